@@ -1,0 +1,15 @@
+// The console program: starts the kernel on the terminal's streams and runs one
+// script file, or the read-eval loop until end of input.
+#include "runtime/zlk_error.h"
+#include "runtime/zlk_startup.h"
+
+int main(int argc, char** argv) {
+  inizelk();
+  if (argc > 1) {
+    zlk_include(argv[1]);
+    zlk_seterrorflag(0);
+  } else {
+    yy_startparse();
+  }
+  return 0;
+}

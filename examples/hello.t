@@ -1,0 +1,2 @@
+// A first zelk script.
+s = (1+x+y)^2;

@@ -1,0 +1,47 @@
+// Numbered run-time errors, warnings, fatal and internal errors.
+#pragma once
+#include <atomic>
+#include <cstdint>
+
+class t_cctx;
+#include "language/tree_loc.h"
+class treesharedcode;
+struct list_elt_tab;
+
+// Process-wide error flag: 0 no error, 1 an error was reported since it was last
+// cleared. Every worker of a parallel loop reads and writes it, so it is atomic
+// (same size as the plain int it replaces); loads and stores are relaxed.
+extern std::atomic<int> Erreur_Execution;
+static_assert(sizeof(std::atomic<int>) == sizeof(int32_t));
+
+inline int zlk_errorflag() { return Erreur_Execution.load(std::memory_order_relaxed); }
+inline void zlk_seterrorflag(int v) { Erreur_Execution.store(v, std::memory_order_relaxed); }
+
+extern "C" {
+typedef void (*t_hook_fatalerror)(const char*, int, int, int, int, int);
+typedef void (*t_hook_iceerror)(const char*, int, int, int, int, int, int, const char*);
+typedef void (*t_hook_msgerror)(const char*, int, int, int, int, int, const char*);
+}
+
+void zlk_runerror_init();
+void zlk_setfunchook_fatalerror(int guard, t_hook_fatalerror hook);
+void zlk_setfunchook_iceerror(int guard, t_hook_iceerror hook);
+void zlk_setfunchook_msgerror(int guard, t_hook_msgerror hook);
+
+const char* zlk_getmsginfoid(int catalogue, int n);
+const char* zlk_getmsginfo(int n);
+const char* zlk_getmsgerror(int n);
+
+void zlk_runerror(int n, ...);
+void zlk_runerror(t_cctx* cctx, int n, ...);
+void zlk_runerror(const char* text);
+void zlk_runerror(t_cctx* cctx, const char* text);
+void zlk_runerrorid(int catalogue, int n, ...);
+void zlk_runlocerror(t_cctx* cctx, t_tree_loc loc, int n, ...);
+void zlk_runerror_elt_tab(const char* arrayname, const list_elt_tab* indices, int n, ...);
+void zlk_parserror(t_cctx* cctx, const treesharedcode* code, const t_tree_loc* loc, const char* text);
+void zlk_runwarning(t_cctx* cctx, int n, ...);
+void zlk_runwarning(int n, ...);
+void zlk_runinfoid(int catalogue, int n, ...);
+[[noreturn]] void zlk_fatalerror(int n, ...);
+[[noreturn]] void zlk_iceerror(int n, const char* function, ...);

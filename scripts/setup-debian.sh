@@ -1,0 +1,16 @@
+#!/bin/sh
+# Installs every Debian package that the build, the tests and the benchmarks need.
+# Safe to run again: apt-get skips what is already there.
+set -e
+PKGS="build-essential cmake ninja-build ccache bison flex git python3
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libgmp-dev libmpfr-dev libmpc-dev liblapack-dev libffi-dev libltdl-dev libxml2-dev"
+missing=""
+for p in $PKGS; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+if [ -n "$missing" ]; then
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq $missing
+fi

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Runs one script test: zelk <name>.t in a fresh working directory with a fixed
+# environment, stdout and stderr merged, compared with <name>.out.
+# Optional companions beside the script:
+#   <name>.env     extra VAR=value lines for the environment (LANG=en, LOGNAME=ana ...)
+#   <name>.setup   bash snippet run in the working directory first; $ZELK_BUILD is the
+#                  build tree, $ZELKDIR may be exported to point at a staged copy
+#   <name>.status  the expected exit status (default 0)
+#   <name>.args    "none" runs zelk with no argument, the script fed on standard input
+set -u
+zelk="$1"; script="$2"
+base="${script%.t}"
+expected="$base.out"
+work=$(mktemp -d); home=$(mktemp -d)
+trap 'rm -rf "$work" "$home" "$home.actual"' EXIT
+export ZELK_BUILD="$(dirname "$zelk")"
+cp "$script" "$work/"
+envs=(LANG=fr HOME="$home" PATH="$PATH" ZELKDIR="$ZELK_BUILD" ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}")
+if [[ -f "$base.env" ]]; then
+  while IFS= read -r line; do [[ -n "$line" ]] && envs+=("$line"); done < "$base.env"
+fi
+cd "$work"
+if [[ -f "$base.setup" ]]; then
+  ( export "${envs[@]}"; source "$base.setup" ) || { echo "setup failed"; exit 1; }
+  [[ -f "$work/.zelkdir" ]] && envs+=(ZELKDIR="$(cat "$work/.zelkdir")")
+fi
+if [[ -f "$base.args" && "$(cat "$base.args")" == none ]]; then
+  env -i "${envs[@]}" "$zelk" < "$(basename "$script")" > "$home.actual" 2>&1; status=$?
+else
+  env -i "${envs[@]}" "$zelk" "$(basename "$script")" > "$home.actual" 2>&1 < /dev/null; status=$?
+fi
+want_status=0; [[ -f "$base.status" ]] && want_status=$(cat "$base.status")
+rc=0
+if ! diff -u --label expected --label actual "$expected" "$home.actual"; then rc=1; fi
+if [[ "$status" != "$want_status" ]]; then
+  echo "exit status $status, expected $want_status"; rc=1
+fi
+exit $rc
