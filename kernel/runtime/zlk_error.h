@@ -5,7 +5,7 @@
 
 class t_cctx;
 #include "language/tree_loc.h"
-class treesharedcode;
+struct treesharedcode;
 struct list_elt_tab;
 
 // Process-wide error flag: 0 no error, 1 an error was reported since it was last
