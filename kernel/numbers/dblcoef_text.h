@@ -1,0 +1,40 @@
+// Text forms of a double: display styles, user formats, series-file numbers and
+// source-code literals. Shared by every machine number kind that prints a double.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+// Small-fraction recognition by continued fractions: found is 1 when x is close to
+// num/den with den <= 99999 (den positive, num carrying the sign of x).
+struct t_fractcont {
+  int32_t found;
+  int32_t num;
+  int32_t den;
+};
+t_fractcont fractcont(double x);
+
+// A double as a factor of a series term in display style `style` (_affc, 1..9).
+int sortie_fact_std(int style, char* buf, size_t size, double x);
+int sortie_fact_std(int style, FILE* f, double x);
+void sortie_fact_tex(int style, FILE* f, double x);
+int sortie_fact_ml(int style, FILE* f, double x);
+
+// A double printed with one piece of a user format (one conversion, then text).
+// The stream form returns 1, or 0 after an error; the string form returns a new
+// text to free with free(), or null after an error.
+int dblcoef_export_msgfmt(double x, FILE* f, const char* fmt);
+char* dblcoef_export_strfmt(const char* fmt, double x);
+
+// Number text of formatted series files.
+int saveFcoef(double x, FILE* f);
+int saveFcoef(double x, FILE* f, int nexp, int ncol, const int* exps);
+int loadFcoef(double& x, FILE* f);
+
+// Literals for generated Fortran and C sources.
+void fortran_write(FILE* f, double x);
+void c_write(FILE* f, double x);
+
+extern const double gc_pi;
+void getPI(double& x);
+double fac(int n);

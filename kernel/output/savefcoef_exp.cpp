@@ -1,0 +1,8 @@
+#include "output/savefcoef_exp.h"
+
+int saveFcoef_exp(FILE* f, int kind, int nexp, int ncol, const int* exps) {
+  int r = fprintf(f, "%2d  ", kind);
+  for (int i = 0; i < nexp; ++i) r = fprintf(f, "%4d", exps[i]);
+  for (int i = nexp; i < ncol; ++i) r = fprintf(f, "%4d", 0);
+  return r > 0;
+}
