@@ -1,0 +1,345 @@
+// Operating-system layer on Linux.
+#include "runtime/zlk_os.h"
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <string>
+#include <sys/utsname.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+#include <vector>
+#include "runtime/zlk_error.h"
+
+extern char** environ;
+
+int zlk_posix_memalign(void** p, uint64_t alignment, uint64_t size) {
+  *p = nullptr;
+  if (alignment == 0 || (alignment & (alignment - 1)) != 0) {
+    errno = EINVAL;
+    return -1;
+  }
+  if (size == 0) return -1;
+  if (alignment < 16) alignment = 16;
+  if (size > UINT64_MAX - alignment) {
+    errno = ENOMEM;
+    return -1;
+  }
+  void* start = malloc(size + alignment);
+  if (start == nullptr) return -1;
+  const uintptr_t block = (reinterpret_cast<uintptr_t>(start) + alignment) & ~(uintptr_t)(alignment - 1);
+  reinterpret_cast<void**>(block)[-1] = start;
+  *p = reinterpret_cast<void*>(block);
+  return 0;
+}
+
+void zlk_posix_memalign_free(void* p) {
+  if (p != nullptr) free(static_cast<void**>(p)[-1]);
+}
+
+void* t_aligned_staticzlkallocator::allocate(uint64_t count, uint64_t size, uint64_t alignment) {
+  uint64_t bytes;
+  if (__builtin_mul_overflow(count, size, &bytes) || bytes > UINT64_MAX - 2 * alignment) return nullptr;
+  const uint64_t total = bytes + 2 * alignment;
+  void* start = malloc(total);
+  if (start == nullptr) return nullptr;
+  const uintptr_t block =
+      (reinterpret_cast<uintptr_t>(start) + 2 * alignment - 1) & ~(uintptr_t)(alignment - 1);
+  reinterpret_cast<void**>(block)[-1] = start;
+  reinterpret_cast<uint64_t*>(block)[-2] = total;
+  return reinterpret_cast<void*>(block);
+}
+
+void t_aligned_staticzlkallocator::deallocate(void* p, uint64_t, uint64_t, uint64_t) {
+  free(static_cast<void**>(p)[-1]);
+}
+
+char* zlk_strdup(const char* text) {
+  const size_t n = strlen(text) + 1;
+  char* r = static_cast<char*>(malloc(n));
+  if (r == nullptr) zlk_fatalerror(436, (unsigned long long)n, "SYSCHECKMALLOCSIZE");
+  memcpy(r, text, n);
+  return r;
+}
+
+const char* zlk_getuserdirectory() {
+  const char* d = getenv("XDG_DATA_HOME");
+  if (d != nullptr && d[0] != '\0') return d;
+  d = getenv("HOME");
+  if (d != nullptr && d[0] != '\0') return d;
+  return nullptr;
+}
+
+const char* zlk_getosname() {
+  static const std::string name = [] {
+    struct utsname u;
+    if (uname(&u) != 0) return std::string("Linux 64 bits");
+    return std::string(u.sysname) + " " + u.release + " 64 bits";
+  }();
+  return name.c_str();
+}
+
+void zlk_getmemused(unsigned long long& current, unsigned long long& peak) {
+  current = peak = 0;
+  FILE* f = fopen("/proc/self/status", "r");
+  if (f == nullptr) return;
+  char line[256];
+  unsigned long long kb;
+  while (fgets(line, sizeof line, f) != nullptr) {
+    if (sscanf(line, "VmRSS: %llu kB", &kb) == 1) current = kb * 1024;
+    else if (sscanf(line, "VmHWM: %llu kB", &kb) == 1) peak = kb * 1024;
+  }
+  fclose(f);
+}
+
+void zlk_millisleep(int milliseconds) {
+  struct timespec ts = {milliseconds / 1000, (long)(milliseconds % 1000) * 1000000L};
+  while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Child processes
+
+struct t_zlk_child {
+  pid_t pid;
+};
+
+namespace {
+
+// Splits a command line into words: blanks separate, "..." groups (with \" and
+// \\ inside), '...' groups literally, a backslash elsewhere takes the next
+// character as it is. No shell is involved.
+std::vector<std::string> splitcommand(const char* s) {
+  std::vector<std::string> words;
+  std::string cur;
+  bool inword = false;
+  while (*s) {
+    const char c = *s;
+    if (c == ' ' || c == '\t' || c == '\n') {
+      if (inword) words.push_back(cur);
+      cur.clear();
+      inword = false;
+      ++s;
+    } else if (c == '"') {
+      inword = true;
+      ++s;
+      while (*s && *s != '"') {
+        if (*s == '\\' && (s[1] == '"' || s[1] == '\\')) ++s;
+        cur += *s++;
+      }
+      if (*s) ++s;
+    } else if (c == '\'') {
+      inword = true;
+      ++s;
+      while (*s && *s != '\'') cur += *s++;
+      if (*s) ++s;
+    } else if (c == '\\' && s[1] != '\0') {
+      inword = true;
+      cur += s[1];
+      s += 2;
+    } else {
+      inword = true;
+      cur += c;
+      ++s;
+    }
+  }
+  if (inword) words.push_back(cur);
+  return words;
+}
+
+int errorcode() { return errno != 0 ? errno : EAGAIN; }
+
+// Starts argv[0] (searched in PATH) with the given file actions. The child
+// starts with no signal blocked and default actions for the signals the kernel
+// takes over or ignores for itself.
+int spawn(const char* cmdline, posix_spawn_file_actions_t* fa, pid_t* pid) {
+  std::vector<std::string> words = splitcommand(cmdline);
+  if (words.empty()) return EINVAL;
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t none, reset;
+  sigemptyset(&none);
+  sigemptyset(&reset);
+  for (int sig : {SIGTERM, SIGABRT, SIGFPE, SIGPIPE}) sigaddset(&reset, sig);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setsigdefault(&attr, &reset);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  const int rc = posix_spawnp(pid, argv[0], fa, &attr, argv.data(), environ);
+  posix_spawnattr_destroy(&attr);
+  return rc;
+}
+
+void closefd(int& fd) {
+  if (fd >= 0) close(fd);
+  fd = -1;
+}
+
+// How long a child may take to end after the termination request before it
+// is killed.
+constexpr int ZLK_CHILDSTOP_MS = 3000;
+
+void endchild(pid_t pid) {
+  kill(pid, SIGTERM);
+  int waited = 0, step = 1;
+  for (;;) {
+    const pid_t r = waitpid(pid, nullptr, WNOHANG);
+    if (r == pid || (r < 0 && errno != EINTR)) return;
+    if (waited >= ZLK_CHILDSTOP_MS) break;
+    zlk_millisleep(step);
+    waited += step;
+    if (step < 50) step *= 2;
+  }
+  kill(pid, SIGKILL);
+  while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+  }
+}
+
+}  // namespace
+
+int zlk_runchild(const char* cmdline, t_zlk_child** child, FILE** in, FILE** out, FILE** err) {
+  errno = 0;
+  *child = nullptr;
+  // [0] read end, [1] write end; the kernel's ends never reach the child
+  // (close-on-exec), the child's are duplicated onto its standard streams.
+  int pin[2] = {-1, -1}, pout[2] = {-1, -1}, perr[2] = {-1, -1};
+  int rc = 0;
+  if (pipe2(pin, O_CLOEXEC) != 0) rc = errorcode();
+  if (out != nullptr && pipe2(pout, O_CLOEXEC) != 0) rc = errorcode();
+  if (err != nullptr && pipe2(perr, O_CLOEXEC) != 0) rc = errorcode();
+  auto closeall = [&] {
+    for (int* p : {pin, pout, perr}) {
+      closefd(p[0]);
+      closefd(p[1]);
+    }
+  };
+  if (rc != 0) {
+    closeall();
+    return rc;
+  }
+  t_zlk_child* c = static_cast<t_zlk_child*>(malloc(sizeof(t_zlk_child)));
+  if (c == nullptr) {
+    rc = errorcode();
+    closeall();
+    return rc;
+  }
+
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_adddup2(&fa, pin[0], STDIN_FILENO);
+  if (out != nullptr) posix_spawn_file_actions_adddup2(&fa, pout[1], STDOUT_FILENO);
+  if (err != nullptr) posix_spawn_file_actions_adddup2(&fa, perr[1], STDERR_FILENO);
+  pid_t pid;
+  rc = spawn(cmdline, &fa, &pid);
+  posix_spawn_file_actions_destroy(&fa);
+  if (rc != 0) {
+    closeall();
+    free(c);
+    return rc;
+  }
+  c->pid = pid;
+  closefd(pin[0]);
+  closefd(pout[1]);
+  closefd(perr[1]);
+
+  FILE* fout = nullptr;
+  FILE* ferr = nullptr;
+  FILE* fin = nullptr;
+  errno = 0;
+  if (out != nullptr && (fout = fdopen(pout[0], "r")) == nullptr) rc = errorcode();
+  if (rc == 0 && err != nullptr && (ferr = fdopen(perr[0], "r")) == nullptr) rc = errorcode();
+  if (rc == 0 && (fin = fdopen(pin[1], "w")) == nullptr) rc = errorcode();
+  if (rc != 0) {
+    // The child is already running: stop it rather than leave it behind.
+    if (fout) fclose(fout); else closefd(pout[0]);
+    if (ferr) fclose(ferr); else closefd(perr[0]);
+    closefd(pin[1]);
+    endchild(pid);
+    free(c);
+    return rc;
+  }
+  if (out != nullptr) *out = fout;
+  if (err != nullptr) *err = ferr;
+  *in = fin;
+  *child = c;
+  return 0;
+}
+
+int zlk_runsimplechild(const char* cmdline, t_zlk_child** child, int fd) {
+  errno = 0;
+  *child = nullptr;
+  t_zlk_child* c = static_cast<t_zlk_child*>(malloc(sizeof(t_zlk_child)));
+  if (c == nullptr) return errorcode();
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  // Duplicating the descriptor onto itself makes the child inherit it even if
+  // it was created close-on-exec.
+  if (fd >= 0) posix_spawn_file_actions_adddup2(&fa, fd, fd);
+  pid_t pid;
+  const int rc = spawn(cmdline, &fa, &pid);
+  posix_spawn_file_actions_destroy(&fa);
+  if (rc != 0) {
+    free(c);
+    return rc;
+  }
+  c->pid = pid;
+  *child = c;
+  return 0;
+}
+
+void zlk_stopchild(t_zlk_child* child, FILE* in, FILE* out, FILE* err) {
+  if (in != nullptr) fclose(in);
+  if (out != nullptr) fclose(out);
+  if (err != nullptr) fclose(err);
+  if (child == nullptr) return;
+  endchild(child->pid);
+  free(child);
+}
+
+int zlk_waitfordatapipe(int fd) {
+  if (fd < 0) return 0;
+  struct pollfd p = {fd, POLLIN, 0};
+  for (;;) {
+    const int r = poll(&p, 1, -1);
+    if (r > 0) return (p.revents & POLLNVAL) ? 0 : 1;
+    if (r < 0 && errno != EINTR) return 0;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Temporary files
+
+char* zlk_tmpnam(FILE** stream, const char* mode) {
+  *stream = nullptr;
+  const char* dir = getenv("TMPDIR");
+  if (dir == nullptr || dir[0] == '\0') dir = P_tmpdir;
+  const size_t len = strlen(dir);
+  const bool slash = len > 0 && dir[len - 1] == '/';
+  constexpr size_t ZLK_TMPNAMESIZE = 1042;
+  char* name = static_cast<char*>(malloc(ZLK_TMPNAMESIZE));
+  if (name == nullptr) zlk_fatalerror(436, (unsigned long long)ZLK_TMPNAMESIZE, "SYSCHECKMALLOCSIZE");
+  // A directory too long for the name is refused rather than cut.
+  const int n = snprintf(name, ZLK_TMPNAMESIZE, "%s%szelkXXXXXX", dir, slash ? "" : "/");
+  if (n < 0 || static_cast<size_t>(n) >= ZLK_TMPNAMESIZE) {
+    free(name);
+    return nullptr;
+  }
+  // mkstemp creates the file itself (O_EXCL, 0600): no window in which another
+  // user could plant a file or link under the name.
+  const int fd = mkstemp(name);
+  if (fd < 0) {
+    free(name);
+    return nullptr;
+  }
+  *stream = fdopen(fd, mode);
+  if (*stream == nullptr) close(fd);
+  return name;
+}

@@ -1,0 +1,52 @@
+// Operating-system layer: aligned allocation, temporary files, child
+// processes with piped standard streams, process figures and system names.
+// pipe, setenv, getrusage and ffs are the C library's own.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+// Aligned block: 0 and the block in *p, or -1 and null. The alignment must be
+// a power of two (else errno EINVAL) and is raised to 16; size 0 fails.
+// Release with zlk_posix_memalign_free only.
+int zlk_posix_memalign(void** p, uint64_t alignment, uint64_t size);
+void zlk_posix_memalign_free(void* p);
+
+// Aligned allocator handed to the word-size modular library.
+struct t_aligned_staticzlkallocator {
+  static void* allocate(uint64_t count, uint64_t size, uint64_t alignment);
+  static void deallocate(void* p, uint64_t count, uint64_t size, uint64_t alignment);
+};
+
+// A copy of the text; running out of memory is fatal.
+char* zlk_strdup(const char* text);
+
+// The user's data directory (XDG_DATA_HOME, else HOME), or null.
+const char* zlk_getuserdirectory();
+// The name of the operating system.
+const char* zlk_getosname();
+// Current and peak resident size of the process in bytes; both 0 when unknown.
+void zlk_getmemused(unsigned long long& current, unsigned long long& peak);
+void zlk_millisleep(int milliseconds);
+
+// A running child program, owned by the caller until zlk_stopchild.
+struct t_zlk_child;
+
+// Starts a command line (a program and its arguments, split on blanks with
+// quotes grouping; no shell) with its standard input on *in (for writing) and,
+// when out or err is given, its standard output or error on *out or *err (for
+// reading); otherwise the child shares the kernel's. Returns 0 or an error number;
+// nothing is left open on failure.
+int zlk_runchild(const char* cmdline, t_zlk_child** child, FILE** in, FILE** out, FILE** err);
+// Starts a command line that keeps the kernel's standard streams and inherits
+// the descriptor fd (its number is part of the command line).
+int zlk_runsimplechild(const char* cmdline, t_zlk_child** child, int fd);
+// Closes the given streams, asks the child to stop, waits a bounded time and
+// then kills it, and releases the record.
+void zlk_stopchild(t_zlk_child* child, FILE* in, FILE* out, FILE* err);
+// Waits until the descriptor has data (or its writer has gone): 1, or 0 on failure.
+int zlk_waitfordatapipe(int fd);
+
+// Creates a new temporary file (mode 0600, never an existing name) in TMPDIR or
+// the system's temporary directory, opened with the given mode into *stream
+// (null when that fails). Returns its name, to be freed with free, or null.
+char* zlk_tmpnam(FILE** stream, const char* mode);
