@@ -1,0 +1,180 @@
+#include "coef/coefarithm.h"
+#include "coef/coef_cctxsettings.h"
+#include "coef/coef_neighbours.h"
+#include "coef/coefutil.h"
+#include "runtime/cctx.h"
+
+static inline t_coef_vtable& rec(const coef& c) { return g_zlk_coef_vtable[(unsigned char)c.flag]; }
+static inline int col(const coef& c) { return (unsigned char)c.flag; }
+
+void mode_convert(t_cctx* ctx, coef* c, int f1, int f2, int* keep) {
+  if (rec(*c).idflag == 3) return;  // numbers are never converted
+  int k = *keep;
+  int out = k;
+  switch (int mode = coef_cctx_getMode(ctx)) {
+    case 2:
+      if (c->flag != BH_POLY) {
+        pleintocreu(c, k);
+        out = 0;
+      }
+      break;
+    case 3:
+    case 4:
+      if (c->flag != BH_POLP && c->flag != BH_HOMOG && c->flag != BH_HDAL) {
+        creutoplein(c, k);
+        out = 0;
+      }
+      if (mode == 4 && f1 == 0 && f2 == 0) {
+        if (out) *c = copycoef(*c);  // the caller keeps its operand
+        zlk_homog_coef(c);
+        out = 0;
+      }
+      break;
+    default: rec(*c).modeconvert(c, out, mode); break;
+  }
+  *keep = out;
+}
+
+void mode_convert(coef* c, int f1, int f2, int* keep) { mode_convert(t_cctx::getLocalCctx(), c, f1, f2, keep); }
+
+coef zlk_addcoef_seq(coef* a, coef* b) { return rec(*a).add[col(*b)](t_cctx::getLocalCctx(), a, 0, b, 0, 0); }
+
+coef addcoef(coef a, coef b) {
+  int ka = 0, kb = 0;
+  mode_convert(&a, 0, 0, &ka);
+  mode_convert(&b, 0, 0, &kb);
+  return zlk_addcoef_seq(&a, &b);
+}
+
+coef zlk_addcoef(coef a, int keep_a, coef b, int keep_b) {
+  t_cctx* ctx = t_cctx::getLocalCctx();
+  int par = coef_cctx_couldbeparallel(ctx);
+  mode_convert(ctx, &a, 0, 0, &keep_a);
+  mode_convert(ctx, &b, 0, 0, &keep_b);
+  return rec(a).add[col(b)](ctx, &a, keep_a, &b, keep_b, par);
+}
+
+void zlk_inccoef_seq(coef* a, coef* b) { *a = zlk_addcoef_seq(a, b); }
+void zlk_inccoef_seq(t_cctx* ctx, coef* a, coef* b) { *a = rec(*a).add[col(*b)](ctx, a, 0, b, 0, 0); }
+void zlk_inccoef_seq2(t_cctx* ctx, coef* a, const coef* b) {
+  coef t = *b;  // kept: the entry only reads it
+  *a = rec(*a).add[col(t)](ctx, a, 0, &t, 1, 0);
+}
+
+// Truncation work stack of one product, on the caller's stack.
+#define TRONC_WORKSTACK(ctx, ws)                                           \
+  const t_troncwork* tw_ = coef_cctx_getTroncwork(ctx);                   \
+  int* buf_ = static_cast<int*>(__builtin_alloca_with_align( \
+      tw_ ? tw_->getworksize() : 16, 128));                                \
+  t_troncworkstack ws(tw_, buf_)
+
+static void eps_rewrite(t_cctx* ctx, coef& x, int& keep) {
+  if (keep) {
+    x = ajtrcst(ctx, copycoef(x));
+    keep = 0;
+  } else {
+    x = ajtrcst(ctx, x);
+  }
+}
+
+coef zlk_mulcoef_par(t_cctx* ctx, coef& a, int keep_a, coef& b, int keep_b, int parallel) {
+  if (!coef_cctx_getTronc(ctx)) return rec(a).mulnotr[col(b)](ctx, &a, keep_a, &b, keep_b, parallel);
+  bool eps = coef_cctx_isTruncatedVariableEps(ctx);
+  if (eps) {
+    eps_rewrite(ctx, a, keep_a);
+    eps_rewrite(ctx, b, keep_b);
+  }
+  TRONC_WORKSTACK(ctx, ws);
+  coef r = rec(a).multr[col(b)](ctx, &a, keep_a, &b, keep_b, &ws, parallel);
+  if (eps) r = sptrcst(ctx, r);
+  return r;
+}
+
+coef zlk_mulcoef_par(coef a, int keep_a, coef b, int keep_b, int parallel) {
+  return zlk_mulcoef_par(t_cctx::getLocalCctx(), a, keep_a, b, keep_b, parallel);
+}
+
+coef mulcoef(coef a, int keep_a, coef b, int keep_b) {
+  t_cctx* ctx = t_cctx::getLocalCctx();
+  mode_convert(ctx, &a, 0, 0, &keep_a);
+  mode_convert(ctx, &b, 0, 0, &keep_b);
+  return zlk_mulcoef_par(ctx, a, keep_a, b, keep_b, 0);
+}
+
+coef zlk_mulcoef(coef a, int keep_a, coef b, int keep_b) {
+  t_cctx* ctx = t_cctx::getLocalCctx();
+  int par = coef_cctx_couldbeparallel(ctx);
+  mode_convert(ctx, &a, 0, 0, &keep_a);
+  mode_convert(ctx, &b, 0, 0, &keep_b);
+  return zlk_mulcoef_par(ctx, a, keep_a, b, keep_b, par);
+}
+
+coef zlk_mulcoefnotr(t_cctx* ctx, coef a, int keep_a, coef b, int keep_b) {
+  int par = coef_cctx_couldbeparallel(ctx);
+  mode_convert(ctx, &a, 0, 0, &keep_a);
+  mode_convert(ctx, &b, 0, 0, &keep_b);
+  return rec(a).mulnotr[col(b)](ctx, &a, keep_a, &b, keep_b, par);
+}
+
+coef divcoef(coef a, int keep_a, coef b, int keep_b) {
+  t_cctx* ctx = t_cctx::getLocalCctx();
+  mode_convert(ctx, &a, 0, 0, &keep_a);
+  mode_convert(ctx, &b, 0, 0, &keep_b);
+  return division(a, keep_a, b, keep_b);
+}
+
+void zlk_fmacoef_par(t_cctx* ctx, coef* dest, coef& a, int keep_a, coef& b, int keep_b, int parallel) {
+  if (!coef_cctx_getTronc(ctx)) {
+    rec(a).fmaccnotr[col(b)][col(*dest)](ctx, dest, a, keep_a, b, keep_b, parallel);
+    return;
+  }
+  TRONC_WORKSTACK(ctx, ws);
+  if (!coef_cctx_isTruncatedVariableEps(ctx)) {
+    rec(a).fmacctr[col(b)][col(*dest)](ctx, dest, a, keep_a, b, keep_b, &ws, parallel);
+    return;
+  }
+  eps_rewrite(ctx, a, keep_a);
+  eps_rewrite(ctx, b, keep_b);
+  coef t = rec(a).multr[col(b)](ctx, &a, keep_a, &b, keep_b, &ws, parallel);
+  t = sptrcst(ctx, t);
+  *dest = zlk_addcoef_seq(dest, &t);
+}
+
+void fminc(coef& dest, coef const& a, coef const& b) {
+  coef ta = a, tb = b;  // both kept
+  rec(ta).fmaccnotr[col(tb)][col(dest)](t_cctx::getLocalCctx(), &dest, ta, 1, tb, 1, 0);
+}
+
+coef power_ui(coef x, unsigned int n) {
+  if (n == 1) return x;
+  t_cctx* ctx = t_cctx::getLocalCctx();
+  switch (x.flag) {
+    case BH_ZERO:
+      if (n > 0) return x;
+      return copycoef(coef_cctx_get1(ctx));
+    case BH_HOMOG:
+    case BH_HDAL:
+    case BH_FOURIER: {
+      coef result = copycoef(coef_cctx_get1(ctx));
+      if (n == 0) {
+        annulcoef(&x);
+        return result;
+      }
+      coef base = x;
+      int keep_base = 1;
+      while (n != 0) {
+        if (n & 1) result = mulcoef(result, 0, base, keep_base);
+        n >>= 1;
+        if (n != 0) {
+          base = mulcoef(base, 0, copycoef(base), 0);
+          if (n == 1) keep_base = 0;
+        }
+      }
+      return result;
+    }
+    case BH_RAT: return rat_pow_int(coef2type<rationnel>(x), (int)n);
+    case BH_ZRAT: return zrat_pow_int(coef_ptr<zrat*>(x), 0, (int)n);
+    case BH_DIVISOR: return cdiv_powerpos(ctx, coef2type<divisor>(x), 0, n);
+    default: return rec(x).power_ui(ctx, &x, 0, n);
+  }
+}

@@ -1,0 +1,40 @@
+// The context settings the coefficient layer reads. Until the computation
+// context carries them, they live in a per-thread record here; every read goes
+// through these functions so that switching to the context is one file.
+#pragma once
+#include <cstdio>
+#include "coef/coef.h"
+#include "numbers/modenum_type.h"
+
+class t_cctx;
+class t_troncwork;
+
+int coef_cctx_getMode(const t_cctx* ctx);  // 2 POLY, 3 POLP, 4 POLH, 5 POLPV, 6 POLYV
+t_eModeNum coef_cctx_getModenum(const t_cctx* ctx);
+bool coef_cctx_couldbeparallel(const t_cctx* ctx);
+bool coef_cctx_getTronc(const t_cctx* ctx);  // a degree truncation is set
+bool coef_cctx_isTruncatedVariableEps(const t_cctx* ctx);
+const t_troncwork* coef_cctx_getTroncwork(const t_cctx* ctx);
+const coef& coef_cctx_get1(t_cctx* ctx);
+const coef& coef_cctx_getneg1(t_cctx* ctx);
+double coef_cctx_getCleaneps(const t_cctx* ctx);
+double coef_cctx_getCleaneps_quad(const t_cctx* ctx);
+unsigned coef_cctx_getMpfrBitPrecision(const t_cctx* ctx);
+int coef_cctx_getAffc(const t_cctx* ctx);
+// Kind of the context's renderer on a stream: 0 plain text, 1 MathML, 2 TeX, 4 HTML.
+int coef_cctx_getrenderkind(const t_cctx* ctx, FILE* f);
+
+// Settings of the calling thread while the context does not hold them.
+struct t_coef_cctxsettings {
+  int mode = 2;
+  t_eModeNum modenum = NUMDBL;
+  bool parallel = false;
+  bool tronc = false;
+  bool troncEps = false;
+  const t_troncwork* troncwork = nullptr;
+  double cleaneps = 1e-15;
+  unsigned mpfrbits = 212;
+  int affc = 4;
+  int renderkind = 0;
+};
+t_coef_cctxsettings& coef_cctx_settings();

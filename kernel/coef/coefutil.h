@@ -1,0 +1,37 @@
+// Copy, release, normal-form constructors, integer tests, counts and memory
+// statistics of coefficients of any kind.
+#pragma once
+#include "coef/coef.h"
+#include "coef/coef_numtypes.h"
+#include "coef/hcoef.h"
+
+class t_cctx;
+
+coef copycoef(coef c);
+coef* annulcoef(coef* c);
+coef doublcoef(double x);
+coef complcoef(complexe z);
+coef doublcomplcoef(double re, double im);
+int iscoefentier(t_cctx* ctx, const coef* c);
+int64_t coef2entier(const coef* c);
+
+uint32_t coeffs_count(const coef* c);
+uint32_t coeffs_count_Han(const Hterme* h);
+uint32_t coeffs_countall_Han(const Hterme* h);
+int32_t coeffs_count_BHan(const Hcoef* b);
+
+void statcoef(const coef& c, t_statcount* n1, t_statcount* n2, t_statcount* n3, t_statcount* bytes);
+void stat_hcoef(const Hcoef* b, t_statcount* n1, t_statcount* n2, t_statcount* bytes);
+// Number overloads: counters 2 and 3 are untouched.
+void statcoef(double x, t_statcount* n1, t_statcount* n2, t_statcount* n3, t_statcount* bytes);
+void statcoef(const complexe& x, t_statcount* n1, t_statcount* n2, t_statcount* n3, t_statcount* bytes);
+void statcoef(const zquad& x, t_statcount* n1, t_statcount* n2, t_statcount* n3, t_statcount* bytes);
+void statcoef(const t_dbiasinterval& x, t_statcount* n1, t_statcount* n2, t_statcount* n3, t_statcount* bytes);
+void statcoef(const rationnel& x, t_statcount* n1, t_statcount* n2, t_statcount* n3, t_statcount* bytes);
+void statcoef(const __mpz_struct* x, t_statcount* n1, t_statcount* n2, t_statcount* n3, t_statcount* bytes);
+void statcoef(__mpz_struct (*const* x)[1], t_statcount* n1, t_statcount* n2, t_statcount* n3, t_statcount* bytes);
+void statcoef(const __mpq_struct (&x)[1], t_statcount* n1, t_statcount* n2, t_statcount* n3, t_statcount* bytes);
+void statcoef(const t_zintmp& x, t_statcount* n1, t_statcount* n2, t_statcount* n3, t_statcount* bytes);
+void statcoef(const t_zratmp& x, t_statcount* n1, t_statcount* n2, t_statcount* n3, t_statcount* bytes);
+void statcoef(const __mpfr_struct* x, t_statcount* n1, t_statcount* n2, t_statcount* n3, t_statcount* bytes);
+void statcoef(const __mpc_struct (&x)[1], t_statcount* n1, t_statcount* n2, t_statcount* n3, t_statcount* bytes);

@@ -1,0 +1,289 @@
+#include "coef/coefvtable.h"
+#include <cstring>
+#include "coef/coef_neighbours.h"
+#include "coef/coefvtable_default.h"
+
+t_coef_vtable g_zlk_coef_vtable[ZLK_COEF_NKIND];
+uint64_t g_BHSize[ZLK_COEF_NKIND];
+const void* g_BHZero[ZLK_COEF_NKIND];
+const void* gc_BHUn[ZLK_COEF_NKIND];
+int32_t gc_BHReel[ZLK_COEF_NKIND];
+int32_t gc_BHCplx[ZLK_COEF_NKIND];
+
+t_coef_vtable* zlk_coef_getvtable() { return g_zlk_coef_vtable; }
+
+// Store v into every cell of an array of any rank.
+template <class F, class V>
+static void fill(F& f, V v) {
+  f = v;
+}
+template <class F, size_t N, class V>
+static void fill(F (&a)[N], V v) {
+  for (auto& x : a) fill(x, v);
+}
+#define fill1 fill
+#define fill2 fill
+
+void coef_vtable_init_default(t_coef_vtable& r) {
+  r.name = "";
+  r.int2coef = coefvtable_default_int2coef;
+  r.ll2coef = coefvtable_default_ll2coef;
+  r.zint2coef = coefvtable_default_zint2coef;
+  r.dbl2coef = coefvtable_default_dbl2coef;
+  r.pi2coef = coefvtable_default_pi2coef;
+  r.numden2coef = coefvtable_default_numden2coef;
+  r.numdencplx2coef = coefvtable_default_numdencplx2coef;
+  r.strentierlong2coef = coefvtable_default_strentierlong2coef;
+  r.strreal2coef = coefvtable_default_strreal2coef;
+  r.coef2str = coefvtable_default_coef2str;
+  r.coef2strfmt = coefvtable_default_coef2strfmt;
+  r.coef2ll = coefvtable_default_coef2ll;
+  r.coef2dbl = coefvtable_default_coef2dbl;
+  r.coef2zdbl = coefvtable_default_coef2zdbl;
+  fill1(r.convertmodenum, coefvtable_default_convertmodenum);
+  fill1(r.convertmodenumcopy, coefvtable_default_convertmodenumcopy);
+  r.pleintocreu = coefvtable_default_copycoef;
+  r.creutoplein = coefvtable_default_copycoef;
+  r.float2rat = coefvtable_default_float2rat;
+  r.copycoef = coefvtable_default_copycoef;
+  r.deletecoef = coefvtable_default_deletecoef;
+  r.aff_fact_coef = coefvtable_default_aff_fact_coef;
+  r.sortie_dist = coefvtable_default_sortie_dist;
+  fill1(r.add, coefvtable_default_operatorcctx2<1>);
+  fill1(r.mulnotr, coefvtable_default_operatorcctx2<0>);
+  fill1(r.multr, coefvtable_default_multr);
+  fill1(r.multrmon, coefvtable_default_multrmon);
+  fill2(r.fmacctrmon, fmacctrmon_default);
+  fill2(r.fmacctr, fmacctr_default);
+  fill2(r.fmaccnotr, fmaccnotr_default);
+  r.exponentiation = exponentiation_c2_numcplx;
+  r.power_ui = coefvtable_default_power_ui;
+  fill1(r.power_real, coefvtable_default_power_real);
+  fill1(r.division, coefvtable_default_division);
+  r.prepare_division = coefvtable_default_prepare_division;
+  fill1(r.division_euclid, coefvtable_default_division_euclid);
+  fill1(r.division_exact, coefvtable_default_division_exact);
+  fill1(r.resultant_univariate_samevar, coefvtable_default_resultant_univariate_samevar);
+  fill1(r.resultant_multivariate_samevar, resultant_coef_multivariate_samevar);
+  r.ord = coefvtable_default_ord;
+  r.substvar = coefvtable_default_substvar;
+  r.substser = coefvtable_default_substser;
+  r.substser_same = coefvtable_default_substser_same;
+  r.substpowser = coefvtable_default_substpowser;
+  r.conj = coefvtable_default_conj;
+  r.abs = coefvtable_default_abs;
+  r.real = coefvtable_default_real;
+  r.imag = coefvtable_default_imag;
+  r.erf = coefvtable_default_stdfunc;
+  r.erfc = coefvtable_default_stdfunc;
+  r.sign = coefvtable_default_stdfunc;
+  r.cos = coefvtable_default_stdfunc;
+  r.sin = coefvtable_default_stdfunc;
+  r.tan = coefvtable_default_stdfunc;
+  r.acos = coefvtable_default_stdfunc;
+  r.asin = coefvtable_default_stdfunc;
+  r.atan = coefvtable_default_stdfunc;
+  r.cosh = coefvtable_default_stdfunc;
+  r.sinh = coefvtable_default_stdfunc;
+  r.tanh = coefvtable_default_stdfunc;
+  r.acosh = coefvtable_default_stdfunc;
+  r.asinh = coefvtable_default_stdfunc;
+  r.atanh = coefvtable_default_stdfunc;
+  r.exp = coefvtable_default_stdfunc;
+  r.log = coefvtable_default_stdfunc;
+  r.log10 = coefvtable_default_stdfunc;
+  r.arg = coefvtable_default_stdfunc;
+  r.sqrt = coefvtable_default_stdfunc;
+  r.nint = coefvtable_default_nint;
+  r.pent = coefvtable_pent;
+  r.inf = coefvtable_default_inf;
+  r.sup = coefvtable_default_sup;
+  fill1(r.mod, coefvtable_default_operator2);
+  r.factorize = coefvtable_default_factorize;
+  fill1(r.gcd, coefvtable_default_gcd);
+  fill1(r.gcdext, coefvtable_default_gcdext);
+  fill1(r.divgcd, coefvtable_default_divgcd);
+  fill1(r.atan2, coefvtable_default_operator2);
+  r.gcd_allcoef = coefvtable_default_gcd_allcoef;
+  r.save = coefvtable_default_save;
+  r.load = coefvtable_default_load;
+  r.reverse = coefvtable_default_reverse;
+  r.puisminmax = coefvtable_default_puisminmax;
+  r.puismaxtotal = coefvtable_default_puismaxtotal;
+  r.roots_interval_coef = coefvtable_default_roots_interval_coef;
+  r.roots_num_coef = coefvtable_default_roots_num_coef;
+  fill1(r.cmplt, coefvtable_default_cmp);
+  fill1(r.cmple, coefvtable_default_cmp);
+  fill1(r.cmpeq, coefvtable_default_cmp);
+  fill1(r.cmpge, coefvtable_default_cmp);
+  fill1(r.cmpgt, coefvtable_default_cmp);
+  r.cmp_egal_1 = coefvtable_default_cmp_egal_1;
+  r.cmp_egal_neg1 = coefvtable_default_cmp_egal_neg1;
+  r.isentierlong = coefvtable_default_isentierlong;
+  r.isreal = coefvtable_default_isreal;
+  r.iscplx = coefvtable_default_iscplx;
+  r.isrealorcplx = coefvtable_default_isrealorcplx;
+  r.isrational = coefvtable_default_isrational;
+  r.getnumer = coefvtable_default_getnumer;
+  r.getdenom = coefvtable_default_getdenom;
+  r.foreach_cmtabanstat = coefvtable_default_foreach_cmtabanstat;
+  r.containcplx = coefvtable_default_containcplx;
+  r.getring = coefvtable_default_getring;
+  r.foreach_cmtaban_root = coefvtable_default_foreach_cmtaban_root;
+  r.foreach_cmtaban = coefvtable_default_foreach_cmtaban;
+  r.MLConcept_write = coefvtable_default_MLConcept_write;
+  r.fortran_write = coefvtable_default_fortran_write;
+  r.c_write = coefvtable_default_c_write;
+  r.angmul = angmul_an_error;
+  r.cherchecoef_ang = cherchecoef_ang_error;
+  r.clean_rateps = coefvtable_default_clean_rateps;
+  r.clean_eps = coefvtable_default_clean_eps;
+  r.saveF = coefvtable_default_saveF;
+  r.loadF = coefvtable_default_loadF;
+  r.print_bycos = coefvtable_default_print_bycos;
+  r.ajtrcstan = coefvtable_default_ajtrcstan;
+  r.ajtrcst = coefvtable_default_ajtrcst;
+  r.sptrcstan = coefvtable_default_sptrcstan;
+  r.chgcoef = coefvtable_default_chgcoef;
+  r.chgcoefinv = coefvtable_default_chgcoefinv;
+  r.creedescript = coefvtable_default_creedescript;
+  r.der_partielle_varang = coefvtable_default_der_partielle_varang;
+  r.der_partielle = coefvtable_default_der_partielle;
+  r.der_partielle_rec = coefvtable_default_der_partielle_rec;
+  r.der_partielle_varserie = coefvtable_default_der_partielle_varserie;
+  r.integcoef_explivar = coefvtable_default_integcoef_explivar;
+  r.splitser = coefvtable_default_splitser;
+  r.integ_varang = coefvtable_default_integ_varang;
+  r.tex_out = coefvtable_default_tex_out;
+  r.export_openmath = coefvtable_default_export_openmath;
+  r.export_msgfmt = coefvtable_default_export_msgfmt;
+  r.export_coef = coefvtable_default_export_coef;
+  r.evalnum_coef2num = coefvtable_default_evalnum_coef2num;
+  r.evalcoef_num = coefvtable_default_evalcoef_num;
+  r.cherchecoef_ext = coefvtable_default_cherchecoef_ext;
+  r.cherchecoeflien_ext = coefvtable_default_cherchecoeflien_ext;
+  r.cherchecoeflien_ext2_ser = coefvtable_default_cherchecoeflien_ext2_ser;
+  r.cherchecoeflien_ext2_varser = coefvtable_default_cherchecoeflien_ext2_ser;
+  r.ordvar = coefvtable_default_ordvar;
+  r.leadingterm_setcoefexpo = coefvtable_default_leadingterm_setcoefexpo;
+  r.pseudo_div_rec = coefvtable_default_pseudo_div_rec;
+  r.crecoef = coefvtable_default_crecoef;
+  r.modulo_coefnum = coefvtable_default_modulo_coefnum;
+  r.norm_infinity = coefvtable_default_norm_infinity;
+  r.Pmultrmon_count = coefvtable_default_Pmultrmon_count;
+  r.substser_tabvar = coefvtable_default_substser_tabvar;
+  r.sincoslin_getdeg01 = coefvtable_default_sincoslin_getdeg01;
+  r.modeconvert = coefvtable_default_modeconvert;
+  r.countcoef = coefvtable_default_countcoef;
+  r.poleval_init = coefvtable_default_poleval_init;
+  r.poleval_fill = coefvtable_default_poleval_fill;
+  r.ppcm_denominateur = coefvtable_default_ppcm_denominateur;
+  r.memcalloc = coefvtable_default_memcalloc;
+  r.memfree = coefvtable_default_memfree;
+  fill1(r.Hcoef_modenum_convertcopy, coefvtable_default_Hcoef_modenum_convertcopy);
+  r.Hcoef_setall_1 = coefvtable_default_Hcoef_setall_1;
+  fill1(r.Hcoef_mul_cst, coefvtable_default_Hcoef_mul_cst);
+  fill1(r.Hcoef_mul_cst_indice, coefvtable_default_Hcoef_mul_cst_indice);
+  fill1(r.Hcoef_add_cst_indice, coefvtable_default_Hcoef_add_cst_indice);
+  fill1(r.Hcoef_affectcoef, coefvtable_default_Hcoef_affectcoef);
+  fill1(r.Hcoef_affect_indice, coefvtable_default_Hcoef_affect_indice);
+  r.Hcoef_affect0 = coefvtable_default_Hcoef_affect0;
+  r.Hcoef_affect1 = coefvtable_default_Hcoef_affect1;
+  r.Hcoef_modenum_descript = coefvtable_default_Hcoef_modenum_descript;
+  r.Hcoef_extract = coefvtable_default_Hcoef_extract;
+  r.Hcoef_extractcopy = coefvtable_default_Hcoef_extractcopy;
+  r.Hcoef_copydata = coefvtable_default_Hcoef_copydata;
+  fill1(r.Hcoef_getaddtype, coefvtable_default_Hcoef_getmultype);
+  fill1(r.Hcoef_getmultype, coefvtable_default_Hcoef_getmultype);
+  fill1(r.Hcoef_mul_nc_indice, coefvtable_default_Hcoef_mul_nc_indice);
+  fill1(r.Hcoef_mul_int_indice, coefvtable_default_Hcoef_mul_int_indice);
+  fill1(r.Hcoef_div_int_indice, coefvtable_default_Hcoef_div_int_indice);
+  fill1(r.Hcoef_add_indice, coefvtable_default_Hcoef_add_indice);
+  fill2(r.Hcoef_add_compactsame, coefvtable_default_Hcoef_add_compactsame);
+  fill2(r.Hcoef_add_compactnc, coefvtable_default_Hcoef_add_compactnc);
+  r.Hcoef_count = coefvtable_default_Hcoef_count;
+  r.Hcoef_stat = coefvtable_default_Hcoef_stat;
+  r.Hcoef_supzero_an = coefvtable_default_Hcoef_supzero_an;
+  fill1(r.Hcoef_cmp_egal, coefvtable_default_Hcoef_cmp_egal);
+  r.Hcoef_cmp_egal0_indice = coefvtable_default_Hcoef_cmp_egal0_indice;
+  fill2(r.Hcoef_conj, coefvtable_default_Hcoef_conj);
+  r.Hcoef_conj_coef = coefvtable_default_Hcoef_conj_coef;
+  r.Hcoef_conjswap = coefvtable_default_Hcoef_conjswap;
+  r.Hcoef_conj_ui = coefvtable_default_Hcoef_conj_ui;
+  fill1(r.Hcoef_convert, coefvtable_default_Hcoef_convert);
+  r.Hcoef_sort_indice = coefvtable_default_Hcoef_sort_indice;
+  r.Hcoef_sort_shortindice = coefvtable_default_Hcoef_sort_shortindice;
+  r.Hcoef_imax = coefvtable_default_Hcoef_imax;
+  r.Hcoef_saveHcoef_num = coefvtable_default_Hcoef_saveHcoef_num;
+  r.Hcoef_loadHcoef_num = coefvtable_default_Hcoef_loadHcoef_num;
+  fill2(r.Hcoef_Min_Max_Polynome, coefvtable_default_Hcoef_Min_Max_Polynome);
+  r.Hcoef_compress = coefvtable_default_Hcoef_compress;
+  r.Hcoef_uncompress = coefvtable_default_Hcoef_uncompress;
+  fill2(r.Hcoef_HmultrmonterC, coefvtable_default_Hcoef_HmultrmonterC);
+  fill2(r.Hcoef_deriv, coefvtable_default_Hcoef_deriv);
+  fill2(r.Hcoef_integ, coefvtable_default_Hcoef_integ);
+  fill2(r.Hcoef_integ_varang, coefvtable_default_Hcoef_integ_varang);
+  r.Hcoef_derdep = coefvtable_default_Hcoef_derdep;
+  fill2(r.Hcoef_evalcoef_vecnum_bhan, coefvtable_default_Hcoef_evalcoef_vecnum_bhan);
+  fill2(r.Hcoef_angmul, coefvtable_default_Hcoef_angmul);
+  fill1(r.Hcoef_FastEvalcalculmonome, coefvtable_default_Hcoef_FastEvalcalculmonome);
+  r.Hcoef_ppcm_denominateur = coefvtable_default_Hcoef_ppcm_denominateur;
+  fill2(r.Hcoef_cherchecoef_ang, coefvtable_default_Hcoef_cherchecoef_ang);
+  fill2(r.Hcoef_cherchecoef_ang_dal, coefvtable_default_Hcoef_cherchecoef_ang_dal);
+  fill2(r.Hcoef_cherchecoeflien_ang, coefvtable_default_Hcoef_cherchecoeflien_ang);
+  fill2(r.Hcoef_cherchecoef_ext, coefvtable_default_Hcoef_cherchecoef_ext);
+  fill2(r.Hcoef_cherchecoeflien_ext, coefvtable_default_Hcoef_cherchecoeflien_ext);
+  fill2(r.Hcoef_evalcoef_num, coefvtable_default_Hcoef_evalcoef_num);
+  fill2(r.Hcoef_Hbcderdep, coefvtable_default_Hcoef_Hbcderdep);
+  fill2(r.Hcoef_Hsplitser, coefvtable_default_Hcoef_Hsplitser);
+  fill2(r.Hcoef_export, coefvtable_default_Hcoef_export);
+  fill2(r.Hcoef_saveF, coefvtable_default_Hcoef_saveF);
+  fill2(r.Hcoef_2modes, coefvtable_default_Hcoef_2modes);
+  r.idflag = 1;
+  r.fftflag = 0;
+}
+
+void coef_vtable_init() {
+  for (auto& r : g_zlk_coef_vtable) coef_vtable_init_default(r);
+  t_coef_vtable* t = g_zlk_coef_vtable;
+  for (int k = 0; k < ZLK_COEF_NKIND; ++k) {
+    t[0].add[k] = Paddzerocoef;
+    t[k].add[0] = Paddcoefzero;
+    t[0].mulnotr[k] = Pmulzerocoef;
+    t[k].mulnotr[0] = Pmulcoefzero;
+    t[0].multr[k] = Pmultrzerocoef;
+    t[k].multr[0] = Pmultrcoefzero;
+    t[0].multrmon[k] = Mmultrcoef_zero;
+    t[k].multrmon[0] = Mmultrcoef_zero;
+    t[BH_FOURIER].mulnotr[k] = cf_mulnotr_cfcoef;
+    t[k].mulnotr[BH_FOURIER] = cf_mulnotr_coefcf;
+    t[BH_DIVISOR].mulnotr[k] = cdiv_mulnotr_divcoef;
+    t[k].mulnotr[BH_DIVISOR] = cdiv_mulnotr_coefdiv;
+    t[BH_FOURIER].multr[k] = cf_multr_cfcoef;
+    t[k].multr[BH_FOURIER] = cf_multr_coefcf;
+    t[BH_DIVISOR].multr[k] = cdiv_multr_divcoef;
+    t[k].multr[BH_DIVISOR] = cdiv_multr_coefdiv;
+    t[BH_FOURIER].division[k] = cf_div_cf_coef_coef;
+    t[k].division[BH_FOURIER] = cf_div_coef_cf_coef;
+    t[BH_DIVISOR].division[k] = cdiv_div_cdiv_coef_coef;
+    t[k].division[BH_DIVISOR] = cdiv_div_coef_cdiv_coef;
+    t[k].division[BH_POLP] = coef_div_polp_coef;
+    t[BH_HOMOG].division[k] = homog_div_coef;
+    t[BH_HDAL].division[k] = hdal_div_coef;
+  }
+}
+
+bool zlk_coefnum_register(uint64_t size, signed char& flag, eBHTypeCoef& kind) {
+  static int s_last = 63;
+  // The table has 128 records: refuse rather than write past it.
+  if (s_last >= ZLK_COEF_NKIND - 1) return false;
+  ++s_last;
+  flag = (signed char)s_last;
+  kind = (eBHTypeCoef)s_last;
+  g_BHSize[s_last] = size;
+  return true;
+}
+
+static const char* kindname(int k) { return (k < 0 || k >= ZLK_COEF_NKIND) ? "invalid" : g_zlk_coef_vtable[k].name; }
+const char* coefvtable_default_getflagname(coef const* c) { return kindname(c->flag); }
+const char* coefvtable_default_getflagname(Hcoef const* h) { return kindname(h->kind); }

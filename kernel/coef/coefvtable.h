@@ -1,0 +1,287 @@
+// The per-kind coefficient operation table: one record per kind, indexed by
+// the kind byte of the first operand; rows by the second operand's kind; the
+// fused tables by the second factor's and the destination's kinds. Filled once
+// at start-up, read without locks afterwards.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include "coef/coef.h"
+#include "coef/coef_numtypes.h"
+#include "coef/hcoef.h"
+#include "numbers/modenum_type.h"
+
+class t_cctx;
+class t_troncworkstack;
+struct troncmon;
+struct t_homogtabexp_base;
+struct couple;
+struct list_sortie;
+struct list_double_sortie;
+class t_variable;
+class t_tableau;
+struct list_varval;
+struct list_pcoefdeg;
+struct list_varcoef;
+struct list_variable;
+struct list_varserie;
+struct SCSCP_stFileclient;
+struct t_output_info;
+class HomogFastEval;
+class t_idcommon;
+class t_polevalsingle;
+template <class T>
+class t_basicvector;
+template <class T>
+class t_basicmatrix;
+
+// Callback of the per-monomial walk: (ctx, coefficient, its flag, monomial, its flag, user data).
+typedef void (*t_foreach_callback)(t_cctx*, coef, int, coef, int, void*);
+// Emit function of the term-by-term export.
+typedef int (*t_export_emit)(t_cctx*, void*, t_output_info*);
+// Builders of the block product-address tables (kept in record 0).
+typedef void (*t_cretab_adr)(t_cctx*, void**, int, int, t_homogtabexp_base const*, t_homogtabexp_base const*,
+                             t_homogtabexp_base const*);
+
+struct t_coef_vtable {
+  const char* name;
+  coef (*int2coef)(int);
+  coef (*ll2coef)(long long);
+  coef (*zint2coef)(int, int);
+  coef (*dbl2coef)(double);
+  coef (*pi2coef)();
+  coef (*numden2coef)(int, int);
+  coef (*numdencplx2coef)(long long, long long, long long, long long);
+  coef (*strentierlong2coef)(char const*);
+  coef (*strreal2coef)(char const*);
+  char* (*coef2str)(coef const*);
+  char* (*coef2strfmt)(char const*, coef const*);
+  long long (*coef2ll)(coef const*);
+  double (*coef2dbl)(coef const*);
+  complexe (*coef2zdbl)(coef const*);
+  void (*convertmodenum[8])(coef*);
+  coef (*convertmodenumcopy[8])(coef);
+  coef (*pleintocreu)(coef);
+  coef (*creutoplein)(coef);
+  void (*float2rat)(coef*);
+  coef (*copycoef)(coef);
+  void (*deletecoef)(coef*);
+  int (*aff_fact_coef)(t_cctx*, FILE*, coef const*, bool, bool, bool, int, bool&);
+  int (*sortie_dist)(t_cctx*, FILE*, coef const*, list_sortie*, list_sortie*, int);
+  coef (*add[ZLK_COEF_NKIND])(t_cctx*, coef*, int, coef*, int, int);
+  coef (*mulnotr[ZLK_COEF_NKIND])(t_cctx*, coef*, int, coef*, int, int);
+  coef (*multr[ZLK_COEF_NKIND])(t_cctx*, coef*, int, coef*, int, t_troncworkstack const*, int);
+  coef (*multrmon[ZLK_COEF_NKIND])(t_cctx*, coef*, int, coef*, int, troncmon const*, int);
+  void (*fmacctrmon[ZLK_COEF_NKIND][ZLK_COEF_NKIND])(t_cctx*, coef*, coef*, int, coef*, int, troncmon const*, int);
+  void (*fmacctr[ZLK_COEF_NKIND][ZLK_COEF_NKIND])(t_cctx*, coef*, coef&, int, coef&, int, t_troncworkstack const*, int);
+  void (*fmaccnotr[ZLK_COEF_NKIND][ZLK_COEF_NKIND])(t_cctx*, coef*, coef&, int, coef&, int, int);
+  coef (*exponentiation)(coef*, coef*);
+  coef (*power_ui)(t_cctx*, coef*, int, unsigned int);
+  coef (*power_real[ZLK_COEF_NKIND])(coef*, int, coef const*);
+  coef (*division[ZLK_COEF_NKIND])(t_cctx*, coef*, int, coef*, int);
+  int (*prepare_division)(t_cctx*, coef&, coef&, coef&, int, coef&, int);
+  coef (*division_euclid[ZLK_COEF_NKIND])(t_cctx*, coef const*, coef const*, coef*);
+  void (*division_exact[ZLK_COEF_NKIND])(t_cctx*, coef*, coef const*);
+  coef (*resultant_univariate_samevar[ZLK_COEF_NKIND])(t_cctx*, coef const*, coef const*);
+  coef (*resultant_multivariate_samevar[ZLK_COEF_NKIND])(t_cctx*, coef const*, int, int, coef const*, int, int);
+  coef (*ord)(coef*);
+  void (*substvar)(t_cctx*, coef*, couple const*);
+  coef (*substser)(t_cctx*, coef const*, t_variable const*, coef const*, t_variable const*);
+  coef (*substser_same)(t_cctx*, coef const*, coef const*, bool);
+  coef (*substpowser)(t_cctx*, coef const*, t_variable*, int, t_variable*, char);
+  coef (*conj)(t_cctx*, coef*, int);
+  coef (*abs)(t_cctx*, coef*, int);
+  coef (*real)(t_cctx*, coef*, int);
+  coef (*imag)(t_cctx*, coef*, int);
+  coef (*erf)(t_cctx*, coef*, int);
+  coef (*erfc)(t_cctx*, coef*, int);
+  coef (*sign)(t_cctx*, coef*, int);
+  coef (*cos)(t_cctx*, coef*, int);
+  coef (*sin)(t_cctx*, coef*, int);
+  coef (*tan)(t_cctx*, coef*, int);
+  coef (*acos)(t_cctx*, coef*, int);
+  coef (*asin)(t_cctx*, coef*, int);
+  coef (*atan)(t_cctx*, coef*, int);
+  coef (*cosh)(t_cctx*, coef*, int);
+  coef (*sinh)(t_cctx*, coef*, int);
+  coef (*tanh)(t_cctx*, coef*, int);
+  coef (*acosh)(t_cctx*, coef*, int);
+  coef (*asinh)(t_cctx*, coef*, int);
+  coef (*atanh)(t_cctx*, coef*, int);
+  coef (*exp)(t_cctx*, coef*, int);
+  coef (*log)(t_cctx*, coef*, int);
+  coef (*log10)(t_cctx*, coef*, int);
+  coef (*arg)(t_cctx*, coef*, int);
+  coef (*sqrt)(t_cctx*, coef*, int);
+  coef (*nint)(t_cctx*, coef*, int);
+  coef (*pent)(t_cctx*, coef*, int);
+  coef (*inf)(coef*, int);
+  coef (*sup)(coef*, int);
+  coef (*mod[ZLK_COEF_NKIND])(coef*, int, coef*, int);
+  void (*factorize)(t_cctx*, coef const*, t_idcommon*&, t_idcommon*&);
+  coef (*gcd[ZLK_COEF_NKIND])(t_cctx*, coef const*, coef const*);
+  void (*gcdext[ZLK_COEF_NKIND])(t_cctx*, coef const*, coef const*, coef*, coef*, coef*);
+  bool (*divgcd[ZLK_COEF_NKIND])(t_cctx*, coef*, coef*);
+  coef (*atan2[ZLK_COEF_NKIND])(coef*, int, coef*, int);
+  void (*gcd_allcoef)(coef const*, coef*, bool&);
+  int (*save)(coef const*, FILE*);
+  int (*load)(coef*, FILE*);
+  coef (*reverse)(t_cctx*, coef const*, t_variable const*);
+  bool (*puisminmax)(t_cctx*, coef const*, t_variable const*, int&, int&);
+  void (*puismaxtotal)(t_cctx*, coef const*, int, int&);
+  int (*roots_interval_coef)(t_cctx*, coef const*, bool, t_idcommon*&, double);
+  int (*roots_num_coef)(t_cctx*, coef const*, bool, int, t_idcommon*&, t_idcommon*&, t_idcommon*&);
+  int (*cmplt[ZLK_COEF_NKIND])(coef const*, coef const*);
+  int (*cmple[ZLK_COEF_NKIND])(coef const*, coef const*);
+  int (*cmpeq[ZLK_COEF_NKIND])(coef const*, coef const*);
+  int (*cmpge[ZLK_COEF_NKIND])(coef const*, coef const*);
+  int (*cmpgt[ZLK_COEF_NKIND])(coef const*, coef const*);
+  int (*cmp_egal_1)(coef const*);
+  int (*cmp_egal_neg1)(coef const*);
+  bool (*isentierlong)(coef const*);
+  bool (*isreal)(coef const*);
+  bool (*iscplx)(coef const*);
+  bool (*isrealorcplx)(coef const*);
+  bool (*isrational)(coef const*);
+  coef (*getnumer)(coef const*);
+  coef (*getdenom)(coef const*);
+  void (*foreach_cmtabanstat)(coef const*, t_statcount*, t_statcount*, t_statcount*, t_statcount*);
+  signed char idflag;  // script type of a coefficient of this kind: 1 series, 3 numeric constant
+  int (*containcplx)(coef const*);
+  void (*getring)(coef const*, bool*);
+  int (*foreach_cmtaban_root)(t_cctx*, coef*, couple const*, t_foreach_callback, void*, t_variable const*);
+  int (*foreach_cmtaban)(t_cctx*, coef*, couple const*, t_foreach_callback, void*, coef const*, coef const*, t_variable const*);
+  void (*MLConcept_write)(FILE*, coef const*);
+  void (*fortran_write)(FILE*, coef const*);
+  void (*c_write)(FILE*, coef const*);
+  coef (*angmul)(t_cctx*, coef*, int, t_variable const*, t_tableau*, t_variable const*, int);
+  coef (*cherchecoef_ang)(coef*, list_varval*, int);
+  void (*clean_rateps)(t_cctx*, coef*);
+  void (*clean_eps)(t_cctx*, coef*);
+  int (*saveF)(coef const*, FILE*, int, int, int*);
+  coef (*loadF)(FILE*, int, int*, int*);
+  void (*print_bycos)(t_cctx*, FILE*, coef*, list_sortie*, list_sortie*, list_double_sortie*, coef, int*);
+  coef (*ajtrcstan)(t_cctx*, int, coef*);
+  coef (*ajtrcst)(t_cctx*, coef*);
+  coef (*sptrcstan)(t_cctx*, coef*);
+  void (*chgcoef)(coef*);
+  void (*chgcoefinv)(coef*, t_variable**);
+  void (*creedescript)(t_cctx*, coef*, list_variable**, list_variable**, int32_t*, int);
+  void (*der_partielle_varang)(coef*, t_variable*, t_variable*, coef*);
+  coef (*der_partielle)(coef*, int, t_variable*);
+  coef (*der_partielle_rec)(t_cctx*, coef*, int, t_variable*);
+  void (*der_partielle_varserie)(t_cctx*, coef*, coef, int, list_varserie*, t_variable*);
+  coef (*integcoef_explivar)(coef*, t_variable*, int);
+  coef (*splitser)(coef*, t_variable const*, t_variable const*);
+  void (*integ_varang)(t_cctx*, coef*, coef*, int, t_variable*, t_variable*);
+  void (*tex_out)(t_cctx*, FILE*, coef, int);
+  int (*export_openmath)(t_cctx*, coef const*, SCSCP_stFileclient**, bool);
+  int (*export_msgfmt)(coef const*, FILE*, char const*);
+  int (*export_coef)(t_cctx*, coef const*, void*, t_output_info*, t_export_emit, int);
+  numeric (*evalnum_coef2num)(HomogFastEval*, coef const*, list_varval*);
+  coef (*evalcoef_num)(t_cctx*, coef const*, list_varcoef const*, list_varcoef const*, coef const*);
+  int32_t fftflag;  // may serve as the element kind of FFT sampling
+  coef (*cherchecoef_ext)(t_cctx*, coef const*, list_varval*);
+  coef (*cherchecoeflien_ext)(coef const*, list_pcoefdeg*, list_varval*);
+  coef (*cherchecoeflien_ext2_ser)(t_cctx*, coef const&, list_varval const*, t_basicvector<int>&, t_basicmatrix<int> const&, t_basicmatrix<int> const&, t_basicvector<t_variable const*> const&, t_basicvector<int>&);
+  coef (*cherchecoeflien_ext2_varser)(t_cctx*, coef const&, list_varval const*, t_basicvector<int>&, t_basicmatrix<int> const&, t_basicmatrix<int> const&, t_basicvector<t_variable const*> const&, t_basicvector<int>&);
+  coef (*ordvar)(t_cctx*, coef*, int, int, int, bool);
+  void (*leadingterm_setcoefexpo)(coef const*, t_basicvector<t_variable const*> const&, t_basicvector<int>&, coef const*&);
+  bool (*pseudo_div_rec)(coef*, coef*, coef*, t_basicvector<t_variable const*> const&, t_basicvector<int> const&, t_basicvector<int>&, coef*&, int);
+  coef (*crecoef)(char, t_variable*, int);
+  void (*modulo_coefnum)(coef*, coef const*);
+  void (*norm_infinity)(coef const*, coef*);
+  unsigned long long (*Pmultrmon_count)(coef const*, troncmon const*, bool&);
+  coef (*substser_tabvar)(t_cctx*, coef const*, t_tableau const*, t_tableau const*, bool);
+  void (*sincoslin_getdeg01)(coef*, coef*&, coef*&, t_variable*&);
+  void (*modeconvert)(coef*, int&, int);
+  unsigned int (*countcoef)(coef const*);
+  bool (*poleval_init)(t_cctx*, coef const*, list_variable const*, int, t_polevalsingle*);
+  bool (*poleval_fill)(t_cctx*, coef const*, list_variable const*, int, t_polevalsingle*);
+  void (*ppcm_denominateur)(t_cctx*, coef*, coef const*);
+  void (*memcalloc)(unsigned long long, int);
+  void (*memfree)(void*, unsigned long long, int);
+  void (*Hcoef_modenum_convertcopy[ZLK_COEF_NKIND])(Hcoef const*, Hcoef*, eBHTypeCoef, eBHTypeCoef);
+  void (*Hcoef_setall_1)(Hcoef*);
+  void (*Hcoef_mul_cst[ZLK_COEF_NKIND])(Hcoef*, coef const*);
+  void (*Hcoef_mul_cst_indice[ZLK_COEF_NKIND])(Hcoef*, int, int, coef const*);
+  void (*Hcoef_add_cst_indice[ZLK_COEF_NKIND])(Hcoef*, int, coef const*);
+  int (*Hcoef_affectcoef[ZLK_COEF_NKIND])(Hcoef*, int, coef*);
+  void (*Hcoef_affect_indice[ZLK_COEF_NKIND])(Hcoef*, int, Hcoef const*, int, int);
+  void (*Hcoef_affect0)(Hcoef*, int);
+  void (*Hcoef_affect1)(Hcoef*, int);
+  t_eModeNum* (*Hcoef_modenum_descript)(Hcoef const*, t_eModeNum*);
+  coef (*Hcoef_extract)(Hcoef const*, int);
+  coef (*Hcoef_extractcopy)(Hcoef const*, int);
+  void (*Hcoef_copydata)(Hcoef*, int, Hcoef const*, int, int);
+  eBHTypeCoef (*Hcoef_getaddtype[ZLK_COEF_NKIND])(eBHTypeCoef, eBHTypeCoef);
+  eBHTypeCoef (*Hcoef_getmultype[ZLK_COEF_NKIND])(eBHTypeCoef, eBHTypeCoef);
+  void (*Hcoef_mul_nc_indice[ZLK_COEF_NKIND])(Hcoef*, int, Hcoef const*, int, Hcoef const*, int, int);
+  void (*Hcoef_mul_int_indice[ZLK_COEF_NKIND])(Hcoef*, int, Hcoef const*, int, int, int);
+  void (*Hcoef_div_int_indice[ZLK_COEF_NKIND])(Hcoef*, int, Hcoef const*, int, int, int);
+  void (*Hcoef_add_indice[ZLK_COEF_NKIND])(Hcoef*, int, Hcoef const*, int, Hcoef const*, int, int);
+  int (*Hcoef_add_compactsame[ZLK_COEF_NKIND][3])(Hcoef*, Hcoef const*, Hcoef const*);
+  void (*Hcoef_add_compactnc[ZLK_COEF_NKIND][3])(Hcoef*, Hcoef const*);
+  unsigned int (*Hcoef_count)(Hcoef const*);
+  void (*Hcoef_stat)(Hcoef const*, t_statcount*, t_statcount*, t_statcount*);
+  void (*Hcoef_supzero_an)(Hcoef*, int*, int*);
+  int (*Hcoef_cmp_egal[ZLK_COEF_NKIND])(Hcoef const*, Hcoef const*);
+  int (*Hcoef_cmp_egal0_indice)(Hcoef const*, int);
+  void (*Hcoef_conj[3][5][5])(Hcoef*, Hcoef*, int, int, t_homogtabexp_base const*, t_homogtabexp_base const*, int const*);
+  void (*Hcoef_conj_coef)(Hcoef*);
+  void (*Hcoef_conjswap)(Hcoef*, Hcoef*);
+  void (*Hcoef_conj_ui)(Hcoef*, Hcoef*, unsigned int const*, int);
+  void (*Hcoef_convert[ZLK_COEF_NKIND])(Hcoef*, eBHTypeCoef);
+  void (*Hcoef_sort_indice)(Hcoef*, Hcoef const*, unsigned int const*);
+  void (*Hcoef_sort_shortindice)(Hcoef*, Hcoef const*, unsigned int const*);
+  int (*Hcoef_imax)(Hcoef const*);
+  int (*Hcoef_saveHcoef_num)(FILE*, Hcoef const*);
+  int (*Hcoef_loadHcoef_num)(FILE*, Hcoef*);
+  int (*Hcoef_Min_Max_Polynome[3][5])(int*, int*, int, t_homogtabexp_base const*, Hcoef const*);
+  void (*Hcoef_compress)(int, Hcoef*);
+  void (*Hcoef_uncompress)(Hcoef*);
+  void (*Hcoef_HmultrmonterC[ZLK_COEF_NKIND][3][5])(t_cctx*, Hcoef*, t_homogtabexp_base const*, coef const*, int const*, int, unsigned int const*);
+  void (*Hcoef_deriv[3][5][5])(Hcoef*, t_homogtabexp_base const*, Hcoef*, t_homogtabexp_base const*, int, int, int);
+  void (*Hcoef_integ[3][5][5])(Hcoef*, t_homogtabexp_base const*, Hcoef*, t_homogtabexp_base const*, int, int);
+  void (*Hcoef_integ_varang[ZLK_COEF_NKIND][3][5])(Hcoef*, Hcoef*, coef*, int, int, int*, coef*, t_homogtabexp_base const*, double);
+  void (*Hcoef_derdep)(coef*, t_variable*);
+  void (*Hcoef_evalcoef_vecnum_bhan[3][5])(int, Hcoef const*, t_homogtabexp_base const*, void*, void*);
+  void (*Hcoef_angmul[3][5])(Hcoef const*, Hcoef**, int, int, int, int, int, t_homogtabexp_base const*);
+  void (*Hcoef_FastEvalcalculmonome[5])(Hcoef*, Hcoef const*, t_homogtabexp_base const*, int);
+  void (*Hcoef_ppcm_denominateur)(t_cctx*, coef*, Hcoef const*);
+  void (*Hcoef_cherchecoef_ang[3][5])(Hcoef*, int, int, list_varval*, list_varval**, t_variable**, t_homogtabexp_base const*);
+  void (*Hcoef_cherchecoef_ang_dal[3][5])(Hcoef*, int, list_varval**, t_variable**, t_homogtabexp_base const*);
+  coef (*Hcoef_cherchecoeflien_ang[3][5])(Hcoef const*, int, t_variable**, list_pcoefdeg*, list_pcoefdeg**, int*, list_varval**, list_varval*, t_homogtabexp_base const*);
+  coef (*Hcoef_cherchecoef_ext[3][5])(Hcoef const*, int, list_varval**, t_variable**, t_homogtabexp_base const*);
+  coef (*Hcoef_cherchecoeflien_ext[3][5])(Hcoef const*, int, t_variable**, list_pcoefdeg*, list_pcoefdeg**, int*, list_varval**, list_varval*, t_homogtabexp_base const*);
+  coef (*Hcoef_evalcoef_num[3][5])(t_cctx*, Hcoef*, int, t_variable**, coef const*, list_varcoef const**, coef**, coef*, t_homogtabexp_base const*);
+  void (*Hcoef_Hbcderdep[3][5])(t_cctx*, Hcoef*, t_homogtabexp_base const*, coef, char, int*, coef*);
+  void (*Hcoef_Hsplitser[3][5])(Hcoef*, Hcoef*, t_homogtabexp_base const*, int, int const*);
+  int (*Hcoef_export[3][5])(t_cctx*, Hcoef const*, int, t_variable**, t_homogtabexp_base const*, void*, t_output_info*, t_export_emit);
+  int (*Hcoef_saveF[3][5])(Hcoef*, t_homogtabexp_base const*, int, t_variable**, int, int*, FILE*);
+  coef (*Hcoef_2modes[3][5])(char, int, Hcoef const*, t_variable**, t_homogtabexp_base const*);
+  t_cretab_adr Hcoef_cretab_adr16[5][5][5];
+  t_cretab_adr Hcoef_cretab_adr32[5][5][5];
+  bool (*cf_Min_Max_Polynome_an)(Hcoef const*, int, int, int, int, int, int*, int*);
+};
+
+extern t_coef_vtable g_zlk_coef_vtable[ZLK_COEF_NKIND];
+
+// Companion per-kind tables of the block layer.
+extern uint64_t g_BHSize[ZLK_COEF_NKIND];
+extern const void* g_BHZero[ZLK_COEF_NKIND];
+extern const void* gc_BHUn[ZLK_COEF_NKIND];
+extern int32_t gc_BHReel[ZLK_COEF_NKIND];
+extern int32_t gc_BHCplx[ZLK_COEF_NKIND];
+
+t_coef_vtable* zlk_coef_getvtable();
+// Defaults into every slot, then the zero, fraction, Fourier-block and
+// representation cells across all kinds.
+void coef_vtable_init();
+// The first pass alone on one record (also used to compare a record with its defaults).
+void coef_vtable_init_default(t_coef_vtable& r);
+// Next free kind for a kind added at start-up; false once the table is full.
+bool zlk_coefnum_register(uint64_t size, signed char& flag, eBHTypeCoef& kind);
+const char* coefvtable_default_getflagname(coef const* c);
+const char* coefvtable_default_getflagname(Hcoef const* h);
+// The identifier flag of a kind: 3 numbers, 1 series.
+inline signed char coef_idflag(const coef& c) { return g_zlk_coef_vtable[(unsigned char)c.flag].idflag; }

@@ -1,0 +1,14 @@
+// The zero kind's initialiser and entries.
+#pragma once
+#include "coef/coefvtable.h"
+
+void coefzero_vtable_init();
+coef zero_division_euclid(t_cctx*, coef const*, coef const*, coef*);
+coef zero_division_euclid_zero(t_cctx*, coef const*, coef const*, coef*);
+coef zero_gcd_zero_coef(t_cctx*, coef const*, coef const*);
+void zero_gcdext_zero_coef(t_cctx*, coef const*, coef const*, coef*, coef*, coef*);
+int zero_aff_fact_coef(t_cctx*, FILE*, coef const*, bool, bool, bool, int, bool&);
+void fmacc_zerocoef(t_cctx*, coef*, coef&, int, coef&, int, int);
+void fmacc_coefzero(t_cctx*, coef*, coef&, int, coef&, int, int);
+void fmacctr_zerocoef(t_cctx*, coef*, coef&, int, coef&, int, t_troncworkstack const*, int);
+void fmacctr_coefzero(t_cctx*, coef*, coef&, int, coef&, int, t_troncworkstack const*, int);

@@ -1,0 +1,32 @@
+#include "coef/coef_neighbours.h"
+#include "coef/coefutil.h"
+
+uint32_t coeffs_count(const coef* c) {
+  switch (c->flag) {
+    case BH_ZERO: return 0;
+    case BH_HOMOG: return coeffs_count_Han(coef2type<Hpoly>(*c).serie);
+    case BH_HDAL: return coeffs_count_Han(coef2type<HDALcoef>(*c).serie);
+    case BH_DIVISOR: return coeffs_count(&coef2type<divisor>(*c).numden[0]);
+    case BH_FOURIER: return coeffs_count_BHan(coef2type<fourcoef>(*c).block);
+    default: return g_zlk_coef_vtable[(unsigned char)c->flag].countcoef(c);
+  }
+}
+
+uint32_t coeffs_count_Han(const Hterme* h) {
+  uint32_t n = 0;
+  if (h)
+    for (int i = 0; i < h->getlen(); ++i) n += coeffs_count_BHan(&h->tab[i]);
+  return n;
+}
+
+uint32_t coeffs_countall_Han(const Hterme* h) {
+  uint32_t n = 0;
+  if (h)
+    for (int i = 0; i < h->getlen(); ++i) n += h->tab[i].count;
+  return n;
+}
+
+int32_t coeffs_count_BHan(const Hcoef* b) {
+  if (b->kind == 0) return 0;
+  return g_zlk_coef_vtable[b->kind].Hcoef_count(b);
+}

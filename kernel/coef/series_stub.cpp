@@ -1,0 +1,71 @@
+// Stand-ins for the recursive-polynomial layer's entries that the table and the
+// front door reach, until that layer lands. The zero entries and fused defaults
+// do their real work; conversions only relabel the kind.
+#include "coef/coef_neighbours.h"
+#include "coef/coefarithm.h"
+#include "coef/coefutil.h"
+#include "runtime/zlk_error.h"
+
+size_t t_troncwork::getworksize() const { return 16; }
+t_troncworkstack::t_troncworkstack(t_troncwork const*, int* buffer) : m_buf(buffer) {}
+
+static coef take(coef* c, int keep) {
+  if (keep) return copycoef(*c);
+  coef r = *c;
+  c->flag = BH_ZERO;
+  return r;
+}
+static void drop(coef* c, int keep) {
+  if (!keep) annulcoef(c);
+}
+
+coef Paddzerocoef(t_cctx*, coef* a, int ka, coef* b, int kb, int) { return take(b, kb); }
+coef Paddcoefzero(t_cctx*, coef* a, int ka, coef* b, int kb, int) { return take(a, ka); }
+coef Pmulzerocoef(t_cctx*, coef*, int, coef* b, int kb, int) {
+  drop(b, kb);
+  return coef_zero();
+}
+coef Pmulcoefzero(t_cctx*, coef* a, int ka, coef*, int, int) {
+  drop(a, ka);
+  return coef_zero();
+}
+coef Pmultrzerocoef(t_cctx*, coef*, int, coef* b, int kb, t_troncworkstack const*, int) {
+  drop(b, kb);
+  return coef_zero();
+}
+coef Pmultrcoefzero(t_cctx*, coef* a, int ka, coef*, int, t_troncworkstack const*, int) {
+  drop(a, ka);
+  return coef_zero();
+}
+coef Mmultrcoef_zero(t_cctx*, coef* a, int ka, coef* b, int kb, troncmon const*, int) {
+  drop(a, ka);
+  drop(b, kb);
+  return coef_zero();
+}
+
+void fmaccnotr_default(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, int kb, int par) {
+  coef p = g_zlk_coef_vtable[(unsigned char)a.flag].mulnotr[(unsigned char)b.flag](ctx, &a, ka, &b, kb, par);
+  if (!zlk_iszero(p)) zlk_inccoef_seq(ctx, dest, &p);
+}
+void fmacctr_default(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, int kb, t_troncworkstack const* ws, int par) {
+  coef p = g_zlk_coef_vtable[(unsigned char)a.flag].multr[(unsigned char)b.flag](ctx, &a, ka, &b, kb, ws, par);
+  if (!zlk_iszero(p)) zlk_inccoef_seq(ctx, dest, &p);
+}
+void fmacctrmon_default(t_cctx* ctx, coef* dest, coef* a, int ka, coef* b, int kb, troncmon const* tm, int par) {
+  coef p = g_zlk_coef_vtable[(unsigned char)a->flag].multrmon[(unsigned char)b->flag](ctx, a, ka, b, kb, tm, par);
+  if (!zlk_iszero(p)) zlk_inccoef_seq(ctx, dest, &p);
+}
+
+void pleintocreu(coef* c, int keep) {
+  if (zlk_iszero(*c)) return;
+  *c = take(c, keep);
+  c->flag = BH_POLY;
+}
+void creutoplein(coef* c, int keep) {
+  if (zlk_iszero(*c)) return;
+  *c = take(c, keep);
+  c->flag = BH_POLP;
+}
+coef ajtrcst(t_cctx*, coef c) { zlk_iceerror(1090, "ajtrcst"); }
+coef sptrcst(t_cctx*, coef c) { zlk_iceerror(1090, "sptrcst"); }
+coef ordoncoef(coef c) { return c; }

@@ -1,0 +1,125 @@
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include "coef/coef_cctxsettings.h"
+#include "coef/coef_neighbours.h"
+#include "coef/coefutil.h"
+#include "runtime/cctx.h"
+#include "runtime/zlk_error.h"
+
+// Node of a sparse polynomial's term list: 48 bytes.
+struct t_termenode {
+  t_termenode* next;
+  coef c;
+  int32_t deg;
+};
+static_assert(sizeof(t_termenode) == 48);
+// The list head of a sparse polynomial sits in bytes 8..15.
+static t_termenode*& termehead(coef& c) { return *reinterpret_cast<t_termenode**>(c.data + 8); }
+
+static t_termenode* copyterme(const t_termenode* t) {
+  t_termenode* head = nullptr;
+  t_termenode** tail = &head;
+  for (; t; t = t->next) {
+    auto* n = static_cast<t_termenode*>(malloc(sizeof(t_termenode)));
+    if (!n) zlk_fatalerror(436, (long long)sizeof(t_termenode), "fballoc_alloc");
+    *n = *t;
+    n->c = copycoef(t->c);
+    *tail = n;
+    tail = &n->next;
+  }
+  return head;
+}
+
+coef copycoef(coef c) {
+  coef r = c;
+  switch (c.flag) {
+    case BH_POLY: termehead(r) = copyterme(termehead(c)); break;
+    case BH_HOMOG: coef2type<Hpoly>(r) = copyhomogene(coef2type<Hpoly>(c)); break;
+    case BH_HDAL: {
+      // bytes 0..23: the d'Alembert header up to its selectors
+      HDALcoef h = HDALcopy(coef2type<HDALcoef>(c));
+      memcpy(r.data, &h, 24);
+      break;
+    }
+    case BH_DIVISOR: coef2type<divisor>(r) = cdiv_copy(coef2type<divisor>(c)); break;
+    case BH_FOURIER: coef2type<fourcoef>(r) = cf_copy(coef2type<fourcoef>(c)); break;
+    default:
+      r = g_zlk_coef_vtable[(unsigned char)c.flag].copycoef(c);
+      memcpy(r.data + 24, c.data + 24, 4);
+      break;
+  }
+  return r;
+}
+
+coef* annulcoef(coef* c) {
+  switch (c->flag) {
+    case BH_HOMOG: h_freePoly(&coef2type<Hpoly>(*c)); break;
+    case BH_HDAL: HDALannulcoef(&coef2type<HDALcoef>(*c)); break;
+    case BH_ZQUAD: zquad_delete(coef_ptr<zquad*>(*c)); break;
+    case BH_INTDBL: intdbl_delete(coef_ptr<t_dbiasinterval*>(*c)); break;
+    case BH_ZINTDBL: zintdbl_delete(coef_ptr<t_dcbiasinterval*>(*c)); break;
+    case BH_INTQUAD: intquad_delete(coef_ptr<t_ldbiasinterval*>(*c)); break;
+    case BH_ZINTQUAD: zintquad_delete(coef_ptr<t_ldcbiasinterval*>(*c)); break;
+    case BH_DIVISOR: cdiv_deleteall(coef2type<divisor>(*c)); break;
+    case BH_FOURIER: cf_delete(coef2type<fourcoef>(*c)); break;
+    default: g_zlk_coef_vtable[(unsigned char)c->flag].deletecoef(c); break;
+  }
+  c->flag = BH_ZERO;
+  return c;
+}
+
+coef doublcoef(double x) {
+  coef c = coef_zero();
+  if (x == 0.0) return c;
+  memcpy(c.data, &x, sizeof x);
+  c.flag = BH_DBL;
+  return c;
+}
+
+coef complcoef(complexe z) {
+  if (z.im != 0.0) {  // a NaN imaginary part counts as non-zero
+    coef c = coef_zero();
+    memcpy(c.data, &z, sizeof z);
+    c.flag = BH_ZDBL;
+    return c;
+  }
+  return doublcoef(z.re);
+}
+
+coef doublcomplcoef(double re, double im) { return complcoef(complexe{re, im}); }
+
+// An interval is an integer when it is thin and its midpoint lies within eps of
+// an integer, on either side of it.
+static int isentier_mid(double m, double r, double eps) {
+  if (!(r <= eps)) return 0;
+  return std::fabs(m - std::nearbyint(m)) <= eps ? 1 : 0;
+}
+int iscoefentier(t_cctx* ctx, const coef* c) {
+  if (!ctx) ctx = t_cctx::getLocalCctx();
+  double m, r;
+  switch (c->flag) {
+    case BH_INTDBL:
+      dBiasMidRad(&m, &r, coef_ptr<t_dbiasinterval*>(*c));
+      return isentier_mid(m, r, coef_cctx_getCleaneps(ctx));
+    case BH_INTQUAD:
+      ldBiasMidRad(&m, &r, coef_ptr<t_ldbiasinterval*>(*c));
+      return isentier_mid(m, r, coef_cctx_getCleaneps_quad(ctx));
+    default: return g_zlk_coef_vtable[(unsigned char)c->flag].isentierlong(c) ? 1 : 0;
+  }
+}
+
+// The nearest integer when the midpoint is within eps of one, else truncation.
+static int64_t entier_mid(double m, double eps) {
+  double n = std::nearbyint(m);
+  if (std::fabs(m - n) <= eps) return (int64_t)n;
+  return (int64_t)m;
+}
+int64_t coef2entier(const coef* c) {
+  t_cctx* ctx = t_cctx::getLocalCctx();
+  switch (c->flag) {
+    case BH_INTDBL: return entier_mid(dBiasMid(coef_ptr<t_dbiasinterval*>(*c)), coef_cctx_getCleaneps(ctx));
+    case BH_INTQUAD: return entier_mid(ldBiasMid(coef_ptr<t_ldbiasinterval*>(*c)), coef_cctx_getCleaneps_quad(ctx));
+    default: return g_zlk_coef_vtable[(unsigned char)c->flag].coef2ll(c);
+  }
+}

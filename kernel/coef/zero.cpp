@@ -1,0 +1,147 @@
+// The zero kind: record 0, and the row-0 and column-0 cells of the division,
+// Euclidean division, gcd and fused rows.
+#include <cmath>
+#include "coef/coef_cctxsettings.h"
+#include "coef/coef_neighbours.h"
+#include "coef/coefutil.h"
+#include "coef/coefzero.h"
+#include "runtime/cctx.h"
+#include "runtime/zlk_error.h"
+
+static coef take(coef* c, int keep) {
+  if (keep) return copycoef(*c);
+  coef r;
+  move(r, *c);
+  return r;
+}
+
+coef zero_func_gen_coef_bool(t_cctx*, coef* c, int keep) { return take(c, keep); }
+coef zero_func_gen_coef_bool_nan(t_cctx* ctx, coef*, int) {
+  coef r = doublcoef(NAN);
+  modenum_convert(ctx, &r);
+  return r;
+}
+coef zero_func_gen_coef_bool_un(t_cctx*, coef*, int) { return copycoef(coef_cctx_get1(t_cctx::getLocalCctx())); }
+int zero_export_msgfmt(coef const*, FILE* f, char const* fmt) { return dblcoef_export_msgfmt(0.0, f, fmt); }
+int zero_export_coef(t_cctx*, coef const*, void*, t_output_info*, t_export_emit, int) { return 1; }
+void zero_creedescriptcoef(t_cctx*, coef*, list_variable**, list_variable**, int32_t*, int) {}
+coef zero_copycoef(coef c) { return c; }
+void zero_deletecoef(coef*) {}
+bool zero_isentierlongcoef(coef const*) { return true; }
+long long zero_coef2ll(coef const*) { return 0; }
+void zero_statcoef(coef const*, t_statcount*, t_statcount*, t_statcount*, t_statcount*) {}
+int zero_aff_fact_coef(t_cctx* ctx, FILE* f, coef const*, bool, bool, bool, int, bool&) {
+  int kind = coef_cctx_getrenderkind(ctx, f);
+  switch (kind) {
+    case 0: sortie_fact_std(coef_cctx_getAffc(ctx), f, 0.0); break;
+    case 1: fputs("<mn>0</mn>", f); break;
+    case 2:
+    case 4: fputc('0', f); break;
+    default: zlk_iceerror(1017, "zero_aff_fact_coef", kind);
+  }
+  return 0;
+}
+int zero_sortie_dist_coef(t_cctx*, FILE*, coef const*, list_sortie*, list_sortie*, int) { return 0; }
+void zero_float2rat_coef(coef*) {}
+void zero_modulo_coefnum_coef(coef*, coef const*) {}
+void zero_gcd_allcoef(coef const*, coef*, bool&) {}
+int zero_cmp_egal_zerocoef(coef const*, coef const*) { return 1; }
+void zero_ppcm_denominateur_coef(t_cctx*, coef*, coef const*) {}
+
+coef zero_division_euclid(t_cctx*, coef const*, coef const*, coef* r) {
+  if (r) r->flag = BH_ZERO;
+  return coef_zero();
+}
+coef zero_division_euclid_zero(t_cctx* ctx, coef const*, coef const*, coef* r) {
+  zlk_runerror(ctx, 302);
+  if (r) r->flag = BH_ZERO;
+  return coef_zero();
+}
+
+static coef absnumber(t_cctx* ctx, const coef* x) {
+  coef t = *x;  // kept: the abs entry copies what it needs
+  return g_zlk_coef_vtable[(unsigned char)x->flag].abs(ctx, &t, 1);
+}
+coef zero_gcd_zero_coef(t_cctx* ctx, coef const* a, coef const* b) {
+  const coef* x = zlk_iszero(*a) ? b : a;
+  if (coef_idflag(*x) == 3) return absnumber(ctx, x);
+  return copycoef(*x);
+}
+void zero_gcdext_zero_coef(t_cctx* ctx, coef const* a, coef const* b, coef* g, coef* u, coef* v) {
+  const coef* x = zlk_iszero(*a) ? b : a;
+  if (coef_idflag(*x) == 3) {
+    *g = absnumber(ctx, x);
+    if (zlk_iszero(*g)) {
+      *u = coef_zero();
+    } else {
+      coef xx = *x, gg = *g;
+      *u = g_zlk_coef_vtable[(unsigned char)x->flag].division[(unsigned char)g->flag](ctx, &xx, 1, &gg, 1);
+    }
+  } else {
+    *g = copycoef(*x);
+    *u = copycoef(coef_cctx_get1(ctx));
+  }
+  *v = coef_zero();
+  if (zlk_iszero(*a)) {
+    coef t = *u;
+    *u = *v;
+    *v = t;
+  }
+}
+
+void fmacc_zerocoef(t_cctx*, coef*, coef&, int, coef& b, int kb, int) {
+  if (!kb) annulcoef(&b);
+}
+void fmacc_coefzero(t_cctx*, coef*, coef& a, int ka, coef&, int, int) {
+  if (!ka) annulcoef(&a);
+}
+void fmacctr_zerocoef(t_cctx*, coef*, coef&, int, coef& b, int kb, t_troncworkstack const*, int) {
+  if (!kb) annulcoef(&b);
+}
+void fmacctr_coefzero(t_cctx*, coef*, coef& a, int ka, coef&, int, t_troncworkstack const*, int) {
+  if (!ka) annulcoef(&a);
+}
+
+void coefzero_vtable_init() {
+  t_coef_vtable* t = g_zlk_coef_vtable;
+  coef_vtable_init_coefnum_reel(0);
+  g_BHSize[0] = 0;
+  gc_BHReel[0] = 0;
+  gc_BHCplx[0] = 0;
+  t_coef_vtable& z = t[0];
+  z.Hcoef_stat = stat_hcoef;
+  z.abs = z.sqrt = z.tanh = z.asinh = z.atanh = z.arg = zero_func_gen_coef_bool;
+  z.acosh = zero_func_gen_coef_bool_nan;
+  z.exp = zero_func_gen_coef_bool_un;
+  z.export_msgfmt = zero_export_msgfmt;
+  z.export_coef = zero_export_coef;
+  z.creedescript = zero_creedescriptcoef;
+  z.copycoef = zero_copycoef;
+  z.deletecoef = zero_deletecoef;
+  z.isentierlong = zero_isentierlongcoef;
+  z.coef2ll = zero_coef2ll;
+  z.foreach_cmtabanstat = zero_statcoef;
+  z.idflag = 3;
+  z.aff_fact_coef = zero_aff_fact_coef;
+  z.sortie_dist = zero_sortie_dist_coef;
+  z.float2rat = zero_float2rat_coef;
+  z.modulo_coefnum = zero_modulo_coefnum_coef;
+  z.gcd_allcoef = zero_gcd_allcoef;
+  z.cmpeq[0] = z.cmple[0] = z.cmpge[0] = zero_cmp_egal_zerocoef;
+  z.cmplt[0] = z.cmpgt[0] = egal_t_coef_default;
+  z.ppcm_denominateur = zero_ppcm_denominateur_coef;
+  for (int k = 0; k < ZLK_COEF_NKIND; ++k) {
+    t[0].division_euclid[k] = zero_division_euclid;
+    t[k].division_euclid[0] = zero_division_euclid_zero;
+    t[0].division[k] = zero_div_coef;
+    t[k].division[0] = coef_div_zero;
+    t[k].gcd[0] = t[0].gcd[k] = zero_gcd_zero_coef;
+    t[k].gcdext[0] = t[0].gcdext[k] = zero_gcdext_zero_coef;
+    for (int j = 0; j < ZLK_COEF_NKIND; ++j) {
+      t[0].fmaccnotr[j][k] = fmacc_zerocoef;
+      t[j].fmaccnotr[0][k] = fmacc_coefzero;
+      t[0].fmacctr[j][k] = fmacctr_zerocoef;
+      t[j].fmacctr[0][k] = fmacctr_coefzero;
+    }
+  }
+}
