@@ -1,0 +1,43 @@
+// Shared set-up of the coefficient tests: the table filled once, and slot
+// overrides that put the table back when the test ends.
+#pragma once
+#include "coef/coefvtable.h"
+#include "coef/coefzero.h"
+
+inline void coef_test_tables() {
+  static bool done = [] {
+    if (g_zlk_coef_vtable[17].add[0] == nullptr) {
+      coef_vtable_init();
+      coefzero_vtable_init();
+    }
+    return true;
+  }();
+  (void)done;
+}
+
+template <class F>
+class t_slot_override {
+ public:
+  t_slot_override(F& slot, F v) : m_slot(slot), m_old(slot) { slot = v; }
+  ~t_slot_override() { m_slot = m_old; }
+ private:
+  F& m_slot;
+  F m_old;
+};
+template <class F>
+t_slot_override(F&, F) -> t_slot_override<F>;
+
+inline coef coef_test_dbl(double x) {
+  coef c = coef_zero();
+  __builtin_memcpy(c.data, &x, sizeof x);
+  c.flag = BH_DBL;
+  return c;
+}
+inline double coef_test_getdbl(const coef& c) {
+  double x;
+  __builtin_memcpy(&x, c.data, sizeof x);
+  return x;
+}
+
+// Doubles own nothing: a copy is the 32 bytes (until the double kind lands).
+inline coef coef_test_copydbl(coef c) { return c; }

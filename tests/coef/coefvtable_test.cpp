@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include "coef/coef_neighbours.h"
+#include "coef/coefutil.h"
+#include "coef/coefvtable_default.h"
+#include "coef_testing.h"
+#include "runtime/zlk_error.h"
+
+TEST(CoefValue, RecordLayout) {
+  EXPECT_EQ(sizeof(coef), 32u);
+  EXPECT_EQ(offsetof(coef, flag), 28u);
+}
+
+// Record 17 is never given to a value: after the two passes and the zero kind
+// it differs from a record of defaults only in the zero, fraction, Fourier and
+// dense-division cells.
+TEST(CoefVtable, Record17HoldsDefaultsExceptSharedCells) {
+  coef_test_tables();
+  auto expect = std::make_unique<t_coef_vtable>();
+  memset(expect.get(), 0, sizeof(t_coef_vtable));
+  coef_vtable_init_default(*expect);
+  t_coef_vtable& e = *expect;
+  e.add[0] = Paddcoefzero;
+  e.mulnotr[0] = Pmulcoefzero;
+  e.multr[0] = Pmultrcoefzero;
+  e.multrmon[0] = Mmultrcoef_zero;
+  e.division[0] = coef_div_zero;
+  e.division_euclid[0] = zero_division_euclid_zero;
+  e.gcd[0] = zero_gcd_zero_coef;
+  e.gcdext[0] = zero_gcdext_zero_coef;
+  e.mulnotr[15] = cdiv_mulnotr_coefdiv;
+  e.mulnotr[16] = cf_mulnotr_coefcf;
+  e.multr[15] = cdiv_multr_coefdiv;
+  e.multr[16] = cf_multr_coefcf;
+  e.division[15] = cdiv_div_coef_cdiv_coef;
+  e.division[16] = cf_div_coef_cf_coef;
+  e.division[4] = coef_div_polp_coef;
+  for (int d = 0; d < ZLK_COEF_NKIND; ++d) {
+    e.fmaccnotr[0][d] = fmacc_coefzero;
+    e.fmacctr[0][d] = fmacctr_coefzero;
+  }
+  const t_coef_vtable& r = g_zlk_coef_vtable[17];
+  // Compare word by word to name the first differing offset.
+  const auto* pw = reinterpret_cast<const uintptr_t*>(&r);
+  const auto* ew = reinterpret_cast<const uintptr_t*>(&e);
+  size_t n = sizeof(t_coef_vtable) / sizeof(uintptr_t), bad = n;
+  for (size_t i = 0; i < n && bad == n; ++i)
+    if (pw[i] != ew[i]) bad = i;
+  EXPECT_EQ(bad, n) << "first difference at byte " << bad * sizeof(uintptr_t);
+  EXPECT_STREQ(r.name, "");
+  EXPECT_EQ(r.idflag, 1);
+  EXPECT_EQ(r.fftflag, 0);
+}
+
+TEST(CoefVtable, SecondPassOrderDecidesSharedCells) {
+  coef_test_tables();
+  const t_coef_vtable* t = g_zlk_coef_vtable;
+  struct {
+    const char* what;
+    void* got;
+    void* want;
+  } cases[] = {
+      {"(0,mulnotr,16) zero wins over Fourier", (void*)t[0].mulnotr[16], (void*)Pmulzerocoef},
+      {"(16,mulnotr,0) zero wins over Fourier", (void*)t[16].mulnotr[0], (void*)Pmulcoefzero},
+      {"(16,mulnotr,15) fraction", (void*)t[16].mulnotr[15], (void*)cdiv_mulnotr_coefdiv},
+      {"(15,mulnotr,16) fraction", (void*)t[15].mulnotr[16], (void*)cdiv_mulnotr_divcoef},
+      {"(15,mulnotr,15) coefficient by fraction", (void*)t[15].mulnotr[15], (void*)cdiv_mulnotr_coefdiv},
+      {"(16,multr,16) coefficient by block", (void*)t[16].multr[16], (void*)cf_multr_coefcf},
+      {"(5,division,4) dense division", (void*)t[5].division[4], (void*)coef_div_polp_coef},
+      {"(5,division,2) block division", (void*)t[5].division[2], (void*)homog_div_coef},
+      {"(6,division,7) d'Alembert division", (void*)t[6].division[7], (void*)hdal_div_coef},
+      {"(16,division,15) fraction", (void*)t[16].division[15], (void*)cdiv_div_coef_cdiv_coef},
+      {"(0,division,0) zero divisor", (void*)t[0].division[0], (void*)coef_div_zero},
+      {"(0,division_euclid,0)", (void*)t[0].division_euclid[0], (void*)zero_division_euclid_zero},
+      {"(0,division_euclid,3)", (void*)t[0].division_euclid[3], (void*)zero_division_euclid},
+      {"(0,0,fmaccnotr,9)", (void*)t[0].fmaccnotr[0][9], (void*)fmacc_coefzero},
+      {"(0,4,fmacctr,9)", (void*)t[0].fmacctr[4][9], (void*)fmacctr_zerocoef},
+      {"(0,multrmon,0)", (void*)t[0].multrmon[0], (void*)Mmultrcoef_zero},
+  };
+  for (auto& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
+  EXPECT_EQ(t[0].idflag, 3);
+  EXPECT_EQ(t[1].idflag, 1);
+}
+
+TEST(CoefVtable, FlagNames) {
+  coef_test_tables();
+  coef c = coef_zero();
+  c.flag = (eBHTypeCoef)-3;
+  EXPECT_STREQ(coefvtable_default_getflagname(&c), "invalid");
+  c.flag = BH_DBL;
+  EXPECT_STREQ(coefvtable_default_getflagname(&c), "");
+  Hcoef h{};
+  h.kind = 200;
+  EXPECT_STREQ(coefvtable_default_getflagname(&h), "invalid");
+}
+
+// Registration hands out 64, 65, 66, ... with their element sizes and refuses
+// past the last record. Run in a child: the counter is process-wide.
+static void register_until_full() {
+  signed char flag = 0;
+  eBHTypeCoef kind = BH_ZERO;
+  const uint64_t sizes[3] = {1, 2, 4};
+  for (int i = 0; i < 3; ++i)
+    if (!zlk_coefnum_register(sizes[i], flag, kind) || kind != 64 + i || flag != 64 + i || g_BHSize[kind] != sizes[i])
+      exit(2);
+  int last = kind;
+  while (zlk_coefnum_register(8, flag, kind)) last = kind;
+  exit(last == 127 && kind == 127 ? 0 : 3);
+}
+TEST(CoefVtableDeathTest, RegistrationStopsAtTheLastRecord) {
+  EXPECT_EXIT(register_until_full(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(CoefDefaultDeathTest, GuardsNameTheEntry) {
+  coef_test_tables();
+  coef c = coef_zero();
+  c.flag = BH_DIVISOR;
+  EXPECT_EXIT(g_zlk_coef_vtable[15].coef2dbl(&c), ::testing::ExitedWithCode(1), "coefvtable_default_coef2dbl");
+  coef a = coef_zero(), b = coef_zero();
+  a.flag = BH_POLY;
+  b.flag = BH_DBL;
+  EXPECT_EXIT(g_zlk_coef_vtable[1].add[2](nullptr, &a, 1, &b, 1, 0), ::testing::ExitedWithCode(1),
+              "coefvtable_default_operatorcctx2::1 \\(1=add, 0=Pmulnotr\\)");
+  EXPECT_EXIT(g_zlk_coef_vtable[1].mulnotr[2](nullptr, &a, 1, &b, 1, 0), ::testing::ExitedWithCode(1),
+              "coefvtable_default_operatorcctx2::0");
+  EXPECT_EXIT(g_zlk_coef_vtable[17].pi2coef(), ::testing::ExitedWithCode(1), "coefvtable_default_pi2coef");
+}
+
+static int s_deleted;
+static void count_delete(coef*) { ++s_deleted; }
+
+// Script-reachable defaults report a run-time error, return zero and free a
+// handed-over operand; the comparison default never ends the kernel.
+TEST(CoefDefault, ScriptReachableDefaultsReportAndReturnZero) {
+  coef_test_tables();
+  t_slot_override del(g_zlk_coef_vtable[17].deletecoef, count_delete);
+  typedef coef (*t_fn)(t_cctx*, coef*, int);
+  const t_coef_vtable& r = g_zlk_coef_vtable[17];
+  struct {
+    const char* what;
+    t_fn fn;
+  } cases[] = {{"cos", r.cos}, {"sqrt", r.sqrt}, {"abs", r.abs}, {"nint", r.nint}, {"pent", r.pent}};
+  for (auto& cs : cases)
+    for (int keep = 0; keep <= 1; ++keep) {
+      zlk_seterrorflag(0);
+      s_deleted = 0;
+      coef c = coef_zero();
+      c.flag = BH_UNUSED17;
+      coef res = cs.fn(nullptr, &c, keep);
+      EXPECT_EQ(res.flag, BH_ZERO) << cs.what;
+      EXPECT_EQ(zlk_errorflag(), 1) << cs.what;
+      EXPECT_EQ(s_deleted, keep ? 0 : 1) << cs.what << " keep " << keep;
+    }
+  zlk_seterrorflag(0);
+  coef a = coef_zero(), b = coef_zero();
+  a.flag = BH_INTDBL;
+  b.flag = BH_DBL;
+  EXPECT_EQ(g_zlk_coef_vtable[11].cmplt[2](&a, &b), 0);
+  EXPECT_EQ(g_zlk_coef_vtable[21].cmpeq[2](&a, &b), 0);
+  EXPECT_EQ(zlk_errorflag(), 1);
+  zlk_seterrorflag(0);
+}
+
+TEST(CoefDefault, WorkingDefaults) {
+  coef_test_tables();
+  t_slot_override cp(g_zlk_coef_vtable[2].copycoef, coef_test_copydbl);
+  coef n = coef_zero();
+  int max = 3;
+  g_zlk_coef_vtable[0].puismaxtotal(nullptr, &n, 5, max);
+  EXPECT_EQ(max, 5);
+  max = 7;
+  g_zlk_coef_vtable[0].puismaxtotal(nullptr, &n, 5, max);
+  EXPECT_EQ(max, 7);
+  coef d = g_zlk_coef_vtable[17].getdenom(&n);
+  EXPECT_EQ(d.flag, BH_DBL);
+  EXPECT_EQ(coef_test_getdbl(d), 1.0);
+}
