@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <optional>
 #include <string>
@@ -241,4 +242,19 @@ TEST(Child, SimpleChildInheritsDescriptor) {
   close(p[0]);
   EXPECT_EQ(zlk_waitfordatapipe(p[0]), 0);
   EXPECT_EQ(zlk_waitfordatapipe(-1), 0);
+}
+
+// A kernel function under a C library name would take the place of the C
+// library's for every library in the process.
+TEST(OsLayer, KernelDefinesNoCLibraryName) {
+  Dl_info self;
+  ASSERT_NE(dladdr(reinterpret_cast<void*>(&zlk_posix_memalign), &self), 0);
+  for (const char* name : {"posix_memalign", "posix_memalign_free", "pipe", "setenv", "getrusage", "ffs",
+                           "catopen", "catgets", "catclose", "tmpnam", "signal"}) {
+    void* sym = dlsym(RTLD_DEFAULT, name);
+    if (sym == nullptr) continue;
+    Dl_info where;
+    ASSERT_NE(dladdr(sym, &where), 0) << name;
+    EXPECT_STRNE(where.dli_fname, self.dli_fname) << name;
+  }
 }
