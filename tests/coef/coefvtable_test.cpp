@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 #include "coef/coef_neighbours.h"
+#include "coef/coefnum_mixed.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable_default.h"
 #include "coef_testing.h"
@@ -77,7 +78,9 @@ TEST(CoefVtable, SecondPassOrderDecidesSharedCells) {
       {"(0,division_euclid,3)", (void*)t[0].division_euclid[3], (void*)zero_division_euclid},
       {"(0,0,fmaccnotr,9)", (void*)t[0].fmaccnotr[0][9], (void*)fmacc_coefzero},
       {"(0,4,fmacctr,9)", (void*)t[0].fmacctr[4][9], (void*)fmacctr_zerocoef},
-      {"(0,multrmon,0)", (void*)t[0].multrmon[0], (void*)Mmultrcoef_zero},
+      // the shared numeric entries of kind 0 replace it with the numeric product
+      {"(0,multrmon,0)", (void*)t[0].multrmon[0], (void*)Mmultrcoef_coefnum},
+      {"(0,multrmon,5)", (void*)t[0].multrmon[5], (void*)Mmultrcoef_zero},
   };
   for (auto& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
   EXPECT_EQ(t[0].idflag, 3);

@@ -1,0 +1,368 @@
+#include "coef/coefcree.h"
+#include <cerrno>
+#include <cfenv>
+#include <cinttypes>
+#include <cmath>
+#include <cstdlib>
+#include <numeric>
+#include "coef/coef_cctxsettings.h"
+#include "coef/coefarithm.h"
+#include "coef/coefnum_valueops.h"
+#include "coef/coefutil.h"
+#include "coef/coefvtable.h"
+#include "coef/coefvtable_default.h"
+#include "numbers/modenum.h"
+#include "runtime/cctx.h"
+#include "runtime/zlk_error.h"
+#include "runtime/zlk_vector.h"
+
+namespace {
+
+t_eModeNum curmode() { return coef_cctx_getModenum(t_cctx::getLocalCctx()); }
+
+const t_coef_vtable& modekind(t_eModeNum m) { return g_zlk_coef_vtable[(unsigned char)modenum_getcoefflag(m)]; }
+
+template <class T>
+T* cell(const char* allocator = "fballoc_alloc") {
+  void* p = calloc(1, sizeof(T));
+  if (!p) zlk_fatalerror(436, (long long)sizeof(T), allocator);
+  return static_cast<T*>(p);
+}
+
+template <class T>
+coef heapcoef(eBHTypeCoef kind, T* p) {
+  coef c = coef_zero();
+  coef_ptr<T*>(c) = p;
+  c.flag = kind;
+  return c;
+}
+
+coef rawdbl(double x) {
+  coef c = coef_zero();
+  coef2type<double>(c) = x;
+  c.flag = BH_DBL;
+  return c;
+}
+
+coef quad(double x) {
+  double* p = cell<double>();
+  *p = x;
+  return heapcoef(BH_QUAD, p);
+}
+
+coef rat(int64_t n, int64_t d) {
+  if (n == 0) return coef_zero();
+  coef c = coef_zero();
+  coef2type<rationnel>(c) = rationnel{n, d};
+  c.flag = BH_RAT;
+  return c;
+}
+
+// The smallest interval of doubles holding the integer a.
+t_dbiasinterval enclosure(int64_t a) {
+  double d = (double)a;
+  t_dbiasinterval r{d, d};
+  __int128 back = (__int128)d;
+  if (back > a) r.inf = nextafter(d, -INFINITY);
+  if (back < a) r.sup = nextafter(d, INFINITY);
+  return r;
+}
+
+// Outward-rounded quotient of two degenerate intervals [n, n] / [d, d] with exact bounds.
+t_dbiasinterval quotient(double n, double d) {
+  int old = fegetround();
+  fesetround(FE_DOWNWARD);
+  volatile double lo = n / d;
+  fesetround(FE_UPWARD);
+  volatile double hi = n / d;
+  fesetround(old);
+  return {lo, hi};
+}
+
+// Outward-rounded quotient of the enclosures of two 64-bit integers.
+t_dbiasinterval quotient_enclosed(int64_t n, int64_t d) {
+  t_dbiasinterval a = enclosure(n), b = enclosure(d);
+  int old = fegetround();
+  fesetround(FE_DOWNWARD);
+  volatile double lo = fmin(fmin(a.inf / b.inf, a.inf / b.sup), fmin(a.sup / b.inf, a.sup / b.sup));
+  fesetround(FE_UPWARD);
+  volatile double hi = fmax(fmax(a.inf / b.inf, a.inf / b.sup), fmax(a.sup / b.inf, a.sup / b.sup));
+  fesetround(old);
+  return {lo, hi};
+}
+
+coef interval(eBHTypeCoef kind, t_dbiasinterval x) {
+  t_dbiasinterval* p = cell<t_dbiasinterval>();
+  *p = x;
+  return heapcoef(kind, p);
+}
+
+coef cinterval(eBHTypeCoef kind, t_dbiasinterval re, t_dbiasinterval im) {
+  t_dcbiasinterval* p = cell<t_dcbiasinterval>();
+  p->re = re;
+  p->im = im;
+  return heapcoef(kind, p);
+}
+
+coef zquadcoef(double re, double im) {
+  if (im == 0.0) return re == 0.0 ? coef_zero() : quad(re);
+  zquad* p = cell<zquad>();
+  p->re = re;
+  p->im = im;
+  return heapcoef(BH_ZQUAD, p);
+}
+
+// A fraction in lowest terms with a positive denominator, in 64 bits. False when
+// the sign cannot be moved to the numerator (the smallest 64-bit integer).
+bool canonical(int64_t& n, int64_t& d) {
+  if (d < 0) {
+    if (n == INT64_MIN || d == INT64_MIN) {
+      // an even d can be halved first; otherwise the value needs another form
+      if ((n % 2 == 0) && (d % 2 == 0)) {
+        n /= 2;
+        d /= 2;
+      } else {
+        return false;
+      }
+    }
+    n = -n;
+    d = -d;
+  }
+  // gcd on magnitudes: |INT64_MIN| does not fit in a signed word
+  uint64_t a = n < 0 ? 0 - (uint64_t)n : (uint64_t)n, b = (uint64_t)d;
+  uint64_t g = std::gcd(a, b);
+  if (g > 1) {
+    n = n < 0 ? -(int64_t)(a / g) : (int64_t)(a / g);
+    d = (int64_t)(b / g);
+  }
+  return true;
+}
+
+coef complexrat(int64_t rn, int64_t rd, int64_t in, int64_t id) {
+  if (!canonical(rn, rd) || !canonical(in, id)) return doublcomplcoef((double)rn / rd, (double)in / id);
+  if (in == 0) return rat(rn, rd);
+  zrat* p = cell<zrat>("trat_gencalloc");
+  p->re = rationnel{rn, rn == 0 ? 1 : rd};
+  p->im = rationnel{in, id};
+  return heapcoef(BH_ZRAT, p);
+}
+
+}  // namespace
+
+bool coef_creenum_available(t_eModeNum m) {
+  return modekind(m).int2coef != coefvtable_default_int2coef;
+}
+
+coef coef_creenum_init(int a) {
+  t_eModeNum m = curmode();
+  switch (m) {
+    case NUMDBL: return rawdbl(a);
+    case NUMRAT: {
+      coef c = coef_zero();
+      coef2type<rationnel>(c) = rationnel{a, 1};
+      c.flag = BH_RAT;
+      return c;
+    }
+    case NUMQUAD: return quad(a);
+    case NUMDBLINT: return interval(BH_INTDBL, {(double)a, (double)a});
+    case NUMQUADINT: return interval(BH_INTQUAD, enclosure(a));
+    default: return modekind(m).int2coef(a);
+  }
+}
+
+coef coef_creenum_init0(int a) { return a == 0 ? coef_zero() : coef_creenum_init(a); }
+
+coef coef_creenumlong_init(t_cctx* ctx, long long a) {
+  t_eModeNum m = coef_cctx_getModenum(ctx);
+  switch (m) {
+    case NUMDBL: return rawdbl((double)a);
+    case NUMRAT: {
+      coef c = coef_zero();
+      coef2type<rationnel>(c) = rationnel{a, 1};
+      c.flag = BH_RAT;
+      return c;
+    }
+    case NUMQUAD: return quad((double)a);
+    case NUMDBLINT: return interval(BH_INTDBL, enclosure(a));
+    case NUMQUADINT: return interval(BH_INTQUAD, enclosure(a));
+    default: return modekind(m).ll2coef(a);
+  }
+}
+
+coef coef_creenumlong_init0(t_cctx* ctx, long long a) {
+  return a == 0 ? coef_zero() : coef_creenumlong_init(ctx, a);
+}
+
+coef coef_creenumcplx_init(int re, int im) {
+  t_eModeNum m = curmode();
+  switch (m) {
+    case NUMDBL: {
+      coef c = coef_zero();
+      coef2type<complexe>(c) = complexe{(double)re, (double)im};
+      c.flag = BH_ZDBL;
+      return c;
+    }
+    case NUMRAT: {
+      zrat* p = cell<zrat>("trat_gencalloc");
+      p->re = rationnel{re, 1};
+      p->im = rationnel{im, 1};
+      return heapcoef(BH_ZRAT, p);
+    }
+    case NUMQUAD: {
+      zquad* p = cell<zquad>();
+      p->re = re;
+      p->im = im;
+      return heapcoef(BH_ZQUAD, p);
+    }
+    case NUMDBLINT:
+      return cinterval(BH_ZINTDBL, {(double)re, (double)re}, {(double)im, (double)im});
+    case NUMQUADINT: return cinterval(BH_ZINTQUAD, enclosure(re), enclosure(im));
+    default: return modekind(m).zint2coef(re, im);
+  }
+}
+
+namespace {
+
+// n/d for a non-zero d, in lowest terms, in mode m.
+coef numden(t_eModeNum m, int n, int d, bool exactentry18) {
+  int64_t n64 = n, d64 = d;
+  canonical(n64, d64);  // always possible from 32-bit values
+  switch (m) {
+    case NUMDBL: return doublcoef((double)n64 / (double)d64);
+    case NUMRAT: return rat(n64, d64);
+    case NUMQUAD: return quad((double)n64 / (double)d64);
+    case NUMDBLINT: return interval(BH_INTDBL, quotient((double)n64, (double)d64));
+    case NUMQUADINT: return interval(BH_INTQUAD, quotient((double)n64, (double)d64));
+    default: {
+      const t_coef_vtable& k = exactentry18 ? g_zlk_coef_vtable[BH_RATMP] : modekind(m);
+      // the creation entries take ints: -INT_MIN does not fit, the four-integer
+      // entry takes the reduced fraction in 64 bits
+      if (n64 > INT32_MAX || d64 > INT32_MAX) return k.numdencplx2coef(n64, d64, 0, 1);
+      return k.numden2coef((int)n64, (int)d64);
+    }
+  }
+}
+
+}  // namespace
+
+coef coef_creenumden_init(int n, int d) {
+  if (d == 0) {
+    zlk_runerror(302);
+    return coef_zero();
+  }
+  return numden(curmode(), n, d, false);
+}
+
+coef coef_creenumden_init0(int n, int d) {
+  t_eModeNum m = curmode();
+  if (m == NUMRAT || m == NUMRATMP) {
+    if (d == 0) return rawdbl((double)n / (double)d);
+    return numden(m, n, d, m == NUMRATMP);
+  }
+  if (d == 0) {
+    zlk_runerror(302);
+    return coef_zero();
+  }
+  return numden(m, n, d, false);
+}
+
+coef coef_creenumdencplx_init(long long rn, long long rd, long long in, long long id) {
+  if (rd == 0 || id == 0) {
+    zlk_runerror(302);
+    return coef_zero();
+  }
+  t_eModeNum m = curmode();
+  switch (m) {
+    case NUMDBL: return doublcomplcoef((double)rn / (double)rd, (double)in / (double)id);
+    case NUMRAT: return complexrat(rn, rd, in, id);
+    case NUMQUAD: return zquadcoef((double)rn / (double)rd, (double)in / (double)id);
+    case NUMDBLINT: return cinterval(BH_ZINTDBL, quotient_enclosed(rn, rd), quotient_enclosed(in, id));
+    case NUMQUADINT: return cinterval(BH_ZINTQUAD, quotient_enclosed(rn, rd), quotient_enclosed(in, id));
+    default: return modekind(m).numdencplx2coef(rn, rd, in, id);
+  }
+}
+
+coef coef_dbl2coef(double x) {
+  t_eModeNum m = curmode();
+  switch (m) {
+    case NUMDBL:
+    case NUMRAT:
+    case NUMRATMP: return doublcoef(x);
+    case NUMQUAD: return quad(x);
+    case NUMDBLINT: return interval(BH_INTDBL, {x, x});
+    case NUMQUADINT: return interval(BH_INTQUAD, {x, x});
+    default: return modekind(m).dbl2coef(x);
+  }
+}
+
+int strentier2entier(const char* text, long long* out) {
+  errno = 0;
+  intmax_t v = strtoimax(text, nullptr, 10);
+  *out = (long long)v;
+  return !(errno != 0 && (v == INTMAX_MAX || v == INTMAX_MIN));
+}
+
+coef strentierlong2coef(const char* text) {
+  if (curmode() == NUMRATMP) return g_zlk_coef_vtable[BH_INTMP].strentierlong2coef(text);
+  return strreal2coef(text);
+}
+
+namespace {
+
+double readrounded(const char* text, int rounding) {
+  int old = fegetround();
+  fesetround(rounding);
+  double x = strtod(text, nullptr);
+  fesetround(old);
+  return x;
+}
+
+}  // namespace
+
+coef strreal2coef(const char* text) {
+  t_eModeNum m = curmode();
+  switch (m) {
+    case NUMDBL:
+    case NUMRAT:
+    case NUMRATMP: return doublcoef(strtod(text, nullptr));
+    case NUMQUAD: {
+      double x = strtod(text, nullptr);
+      return x == 0.0 ? coef_zero() : quad(x);
+    }
+    case NUMDBLINT:
+    case NUMQUADINT: {
+      // read twice with directed rounding: a decimal that is not a double gives
+      // the interval between its two neighbours
+      t_dbiasinterval x{readrounded(text, FE_DOWNWARD), readrounded(text, FE_UPWARD)};
+      if (x.inf == 0.0 && x.sup == 0.0) return coef_zero();
+      return interval(m == NUMDBLINT ? BH_INTDBL : BH_INTQUAD, x);
+    }
+    default: return modekind(m).strreal2coef(text);
+  }
+}
+
+namespace {
+
+// Kind of the recursive representation that builds monomials in the context's
+// mode: the dense form for the dense and block modes, else the sparse one.
+int representationkind(t_cctx* ctx) {
+  switch (coef_cctx_getMode(ctx)) {
+    case 3:
+    case 4: return BH_POLP;
+    default: return BH_POLY;
+  }
+}
+
+}  // namespace
+
+coef zlk_coef_cree_rec(t_cctx* ctx, const t_basicvector<t_variable*>& vars, const t_basicvector<int>& exps,
+                       coef* c) {
+  coef r = *c;
+  for (int64_t i = (int64_t)exps.getsize() - 1; i >= 0; --i) {
+    if (exps[i] == 0) continue;
+    int k = representationkind(ctx);
+    coef mono = g_zlk_coef_vtable[k].crecoef((char)k, vars[i], exps[i]);
+    r = zlk_mulcoef_par(ctx, mono, 0, r, 0, 0);
+  }
+  return r;
+}

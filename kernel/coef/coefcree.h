@@ -1,0 +1,33 @@
+// Number literals and small constants, made in the numeric mode of a context.
+#pragma once
+#include <cstdint>
+#include "coef/coef.h"
+#include "numbers/modenum_type.h"
+
+class t_cctx;
+class t_variable;
+template <class T>
+class t_basicvector;
+
+coef coef_creenum_init(int a);
+coef coef_creenum_init0(int a);
+coef coef_creenumlong_init(t_cctx* ctx, long long a);
+coef coef_creenumlong_init0(t_cctx* ctx, long long a);
+coef coef_creenumcplx_init(int re, int im);
+// n/d in lowest terms; a zero denominator is the division-by-zero error 302.
+coef coef_creenumden_init(int n, int d);
+// As above, but in the exact modes a zero denominator gives the double n/d.
+coef coef_creenumden_init0(int n, int d);
+coef coef_creenumdencplx_init(long long rn, long long rd, long long in, long long id);
+coef coef_dbl2coef(double x);
+// Reads a base-10 integer; 0 when it does not fit in 64 bits (out then holds the
+// saturated limit).
+int strentier2entier(const char* text, long long* out);
+coef strentierlong2coef(const char* text);
+coef strreal2coef(const char* text);
+// c * prod vars[i]^exps[i] in the context's representation; c is taken over.
+coef zlk_coef_cree_rec(t_cctx* ctx, const t_basicvector<t_variable*>& vars, const t_basicvector<int>& exps,
+                       coef* c);
+
+// Whether the kind of mode m has registered its integer constructor.
+bool coef_creenum_available(t_eModeNum m);

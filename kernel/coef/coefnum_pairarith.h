@@ -1,0 +1,212 @@
+// Generic add, product, truncated-product and division entries for pairs of
+// number kinds. An operand with keep flag 0 is handed over: its storage becomes
+// the result's or is freed, and it is left with the zero kind.
+//
+// Forms, by the type the result is computed in:
+//   same-kind    <T>          both operands and the result of type T;
+//   _same13      <T1, T2>     result in T1, the first operand's type;
+//   _same23      <T1, T2>     result in T2, the second operand's type;
+//   three-type   <T1, T2, T3> result in a third type T3.
+// Each number kind's source includes this header with its value type's typed
+// arithmetic (add, mul, div, clear, zlk_iszero) and instantiates what it registers.
+#pragma once
+#include "coef/coefnum_valueops.h"
+#include "runtime/zlk_error.h"
+
+class t_cctx;
+struct t_troncworkstack;
+
+namespace coefnum_detail {
+
+struct op_add {
+  static constexpr bool zerotest = true;
+  template <class R, class X, class Y>
+  static void apply(R& r, const X& x, const Y& y) { add(r, x, y); }
+};
+struct op_mul {
+  static constexpr bool zerotest = false;
+  template <class R, class X, class Y>
+  static void apply(R& r, const X& x, const Y& y) { mul(r, x, y); }
+};
+struct op_div {
+  static constexpr bool zerotest = false;
+  template <class R, class X, class Y>
+  static void apply(R& r, const X& x, const Y& y) { div(r, x, y); }
+};
+
+template <class T>
+inline const T& cview(const coef& c) { return coef2type<T>(c); }
+
+// Frees a handed-over operand of value type T and leaves it with the zero kind.
+template <class T>
+inline void release(coef& c) {
+  clear(coef2type<T>(c));
+  coef_setzero(c);
+}
+
+template <class T>
+inline coef finish(T& v, bool zerotest) {
+  if (zerotest && zlk_iszero(v)) {
+    clear(v);
+    return coef_zero();
+  }
+  return move2coef(v);
+}
+
+template <class OP, class T>
+coef same(coef* a, int ka, coef* b, int kb) {
+  T v;
+  if (!ka) {
+    T& va = coef2type<T>(*a);
+    OP::apply(va, va, cview<T>(*b));
+    v = va;
+    if (!kb) release<T>(*b);
+    coef_setzero(*a);
+  } else if (!kb) {
+    T& vb = coef2type<T>(*b);
+    OP::apply(vb, cview<T>(*a), vb);
+    v = vb;
+    coef_setzero(*b);
+  } else {
+    allocate(v);
+    OP::apply(v, cview<T>(*a), cview<T>(*b));
+  }
+  return finish(v, OP::zerotest);
+}
+
+template <class OP, class T1, class T2>
+coef same13(coef* a, int ka, coef* b, int kb) {
+  T1 v;
+  if (!ka) {
+    T1& va = coef2type<T1>(*a);
+    OP::apply(va, va, cview<T2>(*b));
+    v = va;
+    coef_setzero(*a);
+  } else {
+    allocate(v);
+    OP::apply(v, cview<T1>(*a), cview<T2>(*b));
+  }
+  coef r = finish(v, OP::zerotest);
+  if (!kb) release<T2>(*b);
+  return r;
+}
+
+template <class OP, class T1, class T2>
+coef same23(coef* a, int ka, coef* b, int kb) {
+  T2 v;
+  if (!kb) {
+    T2& vb = coef2type<T2>(*b);
+    OP::apply(vb, cview<T1>(*a), vb);
+    v = vb;
+    coef_setzero(*b);
+  } else {
+    allocate(v);
+    OP::apply(v, cview<T1>(*a), cview<T2>(*b));
+  }
+  coef r = finish(v, OP::zerotest);
+  if (!ka) release<T1>(*a);
+  return r;
+}
+
+template <class OP, class T1, class T2, class T3>
+coef three(coef* a, int ka, coef* b, int kb) {
+  T3 v;
+  allocate(v);
+  OP::apply(v, cview<T1>(*a), cview<T2>(*b));
+  if (!ka) release<T1>(*a);
+  if (!kb) release<T2>(*b);
+  return finish(v, true);
+}
+
+// A zero divisor is never divided by: run-time error 302, the handed-over
+// operands freed, and an empty zero that the error flag keeps callers from using.
+template <class T1, class T2>
+inline bool divisoriszero(coef* a, int ka, coef* b, int kb) {
+  if (!zlk_iszero(cview<T2>(*b))) return false;
+  zlk_runerror(302);
+  if (!ka) release<T1>(*a);
+  if (!kb) release<T2>(*b);
+  return true;
+}
+
+}  // namespace coefnum_detail
+
+// Same kind.
+template <class T>
+coef add_coefnum(t_cctx*, coef* a, int ka, coef* b, int kb, int) {
+  return coefnum_detail::same<coefnum_detail::op_add, T>(a, ka, b, kb);
+}
+template <class T>
+coef mul_coefnum(t_cctx*, coef* a, int ka, coef* b, int kb, int) {
+  return coefnum_detail::same<coefnum_detail::op_mul, T>(a, ka, b, kb);
+}
+template <class T>
+coef multr_coefnum(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const t_troncworkstack*, int par) {
+  return mul_coefnum<T>(ctx, a, ka, b, kb, par);
+}
+template <class T>
+coef div_coefnum(t_cctx*, coef* a, int ka, coef* b, int kb) {
+  if (coefnum_detail::divisoriszero<T, T>(a, ka, b, kb)) return coef_zero();
+  return coefnum_detail::same<coefnum_detail::op_div, T>(a, ka, b, kb);
+}
+
+// Result in the first operand's type.
+template <class T1, class T2>
+coef add_coefnum_same13(t_cctx*, coef* a, int ka, coef* b, int kb, int) {
+  return coefnum_detail::same13<coefnum_detail::op_add, T1, T2>(a, ka, b, kb);
+}
+template <class T1, class T2>
+coef mul_coefnum_same13(t_cctx*, coef* a, int ka, coef* b, int kb, int) {
+  return coefnum_detail::same13<coefnum_detail::op_mul, T1, T2>(a, ka, b, kb);
+}
+template <class T1, class T2>
+coef multr_coefnum_same13(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const t_troncworkstack*,
+                          int par) {
+  return mul_coefnum_same13<T1, T2>(ctx, a, ka, b, kb, par);
+}
+template <class T1, class T2>
+coef div_coefnum_same13(t_cctx*, coef* a, int ka, coef* b, int kb) {
+  if (coefnum_detail::divisoriszero<T1, T2>(a, ka, b, kb)) return coef_zero();
+  return coefnum_detail::same13<coefnum_detail::op_div, T1, T2>(a, ka, b, kb);
+}
+
+// Result in the second operand's type.
+template <class T1, class T2>
+coef add_coefnum_same23(t_cctx*, coef* a, int ka, coef* b, int kb, int) {
+  return coefnum_detail::same23<coefnum_detail::op_add, T1, T2>(a, ka, b, kb);
+}
+template <class T1, class T2>
+coef mul_coefnum_same23(t_cctx*, coef* a, int ka, coef* b, int kb, int) {
+  return coefnum_detail::same23<coefnum_detail::op_mul, T1, T2>(a, ka, b, kb);
+}
+template <class T1, class T2>
+coef multr_coefnum_same23(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const t_troncworkstack*,
+                          int par) {
+  return mul_coefnum_same23<T1, T2>(ctx, a, ka, b, kb, par);
+}
+template <class T1, class T2>
+coef div_coefnum_same23(t_cctx*, coef* a, int ka, coef* b, int kb) {
+  if (coefnum_detail::divisoriszero<T1, T2>(a, ka, b, kb)) return coef_zero();
+  return coefnum_detail::same23<coefnum_detail::op_div, T1, T2>(a, ka, b, kb);
+}
+
+// Result in a third type (a complex type neither operand has, or an
+// overflow-detecting work form of the machine rationals).
+template <class T1, class T2, class T3>
+coef add_coefnum(t_cctx*, coef* a, int ka, coef* b, int kb, int) {
+  return coefnum_detail::three<coefnum_detail::op_add, T1, T2, T3>(a, ka, b, kb);
+}
+template <class T1, class T2, class T3>
+coef mul_coefnum(t_cctx*, coef* a, int ka, coef* b, int kb, int) {
+  return coefnum_detail::three<coefnum_detail::op_mul, T1, T2, T3>(a, ka, b, kb);
+}
+template <class T1, class T2, class T3>
+coef multr_coefnum(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const t_troncworkstack*,
+                   int par) {
+  return mul_coefnum<T1, T2, T3>(ctx, a, ka, b, kb, par);
+}
+template <class T1, class T2, class T3>
+coef div_coefnum(t_cctx*, coef* a, int ka, coef* b, int kb) {
+  if (coefnum_detail::divisoriszero<T1, T2>(a, ka, b, kb)) return coef_zero();
+  return coefnum_detail::three<coefnum_detail::op_div, T1, T2, T3>(a, ka, b, kb);
+}

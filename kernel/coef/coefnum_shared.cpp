@@ -1,0 +1,310 @@
+#include "coef/coefnum_shared.h"
+#include <cstdio>
+#include <cstdlib>
+#include "coef/coefnum_mixed.h"
+#include "coef/coefutil.h"
+#include "numbers/dblcoef.h"
+#include "runtime/cctx.h"
+#include "runtime/zlk_error.h"
+#include "runtime/zlk_vector.h"
+
+coef division(coef a, int ka, coef b, int kb);
+
+namespace {
+
+coef coefnum_ord(coef* c) { return *c; }
+
+coef coefnum_ordvar(t_cctx*, coef* c, int keep, int, int, bool) {
+  if (keep) return copycoef(*c);
+  coef r = *c;
+  coef_setzero(*c);
+  return r;
+}
+
+void coefnum_substvar(t_cctx*, coef*, couple const*) {}
+coef coefnum_substser(t_cctx*, coef const* c, t_variable const*, coef const*, t_variable const*) {
+  return copycoef(*c);
+}
+coef coefnum_substser_same(t_cctx*, coef const* c, coef const*, bool) { return copycoef(*c); }
+coef coefnum_substser_tabvar(t_cctx*, coef const* c, t_tableau const*, t_tableau const*, bool) {
+  return copycoef(*c);
+}
+
+// A number is one term and brings no variable.
+void coefnum_creedescriptcoef(t_cctx*, coef*, list_variable**, list_variable**, int32_t* count, int) {
+  ++*count;
+}
+
+coef coefnum_evalcoef_num(t_cctx* ctx, coef const* c, list_varcoef const*, list_varcoef const*, coef const* f) {
+  coef a = *c, b = *f;
+  return g_zlk_coef_vtable[(unsigned char)a.flag].mulnotr[(unsigned char)b.flag](ctx, &a, 1, &b, 1, 0);
+}
+
+void coefnum_leadingterm_setcoefexpo(coef const* c, t_basicvector<t_variable const*> const&, t_basicvector<int>&,
+                                     coef const*& out) {
+  out = c;
+}
+
+unsigned long long coefnum_Pmultrmon_count(coef const*, troncmon const*, bool& flag) {
+  flag = false;
+  return 1;
+}
+
+bool coefnum_puisminmax(t_cctx*, coef const*, t_variable const*, int&, int&) { return false; }
+unsigned int coefnum_countcoef(coef const*) { return 1; }
+void coefnum_Hcoef_derdep(coef* c, t_variable*) { annulcoef(c); }
+
+coef coefnum_der_partielle_rec(t_cctx*, coef* c, int keep, t_variable*) {
+  if (!keep) annulcoef(c);
+  return coef_zero();
+}
+void coefnum_der_partielle_varserie(t_cctx*, coef*, coef, int, list_varserie*, t_variable*) {}
+
+void coefnum_getring(coef const* c, bool* flags) { flags[(unsigned char)c->flag] = true; }
+
+bool reel_isreal(coef const*) { return true; }
+bool cplx_iscplx(coef const*) { return true; }
+int reel_containcplx(coef const*) { return 0; }
+int cplx_containcplx(coef const*) { return 1; }
+
+coef reel_conj(t_cctx*, coef* c, int keep) {
+  if (keep) return copycoef(*c);
+  coef r = *c;
+  coef_setzero(*c);
+  return r;
+}
+
+coef reel_imag(t_cctx*, coef* c, int keep) {
+  if (!keep) {
+    g_zlk_coef_vtable[(unsigned char)c->flag].deletecoef(c);
+    coef_setzero(*c);
+  }
+  return coef_zero();
+}
+
+coef reel_inf_sup(coef* c, int keep) {
+  if (keep) return copycoef(*c);
+  coef r = *c;
+  coef_setzero(*c);
+  return r;
+}
+
+}  // namespace
+
+coef coefvtable_coefnum_division_euclid(t_cctx* ctx, coef const* a, coef const* b, coef* rem) {
+  if (rem) coef_setzero(*rem);
+  // numbers divide exactly; a zero divisor is the division-by-zero error, whatever
+  // entry the zero column holds
+  if (zlk_iszero(*b)) {
+    zlk_runerror(ctx, 302);
+    return coef_zero();
+  }
+  return division(*a, 1, *b, 1);
+}
+
+void coefvtable_coefnum_division_exact(t_cctx* ctx, coef* a, coef const* b) {
+  coef q = g_zlk_coef_vtable[(unsigned char)a->flag].division_euclid[(unsigned char)b->flag](ctx, a, b, nullptr);
+  annulcoef(a);
+  *a = q;
+}
+
+bool coefvtable_coefnum_pseudo_div_rec(coef* c, coef*, coef*, t_basicvector<t_variable const*> const&,
+                                       t_basicvector<int> const& e, t_basicvector<int>&, coef*& out, int s) {
+  out = c;
+  for (uint64_t i = s; i < e.getsize(); ++i)
+    if (e[i] != 0) return false;
+  return true;
+}
+
+char* coefvtable_coefnum_reel_coef2str(coef const* c) {
+  double d = coef2dbl(*c);
+  char* text = nullptr;
+  int n;
+  // the integer test in the 64-bit range; beyond it the cast would be undefined
+  if (d >= -9223372036854775808.0 && d < 9223372036854775808.0 && (double)(long long)d == d)
+    n = asprintf(&text, "%lld", (long long)d);
+  else
+    n = asprintf(&text, "%g", d);
+  if (n < 0 || !text) zlk_fatalerror(436, 32, "asprintf");
+  return text;
+}
+
+char* coefvtable_coefnum_reel_coef2strfmt(char const* fmt, coef const* c) {
+  return dblcoef_export_strfmt(fmt, coef2dbl(*c));
+}
+
+int coefvtable_coefnum_reel_cmp_egal_1(coef const* c) {
+  return iscoefentier(t_cctx::getLocalCctx(), c) && coef2dbl(*c) == 1.0;
+}
+
+void coefvtable_coefnum_reel_norm_infinity(coef const* c, coef* m) {
+  coef x = *c;
+  coef t = g_zlk_coef_vtable[(unsigned char)x.flag].abs(nullptr, &x, 1);
+  if (g_zlk_coef_vtable[(unsigned char)m->flag].cmplt[(unsigned char)t.flag](m, &t)) {
+    annulcoef(m);
+    *m = t;
+  } else {
+    annulcoef(&t);
+  }
+}
+
+void coef_vtable_init_coefnum(int a) {
+  t_coef_vtable* v = g_zlk_coef_vtable;
+  t_coef_vtable& r = v[a];
+  r.idflag = 3;
+  if (a != 0) {
+    r.add[BH_POLY] = Jaddcst_poly;
+    r.add[BH_POLP] = Paddconspolp;
+    r.add[BH_HOMOG] = Hcoef_add_cst_homog;
+    r.add[BH_HDAL] = Hcoef_add_cst_hdal;
+    r.add[BH_DIVISOR] = cdiv_Padd_cstdiv;
+    r.add[BH_FOURIER] = cf_add_cstcf;
+    v[BH_POLY].add[a] = Jaddpoly_cst;
+    v[BH_POLP].add[a] = Paddpolpcons;
+    v[BH_HOMOG].add[a] = Hcoef_add_homog_cst;
+    v[BH_HDAL].add[a] = Hcoef_add_hdal_cst;
+    v[BH_DIVISOR].add[a] = cdiv_Padd_divcst;
+    v[BH_FOURIER].add[a] = cf_add_cfcst;
+
+    r.mulnotr[BH_POLY] = Jmulcst_poly;
+    r.mulnotr[BH_POLP] = Pmulconspolp;
+    r.mulnotr[BH_HOMOG] = Hcoef_mulnotr_cst_homog;
+    r.mulnotr[BH_HDAL] = Hcoef_mulnotr_cst_hdal;
+    r.mulnotr[BH_DIVISOR] = cdiv_mulnotr_cstdiv;
+    r.mulnotr[BH_FOURIER] = cf_mulnotr_cstcf;
+    v[BH_POLY].mulnotr[a] = Jmulpoly_cst;
+    v[BH_POLP].mulnotr[a] = Pmulpolpcons;
+    v[BH_HOMOG].mulnotr[a] = Hcoef_mulnotr_homog_cst;
+    v[BH_HDAL].mulnotr[a] = Hcoef_mulnotr_hdal_cst;
+    v[BH_DIVISOR].mulnotr[a] = cdiv_mulnotr_divcst;
+    v[BH_FOURIER].mulnotr[a] = cf_mulnotr_cfcst;
+
+    r.multr[BH_POLY] = Jmultrcst_poly;
+    r.multr[BH_POLP] = Pmultrconspolp;
+    r.multr[BH_HOMOG] = Hcoef_multr_cst_homog;
+    r.multr[BH_HDAL] = Hcoef_multr_cst_hdal;
+    r.multr[BH_DIVISOR] = cdiv_multr_cstdiv;
+    v[BH_POLY].multr[a] = Jmultrpoly_cst;
+    v[BH_POLP].multr[a] = Pmultrpolpcons;
+    v[BH_HOMOG].multr[a] = Hcoef_multr_homog_cst;
+    v[BH_HDAL].multr[a] = Hcoef_multr_hdal_cst;
+    v[BH_DIVISOR].multr[a] = cdiv_multr_divcst;
+
+    r.multrmon[BH_POLY] = Pmultrmonconspoly;
+    r.multrmon[BH_POLP] = Pmultrmonconspolp;
+    r.multrmon[BH_HOMOG] = Hcoef_multrmon_cst_homog;
+    r.multrmon[BH_HDAL] = Hcoef_multrmon_cst_hdal;
+    r.multrmon[BH_DIVISOR] = cdiv_multrmon_cstdiv;
+    v[BH_POLY].multrmon[a] = Pmultrmonpolycons;
+    v[BH_POLP].multrmon[a] = Pmultrmonpolpcons;
+    v[BH_HOMOG].multrmon[a] = Hcoef_multrmon_homog_cst;
+    v[BH_HDAL].multrmon[a] = Hcoef_multrmon_hdal_cst;
+    v[BH_DIVISOR].multrmon[a] = cdiv_multrmon_divcst;
+
+    r.cmpeq[BH_POLY] = egal_t_coef_default;
+    r.cmpeq[BH_POLP] = egal_t_coef_default;
+    v[BH_POLY].cmpeq[a] = egal_t_coef_default;
+    v[BH_POLP].cmpeq[a] = egal_t_coef_default;
+
+    r.division[BH_DIVISOR] = cdiv_div_cstdiv;
+    for (int x : {BH_POLY, BH_HDAL, BH_FOURIER, BH_POLP, BH_HOMOG, BH_DIVISOR})
+      v[x].division[a] = pol_div_pol_cst_coef;
+    v[BH_POLP].division[a] = polplein_div_cons;
+    v[BH_HOMOG].division[a] = Hcoef_div_cstcoef;
+    v[BH_DIVISOR].division[a] = cdiv_div_divcst;
+
+    for (int x = 0; x < ZLK_COEF_NKIND; ++x) {
+      r.division_euclid[x] = coefvtable_coefnum_division_euclid;
+      r.division_exact[x] = coefvtable_coefnum_division_exact;
+      v[BH_FOURIER].division_euclid[x] = cf_division_euclid;
+      v[BH_DIVISOR].division_euclid[x] = cdiv_division_euclid;
+    }
+    v[BH_HOMOG].division_euclid[a] = Hcoef_division_euclid_homog_cst;
+    v[BH_HDAL].division_euclid[a] = Hcoef_division_euclid_hdal_cst;
+
+    for (int d = 0; d < ZLK_COEF_NKIND; ++d) {
+      r.fmaccnotr[BH_POLY][d] = fmacc_conspoly;
+      r.fmaccnotr[BH_POLP][d] = fmacc_conspolp;
+      v[BH_POLY].fmaccnotr[a][d] = fmacc_polycons;
+      v[BH_POLP].fmaccnotr[a][d] = fmacc_polpcons;
+      r.fmacctr[BH_POLY][d] = fmacctr_conspoly;
+      r.fmacctr[BH_POLP][d] = fmacctr_conspolp;
+      v[BH_POLY].fmacctr[a][d] = fmacctr_polycons;
+      v[BH_POLP].fmacctr[a][d] = fmacctr_polpcons;
+      r.fmacctrmon[BH_POLP][d] = fmacctrmonconspolp;
+      v[BH_POLP].fmacctrmon[a][d] = fmacctrmonpolpcons;
+    }
+
+    r.der_partielle_varang = coefnum_der_partielle_varang;
+    r.integcoef_explivar = integcoefnum_explivar;
+    r.splitser = splitser_coefnum;
+  }
+
+  r.ord = coefnum_ord;
+  r.foreach_cmtaban_root = foreach_cmtaban_root_coefnum;
+  r.foreach_cmtaban = foreach_cmtaban_coefnum;
+  r.angmul = angmul_an_coefnum;
+  r.cherchecoef_ang = cherchecoef_ang_coefnum;
+  r.substvar = coefnum_substvar;
+  r.sortie_dist = sortie_dist_coefnum;
+  r.print_bycos = printcoef_bycos_coefnum;
+  r.ajtrcstan = ajtrcstan_coefnum;
+  r.ajtrcst = ajtrcst_coefnum;
+  r.Hcoef_saveHcoef_num = saveHcoef_num;
+  r.Hcoef_loadHcoef_num = loadHcoef_num;
+  r.integ_varang = integcoef_varang_num;
+  r.cherchecoef_ext = coefnum_cherchecoef_ext;
+  r.cherchecoeflien_ext = cherchecoeflien_ext_coefnum;
+  r.cherchecoeflien_ext2_ser = coefnum_cherchecoeflien_ext2_ser;
+  r.cherchecoeflien_ext2_varser = coefnum_cherchecoeflien_ext2_varser;
+  r.evalcoef_num = coefnum_evalcoef_num;
+  r.ordvar = coefnum_ordvar;
+  r.leadingterm_setcoefexpo = coefnum_leadingterm_setcoefexpo;
+  r.pseudo_div_rec = coefvtable_coefnum_pseudo_div_rec;
+  r.Pmultrmon_count = coefnum_Pmultrmon_count;
+  r.substser = coefnum_substser;
+  r.substser_same = coefnum_substser_same;
+  r.substser_tabvar = coefnum_substser_tabvar;
+  r.creedescript = coefnum_creedescriptcoef;
+  r.export_coef = export_coefnum;
+  r.multrmon[a] = Mmultrcoef_coefnum;
+  r.puisminmax = coefnum_puisminmax;
+  r.countcoef = coefnum_countcoef;
+  r.Hcoef_derdep = coefnum_Hcoef_derdep;
+  r.der_partielle_varserie = coefnum_der_partielle_varserie;
+  r.der_partielle_rec = coefnum_der_partielle_rec;
+  r.getring = coefnum_getring;
+  // a number has one representation: the conversions are its copy
+  r.pleintocreu = r.copycoef;
+  r.creutoplein = r.copycoef;
+}
+
+void coef_vtable_init_coefnum_reel(int a) {
+  coef_vtable_init_coefnum(a);
+  t_coef_vtable& r = g_zlk_coef_vtable[a];
+  r.coef2str = coefvtable_coefnum_reel_coef2str;
+  r.coef2strfmt = coefvtable_coefnum_reel_coef2strfmt;
+  r.exponentiation = exponentiation_c2_numreel;
+  r.isreal = reel_isreal;
+  r.isrealorcplx = reel_isreal;
+  r.containcplx = reel_containcplx;
+  r.conj = reel_conj;
+  r.real = reel_conj;
+  r.imag = reel_imag;
+  r.inf = reel_inf_sup;
+  r.sup = reel_inf_sup;
+  r.cmp_egal_1 = coefvtable_coefnum_reel_cmp_egal_1;
+  r.norm_infinity = coefvtable_coefnum_reel_norm_infinity;
+}
+
+void coef_vtable_init_coefnum_cplx(int a) {
+  coef_vtable_init_coefnum(a);
+  t_coef_vtable& r = g_zlk_coef_vtable[a];
+  r.exponentiation = exponentiation_c2_numcplx;
+  r.iscplx = cplx_iscplx;
+  r.isrealorcplx = cplx_iscplx;
+  r.containcplx = cplx_containcplx;
+  // a complex number is never zero
+  r.cmpeq[BH_ZERO] = egal_t_coef_default;
+  g_zlk_coef_vtable[BH_ZERO].cmpeq[a] = egal_t_coef_default;
+}

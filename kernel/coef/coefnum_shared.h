@@ -1,0 +1,19 @@
+// Entries that every numeric kind shares: a number is a leaf of every recursive
+// structure, has no variable and no degree, and meets polynomials, blocks,
+// fractions and Fourier blocks through their generic mixed entries.
+#pragma once
+#include "coef/coefvtable.h"
+
+// Registration, called first by each numeric kind's initialiser.
+void coef_vtable_init_coefnum(int kind);
+void coef_vtable_init_coefnum_reel(int kind);
+void coef_vtable_init_coefnum_cplx(int kind);
+
+coef coefvtable_coefnum_division_euclid(t_cctx* ctx, coef const* a, coef const* b, coef* rem);
+void coefvtable_coefnum_division_exact(t_cctx* ctx, coef* a, coef const* b);
+char* coefvtable_coefnum_reel_coef2str(coef const* c);
+char* coefvtable_coefnum_reel_coef2strfmt(char const* fmt, coef const* c);
+int coefvtable_coefnum_reel_cmp_egal_1(coef const* c);
+void coefvtable_coefnum_reel_norm_infinity(coef const* c, coef* m);
+bool coefvtable_coefnum_pseudo_div_rec(coef* c, coef*, coef* rem, t_basicvector<t_variable const*> const& vars,
+                                       t_basicvector<int> const& e, t_basicvector<int>& e2, coef*& out, int s);

@@ -1,0 +1,121 @@
+#include "coef/division.h"
+#include "coef/coef_cctxsettings.h"
+#include "coef/coef_reptypes.h"
+#include "coef/coefarithm.h"
+#include "coef/coefcree.h"
+#include "coef/coefutil.h"
+#include "coef/coefvtable.h"
+#include "runtime/cctx.h"
+#include "runtime/zlk_error.h"
+#include "runtime/zlk_vector.h"
+
+coef ordoncoef(coef c);
+
+namespace {
+
+inline const t_coef_vtable& row(const coef& c) { return g_zlk_coef_vtable[(unsigned char)c.flag]; }
+
+void drop(coef* c, int keep) {
+  if (!keep) annulcoef(c);
+}
+
+coef take(coef* c, int keep) {
+  if (keep) return copycoef(*c);
+  coef r = *c;
+  coef_setzero(*c);
+  return r;
+}
+
+coef division_with_prepare(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
+  coef a2 = coef_zero(), b2 = coef_zero();
+  int prepared = row(*b).prepare_division(ctx, a2, b2, *a, ka, *b, kb);
+  if (zlk_errorflag()) return coef_zero();
+  if (!prepared) return row(*a).division[(unsigned char)b->flag](ctx, a, ka, b, kb);
+  return row(a2).division[(unsigned char)b2.flag](ctx, &a2, 0, &b2, 0);
+}
+
+}  // namespace
+
+coef division(coef a, int ka, coef b, int kb) {
+  if (zlk_iszero(a)) {
+    // 0/0 is no more defined than 5/0
+    if (zlk_iszero(b)) zlk_runerror(302);
+    drop(&a, ka);
+    drop(&b, kb);
+    return coef_zero();
+  }
+  // divide in the dense recursive representation; the caller's settings are
+  // restored before the result is put back in the caller's variable order
+  t_cctx* cur = t_cctx::getLocalCctx();
+  t_coef_cctxsettings& s = coef_cctx_settings();
+  const int mode = s.mode;
+  s.mode = 3;
+  coef A = ordoncoef(take(&a, ka));
+  coef B = ordoncoef(take(&b, kb));
+  coef R = division_with_prepare(cur, &A, 0, &B, 0);
+  s.mode = mode;
+  return ordoncoef(R);
+}
+
+coef zero_div_coef(t_cctx*, coef*, int, coef* b, int kb) {
+  drop(b, kb);
+  return coef_zero();
+}
+
+coef coef_div_zero(t_cctx* ctx, coef* a, int ka, coef*, int) {
+  zlk_runerror(ctx, 302);
+  drop(a, ka);
+  return coef_zero();
+}
+
+coef pol_div_pol_cst_coef(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
+  coef inv = division(copycoef(coef_cctx_get1(ctx)), 0, *b, kb);
+  if (!kb) coef_setzero(*b);
+  coef r = zlk_mulcoef_par(ctx, *a, ka, inv, 0, 0);
+  if (!ka) coef_setzero(*a);
+  return r;
+}
+
+void pseudo_div(t_cctx* ctx, const coef& a, const coef& b, const t_basicvector<t_variable const*>& vars, coef& q,
+                coef& r) {
+  coef_setzero(q);
+  coef_setzero(r);
+  coef R = copycoef(a);
+  const uint64_t n = vars.getsize();
+  t_basicvector<int> E(n), E2(n);
+  for (uint64_t i = 0; i < n; ++i) E[i] = 0;
+  coef holder = coef_zero();
+  const coef* lc = &holder;
+  row(b).leadingterm_setcoefexpo(&b, vars, E, lc);
+  coef one = coef_cctx_get1(ctx);
+  coef lcv = *lc;
+  coef inv = division(one, 1, lcv, 1);
+  const coef& m = coef_cctx_getneg1(ctx);
+  // the monomial builder takes variables by plain pointer
+  const t_basicvector<t_variable*>& mvars = reinterpret_cast<const t_basicvector<t_variable*>&>(vars);
+
+  while (!zlk_errorflag() && !zlk_iszero(R) && !(R.flag == BH_DBL && coef2type<double>(R) == 0.0)) {
+    for (uint64_t i = 0; i < n; ++i) E2[i] = 0;
+    coef term = coef_zero();
+    coef* t = &term;
+    bool ok = row(R).pseudo_div_rec(&R, &R, &r, vars, E, E2, t, 0);
+    coef T = (t == &term) ? term : copycoef(*t);
+    if (!ok) {
+      coef M = zlk_coef_cree_rec(ctx, mvars, E2, &T);
+      coef mm = m;
+      row(M).fmaccnotr[(unsigned char)mm.flag][(unsigned char)R.flag](ctx, &R, M, 1, mm, 1, 0);
+      zlk_inccoef_seq(ctx, &r, &M);
+    } else {
+      coef Q1 = row(inv).mulnotr[(unsigned char)T.flag](ctx, &inv, 1, &T, 0, 0);
+      coef M = zlk_coef_cree_rec(ctx, mvars, E2, &Q1);
+      zlk_inccoef_seq2(ctx, &q, &M);
+      coef mm = m;
+      coef M2 = zlk_mulcoef_par(ctx, M, 0, mm, 1, 0);
+      coef bb = b;
+      row(M2).fmaccnotr[(unsigned char)bb.flag][(unsigned char)R.flag](ctx, &R, M2, 0, bb, 1, 0);
+    }
+  }
+  annulcoef(&holder);
+  annulcoef(&inv);
+  annulcoef(&R);
+}

@@ -1,0 +1,128 @@
+#include "numbers/modenum.h"
+#include "coef/coefvtable.h"
+#include "coef/coefcree.h"
+#include "coef/coef_cctxsettings.h"
+#include "runtime/cctx.h"
+#include "runtime/varzelk_rows.h"
+#include "runtime/zlk_error.h"
+
+coef gc_1[8];
+coef gc_0;
+
+namespace {
+
+struct t_modeinfo {
+  const char* name;
+  eBHTypeCoef kind;
+  int16_t vecreel;
+  int16_t veccompl;
+};
+// index: the mode; mode 7's kind comes from the modular setting
+const t_modeinfo g_modes[8] = {
+    {"NUMDBL", BH_DBL, 9, 10},        {"NUMRAT", BH_RAT, 9, 10},
+    {"NUMRATMP", BH_INTMP, 9, 10},    {"NUMQUAD", BH_QUAD, 13, 12},
+    {"NUMFPMP", BH_FPMP, 14, 15},     {"NUMDBLINT", BH_INTDBL, 9, 10},
+    {"NUMQUADINT", BH_INTQUAD, 13, 12}, {nullptr, BH_ZERO, 9, 10},
+};
+
+bool inrange(int m) { return m >= 0 && m <= 7; }
+
+}  // namespace
+
+// Kind of the residues of the calling thread's modular setting. The residue kinds
+// are handed out when the modular kinds register; until then the modular mode has
+// no kind of its own.
+static eBHTypeCoef modenum_getmodularkind() { return BH_ZERO; }
+
+// The mode lives with the settings the coefficient layer reads of the context.
+static t_eModeNum getmode(const t_cctx* ctx) { return coef_cctx_getModenum(ctx); }
+static void setmode(t_cctx*, t_eModeNum m) { coef_cctx_settings().modenum = m; }
+
+t_eModeNum modenum_get() { return getmode(t_cctx::getLocalCctx()); }
+
+bool modenum_isavailable(t_eModeNum m) { return m != NUMQUAD && m != NUMQUADINT; }
+
+bool modenum_set(t_eModeNum m) {
+  if ((uint32_t)m > 6) zlk_iceerror(1042, "modenum_set", (int)m);
+  t_eModeNum stored = m;
+  bool taken = true;
+  if (m == NUMQUAD || m == NUMQUADINT) {
+    zlk_runinfoid(0, 53);
+    stored = m == NUMQUAD ? NUMDBL : NUMDBLINT;
+    taken = false;
+  } else if (m == NUMRATMP && !modenum_isavailable(m)) {
+    zlk_runinfoid(0, 63);
+    stored = NUMDBL;
+    taken = false;
+  } else if (m == NUMFPMP && !modenum_isavailable(m)) {
+    zlk_runinfoid(0, 64);
+    stored = NUMDBL;
+    taken = false;
+  }
+  setmode(t_cctx::getLocalCctx(), stored);
+  return taken;
+}
+
+eBHTypeCoef modenum_getcoefflag(t_eModeNum m) {
+  if (!inrange(m)) zlk_iceerror(1042, "modenum_getcoefflag", (int)m);
+  if (m == NUMINTMOD) return modenum_getmodularkind();
+  return g_modes[m].kind;
+}
+
+eBHTypeCoef modenum_getcoefflag() { return modenum_getcoefflag(modenum_get()); }
+
+int16_t modenum_gettabnumreel(t_cctx* ctx) {
+  if (!ctx) ctx = t_cctx::getLocalCctx();
+  t_eModeNum m = getmode(ctx);
+  if (!inrange(m)) zlk_iceerror(1042, "modenum_gettabnumreel", (int)m);
+  return g_modes[m].vecreel;
+}
+
+int16_t modenum_gettabnumcompl(t_cctx* ctx) {
+  if (!ctx) ctx = t_cctx::getLocalCctx();
+  t_eModeNum m = getmode(ctx);
+  if (!inrange(m)) zlk_iceerror(1042, "modenum_gettabnumcompl", (int)m);
+  return g_modes[m].veccompl;
+}
+
+const char* modenum_getname(t_eModeNum m) {
+  if ((uint32_t)m > 6) zlk_iceerror(1042, "modenum_display", (int)m);
+  return g_modes[m].name;
+}
+
+void modenum_init(t_cctx* ctx) {
+  t_eModeNum saved = getmode(ctx);
+  gc_0 = coef_zero();
+  for (int m = 0; m <= 7; ++m) {
+    gc_1[m] = coef_zero();
+    if (!modenum_isavailable((t_eModeNum)m)) continue;
+    // a kind that has not registered its integer constructor yet has no one
+    if (m == NUMINTMOD && modenum_getmodularkind() == BH_ZERO) continue;
+    if ((m == NUMRATMP || m == NUMFPMP) && !coef_creenum_available((t_eModeNum)m)) continue;
+    setmode(ctx, (t_eModeNum)m);
+    gc_1[m] = coef_creenum_init(1);
+  }
+  setmode(ctx, saved);
+}
+
+void modenum_display_std(t_cctx* ctx) {
+  fprintf(stdout, "\t\t_modenum   =    %s\n", modenum_getname(getmode(ctx)));
+}
+
+void modenum_display_tex(t_cctx* ctx, bool standalone) {
+  varzelk_tex_ouput(stdout, "\\_modenum", modenum_getname(getmode(ctx)), standalone);
+}
+
+void modenum_display_ml(t_cctx* ctx, bool standalone) {
+  varzelk_ml_ouput(stdout, "_modenum", modenum_getname(getmode(ctx)), standalone);
+}
+
+void modenum_display(t_cctx* ctx) {
+  int kind = coef_cctx_getrenderkind(ctx, stdout);
+  if (kind == 1 || kind == 4)
+    modenum_display_ml(ctx, true);
+  else if (kind == 2)
+    modenum_display_tex(ctx, true);
+  else
+    modenum_display_std(ctx);
+}

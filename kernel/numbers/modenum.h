@@ -1,0 +1,31 @@
+// The numeric mode setting `_modenum`: read, set, shown, and its per-mode tables.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include "coef/coef.h"
+#include "numbers/modenum_type.h"
+
+class t_cctx;
+
+// The number one as made in each mode (zero for the refused quad modes), and zero.
+extern coef gc_1[8];
+extern coef gc_0;
+
+t_eModeNum modenum_get();
+// Sets the mode of the calling thread's context; false when a fallback was stored.
+bool modenum_set(t_eModeNum m);
+bool modenum_isavailable(t_eModeNum m);
+// Kind of the new numbers of a mode, or of the current context's mode.
+eBHTypeCoef modenum_getcoefflag(t_eModeNum m);
+eBHTypeCoef modenum_getcoefflag();
+// Identifier type flags of the numerical vectors made for real or complex data.
+int16_t modenum_gettabnumreel(t_cctx* ctx);
+int16_t modenum_gettabnumcompl(t_cctx* ctx);
+const char* modenum_getname(t_eModeNum m);
+
+void modenum_init(t_cctx* ctx);
+
+void modenum_display(t_cctx* ctx);
+void modenum_display_std(t_cctx* ctx);
+void modenum_display_tex(t_cctx* ctx, bool standalone);
+void modenum_display_ml(t_cctx* ctx, bool standalone);

@@ -1,0 +1,55 @@
+// Set-up of the number-kind tests: the table with the zero and double kinds, and
+// a recorder of the error flag and error text of one operation.
+#pragma once
+#include <gtest/gtest.h>
+#include <string>
+#include "coef/coefvtable.h"
+#include "coef/coefzero.h"
+#include "numbers/dblcoef.h"
+#include "runtime/cctx.h"
+#include "runtime/zlk_error.h"
+
+inline void coefnum_test_tables() {
+  static bool done = [] {
+    if (g_zlk_coef_vtable[17].add[0] == nullptr) {
+      coef_vtable_init();
+      coefzero_vtable_init();
+    }
+    coefdbl_vtable_init();
+    return true;
+  }();
+  (void)done;
+}
+
+// A current context for the calling thread while a test runs.
+struct t_test_cctx {
+  t_cctx ctx;
+  t_cctx* old;
+  t_test_cctx() : old(t_cctx::getLocalCctx()) { t_cctx::setLocalCctx(&ctx); }
+  ~t_test_cctx() { t_cctx::setLocalCctx(old); }
+};
+
+// Clears the error flag and captures the error stream until get().
+struct t_test_errors {
+  bool open = true;
+  t_test_errors() {
+    zlk_seterrorflag(0);
+    testing::internal::CaptureStderr();
+  }
+  std::string get() {
+    open = false;
+    return testing::internal::GetCapturedStderr();
+  }
+  ~t_test_errors() {
+    if (open) testing::internal::GetCapturedStderr();
+    zlk_seterrorflag(0);
+  }
+};
+
+inline coef dblc(double x) {
+  coef c = coef_zero();
+  *reinterpret_cast<double*>(c.data) = x;
+  c.flag = BH_DBL;
+  return c;
+}
+inline double dblv(const coef& c) { return *reinterpret_cast<const double*>(c.data); }
