@@ -1,17 +1,422 @@
-// The computation context: every interpreter setting, held per thread as the
-// current context.
+// The computation context: every interpreter and numeric setting, held per
+// thread as the current context. Copies borrow their parent's owned members
+// and copy one only when they first write it.
+//
+// Getters on inner-loop paths (modes, orderings, truncation marks, current
+// context) are single inline loads with no check.
 #pragma once
+#include <cstdint>
+#include <cstdio>
+#include "numbers/modenum_type.h"
+#include "runtime/varhomogvector.h"
+#include "runtime/zlk_error.h"
+#include "runtime/zlk_owner.h"
+#include "runtime/zlk_vector.h"
+#include "series/ordre.h"
+
+class t_idcommon;
+class t_variable;
+class t_render;
+class t_mode;
+class t_troncwork;
+class t_intmodinfo;
+class t_scscp_allowed_cd;
+class t_list_privatefileid;
+class t_macro_user;
+class t_macrostl;
+class t_externfunc_polymorphic;
+class t_externlib;
+struct troncature;
+struct troncmon;
+struct couple;
+struct liste;
+struct stnaf;
+struct elt_runpile;
+struct coef;
+template <class T>
+class t_genarbre;
+
+enum t_eENDIAN : int32_t { ZLK_LITTLE_ENDIAN = 1, ZLK_BIG_ENDIAN = 2 };
+enum t_eAFFDIST : int32_t { eaffdist0 = 0, eaffdist1 = 1, eaffdist2 = 2 };
+
+// Byte order of this machine.
+t_eENDIAN zlk_getendian();
+
+// Per-library data that an extension library attaches to a context.
+class t_cctx_lib {
+ public:
+  virtual ~t_cctx_lib() {}
+  virtual void Vreset() {}
+  virtual t_cctx_lib* Vcopy() const { return nullptr; }
+};
 
 class t_cctx {
  public:
-  // The calling thread's current context, or null: a thread-local load.
+  enum { PATHSIZE = 521 };  // path buffers: 520 characters and the terminator
+
+  t_cctx();
+  ~t_cctx();
+  t_cctx(const t_cctx&) = delete;
+  t_cctx& operator=(const t_cctx&) = delete;
+
+  // ---- current context of the calling thread ----
   static t_cctx* getLocalCctx() { return s_privatecctx; }
   static void setLocalCctx(t_cctx* c) { s_privatecctx = c; }
+  void pushLocalCctx(t_cctx* parent);
+  void pushLocalCctx() { pushLocalCctx(getLocalCctx()); }
+  void pushandcopyLocalCctx(t_cctx* c);
+  t_cctx* copyfrom(t_cctx* c);
+  void popLocalCctx() { setLocalCctx(m_parent); }
+  t_cctx* getParent() const { return m_parent; }
 
+  // ---- process-wide state reached through the context ----
+  static t_genarbre<t_idcommon*>** getGlobalArbreId() { return &m_tete_arbre_id; }
+  static t_genarbre<t_idcommon*>** getpGlobalArbreId() { return &m_tete_arbre_id; }
+  static void setError(bool b) { zlk_seterrorflag(b ? 1 : 0); }
+  static bool haveError() { return zlk_errorflag() != 0; }
+  static unsigned long long getHomog_Mem() { return s_homog_mem; }
+  static void setHomog_Mem(unsigned long long m) { s_homog_mem = m; }
+  static void setcouldbeparallel();
+  static bool getmpfrparallel() { return m_mpfr_parallel; }
+
+  // ---- parallel decision ----
+  bool couldbeparallel() const;
+  bool couldbedistribute() const { return !m_tronc && !m_trmon && !m_canonvar; }
+
+  // ---- numeric settings ----
+  t_eModeNum getModenum() const { return m_modenum; }
+  void setModenum(t_eModeNum m) {
+    m_modenum = m;
+    cst_destroy();
+  }
+  int32_t getModenumPrec() const { return m_modenum_prec; }
+  void setModenumPrec(int32_t digits);
+  int32_t getMpfrBitPrecision() const { return m_mpfr_bitprec; }
+  void setMpfrBitPrecision(int32_t bits) { m_mpfr_bitprec = bits; }
+
+  // ---- representation modes ----
+  int32_t getMode() const { return m_mode; }
+  void setMode(int32_t index) { m_mode = index; }
+  void setMode(const char* name);
+  bool registerMode(t_mode* mode);
+  bool isValidMode(int32_t index) const;
+  bool isValidMode(const char* name) const;
+  t_mode* getpMode() const;
+
+  // ---- cleaning ----
+  int32_t getCleanflag() const { return m_cleanflag; }
+  void setCleanflag(int32_t f) { m_cleanflag = f; }
+  double getCleanrateps() const { return m_cleanrateps; }
+  void setCleanrateps(double v) {
+    m_cleanrateps = v;
+    clean_update();
+  }
+  double getCleaneps() const { return m_cleaneps; }
+  void setCleaneps(double v) {
+    m_cleaneps = v;
+    clean_update();
+  }
+  double getClean_dmax_dbl() const { return m_clean_dmax_dbl; }
+  double getCleaneps_quad() const { return m_cleaneps_quad; }
+  void clean_update();
+
+  double getTrcoef() const { return m_trcoef; }
+  void setTrcoef(double r);
+
+  // ---- plain settings ----
+  int32_t getHomog_Compact() const { return m_homog_compact; }
+  void setHomog_Compact(int32_t v) { m_homog_compact = v; }
+  int32_t getIntegNum() const { return m_integnum; }
+  void setIntegNum(int32_t v) { m_integnum = v; }
+  t_eENDIAN getEndian() const { return m_endian; }
+  void setEndian(t_eENDIAN e) { m_endian = e; }
+  bool isEndian_byteordernative() const { return m_endian == zlk_getendian(); }
+  bool getTimeDisplay() const { return m_time; }
+  void setTimeDisplay(bool b) { m_time = b; }
+  bool disable_TimeDisplay() {
+    bool b = m_time;
+    m_time = false;
+    return b;
+  }
+  void reenable_TimeDisplay(bool b) { m_time = b; }
   bool getInfoDisplay() const { return m_info; }
   void setInfoDisplay(bool b) { m_info = b; }
+  bool getCommentDisplay() const { return m_comment; }
+  void setCommentDisplay(bool b) { m_comment = b; }
+  bool getLink() const { return m_link; }
+  void setLink(bool b) { m_link = b; }
+  int32_t getEcho() const { return m_echo; }
+  void setEcho(int32_t v) { m_echo = v; }
+  int32_t disable_Echo() {
+    int32_t v = m_echo;
+    m_echo = 0;
+    return v;
+  }
+  void reenable_Echo(int32_t v) { m_echo = v; }
+  int32_t getAffc() const { return m_affc; }
+  void setAffc(int32_t v) { m_affc = v; }
+  t_eAFFDIST getAffdist() const { return m_affdist; }
+  void setAffdist(t_eAFFDIST v) { m_affdist = v; }
+  int32_t getReadOptions() const { return m_readoptions; }
+  void setReadOptions(int32_t v) { m_readoptions = v; }
+  int32_t getAffHomog() const { return m_affhomog; }
+  void setAffHomog(int32_t v) { m_affhomog = v; }
+  int32_t* getpAffHomog() { return &m_affhomog; }
+  int32_t getAssignVar() const { return m_assignvar; }
+  void setAssignVar(int32_t v) { m_assignvar = v; }
+  int32_t* getpAssignVar() { return &m_assignvar; }
+  bool getStopLoop() const { return m_stoploop; }
+  void setStopLoop(bool b) { m_stoploop = b; }
+  t_variable* getVareps() const { return m_vareps; }
+  void setVareps(t_variable* v) { m_vareps = v; }
+  t_render* getRender() { return m_render; }
+  const t_render* getRender() const { return m_render; }
+  void setRender(t_render* r) { m_render = r; }
+  t_idcommon* getPrivateSessionOcas() const { return m_privatesessionocas; }
+  void setPrivateSessionOcas(t_idcommon* o) { m_privatesessionocas = o; }
+  bool isenable_OpenMPrun() const { return m_openmprun; }
+  void enable_OpenMPrun(bool b) { m_openmprun = b; }
+  void disable_OpenMPrun() { m_openmprun = false; }
+  unsigned long long getlen_id() const { return m_len_id; }
+  void setlen_id(unsigned long long n) {
+    if (n > m_len_id) m_len_id = n;
+  }
+  couple* getCanonVar() const { return m_canonvar; }
+  liste* getAffVar() const { return m_affvar; }
+  t_list_privatefileid* getPrivateFileId() const { return m_privatefileid; }
+  elt_runpile** getRunPile() { return &m_runpile; }
+  t_genarbre<t_macro_user*>** getMacro() { return &m_macro; }
+  t_genarbre<t_macrostl*>** getMacroSTL() { return &m_macrostl; }
+  t_genarbre<t_macrostl*>* const* getMacroSTL() const { return &m_macrostl; }
+  t_genarbre<t_externfunc_polymorphic*>** getExternFuncSTL() { return &m_externfuncstl; }
+  t_genarbre<t_externfunc_polymorphic*>* const* getExternFuncSTL() const { return &m_externfuncstl; }
+  t_genarbre<t_externfunc_polymorphic*>** getExternFuncSession() { return &m_externfuncsession; }
+  t_genarbre<t_externlib*>** getExternLibSession() { return &m_externlibsession; }
+  const t_intmodinfo* cgetIntModInfo() const { return m_intmodinfo.get(); }
+
+  // ---- paths and history ----
+  void setPath(const char* s) { zlk_cctx_setsystempath(m_path, s); }
+  void setPathWithCwd();
+  const char* getPath() const { return m_path.get(); }
+  void setUserLibraryPath(const char* s) { zlk_cctx_setsystempath(m_userlibrarypath, s); }
+  const char* getUserLibraryPath() const { return m_userlibrarypath.get(); }
+  const char* getReadOptionsHistory();
+  char* getReadOptionsHistoryWritable();
+  void setReadOptionsHistory(const char* s);
+  const char* get_chemin_history() const { return m_chemin_history; }
+  char* get_chemin_history() { return m_chemin_history; }
+  void ouvre_fichier_history(const char* mode);
+  void ferme_fichier_history();
+  void write_fichier_history(const char* text, int first, int last);
+  int32_t is_history_ouvert() const { return m_history_ouvert; }
+  bool disable_write_history() {
+    bool b = m_history_write != 0;
+    m_history_write = 0;
+    return b;
+  }
+  void reenable_write_history(bool b) { m_history_write = b ? 1 : 0; }
+
+  // ---- session objects (SCSCP server) ----
+  void addSessionObject(const char* name);
+  int getCountSessionObject() const;
+  const char* getSessionObject(int i) const { return (*m_sessionobjects.get())[i]; }
+  void deleteSessionObjectWholeList();
+
+  // ---- extension-library slots ----
+  void registerlibcctx(int index, t_cctx_lib* slot);
+  t_cctx_lib* prepare_updatelibcctx(int index);
+
+  // ---- constant cache ----
+  void cst_destroy();
+  void cst_setnull() { m_cstI = m_cstnegI = m_cst1 = m_cstneg1 = nullptr; }
+
+  // ---- variables, orderings and marks ----
+  int32_t addVariable(t_variable* v);
+  void deleteVariable(int32_t index);
+  int32_t getVariableCount() const { return m_nbvar; }
+  t_variable* getVariable(int32_t index) const { return (*m_variables.get())[index]; }
+
+  t_ordre* getpOrder() { return m_pOrder; }
+  const t_ordre* getpOrder() const { return m_pOrder; }
+  t_ordre* getpOrder(int kind) { return m_orders[kind].get(); }
+  const t_ordre* getpOrder(int kind) const { return m_orders[kind].get(); }
+  t_ordre::eordre getOrder() const { return m_order; }
+  template <class V>
+  int getOrder(const V* v) const {
+    return (*m_pOrder)[v->getcctxindex()];
+  }
+  void setOrder(t_ordre::eordre kind) {
+    m_order = kind;
+    m_pOrder = m_orders[kind].get();
+  }
+  void copyOrder(t_ordre::eordre kind) { m_orders[kind].get()->copyFrom(m_pOrder); }
+  int compareOrder(int a, int b) const {
+    const int ra = (*m_pOrder)[a], rb = (*m_pOrder)[b];
+    return ra == rb ? 0 : (ra < rb ? -1 : 1);
+  }
+  template <class V>
+  int compareOrder(const V* a, const V* b) const {
+    return compareOrder(a->getcctxindex(), b->getcctxindex());
+  }
+  template <class V>
+  void displayOrder(const V* v) const {
+    displayOrderIndex(v->getcctxindex());
+  }
+  void displayOrderIndex(int index) const;
+
+  int reorder_init(bool temporary);
+  void usetemporary(t_ordre* o);
+  bool reorder(int index, int& pos);
+  bool reorder(int index, int& pos, t_ordre* o, bool forced);
+  template <class V>
+  bool reorder(const V* v, int& pos, bool forced) {
+    return reorder(v->getcctxindex(), pos, m_pOrder, forced);
+  }
+  template <class V>
+  bool reorder(const V* v, int& pos, t_ordre* o, bool forced) {
+    return reorder(v->getcctxindex(), pos, o, forced);
+  }
+
+  template <class V>
+  bool isHomogeneousVariable(const V* v) const {
+    return m_varhomog.get()->isHomogeneousVariable(v->getcctxindex());
+  }
+  template <class V>
+  bool isFourierVariable(const V* v) const {
+    return m_varhomog.get()->isFourierVariable(v->getcctxindex());
+  }
+  template <class V>
+  bool isLeafVariable(const V* v) const {
+    return m_varhomog.get()->isLeafVariable(v->getcctxindex());
+  }
+  int32_t getcountHomogeneousVariable() const {
+    const t_varhomogvector* h = m_varhomog.get();
+    return h ? h->getcountHomogeneousVariable() : 0;
+  }
+  template <class V>
+  void setHomogeneousVariable(const V* v) {
+    setmark(v->getcctxindex(), 1);
+  }
+  template <class V>
+  bool unsetHomogeneousVariable(const V* v) {
+    return unsetmark(v->getcctxindex(), 1);
+  }
+  template <class V>
+  void setFourierVariable(const V* v) {
+    setmark(v->getcctxindex(), 2);
+  }
+  template <class V>
+  bool unsetFourierVariable(const V* v) {
+    return unsetmark(v->getcctxindex(), 2);
+  }
+
+  // ---- truncation ----
+  troncature* getTronc() const { return m_tronc; }
+  void setTronc(troncature* t);
+  troncmon* getTrmon() const { return m_trmon; }
+  void setTrmon(troncmon* t) { m_trmon = t; }
+  const t_troncwork* getTroncwork() const { return m_troncwork.get(); }
+  bool isTruncatedVariable(int index) const { return (*m_flagtrvector.get())[index] != -1; }
+  template <class V>
+  bool isTruncatedVariable(const V* v) const {
+    return isTruncatedVariable(v->getcctxindex());
+  }
+  template <class V>
+  void setTruncatedVariable(const V* v) {
+    (*m_flagtrvector.get())[v->getcctxindex()] = 1;
+  }
+  template <class V>
+  void unsetTruncatedVariable(const V* v) {
+    (*m_flagtrvector.get())[v->getcctxindex()] = -1;
+  }
+  void unsetTruncatedVariables();
+  void prepare_updateflagtrvector();
+
+  // Restores the settings a script may change (the "reset" command).
+  void reset();
 
  private:
+  static void zlk_cctx_setsystempath(t_owner<char>& o, const char* s);
+  static char* ownbuffer(t_owner<char>& o);
+  void setmark(int index, int mark);
+  bool unsetmark(int index, int mark);
+
   static inline thread_local t_cctx* s_privatecctx = nullptr;
-  bool m_info = true;
+  static t_genarbre<t_idcommon*>* m_tete_arbre_id;
+  static bool m_mpfr_parallel;
+  static unsigned long long s_homog_mem;
+
+  // Members in declaration order; copies are made bit for bit.
+  troncature* m_tronc;
+  troncmon* m_trmon;
+  t_eModeNum m_modenum;
+  int32_t m_modenum_prec;
+  int32_t m_mode;
+  t_ordre* m_pOrder;
+  int32_t m_nbvar;
+  t_ordre::eordre m_order;
+  int32_t m_cleanflag;
+  double m_cleanrateps;
+  double m_cleaneps;
+  int32_t m_homog_compact;
+  int32_t m_integnum;
+  couple* m_canonvar;
+  liste* m_affvar;
+  t_eENDIAN m_endian;
+  bool m_time;
+  bool m_info;
+  bool m_comment;
+  char m_chemin_history[PATHSIZE];
+  int32_t m_history_ouvert;
+  int32_t m_history_write;
+  FILE* m_fichier_history;
+  bool m_link;
+  int32_t m_echo;
+  int32_t m_affc;
+  t_eAFFDIST m_affdist;
+  int32_t m_readoptions;
+  t_owner<char> m_readoptions_history;
+  t_genarbre<t_macro_user*>* m_macro;
+  t_genarbre<t_macrostl*>* m_macrostl;
+  t_genarbre<t_externfunc_polymorphic*>* m_externfuncstl;
+  t_genarbre<t_externfunc_polymorphic*>* m_externfuncsession;
+  t_genarbre<t_externlib*>* m_externlibsession;
+  t_owner<t_varhomogvector> m_varhomog;
+  t_owner<t_basicvector<t_variable*>> m_variables;
+  t_owner<t_basicvector<int>> m_flagtrvector;
+  t_owner<t_troncwork> m_troncwork;
+  t_owner<t_basicvector<char*>> m_sessionobjects;
+  t_owner<t_basicvector<t_cctx_lib*>> m_libcctx;
+  t_owner<t_scscp_allowed_cd> m_scscp_allowed;
+  t_list_privatefileid* m_privatefileid;
+  t_owner<t_ordre> m_orders[4];
+  t_owner<char> m_path;
+  t_owner<char> m_userlibrarypath;
+  int32_t m_mpfr_bitprec;
+  t_render* m_render;
+  t_basicvector<t_mode*>* m_modes;
+  coef* m_cstI;
+  coef* m_cstnegI;
+  coef* m_cst1;
+  coef* m_cstneg1;
+  t_cctx* m_parent;
+  elt_runpile* m_runpile;
+  int32_t m_affhomog;
+  int32_t m_assignvar;
+  double m_clean_dmax_dbl;
+  double m_cleaneps_quad;
+  unsigned long long m_len_id;
+  double m_trcoef;
+  t_variable* m_vareps;
+  t_owner<stnaf> m_naf;
+  t_owner<t_intmodinfo> m_intmodinfo;
+  bool m_stoploop;
+  bool m_openmprun;
+  t_idcommon* m_privatesessionocas;
 };
+
+// The context's renderer bound to the stream.
+t_render* zlk_cctx_getrender(t_cctx* cctx, FILE* stream);
+// The current context's renderer bound to the two streams.
+t_render* zlk_cctx_getrender(FILE* out, FILE* err);
+

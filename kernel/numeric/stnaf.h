@@ -1,0 +1,5 @@
+// Frequency-analysis settings and work state. Empty until frequency analysis
+// brings its fields.
+#pragma once
+
+struct stnaf {};

@@ -1,0 +1,18 @@
+// A representation mode of series (POLY, POLP, POLH, POLPV, POLYV) as the
+// context registers it.
+#pragma once
+
+class t_mode {
+ public:
+  t_mode(const char* name, int indice, int coefkind) : m_name(name), m_indice(indice), m_coefkind(coefkind) {}
+  virtual ~t_mode() {}
+  virtual const char* getName() const { return m_name; }
+  // Coefficient kind the mode's series use.
+  virtual int getcoefkind() const { return m_coefkind; }
+  int getIndice() const { return m_indice; }
+
+ private:
+  const char* m_name;
+  int m_indice;
+  int m_coefkind;
+};

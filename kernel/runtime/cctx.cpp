@@ -1,0 +1,436 @@
+// The computation context: defaults, copies, settings and paths.
+#include "runtime/cctx.h"
+#include <mpfr.h>
+#include <unistd.h>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include "algebra/intmodinfo.h"
+#include "numeric/stnaf.h"
+#include "output/render.h"
+#include "polynomials/mode.h"
+#include "runtime/variable.h"
+#include "scscp/scscp_allowed_cd.h"
+#include "series/troncwork.h"
+
+t_genarbre<t_idcommon*>* t_cctx::m_tete_arbre_id = nullptr;
+bool t_cctx::m_mpfr_parallel = false;
+unsigned long long t_cctx::s_homog_mem = 0;
+
+t_cctx::t_cctx()
+    : m_tronc(nullptr),
+      m_trmon(nullptr),
+      m_modenum(NUMDBL),
+      m_modenum_prec(64),
+      m_mode(2),
+      m_pOrder(nullptr),
+      m_nbvar(0),
+      m_order(t_ordre::eordre2),
+      m_cleanflag(0),
+      m_cleanrateps(1e-13),
+      m_cleaneps(1e-15),
+      m_homog_compact(0),
+      m_integnum(0),
+      m_canonvar(nullptr),
+      m_affvar(nullptr),
+      m_endian(ZLK_LITTLE_ENDIAN),
+      m_time(false),
+      m_info(true),
+      m_comment(false),
+      m_chemin_history{},
+      m_history_ouvert(0),
+      m_history_write(1),
+      m_fichier_history(nullptr),
+      m_link(false),
+      m_echo(0),
+      m_affc(4),
+      m_affdist(eaffdist2),
+      m_readoptions(0),
+      m_macro(nullptr),
+      m_macrostl(nullptr),
+      m_externfuncstl(nullptr),
+      m_externfuncsession(nullptr),
+      m_externlibsession(nullptr),
+      m_privatefileid(nullptr),
+      m_mpfr_bitprec(0),
+      m_render(nullptr),
+      m_modes(nullptr),
+      m_cstI(nullptr),
+      m_cstnegI(nullptr),
+      m_cst1(nullptr),
+      m_cstneg1(nullptr),
+      m_parent(nullptr),
+      m_runpile(nullptr),
+      m_affhomog(0),
+      m_assignvar(0),
+      m_clean_dmax_dbl(0),
+      m_cleaneps_quad(0),
+      m_len_id(0),
+      m_trcoef(0.1),
+      m_vareps(nullptr),
+      m_stoploop(false),
+      m_openmprun(true),
+      m_privatesessionocas(nullptr) {
+  setModenumPrec(64);
+  setEndian(zlk_getendian());
+  clean_update();
+}
+
+// Owners free only what this instance owns; members are destroyed in reverse
+// declaration order.
+t_cctx::~t_cctx() { cst_destroy(); }
+
+// ---- copies ----
+
+void t_cctx::pushLocalCctx(t_cctx* parent) {
+  copyfrom(parent);
+  m_parent = parent;
+  setLocalCctx(this);
+}
+
+void t_cctx::pushandcopyLocalCctx(t_cctx* c) {
+  t_cctx* previous = getLocalCctx();
+  pushLocalCctx(c);
+  m_parent = previous;
+}
+
+t_cctx* t_cctx::copyfrom(t_cctx* c) {
+  // A bit-for-bit copy: owner flags are cleared right after, so nothing the
+  // parent owns is ever freed or written through this record.
+  memcpy(static_cast<void*>(this), static_cast<const void*>(c), sizeof(t_cctx));
+  for (auto& o : m_orders) o.setnotOwner();
+  m_varhomog.setnotOwner();
+  m_variables.setnotOwner();
+  m_flagtrvector.setnotOwner();
+  m_troncwork.setnotOwner();
+  m_sessionobjects.setnotOwner();
+  m_libcctx.setnotOwner();
+  m_scscp_allowed.setnotOwner();
+  m_naf.setnotOwner();
+  m_intmodinfo.setnotOwner();
+  m_path.setnotOwner();
+  m_userlibrarypath.setnotOwner();
+  m_readoptions_history.setnotOwner();
+  cst_setnull();
+  return this;
+}
+
+void t_cctx::setcouldbeparallel() { m_mpfr_parallel = mpfr_buildopt_tls_p() != 0; }
+
+// ---- settings ----
+
+void t_cctx::setModenumPrec(int32_t digits) {
+  m_modenum_prec = digits;
+  m_mpfr_bitprec = (int32_t)(digits / 0.3010299956639812);
+  cst_destroy();
+}
+
+bool t_cctx::registerMode(t_mode* mode) {
+  if (!m_modes) {
+    m_modes = new t_basicvector<t_mode*>(10);
+    for (int i = 0; i < 10; ++i) (*m_modes)[i] = nullptr;
+  }
+  (*m_modes)[mode->getIndice()] = mode;
+  return true;
+}
+
+bool t_cctx::isValidMode(int32_t index) const { return m_modes && index >= 0 && index < 10 && (*m_modes)[index]; }
+
+bool t_cctx::isValidMode(const char* name) const {
+  if (!m_modes) return false;
+  for (int i = 0; i < 10; ++i)
+    if ((*m_modes)[i] && strcmp((*m_modes)[i]->getName(), name) == 0) return true;
+  return false;
+}
+
+void t_cctx::setMode(const char* name) {
+  if (!m_modes) return;
+  for (int i = 0; i < 10; ++i)
+    if ((*m_modes)[i] && strcmp((*m_modes)[i]->getName(), name) == 0) {
+      m_mode = i;
+      return;
+    }
+}
+
+t_mode* t_cctx::getpMode() const { return (*m_modes)[m_mode]; }
+
+void t_cctx::clean_update() {
+  m_clean_dmax_dbl = 1.0 / sqrt(m_cleanrateps * 100.0);
+  m_cleaneps_quad = m_cleaneps;
+}
+
+void t_cctx::setTrcoef(double r) {
+  if (r > 1) zlk_runerror(276, 1.0);
+  else m_trcoef = r;
+}
+
+// ---- paths ----
+
+// A buffer this context owns, allocated when it holds none of its own: a copy
+// never writes its parent's buffer.
+char* t_cctx::ownbuffer(t_owner<char>& o) {
+  if (!(o.isOwner() && o.get())) {
+    char* b = new char[PATHSIZE];
+    b[0] = '\0';
+    o.set(b);
+    o.setOwner();
+  }
+  return o.get();
+}
+
+void t_cctx::zlk_cctx_setsystempath(t_owner<char>& o, const char* s) {
+  char* b = ownbuffer(o);
+  strncpy(b, s, PATHSIZE);
+  b[PATHSIZE - 1] = '\0';
+}
+
+void t_cctx::setPathWithCwd() {
+  char* b = ownbuffer(m_path);
+  char cwd[PATHSIZE - 1];
+  if (getcwd(cwd, sizeof cwd)) snprintf(b, PATHSIZE, "%s/", cwd);
+  else b[0] = '\0';
+}
+
+const char* t_cctx::getReadOptionsHistory() {
+  if (!m_readoptions_history.get()) {
+    char* b = new char[PATHSIZE];
+    b[0] = '\0';
+    m_readoptions_history.set(b);
+    m_readoptions_history.setOwner();
+  }
+  return m_readoptions_history.get();
+}
+
+char* t_cctx::getReadOptionsHistoryWritable() {
+  if (!(m_readoptions_history.isOwner() && m_readoptions_history.get())) {
+    char* b = new char[PATHSIZE];
+    b[0] = '\0';
+    m_readoptions_history.set(b);
+    m_readoptions_history.setOwner();
+  }
+  return m_readoptions_history.get();
+}
+
+void t_cctx::setReadOptionsHistory(const char* s) { zlk_cctx_setsystempath(m_readoptions_history, s); }
+
+// ---- history of executed statements ----
+
+void t_cctx::ouvre_fichier_history(const char* mode) {
+  ferme_fichier_history();
+  char name[PATHSIZE];
+  if ((size_t)snprintf(name, sizeof name, "%s%s", m_chemin_history, "history.zelk") >= sizeof name) {
+    zlk_runerror(248, m_chemin_history, "history.zelk");
+    return;
+  }
+  m_fichier_history = fopen(name, mode);
+  if (!m_fichier_history) {
+    zlk_runwarning(5);
+    return;
+  }
+  m_history_ouvert = 1;
+}
+
+void t_cctx::ferme_fichier_history() {
+  if (m_history_ouvert) {
+    fclose(m_fichier_history);
+    m_fichier_history = nullptr;
+    m_history_ouvert = 0;
+  }
+}
+
+void t_cctx::write_fichier_history(const char* text, int first, int last) {
+  if (!m_history_ouvert || !m_history_write) return;
+  fwrite(text + first, 1, (size_t)(last - first + 1), m_fichier_history);
+  fputc('\n', m_fichier_history);
+}
+
+// ---- session objects ----
+
+void t_cctx::addSessionObject(const char* name) {
+  if (!m_sessionobjects.isOwner()) {
+    if (!m_parent) zlk_iceerror(1007, "t_cctx::addSessionObject()");
+    m_parent->addSessionObject(name);
+    return;
+  }
+  m_sessionobjects.set(t_basicvector<char*>::addSlot(m_sessionobjects.get(), strdup(name)));
+}
+
+int t_cctx::getCountSessionObject() const {
+  return m_sessionobjects.get() ? (int)m_sessionobjects.get()->getsize() : 0;
+}
+
+void t_cctx::deleteSessionObjectWholeList() {
+  if (!m_sessionobjects.isOwner()) zlk_iceerror(1007, "t_cctx::deleteSessionObjectWholeList()");
+  t_basicvector<char*>* v = m_sessionobjects.get();
+  if (v) {
+    for (uint64_t i = 0; i < v->getsize(); ++i) free((*v)[i]);
+    delete v;
+  }
+  m_sessionobjects.set(nullptr);
+}
+
+// ---- extension-library slots ----
+
+void t_cctx::registerlibcctx(int index, t_cctx_lib* slot) {
+  t_basicvector<t_cctx_lib*>* v = m_libcctx.get();
+  if (!v) {
+    v = new t_basicvector<t_cctx_lib*>(index + 1);
+    for (int i = 0; i <= index; ++i) (*v)[i] = nullptr;
+    m_libcctx.set(v);
+  } else if ((uint64_t)index >= v->getsize()) {
+    uint64_t n = v->getsize();
+    v->increasesize(index + 1);
+    for (uint64_t i = n; i <= (uint64_t)index; ++i) (*v)[i] = nullptr;
+  }
+  (*v)[index] = slot;
+}
+
+t_cctx_lib* t_cctx::prepare_updatelibcctx(int index) {
+  if (!m_libcctx.isOwner()) {
+    const t_basicvector<t_cctx_lib*>* src = m_libcctx.get();
+    t_basicvector<t_cctx_lib*>* v = nullptr;
+    if (src) {
+      v = new t_basicvector<t_cctx_lib*>(src->getsize());
+      for (uint64_t i = 0; i < src->getsize(); ++i) (*v)[i] = (*src)[i] ? (*src)[i]->Vcopy() : nullptr;
+    }
+    m_libcctx.set(v);
+    m_libcctx.setOwner();
+  }
+  return (*m_libcctx.get())[index];
+}
+
+// ---- constant cache ----
+
+// The cells are only made by the coefficient layer's constructors; until it
+// exists none can be cached and there is nothing to release.
+void t_cctx::cst_destroy() { cst_setnull(); }
+
+// ---- variables, orderings and marks ----
+
+int32_t t_cctx::addVariable(t_variable* v) {
+  const int32_t n = m_nbvar;
+  const int32_t m = getcountHomogeneousVariable();
+  bool currentreplaced = false;
+  for (int k = 0; k < 4; ++k) {
+    t_owner<t_ordre>& o = m_orders[k];
+    if (!o.isOwner()) {
+      o.set(o.get() ? o.get()->copy() : nullptr);
+      o.setOwner();
+      if (k == m_order) currentreplaced = true;
+    }
+    o.set(t_ordre::addSlot(o.get()));
+    if (n > 0 && m > 0) {
+      int pos = n - m + 1;
+      o.get()->reorder(n, pos, false, m, true);
+    }
+  }
+  if (n == 0 || currentreplaced || !m_pOrder) m_pOrder = m_orders[m_order].get();
+  if (!m_varhomog.isOwner()) {
+    m_varhomog.set(m_varhomog.get() ? m_varhomog.get()->copy() : nullptr);
+    m_varhomog.setOwner();
+  }
+  m_varhomog.set(t_basicvector<int>::addSlot(m_varhomog.get(), 0));
+  if (!m_variables.isOwner()) {
+    m_variables.set(m_variables.get() ? m_variables.get()->copy() : nullptr);
+    m_variables.setOwner();
+  }
+  m_variables.set(t_basicvector<t_variable*>::addSlot(m_variables.get(), v));
+  prepare_updateflagtrvector();
+  m_flagtrvector.set(t_basicvector<int>::addSlot(m_flagtrvector.get(), -1));
+  ++m_nbvar;
+  return n;
+}
+
+// Writes the tables in place, owned or borrowed.
+void t_cctx::deleteVariable(int32_t index) {
+  for (auto& o : m_orders)
+    if (o.get()) o.get()->removeSlot(index);
+  m_varhomog.get()->removeSlot(index);
+  t_basicvector<t_variable*>* vars = m_variables.get();
+  vars->removeSlot(index);
+  for (uint64_t i = index; i < vars->getsize(); ++i) (*vars)[i]->deccctxindex();
+  m_flagtrvector.get()->removeSlot(index);
+  --m_nbvar;
+}
+
+void t_cctx::displayOrderIndex(int index) const {
+  for (int k = 0; k < 4; ++k) printf("\t%d", (*m_orders[k].get())[index]);
+  printf("\n");
+}
+
+int t_cctx::reorder_init(bool temporary) {
+  if (temporary) usetemporary(m_pOrder->copy());
+  return m_pOrder->reorder_init();
+}
+
+// The replaced ordering is not freed: on a copy it is the parent's.
+void t_cctx::usetemporary(t_ordre* o) {
+  m_orders[m_order].set(o);
+  m_orders[m_order].setOwner();
+  m_pOrder = o;
+}
+
+bool t_cctx::reorder(int index, int& pos) { return reorder(index, pos, m_pOrder, false); }
+
+bool t_cctx::reorder(int index, int& pos, t_ordre* o, bool forced) {
+  return o->reorder(index, pos, m_varhomog.get()->isHomogeneousVariable(index), getcountHomogeneousVariable(),
+                    forced);
+}
+
+void t_cctx::setmark(int index, int mark) {
+  t_varhomogvector* h = m_varhomog.get();
+  if ((*h)[index] == mark) return;
+  if (mark == 1) h->setHomogeneousVariable(index);
+  else h->setFourierVariable(index);
+  int pos = t_ordre::last;
+  m_pOrder->reorder(index, pos, true, h->getcountHomogeneousVariable(), true);
+}
+
+bool t_cctx::unsetmark(int index, int mark) {
+  t_varhomogvector* h = m_varhomog.get();
+  if ((*h)[index] != mark) return false;
+  if (mark == 1) h->unsetHomogeneousVariable(index);
+  else h->unsetFourierVariable(index);
+  int pos = t_ordre::last;
+  return m_pOrder->reorder(index, pos, false, h->getcountHomogeneousVariable(), true);
+}
+
+// ---- truncation ----
+
+void t_cctx::prepare_updateflagtrvector() {
+  if (!m_flagtrvector.isOwner()) {
+    m_flagtrvector.set(m_flagtrvector.get() ? m_flagtrvector.get()->copy() : nullptr);
+    m_flagtrvector.setOwner();
+  }
+}
+
+void t_cctx::unsetTruncatedVariables() {
+  prepare_updateflagtrvector();
+  t_basicvector<int>* v = m_flagtrvector.get();
+  if (v)
+    for (uint64_t i = 0; i < v->getsize(); ++i) (*v)[i] = -1;
+}
+
+void t_cctx::setTronc(troncature* t) {
+  if (!t && !m_tronc) return;
+  if (m_troncwork.isOwner()) delete m_troncwork.get();
+  m_troncwork.set(nullptr);
+  m_troncwork.setOwner();
+  unsetTruncatedVariables();
+  m_tronc = t;
+  if (t) m_troncwork.set(new t_troncwork(t, m_flagtrvector.get()));
+}
+
+// ---- renderer access ----
+
+t_render* zlk_cctx_getrender(t_cctx* cctx, FILE* stream) {
+  t_render* r = cctx->getRender();
+  r->setstream(stream, stream);
+  return r;
+}
+
+t_render* zlk_cctx_getrender(FILE* out, FILE* err) {
+  t_render* r = t_cctx::getLocalCctx()->getRender();
+  r->setstream(out, err);
+  return r;
+}

@@ -1,0 +1,302 @@
+// The identifier type table: creation, growth by one flag, reset, and the
+// default cells that report a numbered error for a pair no class supports.
+#include "runtime/id_vtable.h"
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include "runtime/zlk_error.h"
+
+t_id_vtable* g_zlk_id_vtable = nullptr;
+static int16_t s_id_vtable_kernelnbtype = 0;
+
+namespace {
+
+void consume(t_idcommon* o, int temporary) {
+  if (temporary) o->Vdelete();
+}
+
+t_idcommon* fail2(int err, t_idcommon* a, int at, t_idcommon* b, int bt) {
+  zlk_runerror(err);
+  consume(a, at);
+  consume(b, bt);
+  return nullptr;
+}
+
+}  // namespace
+
+// ---- default cells ----
+
+t_idcommon* id_vtable_default_mul(t_cctx*, t_idcommon* a, int at, t_idcommon* b, int bt) {
+  return fail2(206, a, at, b, bt);
+}
+t_idcommon* id_vtable_default_add(t_cctx*, t_idcommon* a, int at, t_idcommon* b, int bt) {
+  return fail2(205, a, at, b, bt);
+}
+t_idcommon* id_vtable_default_sub(t_cctx*, t_idcommon* a, int at, t_idcommon* b, int bt) {
+  return fail2(204, a, at, b, bt);
+}
+t_idcommon* id_vtable_default_div(t_cctx*, t_idcommon* a, int at, t_idcommon* b, int bt) {
+  return fail2(207, a, at, b, bt);
+}
+static t_idcommon* id_vtable_default_pow(t_cctx*, t_idcommon* a, int at, t_idcommon* b, int bt) {
+  return fail2(208, a, at, b, bt);
+}
+static t_idcommon* id_vtable_default_mod(t_cctx*, t_idcommon* a, int at, t_idcommon* b, int bt) {
+  return fail2(33, a, at, b, bt);
+}
+static t_idcommon* id_vtable_default_atan2(t_cctx*, t_idcommon* a, int at, t_idcommon* b, int bt) {
+  return fail2(32, a, at, b, bt);
+}
+
+// Errors that name both types.
+template <int N>
+static t_idcommon* id_vtable_default_2opcctx(t_cctx*, t_idcommon* a, int at, t_idcommon* b, int bt) {
+  zlk_runerror(N, a->Vgettypename(), b->Vgettypename());
+  consume(a, at);
+  consume(b, bt);
+  return nullptr;
+}
+
+static void id_vtable_default_gcdext(t_cctx*, const t_idcommon* a, const t_idcommon* b, t_idcommon*& r1,
+                                     t_idcommon*& r2, t_idcommon*& r3) {
+  zlk_runerror(663, a->Vgettypename(), b->Vgettypename());
+  r1 = r2 = r3 = nullptr;
+}
+
+template <bool R>
+static bool id_vtable_default_cmp_default(const t_idcommon*, const t_idcommon*) {
+  return R;  // values of unrelated types are never equal
+}
+static bool id_vtable_default_cmp(const t_idcommon*, const t_idcommon*) {
+  zlk_runerror(485);
+  return false;
+}
+static t_idcommon* id_vtable_default_cmp_vecnum(const t_idcommon*, const t_idcommon*) {
+  zlk_runerror(485);
+  return nullptr;
+}
+static t_idcommon* id_vtable_default_cmpcondternaire(const t_idcommon*, const t_idcommon*, const t_idcommon*) {
+  zlk_runerror(485);
+  return nullptr;
+}
+static bool id_vtable_default_div_euclid(t_cctx* cctx, const t_idcommon* a, const t_idcommon* b, t_variable*,
+                                         t_idcommon*& q, t_idcommon*& r) {
+  zlk_runerror(cctx, 517, a->Vgettypename(), b->Vgettypename());
+  q = r = nullptr;
+  return false;
+}
+static t_idcommon* id_vtable_crochet_poisson(const t_idcommon* a, const t_idcommon* b, int) {
+  zlk_runerror(540, a->Vgettypename(), b->Vgettypename());
+  return nullptr;
+}
+static t_idcommon* id_vtable_default_subst(t_cctx* cctx, t_idcommon* o, const t_idcommon* oldv,
+                                           const t_idcommon* newv) {
+  return o->Vsubst(cctx, oldv, newv);
+}
+static t_idcommon* id_vtable_default_substpow(t_cctx* cctx, t_idcommon* o, const t_idcommon* oldv, int n,
+                                              const t_idcommon* newv, int m) {
+  return o->Vsubstpow(cctx, oldv, n, newv, m);
+}
+t_idcommon* id_vtable_default_convert(t_cctx*, t_idcommon* src, bool srctemp) {
+  zlk_runerror(582, src->Vgettypename());
+  consume(src, srctemp);
+  return nullptr;
+}
+static t_idcommon* id_vtable_default_resultant(t_cctx*, t_idcommon* a, int at, t_idcommon* b, int bt, t_variable*,
+                                               const long long*) {
+  zlk_runerror(599, a->Vgettypename(), b->Vgettypename());
+  consume(a, at);
+  consume(b, bt);
+  return nullptr;
+}
+
+static t_idcommon* id_vtable_default_create(char*, short flag) {
+  zlk_iceerror(1010, "id_vtable_default_create", (int)flag);
+}
+static t_idcommon* id_vtable_default_createdim(char*, short flag, int, list_dim_tab*) {
+  zlk_iceerror(1010, "id_vtable_default_createdim", (int)flag);
+}
+static t_idcommon* id_vtable_default_createsetfromdim(short, t_cctx*, t_idcommon* src, bool srctemp) {
+  zlk_runerror(685);
+  consume(src, srctemp);
+  return nullptr;
+}
+static t_idcommon* id_vtable_load(t_cctx* cctx, FILE* f, const char* filename, const char*) {
+  zlk_runerror(cctx, 330, filename);
+  fclose(f);
+  return nullptr;
+}
+static t_idcommon* id_vtable_loadF(t_cctx* cctx, FILE* f, const char* filename) {
+  zlk_runerror(cctx, 330, filename);
+  fclose(f);
+  return nullptr;
+}
+
+// Every column with its default cell.
+#define ZLK_ID_COLUMNS(X)                                  \
+  X(mul, id_vtable_default_mul)                            \
+  X(matrixmul, id_vtable_default_2opcctx<573>)             \
+  X(dotmul, id_vtable_default_2opcctx<553>)                \
+  X(extmul, id_vtable_default_2opcctx<554>)                \
+  X(liemul, id_vtable_default_2opcctx<557>)                \
+  X(gcd, id_vtable_default_2opcctx<662>)                   \
+  X(gcdext, id_vtable_default_gcdext)                      \
+  X(multrmon, id_vtable_default_mul)                       \
+  X(add, id_vtable_default_add)                            \
+  X(div, id_vtable_default_div)                            \
+  X(sub, id_vtable_default_sub)                            \
+  X(pow, id_vtable_default_pow)                            \
+  X(mod, id_vtable_default_mod)                            \
+  X(modp, id_vtable_default_mod)                           \
+  X(atan2, id_vtable_default_atan2)                        \
+  X(cmpeq_bool, id_vtable_default_cmp_default<false>)      \
+  X(cmpne_bool, id_vtable_default_cmp_default<true>)       \
+  X(cmpgt_bool, id_vtable_default_cmp)                     \
+  X(cmpge_bool, id_vtable_default_cmp)                     \
+  X(cmplt_bool, id_vtable_default_cmp)                     \
+  X(cmple_bool, id_vtable_default_cmp)                     \
+  X(cmpand_bool, id_vtable_default_cmp)                    \
+  X(cmpor_bool, id_vtable_default_cmp)                     \
+  X(cmpeq, id_vtable_default_cmp_vecnum)                   \
+  X(cmpne, id_vtable_default_cmp_vecnum)                   \
+  X(cmpgt, id_vtable_default_cmp_vecnum)                   \
+  X(cmpge, id_vtable_default_cmp_vecnum)                   \
+  X(cmplt, id_vtable_default_cmp_vecnum)                   \
+  X(cmple, id_vtable_default_cmp_vecnum)                   \
+  X(cmpand, id_vtable_default_cmp_vecnum)                  \
+  X(cmpor, id_vtable_default_cmp_vecnum)                   \
+  X(cmpcondternaire, id_vtable_default_cmpcondternaire)    \
+  X(div_euclid, id_vtable_default_div_euclid)              \
+  X(crochet_poisson, id_vtable_crochet_poisson)            \
+  X(subst, id_vtable_default_subst)                        \
+  X(substpow, id_vtable_default_substpow)                  \
+  X(convert, id_vtable_default_convert)                    \
+  X(resultant, id_vtable_default_resultant)
+
+// ---- table storage ----
+
+static void* id_vtable_alloc(long long count, size_t elt) {
+  if (count < 0 || (unsigned long long)count > std::numeric_limits<size_t>::max() / elt)
+    zlk_fatalerror(375, -1);
+  size_t bytes = (size_t)count * elt;
+  void* p = malloc(bytes ? bytes : 1);
+  if (!p) zlk_fatalerror(436, (long long)bytes, "SYSCHECKMALLOCSIZE");
+  return p;
+}
+
+static t_id_vtable* id_vtable_allocate(short n) {
+  auto* t = static_cast<t_id_vtable*>(id_vtable_alloc(n, sizeof(t_id_vtable)));
+  memset(static_cast<void*>(t), 0, (size_t)n * sizeof(t_id_vtable));
+  for (short r = 0; r < n; ++r) {
+#define X(col, def) t[r].col = static_cast<decltype(t[r].col)>(id_vtable_alloc(n, sizeof(*t[r].col)));
+    ZLK_ID_COLUMNS(X)
+#undef X
+  }
+  t[0].count = n;
+  return t;
+}
+
+static void id_vtable_copy(t_id_vtable* dst, const t_id_vtable* src) {
+  const short n = src[0].count;
+  for (short r = 0; r < n; ++r) {
+    dst[r].create = src[r].create;
+    memcpy(dst[r].createdim, src[r].createdim, sizeof(dst[r].createdim));
+    memcpy(dst[r].createsetfromdim, src[r].createsetfromdim, sizeof(dst[r].createsetfromdim));
+    dst[r].addtype = src[r].addtype;
+    dst[r].load = src[r].load;
+    dst[r].loadF = src[r].loadF;
+    dst[r].delete_elt = src[r].delete_elt;
+    dst[r].reset_elt = src[r].reset_elt;
+#define X(col, def) memcpy(dst[r].col, src[r].col, (size_t)n * sizeof(*dst[r].col));
+    ZLK_ID_COLUMNS(X)
+#undef X
+    dst[r].stat_heading = src[r].stat_heading;
+    dst[r].stat_catalogue = src[r].stat_catalogue;
+    dst[r].type_name = src[r].type_name;
+  }
+}
+
+static void id_vtable_free(t_id_vtable* t, int r) {
+#define X(col, def) free(t[r].col);
+  ZLK_ID_COLUMNS(X)
+#undef X
+}
+
+void id_vtable_free(t_id_vtable* t) {
+  for (int r = 0; r < t[0].count; ++r) id_vtable_free(t, r);
+  free(t);
+}
+
+void id_vtable_default_addtype2(short row, short col) {
+  t_id_vtable& t = g_zlk_id_vtable[row];
+#define X(c, def) t.c[col] = def;
+  ZLK_ID_COLUMNS(X)
+#undef X
+}
+
+// The callback a row holds when its class installed none. The new type's row
+// and column already hold their defaults, so it writes nothing: it must not
+// undo the cells that container and string rows set for the newcomer.
+static void id_vtable_addtype_none(short, short) {}
+
+void id_vtable_default_addtype(short, short f) {
+  const short n = g_zlk_id_vtable[0].count;
+  for (short i = 0; i < n; ++i) {
+    id_vtable_default_addtype2(f, i);
+    id_vtable_default_addtype2(i, f);
+  }
+  t_id_vtable& row = g_zlk_id_vtable[f];
+  for (int m = 0; m < ZLK_NBMODENUM; ++m) {
+    row.createdim[m] = id_vtable_default_createdim;
+    row.createsetfromdim[m] = id_vtable_default_createsetfromdim;
+  }
+  row.create = id_vtable_default_create;
+  row.addtype = id_vtable_addtype_none;
+  row.load = id_vtable_load;
+  row.loadF = id_vtable_loadF;
+}
+
+// ---- public operations ----
+
+void id_vtable_init() {
+  g_zlk_id_vtable = id_vtable_allocate(16);
+  for (short r = 0; r < 16; ++r) id_vtable_default_addtype(r, r);
+}
+
+int zlk_id_getnewtypeflag() {
+  const short n = g_zlk_id_vtable[0].count;
+  const short n1 = (short)(n + 1);  // wraps negative past 32767: fatal in the allocation
+  t_id_vtable* t = id_vtable_allocate(n1);
+  id_vtable_copy(t, g_zlk_id_vtable);
+  id_vtable_free(g_zlk_id_vtable);
+  g_zlk_id_vtable = t;
+  id_vtable_default_addtype(n, n);
+  id_vtable_default_addtype2(n, n);
+  for (short i = 0; i < n; ++i) g_zlk_id_vtable[i].addtype(i, n);
+  return n;
+}
+
+void zlk_id_register_create(short flag, t_id_fcreate f, int stat_heading, int stat_catalogue) {
+  g_zlk_id_vtable[flag].create = f;
+  g_zlk_id_vtable[flag].stat_heading = stat_heading;
+  g_zlk_id_vtable[flag].stat_catalogue = stat_catalogue;
+}
+
+void zlk_id_register_createdim(short flag, t_eModeNum mode, t_id_fcreatedim f) {
+  g_zlk_id_vtable[flag].createdim[mode] = f;
+}
+
+void zlk_id_register_createsetfromdim(short flag, t_eModeNum mode, t_id_fcreatesetfromdim f) {
+  g_zlk_id_vtable[flag].createsetfromdim[mode] = f;
+}
+
+t_id_vtable* zlk_id_getvtable() { return g_zlk_id_vtable; }
+
+void zlk_id_vtable_memorize_nbflag() { s_id_vtable_kernelnbtype = g_zlk_id_vtable[0].count; }
+
+void zlk_id_vtable_reset() {
+  const short s = s_id_vtable_kernelnbtype;
+  if (g_zlk_id_vtable[0].count == s) return;
+  for (int r = s; r < g_zlk_id_vtable[0].count; ++r) id_vtable_free(g_zlk_id_vtable, r);
+  g_zlk_id_vtable[0].count = s;
+}

@@ -1,0 +1,188 @@
+// The identifier type table: one row per type flag, each with the type's
+// create and load functions and 38 two-operand columns indexed by the other
+// operand's flag. Extension libraries read the rows directly, so this layout
+// is shared by the kernel and every library built against it.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include "numbers/modenum_type.h"
+#include "runtime/idcommon.h"
+
+class t_cctx;
+class t_variable;
+struct list_dim_tab;
+struct list_elt_tab;
+
+typedef t_idcommon* (*t_id_fA)(t_cctx*, t_idcommon*, int, t_idcommon*, int);
+typedef void (*t_id_fB)(t_cctx*, const t_idcommon*, const t_idcommon*, t_idcommon*&, t_idcommon*&, t_idcommon*&);
+typedef bool (*t_id_fC)(const t_idcommon*, const t_idcommon*);
+typedef t_idcommon* (*t_id_fD)(const t_idcommon*, const t_idcommon*);
+typedef t_idcommon* (*t_id_fE)(const t_idcommon*, const t_idcommon*, const t_idcommon*);
+typedef bool (*t_id_fF)(t_cctx*, const t_idcommon*, const t_idcommon*, t_variable*, t_idcommon*&, t_idcommon*&);
+typedef t_idcommon* (*t_id_fG)(const t_idcommon*, const t_idcommon*, int);
+typedef t_idcommon* (*t_id_fH)(t_cctx*, t_idcommon*, const t_idcommon*, const t_idcommon*);
+typedef t_idcommon* (*t_id_fI)(t_cctx*, t_idcommon*, const t_idcommon*, int, const t_idcommon*, int);
+typedef t_idcommon* (*t_id_fJ)(t_cctx*, t_idcommon*, bool);
+typedef t_idcommon* (*t_id_fK)(t_cctx*, t_idcommon*, int, t_idcommon*, int, t_variable*, const long long*);
+
+typedef t_idcommon* (*t_id_fcreate)(char* name, short flag);
+typedef t_idcommon* (*t_id_fcreatedim)(char* name, short flag, int ndim, list_dim_tab* dims);
+typedef t_idcommon* (*t_id_fcreatesetfromdim)(short flag, t_cctx*, t_idcommon* src, bool srctemporary);
+typedef t_idcommon* (*t_id_fload)(t_cctx*, FILE*, const char* filename, const char* marker);
+typedef t_idcommon* (*t_id_floadF)(t_cctx*, FILE*, const char* filename);
+typedef void (*t_id_faddtype)(short own, short newflag);
+typedef void (*t_id_felt)(list_elt_tab*);
+
+enum { ZLK_NBMODENUM = 8 };
+
+struct t_id_vtable {
+  t_id_fcreate create;
+  t_id_fcreatedim createdim[ZLK_NBMODENUM];
+  t_id_fcreatesetfromdim createsetfromdim[ZLK_NBMODENUM];
+  t_id_fload load;
+  t_id_floadF loadF;
+  t_id_faddtype addtype;
+  t_id_felt delete_elt;
+  t_id_felt reset_elt;
+  // the 38 columns, in this order
+  t_id_fA* mul;
+  t_id_fA* matrixmul;
+  t_id_fA* dotmul;
+  t_id_fA* extmul;
+  t_id_fA* liemul;
+  t_id_fA* gcd;
+  t_id_fB* gcdext;
+  t_id_fA* multrmon;
+  t_id_fA* add;
+  t_id_fA* div;
+  t_id_fA* sub;
+  t_id_fA* pow;
+  t_id_fA* mod;
+  t_id_fA* modp;
+  t_id_fA* atan2;
+  t_id_fC* cmpeq_bool;
+  t_id_fC* cmpne_bool;
+  t_id_fC* cmpgt_bool;
+  t_id_fC* cmpge_bool;
+  t_id_fC* cmplt_bool;
+  t_id_fC* cmple_bool;
+  t_id_fC* cmpand_bool;
+  t_id_fC* cmpor_bool;
+  t_id_fD* cmpeq;
+  t_id_fD* cmpne;
+  t_id_fD* cmpgt;
+  t_id_fD* cmpge;
+  t_id_fD* cmplt;
+  t_id_fD* cmple;
+  t_id_fD* cmpand;
+  t_id_fD* cmpor;
+  t_id_fE* cmpcondternaire;
+  t_id_fF* div_euclid;
+  t_id_fG* crochet_poisson;
+  t_id_fH* subst;
+  t_id_fI* substpow;
+  t_id_fJ* convert;
+  t_id_fK* resultant;
+  int16_t count;  // meaningful in row 0 only
+  int32_t stat_heading;
+  int32_t stat_catalogue;
+  const char* type_name;
+};
+
+// Exported data: every wrapper reads it afresh at each call.
+extern t_id_vtable* g_zlk_id_vtable;
+
+void id_vtable_init();
+int zlk_id_getnewtypeflag();
+void zlk_id_register_create(short flag, t_id_fcreate f, int stat_heading, int stat_catalogue);
+void zlk_id_register_createdim(short flag, t_eModeNum mode, t_id_fcreatedim f);
+void zlk_id_register_createsetfromdim(short flag, t_eModeNum mode, t_id_fcreatesetfromdim f);
+t_id_vtable* zlk_id_getvtable();
+void zlk_id_vtable_memorize_nbflag();
+void zlk_id_vtable_reset();
+// Frees a whole table (rows 0 to count - 1).
+void id_vtable_free(t_id_vtable* t);
+inline int16_t zlk_id_vtable_count() { return g_zlk_id_vtable[0].count; }
+
+// Default cells, for classes that restore a default or build on one.
+void id_vtable_default_addtype(short own, short f);
+void id_vtable_default_addtype2(short row, short col);
+t_idcommon* id_vtable_default_mul(t_cctx*, t_idcommon*, int, t_idcommon*, int);
+t_idcommon* id_vtable_default_add(t_cctx*, t_idcommon*, int, t_idcommon*, int);
+t_idcommon* id_vtable_default_sub(t_cctx*, t_idcommon*, int, t_idcommon*, int);
+t_idcommon* id_vtable_default_div(t_cctx*, t_idcommon*, int, t_idcommon*, int);
+t_idcommon* id_vtable_default_convert(t_cctx*, t_idcommon*, bool);
+
+// ---- two-operand dispatch: two indexed loads and one call ----
+
+#define ZLK_ID_FORM_A(NAME)                                                                          \
+  inline t_idcommon* zlk_id_##NAME(t_cctx* cctx, t_idcommon* a, int atemp, t_idcommon* b, int btemp) { \
+    return g_zlk_id_vtable[a->getFlag()].NAME[b->getFlag()](cctx, a, atemp, b, btemp);                \
+  }
+ZLK_ID_FORM_A(add)
+ZLK_ID_FORM_A(sub)
+ZLK_ID_FORM_A(mul)
+ZLK_ID_FORM_A(div)
+ZLK_ID_FORM_A(pow)
+ZLK_ID_FORM_A(mod)
+ZLK_ID_FORM_A(modp)
+ZLK_ID_FORM_A(atan2)
+ZLK_ID_FORM_A(gcd)
+ZLK_ID_FORM_A(dotmul)
+ZLK_ID_FORM_A(extmul)
+ZLK_ID_FORM_A(liemul)
+ZLK_ID_FORM_A(matrixmul)
+ZLK_ID_FORM_A(multrmon)
+#undef ZLK_ID_FORM_A
+
+inline t_idcommon* zlk_id_resultant(t_cctx* cctx, t_idcommon* a, int atemp, t_idcommon* b, int btemp,
+                                    t_variable* v, const long long* n) {
+  return g_zlk_id_vtable[a->getFlag()].resultant[b->getFlag()](cctx, a, atemp, b, btemp, v, n);
+}
+inline void zlk_id_gcdext(t_cctx* cctx, const t_idcommon* a, const t_idcommon* b, t_idcommon*& r1,
+                          t_idcommon*& r2, t_idcommon*& r3) {
+  g_zlk_id_vtable[a->getFlag()].gcdext[b->getFlag()](cctx, a, b, r1, r2, r3);
+}
+inline bool zlk_id_div_euclid(t_cctx* cctx, const t_idcommon* a, const t_idcommon* b, t_variable* v,
+                              t_idcommon*& q, t_idcommon*& r) {
+  return g_zlk_id_vtable[a->getFlag()].div_euclid[b->getFlag()](cctx, a, b, v, q, r);
+}
+
+#define ZLK_ID_CMP(NAME)                                                           \
+  template <class R>                                                               \
+  R zlk_id_##NAME(const t_idcommon* a, const t_idcommon* b);                       \
+  template <>                                                                      \
+  inline bool zlk_id_##NAME<bool>(const t_idcommon* a, const t_idcommon* b) {      \
+    return g_zlk_id_vtable[a->getFlag()].NAME##_bool[b->getFlag()](a, b);          \
+  }                                                                                \
+  template <>                                                                      \
+  inline t_idcommon* zlk_id_##NAME<t_idcommon*>(const t_idcommon* a, const t_idcommon* b) { \
+    return g_zlk_id_vtable[a->getFlag()].NAME[b->getFlag()](a, b);                 \
+  }
+ZLK_ID_CMP(cmpeq)
+ZLK_ID_CMP(cmpne)
+ZLK_ID_CMP(cmpgt)
+ZLK_ID_CMP(cmpge)
+ZLK_ID_CMP(cmplt)
+ZLK_ID_CMP(cmple)
+ZLK_ID_CMP(cmpand)
+ZLK_ID_CMP(cmpor)
+#undef ZLK_ID_CMP
+
+// The condition's flag plays no part in the lookup.
+inline t_idcommon* zlk_id_cmpcondternaire(const t_idcommon* cond, const t_idcommon* a, const t_idcommon* b) {
+  return g_zlk_id_vtable[a->getFlag()].cmpcondternaire[b->getFlag()](cond, a, b);
+}
+inline t_idcommon* zlk_id_crochet_poisson(const t_idcommon* a, const t_idcommon* b, int variant) {
+  return g_zlk_id_vtable[a->getFlag()].crochet_poisson[b->getFlag()](a, b, variant);
+}
+inline t_idcommon* zlk_id_subst(t_cctx* cctx, t_idcommon* o, const t_idcommon* oldv, const t_idcommon* newv) {
+  return g_zlk_id_vtable[o->getFlag()].subst[newv->getFlag()](cctx, o, oldv, newv);
+}
+inline t_idcommon* zlk_id_substpow(t_cctx* cctx, t_idcommon* o, const t_idcommon* oldv, int n,
+                                   const t_idcommon* newv, int m) {
+  return g_zlk_id_vtable[o->getFlag()].substpow[newv->getFlag()](cctx, o, oldv, n, newv, m);
+}
+inline t_idcommon* zlk_id_convert(int target, t_cctx* cctx, t_idcommon* src, bool srctemp) {
+  return g_zlk_id_vtable[target].convert[src->getFlag()](cctx, src, srctemp);
+}

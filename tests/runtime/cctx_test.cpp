@@ -1,0 +1,343 @@
+#include <gtest/gtest.h>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+#include "polynomials/mode.h"
+#include "runtime/cctx.h"
+#include "runtime/variable.h"
+#include "standin.h"
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+
+TEST(Cctx, Defaults) {
+  t_cctx c;
+  EXPECT_EQ(c.getModenum(), NUMDBL);
+  EXPECT_EQ(c.getModenumPrec(), 64);
+  EXPECT_EQ(c.getMpfrBitPrecision(), 212);
+  EXPECT_EQ(c.getMode(), 2);
+  EXPECT_EQ(c.getOrder(), 2);
+  EXPECT_EQ(c.getAffc(), 4);
+  EXPECT_EQ(c.getAffdist(), 2);
+  EXPECT_TRUE(c.getInfoDisplay());
+  EXPECT_FALSE(c.getTimeDisplay());
+  EXPECT_FALSE(c.getCommentDisplay());
+  EXPECT_EQ(c.getCleanrateps(), 1e-13);
+  EXPECT_EQ(c.getCleaneps(), 1e-15);
+  EXPECT_DOUBLE_EQ(c.getClean_dmax_dbl(), 1.0 / sqrt(1e-11));
+  EXPECT_EQ(c.getCleaneps_quad(), 1e-15);
+  EXPECT_EQ(c.getTrcoef(), 0.1);
+  EXPECT_TRUE(c.isEndian_byteordernative());
+  EXPECT_TRUE(c.isenable_OpenMPrun());
+  EXPECT_EQ(c.is_history_ouvert(), 0);
+  EXPECT_TRUE(c.disable_write_history());  // writing was enabled
+  EXPECT_STREQ(c.get_chemin_history(), "");
+  EXPECT_EQ(c.getPath(), nullptr);
+  EXPECT_EQ(c.getpOrder(), nullptr);
+  EXPECT_EQ(c.getVariableCount(), 0);
+  EXPECT_TRUE(c.couldbedistribute());
+}
+
+TEST(Cctx, Precisions) {
+  struct {
+    int digits, bits;
+  } cases[] = {{64, 212}, {100, 332}, {15, 49}, {30, 99}};
+  for (auto& k : cases) {
+    t_cctx c;
+    c.setModenumPrec(k.digits);
+    EXPECT_EQ(c.getMpfrBitPrecision(), k.bits) << k.digits;
+  }
+  t_cctx c;
+  c.setModenumPrec(30);
+  c.setMpfrBitPrecision(128);
+  EXPECT_EQ(c.getModenumPrec(), 30);
+  EXPECT_EQ(c.getMpfrBitPrecision(), 128);
+}
+
+TEST(Cctx, SettersWithRules) {
+  t_cctx c;
+  EXPECT_FALSE(raises([&] { c.setTrcoef(1.0); }));
+  EXPECT_EQ(c.getTrcoef(), 1.0);
+  EXPECT_TRUE(raises([&] { c.setTrcoef(1.5); }));
+  EXPECT_EQ(c.getTrcoef(), 1.0);
+  c.setCleanrateps(1e-9);
+  EXPECT_DOUBLE_EQ(c.getClean_dmax_dbl(), 1.0 / sqrt(1e-7));
+  c.setlen_id(12);
+  c.setlen_id(5);
+  EXPECT_EQ(c.getlen_id(), 12u);
+  EXPECT_EQ(c.disable_Echo(), 0);
+  c.setEcho(3);
+  EXPECT_EQ(c.disable_Echo(), 3);
+  EXPECT_EQ(c.getEcho(), 0);
+}
+
+TEST(Cctx, RepresentationModes) {
+  t_mode poly("POLY", 2, 1), polp("POLP", 3, 4), polh("POLH", 4, 5);
+  t_cctx c;
+  c.setMode("POLP");  // no table yet: nothing
+  EXPECT_EQ(c.getMode(), 2);
+  EXPECT_FALSE(c.isValidMode(2));
+  {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan::ScopedDisabler keep;  // the mode table lives as long as the process
+#endif
+    for (t_mode* m : {&poly, &polp, &polh}) c.registerMode(m);
+  }
+  c.setMode("POLP");
+  EXPECT_EQ(c.getMode(), 3);
+  EXPECT_EQ(c.getpMode(), &polp);
+  c.setMode("polp");
+  EXPECT_EQ(c.getMode(), 3);
+  EXPECT_TRUE(c.isValidMode("POLH"));
+  EXPECT_FALSE(c.isValidMode("polh"));
+  EXPECT_TRUE(c.isValidMode(4));
+  EXPECT_FALSE(c.isValidMode(5));
+  EXPECT_FALSE(c.isValidMode(10));
+}
+
+TEST(Cctx, PathsAreCut) {
+  t_cctx c;
+  std::string longpath(600, 'p');
+  c.setPath(longpath.c_str());
+  EXPECT_EQ(strlen(c.getPath()), 520u);
+  c.setUserLibraryPath("lib/");
+  EXPECT_STREQ(c.getUserLibraryPath(), "lib/");
+  c.setReadOptionsHistory(longpath.c_str());
+  EXPECT_EQ(strlen(c.getReadOptionsHistory()), 520u);
+  t_cctx d;
+  EXPECT_STREQ(d.getReadOptionsHistory(), "");
+}
+
+TEST(Cctx, HistoryFile) {
+  char dir[] = "/tmp/zelkhistXXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  t_cctx c;
+  snprintf(c.get_chemin_history(), t_cctx::PATHSIZE, "%s/", dir);
+  c.write_fichier_history("lost;", 0, 3);  // closed: nothing
+  c.ouvre_fichier_history("w+");
+  ASSERT_EQ(c.is_history_ouvert(), 1);
+  c.write_fichier_history("abc;", 0, 2);
+  bool was = c.disable_write_history();
+  c.write_fichier_history("def;", 0, 2);
+  c.reenable_write_history(was);
+  c.write_fichier_history("xyz;", 1, 3);
+  c.ferme_fichier_history();
+  std::string name = std::string(dir) + "/history.zelk";
+  FILE* f = fopen(name.c_str(), "r");
+  ASSERT_NE(f, nullptr);
+  char buf[64] = {};
+  size_t n = fread(buf, 1, sizeof buf - 1, f);
+  fclose(f);
+  EXPECT_EQ(std::string(buf, n), "abc\nyz;\n");
+  remove(name.c_str());
+  // A directory that does not exist: the history stays closed.
+  snprintf(c.get_chemin_history(), t_cctx::PATHSIZE, "%s/none/", dir);
+  c.ouvre_fichier_history("w+");
+  EXPECT_EQ(c.is_history_ouvert(), 0);
+  rmdir(dir);
+  // A directory too long for the joined name: error, still closed.
+  memset(c.get_chemin_history(), 'd', 515);
+  c.get_chemin_history()[515] = '\0';
+  EXPECT_TRUE(raises([&] { c.ouvre_fichier_history("w+"); }));
+  EXPECT_EQ(c.is_history_ouvert(), 0);
+}
+
+// A pushed copy changes its own settings only; pop restores the previous one.
+TEST(Cctx, CopiesLeaveParentAlone) {
+  t_cctx global;
+  global.setPath("/global/");
+  global.setUserLibraryPath("/userlib/");
+  t_cctx::setLocalCctx(&global);
+  {
+    t_cctx copy;
+    copy.pushLocalCctx();
+    EXPECT_EQ(t_cctx::getLocalCctx(), &copy);
+    EXPECT_EQ(copy.getPath(), global.getPath());  // borrowed
+    copy.setModenum(NUMFPMP);
+    copy.setPath("/copy/");
+    copy.setReadOptionsHistory("h");
+    copy.setInfoDisplay(false);
+    EXPECT_EQ(global.getModenum(), NUMDBL);
+    EXPECT_STREQ(global.getPath(), "/global/");
+    EXPECT_STREQ(copy.getPath(), "/copy/");
+    EXPECT_STREQ(global.getReadOptionsHistory(), "");
+    EXPECT_TRUE(global.getInfoDisplay());
+    {
+      t_cctx nested;
+      nested.pushLocalCctx();
+      EXPECT_EQ(nested.getModenum(), NUMFPMP);
+      nested.popLocalCctx();
+    }
+    EXPECT_EQ(t_cctx::getLocalCctx(), &copy);
+    copy.popLocalCctx();
+  }
+  EXPECT_EQ(t_cctx::getLocalCctx(), &global);
+  EXPECT_STREQ(global.getUserLibraryPath(), "/userlib/");
+  // A copy of another context pops back to the context that was current.
+  t_cctx other;
+  other.setModenum(NUMRAT);
+  {
+    t_cctx copy;
+    copy.pushandcopyLocalCctx(&other);
+    EXPECT_EQ(copy.getModenum(), NUMRAT);
+    EXPECT_EQ(t_cctx::getLocalCctx(), &copy);
+    copy.popLocalCctx();
+  }
+  EXPECT_EQ(t_cctx::getLocalCctx(), &global);
+  t_cctx::setLocalCctx(nullptr);
+}
+
+TEST(Cctx, SessionObjects) {
+  t_cctx g;
+  g.addSessionObject("a");
+  {
+    t_cctx copy;
+    copy.pushLocalCctx(&g);
+    copy.addSessionObject("b");  // goes to the parent
+    EXPECT_EQ(copy.getCountSessionObject(), 2);
+    copy.popLocalCctx();
+  }
+  ASSERT_EQ(g.getCountSessionObject(), 2);
+  EXPECT_STREQ(g.getSessionObject(1), "b");
+  g.deleteSessionObjectWholeList();
+  EXPECT_EQ(g.getCountSessionObject(), 0);
+}
+
+struct t_libdata : t_cctx_lib {
+  int value;
+  explicit t_libdata(int v) : value(v) {}
+  t_cctx_lib* Vcopy() const override { return new t_libdata(value); }
+};
+
+TEST(Cctx, LibrarySlots) {
+  t_cctx g;
+  t_libdata mine(7);
+  g.registerlibcctx(2, &mine);
+  EXPECT_EQ(g.prepare_updatelibcctx(0), nullptr);
+  EXPECT_EQ(g.prepare_updatelibcctx(2), &mine);
+  t_cctx copy;
+  copy.copyfrom(&g);
+  auto* own = static_cast<t_libdata*>(copy.prepare_updatelibcctx(2));
+  ASSERT_NE(own, &mine);
+  own->value = 9;
+  EXPECT_EQ(mine.value, 7);
+  EXPECT_EQ(copy.prepare_updatelibcctx(1), nullptr);
+  delete own;
+}
+
+// Ranks of the variables in the current ordering.
+std::vector<int> ranks(t_cctx& c, const std::vector<t_variable*>& vs) {
+  std::vector<int> r;
+  for (auto* v : vs) r.push_back(c.getOrder(v));
+  return r;
+}
+
+class CctxOrder : public ::testing::Test {
+ protected:
+  t_cctx c;
+  void SetUp() override { t_cctx::setLocalCctx(&c); }
+  void TearDown() override { t_cctx::setLocalCctx(nullptr); }
+};
+
+TEST_F(CctxOrder, NewVariablesGoBeforeMarkedBlock) {
+  t_variable x("x"), y("y"), h("h");
+  EXPECT_EQ(x.getcctxindex(), 0);
+  EXPECT_EQ(c.getpOrder(), c.getpOrder(2));
+  for (int k = 0; k < 4; ++k) EXPECT_EQ((*c.getpOrder(k))[0], 1);
+  c.setHomogeneousVariable(&h);
+  EXPECT_TRUE(c.isHomogeneousVariable(&h));
+  EXPECT_TRUE(c.isLeafVariable(&h));
+  t_variable z("z");
+  EXPECT_EQ(ranks(c, {&x, &y, &z, &h}), (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(c.compareOrder(&z, &h), -1);
+  EXPECT_EQ(c.compareOrder(&h, &x), 1);
+  EXPECT_EQ(c.compareOrder(&y, &y), 0);
+  EXPECT_EQ(c.getcountHomogeneousVariable(), 1);
+}
+
+TEST_F(CctxOrder, UnmarkMovesBelowBlock) {
+  t_variable x("x"), y("y"), h1("h1"), h2("h2");
+  c.setHomogeneousVariable(&h1);
+  c.setHomogeneousVariable(&h2);
+  EXPECT_EQ(ranks(c, {&x, &y, &h1, &h2}), (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_TRUE(c.unsetHomogeneousVariable(&h2));
+  EXPECT_EQ(ranks(c, {&x, &y, &h1, &h2}), (std::vector<int>{1, 2, 4, 3}));
+  EXPECT_FALSE(c.unsetHomogeneousVariable(&h2));
+  EXPECT_EQ(c.getcountHomogeneousVariable(), 1);
+  c.setFourierVariable(&x);
+  EXPECT_TRUE(c.isFourierVariable(&x));
+  EXPECT_EQ(c.getcountHomogeneousVariable(), 2);
+  EXPECT_EQ(c.getOrder(&x), 4);
+}
+
+TEST_F(CctxOrder, DeleteClosesRanks) {
+  auto* a = new t_variable("a");
+  auto* b = new t_variable("b");
+  auto* d = new t_variable("d");
+  auto* e = new t_variable("e");
+  delete b;
+  EXPECT_EQ(d->getcctxindex(), 1);
+  EXPECT_EQ(e->getcctxindex(), 2);
+  EXPECT_EQ(ranks(c, {a, d, e}), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(c.getVariableCount(), 3);
+  delete a;
+  delete e;
+  delete d;
+  EXPECT_EQ(c.getVariableCount(), 0);
+}
+
+TEST_F(CctxOrder, CopyReordersPrivately) {
+  t_variable a("a"), b("b"), x("x");
+  {
+    t_cctx copy;
+    copy.pushLocalCctx();
+    int pos = copy.reorder_init(true);
+    EXPECT_TRUE(copy.reorder(&b, pos, false));
+    EXPECT_TRUE(copy.reorder(&a, pos, false));
+    EXPECT_EQ(ranks(copy, {&a, &b, &x}), (std::vector<int>{2, 1, 3}));
+    EXPECT_EQ(ranks(c, {&a, &b, &x}), (std::vector<int>{1, 2, 3}));
+    // A variable registered in the copy stays out of the parent.
+    t_variable w("w");
+    EXPECT_EQ(copy.getVariableCount(), 4);
+    EXPECT_EQ(c.getVariableCount(), 3);
+    EXPECT_EQ(copy.getOrder(&w), 4);
+    copy.popLocalCctx();
+    t_cctx::setLocalCctx(&copy);  // w unregisters from the copy
+  }
+  t_cctx::setLocalCctx(&c);
+  EXPECT_EQ(ranks(c, {&a, &b, &x}), (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(CctxOrder, RefusedMoveIntoMarkedBlock) {
+  t_variable x("x"), y("y"), h("h");
+  c.setHomogeneousVariable(&h);
+  int pos = 3;
+  EXPECT_FALSE(c.reorder(&x, pos, false));
+  EXPECT_EQ(c.getOrder(&x), 1);
+  pos = t_ordre::last;
+  EXPECT_TRUE(c.reorder(&x, pos, false));
+  EXPECT_EQ(ranks(c, {&x, &y, &h}), (std::vector<int>{2, 1, 3}));
+}
+
+TEST_F(CctxOrder, TruncationMarks) {
+  t_variable x("x"), y("y");
+  EXPECT_FALSE(c.isTruncatedVariable(&x));
+  c.setTruncatedVariable(&y);
+  EXPECT_TRUE(c.isTruncatedVariable(&y));
+  c.setTronc(nullptr);  // nothing to remove: marks untouched
+  EXPECT_TRUE(c.isTruncatedVariable(&y));
+  auto* t = reinterpret_cast<troncature*>(&x);  // opaque to the context
+  c.setTronc(t);
+  EXPECT_FALSE(c.couldbedistribute());
+  EXPECT_NE(c.getTroncwork(), nullptr);
+  c.setTronc(nullptr);
+  EXPECT_EQ(c.getTroncwork(), nullptr);
+  EXPECT_FALSE(c.isTruncatedVariable(&y));
+  EXPECT_TRUE(c.couldbedistribute());
+}
+
+}  // namespace

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+#include "runtime/id_vtable.h"
+#include "standin.h"
+
+namespace {
+
+// Each test works on a fresh table; start-up's table, if any, is put back.
+class IdVtable : public ::testing::Test {
+ protected:
+  t_id_vtable* saved = nullptr;
+  void SetUp() override {
+    saved = g_zlk_id_vtable;
+    id_vtable_init();
+  }
+  void TearDown() override {
+    id_vtable_free(g_zlk_id_vtable);
+    g_zlk_id_vtable = saved;
+  }
+};
+
+TEST_F(IdVtable, NewFlagGrowsEveryRow) {
+  EXPECT_EQ(zlk_id_vtable_count(), 16);
+  EXPECT_EQ(zlk_id_getnewtypeflag(), 16);
+  EXPECT_EQ(zlk_id_vtable_count(), 17);
+  EXPECT_EQ(g_zlk_id_vtable[16].stat_heading, 0);
+  EXPECT_EQ(g_zlk_id_vtable[16].type_name, nullptr);
+  // Every row has a column for the newcomer, holding the default.
+  t_standin a(nullptr, 3), b(nullptr, 16);
+  EXPECT_FALSE(zlk_id_cmpeq<bool>(&a, &b));
+  EXPECT_TRUE(zlk_id_cmpne<bool>(&b, &a));
+}
+
+// Series against a file name, with stand-ins carrying their flags.
+TEST_F(IdVtable, DefaultComparisons) {
+  short filename = zlk_id_getnewtypeflag();
+  t_standin s(nullptr, 1), f(nullptr, filename);
+  bool r = true;
+  EXPECT_FALSE(raises([&] { r = zlk_id_cmpeq<bool>(&s, &f); }));
+  EXPECT_FALSE(r);
+  EXPECT_FALSE(raises([&] { r = zlk_id_cmpne<bool>(&s, &f); }));
+  EXPECT_TRUE(r);
+  EXPECT_TRUE(raises([&] { r = zlk_id_cmpgt<bool>(&s, &f); }));
+  EXPECT_FALSE(r);
+  t_idcommon* o = &s;
+  EXPECT_TRUE(raises([&] { o = zlk_id_cmple<t_idcommon*>(&s, &f); }));
+  EXPECT_EQ(o, nullptr);
+  o = &s;
+  EXPECT_TRUE(raises([&] { o = zlk_id_cmpcondternaire(&f, &s, &f); }));
+  EXPECT_EQ(o, nullptr);
+}
+
+// Every two-operand default reports and consumes exactly the temporaries.
+TEST_F(IdVtable, DefaultsConsumeTemporaries) {
+  t_id_fA* t_id_vtable::*const cols[] = {&t_id_vtable::mul, &t_id_vtable::matrixmul, &t_id_vtable::dotmul,
+                                        &t_id_vtable::extmul, &t_id_vtable::liemul, &t_id_vtable::gcd,
+                                        &t_id_vtable::multrmon, &t_id_vtable::add, &t_id_vtable::div,
+                                        &t_id_vtable::sub, &t_id_vtable::pow, &t_id_vtable::mod,
+                                        &t_id_vtable::modp, &t_id_vtable::atan2};
+  for (auto col : cols) {
+    for (int temps = 0; temps < 4; ++temps) {
+      int deleted = 0;
+      auto* a = new t_standin(nullptr, 1, &deleted);
+      auto* b = new t_standin(nullptr, 3, &deleted);
+      t_idcommon* r = a;
+      int at = temps & 1, bt = temps >> 1;
+      EXPECT_TRUE(raises([&] { r = (g_zlk_id_vtable[1].*col)[3](nullptr, a, at, b, bt); }));
+      EXPECT_EQ(r, nullptr);
+      EXPECT_EQ(deleted, at + bt);
+      if (!at) delete a;
+      if (!bt) delete b;
+    }
+  }
+  int deleted = 0;
+  auto* a = new t_standin(nullptr, 1, &deleted);
+  auto* b = new t_standin(nullptr, 3, &deleted);
+  t_idcommon* r = a;
+  EXPECT_TRUE(raises([&] { r = zlk_id_resultant(nullptr, a, 1, b, 1, nullptr, nullptr); }));
+  EXPECT_EQ(r, nullptr);
+  EXPECT_EQ(deleted, 2);
+}
+
+TEST_F(IdVtable, ConvertWithoutConverter) {
+  for (bool temp : {false, true}) {
+    int deleted = 0;
+    auto* src = new t_standin(nullptr, 3, &deleted);
+    t_idcommon* r = src;
+    EXPECT_TRUE(raises([&] { r = zlk_id_convert(1, nullptr, src, temp); }));
+    EXPECT_EQ(r, nullptr);
+    EXPECT_EQ(deleted, temp ? 1 : 0);
+    if (!temp) delete src;
+  }
+}
+
+TEST_F(IdVtable, OutputsClearedOnFailure) {
+  t_standin a(nullptr, 1), b(nullptr, 3);
+  t_idcommon *q = &a, *r = &a, *s = &a;
+  EXPECT_TRUE(raises([&] { zlk_id_gcdext(nullptr, &a, &b, q, r, s); }));
+  EXPECT_EQ(q, nullptr);
+  EXPECT_EQ(r, nullptr);
+  EXPECT_EQ(s, nullptr);
+  q = r = &a;
+  bool ok = true;
+  EXPECT_TRUE(raises([&] { ok = zlk_id_div_euclid(nullptr, &a, &b, nullptr, q, r); }));
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(q, nullptr);
+  EXPECT_EQ(r, nullptr);
+}
+
+// A pair without a cell falls back on the object's own substitution.
+struct t_substituting : t_standin {
+  using t_standin::t_standin;
+  mutable int calls = 0;
+  t_idcommon* Vsubst(t_cctx*, const t_idcommon*, const t_idcommon*) override {
+    ++calls;
+    return this;
+  }
+};
+
+TEST_F(IdVtable, SubstFallsBackOnObject) {
+  t_substituting o(nullptr, 1);
+  t_standin x(nullptr, 2), v(nullptr, 3);
+  EXPECT_EQ(zlk_id_subst(nullptr, &o, &x, &v), &o);
+  EXPECT_EQ(o.calls, 1);
+  t_standin plain(nullptr, 1);
+  EXPECT_TRUE(raises([&] { EXPECT_EQ(zlk_id_subst(nullptr, &plain, &x, &v), nullptr); }));
+}
+
+// Cells that container rows give a newcomer survive the later rows' callbacks.
+t_idcommon* container_add(t_cctx*, t_idcommon* a, int, t_idcommon*, int) { return a; }
+void container_addtype(short own, short f) {
+  g_zlk_id_vtable[own].add[f] = container_add;
+  g_zlk_id_vtable[f].add[own] = container_add;
+}
+
+TEST_F(IdVtable, ContainerCellsSurviveNewFlags) {
+  g_zlk_id_vtable[7].addtype = container_addtype;
+  short str = zlk_id_getnewtypeflag();  // 16, strings
+  g_zlk_id_vtable[str].addtype = container_addtype;
+  short later = zlk_id_getnewtypeflag();  // 17
+  short last = zlk_id_getnewtypeflag();   // 18
+  t_standin arr(nullptr, 7), s(nullptr, str), l(nullptr, later), z(nullptr, last);
+  for (t_idcommon* o : {static_cast<t_idcommon*>(&l), static_cast<t_idcommon*>(&z)}) {
+    EXPECT_EQ(zlk_id_add(nullptr, &arr, 0, o, 0), &arr);
+    EXPECT_EQ(zlk_id_add(nullptr, o, 0, &arr, 0), o);
+    EXPECT_EQ(zlk_id_add(nullptr, &s, 0, o, 0), &s);
+    EXPECT_EQ(zlk_id_add(nullptr, o, 0, &s, 0), o);
+  }
+  // Rows without a callback of their own still hold the default.
+  t_standin c(nullptr, 3);
+  EXPECT_TRUE(raises([&] { zlk_id_add(nullptr, &c, 0, &z, 0); }));
+}
+
+TEST_F(IdVtable, ResetDropsLaterFlags) {
+  zlk_id_getnewtypeflag();
+  zlk_id_vtable_memorize_nbflag();
+  zlk_id_vtable_reset();
+  EXPECT_EQ(zlk_id_vtable_count(), 17);
+  EXPECT_EQ(zlk_id_getnewtypeflag(), 17);
+  EXPECT_EQ(zlk_id_getnewtypeflag(), 18);
+  zlk_id_vtable_reset();
+  EXPECT_EQ(zlk_id_vtable_count(), 17);
+  EXPECT_EQ(zlk_id_getnewtypeflag(), 17);
+}
+
+t_idcommon* create_standin(char* name, short flag) { return new t_standin(name, flag); }
+
+TEST_F(IdVtable, RegisteredCellsSeenAfterGrowth) {
+  short f = zlk_id_getnewtypeflag();
+  zlk_id_register_create(f, create_standin, 176, 0);
+  g_zlk_id_vtable[1].add[3] = container_add;
+  for (int i = 0; i < 5; ++i) zlk_id_getnewtypeflag();
+  t_standin a(nullptr, 1), b(nullptr, 3);
+  EXPECT_EQ(zlk_id_add(nullptr, &a, 0, &b, 0), &a);
+  EXPECT_EQ(g_zlk_id_vtable[f].stat_heading, 176);
+  t_idcommon* o = g_zlk_id_vtable[f].create(nullptr, f);
+  EXPECT_EQ(o->getFlag(), f);
+  delete o;
+  // createsetfromdim defaults report and consume.
+  int deleted = 0;
+  auto* src = new t_standin(nullptr, 1, &deleted);
+  EXPECT_TRUE(raises([&] { EXPECT_EQ(g_zlk_id_vtable[f].createsetfromdim[NUMDBL](f, nullptr, src, true), nullptr); }));
+  EXPECT_EQ(deleted, 1);
+}
+
+}  // namespace
