@@ -69,12 +69,15 @@ t_dbiasinterval enclosure(int64_t a) {
 }
 
 // Outward-rounded quotient of two degenerate intervals [n, n] / [d, d] with exact bounds.
+// Operands and results go through volatile so that each division happens between
+// the two changes of rounding that frame it.
 t_dbiasinterval quotient(double n, double d) {
+  volatile double vn = n, vd = d;
   int old = fegetround();
   fesetround(FE_DOWNWARD);
-  volatile double lo = n / d;
+  volatile double lo = vn / vd;
   fesetround(FE_UPWARD);
-  volatile double hi = n / d;
+  volatile double hi = vn / vd;
   fesetround(old);
   return {lo, hi};
 }
@@ -82,11 +85,12 @@ t_dbiasinterval quotient(double n, double d) {
 // Outward-rounded quotient of the enclosures of two 64-bit integers.
 t_dbiasinterval quotient_enclosed(int64_t n, int64_t d) {
   t_dbiasinterval a = enclosure(n), b = enclosure(d);
+  volatile double ai = a.inf, as = a.sup, bi = b.inf, bs = b.sup;
   int old = fegetround();
   fesetround(FE_DOWNWARD);
-  volatile double lo = fmin(fmin(a.inf / b.inf, a.inf / b.sup), fmin(a.sup / b.inf, a.sup / b.sup));
+  volatile double lo = fmin(fmin(ai / bi, ai / bs), fmin(as / bi, as / bs));
   fesetround(FE_UPWARD);
-  volatile double hi = fmax(fmax(a.inf / b.inf, a.inf / b.sup), fmax(a.sup / b.inf, a.sup / b.sup));
+  volatile double hi = fmax(fmax(ai / bi, ai / bs), fmax(as / bi, as / bs));
   fesetround(old);
   return {lo, hi};
 }

@@ -1,0 +1,201 @@
+// Entries every numeric kind shares, seen through the double kind's record, and
+// the double kind's own small entries.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include "coef/coefnum_mixed.h"
+#include "coef/coefnum_shared.h"
+#include "coef/coefutil.h"
+#include "coefnum_testing.h"
+#include "runtime/zlk_vector.h"
+
+namespace {
+
+const t_coef_vtable& dbl() { return g_zlk_coef_vtable[BH_DBL]; }
+
+TEST(CoefnumShared, TextOfARealNumber) {
+  coefnum_test_tables();
+  struct Case {
+    double x;
+    const char* text;
+  } cases[] = {{3.0, "3"}, {2.5, "2.5"}, {-4.0, "-4"}, {1e300, "1e+300"}, {-9223372036854775808.0, "-9223372036854775808"}};
+  for (const Case& c : cases) {
+    coef x = dblc(c.x);
+    char* s = dbl().coef2str(&x);
+    EXPECT_STREQ(s, c.text);
+    free(s);
+  }
+  coef x = dblc(3e10);
+  char* s = dbl().coef2strfmt("%d", &x);
+  EXPECT_STREQ(s, "30000000000");
+  free(s);
+}
+
+TEST(CoefnumShared, NumbersAreLeaves) {
+  coefnum_test_tables();
+  t_test_cctx tc;
+  const t_coef_vtable& r = dbl();
+  EXPECT_EQ(r.idflag, 3);
+  coef x = dblc(2.5);
+  EXPECT_EQ(dblv(r.ord(&x)), 2.5);
+  EXPECT_EQ(r.countcoef(&x), 1u);
+  bool flag = true;
+  EXPECT_EQ(r.Pmultrmon_count(&x, nullptr, flag), 1u);
+  EXPECT_FALSE(flag);
+  int32_t n = 4;
+  r.creedescript(&tc.ctx, &x, nullptr, nullptr, &n, 0);
+  EXPECT_EQ(n, 5);
+  int lo = 7, hi = 9;
+  EXPECT_FALSE(r.puisminmax(&tc.ctx, &x, nullptr, lo, hi));
+  EXPECT_EQ(lo, 7);
+  bool ring[128] = {};
+  r.getring(&x, ring);
+  EXPECT_TRUE(ring[BH_DBL]);
+  EXPECT_EQ(std::count(ring, ring + 128, true), 1);
+  EXPECT_TRUE(r.isreal(&x));
+  EXPECT_EQ(r.containcplx(&x), 0);
+  // the real and imaginary parts and bounds of a real number
+  coef k = dblc(-1.5);
+  EXPECT_EQ(dblv(r.conj(&tc.ctx, &k, 1)), -1.5);
+  EXPECT_EQ(k.flag, BH_DBL);
+  EXPECT_EQ(dblv(r.real(&tc.ctx, &k, 0)), -1.5);
+  EXPECT_EQ(k.flag, BH_ZERO);
+  coef m = dblc(4.0);
+  EXPECT_EQ(r.imag(&tc.ctx, &m, 0).flag, BH_ZERO);
+  EXPECT_EQ(m.flag, BH_ZERO);
+  coef s = dblc(8.0);
+  EXPECT_EQ(dblv(r.inf(&s, 1)), 8.0);
+  EXPECT_EQ(dblv(r.sup(&s, 0)), 8.0);
+  EXPECT_EQ(s.flag, BH_ZERO);
+}
+
+TEST(CoefnumShared, LeadingTermAndDivisibility) {
+  coefnum_test_tables();
+  coef x = dblc(2.0);
+  t_basicvector<t_variable const*> vars(3);
+  t_basicvector<int> e(3), e2(3);
+  const coef* lc = nullptr;
+  dbl().leadingterm_setcoefexpo(&x, vars, e, lc);
+  EXPECT_EQ(lc, &x);
+  struct Case {
+    int e0, e1, e2;
+    int start;
+    bool divisible;
+  } cases[] = {{0, 0, 0, 0, true}, {1, 0, 0, 0, false}, {1, 0, 0, 1, true}, {0, 0, 2, 1, false}};
+  for (const Case& c : cases) {
+    e[0] = c.e0;
+    e[1] = c.e1;
+    e[2] = c.e2;
+    coef* out = nullptr;
+    EXPECT_EQ(dbl().pseudo_div_rec(&x, &x, nullptr, vars, e, e2, out, c.start), c.divisible);
+    EXPECT_EQ(out, &x);
+  }
+}
+
+TEST(CoefnumShared, MixedCellsGoToTheRepresentations) {
+  coefnum_test_tables();
+  const t_coef_vtable* t = g_zlk_coef_vtable;
+  struct Case {
+    const char* what;
+    void* got;
+    void* want;
+  } cases[] = {
+      {"(2,add,1)", (void*)t[2].add[1], (void*)Jaddcst_poly},
+      {"(1,add,2)", (void*)t[1].add[2], (void*)Jaddpoly_cst},
+      {"(2,mulnotr,4)", (void*)t[2].mulnotr[4], (void*)Pmulconspolp},
+      {"(5,multr,2)", (void*)t[5].multr[2], (void*)Hcoef_multr_homog_cst},
+      {"(2,cmpeq,1)", (void*)t[2].cmpeq[1], (void*)egal_t_coef_default},
+      {"(1,division,2)", (void*)t[1].division[2], (void*)pol_div_pol_cst_coef},
+      {"(4,division,2)", (void*)t[4].division[2], (void*)polplein_div_cons},
+      {"(5,division,2)", (void*)t[5].division[2], (void*)Hcoef_div_cstcoef},
+      {"(2,division_euclid,0)", (void*)t[2].division_euclid[0], (void*)coefvtable_coefnum_division_euclid},
+      {"(16,division_euclid,9)", (void*)t[16].division_euclid[9], (void*)cf_division_euclid},
+      {"(2,1,fmaccnotr,7)", (void*)t[2].fmaccnotr[1][7], (void*)fmacc_conspoly},
+      {"(4,2,fmacctrmon,0)", (void*)t[4].fmacctrmon[2][0], (void*)fmacctrmonpolpcons},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
+}
+
+TEST(CoefnumShared, EqualToOne) {
+  coefnum_test_tables();
+  t_test_cctx tc;
+  for (auto [x, want] : {std::pair{1.0, 1}, {1.0000001, 0}, {-1.0, 0}, {2.0, 0}}) {
+    coef c = dblc(x);
+    EXPECT_EQ(dbl().cmp_egal_1(&c), want) << x;
+  }
+}
+
+TEST(DblCoef, ReadingAnyRealAsADouble) {
+  coefnum_test_tables();
+  coef r = coef_zero();
+  *reinterpret_cast<rationnel*>(r.data) = rationnel{1, 3};
+  r.flag = BH_RAT;
+  t_dbiasinterval iv{1.0, 3.0};
+  coef i = coef_zero();
+  *reinterpret_cast<t_dbiasinterval**>(i.data) = &iv;
+  i.flag = BH_INTDBL;
+  double qv = 2.75;
+  coef q = coef_zero();
+  *reinterpret_cast<double**>(q.data) = &qv;
+  q.flag = BH_QUAD;
+  EXPECT_EQ(coef2dbl(coef_zero()), 0.0);
+  EXPECT_EQ(coef2dbl(dblc(-2.5)), -2.5);
+  EXPECT_EQ(coef2dbl(r), 1.0 / 3);
+  EXPECT_EQ(coef2dbl(i), 2.0);
+  EXPECT_EQ(coef2dbl(q), 2.75);
+  for (const coef& c : {coef_zero(), dblc(1.0), r, i, q}) EXPECT_EQ(iscoefadbl(c), 1);
+  coef z = coef_zero();
+  z.flag = BH_ZDBL;
+  EXPECT_EQ(iscoefadbl(z), 0) << "a complex double answers through its record";
+}
+
+TEST(DblCoef, IntegerTestsAndTruncation) {
+  coefnum_test_tables();
+  struct Case {
+    double x;
+    bool isint;
+    long long ll;
+  } cases[] = {
+      {3.0, true, 3},  {-3.9, false, -3}, {9007199254740993.0, true, 9007199254740992LL},
+      {-9223372036854775808.0, true, INT64_MIN}, {9223372036854775808.0, false, INT64_MAX},
+      {NAN, false, INT64_MIN},
+  };
+  for (const Case& c : cases) {
+    coef x = dblc(c.x);
+    EXPECT_EQ(dbl().isentierlong(&x), c.isint) << c.x;
+    if (!std::isnan(c.x)) {
+      EXPECT_EQ(dbl().coef2ll(&x), c.ll) << c.x;
+    }
+  }
+  coef p = dbl().pi2coef();
+  EXPECT_EQ(dblv(p), M_PI);
+  t_statcount n1 = 0, n2 = 0, n3 = 0, bytes = 0;
+  coef x = dblc(2.0);
+  dbl().foreach_cmtabanstat(&x, &n1, &n2, &n3, &bytes);
+  EXPECT_EQ(n1, 1);
+  EXPECT_EQ(bytes, 0);
+  EXPECT_EQ(g_BHSize[BH_DBL], 8u);
+  EXPECT_EQ(*static_cast<const double*>(gc_BHUn[BH_DBL]), 1.0);
+  EXPECT_EQ(gc_BHCplx[BH_DBL], BH_ZDBL);
+}
+
+TEST(DblCoef, LineOfAFormattedSeriesFile) {
+  coefnum_test_tables();
+  FILE* f = tmpfile();
+  coef x = dblc(0.5);
+  int exps[2] = {1, 0};
+  EXPECT_EQ(dbl().saveF(&x, f, 2, 2, exps), 1);
+  rewind(f);
+  char buf[100] = {};
+  size_t n = fread(buf, 1, sizeof buf - 1, f);
+  fclose(f);
+  EXPECT_EQ(std::string(buf, n), " 2     1   0    +5.0000000000000000E-01\n");
+  // the copy entries of a number are plain copies
+  coef c = dbl().copycoef(x);
+  EXPECT_EQ(dblv(c), 0.5);
+  EXPECT_EQ((void*)dbl().pleintocreu, (void*)dbl().copycoef);
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+#include "numbers/modenum.h"
+#include <gtest/gtest.h>
+#include <string>
+#include "../coef/coefnum_testing.h"
+#include "coef/coef_cctxsettings.h"
+
+namespace {
+
+struct ModeGuard {
+  t_test_cctx tc;
+  t_eModeNum saved = modenum_get();
+  ~ModeGuard() { coef_cctx_settings().modenum = saved; }
+};
+
+std::string display_std() {
+  testing::internal::CaptureStdout();
+  modenum_display(t_cctx::getLocalCctx());
+  return testing::internal::GetCapturedStdout();
+}
+
+TEST(Modenum, SetFallsBackFromTheQuadModes) {
+  ModeGuard g;
+  struct Case {
+    t_eModeNum asked;
+    bool taken;
+    t_eModeNum stored;
+    const char* shown;
+  } cases[] = {
+      {NUMQUAD, false, NUMDBL, "\t\t_modenum   =    NUMDBL\n"},
+      {NUMQUADINT, false, NUMDBLINT, "\t\t_modenum   =    NUMDBLINT\n"},
+      {NUMFPMP, true, NUMFPMP, "\t\t_modenum   =    NUMFPMP\n"},
+      {NUMRATMP, true, NUMRATMP, "\t\t_modenum   =    NUMRATMP\n"},
+      {NUMRAT, true, NUMRAT, "\t\t_modenum   =    NUMRAT\n"},
+      {NUMDBLINT, true, NUMDBLINT, "\t\t_modenum   =    NUMDBLINT\n"},
+      {NUMDBL, true, NUMDBL, "\t\t_modenum   =    NUMDBL\n"},
+  };
+  for (const Case& c : cases) {
+    t_test_errors e;
+    EXPECT_EQ(modenum_set(c.asked), c.taken) << c.asked;
+    EXPECT_EQ(modenum_get(), c.stored) << c.asked;
+    EXPECT_EQ(zlk_errorflag(), 0) << "a refused mode is not an error";
+    e.get();
+    EXPECT_EQ(display_std(), c.shown);
+  }
+}
+
+TEST(Modenum, KindsAndVectorTypesPerMode) {
+  ModeGuard g;
+  struct Case {
+    t_eModeNum m;
+    eBHTypeCoef kind;
+    int16_t reel, compl_;
+  } cases[] = {
+      {NUMDBL, BH_DBL, 9, 10},     {NUMRAT, BH_RAT, 9, 10},     {NUMRATMP, BH_INTMP, 9, 10},
+      {NUMQUAD, BH_QUAD, 13, 12},  {NUMFPMP, BH_FPMP, 14, 15},  {NUMDBLINT, BH_INTDBL, 9, 10},
+      {NUMQUADINT, BH_INTQUAD, 13, 12},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(modenum_getcoefflag(c.m), c.kind);
+    coef_cctx_settings().modenum = c.m;
+    EXPECT_EQ(modenum_getcoefflag(), c.kind);
+    EXPECT_EQ(modenum_gettabnumreel(nullptr), c.reel);
+    EXPECT_EQ(modenum_gettabnumcompl(nullptr), c.compl_);
+  }
+  EXPECT_FALSE(modenum_isavailable(NUMQUAD));
+  EXPECT_FALSE(modenum_isavailable(NUMQUADINT));
+  EXPECT_TRUE(modenum_isavailable(NUMRATMP));
+  EXPECT_TRUE(modenum_isavailable(NUMFPMP));
+}
+
+TEST(Modenum, OnePerModeMadeAtStartUp) {
+  coefnum_test_tables();
+  ModeGuard g;
+  coef_cctx_settings().modenum = NUMRAT;
+  modenum_init(t_cctx::getLocalCctx());
+  EXPECT_EQ(modenum_get(), NUMRAT) << "the mode is restored";
+  EXPECT_EQ(gc_0.flag, BH_ZERO);
+  EXPECT_EQ(gc_1[NUMDBL].flag, BH_DBL);
+  EXPECT_EQ(dblv(gc_1[NUMDBL]), 1.0);
+  EXPECT_EQ(gc_1[NUMRAT].flag, BH_RAT);
+  EXPECT_EQ(gc_1[NUMDBLINT].flag, BH_INTDBL);
+  EXPECT_EQ(gc_1[NUMQUAD].flag, BH_ZERO);
+  EXPECT_EQ(gc_1[NUMQUADINT].flag, BH_ZERO);
+}
+
+TEST(ModenumDeathTest, ValuesOutsideTheEnumerationAreInternalErrors) {
+  ModeGuard g;
+  EXPECT_DEATH(modenum_set((t_eModeNum)7), "1042");
+  EXPECT_DEATH(modenum_getcoefflag((t_eModeNum)8), "1042");
+  coef_cctx_settings().modenum = NUMINTMOD;
+  EXPECT_DEATH(display_std(), "1042");
+}
+
+}  // namespace
