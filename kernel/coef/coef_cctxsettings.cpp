@@ -1,13 +1,18 @@
 #include "coef/coef_cctxsettings.h"
 #include <cstring>
 #include "coef/coefutil.h"
+#include "runtime/cctx.h"
 
 static thread_local t_coef_cctxsettings s_settings;
 
 t_coef_cctxsettings& coef_cctx_settings() { return s_settings; }
 
 int coef_cctx_getMode(const t_cctx*) { return s_settings.mode; }
-t_eModeNum coef_cctx_getModenum(const t_cctx*) { return s_settings.modenum; }
+// The numeric mode lives in the context; a thread without one reads the record.
+t_eModeNum coef_cctx_getModenum(const t_cctx* ctx) {
+  if (!ctx) ctx = t_cctx::getLocalCctx();
+  return ctx ? ctx->getModenum() : s_settings.modenum;
+}
 bool coef_cctx_couldbeparallel(const t_cctx*) { return s_settings.parallel; }
 bool coef_cctx_getTronc(const t_cctx*) { return s_settings.tronc; }
 bool coef_cctx_isTruncatedVariableEps(const t_cctx*) { return s_settings.troncEps; }

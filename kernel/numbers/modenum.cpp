@@ -1,7 +1,7 @@
 #include "numbers/modenum.h"
 #include "coef/coefvtable.h"
 #include "coef/coefcree.h"
-#include "coef/coef_cctxsettings.h"
+#include "coef/coef_cctxsettings.h"  // renderer kind
 #include "runtime/cctx.h"
 #include "runtime/varzelk_rows.h"
 #include "runtime/zlk_error.h"
@@ -34,9 +34,9 @@ bool inrange(int m) { return m >= 0 && m <= 7; }
 // no kind of its own.
 static eBHTypeCoef modenum_getmodularkind() { return BH_ZERO; }
 
-// The mode lives with the settings the coefficient layer reads of the context.
-static t_eModeNum getmode(const t_cctx* ctx) { return coef_cctx_getModenum(ctx); }
-static void setmode(t_cctx*, t_eModeNum m) { coef_cctx_settings().modenum = m; }
+static t_eModeNum getmode(const t_cctx* ctx) { return ctx->getModenum(); }
+// also drops the context's cached constants, made again in the new mode
+static void setmode(t_cctx* ctx, t_eModeNum m) { ctx->setModenum(m); }
 
 t_eModeNum modenum_get() { return getmode(t_cctx::getLocalCctx()); }
 

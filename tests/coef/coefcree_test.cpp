@@ -13,9 +13,7 @@ namespace {
 
 struct ModeGuard {
   t_test_cctx tc;
-  t_eModeNum saved = coef_cctx_settings().modenum;
-  ~ModeGuard() { coef_cctx_settings().modenum = saved; }
-  void set(t_eModeNum m) { coef_cctx_settings().modenum = m; }
+  void set(t_eModeNum m) { tc.ctx.setModenum(m); }
 };
 
 const rationnel& ratv(const coef& c) { return *reinterpret_cast<const rationnel*>(c.data); }

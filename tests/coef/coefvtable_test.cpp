@@ -70,8 +70,10 @@ TEST(CoefVtable, SecondPassOrderDecidesSharedCells) {
       {"(15,mulnotr,15) coefficient by fraction", (void*)t[15].mulnotr[15], (void*)cdiv_mulnotr_coefdiv},
       {"(16,multr,16) coefficient by block", (void*)t[16].multr[16], (void*)cf_multr_coefcf},
       {"(5,division,4) dense division", (void*)t[5].division[4], (void*)coef_div_polp_coef},
-      {"(5,division,2) block division", (void*)t[5].division[2], (void*)homog_div_coef},
-      {"(6,division,7) d'Alembert division", (void*)t[6].division[7], (void*)hdal_div_coef},
+      // columns of kinds never given to values: the number kinds put their own
+      // block-by-number entries in theirs
+      {"(5,division,17) block division", (void*)t[5].division[17], (void*)homog_div_coef},
+      {"(6,division,24) d'Alembert division", (void*)t[6].division[24], (void*)hdal_div_coef},
       {"(16,division,15) fraction", (void*)t[16].division[15], (void*)cdiv_div_coef_cdiv_coef},
       {"(0,division,0) zero divisor", (void*)t[0].division[0], (void*)coef_div_zero},
       {"(0,division_euclid,0)", (void*)t[0].division_euclid[0], (void*)zero_division_euclid_zero},

@@ -8,8 +8,6 @@ namespace {
 
 struct ModeGuard {
   t_test_cctx tc;
-  t_eModeNum saved = modenum_get();
-  ~ModeGuard() { coef_cctx_settings().modenum = saved; }
 };
 
 std::string display_std() {
@@ -57,7 +55,7 @@ TEST(Modenum, KindsAndVectorTypesPerMode) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(modenum_getcoefflag(c.m), c.kind);
-    coef_cctx_settings().modenum = c.m;
+    t_cctx::getLocalCctx()->setModenum(c.m);
     EXPECT_EQ(modenum_getcoefflag(), c.kind);
     EXPECT_EQ(modenum_gettabnumreel(nullptr), c.reel);
     EXPECT_EQ(modenum_gettabnumcompl(nullptr), c.compl_);
@@ -71,7 +69,7 @@ TEST(Modenum, KindsAndVectorTypesPerMode) {
 TEST(Modenum, OnePerModeMadeAtStartUp) {
   coefnum_test_tables();
   ModeGuard g;
-  coef_cctx_settings().modenum = NUMRAT;
+  t_cctx::getLocalCctx()->setModenum(NUMRAT);
   modenum_init(t_cctx::getLocalCctx());
   EXPECT_EQ(modenum_get(), NUMRAT) << "the mode is restored";
   EXPECT_EQ(gc_0.flag, BH_ZERO);
@@ -87,7 +85,7 @@ TEST(ModenumDeathTest, ValuesOutsideTheEnumerationAreInternalErrors) {
   ModeGuard g;
   EXPECT_DEATH(modenum_set((t_eModeNum)7), "1042");
   EXPECT_DEATH(modenum_getcoefflag((t_eModeNum)8), "1042");
-  coef_cctx_settings().modenum = NUMINTMOD;
+  t_cctx::getLocalCctx()->setModenum(NUMINTMOD);
   EXPECT_DEATH(display_std(), "1042");
 }
 
