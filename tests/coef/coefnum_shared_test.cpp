@@ -7,6 +7,7 @@
 #include <limits>
 #include "coef/coefnum_mixed.h"
 #include "coef/coefnum_shared.h"
+#include "coef/division.h"
 #include "coef/coefutil.h"
 #include "coefnum_testing.h"
 #include "runtime/zlk_vector.h"
@@ -196,6 +197,64 @@ TEST(DblCoef, LineOfAFormattedSeriesFile) {
   coef c = dbl().copycoef(x);
   EXPECT_EQ(dblv(c), 0.5);
   EXPECT_EQ((void*)dbl().pleintocreu, (void*)dbl().copycoef);
+}
+
+}  // namespace
+
+namespace {
+
+coef absdbl(t_cctx*, coef* c, int keep) {
+  coef r = dblc(std::fabs(dblv(*c)));
+  if (!keep) c->flag = BH_ZERO;
+  return r;
+}
+int ltdbl(coef const* a, coef const* b) { return dblv(*a) < dblv(*b); }
+int ltzero(coef const*, coef const* b) { return dblv(*b) > 0; }
+
+TEST(CoefnumShared, InfinityNormKeepsTheLargestMagnitude) {
+  coefnum_test_tables();
+  t_coef_vtable* t = g_zlk_coef_vtable;
+  // the double kind's abs and order entries are registered with the standard
+  // functions; stand-ins here
+  auto oabs = t[BH_DBL].abs;
+  auto olt = t[BH_DBL].cmplt[BH_DBL];
+  auto olt0 = t[BH_ZERO].cmplt[BH_DBL];
+  t[BH_DBL].abs = absdbl;
+  t[BH_DBL].cmplt[BH_DBL] = ltdbl;
+  t[BH_ZERO].cmplt[BH_DBL] = ltzero;
+  coef m = coef_zero();
+  for (double x : {3.0, -7.0, 5.0}) {
+    coef c = dblc(x);
+    t[BH_DBL].norm_infinity(&c, &m);
+    EXPECT_EQ(dblv(c), x) << "the operand is only read";
+  }
+  EXPECT_EQ(m.flag, BH_DBL);
+  EXPECT_EQ(dblv(m), 7.0);
+  t[BH_DBL].abs = oabs;
+  t[BH_DBL].cmplt[BH_DBL] = olt;
+  t[BH_ZERO].cmplt[BH_DBL] = olt0;
+}
+
+TEST(CoefnumShared, PseudoDivisionOfNumbers) {
+  coefnum_test_tables();
+  t_test_cctx tc;
+  t_test_errors e;
+  t_basicvector<t_variable const*> vars(0);
+  struct Case {
+    double a, b, q;
+  } cases[] = {{6.0, 3.0, 2.0}, {1.0, 3.0, 1.0 / 3}, {-2.5, 0.5, -5.0}};
+  for (const Case& c : cases) {
+    coef q = dblc(99.0), r = dblc(99.0);
+    pseudo_div(&tc.ctx, dblc(c.a), dblc(c.b), vars, q, r);
+    ASSERT_EQ(q.flag, BH_DBL) << c.a << "/" << c.b;
+    EXPECT_DOUBLE_EQ(dblv(q), c.q);
+    EXPECT_EQ(r.flag, BH_ZERO);
+  }
+  // a zero divisor stops at once with the division-by-zero error
+  coef q = coef_zero(), r = coef_zero();
+  pseudo_div(&tc.ctx, dblc(1.0), coef_zero(), vars, q, r);
+  EXPECT_EQ(zlk_errorflag(), 1);
+  EXPECT_EQ(q.flag, BH_ZERO);
 }
 
 }  // namespace
