@@ -1,41 +1,336 @@
-// Renderers: how printed output is framed (plain text, MathML, TeX, HTML).
-// Only the kind, the stream binding and the plain operations of error and warning
-// display exist so far; the printing layer brings the drawing operations.
+// Renderers: how each output language spells the typographic elements of a
+// display (signs, brackets, fractions, variables, scripts, numbers, tables).
+// Printers never write markup themselves; they call these operations on the
+// context's renderer. Every operation returns the number of characters it wrote.
+//
+// The virtual operations keep a fixed order in every class: front ends and
+// extension libraries built against this layout call them by slot.
 #pragma once
+#include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 
 class t_render {
  public:
+  // Column alignment of a table cell.
+  enum ealign : int32_t { ealign_left = 0, ealign_right = 1, ealign_center = 2 };
+
   explicit t_render(int kind = 0) : m_kind(kind) {}
   virtual ~t_render() {}
-  // 0 plain text (also console text inside MathML), 1 MathML, 2 TeX, 4 HTML.
+
+  // 0 plain text (also console text for the front end), 1 MathML, 2 TeX, 4 HTML.
   int getkind() const { return m_kind; }
   void setstream(FILE* out, FILE* err) {
     m_out = out;
     m_err = err;
   }
-  FILE* getstream() const { return m_out; }
-  FILE* getstreamerr() const { return m_err; }
+  FILE* getstdout() const { return m_out; }
+  FILE* getstderr() const { return m_err; }
 
-  // Open and close an error block on the error stream; nothing in plain text.
-  virtual void writebeginE() {}
-  virtual void writeendE() {}
-  // Writes a text on the output stream as it is.
-  virtual void Vrender_unsafe(const char* text) { fputs(text, m_out); }
-  // Ends the current line on the output stream.
-  virtual void Vline_break() { fputc('\n', m_out); }
+  // Error frame and text blocks (error frame on the error stream).
+  virtual int writebeginE() { return 0; }
+  virtual int writeendE() { return 0; }
+  virtual int writebegintext() { return 0; }
+  virtual int writenewline() { return put("\n"); }
+  virtual int writeendtext() { return 0; }
+  virtual int Vconsoletext_begin() { return 0; }
+  virtual int Vconsoletext_end() { return 0; }
+
+  // Signs.
+  virtual int Vsigne_plus() { return put("+"); }
+  virtual int Vsigne_mul() { return put("*"); }
+  virtual int Vsigne_virgule() { return put(","); }
+  virtual int Vespacesigne_virgule() { return put(", "); }
+  virtual int Vespacesigne_plus() { return put(" + "); }
+  virtual int Vespacesigne_moins() { return put(" - "); }
+  virtual int Vespacesigne_phantom() { return put("   "); }
+  virtual int Vespacesigne_eq() { return put(" = "); }
+  virtual int Vespacesigne_extprod() { return put(" & "); }
+  virtual int Vespacesigne_matprod() { return put(" &* "); }
+  virtual int Vespacesigne_scalarprod() { return put(" . "); }
+  virtual int Vsigne_3dots() { return put(" ... "); }
+
+  // Brackets and fractions.
+  virtual int Vparenthese_begin() { return put("("); }
+  virtual int Vparenthese_end() { return put(")"); }
+  virtual int Vmathparenthese_begin() { return put("("); }
+  virtual int Vmathparenthese_end() { return put(")"); }
+  virtual int Vparenthesemultiline_begin() { return put("("); }
+  virtual int Vparenthesemultiline_end() { return put(")"); }
+  virtual int Vcrochet_begin() { return put("["); }
+  virtual int Vcrochet_end() { return put("]"); }
+  virtual int Vaccolade_begin() { return put("{"); }
+  virtual int Vaccolade_end() { return put("}"); }
+  virtual int Vmathaccolade_begin() { return put("{"); }
+  virtual int Vmathaccolade_end() { return put("}"); }
+  virtual int Vfrac_begin() { return 0; }
+  virtual int Vfrac_sep() { return put("/"); }
+  virtual int Vfrac_end() { return 0; }
+
+  // Names.
+  virtual int Vvar1n(const char* name, int n);
+  virtual int Vmathvar(const char* name) { return Vvar(name); }
+  virtual int Vvar(const char* name) { return put(name); }
+  virtual int Vliteralstring(const char* s);
+  virtual int Vvector(const char* name) { return put(name); }
+  virtual int Vmathvector(const char* name) { return Vvector(name); }
+  virtual int Vname(const char* s) { return put(s); }
+  virtual int Vfunction_begin(const char* f);
+  virtual int Vfunction_end() { return put(")"); }
+
+  // Sub- and superscripts.
+  virtual int Vsubscript_begin() { return 0; }
+  virtual int Vsubscript_end() { return 0; }
+  virtual int Vsubscript(int i);
+  virtual int Vsubscript(int i, int j, int k);
+  virtual int Vsupscript_begin() { return 0; }
+  virtual int Vsupscript_end() { return 0; }
+  virtual int Vsupscript(int n);
+  virtual int Vsupscript(const char* s);
+
+  // Integers.
+  virtual int Vinteger(int v);
+  virtual int Vinteger_ld(long long v);
+  virtual int Vinteger_lu(unsigned long long v);
+  virtual int Vinteger_u(int v);
+
+  // Mathematics and tables.
+  virtual int Vmath_begin() { return 0; }
+  virtual int Vmath_end() { return 0; }
+  virtual int Vmathtabular_begin(int ncol, const char* spec) { return 0; }
+  virtual int Vmathtabular_end() { return 0; }
+  virtual int Vtabular_line_begin(ealign a) { return 0; }
+  virtual int Vtabular_col_begin(ealign a) { return 0; }
+  virtual int Vtabular_col_end() { return 0; }
+  virtual int Vtabular_line_end() { return put("\n"); }
+  virtual int Vline_break() { return put("\n"); }
+
+  // Formatted and raw text.
+  virtual int Vformat(const char* fmt, ...);
+  virtual int Vrender_unsafe(const char* s) { return put(s); }
+  virtual int Vrender_unsafe(const char* s, int n);
+
+ protected:
+  // Writes s on the output stream; returns its length.
+  int put(const char* s);
+  // Writes s on the error stream; returns its length.
+  int puterr(const char* s);
+  int printf_out(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 
  private:
-  int m_kind;
+  int32_t m_kind;
   FILE* m_out = nullptr;
   FILE* m_err = nullptr;
 };
 
+// Plain text.
 class t_renderstd : public t_render {
  public:
   t_renderstd() : t_render(0) {}
+  int Vsigne_plus() override { return put("+"); }
+  int Vmathparenthese_begin() override { return put("("); }
+  int Vmathparenthese_end() override { return put(")"); }
 };
 
-// A new renderer of a setting's kind: 1 console text framed for the front end,
-// 2 TeX, 3 MathML, 4 HTML, anything else plain text.
+// Plain text for the graphical front end: error messages are framed in MathML
+// between two marker lines that switch its error presentation on and off.
+class t_renderstdml : public t_renderstd {
+ public:
+  int writebeginE() override;
+  int writeendE() override;
+  int writebegintext() override { return put("<mtext>"); }
+  int writenewline() override { return put("<mspace linebreak=\"newline\"/>"); }
+  int writeendtext() override { return puterr("</mtext>"); }
+  // The marker "\n\a\b\n" on the error stream.
+  int mathml();
+};
+
+// TeX.
+class t_rendertex : public t_render {
+ public:
+  t_rendertex() : t_render(2) {}
+  int writebeginE() override { return puterr("error "); }
+  int writenewline() override { return put("\n\n"); }
+  int Vsigne_plus() override { return put("+"); }
+  int Vsigne_mul() override { return 0; }
+  int Vespacesigne_extprod() override { return put(" \\wedge "); }
+  int Vespacesigne_matprod() override { return 0; }
+  int Vespacesigne_scalarprod() override { return put("\\bullet"); }
+  int Vmathparenthese_begin() override { return put("\\left("); }
+  int Vmathparenthese_end() override { return put("\\right)"); }
+  int Vcrochet_begin() override { return put("\\left["); }
+  int Vcrochet_end() override { return put("\\right]"); }
+  int Vaccolade_begin() override { return put("\\{"); }
+  int Vaccolade_end() override { return put("\\}"); }
+  int Vmathaccolade_begin() override { return put("\\left\\{"); }
+  int Vmathaccolade_end() override { return put("\\right\\}"); }
+  int Vfrac_begin() override { return put("\\frac{"); }
+  int Vfrac_sep() override { return put("}{"); }
+  int Vfrac_end() override { return put("}"); }
+  int Vvar1n(const char* name, int n) override;
+  int Vvar(const char* name) override;
+  int Vliteralstring(const char* s) override;
+  int Vvector(const char* name) override;
+  int Vmathvector(const char* name) override;
+  int Vname(const char* s) override;
+  int Vfunction_begin(const char* f) override;
+  int Vfunction_end() override { return put("\\right)"); }
+  int Vsubscript(int i) override;
+  int Vsupscript(int n) override;
+  int Vsupscript(const char* s) override;
+  int Vmath_begin() override { return put("$$"); }
+  int Vmath_end() override { return put("$$"); }
+  int Vmathtabular_begin(int ncol, const char* spec) override;
+  int Vmathtabular_end() override { return put("\\end{array}\n"); }
+  int Vtabular_col_begin(ealign a) override { return put("&"); }
+  int Vtabular_line_end() override { return put("\\\\\n"); }
+  int Vline_break() override { return put("\n\n"); }
+};
+
+// HTML: text escaped for markup, mathematics as TeX between "$$".
+class t_renderhtml : public t_render {
+ public:
+  t_renderhtml() : t_render(4) {}
+  int writebeginE() override { return puterr("<merror><mtext>"); }
+  int writeendE() override { return puterr("</mtext></merror>"); }
+  int writenewline() override { return put("<br />"); }
+  int Vconsoletext_begin() override { return put("<pre>"); }
+  int Vconsoletext_end() override { return put("</pre>"); }
+  int Vsigne_plus() override { return put("+"); }
+  int Vsigne_mul() override { return 0; }
+  int Vespacesigne_extprod() override { return put(" \\wedge "); }
+  int Vespacesigne_matprod() override { return 0; }
+  int Vespacesigne_scalarprod() override { return put("\\bullet"); }
+  int Vmathparenthese_begin() override { return put("\\left("); }
+  int Vmathparenthese_end() override { return put("\\right)"); }
+  int Vmathaccolade_begin() override { return put("\\left\\{"); }
+  int Vmathaccolade_end() override { return put("\\right\\}"); }
+  int Vfrac_begin() override { return put("\\frac{"); }
+  int Vfrac_sep() override { return put("}{"); }
+  int Vfrac_end() override { return put("}"); }
+  int Vvar1n(const char* name, int n) override;
+  int Vmathvar(const char* name) override;
+  int Vvar(const char* name) override;
+  int Vliteralstring(const char* s) override;
+  int Vvector(const char* name) override;
+  int Vmathvector(const char* name) override;
+  int Vname(const char* s) override;
+  int Vfunction_begin(const char* f) override;
+  int Vfunction_end() override { return put("\\right)"); }
+  int Vsubscript(int i) override;
+  int Vsupscript(int n) override;
+  int Vsupscript(const char* s) override;
+  int Vmath_begin() override { return put("$$"); }
+  int Vmath_end() override { return put("$$"); }
+  int Vmathtabular_begin(int ncol, const char* spec) override;
+  int Vmathtabular_end() override { return put("\\end{array}\n"); }
+  int Vtabular_col_begin(ealign a) override { return put("&"); }
+  int Vtabular_line_end() override { return put("\\\\\n"); }
+  int Vline_break() override { return put("<br />\n"); }
+  int Vformat(const char* fmt, ...) override;
+  int Vrender_unsafe(const char* s) override;
+  int Vrender_unsafe(const char* s, int n) override;
+
+  int format(const char* fmt, ...);
+  int format(const char* fmt, va_list ap);
+};
+
+// MathML presentation markup.
+class t_renderml : public t_render {
+ public:
+  explicit t_renderml(int kind) : t_render(kind) {}
+  int writebeginE() override;
+  int writeendE() override;
+  int writebegintext() override { return put("<mtext>"); }
+  int writenewline() override { return put("<mspace linebreak=\"newline\"/>"); }
+  int writeendtext() override { return put("</mtext>"); }
+  int Vconsoletext_begin() override { return put("<pre>"); }
+  int Vconsoletext_end() override { return put("</pre>"); }
+  int Vsigne_plus() override { return put("<mo>+</mo>"); }
+  int Vsigne_mul() override { return 0; }
+  int Vsigne_virgule() override { return put("<mo>,</mo>"); }
+  int Vespacesigne_plus() override { return put("<mo>+</mo>"); }
+  int Vespacesigne_moins() override { return put("<mo>-</mo>"); }
+  int Vespacesigne_eq() override { return put("<mo>=</mo>"); }
+  int Vespacesigne_extprod() override { return put("<mo>&wedge;</mo>"); }
+  int Vespacesigne_matprod() override { return 0; }
+  int Vespacesigne_scalarprod() override { return put("<mo>&bullet;</mo>"); }
+  int Vsigne_3dots() override { return put("<mtext> ... </mtext>"); }
+  int Vparenthese_begin() override { return put("<mrow><mo>(</mo>"); }
+  int Vparenthese_end() override { return put("<mo>)</mo></mrow>"); }
+  int Vmathparenthese_begin() override { return put("<mrow><mo>(</mo>"); }
+  int Vmathparenthese_end() override { return put("<mo>)</mo></mrow>"); }
+  int Vparenthesemultiline_begin() override { return put("<mo>(</mo>"); }
+  int Vparenthesemultiline_end() override { return put("<mo>)</mo>"); }
+  int Vcrochet_begin() override { return put("<mrow><mo>[</mo>"); }
+  int Vcrochet_end() override { return put("<mo>]</mo></mrow>"); }
+  int Vmathaccolade_begin() override { return put("<mrow><mo>{</mo>"); }
+  int Vmathaccolade_end() override { return put("<mo>}</mo></mrow>"); }
+  int Vfrac_begin() override { return put("<mfrac><mrow>"); }
+  int Vfrac_sep() override { return put("</mrow><mrow>"); }
+  int Vfrac_end() override { return put("</mrow></mfrac>"); }
+  int Vvar1n(const char* name, int n) override;
+  int Vvar(const char* name) override;
+  int Vliteralstring(const char* s) override;
+  int Vvector(const char* name) override;
+  int Vmathvector(const char* name) override;
+  int Vname(const char* s) override;
+  int Vfunction_begin(const char* f) override;
+  int Vfunction_end() override { return put("<mo>)</mo></mrow>"); }
+  int Vsubscript_begin() override { return put("<msub>"); }
+  int Vsubscript_end() override { return put("</msub>"); }
+  int Vsubscript(int i) override;
+  int Vsubscript(int i, int j, int k) override;
+  int Vsupscript_begin() override { return put("<msup>"); }
+  int Vsupscript_end() override { return put("</msup>"); }
+  int Vsupscript(int n) override;
+  int Vsupscript(const char* s) override;
+  int Vinteger(int v) override;
+  int Vinteger_ld(long long v) override;
+  int Vinteger_lu(unsigned long long v) override;
+  int Vinteger_u(int v) override;
+  int Vmath_begin() override { return put("<math>\n"); }
+  int Vmath_end() override { return put("</math>\n"); }
+  int Vmathtabular_begin(int ncol, const char* spec) override { return put("<mtable>"); }
+  int Vmathtabular_end() override { return put("</mtable>"); }
+  int Vtabular_line_begin(ealign a) override;
+  int Vtabular_col_begin(ealign a) override;
+  int Vtabular_col_end() override { return put("</mtd>"); }
+  int Vtabular_line_end() override { return put("</mtd></mtr>\n"); }
+  int Vline_break() override { return put("<br />\n"); }
+  int Vformat(const char* fmt, ...) override;
+  int Vrender_unsafe(const char* s) override;
+  int Vrender_unsafe(const char* s, int n) override;
+
+  int format(const char* fmt, ...);
+  int format(const char* fmt, va_list ap);
+  // The marker "\n\a\b\n" on the error stream.
+  int mathml();
+};
+
+// A new renderer for a start-up setting: 1 console text framed for the front
+// end, 2 TeX, 3 MathML, 4 HTML, anything else plain text.
 t_render* zlk_render_new(int kind);
+
+// Escapes. tex(s): the TeX specials made literal. ml(s): "<", ">" and "&" as
+// character references, a newline as a line break element. The n forms stop
+// after n characters or at the end of the text.
+int render_tex_unsafe(FILE* f, const char* s);
+int render_ml_unsafe(FILE* f, const char* s);
+int render_ml_unsafe(FILE* f, const char* s, int n);
+int render_tex_tabular_begin(FILE* f, int ncol);
+int render_tex_tabular_end(FILE* f);
+int render_ml_tabular_begin(FILE* f, int ncol);
+int render_ml_tabular_end(FILE* f);
+int render_ml_para_begin(FILE* f);
+int render_ml_para_end(FILE* f);
+
+// The markup-formatted write shared by the MathML and HTML renderers; `who`
+// names the caller in the internal error of a malformed conversion.
+int render_ml_vformat(FILE* f, const char* who, const char* fmt, va_list ap);
+
+struct complexe;
+struct zquad;
+int display_mlfile(const double& x, FILE* f);
+int display_mlfile(const complexe& z, FILE* f);
+int display_mlfile(const zquad& z, FILE* f);
