@@ -1,0 +1,419 @@
+#include "parallel/velta.h"
+#include <signal.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+thread_local int VELTA_indexcpu = -1;
+
+const struct timespec kOneSecond = {1, 0};
+const struct timespec kOneMillisecond = {0, 1000000};
+
+bool startswith(const char* line, const char* key) { return strncmp(line, key, strlen(key)) == 0; }
+}  // namespace
+
+VELTA_LocalThreadManager* VELTA_LocalThreadManager::m_localmanager = nullptr;
+
+int VELTA_getindexcpu() { return VELTA_indexcpu; }
+void VELTA_setindexcpu(int index) { VELTA_indexcpu = index; }
+
+int zlk_pthread_cond_timedwait_relative_np(pthread_cond_t* cond, pthread_mutex_t* mutex,
+                                           const struct timespec* reltime) {
+  struct timespec deadline;
+  clock_gettime(CLOCK_REALTIME, &deadline);
+  deadline.tv_sec += reltime->tv_sec;
+  deadline.tv_nsec += reltime->tv_nsec;
+  if (deadline.tv_nsec >= 1000000000L) {
+    deadline.tv_sec += deadline.tv_nsec / 1000000000L;
+    deadline.tv_nsec %= 1000000000L;
+  }
+  return pthread_cond_timedwait(cond, mutex, &deadline);
+}
+
+// ---------------------------------------------------------------- start-up
+
+int VELTA_getncpu() {
+  long n = sysconf(_SC_NPROCESSORS_ONLN);
+  return n <= 0 ? 1 : (int)n;
+}
+
+bool VELTA_haveCAS2_file(const char* cpuinfo) {
+  FILE* f = fopen(cpuinfo, "rt");
+  if (!f) return false;
+  char line[2048];
+  bool answer = false;
+  while (!answer && fgets(line, 2047, f)) {
+    line[2047] = 0;
+    if (startswith(line, "flags")) answer = strstr(line, " cx16 ") != nullptr;
+  }
+  fclose(f);
+  return answer;
+}
+bool VELTA_haveCAS2() { return VELTA_haveCAS2_file("/proc/cpuinfo"); }
+
+bool VELTA_cpuishyperthread_file(int n, const char* cpuinfo) {
+  FILE* f = fopen(cpuinfo, "rt");
+  if (!f) return false;
+  char line[2048];
+  int physid = 0;
+  int cores = 1;
+  bool answer = true;
+  while (fgets(line, 2047, f)) {
+    line[2047] = 0;
+    int* target = startswith(line, "physical id") ? &physid : startswith(line, "cpu cores") ? &cores : nullptr;
+    if (!target) continue;
+    const char* colon = strchr(line, ':');
+    if (!colon) {
+      answer = false;
+      break;
+    }
+    int v = atoi(colon + 1);
+    if (v > *target) *target = v;
+  }
+  fclose(f);
+  if (!answer) return false;
+  int per = (physid + 1) * cores;
+  return per > 0 && n / per == 2;
+}
+bool VELTA_cpuishyperthread(int n) { return VELTA_cpuishyperthread_file(n, "/proc/cpuinfo"); }
+
+int VELTA_isnumabind(int, int, int) { return -1; }
+
+static void VELTA_synchronize_master_slave(pthread_mutex_t* mutex, pthread_cond_t* cond, int* count) {
+  pthread_mutex_lock(mutex);
+  if (++*count == 2) {
+    pthread_cond_signal(cond);
+  } else {
+    while (*count < 2) pthread_cond_wait(cond, mutex);
+  }
+  pthread_mutex_unlock(mutex);
+}
+
+int VELTA_init(const char* dir, const char* cfgfile) {
+  // The manager is process-wide and never destroyed: a second call keeps it.
+  if (VELTA_LocalThreadManager::getlocalmanager()) return 1;
+  g_have_runtimecas2 = VELTA_haveCAS2() ? 1 : 0;
+  int n = VELTA_getncpu();
+  VELTA_LocalThreadManager::setlocalmanager(new VELTA_LocalThreadManager(n));
+  VELTA_LocalThreadManager::getlocalmanager()->setsteal_withnumaaffinity(dir, cfgfile);
+  VELTA_setavailablecpu(n);
+  return 1;
+}
+
+void VELTA_finalize() {
+  if (VELTA_LocalThreadManager* m = VELTA_LocalThreadManager::getlocalmanager()) m->setidlefunc(nullptr);
+}
+
+void VELTA_abort() {}
+
+void VELTA_setavailablecpu(int count) {
+  if (VELTA_LocalThreadManager* m = VELTA_LocalThreadManager::getlocalmanager()) m->setavailablethread(count - 1);
+}
+
+int VELTA_getmaxavailablecpu() {
+  VELTA_LocalThreadManager* m = VELTA_LocalThreadManager::getlocalmanager();
+  return m ? m->getmaxthread() : 1;
+}
+
+void VELTA_setidlefunc(void (*func)(int)) {
+  if (VELTA_LocalThreadManager* m = VELTA_LocalThreadManager::getlocalmanager()) m->setidlefunc(func);
+}
+
+// ---------------------------------------------------------------- task slots
+
+void VELTA_task_local::getjob(t_funcrun& run, void*& data, char* scratch, bool& copy,
+                              VELTADispatcher_join*& join) {
+  run = m_pfuncrun;
+  copy = m_copy;
+  join = m_join;
+  data = m_data;
+  if (m_copy) {
+    // A job never runs in place in a slot: it runs on the runner's stack.
+    m_pfuncmemcpy(scratch, m_buffer);
+    data = scratch;
+  }
+  m_pfuncrun = nullptr;
+  m_pfuncmemcpy = nullptr;
+  m_data = nullptr;
+  m_join = nullptr;
+  m_copy = false;
+}
+
+void VELTA_task_local::run() {
+  t_funcrun run;
+  void* data;
+  bool copy;
+  VELTADispatcher_join* join;
+  alignas(16) char scratch[VELTA_TASK_BUFFER];
+  getjob(run, data, scratch, copy, join);
+  run(data, copy);
+  join->remove();
+}
+
+void VELTA_task_local::joineradd() { m_join->add(); }
+
+// ---------------------------------------------------------------- join counters
+
+void VELTADispatcher_join::remove() {
+  // The waiter is read first: once the count is 0 the joiner may return and
+  // this counter may be gone; the worker record lives as long as the process.
+  VELTA_workerthread_data* waiter = m_workerthread_data.load(std::memory_order_acquire);
+  if (m_usedtask.fetch_sub(1, std::memory_order_acq_rel) == 1 && waiter) waiter->signaljoin();
+}
+
+void VELTADispatcher_join::remove_noinline() { remove(); }
+
+void VELTADispatcher_join::jointask(VELTA_LocalThreadManager* manager) {
+  if (m_usedtask.load(std::memory_order_acquire) == 0) return;
+  int i = VELTA_getindexcpu();
+  VELTA_workerthread_data* rec = manager->getworkerthreaddata(i);
+  m_workerthread_data.store(rec, std::memory_order_release);
+  for (;;) {
+    while (manager->findandexecute(i) && m_usedtask.load(std::memory_order_acquire) != 0) {
+    }
+    if (m_usedtask.load(std::memory_order_acquire) == 0) break;
+    rec->timedwaitjoin(&kOneMillisecond);
+    if (m_usedtask.load(std::memory_order_acquire) == 0) break;
+  }
+  m_workerthread_data.store(nullptr, std::memory_order_relaxed);
+}
+
+// ---------------------------------------------------------------- worker records
+
+VELTA_workerthread_data::VELTA_workerthread_data()
+    : m_index(0), m_handle(), m_available(false), m_numanode(-1) {
+  ttopbotdeque_init(&m_deque);
+  tlifo_init2(VELTA_getncpu() + 1, &m_freelist);
+  for (int i = 0; i < VELTA_NSLOTS; i++) tlifo_push(0, &m_freelist, &m_slots[i]);
+  pthread_mutex_init(&m_joinmutex, nullptr);
+  pthread_cond_init(&m_joincond, nullptr);
+}
+
+VELTA_task_local* VELTA_workerthread_data::getfreetask() {
+  return static_cast<VELTA_task_local*>(tlifo_pop(VELTA_getindexcpu(), &m_freelist));
+}
+
+void VELTA_workerthread_data::setfreetask(VELTA_task_local* slot) {
+  tlifo_push(VELTA_getindexcpu(), &m_freelist, slot);
+}
+
+bool VELTA_workerthread_data::setqueuedtask(VELTA_task_local* slot) {
+  return ttopbotdeque_push(&m_deque, slot) != 0;
+}
+
+VELTA_task_local* VELTA_workerthread_data::getqueuedtask(int self, int victim) {
+  return static_cast<VELTA_task_local*>(ttopbotdeque_pop(self, victim, &m_deque));
+}
+
+bool VELTA_workerthread_data::havequeuedtask() { return !ttopbotdeque_isempty(&m_deque); }
+
+bool VELTA_workerthread_data::setjob(VELTA_task_local& slot) {
+  slot.joineradd();
+  VELTA_task_local* pooled = getfreetask();
+  if (!pooled) {
+    slot.run();  // every slot of this worker is queued or running
+    return false;
+  }
+  pooled->setjob(slot);
+  if (!setqueuedtask(pooled)) {
+    slot.run();
+    setfreetask(pooled);
+    return false;
+  }
+  return true;
+}
+
+void VELTA_workerthread_data::run(VELTA_task_local* slot) {
+  slot->run();
+  setfreetask(slot);
+}
+
+void VELTA_workerthread_data::timedwaitjoin(const struct timespec* reltime) {
+  if (pthread_mutex_trylock(&m_joinmutex) != 0) return;
+  zlk_pthread_cond_timedwait_relative_np(&m_joincond, &m_joinmutex, reltime);
+  pthread_mutex_unlock(&m_joinmutex);
+}
+
+void VELTA_workerthread_data::signaljoin() { pthread_cond_signal(&m_joincond); }
+
+VELTA_firstrundata::VELTA_firstrundata(int index, VELTA_LocalThreadManager* manager)
+    : m_index(index), m_manager(manager), m_count(0) {
+  pthread_mutex_init(&m_mutex, nullptr);
+  pthread_cond_init(&m_cond, nullptr);
+}
+
+void VELTA_firstrundata::synchronize() { VELTA_synchronize_master_slave(&m_mutex, &m_cond, &m_count); }
+
+// ---------------------------------------------------------------- manager
+
+VELTA_LocalThreadManager::VELTA_LocalThreadManager(int n)
+    : m_nthread(n), m_queuedtask(0), m_idlefunc(nullptr), m_nnode(n), m_hyperthread(false),
+      m_arworkerthread_data(nullptr) {
+  pthread_mutex_init(&m_mutex, nullptr);
+  pthread_cond_init(&m_taskavail, nullptr);
+  m_hyperthread = VELTA_cpuishyperthread(n);
+  m_arworkerthread_data = new VELTA_workerthread_data[n + 1];
+  m_arworkerthread_data[0].setindex(0);
+  VELTA_setindexcpu(0);
+  int node = VELTA_isnumabind(0, n, m_nnode);
+  if (node >= 0) m_arworkerthread_data[0].setnumanode(node);
+  for (int i = 1; i < n; i++) {
+    if (startthread(i) != 0) {
+      printf("fatalerror from pthread library\n");
+      fflush(stdout);
+      abort();
+    }
+  }
+}
+
+void VELTA_LocalThreadManager::posttask(VELTA_task_local& slot) { sendjob(VELTA_getindexcpu(), slot); }
+
+void VELTA_LocalThreadManager::sendjob(int index, VELTA_task_local& slot) {
+  if (getworkerthreaddata(index)->setjob(slot)) {
+    if (m_queuedtask.fetch_add(1, std::memory_order_seq_cst) == 0) notifytaskavail();
+  }
+}
+
+void VELTA_LocalThreadManager::notifytaskavail() { pthread_cond_broadcast(&m_taskavail); }
+
+bool VELTA_LocalThreadManager::findandexecute(int index) {
+  VELTA_workerthread_data* rec;
+  VELTA_task_local* slot;
+  if (m_queuedtask.load(std::memory_order_relaxed) != 0 && findtask(index, rec, slot)) executejob(rec, slot);
+  return m_queuedtask.load(std::memory_order_relaxed) != 0;
+}
+
+bool VELTA_LocalThreadManager::findtask(int index, VELTA_workerthread_data*& rec, VELTA_task_local*& slot) {
+  slot = nullptr;
+  return findtask_default(index, rec, slot);
+}
+
+bool VELTA_LocalThreadManager::findtask_default(int index, VELTA_workerthread_data*& rec,
+                                                VELTA_task_local*& slot) {
+  // Own deque first (newest task), then steal the oldest task of the others
+  // in a fixed order: index+1, ..., n-1, 0, ..., index-1.
+  int i = index;
+  do {
+    VELTA_workerthread_data* r = getworkerthreaddata(i);
+    if (r->havequeuedtask()) {
+      if (VELTA_task_local* t = r->getqueuedtask(index, i)) {
+        rec = r;
+        slot = t;
+        return true;
+      }
+    }
+    if (++i == m_nthread) i = 0;
+  } while (i != index);
+  return false;
+}
+
+bool VELTA_LocalThreadManager::findtask_numadefault(int index, VELTA_workerthread_data*& rec,
+                                                    VELTA_task_local*& slot) {
+  return findtask_default(index, rec, slot);
+}
+
+bool VELTA_LocalThreadManager::findtask_numasort(int, VELTA_workerthread_data*&, VELTA_task_local*&) {
+  return false;
+}
+
+void VELTA_LocalThreadManager::executejob(VELTA_workerthread_data* rec, VELTA_task_local* slot) {
+  m_queuedtask.fetch_sub(1, std::memory_order_seq_cst);
+  rec->run(slot);
+}
+
+void VELTA_LocalThreadManager::availability(int n, bool hyperthread, int highest, bool* available) {
+  if (!hyperthread) {
+    for (int i = 0; i < n; i++) available[i] = i <= highest;
+    return;
+  }
+  for (int start = 0; start < 2; start++)
+    for (int i = start; i < n; i += 2) available[i] = highest-- >= 0;
+}
+
+void VELTA_LocalThreadManager::setavailablethread(int highest) {
+  bool available[1024];
+  bool* a = m_nthread <= 1024 ? available : new bool[m_nthread];
+  availability(m_nthread, m_hyperthread, highest, a);
+  for (int i = 0; i < m_nthread; i++) getworkerthreaddata(i)->setavailable(a[i]);
+  if (a != available) delete[] a;
+}
+
+void VELTA_LocalThreadManager::setsteal_withnumaaffinity(const char*, const char*) {}
+
+int VELTA_LocalThreadManager::startthread(int index) {
+  VELTA_firstrundata* start = new VELTA_firstrundata(index, this);
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  int rc = pthread_create(getworkerthreaddata(index)->gethandler(), &attr, &threadfunc, start);
+  pthread_attr_destroy(&attr);
+  if (rc == 0) start->synchronize();
+  return rc;
+}
+
+void* VELTA_LocalThreadManager::threadfunc(void* firstrundata) {
+  // Workers start before the kernel installs its stop-signal handlers: those
+  // signals belong to the kernel thread.
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTERM);
+  sigaddset(&stop, SIGABRT);
+  pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+
+  VELTA_firstrundata* start = static_cast<VELTA_firstrundata*>(firstrundata);
+  VELTA_LocalThreadManager* manager = start->getmanager();
+  int i = start->getindex();
+  VELTA_workerthread_data* rec = manager->getworkerthreaddata(i);
+  rec->setindex(i);
+  VELTA_setindexcpu(i);
+  int node = VELTA_isnumabind(i, manager->m_nthread, manager->m_nnode);
+  if (node >= 0) rec->setnumanode(node);
+  start->synchronize();
+  for (;;) manager->performultiplejobs(rec);
+  return nullptr;
+}
+
+void VELTA_LocalThreadManager::performultiplejobs(VELTA_workerthread_data* rec) {
+  int i = rec->getindex();
+  t_idlefunc idle = getidlefunc();
+  if (m_queuedtask.load(std::memory_order_seq_cst) == 0) {
+    pthread_mutex_lock(&m_mutex);
+    while (m_queuedtask.load(std::memory_order_seq_cst) == 0 || !rec->isavailable()) {
+      zlk_pthread_cond_timedwait_relative_np(&m_taskavail, &m_mutex, &kOneSecond);
+      if (m_queuedtask.load(std::memory_order_seq_cst) == 0) {
+        pthread_mutex_unlock(&m_mutex);
+        idle = getidlefunc();
+        if (idle) idle(i);
+        pthread_mutex_lock(&m_mutex);
+      }
+    }
+    pthread_mutex_unlock(&m_mutex);
+  }
+  while (findandexecute(i)) {
+  }
+  if (idle) idle(i);
+}
+
+// ---------------------------------------------------------------- barrier
+
+VELTA_barrier::VELTA_barrier(int32_t n) : m_count(n) {
+  pthread_mutex_init(&m_mutex, nullptr);
+  pthread_cond_init(&m_cond, nullptr);
+}
+
+VELTA_barrier::~VELTA_barrier() {
+  pthread_cond_destroy(&m_cond);
+  pthread_mutex_destroy(&m_mutex);
+}
+
+void VELTA_barrier::wait() {
+  pthread_mutex_lock(&m_mutex);
+  if (--m_count != 0) {
+    while (m_count != 0) pthread_cond_wait(&m_cond, &m_mutex);
+  } else {
+    pthread_cond_broadcast(&m_cond);
+  }
+  pthread_mutex_unlock(&m_mutex);
+}

@@ -1,0 +1,258 @@
+// The task scheduler: one worker thread per processor, per-worker pools of
+// task slots and work-stealing deques, join counters, typed jobs, fork/join
+// groups and the dispatcher policies with their loops.
+#pragma once
+#include <pthread.h>
+#include <time.h>
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include "parallel/queue.h"
+#include "parallel/topbotdeque.h"
+#include "parallel/velta_atomic.h"
+
+class VELTA_LocalThreadManager;
+class VELTA_workerthread_data;
+class VELTADispatcher_join;
+
+// Process-level entry points.
+int VELTA_init(const char* dir, const char* cfgfile);
+void VELTA_finalize();
+void VELTA_abort();
+void VELTA_setavailablecpu(int count);
+int VELTA_getmaxavailablecpu();
+void VELTA_setidlefunc(void (*func)(int));
+int VELTA_getindexcpu();
+void VELTA_setindexcpu(int index);
+// Waits on the condition until signalled or until now plus the relative time.
+int zlk_pthread_cond_timedwait_relative_np(pthread_cond_t* cond, pthread_mutex_t* mutex,
+                                           const struct timespec* reltime);
+
+// Start-up helpers, visible for the tests.
+int VELTA_getncpu();
+bool VELTA_haveCAS2();
+bool VELTA_haveCAS2_file(const char* cpuinfo);
+bool VELTA_cpuishyperthread(int n);
+bool VELTA_cpuishyperthread_file(int n, const char* cpuinfo);
+int VELTA_isnumabind(int index, int nthread, int nnode);
+
+inline void VELTA_debug(const char*, ...) {}
+inline void VELTA_assert(bool, const char*, ...) {}
+
+// Mode flag at the start of every job and loop body: 1 sequential, 0 parallel.
+class VELTA_info {
+ public:
+  VELTA_info() : m_veltaflag(1) {}
+  void VELTA_setparallel() { m_veltaflag = 0; }
+  void VELTA_setsequential() { m_veltaflag = 1; }
+  bool VELTA_isparallel() const { return (m_veltaflag ^ 1) != 0; }
+  bool VELTA_issequential() const { return m_veltaflag != 0; }
+
+ private:
+  uint8_t m_veltaflag;
+};
+
+// Base of every job type T: size, byte copy and heap clone of a T without the
+// slot layer knowing T. Jobs are plain records moved by copying.
+template <class T>
+class VELTA_task : public VELTA_info {
+ public:
+  uint64_t getsize() const { return sizeof(T); }
+  void memcpy(const void* src) { std::memcpy((void*)static_cast<T*>(this), src, getsize()); }
+  T* duplicate() {
+    void* p = ::operator new(sizeof(T));
+    return new (p) T(*static_cast<T*>(this));
+  }
+};
+
+template <class T>
+void VELTA_task_memcpy_default(T* dst, const T* src) {
+  *dst = *src;
+}
+
+constexpr int VELTA_TASK_INLINE_MAX = 127;
+constexpr int VELTA_TASK_BUFFER = 135;
+
+// The unit the scheduler queues: run function, job data (or a private copy of
+// a small job inside the slot) and the join counter the task reports to.
+class VELTA_task_local : public objlist2 {
+ public:
+  typedef void (*t_funcrun)(void*, bool);
+  typedef void (*t_funcmemcpy)(void*, void*);
+
+  VELTA_task_local()
+      : m_pfuncrun(nullptr), m_data(nullptr), m_join(nullptr), m_copy(false), m_pfuncmemcpy(nullptr) {}
+
+  void setjob(t_funcrun run, void* data, bool copy, t_funcmemcpy cpy, VELTADispatcher_join* join) {
+    m_pfuncrun = run;
+    m_data = data;
+    m_copy = copy;
+    m_pfuncmemcpy = cpy;
+    m_join = join;
+    if (copy) updatelocaldata();
+  }
+  void setjob(t_funcrun run, void* data, VELTADispatcher_join* join) { setjob(run, data, false, nullptr, join); }
+  void setjob(const VELTA_task_local& other) {
+    setjob(other.m_pfuncrun, other.m_data, other.m_copy, other.m_pfuncmemcpy, other.m_join);
+  }
+  VELTA_task_local* updatelocaldata() {
+    m_pfuncmemcpy(m_buffer, m_data);
+    m_data = m_buffer;
+    return this;
+  }
+  void getjob(t_funcrun& run, void*& data, char* scratch, bool& copy, VELTADispatcher_join*& join);
+  void run();
+  void joineradd();
+
+  // Places a job in the slot: copied inline up to 127 bytes, else cloned.
+  template <class T>
+  void setjobunk(t_funcrun run, void* (*clone)(T&), t_funcmemcpy cpy, T& job, VELTADispatcher_join* join) {
+    static_assert(alignof(T) <= 16, "job alignment above the slot buffer's");
+    if (job.getsize() <= (uint64_t)VELTA_TASK_INLINE_MAX)
+      setjob(run, (void*)&job, true, cpy, join);
+    else
+      setjob(run, clone(job), false, nullptr, join);
+  }
+
+  t_funcrun getfuncrun() const { return m_pfuncrun; }
+  void* getdata() const { return m_data; }
+  VELTADispatcher_join* getjoin() const { return m_join; }
+  bool getcopy() const { return m_copy; }
+  t_funcmemcpy getfuncmemcpy() const { return m_pfuncmemcpy; }
+  const char* getbuffer() const { return m_buffer; }
+
+ private:
+  t_funcrun m_pfuncrun;
+  void* m_data;
+  VELTADispatcher_join* m_join;
+  bool m_copy;
+  alignas(16) char m_buffer[VELTA_TASK_BUFFER];
+  t_funcmemcpy m_pfuncmemcpy;
+};
+
+// Counts the unfinished tasks of one fork/join group.
+class VELTADispatcher_join {
+ public:
+  VELTADispatcher_join() : m_workerthread_data(nullptr), m_usedtask(0) {}
+  void add() { m_usedtask.fetch_add(1, std::memory_order_relaxed); }
+  void remove();
+  void remove_noinline();
+  void jointask(VELTA_LocalThreadManager* manager);
+  int getusedtask() const { return m_usedtask.load(std::memory_order_acquire); }
+  VELTA_workerthread_data* getwaiter() const { return m_workerthread_data.load(std::memory_order_acquire); }
+
+ private:
+  std::atomic<VELTA_workerthread_data*> m_workerthread_data;
+  std::atomic<int> m_usedtask;
+};
+
+constexpr int VELTA_NSLOTS = 1025;
+
+class VELTA_workerthread_data {
+ public:
+  VELTA_workerthread_data();
+  VELTA_workerthread_data(const VELTA_workerthread_data&) = delete;
+  VELTA_workerthread_data& operator=(const VELTA_workerthread_data&) = delete;
+
+  int getindex() const { return m_index; }
+  void setindex(int i) { m_index = i; }
+  pthread_t* gethandler() { return &m_handle; }
+  bool isavailable() const { return m_available.load(std::memory_order_relaxed); }
+  void setavailable(bool b) { m_available.store(b, std::memory_order_relaxed); }
+  void setnumanode(int node) { m_numanode = node; }
+  int getnumanode() const { return m_numanode; }
+
+  bool setjob(VELTA_task_local& slot);
+  void run(VELTA_task_local* slot);
+  VELTA_task_local* getfreetask();
+  void setfreetask(VELTA_task_local* slot);
+  bool setqueuedtask(VELTA_task_local* slot);
+  VELTA_task_local* getqueuedtask(int self, int victim);
+  bool havequeuedtask();
+  void timedwaitjoin(const struct timespec* reltime);
+  void signaljoin();
+
+  stlifo* getfreelist() { return &m_freelist; }
+  topbotdeque* getdeque() { return &m_deque; }
+  VELTA_task_local* getslot(int i) { return &m_slots[i]; }
+
+ private:
+  int m_index;
+  pthread_t m_handle;
+  std::atomic<bool> m_available;
+  VELTA_task_local m_slots[VELTA_NSLOTS];
+  topbotdeque m_deque;
+  stlifo m_freelist;
+  pthread_mutex_t m_joinmutex;
+  pthread_cond_t m_joincond;
+  int m_numanode;
+};
+
+// Start record of one worker thread: the two-party rendezvous with its starter.
+class VELTA_firstrundata {
+ public:
+  VELTA_firstrundata(int index, VELTA_LocalThreadManager* manager);
+  int getindex() const { return m_index; }
+  VELTA_LocalThreadManager* getmanager() const { return m_manager; }
+  void synchronize();
+
+ private:
+  int m_index;
+  VELTA_LocalThreadManager* m_manager;
+  pthread_mutex_t m_mutex;
+  pthread_cond_t m_cond;
+  int m_count;
+};
+
+class VELTA_LocalThreadManager {
+ public:
+  typedef void (*t_idlefunc)(int);
+
+  explicit VELTA_LocalThreadManager(int n);
+  VELTA_LocalThreadManager(const VELTA_LocalThreadManager&) = delete;
+  VELTA_LocalThreadManager& operator=(const VELTA_LocalThreadManager&) = delete;
+
+  static VELTA_LocalThreadManager* getlocalmanager() { return m_localmanager; }
+  static void setlocalmanager(VELTA_LocalThreadManager* m) { m_localmanager = m; }
+  static VELTA_LocalThreadManager* m_localmanager;
+
+  int getmaxthread() const { return m_nthread; }
+  int getnumanodes() const { return m_nnode; }
+  bool ishyperthread() const { return m_hyperthread; }
+  t_idlefunc getidlefunc() const { return m_idlefunc.load(std::memory_order_acquire); }
+  void setidlefunc(t_idlefunc f) { m_idlefunc.store(f, std::memory_order_release); }
+  int getqueuedtaskcount() const { return m_queuedtask.load(std::memory_order_relaxed); }
+
+  void posttask(VELTA_task_local& slot);
+  void sendjob(int index, VELTA_task_local& slot);
+  void notifytaskavail();
+  bool findandexecute(int index);
+  bool findtask(int index, VELTA_workerthread_data*& rec, VELTA_task_local*& slot);
+  bool findtask_default(int index, VELTA_workerthread_data*& rec, VELTA_task_local*& slot);
+  bool findtask_numadefault(int index, VELTA_workerthread_data*& rec, VELTA_task_local*& slot);
+  bool findtask_numasort(int index, VELTA_workerthread_data*& rec, VELTA_task_local*& slot);
+  void executejob(VELTA_workerthread_data* rec, VELTA_task_local* slot);
+  VELTA_workerthread_data* getworkerthreaddata(int index) { return &m_arworkerthread_data[index]; }
+  void setavailablethread(int highest);
+  void setsteal_withnumaaffinity(const char* dir, const char* file);
+  int startthread(int index);
+  static void* threadfunc(void* firstrundata);
+  void performultiplejobs(VELTA_workerthread_data* rec);
+
+  // Which of n workers are available for the highest index h: the first h + 1
+  // in index order, or with hyperthreading the even workers first, then the odd.
+  static void availability(int n, bool hyperthread, int highest, bool* available);
+
+ private:
+  int m_nthread;
+  pthread_cond_t m_taskavail;
+  pthread_mutex_t m_mutex;
+  std::atomic<int> m_queuedtask;
+  std::atomic<t_idlefunc> m_idlefunc;
+  int m_nnode;
+  bool m_hyperthread;
+  VELTA_workerthread_data* m_arworkerthread_data;
+};
+
+#include "parallel/velta_dispatch.h"

@@ -1,0 +1,284 @@
+// Fork/join groups, dispatcher policies, grain policies, blocked for-loops,
+// range loops and the functor run on every worker. Included by velta.h.
+#pragma once
+
+// Fork/join group of the local dispatcher: posts jobs of any type on the
+// calling worker and joins them, running queued tasks while it waits.
+class VELTADispatcherLocal_independant_task {
+ public:
+  explicit VELTADispatcherLocal_independant_task(VELTA_LocalThreadManager* manager) : m_manager(manager) {}
+  VELTADispatcherLocal_independant_task() : m_manager(VELTA_LocalThreadManager::getlocalmanager()) {}
+  VELTADispatcherLocal_independant_task(const VELTADispatcherLocal_independant_task&) = delete;
+  VELTADispatcherLocal_independant_task& operator=(const VELTADispatcherLocal_independant_task&) = delete;
+
+  template <class T>
+  void add(T& job) {
+    VELTA_task_local slot;
+    slot.setjobunk<T>(&runremote<T>, &clone<T>, &mymemcpy<T>, job, &m_join);
+    m_manager->posttask(slot);
+  }
+  void finish() { m_join.jointask(m_manager); }
+
+  template <class T>
+  static void* clone(T& job) {
+    return job.duplicate();
+  }
+  template <class T>
+  static void mymemcpy(void* dst, void* src) {
+    static_cast<T*>(dst)->memcpy(static_cast<const T*>(src));
+  }
+  template <class T>
+  static void runremote(void* job, bool copy) {
+    T* t = static_cast<T*>(job);
+    t->VELTA_setparallel();
+    t->run();
+    if (!copy) ::operator delete(job);  // a heap clone: no destructor runs
+  }
+
+  const VELTADispatcher_join& getjoin() const { return m_join; }
+
+ private:
+  VELTADispatcher_join m_join;
+  VELTA_LocalThreadManager* m_manager;
+};
+
+// Grain policies: block length of for-loops, sub-range length of range loops.
+struct VELTALargeGrain {
+  static constexpr int grain = 1;
+};
+struct VELTASmallGrain {
+  static constexpr int grain = 100;
+};
+struct VELTATinyGrain {
+  static constexpr int grain = 1000;
+};
+
+// One block of a blocked for-loop: calls the body for each index of the block.
+template <class B, class I>
+class VELTADispatcherLocal_process_for : public VELTA_task<VELTADispatcherLocal_process_for<B, I> > {
+ public:
+  VELTADispatcherLocal_process_for(B* body, I first, I last, I step)
+      : m_first(first), m_last(last), m_step(step), m_body(body) {}
+  void run() {
+    for (I i = m_first; i <= m_last; i += m_step) m_body->run(i);
+  }
+  void memcpy(const VELTADispatcherLocal_process_for* src) { VELTA_task_memcpy_default(this, src); }
+
+ private:
+  I m_first;
+  I m_last;
+  I m_step;
+  B* m_body;
+};
+
+template <class I, class G, class B>
+class VELTADispatcherLocal_loop_for_master {
+ public:
+  VELTADispatcherLocal_loop_for_master(I first, I last, VELTA_LocalThreadManager* manager, B& body)
+      : m_first(first), m_last(last), m_step(1), m_body(&body), m_manager(manager) {}
+
+  void run() {
+    const I len = m_step * (I)G::grain;
+    if (!(m_first + len < m_last)) {
+      m_body->VELTA_setsequential();
+      for (I i = m_first; i <= m_last; i += m_step) m_body->run(i);
+      return;
+    }
+    VELTADispatcherLocal_independant_task group(m_manager);
+    I lo = m_first;
+    I hi = m_first + len - 1;
+    m_body->VELTA_setparallel();
+    while (hi < m_last) {
+      VELTADispatcherLocal_process_for<B, I> block(m_body, lo, hi, m_step);
+      group.add(block);
+      lo += len;
+      hi += len;
+    }
+    for (I i = lo; i <= m_last; i += m_step) m_body->run(i);
+    group.finish();
+  }
+
+ private:
+  I m_first;
+  I m_last;
+  I m_step;
+  B* m_body;
+  VELTA_LocalThreadManager* m_manager;
+};
+
+// One sub-range of a range loop.
+template <class B, class I>
+class VELTADispatcherLocal_process_forrange : public VELTA_task<VELTADispatcherLocal_process_forrange<B, I> > {
+ public:
+  VELTADispatcherLocal_process_forrange(B* body, I first, I last) : m_first(first), m_last(last), m_body(body) {}
+  void run() { m_body->run(m_first, m_last); }
+  void memcpy(const VELTADispatcherLocal_process_forrange* src) { VELTA_task_memcpy_default(this, src); }
+
+ private:
+  I m_first;
+  I m_last;
+  B* m_body;
+};
+
+template <class I, class B>
+class VELTADispatcherLocal_loop_forrange {
+ public:
+  VELTADispatcherLocal_loop_forrange(I first, I last, I grain, VELTA_LocalThreadManager* manager, B& body)
+      : m_first(first), m_last(last), m_grain(grain), m_body(&body), m_manager(manager) {}
+
+  void run() {
+    if (!(m_first + m_grain < m_last)) {
+      m_body->VELTA_setsequential();
+      m_body->run(m_first, m_last);
+      return;
+    }
+    VELTADispatcherLocal_independant_task group(m_manager);
+    I lo = m_first;
+    I hi = m_first + m_grain - 1;
+    m_body->VELTA_setparallel();
+    while (hi < m_last) {
+      VELTADispatcherLocal_process_forrange<B, I> sub(m_body, lo, hi);
+      group.add(sub);
+      lo += m_grain;
+      hi += m_grain;
+    }
+    m_body->run(lo, m_last);
+    group.finish();
+  }
+
+ private:
+  I m_first;
+  I m_last;
+  I m_grain;
+  B* m_body;
+  VELTA_LocalThreadManager* m_manager;
+};
+
+// Posts work as tasks on the local thread manager and joins.
+class VELTADispatcherLocal {
+ public:
+  typedef VELTADispatcherLocal_independant_task independant_task;
+
+  template <class I, class G, class B>
+  static void loop_for1(const G&, I first, I last, B& body) {
+    body.VELTA_setparallel();
+    VELTADispatcherLocal_loop_for_master<I, G, B> master(first, last, VELTA_LocalThreadManager::getlocalmanager(),
+                                                         body);
+    master.run();
+  }
+  template <class I, class G, class B>
+  static void loop_forrange(const G&, I first, I last, B& body) {
+    loop_forrangedyn<I, B>((I)G::grain, first, last, body);
+  }
+  template <class I, class B>
+  static void loop_forrangedyn(I grain, I first, I last, B& body) {
+    body.VELTA_setparallel();
+    VELTADispatcherLocal_loop_forrange<I, B> loop(first, last, grain, VELTA_LocalThreadManager::getlocalmanager(),
+                                                  body);
+    loop.run();
+  }
+};
+
+// Runs everything in order on the calling thread.
+class VELTADispatcherSequential {
+ public:
+  class independant_task {
+   public:
+    template <class T>
+    void add(T& job) {
+      job.VELTA_setsequential();
+      job.run();
+    }
+    void finish() {}
+  };
+
+  template <class I, class G, class B>
+  static void loop_for1(const G&, I first, I last, B& body) {
+    body.VELTA_setsequential();
+    for (I i = first; i <= last; i++) body.run(i);
+  }
+  template <class I, class G, class B>
+  static void loop_forrange(const G&, I first, I last, B& body) {
+    body.VELTA_setsequential();
+    body.run(first, last);
+  }
+  template <class I, class B>
+  static void loop_forrangedyn(I, I first, I last, B& body) {
+    body.VELTA_setsequential();
+    body.run(first, last);
+  }
+};
+
+template <class D, class G, class I, class B>
+void VELTA_loop_for(I first, I last, B& body) {
+  G grain;
+  D::template loop_for1<I, G, B>(grain, first, last, body);
+}
+
+template <class D, class G, class I, class B>
+void VELTA_loop_for_range(I first, I last, B& body) {
+  G grain;
+  D::template loop_forrange<I, G, B>(grain, first, last, body);
+}
+
+template <class D, class I, class B>
+void VELTA_loop_for_rangedyn(I grain, I first, I last, B& body) {
+  D::template loop_forrangedyn<I, B>(grain, first, last, body);
+}
+
+// Group of heterogeneous jobs for either dispatcher.
+template <class D>
+class VELTA_independant_task {
+ public:
+  template <class T>
+  void add(T& job) {
+    m_group.add(job);
+  }
+  void finish() { m_group.finish(); }
+
+ private:
+  typename D::independant_task m_group;
+};
+
+// Single-use counting barrier.
+class VELTA_barrier {
+ public:
+  explicit VELTA_barrier(int32_t n);
+  ~VELTA_barrier();
+  VELTA_barrier(const VELTA_barrier&) = delete;
+  VELTA_barrier& operator=(const VELTA_barrier&) = delete;
+  void wait();
+
+ private:
+  pthread_mutex_t m_mutex;
+  pthread_cond_t m_cond;
+  int32_t m_count;
+};
+
+template <class F>
+class VELTA_executeonallnodes_functor : public VELTA_task<VELTA_executeonallnodes_functor<F> > {
+ public:
+  VELTA_executeonallnodes_functor(F& functor, VELTA_barrier& barrier) : m_functor(&functor), m_barrier(&barrier) {}
+  void run() {
+    (*m_functor)();
+    m_barrier->wait();
+  }
+
+ private:
+  F* m_functor;
+  VELTA_barrier* m_barrier;
+};
+
+// Calls the functor once on every worker thread and once more on the calling
+// thread. Every worker must be available: each job holds its thread at the
+// barrier until all of them have started, so no thread can take two.
+template <class F>
+void VELTA_executeonallnodes(F& functor) {
+  VELTADispatcherLocal_independant_task group;
+  int n = VELTA_getmaxavailablecpu();
+  VELTA_barrier barrier(n);
+  VELTA_executeonallnodes_functor<F> job(functor, barrier);
+  for (int i = 0; i < n; i++) group.add(job);
+  group.finish();
+  functor();
+}

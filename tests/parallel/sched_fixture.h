@@ -1,0 +1,22 @@
+// Shared by the scheduler tests: the process's scheduler, started once, and a
+// guard that restores every worker's availability.
+#pragma once
+#include <chrono>
+#include <thread>
+#include "parallel/velta.h"
+
+inline int zlk_test_scheduler() {
+  static int n = (VELTA_init(".", "etc/numa.cfg"), VELTA_getmaxavailablecpu());
+  return n;
+}
+
+// Lowers the number of available workers for one test. Workers already idle
+// stay idle; the pause lets any worker still scanning the deques go idle too.
+class t_test_availablecpu {
+ public:
+  explicit t_test_availablecpu(int count) {
+    VELTA_setavailablecpu(count);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  }
+  ~t_test_availablecpu() { VELTA_setavailablecpu(zlk_test_scheduler()); }
+};

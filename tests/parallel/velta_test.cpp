@@ -1,0 +1,409 @@
+// Scheduler start-up, workers, task slots, join counters and fork/join groups.
+#include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+#include "parallel/sched_fixture.h"
+
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
+                                                         void (*)(const volatile void*)) __attribute__((weak));
+
+namespace {
+
+std::string make_tempdir() {
+  char tmpl[] = "/tmp/zelk_veltaXXXXXX";
+  const char* d = mkdtemp(tmpl);
+  return d ? d : "";
+}
+
+void write_file(const std::string& path, const std::string& text) {
+  FILE* f = fopen(path.c_str(), "w");
+  ASSERT_NE(f, nullptr) << path;
+  fputs(text.c_str(), f);
+  fclose(f);
+}
+
+// Runs in a fresh process: the scheduler starts once per process. Exit code 0
+// when start-up returned 1, made this thread worker 0, counted the online
+// processors and opened nothing under the installation directory.
+int init_in_child(const std::string& dir) {
+  int fd = inotify_init1(IN_NONBLOCK);
+  if (fd < 0) return 10;
+  struct stat st;
+  if (stat(dir.c_str(), &st) == 0) {
+    if (inotify_add_watch(fd, dir.c_str(), IN_ALL_EVENTS) < 0) return 11;
+    if (inotify_add_watch(fd, (dir + "/etc").c_str(), IN_ALL_EVENTS) < 0) return 12;
+  }
+  if (VELTA_init(dir.c_str(), "etc/numa.cfg") != 1) return 2;
+  if (VELTA_getindexcpu() != 0) return 3;
+  long online = sysconf(_SC_NPROCESSORS_ONLN);
+  if (VELTA_getmaxavailablecpu() != (online > 0 ? online : 1)) return 4;
+  char events[4096];
+  if (read(fd, events, sizeof events) > 0) return 5;
+  return 0;
+}
+
+TEST(VeltaInitDeathTest, StartsWithoutOpeningTheConfiguration) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  std::string dir = make_tempdir();
+  ASSERT_FALSE(dir.empty());
+  ASSERT_EQ(mkdir((dir + "/etc").c_str(), 0700), 0);
+  write_file(dir + "/etc/numa.cfg", "0 1 2 3\n");
+  for (const std::string& d : {dir, dir + "/nonexistent"}) {
+    EXPECT_EXIT(exit(init_in_child(d)), ::testing::ExitedWithCode(0), "") << d;
+  }
+  unlink((dir + "/etc/numa.cfg").c_str());
+  rmdir((dir + "/etc").c_str());
+  rmdir(dir.c_str());
+}
+
+TEST(VeltaInit, WorkerIndexOfEachThread) {
+  int n = zlk_test_scheduler();
+  EXPECT_EQ(VELTA_getindexcpu(), 0);
+  EXPECT_GE(n, 1);
+  int foreign = 0;
+  std::thread([&] { foreign = VELTA_getindexcpu(); }).join();
+  EXPECT_EQ(foreign, -1);
+}
+
+TEST(VeltaInit, ProcessorFlagsFromCpuinfo) {
+  std::string dir = make_tempdir();
+  std::string path = dir + "/cpuinfo";
+  const struct {
+    const char* text;
+    bool cas2;
+  } cases[] = {
+      {"processor\t: 0\nflags\t\t: fpu cx8 cx16 sse2\n", true},
+      {"flags\t\t: fpu sse2 cx16\n", false},  // no blank after the flag
+      {"flags\t\t: fpu cx16x sse2\n", false},
+      {"processor\t: cx16 \nflags\t\t: fpu\n", false},
+      {"flags\t\t: fpu\nflags\t\t: fpu cx16 sse\n", true},
+      {"", false},
+  };
+  for (const auto& c : cases) {
+    write_file(path, c.text);
+    EXPECT_EQ(VELTA_haveCAS2_file(path.c_str()), c.cas2) << c.text;
+  }
+  unlink(path.c_str());
+  EXPECT_FALSE(VELTA_haveCAS2_file(path.c_str()));
+  rmdir(dir.c_str());
+}
+
+TEST(VeltaInit, HyperthreadingFromCpuinfo) {
+  std::string dir = make_tempdir();
+  std::string path = dir + "/cpuinfo";
+  std::string twosockets;
+  for (int p = 0; p < 2; p++)
+    for (int c = 0; c < 4; c++) twosockets += "processor\t: x\nphysical id\t: " + std::to_string(p) + "\ncpu cores\t: 4\n";
+  const struct {
+    std::string text;
+    int n;
+    bool ht;
+  } cases[] = {
+      {twosockets, 16, true},
+      {twosockets, 8, false},
+      {twosockets, 17, true},  // integer division
+      {"physical id\t: 0\ncpu cores\t: 8\n", 8, false},
+      {"physical id\t: 0\ncpu cores\t: 8\n", 16, true},
+      {"", 2, true},  // one package of one core
+      {"physical id 1\ncpu cores\t: 1\n", 2, false},  // a key without ':' ends the reading
+  };
+  for (const auto& c : cases) {
+    write_file(path, c.text);
+    EXPECT_EQ(VELTA_cpuishyperthread_file(c.n, path.c_str()), c.ht) << c.text << " n=" << c.n;
+  }
+  unlink(path.c_str());
+  EXPECT_FALSE(VELTA_cpuishyperthread_file(2, path.c_str()));
+  rmdir(dir.c_str());
+}
+
+TEST(VeltaInit, AvailabilityOrder) {
+  const struct {
+    int n;
+    bool ht;
+    int highest;
+    std::vector<int> available;
+  } cases[] = {
+      {8, true, 3, {0, 2, 4, 6}},
+      {8, true, 4, {0, 1, 2, 4, 6}},
+      {8, true, 7, {0, 1, 2, 3, 4, 5, 6, 7}},
+      {8, true, -1, {}},
+      {8, false, 3, {0, 1, 2, 3}},
+      {8, false, 0, {0}},
+      {7, true, 4, {0, 1, 2, 4, 6}},
+      {1, false, 0, {0}},
+  };
+  for (const auto& c : cases) {
+    bool a[16];
+    VELTA_LocalThreadManager::availability(c.n, c.ht, c.highest, a);
+    std::vector<int> got;
+    for (int i = 0; i < c.n; i++)
+      if (a[i]) got.push_back(i);
+    EXPECT_EQ(got, c.available) << "n=" << c.n << " ht=" << c.ht << " h=" << c.highest;
+  }
+}
+
+// ---------------------------------------------------------------- slots
+
+void count_run(void* data, bool) { static_cast<std::atomic<int>*>(data)->fetch_add(1); }
+
+int freelist_length(VELTA_workerthread_data* rec) {
+  std::vector<objlist2*> held;
+  while (objlist2* p = tlifo_pop(VELTA_getindexcpu(), rec->getfreelist())) held.push_back(p);
+  for (objlist2* p : held) tlifo_push(VELTA_getindexcpu(), rec->getfreelist(), p);
+  return (int)held.size();
+}
+
+TEST(VeltaSlots, TenThousandPostsRunOnceAndSlotsComeBack) {
+  int n = zlk_test_scheduler();
+  VELTA_LocalThreadManager* m = VELTA_LocalThreadManager::getlocalmanager();
+  const int kPosts = 10000;
+  std::vector<std::atomic<int>> flags(kPosts);
+  VELTADispatcher_join join;
+  for (int i = 0; i < kPosts; i++) {
+    VELTA_task_local slot;
+    slot.setjob(&count_run, &flags[i], &join);
+    m->posttask(slot);
+  }
+  join.jointask(m);
+  EXPECT_EQ(join.getusedtask(), 0);
+  EXPECT_EQ(join.getwaiter(), nullptr);
+  for (int i = 0; i < kPosts; i++) ASSERT_EQ(flags[i].load(), 1) << "slot " << i;
+  // A thief returns its slot to the poster's list right after the count drops.
+  for (int r = 0; r <= n; r++) {
+    int len = 0;
+    for (int tries = 0; tries < 500 && (len = freelist_length(m->getworkerthreaddata(r))) != VELTA_NSLOTS; tries++)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_EQ(len, VELTA_NSLOTS) << "record " << r;
+  }
+}
+
+struct t_probe {
+  int value;
+  bool copy;
+  void* where;
+};
+void probe_run(void* data, bool copy) {
+  t_probe* p = *static_cast<t_probe**>(data);
+  p->value = static_cast<int*>(data)[2];
+  p->copy = copy;
+  p->where = data;
+}
+void probe_copy(void* dst, void* src) { std::memcpy(dst, src, 12); }
+
+TEST(VeltaSlots, PrivateCopyTravelsAndRunsOffTheSlot) {
+  t_probe probe{};
+  struct {
+    t_probe* p;
+    int v;
+  } job{&probe, 41};
+  VELTADispatcher_join join;
+  VELTA_task_local local, pooled;
+  local.setjob(&probe_run, &job, true, &probe_copy, &join);
+  EXPECT_EQ(local.getdata(), local.getbuffer());
+  job.v = 0;  // the slot holds its own copy
+  pooled.setjob(local);
+  EXPECT_EQ(pooled.getdata(), pooled.getbuffer());
+  join.add();
+  pooled.run();
+  EXPECT_EQ(probe.value, 41);
+  EXPECT_TRUE(probe.copy);
+  EXPECT_NE(probe.where, (void*)pooled.getbuffer());
+  EXPECT_EQ(join.getusedtask(), 0);
+  EXPECT_EQ(pooled.getfuncrun(), nullptr);
+  EXPECT_EQ(pooled.getfuncmemcpy(), nullptr);
+  EXPECT_EQ(pooled.getdata(), nullptr);
+  EXPECT_EQ(pooled.getjoin(), nullptr);
+  EXPECT_FALSE(pooled.getcopy());
+}
+
+// ---------------------------------------------------------------- groups
+
+std::atomic<bool> g_counting{false};
+std::atomic<int> g_allocs{0}, g_frees{0};
+void on_malloc(const volatile void*, size_t) {
+  if (g_counting.load()) g_allocs++;
+}
+void on_free(const volatile void*) {
+  if (g_counting.load()) g_frees++;
+}
+
+struct t_result {
+  int value = -1;
+  bool parallel = false;
+  std::thread::id thread;
+  int during_add = -2;
+};
+std::atomic<int> g_during_add{-1};
+
+// A job of exactly N bytes: the mode flag, then a pointer and a value packed
+// into bytes.
+template <int N>
+struct t_sizedjob : VELTA_task<t_sizedjob<N> > {
+  char m_bytes[N - 1];
+  t_sizedjob(t_result* r, int v) { set(r, v); }
+  void set(t_result* r, int v) {
+    std::memcpy(m_bytes, &r, sizeof r);
+    std::memcpy(m_bytes + sizeof r, &v, sizeof v);
+  }
+  void run() {
+    t_result* r;
+    int v;
+    std::memcpy(&r, m_bytes, sizeof r);
+    std::memcpy(&v, m_bytes + sizeof r, sizeof v);
+    r->value = v;
+    r->parallel = this->VELTA_isparallel();
+    r->thread = std::this_thread::get_id();
+    r->during_add = g_during_add.load();
+  }
+};
+static_assert(sizeof(t_sizedjob<127>) == 127 && sizeof(t_sizedjob<128>) == 128);
+
+template <int N>
+void count_allocations_of_one_job(int& allocs, int& frees, t_result& res) {
+  t_sizedjob<N> job(&res, 5);
+  VELTADispatcherLocal_independant_task group;
+  g_allocs = 0;
+  g_frees = 0;
+  g_counting = true;
+  group.add(job);
+  group.finish();
+  g_counting = false;
+  allocs = g_allocs;
+  frees = g_frees;
+  EXPECT_TRUE(job.VELTA_issequential());
+}
+
+TEST(VeltaGroup, InlineUpTo127BytesCloneFrom128) {
+  zlk_test_scheduler();
+  if (!__sanitizer_install_malloc_and_free_hooks) GTEST_SKIP() << "needs a sanitizer's allocation hooks";
+  static bool installed = __sanitizer_install_malloc_and_free_hooks(&on_malloc, &on_free) != 0;
+  ASSERT_TRUE(installed);
+  int allocs, frees;
+  t_result r127, r128;
+  count_allocations_of_one_job<127>(allocs, frees, r127);
+  EXPECT_EQ(allocs, 0);
+  EXPECT_EQ(frees, 0);
+  EXPECT_EQ(r127.value, 5);
+  count_allocations_of_one_job<128>(allocs, frees, r128);
+  EXPECT_EQ(allocs, 1);
+  EXPECT_EQ(frees, 1);
+  EXPECT_EQ(r128.value, 5);
+  EXPECT_TRUE(r127.parallel && r128.parallel);
+}
+
+TEST(VeltaGroup, RunsTheValuesOfAddTimeOnAParallelCopy) {
+  zlk_test_scheduler();
+  const int kJobs = 300;
+  std::vector<t_result> res(kJobs);
+  t_sizedjob<40> job(nullptr, 0);
+  t_sizedjob<200> big(nullptr, 0);
+  VELTADispatcherLocal_independant_task group;
+  for (int i = 0; i < kJobs; i++) {
+    if (i % 2) {
+      job.set(&res[i], i);
+      group.add(job);
+      job.set(&res[0], -1);  // the staging object is free again
+    } else {
+      big.set(&res[i], i);
+      group.add(big);
+      big.set(&res[0], -1);
+    }
+  }
+  group.finish();
+  EXPECT_EQ(group.getjoin().getusedtask(), 0);
+  EXPECT_EQ(group.getjoin().getwaiter(), nullptr);
+  for (int i = 0; i < kJobs; i++) {
+    EXPECT_EQ(res[i].value, i);
+    EXPECT_TRUE(res[i].parallel) << i;
+  }
+  EXPECT_TRUE(job.VELTA_issequential());
+  EXPECT_TRUE(big.VELTA_issequential());
+  group.finish();  // nothing pending: returns at once
+  EXPECT_EQ(group.getjoin().getwaiter(), nullptr);
+}
+
+TEST(VeltaGroup, SequentialGroupRunsAtOnceFlaggedSequential) {
+  t_result r;
+  t_sizedjob<40> job(&r, 3);
+  job.VELTA_setparallel();
+  VELTA_independant_task<VELTADispatcherSequential> group;
+  group.add(job);
+  EXPECT_EQ(r.value, 3);
+  EXPECT_FALSE(r.parallel);
+  EXPECT_EQ(r.thread, std::this_thread::get_id());
+  group.finish();
+}
+
+TEST(VeltaGroup, PosterRunsTheJobOnceItsSlotsAreExhausted) {
+  zlk_test_scheduler();
+  t_test_availablecpu only_caller(1);
+  const int kJobs = 2000;
+  std::vector<t_result> res(kJobs);
+  t_sizedjob<24> job(nullptr, 0);
+  VELTA_independant_task<VELTADispatcherLocal> group;
+  for (int i = 0; i < kJobs; i++) {
+    job.set(&res[i], i);
+    g_during_add = i;
+    group.add(job);
+    g_during_add = -1;
+  }
+  group.finish();
+  for (int i = 0; i < kJobs; i++) {
+    EXPECT_EQ(res[i].thread, std::this_thread::get_id()) << i;
+    EXPECT_EQ(res[i].during_add, i < VELTA_NSLOTS ? -1 : i) << i;
+    EXPECT_TRUE(res[i].parallel) << i;
+  }
+}
+
+// ---------------------------------------------------------------- every worker
+
+TEST(VeltaAllNodes, FunctorOnceOnEachWorkerTwiceOnTheCaller) {
+  int n = zlk_test_scheduler();
+  std::mutex mu;
+  std::map<std::thread::id, std::vector<int> > calls;
+  auto record = [&] {
+    std::lock_guard<std::mutex> lock(mu);
+    calls[std::this_thread::get_id()].push_back(VELTA_getindexcpu());
+  };
+  VELTA_executeonallnodes(record);
+  ASSERT_EQ((int)calls.size(), n);
+  EXPECT_EQ(calls[std::this_thread::get_id()], std::vector<int>({0, 0}));
+  std::set<int> workers;
+  for (auto& [id, idx] : calls)
+    if (id != std::this_thread::get_id()) {
+      ASSERT_EQ(idx.size(), 1u);
+      workers.insert(idx[0]);
+    }
+  std::set<int> want;
+  for (int i = 1; i < n; i++) want.insert(i);
+  EXPECT_EQ(workers, want);
+}
+
+TEST(VeltaAllNodes, BarrierReleasesAllAtTheLastArrival) {
+  const int kThreads = 6;
+  VELTA_barrier barrier(kThreads);
+  std::atomic<int> arrived{0};
+  std::atomic<int> early{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; t++)
+    threads.emplace_back([&] {
+      arrived++;
+      barrier.wait();
+      if (arrived.load() != kThreads) early++;
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(early.load(), 0);
+}
+
+}  // namespace
