@@ -1,5 +1,6 @@
 #include "parallel/velta.h"
 #include <signal.h>
+#include "runtime/zlk_signal.h"
 #include <unistd.h>
 #include <cerrno>
 #include <cstdio>
@@ -14,6 +15,10 @@ const struct timespec kOneMillisecond = {0, 1000000};
 
 bool startswith(const char* line, const char* key) { return strncmp(line, key, strlen(key)) == 0; }
 }  // namespace
+
+// The scheduler also builds alone (its ThreadSanitizer tests), without the
+// kernel's signal layer.
+#pragma weak zlk_signalthreadinit
 
 VELTA_LocalThreadManager* VELTA_LocalThreadManager::m_localmanager = nullptr;
 
@@ -113,9 +118,10 @@ void VELTA_setavailablecpu(int count) {
   if (VELTA_LocalThreadManager* m = VELTA_LocalThreadManager::getlocalmanager()) m->setavailablethread(count - 1);
 }
 
+// Before start-up: the count the scheduler will start with.
 int VELTA_getmaxavailablecpu() {
   VELTA_LocalThreadManager* m = VELTA_LocalThreadManager::getlocalmanager();
-  return m ? m->getmaxthread() : 1;
+  return m ? m->getmaxthread() : VELTA_getncpu();
 }
 
 void VELTA_setidlefunc(void (*func)(int)) {
@@ -354,13 +360,17 @@ int VELTA_LocalThreadManager::startthread(int index) {
 }
 
 void* VELTA_LocalThreadManager::threadfunc(void* firstrundata) {
-  // Workers start before the kernel installs its stop-signal handlers: those
-  // signals belong to the kernel thread.
-  sigset_t stop;
-  sigemptyset(&stop);
-  sigaddset(&stop, SIGTERM);
-  sigaddset(&stop, SIGABRT);
-  pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+  // Workers start before the kernel installs its signal handling: stop
+  // signals must never be delivered to them.
+  if (zlk_signalthreadinit) {
+    zlk_signalthreadinit();
+  } else {
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTERM);
+    sigaddset(&stop, SIGABRT);
+    pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+  }
 
   VELTA_firstrundata* start = static_cast<VELTA_firstrundata*>(firstrundata);
   VELTA_LocalThreadManager* manager = start->getmanager();
