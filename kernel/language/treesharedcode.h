@@ -2,6 +2,7 @@
 // point into.
 #pragma once
 #include <cstdint>
+#include "language/tree_loc.h"
 
 struct treesharedcode {
   char* name;          // file name (owned copy) or null
@@ -10,3 +11,13 @@ struct treesharedcode {
   int32_t length;      // length of the text
   int32_t ownstext;    // non-zero: the text is freed with the record
 };
+
+// Reference count 1; the name is copied.
+treesharedcode* treesharedcode_new(char* name, const char* text, int length, int ownsText);
+void treesharedcode_attach(treesharedcode* code);
+// The last detach frees the text (when owned), the name and the record.
+void treesharedcode_detach(treesharedcode* code);
+// Line breaks in the whole text.
+int treesharedcode_countline(const treesharedcode* code);
+// Line breaks from the location's first offset up to, not including, its last offset.
+int treesharedcode_countline(const treesharedcode* code, const t_tree_loc* loc);

@@ -1,0 +1,19 @@
+// Keyword table of the script language, shared with the front end for syntax
+// colouring and completion (which find its end at "xyz_to_ell").
+#pragma once
+#include <cstdint>
+
+struct t_mot_cle {
+  const char* mot;
+  int64_t code;  // grammar token code
+};
+
+constexpr int ZLK_NB_MOTS_CLES = 236;
+extern const t_mot_cle tab_mots_cles[ZLK_NB_MOTS_CLES];
+
+// Token code of an identifier: a keyword's code, else 279 for a declared type name,
+// else 262.
+int rec_id(const char* text);
+// Row of the first keyword with that token code, or -1.
+int zlk_findkeyword(int code);
+extern "C" const t_mot_cle* zlk_get_keywords();

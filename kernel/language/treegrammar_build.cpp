@@ -1,0 +1,106 @@
+// Node makers used by the grammar's actions.
+#include "language/treegrammar_build.h"
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include "language/frontend_services.h"
+#include "language/tree_object.h"
+#include "language/treeparse.h"
+#include "runtime/zlk_error.h"
+
+t_gitem gi_text(char* text) { return t_gitem(ep_char, text); }
+t_gitem gi_textcopy(const char* text) { return t_gitem(ep_char, strdup(text)); }
+t_gitem gi_int(eparaabs tag, int value) {
+  return t_gitem(tag, reinterpret_cast<void*>(static_cast<intptr_t>(value)));
+}
+
+treeabs* gnode0(const t_tree_loc& loc, etreeabs kind) { return tree_newplist(loc, kind, nullptr); }
+
+treeabs* gnode(const t_tree_loc& loc, etreeabs kind, std::initializer_list<t_gitem> items) {
+  eparaabs tags[16];
+  void* values[16];
+  int n = 0;
+  for (const t_gitem& g : items) {
+    tags[n] = g.tag;
+    values[n] = g.value;
+    ++n;
+  }
+  return treen_new2(loc, kind, n, tags, values);
+}
+
+treeabs* glnode(const t_tree_loc& loc, etreeabs kind, std::initializer_list<t_gitem> items) {
+  treeabs* t = tree_newplist(loc, kind, nullptr);
+  if (!t) return nullptr;
+  for (const t_gitem& g : items) {
+    paraabs* p = para_new();
+    if (!p) continue;
+    switch (g.tag) {
+      case ep_tree: p->tag = ep_tree, p->u.tree = static_cast<treeabs*>(g.value); break;
+      case ep_char: p->tag = ep_char, p->u.obj = tree_object_newtext(static_cast<char*>(g.value)); break;
+      default: p->tag = g.tag, p->u.raw = 0, p->u.i = int32_t(reinterpret_cast<intptr_t>(g.value));
+    }
+    lparaabs* r = lpara_add(t->children, p);
+    if (r) t->children = r;
+  }
+  return t;
+}
+
+// As tree_newlisttyped, null trees are not appended.
+treeabs* gappend(const t_tree_loc& loc, etreeabs kind, treeabs* list, std::initializer_list<treeabs*> trees) {
+  list = tree_newlisttypedn(loc, kind, list, 0);
+  for (treeabs* t : trees) {
+    if (t) list = tree_newlisttypedn(loc, kind, list, 1, t);
+  }
+  return list;
+}
+
+treeabs* gtroncvar(treeabs* pair) {
+  if (!pair) return pair;
+  tree_preparetoappend(pair);
+  pair->kind = et_troncvar;
+  treeabs* a = lpara_gettree(pair->children, 1);
+  treeabs* b = lpara_gettree(pair->children, 2);
+  lpara_settree(pair->children, 1, gnode(a ? a->loc : pair->loc, et_var, {tree_operandeadr_new(a)}));
+  lpara_settree(pair->children, 2, gnode(b ? b->loc : pair->loc, et_check_entier, {b}));
+  return pair;
+}
+
+treeabs* gsecond_expression(sttreeparse* parse, treeabs* first, treeabs* second, const t_tree_loc& loc) {
+  zlk_parserror(nullptr, parse->code, &loc, "parse error");
+  tree_delete(second);
+  return first;
+}
+
+void gblock_enter(sttreeparse* parse) {
+  ++parse->blockdepth;
+  parse->savedcomments = lpara_addfirsttree(parse->savedcomments, treeyylex_get_commentaire(parse));
+  setprompt_bloc(parse->blockdepth);
+}
+
+treeabs* gblock_leave(sttreeparse* parse, const t_tree_loc& loc, treeabs* statements) {
+  --parse->blockdepth;
+  treeabs* trailing = treeyylex_get_commentaire(parse);
+  treeabs* saved = nullptr;
+  if (parse->savedcomments) {
+    saved = parse->savedcomments->item ? parse->savedcomments->item->u.tree : nullptr;
+    parse->savedcomments = lpara_removefirst(parse->savedcomments);
+  }
+  treeyylex_set_commentaire(parse, saved);
+  setprompt_bloc(parse->blockdepth);
+  if (!trailing) return statements;
+  return tree_newlist(loc, statements, trailing, nullptr);
+}
+
+treeabs* gnaf(const t_tree_loc& loc, etreeabs kind, treeabs* args, std::initializer_list<treeabs*> extra) {
+  eparaabs tags[16];
+  void* values[16];
+  int n = 0;
+  for (lparaabs* c = args ? args->children : nullptr; c && n < 8; c = c->next) {
+    tags[n] = ep_tree;
+    values[n++] = c->item->u.tree;
+    c->item->u.tree = nullptr;  // moved
+  }
+  tree_delete(args);
+  for (treeabs* t : extra) tags[n] = ep_tree, values[n++] = t;
+  return treen_new2(loc, kind, n, tags, values);
+}
