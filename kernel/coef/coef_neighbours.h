@@ -7,17 +7,7 @@
 #include "coef/coefvtable.h"
 #include "numbers/dblcoef_text.h"
 
-// Truncation work data of degree-truncated products.
-class t_troncwork {
- public:
-  size_t getworksize() const;
-};
-class t_troncworkstack {
- public:
-  t_troncworkstack(t_troncwork const* tw, int* buffer);
- private:
-  int* m_buf;
-};
+#include "series/troncwork.h"
 
 // Zero entries of the arithmetic rows.
 coef Paddzerocoef(t_cctx*, coef*, int, coef*, int, int);

@@ -2,6 +2,7 @@
 // through which a number meets them, as the numeric kinds register them.
 #pragma once
 #include "coef/coefvtable.h"
+#include "series/polyarith.h"  // the sparse-polynomial entries
 
 #define ZLK_ARITH_ENTRY(n) coef n(t_cctx*, coef*, int, coef*, int, int);
 #define ZLK_MULTR_ENTRY(n) coef n(t_cctx*, coef*, int, coef*, int, t_troncworkstack const*, int);
@@ -13,13 +14,13 @@
 #define ZLK_FMACCTRMON_ENTRY(n) void n(t_cctx*, coef*, coef*, int, coef*, int, troncmon const*, int);
 
 #define ZLK_COEFNUM_MIXED_ENTRIES(A, M, MON, D, E, F, FT, FM)                                     \
-  A(Jaddcst_poly) A(Jaddpoly_cst) A(Paddconspolp) A(Paddpolpcons) A(Hcoef_add_cst_homog)           \
+  A(Paddconspolp) A(Paddpolpcons) A(Hcoef_add_cst_homog)           \
   A(Hcoef_add_homog_cst) A(Hcoef_add_cst_hdal) A(Hcoef_add_hdal_cst) A(cdiv_Padd_cstdiv)           \
-  A(cdiv_Padd_divcst) A(cf_add_cstcf) A(cf_add_cfcst) A(Jmulcst_poly) A(Jmulpoly_cst)              \
+  A(cdiv_Padd_divcst) A(cf_add_cstcf) A(cf_add_cfcst)              \
   A(Pmulconspolp) A(Pmulpolpcons) A(Hcoef_mulnotr_cst_homog) A(Hcoef_mulnotr_homog_cst)            \
   A(Hcoef_mulnotr_cst_hdal) A(Hcoef_mulnotr_hdal_cst) A(cdiv_mulnotr_cstdiv)                       \
   A(cdiv_mulnotr_divcst) A(cf_mulnotr_cstcf) A(cf_mulnotr_cfcst)                                   \
-  M(Jmultrcst_poly) M(Jmultrpoly_cst) M(Pmultrconspolp) M(Pmultrpolpcons)                          \
+  M(Pmultrconspolp) M(Pmultrpolpcons)                          \
   M(Hcoef_multr_cst_homog) M(Hcoef_multr_homog_cst) M(Hcoef_multr_cst_hdal)                        \
   M(Hcoef_multr_hdal_cst) M(cdiv_multr_cstdiv) M(cdiv_multr_divcst)                                \
   MON(Pmultrmonconspoly) MON(Pmultrmonpolycons) MON(Pmultrmonconspolp) MON(Pmultrmonpolpcons)      \
@@ -29,8 +30,8 @@
   D(cdiv_div_cstdiv) D(cdiv_div_divcst) D(polplein_div_cons) D(Hcoef_div_cstcoef)                  \
   E(Hcoef_division_euclid_homog_cst) E(Hcoef_division_euclid_hdal_cst) E(cf_division_euclid)       \
   E(cdiv_division_euclid)                                                                          \
-  F(fmacc_conspoly) F(fmacc_polycons) F(fmacc_conspolp) F(fmacc_polpcons)                          \
-  FT(fmacctr_conspoly) FT(fmacctr_polycons) FT(fmacctr_conspolp) FT(fmacctr_polpcons)              \
+  F(fmacc_conspolp) F(fmacc_polpcons)                          \
+  FT(fmacctr_conspolp) FT(fmacctr_polpcons)              \
   FM(fmacctrmonconspolp) FM(fmacctrmonpolpcons)
 
 ZLK_COEFNUM_MIXED_ENTRIES(ZLK_ARITH_ENTRY, ZLK_MULTR_ENTRY, ZLK_MULTRMON_ENTRY, ZLK_DIV_ENTRY,

@@ -6,9 +6,6 @@
 #include "coef/coefutil.h"
 #include "runtime/zlk_error.h"
 
-size_t t_troncwork::getworksize() const { return 16; }
-t_troncworkstack::t_troncworkstack(t_troncwork const*, int* buffer) : m_buf(buffer) {}
-
 static coef take(coef* c, int keep) {
   if (keep) return copycoef(*c);
   coef r = *c;

@@ -1,5 +1,171 @@
 #include "series/troncwork.h"
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include "runtime/list_variable.h"
+#include "runtime/variable.h"
+#include "runtime/zlk_error.h"
+#include "series/troncature.h"
 
-// Nothing to prepare until truncation groups exist.
-t_troncwork::t_troncwork(const troncature*, t_basicvector<int>*) {}
-t_troncwork::~t_troncwork() {}
+t_troncwork::t_troncwork(const troncature* t, t_basicvector<int>& flags)
+    : m_complexity(etronccomplex_single), m_flags(&flags) {
+  init(t, flags);
+}
+
+t_troncwork::t_troncwork(const t_troncwork* o)
+    : m_complexity(o->m_complexity), m_pos(o->m_pos), m_niv(o->m_niv), m_flags(o->m_flags) {}
+
+static bool group_has(const troncature* g, const t_variable* v) {
+  for (const list_variable* l = g->variables; l; l = l->next)
+    if (l->variable == v) return true;
+  return false;
+}
+
+void t_troncwork::init(const troncature* t, t_basicvector<int>& flags) {
+  m_flags = &flags;
+  m_complexity = etronccomplex_single;
+  int memberships = 0, groups = 0;
+  for (const troncature* g = t; g; g = g->next, ++groups)
+    for (const list_variable* l = g->variables; l; l = l->next) {
+      ++memberships;
+      if (m_complexity != etronccomplex_complex)
+        for (const troncature* h = g->next; h; h = h->next)
+          if (group_has(h, l->variable)) m_complexity = etronccomplex_complex;
+    }
+  if (m_complexity == etronccomplex_single && groups > 1) m_complexity = etronccomplex_nodep;
+  switch (m_complexity) {
+    case etronccomplex_single:
+      m_niv.resize(1);
+      m_niv[0] = t->degmax;
+      m_pos.resize(0);
+      for (const list_variable* l = t->variables; l; l = l->next) flags[l->variable->getcctxindex()] = 0;
+      break;
+    case etronccomplex_nodep: {
+      m_niv.resize(groups);
+      m_pos.resize(0);
+      int j = 0;
+      for (const troncature* g = t; g; g = g->next, ++j) {
+        m_niv[j] = g->degmax;
+        for (const list_variable* l = g->variables; l; l = l->next) flags[l->variable->getcctxindex()] = j;
+      }
+      break;
+    }
+    case etronccomplex_complex: {
+      m_niv.resize(groups);
+      m_pos.resize(2 * memberships);
+      for (uint64_t i = 0; i < m_pos.getsize(); ++i) m_pos[i] = 0;
+      for (const troncature* g = t; g; g = g->next)
+        for (const list_variable* l = g->variables; l; l = l->next) flags[l->variable->getcctxindex()] = -1;
+      int j = 0, k = 0;
+      for (const troncature* g = t; g; g = g->next, ++k) {
+        m_niv[k] = g->degmax;
+        for (const list_variable* l = g->variables; l; l = l->next) {
+          int& f = flags[l->variable->getcctxindex()];
+          if (f != -1) continue;
+          int n = 1;
+          m_pos[j + 1] = k;
+          int kk = k + 1;
+          for (const troncature* h = g->next; h; h = h->next, ++kk)
+            if (group_has(h, l->variable)) m_pos[j + 1 + n++] = kk;
+          m_pos[j] = n;
+          f = j;
+          j += n + 1;
+        }
+      }
+      break;
+    }
+    default: zlk_iceerror(1017, "t_troncwork::init", (int)m_complexity);
+  }
+}
+
+int t_troncwork::getnivh(const t_variable* v) const {
+  const int f = (*m_flags)[v->getcctxindex()];
+  switch (m_complexity) {
+    case etronccomplex_single: return m_niv[0];
+    case etronccomplex_nodep: return m_niv[f];
+    case etronccomplex_complex: {
+      int b = INT_MAX;
+      for (int i = 1; i <= m_pos[f]; ++i) b = std::min(b, m_niv[m_pos[f + i]]);
+      return b;
+    }
+    default: zlk_iceerror(1017, "t_troncwork::getnivh", (int)m_complexity);
+  }
+}
+
+void t_troncwork::debug(FILE* f) const {
+  fprintf(f, "t_troncwork(this=%pp", (const void*)this);
+  switch (m_complexity) {
+    case etronccomplex_nodep:
+      fprintf(f, "etronccomplex_nodep,nivh=[");
+      for (uint64_t i = 0; i < m_niv.getsize(); ++i) fprintf(f, "%d ", m_niv[i]);
+      break;
+    case etronccomplex_complex:
+      fprintf(f, "etronccomplex_complex,nivh=[");
+      for (uint64_t i = 0; i < m_niv.getsize(); ++i) fprintf(f, "%d ", m_niv[i]);
+      fprintf(f, "], pos=[");
+      for (uint64_t i = 0; i < m_pos.getsize(); ++i) fprintf(f, "%d ", m_pos[i]);
+      break;
+    case etronccomplex_single: fprintf(f, "etronccomplex_single,nivh=[%d", m_niv[0]); break;
+    default: zlk_iceerror(1017, "t_troncwork::debug", (int)m_complexity);
+  }
+  fprintf(f, "], var={");
+  for (uint64_t i = 0; i < m_flags->getsize(); ++i)
+    if ((*m_flags)[i] != -1) fprintf(f, "{%d, loc=%d} ", (int)i, (*m_flags)[i]);
+  fprintf(f, "})");
+}
+
+t_troncworkstack::t_troncworkstack(const t_troncwork* w, int* buf)
+    : m_work(w),
+      m_niv(buf),
+      m_nniv((int32_t)w->getsizeniv()),
+      m_pos(buf + w->getsizeniv()),
+      m_npos((int32_t)w->getsizepos()),
+      m_worksize(w->getworksize()),
+      m_selected(0),
+      m_complexity(w->getcomplexity()),
+      m_parallel(true) {
+  memcpy(m_niv, w->getniv(), sizeof(int) * m_nniv);
+  if (m_npos) memcpy(m_pos, w->getpos(), sizeof(int) * m_npos);
+}
+
+t_troncworkstack::t_troncworkstack(const t_troncworkstack* p, int* buf) : t_troncworkstack(*p) {
+  if (p->m_parallel) {
+    m_niv = buf;
+    m_pos = buf + m_nniv;
+    memcpy(buf, p->m_niv, m_worksize);
+  }
+}
+
+int t_troncworkstack::nivh_at(int s) const {
+  switch (m_complexity) {
+    case etronccomplex_single: return m_niv[0];
+    case etronccomplex_nodep: return m_niv[s];
+    case etronccomplex_complex: {
+      int b = INT_MAX;
+      for (int i = 1; i <= m_pos[s]; ++i) b = std::min(b, m_niv[m_pos[s + i]]);
+      return b;
+    }
+    default: zlk_iceerror(1017, "t_troncworkstack::getnivh", (int)m_complexity);
+  }
+}
+
+int t_troncworkstack::getnivh() const { return nivh_at(m_selected); }
+
+int t_troncworkstack::getnivh(const t_variable* v) const {
+  return nivh_at((*m_work->getflagtrvector())[v->getcctxindex()]);
+}
+
+void t_troncworkstack::prepare_updatetr(const t_variable* v, int& budget) {
+  switch (m_complexity) {
+    case etronccomplex_single: m_selected = 0; break;
+    case etronccomplex_nodep:
+    case etronccomplex_complex: m_selected = (*m_work->getflagtrvector())[v->getcctxindex()]; break;
+    default: zlk_iceerror(1017, "t_troncworkstack::prepare_updatetr", (int)m_complexity);
+  }
+  budget = getnivh();
+}
+
+void t_troncworkstack::updatetr_complex(int delta) {
+  const int s = m_selected;
+  for (int i = 1; i <= m_pos[s]; ++i) m_niv[m_pos[s + i]] += delta;
+}

@@ -1,13 +1,86 @@
-// The prepared degree truncation of a context. Only its construction contract
-// exists so far: the series engine fills in the working data and the marks of
-// the variables the truncation involves.
+// Prepared degree truncation (t_troncwork, owned by the context) and one level
+// of a truncated product (t_troncworkstack, on the kernel's stack).
+//
+// A level holds the remaining budget of every group in an int array that its
+// maker supplies; a child of a parallel level copies the array into its own
+// buffer so that sibling tasks never share budgets, a child of a sequential
+// level shares its parent's array and restores every change.
 #pragma once
+#include <cstdint>
+#include <cstdio>
 #include "runtime/zlk_vector.h"
 
 struct troncature;
+class t_variable;
+
+enum etronccomplex : uint32_t {
+  etronccomplex_single = 1,   // one group
+  etronccomplex_nodep = 2,    // several groups, no variable in two of them
+  etronccomplex_complex = 3,  // some variable in several groups
+};
 
 class t_troncwork {
  public:
-  t_troncwork(const troncature* tronc, t_basicvector<int>* marks);
-  ~t_troncwork();
+  t_troncwork(const troncature* t, t_basicvector<int>& flags);
+  t_troncwork(const troncature* t, t_basicvector<int>* flags) : t_troncwork(t, *flags) {}
+  explicit t_troncwork(const t_troncwork* other);
+  ~t_troncwork() {}
+
+  void init(const troncature* t, t_basicvector<int>& flags);
+  int getnivh(const t_variable* v) const;
+  uint64_t getsizeniv() const { return m_niv.getsize(); }
+  uint64_t getsizepos() const { return m_pos.getsize(); }
+  int64_t getworksize() const { return 4 * (int64_t)(getsizeniv() + getsizepos()); }
+  unsigned getcomplexity() const { return m_complexity; }
+  t_basicvector<int>* getflagtrvector() const { return m_flags; }
+  const int* getniv() const { return m_niv.getdata(); }
+  const int* getpos() const { return m_pos.getdata(); }
+  void debug(FILE* f) const;
+
+ private:
+  uint32_t m_complexity;
+  t_basicvector<int> m_pos;
+  t_basicvector<int> m_niv;
+  t_basicvector<int>* m_flags;
 };
+
+class t_troncworkstack {
+ public:
+  // First level: budgets and positions copied from the record into buf.
+  t_troncworkstack(const t_troncwork* w, int* buf);
+  // Child level: its own copy in buf when the parent is parallel, else shared.
+  t_troncworkstack(const t_troncworkstack* parent, int* buf);
+
+  void prepare_updatetr(const t_variable* v, int& budget);
+  int getnivh() const;
+  int getnivh(const t_variable* v) const;
+  void updatetr(int delta) {
+    if (m_complexity == etronccomplex_complex) updatetr_complex(delta);
+    else m_niv[m_selected] += delta;
+  }
+  void updatetr_complex(int delta);
+  void setsequential() { m_parallel = false; }
+  bool getparallel() const { return m_parallel; }
+  int64_t getworksize() const { return m_worksize; }
+  const t_troncwork* gettroncwork() const { return m_work; }
+  const int* getniv() const { return m_niv; }
+
+ private:
+  int nivh_at(int s) const;
+
+  const t_troncwork* m_work;
+  int* m_niv;
+  int32_t m_nniv;
+  int* m_pos;
+  int32_t m_npos;
+  int64_t m_worksize;
+  int32_t m_selected;
+  uint32_t m_complexity;
+  bool m_parallel;
+};
+
+// A stack buffer for a child level of parent when it needs one of its own.
+#define ZLK_TRONC_CHILDBUF(parent, forced)                                             \
+  (((forced) || (parent)->getparallel())                                              \
+       ? static_cast<int*>(__builtin_alloca_with_align((parent)->getworksize() + 16, 128)) \
+       : nullptr)

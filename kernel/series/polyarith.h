@@ -1,0 +1,61 @@
+// Sums and products of sparse recursive polynomials: the entries that the
+// coefficient table holds for kind 1, and the kernels behind them.
+//
+// Calling convention of the table: operands with a keep flag of 0 are consumed.
+// "c independent of P" is a coefficient without P's variable: a number, a
+// fraction, a Fourier block, a numeric polynomial, or a sparse polynomial in a
+// later variable.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include "series/polynome.h"
+
+class t_troncworkstack;
+
+// ---- sums and products by an independent coefficient ----
+coef poly_add(t_cctx* ctx, coef* P, int ka, coef* Q, int kb, int par);
+coef Jaddpoly_cst(t_cctx* ctx, coef* P, int ka, coef* c, int kc, int par);
+coef Jaddcst_poly(t_cctx* ctx, coef* c, int kc, coef* P, int ka, int par);
+coef Jmulpoly_cst(t_cctx* ctx, coef* P, int ka, coef* c, int kc, int par);
+coef Jmulcst_poly(t_cctx* ctx, coef* c, int kc, coef* P, int ka, int par);
+coef Jmultrpoly_cst(t_cctx* ctx, coef* P, int ka, coef* c, int kc, const t_troncworkstack* W, int par);
+coef Jmultrcst_poly(t_cctx* ctx, coef* c, int kc, coef* P, int ka, const t_troncworkstack* W, int par);
+// P (its storage taken) times c times v^s under the truncation.
+coef Jmultrpolymono(t_cctx* ctx, polynome P, coef* c, int s, int kc, const t_troncworkstack* W);
+
+// c added into the degree-0 term of a list; returns the new first term.
+terme* Jaddpolycoef(t_cctx* ctx, terme* L, coef* c, int kc, int par);
+// R = P + Q, both in the same variable.
+void poly_add_poly_same_seq(t_cctx* ctx, polynome& R, polynome& P, int a, polynome& Q, int b);
+void poly_add_poly_same_par(t_cctx* ctx, polynome& R, polynome& P, int a, polynome& Q, int b);
+// P times c with the degrees shifted by s.
+coef Jmulpoly_cst_an(t_cctx* ctx, coef* P, int ka, coef* c, int kc, int s, int par);
+coef Jmulpoly_cst_an_nopar(t_cctx* ctx, coef* P, int ka, coef* c, int kc, int s);
+
+// ---- products and fused multiply-accumulate dest += a*b ----
+void fmaccnotr_polypoly(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, int kb, int par);
+void fmacctr_polypoly(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, int kb, const t_troncworkstack* W,
+                      int par);
+void fmacc_polycons(t_cctx* ctx, coef* dest, coef& P, int kp, coef& c, int kc, int par);
+void fmacc_conspoly(t_cctx* ctx, coef* dest, coef& c, int kc, coef& P, int kp, int par);
+void fmacctr_polycons(t_cctx* ctx, coef* dest, coef& P, int kp, coef& c, int kc, const t_troncworkstack* W,
+                      int par);
+void fmacctr_conspoly(t_cctx* ctx, coef* dest, coef& c, int kc, coef& P, int kp, const t_troncworkstack* W,
+                      int par);
+coef Jmulpoly_poly(t_cctx* ctx, coef* a, int ka, coef* b, int kb, int par);
+coef Jmultrpoly_poly(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const t_troncworkstack* W, int par);
+
+// The slot of dest that accumulates terms in v (a polynomial in v), or null
+// when dest's kind cannot hold one.
+coef* fmacc_polyinsert(t_cctx* ctx, coef* dest, t_variable* v);
+
+// Operand sizes at which the product kernels change.
+inline constexpr int64_t ZLK_POLYMUL_SMALLPAIRS = 2000;      // pair tables and one job per degree up to here
+inline constexpr int64_t ZLK_POLYMUL_PARTHRESHOLD = 1500000;  // known term counts: parallel above this product
+
+// How many same-variable products took each kernel (diagnostics for tests).
+struct t_polymul_paths {
+  std::atomic<long> seq{0}, small{0}, rows{0}, fallback{0};
+  void reset() { seq = small = rows = fallback = 0; }
+};
+extern t_polymul_paths g_zlk_polymul_paths;

@@ -1,0 +1,103 @@
+// Sparse recursive polynomial (coefficient kind 1): a polynomial in one main
+// variable whose term coefficients are numbers or sparse polynomials in later
+// variables, stored as an ascending list of the present terms.
+//
+// Normal form: degrees strictly ascending, no zero coefficient, never empty
+// (that is the zero kind), never a lone degree-0 term (that is its coefficient),
+// and every polynomial coefficient's variable comes later in the context order.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include "coef/coef.h"
+#include "coef/coef_reptypes.h"
+#include "polynomials/polrs_base.h"
+#include "runtime/zlk_error.h"
+
+class t_cctx;
+class t_variable;
+struct terme;
+
+// One heap block per term.
+struct polynome_allocator_t {
+  static terme* malloc();
+  static void free(terme* t) { ::free(t); }
+};
+
+struct terme {
+  typedef polynome_allocator_t allocator_t;
+  terme* next;
+  coef c;
+  int32_t deg;
+
+  coef* getcoef() { return &c; }
+  const coef* getcoef() const { return &c; }
+  int getdegree() const { return deg; }
+};
+static_assert(sizeof(terme) == 48 && offsetof(terme, c) == 8, "node layout shared with the coefficient copy");
+
+inline terme* polynome_allocator_t::malloc() {
+  auto* t = static_cast<terme*>(::malloc(sizeof(terme)));
+  if (!t) zlk_fatalerror(436, (long long)sizeof(terme), "fballoc_alloc");
+  return t;
+}
+
+struct polynome : public t_polrs_base<polynome, coef, terme, polynome_allocator_t> {
+  // The coefficient of degree exactly d, or null.
+  coef* getcoefcheck(int d) {
+    for (terme* t = m_root; t && t->deg <= d; t = t->next)
+      if (t->deg == d) return &t->c;
+    return nullptr;
+  }
+  const coef* getcoefcheck(int d) const { return const_cast<polynome*>(this)->getcoefcheck(d); }
+};
+static_assert(sizeof(polynome) <= 28, "a polynomial header fits in a coefficient");
+
+inline polynome& coef2poly(coef& c) { return coef2type<polynome>(c); }
+inline const polynome& coef2poly(const coef& c) { return coef2type<polynome>(c); }
+
+// ---- building and inspecting ----
+// c becomes an empty polynomial in v; what it held is overwritten, not freed.
+void polynome_set(coef& c, t_variable* v);
+// c becomes a polynomial in v with one term of degree d and zero coefficient.
+void polynome_allocate(coef& c, int d, t_variable* v);
+template <class P>
+P init_set1(t_variable* v, int d);
+template <>
+polynome init_set1<polynome>(t_variable* v, int d);
+// A new unlinked term holding the 32 bytes of c.
+terme* terme_allocate(coef c, int d);
+// Links t into p in degree order; an equal degree is merged: the coefficients
+// are added, t is freed, and the term goes when the sum is zero.
+void polynome_add(polynome& p, terme* t);
+// The term of degree d, created with a zero coefficient when absent; the search
+// starts after hint (a term of lower degree) or at the root.
+terme* polynome_resize(polynome& p, int d, terme* hint);
+terme* polynome_resize(coef& p, int d, terme* hint);
+// The slot of v^d inside the recursive coefficient c, levels created as needed.
+coef* polynome_insert(t_cctx* ctx, coef& c, t_variable* v, int d);
+// The innermost non-polynomial slot reached through degree-0 terms.
+coef* polynome_insert_cst(coef& c);
+
+// ---- normalising and freeing ----
+// Removes zero terms; no term left gives zero, a lone degree-0 term gives its
+// coefficient. Term coefficients are not examined.
+void supzero_poly(coef& p);
+// supzero_poly, first on every term coefficient when rec is non-zero. Returns
+// the new value of p (p is updated in place too).
+coef polynome_supzero(coef& p, int rec);
+// Frees the nodes of a list without touching their coefficients.
+void delter(terme* t);
+// The list reversed, nodes new, coefficients shared bitwise.
+terme* invpoly(const terme* t);
+
+// A coefficient of a polynomial: zero when empty, the lone degree-0 coefficient,
+// else kind 1. move2coef takes the list (p left empty).
+coef move2coef(polynome& p);
+coef copy2coef(const polynome& p);
+
+// Variable order of the context: negative when a comes first (outer).
+int polynome_cmpvar(const t_cctx* ctx, const t_variable* a, const t_variable* b);
+
+// Kind-1 record of the coefficient table and the "POLY" representation mode.
+void coefpoly_vtable_init();

@@ -1,0 +1,52 @@
+// The kind-1 record of the coefficient table and the "POLY" representation mode.
+#include "coef/coefutil.h"
+#include "coef/coefvtable.h"
+#include "polynomials/mode.h"
+#include "runtime/cctx.h"
+#include "series/polyarith.h"
+
+// Representation mode 2: series are sparse recursive polynomials.
+class t_modepoly : public t_mode {
+ public:
+  t_modepoly() : t_mode("POLY", 2, BH_POLY) {}
+  ~t_modepoly() override {}
+  // Leaf coefficient kind of the mode, whatever the numeric mode.
+  virtual int VgetCoefFlag(const t_cctx*) const { return BH_POLY; }
+};
+
+t_mode* zlk_modepoly_get() {
+  static t_modepoly s_mode;
+  return &s_mode;
+}
+
+static void poly_deletecoef(coef* c) { polrs_lterm_free(coef2poly(*c).getrootterm()); }
+
+static coef poly_copycoef(coef c) {
+  coef r = c;
+  polynome& p = coef2poly(r);
+  p.copy(coef2poly(c));
+  return r;
+}
+
+// Numeric terms below this level.
+static unsigned int poly_countcoef(const coef* c) {
+  unsigned int n = 0;
+  for (const terme* t = coef2poly(*c).getrootterm(); t; t = t->next) n += coeffs_count(&t->c);
+  return n;
+}
+
+void coefpoly_vtable_init() {
+  if (t_cctx* ctx = t_cctx::getLocalCctx()) ctx->registerMode(zlk_modepoly_get());
+  t_coef_vtable& r = g_zlk_coef_vtable[BH_POLY];
+  r.name = "POLYNOME";
+  r.add[BH_POLY] = poly_add;
+  r.mulnotr[BH_POLY] = Jmulpoly_poly;
+  r.multr[BH_POLY] = Jmultrpoly_poly;
+  for (int d = 0; d < ZLK_COEF_NKIND; ++d) {
+    r.fmaccnotr[BH_POLY][d] = fmaccnotr_polypoly;
+    r.fmacctr[BH_POLY][d] = fmacctr_polypoly;
+  }
+  r.copycoef = poly_copycoef;
+  r.deletecoef = poly_deletecoef;
+  r.countcoef = poly_countcoef;
+}

@@ -1,0 +1,129 @@
+#include "series/troncature.h"
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include "runtime/cctx.h"
+#include "runtime/list_variable.h"
+#include "runtime/variable.h"
+#include "runtime/zlk_error.h"
+
+static troncature* alloc_group() {
+  auto* t = static_cast<troncature*>(malloc(sizeof(troncature)));
+  if (!t) zlk_fatalerror(436, (long long)sizeof(troncature), "SYSCHECKMALLOC");
+  return t;
+}
+
+troncature* cree_tronc() {
+  troncature* t = alloc_group();
+  *t = troncature{nullptr, nullptr, -30000, 30000};
+  return t;
+}
+
+void cretronc_adr(troncature* t, int degmax, t_variable* v) {
+  if (!v) zlk_iceerror(1000, "cretronc_adr", "NULL");
+  list_variable* l = cree_listvar();
+  l->variable = v;
+  *t = troncature{nullptr, l, -100, degmax};
+}
+
+void addcell(troncature* t, t_variable* v) {
+  if (!v) zlk_iceerror(1000, "addcell", "NULL");
+  for (list_variable* l = t->variables; l; l = l->next)
+    if (l->variable == v) return;
+  list_variable* l = cree_listvar();
+  l->variable = v;
+  l->next = t->variables;
+  t->variables = l;
+}
+
+static troncature* copy_groups(const troncature* t, bool deep) {
+  troncature* head = nullptr;
+  troncature** tail = &head;
+  for (; t; t = t->next) {
+    troncature* g = alloc_group();
+    *g = *t;
+    if (deep) g->variables = duplist_variable(t->variables);
+    g->next = nullptr;
+    *tail = g;
+    tail = &g->next;
+  }
+  return head;
+}
+
+troncature* duptronc(const troncature* t) { return copy_groups(t, true); }
+troncature* copytronc(const troncature* t) { return copy_groups(t, false); }
+
+void annultronc(troncature* t) {
+  while (t) {
+    troncature* n = t->next;
+    list_var_delete(t->variables);
+    free(t);
+    t = n;
+  }
+}
+
+void deltronc(troncature* t) {
+  list_var_delete_headonly(t->variables);
+  t->variables = nullptr;
+}
+
+int sizetronc(const troncature* t) {
+  int n = 0;
+  for (; t; t = t->next) ++n;
+  return n;
+}
+
+int var_in_tronc(const t_variable* v, const troncature* t) {
+  for (; t; t = t->next)
+    for (const list_variable* l = t->variables; l; l = l->next)
+      if (l->variable == v) return 1;
+  return 0;
+}
+
+void usetronc(t_cctx* ctx, troncature* t) { ctx->setTronc(t); }
+
+static const char* varname(const t_variable* v) {
+  const char* s = v->getName();
+  return (s && *s) ? s : "VAMP";
+}
+
+// The groups as " { (x,y), 5 }, ..." between "(" and " )".
+static std::string groups_text(const troncature* t) {
+  std::string s = "(";
+  for (const troncature* g = t; g; g = g->next) {
+    s += " { ";
+    const bool many = g->variables && g->variables->next;
+    if (many) s += "(";
+    for (const list_variable* l = g->variables; l; l = l->next) {
+      s += varname(l->variable);
+      if (l->next) s += ",";
+    }
+    if (many) s += ")";
+    s += ", " + std::to_string(g->degmax) + " }";
+    if (g->next) s += ", ";
+  }
+  return s + " )";
+}
+
+void aff_tronc(FILE* f, const char* name, const troncature* t) {
+  if (name) fprintf(f, "\n%s = ", name);
+  fprintf(f, "%s\n\n", groups_text(t).c_str());
+}
+
+char* display_resume(const troncature* t) {
+  size_t size = 5;
+  for (const troncature* g = t; g; g = g->next) {
+    size += 40;
+    for (const list_variable* l = g->variables; l; l = l->next) size += strlen(varname(l->variable)) + 3;
+  }
+  std::string s = groups_text(t);
+  char* r = static_cast<char*>(malloc(std::max(size, s.size() + 1)));
+  if (!r) {
+    zlk_runerror(375, (long long)size);
+    r = static_cast<char*>(malloc(1));
+    if (r) *r = 0;
+    return r;
+  }
+  memcpy(r, s.c_str(), s.size() + 1);
+  return r;
+}

@@ -1,0 +1,35 @@
+// Degree truncation lists: groups of variables, each with a maximum total
+// degree that products keep. The first group is the list's handle; a list owns
+// its groups and their variable cells, never the variables.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+class t_cctx;
+class t_variable;
+struct list_variable;
+
+struct troncature {
+  troncature* next;
+  list_variable* variables;
+  int32_t tag;     // -100 for a group of cretronc_adr, -30000 for cree_tronc
+  int32_t degmax;  // maximum total degree of the group's variables
+};
+
+troncature* cree_tronc();
+void cretronc_adr(troncature* t, int degmax, t_variable* v);
+// The variable goes to the front of the group's list unless already there.
+void addcell(troncature* t, t_variable* v);
+troncature* duptronc(const troncature* t);
+// Copies the group records only: the copies share the variable lists.
+troncature* copytronc(const troncature* t);
+void annultronc(troncature* t);
+// Frees the first variable cell of a group made on a caller's stack.
+void deltronc(troncature* t);
+int sizetronc(const troncature* t);
+int var_in_tronc(const t_variable* v, const troncature* t);
+void usetronc(t_cctx* ctx, troncature* t);
+// Plain-text display of a non-empty list, with "\n<name> = " before it when named.
+void aff_tronc(FILE* f, const char* name, const troncature* t);
+// The display without name and final line feeds, as a new text (free()).
+char* display_resume(const troncature* t);
