@@ -1,0 +1,174 @@
+#include "series/poly_testing.h"
+#include "series/troncature.h"
+#include "series/troncwork.h"
+
+namespace {
+
+class PolyMul : public PolyTest {
+ protected:
+  t_terms X(std::vector<std::pair<int, double>> ts) {
+    t_terms m;
+    for (auto [d, v] : ts) m[{d, 0, 0, 0, 0}] = v;
+    return m;
+  }
+  // a*b with both kept, under the context's truncation when there is one.
+  coef mul(const coef& a, const coef& b, int par) {
+    coef ca = a, cb = b;
+    if (!ctx.getTronc()) return Jmulpoly_poly(&ctx, &ca, 1, &cb, 1, par);
+    alignas(16) int buf[64];
+    t_troncworkstack W(ctx.getTroncwork(), buf);
+    return Jmultrpoly_poly(&ctx, &ca, 1, &cb, 1, &W, par);
+  }
+  // Which kernel one product with parallel allowed took: "seq", "small" or "rows"
+  // (the operands here have at most 2000 pairs below the top level).
+  std::string path(const coef& a, const coef& b, t_terms* got = nullptr) {
+    g_zlk_polymul_paths.reset();
+    coef r = mul(a, b, 1);
+    if (got) *got = terms(r);
+    EXPECT_EQ(normal(r), "");
+    annulcoef(&r);
+    if (g_zlk_polymul_paths.rows) return "rows";  // jobs may multiply their pairs in parallel again
+    if (g_zlk_polymul_paths.small) return "small";
+    return g_zlk_polymul_paths.seq ? "seq" : "none";
+  }
+};
+
+TEST_F(PolyMul, CancellingDegree) {
+  for (int par = 0; par <= 1; ++par) {
+    coef a = make(X({{0, 1}, {1, 1}})), b = make(X({{0, 1}, {1, -1}}));
+    coef r = mul(a, b, par);
+    EXPECT_EQ(terms(r), X({{0, 1}, {2, -1}}));
+    EXPECT_EQ(coef2poly(r).getlen(), 2);
+    EXPECT_EQ(normal(r), "");
+    annulcoef(&r), annulcoef(&a), annulcoef(&b);
+  }
+}
+
+// With x truncated at 3 the degree-4 pair is never formed, on every kernel.
+TEST_F(PolyMul, TruncatedOnEveryKernel) {
+  troncature g;
+  cretronc_adr(&g, 3, x);
+  ctx.setTronc(&g);
+  coef a = make(X({{0, 1}, {1, 1}, {2, 1}})), b = make(X({{1, 1}, {2, 1}}));
+  coef r = mul(a, b, 0);
+  EXPECT_EQ(terms(r), X({{1, 1}, {2, 2}, {3, 2}}));
+  annulcoef(&r);
+  t_terms got;
+  EXPECT_EQ(path(a, b, &got), "small");
+  EXPECT_EQ(got, X({{1, 1}, {2, 2}, {3, 2}}));
+  annulcoef(&a), annulcoef(&b);
+  ctx.setTronc(nullptr);
+  deltronc(&g);
+}
+
+// Random operands in x and y, x with negative degrees: all kernels agree with
+// the schoolbook product, truncated or not; 40x50 pairs take the small
+// kernel, 41x50 the row kernel.
+TEST_F(PolyMul, KernelsAgreeWithSchoolbook) {
+  std::mt19937 g(3);
+  troncature* T = static_cast<troncature*>(malloc(sizeof(troncature)));
+  cretronc_adr(T, 12, y);
+  addcell(T, x);
+  struct {
+    int n, m;
+    bool trunc;
+    const char* path;
+  } cases[] = {{40, 50, false, "small"}, {41, 50, false, "rows"}, {40, 50, true, "small"}, {41, 50, true, "rows"}};
+  for (auto& k : cases) {
+    // n and m distinct degrees of x in -6.., each with a few y terms
+    auto operand = [&](int n) {
+      t_terms m;
+      std::vector<int> ds;
+      for (int d = -6; (int)ds.size() < n; ++d)
+        if (g() % 3) ds.push_back(d);
+      for (int d : ds)
+        for (int j = 0; j < 3; ++j) m[{d, (int)(g() % 5), 0, 0, 0}] = (double)(1 + g() % 7);
+      return m;
+    };
+    t_terms ma = operand(k.n), mb = operand(k.m);
+    coef a = make(ma), b = make(mb);
+    ASSERT_EQ(coef2poly(a).getlen(), k.n);
+    if (k.trunc) ctx.setTronc(T);
+    t_terms want = k.trunc ? product(ma, mb, {0, 1}, 12) : product(ma, mb);
+    coef r = mul(a, b, 0);
+    EXPECT_EQ(terms(r), want) << k.n << k.trunc;
+    EXPECT_EQ(normal(r), "");
+    t_terms got;
+    EXPECT_EQ(path(a, b, &got), k.path);
+    EXPECT_EQ(got, want) << k.n << k.trunc;
+    ctx.setTronc(nullptr);
+    annulcoef(&r), annulcoef(&a), annulcoef(&b);
+  }
+  annultronc(T);
+}
+
+// Accumulation into a number keeps it in the degree-0 term; into a polynomial
+// in an outer variable the product lands in its degree-0 coefficient.
+TEST_F(PolyMul, AccumulateIntoDestinations) {
+  t_terms ma = {{{0, 1, 0, 0, 0}, 2}, {{0, 2, 0, 0, 0}, 1}}, mb = {{{0, 1, 0, 0, 0}, -1}, {{0, 0, 0, 0, 0}, 3}};
+  t_terms mab = product(ma, mb);
+  struct {
+    t_terms dest;
+  } cases[] = {{{{{0, 0, 0, 0, 0}, 7}}}, {{{{2, 0, 0, 0, 0}, 1}, {{0, 0, 0, 0, 0}, 1}}}, {{}}, {{{{0, 0, 1, 0, 0}, 5}}}};
+  for (int par = 0; par <= 1; ++par)
+    for (auto& k : cases) {
+      coef d = make(k.dest), a = make(ma), b = make(mb);
+      fmaccnotr_polypoly(&ctx, &d, a, 0, b, 0, par);
+      t_terms want = k.dest;
+      for (auto& [e, v] : mab) want[e] += v;
+      for (auto it = want.begin(); it != want.end();) it = it->second == 0 ? want.erase(it) : std::next(it);
+      EXPECT_EQ(terms(d), want);
+      EXPECT_EQ(normal(d), "");
+      annulcoef(&d);
+    }
+}
+
+// Products in different variables go through the constant kernels.
+TEST_F(PolyMul, IndependentFactors) {
+  t_terms ma = {{{1, 0, 0, 0, 0}, 2}, {{3, 0, 0, 0, 0}, 1}}, mb = {{{0, 0, 1, 0, 0}, -1}, {{0, 0, 2, 0, 0}, 3}};
+  for (int par = 0; par <= 1; ++par) {
+    coef a = make(ma), b = make(mb);
+    coef r = mul(b, a, par);
+    EXPECT_EQ(terms(r), product(ma, mb));
+    EXPECT_EQ(normal(r), "");
+    annulcoef(&r), annulcoef(&a), annulcoef(&b);
+  }
+}
+
+uint64_t binom(int n, int k) {
+  uint64_t r = 1;
+  for (int i = 1; i <= k; ++i) r = r * (n - k + i) / i;
+  return r;
+}
+
+// Parallel only above 1,500,000 pairs when both term counts are known, always
+// when one is unknown; both paths give the exact product.
+TEST_F(PolyMul, ThresholdAndExactness) {
+  struct {
+    int n;
+    bool counted;
+    const char* path;
+  } cases[] = {{10, true, "seq"}, {12, true, "small"}, {10, false, "small"}};
+  for (auto& k : cases) {
+    coef p = power_sum(k.n);
+    if (k.counted) coef2poly(p).settotalterm(coeffs_count(&p));
+    EXPECT_EQ(coeffs_count(&p), binom(k.n + 4, 4));
+    t_terms par, seq;
+    EXPECT_EQ(path(p, p, &par), k.path) << k.n;
+    coef r = mul(p, p, 0);
+    seq = terms(r);
+    annulcoef(&r);
+    EXPECT_EQ(par, seq);
+    const int M = 2 * k.n;
+    ASSERT_EQ(seq.size(), binom(M + 4, 4));
+    for (auto& [e, v] : seq) {
+      int rest = M;
+      uint64_t c = 1;
+      for (int i = 0; i < 4; ++i) c *= binom(rest, e[i]), rest -= e[i];
+      ASSERT_EQ(v, (double)c);
+    }
+    annulcoef(&p);
+  }
+}
+
+}  // namespace
