@@ -7,6 +7,7 @@
 #include "polynomials/mode.h"
 #include "runtime/cctx.h"
 #include "runtime/variable.h"
+#include "series/troncature.h"
 #include "standin.h"
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -330,14 +331,16 @@ TEST_F(CctxOrder, TruncationMarks) {
   EXPECT_TRUE(c.isTruncatedVariable(&y));
   c.setTronc(nullptr);  // nothing to remove: marks untouched
   EXPECT_TRUE(c.isTruncatedVariable(&y));
-  auto* t = reinterpret_cast<troncature*>(&x);  // opaque to the context
-  c.setTronc(t);
+  troncature g;
+  cretronc_adr(&g, 3, &x);
+  c.setTronc(&g);
   EXPECT_FALSE(c.couldbedistribute());
   EXPECT_NE(c.getTroncwork(), nullptr);
   c.setTronc(nullptr);
   EXPECT_EQ(c.getTroncwork(), nullptr);
   EXPECT_FALSE(c.isTruncatedVariable(&y));
   EXPECT_TRUE(c.couldbedistribute());
+  deltronc(&g);
 }
 
 }  // namespace

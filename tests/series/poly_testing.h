@@ -16,6 +16,17 @@
 #include "runtime/cctx.h"
 #include "runtime/variable.h"
 #include "series/polyarith.h"
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+// The kind-1 record and the mode, whose table lives as long as the process.
+inline void poly_test_registermode() {
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan::ScopedDisabler keep;
+#endif
+  coefpoly_vtable_init();
+}
 
 inline void poly_test_tables() {
   static bool done = [] {
@@ -24,7 +35,7 @@ inline void poly_test_tables() {
       coefzero_vtable_init();
     }
     coefdbl_vtable_init();
-    coefpoly_vtable_init();
+    poly_test_registermode();
     return true;
   }();
   (void)done;

@@ -128,7 +128,7 @@ TEST_F(Polynome, MonomialOneAndReverse) {
 
 TEST_F(Polynome, RepresentationMode) {
   EXPECT_EQ(ctx.getMode(), 2);
-  coefpoly_vtable_init();
+  poly_test_registermode();
   ASSERT_TRUE(ctx.isValidMode(2));
   t_mode* m = ctx.getpMode();
   EXPECT_STREQ(m->getName(), "POLY");
