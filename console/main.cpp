@@ -1,9 +1,13 @@
 // The console program: starts the kernel on the terminal's streams and runs one
 // script file, or the read-eval loop until end of input.
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_path.h"
 #include "runtime/zlk_startup.h"
 
 int main(int argc, char** argv) {
+  // ZELKDIR when set, else the directory of the running executable (null program
+  // path), never the working directory.
+  zlk_findzelkdir(nullptr);
   inizelk();
   if (argc > 1) {
     zlk_include(argv[1]);

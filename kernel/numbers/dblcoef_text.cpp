@@ -152,7 +152,7 @@ void preparefmt(t_userfmt& u, const char* fmt, double x) {
   const char* rest;
   u.fmt = fmt;
   if (fmt[0] != '%') {
-    zlk_runerror(529, "?");
+    zlk_runerror(529, '?');
     return;
   }
   msgfmt_extractfmt(fmt, flags, width, prec, letter, rest);

@@ -17,6 +17,15 @@ static_assert(sizeof(std::atomic<int>) == sizeof(int32_t));
 inline int zlk_errorflag() { return Erreur_Execution.load(std::memory_order_relaxed); }
 inline void zlk_seterrorflag(int v) { Erreur_Execution.store(v, std::memory_order_relaxed); }
 
+// Hook setters store a callback only together with this value, known to the kernel
+// and to its trusted callers (front end, SCSCP server).
+constexpr int ZLK_HOOK_GUARD = 0x7A6C6B21;
+
+// Argument types of the fatal errors raised across the kernel:
+//   375 (int, -1 or the size asked), 436 (size_t requested bytes, const char* check
+//   name: "SYSCHECKMALLOC" or "SYSCHECKMALLOCSIZE"), 431 (const char*, empty),
+//   10042 and 10043 (const char* path; printed without the catalogues).
+
 extern "C" {
 typedef void (*t_hook_fatalerror)(const char*, int, int, int, int, int);
 typedef void (*t_hook_iceerror)(const char*, int, int, int, int, int, int, const char*);

@@ -83,9 +83,9 @@ TEST(DblText, DisplayStylesPlainTexMathml) {
 TEST(DblTextDeathTest, UnknownStyleIsInternalError1028) {
   for (int style : {0, 10, -1}) {
     char buf[100];
-    EXPECT_DEATH(sortie_fact_std(style, buf, sizeof buf, 1.0), "1028");
-    EXPECT_DEATH(sortie_fact_tex(style, stdout, 1.0), "1028");
-    EXPECT_DEATH(sortie_fact_ml(style, stdout, 1.0), "1028");
+    EXPECT_DEATH(sortie_fact_std(style, buf, sizeof buf, 1.0), "Valeur de affc sans signification");
+    EXPECT_DEATH(sortie_fact_tex(style, stdout, 1.0), "Valeur de affc sans signification");
+    EXPECT_DEATH(sortie_fact_ml(style, stdout, 1.0), "Valeur de affc sans signification");
   }
 }
 
@@ -159,7 +159,7 @@ TEST(DblText, UnsupportedConversionIsError529) {
     char* s = dblcoef_export_strfmt(fmt, 1.0);
     EXPECT_EQ(s, nullptr) << fmt;
     EXPECT_EQ(zlk_errorflag(), 1) << fmt;
-    EXPECT_NE(e.get().find("529"), std::string::npos) << fmt;
+    EXPECT_NE(e.get().find("invalide dans le format"), std::string::npos) << fmt;
     ErrorText e2;
     EXPECT_EQ(written([&](FILE* f) { EXPECT_EQ(dblcoef_export_msgfmt(1.0, f, fmt), 0); }), "");
     EXPECT_EQ(zlk_errorflag(), 1);

@@ -4,7 +4,9 @@
 # Optional companions beside the script:
 #   <name>.env     extra VAR=value lines for the environment (LANG=en, LOGNAME=ana ...)
 #   <name>.setup   bash snippet run in the working directory first; $ZELK_BUILD is the
-#                  build tree, $ZELKDIR may be exported to point at a staged copy
+#                  build tree; writing a directory into .zelkdir runs zelk with that
+#                  ZELKDIR (a staged copy), and the directory is shown as <ZELKDIR>
+#                  in the output
 #   <name>.status  the expected exit status (default 0)
 #   <name>.args    "none" runs zelk with no argument, the script fed on standard input
 set -u
@@ -28,6 +30,10 @@ if [[ -f "$base.args" && "$(cat "$base.args")" == none ]]; then
   env -i "${envs[@]}" "$zelk" < "$(basename "$script")" > "$home.actual" 2>&1; status=$?
 else
   env -i "${envs[@]}" "$zelk" "$(basename "$script")" > "$home.actual" 2>&1 < /dev/null; status=$?
+fi
+if [[ -f "$work/.zelkdir" ]]; then
+  esc=$(sed 's/[][\.*^$/]/\\&/g' "$work/.zelkdir")
+  sed -i "s/$esc/<ZELKDIR>/g" "$home.actual"
 fi
 want_status=0; [[ -f "$base.status" ]] && want_status=$(cat "$base.status")
 rc=0

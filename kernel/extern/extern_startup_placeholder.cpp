@@ -1,0 +1,8 @@
+// Placeholder start-up entries of the outside C libraries until they land.
+#include "runtime/zlk_placeholder.h"
+#include "runtime/zlk_startup_calls.h"
+
+ZLK_PLACEHOLDER void idopac_vtableinit() {}
+ZLK_PLACEHOLDER void idstruct_vtableinit() {}
+ZLK_PLACEHOLDER void zlk_externfunc_init() {}
+ZLK_PLACEHOLDER void zlk_externfunc_reset() {}

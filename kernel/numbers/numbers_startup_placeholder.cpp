@@ -1,0 +1,23 @@
+// Placeholder start-up entries of the number kinds until they land.
+#include "runtime/zlk_placeholder.h"
+#include "runtime/zlk_startup_calls.h"
+
+ZLK_PLACEHOLDER void coefdbl_vtable_init() {}
+ZLK_PLACEHOLDER void coefzdbl_vtable_init() {}
+ZLK_PLACEHOLDER void coefrat_vtable_init() {}
+ZLK_PLACEHOLDER void coefzrat_vtable_init() {}
+ZLK_PLACEHOLDER void coefquad_vtable_init() {}
+ZLK_PLACEHOLDER void coefzquad_vtable_init() {}
+ZLK_PLACEHOLDER void coefintdbl_vtable_init() {}
+ZLK_PLACEHOLDER void coefzintdbl_vtable_init() {}
+ZLK_PLACEHOLDER void coefintquad_vtable_init() {}
+ZLK_PLACEHOLDER void coefzintquad_vtable_init() {}
+ZLK_PLACEHOLDER void coefintmp_vtable_init() {}
+ZLK_PLACEHOLDER void coefzintmp_vtable_init() {}
+ZLK_PLACEHOLDER void coefratmp_vtable_init() {}
+ZLK_PLACEHOLDER void coefzratmp_vtable_init() {}
+ZLK_PLACEHOLDER void coeffpmp_vtable_init() {}
+ZLK_PLACEHOLDER void coefzfpmp_vtable_init() {}
+ZLK_PLACEHOLDER void zlk_random_init() {}
+ZLK_PLACEHOLDER void rat_init() {}
+ZLK_PLACEHOLDER void modenum_init(t_cctx*) {}

@@ -1,0 +1,18 @@
+// Placeholder start-up entries of numerical vectors, arrays and integrators until
+// they land.
+#include "runtime/zlk_placeholder.h"
+#include "runtime/zlk_startup_calls.h"
+
+ZLK_PLACEHOLDER void tabser_vtable_init() {}
+ZLK_PLACEHOLDER void tabvar_vtable_init() {}
+ZLK_PLACEHOLDER void vecnum_vtable_init() {}
+ZLK_PLACEHOLDER void vecnumfpmp_vtable_init() {}
+ZLK_PLACEHOLDER void vecnumzfpmp_vtable_init() {}
+ZLK_PLACEHOLDER void vecnumintdbl_vtable_init() {}
+ZLK_PLACEHOLDER void vecnumintmp_vtable_init() {}
+ZLK_PLACEHOLDER void vecnumzintmp_vtable_init() {}
+ZLK_PLACEHOLDER void vecnumratmp_vtable_init() {}
+ZLK_PLACEHOLDER void vecnumzratmp_vtable_init() {}
+ZLK_PLACEHOLDER void zlk_integnumfcn_init() {}
+ZLK_PLACEHOLDER void zlk_ellip_init() {}
+ZLK_PLACEHOLDER void CleanEllip(t_cctx*) {}

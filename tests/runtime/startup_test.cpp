@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "runtime/zlk_startup.h"
+
+namespace {
+
+std::string tempdir() {
+  char name[] = "/tmp/zlkstartXXXXXX";
+  return mkdtemp(name);
+}
+
+void touch(const std::string& path) {
+  FILE* f = fopen(path.c_str(), "w");
+  if (f) fclose(f);
+}
+
+// A directory of 515 characters: its "/.zelk" has 521, one more than a path buffer
+// holds, and the name cut to the buffer, "/.zel", is a file too.
+std::string longhome(const std::string& base) {
+  std::string dir = base;
+  while (dir.size() < 515) {
+    size_t len = std::min<size_t>(200, 515 - dir.size() - 1);
+    dir += "/" + std::string(len, 'h');
+    mkdir(dir.c_str(), 0700);
+  }
+  touch(dir + "/.zelk");
+  touch(dir + "/.zel");
+  return dir;
+}
+
+}  // namespace
+
+// Start-up prints the banner in mode 0 (with the user's name when LOGNAME is set)
+// and the help hint in every mode. Run in a child: start-up is once per process.
+TEST(StartupDeathTest, BannerAndHint) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string hint = "Taper 'help;' ou '\\?;' pour obtenir de l'aide\n\n";
+  struct Case {
+    int mode;
+    const char* logname;
+    std::string want;
+  } cases[] = {
+      {0, "ana", "^\n              \\*\\*\\*\\* BIENVENUE SUR ZELK v1\\.4\\.62, ana \\*\\*\\*\\*\n\n" + hint + "$"},
+      {0, nullptr, "^\n              \\*\\*\\*\\* BIENVENUE SUR ZELK v1\\.4\\.62 \\*\\*\\*\\*\n\n" + hint + "$"},
+      {1, "ana", "^" + hint + "$"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EXIT(
+        {
+          if (c.logname)
+            setenv("LOGNAME", c.logname, 1);
+          else
+            unsetenv("LOGNAME");
+          setenv("OMP_THREAD_LIMIT", "999", 1);  // replaced by the processor count
+          fflush(stdout);
+          dup2(fileno(stderr), fileno(stdout));
+          zelk_init(c.mode, 0);
+          exit(std::to_string(g_cpu) == getenv("OMP_THREAD_LIMIT") ? 0 : 2);
+        },
+        testing::ExitedWithCode(0), c.want);
+  }
+}
+
+// A start-file name that does not fit in a path buffer is skipped, never cut.
+TEST(StartupDeathTest, StartFileNamesThatDoNotFitAreSkipped) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string base = tempdir();
+  const std::string home = longhome(base);
+  const std::string shorthome = tempdir();
+  touch(shorthome + "/.zelk");
+  const std::string cwd = tempdir();
+  struct Case {
+    std::string home;
+    int ran;
+  } cases[] = {{shorthome, 1}, {home, 0}};
+  for (const Case& c : cases) {
+    EXPECT_EXIT(
+        {
+          if (chdir(cwd.c_str()) != 0) exit(3);
+          setenv("HOME", c.home.c_str(), 1);
+          exit(loadstartfile(nullptr));
+        },
+        testing::ExitedWithCode(c.ran), "")
+        << c.home.size();
+  }
+  std::string cmd = "rm -rf '" + base + "' '" + shorthome + "' '" + cwd + "'";
+  EXPECT_EQ(system(cmd.c_str()), 0);
+}
