@@ -38,7 +38,8 @@ std::string longhome(const std::string& base) {
 }  // namespace
 
 // Start-up prints the banner in mode 0 (with the user's name when LOGNAME is set)
-// and the help hint in every mode. Run in a child: start-up is once per process.
+// and the help hint in every mode, replaces OMP_THREAD_LIMIT and creates the history
+// file. Run in a child: start-up is once per process.
 TEST(StartupDeathTest, BannerAndHint) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const std::string hint = "Taper 'help;' ou '\\?;' pour obtenir de l'aide\n\n";
@@ -54,6 +55,9 @@ TEST(StartupDeathTest, BannerAndHint) {
   for (const Case& c : cases) {
     EXPECT_EXIT(
         {
+          const std::string home = tempdir();  // start-up opens the history file there
+          setenv("HOME", home.c_str(), 1);
+          unsetenv("XDG_DATA_HOME");
           if (c.logname)
             setenv("LOGNAME", c.logname, 1);
           else
@@ -62,7 +66,9 @@ TEST(StartupDeathTest, BannerAndHint) {
           fflush(stdout);
           dup2(fileno(stderr), fileno(stdout));
           zelk_init(c.mode, 0);
-          exit(std::to_string(g_cpu) == getenv("OMP_THREAD_LIMIT") ? 0 : 2);
+          const bool history = remove((home + "/history.zelk").c_str()) == 0;
+          rmdir(home.c_str());
+          exit(!history ? 3 : std::to_string(g_cpu) == getenv("OMP_THREAD_LIMIT") ? 0 : 2);
         },
         testing::ExitedWithCode(0), c.want);
   }
