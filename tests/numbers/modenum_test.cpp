@@ -83,10 +83,10 @@ TEST(Modenum, OnePerModeMadeAtStartUp) {
 
 TEST(ModenumDeathTest, ValuesOutsideTheEnumerationAreInternalErrors) {
   ModeGuard g;
-  EXPECT_DEATH(modenum_set((t_eModeNum)7), "1042");
-  EXPECT_DEATH(modenum_getcoefflag((t_eModeNum)8), "1042");
+  EXPECT_DEATH(modenum_set((t_eModeNum)7), "Mode numerique non gere");
+  EXPECT_DEATH(modenum_getcoefflag((t_eModeNum)8), "Mode numerique non gere");
   t_cctx::getLocalCctx()->setModenum(NUMINTMOD);
-  EXPECT_DEATH(display_std(), "1042");
+  EXPECT_DEATH(display_std(), "Mode numerique non gere");
 }
 
 }  // namespace
