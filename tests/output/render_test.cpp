@@ -213,8 +213,8 @@ TEST(Render, FormattedWrite) {
 
 TEST(RenderDeathTest, MalformedConversionEndsWithInternalError) {
   for (int kind : {ML, HTML}) {
-    EXPECT_DEATH(run(kind, [](t_render& r) { return r.Vformat("a %q"); }), "1017.*t_renderml::format");
-    EXPECT_DEATH(run(kind, [](t_render& r) { return r.Vformat("a %"); }), "1017");
+    EXPECT_DEATH(run(kind, [](t_render& r) { return r.Vformat("a %q"); }), "t_renderml::format.*Valeur impossible de flag \\(113\\)");
+    EXPECT_DEATH(run(kind, [](t_render& r) { return r.Vformat("a %"); }), "Valeur impossible de flag \\(0\\)");
   }
 }
 
