@@ -12,6 +12,7 @@
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_language.h"
 #include "runtime/zlk_state.h"
+#include "runtime/zlk_thread.h"
 
 namespace {
 
@@ -231,6 +232,19 @@ TEST(ErrorDeathTest, InternalAndFatalErrorsEndTheProcess) {
   EXPECT_EXIT(zlk_fatalerror(436, size_t(64), "SYSCHECKMALLOC"), testing::ExitedWithCode(1),
               "Arret immediat de ZELK.\nInformations systeme : memoire insuffisante pour allouer 64 octets "
               "\\(SYSCHECKMALLOC\\).");
+  // On the master thread the farewell line follows, and the process ends through
+  // exit, so the exit handlers run (abort would not reach the stop-signal thread).
+  EXPECT_EXIT(
+      {
+        zlk_threadinit();
+        atexit([] { fputs("exit handler ran\n", stderr); });
+        fflush(stdout);
+        dup2(fileno(stderr), fileno(stdout));
+        zlk_fatalerror(375, -1);
+      },
+      testing::ExitedWithCode(1),
+      "Informations systeme : taille trop grande \\(-1\\).\n.*\n\tSi vous avez apprecie, vous y reviendrez\\.\\.\\.\n\n"
+      "exit handler ran\n$");
   // 10042 writes both languages on standard output, without the catalogues.
   EXPECT_EXIT(
       {

@@ -4,9 +4,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <string>
 
+#include "parallel/velta.h"
+#include "runtime/cctx.h"
 #include "runtime/zlk_startup.h"
 
 namespace {
@@ -65,7 +68,14 @@ TEST(StartupDeathTest, BannerAndHint) {
           setenv("OMP_THREAD_LIMIT", "999", 1);  // replaced by the processor count
           fflush(stdout);
           dup2(fileno(stderr), fileno(stdout));
-          zelk_init(c.mode, 0);
+          t_cctx* global = zelk_init(c.mode, 0);
+          // The global context is current on every scheduler worker.
+          std::atomic<int> others{0};
+          auto check = [&] {
+            if (t_cctx::getLocalCctx() != global) ++others;
+          };
+          VELTA_executeonallnodes(check);
+          if (others != 0 || global == nullptr) exit(4);
           const bool history = remove((home + "/history.zelk").c_str()) == 0;
           rmdir(home.c_str());
           exit(!history ? 3 : std::to_string(g_cpu) == getenv("OMP_THREAD_LIMIT") ? 0 : 2);
