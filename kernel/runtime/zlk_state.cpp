@@ -59,7 +59,8 @@ const char* zlk_get_Language() { return g_szLanguage; }
 const char* zlk_get_Version() { return g_VERSION; }
 int zlk_get_gcpu() { return g_cpu; }
 int zlk_get_lenbuftab() { return g_lenbuftab; }
-size_t zlk_get_BHSize(signed char kind) { return g_BHSize[static_cast<unsigned char>(kind) & 127]; }
+size_t zlk_get_BHSize(signed char kind) { return kind < 0 ? SIZE_MAX : g_BHSize[kind]; }
+const char* zlk_get_chemin_history(t_cctx* cctx) { return cctx ? cctx->get_chemin_history() : ""; }
 
 char* strtourl(const char* text) {
   size_t len = strlen(text);

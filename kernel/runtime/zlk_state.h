@@ -35,6 +35,8 @@ const char* zlk_get_Version();
 int zlk_get_gcpu();
 int zlk_get_lenbuftab();
 size_t zlk_get_BHSize(signed char kind);
+// The context's history directory; empty for a null context.
+const char* zlk_get_chemin_history(t_cctx* cctx);
 }
 
 // New text (caller frees) with every blank replaced by "%20".

@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "language/runpile.h"
 #include "parallel/velta.h"
 #include "runtime/cctx.h"
+#include "runtime/zlk_error.h"
 #include "runtime/zlk_startup.h"
 
 namespace {
@@ -108,4 +110,46 @@ TEST(StartupDeathTest, StartFileNamesThatDoNotFitAreSkipped) {
   }
   std::string cmd = "rm -rf '" + base + "' '" + shorthome + "' '" + cwd + "'";
   EXPECT_EQ(system(cmd.c_str()), 0);
+}
+
+// A reset is refused while a loop or a procedure runs; the error says so.
+TEST(Startup, ResetRefusedInsideLoopsAndProcedures) {
+  struct Case {
+    erunpile kind;
+    const char* stackline;
+  } cases[] = {{erunpile_macro, "\tdans la procedure p\n"},
+               {erunpile_macrostl, "\tdans la procedure p\n"},
+               {erunpile_for, "\tdans une boucle for\n"},
+               {erunpile_while, "\tdans une boucle while\n"}};
+  for (const Case& c : cases) {
+    t_cctx ctx;
+    t_cctx::setLocalCctx(&ctx);
+    elt_runpile* console = tree_run_setpile(&ctx, erunpile_console, nullptr, nullptr, nullptr);
+    elt_runpile* inner = tree_run_setpile(&ctx, c.kind, "p", nullptr, nullptr);
+    elt_runpile* scope = tree_run_setpile(&ctx, erunpile_eval, nullptr, nullptr, nullptr);
+    zlk_seterrorflag(0);
+    testing::internal::CaptureStderr();
+    zlk_reset();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              std::string("ZELK[ -1 ] : reset est impossible dans une boucle ou une procedure\n") + c.stackline)
+        << c.kind;
+    EXPECT_EQ(zlk_errorflag(), 1);
+    tree_run_removepile(&ctx, scope);
+    tree_run_removepile(&ctx, inner);
+    tree_run_removepile(&ctx, console);
+    t_cctx::setLocalCctx(nullptr);
+  }
+  zlk_seterrorflag(0);
+}
+
+TEST(Startup, OpenReportsTheFileAndTheSystemError) {
+  zlk_seterrorflag(0);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(zlk_open("/nonexistent/dir/f.txt", "r"), nullptr);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "ZELK[ 1 ] : impossible d'ouvrir le fichier '/nonexistent/dir/f.txt' : No such file or directory\n");
+  zlk_seterrorflag(0);
+  FILE* f = zlk_open(ZELK_SOURCE_DIR "/README.md", "r");
+  EXPECT_NE(f, nullptr);
+  zlk_close(f);
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <thread>
 
+#include "output/render.h"
+#include "runtime/cctx.h"
 #include "runtime/zlk_language.h"
 #include "runtime/zlk_startup.h"
 #include "runtime/zlk_state.h"
@@ -120,4 +122,21 @@ TEST(Language, MessageRing) {
   // A default longer than a slot is cut, not written past it.
   std::string big(3000, 'x');
   EXPECT_EQ(strlen(zlk_getlanguage_catgets(cat, 2, 99999, big.c_str())), 1023u);
+}
+
+TEST(State, RendererChoice) {
+  struct Case {
+    int setting, kind;
+  } cases[] = {{0, 0}, {1, 0}, {2, 2}, {3, 1}, {4, 4}, {7, 0}, {-1, 0}};
+  t_cctx ctx;
+  for (const Case& c : cases) {
+    zlk_setrender(&ctx, c.setting);
+    ASSERT_NE(ctx.getRender(), nullptr);
+    EXPECT_EQ(ctx.getRender()->getkind(), c.kind) << c.setting;
+  }
+  t_cctx::setLocalCctx(&ctx);
+  zlk_setrender(nullptr, 2);  // null: the current context
+  EXPECT_EQ(ctx.getRender()->getkind(), 2);
+  t_cctx::setLocalCctx(nullptr);
+  EXPECT_STREQ(zlk_get_chemin_history(nullptr), "");
 }
