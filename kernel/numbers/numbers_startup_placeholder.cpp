@@ -2,7 +2,6 @@
 #include "runtime/zlk_placeholder.h"
 #include "runtime/zlk_startup_calls.h"
 
-ZLK_PLACEHOLDER void coefdbl_vtable_init() {}
 ZLK_PLACEHOLDER void coefzdbl_vtable_init() {}
 ZLK_PLACEHOLDER void coefrat_vtable_init() {}
 ZLK_PLACEHOLDER void coefzrat_vtable_init() {}
@@ -20,4 +19,3 @@ ZLK_PLACEHOLDER void coeffpmp_vtable_init() {}
 ZLK_PLACEHOLDER void coefzfpmp_vtable_init() {}
 ZLK_PLACEHOLDER void zlk_random_init() {}
 ZLK_PLACEHOLDER void rat_init() {}
-ZLK_PLACEHOLDER void modenum_init(t_cctx*) {}

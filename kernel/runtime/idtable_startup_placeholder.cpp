@@ -1,11 +1,7 @@
-// Placeholder start-up entries of the identifier type table and the kernel's
-// value classes until they land.
+// Placeholder start-up entries of the kernel's value classes until they land.
 #include "runtime/zlk_placeholder.h"
 #include "runtime/zlk_startup_calls.h"
 
-ZLK_PLACEHOLDER void id_vtable_init() {}
-ZLK_PLACEHOLDER void zlk_id_vtable_memorize_nbflag() {}
-ZLK_PLACEHOLDER void zlk_id_vtable_reset() {}
 ZLK_PLACEHOLDER void emptyid_vtable_init() {}
 ZLK_PLACEHOLDER void chaine_vtable_init() {}
 ZLK_PLACEHOLDER void filename_vtable_init() {}

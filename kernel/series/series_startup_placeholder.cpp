@@ -3,13 +3,11 @@
 #include "runtime/zlk_placeholder.h"
 #include "runtime/zlk_startup_calls.h"
 
-ZLK_PLACEHOLDER void coefpoly_vtable_init() {}
 ZLK_PLACEHOLDER void coefpolp_vtable_init() {}
 ZLK_PLACEHOLDER void troncid_vtable_init() {}
 ZLK_PLACEHOLDER void trmonid_vtable_init() {}
 ZLK_PLACEHOLDER void serie_vtable_init() {}
 ZLK_PLACEHOLDER void constante_vtable_init() {}
-ZLK_PLACEHOLDER void usetronc(t_cctx*, troncature*) {}
 ZLK_PLACEHOLDER void coefdiv_vtable_init() {}
 ZLK_PLACEHOLDER void cdiv_simplifyinit() {}
 ZLK_PLACEHOLDER void cdiv_simplifyreset() {}
