@@ -7,6 +7,7 @@
 
 #include "output/render.h"
 #include "runtime/cctx.h"
+#include "runtime/zlk_error.h"
 #include "runtime/zlk_language.h"
 #include "runtime/zlk_startup.h"
 #include "runtime/zlk_state.h"
@@ -72,7 +73,11 @@ TEST(State, SettingLimits) {
 TEST(Language, Choice) {
   ASSERT_EQ(set_language("fr", 1), 1);
   EXPECT_EQ(zlk_getlanguageext(), nullptr);
-  EXPECT_EQ(set_language("EN", 1), 0);  // case counts for a change
+  zlk_seterrorflag(0);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(set_language("EN", 0), 0);  // case counts for a change
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "ZELK[ 1 ] : la langue 'EN' n'est pas disponible\n");
+  zlk_seterrorflag(0);
   EXPECT_STREQ(zlk_get_Language(), "fr");
   EXPECT_EQ(set_language("en", 1), 1);
   EXPECT_EQ(set_language("EN", 1), 1);  // same language ignoring case: nothing changes
