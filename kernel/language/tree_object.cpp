@@ -19,12 +19,6 @@ int tree_object_export_openmath(t_cctx* cctx, SCSCP_stFileclient** stream, const
   return obj->Vexport_openmath(cctx, stream);
 }
 
-// Values are rebuilt through the identifier type table, which is not there yet:
-// until it is, an object item cannot be received.
-t_idcommon* tree_object_import_openmath(t_cctx*, int, SCSCP_stFileclient**, SCSCP_omnode_t*&) {
-  return nullptr;
-}
-
 t_tree_stmt* tree_stmt_copy(const t_tree_stmt* stmt) {
   return stmt ? static_cast<t_tree_stmt*>(stmt->Vcopy()) : nullptr;
 }

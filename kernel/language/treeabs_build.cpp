@@ -217,3 +217,12 @@ treeabs* tree_assign_new(t_tree_loc loc, treeabs* value) {
   treeabs* name = tree_operandeadr_new(tree_symbole_new(loc, fresh_name("TempOID%d", s_countref_assign)));
   return block(loc, et_affect, name, value);
 }
+
+// The name is also recorded as an object of the SCSCP session, which keeps it alive
+// for the session.
+treeabs* tree_assignsession_new(t_tree_loc loc, treeabs* value) {
+  char* text = fresh_name("TempSessionOID%d", s_countref_session);
+  if (t_cctx* cctx = t_cctx::getLocalCctx()) cctx->addSessionObject(text);
+  treeabs* name = tree_operandeadr_new(tree_symbole_new(loc, text));
+  return block(loc, et_affect, name, value);
+}

@@ -379,7 +379,7 @@ liste_instruction:
       }
       treeabs* l = $1;
       if (treeabs* c = treeyylex_get_commentaire(parse)) l = tree_newlist(@$, l, c, nullptr);
-      l = tree_newlist(@$, l, gnode(@2, et_cmd, {T($2)}), nullptr);
+      l = tree_newlist(@$, l, gnode(@2, et_cmd, T($2)), nullptr);
       $$ = l;
       if (parse->stream && parse->blockdepth == 0) {
         // console: one top-level statement per call
@@ -392,11 +392,11 @@ liste_instruction:
 
 instruction:
     instruction_valeur ';' {
-      if ($1) $$ = gnode(@1, et_display, {T($1)});
+      if ($1) $$ = gnode(@1, et_display, T($1));
       else $$ = nullptr, @$ = @2;
     }
   | instruction_valeur '$' {
-      if ($1) $$ = gnode(@1, et_lpara_cmd_int, {T($1)});
+      if ($1) $$ = gnode(@1, et_lpara_cmd_int, T($1));
       else $$ = nullptr, @$ = @2;
     }
   | commande ';' { $$ = $1; }
@@ -406,18 +406,18 @@ instruction:
   | element_maple { $$ = $1; }
   | element_mathematica { $$ = $1; }
   | "quit" { $$ = tree_quit_new(@1); }
-  | destination '=' session_maple { $$ = gnode(@$, et_affect, {T($1), T($3)}); }
-  | destination '=' session_mathematica { $$ = gnode(@$, et_affect, {T($1), T($3)}); }
+  | destination '=' session_maple { $$ = gnode(@$, et_affect, T($1), T($3)); }
+  | destination '=' session_mathematica { $$ = gnode(@$, et_affect, T($1), T($3)); }
   ;
 
 instruction_valeur:
     instruction_courte { $$ = $1; }
   | identificateur { $$ = ID($1); }
-  | destination '=' valeur_expression { $$ = gnode(@$, et_affect, {T($1), T($3)}); }
-  | destination '=' valeur_tableau { $$ = gnode(@$, et_affect, {T($1), T($3)}); }
+  | destination '=' valeur_expression { $$ = gnode(@$, et_affect, T($1), T($3)); }
+  | destination '=' valeur_tableau { $$ = gnode(@$, et_affect, T($1), T($3)); }
   | valeur_expression { $$ = $1; }
   | destination ':' '=' creation_variable { $$ = tree_affectvar_new(@$, $1, $4); }
-  | destination '=' '(' paire_accolades ')' { $$ = gnode(@$, et_affect, {T($1), T(gtroncvar($4))}); }
+  | destination '=' '(' paire_accolades ')' { $$ = gnode(@$, et_affect, T($1), T(gtroncvar($4))); }
   ;
 
 valeur_expression:
@@ -441,23 +441,23 @@ debut_bloc:
 
 controle:
     "stop" { $$ = gnode0(@$, et_stop); }
-  | "if" '(' condition ')' "then" bloc partie_sinon { $$ = gnode(@$, et_ifthen, {T($3), T($6), T($7)}); }
-  | "while" '(' condition ')' "do" bloc { $$ = gnode(@$, et_whiledo, {T($3), T($6)}); }
+  | "if" '(' condition ')' "then" bloc partie_sinon { $$ = gnode(@$, et_ifthen, T($3), T($6), T($7)); }
+  | "while" '(' condition ')' "do" bloc { $$ = gnode(@$, et_whiledo, T($3), T($6)); }
   | "for" SYMBOLE '=' expression_reelle "to" expression_reelle "step" expression_reelle bloc {
-      $$ = gnode(@$, et_for, {S($2), T($4), T($6), T($8), T($9)});
+      $$ = gnode(@$, et_for, S($2), T($4), T($6), T($8), T($9));
     }
   | "for" SYMBOLE '=' expression_reelle "to" expression_reelle bloc {
-      $$ = gnode(@$, et_for, {S($2), T($4), T($6), TN, T($7)});
+      $$ = gnode(@$, et_for, S($2), T($4), T($6), TN, T($7));
     }
   | "switch" '(' expression ')' '{' liste_cas partie_defaut '}' {
-      $$ = gnode(@$, et_switch, {T($3), T($6), T($7)});
+      $$ = gnode(@$, et_switch, T($3), T($6), T($7));
     }
   ;
 
 partie_sinon:
     %empty { $$ = nullptr; }
   | "else" bloc { $$ = $2; }
-  | "else" "if" '(' condition ')' "then" bloc partie_sinon { $$ = gnode(@$, et_ifthen, {T($4), T($7), T($8)}); }
+  | "else" "if" '(' condition ')' "then" bloc partie_sinon { $$ = gnode(@$, et_ifthen, T($4), T($7), T($8)); }
   | "fi" { $$ = nullptr; }
   ;
 
@@ -468,14 +468,14 @@ partie_defaut:
   ;
 
 liste_cas:
-    cas { $$ = gappend(@$, et_casevalue_vector, nullptr, {$1}); }
-  | liste_cas cas { $$ = gappend(@$, et_casevalue_vector, $1, {$2}); }
+    cas { $$ = gappend(@$, et_casevalue_vector, nullptr, $1); }
+  | liste_cas cas { $$ = gappend(@$, et_casevalue_vector, $1, $2); }
   | liste_cas ';' { $$ = $1; }
   | liste_cas '$' { $$ = $1; }
   ;
 
 cas:
-    "case" liste_valeur ':' bloc { $$ = gnode(@$, et_case, {T($2), T($4)}); }
+    "case" liste_valeur ':' bloc { $$ = gnode(@$, et_case, T($2), T($4)); }
   ;
 
 commande:
@@ -485,161 +485,161 @@ commande:
   | aide { $$ = $1; }
   | commande_calcul { $$ = $1; }
   | declaration_struct { $$ = $1; }
-  | "include" fichier { $$ = gnode(@$, et_include, {T($2)}); }
-  | "macro" SYMBOLE bloc { $$ = gnode(@$, et_macro_declare, {S($2), TN, T($3), B(0), S(nullptr)}); }
+  | "include" fichier { $$ = gnode(@$, et_include, T($2)); }
+  | "macro" SYMBOLE bloc { $$ = gnode(@$, et_macro_declare, S($2), TN, T($3), B(0), S(nullptr)); }
   | "macro" SYMBOLE '[' parametres ']' bloc {
-      $$ = gnode(@$, et_macro_declare, {S($2), T($4), T($6), B(0), S(nullptr)});
+      $$ = gnode(@$, et_macro_declare, S($2), T($4), T($6), B(0), S(nullptr));
     }
-  | "private" "macro" SYMBOLE bloc { $$ = gnode(@$, et_macro_declare, {S($3), TN, T($4), B(1), S(nullptr)}); }
+  | "private" "macro" SYMBOLE bloc { $$ = gnode(@$, et_macro_declare, S($3), TN, T($4), B(1), S(nullptr)); }
   | "private" "macro" SYMBOLE '[' parametres ']' bloc {
-      $$ = gnode(@$, et_macro_declare, {S($3), T($5), T($7), B(1), S(nullptr)});
+      $$ = gnode(@$, et_macro_declare, S($3), T($5), T($7), B(1), S(nullptr));
     }
-  | "macro" NOMTYPE AT SYMBOLE bloc { $$ = gnode(@$, et_macro_declare, {S($4), TN, T($5), B(0), S($2)}); }
+  | "macro" NOMTYPE AT SYMBOLE bloc { $$ = gnode(@$, et_macro_declare, S($4), TN, T($5), B(0), S($2)); }
   | "macro" NOMTYPE AT SYMBOLE '[' parametres ']' bloc {
-      $$ = gnode(@$, et_macro_declare, {S($4), T($6), T($8), B(0), S($2)});
+      $$ = gnode(@$, et_macro_declare, S($4), T($6), T($8), B(0), S($2));
     }
   | "private" "macro" NOMTYPE AT SYMBOLE bloc {
-      $$ = gnode(@$, et_macro_declare, {S($5), TN, T($6), B(1), S($3)});
+      $$ = gnode(@$, et_macro_declare, S($5), TN, T($6), B(1), S($3));
     }
   | "private" "macro" NOMTYPE AT SYMBOLE '[' parametres ']' bloc {
-      $$ = gnode(@$, et_macro_declare, {S($5), T($7), T($9), B(1), S($3)});
+      $$ = gnode(@$, et_macro_declare, S($5), T($7), T($9), B(1), S($3));
     }
-  | "macro" SYMBOLE AT SYMBOLE bloc { $$ = gnode(@$, et_macro_declare, {S($4), TN, T($5), B(0), S($2)}); }
+  | "macro" SYMBOLE AT SYMBOLE bloc { $$ = gnode(@$, et_macro_declare, S($4), TN, T($5), B(0), S($2)); }
   | "macro" SYMBOLE AT SYMBOLE '[' parametres ']' bloc {
-      $$ = gnode(@$, et_macro_declare, {S($4), T($6), T($8), B(0), S($2)});
+      $$ = gnode(@$, et_macro_declare, S($4), T($6), T($8), B(0), S($2));
     }
   | "private" "macro" SYMBOLE AT SYMBOLE bloc {
-      $$ = gnode(@$, et_macro_declare, {S($5), TN, T($6), B(1), S($3)});
+      $$ = gnode(@$, et_macro_declare, S($5), TN, T($6), B(1), S($3));
     }
   | "private" "macro" SYMBOLE AT SYMBOLE '[' parametres ']' bloc {
-      $$ = gnode(@$, et_macro_declare, {S($5), T($7), T($9), B(1), S($3)});
+      $$ = gnode(@$, et_macro_declare, S($5), T($7), T($9), B(1), S($3));
     }
-  | "return" '(' expression ')' { $$ = glnode(@$, et_return, {T($3)}); }
-  | "return" expression { $$ = glnode(@$, et_return, {T($2)}); }
-  | "return" '(' liste_valeur ')' { $$ = glnode(@$, et_return, {T($3)}); }
-  | "affmac" nom_procedure { $$ = glnode(@$, et_affmac, {T($2)}); }
-  | "affmac" NOMTYPE AT SYMBOLE { $$ = gnode(@$, et_affmacstruct, {S($2), S($4)}); }
-  | "affmac" SYMBOLE AT SYMBOLE { $$ = gnode(@$, et_affmacstruct, {S($2), S($4)}); }
-  | "effmac" nom_procedure { $$ = glnode(@$, et_effmac, {T($2)}); }
+  | "return" '(' expression ')' { $$ = glnode(@$, et_return, T($3)); }
+  | "return" expression { $$ = glnode(@$, et_return, T($2)); }
+  | "return" '(' liste_valeur ')' { $$ = glnode(@$, et_return, T($3)); }
+  | "affmac" nom_procedure { $$ = glnode(@$, et_affmac, T($2)); }
+  | "affmac" NOMTYPE AT SYMBOLE { $$ = gnode(@$, et_affmacstruct, S($2), S($4)); }
+  | "affmac" SYMBOLE AT SYMBOLE { $$ = gnode(@$, et_affmacstruct, S($2), S($4)); }
+  | "effmac" nom_procedure { $$ = glnode(@$, et_effmac, T($2)); }
   | "effmacros" { $$ = gnode0(@$, et_macro_efface_tout); }
   | AT { $$ = gnode0(@$, et_macro_listall); }
   /* declarations */
-  | "delete" '(' liste_identificateur ')' { $$ = gnode(@$, et_delete, {T($3)}); }
-  | "dim" liste_declaration_tableau { $$ = gnode(@$, et_declare_tabnum, {T($2)}); }
-  | "dimvar" liste_declaration_tableau { $$ = gnode(@$, et_declare_tabnum_2, {T($2)}); }
-  | "vnumR" liste_declaration_vecteur { $$ = gnode(@$, et_modenum_gettabnumreel, {T($2)}); }
-  | "vnumC" liste_declaration_vecteur { $$ = gnode(@$, et_modenum_gettabnumcompl, {T($2)}); }
-  | NOMTYPE liste_declaration_vecteur { $$ = gnode(@$, et_declaretype, {S($1), T($2)}); }
-  | "struct" SYMBOLE liste_declaration_vecteur { $$ = gnode(@$, et_declaretype, {S($2), T($3)}); }
-  | "struct" NOMTYPE liste_declaration_vecteur { $$ = gnode(@$, et_declaretype, {S($2), T($3)}); }
-  | "tabvar" '(' tabvar_existant ')' { $$ = gnode(@$, et_tabvar, {T($3)}); }
-  | "resize" '(' tableau_existant ',' expression_entiere ')' { $$ = gnode(@$, et_resize, {T($3), T($5)}); }
+  | "delete" '(' liste_identificateur ')' { $$ = gnode(@$, et_delete, T($3)); }
+  | "dim" liste_declaration_tableau { $$ = gnode(@$, et_declare_tabnum, T($2)); }
+  | "dimvar" liste_declaration_tableau { $$ = gnode(@$, et_declare_tabnum_2, T($2)); }
+  | "vnumR" liste_declaration_vecteur { $$ = gnode(@$, et_modenum_gettabnumreel, T($2)); }
+  | "vnumC" liste_declaration_vecteur { $$ = gnode(@$, et_modenum_gettabnumcompl, T($2)); }
+  | NOMTYPE liste_declaration_vecteur { $$ = gnode(@$, et_declaretype, S($1), T($2)); }
+  | "struct" SYMBOLE liste_declaration_vecteur { $$ = gnode(@$, et_declaretype, S($2), T($3)); }
+  | "struct" NOMTYPE liste_declaration_vecteur { $$ = gnode(@$, et_declaretype, S($2), T($3)); }
+  | "tabvar" '(' tabvar_existant ')' { $$ = gnode(@$, et_tabvar, T($3)); }
+  | "resize" '(' tableau_existant ',' expression_entiere ')' { $$ = gnode(@$, et_resize, T($3), T($5)); }
   | "resize" '(' tableau_existant ',' expression_entiere ',' operande_coef ')' {
-      $$ = gnode(@$, et_resizecst, {T($3), T($5), T($7)});
+      $$ = gnode(@$, et_resizecst, T($3), T($5), T($7));
     }
   /* outputs, sessions, tables, files, outside functions */
   | "bilan" { $$ = gnode0(@$, et_bilan); }
   | "bilan" "mem" { $$ = gnode0(@$, et_bilan_mem); }
-  | "sauve_c" '(' identificateur_connu ',' fichier_io ')' { $$ = gnode(@$, et_export_cfile_id, {T($3), T($5)}); }
+  | "sauve_c" '(' identificateur_connu ',' fichier_io ')' { $$ = gnode(@$, et_export_cfile_id, T($3), T($5)); }
   | "sauve_fortran" '(' identificateur_connu ',' fichier_io ')' {
-      $$ = gnode(@$, et_export_fortranfile_id, {T($3), T($5)});
+      $$ = gnode(@$, et_export_fortranfile_id, T($3), T($5));
     }
-  | "sauve_ml" '(' identificateur_connu ',' fichier_io ')' { $$ = gnode(@$, et_export_mlfile_id, {T($3), T($5)}); }
+  | "sauve_ml" '(' identificateur_connu ',' fichier_io ')' { $$ = gnode(@$, et_export_mlfile_id, T($3), T($5)); }
   | "sauve_tex" '(' identificateur_connu ',' fichier_io ')' {
-      $$ = gnode(@$, et_export_texfile_id, {T($3), T($5)});
+      $$ = gnode(@$, et_export_texfile_id, T($3), T($5));
     }
-  | "maple_get" '(' identificateur_syntaxe ')' { $$ = gnode(@$, et_ocas_getglobal, {T($3)}); }
-  | "maple_put" '(' identificateur_connu ')' { $$ = gnode(@$, et_ocas_putglobal, {T($3)}); }
-  | "mathematica_get" '(' identificateur_syntaxe ')' { $$ = gnode(@$, et_ocas_getglobal_2, {T($3)}); }
-  | "mathematica_put" '(' identificateur_connu ')' { $$ = gnode(@$, et_ocas_putglobal_2, {T($3)}); }
+  | "maple_get" '(' identificateur_syntaxe ')' { $$ = gnode(@$, et_ocas_getglobal, T($3)); }
+  | "maple_put" '(' identificateur_connu ')' { $$ = gnode(@$, et_ocas_putglobal, T($3)); }
+  | "mathematica_get" '(' identificateur_syntaxe ')' { $$ = gnode(@$, et_ocas_getglobal_2, T($3)); }
+  | "mathematica_put" '(' identificateur_connu ')' { $$ = gnode(@$, et_ocas_putglobal_2, T($3)); }
   | "maple_get" '(' identificateur_connu ',' identificateur_syntaxe ')' {
-      $$ = gnode(@$, et_ocas_getprivate, {T($3), T($5)});
+      $$ = gnode(@$, et_ocas_getprivate, T($3), T($5));
     }
   | "maple_put" '(' identificateur_connu ',' identificateur_connu ')' {
-      $$ = gnode(@$, et_ocas_putprivate, {T($3), T($5)});
+      $$ = gnode(@$, et_ocas_putprivate, T($3), T($5));
     }
   | "mathematica_get" '(' identificateur_connu ',' identificateur_syntaxe ')' {
-      $$ = gnode(@$, et_ocas_getprivate_2, {T($3), T($5)});
+      $$ = gnode(@$, et_ocas_getprivate_2, T($3), T($5));
     }
   | "mathematica_put" '(' identificateur_connu ',' identificateur_connu ')' {
-      $$ = gnode(@$, et_ocas_putprivate_2, {T($3), T($5)});
+      $$ = gnode(@$, et_ocas_putprivate_2, T($3), T($5));
     }
-  | "afftab" '(' expression ')' { $$ = gnode(@$, et_afftab, {T($3)}); }
+  | "afftab" '(' expression ')' { $$ = gnode(@$, et_afftab, T($3)); }
   | "afftab" '(' identificateur ')' {
-      $$ = gnode(@$, et_afftabadr, {T(gnode(@$, et_check_id_existant, {T(ID($3))}))});
+      $$ = gnode(@$, et_afftabadr, T(gnode(@$, et_check_id_existant, T(ID($3)))));
     }
-  | "stat" '(' identificateur_connu ')' { $$ = gnode(@$, et_stat, {T($3)}); }
-  | "stat" '(' identificateur_connu ',' operande_chaine ')' { $$ = gnode(@$, et_stat, {T($3), T($5)}); }
+  | "stat" '(' identificateur_connu ')' { $$ = gnode(@$, et_stat, T($3)); }
+  | "stat" '(' identificateur_connu ',' operande_chaine ')' { $$ = gnode(@$, et_stat, T($3), T($5)); }
   | "stat" '(' identificateur_connu ',' operande_chaine ',' operande_chaine ')' {
-      $$ = gnode(@$, et_stat, {T($3), T($5), T($7)});
+      $$ = gnode(@$, et_stat, T($3), T($5), T($7));
     }
   | "stat" { $$ = gnode0(@$, et_statall); }
   | "coef_tab" '(' operande_coef ',' identificateur_syntaxe ',' identificateur_syntaxe ',' liste_variable ')' {
-      $$ = gnode(@$, et_coef_tab, {T($3), T($5), T($7), T($9)});
+      $$ = gnode(@$, et_coef_tab, T($3), T($5), T($7), T($9));
     }
   | "coef_tabexp" '(' operande_coef ',' identificateur_syntaxe ',' identificateur_syntaxe ',' liste_variable ')' {
-      $$ = gnode(@$, et_coef_tabexp, {T($3), T($5), T($7), T($9)});
+      $$ = gnode(@$, et_coef_tabexp, T($3), T($5), T($7), T($9));
     }
   | "close" { $$ = gnode0(@$, et_close_run); }
-  | "ecriture" '(' fichier ')' { $$ = gnode(@$, et_ecriture, {T($3)}); }
-  | "lecture" '(' fichier ')' { $$ = gnode(@$, et_lecture, {T($3)}); }
-  | "print" '(' expression_double ')' { $$ = gnode(@$, et_print, {T($3)}); }
+  | "ecriture" '(' fichier ')' { $$ = gnode(@$, et_ecriture, T($3)); }
+  | "lecture" '(' fichier ')' { $$ = gnode(@$, et_lecture, T($3)); }
+  | "print" '(' expression_double ')' { $$ = gnode(@$, et_print, T($3)); }
   | "extern_function" '(' fichier_sans_chemin ',' operande_chaine ')' {
-      $$ = gnode(@$, et_extern_function, {T($3), T($5), TN});
+      $$ = gnode(@$, et_extern_function, T($3), T($5), TN);
     }
   | "extern_function" '(' fichier_sans_chemin ',' operande_chaine ',' operande_chaine ')' {
-      $$ = gnode(@$, et_extern_function, {T($3), T($5), T($7)});
+      $$ = gnode(@$, et_extern_function, T($3), T($5), T($7));
     }
-  | "extern_lib" '(' fichier_sans_chemin ')' { $$ = gnode(@$, et_extern_lib, {T($3)}); }
-  | "extern_type" '(' operande_chaine ')' { $$ = gnode(@$, et_extern_type, {T($3)}); }
+  | "extern_lib" '(' fichier_sans_chemin ')' { $$ = gnode(@$, et_extern_lib, T($3)); }
+  | "extern_type" '(' operande_chaine ')' { $$ = gnode(@$, et_extern_type, T($3)); }
   | "extern_display" { $$ = gnode0(@$, et_externfunc_display); }
   | "ell_to_xyz" '(' operande_tab ',' expression_reelle ',' nom_simple ',' nom_simple ')' {
-      $$ = gnode(@$, et_ell_to_xyz, {T($3), T($5), T($7), T($9)});
+      $$ = gnode(@$, et_ell_to_xyz, T($3), T($5), T($7), T($9));
     }
   | "xyz_to_ell" '(' operande_tab ',' operande_tab ',' expression_reelle ',' nom_simple ')' {
-      $$ = gnode(@$, et_xyz_to_ell, {T($3), T($5), T($7), T($9)});
+      $$ = gnode(@$, et_xyz_to_ell, T($3), T($5), T($7), T($9));
     }
   | "div" '(' expression ',' expression ',' reference_identificateur ',' reference_identificateur ')' {
-      $$ = gnode(@$, et_div_euclid, {T($3), T($5), T($7), T($9)});
+      $$ = gnode(@$, et_div_euclid, T($3), T($5), T($7), T($9));
     }
   ;
 
 commande_message:
-    "msg" '(' operande_chaine ',' arguments_format ')' { $$ = gnode(@$, et_msgformat, {T($3), T($5)}); }
-  | "msg" operande_chaine { $$ = gnode(@$, et_msgunformat, {T($2)}); }
+    "msg" '(' operande_chaine ',' arguments_format ')' { $$ = gnode(@$, et_msgformat, T($3), T($5)); }
+  | "msg" operande_chaine { $$ = gnode(@$, et_msgunformat, T($2)); }
   ;
 
 commande_simple:
     "pause" { $$ = gnode0(@$, et_pause); }
-  | "pause" '(' expression_entiere ')' { $$ = gnode(@$, et_sleep, {T($3)}); }
+  | "pause" '(' expression_entiere ')' { $$ = gnode(@$, et_sleep, T($3)); }
   | "cls" { $$ = gnode0(@$, et_clrscr); }
   | "reset" { $$ = gnode0(@$, et_reset); }
   | "varzelk" { $$ = gnode0(@$, et_varzelk); }
   | "time_l" { $$ = gnode0(@$, et_time_partial_2); }
   | "time_s" { $$ = gnode0(@$, et_time_start); }
-  | "time_t" { $$ = glnode(@$, et_time_t, {TN, TN}); }
-  | "time_t" '(' identificateur_syntaxe ',' identificateur_syntaxe ')' { $$ = glnode(@$, et_time_t, {T($3), T($5)}); }
+  | "time_t" { $$ = glnode(@$, et_time_t, TN, TN); }
+  | "time_t" '(' identificateur_syntaxe ',' identificateur_syntaxe ')' { $$ = glnode(@$, et_time_t, T($3), T($5)); }
   | "save_env" { $$ = gnode0(@$, et_keepenv); }
   | "rest_env" { $$ = gnode0(@$, et_restenv); }
   | AT AT { $$ = gnode0(@$, et_reset_2); }
-  | '!' operande_chaine { $$ = gnode(@$, et_shell, {T($2)}); }
-  | "private" liste_nom { $$ = gnode(@$, et_private, {T($2)}); }
-  | "private" "_ALL" { $$ = gnode(@$, et_private, {TN}); }
-  | "public" liste_nom { $$ = gnode(@$, et_public, {T($2)}); }
-  | "try" bloc "catch" bloc { $$ = gnode(@$, et_trycatch, {T($2), T($4)}); }
-  | "error" '(' operande_chaine ')' { $$ = gnode(@$, et_error, {T($3)}); }
+  | '!' operande_chaine { $$ = gnode(@$, et_shell, T($2)); }
+  | "private" liste_nom { $$ = gnode(@$, et_private, T($2)); }
+  | "private" "_ALL" { $$ = gnode(@$, et_private, TN); }
+  | "public" liste_nom { $$ = gnode(@$, et_public, T($2)); }
+  | "try" bloc "catch" bloc { $$ = gnode(@$, et_trycatch, T($2), T($4)); }
+  | "error" '(' operande_chaine ')' { $$ = gnode(@$, et_error, T($3)); }
   ;
 
 parametres:
     %empty { $$ = nullptr; }
   | liste_nom_parametre { $$ = $1; }
-  | ELLIPSIS { $$ = gappend(@$, et_liste_parametre, nullptr, {gnode(@1, et_texte, {SC("...")})}); }
-  | liste_nom_parametre ',' ELLIPSIS { $$ = gappend(@$, et_liste_parametre, $1, {gnode(@$, et_texte, {SC("...")})}); }
+  | ELLIPSIS { $$ = gappend(@$, et_liste_parametre, nullptr, gnode(@1, et_texte, SC("..."))); }
+  | liste_nom_parametre ',' ELLIPSIS { $$ = gappend(@$, et_liste_parametre, $1, gnode(@$, et_texte, SC("..."))); }
   ;
 
 liste_nom_parametre:
-    liste_nom_parametre ',' SYMBOLE { $$ = gappend(@$, et_liste_parametre, $1, {gnode(@3, et_texte, {S($3)})}); }
-  | SYMBOLE { $$ = gappend(@$, et_liste_parametre, nullptr, {gnode(@1, et_texte, {S($1)})}); }
+    liste_nom_parametre ',' SYMBOLE { $$ = gappend(@$, et_liste_parametre, $1, gnode(@3, et_texte, S($3))); }
+  | SYMBOLE { $$ = gappend(@$, et_liste_parametre, nullptr, gnode(@1, et_texte, S($1))); }
   ;
 
 /* ======================================================== pass-through blocks
@@ -648,8 +648,8 @@ liste_nom_parametre:
 
 element_gnuplot:
     ouverture_gnuplot { $$ = gnode0(@$, et_GnuplotLaunchApplication); }
-  | GNUPLOT_CMD { $$ = gnode(@$, et_gnuplot_cmd, {S($1)}); }
-  | GNUPLOT_ZELKCMD { $$ = gnode(@$, et_gnuplot_zelkcmd, {S($1)}); }
+  | GNUPLOT_CMD { $$ = gnode(@$, et_gnuplot_cmd, S($1)); }
+  | GNUPLOT_ZELKCMD { $$ = gnode(@$, et_gnuplot_zelkcmd, S($1)); }
   | GNUPLOT_END ';' { $$ = nullptr; }
   | GNUPLOT_END '$' { $$ = nullptr; }
   ;
@@ -663,8 +663,8 @@ bascule_gnuplot: %empty ;
 
 element_grace:
     ouverture_grace { $$ = gnode0(@$, et_GraceLaunchApplication); }
-  | GRACE_CMD { $$ = gnode(@$, et_grace_cmd, {S($1)}); }
-  | GRACE_ZELKCMD { $$ = gnode(@$, et_gnuplot_zelkcmd, {S($1)}); }
+  | GRACE_CMD { $$ = gnode(@$, et_grace_cmd, S($1)); }
+  | GRACE_ZELKCMD { $$ = gnode(@$, et_gnuplot_zelkcmd, S($1)); }
   | GRACE_END ';' { $$ = nullptr; }
   | GRACE_END '$' { $$ = nullptr; }
   ;
@@ -678,10 +678,10 @@ bascule_grace: %empty ;
 
 element_maple:
     ouverture_maple { $$ = gnode0(@$, et_ocas_start_defaultsession); }
-  | reprise_maple { $$ = gnode(@$, et_ocas_continueprivate, {T($1)}); }
-  | MAPLE_CMD { $$ = gnode(@$, et_ocas_cmd, {S($1)}); }
-  | MAPLE_ZELKCMD { $$ = gnode(@$, et_gnuplot_zelkcmd, {S($1)}); }
-  | MAPLE_MULTICMD { $$ = gnode(@$, et_maple_multicmd, {S($1)}); }
+  | reprise_maple { $$ = gnode(@$, et_ocas_continueprivate, T($1)); }
+  | MAPLE_CMD { $$ = gnode(@$, et_ocas_cmd, S($1)); }
+  | MAPLE_ZELKCMD { $$ = gnode(@$, et_gnuplot_zelkcmd, S($1)); }
+  | MAPLE_MULTICMD { $$ = gnode(@$, et_maple_multicmd, S($1)); }
   | MAPLE_END ';' { $$ = gnode0(@$, et_ocas_end_session); }
   | MAPLE_END '$' { $$ = gnode0(@$, et_ocas_end_session); }
   ;
@@ -705,10 +705,10 @@ session_maple:
 
 element_mathematica:
     ouverture_mathematica { $$ = gnode0(@$, et_ocas_start_defaultsession_2); }
-  | reprise_mathematica { $$ = gnode(@$, et_ocas_continueprivate_2, {T($1)}); }
-  | MATHEMATICA_CMD { $$ = gnode(@$, et_ocas_cmd_2, {S($1)}); }
-  | MATHEMATICA_ZELKCMD { $$ = gnode(@$, et_gnuplot_zelkcmd, {S($1)}); }
-  | MATHEMATICA_MULTICMD { $$ = gnode(@$, et_maple_multicmd_2, {S($1)}); }
+  | reprise_mathematica { $$ = gnode(@$, et_ocas_continueprivate_2, T($1)); }
+  | MATHEMATICA_CMD { $$ = gnode(@$, et_ocas_cmd_2, S($1)); }
+  | MATHEMATICA_ZELKCMD { $$ = gnode(@$, et_gnuplot_zelkcmd, S($1)); }
+  | MATHEMATICA_MULTICMD { $$ = gnode(@$, et_maple_multicmd_2, S($1)); }
   | MATHEMATICA_END ';' { $$ = gnode0(@$, et_ocas_end_session_2); }
   | MATHEMATICA_END '$' { $$ = gnode0(@$, et_ocas_end_session_2); }
   ;
@@ -739,12 +739,12 @@ session_mathematica:
 /* ======================================================== help */
 
 aide:
-    "help" { $$ = glnode(@$, et_help, {I(-1)}); }
-  | '?' { $$ = glnode(@$, et_help, {I(-1)}); }
-  | "help" sujet_aide { $$ = glnode(@$, et_help, {I($2)}); }
-  | '?' sujet_aide { $$ = glnode(@$, et_help, {I($2)}); }
-  | '?' SYMBOLE { $$ = glnode(@$, et_helpunknown, {S($2)}); }
-  | '?' NOMTYPE { $$ = glnode(@$, et_helpunknown, {S($2)}); }
+    "help" { $$ = glnode(@$, et_help, I(-1)); }
+  | '?' { $$ = glnode(@$, et_help, I(-1)); }
+  | "help" sujet_aide { $$ = glnode(@$, et_help, I($2)); }
+  | '?' sujet_aide { $$ = glnode(@$, et_help, I($2)); }
+  | '?' SYMBOLE { $$ = glnode(@$, et_helpunknown, S($2)); }
+  | '?' NOMTYPE { $$ = glnode(@$, et_helpunknown, S($2)); }
   ;
 
 sujet_aide:
@@ -1002,57 +1002,57 @@ mot_reglage:
   | "_read" { $$ = gnode0(@$, et_show_readoptions); }
   | "_read_history" { $$ = gnode0(@$, et_show_readoptions_history); }
   | "_time" { $$ = gnode0(@$, et_show_time); }
-  | "_mode" '=' SYMBOLE { $$ = glnode(@3, et_setmodec, {S($3)}); }
-  | "_mode" '=' expression_entiere { $$ = glnode(@$, et_setmode, {T($3)}); }
-  | "_modenum" '=' "NUMRAT" { $$ = glnode(@$, et_setmodenum, {MN(1)}); }
-  | "_modenum" '=' "NUMRATMP" { $$ = glnode(@$, et_setmodenum, {MN(2)}); }
-  | "_modenum" '=' "NUMFPMP" { $$ = glnode(@$, et_setmodenum, {MN(4)}); }
-  | "_modenum" '=' "NUMDBL" { $$ = glnode(@$, et_setmodenum, {MN(0)}); }
-  | "_modenum" '=' "NUMQUAD" { $$ = glnode(@$, et_setmodenum, {MN(3)}); }
-  | "_modenum" '=' "NUMDBLINT" { $$ = glnode(@$, et_setmodenum, {MN(5)}); }
-  | "_modenum" '=' "NUMQUADINT" { $$ = glnode(@$, et_setmodenum, {MN(6)}); }
-  | "_modenum_prec" '=' expression_entiere { $$ = glnode(@$, et_set_modenum_prec, {T($3)}); }
-  | "_affdist" '=' expression_entiere { $$ = glnode(@$, et_setaffdist, {T($3)}); }
-  | "_comment" on_off { $$ = gnode(@$, et_set_comment, {B($2)}); }
-  | "_cpu" '=' expression_entiere { $$ = glnode(@$, et_set_cpu, {T($3)}); }
-  | "_echo" on_off { $$ = gnode(@$, et_setecho, {B($2)}); }
-  | "_endian" '=' nom { $$ = glnode(@$, et_setendian, {T($3)}); }
-  | "_info" on_off { $$ = gnode(@$, et_set_info, {B($2)}); }
-  | "_integnum" '=' nom { $$ = glnode(@$, et_setintegnumvar, {T($3)}); }
-  | "_language" '=' nom { $$ = glnode(@$, et_setlanguage, {T($3)}); }
-  | "_time" on_off { $$ = gnode(@$, et_set_time, {B($2)}); }
-  | "_path" '=' operande_chaine { $$ = glnode(@$, et_setpath, {T($3)}); }
-  | "_userlibrary_path" '=' operande_chaine { $$ = glnode(@$, et_setuserlibrarypath, {T($3)}); }
-  | "_graph" '=' "grace" { $$ = glnode(@$, et_setgraph, {GR(1)}); }
-  | "_graph" '=' "gnuplot" { $$ = glnode(@$, et_setgraph, {GR(0)}); }
-  | "_hist" '=' on_off { $$ = gnode(@$, et_sethist, {B($3)}); }
-  | "_hist" on_off { $$ = gnode(@$, et_sethist, {B($2)}); }
-  | "_history" '=' operande_chaine { $$ = glnode(@$, et_set_history, {T($3)}); }
-  | "_affc" '=' expression_entiere { $$ = glnode(@$, et_set_affc, {T($3)}); }
-  | "_naf_dtour" '=' expression_double { $$ = glnode(@$, et_set_naf_dtour, {T($3)}); }
-  | "_naf_icplx" '=' expression_entiere { $$ = glnode(@$, et_set_naf_icplx, {T($3)}); }
-  | "_naf_iprt" '=' expression_entiere { $$ = glnode(@$, et_set_naf_iprt, {T($3)}); }
-  | "_naf_isec" '=' expression_entiere { $$ = glnode(@$, et_set_naf_isec, {T($3)}); }
-  | "_naf_iw" '=' expression_entiere { $$ = glnode(@$, et_set_naf_iw, {T($3)}); }
-  | "_naf_nulin" '=' expression_entiere { $$ = glnode(@$, et_set_naf_nulin, {T($3)}); }
-  | "_naf_tol" '=' expression_double { $$ = glnode(@$, et_set_naf_tol, {T($3)}); }
-  | "_naf_tp" '=' expression_entiere { $$ = glnode(@$, et_set_naf_tp, {T($3)}); }
-  | "_quiet" on_off { $$ = gnode(@$, et_quiet, {B($2)}); }
-  | "_read" '=' '(' liste_option_lecture ')' { $$ = glnode(@$, et_set_read, {I($4)}); }
-  | "_read" '=' '(' ')' { $$ = glnode(@$, et_set_read, {I(0)}); }
-  | "_read_history" '=' operande_chaine { $$ = glnode(@$, et_set_readoptions_history, {T($3)}); }
+  | "_mode" '=' SYMBOLE { $$ = glnode(@3, et_setmodec, S($3)); }
+  | "_mode" '=' expression_entiere { $$ = glnode(@$, et_setmode, T($3)); }
+  | "_modenum" '=' "NUMRAT" { $$ = glnode(@$, et_setmodenum, MN(1)); }
+  | "_modenum" '=' "NUMRATMP" { $$ = glnode(@$, et_setmodenum, MN(2)); }
+  | "_modenum" '=' "NUMFPMP" { $$ = glnode(@$, et_setmodenum, MN(4)); }
+  | "_modenum" '=' "NUMDBL" { $$ = glnode(@$, et_setmodenum, MN(0)); }
+  | "_modenum" '=' "NUMQUAD" { $$ = glnode(@$, et_setmodenum, MN(3)); }
+  | "_modenum" '=' "NUMDBLINT" { $$ = glnode(@$, et_setmodenum, MN(5)); }
+  | "_modenum" '=' "NUMQUADINT" { $$ = glnode(@$, et_setmodenum, MN(6)); }
+  | "_modenum_prec" '=' expression_entiere { $$ = glnode(@$, et_set_modenum_prec, T($3)); }
+  | "_affdist" '=' expression_entiere { $$ = glnode(@$, et_setaffdist, T($3)); }
+  | "_comment" on_off { $$ = gnode(@$, et_set_comment, B($2)); }
+  | "_cpu" '=' expression_entiere { $$ = glnode(@$, et_set_cpu, T($3)); }
+  | "_echo" on_off { $$ = gnode(@$, et_setecho, B($2)); }
+  | "_endian" '=' nom { $$ = glnode(@$, et_setendian, T($3)); }
+  | "_info" on_off { $$ = gnode(@$, et_set_info, B($2)); }
+  | "_integnum" '=' nom { $$ = glnode(@$, et_setintegnumvar, T($3)); }
+  | "_language" '=' nom { $$ = glnode(@$, et_setlanguage, T($3)); }
+  | "_time" on_off { $$ = gnode(@$, et_set_time, B($2)); }
+  | "_path" '=' operande_chaine { $$ = glnode(@$, et_setpath, T($3)); }
+  | "_userlibrary_path" '=' operande_chaine { $$ = glnode(@$, et_setuserlibrarypath, T($3)); }
+  | "_graph" '=' "grace" { $$ = glnode(@$, et_setgraph, GR(1)); }
+  | "_graph" '=' "gnuplot" { $$ = glnode(@$, et_setgraph, GR(0)); }
+  | "_hist" '=' on_off { $$ = gnode(@$, et_sethist, B($3)); }
+  | "_hist" on_off { $$ = gnode(@$, et_sethist, B($2)); }
+  | "_history" '=' operande_chaine { $$ = glnode(@$, et_set_history, T($3)); }
+  | "_affc" '=' expression_entiere { $$ = glnode(@$, et_set_affc, T($3)); }
+  | "_naf_dtour" '=' expression_double { $$ = glnode(@$, et_set_naf_dtour, T($3)); }
+  | "_naf_icplx" '=' expression_entiere { $$ = glnode(@$, et_set_naf_icplx, T($3)); }
+  | "_naf_iprt" '=' expression_entiere { $$ = glnode(@$, et_set_naf_iprt, T($3)); }
+  | "_naf_isec" '=' expression_entiere { $$ = glnode(@$, et_set_naf_isec, T($3)); }
+  | "_naf_iw" '=' expression_entiere { $$ = glnode(@$, et_set_naf_iw, T($3)); }
+  | "_naf_nulin" '=' expression_entiere { $$ = glnode(@$, et_set_naf_nulin, T($3)); }
+  | "_naf_tol" '=' expression_double { $$ = glnode(@$, et_set_naf_tol, T($3)); }
+  | "_naf_tp" '=' expression_entiere { $$ = glnode(@$, et_set_naf_tp, T($3)); }
+  | "_quiet" on_off { $$ = gnode(@$, et_quiet, B($2)); }
+  | "_read" '=' '(' liste_option_lecture ')' { $$ = glnode(@$, et_set_read, I($4)); }
+  | "_read" '=' '(' ')' { $$ = glnode(@$, et_set_read, I(0)); }
+  | "_read_history" '=' operande_chaine { $$ = glnode(@$, et_set_readoptions_history, T($3)); }
   /* settings written with the same forms as their neighbours */
-  | "_affhomog" '=' expression_entiere { $$ = glnode(@$, et_set_affhomog, {T($3)}); }
-  | "_affvar" '=' '(' liste_variable ')' { $$ = glnode(@$, et_setaffvar, {T($4)}); }
-  | "_assignvar" '=' expression_entiere { $$ = glnode(@$, et_set_assignvar, {T($3)}); }
-  | "_cleaneps" '=' expression_double { $$ = glnode(@$, et_set_cleaneps, {T($3)}); }
-  | "_cleanflag" '=' expression_entiere { $$ = glnode(@$, et_set_cleanflag, {T($3)}); }
-  | "_cleanrateps" '=' expression_double { $$ = glnode(@$, et_set_cleanrateps, {T($3)}); }
-  | "_homog_compact" '=' expression_entiere { $$ = glnode(@$, et_set_homog_compact, {T($3)}); }
-  | "_ior" '=' expression_entiere { $$ = glnode(@$, et_set_ior, {T($3)}); }
-  | "_link" on_off { $$ = gnode(@$, et_set_link, {B($2)}); }
-  | "_memhomog" '=' expression_entiere { $$ = glnode(@$, et_set_memhomog, {T($3)}); }
-  | "_niveau" '=' expression_entiere { $$ = glnode(@$, et_set_niveau, {T($3)}); }
+  | "_affhomog" '=' expression_entiere { $$ = glnode(@$, et_set_affhomog, T($3)); }
+  | "_affvar" '=' '(' liste_variable ')' { $$ = glnode(@$, et_setaffvar, T($4)); }
+  | "_assignvar" '=' expression_entiere { $$ = glnode(@$, et_set_assignvar, T($3)); }
+  | "_cleaneps" '=' expression_double { $$ = glnode(@$, et_set_cleaneps, T($3)); }
+  | "_cleanflag" '=' expression_entiere { $$ = glnode(@$, et_set_cleanflag, T($3)); }
+  | "_cleanrateps" '=' expression_double { $$ = glnode(@$, et_set_cleanrateps, T($3)); }
+  | "_homog_compact" '=' expression_entiere { $$ = glnode(@$, et_set_homog_compact, T($3)); }
+  | "_ior" '=' expression_entiere { $$ = glnode(@$, et_set_ior, T($3)); }
+  | "_link" on_off { $$ = gnode(@$, et_set_link, B($2)); }
+  | "_memhomog" '=' expression_entiere { $$ = glnode(@$, et_set_memhomog, T($3)); }
+  | "_niveau" '=' expression_entiere { $$ = glnode(@$, et_set_niveau, T($3)); }
   ;
 
 on_off:
@@ -1081,21 +1081,21 @@ expression:
   | expression '/' expression { $$ = tree_div_new(@$, $1, $3); }
   | expression POW expression { $$ = tree_pow_new(@$, $1, $3); }
   | expression '-' expression { $$ = tree_sub_new(@$, $1, $3); }
-  | expression MATRIXMUL expression { $$ = gnode(@$, et_matrixmul, {T($1), T($3)}); }
+  | expression MATRIXMUL expression { $$ = gnode(@$, et_matrixmul, T($1), T($3)); }
   | expression EXTMUL expression { $$ = tree_extmul_new(@$, $1, $3); }
   | expression DOTMUL expression { $$ = tree_dotmul_new(@$, $1, $3); }
   | paire_accolades { $$ = $1; }
-  | '#' '[' expression ',' expression ']' { $$ = gnode(@$, et_crochet_2, {T($3), T($5)}); }
+  | '#' '[' expression ',' expression ']' { $$ = gnode(@$, et_crochet_2, T($3), T($5)); }
   | '(' '[' arguments_crochet ']' ')' { $$ = $3; }
   | '-' expression %prec UNARY { $$ = tree_neg_new(@$, $2); }
   | '+' expression %prec UNARY { $$ = $2; }
   | '(' expression ')' { $$ = $2; }
-  | CONDLT expression CONDGT { $$ = glnode(@$, et_multrmon, {T(gnode(@2, et_operation_coef, {T($2)}))}); }
-  | CONDLT expression ',' expression CONDGT { $$ = gnode(@$, et_multrmon2, {T($2), T($4)}); }
+  | CONDLT expression CONDGT { $$ = glnode(@$, et_multrmon, T(gnode(@2, et_operation_coef, T($2)))); }
+  | CONDLT expression ',' expression CONDGT { $$ = gnode(@$, et_multrmon2, T($2), T($4)); }
   | identificateur { $$ = VAL($1); }
   | entier { $$ = $1; }
   | flottant { $$ = $1; }
-  | "atan2" '(' expression ',' expression ')' { $$ = gnode(@$, et_atan2, {T($3), T($5)}); }
+  | "atan2" '(' expression ',' expression ')' { $$ = gnode(@$, et_atan2, T($3), T($5)); }
   | "cos" '(' expression ')' { $$ = tree_cos_new(@$, $3); }
   | "sin" '(' expression ')' { $$ = tree_sin_new(@$, $3); }
   | "tan" '(' expression ')' { $$ = tree_tan_new(@$, $3); }
@@ -1111,18 +1111,18 @@ expression:
   | "abs" '(' expression ')' { $$ = tree_abs_new(@$, $3); }
   | "arg" '(' expression ')' { $$ = tree_arg_new(@$, $3); }
   | "exp" '(' expression ')' { $$ = tree_exp_new(@$, $3); }
-  | "erf" '(' expression ')' { $$ = gnode(@$, et_erf, {T($3)}); }
-  | "erfc" '(' expression ')' { $$ = gnode(@$, et_erfc, {T($3)}); }
+  | "erf" '(' expression ')' { $$ = gnode(@$, et_erf, T($3)); }
+  | "erfc" '(' expression ')' { $$ = gnode(@$, et_erfc, T($3)); }
   | "log" '(' expression ')' { $$ = tree_log_new(@$, $3); }
   | "log10" '(' expression ')' { $$ = tree_log10_new(@$, $3); }
   | "int" '(' expression ')' { $$ = tree_pent_new(@$, $3); }
-  | "nint" '(' expression ')' { $$ = gnode(@$, et_nint, {T($3)}); }
-  | "sign" '(' expression ')' { $$ = gnode(@$, et_sign, {T($3)}); }
+  | "nint" '(' expression ')' { $$ = gnode(@$, et_nint, T($3)); }
+  | "sign" '(' expression ')' { $$ = gnode(@$, et_sign, T($3)); }
   | "evalnum" '(' operande_coef ',' "REAL" ',' liste_point ')' {
-      $$ = gnode(@$, et_evalnum, {T($3), B(1), T($7)});
+      $$ = gnode(@$, et_evalnum, T($3), B(1), T($7));
     }
   | "evalnum" '(' operande_coef ',' "COMPLEX" ',' liste_point ')' {
-      $$ = gnode(@$, et_evalnum, {T($3), B(0), T($7)});
+      $$ = gnode(@$, et_evalnum, T($3), B(0), T($7));
     }
   | "evalnum" '(' operande_coef ',' liste_point ')' {
       zlk_runerror(389);
@@ -1132,105 +1132,105 @@ expression:
     }
   | "i" { $$ = tree_icomplexe_new(@$); }
   | CONDLT expression_reelle '|' expression_reelle CONDGT { $$ = tree_intervalle_new(@$, $2, $4); }
-  | "deriv" '(' expression ',' variable_seule ')' { $$ = gnode(@$, et_deriv, {T($3), T($5)}); }
-  | "integ" '(' expression ',' variable_seule ')' { $$ = gnode(@$, et_integ, {T($3), T($5)}); }
+  | "deriv" '(' expression ',' variable_seule ')' { $$ = gnode(@$, et_deriv, T($3), T($5)); }
+  | "integ" '(' expression ',' variable_seule ')' { $$ = gnode(@$, et_integ, T($3), T($5)); }
   | "fac" '(' expression ')' { $$ = tree_fac_new(@$, $3); }
   | "sqrt" '(' expression ')' { $$ = tree_sqrt_new(@$, $3); }
   | "conj" '(' expression ')' { $$ = tree_conj_new(@$, $3); }
   | "real" '(' expression ')' { $$ = tree_real_new(@$, $3); }
   | "imag" '(' expression ')' { $$ = tree_imag_new(@$, $3); }
-  | '%' nom_procedure { $$ = gnode(@$, et_macro_execute, {T($2), TN}); }
-  | '%' nom_procedure '[' arguments_procedure ']' { $$ = gnode(@$, et_macro_execute, {T($2), T($4)}); }
-  | identificateur '%' SYMBOLE { $$ = gnode(@$, et_macro_execute_struct, {T(ADR($1)), S($3), TN}); }
+  | '%' nom_procedure { $$ = gnode(@$, et_macro_execute, T($2), TN); }
+  | '%' nom_procedure '[' arguments_procedure ']' { $$ = gnode(@$, et_macro_execute, T($2), T($4)); }
+  | identificateur '%' SYMBOLE { $$ = gnode(@$, et_macro_execute_struct, T(ADR($1)), S($3), TN); }
   | identificateur '%' SYMBOLE '[' arguments_procedure ']' {
-      $$ = gnode(@$, et_macro_execute_struct, {T(ADR($1)), S($3), T($5)});
+      $$ = gnode(@$, et_macro_execute_struct, T(ADR($1)), S($3), T($5));
     }
-  | "coef_ext" '(' expression ',' liste_coef_ext ')' { $$ = gnode(@$, et_coef_ext, {T($3), T($5)}); }
-  | "coef_num" '(' expression ',' liste_coef_num ')' { $$ = gnode(@$, et_coef_num, {T($3), T($5)}); }
-  | "size" '(' expression ',' expression_entiere ')' { $$ = gnode(@$, et_size, {T($3), T($5)}); }
-  | "size" '(' expression ')' { $$ = gnode(@$, et_size, {T($3), TN}); }
+  | "coef_ext" '(' expression ',' liste_coef_ext ')' { $$ = gnode(@$, et_coef_ext, T($3), T($5)); }
+  | "coef_num" '(' expression ',' liste_coef_num ')' { $$ = gnode(@$, et_coef_num, T($3), T($5)); }
+  | "size" '(' expression ',' expression_entiere ')' { $$ = gnode(@$, et_size, T($3), T($5)); }
+  | "size" '(' expression ')' { $$ = gnode(@$, et_size, T($3), TN); }
   | "size" '(' "macro_optargs" ')' { $$ = gnode0(@$, et_size_macrooptionalargs); }
-  | CHAINE { $$ = gnode(@$, et_texte, {S($1)}); }
-  | "MIN" '(' liste_valeur ')' { $$ = gnode(@$, et_tabnum_minterme, {T($3)}); }
-  | "MAX" '(' liste_valeur ')' { $$ = gnode(@$, et_tabnum_maxterme, {T($3)}); }
+  | CHAINE { $$ = gnode(@$, et_texte, S($1)); }
+  | "MIN" '(' liste_valeur ')' { $$ = gnode(@$, et_tabnum_minterme, T($3)); }
+  | "MAX" '(' liste_valeur ')' { $$ = gnode(@$, et_tabnum_maxterme, T($3)); }
   | "min" '(' liste_reel ')' { $$ = tree_min_new(@$, $3); }
   | "max" '(' liste_reel ')' { $$ = tree_max_new(@$, $3); }
   | '?' condition_vecteur { $$ = $2; }
   | '?' condition_vecteur ':' operande_tabnum_coefnum ':' operande_tabnum_coefnum {
-      $$ = gnode(@$, et_condition_tabnum, {T($2), T($4), T($6)});
+      $$ = gnode(@$, et_condition_tabnum, T($2), T($4), T($6));
     }
-  | "select" '(' comparaison_vecteur ',' operande_tab_or_tabnum ')' { $$ = gnode(@$, et_select, {T($3), T($5)}); }
-  | "select" '(' condition_vecteur ',' operande_tab_or_tabnum ')' { $$ = gnode(@$, et_select, {T($3), T($5)}); }
-  | "transposevnum" '(' operande_tab ')' { $$ = gnode(@$, et_transposevnum, {T($3)}); }
-  | "prod" '(' operande_tabnum ')' { $$ = gnode(@$, et_vecnum_prod, {T($3)}); }
-  | "sum" '(' expression ')' { $$ = gnode(@$, et_sum, {T($3)}); }
-  | "sum" '(' expression ',' operande_chaine ')' { $$ = gnode(@$, et_sum, {T($3), T($5)}); }
+  | "select" '(' comparaison_vecteur ',' operande_tab_or_tabnum ')' { $$ = gnode(@$, et_select, T($3), T($5)); }
+  | "select" '(' condition_vecteur ',' operande_tab_or_tabnum ')' { $$ = gnode(@$, et_select, T($3), T($5)); }
+  | "transposevnum" '(' operande_tab ')' { $$ = gnode(@$, et_transposevnum, T($3)); }
+  | "prod" '(' operande_tabnum ')' { $$ = gnode(@$, et_vecnum_prod, T($3)); }
+  | "sum" '(' expression ')' { $$ = gnode(@$, et_sum, T($3)); }
+  | "sum" '(' expression ',' operande_chaine ')' { $$ = gnode(@$, et_sum, T($3), T($5)); }
   | "sum" '(' expression ',' operande_chaine ',' operande_chaine ')' {
-      $$ = gnode(@$, et_sum, {T($3), T($5), T($7)});
+      $$ = gnode(@$, et_sum, T($3), T($5), T($7));
     }
   | "sum" SYMBOLE '=' expression_reelle "to" expression_reelle "step" expression_reelle bloc {
-      $$ = gnode(@$, et_sumfor, {S($2), T($4), T($6), T($8), T($9)});
+      $$ = gnode(@$, et_sumfor, S($2), T($4), T($6), T($8), T($9));
     }
   | "sum" SYMBOLE '=' expression_reelle "to" expression_reelle bloc {
-      $$ = gnode(@$, et_sumfor, {S($2), T($4), T($6), TN, T($7)});
+      $$ = gnode(@$, et_sumfor, S($2), T($4), T($6), TN, T($7));
     }
-  | "imin" '(' operande_tabnum_reel ')' { $$ = gnode(@$, et_vecnum_indexmin, {T($3)}); }
-  | "imax" '(' operande_tabnum_reel ')' { $$ = gnode(@$, et_vecnum_indexmax, {T($3)}); }
-  | "accum" '(' expression ')' { $$ = gnode(@$, et_accum, {T($3)}); }
-  | "reversevnum" '(' expression ')' { $$ = gnode(@$, et_reversevnum, {T($3)}); }
+  | "imin" '(' operande_tabnum_reel ')' { $$ = gnode(@$, et_vecnum_indexmin, T($3)); }
+  | "imax" '(' operande_tabnum_reel ')' { $$ = gnode(@$, et_vecnum_indexmax, T($3)); }
+  | "accum" '(' expression ')' { $$ = gnode(@$, et_accum, T($3)); }
+  | "reversevnum" '(' expression ')' { $$ = gnode(@$, et_reversevnum, T($3)); }
   | "det" '(' expression ')' { $$ = tree_det_new(@$, $3); }
   | "det" '(' expression ',' operande_chaine ')' { $$ = tree_det2_new(@$, $3, $5); }
-  | "eigenvalues" '(' expression ')' { $$ = gnode(@$, et_eigenvalues, {T($3)}); }
+  | "eigenvalues" '(' expression ')' { $$ = gnode(@$, et_eigenvalues, T($3)); }
   | "read" { $$ = gnode0(@$, et_read); }
   | "inf" '(' operande_coefnum ')' {
-      $$ = gnode(@$, et_coef_inf, {T($3)});
+      $$ = gnode(@$, et_coef_inf, T($3));
       zlk_parserror(nullptr, parse->code, &@$, "parse error");
     }
   | "sup" '(' operande_coefnum ')' {
-      $$ = gnode(@$, et_coef_sup, {T($3)});
+      $$ = gnode(@$, et_coef_sup, T($3));
       zlk_parserror(nullptr, parse->code, &@$, "parse error");
     }
-  | "inf" '(' expression ',' expression_entiere ')' { $$ = gnode(@$, et_infarray, {T($3), T($5)}); }
-  | "sup" '(' expression ',' expression_entiere ')' { $$ = gnode(@$, et_suparray, {T($3), T($5)}); }
-  | "Mod" '(' expression ',' expression ')' { $$ = gnode(@$, et_modp, {T($3), T($5)}); }
-  | "mod" '(' expression ',' expression ')' { $$ = gnode(@$, et_mod, {T($3), T($5)}); }
-  | "random" '(' expression_reelle ')' { $$ = gnode(@$, et_random_coef, {T($3)}); }
-  | expression "mod" expression { $$ = gnode(@$, et_mod, {T($1), T($3)}); }
+  | "inf" '(' expression ',' expression_entiere ')' { $$ = gnode(@$, et_infarray, T($3), T($5)); }
+  | "sup" '(' expression ',' expression_entiere ')' { $$ = gnode(@$, et_suparray, T($3), T($5)); }
+  | "Mod" '(' expression ',' expression ')' { $$ = gnode(@$, et_modp, T($3), T($5)); }
+  | "mod" '(' expression ',' expression ')' { $$ = gnode(@$, et_mod, T($3), T($5)); }
+  | "random" '(' expression_reelle ')' { $$ = gnode(@$, et_random_coef, T($3)); }
+  | expression "mod" expression { $$ = gnode(@$, et_mod, T($1), T($3)); }
   | "sertrig" '(' operande_tabnum_compl ',' operande_tabnum_reel ',' variable_seule ')' {
-      $$ = gnode(@$, et_sertrig, {T($3), T($5), T($7)});
+      $$ = gnode(@$, et_sertrig, T($3), T($5), T($7));
     }
   | "sertrig" '(' operande_tabnum_compl ',' operande_tabnum_reel ',' variable_seule ',' expression_double ')' {
-      $$ = gnode(@$, et_sertrig2, {T($3), T($5), T($7), T($9)});
+      $$ = gnode(@$, et_sertrig2, T($3), T($5), T($7), T($9));
     }
   | "interpol" '(' methode_interpolation ',' operande_tabnum_reel ',' operande_tabnum_reel ','
       operande_tabnum_reel ')' {
-      $$ = gnode(@$, et_interpol, {IP($3), T($5), T($7), T($9), I(0)});
+      $$ = gnode(@$, et_interpol, IP($3), T($5), T($7), T($9), I(0));
     }
   | "interpol" '(' methode_hermite ',' operande_tabnum_reel ',' operande_tabnum_reel ','
       operande_tabnum_reel ',' expression_entiere ')' {
-      $$ = gnode(@$, et_interpol, {IP($3), T($5), T($7), T($9), T($11)});
+      $$ = gnode(@$, et_interpol, IP($3), T($5), T($7), T($9), T($11));
     }
   | "integral" '(' operande_tabnum ',' expression_reelle ',' expression_entiere ',' identificateur_syntaxe ')' {
-      $$ = gnode(@$, et_integral, {T($3), T($5), T($7), T($9)});
+      $$ = gnode(@$, et_integral, T($3), T($5), T($7), T($9));
     }
   | "integral" '(' operande_tabnum ',' expression_reelle ',' expression_entiere ',' identificateur_syntaxe ','
       operande_chaine ')' {
-      $$ = gnode(@$, et_integral, {T($3), T($5), T($7), T($9), T($11)});
+      $$ = gnode(@$, et_integral, T($3), T($5), T($7), T($9), T($11));
     }
   | "pi" { $$ = tree_pi_new(@$); }
   | "histogram" '(' operande_tabnum_reel ',' operande_tabnum_reel ')' {
-      $$ = gnode(@$, et_histogram, {T($3), T($5)});
+      $$ = gnode(@$, et_histogram, T($3), T($5));
     }
-  | "vnumtodim" '(' operande_tab_tabnum ')' { $$ = gnode(@$, et_vnumtodim, {T($3)}); }
-  | "dimtovnumR" '(' operande_tab ')' { $$ = gnode(@$, et_dim2vnumR, {T($3)}); }
-  | "dimtovnumC" '(' operande_tab ')' { $$ = gnode(@$, et_dim2vnumC, {T($3)}); }
+  | "vnumtodim" '(' operande_tab_tabnum ')' { $$ = gnode(@$, et_vnumtodim, T($3)); }
+  | "dimtovnumR" '(' operande_tab ')' { $$ = gnode(@$, et_dim2vnumR, T($3)); }
+  | "dimtovnumC" '(' operande_tab ')' { $$ = gnode(@$, et_dim2vnumC, T($3)); }
   | "str" '(' expression ',' operande_tabnum_coef_reel ')' {
-      $$ = gnode(@$, et_strformat, {T(gnode(@3, et_operation_chaine, {T($3)})), T($5)});
+      $$ = gnode(@$, et_strformat, T(gnode(@3, et_operation_chaine, T($3))), T($5));
     }
-  | "str" '(' expression ')' { $$ = gnode(@$, et_str, {T($3)}); }
-  | "msg" '(' operande_chaine ',' arguments_format ')' { $$ = gnode(@$, et_msgformat2str, {T($3), T($5)}); }
-  | "typeof" '(' expression ')' { $$ = gnode(@$, et_typeof, {T($3)}); }
-  | "typeof" '(' identificateur ')' { $$ = gnode(@$, et_typeofadr, {T(ID($3))}); }
+  | "str" '(' expression ')' { $$ = gnode(@$, et_str, T($3)); }
+  | "msg" '(' operande_chaine ',' arguments_format ')' { $$ = gnode(@$, et_msgformat2str, T($3), T($5)); }
+  | "typeof" '(' expression ')' { $$ = gnode(@$, et_typeof, T($3)); }
+  | "typeof" '(' identificateur ')' { $$ = gnode(@$, et_typeofadr, T(ID($3))); }
   /* setting words read as values */
   | "_path" { $$ = gnode0(@$, et_get_Path); }
   | "_affc" { $$ = gnode0(@$, et_get_Affc); }
@@ -1257,27 +1257,27 @@ expression:
   | "_memhomog" { $$ = gnode0(@$, et_get_Homog_Mem); }
   | "_niveau" { $$ = gnode0(@$, et_get_niveau); }
   /* files, connections, outside functions */
-  | "file_open" '(' fichier ',' "write" ')' { $$ = gnode(@$, et_file_openwrite, {T($3)}); }
-  | "file_open" '(' fichier ',' "read" ')' { $$ = gnode(@$, et_file_openread, {T($3)}); }
-  | "file_fullname" '(' operande_chaine ')' { $$ = gnode(@$, et_absolutefilename, {T($3)}); }
-  | SYMBOLE '(' arguments_externes ')' { $$ = gnode(@$, et_external_execute, {S($1), T($3)}); }
-  | SYMBOLE '(' ')' { $$ = gnode(@$, et_external_execute, {S($1), TN}); }
+  | "file_open" '(' fichier ',' "write" ')' { $$ = gnode(@$, et_file_openwrite, T($3)); }
+  | "file_open" '(' fichier ',' "read" ')' { $$ = gnode(@$, et_file_openread, T($3)); }
+  | "file_fullname" '(' operande_chaine ')' { $$ = gnode(@$, et_absolutefilename, T($3)); }
+  | SYMBOLE '(' arguments_externes ')' { $$ = gnode(@$, et_external_execute, S($1), T($3)); }
+  | SYMBOLE '(' ')' { $$ = gnode(@$, et_external_execute, S($1), TN); }
   | "scscp_connect" '(' operande_chaine ',' expression_entiere ')' {
-      $$ = gnode(@$, et_scscp_connect, {T($3), T($5)});
+      $$ = gnode(@$, et_scscp_connect, T($3), T($5));
     }
-  | "scscp_get" '(' expression ')' { $$ = gnode(@$, et_scscp_get, {T($3)}); }
+  | "scscp_get" '(' expression ')' { $$ = gnode(@$, et_scscp_get, T($3)); }
   | "scscp_put" '(' reference_identificateur ',' reference_identificateur ')' {
-      $$ = gnode(@$, et_scscp_put, {T($3), T($5), TN});
+      $$ = gnode(@$, et_scscp_put, T($3), T($5), TN);
     }
   | "scscp_put" '(' reference_identificateur ',' reference_identificateur ',' operande_chaine ')' {
-      $$ = gnode(@$, et_scscp_put, {T($3), T($5), T($7)});
+      $$ = gnode(@$, et_scscp_put, T($3), T($5), T($7));
     }
   | "scscp_execute" '(' reference_identificateur ',' operande_chaine ',' operande_chaine ',' operande_chaine ','
       arguments_procedure ')' {
-      $$ = gnode(@$, et_scscp_execute, {T($3), T($5), T($7), T($9), T($11)});
+      $$ = gnode(@$, et_scscp_execute, T($3), T($5), T($7), T($9), T($11));
     }
   | "scscp_execute" '(' reference_identificateur ',' operande_chaine ',' operande_chaine ',' operande_chaine ')' {
-      $$ = gnode(@$, et_scscp_execute, {T($3), T($5), T($7), T($9), TN});
+      $$ = gnode(@$, et_scscp_execute, T($3), T($5), T($7), T($9), TN);
     }
   ;
 
@@ -1289,7 +1289,7 @@ arguments_crochet:
   ;
 
 paire_accolades:
-    '{' expression ',' expression '}' { $$ = gnode(@$, et_crochet, {T($2), T($4)}); }
+    '{' expression ',' expression '}' { $$ = gnode(@$, et_crochet, T($2), T($4)); }
   ;
 
 entier:
@@ -1316,28 +1316,28 @@ suite_acces:
   | AT SYMBOLE { $$ = tree_extractsymbole_addfield_new(@2, tree_extractsymbole_new(@2), $2); }
   | suite_acces AT SYMBOLE { $$ = tree_extractsymbole_addfield_new(@$, $1, $3); }
   | '[' liste_indice ',' ELLIPSIS ']' {
-      $$ = tree_extractsymbole_addtab_new(@2, tree_extractsymbole_new(@2), gnode(@2, et_liste_borne_ellipsis, {T($2)}));
+      $$ = tree_extractsymbole_addtab_new(@2, tree_extractsymbole_new(@2), gnode(@2, et_liste_borne_ellipsis, T($2)));
     }
   | suite_acces '[' liste_indice ',' ELLIPSIS ']' {
-      $$ = tree_extractsymbole_addtab_new(@$, $1, gnode(@3, et_liste_borne_ellipsis, {T($3)}));
+      $$ = tree_extractsymbole_addtab_new(@$, $1, gnode(@3, et_liste_borne_ellipsis, T($3)));
     }
   ;
 
 liste_indice:
-    borne_indice { $$ = gappend(@$, et_liste_borne, nullptr, {$1}); }
-  | liste_indice ',' borne_indice { $$ = gappend(@$, et_liste_borne, $1, {$3}); }
+    borne_indice { $$ = gappend(@$, et_liste_borne, nullptr, $1); }
+  | liste_indice ',' borne_indice { $$ = gappend(@$, et_liste_borne, $1, $3); }
   ;
 
 borne_indice:
-    expression_optionnelle { $$ = gnode(@1, et_bornetabisole, {T($1)}); }
+    expression_optionnelle { $$ = gnode(@1, et_bornetabisole, T($1)); }
   | expression_optionnelle ':' entier_optionnel ':' entier_optionnel {
-      $$ = tree_bornetab_new(@$, $1 ? gnode(@1, et_check_entier, {T($1)}) : nullptr, $3, $5);
+      $$ = tree_bornetab_new(@$, $1 ? gnode(@1, et_check_entier, T($1)) : nullptr, $3, $5);
     }
   | expression_optionnelle ':' entier_optionnel {
-      $$ = tree_bornetab_new(@$, $1 ? gnode(@1, et_check_entier, {T($1)}) : nullptr, $3, nullptr);
+      $$ = tree_bornetab_new(@$, $1 ? gnode(@1, et_check_entier, T($1)) : nullptr, $3, nullptr);
     }
   | expression_optionnelle ':' {
-      $$ = tree_bornetab_new(@$, $1 ? gnode(@1, et_check_entier, {T($1)}) : nullptr, nullptr, nullptr);
+      $$ = tree_bornetab_new(@$, $1 ? gnode(@1, et_check_entier, T($1)) : nullptr, nullptr, nullptr);
     }
   ;
 
@@ -1374,8 +1374,8 @@ comparaison:
 
 mot_graphe:
     "_graph" { $$ = gnode0(@$, et_graph2op); }
-  | "grace" { $$ = glnode(@$, et_graph2op, {GR(1)}); }
-  | "gnuplot" { $$ = glnode(@$, et_graph2op, {GR(0)}); }
+  | "grace" { $$ = glnode(@$, et_graph2op, GR(1)); }
+  | "gnuplot" { $$ = glnode(@$, et_graph2op, GR(0)); }
   ;
 
 mot_modenum:
@@ -1430,22 +1430,22 @@ condition_vecteur:
   ;
 
 condition_vecteur_ou:
-    condition_vecteur_ou CONDOR condition_vecteur { $$ = gnode(@$, et_cmpor, {T($1), T($3)}); }
-  | condition_vecteur CONDOR condition_vecteur { $$ = gnode(@$, et_cmpor, {T($1), T($3)}); }
+    condition_vecteur_ou CONDOR condition_vecteur { $$ = gnode(@$, et_cmpor, T($1), T($3)); }
+  | condition_vecteur CONDOR condition_vecteur { $$ = gnode(@$, et_cmpor, T($1), T($3)); }
   ;
 
 condition_vecteur_et:
-    condition_vecteur_et CONDAND condition_vecteur { $$ = gnode(@$, et_cmpand, {T($1), T($3)}); }
-  | condition_vecteur CONDAND condition_vecteur { $$ = gnode(@$, et_cmpand, {T($1), T($3)}); }
+    condition_vecteur_et CONDAND condition_vecteur { $$ = gnode(@$, et_cmpand, T($1), T($3)); }
+  | condition_vecteur CONDAND condition_vecteur { $$ = gnode(@$, et_cmpand, T($1), T($3)); }
   ;
 
 comparaison_vecteur:
-    expression CONDEQ expression { $$ = gnode(@$, et_cmpeq_2, {T($1), T($3)}); }
-  | expression CONDNE expression { $$ = gnode(@$, et_cmpne_2, {T($1), T($3)}); }
-  | expression CONDLE expression { $$ = gnode(@$, et_cmple_2, {T($1), T($3)}); }
-  | expression CONDLT expression { $$ = gnode(@$, et_cmplt_2, {T($1), T($3)}); }
-  | expression CONDGE expression { $$ = gnode(@$, et_cmpge_2, {T($1), T($3)}); }
-  | expression CONDGT expression { $$ = gnode(@$, et_cmpgt_2, {T($1), T($3)}); }
+    expression CONDEQ expression { $$ = gnode(@$, et_cmpeq_2, T($1), T($3)); }
+  | expression CONDNE expression { $$ = gnode(@$, et_cmpne_2, T($1), T($3)); }
+  | expression CONDLE expression { $$ = gnode(@$, et_cmple_2, T($1), T($3)); }
+  | expression CONDLT expression { $$ = gnode(@$, et_cmplt_2, T($1), T($3)); }
+  | expression CONDGE expression { $$ = gnode(@$, et_cmpge_2, T($1), T($3)); }
+  | expression CONDGT expression { $$ = gnode(@$, et_cmpgt_2, T($1), T($3)); }
   | condition_vecteur_et { $$ = $1; }
   | condition_vecteur_ou { $$ = $1; }
   ;
@@ -1464,114 +1464,112 @@ methode_hermite:
 
 arguments_procedure:
     expression {
-      $$ = gappend(@$, et_macroarg_vector, nullptr, {glnode(@$, et_liste_macro_passage_val_elt, {T($1)})});
+      $$ = gappend(@$, et_macroarg_vector, nullptr, glnode(@$, et_liste_macro_passage_val_elt, T($1)));
     }
   | '[' identificateur_syntaxe ']' {
-      $$ = gappend(@$, et_macroarg_vector, nullptr, {glnode(@$, et_liste_macro_passage_adr_elt, {T($2)})});
+      $$ = gappend(@$, et_macroarg_vector, nullptr, glnode(@$, et_liste_macro_passage_adr_elt, T($2)));
     }
   | arguments_procedure ',' expression {
-      $$ = gappend(@$, et_macroarg_vector, $1, {glnode(@$, et_liste_macro_passage_val_elt, {T($3)})});
+      $$ = gappend(@$, et_macroarg_vector, $1, glnode(@$, et_liste_macro_passage_val_elt, T($3)));
     }
   | arguments_procedure ',' '[' identificateur_syntaxe ']' {
-      $$ = gappend(@$, et_macroarg_vector, $1, {glnode(@$, et_liste_macro_passage_adr_elt, {T($4)})});
+      $$ = gappend(@$, et_macroarg_vector, $1, glnode(@$, et_liste_macro_passage_adr_elt, T($4)));
     }
   | "macro_optargs" {
-      $$ = gappend(@$, et_macroarg_vector, nullptr, {gnode0(@$, et_liste_macro_passage_val_optargs_elt)});
+      $$ = gappend(@$, et_macroarg_vector, nullptr, gnode0(@$, et_liste_macro_passage_val_optargs_elt));
     }
   | arguments_procedure ',' "macro_optargs" {
-      $$ = gappend(@$, et_macroarg_vector, $1, {gnode0(@$, et_liste_macro_passage_val_optargs_elt)});
+      $$ = gappend(@$, et_macroarg_vector, $1, gnode0(@$, et_liste_macro_passage_val_optargs_elt));
     }
   ;
 
 arguments_externes:
-    expression { $$ = gappend(@$, et_liste_passage, nullptr, {glnode(@$, et_lpara_getitem, {T($1)})}); }
-  | arguments_externes ',' expression { $$ = gappend(@$, et_liste_passage, $1, {glnode(@$, et_lpara_getitem, {T($3)})}); }
+    expression { $$ = gappend(@$, et_liste_passage, nullptr, glnode(@$, et_lpara_getitem, T($1))); }
+  | arguments_externes ',' expression { $$ = gappend(@$, et_liste_passage, $1, glnode(@$, et_lpara_getitem, T($3))); }
   | arguments_externes ',' '(' expression ',' expression ')' {
-      treeabs* pair = gappend(@$, et_detidcommon_vector, nullptr,
-                              {glnode(@$, et_liste_operation_elt, {T($4)}), glnode(@$, et_liste_operation_elt, {T($6)})});
-      $$ = gappend(@$, et_liste_passage, $1,
-                   {glnode(@$, et_lpara_getitem, {T(gnode(@$, et_tuple_external_passage_elt, {T(pair)}))})});
+      treeabs* pair = gappend(@$, et_detidcommon_vector, nullptr, glnode(@$, et_liste_operation_elt, T($4)), glnode(@$, et_liste_operation_elt, T($6)));
+      $$ = gappend(@$, et_liste_passage, $1, glnode(@$, et_lpara_getitem, T(gnode(@$, et_tuple_external_passage_elt, T(pair)))));
     }
   ;
 
 liste_valeur:
-    expression { $$ = gappend(@$, et_detidcommon_vector, nullptr, {glnode(@$, et_liste_operation_elt, {T($1)})}); }
+    expression { $$ = gappend(@$, et_detidcommon_vector, nullptr, glnode(@$, et_liste_operation_elt, T($1))); }
   | liste_valeur ',' expression {
-      $$ = gappend(@$, et_detidcommon_vector, $1, {glnode(@$, et_liste_operation_elt, {T($3)})});
+      $$ = gappend(@$, et_detidcommon_vector, $1, glnode(@$, et_liste_operation_elt, T($3)));
     }
   ;
 
 liste_reel:
-    expression { $$ = gappend(@$, et_liste_tabnum_coef_reel, nullptr, {$1}); }
-  | liste_reel ',' expression { $$ = gappend(@$, et_liste_tabnum_coef_reel, $1, {$3}); }
+    expression { $$ = gappend(@$, et_liste_tabnum_coef_reel, nullptr, $1); }
+  | liste_reel ',' expression { $$ = gappend(@$, et_liste_tabnum_coef_reel, $1, $3); }
   ;
 
 arguments_format:
     operande_coef {
-      $$ = gappend(@$, et_macroarg_vector, nullptr, {glnode(@$, et_liste_macro_passage_val_elt, {T($1)})});
+      $$ = gappend(@$, et_macroarg_vector, nullptr, glnode(@$, et_liste_macro_passage_val_elt, T($1)));
     }
   | arguments_format ',' operande_coef {
-      $$ = gappend(@$, et_macroarg_vector, $1, {glnode(@$, et_liste_macro_passage_val_elt, {T($3)})});
+      $$ = gappend(@$, et_macroarg_vector, $1, glnode(@$, et_liste_macro_passage_val_elt, T($3)));
     }
   ;
 
 liste_point:
-    liste_point ',' point { $$ = gappend(@$, et_liste_var_tabnum, $1, {$3}); }
-  | point { $$ = gappend(@$, et_liste_var_tabnum, nullptr, {$1}); }
+    liste_point ',' point { $$ = gappend(@$, et_liste_var_tabnum, $1, $3); }
+  | point { $$ = gappend(@$, et_liste_var_tabnum, nullptr, $1); }
   ;
 
 point:
-    '(' variable_lue ',' operande_tab_tabnum ')' { $$ = gnode(@$, et_liste_var_tabnum_elt, {T($2), T($4)}); }
+    '(' variable_lue ',' operande_tab_tabnum ')' { $$ = gnode(@$, et_liste_var_tabnum_elt, T($2), T($4)); }
   ;
 
 liste_coef_num:
-    element_coef_num { $$ = gappend(@$, et_liste_var_coef, nullptr, {$1}); }
-  | liste_coef_num ',' element_coef_num { $$ = gappend(@$, et_liste_var_coef, $1, {$3}); }
+    element_coef_num { $$ = gappend(@$, et_liste_var_coef, nullptr, $1); }
+  | liste_coef_num ',' element_coef_num { $$ = gappend(@$, et_liste_var_coef, $1, $3); }
   ;
 
 element_coef_num:
-    '(' variable_lue ',' operande_tabnum_coefnum ')' { $$ = gnode(@$, et_liste_var_coef_elt, {T($2), T($4)}); }
+    '(' variable_lue ',' operande_tabnum_coefnum ')' { $$ = gnode(@$, et_liste_var_coef_elt, T($2), T($4)); }
   ;
 
 liste_coef_ext:
-    element_coef_ext { $$ = gappend(@$, et_liste_var_entier, nullptr, {$1}); }
-  | liste_coef_ext ',' element_coef_ext { $$ = gappend(@$, et_liste_var_entier, $1, {$3}); }
+    element_coef_ext { $$ = gappend(@$, et_liste_var_entier, nullptr, $1); }
+  | liste_coef_ext ',' element_coef_ext { $$ = gappend(@$, et_liste_var_entier, $1, $3); }
   ;
 
 element_coef_ext:
-    '(' variable_lue ',' expression ')' { $$ = gnode(@$, et_liste_var_entier_elt, {T($2), T($4)}); }
+    '(' variable_lue ',' expression ')' { $$ = gnode(@$, et_liste_var_entier_elt, T($2), T($4)); }
   ;
 
 /* checked expressions: the node above the argument says what it must be */
 
-expression_reelle: expression { $$ = gnode(@$, et_check_reel, {T($1)}); } ;
-expression_double: expression { $$ = gnode(@$, et_check_double, {T($1)}); } ;
-expression_entiere: expression { $$ = gnode(@$, et_check_entier, {T($1)}); } ;
-operande_chaine: expression { $$ = gnode(@$, et_operation_chaine, {T($1)}); } ;
-operande_coef: expression { $$ = gnode(@$, et_operation_coef, {T($1)}); } ;
-operande_coefnum: expression { $$ = gnode(@$, et_operation_coefnum, {T($1)}); } ;
-operande_tab: expression { $$ = gnode(@$, et_operation_tab, {T($1)}); } ;
-operande_tab_tabnum: expression { $$ = gnode(@$, et_operation_tab_tabnum, {T($1)}); } ;
-operande_tab_or_tabnum: expression { $$ = gnode(@$, et_operation_tab_or_tabnum, {T($1)}); } ;
-operande_tabnum_coefnum: expression { $$ = gnode(@$, et_operation_tabnum_coefnum, {T($1)}); } ;
-operande_tabnum_coef_reel: expression { $$ = gnode(@$, et_operation_tabnum_coef_reel, {T($1)}); } ;
-operande_tabnum: expression { $$ = gnode(@$, et_operation_tabnum, {T($1)}); } ;
-operande_tabnum_reel: expression { $$ = gnode(@$, et_operation_tabnum_reel, {T($1)}); } ;
-operande_tabnum_compl: expression { $$ = gnode(@$, et_operation_tabnum_compl, {T($1)}); } ;
+expression_reelle: expression { $$ = gnode(@$, et_check_reel, T($1)); } ;
+expression_double: expression { $$ = gnode(@$, et_check_double, T($1)); } ;
+expression_entiere: expression { $$ = gnode(@$, et_check_entier, T($1)); } ;
+operande_chaine: expression { $$ = gnode(@$, et_operation_chaine, T($1)); } ;
+operande_coef: expression { $$ = gnode(@$, et_operation_coef, T($1)); } ;
+operande_coefnum: expression { $$ = gnode(@$, et_operation_coefnum, T($1)); } ;
+operande_tab: expression { $$ = gnode(@$, et_operation_tab, T($1)); } ;
+operande_tab_tabnum: expression { $$ = gnode(@$, et_operation_tab_tabnum, T($1)); } ;
+operande_tab_or_tabnum: expression { $$ = gnode(@$, et_operation_tab_or_tabnum, T($1)); } ;
+operande_tabnum_coefnum: expression { $$ = gnode(@$, et_operation_tabnum_coefnum, T($1)); } ;
+operande_tabnum_coef_reel: expression { $$ = gnode(@$, et_operation_tabnum_coef_reel, T($1)); } ;
+operande_tabnum: expression { $$ = gnode(@$, et_operation_tabnum, T($1)); } ;
+operande_tabnum_reel: expression { $$ = gnode(@$, et_operation_tabnum_reel, T($1)); } ;
+operande_tabnum_compl: expression { $$ = gnode(@$, et_operation_tabnum_compl, T($1)); } ;
 
 reference_identificateur: identificateur { $$ = ID($1); } ;
 destination: identificateur { $$ = ADR($1); } ;
-nom_procedure: SYMBOLE { $$ = gnode(@$, et_check_macro_existant, {S($1)}); } ;
-variable_lue: identificateur { $$ = gnode(@$, et_check_variable_or_tabvar, {T(ROADR($1))}); } ;
-variable_seule: identificateur { $$ = gnode(@$, et_var, {T(ROADR($1))}); } ;
-tableau_existant: identificateur { $$ = gnode(@$, et_check_tab_tabnum_existant, {T(ADR($1))}); } ;
-tableau_reel: identificateur_syntaxe { $$ = gnode(@$, et_check_tabnum_reel, {T($1)}); } ;
-tabvar_existant: identificateur { $$ = gnode(@$, et_check_tabvar_existant, {T(ADR($1))}); } ;
-identificateur_connu: identificateur { $$ = gnode(@$, et_check_id_existant, {T(ID($1))}); } ;
-identificateur_syntaxe: identificateur { $$ = gnode(@$, et_check_id_syntaxe, {T(ADR($1))}); } ;
+nom_procedure: SYMBOLE { $$ = gnode(@$, et_check_macro_existant, S($1)); } ;
+variable_lue: identificateur { $$ = gnode(@$, et_check_variable_or_tabvar, T(ROADR($1))); } ;
+variable_seule: identificateur { $$ = gnode(@$, et_var, T(ROADR($1))); } ;
+tableau_existant: identificateur { $$ = gnode(@$, et_check_tab_tabnum_existant, T(ADR($1))); } ;
+tableau_reel: identificateur_syntaxe { $$ = gnode(@$, et_check_tabnum_reel, T($1)); } ;
+tabvar_existant: identificateur { $$ = gnode(@$, et_check_tabvar_existant, T(ADR($1))); } ;
+identificateur_connu: identificateur { $$ = gnode(@$, et_check_id_existant, T(ID($1))); } ;
+identificateur_syntaxe: identificateur { $$ = gnode(@$, et_check_id_syntaxe, T(ADR($1))); } ;
 
 nom_simple:
-    nom { $$ = gnode(@$, et_check_id_not_elttab, {T(ADR($1))}); }
+    nom { $$ = gnode(@$, et_check_id_not_elttab, T(ADR($1))); }
   | nom AT SYMBOLE {
       treeabs* access = tree_extractsymbole_addfield_new(@3, tree_extractsymbole_new(@3), $3);
       $$ = tree_extractsymbole_id_new(tree_extractsymbole_setname_new(@$, access, $1));
@@ -1582,43 +1580,43 @@ nom_simple:
 /* ======================================================== declarations */
 
 liste_declaration_tableau:
-    declaration_tableau { $$ = gappend(@$, et_list_declare_tabnum, nullptr, {$1}); }
-  | liste_declaration_tableau ',' declaration_tableau { $$ = gappend(@$, et_list_declare_tabnum, $1, {$3}); }
+    declaration_tableau { $$ = gappend(@$, et_list_declare_tabnum, nullptr, $1); }
+  | liste_declaration_tableau ',' declaration_tableau { $$ = gappend(@$, et_list_declare_tabnum, $1, $3); }
   ;
 
 declaration_tableau:
-    nom_simple '[' liste_dimension ']' { $$ = gappend(@$, et_list_declare_tab_elt, nullptr, {$1, $3}); }
+    nom_simple '[' liste_dimension ']' { $$ = gappend(@$, et_list_declare_tab_elt, nullptr, $1, $3); }
   ;
 
 liste_declaration_vecteur:
-    declaration_vecteur { $$ = gappend(@$, et_list_declare_tabnum, nullptr, {$1}); }
-  | liste_declaration_vecteur ',' declaration_vecteur { $$ = gappend(@$, et_list_declare_tabnum, $1, {$3}); }
+    declaration_vecteur { $$ = gappend(@$, et_list_declare_tabnum, nullptr, $1); }
+  | liste_declaration_vecteur ',' declaration_vecteur { $$ = gappend(@$, et_list_declare_tabnum, $1, $3); }
   ;
 
 declaration_vecteur:
-    nom_simple '[' liste_dimension ']' { $$ = gappend(@$, et_list_declare_tab_elt, nullptr, {$1, $3}); }
-  | nom_simple '(' '[' liste_dimension ']' ')' { $$ = gnode(@$, et_list_declare_tab_elt, {T($1), TN, T($4)}); }
+    nom_simple '[' liste_dimension ']' { $$ = gappend(@$, et_list_declare_tab_elt, nullptr, $1, $3); }
+  | nom_simple '(' '[' liste_dimension ']' ')' { $$ = gnode(@$, et_list_declare_tab_elt, T($1), TN, T($4)); }
   | nom_simple '[' liste_dimension ']' '(' '[' liste_dimension ']' ')' {
-      $$ = gnode(@$, et_list_declare_tab_elt, {T($1), T($3), T($7)});
+      $$ = gnode(@$, et_list_declare_tab_elt, T($1), T($3), T($7));
     }
-  | nom_simple { $$ = gappend(@$, et_list_declare_tab_elt, nullptr, {$1}); }
+  | nom_simple { $$ = gappend(@$, et_list_declare_tab_elt, nullptr, $1); }
   ;
 
 liste_dimension:
-    dimension { $$ = gappend(@$, et_liste_dimension_tab, nullptr, {$1}); }
-  | liste_dimension ',' dimension { $$ = gappend(@$, et_liste_dimension_tab, $1, {$3}); }
+    dimension { $$ = gappend(@$, et_liste_dimension_tab, nullptr, $1); }
+  | liste_dimension ',' dimension { $$ = gappend(@$, et_liste_dimension_tab, $1, $3); }
   ;
 
 dimension:
-    expression_entiere ':' expression_entiere { $$ = gnode(@$, et_dimension_tab, {T($1), T($3), TN}); }
+    expression_entiere ':' expression_entiere { $$ = gnode(@$, et_dimension_tab, T($1), T($3), TN); }
   | expression_entiere ':' expression_entiere ':' expression_entiere {
-      $$ = gnode(@$, et_dimension_tab, {T($1), T($3), T($5)});
+      $$ = gnode(@$, et_dimension_tab, T($1), T($3), T($5));
     }
   ;
 
 liste_identificateur:
-    liste_identificateur ',' nom_simple { $$ = gappend(@$, et_liste_arbre_id, $1, {$3}); }
-  | nom_simple { $$ = gappend(@$, et_liste_arbre_id, nullptr, {$1}); }
+    liste_identificateur ',' nom_simple { $$ = gappend(@$, et_liste_arbre_id, $1, $3); }
+  | nom_simple { $$ = gappend(@$, et_liste_arbre_id, nullptr, $1); }
   ;
 
 declaration_struct:
@@ -1642,8 +1640,8 @@ fin_champs:
   ;
 
 liste_nom:
-    liste_nom ',' SYMBOLE { $$ = gappend(@$, et_liste_parametre, $1, {gnode(@3, et_texte, {S($3)})}); }
-  | SYMBOLE { $$ = gappend(@$, et_liste_parametre, nullptr, {gnode(@1, et_texte, {S($1)})}); }
+    liste_nom ',' SYMBOLE { $$ = gappend(@$, et_liste_parametre, $1, gnode(@3, et_texte, S($3))); }
+  | SYMBOLE { $$ = gappend(@$, et_liste_parametre, nullptr, gnode(@1, et_texte, S($1))); }
   ;
 
 /* constructors on the right of "=" */
@@ -1651,76 +1649,76 @@ liste_nom:
 valeur_tableau:
     specification_troncature { $$ = $1; }
   | expression_reelle ',' expression_reelle ',' expression_reelle {
-      $$ = gnode(@$, et_initvnumR, {T($1), T($3), T($5), S(nullptr)});
+      $$ = gnode(@$, et_initvnumR, T($1), T($3), T($5), S(nullptr));
     }
-  | expression_reelle ',' expression_reelle { $$ = gnode(@$, et_initvnumR, {T($1), T($3), TN, S(nullptr)}); }
+  | expression_reelle ',' expression_reelle { $$ = gnode(@$, et_initvnumR, T($1), T($3), TN, S(nullptr)); }
   | "vnumR" '(' expression_reelle ',' expression_reelle ',' expression_reelle ')' {
-      $$ = gnode(@$, et_initvnumR, {T($3), T($5), T($7), S(nullptr)});
+      $$ = gnode(@$, et_initvnumR, T($3), T($5), T($7), S(nullptr));
     }
   | "vnumR" '(' expression_reelle ',' expression_reelle ')' {
-      $$ = gnode(@$, et_initvnumR, {T($3), T($5), TN, S(nullptr)});
+      $$ = gnode(@$, et_initvnumR, T($3), T($5), TN, S(nullptr));
     }
   | NOMTYPE '(' expression_reelle ',' expression_reelle ',' expression_reelle ')' {
-      $$ = gnode(@$, et_initvnumR, {T($3), T($5), T($7), S($1)});
+      $$ = gnode(@$, et_initvnumR, T($3), T($5), T($7), S($1));
     }
   | NOMTYPE '(' expression_reelle ',' expression_reelle ')' {
-      $$ = gnode(@$, et_initvnumR, {T($3), T($5), TN, S($1)});
+      $$ = gnode(@$, et_initvnumR, T($3), T($5), TN, S($1));
     }
-  | "vnumR" '[' lignes_vnumR ']' { $$ = gnode(@$, et_setvnumR, {T($3)}); }
-  | "vnumC" '[' lignes_vnumC ']' { $$ = gnode(@$, et_setvnumR, {T($3)}); }
+  | "vnumR" '[' lignes_vnumR ']' { $$ = gnode(@$, et_setvnumR, T($3)); }
+  | "vnumC" '[' lignes_vnumC ']' { $$ = gnode(@$, et_setvnumR, T($3)); }
   | '[' lignes_tableau ']' { $$ = $2; }
   | "dim" '[' lignes_tableau ']' { $$ = $3; }
-  | "dimvar" '[' lignes_tableau ']' { $$ = gnode(@$, et_createsetfromdim, {SC("dimvar"), T($3)}); }
-  | NOMTYPE '[' lignes_tableau ']' { $$ = gnode(@$, et_createsetfromdim, {S($1), T($3)}); }
-  | NOMTYPE '(' expression ')' { $$ = gnode(@$, et_convert, {S($1), T($3)}); }
-  | "vnumR" '(' expression ')' { $$ = gnode(@$, et_convert, {SC("vnumR"), T($3)}); }
-  | "vnumC" '(' expression ')' { $$ = gnode(@$, et_convert, {SC("vnumC"), T($3)}); }
+  | "dimvar" '[' lignes_tableau ']' { $$ = gnode(@$, et_createsetfromdim, SC("dimvar"), T($3)); }
+  | NOMTYPE '[' lignes_tableau ']' { $$ = gnode(@$, et_createsetfromdim, S($1), T($3)); }
+  | NOMTYPE '(' expression ')' { $$ = gnode(@$, et_convert, S($1), T($3)); }
+  | "vnumR" '(' expression ')' { $$ = gnode(@$, et_convert, SC("vnumR"), T($3)); }
+  | "vnumC" '(' expression ')' { $$ = gnode(@$, et_convert, SC("vnumC"), T($3)); }
   | "integnum" '(' expression_double ',' expression_double ',' expression_double ',' expression_double ','
       expression_double ',' expression_double ',' liste_equation ')' {
-      $$ = gnode(@$, et_integnum, {T($3), T($5), T($7), T($9), T($11), T($13), TN, T($15)});
+      $$ = gnode(@$, et_integnum, T($3), T($5), T($7), T($9), T($11), T($13), TN, T($15));
     }
   | "integnum" '(' expression_double ',' expression_double ',' expression_double ',' expression_double ','
       expression_double ',' expression_double ',' nom_procedure ',' operande_tabnum ')' {
-      $$ = gnode(@$, et_integnum_macro, {T($3), T($5), T($7), T($9), T($11), T($13), TN, T($15), T($17)});
+      $$ = gnode(@$, et_integnum_macro, T($3), T($5), T($7), T($9), T($11), T($13), TN, T($15), T($17));
     }
   | "integnumfcn" '(' expression_double ',' expression_double ',' expression_double ',' expression_double ','
       expression_double ',' expression_double ',' fichier ',' liste_equation_externe ')' {
-      $$ = gnode(@$, et_integnum_dll, {T($3), T($5), T($7), T($9), T($11), T($13), TN, T($15), T($17)});
+      $$ = gnode(@$, et_integnum_dll, T($3), T($5), T($7), T($9), T($11), T($13), TN, T($15), T($17));
     }
   ;
 
 lignes_vnumR:
-    lignes_vnumR ':' ligne_vnumR { $$ = gappend(@$, et_settabvnumline, $1, {$3}); }
-  | ligne_vnumR { $$ = gappend(@$, et_settabvnumline, nullptr, {$1}); }
+    lignes_vnumR ':' ligne_vnumR { $$ = gappend(@$, et_settabvnumline, $1, $3); }
+  | ligne_vnumR { $$ = gappend(@$, et_settabvnumline, nullptr, $1); }
   ;
 
 ligne_vnumR:
-    element_vnumR { $$ = gappend(@$, et_settabvnumcol, nullptr, {$1}); }
-  | ligne_vnumR ',' element_vnumR { $$ = gappend(@$, et_settabvnumcol, $1, {$3}); }
+    element_vnumR { $$ = gappend(@$, et_settabvnumcol, nullptr, $1); }
+  | ligne_vnumR ',' element_vnumR { $$ = gappend(@$, et_settabvnumcol, $1, $3); }
   ;
 
-element_vnumR: expression { $$ = gnode(@$, et_modenum_gettabnumreel_2, {T($1)}); } ;
+element_vnumR: expression { $$ = gnode(@$, et_modenum_gettabnumreel_2, T($1)); } ;
 
 lignes_vnumC:
-    lignes_vnumC ':' ligne_vnumC { $$ = gappend(@$, et_settabvnumline_2, $1, {$3}); }
-  | ligne_vnumC { $$ = gappend(@$, et_settabvnumline_2, nullptr, {$1}); }
+    lignes_vnumC ':' ligne_vnumC { $$ = gappend(@$, et_settabvnumline_2, $1, $3); }
+  | ligne_vnumC { $$ = gappend(@$, et_settabvnumline_2, nullptr, $1); }
   ;
 
 ligne_vnumC:
-    element_vnumC { $$ = gappend(@$, et_settabvnumcol_2, nullptr, {$1}); }
-  | ligne_vnumC ',' element_vnumC { $$ = gappend(@$, et_settabvnumcol_2, $1, {$3}); }
+    element_vnumC { $$ = gappend(@$, et_settabvnumcol_2, nullptr, $1); }
+  | ligne_vnumC ',' element_vnumC { $$ = gappend(@$, et_settabvnumcol_2, $1, $3); }
   ;
 
-element_vnumC: expression { $$ = gnode(@$, et_modenum_gettabnumcompl_2, {T($1)}); } ;
+element_vnumC: expression { $$ = gnode(@$, et_modenum_gettabnumcompl_2, T($1)); } ;
 
 lignes_tableau:
-    lignes_tableau ':' ligne_tableau { $$ = gappend(@$, et_settabvnumline_3, $1, {$3}); }
-  | ligne_tableau { $$ = gappend(@$, et_settabvnumline_3, nullptr, {$1}); }
+    lignes_tableau ':' ligne_tableau { $$ = gappend(@$, et_settabvnumline_3, $1, $3); }
+  | ligne_tableau { $$ = gappend(@$, et_settabvnumline_3, nullptr, $1); }
   ;
 
 ligne_tableau:
-    element_tableau { $$ = gappend(@$, et_settabvnumcol_3, nullptr, {$1}); }
-  | ligne_tableau ',' element_tableau { $$ = gappend(@$, et_settabvnumcol_3, $1, {$3}); }
+    element_tableau { $$ = gappend(@$, et_settabvnumcol_3, nullptr, $1); }
+  | ligne_tableau ',' element_tableau { $$ = gappend(@$, et_settabvnumcol_3, $1, $3); }
   ;
 
 element_tableau: expression { $$ = tree_settabserdata_new(@$, $1); } ;
@@ -1732,43 +1730,43 @@ contenu_troncature: liste_troncature { $$ = $1; } ;
 liste_troncature:
     element_troncature { $$ = $1; }
   | liste_troncature ',' element_troncature {
-      if ($1 && $1->kind == et_liste_tronc_cree) $$ = gappend(@$, et_liste_tronc_cree, $1, {$3});
-      else $$ = gappend(@$, et_liste_tronc_cree, nullptr, {$1, $3});
+      if ($1 && $1->kind == et_liste_tronc_cree) $$ = gappend(@$, et_liste_tronc_cree, $1, $3);
+      else $$ = gappend(@$, et_liste_tronc_cree, nullptr, $1, $3);
     }
-  | troncature_existante ',' liste_troncature { $$ = gappend(@$, et_liste_tronc_cree, nullptr, {$1, $3}); }
+  | troncature_existante ',' liste_troncature { $$ = gappend(@$, et_liste_tronc_cree, nullptr, $1, $3); }
   | liste_troncature ',' troncature_existante {
-      if ($1 && $1->kind == et_liste_tronc_cree) $$ = gappend(@$, et_liste_tronc_cree, $1, {$3});
-      else $$ = gappend(@$, et_liste_tronc_cree, nullptr, {$1, $3});
+      if ($1 && $1->kind == et_liste_tronc_cree) $$ = gappend(@$, et_liste_tronc_cree, $1, $3);
+      else $$ = gappend(@$, et_liste_tronc_cree, nullptr, $1, $3);
     }
-  | troncature_existante ',' troncature_existante { $$ = gappend(@$, et_liste_tronc_cree, nullptr, {$1, $3}); }
+  | troncature_existante ',' troncature_existante { $$ = gappend(@$, et_liste_tronc_cree, nullptr, $1, $3); }
   ;
 
 element_troncature:
-    '{' '(' liste_variable ')' ',' expression_entiere '}' { $$ = gnode(@$, et_tronclistvar, {T($3), T($6)}); }
+    '{' '(' liste_variable ')' ',' expression_entiere '}' { $$ = gnode(@$, et_tronclistvar, T($3), T($6)); }
   | paire_accolades { $$ = gtroncvar($1); }
   ;
 
-troncature_existante: identificateur_syntaxe { $$ = gnode(@$, et_check_tronc_existant, {T($1)}); } ;
+troncature_existante: identificateur_syntaxe { $$ = gnode(@$, et_check_tronc_existant, T($1)); } ;
 
 liste_variable:
     identificateur_syntaxe {
-      $$ = gappend(@$, et_liste_var_couple, nullptr, {gnode(@1, et_liste_var_couple_elt, {T($1)})});
+      $$ = gappend(@$, et_liste_var_couple, nullptr, gnode(@1, et_liste_var_couple_elt, T($1)));
     }
   | liste_variable ',' identificateur_syntaxe {
-      $$ = gappend(@$, et_liste_var_couple, $1, {gnode(@3, et_liste_var_couple_elt, {T($3)})});
+      $$ = gappend(@$, et_liste_var_couple, $1, gnode(@3, et_liste_var_couple_elt, T($3)));
     }
   ;
 
 creation_variable:
     variable_lue { $$ = $1; }
-  | "crevar" '(' expression ',' liste_entier ')' { $$ = gnode(@$, et_crevarlist, {T($3), T($5)}); }
-  | "crevar" '(' expression ')' { $$ = glnode(@$, et_crevar, {T($3)}); }
+  | "crevar" '(' expression ',' liste_entier ')' { $$ = gnode(@$, et_crevarlist, T($3), T($5)); }
+  | "crevar" '(' expression ')' { $$ = glnode(@$, et_crevar, T($3)); }
   ;
 
 liste_entier:
-    expression_entiere { $$ = gappend(@$, et_liste_entier, nullptr, {gnode(@$, et_liste_entier_elt, {T($1)})}); }
+    expression_entiere { $$ = gappend(@$, et_liste_entier, nullptr, gnode(@$, et_liste_entier_elt, T($1))); }
   | liste_entier ',' expression_entiere {
-      $$ = gappend(@$, et_liste_entier, $1, {gnode(@$, et_liste_entier_elt, {T($3)})});
+      $$ = gappend(@$, et_liste_entier, $1, gnode(@$, et_liste_entier_elt, T($3)));
     }
   ;
 
@@ -1777,254 +1775,254 @@ liste_entier:
 commande_calcul:
     "fft" '(' operande_tabnum_reel ',' operande_tabnum_reel ',' identificateur_syntaxe ',' identificateur_syntaxe ','
       expression_reelle ',' expression_reelle ',' expression_reelle ',' expression_entiere ')' {
-      $$ = gnode(@$, et_fft, {T($3), T($5), T($7), T($9), T($11), T($13), T($15), T($17)});
+      $$ = gnode(@$, et_fft, T($3), T($5), T($7), T($9), T($11), T($13), T($15), T($17));
     }
   | "ifft" '(' operande_tabnum_compl ',' identificateur_syntaxe ',' identificateur_syntaxe ','
       expression_reelle ',' expression_reelle ')' {
-      $$ = gnode(@$, et_ifft, {T($3), T($5), T($7), T($9), T($11)});
+      $$ = gnode(@$, et_ifft, T($3), T($5), T($7), T($9), T($11));
     }
   | "naftab2" '(' naf_args ')' { $$ = gnaf(@$, et_naftab2, $3); }
   | "naftab" '(' naf_args ')' { $$ = gnaf(@$, et_naftab, $3); }
-  | "naftab2" '(' naf_args ',' tableau_reel ',' tableau_reel ')' { $$ = gnaf(@$, et_naftab2res, $3, {$5, $7}); }
-  | "naftab" '(' naf_args ',' tableau_reel ',' tableau_reel ')' { $$ = gnaf(@$, et_naftabres, $3, {$5, $7}); }
+  | "naftab2" '(' naf_args ',' tableau_reel ',' tableau_reel ')' { $$ = gnaf(@$, et_naftab2res, $3, $5, $7); }
+  | "naftab" '(' naf_args ',' tableau_reel ',' tableau_reel ')' { $$ = gnaf(@$, et_naftabres, $3, $5, $7); }
   | "naftab" '(' naf_args ',' tableau_reel ',' tableau_reel ',' liste_fenetre ')' {
-      $$ = gnaf(@$, et_naftabresfen, $3, {$5, $7, $9});
+      $$ = gnaf(@$, et_naftabresfen, $3, $5, $7, $9);
     }
   | "naftab2" '(' naf_args ',' tableau_reel ',' tableau_reel ',' liste_fenetre ')' {
-      $$ = gnaf(@$, et_naftab2resfen, $3, {$5, $7, $9});
+      $$ = gnaf(@$, et_naftab2resfen, $3, $5, $7, $9);
     }
-  | "naftab" '(' naf_args ',' liste_fenetre ')' { $$ = gnaf(@$, et_naftabfen, $3, {$5}); }
-  | "naftab2" '(' naf_args ',' liste_fenetre ')' { $$ = gnaf(@$, et_naftab2fen, $3, {$5}); }
+  | "naftab" '(' naf_args ',' liste_fenetre ')' { $$ = gnaf(@$, et_naftabfen, $3, $5); }
+  | "naftab2" '(' naf_args ',' liste_fenetre ')' { $$ = gnaf(@$, et_naftab2fen, $3, $5); }
   | "naf" '(' expression_entiere ',' fichier ',' fichier ',' expression_double ',' expression_double ','
       expression_entiere ',' expression_entiere ',' expression_entiere ')' {
-      $$ = gnode(@$, et_naf, {T($3), T($5), T($7), T($9), T($11), T($13), T($15), T($17)});
+      $$ = gnode(@$, et_naf, T($3), T($5), T($7), T($9), T($11), T($13), T($15), T($17));
     }
   | "iternum" '(' expression_entiere ',' expression_entiere ',' fichier ',' liste_equation ')' {
-      $$ = gnode(@$, et_iternum, {T($3), T($5), T($7), T($9)});
+      $$ = gnode(@$, et_iternum, T($3), T($5), T($7), T($9));
     }
   | "integnum" '(' expression_double ',' expression_double ',' expression_double ',' expression_double ','
       expression_double ',' expression_double ',' fichier ',' liste_equation ')' {
-      $$ = gnode(@$, et_integnum, {T($3), T($5), T($7), T($9), T($11), T($13), T($15), T($17)});
+      $$ = gnode(@$, et_integnum, T($3), T($5), T($7), T($9), T($11), T($13), T($15), T($17));
     }
   | "integnum" '(' expression_double ',' expression_double ',' expression_double ',' expression_double ','
       expression_double ',' expression_double ',' fichier ',' nom_procedure ',' operande_tabnum ')' {
-      $$ = gnode(@$, et_integnum_macro, {T($3), T($5), T($7), T($9), T($11), T($13), T($15), T($17), T($19)});
+      $$ = gnode(@$, et_integnum_macro, T($3), T($5), T($7), T($9), T($11), T($13), T($15), T($17), T($19));
     }
   | "integnumfcn" '(' expression_double ',' expression_double ',' expression_double ',' expression_double ','
       expression_double ',' expression_double ',' fichier ',' fichier ',' liste_equation_externe ')' {
-      $$ = gnode(@$, et_integnum_dll, {T($3), T($5), T($7), T($9), T($11), T($13), T($15), T($17), T($19)});
+      $$ = gnode(@$, et_integnum_dll, T($3), T($5), T($7), T($9), T($11), T($13), T($15), T($17), T($19));
     }
   | "integnumfcn" '(' expression_double ',' expression_double ',' expression_double ',' expression_double ','
       expression_double ',' expression_double ',' fichier ',' fichier ',' liste_equation_externe ','
       "evalnum" ',' "REAL" ',' operande_tab_tabnum ',' expression_double ',' expression_double ','
       operande_tab_tabnum ',' expression_double ',' expression_double ')' {
-      $$ = gnode(@$, et_integnum_dll_tabdata, {T($3), T($5), T($7), T($9), T($11), T($13), T($15), T($17), T($19),
-                                              T($25), T($27), T($29), T($31), T($33), T($35)});
+      $$ = gnode(@$, et_integnum_dll_tabdata, T($3), T($5), T($7), T($9), T($11), T($13), T($15), T($17), T($19),
+                                              T($25), T($27), T($29), T($31), T($33), T($35));
     }
   | "freqa" '(' operande_tabnum_reel ',' operande_tabnum_reel ',' identificateur_syntaxe ','
       identificateur_syntaxe ',' expression_entiere ',' expression_double ',' identificateur_syntaxe ')' {
-      $$ = gnode(@$, et_freqa, {T($3), T($5), T($7), T($9), T($11), T($13), T($15)});
+      $$ = gnode(@$, et_freqa, T($3), T($5), T($7), T($9), T($11), T($13), T($15));
     }
   | "freqareson" '(' expression_double ',' operande_tabnum_reel ',' identificateur_syntaxe ','
       expression_entiere ',' expression_double ',' identificateur_syntaxe ')' {
-      $$ = gnode(@$, et_freqareson, {T($3), T($5), T($7), T($9), T($11), T($13)});
+      $$ = gnode(@$, et_freqareson, T($3), T($5), T($7), T($9), T($11), T($13));
     }
   | "plotf" '(' fichier ',' expression_entiere ',' expression_entiere ')' {
-      $$ = gnode(@$, et_plotf, {T($3), T($5), T($7)});
+      $$ = gnode(@$, et_plotf, T($3), T($5), T($7));
     }
   | "plotf" '(' fichier ',' expression_entiere ',' expression_entiere ',' expression_entiere ')' {
-      $$ = gnode(@$, et_plotf2, {T($3), T($5), T($7), T($9)});
+      $$ = gnode(@$, et_plotf2, T($3), T($5), T($7), T($9));
     }
-  | "plot" '(' liste_courbe ')' { $$ = gnode(@$, et_plot, {TN, T($3)}); }
-  | "plot" '(' expression ',' liste_courbe ')' { $$ = gnode(@$, et_plot, {T($3), T($5)}); }
-  | "plot" '(' arguments_trace ')' { $$ = gnode(@$, et_plot, {TN, T($3)}); }
-  | "replot" '(' liste_courbe ')' { $$ = gnode(@$, et_plot_2, {TN, T($3)}); }
-  | "replot" '(' expression ',' liste_courbe ')' { $$ = gnode(@$, et_plot_2, {T($3), T($5)}); }
-  | "replot" '(' arguments_trace ')' { $$ = gnode(@$, et_plot_2, {TN, T($3)}); }
+  | "plot" '(' liste_courbe ')' { $$ = gnode(@$, et_plot, TN, T($3)); }
+  | "plot" '(' expression ',' liste_courbe ')' { $$ = gnode(@$, et_plot, T($3), T($5)); }
+  | "plot" '(' arguments_trace ')' { $$ = gnode(@$, et_plot, TN, T($3)); }
+  | "replot" '(' liste_courbe ')' { $$ = gnode(@$, et_plot_2, TN, T($3)); }
+  | "replot" '(' expression ',' liste_courbe ')' { $$ = gnode(@$, et_plot_2, T($3), T($5)); }
+  | "replot" '(' arguments_trace ')' { $$ = gnode(@$, et_plot_2, TN, T($3)); }
   | "replot" { $$ = gnode0(@$, et_plot_replot); }
-  | "plotps" fichier { $$ = gnode(@$, et_plotps, {T($2)}); }
+  | "plotps" fichier { $$ = gnode(@$, et_plotps, T($2)); }
   | "plotps_end" { $$ = gnode0(@$, et_plotps_end); }
   | "plotreset" { $$ = gnode0(@$, et_plot_new); }
-  | "writes" '(' prefixe_bornes expression ',' liste_ecriture ')' { $$ = gnode(@$, et_writes, {T($3), T($4), T($6)}); }
-  | "writes" '(' prefixe_bornes liste_ecriture ')' { $$ = gnode(@$, et_writes, {T($3), TN, T($4)}); }
+  | "writes" '(' prefixe_bornes expression ',' liste_ecriture ')' { $$ = gnode(@$, et_writes, T($3), T($4), T($6)); }
+  | "writes" '(' prefixe_bornes liste_ecriture ')' { $$ = gnode(@$, et_writes, T($3), TN, T($4)); }
   | "write" '(' fichier ',' prefixe_bornes expression ',' liste_ecriture ')' {
-      $$ = gnode(@$, et_write, {T($3), T($5), T($6), T($8)});
+      $$ = gnode(@$, et_write, T($3), T($5), T($6), T($8));
     }
-  | "write" '(' fichier ',' prefixe_bornes liste_ecriture ')' { $$ = gnode(@$, et_write, {T($3), T($5), TN, T($6)}); }
-  | "read" '(' fichier ',' prefixe_bornes liste_lecture ')' { $$ = gnode(@$, et_readnum, {T($3), T($5), T($6)}); }
+  | "write" '(' fichier ',' prefixe_bornes liste_ecriture ')' { $$ = gnode(@$, et_write, T($3), T($5), TN, T($6)); }
+  | "read" '(' fichier ',' prefixe_bornes liste_lecture ')' { $$ = gnode(@$, et_readnum, T($3), T($5), T($6)); }
   | "readappend" '(' fichier ',' prefixe_bornes liste_lecture ')' {
-      $$ = gnode(@$, et_readnum_2, {T($3), T($5), T($6)});
+      $$ = gnode(@$, et_readnum_2, T($3), T($5), T($6));
     }
   | "readbin" '(' fichier ',' prefixe_bornes operande_chaine ',' liste_lecture_bin ')' {
-      $$ = gnode(@$, et_readbin, {T($3), T($5), T($6), T($8)});
+      $$ = gnode(@$, et_readbin, T($3), T($5), T($6), T($8));
     }
   | "writebin" '(' fichier ',' prefixe_bornes operande_chaine ',' liste_ecriture ')' {
-      $$ = gnode(@$, et_writebin, {T($3), T($5), T($6), T($8)});
+      $$ = gnode(@$, et_writebin, T($3), T($5), T($6), T($8));
     }
-  | "file_close" '(' reference_identificateur ')' { $$ = gnode(@$, et_file_close, {T($3)}); }
+  | "file_close" '(' reference_identificateur ')' { $$ = gnode(@$, et_file_close, T($3)); }
   | "file_write" '(' reference_identificateur ',' prefixe_bornes expression ',' liste_ecriture ')' {
-      $$ = gnode(@$, et_file_write, {T($3), T($5), T($6), T($8)});
+      $$ = gnode(@$, et_file_write, T($3), T($5), T($6), T($8));
     }
   | "file_write" '(' reference_identificateur ',' prefixe_bornes liste_ecriture ')' {
-      $$ = gnode(@$, et_file_write, {T($3), T($5), TN, T($6)});
+      $$ = gnode(@$, et_file_write, T($3), T($5), TN, T($6));
     }
   | "file_read" '(' reference_identificateur ',' prefixe_bornes liste_lecture ')' {
-      $$ = gnode(@$, et_file_read, {T($3), T($5), T($6)});
+      $$ = gnode(@$, et_file_read, T($3), T($5), T($6));
     }
   | "file_readappend" '(' reference_identificateur ',' prefixe_bornes liste_lecture ')' {
-      $$ = gnode(@$, et_file_read_2, {T($3), T($5), T($6)});
+      $$ = gnode(@$, et_file_read_2, T($3), T($5), T($6));
     }
   | "file_writemsg" '(' reference_identificateur ',' operande_chaine ')' {
-      $$ = gnode(@$, et_file_msgformat, {T($3), T($5), TN});
+      $$ = gnode(@$, et_file_msgformat, T($3), T($5), TN);
     }
   | "file_writemsg" '(' reference_identificateur ',' operande_chaine ',' arguments_format ')' {
-      $$ = gnode(@$, et_file_msgformat, {T($3), T($5), T($7)});
+      $$ = gnode(@$, et_file_msgformat, T($3), T($5), T($7));
     }
-  | "sort" '(' operande_tabnum_reel ',' liste_tri ')' { $$ = gnode(@$, et_sort, {T($3), T($5)}); }
-  | "sort" '(' tableau_existant ')' { $$ = gnode(@$, et_sort1, {T($3)}); }
+  | "sort" '(' operande_tabnum_reel ',' liste_tri ')' { $$ = gnode(@$, et_sort, T($3), T($5)); }
+  | "sort" '(' tableau_existant ')' { $$ = gnode(@$, et_sort1, T($3)); }
   | "eigenvectors" '(' expression ',' identificateur_syntaxe ',' identificateur_syntaxe ')' {
-      $$ = gnode(@$, et_eigenvectors, {T($3), T($5), T($7)});
+      $$ = gnode(@$, et_eigenvectors, T($3), T($5), T($7));
     }
   | "eigenvectors" '(' expression ',' identificateur_syntaxe ')' {
-      $$ = gnode(@$, et_eigenvectors, {T($3), T($5), TN});
+      $$ = gnode(@$, et_eigenvectors, T($3), T($5), TN);
     }
-  | "scscp_close" '(' reference_identificateur ')' { $$ = gnode(@$, et_scscp_close, {T($3)}); }
-  | "scscp_delete" '(' expression ')' { $$ = gnode(@$, et_scscp_delete, {T($3)}); }
+  | "scscp_close" '(' reference_identificateur ')' { $$ = gnode(@$, et_scscp_close, T($3)); }
+  | "scscp_delete" '(' expression ')' { $$ = gnode(@$, et_scscp_delete, T($3)); }
   ;
 
 /* the eight arguments shared by every naftab and naftab2 form */
 naf_args:
     operande_tabnum_reel ',' operande_tabnum_reel ',' identificateur_syntaxe ',' tableau_reel ','
       expression_entiere ',' expression_double ',' expression_double ',' expression_entiere {
-      $$ = gappend(@$, et_lpara_int, nullptr, {$1, $3, $5, $7, $9, $11, $13, $15});
+      $$ = gappend(@$, et_lpara_int, nullptr, $1, $3, $5, $7, $9, $11, $13, $15);
     }
   ;
 
 liste_courbe:
-    '(' courbe ')' { $$ = gappend(@$, et_plotxyz_vector, nullptr, {$2}); }
-  | liste_courbe ',' '(' courbe ')' { $$ = gappend(@$, et_plotxyz_vector, $1, {$4}); }
+    '(' courbe ')' { $$ = gappend(@$, et_plotxyz_vector, nullptr, $2); }
+  | liste_courbe ',' '(' courbe ')' { $$ = gappend(@$, et_plotxyz_vector, $1, $4); }
   ;
 
 courbe:
-    expression ',' expression { $$ = gnode(@$, et_liste_plot_elt, {T($1), T($3), TN, TN}); }
-  | expression ',' expression ',' expression { $$ = gnode(@$, et_liste_plot_elt, {T($1), T($3), T($5), TN}); }
+    expression ',' expression { $$ = gnode(@$, et_liste_plot_elt, T($1), T($3), TN, TN); }
+  | expression ',' expression ',' expression { $$ = gnode(@$, et_liste_plot_elt, T($1), T($3), T($5), TN); }
   | expression ',' expression ',' expression ',' expression {
-      $$ = gnode(@$, et_liste_plot_elt, {T($1), T($3), T($5), T($7)});
+      $$ = gnode(@$, et_liste_plot_elt, T($1), T($3), T($5), T($7));
     }
   ;
 
 arguments_trace:
-    expression ',' expression { $$ = gnode(@$, et_plot_elt, {T($1), T($3), TN, TN, TN}); }
-  | expression ',' expression ',' expression { $$ = gnode(@$, et_plot_elt, {T($1), T($3), T($5), TN, TN}); }
+    expression ',' expression { $$ = gnode(@$, et_plot_elt, T($1), T($3), TN, TN, TN); }
+  | expression ',' expression ',' expression { $$ = gnode(@$, et_plot_elt, T($1), T($3), T($5), TN, TN); }
   | expression ',' expression ',' expression ',' expression {
-      $$ = gnode(@$, et_plot_elt, {T($1), T($3), T($5), T($7), TN});
+      $$ = gnode(@$, et_plot_elt, T($1), T($3), T($5), T($7), TN);
     }
   | expression ',' expression ',' expression ',' expression ',' expression {
-      $$ = gnode(@$, et_plot_elt, {T($1), T($3), T($5), T($7), T($9)});
+      $$ = gnode(@$, et_plot_elt, T($1), T($3), T($5), T($7), T($9));
     }
   ;
 
 prefixe_bornes:
     %empty { $$ = nullptr; }
-  | '[' borne_indice ']' ',' { $$ = gnode(@$, et_file_action_borne, {T($2)}); }
+  | '[' borne_indice ']' ',' { $$ = gnode(@$, et_file_action_borne, T($2)); }
   ;
 
 liste_ecriture:
-    expression { $$ = gappend(@$, et_list_filenum_write_tabnum_new, nullptr, {$1}); }
-  | liste_ecriture ',' expression { $$ = gappend(@$, et_list_filenum_write_tabnum_new, $1, {$3}); }
+    expression { $$ = gappend(@$, et_list_filenum_write_tabnum_new, nullptr, $1); }
+  | liste_ecriture ',' expression { $$ = gappend(@$, et_list_filenum_write_tabnum_new, $1, $3); }
   ;
 
 liste_lecture:
-    element_lecture { $$ = gappend(@$, et_list_filenum_read_tabnum_new, nullptr, {$1}); }
-  | liste_lecture ',' element_lecture { $$ = gappend(@$, et_list_filenum_read_tabnum_new, $1, {$3}); }
+    element_lecture { $$ = gappend(@$, et_list_filenum_read_tabnum_new, nullptr, $1); }
+  | liste_lecture ',' element_lecture { $$ = gappend(@$, et_list_filenum_read_tabnum_new, $1, $3); }
   ;
 
 element_lecture:
-    identificateur { $$ = gappend(@$, et_list_filenum_read_tabnum_elt_new, nullptr, {ADR($1)}); }
+    identificateur { $$ = gappend(@$, et_list_filenum_read_tabnum_elt_new, nullptr, ADR($1)); }
   | '(' identificateur ',' expression_entiere ',' expression_entiere ')' {
-      $$ = gappend(@$, et_list_filenum_read_tabnum_elt_new, nullptr, {ADR($2), $4, $6});
+      $$ = gappend(@$, et_list_filenum_read_tabnum_elt_new, nullptr, ADR($2), $4, $6);
     }
   | '(' identificateur ',' expression_entiere ')' {
-      $$ = gappend(@$, et_list_filenum_read_tabnum_elt_new, nullptr, {ADR($2), $4});
+      $$ = gappend(@$, et_list_filenum_read_tabnum_elt_new, nullptr, ADR($2), $4);
     }
   ;
 
 liste_lecture_bin:
-    element_lecture_bin { $$ = gappend(@$, et_list_filenum_read_tabnum_new, nullptr, {$1}); }
-  | liste_lecture_bin ',' element_lecture_bin { $$ = gappend(@$, et_list_filenum_read_tabnum_new, $1, {$3}); }
+    element_lecture_bin { $$ = gappend(@$, et_list_filenum_read_tabnum_new, nullptr, $1); }
+  | liste_lecture_bin ',' element_lecture_bin { $$ = gappend(@$, et_list_filenum_read_tabnum_new, $1, $3); }
   ;
 
 element_lecture_bin:
-    tableau_existant { $$ = gappend(@$, et_list_filenum_read_tabnum_elt_new, nullptr, {$1}); }
+    tableau_existant { $$ = gappend(@$, et_list_filenum_read_tabnum_elt_new, nullptr, $1); }
   | '(' tableau_existant ',' expression_entiere ',' expression_entiere ')' {
-      $$ = gappend(@$, et_list_filenum_read_tabnum_elt_new, nullptr, {$2, $4, $6});
+      $$ = gappend(@$, et_list_filenum_read_tabnum_elt_new, nullptr, $2, $4, $6);
     }
   | '(' tableau_existant ',' expression_entiere ')' {
-      $$ = gappend(@$, et_list_filenum_read_tabnum_elt_new, nullptr, {$2, $4});
+      $$ = gappend(@$, et_list_filenum_read_tabnum_elt_new, nullptr, $2, $4);
     }
   ;
 
 liste_tri:
-    element_tri { $$ = gappend(@$, et_list_sort_tabnum, nullptr, {$1}); }
-  | liste_tri ',' element_tri { $$ = gappend(@$, et_list_sort_tabnum, $1, {$3}); }
+    element_tri { $$ = gappend(@$, et_list_sort_tabnum, nullptr, $1); }
+  | liste_tri ',' element_tri { $$ = gappend(@$, et_list_sort_tabnum, $1, $3); }
   ;
 
 element_tri: tableau_existant { $$ = $1; } ;
 
 fichier_io:
-    expression { $$ = gnode(@$, et_file_io, {T($1)}); }
-  | NOMFICHIER { $$ = gnode(@$, et_file_name, {S($1)}); }
+    expression { $$ = gnode(@$, et_file_io, T($1)); }
+  | NOMFICHIER { $$ = gnode(@$, et_file_name, S($1)); }
   ;
 
 fichier:
-    expression { $$ = gnode(@$, et_file_name, {T($1)}); }
-  | NOMFICHIER { $$ = gnode(@$, et_file_name, {S($1)}); }
+    expression { $$ = gnode(@$, et_file_name, T($1)); }
+  | NOMFICHIER { $$ = gnode(@$, et_file_name, S($1)); }
   ;
 
 fichier_sans_chemin:
-    expression { $$ = gnode(@$, et_file_name_nopath, {T($1)}); }
-  | NOMFICHIER { $$ = gnode(@$, et_file_name_nopath, {S($1)}); }
+    expression { $$ = gnode(@$, et_file_name_nopath, T($1)); }
+  | NOMFICHIER { $$ = gnode(@$, et_file_name_nopath, S($1)); }
   ;
 
 liste_fenetre:
-    '(' fenetre ')' { $$ = gappend(@$, et_liste_fenetre_naf, nullptr, {$2}); }
-  | liste_fenetre ',' '(' fenetre ')' { $$ = gappend(@$, et_liste_fenetre_naf, $1, {$4}); }
+    '(' fenetre ')' { $$ = gappend(@$, et_liste_fenetre_naf, nullptr, $2); }
+  | liste_fenetre ',' '(' fenetre ')' { $$ = gappend(@$, et_liste_fenetre_naf, $1, $4); }
   ;
 
 fenetre:
     expression_double ',' expression_double ',' expression_entiere {
-      $$ = gnode(@$, et_liste_fenetre_naf_elt, {T($1), T($3), T($5)});
+      $$ = gnode(@$, et_liste_fenetre_naf_elt, T($1), T($3), T($5));
     }
   ;
 
 type_ou_equation:
-    "REAL" { $$ = gnode(@$, et_liste_equ_type, {B(1)}); }
-  | "COMPLEX" { $$ = gnode(@$, et_liste_equ_type, {B(0)}); }
+    "REAL" { $$ = gnode(@$, et_liste_equ_type, B(1)); }
+  | "COMPLEX" { $$ = gnode(@$, et_liste_equ_type, B(0)); }
   | equation { $$ = $1; }
   ;
 
 liste_equation:
-    type_ou_equation { $$ = gappend(@$, et_liste_equ, nullptr, {$1}); }
-  | liste_equation ',' type_ou_equation { $$ = gappend(@$, et_liste_equ, $1, {$3}); }
+    type_ou_equation { $$ = gappend(@$, et_liste_equ, nullptr, $1); }
+  | liste_equation ',' type_ou_equation { $$ = gappend(@$, et_liste_equ, $1, $3); }
   ;
 
 equation:
-    '(' variable_lue ',' expression ',' expression ')' { $$ = gnode(@$, et_liste_equ_elt, {T($2), T($4), T($6)}); }
+    '(' variable_lue ',' expression ',' expression ')' { $$ = gnode(@$, et_liste_equ_elt, T($2), T($4), T($6)); }
   ;
 
 liste_equation_externe:
-    type_ou_equation_externe { $$ = gappend(@$, et_liste_equ_2, nullptr, {$1}); }
-  | liste_equation_externe ',' type_ou_equation_externe { $$ = gappend(@$, et_liste_equ_2, $1, {$3}); }
+    type_ou_equation_externe { $$ = gappend(@$, et_liste_equ_2, nullptr, $1); }
+  | liste_equation_externe ',' type_ou_equation_externe { $$ = gappend(@$, et_liste_equ_2, $1, $3); }
   ;
 
 type_ou_equation_externe:
-    "REAL" { $$ = gnode(@$, et_liste_equ_type, {B(1)}); }
-  | "COMPLEX" { $$ = gnode(@$, et_liste_equ_type, {B(0)}); }
+    "REAL" { $$ = gnode(@$, et_liste_equ_type, B(1)); }
+  | "COMPLEX" { $$ = gnode(@$, et_liste_equ_type, B(0)); }
   | equation_externe { $$ = $1; }
   ;
 
 equation_externe:
-    '(' variable_lue ',' expression ')' { $$ = gnode(@$, et_liste_equ_dll_elt, {T($2), T($4)}); }
+    '(' variable_lue ',' expression ')' { $$ = gnode(@$, et_liste_equ_dll_elt, T($2), T($4)); }
   ;
 
 %%

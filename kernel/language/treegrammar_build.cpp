@@ -16,22 +16,21 @@ t_gitem gi_int(eparaabs tag, int value) {
 
 treeabs* gnode0(const t_tree_loc& loc, etreeabs kind) { return tree_newplist(loc, kind, nullptr); }
 
-treeabs* gnode(const t_tree_loc& loc, etreeabs kind, std::initializer_list<t_gitem> items) {
+treeabs* gnode_items(const t_tree_loc& loc, etreeabs kind, const t_gitem* items, int n) {
   eparaabs tags[16];
   void* values[16];
-  int n = 0;
-  for (const t_gitem& g : items) {
-    tags[n] = g.tag;
-    values[n] = g.value;
-    ++n;
+  for (int i = 0; i < n; ++i) {
+    tags[i] = items[i].tag;
+    values[i] = items[i].value;
   }
   return treen_new2(loc, kind, n, tags, values);
 }
 
-treeabs* glnode(const t_tree_loc& loc, etreeabs kind, std::initializer_list<t_gitem> items) {
+treeabs* glnode_items(const t_tree_loc& loc, etreeabs kind, const t_gitem* items, int n) {
   treeabs* t = tree_newplist(loc, kind, nullptr);
   if (!t) return nullptr;
-  for (const t_gitem& g : items) {
+  for (int i = 0; i < n; ++i) {
+    const t_gitem& g = items[i];
     paraabs* p = para_new();
     if (!p) continue;
     switch (g.tag) {
@@ -46,11 +45,10 @@ treeabs* glnode(const t_tree_loc& loc, etreeabs kind, std::initializer_list<t_gi
 }
 
 // As tree_newlisttyped, null trees are not appended.
-treeabs* gappend(const t_tree_loc& loc, etreeabs kind, treeabs* list, std::initializer_list<treeabs*> trees) {
+treeabs* gappend_items(const t_tree_loc& loc, etreeabs kind, treeabs* list, treeabs* const* trees, int n) {
   list = tree_newlisttypedn(loc, kind, list, 0);
-  for (treeabs* t : trees) {
-    if (t) list = tree_newlisttypedn(loc, kind, list, 1, t);
-  }
+  for (int i = 0; i < n; ++i)
+    if (trees[i]) list = tree_newlisttypedn(loc, kind, list, 1, trees[i]);
   return list;
 }
 
@@ -60,8 +58,8 @@ treeabs* gtroncvar(treeabs* pair) {
   pair->kind = et_troncvar;
   treeabs* a = lpara_gettree(pair->children, 1);
   treeabs* b = lpara_gettree(pair->children, 2);
-  lpara_settree(pair->children, 1, gnode(a ? a->loc : pair->loc, et_var, {tree_operandeadr_new(a)}));
-  lpara_settree(pair->children, 2, gnode(b ? b->loc : pair->loc, et_check_entier, {b}));
+  lpara_settree(pair->children, 1, gnode(a ? a->loc : pair->loc, et_var, tree_operandeadr_new(a)));
+  lpara_settree(pair->children, 2, gnode(b ? b->loc : pair->loc, et_check_entier, b));
   return pair;
 }
 
@@ -91,7 +89,7 @@ treeabs* gblock_leave(sttreeparse* parse, const t_tree_loc& loc, treeabs* statem
   return tree_newlist(loc, statements, trailing, nullptr);
 }
 
-treeabs* gnaf(const t_tree_loc& loc, etreeabs kind, treeabs* args, std::initializer_list<treeabs*> extra) {
+treeabs* gnaf_items(const t_tree_loc& loc, etreeabs kind, treeabs* args, treeabs* const* extra, int next) {
   eparaabs tags[16];
   void* values[16];
   int n = 0;
@@ -101,6 +99,6 @@ treeabs* gnaf(const t_tree_loc& loc, etreeabs kind, treeabs* args, std::initiali
     c->item->u.tree = nullptr;  // moved
   }
   tree_delete(args);
-  for (treeabs* t : extra) tags[n] = ep_tree, values[n++] = t;
+  for (int i = 0; i < next; ++i) tags[n] = ep_tree, values[n++] = extra[i];
   return treen_new2(loc, kind, n, tags, values);
 }

@@ -1,7 +1,6 @@
 // Small node makers for the grammar's actions, kept out of the generated parser so
 // that its actions stay short.
 #pragma once
-#include <initializer_list>
 #include "language/treeabs.h"
 
 struct sttreeparse;
@@ -19,13 +18,32 @@ t_gitem gi_int(eparaabs tag, int value);
 
 // A node without children (empty child list).
 treeabs* gnode0(const t_tree_loc& loc, etreeabs kind);
+treeabs* gnode_items(const t_tree_loc& loc, etreeabs kind, const t_gitem* items, int n);
+treeabs* glnode_items(const t_tree_loc& loc, etreeabs kind, const t_gitem* items, int n);
+treeabs* gappend_items(const t_tree_loc& loc, etreeabs kind, treeabs* list, treeabs* const* trees, int n);
+
+// The makers below are out of line: an array of items built inside the parser's one
+// big function would swell its frame and its compile time.
+
 // A node in block layout.
-treeabs* gnode(const t_tree_loc& loc, etreeabs kind, std::initializer_list<t_gitem> items);
+template <class... A>
+[[gnu::noinline]] treeabs* gnode(const t_tree_loc& loc, etreeabs kind, A... items) {
+  const t_gitem a[] = {t_gitem(items)...};
+  return gnode_items(loc, kind, a, int(sizeof...(A)));
+}
 // A node in list layout.
-treeabs* glnode(const t_tree_loc& loc, etreeabs kind, std::initializer_list<t_gitem> items);
+template <class... A>
+[[gnu::noinline]] treeabs* glnode(const t_tree_loc& loc, etreeabs kind, A... items) {
+  const t_gitem a[] = {t_gitem(items)...};
+  return glnode_items(loc, kind, a, int(sizeof...(A)));
+}
 // Appends trees to a list-layout node of the kind (made when list is null); the node
 // takes the location.
-treeabs* gappend(const t_tree_loc& loc, etreeabs kind, treeabs* list, std::initializer_list<treeabs*> trees);
+template <class... A>
+[[gnu::noinline]] treeabs* gappend(const t_tree_loc& loc, etreeabs kind, treeabs* list, A... trees) {
+  treeabs* const a[] = {static_cast<treeabs*>(trees)...};
+  return gappend_items(loc, kind, list, a, int(sizeof...(A)));
+}
 // A pair {a, b} turned into a truncation element: {variable, integer order}.
 treeabs* gtroncvar(treeabs* pair);
 // The value of a one-expression slot that already holds one: reported, the new one freed.
@@ -35,4 +53,9 @@ void gblock_enter(sttreeparse* parse);
 treeabs* gblock_leave(sttreeparse* parse, const t_tree_loc& loc, treeabs* statements);
 // A naftab node: the eight shared arguments (moved out of their temporary list) then
 // the extra ones.
-treeabs* gnaf(const t_tree_loc& loc, etreeabs kind, treeabs* args, std::initializer_list<treeabs*> extra = {});
+treeabs* gnaf_items(const t_tree_loc& loc, etreeabs kind, treeabs* args, treeabs* const* extra, int n);
+template <class... A>
+[[gnu::noinline]] treeabs* gnaf(const t_tree_loc& loc, etreeabs kind, treeabs* args, A... extra) {
+  treeabs* const a[] = {nullptr, static_cast<treeabs*>(extra)...};
+  return gnaf_items(loc, kind, args, a + 1, int(sizeof...(A)));
+}

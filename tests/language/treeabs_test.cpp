@@ -8,6 +8,7 @@
 #include "language/tree_match.h"
 #include "language/treeabs.h"
 #include "language/treeabs_openmath.h"
+#include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
 #include "scscp/scscp_omi.h"
 
@@ -169,6 +170,19 @@ TEST(TreeNode, AssignmentBuilders) {
   EXPECT_EQ(a1->kind, et_affect);
   tree_delete(a1);
   tree_delete(a2);
+
+  // a session name is also recorded in the calling thread's context
+  t_cctx ctx;
+  t_cctx* previous = t_cctx::getLocalCctx();
+  t_cctx::setLocalCctx(&ctx);
+  treeabs* s1 = tree_assignsession_new(at(0), num("1"));
+  t_cctx::setLocalCctx(previous);
+  std::string sn = lpara_getachar(lpara_gettree(s1->children, 1)->children, 1);
+  EXPECT_EQ(sn.rfind("TempSessionOID", 0), 0u);
+  ASSERT_EQ(ctx.getCountSessionObject(), 1);
+  EXPECT_EQ(ctx.getSessionObject(0), sn);
+  ctx.deleteSessionObjectWholeList();
+  tree_delete(s1);
 
   treeabs* v = tree_affectvar_new(at(0), sym("x"), sym("y"));
   EXPECT_EQ(tree_dump(v), "affectvar(symbolealiasaffect(\"x\"), symbole(\"y\"))");

@@ -1,0 +1,15 @@
+// The error layer as the parser sees it, for the fuzz build: reports only set the flag;
+// fatal and internal errors are faults the fuzzer must find, so they abort.
+#include <cstdlib>
+#include "language/tree_object.h"
+#include "runtime/zlk_error.h"
+
+std::atomic<int> Erreur_Execution{0};
+
+void zlk_runerror(int, ...) { zlk_seterrorflag(1); }
+void zlk_runlocerror(t_cctx*, t_tree_loc, int, ...) { zlk_seterrorflag(1); }
+void zlk_parserror(t_cctx*, const treesharedcode*, const t_tree_loc*, const char*) { zlk_seterrorflag(1); }
+void zlk_fatalerror(int, ...) { abort(); }
+void zlk_iceerror(int, const char*, ...) { abort(); }
+
+t_idcommon* tree_object_import_openmath(t_cctx*, int, SCSCP_stFileclient**, SCSCP_omnode_t*&) { return nullptr; }
