@@ -341,7 +341,10 @@ TEST(TreeOpenMath, MalformedInputIsRefused) {
   for (auto& c : cases) {
     zlk_seterrorflag(0);
     int error = 0;
+    testing::internal::CaptureStderr();
     EXPECT_EQ(import_tree(c.xml, &error), nullptr) << c.what;
+    std::string shown = testing::internal::GetCapturedStderr();
+    EXPECT_NE(shown.find("arbre syntaxique recu mal forme ou non pris en charge"), std::string::npos) << shown;
     EXPECT_EQ(error, 1) << c.what;
     EXPECT_EQ(zlk_errorflag(), 1) << c.what;
   }

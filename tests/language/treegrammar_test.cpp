@@ -406,7 +406,9 @@ TEST(Grammar, SyntaxErrorReportsMessage291WithExcerpt) {
   t_parsed p = parse_text("if (a<b && c<d || e<f) then {};");
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(p.result, 1);
-  EXPECT_NE(err.find("ZELK[ 1 ] : "), std::string::npos) << err;
+  // message 291, then the statement with the offending "||" marked
+  EXPECT_NE(err.find("ZELK[ 1 ] : erreur de syntaxe"), std::string::npos) << err;
+  EXPECT_NE(err.find("if (a<b && c<d || e<f) then {};'\n\t                     ^^"), std::string::npos) << err;
 }
 
 // Console mode: one top-level statement per call, a new line only when the text is
