@@ -299,12 +299,6 @@ t_cctx_lib* t_cctx::prepare_updatelibcctx(int index) {
   return (*m_libcctx.get())[index];
 }
 
-// ---- constant cache ----
-
-// The cells are only made by the coefficient layer's constructors; until it
-// exists none can be cached and there is nothing to release.
-void t_cctx::cst_destroy() { cst_setnull(); }
-
 // ---- variables, orderings and marks ----
 
 int32_t t_cctx::addVariable(t_variable* v) {

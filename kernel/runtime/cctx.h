@@ -226,7 +226,12 @@ class t_cctx {
   void registerlibcctx(int index, t_cctx_lib* slot);
   t_cctx_lib* prepare_updatelibcctx(int index);
 
-  // ---- constant cache ----
+  // ---- constant cache: i, -i, 1, -1 in this context's numeric mode ----
+  // The cells belong to this instance; callers neither free nor change them.
+  coef* getI();
+  coef* getnegI();
+  coef* get1();
+  coef* getneg1();
   void cst_destroy();
   void cst_setnull() { m_cstI = m_cstnegI = m_cst1 = m_cstneg1 = nullptr; }
 

@@ -366,7 +366,7 @@ t_idcommon* t_idcommon::Vcoef_ext(t_cctx*, list_varval* l, int temporary) {
 }
 t_idcommon* t_idcommon::Vcoef_num(t_cctx*, list_varcoef* l, int temporary) {
   zlk_runerror(516, "coef_num", Vgettypename());
-  // The list's coefficients are released once coefficient lists exist.
+  delete_listvarcoef(l);
   consume(this, temporary);
   return nullptr;
 }

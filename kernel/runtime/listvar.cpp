@@ -1,6 +1,7 @@
 #include "runtime/listvar.h"
 #include <cmath>
 #include <cstdlib>
+#include "coef/coefutil.h"
 #include "runtime/zlk_error.h"
 
 list_varval* cree_varval(t_variable* v, double re, double im) {
@@ -22,6 +23,15 @@ list_varval* cree_varval(t_variable* v, double re, double im) {
 void delete_listvarval(list_varval* l) {
   while (l) {
     list_varval* n = l->next;
+    free(l);
+    l = n;
+  }
+}
+
+void delete_listvarcoef(list_varcoef* l) {
+  while (l) {
+    list_varcoef* n = l->next;
+    annulcoef(&l->value);
     free(l);
     l = n;
   }

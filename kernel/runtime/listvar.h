@@ -1,6 +1,7 @@
 // Lists of variable bindings used by evaluation and coefficient extraction.
 #pragma once
 #include <cstdint>
+#include "coef/coef.h"
 
 class t_variable;
 
@@ -14,7 +15,13 @@ struct list_varval {
 };
 
 // A variable bound to a coefficient (the node owns the coefficient).
-struct list_varcoef;
+struct list_varcoef {
+  t_variable* variable;  // not owned
+  coef value;
+  list_varcoef* next;
+};
 
 list_varval* cree_varval(t_variable* v, double re, double im);
 void delete_listvarval(list_varval* l);
+// Nodes come from malloc; each coefficient is released with its node.
+void delete_listvarcoef(list_varcoef* l);

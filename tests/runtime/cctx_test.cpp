@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 #include "polynomials/mode.h"
+#include "coef/coef.h"
+#include "coef/coefvtable.h"
+#include "coef/coefzero.h"
+#include "numbers/dblcoef.h"
 #include "runtime/cctx.h"
 #include "runtime/variable.h"
 #include "series/troncature.h"
@@ -341,6 +345,43 @@ TEST_F(CctxOrder, TruncationMarks) {
   EXPECT_FALSE(c.isTruncatedVariable(&y));
   EXPECT_TRUE(c.couldbedistribute());
   deltronc(&g);
+}
+
+}  // namespace
+
+namespace {
+
+double dbl(const coef* c) {
+  EXPECT_EQ(c->flag, BH_DBL);
+  double d;
+  memcpy(&d, c->data, sizeof d);
+  return d;
+}
+
+TEST(CctxConstants, CachedPerInstance) {
+  coef_vtable_init();
+  coefzero_vtable_init();
+  coefdbl_vtable_init();
+  t_cctx c;
+  t_cctx::setLocalCctx(&c);
+  coef* one = c.get1();
+  EXPECT_EQ(c.get1(), one);
+  EXPECT_EQ(dbl(one), 1.0);
+  EXPECT_EQ(dbl(c.getneg1()), -1.0);
+  {
+    t_cctx copy;
+    copy.pushLocalCctx(&c);
+    EXPECT_NE(copy.get1(), one);  // a copy builds its own
+    copy.popLocalCctx();
+  }
+  EXPECT_EQ(c.get1(), one);  // the copy freed only its own cells
+  EXPECT_EQ(dbl(one), 1.0);
+  c.setModenum(NUMDBL);
+  EXPECT_NE(c.get1(), one);
+  one = c.get1();
+  c.setModenumPrec(30);
+  EXPECT_NE(c.get1(), one);
+  t_cctx::setLocalCctx(nullptr);
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <cstring>
+#include "coef/coefvtable.h"
+#include "coef/coefzero.h"
 #include "output/render.h"
 #include "runtime/accessor.h"
 #include "runtime/cctx.h"
 #include "runtime/id_vtable.h"
+#include "runtime/listvar.h"
 #include "runtime/variable.h"
 #include "standin.h"
 
@@ -173,6 +176,27 @@ TEST(IdCommon, FmaConsumesOnceProductExists) {
   EXPECT_EQ(deleted, 3);
   id_vtable_free(g_zlk_id_vtable);
   g_zlk_id_vtable = saved;
+}
+
+}  // namespace
+
+namespace {
+
+// The binding lists are released even when the object stays the caller's
+// (a leak here fails under the leak checker).
+TEST(IdCommon, CoefDefaultsReleaseLists) {
+  coef_vtable_init();
+  coefzero_vtable_init();
+  t_standin o(nullptr, 1);
+  list_varval* vv = cree_varval(nullptr, 1.0, 0.0);
+  vv->next = cree_varval(nullptr, 2.0, 3.0);
+  EXPECT_EQ(vv->next->kind, 3);
+  EXPECT_TRUE(raises([&] { EXPECT_EQ(o.Vcoef_ext(nullptr, vv, 0), nullptr); }));
+  auto* vc = static_cast<list_varcoef*>(malloc(sizeof(list_varcoef)));
+  vc->variable = nullptr;
+  vc->value = coef_zero();
+  vc->next = nullptr;
+  EXPECT_TRUE(raises([&] { EXPECT_EQ(o.Vcoef_num(nullptr, vc, 0), nullptr); }));
 }
 
 }  // namespace

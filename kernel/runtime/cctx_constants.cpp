@@ -1,0 +1,37 @@
+// The context's cache of the constants i, -i, 1 and -1.
+#include <cstdlib>
+#include "coef/coefcree.h"
+#include "coef/coefutil.h"
+#include "runtime/cctx.h"
+
+namespace {
+// Built on first use in the numeric mode of the calling thread's context.
+coef* make(coef*& cell, coef (*build)()) {
+  if (!cell) {
+    coef* c = static_cast<coef*>(calloc(1, sizeof(coef)));
+    if (!c) zlk_fatalerror(436, (long long)sizeof(coef), "tcoef_gencalloc");
+    *c = build();
+    cell = c;
+  }
+  return cell;
+}
+void release(coef*& cell) {
+  if (cell) {
+    annulcoef(cell);
+    free(cell);
+  }
+}
+}  // namespace
+
+coef* t_cctx::getI() { return make(m_cstI, [] { return coef_creenumcplx_init(0, 1); }); }
+coef* t_cctx::getnegI() { return make(m_cstnegI, [] { return coef_creenumcplx_init(0, -1); }); }
+coef* t_cctx::get1() { return make(m_cst1, [] { return coef_creenum_init(1); }); }
+coef* t_cctx::getneg1() { return make(m_cstneg1, [] { return coef_creenum_init(-1); }); }
+
+void t_cctx::cst_destroy() {
+  release(m_cstI);
+  release(m_cstnegI);
+  release(m_cst1);
+  release(m_cstneg1);
+  cst_setnull();
+}
