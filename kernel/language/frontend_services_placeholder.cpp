@@ -10,15 +10,6 @@
 
 #define WEAK __attribute__((weak))
 
-WEAK const char* zlk_readchar(FILE* stream) {
-  static thread_local char line[512];
-  return fgets(line, 510, stream);
-}
-
-WEAK char* zlk_flushreadchar(FILE*) { return nullptr; }
-WEAK void setprompt_bloc(int) {}
-WEAK void setprompt_comment(int) {}
-
 WEAK int zlk_readoptions_find(const char* name) {
   if (strcasecmp(name, "skipbrokenlines") == 0) return 1;
   if (strcasecmp(name, "skipemptylines") == 0) return 2;

@@ -9,7 +9,10 @@
 #include "coef/coefvtable.h"
 #include "coef/coefzero.h"
 #include "numbers/dblcoef.h"
+#include <mpfr.h>
 #include "runtime/cctx.h"
+#include "runtime/zlk_genarbre.h"
+#include "runtime/zlk_startup.h"
 #include "runtime/variable.h"
 #include "series/troncature.h"
 #include "standin.h"
@@ -338,6 +341,8 @@ TEST_F(CctxOrder, TruncationMarks) {
   troncature g;
   cretronc_adr(&g, 3, &x);
   c.setTronc(&g);
+  EXPECT_TRUE(c.isTruncatedVariable(&x));
+  EXPECT_FALSE(c.isTruncatedVariable(&y));
   EXPECT_FALSE(c.couldbedistribute());
   EXPECT_NE(c.getTroncwork(), nullptr);
   c.setTronc(nullptr);
@@ -381,6 +386,79 @@ TEST(CctxConstants, CachedPerInstance) {
   one = c.get1();
   c.setModenumPrec(30);
   EXPECT_NE(c.get1(), one);
+  t_cctx::setLocalCctx(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CctxParallel, CouldBeParallel) {
+  t_cctx::setcouldbeparallel();
+  const bool tls = mpfr_buildopt_tls_p() != 0;
+  EXPECT_EQ(t_cctx::getmpfrparallel(), tls);
+  const int saved = g_cpu;
+  struct {
+    int cpu;
+    t_eModeNum mode;
+    bool parallel;
+  } cases[] = {{1, NUMDBL, false}, {1, NUMRAT, false},    {4, NUMDBL, true},      {4, NUMRATMP, true},
+               {4, NUMDBLINT, false}, {4, NUMQUADINT, false}, {4, NUMFPMP, tls}, {2, NUMQUAD, true}};
+  for (auto& c : cases) {
+    g_cpu = c.cpu;
+    t_cctx ctx;
+    ctx.setModenum(c.mode);
+    EXPECT_EQ(ctx.couldbeparallel(), c.parallel) << c.cpu << " " << c.mode;
+  }
+  g_cpu = saved;
+}
+
+struct t_named : t_idcommon {
+  int* gone;
+  t_named(const char* n, int* g) : t_idcommon(strdup(n), 3), gone(g) {}
+  t_idcommon* Vcopy() const override { return nullptr; }
+  void Vdelete() override {
+    ++*gone;
+    delete this;
+  }
+};
+
+TEST(CctxReset, RestoresSettingsKeepsPathsAndHistory) {
+  t_cctx c;
+  t_cctx::setLocalCctx(&c);
+  c.setUserLibraryPath("/lib/");
+  strcpy(c.get_chemin_history(), "/hist/");
+  c.setModenum(NUMFPMP);
+  c.setModenumPrec(30);
+  c.setMode(3);
+  c.setOrder(t_ordre::eordre1);
+  c.setPath("/p/");
+  c.setCleanrateps(1e-5);
+  c.setTrcoef(0.5);
+  c.setInfoDisplay(false);
+  c.setAffc(1);
+  c.setEcho(2);
+  c.setReadOptionsHistory("r");
+  int gone = 0;
+  for (const char* n : {"a", "b"}) zlk_genarbre_insert<t_idcommon*>(new t_named(n, &gone), t_cctx::getGlobalArbreId());
+  c.reset();
+  EXPECT_EQ(c.getModenum(), NUMDBL);
+  EXPECT_EQ(c.getModenumPrec(), 64);
+  EXPECT_EQ(c.getMpfrBitPrecision(), 212);
+  EXPECT_EQ(c.getMode(), 2);
+  EXPECT_EQ(c.getOrder(), 2);
+  EXPECT_STREQ(c.getPath(), "");
+  EXPECT_EQ(c.getCleanrateps(), 1e-13);
+  EXPECT_DOUBLE_EQ(c.getClean_dmax_dbl(), 1.0 / sqrt(1e-11));
+  EXPECT_EQ(c.getTrcoef(), 0.1);
+  EXPECT_TRUE(c.getInfoDisplay());
+  EXPECT_EQ(c.getAffc(), 4);
+  EXPECT_EQ(c.getEcho(), 0);
+  EXPECT_STREQ(c.getReadOptionsHistory(), "");
+  EXPECT_STREQ(c.getUserLibraryPath(), "/lib/");
+  EXPECT_STREQ(c.get_chemin_history(), "/hist/");
+  EXPECT_EQ(*t_cctx::getGlobalArbreId(), nullptr);
+  EXPECT_EQ(gone, 2);
   t_cctx::setLocalCctx(nullptr);
 }
 
