@@ -7,6 +7,7 @@
 
 const t_mot_cle tab_mots_cles[ZLK_NB_MOTS_CLES] = {
     {"COMPLEX", 325},
+    {"CleanEllip", 311},  // added
     {"HERMITE", 396},
     {"I", 258},
     {"LINEAR", 434},
@@ -70,19 +71,27 @@ const t_mot_cle tab_mots_cles[ZLK_NB_MOTS_CLES] = {
     {"accum", 281},
     {"acos", 282},
     {"acosh", 283},
+    {"affcanon", 285},  // added
     {"affmac", 288},
     {"afftab", 289},
+    {"angmul", 293},  // added
     {"arg", 296},
     {"asin", 297},
     {"asinh", 298},
     {"atan", 300},
     {"atan2", 301},
     {"atanh", 302},
+    {"bess", 303},  // added
     {"bilan", 304},
+    {"bin", 305},  // added
+    {"canonvar", 306},  // added
     {"case", 307},
     {"catch", 308},
+    {"cfcoef_tabexp", 309},  // added
+    {"chg_ordre", 310},  // added
     {"close", 317},
     {"cls", 318},
+    {"coef_ang", 319},  // added
     {"coef_ext", 320},
     {"coef_num", 321},
     {"coef_tab", 322},
@@ -103,6 +112,7 @@ const t_mot_cle tab_mots_cles[ZLK_NB_MOTS_CLES] = {
     {"ecriture", 345},
     {"effmac", 346},
     {"effmacros", 347},
+    {"efftrmon", 348},  // added
     {"eigenvalues", 350},
     {"eigenvectors", 351},
     {"ell_to_xyz", 352},
@@ -113,6 +123,7 @@ const t_mot_cle tab_mots_cles[ZLK_NB_MOTS_CLES] = {
     {"evalnum", 358},
     {"exit", 502},
     {"exp", 360},
+    {"expi", 335},  // added
     {"extern_display", 363},
     {"extern_function", 364},
     {"extern_lib", 365},
@@ -129,12 +140,15 @@ const t_mot_cle tab_mots_cles[ZLK_NB_MOTS_CLES] = {
     {"file_write", 375},
     {"file_writemsg", 376},
     {"for", 377},
+    {"fracvar", 315},  // added
     {"freqa", 379},
     {"freqareson", 380},
     {"gnuplot", 382},
     {"grace", 383},
+    {"hdal", 362},  // added
     {"help", 395},
     {"histogram", 398},
+    {"homogene", 359},  // added
     {"i", 258},
     {"if", 403},
     {"ifft", 404},
@@ -143,18 +157,28 @@ const t_mot_cle tab_mots_cles[ZLK_NB_MOTS_CLES] = {
     {"imin", 407},
     {"include", 408},
     {"inf", 409},
+    {"initcf", 389},  // added
+    {"inithdal", 387},  // added
+    {"inithomogene", 386},  // added
     {"int", 414},
     {"integ", 415},
     {"integnum", 416},
     {"integnumfcn", 417},
     {"integral", 419},
     {"interpol", 420},
+    {"invcfcoef_tabexp", 390},  // added
+    {"invcoef_tabexp", 295},  // added
+    {"invhdal", 378},  // added
+    {"invhomogene", 361},  // added
+    {"invsereps", 349},  // added
     {"iternum", 427},
+    {"kill_link", 291},  // added
     {"lecture", 432},
     {"log", 438},
     {"log10", 439},
     {"macro", 440},
     {"macro_optargs", 441},
+    {"make_link", 277},  // added
     {"maple", 443},
     {"maple_get", 444},
     {"maple_put", 445},
@@ -172,6 +196,8 @@ const t_mot_cle tab_mots_cles[ZLK_NB_MOTS_CLES] = {
     {"nint", 472},
     {"off", 482},
     {"on", 483},
+    {"ord", 385},  // added
+    {"paritehdal", 388},  // added
     {"pause", 487},
     {"pi", 488},
     {"plot", 489},
@@ -183,6 +209,8 @@ const t_mot_cle tab_mots_cles[ZLK_NB_MOTS_CLES] = {
     {"private", 495},
     {"prod", 496},
     {"public", 497},
+    {"puismax", 327},  // added
+    {"puismin", 316},  // added
     {"quit", 502},
     {"random", 503},
     {"read", 506},
@@ -191,10 +219,15 @@ const t_mot_cle tab_mots_cles[ZLK_NB_MOTS_CLES] = {
     {"real", 521},
     {"replot", 510},
     {"reset", 511},
+    {"resetcanon", 294},  // added
     {"resize", 513},
     {"rest_env", 514},
+    {"resultant", 331},  // added
     {"return", 516},
+    {"reverse", 329},  // added
     {"reversevnum", 518},
+    {"roots_interval", 522},  // added
+    {"roots_numeric", 523},  // added
     {"sauve_c", 529},
     {"sauve_fortran", 530},
     {"sauve_ml", 531},
@@ -207,8 +240,10 @@ const t_mot_cle tab_mots_cles[ZLK_NB_MOTS_CLES] = {
     {"scscp_get", 537},
     {"scscp_put", 538},
     {"select", 539},
+    {"sereps", 540},  // added
     {"sertrig", 541},
     {"sign", 542},
+    {"simplify", 543},  // added
     {"sin", 545},
     {"sinh", 547},
     {"size", 549},
@@ -219,6 +254,10 @@ const t_mot_cle tab_mots_cles[ZLK_NB_MOTS_CLES] = {
     {"stop", 556},
     {"str", 557},
     {"struct", 558},
+    {"subst", 559},  // added
+    {"substcf", 560},  // added
+    {"substpow", 561},  // added
+    {"substvar", 562},  // added
     {"sum", 563},
     {"sup", 564},
     {"switch", 565},
@@ -233,6 +272,11 @@ const t_mot_cle tab_mots_cles[ZLK_NB_MOTS_CLES] = {
     {"transposevnum", 575},
     {"try", 576},
     {"typeof", 577},
+    {"usetrmon", 580},  // added
+    {"usetronc", 581},  // added
+    {"varconj", 582},  // added
+    {"varhdal", 583},  // added
+    {"varhomogene", 584},  // added
     {"varzelk", 586},
     {"vnumC", 587},
     {"vnumR", 588},

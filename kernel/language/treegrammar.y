@@ -65,6 +65,7 @@ static void tgramerror(t_tree_loc* loc, sttreeparse* parse, const char* msg) {
 
 %define api.prefix {tgram}
 %define api.pure full
+%define lr.type ielr
 %define api.value.type {union t_tree_yy}
 %define api.location.type {t_tree_loc}
 %define api.token.prefix {TK_}
@@ -319,6 +320,51 @@ static void tgramerror(t_tree_loc* loc, sttreeparse* parse, const char* msg) {
 %token <ival> K_writebin 592 "writebin"
 %token <ival> K_writes 593 "writes"
 %token <ival> K_xyz_to_ell 594 "xyz_to_ell"
+// commands named by their handlers
+%token <ival> K_make_link 277 "make_link"
+%token <ival> K_affcanon 285 "affcanon"
+%token <ival> K_kill_link 291 "kill_link"
+%token <ival> K_angmul 293 "angmul"
+%token <ival> K_resetcanon 294 "resetcanon"
+%token <ival> K_invcoef_tabexp 295 "invcoef_tabexp"
+%token <ival> K_bess 303 "bess"
+%token <ival> K_bin 305 "bin"
+%token <ival> K_canonvar 306 "canonvar"
+%token <ival> K_cfcoef_tabexp 309 "cfcoef_tabexp"
+%token <ival> K_chg_ordre 310 "chg_ordre"
+%token <ival> K_CleanEllip 311 "CleanEllip"
+%token <ival> K_fracvar 315 "fracvar"
+%token <ival> K_puismin 316 "puismin"
+%token <ival> K_coef_ang 319 "coef_ang"
+%token <ival> K_puismax 327 "puismax"
+%token <ival> K_reverse 329 "reverse"
+%token <ival> K_resultant 331 "resultant"
+%token <ival> K_expi 335 "expi"
+%token <ival> K_efftrmon 348 "efftrmon"
+%token <ival> K_invsereps 349 "invsereps"
+%token <ival> K_homogene 359 "homogene"
+%token <ival> K_invhomogene 361 "invhomogene"
+%token <ival> K_hdal 362 "hdal"
+%token <ival> K_invhdal 378 "invhdal"
+%token <ival> K_ord 385 "ord"
+%token <ival> K_inithomogene 386 "inithomogene"
+%token <ival> K_inithdal 387 "inithdal"
+%token <ival> K_paritehdal 388 "paritehdal"
+%token <ival> K_initcf 389 "initcf"
+%token <ival> K_invcfcoef_tabexp 390 "invcfcoef_tabexp"
+%token <ival> K_roots_interval 522 "roots_interval"
+%token <ival> K_roots_numeric 523 "roots_numeric"
+%token <ival> K_sereps 540 "sereps"
+%token <ival> K_simplify 543 "simplify"
+%token <ival> K_subst 559 "subst"
+%token <ival> K_substcf 560 "substcf"
+%token <ival> K_substpow 561 "substpow"
+%token <ival> K_substvar 562 "substvar"
+%token <ival> K_usetrmon 580 "usetrmon"
+%token <ival> K_usetronc 581 "usetronc"
+%token <ival> K_varconj 582 "varconj"
+%token <ival> K_varhdal 583 "varhdal"
+%token <ival> K_varhomogene 584 "varhomogene"
 
 %left '+' '-'
 %left '*' '/' MATRIXMUL EXTMUL DOTMUL
@@ -356,6 +402,7 @@ static void tgramerror(t_tree_loc* loc, sttreeparse* parse, const char* msg) {
 %type <tree> liste_lecture element_lecture liste_lecture_bin element_lecture_bin liste_tri element_tri
 %type <tree> fichier_io fichier fichier_sans_chemin liste_fenetre fenetre type_ou_equation liste_equation
 %type <tree> equation liste_equation_externe type_ou_equation_externe equation_externe naf_args
+%type <tree> liste_var_serie element_var_serie liste_couple couple liste_var_deg element_var_deg
 
 %start programme
 
@@ -418,6 +465,9 @@ instruction_valeur:
   | valeur_expression { $$ = $1; }
   | destination ':' '=' creation_variable { $$ = tree_affectvar_new(@$, $1, $4); }
   | destination '=' '(' paire_accolades ')' { $$ = gnode(@$, et_affect, T($1), T(gtroncvar($4))); }
+  | destination '=' "expi" '(' variable_seule ',' operande_coef ',' expression_reelle ')' {
+      $$ = gnode(@$, et_expi, T($1), T($5), T($7), T($9));
+    }
   ;
 
 valeur_expression:
@@ -602,6 +652,40 @@ commande:
   | "div" '(' expression ',' expression ',' reference_identificateur ',' reference_identificateur ')' {
       $$ = gnode(@$, et_div_euclid, T($3), T($5), T($7), T($9));
     }
+  /* commands named by their handlers */
+  | "make_link" '(' liste_var_serie ')' { $$ = gnode(@$, et_make_link, T($3)); }
+  | "kill_link" '(' liste_var_serie ')' { $$ = gnode(@$, et_kill_link, T($3)); }
+  | "chg_ordre" '(' variable_seule ',' expression_entiere ')' { $$ = gnode(@$, et_chg_ordre, T($3), T($5)); }
+  | "varconj" '(' liste_couple ')' { $$ = gnode(@$, et_varconj, T($3)); }
+  | "canonvar" '(' liste_couple ')' { $$ = gnode(@$, et_canonvar, T($3)); }
+  | "affcanon" { $$ = gnode0(@$, et_affcanon); }
+  | "resetcanon" { $$ = gnode0(@$, et_resetcanon); }
+  | "simplify" '(' "substpow" ',' variable_seule ',' expression_entiere ',' operande_coef ')' {
+      $$ = gnode(@$, et_simplify, I($3), T($5), T($7), T($9));
+    }
+  | "fracvar" '(' liste_variable ')' { $$ = gnode(@$, et_fracvar, T($3)); }
+  | "homogene" '(' identificateur_connu ')' { $$ = gnode(@$, et_homogene, T($3)); }
+  | "invhomogene" '(' identificateur_connu ')' { $$ = gnode(@$, et_invhomogene, T($3)); }
+  | "hdal" '(' identificateur_connu ')' { $$ = gnode(@$, et_hdal, T($3)); }
+  | "invhdal" '(' identificateur_connu ')' { $$ = gnode(@$, et_invhdal, T($3)); }
+  | "ord" '(' identificateur_connu ')' { $$ = gnode(@$, et_ord, T($3)); }
+  | "inithomogene" '(' expression_entiere ',' expression_entiere ')' { $$ = gnode(@$, et_inithomogene, T($3), T($5)); }
+  | "inithdal" '(' expression_entiere ',' expression_entiere ')' { $$ = gnode(@$, et_inithdal, T($3), T($5)); }
+  | "inithdal" '(' expression_entiere ',' expression_entiere ',' expression_entiere ',' expression_entiere ')' {
+      $$ = gnode(@$, et_inithdal, T($3), T($5), T($7), T($9));
+    }
+  | "varhomogene" '(' liste_variable ')' { $$ = gnode(@$, et_varhomogene, T($3)); }
+  | "varhdal" '(' liste_variable ')' { $$ = gnode(@$, et_varhdal, T($3)); }
+  | "paritehdal" '(' liste_variable ')' { $$ = gnode(@$, et_paritehdal, T($3)); }
+  | "initcf" '(' liste_var_deg ')' { $$ = gnode(@$, et_initcf, T($3)); }
+  | "cfcoef_tabexp" '(' operande_coef ',' identificateur_syntaxe ',' identificateur_syntaxe ')' {
+      $$ = gnode(@$, et_cfcoef_tabexp, T($3), T($5), T($7));
+    }
+  | "usetronc" '(' troncature_existante ')' { $$ = gnode(@$, et_usetronc, T($3)); }
+  | "usetronc" { $$ = gnode0(@$, et_usetronc_2); }
+  | "usetrmon" '(' identificateur_syntaxe ')' { $$ = gnode(@$, et_usetrmon, T($3)); }
+  | "efftrmon" { $$ = gnode0(@$, et_efftrmon); }
+  | "CleanEllip" { $$ = gnode0(@$, et_CleanEllip); }
   ;
 
 commande_message:
@@ -750,6 +834,50 @@ aide:
 sujet_aide:
     "case" { $$ = 565; }
   | "catch" { $$ = 576; }
+  | "make_link" { $$ = $1; }
+  | "affcanon" { $$ = $1; }
+  | "kill_link" { $$ = $1; }
+  | "angmul" { $$ = $1; }
+  | "resetcanon" { $$ = $1; }
+  | "invcoef_tabexp" { $$ = $1; }
+  | "bess" { $$ = $1; }
+  | "bin" { $$ = $1; }
+  | "canonvar" { $$ = $1; }
+  | "cfcoef_tabexp" { $$ = $1; }
+  | "chg_ordre" { $$ = $1; }
+  | "CleanEllip" { $$ = $1; }
+  | "fracvar" { $$ = $1; }
+  | "puismin" { $$ = $1; }
+  | "coef_ang" { $$ = $1; }
+  | "puismax" { $$ = $1; }
+  | "reverse" { $$ = $1; }
+  | "resultant" { $$ = $1; }
+  | "expi" { $$ = $1; }
+  | "efftrmon" { $$ = $1; }
+  | "invsereps" { $$ = $1; }
+  | "homogene" { $$ = $1; }
+  | "invhomogene" { $$ = $1; }
+  | "hdal" { $$ = $1; }
+  | "invhdal" { $$ = $1; }
+  | "ord" { $$ = $1; }
+  | "inithomogene" { $$ = $1; }
+  | "inithdal" { $$ = $1; }
+  | "paritehdal" { $$ = $1; }
+  | "initcf" { $$ = $1; }
+  | "invcfcoef_tabexp" { $$ = $1; }
+  | "roots_interval" { $$ = $1; }
+  | "roots_numeric" { $$ = $1; }
+  | "sereps" { $$ = $1; }
+  | "simplify" { $$ = $1; }
+  | "subst" { $$ = $1; }
+  | "substcf" { $$ = $1; }
+  | "substpow" { $$ = $1; }
+  | "substvar" { $$ = $1; }
+  | "usetrmon" { $$ = $1; }
+  | "usetronc" { $$ = $1; }
+  | "varconj" { $$ = $1; }
+  | "varhdal" { $$ = $1; }
+  | "varhomogene" { $$ = $1; }
   | "abs" { $$ = $1; }
   | "accum" { $$ = $1; }
   | "acos" { $$ = $1; }
@@ -1231,6 +1359,72 @@ expression:
   | "msg" '(' operande_chaine ',' arguments_format ')' { $$ = gnode(@$, et_msgformat2str, T($3), T($5)); }
   | "typeof" '(' expression ')' { $$ = gnode(@$, et_typeof, T($3)); }
   | "typeof" '(' identificateur ')' { $$ = gnode(@$, et_typeofadr, T(ID($3))); }
+  /* values of commands named by their handlers */
+  | "invcoef_tabexp" '(' operande_tab_tabnum ',' operande_tab_tabnum ',' liste_variable ')' {
+      $$ = gnode(@$, et_invcoef_tabexp, T($3), T($5), T($7));
+    }
+  | "coef_ang" '(' operande_coef ',' liste_coef_ext ')' { $$ = gnode(@$, et_coef_ang, T($3), T($5)); }
+  | "roots_numeric" '(' operande_coef ',' "REAL" ',' expression_entiere ',' identificateur_syntaxe ','
+      identificateur_syntaxe ',' identificateur_syntaxe ')' {
+      $$ = gnode(@$, et_roots_numeric, T($3), B(1), T($7), T($9), T($11), T($13), TN);
+    }
+  | "roots_numeric" '(' operande_coef ',' "COMPLEX" ',' expression_entiere ',' identificateur_syntaxe ','
+      identificateur_syntaxe ',' identificateur_syntaxe ')' {
+      $$ = gnode(@$, et_roots_numeric, T($3), B(0), T($7), T($9), T($11), T($13), TN);
+    }
+  | "roots_numeric" '(' operande_coef ',' "REAL" ',' expression_entiere ',' identificateur_syntaxe ','
+      identificateur_syntaxe ',' identificateur_syntaxe ',' liste_variable ')' {
+      $$ = gnode(@$, et_roots_numeric, T($3), B(1), T($7), T($9), T($11), T($13), T($15));
+    }
+  | "roots_numeric" '(' operande_coef ',' "COMPLEX" ',' expression_entiere ',' identificateur_syntaxe ','
+      identificateur_syntaxe ',' identificateur_syntaxe ',' liste_variable ')' {
+      $$ = gnode(@$, et_roots_numeric, T($3), B(0), T($7), T($9), T($11), T($13), T($15));
+    }
+  | "roots_interval" '(' operande_coef ',' "REAL" ',' expression_double ',' identificateur_syntaxe ')' {
+      $$ = gnode(@$, et_roots_interval, T($3), B(1), T($7), T($9), TN);
+    }
+  | "roots_interval" '(' operande_coef ',' "COMPLEX" ',' expression_double ',' identificateur_syntaxe ')' {
+      $$ = gnode(@$, et_roots_interval, T($3), B(0), T($7), T($9), TN);
+    }
+  | "roots_interval" '(' operande_coef ',' "REAL" ',' expression_double ',' identificateur_syntaxe ','
+      liste_variable ')' {
+      $$ = gnode(@$, et_roots_interval, T($3), B(1), T($7), T($9), T($11));
+    }
+  | "roots_interval" '(' operande_coef ',' "COMPLEX" ',' expression_double ',' identificateur_syntaxe ','
+      liste_variable ')' {
+      $$ = gnode(@$, et_roots_interval, T($3), B(0), T($7), T($9), T($11));
+    }
+  | "subst" '(' expression ',' expression ',' expression ')' { $$ = gnode(@$, et_subst, T($3), T($5), T($7)); }
+  | "substpow" '(' expression ',' expression ',' expression_entiere ',' expression ',' expression_entiere ')' {
+      $$ = gnode(@$, et_substpow, T($3), T($5), T($7), T($9), T($11));
+    }
+  | "substvar" '(' operande_coef ',' liste_couple ')' { $$ = gnode(@$, et_substvar, T($3), T($5)); }
+  | "puismin" '(' expression ',' variable_seule ')' { $$ = gnode(@$, et_puismin, T($3), T($5)); }
+  | "puismax" '(' expression ',' variable_seule ')' { $$ = gnode(@$, et_puismax, T($3), T($5)); }
+  | "reverse" '(' expression ',' variable_seule ')' { $$ = gnode(@$, et_reverse, T($3), T($5)); }
+  | "resultant" '(' operande_coef ',' operande_coef ',' variable_seule ')' {
+      $$ = gnode(@$, et_resultant, T($3), T($5), T($7), TN);
+    }
+  | "resultant" '(' operande_coef ',' operande_coef ',' variable_seule ',' expression ')' {
+      $$ = gnode(@$, et_resultant, T($3), T($5), T($7), T(gnode(@9, et_check_entierlong, T($9))));
+    }
+  | "angmul" '(' operande_coef ',' variable_seule ',' operande_tab_tabnum ')' {
+      $$ = gnode(@$, et_angmul, T($3), T($5), T($7));
+    }
+  | "bess" '(' variable_seule ',' expression_entiere ',' expression_entiere ')' {
+      $$ = gnode(@$, et_bess, T($3), T($5), T($7));
+    }
+  | "bin" '(' variable_seule ',' expression_reelle ',' expression_double ')' {
+      $$ = gnode(@$, et_bin, T($3), T($5), T($7));
+    }
+  | "sereps" '(' operande_coef ',' variable_seule ',' expression_double ')' {
+      $$ = gnode(@$, et_sereps, T($3), T($5), T($7));
+    }
+  | "invsereps" '(' operande_coef ',' variable_seule ',' expression_double ')' {
+      $$ = gnode(@$, et_invsereps, T($3), T($5), T($7));
+    }
+  | "invcfcoef_tabexp" '(' operande_tab_or_tabnum ')' { $$ = gnode(@$, et_invcfcoef_tabexp, T($3)); }
+  | "substcf" '(' operande_coef ',' liste_coef_num ')' { $$ = gnode(@$, et_substcf, T($3), T($5)); }
   /* setting words read as values */
   | "_path" { $$ = gnode0(@$, et_get_Path); }
   | "_affc" { $$ = gnode0(@$, et_get_Affc); }
@@ -1538,6 +1732,42 @@ liste_coef_ext:
 
 element_coef_ext:
     '(' variable_lue ',' expression ')' { $$ = gnode(@$, et_liste_var_entier_elt, T($2), T($4)); }
+  ;
+
+liste_var_serie:
+    element_var_serie { $$ = gappend(@$, et_liste_var_serie, nullptr, $1); }
+  | liste_var_serie ',' element_var_serie { $$ = gappend(@$, et_liste_var_serie, $1, $3); }
+  ;
+
+element_var_serie:
+    '(' variable_lue ',' expression ')' { $$ = gnode(@$, et_liste_var_serie_elt, T($2), T($4)); }
+  ;
+
+/* pairs of variables, optionally with a coefficient on each side */
+liste_couple:
+    couple { $$ = gappend(@$, et_liste_var_conj, nullptr, $1); }
+  | liste_couple ',' couple { $$ = gappend(@$, et_liste_var_conj, $1, $3); }
+  ;
+
+couple:
+    '(' identificateur_syntaxe ',' identificateur_syntaxe ')' {
+      $$ = gnode(@$, et_liste_var_conj_sanscoef_elt, T($2), T($4));
+    }
+  | '(' identificateur_syntaxe ',' expression ',' identificateur_syntaxe ',' expression ')' {
+      $$ = gnode(@$, et_liste_var_conj_aveccoef_elt, T($2), T($4), T($6), T($8));
+    }
+  ;
+
+/* (variable, lowest degree, highest degree) groups */
+liste_var_deg:
+    element_var_deg { $$ = gappend(@$, et_liste_var_2entier, nullptr, $1); }
+  | liste_var_deg ',' element_var_deg { $$ = gappend(@$, et_liste_var_2entier, $1, $3); }
+  ;
+
+element_var_deg:
+    '(' variable_lue ',' expression_entiere ',' expression_entiere ')' {
+      $$ = gnode(@$, et_liste_var_2entier_elt, T($2), T($4), T($6));
+    }
   ;
 
 /* checked expressions: the node above the argument says what it must be */

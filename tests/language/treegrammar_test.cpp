@@ -333,6 +333,50 @@ TEST(Grammar, NumericalFileAndPlotCommands) {
   }
 }
 
+// Commands that the keyword table names after their handlers.
+TEST(Grammar, CommandsNamedByTheirHandlers) {
+  check({
+      {"s = subst(p, x, 2);", "display(affect(symbole(\"s\"), subst(symboleval(\"p\"), symboleval(\"x\"), entier(\"2\"))))"},
+      {"substpow(p, x, 2, y, 0);",
+       "display(substpow(symboleval(\"p\"), symboleval(\"x\"), check_entier(entier(\"2\")), symboleval(\"y\"), "
+       "check_entier(entier(\"0\"))))"},
+      {"substvar(p, (x, y), (u, 2, v, 3));",
+       "display(substvar(operation_coef(symboleval(\"p\")), liste_var_conj(liste_var_conj_sanscoef_elt(check_id_syntaxe("
+       "symbole(\"x\")), check_id_syntaxe(symbole(\"y\"))), liste_var_conj_aveccoef_elt(check_id_syntaxe(symbole("
+       "\"u\")), entier(\"2\"), check_id_syntaxe(symbole(\"v\")), entier(\"3\")))))"},
+      {"coef_ang(p, (w, 2));",
+       "display(coef_ang(operation_coef(symboleval(\"p\")), liste_var_entier(liste_var_entier_elt("
+       "check_variable_or_tabvar(symbole(\"w\")), entier(\"2\")))))"},
+      {"resultant(p, q, x, 7);",
+       "display(resultant(operation_coef(symboleval(\"p\")), operation_coef(symboleval(\"q\")), var(symbole(\"x\")), "
+       "check_entierlong(entier(\"7\"))))"},
+      {"roots_interval(p, REAL, 1e-3, r);",
+       "display(roots_interval(operation_coef(symboleval(\"p\")), true, check_double(flottant(\"1e-3\")), "
+       "check_id_syntaxe(symbole(\"r\")), null))"},
+      {"bess(x, 1, 5);", "display(bess(var(symbole(\"x\")), check_entier(entier(\"1\")), check_entier(entier(\"5\"))))"},
+      {"y = expi(x, a, 2);",
+       "display(expi(symbole(\"y\"), var(symbole(\"x\")), operation_coef(symboleval(\"a\")), "
+       "check_reel(entier(\"2\"))))"},
+      {"chg_ordre(x, 1);", "chg_ordre(var(symbole(\"x\")), check_entier(entier(\"1\")))"},
+      {"make_link((x, s));",
+       "make_link(liste_var_serie(liste_var_serie_elt(check_variable_or_tabvar(symbole(\"x\")), symboleval(\"s\"))))"},
+      {"homogene(s);", "homogene(check_id_existant(symboleid(\"s\")))"},
+      {"inithdal(1, 2, 3, 4);", "inithdal(check_entier(entier(\"1\")), check_entier(entier(\"2\")), "
+                                "check_entier(entier(\"3\")), check_entier(entier(\"4\")))"},
+      {"initcf((x, -1, 1));",
+       "initcf(liste_var_2entier(liste_var_2entier_elt(check_variable_or_tabvar(symbole(\"x\")), "
+       "check_entier(neg(entier(\"1\"))), check_entier(entier(\"1\")))))"},
+      {"simplify(substpow, x, 2, a);",
+       "simplify(561, var(symbole(\"x\")), check_entier(entier(\"2\")), operation_coef(symboleval(\"a\")))"},
+      {"usetronc(t);", "usetronc(check_tronc_existant(check_id_syntaxe(symbole(\"t\"))))"},
+      {"usetronc;", "usetronc_2"},
+      {"x = (t1, t2);",
+       "display(affect(symbole(\"x\"), liste_tronc_cree(check_tronc_existant(check_id_syntaxe(symbole(\"t1\"))), "
+       "check_tronc_existant(check_id_syntaxe(symbole(\"t2\"))))))"},
+      {"help subst;", "help(559)"},
+  });
+}
+
 TEST(Grammar, PassThroughBlocks) {
   t_parsed p = parse_text("gnuplot;\nset x\n  end $\nmaple;\nx := 1;\nend;\n");
   EXPECT_EQ(p.result, 0);
@@ -395,7 +439,9 @@ TEST(Grammar, Failures) {
   // nesting beyond the parser's stack
   std::string deep(12000, '(');
   deep += "1" + std::string(12000, ')') + ";";
+  testing::internal::CaptureStderr();
   EXPECT_EQ(parse_text(deep.c_str()).result, 2);
+  testing::internal::GetCapturedStderr();
   std::string ok(1000, '(');
   ok += "1" + std::string(1000, ')') + ";";
   EXPECT_EQ(parse_text(ok.c_str()).result, 0);

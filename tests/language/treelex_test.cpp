@@ -201,8 +201,9 @@ TEST(Keywords, TableAndSearch) {
   for (int i = 1; i < ZLK_NB_MOTS_CLES; ++i)
     EXPECT_LT(strcmp(tab_mots_cles[i - 1].mot, tab_mots_cles[i].mot), 0) << tab_mots_cles[i].mot;
   for (int i = 0; i < ZLK_NB_MOTS_CLES; ++i) EXPECT_EQ(rec_id(tab_mots_cles[i].mot), tab_mots_cles[i].code);
-  EXPECT_EQ(zlk_findkeyword(440), 4);
-  EXPECT_STREQ(tab_mots_cles[4].mot, "MACRO");
+  // "MACRO" and "macro" share the code: the first row is found
+  ASSERT_GE(zlk_findkeyword(440), 0);
+  EXPECT_STREQ(tab_mots_cles[zlk_findkeyword(440)].mot, "MACRO");
   EXPECT_EQ(zlk_findkeyword(604), -1);
   EXPECT_EQ(zlk_get_keywords(), tab_mots_cles);
   EXPECT_EQ(rec_id("Abs"), 262);  // case matters
