@@ -1,6 +1,7 @@
 // The error layer as the parser sees it, for the fuzz build: reports only set the flag;
 // fatal and internal errors are faults the fuzzer must find, so they abort.
 #include <cstdlib>
+#include "language/frontend_services.h"
 #include "language/tree_object.h"
 #include "runtime/zlk_error.h"
 
@@ -13,3 +14,9 @@ void zlk_fatalerror(int, ...) { abort(); }
 void zlk_iceerror(int, const char*, ...) { abort(); }
 
 t_idcommon* tree_object_import_openmath(t_cctx*, int, SCSCP_stFileclient**, SCSCP_omnode_t*&) { return nullptr; }
+
+// The fuzzed texts are whole texts: no console is read.
+const char* zlk_readchar(FILE*) { return nullptr; }
+char* zlk_flushreadchar(FILE*) { return nullptr; }
+void setprompt_bloc(int) {}
+void setprompt_comment(int) {}
