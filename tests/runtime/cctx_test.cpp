@@ -68,9 +68,9 @@ TEST(Cctx, Precisions) {
 
 TEST(Cctx, SettersWithRules) {
   t_cctx c;
-  EXPECT_FALSE(raises([&] { c.setTrcoef(1.0); }));
+  EXPECT_TRUE(quiet([&] { c.setTrcoef(1.0); }));
   EXPECT_EQ(c.getTrcoef(), 1.0);
-  EXPECT_TRUE(raises([&] { c.setTrcoef(1.5); }));
+  EXPECT_TRUE(raises(276, [&] { c.setTrcoef(1.5); }));
   EXPECT_EQ(c.getTrcoef(), 1.0);
   c.setCleanrateps(1e-9);
   EXPECT_DOUBLE_EQ(c.getClean_dmax_dbl(), 1.0 / sqrt(1e-7));
@@ -150,7 +150,7 @@ TEST(Cctx, HistoryFile) {
   // A directory too long for the joined name: error, still closed.
   memset(c.get_chemin_history(), 'd', 515);
   c.get_chemin_history()[515] = '\0';
-  EXPECT_TRUE(raises([&] { c.ouvre_fichier_history("w+"); }));
+  EXPECT_TRUE(raises(248, [&] { c.ouvre_fichier_history("w+"); }));
   EXPECT_EQ(c.is_history_ouvert(), 0);
 }
 

@@ -35,35 +35,38 @@ TEST_F(IdVtable, DefaultComparisons) {
   short filename = zlk_id_getnewtypeflag();
   t_standin s(nullptr, 1), f(nullptr, filename);
   bool r = true;
-  EXPECT_FALSE(raises([&] { r = zlk_id_cmpeq<bool>(&s, &f); }));
+  EXPECT_TRUE(quiet([&] { r = zlk_id_cmpeq<bool>(&s, &f); }));
   EXPECT_FALSE(r);
-  EXPECT_FALSE(raises([&] { r = zlk_id_cmpne<bool>(&s, &f); }));
+  EXPECT_TRUE(quiet([&] { r = zlk_id_cmpne<bool>(&s, &f); }));
   EXPECT_TRUE(r);
-  EXPECT_TRUE(raises([&] { r = zlk_id_cmpgt<bool>(&s, &f); }));
+  EXPECT_TRUE(raises(485, [&] { r = zlk_id_cmpgt<bool>(&s, &f); }));
   EXPECT_FALSE(r);
   t_idcommon* o = &s;
-  EXPECT_TRUE(raises([&] { o = zlk_id_cmple<t_idcommon*>(&s, &f); }));
+  EXPECT_TRUE(raises(485, [&] { o = zlk_id_cmple<t_idcommon*>(&s, &f); }));
   EXPECT_EQ(o, nullptr);
   o = &s;
-  EXPECT_TRUE(raises([&] { o = zlk_id_cmpcondternaire(&f, &s, &f); }));
+  EXPECT_TRUE(raises(485, [&] { o = zlk_id_cmpcondternaire(&f, &s, &f); }));
   EXPECT_EQ(o, nullptr);
 }
 
 // Every two-operand default reports and consumes exactly the temporaries.
 TEST_F(IdVtable, DefaultsConsumeTemporaries) {
-  t_id_fA* t_id_vtable::*const cols[] = {&t_id_vtable::mul, &t_id_vtable::matrixmul, &t_id_vtable::dotmul,
-                                        &t_id_vtable::extmul, &t_id_vtable::liemul, &t_id_vtable::gcd,
-                                        &t_id_vtable::multrmon, &t_id_vtable::add, &t_id_vtable::div,
-                                        &t_id_vtable::sub, &t_id_vtable::pow, &t_id_vtable::mod,
-                                        &t_id_vtable::modp, &t_id_vtable::atan2};
-  for (auto col : cols) {
+  const struct {
+    t_id_fA* t_id_vtable::*col;
+    int error;
+  } cols[] = {{&t_id_vtable::mul, 206},  {&t_id_vtable::matrixmul, 573}, {&t_id_vtable::dotmul, 553},
+              {&t_id_vtable::extmul, 554}, {&t_id_vtable::liemul, 557}, {&t_id_vtable::gcd, 662},
+              {&t_id_vtable::multrmon, 206}, {&t_id_vtable::add, 205}, {&t_id_vtable::div, 207},
+              {&t_id_vtable::sub, 204},  {&t_id_vtable::pow, 208},     {&t_id_vtable::mod, 33},
+              {&t_id_vtable::modp, 33},  {&t_id_vtable::atan2, 32}};
+  for (auto [col, error] : cols) {
     for (int temps = 0; temps < 4; ++temps) {
       int deleted = 0;
       auto* a = new t_standin(nullptr, 1, &deleted);
       auto* b = new t_standin(nullptr, 3, &deleted);
       t_idcommon* r = a;
       int at = temps & 1, bt = temps >> 1;
-      EXPECT_TRUE(raises([&] { r = (g_zlk_id_vtable[1].*col)[3](nullptr, a, at, b, bt); }));
+      EXPECT_TRUE(raises(error, [&] { r = (g_zlk_id_vtable[1].*col)[3](nullptr, a, at, b, bt); })) << error;
       EXPECT_EQ(r, nullptr);
       EXPECT_EQ(deleted, at + bt);
       if (!at) delete a;
@@ -74,7 +77,7 @@ TEST_F(IdVtable, DefaultsConsumeTemporaries) {
   auto* a = new t_standin(nullptr, 1, &deleted);
   auto* b = new t_standin(nullptr, 3, &deleted);
   t_idcommon* r = a;
-  EXPECT_TRUE(raises([&] { r = zlk_id_resultant(nullptr, a, 1, b, 1, nullptr, nullptr); }));
+  EXPECT_TRUE(raises(599, [&] { r = zlk_id_resultant(nullptr, a, 1, b, 1, nullptr, nullptr); }));
   EXPECT_EQ(r, nullptr);
   EXPECT_EQ(deleted, 2);
 }
@@ -84,7 +87,7 @@ TEST_F(IdVtable, ConvertWithoutConverter) {
     int deleted = 0;
     auto* src = new t_standin(nullptr, 3, &deleted);
     t_idcommon* r = src;
-    EXPECT_TRUE(raises([&] { r = zlk_id_convert(1, nullptr, src, temp); }));
+    EXPECT_TRUE(raises(582, [&] { r = zlk_id_convert(1, nullptr, src, temp); }));
     EXPECT_EQ(r, nullptr);
     EXPECT_EQ(deleted, temp ? 1 : 0);
     if (!temp) delete src;
@@ -94,13 +97,13 @@ TEST_F(IdVtable, ConvertWithoutConverter) {
 TEST_F(IdVtable, OutputsClearedOnFailure) {
   t_standin a(nullptr, 1), b(nullptr, 3);
   t_idcommon *q = &a, *r = &a, *s = &a;
-  EXPECT_TRUE(raises([&] { zlk_id_gcdext(nullptr, &a, &b, q, r, s); }));
+  EXPECT_TRUE(raises(663, [&] { zlk_id_gcdext(nullptr, &a, &b, q, r, s); }));
   EXPECT_EQ(q, nullptr);
   EXPECT_EQ(r, nullptr);
   EXPECT_EQ(s, nullptr);
   q = r = &a;
   bool ok = true;
-  EXPECT_TRUE(raises([&] { ok = zlk_id_div_euclid(nullptr, &a, &b, nullptr, q, r); }));
+  EXPECT_TRUE(raises(517, [&] { ok = zlk_id_div_euclid(nullptr, &a, &b, nullptr, q, r); }));
   EXPECT_FALSE(ok);
   EXPECT_EQ(q, nullptr);
   EXPECT_EQ(r, nullptr);
@@ -122,7 +125,7 @@ TEST_F(IdVtable, SubstFallsBackOnObject) {
   EXPECT_EQ(zlk_id_subst(nullptr, &o, &x, &v), &o);
   EXPECT_EQ(o.calls, 1);
   t_standin plain(nullptr, 1);
-  EXPECT_TRUE(raises([&] { EXPECT_EQ(zlk_id_subst(nullptr, &plain, &x, &v), nullptr); }));
+  EXPECT_TRUE(raises(542, [&] { EXPECT_EQ(zlk_id_subst(nullptr, &plain, &x, &v), nullptr); }));
 }
 
 // Cells that container rows give a newcomer survive the later rows' callbacks.
@@ -147,7 +150,7 @@ TEST_F(IdVtable, ContainerCellsSurviveNewFlags) {
   }
   // Rows without a callback of their own still hold the default.
   t_standin c(nullptr, 3);
-  EXPECT_TRUE(raises([&] { zlk_id_add(nullptr, &c, 0, &z, 0); }));
+  EXPECT_TRUE(raises(205, [&] { zlk_id_add(nullptr, &c, 0, &z, 0); }));
 }
 
 TEST_F(IdVtable, ResetDropsLaterFlags) {
@@ -178,7 +181,7 @@ TEST_F(IdVtable, RegisteredCellsSeenAfterGrowth) {
   // createsetfromdim defaults report and consume.
   int deleted = 0;
   auto* src = new t_standin(nullptr, 1, &deleted);
-  EXPECT_TRUE(raises([&] { EXPECT_EQ(g_zlk_id_vtable[f].createsetfromdim[NUMDBL](f, nullptr, src, true), nullptr); }));
+  EXPECT_TRUE(raises(685, [&] { EXPECT_EQ(g_zlk_id_vtable[f].createsetfromdim[NUMDBL](f, nullptr, src, true), nullptr); }));
   EXPECT_EQ(deleted, 1);
 }
 

@@ -60,7 +60,8 @@ TEST(IdCommon, Statopt) {
   for (auto& c : cases) {
     std::string log;
     t_standin o(nullptr, 3, nullptr, "CONST", &log);
-    EXPECT_EQ(raises([&] { o.statopt(nullptr, stdout, (int)c.words.size(), c.words.data()); }), c.error);
+    auto run = [&] { o.statopt(nullptr, stdout, (int)c.words.size(), c.words.data()); };
+    EXPECT_TRUE(c.error ? raises(607, run) : quiet(run));
     EXPECT_EQ(log, c.log);
   }
 }
@@ -94,14 +95,17 @@ TEST(IdCommon, ExportStrCommon) {
 // One-operand defaults report, consume temporaries and return null.
 TEST(IdCommon, UnaryDefaultsConsume) {
   using fn = t_idcommon* (t_idcommon::*)(t_cctx*, int);
-  const fn ops[] = {&t_idcommon::Vabs, &t_idcommon::Vexp, &t_idcommon::Vneg, &t_idcommon::Vsqrt,
-                    &t_idcommon::Vreversevnum};
-  for (fn op : ops) {
+  const struct {
+    fn op;
+    int error;
+  } ops[] = {{&t_idcommon::Vabs, 209}, {&t_idcommon::Vexp, 209}, {&t_idcommon::Vneg, 210},
+             {&t_idcommon::Vsqrt, 209}, {&t_idcommon::Vreversevnum, 209}};
+  for (auto [op, error] : ops) {
     for (int temp : {0, 1}) {
       int deleted = 0;
       auto* o = new t_standin(nullptr, 3, &deleted);
       t_idcommon* r = o;
-      EXPECT_TRUE(raises([&] { r = (o->*op)(nullptr, temp); }));
+      EXPECT_TRUE(raises(error, [&] { r = (o->*op)(nullptr, temp); }));
       EXPECT_EQ(r, nullptr);
       EXPECT_EQ(deleted, temp);
       if (!temp) delete o;
@@ -151,7 +155,7 @@ TEST(IdCommon, AccessorReadCopiesBorrowed) {
   r->Vdelete();
   // A class that refuses the accessor: error, no extraction.
   t_standin plain(nullptr, 3);
-  EXPECT_TRUE(raises([&] { EXPECT_EQ(plain.Vgetandcopyvalue_accessor(nullptr, &acc, 1), nullptr); }));
+  EXPECT_TRUE(raises(618, [&] { EXPECT_EQ(plain.Vgetandcopyvalue_accessor(nullptr, &acc, 1), nullptr); }));
 }
 
 TEST(IdCommon, FmaConsumesOnceProductExists) {
@@ -162,7 +166,7 @@ TEST(IdCommon, FmaConsumesOnceProductExists) {
   auto* self = new t_standin(nullptr, 3, &deleted);
   auto* a = new t_standin(nullptr, 3, &deleted);
   auto* b = new t_standin(nullptr, 3, &deleted);
-  EXPECT_TRUE(raises([&] { EXPECT_EQ(self->Vfmacleancoef(nullptr, a, 1, b, 1), nullptr); }));
+  EXPECT_TRUE(raises(206, [&] { EXPECT_EQ(self->Vfmacleancoef(nullptr, a, 1, b, 1), nullptr); }));
   EXPECT_EQ(deleted, 2);
   // A product exists but no sum: the object is consumed by the addition.
   g_zlk_id_vtable[3].mul[3] = [](t_cctx*, t_idcommon* x, int, t_idcommon* y, int yt) -> t_idcommon* {
@@ -172,7 +176,7 @@ TEST(IdCommon, FmaConsumesOnceProductExists) {
   deleted = 0;
   a = new t_standin(nullptr, 3, &deleted);
   b = new t_standin(nullptr, 3, &deleted);
-  EXPECT_TRUE(raises([&] { EXPECT_EQ(self->Vfmacleancoef(nullptr, a, 1, b, 1), nullptr); }));
+  EXPECT_TRUE(raises(205, [&] { EXPECT_EQ(self->Vfmacleancoef(nullptr, a, 1, b, 1), nullptr); }));
   EXPECT_EQ(deleted, 3);
   id_vtable_free(g_zlk_id_vtable);
   g_zlk_id_vtable = saved;
@@ -191,12 +195,12 @@ TEST(IdCommon, CoefDefaultsReleaseLists) {
   list_varval* vv = cree_varval(nullptr, 1.0, 0.0);
   vv->next = cree_varval(nullptr, 2.0, 3.0);
   EXPECT_EQ(vv->next->kind, 3);
-  EXPECT_TRUE(raises([&] { EXPECT_EQ(o.Vcoef_ext(nullptr, vv, 0), nullptr); }));
+  EXPECT_TRUE(raises(516, [&] { EXPECT_EQ(o.Vcoef_ext(nullptr, vv, 0), nullptr); }));
   auto* vc = static_cast<list_varcoef*>(malloc(sizeof(list_varcoef)));
   vc->variable = nullptr;
   vc->value = coef_zero();
   vc->next = nullptr;
-  EXPECT_TRUE(raises([&] { EXPECT_EQ(o.Vcoef_num(nullptr, vc, 0), nullptr); }));
+  EXPECT_TRUE(raises(516, [&] { EXPECT_EQ(o.Vcoef_num(nullptr, vc, 0), nullptr); }));
 }
 
 }  // namespace

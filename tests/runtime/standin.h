@@ -1,6 +1,7 @@
 // A script value standing in for the classes that do not exist yet: it carries
 // any type flag, counts its deletions and records which statistics ran.
 #pragma once
+#include <cstring>
 #include <string>
 #include "runtime/idcommon.h"
 
@@ -24,14 +25,60 @@ struct t_standin : t_idcommon {
   }
 };
 
+#include <regex>
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_state.h"
 
-// Whether running f reports a run-time error (the flag is cleared around it).
+// The text of the last run-time error, as the message-error hook receives it.
+inline std::string& last_error_text() {
+  static std::string s;
+  return s;
+}
+
+// Whether running f reports run-time error n: the flag is set and the text is
+// catalogue message n with any arguments. The flag is cleared around it and the
+// error stream is silenced.
 template <class F>
-bool raises(F f) {
+bool raises(int n, F f) {
+  last_error_text() = "\x01none";
+  zlk_setfunchook_msgerror(ZLK_HOOK_GUARD, [](const char*, int, int, int, int, int, const char* t) {
+    last_error_text() = t ? t : "";
+  });
+  FILE* sink = tmpfile();
+  FILE* olderr = zlk_getstderr();
+  zlk_setstderr(sink);
   zlk_seterrorflag(0);
   f();
-  bool r = zlk_errorflag() != 0;
+  bool flagged = zlk_errorflag() != 0;
+  zlk_seterrorflag(0);
+  zlk_setstderr(olderr);
+  fclose(sink);
+  zlk_setfunchook_msgerror(ZLK_HOOK_GUARD, nullptr);
+  // The catalogue format as a pattern: conversions match any text.
+  std::string fmt = zlk_getmsgerror(n), re;
+  for (size_t i = 0; i < fmt.size(); ++i) {
+    char c = fmt[i];
+    if (c == '%' && i + 1 < fmt.size() && fmt[i + 1] == '%') {
+      re += "%";
+      ++i;
+    } else if (c == '%') {
+      while (i + 1 < fmt.size() && strchr("-+ #0123456789.lhzjt", fmt[i + 1])) ++i;
+      ++i;
+      re += ".*";
+    } else {
+      if (strchr("\\^$.|?*+()[]{}", c)) re += '\\';
+      re += c;
+    }
+  }
+  return flagged && std::regex_match(last_error_text(), std::regex(re));
+}
+
+// Whether running f reports no run-time error.
+template <class F>
+bool quiet(F f) {
+  zlk_seterrorflag(0);
+  f();
+  bool r = zlk_errorflag() == 0;
   zlk_seterrorflag(0);
   return r;
 }
