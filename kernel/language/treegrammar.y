@@ -412,7 +412,7 @@ static void tgramerror(t_tree_loc* loc, sttreeparse* parse, const char* msg) {
 
 programme:
     liste_instruction {
-      if (!parse->root) parse->root = $1;
+      if (!parse->root) parse->root = gstatements_done($1);
       else tree_delete($1);
     }
   ;
@@ -424,13 +424,11 @@ liste_instruction:
         @$.tl_first_line = @2.tl_first_line;
         @$.tl_first_offset = @2.tl_first_offset;
       }
-      treeabs* l = $1;
-      if (treeabs* c = treeyylex_get_commentaire(parse)) l = tree_newlist(@$, l, c, nullptr);
-      l = tree_newlist(@$, l, gnode(@2, et_cmd, T($2)), nullptr);
+      treeabs* l = gstatements_add(@$, $1, treeyylex_get_commentaire(parse), gnode(@2, et_cmd, T($2)));
       $$ = l;
       if (parse->stream && parse->blockdepth == 0) {
         // console: one top-level statement per call
-        if (!parse->root) parse->root = l;
+        if (!parse->root) parse->root = gstatements_done(l);
         else tree_delete(l);
         YYACCEPT;
       }
@@ -482,7 +480,7 @@ instruction_courte:
 /* A block: the marker before "{" saves the pending comment of the enclosing
    statement; comments inside attach to the block's own statements. */
 bloc:
-    debut_bloc '{' liste_instruction '}' { $$ = gblock_leave(parse, @$, $3); }
+    debut_bloc '{' liste_instruction '}' { $$ = gblock_leave(parse, @$, gstatements_done($3)); }
   ;
 
 debut_bloc:

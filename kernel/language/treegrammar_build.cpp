@@ -102,3 +102,28 @@ treeabs* gnaf_items(const t_tree_loc& loc, etreeabs kind, treeabs* args, treeabs
   for (int i = 0; i < next; ++i) tags[n] = ep_tree, values[n++] = extra[i];
   return treen_new2(loc, kind, n, tags, values);
 }
+
+treeabs* gstatements_add(const t_tree_loc& loc, treeabs* list, treeabs* comment, treeabs* statement) {
+  if (!list) list = tree_newplist(loc, et_lpara_int, nullptr);
+  if (!list) return nullptr;
+  list->loc = loc;
+  for (treeabs* t : {comment, statement}) {
+    if (!t) continue;
+    lparaabs* r = lpara_addfirsttree(list->children, t);
+    if (r) list->children = r;
+  }
+  return list;
+}
+
+treeabs* gstatements_done(treeabs* list) {
+  if (!list) return list;
+  lparaabs* reversed = nullptr;
+  for (lparaabs* c = list->children; c;) {
+    lparaabs* next = c->next;
+    c->next = reversed;
+    reversed = c;
+    c = next;
+  }
+  list->children = reversed;
+  return list;
+}

@@ -44,6 +44,11 @@ template <class... A>
   treeabs* const a[] = {static_cast<treeabs*>(trees)...};
   return gappend_items(loc, kind, list, a, int(sizeof...(A)));
 }
+// Statement lists grow by one statement (after its pending comment, when there is
+// one) at a time and may be long: they are built in reverse, one step each, and put
+// in order once complete.
+treeabs* gstatements_add(const t_tree_loc& loc, treeabs* list, treeabs* comment, treeabs* statement);
+treeabs* gstatements_done(treeabs* list);
 // A pair {a, b} turned into a truncation element: {variable, integer order}.
 treeabs* gtroncvar(treeabs* pair);
 // The value of a one-expression slot that already holds one: reported, the new one freed.

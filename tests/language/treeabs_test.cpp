@@ -388,3 +388,19 @@ TEST(TreeMatch, Patterns) {
                              caps));
   tree_delete(s);
 }
+
+// Inconsistent uses of the tree API are internal errors: the process ends.
+TEST(TreeDeathTest, InternalErrors) {
+  struct {
+    const char* what;
+    void (*run)();
+  } cases[] = {
+      {"appending to a node of another kind",
+       [] { tree_newlisttyped(at(0), et_add, tree_newplist(at(0), et_sub, nullptr), sym("a"), nullptr); }},
+      {"deleting an empty item", [] { tree_delete(treen_new(at(0), et_add, 2, ep_empty)); }},
+      {"copying an empty item", [] { tree_dup(treen_new(at(0), et_add, 1, ep_empty)); }},
+      {"value form of an expression", [] { tree_operandeval_new(tree_add_new(at(0), sym("a"), sym("b"))); }},
+      {"unknown tag in a builder", [] { tree_new(at(0), et_add, eparaabs(7), 0, ep_empty); }},
+  };
+  for (auto& c : cases) EXPECT_EXIT(c.run(), testing::ExitedWithCode(1), "") << c.what;
+}
