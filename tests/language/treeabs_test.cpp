@@ -8,6 +8,7 @@
 #include "language/tree_match.h"
 #include "language/treeabs.h"
 #include "language/treeabs_openmath.h"
+#include "language/treesharedcode.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
 #include "scscp/scscp_omi.h"
@@ -403,4 +404,24 @@ TEST(TreeDeathTest, InternalErrors) {
       {"unknown tag in a builder", [] { tree_new(at(0), et_add, eparaabs(7), 0, ep_empty); }},
   };
   for (auto& c : cases) EXPECT_EXIT(c.run(), testing::ExitedWithCode(1), "") << c.what;
+}
+
+TEST(SharedText, LinesAndReferences) {
+  const char* text = "a\nb\n\nc";
+  treesharedcode* c = treesharedcode_new(const_cast<char*>("f.t"), text, 6, 0);
+  EXPECT_STREQ(c->name, "f.t");
+  EXPECT_NE(c->name, static_cast<const char*>("f.t"));  // a copy
+  EXPECT_EQ(treesharedcode_countline(c), 3);
+  struct {
+    int first, last, lines;
+  } cases[] = {{0, 5, 3}, {2, 4, 1}, {-1, 1, 0}, {-1, 2, 1}, {3, 100, 2}, {4, 4, 0}};
+  for (auto& k : cases) {
+    t_tree_loc l = at(0);
+    l.tl_first_offset = k.first, l.tl_last_offset = k.last;
+    EXPECT_EQ(treesharedcode_countline(c, &l), k.lines) << k.first << ".." << k.last;
+  }
+  treesharedcode_attach(c);
+  treesharedcode_detach(c);
+  EXPECT_EQ(c->references, 1);
+  treesharedcode_detach(c);  // the last one frees it (the text is not owned)
 }
