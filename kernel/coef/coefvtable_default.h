@@ -5,7 +5,7 @@
 
 // Run-time error of an order or equality test between two kinds that cannot be
 // compared (a script can reach these pairs).
-inline constexpr int ZLK_ERR_COEF_CMP = 690;
+inline constexpr int ZLK_ERR_COEF_CMP = 691;
 
 template <int op>
 coef coefvtable_default_operatorcctx2(t_cctx*, coef*, int, coef*, int, int);
