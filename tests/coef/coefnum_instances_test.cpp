@@ -1,0 +1,230 @@
+// The generic number entries instantiated over the value types of kinds that
+// register later (complex double, GMP rational, MPFR), with the typed steps those
+// kinds will bring written here: normalisation of results, storage and precision
+// of reused cells, and the in-place fused form that keeps a rational's kind.
+#include <gmp.h>
+#include <mpfr.h>
+#include <cmath>
+#include <cstdlib>
+#include "coef/coef.h"
+#include "coef/coefnum_valueops.h"
+
+typedef __mpq_struct (*t_mpqp)[1];
+typedef __mpz_struct (*t_mpzp)[1];
+typedef __mpfr_struct (*t_mpfrp)[1];
+
+static mpfr_prec_t g_test_prec = 64;
+
+// complex double
+inline void allocate(complexe&) {}
+inline void clear(complexe&) {}
+inline bool zlk_iszero(const complexe& z) { return z.re == 0.0 && z.im == 0.0; }
+inline bool imagiszero(const complexe& z) { return z.im == 0.0; }
+inline coef move2coef(complexe& z) { return complcoef(z); }
+inline void add(complexe& r, const complexe& x, const complexe& y) { r = {x.re + y.re, x.im + y.im}; }
+inline void mul(complexe& r, const complexe& x, const complexe& y) {
+  r = {x.re * y.re - x.im * y.im, x.re * y.im + x.im * y.re};
+}
+inline void fminc(complexe& r, const complexe& x, const complexe& y) {
+  complexe p;
+  mul(p, x, y);
+  add(r, r, p);
+}
+
+// GMP rational cells
+inline void allocate(t_mpqp& p) {
+  p = static_cast<t_mpqp>(malloc(sizeof(__mpq_struct)));
+  mpq_init(*p);
+}
+inline void clear(t_mpqp& p) {
+  mpq_clear(*p);
+  free(p);
+  p = nullptr;
+}
+inline bool zlk_iszero(const t_mpqp& p) { return mpq_sgn(*p) == 0; }
+inline bool imagiszero(const t_mpqp&) { return true; }
+inline void add(t_mpqp& r, const t_mpqp& x, const t_mpqp& y) { mpq_add(*r, *x, *y); }
+inline void mul(t_mpqp& r, const t_mpqp& x, const t_mpqp& y) { mpq_mul(*r, *x, *y); }
+inline void div(t_mpqp& r, const t_mpqp& x, const t_mpqp& y) { mpq_div(*r, *x, *y); }
+inline void fminc(t_mpqp& r, const t_mpqp& x, const t_mpqp& y) {
+  mpq_t p;
+  mpq_init(p);
+  mpq_mul(p, *x, *y);
+  mpq_add(*r, *r, p);
+  mpq_clear(p);
+}
+// zero, a GMP integer when the denominator is 1, else the rational's own cell
+inline coef move2coef(t_mpqp& p) {
+  coef c = coef_zero();
+  if (mpq_sgn(*p) == 0) {
+    clear(p);
+  } else if (mpz_cmp_ui(mpq_denref(*p), 1) == 0) {
+    t_mpzp z = static_cast<t_mpzp>(malloc(sizeof(__mpz_struct)));
+    mpz_init_set(*z, mpq_numref(*p));
+    clear(p);
+    *reinterpret_cast<t_mpzp*>(c.data) = z;
+    c.flag = BH_INTMP;
+  } else {
+    *reinterpret_cast<t_mpqp*>(c.data) = p;
+    c.flag = BH_RATMP;
+  }
+  return c;
+}
+
+// MPFR cells: a fresh one at the test's context precision
+inline void allocate(t_mpfrp& p) {
+  p = static_cast<t_mpfrp>(malloc(sizeof(__mpfr_struct)));
+  mpfr_init2(*p, g_test_prec);
+}
+inline void clear(t_mpfrp& p) {
+  mpfr_clear(*p);
+  free(p);
+  p = nullptr;
+}
+inline bool zlk_iszero(const t_mpfrp& p) { return mpfr_zero_p(*p); }
+inline void add(t_mpfrp& r, const t_mpfrp& x, const t_mpfrp& y) { mpfr_add(*r, *x, *y, MPFR_RNDN); }
+inline void mul(t_mpfrp& r, const t_mpfrp& x, const t_mpfrp& y) { mpfr_mul(*r, *x, *y, MPFR_RNDN); }
+inline void div(t_mpfrp& r, const t_mpfrp& x, const t_mpfrp& y) { mpfr_div(*r, *x, *y, MPFR_RNDN); }
+inline coef move2coef(t_mpfrp& p) {
+  coef c = coef_zero();
+  if (mpfr_zero_p(*p)) {
+    clear(p);
+    return c;
+  }
+  *reinterpret_cast<t_mpfrp*>(c.data) = p;
+  c.flag = BH_FPMP;
+  return c;
+}
+
+#include "coef/coefnum_fmacc.h"
+#include "coef/coefnum_pairarith.h"
+#include "coefnum_testing.h"
+
+namespace {
+
+coef zc(double re, double im) {
+  coef c = coef_zero();
+  *reinterpret_cast<complexe*>(c.data) = {re, im};
+  c.flag = BH_ZDBL;
+  return c;
+}
+const complexe& zv(const coef& c) { return *reinterpret_cast<const complexe*>(c.data); }
+
+coef qc(long n, unsigned long d) {
+  t_mpqp p;
+  allocate(p);
+  mpq_set_si(*p, n, d);
+  coef c = coef_zero();
+  *reinterpret_cast<t_mpqp*>(c.data) = p;
+  c.flag = BH_RATMP;
+  return c;
+}
+t_mpqp qcell(const coef& c) { return *reinterpret_cast<const t_mpqp*>(c.data); }
+t_mpzp zcell(const coef& c) { return *reinterpret_cast<const t_mpzp*>(c.data); }
+void freez(coef& c) {
+  mpz_clear(*zcell(c));
+  free(zcell(c));
+}
+
+coef fc(double x, mpfr_prec_t prec) {
+  t_mpfrp p = static_cast<t_mpfrp>(malloc(sizeof(__mpfr_struct)));
+  mpfr_init2(*p, prec);
+  mpfr_set_d(*p, x, MPFR_RNDN);
+  coef c = coef_zero();
+  *reinterpret_cast<t_mpfrp*>(c.data) = p;
+  c.flag = BH_FPMP;
+  return c;
+}
+t_mpfrp fcell(const coef& c) { return *reinterpret_cast<const t_mpfrp*>(c.data); }
+
+TEST(CoefnumInstances, ComplexResultsTakeTheirRealKind) {
+  struct Case {
+    complexe dest, a, b;
+    int kind;
+    complexe r;
+  } cases[] = {
+      {{1, 1}, {0, 1}, {0, 1}, BH_ZDBL, {0, 1}},  // (1+i) + i*i = i
+      {{1, 1}, {0, 1}, {-1, 0}, BH_DBL, {1, 0}},  // (1+i) + i*(-1) = 1
+      {{0, 1}, {0, 1}, {-1, 0}, BH_ZERO, {0, 0}},
+      {{1, 0}, {0, NAN}, {1, 0}, BH_ZDBL, {NAN, NAN}},  // NaN is not zero: stays complex
+  };
+  for (const Case& c : cases) {
+    coef dest = zc(c.dest.re, c.dest.im), a = zc(c.a.re, c.a.im), b = zc(c.b.re, c.b.im);
+    fmaccnotr_coefnum<complexe, complexe, complexe>(nullptr, &dest, a, 1, b, 1, 0);
+    EXPECT_EQ(dest.flag, c.kind);
+    if (c.kind == BH_DBL) {
+      EXPECT_EQ(*reinterpret_cast<const double*>(dest.data), c.r.re);
+    } else if (c.kind == BH_ZDBL) {
+      EXPECT_TRUE(zv(dest).re == c.r.re || (std::isnan(zv(dest).re) && std::isnan(c.r.re)));
+      EXPECT_TRUE(zv(dest).im == c.r.im || (std::isnan(zv(dest).im) && std::isnan(c.r.im)));
+    }
+  }
+  coef x = zc(2, 3), y = zc(2, -3);
+  coef s = add_coefnum<complexe>(nullptr, &x, 0, &y, 0, 0);
+  ASSERT_EQ(s.flag, BH_DBL);
+  EXPECT_EQ(*reinterpret_cast<const double*>(s.data), 4.0);
+}
+
+TEST(CoefnumInstances, RationalSumsNormalise) {
+  coef a = qc(1, 3), b = qc(2, 3);
+  coef s = add_coefnum<t_mpqp>(nullptr, &a, 0, &b, 0, 0);
+  ASSERT_EQ(s.flag, BH_INTMP);
+  EXPECT_EQ(mpz_cmp_ui(*zcell(s), 1), 0);
+  EXPECT_EQ(a.flag, BH_ZERO);
+  EXPECT_EQ(b.flag, BH_ZERO);
+  freez(s);
+  coef h = qc(1, 2), mh = qc(-1, 2);
+  EXPECT_EQ(add_coefnum<t_mpqp>(nullptr, &h, 0, &mh, 1, 0).flag, BH_ZERO);
+  EXPECT_EQ(mh.flag, BH_RATMP);
+  clear(*reinterpret_cast<t_mpqp*>(mh.data));
+  coef t = qc(1, 3), u = qc(1, 3);
+  coef one = div_coefnum<t_mpqp>(nullptr, &t, 1, &u, 1);
+  EXPECT_EQ(one.flag, BH_INTMP);
+  freez(one);
+  clear(*reinterpret_cast<t_mpqp*>(t.data));
+  clear(*reinterpret_cast<t_mpqp*>(u.data));
+}
+
+TEST(CoefnumInstances, InPlaceRationalDestinationKeepsItsKind) {
+  coef dest = qc(1, 3), a = qc(2, 3), b = qc(1, 1);
+  t_mpqp cell = qcell(dest);
+  fmaccnotr_coefnum<t_mpqp, t_mpqp, t_mpqp>(nullptr, &dest, a, 0, b, 0, 0);
+  ASSERT_EQ(dest.flag, BH_RATMP);
+  EXPECT_EQ(qcell(dest), cell);
+  EXPECT_EQ(mpq_cmp_ui(*cell, 1, 1), 0);
+  EXPECT_EQ(a.flag, BH_ZERO);
+  EXPECT_EQ(b.flag, BH_ZERO);
+  clear(*reinterpret_cast<t_mpqp*>(dest.data));
+  // into a zero destination the product is built normalised
+  coef zero = coef_zero(), x = qc(2, 3), y = qc(3, 2);
+  fmaccnotr_coefnum0<t_mpqp, t_mpqp, t_mpqp>(nullptr, &zero, x, 1, y, 1, 0);
+  ASSERT_EQ(zero.flag, BH_INTMP);
+  freez(zero);
+  clear(*reinterpret_cast<t_mpqp*>(x.data));
+  clear(*reinterpret_cast<t_mpqp*>(y.data));
+}
+
+TEST(CoefnumInstances, ReusedMpfrCellKeepsItsPrecision) {
+  g_test_prec = 64;
+  struct Case {
+    int ka, kb;
+    mpfr_prec_t prec;
+  } cases[] = {{0, 1, 100}, {1, 0, 64}, {1, 1, 64}, {0, 0, 100}};
+  for (const Case& c : cases) {
+    coef a = fc(1.0 / 3, 100), b = fc(0.25, 64);
+    coef r = add_coefnum<t_mpfrp>(nullptr, &a, c.ka, &b, c.kb, 0);
+    ASSERT_EQ(r.flag, BH_FPMP);
+    EXPECT_EQ(mpfr_get_prec(*fcell(r)), c.prec) << c.ka << c.kb;
+    if (c.ka) {
+      clear(*reinterpret_cast<t_mpfrp*>(a.data));
+    }
+    if (c.kb) {
+      clear(*reinterpret_cast<t_mpfrp*>(b.data));
+    }
+    clear(*reinterpret_cast<t_mpfrp*>(r.data));
+  }
+  coef a = fc(2.0, 64), b = fc(-2.0, 64);
+  EXPECT_EQ(add_coefnum<t_mpfrp>(nullptr, &a, 0, &b, 0, 0).flag, BH_ZERO);
+}
+
+}  // namespace
