@@ -25,7 +25,7 @@ const t_coef_vtable& modekind(t_eModeNum m) { return g_zlk_coef_vtable[(unsigned
 template <class T>
 T* cell(const char* allocator = "fballoc_alloc") {
   void* p = calloc(1, sizeof(T));
-  if (!p) zlk_fatalerror(436, (long long)sizeof(T), allocator);
+  if (!p) zlk_fatalerror(436, sizeof(T), allocator);
   return static_cast<T*>(p);
 }
 

@@ -125,7 +125,7 @@ char* coefvtable_coefnum_reel_coef2str(coef const* c) {
     n = asprintf(&text, "%lld", (long long)d);
   else
     n = asprintf(&text, "%g", d);
-  if (n < 0 || !text) zlk_fatalerror(436, 32, "asprintf");
+  if (n < 0 || !text) zlk_fatalerror(436, (size_t)32, "asprintf");
   return text;
 }
 

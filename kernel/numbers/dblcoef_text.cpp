@@ -133,7 +133,7 @@ struct t_userfmt {
   enum { FLOATING, INTEGER, REWRITTEN, BAD } how = BAD;
   const char* fmt = nullptr;
   char* rewritten = nullptr;
-  char letter[2] = {'?', 0};
+  char letter = '?';
   ~t_userfmt() { free(rewritten); }
 };
 
@@ -152,11 +152,11 @@ void preparefmt(t_userfmt& u, const char* fmt, double x) {
   const char* rest;
   u.fmt = fmt;
   if (fmt[0] != '%') {
-    zlk_runerror(529, '?');
+    zlk_runerror(529, (int)'?');
     return;
   }
   msgfmt_extractfmt(fmt, flags, width, prec, letter, rest);
-  if (letter) u.letter[0] = letter;
+  if (letter) u.letter = letter;
   bool lit = restisliteral(rest);
   if (lit && (letter == 'E' || letter == 'F' || letter == 'G')) {
     u.how = t_userfmt::FLOATING;
@@ -167,7 +167,7 @@ void preparefmt(t_userfmt& u, const char* fmt, double x) {
       // the double is printed through %f with no decimals unless a precision is given
       size_t len = strlen(fmt);
       u.rewritten = (char*)malloc(len + 3);
-      if (!u.rewritten) zlk_fatalerror(436, (long long)(len + 3), "SYSCHECKMALLOCSIZE");
+      if (!u.rewritten) zlk_fatalerror(436, len + 3, "SYSCHECKMALLOCSIZE");
       size_t k = rest - 1 - fmt;  // position of the letter
       memcpy(u.rewritten, fmt, k);
       size_t o = k;
@@ -181,7 +181,7 @@ void preparefmt(t_userfmt& u, const char* fmt, double x) {
       u.how = t_userfmt::REWRITTEN;
     }
   } else {
-    zlk_runerror(529, u.letter);
+    zlk_runerror(529, (int)u.letter);  // the text prints it with %c
   }
 }
 

@@ -4,6 +4,7 @@
 #include "coef/coef_cctxsettings.h"  // renderer kind
 #include "runtime/cctx.h"
 #include "runtime/varzelk_rows.h"
+#include "runtime/zlk_state.h"
 #include "runtime/zlk_error.h"
 
 coef gc_1[8];
@@ -106,19 +107,19 @@ void modenum_init(t_cctx* ctx) {
 }
 
 void modenum_display_std(t_cctx* ctx) {
-  fprintf(stdout, "\t\t_modenum   =    %s\n", modenum_getname(getmode(ctx)));
+  fprintf(g_stdout, "\t\t_modenum   =    %s\n", modenum_getname(getmode(ctx)));
 }
 
 void modenum_display_tex(t_cctx* ctx, bool standalone) {
-  varzelk_tex_ouput(stdout, "\\_modenum", modenum_getname(getmode(ctx)), standalone);
+  varzelk_tex_ouput(g_stdout, "\\_modenum", modenum_getname(getmode(ctx)), standalone);
 }
 
 void modenum_display_ml(t_cctx* ctx, bool standalone) {
-  varzelk_ml_ouput(stdout, "_modenum", modenum_getname(getmode(ctx)), standalone);
+  varzelk_ml_ouput(g_stdout, "_modenum", modenum_getname(getmode(ctx)), standalone);
 }
 
 void modenum_display(t_cctx* ctx) {
-  int kind = coef_cctx_getrenderkind(ctx, stdout);
+  int kind = coef_cctx_getrenderkind(ctx, g_stdout);
   if (kind == 1 || kind == 4)
     modenum_display_ml(ctx, true);
   else if (kind == 2)

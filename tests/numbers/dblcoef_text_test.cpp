@@ -154,12 +154,19 @@ TEST(DblText, UserFormats) {
 
 TEST(DblText, UnsupportedConversionIsError529) {
   // a stray second conversion would make printf read an argument that is not there
-  for (const char* fmt : {"%x", "%s", "%ld", "%", "%f %s", "%d%n"}) {
+  struct Case {
+    const char* fmt;
+    const char* shown;  // the conversion named in the error text
+  } cases[] = {{"%x", "%x"}, {"%s", "%s"}, {"%ld", "%l"}, {"%", "%?"}, {"%f %s", "%F"}, {"%d%n", "%d"}};
+  for (const Case& c : cases) {
+    const char* fmt = c.fmt;
     ErrorText e;
     char* s = dblcoef_export_strfmt(fmt, 1.0);
     EXPECT_EQ(s, nullptr) << fmt;
     EXPECT_EQ(zlk_errorflag(), 1) << fmt;
-    EXPECT_NE(e.get().find("invalide dans le format"), std::string::npos) << fmt;
+    std::string text = e.get();
+    EXPECT_NE(text.find("invalide dans le format"), std::string::npos) << fmt;
+    EXPECT_NE(text.find(std::string("conversion ") + c.shown), std::string::npos) << text;
     ErrorText e2;
     EXPECT_EQ(written([&](FILE* f) { EXPECT_EQ(dblcoef_export_msgfmt(1.0, f, fmt), 0); }), "");
     EXPECT_EQ(zlk_errorflag(), 1);

@@ -42,6 +42,28 @@ TEST(Modenum, SetFallsBackFromTheQuadModes) {
   }
 }
 
+TEST(Modenum, RefusalIsShownOnlyWithInformationDisplay) {
+  ModeGuard g;
+  for (bool info : {true, false}) {
+    t_cctx::getLocalCctx()->setInfoDisplay(info);
+    t_test_errors e;
+    testing::internal::CaptureStdout();
+    modenum_set(NUMQUAD);
+    modenum_display(t_cctx::getLocalCctx());
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(zlk_errorflag(), 0);
+    e.get();
+    std::string line = "\t\t_modenum   =    NUMDBL\n";
+    if (info) {
+      EXPECT_NE(out.find("Information : "), std::string::npos) << out;
+      EXPECT_NE(out.find(zlk_getmsginfo(53)), std::string::npos) << out;
+      EXPECT_EQ(out.substr(out.size() - line.size()), line);
+    } else {
+      EXPECT_EQ(out, line);
+    }
+  }
+}
+
 TEST(Modenum, KindsAndVectorTypesPerMode) {
   ModeGuard g;
   struct Case {
