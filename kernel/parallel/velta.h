@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <vector>
 #include "parallel/queue.h"
 #include "parallel/topbotdeque.h"
 #include "parallel/velta_atomic.h"

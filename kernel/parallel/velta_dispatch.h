@@ -154,6 +154,126 @@ class VELTADispatcherLocal_loop_forrange {
   VELTA_LocalThreadManager* m_manager;
 };
 
+// One item of a while loop.
+template <class B, class T>
+class VELTADispatcherLocal_process : public VELTA_task<VELTADispatcherLocal_process<B, T> > {
+ public:
+  VELTADispatcherLocal_process(B* body, T item) : m_body(body), m_item(item) {}
+  void run() { m_body->run(m_item); }
+
+ private:
+  B* m_body;
+  T m_item;
+};
+
+// Walks the body's sequence on the calling thread and posts one task per item.
+template <class G, class B>
+class VELTADispatcherLocal_loop_while {
+ public:
+  VELTADispatcherLocal_loop_while(VELTA_LocalThreadManager* manager, B& body) : m_body(&body), m_manager(manager) {}
+  void run() {
+    VELTADispatcherLocal_independant_task group(m_manager);
+    m_body->VELTA_setparallel();
+    while (m_body->condition()) {
+      VELTADispatcherLocal_process<B, typename B::type_next> item(m_body, m_body->next());
+      group.add(item);
+    }
+    group.finish();
+  }
+
+ private:
+  B* m_body;
+  VELTA_LocalThreadManager* m_manager;
+};
+
+// One node of the chain of a reducing while loop: it waits for its own item's
+// result and for the combined result of every earlier item, combines them
+// and hands the combination on to the next item's node.
+template <class T, class ITEM>
+class VELTALocal_dependant_task {
+ public:
+  typedef typename T::TypeReturn TypeReturn;
+
+  VELTALocal_dependant_task(T& task, ITEM item, VELTADispatcher_join& join)
+      : m_manager(VELTA_LocalThreadManager::getlocalmanager()), m_succ(nullptr), m_join(&join), m_task(&task),
+        m_item(item), m_own(), m_pred(), m_pending(1), m_counttask(1) {}
+
+  void add_pre() {
+    m_pending.fetch_add(1, std::memory_order_relaxed);
+    m_counttask++;
+  }
+  void add_post(VELTALocal_dependant_task* pred) {
+    pred->m_succ = this;
+    VELTA_task_local slot;
+    slot.setjob(&run_childremote, pred, m_join);
+    m_manager->posttask(slot);
+  }
+  static void run_childremote(void* node, bool) { static_cast<VELTALocal_dependant_task*>(node)->run_node(); }
+
+  // The node's combined result; frees the node.
+  TypeReturn reduce() {
+    TypeReturn r = m_counttask == 1 ? m_own : m_task->reduce(m_pred, m_own);
+    delete this;
+    return r;
+  }
+  // Root only, on the calling thread.
+  TypeReturn finish() {
+    run_node();
+    m_join->jointask(m_manager);
+    return reduce();
+  }
+
+ private:
+  void run_node() {
+    m_own = m_task->run_child(m_item);
+    VELTALocal_dependant_task* cur = this;
+    // Whoever supplies a node's second input combines it and carries on.
+    while (cur->m_pending.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+      VELTALocal_dependant_task* succ = cur->m_succ;
+      if (!succ) return;  // the root: finish combines it after the join
+      succ->m_pred = cur->reduce();
+      cur = succ;
+    }
+  }
+
+  VELTA_LocalThreadManager* m_manager;
+  VELTALocal_dependant_task* m_succ;
+  VELTADispatcher_join* m_join;
+  T* m_task;
+  ITEM m_item;
+  TypeReturn m_own;
+  TypeReturn m_pred;
+  std::atomic<int32_t> m_pending;
+  int32_t m_counttask;
+};
+
+// Builds the chain from the sequence's current item to its end: every node is
+// made before any is posted, then the nodes are linked and posted from the
+// end, the last one (the root) excepted. Returns the first item's node.
+template <class T, class S>
+VELTALocal_dependant_task<T, typename S::type_next>* VELTADispatcherLocal_build_while_tree(
+    T& task, S& seq, VELTADispatcher_join& join, VELTALocal_dependant_task<T, typename S::type_next>*& root,
+    int depth) {
+  typedef VELTALocal_dependant_task<T, typename S::type_next> t_node;
+  std::vector<t_node*> nodes;
+  do {
+    t_node* node = new t_node(task, seq.next(), join);
+    if (depth + nodes.size() > 0) node->add_pre();
+    nodes.push_back(node);
+  } while (seq.condition());
+  for (size_t k = nodes.size() - 1; k-- > 0;) nodes[k + 1]->add_post(nodes[k]);
+  root = nodes.back();
+  return nodes.front();
+}
+
+template <class T, class S>
+typename T::TypeReturn VELTADispatcherLocal_loop_while_reduce(T& task, S& seq) {
+  VELTADispatcher_join join;
+  VELTALocal_dependant_task<T, typename S::type_next>* root = nullptr;
+  VELTADispatcherLocal_build_while_tree(task, seq, join, root, 0);
+  return root->finish();
+}
+
 // Posts work as tasks on the local thread manager and joins.
 class VELTADispatcherLocal {
  public:
@@ -176,6 +296,18 @@ class VELTADispatcherLocal {
     VELTADispatcherLocal_loop_forrange<I, B> loop(first, last, grain, VELTA_LocalThreadManager::getlocalmanager(),
                                                   body);
     loop.run();
+  }
+  template <class G, class B>
+  static void loop_while(const G&, B& body) {
+    body.VELTA_setparallel();
+    VELTADispatcherLocal_loop_while<G, B> loop(VELTA_LocalThreadManager::getlocalmanager(), body);
+    loop.run();
+  }
+  template <class T, class S>
+  static typename T::TypeReturn loop_while_reduce(T& task, S& seq) {
+    task.VELTA_setparallel();
+    if (!seq.condition()) return task.getdefaultresult();
+    return VELTADispatcherLocal_loop_while_reduce(task, seq);
   }
 };
 
@@ -207,6 +339,18 @@ class VELTADispatcherSequential {
     body.VELTA_setsequential();
     body.run(first, last);
   }
+  // A left fold in sequence order on the calling thread.
+  template <class T, class S>
+  static typename T::TypeReturn loop_while_reduce(T& task, S& seq) {
+    task.VELTA_setsequential();
+    if (!seq.condition()) return task.getdefaultresult();
+    typename T::TypeReturn acc = task.run_child(seq.next());
+    while (seq.condition()) {
+      typename T::TypeReturn x = task.run_child(seq.next());
+      acc = task.reduce(acc, x);
+    }
+    return acc;
+  }
 };
 
 template <class D, class G, class I, class B>
@@ -224,6 +368,17 @@ void VELTA_loop_for_range(I first, I last, B& body) {
 template <class D, class I, class B>
 void VELTA_loop_for_rangedyn(I grain, I first, I last, B& body) {
   D::template loop_forrangedyn<I, B>(grain, first, last, body);
+}
+
+template <class D, class G, class B>
+void VELTA_loop_while(B& body) {
+  G grain;
+  D::template loop_while<G, B>(grain, body);
+}
+
+template <class D, class T, class S>
+typename T::TypeReturn VELTA_loop_while_reduce(T& task, S& seq) {
+  return D::template loop_while_reduce<T, S>(task, seq);
 }
 
 // Group of heterogeneous jobs for either dispatcher.

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <mutex>
 #include <random>
+#include <type_traits>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -238,6 +239,132 @@ TEST(VeltaLoopRange, BoundsWidenWithTheIndexSignedness) {
     ASSERT_EQ(body.calls.size(), 4u);
     EXPECT_EQ(body.calls.front().first, (unsigned long long)(long long)-10);
     EXPECT_EQ(body.calls.back().second, 0xFFFFFFFFFFFFFFFFull);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- while loops
+
+struct t_listnode {
+  t_listnode* next;
+  int value;
+};
+
+// Items of three pointers, all derived from one list node.
+struct t_whilebody : VELTA_info {
+  struct type_next {
+    t_listnode* node;
+    const int* value;
+    t_listnode* const* link;
+  };
+  t_listnode* cur;
+  std::atomic<int>* hits;
+  std::atomic<int>* bad;
+  bool condition() const { return cur != nullptr; }
+  type_next next() {
+    type_next item{cur, &cur->value, &cur->next};
+    cur = cur->next;
+    return item;
+  }
+  void run(type_next item) {
+    if (item.value != &item.node->value || item.link != &item.node->next || VELTA_issequential()) (*bad)++;
+    hits[item.node->value]++;
+  }
+};
+
+TEST(VeltaLoopWhile, EveryItemOnceAsATask) {
+  zlk_test_scheduler();
+  std::mt19937 rng(7);
+  for (int n : {0, 1, 2, 50, 1500, (int)(rng() % 3000)}) {
+    for (int available : {1, zlk_test_scheduler()}) {
+      t_test_availablecpu cores(available);
+      std::vector<t_listnode> list(n);
+      for (int i = 0; i < n; i++) list[i] = {i + 1 < n ? &list[i + 1] : nullptr, i};
+      std::vector<std::atomic<int> > hits(n);
+      std::atomic<int> bad{0};
+      t_whilebody body;
+      body.cur = n ? &list[0] : nullptr;
+      body.hits = hits.data();
+      body.bad = &bad;
+      if (n % 2)
+        VELTA_loop_while<VELTADispatcherLocal, VELTATinyGrain>(body);
+      else
+        VELTA_loop_while<VELTADispatcherLocal, VELTALargeGrain>(body);
+      EXPECT_TRUE(body.VELTA_isparallel());
+      EXPECT_EQ(bad.load(), 0);
+      for (int i = 0; i < n; i++) ASSERT_EQ(hits[i].load(), 1) << "n=" << n << " item " << i;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- reductions
+
+// An order-sensitive fold: any other order or grouping gives another value.
+struct t_foldtask : VELTA_info {
+  typedef uint64_t TypeReturn;
+  std::atomic<int> children{0}, reductions{0};
+  TypeReturn getdefaultresult() { return 77; }
+  TypeReturn run_child(int item) {
+    children++;
+    uint64_t x = (uint64_t)item * 2654435761u + 1;
+    for (int k = 0; k < 50; k++) x = x * 6364136223846793005ull + 1442695040888963407ull;
+    return x;
+  }
+  TypeReturn reduce(TypeReturn earlier, TypeReturn later) {
+    reductions++;
+    return (earlier * 1000003u) ^ later;
+  }
+};
+
+struct t_intseq {
+  typedef int type_next;
+  int cur, end;
+  bool condition() const { return cur < end; }
+  int next() { return cur++; }
+};
+
+template <class D>
+uint64_t fold(int first, int n, int& children, int& reductions) {
+  t_foldtask task;
+  t_intseq seq{first, first + n};
+  uint64_t r = VELTA_loop_while_reduce<D>(task, seq);
+  children = task.children;
+  reductions = task.reductions;
+  EXPECT_EQ(task.VELTA_isparallel(), (std::is_same<D, VELTADispatcherLocal>::value));
+  return r;
+}
+
+TEST(VeltaReduce, LocalChainFoldsLikeThePlainLoop) {
+  zlk_test_scheduler();
+  std::mt19937 rng(99);
+  std::vector<int> sizes = {0, 1, 2, 3, 1100};
+  for (int k = 0; k < 30; k++) sizes.push_back((int)(rng() % 400));
+  for (int n : sizes) {
+    int first = (int)(rng() % 1000) - 500;
+    int c1, r1, c2, r2;
+    uint64_t plain = fold<VELTADispatcherSequential>(first, n, c1, r1);
+    uint64_t chain = fold<VELTADispatcherLocal>(first, n, c2, r2);
+    ASSERT_EQ(chain, plain) << "n=" << n;
+    EXPECT_EQ(c1, n);
+    EXPECT_EQ(c2, n);
+    EXPECT_EQ(r1, n > 0 ? n - 1 : 0);
+    EXPECT_EQ(r2, n > 0 ? n - 1 : 0);
+    if (n == 0) {
+      EXPECT_EQ(chain, 77u);
+    }
+  }
+}
+
+TEST(VeltaReduce, PostsThatRunAtOnceGiveTheSameValue) {
+  zlk_test_scheduler();
+  t_test_availablecpu only_caller(1);
+  int c, r;
+  for (int n : {2, 1024, 1025, 1026, 3000}) {
+    uint64_t plain = fold<VELTADispatcherSequential>(3, n, c, r);
+    EXPECT_EQ(fold<VELTADispatcherLocal>(3, n, c, r), plain) << n;
   }
 }
 

@@ -1,5 +1,6 @@
-// Stress: loops and groups posted from inside tasks, nested three deep, on
-// every worker. Each index must run exactly once and every join must return.
+// Stress: loops, groups and reductions posted from inside tasks, nested three
+// deep, on every worker. Each index must run exactly once, every reduction
+// must fold like the plain loop and every join must return.
 #include <gtest/gtest.h>
 #include <atomic>
 #include <chrono>
@@ -49,6 +50,26 @@ struct t_job : VELTA_task<t_job> {
   }
 };
 
+// An order-sensitive fold over [0, n).
+struct t_fold : VELTA_info {
+  typedef uint64_t TypeReturn;
+  TypeReturn getdefaultresult() { return 1; }
+  TypeReturn run_child(int item) { return (uint64_t)item * 2654435761u + 7; }
+  TypeReturn reduce(TypeReturn a, TypeReturn b) { return a * 1000003u ^ b; }
+};
+struct t_count {
+  typedef int type_next;
+  int cur, end;
+  bool condition() const { return cur < end; }
+  int next() { return cur++; }
+};
+template <class D>
+uint64_t fold(int n) {
+  t_fold task;
+  t_count seq{0, n};
+  return VELTA_loop_while_reduce<D>(task, seq);
+}
+
 struct t_shape {
   int outer, range, grain, jobs, count;
 };
@@ -59,7 +80,10 @@ struct t_outerbody : VELTA_info {
   std::atomic<int>* rangehits;  // outer x range
   std::atomic<int>* jobhits;    // outer x jobs x count
   std::atomic<int>* subhits;    // outer x jobs x 3 x count
+  std::atomic<int>* foldmismatch;
   void run(int i) {
+    if (fold<VELTADispatcherLocal>(shape.count + i) != fold<VELTADispatcherSequential>(shape.count + i))
+      (*foldmismatch)++;
     t_leafbody leaf;
     leaf.hits = rangehits + (size_t)i * shape.range;
     VELTA_loop_for_rangedyn<VELTADispatcherLocal>(shape.grain, 0, shape.range - 1, leaf);
@@ -110,8 +134,11 @@ TEST(VeltaStress, NestedLoopsAndGroupsLoseNothing) {
     body.rangehits = rangehits.data();
     body.jobhits = jobhits.data();
     body.subhits = subhits.data();
+    std::atomic<int> foldmismatch{0};
+    body.foldmismatch = &foldmismatch;
     VELTA_loop_for<VELTADispatcherLocal, VELTALargeGrain>(0, s.outer - 1, body);
 
+    ASSERT_EQ(foldmismatch.load(), 0) << "round " << rounds;
     ASSERT_TRUE(all_once(rangehits, nrange)) << "round " << rounds;
     ASSERT_TRUE(all_once(jobhits, njob)) << "round " << rounds;
     // Jobs of depth 1 (odd k) ran a group of three more loops.
