@@ -6,7 +6,7 @@
 #include <new>
 #include <thread>
 #include "runtime/zlk_error.h"
-#include "runtime/zlk_velta_placeholder.h"
+#include "parallel/velta.h"
 
 namespace {
 std::atomic<std::thread::id> s_parthreadidmaster{};

@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 #include "runtime/zlk_thread.h"
-#include "runtime/zlk_velta_placeholder.h"
+#include "parallel/velta.h"
 
 TEST(Thread, MasterIsTheRecordedThread) {
   zlk_threadinit();
