@@ -44,6 +44,11 @@ coef division(coef a, int ka, coef b, int kb) {
     drop(&b, kb);
     return coef_zero();
   }
+  // two numbers have no variable and no representation: their cell divides them
+  // as it would under the private context, without its cost
+  if (row(a).idflag == 3 && row(b).idflag == 3) {
+    return division_with_prepare(t_cctx::getLocalCctx(), &a, ka, &b, kb);
+  }
   // divide in the dense recursive representation; the caller's settings are
   // restored before the result is put back in the caller's variable order
   t_cctx* cur = t_cctx::getLocalCctx();

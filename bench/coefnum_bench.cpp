@@ -1,0 +1,100 @@
+// Double coefficients through the operation table: the fused dest += a*b in place
+// against the product made as a coefficient and added, sums through the add row,
+// and the division front door (which installs a private context per call).
+#include <benchmark/benchmark.h>
+#include <vector>
+#include "coef/coefarithm.h"
+#include "coef/coefutil.h"
+#include "coef/coefvtable.h"
+#include "coef/coefzero.h"
+#include "coef/division.h"
+#include "numbers/dblcoef.h"
+#include "runtime/cctx.h"
+
+namespace {
+
+struct Tables {
+  t_cctx ctx;
+  Tables() {
+    if (g_zlk_coef_vtable[17].add[0] == nullptr) {
+      coef_vtable_init();
+      coefzero_vtable_init();
+    }
+    coefdbl_vtable_init();
+    t_cctx::setLocalCctx(&ctx);
+  }
+};
+Tables& tables() {
+  static Tables t;
+  return t;
+}
+
+std::vector<coef> doubles(size_t n) {
+  std::vector<coef> v(n);
+  for (size_t i = 0; i < n; ++i) v[i] = doublcoef(1.0 + 1e-3 * (double)i);
+  return v;
+}
+
+void BM_FmaccInPlace(benchmark::State& st) {
+  t_cctx* ctx = &tables().ctx;
+  std::vector<coef> a = doubles(1024), b = doubles(1024);
+  coef dest = doublcoef(1.0);
+  for (auto _ : st) {
+    for (size_t i = 0; i < a.size(); ++i)
+      g_zlk_coef_vtable[BH_DBL].fmaccnotr[BH_DBL][(unsigned char)dest.flag](ctx, &dest, a[i], 1, b[i], 1, 0);
+    benchmark::DoNotOptimize(dest);
+  }
+  st.SetItemsProcessed(st.iterations() * (int64_t)a.size());
+}
+BENCHMARK(BM_FmaccInPlace);
+
+void BM_ProductThenAdd(benchmark::State& st) {
+  t_cctx* ctx = &tables().ctx;
+  std::vector<coef> a = doubles(1024), b = doubles(1024);
+  coef dest = doublcoef(1.0);
+  for (auto _ : st) {
+    for (size_t i = 0; i < a.size(); ++i) {
+      coef p = g_zlk_coef_vtable[BH_DBL].mulnotr[BH_DBL](ctx, &a[i], 1, &b[i], 1, 0);
+      zlk_inccoef_seq(ctx, &dest, &p);
+    }
+    benchmark::DoNotOptimize(dest);
+  }
+  st.SetItemsProcessed(st.iterations() * (int64_t)a.size());
+}
+BENCHMARK(BM_ProductThenAdd);
+
+void BM_PlainDoubles(benchmark::State& st) {
+  std::vector<double> a(1024), b(1024);
+  for (size_t i = 0; i < a.size(); ++i) a[i] = b[i] = 1.0 + 1e-3 * (double)i;
+  double dest = 1.0;
+  for (auto _ : st) {
+    for (size_t i = 0; i < a.size(); ++i) dest = dest + a[i] * b[i];
+    benchmark::DoNotOptimize(dest);
+  }
+  st.SetItemsProcessed(st.iterations() * (int64_t)a.size());
+}
+BENCHMARK(BM_PlainDoubles);
+
+void BM_DivisionFrontDoor(benchmark::State& st) {
+  tables();
+  coef a = doublcoef(7.0), b = doublcoef(3.0);
+  for (auto _ : st) {
+    coef q = division(a, 1, b, 1);
+    benchmark::DoNotOptimize(q);
+  }
+  st.SetItemsProcessed(st.iterations());
+}
+BENCHMARK(BM_DivisionFrontDoor);
+
+void BM_DivisionCell(benchmark::State& st) {
+  t_cctx* ctx = &tables().ctx;
+  coef a = doublcoef(7.0), b = doublcoef(3.0);
+  for (auto _ : st) {
+    coef q = g_zlk_coef_vtable[BH_DBL].division[BH_DBL](ctx, &a, 1, &b, 1);
+    benchmark::DoNotOptimize(q);
+  }
+  st.SetItemsProcessed(st.iterations());
+}
+BENCHMARK(BM_DivisionCell);
+
+}  // namespace
