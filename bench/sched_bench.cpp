@@ -84,6 +84,15 @@ void BM_EmptyRangeLoopTinyGrain(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptyRangeLoopTinyGrain)->Apply([](auto* b) { cores_args(b, {10000, 1000000}); })->UseRealTime();
 
+void BM_EmptyFastLoop(benchmark::State& state) {
+  t_cores cores((int)state.range(1));
+  t_emptybody body;
+  const int n = (int)state.range(0);
+  for (auto _ : state) VELTA_loop_for_fast<VELTADispatcherLocal, VELTASmallGrain>(0, n - 1, body);
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_EmptyFastLoop)->Apply([](auto* b) { cores_args(b, {1000, 100000}); })->UseRealTime();
+
 void BM_PlainJobs(benchmark::State& state) {
   int x = 0;
   const int n = (int)state.range(0);

@@ -190,7 +190,8 @@ void VELTADispatcher_join::jointask(VELTA_LocalThreadManager* manager) {
 // ---------------------------------------------------------------- worker records
 
 VELTA_workerthread_data::VELTA_workerthread_data()
-    : m_index(0), m_handle(), m_available(false), m_numanode(-1) {
+    : m_index(0), m_handle(), m_available(false), m_numanode(-1), m_faststate(), m_fastrun(nullptr),
+      m_fastjoined(-1), m_fastopen(0) {
   ttopbotdeque_init(&m_deque);
   tlifo_init2(VELTA_getncpu() + 1, &m_freelist);
   for (int i = 0; i < VELTA_NSLOTS; i++) tlifo_push(0, &m_freelist, &m_slots[i]);
@@ -244,6 +245,37 @@ void VELTA_workerthread_data::timedwaitjoin(const struct timespec* reltime) {
 }
 
 void VELTA_workerthread_data::signaljoin() { pthread_cond_signal(&m_joincond); }
+
+void VELTA_workerthread_data::execute_loop_forfast(void* state, t_fastcopy copy, t_fastrun run) {
+  copy(m_faststate, state);
+  m_fastrun.store(run, std::memory_order_relaxed);
+  m_fastjoined.store(0, std::memory_order_release);
+  m_fastopen.store(1, std::memory_order_release);
+  run(m_faststate);
+  m_fastopen.store(0, std::memory_order_seq_cst);
+  // Closing is one exchange from 0 to -1: a joiner can no longer enter, and
+  // one that is inside keeps the count above 0 until it has left.
+  int64_t none = 0;
+  while (!m_fastjoined.compare_exchange_strong(none, -1, std::memory_order_acq_rel)) {
+    none = 0;
+    struct timespec tenms = {0, 10000000};
+    nanosleep(&tenms, nullptr);
+  }
+  m_fastrun.store(nullptr, std::memory_order_relaxed);
+}
+
+bool VELTA_workerthread_data::steal_loop_forfast() {
+  bool entered = false;
+  while (!entered && m_fastopen.load(std::memory_order_acquire) > 0) {
+    int64_t k = m_fastjoined.load(std::memory_order_acquire);
+    if (k != -1) entered = m_fastjoined.compare_exchange_strong(k, k + 1, std::memory_order_acq_rel);
+  }
+  if (!entered) return false;
+  m_fastrun.load(std::memory_order_relaxed)(m_faststate);
+  m_fastopen.store(0, std::memory_order_release);  // the range is used up
+  m_fastjoined.fetch_sub(1, std::memory_order_acq_rel);
+  return true;
+}
 
 VELTA_firstrundata::VELTA_firstrundata(int index, VELTA_LocalThreadManager* manager)
     : m_index(index), m_manager(manager), m_count(0) {
@@ -311,6 +343,7 @@ bool VELTA_LocalThreadManager::findtask_default(int index, VELTA_workerthread_da
         return true;
       }
     }
+    if (r->have_loop_forfast()) r->steal_loop_forfast();
     if (++i == m_nthread) i = 0;
   } while (i != index);
   return false;
@@ -397,6 +430,9 @@ void VELTA_LocalThreadManager::performultiplejobs(VELTA_workerthread_data* rec) 
         idle = getidlefunc();
         if (idle) idle(i);
         pthread_mutex_lock(&m_mutex);
+        // Publishing a shared-counter loop wakes nobody: idle workers look
+        // for one at each wake-up, one at a time under the manager mutex.
+        find_loop_forfast_counttask(i);
       }
     }
     pthread_mutex_unlock(&m_mutex);
@@ -404,6 +440,19 @@ void VELTA_LocalThreadManager::performultiplejobs(VELTA_workerthread_data* rec) 
   while (findandexecute(i)) {
   }
   if (idle) idle(i);
+}
+
+void VELTA_LocalThreadManager::execute_loop_forfast(void* state, VELTA_workerthread_data::t_fastcopy copy,
+                                                    VELTA_workerthread_data::t_fastrun run) {
+  getworkerthreaddata(VELTA_getindexcpu())->execute_loop_forfast(state, copy, run);
+}
+
+bool VELTA_LocalThreadManager::find_loop_forfast_counttask(int index) {
+  for (int k = 1; k < m_nthread; k++) {
+    VELTA_workerthread_data* r = getworkerthreaddata((index + k) % m_nthread);
+    if (r->have_loop_forfast()) return r->steal_loop_forfast();
+  }
+  return false;
 }
 
 // ---------------------------------------------------------------- barrier

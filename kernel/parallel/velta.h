@@ -174,6 +174,13 @@ class VELTA_workerthread_data {
   void timedwaitjoin(const struct timespec* reltime);
   void signaljoin();
 
+  // Shared-counter loop published on this record.
+  typedef void (*t_fastcopy)(void*, void*);
+  typedef void (*t_fastrun)(void*);
+  void execute_loop_forfast(void* state, t_fastcopy copy, t_fastrun run);
+  bool steal_loop_forfast();
+  bool have_loop_forfast() const { return m_fastopen.load(std::memory_order_acquire) == 1; }
+
   stlifo* getfreelist() { return &m_freelist; }
   topbotdeque* getdeque() { return &m_deque; }
   VELTA_task_local* getslot(int i) { return &m_slots[i]; }
@@ -188,6 +195,10 @@ class VELTA_workerthread_data {
   pthread_mutex_t m_joinmutex;
   pthread_cond_t m_joincond;
   int m_numanode;
+  alignas(64) char m_faststate[512];
+  std::atomic<t_fastrun> m_fastrun;
+  std::atomic<int64_t> m_fastjoined;  // threads inside the loop besides the starter; -1: no loop
+  std::atomic<int> m_fastopen;
 };
 
 // Start record of one worker thread: the two-party rendezvous with its starter.
@@ -240,6 +251,9 @@ class VELTA_LocalThreadManager {
   int startthread(int index);
   static void* threadfunc(void* firstrundata);
   void performultiplejobs(VELTA_workerthread_data* rec);
+  void execute_loop_forfast(void* state, VELTA_workerthread_data::t_fastcopy copy,
+                            VELTA_workerthread_data::t_fastrun run);
+  bool find_loop_forfast_counttask(int index);
 
   // Which of n workers are available for the highest index h: the first h + 1
   // in index order, or with hyperthreading the even workers first, then the odd.

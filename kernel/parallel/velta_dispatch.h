@@ -274,6 +274,47 @@ typename T::TypeReturn VELTADispatcherLocal_loop_while_reduce(T& task, S& seq) {
   return root->finish();
 }
 
+// State of a shared-counter loop, copied whole into the starter's worker
+// record: every participant claims blocks of the grain from the counter.
+template <class B>
+class VELTADispatcherLocal_loop_forfast {
+ public:
+  VELTADispatcherLocal_loop_forfast(int64_t first, int64_t last, int64_t grain, B& body,
+                                    VELTA_LocalThreadManager* manager)
+      : m_counter(first), m_first(first), m_last(last), m_grain(grain), m_body(&body), m_manager(manager) {}
+
+  void run() {
+    if (m_first + m_grain < m_last) {
+      m_counter = m_first;
+      m_manager->execute_loop_forfast(this, &init_set, &run_remote);
+    } else {
+      m_body->run((int)m_first, (int)m_last);
+    }
+  }
+  static void init_set(void* dst, void* src) {
+    static_assert(sizeof(VELTADispatcherLocal_loop_forfast) <= 512, "fast-loop state above the record's buffer");
+    std::memcpy(dst, src, sizeof(VELTADispatcherLocal_loop_forfast));
+  }
+  static void run_remote(void* state) {
+    VELTADispatcherLocal_loop_forfast* s = static_cast<VELTADispatcherLocal_loop_forfast*>(state);
+    const int64_t last = s->m_last, grain = s->m_grain;
+    for (;;) {
+      int64_t c = __atomic_load_n(&s->m_counter, __ATOMIC_ACQUIRE);
+      if (c > last) return;
+      int64_t end = last - c + 1 <= grain ? last + 1 : c + grain;
+      if (atomic_compare_and_swap(&s->m_counter, c, end)) s->m_body->run((int)c, (int)(end - 1));
+    }
+  }
+
+ private:
+  int64_t m_counter;
+  int64_t m_first;
+  int64_t m_last;
+  int64_t m_grain;
+  B* m_body;
+  VELTA_LocalThreadManager* m_manager;
+};
+
 // Posts work as tasks on the local thread manager and joins.
 class VELTADispatcherLocal {
  public:
@@ -295,6 +336,11 @@ class VELTADispatcherLocal {
     body.VELTA_setparallel();
     VELTADispatcherLocal_loop_forrange<I, B> loop(first, last, grain, VELTA_LocalThreadManager::getlocalmanager(),
                                                   body);
+    loop.run();
+  }
+  template <class B>
+  static void loop_forfast(int64_t first, int64_t last, int grain, B& body) {
+    VELTADispatcherLocal_loop_forfast<B> loop(first, last, grain, body, VELTA_LocalThreadManager::getlocalmanager());
     loop.run();
   }
   template <class G, class B>
@@ -339,6 +385,10 @@ class VELTADispatcherSequential {
     body.VELTA_setsequential();
     body.run(first, last);
   }
+  template <class B>
+  static void loop_forfast(int64_t first, int64_t last, int, B& body) {
+    body.run((int)first, (int)last);
+  }
   // A left fold in sequence order on the calling thread.
   template <class T, class S>
   static typename T::TypeReturn loop_while_reduce(T& task, S& seq) {
@@ -368,6 +418,11 @@ void VELTA_loop_for_range(I first, I last, B& body) {
 template <class D, class I, class B>
 void VELTA_loop_for_rangedyn(I grain, I first, I last, B& body) {
   D::template loop_forrangedyn<I, B>(grain, first, last, body);
+}
+
+template <class D, class G, class B>
+void VELTA_loop_for_fast(int64_t first, int64_t last, B& body) {
+  D::template loop_forfast<B>(first, last, G::grain, body);
 }
 
 template <class D, class G, class B>

@@ -125,6 +125,62 @@ class t_parallelreduce : public VELTA_task<T> {
   t_cctx* m_parentcctx;
 };
 
+// Base of a loop body whose copies, one per processor, take indices from one
+// shared counter until the range is used up. B provides run_loop_init(t_cctx&),
+// run_loop(int, t_cctx&) -> bool (false: this copy takes no further index) and
+// run_loop_end(t_cctx&). Each copy is a byte copy of the body: its own fields
+// are its own, what they point to is shared.
+template <class B>
+class t_parallelloop2 : public VELTA_task<B> {
+ public:
+  explicit t_parallelloop2(t_cctx& parent) : m_parentcctx(&parent), m_counter(nullptr), m_bound(0) {}
+  void set_bound(volatile int64_t* counter, int64_t bound) {
+    m_counter = counter;
+    m_bound = bound;
+  }
+  // One posted copy, always on a private context.
+  void run() {
+    if (load() > m_bound) return;
+    t_parallelcctx priv(m_parentcctx);
+    B* body = static_cast<B*>(this);
+    body->run_loop_init(priv.get());
+    bool goon = true;
+    for (int64_t i = load(); goon && i <= m_bound; i = load())
+      if (atomic_compare_and_swap(m_counter, i, i + 1)) goon = body->run_loop((int)i, priv.get());
+    body->run_loop_end(priv.get());
+  }
+  void run_seq(t_cctx& cctx, int first, int last) {
+    if (first > last) return;
+    B* body = static_cast<B*>(this);
+    body->run_loop_init(cctx);
+    for (int64_t i = first; i <= last && body->run_loop((int)i, cctx); i++) {
+    }
+    body->run_loop_end(cctx);
+  }
+  t_cctx* getparentcctx() const { return m_parentcctx; }
+
+ private:
+  int64_t load() const { return __atomic_load_n(m_counter, __ATOMIC_ACQUIRE); }
+
+  t_cctx* m_parentcctx;
+  volatile int64_t* m_counter;
+  int64_t m_bound;
+};
+
+// Shared-counter body over a callable f(index, t_cctx*) -> bool.
+template <class F>
+class t_parallel_loop_for_fast3_par : public t_parallelloop2<t_parallel_loop_for_fast3_par<F> > {
+ public:
+  t_parallel_loop_for_fast3_par(t_cctx& parent, F& f)
+      : t_parallelloop2<t_parallel_loop_for_fast3_par<F> >(parent), m_func(&f) {}
+  void run_loop_init(t_cctx&) {}
+  bool run_loop(int index, t_cctx& cctx) { return (*m_func)(index, &cctx); }
+  void run_loop_end(t_cctx&) {}
+
+ private:
+  F* m_func;
+};
+
 template <class B>
 void parallel_loop_for1_largegrain(t_cctx& cctx, int first, int last, B body) {
   if (cctx.couldbeparallel())
@@ -158,4 +214,37 @@ void parallel_loop_for_range(t_cctx& cctx, int first, int last, F f) {
   int grain = n / (2 * zlk_get_gcpu());
   if (grain <= 0) grain = 1;
   parallel_loop_for_range_Ngrain<t_parallel_loop_for_range_par<F, I>, I>(cctx, grain, first, last, body);
+}
+
+// Posts one copy of the body per processor, at most one per index; the copies
+// take indices from a counter on this stack.
+template <class B>
+void parallel_loop_for_fast2(t_cctx& cctx, int first, int last, B body) {
+  volatile int64_t counter = first;
+  if (!cctx.couldbeparallel()) {
+    body.run_seq(cctx, first, last);
+    return;
+  }
+  VELTA_independant_task<VELTADispatcherLocal> group;
+  body.set_bound(&counter, last);
+  B copy = body;
+  int n = last - first + 1;
+  int p = zlk_get_gcpu();
+  if (p < n) n = p;
+  for (int k = 0; k < n; k++) group.add(copy);
+  group.finish();
+}
+
+template <class F>
+void parallel_loop_for_fast3(t_cctx& cctx, int first, int last, F f) {
+  parallel_loop_for_fast2(cctx, first, last, t_parallel_loop_for_fast3_par<F>(cctx, f));
+}
+
+// The task-free shared-counter loop: claims of 100 indices, no private context.
+template <class B>
+void parallel_loop_for_fast(t_cctx& cctx, int first, int last, B body) {
+  if (cctx.couldbeparallel())
+    VELTA_loop_for_fast<VELTADispatcherLocal, VELTASmallGrain, B>(first, last, body);
+  else
+    VELTA_loop_for_fast<VELTADispatcherSequential, VELTASmallGrain, B>(first, last, body);
 }

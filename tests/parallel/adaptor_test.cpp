@@ -388,3 +388,121 @@ TEST_F(AdaptorTest, ReductionsAgreeAndRunInTheRightContexts) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- shared-counter adaptors
+
+struct t_copylog {
+  std::mutex mu;
+  // One entry per copy: its context and the indices it ran, in order.
+  std::vector<std::pair<t_cctx*, std::vector<int> > > copies;
+  std::atomic<int> bad{0};
+};
+
+struct t_counterbody : t_parallelloop2<t_counterbody> {
+  t_copylog* log;
+  std::vector<int>* mine;  // per copy, set by run_loop_init
+  int stopat;
+  t_counterbody(t_cctx& parent, t_copylog* l, int stop)
+      : t_parallelloop2<t_counterbody>(parent), log(l), mine(nullptr), stopat(stop) {}
+  void run_loop_init(t_cctx& cctx) {
+    std::lock_guard<std::mutex> lock(log->mu);
+    log->copies.push_back({&cctx, {}});
+    mine = new std::vector<int>;
+  }
+  bool run_loop(int i, t_cctx& cctx) {
+    if (&cctx != getparentcctx() && t_cctx::getLocalCctx() != &cctx) log->bad++;
+    mine->push_back(i);
+    return i != stopat;
+  }
+  void run_loop_end(t_cctx& cctx) {
+    std::lock_guard<std::mutex> lock(log->mu);
+    for (auto& c : log->copies)
+      if (c.first == &cctx && c.second.empty()) c.second = *mine;
+    delete mine;
+  }
+};
+
+std::vector<int> all_indices(t_copylog& log) {
+  std::vector<int> all;
+  for (auto& c : log.copies) all.insert(all.end(), c.second.begin(), c.second.end());
+  std::sort(all.begin(), all.end());
+  return all;
+}
+std::vector<int> iota(int first, int last) {
+  std::vector<int> v;
+  for (int i = first; i <= last; i++) v.push_back(i);
+  return v;
+}
+
+TEST_F(AdaptorTest, SharedCounterCopiesTakeEveryIndexOnce) {
+  t_test_gcpu cpus(4);
+  for (int n : {10, 3, 200}) {
+    t_copylog log;
+    parallel_loop_for_fast2(parent, 0, n - 1, t_counterbody(parent, &log, -1));
+    EXPECT_EQ(all_indices(log), iota(0, n - 1)) << n;
+    EXPECT_LE((int)log.copies.size(), std::min(4, n));
+    EXPECT_GE(log.copies.size(), 1u);
+    for (auto& c : log.copies) {
+      EXPECT_NE(c.first, &parent);
+      EXPECT_TRUE(std::is_sorted(c.second.begin(), c.second.end()));
+    }
+    EXPECT_EQ(log.bad.load(), 0);
+  }
+  t_copylog none;
+  parallel_loop_for_fast2(parent, 5, 4, t_counterbody(parent, &none, -1));
+  EXPECT_TRUE(none.copies.empty());
+  EXPECT_EQ(t_cctx::getLocalCctx(), &outer);
+}
+
+TEST_F(AdaptorTest, SharedCounterStopsOneCopyOrTheWholeSequentialLoop) {
+  {
+    // Index 0 stops the copy that took it; the others finish the range.
+    t_test_gcpu cpus(4);
+    t_copylog log;
+    parallel_loop_for_fast2(parent, 0, 99, t_counterbody(parent, &log, 0));
+    EXPECT_EQ(all_indices(log), iota(0, 99));
+    for (auto& c : log.copies)
+      if (!c.second.empty() && c.second.front() == 0) EXPECT_EQ(c.second.size(), 1u);
+  }
+  {
+    t_test_gcpu cpus(1);
+    t_copylog log;
+    parallel_loop_for_fast2(parent, 3, 20, t_counterbody(parent, &log, 7));
+    ASSERT_EQ(log.copies.size(), 1u);
+    EXPECT_EQ(log.copies[0].first, &parent);
+    EXPECT_EQ(log.copies[0].second, iota(3, 7));  // run_loop_end still ran
+  }
+}
+
+TEST_F(AdaptorTest, CallableAndFastAdaptorsFollowTheContext) {
+  for (int cpus : {1, 4}) {
+    t_test_gcpu g(cpus);
+    std::vector<std::atomic<int> > hits(500);
+    std::atomic<int> onparent{0};
+    auto f = [&](int i, t_cctx* c) {
+      hits[i]++;
+      if (c == &parent) onparent++;
+      return true;
+    };
+    parallel_loop_for_fast3(parent, 0, 499, f);
+    for (auto& h : hits) ASSERT_EQ(h.load(), 1);
+    EXPECT_EQ(onparent.load(), cpus == 1 ? 500 : 0);
+
+    t_rangecalls rec;
+    struct t_plainrange : VELTA_info {
+      t_rangecalls* rec;
+      void run(int a, int b) { rec->add(a, b, nullptr); }
+    } body;
+    body.rec = &rec;
+    parallel_loop_for_fast(parent, 0, 100, body);  // 101 indices: one call
+    EXPECT_EQ(rec.lengths(), std::vector<long long>({101}));
+    t_rangecalls big;
+    body.rec = &big;
+    parallel_loop_for_fast(parent, 0, 999, body);
+    EXPECT_EQ(big.lengths(), cpus == 1 ? std::vector<long long>({1000}) : std::vector<long long>(10, 100));
+  }
+}
+
+}  // namespace

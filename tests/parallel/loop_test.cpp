@@ -1,6 +1,8 @@
 // Blocked for-loops and range loops under both dispatchers.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <random>
 #include <type_traits>
@@ -365,6 +367,100 @@ TEST(VeltaReduce, PostsThatRunAtOnceGiveTheSameValue) {
   for (int n : {2, 1024, 1025, 1026, 3000}) {
     uint64_t plain = fold<VELTADispatcherSequential>(3, n, c, r);
     EXPECT_EQ(fold<VELTADispatcherLocal>(3, n, c, r), plain) << n;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- shared-counter loops
+
+TEST(VeltaLoopFast, BlocksOfTheGrainEachOnce) {
+  zlk_test_scheduler();
+  const struct {
+    long long first, last;
+    std::vector<std::pair<int, int> > blocks;
+  } cases[] = {
+      {0, 100, {{0, 100}}},  // 0 + 100 < 100 fails: one call
+      {0, 249, {{0, 99}, {100, 199}, {200, 249}}},
+      {0, 101, {{0, 99}, {100, 101}}},
+      {5, 3, {{5, 3}}},
+      {-150, 49, {{-150, -51}, {-50, 49}}},
+  };
+  for (const auto& c : cases) {
+    for (bool local : {true, false}) {
+      t_logbody<int> body;
+      body.VELTA_setparallel();  // the fast loop leaves the flag alone
+      if (local)
+        VELTA_loop_for_fast<VELTADispatcherLocal, VELTASmallGrain>(c.first, c.last, body);
+      else
+        VELTA_loop_for_fast<VELTADispatcherSequential, VELTASmallGrain>(c.first, c.last, body);
+      EXPECT_TRUE(body.VELTA_isparallel());
+      std::vector<std::pair<int, int> > got;
+      for (auto& call : body.calls) got.push_back({(int)call.first, (int)call.last});
+      std::sort(got.begin(), got.end());
+      auto want = local ? c.blocks : std::vector<std::pair<int, int> >{{(int)c.first, (int)c.last}};
+      EXPECT_EQ(got, want) << "[" << c.first << "," << c.last << "] local=" << local;
+    }
+  }
+}
+
+// Another thread joins the open loop through the record: the caller's first
+// block waits until a block has run elsewhere.
+struct t_waitbody : VELTA_info {
+  std::thread::id caller = std::this_thread::get_id();
+  std::atomic<int> elsewhere{0};
+  std::atomic<bool> timedout{false};
+  std::vector<std::atomic<int> >* hits;
+  void run(int a, int b) {
+    for (int i = a; i <= b; i++) (*hits)[i]++;
+    if (std::this_thread::get_id() != caller) {
+      elsewhere++;
+    } else if (a == 0) {
+      auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      while (elsewhere.load() == 0 && !timedout)
+        if (std::chrono::steady_clock::now() > until) timedout = true;
+    }
+  }
+};
+
+TEST(VeltaLoopFast, OtherThreadsJoinThroughTheRecord) {
+  zlk_test_scheduler();
+  VELTA_workerthread_data* rec = VELTA_LocalThreadManager::getlocalmanager()->getworkerthreaddata(0);
+  EXPECT_FALSE(rec->have_loop_forfast());
+  std::vector<std::atomic<int> > hits(5000);
+  t_waitbody body;
+  body.hits = &hits;
+  std::atomic<bool> done{false};
+  std::atomic<int> joined{0};
+  std::thread joiner([&] {
+    while (!done.load())
+      if (rec->steal_loop_forfast()) joined++;
+  });
+  VELTA_loop_for_fast<VELTADispatcherLocal, VELTASmallGrain>(0, 4999, body);
+  done = true;
+  joiner.join();
+  EXPECT_FALSE(body.timedout.load());
+  EXPECT_GT(body.elsewhere.load(), 0);
+  for (int i = 0; i < 5000; i++) ASSERT_EQ(hits[i].load(), 1) << i;
+  // The range is used up and the loop closed: nobody can join any more.
+  EXPECT_FALSE(rec->have_loop_forfast());
+  int before = body.elsewhere;
+  EXPECT_FALSE(rec->steal_loop_forfast());
+  EXPECT_EQ(body.elsewhere.load(), before);
+}
+
+TEST(VeltaLoopFast, RandomRangesRunEveryIndexOnce) {
+  zlk_test_scheduler();
+  std::mt19937 rng(5);
+  for (int trial = 0; trial < 100; trial++) {
+    int first = (int)(rng() % 1001) - 500;
+    int len = (int)(rng() % 3000);
+    std::vector<std::atomic<int> > hits(len + 1);
+    t_countbody body{{}, first, &hits, nullptr};
+    VELTA_loop_for_fast<VELTADispatcherLocal, VELTASmallGrain>(first, first + len - 1, body);
+    for (int k = 0; k < len; k++) ASSERT_EQ(hits[k].load(), 1) << "trial " << trial;
   }
 }
 

@@ -1,6 +1,7 @@
-// Stress: loops, groups and reductions posted from inside tasks, nested three
-// deep, on every worker. Each index must run exactly once, every reduction
-// must fold like the plain loop and every join must return.
+// Stress: loops, shared-counter loops, groups and reductions posted from
+// inside tasks, nested three deep, on every worker. Each index must run
+// exactly once, every reduction must fold like the plain loop and every join
+// must return.
 #include <gtest/gtest.h>
 #include <atomic>
 #include <chrono>
@@ -33,10 +34,16 @@ struct t_job : VELTA_task<t_job> {
   int count;
   int depth;
   std::atomic<int>* subhits;
+  std::atomic<int>* fasthits;
   void run() {
     t_leafbody leaf;
     leaf.hits = hits;
     VELTA_loop_for<VELTADispatcherLocal, VELTASmallGrain>(0, count - 1, leaf);
+    if (depth == 0) {
+      // A shared-counter loop: other threads join it through this worker's record.
+      leaf.hits = fasthits;
+      VELTA_loop_for_fast<VELTADispatcherLocal, VELTASmallGrain>(0, count - 1, leaf);
+    }
     if (depth == 1) {
       VELTA_independant_task<VELTADispatcherLocal> group;
       t_job inner = *this;
@@ -81,6 +88,7 @@ struct t_outerbody : VELTA_info {
   std::atomic<int>* jobhits;    // outer x jobs x count
   std::atomic<int>* subhits;    // outer x jobs x 3 x count
   std::atomic<int>* foldmismatch;
+  std::atomic<int>* fasthits;  // outer x jobs x count
   void run(int i) {
     if (fold<VELTADispatcherLocal>(shape.count + i) != fold<VELTADispatcherSequential>(shape.count + i))
       (*foldmismatch)++;
@@ -95,6 +103,7 @@ struct t_outerbody : VELTA_info {
       job.count = shape.count;
       job.depth = k % 2;
       job.subhits = subhits + slot * 3 * shape.count;
+      job.fasthits = fasthits + slot * shape.count;
       group.add(job);
     }
     group.finish();
@@ -128,12 +137,13 @@ TEST(VeltaStress, NestedLoopsAndGroupsLoseNothing) {
     t_shape s{1 + (int)(rng() % 12), 1 + (int)(rng() % 300), 1 + (int)(rng() % 40), (int)(rng() % 5),
               1 + (int)(rng() % 250)};
     size_t nrange = (size_t)s.outer * s.range, njob = (size_t)s.outer * s.jobs * s.count;
-    t_hits rangehits(nrange), jobhits(njob), subhits(njob * 3);
+    t_hits rangehits(nrange), jobhits(njob), subhits(njob * 3), fasthits(njob);
     t_outerbody body;
     body.shape = s;
     body.rangehits = rangehits.data();
     body.jobhits = jobhits.data();
     body.subhits = subhits.data();
+    body.fasthits = fasthits.data();
     std::atomic<int> foldmismatch{0};
     body.foldmismatch = &foldmismatch;
     VELTA_loop_for<VELTADispatcherLocal, VELTALargeGrain>(0, s.outer - 1, body);
@@ -141,11 +151,16 @@ TEST(VeltaStress, NestedLoopsAndGroupsLoseNothing) {
     ASSERT_EQ(foldmismatch.load(), 0) << "round " << rounds;
     ASSERT_TRUE(all_once(rangehits, nrange)) << "round " << rounds;
     ASSERT_TRUE(all_once(jobhits, njob)) << "round " << rounds;
-    // Jobs of depth 1 (odd k) ran a group of three more loops.
+    // Jobs of depth 1 (odd k) ran a group of three more loops, the others a
+    // shared-counter loop.
     for (int i = 0; i < s.outer; i++)
-      for (int k = 0; k < s.jobs; k++)
+      for (int k = 0; k < s.jobs; k++) {
+        size_t slot = (size_t)i * s.jobs + k;
         for (size_t c = 0; c < (size_t)3 * s.count; c++)
-          ASSERT_EQ(subhits[((size_t)i * s.jobs + k) * 3 * s.count + c].load(), k % 2) << "round " << rounds;
+          ASSERT_EQ(subhits[slot * 3 * s.count + c].load(), k % 2) << "round " << rounds;
+        for (size_t c = 0; c < (size_t)s.count; c++)
+          ASSERT_EQ(fasthits[slot * s.count + c].load(), 1 - k % 2) << "round " << rounds;
+      }
     rounds++;
   }
   {
