@@ -15,6 +15,14 @@ class t_accessor {
   ~t_accessor();
   t_accessor(const t_accessor&) = delete;
   t_accessor& operator=(const t_accessor&) = delete;
+  t_accessor(t_accessor&& o) : t_accessor() { movefrom(o); }
+
+  // Takes the source's operand, kind and reached object; the source becomes
+  // kind 7 and frees nothing.
+  void movefrom(t_accessor& src);
+  void movefrom(t_accessor&& src) { movefrom(src); }
+  // Same kind and operand, lists and index vectors duplicated, nothing reached.
+  t_accessor copy() const;
 
   void setBorne(tabnum_borne b) { m_op.borne = b; m_kind = k_borne; }
   void setListBorne(list_tabnum_borne* l) { m_op.list = l; m_kind = k_listborne; }
@@ -34,6 +42,8 @@ class t_accessor {
   void setidc(t_idcommon* o) { m_idc = o; }
 
  private:
+  void release();
+
   union {
     tabnum_borne borne;
     list_tabnum_borne* list;

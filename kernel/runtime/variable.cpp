@@ -1,8 +1,296 @@
 #include "runtime/variable.h"
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include "coef/coefutil.h"
+#include "coef/coefvtable.h"
+#include "language/arbreid.h"
+#include "language/list_indice.h"
+#include "output/aff_coef.h"
+#include "output/render.h"
+#include "polynomials/mode.h"
 #include "runtime/cctx.h"
+#include "runtime/id_vtable.h"
+#include "runtime/listvar.h"
+#include "runtime/zlk_error.h"
+#include "series/constante.h"
+#include "series/serie.h"
 
-t_variable::t_variable(const char* name) : t_idcommon(name, 2) {
+void modenum_convert(t_cctx*, coef*);
+coef ordoncoef(coef);
+
+namespace {
+// The variable to degree 1 in the kind of the current representation mode;
+// zero while the context has no representation mode to build it in.
+coef degree1(t_variable* v) {
+  const t_cctx* cctx = t_cctx::getLocalCctx();
+  if (!cctx->isValidMode(cctx->getMode())) return coef_zero();
+  const char kind = (char)cctx->getpMode()->getcoefkind();
+  return g_zlk_coef_vtable[(unsigned char)kind].crecoef(kind, v, 1);
+}
+}  // namespace
+
+t_variable::t_variable(const char* name) : t_idcommon(name, 2) { init(); }
+t_variable::t_variable(const char* name, short flag) : t_idcommon(name, flag) { init(); }
+
+void t_variable::init() {
   m_cctxindex = t_cctx::getLocalCctx()->addVariable(this);
+  m_kind = ekind_plain;
+  m_dep = nullptr;
+  m_trdegmin = -30000;
+  m_conj = nullptr;
+  m_linkserie = nullptr;
+  m_coef = coef_zero();
+  m_coef = degree1(this);
 }
 
-t_variable::~t_variable() { t_cctx::getLocalCctx()->deleteVariable(m_cctxindex); }
+t_variable::~t_variable() {
+  t_cctx::getLocalCctx()->deleteVariable(m_cctxindex);
+  freedep();
+  if (m_linkserie) link_killserie(m_linkserie);
+  if (!zlk_iszero(m_coef)) annulcoef(&m_coef);
+}
+
+void t_variable::freedep() {
+  if (m_kind == ekind_angular) {
+    t_vardepang* d = angular();
+    if (d) {
+      annulcoef(&d->argument);
+      annulcoef(&d->phase);
+      free(d);
+    }
+  } else {
+    list_var_delete(static_cast<list_variable*>(m_dep));
+  }
+  m_dep = nullptr;
+}
+
+t_idcommon* t_variable::Create(char* name) { return new t_variable(name); }
+
+t_variable* cree_var(const char* name) { return new t_variable(name); }
+
+void delete_var(t_variable* v) { delete v; }
+
+void variable_vtable_init() {
+  zlk_id_register_create(2, [](char* name, short) { return t_variable::Create(name); }, 32, 0);
+}
+
+void t_variable::setcoef(coef c) {
+  annulcoef(&m_coef);
+  m_coef = c;
+}
+
+void t_variable::setlink(t_serie* s) {
+  m_linkserie = s;
+  m_kind = s ? ekind_linked : ekind_plain;
+}
+
+void t_variable::setdepang(t_variable* angle, coef arg, coef phase) {
+  freedep();
+  auto* d = static_cast<t_vardepang*>(malloc(sizeof(t_vardepang)));
+  if (!d) zlk_fatalerror(436, (long long)sizeof(t_vardepang), "SYSCHECKMALLOC");
+  d->angle = angle;
+  d->argument = arg;
+  d->phase = phase;
+  m_dep = d;
+  m_kind = ekind_angular;
+}
+
+const char* t_variable::getDisplayName() const {
+  const char* n = getName();
+  return (n && *n) ? n : "eps";
+}
+
+int varcmp(const t_variable* a, const t_variable* b) {
+  return t_cctx::getLocalCctx()->compareOrder(a->getcctxindex(), b->getcctxindex());
+}
+
+t_variable* cree_varindice(t_cctx* cctx, const char* name, const list_indice* indices) {
+  std::string s = name;
+  for (const list_indice* p = indices; p; p = p->next) {
+    char buf[16];
+    snprintf(buf, sizeof buf, "_%d", p->indice);
+    s += buf;
+  }
+  if (t_arbreid* node = insere_symbole(cctx, s.c_str(), 2, nullptr)) return static_cast<t_variable*>(node->getData());
+  t_variable* v = adrvar(cctx, s.c_str(), 0);
+  if (!v) zlk_runerror(cctx, 312, s.c_str());
+  return v;
+}
+
+// ---- values ----
+
+t_idcommon* t_variable::Vgetandcopyvalue(t_cctx*) const {
+  coef c = copycoef(m_coef);
+  modenum_convert(t_cctx::getLocalCctx(), &c);
+  if (zlk_iszero(c) || coef_idflag(c) == 3) return new t_constante(nullptr, c);
+  return new t_serie(nullptr, c, 0, 1);
+}
+
+t_idcommon* t_variable::Vgetvalue(t_cctx* cctx, absrun_enum& tag) {
+  tag = Vgettypeenum();
+  return Vgetandcopyvalue(cctx);
+}
+
+t_idcommon* t_variable::Vupdatevalue(t_cctx* cctx, bool) {
+  modenum_convert(cctx, &m_coef);
+  m_coef = ordoncoef(m_coef);
+  return this;
+}
+
+int t_variable::Vsize(int dim, int) const {
+  if (dim == 0) return (int)coeffs_count(&m_coef);
+  zlk_runerror(22);
+  return -1;
+}
+
+t_idcommon* t_variable::Vderiv(t_cctx* cctx, t_variable* v, int) {
+  t_idcommon* t = Vgetandcopyvalue(cctx);
+  return t->Vderiv(cctx, v, 1);
+}
+
+int t_variable::Vinspect(const char** name, const char** typname, char** details) const {
+  *name = getName();
+  *typname = Vgettypename();
+  *details = static_cast<char*>(calloc(1, 1));
+  return 1;
+}
+
+// ---- display ----
+
+int t_variable::Vdisplay_resume(t_cctx* cctx, FILE* f) const {
+  t_render* r = zlk_cctx_getrender(cctx, f);
+  r->Vmath_begin();
+  aff_coef(cctx, f, &m_coef);
+  r->Vmath_end();
+  r->Vline_break();
+  return 1;
+}
+
+int t_variable::Vdisplay_resume_tex(t_cctx* cctx, FILE* f) const {
+  t_render* r = zlk_cctx_getrender(cctx, f);
+  const int layout = (int)cctx->getAffdist();
+  const bool tab = layout == 2 || layout == 4 || layout == 5 || layout == 7;
+  r->Vmath_begin();
+  if (tab) {
+    if (layout == 5)
+      r->Vmathtabular_begin(4, "lrll");
+    else
+      r->Vmathtabular_begin(3, "lrl");
+  }
+  aff_coef(cctx, f, &m_coef);
+  if (tab) r->Vmathtabular_end();
+  r->Vmath_end();
+  r->Vline_break();
+  return 1;
+}
+
+int t_variable::Vinarray_display_resume(t_cctx* cctx, FILE* f) const {
+  t_render* r = zlk_cctx_getrender(cctx, f);
+  const int k = r->getkind();
+  if (k == 1 || k == 2 || k == 4) {
+    r->Vmath_begin();
+    r->Vmathvar(getName() ? getName() : "");
+    r->Vespacesigne_eq();
+    aff_coef(cctx, f, &m_coef);
+    r->Vmath_end();
+    r->Vline_break();
+  } else {
+    fprintf(f, " %s = ", getName() ? getName() : "");
+    aff_coef(cctx, f, &m_coef);
+    fputc('\n', f);
+  }
+  return 1;
+}
+
+int t_variable::Vexport_mlfile(t_cctx*, FILE* f) const {
+  fprintf(f, "<apply> <ci>%s</ci> </apply>\n", getName() ? getName() : "");
+  return 1;
+}
+
+void t_variable::Vstat(t_cctx* cctx, FILE* f) const {
+  fprintf(f, "%s ", zlk_getmsginfo(214));
+  display_name(f);
+  fprintf(f, " type : %d     ordres : ", (int)m_kind);
+  cctx->displayOrder(this);
+  fputs(" dependances : ", f);
+  if (m_kind == ekind_angular) {
+    const t_vardepang* d = angular();
+    fputc(' ', f);
+    d->angle->display_name(f);
+    fputs(" argument : ", f);
+    aff_coef(cctx, f, &d->argument);
+    fputs(" phase : ", f);
+    aff_coef(cctx, f, &d->phase);
+  } else {
+    fputs("\n variables dependant de celle-ci :", f);
+    for (const list_variable* p = getdeplist(); p; p = p->next) {
+      fputc(' ', f);
+      p->variable->display_name(f);
+    }
+    fputc('\n', f);
+    if (m_kind == ekind_linked) fprintf(f, " serie liee: %s\n", m_linkserie->getName() ? m_linkserie->getName() : "");
+  }
+  fputs("\n\n", f);
+}
+
+// ---- dependences ----
+
+int t_variable::Vdeletevardep_check(const t_idcommon* id) const {
+  if (m_kind == ekind_angular) {
+    const t_vardepang* d = angular();
+    if (d->angle == id) return 1;
+    if (flag_id(d->argument.flag) == 3) return 0;
+    list_variable* l1 = nullptr;
+    list_variable* l2 = nullptr;
+    int32_t n = 0;
+    coef arg = d->argument;
+    g_zlk_coef_vtable[(unsigned char)arg.flag].creedescript(t_cctx::getLocalCctx(), &arg, &l1, &l2, &n, 0);
+    list_var_delete(l2);
+    const bool in = id->getFlag() == 2 && var_in_listvar(static_cast<const t_variable*>(id), l1);
+    list_var_delete(l1);
+    return in;
+  }
+  return id->getFlag() == 2 && var_in_listvar(static_cast<const t_variable*>(id), getdeplist()) ? 1 : 0;
+}
+
+bool t_variable::valuedependon(const t_idcommon* id) const {
+  if (id->getFlag() != 2 || zlk_iszero(m_coef) || coef_idflag(m_coef) == 3) return false;
+  // The value lent to a temporary series, taken back before it is destroyed.
+  t_serie* s = cree_serie(nullptr, m_coef);
+  const bool r = s->dependon(id);
+  s->movecoef(1);
+  s->Vdelete();
+  return r;
+}
+
+int t_variable::Vdeletevardep(const t_idcommon* id) {
+  if (Vdeletevardep_check(id)) {
+    if (m_kind == ekind_angular) {
+      zlk_runinfoid(0, 49, getName());
+      freedep();
+      m_kind = ekind_plain;
+    } else {
+      list_variable** link = reinterpret_cast<list_variable**>(&m_dep);
+      while (*link && (*link)->variable != id) link = &(*link)->next;
+      if (*link) {
+        list_variable* n = *link;
+        *link = n->next;
+        list_var_delete_headonly(n);
+      }
+    }
+  }
+  if (valuedependon(id)) {
+    if (id != this) zlk_runinfoid(0, 49, getName());
+    annulcoef(&m_coef);
+    m_coef = degree1(this);
+  }
+  if (m_conj == id) m_conj = nullptr;
+  return 0;
+}
+
+bool t_variable::Vdependon(const t_idcommon* id) const {
+  if (id->getFlag() != 2) return false;
+  if (Vdeletevardep_check(id)) return true;
+  return valuedependon(id);
+}

@@ -1,0 +1,41 @@
+// Script arrays (type flag 7) and variable arrays (8). Only what the
+// assignment layer touches so far; the array subsystem brings the rest.
+#pragma once
+#include <cstdint>
+#include "numeric/list_elt_tab.h"
+#include "numeric/list_tabnum_borne.h"
+#include "runtime/idcommon.h"
+
+class t_cctx;
+
+// One dimension: its bounds and index count.
+struct list_dim_tab {
+  list_dim_tab* next;
+  int32_t first;
+  int32_t last;
+  uint64_t count;
+};
+
+class t_tableau : public t_idcommon {
+ public:
+  t_tableau(const char* name, short flag) : t_idcommon(name, flag) {}
+  int32_t getnbdim() const { return m_nbdim; }
+  const list_dim_tab* getdims() const { return m_dims; }
+  list_elt_tab* getelts() const { return m_elts; }
+
+ protected:
+  int32_t m_nbdim = 0;
+  list_dim_tab* m_dims = nullptr;
+  list_elt_tab* m_elts = nullptr;
+};
+
+// Releases a non-empty old value through the array type's reset entry, then
+// stores value, which takes the array's name.
+void init_elt_tab_idc(t_tableau* array, t_idcommon* value, list_elt_tab* elt);
+// First and last element records covered by the ranges.
+void tableau_getfirstlast(t_tableau* array, const list_tabnum_borne* ranges, list_elt_tab*& first,
+                          list_elt_tab*& last);
+// Whether the element's indices lie inside the ranges.
+bool elt_isintabelts(const list_elt_tab* elt, const list_tabnum_borne* ranges);
+void tableau_eltcopy(t_cctx* cctx, t_tableau* array, list_elt_tab* elt, const list_elt_tab* src);
+void tableau_eltnocopy(t_cctx* cctx, t_tableau* array, list_elt_tab* elt, list_elt_tab* src);

@@ -1,0 +1,28 @@
+// Numerical vectors: the base of every vector class. Only what the object
+// model touches so far; the vector subsystem brings the element storage and
+// its table.
+#pragma once
+#include <cstdint>
+#include "coef/coef.h"
+#include "runtime/idcommon.h"
+
+class t_vecnum : public t_idcommon {
+ public:
+  t_vecnum(char* name, short flag) : t_idcommon(name, flag) {}
+  ~t_vecnum() override {}
+  uint64_t getSize() const { return m_size; }
+
+ protected:
+  void* m_data = nullptr;
+  uint64_t m_size = 0;
+  int32_t m_align = 0;
+};
+
+// Whether a script value is a numerical vector.
+bool zlk_id_isvecnum(const t_idcommon* v);
+// A new double vector converted from v.
+t_vecnum* zlk_vecnum_todbl(const t_vecnum* v);
+// Stores c (taken over) at every 1-based position listed by the double vector vind.
+void zlk_vecnum_affect_coef_vind(t_vecnum* v, coef c, const t_vecnum* vind);
+// Stores the elements of value, in order, at the positions listed by vind.
+void zlk_vecnum_affect_vind(t_vecnum* v, const t_vecnum* value, const t_vecnum* vind);

@@ -1,0 +1,410 @@
+#include "runtime/affect.h"
+#include <cstdlib>
+#include "coef/coefutil.h"
+#include "coef/coefvtable.h"
+#include "language/arbreid.h"
+#include "numeric/tableau.h"
+#include "numeric/vecnum.h"
+#include "runtime/cctx.h"
+#include "runtime/id_vtable.h"
+#include "runtime/idcommon.h"
+#include "runtime/listvar.h"
+#include "runtime/variable.h"
+#include "runtime/zlk_error.h"
+#include "series/constante.h"
+#include "series/serie.h"
+
+void modenum_convert(t_cctx*, coef*);
+
+// ---- veto hooks ----
+
+namespace {
+struct t_canaffect_node {
+  t_function_canaffect f;
+  t_canaffect_node* next;
+};
+t_canaffect_node* s_plist_function_canaffect = nullptr;
+}  // namespace
+
+bool add_functions_registered_canaffect(t_function_canaffect f) {
+  auto* n = static_cast<t_canaffect_node*>(malloc(sizeof(t_canaffect_node)));
+  if (!n) {
+    zlk_runerror(375, (int)sizeof(t_canaffect_node));
+    return false;
+  }
+  n->f = f;
+  n->next = s_plist_function_canaffect;
+  s_plist_function_canaffect = n;
+  return true;
+}
+
+bool delete_functions_registered_canaffect(t_function_canaffect f) {
+  for (t_canaffect_node** link = &s_plist_function_canaffect; *link; link = &(*link)->next) {
+    if ((*link)->f == f) {
+      t_canaffect_node* n = *link;
+      *link = n->next;
+      free(n);
+      return true;
+    }
+  }
+  return false;
+}
+
+int functions_registered_canaffect(t_cctx* cctx, t_id_elt* ref) {
+  int r = 1;
+  for (t_canaffect_node* n = s_plist_function_canaffect; n && r; n = n->next) r = n->f(cctx, ref);
+  return r;
+}
+
+// ---- helpers ----
+
+namespace {
+bool is_coefvalue(short f) { return f == 1 || f == 2 || f == 3; }
+bool is_array(short f) { return f == 7 || f == 8; }
+
+// A variable's copy is the variable itself, so it must never be renamed,
+// stored or deleted by these paths: its value goes on in its place, and the
+// variable stays with whoever holds it.
+t_idcommon* value_of(t_cctx* cctx, t_idcommon* value) {
+  return value->getFlag() == 2 ? value->Vgetandcopyvalue(cctx) : value;
+}
+
+t_variable* linked_var(const t_idcommon* o) {
+  return o && o->getFlag() == 1 ? static_cast<const t_serie*>(o)->getlinkvar() : nullptr;
+}
+
+// After a series that defined v was replaced by the series now at place:
+// the link is made again; when it cannot be, the assignment stands without it.
+void relink(t_variable* v, t_idcommon* now, const char* name) {
+  if (!v || !now || now->getFlag() != 1) return;
+  list_varserie req{v, static_cast<t_serie*>(now), nullptr};
+  if (!link_make(&req)) {
+    zlk_runinfoid(0, 108, v->getName(), name);
+    zlk_seterrorflag(0);
+  }
+}
+
+// The variable keeps its identity: only its value changes.
+void setvarcoef(t_variable* var, t_idcommon* value) {
+  var->setcoef(static_cast<t_idcoef*>(value)->movecoef());
+  value->Vdelete();
+}
+
+bool insert_unbound(t_cctx* cctx, t_identificateur_syntaxe& ids, t_idcommon* value) {
+  t_arbreid* node = insere_elt_arbre_id(cctx, ids.getName(), value->getFlag(), value, ids.getInsertTree());
+  if (!node) {
+    zlk_runerror(cctx, 86, ids.getName());
+    return false;
+  }
+  ids.setNode(node);
+  ids.setName(node->getName());
+  return true;
+}
+
+bool someone_depends(t_cctx* cctx, const t_idcommon* cur) {
+  bool found = false;
+  foreacharbre_run_void(cctx, [&](t_cctx*, t_arbreid* root) {
+    if (found) return;
+    auto test = [cur](t_idcommon* o) { return o != cur && o->Vdependon(cur); };
+    found = zlk_genarbre_forall_stopontrue(root, test);
+  });
+  return found;
+}
+
+bool assignvar0(t_cctx* cctx, t_id_elt* ref, t_idcommon* value) {
+  t_identificateur_syntaxe& ids = ref->getSyntax();
+  t_arbreid* node = ids.getNode();
+  t_idcommon* cur = node ? node->getData() : nullptr;
+  const short vflag = value->getFlag();
+  bool ok = false, disposed = false;
+  if (!functions_registered_canaffect(cctx, ref)) {
+  } else if (cur && cur->getFlag() == 2 && !is_coefvalue(vflag)) {
+    zlk_runerror(cctx, 613, ids.getName());
+  } else if (cur) {
+    t_variable* lv = linked_var(cur);
+    if (lv && vflag != 1) zlk_runinfoid(0, 107, lv->getName(), ids.getName());
+    if (cur->getFlag() != 2) {
+      if (cur->Vdependobject()) {
+        zlk_runerror(cctx, 572, cur->Vgettypename());
+      } else {
+        init_elt_arbre_id(node, value);
+        disposed = ok = true;
+      }
+    } else {
+      setvarcoef(static_cast<t_variable*>(cur), value);
+      disposed = ok = true;
+    }
+    if (ok) relink(lv, node->getData(), ids.getName());
+  } else {
+    disposed = true;
+    ok = insert_unbound(cctx, ids, value);
+  }
+  if (!ok && !disposed) value->Vdelete();
+  return ok;
+}
+
+bool assignvar1(t_cctx* cctx, t_id_elt* ref, t_idcommon* value) {
+  t_identificateur_syntaxe& ids = ref->getSyntax();
+  t_arbreid* node = ids.getNode();
+  t_idcommon* cur = node ? node->getData() : nullptr;
+  bool ok = false, disposed = false;
+  if (!functions_registered_canaffect(cctx, ref)) {
+  } else if (cur && cur->Vdependobject() && someone_depends(cctx, cur)) {
+    zlk_runerror(cctx, 613, ids.getName());
+  } else if (cur) {
+    t_variable* lv = linked_var(cur);
+    if (lv && value->getFlag() != 1) zlk_runinfoid(0, 107, lv->getName(), ids.getName());
+    init_elt_arbre_id(node, value);
+    disposed = ok = true;
+    relink(lv, node->getData(), ids.getName());
+  } else {
+    disposed = true;
+    ok = insert_unbound(cctx, ids, value);
+  }
+  if (!ok && !disposed) value->Vdelete();
+  return ok;
+}
+
+// taken: false when the value is still the caller's (a refusing hook, or an
+// error flag already set before anything was stored).
+bool assign_elt(t_cctx* cctx, t_id_elt* ref, t_idcommon* value, bool& taken) {
+  taken = false;
+  if (!functions_registered_canaffect(cctx, ref)) return false;
+  const bool converted = value->getFlag() == 2;
+  value = value_of(cctx, value);
+  taken = true;
+  const int n = ref->getcountaccessor();
+  if (n == 0) return affect_identif_valeur(cctx, ref, value);
+  const t_accessor* last = ref->getaccessor(n - 1);
+  if (last->getidc() && last->getkind() != t_accessor::k_fieldname && is_array(value->getFlag())) {
+    zlk_runerror(85);
+    value->Vdelete();
+    return false;
+  }
+  if (zlk_errorflag()) {
+    if (converted)
+      value->Vdelete();
+    else
+      taken = false;
+    return false;
+  }
+  t_idcommon* target = zlk_ids2idc(ref->getSyntax());
+  t_accessor* first = ref->getaccessor(0);
+  if (first->getkind() == t_accessor::k_vnum && zlk_id_isvecnum(target))
+    return affect_indicetabnum_bison(ref->getSyntax(), first->getVnumIndice(), value, true);
+  return target->Vassign(cctx, ref->getaccessors(), n, value, true);
+}
+
+// The coefficient of an integer in the context's numeric mode (0: zero).
+coef coef_of_integer(t_cctx* cctx, long long n) {
+  if (n == 0) return coef_zero();
+  coef c = g_zlk_coef_vtable[BH_DBL].ll2coef(n);
+  modenum_convert(cctx, &c);
+  return c;
+}
+}  // namespace
+
+// ---- entry points ----
+
+bool affect_elt_idcommon(t_cctx* cctx, t_id_elt* ref, t_idcommon* value) {
+  bool taken;
+  return assign_elt(cctx, ref, value, taken);
+}
+
+bool affect_elt_idcommon_dispose(t_cctx* cctx, t_id_elt* ref, t_idcommon* value) {
+  bool taken;
+  const bool ok = assign_elt(cctx, ref, value, taken);
+  if (!taken && value->getFlag() != 2) value->Vdelete();
+  return ok;
+}
+
+bool affect_identif_valeur(t_cctx* cctx, t_id_elt* ref, t_idcommon* value) {
+  value = value_of(cctx, value);
+  const int mode = cctx->getAssignVar();
+  switch (mode) {
+    case 0: return assignvar0(cctx, ref, value);
+    case 1: return assignvar1(cctx, ref, value);
+    default: zlk_iceerror(1017, "affect_identif_valeur", mode);
+  }
+}
+
+bool affect_identif_idcommon(t_cctx* cctx, t_identificateur_syntaxe& ids, t_idcommon* value) {
+  t_id_elt* r = new t_id_elt(ids);
+  const bool ok = affect_identif_valeur(cctx, r, value);
+  ids = r->getSyntax();
+  delete r;
+  return ok;
+}
+
+bool affect_identif_coef(t_cctx* cctx, t_identificateur_syntaxe& ids, coef c) {
+  t_idcommon* v;
+  if (zlk_iszero(c) || flag_id(c.flag) == 3)
+    v = new t_constante(nullptr, c);
+  else
+    v = cree_serie(nullptr, c);
+  return affect_identif_idcommon(cctx, ids, v);
+}
+
+bool affect_entier(t_cctx* cctx, const char* name, long long n) {
+  coef c = coef_of_integer(cctx, n);
+  t_identificateur_syntaxe ids = recherche_id(cctx, name);
+  return affect_identif_coef(cctx, ids, c);
+}
+
+bool affect_elt_zero(t_cctx* cctx, t_id_elt* ref) {
+  return affect_elt_idcommon_dispose(cctx, ref, new t_constante(nullptr));
+}
+
+// ---- array elements ----
+
+bool affect_elttab_valeur_wcheck(t_cctx* cctx, t_tableau* array, list_elt_tab* elt, t_idcommon* value,
+                                 bool consume) {
+  if (value->getFlag() == 2) {
+    value = value->Vgetandcopyvalue(cctx);
+    consume = true;
+  }
+  t_idcommon* cur = elt->getData();
+  const short vflag = value->getFlag();
+  bool ok = false;
+  if (is_array(vflag)) {
+    zlk_runerror(cctx, 85);
+  } else {
+    t_variable* lv = linked_var(cur);
+    if (lv && vflag != 1) zlk_runinfoid(0, 107, lv->getName(), cur->getName());
+    if (!cur || cur->getFlag() != 2) {
+      init_elt_tab_idc(array, value, elt);
+      ok = true;
+    } else if (!is_coefvalue(vflag)) {
+      zlk_runerror(cctx, 613, cur->getName());
+    } else {
+      auto* var = static_cast<t_variable*>(cur);
+      if (consume)
+        setvarcoef(var, value);
+      else
+        var->setcoef(copycoef(static_cast<t_idcoef*>(value)->getcoef()));
+      ok = true;
+    }
+    if (ok) relink(lv, elt->getData(), array->getName());
+  }
+  if (!ok && consume) value->Vdelete();
+  return ok;
+}
+
+namespace {
+// One element of a range assignment, given a copy of the value.
+void elt_affect(t_cctx* cctx, t_tableau* array, list_elt_tab* e, t_idcommon* copy) {
+  t_idcommon* cur = e->getData();
+  if (!cur || cur->getFlag() != 2) {
+    init_elt_tab_idc(array, copy, e);
+    return;
+  }
+  const int mode = cctx->getAssignVar();
+  switch (mode) {
+    case 0:
+      if (is_coefvalue(copy->getFlag())) {
+        setvarcoef(static_cast<t_variable*>(cur), copy);
+        return;
+      }
+      break;
+    case 1:
+      if (array->getFlag() != 8) {
+        init_elt_tab_idc(array, copy, e);
+        return;
+      }
+      break;
+    default: zlk_iceerror(1017, "elt_affect", mode);
+  }
+  zlk_runerror(cctx, 613, cur->getName());
+  copy->Vdelete();
+}
+}  // namespace
+
+bool affect_tabelts_bison(t_cctx* cctx, t_tableau* array, list_tabnum_borne* ranges, t_idcommon* value,
+                          bool consume) {
+  if (value->getFlag() == 2) {
+    value = value->Vgetandcopyvalue(cctx);
+    consume = true;
+  }
+  const bool arr = is_array(value->getFlag());
+  bool shapeok = true;
+  if (arr) {
+    const auto* tv = static_cast<const t_tableau*>(value);
+    const list_dim_tab* d = tv->getdims();
+    int dimno = 1, pos = 1;
+    for (const list_tabnum_borne* r = ranges; r; r = r->next, ++pos) {
+      if (!r->borne.flag) continue;
+      const long long count = ((long long)r->borne.last - r->borne.first) / r->borne.step + 1;
+      if (!d) {
+        zlk_runerror(166, (int)tv->getnbdim());
+        shapeok = false;
+        break;
+      }
+      if ((long long)d->count != count) {
+        zlk_runerror(167, (int)d->count, dimno, (int)count, pos, array->getName());
+        shapeok = false;
+        break;
+      }
+      d = d->next;
+      ++dimno;
+    }
+  }
+  if (shapeok) {
+    list_elt_tab* first = nullptr;
+    list_elt_tab* last = nullptr;
+    tableau_getfirstlast(array, ranges, first, last);
+    list_elt_tab* src = arr ? static_cast<t_tableau*>(value)->getelts() : nullptr;
+    for (list_elt_tab* e = first; e && !zlk_errorflag(); e = e->next) {
+      if (elt_isintabelts(e, ranges)) {
+        if (arr) {
+          g_zlk_id_vtable[array->getFlag()].reset_elt(e);
+          if (consume)
+            tableau_eltnocopy(cctx, array, e, src);
+          else
+            tableau_eltcopy(cctx, array, e, src);
+          src = src->next;
+        } else {
+          elt_affect(cctx, array, e, value->Vcopy());
+        }
+      }
+      if (e == last) break;
+    }
+  }
+  if (consume) value->Vdelete();
+  return shapeok;
+}
+
+// ---- numerical vectors ----
+
+bool affect_indicetabnum_bison(t_identificateur_syntaxe& ids, t_idcommon* indices, t_idcommon* value, bool consume) {
+  auto* vind = static_cast<t_vecnum*>(indices);
+  auto* target = static_cast<t_vecnum*>(zlk_ids2idc(ids));
+  const uint64_t n = vind->getSize();
+  const short tf = target->getFlag(), vf = value->getFlag();
+  const bool realtarget = tf == 9 || tf == 13 || tf == 14;
+  bool ok = false;
+  if (zlk_id_isvecnum(value)) {
+    if ((vf == 10 || vf == 12 || vf == 15) && realtarget)
+      zlk_runerror(129);
+    else if (static_cast<t_vecnum*>(value)->getSize() != n)
+      zlk_runerror(475);
+    else
+      ok = true;
+  } else if (vf == 3) {
+    if (realtarget && static_cast<t_constante*>(value)->iscplx())
+      zlk_runerror(127);
+    else
+      ok = true;
+  } else {
+    zlk_runerror(131);
+  }
+  if (ok) {
+    t_vecnum* dind = vind->getFlag() == 9 ? vind : zlk_vecnum_todbl(vind);
+    if (vf == 3)
+      zlk_vecnum_affect_coef_vind(target, static_cast<t_constante*>(value)->movecoef(consume ? 0 : 1), dind);
+    else
+      zlk_vecnum_affect_vind(target, static_cast<t_vecnum*>(value), dind);
+    if (dind != vind) dind->Vdelete();
+  }
+  if (consume) value->Vdelete();
+  return ok;
+}
