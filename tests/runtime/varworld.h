@@ -21,6 +21,9 @@
 #include "series/constante.h"
 #include "series/serie.h"
 #include "standin.h"
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace varworld {
 
@@ -109,7 +112,12 @@ class World : public ::testing::Test {
     id_vtable_init();
     emptyid_vtable_init();
     variable_vtable_init();
-    ctx.registerMode(&mode);
+    {
+#if defined(__SANITIZE_ADDRESS__)
+      __lsan::ScopedDisabler keep;  // a context's mode table lives as long as the process
+#endif
+      ctx.registerMode(&mode);
+    }
     ctx.setMode(0);
     ctx.setAssignVar(0);
     t_cctx::setLocalCctx(&ctx);
