@@ -23,21 +23,6 @@ N* alloc_or_fatal() {
 
 // ---- list_variable ----
 
-list_variable* cree_listvar() {
-  auto* n = static_cast<list_variable*>(malloc(sizeof(list_variable)));
-  if (n) {
-    n->variable = nullptr;
-    n->next = nullptr;
-  }
-  return n;
-}
-
-int32_t list_variable::size() const {
-  int32_t n = 0;
-  for (const list_variable* p = this; p; p = p->next) ++n;
-  return n;
-}
-
 list_variable* list_var_addtail(list_variable* l, t_variable* v) {
   list_variable* n = cree_listvar();
   if (!n) return l;
@@ -65,34 +50,11 @@ void list_var_insertafter(list_variable* node, t_variable* v) {
   node->next = n;
 }
 
-list_variable* duplist_variable(const list_variable* l) {
-  list_variable* head = nullptr;
-  list_variable** tail = &head;
-  for (; l; l = l->next) {
-    list_variable* n = cree_listvar();
-    if (!n) break;
-    n->variable = l->variable;
-    *tail = n;
-    tail = &n->next;
-  }
-  return head;
-}
-
 list_variable* var_in_listvar(const t_variable* v, const list_variable* l) {
   for (; l; l = l->next)
     if (l->variable == v) return const_cast<list_variable*>(l);
   return nullptr;
 }
-
-void list_var_delete(list_variable* l) {
-  while (l) {
-    list_variable* n = l->next;
-    free(l);
-    l = n;
-  }
-}
-
-void list_var_delete_headonly(list_variable* node) { free(node); }
 
 // ---- list_varval ----
 

@@ -5,19 +5,13 @@
 #pragma once
 #include <cstdint>
 #include "coef/coef.h"
+#include "runtime/list_variable.h"
 
 class t_cctx;
 class t_variable;
 class t_serie;
 class t_vecnum;
 class t_tableau;
-
-struct list_variable {
-  t_variable* variable;  // not owned
-  list_variable* next;
-  // Nodes from this one on (at least 1).
-  int32_t size() const;
-};
 
 struct list_varval {
   t_variable* variable;  // not owned
@@ -67,19 +61,6 @@ struct list_varserie {
   list_varserie* next;
 };
 
-class t_list_variable_const_iterator {
- public:
-  explicit t_list_variable_const_iterator(const list_variable* l) : m_cur(l) {}
-  t_variable* get() const { return m_cur->variable; }
-  void next() { m_cur = m_cur->next; }
-  // True while on a node.
-  bool end() const { return m_cur != nullptr; }
-  bool islast() const { return m_cur && !m_cur->next; }
-
- private:
-  const list_variable* m_cur;
-};
-
 template <class N>
 class t_list_iterator {
  public:
@@ -96,14 +77,13 @@ class t_list_iterator {
 };
 
 // ---- list_variable ----
-list_variable* cree_listvar();
+// Appends v; returns the head (the new cell for an empty list).
 list_variable* list_var_addtail(list_variable* l, t_variable* v);
+// A new cell for v in front of l.
 list_variable* list_var_addhead(list_variable* l, t_variable* v);
 void list_var_insertafter(list_variable* node, t_variable* v);
-list_variable* duplist_variable(const list_variable* l);
+// The first cell holding v, or null.
 list_variable* var_in_listvar(const t_variable* v, const list_variable* l);
-void list_var_delete(list_variable* l);
-void list_var_delete_headonly(list_variable* node);
 
 // ---- list_varval ----
 // Complex kind when the imaginary part is non-zero or not a number.

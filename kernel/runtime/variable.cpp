@@ -4,6 +4,7 @@
 #include <string>
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
+#include "coef/coefvtable_default.h"
 #include "language/arbreid.h"
 #include "language/list_indice.h"
 #include "output/aff_coef.h"
@@ -20,13 +21,16 @@ void modenum_convert(t_cctx*, coef*);
 coef ordoncoef(coef);
 
 namespace {
-// The variable to degree 1 in the kind of the current representation mode;
-// zero while the context has no representation mode to build it in.
+// The variable to degree 1 in the kind of the current representation mode.
+// Zero while the context has no representation mode, or while the mode's kind
+// cannot build monomials yet (its record still holds the default entry).
 coef degree1(t_variable* v) {
   const t_cctx* cctx = t_cctx::getLocalCctx();
   if (!cctx->isValidMode(cctx->getMode())) return coef_zero();
   const char kind = (char)cctx->getpMode()->getcoefkind();
-  return g_zlk_coef_vtable[(unsigned char)kind].crecoef(kind, v, 1);
+  const t_coef_vtable& k = g_zlk_coef_vtable[(unsigned char)kind];
+  if (k.crecoef == coefvtable_default_crecoef) return coef_zero();
+  return k.crecoef(kind, v, 1);
 }
 }  // namespace
 

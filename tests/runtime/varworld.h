@@ -103,10 +103,15 @@ class World : public ::testing::Test {
   t_cctx ctx;
   t_mode mode{"TEST", 0, K_MONO};
   t_id_vtable* saved_table = nullptr;
+  t_coef_vtable saved_kinds[2];
 
   void SetUp() override {
-    coef_vtable_init();
-    coefzero_vtable_init();
+    if (g_zlk_coef_vtable[0].add[0] == nullptr) {
+      coef_vtable_init();
+      coefzero_vtable_init();
+    }
+    saved_kinds[0] = g_zlk_coef_vtable[K_MONO];
+    saved_kinds[1] = g_zlk_coef_vtable[K_NUM];
     install_kinds();
     saved_table = g_zlk_id_vtable;
     id_vtable_init();
@@ -130,6 +135,8 @@ class World : public ::testing::Test {
     t_cctx::setLocalCctx(nullptr);
     id_vtable_free(g_zlk_id_vtable);
     g_zlk_id_vtable = saved_table;
+    g_zlk_coef_vtable[K_MONO] = saved_kinds[0];
+    g_zlk_coef_vtable[K_NUM] = saved_kinds[1];
     zlk_seterrorflag(0);
   }
 
