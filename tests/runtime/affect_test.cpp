@@ -131,7 +131,8 @@ TEST_F(Affect, ArrayIntoExistingElement) {
     bool ok = false;
     // An array cannot replace an existing element (85); a field may take one,
     // the container's own assignment decides.
-    EXPECT_EQ(raises([&] { ok = affect_elt_idcommon(&ctx, r, new t_standin(nullptr, c.flag, &deleted)); }), c.refused);
+    auto assign = [&] { ok = affect_elt_idcommon(&ctx, r, new t_standin(nullptr, c.flag, &deleted)); };
+    EXPECT_TRUE(c.refused ? raises(85, assign) : quiet(assign));
     EXPECT_EQ(ok, !c.refused);
     EXPECT_EQ(a->assigned, c.refused ? 0 : 1);
     EXPECT_EQ(deleted, 1);
@@ -145,7 +146,7 @@ TEST_F(Affect, ModeZero) {
   int deleted = 0;
   // A string (any value that is not a series, variable or constant) into a variable.
   t_id_elt* r = ref("x");
-  EXPECT_TRUE(raises([&] { EXPECT_FALSE(affect_elt_idcommon(&ctx, r, new t_standin(nullptr, 16, &deleted))); }));
+  EXPECT_TRUE(raises(613, [&] { EXPECT_FALSE(affect_elt_idcommon(&ctx, r, new t_standin(nullptr, 16, &deleted))); }));
   EXPECT_EQ(deleted, 1);
   EXPECT_EQ(lookup("x"), x);
   EXPECT_EQ(memcmp(&before, &x->getcoef(), sizeof(coef)), 0);
@@ -163,7 +164,7 @@ TEST_F(Affect, ModeZero) {
   put("d", new t_depended(nullptr, 20, &deleted));
   deleted = 0;
   r = ref("d");
-  EXPECT_TRUE(raises([&] { EXPECT_FALSE(affect_elt_idcommon(&ctx, r, constant(1))); }));
+  EXPECT_TRUE(raises(572, [&] { EXPECT_FALSE(affect_elt_idcommon(&ctx, r, constant(1))); }));
   EXPECT_EQ(lookup("d")->getFlag(), 20);
   EXPECT_EQ(deleted, 0);
   delete r;
@@ -189,7 +190,7 @@ TEST_F(Affect, ModeOne) {
   t_variable* y = var("y");
   y->setcoef(make_mono({x}));  // y's value mentions x
   t_id_elt* r = ref("x");
-  EXPECT_TRUE(raises([&] { EXPECT_FALSE(affect_elt_idcommon(&ctx, r, constant(1))); }));
+  EXPECT_TRUE(raises(613, [&] { EXPECT_FALSE(affect_elt_idcommon(&ctx, r, constant(1))); }));
   EXPECT_EQ(lookup("x"), x);
   delete r;
   y->setcoef(make_num(0));

@@ -67,13 +67,13 @@ TEST_F(IdcommonTmpl, CheckType) {
   B b;
   const t_idcommon* cb = &b;
   A* r = nullptr;
-  EXPECT_FALSE(raises([&] { r = zlk_id_checktype<A>(static_cast<t_idcommon*>(&a), 2, 0); }));
+  EXPECT_TRUE(quiet([&] { r = zlk_id_checktype<A>(static_cast<t_idcommon*>(&a), 2, 0); }));
   EXPECT_EQ(r, &a);
   const A* cr = &a;
-  EXPECT_TRUE(raises([&] { cr = zlk_id_checktype<A>(cb, 2, 0); }));
+  EXPECT_TRUE(raises(2, [&] { cr = zlk_id_checktype<A>(cb, 2, 0); }));
   EXPECT_EQ(cr, nullptr);
   r = &a;
-  EXPECT_TRUE(raises([&] { r = zlk_id_checktype<A>(static_cast<t_idcommon*>(nullptr), 490, 0); }));
+  EXPECT_TRUE(raises(490, [&] { r = zlk_id_checktype<A>(static_cast<t_idcommon*>(nullptr), 490, 0); }));
   EXPECT_EQ(r, nullptr);
 }
 

@@ -72,14 +72,16 @@ TEST_F(Lists, DuplicateBindings) {
   xc->setconj(x);
   const struct {
     std::initializer_list<t_variable*> vs;
-    int conjcheck, want;
+    int conjcheck, want, err;
   } cases[] = {
-      {{x, y, x}, 0, 0}, {{x, y, x}, 1, 0}, {{x, xc}, 1, 0}, {{x, xc}, 0, 1}, {{x, y}, 1, 1}, {{}, 1, 1},
+      {{x, y, x}, 0, 0, 398}, {{x, y, x}, 1, 0, 398}, {{x, xc}, 1, 0, 427},
+      {{x, xc}, 0, 1, 0},     {{x, y}, 1, 1, 0},      {{}, 1, 1, 0},
   };
   for (const auto& c : cases) {
     list_varval* l = bind(c.vs);
     int r = -1;
-    EXPECT_EQ(raises([&] { r = verif_listvarval_doublon(l, c.conjcheck); }), c.want == 0);
+    auto check = [&] { r = verif_listvarval_doublon(l, c.conjcheck); };
+    EXPECT_TRUE(c.err ? raises(c.err, check) : quiet(check));
     EXPECT_EQ(r, c.want);
     list_varval* cp = l ? l->copy() : nullptr;
     EXPECT_EQ(listvarval_getsize(cp), listvarval_getsize(l));
@@ -144,13 +146,13 @@ TEST_F(Lists, LinksRefuseCycles) {
 
   // A series containing the variable itself.
   list_varserie self{x, s1, nullptr};
-  EXPECT_TRUE(raises([&] { EXPECT_FALSE(link_make(&self)); }));
+  EXPECT_TRUE(raises(180, [&] { EXPECT_FALSE(link_make(&self)); }));
   EXPECT_EQ(x->gettype(), 2u);
 
   // y := s1 (contains x); then x := s2 (contains y) would close a cycle.
   list_varserie second{x, s2, nullptr};
   list_varserie first{y, s1, &second};
-  EXPECT_TRUE(raises([&] { EXPECT_FALSE(link_make(&first)); }));
+  EXPECT_TRUE(raises(180, [&] { EXPECT_FALSE(link_make(&first)); }));
   EXPECT_EQ(y->gettype(), 3u);  // the first request stays linked
   EXPECT_EQ(y->getlinkserie(), s1);
   EXPECT_EQ(s1->getlinkvar(), y);
@@ -166,21 +168,21 @@ TEST_F(Lists, LinksRefuseCycles) {
 
   // Refusals: linked again, series already linked, angular variable.
   list_varserie again{y, s3, nullptr};
-  EXPECT_TRUE(raises([&] { EXPECT_FALSE(link_make(&again)); }));
+  EXPECT_TRUE(raises(178, [&] { EXPECT_FALSE(link_make(&again)); }));
   list_varserie taken{u, s1, nullptr};
-  EXPECT_TRUE(raises([&] { EXPECT_FALSE(link_make(&taken)); }));
+  EXPECT_TRUE(raises(179, [&] { EXPECT_FALSE(link_make(&taken)); }));
   t_variable* w = var("w");
   w->setdepang(u, make_num(1), make_num(0));
   list_varserie ang{w, s3, nullptr};
-  EXPECT_TRUE(raises([&] { EXPECT_FALSE(link_make(&ang)); }));
+  EXPECT_TRUE(raises(177, [&] { EXPECT_FALSE(link_make(&ang)); }));
 
   // Unlinking: a plain variable is error 181; the empty list unlinks all.
   list_varserie plain{x, nullptr, nullptr};
-  EXPECT_TRUE(raises([&] { EXPECT_FALSE(link_kill(&ctx, &plain)); }));
+  EXPECT_TRUE(raises(181, [&] { EXPECT_FALSE(link_kill(&ctx, &plain)); }));
   t_serie* s4 = static_cast<t_serie*>(put("s4", series({x})));
   list_varserie ok{u, s4, nullptr};
   EXPECT_TRUE(link_make(&ok));
-  EXPECT_FALSE(raises([&] { EXPECT_TRUE(link_kill(&ctx, nullptr)); }));
+  EXPECT_TRUE(quiet([&] { EXPECT_TRUE(link_kill(&ctx, nullptr)); }));
   EXPECT_EQ(y->gettype(), 2u);
   EXPECT_EQ(u->gettype(), 2u);
   EXPECT_EQ(s1->getlinkvar(), nullptr);

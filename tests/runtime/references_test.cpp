@@ -82,7 +82,7 @@ TEST(Reference, TenthAccessorRefused) {
   for (int i = 0; i < 9; ++i) EXPECT_TRUE(r->add(acc_list({idx(i), idx(i + 1)})));
   bool ok = true;
   t_accessor tenth = acc_list({idx(0)});
-  EXPECT_TRUE(raises([&] { ok = r->add(tenth); }));
+  EXPECT_TRUE(raises(619, [&] { ok = r->add(tenth); }));
   EXPECT_FALSE(ok);
   EXPECT_EQ(r->getcountaccessor(), 9);
   EXPECT_EQ(tenth.getkind(), t_accessor::k_listborne);  // still the caller's
@@ -179,7 +179,7 @@ TEST_F(RefWorld, ReadingValues) {
   r = ref("s");
   EXPECT_TRUE(r->add_wcheck(&ctx, acc_field("x")));
   EXPECT_EQ(r->getidc(), zlk_emptyid_get());
-  EXPECT_TRUE(raises([&] { v = r->getandcopyvalue(&ctx); }));
+  EXPECT_TRUE(raises(628, [&] { v = r->getandcopyvalue(&ctx); }));
   EXPECT_EQ(v, nullptr);
   delete r;
 
@@ -197,7 +197,7 @@ TEST_F(RefWorld, ReadingValues) {
   // A value refusing an accessor: add_wcheck reports it.
   r = ref("c");
   bool ok = true;
-  EXPECT_TRUE(raises([&] { ok = r->add_wcheck(&ctx, acc_borne(idx(1))); }));
+  EXPECT_TRUE(raises(618, [&] { ok = r->add_wcheck(&ctx, acc_borne(idx(1))); }));
   EXPECT_FALSE(ok);
   delete r;
 }
@@ -208,8 +208,8 @@ TEST_F(RefWorld, TwoResultsIntoTwoReferences) {
   t_id_elt* r1 = ref("p");
   t_id_elt* r2 = ref("p");
   bool ok = true;
-  EXPECT_TRUE(raises([&] {
-    ok = zlk_elt_assign(&ctx, r1, new t_standin(nullptr, 3, &deleted), r2, new t_standin(nullptr, 3, &deleted), 507,
+  EXPECT_TRUE(raises(613, [&] {
+    ok = zlk_elt_assign(&ctx, r1, new t_standin(nullptr, 3, &deleted), r2, new t_standin(nullptr, 3, &deleted), 613,
                         "x");
   }));
   EXPECT_FALSE(ok);
@@ -220,7 +220,7 @@ TEST_F(RefWorld, TwoResultsIntoTwoReferences) {
 
   r1 = ref("p");
   r2 = ref("q");
-  EXPECT_TRUE(zlk_elt_assign(&ctx, r1, constant(1), r2, constant(2), 507, "x"));
+  EXPECT_TRUE(zlk_elt_assign(&ctx, r1, constant(1), r2, constant(2), 613, "x"));
   EXPECT_EQ(num(static_cast<t_constante*>(lookup("p"))->getcoef()), 1);
   EXPECT_EQ(num(static_cast<t_constante*>(lookup("q"))->getcoef()), 2);
   EXPECT_STREQ(r1->getSyntax().getName(), "p");

@@ -48,9 +48,9 @@ TEST_F(Variable, CreationAndValue) {
 TEST_F(Variable, Size) {
   t_variable* x = var("x");
   int n = 0;
-  EXPECT_FALSE(raises([&] { n = x->Vsize(0, 0); }));
+  EXPECT_TRUE(quiet([&] { n = x->Vsize(0, 0); }));
   EXPECT_EQ(n, 1);
-  EXPECT_TRUE(raises([&] { n = x->Vsize(1, 0); }));
+  EXPECT_TRUE(raises(22, [&] { n = x->Vsize(1, 0); }));
   EXPECT_EQ(n, -1);
   x->setcoef(coef_zero());
   EXPECT_EQ(x->Vsize(0, 0), 0);
@@ -139,7 +139,7 @@ TEST_F(Variable, IndexedNames) {
   put("s_1", series({}));
   list_indice* one = indices({1});
   t_variable* v = nullptr;
-  EXPECT_TRUE(raises([&] { v = cree_varindice(&ctx, "s", one); }));
+  EXPECT_TRUE(raises(312, [&] { v = cree_varindice(&ctx, "s", one); }));
   EXPECT_EQ(v, nullptr);
   freeind(one);
 }
