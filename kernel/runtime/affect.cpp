@@ -1,5 +1,6 @@
 #include "runtime/affect.h"
 #include <cstdlib>
+#include "coef/coefcree.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "language/arbreid.h"
@@ -13,8 +14,6 @@
 #include "runtime/zlk_error.h"
 #include "series/constante.h"
 #include "series/serie.h"
-
-void modenum_convert(t_cctx*, coef*);
 
 // ---- veto hooks ----
 
@@ -194,14 +193,6 @@ bool assign_elt(t_cctx* cctx, t_id_elt* ref, t_idcommon* value, bool& taken) {
     return affect_indicetabnum_bison(ref->getSyntax(), first->getVnumIndice(), value, true);
   return target->Vassign(cctx, ref->getaccessors(), n, value, true);
 }
-
-// The coefficient of an integer in the context's numeric mode (0: zero).
-coef coef_of_integer(t_cctx* cctx, long long n) {
-  if (n == 0) return coef_zero();
-  coef c = g_zlk_coef_vtable[BH_DBL].ll2coef(n);
-  modenum_convert(cctx, &c);
-  return c;
-}
 }  // namespace
 
 // ---- entry points ----
@@ -246,7 +237,7 @@ bool affect_identif_coef(t_cctx* cctx, t_identificateur_syntaxe& ids, coef c) {
 }
 
 bool affect_entier(t_cctx* cctx, const char* name, long long n) {
-  coef c = coef_of_integer(cctx, n);
+  coef c = coef_creenumlong_init0(cctx, n);
   t_identificateur_syntaxe ids = recherche_id(cctx, name);
   return affect_identif_coef(cctx, ids, c);
 }

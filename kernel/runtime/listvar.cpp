@@ -1,6 +1,7 @@
 #include "runtime/listvar.h"
 #include <cmath>
 #include <cstdlib>
+#include "coef/coefcree.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "language/arbreid.h"
@@ -9,8 +10,6 @@
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
 #include "series/serie.h"
-
-void modenum_convert(t_cctx*, coef*);
 
 namespace {
 template <class N>
@@ -137,12 +136,7 @@ list_varcoef* cree_varcoef(t_variable* v, coef c) {
 }
 
 list_varcoef* cree_varcoef(t_variable* v, int k) {
-  coef c = coef_zero();
-  if (k != 0) {
-    t_cctx* cctx = t_cctx::getLocalCctx();
-    c = g_zlk_coef_vtable[BH_DBL].int2coef(k);
-    modenum_convert(cctx, &c);
-  }
+  coef c = coef_creenum_init0(k);
   list_varcoef* n = cree_varcoef(v, c);
   if (!n) annulcoef(&c);
   return n;

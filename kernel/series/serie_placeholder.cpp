@@ -1,6 +1,7 @@
 // Series and constants as far as the object model needs them, until the
 // series subsystem brings the full classes.
 #include <cstring>
+#include "coef/coefcree.h"
 #include "coef/coefvtable.h"
 #include "runtime/cctx.h"
 #include "runtime/listvar.h"
@@ -9,9 +10,7 @@
 #include "series/serie.h"
 
 t_constante::t_constante(const char* name) : t_idcoef(name, 3, coef_zero()) {}
-t_constante::t_constante(const char* name, int n) : t_idcoef(name, 3, coef_zero()) {
-  if (n != 0) m_coef = g_zlk_coef_vtable[BH_DBL].int2coef(n);
-}
+t_constante::t_constante(const char* name, int n) : t_idcoef(name, 3, coef_creenum_init0(n)) {}
 bool t_constante::iscplx() const { return g_zlk_coef_vtable[(unsigned char)m_coef.flag].iscplx(&m_coef); }
 t_idcommon* t_constante::Vcopy() const { return new t_constante(getName(), copycoef(m_coef)); }
 bool t_constante::Visinteger() const {
