@@ -16,6 +16,8 @@
 #include "runtime/zlk_error.h"
 #include "series/constante.h"
 #include "series/serie.h"
+#include "series/troncature.h"
+#include "series/troncwork.h"
 
 void modenum_convert(t_cctx*, coef*);
 coef ordoncoef(coef);
@@ -234,6 +236,19 @@ void t_variable::Vstat(t_cctx* cctx, FILE* f) const {
     }
     fputc('\n', f);
     if (m_kind == ekind_linked) fprintf(f, " serie liee: %s\n", m_linkserie->getName() ? m_linkserie->getName() : "");
+  }
+  if (cctx->isTruncatedVariable(this)) {
+    fprintf(f, " troncature aux niveaux %d , %d \n", m_trdegmin, cctx->getTroncwork()->getnivh(this));
+    fputs(" variables liees : ", f);
+    // Once per group shared with this variable.
+    for (const troncature* g = cctx->getTronc(); g; g = g->next) {
+      if (!var_in_listvar(this, g->variables)) continue;
+      for (const list_variable* p = g->variables; p; p = p->next) {
+        if (p->variable == this) continue;
+        fputc(' ', f);
+        p->variable->display_name(f);
+      }
+    }
   }
   fputs("\n\n", f);
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include "language/list_indice.h"
 #include "runtime/affect.h"
+#include "series/troncature.h"
 #include "varworld.h"
 
 namespace {
@@ -104,6 +105,29 @@ TEST_F(Variable, StatListsDependents) {
   EXPECT_NE(s.find(" type : 2     ordres : "), std::string::npos) << s;
   EXPECT_NE(s.find(" dependances : \n variables dependant de celle-ci : e1 e2\n"), std::string::npos) << s;
   EXPECT_EQ(s.substr(s.size() - 2), "\n\n");
+}
+
+TEST_F(Variable, StatShowsTruncation) {
+  t_variable* x = var("x");
+  t_variable* y = var("y");
+  t_variable* z = var("z");
+  t_variable* w = var("w");
+  troncature* t = cree_tronc();
+  cretronc_adr(t, 5, y);
+  addcell(t, x);  // group (x, y) <= 5
+  troncature* g2 = cree_tronc();
+  cretronc_adr(g2, 3, z);
+  addcell(g2, x);  // group (x, z) <= 3
+  t->next = g2;
+  usetronc(&ctx, t);
+  std::string sx = capture([&](FILE* f) { x->Vstat(&ctx, f); });
+  const std::string tail = " troncature aux niveaux -30000 , 3 \n variables liees :  y z\n\n";
+  ASSERT_GE(sx.size(), tail.size());
+  EXPECT_EQ(sx.substr(sx.size() - tail.size()), tail) << sx;
+  std::string sw = capture([&](FILE* f) { w->Vstat(&ctx, f); });
+  EXPECT_EQ(sw.find("troncature"), std::string::npos) << sw;
+  usetronc(&ctx, nullptr);
+  annultronc(t);
 }
 
 TEST_F(Variable, IndexedNames) {

@@ -1,0 +1,12 @@
+#include "language/macroarg.h"
+
+t_macroarg::t_macroarg(const char* name, t_id_elt** ref) : t_idcommon(name, 11), m_ref(ref ? *ref : nullptr) {
+  if (ref) *ref = nullptr;
+}
+
+t_macroarg::~t_macroarg() { delete m_ref; }
+
+void t_macroarg::setref(t_id_elt* ref) {
+  delete m_ref;
+  m_ref = ref;
+}
