@@ -455,6 +455,19 @@ bool VELTA_LocalThreadManager::find_loop_forfast_counttask(int index) {
   return false;
 }
 
+VELTA_allavailable::VELTA_allavailable() {
+  VELTA_LocalThreadManager* m = VELTA_LocalThreadManager::getlocalmanager();
+  for (int i = 0; i < m->getmaxthread(); i++) {
+    m_saved.push_back(m->getworkerthreaddata(i)->isavailable());
+    m->getworkerthreaddata(i)->setavailable(true);
+  }
+}
+
+VELTA_allavailable::~VELTA_allavailable() {
+  VELTA_LocalThreadManager* m = VELTA_LocalThreadManager::getlocalmanager();
+  for (int i = 0; i < m->getmaxthread(); i++) m->getworkerthreaddata(i)->setavailable(m_saved[i]);
+}
+
 // ---------------------------------------------------------------- barrier
 
 VELTA_barrier::VELTA_barrier(int32_t n) : m_count(n) {

@@ -479,11 +479,25 @@ class VELTA_executeonallnodes_functor : public VELTA_task<VELTA_executeonallnode
   VELTA_barrier* m_barrier;
 };
 
+// Makes every worker available for its lifetime, then restores the previous
+// availability: n jobs held at one barrier need n threads taking tasks.
+class VELTA_allavailable {
+ public:
+  VELTA_allavailable();
+  ~VELTA_allavailable();
+  VELTA_allavailable(const VELTA_allavailable&) = delete;
+  VELTA_allavailable& operator=(const VELTA_allavailable&) = delete;
+
+ private:
+  std::vector<bool> m_saved;
+};
+
 // Calls the functor once on every worker thread and once more on the calling
-// thread. Every worker must be available: each job holds its thread at the
-// barrier until all of them have started, so no thread can take two.
+// thread: each job holds its thread at the barrier until all of them have
+// started, so no thread can take two.
 template <class F>
 void VELTA_executeonallnodes(F& functor) {
+  VELTA_allavailable all;
   VELTADispatcherLocal_independant_task group;
   int n = VELTA_getmaxavailablecpu();
   VELTA_barrier barrier(n);

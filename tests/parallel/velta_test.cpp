@@ -370,6 +370,9 @@ TEST(VeltaGroup, PosterRunsTheJobOnceItsSlotsAreExhausted) {
 
 TEST(VeltaAllNodes, FunctorOnceOnEachWorkerTwiceOnTheCaller) {
   int n = zlk_test_scheduler();
+  // Even with one worker available the functor reaches every worker; the
+  // availability is back afterwards.
+  t_test_availablecpu one(1);
   std::mutex mu;
   std::map<std::thread::id, std::vector<int> > calls;
   auto record = [&] {
@@ -388,6 +391,8 @@ TEST(VeltaAllNodes, FunctorOnceOnEachWorkerTwiceOnTheCaller) {
   std::set<int> want;
   for (int i = 1; i < n; i++) want.insert(i);
   EXPECT_EQ(workers, want);
+  VELTA_LocalThreadManager* m = VELTA_LocalThreadManager::getlocalmanager();
+  for (int i = 0; i < n; i++) EXPECT_EQ(m->getworkerthreaddata(i)->isavailable(), i == 0) << i;
 }
 
 TEST(VeltaAllNodes, BarrierReleasesAllAtTheLastArrival) {
