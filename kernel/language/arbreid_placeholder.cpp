@@ -1,5 +1,6 @@
 // Until the interpreter brings its run piles and file-private tables, the
 // global table is the only identifier table.
+#include "runtime/zlk_placeholder.h"
 #include "language/arbreid.h"
 #include <cstdlib>
 #include <cstring>
@@ -9,7 +10,7 @@
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
 
-t_arbreid* insere_elt_arbre_id(t_cctx* cctx, const char* name, short, t_idcommon* value, t_arbreid** root) {
+ZLK_PLACEHOLDER t_arbreid* insere_elt_arbre_id(t_cctx* cctx, const char* name, short, t_idcommon* value, t_arbreid** root) {
   char* n = strdup(name);
   if (!n) zlk_fatalerror(436, (long long)strlen(name) + 1, "SYSCHECKMALLOC");
   if (cctx) cctx->setlen_id(strlen(n));
@@ -19,7 +20,7 @@ t_arbreid* insere_elt_arbre_id(t_cctx* cctx, const char* name, short, t_idcommon
   return node;
 }
 
-t_arbreid* init_elt_arbre_id(t_arbreid* node, t_idcommon* value) {
+ZLK_PLACEHOLDER t_arbreid* init_elt_arbre_id(t_arbreid* node, t_idcommon* value) {
   t_idcommon* old = node->getData();
   char* name = old->getWritableName();
   old->setName(nullptr);
@@ -29,24 +30,24 @@ t_arbreid* init_elt_arbre_id(t_arbreid* node, t_idcommon* value) {
   return node;
 }
 
-t_identificateur_syntaxe recherche_id(t_cctx*, const char* name) {
+ZLK_PLACEHOLDER t_identificateur_syntaxe recherche_id(t_cctx*, const char* name) {
   t_arbreid** root = t_cctx::getGlobalArbreId();
   t_arbreid* node = zlk_genarbre_find(name, *root);
   return t_identificateur_syntaxe(node ? node->getName() : name, node, root);
 }
 
-void foreacharbre_run_void(t_cctx* cctx, const std::function<void(t_cctx*, t_arbreid*)>& f) {
+ZLK_PLACEHOLDER void foreacharbre_run_void(t_cctx* cctx, const std::function<void(t_cctx*, t_arbreid*)>& f) {
   f(cctx, *t_cctx::getGlobalArbreId());
 }
 
-t_arbreid* insere_symbole(t_cctx* cctx, const char* name, short flag, t_idcommon* obj) {
+ZLK_PLACEHOLDER t_arbreid* insere_symbole(t_cctx* cctx, const char* name, short flag, t_idcommon* obj) {
   t_arbreid** root = t_cctx::getGlobalArbreId();
   if (zlk_genarbre_find(name, *root)) return nullptr;
   if (!obj) obj = g_zlk_id_vtable[flag].create(nullptr, flag);
   return insere_elt_arbre_id(cctx, name, flag, obj, root);
 }
 
-t_variable* adrvar(t_cctx* cctx, const char* name, int create) {
+ZLK_PLACEHOLDER t_variable* adrvar(t_cctx* cctx, const char* name, int create) {
   t_arbreid* node = zlk_genarbre_find(name, *t_cctx::getGlobalArbreId());
   if (node) return node->getData()->getFlag() == 2 ? static_cast<t_variable*>(node->getData()) : nullptr;
   if (!create) return nullptr;
@@ -54,4 +55,4 @@ t_variable* adrvar(t_cctx* cctx, const char* name, int create) {
   return node ? static_cast<t_variable*>(node->getData()) : nullptr;
 }
 
-short flag_id(int kind) { return g_zlk_coef_vtable[(unsigned char)kind].idflag; }
+ZLK_PLACEHOLDER short flag_id(int kind) { return g_zlk_coef_vtable[(unsigned char)kind].idflag; }

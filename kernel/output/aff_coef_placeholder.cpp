@@ -1,10 +1,11 @@
 // Until the printing layer lands: numbers through their kind's text form;
 // other kinds print nothing.
+#include "runtime/zlk_placeholder.h"
 #include <cstdlib>
 #include "coef/coefvtable.h"
 #include "output/aff_coef.h"
 
-int aff_coef(t_cctx*, FILE* f, const coef* c) {
+ZLK_PLACEHOLDER int aff_coef(t_cctx*, FILE* f, const coef* c) {
   if (zlk_iszero(*c)) {
     fputs("0", f);
     return 1;
