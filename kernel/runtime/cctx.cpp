@@ -9,7 +9,10 @@
 #include "numeric/stnaf.h"
 #include "output/render.h"
 #include "polynomials/mode.h"
+#include "runtime/list_variable.h"
 #include "runtime/variable.h"
+#include "runtime/zlk_genarbre.h"
+#include "series/troncature.h"
 #include "scscp/scscp_allowed_cd.h"
 #include "series/troncwork.h"
 
@@ -162,6 +165,17 @@ void t_cctx::clean_update() {
 void t_cctx::setTrcoef(double r) {
   if (r > 1) zlk_runerror(276, 1.0);
   else m_trcoef = r;
+}
+
+t_intmodinfo* t_cctx::getIntModInfo() {
+  if (!m_intmodinfo.get()) {
+    m_intmodinfo.set(new t_intmodinfo);
+    m_intmodinfo.setOwner();
+  } else if (!m_intmodinfo.isOwner()) {
+    m_intmodinfo.set(new t_intmodinfo(*m_intmodinfo.get()));
+    m_intmodinfo.setOwner();
+  }
+  return m_intmodinfo.get();
 }
 
 // ---- paths ----
@@ -350,6 +364,26 @@ void t_cctx::deleteVariable(int32_t index) {
 void t_cctx::displayOrderIndex(int index) const {
   for (int k = 0; k < 4; ++k) printf("\t%d", (*m_orders[k].get())[index]);
   printf("\n");
+}
+
+void t_cctx::chgodval(int kind) {
+  const t_ordre* o = m_orders[kind].get();
+  auto f = [o](t_idcommon* id) { id->Vchgodval(o); };
+  zlk_genarbre_forall(m_tete_arbre_id, f);
+}
+
+void t_cctx::reorder(const troncature* t, bool temporary) {
+  int pos = reorder_init(temporary);
+  for (; t; t = t->next)
+    for (const list_variable* l = t->variables; l; l = l->next) reorder(l->variable, pos, false);
+}
+
+bool t_cctx::reordercheck(const t_variable* v, int rank) {
+  if (rank <= 0) rank = 1;
+  else if (rank > m_nbvar) rank = t_ordre::last;
+  bool r = reorder(v->getcctxindex(), rank);
+  chgodval();
+  return r;
 }
 
 int t_cctx::reorder_init(bool temporary) {

@@ -193,6 +193,8 @@ class t_cctx {
   t_genarbre<t_externfunc_polymorphic*>** getExternFuncSession() { return &m_externfuncsession; }
   t_genarbre<t_externlib*>** getExternLibSession() { return &m_externlibsession; }
   const t_intmodinfo* cgetIntModInfo() const { return m_intmodinfo.get(); }
+  // The modular setting, made this context's own on first access.
+  t_intmodinfo* getIntModInfo();
 
   // ---- paths and history ----
   void setPath(const char* s) { zlk_cctx_setsystempath(m_path, s); }
@@ -269,7 +271,15 @@ class t_cctx {
   }
   void displayOrderIndex(int index) const;
 
+  // Reorders the value of every global identifier by that kind's ordering.
+  void chgodval(int kind);
+  void chgodval() { chgodval(m_order); }
   int reorder_init(bool temporary);
+  // The truncation's variables take the first ranks, group by group.
+  void reorder(const troncature* t, bool temporary);
+  // Moves the variable to a rank clamped to 1 .. count and reorders every
+  // global identifier.
+  bool reordercheck(const t_variable* v, int rank);
   void usetemporary(t_ordre* o);
   bool reorder(int index, int& pos);
   bool reorder(int index, int& pos, t_ordre* o, bool forced);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "algebra/intmodinfo.h"
 #include "polynomials/mode.h"
 #include "coef/coef.h"
 #include "coef/coefvtable.h"
@@ -460,6 +461,63 @@ TEST(CctxReset, RestoresSettingsKeepsPathsAndHistory) {
   EXPECT_EQ(*t_cctx::getGlobalArbreId(), nullptr);
   EXPECT_EQ(gone, 2);
   t_cctx::setLocalCctx(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CctxOrder, TruncationVariablesFirstOnACopy) {
+  t_variable x("x"), a("a"), b("b");
+  troncature* t = cree_tronc();
+  cretronc_adr(t, 4, &a);
+  addcell(t, &b);  // the group lists b, then a
+  {
+    t_cctx copy;
+    copy.pushLocalCctx();
+    copy.reorder(t, true);
+    EXPECT_EQ(ranks(copy, {&b, &a, &x}), (std::vector<int>{1, 2, 3}));
+    copy.popLocalCctx();
+  }
+  EXPECT_EQ(ranks(c, {&x, &a, &b}), (std::vector<int>{1, 2, 3}));
+  annultronc(t);
+}
+
+// Records which ordering the global identifiers were told about.
+struct t_ordered : t_idcommon {
+  const t_ordre** seen;
+  t_ordered(const char* n, const t_ordre** s) : t_idcommon(n, 3), seen(s) {}
+  t_idcommon* Vcopy() const override { return nullptr; }
+  void Vchgodval(const t_ordre* o) override { *seen = o; }
+};
+
+TEST_F(CctxOrder, ReorderCheckClampsAndTellsIdentifiers) {
+  t_variable x("x"), y("y"), z("z");
+  const t_ordre* seen = nullptr;
+  t_ordered id("id", &seen);
+  zlk_genarbre_insert<t_idcommon*>(&id, t_cctx::getGlobalArbreId());
+  EXPECT_TRUE(c.reordercheck(&z, 0));
+  EXPECT_EQ(ranks(c, {&x, &y, &z}), (std::vector<int>{2, 3, 1}));
+  EXPECT_EQ(seen, c.getpOrder());
+  EXPECT_TRUE(c.reordercheck(&z, 99));
+  EXPECT_EQ(ranks(c, {&x, &y, &z}), (std::vector<int>{1, 2, 3}));
+  zlk_genarbre_movefromarbre(t_cctx::getGlobalArbreId(), *t_cctx::getGlobalArbreId());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Cctx, ModularSettingCopiedOnFirstAccess) {
+  t_cctx g;
+  EXPECT_EQ(g.cgetIntModInfo(), nullptr);
+  t_intmodinfo* own = g.getIntModInfo();
+  EXPECT_EQ(g.getIntModInfo(), own);
+  t_cctx copy;
+  copy.copyfrom(&g);
+  EXPECT_EQ(copy.cgetIntModInfo(), own);  // borrowed for reading
+  EXPECT_NE(copy.getIntModInfo(), own);   // its own for writing
+  EXPECT_EQ(g.cgetIntModInfo(), own);
 }
 
 }  // namespace
