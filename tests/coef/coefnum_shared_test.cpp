@@ -258,3 +258,25 @@ TEST(CoefnumShared, PseudoDivisionOfNumbers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CoefnumShared, ComplexNumberNeverEqualsZero) {
+  coefnum_test_tables();
+  t_coef_vtable* t = g_zlk_coef_vtable;
+  // the complex double kind registers these when it lands; registering them here
+  // does what its initialiser will do first
+  coef_vtable_init_coefnum_cplx(BH_ZDBL);
+  coef z = coef_zero();
+  *reinterpret_cast<complexe*>(z.data) = {0.0, 1.0};
+  z.flag = BH_ZDBL;
+  coef zero = coef_zero();
+  EXPECT_EQ(t[BH_ZDBL].cmpeq[BH_ZERO](&z, &zero), 0);
+  EXPECT_EQ(t[BH_ZERO].cmpeq[BH_ZDBL](&zero, &z), 0);
+  EXPECT_TRUE(t[BH_ZDBL].iscplx(&z));
+  EXPECT_TRUE(t[BH_ZDBL].isrealorcplx(&z));
+  EXPECT_EQ(t[BH_ZDBL].containcplx(&z), 1);
+  EXPECT_EQ(t[BH_ZDBL].idflag, 3);
+}
+
+}  // namespace
