@@ -16,7 +16,7 @@ class t_test_availablecpu {
  public:
   explicit t_test_availablecpu(int count) {
     VELTA_setavailablecpu(count);
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   ~t_test_availablecpu() { VELTA_setavailablecpu(zlk_test_scheduler()); }
 };
