@@ -117,6 +117,9 @@ bool assignvar0(t_cctx* cctx, t_id_elt* ref, t_idcommon* value) {
   const short vflag = value->getFlag();
   bool ok = false, disposed = false;
   if (!functions_registered_canaffect(cctx, ref)) {
+  } else if (value == cur) {
+    // The object already in place: replacing it would delete the value.
+    disposed = ok = true;
   } else if (cur && cur->getFlag() == 2 && !is_coefvalue(vflag)) {
     zlk_runerror(cctx, 613, ids.getName());
   } else if (cur) {
@@ -148,6 +151,8 @@ bool assignvar1(t_cctx* cctx, t_id_elt* ref, t_idcommon* value) {
   t_idcommon* cur = node ? node->getData() : nullptr;
   bool ok = false, disposed = false;
   if (!functions_registered_canaffect(cctx, ref)) {
+  } else if (value == cur) {
+    disposed = ok = true;
   } else if (cur && cur->Vdependobject() && someone_depends(cctx, cur)) {
     zlk_runerror(cctx, 613, ids.getName());
   } else if (cur) {
@@ -256,6 +261,7 @@ bool affect_elttab_valeur_wcheck(t_cctx* cctx, t_tableau* array, list_elt_tab* e
   }
   t_idcommon* cur = elt->getData();
   const short vflag = value->getFlag();
+  if (value == cur) return true;  // already in place
   bool ok = false;
   if (is_array(vflag)) {
     zlk_runerror(cctx, 85);

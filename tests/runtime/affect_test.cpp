@@ -236,6 +236,20 @@ TEST_F(Affect, VariableValueNeverEntersThePaths) {
   delete r;
 }
 
+// The object already held by the identifier, assigned to it again, stays.
+TEST_F(Affect, SameObjectAgain) {
+  for (int mode : {0, 1}) {
+    ctx.setAssignVar(mode);
+    int deleted = 0;
+    t_idcommon* v = put(mode ? "c1" : "c0", new t_standin(nullptr, 3, &deleted));
+    t_id_elt* r = ref(v->getName());
+    EXPECT_TRUE(affect_elt_idcommon(&ctx, r, v));
+    EXPECT_EQ(deleted, 0);
+    EXPECT_EQ(lookup(v->getName()), v);
+    delete r;
+  }
+}
+
 TEST_F(Affect, LinkedSeriesReplaced) {
   t_variable* x = var("x");
   t_variable* y = var("y");
