@@ -33,3 +33,7 @@ class t_polygroup {
  private:
   bool m_parallel;
 };
+
+// Starts the scheduler's workers once; sets how many of them take jobs.
+void zlk_polytask_init();
+void zlk_polytask_setworkers(int n);
