@@ -4,7 +4,8 @@
 set -e
 PKGS="build-essential cmake ninja-build ccache bison flex git python3 clang
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libgmp-dev libmpfr-dev libmpc-dev liblapack-dev libffi-dev libltdl-dev libxml2-dev"
+  libgmp-dev libmpfr-dev libmpc-dev liblapack-dev libffi-dev libltdl-dev libxml2-dev
+  libflint-dev"
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

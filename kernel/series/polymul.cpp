@@ -5,6 +5,7 @@
 // variable is not, 2 the main variable is truncated (budget B). A pair
 // (P_i, Q_j) is kept in mode 2 iff deg P_i + deg Q_j <= B, on every path, so
 // that the sequential and parallel results agree also with negative degrees.
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <optional>
@@ -91,6 +92,76 @@ static void fallback(t_cctx* ctx, coef* dest, polynome& P, polynome& Q, const t_
   polynome_supzero(*dest, 1);
 }
 
+// Longest degree span that the double kernel accumulates on the stack.
+static constexpr int kDenseSpan = 4096;
+
+// P and Q with double coefficients only: every pair of degree at most B is
+// summed per product degree in a stack array, then each sum is added once
+// into its destination term. Returns false, doing nothing, for other operands.
+static bool fmacc_seq_dbl(t_cctx* ctx, coef* dest, coef* D, polynome& P, polynome& Q, int B) {
+  // Degrees and values of both operands in arrays; any other kind: not here.
+  constexpr int kMaxTerms = 512;
+  int pd[kMaxTerms], qd[kMaxTerms];
+  double pv[kMaxTerms], qv[kMaxTerms];
+  int n = 0, m = 0;
+  for (terme* q = Q.getrootterm(); q; q = q->next, ++m) {
+    if (q->c.flag != BH_DBL || m == kMaxTerms) return false;
+    qd[m] = q->deg, qv[m] = dblref(q->c);
+  }
+  for (terme* p = P.getrootterm(); p; p = p->next, ++n) {
+    if (p->c.flag != BH_DBL || n == kMaxTerms) return false;
+    pd[n] = p->deg, pv[n] = dblref(p->c);
+  }
+  const int lo = pd[0] + qd[0];
+  const int64_t hi = std::min<int64_t>((int64_t)pd[n - 1] + qd[m - 1], B);
+  if (hi - lo + 1 > kDenseSpan) return false;
+  if (hi < lo) {
+    finish_dest(dest, D);
+    return true;
+  }
+  const int span = (int)(hi - lo + 1);
+  double* acc = static_cast<double*>(alloca(sizeof(double) * span));
+  memset(acc, 0, sizeof(double) * span);
+  for (int k = m - 1; k >= 0; --k) qd[k] -= qd[0];
+  const bool contiguous = qd[m - 1] == m - 1;
+  for (int i = 0; i < n; ++i) {
+    const int base = pd[i] - pd[0];
+    const int top = (int)hi - lo - base;
+    if (top < 0) break;
+    const double a = pv[i];
+    double* row = acc + base;
+    if (contiguous) {
+      const int e = std::min(m, top + 1);
+      for (int k = 0; k < e; ++k) row[k] += a * qv[k];
+    } else {
+      for (int k = 0; k < m && qd[k] <= top; ++k) row[qd[k]] += a * qv[k];
+    }
+  }
+  polynome& d = coef2poly(*D);
+  terme* hint = nullptr;
+  bool zeroed = false;
+  for (int k = 0; k < span; ++k) {
+    if (acc[k] == 0.0) continue;
+    terme* t = polynome_resize(d, lo + k, hint);
+    hint = t;
+    if (t->c.flag == BH_DBL) {
+      double& y = dblref(t->c);
+      y = y + acc[k];
+      if (y == 0.0) t->c.flag = BH_ZERO, zeroed = true;
+    } else if (t->c.flag == BH_ZERO) {
+      t->c = doublcoef(acc[k]);
+    } else {
+      coef s = doublcoef(acc[k]);
+      t->c = rec(t->c).add[col(s)](ctx, &t->c, 0, &s, 0, 0);
+      zeroed |= zlk_iszero(t->c);
+    }
+  }
+  // Skip the normalising walk when no term can have vanished.
+  const terme* r = d.getrootterm();
+  if (zeroed || !r || (!r->next && r->deg == 0)) finish_dest(dest, D);
+  return true;
+}
+
 template <int TR>
 static void fmacc_seq(t_cctx* ctx, coef* dest, polynome& P, polynome& Q, const t_troncworkstack* W) {
   coef* D = fmacc_polyinsert(ctx, dest, P.getvar());
@@ -107,6 +178,7 @@ static void fmacc_seq(t_cctx* ctx, coef* dest, polynome& P, polynome& Q, const t
     child->setsequential();
     child->prepare_updatetr(P.getvar(), B);
   }
+  if (fmacc_seq_dbl(ctx, dest, D, P, Q, B)) return;
   const t_troncworkstack* Wc = TR == 2 ? &*child : W;
   terme* q0 = Q.getrootterm();
   terme* prevfirst = nullptr;

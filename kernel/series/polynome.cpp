@@ -60,15 +60,6 @@ void polynome_add(polynome& p, terme* t) {
   }
 }
 
-terme* polynome_resize(polynome& p, int d, terme* hint) {
-  bool found;
-  terme* t = polrs_term_resize(p.getprootterm(), d, hint, found);
-  if (!found) t->c = coef_zero();
-  return t;
-}
-
-terme* polynome_resize(coef& p, int d, terme* hint) { return polynome_resize(coef2poly(p), d, hint); }
-
 coef* polynome_insert(t_cctx* ctx, coef& c, t_variable* v, int d) {
   coef* cur = &c;
   for (;;) {

@@ -56,6 +56,7 @@ static_assert(sizeof(polynome) <= 28, "a polynomial header fits in a coefficient
 inline polynome& coef2poly(coef& c) { return coef2type<polynome>(c); }
 inline const polynome& coef2poly(const coef& c) { return coef2type<polynome>(c); }
 
+
 // ---- building and inspecting ----
 // c becomes an empty polynomial in v; what it held is overwritten, not freed.
 void polynome_set(coef& c, t_variable* v);
@@ -72,8 +73,13 @@ terme* terme_allocate(coef c, int d);
 void polynome_add(polynome& p, terme* t);
 // The term of degree d, created with a zero coefficient when absent; the search
 // starts after hint (a term of lower degree) or at the root.
-terme* polynome_resize(polynome& p, int d, terme* hint);
-terme* polynome_resize(coef& p, int d, terme* hint);
+inline terme* polynome_resize(polynome& p, int d, terme* hint) {
+  bool found;
+  terme* t = polrs_term_resize(p.getprootterm(), d, hint, found);
+  if (!found) t->c = coef_zero();
+  return t;
+}
+inline terme* polynome_resize(coef& p, int d, terme* hint) { return polynome_resize(coef2poly(p), d, hint); }
 // The slot of v^d inside the recursive coefficient c, levels created as needed.
 coef* polynome_insert(t_cctx* ctx, coef& c, t_variable* v, int d);
 // The innermost non-polynomial slot reached through degree-0 terms.

@@ -1,14 +1,20 @@
-// Jobs of the sparse-polynomial kernels: each runs on a private copy of the
-// context of the thread that posted it, and fork/join groups of them.
+// Jobs of the sparse-polynomial kernels on the scheduler: each runs on a
+// private copy of the context of the thread that posted it; fork/join groups
+// of them run their jobs at once on the calling thread when not parallel.
 #pragma once
+#include "parallel/velta.h"
 #include "runtime/cctx.h"
 
 // Base of a job class T, which provides runcctx(t_cctx*).
 template <class T>
-class t_polytask {
+class t_polytask : public VELTA_task<T> {
  public:
   explicit t_polytask(t_cctx* parent) : m_parent(parent) {}
   void run() {
+    if (this->VELTA_issequential()) {
+      static_cast<T*>(this)->runcctx(m_parent);
+      return;
+    }
     t_cctx* old = t_cctx::getLocalCctx();
     t_cctx c;
     c.pushLocalCctx(m_parent);
@@ -20,16 +26,28 @@ class t_polytask {
   t_cctx* m_parent;
 };
 
-// Fork/join group: add posts a job (a copy of it), finish waits for all.
 class t_polygroup {
  public:
-  explicit t_polygroup(bool parallel) : m_parallel(parallel) {}
+  explicit t_polygroup(bool parallel)
+      : m_parallel(parallel && VELTA_LocalThreadManager::getlocalmanager() != nullptr) {}
   template <class T>
   void add(T& job) {
-    job.run();
+    if (m_parallel) {
+      m_group.add(job);
+    } else {
+      job.VELTA_setsequential();
+      job.run();
+    }
   }
-  void finish() {}
+  void finish() {
+    if (m_parallel) m_group.finish();
+  }
 
  private:
   bool m_parallel;
+  VELTADispatcherLocal_independant_task m_group;
 };
+
+// Starts the scheduler's workers once; sets how many of them take jobs.
+void zlk_polytask_init();
+void zlk_polytask_setworkers(int n);

@@ -16,6 +16,7 @@
 #include "runtime/cctx.h"
 #include "runtime/variable.h"
 #include "series/polyarith.h"
+#include "series/polytask.h"
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -36,6 +37,7 @@ inline void poly_test_tables() {
     }
     coefdbl_vtable_init();
     poly_test_registermode();
+    zlk_polytask_init();
     return true;
   }();
   (void)done;

@@ -4,6 +4,12 @@
 
 namespace {
 
+// Only n of the scheduler's workers take jobs while it lives.
+struct t_test_workers {
+  explicit t_test_workers(int n) { zlk_polytask_setworkers(n); }
+  ~t_test_workers() { zlk_polytask_setworkers(VELTA_getmaxavailablecpu()); }
+};
+
 class PolyMul : public PolyTest {
  protected:
   t_terms X(std::vector<std::pair<int, double>> ts) {
@@ -159,6 +165,11 @@ TEST_F(PolyMul, ThresholdAndExactness) {
     seq = terms(r);
     annulcoef(&r);
     EXPECT_EQ(par, seq);
+    {
+      t_test_workers one(1);
+      EXPECT_EQ(path(p, p, &par), k.path) << k.n;
+      EXPECT_EQ(par, seq);
+    }
     const int M = 2 * k.n;
     ASSERT_EQ(seq.size(), binom(M + 4, 4));
     for (auto& [e, v] : seq) {
