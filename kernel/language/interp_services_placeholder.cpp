@@ -1,0 +1,101 @@
+// Stand-ins for the procedure arguments and the command bindings that the
+// interpreter core calls, until their subsystems land. No procedure argument exists
+// before then, so the argument accessors are never reached.
+#include "language/arbreid.h"
+#include "language/interp_services.h"
+#include "language/tree_run.h"
+#include "runtime/id_elt.h"
+#include "runtime/idcommon.h"
+#include "runtime/zlk_error.h"
+#include "runtime/zlk_placeholder.h"
+#include "language/runpile.h"
+#include "language/tree_stmt.h"
+#include "language/tree_stmt_int.h"
+#include "language/treeabs.h"
+#include "runtime/cctx.h"
+
+ZLK_PLACEHOLDER int macroarg_geteflag(const t_idcommon*) { zlk_iceerror(1090, "macroarg_geteflag"); }
+ZLK_PLACEHOLDER t_id_elt* macroarg_getref(t_idcommon*) { zlk_iceerror(1090, "macroarg_getref"); }
+ZLK_PLACEHOLDER t_idcommon* macroarg_getopaque(t_idcommon*) { zlk_iceerror(1090, "macroarg_getopaque"); }
+ZLK_PLACEHOLDER t_idcommon* macroarg_getidc(t_idcommon*) { zlk_iceerror(1090, "macroarg_getidc"); }
+ZLK_PLACEHOLDER void macroarg_bind(t_idcommon*, const t_identificateur_syntaxe&) {
+  zlk_iceerror(1090, "macroarg_bind");
+}
+ZLK_PLACEHOLDER void macroarg_unbind(t_idcommon*) { zlk_iceerror(1090, "macroarg_unbind"); }
+ZLK_PLACEHOLDER t_idcommon* macroarg_create(t_idcommon*) { zlk_iceerror(1090, "macroarg_create"); }
+
+// The name becomes a series variable; the new reference is recorded in use.
+ZLK_PLACEHOLDER void tree_crevar_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
+  t_id_elt* ref = value->elt;
+  t_identificateur_syntaxe& ids = ref->getSyntax();
+  t_arbreid* node = insere_elt_arbre_id(cctx, ids.getName(), 2, nullptr, ids.getInsertTree());
+  if (!node) {
+    zlk_runerror(cctx, 86, ids.getName());
+    return;
+  }
+  ids.setName(node->getName());
+  ids.setNode(node);
+  *tag = kr_id_elt_tab;
+  tree_run_addIdUsed(cctx, ref);
+}
+
+// Arrays of variables and series variables are not there yet: nothing to select.
+ZLK_PLACEHOLDER t_idcommon* tree_tabvar_extract(t_cctx*, t_idcommon*, t_id_elt*) { return nullptr; }
+ZLK_PLACEHOLDER t_variable* tree_serie_monomial_x1(t_cctx*, t_idcommon*) { return nullptr; }
+
+ZLK_PLACEHOLDER void tree_close_file_double() {}
+
+// One-operand wrappers of the check and operation nodes.
+
+ZLK_PLACEHOLDER void tree_func_edparam_to_void_int(t_cctx* cctx, int index, treeabs* node, t_slot_run routine) {
+  lpara_int(cctx, index, node->children);
+  if (cctx->getStopLoop() || t_cctx::haveError()) return;
+  absrun_enum* tag;
+  absrun_data* value;
+  tree_getedparam_int(cctx, index, tag, value);
+  routine(cctx, tag, value);
+}
+
+ZLK_PLACEHOLDER void tree_func_edparamloc_to_void_int(t_cctx* cctx, int index, treeabs* node, t_slot_locrun routine) {
+  lpara_int(cctx, index, node->children);
+  if (cctx->getStopLoop() || t_cctx::haveError()) return;
+  absrun_enum* tag;
+  absrun_data* value;
+  tree_getedparam_int(cctx, index, tag, value);
+  routine(cctx, tag, value, &node->loc);
+}
+
+ZLK_PLACEHOLDER void tree_func_id_edparamloc_to_void_int(t_cctx* cctx, int index, treeabs* node, t_slot_locrun routine) {
+  const unsigned saved = tree_get_IdUsed(cctx);
+  lpara_int(cctx, index, node->children);
+  tree_set_IdUsed(cctx, saved);
+  if (cctx->getStopLoop() || t_cctx::haveError()) return;
+  absrun_enum* tag;
+  absrun_data* value;
+  tree_getedparam_int(cctx, index, tag, value);
+  routine(cctx, tag, value, &node->loc);
+}
+
+// No file declares private names before the private statement exists.
+ZLK_PLACEHOLDER t_genarbre<t_idcommon*>** zlk_fileprivate_table(t_cctx*, const char*) { return nullptr; }
+ZLK_PLACEHOLDER void zlk_fileprivate_foreach(t_cctx*, const std::function<void(t_genarbre<t_idcommon*>**)>&) {}
+// Arrays of variables do not exist yet: two of them cannot be paired.
+ZLK_PLACEHOLDER couple* tabvar_couples(t_cctx* cctx, t_idcommon*, t_idcommon*) {
+  zlk_runerror(cctx, 568);
+  return nullptr;
+}
+// Variables defined from a base variable (expi) do not exist yet.
+ZLK_PLACEHOLDER void tree_conjugate_definition(t_cctx*, t_variable*, t_variable*) {}
+// Timing of statements is not there yet.
+ZLK_PLACEHOLDER void time_partial(t_cctx*) {}
+
+// Statement objects are interpreted once their interpreter lands: until then they
+// are a command this build does not have.
+ZLK_PLACEHOLDER int tree_stmt_int(t_cctx* cctx, int index, t_tree_stmt* stmt) {
+  absrun_enum* tag;
+  absrun_data* value;
+  tree_getedparam_int(cctx, index, tag, value);
+  absrun_setend(*tag, *value);
+  zlk_runlocerror(cctx, stmt->getlocation(), 701);
+  return 0;
+}
