@@ -8,6 +8,8 @@
 #include "runtime/idcommon.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_placeholder.h"
+#include "runtime/zlk_state.h"
+#include "language/treesharedcode.h"
 #include "language/runpile.h"
 #include "language/tree_stmt.h"
 #include "language/tree_stmt_int.h"
@@ -98,4 +100,16 @@ ZLK_PLACEHOLDER int tree_stmt_int(t_cctx* cctx, int index, t_tree_stmt* stmt) {
   absrun_setend(*tag, *value);
   zlk_runlocerror(cctx, stmt->getlocation(), 701);
   return 0;
+}
+
+// A comment statement prints its text, without delimiters, when comment display is on.
+ZLK_PLACEHOLDER void tree_commentaire_int(t_cctx* cctx, int, treeabs* node) {
+  const elt_runpile* pile = tree_run_getpile(cctx);
+  const treesharedcode* code = pile->code;
+  if (!code || !code->text || !cctx->getCommentDisplay()) return;
+  const int s = node->loc.tl_first_offset, e = node->loc.tl_last_offset;
+  if (s < 0 || e >= code->length || e < s + 1) return;
+  const int last = code->text[e - 1] == '*' && code->text[e] == '/' ? e - 2 : e - 1;
+  for (int k = s + 2; k <= last; ++k) fputc(code->text[k], g_stdout);
+  fputc('\n', g_stdout);
 }

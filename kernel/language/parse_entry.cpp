@@ -94,6 +94,8 @@ int yy_startparse() {
     }
     flush3();
     zlk_seterrorflag(0);
+    // A stop request ends the loops of one statement; the next statement starts afresh.
+    if (status == 0) cctx->setStopLoop(false);
   } while (!parse.endofinput && !ferror(parse.stream) && status == 0);
   tree_run_setparse(pile, nullptr);
   treesharedcode_detach(parse.code);

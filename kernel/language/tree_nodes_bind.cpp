@@ -1,6 +1,7 @@
 // The handlers of the interpreter core in the dispatcher's table, and the check and
 // operation nodes bound to the slot routines.
 #include "language/tree_nodes.h"
+#include "language/interp_services.h"
 #include "language/tree_run.h"
 
 namespace {
@@ -45,6 +46,7 @@ void tree_nodes_bind(t_tree_handler* table, int32_t first) {
   set(et_pi, tree_pi_int);
   set(et_bornetabisole, tree_bornetabisole_int);
   set(et_bornetab, tree_bornetab_int);
+  set(et_commentaire, tree_commentaire_int);
 
   set(et_check_entier, loc<tree_check_entier_locrun>);
   set(et_check_entierlong, loc<tree_check_entierlong_locrun>);
