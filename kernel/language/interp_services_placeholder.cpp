@@ -1,7 +1,9 @@
 // Stand-ins for the procedure arguments and the command bindings that the
 // interpreter core calls, until their subsystems land. No procedure argument exists
 // before then, so the argument accessors are never reached.
+#include <cstring>
 #include "language/arbreid.h"
+#include "language/macroarg.h"
 #include "language/interp_services.h"
 #include "language/tree_run.h"
 #include "runtime/id_elt.h"
@@ -16,14 +18,30 @@
 #include "language/treeabs.h"
 #include "runtime/cctx.h"
 
-ZLK_PLACEHOLDER int macroarg_geteflag(const t_idcommon*) { zlk_iceerror(1090, "macroarg_geteflag"); }
-ZLK_PLACEHOLDER t_id_elt* macroarg_getref(t_idcommon*) { zlk_iceerror(1090, "macroarg_getref"); }
-ZLK_PLACEHOLDER t_idcommon* macroarg_getopaque(t_idcommon*) { zlk_iceerror(1090, "macroarg_getopaque"); }
-ZLK_PLACEHOLDER t_idcommon* macroarg_getidc(t_idcommon*) { zlk_iceerror(1090, "macroarg_getidc"); }
-ZLK_PLACEHOLDER void macroarg_bind(t_idcommon*, const t_identificateur_syntaxe&) {
-  zlk_iceerror(1090, "macroarg_bind");
+// Until the procedure arguments land, an argument is a reference (binding kind 0,
+// or 1 while the name it designates does not exist).
+ZLK_PLACEHOLDER int macroarg_geteflag(const t_idcommon* arg) {
+  const t_id_elt* ref = static_cast<const t_macroarg*>(arg)->getref();
+  return ref && ref->getSyntax().getNode() ? 0 : 1;
 }
-ZLK_PLACEHOLDER void macroarg_unbind(t_idcommon*) { zlk_iceerror(1090, "macroarg_unbind"); }
+ZLK_PLACEHOLDER t_id_elt* macroarg_getref(t_idcommon* arg) { return static_cast<t_macroarg*>(arg)->getref(); }
+ZLK_PLACEHOLDER t_idcommon* macroarg_getopaque(t_idcommon*) { return nullptr; }
+ZLK_PLACEHOLDER t_idcommon* macroarg_getidc(t_idcommon* arg) {
+  t_id_elt* ref = static_cast<t_macroarg*>(arg)->getref();
+  return ref ? ref->getidc() : nullptr;
+}
+ZLK_PLACEHOLDER void macroarg_bind(t_idcommon* arg, const t_identificateur_syntaxe& created) {
+  if (t_id_elt* ref = static_cast<t_macroarg*>(arg)->getref()) ref->getSyntax() = created;
+}
+// The node's name goes with the node: the reference keeps a copy of it (this
+// stand-in has nowhere to free it from).
+ZLK_PLACEHOLDER void macroarg_unbind(t_idcommon* arg) {
+  t_id_elt* ref = static_cast<t_macroarg*>(arg)->getref();
+  if (!ref) return;
+  const char* name = ref->getSyntax().getName();
+  ref->getSyntax().setName(name ? strdup(name) : nullptr);
+  ref->getSyntax().setNode(nullptr);
+}
 ZLK_PLACEHOLDER t_idcommon* macroarg_create(t_idcommon*) { zlk_iceerror(1090, "macroarg_create"); }
 
 // The name becomes a series variable; the new reference is recorded in use.
