@@ -8,9 +8,9 @@ int main(int argc, char** argv) {
   // ZELKDIR when set, else the directory of the running executable (null program
   // path), never the working directory.
   zlk_findzelkdir(nullptr);
-  inizelk();
+  t_cctx* cctx = inizelk();
   if (argc > 1) {
-    zlk_include(argv[1]);
+    zlk_include(cctx, argv[1], true);
     zlk_seterrorflag(0);
   } else {
     yy_startparse();

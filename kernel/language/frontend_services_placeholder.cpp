@@ -16,20 +16,3 @@ WEAK int zlk_readoptions_find(const char* name) {
   zlk_runerror(652, name);
   return 0;
 }
-
-// Declared type names: only the names, enough for the scanner.
-static std::vector<std::string>& declared_types() {
-  static std::vector<std::string> names;
-  return names;
-}
-
-WEAK int zlk_register_declaretype(int, const char* name, bool, bool, bool, bool, bool) {
-  declared_types().push_back(name);
-  return 1;
-}
-
-WEAK bool zlk_declaretype_find(t_cctx*, const char* name) {
-  for (const std::string& n : declared_types())
-    if (n == name) return true;
-  return false;
-}

@@ -5,8 +5,6 @@
 
 ZLK_PLACEHOLDER void tree_stmt_int_init() {}
 ZLK_PLACEHOLDER void macroarg_vtable_init() {}
-ZLK_PLACEHOLDER void tree_run_init() {}
-ZLK_PLACEHOLDER void tree_run_reset() {}
 ZLK_PLACEHOLDER void zlk_libstldll_load(t_cctx*, const char*) {}
 ZLK_PLACEHOLDER void zlk_libstlmacro_load(t_cctx*, const char*, bool, bool) {}
 ZLK_PLACEHOLDER void zlk_libstlmacro_unload(t_cctx*) {}

@@ -1,14 +1,38 @@
-// Entry points of the script front end: the read-eval loop, script files and the
-// include command.
+// Entry points that parse and run script text: the console read-eval loop, script
+// files and the include search path, and strings built by the kernel itself.
 #pragma once
 #include <cstdio>
 
 class t_cctx;
+class t_idcommon;
+struct sttreeparse;
 
 // Runs the read-eval loop on the console until end of input or "quit".
 int yy_startparse();
-// Reads the whole open file (and closes it), runs its statements, then flushes the
-// kernel's output, error and warning streams.
-int yy_startparsefile(t_cctx* cctx, FILE* f, const char* filename);
-// Runs a script file.
-int zlk_include(const char* filename);
+// Reads and parses the whole file (and closes it); on success a script-file frame
+// stays pushed over the parsed statements.
+bool tree_loadfile(t_cctx* cctx, FILE* f, const char* name, sttreeparse& parse);
+// Pops the frame that tree_loadfile pushed, deletes the tree and lets the text go.
+void tree_unloadfile(t_cctx* cctx, sttreeparse& parse);
+// Loads, runs and unloads a script file, then flushes the three output streams.
+int yy_startparsefile(t_cctx* cctx, FILE* f, const char* name);
+// Runs a script file found on the search path; a null name runs the last file
+// included from the console again. remember: store the path as that file.
+int zlk_include(t_cctx* cctx, const char* name, bool remember);
+// The last file included from the console (empty when none).
+const char* zlk_include_getlast();
+
+extern "C" {
+// Parses and runs a string built by the kernel.
+int zelk(const char* text);
+// Joins the strings up to a null one and runs the result.
+void Mzelk(const char* first, ...);
+}
+// Runs text with the objects bound to names: (name, 2, t_idcommon*) triples ended
+// by a null name.
+void Mzelkpar(const char* text, ...);
+// As Mzelkpar, then a copy (owned by the caller) of the value of name, or null.
+t_idcommon* Mzelkparandreturnid(const char* name, const char* text, ...);
+
+// The "pause" statement.
+void zlk_pause(t_cctx* cctx);

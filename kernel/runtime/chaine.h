@@ -10,6 +10,9 @@ class t_chaine : public t_idcommon_tmpl<t_chaine, t_idcommon> {
   t_idcommon* Vcopy() const override;
   const char* Vgettypename() const override { return "STRING"; }
   void Vdebug(FILE* f) const override;
+  bool Visconvertibletochar() const override { return true; }
+  int Vdisplay_resume(t_cctx* cctx, FILE* f) const override;
+  int Vinarray_display_resume(t_cctx* cctx, FILE* f) const override;
   char* getBuffer() const { return m_buffer; }
 
  private:

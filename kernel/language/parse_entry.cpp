@@ -1,0 +1,266 @@
+// Script text entering the interpreter: the console read-eval loop, script files
+// with the include search path, strings built by the kernel, and pause.
+#include "language/parse_entry.h"
+#include <climits>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include "language/frontend_services.h"
+#include "language/runpile.h"
+#include "language/tree_int.h"
+#include "language/treeparse.h"
+#include "runtime/cctx.h"
+#include "runtime/zlk_console.h"
+#include "runtime/zlk_error.h"
+#include "runtime/zlk_path.h"
+#include "runtime/zlk_state.h"
+
+namespace {
+
+// Path of the last script file included from the console; it grows with the path.
+std::string s_arLastFileInclude;
+
+void flush3() {
+  fflush(g_stdout);
+  fflush(g_stderr);
+  fflush(g_stdwarn);
+}
+
+const char* default_prompt(const sttreeparse* parse) {
+  if (treeisyylex_in_maplestate(parse)) return getdefaultprompt_maplestate();
+  if (treeisyylex_in_mathematicastate(parse)) return getdefaultprompt_mathematicastate();
+  if (treeisyylex_in_gnuplotstate(parse)) return getdefaultprompt_gnuplotstate();
+  if (treeisyylex_in_gracestate(parse)) return getdefaultprompt_gracestate();
+  return getdefaultprompt_zelkstate();
+}
+
+// Runs a parsed statement list in a fresh temporary-scope frame.
+void run_root(t_cctx* cctx, sttreeparse& parse, t_genarbre<t_idcommon*>* locals) {
+  elt_runpile* pile = tree_run_setpile(cctx, erunpile_eval, nullptr, parse.code, locals);
+  tree_run_addstack(pile);
+  tree_int(cctx, 0, parse.root);
+  tree_run_removepile(cctx, pile);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- console
+
+int yy_startparse() {
+  t_cctx* cctx = t_cctx::getLocalCctx();
+  elt_runpile* pile = tree_run_setpile(cctx, erunpile_console, nullptr, nullptr, nullptr);
+  tree_run_addstack(pile);
+  sttreeparse parse{};
+  parse.code = nullptr;
+  parse.scanner = nullptr;
+  tree_yylex_set_buffer(&parse);
+  int status = 0;
+  do {
+    tree_initparse_common(parse);
+    parse.stream = stdin;
+    tree_run_setparse(pile, &parse);
+    setprompt(default_prompt(&parse));
+    flush3();
+    treebisonparse(&parse);
+    if (parse.root && !zlk_errorflag()) {
+      tree_run_setsharedcode(pile, parse.code);
+      status = tree_int(cctx, 0, parse.root);
+      tree_run_setsharedcode(pile, nullptr);
+    }
+    tree_delete(parse.root);
+    parse.root = nullptr;
+    if (zlk_errorflag()) {
+      // The rest of the line and whatever was typed ahead go with the failed statement.
+      if (!feof(parse.stream) && !ferror(parse.stream)) {
+        zlk_flushreadchar(parse.stream);
+        clearerr(parse.stream);
+      }
+      tree_yylex_onerror(&parse);
+      treesharedcode_detach(parse.code);
+      parse.code = nullptr;
+      tree_delete(treeyylex_set_commentaire(&parse, nullptr));
+    } else if (parse.code) {
+      treesharedcode* old = parse.code;
+      const int32_t pos = parse.position;
+      const int32_t len = old->text ? int32_t(strlen(old->text)) : 0;
+      parse.code = nullptr;
+      if (pos < len) {
+        char* rest = strdup(old->text + pos);
+        if (!rest) zlk_fatalerror(436, size_t(len - pos + 1), "SYSCHECKMALLOCSIZE");
+        parse.code = treesharedcode_new(nullptr, rest, len - pos + 1, 1);
+      }
+      treesharedcode_detach(old);
+    }
+    flush3();
+    zlk_seterrorflag(0);
+    // A stop request ends the loops of one statement; the next statement starts afresh.
+    if (status == 0) cctx->setStopLoop(false);
+  } while (!parse.endofinput && !ferror(parse.stream) && status == 0);
+  tree_run_setparse(pile, nullptr);
+  treesharedcode_detach(parse.code);
+  parse.code = nullptr;
+  tree_delete(treeyylex_set_commentaire(&parse, nullptr));
+  lpara_delete(parse.savedcomments);
+  parse.savedcomments = nullptr;
+  tree_yylex_restore_buffer(&parse);
+  tree_run_removepile(cctx, pile);
+  cctx->setStopLoop(false);
+  return status;
+}
+
+// ---------------------------------------------------------------- files
+
+bool tree_loadfile(t_cctx* cctx, FILE* f, const char* name, sttreeparse& parse) {
+  clearerr(f);
+  long size = -1;
+  if (fseek(f, 0, SEEK_END) == 0) size = ftell(f);
+  if (size < 0 || size >= INT_MAX) {
+    fclose(f);
+    return false;
+  }
+  rewind(f);
+  char* text = static_cast<char*>(malloc(size_t(size) + 1));
+  if (!text) zlk_fatalerror(436, size_t(size) + 1, "SYSCHECKMALLOCSIZE");
+  const bool failed = fread(text, 1, size_t(size), f) != size_t(size) || ferror(f);
+  fclose(f);
+  if (failed) {
+    free(text);
+    return false;
+  }
+  text[size] = '\0';
+  // Offsets stay those of the file: CR LF reads as a blank and a line end, a lone CR
+  // as a line end.
+  for (long k = 0; k < size; ++k)
+    if (text[k] == '\r') text[k] = text[k + 1] == '\n' ? ' ' : '\n';
+
+  tree_initparse_common(parse);
+  parse.code = treesharedcode_new(const_cast<char*>(name), text, int(size), 1);
+  parse.scanner = nullptr;
+  tree_yylex_set_buffer(&parse);
+  elt_runpile* pile = tree_run_setpile(cctx, erunpile_file, name, parse.code, nullptr);
+  tree_run_addstack(pile);
+  treebisonparse(&parse);
+  bool ok = true;
+  if (!parse.root || zlk_errorflag()) {
+    if (treeisyylex_in_commentairestate(&parse)) treeyylex_set_zelkstate(&parse);
+    tree_delete(treeyylex_set_commentaire(&parse, nullptr));
+    ok = false;
+  } else if (treeisyylex_in_commentairestate(&parse)) {
+    treeyylex_set_zelkstate(&parse);
+    zlk_runerror(cctx, 476, name);
+    ok = false;
+  }
+  if (!ok) tree_unloadfile(cctx, parse);
+  tree_yylex_restore_buffer(&parse);
+  return ok;
+}
+
+void tree_unloadfile(t_cctx* cctx, sttreeparse& parse) {
+  tree_run_removepile(cctx, tree_run_getpile(cctx));
+  tree_delete(parse.root);
+  parse.root = nullptr;
+  tree_delete(treeyylex_set_commentaire(&parse, nullptr));
+  lpara_delete(parse.savedcomments);
+  parse.savedcomments = nullptr;
+  treesharedcode_detach(parse.code);
+  parse.code = nullptr;
+}
+
+int yy_startparsefile(t_cctx* cctx, FILE* f, const char* name) {
+  sttreeparse parse{};
+  if (tree_loadfile(cctx, f, name, parse)) {
+    tree_int(cctx, 0, parse.root);
+    tree_unloadfile(cctx, parse);
+  }
+  flush3();
+  return 0;
+}
+
+namespace {
+// One attempt of the include search: prefix and name joined, opened and run.
+bool include_try(t_cctx* cctx, const char* prefix, const char* name, bool remember) {
+  if (!*name) return false;
+  const std::string path = std::string(prefix ? prefix : "") + name;
+  FILE* f = fopen(path.c_str(), "rb");
+  if (!f) return false;
+  const elt_runpile* pile = tree_run_getpile(cctx);
+  if (remember || (pile && pile->kind == erunpile_console)) s_arLastFileInclude = path;
+  yy_startparsefile(cctx, f, path.c_str());
+  return true;
+}
+}  // namespace
+
+int zlk_include(t_cctx* cctx, const char* name, bool remember) {
+  if (!cctx) cctx = t_cctx::getLocalCctx();
+  if (!name) {
+    if (s_arLastFileInclude.empty()) return 0;
+    // The stored path is run as it is; a copy, because the run may store another.
+    const std::string last = s_arLastFileInclude;
+    include_try(cctx, nullptr, last.c_str(), remember);
+    return 0;
+  }
+  if (include_try(cctx, cctx->getPath(), name, remember) || include_try(cctx, nullptr, name, remember) ||
+      include_try(cctx, zlk_getzelkdir_sharelib(), name, remember))
+    return 0;
+  zlk_runerror(cctx, 6, name);
+  return 0;
+}
+
+const char* zlk_include_getlast() { return s_arLastFileInclude.c_str(); }
+
+// ---------------------------------------------------------------- kernel strings
+
+int zelk(const char* text) {
+  t_cctx* cctx = t_cctx::getLocalCctx();
+  sttreeparse parse{};
+  tree_parse_text(parse, text, nullptr);
+  if (!parse.root || zlk_errorflag())
+    tree_delete(treeyylex_set_commentaire(&parse, nullptr));
+  else
+    run_root(cctx, parse, nullptr);
+  tree_parse_release(parse);
+  flush3();
+  return 0;
+}
+
+void Mzelk(const char* first, ...) {
+  // The pieces may come from outside (names from user library files): the joined
+  // text grows with them.
+  std::string text = first ? first : "";
+  va_list ap;
+  va_start(ap, first);
+  if (first)
+    for (const char* s = va_arg(ap, const char*); s; s = va_arg(ap, const char*)) text += s;
+  va_end(ap);
+  zelk(text.c_str());
+}
+
+// ---------------------------------------------------------------- pause
+
+void zlk_pause(t_cctx* cctx) {
+  fputs(zlk_getmsginfo(54), g_stdout);
+  fflush(g_stdout);
+  for (elt_runpile* p = tree_run_getpile(cctx); p; p = p->previous) {
+    if (p->kind == erunpile_console) {
+      if (p->parse) tree_yylex_flushgetchar(p->parse);
+      break;
+    }
+  }
+  zlk_pause_an(stdin);
+}
+
+// ---------------------------------------------------------------- current file
+
+char* zlk_run_getcurrentfilename(const t_tree_loc* loc) {
+  if (!loc || loc->tl_first_line == -1 || loc->tl_first_offset == -1 || loc->tl_last_line == -1 ||
+      loc->tl_last_offset == -1)
+    return nullptr;
+  const elt_runpile* p = tree_run_getpile(t_cctx::getLocalCctx());
+  while (p && p->kind != erunpile_file) p = p->previous;
+  if (!p || !p->name || !*p->name) return nullptr;
+  if (zlk_IsAbsolutePath(p->name)) return strdup(p->name);
+  char cwd[ZLK_PATH_BUFSIZE + 1];
+  zlk_pwd(cwd);
+  return strdup((std::string(cwd) + p->name).c_str());
+}

@@ -1,0 +1,73 @@
+// A small interpreter world for unit tests: a context with the type and
+// coefficient tables, made current, and a console-like frame with its own stack.
+#pragma once
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <string>
+#include "coef/coefvtable.h"
+#include "coef/coefzero.h"
+#include "language/arbreid.h"
+#include "output/render.h"
+#include "language/runpile.h"
+#include "language/tree_int.h"
+#include "language/tree_run.h"
+#include "runtime/cctx.h"
+#include "runtime/id_vtable.h"
+#include "runtime/zlk_error.h"
+#include "runtime/zlk_startup_calls.h"
+#include "runtime/zlk_state.h"
+
+
+class InterpWorld : public ::testing::Test {
+ protected:
+  t_cctx ctx;
+  t_renderstd render;
+  elt_runpile* pile = nullptr;
+
+  void SetUp() override {
+    if (g_zlk_coef_vtable[0].add[0] == nullptr) {
+      coef_vtable_init();
+      coefzero_vtable_init();
+      coefdbl_vtable_init();
+    }
+    if (!g_zlk_id_vtable) {
+      id_vtable_init();
+      variable_vtable_init();
+      constante_vtable_init();
+      serie_vtable_init();
+    }
+    static bool vetoes = (tree_run_init(), true);  // once per process, as at start-up
+    (void)vetoes;
+    ctx.setRender(&render);
+    t_cctx::setLocalCctx(&ctx);
+    zlk_seterrorflag(0);
+    pile = tree_run_setpile(&ctx, erunpile_console, nullptr, nullptr, nullptr);
+    tree_run_addstack(pile);
+  }
+  void TearDown() override {
+    while (tree_run_getpile(&ctx)) tree_run_removepile(&ctx, tree_run_getpile(&ctx));
+    t_arbreid** root = t_cctx::getGlobalArbreId();
+    supprime_symbolearbre_id(&ctx, root);
+    t_cctx::setLocalCctx(nullptr);
+    zlk_seterrorflag(0);
+  }
+
+  absrun_enum& tag(int i) { return tree_run_getstack(&ctx)->tags[i]; }
+  absrun_data& value(int i) { return tree_run_getstack(&ctx)->values[i]; }
+};
+
+// What f writes on the kernel's output stream.
+template <class F>
+std::string capture_stdout(F f) {
+  FILE* sink = tmpfile();
+  FILE* old = zlk_getstdout();
+  zlk_setstdout(sink);
+  f();
+  fflush(sink);
+  zlk_setstdout(old);
+  std::string s;
+  rewind(sink);
+  for (int c; (c = fgetc(sink)) != EOF;) s += char(c);
+  fclose(sink);
+  return s;
+}

@@ -1,0 +1,92 @@
+// Script files and kernel strings entering the interpreter.
+#include <cstdio>
+#include <string>
+#include "interp_testing.h"
+#include "language/parse_entry.h"
+#include "language/treeparse.h"
+#include "../runtime/standin.h"
+
+namespace {
+
+using ParseEntry = InterpWorld;
+
+FILE* file_with(const std::string& text) {
+  FILE* f = tmpfile();
+  fwrite(text.data(), 1, text.size(), f);
+  rewind(f);
+  return f;
+}
+
+// The first and last offsets of every statement of a parsed file.
+std::vector<std::pair<int, int>> statement_offsets(const treeabs* root) {
+  std::vector<std::pair<int, int>> r;
+  for (const lparaabs* l = root->children; l; l = l->next)
+    r.emplace_back(l->item->u.tree->loc.tl_first_offset, l->item->u.tree->loc.tl_last_offset);
+  return r;
+}
+
+TEST_F(ParseEntry, CarriageReturnsKeepTheFileOffsets) {
+  const std::string lf = "a = 1;\nbb = 22;\nccc;\n";
+  const std::string crlf = "a = 1;\r\nbb = 22;\r\nccc;\r\n";
+  sttreeparse p1{}, p2{};
+  ASSERT_TRUE(tree_loadfile(&ctx, file_with(lf), "lf.t", p1));
+  const auto o1 = statement_offsets(p1.root);
+  tree_unloadfile(&ctx, p1);
+  ASSERT_TRUE(tree_loadfile(&ctx, file_with(crlf), "crlf.t", p2));
+  const auto o2 = statement_offsets(p2.root);
+  EXPECT_EQ(p2.code->text[6], ' ');  // the CR of "\r\n" reads as a blank
+  EXPECT_EQ(p2.code->length, int(crlf.size()));
+  tree_unloadfile(&ctx, p2);
+  ASSERT_EQ(o1.size(), 3u);
+  ASSERT_EQ(o2.size(), 3u);
+  EXPECT_EQ(o1[0], o2[0]);
+  // Every later statement sits one character further on per line end before it.
+  EXPECT_EQ(o2[1].first, o1[1].first + 1);
+  EXPECT_EQ(o2[2].first, o1[2].first + 2);
+  EXPECT_EQ(tree_run_getpile(&ctx), pile);  // the file frames are gone
+}
+
+TEST_F(ParseEntry, FileEndingInsideACommentRunsNothing) {
+  sttreeparse p{};
+  bool ok = true;
+  EXPECT_TRUE(raises(476, [&] { ok = tree_loadfile(&ctx, file_with("a = 1;\n/* never closed\n"), "c.t", p); }));
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(tree_run_getpile(&ctx), pile);
+  EXPECT_EQ(p.code, nullptr);
+}
+
+TEST_F(ParseEntry, KernelStringsRunUnlessAnErrorIsSet) {
+  EXPECT_EQ(capture_stdout([] { zelk("12; 13$ \"s\";"); }), "\t 12\n\t\"s\"\n");
+  zlk_seterrorflag(1);
+  EXPECT_EQ(capture_stdout([] { zelk("14;"); }), "");
+  zlk_seterrorflag(0);
+  // A run-time error ends the run: what follows it does not run, the flag stays.
+  FILE* olderr = zlk_getstderr();
+  zlk_setstderr(tmpfile());
+  EXPECT_EQ(capture_stdout([] { zelk("15; \"a\" + 1; 16;"); }), "\t 15\n");
+  EXPECT_EQ(zlk_errorflag(), 1);
+  fclose(zlk_getstderr());
+  zlk_setstderr(olderr);
+  zlk_seterrorflag(0);
+  // Joined pieces of any length.
+  std::string digits(3000, '7');
+  std::string out = capture_stdout([&] { Mzelk("\"", digits.c_str(), "\";", nullptr); });
+  EXPECT_EQ(out, "\t\"" + digits + "\"\n");
+}
+
+TEST_F(ParseEntry, IncludeSearchAndLastFile) {
+  EXPECT_TRUE(quiet([&] { zlk_include(&ctx, nullptr, false); }));  // nothing included yet
+  EXPECT_TRUE(raises(6, [&] { zlk_include(&ctx, "no_such_file_here.t", false); }));
+  char name[] = "/tmp/zelk_includeXXXXXX";
+  int fd = mkstemp(name);
+  ASSERT_GE(fd, 0);
+  const char body[] = "31;\n";
+  ASSERT_EQ(write(fd, body, sizeof body - 1), ssize_t(sizeof body - 1));
+  close(fd);
+  EXPECT_EQ(capture_stdout([&] { zlk_include(&ctx, name, true); }), "\t 31\n");
+  EXPECT_STREQ(zlk_include_getlast(), name);
+  EXPECT_EQ(capture_stdout([&] { zlk_include(&ctx, nullptr, false); }), "\t 31\n");
+  unlink(name);
+}
+
+}  // namespace
