@@ -10,6 +10,7 @@
 
 class t_cctx;
 class t_variable;
+struct terme;
 
 // One pending variable power of the distributed display. A printer that
 // appends cells links them after the tail it received and unlinks them before
@@ -40,6 +41,9 @@ int sortie_dist(t_cctx* cctx, FILE* f, const complexe& z, list_sortie* head, lis
 // The monomial of the list: product signs between the variables, one blank
 // before each variable when no digits were written.
 int affmonome_list_sortie(t_cctx* cctx, FILE* f, const list_sortie* list, bool numberwritten);
+
+// Debugging dump of the terms of a sparse recursive polynomial.
+void affter(t_cctx* cctx, FILE* f, const terme* list);
 
 // Plain text straight to the file: the variable and its power.
 int affvar(FILE* f, const t_variable* v, int n);

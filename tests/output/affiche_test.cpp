@@ -182,7 +182,7 @@ TEST(AffDistDeathTest, StyleAboveEight) {
     t_output_cctx o(0, 4, 9);
     affiche(&o.ctx, o.f(), output_test_dbl(1));
   };
-  EXPECT_DEATH(run(), "1084.*affiche");
+  EXPECT_DEATH(run(), "affiche.*\\(9\\)");
 }
 
 }  // namespace affiche_test

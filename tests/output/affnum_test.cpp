@@ -133,7 +133,7 @@ TEST(AffNumDeathTest, UnknownRendererKind) {
       bool nw;
       print(o, c, nw);
     };
-    EXPECT_DEATH(run(), std::string("1017.*") + name);
+    EXPECT_DEATH(run(), name + std::string(".*Valeur impossible de flag \\(3\\)"));
   }
 }
 
