@@ -31,7 +31,6 @@ coef angmul_an_coefnum(t_cctx*, coef*, int, t_variable const*, t_tableau*, t_var
   NOT_YET(angmul_an_coefnum);
 }
 coef cherchecoef_ang_coefnum(coef*, list_varval*, int) { NOT_YET(cherchecoef_ang_coefnum); }
-int sortie_dist_coefnum(t_cctx*, FILE*, coef const*, list_sortie*, list_sortie*, int) { NOT_YET(sortie_dist_coefnum); }
 void printcoef_bycos_coefnum(t_cctx*, FILE*, coef*, list_sortie*, list_sortie*, list_double_sortie*, coef, int*) {
   NOT_YET(printcoef_bycos_coefnum);
 }

@@ -4,6 +4,7 @@
 #include "coef/coefnum_shared.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
+#include "output/affnum.h"
 
 // Interval midpoints (interval kinds) and the zero kind's empty release.
 double dBiasMid(const t_dbiasinterval* x);
@@ -112,6 +113,7 @@ void coefdbl_vtable_init() {
   r.creutoplein = dbl_copycoef;
   r.fortran_write = dbl_fortran_write;
   r.c_write = dbl_c_write;
+  r.aff_fact_coef = sortie_fact_reel_buffer_coef<double>;
 
   for (int d = 0; d < ZLK_COEF_NKIND; ++d) {
     r.fmaccnotr[k][d] = fmaccnotr_coefnum2coef<double, double, double>;

@@ -1,6 +1,7 @@
 // The kind-1 record of the coefficient table and the "POLY" representation mode.
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
+#include "output/affpolr.h"
 #include "polynomials/mode.h"
 #include "runtime/cctx.h"
 #include "series/polyarith.h"
@@ -49,4 +50,6 @@ void coefpoly_vtable_init() {
   r.copycoef = poly_copycoef;
   r.deletecoef = poly_deletecoef;
   r.countcoef = poly_countcoef;
+  r.aff_fact_coef = polrcoef_aff_fact_coef<polynome>;
+  r.sortie_dist = polr_sortie_dist_coef<polynome>;
 }

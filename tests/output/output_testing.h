@@ -38,3 +38,61 @@ class t_capture {
   FILE* m_out;
   FILE* m_err;
 };
+
+#include <memory>
+#include "coef/coefvtable.h"
+#include "coef/coefzero.h"
+#include "numbers/dblcoef.h"
+#include "output/render.h"
+#include "runtime/cctx.h"
+
+// The coefficient table with the zero and double kinds.
+inline void output_test_tables() {
+  static bool done = [] {
+    if (g_zlk_coef_vtable[17].add[0] == nullptr) {
+      coef_vtable_init();
+      coefzero_vtable_init();
+    }
+    coefdbl_vtable_init();
+    return true;
+  }();
+  (void)done;
+}
+
+// A current context with a renderer of one start-up kind (0 plain, 1 console,
+// 2 TeX, 3 MathML, 4 HTML), a coefficient format and a display style, and the
+// streams it prints to.
+struct t_output_cctx {
+  t_cctx ctx;
+  t_cctx* old;
+  std::unique_ptr<t_render> render;
+  t_capture cap;
+  explicit t_output_cctx(int renderkind = 0, int affc = 4, int affdist = 2) : old(t_cctx::getLocalCctx()) {
+    output_test_tables();
+    t_cctx::setLocalCctx(&ctx);
+    setrender(zlk_render_new(renderkind));
+    ctx.setAffc(affc);
+    ctx.setAffdist((t_eAFFDIST)affdist);
+  }
+  ~t_output_cctx() { t_cctx::setLocalCctx(old); }
+  void setrender(t_render* r) {
+    render.reset(r);
+    ctx.setRender(r);
+  }
+  FILE* f() { return cap.out(); }
+  std::string text() { return cap.outtext(); }
+};
+
+inline coef output_test_dbl(double x) {
+  coef c = coef_zero();
+  __builtin_memcpy(c.data, &x, sizeof x);
+  c.flag = BH_DBL;
+  return c;
+}
+inline coef output_test_zdbl(double re, double im) {
+  coef c = coef_zero();
+  double v[2] = {re, im};
+  __builtin_memcpy(c.data, v, sizeof v);
+  c.flag = BH_ZDBL;
+  return c;
+}

@@ -231,3 +231,25 @@ TEST(Render, FreeWriters) {
 }
 
 }  // namespace
+
+#include "runtime/cctx.h"
+#include "runtime/zlk_state.h"
+
+namespace {
+
+// Start-up's choice installs the renderer on the calling thread's context.
+TEST(Render, SetRenderOnTheCurrentContext) {
+  const std::pair<int, int> cases[] = {{7, 0}, {3, 1}, {2, 2}};
+  for (auto [setting, kind] : cases) {
+    t_cctx ctx;
+    t_cctx* old = t_cctx::getLocalCctx();
+    t_cctx::setLocalCctx(&ctx);
+    zlk_setrender(nullptr, setting);
+    std::unique_ptr<t_render> r(ctx.getRender());
+    t_cctx::setLocalCctx(old);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->getkind(), kind) << setting;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+// Display dispatcher and the distributed display of numeric leaves.
+#include "output/affiche.h"
+#include "coef/coefvtable.h"
+#include "numbers/dblcoef_text.h"
+#include "output/affdist.h"
+#include "output/render.h"
+#include "runtime/cctx.h"
+#include "runtime/variable.h"
+#include "runtime/zlk_error.h"
+
+static t_cctx* ctxof(t_cctx* cctx) { return cctx ? cctx : t_cctx::getLocalCctx(); }
+static const t_coef_vtable& rec(const coef& c) { return g_zlk_coef_vtable[(unsigned char)c.flag]; }
+
+int affdist_getstyle(t_cctx* cctx) { return (int)ctxof(cctx)->getAffdist(); }
+
+const char* affvar_displayname(const t_variable* v) {
+  const char* name = v ? v->getName() : nullptr;
+  return name && *name ? name : "eps";
+}
+
+void affiche(t_cctx* cctx, FILE* f, coef c) {
+  cctx = ctxof(cctx);
+  const int style = affdist_getstyle(cctx);
+  if (style < 0 || style > 8) zlk_iceerror(1084, "affiche", style);
+  switch (style) {
+    case 0: {
+      bool numberwritten = false;
+      rec(c).aff_fact_coef(cctx, f, &c, true, true, false, 1, numberwritten);
+      break;
+    }
+    case 1:
+    case 2: sortie_dist(cctx, f, c, nullptr, nullptr, 1); break;
+    default:
+      // the cosine and semi-distributed displays are not available
+      zlk_runerror(cctx, 682, style);
+      break;
+  }
+}
+
+void aff_coef(t_cctx* cctx, FILE* f, const coef& c) {
+  cctx = ctxof(cctx);
+  if (rec(c).isrealorcplx(&c)) {
+    bool numberwritten = false;
+    rec(c).aff_fact_coef(cctx, f, &c, true, true, false, c.flag == BH_DBL ? 3 : 0, numberwritten);
+  } else {
+    affiche(cctx, f, c);
+  }
+}
+
+int aff_fact_coef(t_cctx* cctx, FILE* f, const coef& c) { return zlk_aff_fact_coef(cctx, f, c, 1, true); }
+
+int zlk_aff_fact_coef(t_cctx* cctx, FILE* f, const coef& c, int layout, bool first) {
+  bool numberwritten = false;
+  return rec(c).aff_fact_coef(ctxof(cctx), f, &c, true, first, false, layout, numberwritten);
+}
+
+int sortie_dist(t_cctx* cctx, FILE* f, coef c, list_sortie* head, list_sortie* tail, int first) {
+  rec(c).sortie_dist(cctx, f, &c, head, tail, first);
+  return 0;
+}
+
+int sortie_dist_coefnum(t_cctx* cctx, FILE* f, const coef* c, list_sortie* head, list_sortie* tail, int first) {
+  return affdist_detail::leaf(cctx, f, head, first, false, [&](bool p1, bool fi, bool ip, int lay, bool& nw) {
+    return rec(*c).aff_fact_coef(cctx, f, c, p1, fi, ip, lay, nw);
+  });
+}
+
+int sortie_dist(t_cctx* cctx, FILE* f, double x, list_sortie* head, list_sortie* tail, int first) {
+  return sortie_dist_coefnum_reel<double>(cctx, f, x, head, tail, first);
+}
+
+int sortie_dist(t_cctx* cctx, FILE* f, const complexe& z, list_sortie* head, list_sortie* tail, int first) {
+  return sortie_dist_coefnum_cplx<complexe>(cctx, f, z, head, tail, first);
+}
+
+int affmonome_list_sortie(t_cctx* cctx, FILE* f, const list_sortie* list, bool numberwritten) {
+  t_render* R = affnum_getrender(cctx, f);
+  int n = 0;
+  for (const list_sortie* l = list; l; l = l->next) {
+    if (numberwritten) {
+      n += R->Vsigne_mul();
+    } else {
+      putc(' ', f);
+      ++n;
+    }
+    n += R->Vvar1n(affvar_displayname(l->variable), l->exponent);
+    if (!numberwritten && l->next) n += R->Vsigne_mul();
+  }
+  return n;
+}
+
+int affvar(FILE* f, const t_variable* v, int n) {
+  int c = fprintf(f, "%s", affvar_displayname(v));
+  if (n != 1) c += fprintf(f, "**%d", n);
+  return c;
+}
+
+int affval(int format, FILE* f, int kind, double re, double im) {
+  if (kind != BH_ZDBL) return sortie_fact_std(format, f, re);
+  int n = 1;
+  putc('(', f);
+  n += sortie_fact_std(format, f, re);
+  const bool neg = im < 0;
+  fputs(neg ? "-i*" : "+i*", f);
+  n += 3;
+  n += sortie_fact_std(format, f, neg ? -im : im);
+  putc(')', f);
+  return n + 1;
+}
+
+int affval_quad(int format, FILE* f, const double* x) { return sortie_fact_std(format, f, *x); }
