@@ -1,6 +1,6 @@
-// The context settings the coefficient layer reads. Until the computation
-// context carries them, they live in a per-thread record here; every read goes
-// through these functions so that switching to the context is one file.
+// The context settings the coefficient layer reads, all in one place. Each
+// function reads the context it is given, or the calling thread's current one;
+// a thread with no context reads the start-up defaults.
 #pragma once
 #include <cstdio>
 #include "coef/coef.h"
@@ -23,18 +23,3 @@ unsigned coef_cctx_getMpfrBitPrecision(const t_cctx* ctx);
 int coef_cctx_getAffc(const t_cctx* ctx);
 // Kind of the context's renderer on a stream: 0 plain text, 1 MathML, 2 TeX, 4 HTML.
 int coef_cctx_getrenderkind(const t_cctx* ctx, FILE* f);
-
-// Settings of the calling thread while the context does not hold them.
-struct t_coef_cctxsettings {
-  int mode = 2;
-  t_eModeNum modenum = NUMDBL;
-  bool parallel = false;
-  bool tronc = false;
-  bool troncEps = false;
-  const t_troncwork* troncwork = nullptr;
-  double cleaneps = 1e-15;
-  unsigned mpfrbits = 212;
-  int affc = 4;
-  int renderkind = 0;
-};
-t_coef_cctxsettings& coef_cctx_settings();

@@ -53,18 +53,18 @@ coef division(coef a, int ka, coef b, int kb) {
   // restored before the result is put back in the caller's variable order
   t_cctx* cur = t_cctx::getLocalCctx();
   t_cctx priv;
-  if (cur) {
+  if (cur)
     priv.pushLocalCctx(cur);
-    priv.setMode(3);
-  }
-  t_coef_cctxsettings& s = coef_cctx_settings();
-  const int mode = s.mode;
-  s.mode = 3;
+  else
+    t_cctx::setLocalCctx(&priv);
+  priv.setMode(3);
   coef A = ordoncoef(take(&a, ka));
   coef B = ordoncoef(take(&b, kb));
-  coef R = division_with_prepare(cur ? &priv : nullptr, &A, 0, &B, 0);
-  s.mode = mode;
-  if (cur) priv.popLocalCctx();
+  coef R = division_with_prepare(&priv, &A, 0, &B, 0);
+  if (cur)
+    priv.popLocalCctx();
+  else
+    t_cctx::setLocalCctx(nullptr);
   return ordoncoef(R);
 }
 

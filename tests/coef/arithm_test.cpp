@@ -5,6 +5,8 @@
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
 #include "coef_testing.h"
+#include "runtime/cctx.h"
+#include "runtime/zlk_startup.h"
 
 struct t_call {
   int ka_kind, keep_a, kb_kind, keep_b, parallel;
@@ -35,15 +37,18 @@ class FrontDoor : public ::testing::Test {
     coef_test_tables();
     s_calls.clear();
     s_tag = 100;
-    coef_cctx_settings() = t_coef_cctxsettings();
+    old = t_cctx::getLocalCctx();
+    t_cctx::setLocalCctx(&ctx);
   }
-  void TearDown() override { coef_cctx_settings() = t_coef_cctxsettings(); }
+  void TearDown() override { t_cctx::setLocalCctx(old); }
+  t_cctx ctx;  // the settings every front door reads
+  t_cctx* old = nullptr;
 };
 
 // x^6 by squaring: x*copy(x), 1*x^2 (kept), x^2*copy(x^2), x^2*x^4, each consumed
 // except the kept square.
 TEST_F(FrontDoor, PowerOfBlocksMakesFourProductsInOrder) {
-  coef_cctx_settings().mode = 3;
+  ctx.setMode(3);
   t_slot_override cp(g_zlk_coef_vtable[2].copycoef, coef_test_copydbl);
   t_slot_override num(g_zlk_coef_vtable[2].idflag, (signed char)3);
   t_slot_override m55(g_zlk_coef_vtable[5].mulnotr[5], record_product);
@@ -87,7 +92,7 @@ static coef record_add(t_cctx*, coef* a, int ka, coef* b, int kb, int) {
 // In block mode a kept sparse polynomial is converted through a copy: the
 // caller's terms stay, the entry owns what it gets.
 TEST_F(FrontDoor, BlockModeConvertsACopyOfAKeptPolynomial) {
-  coef_cctx_settings().mode = 4;
+  ctx.setMode(4);
   t_slot_override add(g_zlk_coef_vtable[5].add[0], record_add);
   auto* n = static_cast<t_node*>(calloc(1, sizeof(t_node)));
   n->deg = 3;
@@ -111,7 +116,7 @@ TEST_F(FrontDoor, NumbersAreNeverConverted) {
   t_slot_override num(g_zlk_coef_vtable[2].idflag, (signed char)3);
   for (int mode = 2; mode <= 6; ++mode)
     for (int keep = 0; keep <= 1; ++keep) {
-      coef_cctx_settings().mode = mode;
+      ctx.setMode(mode);
       coef c = coef_test_dbl(2.5);
       int k = keep;
       mode_convert(&c, 0, 0, &k);
@@ -126,9 +131,10 @@ static void record_fma(t_cctx*, coef* dest, coef&, int ka, coef&, int kb, int pa
 }
 
 // fminc keeps both factors and stays on the calling thread; the parallel
-// forms pass on their caller's flag.
+// forms pass on their caller's flag; zlk_mulcoef asks the context, which says
+// no in an interval mode or with one processor.
 TEST_F(FrontDoor, KeepAndParallelFlags) {
-  coef_cctx_settings().parallel = true;
+  t_slot_override cpus(g_cpu, 2);
   t_slot_override fma(g_zlk_coef_vtable[5].fmaccnotr[5][2], record_fma);
   coef dest = coef_test_dbl(1), a = block(1), b = block(2);
   fminc(dest, a, b);
@@ -136,7 +142,7 @@ TEST_F(FrontDoor, KeepAndParallelFlags) {
   zlk_fmacoef_par(nullptr, &dest, a, 0, b, 1, 1);
   EXPECT_EQ(s_fma, (std::vector<int>{BH_DBL, 0, 1, 1}));
   t_slot_override m55(g_zlk_coef_vtable[5].mulnotr[5], record_product);
-  coef_cctx_settings().mode = 3;
+  ctx.setMode(3);
   zlk_mulcoef_par(block(1), 1, block(2), 0, 1);
   mulcoef(block(1), 0, block(2), 0);
   zlk_mulcoef(block(1), 0, block(2), 1);
@@ -146,4 +152,14 @@ TEST_F(FrontDoor, KeepAndParallelFlags) {
   EXPECT_EQ(s_calls[1].parallel, 0);
   EXPECT_EQ(s_calls[2].parallel, 1);
   EXPECT_EQ(s_calls[2].keep_b, 1);
+  // the interval modes keep the work on the calling thread
+  ctx.setModenum(NUMDBLINT);
+  zlk_mulcoef(block(1), 0, block(2), 0);
+  ASSERT_EQ(s_calls.size(), 4u);
+  EXPECT_EQ(s_calls[3].parallel, 0);
+  g_cpu = 1;
+  ctx.setModenum(NUMDBL);
+  zlk_mulcoef(block(1), 0, block(2), 0);
+  ASSERT_EQ(s_calls.size(), 5u);
+  EXPECT_EQ(s_calls[4].parallel, 0);
 }

@@ -6,6 +6,8 @@
 #include "coef/coef_cctxsettings.h"
 #include "coef/coefutil.h"
 #include "coef_testing.h"
+#include "output/render.h"
+#include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
 
 // Euclidean division by zero is run-time error 302 with the flag set, through
@@ -58,17 +60,18 @@ TEST(ZeroKind, FunctionsAndComparisonsOfZero) {
 }
 
 static std::string print_zero(int renderkind) {
-  coef_cctx_settings().renderkind = renderkind;
+  t_render render(renderkind);
+  t_cctx ctx;
+  ctx.setRender(&render);
   char* buf = nullptr;
   size_t len = 0;
   FILE* f = open_memstream(&buf, &len);
   coef c = coef_zero();
   bool written = false;
-  g_zlk_coef_vtable[0].aff_fact_coef(nullptr, f, &c, false, true, false, 0, written);
+  g_zlk_coef_vtable[0].aff_fact_coef(&ctx, f, &c, false, true, false, 0, written);
   fclose(f);
   std::string s(buf, len);
   free(buf);
-  coef_cctx_settings().renderkind = 0;
   return s;
 }
 TEST(ZeroKind, PrintsZeroForEachRenderer) {
