@@ -3,12 +3,14 @@
 #pragma once
 #include "coef/coefvtable.h"
 #include "coef/coefzero.h"
+#include "numbers/dblcoef.h"
 
 inline void coef_test_tables() {
   static bool done = [] {
     if (g_zlk_coef_vtable[17].add[0] == nullptr) {
       coef_vtable_init();
       coefzero_vtable_init();
+      coefdbl_vtable_init();  // contexts cache their constants as doubles
     }
     return true;
   }();

@@ -124,11 +124,11 @@ TEST(CoefDefaultDeathTest, GuardsNameTheEntry) {
   c.flag = BH_DIVISOR;
   EXPECT_EXIT(g_zlk_coef_vtable[15].coef2dbl(&c), ::testing::ExitedWithCode(1), "coefvtable_default_coef2dbl");
   coef a = coef_zero(), b = coef_zero();
-  a.flag = BH_POLY;
-  b.flag = BH_DBL;
-  EXPECT_EXIT(g_zlk_coef_vtable[1].add[2](nullptr, &a, 1, &b, 1, 0), ::testing::ExitedWithCode(1),
+  a.flag = static_cast<eBHTypeCoef>(40);  // two kinds nobody registers
+  b.flag = static_cast<eBHTypeCoef>(41);
+  EXPECT_EXIT(g_zlk_coef_vtable[40].add[41](nullptr, &a, 1, &b, 1, 0), ::testing::ExitedWithCode(1),
               "coefvtable_default_operatorcctx2::1 \\(1=add, 0=Pmulnotr\\)");
-  EXPECT_EXIT(g_zlk_coef_vtable[1].mulnotr[2](nullptr, &a, 1, &b, 1, 0), ::testing::ExitedWithCode(1),
+  EXPECT_EXIT(g_zlk_coef_vtable[40].mulnotr[41](nullptr, &a, 1, &b, 1, 0), ::testing::ExitedWithCode(1),
               "coefvtable_default_operatorcctx2::0");
   EXPECT_EXIT(g_zlk_coef_vtable[17].pi2coef(), ::testing::ExitedWithCode(1), "coefvtable_default_pi2coef");
 }

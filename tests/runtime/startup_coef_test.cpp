@@ -12,6 +12,27 @@
 #include "runtime/cctx.h"
 #include "runtime/zlk_startup.h"
 
+// Runs in the child; the exit code names the failed check.
+static void startup_and_check_zero_kind(const char* home) {
+  setenv("HOME", home, 1);
+  unsetenv("XDG_DATA_HOME");
+  if (!zelk_init(1, 0)) exit(2);
+  const t_coef_vtable& z = g_zlk_coef_vtable[0];
+  static t_coef_vtable dflt_row;  // too big for the stack
+  t_coef_vtable* dflt = &dflt_row;
+  coef_vtable_init_default(*dflt);
+  if (z.copycoef == dflt->copycoef || z.add[0] == dflt->add[0] || z.idflag != 3) exit(3);
+  for (int k : {0, 17, 127})
+    if (g_zlk_coef_vtable[k].division_euclid[0] != zero_division_euclid_zero) exit(4);
+  coef c = z.copycoef(coef_zero());
+  if (c.flag != BH_ZERO) exit(5);
+  coef a = coef_zero(), b = coef_zero();
+  if (z.add[0](t_cctx::getLocalCctx(), &a, 0, &b, 0, 0).flag != BH_ZERO) exit(6);
+  if (zlk_addcoef(coef_zero(), 1, coef_zero(), 0).flag != BH_ZERO) exit(7);
+  if (power_ui(coef_zero(), 3).flag != BH_ZERO) exit(8);
+  exit(0);
+}
+
 // After start-up the zero kind's row and column answer through the table: zero
 // copies, adds and divides by the zero kind's entries, not the defaults. Run in a
 // child: start-up is once per process. The exit code names the failed check.
@@ -19,26 +40,7 @@ TEST(StartupDeathTest, ZeroKindAnswersAfterStartup) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   char dir[] = "/tmp/zlkcoefXXXXXX";
   const std::string home = mkdtemp(dir);
-  EXPECT_EXIT(
-      {
-        setenv("HOME", home.c_str(), 1);
-        unsetenv("XDG_DATA_HOME");
-        if (!zelk_init(1, 0)) exit(2);
-        const t_coef_vtable& z = g_zlk_coef_vtable[0];
-        auto* dflt = new t_coef_vtable;
-        coef_vtable_init_default(*dflt);
-        if (z.copycoef == dflt->copycoef || z.add[0] == dflt->add[0] || z.idflag != 3) exit(3);
-        for (int k : {0, 17, 127})
-          if (g_zlk_coef_vtable[k].division_euclid[0] != zero_division_euclid_zero) exit(4);
-        coef c = z.copycoef(coef_zero());
-        if (c.flag != BH_ZERO) exit(5);
-        coef a = coef_zero(), b = coef_zero();
-        if (z.add[0](t_cctx::getLocalCctx(), &a, 0, &b, 0, 0).flag != BH_ZERO) exit(6);
-        if (zlk_addcoef(coef_zero(), 1, coef_zero(), 0).flag != BH_ZERO) exit(7);
-        if (power_ui(coef_zero(), 3).flag != BH_ZERO) exit(8);
-        exit(0);
-      },
-      testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(startup_and_check_zero_kind(home.c_str()), testing::ExitedWithCode(0), "");
   std::string cmd = "rm -rf '" + home + "'";
   EXPECT_EQ(system(cmd.c_str()), 0);
 }
