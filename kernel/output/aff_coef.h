@@ -1,4 +1,5 @@
-// Prints a coefficient in the context's display form through its renderer.
+// Prints a coefficient in the context's display form through its renderer; a
+// zero coefficient is written as the integer 0.
 #pragma once
 #include <cstdio>
 #include "coef/coef.h"

@@ -9,6 +9,10 @@ class t_cctx;
 t_render* affnum_getrender(t_cctx* cctx, FILE* f);
 int affdist_getstyle(t_cctx* cctx);
 
+// Zero tests of the numbers held by the numeric polynomials.
+inline bool zlk_iszero(double x) { return x == 0.0; }
+inline bool zlk_iszero(const complexe& z) { return z.re == 0.0 && z.im == 0.0; }
+
 namespace affdist_detail {
 
 // The leaf algorithm around a typed factorized printer. `column` chooses the

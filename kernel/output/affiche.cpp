@@ -2,6 +2,7 @@
 #include "output/affiche.h"
 #include "coef/coefvtable.h"
 #include "numbers/dblcoef_text.h"
+#include "output/aff_coef.h"
 #include "output/affdist.h"
 #include "output/render.h"
 #include "runtime/cctx.h"
@@ -45,6 +46,15 @@ void aff_coef(t_cctx* cctx, FILE* f, const coef& c) {
   } else {
     affiche(cctx, f, c);
   }
+}
+
+int aff_coef(t_cctx* cctx, FILE* f, const coef* c) {
+  cctx = ctxof(cctx);
+  if (zlk_iszero(*c))
+    zlk_cctx_getrender(cctx, f)->Vinteger(0);
+  else
+    aff_coef(cctx, f, *c);
+  return 1;
 }
 
 int aff_fact_coef(t_cctx* cctx, FILE* f, const coef& c) { return zlk_aff_fact_coef(cctx, f, c, 1, true); }

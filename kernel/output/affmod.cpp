@@ -1,0 +1,57 @@
+// Printers of integers modulo p, on the three residue widths.
+#include "output/affmod.h"
+#include "algebra/intmodinfo.h"
+#include "numbers/dblcoef_text.h"
+#include "runtime/cctx.h"
+
+template <class T>
+long long affmod_balanced(T r) {
+  const t_cctx* cctx = t_cctx::getLocalCctx();
+  const t_intmodinfo* info = cctx ? cctx->cgetIntModInfo() : nullptr;
+  if (!info || !info->gettypesize()) return r;  // no modulus: the stored value itself
+  const t_modscalar1<T> s = info->getmodscalar<T>();
+  const long long p = s.getN();
+  const long long v = s.to_ext(r);
+  return v <= p / 2 ? v : v - p;
+}
+
+template <class T>
+static int plain(FILE* f, T r) {
+  const int n = fprintf(f, "%lld", affmod_balanced(r));
+  return n < 0 ? 0 : n;
+}
+int sortie_fact_std(int, FILE* f, unsigned char r) { return plain(f, r); }
+int sortie_fact_std(int, FILE* f, unsigned short r) { return plain(f, r); }
+int sortie_fact_std(int, FILE* f, unsigned int r) { return plain(f, r); }
+
+template <class T>
+bool t_affmod_ops<T>::isone(T r) {
+  return affmod_balanced(r) == 1;
+}
+template <class T>
+int t_affmod_ops<T>::tex(int affc, FILE* f, T r) {
+  sortie_fact_tex(affc, f, (double)affmod_balanced(r));
+  return 0;
+}
+template <class T>
+int t_affmod_ops<T>::ml(int affc, FILE* f, T r) {
+  return sortie_fact_ml(affc, f, (double)affmod_balanced(r));
+}
+
+template <class T>
+void intmodcoef_MLConcept_write(FILE* f, const coef* c) {
+  fputs("<cn type='integer'> ", f);
+  sortie_fact_std(0, f, t_affmod_ops<T>::view(*c));
+  fputs("</cn> ", f);
+}
+
+#define ZLK_AFFNUM_PARAMS bool, bool, bool, int, bool&
+#define ZLK_AFFMOD_INSTANCE(T)                                                         \
+  template struct t_affmod_ops<T>;                                                     \
+  template int sortie_fact_reel_file<T>(t_cctx*, FILE*, const T&, ZLK_AFFNUM_PARAMS);  \
+  template int sortie_fact_reel_file_coef<T>(t_cctx*, FILE*, const coef*, ZLK_AFFNUM_PARAMS); \
+  template void intmodcoef_MLConcept_write<T>(FILE*, const coef*);                     \
+  template long long affmod_balanced<T>(T);
+ZLK_AFFMOD_INSTANCE(unsigned char)
+ZLK_AFFMOD_INSTANCE(unsigned short)
+ZLK_AFFMOD_INSTANCE(unsigned int)
