@@ -1,20 +1,49 @@
-// Procedure arguments (type flag 11): a reference to the value an argument is
-// bound to. Only the binding by reference exists so far; the interpreter
-// brings the other bindings and the operations forwarded to the bound value.
+// Procedure arguments (type flag 11): the object a frame-local name stands for,
+// either a reference to an identifier of the caller or a value the argument owns.
 #pragma once
 #include "runtime/id_elt.h"
 #include "runtime/idcommon.h"
 
 class t_macroarg : public t_idcommon {
  public:
+  enum eParValeur : int32_t { eParValeur_ID = 0, eParValeur_IDNOM = 1, eParValeur_OPAQUE = 2 };
+
+  // A value binding without a value.
+  explicit t_macroarg(const char* name);
   // Takes the reference over (*ref is left null).
   t_macroarg(const char* name, t_id_elt** ref);
+  // Takes the object over.
+  t_macroarg(const char* name, t_idcommon* object);
   ~t_macroarg() override;
 
   t_id_elt* getref() const { return m_ref; }
   // Replaces the reference (the old one is deleted).
   void setref(t_id_elt* ref);
+  t_idcommon* getopaque() const { return m_opaque; }
+  bool isopaque() const { return m_byvalue; }
+  bool isids() const { return geteflag() == eParValeur_ID; }
+  // Kind 1 while the designated identifier does not exist.
+  eParValeur geteflag() const;
+  // The target: the identifier reached by the reference, or the owned object;
+  // null, after error 209, for a reference whose identifier was deleted.
+  t_idcommon* getidc() const;
+  // The reference loses its table node and keeps its own copy of the name.
+  void unbind();
+  // The reference designates the identifier just created.
+  void bind(const t_identificateur_syntaxe& created);
+
+  t_idcommon* Vcopy() const override;
+  void Vdelete() override;
+  int Vdisplay_resume(t_cctx* cctx, FILE* f) const override;
+  void Vstat(t_cctx* cctx, FILE* f) const override;
+  const char* Vgettypename() const override;
+  bool Vdependon(const t_idcommon* v) const override;
+  void Vupdatename(const char* name) override;
+  void Vdebug(FILE* f) const override;
 
  private:
   t_id_elt* m_ref;
+  t_idcommon* m_opaque;
+  bool m_byvalue;
+  bool m_ownname;  // the reference's name is a copy this argument frees
 };

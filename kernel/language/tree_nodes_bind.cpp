@@ -2,6 +2,7 @@
 // operation nodes bound to the slot routines.
 #include "language/tree_nodes.h"
 #include "language/interp_services.h"
+#include "language/tree_control.h"
 #include "language/tree_run.h"
 
 namespace {
@@ -66,4 +67,5 @@ void tree_nodes_bind(t_tree_handler* table, int32_t first) {
   set(et_operation_tabnum_coefnum, plain<tree_operation_tabnum_coefnum_run>);
   set(et_operation_tabnum, plain<tree_operation_tabnum_run>);
   set(et_file_action_borne, plain<tree_file_action_borne_run>);
+  tree_control_bind(table, first);
 }

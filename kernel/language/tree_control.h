@@ -1,0 +1,39 @@
+// Control flow of the script language: counted loops and sums, if, while,
+// try/catch, return, private/public, include and stop; the procedure table and
+// procedure calls.
+#pragma once
+#include "coef/coef.h"
+#include "language/absrun.h"
+#include "language/tree_int.h"
+#include "language/treeabs.h"
+#include "runtime/zlk_genarbre.h"
+
+class t_cctx;
+class t_idcommon;
+class t_macroarg;
+struct elt_runpile;
+
+// Fills the dispatcher's table with the handlers of control flow and procedures.
+void tree_control_bind(t_tree_handler* table, int32_t firstkind);
+
+// ---- counted loops (shared with the parallel loop) ----
+// Evaluates start, end and step once; all three are owned copies (the borrowed
+// flags are always false). False when the loop must not run.
+bool tree_for_int_an_init(t_cctx* cctx, int k, treeabs* node, const char*& name, coef& start, coef& end,
+                          bool& endborrowed, coef& step, bool& stepborrowed, paraabs*& body);
+void tree_for_int_an_loop(t_cctx* cctx, const char* name, coef& start, coef& end, bool endborrowed, coef& step,
+                          bool stepborrowed, paraabs* body, int k, treeabs* node);
+
+// ---- return values ----
+absrun_enumdata tree_return_run(t_cctx* cctx, absrun_enum tag, absrun_data value);
+// Stores slot (tag, value) as the innermost frame's return buffer.
+void tree_return_an_int(t_cctx* cctx, absrun_enum* tag, absrun_data* value);
+// Frees a frame's return buffer with the value in it.
+void tree_return_free(absrun_enumdata*& buffer);
+// Hands the frame's return buffer to the enclosing frame.
+void tree_return_handon(elt_runpile* pile);
+
+// ---- procedure arguments ----
+// Inserts the argument into the table under the name; error 86 when it is taken.
+t_genarbre<t_idcommon*>* macro_affect_parametre_valeur(t_cctx* cctx, const char* name, t_macroarg* arg,
+                                                       t_genarbre<t_idcommon*>* locals);

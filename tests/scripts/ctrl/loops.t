@@ -1,0 +1,10 @@
+// Counted loops and sums: ranges, steps, the loop variable's scope. Each error
+// sits in a try so that the script goes on.
+for j = 1 to 3 { "tick"; };
+for j = 3 to 1 { "no"; };
+try { for j = 1 to 2 step 0 { "never"; }; } catch { };
+try { t = sum k = 1 to 2 { "body"; }; } catch { };
+try { j; } catch { };
+j = "outer"$ for j = 1 to 2 { "inner"; }; j;
+for j = 1 to 3 { "once"; stop; "not shown"; };
+"after stop";

@@ -1,0 +1,1 @@
+macro q { "a"; _quiet on; "b"; _quiet off; "c"; }; %q$
