@@ -6,6 +6,7 @@
 // Both sides must give the same number of terms; the ratios zelk/FLINT are
 // printed after the runs.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -162,7 +163,7 @@ void BM_flint(benchmark::State& st) {
 void args(benchmark::internal::Benchmark* b) {
   for (int k = 0; k < 3; ++k)
     for (int w : {1, kAll}) b->Args({k, w});
-  b->ArgNames({"case", "workers"})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+  b->ArgNames({"case", "workers"})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0)->MinWarmUpTime(0.5);
 }
 BENCHMARK(BM_zelk)->Apply(args);
 #ifdef ZELK_HAVE_FLINT
@@ -173,6 +174,11 @@ BENCHMARK(BM_flint)->Apply(args);
 class t_reporter : public benchmark::ConsoleReporter {
  public:
   std::map<std::string, double> ms;
+  // The run whose name starts with prefix (the names go on with the options).
+  std::map<std::string, double>::iterator find(const std::string& prefix) {
+    auto it = ms.lower_bound(prefix);
+    return it != ms.end() && it->first.compare(0, prefix.size(), prefix) == 0 ? it : ms.end();
+  }
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs) ms[r.benchmark_name()] = r.GetAdjustedRealTime();
     ConsoleReporter::ReportRuns(runs);
@@ -182,6 +188,11 @@ class t_reporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Steady state for both sides: freed memory stays in the process, so a
+  // timed run reuses the pages of the warm-up run instead of faulting in new
+  // ones (zelk frees its result at every iteration, FLINT reuses its own).
+  mallopt(M_MMAP_MAX, 0);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
   benchmark::Initialize(&argc, argv);
   t_reporter rep;
   benchmark::RunSpecifiedBenchmarks(&rep);
@@ -194,8 +205,8 @@ int main(int argc, char** argv) {
       status = 1;
     }
     for (int w : {1, kAll}) {
-      std::string arg = "/case:" + std::to_string(k) + "/workers:" + std::to_string(w) + "/min_time:2.000/real_time";
-      auto zt = rep.ms.find("BM_zelk" + arg), ft = rep.ms.find("BM_flint" + arg);
+      std::string arg = "/case:" + std::to_string(k) + "/workers:" + std::to_string(w) + "/";
+      auto zt = rep.find("BM_zelk" + arg), ft = rep.find("BM_flint" + arg);
       if (zt != rep.ms.end() && ft != rep.ms.end())
         printf("%-9s %2d worker(s): zelk %9.1f ms  FLINT %9.1f ms  zelk/FLINT %.2f  (%llu terms)\n", kNames[k], w,
                zt->second, ft->second, zt->second / ft->second,

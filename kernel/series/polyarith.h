@@ -55,7 +55,14 @@ inline constexpr int64_t ZLK_POLYMUL_PARTHRESHOLD = 1500000;  // known term coun
 
 // How many same-variable products took each kernel (diagnostics for tests).
 struct t_polymul_paths {
-  std::atomic<long> seq{0}, small{0}, rows{0}, fallback{0};
-  void reset() { seq = small = rows = fallback = 0; }
+  std::atomic<long> seq{0}, small{0}, rows{0}, fallback{0}, flat{0};
+  void reset() { seq = small = rows = fallback = flat = 0; }
 };
 extern t_polymul_paths g_zlk_polymul_paths;
+
+// Untruncated product of a and b (same main variable) when all their numbers
+// are doubles: *out receives it and the answer is true; false, with nothing
+// done, for other operands. par runs the degrees of the main variable as jobs.
+bool zlk_polymul_flat_dbl(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par);
+// Whether products may take it (tests switch it off to reach the list kernels).
+extern bool g_zlk_polymul_flat;

@@ -533,7 +533,13 @@ void fmaccnotr_polypoly(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, int k
   if (o > 0) return fmacc_polycons(ctx, dest, b, kb, a, ka, par);
   const bool big = bigproduct(pa, pb);
   const bool counted = pa.gettotalterm() && pb.gettotalterm();
-  if (par && (!counted || big)) {
+  const bool parallel = par && (!counted || big);
+  coef r;
+  if (g_zlk_polymul_flat && zlk_polymul_flat_dbl(ctx, &r, a, b, parallel)) {
+    ++g_zlk_polymul_paths.flat;
+    if (zlk_iszero(*dest)) *dest = r;
+    else if (!zlk_iszero(r)) *dest = rec(*dest).add[col(r)](ctx, dest, 0, &r, 0, par);
+  } else if (parallel) {
     fmacc_par<0>(ctx, dest, pa, pb, nullptr, big);
   } else {
     if (par) ++g_zlk_polymul_paths.seq;

@@ -10,6 +10,12 @@ struct t_test_workers {
   ~t_test_workers() { zlk_polytask_setworkers(VELTA_getmaxavailablecpu()); }
 };
 
+// The list kernels only, while it lives.
+struct t_flat_off {
+  t_flat_off() { g_zlk_polymul_flat = false; }
+  ~t_flat_off() { g_zlk_polymul_flat = true; }
+};
+
 class PolyMul : public PolyTest {
  protected:
   t_terms X(std::vector<std::pair<int, double>> ts) {
@@ -28,6 +34,7 @@ class PolyMul : public PolyTest {
   // Which kernel one product with parallel allowed took: "seq", "small" or "rows"
   // (the operands here have at most 2000 pairs below the top level).
   std::string path(const coef& a, const coef& b, t_terms* got = nullptr) {
+    t_flat_off off;
     g_zlk_polymul_paths.reset();
     coef r = mul(a, b, 1);
     if (got) *got = terms(r);
@@ -179,6 +186,70 @@ TEST_F(PolyMul, ThresholdAndExactness) {
       ASSERT_EQ(v, (double)c);
     }
     annulcoef(&p);
+  }
+}
+
+// Products whose numbers are all doubles take the flattened kernel: it agrees
+// with the schoolbook product, accumulates into any destination, and gives the
+// same bits sequentially, in parallel and on one worker, also for values that
+// are not integers. Operands it cannot take go to the list kernels.
+TEST_F(PolyMul, FlatKernel) {
+  std::mt19937 g(11);
+  struct {
+    int na, nb, nv, dmax;  // above 10 in 5 variables, the leading two form the chunks
+    int shift;             // added to every degree of x (negative degrees of the main variable)
+    std::vector<int> dropa;  // variables absent from a
+    t_terms dest;
+    bool fractional;
+    bool inner_negative;  // a degree of the last variable below 0: not for the flat kernel
+  } cases[] = {
+      {300, 200, 3, 6, 0, {}, {}, false, false},
+      {150, 150, 5, 6, -3, {1}, {}, false, false},
+      {100, 300, 4, 6, 2, {0}, {{{0, 0, 0, 0, 0}, 4}}, false, false},
+      {200, 120, 4, 6, -1, {2, 3}, {{{1, 2, 0, 0, 0}, 5}, {{9, 0, 0, 0, 1}, -2}}, false, false},
+      {400, 300, 5, 14, 0, {}, {}, false, false},
+      {250, 250, 5, 6, 0, {}, {}, true, false},
+      {100, 100, 3, 6, 0, {}, {}, false, true},
+  };
+  for (auto& k : cases) {
+    t_terms ma = random_terms(g, k.na, k.nv, 0, k.dmax), mb = random_terms(g, k.nb, k.nv, 0, k.dmax);
+    auto adjust = [&](t_terms m, bool isa) {
+      t_terms r;
+      for (auto [ec, v] : m) {
+        std::vector<int> e = ec;
+        if (isa)
+          for (int i : k.dropa) e[i] = 0;
+        e[0] += k.shift;
+        if (k.inner_negative && !isa) e[k.nv - 1] -= 1;
+        r[e] += k.fractional ? v / 7.0 : v;
+      }
+      return r;
+    };
+    ma = adjust(ma, true), mb = adjust(mb, false);
+    coef a = make(ma), b = make(mb);
+    t_terms want = product(ma, mb);
+    for (auto& [e, v] : k.dest) want[e] += v;
+    std::vector<t_terms> got;
+    for (int workers : {0, 1, VELTA_getmaxavailablecpu()}) {
+      t_test_workers w(workers ? workers : VELTA_getmaxavailablecpu());
+      g_zlk_polymul_paths.reset();
+      coef d = make(k.dest);
+      fmaccnotr_polypoly(&ctx, &d, a, 1, b, 1, workers != 0);
+      EXPECT_EQ(g_zlk_polymul_paths.flat, k.inner_negative ? 0 : 1) << k.na;
+      EXPECT_EQ(normal(d), "");
+      got.push_back(terms(d));
+      annulcoef(&d);
+    }
+    EXPECT_EQ(got[1], got[0]) << k.na;
+    EXPECT_EQ(got[2], got[0]) << k.na;
+    if (!k.fractional) {
+      EXPECT_EQ(got[0], want) << k.na;
+    } else {
+      t_terms all = want;
+      for (auto& [e, v] : got[0]) all[e];
+      for (auto& [e, v] : all) EXPECT_NEAR(got[0][e], v, 1e-9 * (1 + std::abs(v)));
+    }
+    annulcoef(&a), annulcoef(&b);
   }
 }
 

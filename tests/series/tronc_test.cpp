@@ -1,10 +1,43 @@
 #include <cstdlib>
 #include "runtime/list_variable.h"
 #include "series/poly_testing.h"
+#include "runtime/accessor.h"
+#include "runtime/zlk_error.h"
+#include "runtime/zlk_state.h"
+#include "series/constante.h"
 #include "series/troncature.h"
+#include "series/troncid.h"
 #include "series/troncwork.h"
 
 namespace {
+
+// Run-time errors raised while it lives: their texts, in order.
+std::vector<std::string> g_errors;
+struct t_errors {
+  FILE* sink = tmpfile();
+  FILE* old = zlk_getstderr();
+  t_errors() {
+    g_errors.clear();
+    zlk_seterrorflag(0);
+    zlk_setstderr(sink);
+    zlk_setfunchook_msgerror(ZLK_HOOK_GUARD, [](const char*, int, int, int, int, int, const char* text) {
+      g_errors.push_back(text ? text : "");
+    });
+  }
+  ~t_errors() {
+    zlk_setfunchook_msgerror(ZLK_HOOK_GUARD, nullptr);
+    zlk_setstderr(old);
+    zlk_seterrorflag(0);
+    fclose(sink);
+  }
+};
+// The catalogue text of error n with its arguments.
+template <class... A>
+std::string errtext(int n, A... args) {
+  char buf[256];
+  snprintf(buf, sizeof buf, zlk_getmsgerror(n), args...);
+  return buf;
+}
 
 class Tronc : public PolyTest {
  protected:
@@ -121,6 +154,102 @@ TEST_F(Tronc, OverlappingGroupsShareBudgets) {
   EXPECT_EQ(child.getnivh(z), 1);
   ctx.setTronc(nullptr);
   annultronc(T);
+}
+
+TEST_F(Tronc, IdentifierDisplaySizeAndUse) {
+  auto* T = new t_tronc("T", list({{{x, y}, 5}, {{z}, 3}}));
+  char* buf = nullptr;
+  size_t len = 0;
+  FILE* f = open_memstream(&buf, &len);
+  T->Vdisplay_resume(&ctx, f);
+  fclose(f);
+  EXPECT_EQ(std::string(buf, len), "\nT = ( { (x,y), 5 },  { z, 3 } )\n\n");
+  free(buf);
+  EXPECT_STREQ(T->Vgettypename(), "TRONC");
+  EXPECT_EQ(T->Vsize(0, 0), 2);
+  EXPECT_EQ(T->Visinuse(), 0);
+  usetronc(&ctx, T->getTroncature());
+  EXPECT_EQ(T->Visinuse(), 1);
+  EXPECT_TRUE(ctx.isTruncatedVariable(x));
+  t_tronc* C = static_cast<t_tronc*>(T->Vcopy());
+  EXPECT_EQ(C->Visinuse(), 0);  // a deep copy is another list
+  EXPECT_EQ(shown(nullptr, C->getTroncature()), "( { (x,y), 5 },  { z, 3 } )\n\n");
+  EXPECT_EQ(C->Vdeletevardep_check(z), 1);
+  EXPECT_EQ(C->Vdeletevardep_check(t), 0);
+  delete C;
+  EXPECT_EQ(ctx.getTronc(), T->getTroncature());
+  usetronc(&ctx, nullptr);
+  EXPECT_EQ(T->Visinuse(), 0);
+  usetronc(&ctx, T->getTroncature());
+  delete T;  // the active list goes with its identifier
+  EXPECT_EQ(ctx.getTronc(), nullptr);
+  EXPECT_FALSE(ctx.isTruncatedVariable(x));
+}
+
+// Destroyed while a copy of the context is current (a temporary scope or a
+// job's private context): every context of the chain lets the list go.
+TEST_F(Tronc, DestroyedUnderPushedContexts) {
+  auto* T = new t_tronc("T", list({{{x}, 4}}));
+  usetronc(&ctx, T->getTroncature());
+  t_cctx scope, job;
+  scope.pushandcopyLocalCctx(&ctx);
+  job.pushLocalCctx(&scope);
+  EXPECT_EQ(job.getTronc(), T->getTroncature());
+  EXPECT_EQ(T->Visinuse(), 1);
+  delete T;
+  for (t_cctx* c : {&job, &scope, &ctx}) {
+    EXPECT_EQ(c->getTronc(), nullptr);
+    EXPECT_EQ(c->getTroncwork(), nullptr);
+  }
+  job.popLocalCctx();
+  scope.popLocalCctx();
+  EXPECT_EQ(t_cctx::getLocalCctx(), &ctx);
+}
+
+TEST_F(Tronc, IdentifierIndexing) {
+  auto* U = new t_tronc("U", list({{{z}, 3}}));
+  auto* T = new t_tronc("T", list({{{x, y}, 5}, {{z}, 3}}));
+  const int32_t unset = INT32_MIN;
+  struct {
+    t_tronc* id;
+    tabnum_borne i, j;
+    std::string error;  // "" when accepted
+  } cases[] = {
+      {T, {1, 0, 1, 0}, {2, 0, 1, 0}, ""},
+      {T, {2, 0, 1, 0}, {2, 0, 1, 0}, ""},
+      {U, {2, 0, 1, 0}, {1, 0, 1, 0}, errtext(678, 2, 1)},
+      {U, {1, 0, 1, 0}, {3, 0, 1, 0}, errtext(680, 3)},
+      {U, {1, 2, 1, 1}, {1, 0, 1, 0}, errtext(679, 1, 2)},
+      {U, {0, 0, 1, 0}, {1, 0, 1, 0}, errtext(393, 0)},
+      {T, {1, 2, 2, 1}, {1, 0, 1, 0}, errtext(537)},
+      {U, {unset, unset, unset, 1}, {2, 0, 1, 0}, ""},  // U[:][2]: the one group
+  };
+  for (auto& k : cases) {
+    t_errors errs;
+    t_accessor acc[2];
+    acc[0].setBorne(k.i);
+    acc[1].setBorne(k.j);
+    t_idcommon* v = k.id->Vgetandcopyvalue_accessor(&ctx, acc, 2);
+    if (k.error.empty()) {
+      ASSERT_NE(v, nullptr);
+      EXPECT_STREQ(v->Vgettypename(), "CONST");
+      const troncature* g = k.id->getTroncature();
+      for (int n = 1; n < k.i.first && g; ++n) g = g->next;
+      EXPECT_EQ(v->Vgetinteger(), k.i.first == unset ? 3 : g->degmax);
+      EXPECT_TRUE(g_errors.empty());
+      delete v;
+    } else {
+      EXPECT_EQ(v, nullptr);
+      EXPECT_EQ(g_errors, std::vector<std::string>{k.error});
+    }
+  }
+  {
+    t_errors errs;
+    EXPECT_EQ(T->Vsize(1, 0), -1);
+    EXPECT_EQ(g_errors, std::vector<std::string>{errtext(22)});
+  }
+  delete U;
+  delete T;
 }
 
 }  // namespace
