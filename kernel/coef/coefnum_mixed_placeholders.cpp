@@ -52,4 +52,3 @@ coef coefnum_cherchecoeflien_ext2_varser(t_cctx*, coef const&, list_varval const
   NOT_YET(coefnum_cherchecoeflien_ext2_varser);
 }
 int export_coefnum(t_cctx*, coef const*, void*, t_output_info*, t_export_emit, int) { NOT_YET(export_coefnum); }
-coef exponentiation_c2_numreel(coef*, coef*) { NOT_YET(exponentiation_c2_numreel); }

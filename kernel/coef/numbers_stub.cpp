@@ -32,4 +32,3 @@ double dBiasMid(const t_dbiasinterval* x) {
   return m;
 }
 double ldBiasMid(const t_ldbiasinterval* x) { return dBiasMid(reinterpret_cast<const t_dbiasinterval*>(x)); }
-void modenum_convert(t_cctx*, coef*) {}

@@ -65,4 +65,3 @@ void creutoplein(coef* c, int keep) {
 }
 coef ajtrcst(t_cctx*, coef c) { zlk_iceerror(1090, "ajtrcst"); }
 coef sptrcst(t_cctx*, coef c) { zlk_iceerror(1090, "sptrcst"); }
-coef ordoncoef(coef c) { return c; }

@@ -397,7 +397,9 @@ bool affect_indicetabnum_bison(t_identificateur_syntaxe& ids, t_idcommon* indice
   if (ok) {
     t_vecnum* dind = vind->getFlag() == 9 ? vind : zlk_vecnum_todbl(vind);
     if (vf == 3)
-      zlk_vecnum_affect_coef_vind(target, static_cast<t_constante*>(value)->movecoef(consume ? 0 : 1), dind);
+      zlk_vecnum_affect_coef_vind(target, consume ? static_cast<t_constante*>(value)->movecoef(1)
+                                        : copycoef(static_cast<t_constante*>(value)->getcoef()),
+                                dind);
     else
       zlk_vecnum_affect_vind(target, static_cast<t_vecnum*>(value), dind);
     if (dind != vind) dind->Vdelete();

@@ -1,21 +1,101 @@
-// Numeric constants (type flag 3).
+// Numeric constants (type flag 3, "CONST"): one number coefficient and the
+// numeric mode it was last converted to.
 #pragma once
+#include <cstddef>
+#include "numbers/modenum_type.h"
 #include "series/idcoef.h"
 
 class t_constante : public t_idcoef {
  public:
   explicit t_constante(const char* name);
-  t_constante(const char* name, coef c) : t_idcoef(name, 3, c) {}
+  explicit t_constante(std::nullptr_t) : t_constante(static_cast<const char*>(nullptr)) {}
+  // Takes c without converting it.
+  t_constante(const char* name, coef c);
   t_constante(const char* name, int n);
-  ~t_constante() override {}
+  explicit t_constante(const t_constante* o);
+  ~t_constante() override;
+  static t_idcommon* Create(char* name);
 
-  // keep 0: the coefficient is moved out; otherwise a copy.
-  coef movecoef(int keep) { return keep ? copycoef(m_coef) : t_idcoef::movecoef(); }
+  // Stores v without releasing the old value, converted to ctx's numeric mode.
+  void set(t_cctx* ctx, coef v);
+  void resetandset(t_cctx* ctx, coef& v);
+  void updatedescripteur(t_cctx* ctx);
+  bool getdescripteur_ismodenum(const t_cctx* ctx) const;
+  t_eModeNum getmodenum() const { return m_modenum; }
+  // release: the value leaves the object (which holds zero); otherwise a view.
+  coef movecoef(int release);
+  t_constante* create_or_use(bool temporary);
+  void reset();
+  bool zlk_iszero() const;
+  bool cmpeq1() const;
+  bool islonginteger() const;
+  long long getlonginteger() const;
   bool iscplx() const;
 
   t_idcommon* Vcopy() const override;
-  t_idcommon* Vgetandcopyvalue(t_cctx* cctx) const override { return Vcopy(); }
+  t_idcommon* Vgetandcopyvalue(t_cctx* cctx) const override;
+  t_idcommon* Vgetvalue(t_cctx* cctx, absrun_enum& tag) override;
+  t_idcommon* Vupdatevalue(t_cctx* cctx, bool force) override;
   bool Visinteger() const override;
   int Vgetinteger() const override;
+  bool Vislonginteger() const override;
+  long long Vgetlonginteger() const override;
+  bool Viscplx() const override;
+  bool Visrealorcplx() const override { return true; }
+  bool Visreal() const override;
+  double Vgetdbl() const override;
+  char* Vexport_strfmt(const char* format) const override;
+  char* Vexport_str() const override;
+  int Vexport_texfile(t_cctx* cctx, FILE* f) const override;
+  int Vexport_fortranfile(t_cctx* cctx, FILE* f) const override;
+  int Vexport_cfile(t_cctx* cctx, FILE* f) const override;
+  int Vdisplay_resume(t_cctx* cctx, FILE* f) const override;
+  int Vinarray_display_resume(t_cctx* cctx, FILE* f) const override;
+  void Vstat(t_cctx* cctx, FILE* f) const override;
+  void Vstatall(t_cctx* cctx, FILE* f) const override { Vdisplay_resume(cctx, f); }
   const char* Vgettypename() const override { return "CONST"; }
+  int Vinspect(const char** name, const char** typname, char** details) const override;
+  int Vsize(int i, int j) const override;
+
+  t_idcommon* Vabs(t_cctx* cctx, int t) override;
+  t_idcommon* Vacos(t_cctx* cctx, int t) override;
+  t_idcommon* Vasin(t_cctx* cctx, int t) override;
+  t_idcommon* Vatan(t_cctx* cctx, int t) override;
+  t_idcommon* Vcos(t_cctx* cctx, int t) override;
+  t_idcommon* Vsin(t_cctx* cctx, int t) override;
+  t_idcommon* Vtan(t_cctx* cctx, int t) override;
+  t_idcommon* Vcosh(t_cctx* cctx, int t) override;
+  t_idcommon* Vsinh(t_cctx* cctx, int t) override;
+  t_idcommon* Vtanh(t_cctx* cctx, int t) override;
+  t_idcommon* Vacosh(t_cctx* cctx, int t) override;
+  t_idcommon* Vasinh(t_cctx* cctx, int t) override;
+  t_idcommon* Vatanh(t_cctx* cctx, int t) override;
+  t_idcommon* Varg(t_cctx* cctx, int t) override;
+  t_idcommon* Vconj(t_cctx* cctx, int t) override;
+  t_idcommon* Vexp(t_cctx* cctx, int t) override;
+  t_idcommon* Vimag(t_cctx* cctx, int t) override;
+  t_idcommon* Vlog(t_cctx* cctx, int t) override;
+  t_idcommon* Vlog10(t_cctx* cctx, int t) override;
+  t_idcommon* Vnint(t_cctx* cctx, int t) override;
+  t_idcommon* Vpent(t_cctx* cctx, int t) override;
+  t_idcommon* Vreal(t_cctx* cctx, int t) override;
+  t_idcommon* Vsqrt(t_cctx* cctx, int t) override;
+  t_idcommon* Verf(t_cctx* cctx, int t) override;
+  t_idcommon* Verfc(t_cctx* cctx, int t) override;
+  t_idcommon* Vsign(t_cctx* cctx, int t) override;
+  t_idcommon* Vneg(t_cctx* cctx, int t) override;
+  t_idcommon* Vfac(t_cctx* cctx, int t) override;
+  t_idcommon* Vderiv(t_cctx* cctx, t_variable* v, int t) override;
+  t_idcommon* Vinteg(t_cctx* cctx, t_variable* v, int t) override;
+  t_idcommon* Vpuismin(t_cctx* cctx, const t_variable* v) const override;
+  t_idcommon* Vpuismax(t_cctx* cctx, const t_variable* v) const override;
+  t_idcommon* Vcleancoef(t_cctx* cctx) override { return this; }
+  t_idcommon* Vmin(int t) override;
+  t_idcommon* Vmax(int t) override;
+  bool Vswitchcase(const t_idcommon* v) const override;
+  void Vdebug(FILE*) const override {}
+  void Vsetcoef(t_cctx* cctx, coef& c) override { resetandset(cctx, c); }
+
+ private:
+  t_eModeNum m_modenum;
 };

@@ -6,18 +6,31 @@
 
 class t_idcoef : public t_idcommon {
  public:
+  t_idcoef(const char* name, short flag) : t_idcommon(name, flag), m_coef(coef_zero()) {}
   t_idcoef(const char* name, short flag, coef c) : t_idcommon(name, flag), m_coef(c) {}
-  ~t_idcoef() override {
-    if (!zlk_iszero(m_coef)) annulcoef(&m_coef);
-  }
+  explicit t_idcoef(const t_idcoef* o) : t_idcommon(o), m_coef(copycoef(o->m_coef)) {}
+  // The coefficient is released by the derived classes.
+  ~t_idcoef() override {}
 
+  coef& getcoef() { return m_coef; }
   const coef& getcoef() const { return m_coef; }
+  coef* getpcoef() { return &m_coef; }
+  const coef* getpcoef() const { return &m_coef; }
+  // Releases the held coefficient and takes c.
+  void setcoef(coef& c);
   // The coefficient handed over; the value is left holding zero.
   coef movecoef() {
-    coef r;
-    move(r, m_coef);
+    coef r = m_coef;
+    m_coef.flag = BH_ZERO;
     return r;
   }
+  // get: a view the object keeps; otherwise movecoef().
+  coef move_or_getcoef(int get) { return get ? m_coef : movecoef(); }
+
+  virtual void Vsetcoef(t_cctx* cctx, coef& c);
+  virtual t_idcommon* Vordvar(t_cctx* cctx);
+  t_idcommon* Vcoef_modulo_coefnum(t_cctx* cctx, const t_idcommon* m) const override;
+  t_idcommon* Vnorm_infinity() const override;
 
  protected:
   coef m_coef;

@@ -6,6 +6,8 @@
 #include "runtime/cctx.h"
 #include "series/polyarith.h"
 
+void polynome_creedescript(t_cctx*, coef*, list_variable**, list_variable**, int32_t*, int);
+
 // Representation mode 2: series are sparse recursive polynomials.
 class t_modepoly : public t_mode {
  public:
@@ -36,6 +38,14 @@ static unsigned int poly_countcoef(const coef* c) {
   return n;
 }
 
+// The monomial v^d.
+static coef poly_crecoef(char, t_variable* v, int d) {
+  coef r = coef_zero();
+  r.flag = BH_POLY;
+  coef2poly(r) = init_set1<polynome>(v, d);
+  return r;
+}
+
 void coefpoly_vtable_init() {
   if (t_cctx* ctx = t_cctx::getLocalCctx()) ctx->registerMode(zlk_modepoly_get());
   t_coef_vtable& r = g_zlk_coef_vtable[BH_POLY];
@@ -52,4 +62,6 @@ void coefpoly_vtable_init() {
   r.countcoef = poly_countcoef;
   r.aff_fact_coef = polrcoef_aff_fact_coef<polynome>;
   r.sortie_dist = polr_sortie_dist_coef<polynome>;
+  r.creedescript = polynome_creedescript;
+  r.crecoef = poly_crecoef;
 }

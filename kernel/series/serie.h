@@ -1,43 +1,117 @@
-// Series (type flag 1): a coefficient with its descriptor, the variables it
-// contains, and the variable that a dependence link makes stand for it.
+// Series (type flag 1, "SERIE"): a coefficient with its descriptor, and the
+// variable that a dependence link makes stand for it. The value is converted
+// to the numeric mode or reordered lazily, when it is read in a context whose
+// modes differ from the ones the descriptor recorded.
 #pragma once
+#include <cstddef>
+#include "series/descript.h"
 #include "series/idcoef.h"
 
 class t_variable;
-struct list_variable;
-
-class t_descripteur {
- public:
-  list_variable* getlistvar() { return m_listvar; }
-  const list_variable* getlistvar_const() const { return m_listvar; }
-  void setlistvar(list_variable* l) { m_listvar = l; }
-
- private:
-  list_variable* m_listvar = nullptr;
-};
 
 class t_serie : public t_idcoef {
  public:
-  // descflag: build the descriptor from the coefficient's variables.
-  t_serie(const char* name, coef c, int descflag, int noconv);
+  explicit t_serie(const char* name);
+  explicit t_serie(std::nullptr_t) : t_serie(static_cast<const char*>(nullptr)) {}
+  // descriptoronly: the descriptor is built from c as it is, otherwise c is
+  // first put into the context's order; noconversion: c keeps its numbers.
+  t_serie(const char* name, coef c, int descriptoronly, int noconversion);
+  explicit t_serie(const t_serie* o);
   ~t_serie() override;
+  static t_idcommon* Create(char* name);
 
-  t_descripteur* getdescripteur() { return &m_desc; }
-  const t_descripteur* getdescripteur() const { return &m_desc; }
+  void copyfrom(const t_serie& o);
+  void reset();
+  // release: the value leaves the series (reset); otherwise a view it keeps.
+  coef movecoef(int release);
+  // Stores c without releasing the old value; the descriptor is rebuilt.
+  void set(t_cctx* cctx, coef c);
+  // As set, the descriptor only records the modes (accumulation loops).
+  void set_fast(t_cctx* cctx, coef c);
+  void resetandset(t_cctx* cctx, coef& c);
+  void updatedescripteur(t_cctx* cctx);
+  t_serie* create_or_use(bool temporary);
+
+  t_descript* getdescripteur() { return &m_desc; }
+  const t_descript* getdescripteur() const { return &m_desc; }
+  int getcountvar() const { return m_desc.getcountvar(); }
+  t_variable* getvar(int i) const { return m_desc.getvar(i); }
+  t_variable* getfirstvar() const { return m_desc.getfirstvar(); }
+  bool dependon(const t_variable* v) const { return m_desc.dependon(v); }
+  bool dependon(const t_idcommon* v) const;
+  bool isordonner(t_cctx* cctx) const { return m_desc.isordonner(cctx); }
+  bool haveBH() const { return m_desc.havevarhomog(); }
+  int cmp(t_cctx& cctx, const t_serie& o) const { return m_desc.cmp(cctx, o.m_desc); }
   t_variable* getlinkvar() const { return m_linkvar; }
   void setlinkvar(t_variable* v) { m_linkvar = v; }
-  // Whether the coefficient contains v.
-  bool dependon(const t_idcommon* v) const;
-  coef movecoef(int) { return t_idcoef::movecoef(); }
+  int puismin(t_cctx* cctx, const t_variable* x) const;
+  int puismax(t_cctx* cctx, const t_variable* x) const;
+
+  // A series whose value became a number continues as a constant of the same
+  // name: the series is deleted and the constant returned.
+  t_idcommon* convertid();
+  void ordonner_nomodenum(t_cctx* cctx);
+  void ordonner(t_cctx* cctx);
+  // Brings the value in place to the context's modes when they differ.
+  void checkcctx(t_cctx* cctx);
+  // The summary line; a null name shows the value alone.
+  int display_resume(t_cctx* cctx, FILE* f, const char* name) const;
 
   t_idcommon* Vcopy() const override;
-  t_idcommon* Vgetandcopyvalue(t_cctx* cctx) const override { return Vcopy(); }
+  t_idcommon* Vgetandcopyvalue(t_cctx* cctx) const override;
+  t_idcommon* Vgetvalue(t_cctx* cctx, absrun_enum& tag) override;
+  t_idcommon* Vupdatevalue(t_cctx* cctx, bool force) override;
+  char* Vexport_str() const override;
+  int Vdisplay_resume(t_cctx* cctx, FILE* f) const override;
+  int Vinarray_display_resume(t_cctx* cctx, FILE* f) const override;
+  void Vstat(t_cctx* cctx, FILE* f) const override;
+  void Vstatall(t_cctx* cctx, FILE* f) const override { Vdisplay_resume(cctx, f); }
+  void Vbilan_mem(FILE* f, const char* name, unsigned long long& bytes, unsigned long& count) const override;
   const char* Vgettypename() const override { return "SERIE"; }
+  int Vinspect(const char** name, const char** typname, char** details) const override;
+  int Vdeletevardep_check(const t_idcommon* v) const override;
+  int Vdeletevardep(const t_idcommon* v) override;
+  bool Vdependon(const t_idcommon* v) const override;
+  void Vchgodval(const t_ordre* o) override { m_desc.chgodval(o); }
+  int Vsize(int i, int j) const override;
+
+  t_idcommon* Vabs(t_cctx* cctx, int t) override;
+  t_idcommon* Vacos(t_cctx* cctx, int t) override;
+  t_idcommon* Vasin(t_cctx* cctx, int t) override;
+  t_idcommon* Vatan(t_cctx* cctx, int t) override;
+  t_idcommon* Vcos(t_cctx* cctx, int t) override;
+  t_idcommon* Vsin(t_cctx* cctx, int t) override;
+  t_idcommon* Vtan(t_cctx* cctx, int t) override;
+  t_idcommon* Vcosh(t_cctx* cctx, int t) override;
+  t_idcommon* Vsinh(t_cctx* cctx, int t) override;
+  t_idcommon* Vtanh(t_cctx* cctx, int t) override;
+  t_idcommon* Varg(t_cctx* cctx, int t) override;
+  t_idcommon* Vconj(t_cctx* cctx, int t) override;
+  t_idcommon* Vexp(t_cctx* cctx, int t) override;
+  t_idcommon* Vimag(t_cctx* cctx, int t) override;
+  t_idcommon* Vlog(t_cctx* cctx, int t) override;
+  t_idcommon* Vlog10(t_cctx* cctx, int t) override;
+  t_idcommon* Vpent(t_cctx* cctx, int t) override;
+  t_idcommon* Vreal(t_cctx* cctx, int t) override;
+  t_idcommon* Vsqrt(t_cctx* cctx, int t) override;
+  t_idcommon* Verf(t_cctx* cctx, int t) override;
+  t_idcommon* Verfc(t_cctx* cctx, int t) override;
+  t_idcommon* Vsign(t_cctx* cctx, int t) override;
+  t_idcommon* Vneg(t_cctx* cctx, int t) override;
+  t_idcommon* Vnint(t_cctx* cctx, int t) override;
+  t_idcommon* Vpuismin(t_cctx* cctx, const t_variable* v) const override;
+  t_idcommon* Vpuismax(t_cctx* cctx, const t_variable* v) const override;
+  t_idcommon* Vcleancoef(t_cctx* cctx) override;
+  t_idcommon* Vord(t_cctx* cctx) override;
+  bool Vswitchcase(const t_idcommon* v) const override;
+  void Vdebug(FILE* f) const override;
+  void Vsetcoef(t_cctx* cctx, coef& c) override { resetandset(cctx, c); }
 
  private:
-  t_descripteur m_desc;
   t_variable* m_linkvar = nullptr;
+  t_descript m_desc;
 };
 
 // A new series taking c, its descriptor built, without numeric conversion.
 t_serie* cree_serie(const char* name, coef c);
+t_serie* cree_serie0(const char* name);

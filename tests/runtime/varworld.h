@@ -80,6 +80,13 @@ inline void install_kinds() {
     *l2 = nullptr;
     *n += 1;
   };
+  // Both kinds are the same in every numeric mode and every order.
+  for (eBHTypeCoef kind : {K_MONO, K_NUM}) {
+    t_coef_vtable& r = g_zlk_coef_vtable[kind];
+    for (auto& f : r.convertmodenum) f = [](coef*) {};
+    for (auto& f : r.convertmodenumcopy) f = [](coef c) { return copycoef(c); };
+    r.ord = [](coef* c) { return *c; };
+  }
   t_coef_vtable& k = g_zlk_coef_vtable[K_NUM];
   k.idflag = 3;
   k.copycoef = [](coef c) { return c; };

@@ -1,0 +1,87 @@
+#include "numbers/modenum_convert.h"
+#include "coef/coefutil.h"
+#include "coef/coefvtable.h"
+#include "coef/coefvtable_default.h"
+#include "numbers/modenum.h"
+#include "runtime/cctx.h"
+#include "runtime/zlk_error.h"
+#include "series/polynome.h"
+
+namespace {
+
+// Whether the mode leaves numbers of this kind as they are.
+bool unchanged(int kind, t_eModeNum m) {
+  switch (kind) {
+    case BH_ZERO: return true;
+    case BH_DBL:
+    case BH_ZDBL: return m == NUMDBL || m == NUMRAT || m == NUMRATMP;
+    case BH_RAT:
+    case BH_ZRAT: return m == NUMRAT;
+    case BH_QUAD:
+    case BH_ZQUAD: return m == NUMQUAD;
+    case BH_INTDBL:
+    case BH_ZINTDBL: return m == NUMDBLINT;
+    case BH_INTQUAD:
+    case BH_ZINTQUAD: return m == NUMQUADINT;
+    default: return false;
+  }
+}
+
+void nomode(int kind, t_eModeNum m) {
+  zlk_runerror(ZLK_ERR_MODENUM_CONVERT, kind, g_zlk_coef_vtable[kind].name ? g_zlk_coef_vtable[kind].name : "",
+               modenum_getname(m));
+}
+
+void convert(t_eModeNum m, coef* c);
+
+void convert_terms(t_eModeNum m, terme* t) {
+  for (; t; t = t->next) convert(m, &t->c);
+}
+
+void convert(t_eModeNum m, coef* c) {
+  const int kind = (unsigned char)c->flag;
+  if (kind == BH_POLY) return convert_terms(m, coef2poly(*c).getrootterm());
+  if (unchanged(kind, m)) return;
+  // A kind without an entry for the mode keeps its value: the caller hears of it.
+  auto f = g_zlk_coef_vtable[kind].convertmodenum[m];
+  if (f && f != coefvtable_default_convertmodenum) return f(c);
+  nomode(kind, m);
+}
+
+coef convertcopy(t_eModeNum m, const coef& c) {
+  const int kind = (unsigned char)c.flag;
+  if (kind == BH_POLY) {
+    const polynome& p = coef2poly(c);
+    coef r = c;
+    polynome& q = coef2poly(r);
+    terme** link = q.getprootterm();
+    *link = nullptr;
+    for (const terme* t = p.getrootterm(); t; t = t->next) {
+      terme* n = terme_allocate(convertcopy(m, t->c), t->deg);
+      n->next = nullptr;
+      *link = n;
+      link = &n->next;
+    }
+    q.setdegreemax(p.getdegreemax());
+    q.resettotalterm();
+    return r;
+  }
+  if (unchanged(kind, m)) return copycoef(c);
+  auto f = g_zlk_coef_vtable[kind].convertmodenumcopy[m];
+  if (f && f != coefvtable_default_convertmodenumcopy) return f(c);
+  nomode(kind, m);
+  return copycoef(c);
+}
+
+t_eModeNum checked_mode(const t_cctx* ctx, const char* who) {
+  const t_eModeNum m = ctx ? ctx->getModenum() : NUMDBL;
+  if ((int)m < 0 || (int)m > 7) zlk_iceerror(1042, who, (int)m);
+  return m;
+}
+
+}  // namespace
+
+void modenum_convert(t_cctx* ctx, coef* c) { convert(checked_mode(ctx, "modenum_convert"), c); }
+void modenum_convert(coef* c) { modenum_convert(t_cctx::getLocalCctx(), c); }
+coef modenum_convertcopy(t_cctx* ctx, coef c) { return convertcopy(checked_mode(ctx, "modenum_convertcopy"), c); }
+coef modenum_convertcopy(coef c) { return modenum_convertcopy(t_cctx::getLocalCctx(), c); }

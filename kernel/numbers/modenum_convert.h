@@ -1,0 +1,17 @@
+// Conversion of coefficients to the numeric mode of a context: every number
+// inside the value is replaced by the mode's kind, or left alone where the
+// mode does not touch its kind.
+#pragma once
+#include "coef/coef.h"
+
+class t_cctx;
+
+// Error of a number kind that has no conversion to the mode: the value is kept.
+inline constexpr int ZLK_ERR_MODENUM_CONVERT = 692;
+
+// In place; the old heap cells are released.
+void modenum_convert(t_cctx* ctx, coef* c);
+void modenum_convert(coef* c);
+// A deep converted copy; c is left untouched.
+coef modenum_convertcopy(t_cctx* ctx, coef c);
+coef modenum_convertcopy(coef c);

@@ -1,0 +1,44 @@
+// The descriptor walk of the sparse recursive polynomials: every level adds
+// its variable, every number at the bottom counts one term, and each
+// polynomial keeps the count of the terms below it.
+#include <atomic>
+#include <vector>
+#include "coef/coefvtable.h"
+#include "parallel/zlk_parallel.h"
+#include "runtime/cctx.h"
+#include "series/descript.h"
+#include "series/polynome.h"
+
+namespace {
+
+// The walk goes parallel only once this many terms are counted on entry.
+constexpr uint32_t kParallelAfter = 10000;
+
+void walk_coef(t_cctx* ctx, coef* c, list_variable** p, list_variable** q, int32_t* count) {
+  g_zlk_coef_vtable[(unsigned char)c->flag].creedescript(ctx, c, p, q, count, 0);
+}
+
+}  // namespace
+
+void polynome_creedescript(t_cctx* ctx, coef* c, list_variable** p, list_variable** q, int32_t* count, int parallel) {
+  polynome& poly = coef2poly(*c);
+  const int32_t start = *count;
+  list_variable* node = descript_insertvar(*ctx, p, poly.getvar());
+  list_variable** after = &node->next;
+  if (parallel && (uint32_t)start > kParallelAfter) {
+    std::atomic<int32_t> shared{0};
+    std::vector<terme*> terms;
+    for (terme* t = poly.getrootterm(); t; t = t->next) terms.push_back(t);
+    auto body = [&](int i, t_cctx* local_ctx) {
+      int32_t local = 0;
+      walk_coef(local_ctx, &terms[(size_t)i]->c, after, q, &local);
+      shared.fetch_add(local, std::memory_order_relaxed);
+      return true;
+    };
+    parallel_loop_for_fast3(*ctx, 0, (int)terms.size() - 1, body);
+    *count += shared.load();
+  } else {
+    for (terme* t = poly.getrootterm(); t; t = t->next) walk_coef(ctx, &t->c, after, q, count);
+  }
+  poly.settotalterm((uint32_t)(*count - start));
+}

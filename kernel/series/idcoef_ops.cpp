@@ -1,0 +1,110 @@
+// The rows of the identifier type table for series and constants, and the
+// two-operand instances they hold.
+#include "series/idcoef_ops.h"
+#include "coef/coefcree.h"
+#include "runtime/id_vtable.h"
+#include "runtime/variable.h"
+#include "runtime/zlk_startup_calls.h"
+
+t_idcommon* idcoef_newid(coef& r) {
+  if (idcoef_classflag(r) == 3) return new t_constante(nullptr, r);
+  return new t_serie(nullptr, r, 1, 1);
+}
+
+const coef& idcoef_neg1() { return *t_cctx::getLocalCctx()->getneg1(); }
+
+bool idcoef_equal(const coef& a, const coef& b) {
+  if (zlk_iszero(a) && zlk_iszero(b)) return true;
+  if (idcoef_classflag(a) == 3 && idcoef_classflag(b) == 3) {
+    coef x = a, y = b;
+    return g_zlk_coef_vtable[(unsigned char)x.flag].cmpeq[(unsigned char)y.flag](&x, &y) != 0;
+  }
+  // Series: both sides are in normal form, so they are equal when their difference vanishes.
+  coef n = zlk_mulcoef(b, 1, idcoef_neg1(), 1);
+  coef d = zlk_addcoef(a, 1, n, 0);
+  const bool zero = zlk_iszero(d);
+  annulcoef(&d);
+  return zero;
+}
+
+bool zlk_id_cmpand(const t_idcommon* a, const t_idcommon* b) {
+  return idcoef_2op_to_bool<idcoefcmpand<t_constante, t_constante>>(a, b);
+}
+bool zlk_id_cmpor(const t_idcommon* a, const t_idcommon* b) {
+  return idcoef_2op_to_bool<idcoefcmpor<t_constante, t_constante>>(a, b);
+}
+
+t_idcommon* idvarcoef_pow(t_cctx* cctx, t_idcommon* x, int, t_idcommon* e, int te) {
+  t_idcommon* s = x->Vgetandcopyvalue(cctx);
+  return zlk_id_pow(cctx, s, 1, e, te);
+}
+
+bool idvarcoef_cmpeq(const t_idcommon* a, const t_idcommon* b) { return a == b; }
+
+namespace {
+
+typedef t_serie S;
+typedef t_constante K;
+
+// The three class pairs with a series of one two-operand functor into one column.
+template <template <class, class> class G>
+void fill3(t_id_fA* t_id_vtable::*col) {
+  t_id_vtable* v = g_zlk_id_vtable;
+  (v[1].*col)[1] = idcoef_2op<G<S, S>>;
+  (v[1].*col)[3] = idcoef_2op<G<S, K>>;
+  (v[3].*col)[1] = idcoef_2op<G<K, S>>;
+}
+
+template <template <class, class> class C>
+void fillbool(t_id_fC* t_id_vtable::*col, bool series) {
+  t_id_vtable* v = g_zlk_id_vtable;
+  (v[3].*col)[3] = idcoef_2op_to_bool<C<K, K>>;
+  if (!series) return;
+  (v[1].*col)[1] = idcoef_2op_to_bool<C<S, S>>;
+  (v[1].*col)[3] = idcoef_2op_to_bool<C<S, K>>;
+  (v[3].*col)[1] = idcoef_2op_to_bool<C<K, S>>;
+}
+
+}  // namespace
+
+void serie_vtable_init() {
+  zlk_id_register_create(1, [](char* name, short) { return t_serie::Create(name); }, 31, 0);
+  t_id_vtable* v = g_zlk_id_vtable;
+  v[1].type_name = "SERIE";
+  fill3<idcoefmul>(&t_id_vtable::mul);
+  fill3<idcoefadd>(&t_id_vtable::add);
+  fill3<idcoefdiv>(&t_id_vtable::div);
+  fill3<idcoefsub>(&t_id_vtable::sub);
+  fill3<idcoefgcd>(&t_id_vtable::gcd);
+  v[1].pow[3] = idcoef_2op<idcoefpow<S, K>>;
+  v[2].pow[3] = idvarcoef_pow;
+  v[2].cmpeq_bool[2] = idvarcoef_cmpeq;
+  v[1].cmpeq_bool[1] = idcoef_2op_to_bool<idcoefcmpeq<S, S>>;
+  v[1].cmpeq_bool[3] = idcoef_2op_to_bool<idcoefcmpeq<S, K>>;
+  v[3].cmpeq_bool[1] = idcoef_2op_to_bool<idcoefcmpeq<K, S>>;
+  v[1].cmpne_bool[1] = idcoef_2op_to_bool<idcoefcmpne<S, S>>;
+  v[1].cmpne_bool[3] = idcoef_2op_to_bool<idcoefcmpne<S, K>>;
+  v[3].cmpne_bool[1] = idcoef_2op_to_bool<idcoefcmpne<K, S>>;
+}
+
+void constante_vtable_init() {
+  zlk_id_register_create(3, [](char* name, short) { return t_constante::Create(name); }, 143, 0);
+  t_id_vtable* v = g_zlk_id_vtable;
+  v[3].type_name = "CONST";
+  v[3].mul[3] = idcoef_2op<idcoefmul<K, K>>;
+  v[3].add[3] = idcoef_2op<idcoefadd<K, K>>;
+  v[3].sub[3] = idcoef_2op<idcoefsub<K, K>>;
+  v[3].div[3] = idcoef_2op<idcoefdiv<K, K>>;
+  v[3].pow[3] = idcoef_2op<idcoefpow<K, K>>;
+  v[3].mod[3] = idcoef_2op<idcoefmod<K, K>>;
+  v[3].atan2[3] = idcoef_2op<idcoefatan2<K, K>>;
+  v[3].gcd[3] = idcoef_2op<idcoefgcd<K, K>>;
+  fillbool<idcoefcmpeq>(&t_id_vtable::cmpeq_bool, false);
+  fillbool<idcoefcmpne>(&t_id_vtable::cmpne_bool, false);
+  fillbool<idcoefcmpgt>(&t_id_vtable::cmpgt_bool, false);
+  fillbool<idcoefcmpge>(&t_id_vtable::cmpge_bool, false);
+  fillbool<idcoefcmplt>(&t_id_vtable::cmplt_bool, false);
+  fillbool<idcoefcmple>(&t_id_vtable::cmple_bool, false);
+  fillbool<idcoefcmpand>(&t_id_vtable::cmpand_bool, false);
+  fillbool<idcoefcmpor>(&t_id_vtable::cmpor_bool, false);
+}

@@ -1,0 +1,196 @@
+// Script-level operations on series and constants: the operand coefficients
+// are moved out of temporaries or borrowed from named values, one stateless
+// functor computes the result coefficient, and the result is placed in a
+// reused temporary of the right class or a new unnamed value. The class of
+// the result follows the kind of the result coefficient: a number or zero is
+// a constant, anything else a series.
+#pragma once
+#include "coef/coefarithm.h"
+#include "coef/coefvtable.h"
+#include "runtime/cctx.h"
+#include "runtime/zlk_error.h"
+#include "series/constante.h"
+#include "series/serie.h"
+
+// Type flag of the class that holds a coefficient of c's kind.
+inline int idcoef_classflag(const coef& c) { return zlk_iszero(c) ? 3 : coef_idflag(c); }
+// A new unnamed value holding r, taken as it is.
+t_idcommon* idcoef_newid(coef& r);
+// Equality of two coefficients of any kinds.
+bool idcoef_equal(const coef& a, const coef& b);
+// The -1 of the calling thread's context.
+const coef& idcoef_neg1();
+
+template <class T>
+struct idcoef1op {
+  typedef T datatype;
+  static t_idcommon* create_or_use(t_cctx* cctx, T* x, int t, coef& r) {
+    if (t && idcoef_classflag(r) == x->getFlag()) {
+      x->set(cctx, r);
+      return x;
+    }
+    t_idcommon* n = idcoef_newid(r);
+    if (t) x->Vdelete();
+    return n;
+  }
+};
+
+template <class T1, class T2>
+struct idcoef2op {
+  t_idcommon* create_or_use(t_cctx* cctx, T1* a, int ta, T2* b, int tb, coef& r) {
+    const int k = idcoef_classflag(r);
+    t_idcommon* res;
+    if (ta && k == a->getFlag()) {
+      a->set(cctx, r);
+      if (tb) b->Vdelete();
+      res = a;
+    } else if (tb && k == b->getFlag()) {
+      b->set(cctx, r);
+      if (ta) a->Vdelete();
+      res = b;
+    } else {
+      res = idcoef_newid(r);
+      if (ta) a->Vdelete();
+      if (tb) b->Vdelete();
+    }
+    res->setName(nullptr);
+    return res;
+  }
+};
+
+template <class F>
+t_idcommon* idcoef_1op(t_cctx* cctx, typename F::datatype* x, int t) {
+  coef c = x->movecoef(t);
+  F f;
+  coef r = f(cctx, c, t);
+  return F::create_or_use(cctx, x, t, r);
+}
+
+template <class G>
+t_idcommon* idcoef_2op(t_cctx* cctx, t_idcommon* a, int ta, t_idcommon* b, int tb) {
+  auto* x = static_cast<typename G::left*>(a);
+  auto* y = static_cast<typename G::right*>(b);
+  coef ca = x->movecoef(ta);
+  coef cb = y->movecoef(tb);
+  G g;
+  coef r = g(ca, ta, cb, tb);
+  return g.create_or_use(cctx, x, ta, y, tb, r);
+}
+
+template <class C>
+bool idcoef_2op_to_bool(const t_idcommon* a, const t_idcommon* b) {
+  const coef& ca = static_cast<const t_idcoef*>(a)->getcoef();
+  const coef& cb = static_cast<const t_idcoef*>(b)->getcoef();
+  return C()(ca, cb);
+}
+
+// One-operand functors through the operand kind's table entry (keep = not t).
+#define ZLK_IDCOEF_1OP_TABLE(NAME, ENTRY)                                   \
+  template <class T>                                                       \
+  struct NAME : idcoef1op<T> {                                             \
+    coef operator()(t_cctx* cctx, coef a, int t) {                         \
+      return g_zlk_coef_vtable[(unsigned char)a.flag].ENTRY(cctx, &a, !t); \
+    }                                                                      \
+  };
+ZLK_IDCOEF_1OP_TABLE(idcoefabs, abs)
+ZLK_IDCOEF_1OP_TABLE(idcoefacos, acos)
+ZLK_IDCOEF_1OP_TABLE(idcoefasin, asin)
+ZLK_IDCOEF_1OP_TABLE(idcoefatan, atan)
+ZLK_IDCOEF_1OP_TABLE(idcoefcosh, cosh)
+ZLK_IDCOEF_1OP_TABLE(idcoefsinh, sinh)
+ZLK_IDCOEF_1OP_TABLE(idcoeftanh, tanh)
+ZLK_IDCOEF_1OP_TABLE(idcoeftan, tan)
+ZLK_IDCOEF_1OP_TABLE(idcoefexp, exp)
+ZLK_IDCOEF_1OP_TABLE(idcoeflog, log)
+ZLK_IDCOEF_1OP_TABLE(idcoeflog10, log10)
+ZLK_IDCOEF_1OP_TABLE(idcoefsqrt, sqrt)
+ZLK_IDCOEF_1OP_TABLE(idcoeferf, erf)
+ZLK_IDCOEF_1OP_TABLE(idcoeferfc, erfc)
+ZLK_IDCOEF_1OP_TABLE(idcoefarg, arg)
+ZLK_IDCOEF_1OP_TABLE(idcoefconj, conj)
+ZLK_IDCOEF_1OP_TABLE(idcoefreal, real)
+ZLK_IDCOEF_1OP_TABLE(idcoefimag, imag)
+ZLK_IDCOEF_1OP_TABLE(idcoefsign, sign)
+ZLK_IDCOEF_1OP_TABLE(idcoefpent, pent)
+ZLK_IDCOEF_1OP_TABLE(idcoefnint, nint)
+ZLK_IDCOEF_1OP_TABLE(idcoefacosh, acosh)
+ZLK_IDCOEF_1OP_TABLE(idcoefasinh, asinh)
+ZLK_IDCOEF_1OP_TABLE(idcoefatanh, atanh)
+ZLK_IDCOEF_1OP_TABLE(idcoefcos, cos)
+ZLK_IDCOEF_1OP_TABLE(idcoefsin, sin)
+#undef ZLK_IDCOEF_1OP_TABLE
+
+template <class T>
+struct idcoefneg : idcoef1op<T> {
+  coef operator()(t_cctx*, coef a, int t) { return zlk_mulcoef(a, !t, idcoef_neg1(), 1); }
+};
+
+#define ZLK_IDCOEF_2OP(NAME, BODY)                 \
+  template <class T1, class T2>                    \
+  struct NAME : idcoef2op<T1, T2> {                \
+    typedef T1 left;                               \
+    typedef T2 right;                              \
+    coef operator()(coef a, int ta, coef b, int tb) BODY \
+  };
+ZLK_IDCOEF_2OP(idcoefadd, { return zlk_addcoef(a, !ta, b, !tb); })
+ZLK_IDCOEF_2OP(idcoefmul, { return zlk_mulcoef(a, !ta, b, !tb); })
+ZLK_IDCOEF_2OP(idcoefdiv, { return divcoef(a, !ta, b, !tb); })
+ZLK_IDCOEF_2OP(idcoefsub, {
+  coef a2 = ta ? a : copycoef(a);
+  coef n = zlk_mulcoef(b, !tb, idcoef_neg1(), 1);
+  return addcoef(a2, n);
+})
+ZLK_IDCOEF_2OP(idcoefpow, {
+  coef a2 = ta ? a : copycoef(a);
+  coef b2 = tb ? b : copycoef(b);
+  return g_zlk_coef_vtable[(unsigned char)b2.flag].exponentiation(&a2, &b2);
+})
+ZLK_IDCOEF_2OP(idcoefmod, {
+  if (!g_zlk_coef_vtable[(unsigned char)a.flag].isreal(&a) || !g_zlk_coef_vtable[(unsigned char)b.flag].isreal(&b)) {
+    zlk_runerror(214);
+    if (ta) annulcoef(&a);
+    if (tb) annulcoef(&b);
+    return coef_zero();
+  }
+  return g_zlk_coef_vtable[(unsigned char)a.flag].mod[(unsigned char)b.flag](&a, !ta, &b, !tb);
+})
+ZLK_IDCOEF_2OP(idcoefatan2, {
+  if (!g_zlk_coef_vtable[(unsigned char)a.flag].isreal(&a) || !g_zlk_coef_vtable[(unsigned char)b.flag].isreal(&b)) {
+    zlk_runerror(213);
+    if (ta) annulcoef(&a);
+    if (tb) annulcoef(&b);
+    return coef_zero();
+  }
+  return g_zlk_coef_vtable[(unsigned char)a.flag].atan2[(unsigned char)b.flag](&a, !ta, &b, !tb);
+})
+ZLK_IDCOEF_2OP(idcoefgcd, {
+  coef r = g_zlk_coef_vtable[(unsigned char)a.flag].gcd[(unsigned char)b.flag](t_cctx::getLocalCctx(), &a, &b);
+  if (ta) annulcoef(&a);
+  if (tb) annulcoef(&b);
+  return r;
+})
+#undef ZLK_IDCOEF_2OP
+
+#define ZLK_IDCOEF_CMP(NAME, BODY)                        \
+  template <class T1, class T2>                           \
+  struct NAME {                                           \
+    bool operator()(const coef& a, const coef& b) BODY    \
+  };
+ZLK_IDCOEF_CMP(idcoefcmpeq, { return idcoef_equal(a, b); })
+ZLK_IDCOEF_CMP(idcoefcmpne, { return !idcoef_equal(a, b); })
+ZLK_IDCOEF_CMP(idcoefcmpgt, { return g_zlk_coef_vtable[(unsigned char)a.flag].cmpgt[(unsigned char)b.flag](&a, &b) != 0; })
+ZLK_IDCOEF_CMP(idcoefcmpge, { return g_zlk_coef_vtable[(unsigned char)a.flag].cmpge[(unsigned char)b.flag](&a, &b) != 0; })
+ZLK_IDCOEF_CMP(idcoefcmplt, { return g_zlk_coef_vtable[(unsigned char)a.flag].cmplt[(unsigned char)b.flag](&a, &b) != 0; })
+ZLK_IDCOEF_CMP(idcoefcmple, { return g_zlk_coef_vtable[(unsigned char)a.flag].cmple[(unsigned char)b.flag](&a, &b) != 0; })
+// Only a value equal to 1 counts as true.
+ZLK_IDCOEF_CMP(idcoefcmpand, {
+  return g_zlk_coef_vtable[(unsigned char)a.flag].cmp_egal_1(&a) && g_zlk_coef_vtable[(unsigned char)b.flag].cmp_egal_1(&b);
+})
+ZLK_IDCOEF_CMP(idcoefcmpor, {
+  return g_zlk_coef_vtable[(unsigned char)a.flag].cmp_egal_1(&a) || g_zlk_coef_vtable[(unsigned char)b.flag].cmp_egal_1(&b);
+})
+#undef ZLK_IDCOEF_CMP
+
+// Named forms for callers outside the type table.
+bool zlk_id_cmpand(const t_idcommon* a, const t_idcommon* b);
+bool zlk_id_cmpor(const t_idcommon* a, const t_idcommon* b);

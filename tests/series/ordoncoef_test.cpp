@@ -1,0 +1,60 @@
+// Rebuilding coefficients in another variable order.
+#include "series/ordoncoef.h"
+#include "series/poly_testing.h"
+#include "series/troncature.h"
+#include "runtime/list_variable.h"
+
+class OrdoncoefTest : public PolyTest {
+ protected:
+  // Ranks of x, y, z set to rx, ry, rz for the life of the object.
+  void rank(int rx, int ry, int rz) {
+    t_ordre* o = ctx.getpOrder();
+    (*o)[x->getcctxindex()] = rx, (*o)[y->getcctxindex()] = ry, (*o)[z->getcctxindex()] = rz;
+  }
+};
+
+TEST_F(OrdoncoefTest, YBeforeXGivesPolynomialInY) {
+  coef c = make({{{1, 0, 0, 0, 0}, 1}, {{1, 1, 0, 0, 0}, 1}});  // x*(1+y)
+  rank(2, 1, 3);
+  coef r = ordoncoef(c);
+  ASSERT_EQ(r.flag, BH_POLY);
+  EXPECT_EQ(coef2poly(r).getvar(), y);
+  for (const terme* t = coef2poly(r).getrootterm(); t; t = t->next) {
+    ASSERT_EQ(t->c.flag, BH_POLY);
+    EXPECT_EQ(coef2poly(t->c).getvar(), x);
+  }
+  EXPECT_EQ(normal(r), "");
+  rank(1, 2, 3);
+  EXPECT_EQ(terms(r), (t_terms{{{1, 0, 0, 0, 0}, 1}, {{1, 1, 0, 0, 0}, 1}}));
+  annulcoef(&r);
+}
+
+TEST_F(OrdoncoefTest, RandomValuesKeepTheirTermsUnderEveryOrder) {
+  std::mt19937 g(7);
+  const int orders[][3] = {{3, 2, 1}, {2, 3, 1}, {1, 3, 2}, {1, 2, 3}};
+  for (auto& o : orders) {
+    t_terms m = random_terms(g, 40, 3, 0, 4);
+    coef c = make(m);
+    rank(o[0], o[1], o[2]);
+    coef r = ordoncoef(c);
+    EXPECT_EQ(normal(r), "");
+    rank(1, 2, 3);
+    EXPECT_EQ(terms(r), m);
+    annulcoef(&r);
+  }
+}
+
+TEST_F(OrdoncoefTest, ActiveTruncationDoesNotCutTerms) {
+  t_terms m = {{{0, 0, 0, 0, 0}, 1}, {{3, 0, 0, 0, 0}, 2}, {{1, 4, 0, 0, 0}, 5}};
+  coef c = make(m);
+  troncature g;
+  cretronc_adr(&g, 1, x);
+  ctx.setTronc(&g);
+  rank(2, 1, 3);
+  coef r = ordoncoef(c);
+  ctx.setTronc(nullptr);
+  list_var_delete(g.variables);
+  rank(1, 2, 3);
+  EXPECT_EQ(terms(r), m);
+  annulcoef(&r);
+}

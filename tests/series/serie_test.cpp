@@ -1,0 +1,270 @@
+// Series and constants as script values: descriptors, lazy conversion,
+// results placed by kind, temporaries reused, and the constant operations.
+#include <algorithm>
+#include <thread>
+#include "numbers/modenum_convert.h"
+#include "runtime/list_variable.h"
+#include "runtime/standin.h"
+#include "series/constante.h"
+#include "series/descript.h"
+#include "series/idcoef_ops.h"
+#include "series/poly_testing.h"
+#include "series/serie.h"
+
+void polynome_creedescript(t_cctx*, coef*, list_variable**, list_variable**, int32_t*, int);
+
+namespace {
+
+typedef t_serie S;
+typedef t_constante K;
+
+class SerieTest : public PolyTest {
+ protected:
+  coef one_plus_x() { return make({{{0, 0, 0, 0, 0}, 1}, {{1, 0, 0, 0, 0}, 1}}); }
+  coef x_times_one_plus_y() { return make({{{1, 0, 0, 0, 0}, 1}, {{1, 1, 0, 0, 0}, 1}}); }
+  static std::vector<t_variable*> vars_of(const list_variable* l) {
+    std::vector<t_variable*> v;
+    for (; l; l = l->next) v.push_back(l->variable);
+    return v;
+  }
+};
+
+TEST_F(SerieTest, DescriptorListsVariablesOnceInOrderAndCountsTerms) {
+  // (1+x+y+z)^3 in pieces: every variable is met on many levels.
+  coef c = make({{{0, 0, 0, 0, 0}, 1}, {{1, 0, 0, 0, 0}, 2}, {{0, 1, 1, 0, 0}, 3}, {{2, 0, 1, 0, 0}, 4}});
+  S* s = new S("s", c, 1, 1);
+  const t_descript* d = s->getdescripteur();
+  EXPECT_EQ(vars_of(d->getlistvar_const()), (std::vector<t_variable*>{x, y, z}));
+  EXPECT_EQ(d->getsize(), 4);
+  EXPECT_EQ(coef2poly(s->getcoef()).gettotalterm(), 4u);
+  EXPECT_EQ(s->getvar(0), x);
+  EXPECT_EQ(s->getvar(1), x);
+  EXPECT_EQ(s->getvar(3), z);
+  EXPECT_EQ(s->getvar(4), nullptr);
+  EXPECT_TRUE(s->dependon(y));
+  EXPECT_FALSE(s->dependon(t));
+  EXPECT_EQ(s->Vsize(0, 0), 4);
+  EXPECT_TRUE(raises(22, [&] { EXPECT_EQ(s->Vsize(1, 0), -1); }));
+  s->Vdelete();
+  // a number has no variable and one term, zero none
+  S* n = new S(nullptr, dbl(2.5), 1, 1);
+  EXPECT_EQ(n->getcountvar(), 0);
+  EXPECT_EQ(n->getdescripteur()->getsize(), 1);
+  n->Vdelete();
+  S* z0 = new S(nullptr, coef_zero(), 1, 1);
+  EXPECT_EQ(z0->getdescripteur()->getsize(), 0);
+  z0->Vdelete();
+}
+
+TEST_F(SerieTest, SummaryLine) {
+  S* s = new S("s", x_times_one_plus_y(), 1, 1);
+  char* text = nullptr;
+  s->getdescripteur()->stat(text, s->getName());
+  EXPECT_STREQ(text, "s (x, y)");
+  free(text);
+  S* e = new S("e");
+  e->getdescripteur()->stat(text, e->getName());
+  EXPECT_STREQ(text, "e ()");
+  free(text);
+  s->Vdelete();
+  e->Vdelete();
+}
+
+TEST_F(SerieTest, ParallelWalkEqualsSequentialWalk) {
+  std::mt19937 g(3);
+  coef c = make(random_terms(g, 300, 5, 0, 6));
+  for (int parallel : {0, 1}) {
+    list_variable* l = nullptr;
+    list_variable* h = nullptr;
+    // More than 10000 terms already counted: the permission takes effect.
+    int32_t count = 10001;
+    polynome_creedescript(&ctx, &c, &l, &h, &count, parallel);
+    EXPECT_EQ(count - 10001, (int32_t)terms(c).size()) << parallel;
+    EXPECT_EQ(vars_of(l), (std::vector<t_variable*>{x, y, z, t, u})) << parallel;
+    EXPECT_EQ(coef2poly(c).gettotalterm(), terms(c).size());
+    list_var_delete(l);
+  }
+  annulcoef(&c);
+}
+
+TEST_F(SerieTest, ConcurrentInsertionsKeepOneAscendingList) {
+  list_variable* head = nullptr;
+  std::vector<std::thread> th;
+  for (int k = 0; k < 4; ++k)
+    th.emplace_back([&, k] {
+      t_cctx::setLocalCctx(&ctx);
+      std::vector<t_variable*> order = {x, y, z, t, u};
+      std::mt19937 g(k);
+      for (int round = 0; round < 200; ++round) {
+        std::shuffle(order.begin(), order.end(), g);
+        for (t_variable* v : order) descript_insertvar(ctx, &head, v);
+      }
+    });
+  for (auto& h : th) h.join();
+  EXPECT_EQ(vars_of(head), (std::vector<t_variable*>{x, y, z, t, u}));
+  list_var_delete(head);
+}
+
+TEST_F(SerieTest, RecordedDoubleModeIsAcceptedByRationalModesOnly) {
+  struct row {
+    t_eModeNum recorded, current;
+    bool ok;
+  } rows[] = {{NUMDBL, NUMRAT, true},  {NUMDBL, NUMRATMP, true}, {NUMRAT, NUMDBL, false},
+              {NUMDBL, NUMDBL, true},  {NUMDBL, NUMFPMP, false}, {NUMRATMP, NUMRAT, false}};
+  for (auto& r : rows) {
+    ctx.setModenum(r.recorded);
+    t_descript d;
+    ctx.setModenum(r.current);
+    EXPECT_EQ(d.ismodenum(&ctx), r.ok) << r.recorded << " " << r.current;
+    K k(nullptr);
+    ctx.setModenum(r.recorded);
+    k.updatedescripteur(&ctx);
+    ctx.setModenum(r.current);
+    EXPECT_EQ(k.getdescripteur_ismodenum(&ctx), r.ok);
+  }
+  ctx.setModenum(NUMDBL);
+}
+
+TEST_F(SerieTest, ReadingLendsTheSeriesUntilItsOrderChanges) {
+  S* s = new S("s", one_plus_x(), 1, 1);
+  absrun_enum tag;
+  EXPECT_EQ(s->Vgetvalue(&ctx, tag), s);
+  EXPECT_EQ(tag, s->Vgetconsttypeenum());
+  s->Vchgodval(ctx.getpOrder());
+  t_idcommon* v = s->Vgetvalue(&ctx, tag);
+  ASSERT_NE(v, s);
+  EXPECT_EQ(tag, v->Vgettypeenum());
+  EXPECT_EQ(v->getName(), nullptr);
+  EXPECT_TRUE(idcoef_equal(static_cast<S*>(v)->getcoef(), s->getcoef()));
+  v->Vdelete();
+  // brought up to date in place, it is lent again
+  EXPECT_EQ(s->Vupdatevalue(&ctx, false), s);
+  EXPECT_EQ(s->Vgetvalue(&ctx, tag), s);
+  s->Vdelete();
+}
+
+TEST_F(SerieTest, CollapsedSeriesContinuesAsConstantOfTheSameName) {
+  static const char name[] = "s";
+  S* s = new S(name, one_plus_x(), 1, 1);
+  // s = s - (1+x): the named left operand is read, the temporary right one taken
+  S* r = new S(nullptr, one_plus_x(), 1, 1);
+  t_idcommon* d = idcoef_2op<idcoefsub<S, S>>(&ctx, s, 0, r, 1);
+  EXPECT_EQ(d->getFlag(), 3);
+  EXPECT_EQ(d->getName(), nullptr);
+  d->Vdelete();
+  // a value that became a number: same name, type CONST, the series gone
+  coef zero = coef_zero();
+  s->resetandset(&ctx, zero);
+  t_idcommon* k = s->convertid();
+  EXPECT_EQ(k->getFlag(), 3);
+  EXPECT_STREQ(k->Vgettypename(), "CONST");
+  EXPECT_EQ(k->getName(), name);
+  k->Vdelete();
+}
+
+TEST_F(SerieTest, TemporariesAreReusedOrDeleted) {
+  // two temporary series, series result: the left one is reused
+  S* a = new S("a", one_plus_x(), 1, 1);
+  S* b = new S(nullptr, x_times_one_plus_y(), 1, 1);
+  t_idcommon* r = idcoef_2op<idcoefadd<S, S>>(&ctx, a, 1, b, 1);
+  EXPECT_EQ(r, a);
+  EXPECT_EQ(r->getName(), nullptr);
+  EXPECT_EQ(terms(a->getcoef()),
+            (t_terms{{{0, 0, 0, 0, 0}, 1}, {{1, 0, 0, 0, 0}, 2}, {{1, 1, 0, 0, 0}, 1}}));
+  EXPECT_EQ(vars_of(a->getdescripteur()->getlistvar_const()), (std::vector<t_variable*>{x, y}));
+  // named left, temporary right of the result's class: the right one is reused
+  S* n = new S("n", one_plus_x(), 1, 1);
+  S* c = new S(nullptr, one_plus_x(), 1, 1);
+  r = idcoef_2op<idcoefmul<S, S>>(&ctx, n, 0, c, 1);
+  EXPECT_EQ(r, c);
+  EXPECT_EQ(terms(n->getcoef()), (t_terms{{{0, 0, 0, 0, 0}, 1}, {{1, 0, 0, 0, 0}, 1}}));
+  r->Vdelete();
+  // x - x of two temporaries: a new constant zero, both series deleted
+  r = idcoef_2op<idcoefsub<S, S>>(&ctx, new S(nullptr, one_plus_x(), 1, 1), 1, new S(nullptr, one_plus_x(), 1, 1), 1);
+  EXPECT_EQ(r->getFlag(), 3);
+  EXPECT_TRUE(zlk_iszero(static_cast<K*>(r)->getcoef()));
+  r->Vdelete();
+  // named operands are left alone by subtraction and powers
+  K* two = new K("two", dbl(2));
+  r = idcoef_2op<idcoefpow<S, K>>(&ctx, n, 0, two, 0);
+  EXPECT_EQ(terms(static_cast<S*>(r)->getcoef()),
+            (t_terms{{{0, 0, 0, 0, 0}, 1}, {{1, 0, 0, 0, 0}, 2}, {{2, 0, 0, 0, 0}, 1}}));
+  r->Vdelete();
+  r = idcoef_2op<idcoefsub<S, S>>(&ctx, n, 0, a, 0);
+  EXPECT_EQ(terms(n->getcoef()), (t_terms{{{0, 0, 0, 0, 0}, 1}, {{1, 0, 0, 0, 0}, 1}}));
+  EXPECT_EQ(dblof(two->getcoef()), 2.0);
+  r->Vdelete();
+  n->Vdelete();
+  a->Vdelete();
+  two->Vdelete();
+}
+
+TEST_F(SerieTest, NintOfASeriesIsRefused) {
+  S* s = new S(nullptr, one_plus_x(), 1, 1);
+  t_idcommon* r = s;
+  EXPECT_TRUE(raises(209, [&] { r = s->Vnint(&ctx, 1); }));
+  EXPECT_EQ(r, nullptr);
+}
+
+TEST_F(SerieTest, ConstantLogicCountsOnlyOne) {
+  struct row {
+    double a, b;
+    bool andv, orv;
+  } rows[] = {{2, 2, false, false}, {1, 0, false, true}, {2, 0, false, false}, {1, 1, true, true}, {0, 1, false, true}};
+  for (auto& r : rows) {
+    K a(nullptr, dbl(r.a)), b(nullptr, dbl(r.b));
+    EXPECT_EQ(zlk_id_cmpand(&a, &b), r.andv) << r.a << " " << r.b;
+    EXPECT_EQ(zlk_id_cmpor(&a, &b), r.orv) << r.a << " " << r.b;
+  }
+}
+
+TEST_F(SerieTest, Factorial) {
+  K five(nullptr, dbl(5));
+  t_idcommon* r = five.Vfac(&ctx, 0);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(dblof(static_cast<K*>(r)->getcoef()), 120.0);
+  r->Vdelete();
+  struct row {
+    double v;
+    int err;
+  } rows[] = {{-1, 481}, {2.5, 3}};
+  for (auto& w : rows) {
+    K* k = new K(nullptr, dbl(w.v));
+    t_idcommon* res = k;
+    EXPECT_TRUE(raises(w.err, [&] { res = k->Vfac(&ctx, 1); })) << w.v;
+    EXPECT_EQ(res, nullptr);
+  }
+}
+
+TEST_F(SerieTest, ZeroConstantExports) {
+  K c("c");
+  struct row {
+    int (K::*f)(t_cctx*, FILE*) const;
+    const char* text;
+  } rows[] = {{&K::Vexport_texfile, "$$c = 0$$\n"}, {&K::Vexport_fortranfile, "       c = 0\n"}, {&K::Vexport_cfile, "   c = 0;\n"}};
+  for (auto& r : rows) {
+    char* buf = nullptr;
+    size_t len = 0;
+    FILE* f = open_memstream(&buf, &len);
+    EXPECT_TRUE((c.*r.f)(&ctx, f));
+    fclose(f);
+    EXPECT_EQ(std::string(buf, len), r.text);
+    free(buf);
+  }
+}
+
+TEST_F(SerieTest, ConvertedCopyKeepsTermsAndResetsTheCount) {
+  std::mt19937 g(11);
+  t_terms m = random_terms(g, 50, 3, 0, 5);
+  S* s = new S(nullptr, make(m), 1, 1);
+  ASSERT_NE(coef2poly(s->getcoef()).gettotalterm(), 0u);
+  coef c = modenum_convertcopy(&ctx, s->getcoef());
+  EXPECT_EQ(terms(c), m);
+  EXPECT_EQ(coef2poly(c).gettotalterm(), 0u);
+  EXPECT_NE(coef2poly(c).getrootterm(), coef2poly(s->getcoef()).getrootterm());
+  EXPECT_EQ(normal(c), "");
+  annulcoef(&c);
+  s->Vdelete();
+}
+
+}  // namespace
