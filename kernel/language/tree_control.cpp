@@ -35,7 +35,7 @@ class t_loopcounter : public t_constante {
  public:
   explicit t_loopcounter(coef c) : t_constante(nullptr, c) {}
   void set(coef c) {
-    if (!zlk_iszero(m_coef)) annulcoef(&m_coef);
+    if (!::zlk_iszero(m_coef)) annulcoef(&m_coef);
     m_coef = c;
   }
 };
