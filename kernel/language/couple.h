@@ -89,6 +89,8 @@ list_indice* copy_lind(const list_indice* l);
 void free_lind(list_indice* l);
 void annultab(t_tableau* array);
 void init_ldim_elts(t_tableau* array);
+// Same number of dimensions, and the same count and step in each.
+bool tableau_dimcompatible(const t_tableau* a, const t_tableau* b);
 // New text (caller frees): the name followed by the bracketed indices.
 char* buildname_elttabindice(const char* name, const list_indice* indices);
 char* buildname_elttab(const char* name, const list_elt_tab* elt);

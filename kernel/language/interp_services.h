@@ -47,10 +47,6 @@ t_genarbre<t_idcommon*>** zlk_fileprivate_table(t_cctx* cctx, const char* name);
 void zlk_fileprivate_foreach(t_cctx* cctx, const std::function<void(t_genarbre<t_idcommon*>**)>& fn);
 
 // ---- arrays of variables and variables defined from others ----
-struct couple;
-// The pairs of two arrays of variables of compatible dimensions, last element
-// first; errors 549 and 576 give null.
-couple* tabvar_couples(t_cctx* cctx, t_idcommon* a, t_idcommon* b);
 // After registering b as conjugate of the variable a defined from a base
 // variable: b gets the negated definition, which is printed.
 void tree_conjugate_definition(t_cctx* cctx, t_variable* a, t_variable* b);

@@ -6,11 +6,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include "language/arbreid.h"
 #include "language/frontend_services.h"
+#include "language/interp_services.h"
 #include "language/runpile.h"
 #include "language/tree_int.h"
 #include "language/treeparse.h"
 #include "runtime/cctx.h"
+#include "runtime/idcommon.h"
 #include "runtime/zlk_console.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_path.h"
@@ -234,6 +237,65 @@ void Mzelk(const char* first, ...) {
     for (const char* s = va_arg(ap, const char*); s; s = va_arg(ap, const char*)) text += s;
   va_end(ap);
   zelk(text.c_str());
+}
+
+namespace {
+// The (name, kind, object) triples up to a null name, each object taken over by a
+// procedure argument bound under its name in a new local table.
+t_arbreid* bind_parameters(t_cctx* cctx, const char* fn, va_list ap) {
+  t_arbreid* locals = nullptr;
+  for (const char* name = va_arg(ap, const char*); name; name = va_arg(ap, const char*)) {
+    const int kind = va_arg(ap, int);
+    t_idcommon* object = va_arg(ap, t_idcommon*);
+    if (kind != 2) {
+      detruit_arbre(locals);
+      zlk_iceerror(1010, fn, kind);
+    }
+    insere_elt_arbre_id(cctx, name, 11, macroarg_create(object), &locals);
+  }
+  return locals;
+}
+
+// Parses text and runs it with the local table; a copy of the value of name (when
+// given) is taken before the frame and its table go.
+t_idcommon* run_with_parameters(const char* text, t_arbreid* locals, const char* name) {
+  t_cctx* cctx = t_cctx::getLocalCctx();
+  sttreeparse parse{};
+  tree_parse_text(parse, text, nullptr);
+  t_idcommon* result = nullptr;
+  if (!parse.root || zlk_errorflag()) {
+    detruit_arbre(locals);
+    tree_delete(treeyylex_set_commentaire(&parse, nullptr));
+  } else {
+    elt_runpile* pile = tree_run_setpile(cctx, erunpile_eval, nullptr, parse.code, locals);
+    tree_run_addstack(pile);
+    tree_int(cctx, 0, parse.root);
+    if (name) {
+      const t_identificateur_syntaxe ids = recherche_id(cctx, name);
+      if (ids.getNode()) result = ids.getNode()->getData()->Vcopy();
+    }
+    tree_run_removepile(cctx, pile);
+  }
+  tree_parse_release(parse);
+  flush3();
+  return result;
+}
+}  // namespace
+
+void Mzelkpar(const char* text, ...) {
+  va_list ap;
+  va_start(ap, text);
+  t_arbreid* locals = bind_parameters(t_cctx::getLocalCctx(), "Mzelkpar", ap);
+  va_end(ap);
+  run_with_parameters(text, locals, nullptr);
+}
+
+t_idcommon* Mzelkparandreturnid(const char* name, const char* text, ...) {
+  va_list ap;
+  va_start(ap, text);
+  t_arbreid* locals = bind_parameters(t_cctx::getLocalCctx(), "Mzelkparandreturnid", ap);
+  va_end(ap);
+  return run_with_parameters(text, locals, name);
 }
 
 // ---------------------------------------------------------------- pause

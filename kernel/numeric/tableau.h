@@ -8,11 +8,12 @@
 
 class t_cctx;
 
-// One dimension: its bounds and index count.
+// One dimension: its bounds, step and index count.
 struct list_dim_tab {
   list_dim_tab* next;
   int32_t first;
   int32_t last;
+  int32_t step;
   uint64_t count;
 };
 
@@ -22,6 +23,12 @@ class t_tableau : public t_idcommon {
   int32_t getnbdim() const { return m_nbdim; }
   const list_dim_tab* getdims() const { return m_dims; }
   list_elt_tab* getelts() const { return m_elts; }
+  list_dim_tab* getdims_owned() { return m_dims; }
+  // Forgets the dimensions and the element block (freed by the caller).
+  void clearcontents() {
+    m_dims = nullptr;
+    m_elts = nullptr;
+  }
 
  protected:
   int32_t m_nbdim = 0;

@@ -1,6 +1,8 @@
 // Script files and kernel strings entering the interpreter.
 #include <cstdio>
 #include <string>
+#include <vector>
+#include "runtime/zlk_console.h"
 #include "interp_testing.h"
 #include "language/parse_entry.h"
 #include "language/treeparse.h"
@@ -87,6 +89,69 @@ TEST_F(ParseEntry, IncludeSearchAndLastFile) {
   EXPECT_STREQ(zlk_include_getlast(), name);
   EXPECT_EQ(capture_stdout([&] { zlk_include(&ctx, nullptr, false); }), "\t 31\n");
   unlink(name);
+}
+
+// What f writes on the kernel's error stream.
+template <class F>
+std::string capture_stderr(F f) {
+  FILE* sink = tmpfile();
+  FILE* old = zlk_getstderr();
+  zlk_setstderr(sink);
+  f();
+  fflush(sink);
+  zlk_setstderr(old);
+  std::string s;
+  rewind(sink);
+  for (int c; (c = fgetc(sink)) != EOF;) s += char(c);
+  fclose(sink);
+  return s;
+}
+
+TEST_F(ParseEntry, NestingBeyondTheParserStackIsMemoryExhausted) {
+  struct {
+    int depth;
+    bool exhausted;
+  } cases[] = {{3000, false}, {20000, true}};
+  for (const auto& c : cases) {
+    std::string text = "1;";
+    for (int k = 0; k < c.depth; ++k) text += "(";
+    text += "7";
+    for (int k = 0; k < c.depth; ++k) text += ")";
+    text += ";";
+    std::string out;
+    const std::string err = capture_stderr([&] { out = capture_stdout([&] { zelk(text.c_str()); }); });
+    EXPECT_EQ(err.find("memory exhausted") != std::string::npos, c.exhausted) << c.depth;
+    // A failed parse runs nothing, not even the statement before.
+    EXPECT_EQ(out, c.exhausted ? "" : "\t 1\n\t 7\n") << c.depth;
+    EXPECT_EQ(zlk_errorflag() != 0, c.exhausted);
+    zlk_seterrorflag(0);
+  }
+}
+
+// Console lines handed over as the front end's read-line hook does.
+std::vector<const char*> s_lines;
+size_t s_read = 0;
+const char* next_line(FILE*) { return s_read < s_lines.size() ? s_lines[s_read++] : nullptr; }
+
+TEST_F(ParseEntry, ConsoleRunsStatementsOneByOneAndDropsTheRestOfAFailingLine) {
+  s_lines = {"1; 2;\n", "\"x\" - 1; 3;\n", "4;\n", "5; quit 7;\n", "6;\n"};
+  s_read = 0;
+  zlk_setfunchook_iochar(next_line, nullptr, nullptr);
+  int status = 0;
+  std::string out;
+  const std::string errtext = capture_stderr([&] { out = capture_stdout([&] { status = yy_startparse(); }); });
+  zlk_setfunchook_iochar(nullptr, nullptr, nullptr);
+  // 3 went with the failing statement; the error was reported once and cleared.
+  EXPECT_EQ(out, "\t 1\n\t 2\n\t 4\n\t 5\n");
+  size_t reports = 0;
+  for (size_t p = errtext.find("ZELK["); p != std::string::npos; p = errtext.find("ZELK[", p + 1)) ++reports;
+  EXPECT_EQ(reports, 1u) << errtext;
+  EXPECT_FALSE(zlk_errorflag());
+  // quit ends the loop after its statement: the last line is never read.
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(s_read, 4u);
+  EXPECT_EQ(tree_run_getpile(&ctx), pile);
+  ctx.setStopLoop(false);
 }
 
 }  // namespace
