@@ -2,6 +2,8 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#include <cstring>
+#include "runtime/chaine.h"
 #include "runtime/zlk_console.h"
 #include "interp_testing.h"
 #include "language/parse_entry.h"
@@ -89,6 +91,32 @@ TEST_F(ParseEntry, IncludeSearchAndLastFile) {
   EXPECT_STREQ(zlk_include_getlast(), name);
   EXPECT_EQ(capture_stdout([&] { zlk_include(&ctx, nullptr, false); }), "\t 31\n");
   unlink(name);
+}
+
+t_chaine* text_value(const char* s) { return new t_chaine(nullptr, 0, strdup(s)); }
+
+TEST_F(ParseEntry, KernelStringsSeeTheObjectsBoundToNames) {
+  EXPECT_EQ(capture_stdout([] { Mzelkpar("p; q;", "p", 2, text_value("one"), "q", 2, text_value("two"), nullptr); }),
+            "p = \"one\"\nq = \"two\"\n");
+  // The names were local to the run.
+  EXPECT_EQ(recherche_symbole(&ctx, "p"), nullptr);
+  t_idcommon* r = Mzelkparandreturnid("r", "r = p$", "p", 2, text_value("abc"), nullptr);
+  ASSERT_NE(r, nullptr);
+  EXPECT_STREQ(static_cast<t_chaine*>(r)->getBuffer(), "abc");
+  r->Vdelete();
+  // A name the run does not set gives nothing; a parse error runs nothing.
+  EXPECT_EQ(Mzelkparandreturnid("nothere", "1$", "p", 2, text_value("x"), nullptr), nullptr);
+  EXPECT_EQ(tree_run_getpile(&ctx), pile);
+}
+
+void bad_parameter_kind() {
+  t_cctx c;
+  t_cctx::setLocalCctx(&c);
+  Mzelkpar("1;", "p", 1, nullptr, nullptr);
+}
+TEST(ParseEntryDeathTest, ParameterKindOtherThanAnObjectIsInternalError1010) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(bad_parameter_kind(), testing::ExitedWithCode(1), "Mzelkpar");
 }
 
 // What f writes on the kernel's error stream.
