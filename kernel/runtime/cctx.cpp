@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "algebra/intmodinfo.h"
+#include "language/couple.h"
 #include "numeric/stnaf.h"
 #include "output/render.h"
 #include "polynomials/mode.h"
@@ -176,6 +177,80 @@ t_intmodinfo* t_cctx::getIntModInfo() {
     m_intmodinfo.setOwner();
   }
   return m_intmodinfo.get();
+}
+
+stnaf* t_cctx::getNAF() {
+  if (!m_naf.get()) {
+    stnaf* n = new stnaf();
+    naf_init(n);
+    m_naf.set(n);
+    m_naf.setOwner();
+  } else if (!m_naf.isOwner()) {
+    m_naf.set(new stnaf(*m_naf.get()));
+    m_naf.setOwner();
+  }
+  return m_naf.get();
+}
+
+// ---- conjugate pairs and display variable list ----
+
+void t_cctx::setCanonVar(couple* list) {
+  efface_liste_t_couple(m_canonvar);
+  m_canonvar = list;
+}
+
+void t_cctx::addCanonVar(couple* list) { m_canonvar = elimine_deja_vu(m_canonvar, list, 0); }
+
+bool t_cctx::removeCanonVar(t_variable* v) {
+  couple* probe = cree_couple_adr(v, nullptr, v, nullptr, nullptr);
+  bool found = recherche_si_deja_vu(probe, m_canonvar, 0);
+  if (found) m_canonvar = efface_t_couple(probe, m_canonvar, 0);
+  efface_liste_t_couple(probe);
+  return found;
+}
+
+void t_cctx::initAffVar() { m_affvar = cree_liste("_affvar"); }
+
+void t_cctx::setAffVar(couple* cells) {
+  annuliste(m_affvar);
+  m_affvar->head = cells;
+}
+
+bool t_cctx::removeAffVar(t_variable* v) {
+  couple* cell = var_in_liste(v, m_affvar->head);
+  if (cell) m_affvar->head = efface_t_couple(cell, m_affvar->head, 2);
+  return cell != nullptr;
+}
+
+// ---- SCSCP content dictionaries ----
+
+// A copy starts from an empty set of its own: nothing is disabled in it.
+void t_cctx::SCSCP_allocate() {
+  if (!m_scscp_allowed.isOwner()) {
+    m_scscp_allowed.set(new t_scscp_allowed_cd);
+    m_scscp_allowed.setOwner();
+  }
+  if (!m_scscp_allowed.get()) m_scscp_allowed.set(new t_scscp_allowed_cd);
+}
+
+void t_cctx::SCSCP_disable_cd(const char* cd) {
+  SCSCP_allocate();
+  m_scscp_allowed.get()->disablecd(cd);
+}
+
+void t_cctx::SCSCP_disable_cdsymbol(const char* cd, const char* symbol) {
+  SCSCP_allocate();
+  m_scscp_allowed.get()->disablecdsymbol(cd, symbol);
+}
+
+bool t_cctx::SCSCP_isallowed_cd(const char* cd) const {
+  const t_scscp_allowed_cd* s = m_scscp_allowed.get();
+  return !s || s->isallowed(cd);
+}
+
+bool t_cctx::SCSCP_isallowed_cdsymbol(const char* cd, const char* symbol) const {
+  const t_scscp_allowed_cd* s = m_scscp_allowed.get();
+  return !s || s->isallowed(cd, symbol);
 }
 
 // ---- paths ----

@@ -33,6 +33,9 @@ struct liste;
 struct stnaf;
 struct elt_runpile;
 struct coef;
+struct SCSCP_stFileclient;
+struct SCSCP_omnode_t;
+struct SCSCP_status;
 template <class T>
 class t_genarbre;
 
@@ -181,8 +184,18 @@ class t_cctx {
   void setlen_id(unsigned long long n) {
     if (n > m_len_id) m_len_id = n;
   }
+  // Conjugate pairs and the display variable list are shared with copies:
+  // only the context that set them replaces or frees them.
   couple* getCanonVar() const { return m_canonvar; }
+  void setCanonVar(couple* list);
+  void addCanonVar(couple* list);
+  bool removeCanonVar(t_variable* v);
   liste* getAffVar() const { return m_affvar; }
+  void initAffVar();
+  void setAffVar(couple* cells);
+  bool removeAffVar(t_variable* v);
+  // The frequency-analysis settings, made this context's own on first access.
+  stnaf* getNAF();
   t_list_privatefileid* getPrivateFileId() const { return m_privatefileid; }
   elt_runpile** getRunPile() { return &m_runpile; }
   t_genarbre<t_macro_user*>** getMacro() { return &m_macro; }
@@ -223,6 +236,14 @@ class t_cctx {
   int getCountSessionObject() const;
   const char* getSessionObject(int i) const { return (*m_sessionobjects.get())[i]; }
   void deleteSessionObjectWholeList();
+
+  // ---- SCSCP content dictionaries disabled for clients ----
+  void SCSCP_allocate();
+  void SCSCP_disable_cd(const char* cd);
+  void SCSCP_disable_cdsymbol(const char* cd, const char* symbol);
+  bool SCSCP_isallowed_cd(const char* cd) const;
+  bool SCSCP_isallowed_cdsymbol(const char* cd, const char* symbol) const;
+  t_scscp_allowed_cd* getSCSCP_allowed_cd() { return m_scscp_allowed.get(); }
 
   // ---- extension-library slots ----
   void registerlibcctx(int index, t_cctx_lib* slot);
@@ -429,6 +450,13 @@ class t_cctx {
   bool m_openmprun;
   t_idcommon* m_privatesessionocas;
 };
+
+// The settings a remote kernel needs, as 19 OpenMath objects; 1 when all were
+// written, 0 at the first failed write.
+int zlk_cctx_export_openmath(SCSCP_stFileclient** stream, t_cctx* cctx, SCSCP_status* status);
+// Reads the 19 objects and applies them; false, with nothing changed and the
+// cursor where it was, when one cannot be read.
+bool zlk_cctx_import_openmath(SCSCP_omnode_t*& node, t_cctx* cctx);
 
 // The context's renderer bound to the stream.
 t_render* zlk_cctx_getrender(t_cctx* cctx, FILE* stream);

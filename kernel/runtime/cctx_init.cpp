@@ -1,6 +1,9 @@
 // The global context, the parallel decision and the reset of the settings.
 #include <mpfr.h>
 #include "parallel/velta.h"
+#include "extern/externlib.h"
+#include "language/couple.h"
+#include "numeric/stnaf.h"
 #include "runtime/cctx.h"
 #include "runtime/idcommon.h"
 #include "runtime/zlk_genarbre.h"
@@ -19,6 +22,7 @@ struct zlk_cctx_init_functor {
 t_cctx* zlk_cctx_init() {
   t_cctx::setcouldbeparallel();
   s_pglobalctx = new t_cctx;
+  s_pglobalctx->initAffVar();
   s_pglobalctx->setUserLibraryPath("");
   zlk_cctx_init_functor f;
   VELTA_executeonallnodes(f);
@@ -50,6 +54,12 @@ void t_cctx::reset() {
   setModenumPrec(64);
   m_homog_compact = 0;
   m_integnum = 0;
+  zlk_genarbre_destroy(m_externfuncsession);
+  m_externfuncsession = nullptr;
+  zlk_genarbre_destroy(m_externlibsession);
+  m_externlibsession = nullptr;
+  setCanonVar(nullptr);
+  if (m_affvar) annuliste(m_affvar);
   m_affhomog = 0;
   m_assignvar = 0;
   m_cleanflag = 0;
@@ -67,6 +77,7 @@ void t_cctx::reset() {
   m_readoptions = 0;
   setReadOptionsHistory("");
   m_affdist = eaffdist2;
+  naf_init(getNAF());
   zlk_genarbre_destroy(m_tete_arbre_id);
   m_tete_arbre_id = nullptr;
 }

@@ -14,6 +14,8 @@ class t_chaine : public t_idcommon_tmpl<t_chaine, t_idcommon> {
   int Vdisplay_resume(t_cctx* cctx, FILE* f) const override;
   int Vinarray_display_resume(t_cctx* cctx, FILE* f) const override;
   char* getBuffer() const { return m_buffer; }
+  // Appends the text; false, with the string unchanged, when memory runs out.
+  bool Strcat(const char* text);
 
  private:
   char* m_buffer;

@@ -17,6 +17,15 @@ t_chaine::~t_chaine() { free(m_buffer); }
 
 t_idcommon* t_chaine::Vcopy() const { return new t_chaine(nullptr, 0, m_buffer ? strdup(m_buffer) : nullptr); }
 
+bool t_chaine::Strcat(const char* text) {
+  const size_t n = m_buffer ? strlen(m_buffer) : 0, m = strlen(text);
+  char* b = static_cast<char*>(realloc(m_buffer, n + m + 1));
+  if (!b) return false;
+  memcpy(b + n, text, m + 1);
+  m_buffer = b;
+  return true;
+}
+
 void t_chaine::Vdebug(FILE* f) const { fprintf(f, "\"%s\"", m_buffer ? m_buffer : ""); }
 
 int t_chaine::Vdisplay_resume(t_cctx* cctx, FILE* f) const {

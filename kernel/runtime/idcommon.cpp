@@ -4,6 +4,7 @@
 #include <cstring>
 #include "output/render.h"
 #include "runtime/accessor.h"
+#include "runtime/chaine.h"
 #include "runtime/cctx.h"
 #include "runtime/id_vtable.h"
 #include "runtime/listvar.h"
@@ -178,6 +179,14 @@ t_idcommon* t_idcommon::Vexport_str_idc() const {
   return nullptr;
 }
 int t_idcommon::Vexport_msgfmt(FILE*, const char*) const { return 0; }
+
+int t_idcommon::Vexport_msgfmt(t_idcommon* s, const char* format) const {
+  char* t = Vexport_strfmt(format);
+  if (!t) return 0;
+  const bool ok = static_cast<t_chaine*>(s)->Strcat(t);
+  free(t);
+  return ok;
+}
 char* t_idcommon::Vexport_strfmt(const char*) const {
   zlk_runerror(582, Vgettypename());
   return nullptr;

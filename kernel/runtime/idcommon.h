@@ -83,6 +83,8 @@ class t_idcommon {
   virtual t_idcommon* Vexport_strfmt_idc(const char* format) const;
   virtual t_idcommon* Vexport_str_idc() const;
   virtual int Vexport_msgfmt(FILE* f, const char* format) const;
+  // Appends Vexport_strfmt(format) to the string object s; whether a text was made.
+  int Vexport_msgfmt(t_idcommon* s, const char* format) const;
   virtual char* Vexport_strfmt(const char* format) const;
   virtual char* Vexport_str() const;
   virtual int Vexport_texfile(t_cctx* cctx, FILE* f) const;

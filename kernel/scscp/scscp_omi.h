@@ -1,4 +1,4 @@
-// OpenMath integers on an SCSCP stream (thin form: XML text on a FILE*, read back
+// OpenMath integers, floating-point numbers and strings on an SCSCP stream (thin form: XML text on a FILE*, read back
 // from a list of parsed nodes), enough for trees to travel until the SCSCP layer lands.
 #pragma once
 #include <cstdio>
@@ -21,3 +21,14 @@ int SCSCP_io_writeOMIint(SCSCP_stFileclient** stream, int value, const char* id,
 // Reads the integer at the cursor and moves the cursor on; 0 when the node is not an
 // integer or does not fit in an int.
 int SCSCP_xmlnode_readOMIint(SCSCP_omnode_t*& cursor, int* value);
+// Writes one OpenMath floating-point number (shortest exact decimal form).
+int SCSCP_io_writeOMFdouble(SCSCP_stFileclient** stream, double value, const char* id, SCSCP_status* status);
+// Writes one OpenMath string, XML-escaped; a null text writes an empty string.
+int SCSCP_io_writeOMSTR(SCSCP_stFileclient** stream, const char* text, const char* id, SCSCP_status* status);
+// Reads the floating-point number at the cursor (an "OMF" node whose content is
+// its decimal form) and moves the cursor on; 0 when the node is not one.
+int SCSCP_xmlnode_readOMFdouble(SCSCP_omnode_t*& cursor, double* value);
+// Reads the string at the cursor (an "OMSTR" node whose content is the unescaped
+// text) and moves the cursor on; the text belongs to the node; 0 when the node
+// is not a string.
+int SCSCP_xmlnode_readOMSTR(SCSCP_omnode_t*& cursor, const char** text);

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
+#include "language/couple.h"
 #include "language/runpile.h"
 #include "parallel/velta.h"
 #include "runtime/cctx.h"
@@ -78,6 +80,9 @@ TEST(StartupDeathTest, BannerAndHint) {
           };
           VELTA_executeonallnodes(check);
           if (others != 0 || global == nullptr) exit(4);
+          // The global context alone starts with an empty display variable list.
+          if (!global->getAffVar() || strcmp(global->getAffVar()->name, "_affvar") || global->getAffVar()->head)
+            exit(5);
           const bool history = remove((home + "/history.zelk").c_str()) == 0;
           rmdir(home.c_str());
           exit(!history ? 3 : std::to_string(g_cpu) == getenv("OMP_THREAD_LIMIT") ? 0 : 2);

@@ -1,0 +1,52 @@
+// The settings a remote kernel needs, sent and received as OpenMath objects.
+#include "runtime/cctx.h"
+#include "scscp/scscp_omi.h"
+
+int zlk_cctx_export_openmath(SCSCP_stFileclient** stream, t_cctx* cctx, SCSCP_status* status) {
+  auto i = [&](int v) { return SCSCP_io_writeOMIint(stream, v, nullptr, status) != 0; };
+  auto d = [&](double v) { return SCSCP_io_writeOMFdouble(stream, v, nullptr, status) != 0; };
+  auto s = [&](const char* v) { return SCSCP_io_writeOMSTR(stream, v, nullptr, status) != 0; };
+  return i(cctx->getModenum()) && i(cctx->getModenumPrec()) && i(cctx->getMode()) && i(cctx->getCleanflag()) &&
+         i(cctx->getHomog_Compact()) && d(cctx->getCleanrateps()) && d(cctx->getCleaneps()) &&
+         i(cctx->getIntegNum()) && i(cctx->getEndian()) && i(cctx->getTimeDisplay()) &&
+         i(cctx->getInfoDisplay()) && i(cctx->getCommentDisplay()) && i(cctx->getEcho()) && i(cctx->getAffc()) &&
+         i(cctx->getAffdist()) && s(cctx->getPath()) && i(cctx->getMpfrBitPrecision()) &&
+         i(cctx->getReadOptions()) && s(cctx->getReadOptionsHistory());
+}
+
+bool zlk_cctx_import_openmath(SCSCP_omnode_t*& node, t_cctx* cctx) {
+  SCSCP_omnode_t* cursor = node;
+  int modenum, prec, mode, cleanflag, compact, integnum, endian, time, info, comment, echo, affc, affdist, bits,
+      readoptions;
+  double rateps, eps;
+  const char *path, *readhistory;
+  auto i = [&](int& v) { return SCSCP_xmlnode_readOMIint(cursor, &v) != 0; };
+  auto d = [&](double& v) { return SCSCP_xmlnode_readOMFdouble(cursor, &v) != 0; };
+  auto s = [&](const char*& v) { return SCSCP_xmlnode_readOMSTR(cursor, &v) != 0; };
+  if (!(i(modenum) && i(prec) && i(mode) && i(cleanflag) && i(compact) && d(rateps) && d(eps) && i(integnum) &&
+        i(endian) && i(time) && i(info) && i(comment) && i(echo) && i(affc) && i(affdist) && s(path) && i(bits) &&
+        i(readoptions) && s(readhistory)))
+    return false;
+  cctx->setModenum(t_eModeNum(modenum));
+  cctx->setModenumPrec(prec);
+  cctx->setMode(int32_t(mode));
+  cctx->setModenumPrec(prec);
+  cctx->setCleanflag(cleanflag);
+  cctx->setHomog_Compact(compact);
+  cctx->setCleanrateps(rateps);
+  cctx->setCleaneps(eps);
+  cctx->setIntegNum(integnum);
+  cctx->setEndian(t_eENDIAN(endian));
+  cctx->setTimeDisplay(time != 0);
+  cctx->setInfoDisplay(info != 0);
+  cctx->setCommentDisplay(comment != 0);
+  cctx->setEcho(echo);
+  cctx->setAffc(affc);
+  cctx->setAffdist(t_eAFFDIST(affdist));
+  cctx->setPath(path);
+  cctx->setMpfrBitPrecision(bits);
+  cctx->setReadOptions(readoptions);
+  cctx->setReadOptionsHistory(readhistory);
+  node = cursor;
+  return true;
+}

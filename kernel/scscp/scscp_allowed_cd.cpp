@@ -1,0 +1,57 @@
+// Disabled OpenMath content dictionaries and symbols.
+#include "scscp/scscp_allowed_cd.h"
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+char* dupname(const char* s) {
+  char* d = strdup(s);
+  if (!d) zlk_fatalerror(436, (long long)strlen(s) + 1, "SYSCHECKMALLOC");
+  return d;
+}
+}  // namespace
+
+t_scscp_disable_symbol::t_scscp_disable_symbol(const char* name) : m_name(dupname(name)) {}
+
+void t_scscp_disable_symbol::destroy() {
+  free(m_name);
+  delete this;
+}
+
+t_scscp_disable_cd::t_scscp_disable_cd(const char* name) : m_name(dupname(name)), m_whole(false), m_symbols(nullptr) {}
+
+void t_scscp_disable_cd::destroy() {
+  zlk_genarbre_destroy(m_symbols);
+  free(m_name);
+  delete this;
+}
+
+t_scscp_allowed_cd::~t_scscp_allowed_cd() { zlk_genarbre_destroy(m_cds); }
+
+t_scscp_disable_cd* t_scscp_allowed_cd::getcd(const char* cd) {
+  if (t_genarbre<t_scscp_disable_cd*>* n = zlk_genarbre_find(cd, m_cds)) return n->getData();
+  auto* d = new t_scscp_disable_cd(cd);
+  zlk_genarbre_insert(d, &m_cds);
+  return d;
+}
+
+void t_scscp_allowed_cd::disablecd(const char* cd) { getcd(cd)->setwhole(); }
+
+void t_scscp_allowed_cd::disablecdsymbol(const char* cd, const char* symbol) {
+  t_scscp_disable_cd* d = getcd(cd);
+  if (!zlk_genarbre_find(symbol, *d->getsymbols()))
+    zlk_genarbre_insert(new t_scscp_disable_symbol(symbol), d->getsymbols());
+}
+
+bool t_scscp_allowed_cd::isallowed(const char* cd) const {
+  const t_genarbre<t_scscp_disable_cd*>* n = zlk_genarbre_find(cd, const_cast<t_genarbre<t_scscp_disable_cd*>*>(m_cds));
+  return !(n && n->getData()->iswhole());
+}
+
+bool t_scscp_allowed_cd::isallowed(const char* cd, const char* symbol) const {
+  const t_genarbre<t_scscp_disable_cd*>* n = zlk_genarbre_find(cd, const_cast<t_genarbre<t_scscp_disable_cd*>*>(m_cds));
+  if (!n) return true;
+  const t_scscp_disable_cd* d = n->getData();
+  if (d->iswhole()) return false;
+  return !zlk_genarbre_find(symbol, const_cast<t_genarbre<t_scscp_disable_symbol*>*>(d->getsymbols()));
+}

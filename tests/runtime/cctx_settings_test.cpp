@@ -1,0 +1,330 @@
+#include <gtest/gtest.h>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+#include "extern/externlib.h"
+#include "language/couple.h"
+#include "numeric/stnaf.h"
+#include "runtime/cctx.h"
+#include "runtime/chaine.h"
+#include "runtime/variable.h"
+#include "runtime/zlk_genarbre.h"
+#include "scscp/scscp_allowed_cd.h"
+#include "scscp/scscp_omi.h"
+#include "standin.h"
+
+namespace {
+
+class CctxSettings : public ::testing::Test {
+ protected:
+  t_cctx c;
+  void SetUp() override { t_cctx::setLocalCctx(&c); }
+  void TearDown() override { t_cctx::setLocalCctx(nullptr); }
+};
+
+TEST(CctxNaf, DefaultsAndCopyOnFirstAccess) {
+  t_cctx g;
+  stnaf* own = g.getNAF();
+  EXPECT_EQ(g.getNAF(), own);
+  EXPECT_EQ(own->IPRNAF, -1);
+  EXPECT_EQ(own->ICPLX, 1);
+  EXPECT_EQ(own->IW, 1);
+  EXPECT_EQ(own->ISEC, 1);
+  EXPECT_EQ(own->DTOUR, M_PI + M_PI);
+  EXPECT_EQ(own->NULIN, 1);
+  EXPECT_EQ(own->TOL, 1e-10);
+  EXPECT_EQ(own->TP, 0);
+  EXPECT_EQ(own->DNEPS, 1e100);
+  EXPECT_EQ(own->TRACE, stdout);
+  EXPECT_EQ(own->FREQ, nullptr);
+  own->IW = 3;
+
+  t_cctx copy;
+  copy.copyfrom(&g);
+  stnaf* mine = copy.getNAF();
+  EXPECT_NE(mine, own);
+  EXPECT_EQ(mine->IW, 3);  // a byte copy of the parent's record
+  mine->IW = 0;
+  EXPECT_EQ(own->IW, 3);
+
+  // A copy of a context without a record makes a new one of its own.
+  t_cctx empty, copy2;
+  copy2.copyfrom(&empty);
+  EXPECT_EQ(copy2.getNAF()->IW, 1);
+}
+
+TEST(CctxScscp, DisabledDictionariesAndSymbols) {
+  t_cctx g;
+  EXPECT_EQ(g.getSCSCP_allowed_cd(), nullptr);
+  EXPECT_TRUE(g.SCSCP_isallowed_cd("arith1"));
+  EXPECT_TRUE(g.SCSCP_isallowed_cdsymbol("arith1", "plus"));
+  g.SCSCP_disable_cd("transc1");
+  g.SCSCP_disable_cdsymbol("arith1", "plus");
+  g.SCSCP_disable_cdsymbol("arith1", "plus");  // twice is once
+  g.SCSCP_disable_cdsymbol("arith1", "times");
+  const struct {
+    const char *cd, *symbol;
+    bool allowed;
+  } cases[] = {
+      {"transc1", nullptr, false}, {"transc1", "sin", false}, {"arith1", nullptr, true},
+      {"arith1", "plus", false},   {"arith1", "times", false}, {"arith1", "minus", true},
+      {"list1", nullptr, true},    {"list1", "list", true},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::string(k.cd) + "/" + (k.symbol ? k.symbol : ""));
+    EXPECT_EQ(k.symbol ? g.SCSCP_isallowed_cdsymbol(k.cd, k.symbol) : g.SCSCP_isallowed_cd(k.cd), k.allowed);
+  }
+
+  // A copy starts from a set of its own with nothing disabled, and leaves the
+  // parent's set alone.
+  t_cctx copy;
+  copy.copyfrom(&g);
+  copy.SCSCP_disable_cd("list1");
+  EXPECT_TRUE(copy.SCSCP_isallowed_cd("transc1"));
+  EXPECT_FALSE(copy.SCSCP_isallowed_cd("list1"));
+  EXPECT_TRUE(g.SCSCP_isallowed_cd("list1"));
+  EXPECT_NE(copy.getSCSCP_allowed_cd(), g.getSCSCP_allowed_cd());
+}
+
+int count(const couple* l) { return couple::size(l); }
+
+TEST_F(CctxSettings, ConjugatePairs) {
+  t_variable x("x"), xc("xc"), y("y"), yc("yc");
+  EXPECT_TRUE(c.couldbedistribute());
+  c.setCanonVar(cree_couple_adr(&x, nullptr, &xc, nullptr, nullptr));
+  EXPECT_FALSE(c.couldbedistribute());
+  // (xc, x) is the pair already held; (y, yc) is new.
+  c.addCanonVar(cree_couple_adr(&xc, nullptr, &x, nullptr, cree_couple_adr(&y, nullptr, &yc, nullptr, nullptr)));
+  ASSERT_EQ(count(c.getCanonVar()), 2);
+  EXPECT_EQ(c.getCanonVar()->var1, &x);
+  EXPECT_EQ(c.getCanonVar()->next->var1, &y);
+  EXPECT_TRUE(c.removeCanonVar(&yc));  // either side of a pair finds it
+  EXPECT_FALSE(c.removeCanonVar(&yc));
+  EXPECT_FALSE(c.removeCanonVar(&y));
+  EXPECT_EQ(count(c.getCanonVar()), 1);
+  c.setCanonVar(cree_couple_adr(&y, nullptr, &yc, nullptr, nullptr));  // the old list is freed
+  EXPECT_EQ(c.getCanonVar()->var1, &y);
+  c.reset();
+  EXPECT_EQ(c.getCanonVar(), nullptr);
+  EXPECT_TRUE(c.couldbedistribute());
+}
+
+TEST_F(CctxSettings, DisplayVariableList) {
+  t_variable x("x"), y("y");
+  c.initAffVar();
+  liste* l = c.getAffVar();
+  EXPECT_STREQ(l->name, "_affvar");
+  EXPECT_EQ(l->head, nullptr);
+  c.setAffVar(cree_couple_adr(&x, nullptr, nullptr, nullptr, cree_couple_adr(&y, nullptr, nullptr, nullptr, nullptr)));
+  c.setAffVar(cree_couple_adr(&y, nullptr, nullptr, nullptr, cree_couple_adr(&x, nullptr, nullptr, nullptr, nullptr)));
+  EXPECT_EQ(count(l->head), 2);  // replaced, not appended
+  EXPECT_EQ(l->head->var1, &y);
+  EXPECT_TRUE(c.removeAffVar(&x));
+  EXPECT_FALSE(c.removeAffVar(&x));
+  EXPECT_EQ(count(l->head), 1);
+  c.reset();
+  EXPECT_EQ(c.getAffVar(), l);  // emptied, still there
+  EXPECT_EQ(l->head, nullptr);
+  delete_liste(l);
+}
+
+struct t_countedfunc : t_externfunc_polymorphic {
+  int* gone;
+  t_countedfunc(const char* n, int* g) : t_externfunc_polymorphic(n), gone(g) {}
+  ~t_countedfunc() override { ++*gone; }
+};
+struct t_countedlib : t_externlib {
+  int* gone;
+  t_countedlib(const char* n, int* g) : t_externlib(n), gone(g) {}
+  ~t_countedlib() override { ++*gone; }
+};
+
+TEST_F(CctxSettings, ResetClearsSessionTreesAndFrequencySettings) {
+  int funcs = 0, libs = 0;
+  for (const char* n : {"f", "g", "h"})
+    zlk_genarbre_insert<t_externfunc_polymorphic*>(new t_countedfunc(n, &funcs), c.getExternFuncSession());
+  zlk_genarbre_insert<t_externlib*>(new t_countedlib("libm", &libs), c.getExternLibSession());
+  c.getNAF()->TOL = 0.5;
+  c.getNAF()->IPRNAF = 2;
+  c.reset();
+  EXPECT_EQ(funcs, 3);
+  EXPECT_EQ(libs, 1);
+  EXPECT_EQ(*c.getExternFuncSession(), nullptr);
+  EXPECT_EQ(*c.getExternLibSession(), nullptr);
+  EXPECT_EQ(c.getNAF()->TOL, 1e-10);
+  EXPECT_EQ(c.getNAF()->IPRNAF, -1);
+}
+
+// ---- settings over OpenMath ----
+
+std::string unescape(std::string s) {
+  for (auto [from, to] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}})
+    for (size_t p; (p = s.find(from)) != std::string::npos;) s.replace(p, strlen(from), to);
+  return s;
+}
+
+// The OMI, OMF and OMSTR elements a stream received, as the readers' node list.
+struct t_nodes {
+  std::vector<std::string> names, texts;
+  std::vector<SCSCP_omnode_t> nodes;
+  explicit t_nodes(const std::string& xml) {
+    for (size_t p = 0; (p = xml.find('<', p)) != std::string::npos;) {
+      if (xml.compare(p, 5, "<OMI>") == 0) {
+        size_t e = xml.find("</OMI>", p);
+        names.push_back("OMI");
+        texts.push_back(xml.substr(p + 5, e - p - 5));
+        p = e + 6;
+      } else if (xml.compare(p, 10, "<OMF dec=\"") == 0) {
+        size_t e = xml.find('"', p + 10);
+        names.push_back("OMF");
+        texts.push_back(xml.substr(p + 10, e - p - 10));
+        p = e;
+      } else if (xml.compare(p, 7, "<OMSTR>") == 0) {
+        size_t e = xml.find("</OMSTR>", p);
+        names.push_back("OMSTR");
+        texts.push_back(unescape(xml.substr(p + 7, e - p - 7)));
+        p = e + 8;
+      } else {
+        ADD_FAILURE() << "unexpected element at " << xml.substr(p, 20);
+        break;
+      }
+    }
+    nodes.resize(names.size());
+    for (size_t i = 0; i < nodes.size(); ++i)
+      nodes[i] = {i + 1 < nodes.size() ? &nodes[i + 1] : nullptr, names[i].c_str(), texts[i].c_str()};
+  }
+  SCSCP_omnode_t* first() { return nodes.empty() ? nullptr : &nodes[0]; }
+};
+
+std::string export_settings(t_cctx& c, int* result) {
+  char* buf = nullptr;
+  size_t len = 0;
+  FILE* f = open_memstream(&buf, &len);
+  SCSCP_stFileclient client{f};
+  SCSCP_stFileclient* stream = &client;
+  *result = zlk_cctx_export_openmath(&stream, &c, nullptr);
+  fclose(f);
+  std::string s(buf, len);
+  free(buf);
+  return s;
+}
+
+// Every setting that travels, read back as one comparable record.
+std::vector<double> travelling(t_cctx& c) {
+  return {double(c.getModenum()),    double(c.getModenumPrec()),  double(c.getMode()),
+          double(c.getCleanflag()),  double(c.getHomog_Compact()), c.getCleanrateps(),
+          c.getCleaneps(),           double(c.getIntegNum()),      double(c.getEndian()),
+          double(c.getTimeDisplay()), double(c.getInfoDisplay()),  double(c.getCommentDisplay()),
+          double(c.getEcho()),       double(c.getAffc()),          double(c.getAffdist()),
+          double(c.getMpfrBitPrecision()), double(c.getReadOptions())};
+}
+
+TEST(CctxOpenMath, SettingsRoundTrip) {
+  t_cctx fresh;
+  int ok = 0;
+  t_nodes plain(export_settings(fresh, &ok));
+  EXPECT_EQ(ok, 1);
+  ASSERT_EQ(plain.names.size(), 19u);
+  const char* kinds = "IIIIIFFIIIIIIIISIIS";
+  for (size_t i = 0; i < 19; ++i) EXPECT_EQ(plain.names[i][2], kinds[i]) << i;
+
+  t_cctx a;
+  a.setModenum(NUMFPMP);
+  a.setModenumPrec(30);
+  a.setMpfrBitPrecision(128);  // apart from the decimal precision
+  a.setMode(4);
+  a.setCleanflag(1);
+  a.setHomog_Compact(2);
+  a.setCleanrateps(3.0000000000000004e-7);
+  a.setCleaneps(1e-300);
+  a.setIntegNum(5);
+  a.setEndian(ZLK_BIG_ENDIAN);
+  a.setTimeDisplay(true);
+  a.setInfoDisplay(false);
+  a.setCommentDisplay(true);
+  a.setEcho(1);
+  a.setAffc(7);
+  a.setAffdist(eaffdist0);
+  a.setPath("/data/a&b <x>/");
+  a.setReadOptions(3);
+  a.setReadOptionsHistory("n=1");
+  t_nodes sent(export_settings(a, &ok));
+  EXPECT_EQ(ok, 1);
+
+  t_cctx b;
+  SCSCP_omnode_t* cursor = sent.first();
+  ASSERT_TRUE(zlk_cctx_import_openmath(cursor, &b));
+  EXPECT_EQ(cursor, nullptr);
+  EXPECT_EQ(travelling(b), travelling(a));
+  EXPECT_STREQ(b.getPath(), "/data/a&b <x>/");
+  EXPECT_STREQ(b.getReadOptionsHistory(), "n=1");
+  EXPECT_DOUBLE_EQ(b.getClean_dmax_dbl(), a.getClean_dmax_dbl());
+
+  // A fresh context's settings travel too, empty texts included.
+  t_cctx d;
+  d.setModenumPrec(10);
+  d.setPath("/old/");
+  cursor = plain.first();
+  ASSERT_TRUE(zlk_cctx_import_openmath(cursor, &d));
+  EXPECT_EQ(travelling(d), travelling(fresh));
+  EXPECT_STREQ(d.getPath(), "");
+}
+
+TEST(CctxOpenMath, FailedReadChangesNothing) {
+  t_cctx a;
+  a.setModenumPrec(30);
+  int ok = 0;
+  const std::string xml = export_settings(a, &ok);
+  // Each broken item in turn: the import fails and no setting moves.
+  for (size_t broken = 0; broken < 19; ++broken) {
+    t_nodes sent(xml);
+    sent.nodes[broken].name = sent.nodes[broken].name == std::string("OMI") ? "OMF" : "OMI";
+    t_cctx b;
+    b.setEcho(2);
+    b.setPath("/kept/");
+    const std::vector<double> before = travelling(b);
+    SCSCP_omnode_t* cursor = sent.first();
+    EXPECT_FALSE(zlk_cctx_import_openmath(cursor, &b)) << broken;
+    EXPECT_EQ(cursor, sent.first());
+    EXPECT_EQ(travelling(b), before);
+    EXPECT_STREQ(b.getPath(), "/kept/");
+  }
+}
+
+TEST(CctxOpenMath, ExportStopsAtFirstFailedWrite) {
+  t_cctx a;
+  SCSCP_stFileclient client{nullptr};  // a stream that takes nothing
+  SCSCP_stFileclient* stream = &client;
+  EXPECT_EQ(zlk_cctx_export_openmath(&stream, &a, nullptr), 0);
+}
+
+// ---- formatted text appended to a string value ----
+
+struct t_formatted : t_standin {
+  bool fails;
+  t_formatted(bool f) : t_standin(nullptr, 3), fails(f) {}
+  char* Vexport_strfmt(const char* format) const override {
+    if (fails) return nullptr;
+    char* t = nullptr;
+    if (asprintf(&t, format, 2.5) < 0) return nullptr;
+    return t;
+  }
+};
+
+TEST(IdcommonExport, MsgfmtIntoString) {
+  t_chaine s(nullptr, 0, strdup("x="));
+  t_formatted good(false), bad(true);
+  const t_idcommon& g = good;
+  const t_idcommon& b = bad;
+  EXPECT_EQ(g.Vexport_msgfmt(&s, "%.2f"), 1);
+  EXPECT_STREQ(s.getBuffer(), "x=2.50");
+  EXPECT_EQ(b.Vexport_msgfmt(&s, "%.2f"), 0);
+  EXPECT_STREQ(s.getBuffer(), "x=2.50");
+  t_chaine empty(nullptr, 0, nullptr);
+  EXPECT_EQ(g.Vexport_msgfmt(&empty, "[%g]"), 1);
+  EXPECT_STREQ(empty.getBuffer(), "[2.5]");
+}
+
+}  // namespace
