@@ -13,6 +13,7 @@ namespace {
 
 const std::string kFarewell = "\n\tSi vous avez apprecie, vous y reviendrez...\n\n";
 const std::string kHint = "Taper 'help;' ou '?;' pour obtenir de l'aide\n\n";
+const std::string kPrompt = "> ";
 
 // Reads from fd until the text ends with `until` (or end of input).
 std::string readuntil(int fd, const std::string& until, std::string text = "") {
@@ -62,8 +63,10 @@ TEST(SignalConsole, StopRequestsAndInterrupt) {
     close(in[0]);
     close(out[1]);
 
-    std::string text = readuntil(out[0], kHint);
-    ASSERT_NE(text.find(kHint), std::string::npos) << text;
+    // Signals go once the program waits for input: the hint and the first
+    // prompt are out.
+    std::string text = readuntil(out[0], kHint + kPrompt);
+    ASSERT_NE(text.find(kHint + kPrompt), std::string::npos) << text;
     for (int sig : c.signals) kill(pid, sig);
     if (c.status == 0) {
       usleep(100000);  // let the interrupt arrive before end of input
