@@ -38,6 +38,11 @@ int sortie_dist(t_cctx* cctx, FILE* f, coef c, list_sortie* head, list_sortie* t
 int sortie_dist_coefnum(t_cctx* cctx, FILE* f, const coef* c, list_sortie* head, list_sortie* tail, int first);
 int sortie_dist(t_cctx* cctx, FILE* f, double x, list_sortie* head, list_sortie* tail, int first);
 int sortie_dist(t_cctx* cctx, FILE* f, const complexe& z, list_sortie* head, list_sortie* tail, int first);
+// A residue modulo p (plain text): the separator, the balanced value and the
+// monomial, a line per term in the table styles.
+int sortie_dist(t_cctx* cctx, FILE* f, unsigned char r, list_sortie* head, list_sortie* tail, int first);
+int sortie_dist(t_cctx* cctx, FILE* f, unsigned short r, list_sortie* head, list_sortie* tail, int first);
+int sortie_dist(t_cctx* cctx, FILE* f, unsigned int r, list_sortie* head, list_sortie* tail, int first);
 // The monomial of the list: product signs between the variables, one blank
 // before each variable when no digits were written.
 int affmonome_list_sortie(t_cctx* cctx, FILE* f, const list_sortie* list, bool numberwritten);

@@ -2,6 +2,8 @@
 #include "output/affmod.h"
 #include "algebra/intmodinfo.h"
 #include "numbers/dblcoef_text.h"
+#include "output/affdist.h"
+#include "output/affiche.h"
 #include "runtime/cctx.h"
 
 template <class T>
@@ -43,6 +45,33 @@ void intmodcoef_MLConcept_write(FILE* f, const coef* c) {
   fputs("<cn type='integer'> ", f);
   sortie_fact_std(0, f, t_affmod_ops<T>::view(*c));
   fputs("</cn> ", f);
+}
+
+template <class T>
+static int dist(t_cctx* cctx, FILE* f, T r, list_sortie* head, int first) {
+  const int style = affdist_getstyle(cctx);
+  int n = 0;
+  if (style == 7 && !first) fputs("\n    ", f);
+  if (!first) {
+    fputs(" + ", f);
+    n += 3;
+  } else if (affdist_iscolumn(style)) {
+    fputs("   ", f);
+    n += 3;
+  }
+  n += plain(f, r);
+  n += affmonome_list_sortie(cctx, f, head, true);
+  if (affdist_istabular(style)) fputc('\n', f);
+  return n;
+}
+int sortie_dist(t_cctx* cctx, FILE* f, unsigned char r, list_sortie* head, list_sortie*, int first) {
+  return dist(cctx, f, r, head, first);
+}
+int sortie_dist(t_cctx* cctx, FILE* f, unsigned short r, list_sortie* head, list_sortie*, int first) {
+  return dist(cctx, f, r, head, first);
+}
+int sortie_dist(t_cctx* cctx, FILE* f, unsigned int r, list_sortie* head, list_sortie*, int first) {
+  return dist(cctx, f, r, head, first);
 }
 
 #define ZLK_AFFNUM_PARAMS bool, bool, bool, int, bool&

@@ -4,10 +4,12 @@
 // its degree; a multi-term factor of a product is bracketed. Applied through
 // the recursive kinds, this is the factorized display of a whole series.
 #pragma once
+#include <type_traits>
 #include "coef/coef_reptypes.h"
 #include "coef/coefvtable.h"
 #include "output/affdist.h"
 #include "output/affiche.h"
+#include "output/affmod.h"
 #include "output/affnum.h"
 
 namespace affpolr_detail {
@@ -25,6 +27,10 @@ inline int print(t_cctx* cctx, FILE* f, const double& x, bool printone, bool fir
 inline int print(t_cctx* cctx, FILE* f, const complexe& z, bool printone, bool first, bool inproduct, int layout,
                  bool& nw) {
   return sortie_fact_cplx_file<complexe>(cctx, f, z, printone, first, inproduct, layout, nw);
+}
+template <class T, class = std::enable_if_t<std::is_unsigned_v<T>>>
+int print(t_cctx* cctx, FILE* f, const T& r, bool printone, bool first, bool inproduct, int layout, bool& nw) {
+  return sortie_fact_reel_file<T>(cctx, f, r, printone, first, inproduct, layout, nw);
 }
 
 }  // namespace affpolr_detail

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include "algebra/intmodinfo.h"
 #include "output/affpolr.h"
 #include "output/output_testing.h"
 #include "runtime/variable.h"
@@ -81,6 +82,34 @@ TEST(AffPolr, DenseDistributed) {
   sortie_dist_polr(&o.ctx, o.f(), gap, nullptr, nullptr, 1);
   sortie_dist_polr(&o.ctx, o.f(), z, nullptr, nullptr, 0);
   EXPECT_EQ(o.text(), "   5 -  x**2 + (1-i*1)*x**2");
+}
+
+// Residues modulo 7 show their balanced values in every style.
+TEST(AffPolr, DenseResidues) {
+  const struct {
+    int affdist;
+    std::string want;
+  } cases[] = {
+      {0, "   1 + -3*x + -1*x**3"},
+      {1, "1 + -3*x + -1*x**3"},
+      {2, "   1\n + -3*x\n + -1*x**3\n"},
+      {7, "   1\n     + -3*x\n     + -1*x**3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.affdist);
+    t_output_cctx o(0, 4, c.affdist);
+    t_intmodinfo* m = o.ctx.getIntModInfo();
+    m->setprime<unsigned int>(7);
+    t_variable x("x");
+    const t_dense<unsigned int> p{&x, 0, {m->from_ext<unsigned int>(1), m->from_ext<unsigned int>(4), 0,
+                                          m->from_ext<unsigned int>(-1)}};
+    bool nw = false;
+    if (c.affdist == 0)
+      polr_aff_fact(&o.ctx, o.f(), p, true, true, false, 1, nw);
+    else
+      sortie_dist_polr(&o.ctx, o.f(), p, nullptr, nullptr, 1);
+    EXPECT_EQ(o.text(), c.want);
+  }
 }
 
 }  // namespace
