@@ -7,6 +7,7 @@
 #include "language/runpile.h"
 #include "language/tree_nodes.h"
 #include "language/tree_run.h"
+#include "output/bilan_mem.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_placeholder.h"
@@ -171,6 +172,7 @@ int tree_int(t_cctx* cctx, int index, treeabs* node) {
     case et_lpara_getitem:
     case et_opaque: para_int(cctx, index, node->children->item); break;
     case et_pause: zlk_pause(cctx); break;
+    case et_bilan_mem: bilan_mem(cctx); break;
     case et_reset: zlk_reset(); break;
     case et_reset_2:
       zlk_reset();
