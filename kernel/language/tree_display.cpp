@@ -103,13 +103,22 @@ void tree_nodisplay_int(t_cctx* cctx, int i, treeabs* node) {
 // ---------------------------------------------------------------- assignment and literals
 
 void tree_affect_int(t_cctx* cctx, int i, treeabs* node) {
-  const unsigned saved = tree_get_IdUsed(cctx);
-  lpara_int(cctx, i, node->children);
-  tree_set_IdUsed(cctx, saved);
-  if (stopped(cctx)) return;
   absrun_enum* tag;
   absrun_data* value;
   slot(cctx, i, tag, value);
+  absrun_setend(tag[0], value[0]);
+  absrun_setend(tag[1], value[1]);
+  const unsigned saved = tree_get_IdUsed(cctx);
+  lpara_int(cctx, i, node->children);
+  tree_set_IdUsed(cctx, saved);
+  slot(cctx, i, tag, value);
+  if (stopped(cctx)) {
+    // A failed statement is abandoned: the references looked up for it go now.
+    for (int k = 0; k < 2; ++k)
+      if (tag[k] == kr_id_elt_tab || tag[k] == kr_id_elt_tab_val_nd || tag[k] == kr_id_elt_tab_nom)
+        tree_run_ncleanres(tag + k, value + k, 1);
+    return;
+  }
   tree_affect_run(cctx, tag, value, tag + 1, value + 1);
 }
 
