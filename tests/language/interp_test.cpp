@@ -7,7 +7,9 @@
 #include "coef/coefutil.h"
 #include "interp_testing.h"
 #include "language/tree_nodes.h"
+#include "language/treeparse.h"
 #include "language/treesharedcode.h"
+#include "runtime/chaine.h"
 #include "runtime/id_elt.h"
 #include "../runtime/standin.h"
 
@@ -255,6 +257,45 @@ TEST_F(Interp, EchoCutsLongStatements) {
   }
   ctx.setEcho(0);
   EXPECT_EQ(capture_stdout([&] { tree_check_echo_int(&ctx, 0, nullptr); }), "");
+}
+
+// The expression of the single statement "text;".
+treeabs* statement_expression(treeabs* root) {
+  treeabs* cmd = root->children->item->u.tree;
+  treeabs* display = cmd->children->item->u.tree;
+  return display->children->item->u.tree;
+}
+
+// A plain name gives the identifier's own object, anything else an object the
+// caller owns.
+TEST_F(Interp, ReturnedObjectIsTheIdentifiersOwnForAName) {
+  t_arbreid* node = insere_symbole(&ctx, "s", 0, new t_chaine(nullptr, 0, strdup("abc")));
+  ASSERT_NE(node, nullptr);
+  struct {
+    const char* text;
+    bool own;
+  } cases[] = {{"s;", true}, {"\"lit\";", false}, {"7;", false}};
+  for (const auto& c : cases) {
+    sttreeparse parse{};
+    tree_parse_text(parse, c.text, nullptr);
+    ASSERT_NE(parse.root, nullptr) << c.text;
+    t_idcommon* r = tree_int_intandreturnid(&ctx, statement_expression(parse.root));
+    if (c.own) {
+      EXPECT_EQ(r, node->getData()) << c.text;
+    } else {
+      ASSERT_NE(r, nullptr) << c.text;
+      EXPECT_NE(r, node->getData()) << c.text;
+      r->Vdelete();
+    }
+    // The value as an object is always the caller's.
+    t_idcommon* copy = tree_int_intandaffectid(&ctx, statement_expression(parse.root));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, node->getData());
+    copy->Vdelete();
+    tree_parse_release(parse);
+  }
+  EXPECT_STREQ(static_cast<t_chaine*>(node->getData())->getBuffer(), "abc");
+  EXPECT_EQ(tree_run_getpile(&ctx), pile);
 }
 
 }  // namespace

@@ -182,4 +182,28 @@ TEST_F(ParseEntry, ConsoleRunsStatementsOneByOneAndDropsTheRestOfAFailingLine) {
   ctx.setStopLoop(false);
 }
 
+// The history receives the text of every statement that ran without error.
+TEST_F(ParseEntry, HistoryKeepsTheStatementsThatRan) {
+  char dir[] = "/tmp/zelkhistXXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  snprintf(ctx.get_chemin_history(), t_cctx::PATHSIZE, "%s/", dir);
+  ctx.ouvre_fichier_history("w+");
+  ASSERT_EQ(ctx.is_history_ouvert(), 1);
+  s_lines = {"1;  2$\n", "\"x\" - 1;\n", "3;\n"};
+  s_read = 0;
+  zlk_setfunchook_iochar(next_line, nullptr, nullptr);
+  capture_stderr([&] { capture_stdout([&] { yy_startparse(); }); });
+  zlk_setfunchook_iochar(nullptr, nullptr, nullptr);
+  ctx.ferme_fichier_history();
+  const std::string name = std::string(dir) + "/history.zelk";
+  std::string text;
+  if (FILE* f = fopen(name.c_str(), "r")) {
+    for (int c; (c = fgetc(f)) != EOF;) text += char(c);
+    fclose(f);
+  }
+  EXPECT_EQ(text, "1;\n2$\n3;\n");
+  remove(name.c_str());
+  rmdir(dir);
+}
+
 }  // namespace
