@@ -1,6 +1,7 @@
 // Double coefficients through the operation table: the fused dest += a*b in place
 // against the product made as a coefficient and added, sums through the add row,
-// and the division front door (which installs a private context per call).
+// the division front door (which installs a private context per call), and the
+// time the table takes to build at start-up.
 #include <benchmark/benchmark.h>
 #include <vector>
 #include "coef/coefarithm.h"
@@ -96,5 +97,32 @@ void BM_DivisionCell(benchmark::State& st) {
   st.SetItemsProcessed(st.iterations());
 }
 BENCHMARK(BM_DivisionCell);
+
+// Start-up cost of the table: the two passes over the 128 records, then the
+// zero and double kinds' initialisers. The counters give the table's size.
+void BM_TableInit(benchmark::State& st) {
+  tables();
+  for (auto _ : st) {
+    coef_vtable_init();
+    coefzero_vtable_init();
+    coefdbl_vtable_init();
+    benchmark::ClobberMemory();
+  }
+  st.counters["table_MiB"] = (double)sizeof(g_zlk_coef_vtable) / (1 << 20);
+  st.counters["fused_MiB"] =
+      3.0 * sizeof(g_zlk_coef_vtable[0].fmaccnotr) * ZLK_COEF_NKIND / (1 << 20);
+}
+BENCHMARK(BM_TableInit)->Unit(benchmark::kMillisecond);
+
+void BM_TableInitPassesOnly(benchmark::State& st) {
+  tables();
+  for (auto _ : st) {
+    coef_vtable_init();
+    benchmark::ClobberMemory();
+  }
+  coefzero_vtable_init();
+  coefdbl_vtable_init();
+}
+BENCHMARK(BM_TableInitPassesOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace

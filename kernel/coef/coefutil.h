@@ -35,3 +35,8 @@ void statcoef(const t_zintmp& x, t_statcount* n1, t_statcount* n2, t_statcount* 
 void statcoef(const t_zratmp& x, t_statcount* n1, t_statcount* n2, t_statcount* n3, t_statcount* bytes);
 void statcoef(const __mpfr_struct* x, t_statcount* n1, t_statcount* n2, t_statcount* n3, t_statcount* bytes);
 void statcoef(const __mpc_struct (&x)[1], t_statcount* n1, t_statcount* n2, t_statcount* n3, t_statcount* bytes);
+
+class t_id_elt;
+// The script command "stat" on one reference: the statistics of the identifier it
+// names, printed through the context's renderer on the kernel's standard output.
+void zlk_stat_adr(t_cctx* ctx, t_id_elt* ref, int argc, const char** argv);

@@ -1,5 +1,8 @@
 #include "coef/coefvalue.h"
 #include <cstdlib>
+#include "coef/coef_cctxsettings.h"
+#include "coef/coefutil.h"
+#include "coef/coefvtable.h"
 #include "runtime/zlk_error.h"
 
 static void* cell(size_t n) {
@@ -33,6 +36,225 @@ void coef2data(__mpq_struct (&out)[1], const coef& c) {
     case BH_RATMP: mpq_set(out, mpqof(c)); break;
     default: zlk_iceerror(1007, "coef2data<t_ratmp>", (int)c.flag);
   }
+}
+
+void coef2data(t_zratmp& out, const coef& c) {
+  switch (c.flag) {
+    case BH_ZERO: mpq_set_ui(out.re, 0, 1), mpq_set_ui(out.im, 0, 1); break;
+    case BH_INTMP: mpq_set_z(out.re, mpzof(c)), mpq_set_ui(out.im, 0, 1); break;
+    case BH_ZINTMP: mpq_set_z(out.re, zintof(c)->re), mpq_set_z(out.im, zintof(c)->im); break;
+    case BH_RATMP: mpq_set(out.re, mpqof(c)), mpq_set_ui(out.im, 0, 1); break;
+    case BH_ZRATMP: {
+      const t_zratmp* z = coef_ptr<t_zratmp*>(c);
+      mpq_set(out.re, z->re), mpq_set(out.im, z->im);
+      break;
+    }
+    default: zlk_iceerror(1007, "coef2data<t_zratmp>", (int)c.flag);
+  }
+}
+void coef2data(t_dbiasinterval& out, const coef& c) { out = *coef_ptr<t_dbiasinterval*>(c); }
+void coef2data(t_dcbiasinterval& out, const coef& c) {
+  switch (c.flag) {
+    case BH_ZERO: out = {{0, 0}, {0, 0}}; break;
+    case BH_INTDBL: out = {*coef_ptr<t_dbiasinterval*>(c), {0, 0}}; break;
+    case BH_ZINTDBL: out = *coef_ptr<t_dcbiasinterval*>(c); break;
+    default: zlk_iceerror(1007, "coef2data<t_zintdbl_stack>", (int)c.flag);
+  }
+}
+void coef2data(t_ldcbiasinterval& out, const coef& c) {
+  switch (c.flag) {
+    case BH_ZERO: out = {{0, 0}, {0, 0}}; break;
+    case BH_INTQUAD: out = {*coef_ptr<t_ldbiasinterval*>(c), {0, 0}}; break;
+    case BH_ZINTQUAD: out = *coef_ptr<t_ldcbiasinterval*>(c); break;
+    default: zlk_iceerror(1007, "coef2data<t_zintquad_stack>", (int)c.flag);
+  }
+}
+void coef2data(double& out, const coef& c) { out = g_zlk_coef_vtable[(unsigned char)c.flag].coef2dbl(&c); }
+void coef2data(complexe& out, const coef& c) { out = g_zlk_coef_vtable[(unsigned char)c.flag].coef2zdbl(&c); }
+
+template <class T>
+static coef withcell(T* p, eBHTypeCoef kind) {
+  coef c = coef_zero();
+  coef_ptr<T*>(c) = p;
+  c.flag = kind;
+  return c;
+}
+template <class T>
+static T* newcell() {
+  return static_cast<T*>(cell(sizeof(T)));
+}
+
+coef copy2coef(const complexe& z) { return complcoef(z); }
+coef move2coef(complexe& z) { return complcoef(z); }
+
+coef copy2coef(const rationnel& x) {
+  coef c = coef_zero();
+  if (x.num == 0) return c;
+  memcpy(c.data, &x, sizeof x);
+  c.flag = BH_RAT;
+  return c;
+}
+coef move2coef(rationnel& x) { return copy2coef(x); }
+
+// A quad with a zero imaginary part is a real quad in its own 8-byte cell.
+coef copy2coef(const zquad& z) {
+  if (z.im != 0.0 || z.im != z.im) {
+    zquad* p = newcell<zquad>();
+    *p = z;
+    return withcell(p, BH_ZQUAD);
+  }
+  if (z.re == 0.0) return coef_zero();
+  double* p = newcell<double>();
+  *p = z.re;
+  return withcell(p, BH_QUAD);
+}
+coef move2coef(zquad* z) {
+  if (z->im != 0.0 || z->im != z->im) return withcell(z, BH_ZQUAD);
+  coef c = copy2coef(*z);
+  free(z);
+  return c;
+}
+
+coef move2coef(__mpz_struct (&x)[1]) {
+  if (mpz_sgn(x) == 0) {
+    mpz_clear(x);
+    mpz_init(x);
+    return coef_zero();
+  }
+  auto* z = newcell<__mpz_struct[1]>();
+  mpz_init(*z);
+  mpz_swap(*z, x);
+  return withcell(z, BH_INTMP);
+}
+coef move2coef(__mpq_struct (&x)[1]) {
+  if (mpq_sgn(x) == 0) return coef_zero();
+  if (mpz_cmp_ui(mpq_denref(x), 1) == 0) return move2coef(*reinterpret_cast<__mpz_struct(*)[1]>(mpq_numref(x)));
+  auto* q = newcell<__mpq_struct[1]>();
+  mpq_init(*q);
+  mpq_swap(*q, x);
+  return withcell(q, BH_RATMP);
+}
+
+coef copy2coef(const __mpfr_struct* x) {
+  if (mpfr_zero_p(x)) return coef_zero();
+  auto* f = newcell<__mpfr_struct[1]>();
+  mpfr_init2(*f, (mpfr_prec_t)coef_cctx_getMpfrBitPrecision(nullptr));
+  mpfr_set(*f, x, MPFR_RNDN);
+  return withcell(f, BH_FPMP);
+}
+coef move2coef(__mpfr_struct (&x)[1]) {
+  if (mpfr_zero_p(x)) {
+    mpfr_set_ui(x, 0, MPFR_RNDN);
+    return coef_zero();
+  }
+  auto* f = newcell<__mpfr_struct[1]>();
+  mpfr_init2(*f, mpfr_get_prec(x));
+  mpfr_swap(*f, x);
+  return withcell(f, BH_FPMP);
+}
+
+// Takes the cell: a zero imaginary part leaves the real part in an MPFR cell of
+// its own, a zero value frees everything.
+static coef normalise(__mpc_struct (*z)[1]) {
+  if (!mpfr_zero_p(mpc_imagref(*z))) return withcell(z, BH_ZFPMP);
+  coef c = coef_zero();
+  if (!mpfr_zero_p(mpc_realref(*z))) {
+    auto* f = newcell<__mpfr_struct[1]>();
+    mpfr_init2(*f, mpfr_get_prec(mpc_realref(*z)));
+    mpfr_swap(*f, mpc_realref(*z));
+    c = withcell(f, BH_FPMP);
+  }
+  mpc_clear(*z);
+  free(z);
+  return c;
+}
+coef copy2coef(const __mpc_struct* x) {
+  auto* z = newcell<__mpc_struct[1]>();
+  mpc_init2(*z, (mpfr_prec_t)coef_cctx_getMpfrBitPrecision(nullptr));
+  mpc_set(*z, x, MPC_RNDNN);
+  return normalise(z);
+}
+coef move2coef(__mpc_struct (&x)[1]) {
+  auto* z = newcell<__mpc_struct[1]>();
+  mpc_init2(*z, MPFR_PREC_MIN);
+  mpc_swap(*z, x);
+  return normalise(z);
+}
+
+// Takes the cell: a zero imaginary part leaves a GMP integer.
+static coef normalise(t_zintmp* z) {
+  if (mpz_sgn(z->im) != 0) return withcell(z, BH_ZINTMP);
+  coef c = move2coef(z->re);
+  mpz_clear(z->re);
+  mpz_clear(z->im);
+  free(z);
+  return c;
+}
+coef copy2coef(const t_zintmp& x) {
+  t_zintmp* z = newcell<t_zintmp>();
+  mpz_init_set(z->re, x.re);
+  mpz_init_set(z->im, x.im);
+  return normalise(z);
+}
+coef move2coef(t_zintmp& x) {
+  t_zintmp* z = newcell<t_zintmp>();
+  mpz_init(z->re);
+  mpz_init(z->im);
+  mpz_swap(z->re, x.re);
+  mpz_swap(z->im, x.im);
+  return normalise(z);
+}
+
+// Takes the cell: a real value becomes a GMP rational or integer, integral parts
+// a Gaussian integer.
+coef move2coef(t_zratmp* z) {
+  coef c;
+  if (mpq_sgn(z->im) == 0) {
+    c = move2coef(z->re);
+  } else if (mpz_cmp_ui(mpq_denref(z->re), 1) == 0 && mpz_cmp_ui(mpq_denref(z->im), 1) == 0) {
+    t_zintmp* g = newcell<t_zintmp>();
+    mpz_init(g->re);
+    mpz_init(g->im);
+    mpz_swap(g->re, mpq_numref(z->re));
+    mpz_swap(g->im, mpq_numref(z->im));
+    c = withcell(g, BH_ZINTMP);
+  } else {
+    return withcell(z, BH_ZRATMP);
+  }
+  mpq_clear(z->re);
+  mpq_clear(z->im);
+  free(z);
+  return c;
+}
+coef copy2coef(const t_zratmp* x) {
+  t_zratmp* z = newcell<t_zratmp>();
+  mpq_init(z->re);
+  mpq_init(z->im);
+  mpq_set(z->re, x->re);
+  mpq_set(z->im, x->im);
+  return move2coef(z);
+}
+
+template <class T>
+static coef copycell(const T& x, eBHTypeCoef kind) {
+  T* p = newcell<T>();
+  *p = x;
+  return withcell(p, kind);
+}
+coef copy2coef(const t_dbiasinterval& x) { return copycell(x, BH_INTDBL); }
+coef copy2coef(const t_dcbiasinterval& x) { return copycell(x, BH_ZINTDBL); }
+coef copy2coef(const t_ldbiasinterval& x) { return copycell(x, BH_INTQUAD); }
+coef copy2coef(const t_ldcbiasinterval& x) { return copycell(x, BH_ZINTQUAD); }
+coef move2coef(t_dbiasinterval* x) { return withcell(x, BH_INTDBL); }
+coef move2coef(t_dcbiasinterval* x) { return withcell(x, BH_ZINTDBL); }
+coef move2coef(t_ldbiasinterval* x) { return withcell(x, BH_INTQUAD); }
+coef move2coef(t_ldcbiasinterval* x) { return withcell(x, BH_ZINTQUAD); }
+
+coef copy2coef(const coef& c) { return copycoef(c); }
+coef move2coef(coef& c) {
+  coef r;
+  move(r, c);
+  return r;
 }
 
 coef copy2coef(const __mpz_struct* x) {

@@ -12,3 +12,6 @@ void fmacc_zerocoef(t_cctx*, coef*, coef&, int, coef&, int, int);
 void fmacc_coefzero(t_cctx*, coef*, coef&, int, coef&, int, int);
 void fmacctr_zerocoef(t_cctx*, coef*, coef&, int, coef&, int, t_troncworkstack const*, int);
 void fmacctr_coefzero(t_cctx*, coef*, coef&, int, coef&, int, t_troncworkstack const*, int);
+int zero_export_openmath(t_cctx*, coef const*, SCSCP_stFileclient**, bool);
+int zero_roots_interval_coef(t_cctx*, coef const*, bool, t_idcommon*&, double);
+int zero_roots_num_coef(t_cctx*, coef const*, bool, int, t_idcommon*&, t_idcommon*&, t_idcommon*&);

@@ -2,6 +2,7 @@
 // front door reach, until that layer lands. The zero entries and fused defaults
 // do their real work; conversions only relabel the kind.
 #include "coef/coef_neighbours.h"
+#include "runtime/zlk_placeholder.h"
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
 #include "runtime/zlk_error.h"
@@ -16,52 +17,52 @@ static void drop(coef* c, int keep) {
   if (!keep) annulcoef(c);
 }
 
-coef Paddzerocoef(t_cctx*, coef* a, int ka, coef* b, int kb, int) { return take(b, kb); }
-coef Paddcoefzero(t_cctx*, coef* a, int ka, coef* b, int kb, int) { return take(a, ka); }
-coef Pmulzerocoef(t_cctx*, coef*, int, coef* b, int kb, int) {
+ZLK_PLACEHOLDER coef Paddzerocoef(t_cctx*, coef* a, int ka, coef* b, int kb, int) { return take(b, kb); }
+ZLK_PLACEHOLDER coef Paddcoefzero(t_cctx*, coef* a, int ka, coef* b, int kb, int) { return take(a, ka); }
+ZLK_PLACEHOLDER coef Pmulzerocoef(t_cctx*, coef*, int, coef* b, int kb, int) {
   drop(b, kb);
   return coef_zero();
 }
-coef Pmulcoefzero(t_cctx*, coef* a, int ka, coef*, int, int) {
+ZLK_PLACEHOLDER coef Pmulcoefzero(t_cctx*, coef* a, int ka, coef*, int, int) {
   drop(a, ka);
   return coef_zero();
 }
-coef Pmultrzerocoef(t_cctx*, coef*, int, coef* b, int kb, t_troncworkstack const*, int) {
+ZLK_PLACEHOLDER coef Pmultrzerocoef(t_cctx*, coef*, int, coef* b, int kb, t_troncworkstack const*, int) {
   drop(b, kb);
   return coef_zero();
 }
-coef Pmultrcoefzero(t_cctx*, coef* a, int ka, coef*, int, t_troncworkstack const*, int) {
+ZLK_PLACEHOLDER coef Pmultrcoefzero(t_cctx*, coef* a, int ka, coef*, int, t_troncworkstack const*, int) {
   drop(a, ka);
   return coef_zero();
 }
-coef Mmultrcoef_zero(t_cctx*, coef* a, int ka, coef* b, int kb, troncmon const*, int) {
+ZLK_PLACEHOLDER coef Mmultrcoef_zero(t_cctx*, coef* a, int ka, coef* b, int kb, troncmon const*, int) {
   drop(a, ka);
   drop(b, kb);
   return coef_zero();
 }
 
-void fmaccnotr_default(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, int kb, int par) {
+ZLK_PLACEHOLDER void fmaccnotr_default(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, int kb, int par) {
   coef p = g_zlk_coef_vtable[(unsigned char)a.flag].mulnotr[(unsigned char)b.flag](ctx, &a, ka, &b, kb, par);
   if (!zlk_iszero(p)) zlk_inccoef_seq(ctx, dest, &p);
 }
-void fmacctr_default(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, int kb, t_troncworkstack const* ws, int par) {
+ZLK_PLACEHOLDER void fmacctr_default(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, int kb, t_troncworkstack const* ws, int par) {
   coef p = g_zlk_coef_vtable[(unsigned char)a.flag].multr[(unsigned char)b.flag](ctx, &a, ka, &b, kb, ws, par);
   if (!zlk_iszero(p)) zlk_inccoef_seq(ctx, dest, &p);
 }
-void fmacctrmon_default(t_cctx* ctx, coef* dest, coef* a, int ka, coef* b, int kb, troncmon const* tm, int par) {
+ZLK_PLACEHOLDER void fmacctrmon_default(t_cctx* ctx, coef* dest, coef* a, int ka, coef* b, int kb, troncmon const* tm, int par) {
   coef p = g_zlk_coef_vtable[(unsigned char)a->flag].multrmon[(unsigned char)b->flag](ctx, a, ka, b, kb, tm, par);
   if (!zlk_iszero(p)) zlk_inccoef_seq(ctx, dest, &p);
 }
 
-void pleintocreu(coef* c, int keep) {
+ZLK_PLACEHOLDER void pleintocreu(coef* c, int keep) {
   if (zlk_iszero(*c)) return;
   *c = take(c, keep);
   c->flag = BH_POLY;
 }
-void creutoplein(coef* c, int keep) {
+ZLK_PLACEHOLDER void creutoplein(coef* c, int keep) {
   if (zlk_iszero(*c)) return;
   *c = take(c, keep);
   c->flag = BH_POLP;
 }
-coef ajtrcst(t_cctx*, coef c) { zlk_iceerror(1090, "ajtrcst"); }
-coef sptrcst(t_cctx*, coef c) { zlk_iceerror(1090, "sptrcst"); }
+ZLK_PLACEHOLDER coef ajtrcst(t_cctx*, coef c) { zlk_iceerror(1090, "ajtrcst"); }
+ZLK_PLACEHOLDER coef sptrcst(t_cctx*, coef c) { zlk_iceerror(1090, "sptrcst"); }

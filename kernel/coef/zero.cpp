@@ -5,8 +5,11 @@
 #include "coef/coef_neighbours.h"
 #include "coef/coefutil.h"
 #include "coef/coefzero.h"
+#include "numeric/tableau.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
+#include "scscp/scscp_omi.h"
+#include "series/constante.h"
 
 static coef take(coef* c, int keep) {
   if (keep) return copycoef(*c);
@@ -23,6 +26,9 @@ coef zero_func_gen_coef_bool_nan(t_cctx* ctx, coef*, int) {
 }
 coef zero_func_gen_coef_bool_un(t_cctx*, coef*, int) { return copycoef(coef_cctx_get1(t_cctx::getLocalCctx())); }
 int zero_export_msgfmt(coef const*, FILE* f, char const* fmt) { return dblcoef_export_msgfmt(0.0, f, fmt); }
+int zero_export_openmath(t_cctx*, coef const*, SCSCP_stFileclient** client, bool) {
+  return SCSCP_io_writeOMIint(client, 0, nullptr, nullptr);
+}
 int zero_export_coef(t_cctx*, coef const*, void*, t_output_info*, t_export_emit, int) { return 1; }
 void zero_creedescriptcoef(t_cctx*, coef*, list_variable**, list_variable**, int32_t*, int) {}
 coef zero_copycoef(coef c) { return c; }
@@ -89,6 +95,26 @@ void zero_gcdext_zero_coef(t_cctx* ctx, coef const* a, coef const* b, coef* g, c
   }
 }
 
+// The roots of zero are zero; an array that cannot be made is a failure.
+int zero_roots_interval_coef(t_cctx*, coef const*, bool, t_idcommon*& r, double) {
+  t_tableau* t = creeinit_tab2D(1, 2, 1, 1);
+  r = t;
+  if (!t) return 0;
+  list_elt_tab* e = t->getelts();
+  for (int i = 0; i < 2 && e; ++i, e = e->next) init_elt_tab_idc(t, new t_constante(nullptr, coef_zero()), e);
+  return 1;
+}
+int zero_roots_num_coef(t_cctx*, coef const*, bool, int, t_idcommon*& r1, t_idcommon*& r2, t_idcommon*& r3) {
+  t_tableau* t = creeinit_tab(1);
+  r1 = t;
+  r2 = r3 = nullptr;
+  if (!t) return 0;
+  init_elt_tab_idc(t, new t_constante(nullptr, coef_zero()), t->getelts());
+  r2 = t->Vcopy();
+  r3 = t->Vcopy();
+  return 1;
+}
+
 void fmacc_zerocoef(t_cctx*, coef*, coef&, int, coef& b, int kb, int) {
   if (!kb) annulcoef(&b);
 }
@@ -115,6 +141,7 @@ void coefzero_vtable_init() {
   z.exp = zero_func_gen_coef_bool_un;
   z.export_msgfmt = zero_export_msgfmt;
   z.export_coef = zero_export_coef;
+  z.export_openmath = zero_export_openmath;
   z.creedescript = zero_creedescriptcoef;
   z.copycoef = zero_copycoef;
   z.deletecoef = zero_deletecoef;
@@ -130,6 +157,8 @@ void coefzero_vtable_init() {
   z.cmpeq[0] = z.cmple[0] = z.cmpge[0] = zero_cmp_egal_zerocoef;
   z.cmplt[0] = z.cmpgt[0] = egal_t_coef_default;
   z.ppcm_denominateur = zero_ppcm_denominateur_coef;
+  z.roots_interval_coef = zero_roots_interval_coef;
+  z.roots_num_coef = zero_roots_num_coef;
   for (int k = 0; k < ZLK_COEF_NKIND; ++k) {
     t[0].division_euclid[k] = zero_division_euclid;
     t[k].division_euclid[0] = zero_division_euclid_zero;

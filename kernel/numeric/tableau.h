@@ -36,6 +36,11 @@ class t_tableau : public t_idcommon {
   list_elt_tab* m_elts = nullptr;
 };
 
+// A new two-dimensional array [first1..last1, first2..last2] of empty elements,
+// or null when it cannot be made.
+t_tableau* creeinit_tab2D(int32_t first1, int32_t last1, int32_t first2, int32_t last2);
+// A new one-dimensional array of length empty elements indexed from 1, or null.
+t_tableau* creeinit_tab(int32_t length);
 // Releases a non-empty old value through the array type's reset entry, then
 // stores value, which takes the array's name.
 void init_elt_tab_idc(t_tableau* array, t_idcommon* value, list_elt_tab* elt);

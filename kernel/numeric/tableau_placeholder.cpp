@@ -21,3 +21,6 @@ ZLK_PLACEHOLDER void tableau_eltcopy(t_cctx*, t_tableau* array, list_elt_tab*, c
 ZLK_PLACEHOLDER void tableau_eltnocopy(t_cctx*, t_tableau* array, list_elt_tab*, list_elt_tab*) {
   zlk_iceerror(1010, "tableau_eltnocopy", (int)array->getFlag());
 }
+// No array can be made before the array subsystem lands.
+ZLK_PLACEHOLDER t_tableau* creeinit_tab2D(int32_t, int32_t, int32_t, int32_t) { return nullptr; }
+ZLK_PLACEHOLDER t_tableau* creeinit_tab(int32_t) { return nullptr; }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include "coef/coef.h"
 #include "coef/coefnum_valueops.h"
+#include "coef/coefvalue.h"
 
 typedef __mpq_struct (*t_mpqp)[1];
 typedef __mpz_struct (*t_mpzp)[1];
@@ -20,7 +21,6 @@ inline void allocate(complexe&) {}
 inline void clear(complexe&) {}
 inline bool zlk_iszero(const complexe& z) { return z.re == 0.0 && z.im == 0.0; }
 inline bool imagiszero(const complexe& z) { return z.im == 0.0; }
-inline coef move2coef(complexe& z) { return complcoef(z); }
 inline void add(complexe& r, const complexe& x, const complexe& y) { r = {x.re + y.re, x.im + y.im}; }
 inline void mul(complexe& r, const complexe& x, const complexe& y) {
   r = {x.re * y.re - x.im * y.im, x.re * y.im + x.im * y.re};

@@ -6,9 +6,11 @@
 #include "coef/coef_cctxsettings.h"
 #include "coef/coefutil.h"
 #include "coef_testing.h"
+#include "numeric/tableau.h"
 #include "output/render.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
+#include "scscp/scscp_omi.h"
 
 // Euclidean division by zero is run-time error 302 with the flag set, through
 // whichever row reaches column 0; zero by a number is quietly zero.
@@ -82,6 +84,61 @@ TEST(ZeroKind, PrintsZeroForEachRenderer) {
   EXPECT_FALSE(print_zero(0).empty());
 }
 
+// Zero travels to an OpenMath client as the integer 0, and the write status is
+// passed back.
+TEST(ZeroKind, ExportsTheOpenMathIntegerZero) {
+  coef_test_tables();
+  char* buf = nullptr;
+  size_t len = 0;
+  SCSCP_stFileclient client{open_memstream(&buf, &len)};
+  SCSCP_stFileclient* pc = &client;
+  coef c = coef_zero();
+  EXPECT_NE(g_zlk_coef_vtable[0].export_openmath(nullptr, &c, &pc, false), 0);
+  fclose(client.out);
+  EXPECT_EQ(std::string(buf, len), "<OMI>0</OMI>");
+  free(buf);
+  SCSCP_stFileclient* none = nullptr;
+  EXPECT_EQ(g_zlk_coef_vtable[0].export_openmath(nullptr, &c, &none, false), 0);
+}
+
+// Zero's roots are arrays of zero constants; without an array the entries fail
+// rather than report success with no output.
+static void expect_zero_elements(t_idcommon* a, int n) {
+  ASSERT_NE(a, nullptr);
+  int seen = 0;
+  for (const list_elt_tab* e = static_cast<t_tableau*>(a)->getelts(); e; e = e->next, ++seen) {
+    ASSERT_NE(e->getData(), nullptr);
+    EXPECT_EQ(e->getData()->getFlag(), 3);
+    EXPECT_TRUE(e->getData()->zero_p());
+  }
+  EXPECT_EQ(seen, n);
+}
+TEST(ZeroKind, RootsOfZero) {
+  coef_test_tables();
+  coef z = coef_zero();
+  t_idcommon* r = reinterpret_cast<t_idcommon*>(1);
+  int ok = g_zlk_coef_vtable[0].roots_interval_coef(nullptr, &z, false, r, 1e-10);
+  EXPECT_EQ(ok, r != nullptr);
+  if (r) {
+    expect_zero_elements(r, 2);
+    r->Vdelete();
+  }
+  t_idcommon* r1 = reinterpret_cast<t_idcommon*>(1);
+  t_idcommon *r2 = r1, *r3 = r1;
+  ok = g_zlk_coef_vtable[0].roots_num_coef(nullptr, &z, false, 0, r1, r2, r3);
+  EXPECT_EQ(ok, r1 != nullptr);
+  if (r1) {
+    EXPECT_TRUE(r1 != r2 && r2 != r3 && r1 != r3) << "three separate arrays";
+    for (t_idcommon* a : {r1, r2, r3}) {
+      expect_zero_elements(a, 1);
+      a->Vdelete();
+    }
+  } else {
+    EXPECT_EQ(r2, nullptr);
+    EXPECT_EQ(r3, nullptr);
+  }
+}
+
 static int s_deleted;
 static void count_delete(coef*) { ++s_deleted; }
 
@@ -115,4 +172,33 @@ TEST(ZeroKind, GcdWithZeroGoesThroughAbs) {
   EXPECT_EQ(zlk_errorflag(), 1);
   EXPECT_EQ(g.flag, BH_ZERO);
   zlk_seterrorflag(0);
+}
+
+// With an abs for doubles, the cofactor of the number is x/|x| and belongs to the
+// operand that was not zero.
+static coef test_dblabs(t_cctx*, coef* c, int keep) {
+  coef r = coef_test_dbl(std::fabs(coef_test_getdbl(*c)));
+  if (!keep) c->flag = BH_ZERO;
+  return r;
+}
+TEST(ZeroKind, ExtendedGcdWithZero) {
+  coef_test_tables();
+  t_slot_override num(g_zlk_coef_vtable[2].idflag, (signed char)3);
+  t_slot_override abs(g_zlk_coef_vtable[2].abs, test_dblabs);
+  struct {
+    double a, b;  // 0 stands for the zero kind
+    double g, u, v;
+  } cases[] = {{0, -3, 3, 0, -1}, {-3, 0, 3, -1, 0}, {0, 2.5, 2.5, 0, 1}};
+  auto val = [](const coef& c) { return zlk_iszero(c) ? 0.0 : coef_test_getdbl(c); };
+  for (auto& cs : cases) {
+    zlk_seterrorflag(0);
+    coef a = cs.a ? coef_test_dbl(cs.a) : coef_zero(), b = cs.b ? coef_test_dbl(cs.b) : coef_zero();
+    coef g, u, v;
+    g_zlk_coef_vtable[(unsigned char)a.flag].gcdext[(unsigned char)b.flag](nullptr, &a, &b, &g, &u, &v);
+    EXPECT_EQ(zlk_errorflag(), 0);
+    EXPECT_EQ(val(g), cs.g) << cs.a << "," << cs.b;
+    EXPECT_EQ(val(u), cs.u) << cs.a << "," << cs.b;
+    EXPECT_EQ(val(v), cs.v) << cs.a << "," << cs.b;
+    EXPECT_EQ(val(a) + val(b), cs.a + cs.b) << "operands kept";
+  }
 }
