@@ -66,3 +66,6 @@ extern t_polymul_paths g_zlk_polymul_paths;
 bool zlk_polymul_flat_dbl(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par);
 // Whether products may take it (tests switch it off to reach the list kernels).
 extern bool g_zlk_polymul_flat;
+// Most entries of its dense sums: 2^18 (2 MB, which stays in cache); more
+// variables form the chunks when the inner box is larger.
+extern uint64_t g_zlk_polymul_flatbox;

@@ -18,12 +18,11 @@
 #include "series/polytask.h"
 
 bool g_zlk_polymul_flat = true;
+uint64_t g_zlk_polymul_flatbox = uint64_t(1) << 18;
 
 namespace {
 
 constexpr int kMaxVars = 16;
-// Entries of the dense sum of one chunk: 2 MB, so that the sums stay in cache.
-constexpr uint64_t kBoxLimit = uint64_t(1) << 18;
 
 inline double dblval(const coef& c) { return *reinterpret_cast<const double*>(c.data); }
 
@@ -266,7 +265,7 @@ bool zlk_polymul_flat_dbl(t_cctx* ctx, coef* out, const coef& a, const coef& b, 
   // the box: the trailing variables whose radices multiply to at most the limit
   L.box = 1;
   L.c = L.nv;
-  while (L.c > 1 && L.box * L.radix[L.c - 1] <= kBoxLimit) L.box *= L.radix[--L.c];
+  while (L.c > 1 && L.box * L.radix[L.c - 1] <= g_zlk_polymul_flatbox) L.box *= L.radix[--L.c];
   if (L.c == L.nv) return false;
   uint64_t stride = 1;
   for (int l = L.nv - 1; l >= L.c; --l) L.bstride[l] = (uint32_t)stride, stride *= L.radix[l];
@@ -292,8 +291,24 @@ bool zlk_polymul_flat_dbl(t_cctx* ctx, coef* out, const coef& a, const coef& b, 
     for (uint32_t j = 0; j < Q.key.size(); ++j) M.pairs.push_back({P.key[i] + Q.key[j], i, j});
   std::stable_sort(M.pairs.begin(), M.pairs.end(),
                    [](const t_blockpair& x, const t_blockpair& y) { return x.key < y.key; });
-  for (uint32_t k = 0; k < M.pairs.size(); ++k)
+  // Cost of the dense sums: the spans read back against the products made. Few
+  // products scattered over wide spans are the list kernels' business.
+  uint64_t span = 0, products = 0;
+  for (uint32_t k = 0, a = 0; k < M.pairs.size(); ++k) {
     if (!k || M.pairs[k].key / L.cstride[0] != M.pairs[k - 1].key / L.cstride[0]) M.groups.push_back(k);
+    if (M.pairs[k].key != M.pairs[a].key) a = k;
+    const uint32_t bp = M.pairs[k].bp, bq = M.pairs[k].bq;
+    products += (uint64_t)(P.start[bp + 1] - P.start[bp]) * (Q.start[bq + 1] - Q.start[bq]);
+    if (k + 1 == M.pairs.size() || M.pairs[k + 1].key != M.pairs[a].key) {
+      uint32_t lo = UINT32_MAX, hi = 0;
+      for (uint32_t z = a; z <= k; ++z) {
+        lo = std::min(lo, P.lo[M.pairs[z].bp] + Q.lo[M.pairs[z].bq]);
+        hi = std::max(hi, P.hi[M.pairs[z].bp] + Q.hi[M.pairs[z].bq]);
+      }
+      span += hi - lo + 1;
+    }
+  }
+  if (span > 8 * products + 4096) return false;
   M.groups.push_back((uint32_t)M.pairs.size());
   const size_t G = M.groups.size() - 1;
   M.res.assign(G, coef_zero());

@@ -196,20 +196,23 @@ TEST_F(PolyMul, ThresholdAndExactness) {
 TEST_F(PolyMul, FlatKernel) {
   std::mt19937 g(11);
   struct {
-    int na, nb, nv, dmax;  // above 10 in 5 variables, the leading two form the chunks
+    int na, nb, nv, dmax;
+    uint64_t box;  // entries of the dense sums: the smaller, the more variables form the chunks
     int shift;             // added to every degree of x (negative degrees of the main variable)
     std::vector<int> dropa;  // variables absent from a
     t_terms dest;
     bool fractional;
-    bool inner_negative;  // a degree of the last variable below 0: not for the flat kernel
+    bool inner_negative;  // b's degrees of the last variable below 0: not for the flat kernel
   } cases[] = {
-      {300, 200, 3, 6, 0, {}, {}, false, false},
-      {150, 150, 5, 6, -3, {1}, {}, false, false},
-      {100, 300, 4, 6, 2, {0}, {{{0, 0, 0, 0, 0}, 4}}, false, false},
-      {200, 120, 4, 6, -1, {2, 3}, {{{1, 2, 0, 0, 0}, 5}, {{9, 0, 0, 0, 1}, -2}}, false, false},
-      {400, 300, 5, 14, 0, {}, {}, false, false},
-      {250, 250, 5, 6, 0, {}, {}, true, false},
-      {100, 100, 3, 6, 0, {}, {}, false, true},
+      {300, 200, 3, 6, 1 << 18, 0, {}, {}, false, false},
+      {300, 200, 3, 6, 64, 0, {}, {}, false, false},
+      {150, 150, 5, 3, 1 << 18, -3, {1}, {}, false, false},
+      {150, 150, 5, 2, 100, -3, {1}, {}, false, false},
+      {100, 300, 4, 6, 1 << 18, 2, {0}, {{{0, 0, 0, 0, 0}, 4}}, false, false},
+      {200, 120, 4, 6, 2000, -1, {2, 3}, {{{1, 2, 0, 0, 0}, 5}, {{9, 0, 0, 0, 1}, -2}}, false, false},
+      {250, 250, 5, 6, 1 << 18, 0, {}, {}, true, false},
+      {250, 250, 5, 6, 200, 0, {}, {}, true, false},
+      {100, 100, 3, 6, 1 << 18, 0, {}, {}, false, true},
   };
   for (auto& k : cases) {
     t_terms ma = random_terms(g, k.na, k.nv, 0, k.dmax), mb = random_terms(g, k.nb, k.nv, 0, k.dmax);
@@ -220,7 +223,7 @@ TEST_F(PolyMul, FlatKernel) {
         if (isa)
           for (int i : k.dropa) e[i] = 0;
         e[0] += k.shift;
-        if (k.inner_negative && !isa) e[k.nv - 1] -= 1;
+        if (k.inner_negative && !isa) e[k.nv - 1] -= 7;
         r[e] += k.fractional ? v / 7.0 : v;
       }
       return r;
@@ -230,6 +233,7 @@ TEST_F(PolyMul, FlatKernel) {
     t_terms want = product(ma, mb);
     for (auto& [e, v] : k.dest) want[e] += v;
     std::vector<t_terms> got;
+    g_zlk_polymul_flatbox = k.box;
     for (int workers : {0, 1, VELTA_getmaxavailablecpu()}) {
       t_test_workers w(workers ? workers : VELTA_getmaxavailablecpu());
       g_zlk_polymul_paths.reset();
@@ -240,6 +244,7 @@ TEST_F(PolyMul, FlatKernel) {
       got.push_back(terms(d));
       annulcoef(&d);
     }
+    g_zlk_polymul_flatbox = uint64_t(1) << 18;
     EXPECT_EQ(got[1], got[0]) << k.na;
     EXPECT_EQ(got[2], got[0]) << k.na;
     if (!k.fractional) {
