@@ -116,6 +116,7 @@ void tree_run_cleanres(absrun_enum tag, absrun_data* value) {
     case kr_list_declare_tabnum:
     case kr_list_eq_integnum:
     case kr_list_fenetre_naf:
+    case kr_list_dettabnum_coef:
       // Values of other subsystems, freed by the deleter that their owner registered.
       if (s_cleaners[tag]) s_cleaners[tag](value);
       break;
@@ -123,7 +124,6 @@ void tree_run_cleanres(absrun_enum tag, absrun_data* value) {
     case kr_id_syntaxe:
     case kr_id_syntaxe_nom:
     case kr_unused24:
-    case kr_list_dettabnum_coef:
     case kr_detidc:
     case kr_unknown: tree_runiceerror(1, "tree_run_cleanres", "p_eflag", tag);
     default: break;

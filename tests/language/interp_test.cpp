@@ -118,7 +118,7 @@ TEST(InterpDeathTest, KindsWithoutHandlerAreInternalError1022) {
 
 TEST(InterpDeathTest, CleaningTransientTagsIsAnInternalError) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  for (absrun_enum t : {kr_unknown, kr_list_dim_tab, kr_list_dettabnum_coef}) {
+  for (absrun_enum t : {kr_unknown, kr_list_dim_tab}) {
     absrun_data v{};
     EXPECT_EXIT(tree_run_cleanres(t, &v), testing::ExitedWithCode(1), "tree_run_cleanres") << t;
   }

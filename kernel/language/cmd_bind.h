@@ -1,0 +1,9 @@
+// Registration of the built-in command handlers with the dispatcher, one call per
+// group of commands.
+#pragma once
+
+void cmd_settings_bind();
+void cmd_math_bind();
+void cmd_vars_bind();
+void cmd_lists_bind();
+void cmd_funcptr_bind();

@@ -1,0 +1,187 @@
+// Handlers of the built-in commands: the generic drivers that evaluate a node's
+// arguments into stack slots, test the stop and error flags and hand the slots to
+// a node class, and the family templates that turn one small operation class into
+// a node class (operands prepared, temporaries passed, result cleaned and tagged).
+#pragma once
+#include <type_traits>
+#include "language/absrun.h"
+#include "language/runpile.h"
+#include "language/tree_run.h"
+#include "language/treeabs.h"
+#include "runtime/cctx.h"
+#include "runtime/idcommon.h"
+#include "runtime/zlk_error.h"
+#include "runtime/zlk_vectorptr.h"
+
+// Stop or error pending: a handler returns without touching its slots.
+inline bool tree_cmd_stopped(t_cctx* cctx) { return cctx->getStopLoop() || zlk_errorflag() != 0; }
+
+class t_tree_generic {
+ public:
+  bool check(t_cctx*, absrun_enum*, absrun_data*, treeabs*) { return true; }
+};
+
+template <class N>
+void tree_generic_code(t_cctx* cctx, int index, treeabs* node, N& n) {
+  lpara_int(cctx, index, node->children);
+  if (tree_cmd_stopped(cctx)) return;
+  absrun_enum* tag;
+  absrun_data* value;
+  tree_getedparam_int(cctx, index, tag, value);
+  if (!n.check(cctx, tag, value, node)) return;
+  n.interp(cctx, tag, value, node);
+}
+
+// As tree_generic_code, the identifiers named by the arguments released before the
+// node class runs, so that it may store into them.
+template <class N>
+void tree_generic_codeid(t_cctx* cctx, int index, treeabs* node, N& n) {
+  const unsigned saved = tree_get_IdUsed(cctx);
+  lpara_int(cctx, index, node->children);
+  tree_set_IdUsed(cctx, saved);
+  if (tree_cmd_stopped(cctx)) return;
+  absrun_enum* tag;
+  absrun_data* value;
+  tree_getedparam_int(cctx, index, tag, value);
+  if (!n.check(cctx, tag, value, node)) return;
+  n.interp(cctx, tag, value, node);
+}
+
+// A handler of the dispatcher's table running a stateless node class.
+template <class N>
+void tree_generic_code_int(t_cctx* cctx, int index, treeabs* node) {
+  N n;
+  tree_generic_code(cctx, index, node, n);
+}
+template <class N>
+void tree_generic_codeid_int(t_cctx* cctx, int index, treeabs* node) {
+  N n;
+  tree_generic_codeid(cctx, index, node, n);
+}
+
+// A number slot becomes a coefficient slot, then any value an owned or borrowed
+// coefficient (IDCOMMON2TEMPOBJ).
+inline void tree_cmd_tocoef(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
+  if (*tag == kr_entier)
+    tree_entier2coef_run(tag, value);
+  else if (*tag == kr_entierlong)
+    tree_entierlong2coef_run(cctx, tag, value);
+  else if (*tag == kr_double)
+    tree_dbl2coef_run(tag, value);
+  IDCOMMON2TEMPOBJ(cctx, tag, value);
+}
+
+// ---- families ----
+
+template <class OP>
+class t_tree_0op : public t_tree_generic {
+ public:
+  void interp(t_cctx* cctx, absrun_enum* tag, absrun_data* value, treeabs*) {
+    value->obj = OP().interp(cctx);
+    *tag = kr_opaque;
+  }
+};
+
+template <class OP>
+class t_tree_0op_to_int : public t_tree_generic {
+ public:
+  void interp(t_cctx* cctx, absrun_enum* tag, absrun_data* value, treeabs*) {
+    value->i = OP().interp(cctx);
+    *tag = kr_entier;
+    tree_coef2opaque_run(cctx, tag, value);
+  }
+};
+
+template <class OP>
+class t_tree_1op : public t_tree_generic {
+ public:
+  void interp(t_cctx* cctx, absrun_enum* tag, absrun_data* value, treeabs*) {
+    tree_coef2opaque_run(cctx, tag, value);
+    if (zlk_errorflag()) return tree_run_ncleanres(tag, value, 1);
+    t_idcommon* r = OP().interp(cctx, value->obj, istemporary(*tag) ? 1 : 0);
+    if (r) r = r->Vcleancoef(cctx);
+    value->obj = r;
+    *tag = kr_opaque;
+  }
+};
+
+template <class OP>
+class t_tree_bin2op : public t_tree_generic {
+ public:
+  void interp(t_cctx* cctx, absrun_enum* tag, absrun_data* value, treeabs*) {
+    tree_preprocess_bin1op_run(cctx, tag, value);
+    if (!zlk_errorflag()) tree_preprocess_bin1op_run(cctx, tag + 1, value + 1);
+    if (!zlk_errorflag()) {
+      tree_coef2opaque_run(cctx, tag, value);
+      tree_coef2opaque_run(cctx, tag + 1, value + 1);
+    }
+    if (zlk_errorflag()) return tree_run_ncleanres(tag, value, 2);
+    t_idcommon* r = nullptr;
+    OP().interp(cctx, r, value[0].obj, istemporary(tag[0]), value[1].obj, istemporary(tag[1]));
+    if (r) r = r->Vcleancoef(cctx);
+    value[0].obj = r;
+    tag[0] = kr_opaque;
+    absrun_setend(tag[1], value[1]);
+  }
+};
+
+template <class OP>
+class t_tree_2op_to_bool : public t_tree_generic {
+ public:
+  void interp(t_cctx* cctx, absrun_enum* tag, absrun_data* value, treeabs*) {
+    tree_coef2opaque_run(cctx, tag, value);
+    if (!zlk_errorflag()) tree_coef2opaque_run(cctx, tag + 1, value + 1);
+    if (zlk_errorflag()) return tree_run_ncleanres(tag, value, 2);
+    bool r = false;
+    OP().template interp<bool>(r, value[0].obj, value[1].obj);
+    tree_run_ncleanres(tag, value, 2);
+    value[0].w[0] = 0;
+    value[0].i = r ? 1 : 0;
+    tag[0] = kr_boolean;
+  }
+};
+
+template <class OP>
+class t_tree_2op_to_vecnum : public t_tree_generic {
+ public:
+  void interp(t_cctx* cctx, absrun_enum* tag, absrun_data* value, treeabs*) {
+    tree_coef2opaque_run(cctx, tag, value);
+    if (!zlk_errorflag()) tree_coef2opaque_run(cctx, tag + 1, value + 1);
+    if (zlk_errorflag()) return tree_run_ncleanres(tag, value, 2);
+    t_idcommon* r = nullptr;
+    OP().template interp<t_idcommon*>(r, value[0].obj, value[1].obj);
+    tree_run_ncleanres(tag, value, 2);
+    value[0].obj = r;
+    tag[0] = kr_opaque;
+  }
+};
+
+// ---- owning vectors of a typed list ----
+
+// Gathers the values of a typed list into one owning vector V tagged N.
+template <class V, absrun_enum N>
+void tree_generic_function_vector_code(t_cctx* cctx, int index, treeabs* node) {
+  using E = std::remove_reference_t<decltype(std::declval<V&>()[0])>;
+  lparatyped_int(cctx, index, node->children);
+  if (tree_cmd_stopped(cctx)) return;
+  absrun_enum* tag;
+  absrun_data* value;
+  tree_getedparam_int(cctx, index, tag, value);
+  const int n = value[0].i;
+  V* vec = new V(n);
+  for (int k = n; k >= 1 && !tree_cmd_stopped(cctx); --k) {
+    (*vec)[k - 1] = static_cast<E>(value[k].p);
+    tag[k] = kr_end;
+  }
+  value[0].p = vec;
+  tag[0] = N;
+}
+
+// The argument vector of a procedure call (tag kr_val), with the caller's optional
+// arguments passed by reference in place of a macro_optargs item.
+void tree_generic_function_vector_code_optargs(t_cctx* cctx, int index, treeabs* node);
+
+// The optional arguments of the running procedure: their count, and a new argument
+// bound by reference to the one of index j + 1.
+int macro_getsizeoptionalarg(t_cctx* cctx);
+t_idcommon* macro_getoptionalarg(t_cctx* cctx, int j);
