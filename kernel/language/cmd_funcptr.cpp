@@ -168,19 +168,8 @@ void int_to_void(t_cctx* cctx, int index, treeabs* node) {
   tree_func_int_to_void_int(cctx, index, node, F);
 }
 
-// A macro_optargs item of a procedure call: only the marker, expanded by the
-// argument vector.
-void optargs_marker_run(t_cctx*, absrun_enum* tag, absrun_data* value) {
-  value->w[0] = 0;
-  *tag = kr_unknown;
-}
-template <t_slot_run R>
-void edparam(t_cctx* cctx, int index, treeabs* node) {
-  tree_func_edparam_to_void_int(cctx, index, node, R);
-}
 }  // namespace
 
 void cmd_funcptr_bind() {
   tree_int_sethandler(et_sleep, int_to_void<zlk_sleep>);
-  tree_int_sethandler(et_liste_macro_passage_val_optargs_elt, edparam<optargs_marker_run>);
 }

@@ -176,12 +176,3 @@ void tree_generic_function_vector_code(t_cctx* cctx, int index, treeabs* node) {
   value[0].p = vec;
   tag[0] = N;
 }
-
-// The argument vector of a procedure call (tag kr_val), with the caller's optional
-// arguments passed by reference in place of a macro_optargs item.
-void tree_generic_function_vector_code_optargs(t_cctx* cctx, int index, treeabs* node);
-
-// The optional arguments of the running procedure: their count, and a new argument
-// bound by reference to the one of index j + 1.
-int macro_getsizeoptionalarg(t_cctx* cctx);
-t_idcommon* macro_getoptionalarg(t_cctx* cctx, int j);

@@ -14,6 +14,7 @@
 #include "language/tree_int.h"
 #include "language/tree_nodes.h"
 #include "numbers/modenum.h"
+#include "numeric/stnaf.h"
 #include "parallel/velta.h"
 #include "runtime/chaine.h"
 #include "runtime/zlk_language.h"
@@ -260,6 +261,36 @@ void setuserlibrarypath(t_cctx* c, int i, treeabs* n) {
   if (p && *p) zlk_libstlmacro_load(c, p, true, true);
 }
 
+// ---- frequency-analysis settings ----
+
+int32_t* naf_intfield(stnaf* n, absrun_enum tag) {
+  switch (tag) {
+    case kr_naf_icplx: return &n->ICPLX;
+    case kr_naf_iprt: return &n->IPRNAF;
+    case kr_naf_isec: return &n->ISEC;
+    case kr_naf_iw: return &n->IW;
+    case kr_naf_nulin: return &n->NULIN;
+    case kr_naf_tp: return &n->TP;
+    default: return nullptr;
+  }
+}
+
+// Rows of the limits table, -1 for none.
+template <absrun_enum TAG, int ROW>
+void setnafint(t_cctx* c, int i, treeabs* n) {
+  static const char* const words[] = {"_naf_icplx", "_naf_iprt", "_naf_isec", "_naf_iw", "_naf_nulin", "",
+                                      "_naf_tp"};
+  tree_setvarglobaleint_int(c, i, n, naf_intfield(c->getNAF(), TAG), ROW, words[TAG - kr_naf_icplx]);
+}
+template <absrun_enum TAG>
+void getnafint(t_cctx* c, int i, treeabs* n) {
+  tree_varglobaleint2op_int(c, i, n, *naf_intfield(c->getNAF(), TAG));
+}
+void setnafdtour(t_cctx* c, int i, treeabs* n) { tree_setvarglobaledbl_int(c, i, n, &c->getNAF()->DTOUR); }
+void setnaftol(t_cctx* c, int i, treeabs* n) { tree_setvarglobaledbl_int(c, i, n, &c->getNAF()->TOL); }
+void getnafdtour(t_cctx* c, int i, treeabs* n) { tree_varglobaledbl2op_int(c, i, n, c->getNAF()->DTOUR); }
+void getnaftol(t_cctx* c, int i, treeabs* n) { tree_varglobaledbl2op_int(c, i, n, c->getNAF()->TOL); }
+
 // ---- readers ----
 
 template <int32_t (*GET)(t_cctx*)>
@@ -295,6 +326,18 @@ const char* r_language(t_cctx*) { return g_szLanguage; }
 void get_memhomog(t_cctx* c, int i, treeabs* n) { tree_varglobalesizet2op_int(c, i, n, t_cctx::getHomog_Mem()); }
 
 }  // namespace
+
+bool naf_getint(t_cctx* cctx, absrun_enum tag, int32_t& value) {
+  const int32_t* p = naf_intfield(cctx->getNAF(), tag);
+  if (p) value = *p;
+  return p != nullptr;
+}
+
+bool naf_getdbl(t_cctx* cctx, absrun_enum tag, double& value) {
+  if (tag != kr_naf_dtour && tag != kr_naf_tol) return false;
+  value = tag == kr_naf_dtour ? cctx->getNAF()->DTOUR : cctx->getNAF()->TOL;
+  return true;
+}
 
 void tree_setvarglobaleint_int(t_cctx* cctx, int index, treeabs* node, int32_t* dest, int row, const char* name) {
   int32_t v;
@@ -403,6 +446,22 @@ void cmd_settings_bind() {
       {et_set_readoptions_history, setreadhistory},
       {et_set_time, set_ctx_bool<&t_cctx::setTimeDisplay>},
       {et_setuserlibrarypath, setuserlibrarypath},
+      {et_set_naf_icplx, setnafint<kr_naf_icplx, 5>},
+      {et_set_naf_iprt, setnafint<kr_naf_iprt, 1>},
+      {et_set_naf_isec, setnafint<kr_naf_isec, 6>},
+      {et_set_naf_iw, setnafint<kr_naf_iw, -1>},
+      {et_set_naf_nulin, setnafint<kr_naf_nulin, -1>},
+      {et_set_naf_tp, setnafint<kr_naf_tp, 10>},
+      {et_set_naf_dtour, setnafdtour},
+      {et_set_naf_tol, setnaftol},
+      {et_get_naf_icplx, getnafint<kr_naf_icplx>},
+      {et_get_naf_iprt, getnafint<kr_naf_iprt>},
+      {et_get_naf_isec, getnafint<kr_naf_isec>},
+      {et_get_naf_iw, getnafint<kr_naf_iw>},
+      {et_get_naf_nulin, getnafint<kr_naf_nulin>},
+      {et_get_naf_tp, getnafint<kr_naf_tp>},
+      {et_get_naf_dtour, getnafdtour},
+      {et_get_naf_tol, getnaftol},
       {et_get_Affc, get_int<r_affc>},
       {et_get_Affdist, get_int<r_affdist>},
       {et_get_AffHomog, get_int<r_affhomog>},

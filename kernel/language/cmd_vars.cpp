@@ -193,6 +193,31 @@ void tree_varconj_int(t_cctx* cctx, int index, treeabs* node) {
   enregistre_liste_conjuguee(cctx, list);
 }
 
+// Canonical pairs compare as plain pairs: the mode is written before the list is
+// built, so the duplicate test never reads a stale slot.
+void tree_canonvar_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  slots(cctx, index, tag, value);
+  value->w[0] = 2;
+  lpara_int(cctx, index, node->children);
+  if (tree_cmd_stopped(cctx)) return;
+  slots(cctx, index, tag, value);
+  couple* list = static_cast<couple*>(value->p);
+  absrun_setend(*tag, *value);
+  cctx->addCanonVar(list);
+}
+
+// The display variables: the context takes the list over.
+void tree_setaffvar_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
+  couple* list = *tag == kr_couple ? static_cast<couple*>(value->p) : nullptr;
+  absrun_setend(*tag, *value);
+  cctx->setAffVar(list);
+}
+void tree_setaffvar_int(t_cctx* cctx, int index, treeabs* node) {
+  tree_func_edparam_to_void_int(cctx, index, node, tree_setaffvar_run);
+}
+
 void link_common(t_cctx* cctx, int index, treeabs* node, bool make) {
   lpara_int(cctx, index, node->children);
   if (tree_cmd_stopped(cctx)) return;
@@ -378,11 +403,12 @@ void cmd_vars_bind() {
       {et_liste_arbre_id, tree_liste_arbre_id_int},
       {et_typeofadr, tree_generic_codeid_int<t_tree_typeofadr>},
       {et_check_id_existant, check_id<38, true, false, false>},
-      {et_check_id_syntaxe, check_id<14, false, true, false>},
       {et_check_id_not_elttab, check_id<14, true, true, true>},
       {et_check_id_not_elttab_existant, check_id<14, true, false, true>},
       {et_chg_ordre, tree_chg_ordre_int},
       {et_varconj, tree_varconj_int},
+      {et_canonvar, tree_canonvar_int},
+      {et_setaffvar, tree_setaffvar_int},
       {et_make_link, tree_make_link_int},
       {et_kill_link, tree_kill_link_int},
       {et_liste_var_couple, tree_liste_var_couple_int},
@@ -393,7 +419,6 @@ void cmd_vars_bind() {
       {et_liste_operation_elt, tree_generic_code_int<t_tree_liste_operation_elt>},
       {et_tuple_external_passage_elt, tree_generic_code_int<t_tree_tuple_external_passage_elt>},
       {et_detidcommon_vector, tree_generic_function_vector_code<t_vectorptr<t_detidcommon*>, kr_list_detidc>},
-      {et_macroarg_vector, tree_generic_function_vector_code_optargs},
   };
   for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
 }

@@ -9,7 +9,6 @@
 #include "language/cmd_generic.h"
 #include "language/couple.h"
 #include "language/list_indice.h"
-#include "language/macroarg.h"
 #include "language/parse_entry.h"
 #include "numeric/vecnum.h"
 #include "runtime/chaine.h"
@@ -117,78 +116,6 @@ TEST_F(Conditions, ComparisonsInConditionsGiveATruthValueAndFreeTheOperands) {
     EXPECT_EQ(tag(1), kr_end);  // the constants made for the comparison are freed
     tree_delete(n);
   }
-}
-
-// ---- procedure-call arguments with macro_optargs ----
-
-struct OptArgs : Cmd {
-  std::vector<t_idcommon*> given;
-  std::vector<t_arbreid*> optional;
-
-  void declare_optional(int m) {
-    for (int k = 1; k <= m; ++k) {
-      std::string name = "macro_optargs[" + std::to_string(k) + "]";
-      optional.push_back(insere_elt_arbre_id(&ctx, name.c_str(), 3, new t_standin(nullptr, 3),
-                                             t_cctx::getGlobalArbreId()));
-    }
-  }
-  // Items: 'a' an argument, 'o' a macro_optargs item.
-  treeabs* call(const char* items) {
-    lparaabs* l = nullptr;
-    for (const char* p = items; *p; ++p) {
-      if (*p == 'o') {
-        l = lpara_addtree(l, node_of(et_liste_macro_passage_val_optargs_elt, nullptr));
-      } else {
-        given.push_back(new t_standin(nullptr, 3));
-        l = lpara_addmoveableopaque(l, given.back());
-      }
-    }
-    return node_of(et_macroarg_vector, l);
-  }
-  t_vectorptr<t_idcommon*>& args() { return *static_cast<t_vectorptr<t_idcommon*>*>(value(0).p); }
-};
-
-TEST_F(OptArgs, OptionalArgumentsArePassedByReferenceInPlaceOfTheMarker) {
-  declare_optional(3);
-  treeabs* n = call("aoa");
-  ASSERT_TRUE(quiet([&] { tree_int(&ctx, 0, n); }));
-  ASSERT_EQ(tag(0), kr_val);
-  ASSERT_EQ(args().getsize(), 5u);
-  EXPECT_EQ(args()[0], given[0]);
-  EXPECT_EQ(args()[4], given[1]);
-  for (int j = 0; j < 3; ++j) {
-    auto* a = static_cast<t_macroarg*>(args()[1 + j]);
-    ASSERT_NE(a, nullptr);
-    EXPECT_EQ(a->getFlag(), 11);
-    EXPECT_EQ(a->getref()->getSyntax().getNode(), optional[j]) << j;
-  }
-  for (int k = 1; k <= 3; ++k) EXPECT_EQ(tag(k), kr_end);
-  tree_run_ncleanres(&tag(0), &value(0), 1);
-  tree_delete(n);
-}
-
-TEST_F(OptArgs, WithoutOptionalArgumentsTheMarkerDisappears) {
-  treeabs* n = call("aoa");
-  ASSERT_TRUE(quiet([&] { tree_int(&ctx, 0, n); }));
-  ASSERT_EQ(args().getsize(), 2u);
-  EXPECT_EQ(args()[0], given[0]);
-  EXPECT_EQ(args()[1], given[1]);
-  tree_run_ncleanres(&tag(0), &value(0), 1);
-  tree_delete(n);
-}
-
-TEST_F(OptArgs, TwoMarkersAreRefusedAndEveryItemIsKept) {
-  declare_optional(2);
-  treeabs* n = call("oaoa");
-  EXPECT_TRUE(raises(638, [&] { tree_int(&ctx, 0, n); }));
-  ASSERT_EQ(tag(0), kr_val);
-  ASSERT_EQ(args().getsize(), 4u);
-  EXPECT_EQ(args()[0], nullptr);
-  EXPECT_EQ(args()[1], given[0]);
-  EXPECT_EQ(args()[2], nullptr);
-  EXPECT_EQ(args()[3], given[1]);
-  tree_run_ncleanres(&tag(0), &value(0), 1);
-  tree_delete(n);
 }
 
 // ---- handlers given a worker ----

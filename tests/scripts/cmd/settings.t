@@ -27,6 +27,8 @@ typeof(_affc);
 typeof(_path);
 _cleaneps;
 _language = en;
+_naf_tol = 2;
+_naf_iprt = 2;
 _language = EN;
 _language = fr;
 // an unknown byte order stops the file
