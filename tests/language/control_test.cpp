@@ -11,7 +11,8 @@
 
 namespace {
 
-// Integer equality, enough for the conditions of these tests.
+// Integer equality, enough for the conditions of these tests: the branches are
+// tested apart from the comparison of numbers.
 void cmpeq_int(t_cctx* cctx, int i, treeabs* node) {
   lpara_int(cctx, i, node->children);
   absrun_enum* tag;
@@ -30,10 +31,10 @@ class Control : public InterpWorld {
     InterpWorld::SetUp();
     tree_stmt_init();
     saved = tree_int_gethandler(et_cmpeq);
-    if (!saved) tree_int_sethandler(et_cmpeq, cmpeq_int);
+    tree_int_sethandler(et_cmpeq, cmpeq_int);
   }
   void TearDown() override {
-    if (!saved) tree_int_sethandler(et_cmpeq, nullptr);
+    tree_int_sethandler(et_cmpeq, saved);
     macro_efface_tout(&ctx);
     InterpWorld::TearDown();
   }
