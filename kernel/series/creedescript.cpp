@@ -3,6 +3,7 @@
 // polynomial keeps the count of the terms below it.
 #include <atomic>
 #include <vector>
+#include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "parallel/zlk_parallel.h"
 #include "runtime/cctx.h"
@@ -41,4 +42,31 @@ void polynome_creedescript(t_cctx* ctx, coef* c, list_variable** p, list_variabl
     for (terme* t = poly.getrootterm(); t; t = t->next) walk_coef(ctx, &t->c, after, q, count);
   }
   poly.settotalterm((uint32_t)(*count - start));
+}
+
+// Statistics of a sparse polynomial: its term nodes and what they hold.
+void polynome_statcoef(coef const* c, t_statcount* n1, t_statcount* n2, t_statcount* n3, t_statcount* bytes) {
+  for (const terme* t = coef2poly(*c).getrootterm(); t; t = t->next) {
+    *bytes += (t_statcount)sizeof(terme);
+    statcoef(t->c, n1, n2, n3, bytes);
+  }
+}
+
+// Lowest and highest power of x over all terms; a term without x counts as power 0.
+bool polynome_puisminmax(t_cctx* ctx, coef const* c, t_variable const* x, int& lo, int& hi) {
+  if (c->flag != BH_POLY) {
+    if (0 < lo) lo = 0;
+    if (0 > hi) hi = 0;
+    return true;
+  }
+  const polynome& p = coef2poly(*c);
+  if (p.getvar() == x) {
+    for (const terme* t = p.getrootterm(); t; t = t->next) {
+      if (t->deg < lo) lo = t->deg;
+      if (t->deg > hi) hi = t->deg;
+    }
+    return true;
+  }
+  for (const terme* t = p.getrootterm(); t; t = t->next) polynome_puisminmax(ctx, &t->c, x, lo, hi);
+  return true;
 }

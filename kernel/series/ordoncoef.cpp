@@ -2,7 +2,9 @@
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
+#include "polynomials/mode.h"
 #include "runtime/cctx.h"
+#include "runtime/variable.h"
 #include "series/polynome.h"
 
 coef ordonneran(t_cctx* x, coef c) {
@@ -45,3 +47,37 @@ coef in_private(t_cctx* parent, coef c) {
 
 coef ordoncoef(coef c) { return in_private(t_cctx::getLocalCctx(), c); }
 coef ordoncoef(t_cctx* ctx, coef c) { return in_private(ctx, c); }
+
+coef polynome_ordvar(t_cctx* x, coef* c, int keep, int first, int last, bool parallel) {
+  polynome& p = coef2poly(*c);
+  t_variable* v = p.getvar();
+  if (p.gettotalterm() <= 4999) parallel = false;
+  auto sub = [&](coef* a) { return g_zlk_coef_vtable[(unsigned char)a->flag].ordvar(x, a, keep, first, last, parallel); };
+  if (x->compareOrder(v->getcctxindex(), last) > 0) {
+    coef r = keep ? copycoef(*c) : *c;
+    if (!keep) c->flag = BH_ZERO;
+    return r;
+  }
+  if (x->compareOrder(v->getcctxindex(), first) < 0) {
+    // The structure stays: only the coefficients move.
+    coef r = keep ? copycoef(*c) : *c;
+    if (!keep) c->flag = BH_ZERO;
+    for (terme* t = coef2poly(r).getrootterm(); t; t = t->next) {
+      coef a = t->c;
+      t->c = sub(&a);
+      if (keep) annulcoef(&a);
+    }
+    return polynome_supzero(r, 0);
+  }
+  coef r = coef_zero();
+  for (terme* t = p.getrootterm(); t; t = t->next) {
+    coef a = sub(&t->c);
+    if (zlk_iszero(a)) continue;
+    // r += a * v^deg, v^deg in x's representation.
+    const char kind = x->isValidMode(x->getMode()) ? (char)x->getpMode()->getcoefkind() : (char)BH_POLY;
+    coef m = g_zlk_coef_vtable[(unsigned char)kind].crecoef(kind, v, t->deg);
+    zlk_fmacoef_par(x, &r, a, 0, m, 0, parallel);
+  }
+  if (!keep) annulcoef(c);
+  return r;
+}

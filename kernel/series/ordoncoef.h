@@ -11,3 +11,7 @@ coef ordoncoef(coef c);
 coef ordoncoef(t_cctx* ctx, coef c);
 // The recursive rebuild in context x; c is consumed.
 coef ordonneran(t_cctx* x, coef c);
+
+// Reorder limited to the variables ranked from first's rank to last's (context
+// indices): polynomials in a later variable are kept as they are.
+coef polynome_ordvar(t_cctx* x, coef* c, int keep, int first, int last, bool parallel);

@@ -4,9 +4,12 @@
 #include "output/affpolr.h"
 #include "polynomials/mode.h"
 #include "runtime/cctx.h"
+#include "series/ordoncoef.h"
 #include "series/polyarith.h"
 
 void polynome_creedescript(t_cctx*, coef*, list_variable**, list_variable**, int32_t*, int);
+bool polynome_puisminmax(t_cctx*, coef const*, t_variable const*, int&, int&);
+void polynome_statcoef(coef const*, t_statcount*, t_statcount*, t_statcount*, t_statcount*);
 
 // Representation mode 2: series are sparse recursive polynomials.
 class t_modepoly : public t_mode {
@@ -64,4 +67,7 @@ void coefpoly_vtable_init() {
   r.sortie_dist = polr_sortie_dist_coef<polynome>;
   r.creedescript = polynome_creedescript;
   r.crecoef = poly_crecoef;
+  r.ordvar = polynome_ordvar;
+  r.foreach_cmtabanstat = polynome_statcoef;
+  r.puisminmax = polynome_puisminmax;
 }

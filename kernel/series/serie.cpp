@@ -243,6 +243,21 @@ void t_serie::Vstat(t_cctx* cctx, FILE* f) const {
   if (m_linkvar) r->Vformat(zlk_getmsginfo(138), m_linkvar->getName());
 }
 
+void t_serie::Vstatopt(t_cctx* cctx, FILE* f, t_estatoption opt) const {
+  Vstat(cctx, f);
+  const int n = m_desc.getcountvar();
+  for (int bit = 1; bit <= 2; bit <<= 1) {
+    if (!(opt & bit)) continue;
+    fprintf(f, " %s : ", zlk_getmsginfo(bit == 1 ? 162 : 163));
+    for (int i = 1; i <= n; ++i) {
+      const t_variable* v = m_desc.getvar(i);
+      fprintf(f, "%s ^%3d", v->getName(), bit == 1 ? puismin(cctx, v) : puismax(cctx, v));
+      if (i < n) fputs(" ,  ", f);
+    }
+    zlk_cctx_getrender(cctx, f)->Vline_break();
+  }
+}
+
 void t_serie::Vbilan_mem(FILE* f, const char* name, unsigned long long& bytes, unsigned long& count) const {
   t_statcount terms = 0, n2 = 0, n3 = 0, mem = 0;
   statcoef(m_coef, &terms, &n2, &n3, &mem);
@@ -338,6 +353,19 @@ t_idcommon* t_serie::Vord(t_cctx* cctx) {
 
 bool t_serie::Vswitchcase(const t_idcommon* v) const {
   return v->getFlag() == 1 && idcoef_equal(m_coef, static_cast<const t_idcoef*>(v)->getcoef());
+}
+
+t_idcommon* t_serie::Vordvar(t_cctx* cctx) {
+  // The whole order: from the variable ranked first to the one ranked last.
+  const t_ordre* o = cctx->getpOrder();
+  int first = 0, last = 0;
+  for (int i = 0; i < (int)o->getsize(); ++i) {
+    if ((*o)[i] < (*o)[first]) first = i;
+    if ((*o)[i] > (*o)[last]) last = i;
+  }
+  m_coef = g_zlk_coef_vtable[(unsigned char)m_coef.flag].ordvar(cctx, &m_coef, 0, first, last, cctx->couldbeparallel());
+  updatedescripteur(cctx);
+  return this;
 }
 
 void t_serie::Vdebug(FILE* f) const { fputs(getName() ? getName() : "$unamedserie$", f); }

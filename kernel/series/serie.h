@@ -65,6 +65,7 @@ class t_serie : public t_idcoef {
   int Vdisplay_resume(t_cctx* cctx, FILE* f) const override;
   int Vinarray_display_resume(t_cctx* cctx, FILE* f) const override;
   void Vstat(t_cctx* cctx, FILE* f) const override;
+  void Vstatopt(t_cctx* cctx, FILE* f, t_estatoption opt) const override;
   void Vstatall(t_cctx* cctx, FILE* f) const override { Vdisplay_resume(cctx, f); }
   void Vbilan_mem(FILE* f, const char* name, unsigned long long& bytes, unsigned long& count) const override;
   const char* Vgettypename() const override { return "SERIE"; }
@@ -106,6 +107,11 @@ class t_serie : public t_idcoef {
   bool Vswitchcase(const t_idcommon* v) const override;
   void Vdebug(FILE* f) const override;
   void Vsetcoef(t_cctx* cctx, coef& c) override { resetandset(cctx, c); }
+  t_idcommon* Vordvar(t_cctx* cctx) override;
+
+  // Readers of series files (the file is closed); null after an error.
+  static t_idcommon* load(t_cctx* cctx, FILE* f, const char* filename, const char* version);
+  static t_idcommon* loadF(t_cctx* cctx, FILE* f, const char* filename);
 
  private:
   t_variable* m_linkvar = nullptr;

@@ -58,3 +58,38 @@ TEST_F(OrdoncoefTest, ActiveTruncationDoesNotCutTerms) {
   EXPECT_EQ(terms(r), m);
   annulcoef(&r);
 }
+
+TEST_F(OrdoncoefTest, RangeReorderMatchesFullRebuild) {
+  std::mt19937 g(5);
+  for (int keep : {0, 1}) {
+    t_terms m = random_terms(g, 40, 3, 0, 4);
+    coef c = make(m);
+    // z and y swap: the changed range runs from z (now first) to y.
+    rank(1, 3, 2);
+    coef r = polynome_ordvar(&ctx, &c, keep, z->getcctxindex(), y->getcctxindex(), false);
+    EXPECT_EQ(normal(r), "") << keep;
+    coef full = ordoncoef(keep ? copycoef(c) : make(m));
+    rank(1, 2, 3);
+    EXPECT_EQ(terms(r), m) << keep;
+    EXPECT_EQ(terms(full), m);
+    if (keep) {
+      EXPECT_EQ(terms(c), m);
+      annulcoef(&c);
+    }
+    annulcoef(&r);
+    annulcoef(&full);
+  }
+}
+
+TEST_F(OrdoncoefTest, RangeReorderLeavesLaterVariablesAlone) {
+  coef c = make({{{0, 0, 1, 0, 0}, 1}, {{0, 0, 2, 3, 0}, 2}});  // in z and t
+  const terme* root = coef2poly(c).getrootterm();
+  coef r = polynome_ordvar(&ctx, &c, 0, x->getcctxindex(), y->getcctxindex(), false);
+  ASSERT_EQ(r.flag, BH_POLY);
+  EXPECT_EQ(coef2poly(r).getrootterm(), root);  // moved, not rebuilt
+  coef k = polynome_ordvar(&ctx, &r, 1, x->getcctxindex(), y->getcctxindex(), false);
+  EXPECT_NE(coef2poly(k).getrootterm(), root);  // kept: a copy
+  EXPECT_EQ(terms(k), terms(r));
+  annulcoef(&r);
+  annulcoef(&k);
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <thread>
 #include "numbers/modenum_convert.h"
+#include "output/render.h"
 #include "runtime/list_variable.h"
 #include "runtime/standin.h"
 #include "series/constante.h"
@@ -265,6 +266,48 @@ TEST_F(SerieTest, ConvertedCopyKeepsTermsAndResetsTheCount) {
   EXPECT_EQ(normal(c), "");
   annulcoef(&c);
   s->Vdelete();
+}
+
+}  // namespace
+
+namespace {
+
+class SerieStat : public SerieTest {
+ protected:
+  template <class F>
+  std::string captured(F f) {
+    char* buf = nullptr;
+    size_t len = 0;
+    FILE* out = open_memstream(&buf, &len);
+    f(out);
+    fclose(out);
+    std::string s(buf, len);
+    free(buf);
+    return s;
+  }
+};
+
+TEST_F(SerieStat, StatisticsListVariablesThenCounts) {
+  t_renderstd render;
+  ctx.setRender(&render);
+  S* s = new S("s", x_times_one_plus_y(), 1, 1);
+  std::string text = captured([&](FILE* f) { s->Vstat(&ctx, f); });
+  EXPECT_EQ(text.rfind(" serie s (  x , y )\n", 0), 0u) << text;
+  // the variable count, the descriptor memory, then the two terms
+  char m139[128], m135[128];
+  snprintf(m139, sizeof m139, zlk_getmsginfo(139), 2);
+  snprintf(m135, sizeof m135, zlk_getmsginfo(135), 2LL, 0LL);
+  const std::string head135(m135, strstr(m135 + 1, "\t") ? strstr(m135 + 1, "\t") - m135 : strlen(m135));
+  const size_t a = text.find(m139), c = text.find(head135);
+  ASSERT_NE(a, std::string::npos) << text;
+  ASSERT_NE(c, std::string::npos) << text;
+  EXPECT_LT(a, c);
+  // lowest and highest powers of every variable
+  std::string opt = captured([&](FILE* f) { s->Vstatopt(&ctx, f, (t_idcommon::t_estatoption)3); });
+  EXPECT_NE(opt.find("x ^  1 ,  y ^  0"), std::string::npos) << opt;
+  EXPECT_NE(opt.find("x ^  1 ,  y ^  1"), std::string::npos) << opt;
+  s->Vdelete();
+  ctx.setRender(nullptr);
 }
 
 }  // namespace
