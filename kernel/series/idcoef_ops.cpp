@@ -71,6 +71,7 @@ void serie_vtable_init() {
   zlk_id_register_create(1, [](char* name, short) { return t_serie::Create(name); }, 31, 0);
   t_id_vtable* v = g_zlk_id_vtable;
   v[1].type_name = "SERIE";
+  v[1].loadF = t_serie::loadF;
   fill3<idcoefmul>(&t_id_vtable::mul);
   fill3<idcoefadd>(&t_id_vtable::add);
   fill3<idcoefdiv>(&t_id_vtable::div);

@@ -109,14 +109,22 @@ class t_serie : public t_idcoef {
   void Vsetcoef(t_cctx* cctx, coef& c) override { resetandset(cctx, c); }
   t_idcommon* Vordvar(t_cctx* cctx) override;
 
-  // Readers of series files (the file is closed); null after an error.
-  static t_idcommon* load(t_cctx* cctx, FILE* f, const char* filename, const char* version);
+  // Reader of formatted series files (the file is closed); null after an error.
   static t_idcommon* loadF(t_cctx* cctx, FILE* f, const char* filename);
 
  private:
   t_variable* m_linkvar = nullptr;
   t_descript m_desc;
 };
+
+// The variable section of binary series files: N, the names, H, then the
+// declared homogeneous count and maximal degree (bytes up to version 5).
+int descript_save(const t_descript& d, FILE* f, int32_t declared, int32_t maxdegree);
+// table (malloc'ed, the caller frees it) receives the count variables by
+// file position; 0 when the section cannot be read.
+int descript_load(t_cctx* c, FILE* f, const char* version, t_variable**& table, int32_t& count);
+// The same for formatted files: the count, then one name a line.
+int descript_loadF(t_cctx* c, FILE* f, t_variable**& table, int32_t& count);
 
 // A new series taking c, its descriptor built, without numeric conversion.
 t_serie* cree_serie(const char* name, coef c);

@@ -1,0 +1,157 @@
+// The variable section of series files and the readers of series files.
+// Everything read is checked against the bytes the file still holds: a
+// corrupt or hostile file is refused with a run-time error, never trusted
+// for a size.
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+#include "language/arbreid.h"
+#include "runtime/cctx.h"
+#include "runtime/variable.h"
+#include "runtime/zlk_error.h"
+#include "series/descript.h"
+#include "series/serie.h"
+
+// Coefficient text of a formatted series file, its variables numbered by table.
+coef loadFcoef(t_cctx* ctx, FILE* f, int& success, int n, t_variable** table, int* work);
+
+namespace {
+
+long long remaining(FILE* f) {
+  struct stat st;
+  const long pos = ftell(f);
+  if (pos < 0 || fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return (long long)st.st_size - pos;
+}
+
+bool write_i32(FILE* f, int32_t v) {
+  const unsigned char b[4] = {(unsigned char)v, (unsigned char)(v >> 8), (unsigned char)(v >> 16),
+                              (unsigned char)(v >> 24)};
+  return fwrite(b, 1, 4, f) == 4;
+}
+bool write_u64(FILE* f, uint64_t v) {
+  unsigned char b[8];
+  for (int i = 0; i < 8; ++i) b[i] = (unsigned char)(v >> (8 * i));
+  return fwrite(b, 1, 8, f) == 8;
+}
+bool read_i32(FILE* f, int32_t& v) {
+  unsigned char b[4];
+  if (fread(b, 1, 4, f) != 4) return false;
+  v = (int32_t)((uint32_t)b[0] | (uint32_t)b[1] << 8 | (uint32_t)b[2] << 16 | (uint32_t)b[3] << 24);
+  return true;
+}
+bool read_u64(FILE* f, uint64_t& v) {
+  unsigned char b[8];
+  if (fread(b, 1, 8, f) != 8) return false;
+  v = 0;
+  for (int i = 7; i >= 0; --i) v = v << 8 | b[i];
+  return true;
+}
+bool read_i8(FILE* f, int32_t& v) {
+  signed char c;
+  if (fread(&c, 1, 1, f) != 1) return false;
+  v = c;
+  return true;
+}
+
+int version_number(const char* version) { return version && *version ? atoi(version + 1) : 0; }
+
+}  // namespace
+
+int descript_save(const t_descript& d, FILE* f, int32_t declared, int32_t maxdegree) {
+  if (!write_i32(f, d.getcountvar())) return 0;
+  for (const list_variable* l = d.getlistvar_const(); l; l = l->next) {
+    const char* n = l->variable->getName();
+    const uint64_t len = strlen(n) + 1;
+    if (!write_u64(f, len) || fwrite(n, 1, len, f) != len) return 0;
+  }
+  return write_i32(f, d.getcountvarhomog()) && write_i32(f, declared) && write_i32(f, maxdegree);
+}
+
+int descript_load(t_cctx* c, FILE* f, const char* version, t_variable**& table, int32_t& count) {
+  table = nullptr;
+  count = 0;
+  int32_t n;
+  if (!read_i32(f, n)) return 0;
+  // Each name takes at least its length field and its terminator.
+  const long long left = remaining(f);
+  if (n < 0 || (left >= 0 && (long long)n * 9 > left) || (left < 0 && n > (1 << 20))) return 0;
+  table = static_cast<t_variable**>(calloc((size_t)n + 1, sizeof(t_variable*)));
+  if (!table) return 0;
+  count = n;
+  for (int32_t i = 0; i < n; ++i) {
+    uint64_t len;
+    if (!read_u64(f, len)) return 0;
+    const long long room = remaining(f);
+    if (len == 0 || len > (1u << 20) || (room >= 0 && len > (uint64_t)room)) return 0;
+    char* name = static_cast<char*>(malloc(len));
+    if (!name) {
+      zlk_runerror(375, (long long)len);
+      return 0;
+    }
+    const bool ok = fread(name, 1, len, f) == len && name[len - 1] == '\0' && strlen(name) == len - 1 && *name;
+    t_variable* v = ok ? adrvar(c, name, 1) : nullptr;
+    if (ok && !v) zlk_runerror(332, name);
+    free(name);
+    if (!v) return 0;
+    table[i] = v;
+  }
+  int32_t h, declared, maxdegree;
+  const bool wide = version_number(version) > 5;
+  if (!read_i32(f, h)) return 0;
+  if (!(wide ? read_i32(f, declared) && read_i32(f, maxdegree) : read_i8(f, declared) && read_i8(f, maxdegree)))
+    return 0;
+  // Homogeneous blocks cannot be set up from a file here: such a file is
+  // refused by its caller once the error is out.
+  if (h && declared && maxdegree) zlk_runerror(231, (int)h);
+  return 1;
+}
+
+int descript_loadF(t_cctx* c, FILE* f, t_variable**& table, int32_t& count) {
+  table = nullptr;
+  count = 0;
+  int32_t n;
+  errno = 0;
+  if (fscanf(f, "%d\n", &n) != 1 || errno != 0) return 0;
+  const long long left = remaining(f);
+  // A name and its line end take two bytes at least.
+  if (n < 0 || (left >= 0 && (long long)n * 2 > left) || (left < 0 && n > (1 << 20))) return 0;
+  table = static_cast<t_variable**>(calloc((size_t)n + 1, sizeof(t_variable*)));
+  if (!table) return 0;
+  count = n;
+  for (int32_t i = 0; i < n; ++i) {
+    char name[265];
+    // One byte more than a name may have: a longer token fails the file.
+    if (fscanf(f, "%264s", name) != 1 || strlen(name) > 263) return 0;
+    fscanf(f, "\n");
+    t_variable* v = adrvar(c, name, 1);
+    if (!v) {
+      zlk_runerror(c, 332, name);
+      return 0;
+    }
+    table[i] = v;
+  }
+  return 1;
+}
+
+t_idcommon* t_serie::loadF(t_cctx* ctx, FILE* f, const char* filename) {
+  t_variable** table = nullptr;
+  int32_t count = 0;
+  int ok = descript_loadF(ctx, f, table, count);
+  coef c = coef_zero();
+  if (ok) {
+    int* work = static_cast<int*>(calloc((size_t)count + 1, sizeof(int)));
+    ok = work != nullptr;
+    if (ok) c = loadFcoef(ctx, f, ok, count, table, work);
+    free(work);
+  }
+  free(table);
+  fclose(f);
+  if (!ok || zlk_errorflag()) {
+    annulcoef(&c);
+    zlk_runerror(ctx, 330, filename ? filename : "");
+    return nullptr;
+  }
+  return new t_serie(nullptr, c, 1, 1);
+}
