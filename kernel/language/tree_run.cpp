@@ -576,7 +576,10 @@ bool isobject(absrun_enum t) { return t == kr_opaque || t == kr_nd_opaque; }
 bool is_realvec(short f) { return f == 9 || f == 13 || f == 14; }
 }  // namespace
 
-void tree_operation_coef_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
+namespace {
+// Numbers become coefficients, coefficients and objects pass; anything else is
+// turned into an object or refused with the caller's error number.
+void operation_coef_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value, int error) {
   for (;;) {
     switch (*tag) {
       case kr_coef:
@@ -588,28 +591,19 @@ void tree_operation_coef_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value)
       case kr_entier: number2coef(cctx, tag, value); return;
       case kr_end: zlk_runerror(cctx, 102); return;
       default:
-        if (!tree_default2opaque_run(cctx, tag, value)) return fallback_error(cctx, 19);
+        if (!tree_default2opaque_run(cctx, tag, value)) return fallback_error(cctx, error);
         if (t_cctx::haveError()) return;
     }
   }
 }
+}  // namespace
+
+void tree_operation_coef_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
+  operation_coef_run(cctx, tag, value, 19);
+}
 
 void tree_operation_tabnum_coef_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
-  for (;;) {
-    switch (*tag) {
-      case kr_coef:
-      case kr_nd_coef:
-      case kr_opaque:
-      case kr_nd_opaque: return;
-      case kr_double:
-      case kr_entierlong:
-      case kr_entier: number2coef(cctx, tag, value); return;
-      case kr_end: zlk_runerror(cctx, 102); return;
-      default:
-        if (!tree_default2opaque_run(cctx, tag, value)) return fallback_error(cctx, 17);
-        if (t_cctx::haveError()) return;
-    }
-  }
+  operation_coef_run(cctx, tag, value, 17);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // Set-up of the number-kind tests: the table with the zero and double kinds, and
 // a recorder of the error flag and error text of one operation.
 #pragma once
+#include "coef_testing.h"
 #include <gtest/gtest.h>
 #include <string>
 #include "coef/coefvtable.h"
@@ -9,17 +10,7 @@
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
 
-inline void coefnum_test_tables() {
-  static bool done = [] {
-    if (g_zlk_coef_vtable[17].add[0] == nullptr) {
-      coef_vtable_init();
-      coefzero_vtable_init();
-    }
-    coefdbl_vtable_init();
-    return true;
-  }();
-  (void)done;
-}
+inline void coefnum_test_tables() { coef_test_tables(); }
 
 // A current context for the calling thread while a test runs.
 struct t_test_cctx {

@@ -1,6 +1,7 @@
 // Capture of what a renderer or printer writes: an in-memory output and error
 // stream, read back as strings.
 #pragma once
+#include "coef/coef_testing.h"
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -47,17 +48,7 @@ class t_capture {
 #include "runtime/cctx.h"
 
 // The coefficient table with the zero and double kinds.
-inline void output_test_tables() {
-  static bool done = [] {
-    if (g_zlk_coef_vtable[17].add[0] == nullptr) {
-      coef_vtable_init();
-      coefzero_vtable_init();
-    }
-    coefdbl_vtable_init();
-    return true;
-  }();
-  (void)done;
-}
+inline void output_test_tables() { coef_test_tables(); }
 
 // A current context with a renderer of one start-up kind (0 plain, 1 console,
 // 2 TeX, 3 MathML, 4 HTML), a coefficient format and a display style, and the
