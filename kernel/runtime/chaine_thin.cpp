@@ -2,8 +2,6 @@
 #include "runtime/chaine.h"
 #include <cstdlib>
 #include <cstring>
-#include "output/render.h"
-#include "runtime/cctx.h"
 
 t_chaine::t_chaine(char* name, unsigned long long size, char* buffer)
     : t_idcommon_tmpl<t_chaine, t_idcommon>(name), m_buffer(buffer) {
@@ -27,15 +25,3 @@ bool t_chaine::Strcat(const char* text) {
 }
 
 void t_chaine::Vdebug(FILE* f) const { fprintf(f, "\"%s\"", m_buffer ? m_buffer : ""); }
-
-int t_chaine::Vdisplay_resume(t_cctx* cctx, FILE* f) const {
-  if (!getName()) return Vinarray_display_resume(cctx, f);
-  return fprintf(f, "%s = \"%s\"\n", getName(), m_buffer ? m_buffer : "");
-}
-
-int t_chaine::Vinarray_display_resume(t_cctx* cctx, FILE* f) const {
-  t_render* r = zlk_cctx_getrender(cctx, f);
-  r->Vformat("\t");
-  r->Vliteralstring(m_buffer ? m_buffer : "");
-  return r->Vline_break();
-}

@@ -1,5 +1,6 @@
 // The error layer as the parser sees it, for the fuzz build: reports only set the flag;
 // fatal and internal errors are faults the fuzzer must find, so they abort.
+#include "runtime/chaine.h"
 #include <cstdlib>
 #include "language/frontend_services.h"
 #include "language/tree_object.h"
@@ -20,3 +21,8 @@ const char* zlk_readchar(FILE*) { return nullptr; }
 char* zlk_flushreadchar(FILE*) { return nullptr; }
 void setprompt_bloc(int) {}
 void setprompt_comment(int) {}
+
+// No structure types are declared, and strings are never shown.
+bool zlk_declaretype_find(t_cctx*, const char*) { return false; }
+int t_chaine::Vdisplay_resume(t_cctx*, FILE*) const { return 0; }
+int t_chaine::Vinarray_display_resume(t_cctx*, FILE*) const { return 0; }

@@ -18,6 +18,9 @@ class t_idcommon {
   virtual t_idcommon* Vimport_openmath(t_cctx*, SCSCP_stFileclient**, SCSCP_omnode_t*&) { return nullptr; }
   virtual const char* Vgettypename() const { return ""; }
   virtual void Vdebug(FILE*) const {}
+  virtual bool Visconvertibletochar() const { return false; }
+  virtual int Vdisplay_resume(t_cctx*, FILE*) const { return 0; }
+  virtual int Vinarray_display_resume(t_cctx*, FILE*) const { return 0; }
 
  private:
   char* m_name;
