@@ -361,7 +361,12 @@ TEST(VeltaGroup, PosterRunsTheJobOnceItsSlotsAreExhausted) {
   group.finish();
   for (int i = 0; i < kJobs; i++) {
     EXPECT_EQ(res[i].thread, std::this_thread::get_id()) << i;
-    EXPECT_EQ(res[i].during_add, i < VELTA_NSLOTS ? -1 : i) << i;
+    // Slots still held by an earlier group may make the poster run a job
+    // before the pool is used up, never after.
+    if (i < VELTA_NSLOTS)
+      EXPECT_TRUE(res[i].during_add == -1 || res[i].during_add == i) << i;
+    else
+      EXPECT_EQ(res[i].during_add, i) << i;
     EXPECT_TRUE(res[i].parallel) << i;
   }
 }
