@@ -30,6 +30,20 @@ t_variable* slot_variable(absrun_enum tag, const absrun_data* value) {
   return nullptr;
 }
 
+// The pair's two items evaluated and the first read as a variable; null, with
+// error 567 and both slots freed, when it is none (or the run stopped).
+t_variable* bound_variable(t_cctx* cctx, int index, treeabs* node, absrun_enum*& tag, absrun_data*& value) {
+  lpara_int(cctx, index, node->children);
+  if (tree_cmd_stopped(cctx)) return nullptr;
+  slots(cctx, index, tag, value);
+  t_variable* v = slot_variable(tag[0], value);
+  if (!v) {
+    zlk_runerror(cctx, 567);
+    tree_run_ncleanres(tag, value, 2);
+  }
+  return v;
+}
+
 // Links the items' chains, last item first, so the list keeps source order.
 template <class R, R* R::*NEXT = &R::next>
 void link_list(t_cctx* cctx, int index, treeabs* node, absrun_enum listtag) {
@@ -74,16 +88,10 @@ void tree_liste_entier_int(t_cctx* c, int i, treeabs* n) { link_list<list_indice
 // ---- a variable bound to an integer value ----
 
 void tree_liste_var_entier_elt_int(t_cctx* cctx, int index, treeabs* node) {
-  lpara_int(cctx, index, node->children);
-  if (tree_cmd_stopped(cctx)) return;
   absrun_enum* tag;
   absrun_data* value;
-  slots(cctx, index, tag, value);
-  t_variable* v = slot_variable(tag[0], value);
-  if (!v) {
-    zlk_runerror(cctx, 567);
-    return tree_run_ncleanres(tag, value, 2);
-  }
+  t_variable* v = bound_variable(cctx, index, node, tag, value);
+  if (!v) return;
   const t_tree_loc loc = tree_getloc(node, 2);
   tree_check_entier_locrun(cctx, tag + 1, value + 1, &loc);
   if (zlk_errorflag()) return tree_run_ncleanres(tag, value, 2);
@@ -97,16 +105,10 @@ void tree_liste_var_entier_int(t_cctx* c, int i, treeabs* n) { link_list<list_va
 // ---- a variable bound to a coefficient ----
 
 void tree_liste_var_coef_elt_int(t_cctx* cctx, int index, treeabs* node) {
-  lpara_int(cctx, index, node->children);
-  if (tree_cmd_stopped(cctx)) return;
   absrun_enum* tag;
   absrun_data* value;
-  slots(cctx, index, tag, value);
-  t_variable* v = slot_variable(tag[0], value);
-  if (!v) {
-    zlk_runerror(cctx, 567);
-    return tree_run_ncleanres(tag, value, 2);
-  }
+  t_variable* v = bound_variable(cctx, index, node, tag, value);
+  if (!v) return;
   tree_cmd_tocoef(cctx, tag + 1, value + 1);
   if (zlk_errorflag()) return tree_run_ncleanres(tag, value, 2);
   if (tag[1] != kr_coef && tag[1] != kr_nd_coef) {
