@@ -1,5 +1,6 @@
 #include "numbers/dblcoef.h"
 #include "coef/coefnum_fmacc.h"
+#include "coef/coefnum_loadf.h"
 #include "coef/coefnum_pairarith.h"
 #include "coef/coefnum_shared.h"
 #include "coef/coefutil.h"
@@ -105,6 +106,7 @@ void coefdbl_vtable_init() {
   r.coef2ll = dbl_coef2ll;
   r.foreach_cmtabanstat = dbl_statcoef;
   r.saveF = dbl_saveF_coef;
+  r.loadF = coefnum_loadF_coef<double>;
   r.evalnum_coef2num = dbl_evalnum_coef2num_coef;
 
   // copies and the source-code writers, ahead of the standard-function registration

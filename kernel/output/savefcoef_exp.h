@@ -5,3 +5,7 @@
 // Writes the kind as "%2d  ", the nexp given exponents as "%4d", then "%4d" of 0 up
 // to ncol columns. Returns 1 when the last write reported a positive count.
 int saveFcoef_exp(FILE* f, int kind, int nexp, int ncol, const int* exps);
+
+// Reads n exponents with "%d" into exps, stopping at the first one not read or
+// whose read set errno; true when all n were read.
+bool loadFcoef_exp(FILE* f, int n, int* exps);

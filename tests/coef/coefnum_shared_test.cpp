@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <vector>
 #include "coef/coefnum_mixed.h"
 #include "coef/coefnum_shared.h"
 #include "coef/division.h"
@@ -197,6 +198,70 @@ TEST(DblCoef, LineOfAFormattedSeriesFile) {
   coef c = dbl().copycoef(x);
   EXPECT_EQ(dblv(c), 0.5);
   EXPECT_EQ((void*)dbl().pleintocreu, (void*)dbl().copycoef);
+}
+
+// Reads one term the way the series-file reader does: the kind code, then the entry.
+coef read_term(FILE* f, int n, int* exps, int* ok) {
+  int kind = -1;
+  EXPECT_EQ(fscanf(f, "%d", &kind), 1);
+  EXPECT_EQ(kind, BH_DBL);
+  return dbl().loadF(f, n, exps, ok);
+}
+
+TEST(DblCoef, TermOfAFormattedSeriesFileReadBack) {
+  coefnum_test_tables();
+  struct Case {
+    const char* text;
+    int n, ok, e0, e1, kind;
+    double x;
+  } cases[] = {
+      {" 2     3  -1    +5.0000000000000000E-01\n", 2, 1, 3, -1, BH_DBL, 0.5},
+      {" 2  4 1.0e400", 1, 1, 4, 0, BH_DBL, HUGE_VAL},   // out of range still counts as read
+      {" 2  0 0 0.0", 2, 1, 0, 0, BH_ZERO, 0},         // a zero value is the zero kind
+      {" 2  1 abc", 1, 0, 1, 0, BH_ZERO, 0},           // no number
+      {" 2  1 x 0.5", 2, 0, 1, 0, BH_ZERO, 0},         // short of exponents: the number is not read
+  };
+  for (const Case& c : cases) {
+    FILE* f = tmpfile();
+    fputs(c.text, f);
+    rewind(f);
+    int exps[2] = {0, 0}, ok = -1;
+    coef r = read_term(f, c.n, exps, &ok);
+    fclose(f);
+    EXPECT_EQ(ok, c.ok) << c.text;
+    EXPECT_EQ(exps[0], c.e0) << c.text;
+    if (!c.ok) continue;
+    if (c.n > 1) {
+      EXPECT_EQ(exps[1], c.e1) << c.text;
+    }
+    EXPECT_EQ(r.flag, c.kind) << c.text;
+    if (c.kind == BH_DBL) {
+      EXPECT_EQ(dblv(r), c.x) << c.text;
+    }
+  }
+  // what the line writer writes reads back exactly, over random values and exponents
+  srand(7);
+  FILE* f = tmpfile();
+  std::vector<double> xs;
+  std::vector<int> es;
+  for (int i = 0; i < 200; ++i) {
+    double x = ldexp((double)rand() / RAND_MAX - 0.5, rand() % 2001 - 1000);
+    if (x == 0) x = 1;
+    int e[3] = {rand() % 50 - 25, rand() % 50, rand() % 7};
+    coef cx = dblc(x);
+    ASSERT_EQ(dbl().saveF(&cx, f, 3, 3, e), 1);
+    xs.push_back(x);
+    es.insert(es.end(), e, e + 3);
+  }
+  rewind(f);
+  for (size_t i = 0; i < xs.size(); ++i) {
+    int e[3], ok = 0;
+    coef r = read_term(f, 3, e, &ok);
+    ASSERT_EQ(ok, 1);
+    EXPECT_EQ(dblv(r), xs[i]);
+    EXPECT_TRUE(std::equal(e, e + 3, es.begin() + 3 * i));
+  }
+  fclose(f);
 }
 
 }  // namespace
