@@ -10,6 +10,10 @@
 void polynome_creedescript(t_cctx*, coef*, list_variable**, list_variable**, int32_t*, int);
 bool polynome_puisminmax(t_cctx*, coef const*, t_variable const*, int&, int&);
 void polynome_statcoef(coef const*, t_statcount*, t_statcount*, t_statcount*, t_statcount*);
+void poly_leadingterm_setcoefexpo(coef const*, t_basicvector<t_variable const*> const&, t_basicvector<int>&,
+                                  coef const*&);
+bool poly_pseudo_div_rec(coef*, coef*, coef*, t_basicvector<t_variable const*> const&, t_basicvector<int> const&,
+                         t_basicvector<int>&, coef*&, int);
 
 // Representation mode 2: series are sparse recursive polynomials.
 class t_modepoly : public t_mode {
@@ -70,4 +74,6 @@ void coefpoly_vtable_init() {
   r.ordvar = polynome_ordvar;
   r.foreach_cmtabanstat = polynome_statcoef;
   r.puisminmax = polynome_puisminmax;
+  r.leadingterm_setcoefexpo = poly_leadingterm_setcoefexpo;
+  r.pseudo_div_rec = poly_pseudo_div_rec;
 }
