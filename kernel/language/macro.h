@@ -1,6 +1,7 @@
 // User procedures: one procedure (a variant of a name), the variants of one name,
 // and the context's table of procedures.
 #pragma once
+#include <atomic>
 #include <vector>
 #include "language/macro_parametre.h"
 #include "runtime/zlk_genarbre.h"
@@ -19,9 +20,11 @@ class t_macro {
 
   // A running call holds the procedure: a redeclaration while it runs takes the
   // table's place at once and the old variant goes when its last call ends.
-  void acquire() { ++m_refs; }
+  // Parallel loop bodies call the same procedure from several threads, hence
+  // the atomic count.
+  void acquire() { m_refs.fetch_add(1, std::memory_order_relaxed); }
   void release() {
-    if (--m_refs == 0) delete this;
+    if (m_refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
   }
 
   const char* getName() const { return m_name; }
@@ -45,7 +48,7 @@ class t_macro {
 
  private:
   ~t_macro();
-  int m_refs = 1;
+  std::atomic<int> m_refs{1};
   treesharedcode* m_code;
   cellule_parametre* m_parameters;
   treeabs* m_body;

@@ -17,6 +17,8 @@
 #include "numbers/dblcoef.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
+#include "runtime/detidcommon.h"
+#include "runtime/zlk_vectorptr.h"
 #include "series/constante.h"
 
 namespace {
@@ -409,6 +411,83 @@ void tree_trycatch_int(t_cctx* cctx, int k, treeabs* node) {
   para_int(cctx, k, lpara_getitem(node->children, 2));
 }
 
+// ---------------------------------------------------------------- switch
+
+typedef t_vectorptr<t_casevalue*> t_casevalues;
+
+void tree_switch_int(t_cctx* cctx, int k, treeabs* node) {
+  ensure(cctx, k + 1);
+  absrun_enum* tag;
+  absrun_data* value;
+  slot(cctx, k, tag, value);
+  absrun_setend(tag[1], value[1]);
+  tree_int(cctx, k, lpara_gettree(node->children, 1));
+  if (!stopped(cctx)) tree_int(cctx, k + 1, lpara_gettree(node->children, 2));
+  slot(cctx, k, tag, value);
+  t_casevalues* cases = tag[1] == kr_unknown ? static_cast<t_casevalues*>(value[1].p) : nullptr;
+  absrun_setend(tag[1], value[1]);
+  if (stopped(cctx)) {
+    delete cases;
+    return;
+  }
+  tree_coef2opaque_run(cctx, tag, value);
+  const t_casevalue* match = nullptr;
+  if (!stopped(cctx) && (*tag == kr_opaque || *tag == kr_nd_opaque) && cases) {
+    const t_idcommon* selector = value->obj;
+    for (uint64_t c = 0; c < cases->getsize() && !match; ++c)
+      for (int v = 0; v < (*cases)[c]->getcountvalue() && !match; ++v)
+        if (selector->Vswitchcase((*cases)[c]->getvalue(v))) match = (*cases)[c];
+  }
+  slot(cctx, k, tag, value);
+  tree_run_cleanres(*tag, value);
+  absrun_setend(*tag, *value);
+  if (stopped(cctx)) {
+    delete cases;
+    return;
+  }
+  treeabs* code = match ? match->getcode() : nullptr;
+  // The case bodies belong to the tree, not to the vector.
+  delete cases;
+  if (match)
+    tree_int(cctx, k, code);
+  else if (treeabs* other = lpara_gettree(node->children, 3))
+    tree_int(cctx, k + 1, other);
+}
+
+void tree_case_int(t_cctx* cctx, int k, treeabs* node) {
+  tree_int(cctx, k, lpara_gettree(node->children, 1));
+  if (stopped(cctx)) return;
+  absrun_enum* tag;
+  absrun_data* value;
+  slot(cctx, k, tag, value);
+  if (*tag != kr_list_detidc) return tree_runiceerror(1000, "tree_case_int", "eparam[0]", *tag);
+  value->p = new t_casevalue(static_cast<t_vectorptr<t_detidcommon*>*>(value->p), lpara_gettree(node->children, 2));
+  *tag = kr_unknown;
+}
+
+// The cases in source order; a failed case leaves the ones already built to be freed.
+void tree_casevalue_vector_int(t_cctx* cctx, int k, treeabs* node) {
+  const int n = lpara_getcount(node->children);
+  ensure(cctx, k + n);
+  lparatyped_int(cctx, k, node->children);
+  absrun_enum* tag;
+  absrun_data* value;
+  slot(cctx, k, tag, value);
+  auto* cases = new t_casevalues(uint64_t(n));
+  for (int c = 1; c <= n; ++c) {
+    if (tag[c] == kr_unknown) (*cases)[c - 1] = static_cast<t_casevalue*>(value[c].p);
+    else tree_run_cleanres(tag[c], value + c);
+    absrun_setend(tag[c], value[c]);
+  }
+  if (stopped(cctx)) {
+    delete cases;
+    absrun_setend(*tag, *value);
+    return;
+  }
+  value->p = cases;
+  *tag = kr_unknown;
+}
+
 // ---------------------------------------------------------------- return
 
 void tree_return_int(t_cctx* cctx, int k, treeabs* node) {
@@ -559,6 +638,12 @@ void tree_return_handon(elt_runpile* pile) {
   pile->returnbuffer = nullptr;
 }
 
+t_casevalue::~t_casevalue() { delete m_values; }
+
+int t_casevalue::getcountvalue() const { return m_values ? int(m_values->getsize()) : 0; }
+
+const t_idcommon* t_casevalue::getvalue(int i) const { return (*m_values)[i]->getIdc(); }
+
 t_genarbre<t_idcommon*>* macro_affect_parametre_valeur(t_cctx* cctx, const char* name, t_macroarg* arg,
                                                        t_genarbre<t_idcommon*>* locals) {
   if (!insere_elt_arbre_id(cctx, name, 11, arg, &locals)) zlk_runerror(cctx, 86, name);
@@ -576,6 +661,9 @@ void tree_control_bind(t_tree_handler* table, int32_t first) {
   set(et_ifthen, tree_ifthen_int);
   set(et_whiledo, tree_whiledo_int);
   set(et_trycatch, tree_trycatch_int);
+  set(et_switch, tree_switch_int);
+  set(et_case, tree_case_int);
+  set(et_casevalue_vector, tree_casevalue_vector_int);
   set(et_return, tree_return_int);
   set(et_stop, tree_stop_int);
   set(et_private, tree_private_int);

@@ -13,6 +13,26 @@ class t_idcommon;
 class t_macroarg;
 struct elt_runpile;
 
+class t_detidcommon;
+template <class T>
+class t_vectorptr;
+
+// One case of a switch: its values (owned) and its body (the tree's).
+class t_casevalue {
+ public:
+  t_casevalue(t_vectorptr<t_detidcommon*>* values, treeabs* code) : m_values(values), m_code(code) {}
+  ~t_casevalue();
+  t_casevalue(const t_casevalue&) = delete;
+  t_casevalue& operator=(const t_casevalue&) = delete;
+  int getcountvalue() const;
+  const t_idcommon* getvalue(int i) const;
+  treeabs* getcode() const { return m_code; }
+
+ private:
+  t_vectorptr<t_detidcommon*>* m_values;
+  treeabs* m_code;
+};
+
 // Fills the dispatcher's table with the handlers of control flow and procedures.
 void tree_control_bind(t_tree_handler* table, int32_t firstkind);
 

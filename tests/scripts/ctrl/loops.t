@@ -8,3 +8,7 @@ try { j; } catch { };
 j = "outer"$ for j = 1 to 2 { "inner"; }; j;
 for j = 1 to 3 { "once"; stop; "not shown"; };
 "after stop";
+s = sum k = 1 to 4 { return k^2; };
+e = sum k = 3 to 1 { return k; };
+x = 0$ for j = 1 to 3 { x = x + j; }$ x;
+_info off$ try { t = sum k = 1 to 2 { 1$ }; } catch { "caught silently"; }; _info on$
