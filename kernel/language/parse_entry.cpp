@@ -13,6 +13,7 @@
 #include "language/tree_int.h"
 #include "language/treeparse.h"
 #include "runtime/cctx.h"
+#include "runtime/filename.h"
 #include "runtime/idcommon.h"
 #include "runtime/zlk_console.h"
 #include "runtime/zlk_error.h"
@@ -181,15 +182,27 @@ int yy_startparsefile(t_cctx* cctx, FILE* f, const char* name) {
 }
 
 namespace {
+// Files being included in this thread: a file that includes itself stops with an
+// error instead of overflowing the thread's stack.
+constexpr int INCLUDE_MAXDEPTH = 200;
+thread_local int s_includedepth = 0;
+
 // One attempt of the include search: prefix and name joined, opened and run.
 bool include_try(t_cctx* cctx, const char* prefix, const char* name, bool remember) {
   if (!*name) return false;
   const std::string path = std::string(prefix ? prefix : "") + name;
   FILE* f = fopen(path.c_str(), "rb");
   if (!f) return false;
+  if (s_includedepth >= INCLUDE_MAXDEPTH) {
+    fclose(f);
+    zlk_runerror(cctx, 703, path.c_str(), INCLUDE_MAXDEPTH);
+    return true;
+  }
   const elt_runpile* pile = tree_run_getpile(cctx);
   if (remember || (pile && pile->kind == erunpile_console)) s_arLastFileInclude = path;
+  ++s_includedepth;
   yy_startparsefile(cctx, f, path.c_str());
+  --s_includedepth;
   return true;
 }
 }  // namespace
@@ -207,6 +220,21 @@ int zlk_include(t_cctx* cctx, const char* name, bool remember) {
       include_try(cctx, zlk_getzelkdir_sharelib(), name, remember))
     return 0;
   zlk_runerror(cctx, 6, name);
+  return 0;
+}
+
+int zlk_include(t_cctx* cctx, const t_filename* file) {
+  if (!cctx) cctx = t_cctx::getLocalCctx();
+  if (!file) return zlk_include(cctx, nullptr, false);
+  const char* path = file->getfilenameaschar();
+  if (include_try(cctx, nullptr, path, false)) return 0;
+  if (!file->isabsolute()) {
+    const char* relative = file->getrelativefilename();
+    if (include_try(cctx, nullptr, relative, false) ||
+        include_try(cctx, zlk_getzelkdir_sharelib(), relative, false))
+      return 0;
+  }
+  zlk_runerror(cctx, 6, path);
   return 0;
 }
 

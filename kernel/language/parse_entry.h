@@ -4,6 +4,7 @@
 #include <cstdio>
 
 class t_cctx;
+class t_filename;
 class t_idcommon;
 struct sttreeparse;
 
@@ -19,6 +20,10 @@ int yy_startparsefile(t_cctx* cctx, FILE* f, const char* name);
 // Runs a script file found on the search path; a null name runs the last file
 // included from the console again. remember: store the path as that file.
 int zlk_include(t_cctx* cctx, const char* name, bool remember);
+// The include statement: the file name as given, else (not absolute) its part after
+// the directory alone and then in the installation's library directory; a null
+// file runs the last file included from the console again.
+int zlk_include(t_cctx* cctx, const t_filename* file);
 // The last file included from the console (empty when none).
 const char* zlk_include_getlast();
 

@@ -70,5 +70,7 @@ void tree_preprocess_binop_int(t_cctx* cctx, int i, treeabs* node, absrun_enum& 
                                absrun_enum& rtag, absrun_data*& rvalue);
 // Adds the objects of slots k and k+1 into slot k.
 void tree_add_run(t_cctx* cctx, absrun_enum* tags, absrun_data* values, bool ltemp, bool rtemp);
+// Unary minus of the slot, in place.
+void tree_neg_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value);
 // Echo and history of the statement just run.
 void tree_check_echo_int(t_cctx* cctx, int i, treeabs* node);

@@ -3,6 +3,7 @@
 #include "language/tree_nodes.h"
 #include "language/interp_services.h"
 #include "language/tree_control.h"
+#include "language/tree_include.h"
 #include "language/tree_run.h"
 
 namespace {
@@ -67,5 +68,9 @@ void tree_nodes_bind(t_tree_handler* table, int32_t first) {
   set(et_operation_tabnum_coefnum, plain<tree_operation_tabnum_coefnum_run>);
   set(et_operation_tabnum, plain<tree_operation_tabnum_run>);
   set(et_file_action_borne, plain<tree_file_action_borne_run>);
+  set(et_file_name, plain<tree_file_name_run>);
+  set(et_file_name_nopath, plain<tree_file_name_nopath_run>);
+  set(et_neg, plain<tree_neg_run>);
+  set(et_include, tree_include_int);
   tree_control_bind(table, first);
 }

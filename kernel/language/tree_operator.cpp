@@ -280,3 +280,42 @@ void tree_cmd_int(t_cctx* cctx, int i, treeabs* node, int* status) {
   }
   if (s_absruninfo.after) s_absruninfo.after(cctx, node->loc, s_absruninfo.data);
 }
+
+// ---------------------------------------------------------------- unary minus
+
+void tree_neg_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
+  for (;;) {
+    switch (*tag) {
+      case kr_end: return zlk_runerror(cctx, 102);
+      case kr_double: value->d = -value->d; return;
+      case kr_entierlong:
+        // Two's complement: only the lowest value maps onto itself, as in the machine.
+        value->l = int64_t(0 - uint64_t(value->l));
+        return;
+      case kr_entier:
+        // -(-2^31) does not fit: it leaves as a 64-bit integer.
+        if (value->i == INT32_MIN) {
+          *tag = kr_entierlong;
+          value->l = -int64_t(INT32_MIN);
+        } else {
+          value->i = -value->i;
+        }
+        return;
+      case kr_opaque:
+      case kr_nd_opaque: {
+        const bool temporary = *tag == kr_opaque;
+        t_idcommon* r = value->obj ? value->obj->Vneg(cctx, temporary) : nullptr;
+        *tag = kr_opaque;
+        value->obj = r;
+        return;
+      }
+      default:
+        if (!tree_default2opaque_run(cctx, tag, value)) {
+          if (!zlk_errorflag()) zlk_runerror(cctx, 210);
+          tree_run_ncleanres(tag, value, 1);
+          return;
+        }
+        if (zlk_errorflag()) return;
+    }
+  }
+}

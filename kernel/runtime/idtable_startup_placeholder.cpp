@@ -4,7 +4,6 @@
 
 ZLK_PLACEHOLDER void emptyid_vtable_init() {}
 ZLK_PLACEHOLDER void chaine_vtable_init() {}
-ZLK_PLACEHOLDER void filename_vtable_init() {}
 ZLK_PLACEHOLDER void fileio_vtable_init() {}
 ZLK_PLACEHOLDER void variable_vtable_init() {}
 ZLK_PLACEHOLDER t_variable* cree_var(const char*) { return nullptr; }

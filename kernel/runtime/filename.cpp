@@ -1,0 +1,101 @@
+// File-name value of the script language.
+#include "runtime/filename.h"
+#include <cstdlib>
+#include <cstring>
+#include "output/render.h"
+#include "runtime/cctx.h"
+#include "runtime/zlk_error.h"
+
+namespace {
+char* copy_or_null(const char* s) { return s ? strdup(s) : nullptr; }
+}  // namespace
+
+t_filename::t_filename(char* name)
+    : t_idcommon_tmpl(name), m_path(nullptr, 0, nullptr), m_directory(nullptr, 0, nullptr), m_isabsolute(false) {}
+
+t_filename::t_filename(char* name, t_chaine* path, bool absolute)
+    : t_idcommon_tmpl(name),
+      m_path(nullptr, 0, copy_or_null(path ? path->getBuffer() : nullptr)),
+      m_directory(nullptr, 0, nullptr),
+      m_isabsolute(absolute) {
+  if (path) path->Vdelete();
+}
+
+t_filename::t_filename(char* name, const char* path, bool absolute)
+    : t_idcommon_tmpl(name),
+      m_path(nullptr, 0, copy_or_null(path)),
+      m_directory(nullptr, 0, nullptr),
+      m_isabsolute(absolute) {}
+
+t_filename::t_filename(const t_filename* other)
+    : t_idcommon_tmpl(),
+      m_path(nullptr, 0, copy_or_null(other->m_path.getBuffer())),
+      m_directory(nullptr, 0, copy_or_null(other->m_directory.getBuffer())),
+      m_isabsolute(other->m_isabsolute) {}
+
+t_filename::t_filename(char* path, char* directory)
+    : t_idcommon_tmpl(), m_path(nullptr, 0, path), m_directory(nullptr, 0, directory), m_isabsolute(false) {}
+
+t_filename::~t_filename() {}
+
+t_filename* t_filename::buildfrom(const char* directory, const char* name) {
+  if (!name) name = "";
+  if (!directory) return new t_filename(nullptr, name, false);
+  const size_t n = strlen(directory), m = strlen(name);
+  char* path = static_cast<char*>(malloc(n + m + 1));
+  if (!path) zlk_fatalerror(436, n + m + 1, "SYSCHECKMALLOCSIZE");
+  memcpy(path, directory, n);
+  memcpy(path + n, name, m + 1);
+  return new t_filename(path, strdup(directory));
+}
+
+t_filename* t_filename::buildfrom(const char* directory, const t_chaine* name) {
+  return buildfrom(directory, name ? name->getBuffer() : nullptr);
+}
+
+t_filename* t_filename::checktype(t_idcommon* v) { return zlk_id_checktype<t_filename>(v, 2, 0); }
+const t_filename* t_filename::checktype(const t_idcommon* v) { return zlk_id_checktype<t_filename>(v, 2, 0); }
+
+const char* t_filename::getfilenameaschar() const { return m_path.getBuffer() ? m_path.getBuffer() : ""; }
+
+const char* t_filename::getrelativefilename() const {
+  if (m_isabsolute) zlk_iceerror(1095, "t_filename::getrelativefilename()", 1);
+  const char* dir = m_directory.getBuffer();
+  const size_t skip = dir ? strlen(dir) : 0;
+  const char* path = getfilenameaschar();
+  return strlen(path) >= skip ? path + skip : path + strlen(path);
+}
+
+t_idcommon* t_filename::Vcopy() const { return new t_filename(this); }
+
+int t_filename::Vdisplay_resume(t_cctx* cctx, FILE* f) const {
+  if (!getName()) return Vinarray_display_resume(cctx, f);
+  return zlk_cctx_getrender(cctx, f)->Vformat(zlk_getmsginfo(124), getName(), getfilenameaschar());
+}
+
+int t_filename::Vinarray_display_resume(t_cctx* cctx, FILE* f) const {
+  return zlk_cctx_getrender(cctx, f)->Vformat(zlk_getmsginfo(125), getfilenameaschar());
+}
+
+void t_filename::Vstat(t_cctx* cctx, FILE* f) const {
+  zlk_cctx_getrender(cctx, f)->Vformat(zlk_getmsginfo(124), getName() ? getName() : "", getfilenameaschar());
+}
+
+const char* t_filename::Vgettypename() const { return zlk_getmsginfo(123); }
+
+int t_filename::Vinspect(const char** name, const char** typname, char** details) const {
+  *name = getName();
+  *typname = Vgettypename();
+  *details = strdup(getfilenameaschar());
+  return 1;
+}
+
+void t_filename::Vdebug(FILE* f) const {
+  fprintf(f, " t_filename{%s,  value={", getName() ? getName() : "");
+  m_path.Vdebug(f);
+  fputs(",", f);
+  m_directory.Vdebug(f);
+  fprintf(f, ",%d}}", int(m_isabsolute));
+}
+
+void filename_vtable_init() { zlk_idcommontmpl_vtable_init<t_filename>(152, 0); }

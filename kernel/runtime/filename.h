@@ -1,0 +1,48 @@
+// File-name value of the script language: the full path, the directory it was built
+// from, and whether it was given as an absolute name.
+#pragma once
+#include "runtime/chaine.h"
+#include "runtime/idcommon_tmpl.h"
+
+class t_filename : public t_idcommon_tmpl<t_filename, t_idcommon> {
+ public:
+  explicit t_filename(char* name);
+  // Takes the text out of path and deletes path.
+  t_filename(char* name, t_chaine* path, bool absolute);
+  t_filename(char* name, const char* path, bool absolute);
+  explicit t_filename(const t_filename* other);
+  ~t_filename() override;
+
+  static t_idcommon* Create(char* name) { return new t_filename(name); }
+  // The name appended directly to the directory (no separator added); never absolute.
+  static t_filename* buildfrom(const char* directory, const char* name);
+  static t_filename* buildfrom(const char* directory, const t_chaine* name);
+  // The value as a file name, or run-time error 2 and null.
+  static t_filename* checktype(t_idcommon* v);
+  static const t_filename* checktype(const t_idcommon* v);
+
+  const t_chaine& getfilename() const { return m_path; }
+  t_chaine& getfilename() { return m_path; }
+  const char* getfilenameaschar() const;
+  bool isabsolute() const { return m_isabsolute; }
+  // The path after the directory it was built from.
+  const char* getrelativefilename() const;
+
+  t_idcommon* Vcopy() const override;
+  bool Visconvertibletochar() const override { return true; }
+  int Vdisplay_resume(t_cctx* cctx, FILE* f) const override;
+  int Vinarray_display_resume(t_cctx* cctx, FILE* f) const override;
+  void Vstat(t_cctx* cctx, FILE* f) const override;
+  const char* Vgettypename() const override;
+  int Vinspect(const char** name, const char** typname, char** details) const override;
+  void Vdebug(FILE* f) const override;
+
+ private:
+  // Adopts both texts.
+  t_filename(char* path, char* directory);
+  t_chaine m_path;
+  t_chaine m_directory;
+  bool m_isabsolute;
+};
+
+void filename_vtable_init();
