@@ -49,6 +49,9 @@ class t_variable : public t_idcommon {
   list_variable* getdeplist() const { return m_kind == ekind_angular ? nullptr : static_cast<list_variable*>(m_dep); }
   void setdeplist(list_variable* l) { m_dep = l; }
   int32_t gettrdegmin() const { return m_trdegmin; }
+  // Position in the variable list of the series file being written.
+  int32_t getrelativeindex() const { return m_relativeindex; }
+  void setrelativeindex(int32_t i) { m_relativeindex = i; }
 
   // The name, or "eps" for the empty name.
   const char* getDisplayName() const;
@@ -88,6 +91,7 @@ class t_variable : public t_idcommon {
   int32_t m_trdegmin;
   unsigned char m_kind;
   int32_t m_cctxindex;
+  int32_t m_relativeindex = 0;
 };
 
 t_variable* cree_var(const char* name);

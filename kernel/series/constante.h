@@ -95,6 +95,11 @@ class t_constante : public t_idcoef {
   bool Vswitchcase(const t_idcommon* v) const override;
   void Vdebug(FILE*) const override {}
   void Vsetcoef(t_cctx* cctx, coef& c) override { resetandset(cctx, c); }
+  bool Vsave(t_cctx* cctx, const char* filename, const char* name, const char* comment) override;
+  bool VsaveF(t_cctx* cctx, const char* filename, const char* name, const char* comment) override;
+  // Readers of binary and formatted constant files (the file is closed).
+  static t_idcommon* load(t_cctx* cctx, FILE* f, const char* filename, const char* version);
+  static t_idcommon* loadF(t_cctx* cctx, FILE* f, const char* filename);
 
  private:
   t_eModeNum m_modenum;

@@ -71,6 +71,7 @@ void serie_vtable_init() {
   zlk_id_register_create(1, [](char* name, short) { return t_serie::Create(name); }, 31, 0);
   t_id_vtable* v = g_zlk_id_vtable;
   v[1].type_name = "SERIE";
+  v[1].load = t_serie::load;
   v[1].loadF = t_serie::loadF;
   fill3<idcoefmul>(&t_id_vtable::mul);
   fill3<idcoefadd>(&t_id_vtable::add);
@@ -92,6 +93,8 @@ void constante_vtable_init() {
   zlk_id_register_create(3, [](char* name, short) { return t_constante::Create(name); }, 143, 0);
   t_id_vtable* v = g_zlk_id_vtable;
   v[3].type_name = "CONST";
+  v[3].load = t_constante::load;
+  v[3].loadF = t_constante::loadF;
   v[3].mul[3] = idcoef_2op<idcoefmul<K, K>>;
   v[3].add[3] = idcoef_2op<idcoefadd<K, K>>;
   v[3].sub[3] = idcoef_2op<idcoefsub<K, K>>;

@@ -8,6 +8,9 @@
 #include "series/polyarith.h"
 
 void polynome_creedescript(t_cctx*, coef*, list_variable**, list_variable**, int32_t*, int);
+void polynome_chgcoef(coef*);
+void polynome_chgcoefinv(coef*, t_variable**);
+int polynome_saveF(const coef*, FILE*, int, int, int*);
 bool polynome_puisminmax(t_cctx*, coef const*, t_variable const*, int&, int&);
 void polynome_statcoef(coef const*, t_statcount*, t_statcount*, t_statcount*, t_statcount*);
 void poly_leadingterm_setcoefexpo(coef const*, t_basicvector<t_variable const*> const&, t_basicvector<int>&,
@@ -76,4 +79,7 @@ void coefpoly_vtable_init() {
   r.puisminmax = polynome_puisminmax;
   r.leadingterm_setcoefexpo = poly_leadingterm_setcoefexpo;
   r.pseudo_div_rec = poly_pseudo_div_rec;
+  r.chgcoef = polynome_chgcoef;
+  r.chgcoefinv = polynome_chgcoefinv;
+  r.saveF = polynome_saveF;
 }

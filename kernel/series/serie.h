@@ -109,8 +109,11 @@ class t_serie : public t_idcoef {
   void Vsetcoef(t_cctx* cctx, coef& c) override { resetandset(cctx, c); }
   t_idcommon* Vordvar(t_cctx* cctx) override;
 
-  // Reader of formatted series files (the file is closed); null after an error.
+  // Readers of binary and formatted series files (the file is closed); null after an error.
+  static t_idcommon* load(t_cctx* cctx, FILE* f, const char* filename, const char* version);
   static t_idcommon* loadF(t_cctx* cctx, FILE* f, const char* filename);
+  bool Vsave(t_cctx* cctx, const char* filename, const char* name, const char* comment) override;
+  bool VsaveF(t_cctx* cctx, const char* filename, const char* name, const char* comment) override;
 
  private:
   t_variable* m_linkvar = nullptr;
@@ -120,6 +123,8 @@ class t_serie : public t_idcoef {
 // The variable section of binary series files: N, the names, H, then the
 // declared homogeneous count and maximal degree (bytes up to version 5).
 int descript_save(const t_descript& d, FILE* f, int32_t declared, int32_t maxdegree);
+// Numbers the variables 0, 1, ... in list order: their column in a series file.
+void descript_numbervars(const t_descript& d);
 // table (malloc'ed, the caller frees it) receives the count variables by
 // file position; 0 when the section cannot be read.
 int descript_load(t_cctx* c, FILE* f, const char* version, t_variable**& table, int32_t& count);

@@ -6,15 +6,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
+#include <unordered_set>
+#include "coef/coefvtable.h"
 #include "language/arbreid.h"
 #include "runtime/cctx.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
 #include "series/descript.h"
+#include "output/serfile.h"
+#include "series/constante.h"
 #include "series/serie.h"
-
-// Coefficient text of a formatted series file, its variables numbered by table.
-coef loadFcoef(t_cctx* ctx, FILE* f, int& success, int n, t_variable** table, int* work);
 
 namespace {
 
@@ -60,6 +61,7 @@ int version_number(const char* version) { return version && *version ? atoi(vers
 }  // namespace
 
 int descript_save(const t_descript& d, FILE* f, int32_t declared, int32_t maxdegree) {
+  descript_numbervars(d);
   if (!write_i32(f, d.getcountvar())) return 0;
   for (const list_variable* l = d.getlistvar_const(); l; l = l->next) {
     const char* n = l->variable->getName();
@@ -67,6 +69,11 @@ int descript_save(const t_descript& d, FILE* f, int32_t declared, int32_t maxdeg
     if (!write_u64(f, len) || fwrite(n, 1, len, f) != len) return 0;
   }
   return write_i32(f, d.getcountvarhomog()) && write_i32(f, declared) && write_i32(f, maxdegree);
+}
+
+void descript_numbervars(const t_descript& d) {
+  int32_t i = 0;
+  for (const list_variable* l = d.getlistvar_const(); l; l = l->next) l->variable->setrelativeindex(i++);
 }
 
 int descript_load(t_cctx* c, FILE* f, const char* version, t_variable**& table, int32_t& count) {
@@ -80,6 +87,7 @@ int descript_load(t_cctx* c, FILE* f, const char* version, t_variable**& table, 
   table = static_cast<t_variable**>(calloc((size_t)n + 1, sizeof(t_variable*)));
   if (!table) return 0;
   count = n;
+  std::unordered_set<const t_variable*> seen;
   for (int32_t i = 0; i < n; ++i) {
     uint64_t len;
     if (!read_u64(f, len)) return 0;
@@ -95,6 +103,8 @@ int descript_load(t_cctx* c, FILE* f, const char* version, t_variable**& table, 
     if (ok && !v) zlk_runerror(332, name);
     free(name);
     if (!v) return 0;
+    // A variable listed twice would let a polynomial nest inside its own variable.
+    if (!seen.insert(v).second) return 0;
     table[i] = v;
   }
   int32_t h, declared, maxdegree;
@@ -154,4 +164,44 @@ t_idcommon* t_serie::loadF(t_cctx* ctx, FILE* f, const char* filename) {
     return nullptr;
   }
   return new t_serie(nullptr, c, 1, 1);
+}
+
+t_idcommon* t_serie::load(t_cctx* ctx, FILE* f, const char* filename, const char* version) {
+  t_loadcoef_vars vars{nullptr, 0};
+  coef c = coef_zero();
+  bool ok = descript_load(ctx, f, version, vars.table, vars.count) && !zlk_errorflag();
+  if (ok) ok = loadcell(c, f, vars);
+  if (ok) ok = version && !strcmp(version, ":004") ? loadcoef004(c, f, vars) : loadcoef(c, f, vars);
+  free(vars.table);
+  fclose(f);
+  if (!ok) {
+    zlk_runerror(330, filename ? filename : "");
+    return nullptr;
+  }
+  return new t_serie(nullptr, c, 0, 0);
+}
+
+t_idcommon* t_constante::load(t_cctx* ctx, FILE* f, const char* filename, const char*) {
+  const t_loadcoef_vars none{nullptr, 0};
+  coef c = coef_zero();
+  bool ok = loadcell(c, f, none) && loadcoef(c, f, none);
+  fclose(f);
+  if (ok && coef_idflag(c) != 3) {
+    annulcoef(&c);
+    ok = false;
+  }
+  if (!ok) {
+    zlk_runerror(334, filename ? filename : "");
+    return nullptr;
+  }
+  t_constante* k = new t_constante(nullptr);
+  k->set(ctx, c);
+  return k;
+}
+
+bool t_serie::Vsave(t_cctx* ctx, const char* filename, const char* name, const char* comment) {
+  return saveser(ctx, this, filename, name, comment);
+}
+bool t_constante::Vsave(t_cctx* ctx, const char* filename, const char* name, const char* comment) {
+  return saveconst(ctx, this, filename, name, comment);
 }

@@ -1,6 +1,5 @@
-// Powers, factorials and formatted coefficient bodies as far as series and
-// constants need them, until the series calculus, the multiprecision functions
-// and the series files bring the full ones.
+// Powers and factorials as far as series and constants need them, until the
+// series calculus and the multiprecision functions bring the full ones.
 #include <cmath>
 #include <cstdio>
 #include "coef/coefarithm.h"
@@ -54,12 +53,4 @@ ZLK_PLACEHOLDER coef coef_fac(t_cctx* ctx, long n) {
   coef r = coef_creenumlong_init0(ctx, 1);
   for (long k = 2; k <= n; ++k) r = zlk_mulcoef(r, 0, coef_creenumlong_init0(ctx, k), 0);
   return r;
-}
-
-class t_variable;
-// Coefficient bodies of formatted series files are read by the printing layer;
-// until it lands no body can be read.
-ZLK_PLACEHOLDER coef loadFcoef(t_cctx*, FILE*, int& success, int, t_variable**, int*) {
-  success = 0;
-  return coef_zero();
 }

@@ -8,7 +8,13 @@
 #include "runtime/standin.h"
 #include "runtime/zlk_startup_calls.h"
 #include "series/poly_testing.h"
+#include "coef/coefarithm.h"
+#include "output/serfile.h"
+#include "series/constante.h"
+#include "series/idcoef_ops.h"
 #include "series/serie.h"
+#include <filesystem>
+#include <random>
 
 namespace {
 
@@ -21,7 +27,11 @@ class SerieFiles : public PolyTest {
     id_vtable_init();
     emptyid_vtable_init();
     variable_vtable_init();
+    serie_vtable_init();
+    constante_vtable_init();
     zlk_seterrorflag(0);
+    char tmpl[] = "/tmp/zlkfilesXXXXXX";
+    dir = mkdtemp(tmpl);
   }
   void TearDown() override {
     t_arbreid** root = t_cctx::getGlobalArbreId();
@@ -30,6 +40,42 @@ class SerieFiles : public PolyTest {
     id_vtable_free(g_zlk_id_vtable);
     g_zlk_id_vtable = saved_table;
     zlk_seterrorflag(0);
+    std::filesystem::remove_all(dir);
+  }
+  std::string dir;
+  std::string path(const char* name) const { return dir + "/" + name; }
+  static std::string slurp(const std::string& p) {
+    FILE* f = fopen(p.c_str(), "rb");
+    std::string b;
+    if (!f) return b;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) b.append(buf, n);
+    fclose(f);
+    return b;
+  }
+  static void spill(const std::string& p, const std::string& bytes) {
+    FILE* f = fopen(p.c_str(), "wb");
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+  }
+  // A random series in variables of the identifier table: sums of monomials in
+  // up to three of a, b, c, d with small degrees and random doubles.
+  coef random_series(std::mt19937& g) {
+    t_variable* v[] = {adrvar(&ctx, "a", 1), adrvar(&ctx, "b", 1), adrvar(&ctx, "c", 1), adrvar(&ctx, "d", 1)};
+    std::uniform_int_distribution<int> nterms(0, 12), deg(-1, 4), pick(0, 3);
+    std::uniform_real_distribution<double> val(-1e3, 1e3);
+    coef sum = coef_zero();
+    for (int k = nterms(g); k > 0; --k) {
+      coef m = doublcoef(val(g));
+      for (int j = pick(g); j > 0; --j) {
+        t_variable* w = v[pick(g)];
+        const int d = deg(g);
+        if (d) m = zlk_mulcoef(m, 0, g_zlk_coef_vtable[BH_POLY].crecoef(BH_POLY, w, d), 0);
+      }
+      sum = zlk_addcoef(sum, 0, m, 0);
+    }
+    return sum;
   }
   // A temporary file holding bytes, rewound.
   static FILE* file_of(const std::string& bytes) {
@@ -132,6 +178,177 @@ TEST_F(SerieFiles, FormattedFilesWithBadVariablesFail) {
   EXPECT_EQ(strlen(table[0]->getName()), 263u);
   free(table);
   fclose(f);
+}
+
+TEST_F(SerieFiles, RandomSeriesAndConstantsRoundTripThroughBothFiles) {
+  std::mt19937 g(20261217);
+  for (int i = 0; i < 40; ++i) {
+    coef c = random_series(g);
+    t_idcoef* v = zlk_idcoef_createid(copycoef(c));
+    const std::string p = path("v");
+    for (bool text : {false, true}) {
+      t_idcommon* r = nullptr;
+      EXPECT_TRUE(quiet([&] {
+        ASSERT_TRUE(text ? v->VsaveF(&ctx, p.c_str(), "v", "a\nnote") : v->Vsave(&ctx, p.c_str(), "v", "note"));
+        r = text ? loadidcF(&ctx, p.c_str(), false) : loadidc(&ctx, p.c_str(), false);
+      })) << i << " text " << text;
+      ASSERT_NE(r, nullptr);
+      EXPECT_EQ(r->getFlag(), v->getFlag()) << i;
+      EXPECT_TRUE(idcoef_equal(static_cast<t_idcoef*>(r)->getcoef(), c)) << i << " text " << text;
+      if (r->getFlag() == 1) EXPECT_EQ(normal(static_cast<t_idcoef*>(r)->getcoef()), "");
+      r->Vdelete();
+    }
+    v->Vdelete();
+    annulcoef(&c);
+  }
+}
+
+TEST_F(SerieFiles, FileLayouts) {
+  t_variable* a = adrvar(&ctx, "a", 1);
+  t_variable* b = adrvar(&ctx, "b", 1);
+  // 2.5 a^2 b: one term line after the variable lines
+  coef m = zlk_mulcoef(doublcoef(2.5), 0, g_zlk_coef_vtable[BH_POLY].crecoef(BH_POLY, a, 2), 0);
+  m = zlk_mulcoef(m, 0, g_zlk_coef_vtable[BH_POLY].crecoef(BH_POLY, b, 1), 0);
+  t_serie s("s", m, 1, 1);
+  ASSERT_TRUE(s.VsaveF(&ctx, path("s").c_str(), "s", "two\nlines"));
+  EXPECT_EQ(slurp(path("s.zlF")), ":003\ns\nSERIE\ntwo lines\n2\na\nb\n 2     2   1    +2.5000000000000000E+00\n");
+  // a zero constant is one line; a constant of 2.5 is its cell with no payload
+  t_constante zero("z", coef_zero()), half("h", doublcoef(2.5));
+  ASSERT_TRUE(zero.VsaveF(&ctx, path("z").c_str(), "z", ""));
+  EXPECT_EQ(slurp(path("z.zlF")), ":003\nz\nCONST\nemptymessage\n 0      +0.0000000000000000E+00\n");
+  ASSERT_TRUE(half.Vsave(&ctx, path("h").c_str(), "h", ""));
+  const std::string bytes = slurp(path("h.zlk"));
+  const std::string head = name(":006") + std::string(1, '\3') + name("h") + name("");
+  ASSERT_EQ(bytes.size(), head.size() + 32);
+  EXPECT_EQ(bytes.substr(0, head.size()), head);
+  double x;
+  memcpy(&x, bytes.data() + head.size(), 8);
+  EXPECT_EQ(x, 2.5);
+  EXPECT_EQ(bytes[head.size() + 28], 2);
+}
+
+// Every prefix of a good file, and single-byte changes of its body, are read
+// back as a refusal or as a series in normal form: never past the data.
+TEST_F(SerieFiles, DamagedBinaryFilesAreRefusedCleanly) {
+  std::mt19937 g(7);
+  coef c = coef_zero();
+  while (c.flag != BH_POLY || coef2poly(c).getlen() < 3) {
+    annulcoef(&c);
+    c = random_series(g);
+  }
+  t_serie s("s", c, 1, 1);
+  ASSERT_TRUE(s.Vsave(&ctx, path("good").c_str(), "s", ""));
+  const std::string good = slurp(path("good.zlk"));
+  const size_t body = name(":006").size() + 1 + name("s").size() + name("").size();
+  const std::string p = path("bad");
+  for (size_t n = 0; n < good.size(); ++n) {
+    spill(p + ".zlk", good.substr(0, n));
+    t_idcommon* r = reinterpret_cast<t_idcommon*>(1);
+    zlk_seterrorflag(0);
+    quiet([&] { r = loadidc(&ctx, p.c_str(), false); });
+    EXPECT_EQ(r, nullptr) << "prefix " << n;
+  }
+  std::uniform_int_distribution<size_t> at(body, good.size() - 1);
+  std::uniform_int_distribution<int> byte(0, 255);
+  for (int k = 0; k < 400; ++k) {
+    std::string b = good;
+    b[at(g)] = (char)byte(g);
+    spill(p + ".zlk", b);
+    t_idcommon* r = nullptr;
+    quiet([&] { r = loadidc(&ctx, p.c_str(), false); });
+    if (r) {
+      if (r->getFlag() == 1) EXPECT_EQ(normal(static_cast<t_idcoef*>(r)->getcoef()), "") << k;
+      r->Vdelete();
+    }
+  }
+}
+
+TEST_F(SerieFiles, HostileBinaryBodies) {
+  adrvar(&ctx, "x", 1);
+  const std::string head = name(":006") + std::string(1, '\1') + name("s") + name("");
+  const std::string section = i32(2) + name("x") + name("y") + i32(0) + i32(0) + i32(0);
+  auto cell = [](int64_t word0, int64_t word1, int32_t deg, signed char kind) {
+    std::string c(32, '\0');
+    memcpy(&c[0], &word0, 8);
+    memcpy(&c[8], &word1, 8);
+    memcpy(&c[16], &deg, 4);
+    c[28] = (char)kind;
+    return c;
+  };
+  // a term record: link word, cell, degree
+  auto term = [](int64_t link, const std::string& cell, int32_t deg) {
+    std::string t(48, '\0');
+    memcpy(&t[0], &link, 8);
+    memcpy(&t[8], cell.data(), 32);
+    memcpy(&t[40], &deg, 4);
+    return t;
+  };
+  const std::string one = cell(0, 0, 0, 2);  // kind 2 with 0.0: replaced below
+  std::string two = one;
+  const double v = 2.0;
+  memcpy(&two[0], &v, 8);
+  struct row {
+    const char* what;
+    std::string body;
+  } rows[] = {
+      {"variable index past the list", cell(2, 1, 1, 1) + term(0, two, 1)},
+      {"negative variable index", cell(-1, 1, 1, 1) + term(0, two, 1)},
+      {"kind without a reader", cell(0, 0, 0, 5)},
+      {"negative kind", cell(0, 0, 0, -3)},
+      {"degrees not ascending", cell(0, 1, 1, 1) + term(1, two, 2) + term(0, two, 1)},
+      {"polynomial nested in its own variable", cell(0, 1, 1, 1) + term(0, cell(0, 1, 1, 1), 1) + term(0, two, 1)},
+      {"term list cut short", cell(0, 1, 1, 1) + term(1, two, 1)},
+      {"duplicate variable", ""},
+  };
+  for (auto& r : rows) {
+    std::string file = head + (std::string(r.what) == "duplicate variable"
+                                   ? i32(2) + name("x") + name("x") + i32(0) + i32(0) + i32(0) + two
+                                   : section + r.body);
+    spill(path("h.zlk"), file);
+    t_idcommon* s = reinterpret_cast<t_idcommon*>(1);
+    EXPECT_TRUE(raises(330, [&] { s = loadidc(&ctx, path("h").c_str(), false); })) << r.what;
+    EXPECT_EQ(s, nullptr) << r.what;
+  }
+  // the same layout with sound values loads: 2 y + 2 x y
+  spill(path("h.zlk"), head + section + cell(0, 1, 1, 1) + term(1, two, 0) + term(0, cell(1, 1, 1, 1), 1) +
+                           term(0, two, 1));
+  t_idcommon* s = nullptr;
+  EXPECT_TRUE(quiet([&] { s = loadidc(&ctx, path("h").c_str(), false); }));
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(static_cast<t_serie*>(s)->getcountvar(), 2);
+  s->Vdelete();
+}
+
+TEST_F(SerieFiles, Headers) {
+  const std::string rest = std::string(1, '\3') + name("c") + name("") + std::string(32, '\0');
+  struct row {
+    int error;
+    std::string bytes;
+    const char* ext;
+  } rows[] = {
+      {251, name(":003") + rest, ".zlk"},
+      {251, name("old") + name("comment"), ".zlk"},
+      {252, name(":007") + rest, ".zlk"},
+      {250, name(":006") + std::string(1, '\3'), ".zlk"},
+      {250, u64(1000) + ":006", ".zlk"},
+      {253, name(":006") + std::string(1, '\x7f') + name("c") + name(""), ".zlk"},
+      {252, ":005\nc\nCONST\nnote\n", ".zlF"},
+      {253, ":003\nc\nNOSUCH\nnote\n", ".zlF"},
+      {250, ":003\nc\n", ".zlF"},
+      {200, ":003\nc\nCONST\nnote\n 1    2    +1.0E+00\n", ".zlF"},
+      {200, ":003\nc\nCONST\nnote\n 2    +1.0E+00\n 2    +1.0E+00\nword\n", ".zlF"},
+      {330, ":003\ns\nSERIE\nnote\n1\nx\n 2   1    1.0\n 99   0    1.0\n", ".zlF"},
+  };
+  for (auto& r : rows) {
+    spill(path("c") + r.ext, r.bytes);
+    t_idcommon* c = reinterpret_cast<t_idcommon*>(1);
+    const bool text = !strcmp(r.ext, ".zlF");
+    EXPECT_TRUE(raises(r.error, [&] { c = text ? loadidcF(&ctx, path("c").c_str(), false) : loadidc(&ctx, path("c").c_str(), false); }))
+        << r.error << " " << r.bytes;
+    EXPECT_EQ(c, nullptr);
+  }
+  const std::string longpath(517, 'p');
+  EXPECT_TRUE(raises(248, [&] { EXPECT_EQ(loadidc(&ctx, longpath.c_str(), false), nullptr); }));
 }
 
 }  // namespace

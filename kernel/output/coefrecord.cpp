@@ -1,0 +1,180 @@
+// Binary coefficient records: a stored cell of 32 bytes, then its payload.
+// The reader trusts nothing it reads: every kind byte, variable index, link
+// word and degree is checked before it is used, and a failed read frees what
+// was built and leaves the zero kind behind.
+#include <cstdlib>
+#include <cstring>
+#include "coef/coefutil.h"
+#include "coef/coefvtable.h"
+#include "coef/coefvtable_default.h"
+#include "output/serfile.h"
+#include "series/polynome.h"
+
+namespace {
+
+// A series nests one level per variable; deeper files are refused before the
+// reader's own recursion could exhaust the stack.
+constexpr int MAXDEPTH = 4096;
+
+const t_coef_vtable& rec(int k) { return g_zlk_coef_vtable[(unsigned char)k]; }
+
+int64_t stored_word(const coef& c, int offset) {
+  int64_t w;
+  memcpy(&w, c.data + offset, 8);
+  return w;
+}
+
+// The image written for a cell: its variable reference numbered, pointer words
+// reduced to the zero / non-zero they stand for, padding cleared.
+coef cell_image(const coef& c) {
+  coef r = c;
+  if (c.flag == BH_POLY) {
+    const int64_t link = coef2poly(c).getrootterm() ? 1 : 0;
+    memcpy(r.data + 8, &link, 8);
+  }
+  rec(c.flag).chgcoef(&r);
+  memset(r.pad, 0, sizeof r.pad);
+  return r;
+}
+
+// A kind whose cell holds its whole value, or whose record reads its payload.
+bool readable_kind(const coef& c) {
+  const int k = c.flag;
+  if (k == BH_ZERO || k == BH_DBL || k == BH_ZDBL) return rec(k).isrealorcplx(&c);
+  if (k == BH_RAT || k >= 17) return rec(k).load != coefvtable_default_load;
+  return false;
+}
+
+bool read_payload(coef& c, FILE* f, const t_loadcoef_vars& vars, int depth, int varindex);
+
+// A stored cell; a polynomial must be in a variable listed at minvar or later
+// (its file position goes to varindex).
+bool check_cell(coef& c, const t_loadcoef_vars& vars, int minvar, int& varindex) {
+  if (c.flag == BH_POLY) {
+    const int64_t i = stored_word(c, 0);
+    if (i < minvar || i >= vars.count || !vars.table) return false;
+    varindex = (int)i;
+    rec(BH_POLY).chgcoefinv(&c, vars.table);
+    return true;
+  }
+  return readable_kind(c);
+}
+
+// The terms of a sparse polynomial whose cell is c, in ascending degree.
+bool read_terms(coef& c, FILE* f, const t_loadcoef_vars& vars, int depth, int varindex) {
+  polynome& p = coef2poly(c);
+  t_variable* v = p.getvar();
+  const bool hasterms = stored_word(c, 8) != 0;
+  p.init_set(v, 0, 0);
+  if (!hasterms) {
+    c = coef_zero();
+    return true;
+  }
+  terme* head = nullptr;
+  terme** tail = &head;
+  bool more = true, ok = true;
+  int lastdeg = 0;
+  while (more) {
+    terme t;
+    if (fread(&t, 1, sizeof t, f) != sizeof t) {
+      ok = false;
+      break;
+    }
+    more = t.next != nullptr;
+    coef cell = t.c;
+    int inner = -1;
+    if (!check_cell(cell, vars, varindex + 1, inner) || (head && t.deg <= lastdeg)) {
+      ok = false;
+      break;
+    }
+    // A cell that failed its payload is left as zero: nothing to free.
+    if (!read_payload(cell, f, vars, depth + 1, inner)) {
+      ok = false;
+      break;
+    }
+    terme* n = terme_allocate(cell, t.deg);
+    *tail = n;
+    tail = &n->next;
+    lastdeg = t.deg;
+  }
+  p.setrootterm(head);
+  if (!ok) {
+    polrs_lterm_free(head);
+    c = coef_zero();
+    return false;
+  }
+  p.setdegreemax(lastdeg);
+  // The stored term count is a cache the file cannot be trusted with.
+  p.resettotalterm();
+  polynome_supzero(c, 0);
+  return true;
+}
+
+bool read_payload(coef& c, FILE* f, const t_loadcoef_vars& vars, int depth, int varindex) {
+  bool ok;
+  switch (c.flag) {
+    case BH_ZERO:
+    case BH_DBL:
+    case BH_ZDBL:
+      return true;
+    case BH_POLY:
+      ok = depth < MAXDEPTH && read_terms(c, f, vars, depth, varindex);
+      break;
+    default:
+      ok = rec(c.flag).load(&c, f) != 0;
+  }
+  if (!ok) c = coef_zero();
+  return ok;
+}
+
+}  // namespace
+
+bool savecoef(const coef& c, FILE* f) {
+  switch (c.flag) {
+    case BH_ZERO:
+    case BH_DBL:
+    case BH_ZDBL:
+      return true;
+    case BH_POLY:
+      for (const terme* t = coef2poly(c).getrootterm(); t; t = t->next) {
+        terme image;
+        memset(&image, 0, sizeof image);
+        image.next = t->next ? reinterpret_cast<terme*>(1) : nullptr;
+        image.c = cell_image(t->c);
+        image.deg = t->deg;
+        if (fwrite(&image, 1, sizeof image, f) != sizeof image || !savecoef(t->c, f)) return false;
+      }
+      return true;
+    default:
+      return rec(c.flag).save(&c, f) != 0;
+  }
+}
+
+bool savecell(const coef& c, FILE* f) {
+  const coef image = cell_image(c);
+  return fwrite(&image, 1, sizeof image, f) == sizeof image;
+}
+
+namespace {
+int top_varindex(const coef& c, const t_loadcoef_vars& vars) {
+  if (c.flag != BH_POLY) return -1;
+  int i = 0;
+  while (i < vars.count && vars.table[i] != coef2poly(c).getvar()) ++i;
+  return i;
+}
+}  // namespace
+
+bool loadcell(coef& c, FILE* f, const t_loadcoef_vars& vars) {
+  int i = -1;
+  if (fread(&c, 1, sizeof c, f) == sizeof c && check_cell(c, vars, 0, i)) return true;
+  c = coef_zero();
+  return false;
+}
+
+bool loadcoef(coef& c, FILE* f, const t_loadcoef_vars& vars) {
+  return read_payload(c, f, vars, 0, top_varindex(c, vars));
+}
+
+// The older layouts differ only for block and Fourier cells, which this reader
+// refuses at their cell.
+bool loadcoef004(coef& c, FILE* f, const t_loadcoef_vars& vars) { return loadcoef(c, f, vars); }

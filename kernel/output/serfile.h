@@ -1,0 +1,60 @@
+// Binary (".zlk") and formatted (".zlF") series files: the header, the string
+// record, the coefficient records and the identifier-level entry points.
+// Everything read is checked against the file: a corrupt or hostile file is
+// refused with a numbered run-time error, never trusted for a size.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include "coef/coef.h"
+
+class t_cctx;
+class t_idcommon;
+class t_serie;
+class t_constante;
+class t_variable;
+
+// ---- binary ----
+// u64 length + 1, the bytes and a zero byte.
+bool strsave(const char* text, FILE* f);
+// A new malloc'ed text, null before anything is read; false at the end of the
+// file, on a length the file cannot hold, or without the final zero byte.
+bool strload(char*& text, FILE* f);
+FILE* saveopen(const char* path, signed char type, const char* name, const char* comment);
+// On success the stream stands at the body; comment is malloc'ed, version is
+// one of ":004", ":005", ":006".
+FILE* loadopen(t_cctx* ctx, const char* path, signed char& type, char*& comment, const char*& version,
+               bool usepath);
+t_idcommon* loadidc(t_cctx* ctx, const char* path, bool usepath);
+bool saveser(t_cctx* ctx, t_serie* s, const char* path, const char* name, const char* comment);
+bool saveconst(t_cctx* ctx, const t_constante* c, const char* path, const char* name, const char* comment);
+
+// The reader of a coefficient tree: the variables of the file's descriptor.
+struct t_loadcoef_vars {
+  t_variable** table;
+  int32_t count;
+};
+// The image of the cell c: variable reference numbered, pointer words cleared.
+bool savecell(const coef& c, FILE* f);
+// The payload of c (its cell already written).
+bool savecoef(const coef& c, FILE* f);
+// Reads the payload of the cell c (read and converted by the caller); on
+// failure c is left as zero with nothing allocated.
+bool loadcoef(coef& c, FILE* f, const t_loadcoef_vars& vars);
+bool loadcoef004(coef& c, FILE* f, const t_loadcoef_vars& vars);
+// Reads one stored cell and converts its variable reference; false when the
+// kind cannot be read here or the reference is not one of the file's variables.
+bool loadcell(coef& c, FILE* f, const t_loadcoef_vars& vars);
+
+// ---- formatted ----
+FILE* saveopenF(const char* path, const char* type, const char* name, const char* comment);
+// On success the stream stands after the comment line and row is the row of the
+// identifier type table named by the header.
+FILE* loadopenF(t_cctx* ctx, const char* path, int& row, const char*& version, bool usepath);
+t_idcommon* loadidcF(t_cctx* ctx, const char* path, bool usepath);
+bool saveserF(t_cctx* ctx, t_serie* s, const char* path, const char* name, const char* comment);
+bool saveconstF(t_cctx* ctx, const t_constante* c, const char* path, const char* name, const char* comment);
+// Term lines of c; columns below first are already set in exps.
+bool saveFcoef(const coef& c, FILE* f, int first, int n, int* exps);
+// The sum of the term lines up to the end of the stream; success goes to 0
+// after a failed read (errors 200 or 428 reported).
+coef loadFcoef(t_cctx* ctx, FILE* f, int& success, int n, t_variable** table, int* exps);

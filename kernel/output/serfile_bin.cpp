@@ -1,0 +1,144 @@
+// Binary series files: header, string records, and the writers and readers of
+// series and constants.
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+#include "output/serfile.h"
+#include "runtime/cctx.h"
+#include "runtime/id_vtable.h"
+#include "runtime/variable.h"
+#include "runtime/zlk_error.h"
+#include "runtime/zlk_startup.h"
+#include "series/constante.h"
+#include "series/serie.h"
+
+namespace {
+
+constexpr size_t MAXPATH = 521;
+
+// Bytes left behind the position of a regular file; -1 when unknown.
+long long remaining(FILE* f) {
+  struct stat st;
+  const long pos = ftell(f);
+  if (pos < 0 || fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return (long long)st.st_size - pos;
+}
+
+// prefix + path + ext into out; false (error 248) when it does not fit.
+bool fullpath(char (&out)[MAXPATH], const char* prefix, const char* path, const char* ext) {
+  const size_t n = strlen(prefix) + strlen(path) + strlen(ext);
+  if (n >= MAXPATH) {
+    zlk_runerror(248, path, ext);
+    return false;
+  }
+  snprintf(out, MAXPATH, "%s%s%s", prefix, path, ext);
+  return true;
+}
+
+}  // namespace
+
+bool strsave(const char* text, FILE* f) {
+  const uint64_t n = strlen(text) + 1;
+  return fwrite(&n, 1, 8, f) == 8 && fwrite(text, 1, n, f) == n;
+}
+
+bool strload(char*& text, FILE* f) {
+  text = nullptr;
+  uint64_t n;
+  if (fread(&n, 1, 8, f) != 8 || n == 0) return false;
+  const long long left = remaining(f);
+  if ((left >= 0 && n > (uint64_t)left) || (left < 0 && n > (1u << 20))) return false;
+  text = static_cast<char*>(malloc(n));
+  if (!text) {
+    zlk_runerror(375, (long long)n);
+    return false;
+  }
+  if (fread(text, 1, n, f) != n || text[n - 1] != '\0') {
+    free(text);
+    text = nullptr;
+    return false;
+  }
+  return true;
+}
+
+FILE* saveopen(const char* path, signed char type, const char* name, const char* comment) {
+  char full[MAXPATH];
+  if (!fullpath(full, "", path, ".zlk")) return nullptr;
+  FILE* f = zlk_open(full, "wb");
+  if (!f) return nullptr;
+  if (strsave(":006", f) && fwrite(&type, 1, 1, f) == 1 && strsave(name ? name : "", f) &&
+      strsave(comment ? comment : "", f))
+    return f;
+  zlk_runerror(249, path);
+  fclose(f);
+  return nullptr;
+}
+
+FILE* loadopen(t_cctx* ctx, const char* path, signed char& type, char*& comment, const char*& version,
+               bool usepath) {
+  comment = nullptr;
+  version = nullptr;
+  char full[MAXPATH];
+  if (!fullpath(full, usepath && ctx && ctx->getPath() ? ctx->getPath() : "", path, ".zlk")) return nullptr;
+  FILE* f = zlk_open(full, "rb");
+  if (!f) return nullptr;
+  char* first = nullptr;
+  char* name = nullptr;
+  int error = 250;
+  if (strload(first, f)) {
+    if (first[0] == ':') {
+      if (fread(&type, 1, 1, f) == 1 && strload(name, f) && strload(comment, f)) {
+        static const char* const accepted[] = {":004", ":005", ":006"};
+        error = 252;
+        for (const char* v : accepted)
+          if (!strcmp(first, v)) version = v;
+        if (version) error = 0;
+        if (!strcmp(first, ":002") || !strcmp(first, ":003") || !strcmp(first, ":R02")) error = 251;
+        // The type byte indexes the identifier type table.
+        if (!error && (type < 0 || type >= zlk_id_vtable_count())) error = 253;
+      }
+    } else {
+      error = 251;
+    }
+  }
+  free(first);
+  free(name);
+  if (!error) return f;
+  zlk_runerror(ctx, error, full);
+  fclose(f);
+  free(comment);
+  comment = nullptr;
+  version = nullptr;
+  return nullptr;
+}
+
+t_idcommon* loadidc(t_cctx* ctx, const char* path, bool usepath) {
+  signed char type = 0;
+  char* comment = nullptr;
+  const char* version = nullptr;
+  FILE* f = loadopen(ctx, path, type, comment, version, usepath);
+  if (!f) return nullptr;
+  free(comment);
+  return g_zlk_id_vtable[type].load(ctx, f, path, version);
+}
+
+bool saveser(t_cctx* ctx, t_serie* s, const char* path, const char* name, const char* comment) {
+  FILE* f = saveopen(path, 1, name, comment);
+  if (!f) return false;
+  if (!s->isordonner(ctx)) s->ordonner(ctx);
+  const bool ok = descript_save(*s->getdescripteur(), f, 0, 0) && savecell(s->getcoef(), f) &&
+                  savecoef(s->getcoef(), f);
+  if (!ok) zlk_runerror(338, path);
+  fclose(f);
+  return ok;
+}
+
+bool saveconst(t_cctx*, const t_constante* c, const char* path, const char* name, const char* comment) {
+  FILE* f = saveopen(path, 3, name, comment);
+  if (!f) return false;
+  const bool ok = savecell(c->getcoef(), f) && savecoef(c->getcoef(), f);
+  fclose(f);
+  if (!ok) zlk_runerror(340, c->getName() ? c->getName() : "");
+  return ok;
+}
+

@@ -1,0 +1,215 @@
+// Formatted series files: header, term lines, and the writers and readers of
+// series and constants.
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include "coef/coef_reptypes.h"
+#include "coef/coefarithm.h"
+#include "coef/coefutil.h"
+#include "coef/coefvtable.h"
+#include "coef/coefvtable_default.h"
+#include "numbers/modenum_convert.h"
+#include "output/serfile.h"
+#include "polynomials/mode.h"
+#include "runtime/cctx.h"
+#include "runtime/id_vtable.h"
+#include "runtime/variable.h"
+#include "runtime/zlk_error.h"
+#include "runtime/zlk_startup.h"
+#include "series/constante.h"
+#include "series/serie.h"
+
+namespace {
+
+constexpr size_t MAXPATH = 521;
+
+bool fullpath(char (&out)[MAXPATH], const char* prefix, const char* path) {
+  if (strlen(prefix) + strlen(path) + 4 >= MAXPATH) {
+    zlk_runerror(248, path, ".zlF");
+    return false;
+  }
+  snprintf(out, MAXPATH, "%s%s.zlF", prefix, path);
+  return true;
+}
+
+const t_coef_vtable& rec(int k) { return g_zlk_coef_vtable[(unsigned char)k]; }
+
+// A line kind whose record reads a number.
+bool number_line(int k) {
+  if (k < 1 || k > BH_MAXKIND) return false;
+  coef probe = coef_zero();
+  probe.flag = (eBHTypeCoef)k;
+  return rec(k).isrealorcplx(&probe) && rec(k).loadF != coefvtable_default_loadF;
+}
+
+bool iszero_constant(const coef& c) {
+  return c.flag == BH_ZERO || (c.flag == BH_DBL && coef2type<double>(c) == 0.0);
+}
+
+}  // namespace
+
+FILE* saveopenF(const char* path, const char* type, const char* name, const char* comment) {
+  char full[MAXPATH];
+  if (!fullpath(full, "", path)) return nullptr;
+  FILE* f = zlk_open(full, "w");
+  if (!f) return nullptr;
+  bool ok = fprintf(f, ":003\n%s\n%s\n", name && *name ? name : "unamed", type) > 0;
+  if (ok && (!comment || !*comment)) {
+    ok = fputs("emptymessage\n", f) >= 0;
+  } else if (ok) {
+    // The comment stays on one line: each newline becomes a blank.
+    for (const char* p = comment; ok && *p;) {
+      const char* nl = strchr(p, '\n');
+      const int len = nl ? (int)(nl - p) : (int)strlen(p);
+      ok = fprintf(f, nl ? "%.*s " : "%.*s\n", len, p) >= 0;
+      p += len + (nl ? 1 : 0);
+    }
+    if (ok && comment[strlen(comment) - 1] == '\n') ok = fputs("\n", f) >= 0;
+  }
+  if (ok) return f;
+  zlk_runerror(249, path);
+  fclose(f);
+  return nullptr;
+}
+
+FILE* loadopenF(t_cctx* ctx, const char* path, int& row, const char*& version, bool usepath) {
+  row = 0;
+  version = nullptr;
+  char full[MAXPATH];
+  if (!fullpath(full, usepath && ctx && ctx->getPath() ? ctx->getPath() : "", path)) return nullptr;
+  FILE* f = zlk_open(full, "r");
+  if (!f) return nullptr;
+  int error = 250;
+  char first;
+  errno = 0;
+  if (fscanf(f, "%c", &first) == 1) {
+    rewind(f);
+    char v[512], name[512], type[512];
+    if (first == ':') {
+      if (fscanf(f, "%511s\n%511s\n%511s\n%*[^\n]", v, name, type) == 3 && errno == 0) {
+        if (strcmp(v, ":002") && strcmp(v, ":003")) {
+          error = 252;
+        } else {
+          error = 253;
+          for (int r = 0; r < zlk_id_vtable_count(); ++r)
+            if (g_zlk_id_vtable[r].type_name && !strcmp(g_zlk_id_vtable[r].type_name, type)) {
+              row = r;
+              error = 0;
+              break;
+            }
+        }
+      }
+    } else if (fscanf(f, "%511s\n%*[^\n]", name) == 1 && errno == 0) {
+      row = 1;
+      error = 0;
+    }
+  }
+  if (!error) {
+    version = ":002";
+    return f;
+  }
+  zlk_runerror(ctx, error, full);
+  fclose(f);
+  return nullptr;
+}
+
+t_idcommon* loadidcF(t_cctx* ctx, const char* path, bool usepath) {
+  int row = 0;
+  const char* version = nullptr;
+  FILE* f = loadopenF(ctx, path, row, version, usepath);
+  if (!f) return nullptr;
+  return g_zlk_id_vtable[row].loadF(ctx, f, path);
+}
+
+bool saveFcoef(const coef& c, FILE* f, int first, int n, int* exps) {
+  if (c.flag == BH_ZERO) return true;
+  return rec(c.flag).saveF(&c, f, first, n, exps) != 0;
+}
+
+bool saveserF(t_cctx* ctx, t_serie* s, const char* path, const char* name, const char* comment) {
+  FILE* f = saveopenF(path, s->Vgettypename(), name, comment);
+  if (!f) return false;
+  if (!s->isordonner(ctx)) s->ordonner(ctx);
+  const t_descript& d = *s->getdescripteur();
+  descript_numbervars(d);
+  const int n = d.getcountvar();
+  int* exps = static_cast<int*>(calloc((size_t)n + 1, sizeof(int)));
+  if (!exps) zlk_fatalerror(436, (size_t)(n + 1) * sizeof(int), "SYSCHECKMALLOCSIZE");
+  bool ok = fprintf(f, "%d\n", n) > 0;
+  for (const list_variable* l = d.getlistvar_const(); ok && l; l = l->next)
+    ok = fprintf(f, "%s\n", l->variable->getName()) > 0;
+  ok = ok && saveFcoef(s->getcoef(), f, 0, n, exps);
+  free(exps);
+  fclose(f);
+  return ok;
+}
+
+bool saveconstF(t_cctx*, const t_constante* c, const char* path, const char* name, const char* comment) {
+  FILE* f = saveopenF(path, c->Vgettypename(), name, comment);
+  if (!f) return false;
+  const bool ok = iszero_constant(c->getcoef()) ? fprintf(f, "%2d      %-+23.16E\n", 0, 0.0) > 0
+                                                : saveFcoef(c->getcoef(), f, 0, 0, nullptr);
+  fclose(f);
+  if (!ok) zlk_runerror(338, c->getName() ? c->getName() : "");
+  return ok;
+}
+
+coef loadFcoef(t_cctx* ctx, FILE* f, int& success, int n, t_variable** table, int* exps) {
+  coef sum = coef_zero();
+  int line = 1, k = 0, got = 0;
+  const char repkind = ctx && ctx->isValidMode(ctx->getMode()) ? (char)ctx->getpMode()->getcoefkind() : (char)BH_POLY;
+  while (success == 1 && (got = fscanf(f, "%d", &k)) == 1) {
+    errno = 0;
+    coef term = coef_zero();
+    if (k == 0) {
+      double dropped;
+      success = fscanf(f, "%le\n", &dropped) == 1;
+    } else if (number_line(k)) {
+      int status = 0;
+      term = rec(k).loadF(f, n, exps, &status);
+      success = status;
+      if (!success) annulcoef(&term);
+    } else {
+      zlk_runerror(200, line);
+      annulcoef(&sum);
+      success = 0;
+      return coef_zero();
+    }
+    ++line;
+    if (!success) break;
+    modenum_convert(ctx, &term);
+    for (int i = 0; i < n && !zlk_iszero(term); ++i)
+      if (exps[i] != 0) term = zlk_mulcoef(term, 0, rec(repkind).crecoef(repkind, table[i], exps[i]), 0);
+    sum = zlk_addcoef(sum, 0, term, 0);
+  }
+  const bool failed = (success == 0 && !t_cctx::haveError()) || got == 0;
+  if (failed || success == 0) {
+    if (failed) {
+      if (errno != 0)
+        zlk_runerror(428, strerror(errno));
+      else
+        zlk_runerror(200, line);
+    }
+    success = 0;
+    annulcoef(&sum);
+    return coef_zero();
+  }
+  return sum;
+}
+
+t_idcommon* t_constante::loadF(t_cctx* ctx, FILE* f, const char*) {
+  int ok = 1;
+  coef c = loadFcoef(ctx, f, ok, 0, nullptr, nullptr);
+  fclose(f);
+  if (!ok) return nullptr;
+  t_constante* k = new t_constante(nullptr);
+  k->set(ctx, c);
+  return k;
+}
+
+bool t_serie::VsaveF(t_cctx* ctx, const char* filename, const char* name, const char* comment) {
+  return saveserF(ctx, this, filename, name, comment);
+}
+bool t_constante::VsaveF(t_cctx* ctx, const char* filename, const char* name, const char* comment) {
+  return saveconstF(ctx, this, filename, name, comment);
+}
