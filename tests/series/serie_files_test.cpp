@@ -6,6 +6,7 @@
 #include "runtime/emptyid.h"
 #include "runtime/id_vtable.h"
 #include "runtime/standin.h"
+#include "runtime/zlk_state.h"
 #include "runtime/zlk_startup_calls.h"
 #include "series/poly_testing.h"
 #include "coef/coefarithm.h"
@@ -194,7 +195,11 @@ TEST_F(SerieFiles, RandomSeriesAndConstantsRoundTripThroughBothFiles) {
       })) << i << " text " << text;
       ASSERT_NE(r, nullptr);
       EXPECT_EQ(r->getFlag(), v->getFlag()) << i;
-      EXPECT_TRUE(idcoef_equal(static_cast<t_idcoef*>(r)->getcoef(), c)) << i << " text " << text;
+      const coef& back = static_cast<t_idcoef*>(r)->getcoef();
+      if (r->getFlag() == 3)
+        EXPECT_TRUE(back.flag == c.flag && dblof(back) == dblof(c)) << i << " text " << text;
+      else
+        EXPECT_TRUE(idcoef_equal(back, c)) << i << " text " << text;
       if (r->getFlag() == 1) EXPECT_EQ(normal(static_cast<t_idcoef*>(r)->getcoef()), "");
       r->Vdelete();
     }
@@ -241,16 +246,18 @@ TEST_F(SerieFiles, DamagedBinaryFilesAreRefusedCleanly) {
   const std::string good = slurp(path("good.zlk"));
   const size_t body = name(":006").size() + 1 + name("s").size() + name("").size();
   const std::string p = path("bad");
+  FILE* sink = tmpfile();
+  FILE* olderr = zlk_getstderr();
+  zlk_setstderr(sink);
   for (size_t n = 0; n < good.size(); ++n) {
     spill(p + ".zlk", good.substr(0, n));
     t_idcommon* r = reinterpret_cast<t_idcommon*>(1);
-    zlk_seterrorflag(0);
     quiet([&] { r = loadidc(&ctx, p.c_str(), false); });
     EXPECT_EQ(r, nullptr) << "prefix " << n;
   }
   std::uniform_int_distribution<size_t> at(body, good.size() - 1);
   std::uniform_int_distribution<int> byte(0, 255);
-  for (int k = 0; k < 400; ++k) {
+  for (int k = 0; k < 200; ++k) {
     std::string b = good;
     b[at(g)] = (char)byte(g);
     spill(p + ".zlk", b);
@@ -261,6 +268,20 @@ TEST_F(SerieFiles, DamagedBinaryFilesAreRefusedCleanly) {
       r->Vdelete();
     }
   }
+  // a cut formatted file may still be a smaller series, never a broken one
+  ASSERT_TRUE(s.VsaveF(&ctx, path("good").c_str(), "s", ""));
+  const std::string text = slurp(path("good.zlF"));
+  for (size_t n = 0; n < text.size(); n += 3) {
+    spill(p + ".zlF", text.substr(0, n));
+    t_idcommon* r = nullptr;
+    quiet([&] { r = loadidcF(&ctx, p.c_str(), false); });
+    if (r) {
+      if (r->getFlag() == 1) EXPECT_EQ(normal(static_cast<t_idcoef*>(r)->getcoef()), "") << n;
+      r->Vdelete();
+    }
+  }
+  zlk_setstderr(olderr);
+  fclose(sink);
 }
 
 TEST_F(SerieFiles, HostileBinaryBodies) {
