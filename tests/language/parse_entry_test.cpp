@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 #include "runtime/chaine.h"
 #include "runtime/zlk_console.h"
 #include "interp_testing.h"
@@ -154,6 +156,47 @@ TEST_F(ParseEntry, NestingBeyondTheParserStackIsMemoryExhausted) {
     EXPECT_EQ(zlk_errorflag() != 0, c.exhausted);
     zlk_seterrorflag(0);
   }
+}
+
+// Paths longer than the old 520-character buffers: the include search, the last
+// included file and the current file name grow with them.
+TEST_F(ParseEntry, LongPathsGrow) {
+  char base[] = "/tmp/zelk_longXXXXXX";
+  ASSERT_NE(mkdtemp(base), nullptr);
+  std::string dir = base;
+  std::vector<std::string> made;
+  for (char c : {'a', 'b', 'c'}) {
+    dir += "/" + std::string(200, c);
+    ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+    made.push_back(dir);
+  }
+  const std::string path = dir + "/f.t";
+  FILE* f = fopen(path.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  fputs("32;\n\"x\" + 1;\n", f);
+  fclose(f);
+  std::string out;
+  const std::string err = capture_stderr([&] { out = capture_stdout([&] { zlk_include(&ctx, path.c_str(), true); }); });
+  EXPECT_EQ(out, "\t 32\n");
+  EXPECT_NE(err.find(path), std::string::npos);  // the error names the whole path
+  EXPECT_EQ(zlk_include_getlast(), path);
+  zlk_seterrorflag(0);
+
+  // A relative run-pile name is completed with the working directory.
+  const std::string relative = std::string(300, 'r') + "/" + std::string(300, 's') + ".t";
+  tree_run_setpile(&ctx, erunpile_file, relative.c_str(), nullptr, nullptr);
+  t_tree_loc loc{0, 0, 0, 1, 1};
+  char* name = zlk_run_getcurrentfilename(&loc);
+  ASSERT_NE(name, nullptr);
+  char cwd[4096];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  EXPECT_EQ(std::string(name), std::string(cwd) + "/" + relative);
+  free(name);
+  tree_run_removepile(&ctx, tree_run_getpile(&ctx));
+
+  unlink(path.c_str());
+  for (auto it = made.rbegin(); it != made.rend(); ++it) rmdir(it->c_str());
+  rmdir(base);
 }
 
 // Console lines handed over as the front end's read-line hook does.
