@@ -5,9 +5,5 @@
 
 ZLK_PLACEHOLDER void tree_stmt_int_init() {}
 ZLK_PLACEHOLDER void macroarg_vtable_init() {}
-ZLK_PLACEHOLDER void zlk_libstldll_load(t_cctx*, const char*) {}
-ZLK_PLACEHOLDER void zlk_libstlmacro_load(t_cctx*, const char*, bool, bool) {}
-ZLK_PLACEHOLDER void zlk_libstlmacro_unload(t_cctx*) {}
-ZLK_PLACEHOLDER void zlk_libstlmacro_run_oninit(t_cctx*) {}
 ZLK_PLACEHOLDER void macro_efface_tout(t_cctx*) {}
 ZLK_PLACEHOLDER void zlk_declaretype_reset(t_cctx*) {}

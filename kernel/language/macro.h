@@ -93,6 +93,11 @@ treeabs* tree_opt_macro(const treeabs* body);
 
 // Depth of procedure calls beyond which a call is refused.
 constexpr int MACRO_MAXDEPTH = 10000;
+// Guard of one call of a procedure run outside the user-procedure path (the
+// script library): false, after error 702, when the call would go too deep;
+// otherwise macro_calldepth_leave ends it.
+bool macro_calldepth_enter(t_cctx* cctx, const char* name);
+void macro_calldepth_leave();
 
 extern "C" {
 t_macro* macro_getfirstptr(t_cctx* cctx, int* cursor);

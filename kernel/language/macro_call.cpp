@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "language/arbreid.h"
+#include "language/libstl.h"
 #include "language/macro.h"
 #include "language/macroarg.h"
 #include "language/runpile.h"
@@ -61,15 +62,27 @@ char* stackfloor() {
   return s_stackfloor;
 }
 
-bool calldepth_ok(t_cctx* cctx, const t_macro* m) {
+bool calldepth_ok(t_cctx* cctx, const char* name) {
   char* floor = stackfloor();
   const char* here = static_cast<const char*>(__builtin_frame_address(0));
   if (s_depth >= MACRO_MAXDEPTH || (floor && here < floor)) {
-    zlk_runerror(cctx, 702, m->getName(), MACRO_MAXDEPTH);
+    zlk_runerror(cctx, 702, name, MACRO_MAXDEPTH);
     return false;
   }
   return true;
 }
+bool calldepth_ok(t_cctx* cctx, const t_macro* m) { return calldepth_ok(cctx, m->getName()); }
+
+}  // namespace
+
+bool macro_calldepth_enter(t_cctx* cctx, const char* name) {
+  if (!calldepth_ok(cctx, name)) return false;
+  ++s_depth;
+  return true;
+}
+void macro_calldepth_leave() { --s_depth; }
+
+namespace {
 
 // ---------------------------------------------------------------- declaration
 
@@ -401,7 +414,17 @@ void tree_external_execute_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_data* value;
   slot(cctx, index, tag, value);
   absrun_setend(*tag, *value);
-  zlk_runerror(cctx, 374, name ? name : "");
+  t_macrostl* library = name ? zlk_libstlmacro_find(cctx, name) : nullptr;
+  if (!library) {
+    zlk_runerror(cctx, 374, name ? name : "");
+    return;
+  }
+  absrun_enum rtag;
+  absrun_data rvalue;
+  const bool ok = zlk_libstlmacro_run(cctx, library, lpara_gettree(node->children, 2), index, rtag, rvalue);
+  slot(cctx, index, tag, value);
+  *tag = ok ? rtag : kr_end;
+  *value = rvalue;
 }
 
 }  // namespace

@@ -82,9 +82,9 @@ void macroarg_vtable_init();
 void tree_run_init();
 void tree_run_reset();
 void zlk_libstldll_load(t_cctx* cctx, const char* dir);
-void zlk_libstlmacro_load(t_cctx* cctx, const char* dir, bool reportmissing, bool fileflag);
+void zlk_libstlmacro_load(t_cctx* cctx, const char* dir, bool report, bool userfunc);
 void zlk_libstlmacro_unload(t_cctx* cctx);
-void zlk_libstlmacro_run_oninit(t_cctx* cctx);
+bool zlk_libstlmacro_run_oninit(t_cctx* cctx);
 void macro_efface_tout(t_cctx* cctx);
 void zlk_declaretype_reset(t_cctx* cctx);
 
