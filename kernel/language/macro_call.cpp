@@ -419,9 +419,14 @@ void tree_external_execute_int(t_cctx* cctx, int index, treeabs* node) {
     zlk_runerror(cctx, 374, name ? name : "");
     return;
   }
+  // The procedure's own statements are neither echoed nor timed.
+  const int32_t echo = cctx->disable_Echo();
+  const bool timing = cctx->disable_TimeDisplay();
   absrun_enum rtag;
   absrun_data rvalue;
   const bool ok = zlk_libstlmacro_run(cctx, library, lpara_gettree(node->children, 2), index, rtag, rvalue);
+  cctx->reenable_TimeDisplay(timing);
+  cctx->reenable_Echo(echo);
   slot(cctx, index, tag, value);
   *tag = ok ? rtag : kr_end;
   *value = rvalue;

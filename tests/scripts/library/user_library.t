@@ -10,3 +10,4 @@ try { sq(1, 2, 3); } catch { };
 try { helper(); } catch { };
 macro callsq[k] { return sq(k); }; %callsq[7];
 try { r(1); } catch { };
+_echo on$ useshidden(4); _echo off$
