@@ -309,10 +309,10 @@ bool inlibrary(t_cctx* cctx) {
 
 // Argument i of the call: a value for "in", a reference to the caller's
 // identifier for "out" and "inout".
-t_macroarg* argument(t_cctx* cctx, const t_macrostl1* v, int i, paraabs* item, int index, const t_tree_loc& loc) {
+t_macroarg* argument(t_cctx* cctx, bool isout, paraabs* item, int index, const t_tree_loc& loc) {
   absrun_enum* tag;
   absrun_data* value;
-  if (!v->argisout(i)) {
+  if (!isout) {
     para_int(cctx, index, item);
     if (zlk_errorflag()) return nullptr;
     tree_getedparam_int(cctx, index, tag, value);
@@ -359,7 +359,8 @@ bool zlk_libstlmacro_run(t_cctx* cctx, t_macrostl* p, treeabs* call, int index, 
     zlk_runerror(cctx, 676);
     return false;
   }
-  // The frame keeps its own copies: a load during the call may replace the entry.
+  // An argument or the body may load a library that replaces this entry: the
+  // call keeps its own name, intents and a hold on the procedure.
   const std::string name = p->getName();
   const int n = call ? lpara_getcount(call->children) : 0;
   const t_macrostl1* v = p->findmacro(n);
@@ -367,15 +368,19 @@ bool zlk_libstlmacro_run(t_cctx* cctx, t_macrostl* p, treeabs* call, int index, 
     zlk_runerror(cctx, 11, name.c_str());
     return false;
   }
+  std::vector<bool> isout(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) isout[size_t(i)] = v->argisout(i);
   t_macro* m = v->getmacro();
   m->acquire();
+  p = nullptr;
+  v = nullptr;
   t_genarbre<t_idcommon*>* locals = nullptr;
   if (call) {
     t_vectorptr<t_macroarg*> args{uint64_t(n)};
     const unsigned inuse = tree_get_IdUsed(cctx);
     const t_tree_loc loc = tree_run_getpile(cctx)->loc;
     for (int i = 0; i < n && !zlk_errorflag() && !cctx->getStopLoop(); ++i)
-      args[uint64_t(i)] = argument(cctx, v, i, lpara_getitem(call->children, i + 1), index, loc);
+      args[uint64_t(i)] = argument(cctx, isout[size_t(i)], lpara_getitem(call->children, i + 1), index, loc);
     tree_set_IdUsed(cctx, inuse);
     if (!zlk_errorflag() && !cctx->getStopLoop()) {
       for (int i = 0; i < n; ++i) {
