@@ -172,13 +172,23 @@ void tree_chg_ordre_int(t_cctx* cctx, int index, treeabs* node) {
   for (absrunstack* s = tree_run_getstack(cctx); s; s = s->previous) s->reorder = 1;
 }
 
-void tree_varconj_int(t_cctx* cctx, int index, treeabs* node) {
+// The pair list reads its comparison mode from its own slot: the mode is written
+// there and the list evaluated straight into it (lpara_int would clear the slot
+// first, leaving every list in the conjugate mode).
+void eval_pair_list(t_cctx* cctx, int index, treeabs* node, char mode) {
   absrun_enum* tag;
   absrun_data* value;
   slots(cctx, index, tag, value);
-  value->w[0] = 0;  // comparison mode of the pair list: conjugate pairs
-  lpara_int(cctx, index, node->children);
+  absrun_setend(*tag, *value);
+  value->i = mode;
+  if (node->children && node->children->item) para_int(cctx, index, node->children->item);
+}
+
+void tree_varconj_int(t_cctx* cctx, int index, treeabs* node) {
+  eval_pair_list(cctx, index, node, 0);
   if (tree_cmd_stopped(cctx)) return;
+  absrun_enum* tag;
+  absrun_data* value;
   slots(cctx, index, tag, value);
   couple* list = static_cast<couple*>(value->p);
   absrun_setend(*tag, *value);
@@ -196,12 +206,10 @@ void tree_varconj_int(t_cctx* cctx, int index, treeabs* node) {
 // Canonical pairs compare as plain pairs: the mode is written before the list is
 // built, so the duplicate test never reads a stale slot.
 void tree_canonvar_int(t_cctx* cctx, int index, treeabs* node) {
+  eval_pair_list(cctx, index, node, 2);
+  if (tree_cmd_stopped(cctx)) return;
   absrun_enum* tag;
   absrun_data* value;
-  slots(cctx, index, tag, value);
-  value->w[0] = 2;
-  lpara_int(cctx, index, node->children);
-  if (tree_cmd_stopped(cctx)) return;
   slots(cctx, index, tag, value);
   couple* list = static_cast<couple*>(value->p);
   absrun_setend(*tag, *value);
@@ -392,12 +400,19 @@ struct t_tree_tuple_external_passage_elt : t_tree_generic {
 
 }  // namespace
 
+namespace {
+void tree_affectvar_int(t_cctx* cctx, int index, treeabs* node) {
+  tree_func_id_edparamloc_to_void_int(cctx, index, node, tree_affectvar_locrun);
+}
+}  // namespace
+
 void cmd_vars_bind() {
   struct {
     etreeabs kind;
     t_tree_handler h;
   } const rows[] = {
       {et_crevar, tree_crevar_int},
+      {et_affectvar, tree_affectvar_int},
       {et_crevarlist, tree_crevarlist_int},
       {et_delete, tree_delete_int},
       {et_liste_arbre_id, tree_liste_arbre_id_int},

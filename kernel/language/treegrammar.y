@@ -391,7 +391,7 @@ static void tgramerror(t_tree_loc* loc, sttreeparse* parse, const char* msg) {
 %type <tree> operande_tabnum_coefnum operande_tabnum_coef_reel operande_tabnum operande_tabnum_reel
 %type <tree> operande_tabnum_compl reference_identificateur destination nom_procedure variable_lue
 %type <tree> variable_seule tableau_existant tableau_reel tabvar_existant identificateur_connu
-%type <tree> identificateur_syntaxe nom_simple
+%type <tree> identificateur_syntaxe nom_simple element_delete
 %type <tree> liste_declaration_tableau declaration_tableau liste_declaration_vecteur declaration_vecteur
 %type <tree> liste_dimension dimension liste_identificateur declaration_struct liste_champs champs
 %type <tree> liste_nom valeur_tableau lignes_vnumR ligne_vnumR element_vnumR lignes_vnumC ligne_vnumC
@@ -462,6 +462,8 @@ instruction_valeur:
   | destination '=' valeur_tableau { $$ = gnode(@$, et_affect, T($1), T($3)); }
   | valeur_expression { $$ = $1; }
   | destination ':' '=' creation_variable { $$ = tree_affectvar_new(@$, $1, $4); }
+  | "crevar" '(' expression ',' liste_entier ')' { $$ = gnode(@$, et_crevarlist, T($3), T($5)); }
+  | "crevar" '(' expression ')' { $$ = glnode(@$, et_crevar, T($3)); }
   | destination '=' '(' paire_accolades ')' { $$ = gnode(@$, et_affect, T($1), T(gtroncvar($4))); }
   | destination '=' "expi" '(' variable_seule ',' operande_coef ',' expression_reelle ')' {
       $$ = gnode(@$, et_expi, T($1), T($5), T($7), T($9));
@@ -1843,8 +1845,17 @@ dimension:
   ;
 
 liste_identificateur:
-    liste_identificateur ',' nom_simple { $$ = gappend(@$, et_liste_arbre_id, $1, $3); }
-  | nom_simple { $$ = gappend(@$, et_liste_arbre_id, nullptr, $1); }
+    liste_identificateur ',' element_delete { $$ = gappend(@$, et_liste_arbre_id, $1, $3); }
+  | element_delete { $$ = gappend(@$, et_liste_arbre_id, nullptr, $1); }
+  ;
+
+/* An array element is a plain reference: the list refuses it with a warning and
+   the other names are still deleted. */
+element_delete:
+    nom_simple { $$ = $1; }
+  | nom '[' liste_indice ']' {
+      $$ = ADR(tree_extractsymbole_setname_new(@$, tree_extractsymbole_addtab_new(@2, tree_extractsymbole_new(@2), $3), $1));
+    }
   ;
 
 declaration_struct:

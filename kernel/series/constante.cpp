@@ -4,6 +4,7 @@
 #include "coef/coefarithm.h"
 #include "coef/coefcree.h"
 #include "coef/coefvtable.h"
+#include "numbers/dblcoef.h"
 #include "numbers/modenum_convert.h"
 #include "output/affiche.h"
 #include "output/render.h"
@@ -111,7 +112,7 @@ bool t_constante::Vislonginteger() const { return islonginteger(); }
 long long t_constante::Vgetlonginteger() const { return getlonginteger(); }
 bool t_constante::Viscplx() const { return iscplx(); }
 bool t_constante::Visreal() const { return rec(m_coef).isreal(&m_coef); }
-double t_constante::Vgetdbl() const { return rec(m_coef).coef2dbl(&m_coef); }
+double t_constante::Vgetdbl() const { return coef2dbl(m_coef); }
 
 char* t_constante::Vexport_strfmt(const char* format) const {
   if (!Visreal()) {

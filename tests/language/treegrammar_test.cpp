@@ -59,6 +59,9 @@ TEST(Grammar, StatementsAndTerminators) {
       {"quit", "quit"},
       {"x := y;", "display(affectvar(symbolealiasaffect(\"x\"), check_variable_or_tabvar(symbole(\"y\"))))"},
       {"x := crevar(\"a\");", "display(affectvar(symbolealiasaffect(\"x\"), crevar(texte(\"a\"))))"},
+      {"crevar(3);", "display(crevar(entier(\"3\")))"},
+      {"crevar(\"a\", 1, 2);", "display(crevarlist(texte(\"a\"), liste_entier(liste_entier_elt(check_entier(entier(\"1\"))), "
+                                "liste_entier_elt(check_entier(entier(\"2\"))))))"},
       {"stop;", "stop"},
       {"while (a < b) do { x; };",
        "whiledo(cmplt(symboleval(\"a\"), symboleval(\"b\")), list(cmd(display(symboleid(\"x\")))))"},
@@ -263,6 +266,8 @@ TEST(Grammar, Declarations) {
       {"t_gramvec u;", "declaretype(\"t_gramvec\", list_declare_tabnum(list_declare_tab_elt(check_id_not_elttab("
                        "symbole(\"u\")))))"},
       {"delete(a, b);", "delete(liste_arbre_id(check_id_not_elttab(symbole(\"a\")), check_id_not_elttab(symbole(\"b\"))))"},
+      {"delete(a[1], b);", "delete(liste_arbre_id(extractsymbole_adr(stmt{symbole(\"a\"), liste_borne(bornetabisole("
+                           "entier(\"1\")))}), check_id_not_elttab(symbole(\"b\"))))"},
       {"struct pt { x, y; private z; };",
        "cmd(stmt{\"pt\", liste_parametre(texte(\"false\"), texte(\"x\"), texte(\"y\")), "
        "liste_parametre(texte(\"true\"), texte(\"z\"))})"},
