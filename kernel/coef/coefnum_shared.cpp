@@ -7,74 +7,87 @@
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_vector.h"
+#include "series/constante.h"
 
 coef division(coef a, int ka, coef b, int kb);
 
 namespace {
 
-coef coefnum_ord(coef* c) { return *c; }
+coef coefvtable_coefnum_ord(coef* c) { return *c; }
 
-coef coefnum_ordvar(t_cctx*, coef* c, int keep, int, int, bool) {
+coef coefvtable_coefnum_ordvar(t_cctx*, coef* c, int keep, int, int, bool) {
   if (keep) return copycoef(*c);
   coef r = *c;
   coef_setzero(*c);
   return r;
 }
 
-void coefnum_substvar(t_cctx*, coef*, couple const*) {}
-coef coefnum_substser(t_cctx*, coef const* c, t_variable const*, coef const*, t_variable const*) {
+void coefvtable_coefnum_substvar(t_cctx*, coef*, couple const*) {}
+coef coefvtable_coefnum_substser(t_cctx*, coef const* c, t_variable const*, coef const*, t_variable const*) {
   return copycoef(*c);
 }
-coef coefnum_substser_same(t_cctx*, coef const* c, coef const*, bool) { return copycoef(*c); }
-coef coefnum_substser_tabvar(t_cctx*, coef const* c, t_tableau const*, t_tableau const*, bool) {
+coef coefvtable_coefnum_substser_same(t_cctx*, coef const* c, coef const*, bool) { return copycoef(*c); }
+coef coefvtable_coefnum_substser_tabvar(t_cctx*, coef const* c, t_tableau const*, t_tableau const*, bool) {
   return copycoef(*c);
 }
 
 // A number is one term and brings no variable.
-void coefnum_creedescriptcoef(t_cctx*, coef*, list_variable**, list_variable**, int32_t* count, int) {
+void coefvtable_coefnum_creedescriptcoef(t_cctx*, coef*, list_variable**, list_variable**, int32_t* count, int) {
   ++*count;
 }
 
-coef coefnum_evalcoef_num(t_cctx* ctx, coef const* c, list_varcoef const*, list_varcoef const*, coef const* f) {
+coef coefvtable_coefnum_evalcoef_num(t_cctx* ctx, coef const* c, list_varcoef const*, list_varcoef const*, coef const* f) {
   coef a = *c, b = *f;
   return g_zlk_coef_vtable[(unsigned char)a.flag].mulnotr[(unsigned char)b.flag](ctx, &a, 1, &b, 1, 0);
 }
 
-void coefnum_leadingterm_setcoefexpo(coef const* c, t_basicvector<t_variable const*> const&, t_basicvector<int>&,
+void coefvtable_coefnum_leadingterm_setcoefexpo(coef const* c, t_basicvector<t_variable const*> const&, t_basicvector<int>&,
                                      coef const*& out) {
   out = c;
 }
 
-unsigned long long coefnum_Pmultrmon_count(coef const*, troncmon const*, bool& flag) {
+unsigned long long coefvtable_coefnum_Pmultrmon_count(coef const*, troncmon const*, bool& flag) {
   flag = false;
   return 1;
 }
 
-bool coefnum_puisminmax(t_cctx*, coef const*, t_variable const*, int&, int&) { return false; }
-unsigned int coefnum_countcoef(coef const*) { return 1; }
-void coefnum_Hcoef_derdep(coef* c, t_variable*) { annulcoef(c); }
+bool coefvtable_coefnum_puisminmax(t_cctx*, coef const*, t_variable const*, int&, int&) { return false; }
+unsigned int coefvtable_coefnum_countcoef(coef const*) { return 1; }
+void coefvtable_coefnum_Hcoef_derdep(coef* c, t_variable*) { annulcoef(c); }
 
-coef coefnum_der_partielle_rec(t_cctx*, coef* c, int keep, t_variable*) {
+coef coefvtable_coefnum_der_partielle_rec(t_cctx*, coef* c, int keep, t_variable*) {
   if (!keep) annulcoef(c);
   return coef_zero();
 }
-void coefnum_der_partielle_varserie(t_cctx*, coef*, coef, int, list_varserie*, t_variable*) {}
+void coefvtable_coefnum_der_partielle_varserie(t_cctx*, coef*, coef, int, list_varserie*, t_variable*) {}
 
-void coefnum_getring(coef const* c, bool* flags) { flags[(unsigned char)c->flag] = true; }
+void coefvtable_coefnum_getring(coef const* c, bool* flags) { flags[(unsigned char)c->flag] = true; }
 
-bool reel_isreal(coef const*) { return true; }
-bool cplx_iscplx(coef const*) { return true; }
-int reel_containcplx(coef const*) { return 0; }
-int cplx_containcplx(coef const*) { return 1; }
+// A non-zero number has no root: each output is a zero constant.
+int coefvtable_coefnum_roots_interval_coef(t_cctx*, coef const*, bool, t_idcommon*& r, double) {
+  r = new t_constante(nullptr, coef_zero());
+  return 0;
+}
+int coefvtable_coefnum_roots_num_coef(t_cctx*, coef const*, bool, int, t_idcommon*& r1, t_idcommon*& r2, t_idcommon*& r3) {
+  r1 = new t_constante(nullptr, coef_zero());
+  r2 = new t_constante(nullptr, coef_zero());
+  r3 = new t_constante(nullptr, coef_zero());
+  return 0;
+}
 
-coef reel_conj(t_cctx*, coef* c, int keep) {
+bool coefvtable_coefnum_reel_isreal(coef const*) { return true; }
+bool coefvtable_coefnum_cplx_iscplx(coef const*) { return true; }
+int coef_vtable_coefnum_reel_containcplx(coef const*) { return 0; }
+int coef_vtable_coefnum_cplx_containcplx(coef const*) { return 1; }
+
+coef coefvtable_coefnum_reel_conj(t_cctx*, coef* c, int keep) {
   if (keep) return copycoef(*c);
   coef r = *c;
   coef_setzero(*c);
   return r;
 }
 
-coef reel_imag(t_cctx*, coef* c, int keep) {
+coef coefvtable_coefnum_reel_imag(t_cctx*, coef* c, int keep) {
   if (!keep) {
     g_zlk_coef_vtable[(unsigned char)c->flag].deletecoef(c);
     coef_setzero(*c);
@@ -82,7 +95,7 @@ coef reel_imag(t_cctx*, coef* c, int keep) {
   return coef_zero();
 }
 
-coef reel_inf_sup(coef* c, int keep) {
+coef coefvtable_coefnum_reel_inf_sup(coef* c, int keep) {
   if (keep) return copycoef(*c);
   coef r = *c;
   coef_setzero(*c);
@@ -240,12 +253,12 @@ void coef_vtable_init_coefnum(int a) {
     r.splitser = splitser_coefnum;
   }
 
-  r.ord = coefnum_ord;
+  r.ord = coefvtable_coefnum_ord;
   r.foreach_cmtaban_root = foreach_cmtaban_root_coefnum;
   r.foreach_cmtaban = foreach_cmtaban_coefnum;
   r.angmul = angmul_an_coefnum;
   r.cherchecoef_ang = cherchecoef_ang_coefnum;
-  r.substvar = coefnum_substvar;
+  r.substvar = coefvtable_coefnum_substvar;
   r.sortie_dist = sortie_dist_coefnum;
   r.print_bycos = printcoef_bycos_coefnum;
   r.ajtrcstan = ajtrcstan_coefnum;
@@ -257,23 +270,25 @@ void coef_vtable_init_coefnum(int a) {
   r.cherchecoeflien_ext = cherchecoeflien_ext_coefnum;
   r.cherchecoeflien_ext2_ser = coefnum_cherchecoeflien_ext2_ser;
   r.cherchecoeflien_ext2_varser = coefnum_cherchecoeflien_ext2_varser;
-  r.evalcoef_num = coefnum_evalcoef_num;
-  r.ordvar = coefnum_ordvar;
-  r.leadingterm_setcoefexpo = coefnum_leadingterm_setcoefexpo;
+  r.evalcoef_num = coefvtable_coefnum_evalcoef_num;
+  r.ordvar = coefvtable_coefnum_ordvar;
+  r.leadingterm_setcoefexpo = coefvtable_coefnum_leadingterm_setcoefexpo;
   r.pseudo_div_rec = coefvtable_coefnum_pseudo_div_rec;
-  r.Pmultrmon_count = coefnum_Pmultrmon_count;
-  r.substser = coefnum_substser;
-  r.substser_same = coefnum_substser_same;
-  r.substser_tabvar = coefnum_substser_tabvar;
-  r.creedescript = coefnum_creedescriptcoef;
+  r.Pmultrmon_count = coefvtable_coefnum_Pmultrmon_count;
+  r.substser = coefvtable_coefnum_substser;
+  r.substser_same = coefvtable_coefnum_substser_same;
+  r.substser_tabvar = coefvtable_coefnum_substser_tabvar;
+  r.creedescript = coefvtable_coefnum_creedescriptcoef;
   r.export_coef = export_coefnum;
   r.multrmon[a] = Mmultrcoef_coefnum;
-  r.puisminmax = coefnum_puisminmax;
-  r.countcoef = coefnum_countcoef;
-  r.Hcoef_derdep = coefnum_Hcoef_derdep;
-  r.der_partielle_varserie = coefnum_der_partielle_varserie;
-  r.der_partielle_rec = coefnum_der_partielle_rec;
-  r.getring = coefnum_getring;
+  r.puisminmax = coefvtable_coefnum_puisminmax;
+  r.countcoef = coefvtable_coefnum_countcoef;
+  r.Hcoef_derdep = coefvtable_coefnum_Hcoef_derdep;
+  r.der_partielle_varserie = coefvtable_coefnum_der_partielle_varserie;
+  r.der_partielle_rec = coefvtable_coefnum_der_partielle_rec;
+  r.getring = coefvtable_coefnum_getring;
+  r.roots_interval_coef = coefvtable_coefnum_roots_interval_coef;
+  r.roots_num_coef = coefvtable_coefnum_roots_num_coef;
   // a number has one representation: the conversions are its copy
   r.pleintocreu = r.copycoef;
   r.creutoplein = r.copycoef;
@@ -285,14 +300,14 @@ void coef_vtable_init_coefnum_reel(int a) {
   r.coef2str = coefvtable_coefnum_reel_coef2str;
   r.coef2strfmt = coefvtable_coefnum_reel_coef2strfmt;
   r.exponentiation = exponentiation_c2_numreel;
-  r.isreal = reel_isreal;
-  r.isrealorcplx = reel_isreal;
-  r.containcplx = reel_containcplx;
-  r.conj = reel_conj;
-  r.real = reel_conj;
-  r.imag = reel_imag;
-  r.inf = reel_inf_sup;
-  r.sup = reel_inf_sup;
+  r.isreal = coefvtable_coefnum_reel_isreal;
+  r.isrealorcplx = coefvtable_coefnum_reel_isreal;
+  r.containcplx = coef_vtable_coefnum_reel_containcplx;
+  r.conj = coefvtable_coefnum_reel_conj;
+  r.real = coefvtable_coefnum_reel_conj;
+  r.imag = coefvtable_coefnum_reel_imag;
+  r.inf = coefvtable_coefnum_reel_inf_sup;
+  r.sup = coefvtable_coefnum_reel_inf_sup;
   r.cmp_egal_1 = coefvtable_coefnum_reel_cmp_egal_1;
   r.norm_infinity = coefvtable_coefnum_reel_norm_infinity;
 }
@@ -301,9 +316,9 @@ void coef_vtable_init_coefnum_cplx(int a) {
   coef_vtable_init_coefnum(a);
   t_coef_vtable& r = g_zlk_coef_vtable[a];
   r.exponentiation = exponentiation_c2_numcplx;
-  r.iscplx = cplx_iscplx;
-  r.isrealorcplx = cplx_iscplx;
-  r.containcplx = cplx_containcplx;
+  r.iscplx = coefvtable_coefnum_cplx_iscplx;
+  r.isrealorcplx = coefvtable_coefnum_cplx_iscplx;
+  r.containcplx = coef_vtable_coefnum_cplx_containcplx;
   // a complex number is never zero
   r.cmpeq[BH_ZERO] = egal_t_coef_default;
   g_zlk_coef_vtable[BH_ZERO].cmpeq[a] = egal_t_coef_default;

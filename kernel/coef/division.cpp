@@ -44,9 +44,10 @@ coef division(coef a, int ka, coef b, int kb) {
     drop(&b, kb);
     return coef_zero();
   }
-  // two numbers have no variable and no representation: their cell divides them
-  // as it would under the private context, without its cost
-  if (row(a).idflag == 3 && row(b).idflag == 3) {
+  // a number divisor divides term by term (a product by its inverse, or a number
+  // quotient): the dense private context would give the same value back in the
+  // caller's order, so the cell runs in the caller's context without its cost
+  if (row(b).idflag == 3) {
     return division_with_prepare(t_cctx::getLocalCctx(), &a, ka, &b, kb);
   }
   // divide in the dense recursive representation; the caller's settings are

@@ -12,6 +12,7 @@
 #include "coef/coefutil.h"
 #include "coefnum_testing.h"
 #include "runtime/zlk_vector.h"
+#include "series/constante.h"
 
 namespace {
 
@@ -71,6 +72,20 @@ TEST(CoefnumShared, NumbersAreLeaves) {
   EXPECT_EQ(dblv(r.inf(&s, 1)), 8.0);
   EXPECT_EQ(dblv(r.sup(&s, 0)), 8.0);
   EXPECT_EQ(s.flag, BH_ZERO);
+  // a non-zero number has no root: zero constants come out
+  t_idcommon *r1 = nullptr, *r2 = nullptr, *r3 = nullptr;
+  EXPECT_EQ(r.roots_interval_coef(&tc.ctx, &x, false, r1, 1e-10), 0);
+  ASSERT_NE(r1, nullptr);
+  EXPECT_EQ(r1->getFlag(), 3);
+  EXPECT_EQ(static_cast<t_constante*>(r1)->getcoef().flag, BH_ZERO);
+  delete r1;
+  EXPECT_EQ(r.roots_num_coef(&tc.ctx, &x, false, 1, r1, r2, r3), 0);
+  for (t_idcommon* id : {r1, r2, r3}) {
+    ASSERT_NE(id, nullptr);
+    EXPECT_EQ(static_cast<t_constante*>(id)->getcoef().flag, BH_ZERO);
+    delete id;
+  }
+  EXPECT_EQ(zlk_errorflag(), 0);
 }
 
 TEST(CoefnumShared, LeadingTermAndDivisibility) {
