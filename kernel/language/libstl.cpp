@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
+#include <utility>
 #include "language/arbreid.h"
 #include "language/macro.h"
 #include "language/macroarg.h"
@@ -268,10 +270,20 @@ void processfile(t_cctx* cctx, const char* path, bool userfunc) {
 
 }  // namespace
 
-void zlk_libstlmacro_load(t_cctx* cctx, const char* dir, bool report, bool userfunc) {
+namespace {
+
+// Folders already read by this load: a link back to a parent folder is read once.
+typedef std::set<std::pair<dev_t, ino_t>> t_folders;
+
+void loadfolder(t_cctx* cctx, const char* dir, bool report, bool userfunc, t_folders& seen) {
   DIR* d = opendir(dir);
   if (!d) {
     if (report) zlk_runerror(cctx, 307, dir, strerror(errno));
+    return;
+  }
+  struct stat self;
+  if (fstat(dirfd(d), &self) == 0 && !seen.emplace(self.st_dev, self.st_ino).second) {
+    closedir(d);
     return;
   }
   char path[LIBSTL_PATHMAX + 1];
@@ -286,10 +298,17 @@ void zlk_libstlmacro_load(t_cctx* cctx, const char* dir, bool report, bool userf
         n < LIBSTL_PATHMAX) {
       // A sub-folder belongs to its folder: same reporting, same owner.
       strcat(path, "/");
-      zlk_libstlmacro_load(cctx, path, report, userfunc);
+      loadfolder(cctx, path, report, userfunc, seen);
     }
   }
   closedir(d);
+}
+
+}  // namespace
+
+void zlk_libstlmacro_load(t_cctx* cctx, const char* dir, bool report, bool userfunc) {
+  t_folders seen;
+  loadfolder(cctx, dir, report, userfunc, seen);
 }
 
 void zlk_libstlmacro_unload(t_cctx* cctx) {

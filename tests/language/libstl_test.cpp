@@ -176,7 +176,10 @@ TEST_F(Library, FilesOfTheFolderTree) {
   file("upper.T", "upper");
   file("other.txt", "other");
   file("sub/a.t.bak", "backup");
+  fs::create_directory_symlink(dir + "sub", dir + "sub/deeper/back");  // a loop
   load();
+  ASSERT_NE(find("low"), nullptr);
+  EXPECT_EQ(find("low")->getsize(), 1);
   int counter;
   std::vector<std::string> names;
   for (const char* n = zlk_libstlmacro_getfirst(&ctx, counter); n; n = zlk_libstlmacro_getnext(&ctx, counter))
