@@ -167,9 +167,19 @@ template <t_int_to_void_func F>
 void int_to_void(t_cctx* cctx, int index, treeabs* node) {
   tree_func_int_to_void_int(cctx, index, node, F);
 }
-
+template <t_tabnum_to_int_func F>
+void tabnum_to_int(t_cctx* cctx, int index, treeabs* node) {
+  tree_func_tabnum_to_int_int(cctx, index, node, F);
+}
+template <t_tabnum_to_coef_func F>
+void tabnum_to_coef(t_cctx* cctx, int index, treeabs* node) {
+  tree_func_tabnum_to_coef_int(cctx, index, node, F);
+}
 }  // namespace
 
 void cmd_funcptr_bind() {
   tree_int_sethandler(et_sleep, int_to_void<zlk_sleep>);
+  tree_int_sethandler(et_vecnum_indexmin, tabnum_to_int<zlk_vecnum_indexmin>);
+  tree_int_sethandler(et_vecnum_indexmax, tabnum_to_int<zlk_vecnum_indexmax>);
+  tree_int_sethandler(et_vecnum_prod, tabnum_to_coef<zlk_vecnum_prod>);
 }

@@ -1,13 +1,15 @@
 // Lists of small records given as one command argument: integers, variables bound
-// to values, coefficients, series or vectors, and values for min and max. Each
-// element node builds its record (or chain); the list node links them in source
-// order into one slot.
+// to values, coefficients, series or vectors, values for min and max, time windows
+// and vectors sorted together. Each element node builds its record (or chain); the
+// list node links them into one slot.
 #include <cstdlib>
 #include "coef/coefutil.h"
 #include "language/cmd_bind.h"
 #include "language/cmd_generic.h"
 #include "language/list_indice.h"
 #include "language/tree_int.h"
+#include "numeric/list_fenetre_naf.h"
+#include "numeric/list_tabnum.h"
 #include "numeric/vecnum.h"
 #include "runtime/detidcommon.h"
 #include "runtime/id_elt.h"
@@ -77,7 +79,7 @@ void tree_liste_entier_elt_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_data* value;
   slots(cctx, index, tag, value);
   auto* cell = static_cast<list_indice*>(malloc(sizeof(list_indice)));
-  if (!cell) zlk_fatalerror(436, int(sizeof(list_indice)), "SYSCHECKMALLOC");
+  if (!cell) zlk_fatalerror(436, sizeof(list_indice), "SYSCHECKMALLOC");
   cell->next = nullptr;
   cell->indice = value->i;
   value->p = cell;
@@ -134,7 +136,7 @@ void tree_liste_var_serie_elt_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_data* value;
   slots(cctx, index, tag, value);
   auto* r = static_cast<list_varserie*>(malloc(sizeof(list_varserie)));
-  if (!r) zlk_fatalerror(436, int(sizeof(list_varserie)), "SYSCHECKMALLOC");
+  if (!r) zlk_fatalerror(436, sizeof(list_varserie), "SYSCHECKMALLOC");
   r->variable = slot_variable(tag[0], value);
   t_idcommon* s = tag[1] == kr_id_elt_tab || tag[1] == kr_id_elt_tab_val_nd ? value[1].elt->getidc()
                   : tag[1] == kr_opaque || tag[1] == kr_nd_opaque           ? value[1].obj
@@ -212,10 +214,56 @@ void tree_liste_tabnum_coef_reel_int(t_cctx* cctx, int index, treeabs* node) {
   tag[0] = kr_list_dettabnum_coef;
 }
 
+// ---- time windows of a frequency analysis ----
+
+void tree_liste_fenetre_naf_elt_int(t_cctx* cctx, int index, treeabs* node) {
+  lpara_int(cctx, index, node->children);
+  if (tree_cmd_stopped(cctx)) return;
+  absrun_enum* tag;
+  absrun_data* value;
+  slots(cctx, index, tag, value);
+  list_fenetre_naf* w = cree_list_fenetre_naf(value[0].d, value[1].d, value[2].i);
+  tree_run_ncleanres(tag, value, 3);
+  value->p = w;
+  *tag = kr_list_fenetre_naf;
+}
+void tree_liste_fenetre_naf_int(t_cctx* c, int i, treeabs* n) {
+  link_list<list_fenetre_naf>(c, i, n, kr_list_fenetre_naf);
+}
+void free_windows(absrun_data* value) { delete_list_fenetre_naf(static_cast<list_fenetre_naf*>(value->p)); }
+
+// ---- vectors sorted together ----
+
+// The last argument's vectors come first; the order does not matter to the sort.
+void tree_list_sort_tabnum_int(t_cctx* cctx, int index, treeabs* node) {
+  lparatyped_int(cctx, index, node->children);
+  if (tree_cmd_stopped(cctx)) return;
+  absrun_enum* tag;
+  absrun_data* value;
+  slots(cctx, index, tag, value);
+  const int n = value[0].i;
+  list_tabnum* list = nullptr;
+  for (int k = n; k >= 1; --k) {
+    t_idcommon* object = nullptr;
+    if (tag[k] == kr_id_elt_tab || tag[k] == kr_id_elt_tab_val_nd)
+      object = value[k].elt->getidc();
+    else if (tag[k] == kr_opaque || tag[k] == kr_nd_opaque)
+      object = value[k].obj;
+    // an owned vector would be freed with its slot: only borrowed ones are listed
+    if (tag[k] != kr_opaque) list = add_list_tabnum(list, object);
+    tree_run_ncleanres(tag + k, value + k, 1);
+  }
+  value[0].p = list;
+  tag[0] = kr_list_nd_tabnum;
+}
+void free_sortlist(absrun_data* value) { delete_list_tabnum(static_cast<list_tabnum*>(value->p)); }
+
 }  // namespace
 
 void cmd_lists_bind() {
   tree_run_setcleaner(kr_list_dettabnum_coef, free_holders);
+  tree_run_setcleaner(kr_list_fenetre_naf, free_windows);
+  tree_run_setcleaner(kr_list_nd_tabnum, free_sortlist);
   struct {
     etreeabs kind;
     t_tree_handler h;
@@ -231,6 +279,9 @@ void cmd_lists_bind() {
       {et_liste_var_tabnum, tree_liste_var_tabnum_int},
       {et_liste_var_tabnum_elt, tree_liste_var_tabnum_elt_int},
       {et_liste_tabnum_coef_reel, tree_liste_tabnum_coef_reel_int},
+      {et_liste_fenetre_naf, tree_liste_fenetre_naf_int},
+      {et_liste_fenetre_naf_elt, tree_liste_fenetre_naf_elt_int},
+      {et_list_sort_tabnum, tree_list_sort_tabnum_int},
   };
   for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
 }

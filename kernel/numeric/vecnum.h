@@ -11,12 +11,21 @@ class t_vecnum : public t_idcommon {
   t_vecnum(char* name, short flag) : t_idcommon(name, flag) {}
   ~t_vecnum() override {}
   uint64_t getSize() const { return m_size; }
+  // The element block, laid out by the vector's kind.
+  const void* getData() const { return m_data; }
 
  protected:
   void* m_data = nullptr;
   uint64_t m_size = 0;
   int32_t m_align = 0;
 };
+
+// Index from 1 of the smallest or largest element (the first of equal ones); 0
+// for an empty vector.
+int zlk_vecnum_indexmin(const t_vecnum* v);
+int zlk_vecnum_indexmax(const t_vecnum* v);
+// The product of the elements, 1 for an empty vector.
+coef zlk_vecnum_prod(const t_vecnum* v);
 
 // Whether a script value is a numerical vector.
 bool zlk_id_isvecnum(const t_idcommon* v);

@@ -1,5 +1,6 @@
 // Built-in command handlers: the generic drivers and families, the worker-pointer
 // handlers, settings words, identifier and variable commands, and list builders.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "language/couple.h"
 #include "language/list_indice.h"
 #include "language/parse_entry.h"
+#include "numeric/list_fenetre_naf.h"
+#include "numeric/list_tabnum.h"
 #include "numeric/vecnum.h"
 #include "runtime/chaine.h"
 #include "runtime/detidcommon.h"
@@ -120,48 +123,51 @@ TEST_F(Conditions, ComparisonsInConditionsGiveATruthValueAndFreeTheOperands) {
 
 // ---- handlers given a worker ----
 
-// A double vector of the given values.
+// A real double vector (flag 9) of the given values, its elements a plain array.
 struct t_testvec : t_vecnum {
-  std::vector<double> v;
   int* deleted;
-  t_testvec(std::vector<double> x, int* d) : t_vecnum(nullptr, 3), v(std::move(x)), deleted(d) {}
+  t_testvec(std::vector<double> x, int* d) : t_vecnum(nullptr, 9), deleted(d) {
+    m_size = x.size();
+    m_data = new double[x.size()];
+    std::copy(x.begin(), x.end(), static_cast<double*>(m_data));
+  }
+  ~t_testvec() override { delete[] static_cast<double*>(m_data); }
   void Vdelete() override {
     ++*deleted;
     delete this;
   }
 };
-const std::vector<double>& elements(const t_vecnum* v) { return static_cast<const t_testvec*>(v)->v; }
 
-int indexmin(const t_vecnum* v) {
-  const auto& e = elements(v);
-  int k = 0;
-  for (int i = 1; i < int(e.size()); ++i)
-    if (e[i] < e[k]) k = i;
-  return k + 1;
-}
-coef product(const t_vecnum* v) {
-  double p = 1;
-  for (double x : elements(v)) p *= x;
-  return coef_creenum_init0(int(p));
-}
-
+// imin, imax and prod reach their workers through the dispatcher: an integer, or a
+// constant in the context's numeric mode, and the vector freed.
 TEST_F(Cmd, VectorWorkersLeaveAnIntegerOrAConstantAndFreeTheVector) {
+  struct t_case {
+    etreeabs kind;
+    std::vector<double> v;
+    int index;
+  };
+  const t_case cases[] = {
+      {et_vecnum_indexmin, {3, 1, 2}, 2}, {et_vecnum_indexmax, {3, 1, 2}, 1},
+      {et_vecnum_indexmin, {2, 5, 2}, 1}, {et_vecnum_indexmax, {1, 5, 5}, 2},
+  };
   int deleted = 0;
-  treeabs* n = node_of(et_vecnum_indexmin, lpara_addmoveableopaque(nullptr, new t_testvec({3, 1, 2}, &deleted)));
-  ASSERT_TRUE(quiet([&] { tree_func_tabnum_to_int_int(&ctx, 0, n, indexmin); }));
-  EXPECT_EQ(tag(0), kr_entier);
-  EXPECT_EQ(value(0).i, 2);
-  EXPECT_EQ(deleted, 1);
-  tree_delete(n);
+  for (const t_case& c : cases) {
+    treeabs* n = node_of(c.kind, lpara_addmoveableopaque(nullptr, new t_testvec(c.v, &deleted)));
+    ASSERT_TRUE(quiet([&] { tree_int(&ctx, 0, n); }));
+    EXPECT_EQ(tag(0), kr_entier);
+    EXPECT_EQ(value(0).i, c.index);
+    tree_delete(n);
+  }
+  EXPECT_EQ(deleted, 4);
 
-  n = node_of(et_vecnum_prod, lpara_addmoveableopaque(nullptr, new t_testvec({2, 3, 4}, &deleted)));
-  ASSERT_TRUE(quiet([&] { tree_func_tabnum_to_coef_int(&ctx, 0, n, product); }));
+  treeabs* n = node_of(et_vecnum_prod, lpara_addmoveableopaque(nullptr, new t_testvec({2, 3, 4}, &deleted)));
+  ASSERT_TRUE(quiet([&] { tree_int(&ctx, 0, n); }));
   ASSERT_EQ(tag(0), kr_opaque);
   auto* c = dynamic_cast<t_constante*>(value(0).obj);
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->getcoef().flag, coef_creenum_init0(24).flag);  // converted to the context's mode
   EXPECT_EQ(number(c), 24);
-  EXPECT_EQ(deleted, 2);
+  EXPECT_EQ(deleted, 5);
   tree_run_ncleanres(&tag(0), &value(0), 1);
   tree_delete(n);
 }
@@ -358,6 +364,45 @@ TEST_F(Cmd, IntegerListKeepsSourceOrder) {
   EXPECT_EQ(got, (std::vector<int>{5, -1, 9}));
   for (int k = 1; k <= 3; ++k) EXPECT_EQ(tag(k), kr_end);
   tree_run_ncleanres(&tag(0), &value(0), 1);
+  tree_delete(n);
+}
+
+TEST_F(Cmd, WindowsKeepSourceOrder) {
+  lparaabs* l = nullptr;
+  for (int k : {1, 7, 4}) {
+    lparaabs* e = lpara_addtree(nullptr, node_of(et_check_double, lpara_addint(nullptr, k)));
+    e = lpara_addtree(e, node_of(et_check_double, lpara_addint(nullptr, 10 * k)));
+    e = lpara_addtree(e, node_of(et_check_entier, lpara_addint(nullptr, k + 1)));
+    l = lpara_addtree(l, node_of(et_liste_fenetre_naf_elt, e));
+  }
+  treeabs* n = node_of(et_liste_fenetre_naf, l);
+  ASSERT_TRUE(quiet([&] { tree_int(&ctx, 0, n); }));
+  ASSERT_EQ(tag(0), kr_list_fenetre_naf);
+  std::vector<std::vector<double>> got;
+  for (auto* w = static_cast<list_fenetre_naf*>(value(0).p); w; w = w->next)
+    got.push_back({w->start, w->end, double(w->nterms)});
+  EXPECT_EQ(got, (std::vector<std::vector<double>>{{1, 10, 2}, {7, 70, 8}, {4, 40, 5}}));
+  tree_run_ncleanres(&tag(0), &value(0), 1);
+  tree_delete(n);
+}
+
+// The vectors of the last argument come first; the vectors stay with their owners.
+TEST_F(Cmd, SortListHoldsTheLastArgumentsVectorsFirst) {
+  int deleted = 0;
+  std::vector<t_testvec*> v;
+  lparaabs* l = nullptr;
+  for (double x : {1.0, 2.0, 3.0}) {
+    v.push_back(new t_testvec({x}, &deleted));
+    l = lpara_addopaque(l, v.back());
+  }
+  treeabs* n = node_of(et_list_sort_tabnum, l);
+  ASSERT_TRUE(quiet([&] { tree_int(&ctx, 0, n); }));
+  ASSERT_EQ(tag(0), kr_list_nd_tabnum);
+  std::vector<t_vecnum*> got;
+  for (auto* c = static_cast<list_tabnum*>(value(0).p); c; c = c->next) got.push_back(c->vector);
+  EXPECT_EQ(got, (std::vector<t_vecnum*>{v[2], v[1], v[0]}));
+  tree_run_ncleanres(&tag(0), &value(0), 1);
+  EXPECT_EQ(deleted, 0);
   tree_delete(n);
 }
 

@@ -1,0 +1,18 @@
+#include "numeric/list_fenetre_naf.h"
+#include <cstdlib>
+#include "runtime/zlk_error.h"
+
+list_fenetre_naf* cree_list_fenetre_naf(double start, double end, int32_t nterms) {
+  auto* w = static_cast<list_fenetre_naf*>(malloc(sizeof(list_fenetre_naf)));
+  if (!w) zlk_fatalerror(436, sizeof(list_fenetre_naf), "SYSCHECKMALLOC");
+  *w = {nullptr, start, end, nterms};
+  return w;
+}
+
+void delete_list_fenetre_naf(list_fenetre_naf* list) {
+  while (list) {
+    list_fenetre_naf* next = list->next;
+    free(list);
+    list = next;
+  }
+}
