@@ -2,6 +2,7 @@
 #include "coef/coefcree.h"
 #include "coef/division.h"
 #include "poly_testing.h"
+#include "../coef/coefnum_testing.h"
 #include "runtime/zlk_vector.h"
 
 namespace {
@@ -89,6 +90,39 @@ TEST_F(PolyPseudoDiv, RandomDivisionsRecomposeTheDividend) {
     EXPECT_EQ(terms(a), ta) << "the operands are only read";
     for (coef* k : {&a, &b, &q, &r}) annulcoef(k);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A polynomial divided by a number, through the division front door.
+TEST_F(PolyPseudoDiv, DivisionByANumber) {
+  std::mt19937 g(5);
+  for (int round = 0; round < 20; ++round) {
+    t_terms ta = random_terms(g, 1 + round % 7, 3, -2, 3);
+    double d = (round & 1) ? 4.0 : -0.5;
+    t_terms want;
+    for (auto& [e, v] : ta) want[e] = v / d;
+    coef a = make(ta);
+    // kept numerator: unchanged afterwards
+    coef q = division(a, 1, dbl(d), 0);
+    EXPECT_EQ(terms(q), want) << "round " << round;
+    EXPECT_EQ(normal(q), "");
+    EXPECT_EQ(terms(a), ta);
+    annulcoef(&q);
+    // handed over
+    q = division(a, 0, dbl(d), 0);
+    EXPECT_EQ(terms(q), want);
+    annulcoef(&q);
+  }
+  // a zero divisor: error 302, no value
+  t_test_errors err;
+  coef a = make({{{1, 0, 0, 0, 0}, 2}});
+  coef q = division(a, 0, coef_zero(), 0);
+  EXPECT_EQ(zlk_errorflag(), 1);
+  EXPECT_EQ(q.flag, BH_ZERO);
+  EXPECT_NE(err.get().find("division par zero"), std::string::npos);
 }
 
 }  // namespace
