@@ -14,7 +14,6 @@
 #include "language/treesharedcode.h"
 #include "language/runpile.h"
 #include "language/tree_stmt.h"
-#include "language/tree_stmt_int.h"
 #include "language/treeabs.h"
 #include "runtime/cctx.h"
 
@@ -103,17 +102,6 @@ ZLK_PLACEHOLDER void zlk_fileprivate_foreach(t_cctx*, const std::function<void(t
 ZLK_PLACEHOLDER void tree_conjugate_definition(t_cctx*, t_variable*, t_variable*) {}
 // Timing of statements is not there yet.
 ZLK_PLACEHOLDER void time_partial(t_cctx*) {}
-
-// Statement objects are interpreted once their interpreter lands: until then they
-// are a command this build does not have.
-ZLK_PLACEHOLDER int tree_stmt_int(t_cctx* cctx, int index, t_tree_stmt* stmt) {
-  absrun_enum* tag;
-  absrun_data* value;
-  tree_getedparam_int(cctx, index, tag, value);
-  absrun_setend(*tag, *value);
-  zlk_runlocerror(cctx, stmt->getlocation(), 701);
-  return 0;
-}
 
 // A comment statement prints its text, without delimiters, when comment display is on.
 ZLK_PLACEHOLDER void tree_commentaire_int(t_cctx* cctx, int, treeabs* node) {

@@ -4,8 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include "extern/extern_type.h"
 #include "language/runpile.h"
+#include "output/render.h"
+#include "language/tree_object.h"
+#include "language/tree_stmt.h"
 #include "language/treeabs.h"
+#include "runtime/idclass.h"
 #include "language/treesharedcode.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
@@ -109,21 +115,41 @@ bool t_macro::ismemberofsamestructure(const char* framename) const {
   return strlen(m_structure) == n && strncmp(m_structure, framename, n) == 0;
 }
 
-void t_macro::display(t_cctx*) const {
-  fprintf(g_stdout, zlk_getmsginfo(25), m_name);
-  fputc('[', g_stdout);
+void t_macro::display(t_cctx* cctx) const {
+  t_render* r = zlk_cctx_getrender(cctx, g_stdout);
+  r->Vformat(zlk_getmsginfo(25), m_name);
+  r->Vcrochet_begin();
+  fflush(g_stdout);
   macro_imprime_liste_parametre(m_parameters);
-  fputs(" ]\n", g_stdout);
+  r->Vcrochet_end();
+  r->Vline_break();
   if (m_code && m_code->text && m_body) {
     const int s = m_body->loc.tl_first_offset, e = m_body->loc.tl_last_offset;
-    if (s >= 0 && e < m_code->length && e >= s) fprintf(g_stdout, "%.*s;\n", e - s + 1, m_code->text + s);
+    if (s >= 0 && e < m_code->length && e >= s) {
+      r->Vaccolade_begin();
+      r->Vline_break();
+      r->Vrender_unsafe(m_code->text + s, e - s + 1);
+      r->Vline_break();
+      r->Vaccolade_end();
+      r->Vformat(";");
+      r->Vline_break();
+    }
   }
   if (m_private) {
     if (m_structure)
-      fprintf(g_stdout, zlk_getmsginfo(179), m_structure);
+      r->Vformat(zlk_getmsginfo(179), m_structure);
     else
-      fprintf(g_stdout, zlk_getmsginfo(178), getFilename() ? getFilename() : "");
+      r->Vformat(zlk_getmsginfo(178), getFilename() ? getFilename() : "");
   }
+  auto names = [&](int heading, const cellule_parametre* l) {
+    if (!l) return;
+    r->Vformat(zlk_getmsginfo(heading));
+    fflush(g_stdout);
+    macro_imprime_liste_parametre(l);
+    r->Vline_break();
+  };
+  names(166, m_globalread);
+  names(167, m_globalwrite);
 }
 
 // ---------------------------------------------------------------- variants of a name
@@ -184,21 +210,119 @@ bool t_macro_user::addmacro(const char* name, cellule_parametre* parameters, tre
 
 // ---------------------------------------------------------------- the table
 
+
 namespace {
 t_genarbre<t_macro_user*>** table(t_cctx* cctx) { return cctx->getMacro(); }
 }  // namespace
 
+// ---------------------------------------------------------------- methods
+
+namespace {
+bool isfield(const treeabs* node, const t_idclass_type* type) {
+  const paraabs* item = lpara_getitem(node->children, 1);
+  const char* name = item && item->tag == ep_char && item->u.obj ? tree_object_text(item->u.obj) : nullptr;
+  return name && type->getind_var(name) != -1;
+}
+
+// self@name, in the form (address, identifier, value, borrowed value) of the read it replaces.
+treeabs* selfaccess(treeabs* old) {
+  const t_tree_loc loc = old->loc;
+  const char* name = tree_object_text(lpara_getitem(old->children, 1)->u.obj);
+  treeabs* access = tree_extractsymbole_new(loc);
+  tree_extractsymbole_addfield_new(loc, access, strdup(name));
+  tree_extractsymbole_setname_new(loc, access, tree_symbole_new(loc, strdup("self")));
+  switch (old->kind) {
+    case et_symbole: return tree_extractsymbole_adr_new(access);
+    case et_symboleid: return tree_extractsymbole_id_new(access);
+    case et_symboleval: return tree_extractsymbole_val_new(access);
+    default: return tree_extractsymbole_val_nd_new(access);
+  }
+}
+}  // namespace
+
+bool macro_add_implicitself_generic(treeabs*& node, const t_idclass_type* type) {
+  if (!node) return false;
+  switch (node->kind) {
+    case et_symbole:
+    case et_symboleid:
+    case et_symboleval:
+    case et_symboleval_nd:
+      if (!isfield(node, type)) return false;
+      {
+        treeabs* access = selfaccess(node);
+        tree_delete(node);
+        node = access;
+      }
+      return true;
+    case et_symbolealiasaffect: return false;
+    default: macro_add_implicitself(node->children, type); return false;
+  }
+}
+
+void macro_add_implicitself(treeabs*& node, const t_idclass_type* type) { macro_add_implicitself_generic(node, type); }
+
+void macro_add_implicitself(lparaabs* list, const t_idclass_type* type) {
+  for (; list; list = list->next) {
+    paraabs* item = list->item;
+    if (!item) continue;
+    if (item->tag == ep_tree)
+      macro_add_implicitself(item->u.tree, type);
+    else if (item->tag == ep_stmt && item->u.stmt)
+      macro_add_implicitself(item->u.stmt->gettree(), type);
+  }
+}
+
+t_macro* macro_find_struct(t_cctx* cctx, const char* structure, const char* method) {
+  std::string full = std::string(structure ? structure : "") + "@" + (method ? method : "");
+  if (!zlk_extern_type_find_idclass(structure)) {
+    zlk_runerror(cctx, 633, structure ? structure : "");
+    return nullptr;
+  }
+  t_genarbre<t_macro_user*>* node = zlk_genarbre_find(method, *cctx->getMacro());
+  t_macro* m = node ? node->getData()->findstructure(structure) : nullptr;
+  if (!m) {
+    zlk_runerror(cctx, 10, full.c_str());
+    return nullptr;
+  }
+  if (m->isprivate()) {
+    const elt_runpile* f = tree_run_getpile(cctx);
+    while (f && (f->kind == erunpile_for || f->kind == erunpile_while)) f = f->previous;
+    if (!f || f->kind != erunpile_macro || !m->ismemberofsamestructure(f->name)) {
+      zlk_runerror(cctx, 635, full.c_str(), structure);
+      return nullptr;
+    }
+  }
+  return m;
+}
+
+// ---------------------------------------------------------------- the table
+
 void macro_lecture(t_cctx* cctx, const char* name, cellule_parametre* parameters, treesharedcode* code,
                    const treeabs* body, bool isprivate, const char* structure) {
+  treeabs* methodbody = nullptr;
   if (structure) {
-    // Structure types are not declared by this build's scripts yet.
-    zlk_runerror(cctx, 535, structure);
-    macro_detruit_parametre(parameters);
-    return;
+    const t_idclass_type* type = zlk_extern_type_find_idclass(structure);
+    if (!type) {
+      zlk_runerror(cctx, 535, structure);
+      macro_detruit_parametre(parameters);
+      return;
+    }
+    for (const cellule_parametre* p = parameters; p; p = p->next) {
+      if (type->getind_var(p->name) != -1) {
+        zlk_runerror(cctx, 632, p->name, structure);
+        macro_detruit_parametre(parameters);
+        return;
+      }
+    }
+    // The declaration keeps its own body; the method gets a rewritten copy.
+    methodbody = tree_dup(body);
+    macro_add_implicitself(methodbody, type);
+    body = methodbody;
   }
   if (const char* twice = macro_verif_parametre(parameters)) {
     zlk_runerror(cctx, 92, twice);
     macro_detruit_parametre(parameters);
+    tree_delete(methodbody);
     return;
   }
   t_genarbre<t_macro_user*>* node = zlk_genarbre_find(name, *table(cctx));
@@ -209,14 +333,21 @@ void macro_lecture(t_cctx* cctx, const char* name, cellule_parametre* parameters
       zlk_runerror(cctx, 9, name);
       delete user;
       macro_detruit_parametre(parameters);
+      tree_delete(methodbody);
       return;
     }
   }
-  if (isprivate && !(code && code->name)) {
+  if (isprivate && !structure && !(code && code->name)) {
     zlk_runwarning(cctx, 39, name);
     isprivate = false;
   }
-  node->getData()->addmacro(name, parameters, code, body, isprivate, structure);
+  if (structure) {
+    const std::string full = std::string(structure) + "@" + name;
+    node->getData()->addmacro(full.c_str(), parameters, code, body, isprivate, structure);
+  } else {
+    node->getData()->addmacro(name, parameters, code, body, isprivate, structure);
+  }
+  tree_delete(methodbody);
 }
 
 t_macro* macro_find(t_cctx* cctx, const char* name) {

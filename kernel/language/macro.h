@@ -85,6 +85,14 @@ class t_macro_user {
 void macro_lecture(t_cctx* cctx, const char* name, cellule_parametre* parameters, treesharedcode* code,
                    const treeabs* body, bool isprivate, const char* structure);
 t_macro* macro_find(t_cctx* cctx, const char* name);
+// The method of the structure, errors reported (633, 10, 635).
+t_macro* macro_find_struct(t_cctx* cctx, const char* structure, const char* method);
+// Reads of the structure's fields in a method body become self@field.
+class t_idclass_type;
+struct lparaabs;
+void macro_add_implicitself(treeabs*& node, const t_idclass_type* type);
+void macro_add_implicitself(lparaabs* list, const t_idclass_type* type);
+bool macro_add_implicitself_generic(treeabs*& node, const t_idclass_type* type);
 void macro_listall(t_cctx* cctx);
 void enleve_macro(t_cctx* cctx, t_macro* p);
 void macro_efface_tout(t_cctx* cctx);

@@ -23,6 +23,10 @@ typedef t_vectorptr<t_macroarg*> t_macroargs;
 namespace {
 
 inline bool stopped(t_cctx* cctx) { return cctx->getStopLoop() || zlk_errorflag(); }
+void ensure_slots(t_cctx* cctx, int i) {
+  absrunstack* s = tree_run_getstack(cctx);
+  while (i + 10 >= s->capacity) tree_int_increase(s);
+}
 void slot(t_cctx* cctx, int i, absrun_enum*& tag, absrun_data*& value) { tree_getedparam_int(cctx, i, tag, value); }
 void clean(t_cctx* cctx, int i) {
   absrun_enum* tag;
@@ -157,6 +161,16 @@ void tree_effmac_int(t_cctx* cctx, int i, treeabs* node) {
   t_macro* m = *tag == kr_macro ? static_cast<t_macro*>(value->p) : nullptr;
   absrun_setend(*tag, *value);
   if (m) enleve_macro(cctx, m);
+}
+
+// "affmac S@m": the method of a structure.
+void tree_affmacstruct_int(t_cctx* cctx, int, treeabs* node) {
+  const char* structure = item_text(node->children, 1);
+  const char* method = item_text(node->children, 2);
+  if (t_macro* m = macro_find_struct(cctx, structure, method))
+    m->display(cctx);
+  else
+    zlk_runerror(cctx, 654, structure ? structure : "", method ? method : "");
 }
 
 // An argument by value: the slot's value, owned, wrapped in an argument.
@@ -328,9 +342,31 @@ void tree_macro_execute_int_an(t_cctx* cctx, int index, t_macro* m, t_genarbre<t
     delete self;
     return;
   }
+  if (!self && m->isstructure()) {
+    // A method called by its plain name from a method passes its "self" on.
+    absrun_enum* tag;
+    absrun_data* value;
+    find_symbole(cctx, "self", index, false);
+    slot(cctx, index, tag, value);
+    if (zlk_errorflag()) {
+      clean(cctx, index);
+      detruit_arbre(locals);
+      return;
+    }
+    if (*tag == kr_id_elt_tab) {
+      self = value->elt;
+      absrun_setend(*tag, *value);
+    } else {
+      clean(cctx, index);
+    }
+  }
   if (self) {
-    auto* arg = new t_macroarg("self", &self);
+    auto* arg = new t_macroarg(nullptr, &self);
     locals = macro_affect_parametre_valeur(cctx, "self", arg, locals);
+    if (zlk_errorflag()) {
+      detruit_arbre(locals);
+      return;
+    }
   }
   // The frame holds the procedure: redeclaring it from its own body replaces it
   // in the table, and this call goes on with the body it started.
@@ -349,6 +385,12 @@ void tree_macro_execute_int_an(t_cctx* cctx, int index, t_macro* m, t_genarbre<t
   --s_depth;
   m->release();
   if (!buffer) return;
+  if (buffer->tag == kr_list_detidc) {
+    // A list of values becomes an array, and this build has no arrays.
+    tree_return_free(buffer);
+    zlk_runerror(cctx, 701);
+    return;
+  }
   slot(cctx, index, tag, value);
   *tag = buffer->tag;
   *value = buffer->data;
@@ -368,6 +410,8 @@ void tree_macro_execute_int_an(t_cctx* cctx, int index, t_macro* m, t_genarbre<t
 
 namespace {
 
+t_genarbre<t_idcommon*>* bind_arguments(t_cctx* cctx, t_macro* m, absrun_enum* tag, absrun_data* value);
+
 void tree_macro_execute_int(t_cctx* cctx, int index, treeabs* node) {
   const bool history = cctx->disable_write_history();
   const unsigned inuse = tree_get_IdUsed(cctx);
@@ -382,26 +426,72 @@ void tree_macro_execute_int(t_cctx* cctx, int index, treeabs* node) {
     const unsigned inuseref = tree_int_getIdTabUsed(cctx);
     slot(cctx, index, tag, value);
     auto* m = static_cast<t_macro*>(value[0].p);
-    auto* args = tag[1] == kr_val ? static_cast<t_macroargs*>(value[1].p) : nullptr;
     absrun_setend(tag[0], value[0]);
-    absrun_setend(tag[1], value[1]);
-    t_genarbre<t_idcommon*>* locals = nullptr;
-    if (args) {
-      for (uint64_t k = 0; k < args->getsize(); ++k) {
-        t_macroarg* a = (*args)[k];
-        if (a && !a->isopaque() && a->getref() && a->getref()->getcountaccessor() > 0)
-          tree_int_addIdTabUsed(cctx, a->getref());
-      }
-      locals = macro_affect_list_parametre_valeur(cctx, m->getParameters(), *args, m->getName());
-      delete args;
-    } else if (!m->canbecalledwith0arg()) {
-      zlk_runerror(cctx, 11, m->getName());
-    }
+    t_genarbre<t_idcommon*>* locals = bind_arguments(cctx, m, tag + 1, value + 1);
     tree_macro_execute_int_an(cctx, index, m, locals, nullptr);
     tree_int_setIdTabUsed(cctx, inuseref);
   } else {
     clean(cctx, index);
     clean(cctx, index + 1);
+  }
+  cctx->setStopLoop(false);
+  cctx->reenable_write_history(history);
+}
+
+// Binds the arguments of slot `args` (a vector or nothing) to the procedure's
+// parameters; references to array elements or fields stay in use meanwhile.
+t_genarbre<t_idcommon*>* bind_arguments(t_cctx* cctx, t_macro* m, absrun_enum* tag, absrun_data* value) {
+  auto* args = *tag == kr_val ? static_cast<t_macroargs*>(value->p) : nullptr;
+  absrun_setend(*tag, *value);
+  if (!args) {
+    if (!m->canbecalledwith0arg()) zlk_runerror(cctx, 11, m->getName());
+    return nullptr;
+  }
+  for (uint64_t k = 0; k < args->getsize(); ++k) {
+    t_macroarg* a = (*args)[k];
+    if (a && !a->isopaque() && a->getref() && a->getref()->getcountaccessor() > 0)
+      tree_int_addIdTabUsed(cctx, a->getref());
+  }
+  t_genarbre<t_idcommon*>* locals = macro_affect_list_parametre_valeur(cctx, m->getParameters(), *args, m->getName());
+  delete args;
+  return locals;
+}
+
+// A method on an object reference: "self" is bound to the reference.
+void tree_macro_execute_struct_int(t_cctx* cctx, int index, treeabs* node) {
+  const bool history = cctx->disable_write_history();
+  const unsigned inuse = tree_get_IdUsed(cctx);
+  ensure_slots(cctx, index + 2);
+  absrun_enum* tag;
+  absrun_data* value;
+  slot(cctx, index, tag, value);
+  absrun_setend(tag[2], value[2]);
+  value[2].p = nullptr;
+  lpara_int(cctx, index, node->children);
+  tree_set_IdUsed(cctx, inuse);
+  slot(cctx, index, tag, value);
+  if (stopped(cctx)) {
+    tree_run_ncleanres(tag, value, 3);
+  } else if (tag[0] == kr_opaque || tag[0] == kr_nd_opaque) {
+    tree_run_ncleanres(tag, value, 3);
+    zlk_runerror(cctx, 661);
+  } else if (tag[0] != kr_id_elt_tab || !value[0].elt->getidc()) {
+    tree_run_ncleanres(tag, value, 3);
+    zlk_runerror(cctx, 660);
+  } else {
+    const char* method = tag[1] == kr_nd_opaque ? tree_object_text(value[1].obj) : nullptr;
+    t_macro* m = macro_find_struct(cctx, value[0].elt->getidc()->Vgettypename(), method);
+    absrun_setend(tag[1], value[1]);
+    if (!m) {
+      tree_run_ncleanres(tag, value, 3);
+    } else {
+      const unsigned inuseref = tree_int_getIdTabUsed(cctx);
+      t_id_elt* self = value[0].elt;
+      absrun_setend(tag[0], value[0]);
+      t_genarbre<t_idcommon*>* locals = bind_arguments(cctx, m, tag + 2, value + 2);
+      tree_macro_execute_int_an(cctx, index, m, locals, self);
+      tree_int_setIdTabUsed(cctx, inuseref);
+    }
   }
   cctx->setStopLoop(false);
   cctx->reenable_write_history(history);
@@ -441,6 +531,7 @@ void tree_macro_bind(t_tree_handler* table, int32_t first) {
   set(et_macro_listall, tree_macro_listall_int);
   set(et_macro_efface_tout, tree_macro_efface_tout_int);
   set(et_affmac, tree_affmac_int);
+  set(et_affmacstruct, tree_affmacstruct_int);
   set(et_effmac, tree_effmac_int);
   set(et_check_macro_existant, tree_check_macro_existant_int);
   set(et_macroarg_vector, tree_macroarg_vector_int);
@@ -450,5 +541,6 @@ void tree_macro_bind(t_tree_handler* table, int32_t first) {
   set(et_size_macrooptionalargs, tree_size_macrooptionalargs_int);
   set(et_check_id_syntaxe, tree_check_id_syntaxe_int);
   set(et_macro_execute, tree_macro_execute_int);
+  set(et_macro_execute_struct, tree_macro_execute_struct_int);
   set(et_external_execute, tree_external_execute_int);
 }

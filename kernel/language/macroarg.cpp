@@ -78,6 +78,16 @@ const char* t_macroarg::Vgettypename() const { return m_byvalue && m_opaque ? m_
 
 bool t_macroarg::Vdependon(const t_idcommon* v) const { return m_byvalue && m_opaque && m_opaque->Vdependon(v); }
 
+// Accessors on an argument bound by value reach into the value it owns.
+bool t_macroarg::Vsupport_extract(t_cctx* cctx, t_accessor* acc, int n) const {
+  return m_byvalue && m_opaque && m_opaque->Vsupport_extract(cctx, acc, n);
+}
+
+int t_macroarg::Vdisplay_resume_accessor(t_cctx* cctx, FILE* f, const char* printedname, const t_accessor* acc,
+                                         int n) const {
+  return m_byvalue && m_opaque ? m_opaque->Vdisplay_resume_accessor(cctx, f, printedname, acc, n) : 0;
+}
+
 // A value bound to a parameter carries the parameter's name.
 void t_macroarg::Vupdatename(const char* name) {
   t_idcommon::Vupdatename(name);

@@ -38,6 +38,9 @@ class t_macroarg : public t_idcommon {
   void Vstat(t_cctx* cctx, FILE* f) const override;
   const char* Vgettypename() const override;
   bool Vdependon(const t_idcommon* v) const override;
+  bool Vsupport_extract(t_cctx* cctx, t_accessor* acc, int n) const override;
+  int Vdisplay_resume_accessor(t_cctx* cctx, FILE* f, const char* printedname, const t_accessor* acc,
+                               int n) const override;
   void Vupdatename(const char* name) override;
   void Vdebug(FILE* f) const override;
 

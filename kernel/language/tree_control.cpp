@@ -14,6 +14,7 @@
 #include "language/runpile.h"
 #include "language/tree_nodes.h"
 #include "language/tree_run.h"
+#include "language/tree_stmt_int.h"
 #include "numbers/dblcoef.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
@@ -664,6 +665,7 @@ void tree_control_bind(t_tree_handler* table, int32_t first) {
   set(et_switch, tree_switch_int);
   set(et_case, tree_case_int);
   set(et_casevalue_vector, tree_casevalue_vector_int);
+  set(et_declaretype, tree_declaretype_int);
   set(et_return, tree_return_int);
   set(et_stop, tree_stop_int);
   set(et_private, tree_private_int);
