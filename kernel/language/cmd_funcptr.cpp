@@ -8,6 +8,7 @@
 #include "language/cmd_vars.h"
 #include "language/tree_int.h"
 #include "runtime/zlk_startup.h"
+#include "numeric/tabnum_coef_minmax.h"
 #include "numeric/vecnum.h"
 #include "runtime/chaine.h"
 #include "runtime/detidcommon.h"
@@ -32,6 +33,21 @@ void tree_coef_func_1_arg_int(t_cctx* cctx, int index, treeabs* node, t_coef_fun
   coef r = f(value->c, handover);
   value->c = r;
   *tag = kr_coef;
+}
+
+// The list of values is freed after the worker: the worker's result is a copy.
+void tree_list_tabnum_coef_reel_func_int(t_cctx* cctx, int index, treeabs* node, t_list_tabnum_coef_reel_func f) {
+  lpara_int(cctx, index, node->children);
+  if (tree_cmd_stopped(cctx)) return;
+  absrun_enum* tag;
+  absrun_data* value;
+  slots(cctx, index, tag, value);
+  auto* list = static_cast<t_simplelist<t_detidcommon*>*>(value->p);
+  t_idcommon* r = list ? f(*list) : nullptr;
+  tree_run_ncleanres(tag, value, 1);
+  if (!r) return;
+  value->obj = r;
+  *tag = kr_opaque;
 }
 
 void tree_list_tabnum_to_tabnum_func_int(t_cctx* cctx, int index, treeabs* node, t_list_tabnum_to_tabnum_func f) {
@@ -171,6 +187,10 @@ template <t_tabnum_to_int_func F>
 void tabnum_to_int(t_cctx* cctx, int index, treeabs* node) {
   tree_func_tabnum_to_int_int(cctx, index, node, F);
 }
+template <t_list_tabnum_coef_reel_func F>
+void values_to_value(t_cctx* cctx, int index, treeabs* node) {
+  tree_list_tabnum_coef_reel_func_int(cctx, index, node, F);
+}
 template <t_tabnum_to_coef_func F>
 void tabnum_to_coef(t_cctx* cctx, int index, treeabs* node) {
   tree_func_tabnum_to_coef_int(cctx, index, node, F);
@@ -182,4 +202,6 @@ void cmd_funcptr_bind() {
   tree_int_sethandler(et_vecnum_indexmin, tabnum_to_int<zlk_vecnum_indexmin>);
   tree_int_sethandler(et_vecnum_indexmax, tabnum_to_int<zlk_vecnum_indexmax>);
   tree_int_sethandler(et_vecnum_prod, tabnum_to_coef<zlk_vecnum_prod>);
+  tree_int_sethandler(et_tabnum_coef_min, values_to_value<tabnum_coef_min>);
+  tree_int_sethandler(et_tabnum_coef_max, values_to_value<tabnum_coef_max>);
 }

@@ -13,8 +13,11 @@ class t_vecnum;
 class t_detidcommon;
 template <class T>
 class t_vectorptr;
+template <class T>
+class t_simplelist;
 
 typedef coef (*t_coef_func_1_arg)(coef c, int handover);
+typedef t_idcommon* (*t_list_tabnum_coef_reel_func)(t_simplelist<t_detidcommon*>& values);
 typedef t_idcommon* (*t_list_tabnum_to_tabnum_func)(t_vectorptr<t_detidcommon*>* values);
 typedef coef (*t_tabnum_to_coef_func)(const t_vecnum* v);
 typedef int (*t_tabnum_to_int_func)(const t_vecnum* v);
@@ -23,6 +26,7 @@ typedef int (*t_id_to_bool_func)(t_cctx* cctx, t_id_elt* ref);
 typedef void (*t_id_msg_to_void_func)(t_cctx* cctx, t_id_elt* ref, const char* filename, const char* message);
 
 void tree_coef_func_1_arg_int(t_cctx* cctx, int index, treeabs* node, t_coef_func_1_arg f);
+void tree_list_tabnum_coef_reel_func_int(t_cctx* cctx, int index, treeabs* node, t_list_tabnum_coef_reel_func f);
 void tree_list_tabnum_to_tabnum_func_int(t_cctx* cctx, int index, treeabs* node, t_list_tabnum_to_tabnum_func f);
 void tree_func_tabnum_to_coef_int(t_cctx* cctx, int index, treeabs* node, t_tabnum_to_coef_func f);
 void tree_func_tabnum_to_int_int(t_cctx* cctx, int index, treeabs* node, t_tabnum_to_int_func f);

@@ -89,17 +89,39 @@ struct Conditions : Cmd {
     saved = row;
     row.cmpeq_bool = new t_id_fC[zlk_id_vtable_count()];
     row.cmplt_bool = new t_id_fC[zlk_id_vtable_count()];
+    row.cmpgt_bool = new t_id_fC[zlk_id_vtable_count()];
     row.cmpeq_bool[3] = [](const t_idcommon* a, const t_idcommon* b) { return number(a) == number(b); };
     row.cmplt_bool[3] = [](const t_idcommon* a, const t_idcommon* b) { return number(a) < number(b); };
+    row.cmpgt_bool[3] = [](const t_idcommon* a, const t_idcommon* b) { return number(a) > number(b); };
   }
   void TearDown() override {
     t_id_vtable& row = g_zlk_id_vtable[3];
     delete[] row.cmpeq_bool;
     delete[] row.cmplt_bool;
+    delete[] row.cmpgt_bool;
     row = saved;
     Cmd::TearDown();
   }
 };
+
+// min and max give a copy of the first extreme value; named values stay as they were.
+TEST_F(Conditions, MinAndMaxGiveACopyOfTheExtremeValue) {
+  struct t_case {
+    const char* text;
+    long expected;
+  };
+  const t_case cases[] = {{"r = min(3, 1, 2)$", 1}, {"r = max(3, 1, 2)$", 3}, {"r = min(c, 7)$", 4},
+                          {"r = max(2, c, c)$", 4}, {"r = min(5)$", 5}};
+  ASSERT_TRUE(quiet([] { zelk("c = 4$"); }));
+  const t_idcommon* c = recherche_id(&ctx, "c").getNode()->getData();
+  for (const t_case& k : cases) {
+    ASSERT_TRUE(quiet([&] { zelk(k.text); })) << k.text;
+    const t_idcommon* r = recherche_id(&ctx, "r").getNode()->getData();
+    EXPECT_EQ(number(r), k.expected) << k.text;
+    EXPECT_NE(r, c) << k.text;
+  }
+  EXPECT_EQ(number(recherche_id(&ctx, "c").getNode()->getData()), 4);
+}
 
 TEST_F(Conditions, ComparisonsInConditionsGiveATruthValueAndFreeTheOperands) {
   struct t_case {
@@ -344,6 +366,43 @@ TEST_F(Cmd, DeleteSkipsWhatIsNotAnExistingIdentifier) {
   EXPECT_FALSE(recherche_id(&ctx, "a").getNode());
   EXPECT_FALSE(recherche_id(&ctx, "b").getNode());
   EXPECT_EQ(zlk_errorflag(), 0);
+}
+
+// An element of a (a[1], a@u ...) is refused with warning 42; the other names go.
+void field_of_a(t_cctx* cctx, int index, treeabs*) {
+  auto* r = new t_id_elt(recherche_id(cctx, "a"));
+  t_accessor acc;
+  acc.setFieldname("u");
+  r->add(acc);
+  absrun_enum* t;
+  absrun_data* v;
+  tree_getedparam_int(cctx, index, t, v);
+  v->elt = r;
+  *t = kr_id_elt_tab;
+}
+
+TEST_F(Cmd, DeleteWarnsForAnElementAndDeletesTheRest) {
+  ASSERT_TRUE(quiet([] { zelk("a = 1$ b = 2$"); }));
+  const t_tree_handler old = tree_int_gethandler(et_CleanEllip);
+  tree_int_sethandler(et_CleanEllip, field_of_a);
+  lparaabs* l = lpara_addtree(nullptr, node_of(et_CleanEllip, nullptr));
+  l = lpara_addtree(l, node_of(et_check_id_not_elttab,
+                               lpara_addtree(nullptr, tree_operandeadr_new(tree_symbole_new(LOC, strdup("b"))))));
+  treeabs* n = node_of(et_delete, lpara_addtree(nullptr, node_of(et_liste_arbre_id, l)));
+  FILE* sink = tmpfile();
+  FILE* oldwarn = zlk_setstdwarn(sink);
+  tree_int(&ctx, 0, n);
+  zlk_setstdwarn(oldwarn);
+  tree_int_sethandler(et_CleanEllip, old);
+  std::string out(200, '\0');
+  rewind(sink);
+  out.resize(fread(out.data(), 1, out.size(), sink));
+  fclose(sink);
+  EXPECT_NE(out.find("a@u"), std::string::npos) << out;
+  EXPECT_TRUE(recherche_id(&ctx, "a").getNode());
+  EXPECT_FALSE(recherche_id(&ctx, "b").getNode());
+  EXPECT_EQ(zlk_errorflag(), 0);
+  tree_delete(n);
 }
 
 TEST_F(Cmd, TypeOfANameThatReachesNothingIsEmpty) {

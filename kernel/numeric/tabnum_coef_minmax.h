@@ -1,0 +1,11 @@
+// The smallest or largest of several script values by the generic comparison.
+#pragma once
+#include "runtime/zlk_simplelist.h"
+
+class t_idcommon;
+class t_detidcommon;
+
+// A new value owned by the caller (a copy of the first of equal ones); null for an
+// empty list or when a comparison failed.
+t_idcommon* tabnum_coef_min(t_simplelist<t_detidcommon*>& values);
+t_idcommon* tabnum_coef_max(t_simplelist<t_detidcommon*>& values);
