@@ -20,3 +20,8 @@ try { canonvar((x, 2, s, 3)); } catch { };
 canonvar((x, t), (t, z));
 try { canonvar((x, t), (x, t)); } catch { };
 try { varconj((x, t), (t, z)); } catch { };
+// delete refuses an element or a field with a warning; the other names go.
+struct pt { x, y; }; pt p; b = 2$
+delete(p@x, b);
+b;
+p;
