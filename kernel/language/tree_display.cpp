@@ -405,6 +405,19 @@ bool tree_int_intandaffect(t_cctx* cctx, t_id_elt* target, treeabs* tree) {
   return affect_elt_idcommon_dispose(cctx, target, o);
 }
 
+bool tree_int_intandaffectserie(t_cctx* cctx, t_serie* target, treeabs* tree) {
+  t_idcommon* o = tree_int_intandaffectid(cctx, tree);
+  if (!o) return false;
+  bool ok = false;
+  if (o->getFlag() == 1 || o->getFlag() == 3) {
+    coef c = o->getFlag() == 1 ? static_cast<t_serie*>(o)->movecoef(1) : static_cast<t_constante*>(o)->movecoef(1);
+    target->resetandset(cctx, c);
+    ok = true;
+  }
+  o->Vdelete();
+  return ok;
+}
+
 t_idcommon* tree_extractreturnid(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
   if (t_cctx::haveError()) return nullptr;
   switch (*tag) {

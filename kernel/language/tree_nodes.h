@@ -45,6 +45,9 @@ void tree_int_int(t_cctx* cctx, treeabs* tree);
 // The value as an object owned by the caller, or null after an error.
 t_idcommon* tree_int_intandaffectid(t_cctx* cctx, treeabs* tree);
 bool tree_int_intandaffect(t_cctx* cctx, t_id_elt* target, treeabs* tree);
+// The value's coefficient moved into an existing series; false unless the value is
+// a series or a constant.
+bool tree_int_intandaffectserie(t_cctx* cctx, t_serie* target, treeabs* tree);
 // The object the value stands for; for a plain name the identifier's own object.
 t_idcommon* tree_int_intandreturnid(t_cctx* cctx, treeabs* tree);
 t_idcommon* tree_extractreturnid(t_cctx* cctx, absrun_enum* tag, absrun_data* value);

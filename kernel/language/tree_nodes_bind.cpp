@@ -58,6 +58,7 @@ void tree_nodes_bind(t_tree_handler* table, int32_t first) {
   set(et_check_var_existant, plain<tree_check_var_existant_run>);
   set(et_check_ser_existant, plain<tree_check_ser_existant_run>);
   set(et_check_tabvar_existant, plain<tree_check_tabvar_existant_run>);
+  set(et_check_tronc_existant, plain<tree_check_tronc_existant_run>);
   set(et_check_variable_or_tabvar, plain<tree_check_variable_or_tabvar_run>);
   set(et_var, plain<tree_var_run>);
   set(et_operation_coef, plain<tree_operation_coef_run>);

@@ -22,6 +22,7 @@
 #include "runtime/listvar.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
+#include "series/troncid.h"
 #include "series/constante.h"
 #include "series/serie.h"
 #include "series/troncature.h"
@@ -856,6 +857,24 @@ void tree_check_ser_existant_run(t_cctx* cctx, absrun_enum* tag, absrun_data* va
     zlk_runerror(cctx, 31, value->elt->getSyntax().getName());
   else
     zlk_runerror(cctx, 31, o->getName() ? o->getName() : "");
+}
+
+// A truncation list named by an existing identifier, borrowed from it.
+void tree_check_tronc_existant_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
+  if (*tag != kr_id_elt_tab && *tag != kr_id_elt_tab_val_nd && *tag != kr_id_elt_tab_nom) {
+    clean1(tag, value);
+    return zlk_runerror(cctx, 42);
+  }
+  t_idcommon* o = zlk_ids2idc(value->elt->getSyntax());
+  if (o && o->getFlag() == 5) {
+    clean1(tag, value);
+    value->p = zlk_tronc_gettroncature(static_cast<t_tronc*>(o));
+    *tag = kr_nd_troncature;
+    return;
+  }
+  if (o) return zlk_runerror(cctx, 15, o->getName() ? o->getName() : "");
+  zlk_runerror(cctx, 15, value->elt->getSyntax().getName());
+  clean1(tag, value);
 }
 
 // ---------------------------------------------------------------- index ranges

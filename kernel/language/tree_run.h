@@ -53,6 +53,7 @@ void tree_check_variable_or_tabvar_run(t_cctx* cctx, absrun_enum* tag, absrun_da
 void tree_check_var_existant_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value);
 void tree_check_tabvar_existant_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value);
 void tree_check_ser_existant_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value);
+void tree_check_tronc_existant_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value);
 // ---- index ranges ----
 void tree_bornetabisole_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value, const t_tree_loc* loc);
 void tree_file_action_borne_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value);

@@ -11,6 +11,9 @@
 #include "language/treesharedcode.h"
 #include "runtime/chaine.h"
 #include "runtime/id_elt.h"
+#include "series/constante.h"
+#include "series/serie.h"
+#include "series/troncid.h"
 #include "../runtime/standin.h"
 
 namespace {
@@ -296,6 +299,65 @@ TEST_F(Interp, ReturnedObjectIsTheIdentifiersOwnForAName) {
   }
   EXPECT_STREQ(static_cast<t_chaine*>(node->getData())->getBuffer(), "abc");
   EXPECT_EQ(tree_run_getpile(&ctx), pile);
+}
+
+// A truncation argument: the list of a TRONC identifier, borrowed; anything else
+// is refused and the slot freed when it held a reference to nothing.
+TEST_F(Interp, TruncationArgumentIsTheListOfATruncationIdentifier) {
+  t_tronc* tr = new t_tronc(nullptr, cree_tronc());
+  ASSERT_NE(insere_symbole(&ctx, "tr", 5, tr), nullptr);
+  ASSERT_NE(insere_symbole(&ctx, "s", 0, new t_chaine(nullptr, 0, strdup("abc"))), nullptr);
+  struct {
+    const char* text;
+    int err;
+    absrun_enum out;
+  } cases[] = {{"tr;", 0, kr_nd_troncature}, {"s;", 15, kr_id_elt_tab}, {"nosuch;", 15, kr_end}, {"7;", 42, kr_end}};
+  for (const auto& c : cases) {
+    sttreeparse parse{};
+    tree_parse_text(parse, c.text, nullptr);
+    ASSERT_NE(parse.root, nullptr) << c.text;
+    tree_int(&ctx, 0, statement_expression(parse.root));
+    auto run = [&] { tree_check_tronc_existant_run(&ctx, &tag(0), &value(0)); };
+    if (c.err)
+      EXPECT_TRUE(raises(c.err, run)) << c.text;
+    else
+      EXPECT_TRUE(quiet(run)) << c.text;
+    EXPECT_EQ(tag(0), c.out) << c.text;
+    if (c.out == kr_nd_troncature) EXPECT_EQ(value(0).p, zlk_tronc_gettroncature(tr));
+    tree_run_ncleanres(&tag(0), &value(0), 1);
+    tree_parse_release(parse);
+  }
+}
+
+// A value moved into an existing series: a series or a constant gives its
+// coefficient, anything else leaves the series as it was.
+TEST_F(Interp, ValueMovedIntoASeries) {
+  t_serie* target = new t_serie(nullptr);
+  ASSERT_NE(insere_symbole(&ctx, "target", 1, target), nullptr);
+  struct {
+    const char* text;
+    bool ok;
+    const char* shown;
+  } cases[] = {{"(1+x)^2;", true, "1+2*x+x^2"}, {"5;", true, "5"}, {"\"no\";", false, "5"}};
+  for (const auto& c : cases) {
+    sttreeparse parse{};
+    tree_parse_text(parse, c.text, nullptr);
+    ASSERT_NE(parse.root, nullptr) << c.text;
+    EXPECT_EQ(tree_int_intandaffectserie(&ctx, target, statement_expression(parse.root)), c.ok) << c.text;
+    tree_parse_release(parse);
+    // The series now holds what "target" evaluates to in a fresh comparison.
+    sttreeparse check{};
+    const std::string cmp = std::string("target - (") + c.shown + ");";
+    tree_parse_text(check, cmp.c_str(), nullptr);
+    ASSERT_NE(check.root, nullptr);
+    t_idcommon* diff = tree_int_intandaffectid(&ctx, statement_expression(check.root));
+    ASSERT_NE(diff, nullptr) << c.text;
+    EXPECT_TRUE(zlk_iszero(diff->getFlag() == 1 ? static_cast<t_serie*>(diff)->movecoef(0)
+                                                 : static_cast<t_constante*>(diff)->movecoef(0)))
+        << c.text;
+    diff->Vdelete();
+    tree_parse_release(check);
+  }
 }
 
 }  // namespace
