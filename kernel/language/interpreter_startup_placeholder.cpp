@@ -3,6 +3,5 @@
 #include "runtime/zlk_placeholder.h"
 #include "runtime/zlk_startup_calls.h"
 
-ZLK_PLACEHOLDER void macroarg_vtable_init() {}
 ZLK_PLACEHOLDER void macro_efface_tout(t_cctx*) {}
 ZLK_PLACEHOLDER void zlk_declaretype_reset(t_cctx*) {}

@@ -21,4 +21,7 @@ private macro h { return "h"; };
 try { macro dup[a, a] { }; } catch { };
 effmac g;
 try { %g; } catch { };
+macro mul[a, b] { return a*b; }; c = %mul[2, 3];
+macro inc[v] { v = v + 1; }; n = 1$ %inc[[n]]$ n;
+macro opt[a, ...] { return size(macro_optargs); }; %opt[1, 2, 3]; %opt[1];
 effmacros; @;
