@@ -99,8 +99,12 @@ class t_tree_1op : public t_tree_generic {
     tree_coef2opaque_run(cctx, tag, value);
     if (zlk_errorflag()) return tree_run_ncleanres(tag, value, 1);
     t_idcommon* r = OP().interp(cctx, value->obj, istemporary(*tag) ? 1 : 0);
-    if (r) r = r->Vcleancoef(cctx);
-    value->obj = r;
+    // a failed operation's stand-in result is not a value: nobody would free it
+    if (zlk_errorflag()) {
+      if (r) r->Vdelete();
+      return absrun_setend(*tag, *value);
+    }
+    value->obj = r ? r->Vcleancoef(cctx) : nullptr;
     *tag = kr_opaque;
   }
 };
@@ -118,10 +122,13 @@ class t_tree_bin2op : public t_tree_generic {
     if (zlk_errorflag()) return tree_run_ncleanres(tag, value, 2);
     t_idcommon* r = nullptr;
     OP().interp(cctx, r, value[0].obj, istemporary(tag[0]), value[1].obj, istemporary(tag[1]));
-    if (r) r = r->Vcleancoef(cctx);
-    value[0].obj = r;
-    tag[0] = kr_opaque;
     absrun_setend(tag[1], value[1]);
+    if (zlk_errorflag()) {
+      if (r) r->Vdelete();
+      return absrun_setend(tag[0], value[0]);
+    }
+    value[0].obj = r ? r->Vcleancoef(cctx) : nullptr;
+    tag[0] = kr_opaque;
   }
 };
 

@@ -39,4 +39,6 @@ void tree_affectvar_locrun(t_cctx* cctx, absrun_enum* tags, absrun_data* values,
     default: zlk_runlocerror(cctx, *loc, 69); break;
   }
   tree_run_ncleanres(tags + 1, values + 1, 1);
+  // After an error nobody reads the target: its reference is freed here.
+  if (zlk_errorflag()) tree_run_ncleanres(tags, values, 1);
 }
