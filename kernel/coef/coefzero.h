@@ -15,3 +15,5 @@ void fmacctr_coefzero(t_cctx*, coef*, coef&, int, coef&, int, t_troncworkstack c
 int zero_export_openmath(t_cctx*, coef const*, SCSCP_stFileclient**, bool);
 int zero_roots_interval_coef(t_cctx*, coef const*, bool, t_idcommon*&, double);
 int zero_roots_num_coef(t_cctx*, coef const*, bool, int, t_idcommon*&, t_idcommon*&, t_idcommon*&);
+coef zero_cherchecoeflien_ext2_ser(t_cctx*, coef const&, list_varval const*, t_basicvector<int>&, t_basicmatrix<int> const&,
+                                   t_basicmatrix<int> const&, t_basicvector<t_variable const*> const&, t_basicvector<int>&);

@@ -1,6 +1,9 @@
 // The zero kind: record 0, and the row-0 and column-0 cells of the division,
 // Euclidean division, gcd and fused rows.
 #include <cmath>
+#include "blocks/hcoef_elements.h"
+#include "blocks/hcoef_kernels_placeholder.h"
+#include "blocks/zero_hcoef.h"
 #include "coef/coef_cctxsettings.h"
 #include "coef/coef_neighbours.h"
 #include "coef/coefutil.h"
@@ -53,6 +56,10 @@ void zero_modulo_coefnum_coef(coef*, coef const*) {}
 void zero_gcd_allcoef(coef const*, coef*, bool&) {}
 int zero_cmp_egal_zerocoef(coef const*, coef const*) { return 1; }
 void zero_ppcm_denominateur_coef(t_cctx*, coef*, coef const*) {}
+coef zero_cherchecoeflien_ext2_ser(t_cctx*, coef const&, list_varval const*, t_basicvector<int>&, t_basicmatrix<int> const&,
+                                   t_basicmatrix<int> const&, t_basicvector<t_variable const*> const&, t_basicvector<int>&) {
+  return coef_zero();
+}
 
 coef zero_division_euclid(t_cctx*, coef const*, coef const*, coef* r) {
   if (r) r->flag = BH_ZERO;
@@ -128,6 +135,19 @@ void fmacctr_coefzero(t_cctx*, coef*, coef& a, int ka, coef&, int, t_troncworkst
   if (!ka) annulcoef(&a);
 }
 
+// The block kernels of one compaction C and exponent-table storage size W, in
+// the cell [C][W] that the block layer reads.
+template <int C, int W>
+static void zero_blockkernels(t_coef_vtable& z) {
+  z.Hcoef_cherchecoef_ext[C][W] = zlk_Hcoef_cherchecoef_ext_Hcoef<C, W>;
+  z.Hcoef_cherchecoef_ang[C][W] = zlk_Hcoef_cherchecoef_ang_Hcoef<C, W>;
+  z.Hcoef_cherchecoef_ang_dal[C][W] = zlk_Hcoef_cherchecoef_ang_dal_Hcoef<C, W>;
+  z.Hcoef_Hbcderdep[C][W] = zlk_Hcoef_Hbcderdep_Hcoef<C, W>;
+  z.Hcoef_export[C][W] = zlk_Hcoef_export_Hcoef<C, W>;
+  z.Hcoef_saveF[C][W] = zlk_Hcoef_saveF_Hcoef<C, W>;
+  z.Hcoef_2modes[C][W] = zlk_Hcoef_2modes_Hcoef<C, W>;
+}
+
 void coefzero_vtable_init() {
   t_coef_vtable* t = g_zlk_coef_vtable;
   coef_vtable_init_coefnum_reel(0);
@@ -135,6 +155,10 @@ void coefzero_vtable_init() {
   gc_BHReel[0] = 0;
   gc_BHCplx[0] = 0;
   t_coef_vtable& z = t[0];
+  z.Hcoef_setall_1 = Hcoef_setall_1;
+  z.Hcoef_copydata = Hcoef_copydata;
+  z.Hcoef_affect0 = Hcoef_affect0;
+  z.Hcoef_affect1 = Hcoef_affect1;
   z.Hcoef_stat = stat_hcoef;
   z.abs = z.sqrt = z.tanh = z.asinh = z.atanh = z.arg = zero_func_gen_coef_bool;
   z.acosh = zero_func_gen_coef_bool_nan;
@@ -159,6 +183,18 @@ void coefzero_vtable_init() {
   z.ppcm_denominateur = zero_ppcm_denominateur_coef;
   z.roots_interval_coef = zero_roots_interval_coef;
   z.roots_num_coef = zero_roots_num_coef;
+  z.cherchecoeflien_ext2_ser = z.cherchecoeflien_ext2_varser = zero_cherchecoeflien_ext2_ser;
+  zero_blockkernels<0, 1>(z);
+  zero_blockkernels<0, 2>(z);
+  zero_blockkernels<1, 1>(z);
+  zero_blockkernels<1, 2>(z);
+  zero_blockkernels<2, 1>(z);
+  zero_blockkernels<2, 2>(z);
+  for (auto& row : z.Hcoef_Min_Max_Polynome)
+    for (auto& cell : row) cell = zero_Min_Max_Polynome_Hcoef;
+  z.Hcoef_compress = zero_compress_Hcoef;
+  z.Hcoef_uncompress = zero_uncompress_Hcoef;
+  z.Hcoef_ppcm_denominateur = zero_ppcm_denominateur_Hcoef;
   for (int k = 0; k < ZLK_COEF_NKIND; ++k) {
     t[0].division_euclid[k] = zero_division_euclid;
     t[k].division_euclid[0] = zero_division_euclid_zero;

@@ -1,6 +1,8 @@
 // Shared set-up of the coefficient tests: the table filled once, and slot
 // overrides that put the table back when the test ends.
 #pragma once
+#include <string>
+#include "runtime/zlk_error.h"
 #include "coef/coefvtable.h"
 #include "coef/coefzero.h"
 #include "numbers/dblcoef.h"
@@ -43,3 +45,26 @@ inline double coef_test_getdbl(const coef& c) {
 
 // Doubles own nothing: a copy is the 32 bytes (until the double kind lands).
 inline coef coef_test_copydbl(coef c) { return c; }
+
+// An internal error caught by coef_test_ice: its number and composed report.
+struct t_test_ice {
+  int n = 0;
+  std::string text;
+};
+inline void coef_test_ice_hook(const char*, int, int, int, int, int, int n, const char* text) {
+  throw t_test_ice{n, text ? text : ""};
+}
+// Runs f with the internal-error hook throwing out of zlk_iceerror (which never
+// returns to its caller); n is 0 when f ended normally.
+template <class F>
+t_test_ice coef_test_ice(F f) {
+  zlk_setfunchook_iceerror(ZLK_HOOK_GUARD, coef_test_ice_hook);
+  t_test_ice r;
+  try {
+    f();
+  } catch (const t_test_ice& e) {
+    r = e;
+  }
+  zlk_setfunchook_iceerror(ZLK_HOOK_GUARD, nullptr);
+  return r;
+}

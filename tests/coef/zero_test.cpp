@@ -2,7 +2,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include "runtime/zlk_basicmatrix.h"
+#include "runtime/zlk_vector.h"
 #include "coef/coef_cctxsettings.h"
 #include "coef/coefutil.h"
 #include "coef_testing.h"
@@ -201,4 +204,76 @@ TEST(ZeroKind, ExtendedGcdWithZero) {
     EXPECT_EQ(val(v), cs.v) << cs.a << "," << cs.b;
     EXPECT_EQ(val(a) + val(b), cs.a + cs.b) << "operands kept";
   }
+}
+
+static int s_emitted;
+static int count_emit(t_cctx*, void*, t_output_info*) { return ++s_emitted, 0; }
+
+// The zero kind is the element kind of an empty block: in the six cells of each
+// compaction and exponent width its kernels find nothing, export and save no term
+// and expand to zero; the other widths keep the guard that names the slot.
+TEST(ZeroKind, EmptyBlockInEveryBlockCell) {
+  coef_test_tables();
+  t_coef_vtable& z = g_zlk_coef_vtable[0];
+  for (int c = 0; c < 3; ++c)
+    for (int w = 0; w < 5; ++w) {
+      Hcoef b{nullptr, nullptr, 0, BH_ZERO, (eBHTypeCompact)c};
+      const Hcoef before = b;
+      auto same = [&] { return memcmp(&b, &before, sizeof b) == 0; };
+      int lo = 3, hi = 7;
+      EXPECT_EQ(z.Hcoef_Min_Max_Polynome[c][w](&lo, &hi, 0, nullptr, &b), 0);
+      EXPECT_EQ(lo * 10 + hi, 37) << "bounds untouched";
+      if (w != 1 && w != 2) {
+        t_test_ice e = coef_test_ice([&] { z.Hcoef_export[c][w](nullptr, &b, 0, nullptr, nullptr, nullptr, nullptr, count_emit); });
+        EXPECT_EQ(e.n, 1108) << c << "," << w;
+        EXPECT_NE(e.text.find("coefvtable_default_Hcoef_export"), std::string::npos) << e.text;
+        e = coef_test_ice([&] { z.Hcoef_2modes[c][w](BH_POLY, 0, &b, nullptr, nullptr); });
+        EXPECT_EQ(e.n, 1108) << c << "," << w;
+        continue;
+      }
+      EXPECT_EQ(z.Hcoef_cherchecoef_ext[c][w](&b, 0, nullptr, nullptr, nullptr).flag, BH_ZERO);
+      EXPECT_EQ(z.Hcoef_2modes[c][w](BH_POLY, 0, &b, nullptr, nullptr).flag, BH_ZERO);
+      z.Hcoef_cherchecoef_ang[c][w](&b, 0, 0, nullptr, nullptr, nullptr, nullptr);
+      z.Hcoef_cherchecoef_ang_dal[c][w](&b, 0, nullptr, nullptr, nullptr);
+      z.Hcoef_Hbcderdep[c][w](nullptr, &b, nullptr, coef_zero(), 0, nullptr, nullptr);
+      EXPECT_TRUE(same()) << c << "," << w;
+      s_emitted = 0;
+      EXPECT_EQ(z.Hcoef_export[c][w](nullptr, &b, 0, nullptr, nullptr, nullptr, nullptr, count_emit), 1);
+      EXPECT_EQ(s_emitted, 0);
+      char* buf = nullptr;
+      size_t len = 0;
+      FILE* f = open_memstream(&buf, &len);
+      EXPECT_EQ(z.Hcoef_saveF[c][w](&b, nullptr, 0, nullptr, 0, nullptr, f), 1);
+      fclose(f);
+      EXPECT_EQ(len, 0u) << "an empty block writes no term";
+      free(buf);
+    }
+  Hcoef b{nullptr, nullptr, 0, BH_ZERO, eBHTypeCompact_NO};
+  const Hcoef before = b;
+  coef lcm = coef_test_dbl(6);
+  z.Hcoef_compress(1, &b);
+  z.Hcoef_uncompress(&b);
+  z.Hcoef_ppcm_denominateur(nullptr, &lcm, &b);
+  z.Hcoef_setall_1(&b);
+  z.Hcoef_affect0(&b, 0);
+  EXPECT_EQ(memcmp(&b, &before, sizeof b), 0);
+  EXPECT_EQ(coef_test_getdbl(lcm), 6.0);
+  t_statcount n1 = 0, n2 = 0, bytes = 0;
+  z.Hcoef_stat(&b, &n1, &n2, &bytes);
+  EXPECT_EQ(bytes, 32) << "the block record alone";
+  EXPECT_EQ(n1 + n2, 0);
+}
+
+// Extraction through linked series finds nothing in zero, in both passes.
+TEST(ZeroKind, LinkedExtractionOfZeroIsZero) {
+  coef_test_tables();
+  t_basicvector<int> powers(1), linkpowers(1);
+  t_basicmatrix<int> lo(1, 1), hi(1, 1);
+  t_basicvector<t_variable const*> vars(1);
+  powers[0] = 0;
+  linkpowers[0] = 0;
+  coef z = coef_zero();
+  const t_coef_vtable& r = g_zlk_coef_vtable[0];
+  EXPECT_EQ(r.cherchecoeflien_ext2_ser(nullptr, z, nullptr, powers, lo, hi, vars, linkpowers).flag, BH_ZERO);
+  EXPECT_EQ(r.cherchecoeflien_ext2_varser(nullptr, z, nullptr, powers, lo, hi, vars, linkpowers).flag, BH_ZERO);
 }

@@ -11,6 +11,7 @@
 #include "coef/coefzero.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_startup.h"
+#include "../coef/coef_testing.h"
 
 // Runs in the child; the exit code names the failed check.
 static void startup_and_check_zero_kind(const char* home) {
@@ -30,6 +31,16 @@ static void startup_and_check_zero_kind(const char* home) {
   if (z.add[0](t_cctx::getLocalCctx(), &a, 0, &b, 0, 0).flag != BH_ZERO) exit(6);
   if (zlk_addcoef(coef_zero(), 1, coef_zero(), 0).flag != BH_ZERO) exit(7);
   if (power_ui(coef_zero(), 3).flag != BH_ZERO) exit(8);
+  // a guard names the kind by the name its initialiser stored
+  coef f = coef_zero();
+  f.flag = BH_DIVISOR;
+  t_test_ice e = coef_test_ice([&] { g_zlk_coef_vtable[BH_DIVISOR].coef2dbl(&f); });
+  if (e.n != 1108 || e.text.find("coefvtable_default_coef2dbl") == std::string::npos ||
+      e.text.find("Type de coefficient inconnu (15,DIVISOR)") == std::string::npos)
+    exit(9);
+  // no later initialiser takes the empty block's cells from the zero kind
+  Hcoef empty{nullptr, nullptr, 0, BH_ZERO, eBHTypeCompact_INDICE};
+  if (z.Hcoef_export[2][2](nullptr, &empty, 0, nullptr, nullptr, nullptr, nullptr, nullptr) != 1) exit(10);
   exit(0);
 }
 
