@@ -1,9 +1,32 @@
 // Placeholder start-up entries of the modular arithmetic until it lands.
+#include "algebra/intmodcoef.h"
+#include "coef/coefnum_shared.h"
+#include "coef/coefvtable.h"
 #include "runtime/zlk_placeholder.h"
 #include "runtime/zlk_startup_calls.h"
 
+// A residue owns nothing: copies are its bytes, freeing does nothing.
+static coef intmod_copycoef(coef c) { return c; }
+static void intmod_deletecoef(coef*) {}
+
+// The residue kinds take their numbers (8, 16, 32 bits in that order) and the
+// entries shared by the numbers; their arithmetic comes with the modular layer.
+template <class T>
+static void register_residue() {
+  if (!zlk_coefnum_register(sizeof(T), t_intmodcoef<T>::s_flag, t_intmodcoef<T>::s_type)) return;
+  t_coef_vtable& r = g_zlk_coef_vtable[t_intmodcoef<T>::s_type];
+  r.copycoef = intmod_copycoef;
+  r.deletecoef = intmod_deletecoef;
+  coef_vtable_init_coefnum(t_intmodcoef<T>::s_type);
+  r.name = "t_intmodcoef<sizeof(T)>";
+}
+
 ZLK_PLACEHOLDER void libsimodp_set_memory_functions(void* (*)(uint64_t, uint64_t, uint64_t),
                                                     void (*)(void*, uint64_t, uint64_t, uint64_t)) {}
-ZLK_PLACEHOLDER void coefintmod_initvtable(t_cctx*) {}
+ZLK_PLACEHOLDER void coefintmod_initvtable(t_cctx*) {
+  register_residue<unsigned char>();
+  register_residue<unsigned short>();
+  register_residue<unsigned int>();
+}
 ZLK_PLACEHOLDER void vecnumintmodsmall_vtable_init() {}
 ZLK_PLACEHOLDER void idpolintmod_vtable_init() {}

@@ -1,4 +1,5 @@
 #include "coef/coefvalue.h"
+#include "algebra/intmodcoef.h"
 #include <cstdlib>
 #include "coef/coef_cctxsettings.h"
 #include "coef/coefutil.h"
@@ -70,6 +71,7 @@ void coef2data(t_ldcbiasinterval& out, const coef& c) {
   }
 }
 void coef2data(double& out, const coef& c) { out = g_zlk_coef_vtable[(unsigned char)c.flag].coef2dbl(&c); }
+void coef2data(double*& out, const coef& c) { *out = g_zlk_coef_vtable[(unsigned char)c.flag].coef2dbl(&c); }
 void coef2data(complexe& out, const coef& c) { out = g_zlk_coef_vtable[(unsigned char)c.flag].coef2zdbl(&c); }
 
 template <class T>
@@ -95,6 +97,14 @@ coef copy2coef(const rationnel& x) {
   return c;
 }
 coef move2coef(rationnel& x) { return copy2coef(x); }
+
+coef copy2coef(const double* x) {
+  if (*x == 0.0) return coef_zero();
+  double* p = newcell<double>();
+  *p = *x;
+  return withcell(p, BH_QUAD);
+}
+coef move2coef(double* x) { return withcell(x, BH_QUAD); }
 
 // A quad with a zero imaginary part is a real quad in its own 8-byte cell.
 coef copy2coef(const zquad& z) {
@@ -249,6 +259,21 @@ coef move2coef(t_dbiasinterval* x) { return withcell(x, BH_INTDBL); }
 coef move2coef(t_dcbiasinterval* x) { return withcell(x, BH_ZINTDBL); }
 coef move2coef(t_ldbiasinterval* x) { return withcell(x, BH_INTQUAD); }
 coef move2coef(t_ldcbiasinterval* x) { return withcell(x, BH_ZINTQUAD); }
+
+template <class T>
+static coef residue(T x) {
+  coef c = coef_zero();
+  if (x == 0) return c;
+  t_intmodcoef<T>::coef2type(c) = x;
+  c.flag = t_intmodcoef<T>::s_type;
+  return c;
+}
+coef copy2coef(const unsigned char& x) { return residue(x); }
+coef copy2coef(const unsigned short& x) { return residue(x); }
+coef copy2coef(const unsigned int& x) { return residue(x); }
+coef move2coef(unsigned char& x) { return residue(x); }
+coef move2coef(unsigned short& x) { return residue(x); }
+coef move2coef(unsigned int& x) { return residue(x); }
 
 coef copy2coef(const coef& c) { return copycoef(c); }
 coef move2coef(coef& c) {

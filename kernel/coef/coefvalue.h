@@ -18,11 +18,16 @@ void coef2data(t_ldcbiasinterval& out, const coef& c);
 // Any number kind, through its conversion entries.
 void coef2data(double& out, const coef& c);
 void coef2data(complexe& out, const coef& c);
+// The quad form: the value as a double, stored into the cell out points to.
+void coef2data(double*& out, const coef& c);
 
 coef copy2coef(const complexe& z);
 coef move2coef(complexe& z);
 coef copy2coef(const rationnel& x);
 coef move2coef(rationnel& x);
+// Quad cells: a copy is zero-tested into a new cell; a moved cell is taken as it is.
+coef copy2coef(const double* x);
+coef move2coef(double* x);
 coef copy2coef(const zquad& z);
 coef move2coef(zquad* z);
 // Normalised coefficient holding a copy of x: zero 0, integral rational 22, else 18.
@@ -48,6 +53,13 @@ coef move2coef(t_dbiasinterval* x);
 coef move2coef(t_dcbiasinterval* x);
 coef move2coef(t_ldbiasinterval* x);
 coef move2coef(t_ldcbiasinterval* x);
+// Residues modulo p: 0 is kind 0, any other residue the kind of its width.
+coef copy2coef(const unsigned char& x);
+coef copy2coef(const unsigned short& x);
+coef copy2coef(const unsigned int& x);
+coef move2coef(unsigned char& x);
+coef move2coef(unsigned short& x);
+coef move2coef(unsigned int& x);
 // A deep copy, or the 32 bytes handed over (the source is left as zero).
 coef copy2coef(const coef& c);
 coef move2coef(coef& c);

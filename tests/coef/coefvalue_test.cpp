@@ -4,6 +4,8 @@
 #include <random>
 #include <mpc.h>
 #include "runtime/cctx.h"
+#include "algebra/intmodcoef.h"
+#include "coef/coefnum_valueops.h"
 #include "coef/coefvalue.h"
 #include "coef_testing.h"
 
@@ -92,6 +94,9 @@ TEST(CoefValue, BuildersGiveTheNormalForm) {
     coef (*make)();
     int kind;
   } cases[] = {
+      {"double 0.0", [] { return copy2coef(0.0); }, BH_ZERO},
+      {"double -0.0", [] { return copy2coef(-0.0); }, BH_ZERO},
+      {"double NaN", [] { return copy2coef(std::nan("")); }, BH_DBL},
       {"0.0", [] { return copy2coef(complexe{0.0, 0.0}); }, BH_ZERO},
       {"-0.0", [] { return copy2coef(complexe{-0.0, 0.0}); }, BH_ZERO},
       {"complex (0,NaN)", [] { return copy2coef(complexe{0.0, std::nan("")}); }, BH_ZDBL},
@@ -145,6 +150,20 @@ TEST(CoefValue, BuildersGiveTheNormalForm) {
          mpz_clear(z.re), mpz_clear(z.im);
          return c;
        }, BH_INTMP},
+      {"quad cell 0", [] {
+         const double x = 0.0;
+         return copy2coef(&x);
+       }, BH_ZERO},
+      {"quad cell NaN", [] {
+         const double x = std::nan("");
+         return copy2coef(&x);
+       }, BH_QUAD},
+      {"moved quad cell 0 is taken untested", [] {
+         auto* x = static_cast<double*>(malloc(sizeof(double)));
+         *x = 0.0;
+         return move2coef(x);
+       }, BH_QUAD},
+      {"residue 0", [] { return copy2coef((unsigned char)0); }, BH_ZERO},
       {"interval [0,0]", [] { return copy2coef(t_dbiasinterval{0.0, 0.0}); }, BH_INTDBL},
       {"complex interval", [] { return copy2coef(t_dcbiasinterval{{0, 0}, {0, 0}}); }, BH_ZINTDBL},
   };
@@ -154,6 +173,44 @@ TEST(CoefValue, BuildersGiveTheNormalForm) {
     EXPECT_EQ(r.flag, c.kind) << c.what;
     release(r);
   }
+}
+
+// A quad copy lives in a cell of its own, a moved cell is the coefficient's; a
+// residue sits at byte 0 under the kind its width was given at start-up.
+TEST(CoefValue, QuadCellsAndResidues) {
+  coef_test_tables();
+  const double x = 2.5;
+  coef c = copy2coef(&x);
+  ASSERT_EQ(c.flag, BH_QUAD);
+  EXPECT_NE(coef_ptr<double*>(c), &x);
+  EXPECT_EQ(*coef_ptr<double*>(c), 2.5);
+  double* cell = static_cast<double*>(malloc(sizeof(double)));
+  *cell = -1.0;
+  coef m = move2coef(cell);
+  EXPECT_EQ(coef_ptr<double*>(m), cell);
+  // reading a number into a quad writes the pointed-to double
+  t_slot_override rd(g_zlk_coef_vtable[BH_QUAD].coef2dbl, +[](coef const* q) { return *coef_ptr<double*>(*q); });
+  double out = 0, *pout = &out;
+  coef2data(pout, c);
+  EXPECT_EQ(out, 2.5);
+  release(c);
+  release(m);
+
+  t_slot_override k8(t_intmodcoef<unsigned char>::s_type, (eBHTypeCoef)64);
+  t_slot_override k16(t_intmodcoef<unsigned short>::s_type, (eBHTypeCoef)65);
+  t_slot_override k32(t_intmodcoef<unsigned int>::s_type, (eBHTypeCoef)66);
+  unsigned char r8 = 200;
+  unsigned short r16 = 60000;
+  unsigned int r32 = 4000000000u;
+  coef a = move2coef(r8), b = copy2coef(r16), d = copy2coef(r32);
+  EXPECT_EQ(a.flag, 64);
+  EXPECT_EQ(b.flag, 65);
+  EXPECT_EQ(d.flag, 66);
+  EXPECT_EQ(t_intmodcoef<unsigned char>::coef2type(a), 200);
+  EXPECT_EQ(t_intmodcoef<unsigned short>::coef2type(b), 60000);
+  EXPECT_EQ(t_intmodcoef<unsigned int>::coef2type(d), 4000000000u);
+  unsigned int z32 = 0;
+  EXPECT_EQ(move2coef(z32).flag, BH_ZERO);
 }
 
 // A copied MPFR takes the context's precision, a moved one keeps its own.

@@ -7,6 +7,7 @@
 #include "coef/coefutil.h"
 #include "coef/coefvtable_default.h"
 #include "coef_testing.h"
+#include "runtime/standin.h"
 #include "runtime/zlk_error.h"
 
 TEST(CoefValue, RecordLayout) {
@@ -143,29 +144,32 @@ TEST(CoefDefault, ScriptReachableDefaultsReportAndReturnZero) {
   t_slot_override del(g_zlk_coef_vtable[17].deletecoef, count_delete);
   typedef coef (*t_fn)(t_cctx*, coef*, int);
   const t_coef_vtable& r = g_zlk_coef_vtable[17];
+  static t_fn s_inf, s_sup;
+  s_inf = [](t_cctx*, coef* c, int k) { return g_zlk_coef_vtable[17].inf(c, k); };
+  s_sup = [](t_cctx*, coef* c, int k) { return g_zlk_coef_vtable[17].sup(c, k); };
   struct {
     const char* what;
     t_fn fn;
-  } cases[] = {{"cos", r.cos}, {"sqrt", r.sqrt}, {"abs", r.abs}, {"nint", r.nint}, {"pent", r.pent}};
+    int error;
+  } cases[] = {{"cos", r.cos, 135}, {"sqrt", r.sqrt, 135}, {"abs", r.abs, 138}, {"nint", r.nint, 35},
+               {"pent", r.pent, 34},  {"inf", s_inf, 188},   {"sup", s_sup, 188}};
   for (auto& cs : cases)
     for (int keep = 0; keep <= 1; ++keep) {
-      zlk_seterrorflag(0);
       s_deleted = 0;
-      coef c = coef_zero();
+      coef c = coef_zero(), res = c;
       c.flag = BH_UNUSED17;
-      coef res = cs.fn(nullptr, &c, keep);
+      EXPECT_TRUE(raises(cs.error, [&] { res = cs.fn(nullptr, &c, keep); })) << cs.what;
       EXPECT_EQ(res.flag, BH_ZERO) << cs.what;
-      EXPECT_EQ(zlk_errorflag(), 1) << cs.what;
       EXPECT_EQ(s_deleted, keep ? 0 : 1) << cs.what << " keep " << keep;
     }
-  zlk_seterrorflag(0);
+  // an order or equality no kind provides is an error of the script, not the end of the kernel
   coef a = coef_zero(), b = coef_zero();
   a.flag = BH_INTDBL;
   b.flag = BH_DBL;
-  EXPECT_EQ(g_zlk_coef_vtable[11].cmplt[2](&a, &b), 0);
-  EXPECT_EQ(g_zlk_coef_vtable[21].cmpeq[2](&a, &b), 0);
-  EXPECT_EQ(zlk_errorflag(), 1);
-  zlk_seterrorflag(0);
+  int lt = 1, eq = 1;
+  EXPECT_TRUE(raises(ZLK_ERR_COEF_CMP, [&] { lt = g_zlk_coef_vtable[11].cmplt[2](&a, &b); }));
+  EXPECT_TRUE(raises(ZLK_ERR_COEF_CMP, [&] { eq = g_zlk_coef_vtable[21].cmpeq[2](&a, &b); }));
+  EXPECT_EQ(lt + eq, 0);
 }
 
 TEST(CoefDefault, WorkingDefaults) {

@@ -12,6 +12,7 @@
 #include "numeric/tableau.h"
 #include "output/render.h"
 #include "runtime/cctx.h"
+#include "runtime/standin.h"
 #include "runtime/zlk_error.h"
 #include "scscp/scscp_omi.h"
 
@@ -19,17 +20,12 @@
 // whichever row reaches column 0; zero by a number is quietly zero.
 TEST(ZeroKind, EuclideanDivisionByZeroIsAnError) {
   coef_test_tables();
-  struct {
-    coef a;
-    bool error;
-  } cases[] = {{coef_test_dbl(5), true}, {coef_zero(), true}};
-  for (auto& cs : cases) {
-    zlk_seterrorflag(0);
-    coef b = coef_zero(), r = coef_test_dbl(9);
-    coef q = g_zlk_coef_vtable[(unsigned char)cs.a.flag].division_euclid[0](nullptr, &cs.a, &b, &r);
+  for (coef a : {coef_test_dbl(5), coef_zero()}) {
+    coef b = coef_zero(), r = coef_test_dbl(9), q = r;
+    EXPECT_TRUE(raises(302, [&] { q = g_zlk_coef_vtable[(unsigned char)a.flag].division_euclid[0](nullptr, &a, &b, &r); }))
+        << "dividend kind " << (int)a.flag;
     EXPECT_EQ(q.flag, BH_ZERO);
     EXPECT_EQ(r.flag, BH_ZERO);
-    EXPECT_EQ(zlk_errorflag(), 1) << "dividend kind " << (int)cs.a.flag;
   }
   zlk_seterrorflag(0);
   coef z = coef_zero(), five = coef_test_dbl(5), r = coef_test_dbl(9);
@@ -169,12 +165,9 @@ TEST(ZeroKind, FusedProductWithZeroFactor) {
 TEST(ZeroKind, GcdWithZeroGoesThroughAbs) {
   coef_test_tables();
   t_slot_override num(g_zlk_coef_vtable[2].idflag, (signed char)3);
-  zlk_seterrorflag(0);
   coef z = coef_zero(), m3 = coef_test_dbl(-3), g, u, v;
-  g_zlk_coef_vtable[0].gcdext[2](nullptr, &z, &m3, &g, &u, &v);
-  EXPECT_EQ(zlk_errorflag(), 1);
+  EXPECT_TRUE(raises(138, [&] { g_zlk_coef_vtable[0].gcdext[2](nullptr, &z, &m3, &g, &u, &v); }));
   EXPECT_EQ(g.flag, BH_ZERO);
-  zlk_seterrorflag(0);
 }
 
 // With an abs for doubles, the cofactor of the number is x/|x| and belongs to the

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "algebra/intmodcoef.h"
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
@@ -41,6 +42,11 @@ static void startup_and_check_zero_kind(const char* home) {
   // no later initialiser takes the empty block's cells from the zero kind
   Hcoef empty{nullptr, nullptr, 0, BH_ZERO, eBHTypeCompact_INDICE};
   if (z.Hcoef_export[2][2](nullptr, &empty, 0, nullptr, nullptr, nullptr, nullptr, nullptr) != 1) exit(10);
+  // the residue kinds take 64, 65, 66 in the order 8, 16, 32 bits, as numbers
+  const int kinds[3] = {t_intmodcoef<unsigned char>::s_type, t_intmodcoef<unsigned short>::s_type,
+                        t_intmodcoef<unsigned int>::s_type};
+  for (int i = 0; i < 3; ++i)
+    if (kinds[i] != 64 + i || g_BHSize[kinds[i]] != (1u << i) || g_zlk_coef_vtable[kinds[i]].idflag != 3) exit(11);
   exit(0);
 }
 
