@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <string>
 #include "coef/coef_neighbours.h"
 #include "coef/coefnum_mixed.h"
 #include "coef/coefutil.h"
@@ -185,4 +187,45 @@ TEST(CoefDefault, WorkingDefaults) {
   coef d = g_zlk_coef_vtable[17].getdenom(&n);
   EXPECT_EQ(d.flag, BH_DBL);
   EXPECT_EQ(coef_test_getdbl(d), 1.0);
+}
+
+// Each guard reports its number, its own name and the operands' kinds with their
+// names, through the internal-error hook (the real report then ends the process).
+TEST(CoefDefault, GuardsReportNumberNameAndKinds) {
+  coef_test_tables();
+  const t_coef_vtable& r = g_zlk_coef_vtable[17];
+  coef a = coef_zero(), b = coef_zero();
+  a.flag = static_cast<eBHTypeCoef>(40);
+  b.flag = static_cast<eBHTypeCoef>(41);
+  coef u = coef_zero();
+  u.flag = BH_UNUSED17;
+  Hcoef h{nullptr, nullptr, 0, 17, eBHTypeCompact_NO};
+  struct {
+    int n;
+    const char* name;
+    const char* text;
+    std::function<void()> call;
+  } cases[] = {
+      {1108, "coefvtable_default_coef2dbl", "Type de coefficient inconnu (17,)", [&] { r.coef2dbl(&u); }},
+      {1108, "coefvtable_default_copycoef", "Type de coefficient inconnu (17,)", [&] { r.pleintocreu(u); }},
+      {1109, "coefvtable_default_operatorcctx2::1 (1=add, 0=Pmulnotr)\n", "Type de coefficients inconnus ((40,) , (41,))",
+       [&] { g_zlk_coef_vtable[40].add[41](nullptr, &a, 1, &b, 1, 0); }},
+      {1109, "coefvtable_default_operatorcctx2::0 (1=add, 0=Pmulnotr)\n", "((40,) , (41,))",
+       [&] { g_zlk_coef_vtable[40].mulnotr[41](nullptr, &a, 1, &b, 1, 0); }},
+      {1109, "coefvtable_default_division", "((40,) , (41,))",
+       [&] { g_zlk_coef_vtable[40].division[41](nullptr, &a, 1, &b, 1); }},
+      {1007, "coefvtable_default_deletecoef", "Type de coefficient inconnu (17)", [&] { r.deletecoef(&u); }},
+      {1011, "coefvtable_default_Hcoef_count", "Type de bloc homogene incoherent (17)", [&] { r.Hcoef_count(&h); }},
+      {1091, "coefvtable_default_Hcoef_mul_cst", "Type de coefficients inconnus (17 , 40)", [&] { r.Hcoef_mul_cst[40](&h, &a); }},
+      {1090, "coefvtable_default_pi2coef", "Fonction non implementee", [&] { r.pi2coef(); }},
+      {1086, "coefvtable_default_loadF", "Type de coefficient inconnu", [&] { r.loadF(nullptr, 0, nullptr, nullptr); }},
+      {1106, "vecnum_vtable_default_Hcoef_evalcoef_vecnum_bhan", "Type de blocs homogenes incoherents (17, 0, 0)",
+       [&] { r.Hcoef_evalcoef_vecnum_bhan[0][1](0, &h, nullptr, nullptr, nullptr); }},
+  };
+  for (auto& cs : cases) {
+    t_test_ice e = coef_test_ice(cs.call);
+    EXPECT_EQ(e.n, cs.n) << cs.name;
+    EXPECT_NE(e.text.find(std::string("dans la fonction ") + cs.name), std::string::npos) << e.text;
+    EXPECT_NE(e.text.find(cs.text), std::string::npos) << e.text;
+  }
 }
