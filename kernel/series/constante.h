@@ -89,7 +89,10 @@ class t_constante : public t_idcoef {
   t_idcommon* Vinteg(t_cctx* cctx, t_variable* v, int t) override;
   t_idcommon* Vpuismin(t_cctx* cctx, const t_variable* v) const override;
   t_idcommon* Vpuismax(t_cctx* cctx, const t_variable* v) const override;
-  t_idcommon* Vcleancoef(t_cctx* cctx) override { return this; }
+  t_idcommon* Vcleancoef(t_cctx* cctx) override;
+  t_idcommon* Vconvcf(t_cctx* cctx) override;
+  int Vexport_mlfile(t_cctx* cctx, FILE* f) const override;
+  int Vexport_openmath(t_cctx* cctx, SCSCP_stFileclient** client) const override;
   t_idcommon* Vmin(int t) override;
   t_idcommon* Vmax(int t) override;
   bool Vswitchcase(const t_idcommon* v) const override;

@@ -341,11 +341,6 @@ t_idcommon* t_serie::Vnint(t_cctx*, int t) {
 t_idcommon* t_serie::Vpuismin(t_cctx* cctx, const t_variable* v) const { return new t_constante(nullptr, puismin(cctx, v)); }
 t_idcommon* t_serie::Vpuismax(t_cctx* cctx, const t_variable* v) const { return new t_constante(nullptr, puismax(cctx, v)); }
 
-t_idcommon* t_serie::Vcleancoef(t_cctx* cctx) {
-  if (!cctx->getCleanflag()) return this;
-  return convertid();
-}
-
 t_idcommon* t_serie::Vord(t_cctx* cctx) {
   ordonner(cctx);
   return this;

@@ -103,6 +103,15 @@ class t_serie : public t_idcoef {
   t_idcommon* Vpuismin(t_cctx* cctx, const t_variable* v) const override;
   t_idcommon* Vpuismax(t_cctx* cctx, const t_variable* v) const override;
   t_idcommon* Vcleancoef(t_cctx* cctx) override;
+  t_idcommon* Vconvcf(t_cctx* cctx) override;
+  // this += a*b, the descriptor left provisional until the finalize step.
+  t_idcommon* Vfmacleancoef(t_cctx* cctx, t_idcommon* a, int atemporary, t_idcommon* b, int btemporary) override;
+  t_idcommon* Vfmacleancoef_finalize(t_cctx* cctx) override;
+  int Vexport_texfile(t_cctx* cctx, FILE* f) const override;
+  int Vexport_mlfile(t_cctx* cctx, FILE* f) const override;
+  int Vexport_fortranfile(t_cctx* cctx, FILE* f) const override;
+  int Vexport_cfile(t_cctx* cctx, FILE* f) const override;
+  int Vexport_openmath(t_cctx* cctx, SCSCP_stFileclient** client) const override;
   t_idcommon* Vord(t_cctx* cctx) override;
   bool Vswitchcase(const t_idcommon* v) const override;
   void Vdebug(FILE* f) const override;

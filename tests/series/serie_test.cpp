@@ -6,6 +6,8 @@
 #include "output/render.h"
 #include "runtime/list_variable.h"
 #include "runtime/standin.h"
+#include "scscp/scscp_omi.h"
+#include "coef/coefarithm.h"
 #include "series/constante.h"
 #include "series/descript.h"
 #include "series/idcoef_ops.h"
@@ -250,6 +252,112 @@ TEST_F(SerieTest, ZeroConstantExports) {
     EXPECT_TRUE((c.*r.f)(&ctx, f));
     fclose(f);
     EXPECT_EQ(std::string(buf, len), r.text);
+    free(buf);
+  }
+}
+
+// s += a*b step by step equals the plain sum of products; temporaries are
+// consumed, named operands untouched, the descriptor completed at the end.
+TEST_F(SerieTest, AccumulationEqualsTheSumOfProducts) {
+  std::mt19937 g(11);
+  std::uniform_int_distribution<int> e(0, 2);
+  std::uniform_int_distribution<int> v(-4, 4);  // exact in any summation order
+  auto rnd = [&] {
+    t_terms m;
+    for (int k = 0; k < 4; ++k) m[{e(g), e(g), e(g), 0, 0}] = v(g);
+    return make(m);
+  };
+  for (int round = 0; round < 20; ++round) {
+    coef start = rnd();
+    t_idcommon* s = new S("s", copycoef(start), 1, 1);
+    coef expect = start;
+    for (int step = 0; step < 4; ++step) {
+      coef a = rnd(), b = rnd();
+      expect = zlk_addcoef(expect, 0, zlk_mulcoef(a, 1, b, 1), 0);
+      S* named = new S("a", copycoef(a), 1, 1);
+      t_idcommon* tb = zlk_idcoef_createid(b);  // temporary: consumed
+      s = s->Vfmacleancoef(&ctx, named, 0, tb, 1);
+      EXPECT_EQ(terms(named->getcoef()), terms(a));
+      named->Vdelete();
+      annulcoef(&a);
+    }
+    if (s->getFlag() == 1) EXPECT_EQ(static_cast<S*>(s)->getcountvar(), 0);  // provisional
+    s = s->Vfmacleancoef_finalize(&ctx);
+    EXPECT_EQ(terms(static_cast<t_idcoef*>(s)->getcoef()), terms(expect)) << round;
+    if (s->getFlag() == 1) {
+      S check(nullptr, copycoef(expect), 1, 1);
+      EXPECT_EQ(vars_of(static_cast<S*>(s)->getdescripteur()->getlistvar_const()),
+                vars_of(check.getdescripteur()->getlistvar_const()));
+    }
+    s->Vdelete();
+    annulcoef(&expect);
+  }
+  // x + (-1)*x collapses to a constant under the accumulator's name
+  static const char name[] = "acc";
+  S* acc = new S(name, make({{{1, 0, 0, 0, 0}, 1}}), 1, 1);
+  t_idcommon* r = acc->Vfmacleancoef(&ctx, new K(nullptr, dbl(-1)), 1, new S(nullptr, make({{{1, 0, 0, 0, 0}, 1}}), 1, 1), 1);
+  EXPECT_EQ(r->getFlag(), 3);
+  EXPECT_EQ(r->getName(), name);
+  r->Vdelete();
+}
+
+// A descriptor given a saved context is compared with that context, not with
+// the one in use, until it is rebuilt from its value.
+TEST_F(SerieTest, FutureContextDecidesCompatibility) {
+  S s("s", x_times_one_plus_y(), 1, 1);
+  t_descript* d = s.getdescripteur();
+  ASSERT_TRUE(d->iscompatible_modes(&ctx));
+  t_cctx saved;
+  saved.copyfrom(&ctx);
+  saved.setModenum(NUMRAT);
+  d->update_future(&saved);
+  // the value was recorded under NUMDBL, which NUMRAT would accept: the saved
+  // context wins and asks for its own mode exactly
+  EXPECT_FALSE(d->iscompatible_modes(&ctx));
+  ctx.setModenum(NUMRAT);
+  EXPECT_EQ(d->iscompatible_modes(&ctx), saved.getpOrder() == ctx.getpOrder());
+  ctx.setModenum(NUMDBL);
+  // a copy keeps the saved context
+  S copy(&s);
+  EXPECT_FALSE(copy.getdescripteur()->iscompatible_modes(&ctx));
+  // rebuilt in the saved context: variables listed, future state dropped
+  d->update_future(s.getcoef());
+  EXPECT_EQ(vars_of(d->getlistvar_const()), (std::vector<t_variable*>{x, y}));
+  EXPECT_EQ(d->getmodenum(), NUMRAT);
+  EXPECT_FALSE(d->iscompatible_modes(&ctx));
+  ctx.setModenum(NUMRAT);
+  EXPECT_TRUE(d->ismodenum(&ctx));
+  ctx.setModenum(NUMDBL);
+}
+
+TEST_F(SerieTest, FourierFormWithoutFourierVariables) {
+  // with no Fourier variables a series is brought up to date and stays a series,
+  // a number held as a series becomes a constant, a constant stays itself
+  static const char name[] = "f";
+  S* s = new S("s", one_plus_x(), 1, 1);
+  s->Vchgodval(ctx.getpOrder());
+  EXPECT_EQ(s->Vconvcf(&ctx), s);
+  EXPECT_TRUE(s->isordonner(&ctx));
+  s->Vdelete();
+  t_idcommon* k = (new S(name, dbl(3), 1, 1))->Vconvcf(&ctx);
+  EXPECT_EQ(k->getFlag(), 3);
+  EXPECT_EQ(k->getName(), name);
+  EXPECT_EQ(k->Vconvcf(&ctx), k);
+  k->Vdelete();
+}
+
+TEST_F(SerieTest, OpenMathOfZeroValues) {
+  K c("c");
+  S s("s");
+  for (t_idcommon* v : {static_cast<t_idcommon*>(&c), static_cast<t_idcommon*>(&s)}) {
+    char* buf = nullptr;
+    size_t len = 0;
+    FILE* f = open_memstream(&buf, &len);
+    SCSCP_stFileclient client{f};
+    SCSCP_stFileclient* stream = &client;
+    EXPECT_TRUE(v->Vexport_openmath(&ctx, &stream));
+    fclose(f);
+    EXPECT_EQ(std::string(buf, len), "<OMI>0</OMI>");
     free(buf);
   }
 }

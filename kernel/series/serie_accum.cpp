@@ -1,0 +1,73 @@
+// Accumulation into a series, cleaning, and the Fourier form of series and
+// constants.
+#include "coef/coefarithm.h"
+#include "coef/coefvtable.h"
+#include "runtime/cctx.h"
+#include "runtime/variable.h"
+#include "series/constante.h"
+#include "series/serie.h"
+
+coef clean_coef(t_cctx* ctx, coef c);
+// The Fourier variables declared in ctx, null when there are none.
+const void* cf_getvardeg(t_cctx* ctx);
+coef cf_coef2cf(t_cctx* ctx, coef c);
+coef cf_convcste(t_cctx* ctx, coef c);
+
+namespace {
+bool holds_coef(const t_idcommon* a) { return a->getFlag() == 1 || a->getFlag() == 2 || a->getFlag() == 3; }
+
+// A temporary operand gives its value away; any other lends a view.
+coef take(t_idcommon* a, int temporary) {
+  if (a->getFlag() == 2) {
+    const coef& v = static_cast<t_variable*>(a)->getcoef();
+    return temporary ? copycoef(v) : v;
+  }
+  return static_cast<t_idcoef*>(a)->move_or_getcoef(!temporary);
+}
+}  // namespace
+
+t_idcommon* t_serie::Vfmacleancoef(t_cctx* cctx, t_idcommon* a, int ta, t_idcommon* b, int tb) {
+  // An operand that is the accumulator itself cannot lend its value.
+  if (!holds_coef(a) || !holds_coef(b) || a == this || b == this) return t_idcommon::Vfmacleancoef(cctx, a, ta, b, tb);
+  coef ca = take(a, ta), cb = take(b, tb);
+  checkcctx(cctx);
+  coef c = movecoef(1);
+  zlk_fmacoef_par(cctx, &c, ca, !ta, cb, !tb, cctx->couldbeparallel());
+  if (ta) a->Vdelete();
+  if (tb) b->Vdelete();
+  set_fast(cctx, clean_coef(cctx, c));
+  return convertid();
+}
+
+t_idcommon* t_serie::Vfmacleancoef_finalize(t_cctx* cctx) {
+  checkcctx(cctx);
+  set(cctx, movecoef(1));
+  return convertid();
+}
+
+t_idcommon* t_serie::Vcleancoef(t_cctx* cctx) {
+  if (!cctx->getCleanflag()) return this;
+  set(cctx, clean_coef(cctx, movecoef(1)));
+  return convertid();
+}
+
+t_idcommon* t_serie::Vconvcf(t_cctx* cctx) {
+  Vupdatevalue(cctx, false);
+  if (cf_getvardeg(cctx)) set(cctx, cf_coef2cf(cctx, movecoef(1)));
+  return convertid();
+}
+
+t_idcommon* t_constante::Vcleancoef(t_cctx* cctx) {
+  set(cctx, clean_coef(cctx, movecoef(1)));
+  return this;
+}
+
+t_idcommon* t_constante::Vconvcf(t_cctx* cctx) {
+  if (!cf_getvardeg(cctx)) return this;
+  m_coef = cf_convcste(cctx, movecoef(1));
+  if (coef_idflag(m_coef) != 1) return this;
+  t_serie* s = new t_serie(getName(), movecoef(1), 1, 1);
+  setName(nullptr);
+  Vdelete();
+  return s;
+}
