@@ -330,6 +330,18 @@ TEST_F(SerieFiles, HostileBinaryBodies) {
     EXPECT_TRUE(raises(330, [&] { s = loadidc(&ctx, path("h").c_str(), false); })) << r.what;
     EXPECT_EQ(s, nullptr) << r.what;
   }
+  // homogeneous blocks in the file: error 231, and the file is refused
+  spill(path("h.zlk"), head + i32(2) + name("x") + name("y") + i32(1) + i32(1) + i32(2) + two);
+  t_variable** table = nullptr;
+  int32_t n = 0;
+  FILE* f = fopen(path("h.zlk").c_str(), "rb");
+  fseek(f, (long)head.size(), SEEK_SET);
+  EXPECT_TRUE(raises(231, [&] { descript_load(&ctx, f, ":006", table, n); }));
+  free(table);
+  fclose(f);
+  t_idcommon* refused = reinterpret_cast<t_idcommon*>(1);
+  EXPECT_TRUE(raises(330, [&] { refused = loadidc(&ctx, path("h").c_str(), false); }));
+  EXPECT_EQ(refused, nullptr);
   // the same layout with sound values loads: 2 y + 2 x y
   spill(path("h.zlk"), head + section + cell(0, 1, 1, 1) + term(1, two, 0) + term(0, cell(1, 1, 1, 1), 1) +
                            term(0, two, 1));
