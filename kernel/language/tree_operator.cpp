@@ -142,6 +142,14 @@ void tree_add_run(t_cctx* cctx, absrun_enum* tags, absrun_data* values, bool lte
 
 void tree_add_int(t_cctx* cctx, int i, treeabs* node) {
   const int count = tree_preprocess_naryop_int(cctx, i, node);
+  if (stopped(cctx)) {
+    // operands already converted would otherwise stay behind in their slots
+    absrun_enum* tag;
+    absrun_data* value;
+    slot(cctx, i, tag, value);
+    tree_run_ncleanres(tag, value, count);
+    return;
+  }
   for (int k = 1; k < count && !stopped(cctx); ++k) {
     absrun_enum* tag;
     absrun_data* value;
