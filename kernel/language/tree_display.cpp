@@ -147,16 +147,24 @@ void tree_entier_int(t_cctx* cctx, int i, treeabs* node) {
     }
     return;
   }
+  if (tree_literal_kind_missing(cctx)) {
+    absrun_setend(*tag, *value);
+    return;
+  }
   value->obj = new t_constante(nullptr, strentierlong2coef(text));
   *tag = kr_opaque;
 }
 
 void tree_flottant_int(t_cctx* cctx, int i, treeabs* node) {
   const char* text = lpara_getachar(node->children, 1);
-  coef c = strreal2coef(text);
   absrun_enum* tag;
   absrun_data* value;
   slot(cctx, i, tag, value);
+  if (tree_literal_kind_missing(cctx)) {
+    absrun_setend(*tag, *value);
+    return;
+  }
+  coef c = strreal2coef(text);
   value->obj = new t_constante(nullptr, c);
   *tag = kr_opaque;
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include "coef/coef_cctxsettings.h"
 #include "coef/coefcree.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
@@ -15,6 +16,8 @@
 #include "language/tree_int.h"
 #include "language/treeabs.h"
 #include "numbers/dblcoef.h"
+#include "numbers/modenum.h"
+#include "numbers/modenum_convert.h"
 #include "numeric/vecnum.h"
 #include "runtime/affect.h"
 #include "runtime/cctx.h"
@@ -140,13 +143,24 @@ void tree_run_ncleanres(absrun_enum* tags, absrun_data* values, int n) {
 
 // ---------------------------------------------------------------- numbers to coefficients
 
+// The multiprecision modes can be chosen before their number kinds are in the
+// kernel: a literal then reports that it cannot take the mode instead of
+// reaching the missing constructor.
+bool tree_literal_kind_missing(t_cctx* cctx) {
+  const t_eModeNum m = coef_cctx_getModenum(cctx);
+  if ((m != NUMRATMP && m != NUMFPMP) || coef_creenum_available(m)) return false;
+  zlk_runerror(cctx, ZLK_ERR_MODENUM_CONVERT, (int)BH_DBL, g_zlk_coef_vtable[BH_DBL].name ? g_zlk_coef_vtable[BH_DBL].name : "",
+               modenum_getname(m));
+  return true;
+}
+
 void tree_entier2coef_run(absrun_enum* tag, absrun_data* value) {
-  value->c = coef_creenum_init0(value->i);
+  value->c = tree_literal_kind_missing(t_cctx::getLocalCctx()) ? coef_zero() : coef_creenum_init0(value->i);
   *tag = kr_coef;
 }
 
 void tree_entierlong2coef_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
-  value->c = coef_creenumlong_init0(cctx, value->l);
+  value->c = tree_literal_kind_missing(cctx) ? coef_zero() : coef_creenumlong_init0(cctx, value->l);
   *tag = kr_coef;
 }
 
@@ -197,7 +211,7 @@ bool tree_default2opaque_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value)
     case kr_entierlong:
     case kr_entier:
       number2coef(cctx, tag, value);
-      coef2object(tag, value);
+      if (!t_cctx::haveError()) coef2object(tag, value);
       break;
     case kr_coef:
     case kr_nd_coef: coef2object(tag, value); break;
@@ -222,7 +236,7 @@ void tree_coef2opaque_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
     case kr_entierlong:
     case kr_entier:
       number2coef(cctx, tag, value);
-      coef2object(tag, value);
+      if (!t_cctx::haveError()) coef2object(tag, value);
       return;
     case kr_coef:
     case kr_nd_coef: coef2object(tag, value); return;

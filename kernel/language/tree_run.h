@@ -12,6 +12,7 @@ class t_id_elt;
 class t_idcommon;
 
 // ---- numbers to coefficients ----
+bool tree_literal_kind_missing(t_cctx* cctx);
 void tree_entier2coef_run(absrun_enum* tag, absrun_data* value);
 void tree_entierlong2coef_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value);
 void tree_dbl2coef_run(absrun_enum* tag, absrun_data* value);

@@ -1,0 +1,11 @@
+// The multiprecision modes can be chosen before their number kinds exist: a
+// literal is then an error the script can catch, and the session goes on.
+_modenum=NUMFPMP$
+try { a = 2; } catch { "c1"; };
+try { b = 2.5; } catch { "c2"; };
+try { c = 123456789012345678901234567890; } catch { "c3"; };
+try { d = 12345678901; } catch { "c4"; };
+_modenum=NUMRATMP$
+try { e = 1; } catch { "c5"; };
+_modenum=NUMDBL$
+f = 3;
