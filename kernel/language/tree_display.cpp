@@ -113,9 +113,11 @@ void tree_affect_int(t_cctx* cctx, int i, treeabs* node) {
   tree_set_IdUsed(cctx, saved);
   slot(cctx, i, tag, value);
   if (stopped(cctx)) {
-    // A failed statement is abandoned: the references looked up for it go now.
+    // A failed statement is abandoned: the references looked up for it and a
+    // value made before the failure go now.
     for (int k = 0; k < 2; ++k)
-      if (tag[k] == kr_id_elt_tab || tag[k] == kr_id_elt_tab_val_nd || tag[k] == kr_id_elt_tab_nom)
+      if (tag[k] == kr_id_elt_tab || tag[k] == kr_id_elt_tab_val_nd || tag[k] == kr_id_elt_tab_nom ||
+          (k == 1 && (tag[k] == kr_opaque || tag[k] == kr_coef)))
         tree_run_ncleanres(tag + k, value + k, 1);
     return;
   }

@@ -950,6 +950,9 @@ void tree_affect_run(t_cctx* cctx, absrun_enum* desttag, absrun_data* destvalue,
   tree_affect_run_an(cctx, srctag, srcvalue, o);
   if (t_cctx::haveError()) {
     if (o) o->Vdelete();
+    // the target's reference is not handed to an assignment: it goes now
+    if (*desttag == kr_id_elt_tab || *desttag == kr_id_elt_tab_val_nd || *desttag == kr_id_elt_tab_nom)
+      tree_run_ncleanres(desttag, destvalue, 1);
     return;
   }
   switch (*desttag) {
