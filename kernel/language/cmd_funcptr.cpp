@@ -15,18 +15,10 @@
 #include "runtime/id_elt.h"
 #include "series/constante.h"
 
-namespace {
-void slots(t_cctx* cctx, int index, absrun_enum*& tag, absrun_data*& value) {
-  tree_getedparam_int(cctx, index, tag, value);
-}
-}  // namespace
-
 void tree_coef_func_1_arg_int(t_cctx* cctx, int index, treeabs* node, t_coef_func_1_arg f) {
-  lpara_int(cctx, index, node->children);
-  if (tree_cmd_stopped(cctx)) return;
   absrun_enum* tag;
   absrun_data* value;
-  slots(cctx, index, tag, value);
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
   tree_cmd_tocoef(cctx, tag, value);
   if (zlk_errorflag()) return tree_run_ncleanres(tag, value, 1);
   const int handover = *tag == kr_coef ? 1 : 0;
@@ -37,11 +29,9 @@ void tree_coef_func_1_arg_int(t_cctx* cctx, int index, treeabs* node, t_coef_fun
 
 // The list of values is freed after the worker: the worker's result is a copy.
 void tree_list_tabnum_coef_reel_func_int(t_cctx* cctx, int index, treeabs* node, t_list_tabnum_coef_reel_func f) {
-  lpara_int(cctx, index, node->children);
-  if (tree_cmd_stopped(cctx)) return;
   absrun_enum* tag;
   absrun_data* value;
-  slots(cctx, index, tag, value);
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
   auto* list = static_cast<t_simplelist<t_detidcommon*>*>(value->p);
   t_idcommon* r = list ? f(*list) : nullptr;
   tree_run_ncleanres(tag, value, 1);
@@ -51,22 +41,18 @@ void tree_list_tabnum_coef_reel_func_int(t_cctx* cctx, int index, treeabs* node,
 }
 
 void tree_list_tabnum_to_tabnum_func_int(t_cctx* cctx, int index, treeabs* node, t_list_tabnum_to_tabnum_func f) {
-  lpara_int(cctx, index, node->children);
-  if (tree_cmd_stopped(cctx)) return;
   absrun_enum* tag;
   absrun_data* value;
-  slots(cctx, index, tag, value);
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
   t_idcommon* r = f(static_cast<t_vectorptr<t_detidcommon*>*>(value->p));
   value->obj = r;
   *tag = kr_opaque;
 }
 
 void tree_func_tabnum_to_coef_int(t_cctx* cctx, int index, treeabs* node, t_tabnum_to_coef_func f) {
-  lpara_int(cctx, index, node->children);
-  if (tree_cmd_stopped(cctx)) return;
   absrun_enum* tag;
   absrun_data* value;
-  slots(cctx, index, tag, value);
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
   coef r = f(static_cast<const t_vecnum*>(value->obj));
   modenum_convert(cctx, &r);
   tree_run_ncleanres(tag, value, 1);
@@ -75,11 +61,9 @@ void tree_func_tabnum_to_coef_int(t_cctx* cctx, int index, treeabs* node, t_tabn
 }
 
 void tree_func_tabnum_to_int_int(t_cctx* cctx, int index, treeabs* node, t_tabnum_to_int_func f) {
-  lpara_int(cctx, index, node->children);
-  if (tree_cmd_stopped(cctx)) return;
   absrun_enum* tag;
   absrun_data* value;
-  slots(cctx, index, tag, value);
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
   const int r = f(static_cast<const t_vecnum*>(value->obj));
   tree_run_ncleanres(tag, value, 1);
   value->w[0] = 0;
@@ -90,11 +74,9 @@ void tree_func_tabnum_to_int_int(t_cctx* cctx, int index, treeabs* node, t_tabnu
 // Echo and timing are off while the worker runs: several of these workers run
 // script statements of their own.
 void tree_func_int_to_void_int(t_cctx* cctx, int index, treeabs* node, t_int_to_void_func f) {
-  lpara_int(cctx, index, node->children);
-  if (tree_cmd_stopped(cctx)) return;
   absrun_enum* tag;
   absrun_data* value;
-  slots(cctx, index, tag, value);
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
   *tag = kr_end;
   const int32_t n = value->i;
   const int32_t echo = cctx->disable_Echo();
@@ -105,13 +87,9 @@ void tree_func_int_to_void_int(t_cctx* cctx, int index, treeabs* node, t_int_to_
 }
 
 void tree_func_id_to_bool_int(t_cctx* cctx, int index, treeabs* node, t_id_to_bool_func f) {
-  const unsigned saved = tree_get_IdUsed(cctx);
-  lpara_int(cctx, index, node->children);
-  tree_set_IdUsed(cctx, saved);
-  if (tree_cmd_stopped(cctx)) return;
   absrun_enum* tag;
   absrun_data* value;
-  slots(cctx, index, tag, value);
+  if (!tree_cmd_args_released(cctx, index, node, tag, value)) return;
   if (*tag == kr_id_elt_tab_nom)
     *tag = kr_id_elt_tab;
   else if (*tag != kr_id_elt_tab)
@@ -120,11 +98,9 @@ void tree_func_id_to_bool_int(t_cctx* cctx, int index, treeabs* node, t_id_to_bo
 }
 
 void tree_func_id_msg_to_void_int(t_cctx* cctx, int index, treeabs* node, t_id_msg_to_void_func f) {
-  lpara_int(cctx, index, node->children);
-  if (tree_cmd_stopped(cctx)) return;
   absrun_enum* tag;
   absrun_data* value;
-  slots(cctx, index, tag, value);
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
   const int count = lpara_getcount(node->children);
   const char* message;
   if (count >= 3) {
@@ -141,38 +117,30 @@ void tree_func_id_msg_to_void_int(t_cctx* cctx, int index, treeabs* node, t_id_m
     absrun_setend(tag[1], value[1]);
   }
   f(cctx, value[0].elt, filename, message);
-  slots(cctx, index, tag, value);
+  tree_getedparam_int(cctx, index, tag, value);
   tree_run_ncleanres(tag, value, 3);
 }
 
 // ---- one-operand wrappers of the typed arguments ----
 
 void tree_func_edparam_to_void_int(t_cctx* cctx, int index, treeabs* node, t_slot_run routine) {
-  lpara_int(cctx, index, node->children);
-  if (tree_cmd_stopped(cctx)) return;
   absrun_enum* tag;
   absrun_data* value;
-  slots(cctx, index, tag, value);
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
   routine(cctx, tag, value);
 }
 
 void tree_func_edparamloc_to_void_int(t_cctx* cctx, int index, treeabs* node, t_slot_locrun routine) {
-  lpara_int(cctx, index, node->children);
-  if (tree_cmd_stopped(cctx)) return;
   absrun_enum* tag;
   absrun_data* value;
-  slots(cctx, index, tag, value);
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
   routine(cctx, tag, value, &node->loc);
 }
 
 void tree_func_id_edparamloc_to_void_int(t_cctx* cctx, int index, treeabs* node, t_slot_locrun routine) {
-  const unsigned saved = tree_get_IdUsed(cctx);
-  lpara_int(cctx, index, node->children);
-  tree_set_IdUsed(cctx, saved);
-  if (tree_cmd_stopped(cctx)) return;
   absrun_enum* tag;
   absrun_data* value;
-  slots(cctx, index, tag, value);
+  if (!tree_cmd_args_released(cctx, index, node, tag, value)) return;
   routine(cctx, tag, value, &node->loc);
 }
 

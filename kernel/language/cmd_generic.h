@@ -16,6 +16,27 @@
 // Stop or error pending: a handler returns without touching its slots.
 inline bool tree_cmd_stopped(t_cctx* cctx) { return cctx->getStopLoop() || zlk_errorflag() != 0; }
 
+// Evaluates a node's arguments into the slots from `index` on and points tag and
+// value at them; false when a stop or an error is pending afterwards.
+inline bool tree_cmd_args(t_cctx* cctx, int index, treeabs* node, absrun_enum*& tag, absrun_data*& value) {
+  lpara_int(cctx, index, node->children);
+  if (tree_cmd_stopped(cctx)) return false;
+  tree_getedparam_int(cctx, index, tag, value);
+  return true;
+}
+
+// As tree_cmd_args, the identifiers named by the arguments released afterwards so
+// that the handler may store into them.
+inline bool tree_cmd_args_released(t_cctx* cctx, int index, treeabs* node, absrun_enum*& tag,
+                                   absrun_data*& value) {
+  const unsigned saved = tree_get_IdUsed(cctx);
+  lpara_int(cctx, index, node->children);
+  tree_set_IdUsed(cctx, saved);
+  if (tree_cmd_stopped(cctx)) return false;
+  tree_getedparam_int(cctx, index, tag, value);
+  return true;
+}
+
 class t_tree_generic {
  public:
   bool check(t_cctx*, absrun_enum*, absrun_data*, treeabs*) { return true; }
@@ -23,11 +44,9 @@ class t_tree_generic {
 
 template <class N>
 void tree_generic_code(t_cctx* cctx, int index, treeabs* node, N& n) {
-  lpara_int(cctx, index, node->children);
-  if (tree_cmd_stopped(cctx)) return;
   absrun_enum* tag;
   absrun_data* value;
-  tree_getedparam_int(cctx, index, tag, value);
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
   if (!n.check(cctx, tag, value, node)) return;
   n.interp(cctx, tag, value, node);
 }
@@ -36,13 +55,9 @@ void tree_generic_code(t_cctx* cctx, int index, treeabs* node, N& n) {
 // node class runs, so that it may store into them.
 template <class N>
 void tree_generic_codeid(t_cctx* cctx, int index, treeabs* node, N& n) {
-  const unsigned saved = tree_get_IdUsed(cctx);
-  lpara_int(cctx, index, node->children);
-  tree_set_IdUsed(cctx, saved);
-  if (tree_cmd_stopped(cctx)) return;
   absrun_enum* tag;
   absrun_data* value;
-  tree_getedparam_int(cctx, index, tag, value);
+  if (!tree_cmd_args_released(cctx, index, node, tag, value)) return;
   if (!n.check(cctx, tag, value, node)) return;
   n.interp(cctx, tag, value, node);
 }

@@ -19,10 +19,6 @@
 
 namespace {
 
-void slots(t_cctx* cctx, int index, absrun_enum*& tag, absrun_data*& value) {
-  tree_getedparam_int(cctx, index, tag, value);
-}
-
 t_variable* slot_variable(absrun_enum tag, const absrun_data* value) {
   if ((tag == kr_opaque || tag == kr_nd_opaque) && value->obj && value->obj->getFlag() == 2)
     return static_cast<t_variable*>(value->obj);
@@ -37,7 +33,7 @@ t_variable* slot_variable(absrun_enum tag, const absrun_data* value) {
 t_variable* bound_variable(t_cctx* cctx, int index, treeabs* node, absrun_enum*& tag, absrun_data*& value) {
   lpara_int(cctx, index, node->children);
   if (tree_cmd_stopped(cctx)) return nullptr;
-  slots(cctx, index, tag, value);
+  tree_getedparam_int(cctx, index, tag, value);
   t_variable* v = slot_variable(tag[0], value);
   if (!v) {
     zlk_runerror(cctx, 567);
@@ -53,7 +49,7 @@ void link_list(t_cctx* cctx, int index, treeabs* node, absrun_enum listtag) {
   if (tree_cmd_stopped(cctx)) return;
   absrun_enum* tag;
   absrun_data* value;
-  slots(cctx, index, tag, value);
+  tree_getedparam_int(cctx, index, tag, value);
   const int n = value[0].i;
   R* head = nullptr;
   for (int k = n; k >= 1 && !tree_cmd_stopped(cctx); --k) {
@@ -73,11 +69,9 @@ void link_list(t_cctx* cctx, int index, treeabs* node, absrun_enum listtag) {
 // ---- integers ----
 
 void tree_liste_entier_elt_int(t_cctx* cctx, int index, treeabs* node) {
-  lpara_int(cctx, index, node->children);
-  if (tree_cmd_stopped(cctx)) return;
   absrun_enum* tag;
   absrun_data* value;
-  slots(cctx, index, tag, value);
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
   auto* cell = static_cast<list_indice*>(malloc(sizeof(list_indice)));
   if (!cell) zlk_fatalerror(436, sizeof(list_indice), "SYSCHECKMALLOC");
   cell->next = nullptr;
@@ -130,11 +124,9 @@ void tree_liste_var_coef_int(t_cctx* c, int i, treeabs* n) { link_list<list_varc
 // ---- a variable and a series ----
 
 void tree_liste_var_serie_elt_int(t_cctx* cctx, int index, treeabs* node) {
-  lpara_int(cctx, index, node->children);
-  if (tree_cmd_stopped(cctx)) return;
   absrun_enum* tag;
   absrun_data* value;
-  slots(cctx, index, tag, value);
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
   auto* r = static_cast<list_varserie*>(malloc(sizeof(list_varserie)));
   if (!r) zlk_fatalerror(436, sizeof(list_varserie), "SYSCHECKMALLOC");
   r->variable = slot_variable(tag[0], value);
@@ -153,11 +145,9 @@ void tree_liste_var_serie_int(t_cctx* c, int i, treeabs* n) { link_list<list_var
 // ---- a variable and a vector ----
 
 void tree_liste_var_tabnum_elt_int(t_cctx* cctx, int index, treeabs* node) {
-  lpara_int(cctx, index, node->children);
-  if (tree_cmd_stopped(cctx)) return;
   absrun_enum* tag;
   absrun_data* value;
-  slots(cctx, index, tag, value);
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
   tree_try_operation_tab_run(cctx, tag + 1, value + 1);
   if (zlk_errorflag()) return tree_run_ncleanres(tag, value, 2);
   t_variable* v = slot_variable(tag[0], value);
@@ -194,7 +184,7 @@ void tree_liste_tabnum_coef_reel_int(t_cctx* cctx, int index, treeabs* node) {
   if (tree_cmd_stopped(cctx)) return;
   absrun_enum* tag;
   absrun_data* value;
-  slots(cctx, index, tag, value);
+  tree_getedparam_int(cctx, index, tag, value);
   const int n = value[0].i;
   t_holders* list = nullptr;
   for (int k = n; k >= 1 && !tree_cmd_stopped(cctx); --k) {
@@ -217,11 +207,9 @@ void tree_liste_tabnum_coef_reel_int(t_cctx* cctx, int index, treeabs* node) {
 // ---- time windows of a frequency analysis ----
 
 void tree_liste_fenetre_naf_elt_int(t_cctx* cctx, int index, treeabs* node) {
-  lpara_int(cctx, index, node->children);
-  if (tree_cmd_stopped(cctx)) return;
   absrun_enum* tag;
   absrun_data* value;
-  slots(cctx, index, tag, value);
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
   list_fenetre_naf* w = cree_list_fenetre_naf(value[0].d, value[1].d, value[2].i);
   tree_run_ncleanres(tag, value, 3);
   value->p = w;
@@ -240,7 +228,7 @@ void tree_list_sort_tabnum_int(t_cctx* cctx, int index, treeabs* node) {
   if (tree_cmd_stopped(cctx)) return;
   absrun_enum* tag;
   absrun_data* value;
-  slots(cctx, index, tag, value);
+  tree_getedparam_int(cctx, index, tag, value);
   const int n = value[0].i;
   list_tabnum* list = nullptr;
   for (int k = n; k >= 1; --k) {

@@ -41,10 +41,6 @@ void tree_funccrevar_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value, con
 
 namespace {
 
-void slots(t_cctx* cctx, int index, absrun_enum*& tag, absrun_data*& value) {
-  tree_getedparam_int(cctx, index, tag, value);
-}
-
 t_variable* as_variable(t_idcommon* o) { return o && o->getFlag() == 2 ? static_cast<t_variable*>(o) : nullptr; }
 
 // The variable a reference slot designates, or null.
@@ -57,11 +53,9 @@ t_variable* ref_variable(absrun_enum tag, absrun_data* value) {
 // ---- crevar ----
 
 void crevar_common(t_cctx* cctx, int index, treeabs* node, bool indices) {
-  lpara_int(cctx, index, node->children);
-  if (tree_cmd_stopped(cctx)) return;
   absrun_enum* tag;
   absrun_data* value;
-  slots(cctx, index, tag, value);
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
   const t_tree_loc loc = tree_getloc(node, 1);
   tree_funccrevar_run(cctx, tag, value, &loc);
   if (zlk_errorflag()) {
@@ -87,7 +81,7 @@ void tree_liste_arbre_id_int(t_cctx* cctx, int index, treeabs* node) {
   if (tree_cmd_stopped(cctx)) return;
   absrun_enum* tag;
   absrun_data* value;
-  slots(cctx, index, tag, value);
+  tree_getedparam_int(cctx, index, tag, value);
   const int n = value[0].i;
   list_arbre_id* list = nullptr;
   for (int k = n; k >= 1 && !tree_cmd_stopped(cctx); --k) {
@@ -105,13 +99,9 @@ void tree_liste_arbre_id_int(t_cctx* cctx, int index, treeabs* node) {
 }
 
 void tree_delete_int(t_cctx* cctx, int index, treeabs* node) {
-  const unsigned saved = tree_get_IdUsed(cctx);
-  lpara_int(cctx, index, node->children);
-  tree_set_IdUsed(cctx, saved);
-  if (tree_cmd_stopped(cctx)) return;
   absrun_enum* tag;
   absrun_data* value;
-  slots(cctx, index, tag, value);
+  if (!tree_cmd_args_released(cctx, index, node, tag, value)) return;
   list_arbre_id* list = static_cast<list_arbre_id*>(value->p);
   absrun_setend(*tag, *value);
   supprime_list_elt_arbre_id(cctx, list);
@@ -140,11 +130,9 @@ struct t_tree_typeofadr : t_tree_generic {
 
 template <int ERR, bool KNOWN, bool NEW, bool PLAIN>
 void check_id(t_cctx* cctx, int index, treeabs* node) {
-  lpara_int(cctx, index, node->children);
-  if (tree_cmd_stopped(cctx)) return;
   absrun_enum* tag;
   absrun_data* value;
-  slots(cctx, index, tag, value);
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
   bool ok = *tag == kr_id_elt_tab || (KNOWN && *tag == kr_id_elt_tab_val_nd) || (NEW && *tag == kr_id_elt_tab_nom);
   if (ok && PLAIN && value->elt->getcountaccessor() != 0) ok = false;
   if (ok) return;
@@ -158,11 +146,9 @@ void check_id(t_cctx* cctx, int index, treeabs* node) {
 // ---- variable order, conjugates, links ----
 
 void tree_chg_ordre_int(t_cctx* cctx, int index, treeabs* node) {
-  lpara_int(cctx, index, node->children);
-  if (tree_cmd_stopped(cctx)) return;
   absrun_enum* tag;
   absrun_data* value;
-  slots(cctx, index, tag, value);
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
   t_variable* v = ref_variable(tag[0], value);
   const int rank = value[1].i;
   tree_run_ncleanres(tag, value, 2);
@@ -178,7 +164,7 @@ void tree_chg_ordre_int(t_cctx* cctx, int index, treeabs* node) {
 void eval_pair_list(t_cctx* cctx, int index, treeabs* node, char mode) {
   absrun_enum* tag;
   absrun_data* value;
-  slots(cctx, index, tag, value);
+  tree_getedparam_int(cctx, index, tag, value);
   absrun_setend(*tag, *value);
   value->i = mode;
   if (node->children && node->children->item) para_int(cctx, index, node->children->item);
@@ -189,7 +175,7 @@ void tree_varconj_int(t_cctx* cctx, int index, treeabs* node) {
   if (tree_cmd_stopped(cctx)) return;
   absrun_enum* tag;
   absrun_data* value;
-  slots(cctx, index, tag, value);
+  tree_getedparam_int(cctx, index, tag, value);
   couple* list = static_cast<couple*>(value->p);
   absrun_setend(*tag, *value);
   // Conjugates need no coefficients: those of (x, a, y, b) pairs are dropped here.
@@ -210,7 +196,7 @@ void tree_canonvar_int(t_cctx* cctx, int index, treeabs* node) {
   if (tree_cmd_stopped(cctx)) return;
   absrun_enum* tag;
   absrun_data* value;
-  slots(cctx, index, tag, value);
+  tree_getedparam_int(cctx, index, tag, value);
   couple* list = static_cast<couple*>(value->p);
   absrun_setend(*tag, *value);
   cctx->addCanonVar(list);
@@ -227,16 +213,14 @@ void tree_setaffvar_int(t_cctx* cctx, int index, treeabs* node) {
   // a list refused by an error is not handed over: it goes with its slot
   absrun_enum* tag;
   absrun_data* value;
-  slots(cctx, index, tag, value);
+  tree_getedparam_int(cctx, index, tag, value);
   if (*tag == kr_couple) tree_run_ncleanres(tag, value, 1);
 }
 
 void link_common(t_cctx* cctx, int index, treeabs* node, bool make) {
-  lpara_int(cctx, index, node->children);
-  if (tree_cmd_stopped(cctx)) return;
   absrun_enum* tag;
   absrun_data* value;
-  slots(cctx, index, tag, value);
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
   auto* list = static_cast<list_varserie*>(value->p);
   if (make)
     link_make(list);
@@ -251,11 +235,9 @@ void tree_kill_link_int(t_cctx* c, int i, treeabs* n) { link_common(c, i, n, fal
 
 // One element: a variable, or every element of an array of variables.
 void tree_liste_var_couple_elt_int(t_cctx* cctx, int index, treeabs* node) {
-  lpara_int(cctx, index, node->children);
-  if (tree_cmd_stopped(cctx)) return;
   absrun_enum* tag;
   absrun_data* value;
-  slots(cctx, index, tag, value);
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
   tree_var_run(cctx, tag, value);
   if (zlk_errorflag()) return;
   t_variable* v = ref_variable(*tag, value);
@@ -271,7 +253,7 @@ void tree_liste_var_couple_int(t_cctx* cctx, int index, treeabs* node) {
   if (tree_cmd_stopped(cctx)) return;
   absrun_enum* tag;
   absrun_data* value;
-  slots(cctx, index, tag, value);
+  tree_getedparam_int(cctx, index, tag, value);
   const int n = value[0].i;
   couple* list = nullptr;
   bool reported = false;
@@ -297,11 +279,11 @@ void tree_liste_var_couple_int(t_cctx* cctx, int index, treeabs* node) {
 void tree_liste_var_conj_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
-  slots(cctx, index, tag, value);
+  tree_getedparam_int(cctx, index, tag, value);
   const char mode = static_cast<char>(value->i);
   lparatyped_int(cctx, index, node->children);
   if (tree_cmd_stopped(cctx)) return;
-  slots(cctx, index, tag, value);
+  tree_getedparam_int(cctx, index, tag, value);
   const int n = value[0].i;
   couple* list = nullptr;
   for (int k = n; k >= 1; --k) {
@@ -324,11 +306,9 @@ void tree_liste_var_conj_int(t_cctx* cctx, int index, treeabs* node) {
 
 // (x, y): two variables, or two arrays of variables of compatible dimensions.
 void tree_liste_var_conj_sanscoef_elt_int(t_cctx* cctx, int index, treeabs* node) {
-  lpara_int(cctx, index, node->children);
-  if (tree_cmd_stopped(cctx)) return;
   absrun_enum* tag;
   absrun_data* value;
-  slots(cctx, index, tag, value);
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
   t_idcommon* a = tag[0] == kr_id_elt_tab || tag[0] == kr_id_elt_tab_val_nd ? value[0].elt->getidc() : nullptr;
   t_idcommon* b = tag[1] == kr_id_elt_tab || tag[1] == kr_id_elt_tab_val_nd ? value[1].elt->getidc() : nullptr;
   couple* c = a && b ? cree_couple_adr(cctx, a, b) : nullptr;
@@ -341,11 +321,9 @@ void tree_liste_var_conj_sanscoef_elt_int(t_cctx* cctx, int index, treeabs* node
 
 // (x, a, y, b): two variables, each with a coefficient.
 void tree_liste_var_conj_aveccoef_elt_int(t_cctx* cctx, int index, treeabs* node) {
-  lpara_int(cctx, index, node->children);
-  if (tree_cmd_stopped(cctx)) return;
   absrun_enum* tag;
   absrun_data* value;
-  slots(cctx, index, tag, value);
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
   auto id = [&](int k) -> t_idcommon* {
     return tag[k] == kr_id_elt_tab || tag[k] == kr_id_elt_tab_val_nd ? value[k].elt->getidc() : nullptr;
   };
