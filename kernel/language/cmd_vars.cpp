@@ -247,22 +247,25 @@ void tree_liste_var_couple_elt_int(t_cctx* cctx, int index, treeabs* node) {
   *tag = kr_couple;
 }
 
-// A variable named twice is reported once and kept once.
-void tree_liste_var_couple_int(t_cctx* cctx, int index, treeabs* node) {
-  lparatyped_int(cctx, index, node->children);
-  if (tree_cmd_stopped(cctx)) return;
-  absrun_enum* tag;
-  absrun_data* value;
-  tree_getedparam_int(cctx, index, tag, value);
+// ---- pair lists ----
+
+namespace {
+
+// Joins the pairs of slots 1..n into slot 0, last first; a pair already in the
+// list under `mode` is dropped with error `err`, reported once when `once`.
+void join_couples(t_cctx* cctx, absrun_enum* tag, absrun_data* value, char mode, int err, bool once) {
   const int n = value[0].i;
   couple* list = nullptr;
   bool reported = false;
   for (int k = n; k >= 1; --k) {
-    if (tag[k] != kr_couple) continue;
+    if (tag[k] != kr_couple) {
+      tree_run_ncleanres(tag + k, value + k, 1);
+      continue;
+    }
     couple* item = static_cast<couple*>(value[k].p);
     absrun_setend(tag[k], value[k]);
-    if (recherche_si_deja_vu_couple(item, list, 2)) {
-      if (!reported) zlk_runerror(cctx, 266);
+    if (list && recherche_si_deja_vu_couple(item, list, mode)) {
+      if (!once || !reported) zlk_runerror(cctx, err);
       reported = true;
       efface_liste_t_couple(item);
     } else {
@@ -273,7 +276,17 @@ void tree_liste_var_couple_int(t_cctx* cctx, int index, treeabs* node) {
   tag[0] = kr_couple;
 }
 
-// ---- pair lists ----
+}  // namespace
+
+// A variable named twice is reported once and kept once.
+void tree_liste_var_couple_int(t_cctx* cctx, int index, treeabs* node) {
+  lparatyped_int(cctx, index, node->children);
+  if (tree_cmd_stopped(cctx)) return;
+  absrun_enum* tag;
+  absrun_data* value;
+  tree_getedparam_int(cctx, index, tag, value);
+  join_couples(cctx, tag, value, 2, 266, true);
+}
 
 // The comparison mode was written into the list's slot by the command.
 void tree_liste_var_conj_int(t_cctx* cctx, int index, treeabs* node) {
@@ -284,24 +297,7 @@ void tree_liste_var_conj_int(t_cctx* cctx, int index, treeabs* node) {
   lparatyped_int(cctx, index, node->children);
   if (tree_cmd_stopped(cctx)) return;
   tree_getedparam_int(cctx, index, tag, value);
-  const int n = value[0].i;
-  couple* list = nullptr;
-  for (int k = n; k >= 1; --k) {
-    if (tag[k] != kr_couple) {
-      tree_run_ncleanres(tag + k, value + k, 1);
-      continue;
-    }
-    couple* item = static_cast<couple*>(value[k].p);
-    absrun_setend(tag[k], value[k]);
-    if (list && recherche_si_deja_vu_couple(item, list, mode)) {
-      zlk_runerror(cctx, 21);
-      efface_liste_t_couple(item);
-    } else {
-      list = concat_couple(item, list);
-    }
-  }
-  value[0].p = list;
-  tag[0] = kr_couple;
+  join_couples(cctx, tag, value, mode, 21, false);
 }
 
 // (x, y): two variables, or two arrays of variables of compatible dimensions.
