@@ -25,6 +25,14 @@ inline bool tree_cmd_args(t_cctx* cctx, int index, treeabs* node, absrun_enum*& 
   return true;
 }
 
+// As tree_cmd_args for a typed list: slot 0 receives the count of the items.
+inline bool tree_cmd_typedargs(t_cctx* cctx, int index, treeabs* node, absrun_enum*& tag, absrun_data*& value) {
+  lparatyped_int(cctx, index, node->children);
+  if (tree_cmd_stopped(cctx)) return false;
+  tree_getedparam_int(cctx, index, tag, value);
+  return true;
+}
+
 // As tree_cmd_args, the identifiers named by the arguments released afterwards so
 // that the handler may store into them.
 inline bool tree_cmd_args_released(t_cctx* cctx, int index, treeabs* node, absrun_enum*& tag,
@@ -184,11 +192,9 @@ class t_tree_2op_to_vecnum : public t_tree_generic {
 template <class V, absrun_enum N>
 void tree_generic_function_vector_code(t_cctx* cctx, int index, treeabs* node) {
   using E = std::remove_reference_t<decltype(std::declval<V&>()[0])>;
-  lparatyped_int(cctx, index, node->children);
-  if (tree_cmd_stopped(cctx)) return;
   absrun_enum* tag;
   absrun_data* value;
-  tree_getedparam_int(cctx, index, tag, value);
+  if (!tree_cmd_typedargs(cctx, index, node, tag, value)) return;
   const int n = value[0].i;
   V* vec = new V(n);
   for (int k = n; k >= 1 && !tree_cmd_stopped(cctx); --k) {

@@ -45,11 +45,9 @@ t_variable* bound_variable(t_cctx* cctx, int index, treeabs* node, absrun_enum*&
 // Links the items' chains, last item first, so the list keeps source order.
 template <class R, R* R::*NEXT = &R::next>
 void link_list(t_cctx* cctx, int index, treeabs* node, absrun_enum listtag) {
-  lparatyped_int(cctx, index, node->children);
-  if (tree_cmd_stopped(cctx)) return;
   absrun_enum* tag;
   absrun_data* value;
-  tree_getedparam_int(cctx, index, tag, value);
+  if (!tree_cmd_typedargs(cctx, index, node, tag, value)) return;
   const int n = value[0].i;
   R* head = nullptr;
   for (int k = n; k >= 1 && !tree_cmd_stopped(cctx); --k) {
@@ -180,11 +178,9 @@ void free_holders(absrun_data* value) {
 
 // Holders in source order; a temporary value is owned by its holder.
 void tree_liste_tabnum_coef_reel_int(t_cctx* cctx, int index, treeabs* node) {
-  lparatyped_int(cctx, index, node->children);
-  if (tree_cmd_stopped(cctx)) return;
   absrun_enum* tag;
   absrun_data* value;
-  tree_getedparam_int(cctx, index, tag, value);
+  if (!tree_cmd_typedargs(cctx, index, node, tag, value)) return;
   const int n = value[0].i;
   t_holders* list = nullptr;
   for (int k = n; k >= 1 && !tree_cmd_stopped(cctx); --k) {
@@ -224,11 +220,9 @@ void free_windows(absrun_data* value) { delete_list_fenetre_naf(static_cast<list
 
 // The last argument's vectors come first; the order does not matter to the sort.
 void tree_list_sort_tabnum_int(t_cctx* cctx, int index, treeabs* node) {
-  lparatyped_int(cctx, index, node->children);
-  if (tree_cmd_stopped(cctx)) return;
   absrun_enum* tag;
   absrun_data* value;
-  tree_getedparam_int(cctx, index, tag, value);
+  if (!tree_cmd_typedargs(cctx, index, node, tag, value)) return;
   const int n = value[0].i;
   list_tabnum* list = nullptr;
   for (int k = n; k >= 1; --k) {

@@ -77,11 +77,9 @@ void tree_crevarlist_int(t_cctx* cctx, int index, treeabs* node) { crevar_common
 // Plain existing identifiers only: an array element or a field is skipped with a
 // warning. Appended in turn, so deletion runs last argument first.
 void tree_liste_arbre_id_int(t_cctx* cctx, int index, treeabs* node) {
-  lparatyped_int(cctx, index, node->children);
-  if (tree_cmd_stopped(cctx)) return;
   absrun_enum* tag;
   absrun_data* value;
-  tree_getedparam_int(cctx, index, tag, value);
+  if (!tree_cmd_typedargs(cctx, index, node, tag, value)) return;
   const int n = value[0].i;
   list_arbre_id* list = nullptr;
   for (int k = n; k >= 1 && !tree_cmd_stopped(cctx); --k) {
@@ -280,11 +278,9 @@ void join_couples(t_cctx* cctx, absrun_enum* tag, absrun_data* value, char mode,
 
 // A variable named twice is reported once and kept once.
 void tree_liste_var_couple_int(t_cctx* cctx, int index, treeabs* node) {
-  lparatyped_int(cctx, index, node->children);
-  if (tree_cmd_stopped(cctx)) return;
   absrun_enum* tag;
   absrun_data* value;
-  tree_getedparam_int(cctx, index, tag, value);
+  if (!tree_cmd_typedargs(cctx, index, node, tag, value)) return;
   join_couples(cctx, tag, value, 2, 266, true);
 }
 
@@ -294,9 +290,7 @@ void tree_liste_var_conj_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_data* value;
   tree_getedparam_int(cctx, index, tag, value);
   const char mode = static_cast<char>(value->i);
-  lparatyped_int(cctx, index, node->children);
-  if (tree_cmd_stopped(cctx)) return;
-  tree_getedparam_int(cctx, index, tag, value);
+  if (!tree_cmd_typedargs(cctx, index, node, tag, value)) return;
   join_couples(cctx, tag, value, mode, 21, false);
 }
 
