@@ -10,7 +10,6 @@
 #include "coef/coefutil.h"
 #include "numbers/dbl_ops.h"
 
-inline void allocate(double&) {}
 inline coef move2coef(double& x) { return doublcoef(x); }
 inline coef copy2coef(const double& x) { return doublcoef(x); }
 inline bool imagiszero(const double&) { return true; }

@@ -4,14 +4,12 @@
 #include "output/affiche.h"
 #include "output/affnum.h"
 #include "output/render.h"
+#include "numbers/numlife_machine.h"
 
 class t_cctx;
 t_render* affnum_getrender(t_cctx* cctx, FILE* f);
 int affdist_getstyle(t_cctx* cctx);
 
-// Zero tests of the numbers held by the numeric polynomials.
-inline bool zlk_iszero(double x) { return x == 0.0; }
-inline bool zlk_iszero(const complexe& z) { return z.re == 0.0 && z.im == 0.0; }
 
 namespace affdist_detail {
 

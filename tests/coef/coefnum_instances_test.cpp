@@ -9,17 +9,13 @@
 #include "coef/coef.h"
 #include "coef/coefnum_valueops.h"
 #include "coef/coefvalue.h"
+#include "numbers/numlife.h"
 
 typedef __mpq_struct (*t_mpqp)[1];
 typedef __mpz_struct (*t_mpzp)[1];
 typedef __mpfr_struct (*t_mpfrp)[1];
 
-static mpfr_prec_t g_test_prec = 64;
-
 // complex double
-inline void allocate(complexe&) {}
-inline void clear(complexe&) {}
-inline bool zlk_iszero(const complexe& z) { return z.re == 0.0 && z.im == 0.0; }
 inline bool imagiszero(const complexe& z) { return z.im == 0.0; }
 inline void add(complexe& r, const complexe& x, const complexe& y) { r = {x.re + y.re, x.im + y.im}; }
 inline void mul(complexe& r, const complexe& x, const complexe& y) {
@@ -32,16 +28,6 @@ inline void fminc(complexe& r, const complexe& x, const complexe& y) {
 }
 
 // GMP rational cells
-inline void allocate(t_mpqp& p) {
-  p = static_cast<t_mpqp>(malloc(sizeof(__mpq_struct)));
-  mpq_init(*p);
-}
-inline void clear(t_mpqp& p) {
-  mpq_clear(*p);
-  free(p);
-  p = nullptr;
-}
-inline bool zlk_iszero(const t_mpqp& p) { return mpq_sgn(*p) == 0; }
 inline bool imagiszero(const t_mpqp&) { return true; }
 inline void add(t_mpqp& r, const t_mpqp& x, const t_mpqp& y) { mpq_add(*r, *x, *y); }
 inline void mul(t_mpqp& r, const t_mpqp& x, const t_mpqp& y) { mpq_mul(*r, *x, *y); }
@@ -71,17 +57,7 @@ inline coef move2coef(t_mpqp& p) {
   return c;
 }
 
-// MPFR cells: a fresh one at the test's context precision
-inline void allocate(t_mpfrp& p) {
-  p = static_cast<t_mpfrp>(malloc(sizeof(__mpfr_struct)));
-  mpfr_init2(*p, g_test_prec);
-}
-inline void clear(t_mpfrp& p) {
-  mpfr_clear(*p);
-  free(p);
-  p = nullptr;
-}
-inline bool zlk_iszero(const t_mpfrp& p) { return mpfr_zero_p(*p); }
+// MPFR cells
 inline void add(t_mpfrp& r, const t_mpfrp& x, const t_mpfrp& y) { mpfr_add(*r, *x, *y, MPFR_RNDN); }
 inline void mul(t_mpfrp& r, const t_mpfrp& x, const t_mpfrp& y) { mpfr_mul(*r, *x, *y, MPFR_RNDN); }
 inline void div(t_mpfrp& r, const t_mpfrp& x, const t_mpfrp& y) { mpfr_div(*r, *x, *y, MPFR_RNDN); }
@@ -205,16 +181,16 @@ TEST(CoefnumInstances, InPlaceRationalDestinationKeepsItsKind) {
 }
 
 TEST(CoefnumInstances, ReusedMpfrCellKeepsItsPrecision) {
-  g_test_prec = 64;
+  // a fresh cell takes the context's precision (0 below)
   struct Case {
     int ka, kb;
     mpfr_prec_t prec;
-  } cases[] = {{0, 1, 100}, {1, 0, 64}, {1, 1, 64}, {0, 0, 100}};
+  } cases[] = {{0, 1, 100}, {1, 0, 64}, {1, 1, 0}, {0, 0, 100}};
   for (const Case& c : cases) {
     coef a = fc(1.0 / 3, 100), b = fc(0.25, 64);
     coef r = add_coefnum<t_mpfrp>(nullptr, &a, c.ka, &b, c.kb, 0);
     ASSERT_EQ(r.flag, BH_FPMP);
-    EXPECT_EQ(mpfr_get_prec(*fcell(r)), c.prec) << c.ka << c.kb;
+    EXPECT_EQ(mpfr_get_prec(*fcell(r)), c.prec ? c.prec : zlk_numprec()) << c.ka << c.kb;
     if (c.ka) {
       clear(*reinterpret_cast<t_mpfrp*>(a.data));
     }

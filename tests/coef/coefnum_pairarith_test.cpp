@@ -7,14 +7,10 @@
 #include <random>
 #include "coef/coef.h"
 #include "coef/coefnum_valueops.h"
+#include "numbers/numlife_machine.h"
 
-// Typed steps of a heap value: a cell of one double, never zero-tested on entry.
-inline void allocate(double*& p) { p = static_cast<double*>(malloc(sizeof(double))); }
-inline void clear(double*& p) {
-  free(p);
-  p = nullptr;
-}
-inline bool zlk_iszero(double* const& p) { return *p == 0.0; }
+// Typed steps of a heap value: a cell of one double, never zero-tested on entry
+// (its life cycle is the quad cell's).
 inline double val(double x) { return x; }
 inline double val(double* p) { return *p; }
 inline double& ref(double& x) { return x; }
