@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <limits>
+#include "coef/coef_testing.h"
 #include "numbers/numlife.h"
 
 namespace {
@@ -155,6 +156,7 @@ TEST(NumLife, SwapOfCompositeRecordsMakesNoLibraryCall) {
 }
 
 TEST(NumLife, CoefMoveAndClear) {
+  coef_test_tables();
   coef src = coef_zero();
   t_intmpcell z;
   allocate(z);
@@ -165,14 +167,19 @@ TEST(NumLife, CoefMoveAndClear) {
   move(dst, src);
   EXPECT_EQ(src.flag, BH_ZERO);
   EXPECT_TRUE(zlk_iszero(src));
+  ASSERT_EQ(dst.flag, BH_INTMP);
   EXPECT_EQ(coef_ptr<t_intmpcell>(dst), z);
-  coef copy;
-  move_or_copy(copy, dst, true);
-  EXPECT_NE(coef_ptr<t_intmpcell>(copy), z);
-  EXPECT_EQ(mpz_cmp_si(*coef_ptr<t_intmpcell>(copy), 42), 0);
+  clear(coef_ptr<t_intmpcell>(dst));
+  // keep: a deep copy through the kind's entry; clear leaves the zero kind
+  coef d = coef_test_dbl(2.5), copy;
+  move_or_copy(copy, d, true);
+  EXPECT_EQ(coef_test_getdbl(copy), 2.5);
+  EXPECT_EQ(d.flag, BH_DBL);
   clear(copy);
   EXPECT_EQ(copy.flag, BH_ZERO);
-  clear(dst);
+  move_or_copy(copy, d, false);
+  EXPECT_EQ(d.flag, BH_ZERO);
+  EXPECT_EQ(coef_test_getdbl(copy), 2.5);
 }
 
 TEST(NumLife, MoveOrCopyByKeepFlag) {
