@@ -49,14 +49,16 @@ coef Jmultrpoly_poly(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const t_tron
 // when dest's kind cannot hold one.
 coef* fmacc_polyinsert(t_cctx* ctx, coef* dest, t_variable* v);
 
-// Operand sizes at which the product kernels change.
-inline constexpr int64_t ZLK_POLYMUL_SMALLPAIRS = 2000;      // pair tables and one job per degree up to here
-inline constexpr int64_t ZLK_POLYMUL_PARTHRESHOLD = 1500000;  // known term counts: parallel above this product
+// Pairs of numbers (the product of the operands' number counts) above which a
+// product runs as jobs: below, waking the workers costs more than they save.
+inline constexpr int64_t ZLK_POLYMUL_PARTHRESHOLD = 1500000;
+// The threshold in force (tests lower it to reach the parallel kernels).
+extern int64_t g_zlk_polymul_parpairs;
 
 // How many same-variable products took each kernel (diagnostics for tests).
 struct t_polymul_paths {
-  std::atomic<long> seq{0}, small{0}, rows{0}, fallback{0}, flat{0};
-  void reset() { seq = small = rows = fallback = flat = 0; }
+  std::atomic<long> seq{0}, par{0}, fallback{0}, flat{0};
+  void reset() { seq = par = fallback = flat = 0; }
 };
 extern t_polymul_paths g_zlk_polymul_paths;
 

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstring>
 #include <optional>
+#include <vector>
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
@@ -19,6 +20,7 @@
 #include "series/troncwork.h"
 
 t_polymul_paths g_zlk_polymul_paths;
+int64_t g_zlk_polymul_parpairs = ZLK_POLYMUL_PARTHRESHOLD;
 
 static inline t_coef_vtable& rec(const coef& c) { return g_zlk_coef_vtable[(unsigned char)c.flag]; }
 static inline int col(const coef& c) { return (unsigned char)c.flag; }
@@ -92,36 +94,54 @@ static void fallback(t_cctx* ctx, coef* dest, polynome& P, polynome& Q, const t_
   polynome_supzero(*dest, 1);
 }
 
-// Longest degree span that the double kernel accumulates on the stack.
+// Longest degree span that the double kernel accumulates on the stack, and
+// operand lengths it keeps there; longer operands use the heap.
 static constexpr int kDenseSpan = 4096;
+static constexpr int kStackTerms = 512;
 
 // P and Q with double coefficients only: every pair of degree at most B is
-// summed per product degree in a stack array, then each sum is added once
-// into its destination term. Returns false, doing nothing, for other operands.
+// summed per product degree in an array, then each sum is added once into its
+// destination term. Returns false, doing nothing, for other operands.
 static bool fmacc_seq_dbl(t_cctx* ctx, coef* dest, coef* D, polynome& P, polynome& Q, int B) {
-  // Degrees and values of both operands in arrays; any other kind: not here.
-  constexpr int kMaxTerms = 512;
-  int pd[kMaxTerms], qd[kMaxTerms];
-  double pv[kMaxTerms], qv[kMaxTerms];
   int n = 0, m = 0;
-  for (terme* q = Q.getrootterm(); q; q = q->next, ++m) {
-    if (q->c.flag != BH_DBL || m == kMaxTerms) return false;
-    qd[m] = q->deg, qv[m] = dblref(q->c);
+  for (terme* q = Q.getrootterm(); q; q = q->next, ++m)
+    if (q->c.flag != BH_DBL) return false;
+  for (terme* p = P.getrootterm(); p; p = p->next, ++n)
+    if (p->c.flag != BH_DBL) return false;
+  // Degrees and values of both operands in arrays.
+  int pds[kStackTerms], qds[kStackTerms];
+  double pvs[kStackTerms], qvs[kStackTerms];
+  std::vector<int> pdh, qdh;
+  std::vector<double> pvh, qvh;
+  int *pd = pds, *qd = qds;
+  double *pv = pvs, *qv = qvs;
+  if (n > kStackTerms || m > kStackTerms) {
+    pdh.resize(n), qdh.resize(m), pvh.resize(n), qvh.resize(m);
+    pd = pdh.data(), qd = qdh.data(), pv = pvh.data(), qv = qvh.data();
   }
-  for (terme* p = P.getrootterm(); p; p = p->next, ++n) {
-    if (p->c.flag != BH_DBL || n == kMaxTerms) return false;
-    pd[n] = p->deg, pv[n] = dblref(p->c);
-  }
+  m = 0;
+  for (terme* q = Q.getrootterm(); q; q = q->next, ++m) qd[m] = q->deg, qv[m] = dblref(q->c);
+  n = 0;
+  for (terme* p = P.getrootterm(); p; p = p->next, ++n) pd[n] = p->deg, pv[n] = dblref(p->c);
   const int lo = pd[0] + qd[0];
   const int64_t hi = std::min<int64_t>((int64_t)pd[n - 1] + qd[m - 1], B);
-  if (hi - lo + 1 > kDenseSpan) return false;
+  // sparse degrees over a wide span: the list walk is cheaper
+  if (hi - lo + 1 > std::max<int64_t>(kDenseSpan, std::min<int64_t>(8 * (int64_t)n * m, int64_t(1) << 24)))
+    return false;
   if (hi < lo) {
     finish_dest(dest, D);
     return true;
   }
   const int span = (int)(hi - lo + 1);
-  double* acc = static_cast<double*>(alloca(sizeof(double) * span));
-  memset(acc, 0, sizeof(double) * span);
+  std::vector<double> acch;
+  double* acc;
+  if (span <= kDenseSpan) {
+    acc = static_cast<double*>(alloca(sizeof(double) * span));
+    memset(acc, 0, sizeof(double) * span);
+  } else {
+    acch.assign(span, 0.0);
+    acc = acch.data();
+  }
   for (int k = m - 1; k >= 0; --k) qd[k] -= qd[0];
   const bool contiguous = qd[m - 1] == m - 1;
   for (int i = 0; i < n; ++i) {
@@ -249,166 +269,191 @@ struct t_polypair_job : public t_polytask<t_polypair_job<TR>> {
   }
 };
 
-// ---- small operands: pair tables, one job per distinct degree ----
+// ---- parallel kernel: ranges of product degrees ----
 
-static terme** poly_fillstackarray(const polynome& P, terme** out) {
-  int i = 0;
-  for (terme* t = P.getrootterm(); t; t = t->next) out[i++] = t;
-  return out;
+// Numbers in c (the count its descriptor recorded when there is one).
+static uint64_t leafcount(const coef& c) {
+  if (c.flag != BH_POLY) return zlk_iszero(c) ? 0 : 1;
+  const polynome& p = coef2poly(c);
+  if (p.gettotalterm()) return p.gettotalterm();
+  uint64_t n = 0;
+  for (const terme* t = p.getrootterm(); t; t = t->next) n += leafcount(t->c);
+  return n;
 }
 
-// Chains of pairs of equal degree: degs[k] in order of first appearance,
-// head[k] the last pair of degree k, link[pair] the previous one (-1 first).
-// Pairs of degree above B are left out. Returns the number of degrees.
-static int fillstack(terme** pa, int n, terme** qa, int m, int B, int* degs, int16_t* head, int16_t* link) {
-  int K = 0;
-  for (int i = 0; i < n; ++i) {
-    const int d = pa[i]->deg + qa[0]->deg;
-    if (d > B) break;
-    degs[K] = d;
-    link[i] = -1;
-    head[K++] = (int16_t)i;
-  }
-  for (int j = 1; j < m; ++j) {
-    const int d = pa[n - 1]->deg + qa[j]->deg;
-    if (d > B) break;
-    const int p = (n - 1) + n * j;
-    degs[K] = d;
-    link[p] = -1;
-    head[K++] = (int16_t)p;
-  }
-  for (int j = 1; j < m; ++j)
-    for (int i = 0; i < n - 1; ++i) {
-      const int d = pa[i]->deg + qa[j]->deg;
-      if (d > B) break;
-      const int p = i + n * j;
-      int k = 0;
-      while (k < K && degs[k] != d) ++k;
-      if (k == K) {
-        degs[K++] = d;
-        link[p] = -1;
-      } else {
-        link[p] = head[k];
-      }
-      head[k] = (int16_t)p;
-    }
-  return K;
-}
+// Work of a product: the pairs of numbers it may form.
+static inline uint64_t pairwork(const coef& a, const coef& b) { return leafcount(a) * leafcount(b); }
 
+// One range [k0, k1) of the product's degrees: every pair whose degree falls
+// there, accumulated in the order of the sequential kernel (P's terms
+// ascending), so that both give the same bits.
 template <int TR>
-static void fmacc_small(t_cctx* ctx, coef* dest, polynome& P, polynome& Q, const t_troncworkstack* W, int flag) {
-  const int n = P.getlen(), m = Q.getlen();
-  terme** pa = poly_fillstackarray(P, static_cast<terme**>(alloca(sizeof(terme*) * n)));
-  terme** qa = poly_fillstackarray(Q, static_cast<terme**>(alloca(sizeof(terme*) * m)));
-  int* degs = static_cast<int*>(alloca(sizeof(int) * n * m));
-  int16_t* head = static_cast<int16_t*>(alloca(sizeof(int16_t) * n * m));
-  int16_t* link = static_cast<int16_t*>(alloca(sizeof(int16_t) * n * m));
-  std::optional<t_troncworkstack> child;
-  int B = INT_MAX;
-  if (TR == 2) {
-    child.emplace(W, ZLK_TRONC_CHILDBUF(W, true));
-    child->prepare_updatetr(P.getvar(), B);
+struct t_polyrange {
+  terme** pa;
+  terme** qa;
+  const int* pd;
+  const int* qd;
+  terme** dt;  // the destination terms, ascending
+  const int* dd;
+  int n, m;
+  const t_troncworkstack* W;  // mode 2: the level of the main variable
+  t_variable* var;
+  int flag;
+
+  void run(t_cctx* ctx, int k0, int k1) const {
+    const int dlo = dd[k0], dhi = dd[k1 - 1];
+    std::optional<t_troncworkstack> g;
+    if (TR == 2) {
+      g.emplace(W, ZLK_TRONC_CHILDBUF(W, flag != 0));
+      if (!flag) g->setsequential();
+      int B;
+      g->prepare_updatetr(var, B);
+    }
+    const t_troncworkstack* w = TR == 2 ? &*g : W;
+    for (int i = 0; i < n; ++i) {
+      if (pd[i] + qd[0] > dhi) break;
+      int j = (int)(std::lower_bound(qd, qd + m, dlo - pd[i]) - qd);
+      int k = k0;
+      for (; j < m; ++j) {
+        const int d = pd[i] + qd[j];
+        if (d > dhi) break;
+        while (dd[k] < d) ++k;
+        if (TR == 2) g->updatetr(-d);
+        pairop<TR>(ctx, &dt[k]->c, pa[i]->c, qa[j]->c, w, flag);
+        if (TR == 2) g->updatetr(d);
+      }
+    }
   }
-  const int K = fillstack(pa, n, qa, m, B, degs, head, link);
-  coef* D = fmacc_polyinsert(ctx, dest, P.getvar());
-  if (!D) {
-    ++g_zlk_polymul_paths.fallback;
-    fallback<TR>(ctx, dest, P, Q, W);
-    return;
-  }
-  polynome& d = coef2poly(*D);
-  terme** dt = static_cast<terme**>(alloca(sizeof(terme*) * (K ? K : 1)));
-  for (int k = 0; k < K; ++k) dt[k] = polynome_resize(d, degs[k], nullptr);
+};
+
+// A range of indices of a body shared by all jobs of one group.
+struct t_rangejob : public t_polytask<t_rangejob> {
+  const void* body;
+  void (*call)(const void*, t_cctx*, int, int);
+  int k0, k1;
+  explicit t_rangejob(t_cctx* parent) : t_polytask<t_rangejob>(parent) {}
+  void runcctx(t_cctx* c) { call(body, c, k0, k1); }
+};
+
+// body.run(ctx, k0, k1) over [0, K), cut where the running weight (cum[k]: the
+// weight of [0, k)) passes a multiple of the total over R, each piece a job.
+template <class B>
+static void run_ranges(t_cctx* ctx, const B& body, int K, const uint64_t* cum, int R) {
   t_polygroup group(true);
-  for (int k = 0; k < K; ++k) {
-    t_polypair_job<TR> job(ctx);
-    job.dest = &dt[k]->c;
-    job.pa = pa;
-    job.qa = qa;
-    job.a = job.b = nullptr;
-    job.link = link;
-    job.W = TR == 2 ? &*child : W;
-    job.var = P.getvar();
-    job.deg = degs[k];
-    job.n = n;
-    job.head = head[k];
-    job.flag = flag;
+  const uint64_t total = cum[K];
+  int k0 = 0;
+  for (int r = 1; r <= R && k0 < K; ++r) {
+    const uint64_t target = r == R ? total : total / R * r;
+    int k1 = k0 + 1;
+    while (k1 < K && cum[k1] < target) ++k1;
+    if (r == R) k1 = K;
+    t_rangejob job(ctx);
+    job.body = &body;
+    job.call = [](const void* b, t_cctx* c, int a, int e) { static_cast<const B*>(b)->run(c, a, e); };
+    job.k0 = k0, job.k1 = k1;
     group.add(job);
+    k0 = k1;
   }
   group.finish();
-  finish_dest(dest, D);
 }
 
-// ---- large operands: one job per pair, one row at a time ----
+// Jobs per worker: enough pieces that a slow one is caught up by the others.
+static constexpr int kRangesPerWorker = 4;
 
 template <int TR>
-static void fmacc_rows(t_cctx* ctx, coef* dest, polynome& P, polynome& Q, const t_troncworkstack* W, int flag) {
+static void fmacc_par(t_cctx* ctx, coef* dest, polynome& P, polynome& Q, const t_troncworkstack* W) {
   coef* D = fmacc_polyinsert(ctx, dest, P.getvar());
   if (!D) {
     ++g_zlk_polymul_paths.fallback;
     fallback<TR>(ctx, dest, P, Q, W);
     return;
   }
-  polynome& d = coef2poly(*D);
+  ++g_zlk_polymul_paths.par;
   std::optional<t_troncworkstack> child;
   int B = INT_MAX;
   if (TR == 2) {
     child.emplace(W, ZLK_TRONC_CHILDBUF(W, true));
     child->prepare_updatetr(P.getvar(), B);
   }
-  terme* q0 = Q.getrootterm();
-  terme* prevfirst = nullptr;
-  terme* prevlast = nullptr;
-  for (terme* p = P.getrootterm(); p; p = p->next) {
-    const int d0 = p->deg + q0->deg;
-    if (TR == 2 && d0 > B) break;
-    t_polygroup group(true);
-    terme* t;
-    if (prevlast && prevlast->deg == d0) t = prevlast;
-    else if (prevlast && prevlast->deg < d0) t = polynome_resize(d, d0, prevlast);
-    else t = polynome_resize(d, d0, prevfirst);
-    prevfirst = t;
-    for (terme* q = q0;;) {
-      t_polypair_job<TR> job(ctx);
-      job.dest = &t->c;
-      job.pa = job.qa = nullptr;
-      job.a = &p->c;
-      job.b = &q->c;
-      job.link = nullptr;
-      job.W = TR == 2 ? &*child : W;
-      job.var = P.getvar();
-      job.deg = t->deg;
-      job.n = job.head = 0;
-      job.flag = flag;
-      group.add(job);
-      q = q->next;
-      if (!q) break;
-      const int dd = p->deg + q->deg;
-      if (TR == 2 && dd > B) break;
-      t = polynome_resize(d, dd, t);
+  const int n = P.getlen(), m = Q.getlen();
+  std::vector<terme*> pa(n), qa(m);
+  std::vector<int> pd(n), qd(m);
+  std::vector<uint64_t> pw(n), qw(m);
+  {
+    int i = 0;
+    for (terme* t = P.getrootterm(); t; t = t->next, ++i) pa[i] = t, pd[i] = t->deg, pw[i] = leafcount(t->c);
+    i = 0;
+    for (terme* t = Q.getrootterm(); t; t = t->next, ++i) qa[i] = t, qd[i] = t->deg, qw[i] = leafcount(t->c);
+  }
+  // The weight of every product degree kept: by a table over the span when
+  // the degrees are dense enough, else by sorting the pairs.
+  std::vector<int> dd;
+  std::vector<uint64_t> cum(1, 0);
+  const int64_t lo = (int64_t)pd[0] + qd[0];
+  const int64_t hi = std::min<int64_t>((int64_t)pd[n - 1] + qd[m - 1], B);
+  if (hi >= lo && hi - lo + 1 <= 4 * (int64_t)n * m + 4096) {
+    std::vector<uint64_t> w((size_t)(hi - lo + 1), 0);
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < m && pd[i] + qd[j] <= hi; ++j) w[(size_t)(pd[i] + qd[j] - lo)] += pw[i] * qw[j] + 1;
+    for (size_t k = 0; k < w.size(); ++k)
+      if (w[k]) dd.push_back((int)(lo + (int64_t)k)), cum.push_back(cum.back() + w[k]);
+  } else if (hi >= lo) {
+    std::vector<std::pair<int, uint64_t>> all;
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < m && pd[i] + qd[j] <= hi; ++j) all.push_back({pd[i] + qd[j], pw[i] * qw[j] + 1});
+    std::sort(all.begin(), all.end());
+    for (size_t k = 0; k < all.size(); ++k) {
+      if (k && all[k].first == all[k - 1].first) {
+        cum.back() += all[k].second;
+      } else {
+        dd.push_back(all[k].first);
+        cum.push_back(cum.back() + all[k].second);
+      }
     }
-    prevlast = t;
-    group.finish();
+  }
+  const int K = (int)dd.size();
+  polynome& d = coef2poly(*D);
+  std::vector<terme*> dt(K);
+  terme* hint = nullptr;
+  for (int k = 0; k < K; ++k) dt[k] = hint = polynome_resize(d, dd[k], hint);
+  if (K) {
+    const int workers = zlk_polytask_workers();
+    // few degrees for many workers: the pairs may split their own work again
+    const int flag = K < 2 * workers ? 1 : 0;
+    t_polyrange<TR> body{pa.data(), qa.data(), pd.data(), qd.data(), dt.data(), dd.data(), n, m,
+                         TR == 2 ? &*child : W, P.getvar(), flag};
+    run_ranges(ctx, body, K, cum.data(), std::min(K, kRangesPerWorker * workers));
   }
   finish_dest(dest, D);
 }
 
-template <int TR>
-static void fmacc_par(t_cctx* ctx, coef* dest, polynome& P, polynome& Q, const t_troncworkstack* W, int flag) {
-  if ((int64_t)P.getlen() * Q.getlen() <= ZLK_POLYMUL_SMALLPAIRS) {
-    ++g_zlk_polymul_paths.small;
-    fmacc_small<TR>(ctx, dest, P, Q, W, flag);
-  } else {
-    ++g_zlk_polymul_paths.rows;
-    fmacc_rows<TR>(ctx, dest, P, Q, W, flag);
-  }
-}
-
-static inline bool bigproduct(const polynome& a, const polynome& b) {
-  return (uint64_t)a.gettotalterm() * b.gettotalterm() > (uint64_t)ZLK_POLYMUL_PARTHRESHOLD;
+static inline bool bigproduct(const coef& a, const coef& b) {
+  return pairwork(a, b) > (uint64_t)g_zlk_polymul_parpairs;
 }
 
 // ---- products by an independent coefficient ----
+
+// Prepared jobs run as ranges of about equal weight (weights: the numbers of
+// each job's term), or one after the other on the caller.
+template <class J>
+struct t_jobrange {
+  J* jobs;
+  void run(t_cctx* c, int k0, int k1) const {
+    for (int k = k0; k < k1; ++k) jobs[k].runcctx(c);
+  }
+};
+template <class J>
+static void run_jobs(t_cctx* ctx, std::vector<J>& jobs, const std::vector<uint64_t>& weight, bool par) {
+  const int K = (int)jobs.size();
+  if (!par) {
+    for (J& j : jobs) j.runcctx(ctx);
+    return;
+  }
+  std::vector<uint64_t> cum(K + 1, 0);
+  for (int k = 0; k < K; ++k) cum[k + 1] = cum[k] + weight[k] + 1;
+  t_jobrange<J> body{jobs.data()};
+  if (K) run_ranges(ctx, body, K, cum.data(), std::min(K, kRangesPerWorker * zlk_polytask_workers()));
+}
 
 static void fmacc_polycons_an(t_cctx* ctx, coef* dest, coef& P, int kp, coef& c, int kc, int par) {
   coef* D = kp ? fmacc_polyinsert(ctx, dest, coef2poly(P).getvar()) : nullptr;
@@ -418,7 +463,10 @@ static void fmacc_polycons_an(t_cctx* ctx, coef* dest, coef& P, int kp, coef& c,
     return;
   }
   polynome& d = coef2poly(*D);
-  t_polygroup group(par != 0);
+  if (par) par = bigproduct(P, c);
+  const uint64_t nc = par ? leafcount(c) : 0;
+  std::vector<t_polypair_job<0>> jobs;
+  std::vector<uint64_t> weight;
   terme* hint = nullptr;
   for (terme* p = coef2poly(P).getrootterm(); p; p = p->next) {
     terme* t = polynome_resize(d, p->deg, hint);
@@ -437,9 +485,10 @@ static void fmacc_polycons_an(t_cctx* ctx, coef* dest, coef& P, int kp, coef& c,
     job.var = nullptr;
     job.deg = job.n = job.head = 0;
     job.flag = 0;
-    group.add(job);
+    jobs.push_back(job);
+    weight.push_back(leafcount(p->c) * nc);
   }
-  group.finish();
+  run_jobs(ctx, jobs, weight, true);
   finish_dest(dest, D);
   if (!kc) annulcoef(&c);
 }
@@ -469,7 +518,10 @@ static void fmacctr_polycons_an(t_cctx* ctx, coef* dest, coef& P, int kp, coef& 
     child.emplace(W, ZLK_TRONC_CHILDBUF(W, par));
     child->prepare_updatetr(p.getvar(), B);
   }
-  t_polygroup group(par);
+  const uint64_t nc = par ? leafcount(c) : 0;
+  std::vector<t_polypair_job<2>> jobs2;
+  std::vector<t_polypair_job<1>> jobs1;
+  std::vector<uint64_t> weight;
   terme* hint = nullptr;
   for (terme* q = p.getrootterm(); q; q = q->next) {
     if (trunc && q->deg > B) break;
@@ -487,7 +539,7 @@ static void fmacctr_polycons_an(t_cctx* ctx, coef* dest, coef& P, int kp, coef& 
       job.deg = q->deg;
       job.n = job.head = 0;
       job.flag = flag;
-      if (par) group.add(job);
+      if (par) jobs2.push_back(job);
       else job.runcctx(ctx);
     } else {
       t_polypair_job<1> job(ctx);
@@ -500,11 +552,15 @@ static void fmacctr_polycons_an(t_cctx* ctx, coef* dest, coef& P, int kp, coef& 
       job.var = nullptr;
       job.deg = job.n = job.head = 0;
       job.flag = flag;
-      if (par) group.add(job);
+      if (par) jobs1.push_back(job);
       else job.runcctx(ctx);
     }
+    if (par) weight.push_back(leafcount(q->c) * nc);
   }
-  group.finish();
+  if (par) {
+    if (trunc) run_jobs(ctx, jobs2, weight, true);
+    else run_jobs(ctx, jobs1, weight, true);
+  }
   finish_dest(dest, D);
   if (!kc) annulcoef(&c);
 }
@@ -531,18 +587,17 @@ void fmaccnotr_polypoly(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, int k
   const int o = polynome_cmpvar(ctx, pa.getvar(), pb.getvar());
   if (o < 0) return fmacc_polycons(ctx, dest, a, ka, b, kb, par);
   if (o > 0) return fmacc_polycons(ctx, dest, b, kb, a, ka, par);
-  const bool big = bigproduct(pa, pb);
-  const bool counted = pa.gettotalterm() && pb.gettotalterm();
-  const bool parallel = par && (!counted || big);
+  // Jobs only where the pairs pay for waking the workers.
+  const bool parallel = par && bigproduct(a, b);
   coef r;
   if (g_zlk_polymul_flat && zlk_polymul_flat_dbl(ctx, &r, a, b, parallel)) {
     ++g_zlk_polymul_paths.flat;
     if (zlk_iszero(*dest)) *dest = r;
     else if (!zlk_iszero(r)) *dest = rec(*dest).add[col(r)](ctx, dest, 0, &r, 0, par);
   } else if (parallel) {
-    fmacc_par<0>(ctx, dest, pa, pb, nullptr, big);
+    fmacc_par<0>(ctx, dest, pa, pb, nullptr);
   } else {
-    if (par) ++g_zlk_polymul_paths.seq;
+    ++g_zlk_polymul_paths.seq;
     fmacc_seq<0>(ctx, dest, pa, pb, nullptr);
   }
   release(a, ka, b, kb);
@@ -552,16 +607,16 @@ void fmacctr_polypoly(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, int kb,
                       int par) {
   polynome& pa = coef2poly(a);
   polynome& pb = coef2poly(b);
-  int inner = par;
-  if (pa.gettotalterm() && pb.gettotalterm()) inner = par && bigproduct(pa, pb);
+  const bool parallel = par && bigproduct(a, b);
   const int o = polynome_cmpvar(ctx, pa.getvar(), pb.getvar());
-  if (o < 0) return fmacctr_polycons_an(ctx, dest, a, ka, b, kb, W, par != 0, inner);
-  if (o > 0) return fmacctr_polycons_an(ctx, dest, b, kb, a, ka, W, par != 0, inner);
+  if (o < 0) return fmacctr_polycons_an(ctx, dest, a, ka, b, kb, W, parallel, parallel);
+  if (o > 0) return fmacctr_polycons_an(ctx, dest, b, kb, a, ka, W, parallel, parallel);
   const bool trunc = ctx->isTruncatedVariable(pa.getvar());
-  if (par) {
-    if (trunc) fmacc_par<2>(ctx, dest, pa, pb, W, inner);
-    else fmacc_par<1>(ctx, dest, pa, pb, W, inner);
+  if (parallel) {
+    if (trunc) fmacc_par<2>(ctx, dest, pa, pb, W);
+    else fmacc_par<1>(ctx, dest, pa, pb, W);
   } else {
+    ++g_zlk_polymul_paths.seq;
     if (trunc) fmacc_seq<2>(ctx, dest, pa, pb, W);
     else fmacc_seq<1>(ctx, dest, pa, pb, W);
   }

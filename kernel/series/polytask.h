@@ -51,3 +51,5 @@ class t_polygroup {
 // Starts the scheduler's workers once; sets how many of them take jobs.
 void zlk_polytask_init();
 void zlk_polytask_setworkers(int n);
+// How many workers take jobs now (1 without the scheduler).
+int zlk_polytask_workers();

@@ -16,6 +16,12 @@ struct t_flat_off {
   ~t_flat_off() { g_zlk_polymul_flat = true; }
 };
 
+// Every product with parallel allowed runs as jobs, whatever its size, while it lives.
+struct t_par_always {
+  t_par_always() { g_zlk_polymul_parpairs = 0; }
+  ~t_par_always() { g_zlk_polymul_parpairs = ZLK_POLYMUL_PARTHRESHOLD; }
+};
+
 class PolyMul : public PolyTest {
  protected:
   t_terms X(std::vector<std::pair<int, double>> ts) {
@@ -31,8 +37,8 @@ class PolyMul : public PolyTest {
     t_troncworkstack W(ctx.getTroncwork(), buf);
     return Jmultrpoly_poly(&ctx, &ca, 1, &cb, 1, &W, par);
   }
-  // Which kernel one product with parallel allowed took: "seq", "small" or "rows"
-  // (the operands here have at most 2000 pairs below the top level).
+  // Which kernel the top level of one product with parallel allowed took:
+  // "seq" or "par" (ranges of degrees as jobs).
   std::string path(const coef& a, const coef& b, t_terms* got = nullptr) {
     t_flat_off off;
     g_zlk_polymul_paths.reset();
@@ -40,8 +46,7 @@ class PolyMul : public PolyTest {
     if (got) *got = terms(r);
     EXPECT_EQ(normal(r), "");
     annulcoef(&r);
-    if (g_zlk_polymul_paths.rows) return "rows";  // jobs may multiply their pairs in parallel again
-    if (g_zlk_polymul_paths.small) return "small";
+    if (g_zlk_polymul_paths.par) return "par";
     return g_zlk_polymul_paths.seq ? "seq" : "none";
   }
 };
@@ -67,33 +72,37 @@ TEST_F(PolyMul, TruncatedOnEveryKernel) {
   EXPECT_EQ(terms(r), X({{1, 1}, {2, 2}, {3, 2}}));
   annulcoef(&r);
   t_terms got;
-  EXPECT_EQ(path(a, b, &got), "small");
+  EXPECT_EQ(path(a, b, &got), "seq");
+  EXPECT_EQ(got, X({{1, 1}, {2, 2}, {3, 2}}));
+  t_par_always always;
+  EXPECT_EQ(path(a, b, &got), "par");
   EXPECT_EQ(got, X({{1, 1}, {2, 2}, {3, 2}}));
   annulcoef(&a), annulcoef(&b);
   ctx.setTronc(nullptr);
   deltronc(&g);
 }
 
-// Random operands in x and y, x with negative degrees: all kernels agree with
-// the schoolbook product, truncated or not; 40x50 pairs take the small
-// kernel, 41x50 the row kernel.
+// Random operands in x and y, x with negative degrees: the sequential and the
+// parallel kernel agree with the schoolbook product, truncated or not, with
+// product degrees dense (counted in a table) or spread far apart (sorted).
 TEST_F(PolyMul, KernelsAgreeWithSchoolbook) {
   std::mt19937 g(3);
   troncature* T = static_cast<troncature*>(malloc(sizeof(troncature)));
   cretronc_adr(T, 12, y);
   addcell(T, x);
+  t_par_always always;
   struct {
     int n, m;
     bool trunc;
-    const char* path;
-  } cases[] = {{40, 50, false, "small"}, {41, 50, false, "rows"}, {40, 50, true, "small"}, {41, 50, true, "rows"}};
+    int spread;  // factor of the degrees of x
+  } cases[] = {{40, 50, false, 1}, {41, 50, true, 1}, {30, 20, false, 3000}, {30, 20, true, 3000}};
   for (auto& k : cases) {
     // n and m distinct degrees of x in -6.., each with a few y terms
     auto operand = [&](int n) {
       t_terms m;
       std::vector<int> ds;
       for (int d = -6; (int)ds.size() < n; ++d)
-        if (g() % 3) ds.push_back(d);
+        if (g() % 3) ds.push_back(d * k.spread);
       for (int d : ds)
         for (int j = 0; j < 3; ++j) m[{d, (int)(g() % 5), 0, 0, 0}] = (double)(1 + g() % 7);
       return m;
@@ -107,12 +116,78 @@ TEST_F(PolyMul, KernelsAgreeWithSchoolbook) {
     EXPECT_EQ(terms(r), want) << k.n << k.trunc;
     EXPECT_EQ(normal(r), "");
     t_terms got;
-    EXPECT_EQ(path(a, b, &got), k.path);
+    EXPECT_EQ(path(a, b, &got), "par");
     EXPECT_EQ(got, want) << k.n << k.trunc;
     ctx.setTronc(nullptr);
     annulcoef(&r), annulcoef(&a), annulcoef(&b);
   }
   annultronc(T);
+}
+
+// Random products under no, one, several and overlapping truncation groups:
+// sequential, parallel on all workers and parallel on one worker give the
+// same bits as the schoolbook product. Long univariate operands (past the
+// stack arrays of the double kernel) are among them.
+TEST_F(PolyMul, RandomCrossChecks) {
+  std::mt19937 g(29);
+  auto group = [&](std::vector<t_variable*> vs, int m) {
+    auto* gr = static_cast<troncature*>(malloc(sizeof(troncature)));
+    cretronc_adr(gr, m, vs.back());
+    for (int i = (int)vs.size() - 2; i >= 0; --i) addcell(gr, vs[i]);
+    return gr;
+  };
+  typedef std::vector<std::pair<std::vector<int>, int>> t_groups;  // variable indices, maximum
+  struct {
+    int na, nb, nv, dmax;
+    t_groups groups;
+  } cases[] = {
+      {120, 90, 3, 6, {}},
+      {120, 90, 3, 6, {{{0, 1}, 7}}},
+      {120, 90, 3, 6, {{{0}, 5}, {{2}, 4}}},
+      {120, 90, 3, 6, {{{0, 1}, 8}, {{1, 2}, 6}}},
+      {150, 100, 4, 4, {{{0, 1, 2}, 9}, {{2, 3}, 5}, {{0}, 3}}},
+      {900, 700, 1, 2000, {}},
+      {900, 700, 1, 2000, {{{0}, 2500}}},
+  };
+  t_flat_off off;  // the flat kernel has its own checks
+  for (auto& k : cases) {
+    t_terms ma = random_terms(g, k.na, k.nv, 0, k.dmax), mb = random_terms(g, k.nb, k.nv, 0, k.dmax);
+    troncature* T = nullptr;
+    troncature** tail = &T;
+    for (auto& [vs, m] : k.groups) {
+      std::vector<t_variable*> v;
+      for (int i : vs) v.push_back(vars[i].get());
+      *tail = group(v, m);
+      tail = &(*tail)->next;
+    }
+    t_terms want = product(ma, mb);
+    for (auto it = want.begin(); it != want.end();) {
+      bool keep = true;
+      for (auto& [vs, m] : k.groups) {
+        int tot = 0;
+        for (int i : vs) tot += it->first[i];
+        keep = keep && tot <= m;
+      }
+      it = keep ? std::next(it) : want.erase(it);
+    }
+    coef a = make(ma), b = make(mb);
+    ctx.setTronc(T);
+    std::vector<t_terms> got;
+    for (int run = 0; run < 3; ++run) {
+      t_par_always always;
+      t_test_workers w(run == 2 ? 1 : VELTA_getmaxavailablecpu());
+      coef r = mul(a, b, run != 0);
+      EXPECT_EQ(normal(r), "");
+      got.push_back(terms(r));
+      annulcoef(&r);
+    }
+    ctx.setTronc(nullptr);
+    EXPECT_EQ(got[0], want) << k.na << " " << k.groups.size();
+    EXPECT_EQ(got[1], got[0]) << k.na << " " << k.groups.size();
+    EXPECT_EQ(got[2], got[0]) << k.na << " " << k.groups.size();
+    annulcoef(&a), annulcoef(&b);
+    if (T) annultronc(T);
+  }
 }
 
 // Accumulation into a number keeps it in the degree-0 term; into a polynomial
@@ -154,14 +229,14 @@ uint64_t binom(int n, int k) {
   return r;
 }
 
-// Parallel only above 1,500,000 pairs when both term counts are known, always
-// when one is unknown; both paths give the exact product.
+// Parallel only above 1,500,000 pairs of numbers, whether the descriptor
+// counted the terms or the kernel counts them; both paths give the exact product.
 TEST_F(PolyMul, ThresholdAndExactness) {
   struct {
     int n;
     bool counted;
     const char* path;
-  } cases[] = {{10, true, "seq"}, {12, true, "small"}, {10, false, "small"}};
+  } cases[] = {{10, true, "seq"}, {12, true, "par"}, {10, false, "seq"}, {12, false, "par"}};
   for (auto& k : cases) {
     coef p = power_sum(k.n);
     if (k.counted) coef2poly(p).settotalterm(coeffs_count(&p));
