@@ -1,14 +1,27 @@
-// Products of sparse recursive polynomials with double coefficients through
-// the coefficient table entries, sequential (one worker) and parallel (all
-// workers), side by side with FLINT's fmpz_mpoly_mul on 1 and on all threads:
-//   dense:  f*(f+1), f = (1+x+y+z+t)^N, N = 20 and 30
-//   sparse: f*g, f = (1+x+y+2z^2+3t^3+5u^5)^12, g = (1+u+t+2z^2+3y^3+5x^5)^12
-// Both sides must give the same number of terms; the ratios zelk/FLINT are
-// printed after the runs.
-#include <benchmark/benchmark.h>
-#include <malloc.h>
+// Series products as a user sees them, side by side with FLINT's exact
+// fmpz_mpoly_mul, zelk computing in the double mode:
+//   uni       (1+x)^1000 * (1+x)^1001
+//   pow2000   (1+x)^2000 by squaring (FLINT: fmpz_mpoly_pow_ui)
+//   fatemanN  f*(f+1), f = (1+x+y+z+t)^N, N = 10, 15, 20, 30
+//   sparse12  f*g, f = (1+x+y+2z^2+3t^3+5u^5)^12, g = (1+u+t+2z^2+3y^3+5x^5)^12
+// Every row runs in a fresh child process: "cold" is the first product of the
+// process, "warm" the median of later ones; both include freeing the result.
+// zelk and FLINT rows alternate, so that both see the same machine load. Each
+// zelk result is checked coefficient by coefficient against FLINT's exact one:
+// "exact" counts the coefficients equal to the exact integer, "maxrel" is the
+// largest relative error of the others; coefficients beyond the double range
+// are counted apart ("ovf") and must be infinite on the zelk side.
+//
+// Usage: polymul_bench [case ...] [-w 1,2,4,8] [-r repeats]
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
-#include <map>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
@@ -23,196 +36,383 @@
 #include "series/polytask.h"
 #ifdef ZELK_HAVE_FLINT
 #include <flint/flint.h>
+#include <flint/fmpz.h>
 #include <flint/fmpz_mpoly.h>
 #endif
 
 namespace {
 
-const int kAll = (int)std::thread::hardware_concurrency();
+double now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
-// The kernel's tables and a context with the variables x, y, z, t, u.
-struct t_setup {
+long rss_kb() {
+  long pages = 0, resident = 0;
+  FILE* f = fopen("/proc/self/statm", "r");
+  if (f) {
+    if (fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    fclose(f);
+  }
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+struct t_case {
+  const char* name;
+  const char* a;  // FLINT text of the operands' bases
+  int na;
+  const char* b;
+  int nb;
+  bool plus1;  // b = a + 1
+  bool power;  // a^na by squaring, no b
+};
+const t_case kCases[] = {
+    {"uni", "1+x", 1000, "1+x", 1001, false, false},
+    {"pow2000", "1+x", 2000, "", 0, false, true},
+    {"fateman10", "1+x+y+z+t", 10, "", 0, true, false},
+    {"fateman15", "1+x+y+z+t", 15, "", 0, true, false},
+    {"fateman20", "1+x+y+z+t", 20, "", 0, true, false},
+    {"fateman30", "1+x+y+z+t", 30, "", 0, true, false},
+    {"sparse12", "1+x+y+2*z^2+3*t^3+5*u^5", 12, "1+u+t+2*z^2+3*y^3+5*x^5", 12, false, false},
+};
+const char* kVars[] = {"x", "y", "z", "t", "u"};
+
+// What a child reports for one row.
+struct t_row {
+  double cold = 0, cold_free = 0, warm = 0, warm_free = 0;
+  double rss_mb = 0, model_mb = 0;  // resident growth of the cold product; nodes x 48 bytes
+  long terms = 0, exact = 0, ovf = 0, bad = 0;
+  double maxrel = 0;
+  bool ok = false;
+};
+
+// ---- zelk side ----
+
+struct t_zelk {
   t_cctx ctx;
   std::vector<std::unique_ptr<t_variable>> vars;
-  t_setup() {
+  t_zelk() {
     t_cctx::setLocalCctx(&ctx);
     coef_vtable_init();
     coefzero_vtable_init();
     coefdbl_vtable_init();
     coefpoly_vtable_init();
     zlk_polytask_init();
-    for (const char* n : {"x", "y", "z", "t", "u"}) vars.emplace_back(new t_variable(n));
+    for (const char* n : kVars) vars.emplace_back(new t_variable(n));
+  }
+  // A sum of terms written like "1+x+2*z^2" (coefficients and powers optional).
+  coef parse(const char* s) {
+    coef r = coef_zero();
+    std::string text(s);
+    size_t i = 0;
+    while (i < text.size()) {
+      size_t j = text.find('+', i);
+      if (j == std::string::npos) j = text.size();
+      std::string term = text.substr(i, j - i);
+      double c = 1;
+      int var = -1, e = 0;
+      size_t star = term.find('*');
+      if (isdigit((unsigned char)term[0])) {
+        c = atof(term.c_str());
+        term = star == std::string::npos ? "" : term.substr(star + 1);
+      }
+      if (!term.empty()) {
+        for (int v = 0; v < 5; ++v)
+          if (term.compare(0, strlen(kVars[v]), kVars[v]) == 0) var = v;
+        size_t hat = term.find('^');
+        e = hat == std::string::npos ? 1 : atoi(term.c_str() + hat + 1);
+      }
+      coef* slot = var >= 0 ? polynome_insert(&ctx, r, vars[var].get(), e) : polynome_insert_cst(r);
+      *slot = doublcoef(c);
+      i = j + 1;
+    }
+    return polynome_supzero(r, 1);
+  }
+  coef mul(coef& a, int ka, coef& b, int kb, bool par) { return Jmulpoly_poly(&ctx, &a, ka, &b, kb, par); }
+  // x^n by squaring, as the console's power does; x is consumed.
+  coef power(coef x, int n, bool par) {
+    coef r = coef_zero();
+    bool first = true;
+    while (n) {
+      if (n & 1) {
+        if (first) r = copycoef(x), first = false;
+        else r = mul(r, 0, x, 1, par);
+      }
+      n >>= 1;
+      if (n) x = mul(x, 0, x, 1, par);
+    }
+    annulcoef(&x);
+    return r;
   }
 };
-t_setup& setup() {
-  static t_setup s;
-  return s;
-}
 
-// Sum of c_i * v_i^e_i (variable index, exponent, coefficient).
-coef linear(std::vector<std::tuple<int, int, double>> ts) {
-  t_setup& s = setup();
-  coef r = coef_zero();
-  for (auto [v, e, c] : ts) {
-    coef* slot = e ? polynome_insert(&s.ctx, r, s.vars[v].get(), e) : polynome_insert_cst(r);
-    *slot = doublcoef(c);
-  }
-  return polynome_supzero(r, 1);
-}
-
-coef power(const coef& b, int n) {
-  coef r = copycoef(b);
-  coef bb = b;
-  for (int i = 1; i < n; ++i) r = Jmulpoly_poly(&setup().ctx, &r, 0, &bb, 1, 0);
-  return r;
-}
-
-// The numeric term count at every level, as the series descriptor records it.
-uint32_t set_counts(coef& c) {
-  if (c.flag != BH_POLY) return zlk_iszero(c) ? 0 : 1;
-  uint32_t n = 0;
-  for (terme* t = coef2poly(c).getrootterm(); t; t = t->next) n += set_counts(t->c);
-  coef2poly(c).settotalterm(n);
+long count_nodes(const coef& c) {
+  if (c.flag != BH_POLY) return 0;
+  long n = 0;
+  for (const terme* t = coef2poly(c).getrootterm(); t; t = t->next) n += 1 + count_nodes(t->c);
   return n;
 }
 
-struct t_case {
-  coef a, b;
-};
-// 0, 1: dense N = 20, 30; 2: sparse.
-t_case& zelk_case(int k) {
-  static std::map<int, t_case> cache;
-  auto it = cache.find(k);
-  if (it != cache.end()) return it->second;
-  t_case c;
-  if (k < 2) {
-    coef f = power(linear({{0, 0, 1}, {0, 1, 1}, {1, 1, 1}, {2, 1, 1}, {3, 1, 1}}), k == 0 ? 20 : 30);
-    coef one = doublcoef(1);
-    coef f1 = copycoef(f);
-    f1 = Jaddpoly_cst(&setup().ctx, &f1, 0, &one, 0, 0);
-    c = {f, f1};
-  } else {
-    c.a = power(linear({{0, 0, 1}, {0, 1, 1}, {1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {4, 5, 5}}), 12);
-    c.b = power(linear({{0, 0, 1}, {4, 1, 1}, {3, 1, 1}, {2, 2, 2}, {1, 3, 3}, {0, 5, 5}}), 12);
+// The leaves of c: exponents packed 12 bits per variable, and values.
+void leaves(const coef& c, std::vector<int>& e, const t_zelk& z, std::vector<std::pair<uint64_t, double>>& out) {
+  if (c.flag != BH_POLY) {
+    if (zlk_iszero(c)) return;
+    uint64_t k = 0;
+    for (int v = 0; v < 5; ++v) k = (k << 12) | (uint64_t)e[v];
+    out.push_back({k, c.flag == BH_DBL ? *reinterpret_cast<const double*>(c.data) : NAN});
+    return;
   }
-  set_counts(c.a);
-  set_counts(c.b);
-  return cache[k] = c;
-}
-
-const char* kNames[] = {"dense20", "dense30", "sparse12"};
-std::map<std::string, uint64_t> g_terms;  // result term counts per case and side
-
-void BM_zelk(benchmark::State& st) {
-  const int k = (int)st.range(0), workers = (int)st.range(1);
-  t_case& c = zelk_case(k);
-  zlk_polytask_setworkers(workers);
-  uint64_t n = 0;
-  for (auto _ : st) {
-    coef r = Jmulpoly_poly(&setup().ctx, &c.a, 1, &c.b, 1, workers > 1);
-    st.PauseTiming();
-    n = coeffs_count(&r);
-    annulcoef(&r);
-    st.ResumeTiming();
+  const polynome& p = coef2poly(c);
+  int v = 0;
+  while (z.vars[v].get() != p.getvar()) ++v;
+  for (const terme* t = p.getrootterm(); t; t = t->next) {
+    e[v] += t->deg;
+    leaves(t->c, e, z, out);
+    e[v] -= t->deg;
   }
-  g_terms[std::string(kNames[k]) + "/zelk"] = n;
-  st.counters["terms"] = (double)n;
 }
 
 #ifdef ZELK_HAVE_FLINT
-struct t_flint_case {
+struct t_flint {
   fmpz_mpoly_ctx_t ctx;
   fmpz_mpoly_t a, b;
-};
-t_flint_case& flint_case(int k) {
-  static std::map<int, std::unique_ptr<t_flint_case>> cache;
-  auto& p = cache[k];
-  if (p) return *p;
-  p.reset(new t_flint_case);
-  fmpz_mpoly_ctx_init(p->ctx, 5, ORD_LEX);
-  fmpz_mpoly_init(p->a, p->ctx);
-  fmpz_mpoly_init(p->b, p->ctx);
-  const char* vars[] = {"x", "y", "z", "t", "u"};
-  if (k < 2) {
-    fmpz_mpoly_set_str_pretty(p->a, "1+x+y+z+t", vars, p->ctx);
-    fmpz_mpoly_pow_ui(p->a, p->a, k == 0 ? 20 : 30, p->ctx);
-    fmpz_mpoly_add_ui(p->b, p->a, 1, p->ctx);
-  } else {
-    fmpz_mpoly_set_str_pretty(p->a, "1+x+y+2*z^2+3*t^3+5*u^5", vars, p->ctx);
-    fmpz_mpoly_pow_ui(p->a, p->a, 12, p->ctx);
-    fmpz_mpoly_set_str_pretty(p->b, "1+u+t+2*z^2+3*y^3+5*x^5", vars, p->ctx);
-    fmpz_mpoly_pow_ui(p->b, p->b, 12, p->ctx);
+  t_flint(const t_case& k) {
+    fmpz_mpoly_ctx_init(ctx, 5, ORD_LEX);
+    fmpz_mpoly_init(a, ctx);
+    fmpz_mpoly_init(b, ctx);
+    fmpz_mpoly_set_str_pretty(a, k.a, kVars, ctx);
+    if (!k.power) fmpz_mpoly_pow_ui(a, a, k.na, ctx);
+    if (k.plus1) {
+      fmpz_mpoly_add_ui(b, a, 1, ctx);
+    } else if (!k.power) {
+      fmpz_mpoly_set_str_pretty(b, k.b, kVars, ctx);
+      fmpz_mpoly_pow_ui(b, b, k.nb, ctx);
+    }
   }
-  return *p;
-}
+  ~t_flint() {
+    fmpz_mpoly_clear(a, ctx);
+    fmpz_mpoly_clear(b, ctx);
+    fmpz_mpoly_ctx_clear(ctx);
+  }
+  void mul(fmpz_mpoly_t r, const t_case& k) {
+    if (k.power) fmpz_mpoly_pow_ui(r, a, k.na, ctx);
+    else fmpz_mpoly_mul(r, a, b, ctx);
+  }
+};
 
-void BM_flint(benchmark::State& st) {
-  const int k = (int)st.range(0), threads = (int)st.range(1);
-  t_flint_case& c = flint_case(k);
-  flint_set_num_threads(threads);
-  fmpz_mpoly_t r;
-  fmpz_mpoly_init(r, c.ctx);
-  for (auto _ : st) fmpz_mpoly_mul(r, c.a, c.b, c.ctx);
-  const uint64_t n = fmpz_mpoly_length(r, c.ctx);
-  fmpz_mpoly_clear(r, c.ctx);
-  g_terms[std::string(kNames[k]) + "/flint"] = n;
-  st.counters["terms"] = (double)n;
+// zelk's result against the exact one.
+void check(const coef& r, const t_zelk& z, const t_case& k, t_row& row) {
+  std::vector<std::pair<uint64_t, double>> got;
+  std::vector<int> e(5, 0);
+  leaves(r, e, z, got);
+  std::sort(got.begin(), got.end());
+  t_flint f(k);
+  fmpz_mpoly_t w;
+  fmpz_mpoly_init(w, f.ctx);
+  flint_set_num_threads((int)std::thread::hardware_concurrency());
+  f.mul(w, k);
+  const slong n = fmpz_mpoly_length(w, f.ctx);
+  std::vector<std::pair<uint64_t, slong>> want((size_t)n);
+  ulong ex[5];
+  for (slong i = 0; i < n; ++i) {
+    fmpz_mpoly_get_term_exp_ui(ex, w, i, f.ctx);
+    uint64_t key = 0;
+    for (int v = 0; v < 5; ++v) key = (key << 12) | ex[v];
+    want[(size_t)i] = {key, i};
+  }
+  std::sort(want.begin(), want.end());
+  row.terms = (long)got.size();
+  row.ok = (slong)got.size() == n;
+  fmpz_t c, zc;
+  fmpz_init(c);
+  fmpz_init(zc);
+  for (size_t i = 0; row.ok && i < got.size(); ++i) {
+    if (got[i].first != want[i].first) {
+      row.ok = false;
+      break;
+    }
+    fmpz_mpoly_get_term_coeff_fmpz(c, w, want[i].second, f.ctx);
+    const double v = got[i].second;
+    if (fmpz_bits(c) > 1023) {
+      ++row.ovf;
+      if (!std::isinf(v)) ++row.bad;
+      continue;
+    }
+    if (std::isfinite(v) && v == std::floor(v)) {
+      fmpz_set_d(zc, v);
+      if (fmpz_equal(zc, c)) {
+        ++row.exact;
+        continue;
+      }
+    }
+    const double d = fmpz_get_d(c);
+    const double rel = std::fabs(v - d) / std::fabs(d);
+    if (!(rel <= 1e-12)) ++row.bad;
+    row.maxrel = std::max(row.maxrel, std::isnan(rel) ? INFINITY : rel);
+  }
+  row.ok = row.ok && row.bad == 0;
+  fmpz_clear(c);
+  fmpz_clear(zc);
+  fmpz_mpoly_clear(w, f.ctx);
 }
 #endif
 
-void args(benchmark::internal::Benchmark* b) {
-  for (int k = 0; k < 3; ++k)
-    for (int w : {1, kAll}) b->Args({k, w});
-  b->ArgNames({"case", "workers"})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0)->MinWarmUpTime(0.5);
-}
-BENCHMARK(BM_zelk)->Apply(args);
+t_row run_zelk(const t_case& k, int workers, int repeats) {
+  t_row row;
+  t_zelk z;
+  zlk_polytask_setworkers(workers);
+  const bool par = workers > 1;
+  coef a = k.power ? z.parse(k.a) : z.power(z.parse(k.a), k.na, false);
+  coef b = coef_zero();
+  if (k.plus1) {
+    b = copycoef(a);
+    coef one = doublcoef(1);
+    b = Jaddpoly_cst(&z.ctx, &b, 0, &one, 0, 0);
+  } else if (!k.power) {
+    b = z.power(z.parse(k.b), k.nb, false);
+  }
+  auto product = [&]() { return k.power ? z.power(copycoef(a), k.na, par) : z.mul(a, 1, b, 1, par); };
+  const long rss0 = rss_kb();
+  double t0 = now();
+  coef r = product();
+  double t1 = now();
+  row.rss_mb = (rss_kb() - rss0) / 1024.0;
+  row.model_mb = count_nodes(r) * 48.0 / (1 << 20);
 #ifdef ZELK_HAVE_FLINT
-BENCHMARK(BM_flint)->Apply(args);
+  check(r, z, k, row);
+#else
+  row.terms = coeffs_count(&r);
+  row.ok = true;
+#endif
+  double t2 = now();
+  annulcoef(&r);
+  double t3 = now();
+  row.cold = t1 - t0 + (t3 - t2);
+  row.cold_free = t3 - t2;
+  std::vector<double> w, wf;
+  for (int i = 0; i < repeats; ++i) {
+    t0 = now();
+    r = product();
+    t1 = now();
+    annulcoef(&r);
+    t2 = now();
+    w.push_back(t2 - t0);
+    wf.push_back(t2 - t1);
+  }
+  std::sort(w.begin(), w.end());
+  std::sort(wf.begin(), wf.end());
+  row.warm = w[w.size() / 2];
+  row.warm_free = wf[wf.size() / 2];
+  return row;
+}
+
+#ifdef ZELK_HAVE_FLINT
+t_row run_flint(const t_case& k, int workers, int repeats) {
+  t_row row;
+  t_flint f(k);
+  flint_set_num_threads(workers);
+  std::vector<double> w, wf;
+  for (int i = 0; i <= repeats; ++i) {
+    fmpz_mpoly_t r;
+    fmpz_mpoly_init(r, f.ctx);
+    const long rss0 = rss_kb();
+    double t0 = now();
+    f.mul(r, k);
+    double t1 = now();
+    if (i == 0) {
+      row.rss_mb = (rss_kb() - rss0) / 1024.0;
+      row.terms = fmpz_mpoly_length(r, f.ctx);
+    }
+    fmpz_mpoly_clear(r, f.ctx);
+    double t2 = now();
+    if (i == 0) {
+      row.cold = t2 - t0, row.cold_free = t2 - t1;
+    } else {
+      w.push_back(t2 - t0);
+      wf.push_back(t2 - t1);
+    }
+  }
+  std::sort(w.begin(), w.end());
+  std::sort(wf.begin(), wf.end());
+  row.warm = w[w.size() / 2];
+  row.warm_free = wf[wf.size() / 2];
+  row.ok = true;
+  return row;
+}
 #endif
 
-// Console output, and the real time of every run kept for the ratios.
-class t_reporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> ms;
-  // The run whose name starts with prefix (the names go on with the options).
-  std::map<std::string, double>::iterator find(const std::string& prefix) {
-    auto it = ms.lower_bound(prefix);
-    return it != ms.end() && it->first.compare(0, prefix.size(), prefix) == 0 ? it : ms.end();
+// Runs f in a fresh process and returns what it reports.
+template <class F>
+bool in_child(F f, t_row& out) {
+  int fd[2];
+  if (pipe(fd) != 0) return false;
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(fd[0]);
+    t_row r = f();
+    ssize_t n = write(fd[1], &r, sizeof r);
+    _exit(n == (ssize_t)sizeof r ? 0 : 1);
   }
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) ms[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
+  close(fd[1]);
+  ssize_t n = read(fd[0], &out, sizeof out);
+  close(fd[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return n == (ssize_t)sizeof out && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void load(const char* when) {
+  double l[3] = {0, 0, 0};
+  getloadavg(l, 3);
+  printf("# load %s: %.2f %.2f %.2f on %u cores\n", when, l[0], l[1], l[2], std::thread::hardware_concurrency());
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Steady state for both sides: freed memory stays in the process, so a
-  // timed run reuses the pages of the warm-up run instead of faulting in new
-  // ones (zelk frees its result at every iteration, FLINT reuses its own).
-  mallopt(M_MMAP_MAX, 0);
-  mallopt(M_TRIM_THRESHOLD, 1 << 30);
-  benchmark::Initialize(&argc, argv);
-  t_reporter rep;
-  benchmark::RunSpecifiedBenchmarks(&rep);
-  int status = 0;
-  for (int k = 0; k < 3; ++k) {
-    auto z = g_terms.find(std::string(kNames[k]) + "/zelk"), f = g_terms.find(std::string(kNames[k]) + "/flint");
-    if (z != g_terms.end() && f != g_terms.end() && z->second != f->second) {
-      printf("%s: term counts differ, zelk %llu, FLINT %llu\n", kNames[k], (unsigned long long)z->second,
-             (unsigned long long)f->second);
-      status = 1;
-    }
-    for (int w : {1, kAll}) {
-      std::string arg = "/case:" + std::to_string(k) + "/workers:" + std::to_string(w) + "/";
-      auto zt = rep.find("BM_zelk" + arg), ft = rep.find("BM_flint" + arg);
-      if (zt != rep.ms.end() && ft != rep.ms.end())
-        printf("%-9s %2d worker(s): zelk %9.1f ms  FLINT %9.1f ms  zelk/FLINT %.2f  (%llu terms)\n", kNames[k], w,
-               zt->second, ft->second, zt->second / ft->second,
-               (unsigned long long)(z != g_terms.end() ? z->second : 0));
+  std::vector<int> workers;
+  std::vector<const t_case*> cases;
+  int repeats = 3;
+  for (int i = 1; i < argc; ++i) {
+    if (!strcmp(argv[i], "-w") && i + 1 < argc) {
+      for (char* s = strtok(argv[++i], ","); s; s = strtok(nullptr, ",")) workers.push_back(atoi(s));
+    } else if (!strcmp(argv[i], "-r") && i + 1 < argc) {
+      repeats = std::max(1, atoi(argv[++i]));
+    } else {
+      for (const t_case& k : kCases)
+        if (!strcmp(argv[i], k.name)) cases.push_back(&k);
     }
   }
-  benchmark::Shutdown();
+  if (workers.empty()) {
+    const int all = (int)std::thread::hardware_concurrency();
+    for (int w = 1; w < all; w *= 2) workers.push_back(w);
+    workers.push_back(all);
+  }
+  if (cases.empty())
+    for (const t_case& k : kCases) cases.push_back(&k);
+  load("at start");
+  printf("# times in ms, product plus freeing of the result; zelk: double, FLINT: fmpz (exact integers)\n");
+  printf("%-10s %2s | %9s %9s %5s | %9s %9s %5s | %7s %7s | %8s %8s %8s | %9s %7s %6s %8s %s\n", "case", "w",
+         "zelk cold", "FLINT", "ratio", "zelk warm", "FLINT", "ratio", "z free", "F free", "z rss MB", "nodes MB",
+         "F rss MB", "terms", "exact", "ovf", "maxrel", "check");
+  int status = 0;
+  for (const t_case* k : cases)
+    for (int w : workers) {
+      t_row z, f;
+      bool zok = in_child([&] { return run_zelk(*k, w, repeats); }, z);
+#ifdef ZELK_HAVE_FLINT
+      bool fok = in_child([&] { return run_flint(*k, w, repeats); }, f);
+#else
+      bool fok = false;
+#endif
+      const bool good = zok && z.ok && (!fok || z.terms == f.terms);
+      if (!good) status = 1;
+      auto ratio = [&](double a, double b) { return fok && b > 0 ? a / b : NAN; };
+      printf("%-10s %2d | %9.1f %9.1f %5.2f | %9.1f %9.1f %5.2f | %7.1f %7.1f | %8.1f %8.1f %8.1f | %9ld %7ld %6ld %8.1e %s\n",
+             k->name, w, 1e3 * z.cold, 1e3 * f.cold, ratio(z.cold, f.cold), 1e3 * z.warm, 1e3 * f.warm,
+             ratio(z.warm, f.warm), 1e3 * z.cold_free, 1e3 * f.cold_free, z.rss_mb, z.model_mb, f.rss_mb, z.terms,
+             z.exact, z.ovf, z.maxrel, good ? "ok" : "FAILED");
+      fflush(stdout);
+    }
+  load("at end");
   return status;
 }
