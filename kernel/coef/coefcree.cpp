@@ -153,6 +153,8 @@ coef complexrat(int64_t rn, int64_t rd, int64_t in, int64_t id) {
 
 }  // namespace
 
+bool rat_canonical(int64_t& n, int64_t& d) { return canonical(n, d); }
+
 bool coef_creenum_available(t_eModeNum m) {
   return modekind(m).int2coef != coefvtable_default_int2coef;
 }

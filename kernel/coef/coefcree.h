@@ -20,6 +20,9 @@ coef coef_creenumden_init(int n, int d);
 coef coef_creenumden_init0(int n, int d);
 coef coef_creenumdencplx_init(long long rn, long long rd, long long in, long long id);
 coef coef_dbl2coef(double x);
+// n/d in lowest terms with a positive denominator; false when the sign cannot be
+// moved to the numerator (-2^63). d must not be zero.
+bool rat_canonical(int64_t& n, int64_t& d);
 // Reads a base-10 integer; 0 when it does not fit in 64 bits (out then holds the
 // saturated limit).
 int strentier2entier(const char* text, long long* out);

@@ -2,8 +2,6 @@
 #include "runtime/zlk_placeholder.h"
 #include "runtime/zlk_startup_calls.h"
 
-ZLK_PLACEHOLDER void coefzdbl_vtable_init() {}
-ZLK_PLACEHOLDER void coefrat_vtable_init() {}
 ZLK_PLACEHOLDER void coefzrat_vtable_init() {}
 ZLK_PLACEHOLDER void coefquad_vtable_init() {}
 ZLK_PLACEHOLDER void coefzquad_vtable_init() {}
@@ -18,4 +16,3 @@ ZLK_PLACEHOLDER void coefzratmp_vtable_init() {}
 ZLK_PLACEHOLDER void coeffpmp_vtable_init() {}
 ZLK_PLACEHOLDER void coefzfpmp_vtable_init() {}
 ZLK_PLACEHOLDER void zlk_random_init() {}
-ZLK_PLACEHOLDER void rat_init() {}

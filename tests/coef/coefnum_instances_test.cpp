@@ -1,6 +1,6 @@
-// The generic number entries instantiated over the value types of kinds that
-// register later (complex double, GMP rational, MPFR), with the typed steps those
-// kinds will bring written here: normalisation of results, storage and precision
+// The generic number entries instantiated over the complex double and over the
+// value types of kinds that register later (GMP rational, MPFR), with the typed
+// steps those kinds will bring written here: normalisation of results, storage and precision
 // of reused cells, and the in-place fused form that keeps a rational's kind.
 #include <gmp.h>
 #include <mpfr.h>
@@ -10,22 +10,11 @@
 #include "coef/coefnum_valueops.h"
 #include "coef/coefvalue.h"
 #include "numbers/numlife.h"
+#include "numbers/zdbl_ops.h"
 
 typedef __mpq_struct (*t_mpqp)[1];
 typedef __mpz_struct (*t_mpzp)[1];
 typedef __mpfr_struct (*t_mpfrp)[1];
-
-// complex double
-inline bool imagiszero(const complexe& z) { return z.im == 0.0; }
-inline void add(complexe& r, const complexe& x, const complexe& y) { r = {x.re + y.re, x.im + y.im}; }
-inline void mul(complexe& r, const complexe& x, const complexe& y) {
-  r = {x.re * y.re - x.im * y.im, x.re * y.im + x.im * y.re};
-}
-inline void fminc(complexe& r, const complexe& x, const complexe& y) {
-  complexe p;
-  mul(p, x, y);
-  add(r, r, p);
-}
 
 // GMP rational cells
 inline bool imagiszero(const t_mpqp&) { return true; }

@@ -1,0 +1,92 @@
+// Typed arithmetic of the complex double value type, and the mixed forms of the
+// machine kinds (double, complex double, machine rational, complex machine
+// rational, quad cells) as the generic number templates see them: each operand is
+// read in the result's type, then the result type's own operation runs.
+#pragma once
+#include <cmath>
+#include <concepts>
+#include "coef/coef_numtypes.h"
+#include "coef/coefvalue.h"
+#include "numbers/dbl_ops.h"
+#include "numbers/numlife_machine.h"
+#include "numbers/ratovf.h"
+
+inline complexe cmplx(double re, double im) { return complexe{re, im}; }
+inline complexe subcomplexe(complexe a, complexe b) { return complexe{a.re - b.re, a.im - b.im}; }
+inline complexe conjcomplexe(complexe a) { return complexe{a.re, -a.im}; }
+inline complexe i_compl_muldoubl(double x, complexe z) { return complexe{x * z.re, x * z.im}; }
+// Smith's method; a zero divisor gives the IEEE results of the formulas.
+inline complexe divcomplexe(complexe a, complexe b) {
+  if (std::fabs(b.re) <= std::fabs(b.im)) {
+    double r = b.re / b.im, d = b.im * (r * r + 1);
+    return complexe{(a.re * r + a.im) / d, (a.im * r - a.re) / d};
+  }
+  double r = b.im / b.re, d = b.re * (r * r + 1);
+  return complexe{(a.re + a.im * r) / d, (a.im - a.re * r) / d};
+}
+
+inline bool imagiszero(const complexe& z) { return z.im == 0.0; }
+inline void assign_ri(complexe& z, int re, int im) { z = complexe{(double)re, (double)im}; }
+inline void convert(complexe& z, const complexe& x) { z = x; }
+inline void add(complexe& r, const complexe& x, const complexe& y) { r = complexe{x.re + y.re, x.im + y.im}; }
+inline void sub(complexe& r, const complexe& x, const complexe& y) { r = complexe{x.re - y.re, x.im - y.im}; }
+inline void mul(complexe& r, const complexe& x, const complexe& y) {
+  r = complexe{x.re * y.re - x.im * y.im, x.re * y.im + x.im * y.re};
+}
+inline void div(complexe& r, const complexe& x, const complexe& y) { r = divcomplexe(x, y); }
+inline void fminc(complexe& r, const complexe& x, const complexe& y) {
+  complexe p;
+  mul(p, x, y);
+  add(r, r, p);
+}
+
+// Reading any machine value as a double or a complex double.
+inline double todbl(const double& x) { return x; }
+inline double todbl(const rationnel& x) { return rat2dbl(x); }
+inline double todbl(double* const& x) { return *x; }
+inline complexe tozdbl(const double& x) { return complexe{x, 0.0}; }
+inline complexe tozdbl(const rationnel& x) { return complexe{rat2dbl(x), 0.0}; }
+inline complexe tozdbl(double* const& x) { return complexe{*x, 0.0}; }
+inline complexe tozdbl(const complexe& x) { return x; }
+inline complexe tozdbl(zrat* const& z) { return complexe{rat2dbl(z->re), rat2dbl(z->im)}; }
+inline complexe tozdbl(zquad* const& z) { return complexe{z->re, z->im}; }
+
+namespace machine_detail {
+template <class T>
+concept realop = std::same_as<T, rationnel> || std::same_as<T, double*>;
+template <class T>
+concept anyop = std::same_as<T, rationnel> || std::same_as<T, double> || std::same_as<T, complexe> ||
+                std::same_as<T, zrat*> || std::same_as<T, double*> || std::same_as<T, zquad*>;
+}  // namespace machine_detail
+
+// Double results with a rational or quad operand.
+template <class X, class Y>
+  requires(machine_detail::realop<X> || machine_detail::realop<Y>)
+inline void add(double& r, const X& x, const Y& y) { r = todbl(x) + todbl(y); }
+template <class X, class Y>
+  requires(machine_detail::realop<X> || machine_detail::realop<Y>)
+inline void mul(double& r, const X& x, const Y& y) { r = todbl(x) * todbl(y); }
+template <class X, class Y>
+  requires(machine_detail::realop<X> || machine_detail::realop<Y>)
+inline void div(double& r, const X& x, const Y& y) { r = todbl(x) / todbl(y); }
+template <class X, class Y>
+  requires(machine_detail::realop<X> || machine_detail::realop<Y>)
+inline void fminc(double& r, const X& x, const Y& y) { r = r + todbl(x) * todbl(y); }
+
+// Complex double results with operands of different kinds.
+template <class X, class Y>
+  requires machine_detail::anyop<X> && machine_detail::anyop<Y> &&
+           (!std::same_as<X, complexe> || !std::same_as<Y, complexe>)
+inline void add(complexe& r, const X& x, const Y& y) { add(r, tozdbl(x), tozdbl(y)); }
+template <class X, class Y>
+  requires machine_detail::anyop<X> && machine_detail::anyop<Y> &&
+           (!std::same_as<X, complexe> || !std::same_as<Y, complexe>)
+inline void mul(complexe& r, const X& x, const Y& y) { mul(r, tozdbl(x), tozdbl(y)); }
+template <class X, class Y>
+  requires machine_detail::anyop<X> && machine_detail::anyop<Y> &&
+           (!std::same_as<X, complexe> || !std::same_as<Y, complexe>)
+inline void div(complexe& r, const X& x, const Y& y) { div(r, tozdbl(x), tozdbl(y)); }
+template <class X, class Y>
+  requires machine_detail::anyop<X> && machine_detail::anyop<Y> &&
+           (!std::same_as<X, complexe> || !std::same_as<Y, complexe>)
+inline void fminc(complexe& r, const X& x, const Y& y) { fminc(r, tozdbl(x), tozdbl(y)); }

@@ -1,0 +1,210 @@
+#include "numbers/zdblcoef.h"
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include "coef/coefnum_convert.h"
+#include "coef/coefnum_fmacc.h"
+#include "coef/coefnum_loadf.h"
+#include "coef/coefnum_mixed.h"
+#include "coef/coefnum_pairarith.h"
+#include "coef/coefnum_shared.h"
+#include "coef/coefutil.h"
+#include "coef/coefvtable.h"
+#include "numbers/dblcoef.h"
+#include "output/affnum.h"
+#include "output/savefcoef_exp.h"
+
+void zero_deletecoef(coef* c);
+double dBiasMid(const t_dbiasinterval* x);
+double ldBiasMid(const t_ldbiasinterval* x);
+
+static const complexe gc_zdblzero{0.0, 0.0};
+
+template coef add_coefnum<complexe>(t_cctx*, coef*, int, coef*, int, int);
+template coef mul_coefnum<complexe>(t_cctx*, coef*, int, coef*, int, int);
+template coef div_coefnum<complexe>(t_cctx*, coef*, int, coef*, int);
+
+int iscoefacplx(coef c) {
+  switch (c.flag) {
+    case BH_ZDBL: case BH_ZRAT: case BH_ZQUAD: case BH_ZINTDBL: case BH_ZINTQUAD: return 1;
+    default: return g_zlk_coef_vtable[(unsigned char)c.flag].iscplx(&c) ? 1 : 0;
+  }
+}
+
+complexe coef2zdbl(coef c) {
+  switch (c.flag) {
+    case BH_ZDBL: return coef2type<complexe>(c);
+    case BH_ZRAT: return tozdbl(coef_ptr<zrat*>(c));
+    case BH_ZQUAD: return tozdbl(coef_ptr<zquad*>(c));
+    case BH_ZINTDBL: {
+      const t_dcbiasinterval* z = coef_ptr<t_dcbiasinterval*>(c);
+      return complexe{dBiasMid(&z->re), dBiasMid(&z->im)};
+    }
+    case BH_ZINTQUAD: {
+      const t_ldcbiasinterval* z = coef_ptr<t_ldcbiasinterval*>(c);
+      return complexe{ldBiasMid(&z->re), ldBiasMid(&z->im)};
+    }
+    default:
+      if (iscoefacplx(c)) return g_zlk_coef_vtable[(unsigned char)c.flag].coef2zdbl(&c);
+      return complexe{coef2dbl(c), 0.0};
+  }
+}
+
+void pow_ui(complexe& r, const complexe& base, unsigned int n) {
+  complexe res{1.0, 0.0}, b = base;
+  while (n) {
+    if (n & 1) mul(res, res, b);
+    n >>= 1;
+    if (n) mul(b, b, b);
+  }
+  r = res;
+}
+void pow_ui(complexe& z, unsigned int n) {
+  complexe t;
+  pow_ui(t, z, n);
+  z = t;
+}
+
+complexe zdbl_pow_dbl(complexe z, double p) {
+  const double m = std::pow(std::hypot(z.re, z.im), p), t = std::atan2(z.im, z.re) * p;
+  return complexe{m * std::cos(t), m * std::sin(t)};
+}
+
+coef dbl_power_real_dbl_coef(coef* a, int keep, const coef* b) {
+  const double x = coef2type<double>(*a), y = coef2type<double>(*b);
+  coef r;
+  if (x < 0) {
+    if (y == std::nearbyint(y) && y >= -1073741823.0 && y <= 1073741822.0) {
+      r = doublcoef(std::pow(x, y));
+    } else {
+      r = complcoef(zdbl_pow_dbl(complexe{x, 0.0}, y));
+    }
+  } else {
+    r = doublcoef(std::pow(x, y));
+  }
+  if (!keep) coef_setzero(*a);
+  return r;
+}
+
+int saveFcoef(const complexe& z, FILE* f) { return fprintf(f, "    %-+23.16E  %-+23.16E", z.re, z.im) > 0; }
+
+int saveFcoef(const complexe& z, FILE* f, int nexp, int ncol, int* exps) {
+  saveFcoef_exp(f, BH_ZDBL, nexp, ncol, exps);
+  return fprintf(f, "    %-+23.16E  %-+23.16E\n", z.re, z.im) > 0;
+}
+
+int zdbl_saveF_coef(const coef* c, FILE* f, int nexp, int ncol, int* exps) {
+  return saveFcoef(coef2type<complexe>(*c), f, nexp, ncol, exps);
+}
+
+// A range error of the library counts only for a true overflow: a subnormal or
+// underflowing part is read as its value, since the writer can produce it.
+int loadFcoef(complexe& z, FILE* f) {
+  errno = 0;
+  double re = 0, im = 0;
+  int n = fscanf(f, "%le %le\n", &re, &im);
+  const bool overflow = errno == ERANGE && (std::isinf(re) || std::isinf(im));
+  const bool ok = n == 2 && (errno == 0 || (errno == ERANGE && !overflow));
+  z = complexe{re, im};
+  return ok ? 1 : 0;
+}
+
+void fortran_write(FILE* f, const complexe& z) {
+  fputs("+(", f);
+  fortran_write(f, z.re);
+  fputc(',', f);
+  fortran_write(f, z.im);
+  fputc(')', f);
+}
+void c_write(FILE* f, const complexe& z) {
+  fputs("+(", f);
+  c_write(f, z.re);
+  fputs("+_Complex_I*", f);
+  c_write(f, z.im);
+  fputc(')', f);
+}
+
+void zdbl_statcoef(const coef* c, t_statcount* n1, t_statcount* n2, t_statcount* n3, t_statcount* bytes) {
+  statcoef(coef2type<complexe>(*c), n1, n2, n3, bytes);
+}
+
+numeric zdbl_evalnum_coef2num_coef(HomogFastEval*, const coef* c, list_varval*) {
+  numeric n;
+  n.v.z = coef2type<complexe>(*c);
+  n.kind = BH_ZDBL;
+  return n;
+}
+
+static coef zdbl_copycoef(coef c) { return c; }
+static complexe zdbl_coef2zdbl(const coef* c) { return coef2type<complexe>(*c); }
+static void zdbl_fortran_write(FILE* f, const coef* c) { fortran_write(f, coef2type<complexe>(*c)); }
+static void zdbl_c_write(FILE* f, const coef* c) { c_write(f, coef2type<complexe>(*c)); }
+
+void coefzdbl_vtable_init() {
+  const int k = BH_ZDBL, d = BH_DBL;
+  coef_vtable_init_coefnum_cplx(k);
+  t_coef_vtable* t = g_zlk_coef_vtable;
+  t_coef_vtable& r = t[k];
+  t_coef_vtable& rd = t[d];
+
+  g_BHSize[k] = sizeof(complexe);
+  g_BHZero[k] = &gc_zdblzero;
+  gc_BHReel[k] = BH_DBL;
+  gc_BHCplx[k] = BH_ZDBL;
+  r.name = "COMPLEXE";
+  r.zint2coef = zint2coef_coefnum<complexe>;
+  rd.zint2coef = zint2coef_coefnum<complexe>;
+  r.Hcoef_stat = stat_hcoef;
+
+  r.add[k] = add_coefnum<complexe>;
+  r.mulnotr[k] = mul_coefnum<complexe>;
+  r.multr[k] = multr_coefnum<complexe>;
+  r.division[k] = div_coefnum<complexe>;
+  rd.add[k] = add_coefnum_same23<double, complexe>;
+  rd.mulnotr[k] = mul_coefnum_same23<double, complexe>;
+  rd.multr[k] = multr_coefnum_same23<double, complexe>;
+  rd.multrmon[k] = Mmultrcoef_coefnum;
+  rd.division[k] = div_coefnum_same23<double, complexe>;
+  r.add[d] = add_coefnum_same13<complexe, double>;
+  r.mulnotr[d] = mul_coefnum_same13<complexe, double>;
+  r.multr[d] = multr_coefnum_same13<complexe, double>;
+  r.multrmon[d] = Mmultrcoef_coefnum;
+  r.division[d] = div_coefnum_same13<complexe, double>;
+
+  rd.power_real[d] = dbl_power_real_dbl_coef;
+
+  r.deletecoef = zero_deletecoef;
+  r.foreach_cmtabanstat = zdbl_statcoef;
+  r.saveF = zdbl_saveF_coef;
+  r.loadF = coefnum_loadF_coef<complexe>;
+  r.evalnum_coef2num = zdbl_evalnum_coef2num_coef;
+  r.coef2zdbl = zdbl_coef2zdbl;
+  r.copycoef = zdbl_copycoef;
+  r.pleintocreu = zdbl_copycoef;
+  r.creutoplein = zdbl_copycoef;
+  r.fortran_write = zdbl_fortran_write;
+  r.c_write = zdbl_c_write;
+  r.aff_fact_coef = sortie_fact_cplx_buffer_coef<complexe, double>;
+
+  // fused dest += a*b for the pairs (3, 3), (2, 3), (3, 2)
+  for (int dk = 0; dk < ZLK_COEF_NKIND; ++dk) {
+    r.fmaccnotr[k][dk] = fmaccnotr_coefnum2coef<complexe, complexe, complexe>;
+    r.fmacctr[k][dk] = fmacctr_coefnum2coef<complexe, complexe, complexe>;
+    rd.fmaccnotr[k][dk] = fmaccnotr_coefnum2coef<double, complexe, complexe>;
+    rd.fmacctr[k][dk] = fmacctr_coefnum2coef<double, complexe, complexe>;
+    r.fmaccnotr[d][dk] = fmaccnotr_coefnum2coef<complexe, double, complexe>;
+    r.fmacctr[d][dk] = fmacctr_coefnum2coef<complexe, double, complexe>;
+  }
+  r.fmaccnotr[k][BH_ZERO] = fmaccnotr_coefnum0<complexe, complexe, complexe>;
+  r.fmacctr[k][BH_ZERO] = fmacctr_coefnum0<complexe, complexe, complexe>;
+  rd.fmaccnotr[k][BH_ZERO] = fmaccnotr_coefnum0<double, complexe, complexe>;
+  rd.fmacctr[k][BH_ZERO] = fmacctr_coefnum0<double, complexe, complexe>;
+  r.fmaccnotr[d][BH_ZERO] = fmaccnotr_coefnum0<complexe, double, complexe>;
+  r.fmacctr[d][BH_ZERO] = fmacctr_coefnum0<complexe, double, complexe>;
+  r.fmaccnotr[k][k] = fmaccnotr_coefnum<complexe, complexe, complexe>;
+  r.fmacctr[k][k] = fmacctr_coefnum<complexe, complexe, complexe>;
+  rd.fmaccnotr[k][k] = fmaccnotr_coefnum<double, complexe, complexe>;
+  rd.fmacctr[k][k] = fmacctr_coefnum<double, complexe, complexe>;
+  r.fmaccnotr[d][k] = fmaccnotr_coefnum<complexe, double, complexe>;
+  r.fmacctr[d][k] = fmacctr_coefnum<complexe, double, complexe>;
+}
