@@ -13,7 +13,6 @@
 #include "coef/coefvtable_default.h"
 #include "numbers/dblcoef.h"
 #include "numbers/zdbl_ops.h"
-#include "output/affnum.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
 
@@ -311,7 +310,7 @@ void coefrat_vtable_init() {
   r.copycoef = rat_copycoef;
   r.pleintocreu = rat_copycoef;
   r.creutoplein = rat_copycoef;
-  r.aff_fact_coef = sortie_fact_reel_buffer_coef<rationnel>;
+  r.aff_fact_coef = rat_aff_fact_coef;
 
   for (int dk = 0; dk < ZLK_COEF_NKIND; ++dk) {
     r.fmaccnotr[k][dk] = fmaccnotr_coefnum2coef<rationnel, rationnel, ratovf>;

@@ -84,26 +84,6 @@ int ratcoef_export_msgfmt(const coef* c, FILE* f, const char* format);
 char* rat_coef2strfmt(const char* format, const coef* c);
 char* rat_coef2str(const coef* c);
 
-// The rational as a printed factor.
-#include "output/affnum.h"
-template <>
-struct t_affnum_ops<rationnel> {
-  static const rationnel& view(const coef& c) { return *reinterpret_cast<const rationnel*>(c.data); }
-  static bool isone(const rationnel& x) { return x.num == 1 && x.den == 1; }
-  static bool isneg1(const rationnel& x) { return x.num == -1 && x.den == 1; }
-  static bool iszero(const rationnel& x) { return x.num == 0; }
-  static bool ge0(const rationnel& x) { return x.num >= 0; }
-  static bool lt0(const rationnel& x) { return x.num < 0; }
-  static int std(int affc, FILE* f, rationnel x);
-  static int std_abs(int affc, FILE* f, rationnel x);
-  static int stdbuf(int affc, char* buf, size_t size, rationnel x);
-  static int stdbuf_abs(int affc, char* buf, size_t size, rationnel x);
-  static int tex(int affc, FILE* f, rationnel x);
-  static int tex_abs(int affc, FILE* f, rationnel x);
-  static int ml(int affc, FILE* f, rationnel x);
-  static int ml_abs(int affc, FILE* f, rationnel x);
-};
-#define ZLK_AFFNUM_PARAMS bool, bool, bool, int, bool&
-extern template int sortie_fact_reel_buffer<rationnel>(t_cctx*, FILE*, const rationnel&, ZLK_AFFNUM_PARAMS);
-extern template int sortie_fact_reel_buffer_coef<rationnel>(t_cctx*, FILE*, const coef*, ZLK_AFFNUM_PARAMS);
-#undef ZLK_AFFNUM_PARAMS
+// The rational as a printed factor of a term (the aff_fact_coef entry).
+int rat_aff_fact_coef(t_cctx* cctx, FILE* f, const coef* c, bool printone, bool first, bool inproduct, int layout,
+                      bool& numberwritten);

@@ -218,6 +218,24 @@ int rat_loadcoef(coef* c, FILE*) {
   return 1;
 }
 
+template <>
+struct t_affnum_ops<rationnel> {
+  static const rationnel& view(const coef& c) { return *reinterpret_cast<const rationnel*>(c.data); }
+  static bool isone(const rationnel& x) { return x.num == 1 && x.den == 1; }
+  static bool isneg1(const rationnel& x) { return x.num == -1 && x.den == 1; }
+  static bool iszero(const rationnel& x) { return x.num == 0; }
+  static bool ge0(const rationnel& x) { return x.num >= 0; }
+  static bool lt0(const rationnel& x) { return x.num < 0; }
+  static int std(int affc, FILE* f, rationnel x);
+  static int std_abs(int affc, FILE* f, rationnel x);
+  static int stdbuf(int affc, char* buf, size_t size, rationnel x);
+  static int stdbuf_abs(int affc, char* buf, size_t size, rationnel x);
+  static int tex(int affc, FILE* f, rationnel x);
+  static int tex_abs(int affc, FILE* f, rationnel x);
+  static int ml(int affc, FILE* f, rationnel x);
+  static int ml_abs(int affc, FILE* f, rationnel x);
+};
+
 int t_affnum_ops<rationnel>::std(int affc, FILE* f, rationnel x) { return sortie_fact_std(affc, f, x); }
 int t_affnum_ops<rationnel>::std_abs(int affc, FILE* f, rationnel x) { return sortie_fact_std(affc, f, rat_abs(x)); }
 int t_affnum_ops<rationnel>::stdbuf(int affc, char* buf, size_t size, rationnel x) {
@@ -237,7 +255,7 @@ int t_affnum_ops<rationnel>::ml(int affc, FILE* f, rationnel x) {
 }
 int t_affnum_ops<rationnel>::ml_abs(int affc, FILE* f, rationnel x) { return ml(affc, f, rat_abs(x)); }
 
-#define ZLK_AFFNUM_PARAMS bool, bool, bool, int, bool&
-template int sortie_fact_reel_buffer<rationnel>(t_cctx*, FILE*, const rationnel&, ZLK_AFFNUM_PARAMS);
-template int sortie_fact_reel_buffer_coef<rationnel>(t_cctx*, FILE*, const coef*, ZLK_AFFNUM_PARAMS);
-#undef ZLK_AFFNUM_PARAMS
+int rat_aff_fact_coef(t_cctx* cctx, FILE* f, const coef* c, bool printone, bool first, bool inproduct, int layout,
+                      bool& numberwritten) {
+  return sortie_fact_reel_buffer_coef<rationnel>(cctx, f, c, printone, first, inproduct, layout, numberwritten);
+}
