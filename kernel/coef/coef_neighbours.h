@@ -81,6 +81,7 @@ void dBiasMidRad(double* mid, double* rad, const t_dbiasinterval* x);
 void ldBiasMidRad(double* mid, double* rad, const t_ldbiasinterval* x);
 double dBiasMid(const t_dbiasinterval* x);
 double ldBiasMid(const t_ldbiasinterval* x);
+int dBiasReadSRR(const char* text, double* lo, double* hi);
 void modenum_convert(t_cctx*, coef*);
 
 // Entries shared by the number kinds, and the default order entry.

@@ -7,6 +7,7 @@
 #include <numeric>
 #include "coef/coef_cctxsettings.h"
 #include "coef/coefarithm.h"
+#include "coef/coef_neighbours.h"
 #include "coef/coefnum_valueops.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
@@ -313,18 +314,6 @@ coef strentierlong2coef(const char* text) {
   return strreal2coef(text);
 }
 
-namespace {
-
-double readrounded(const char* text, int rounding) {
-  int old = fegetround();
-  fesetround(rounding);
-  double x = strtod(text, nullptr);
-  fesetround(old);
-  return x;
-}
-
-}  // namespace
-
 coef strreal2coef(const char* text) {
   t_eModeNum m = curmode();
   switch (m) {
@@ -339,7 +328,8 @@ coef strreal2coef(const char* text) {
     case NUMQUADINT: {
       // read twice with directed rounding: a decimal that is not a double gives
       // the interval between its two neighbours
-      t_dbiasinterval x{readrounded(text, FE_DOWNWARD), readrounded(text, FE_UPWARD)};
+      t_dbiasinterval x;
+      dBiasReadSRR(text, &x.inf, &x.sup);
       if (x.inf == 0.0 && x.sup == 0.0) return coef_zero();
       return interval(m == NUMDBLINT ? BH_INTDBL : BH_INTQUAD, x);
     }
