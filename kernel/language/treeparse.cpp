@@ -19,6 +19,7 @@ treesharedcode* treesharedcode_new(char* name, const char* text, int length, int
   c->references = 1;
   c->length = length;
   c->ownstext = ownsText;
+  c->capacity = 0;
   return c;
 }
 
@@ -66,25 +67,49 @@ void tree_initparse_common(sttreeparse& parse) {
 void tree_setchar(sttreeparse* parse, const char* text) {
   size_t add = strlen(text);
   treesharedcode* old = parse->code;
-  if (old && old->text) {
-    size_t len = size_t(old->length);
-    if (len + add + 1 > size_t(INT_MAX)) zlk_fatalerror(375, -1);
-    char* t = static_cast<char*>(malloc(len + add + 1));
-    if (!t) zlk_fatalerror(436, len + add + 1, "SYSCHECKMALLOCSIZE");
-    // console texts carry their terminating zero in the length: the new text goes
-    // over it
-    size_t keep = len > 0 && old->text[len - 1] == '\0' ? len - 1 : len;
-    memcpy(t, old->text, keep);
-    memcpy(t + keep, text, add + 1);
-    parse->code = treesharedcode_new(nullptr, t, int(keep + add + 1), 1);
-    treesharedcode_detach(old);
-  } else {
+  if (!old || !old->text) {
     if (add + 1 > size_t(INT_MAX)) zlk_fatalerror(375, -1);
     char* t = strdup(text);
     if (!t) zlk_fatalerror(436, add + 1, "SYSCHECKMALLOCSIZE");
     parse->code = treesharedcode_new(nullptr, t, int(add + 1), 1);
+    parse->code->capacity = int32_t(add + 1);
     treesharedcode_detach(old);
+    return;
   }
+  size_t len = size_t(old->length);
+  // console texts carry their terminating zero in the length: the new text goes
+  // over it
+  size_t keep = len > 0 && old->text[len - 1] == '\0' ? len - 1 : len;
+  size_t need = keep + add + 1;
+  if (need > size_t(INT_MAX)) zlk_fatalerror(375, -1);
+  // A long line arrives in many pieces: the text grows geometrically, in place
+  // while nothing but this parse holds it, so reading it stays linear.
+  size_t grown = need;
+  if (len <= size_t(INT_MAX) / 2 && need < 2 * len) grown = 2 * len;
+  if (grown > size_t(INT_MAX)) grown = size_t(INT_MAX);
+  const bool alone = old->ownstext && refs(old).load() == 1;
+  if (alone && size_t(old->capacity) >= need) {
+    memcpy(old->text + keep, text, add + 1);
+    old->length = int32_t(need);
+    return;
+  }
+  if (alone) {
+    char* t = static_cast<char*>(realloc(old->text, grown));
+    if (!t) zlk_fatalerror(436, grown, "SYSCHECKMALLOCSIZE");
+    memcpy(t + keep, text, add + 1);
+    old->text = t;
+    old->length = int32_t(need);
+    old->capacity = int32_t(grown);
+    return;
+  }
+  // Trees or frames still hold the old text: they keep it as it is.
+  char* t = static_cast<char*>(malloc(grown));
+  if (!t) zlk_fatalerror(436, grown, "SYSCHECKMALLOCSIZE");
+  memcpy(t, old->text, keep);
+  memcpy(t + keep, text, add + 1);
+  parse->code = treesharedcode_new(nullptr, t, int(need), 1);
+  parse->code->capacity = int32_t(grown);
+  treesharedcode_detach(old);
 }
 
 int tree_getchar(sttreeparse* parse) {

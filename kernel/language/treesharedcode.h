@@ -10,6 +10,7 @@ struct treesharedcode {
   int32_t references;  // 1 at creation; changed only atomically
   int32_t length;      // length of the text
   int32_t ownstext;    // non-zero: the text is freed with the record
+  int32_t capacity = 0;  // bytes allocated for an owned text that may grow in place
 };
 
 // Reference count 1; the name is copied.
