@@ -320,7 +320,11 @@ void zlk_libstlmacro_unload(t_cctx* cctx) {
 
 namespace {
 
+// Set while the on-init procedures run: the library itself calls them.
+thread_local bool s_running_oninit = false;
+
 bool inlibrary(t_cctx* cctx) {
+  if (s_running_oninit) return true;
   for (const elt_runpile* p = tree_run_getpile(cctx); p; p = p->previous)
     if (p->kind == erunpile_macrostl) return true;
   return false;
@@ -374,7 +378,7 @@ t_macroarg* argument(t_cctx* cctx, bool isout, paraabs* item, int index, const t
 bool zlk_libstlmacro_run(t_cctx* cctx, t_macrostl* p, treeabs* call, int index, absrun_enum& rtag,
                          absrun_data& rvalue) {
   absrun_setend(rtag, rvalue);
-  if (p->isprivate() && !p->isoninit() && !inlibrary(cctx)) {
+  if (p->isprivate() && !inlibrary(cctx)) {
     zlk_runerror(cctx, 676);
     return false;
   }
@@ -444,10 +448,12 @@ bool zlk_libstlmacro_run_oninit(t_cctx* cctx) {
     if (p->isoninit()) names.emplace_back(p->getName());
   };
   zlk_genarbre_forall(*table(cctx), collect);
+  s_running_oninit = true;
   for (const std::string& name : names) {
     if (zlk_errorflag()) break;
     Mzelk(name.c_str(), "();", static_cast<const char*>(nullptr));
   }
+  s_running_oninit = false;
   return !zlk_errorflag();
 }
 
