@@ -71,9 +71,9 @@ bool dbl_arg(t_cctx* cctx, int index, treeabs* node, double& v) {
   return true;
 }
 
-// The text of the string argument, copied; the slot is left with the show tag's
-// value type (nothing to free).
-bool string_arg(t_cctx* cctx, int index, treeabs* node, char* dest, size_t size) {
+// The text of the string argument, copied; the slot is left with the show tag of
+// the setting written (nothing to free), so that its echo names that setting.
+bool string_arg(t_cctx* cctx, int index, treeabs* node, char* dest, size_t size, absrun_enum shown) {
   absrun_enum* tag;
   absrun_data* value;
   if (!eval_args(cctx, index, node, tag, value)) return false;
@@ -81,7 +81,7 @@ bool string_arg(t_cctx* cctx, int index, treeabs* node, char* dest, size_t size)
   strncpy(dest, s ? s : "", size - 1);
   dest[size - 1] = '\0';
   tree_run_ncleanres(tag, value, 1);
-  *tag = kr_path;
+  *tag = shown;
   return true;
 }
 
@@ -240,7 +240,7 @@ void setread(t_cctx* c, int, treeabs* n) { c->setReadOptions(lpara_getint(n->chi
 // The named file is emptied; the name is kept even when that fails.
 void setreadhistory(t_cctx* c, int i, treeabs* n) {
   char text[t_cctx::PATHSIZE];
-  if (!string_arg(c, i, n, text, sizeof text)) return;
+  if (!string_arg(c, i, n, text, sizeof text, kr_readoptions_history)) return;
   c->setReadOptionsHistory(text);
   const char* path = c->getReadOptionsHistory();
   FILE* f = fopen(path ? path : text, "wt");
@@ -250,12 +250,12 @@ void setreadhistory(t_cctx* c, int i, treeabs* n) {
 
 void setpath(t_cctx* c, int i, treeabs* n) {
   char text[t_cctx::PATHSIZE];
-  if (string_arg(c, i, n, text, sizeof text)) c->setPath(text);
+  if (string_arg(c, i, n, text, sizeof text, kr_path)) c->setPath(text);
 }
 
 void setuserlibrarypath(t_cctx* c, int i, treeabs* n) {
   char text[t_cctx::PATHSIZE];
-  if (!string_arg(c, i, n, text, sizeof text)) return;
+  if (!string_arg(c, i, n, text, sizeof text, kr_userlibrarypath)) return;
   c->setUserLibraryPath(text);
   const char* p = c->getUserLibraryPath();
   if (p && *p) zlk_libstlmacro_load(c, p, true, true);
@@ -361,7 +361,7 @@ void tree_setvarglobaledbl_int(t_cctx* cctx, int index, treeabs* node, double* d
 }
 
 void tree_setvarglobalestring_int(t_cctx* cctx, int index, treeabs* node, char* dest) {
-  string_arg(cctx, index, node, dest, t_cctx::PATHSIZE);
+  string_arg(cctx, index, node, dest, t_cctx::PATHSIZE, kr_path);
 }
 
 int tree_setvarglobalebool_int(t_cctx*, int, treeabs* node, int32_t* dest) {

@@ -25,6 +25,7 @@
 #include "runtime/cctx.h"
 #include "runtime/zlk_console.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
 #include "runtime/zlk_vectorptr.h"
 
 // Binds call arguments to parameter names in a new locals table (procedure calls).
@@ -215,7 +216,8 @@ bool read_export(const char* comment, t_export& e) {
 }
 
 void processfile(t_cctx* cctx, const char* path, bool userfunc) {
-  FILE* f = fopen(path, "rb");
+  // Only regular files: a FIFO or a device named "x.t" would block the load.
+  FILE* f = zlk_fopen_regular(path, nullptr);
   if (!f) return;
   sttreeparse parse{};
   if (!tree_loadfile(cctx, f, path, parse)) return;
@@ -275,7 +277,15 @@ namespace {
 // Folders already read by this load: a link back to a parent folder is read once.
 typedef std::set<std::pair<dev_t, ino_t>> t_folders;
 
-void loadfolder(t_cctx* cctx, const char* dir, bool report, bool userfunc, t_folders& seen) {
+void note_failure(bool& failed) {
+  if (!zlk_errorflag()) return;
+  failed = true;
+  zlk_seterrorflag(0);
+}
+
+// Each file is read on its own: one that fails (its messages already shown, the
+// file named in them) does not stop the others; failed tells the caller.
+void loadfolder(t_cctx* cctx, const char* dir, bool report, bool userfunc, t_folders& seen, bool& failed) {
   DIR* d = opendir(dir);
   if (!d) {
     if (report) zlk_runerror(cctx, 307, dir, strerror(errno));
@@ -292,13 +302,17 @@ void loadfolder(t_cctx* cctx, const char* dir, bool report, bool userfunc, t_fol
     const int n = snprintf(path, sizeof path, "%s%s", dir, name);
     if (n < 0 || n > LIBSTL_PATHMAX) continue;  // never a cut path
     const size_t len = strlen(name);
-    if (len > 2 && strcmp(name + len - 2, ".t") == 0) processfile(cctx, path, userfunc);
+    if (len > 2 && strcmp(name + len - 2, ".t") == 0) {
+      processfile(cctx, path, userfunc);
+      note_failure(failed);
+    }
     struct stat st;
     if (strcmp(name, ".") != 0 && strcmp(name, "..") != 0 && stat(path, &st) == 0 && S_ISDIR(st.st_mode) &&
         n < LIBSTL_PATHMAX) {
       // A sub-folder belongs to its folder: same reporting, same owner.
       strcat(path, "/");
-      loadfolder(cctx, path, report, userfunc, seen);
+      loadfolder(cctx, path, report, userfunc, seen, failed);
+      note_failure(failed);
     }
   }
   closedir(d);
@@ -307,8 +321,16 @@ void loadfolder(t_cctx* cctx, const char* dir, bool report, bool userfunc, t_fol
 }  // namespace
 
 void zlk_libstlmacro_load(t_cctx* cctx, const char* dir, bool report, bool userfunc) {
+  // Paths are joined to the folder's: a folder named without its separator gets one.
+  std::string folder = dir ? dir : "";
+  if (folder.empty()) return;
+  if (folder.back() != '/') folder += '/';
   t_folders seen;
-  loadfolder(cctx, dir, report, userfunc, seen);
+  bool failed = false;
+  loadfolder(cctx, folder.c_str(), report, userfunc, seen, failed);
+  note_failure(failed);
+  // The load went on past a failed file; the statement that asked for it still fails.
+  if (failed) zlk_seterrorflag(1);
 }
 
 void zlk_libstlmacro_unload(t_cctx* cctx) {

@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -342,4 +343,22 @@ char* zlk_tmpnam(FILE** stream, const char* mode) {
   *stream = fdopen(fd, mode);
   if (*stream == nullptr) close(fd);
   return name;
+}
+
+FILE* zlk_fopen_regular(const char* path, bool* notregular) {
+  if (notregular) *notregular = false;
+  // Non-blocking: opening a FIFO for reading would otherwise wait for a writer.
+  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (notregular) *notregular = true;
+    close(fd);
+    return nullptr;
+  }
+  // Reads of a regular file never wait; the flag goes so the stream behaves as usual.
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  FILE* f = fdopen(fd, "rb");
+  if (!f) close(fd);
+  return f;
 }

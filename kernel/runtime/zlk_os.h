@@ -50,3 +50,8 @@ int zlk_waitfordatapipe(int fd);
 // the system's temporary directory, opened with the given mode into *stream
 // (null when that fails). Returns its name, to be freed with free, or null.
 char* zlk_tmpnam(FILE** stream, const char* mode);
+
+// Opens path for reading in binary mode when it is a regular file (a link to one
+// counts). Null when nothing can be opened there; null with *notregular set when
+// what is there is a folder, a FIFO, a device or a socket (never waits on it).
+FILE* zlk_fopen_regular(const char* path, bool* notregular);
