@@ -10,10 +10,15 @@ int main(int argc, char** argv) {
   zlk_findzelkdir(nullptr);
   t_cctx* cctx = inizelk();
   if (argc > 1) {
-    zlk_include(cctx, argv[1], true);
+    // A script stopped by an error leaves the error flag set: no statement clears
+    // it inside a file.
+    int status = ZLK_EXIT_SUCCESS;
+    if (zlk_include(cctx, argv[1], true) < 0)
+      status = ZLK_EXIT_NOSCRIPT;
+    else if (zlk_errorflag())
+      status = ZLK_EXIT_FAILED;
     zlk_seterrorflag(0);
-  } else {
-    yy_startparse();
+    return status;
   }
-  return 0;
+  return yy_startparse();
 }

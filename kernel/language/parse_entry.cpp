@@ -17,6 +17,7 @@
 #include "runtime/idcommon.h"
 #include "runtime/zlk_console.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
 #include "runtime/zlk_path.h"
 #include "runtime/zlk_state.h"
 
@@ -59,6 +60,10 @@ int yy_startparse() {
   parse.code = nullptr;
   parse.scanner = nullptr;
   tree_yylex_set_buffer(&parse);
+  // A person sees the error and retypes; lines from a pipe or a file were written
+  // beforehand and must all run.
+  const bool interactive = zlk_readchar_interactive(stdin);
+  bool failed = false;
   int status = 0;
   do {
     tree_initparse_common(parse);
@@ -75,8 +80,10 @@ int yy_startparse() {
     tree_delete(parse.root);
     parse.root = nullptr;
     if (zlk_errorflag()) {
-      // The rest of the line and whatever was typed ahead go with the failed statement.
-      if (!feof(parse.stream) && !ferror(parse.stream)) {
+      failed = true;
+      // The rest of the line goes with the failed statement; at a terminal, so does
+      // whatever was typed ahead.
+      if (interactive && !feof(parse.stream) && !ferror(parse.stream)) {
         zlk_flushreadchar(parse.stream);
         clearerr(parse.stream);
       }
@@ -110,7 +117,7 @@ int yy_startparse() {
   tree_yylex_restore_buffer(&parse);
   tree_run_removepile(cctx, pile);
   cctx->setStopLoop(false);
-  return status;
+  return failed && !interactive ? ZLK_EXIT_FAILED : ZLK_EXIT_SUCCESS;
 }
 
 // ---------------------------------------------------------------- files
@@ -191,7 +198,13 @@ thread_local int s_includedepth = 0;
 bool include_try(t_cctx* cctx, const char* prefix, const char* name, bool remember) {
   if (!*name) return false;
   const std::string path = std::string(prefix ? prefix : "") + name;
-  FILE* f = fopen(path.c_str(), "rb");
+  bool notregular = false;
+  FILE* f = zlk_fopen_regular(path.c_str(), &notregular);
+  if (notregular) {
+    // A folder or a FIFO under that name is what the user named: said, not skipped.
+    zlk_runerror(cctx, 710, path.c_str());
+    return true;
+  }
   if (!f) return false;
   if (s_includedepth >= INCLUDE_MAXDEPTH) {
     fclose(f);
@@ -220,7 +233,7 @@ int zlk_include(t_cctx* cctx, const char* name, bool remember) {
       include_try(cctx, zlk_getzelkdir_sharelib(), name, remember))
     return 0;
   zlk_runerror(cctx, 6, name);
-  return 0;
+  return -1;
 }
 
 int zlk_include(t_cctx* cctx, const t_filename* file) {

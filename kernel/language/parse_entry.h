@@ -8,7 +8,16 @@ class t_filename;
 class t_idcommon;
 struct sttreeparse;
 
-// Runs the read-eval loop on the console until end of input or "quit".
+// Exit statuses of the console program.
+enum zlk_exit_status {
+  ZLK_EXIT_SUCCESS = 0,
+  ZLK_EXIT_FAILED = 1,     // a statement failed (script file, or input not from a terminal)
+  ZLK_EXIT_NOSCRIPT = 2,   // the script file named on the command line was not found
+};
+
+// Runs the read-eval loop on the console until end of input or "quit". When the
+// input is not a terminal, an error drops only the rest of its line and the result
+// is ZLK_EXIT_FAILED once a statement failed; else ZLK_EXIT_SUCCESS.
 int yy_startparse();
 // Reads and parses the whole file (and closes it); on success a script-file frame
 // stays pushed over the parsed statements.
@@ -19,6 +28,7 @@ void tree_unloadfile(t_cctx* cctx, sttreeparse& parse);
 int yy_startparsefile(t_cctx* cctx, FILE* f, const char* name);
 // Runs a script file found on the search path; a null name runs the last file
 // included from the console again. remember: store the path as that file.
+// -1 when no file was found (error 6 reported), else 0.
 int zlk_include(t_cctx* cctx, const char* name, bool remember);
 // The include statement: the file name as given, else (not absolute) its part after
 // the directory alone and then in the installation's library directory; a null

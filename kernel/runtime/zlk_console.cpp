@@ -1,6 +1,7 @@
 // Console input, prompts and completion.
 #include "runtime/zlk_console.h"
 #include <poll.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -102,6 +103,8 @@ const char* zlk_readchar(FILE* in) {
   }
   return s_linebuffer;
 }
+
+bool zlk_readchar_interactive(FILE* in) { return s_hook_readchar || isatty(fileno(in)); }
 
 char* zlk_flushreadchar(FILE* in) {
   t_drainbuffer& d = s_drain;

@@ -28,6 +28,9 @@ const char* zlk_readchar(FILE* in);
 // Characters already waiting on the stream, carriage returns as line feeds; the
 // text stays valid until this thread's next call. Null when none.
 char* zlk_flushreadchar(FILE* in);
+// Whether lines come from a person: the front end's read-line hook, or a terminal.
+// Lines from a pipe or a file were all written beforehand.
+bool zlk_readchar_interactive(FILE* in);
 void clrscr();
 void zlk_pause_an(FILE* in);
 

@@ -218,8 +218,9 @@ TEST_F(ParseEntry, ConsoleRunsStatementsOneByOneAndDropsTheRestOfAFailingLine) {
   for (size_t p = errtext.find("ZELK["); p != std::string::npos; p = errtext.find("ZELK[", p + 1)) ++reports;
   EXPECT_EQ(reports, 1u) << errtext;
   EXPECT_FALSE(zlk_errorflag());
-  // quit ends the loop after its statement: the last line is never read.
-  EXPECT_EQ(status, 1);
+  // quit ends the loop after its statement: the last line is never read. Lines
+  // from the front end are typed by a person: the error does not fail the session.
+  EXPECT_EQ(status, ZLK_EXIT_SUCCESS);
   EXPECT_EQ(s_read, 4u);
   EXPECT_EQ(tree_run_getpile(&ctx), pile);
   ctx.setStopLoop(false);
@@ -250,3 +251,33 @@ TEST_F(ParseEntry, HistoryKeepsTheStatementsThatRan) {
 }
 
 }  // namespace
+
+// Console text grows a piece at a time; a text that a procedure or a frame still
+// holds must keep what it had, while the parse's own text may grow in place.
+TEST(SharedText, AppendingKeepsHeldTextsAndJoinsEveryPiece) {
+  sttreeparse p{};
+  tree_setchar(&p, "ab");
+  treesharedcode* held = p.code;
+  treesharedcode_attach(held);
+  tree_setchar(&p, "cd");
+  ASSERT_NE(p.code, held);
+  EXPECT_STREQ(held->text, "ab");
+  EXPECT_EQ(held->length, 3);
+  treesharedcode_detach(held);
+
+  std::string expected = "abcd";
+  for (int k = 0; k < 2000; ++k) {
+    const std::string piece = std::to_string(k) + (k % 7 == 0 ? "\n" : " ");
+    tree_setchar(&p, piece.c_str());
+    expected += piece;
+  }
+  EXPECT_EQ(std::string(p.code->text), expected);
+  EXPECT_EQ(p.code->length, int(expected.size() + 1));
+  held = p.code;
+  treesharedcode_attach(held);
+  tree_setchar(&p, "end");
+  EXPECT_EQ(std::string(held->text), expected);
+  EXPECT_EQ(std::string(p.code->text), expected + "end");
+  treesharedcode_detach(held);
+  treesharedcode_detach(p.code);
+}

@@ -9,6 +9,8 @@
 #                  in the output
 #   <name>.status  the expected exit status (default 0)
 #   <name>.args    "none" runs zelk with no argument, the script fed on standard input
+#                  from the file; "pipe": the same through a pipe; any other word is
+#                  the argument given to zelk instead of the script's name
 set -u
 zelk="$1"; script="$2"
 base="${script%.t}"
@@ -26,8 +28,13 @@ if [[ -f "$base.setup" ]]; then
   ( export "${envs[@]}"; source "$base.setup" ) || { echo "setup failed"; exit 1; }
   [[ -f "$work/.zelkdir" ]] && envs+=(ZELKDIR="$(cat "$work/.zelkdir")")
 fi
-if [[ -f "$base.args" && "$(cat "$base.args")" == none ]]; then
+args=""; [[ -f "$base.args" ]] && args=$(cat "$base.args")
+if [[ "$args" == none ]]; then
   env -i "${envs[@]}" "$zelk" < "$(basename "$script")" > "$home.actual" 2>&1; status=$?
+elif [[ "$args" == pipe ]]; then
+  cat "$(basename "$script")" | env -i "${envs[@]}" "$zelk" > "$home.actual" 2>&1; status=$?
+elif [[ -n "$args" ]]; then
+  env -i "${envs[@]}" "$zelk" "$args" > "$home.actual" 2>&1 < /dev/null; status=$?
 else
   env -i "${envs[@]}" "$zelk" "$(basename "$script")" > "$home.actual" 2>&1 < /dev/null; status=$?
 fi

@@ -1,3 +1,3 @@
-// The failing statement reports once and the file stops there.
+// The failing statement reports once; the next line still runs.
 a = 5/0;
 b = 1;

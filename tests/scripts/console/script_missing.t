@@ -1,0 +1,1 @@
+"never run: the program is given a file that does not exist";
