@@ -6,6 +6,7 @@
 #include "coef/coefutil.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_termslab.h"
 
 // Node of a sparse polynomial's term list: 48 bytes.
 struct t_termenode {
@@ -13,7 +14,7 @@ struct t_termenode {
   coef c;
   int32_t deg;
 };
-static_assert(sizeof(t_termenode) == 48);
+static_assert(sizeof(t_termenode) == ZLK_TERMNODE_SIZE);
 // The list head of a sparse polynomial sits in bytes 8..15.
 static t_termenode*& termehead(coef& c) { return *reinterpret_cast<t_termenode**>(c.data + 8); }
 
@@ -21,8 +22,7 @@ static t_termenode* copyterme(const t_termenode* t) {
   t_termenode* head = nullptr;
   t_termenode** tail = &head;
   for (; t; t = t->next) {
-    auto* n = static_cast<t_termenode*>(malloc(sizeof(t_termenode)));
-    if (!n) zlk_fatalerror(436, (long long)sizeof(t_termenode), "fballoc_alloc");
+    auto* n = static_cast<t_termenode*>(zlk_termnode_alloc());
     *n = *t;
     n->c = copycoef(t->c);
     *tail = n;

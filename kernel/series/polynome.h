@@ -13,15 +13,16 @@
 #include "coef/coef_reptypes.h"
 #include "polynomials/polrs_base.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_termslab.h"
 
 class t_cctx;
 class t_variable;
 struct terme;
 
-// One heap block per term.
+// Terms come from the node slab of the runtime, shared with the coefficient copy.
 struct polynome_allocator_t {
   static terme* malloc();
-  static void free(terme* t) { ::free(t); }
+  static void free(terme* t);
 };
 
 struct terme {
@@ -34,13 +35,10 @@ struct terme {
   const coef* getcoef() const { return &c; }
   int getdegree() const { return deg; }
 };
-static_assert(sizeof(terme) == 48 && offsetof(terme, c) == 8, "node layout shared with the coefficient copy");
+static_assert(sizeof(terme) == ZLK_TERMNODE_SIZE && offsetof(terme, c) == 8, "node layout shared with the coefficient copy");
 
-inline terme* polynome_allocator_t::malloc() {
-  auto* t = static_cast<terme*>(::malloc(sizeof(terme)));
-  if (!t) zlk_fatalerror(436, (long long)sizeof(terme), "fballoc_alloc");
-  return t;
-}
+inline terme* polynome_allocator_t::malloc() { return static_cast<terme*>(zlk_termnode_alloc()); }
+inline void polynome_allocator_t::free(terme* t) { zlk_termnode_free(t); }
 
 struct polynome : public t_polrs_base<polynome, coef, terme, polynome_allocator_t> {
   // The coefficient of degree exactly d, or null.

@@ -32,7 +32,15 @@ t_mode* zlk_modepoly_get() {
   return &s_mode;
 }
 
-static void poly_deletecoef(coef* c) { polrs_lterm_free(coef2poly(*c).getrootterm()); }
+// The coefficients that own storage first, then every node in one pass.
+static void poly_deletecoef(coef* c) {
+  terme* r = coef2poly(*c).getrootterm();
+  for (terme* t = r; t; t = t->next) {
+    if (t->c.flag == BH_POLY) poly_deletecoef(&t->c);
+    else if (t->c.flag != BH_DBL && t->c.flag != BH_ZERO) annulcoef(&t->c);
+  }
+  zlk_termnode_free_chain(r);
+}
 
 static coef poly_copycoef(coef c) {
   coef r = c;

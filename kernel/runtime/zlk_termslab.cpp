@@ -1,0 +1,237 @@
+#include "runtime/zlk_termslab.h"
+#include "runtime/zlk_error.h"
+#include <sys/mman.h>
+#include <unistd.h>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+// A block's count of live nodes carries this bias while a thread still cuts
+// nodes from it, so that it cannot reach zero before the thread has said how
+// many it cut.
+static constexpr int64_t kBias = int64_t(1) << 40;
+// Freed nodes a thread keeps for its next allocations.
+static constexpr int kCacheNodes = 1024;
+// Empty blocks kept, faulted in, for the next products (32 MB).
+static constexpr int64_t kMaxSpare = 16;
+
+bool g_zlk_termslab_hugepages = true;
+
+struct t_termslab::t_blockhead {
+  std::atomic<int64_t> live;
+  t_blockhead* next;  // in the spare list
+};
+static_assert(sizeof(void*) + sizeof(std::atomic<int64_t>) <= t_termslab::kHeader, "block header");
+
+struct t_termslab::t_local {
+  char* cur = nullptr;  // next node to cut, and the end of the block's nodes
+  char* end = nullptr;
+  t_blockhead* block = nullptr;
+  int64_t cut = 0;
+  void* cache = nullptr;  // freed nodes, linked through their first word
+  int ncache = 0;
+  t_blockhead* pblock = nullptr;  // frees of one block not yet counted in it
+  int64_t pcount = 0;
+};
+
+namespace {
+std::atomic<int> g_nslabs{0};
+t_termslab* g_slabs[t_termslab::kMaxSlabs];
+
+struct t_locals {
+  t_termslab::t_local l[t_termslab::kMaxSlabs];
+  ~t_locals() {
+    const int n = g_nslabs.load(std::memory_order_acquire);
+    for (int i = 0; i < n && i < t_termslab::kMaxSlabs; ++i) g_slabs[i]->release_thread();
+  }
+};
+thread_local t_locals tl_locals;
+}  // namespace
+
+t_termslab::t_termslab(size_t nodesize)
+    : m_size(nodesize < sizeof(void*) ? sizeof(void*) : nodesize), m_index(g_nslabs.load()) {
+  if (m_index >= kMaxSlabs) abort();
+  g_slabs[m_index] = this;
+  g_nslabs.fetch_add(1, std::memory_order_release);
+}
+
+t_termslab::t_local& t_termslab::local() { return tl_locals.l[m_index]; }
+
+void* t_termslab::alloc() {
+  t_local& L = local();
+  if (L.cache) {
+    void* p = L.cache;
+    L.cache = *static_cast<void**>(p);
+    --L.ncache;
+    return p;
+  }
+  if (L.cur == L.end) {
+    if (L.block) retire(L.block, L.cut);
+    L.block = take_block();
+    if (!L.block) {
+      L.cur = L.end = nullptr;
+      return nullptr;
+    }
+    L.cur = reinterpret_cast<char*>(L.block) + kHeader;
+    L.end = L.cur + nodesperblock() * m_size;
+    L.cut = 0;
+  }
+  void* p = L.cur;
+  L.cur += m_size;
+  ++L.cut;
+  return p;
+}
+
+void t_termslab::free(void* p) {
+  t_local& L = local();
+  if (L.ncache < kCacheNodes) {
+    *static_cast<void**>(p) = L.cache;
+    L.cache = p;
+    ++L.ncache;
+    return;
+  }
+  count_gone(L, p);
+}
+
+void t_termslab::free_chain(void* p) {
+  t_local& L = local();
+  while (p) {
+    void* n = *static_cast<void**>(p);
+    if (L.ncache < kCacheNodes) {
+      *static_cast<void**>(p) = L.cache;
+      L.cache = p;
+      ++L.ncache;
+    } else {
+      count_gone(L, p);
+    }
+    p = n;
+  }
+}
+
+void t_termslab::count_gone(t_local& L, void* p) {
+  // Nodes freed in a row mostly share a block: counted in it once per run.
+  t_blockhead* b = reinterpret_cast<t_blockhead*>(reinterpret_cast<uintptr_t>(p) & ~(uintptr_t)(kBlock - 1));
+  if (b != L.pblock) {
+    if (L.pblock) gone(L.pblock, L.pcount);
+    L.pblock = b;
+    L.pcount = 0;
+  }
+  ++L.pcount;
+}
+
+void t_termslab::release_thread() {
+  t_local& L = local();
+  while (L.cache) {
+    void* p = L.cache;
+    L.cache = *static_cast<void**>(p);
+    count_gone(L, p);
+  }
+  L.ncache = 0;
+  if (L.pblock) gone(L.pblock, L.pcount);
+  L.pblock = nullptr;
+  L.pcount = 0;
+  if (L.block) retire(L.block, L.cut);
+  L.block = nullptr;
+  L.cur = L.end = nullptr;
+  L.cut = 0;
+}
+
+int64_t t_termslab::spareblocks() const {
+  while (const_cast<std::atomic_flag&>(m_lock).test_and_set(std::memory_order_acquire)) {
+  }
+  const int64_t n = m_nspare;
+  const_cast<std::atomic_flag&>(m_lock).clear(std::memory_order_release);
+  return n;
+}
+
+void t_termslab::retire(t_blockhead* b, int64_t cut) {
+  if (b->live.fetch_add(cut - kBias, std::memory_order_acq_rel) == kBias - cut) give_back(b);
+}
+
+void t_termslab::gone(t_blockhead* b, int64_t n) {
+  if (b->live.fetch_sub(n, std::memory_order_acq_rel) == n) give_back(b);
+}
+
+t_termslab::t_blockhead* t_termslab::take_block() {
+  t_blockhead* b = nullptr;
+  while (m_lock.test_and_set(std::memory_order_acquire)) {
+  }
+  if (m_spare) {
+    b = m_spare;
+    m_spare = b->next;
+    --m_nspare;
+  }
+  m_lock.clear(std::memory_order_release);
+  if (!b) {
+    // Twice the size, trimmed to one aligned block.
+    void* raw = mmap(nullptr, 2 * kBlock, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) return nullptr;
+    const uintptr_t r = reinterpret_cast<uintptr_t>(raw);
+    const uintptr_t a = (r + kBlock - 1) & ~(uintptr_t)(kBlock - 1);
+    if (a > r) munmap(raw, a - r);
+    if (r + 2 * kBlock > a + kBlock) munmap(reinterpret_cast<void*>(a + kBlock), r + 2 * kBlock - (a + kBlock));
+    void* blk = reinterpret_cast<void*>(a);
+#ifdef MADV_HUGEPAGE
+    if (g_zlk_termslab_hugepages) madvise(blk, kBlock, MADV_HUGEPAGE);
+#endif
+    // Faulted in now, in one piece where the system can, rather than one page
+    // at a time under the node writes.
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
+    if (madvise(blk, kBlock, MADV_POPULATE_WRITE) != 0) {
+      const long page = sysconf(_SC_PAGESIZE);
+      for (size_t o = 0; o < kBlock; o += (size_t)page) static_cast<volatile char*>(blk)[o] = 0;
+    }
+    b = static_cast<t_blockhead*>(blk);
+    m_blocks.fetch_add(1, std::memory_order_relaxed);
+  }
+  new (b) t_blockhead;
+  b->live.store(kBias, std::memory_order_relaxed);
+  b->next = nullptr;
+  return b;
+}
+
+void t_termslab::give_back(t_blockhead* b) {
+  while (m_lock.test_and_set(std::memory_order_acquire)) {
+  }
+  if (m_nspare < kMaxSpare) {
+    b->next = m_spare;
+    m_spare = b;
+    ++m_nspare;
+    m_lock.clear(std::memory_order_release);
+    return;
+  }
+  m_lock.clear(std::memory_order_release);
+  munmap(b, kBlock);
+  m_blocks.fetch_sub(1, std::memory_order_relaxed);
+}
+
+#ifdef ZLK_TERMS_FROM_HEAP
+void* zlk_termnode_alloc() {
+  void* p = malloc(ZLK_TERMNODE_SIZE);
+  if (!p) zlk_fatalerror(436, (long long)ZLK_TERMNODE_SIZE, "fballoc_alloc");
+  return p;
+}
+void zlk_termnode_free(void* p) { ::free(p); }
+void zlk_termnode_free_chain(void* p) {
+  while (p) {
+    void* n = *static_cast<void**>(p);
+    ::free(p);
+    p = n;
+  }
+}
+#else
+static t_termslab& termslab() {
+  // Never destroyed: series may still be freed while the process ends.
+  static t_termslab* slab = new t_termslab(ZLK_TERMNODE_SIZE);
+  return *slab;
+}
+void* zlk_termnode_alloc() {
+  void* p = termslab().alloc();
+  if (!p) zlk_fatalerror(436, (long long)ZLK_TERMNODE_SIZE, "fballoc_alloc");
+  return p;
+}
+void zlk_termnode_free(void* p) { termslab().free(p); }
+void zlk_termnode_free_chain(void* p) { termslab().free_chain(p); }
+#endif

@@ -1,0 +1,77 @@
+// Storage of the term nodes of sparse polynomials: fixed-size nodes cut from
+// 2 MB blocks (transparent huge pages where the system has them, faulted in
+// when the block is taken), each thread cutting from a block of its own.
+//
+// A freed node goes to a short per-thread list that the next allocations of
+// that thread reuse; past its length, the node is counted as gone in its
+// block. A block whose every node is gone is kept for reuse, a few of them,
+// or returned to the system whole. Any thread may free any node.
+#pragma once
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+// Whether new blocks ask for huge pages (on by default; the benchmark compares).
+extern bool g_zlk_termslab_hugepages;
+
+class t_termslab {
+ public:
+  static constexpr size_t kBlock = size_t(1) << 21;  // bytes of a block, and its alignment
+  static constexpr size_t kHeader = 64;              // block header, before the first node
+
+  explicit t_termslab(size_t nodesize);
+  t_termslab(const t_termslab&) = delete;
+  t_termslab& operator=(const t_termslab&) = delete;
+
+  // A node of the slab's size, or null when the system has no memory left.
+  void* alloc();
+  void free(void* p);
+  // Frees a chain of nodes linked through their first word.
+  void free_chain(void* first);
+
+  size_t nodesize() const { return m_size; }
+  size_t nodesperblock() const { return (kBlock - kHeader) / m_size; }
+  // Blocks taken from the system and not returned; blocks kept empty for reuse.
+  int64_t blocks() const { return m_blocks.load(std::memory_order_relaxed); }
+  int64_t spareblocks() const;
+  // The calling thread gives back its block and its list of freed nodes, so
+  // that blocks whose nodes are all gone can go (threads do it when they end).
+  void release_thread();
+
+  // Per-thread state of one slab (at most kMaxSlabs slabs in a process).
+  struct t_local;
+  static constexpr int kMaxSlabs = 4;
+
+ private:
+  struct t_blockhead;
+  t_local& local();
+  t_blockhead* take_block();
+  void retire(t_blockhead* b, int64_t cut);
+  void gone(t_blockhead* b, int64_t n);
+  void count_gone(t_local& L, void* p);
+  void give_back(t_blockhead* b);
+
+  const size_t m_size;
+  const int m_index;
+  std::atomic<int64_t> m_blocks{0};
+  std::atomic_flag m_lock = ATOMIC_FLAG_INIT;  // guards the spare blocks
+  t_blockhead* m_spare = nullptr;
+  int64_t m_nspare = 0;
+};
+
+// The 48-byte term nodes of sparse polynomials, for every layer that makes,
+// copies or frees them. Builds that check memory accesses take one heap
+// block per node, so that the checker sees every node.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define ZLK_TERMS_FROM_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define ZLK_TERMS_FROM_HEAP 1
+#endif
+#endif
+constexpr size_t ZLK_TERMNODE_SIZE = 48;
+// A node, or fatal error 436 when memory is exhausted.
+void* zlk_termnode_alloc();
+void zlk_termnode_free(void* p);
+// Frees a chain of nodes linked through their first word (a term list).
+void zlk_termnode_free_chain(void* first);

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+#include <atomic>
+#include <cstring>
+#include <random>
+#include <set>
+#include <thread>
+#include <vector>
+#include "runtime/zlk_termslab.h"
+
+namespace {
+
+// One slab for the whole test program: a process has at most a few.
+t_termslab& slab() {
+  static t_termslab* s = new t_termslab(48);
+  return *s;
+}
+
+// Nodes are distinct, aligned, writable over their whole size, inside a block
+// past its header; more nodes than one block holds take a second block; once
+// all are freed, singly or as a chain, no block holds a live node.
+TEST(TermSlab, NodesAreDistinctAndInsideBlocks) {
+  t_termslab& s = slab();
+  const size_t n = s.nodesperblock() + 100;
+  std::vector<void*> nodes;
+  std::set<uintptr_t> seen;
+  for (size_t i = 0; i < n; ++i) {
+    void* p = s.alloc();
+    ASSERT_NE(p, nullptr);
+    const uintptr_t a = reinterpret_cast<uintptr_t>(p);
+    EXPECT_EQ(a % 16, 0u);
+    EXPECT_GE(a % t_termslab::kBlock, t_termslab::kHeader);
+    EXPECT_LE(a % t_termslab::kBlock + 48, t_termslab::kBlock);
+    EXPECT_TRUE(seen.insert(a).second);
+    memset(p, (int)(i & 0xff), 48);
+    nodes.push_back(p);
+  }
+  for (size_t i = 0; i < n; ++i) EXPECT_EQ(static_cast<unsigned char*>(nodes[i])[47], (unsigned char)(i & 0xff));
+  // half one by one, half as one chain linked through the first word
+  for (size_t i = 0; i < n / 2; ++i) s.free(nodes[i]);
+  for (size_t i = n / 2; i < n; ++i) *static_cast<void**>(nodes[i]) = i + 1 < n ? nodes[i + 1] : nullptr;
+  s.free_chain(nodes[n / 2]);
+  s.release_thread();
+  EXPECT_EQ(s.blocks(), s.spareblocks());
+}
+
+// Blocks whose nodes are all freed come back whole: after many rounds of
+// allocating and freeing a few blocks' worth of nodes (freed in another order
+// and by other threads), the slab holds no more blocks than one round needs.
+TEST(TermSlab, FreedBlocksAreReusedOrReturned) {
+  t_termslab& s = slab();
+  const size_t per = s.nodesperblock();
+  std::mt19937 g(5);
+  int64_t after_first = -1;
+  for (int round = 0; round < 12; ++round) {
+    std::vector<void*> nodes(3 * per);
+    for (void*& p : nodes) {
+      p = s.alloc();
+      ASSERT_NE(p, nullptr);
+    }
+    std::shuffle(nodes.begin(), nodes.end(), g);
+    const int threads = 1 + round % 4;
+    std::vector<std::thread> th;
+    for (int k = 0; k < threads; ++k)
+      th.emplace_back([&, k] {
+        for (size_t i = (size_t)k; i < nodes.size(); i += (size_t)threads) s.free(nodes[i]);
+        s.release_thread();
+      });
+    for (auto& t : th) t.join();
+    s.release_thread();
+    if (round == 0) after_first = s.blocks();
+    EXPECT_LE(s.blocks(), after_first + 1) << round;
+  }
+  // Every block is empty: all of them are kept as spares or gone.
+  EXPECT_EQ(s.blocks(), s.spareblocks());
+}
+
+// Threads allocating and freeing at once never receive a node twice.
+TEST(TermSlab, ConcurrentThreadsGetDistinctNodes) {
+  t_termslab& s = slab();
+  constexpr int kThreads = 6, kNodes = 40000;
+  std::vector<std::vector<void*>> got(kThreads);
+  std::atomic<int> clash{0};
+  std::vector<std::thread> th;
+  for (int k = 0; k < kThreads; ++k)
+    th.emplace_back([&, k] {
+      std::vector<void*>& mine = got[k];
+      for (int i = 0; i < kNodes; ++i) {
+        void* p = s.alloc();
+        *static_cast<uint64_t*>(p) = (uint64_t)k << 32 | (uint64_t)i;
+        mine.push_back(p);
+        if (i % 3 == 2) {  // give some back at once, reused by later allocations
+          s.free(mine.back());
+          mine.pop_back();
+        }
+      }
+      for (size_t i = 0; i < mine.size(); ++i)
+        if (*static_cast<uint64_t*>(mine[i]) >> 32 != (uint64_t)k) ++clash;
+    });
+  for (auto& t : th) t.join();
+  EXPECT_EQ(clash.load(), 0);
+  std::set<void*> all;
+  size_t total = 0;
+  for (auto& v : got) {
+    total += v.size();
+    all.insert(v.begin(), v.end());
+  }
+  EXPECT_EQ(all.size(), total);
+  for (auto& v : got)
+    for (void* p : v) s.free(p);
+  s.release_thread();
+}
+
+}  // namespace
