@@ -8,6 +8,8 @@
 #include <functional>
 #include <limits>
 #include <random>
+#include <string>
+#include <thread>
 #include <mpfr.h>
 #include "numbers/bias.h"
 
@@ -570,6 +572,23 @@ TEST_F(Bias, WriteThenReadNeverMovesABoundInward) {
       }
     }
   }
+}
+
+// Each thread writes into a buffer of its own.
+TEST_F(Bias, WritingKeepsOneBufferPerThread) {
+  int decpt, sign;
+  const char* mine = dBiasEcvt(1.0, 15, &decpt, &sign, 1);
+  std::string other;
+  const char* theirs = nullptr;
+  std::thread t([&] {
+    int d, s;
+    theirs = dBiasEcvt(2.0, 15, &d, &s, -1);
+    other = theirs;
+  });
+  t.join();
+  EXPECT_NE(mine, theirs);
+  EXPECT_STREQ(mine, "1000000000000001E0");
+  EXPECT_EQ(other, "2000000000000000E0");
 }
 
 }  // namespace
