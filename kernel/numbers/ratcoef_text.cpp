@@ -6,6 +6,7 @@
 #include "coef/coefutil.h"
 #include "numbers/dblcoef_text.h"
 #include "numbers/ratcoef.h"
+#include "numbers/zratcoef.h"
 #include "output/affnum.h"
 #include "output/savefcoef_exp.h"
 #include "runtime/msgfmt.h"
@@ -258,4 +259,17 @@ int t_affnum_ops<rationnel>::ml_abs(int affc, FILE* f, rationnel x) { return ml(
 int rat_aff_fact_coef(t_cctx* cctx, FILE* f, const coef* c, bool printone, bool first, bool inproduct, int layout,
                       bool& numberwritten) {
   return sortie_fact_reel_buffer_coef<rationnel>(cctx, f, c, printone, first, inproduct, layout, numberwritten);
+}
+
+template <>
+struct t_affcplx_ops<zrat> {
+  typedef rationnel part;
+  static const zrat& view(const coef& c) { return *coef_ptr<zrat*>(c); }
+  static const rationnel& re(const zrat& z) { return z.re; }
+  static const rationnel& im(const zrat& z) { return z.im; }
+};
+int zrat_aff_fact_coef(t_cctx* cctx, FILE* f, const coef* c, bool printone, bool first, bool inproduct, int layout,
+                       bool& numberwritten) {
+  return sortie_fact_cplx_buffer_coef<zrat, rationnel>(cctx, f, c, printone, first, inproduct, layout,
+                                                        numberwritten);
 }
