@@ -32,3 +32,13 @@ int SCSCP_xmlnode_readOMFdouble(SCSCP_omnode_t*& cursor, double* value);
 // text) and moves the cursor on; the text belongs to the node; 0 when the node
 // is not a string.
 int SCSCP_xmlnode_readOMSTR(SCSCP_omnode_t*& cursor, const char** text);
+
+// Begin and end of an OpenMath application; a symbol of a content dictionary.
+int SCSCP_io_writebeginOMA(SCSCP_stFileclient** stream, const char* id, SCSCP_status* status);
+int SCSCP_io_writeendOMA(SCSCP_stFileclient** stream, SCSCP_status* status);
+int SCSCP_io_writeOMS(SCSCP_stFileclient** stream, const char* cd, const char* name, const char* id,
+                      SCSCP_status* status);
+// An integer given as a 64-bit value or as decimal text; a float given as decimal text.
+int SCSCP_io_writeOMIlonglong(SCSCP_stFileclient** stream, long long value, const char* id, SCSCP_status* status);
+int SCSCP_io_writeOMIstr(SCSCP_stFileclient** stream, const char* decimal, const char* id, SCSCP_status* status);
+int SCSCP_io_writeOMFstr(SCSCP_stFileclient** stream, const char* decimal, const char* id, SCSCP_status* status);

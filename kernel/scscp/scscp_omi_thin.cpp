@@ -74,3 +74,55 @@ int SCSCP_xmlnode_readOMSTR(SCSCP_omnode_t*& cursor, const char** text) {
   cursor = cursor->next;
   return 1;
 }
+
+namespace {
+FILE* streamfile(SCSCP_stFileclient** stream) { return stream && *stream ? (*stream)->out : nullptr; }
+
+// Decimal texts come from the number writers; anything else is refused rather
+// than written into the markup.
+bool isdecimal(const char* s, bool fraction) {
+  if (!s || !*s) return false;
+  if (*s == '-' || *s == '+') ++s;
+  bool digit = false;
+  for (; *s; ++s) {
+    if (*s >= '0' && *s <= '9')
+      digit = true;
+    else if (!fraction || !strchr(".eE+-", *s))
+      return false;
+  }
+  return digit;
+}
+}  // namespace
+
+int SCSCP_io_writebeginOMA(SCSCP_stFileclient** stream, const char* id, SCSCP_status*) {
+  FILE* f = streamfile(stream);
+  return f && opentag(f, "OMA", id) > 0 && fputc('>', f) != EOF;
+}
+
+int SCSCP_io_writeendOMA(SCSCP_stFileclient** stream, SCSCP_status*) {
+  FILE* f = streamfile(stream);
+  return f && fputs("</OMA>", f) != EOF;
+}
+
+int SCSCP_io_writeOMS(SCSCP_stFileclient** stream, const char* cd, const char* name, const char* id, SCSCP_status*) {
+  FILE* f = streamfile(stream);
+  if (!f || !cd || !name) return 0;
+  return opentag(f, "OMS", id) > 0 && fprintf(f, " cd=\"%s\" name=\"%s\"/>", cd, name) > 0;
+}
+
+int SCSCP_io_writeOMIlonglong(SCSCP_stFileclient** stream, long long value, const char* id, SCSCP_status*) {
+  FILE* f = streamfile(stream);
+  return f && opentag(f, "OMI", id) > 0 && fprintf(f, ">%lld</OMI>", value) > 0;
+}
+
+int SCSCP_io_writeOMIstr(SCSCP_stFileclient** stream, const char* decimal, const char* id, SCSCP_status*) {
+  FILE* f = streamfile(stream);
+  if (!f || !isdecimal(decimal, false)) return 0;
+  return opentag(f, "OMI", id) > 0 && fprintf(f, ">%s</OMI>", decimal) > 0;
+}
+
+int SCSCP_io_writeOMFstr(SCSCP_stFileclient** stream, const char* decimal, const char* id, SCSCP_status*) {
+  FILE* f = streamfile(stream);
+  if (!f || !isdecimal(decimal, true)) return 0;
+  return opentag(f, "OMF", id) > 0 && fprintf(f, " dec=\"%s\"/>", decimal) > 0;
+}
