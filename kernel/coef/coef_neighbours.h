@@ -53,6 +53,8 @@ coef cf_div_coef_cf_coef(t_cctx*, coef*, int, coef*, int);
 fourcoef cf_copy(fourcoef);
 void cf_delete(fourcoef);
 void cf_stat(fourcoef, t_statcount*, t_statcount*, t_statcount*, t_statcount*);
+// 1 when two descriptors have the same variables and degree ranges.
+int fvd_cmp(const fourvardeg*, const fourvardeg*);
 
 // Block series.
 Hpoly copyhomogene(Hpoly);

@@ -32,6 +32,7 @@ ZLK_PLACEHOLDER coef cf_div_cf_coef_coef(t_cctx*, coef*, int, coef*, int) { NOT_
 ZLK_PLACEHOLDER coef cf_div_coef_cf_coef(t_cctx*, coef*, int, coef*, int) { NOT_YET("cf_div_coef_cf_coef"); }
 ZLK_PLACEHOLDER fourcoef cf_copy(fourcoef) { NOT_YET("cf_copy"); }
 ZLK_PLACEHOLDER void cf_delete(fourcoef) { NOT_YET("cf_delete"); }
+ZLK_PLACEHOLDER int fvd_cmp(const fourvardeg*, const fourvardeg*) { NOT_YET("fvd_cmp"); }
 ZLK_PLACEHOLDER void cf_stat(fourcoef, t_statcount*, t_statcount*, t_statcount*, t_statcount*) { NOT_YET("cf_stat"); }
 
 // An empty block series owns nothing.

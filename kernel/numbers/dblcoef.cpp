@@ -1,7 +1,7 @@
 #include "numbers/dblcoef.h"
 #include "coef/coefnum_fmacc.h"
-#include "coef/coefnum_loadf.h"
 #include "coef/coefnum_pairarith.h"
+#include "coef/coefnum_register.h"
 #include "coef/coefnum_shared.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
@@ -78,9 +78,6 @@ numeric dbl_evalnum_coef2num_coef(HomogFastEval*, const coef* c, list_varval*) {
   return n;
 }
 
-static coef dbl_copycoef(coef c) { return coefnum_copycoef<double>(c); }
-static void dbl_fortran_write(FILE* f, const coef* c) { fortran_write(f, coef2type<double>(*c)); }
-static void dbl_c_write(FILE* f, const coef* c) { c_write(f, coef2type<double>(*c)); }
 
 void coefdbl_vtable_init() {
   const int k = BH_DBL;
@@ -106,15 +103,8 @@ void coefdbl_vtable_init() {
   r.coef2ll = dbl_coef2ll;
   r.foreach_cmtabanstat = dbl_statcoef;
   r.saveF = dbl_saveF_coef;
-  r.loadF = coefnum_loadF_coef<double>;
   r.evalnum_coef2num = dbl_evalnum_coef2num_coef;
 
-  // copies and the source-code writers, ahead of the standard-function registration
-  r.copycoef = dbl_copycoef;
-  r.pleintocreu = dbl_copycoef;
-  r.creutoplein = dbl_copycoef;
-  r.fortran_write = dbl_fortran_write;
-  r.c_write = dbl_c_write;
   r.aff_fact_coef = sortie_fact_reel_buffer_coef<double>;
 
   for (int d = 0; d < ZLK_COEF_NKIND; ++d) {
@@ -125,4 +115,8 @@ void coefdbl_vtable_init() {
   r.fmacctr[k][BH_ZERO] = fmacctr_coefnum0<double, double, double>;
   r.fmaccnotr[k][k] = fmaccnotr_coefnum<double, double, double>;
   r.fmacctr[k][k] = fmacctr_coefnum<double, double, double>;
+
+  // functions, copies, writers, reader and comparisons last
+  coef_vtable_init_stdfunc<double>(k);
+  coef_vtable_init_stdfunc_reel_to_reel<double>(k);
 }

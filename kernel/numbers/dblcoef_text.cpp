@@ -1,5 +1,7 @@
 #include "numbers/dblcoef_text.h"
 #include "output/savefcoef_exp.h"
+#include "runtime/cctx.h"
+#include "scscp/scscp_omi.h"
 #include "runtime/msgfmt.h"
 #include "runtime/zlk_error.h"
 #include <cerrno>
@@ -252,3 +254,28 @@ static void literal_write(FILE* f, double x, char e) {
 
 void fortran_write(FILE* f, double x) { literal_write(f, x, 'D'); }
 void c_write(FILE* f, double x) { literal_write(f, x, 'E'); }
+
+// The tabular display styles put a column separator after every TeX sign.
+static bool tex_tabular(int style) { return style == 2 || style == 4 || style == 5 || style == 7; }
+
+void tex_out_sign(t_cctx* ctx, FILE* f, bool negative) {
+  fputc(negative ? '-' : '+', f);
+  if (tex_tabular(ctx->getAffdist())) fputs(" & ", f);
+}
+
+bool tex_omit_unit(t_cctx* ctx, int monomial, bool dblstyle) {
+  if (!monomial) return false;
+  int s = ctx->getAffdist();
+  return s == 0 || s == 1 || s == 3 || s == 6 || (dblstyle && s == 8);
+}
+
+void tex_out_coef(t_cctx* ctx, FILE* f, const double& x, int monomial) {
+  tex_out_sign(ctx, f, x < 0 || std::isnan(x));
+  double m = std::fabs(x);
+  if (m == 1.0 && tex_omit_unit(ctx, monomial, true)) return;
+  fprintf(f, "%.15g", m);
+}
+
+int export_openmath(t_cctx*, const double& x, SCSCP_stFileclient** client, bool) {
+  return SCSCP_io_writeOMFdouble(client, x, nullptr, nullptr);
+}

@@ -15,10 +15,7 @@ const coef& idcoef_neg1() { return *t_cctx::getLocalCctx()->getneg1(); }
 
 bool idcoef_equal(const coef& a, const coef& b) {
   if (zlk_iszero(a) && zlk_iszero(b)) return true;
-  if (idcoef_classflag(a) == 3 && idcoef_classflag(b) == 3) {
-    coef x = a, y = b;
-    return g_zlk_coef_vtable[(unsigned char)x.flag].cmpeq[(unsigned char)y.flag](&x, &y) != 0;
-  }
+  if (idcoef_classflag(a) == 3 && idcoef_classflag(b) == 3) return egal_t_coef(a, b) != 0;
   // Series: both sides are in normal form, so they are equal when their difference vanishes.
   coef n = zlk_mulcoef(b, 1, idcoef_neg1(), 1);
   coef d = zlk_addcoef(a, 1, n, 0);

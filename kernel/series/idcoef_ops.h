@@ -5,6 +5,7 @@
 // the result follows the kind of the result coefficient: a number or zero is
 // a constant, anything else a series.
 #pragma once
+#include "coef/bool_struct.h"
 #include "coef/coefarithm.h"
 #include "coef/coefvtable.h"
 #include "runtime/cctx.h"
@@ -178,10 +179,10 @@ ZLK_IDCOEF_2OP(idcoefgcd, {
   };
 ZLK_IDCOEF_CMP(idcoefcmpeq, { return idcoef_equal(a, b); })
 ZLK_IDCOEF_CMP(idcoefcmpne, { return !idcoef_equal(a, b); })
-ZLK_IDCOEF_CMP(idcoefcmpgt, { return g_zlk_coef_vtable[(unsigned char)a.flag].cmpgt[(unsigned char)b.flag](&a, &b) != 0; })
-ZLK_IDCOEF_CMP(idcoefcmpge, { return g_zlk_coef_vtable[(unsigned char)a.flag].cmpge[(unsigned char)b.flag](&a, &b) != 0; })
-ZLK_IDCOEF_CMP(idcoefcmplt, { return g_zlk_coef_vtable[(unsigned char)a.flag].cmplt[(unsigned char)b.flag](&a, &b) != 0; })
-ZLK_IDCOEF_CMP(idcoefcmple, { return g_zlk_coef_vtable[(unsigned char)a.flag].cmple[(unsigned char)b.flag](&a, &b) != 0; })
+ZLK_IDCOEF_CMP(idcoefcmpgt, { return sup_coef(a, b) != 0; })
+ZLK_IDCOEF_CMP(idcoefcmpge, { return sup_egal_coef(a, b) != 0; })
+ZLK_IDCOEF_CMP(idcoefcmplt, { return inf_coef(a, b) != 0; })
+ZLK_IDCOEF_CMP(idcoefcmple, { return inf_egal_coef(a, b) != 0; })
 // Only a value equal to 1 counts as true.
 ZLK_IDCOEF_CMP(idcoefcmpand, {
   return g_zlk_coef_vtable[(unsigned char)a.flag].cmp_egal_1(&a) && g_zlk_coef_vtable[(unsigned char)b.flag].cmp_egal_1(&b);

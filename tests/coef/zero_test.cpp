@@ -8,6 +8,7 @@
 #include "runtime/zlk_vector.h"
 #include "coef/coef_cctxsettings.h"
 #include "coef/coefutil.h"
+#include "coef/coefvtable_default.h"
 #include "coef_testing.h"
 #include "numeric/tableau.h"
 #include "output/render.h"
@@ -165,6 +166,7 @@ TEST(ZeroKind, FusedProductWithZeroFactor) {
 TEST(ZeroKind, GcdWithZeroGoesThroughAbs) {
   coef_test_tables();
   t_slot_override num(g_zlk_coef_vtable[2].idflag, (signed char)3);
+  t_slot_override noabs(g_zlk_coef_vtable[2].abs, coefvtable_default_abs);
   coef z = coef_zero(), m3 = coef_test_dbl(-3), g, u, v;
   EXPECT_TRUE(raises(138, [&] { g_zlk_coef_vtable[0].gcdext[2](nullptr, &z, &m3, &g, &u, &v); }));
   EXPECT_EQ(g.flag, BH_ZERO);
