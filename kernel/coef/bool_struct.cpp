@@ -5,9 +5,7 @@
 #include <cstring>
 #include "coef/coef_neighbours.h"
 #include "coef/coefvtable.h"
-#include "numbers/dblcoef.h"
 #include "runtime/zlk_error.h"
-#include "series/polynome.h"
 
 int egal_t_coef_default(coef const*, coef const*) { return 0; }
 
@@ -47,16 +45,6 @@ bool heldzero(const coef& c) {
   }
 }
 bool isquadorinterval(int k) { return k >= BH_QUAD && k <= BH_ZINTQUAD; }
-
-int egal_t_terme(const terme* s, const terme* t) {
-  for (; s && t; s = s->next, t = t->next)
-    if (s->deg != t->deg || !egal_t_coef(s->c, t->c)) return 0;
-  return s == nullptr && t == nullptr;
-}
-
-int egal_t_polynome(const polynome& p, const polynome& q) {
-  return p.getvar() == q.getvar() && egal_t_terme(p.getrootterm(), q.getrootterm());
-}
 
 int egal_t_blockvars(t_variable* const* v, t_variable* const* w, int n) {
   for (int i = 0; i < n; ++i)
@@ -107,7 +95,7 @@ int egal_t_coef(coef a, coef b) {
   const int ka = a.flag, kb = b.flag;
   if (ka == kb) {
     switch (ka) {
-      case BH_POLY: return egal_t_polynome(coef2poly(a), coef2poly(b));
+      case BH_POLY: return egal_t_polynome(coef2type<polynome>(a), coef2type<polynome>(b));
       case BH_ZDBL: return egal_t_complexe(coef2type<complexe>(a), coef2type<complexe>(b));
       case BH_HOMOG: return egal_t_homog(coef2type<Hpoly>(a), coef2type<Hpoly>(b));
       case BH_HDAL: return egal_t_hdal(coef2type<HDALcoef>(a), coef2type<HDALcoef>(b));

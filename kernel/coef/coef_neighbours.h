@@ -85,6 +85,12 @@ double dBiasMid(const t_dbiasinterval* x);
 double ldBiasMid(const t_ldbiasinterval* x);
 int dBiasReadSRR(const char* text, double* lo, double* hi);
 void modenum_convert(t_cctx*, coef*);
+double coef2dbl(coef c);
+int iscoefadbl(coef c);
+
+// Sparse polynomials: same variable and the same terms, coefficients by egal_t_coef.
+struct polynome;
+int egal_t_polynome(const polynome& p, const polynome& q);
 
 // Entries shared by the number kinds, and the default order entry.
 void coef_vtable_init_coefnum_reel(int kind);

@@ -10,7 +10,6 @@
 #pragma once
 #include "coef/coefnum_valueops.h"
 #include "coef/coefvtable.h"
-#include "numbers/dbl_funcs.h"
 
 // Cell answering 0 whatever it is given: the pairs that are never equal or never ordered.
 int egal_t_coef_default(coef const*, coef const*);

@@ -4,10 +4,12 @@
 #pragma once
 #include <cstdio>
 #include "coef/coefnum_valueops.h"
-#include "numbers/dblcoef_text.h"
 
 class t_cctx;
 struct SCSCP_stFileclient;
+
+// The OpenMath object of a double (OMF), written by the OpenMath layer.
+int export_openmath(t_cctx* ctx, const double& x, SCSCP_stFileclient** client, bool multivariate);
 
 // The OpenMath object of the number; non-zero on success.
 template <class T>

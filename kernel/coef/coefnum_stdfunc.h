@@ -16,7 +16,6 @@
 #include "coef/coefnum_valueops.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
-#include "numbers/dbl_funcs.h"
 
 #define ZLK_STDFUNC1(NAME, TYPED)                                                \
   struct NAME {                                                                  \

@@ -1,4 +1,7 @@
 #include "numbers/dblcoef.h"
+// the typed functions and writers of double, seen by the generic cells below
+#include "numbers/dbl_funcs.h"
+#include "numbers/dblcoef_text.h"
 #include "coef/coefnum_fmacc.h"
 #include "coef/coefnum_pairarith.h"
 #include "coef/coefnum_register.h"

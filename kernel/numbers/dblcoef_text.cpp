@@ -1,7 +1,6 @@
 #include "numbers/dblcoef_text.h"
 #include "output/savefcoef_exp.h"
 #include "runtime/cctx.h"
-#include "scscp/scscp_omi.h"
 #include "runtime/msgfmt.h"
 #include "runtime/zlk_error.h"
 #include <cerrno>
@@ -274,8 +273,4 @@ void tex_out_coef(t_cctx* ctx, FILE* f, const double& x, int monomial) {
   double m = std::fabs(x);
   if (m == 1.0 && tex_omit_unit(ctx, monomial, true)) return;
   fprintf(f, "%.15g", m);
-}
-
-int export_openmath(t_cctx*, const double& x, SCSCP_stFileclient** client, bool) {
-  return SCSCP_io_writeOMFdouble(client, x, nullptr, nullptr);
 }

@@ -40,11 +40,9 @@ void getPI(double& x);
 double fac(int n);
 
 class t_cctx;
-struct SCSCP_stFileclient;
 // TeX text of a double before a monomial of `monomial` variables, in the
-// context's display style; OpenMath form (OMF).
+// context's display style.
 void tex_out_coef(t_cctx* ctx, FILE* f, const double& x, int monomial);
-int export_openmath(t_cctx* ctx, const double& x, SCSCP_stFileclient** client, bool multivariate);
 // Common TeX steps of every number kind: the sign character and the column
 // separator of the tabular display styles; whether a unit magnitude before a
 // monomial is left out (the double forms also in style 8).

@@ -1,4 +1,5 @@
 #include "series/polynome.h"
+#include "coef/bool_struct.h"
 #include "coef/coef_cctxsettings.h"
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
@@ -151,4 +152,17 @@ coef copy2coef(const polynome& p) {
   polynome q;
   q.copy(p);
   return move2coef(q);
+}
+
+namespace {
+// Terms in ascending degree match one to one; stops at the first difference.
+int egal_t_terme(const terme* s, const terme* t) {
+  for (; s && t; s = s->next, t = t->next)
+    if (s->deg != t->deg || !egal_t_coef(s->c, t->c)) return 0;
+  return s == nullptr && t == nullptr;
+}
+}  // namespace
+
+int egal_t_polynome(const polynome& p, const polynome& q) {
+  return p.getvar() == q.getvar() && egal_t_terme(p.getrootterm(), q.getrootterm());
 }

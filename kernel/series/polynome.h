@@ -53,6 +53,8 @@ static_assert(sizeof(polynome) <= 28, "a polynomial header fits in a coefficient
 
 inline polynome& coef2poly(coef& c) { return coef2type<polynome>(c); }
 inline const polynome& coef2poly(const coef& c) { return coef2type<polynome>(c); }
+// Same variable and the same terms, coefficients compared by egal_t_coef.
+int egal_t_polynome(const polynome& p, const polynome& q);
 
 
 // ---- building and inspecting ----
