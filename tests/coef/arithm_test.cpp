@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 #include "coef/coef_cctxsettings.h"
 #include "coef/coefarithm.h"
@@ -7,6 +8,7 @@
 #include "coef_testing.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_startup.h"
+#include "runtime/zlk_termslab.h"
 
 struct t_call {
   int ka_kind, keep_a, kb_kind, keep_b, parallel;
@@ -94,7 +96,8 @@ static coef record_add(t_cctx*, coef* a, int ka, coef* b, int kb, int) {
 TEST_F(FrontDoor, BlockModeConvertsACopyOfAKeptPolynomial) {
   ctx.setMode(4);
   t_slot_override add(g_zlk_coef_vtable[5].add[0], record_add);
-  auto* n = static_cast<t_node*>(calloc(1, sizeof(t_node)));
+  auto* n = static_cast<t_node*>(zlk_termnode_alloc());
+  memset(n, 0, sizeof(t_node));
   n->deg = 3;
   coef p = coef_zero();
   *reinterpret_cast<t_node**>(p.data + 8) = n;
@@ -108,8 +111,8 @@ TEST_F(FrontDoor, BlockModeConvertsACopyOfAKeptPolynomial) {
   EXPECT_EQ(got->deg, 3);
   EXPECT_EQ(p.flag, BH_POLY);
   EXPECT_EQ(n->deg, 3);
-  free(got);
-  free(n);
+  zlk_termnode_free(got);
+  zlk_termnode_free(n);
 }
 
 TEST_F(FrontDoor, NumbersAreNeverConverted) {

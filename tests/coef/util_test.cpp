@@ -2,10 +2,12 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <gmp.h>
 #include "coef/coef_reptypes.h"
 #include "coef/coefutil.h"
 #include "coef_testing.h"
+#include "runtime/zlk_termslab.h"
 
 TEST(CoefUtil, NormalFormOfDoublesAndComplexes) {
   struct {
@@ -58,7 +60,8 @@ struct t_node {
   int32_t deg;
 };
 static t_node* node(t_node* next, coef c, int deg) {
-  auto* n = static_cast<t_node*>(calloc(1, sizeof(t_node)));
+  auto* n = static_cast<t_node*>(zlk_termnode_alloc());
+  memset(n, 0, sizeof(t_node));
   n->next = next;
   n->c = c;
   n->deg = deg;
@@ -75,7 +78,7 @@ static void freepoly(coef& c) {
   for (t_node* n = head(c); n;) {
     if (n->c.flag == BH_POLY) freepoly(n->c);
     t_node* nx = n->next;
-    free(n);
+    zlk_termnode_free(n);
     n = nx;
   }
 }
