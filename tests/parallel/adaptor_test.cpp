@@ -259,6 +259,7 @@ struct t_jobseen {
   t_cctx* given = nullptr;
   t_cctx* current = nullptr;
   int32_t echo = -1;
+  std::thread::id thread;
 };
 
 struct t_ctxjob : t_paralleltask<t_ctxjob> {
@@ -268,6 +269,7 @@ struct t_ctxjob : t_paralleltask<t_ctxjob> {
     seen->given = &cctx;
     seen->current = t_cctx::getLocalCctx();
     seen->echo = cctx.getEcho();
+    seen->thread = std::this_thread::get_id();
     cctx.setEcho(500);
   }
 };
@@ -289,6 +291,26 @@ TEST_F(AdaptorTest, JobsRunOnACopyInALocalGroupOnTheParentInASequentialOne) {
     EXPECT_NE(s.given, &parent);
     EXPECT_EQ(s.current, s.given);
     EXPECT_EQ(s.echo, 7);
+  }
+  // Only the caller takes jobs: every job of the local group runs on the
+  // poster, still on a private copy.
+  {
+    t_test_availablecpu only_caller(1);
+    std::vector<t_jobseen> mine(kJobs);
+    VELTA_independant_task<VELTADispatcherLocal> local;
+    for (int i = 0; i < kJobs; i++) {
+      t_ctxjob job(parent, &mine[i]);
+      local.add(job);
+    }
+    local.finish();
+    EXPECT_EQ(t_cctx::getLocalCctx(), &outer);
+    EXPECT_EQ(parent.getEcho(), 7);
+    for (const t_jobseen& s : mine) {
+      EXPECT_EQ(s.thread, std::this_thread::get_id());
+      EXPECT_NE(s.given, &parent);
+      EXPECT_EQ(s.current, s.given);
+      EXPECT_EQ(s.echo, 7);
+    }
   }
   t_jobseen one;
   VELTA_independant_task<VELTADispatcherSequential> group;
@@ -498,6 +520,24 @@ TEST_F(AdaptorTest, CallableAndFastAdaptorsFollowTheContext) {
     body.rec = &rec;
     parallel_loop_for_fast(parent, 0, 100, body);  // 101 indices: one call
     EXPECT_EQ(rec.lengths(), std::vector<long long>({101}));
+    // No context of its own: every block sees the current context of the
+    // thread that runs it (the caller's, or a worker's own).
+    std::mutex mu;
+    std::vector<std::pair<std::thread::id, t_cctx*>> blocks;
+    auto fast = [&](int, int) {
+      std::lock_guard<std::mutex> lock(mu);
+      blocks.push_back({std::this_thread::get_id(), t_cctx::getLocalCctx()});
+    };
+    struct t_fastbody : VELTA_info {
+      decltype(fast)* f;
+      void run(int a, int b) { (*f)(a, b); }
+    } fb;
+    fb.f = &fast;
+    parallel_loop_for_fast(parent, 0, 4999, fb);
+    for (auto& [th, c] : blocks) {
+      EXPECT_NE(c, &parent);
+      if (th == std::this_thread::get_id()) EXPECT_EQ(c, &outer);
+    }
     t_rangecalls big;
     body.rec = &big;
     parallel_loop_for_fast(parent, 0, 999, body);

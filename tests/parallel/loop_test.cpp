@@ -265,8 +265,13 @@ struct t_whilebody : VELTA_info {
   t_listnode* cur;
   std::atomic<int>* hits;
   std::atomic<int>* bad;
-  bool condition() const { return cur != nullptr; }
+  std::thread::id caller = std::this_thread::get_id();  // walks the sequence alone
+  bool condition() const {
+    if (std::this_thread::get_id() != caller) (*bad)++;
+    return cur != nullptr;
+  }
   type_next next() {
+    if (std::this_thread::get_id() != caller) (*bad)++;
     type_next item{cur, &cur->value, &cur->next};
     cur = cur->next;
     return item;
@@ -360,6 +365,18 @@ TEST(VeltaReduce, LocalChainFoldsLikeThePlainLoop) {
   }
 }
 
+// A chain of a million items is built without deep recursion and folds like
+// the plain loop; its nodes are all freed (the leak checker sees the rest).
+TEST(VeltaReduce, MillionItemsFoldLikeThePlainLoop) {
+  zlk_test_scheduler();
+  int c1, r1, c2, r2;
+  const int n = 1000000;
+  uint64_t plain = fold<VELTADispatcherSequential>(-7, n, c1, r1);
+  EXPECT_EQ(fold<VELTADispatcherLocal>(-7, n, c2, r2), plain);
+  EXPECT_EQ(c2, n);
+  EXPECT_EQ(r2, n - 1);
+}
+
 TEST(VeltaReduce, PostsThatRunAtOnceGiveTheSameValue) {
   zlk_test_scheduler();
   t_test_availablecpu only_caller(1);
@@ -402,6 +419,9 @@ TEST(VeltaLoopFast, BlocksOfTheGrainEachOnce) {
       std::sort(got.begin(), got.end());
       auto want = local ? c.blocks : std::vector<std::pair<int, int> >{{(int)c.first, (int)c.last}};
       EXPECT_EQ(got, want) << "[" << c.first << "," << c.last << "] local=" << local;
+      // a single block is run by the caller itself, never posted
+      if (want.size() == 1)
+        for (auto& call : body.calls) EXPECT_TRUE(call.onCaller) << c.first << " local=" << local;
     }
   }
 }
