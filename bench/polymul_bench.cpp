@@ -12,7 +12,8 @@
 // largest relative error of the others; coefficients beyond the double range
 // are counted apart ("ovf") and must be infinite on the zelk side.
 //
-// Usage: polymul_bench [case ...] [-w 1,2,4,8] [-r repeats]
+// Usage: polymul_bench [case ...] [-w 1,2,4,8] [-r repeats] [-nohuge]
+// -nohuge: zelk's node blocks without transparent huge pages.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,6 +33,7 @@
 #include "numbers/dblcoef.h"
 #include "runtime/cctx.h"
 #include "runtime/variable.h"
+#include "runtime/zlk_termslab.h"
 #include "series/polyarith.h"
 #include "series/polytask.h"
 #ifdef ZELK_HAVE_FLINT
@@ -375,6 +377,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (!strcmp(argv[i], "-w") && i + 1 < argc) {
       for (char* s = strtok(argv[++i], ","); s; s = strtok(nullptr, ",")) workers.push_back(atoi(s));
+    } else if (!strcmp(argv[i], "-nohuge")) {
+      g_zlk_termslab_hugepages = false;
     } else if (!strcmp(argv[i], "-r") && i + 1 < argc) {
       repeats = std::max(1, atoi(argv[++i]));
     } else {
@@ -390,6 +394,7 @@ int main(int argc, char** argv) {
   if (cases.empty())
     for (const t_case& k : kCases) cases.push_back(&k);
   load("at start");
+  if (!g_zlk_termslab_hugepages) printf("# zelk's node blocks without huge pages\n");
   printf("# times in ms, product plus freeing of the result; zelk: double, FLINT: fmpz (exact integers)\n");
   printf("%-10s %2s | %9s %9s %5s | %9s %9s %5s | %7s %7s | %8s %8s %8s | %9s %7s %6s %8s %s\n", "case", "w",
          "zelk cold", "FLINT", "ratio", "zelk warm", "FLINT", "ratio", "z free", "F free", "z rss MB", "nodes MB",
