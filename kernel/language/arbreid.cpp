@@ -9,12 +9,14 @@
 #include "language/couple.h"
 #include "language/interp_services.h"
 #include "language/macro_parametre.h"
+#include "language/privatefileid.h"
 #include "language/runpile.h"
 #include "numeric/list_elt_tab.h"
 #include "output/render.h"
 #include "runtime/cctx.h"
 #include "runtime/id_vtable.h"
 #include "runtime/variable.h"
+#include "runtime/zlk_console.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_state.h"
 #include "series/constante.h"
@@ -345,6 +347,18 @@ void supprime_list_elt_arbre_id(t_cctx* cctx, list_arbre_id* list) {
     if (found == c->node) supprime_elt_arbre_id(cctx, found, 0, root);
     c->node = nullptr;
   }
+}
+
+// ---------------------------------------------------------------- file-private tables
+
+t_arbreid** zlk_fileprivate_table(t_cctx* cctx, const char* name) {
+  t_privatefileid* r = zlk_fileprivateid_locate(cctx, name);
+  return r ? r->getpPrivId() : nullptr;
+}
+
+void zlk_fileprivate_foreach(t_cctx* cctx, const std::function<void(t_arbreid**)>& fn) {
+  if (t_list_privatefileid* list = cctx ? cctx->getPrivateFileId() : nullptr)
+    list->forall([&fn](t_privatefileid* r) { fn(r->getpPrivId()); });
 }
 
 // ---------------------------------------------------------------- walks

@@ -95,9 +95,6 @@ ZLK_PLACEHOLDER void tree_func_id_edparamloc_to_void_int(t_cctx* cctx, int index
   routine(cctx, tag, value, &node->loc);
 }
 
-// No file declares private names before the private statement exists.
-ZLK_PLACEHOLDER t_genarbre<t_idcommon*>** zlk_fileprivate_table(t_cctx*, const char*) { return nullptr; }
-ZLK_PLACEHOLDER void zlk_fileprivate_foreach(t_cctx*, const std::function<void(t_genarbre<t_idcommon*>**)>&) {}
 // Variables defined from a base variable (expi) do not exist yet.
 ZLK_PLACEHOLDER void tree_conjugate_definition(t_cctx*, t_variable*, t_variable*) {}
 // Timing of statements is not there yet.

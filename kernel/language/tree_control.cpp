@@ -9,6 +9,7 @@
 #include "coef/coefvtable_default.h"
 #include "language/arbreid.h"
 #include "language/macro_parametre.h"
+#include "language/privatefileid.h"
 #include "language/macroarg.h"
 #include "language/parse_entry.h"
 #include "language/runpile.h"
@@ -544,6 +545,27 @@ void privatepublic(t_cctx* cctx, int k, treeabs* node, bool isprivate) {
   if (!target) {
     zlk_runwarning(cctx, isprivate ? 4 : 40);
     return clean();
+  }
+  if (target->kind == erunpile_file) {
+    // A script file's names go to the context's record of that file: its
+    // procedures find them after the include has ended.
+    t_list_privatefileid* list = zlk_fileprivateid_list(cctx);
+    const char* file = target->name ? target->name : "";
+    if (!isprivate && !list->is_allprivate(file)) {
+      zlk_runerror(cctx, 631);
+      return clean();
+    }
+    t_privatefileid* record = list->find(file);
+    if (!names) {
+      if (record) record->set_allprivate();
+      else list->set_allprivate(file);
+      return clean();
+    }
+    if (!isprivate) record->append_public(names);
+    else if (record) record->append_private(names);
+    else list->add_private(file, names);
+    absrun_setend(*tag, *value);
+    return;
   }
   if (!isprivate && !target->allprivate) {
     zlk_runerror(cctx, 631);

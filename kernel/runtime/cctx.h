@@ -197,6 +197,8 @@ class t_cctx {
   // The frequency-analysis settings, made this context's own on first access.
   stnaf* getNAF();
   t_list_privatefileid* getPrivateFileId() const { return m_privatefileid; }
+  // The interpreter makes and frees the list; copies of the context borrow it.
+  void setPrivateFileId(t_list_privatefileid* list) { m_privatefileid = list; }
   elt_runpile** getRunPile() { return &m_runpile; }
   t_genarbre<t_macro_user*>** getMacro() { return &m_macro; }
   t_genarbre<t_macrostl*>** getMacroSTL() { return &m_macrostl; }

@@ -294,6 +294,7 @@ void zlk_reset() {
   cf_reset();
   zlk_externfunc_reset();
   zlk_declaretype_reset(cctx);
+  zlk_fileprivateid_reset(cctx);
   zlk_id_vtable_reset();
 
   zlk_libstlmacro_load(cctx, zlk_getzelkdir_sharelibstl(), false, false);

@@ -87,6 +87,7 @@ void zlk_libstlmacro_unload(t_cctx* cctx);
 bool zlk_libstlmacro_run_oninit(t_cctx* cctx);
 void macro_efface_tout(t_cctx* cctx);
 void zlk_declaretype_reset(t_cctx* cctx);
+void zlk_fileprivateid_reset(t_cctx* cctx);
 
 // Numerical vectors, arrays, integrators (kernel/numeric).
 void tabser_vtable_init();
