@@ -535,6 +535,11 @@ int zlk_declaretype_completion_match(const char* prefix, int length) {
   return n;
 }
 
+void zlk_completion_types(const char* prefix, int len, t_completion_list& l) {
+  for (const stdeclaretype& t : s_typeavailable())
+    if (strncmp(t.name, prefix, size_t(len)) == 0) l.add(t.name, t.name);
+}
+
 int zlk_declaretype_completion_fill(const char* prefix, int length, const char** names, const char** displays) {
   int n = 0;
   for (const stdeclaretype& t : s_typeavailable()) {

@@ -14,6 +14,7 @@
 #include "runtime/idclass.h"
 #include "language/treesharedcode.h"
 #include "runtime/cctx.h"
+#include "runtime/zlk_console.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_state.h"
 
@@ -400,6 +401,16 @@ t_macro* nth(t_cctx* cctx, int k) {
   return found;
 }
 }  // namespace
+
+void zlk_completion_usermacros(t_cctx* cctx, const char* prefix, int len, t_completion_list& l) {
+  if (!cctx) return;
+  // One candidate per name, as the enumeration gives: its first procedure.
+  auto f = [&](t_macro_user* u) {
+    if (u->getsize() > 0 && strncmp(u->getName(), prefix, size_t(len)) == 0)
+      l.add(u->get(0)->getName(), u->get(0)->getPrototype());
+  };
+  zlk_genarbre_forall(*table(cctx), f);
+}
 
 t_macro* macro_getfirstptr(t_cctx* cctx, int* cursor) {
   *cursor = 0;
