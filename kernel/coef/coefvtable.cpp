@@ -1,7 +1,10 @@
 #include "coef/coefvtable.h"
+#include <sys/mman.h>
+#include <unistd.h>
 #include <cstring>
 #include "coef/coef_neighbours.h"
 #include "coef/coefvtable_default.h"
+#include "runtime/zlk_error.h"
 
 t_coef_vtable g_zlk_coef_vtable[ZLK_COEF_NKIND];
 uint64_t g_BHSize[ZLK_COEF_NKIND];
@@ -243,33 +246,90 @@ void coef_vtable_init_default(t_coef_vtable& r) {
   r.fftflag = 0;
 }
 
+namespace {
+
+// Stores v unless the cell holds it already: a record still shared with the
+// default record stays shared (no page is copied).
+template <class F, class V>
+void put(F& cell, V v) {
+  const F w = v;
+  if (cell != w) cell = w;
+}
+
+// The cells that coef_vtable_init gives every record k as an operand of the
+// zero, Fourier-block, divisor and recursive-polynomial kinds.
+void operand_cells(t_coef_vtable& r) {
+  put(r.add[0], &Paddcoefzero);
+  put(r.mulnotr[0], &Pmulcoefzero);
+  put(r.multr[0], &Pmultrcoefzero);
+  put(r.multrmon[0], &Mmultrcoef_zero);
+  put(r.mulnotr[BH_FOURIER], &cf_mulnotr_coefcf);
+  put(r.mulnotr[BH_DIVISOR], &cdiv_mulnotr_coefdiv);
+  put(r.multr[BH_FOURIER], &cf_multr_coefcf);
+  put(r.multr[BH_DIVISOR], &cdiv_multr_coefdiv);
+  put(r.division[BH_FOURIER], &cf_div_coef_cf_coef);
+  put(r.division[BH_DIVISOR], &cdiv_div_coef_cdiv_coef);
+  put(r.division[BH_POLP], &coef_div_polp_coef);
+}
+
+// Every record becomes a private (copy-on-write) mapping of one default record
+// held in an anonymous memory file: the 128 records cost the pages that kinds
+// actually write, not the whole table. False when that cannot be set up, before
+// any record was touched.
+bool map_default_records() {
+  constexpr size_t size = sizeof(t_coef_vtable);
+  const long page = sysconf(_SC_PAGESIZE);
+  if (page <= 0 || size % size_t(page) != 0 || reinterpret_cast<uintptr_t>(g_zlk_coef_vtable) % size_t(page))
+    return false;
+  const int fd = memfd_create("zelk-coef-defaults", MFD_CLOEXEC);
+  if (fd < 0) return false;
+  void* image = ftruncate(fd, off_t(size)) == 0 ? mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)
+                                                : MAP_FAILED;
+  if (image == MAP_FAILED) {
+    close(fd);
+    return false;
+  }
+  auto* dflt = static_cast<t_coef_vtable*>(image);
+  coef_vtable_init_default(*dflt);
+  operand_cells(*dflt);
+  munmap(image, size);
+  for (t_coef_vtable& r : g_zlk_coef_vtable)
+    if (mmap(&r, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, 0) == MAP_FAILED)
+      zlk_fatalerror(436, (long long)size, "coef_vtable_init");
+  close(fd);
+  return true;
+}
+
+}  // namespace
+
 void coef_vtable_init() {
-  for (auto& r : g_zlk_coef_vtable) coef_vtable_init_default(r);
+  if (!map_default_records())
+    for (auto& r : g_zlk_coef_vtable) coef_vtable_init_default(r);
   t_coef_vtable* t = g_zlk_coef_vtable;
   for (int k = 0; k < ZLK_COEF_NKIND; ++k) {
-    t[0].add[k] = Paddzerocoef;
-    t[k].add[0] = Paddcoefzero;
-    t[0].mulnotr[k] = Pmulzerocoef;
-    t[k].mulnotr[0] = Pmulcoefzero;
-    t[0].multr[k] = Pmultrzerocoef;
-    t[k].multr[0] = Pmultrcoefzero;
-    t[0].multrmon[k] = Mmultrcoef_zero;
-    t[k].multrmon[0] = Mmultrcoef_zero;
-    t[BH_FOURIER].mulnotr[k] = cf_mulnotr_cfcoef;
-    t[k].mulnotr[BH_FOURIER] = cf_mulnotr_coefcf;
-    t[BH_DIVISOR].mulnotr[k] = cdiv_mulnotr_divcoef;
-    t[k].mulnotr[BH_DIVISOR] = cdiv_mulnotr_coefdiv;
-    t[BH_FOURIER].multr[k] = cf_multr_cfcoef;
-    t[k].multr[BH_FOURIER] = cf_multr_coefcf;
-    t[BH_DIVISOR].multr[k] = cdiv_multr_divcoef;
-    t[k].multr[BH_DIVISOR] = cdiv_multr_coefdiv;
-    t[BH_FOURIER].division[k] = cf_div_cf_coef_coef;
-    t[k].division[BH_FOURIER] = cf_div_coef_cf_coef;
-    t[BH_DIVISOR].division[k] = cdiv_div_cdiv_coef_coef;
-    t[k].division[BH_DIVISOR] = cdiv_div_coef_cdiv_coef;
-    t[k].division[BH_POLP] = coef_div_polp_coef;
-    t[BH_HOMOG].division[k] = homog_div_coef;
-    t[BH_HDAL].division[k] = hdal_div_coef;
+    put(t[0].add[k], &Paddzerocoef);
+    put(t[k].add[0], &Paddcoefzero);
+    put(t[0].mulnotr[k], &Pmulzerocoef);
+    put(t[k].mulnotr[0], &Pmulcoefzero);
+    put(t[0].multr[k], &Pmultrzerocoef);
+    put(t[k].multr[0], &Pmultrcoefzero);
+    put(t[0].multrmon[k], &Mmultrcoef_zero);
+    put(t[k].multrmon[0], &Mmultrcoef_zero);
+    put(t[BH_FOURIER].mulnotr[k], &cf_mulnotr_cfcoef);
+    put(t[k].mulnotr[BH_FOURIER], &cf_mulnotr_coefcf);
+    put(t[BH_DIVISOR].mulnotr[k], &cdiv_mulnotr_divcoef);
+    put(t[k].mulnotr[BH_DIVISOR], &cdiv_mulnotr_coefdiv);
+    put(t[BH_FOURIER].multr[k], &cf_multr_cfcoef);
+    put(t[k].multr[BH_FOURIER], &cf_multr_coefcf);
+    put(t[BH_DIVISOR].multr[k], &cdiv_multr_divcoef);
+    put(t[k].multr[BH_DIVISOR], &cdiv_multr_coefdiv);
+    put(t[BH_FOURIER].division[k], &cf_div_cf_coef_coef);
+    put(t[k].division[BH_FOURIER], &cf_div_coef_cf_coef);
+    put(t[BH_DIVISOR].division[k], &cdiv_div_cdiv_coef_coef);
+    put(t[k].division[BH_DIVISOR], &cdiv_div_coef_cdiv_coef);
+    put(t[k].division[BH_POLP], &coef_div_polp_coef);
+    put(t[BH_HOMOG].division[k], &homog_div_coef);
+    put(t[BH_HDAL].division[k], &hdal_div_coef);
   }
 }
 

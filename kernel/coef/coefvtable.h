@@ -42,7 +42,9 @@ typedef int (*t_export_emit)(t_cctx*, void*, t_output_info*);
 typedef void (*t_cretab_adr)(t_cctx*, void**, int, int, t_homogtabexp_base const*, t_homogtabexp_base const*,
                              t_homogtabexp_base const*);
 
-struct t_coef_vtable {
+// Page-aligned and a whole number of pages, so that every record can start as a
+// copy-on-write view of one shared default record (see coef_vtable_init).
+struct alignas(4096) t_coef_vtable {
   const char* name;
   coef (*int2coef)(int);
   coef (*ll2coef)(long long);

@@ -92,6 +92,24 @@ TEST(CoefVtable, SecondPassOrderDecidesSharedCells) {
   EXPECT_EQ(t[1].idflag, 1);
 }
 
+// Records start from one shared image of the defaults: a write to one record
+// must stay in it, and a new start gives every record its defaults back.
+static void write_one_record() {
+  coef_test_tables();
+  t_coef_vtable* t = g_zlk_coef_vtable;
+  const auto dflt = t[101].cmpgt[7];
+  t[100].cmpgt[7] = nullptr;
+  if (t[101].cmpgt[7] != dflt || t[99].cmpgt[7] != dflt) exit(1);
+  coef_vtable_init();
+  if (t[100].cmpgt[7] != dflt) exit(2);
+  exit(0);
+}
+
+TEST(CoefVtableDeathTest, WritesStayInTheirRecord) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(write_one_record(), testing::ExitedWithCode(0), "");
+}
+
 TEST(CoefVtable, FlagNames) {
   coef_test_tables();
   coef c = coef_zero();
