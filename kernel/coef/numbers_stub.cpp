@@ -6,7 +6,6 @@
 #include "coef/coef_neighbours.h"
 #include "runtime/zlk_error.h"
 
-ZLK_PLACEHOLDER void zquad_delete(zquad* z) { free(z); }
 ZLK_PLACEHOLDER void intdbl_delete(t_dbiasinterval* x) { free(x); }
 ZLK_PLACEHOLDER void zintdbl_delete(t_dcbiasinterval* x) { free(x); }
 ZLK_PLACEHOLDER void intquad_delete(t_ldbiasinterval* x) { free(x); }

@@ -2,8 +2,6 @@
 #include "runtime/zlk_placeholder.h"
 #include "runtime/zlk_startup_calls.h"
 
-ZLK_PLACEHOLDER void coefquad_vtable_init() {}
-ZLK_PLACEHOLDER void coefzquad_vtable_init() {}
 ZLK_PLACEHOLDER void coefintdbl_vtable_init() {}
 ZLK_PLACEHOLDER void coefzintdbl_vtable_init() {}
 ZLK_PLACEHOLDER void coefintquad_vtable_init() {}
