@@ -13,7 +13,9 @@
 // type's namespace; those of double and of the quad cell (double*) are declared
 // before this header.
 #pragma once
+#include <cstdint>
 #include "coef/coefnum_valueops.h"
+#include "coef/coefvalue.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 
@@ -82,6 +84,17 @@ coef coef_functor_stdfunc(t_cctx*, coef* a, int keep) {
   coef_setzero(*a);
   F()(r, r);
   return move2coef(r);
+}
+
+// abs of a machine rational: the negation of the smallest 64-bit numerator does
+// not fit in 64 bits, so that one value falls back to a double.
+template <>
+inline coef coef_functor_stdfunc<rationnel, coef_stdfunc_abs>(t_cctx*, coef* a, int keep) {
+  rationnel x = coef2type<rationnel>(*a);
+  if (!keep) coef_setzero(*a);
+  if (x.num == INT64_MIN) return doublcoef(-((double)x.num / (double)x.den));
+  if (x.num < 0) x.num = -x.num;
+  return copy2coef(x);
 }
 
 // Conversion of an exact number to the type R its functions compute in.
