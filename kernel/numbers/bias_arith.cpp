@@ -254,12 +254,30 @@ void MacRI_impl(I* r, const double* x, const I* y) {
       r, [&] { double p = pl, q = t, s = lo; pin(p, q, s); double m = pm(p, q); pin(m); return s + m; },
       [&] { double p = ph, q = t, s = hi; pin(p, q, s); double m = pm(p, q); pin(m); return s + m; });
 }
+// r + X * Y with each bound's product and sum under one direction.
+inline void macbounds(int k, double a, double b, double c, double d, double& s, double& t) {
+  rdown();
+  pin(a, b, c, d, s);
+  double lo = mullo(k, a, b, c, d);
+  pin(lo);
+  lo = s + lo;
+  pin(lo);
+  rup();
+  pin(a, b, c, d, t);
+  double hi = mulhi(k, a, b, c, d);
+  pin(hi);
+  hi = t + hi;
+  pin(hi);
+  s = lo;
+  t = hi;
+}
 template <class I>
 void MacII_impl(I* r, const I* x, const I* y) {
-  double lo, hi;
-  mulbounds(x->inf, x->sup, y->inf, y->sup, lo, hi);
-  double s = r->inf, t = r->sup;
-  ZB_ADD(s, lo, t, hi);
+  double a = x->inf, b = x->sup, c = y->inf, d = y->sup, s = r->inf, t = r->sup;
+  macbounds(3 * signclass(a, b) + signclass(c, d), a, b, c, d, s, t);
+  rnear();
+  r->inf = s;
+  r->sup = t;
 }
 
 // ---- sign, midpoint, width, magnitude, distances ----
@@ -561,36 +579,42 @@ void MulRVI_impl(I* r, const double* p, const I* y, int n) {
       n, [&](int i) { double w = neg ? y[i].sup : y[i].inf, s = t; pin(w, s); return pm(w, s); },
       [&](int i) { double w = neg ? y[i].inf : y[i].sup, s = t; pin(w, s); return pm(w, s); }, into(r));
 }
+// The sign class of X is decided once; each element switches down, then up.
 template <class I>
 void MulIVI_impl(I* r, const I* x, const I* y, int n) {
-  const I X = *x;
+  const double a = x->inf, b = x->sup;
+  const int kx = 3 * signclass(a, b);
   for (int i = 0; i < n; ++i) {
-    double lo, hi;
-    mulbounds(X.inf, X.sup, y[i].inf, y[i].sup, lo, hi);
-    r[i].inf = lo;
-    r[i].sup = hi;
+    double c = y[i].inf, d = y[i].sup, s = 0, t = 0;
+    macbounds(kx + signclass(c, d), a, b, c, d, s, t);
+    r[i].inf = s;
+    r[i].sup = t;
   }
+  rnear();
 }
 template <class I>
 void MacIVI_impl(I* r, const I* x, const I* y, int n) {
-  const I X = *x;
+  const double a = x->inf, b = x->sup;
+  const int kx = 3 * signclass(a, b);
   for (int i = 0; i < n; ++i) {
-    I p;
-    double lo, hi;
-    mulbounds(X.inf, X.sup, y[i].inf, y[i].sup, lo, hi);
-    p = mk<I>(lo, hi);
-    RAddII(&r[i], &r[i], &p);
+    double c = y[i].inf, d = y[i].sup, s = r[i].inf, t = r[i].sup;
+    macbounds(kx + signclass(c, d), a, b, c, d, s, t);
+    r[i].inf = s;
+    r[i].sup = t;
   }
+  rnear();
 }
 template <class I, class K>
 inline void macscatter(I* r, const I* x, const I* y, int n, const K* k) {
-  const I X = *x;
+  const double a = x->inf, b = x->sup;
+  const int kx = 3 * signclass(a, b);
   for (int i = 0; i < n; ++i) {
-    double lo, hi;
-    mulbounds(X.inf, X.sup, y[i].inf, y[i].sup, lo, hi);
-    I p = mk<I>(lo, hi);
-    RAddII(&r[k[i]], &r[k[i]], &p);
+    double c = y[i].inf, d = y[i].sup, s = r[k[i]].inf, t = r[k[i]].sup;
+    macbounds(kx + signclass(c, d), a, b, c, d, s, t);
+    r[k[i]].inf = s;
+    r[k[i]].sup = t;
   }
+  rnear();
 }
 template <class I>
 void MacIVIadrui_impl(I* r, const I* x, const I* y, int n, const uint32_t* k) { macscatter(r, x, y, n, k); }
