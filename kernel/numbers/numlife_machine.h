@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include "coef/coef_numtypes.h"
 #include "numbers/dbl_ops.h"
+#include "numbers/ratovf.h"
 #include "runtime/zlk_error.h"
 
 // cells: a failed allocation is fatal
@@ -16,6 +17,7 @@ inline void zlk_alloccell(T*& p) {
   if (!p) zlk_fatalerror(436, (long long)sizeof(T), "fballoc_alloc");
 }
 inline void allocate(double*& p) { zlk_alloccell(p); }  // quad cell
+inline void allocate(zrat*& p) { zlk_alloccell(p); }
 inline void allocate(zquad*& p) { zlk_alloccell(p); }
 inline void allocate(t_dbiasinterval*& p) { zlk_alloccell(p); }
 inline void allocate(t_dcbiasinterval*& p) { zlk_alloccell(p); }
@@ -60,6 +62,7 @@ inline void clear(t_dcbiasinterval&) {}
 inline void clear(t_ldbiasinterval&) {}
 inline void clear(t_ldcbiasinterval&) {}
 inline void clear(zquad*& p) { free(p); }
+inline void clear(zrat*& p) { free(p); }
 inline void clear(t_dbiasinterval*& p) { free(p); }
 inline void clear(t_dcbiasinterval*& p) { free(p); }
 inline void clear(t_ldbiasinterval*& p) { free(p); }
@@ -73,6 +76,9 @@ inline void move(complexe& d, const complexe& s) { d = s; }
 inline void move(zquad& d, const zquad& s) { d = s; }
 inline void move(rationnel& d, const rationnel& s) { d = s; }
 inline void move(zrat& d, const zrat& s) { d = s; }
+inline void move(ratovf& d, const ratovf& s) { d = s; }
+inline void move(ratovf& d, const rationnel& s) { d = ratovf{s.num, s.den}; }
+inline void move(zratovf& d, const zratovf& s) { d = s; }
 inline void move(t_dbiasinterval& d, const t_dbiasinterval& s) { d = s; }
 inline void move(t_dcbiasinterval& d, const t_dcbiasinterval& s) { d = s; }
 inline void move(t_ldbiasinterval& d, const t_ldbiasinterval& s) { d = s; }

@@ -300,6 +300,10 @@ TEST(NumLife, ZeroTestOfEveryType) {
       {"residue 16", zlk_iszero((unsigned short)3), false},
       {"residue 32", zlk_iszero(0u), true},
       {"coef zero kind", zlk_iszero(k), true},
+      {"ratovf 0/1", zlk_iszero(ratovf{0, 1}), true},
+      {"ratovf fallen back to -0", zlk_iszero(toratovf(-0.0)), true},
+      {"ratovf fallen back to NaN", zlk_iszero(toratovf(NaN)), false},
+      {"ratovf fallen back to 1e-300", zlk_iszero(toratovf(1e-300)), false},
   };
   for (const Row& r : rows) EXPECT_EQ(r.got, r.want) << r.what;
   clear(z0), clear(z1), clear(q0), clear(f0), clear(fn), clear(fm);
