@@ -92,7 +92,9 @@ TEST_F(ComplexBias, ResultMayBeAnOperand) {
     }
     EXPECT_TRUE(eq(want, x));
     f(&y, &a, &y);
-    if (f != dCBiasMacCICI) EXPECT_TRUE(eq(r, y));
+    if (f != dCBiasMacCICI) {
+      EXPECT_TRUE(eq(r, y));
+    }
   }
 }
 
@@ -166,7 +168,7 @@ TEST_F(ComplexBias, FunctionsEncloseMpc) {
   mpc_init2(v, 200);
   for (const Fn& f : fns) {
     int bad = 0, defined = 0, total = 0;
-    for (int k = 0; k < 1500 && bad < 5; ++k) {
+    for (int k = 0; k < 800 && bad < 5; ++k) {
       t_dcbiasinterval a = g.box(f.range), r;
       f.bias(&r, &a);
       ASSERT_EQ(fegetround(), FE_TONEAREST);

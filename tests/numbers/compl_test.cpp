@@ -28,7 +28,9 @@ TEST(ComplexDouble, SpecialValues) {
     EXPECT_EQ(p.re, 1);
     EXPECT_EQ(p.im, 0);
     complexe q = i_compl_powreel(z, 0);
-    if (!std::isnan(z.re)) EXPECT_TRUE(q.re == 1 && q.im == 0);
+    if (!std::isnan(z.re)) {
+      EXPECT_TRUE(q.re == 1 && q.im == 0);
+    }
   }
   EXPECT_TRUE(std::isnan(i_compl_mul({Inf, 0}, {0, 1}).re));
   complexe d = i_compl_div({1, 2}, {0, 0});
@@ -82,7 +84,9 @@ TEST(ComplexDouble, FunctionsAgreeWithMpc) {
       complexe y = f.f(x);
       if (!near(y.re, mpc_realref(v), 1e-12) || !near(y.im, mpc_imagref(v), 1e-12))
         ++bad, ADD_FAILURE() << f.name << "(" << x.re << ", " << x.im << ") = (" << y.re << ", " << y.im << ")";
-      if (f.f == i_compl_acos) EXPECT_GE(y.re, 0);
+      if (f.f == i_compl_acos) {
+        EXPECT_GE(y.re, 0);
+      }
     }
   }
   // products, quotients and powers
