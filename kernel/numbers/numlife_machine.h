@@ -17,7 +17,6 @@ inline void zlk_alloccell(T*& p) {
   if (!p) zlk_fatalerror(436, (long long)sizeof(T), "fballoc_alloc");
 }
 inline void allocate(double*& p) { zlk_alloccell(p); }  // quad cell
-inline void allocate(zrat*& p) { zlk_alloccell(p); }
 inline void allocate(zquad*& p) { zlk_alloccell(p); }
 inline void allocate(t_dbiasinterval*& p) { zlk_alloccell(p); }
 inline void allocate(t_dcbiasinterval*& p) { zlk_alloccell(p); }
@@ -62,7 +61,6 @@ inline void clear(t_dcbiasinterval&) {}
 inline void clear(t_ldbiasinterval&) {}
 inline void clear(t_ldcbiasinterval&) {}
 inline void clear(zquad*& p) { free(p); }
-inline void clear(zrat*& p) { free(p); }
 inline void clear(t_dbiasinterval*& p) { free(p); }
 inline void clear(t_dcbiasinterval*& p) { free(p); }
 inline void clear(t_ldbiasinterval*& p) { free(p); }
