@@ -60,8 +60,10 @@ inline bool reducible(double a, double b, __float128 period) {
   if (!(std::fabs(a) < g_trigmax && std::fabs(b) < g_trigmax)) return false;
   return (__float128)b - (__float128)a < period - g_qmargin;  // the difference is exact
 }
+// Any integer k will do: with k within one of a / 2 pi, lo lies in about
+// [-2 pi, 4 pi) and hi below 6 pi, the range meets() searches.
 inline t_reduced reduce(double a, double b) {
-  __float128 k = floorq((__float128)a / g_q2pi);
+  __float128 k = floor(a / 6.283185307179586);
   return {(__float128)a - k * g_q2pi, (__float128)b - k * g_q2pi};
 }
 
