@@ -38,14 +38,20 @@ namespace {
 std::atomic<int> g_nslabs{0};
 t_termslab* g_slabs[t_termslab::kMaxSlabs];
 
-struct t_locals {
-  t_termslab::t_local l[t_termslab::kMaxSlabs];
-  ~t_locals() {
+// The per-thread state is plain data, constant-initialised and reached
+// without a call (the kernel is loaded with the program, never opened
+// later); what a thread holds is given back by a second object, armed when
+// the thread takes its first block.
+__attribute__((tls_model("initial-exec"))) thread_local t_termslab::t_local tl_local[t_termslab::kMaxSlabs];
+
+struct t_threadexit {
+  bool armed = false;
+  ~t_threadexit() {
     const int n = g_nslabs.load(std::memory_order_acquire);
     for (int i = 0; i < n && i < t_termslab::kMaxSlabs; ++i) g_slabs[i]->release_thread();
   }
 };
-thread_local t_locals tl_locals;
+thread_local t_threadexit tl_exit;
 }  // namespace
 
 t_termslab::t_termslab(size_t nodesize)
@@ -55,7 +61,7 @@ t_termslab::t_termslab(size_t nodesize)
   g_nslabs.fetch_add(1, std::memory_order_release);
 }
 
-t_termslab::t_local& t_termslab::local() { return tl_locals.l[m_index]; }
+t_termslab::t_local& t_termslab::local() { return tl_local[m_index]; }
 
 void* t_termslab::alloc() {
   t_local& L = local();
@@ -67,6 +73,7 @@ void* t_termslab::alloc() {
   }
   if (L.cur == L.end) {
     if (L.block) retire(L.block, L.cut);
+    else tl_exit.armed = true;
     L.block = take_block();
     if (!L.block) {
       L.cur = L.end = nullptr;
@@ -84,6 +91,7 @@ void* t_termslab::alloc() {
 
 void t_termslab::free(void* p) {
   t_local& L = local();
+  if (L.ncache == 0) tl_exit.armed = true;
   if (L.ncache < kCacheNodes) {
     *static_cast<void**>(p) = L.cache;
     L.cache = p;
@@ -95,6 +103,7 @@ void t_termslab::free(void* p) {
 
 void t_termslab::free_chain(void* p) {
   t_local& L = local();
+  if (p) tl_exit.armed = true;
   while (p) {
     void* n = *static_cast<void**>(p);
     if (L.ncache < kCacheNodes) {
