@@ -1,7 +1,6 @@
 // Procedure declaration and call nodes: parameter lists, argument vectors,
 // binding of arguments in a fresh frame, the call itself with its depth guard,
 // optional arguments, and the listing and deletion commands.
-#include <pthread.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +15,7 @@
 #include "language/tree_run.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_thread.h"
 #include "runtime/zlk_vectorptr.h"
 
 typedef t_vectorptr<t_macroarg*> t_macroargs;
@@ -43,33 +43,12 @@ const char* item_text(const lparaabs* list, int n) {
 
 // ---------------------------------------------------------------- call depth
 
-// Procedure calls nested in this thread, and the lowest native stack address a
-// call may start from: a runaway recursion stops with an error instead of
-// overflowing the thread's stack.
+// Procedure calls nested in this thread: a runaway recursion stops with an
+// error instead of overflowing the thread's stack.
 thread_local int s_depth = 0;
-thread_local char* s_stackfloor = nullptr;
-
-char* stackfloor() {
-  if (!s_stackfloor) {
-    pthread_attr_t attr;
-    void* base = nullptr;
-    size_t size = 0;
-    if (pthread_getattr_np(pthread_self(), &attr) == 0) {
-      pthread_attr_getstack(&attr, &base, &size);
-      pthread_attr_destroy(&attr);
-    }
-    // Keep an eighth of the stack (at least 256 KB) for the work of the
-    // deepest call and for error reporting.
-    size_t reserve = size / 8 < (256u << 10) ? (256u << 10) : size / 8;
-    s_stackfloor = base && size > reserve ? static_cast<char*>(base) + reserve : nullptr;
-  }
-  return s_stackfloor;
-}
 
 bool calldepth_ok(t_cctx* cctx, const char* name) {
-  char* floor = stackfloor();
-  const char* here = static_cast<const char*>(__builtin_frame_address(0));
-  if (s_depth >= MACRO_MAXDEPTH || (floor && here < floor)) {
+  if (s_depth >= MACRO_MAXDEPTH || zlk_threadstacklow(8)) {
     zlk_runerror(cctx, 702, name, MACRO_MAXDEPTH);
     return false;
   }
@@ -202,7 +181,12 @@ void tree_liste_macro_passage_adr_elt_int(t_cctx* cctx, int i, treeabs* node) {
   absrun_data* value;
   slot(cctx, i, tag, value);
   if (*tag != kr_id_elt_tab && *tag != kr_id_elt_tab_nom && *tag != kr_id_elt_tab_val_nd) {
-    tree_runiceerror(1000, "tree_liste_macro_passage_adr_elt_int", "eparam[0]", *tag);
+    // a value with no variable behind it (a procedure's argument by value, a
+    // result): there is nothing to pass by reference
+    const bool object = (*tag == kr_opaque || *tag == kr_nd_opaque) && value->obj;
+    zlk_runerror(cctx, 516, "[[ ]]", object ? value->obj->Vgettypename() : "?");
+    tree_run_ncleanres(tag, value, 1);
+    return;
   }
   t_id_elt* ref = value->elt;
   value->obj = new t_macroarg(nullptr, &ref);

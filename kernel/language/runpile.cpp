@@ -264,6 +264,9 @@ int lparatyped_int(t_cctx* cctx, int index, lparaabs* list) {
 
 int para_int(t_cctx* cctx, int index, paraabs* item) {
   absrunstack* s = tree_run_getstack(cctx);
+  // Every handler may use the 10 slots above its own: a binary operator writes
+  // its right operand at index + 1, whose own handler then needs index + 11.
+  while (index + 10 >= s->capacity) tree_int_increase(s);
   switch (item->tag) {
     case ep_tree: return tree_int(cctx, index, item->u.tree);
     case ep_stmt: return tree_stmt_int(cctx, index, item->u.stmt);

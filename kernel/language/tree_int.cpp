@@ -10,6 +10,7 @@
 #include "output/bilan_mem.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_thread.h"
 #include "runtime/zlk_placeholder.h"
 #include "runtime/zlk_startup.h"
 
@@ -145,6 +146,12 @@ void tree_varglobaleinfo_int(t_cctx* cctx, int index, absrun_enum tag) {
 int tree_int(t_cctx* cctx, int index, treeabs* node) {
   if (!node || cctx->getStopLoop() || zlk_errorflag()) {
     tree_run_getstack(cctx)->tags[index] = kr_end;
+    return 0;
+  }
+  if (zlk_threadstacklow(16)) {
+    // an expression nested deeper than the native stack can follow
+    tree_run_getstack(cctx)->tags[index] = kr_end;
+    zlk_runlocerror(cctx, node->loc, 704);
     return 0;
   }
   if (s_absruninfo.node) s_absruninfo.node(cctx, node->loc, node, s_absruninfo.data);

@@ -2,7 +2,10 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <utility>
+#include <vector>
 #include "coef/coefcree.h"
+#include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "language/interp_services.h"
 #include "language/runpile.h"
@@ -46,10 +49,33 @@ bool in_table(const t_idcommon* a, const t_idcommon* b) {
 
 typedef t_idcommon* (*t_binop)(t_cctx*, t_idcommon*, int, t_idcommon*, int);
 
-void binary(t_cctx* cctx, int k, treeabs* node, t_binop op) {
+t_idcommon* op_sub(t_cctx* c, t_idcommon* a, int at, t_idcommon* b, int bt) { return zlk_id_sub(c, a, at, b, bt); }
+t_idcommon* op_mul(t_cctx* c, t_idcommon* a, int at, t_idcommon* b, int bt) { return zlk_id_mul(c, a, at, b, bt); }
+t_idcommon* op_div(t_cctx* c, t_idcommon* a, int at, t_idcommon* b, int bt) { return zlk_id_div(c, a, at, b, bt); }
+t_idcommon* op_pow(t_cctx* c, t_idcommon* a, int at, t_idcommon* b, int bt) { return zlk_id_pow(c, a, at, b, bt); }
+t_idcommon* op_multrmon(t_cctx* c, t_idcommon* a, int at, t_idcommon* b, int bt) {
+  return zlk_id_multrmon(c, a, at, b, bt);
+}
+
+// The left-associative operators whose chains a - b - c, a * b / c ... are walked
+// in a loop rather than one C frame per operator.
+t_binop chained_op(const paraabs* item) {
+  if (!item || item->tag != ep_tree || !item->u.tree) return nullptr;
+  const treeabs* t = item->u.tree;
+  if (!t->children || !t->children->next) return nullptr;
+  switch (t->kind) {
+    case et_sub: return op_sub;
+    case et_mul: return op_mul;
+    case et_div: return op_div;
+    default: return nullptr;
+  }
+}
+
+// Slot k holds the left operand (already evaluated); evaluates the right one into
+// k+1 and leaves op's result in slot k.
+void apply_right(t_cctx* cctx, int k, treeabs* node, t_binop op) {
   absrun_enum* tag;
   absrun_data* value;
-  para_int(cctx, k, node->children->item);
   if (!stopped(cctx)) {
     slot(cctx, k, tag, value);
     tree_preprocess_bin1op_run(cctx, tag, value);
@@ -71,12 +97,13 @@ void binary(t_cctx* cctx, int k, treeabs* node, t_binop op) {
   store_result(cctx, k, r);
 }
 
-t_idcommon* op_sub(t_cctx* c, t_idcommon* a, int at, t_idcommon* b, int bt) { return zlk_id_sub(c, a, at, b, bt); }
-t_idcommon* op_mul(t_cctx* c, t_idcommon* a, int at, t_idcommon* b, int bt) { return zlk_id_mul(c, a, at, b, bt); }
-t_idcommon* op_div(t_cctx* c, t_idcommon* a, int at, t_idcommon* b, int bt) { return zlk_id_div(c, a, at, b, bt); }
-t_idcommon* op_pow(t_cctx* c, t_idcommon* a, int at, t_idcommon* b, int bt) { return zlk_id_pow(c, a, at, b, bt); }
-t_idcommon* op_multrmon(t_cctx* c, t_idcommon* a, int at, t_idcommon* b, int bt) {
-  return zlk_id_multrmon(c, a, at, b, bt);
+void binary(t_cctx* cctx, int k, treeabs* node, t_binop op) {
+  std::vector<std::pair<treeabs*, t_binop>> chain;
+  chain.emplace_back(node, op);
+  for (t_binop o; (o = chained_op(chain.back().first->children->item));)
+    chain.emplace_back(chain.back().first->children->item->u.tree, o);
+  para_int(cctx, k, chain.back().first->children->item);
+  for (auto it = chain.rbegin(); it != chain.rend() && !stopped(cctx); ++it) apply_right(cctx, k, it->first, it->second);
 }
 }  // namespace
 
@@ -167,7 +194,13 @@ void tree_icomplexe_int(t_cctx* cctx, int i, treeabs*) {
   absrun_enum* tag;
   absrun_data* value;
   slot(cctx, i, tag, value);
-  value->obj = new t_constante(nullptr, coef_creenumcplx_init(0, 1));
+  coef c = coef_creenumcplx_init(0, 1);
+  if (zlk_errorflag()) {  // the mode's complex kind is missing: reported, no value
+    annulcoef(&c);
+    absrun_setend(*tag, *value);
+    return;
+  }
+  value->obj = new t_constante(nullptr, c);
   *tag = kr_opaque;
 }
 

@@ -554,8 +554,33 @@ treeabs* tree_newlisttypedn(t_tree_loc loc, etreeabs kind, treeabs* node, int n,
   return node;
 }
 
+namespace {
+// The sum that grew last and its last cell, so that a long sum a + b + c + ...
+// takes each term in constant time.
+thread_local treeabs* s_sum = nullptr;
+thread_local lparaabs* s_sumtail = nullptr;
+}  // namespace
+
+treeabs* tree_appendsum(t_tree_loc loc, treeabs* sum, treeabs* term) {
+  tree_preparetoappend(sum);
+  lparaabs* cell = lpara_addtree(nullptr, term);
+  if (!cell) return sum;
+  lparaabs* tail = sum == s_sum && s_sumtail ? s_sumtail : sum->children;
+  if (!tail) {
+    sum->children = cell;
+  } else {
+    while (tail->next) tail = tail->next;
+    tail->next = cell;
+  }
+  s_sum = sum;
+  s_sumtail = cell;
+  sum->loc = loc;
+  return sum;
+}
+
 void tree_delete(treeabs* node) {
   if (!node) return;
+  if (node == s_sum) s_sum = nullptr, s_sumtail = nullptr;
   if (node->flags & TREE_BLOCK)
     lparan_delete(node->children);
   else

@@ -153,6 +153,8 @@ treeabs* tree_newlist(t_tree_loc loc, treeabs* list, ...);
 treeabs* tree_newlisttyped(t_tree_loc loc, etreeabs kind, treeabs* node, ...);
 treeabs* tree_newlisttypedn(t_tree_loc loc, etreeabs kind, treeabs* node, int n, ...);
 void tree_preparetoappend(treeabs* node);
+// Appends term to the sum node (any layout) and returns the node.
+treeabs* tree_appendsum(t_tree_loc loc, treeabs* sum, treeabs* term);
 
 // ---- copy, delete, locations ----
 void tree_delete(treeabs* node);

@@ -50,7 +50,6 @@ treeabs* tree_quit_new(t_tree_loc loc) { return bare(loc, et_quit); }
 
 #define BIN(name, kind) \
   treeabs* name(t_tree_loc loc, treeabs* a, treeabs* b) { return block(loc, kind, a, b); }
-BIN(tree_add_new, et_add)
 BIN(tree_sub_new, et_sub)
 BIN(tree_mul_new, et_mul)
 BIN(tree_div_new, et_div)
@@ -69,6 +68,14 @@ BIN(tree_condlt_new, et_cmplt)
 BIN(tree_condle_new, et_cmple)
 BIN(tree_det2_new, et_det)
 #undef BIN
+
+// A sum is one node holding all its terms: a + b + c grows the node of a + b
+// instead of nesting it, so neither the evaluator nor any walker of the tree
+// goes one C frame deeper per term.
+treeabs* tree_add_new(t_tree_loc loc, treeabs* a, treeabs* b) {
+  if (a && b && a->kind == et_add) return tree_appendsum(loc, a, b);
+  return block(loc, et_add, a, b);
+}
 
 #define UN(name, kind) \
   treeabs* name(t_tree_loc loc, treeabs* a) { return block(loc, kind, a); }

@@ -17,9 +17,10 @@
 #include "language/frontend_services.h"
 #include "runtime/zlk_error.h"
 
-// The first 200 entries live in the parser's frame; the stacks double up to 10000.
+// The first 200 entries live in the parser's frame; the stacks double on the heap
+// up to a depth the evaluator's own stack guard then bounds.
 #define YYINITDEPTH 200
-#define YYMAXDEPTH 10000
+#define YYMAXDEPTH 1000000
 
 // A rule spans from its first symbol to its last; an empty rule sits at the end of
 // the symbol before it.

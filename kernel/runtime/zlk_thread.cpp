@@ -1,5 +1,6 @@
 // Master thread, compute-once lock table and data-race detector.
 #include "runtime/zlk_thread.h"
+#include <pthread.h>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
@@ -119,4 +120,29 @@ void t_dataracedetector::clearaccess() {
 int t_dataracedetector::iswriteowner() const {
   if (m_inparallelregion.load() == 0) return 1;
   return m_access.load() == e_write && m_index.load(std::memory_order_relaxed) == VELTA_getindexcpu() ? 1 : 0;
+}
+
+namespace {
+thread_local const char* s_stackbase = nullptr;
+thread_local size_t s_stacksize = 0;
+thread_local bool s_stackknown = false;
+}  // namespace
+
+bool zlk_threadstacklow(int part) {
+  if (!s_stackknown) {
+    s_stackknown = true;
+    pthread_attr_t attr;
+    void* base = nullptr;
+    size_t size = 0;
+    if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+      pthread_attr_getstack(&attr, &base, &size);
+      pthread_attr_destroy(&attr);
+    }
+    s_stackbase = static_cast<const char*>(base);
+    s_stacksize = size;
+  }
+  if (!s_stackbase) return false;
+  const size_t reserve = s_stacksize / part < (128u << 10) ? (128u << 10) : s_stacksize / part;
+  if (s_stacksize <= reserve) return false;
+  return static_cast<const char*>(__builtin_frame_address(0)) < s_stackbase + reserve;
 }

@@ -10,6 +10,12 @@ void zlk_threadinit();
 int zlk_threadismaster();
 // Ends the process with that status through exit, so the exit handlers run.
 [[noreturn]] void zlk_threadexit(int status);
+// True when less than 1/part of the calling thread's native stack (at least
+// 128 KB) is left: deep recursions driven by a script stop with a run-time
+// error there instead of overflowing the stack. Procedure calls stop at an
+// eighth, nested expressions at a sixteenth, so a runaway procedure reports
+// itself first.
+bool zlk_threadstacklow(int part);
 
 // Compute-once lock table: threads asking for the same object (two keys) get
 // one builder; the others wait until it is built. One slot per scheduler

@@ -141,7 +141,7 @@ TEST_F(ParseEntry, NestingBeyondTheParserStackIsMemoryExhausted) {
   struct {
     int depth;
     bool exhausted;
-  } cases[] = {{3000, false}, {20000, true}};
+  } cases[] = {{20000, false}, {1500000, true}};
   for (const auto& c : cases) {
     std::string text = "1;";
     for (int k = 0; k < c.depth; ++k) text += "(";

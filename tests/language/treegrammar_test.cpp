@@ -442,8 +442,8 @@ TEST(Grammar, Failures) {
   EXPECT_EQ(parse_text("a; b; c d;").dump, "null");
   EXPECT_EQ(parse_text("evalnum(s, (x, v));").dump, "list(cmd(null))");
   // nesting beyond the parser's stack
-  std::string deep(12000, '(');
-  deep += "1" + std::string(12000, ')') + ";";
+  std::string deep(1500000, '(');
+  deep += "1" + std::string(1500000, ')') + ";";
   testing::internal::CaptureStderr();
   EXPECT_EQ(parse_text(deep.c_str()).result, 2);
   testing::internal::GetCapturedStderr();
