@@ -14,6 +14,7 @@
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "runtime/cctx.h"
+#include "runtime/zlk_error.h"
 #include "runtime/variable.h"
 #include "series/polyarith.h"
 #include "series/polytask.h"
@@ -576,6 +577,18 @@ void fmacctr_conspoly(t_cctx* ctx, coef* dest, coef& c, int kc, coef& P, int kp,
 
 // ---- entries ----
 
+// Every exponent of the product of P and Q (same variable) lies between the sums
+// of their extreme degrees: checked once here, so no kernel below ever forms a
+// wrapped exponent. Out of range: run-time error and no product.
+static bool degrees_fit(const polynome& P, const polynome& Q) {
+  if (!P.getrootterm() || !Q.getrootterm()) return true;
+  const int64_t lo = (int64_t)P.getdegreemin() + Q.getdegreemin();
+  const int64_t hi = (int64_t)P.getsafedegreemax() + Q.getsafedegreemax();
+  if (lo >= INT32_MIN && hi <= INT32_MAX) return true;
+  zlk_runerror(705);
+  return false;
+}
+
 static inline void release(coef& a, int ka, coef& b, int kb) {
   if (!ka) annulcoef(&a);
   if (!kb && &b != &a) annulcoef(&b);
@@ -587,6 +600,7 @@ void fmaccnotr_polypoly(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, int k
   const int o = polynome_cmpvar(ctx, pa.getvar(), pb.getvar());
   if (o < 0) return fmacc_polycons(ctx, dest, a, ka, b, kb, par);
   if (o > 0) return fmacc_polycons(ctx, dest, b, kb, a, ka, par);
+  if (!degrees_fit(pa, pb)) return release(a, ka, b, kb);
   // Jobs only where the pairs pay for waking the workers.
   const bool parallel = par && bigproduct(a, b);
   coef r;
@@ -611,6 +625,7 @@ void fmacctr_polypoly(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, int kb,
   const int o = polynome_cmpvar(ctx, pa.getvar(), pb.getvar());
   if (o < 0) return fmacctr_polycons_an(ctx, dest, a, ka, b, kb, W, parallel, parallel);
   if (o > 0) return fmacctr_polycons_an(ctx, dest, b, kb, a, ka, W, parallel, parallel);
+  if (!degrees_fit(pa, pb)) return release(a, ka, b, kb);
   const bool trunc = ctx->isTruncatedVariable(pa.getvar());
   if (parallel) {
     if (trunc) fmacc_par<2>(ctx, dest, pa, pb, W);
