@@ -19,6 +19,17 @@
 
 namespace {
 
+// A value is made only in a kind whose operations are registered: a number of a
+// kind not built yet must never reach the kernels of another kind. The literal
+// reports the missing kind and stands for zero.
+bool built(t_eModeNum m, eBHTypeCoef kind) {
+  if (coef_kind_isbuilt(kind)) return true;
+  char shown[32];
+  snprintf(shown, sizeof shown, "(%d)", (int)kind);
+  zlk_runerror(516, modenum_getname(m), shown);
+  return false;
+}
+
 t_eModeNum curmode() { return coef_cctx_getModenum(t_cctx::getLocalCctx()); }
 
 const t_coef_vtable& modekind(t_eModeNum m) { return g_zlk_coef_vtable[(unsigned char)modenum_getcoefflag(m)]; }
@@ -157,7 +168,14 @@ coef complexrat(int64_t rn, int64_t rd, int64_t in, int64_t id) {
 bool rat_canonical(int64_t& n, int64_t& d) { return canonical(n, d); }
 
 bool coef_creenum_available(t_eModeNum m) {
-  return modekind(m).int2coef != coefvtable_default_int2coef;
+  switch (m) {
+    case NUMDBL:
+    case NUMRAT:
+    case NUMQUAD:
+    case NUMDBLINT:
+    case NUMQUADINT: return coef_kind_isbuilt(modenum_getcoefflag(m));
+    default: return modekind(m).int2coef != coefvtable_default_int2coef;
+  }
 }
 
 coef coef_creenum_init(int a) {
@@ -165,14 +183,21 @@ coef coef_creenum_init(int a) {
   switch (m) {
     case NUMDBL: return rawdbl(a);
     case NUMRAT: {
+      if (!built(NUMRAT, BH_RAT)) return coef_zero();
       coef c = coef_zero();
       coef2type<rationnel>(c) = rationnel{a, 1};
       c.flag = BH_RAT;
       return c;
     }
-    case NUMQUAD: return quad(a);
-    case NUMDBLINT: return interval(BH_INTDBL, {(double)a, (double)a});
-    case NUMQUADINT: return interval(BH_INTQUAD, enclosure(a));
+    case NUMQUAD:
+      if (!built(NUMQUAD, BH_QUAD)) return coef_zero();
+      return quad(a);
+    case NUMDBLINT:
+      if (!built(NUMDBLINT, BH_INTDBL)) return coef_zero();
+      return interval(BH_INTDBL, {(double)a, (double)a});
+    case NUMQUADINT:
+      if (!built(NUMQUADINT, BH_INTQUAD)) return coef_zero();
+      return interval(BH_INTQUAD, enclosure(a));
     default: return modekind(m).int2coef(a);
   }
 }
@@ -184,14 +209,21 @@ coef coef_creenumlong_init(t_cctx* ctx, long long a) {
   switch (m) {
     case NUMDBL: return rawdbl((double)a);
     case NUMRAT: {
+      if (!built(NUMRAT, BH_RAT)) return coef_zero();
       coef c = coef_zero();
       coef2type<rationnel>(c) = rationnel{a, 1};
       c.flag = BH_RAT;
       return c;
     }
-    case NUMQUAD: return quad((double)a);
-    case NUMDBLINT: return interval(BH_INTDBL, enclosure(a));
-    case NUMQUADINT: return interval(BH_INTQUAD, enclosure(a));
+    case NUMQUAD:
+      if (!built(NUMQUAD, BH_QUAD)) return coef_zero();
+      return quad((double)a);
+    case NUMDBLINT:
+      if (!built(NUMDBLINT, BH_INTDBL)) return coef_zero();
+      return interval(BH_INTDBL, enclosure(a));
+    case NUMQUADINT:
+      if (!built(NUMQUADINT, BH_INTQUAD)) return coef_zero();
+      return interval(BH_INTQUAD, enclosure(a));
     default: return modekind(m).ll2coef(a);
   }
 }
@@ -204,26 +236,32 @@ coef coef_creenumcplx_init(int re, int im) {
   t_eModeNum m = curmode();
   switch (m) {
     case NUMDBL: {
+      if (!built(NUMDBL, BH_ZDBL)) return coef_zero();
       coef c = coef_zero();
       coef2type<complexe>(c) = complexe{(double)re, (double)im};
       c.flag = BH_ZDBL;
       return c;
     }
     case NUMRAT: {
+      if (!built(NUMRAT, BH_ZRAT)) return coef_zero();
       zrat* p = cell<zrat>("trat_gencalloc");
       p->re = rationnel{re, 1};
       p->im = rationnel{im, 1};
       return heapcoef(BH_ZRAT, p);
     }
     case NUMQUAD: {
+      if (!built(NUMQUAD, BH_ZQUAD)) return coef_zero();
       zquad* p = cell<zquad>();
       p->re = re;
       p->im = im;
       return heapcoef(BH_ZQUAD, p);
     }
     case NUMDBLINT:
+      if (!built(NUMDBLINT, BH_ZINTDBL)) return coef_zero();
       return cinterval(BH_ZINTDBL, {(double)re, (double)re}, {(double)im, (double)im});
-    case NUMQUADINT: return cinterval(BH_ZINTQUAD, enclosure(re), enclosure(im));
+    case NUMQUADINT:
+      if (!built(NUMQUADINT, BH_ZINTQUAD)) return coef_zero();
+      return cinterval(BH_ZINTQUAD, enclosure(re), enclosure(im));
     default: return modekind(m).zint2coef(re, im);
   }
 }
@@ -236,10 +274,18 @@ coef numden(t_eModeNum m, int n, int d, bool exactentry18) {
   canonical(n64, d64);  // always possible from 32-bit values
   switch (m) {
     case NUMDBL: return doublcoef((double)n64 / (double)d64);
-    case NUMRAT: return rat(n64, d64);
-    case NUMQUAD: return quad((double)n64 / (double)d64);
-    case NUMDBLINT: return interval(BH_INTDBL, quotient((double)n64, (double)d64));
-    case NUMQUADINT: return interval(BH_INTQUAD, quotient((double)n64, (double)d64));
+    case NUMRAT:
+      if (!built(NUMRAT, BH_RAT)) return coef_zero();
+      return rat(n64, d64);
+    case NUMQUAD:
+      if (!built(NUMQUAD, BH_QUAD)) return coef_zero();
+      return quad((double)n64 / (double)d64);
+    case NUMDBLINT:
+      if (!built(NUMDBLINT, BH_INTDBL)) return coef_zero();
+      return interval(BH_INTDBL, quotient((double)n64, (double)d64));
+    case NUMQUADINT:
+      if (!built(NUMQUADINT, BH_INTQUAD)) return coef_zero();
+      return interval(BH_INTQUAD, quotient((double)n64, (double)d64));
     default: {
       const t_coef_vtable& k = exactentry18 ? g_zlk_coef_vtable[BH_RATMP] : modekind(m);
       // the creation entries take ints: -INT_MIN does not fit, the four-integer
@@ -280,11 +326,21 @@ coef coef_creenumdencplx_init(long long rn, long long rd, long long in, long lon
   }
   t_eModeNum m = curmode();
   switch (m) {
-    case NUMDBL: return doublcomplcoef((double)rn / (double)rd, (double)in / (double)id);
-    case NUMRAT: return complexrat(rn, rd, in, id);
-    case NUMQUAD: return zquadcoef((double)rn / (double)rd, (double)in / (double)id);
-    case NUMDBLINT: return cinterval(BH_ZINTDBL, quotient_enclosed(rn, rd), quotient_enclosed(in, id));
-    case NUMQUADINT: return cinterval(BH_ZINTQUAD, quotient_enclosed(rn, rd), quotient_enclosed(in, id));
+    case NUMDBL:
+      if (!built(NUMDBL, BH_ZDBL)) return coef_zero();
+      return doublcomplcoef((double)rn / (double)rd, (double)in / (double)id);
+    case NUMRAT:
+      if (!built(NUMRAT, BH_ZRAT)) return coef_zero();
+      return complexrat(rn, rd, in, id);
+    case NUMQUAD:
+      if (!built(NUMQUAD, BH_ZQUAD)) return coef_zero();
+      return zquadcoef((double)rn / (double)rd, (double)in / (double)id);
+    case NUMDBLINT:
+      if (!built(NUMDBLINT, BH_ZINTDBL)) return coef_zero();
+      return cinterval(BH_ZINTDBL, quotient_enclosed(rn, rd), quotient_enclosed(in, id));
+    case NUMQUADINT:
+      if (!built(NUMQUADINT, BH_ZINTQUAD)) return coef_zero();
+      return cinterval(BH_ZINTQUAD, quotient_enclosed(rn, rd), quotient_enclosed(in, id));
     default: return modekind(m).numdencplx2coef(rn, rd, in, id);
   }
 }
@@ -295,9 +351,15 @@ coef coef_dbl2coef(double x) {
     case NUMDBL:
     case NUMRAT:
     case NUMRATMP: return doublcoef(x);
-    case NUMQUAD: return quad(x);
-    case NUMDBLINT: return interval(BH_INTDBL, {x, x});
-    case NUMQUADINT: return interval(BH_INTQUAD, {x, x});
+    case NUMQUAD:
+      if (!built(NUMQUAD, BH_QUAD)) return coef_zero();
+      return quad(x);
+    case NUMDBLINT:
+      if (!built(NUMDBLINT, BH_INTDBL)) return coef_zero();
+      return interval(BH_INTDBL, {x, x});
+    case NUMQUADINT:
+      if (!built(NUMQUADINT, BH_INTQUAD)) return coef_zero();
+      return interval(BH_INTQUAD, {x, x});
     default: return modekind(m).dbl2coef(x);
   }
 }
@@ -321,11 +383,14 @@ coef strreal2coef(const char* text) {
     case NUMRAT:
     case NUMRATMP: return doublcoef(strtod(text, nullptr));
     case NUMQUAD: {
+      if (!built(NUMQUAD, BH_QUAD)) return coef_zero();
       double x = strtod(text, nullptr);
       return x == 0.0 ? coef_zero() : quad(x);
     }
     case NUMDBLINT:
+      if (!built(NUMDBLINT, BH_INTDBL)) return coef_zero();
     case NUMQUADINT: {
+      if (!built(NUMQUADINT, BH_INTQUAD)) return coef_zero();
       // read twice with directed rounding: a decimal that is not a double gives
       // the interval between its two neighbours
       t_dbiasinterval x;

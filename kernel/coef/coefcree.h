@@ -32,5 +32,5 @@ coef strreal2coef(const char* text);
 coef zlk_coef_cree_rec(t_cctx* ctx, const t_basicvector<t_variable*>& vars, const t_basicvector<int>& exps,
                        coef* c);
 
-// Whether the kind of mode m has registered its integer constructor.
+// Whether mode m can make numbers: its kind is built and has an integer constructor.
 bool coef_creenum_available(t_eModeNum m);

@@ -344,6 +344,10 @@ bool zlk_coefnum_register(uint64_t size, signed char& flag, eBHTypeCoef& kind) {
   return true;
 }
 
+bool coef_kind_isbuilt(int kind) {
+  return kind >= 0 && kind < ZLK_COEF_NKIND && g_zlk_coef_vtable[kind].copycoef != coefvtable_default_copycoef;
+}
+
 static const char* kindname(int k) { return (k < 0 || k >= ZLK_COEF_NKIND) ? "invalid" : g_zlk_coef_vtable[k].name; }
 const char* coefvtable_default_getflagname(coef const* c) { return kindname(c->flag); }
 const char* coefvtable_default_getflagname(Hcoef const* h) { return kindname(h->kind); }

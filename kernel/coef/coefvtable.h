@@ -284,6 +284,9 @@ void coef_vtable_init_default(t_coef_vtable& r);
 // Next free kind for a kind added at start-up; false once the table is full.
 bool zlk_coefnum_register(uint64_t size, signed char& flag, eBHTypeCoef& kind);
 const char* coefvtable_default_getflagname(coef const* c);
+// True when the kind's own initialiser has filled its record (values of it can
+// be copied): only such kinds are ever given to values.
+bool coef_kind_isbuilt(int kind);
 const char* coefvtable_default_getflagname(Hcoef const* h);
 // The identifier flag of a kind: 3 numbers, 1 series.
 inline signed char coef_idflag(const coef& c) { return g_zlk_coef_vtable[(unsigned char)c.flag].idflag; }

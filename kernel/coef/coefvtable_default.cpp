@@ -5,6 +5,7 @@
 #include "coef/coefutil.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
 
 static const char* kindname(int k) { return (k < 0 || k >= ZLK_COEF_NKIND) ? "invalid" : g_zlk_coef_vtable[k].name; }
 [[noreturn]] static void ice_kind(int n, const char* fn, int k) { zlk_iceerror(n, fn, k, kindname(k)); }
@@ -12,11 +13,30 @@ static const char* kindname(int k) { return (k < 0 || k >= ZLK_COEF_NKIND) ? "in
   zlk_iceerror(n, fn, k1, kindname(k1), k2, kindname(k2));
 }
 
+// The kind as a user reads it: its name, or its number when it has none.
+static const char* shownkind(int k, char (&buf)[64]) {
+  const char* n = kindname(k);
+  if (n && *n) return n;
+  snprintf(buf, sizeof buf, "(%d)", k);
+  return buf;
+}
+static void missing(const char* op, int k) {
+  char b[64];
+  zlk_runerror(516, op, shownkind(k, b));
+}
+static void missing(const char* op, int k1, int k2) {
+  char b1[64], b2[64], both[140];
+  snprintf(both, sizeof both, "%s, %s", shownkind(k1, b1), shownkind(k2, b2));
+  zlk_runerror(516, op, both);
+}
+static void missing_routine(const char* routine) { zlk_runerror(473, routine); }
+
 template <int op>
-coef coefvtable_default_operatorcctx2(t_cctx*, coef* a, int, coef* b, int, int) {
-  char fn[128];
-  snprintf(fn, sizeof fn, "coefvtable_default_operatorcctx2::%d (1=add, 0=Pmulnotr)\n", op);
-  ice_pair(1109, fn, a->flag, b->flag);
+coef coefvtable_default_operatorcctx2(t_cctx*, coef* a, int keepa, coef* b, int keepb, int) {
+  missing(op ? "+" : "*", a->flag, b->flag);
+  if (!keepa) annulcoef(a);
+  if (!keepb && b != a) annulcoef(b);
+  return coef_zero();
 }
 template coef coefvtable_default_operatorcctx2<0>(t_cctx*, coef*, int, coef*, int, int);
 template coef coefvtable_default_operatorcctx2<1>(t_cctx*, coef*, int, coef*, int, int);
@@ -110,107 +130,110 @@ coef coefvtable_default_getdenom(coef const*) { return copycoef(coef_cctx_get1(t
 
 static bool isnumber(coef const* c) { return g_zlk_coef_vtable[(unsigned char)c->flag].isrealorcplx(c); }
 bool coefvtable_default_puisminmax(t_cctx*, coef const* c, t_variable const*, int&, int&) {
-  if (!isnumber(c)) ice_kind(1108, "coefvtable_default_puisminmax", c->flag);
+  if (!isnumber(c)) missing("puisminmax", c->flag);
   return false;
 }
 void coefvtable_default_puismaxtotal(t_cctx*, coef const* c, int d, int& max) {
-  if (!isnumber(c)) ice_kind(1108, "coefvtable_default_puismaxtotal", c->flag);
+  if (!isnumber(c)) return missing("puismaxtotal", c->flag);
   if (max < d) max = d;
 }
 void coefvtable_default_sincoslin_getdeg01(coef* c, coef*& d0, coef*& d1, t_variable*&) {
   d0 = nullptr;
   d1 = nullptr;
-  zlk_iceerror(1007, "coefvtable_default_sincoslin_getdeg01", (int)c->flag);
+  missing("sincoslin_getdeg01", c->flag);
 }
 
-// Guards: reaching one is a defect of a caller or of a kind's registration.
-coef coefvtable_default_int2coef(int p0) { zlk_iceerror(1042, "coefvtable_default_int2coef", (int)coef_cctx_getModenum(t_cctx::getLocalCctx())); }
-coef coefvtable_default_ll2coef(long long p0) { zlk_iceerror(1042, "coefvtable_default_ll2coef", (int)coef_cctx_getModenum(t_cctx::getLocalCctx())); }
-coef coefvtable_default_zint2coef(int p0, int p1) { zlk_iceerror(1042, "coefvtable_default_zint2coef", (int)coef_cctx_getModenum(t_cctx::getLocalCctx())); }
-coef coefvtable_default_dbl2coef(double p0) { zlk_iceerror(1042, "coefvtable_default_dbl2coef", (int)coef_cctx_getModenum(t_cctx::getLocalCctx())); }
-coef coefvtable_default_pi2coef() { zlk_iceerror(1090, "coefvtable_default_pi2coef"); }
-coef coefvtable_default_numden2coef(int p0, int p1) { zlk_iceerror(1042, "coefvtable_default_numden2coef", (int)coef_cctx_getModenum(t_cctx::getLocalCctx())); }
-coef coefvtable_default_numdencplx2coef(long long p0, long long p1, long long p2, long long p3) { zlk_iceerror(1042, "coefvtable_default_numdencplx2coef", (int)coef_cctx_getModenum(t_cctx::getLocalCctx())); }
-coef coefvtable_default_strentierlong2coef(char const* p0) { zlk_iceerror(1042, "coefvtable_default_strentierlong2coef", (int)coef_cctx_getModenum(t_cctx::getLocalCctx())); }
-coef coefvtable_default_strreal2coef(char const* p0) { zlk_iceerror(1042, "coefvtable_default_strreal2coef", (int)coef_cctx_getModenum(t_cctx::getLocalCctx())); }
-char* coefvtable_default_coef2str(coef const* a) { zlk_iceerror(1007, "coefvtable_default_coef2str", (int)a->flag); }
-char* coefvtable_default_coef2strfmt(char const* p0, coef const* a) { zlk_iceerror(1007, "coefvtable_default_coef2strfmt", (int)a->flag); }
-long long coefvtable_default_coef2ll(coef const* a) { ice_kind(1108, "coefvtable_default_coef2ll", a->flag); }
-double coefvtable_default_coef2dbl(coef const* a) { ice_kind(1108, "coefvtable_default_coef2dbl", a->flag); }
-complexe coefvtable_default_coef2zdbl(coef const* a) { ice_kind(1108, "coefvtable_default_coef2zdbl", a->flag); }
-void coefvtable_default_convertmodenum(coef* a) { ice_kind(1108, "coefvtable_default_convertmodenum", a->flag); }
-coef coefvtable_default_convertmodenumcopy(coef a) { ice_kind(1108, "coefvtable_default_convertmodenumcopy", a.flag); }
-coef coefvtable_default_copycoef(coef a) { ice_kind(1108, "coefvtable_default_copycoef", a.flag); }
-void coefvtable_default_float2rat(coef* a) { ice_kind(1108, "coefvtable_default_float2rat", a->flag); }
-void coefvtable_default_deletecoef(coef* a) { zlk_iceerror(1007, "coefvtable_default_deletecoef", (int)a->flag); }
-int coefvtable_default_aff_fact_coef(t_cctx* ctx, FILE* p0, coef const* a, bool p1, bool p2, bool p3, int p4, bool& p5) { ice_kind(1108, "coefvtable_default_aff_fact_coef", a->flag); }
-int coefvtable_default_sortie_dist(t_cctx* ctx, FILE* p0, coef const* a, list_sortie* p1, list_sortie* p2, int p3) { ice_kind(1108, "coefvtable_default_sortie_dist", a->flag); }
-coef coefvtable_default_multr(t_cctx* ctx, coef* a, int p0, coef* b, int p1, t_troncworkstack const* p2, int p3) { ice_pair(1109, "coefvtable_default_multr", a->flag, b->flag); }
-coef coefvtable_default_multrmon(t_cctx* ctx, coef* a, int p0, coef* b, int p1, troncmon const* p2, int p3) { ice_pair(1109, "coefvtable_default_multrmon", a->flag, b->flag); }
-coef coefvtable_default_power_ui(t_cctx* ctx, coef* a, int p0, unsigned int p1) { ice_kind(1108, "coefvtable_default_power_ui", a->flag); }
-coef coefvtable_default_power_real(coef* a, int p0, coef const* b) { ice_pair(1109, "coefvtable_default_power_real", a->flag, b->flag); }
-coef coefvtable_default_division(t_cctx* ctx, coef* a, int p0, coef* b, int p1) { ice_pair(1109, "coefvtable_default_division", a->flag, b->flag); }
-coef coefvtable_default_division_euclid(t_cctx* ctx, coef const* a, coef const* b, coef* c3) { ice_pair(1109, "coefvtable_default_division_euclid", a->flag, b->flag); }
-coef coefvtable_default_resultant_univariate_samevar(t_cctx* ctx, coef const* a, coef const* b) { ice_pair(1109, "coefvtable_default_resultant_univariate_samevar", a->flag, b->flag); }
-coef coefvtable_default_ord(coef* a) { zlk_iceerror(1007, "coefvtable_default_ord", (int)a->flag); }
-void coefvtable_default_substvar(t_cctx* ctx, coef* a, couple const* p0) { ice_kind(1108, "coefvtable_default_substvar", a->flag); }
-coef coefvtable_default_substser(t_cctx* ctx, coef const* a, t_variable const* p0, coef const* b, t_variable const* p1) { zlk_iceerror(1007, "coefvtable_default_substser", (int)a->flag); }
-coef coefvtable_default_substser_same(t_cctx* ctx, coef const* a, coef const* b, bool p0) { zlk_iceerror(1007, "coefvtable_default_substser_same", (int)a->flag); }
-coef coefvtable_default_substpowser(t_cctx* ctx, coef const* a, t_variable* p0, int p1, t_variable* p2, char p3) { ice_kind(1108, "coefvtable_default_substpowser", a->flag); }
-coef coefvtable_default_conj(t_cctx* ctx, coef* a, int p0) { zlk_iceerror(1007, "coefvtable_default_conj", (int)a->flag); }
-coef coefvtable_default_real(t_cctx* ctx, coef* a, int p0) { zlk_iceerror(1007, "coefvtable_default_real", (int)a->flag); }
-coef coefvtable_default_imag(t_cctx* ctx, coef* a, int p0) { ice_kind(1108, "coefvtable_default_imag", a->flag); }
-coef coefvtable_default_operator2(coef* a, int p0, coef* b, int p1) { ice_pair(1109, "coefvtable_default_operator2", a->flag, b->flag); }
-coef coefvtable_default_gcd(t_cctx* ctx, coef const* a, coef const* b) { ice_pair(1109, "coefvtable_default_gcd", a->flag, b->flag); }
-void coefvtable_default_gcdext(t_cctx* ctx, coef const* a, coef const* b, coef* c3, coef* c4, coef* c5) { ice_pair(1109, "coefvtable_default_gcdext", a->flag, b->flag); }
-bool coefvtable_default_divgcd(t_cctx* ctx, coef* a, coef* b) { ice_pair(1109, "coefvtable_default_divgcd", a->flag, b->flag); }
-void coefvtable_default_gcd_allcoef(coef const* a, coef* b, bool& p0) { ice_kind(1108, "coefvtable_default_gcd_allcoef", a->flag); }
-int coefvtable_default_save(coef const* a, FILE* p0) { zlk_iceerror(1007, "coefvtable_default_save", (int)a->flag); }
-int coefvtable_default_load(coef* a, FILE* p0) { zlk_iceerror(1007, "coefvtable_default_load", (int)a->flag); }
-coef coefvtable_default_reverse(t_cctx* ctx, coef const* a, t_variable const* p0) { ice_kind(1108, "coefvtable_default_reverse", a->flag); }
-void coefvtable_default_foreach_cmtabanstat(coef const* a, t_statcount* p0, t_statcount* p1, t_statcount* p2, t_statcount* p3) { ice_kind(1108, "coefvtable_default_foreach_cmtabanstat", a->flag); }
-int coefvtable_default_containcplx(coef const* a) { ice_kind(1108, "coefvtable_default_containcplx", a->flag); }
-void coefvtable_default_getring(coef const* a, bool* p0) { ice_kind(1108, "coefvtable_default_getring", a->flag); }
-int coefvtable_default_foreach_cmtaban_root(t_cctx* ctx, coef* a, couple const* p0, t_foreach_callback p1, void* p2, t_variable const* p3) { ice_kind(1108, "coefvtable_default_foreach_cmtaban_root", a->flag); }
-int coefvtable_default_foreach_cmtaban(t_cctx* ctx, coef* a, couple const* p0, t_foreach_callback p1, void* p2, coef const* b, coef const* c3, t_variable const* p3) { ice_kind(1108, "coefvtable_default_foreach_cmtaban", a->flag); }
-void coefvtable_default_MLConcept_write(FILE* p0, coef const* a) { ice_kind(1108, "coefvtable_default_MLConcept_write", a->flag); }
-void coefvtable_default_fortran_write(FILE* p0, coef const* a) { ice_kind(1108, "coefvtable_default_fortran_write", a->flag); }
-void coefvtable_default_c_write(FILE* p0, coef const* a) { ice_kind(1108, "coefvtable_default_c_write", a->flag); }
-void coefvtable_default_clean_rateps(t_cctx* ctx, coef* a) { zlk_iceerror(1007, "coefvtable_default_clean_rateps", (int)a->flag); }
-void coefvtable_default_clean_eps(t_cctx* ctx, coef* a) { zlk_iceerror(1007, "coefvtable_default_clean_eps", (int)a->flag); }
-int coefvtable_default_saveF(coef const* a, FILE* p0, int p1, int p2, int* p3) { zlk_iceerror(1007, "coefvtable_default_saveF", (int)a->flag); }
-coef coefvtable_default_loadF(FILE* p0, int p1, int* p2, int* p3) { zlk_iceerror(1086, "coefvtable_default_loadF"); }
-void coefvtable_default_print_bycos(t_cctx* ctx, FILE* p0, coef* a, list_sortie* p1, list_sortie* p2, list_double_sortie* p3, coef b, int* p4) { ice_kind(1108, "coefvtable_default_print_bycos", a->flag); }
-coef coefvtable_default_ajtrcstan(t_cctx* ctx, int p0, coef* a) { ice_kind(1108, "coefvtable_default_ajtrcstan", a->flag); }
-coef coefvtable_default_ajtrcst(t_cctx* ctx, coef* a) { ice_kind(1108, "coefvtable_default_ajtrcst", a->flag); }
-void coefvtable_default_creedescript(t_cctx* ctx, coef* a, list_variable** p0, list_variable** p1, int32_t* p2, int p3) { ice_kind(1108, "coefvtable_default_creedescript", a->flag); }
-void coefvtable_default_der_partielle_varang(coef* a, t_variable* p0, t_variable* p1, coef* b) { ice_kind(1108, "coefvtable_default_der_partielle_varang", a->flag); }
-coef coefvtable_default_der_partielle(coef* a, int p0, t_variable* p1) { ice_kind(1108, "coefvtable_default_der_partielle", a->flag); }
-coef coefvtable_default_der_partielle_rec(t_cctx* ctx, coef* a, int p0, t_variable* p1) { ice_kind(1108, "coefvtable_default_der_partielle_rec", a->flag); }
-void coefvtable_default_der_partielle_varserie(t_cctx* ctx, coef* a, coef b, int p0, list_varserie* p1, t_variable* p2) { ice_kind(1108, "coefvtable_default_der_partielle_varserie", a->flag); }
-coef coefvtable_default_integcoef_explivar(coef* a, t_variable* p0, int p1) { zlk_iceerror(1007, "coefvtable_default_integcoef_explivar", (int)a->flag); }
-coef coefvtable_default_splitser(coef* a, t_variable const* p0, t_variable const* p1) { zlk_iceerror(1007, "coefvtable_default_splitser", (int)a->flag); }
-void coefvtable_default_integ_varang(t_cctx* ctx, coef* a, coef* b, int p0, t_variable* p1, t_variable* p2) { zlk_iceerror(1007, "coefvtable_default_integ_varang", (int)a->flag); }
-void coefvtable_default_tex_out(t_cctx* ctx, FILE* p0, coef a, int p1) { zlk_iceerror(1007, "coefvtable_default_tex_out", (int)a.flag); }
-int coefvtable_default_export_openmath(t_cctx* ctx, coef const* a, SCSCP_stFileclient** p0, bool p1) { ice_kind(1108, "coefvtable_default_export_openmath", a->flag); }
-int coefvtable_default_export_msgfmt(coef const* a, FILE* p0, char const* p1) { ice_kind(1108, "coefvtable_default_export_msgfmt", a->flag); }
-int coefvtable_default_export_coef(t_cctx* ctx, coef const* a, void* p0, t_output_info* p1, t_export_emit p2, int p3) { zlk_iceerror(1007, "coefvtable_default_export_coef", (int)a->flag); }
-numeric coefvtable_default_evalnum_coef2num(HomogFastEval* p0, coef const* a, list_varval* p1) { ice_kind(1108, "coefvtable_default_evalnum_coef2num", a->flag); }
-coef coefvtable_default_evalcoef_num(t_cctx* ctx, coef const* a, list_varcoef const* p0, list_varcoef const* p1, coef const* b) { ice_kind(1108, "coefvtable_default_evalcoef_num", a->flag); }
-coef coefvtable_default_cherchecoef_ext(t_cctx* ctx, coef const* a, list_varval* p0) { ice_kind(1108, "coefvtable_default_cherchecoef_ext", a->flag); }
-coef coefvtable_default_cherchecoeflien_ext(coef const* a, list_pcoefdeg* p0, list_varval* p1) { zlk_iceerror(1007, "coefvtable_default_cherchecoeflien_ext", (int)a->flag); }
-coef coefvtable_default_cherchecoeflien_ext2_ser(t_cctx* ctx, coef const& a, list_varval const* p0, t_basicvector<int>& p1, t_basicmatrix<int> const& p2, t_basicmatrix<int> const& p3, t_basicvector<t_variable const*> const& p4, t_basicvector<int>& p5) { ice_kind(1108, "coefvtable_default_cherchecoeflien_ext2_ser", a.flag); }
-void coefvtable_default_leadingterm_setcoefexpo(coef const* a, t_basicvector<t_variable const*> const& p0, t_basicvector<int>& p1, coef const*& p2) { ice_kind(1108, "coefvtable_default_leadingterm_setexpo", a->flag); }
-bool coefvtable_default_pseudo_div_rec(coef* a, coef* b, coef* c3, t_basicvector<t_variable const*> const& p0, t_basicvector<int> const& p1, t_basicvector<int>& p2, coef*& p3, int p4) { ice_kind(1108, "coefvtable_default_pseudo_div_rec", a->flag); }
-coef coefvtable_default_crecoef(char p0, t_variable* p1, int p2) { ice_kind(1108, "coefvtable_default_crecoef", p0); }
-void coefvtable_default_modulo_coefnum(coef* a, coef const* b) { ice_kind(1108, "coefvtable_default_modulo_coefnum", a->flag); }
-void coefvtable_default_norm_infinity(coef const* a, coef* b) { ice_kind(1108, "coefvtable_default_norm_infinity", a->flag); }
-unsigned long long coefvtable_default_Pmultrmon_count(coef const* a, troncmon const* p0, bool& p1) { zlk_iceerror(1007, "coefvtable_default_Pmultrmon_count", (int)a->flag); }
-coef coefvtable_default_substser_tabvar(t_cctx* ctx, coef const* a, t_tableau const* p0, t_tableau const* p1, bool p2) { zlk_iceerror(1007, "coefvtable_default_substser_tabvar", (int)a->flag); }
-unsigned int coefvtable_default_countcoef(coef const* a) { ice_kind(1108, "coefvtable_default_countcoef", a->flag); }
-bool coefvtable_default_poleval_init(t_cctx* ctx, coef const* a, list_variable const* p0, int p1, t_polevalsingle* p2) { ice_kind(1108, "coefvtable_default_poleval_init", a->flag); }
-bool coefvtable_default_poleval_fill(t_cctx* ctx, coef const* a, list_variable const* p0, int p1, t_polevalsingle* p2) { ice_kind(1108, "coefvtable_default_poleval_fill", a->flag); }
-void coefvtable_default_ppcm_denominateur(t_cctx* ctx, coef* a, coef const* b) { ice_kind(1108, "coefvtable_default_ppcm_denominateur", a->flag); }
+// Cells a kind has not filled. A script reaches them with a kind that lacks the
+// operation (or a numeric mode whose kind is not built): run-time error 516 naming
+// the operation and the kind, or 473 naming the routine when no value is at
+// hand; the statement fails with a defined result (zero, null, false).
+coef coefvtable_default_int2coef(int p0) { missing_routine("int2coef"); return coef_zero(); }
+coef coefvtable_default_ll2coef(long long p0) { missing_routine("ll2coef"); return coef_zero(); }
+coef coefvtable_default_zint2coef(int p0, int p1) { missing_routine("zint2coef"); return coef_zero(); }
+coef coefvtable_default_dbl2coef(double p0) { missing_routine("dbl2coef"); return coef_zero(); }
+coef coefvtable_default_pi2coef() { missing_routine("pi2coef"); return coef_zero(); }
+coef coefvtable_default_numden2coef(int p0, int p1) { missing_routine("numden2coef"); return coef_zero(); }
+coef coefvtable_default_numdencplx2coef(long long p0, long long p1, long long p2, long long p3) { missing_routine("numdencplx2coef"); return coef_zero(); }
+coef coefvtable_default_strentierlong2coef(char const* p0) { missing_routine("strentierlong2coef"); return coef_zero(); }
+coef coefvtable_default_strreal2coef(char const* p0) { missing_routine("strreal2coef"); return coef_zero(); }
+char* coefvtable_default_coef2str(coef const* a) { missing("coef2str", a->flag); return zlk_strdup(""); }
+char* coefvtable_default_coef2strfmt(char const* p0, coef const* a) { missing("coef2strfmt", a->flag); return zlk_strdup(""); }
+long long coefvtable_default_coef2ll(coef const* a) { missing("coef2ll", a->flag); return 0; }
+double coefvtable_default_coef2dbl(coef const* a) { missing("coef2dbl", a->flag); return 0; }
+complexe coefvtable_default_coef2zdbl(coef const* a) { missing("coef2zdbl", a->flag); return complexe{0, 0}; }
+void coefvtable_default_convertmodenum(coef* a) { missing("convertmodenum", a->flag); }
+coef coefvtable_default_convertmodenumcopy(coef a) { missing("convertmodenumcopy", a.flag); return coef_zero(); }
+coef coefvtable_default_copycoef(coef a) { missing("copycoef", a.flag); return coef_zero(); }
+void coefvtable_default_float2rat(coef* a) { missing("float2rat", a->flag); }
+void coefvtable_default_deletecoef(coef* a) { missing("deletecoef", a->flag); a->flag = BH_ZERO; }
+int coefvtable_default_aff_fact_coef(t_cctx* ctx, FILE* p0, coef const* a, bool p1, bool p2, bool p3, int p4, bool& p5) { missing("aff_fact_coef", a->flag); return 0; }
+int coefvtable_default_sortie_dist(t_cctx* ctx, FILE* p0, coef const* a, list_sortie* p1, list_sortie* p2, int p3) { missing("sortie_dist", a->flag); return 0; }
+coef coefvtable_default_multr(t_cctx* ctx, coef* a, int p0, coef* b, int p1, t_troncworkstack const* p2, int p3) { missing("multr", a->flag, b->flag); if (!p0) annulcoef(a); if (!p1) annulcoef(b); return coef_zero(); }
+coef coefvtable_default_multrmon(t_cctx* ctx, coef* a, int p0, coef* b, int p1, troncmon const* p2, int p3) { missing("multrmon", a->flag, b->flag); if (!p0) annulcoef(a); if (!p1) annulcoef(b); return coef_zero(); }
+coef coefvtable_default_power_ui(t_cctx* ctx, coef* a, int p0, unsigned int p1) { missing("power_ui", a->flag); if (!p0) annulcoef(a); return coef_zero(); }
+coef coefvtable_default_power_real(coef* a, int p0, coef const* b) { missing("power_real", a->flag, b->flag); if (!p0) annulcoef(a); return coef_zero(); }
+coef coefvtable_default_division(t_cctx* ctx, coef* a, int p0, coef* b, int p1) { missing("division", a->flag, b->flag); if (!p0) annulcoef(a); if (!p1) annulcoef(b); return coef_zero(); }
+coef coefvtable_default_division_euclid(t_cctx* ctx, coef const* a, coef const* b, coef* c3) { missing("division_euclid", a->flag, b->flag); return coef_zero(); }
+coef coefvtable_default_resultant_univariate_samevar(t_cctx* ctx, coef const* a, coef const* b) { missing("resultant_univariate_samevar", a->flag, b->flag); return coef_zero(); }
+coef coefvtable_default_ord(coef* a) { missing("ord", a->flag); return coef_zero(); }
+void coefvtable_default_substvar(t_cctx* ctx, coef* a, couple const* p0) { missing("substvar", a->flag); }
+coef coefvtable_default_substser(t_cctx* ctx, coef const* a, t_variable const* p0, coef const* b, t_variable const* p1) { missing("substser", a->flag); return coef_zero(); }
+coef coefvtable_default_substser_same(t_cctx* ctx, coef const* a, coef const* b, bool p0) { missing("substser_same", a->flag); return coef_zero(); }
+coef coefvtable_default_substpowser(t_cctx* ctx, coef const* a, t_variable* p0, int p1, t_variable* p2, char p3) { missing("substpowser", a->flag); return coef_zero(); }
+coef coefvtable_default_conj(t_cctx* ctx, coef* a, int p0) { missing("conj", a->flag); if (!p0) annulcoef(a); return coef_zero(); }
+coef coefvtable_default_real(t_cctx* ctx, coef* a, int p0) { missing("real", a->flag); if (!p0) annulcoef(a); return coef_zero(); }
+coef coefvtable_default_imag(t_cctx* ctx, coef* a, int p0) { missing("imag", a->flag); if (!p0) annulcoef(a); return coef_zero(); }
+coef coefvtable_default_operator2(coef* a, int p0, coef* b, int p1) { missing("operator2", a->flag, b->flag); if (!p0) annulcoef(a); if (!p1) annulcoef(b); return coef_zero(); }
+coef coefvtable_default_gcd(t_cctx* ctx, coef const* a, coef const* b) { missing("gcd", a->flag, b->flag); return coef_zero(); }
+void coefvtable_default_gcdext(t_cctx* ctx, coef const* a, coef const* b, coef* c3, coef* c4, coef* c5) { missing("gcdext", a->flag, b->flag); }
+bool coefvtable_default_divgcd(t_cctx* ctx, coef* a, coef* b) { missing("divgcd", a->flag, b->flag); return false; }
+void coefvtable_default_gcd_allcoef(coef const* a, coef* b, bool& p0) { missing("gcd_allcoef", a->flag); }
+int coefvtable_default_save(coef const* a, FILE* p0) { missing("save", a->flag); return 0; }
+int coefvtable_default_load(coef* a, FILE* p0) { missing("load", a->flag); return 0; }
+coef coefvtable_default_reverse(t_cctx* ctx, coef const* a, t_variable const* p0) { missing("reverse", a->flag); return coef_zero(); }
+void coefvtable_default_foreach_cmtabanstat(coef const* a, t_statcount* p0, t_statcount* p1, t_statcount* p2, t_statcount* p3) { missing("foreach_cmtabanstat", a->flag); }
+int coefvtable_default_containcplx(coef const* a) { missing("containcplx", a->flag); return 0; }
+void coefvtable_default_getring(coef const* a, bool* p0) { missing("getring", a->flag); }
+int coefvtable_default_foreach_cmtaban_root(t_cctx* ctx, coef* a, couple const* p0, t_foreach_callback p1, void* p2, t_variable const* p3) { missing("foreach_cmtaban_root", a->flag); return 0; }
+int coefvtable_default_foreach_cmtaban(t_cctx* ctx, coef* a, couple const* p0, t_foreach_callback p1, void* p2, coef const* b, coef const* c3, t_variable const* p3) { missing("foreach_cmtaban", a->flag); return 0; }
+void coefvtable_default_MLConcept_write(FILE* p0, coef const* a) { missing("MLConcept_write", a->flag); }
+void coefvtable_default_fortran_write(FILE* p0, coef const* a) { missing("fortran_write", a->flag); }
+void coefvtable_default_c_write(FILE* p0, coef const* a) { missing("c_write", a->flag); }
+void coefvtable_default_clean_rateps(t_cctx* ctx, coef* a) { missing("clean_rateps", a->flag); }
+void coefvtable_default_clean_eps(t_cctx* ctx, coef* a) { missing("clean_eps", a->flag); }
+int coefvtable_default_saveF(coef const* a, FILE* p0, int p1, int p2, int* p3) { missing("saveF", a->flag); return 0; }
+coef coefvtable_default_loadF(FILE* p0, int p1, int* p2, int* p3) { missing_routine("loadF"); return coef_zero(); }
+void coefvtable_default_print_bycos(t_cctx* ctx, FILE* p0, coef* a, list_sortie* p1, list_sortie* p2, list_double_sortie* p3, coef b, int* p4) { missing("print_bycos", a->flag); }
+coef coefvtable_default_ajtrcstan(t_cctx* ctx, int p0, coef* a) { missing("ajtrcstan", a->flag); return coef_zero(); }
+coef coefvtable_default_ajtrcst(t_cctx* ctx, coef* a) { missing("ajtrcst", a->flag); return coef_zero(); }
+void coefvtable_default_creedescript(t_cctx* ctx, coef* a, list_variable** p0, list_variable** p1, int32_t* p2, int p3) { missing("creedescript", a->flag); }
+void coefvtable_default_der_partielle_varang(coef* a, t_variable* p0, t_variable* p1, coef* b) { missing("der_partielle_varang", a->flag); }
+coef coefvtable_default_der_partielle(coef* a, int p0, t_variable* p1) { missing("der_partielle", a->flag); if (!p0) annulcoef(a); return coef_zero(); }
+coef coefvtable_default_der_partielle_rec(t_cctx* ctx, coef* a, int p0, t_variable* p1) { missing("der_partielle_rec", a->flag); if (!p0) annulcoef(a); return coef_zero(); }
+void coefvtable_default_der_partielle_varserie(t_cctx* ctx, coef* a, coef b, int p0, list_varserie* p1, t_variable* p2) { missing("der_partielle_varserie", a->flag); }
+coef coefvtable_default_integcoef_explivar(coef* a, t_variable* p0, int p1) { missing("integcoef_explivar", a->flag); return coef_zero(); }
+coef coefvtable_default_splitser(coef* a, t_variable const* p0, t_variable const* p1) { missing("splitser", a->flag); return coef_zero(); }
+void coefvtable_default_integ_varang(t_cctx* ctx, coef* a, coef* b, int p0, t_variable* p1, t_variable* p2) { missing("integ_varang", a->flag); }
+void coefvtable_default_tex_out(t_cctx* ctx, FILE* p0, coef a, int p1) { missing("tex_out", a.flag); }
+int coefvtable_default_export_openmath(t_cctx* ctx, coef const* a, SCSCP_stFileclient** p0, bool p1) { missing("export_openmath", a->flag); return 0; }
+int coefvtable_default_export_msgfmt(coef const* a, FILE* p0, char const* p1) { missing("export_msgfmt", a->flag); return 0; }
+int coefvtable_default_export_coef(t_cctx* ctx, coef const* a, void* p0, t_output_info* p1, t_export_emit p2, int p3) { missing("export_coef", a->flag); return 0; }
+numeric coefvtable_default_evalnum_coef2num(HomogFastEval* p0, coef const* a, list_varval* p1) { missing("evalnum_coef2num", a->flag); return numeric{}; }
+coef coefvtable_default_evalcoef_num(t_cctx* ctx, coef const* a, list_varcoef const* p0, list_varcoef const* p1, coef const* b) { missing("evalcoef_num", a->flag); return coef_zero(); }
+coef coefvtable_default_cherchecoef_ext(t_cctx* ctx, coef const* a, list_varval* p0) { missing("cherchecoef_ext", a->flag); return coef_zero(); }
+coef coefvtable_default_cherchecoeflien_ext(coef const* a, list_pcoefdeg* p0, list_varval* p1) { missing("cherchecoeflien_ext", a->flag); return coef_zero(); }
+coef coefvtable_default_cherchecoeflien_ext2_ser(t_cctx* ctx, coef const& a, list_varval const* p0, t_basicvector<int>& p1, t_basicmatrix<int> const& p2, t_basicmatrix<int> const& p3, t_basicvector<t_variable const*> const& p4, t_basicvector<int>& p5) { missing("cherchecoeflien_ext2_ser", a.flag); return coef_zero(); }
+void coefvtable_default_leadingterm_setcoefexpo(coef const* a, t_basicvector<t_variable const*> const& p0, t_basicvector<int>& p1, coef const*& p2) { missing("leadingterm_setcoefexpo", a->flag); }
+bool coefvtable_default_pseudo_div_rec(coef* a, coef* b, coef* c3, t_basicvector<t_variable const*> const& p0, t_basicvector<int> const& p1, t_basicvector<int>& p2, coef*& p3, int p4) { missing("pseudo_div_rec", a->flag); return false; }
+coef coefvtable_default_crecoef(char p0, t_variable* p1, int p2) { missing("crecoef", p0); return coef_zero(); }
+void coefvtable_default_modulo_coefnum(coef* a, coef const* b) { missing("modulo_coefnum", a->flag); }
+void coefvtable_default_norm_infinity(coef const* a, coef* b) { missing("norm_infinity", a->flag); }
+unsigned long long coefvtable_default_Pmultrmon_count(coef const* a, troncmon const* p0, bool& p1) { missing("Pmultrmon_count", a->flag); return 0; }
+coef coefvtable_default_substser_tabvar(t_cctx* ctx, coef const* a, t_tableau const* p0, t_tableau const* p1, bool p2) { missing("substser_tabvar", a->flag); return coef_zero(); }
+unsigned int coefvtable_default_countcoef(coef const* a) { missing("countcoef", a->flag); return 0; }
+bool coefvtable_default_poleval_init(t_cctx* ctx, coef const* a, list_variable const* p0, int p1, t_polevalsingle* p2) { missing("poleval_init", a->flag); return false; }
+bool coefvtable_default_poleval_fill(t_cctx* ctx, coef const* a, list_variable const* p0, int p1, t_polevalsingle* p2) { missing("poleval_fill", a->flag); return false; }
+void coefvtable_default_ppcm_denominateur(t_cctx* ctx, coef* a, coef const* b) { missing("ppcm_denominateur", a->flag); }
 void coefvtable_default_memcalloc(unsigned long long p0, int p1) { zlk_iceerror(1011, "coefvtable_default_memcalloc", (int)p1); }
 void coefvtable_default_memfree(void* p0, unsigned long long p1, int p2) { zlk_iceerror(1011, "coefvtable_default_memfree", (int)p2); }
 void coefvtable_default_Hcoef_modenum_convertcopy(Hcoef const* h, Hcoef* h2, eBHTypeCoef k, eBHTypeCoef k2) { zlk_iceerror(1091, "coefvtable_default_Hcoef_modenum_convertcopy", (int)h->kind, (int)k2); }

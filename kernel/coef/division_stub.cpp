@@ -6,6 +6,6 @@
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
 
-ZLK_PLACEHOLDER coef coef_div_polp_coef(t_cctx*, coef*, int, coef*, int) { zlk_iceerror(1090, "coef_div_polp_coef"); }
-ZLK_PLACEHOLDER coef homog_div_coef(t_cctx*, coef*, int, coef*, int) { zlk_iceerror(1090, "homog_div_coef"); }
-ZLK_PLACEHOLDER coef hdal_div_coef(t_cctx*, coef*, int, coef*, int) { zlk_iceerror(1090, "hdal_div_coef"); }
+ZLK_PLACEHOLDER coef coef_div_polp_coef(t_cctx*, coef*, int, coef*, int) { zlk_runerror(473, "coef_div_polp_coef"); return {}; }
+ZLK_PLACEHOLDER coef homog_div_coef(t_cctx*, coef*, int, coef*, int) { zlk_runerror(473, "homog_div_coef"); return {}; }
+ZLK_PLACEHOLDER coef hdal_div_coef(t_cctx*, coef*, int, coef*, int) { zlk_runerror(473, "hdal_div_coef"); return {}; }

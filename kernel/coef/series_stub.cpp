@@ -64,5 +64,5 @@ ZLK_PLACEHOLDER void creutoplein(coef* c, int keep) {
   *c = take(c, keep);
   c->flag = BH_POLP;
 }
-ZLK_PLACEHOLDER coef ajtrcst(t_cctx*, coef c) { zlk_iceerror(1090, "ajtrcst"); }
-ZLK_PLACEHOLDER coef sptrcst(t_cctx*, coef c) { zlk_iceerror(1090, "sptrcst"); }
+ZLK_PLACEHOLDER coef ajtrcst(t_cctx*, coef c) { zlk_runerror(473, "ajtrcst"); return c; }
+ZLK_PLACEHOLDER coef sptrcst(t_cctx*, coef c) { zlk_runerror(473, "sptrcst"); return c; }

@@ -41,7 +41,7 @@ ZLK_PLACEHOLDER void macroarg_unbind(t_idcommon* arg) {
   ref->getSyntax().setName(name ? strdup(name) : nullptr);
   ref->getSyntax().setNode(nullptr);
 }
-ZLK_PLACEHOLDER t_idcommon* macroarg_create(t_idcommon*) { zlk_iceerror(1090, "macroarg_create"); }
+ZLK_PLACEHOLDER t_idcommon* macroarg_create(t_idcommon*) { zlk_runerror(473, "macroarg_create"); return {}; }
 
 // The name becomes a series variable; the new reference is recorded in use.
 ZLK_PLACEHOLDER void tree_crevar_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {

@@ -81,6 +81,7 @@ numeric dbl_evalnum_coef2num_coef(HomogFastEval*, const coef* c, list_varval*) {
   return n;
 }
 
+static double dbl_coef2dbl(const coef* c) { return coef2type<double>(*c); }
 
 void coefdbl_vtable_init() {
   const int k = BH_DBL;
@@ -104,6 +105,8 @@ void coefdbl_vtable_init() {
   r.deletecoef = zero_deletecoef;
   r.isentierlong = dbl_isentierlongcoef;
   r.coef2ll = dbl_coef2ll;
+  r.coef2dbl = dbl_coef2dbl;
+  r.name = "DBL";
   r.foreach_cmtabanstat = dbl_statcoef;
   r.saveF = dbl_saveF_coef;
   r.evalnum_coef2num = dbl_evalnum_coef2num_coef;

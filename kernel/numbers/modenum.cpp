@@ -99,7 +99,7 @@ void modenum_init(t_cctx* ctx) {
     if (!modenum_isavailable((t_eModeNum)m)) continue;
     // a kind that has not registered its integer constructor yet has no one
     if (m == NUMINTMOD && modenum_getmodularkind() == BH_ZERO) continue;
-    if ((m == NUMRATMP || m == NUMFPMP) && !coef_creenum_available((t_eModeNum)m)) continue;
+    if (m != NUMINTMOD && !coef_creenum_available((t_eModeNum)m)) continue;
     setmode(ctx, (t_eModeNum)m);
     gc_1[m] = coef_creenum_init(1);
   }

@@ -13,5 +13,5 @@ ZLK_PLACEHOLDER coef clean_coef(t_cctx* ctx, coef c) {
 }
 
 ZLK_PLACEHOLDER const void* cf_getvardeg(t_cctx*) { return nullptr; }
-ZLK_PLACEHOLDER coef cf_coef2cf(t_cctx*, coef) { zlk_iceerror(1090, "cf_coef2cf"); }
-ZLK_PLACEHOLDER coef cf_convcste(t_cctx*, coef) { zlk_iceerror(1090, "cf_convcste"); }
+ZLK_PLACEHOLDER coef cf_coef2cf(t_cctx*, coef) { zlk_runerror(473, "cf_coef2cf"); return {}; }
+ZLK_PLACEHOLDER coef cf_convcste(t_cctx*, coef) { zlk_runerror(473, "cf_convcste"); return {}; }

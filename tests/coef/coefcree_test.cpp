@@ -3,16 +3,31 @@
 #include "coef/coefcree.h"
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <string>
 #include <limits>
+#include <memory>
+#include <vector>
 #include "coef/coef_cctxsettings.h"
 #include "coef/coefutil.h"
 #include "coefnum_testing.h"
+#include "runtime/standin.h"
 #include "runtime/zlk_vector.h"
 
 namespace {
 
+coef keep_as_is(coef c) { return c; }
+
+// The literals of the machine kinds as they will be once those kinds register:
+// a kind counts as built when its copy entry is filled, so a stand-in fills it.
 struct ModeGuard {
   t_test_cctx tc;
+  std::vector<std::unique_ptr<t_slot_override<coef (*)(coef)>>> built;
+  ModeGuard() {
+    for (int k : {3, 7, 8, 9, 10, 11, 12, 13, 14})
+      if (!coef_kind_isbuilt(k))
+        built.push_back(std::make_unique<t_slot_override<coef (*)(coef)>>(g_zlk_coef_vtable[k].copycoef, keep_as_is));
+  }
   void set(t_eModeNum m) { tc.ctx.setModenum(m); }
 };
 
@@ -197,3 +212,32 @@ TEST(Literals, MonomialOfNoVariableIsTheCoefficient) {
 }
 
 }  // namespace
+
+// A mode whose kind is not built makes no value: the literal reports 516 with
+// the mode and the kind, and stands for zero, so no value of a missing kind ever
+// reaches the kernels of another kind.
+TEST(Literals, MissingKindIsARunTimeError) {
+  coefnum_test_tables();
+  t_test_cctx tc;
+  struct {
+    t_eModeNum mode;
+    int kind;
+    std::function<coef()> make;
+  } cases[] = {
+      {NUMDBL, 3, [] { return coef_creenumcplx_init(0, 1); }},
+      {NUMRAT, 7, [] { return coef_creenum_init(2); }},
+      {NUMRAT, 7, [] { return coef_creenumden_init(1, 3); }},
+      {NUMDBLINT, 11, [] { return coef_creenumlong_init(t_cctx::getLocalCctx(), 2); }},
+      {NUMQUADINT, 14, [] { return coef_creenumcplx_init(1, 1); }},
+      {NUMQUAD, 9, [] { return coef_dbl2coef(0.5); }},
+  };
+  for (auto& cs : cases) {
+    if (coef_kind_isbuilt(cs.kind)) continue;  // that kind has landed
+    tc.ctx.setModenum(cs.mode);
+    coef c = coef_test_dbl(1);
+    EXPECT_TRUE(raises(516, [&] { c = cs.make(); })) << cs.mode;
+    EXPECT_EQ(c.flag, BH_ZERO) << cs.mode;
+    EXPECT_NE(last_error_text().find("(" + std::to_string(cs.kind) + ")"), std::string::npos) << last_error_text();
+  }
+  tc.ctx.setModenum(NUMDBL);
+}

@@ -115,8 +115,10 @@ TEST(CoefVtable, FlagNames) {
   coef c = coef_zero();
   c.flag = (eBHTypeCoef)-3;
   EXPECT_STREQ(coefvtable_default_getflagname(&c), "invalid");
-  c.flag = BH_DBL;
+  c.flag = BH_UNUSED17;
   EXPECT_STREQ(coefvtable_default_getflagname(&c), "");
+  c.flag = BH_DBL;  // a built kind names itself in messages
+  EXPECT_STREQ(coefvtable_default_getflagname(&c), "DBL");
   Hcoef h{};
   h.kind = 200;
   EXPECT_STREQ(coefvtable_default_getflagname(&h), "invalid");
@@ -137,21 +139,6 @@ static void register_until_full() {
 }
 TEST(CoefVtableDeathTest, RegistrationStopsAtTheLastRecord) {
   EXPECT_EXIT(register_until_full(), ::testing::ExitedWithCode(0), "");
-}
-
-TEST(CoefDefaultDeathTest, GuardsNameTheEntry) {
-  coef_test_tables();
-  coef c = coef_zero();
-  c.flag = BH_DIVISOR;
-  EXPECT_EXIT(g_zlk_coef_vtable[15].coef2dbl(&c), ::testing::ExitedWithCode(1), "coefvtable_default_coef2dbl");
-  coef a = coef_zero(), b = coef_zero();
-  a.flag = static_cast<eBHTypeCoef>(40);  // two kinds nobody registers
-  b.flag = static_cast<eBHTypeCoef>(41);
-  EXPECT_EXIT(g_zlk_coef_vtable[40].add[41](nullptr, &a, 1, &b, 1, 0), ::testing::ExitedWithCode(1),
-              "coefvtable_default_operatorcctx2::1 \\(1=add, 0=Pmulnotr\\)");
-  EXPECT_EXIT(g_zlk_coef_vtable[40].mulnotr[41](nullptr, &a, 1, &b, 1, 0), ::testing::ExitedWithCode(1),
-              "coefvtable_default_operatorcctx2::0");
-  EXPECT_EXIT(g_zlk_coef_vtable[17].pi2coef(), ::testing::ExitedWithCode(1), "coefvtable_default_pi2coef");
 }
 
 static int s_deleted;
@@ -207,9 +194,11 @@ TEST(CoefDefault, WorkingDefaults) {
   EXPECT_EQ(coef_test_getdbl(d), 1.0);
 }
 
-// Each guard reports its number, its own name and the operands' kinds with their
-// names, through the internal-error hook (the real report then ends the process).
-TEST(CoefDefault, GuardsReportNumberNameAndKinds) {
+// A cell a script can reach with a kind that lacks it reports run-time error
+// 516 naming the operation and the kind (its number when it has no name), or
+// 473 naming the routine when there is no value; the statement fails, nothing
+// ends. Consumed operands are freed.
+TEST(CoefDefault, MissingCellsAreRunTimeErrors) {
   coef_test_tables();
   const t_coef_vtable& r = g_zlk_coef_vtable[17];
   coef a = coef_zero(), b = coef_zero();
@@ -217,6 +206,39 @@ TEST(CoefDefault, GuardsReportNumberNameAndKinds) {
   b.flag = static_cast<eBHTypeCoef>(41);
   coef u = coef_zero();
   u.flag = BH_UNUSED17;
+  struct {
+    int n;
+    const char* text;
+    std::function<void()> call;
+  } cases[] = {
+      {516, "coef2dbl est impossible sur un objet de type (17)", [&] { r.coef2dbl(&u); }},
+      {516, "copycoef est impossible sur un objet de type (17)", [&] { r.pleintocreu(u); }},
+      {516, "+ est impossible sur un objet de type (40), (41)", [&] { g_zlk_coef_vtable[40].add[41](nullptr, &a, 1, &b, 1, 0); }},
+      {516, "* est impossible sur un objet de type (40), (41)",
+       [&] { g_zlk_coef_vtable[40].mulnotr[41](nullptr, &a, 1, &b, 1, 0); }},
+      {516, "division est impossible sur un objet de type (40), (41)",
+       [&] { g_zlk_coef_vtable[40].division[41](nullptr, &a, 1, &b, 1); }},
+      {516, "conj est impossible sur un objet de type (17)", [&] { r.conj(nullptr, &u, 1); }},
+      {516, "sortie_dist est impossible sur un objet de type (17)",
+       [&] { r.sortie_dist(nullptr, nullptr, &u, nullptr, nullptr, 0); }},
+      {516, "creedescript est impossible sur un objet de type (17)",
+       [&] { r.creedescript(nullptr, &u, nullptr, nullptr, nullptr, 0); }},
+      {516, "deletecoef est impossible sur un objet de type (17)", [&] { coef v = u; r.deletecoef(&v); }},
+      {473, "pi2coef", [&] { r.pi2coef(); }},
+      {473, "loadF", [&] { r.loadF(nullptr, 0, nullptr, nullptr); }},
+  };
+  for (auto& cs : cases) {
+    EXPECT_TRUE(raises(cs.n, cs.call)) << cs.text;
+    EXPECT_NE(last_error_text().find(cs.text), std::string::npos) << last_error_text();
+  }
+}
+
+// Block kernels stay guards: no script reaches a block of a kind without them.
+TEST(CoefDefault, BlockGuardsReportNumberNameAndKinds) {
+  coef_test_tables();
+  const t_coef_vtable& r = g_zlk_coef_vtable[17];
+  coef a = coef_zero();
+  a.flag = static_cast<eBHTypeCoef>(40);
   Hcoef h{nullptr, nullptr, 0, 17, eBHTypeCompact_NO};
   struct {
     int n;
@@ -224,19 +246,8 @@ TEST(CoefDefault, GuardsReportNumberNameAndKinds) {
     const char* text;
     std::function<void()> call;
   } cases[] = {
-      {1108, "coefvtable_default_coef2dbl", "Type de coefficient inconnu (17,)", [&] { r.coef2dbl(&u); }},
-      {1108, "coefvtable_default_copycoef", "Type de coefficient inconnu (17,)", [&] { r.pleintocreu(u); }},
-      {1109, "coefvtable_default_operatorcctx2::1 (1=add, 0=Pmulnotr)\n", "Type de coefficients inconnus ((40,) , (41,))",
-       [&] { g_zlk_coef_vtable[40].add[41](nullptr, &a, 1, &b, 1, 0); }},
-      {1109, "coefvtable_default_operatorcctx2::0 (1=add, 0=Pmulnotr)\n", "((40,) , (41,))",
-       [&] { g_zlk_coef_vtable[40].mulnotr[41](nullptr, &a, 1, &b, 1, 0); }},
-      {1109, "coefvtable_default_division", "((40,) , (41,))",
-       [&] { g_zlk_coef_vtable[40].division[41](nullptr, &a, 1, &b, 1); }},
-      {1007, "coefvtable_default_deletecoef", "Type de coefficient inconnu (17)", [&] { r.deletecoef(&u); }},
       {1011, "coefvtable_default_Hcoef_count", "Type de bloc homogene incoherent (17)", [&] { r.Hcoef_count(&h); }},
       {1091, "coefvtable_default_Hcoef_mul_cst", "Type de coefficients inconnus (17 , 40)", [&] { r.Hcoef_mul_cst[40](&h, &a); }},
-      {1090, "coefvtable_default_pi2coef", "Fonction non implementee", [&] { r.pi2coef(); }},
-      {1086, "coefvtable_default_loadF", "Type de coefficient inconnu", [&] { r.loadF(nullptr, 0, nullptr, nullptr); }},
       {1106, "vecnum_vtable_default_Hcoef_evalcoef_vecnum_bhan", "Type de blocs homogenes incoherents (17, 0, 0)",
        [&] { r.Hcoef_evalcoef_vecnum_bhan[0][1](0, &h, nullptr, nullptr, nullptr); }},
   };

@@ -97,8 +97,9 @@ TEST(Modenum, OnePerModeMadeAtStartUp) {
   EXPECT_EQ(gc_0.flag, BH_ZERO);
   EXPECT_EQ(gc_1[NUMDBL].flag, BH_DBL);
   EXPECT_EQ(dblv(gc_1[NUMDBL]), 1.0);
-  EXPECT_EQ(gc_1[NUMRAT].flag, BH_RAT);
-  EXPECT_EQ(gc_1[NUMDBLINT].flag, BH_INTDBL);
+  // a mode whose kind is not built yet has no one
+  EXPECT_EQ(gc_1[NUMRAT].flag, coef_kind_isbuilt(BH_RAT) ? BH_RAT : BH_ZERO);
+  EXPECT_EQ(gc_1[NUMDBLINT].flag, coef_kind_isbuilt(BH_INTDBL) ? BH_INTDBL : BH_ZERO);
   EXPECT_EQ(gc_1[NUMQUAD].flag, BH_ZERO);
   EXPECT_EQ(gc_1[NUMQUADINT].flag, BH_ZERO);
 }

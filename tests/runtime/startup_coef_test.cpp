@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "runtime/standin.h"
 
 #include <unistd.h>
 
@@ -32,12 +33,11 @@ static void startup_and_check_zero_kind(const char* home) {
   if (z.add[0](t_cctx::getLocalCctx(), &a, 0, &b, 0, 0).flag != BH_ZERO) exit(6);
   if (zlk_addcoef(coef_zero(), 1, coef_zero(), 0).flag != BH_ZERO) exit(7);
   if (power_ui(coef_zero(), 3).flag != BH_ZERO) exit(8);
-  // a guard names the kind by the name its initialiser stored
+  // a missing cell names the kind by the name its initialiser stored
   coef f = coef_zero();
   f.flag = BH_DIVISOR;
-  t_test_ice e = coef_test_ice([&] { g_zlk_coef_vtable[BH_DIVISOR].coef2dbl(&f); });
-  if (e.n != 1108 || e.text.find("coefvtable_default_coef2dbl") == std::string::npos ||
-      e.text.find("Type de coefficient inconnu (15,DIVISOR)") == std::string::npos)
+  if (!raises(516, [&] { g_zlk_coef_vtable[BH_DIVISOR].coef2dbl(&f); }) ||
+      last_error_text().find("coef2dbl") == std::string::npos || last_error_text().find("DIVISOR") == std::string::npos)
     exit(9);
   // no later initialiser takes the empty block's cells from the zero kind
   Hcoef empty{nullptr, nullptr, 0, BH_ZERO, eBHTypeCompact_INDICE};
