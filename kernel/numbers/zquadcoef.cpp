@@ -472,4 +472,5 @@ void coefzquad_vtable_init() {
   t[q].fmacctr[k][k] = fmacctr_coefnum<double*, zquad*, zquad*>;
   r.fmaccnotr[q][k] = fmaccnotr_coefnum<zquad*, double*, zquad*>;
   r.fmacctr[q][k] = fmacctr_coefnum<zquad*, double*, zquad*>;
+  machine_modeconv_init();
 }

@@ -10,6 +10,9 @@
 #include "numbers/ratovf.h"
 
 void coefzquad_vtable_init();
+// The numeric-mode conversion entries of the machine kinds; run by the complex
+// quad initialiser, the last machine kind.
+void machine_modeconv_init();
 
 zquad* zquad_cree(const double* re, const double* im);
 zquad* zquad_cree_stack(double re, double im);

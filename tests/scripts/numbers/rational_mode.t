@@ -10,3 +10,9 @@ g = 1/2 - 1/2;
 s = (x/3 + y/6)*3;
 try { q = (1/3)/0; } catch { "no q"; };
 t = (1/7)*(7*x + 14);
+// values made in the rational mode compute in the double mode
+a = 1/3$
+z = 1/2 + i/3$
+_modenum = NUMDBL$
+b = a + 1;
+w = z*2;
