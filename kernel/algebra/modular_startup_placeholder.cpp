@@ -1,5 +1,6 @@
 // Placeholder start-up entries of the modular arithmetic until it lands.
 #include "algebra/intmodcoef.h"
+#include "coef/clean.h"
 #include "coef/coefnum_shared.h"
 #include "coef/coefvtable.h"
 #include "runtime/zlk_placeholder.h"
@@ -18,6 +19,9 @@ static void register_residue() {
   r.copycoef = intmod_copycoef;
   r.deletecoef = intmod_deletecoef;
   coef_vtable_init_coefnum(t_intmodcoef<T>::s_type);
+  // residues are exact: cleaning leaves them as they are
+  r.clean_eps = clean_coef_eps_default;
+  r.clean_rateps = clean_coef_rateps_default;
   r.name = "t_intmodcoef<sizeof(T)>";
 }
 

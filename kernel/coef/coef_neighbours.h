@@ -88,9 +88,13 @@ void modenum_convert(t_cctx*, coef*);
 double coef2dbl(coef c);
 int iscoefadbl(coef c);
 
-// Sparse polynomials: same variable and the same terms, coefficients by egal_t_coef.
+zrat* zrat_cree(rationnel re, rationnel im);
+
+// Sparse polynomials: same variable and the same terms, coefficients by egal_t_coef;
+// cleaning applies a rule to every term coefficient, then drops the zero terms.
 struct polynome;
 int egal_t_polynome(const polynome& p, const polynome& q);
+void polynome_clean(t_cctx* ctx, coef& p, coef (*rule)(t_cctx*, coef));
 
 // Entries shared by the number kinds, and the default order entry.
 void coef_vtable_init_coefnum_reel(int kind);

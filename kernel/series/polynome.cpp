@@ -1,5 +1,6 @@
 #include "series/polynome.h"
 #include "coef/bool_struct.h"
+#include "coef/clean.h"
 #include "coef/coef_cctxsettings.h"
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
@@ -166,3 +167,14 @@ int egal_t_terme(const terme* s, const terme* t) {
 int egal_t_polynome(const polynome& p, const polynome& q) {
   return p.getvar() == q.getvar() && egal_t_terme(p.getrootterm(), q.getrootterm());
 }
+
+void polynome_clean(t_cctx* ctx, coef& p, coef (*rule)(t_cctx*, coef)) {
+  for (terme* t = coef2poly(p).getrootterm(); t; t = t->next) t->c = rule(ctx, t->c);
+  supzero_poly(p);
+}
+
+static coef clean_eps_rule(t_cctx* ctx, coef c) {
+  clean_coef_eps(ctx, &c);
+  return c;
+}
+void polr_clean_eps_coef(t_cctx* ctx, coef* p) { polynome_clean(ctx, *p, clean_eps_rule); }

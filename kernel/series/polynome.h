@@ -55,6 +55,10 @@ inline polynome& coef2poly(coef& c) { return coef2type<polynome>(c); }
 inline const polynome& coef2poly(const coef& c) { return coef2type<polynome>(c); }
 // Same variable and the same terms, coefficients compared by egal_t_coef.
 int egal_t_polynome(const polynome& p, const polynome& q);
+// Each term coefficient through the cleaning rule, then the zero terms dropped
+// (p may collapse to a number or to zero); the eps rule as the kind's cell.
+void polynome_clean(t_cctx* ctx, coef& p, coef (*rule)(t_cctx*, coef));
+void polr_clean_eps_coef(t_cctx* ctx, coef* p);
 
 
 // ---- building and inspecting ----

@@ -90,4 +90,5 @@ void coefpoly_vtable_init() {
   r.chgcoef = polynome_chgcoef;
   r.chgcoefinv = polynome_chgcoefinv;
   r.saveF = polynome_saveF;
+  r.clean_eps = polr_clean_eps_coef;
 }

@@ -1,5 +1,6 @@
 // Accumulation into a series, cleaning, and the Fourier form of series and
 // constants.
+#include "coef/clean.h"
 #include "coef/coefarithm.h"
 #include "coef/coefvtable.h"
 #include "runtime/cctx.h"
@@ -7,7 +8,6 @@
 #include "series/constante.h"
 #include "series/serie.h"
 
-coef clean_coef(t_cctx* ctx, coef c);
 // The Fourier variables declared in ctx, null when there are none.
 const void* cf_getvardeg(t_cctx* ctx);
 coef cf_coef2cf(t_cctx* ctx, coef c);
