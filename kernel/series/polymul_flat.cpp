@@ -162,9 +162,13 @@ coef build(const t_flatvars& vars, const t_layout& L, const int* order, const st
 
 void t_flatmul::rungroup(size_t g) {
   // per thread: the sums, zero between chunks, and the entries of one degree
-  static thread_local std::vector<double> acc;
-  static thread_local std::vector<int32_t> ex;
-  static thread_local std::vector<double> vals;
+  static thread_local std::vector<double> tl_acc;
+  static thread_local std::vector<int32_t> tl_ex;
+  static thread_local std::vector<double> tl_vals;
+  // the thread's own vectors, looked up once rather than at every entry
+  std::vector<double>& acc = tl_acc;
+  std::vector<int32_t>& ex = tl_ex;
+  std::vector<double>& vals = tl_vals;
   if (acc.size() < L->box) acc.resize(L->box);
   ex.clear();
   vals.clear();
