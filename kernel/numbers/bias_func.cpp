@@ -38,33 +38,35 @@ inline bool hasnan(double a, double b) { return a != a || b != b; }
 
 // ---- argument reduction for the trigonometric functions ----
 const double g_trigmax = 0x1p51;
-// 2 pi, pi / 2 in binary128; the reduced bounds are within 2^-59 of the exact
-// residues, so critical points are searched with a margin of 2^-50.
-const __float128 g_q2pi = 2 * M_PIq, g_qpi2 = M_PIq / 2, g_qmargin = 0x1p-50Q;
+// 2 pi in binary128: the bounds reduced by a multiple of it are within 2^-59 of
+// the exact residues; rounded to doubles below 8 pi they move by at most 2^-50
+// more, and the doubles m pi/2 (|m| <= 16) are within 2^-48 of their values, so
+// critical points are searched with a margin of 2^-46.
+const __float128 g_q2pi = 2 * M_PIq;
+const double g_margin = 0x1p-46;
 // [a, b] with |a|, |b| < 2^51 and b - a < 2 pi, reduced by the same multiple of
-// 2 pi: lo in about [0, 2 pi), hi = lo + (b - a).
+// 2 pi.
 struct t_reduced {
-  __float128 lo, hi;
-  // whether phase + m pi/2 lies in the box for some m congruent to q modulo 4
-  // (q = 1: the maxima of the sine, 3 its minima, 1 and 3 the poles of the tangent)
+  double lo, hi;
+  // whether m pi/2 lies in the box for some m congruent to q modulo 4 (q = 1:
+  // the maxima of the sine, 3 its minima, 1 and 3 the poles of the tangent)
   bool meets(int q) const {
-    for (int m = -4; m <= 12; ++m) {
-      if (((m % 4) + 4) % 4 != q) continue;
-      __float128 c = m * g_qpi2;
-      if (c >= lo - g_qmargin && c <= hi + g_qmargin) return true;
+    for (int m = q - 8; m <= 16; m += 4) {
+      double c = m * 1.5707963267948966;
+      if (c >= lo - g_margin && c <= hi + g_margin) return true;
     }
     return false;
   }
 };
 inline bool reducible(double a, double b, __float128 period) {
   if (!(std::fabs(a) < g_trigmax && std::fabs(b) < g_trigmax)) return false;
-  return (__float128)b - (__float128)a < period - g_qmargin;  // the difference is exact
+  return (__float128)b - (__float128)a < period - 0x1p-46Q;  // the difference is exact
 }
 // Any integer k will do: with k within one of a / 2 pi, lo lies in about
 // [-2 pi, 4 pi) and hi below 6 pi, the range meets() searches.
 inline t_reduced reduce(double a, double b) {
   __float128 k = floor(a / 6.283185307179586);
-  return {(__float128)a - k * g_q2pi, (__float128)b - k * g_q2pi};
+  return {(double)((__float128)a - k * g_q2pi), (double)((__float128)b - k * g_q2pi)};
 }
 
 template <class I>
