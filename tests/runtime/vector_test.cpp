@@ -51,12 +51,6 @@ TEST(Vector, IncreaseKeepsResizeLoses) {
   v[3] = 4;
   EXPECT_EQ(contents(v), (std::vector<int>{1, 2, 3, 4}));
 
-  // Same count: still a new block. Fill the fresh one to check it really is fresh.
-  v.resize(4);
-  ASSERT_EQ(v.getsize(), 4u);
-  for (int i = 0; i < 4; ++i) *v.get(i) = -1;
-  EXPECT_EQ(contents(v), (std::vector<int>{-1, -1, -1, -1}));
-
   v.replace(0, nullptr);
   EXPECT_EQ(v.getsize(), 0u);
   EXPECT_EQ(v.getdata(), nullptr);
@@ -92,6 +86,23 @@ TEST(Vector, ClassElementOrder) {
     t_logged::log.clear();
   }
   EXPECT_EQ(t_logged::log, "d7d6d5");
+}
+
+// Resizing to the same count still drops the elements and builds new ones: the
+// old ones are destroyed, last first, and the new ones are not them.
+TEST(Vector, ResizeToTheSameCountRebuilds) {
+  t_logged::reset();
+  {
+    t_vector<t_logged> v(2);
+    t_logged::log.clear();
+    v.resize(2);
+    EXPECT_EQ(t_logged::log, "d1d0c2c3");
+    ASSERT_EQ(v.getsize(), 2u);
+    EXPECT_EQ(v[0].id, 2);
+    EXPECT_EQ(v[1].id, 3);
+    t_logged::log.clear();
+  }
+  EXPECT_EQ(t_logged::log, "d3d2");
 }
 
 // A failed allocation leaves increasesize's vector as it was and resize's empty.
