@@ -14,6 +14,7 @@
 #include "parallel/velta.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_path.h"
 #include "runtime/zlk_startup.h"
 
 namespace {
@@ -39,6 +40,18 @@ std::string longhome(const std::string& base) {
   }
   touch(dir + "/.zelk");
   touch(dir + "/.zel");
+  return dir;
+}
+
+// A directory whose path has exactly length characters, made of nested parts.
+std::string deepdir(const std::string& base, size_t length) {
+  std::string dir = base;
+  mkdir(dir.c_str(), 0700);
+  while (dir.size() < length) {
+    const size_t len = std::min<size_t>(200, length - dir.size() - 1);
+    dir += "/" + std::string(len, 'd');
+    mkdir(dir.c_str(), 0700);
+  }
   return dir;
 }
 
@@ -91,29 +104,50 @@ TEST(StartupDeathTest, BannerAndHint) {
   }
 }
 
-// A start-file name that does not fit in a path buffer is skipped, never cut.
+// A start-file name that does not fit in a path buffer is skipped, never cut: the
+// user's file, the installation's and the current directory's alike.
 TEST(StartupDeathTest, StartFileNamesThatDoNotFitAreSkipped) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const std::string base = tempdir();
   const std::string home = longhome(base);
   const std::string shorthome = tempdir();
   touch(shorthome + "/.zelk");
-  const std::string cwd = tempdir();
+  const std::string empty = tempdir();
+  // Installations holding etc/zelk.ini: "<dir>/etc/zelk.ini" fits for the short
+  // one, not for the long one, whose own name still fits.
+  const std::string shortinst = tempdir();
+  const std::string longinst = deepdir(base + "/i", 512);
+  for (const std::string& inst : {shortinst, longinst}) {
+    mkdir((inst + "/etc").c_str(), 0700);
+    touch(inst + "/etc/zelk.ini");
+  }
+  // Current directories holding zelk.ini: "<dir>/zelk.ini" is too long for the
+  // long one, which getcwd still returns whole.
+  const std::string shortcwd = tempdir();
+  const std::string longcwd = deepdir(base + "/c", 512);
+  touch(shortcwd + "/zelk.ini");
+  touch(longcwd + "/zelk.ini");
   struct Case {
-    std::string home;
+    std::string zelkdir, home, cwd;
     int ran;
-  } cases[] = {{shorthome, 1}, {home, 0}};
+  } cases[] = {
+      {empty, shorthome, empty, 1}, {empty, home, empty, 0},
+      {shortinst, empty, empty, 1}, {longinst, empty, empty, 0},
+      {empty, empty, shortcwd, 1},  {empty, empty, longcwd, 0},
+  };
   for (const Case& c : cases) {
     EXPECT_EXIT(
         {
-          if (chdir(cwd.c_str()) != 0) exit(3);
+          if (chdir(c.cwd.c_str()) != 0) exit(3);
           setenv("HOME", c.home.c_str(), 1);
+          setenv("ZELKDIR", c.zelkdir.c_str(), 1);
+          zlk_findzelkdir(nullptr);
           exit(loadstartfile(nullptr));
         },
         testing::ExitedWithCode(c.ran), "")
-        << c.home.size();
+        << c.zelkdir.size() << " " << c.home.size() << " " << c.cwd.size();
   }
-  std::string cmd = "rm -rf '" + base + "' '" + shorthome + "' '" + cwd + "'";
+  std::string cmd = "rm -rf '" + base + "' '" + shorthome + "' '" + empty + "' '" + shortinst + "' '" + shortcwd + "'";
   EXPECT_EQ(system(cmd.c_str()), 0);
 }
 
