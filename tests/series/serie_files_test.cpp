@@ -154,6 +154,34 @@ TEST_F(SerieFiles, UntrustedSectionsAreRefused) {
   }
 }
 
+// A variable name that already names something else (here a constant) is error
+// 332 with that name, in both forms of the section; the file is refused.
+TEST_F(SerieFiles, VariableNameTakenByAnotherObjectIs332) {
+  ASSERT_NE(insere_symbole_global(&ctx, "k", 3, nullptr), nullptr);
+  struct {
+    const char* what;
+    bool binary;
+    std::string bytes;
+  } rows[] = {
+      {"binary", true, i32(2) + name("x") + name("k") + i32(0) + i32(0) + i32(0)},
+      {"formatted", false, "2\nx\nk\n"},
+  };
+  for (const auto& r : rows) {
+    FILE* f = file_of(r.bytes);
+    t_variable** table = nullptr;
+    int32_t n = 0;
+    int result = 1;
+    EXPECT_TRUE(raises(332, [&] {
+      result = r.binary ? descript_load(&ctx, f, ":006", table, n) : descript_loadF(&ctx, f, table, n);
+    })) << r.what;
+    EXPECT_EQ(result, 0) << r.what;
+    EXPECT_NE(last_error_text().find(" k "), std::string::npos) << r.what << last_error_text();
+    free(table);
+    fclose(f);
+    zlk_seterrorflag(0);
+  }
+}
+
 TEST_F(SerieFiles, FormattedFilesWithBadVariablesFail) {
   struct row {
     const char* what;
