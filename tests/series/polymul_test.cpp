@@ -1,4 +1,6 @@
 #include "series/poly_testing.h"
+#include "runtime/standin.h"
+#include "coef/coefarithm.h"
 #include "series/troncature.h"
 #include "series/troncwork.h"
 
@@ -80,6 +82,55 @@ TEST_F(PolyMul, TruncatedOnEveryKernel) {
   annulcoef(&a), annulcoef(&b);
   ctx.setTronc(nullptr);
   deltronc(&g);
+}
+
+// The arithmetic front door: under a truncation the product and the fused
+// multiply-add take the truncated entries (the same terms as the truncated
+// kernel), without one the full product; when the truncation holds the eps
+// variable, both operands go through the eps rewriting first.
+TEST_F(PolyMul, FrontDoorFollowsTheTruncation) {
+  troncature g;
+  cretronc_adr(&g, 3, x);
+  const t_terms truncated = X({{1, 1}, {2, 2}, {3, 2}});
+  const t_terms full = X({{1, 1}, {2, 2}, {3, 2}, {4, 1}});
+  coef a = make(X({{0, 1}, {1, 1}, {2, 1}})), b = make(X({{1, 1}, {2, 1}}));
+  for (const bool trunc : {false, true}) {
+    ctx.setTronc(trunc ? &g : nullptr);
+    coef r = zlk_mulcoef(a, 1, b, 1);
+    EXPECT_FALSE(zlk_errorflag());
+    EXPECT_EQ(terms(r), trunc ? truncated : full) << trunc;
+    annulcoef(&r);
+    coef acc = make(X({{0, 5}}));
+    coef ca = a, cb = b;
+    zlk_fmacoef_par(&ctx, &acc, ca, 1, cb, 1, 0);
+    t_terms want = trunc ? truncated : full;
+    want[{0, 0, 0, 0, 0}] += 5;
+    EXPECT_EQ(terms(acc), want) << trunc;
+    annulcoef(&acc);
+  }
+  ctx.setTronc(nullptr);
+  deltronc(&g);
+
+  // eps in the truncation: the operands and then the product go through the eps
+  // rewritings (not built yet: the last run-time error names the product's).
+  troncature ge;
+  cretronc_adr(&ge, 2, y);
+  t_variable* saved = ctx.getVareps();
+  ctx.setVareps(y);
+  ctx.setTronc(&ge);
+  coef r = coef_zero();
+  EXPECT_TRUE(raises(473, [&] { r = zlk_mulcoef(a, 1, b, 1); }));
+  EXPECT_NE(last_error_text().find("sptrcst"), std::string::npos) << last_error_text();
+  annulcoef(&r);
+  coef acc = coef_zero();
+  coef ca = a, cb = b;
+  EXPECT_TRUE(raises(473, [&] { zlk_fmacoef_par(&ctx, &acc, ca, 1, cb, 1, 0); }));
+  EXPECT_NE(last_error_text().find("sptrcst"), std::string::npos) << last_error_text();
+  annulcoef(&acc);
+  ctx.setTronc(nullptr);
+  ctx.setVareps(saved);
+  deltronc(&ge);
+  annulcoef(&a), annulcoef(&b);
 }
 
 // Random operands in x and y, x with negative degrees: the sequential and the
