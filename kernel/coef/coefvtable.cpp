@@ -248,28 +248,24 @@ void coef_vtable_init_default(t_coef_vtable& r) {
 
 namespace {
 
-// Stores v unless the cell holds it already: a record still shared with the
-// default record stays shared (no page is copied).
-template <class F, class V>
-void put(F& cell, V v) {
-  const F w = v;
-  if (cell != w) cell = w;
-}
+// Kinds whose records coef_vtable_init fills row by row; every other record only
+// receives the operand cells below, the same in each.
+bool has_own_rows(int k) { return k == 0 || k == BH_FOURIER || k == BH_DIVISOR || k == BH_HOMOG || k == BH_HDAL; }
 
 // The cells that coef_vtable_init gives every record k as an operand of the
 // zero, Fourier-block, divisor and recursive-polynomial kinds.
 void operand_cells(t_coef_vtable& r) {
-  put(r.add[0], &Paddcoefzero);
-  put(r.mulnotr[0], &Pmulcoefzero);
-  put(r.multr[0], &Pmultrcoefzero);
-  put(r.multrmon[0], &Mmultrcoef_zero);
-  put(r.mulnotr[BH_FOURIER], &cf_mulnotr_coefcf);
-  put(r.mulnotr[BH_DIVISOR], &cdiv_mulnotr_coefdiv);
-  put(r.multr[BH_FOURIER], &cf_multr_coefcf);
-  put(r.multr[BH_DIVISOR], &cdiv_multr_coefdiv);
-  put(r.division[BH_FOURIER], &cf_div_coef_cf_coef);
-  put(r.division[BH_DIVISOR], &cdiv_div_coef_cdiv_coef);
-  put(r.division[BH_POLP], &coef_div_polp_coef);
+  r.add[0] = Paddcoefzero;
+  r.mulnotr[0] = Pmulcoefzero;
+  r.multr[0] = Pmultrcoefzero;
+  r.multrmon[0] = Mmultrcoef_zero;
+  r.mulnotr[BH_FOURIER] = cf_mulnotr_coefcf;
+  r.mulnotr[BH_DIVISOR] = cdiv_mulnotr_coefdiv;
+  r.multr[BH_FOURIER] = cf_multr_coefcf;
+  r.multr[BH_DIVISOR] = cdiv_multr_coefdiv;
+  r.division[BH_FOURIER] = cf_div_coef_cf_coef;
+  r.division[BH_DIVISOR] = cdiv_div_coef_cdiv_coef;
+  r.division[BH_POLP] = coef_div_polp_coef;
 }
 
 // Every record becomes a private (copy-on-write) mapping of one default record
@@ -303,33 +299,37 @@ bool map_default_records() {
 }  // namespace
 
 void coef_vtable_init() {
-  if (!map_default_records())
+  // Mapped records already hold the operand cells: only the records with rows of
+  // their own are written (a write copies the page it falls in, nothing more).
+  const bool mapped = map_default_records();
+  if (!mapped)
     for (auto& r : g_zlk_coef_vtable) coef_vtable_init_default(r);
   t_coef_vtable* t = g_zlk_coef_vtable;
   for (int k = 0; k < ZLK_COEF_NKIND; ++k) {
-    put(t[0].add[k], &Paddzerocoef);
-    put(t[k].add[0], &Paddcoefzero);
-    put(t[0].mulnotr[k], &Pmulzerocoef);
-    put(t[k].mulnotr[0], &Pmulcoefzero);
-    put(t[0].multr[k], &Pmultrzerocoef);
-    put(t[k].multr[0], &Pmultrcoefzero);
-    put(t[0].multrmon[k], &Mmultrcoef_zero);
-    put(t[k].multrmon[0], &Mmultrcoef_zero);
-    put(t[BH_FOURIER].mulnotr[k], &cf_mulnotr_cfcoef);
-    put(t[k].mulnotr[BH_FOURIER], &cf_mulnotr_coefcf);
-    put(t[BH_DIVISOR].mulnotr[k], &cdiv_mulnotr_divcoef);
-    put(t[k].mulnotr[BH_DIVISOR], &cdiv_mulnotr_coefdiv);
-    put(t[BH_FOURIER].multr[k], &cf_multr_cfcoef);
-    put(t[k].multr[BH_FOURIER], &cf_multr_coefcf);
-    put(t[BH_DIVISOR].multr[k], &cdiv_multr_divcoef);
-    put(t[k].multr[BH_DIVISOR], &cdiv_multr_coefdiv);
-    put(t[BH_FOURIER].division[k], &cf_div_cf_coef_coef);
-    put(t[k].division[BH_FOURIER], &cf_div_coef_cf_coef);
-    put(t[BH_DIVISOR].division[k], &cdiv_div_cdiv_coef_coef);
-    put(t[k].division[BH_DIVISOR], &cdiv_div_coef_cdiv_coef);
-    put(t[k].division[BH_POLP], &coef_div_polp_coef);
-    put(t[BH_HOMOG].division[k], &homog_div_coef);
-    put(t[BH_HDAL].division[k], &hdal_div_coef);
+    const bool column = !mapped || has_own_rows(k);
+    t[0].add[k] = Paddzerocoef;
+    if (column) t[k].add[0] = Paddcoefzero;
+    t[0].mulnotr[k] = Pmulzerocoef;
+    if (column) t[k].mulnotr[0] = Pmulcoefzero;
+    t[0].multr[k] = Pmultrzerocoef;
+    if (column) t[k].multr[0] = Pmultrcoefzero;
+    t[0].multrmon[k] = Mmultrcoef_zero;
+    if (column) t[k].multrmon[0] = Mmultrcoef_zero;
+    t[BH_FOURIER].mulnotr[k] = cf_mulnotr_cfcoef;
+    if (column) t[k].mulnotr[BH_FOURIER] = cf_mulnotr_coefcf;
+    t[BH_DIVISOR].mulnotr[k] = cdiv_mulnotr_divcoef;
+    if (column) t[k].mulnotr[BH_DIVISOR] = cdiv_mulnotr_coefdiv;
+    t[BH_FOURIER].multr[k] = cf_multr_cfcoef;
+    if (column) t[k].multr[BH_FOURIER] = cf_multr_coefcf;
+    t[BH_DIVISOR].multr[k] = cdiv_multr_divcoef;
+    if (column) t[k].multr[BH_DIVISOR] = cdiv_multr_coefdiv;
+    t[BH_FOURIER].division[k] = cf_div_cf_coef_coef;
+    if (column) t[k].division[BH_FOURIER] = cf_div_coef_cf_coef;
+    t[BH_DIVISOR].division[k] = cdiv_div_cdiv_coef_coef;
+    if (column) t[k].division[BH_DIVISOR] = cdiv_div_coef_cdiv_coef;
+    if (column) t[k].division[BH_POLP] = coef_div_polp_coef;
+    t[BH_HOMOG].division[k] = homog_div_coef;
+    t[BH_HDAL].division[k] = hdal_div_coef;
   }
 }
 
