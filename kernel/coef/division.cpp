@@ -51,7 +51,15 @@ coef division(coef a, int ka, coef b, int kb) {
     return division_with_prepare(t_cctx::getLocalCctx(), &a, ka, &b, kb);
   }
   // divide in the dense recursive representation; the caller's settings are
-  // restored before the result is put back in the caller's variable order
+  // restored before the result is put back in the caller's variable order.
+  // Until that representation is built, the division of series is refused here,
+  // before any operand is converted.
+  if (!coef_kind_isbuilt(BH_POLP)) {
+    zlk_runerror(473, "division");
+    drop(&a, ka);
+    drop(&b, kb);
+    return coef_zero();
+  }
   t_cctx* cur = t_cctx::getLocalCctx();
   t_cctx priv;
   if (cur)
