@@ -177,7 +177,8 @@ void tree_add_int(t_cctx* cctx, int i, treeabs* node) {
     tree_run_ncleanres(tag, value, count);
     return;
   }
-  for (int k = 1; k < count && !stopped(cctx); ++k) {
+  int k = 1;
+  for (; k < count && !stopped(cctx); ++k) {
     absrun_enum* tag;
     absrun_data* value;
     slot(cctx, i, tag, value);
@@ -185,6 +186,13 @@ void tree_add_int(t_cctx* cctx, int i, treeabs* node) {
     value[1] = value[k];
     if (k > 1) absrun_setend(tag[k], value[k]);
     tree_add_run(cctx, tag, value, istemporary(tag[0]), istemporary(tag[1]));
+  }
+  if (k < count) {
+    // a failed addition leaves the terms after it in their slots: they go now
+    absrun_enum* tag;
+    absrun_data* value;
+    slot(cctx, i + k, tag, value);
+    tree_run_ncleanres(tag, value, count - k);
   }
 }
 

@@ -1,0 +1,14 @@
+// Failed statements free what they made before the failure (run with leak
+// detection): the value of an assignment whose target fails, the operands of a
+// sum already evaluated when a later one fails, the stand-in result of a failed
+// function or product, a refused name binding.
+keep = 1 + x$
+try { a = keep + nosuch(2); } catch { };
+try { a = keep + (1/0); } catch { };
+try { a = keep + x + "text" + y; } catch { };
+try { a = cos(1/0); } catch { };
+try { a = conj(keep); } catch { };
+try { a = keep * real(keep); } catch { };
+try { t[1] = keep/0; } catch { };
+try { keep = keep + nosuch(3); } catch { };
+keep;
