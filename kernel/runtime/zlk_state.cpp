@@ -1,5 +1,6 @@
 // Output streams, renderer choice and exported state getters.
 #include "runtime/zlk_state.h"
+#include <memory>
 
 #include <cstdlib>
 #include <cstring>
@@ -49,8 +50,13 @@ FILE* zlk_setstderr(FILE* f) { return g_stderr = f; }
 void zlk_setrender(t_cctx* cctx, int kind) {
   if (!cctx) cctx = t_cctx::getLocalCctx();
   if (!cctx) return;
-  // The previous renderer is not freed: contexts copied from this one still use it.
-  cctx->setRender(zlk_render_new(kind));
+  // Contexts copied from this one may still hold the previous renderer: the
+  // renderers are shared, one per kind, made on first use and kept for the
+  // process, so a change of renderer neither leaks nor frees one in use.
+  static std::unique_ptr<t_render> s_renderers[5];
+  const int k = kind >= 1 && kind <= 4 ? kind : 0;
+  if (!s_renderers[k]) s_renderers[k].reset(zlk_render_new(k));
+  cctx->setRender(s_renderers[k].get());
 }
 
 void zlk_set_Erreur_Execution(t_cctx*, int value) { zlk_seterrorflag(value); }

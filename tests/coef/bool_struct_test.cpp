@@ -111,7 +111,9 @@ TEST(CoefCompare, EqualityIsSymmetric) {
     EXPECT_EQ(egal_t_coef(c.a, c.b), c.eq) << c.what;
     EXPECT_EQ(egal_t_coef(c.b, c.a), c.eq) << c.what << ", reversed";
   }
-  EXPECT_EQ(egal_t_coef_1(cellcoef(BH_INTDBL, t_dbiasinterval{1.0, 1.0})), 1);
+  coef one = cellcoef(BH_INTDBL, t_dbiasinterval{1.0, 1.0});
+  EXPECT_EQ(egal_t_coef_1(one), 1);
+  freecell(one);
   for (coef* c : {&q0, &q2, &q2b, &iw, &i0, &i22, &i22b, &l0, &lw, &zi0, &zi1, &zq0, &zq1}) freecell(*c);
 }
 

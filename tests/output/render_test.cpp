@@ -245,7 +245,7 @@ TEST(Render, SetRenderOnTheCurrentContext) {
     t_cctx* old = t_cctx::getLocalCctx();
     t_cctx::setLocalCctx(&ctx);
     zlk_setrender(nullptr, setting);
-    std::unique_ptr<t_render> r(ctx.getRender());
+    t_render* r = ctx.getRender();  // shared by the contexts that chose it: not freed here
     t_cctx::setLocalCctx(old);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->getkind(), kind) << setting;

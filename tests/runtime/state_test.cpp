@@ -139,6 +139,13 @@ TEST(State, RendererChoice) {
     ASSERT_NE(ctx.getRender(), nullptr);
     EXPECT_EQ(ctx.getRender()->getkind(), c.kind) << c.setting;
   }
+  // one renderer per kind, shared by the contexts that chose it: a change of
+  // renderer neither leaks the old one nor frees one still in use
+  t_cctx other;
+  zlk_setrender(&other, 4);
+  zlk_setrender(&ctx, 2);
+  zlk_setrender(&ctx, 4);
+  EXPECT_EQ(ctx.getRender(), other.getRender());
   t_cctx::setLocalCctx(&ctx);
   zlk_setrender(nullptr, 2);  // null: the current context
   EXPECT_EQ(ctx.getRender()->getkind(), 2);

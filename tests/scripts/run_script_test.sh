@@ -19,7 +19,7 @@ work=$(mktemp -d); home=$(mktemp -d)
 trap 'rm -rf "$work" "$home" "$home.actual"' EXIT
 export ZELK_BUILD="$(dirname "$zelk")"
 cp "$script" "$work/"
-envs=(LANG=fr HOME="$home" PATH="$PATH" ZELKDIR="$ZELK_BUILD" ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}")
+envs=(LANG=fr HOME="$home" PATH="$PATH" ZELKDIR="$ZELK_BUILD" ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}")
 if [[ -f "$base.env" ]]; then
   while IFS= read -r line; do [[ -n "$line" ]] && envs+=("$line"); done < "$base.env"
 fi
