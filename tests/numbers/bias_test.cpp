@@ -306,7 +306,7 @@ TEST_F(Bias, ElementaryFunctionsEncloseMpfr) {
   Checker c;
   for (const Fn& f : fns) {
     int failures = 0;
-    for (int k = 0; k < 4000 && failures < 5; ++k) {
+    for (int k = 0; k < 5000 && failures < 5; ++k) {  // 10^5 boxes in all
       t_dbiasinterval x = g.box(f.maxexp), r;
       f.bias(&r, &x);
       ASSERT_EQ(fegetround(), FE_TONEAREST) << f.name;
