@@ -242,6 +242,16 @@ int quad_saveF(const coef* c, FILE* f, int nexp, int ncol, int* exps) {
 
 namespace {
 
+// Binary series files: the value follows the cell.
+int quad_savecoef(const coef* c, FILE* f) { return fwrite(coef_ptr<double*>(*c), sizeof(double), 1, f) == 1; }
+int quad_loadcoef(coef* c, FILE* f) {
+  double x;
+  coef_setzero(*c);
+  if (fread(&x, sizeof x, 1, f) != 1) return 0;
+  *c = quadstack2coef(x);
+  return 1;
+}
+
 coef quad_copycoef(coef c) { return copy2coef(static_cast<const double*>(coef_ptr<double*>(c))); }
 void quad_fortran_write(FILE* f, const coef* c) { fortran_write(f, *coef_ptr<double*>(*c)); }
 void quad_c_write(FILE* f, const coef* c) { c_write(f, *coef_ptr<double*>(*c)); }
@@ -276,6 +286,8 @@ void coefquad_vtable_init() {
   r.coef2ll = quad_coef2ll;
   r.foreach_cmtabanstat = quad_statcoef;
   r.saveF = quad_saveF;
+  r.save = quad_savecoef;
+  r.load = quad_loadcoef;
   r.deletecoef = quad_deletecoef;
   r.copycoef = quad_copycoef;
   r.pleintocreu = quad_copycoef;

@@ -122,6 +122,7 @@ coef rat_sqrt(rationnel x) {
 
 coef rat_div(rationnel x, rationnel y) {
   if (x.num == 0) return coef_zero();
+  if (y.num == 0) return doublcoef(rat2dbl(x) / 0.0);  // the IEEE quotient, never an integer division by zero
   const long long f = gcd(llabs(x.num), llabs(y.num)), g = gcd(x.den, y.den);
   const long long A = x.num / f, B = x.den / g, E = llabs(y.num) / f;
   const long long C = y.num <= 0 ? -(y.den / g) : y.den / g;
@@ -141,6 +142,7 @@ coef rat_mul_ll(rationnel x, long long k) {
 
 coef rat_div_ll(rationnel x, long long k) {
   if (x.num == 0) return coef_zero();
+  if (k == 0) return doublcoef(rat2dbl(x) / 0.0);
   if (k == LLONG_MIN) return doublcoef(rat2dbl(x) / (double)k);
   const long long g = gcd(llabs(x.num), llabs(k));
   const long long m = llabs(k) / g;
@@ -165,6 +167,10 @@ coef rat_mod(rationnel x, rationnel y) {
 coef rat_pow_int(rationnel x, int n) {
   if (n == 0) return copycoef(coef_cctx_get1(nullptr));
   unsigned int e = (unsigned int)n;
+  if (n < 0 && x.num == 0) {
+    zlk_runerror(302);
+    return coef_zero();
+  }
   if (n < 0) {
     x = rat_inv(x);
     e = 0U - (unsigned int)n;

@@ -273,3 +273,30 @@ int zrat_aff_fact_coef(t_cctx* cctx, FILE* f, const coef* c, bool printone, bool
   return sortie_fact_cplx_buffer_coef<zrat, rationnel>(cctx, f, c, printone, first, inproduct, layout,
                                                         numberwritten);
 }
+
+// Series-file line of a complex rational: both parts checked as a rational line is.
+int zrat_saveF(const coef* c, FILE* f, int nexp, int ncol, int* exps) {
+  const zrat* z = coef_ptr<zrat*>(*c);
+  saveFcoef_exp(f, BH_ZRAT, nexp, ncol, exps);
+  return fprintf(f, "    %20lli %20lli    %20lli %20lli\n", (long long)z->re.num, (long long)z->re.den,
+                 (long long)z->im.num, (long long)z->im.den) > 0;
+}
+coef zrat_loadF(FILE* f, int n, int* exps, int* status) {
+  *status = loadFcoef_exp(f, n, exps);
+  if (!*status) return coef_zero();
+  long long rn = 0, rd = 0, in = 0, id = 0;
+  errno = 0;
+  const int got = fscanf(f, "    %20lli %20lli    %20lli %20lli\n", &rn, &rd, &in, &id);
+  coef c = coef_zero();
+  *status = got == 4 && errno == 0 && zrat_checked2coef(rn, rd, in, id, c);
+  return *status ? c : coef_zero();
+}
+
+// Binary series files: the cell's value follows the cell.
+int zrat_savecoef(const coef* c, FILE* f) { return fwrite(coef_ptr<zrat*>(*c), sizeof(zrat), 1, f) == 1; }
+int zrat_loadcoef(coef* c, FILE* f) {
+  zrat z;
+  coef_setzero(*c);
+  if (fread(&z, sizeof z, 1, f) != 1) return 0;
+  return zrat_checked2coef(z.re.num, z.re.den, z.im.num, z.im.den, *c) ? 1 : 0;
+}

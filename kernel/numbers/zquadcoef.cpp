@@ -372,6 +372,15 @@ void zquad_statcoef(const coef* c, t_statcount* n1, t_statcount* n2, t_statcount
 
 namespace {
 
+int zquad_savecoef(const coef* c, FILE* f) { return fwrite(coef_ptr<zquad*>(*c), sizeof(zquad), 1, f) == 1; }
+int zquad_loadcoef(coef* c, FILE* f) {
+  zquad z;
+  coef_setzero(*c);
+  if (fread(&z, sizeof z, 1, f) != 1) return 0;
+  *c = zquadstack2coef(z);
+  return 1;
+}
+
 coef zquad_copycoef(coef c) { return zquadstack2coef(*coef_ptr<zquad*>(c)); }
 void zquad_deletecoef(coef* c) { zquad_delete(coef_ptr<zquad*>(*c)); }
 complexe zquad_coef2zdbl(const coef* c) { return tozdbl(coef_ptr<zquad*>(*c)); }
@@ -440,6 +449,8 @@ void coefzquad_vtable_init() {
   r.division[q] = div_coefnum_same13<zquad*, double*>;
 
   r.saveF = zquad_saveF;
+  r.save = zquad_savecoef;
+  r.load = zquad_loadcoef;
   r.loadF = zquad_loadF;
   t[q].power_real[q] = quad_power_real_quad;
   r.foreach_cmtabanstat = zquad_statcoef;

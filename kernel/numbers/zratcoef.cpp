@@ -421,6 +421,10 @@ void coefzrat_vtable_init() {
   r.fortran_write = zrat_fortran_write;
   r.c_write = zrat_c_write;
   r.aff_fact_coef = zrat_aff_fact_coef;
+  r.saveF = zrat_saveF;
+  r.loadF = zrat_loadF;
+  r.save = zrat_savecoef;
+  r.load = zrat_loadcoef;
   r.copycoef = zrat_copycoef;
   r.pleintocreu = zrat_copycoef;
   r.creutoplein = zrat_copycoef;

@@ -49,6 +49,11 @@ coef zrat_argcoef(t_cctx* ctx, coef* c, int keep);
 coef zrat_abscoef(t_cctx* ctx, coef* c, int keep);
 void zrat_deletecoef(coef* c);
 void zrat_MLConcept_write(FILE* f, const coef* c);
+// Series-file forms: the formatted line and the binary payload (checked on reading).
+int zrat_saveF(const coef* c, FILE* f, int nexp, int ncol, int* exps);
+coef zrat_loadF(FILE* f, int n, int* exps, int* status);
+int zrat_savecoef(const coef* c, FILE* f);
+int zrat_loadcoef(coef* c, FILE* f);
 // The complex rational as a printed factor (parts printed as rationals).
 int zrat_aff_fact_coef(t_cctx* cctx, FILE* f, const coef* c, bool printone, bool first, bool inproduct, int layout,
                        bool& numberwritten);

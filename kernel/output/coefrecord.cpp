@@ -41,7 +41,7 @@ coef cell_image(const coef& c) {
 bool readable_kind(const coef& c) {
   const int k = c.flag;
   if (k == BH_ZERO || k == BH_DBL || k == BH_ZDBL) return rec(k).isrealorcplx(&c);
-  if (k == BH_RAT || k >= 17) return rec(k).load != coefvtable_default_load;
+  if (k == BH_RAT || (k >= BH_ZRAT && k <= BH_ZQUAD) || k >= 17) return rec(k).load != coefvtable_default_load;
   return false;
 }
 
