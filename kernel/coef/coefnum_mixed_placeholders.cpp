@@ -61,4 +61,3 @@ ZLK_PLACEHOLDER coef coefnum_cherchecoeflien_ext2_varser(t_cctx*, coef const&, l
                                          t_basicvector<t_variable const*> const&, t_basicvector<int>&) {
   NOT_YET(coefnum_cherchecoeflien_ext2_varser); return coef_zero();
 }
-ZLK_PLACEHOLDER int export_coefnum(t_cctx*, coef const*, void*, t_output_info*, t_export_emit, int) { NOT_YET(export_coefnum); return 0; }

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include "coef/coef.h"
 #include "coef/coef_reptypes.h"
+#include "coef/coefvtable.h"
 #include "polynomials/polrs_base.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_termslab.h"
@@ -59,6 +60,9 @@ int egal_t_polynome(const polynome& p, const polynome& q);
 // (p may collapse to a number or to zero); the eps rule as the kind's cell.
 void polynome_clean(t_cctx* ctx, coef& p, coef (*rule)(t_cctx*, coef));
 void polr_clean_eps_coef(t_cctx* ctx, coef* p);
+// Export cell: the exponent of the polynomial's variable term by term, the
+// coefficients exported from the next variable on.
+int polr_export_coef(t_cctx* ctx, coef const* c, void* user, t_output_info* info, t_export_emit emit, int first);
 
 
 // ---- building and inspecting ----

@@ -91,4 +91,5 @@ void coefpoly_vtable_init() {
   r.chgcoefinv = polynome_chgcoefinv;
   r.saveF = polynome_saveF;
   r.clean_eps = polr_clean_eps_coef;
+  r.export_coef = polr_export_coef;
 }

@@ -1,0 +1,62 @@
+// Term-by-term export of coefficients.
+#include "coef/foreach.h"
+#include "coef/coef_reptypes.h"
+#include "coef/coefnum_mixed.h"
+#include "runtime/variable.h"
+#include "runtime/zlk_error.h"
+
+int t_vectorindexvar::findvar_getval(t_variable const* v) const {
+  for (uint64_t i = 0; i < getsize(); ++i)
+    if ((*this)[i].var == v) return (*this)[i].value;
+  zlk_iceerror(1000, "t_output_info::findvar_getval", v && v->getName() ? v->getName() : "");
+}
+
+void t_vectorindexvar::replace(t_variable const* v, int value) {
+  for (uint64_t i = 0; i < getsize(); ++i)
+    if ((*this)[i].var == v) {
+      (*this)[i].value = value;
+      return;
+    }
+  zlk_iceerror(1000, "t_output_info::replace", v && v->getName() ? v->getName() : "");
+}
+
+t_output_info::t_output_info(int n, t_variable const* const* vars)
+    : coefterm(coef_zero()), countvar(n), expo(2 * (uint64_t)n), listvar(n), indexvar(n) {
+  for (int i = 0; i < n; ++i) {
+    indexvar.set(i, vars[i], i);
+    listvar[i] = vars[i];
+    expo[i] = expo[n + i] = 0;
+  }
+}
+
+void export_coefini0(t_output_info* info, int from, int to) {
+  for (int i = from; i < to; ++i) info->expo[i] = info->expo[info->countvar + i] = 0;
+}
+
+int export_coefnum(t_cctx* ctx, coef const* c, void* user, t_output_info* info, t_export_emit emit, int first) {
+  export_coefini0(info, first, info->countvar);
+  info->coefterm = *c;
+  emit(ctx, user, info);
+  return 1;
+}
+
+int export_coef(t_cctx* ctx, coef c, void* user, t_output_info* info, t_export_emit emit, int first) {
+  if (c.flag == BH_DIVISOR) {
+    const divisor& d = coef2type<divisor>(c);
+    const int saved = info->fracpart;
+    info->fracpart = 1;
+    int r = export_coef(ctx, d.numden[0], user, info, emit, first);
+    info->fracpart = saved;
+    if (r) {
+      // the denominator's terms carry exponents of their own, from a cleared copy
+      t_output_info den(*info);
+      export_coefini0(&den, 0, den.countvar);
+      den.fracpart = 0;
+      r = export_coef(ctx, d.numden[1], user, &den, emit, 0);
+    }
+    info->fracpart = -1;
+    return r;
+  }
+  // blocks, Fourier blocks, polynomials and numbers through their kind's cell
+  return g_zlk_coef_vtable[(unsigned char)c.flag].export_coef(ctx, &c, user, info, emit, first);
+}

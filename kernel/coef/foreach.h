@@ -1,0 +1,46 @@
+// Term-by-term export of a coefficient: every non-zero numeric term reaches the
+// writer's emit function with the exponent of every variable of the series in
+// the export record, whatever representations nest on the way.
+#pragma once
+#include <cstdint>
+#include "coef/coef.h"
+#include "coef/coefvtable.h"
+#include "runtime/zlk_vector.h"
+
+class t_variable;
+
+struct t_varindex {
+  t_variable const* var;
+  int value;
+};
+// Variable to index, linear lookup; a variable that is not there is internal error 1000.
+class t_vectorindexvar : public t_basicvector<t_varindex> {
+ public:
+  explicit t_vectorindexvar(uint64_t n = 0) : t_basicvector<t_varindex>(n) {}
+  void set(uint64_t i, t_variable const* v, int value) { (*this)[i] = t_varindex{v, value}; }
+  int findvar_getval(t_variable const* v) const;
+  void replace(t_variable const* v, int value);
+};
+
+// The record a writer builds once per series: expo holds 2n elements, the
+// exponent of variable i at i and its angular multiple at n + i.
+struct t_output_info {
+  const char* angtext = nullptr;
+  coef coefterm;  // borrowed: the coefficient inside the series, never freed here
+  int32_t countvar;
+  int32_t firstterm = 1;
+  int32_t fracpart = -1;  // 1 in a fraction's numerator, 0 in its denominator
+  t_basicvector<int> expo;
+  t_basicvector<t_variable const*> listvar;
+  t_vectorindexvar indexvar;
+
+  // The variables of the series in the order of its descriptor.
+  t_output_info(int n, t_variable const* const* vars);
+  int findvar_getval(t_variable const* v) const { return indexvar.findvar_getval(v); }
+};
+
+// Exponents and angular multiples of the variables from..to-1 set to 0.
+void export_coefini0(t_output_info* info, int from, int to);
+// Every term of c (only read); first is the index of the first variable whose
+// exponent this level owns. 1 when the last step succeeded.
+int export_coef(t_cctx* ctx, coef c, void* user, t_output_info* info, t_export_emit emit, int first);

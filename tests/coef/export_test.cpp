@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "coef/foreach.h"
+#include "coef_testing.h"
+#include "coef/coefutil.h"
+#include "runtime/cctx.h"
+#include "runtime/variable.h"
+#include "series/polynome.h"
+
+namespace {
+// One emitted term: its coefficient, the exponents, the angular multiples and the fraction part.
+struct t_term {
+  double c;
+  std::vector<int> expo;
+  int fracpart;
+  bool operator==(const t_term& o) const { return c == o.c && expo == o.expo && fracpart == o.fracpart; }
+};
+std::ostream& operator<<(std::ostream& os, const t_term& t) {
+  os << t.c << " [";
+  for (int e : t.expo) os << e << ' ';
+  return os << "] part " << t.fracpart;
+}
+int collect(t_cctx*, void* user, t_output_info* info) {
+  std::vector<int> e(info->expo.getdata(), info->expo.getdata() + 2 * info->countvar);
+  static_cast<std::vector<t_term>*>(user)->push_back({coef_test_getdbl(info->coefterm), e, info->fracpart});
+  return 1;
+}
+
+// A sparse polynomial in v from (degree, coefficient) pairs in ascending degree.
+coef poly(t_variable* v, std::vector<std::pair<int, coef>> terms) {
+  coef p = coef_zero();
+  polynome_set(p, v);
+  terme* last = nullptr;
+  for (auto& [d, c] : terms) {
+    last = coef2poly(p).insertnext(d, last);
+    last->c = c;
+  }
+  return p;
+}
+}  // namespace
+
+// Every term reaches the writer with a full exponent vector, in the
+// polynomial's term order; numbers and zero at the top.
+TEST(CoefExport, TermsCarryEveryExponent) {
+  coef_test_tables();
+  t_cctx ctx;  // the variables take their ranks from the thread's context
+  t_cctx::setLocalCctx(&ctx);
+  t_slot_override cell(g_zlk_coef_vtable[BH_POLY].export_coef, polr_export_coef);
+  {
+    t_variable vx("x"), vy("y");
+    t_variable *x = &vx, *y = &vy;
+    t_variable const* vars[] = {x, y};
+    // x^2*y + 3, x outermost
+    coef s = poly(x, {{0, coef_test_dbl(3)}, {2, poly(y, {{1, coef_test_dbl(1)}})}});
+    struct {
+      const char* what;
+      coef c;
+      std::vector<t_term> want;
+    } cases[] = {
+        {"x^2*y + 3", s, {{3, {0, 0, 0, 0}, -1}, {1, {2, 1, 0, 0}, -1}}},
+        {"2.5", coef_test_dbl(2.5), {{2.5, {0, 0, 0, 0}, -1}}},
+        {"zero", coef_zero(), {}},
+    };
+    for (auto& c : cases) {
+      t_output_info info(2, vars);
+      info.expo[0] = info.expo[1] = 7;  // stale exponents of a previous term are cleared
+      std::vector<t_term> got;
+      EXPECT_EQ(export_coef(nullptr, c.c, &got, &info, collect, 0), 1) << c.what;
+      EXPECT_EQ(got, c.want) << c.what;
+  }
+  // a fraction: the numerator's terms, then the denominator's from a cleared record
+  coef numden[2] = {poly(x, {{2, coef_test_dbl(4)}}), poly(y, {{1, coef_test_dbl(5)}})};
+  coef f = coef_zero();
+  coef2type<divisor>(f).numden = numden;
+  f.flag = BH_DIVISOR;
+  t_output_info info(2, vars);
+  std::vector<t_term> got;
+  EXPECT_EQ(export_coef(nullptr, f, &got, &info, collect, 0), 1);
+  EXPECT_EQ(got, (std::vector<t_term>{{4, {2, 0, 0, 0}, 1}, {5, {0, 1, 0, 0}, 0}}));
+  EXPECT_EQ(info.fracpart, -1);
+  EXPECT_EQ(info.expo[0], 2);  // the denominator wrote into the copy only
+  annulcoef(&s);
+  annulcoef(&numden[0]);
+  annulcoef(&numden[1]);
+  }
+  t_cctx::setLocalCctx(nullptr);
+}
