@@ -38,6 +38,13 @@ coef poly(t_variable* v, std::vector<std::pair<int, coef>> terms) {
   }
   return p;
 }
+void freepoly(coef& p) {
+  terme* root = coef2poly(p).getrootterm();
+  for (terme* t = root; t; t = t->next)
+    if (t->c.flag == BH_POLY) freepoly(t->c);
+  delter(root);
+  p = coef_zero();
+}
 }  // namespace
 
 // Every term reaches the writer with a full exponent vector, in the
@@ -68,21 +75,21 @@ TEST(CoefExport, TermsCarryEveryExponent) {
       std::vector<t_term> got;
       EXPECT_EQ(export_coef(nullptr, c.c, &got, &info, collect, 0), 1) << c.what;
       EXPECT_EQ(got, c.want) << c.what;
-  }
-  // a fraction: the numerator's terms, then the denominator's from a cleared record
-  coef numden[2] = {poly(x, {{2, coef_test_dbl(4)}}), poly(y, {{1, coef_test_dbl(5)}})};
-  coef f = coef_zero();
-  coef2type<divisor>(f).numden = numden;
-  f.flag = BH_DIVISOR;
-  t_output_info info(2, vars);
-  std::vector<t_term> got;
-  EXPECT_EQ(export_coef(nullptr, f, &got, &info, collect, 0), 1);
-  EXPECT_EQ(got, (std::vector<t_term>{{4, {2, 0, 0, 0}, 1}, {5, {0, 1, 0, 0}, 0}}));
-  EXPECT_EQ(info.fracpart, -1);
-  EXPECT_EQ(info.expo[0], 2);  // the denominator wrote into the copy only
-  annulcoef(&s);
-  annulcoef(&numden[0]);
-  annulcoef(&numden[1]);
+    }
+    // a fraction: the numerator's terms, then the denominator's from a cleared record
+    coef numden[2] = {poly(x, {{2, coef_test_dbl(4)}}), poly(y, {{1, coef_test_dbl(5)}})};
+    coef f = coef_zero();
+    coef2type<divisor>(f).numden = numden;
+    f.flag = BH_DIVISOR;
+    t_output_info info(2, vars);
+    std::vector<t_term> got;
+    EXPECT_EQ(export_coef(nullptr, f, &got, &info, collect, 0), 1);
+    EXPECT_EQ(got, (std::vector<t_term>{{4, {2, 0, 0, 0}, 1}, {5, {0, 1, 0, 0}, 0}}));
+    EXPECT_EQ(info.fracpart, -1);
+    EXPECT_EQ(info.expo[0], 2);  // the denominator wrote into the copy only
+    freepoly(s);
+    freepoly(numden[0]);
+    freepoly(numden[1]);
   }
   t_cctx::setLocalCctx(nullptr);
 }
