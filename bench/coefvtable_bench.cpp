@@ -6,7 +6,7 @@
 #include "coef/coefvtable.h"
 #include "coef/coefzero.h"
 #include "numbers/dblcoef.h"
-#include "runtime/zlk_startup_calls.h"
+#include "startup/zlk_startup_calls.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // whole, and the scanner alone over the same text.
 #include <benchmark/benchmark.h>
 #include <string>
-#include "language/tree_stmt.h"
-#include "language/treelex.h"
-#include "language/treeparse.h"
+#include "language/frontend/tree_stmt.h"
+#include "language/frontend/treelex.h"
+#include "language/frontend/treeparse.h"
 #include "runtime/zlk_error.h"
 
 static std::string script(int n) {

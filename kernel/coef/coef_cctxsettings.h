@@ -3,8 +3,8 @@
 // a thread with no context reads the start-up defaults.
 #pragma once
 #include <cstdio>
-#include "coef/coef.h"
-#include "numbers/modenum_type.h"
+#include "runtime/coef.h"
+#include "runtime/modenum_type.h"
 
 class t_cctx;
 class t_troncwork;

@@ -1,8 +1,8 @@
 // Number literals and small constants, made in the numeric mode of a context.
 #pragma once
 #include <cstdint>
-#include "coef/coef.h"
-#include "numbers/modenum_type.h"
+#include "runtime/coef.h"
+#include "runtime/modenum_type.h"
 
 class t_cctx;
 class t_variable;

@@ -5,10 +5,10 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
-#include "coef/coef.h"
+#include "runtime/coef.h"
 #include "coef/coef_numtypes.h"
 #include "coef/hcoef.h"
-#include "numbers/modenum_type.h"
+#include "runtime/modenum_type.h"
 
 class t_cctx;
 class t_troncworkstack;

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <vector>
-#include "runtime/idclass.h"
+#include "language/interp/idclass.h"
 
 namespace {
 struct t_entry {

@@ -2,7 +2,7 @@
 // real number as a double, and its small per-coefficient entries.
 #pragma once
 #include <cstdio>
-#include "coef/coef.h"
+#include "runtime/coef.h"
 #include "coef/coef_numtypes.h"
 #include "numbers/dblcoef_text.h"
 

@@ -2,8 +2,8 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
-#include "coef/coef.h"
-#include "numbers/modenum_type.h"
+#include "runtime/coef.h"
+#include "runtime/modenum_type.h"
 
 class t_cctx;
 

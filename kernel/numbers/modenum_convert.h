@@ -2,7 +2,7 @@
 // inside the value is replaced by the mode's kind, or left alone where the
 // mode does not touch its kind.
 #pragma once
-#include "coef/coef.h"
+#include "runtime/coef.h"
 
 class t_cctx;
 

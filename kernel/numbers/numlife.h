@@ -20,7 +20,7 @@
 #include <gmp.h>
 #include <mpc.h>
 #include <mpfr.h>
-#include "coef/coef.h"
+#include "runtime/coef.h"
 #include "coef/coef_cctxsettings.h"
 #include "coef/coef_numtypes.h"
 #include "coef/coefutil.h"

@@ -7,7 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
-#include "coef/coef.h"
+#include "runtime/coef.h"
 #include "coef/coef_numtypes.h"
 
 // word 1 = -1: word 0 holds the bits of a double.

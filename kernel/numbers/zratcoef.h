@@ -3,7 +3,7 @@
 // part that overflows turns the value into a complex double.
 #pragma once
 #include <cstdio>
-#include "coef/coef.h"
+#include "runtime/coef.h"
 #include "coef/coef_numtypes.h"
 #include "numbers/numlife_machine.h"
 #include "numbers/ratovf.h"

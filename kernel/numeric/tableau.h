@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 #include "numeric/list_elt_tab.h"
-#include "numeric/list_tabnum_borne.h"
+#include "runtime/list_tabnum_borne.h"
 #include "runtime/idcommon.h"
 
 class t_cctx;

@@ -3,7 +3,7 @@
 // its table.
 #pragma once
 #include <cstdint>
-#include "coef/coef.h"
+#include "runtime/coef.h"
 #include "runtime/idcommon.h"
 
 class t_vecnum : public t_idcommon {

@@ -2,7 +2,7 @@
 // zero coefficient is written as the integer 0.
 #pragma once
 #include <cstdio>
-#include "coef/coef.h"
+#include "runtime/coef.h"
 
 class t_cctx;
 

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
-#include "coef/coef.h"
+#include "runtime/coef.h"
 #include "coef/coef_numtypes.h"
 
 class t_cctx;

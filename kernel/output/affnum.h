@@ -25,7 +25,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdio>
-#include "coef/coef.h"
+#include "runtime/coef.h"
 #include "coef/coef_numtypes.h"
 #include "output/render.h"
 

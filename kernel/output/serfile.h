@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
-#include "coef/coef.h"
+#include "runtime/coef.h"
 
 class t_cctx;
 class t_idcommon;

@@ -10,7 +10,7 @@
 #include "coef/coefvtable_default.h"
 #include "numbers/modenum_convert.h"
 #include "output/serfile.h"
-#include "polynomials/mode.h"
+#include "runtime/mode.h"
 #include "runtime/cctx.h"
 #include "runtime/id_vtable.h"
 #include "runtime/variable.h"

@@ -2,7 +2,7 @@
 // The operand is owned by the accessor for lists and index vectors.
 #pragma once
 #include <cstdint>
-#include "numeric/list_tabnum_borne.h"
+#include "runtime/list_tabnum_borne.h"
 
 class t_idcommon;
 

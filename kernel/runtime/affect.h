@@ -3,7 +3,7 @@
 // the context's assignment mode (_assignvar). The value handed in is always
 // stored or disposed of, except where a function says the caller keeps it.
 #pragma once
-#include "coef/coef.h"
+#include "runtime/coef.h"
 #include "runtime/id_elt.h"
 
 class t_cctx;

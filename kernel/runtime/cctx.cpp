@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 #include "algebra/intmodinfo.h"
-#include "language/couple.h"
+#include "runtime/couple.h"
 #include "numeric/stnaf.h"
 #include "output/render.h"
-#include "polynomials/mode.h"
+#include "runtime/mode.h"
 #include "runtime/list_variable.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_genarbre.h"

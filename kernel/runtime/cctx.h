@@ -7,12 +7,12 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
-#include "numbers/modenum_type.h"
+#include "runtime/modenum_type.h"
 #include "runtime/varhomogvector.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_owner.h"
 #include "runtime/zlk_vector.h"
-#include "series/ordre.h"
+#include "runtime/ordre.h"
 
 class t_idcommon;
 class t_variable;

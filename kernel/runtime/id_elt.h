@@ -3,7 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include "language/absrun_enum.h"
+#include "runtime/absrun_enum.h"
 #include "runtime/accessor.h"
 #include "runtime/zlk_genarbre.h"
 

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
-#include "numbers/modenum_type.h"
+#include "runtime/modenum_type.h"
 #include "runtime/idcommon.h"
 
 class t_cctx;

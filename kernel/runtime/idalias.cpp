@@ -1,7 +1,7 @@
 #include "runtime/idalias.h"
 #include <cstdlib>
 #include <cstring>
-#include "language/arbreid.h"
+#include "language/interp/arbreid.h"
 
 namespace {
 t_id_elt* reference_to(t_cctx* cctx, const t_idcommon* id) {

@@ -2,7 +2,7 @@
 // the tables of the context locate it. Displays, type name and dependences are
 // those of the designated identifier; nothing happens when there is none.
 #pragma once
-#include "language/macroarg.h"
+#include "language/interp/macroarg.h"
 
 class t_idalias : public t_macroarg {
  public:

@@ -8,8 +8,8 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
-#include "language/absrun_enum.h"
-#include "numeric/tabnum_borne.h"
+#include "runtime/absrun_enum.h"
+#include "runtime/tabnum_borne.h"
 
 class t_cctx;
 class t_accessor;

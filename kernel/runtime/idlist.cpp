@@ -1,6 +1,6 @@
 #include "runtime/idlist.h"
 #include <cstring>
-#include "language/macro_parametre.h"
+#include "language/interp/macro_parametre.h"
 
 void t_idlist::clear() {
   for (auto it = m_members.begin(); it.end(); it.next())

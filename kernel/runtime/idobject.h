@@ -5,7 +5,7 @@
 // other operand goes with flag 0 and stays with its owner.
 #pragma once
 #include <utility>
-#include "coef/coef.h"
+#include "runtime/coef.h"
 #include "runtime/id_vtable.h"
 #include "runtime/idcommon.h"
 

@@ -1,6 +1,6 @@
 // Placeholder start-up entries of the kernel's value classes until they land.
 #include "runtime/zlk_placeholder.h"
-#include "runtime/zlk_startup_calls.h"
+#include "startup/zlk_startup_calls.h"
 
 ZLK_PLACEHOLDER void emptyid_vtable_init() {}
 ZLK_PLACEHOLDER void chaine_vtable_init() {}

@@ -4,7 +4,7 @@
 #include "coef/coefcree.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
-#include "language/arbreid.h"
+#include "language/interp/arbreid.h"
 #include "numeric/vecnum.h"
 #include "runtime/cctx.h"
 #include "runtime/variable.h"

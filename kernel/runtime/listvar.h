@@ -4,7 +4,7 @@
 // each list's delete function frees the whole list.
 #pragma once
 #include <cstdint>
-#include "coef/coef.h"
+#include "runtime/coef.h"
 #include "runtime/list_variable.h"
 
 class t_cctx;

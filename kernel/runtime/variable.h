@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
-#include "coef/coef.h"
+#include "runtime/coef.h"
 #include "runtime/idcommon.h"
 
 class t_cctx;

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include "language/keywords.h"
+#include "language/frontend/keywords.h"
 #include "output/render.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <mutex>
 
-#include "language/runpile.h"
-#include "language/treesharedcode.h"
+#include "language/interp/runpile.h"
+#include "language/frontend/treesharedcode.h"
 #include "output/render.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_language.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 class t_cctx;
-#include "language/tree_loc.h"
+#include "runtime/tree_loc.h"
 struct treesharedcode;
 struct list_elt_tab;
 

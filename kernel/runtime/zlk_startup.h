@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "language/parse_entry.h"
+#include "language/interp/parse_entry.h"
 
 class t_cctx;
 

@@ -6,8 +6,8 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
-#include "coef/coef.h"
-#include "numbers/modenum_type.h"
+#include "runtime/coef.h"
+#include "runtime/modenum_type.h"
 #include "runtime/list_variable.h"
 
 class t_cctx;

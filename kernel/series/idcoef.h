@@ -1,6 +1,6 @@
 // Script values that hold one coefficient: series and numeric constants.
 #pragma once
-#include "coef/coef.h"
+#include "runtime/coef.h"
 #include "coef/coefutil.h"
 #include "runtime/idcommon.h"
 

@@ -4,7 +4,7 @@
 #include "coef/coefcree.h"
 #include "runtime/id_vtable.h"
 #include "runtime/variable.h"
-#include "runtime/zlk_startup_calls.h"
+#include "startup/zlk_startup_calls.h"
 
 t_idcommon* idcoef_newid(coef& r) {
   if (idcoef_classflag(r) == 3) return new t_constante(nullptr, r);

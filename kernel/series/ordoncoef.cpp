@@ -2,7 +2,7 @@
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
-#include "polynomials/mode.h"
+#include "runtime/mode.h"
 #include "runtime/cctx.h"
 #include "runtime/variable.h"
 #include "series/polynome.h"

@@ -1,6 +1,6 @@
 // Rebuilding a coefficient in the variable order of a context.
 #pragma once
-#include "coef/coef.h"
+#include "runtime/coef.h"
 
 class t_cctx;
 

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include "coef/coef.h"
+#include "runtime/coef.h"
 #include "coef/coef_reptypes.h"
 #include "coef/coefvtable.h"
 #include "polynomials/polrs_base.h"

@@ -2,7 +2,7 @@
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "output/affpolr.h"
-#include "polynomials/mode.h"
+#include "runtime/mode.h"
 #include "runtime/cctx.h"
 #include "series/ordoncoef.h"
 #include "series/polyarith.h"

@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unordered_set>
 #include "coef/coefvtable.h"
-#include "language/arbreid.h"
+#include "language/interp/arbreid.h"
 #include "runtime/cctx.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"

@@ -1,7 +1,7 @@
 // What series and constants need of the Fourier blocks, until those land: no
 // Fourier variables can be declared yet, so the Fourier conversions are never
 // reached.
-#include "coef/coef.h"
+#include "runtime/coef.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_placeholder.h"

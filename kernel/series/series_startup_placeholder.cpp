@@ -2,7 +2,7 @@
 // until they land.
 #include "coef/coefvtable.h"
 #include "runtime/zlk_placeholder.h"
-#include "runtime/zlk_startup_calls.h"
+#include "startup/zlk_startup_calls.h"
 
 ZLK_PLACEHOLDER void coefpolp_vtable_init() {}
 ZLK_PLACEHOLDER void troncid_vtable_init() {}

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <limits>
 #include <random>
-#include "coef/coef.h"
+#include "runtime/coef.h"
 #include "coef/coefnum_valueops.h"
 #include "numbers/numlife_machine.h"
 

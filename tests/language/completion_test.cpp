@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 #include "interp_testing.h"
-#include "language/arbreid.h"
-#include "language/macro.h"
-#include "language/parse_entry.h"
+#include "language/interp/arbreid.h"
+#include "language/interp/macro.h"
+#include "language/interp/parse_entry.h"
 #include "runtime/zlk_console.h"
 #include "../runtime/standin.h"
 

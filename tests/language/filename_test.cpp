@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstring>
 #include "interp_testing.h"
-#include "language/tree_include.h"
-#include "language/tree_nodes.h"
+#include "language/interp/tree_include.h"
+#include "language/interp/tree_nodes.h"
 #include "runtime/chaine.h"
 #include "runtime/filename.h"
 #include "runtime/id_elt.h"

@@ -6,15 +6,15 @@
 #include <string>
 #include "coef/coefvtable.h"
 #include "coef/coefzero.h"
-#include "language/arbreid.h"
+#include "language/interp/arbreid.h"
 #include "output/render.h"
-#include "language/runpile.h"
-#include "language/tree_int.h"
-#include "language/tree_run.h"
+#include "language/interp/runpile.h"
+#include "language/interp/tree_int.h"
+#include "language/interp/tree_run.h"
 #include "runtime/cctx.h"
 #include "runtime/id_vtable.h"
 #include "runtime/zlk_error.h"
-#include "runtime/zlk_startup_calls.h"
+#include "startup/zlk_startup_calls.h"
 #include "runtime/zlk_state.h"
 
 

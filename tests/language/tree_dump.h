@@ -3,9 +3,9 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include "language/tree_object.h"
-#include "language/tree_stmt.h"
-#include "language/treeabs.h"
+#include "language/frontend/tree_object.h"
+#include "language/frontend/tree_stmt.h"
+#include "language/frontend/treeabs.h"
 
 inline const char* tree_kind_name(int32_t kind) {
   static const char* const names[] = {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 #include "extern/externlib.h"
-#include "language/couple.h"
+#include "runtime/couple.h"
 #include "numeric/stnaf.h"
 #include "runtime/cctx.h"
 #include "runtime/chaine.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 #include "algebra/intmodinfo.h"
-#include "polynomials/mode.h"
-#include "coef/coef.h"
+#include "runtime/mode.h"
+#include "runtime/coef.h"
 #include "coef/coefvtable.h"
 #include "coef/coefzero.h"
 #include "numbers/dblcoef.h"

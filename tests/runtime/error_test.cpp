@@ -6,8 +6,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "language/runpile.h"
-#include "language/treesharedcode.h"
+#include "language/interp/runpile.h"
+#include "language/frontend/treesharedcode.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_language.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <string>
-#include "language/macro_parametre.h"
+#include "language/interp/macro_parametre.h"
 #include "runtime/emptyid.h"
 #include "runtime/id_vtable.h"
 #include "runtime/idlist.h"

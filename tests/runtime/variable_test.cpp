@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <string>
-#include "language/list_indice.h"
+#include "runtime/list_indice.h"
 #include "runtime/affect.h"
 #include "series/troncature.h"
 #include "varworld.h"

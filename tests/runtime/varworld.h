@@ -11,8 +11,8 @@
 #include <string>
 #include "coef/coefvtable.h"
 #include "coef/coefzero.h"
-#include "language/arbreid.h"
-#include "polynomials/mode.h"
+#include "language/interp/arbreid.h"
+#include "runtime/mode.h"
 #include "runtime/cctx.h"
 #include "runtime/emptyid.h"
 #include "runtime/id_vtable.h"

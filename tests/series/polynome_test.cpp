@@ -1,4 +1,4 @@
-#include "polynomials/mode.h"
+#include "runtime/mode.h"
 #include "series/poly_testing.h"
 
 namespace {

@@ -2,12 +2,12 @@
 // files whose counts, sizes or names cannot be trusted.
 #include <cstring>
 #include <string>
-#include "language/arbreid.h"
+#include "language/interp/arbreid.h"
 #include "runtime/emptyid.h"
 #include "runtime/id_vtable.h"
 #include "runtime/standin.h"
 #include "runtime/zlk_state.h"
-#include "runtime/zlk_startup_calls.h"
+#include "startup/zlk_startup_calls.h"
 #include "series/poly_testing.h"
 #include "coef/coefarithm.h"
 #include "output/serfile.h"

@@ -2,8 +2,8 @@
 // fatal and internal errors are faults the fuzzer must find, so they abort.
 #include "runtime/chaine.h"
 #include <cstdlib>
-#include "language/frontend_services.h"
-#include "language/tree_object.h"
+#include "language/frontend/frontend_services.h"
+#include "language/frontend/tree_object.h"
 #include "runtime/zlk_error.h"
 
 std::atomic<int> Erreur_Execution{0};

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include "language/tree_stmt.h"
-#include "language/treeparse.h"
+#include "language/frontend/tree_stmt.h"
+#include "language/frontend/treeparse.h"
 #include "runtime/zlk_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

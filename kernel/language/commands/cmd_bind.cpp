@@ -1,0 +1,11 @@
+// The built-in commands whose workers exist, bound to their handlers at start-up.
+#include "language/commands/cmd_bind.h"
+#include "language/interp/tree_int.h"
+
+void tree_int_bind_commands() {
+  cmd_settings_bind();
+  cmd_math_bind();
+  cmd_vars_bind();
+  cmd_lists_bind();
+  cmd_funcptr_bind();
+}

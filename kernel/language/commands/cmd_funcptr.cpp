@@ -1,0 +1,175 @@
+// Handlers that call the worker the dispatcher passes them, and the one-operand
+// wrappers through which the grammar checks typed arguments.
+#include "language/commands/cmd_funcptr.h"
+#include "coef/coef_neighbours.h"
+#include "coef/coefvtable.h"
+#include "language/commands/cmd_bind.h"
+#include "language/commands/cmd_generic.h"
+#include "language/commands/cmd_vars.h"
+#include "language/interp/tree_int.h"
+#include "runtime/zlk_startup.h"
+#include "numeric/tabnum_coef_minmax.h"
+#include "numeric/vecnum.h"
+#include "runtime/chaine.h"
+#include "runtime/detidcommon.h"
+#include "runtime/id_elt.h"
+#include "series/constante.h"
+
+void tree_coef_func_1_arg_int(t_cctx* cctx, int index, treeabs* node, t_coef_func_1_arg f) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  tree_cmd_tocoef(cctx, tag, value);
+  if (zlk_errorflag()) return tree_run_ncleanres(tag, value, 1);
+  const int handover = *tag == kr_coef ? 1 : 0;
+  coef r = f(value->c, handover);
+  value->c = r;
+  *tag = kr_coef;
+}
+
+// The list of values is freed after the worker: the worker's result is a copy.
+void tree_list_tabnum_coef_reel_func_int(t_cctx* cctx, int index, treeabs* node, t_list_tabnum_coef_reel_func f) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  auto* list = static_cast<t_simplelist<t_detidcommon*>*>(value->p);
+  t_idcommon* r = list ? f(*list) : nullptr;
+  tree_run_ncleanres(tag, value, 1);
+  if (!r) return;
+  value->obj = r;
+  *tag = kr_opaque;
+}
+
+void tree_list_tabnum_to_tabnum_func_int(t_cctx* cctx, int index, treeabs* node, t_list_tabnum_to_tabnum_func f) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  t_idcommon* r = f(static_cast<t_vectorptr<t_detidcommon*>*>(value->p));
+  value->obj = r;
+  *tag = kr_opaque;
+}
+
+void tree_func_tabnum_to_coef_int(t_cctx* cctx, int index, treeabs* node, t_tabnum_to_coef_func f) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  coef r = f(static_cast<const t_vecnum*>(value->obj));
+  modenum_convert(cctx, &r);
+  tree_run_ncleanres(tag, value, 1);
+  value->obj = new t_constante(nullptr, r);
+  *tag = kr_opaque;
+}
+
+void tree_func_tabnum_to_int_int(t_cctx* cctx, int index, treeabs* node, t_tabnum_to_int_func f) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  const int r = f(static_cast<const t_vecnum*>(value->obj));
+  tree_run_ncleanres(tag, value, 1);
+  value->w[0] = 0;
+  value->i = r;
+  *tag = kr_entier;
+}
+
+// Echo and timing are off while the worker runs: several of these workers run
+// script statements of their own.
+void tree_func_int_to_void_int(t_cctx* cctx, int index, treeabs* node, t_int_to_void_func f) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  *tag = kr_end;
+  const int32_t n = value->i;
+  const int32_t echo = cctx->disable_Echo();
+  const bool time = cctx->disable_TimeDisplay();
+  f(n);
+  cctx->reenable_Echo(echo);
+  cctx->reenable_TimeDisplay(time);
+}
+
+void tree_func_id_to_bool_int(t_cctx* cctx, int index, treeabs* node, t_id_to_bool_func f) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args_released(cctx, index, node, tag, value)) return;
+  if (*tag == kr_id_elt_tab_nom)
+    *tag = kr_id_elt_tab;
+  else if (*tag != kr_id_elt_tab)
+    tree_runiceerror(1000, "tree_func_id_to_bool_int", "eparam[0]", *tag);
+  f(cctx, value->elt);
+}
+
+void tree_func_id_msg_to_void_int(t_cctx* cctx, int index, treeabs* node, t_id_msg_to_void_func f) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  const int count = lpara_getcount(node->children);
+  const char* message;
+  if (count >= 3) {
+    message = tree_getchar_run(tag[2], value + 2);
+  } else {
+    absrun_setend(tag[2], value[2]);
+    message = value[0].elt->getSyntax().getName();
+  }
+  const char* filename = nullptr;
+  if (count >= 2) {
+    tree_default2opaque_run(cctx, tag + 1, value + 1);
+    filename = tree_getchar_run(tag[1], value + 1);
+  } else {
+    absrun_setend(tag[1], value[1]);
+  }
+  f(cctx, value[0].elt, filename, message);
+  tree_getedparam_int(cctx, index, tag, value);
+  tree_run_ncleanres(tag, value, 3);
+}
+
+// ---- one-operand wrappers of the typed arguments ----
+
+void tree_func_edparam_to_void_int(t_cctx* cctx, int index, treeabs* node, t_slot_run routine) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  routine(cctx, tag, value);
+}
+
+void tree_func_edparamloc_to_void_int(t_cctx* cctx, int index, treeabs* node, t_slot_locrun routine) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  routine(cctx, tag, value, &node->loc);
+}
+
+void tree_func_id_edparamloc_to_void_int(t_cctx* cctx, int index, treeabs* node, t_slot_locrun routine) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args_released(cctx, index, node, tag, value)) return;
+  routine(cctx, tag, value, &node->loc);
+}
+
+// ---- bindings ----
+
+namespace {
+template <t_int_to_void_func F>
+void int_to_void(t_cctx* cctx, int index, treeabs* node) {
+  tree_func_int_to_void_int(cctx, index, node, F);
+}
+template <t_tabnum_to_int_func F>
+void tabnum_to_int(t_cctx* cctx, int index, treeabs* node) {
+  tree_func_tabnum_to_int_int(cctx, index, node, F);
+}
+template <t_list_tabnum_coef_reel_func F>
+void values_to_value(t_cctx* cctx, int index, treeabs* node) {
+  tree_list_tabnum_coef_reel_func_int(cctx, index, node, F);
+}
+template <t_tabnum_to_coef_func F>
+void tabnum_to_coef(t_cctx* cctx, int index, treeabs* node) {
+  tree_func_tabnum_to_coef_int(cctx, index, node, F);
+}
+}  // namespace
+
+void cmd_funcptr_bind() {
+  tree_int_sethandler(et_sleep, int_to_void<zlk_sleep>);
+  tree_int_sethandler(et_vecnum_indexmin, tabnum_to_int<zlk_vecnum_indexmin>);
+  tree_int_sethandler(et_vecnum_indexmax, tabnum_to_int<zlk_vecnum_indexmax>);
+  tree_int_sethandler(et_vecnum_prod, tabnum_to_coef<zlk_vecnum_prod>);
+  tree_int_sethandler(et_tabnum_coef_min, values_to_value<tabnum_coef_min>);
+  tree_int_sethandler(et_tabnum_coef_max, values_to_value<tabnum_coef_max>);
+}

@@ -1,0 +1,206 @@
+// Handlers of the built-in commands: the generic drivers that evaluate a node's
+// arguments into stack slots, test the stop and error flags and hand the slots to
+// a node class, and the family templates that turn one small operation class into
+// a node class (operands prepared, temporaries passed, result cleaned and tagged).
+#pragma once
+#include <type_traits>
+#include "language/interp/absrun.h"
+#include "language/interp/runpile.h"
+#include "language/interp/tree_run.h"
+#include "language/frontend/treeabs.h"
+#include "runtime/cctx.h"
+#include "runtime/idcommon.h"
+#include "runtime/zlk_error.h"
+#include "runtime/zlk_vectorptr.h"
+
+// Stop or error pending: a handler returns without touching its slots.
+inline bool tree_cmd_stopped(t_cctx* cctx) { return cctx->getStopLoop() || zlk_errorflag() != 0; }
+
+// Evaluates a node's arguments into the slots from `index` on and points tag and
+// value at them; false when a stop or an error is pending afterwards.
+inline bool tree_cmd_args(t_cctx* cctx, int index, treeabs* node, absrun_enum*& tag, absrun_data*& value) {
+  lpara_int(cctx, index, node->children);
+  if (tree_cmd_stopped(cctx)) return false;
+  tree_getedparam_int(cctx, index, tag, value);
+  return true;
+}
+
+// As tree_cmd_args for a typed list: slot 0 receives the count of the items.
+inline bool tree_cmd_typedargs(t_cctx* cctx, int index, treeabs* node, absrun_enum*& tag, absrun_data*& value) {
+  lparatyped_int(cctx, index, node->children);
+  if (tree_cmd_stopped(cctx)) return false;
+  tree_getedparam_int(cctx, index, tag, value);
+  return true;
+}
+
+// As tree_cmd_args, the identifiers named by the arguments released afterwards so
+// that the handler may store into them.
+inline bool tree_cmd_args_released(t_cctx* cctx, int index, treeabs* node, absrun_enum*& tag,
+                                   absrun_data*& value) {
+  const unsigned saved = tree_get_IdUsed(cctx);
+  lpara_int(cctx, index, node->children);
+  tree_set_IdUsed(cctx, saved);
+  if (tree_cmd_stopped(cctx)) return false;
+  tree_getedparam_int(cctx, index, tag, value);
+  return true;
+}
+
+class t_tree_generic {
+ public:
+  bool check(t_cctx*, absrun_enum*, absrun_data*, treeabs*) { return true; }
+};
+
+template <class N>
+void tree_generic_code(t_cctx* cctx, int index, treeabs* node, N& n) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  if (!n.check(cctx, tag, value, node)) return;
+  n.interp(cctx, tag, value, node);
+}
+
+// As tree_generic_code, the identifiers named by the arguments released before the
+// node class runs, so that it may store into them.
+template <class N>
+void tree_generic_codeid(t_cctx* cctx, int index, treeabs* node, N& n) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args_released(cctx, index, node, tag, value)) return;
+  if (!n.check(cctx, tag, value, node)) return;
+  n.interp(cctx, tag, value, node);
+}
+
+// A handler of the dispatcher's table running a stateless node class.
+template <class N>
+void tree_generic_code_int(t_cctx* cctx, int index, treeabs* node) {
+  N n;
+  tree_generic_code(cctx, index, node, n);
+}
+template <class N>
+void tree_generic_codeid_int(t_cctx* cctx, int index, treeabs* node) {
+  N n;
+  tree_generic_codeid(cctx, index, node, n);
+}
+
+// A number slot becomes a coefficient slot, then any value an owned or borrowed
+// coefficient (IDCOMMON2TEMPOBJ).
+inline void tree_cmd_tocoef(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
+  if (*tag == kr_entier)
+    tree_entier2coef_run(tag, value);
+  else if (*tag == kr_entierlong)
+    tree_entierlong2coef_run(cctx, tag, value);
+  else if (*tag == kr_double)
+    tree_dbl2coef_run(tag, value);
+  IDCOMMON2TEMPOBJ(cctx, tag, value);
+}
+
+// ---- families ----
+
+template <class OP>
+class t_tree_0op : public t_tree_generic {
+ public:
+  void interp(t_cctx* cctx, absrun_enum* tag, absrun_data* value, treeabs*) {
+    value->obj = OP().interp(cctx);
+    *tag = kr_opaque;
+  }
+};
+
+template <class OP>
+class t_tree_0op_to_int : public t_tree_generic {
+ public:
+  void interp(t_cctx* cctx, absrun_enum* tag, absrun_data* value, treeabs*) {
+    value->i = OP().interp(cctx);
+    *tag = kr_entier;
+    tree_coef2opaque_run(cctx, tag, value);
+  }
+};
+
+template <class OP>
+class t_tree_1op : public t_tree_generic {
+ public:
+  void interp(t_cctx* cctx, absrun_enum* tag, absrun_data* value, treeabs*) {
+    tree_coef2opaque_run(cctx, tag, value);
+    if (zlk_errorflag()) return tree_run_ncleanres(tag, value, 1);
+    t_idcommon* r = OP().interp(cctx, value->obj, istemporary(*tag) ? 1 : 0);
+    // a failed operation's stand-in result is not a value: nobody would free it
+    if (zlk_errorflag()) {
+      if (r) r->Vdelete();
+      return absrun_setend(*tag, *value);
+    }
+    value->obj = r ? r->Vcleancoef(cctx) : nullptr;
+    *tag = kr_opaque;
+  }
+};
+
+template <class OP>
+class t_tree_bin2op : public t_tree_generic {
+ public:
+  void interp(t_cctx* cctx, absrun_enum* tag, absrun_data* value, treeabs*) {
+    tree_preprocess_bin1op_run(cctx, tag, value);
+    if (!zlk_errorflag()) tree_preprocess_bin1op_run(cctx, tag + 1, value + 1);
+    if (!zlk_errorflag()) {
+      tree_coef2opaque_run(cctx, tag, value);
+      tree_coef2opaque_run(cctx, tag + 1, value + 1);
+    }
+    if (zlk_errorflag()) return tree_run_ncleanres(tag, value, 2);
+    t_idcommon* r = nullptr;
+    OP().interp(cctx, r, value[0].obj, istemporary(tag[0]), value[1].obj, istemporary(tag[1]));
+    absrun_setend(tag[1], value[1]);
+    if (zlk_errorflag()) {
+      if (r) r->Vdelete();
+      return absrun_setend(tag[0], value[0]);
+    }
+    value[0].obj = r ? r->Vcleancoef(cctx) : nullptr;
+    tag[0] = kr_opaque;
+  }
+};
+
+template <class OP>
+class t_tree_2op_to_bool : public t_tree_generic {
+ public:
+  void interp(t_cctx* cctx, absrun_enum* tag, absrun_data* value, treeabs*) {
+    tree_coef2opaque_run(cctx, tag, value);
+    if (!zlk_errorflag()) tree_coef2opaque_run(cctx, tag + 1, value + 1);
+    if (zlk_errorflag()) return tree_run_ncleanres(tag, value, 2);
+    bool r = false;
+    OP().template interp<bool>(r, value[0].obj, value[1].obj);
+    tree_run_ncleanres(tag, value, 2);
+    value[0].w[0] = 0;
+    value[0].i = r ? 1 : 0;
+    tag[0] = kr_boolean;
+  }
+};
+
+template <class OP>
+class t_tree_2op_to_vecnum : public t_tree_generic {
+ public:
+  void interp(t_cctx* cctx, absrun_enum* tag, absrun_data* value, treeabs*) {
+    tree_coef2opaque_run(cctx, tag, value);
+    if (!zlk_errorflag()) tree_coef2opaque_run(cctx, tag + 1, value + 1);
+    if (zlk_errorflag()) return tree_run_ncleanres(tag, value, 2);
+    t_idcommon* r = nullptr;
+    OP().template interp<t_idcommon*>(r, value[0].obj, value[1].obj);
+    tree_run_ncleanres(tag, value, 2);
+    value[0].obj = r;
+    tag[0] = kr_opaque;
+  }
+};
+
+// ---- owning vectors of a typed list ----
+
+// Gathers the values of a typed list into one owning vector V tagged N.
+template <class V, absrun_enum N>
+void tree_generic_function_vector_code(t_cctx* cctx, int index, treeabs* node) {
+  using E = std::remove_reference_t<decltype(std::declval<V&>()[0])>;
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_typedargs(cctx, index, node, tag, value)) return;
+  const int n = value[0].i;
+  V* vec = new V(n);
+  for (int k = n; k >= 1 && !tree_cmd_stopped(cctx); --k) {
+    (*vec)[k - 1] = static_cast<E>(value[k].p);
+    tag[k] = kr_end;
+  }
+  value[0].p = vec;
+  tag[0] = N;
+}

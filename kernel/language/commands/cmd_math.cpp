@@ -1,0 +1,186 @@
+// One-operand mathematical functions, the special products and the comparisons:
+// operation classes run through the family templates.
+#include <cstring>
+#include "language/commands/cmd_generic.h"
+#include "language/commands/cmd_bind.h"
+#include "language/interp/tree_int.h"
+#include "runtime/chaine.h"
+#include "runtime/id_vtable.h"
+
+namespace {
+
+#define ZLK_TREE_1OP(NAME, OP)                                            \
+  struct t_tree_##NAME {                                                  \
+    t_idcommon* interp(t_cctx* cctx, t_idcommon* a, int temporary) {      \
+      return a->OP(cctx, temporary);                                      \
+    }                                                                     \
+  };
+ZLK_TREE_1OP(abs, Vabs)
+ZLK_TREE_1OP(arg, Varg)
+ZLK_TREE_1OP(conj, Vconj)
+ZLK_TREE_1OP(real, Vreal)
+ZLK_TREE_1OP(imag, Vimag)
+ZLK_TREE_1OP(sign, Vsign)
+ZLK_TREE_1OP(nint, Vnint)
+ZLK_TREE_1OP(pent, Vpent)
+ZLK_TREE_1OP(fac, Vfac)
+ZLK_TREE_1OP(sqrt, Vsqrt)
+ZLK_TREE_1OP(exp, Vexp)
+ZLK_TREE_1OP(log, Vlog)
+ZLK_TREE_1OP(log10, Vlog10)
+ZLK_TREE_1OP(cos, Vcos)
+ZLK_TREE_1OP(sin, Vsin)
+ZLK_TREE_1OP(tan, Vtan)
+ZLK_TREE_1OP(acos, Vacos)
+ZLK_TREE_1OP(asin, Vasin)
+ZLK_TREE_1OP(atan, Vatan)
+ZLK_TREE_1OP(cosh, Vcosh)
+ZLK_TREE_1OP(sinh, Vsinh)
+ZLK_TREE_1OP(tanh, Vtanh)
+ZLK_TREE_1OP(acosh, Vacosh)
+ZLK_TREE_1OP(asinh, Vasinh)
+ZLK_TREE_1OP(atanh, Vatanh)
+ZLK_TREE_1OP(erf, Verf)
+ZLK_TREE_1OP(erfc, Verfc)
+ZLK_TREE_1OP(accum, Vaccum)
+ZLK_TREE_1OP(reversevnum, Vreversevnum)
+#undef ZLK_TREE_1OP
+
+// A named object is copied first: the conversion works in place.
+struct t_tree_convcf {
+  t_idcommon* interp(t_cctx* cctx, t_idcommon* a, int temporary) {
+    if (!temporary) a = a->Vcopy();
+    return a->Vconvcf(cctx);
+  }
+};
+struct t_tree_invcf {
+  t_idcommon* interp(t_cctx* cctx, t_idcommon* a, int temporary) {
+    if (!temporary) a = a->Vcopy();
+    return a->Vinvconvcf(cctx);
+  }
+};
+
+struct t_tree_typeof {
+  t_idcommon* interp(t_cctx*, t_idcommon* a, int temporary) {
+    const char* name = a->Vgettypename();
+    t_idcommon* r = name ? new t_chaine(nullptr, 0, strdup(name)) : nullptr;
+    if (temporary) a->Vdelete();
+    return r;
+  }
+};
+
+// ---- products ----
+
+// A value of a type the table never registered has no row in it.
+bool in_table(const t_idcommon* a, const t_idcommon* b) {
+  const int n = zlk_id_vtable_count();
+  if (a && b && a->getFlag() >= 0 && a->getFlag() < n && b->getFlag() >= 0 && b->getFlag() < n) return true;
+  zlk_runerror(209);
+  return false;
+}
+
+#define ZLK_TREE_PRODUCT(NAME)                                                                          \
+  struct t_tree_##NAME {                                                                                \
+    void interp(t_cctx* cctx, t_idcommon*& r, t_idcommon* a, bool at, t_idcommon* b, bool bt) {         \
+      if (in_table(a, b)) {                                                                             \
+        r = zlk_id_##NAME(cctx, a, at, b, bt);                                                          \
+      } else {                                                                                          \
+        if (at && a) a->Vdelete();                                                                      \
+        if (bt && b) b->Vdelete();                                                                      \
+      }                                                                                                 \
+    }                                                                                                   \
+  };
+ZLK_TREE_PRODUCT(dotmul)
+ZLK_TREE_PRODUCT(extmul)
+ZLK_TREE_PRODUCT(matrixmul)
+ZLK_TREE_PRODUCT(liemul)
+#undef ZLK_TREE_PRODUCT
+
+// ---- comparisons ----
+
+#define ZLK_TREE_CMP(NAME)                                             \
+  struct t_tree_##NAME {                                               \
+    template <class R>                                                 \
+    void interp(R& r, const t_idcommon* a, const t_idcommon* b) {      \
+      if (in_table(a, b)) r = zlk_id_##NAME<R>(a, b);                  \
+    }                                                                  \
+  };
+ZLK_TREE_CMP(cmpeq)
+ZLK_TREE_CMP(cmpne)
+ZLK_TREE_CMP(cmpgt)
+ZLK_TREE_CMP(cmpge)
+ZLK_TREE_CMP(cmplt)
+ZLK_TREE_CMP(cmple)
+ZLK_TREE_CMP(cmpor)
+ZLK_TREE_CMP(cmpand)
+#undef ZLK_TREE_CMP
+
+template <class OP>
+constexpr t_tree_handler one = tree_generic_code_int<t_tree_1op<OP>>;
+template <class OP>
+constexpr t_tree_handler product = tree_generic_code_int<t_tree_bin2op<OP>>;
+template <class OP>
+constexpr t_tree_handler test = tree_generic_code_int<t_tree_2op_to_bool<OP>>;
+template <class OP>
+constexpr t_tree_handler elementwise = tree_generic_code_int<t_tree_2op_to_vecnum<OP>>;
+
+}  // namespace
+
+void cmd_math_bind() {
+  struct {
+    etreeabs kind;
+    t_tree_handler h;
+  } const rows[] = {
+      {et_abs, one<t_tree_abs>},
+      {et_arg, one<t_tree_arg>},
+      {et_conj, one<t_tree_conj>},
+      {et_real, one<t_tree_real>},
+      {et_imag, one<t_tree_imag>},
+      {et_sign, one<t_tree_sign>},
+      {et_nint, one<t_tree_nint>},
+      {et_pent, one<t_tree_pent>},
+      {et_fac, one<t_tree_fac>},
+      {et_sqrt, one<t_tree_sqrt>},
+      {et_exp, one<t_tree_exp>},
+      {et_log, one<t_tree_log>},
+      {et_log10, one<t_tree_log10>},
+      {et_cos, one<t_tree_cos>},
+      {et_sin, one<t_tree_sin>},
+      {et_tan, one<t_tree_tan>},
+      {et_acos, one<t_tree_acos>},
+      {et_asin, one<t_tree_asin>},
+      {et_atan, one<t_tree_atan>},
+      {et_cosh, one<t_tree_cosh>},
+      {et_sinh, one<t_tree_sinh>},
+      {et_tanh, one<t_tree_tanh>},
+      {et_acosh, one<t_tree_acosh>},
+      {et_asinh, one<t_tree_asinh>},
+      {et_atanh, one<t_tree_atanh>},
+      {et_erf, one<t_tree_erf>},
+      {et_erfc, one<t_tree_erfc>},
+      {et_accum, one<t_tree_accum>},
+      {et_reversevnum, one<t_tree_reversevnum>},
+      {et_convcf, one<t_tree_convcf>},
+      {et_invcf, one<t_tree_invcf>},
+      {et_typeof, one<t_tree_typeof>},
+      {et_dotmul, product<t_tree_dotmul>},
+      {et_extmul, product<t_tree_extmul>},
+      {et_matrixmul, product<t_tree_matrixmul>},
+      {et_liemul, product<t_tree_liemul>},
+      {et_cmpeq, test<t_tree_cmpeq>},
+      {et_cmpne, test<t_tree_cmpne>},
+      {et_cmpgt, test<t_tree_cmpgt>},
+      {et_cmpge, test<t_tree_cmpge>},
+      {et_cmplt, test<t_tree_cmplt>},
+      {et_cmple, test<t_tree_cmple>},
+      {et_cmpeq_2, elementwise<t_tree_cmpeq>},
+      {et_cmpne_2, elementwise<t_tree_cmpne>},
+      {et_cmpgt_2, elementwise<t_tree_cmpgt>},
+      {et_cmpge_2, elementwise<t_tree_cmpge>},
+      {et_cmplt_2, elementwise<t_tree_cmplt>},
+      {et_cmple_2, elementwise<t_tree_cmple>},
+      {et_cmpor, elementwise<t_tree_cmpor>},
+      {et_cmpand, elementwise<t_tree_cmpand>},
+  };
+  for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
+}

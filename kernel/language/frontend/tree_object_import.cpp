@@ -1,0 +1,18 @@
+// Values of tree items received in OpenMath form, rebuilt through the identifier
+// type table.
+#include "language/frontend/tree_object.h"
+#include "runtime/id_vtable.h"
+#include "runtime/idcommon.h"
+
+t_idcommon* tree_object_import_openmath(t_cctx* cctx, int flag, SCSCP_stFileclient** stream,
+                                        SCSCP_omnode_t*& cursor) {
+  // the flag comes from outside: only a registered type with a create operation
+  if (!g_zlk_id_vtable || flag < 0 || flag >= zlk_id_vtable_count()) return nullptr;
+  t_id_fcreate create = g_zlk_id_vtable[flag].create;
+  if (!create) return nullptr;
+  t_idcommon* obj = create(nullptr, short(flag));
+  if (!obj) return nullptr;
+  t_idcommon* r = obj->Vimport_openmath(cctx, stream, cursor);
+  if (r != obj) obj->Vdelete();
+  return r;
+}

@@ -1,0 +1,166 @@
+// Transfer of syntax trees as a flat sequence of OpenMath integers.
+#include "language/frontend/treeabs_openmath.h"
+#include <cstdlib>
+#include "language/frontend/tree_object.h"
+#include "language/frontend/tree_stmt.h"
+#include "runtime/zlk_error.h"
+#include "scscp/scscp_omi.h"
+
+static int put(SCSCP_stFileclient** stream, int v) { return SCSCP_io_writeOMIint(stream, v, nullptr, nullptr); }
+
+int treeabs_export_openmath(t_cctx* cctx, SCSCP_stFileclient** stream, const treeabs* node) {
+  if (!node) return put(stream, -1);
+  return put(stream, int(node->size)) && put(stream, int(node->kind)) &&
+         put(stream, node->flags & TREE_BLOCK ? 1 : 0) && put(stream, node->flags & TREE_OPTFLAG1 ? 1 : 0) &&
+         put(stream, node->flags & TREE_OPTFLAG2 ? 1 : 0) && lpara_export_openmath(cctx, stream, node->children);
+}
+
+int lpara_export_openmath(t_cctx* cctx, SCSCP_stFileclient** stream, const lparaabs* list) {
+  if (!put(stream, lpara_getcount(list))) return 0;
+  for (; list; list = list->next)
+    if (!paraabs_export_openmath(cctx, stream, list->item)) return 0;
+  return 1;
+}
+
+int paraabs_export_openmath(t_cctx* cctx, SCSCP_stFileclient** stream, const paraabs* item) {
+  if (!item || !put(stream, int(item->tag))) return 0;
+  switch (item->tag) {
+    case ep_tree: return treeabs_export_openmath(cctx, stream, item->u.tree);
+    case ep_stmt: return item->u.stmt ? item->u.stmt->Vexport_openmath(cctx, stream) : 0;
+    case ep_char:
+    case ep_opaque:
+    case ep_moveableopaque:
+      // an object taken by the evaluator leaves nothing to send
+      if (!item->u.obj) return 0;
+      return put(stream, tree_object_flag(item->u.obj)) && tree_object_export_openmath(cctx, stream, item->u.obj);
+    case ep_BOOL: return put(stream, item->u.i ? 1 : 0);
+    case ep_int:
+    case ep_modenum:
+    case ep_graph:
+    case ep_interpol: return put(stream, item->u.i);
+    default: zlk_iceerror(1000, "paraabs_export_openmath", int(item->tag));
+  }
+}
+
+// ---------------------------------------------------------------- import
+// The readers below return false on anything malformed, having freed what they built;
+// only the public entries report, so one bad sequence gives one message.
+
+static bool get(SCSCP_omnode_t*& cursor, int& v) { return SCSCP_xmlnode_readOMIint(cursor, &v) != 0; }
+
+// Nesting beyond what the parser itself can build is refused rather than risking
+// the native stack.
+constexpr int MAX_IMPORT_DEPTH = 10000;
+
+static bool read_tree(t_cctx*, SCSCP_stFileclient**, SCSCP_omnode_t*&, treeabs*&, int depth);
+
+static bool read_item(t_cctx* cctx, SCSCP_stFileclient** stream, SCSCP_omnode_t*& cursor, paraabs*& out,
+                      int depth) {
+  out = nullptr;
+  int tag = 0, v = 0;
+  if (!get(cursor, tag)) return false;
+  paraabs* p = para_new();
+  if (!p) return false;
+  switch (uint32_t(tag)) {
+    case ep_tree: {
+      treeabs* t = nullptr;
+      if (!read_tree(cctx, stream, cursor, t, depth)) break;
+      p->tag = ep_tree, p->u.tree = t;
+      out = p;
+      return true;
+    }
+    case ep_char:
+    case ep_opaque:
+    case ep_moveableopaque: {
+      if (!get(cursor, v)) break;
+      t_idcommon* o = tree_object_import_openmath(cctx, v, stream, cursor);
+      if (!o) break;
+      p->tag = eparaabs(tag), p->u.obj = o;
+      out = p;
+      return true;
+    }
+    case ep_BOOL:
+      if (!get(cursor, v)) break;
+      p->tag = ep_BOOL, p->u.i = v == 1 ? 1 : 0;
+      out = p;
+      return true;
+    case ep_int:
+    case ep_modenum:
+    case ep_graph:
+    case ep_interpol:
+      if (!get(cursor, v)) break;
+      p->tag = eparaabs(tag), p->u.i = v;
+      out = p;
+      return true;
+    default: break;  // statement objects and unknown tags are refused
+  }
+  free(p);
+  return false;
+}
+
+static bool read_list(t_cctx* cctx, SCSCP_stFileclient** stream, SCSCP_omnode_t*& cursor, lparaabs*& out,
+                      int depth) {
+  out = nullptr;
+  int count = 0;
+  if (!get(cursor, count) || count < 0) return false;
+  for (int i = 0; i < count; ++i) {
+    paraabs* p = nullptr;
+    lparaabs* r = nullptr;
+    if (!read_item(cctx, stream, cursor, p, depth) || !(r = lpara_add(out, p))) {
+      para_delete(p);
+      lpara_delete(out);
+      out = nullptr;
+      return false;
+    }
+    out = r;
+  }
+  return true;
+}
+
+static bool read_tree(t_cctx* cctx, SCSCP_stFileclient** stream, SCSCP_omnode_t*& cursor, treeabs*& out,
+                      int depth) {
+  out = nullptr;
+  if (depth > MAX_IMPORT_DEPTH) return false;
+  int size = 0, kind = 0, bit0 = 0, bit1 = 0, bit2 = 0;
+  if (!get(cursor, size)) return false;
+  if (size == -1) return true;
+  if (!get(cursor, kind) || !treeabs_iskind(kind)) return false;
+  if (!get(cursor, bit0) || !get(cursor, bit1) || !get(cursor, bit2)) return false;
+  t_tree_loc loc;
+  loc.tl_last_offset = 0;
+  treeabs* t = tree_newplist(loc, etreeabs(kind), nullptr);
+  if (!t) return false;
+  t->flags = uint8_t(((bit1 & 1) ? TREE_OPTFLAG1 : 0) | ((bit2 & 1) ? TREE_OPTFLAG2 : 0));
+  if (!read_list(cctx, stream, cursor, t->children, depth + 1)) {
+    tree_delete(t);
+    return false;
+  }
+  out = t;
+  return true;
+}
+
+static void report(bool ok, int* error) {
+  if (error) *error = ok ? 0 : 1;
+  if (!ok) zlk_runerror(TREE_IMPORT_ERROR);
+}
+
+treeabs* treeabs_import_openmath(t_cctx* cctx, SCSCP_stFileclient** stream, SCSCP_omnode_t*& cursor,
+                                 int* error) {
+  treeabs* t = nullptr;
+  report(read_tree(cctx, stream, cursor, t, 0), error);
+  return t;
+}
+
+lparaabs* lpara_import_openmath(t_cctx* cctx, SCSCP_stFileclient** stream, SCSCP_omnode_t*& cursor,
+                                int* error) {
+  lparaabs* l = nullptr;
+  report(read_list(cctx, stream, cursor, l, 0), error);
+  return l;
+}
+
+paraabs* paraabs_import_openmath(t_cctx* cctx, SCSCP_stFileclient** stream, SCSCP_omnode_t*& cursor,
+                                 int* error) {
+  paraabs* p = nullptr;
+  report(read_item(cctx, stream, cursor, p, 0), error);
+  return p;
+}

@@ -1,0 +1,561 @@
+// Identifier tables and scoping.
+#include "language/interp/arbreid.h"
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+#include "coef/coefutil.h"
+#include "coef/coefvtable.h"
+#include "runtime/couple.h"
+#include "language/interp/interp_services.h"
+#include "language/interp/macro_parametre.h"
+#include "language/interp/privatefileid.h"
+#include "language/interp/runpile.h"
+#include "numeric/list_elt_tab.h"
+#include "output/render.h"
+#include "runtime/cctx.h"
+#include "runtime/id_vtable.h"
+#include "runtime/variable.h"
+#include "runtime/zlk_console.h"
+#include "runtime/zlk_error.h"
+#include "runtime/zlk_state.h"
+#include "series/constante.h"
+#include "series/serie.h"
+
+void modenum_convert(t_cctx*, coef*);
+coef modenum_convertcopy(coef);
+coef ordoncoef(coef);
+
+namespace {
+
+bool nom_in_parametre(const char* name, const cellule_parametre* l) {
+  for (; l; l = l->next)
+    if (strcmp(l->name, name) == 0) return true;
+  return false;
+}
+
+// Whether a frame takes a new name: all private and not public, or listed private.
+bool frame_owns_new(const elt_runpile* p, const char* name) {
+  if (p->allprivate) return !nom_in_parametre(name, p->publicnames);
+  return nom_in_parametre(name, p->privatenames);
+}
+
+template <class F>
+struct t_cellfn {
+  F f;
+  t_cellfn* next;
+};
+t_cellfn<t_function_insere_arbre>* s_plist_function_insere_arbre = nullptr;
+t_cellfn<t_function_delete_arbre>* s_plist_function_delete_arbre = nullptr;
+t_cellfn<t_function_candelete_arbre>* s_plist_function_candelete_arbre = nullptr;
+
+template <class F>
+int add_cell(t_cellfn<F>*& head, F f) {
+  auto* c = static_cast<t_cellfn<F>*>(malloc(sizeof(t_cellfn<F>)));
+  if (!c) {
+    zlk_runerror(375, int(sizeof(t_cellfn<F>)));
+    return 0;
+  }
+  c->f = f;
+  c->next = head;
+  head = c;
+  return 1;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- callbacks
+
+int add_functions_registered_insere_arbre(t_function_insere_arbre f) { return add_cell(s_plist_function_insere_arbre, f); }
+int add_functions_registered_delete_arbre(t_function_delete_arbre f) { return add_cell(s_plist_function_delete_arbre, f); }
+int add_functions_registered_candelete_arbre(t_function_candelete_arbre f) {
+  return add_cell(s_plist_function_candelete_arbre, f);
+}
+
+int delete_functions_registered_candelete_arbre(t_function_candelete_arbre f) {
+  for (auto** link = &s_plist_function_candelete_arbre; *link; link = &(*link)->next) {
+    if ((*link)->f == f) {
+      auto* c = *link;
+      *link = c->next;
+      free(c);
+      return 1;
+    }
+  }
+  return 0;
+}
+
+void functions_registered_insere_arbre(t_cctx* cctx, t_identificateur_syntaxe* ids) {
+  for (auto* c = s_plist_function_insere_arbre; c; c = c->next) c->f(cctx, ids);
+}
+void functions_registered_delete_arbre(t_cctx* cctx, t_arbreid* node) {
+  for (auto* c = s_plist_function_delete_arbre; c; c = c->next) c->f(cctx, node);
+}
+int functions_registered_candelete_arbre(t_cctx* cctx, t_arbreid* node) {
+  for (auto* c = s_plist_function_candelete_arbre; c; c = c->next)
+    if (!c->f(cctx, node)) return 0;
+  return 1;
+}
+
+// ---------------------------------------------------------------- insertion
+
+t_arbreid* insere_elt_arbre_id(t_cctx* cctx, const char* name, short flag, t_idcommon* value, t_arbreid** root) {
+  char* n = strdup(name);
+  if (!n) zlk_fatalerror(436, strlen(name) + 1, "SYSCHECKMALLOC");
+  if (cctx) cctx->setlen_id(strlen(n));
+  if (value)
+    value->Vupdatename(n);
+  else
+    value = g_zlk_id_vtable[flag].create(n, flag);
+  t_arbreid* node = zlk_genarbre_insert(value, root);
+  if (!node) {
+    // The name is taken: the new object goes, the existing one stays.
+    value->Vupdatename(nullptr);
+    value->Vdelete();
+    free(n);
+    return nullptr;
+  }
+  t_identificateur_syntaxe ids(node->getName(), node, root);
+  functions_registered_insere_arbre(cctx, &ids);
+  return node;
+}
+
+t_arbreid* init_elt_arbre_id(t_arbreid* node, t_idcommon* value) {
+  t_idcommon* old = node->getData();
+  char* name = old->getWritableName();
+  old->Vupdatename(nullptr);
+  old->Vdelete();
+  node->setData(value);
+  value->Vupdatename(name);
+  return node;
+}
+
+t_arbreid* insere_symbole(t_cctx* cctx, const char* name, short flag, t_idcommon* obj) {
+  t_arbreid** root = nullptr;
+  for (elt_runpile* p = tree_run_getpile(cctx); p; p = p->previous) {
+    if (frame_owns_new(p, name)) {
+      root = &p->locals;
+      break;
+    }
+    if (tree_run_getpile_isinmacroexecution(*p)) break;
+  }
+  if (!root) root = zlk_fileprivate_table(cctx, name);
+  if (!root) root = t_cctx::getpGlobalArbreId();
+  return insere_elt_arbre_id(cctx, name, flag, obj, root);
+}
+
+t_arbreid* insere_symbole_global(t_cctx* cctx, const char* name, short flag, t_idcommon* obj) {
+  return insere_elt_arbre_id(cctx, name, flag, obj, t_cctx::getpGlobalArbreId());
+}
+
+// ---------------------------------------------------------------- lookup
+
+namespace {
+// The scoped search; global says whether a file-private miss goes on to the
+// global table.
+t_identificateur_syntaxe scoped_search(t_cctx* cctx, const char* name, bool global) {
+  for (elt_runpile* p = tree_run_getpile(cctx); p; p = p->previous) {
+    if (t_arbreid* node = zlk_genarbre_find(name, p->locals))
+      return t_identificateur_syntaxe(node->getName(), node, &p->locals);
+    if (frame_owns_new(p, name)) return t_identificateur_syntaxe(name, nullptr, &p->locals);
+    if (tree_run_getpile_isinmacroexecution(*p)) break;
+  }
+  if (t_arbreid** priv = zlk_fileprivate_table(cctx, name)) {
+    t_arbreid* node = zlk_genarbre_find(name, *priv);
+    if (node || !global) return t_identificateur_syntaxe(node ? node->getName() : name, node, priv);
+  }
+  t_arbreid** root = t_cctx::getpGlobalArbreId();
+  t_arbreid* node = zlk_genarbre_find(name, *root);
+  return t_identificateur_syntaxe(node ? node->getName() : name, node, root);
+}
+
+// The node of that name in the table when it holds that very object.
+t_arbreid* find_object(const t_idcommon* obj, t_arbreid* root) {
+  t_arbreid* node = obj->getName() ? zlk_genarbre_find(obj->getName(), root) : nullptr;
+  return node && node->getData() == obj ? node : nullptr;
+}
+}  // namespace
+
+t_identificateur_syntaxe recherche_id(t_cctx* cctx, const char* name) { return scoped_search(cctx, name, false); }
+
+t_arbreid* recherche_symbole(t_cctx* cctx, const char* name) {
+  return scoped_search(cctx, name, true).getNode();
+}
+
+t_arbreid* recherche_symbole_global(t_cctx*, const char* name) {
+  return zlk_genarbre_find(name, *t_cctx::getpGlobalArbreId());
+}
+
+t_identificateur_syntaxe recherche_id(t_cctx* cctx, const t_idcommon* obj) {
+  const char* name = obj->getName();
+  if (name) {
+    for (elt_runpile* p = tree_run_getpile(cctx); p; p = p->previous)
+      if (t_arbreid* node = find_object(obj, p->locals)) return t_identificateur_syntaxe(node->getName(), node, &p->locals);
+    if (t_arbreid** priv = zlk_fileprivate_table(cctx, name))
+      if (t_arbreid* node = find_object(obj, *priv)) return t_identificateur_syntaxe(node->getName(), node, priv);
+    t_arbreid** root = t_cctx::getpGlobalArbreId();
+    if (t_arbreid* node = find_object(obj, *root)) return t_identificateur_syntaxe(node->getName(), node, root);
+  }
+  return t_identificateur_syntaxe(name, nullptr, nullptr);
+}
+
+t_arbreid* recherche_var(t_cctx* cctx, const t_variable* v) {
+  t_identificateur_syntaxe ids = recherche_id(cctx, v);
+  t_arbreid* node = ids.getNode();
+  return node && node->getData()->getFlag() == 2 ? node : nullptr;
+}
+
+t_variable* adrvar(t_cctx* cctx, const char* name, int create) {
+  t_identificateur_syntaxe ids = recherche_id(cctx, name);
+  if (t_arbreid* node = ids.getNode())
+    return node->getData()->getFlag() == 2 ? static_cast<t_variable*>(node->getData()) : nullptr;
+  if (!create) return nullptr;
+  t_arbreid* node = insere_symbole(cctx, name, 2, nullptr);
+  return node ? static_cast<t_variable*>(node->getData()) : nullptr;
+}
+
+t_serie* adrser(t_cctx* cctx, const char* name, int create) {
+  t_identificateur_syntaxe ids = recherche_id(cctx, name);
+  if (t_arbreid* node = ids.getNode()) {
+    if (node->getData()->getFlag() == 1) return static_cast<t_serie*>(node->getData());
+    zlk_runerror(cctx, 191, name);
+    return nullptr;
+  }
+  if (!create) return nullptr;
+  t_arbreid* node = insere_symbole(cctx, name, 1, nullptr);
+  return node ? static_cast<t_serie*>(node->getData()) : nullptr;
+}
+
+t_serie* adrser_fromid(const t_identificateur_syntaxe& ids) {
+  t_idcommon* o = ids.getNode()->getData();
+  return o->getFlag() == 1 ? static_cast<t_serie*>(o) : nullptr;
+}
+
+// ---------------------------------------------------------------- deletion
+
+void detruit_arbre(t_arbreid* root) { zlk_genarbre_destroy(root); }
+
+namespace {
+void sweep(t_cctx* cctx, t_arbreid* node, const t_idcommon* obj) {
+  if (!node) return;
+  if (node->getData()->Vdeletevardep(obj)) init_elt_arbre_id(node, new t_constante(nullptr));
+  sweep(cctx, node->left, obj);
+  sweep(cctx, node->right, obj);
+}
+}  // namespace
+
+void deletevardep(t_cctx* cctx, t_arbreid* root, const t_idcommon* obj) { sweep(cctx, root, obj); }
+
+void supprime_elt_arbre_id(t_cctx* cctx, t_arbreid* node, int force, t_arbreid** root) {
+  if (!force && !functions_registered_candelete_arbre(cctx, node)) return;
+  t_idcommon* obj = node->getData();
+  if (obj->Vdependobject()) {
+    const bool isvar = obj->getFlag() == 2;
+    if (isvar && !force && cctx->isHomogeneousVariable(static_cast<t_variable*>(obj))) {
+      zlk_runerror(cctx, 342, node->getName());
+      return;
+    }
+    functions_registered_delete_arbre(cctx, node);
+    foreacharbre_run_void(cctx, [obj](t_cctx* c, t_arbreid* r) { deletevardep(c, r, obj); });
+    if (isvar) {
+      auto* v = static_cast<t_variable*>(obj);
+      if (liste* l = cctx->getAffVar(); l && liste_remove_variable(l, v)) zlk_runinfoid(0, 44, l->name ? l->name : "");
+    }
+  } else {
+    functions_registered_delete_arbre(cctx, node);
+  }
+  zlk_genarbre_delete(root, node);
+}
+
+void supprime_symbolenom(t_cctx* cctx, const char* name, int force) {
+  t_identificateur_syntaxe ids = recherche_id(cctx, name);
+  if (ids.getNode()) supprime_elt_arbre_id(cctx, ids.getNode(), force, ids.getInsertTree());
+}
+
+void supprime_symbole(t_cctx* cctx, const t_idcommon* obj, int force) {
+  t_identificateur_syntaxe ids = recherche_id(cctx, obj);
+  if (ids.getNode()) supprime_elt_arbre_id(cctx, ids.getNode(), force, ids.getInsertTree());
+}
+
+void zlk_delete(t_cctx* cctx, const char* name) { supprime_symbolenom(cctx, name, 1); }
+
+void supprime_symbolearbre_id(t_cctx* cctx, t_arbreid** root) {
+  while (*root) supprime_elt_arbre_id(cctx, *root, 1, root);
+}
+
+void supprime_list_celpar(t_cctx* cctx, cellule_parametre*& names, t_arbreid** root) {
+  for (cellule_parametre* c = names; c; c = c->next)
+    if (t_arbreid* node = zlk_genarbre_find(c->name, *root)) supprime_elt_arbre_id(cctx, node, 1, root);
+  macro_detruit_parametre(names);
+  names = nullptr;
+}
+
+list_arbre_id* list_arbre_id_add(t_arbreid* node, list_arbre_id* list) {
+  auto* c = static_cast<list_arbre_id*>(malloc(sizeof(list_arbre_id)));
+  if (!c) return list;
+  c->node = node;
+  c->next = nullptr;
+  if (!list) return c;
+  list_arbre_id* last = list;
+  while (last->next) last = last->next;
+  last->next = c;
+  return list;
+}
+
+void list_arbre_id_delete(list_arbre_id* list) {
+  while (list) {
+    list_arbre_id* n = list->next;
+    free(list);
+    list = n;
+  }
+}
+
+bool list_arbre_id_find(const t_arbreid* node, const list_arbre_id* list) {
+  for (; list; list = list->next)
+    if (list->node == node) return true;
+  return false;
+}
+
+void supprime_list_elt_arbre_id(t_cctx* cctx, list_arbre_id* list) {
+  for (const list_arbre_id* c = list; c; c = c->next) {
+    if (c->node && list_arbre_id_find(c->node, c->next)) {
+      zlk_runerror(cctx, 527, c->node->getName());
+      return;
+    }
+  }
+  for (list_arbre_id* c = list; c; c = c->next) {
+    if (!c->node) continue;
+    const char* name = c->node->getName();
+    t_arbreid* found = nullptr;
+    t_arbreid** root = nullptr;
+    for (elt_runpile* p = tree_run_getpile(cctx); p && !found; p = p->previous) {
+      if (t_arbreid* n = zlk_genarbre_find(name, p->locals)) {
+        found = n;
+        root = &p->locals;
+        if (n == c->node) break;
+      }
+    }
+    if (!found) {
+      if (t_arbreid** priv = zlk_fileprivate_table(cctx, name)) {
+        found = zlk_genarbre_find(name, *priv);
+        root = priv;
+      }
+      if (!found) {
+        root = t_cctx::getpGlobalArbreId();
+        found = zlk_genarbre_find(name, *root);
+      }
+    }
+    if (found == c->node) supprime_elt_arbre_id(cctx, found, 0, root);
+    c->node = nullptr;
+  }
+}
+
+// ---------------------------------------------------------------- file-private tables
+
+t_arbreid** zlk_fileprivate_table(t_cctx* cctx, const char* name) {
+  t_privatefileid* r = zlk_fileprivateid_locate(cctx, name);
+  return r ? r->getpPrivId() : nullptr;
+}
+
+void zlk_fileprivate_foreach(t_cctx* cctx, const std::function<void(t_arbreid**)>& fn) {
+  if (t_list_privatefileid* list = cctx ? cctx->getPrivateFileId() : nullptr)
+    list->forall([&fn](t_privatefileid* r) { fn(r->getpPrivId()); });
+}
+
+// ---------------------------------------------------------------- walks
+
+void foreacharbre_run_void(t_cctx* cctx, const std::function<void(t_cctx*, t_arbreid*)>& f) {
+  f(cctx, *t_cctx::getpGlobalArbreId());
+  zlk_fileprivate_foreach(cctx, [&](t_arbreid** root) { f(cctx, *root); });
+  for (elt_runpile* p = tree_run_getpile(cctx); p; p = p->previous)
+    if (p->locals) f(cctx, p->locals);
+}
+
+void foreacharbre_run(t_cctx* cctx, const std::function<void(t_idcommon*)>& f) {
+  auto visit = [&f](t_idcommon* id) { f(id); };
+  zlk_genarbre_forall(*t_cctx::getpGlobalArbreId(), visit);
+  zlk_fileprivate_foreach(cctx, [&](t_arbreid** root) {
+    if (*root) zlk_genarbre_forall(*root, visit);
+  });
+  for (elt_runpile* p = tree_run_getpile(cctx); p; p = p->previous)
+    if (p->locals) zlk_genarbre_forall(p->locals, visit);
+}
+
+void foreacharbre_id_run_void(t_arbreid* root, void (*fn)(t_idcommon*, void*), void* data) {
+  if (!root) return;
+  foreacharbre_id_run_void(root->left, fn, data);
+  fn(root->getData(), data);
+  foreacharbre_id_run_void(root->right, fn, data);
+}
+
+void zlk_arbreid_chgodval(t_cctx* cctx, const t_ordre* order) {
+  foreacharbre_run(cctx, [order](t_idcommon* id) { id->Vchgodval(order); });
+}
+
+void zlk_bilan(t_cctx* cctx, t_arbreid* root) {
+  t_render* r = zlk_cctx_getrender(cctx, g_stdout);
+  foreacharbre_id_run_void(
+      root,
+      [](t_idcommon* id, void* data) {
+        auto* r = static_cast<t_render*>(data);
+        r->Vname(id->getName() ? id->getName() : "");
+        r->Vformat("\t");
+        r->Vname(id->Vgettypename());
+        r->Vline_break();
+      },
+      r);
+}
+
+void zlk_statall(t_cctx* cctx) {
+  fputs(zlk_getmsginfo(142), g_stdout);
+  const int ntypes = zlk_id_vtable_count();
+  for (int flag = 0; flag < ntypes; ++flag) {
+    const t_id_vtable& row = g_zlk_id_vtable[flag];
+    if (row.stat_heading == 0) continue;
+    std::vector<t_idcommon*> ids;
+    foreacharbre_run(cctx, [&](t_idcommon* id) {
+      if (id->getFlag() == flag) ids.push_back(id);
+    });
+    if (ids.empty()) continue;
+    fputs(zlk_getmsginfoid(row.stat_catalogue, row.stat_heading), g_stdout);
+    for (t_idcommon* id : ids) id->Vstatall(cctx, g_stdout);
+    fputc('\n', g_stdout);
+  }
+}
+
+// ---------------------------------------------------------------- values held by names
+
+short flag_id(int kind) { return g_zlk_coef_vtable[(unsigned char)kind].idflag; }
+
+coef valeur_id(t_cctx* cctx, t_arbreid* node) {
+  t_idcommon* o = node->getData()->Vupdatevalue(cctx, false);
+  node->setData(o);
+  return static_cast<t_idcoef*>(o)->getcoef();
+}
+
+coef valeur_idcopy(t_cctx* cctx, t_arbreid* node) {
+  t_idcommon* tmp = node->getData()->Vgetandcopyvalue(cctx);
+  if (!tmp) return coef_zero();
+  coef c = coef_zero();
+  if (tmp->getFlag() == 1 || tmp->getFlag() == 3) c = static_cast<t_idcoef*>(tmp)->movecoef();
+  tmp->Vdelete();
+  return c;
+}
+
+coef valeur_id_tab(t_cctx* cctx, list_elt_tab* elt) {
+  t_idcommon* o = elt->getData();
+  if (!o) return coef_zero();
+  switch (o->getFlag()) {
+    case 2: {
+      coef c = copycoef(static_cast<t_variable*>(o)->getcoef());
+      modenum_convert(cctx, &c);
+      return c;
+    }
+    case 1:
+    case 3: {
+      t_idcommon* u = o->Vupdatevalue(cctx, false);
+      if (u != o) {
+        elt->data = u;
+        o = u;
+      }
+      return static_cast<t_idcoef*>(o)->getcoef();
+    }
+    default: return coef_zero();
+  }
+}
+
+coef valeur_id_tabcopy(t_cctx* cctx, list_elt_tab* elt) {
+  t_idcommon* o = elt->getData();
+  if (!o) return coef_zero();
+  switch (o->getFlag()) {
+    case 1:
+    case 3: {
+      coef c = copycoef(static_cast<t_idcoef*>(o)->getcoef());
+      modenum_convert(cctx, &c);
+      return o->getFlag() == 1 ? ordoncoef(c) : c;
+    }
+    case 2: {
+      coef c = copycoef(static_cast<t_variable*>(o)->getcoef());
+      modenum_convert(cctx, &c);
+      return c;
+    }
+    default: return coef_zero();
+  }
+}
+
+// ---------------------------------------------------------------- declarable types
+
+namespace {
+struct stdeclaretype {
+  int32_t flag;
+  const char* name;
+  bool sized;
+  bool arraysized;
+  bool array;
+  bool plain;
+  bool userdefined;
+};
+std::vector<stdeclaretype>& s_typeavailable() {
+  static std::vector<stdeclaretype> v;
+  return v;
+}
+}  // namespace
+
+int zlk_register_declaretype(int flag, const char* name, bool plain, bool array, bool sized, bool arraysized,
+                             bool userdefined) {
+  s_typeavailable().push_back(stdeclaretype{flag, name, sized, arraysized, array, plain, userdefined});
+  return 1;
+}
+
+bool zlk_declaretype_find(t_cctx*, const char* name) {
+  for (const stdeclaretype& t : s_typeavailable())
+    if (strcmp(t.name, name) == 0) return true;
+  return false;
+}
+
+int zlk_declaretype_getflag(t_cctx*, const char* name) {
+  for (const stdeclaretype& t : s_typeavailable())
+    if (strcmp(t.name, name) == 0) return t.flag;
+  return INT_MIN;
+}
+
+int zlk_declaretype_remove(t_cctx*, const char* name) {
+  auto& v = s_typeavailable();
+  for (size_t k = 0; k < v.size(); ++k) {
+    if (strcmp(v[k].name, name) == 0) {
+      v.erase(v.begin() + k);
+      break;
+    }
+  }
+  return 1;
+}
+
+int zlk_declaretype_completion_match(const char* prefix, int length) {
+  int n = 0;
+  for (const stdeclaretype& t : s_typeavailable()) n += strncmp(t.name, prefix, size_t(length)) == 0;
+  return n;
+}
+
+void zlk_completion_types(const char* prefix, int len, t_completion_list& l) {
+  for (const stdeclaretype& t : s_typeavailable())
+    if (strncmp(t.name, prefix, size_t(len)) == 0) l.add(t.name, t.name);
+}
+
+int zlk_declaretype_completion_fill(const char* prefix, int length, const char** names, const char** displays) {
+  int n = 0;
+  for (const stdeclaretype& t : s_typeavailable()) {
+    if (strncmp(t.name, prefix, size_t(length)) != 0) continue;
+    names[n] = displays[n] = t.name;
+    ++n;
+  }
+  return n;
+}
+
+void zlk_declaretype_reset(t_cctx*) {
+  auto& v = s_typeavailable();
+  for (size_t k = 0; k < v.size(); ++k) {
+    if (v[k].userdefined) {
+      v.resize(k);
+      return;
+    }
+  }
+}

@@ -1,0 +1,262 @@
+// Structure types declared by scripts and their objects.
+#include "language/interp/idclass.h"
+#include <cstdlib>
+#include <cstring>
+#include "extern/extern_type.h"
+#include "language/interp/arbreid.h"
+#include "language/interp/macro_parametre.h"
+#include "language/interp/runpile.h"
+#include "output/render.h"
+#include "runtime/accessor.h"
+#include "runtime/cctx.h"
+#include "runtime/emptyid.h"
+#include "runtime/zlk_error.h"
+#include "runtime/zlk_state.h"
+
+// ---------------------------------------------------------------- fields and types
+
+bool t_idclass_field::match(const char* name) const { return m_name && name && strcmp(m_name, name) == 0; }
+
+void t_idclass_field::clear() {
+  free(m_name);
+  m_name = nullptr;
+}
+
+t_idclass_type::t_idclass_type(const char* name) : m_name(strdup(name ? name : "")) {
+  if (!m_name) zlk_fatalerror(436, (long long)strlen(name) + 1, "SYSCHECKMALLOC");
+}
+
+t_idclass_type::~t_idclass_type() {
+  for (t_idclass_field& f : m_fields) f.clear();
+  free(m_name);
+}
+
+int t_idclass_type::append(t_cctx* cctx, cellule_parametre* names, t_idclass_field::t_evisibilite v) {
+  for (const cellule_parametre* c = names; c; c = c->next) {
+    if (check_exist(c->name)) {
+      zlk_runerror(cctx, 614, c->name, m_name);
+      macro_detruit_parametre(names);
+      return m_count;
+    }
+  }
+  while (names) {
+    cellule_parametre* next = names->next;
+    m_fields.emplace_back(names->name, v);
+    free(names);
+    names = next;
+  }
+  m_count = int(m_fields.size());
+  return m_count;
+}
+
+int t_idclass_type::append_var_public(t_cctx* cctx, cellule_parametre* names) {
+  return append(cctx, names, t_idclass_field::ePUBLIC);
+}
+int t_idclass_type::append_var_private(t_cctx* cctx, cellule_parametre* names) {
+  return append(cctx, names, t_idclass_field::ePRIVATE);
+}
+
+const char* t_idclass_type::getname_var(int index) const {
+  return index >= 0 && index < int(m_fields.size()) ? m_fields[index].getName() : nullptr;
+}
+
+int t_idclass_type::getind_var(const char* name) const {
+  t_idclass_field::t_evisibilite v;
+  return getind_var(name, v);
+}
+
+int t_idclass_type::getind_var(const char* name, t_idclass_field::t_evisibilite& v) const {
+  for (size_t i = 0; i < m_fields.size(); ++i) {
+    if (m_fields[i].match(name)) {
+      v = m_fields[i].getvisibilite();
+      return int(i);
+    }
+  }
+  return -1;
+}
+
+// ---------------------------------------------------------------- objects
+
+namespace {
+// Private members are reached only from a method of the same structure: the
+// innermost frame past loop bodies must be such a method's call.
+bool inmethodof(t_cctx* cctx, const char* structure) {
+  const elt_runpile* p = tree_run_getpile(cctx);
+  while (p && (p->kind == erunpile_for || p->kind == erunpile_while)) p = p->previous;
+  if (!p || p->kind != erunpile_macro || !p->name) return false;
+  const char* at = strchr(p->name, '@');
+  if (!at) return false;
+  const size_t n = size_t(at - p->name);
+  return strlen(structure) == n && strncmp(p->name, structure, n) == 0;
+}
+}  // namespace
+
+t_idclass::~t_idclass() {
+  for (t_idcommon* v : m_values) v->Vdelete();
+}
+
+void t_idclass::setType(const t_idclass_type* type) {
+  for (t_idcommon* v : m_values) v->Vdelete();
+  m_type = type;
+  m_values.assign(type ? size_t(type->getcount_var()) : 0, zlk_emptyid_get());
+}
+
+t_idcommon* t_idclass::Createfromflag(char* name, short flag) {
+  auto* o = new t_idclass(name, flag);
+  o->setType(zlk_extern_type_find_idclass(flag));
+  return o;
+}
+
+t_idcommon* t_idclass::Vcopy() const {
+  auto* o = new t_idclass(nullptr, getFlag());
+  o->m_type = m_type;
+  o->m_values.reserve(m_values.size());
+  for (const t_idcommon* v : m_values) o->m_values.push_back(v->Vcopy());
+  return o;
+}
+
+t_idcommon* t_idclass::Vgetandcopyvalue(t_cctx* cctx) const {
+  auto* o = new t_idclass(nullptr, getFlag());
+  o->m_type = m_type;
+  o->m_values.reserve(m_values.size());
+  for (const t_idcommon* v : m_values) {
+    t_idcommon* c = v->getFlag() == 0 ? zlk_emptyid_get() : v->Vgetandcopyvalue(cctx);
+    o->m_values.push_back(c ? c : zlk_emptyid_get());
+  }
+  return o;
+}
+
+const char* t_idclass::Vgettypename() const { return m_type ? m_type->getName() : ""; }
+
+int t_idclass::Vdisplay_resume(t_cctx* cctx, FILE* f) const {
+  t_render* r = zlk_cctx_getrender(cctx, f);
+  r->Vmath_begin();
+  if (getName()) {
+    r->Vmathvar(getName());
+    r->Vespacesigne_eq();
+  }
+  r->Vname(zlk_getmsginfo(173));
+  r->Vformat(" ");
+  r->Vmathvar(Vgettypename());
+  r->Vmath_end();
+  return r->Vline_break();
+}
+
+int t_idclass::Vinarray_display_resume(t_cctx* cctx, FILE* f) const {
+  t_render* r = zlk_cctx_getrender(cctx, f);
+  r->Vmath_begin();
+  r->Vname(zlk_getmsginfo(173));
+  r->Vformat(" ");
+  r->Vliteralstring(Vgettypename());
+  r->Vmath_end();
+  return r->Vline_break();
+}
+
+int t_idclass::Vdisplay_resume_accessor(t_cctx* cctx, FILE* f, const char* printedname, const t_accessor* acc,
+                                        int n) const {
+  if (n == 0 || !acc->getidc()) return t_idcommon::Vdisplay_resume_accessor(cctx, f, printedname, acc, n);
+  return acc->getidc()->Vdisplay_resume_accessor(cctx, f, printedname, acc + 1, n - 1);
+}
+
+void t_idclass::Vstatall(t_cctx* cctx, FILE* f) const {
+  zlk_cctx_getrender(cctx, f)->Vformat(zlk_getmsginfo(174), getName() ? getName() : "", Vgettypename());
+}
+
+void t_idclass::Vstat(t_cctx* cctx, FILE* f) const {
+  t_render* r = zlk_cctx_getrender(cctx, f);
+  r->Vformat(zlk_getmsginfo(174), getName() ? getName() : "", Vgettypename());
+  bool first = true;
+  for (size_t k = 0; k < m_values.size(); ++k) {
+    if (m_values[k]->getFlag() != 0) continue;
+    if (first) r->Vrender_unsafe(zlk_getmsginfo(175));
+    if (!first) r->Vsigne_virgule();
+    fputs(m_type->getname_var(int(k)), f);
+    first = false;
+  }
+  if (!first) r->Vline_break();
+}
+
+bool t_idclass::Vdependon(const t_idcommon* v) const {
+  for (const t_idcommon* x : m_values)
+    if (x == v || x->Vdependon(v)) return true;
+  return false;
+}
+
+bool t_idclass::Vdependontype(int flag) const {
+  if (flag == getFlag()) return true;
+  for (const t_idcommon* x : m_values)
+    if (x->getFlag() != 0 && x->Vdependontype(flag)) return true;
+  return false;
+}
+
+bool t_idclass::canaccess(t_cctx* cctx, const char* field, t_idclass_field::t_evisibilite v) const {
+  if (v != t_idclass_field::ePRIVATE || inmethodof(cctx, Vgettypename())) return true;
+  zlk_runerror(cctx, 636, field, Vgettypename());
+  return false;
+}
+
+t_idcommon* t_idclass::Vextract(t_cctx* cctx, const char* field, bool& isnew) {
+  t_idclass_field::t_evisibilite v;
+  const int k = m_type ? m_type->getind_var(field, v) : -1;
+  if (k < 0) {
+    zlk_runerror(cctx, 617, Vgettypename(), field);
+    return nullptr;
+  }
+  if (!canaccess(cctx, field, v)) return nullptr;
+  if (m_values[k]->getFlag() == 0) {
+    zlk_runerror(cctx, 629, field);
+    return nullptr;
+  }
+  isnew = false;
+  return m_values[k];
+}
+
+bool t_idclass::Vsupport_extract(t_cctx* cctx, t_accessor* acc, int n) const {
+  if (n == 0) return true;
+  if (acc->getkind() != t_accessor::k_fieldname) return t_idcommon::Vsupport_extract(cctx, acc, n);
+  t_idclass_field::t_evisibilite v;
+  const int k = m_type ? m_type->getind_var(acc->getFieldname(), v) : -1;
+  if (k < 0) {
+    zlk_runerror(cctx, 617, Vgettypename(), acc->getFieldname());
+    return false;
+  }
+  if (!canaccess(cctx, acc->getFieldname(), v)) return false;
+  acc->setidc(m_values[k]);
+  return n >= 2 ? m_values[k]->Vsupport_extract(cctx, acc + 1, n - 1) : true;
+}
+
+bool t_idclass::Vassign(t_cctx* cctx, t_accessor* acc, int n, t_idcommon* value, bool valuetemporary) {
+  const int k = m_type ? m_type->getind_var(acc->getFieldname()) : -1;
+  if (k < 0) zlk_iceerror(1017, "t_idclass::Vassign", k);
+  if (n >= 2) return m_values[k]->Vassign(cctx, acc + 1, n - 1, value, valuetemporary);
+  if (!valuetemporary) value = value->Vcopy();
+  m_values[k]->Vdelete();
+  m_values[k] = value;
+  acc->setidc(value);
+  return true;
+}
+
+void t_idclass::Vdebug(FILE* f) const {
+  fprintf(f, " idclass{%s, type='%s', value={", getName() ? getName() : "NULL", Vgettypename());
+  for (const t_idcommon* v : m_values) v->Vdebug(f);
+  fputs("}}", f);
+}
+
+// ---------------------------------------------------------------- redeclaration
+
+bool zlk_idclass_type_checkredeclare(t_cctx* cctx, const char* name) {
+  if (!zlk_declaretype_find(cctx, name)) return true;
+  const int flag = zlk_declaretype_getflag(cctx, name);
+  std::vector<const t_idcommon*> doomed;
+  foreacharbre_run(cctx, [&](t_idcommon* id) {
+    if (id->getFlag() != 11 && id->Vdependontype(flag)) doomed.insert(doomed.begin(), id);
+  });
+  for (const t_idcommon* id : doomed) {
+    if (zlk_errorflag()) break;
+    zlk_runwarning(cctx, 38, id->getName() ? id->getName() : "", name);
+    supprime_symbole(cctx, id, 1);
+  }
+  if (zlk_errorflag()) return false;
+  zlk_declaretype_remove(cctx, name);
+  return true;
+}

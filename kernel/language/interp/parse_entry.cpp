@@ -1,0 +1,369 @@
+// Script text entering the interpreter: the console read-eval loop, script files
+// with the include search path, strings built by the kernel, and pause.
+#include "language/interp/parse_entry.h"
+#include <climits>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include "language/interp/arbreid.h"
+#include "language/frontend/frontend_services.h"
+#include "language/interp/interp_services.h"
+#include "language/interp/runpile.h"
+#include "language/interp/tree_int.h"
+#include "language/frontend/treeparse.h"
+#include "runtime/cctx.h"
+#include "runtime/filename.h"
+#include "runtime/idcommon.h"
+#include "runtime/zlk_console.h"
+#include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
+#include "runtime/zlk_path.h"
+#include "runtime/zlk_state.h"
+
+namespace {
+
+// Path of the last script file included from the console; it grows with the path.
+std::string s_arLastFileInclude;
+
+void flush3() {
+  fflush(g_stdout);
+  fflush(g_stderr);
+  fflush(g_stdwarn);
+}
+
+const char* default_prompt(const sttreeparse* parse) {
+  if (treeisyylex_in_maplestate(parse)) return getdefaultprompt_maplestate();
+  if (treeisyylex_in_mathematicastate(parse)) return getdefaultprompt_mathematicastate();
+  if (treeisyylex_in_gnuplotstate(parse)) return getdefaultprompt_gnuplotstate();
+  if (treeisyylex_in_gracestate(parse)) return getdefaultprompt_gracestate();
+  return getdefaultprompt_zelkstate();
+}
+
+// Runs a parsed statement list in a fresh temporary-scope frame.
+void run_root(t_cctx* cctx, sttreeparse& parse, t_genarbre<t_idcommon*>* locals) {
+  elt_runpile* pile = tree_run_setpile(cctx, erunpile_eval, nullptr, parse.code, locals);
+  tree_run_addstack(pile);
+  tree_int(cctx, 0, parse.root);
+  tree_run_removepile(cctx, pile);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- console
+
+int yy_startparse() {
+  t_cctx* cctx = t_cctx::getLocalCctx();
+  elt_runpile* pile = tree_run_setpile(cctx, erunpile_console, nullptr, nullptr, nullptr);
+  tree_run_addstack(pile);
+  sttreeparse parse{};
+  parse.code = nullptr;
+  parse.scanner = nullptr;
+  tree_yylex_set_buffer(&parse);
+  // A person sees the error and retypes; lines from a pipe or a file were written
+  // beforehand and must all run.
+  const bool interactive = zlk_readchar_interactive(stdin);
+  bool failed = false;
+  int status = 0;
+  do {
+    tree_initparse_common(parse);
+    parse.stream = stdin;
+    tree_run_setparse(pile, &parse);
+    setprompt(default_prompt(&parse));
+    flush3();
+    treebisonparse(&parse);
+    if (parse.root && !zlk_errorflag()) {
+      tree_run_setsharedcode(pile, parse.code);
+      status = tree_int(cctx, 0, parse.root);
+      tree_run_setsharedcode(pile, nullptr);
+    }
+    tree_delete(parse.root);
+    parse.root = nullptr;
+    if (zlk_errorflag()) {
+      failed = true;
+      // The rest of the line goes with the failed statement; at a terminal, so does
+      // whatever was typed ahead.
+      if (interactive && !feof(parse.stream) && !ferror(parse.stream)) {
+        zlk_flushreadchar(parse.stream);
+        clearerr(parse.stream);
+      }
+      tree_yylex_onerror(&parse);
+      treesharedcode_detach(parse.code);
+      parse.code = nullptr;
+      tree_delete(treeyylex_set_commentaire(&parse, nullptr));
+    } else if (parse.code) {
+      treesharedcode* old = parse.code;
+      const int32_t pos = parse.position;
+      const int32_t len = old->text ? int32_t(strlen(old->text)) : 0;
+      parse.code = nullptr;
+      if (pos < len) {
+        char* rest = strdup(old->text + pos);
+        if (!rest) zlk_fatalerror(436, size_t(len - pos + 1), "SYSCHECKMALLOCSIZE");
+        parse.code = treesharedcode_new(nullptr, rest, len - pos + 1, 1);
+      }
+      treesharedcode_detach(old);
+    }
+    flush3();
+    zlk_seterrorflag(0);
+    // A stop request ends the loops of one statement; the next statement starts afresh.
+    if (status == 0) cctx->setStopLoop(false);
+  } while (!parse.endofinput && !ferror(parse.stream) && status == 0);
+  tree_run_setparse(pile, nullptr);
+  treesharedcode_detach(parse.code);
+  parse.code = nullptr;
+  tree_delete(treeyylex_set_commentaire(&parse, nullptr));
+  lpara_delete(parse.savedcomments);
+  parse.savedcomments = nullptr;
+  tree_yylex_restore_buffer(&parse);
+  tree_run_removepile(cctx, pile);
+  cctx->setStopLoop(false);
+  return failed && !interactive ? ZLK_EXIT_FAILED : ZLK_EXIT_SUCCESS;
+}
+
+// ---------------------------------------------------------------- files
+
+bool tree_loadfile(t_cctx* cctx, FILE* f, const char* name, sttreeparse& parse) {
+  clearerr(f);
+  long size = -1;
+  if (fseek(f, 0, SEEK_END) == 0) size = ftell(f);
+  if (size < 0 || size >= INT_MAX) {
+    fclose(f);
+    return false;
+  }
+  rewind(f);
+  char* text = static_cast<char*>(malloc(size_t(size) + 1));
+  if (!text) zlk_fatalerror(436, size_t(size) + 1, "SYSCHECKMALLOCSIZE");
+  const bool failed = fread(text, 1, size_t(size), f) != size_t(size) || ferror(f);
+  fclose(f);
+  if (failed) {
+    free(text);
+    return false;
+  }
+  text[size] = '\0';
+  // Offsets stay those of the file: CR LF reads as a blank and a line end, a lone CR
+  // as a line end.
+  for (long k = 0; k < size; ++k)
+    if (text[k] == '\r') text[k] = text[k + 1] == '\n' ? ' ' : '\n';
+
+  tree_initparse_common(parse);
+  parse.code = treesharedcode_new(const_cast<char*>(name), text, int(size), 1);
+  parse.scanner = nullptr;
+  tree_yylex_set_buffer(&parse);
+  elt_runpile* pile = tree_run_setpile(cctx, erunpile_file, name, parse.code, nullptr);
+  tree_run_addstack(pile);
+  treebisonparse(&parse);
+  bool ok = true;
+  if (!parse.root || zlk_errorflag()) {
+    if (treeisyylex_in_commentairestate(&parse)) treeyylex_set_zelkstate(&parse);
+    tree_delete(treeyylex_set_commentaire(&parse, nullptr));
+    ok = false;
+  } else if (treeisyylex_in_commentairestate(&parse)) {
+    treeyylex_set_zelkstate(&parse);
+    zlk_runerror(cctx, 476, name);
+    ok = false;
+  }
+  if (!ok) tree_unloadfile(cctx, parse);
+  tree_yylex_restore_buffer(&parse);
+  return ok;
+}
+
+void tree_unloadfile(t_cctx* cctx, sttreeparse& parse) {
+  tree_run_removepile(cctx, tree_run_getpile(cctx));
+  tree_delete(parse.root);
+  parse.root = nullptr;
+  tree_delete(treeyylex_set_commentaire(&parse, nullptr));
+  lpara_delete(parse.savedcomments);
+  parse.savedcomments = nullptr;
+  treesharedcode_detach(parse.code);
+  parse.code = nullptr;
+}
+
+int yy_startparsefile(t_cctx* cctx, FILE* f, const char* name) {
+  sttreeparse parse{};
+  if (tree_loadfile(cctx, f, name, parse)) {
+    tree_int(cctx, 0, parse.root);
+    tree_unloadfile(cctx, parse);
+  }
+  flush3();
+  return 0;
+}
+
+namespace {
+// Files being included in this thread: a file that includes itself stops with an
+// error instead of overflowing the thread's stack.
+constexpr int INCLUDE_MAXDEPTH = 200;
+thread_local int s_includedepth = 0;
+
+// One attempt of the include search: prefix and name joined, opened and run.
+bool include_try(t_cctx* cctx, const char* prefix, const char* name, bool remember) {
+  if (!*name) return false;
+  const std::string path = std::string(prefix ? prefix : "") + name;
+  bool notregular = false;
+  FILE* f = zlk_fopen_regular(path.c_str(), &notregular);
+  if (notregular) {
+    // A folder or a FIFO under that name is what the user named: said, not skipped.
+    zlk_runerror(cctx, 710, path.c_str());
+    return true;
+  }
+  if (!f) return false;
+  if (s_includedepth >= INCLUDE_MAXDEPTH) {
+    fclose(f);
+    zlk_runerror(cctx, 703, path.c_str(), INCLUDE_MAXDEPTH);
+    return true;
+  }
+  const elt_runpile* pile = tree_run_getpile(cctx);
+  if (remember || (pile && pile->kind == erunpile_console)) s_arLastFileInclude = path;
+  ++s_includedepth;
+  yy_startparsefile(cctx, f, path.c_str());
+  --s_includedepth;
+  return true;
+}
+}  // namespace
+
+int zlk_include(t_cctx* cctx, const char* name, bool remember) {
+  if (!cctx) cctx = t_cctx::getLocalCctx();
+  if (!name) {
+    if (s_arLastFileInclude.empty()) return 0;
+    // The stored path is run as it is; a copy, because the run may store another.
+    const std::string last = s_arLastFileInclude;
+    include_try(cctx, nullptr, last.c_str(), remember);
+    return 0;
+  }
+  if (include_try(cctx, cctx->getPath(), name, remember) || include_try(cctx, nullptr, name, remember) ||
+      include_try(cctx, zlk_getzelkdir_sharelib(), name, remember))
+    return 0;
+  zlk_runerror(cctx, 6, name);
+  return -1;
+}
+
+int zlk_include(t_cctx* cctx, const t_filename* file) {
+  if (!cctx) cctx = t_cctx::getLocalCctx();
+  if (!file) return zlk_include(cctx, nullptr, false);
+  const char* path = file->getfilenameaschar();
+  if (include_try(cctx, nullptr, path, false)) return 0;
+  if (!file->isabsolute()) {
+    const char* relative = file->getrelativefilename();
+    if (include_try(cctx, nullptr, relative, false) ||
+        include_try(cctx, zlk_getzelkdir_sharelib(), relative, false))
+      return 0;
+  }
+  zlk_runerror(cctx, 6, path);
+  return 0;
+}
+
+const char* zlk_include_getlast() { return s_arLastFileInclude.c_str(); }
+
+// ---------------------------------------------------------------- kernel strings
+
+int zelk(const char* text) {
+  t_cctx* cctx = t_cctx::getLocalCctx();
+  sttreeparse parse{};
+  tree_parse_text(parse, text, nullptr);
+  if (!parse.root || zlk_errorflag())
+    tree_delete(treeyylex_set_commentaire(&parse, nullptr));
+  else
+    run_root(cctx, parse, nullptr);
+  tree_parse_release(parse);
+  flush3();
+  return 0;
+}
+
+void Mzelk(const char* first, ...) {
+  // The pieces may come from outside (names from user library files): the joined
+  // text grows with them.
+  std::string text = first ? first : "";
+  va_list ap;
+  va_start(ap, first);
+  if (first)
+    for (const char* s = va_arg(ap, const char*); s; s = va_arg(ap, const char*)) text += s;
+  va_end(ap);
+  zelk(text.c_str());
+}
+
+namespace {
+// The (name, kind, object) triples up to a null name, each object taken over by a
+// procedure argument bound under its name in a new local table.
+t_arbreid* bind_parameters(t_cctx* cctx, const char* fn, va_list ap) {
+  t_arbreid* locals = nullptr;
+  for (const char* name = va_arg(ap, const char*); name; name = va_arg(ap, const char*)) {
+    const int kind = va_arg(ap, int);
+    t_idcommon* object = va_arg(ap, t_idcommon*);
+    if (kind != 2) {
+      detruit_arbre(locals);
+      zlk_iceerror(1010, fn, kind);
+    }
+    insere_elt_arbre_id(cctx, name, 11, macroarg_create(object), &locals);
+  }
+  return locals;
+}
+
+// Parses text and runs it with the local table; a copy of the value of name (when
+// given) is taken before the frame and its table go.
+t_idcommon* run_with_parameters(const char* text, t_arbreid* locals, const char* name) {
+  t_cctx* cctx = t_cctx::getLocalCctx();
+  sttreeparse parse{};
+  tree_parse_text(parse, text, nullptr);
+  t_idcommon* result = nullptr;
+  if (!parse.root || zlk_errorflag()) {
+    detruit_arbre(locals);
+    tree_delete(treeyylex_set_commentaire(&parse, nullptr));
+  } else {
+    elt_runpile* pile = tree_run_setpile(cctx, erunpile_eval, nullptr, parse.code, locals);
+    tree_run_addstack(pile);
+    tree_int(cctx, 0, parse.root);
+    if (name) {
+      const t_identificateur_syntaxe ids = recherche_id(cctx, name);
+      if (ids.getNode()) result = ids.getNode()->getData()->Vcopy();
+    }
+    tree_run_removepile(cctx, pile);
+  }
+  tree_parse_release(parse);
+  flush3();
+  return result;
+}
+}  // namespace
+
+void Mzelkpar(const char* text, ...) {
+  va_list ap;
+  va_start(ap, text);
+  t_arbreid* locals = bind_parameters(t_cctx::getLocalCctx(), "Mzelkpar", ap);
+  va_end(ap);
+  run_with_parameters(text, locals, nullptr);
+}
+
+t_idcommon* Mzelkparandreturnid(const char* name, const char* text, ...) {
+  va_list ap;
+  va_start(ap, text);
+  t_arbreid* locals = bind_parameters(t_cctx::getLocalCctx(), "Mzelkparandreturnid", ap);
+  va_end(ap);
+  return run_with_parameters(text, locals, name);
+}
+
+// ---------------------------------------------------------------- pause
+
+void zlk_pause(t_cctx* cctx) {
+  fputs(zlk_getmsginfo(54), g_stdout);
+  fflush(g_stdout);
+  for (elt_runpile* p = tree_run_getpile(cctx); p; p = p->previous) {
+    if (p->kind == erunpile_console) {
+      if (p->parse) tree_yylex_flushgetchar(p->parse);
+      break;
+    }
+  }
+  zlk_pause_an(stdin);
+}
+
+// ---------------------------------------------------------------- current file
+
+char* zlk_run_getcurrentfilename(const t_tree_loc* loc) {
+  if (!loc || loc->tl_first_line == -1 || loc->tl_first_offset == -1 || loc->tl_last_line == -1 ||
+      loc->tl_last_offset == -1)
+    return nullptr;
+  const elt_runpile* p = tree_run_getpile(t_cctx::getLocalCctx());
+  while (p && p->kind != erunpile_file) p = p->previous;
+  if (!p || !p->name || !*p->name) return nullptr;
+  if (zlk_IsAbsolutePath(p->name)) return strdup(p->name);
+  char cwd[ZLK_PATH_BUFSIZE + 1];
+  zlk_pwd(cwd);
+  return strdup((std::string(cwd) + p->name).c_str());
+}

@@ -1,0 +1,348 @@
+// Execution frames, the evaluation stack, the argument-list evaluators and the
+// statement and node hooks.
+#include "language/interp/runpile.h"
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include "language/interp/arbreid.h"
+#include "language/interp/macro_parametre.h"
+#include "language/interp/tree_int.h"
+#include "language/interp/tree_nodes.h"
+#include "language/interp/tree_run.h"
+#include "language/interp/tree_stmt_int.h"
+#include "language/frontend/treeabs.h"
+#include "language/frontend/treesharedcode.h"
+#include "runtime/affect.h"
+#include "runtime/cctx.h"
+#include "runtime/id_elt.h"
+#include "runtime/zlk_error.h"
+#include "numeric/vecnum.h"
+#include "series/idcoef.h"
+
+t_absruninfo s_absruninfo = {nullptr, nullptr, nullptr, nullptr};
+
+// ---------------------------------------------------------------- frames
+
+elt_runpile* tree_run_getpile(t_cctx* cctx) { return cctx ? *cctx->getRunPile() : nullptr; }
+
+elt_runpile* tree_run_setpile(t_cctx* cctx, erunpile kind, const char* name, treesharedcode* code,
+                              t_genarbre<t_idcommon*>* locals) {
+  void* mem = malloc(sizeof(elt_runpile));
+  if (!mem) zlk_fatalerror(436, sizeof(elt_runpile), "SYSCHECKMALLOC");
+  elt_runpile* previous = tree_run_getpile(cctx);
+  elt_runpile* p = new (mem) elt_runpile{};
+  p->name = name;
+  p->code = code;
+  treesharedcode_attach(code);
+  p->previous = previous;
+  p->locals = locals;
+  p->stack = previous ? previous->stack : nullptr;
+  p->kind = kind;
+  *cctx->getRunPile() = p;
+  return p;
+}
+
+void tree_run_addstack(elt_runpile* pile) {
+  pile->stack = tree_int_init(pile->stack);
+  pile->ownstack = 1;
+}
+
+void tree_run_removepile(t_cctx* cctx, elt_runpile* pile) {
+  *cctx->getRunPile() = pile->previous;
+  supprime_list_celpar(cctx, pile->privatenames, &pile->locals);
+  supprime_symbolearbre_id(cctx, &pile->locals);
+  free(pile->returnbuffer);
+  treesharedcode_detach(pile->code);
+  if (pile->ownstack) tree_int_end(pile->stack);
+  macro_detruit_parametre(pile->publicnames);
+  pile->~elt_runpile();
+  free(pile);
+}
+
+void tree_run_setparse(elt_runpile* pile, sttreeparse* parse) { pile->parse = parse; }
+
+void tree_run_setsharedcode(elt_runpile* pile, treesharedcode* code) {
+  treesharedcode_attach(code);
+  treesharedcode_detach(pile->code);
+  pile->code = code;
+}
+
+void tree_run_setpile_entertry(elt_runpile* pile) { ++pile->trydepth; }
+void tree_run_setpile_exittry(elt_runpile* pile) { --pile->trydepth; }
+
+bool tree_run_getpile_isintrystatement(const elt_runpile* pile) {
+  for (; pile; pile = pile->previous)
+    if (pile->trydepth != 0) return true;
+  return false;
+}
+
+// ---------------------------------------------------------------- call stack
+
+namespace {
+// The text of one frame for the call-stack pane, or null for frames not shown.
+const char* pile_string(const elt_runpile* p) {
+  const char* prefix = nullptr;
+  switch (p->kind) {
+    case erunpile_macro:
+    case erunpile_macrostl: prefix = "macro "; break;
+    case erunpile_for: prefix = "for "; break;
+    case erunpile_file: prefix = "include "; break;
+    default: return nullptr;
+  }
+  const char* name = p->name ? p->name : "";
+  size_t n = strlen(prefix) + strlen(name) + 1;
+  char* s = static_cast<char*>(malloc(n));
+  if (!s) zlk_fatalerror(436, n, "SYSCHECKMALLOCSIZE");
+  strcpy(s, prefix);
+  strcat(s, name);
+  return s;
+}
+
+const char* pile_string_from(elt_runpile** cursor) {
+  for (; *cursor; *cursor = (*cursor)->previous)
+    if (const char* s = pile_string(*cursor)) return s;
+  return nullptr;
+}
+}  // namespace
+
+const char* tree_run_getpile_string_first(elt_runpile** cursor) {
+  // The call stack of the kernel thread's current context.
+  *cursor = tree_run_getpile(t_cctx::getLocalCctx());
+  return pile_string_from(cursor);
+}
+
+const char* tree_run_getpile_string_next(elt_runpile** cursor) {
+  if (!*cursor) return nullptr;
+  *cursor = (*cursor)->previous;
+  return pile_string_from(cursor);
+}
+
+void tree_run_getpile_foreacharbre(t_cctx* cctx, elt_runpile* pile, void (*fn)(t_idcommon*, void*), void* data) {
+  foreacharbre_id_run_void(pile ? pile->locals : *t_cctx::getGlobalArbreId(), fn, data);
+}
+
+// ---------------------------------------------------------------- identifiers passed by reference
+
+void tree_int_addIdTabUsed(t_cctx* cctx, const t_id_elt* elt) { tree_run_getpile(cctx)->inuse_ref.addIdUsed(elt); }
+unsigned tree_int_getIdTabUsed(t_cctx* cctx) { return tree_run_getpile(cctx)->inuse_ref.getIdUsed(); }
+void tree_int_setIdTabUsed(t_cctx* cctx, unsigned n) { tree_run_getpile(cctx)->inuse_ref.setIdUsed(n); }
+
+int tree_int_canaffect(t_cctx* cctx, t_id_elt* elt) {
+  for (const elt_runpile* p = tree_run_getpile(cctx); p; p = p->previous) {
+    if (p->inuse_ref.find2(elt)) {
+      zlk_runerror(cctx, 353, elt->buildnameinternal());
+      return 0;
+    }
+  }
+  return 1;
+}
+
+int tree_int_canbedelete(t_cctx* cctx, t_genarbre<t_idcommon*>* node) {
+  for (const elt_runpile* p = tree_run_getpile(cctx); p; p = p->previous) {
+    if (p->inuse_ref.find(node)) {
+      zlk_runerror(cctx, 352, node->getName());
+      return 0;
+    }
+  }
+  const t_idcommon* candidate = node->getData();
+  for (const elt_runpile* p = tree_run_getpile(cctx); p; p = p->previous) {
+    if (tree_int_canbedelete_checkdep(p->locals, candidate)) {
+      zlk_runerror(cctx, 487, node->getName());
+      return 0;
+    }
+  }
+  return 1;
+}
+
+// ---------------------------------------------------------------- evaluation stack
+
+absrunstack* tree_int_init(absrunstack* previous) {
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    add_functions_registered_insere_arbre(tree_frame_new_int);
+    add_functions_registered_delete_arbre(tree_frame_delete_int);
+    add_functions_registered_candelete_arbre(tree_int_canbedelete);
+    add_functions_registered_canaffect(tree_int_canaffect);
+  }
+  auto* s = static_cast<absrunstack*>(malloc(sizeof(absrunstack)));
+  if (!s) zlk_fatalerror(436, sizeof(absrunstack), "SYSCHECKMALLOC");
+  const int n = 200;
+  s->values = static_cast<absrun_data*>(calloc(n, sizeof(absrun_data)));
+  s->tags = static_cast<absrun_enum*>(malloc(n * sizeof(absrun_enum)));
+  if (!s->values || !s->tags) zlk_fatalerror(436, n * sizeof(absrun_data), "SYSCHECKMALLOCSIZE");
+  for (int k = 0; k < n; ++k) s->tags[k] = kr_end;
+  s->capacity = n;
+  s->reorder = 0;
+  s->previous = previous;
+  return s;
+}
+
+absrunstack* tree_int_end(absrunstack* stack) {
+  absrunstack* previous = stack->previous;
+  free(stack->values);
+  free(stack->tags);
+  free(stack);
+  return previous;
+}
+
+void tree_int_increase(absrunstack* stack) {
+  const int32_t n = stack->capacity;
+  if (n >= (1 << 30)) zlk_fatalerror(375, -1);
+  const size_t m = size_t(n) * 2;
+  auto* values = static_cast<absrun_data*>(malloc(m * sizeof(absrun_data)));
+  auto* tags = static_cast<absrun_enum*>(malloc(m * sizeof(absrun_enum)));
+  if (!values || !tags) zlk_fatalerror(436, m * sizeof(absrun_data), "SYSCHECKMALLOCSIZE");
+  memcpy(values, stack->values, n * sizeof(absrun_data));
+  memcpy(tags, stack->tags, n * sizeof(absrun_enum));
+  for (size_t k = n; k < m; ++k) tags[k] = kr_end;
+  free(stack->values);
+  free(stack->tags);
+  stack->values = values;
+  stack->tags = tags;
+  stack->capacity = int32_t(m);
+}
+
+void tree_getedparam_int(t_cctx* cctx, int index, absrun_enum*& tag, absrun_data*& value) {
+  absrunstack* s = tree_run_getstack(cctx);
+  tag = s->tags + index;
+  value = s->values + index;
+}
+
+namespace {
+inline bool stopped(t_cctx* cctx) { return cctx->getStopLoop() || zlk_errorflag(); }
+}  // namespace
+
+int lpara_int(t_cctx* cctx, int index, lparaabs* list) {
+  int status = 0;
+  for (; list && !stopped(cctx); list = list->next) {
+    absrunstack* s = tree_run_getstack(cctx);
+    absrun_setend(s->tags[index], s->values[index]);
+    if (list->item) status = para_int(cctx, index, list->item);
+    ++index;
+    s = tree_run_getstack(cctx);
+    if (index + 10 >= s->capacity) tree_int_increase(s);
+  }
+  return status;
+}
+
+int lpara_cmd_int(t_cctx* cctx, int index, lparaabs* list) {
+  int status = 0;
+  for (; list && !stopped(cctx); list = list->next) {
+    if (!list->item) continue;
+    absrunstack* s = tree_run_getstack(cctx);
+    absrun_setend(s->tags[index], s->values[index]);
+    status = para_int(cctx, index, list->item);
+    s = tree_run_getstack(cctx);
+    tree_run_ncleanres(s->tags + index, s->values + index, 1);
+  }
+  return status;
+}
+
+int lparatyped_int(t_cctx* cctx, int index, lparaabs* list) {
+  int status = 0;
+  int count = 0;
+  {
+    absrunstack* s = tree_run_getstack(cctx);
+    absrun_setend(s->tags[index], s->values[index]);
+  }
+  for (int k = index + 1; list && !stopped(cctx); list = list->next, ++k) {
+    absrunstack* s = tree_run_getstack(cctx);
+    if (k + 10 >= s->capacity) {
+      tree_int_increase(s);
+      s = tree_run_getstack(cctx);
+    }
+    absrun_setend(s->tags[k], s->values[k]);
+    if (list->item) status = para_int(cctx, k, list->item);
+    ++count;
+  }
+  absrunstack* s = tree_run_getstack(cctx);
+  s->tags[index] = kr_entier;
+  s->values[index].i = count;
+  return status;
+}
+
+int para_int(t_cctx* cctx, int index, paraabs* item) {
+  absrunstack* s = tree_run_getstack(cctx);
+  // Every handler may use the 10 slots above its own: a binary operator writes
+  // its right operand at index + 1, whose own handler then needs index + 11.
+  while (index + 10 >= s->capacity) tree_int_increase(s);
+  switch (item->tag) {
+    case ep_tree: return tree_int(cctx, index, item->u.tree);
+    case ep_stmt: return tree_stmt_int(cctx, index, item->u.stmt);
+    case ep_char:
+    case ep_opaque:
+      s->tags[index] = kr_nd_opaque;
+      s->values[index].obj = item->u.obj;
+      return 0;
+    case ep_BOOL:
+      s->tags[index] = kr_boolean;
+      s->values[index].i = item->u.i;
+      return 0;
+    case ep_int:
+      s->tags[index] = kr_entier;
+      s->values[index].i = item->u.i;
+      return 0;
+    case ep_interpol: return 0;
+    case ep_moveableopaque:
+      s->tags[index] = kr_opaque;
+      s->values[index].obj = item->u.obj;
+      item->u.obj = nullptr;
+      return 0;
+    default: zlk_iceerror(1017, "para_int", int(item->tag));
+  }
+}
+
+int para_int(t_cctx* cctx, int index, paraabs* item, absrun_enum*& tag, absrun_data*& value) {
+  int r = para_int(cctx, index, item);
+  tree_getedparam_int(cctx, index, tag, value);
+  return r;
+}
+
+void IDCOMMON2TEMPOBJ(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
+  for (;;) {
+    switch (*tag) {
+      case kr_coef:
+      case kr_nd_coef: return;
+      case kr_id_elt_tab:
+        tree_symboleval_run(cctx, tag, value);
+        if (*tag == kr_end || zlk_errorflag()) return;  // no value: already reported
+        continue;
+      case kr_opaque:
+      case kr_nd_opaque: {
+        t_idcommon* o = value->obj;
+        if (!o) return;
+        const short f = o->getFlag();
+        const bool owned = *tag == kr_opaque;
+        if (f == 1 || f == 3) {
+          auto* idc = static_cast<t_idcoef*>(o);
+          if (owned) {
+            value->c = idc->movecoef();
+            o->Vdelete();
+            *tag = kr_coef;
+          } else {
+            value->c = idc->getcoef();
+            *tag = kr_nd_coef;
+          }
+          return;
+        }
+        if (f == 7 || f == 8 || zlk_id_isvecnum(o) || o->Visconvertibletochar()) return;
+        tree_runiceerror(1, "IDCOMMON2TEMPOBJ", "eparam[0]", *tag);
+      }
+      default: tree_runiceerror(1, "IDCOMMON2TEMPOBJ", "eparam[0]", *tag);
+    }
+  }
+}
+
+// ---------------------------------------------------------------- hooks
+
+void zlk_set_funchookint(t_hookint before, t_hookint after, void* data) {
+  s_absruninfo.before = before;
+  s_absruninfo.after = after;
+  s_absruninfo.data = data;
+}
+
+void zlk_set_funchooknodeint(t_hooknodeint node, void* data) {
+  s_absruninfo.node = node;
+  s_absruninfo.data = data;
+}

@@ -1,0 +1,44 @@
+// Binding of a name to a variable (name := variable): a new name becomes an
+// alias of the variable, an existing alias is pointed at it.
+#include "language/interp/tree_run.h"
+#include "runtime/affect.h"
+#include "runtime/cctx.h"
+#include "runtime/id_elt.h"
+#include "runtime/idalias.h"
+#include "runtime/zlk_error.h"
+
+namespace {
+constexpr short FLAG_VARIABLE = 2;
+constexpr short FLAG_MACROARG = 11;
+
+bool holds_variable(absrun_enum tag, const absrun_data& value) {
+  return (tag == kr_opaque || tag == kr_nd_opaque) && value.obj && value.obj->getFlag() == FLAG_VARIABLE;
+}
+}  // namespace
+
+void tree_affectvar_locrun(t_cctx* cctx, absrun_enum* tags, absrun_data* values, const t_tree_loc* loc) {
+  switch (tags[0]) {
+    case kr_id_elt_tab: {
+      t_idcommon* target = values[0].elt->getidc();
+      // Only an alias can be re-pointed; a procedure argument of another kind is refused.
+      auto* alias = target && target->Visderived(FLAG_MACROARG) ? dynamic_cast<t_idalias*>(target) : nullptr;
+      if (alias && holds_variable(tags[1], values[1]))
+        alias->set(cctx, values[1].obj);
+      else
+        zlk_runlocerror(cctx, *loc, 69);
+      break;
+    }
+    case kr_id_elt_tab_nom:
+      if (tags[1] == kr_nd_opaque && holds_variable(tags[1], values[1])) {
+        t_idalias* alias = zlk_idalias_create(cctx, values[1].obj);
+        if (affect_elt_idcommon_dispose(cctx, values[0].elt, alias)) tags[0] = kr_id_elt_tab;
+      } else {
+        zlk_runlocerror(cctx, *loc, 63);
+      }
+      break;
+    default: zlk_runlocerror(cctx, *loc, 69); break;
+  }
+  tree_run_ncleanres(tags + 1, values + 1, 1);
+  // After an error nobody reads the target: its reference is freed here.
+  if (zlk_errorflag()) tree_run_ncleanres(tags, values, 1);
+}

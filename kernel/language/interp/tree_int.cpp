@@ -1,0 +1,213 @@
+// The node dispatcher: stop and error tests, the node hook, the location of the
+// running node, one handler per node kind, and the in-use identifiers released
+// after the node.
+#include "language/interp/tree_int.h"
+#include <cstring>
+#include "language/interp/parse_entry.h"
+#include "language/interp/runpile.h"
+#include "language/interp/tree_nodes.h"
+#include "language/interp/tree_run.h"
+#include "output/bilan_mem.h"
+#include "runtime/cctx.h"
+#include "runtime/zlk_error.h"
+#include "runtime/zlk_thread.h"
+#include "runtime/zlk_placeholder.h"
+#include "runtime/zlk_startup.h"
+
+namespace {
+
+constexpr int32_t FIRST_KIND = et_lpara_int;  // 0x3fffffff
+constexpr int32_t LAST_KIND = et_last_kind;
+constexpr int NKIND = LAST_KIND - FIRST_KIND + 1;
+static_assert(NKIND == 576);
+
+// A kind that has a handler in the system but whose handler is not built in.
+void tree_notavailable_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  tree_getedparam_int(cctx, index, tag, value);
+  absrun_setend(*tag, *value);
+  zlk_runlocerror(cctx, node->loc, 701);
+}
+
+// Set form of a setting word: after its handler the show step runs, also when the
+// new value was refused, so that a displayed assignment shows the setting.
+struct t_settingkind {
+  etreeabs kind;
+  absrun_enum tag;
+};
+constexpr t_settingkind s_showkinds[] = {
+    {et_show_mode, kr_mode}, {et_show_affc, kr_affc}, {et_show_affdist, kr_affdist},
+    {et_show_affhomog, kr_affhomog}, {et_show_affvar, kr_affvar}, {et_show_assignvar, kr_assignvar},
+    {et_show_cleanflag, kr_cleanflag}, {et_show_cleaneps, kr_cleaneps}, {et_show_cleanrateps, kr_cleanrateps},
+    {et_show_comment, kr_comment}, {et_show_cpu, kr_cpu}, {et_show_echo, kr_echo}, {et_show_endian, kr_endian},
+    {et_show_info, kr_info}, {et_show_integnum, kr_integnum}, {et_show_ior, kr_ior}, {et_show_graph, kr_graph},
+    {et_show_language, kr_language}, {et_show_link, kr_link}, {et_show_modenum, kr_modenum},
+    {et_show_modenum_prec, kr_modenum_prec}, {et_show_path, kr_path},
+    {et_show_userlibrarypath, kr_userlibrarypath}, {et_show_hist, kr_hist}, {et_show_history, kr_history},
+    {et_show_homog_compact, kr_homog_compact}, {et_show_memhomog, kr_memhomog},
+    {et_show_naf_dtour, kr_naf_dtour}, {et_show_naf_icplx, kr_naf_icplx}, {et_show_naf_iprt, kr_naf_iprt},
+    {et_show_naf_isec, kr_naf_isec}, {et_show_naf_iw, kr_naf_iw}, {et_show_naf_nulin, kr_naf_nulin},
+    {et_show_naf_tol, kr_naf_tol}, {et_show_naf_tp, kr_naf_tp}, {et_show_niveau, kr_niveau},
+    {et_show_readoptions, kr_readoptions}, {et_show_readoptions_history, kr_readoptions_history},
+    {et_show_time, kr_time},
+};
+constexpr t_settingkind s_setkinds[] = {
+    {et_setmode, kr_mode}, {et_setmodec, kr_mode}, {et_setmodenum, kr_modenum},
+    {et_set_modenum_prec, kr_modenum_prec}, {et_set_affc, kr_affc}, {et_setaffdist, kr_affdist},
+    {et_set_affhomog, kr_affhomog}, {et_setaffvar, kr_affvar}, {et_set_assignvar, kr_assignvar},
+    {et_set_cleanflag, kr_cleanflag}, {et_set_cleaneps, kr_cleaneps}, {et_set_cleanrateps, kr_cleanrateps},
+    {et_set_comment, kr_comment}, {et_set_cpu, kr_cpu}, {et_setecho, kr_echo}, {et_setendian, kr_endian},
+    {et_set_info, kr_info}, {et_setintegnumvar, kr_integnum}, {et_set_ior, kr_ior}, {et_setgraph, kr_graph},
+    {et_setlanguage, kr_language}, {et_set_link, kr_link}, {et_sethist, kr_hist},
+    {et_set_history, kr_history}, {et_set_homog_compact, kr_homog_compact},
+    {et_set_memhomog, kr_memhomog}, {et_set_naf_dtour, kr_naf_dtour}, {et_set_naf_icplx, kr_naf_icplx},
+    {et_set_naf_iprt, kr_naf_iprt}, {et_set_naf_isec, kr_naf_isec}, {et_set_naf_iw, kr_naf_iw},
+    {et_set_naf_nulin, kr_naf_nulin}, {et_set_naf_tol, kr_naf_tol}, {et_set_naf_tp, kr_naf_tp},
+    {et_set_niveau, kr_niveau}, {et_set_time, kr_time}, {et_set_read, kr_readoptions},
+    {et_set_readoptions_history, kr_readoptions_history},
+};
+
+// Kinds that resolve names or check identifiers: the identifiers they record as
+// in use stay recorded for the enclosing node.
+constexpr etreeabs s_keepinuse[] = {
+    et_lpara_int, et_symbole, et_symboleval, et_symboleid, et_symbolealiasaffect, et_symboleval_nd,
+    et_symboleval_d, et_extractsymbole_adr, et_extractsymbole_adr_readonly, et_liste_macro_passage_adr_elt,
+    et_liste_var_couple, et_liste_var_couple_elt, et_liste_arbre_id, et_liste_var_conj,
+    et_liste_var_conj_sanscoef_elt, et_liste_var_conj_aveccoef_elt, et_list_declare_tab_elt,
+    et_list_declare_tabnum, et_list_filenum_read_tabnum_new, et_list_filenum_read_tabnum_elt_new,
+    et_list_sort_tabnum, et_liste_var_serie, et_liste_var_serie_elt, et_liste_var_coef, et_liste_var_coef_elt,
+    et_liste_var_tabnum, et_liste_var_tabnum_elt, et_liste_var_entier, et_liste_var_entier_elt,
+    et_liste_var_2entier, et_liste_var_2entier_elt, et_liste_equ, et_liste_equ_2, et_liste_equ_elt,
+    et_liste_equ_dll_elt, et_liste_tronc_cree, et_check_id_existant, et_check_id_syntaxe,
+    et_check_id_not_elttab_existant, et_check_id_not_elttab, et_var, et_check_var_existant,
+    et_check_ser_existant, et_check_tabvar_existant, et_check_tronc_existant, et_operation_tab_or_tabnum,
+    et_check_variable_or_tabvar, et_check_tab_tabnum_existant, et_check_tabnum_reel, et_macroarg_vector,
+};
+
+// Kind values that name no node: internal error 1022.
+constexpr int32_t s_nohandler[] = {0x40000003, 0x400001a5, 0x400001aa, 0x400001fd,
+                                   0x40000205, 0x40000228, 0x4000023a};
+
+enum : uint8_t { K_KEEPINUSE = 1, K_SHOW = 2, K_SET = 4, K_NONE = 8 };
+
+struct t_table {
+  t_tree_handler handler[NKIND];
+  uint8_t flags[NKIND];
+  absrun_enum showtag[NKIND];
+
+  t_table() {
+    for (int k = 0; k < NKIND; ++k) {
+      handler[k] = tree_notavailable_int;
+      flags[k] = 0;
+      showtag[k] = kr_end;
+    }
+    for (int32_t v : s_nohandler) flags[v - FIRST_KIND] = K_NONE;
+    for (etreeabs k : s_keepinuse) flags[k - FIRST_KIND] |= K_KEEPINUSE;
+    for (const t_settingkind& s : s_showkinds) {
+      flags[s.kind - FIRST_KIND] |= K_SHOW;
+      showtag[s.kind - FIRST_KIND] = s.tag;
+    }
+    for (const t_settingkind& s : s_setkinds) {
+      flags[s.kind - FIRST_KIND] |= K_SET;
+      showtag[s.kind - FIRST_KIND] = s.tag;
+    }
+    tree_nodes_bind(handler, FIRST_KIND);
+  }
+};
+
+t_table& table() {
+  static t_table t;
+  return t;
+}
+
+}  // namespace
+
+void tree_int_sethandler(etreeabs kind, t_tree_handler h) {
+  if (kind < FIRST_KIND || kind > LAST_KIND) zlk_iceerror(1022, "tree_int_sethandler", int(kind));
+  table().handler[kind - FIRST_KIND] = h ? h : tree_notavailable_int;
+}
+
+t_tree_handler tree_int_gethandler(etreeabs kind) {
+  if (kind < FIRST_KIND || kind > LAST_KIND) return nullptr;
+  t_tree_handler h = table().handler[kind - FIRST_KIND];
+  return h == tree_notavailable_int ? nullptr : h;
+}
+
+ZLK_PLACEHOLDER void tree_int_bind_commands() {}
+
+void tree_varglobaleinfo_int(t_cctx* cctx, int index, absrun_enum tag) {
+  absrun_enum* t;
+  absrun_data* v;
+  tree_getedparam_int(cctx, index, t, v);
+  *t = tag;
+}
+
+int tree_int(t_cctx* cctx, int index, treeabs* node) {
+  if (!node || cctx->getStopLoop() || zlk_errorflag()) {
+    tree_run_getstack(cctx)->tags[index] = kr_end;
+    return 0;
+  }
+  if (zlk_threadstacklow(16)) {
+    // an expression nested deeper than the native stack can follow
+    tree_run_getstack(cctx)->tags[index] = kr_end;
+    zlk_runlocerror(cctx, node->loc, 704);
+    return 0;
+  }
+  if (s_absruninfo.node) s_absruninfo.node(cctx, node->loc, node, s_absruninfo.data);
+  elt_runpile* pile = tree_run_getpile(cctx);
+  const unsigned savedinuse = pile->inuse.getIdUsed();
+  const t_tree_loc savedloc = pile->loc;
+  pile->loc = node->loc;
+
+  t_table& t = table();
+  const int32_t kind = node->kind;
+  int status = 0;
+  uint8_t flags = 0;
+  switch (kind) {
+    case et_lpara_int: status = lpara_int(cctx, index, node->children); break;
+    case et_lpara_cmd_int: status = lpara_cmd_int(cctx, index, node->children); break;
+    case et_cmd:
+    case et_extractsymbole_adr:
+    case et_extractsymbole_adr_readonly:
+    case et_extractsymbole_val: tree_cmd_int(cctx, index, node, &status); break;
+    case et_quit:
+      cctx->setStopLoop(true);
+      status = 1;
+      break;
+    case et_quiet: break;
+    case et_lpara_getitem:
+    case et_opaque: para_int(cctx, index, node->children->item); break;
+    case et_pause: zlk_pause(cctx); break;
+    case et_bilan_mem: bilan_mem(cctx); break;
+    case et_reset: zlk_reset(); break;
+    case et_reset_2:
+      zlk_reset();
+      zlk_include(cctx, nullptr, false);
+      break;
+    default:
+      if (kind < FIRST_KIND || kind > LAST_KIND || (t.flags[kind - FIRST_KIND] & K_NONE)) {
+        zlk_iceerror(1022, "tree_int", int(kind));
+        break;
+      }
+      flags = t.flags[kind - FIRST_KIND];
+      if (flags & K_SHOW) {
+        tree_varglobaleinfo_int(cctx, index, t.showtag[kind - FIRST_KIND]);
+        break;
+      }
+      t.handler[kind - FIRST_KIND](cctx, index, node);
+      if (flags & K_SET) tree_varglobaleinfo_int(cctx, index, t.showtag[kind - FIRST_KIND]);
+  }
+  // Handlers pop every frame they push: this is the frame of the node's start.
+  pile = tree_run_getpile(cctx);
+  pile->loc = savedloc;
+  if (kind < FIRST_KIND || kind > LAST_KIND || !(t.flags[kind - FIRST_KIND] & K_KEEPINUSE))
+    pile->inuse.setIdUsed(savedinuse);
+  return status;
+}
+
+int tree_int(t_cctx* cctx, int index, treeabs* node, absrun_enum*& tag, absrun_data*& value) {
+  int r = tree_int(cctx, index, node);
+  tree_getedparam_int(cctx, index, tag, value);
+  return r;
+}

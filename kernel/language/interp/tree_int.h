@@ -1,0 +1,26 @@
+// The node dispatcher: evaluates one syntax-tree node into one slot of the current
+// evaluation stack.
+#pragma once
+#include "language/interp/absrun.h"
+#include "language/frontend/treeabs.h"
+
+class t_cctx;
+
+// Evaluates the node into slot index; non-zero asks the console loop to end.
+int tree_int(t_cctx* cctx, int index, treeabs* node);
+// The same, then the addresses of slot index fetched after the evaluation.
+int tree_int(t_cctx* cctx, int index, treeabs* node, absrun_enum*& tag, absrun_data*& value);
+
+// A node handler: evaluates the node's children from slot index upward and leaves
+// its result in slot index.
+typedef void (*t_tree_handler)(t_cctx* cctx, int index, treeabs* node);
+
+// Binds a node kind to its handler. The command bindings call it at start-up for
+// every command whose worker exists; a kind without a handler is run-time error 701.
+void tree_int_sethandler(etreeabs kind, t_tree_handler handler);
+t_tree_handler tree_int_gethandler(etreeabs kind);
+// The command bindings' registrations, run once at start-up (tree_run_init).
+void tree_int_bind_commands();
+
+// Show form of a setting word: slot index takes the setting's tag.
+void tree_varglobaleinfo_int(t_cctx* cctx, int index, absrun_enum tag);

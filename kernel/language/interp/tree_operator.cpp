@@ -1,0 +1,370 @@
+// Operators, constants, conditions, index ranges and the statement node.
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+#include <vector>
+#include "coef/coefcree.h"
+#include "coef/coefutil.h"
+#include "coef/coefvtable.h"
+#include "language/interp/interp_services.h"
+#include "language/interp/runpile.h"
+#include "language/interp/tree_nodes.h"
+#include "language/interp/tree_run.h"
+#include "language/frontend/treesharedcode.h"
+#include "numbers/modenum.h"
+#include "runtime/list_tabnum_borne.h"
+#include "runtime/cctx.h"
+#include "runtime/id_vtable.h"
+#include "runtime/zlk_error.h"
+#include "runtime/zlk_state.h"
+#include "series/constante.h"
+
+namespace {
+inline bool stopped(t_cctx* cctx) { return cctx->getStopLoop() || zlk_errorflag(); }
+
+inline void slot(t_cctx* cctx, int i, absrun_enum*& tag, absrun_data*& value) {
+  tree_getedparam_int(cctx, i, tag, value);
+}
+
+// The result of a table operation, cleaned, into slot k; slot k+1 emptied.
+void store_result(t_cctx* cctx, int k, t_idcommon* r) {
+  if (r) r = r->Vcleancoef(cctx);
+  absrun_enum* tag;
+  absrun_data* value;
+  slot(cctx, k, tag, value);
+  tag[0] = kr_opaque;
+  value[0].obj = r;
+  absrun_setend(tag[1], value[1]);
+}
+
+// A value whose type was never registered has no row in the type table: such an
+// operand is refused instead of read past the table.
+bool in_table(const t_idcommon* a, const t_idcommon* b) {
+  const int n = zlk_id_vtable_count();
+  if (a && b && a->getFlag() >= 0 && a->getFlag() < n && b->getFlag() >= 0 && b->getFlag() < n) return true;
+  zlk_runerror(209);
+  return false;
+}
+
+typedef t_idcommon* (*t_binop)(t_cctx*, t_idcommon*, int, t_idcommon*, int);
+
+t_idcommon* op_sub(t_cctx* c, t_idcommon* a, int at, t_idcommon* b, int bt) { return zlk_id_sub(c, a, at, b, bt); }
+t_idcommon* op_mul(t_cctx* c, t_idcommon* a, int at, t_idcommon* b, int bt) { return zlk_id_mul(c, a, at, b, bt); }
+t_idcommon* op_div(t_cctx* c, t_idcommon* a, int at, t_idcommon* b, int bt) { return zlk_id_div(c, a, at, b, bt); }
+t_idcommon* op_pow(t_cctx* c, t_idcommon* a, int at, t_idcommon* b, int bt) { return zlk_id_pow(c, a, at, b, bt); }
+t_idcommon* op_multrmon(t_cctx* c, t_idcommon* a, int at, t_idcommon* b, int bt) {
+  return zlk_id_multrmon(c, a, at, b, bt);
+}
+
+// The left-associative operators whose chains a - b - c, a * b / c ... are walked
+// in a loop rather than one C frame per operator.
+t_binop chained_op(const paraabs* item) {
+  if (!item || item->tag != ep_tree || !item->u.tree) return nullptr;
+  const treeabs* t = item->u.tree;
+  if (!t->children || !t->children->next) return nullptr;
+  switch (t->kind) {
+    case et_sub: return op_sub;
+    case et_mul: return op_mul;
+    case et_div: return op_div;
+    default: return nullptr;
+  }
+}
+
+// Slot k holds the left operand (already evaluated); evaluates the right one into
+// k+1 and leaves op's result in slot k.
+void apply_right(t_cctx* cctx, int k, treeabs* node, t_binop op) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!stopped(cctx)) {
+    slot(cctx, k, tag, value);
+    tree_preprocess_bin1op_run(cctx, tag, value);
+  }
+  if (!stopped(cctx)) {
+    para_int(cctx, k + 1, node->children->next->item);
+    if (!stopped(cctx)) {
+      slot(cctx, k + 1, tag, value);
+      tree_preprocess_bin1op_run(cctx, tag, value);
+    }
+  }
+  if (stopped(cctx)) return;
+  slot(cctx, k, tag, value);
+  tree_coef2opaque_run(cctx, tag, value);
+  tree_coef2opaque_run(cctx, tag + 1, value + 1);
+  if (stopped(cctx)) return;
+  if (!in_table(value[0].obj, value[1].obj)) return tree_run_ncleanres(tag, value, 2);
+  t_idcommon* r = op(cctx, value[0].obj, istemporary(tag[0]), value[1].obj, istemporary(tag[1]));
+  store_result(cctx, k, r);
+}
+
+void binary(t_cctx* cctx, int k, treeabs* node, t_binop op) {
+  std::vector<std::pair<treeabs*, t_binop>> chain;
+  chain.emplace_back(node, op);
+  for (t_binop o; (o = chained_op(chain.back().first->children->item));)
+    chain.emplace_back(chain.back().first->children->item->u.tree, o);
+  para_int(cctx, k, chain.back().first->children->item);
+  for (auto it = chain.rbegin(); it != chain.rend() && !stopped(cctx); ++it) apply_right(cctx, k, it->first, it->second);
+}
+}  // namespace
+
+void tree_sub_int(t_cctx* cctx, int i, treeabs* node) { binary(cctx, i, node, op_sub); }
+void tree_mul_int(t_cctx* cctx, int i, treeabs* node) { binary(cctx, i, node, op_mul); }
+void tree_div_int(t_cctx* cctx, int i, treeabs* node) { binary(cctx, i, node, op_div); }
+void tree_pow_int(t_cctx* cctx, int i, treeabs* node) { binary(cctx, i, node, op_pow); }
+void tree_multrmon2_int(t_cctx* cctx, int i, treeabs* node) { binary(cctx, i, node, op_multrmon); }
+
+void tree_preprocess_binop_int(t_cctx* cctx, int i, treeabs* node, absrun_enum& ltag, absrun_data*& lvalue,
+                               absrun_enum& rtag, absrun_data*& rvalue) {
+  absrun_enum* tag;
+  absrun_data* value;
+  para_int(cctx, i, node->children->item);
+  if (!stopped(cctx)) {
+    slot(cctx, i, tag, value);
+    tree_preprocess_bin1op_run(cctx, tag, value);
+  }
+  if (!stopped(cctx)) {
+    para_int(cctx, i + 1, node->children->next->item);
+    if (!stopped(cctx)) {
+      slot(cctx, i + 1, tag, value);
+      tree_preprocess_bin1op_run(cctx, tag, value);
+    }
+  }
+  slot(cctx, i, tag, value);
+  ltag = tag[0];
+  lvalue = value;
+  rtag = tag[1];
+  rvalue = value + 1;
+}
+
+int tree_preprocess_naryop_int(t_cctx* cctx, int i, treeabs* node) {
+  int count = 0;
+  for (lparaabs* l = node->children; l && !stopped(cctx); l = l->next, ++count) {
+    const int k = i + count;
+    absrunstack* s = tree_run_getstack(cctx);
+    if (k + 10 >= s->capacity) tree_int_increase(s);
+    absrun_enum* tag;
+    absrun_data* value;
+    slot(cctx, k, tag, value);
+    absrun_setend(*tag, *value);
+    if (l->item) para_int(cctx, k, l->item);
+    if (stopped(cctx)) {
+      ++count;
+      break;
+    }
+    slot(cctx, k, tag, value);
+    tree_preprocess_bin1op_run(cctx, tag, value);
+    if (!stopped(cctx)) tree_coef2opaque_run(cctx, tag, value);
+  }
+  return count;
+}
+
+void tree_add_run(t_cctx* cctx, absrun_enum* tags, absrun_data* values, bool ltemp, bool rtemp) {
+  if (!in_table(values[0].obj, values[1].obj)) return tree_run_ncleanres(tags, values, 2);
+  t_idcommon* r = zlk_id_add(cctx, values[0].obj, ltemp, values[1].obj, rtemp);
+  if (r) r = r->Vcleancoef(cctx);
+  tags[0] = kr_opaque;
+  values[0].obj = r;
+  absrun_setend(tags[1], values[1]);
+}
+
+void tree_add_int(t_cctx* cctx, int i, treeabs* node) {
+  const int count = tree_preprocess_naryop_int(cctx, i, node);
+  if (stopped(cctx)) {
+    // operands already converted would otherwise stay behind in their slots
+    absrun_enum* tag;
+    absrun_data* value;
+    slot(cctx, i, tag, value);
+    tree_run_ncleanres(tag, value, count);
+    return;
+  }
+  int k = 1;
+  for (; k < count && !stopped(cctx); ++k) {
+    absrun_enum* tag;
+    absrun_data* value;
+    slot(cctx, i, tag, value);
+    tag[1] = tag[k];
+    value[1] = value[k];
+    if (k > 1) absrun_setend(tag[k], value[k]);
+    tree_add_run(cctx, tag, value, istemporary(tag[0]), istemporary(tag[1]));
+  }
+  if (k < count) {
+    // a failed addition leaves the terms after it in their slots: they go now
+    absrun_enum* tag;
+    absrun_data* value;
+    slot(cctx, i + k, tag, value);
+    tree_run_ncleanres(tag, value, count - k);
+  }
+}
+
+// ---------------------------------------------------------------- constants
+
+void tree_icomplexe_int(t_cctx* cctx, int i, treeabs*) {
+  absrun_enum* tag;
+  absrun_data* value;
+  slot(cctx, i, tag, value);
+  coef c = coef_creenumcplx_init(0, 1);
+  if (zlk_errorflag()) {  // the mode's complex kind is missing: reported, no value
+    annulcoef(&c);
+    absrun_setend(*tag, *value);
+    return;
+  }
+  value->obj = new t_constante(nullptr, c);
+  *tag = kr_opaque;
+}
+
+void tree_pi_int(t_cctx* cctx, int i, treeabs*) {
+  absrun_enum* tag;
+  absrun_data* value;
+  slot(cctx, i, tag, value);
+  value->obj = new t_constante(nullptr, g_zlk_coef_vtable[(unsigned char)modenum_getcoefflag()].pi2coef());
+  *tag = kr_opaque;
+}
+
+// ---------------------------------------------------------------- conditions
+
+namespace {
+void condition(t_cctx* cctx, int i, treeabs* node, bool isand) {
+  lpara_int(cctx, i, node->children);
+  if (stopped(cctx)) return;
+  absrun_enum* tag;
+  absrun_data* value;
+  slot(cctx, i, tag, value);
+  const bool a = value[0].i != 0, b = value[1].i != 0;
+  value[0].i = isand ? (a && b) : (a || b);
+}
+}  // namespace
+
+void tree_condand_int(t_cctx* cctx, int i, treeabs* node) { condition(cctx, i, node, true); }
+void tree_condor_int(t_cctx* cctx, int i, treeabs* node) { condition(cctx, i, node, false); }
+
+// ---------------------------------------------------------------- index ranges
+
+void tree_bornetabisole_int(t_cctx* cctx, int i, treeabs* node) {
+  lpara_int(cctx, i, node->children);
+  if (stopped(cctx)) return;
+  if (!node->children || !node->children->item) return zlk_runerror(cctx, 28);
+  absrun_enum* tag;
+  absrun_data* value;
+  slot(cctx, i, tag, value);
+  t_tree_loc loc = tree_getloc(node, 1);
+  tree_bornetabisole_run(cctx, tag, value, &loc);
+}
+
+void tree_bornetab_int(t_cctx* cctx, int i, treeabs* node) {
+  lpara_int(cctx, i, node->children);
+  if (stopped(cctx)) return;
+  absrun_enum* tag;
+  absrun_data* value;
+  slot(cctx, i, tag, value);
+  auto present = [node](int n) {
+    paraabs* p = lpara_getitem(node->children, n);
+    return p && p->tag == ep_tree && p->u.tree;
+  };
+  tabnum_borne b;
+  b.first = present(1) ? value[0].i : INT32_MIN;
+  b.last = present(2) ? value[1].i : INT32_MIN;
+  b.step = present(3) ? value[2].i : 1;
+  b.flag = 1;
+  value[0].borne = b;
+  tag[0] = kr_tabnum_borne;
+}
+
+void tree_liste_borne_int(t_cctx* cctx, int i, treeabs* node) {
+  lparatyped_int(cctx, i, node->children);
+  if (stopped(cctx)) return;
+  absrun_enum* tag;
+  absrun_data* value;
+  slot(cctx, i, tag, value);
+  const int n = value[0].i;
+  if (n == 1) {
+    tag[0] = tag[1];
+    value[0] = value[1];
+    absrun_setend(tag[1], value[1]);
+    return;
+  }
+  list_tabnum_borne* l = nullptr;
+  for (int k = n; k >= 1 && !stopped(cctx); --k) {
+    if (tag[k] == kr_tabnum_borne)
+      l = list_tabnum_borne_cree(value[k].borne, l);
+    else
+      zlk_runerror(cctx, 596);
+  }
+  slot(cctx, i, tag, value);
+  tag[0] = kr_list_tabnum_borne;
+  value[0].p = l;
+}
+
+// ---------------------------------------------------------------- statements
+
+void tree_check_echo_int(t_cctx* cctx, int, treeabs*) {
+  elt_runpile* pile = tree_run_getpile(cctx);
+  const treesharedcode* code = pile->code;
+  if (!code || !code->text) return;
+  const int s = pile->loc.tl_first_offset, e = pile->loc.tl_last_offset, L = code->length;
+  if (s < 0 || e < s) return;
+  if (cctx->getEcho()) {
+    FILE* f = g_stdout;
+    fputs(" Commande >> ", f);
+    auto put = [&](int from, int to) {
+      for (int k = from; k <= to && k < L && code->text[k]; ++k) fputc(code->text[k], f);
+    };
+    if (e - s > 71) {
+      put(s, s + 60);
+      fputs("...", f);
+      put(e - 8, e);
+    } else {
+      put(s, e);
+    }
+    fputc('\n', f);
+  }
+  if (!zlk_errorflag()) cctx->write_fichier_history(code->text, s, e < L ? e : L - 1);
+}
+
+void tree_cmd_int(t_cctx* cctx, int i, treeabs* node, int* status) {
+  if (s_absruninfo.before) s_absruninfo.before(cctx, node->loc, s_absruninfo.data);
+  *status = lpara_int(cctx, i, node->children);
+  if (!stopped(cctx)) {
+    tree_check_echo_int(cctx, i, node);
+    if (cctx->getTimeDisplay()) time_partial(cctx);
+  }
+  if (s_absruninfo.after) s_absruninfo.after(cctx, node->loc, s_absruninfo.data);
+}
+
+// ---------------------------------------------------------------- unary minus
+
+void tree_neg_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
+  for (;;) {
+    switch (*tag) {
+      case kr_end: return zlk_runerror(cctx, 102);
+      case kr_double: value->d = -value->d; return;
+      case kr_entierlong:
+        // Two's complement: only the lowest value maps onto itself, as in the machine.
+        value->l = int64_t(0 - uint64_t(value->l));
+        return;
+      case kr_entier:
+        // -(-2^31) does not fit: it leaves as a 64-bit integer.
+        if (value->i == INT32_MIN) {
+          *tag = kr_entierlong;
+          value->l = -int64_t(INT32_MIN);
+        } else {
+          value->i = -value->i;
+        }
+        return;
+      case kr_opaque:
+      case kr_nd_opaque: {
+        const bool temporary = *tag == kr_opaque;
+        t_idcommon* r = value->obj ? value->obj->Vneg(cctx, temporary) : nullptr;
+        *tag = kr_opaque;
+        value->obj = r;
+        return;
+      }
+      default:
+        if (!tree_default2opaque_run(cctx, tag, value)) {
+          if (!zlk_errorflag()) zlk_runerror(cctx, 210);
+          tree_run_ncleanres(tag, value, 1);
+          return;
+        }
+        if (zlk_errorflag()) return;
+    }
+  }
+}

@@ -1,0 +1,280 @@
+// Interpretation of statement objects: structure-type declarations, member
+// accesses and directive clauses, dispatched on the statement's class number;
+// and the declaration of identifiers of a declared type.
+#include "language/interp/tree_stmt_int.h"
+#include <cstdlib>
+#include <cstring>
+#include "extern/extern_type.h"
+#include "language/interp/arbreid.h"
+#include "language/interp/macro_parametre.h"
+#include "language/frontend/omp_clause.h"
+#include "language/interp/runpile.h"
+#include "language/interp/tree_int.h"
+#include "language/frontend/tree_object.h"
+#include "language/interp/tree_run.h"
+#include "language/frontend/tree_stmt.h"
+#include "language/frontend/treeabs.h"
+#include "numeric/vecnum.h"
+#include "runtime/accessor.h"
+#include "runtime/affect.h"
+#include "runtime/cctx.h"
+#include "runtime/chaine.h"
+#include "runtime/id_elt.h"
+#include "runtime/id_vtable.h"
+#include "language/interp/idclass.h"
+#include "runtime/zlk_error.h"
+#include "startup/zlk_startup_calls.h"
+
+namespace {
+
+class t_tree_visitor_interpretor {
+ public:
+  t_tree_visitor_interpretor(t_cctx* cctx, int base) : m_cctx(cctx), m_base(base) {}
+  t_cctx* cctx() const { return m_cctx; }
+  // Slot i of the statement (from 1) is stack slot base + i - 1.
+  void get(int i, absrun_enum*& tag, absrun_data*& value) const {
+    tree_getedparam_int(m_cctx, m_base + i - 1, tag, value);
+  }
+  bool eval_children(lparaabs* list) {
+    lpara_int(m_cctx, m_base, list);
+    return !zlk_errorflag();
+  }
+  int mustexit() const { return m_mustexit; }
+
+ private:
+  t_cctx* m_cctx;
+  int m_base;
+  int m_mustexit = 0;
+};
+
+typedef void (*t_visit)(t_tree_stmt*, t_tree_visitor_interpretor&);
+t_visit* s_vtable = nullptr;
+
+void visit_default(t_tree_stmt* s, t_tree_visitor_interpretor&) {
+  zlk_iceerror(1089, "t_tree_visitor_interpretor::visit_default", s->VgetclassName());
+}
+
+// Directive clauses run with the parallel loops, which this build does not have.
+void visit_omp_clause(t_tree_stmt* s, t_tree_visitor_interpretor& v) {
+  zlk_runlocerror(v.cctx(), s->getlocation(), 701);
+}
+
+template <class T>
+void set_visitor(t_visit f) {
+  s_vtable[T::getregisterflag() - t_tree_stmt::getinitialcounterderivedclass()] = f;
+}
+
+// ---------------------------------------------------------------- structure declaration
+
+void visit_declare_struct(t_tree_stmt* s, t_tree_visitor_interpretor& v) {
+  t_cctx* cctx = v.cctx();
+  if (!v.eval_children(s->gettree())) return;
+  auto* d = static_cast<t_oop_declare_struct*>(s);
+  absrun_enum* tag;
+  absrun_data* value;
+  v.get(1, tag, value);
+  const char* name = *tag == kr_nd_opaque || *tag == kr_opaque ? tree_object_text(value->obj) : nullptr;
+  auto* type = new t_idclass_type(name ? name : "");
+  for (int i = 1; i <= d->getcountfields(); ++i) {
+    v.get(i + 1, tag, value);
+    if (*tag != kr_par) continue;
+    auto* names = static_cast<cellule_parametre*>(value->p);
+    absrun_setend(*tag, *value);
+    if (zlk_errorflag()) {
+      macro_detruit_parametre(names);
+      continue;
+    }
+    const bool isprivate = names && strcmp(names->name, "true") == 0;
+    cellule_parametre* fields = names ? names->next : nullptr;
+    if (names) {
+      free(names->name);
+      free(names);
+    }
+    if (isprivate)
+      type->append_var_private(cctx, fields);
+    else
+      type->append_var_public(cctx, fields);
+  }
+  v.get(1, tag, value);
+  if (!zlk_errorflag() && zlk_idclass_type_checkredeclare(cctx, type->getName())) {
+    const short flag = short(zlk_id_getnewtypeflag());
+    type->setFlag(flag);
+    zlk_extern_type_declarestruct(type);
+    zlk_register_declaretype(flag, type->getName(), true, true, false, false, true);
+    zlk_id_register_create(flag, t_idclass::Createfromflag, 176, 0);
+  } else {
+    delete type;
+  }
+  v.get(1, tag, value);
+  tree_run_ncleanres(tag, value, d->getcountfields() + 1);
+}
+
+// ---------------------------------------------------------------- member access
+
+// One more accessor on the reference, from the argument slot.
+void extract_symbole_id_elt_run(t_cctx* cctx, t_id_elt* ref, absrun_enum* tag, absrun_data* value) {
+  t_accessor a;
+  switch (*tag) {
+    case kr_tabnum_borne: a.setBorne(value->borne); break;
+    case kr_list_tabnum_borne:
+      a.setListBorne(static_cast<list_tabnum_borne*>(value->p));
+      *tag = kr_end;
+      break;
+    case kr_list_tabnum_borne_ellipsis:
+      a.setListBorneEllipsis(static_cast<list_tabnum_borne*>(value->p));
+      *tag = kr_end;
+      break;
+    case kr_opaque:
+      if (!zlk_id_isvecnum(value->obj)) return zlk_runerror(cctx, 66);
+      a.setVnumIndice(value->obj);
+      *tag = kr_end;
+      break;
+    case kr_nd_opaque:
+      if (zlk_id_isvecnum(value->obj))
+        a.setVnumIndice(value->obj->Vcopy());
+      else if (t_chaine::issametype(value->obj))
+        a.setFieldname(tree_object_text(value->obj));
+      else
+        return zlk_runerror(cctx, 66);
+      break;
+    default: return zlk_runerror(cctx, 90);
+  }
+  ref->add_wcheck(cctx, a);
+}
+
+// The part of the object that the argument selects; isnew tells whether the
+// caller owns it.
+t_idcommon* extract_from_object(t_cctx* cctx, t_idcommon* obj, absrun_enum* tag, absrun_data* value, bool& isnew) {
+  isnew = false;
+  switch (*tag) {
+    case kr_tabnum_borne: return obj->extract(cctx, value->borne, isnew);
+    case kr_list_tabnum_borne: return obj->extract(cctx, static_cast<list_tabnum_borne*>(value->p), isnew);
+    case kr_list_tabnum_borne_ellipsis:
+      return obj->Vextract_multipledim_ellipsis(cctx, static_cast<list_tabnum_borne*>(value->p), isnew);
+    case kr_opaque:
+    case kr_nd_opaque:
+      if (t_chaine::issametype(value->obj)) return obj->Vextract(cctx, tree_object_text(value->obj), isnew);
+      if (zlk_id_isvecnum(value->obj)) return obj->Vextract(cctx, static_cast<const t_idcommon*>(value->obj), isnew);
+      zlk_runerror(cctx, 66);
+      return nullptr;
+    default: zlk_runerror(cctx, 90); return nullptr;
+  }
+}
+
+void visit_extract_symbole(t_tree_stmt* s, t_tree_visitor_interpretor& v) {
+  t_cctx* cctx = v.cctx();
+  auto* e = static_cast<t_extract_symbole*>(s);
+  const int n = e->getcountfields();
+  if (!v.eval_children(s->gettree())) return;
+  absrun_enum* tag;
+  absrun_data* value;
+  v.get(1, tag, value);
+  const bool valmode = e->getval();
+  if (*tag == kr_id_elt_tab || (valmode && *tag == kr_id_elt_tab_val_nd)) {
+    t_id_elt* ref = value->elt;
+    for (int j = 1; j <= n && !zlk_errorflag(); ++j) {
+      v.get(j + 1, tag, value);
+      extract_symbole_id_elt_run(cctx, ref, tag, value);
+      v.get(j + 1, tag, value);
+      tree_run_ncleanres(tag, value, 1);
+    }
+    v.get(1, tag, value);
+    if (valmode && !zlk_errorflag()) {
+      if (e->getval_nd()) *tag = kr_id_elt_tab_val_nd;
+      tree_default2opaque_run(cctx, tag, value);
+    }
+  } else if (*tag == kr_opaque || *tag == kr_nd_opaque) {
+    t_idcommon* cur = value->obj;
+    bool owned = *tag == kr_opaque;
+    for (int k = 1; k <= n && !zlk_errorflag(); ++k) {
+      v.get(k + 1, tag, value);
+      bool isnew = false;
+      t_idcommon* r = extract_from_object(cctx, cur, tag, value, isnew);
+      v.get(k + 1, tag, value);
+      tree_run_ncleanres(tag, value, 1);
+      if (zlk_errorflag()) break;
+      if (r != cur && owned) {
+        if (r && !isnew) {
+          r = r->Vcopy();
+          isnew = true;
+        }
+        cur->Vdelete();
+      }
+      cur = r;
+      owned = r ? isnew : false;
+      v.get(1, tag, value);
+      value->obj = cur;
+      *tag = owned ? kr_opaque : kr_nd_opaque;
+      if (!cur) break;
+    }
+    v.get(1, tag, value);
+    if (!zlk_errorflag()) {
+      if (!cur) {
+        *tag = kr_end;
+      } else if (*tag == kr_nd_opaque) {
+        value->obj = cur->Vcopy();
+        *tag = kr_opaque;
+      }
+    }
+  } else {
+    zlk_runerror(cctx, 14);
+    tree_run_ncleanres(tag, value, n + 1);
+  }
+}
+
+}  // namespace
+
+void tree_stmt_int_init() {
+  if (s_vtable) return;
+  const int n = t_tree_stmt::getcountderivedclass();
+  s_vtable = static_cast<t_visit*>(malloc(sizeof(t_visit) * size_t(n)));
+  if (!s_vtable) zlk_fatalerror(436, (long long)(sizeof(t_visit) * size_t(n)), "SYSCHECKMALLOCSIZE");
+  for (int i = 0; i < n; ++i) s_vtable[i] = visit_default;
+  set_visitor<t_omp_clause>(visit_omp_clause);
+  set_visitor<t_oop_declare_struct>(visit_declare_struct);
+  set_visitor<t_extract_symbole>(visit_extract_symbole);
+}
+
+int tree_stmt_int(t_cctx* cctx, int index, t_tree_stmt* stmt) {
+  if (!stmt) return 0;
+  t_tree_visitor_interpretor v(cctx, index);
+  s_vtable[stmt->getregisterflag() - t_tree_stmt::getinitialcounterderivedclass()](stmt, v);
+  return v.mustexit();
+}
+
+// ---------------------------------------------------------------- typed declarations
+
+// "pt p, q;": each name becomes a new object of the declared type. Arrays of a
+// declared type need the arrays, which this build does not have.
+void tree_declaretype_int(t_cctx* cctx, int index, treeabs* node) {
+  const char* type = nullptr;
+  if (paraabs* item = lpara_getitem(node->children, 1); item && item->tag == ep_char && item->u.obj)
+    type = tree_object_text(item->u.obj);
+  treeabs* list = lpara_gettree(node->children, 2);
+  if (!type || !zlk_declaretype_find(cctx, type)) return zlk_runerror(cctx, 556, type ? type : "");
+  const short flag = short(zlk_declaretype_getflag(cctx, type));
+  absrun_enum* tag;
+  absrun_data* value;
+  for (lparaabs* c = list ? list->children : nullptr; c && !zlk_errorflag(); c = c->next) {
+    treeabs* elt = c->item && c->item->tag == ep_tree ? c->item->u.tree : nullptr;
+    if (!elt) continue;
+    if (lpara_getcount(elt->children) > 1 && (lpara_gettree(elt->children, 2) || lpara_gettree(elt->children, 3))) {
+      zlk_runlocerror(cctx, elt->loc, 701);
+      break;
+    }
+    tree_int(cctx, index, lpara_gettree(elt->children, 1));
+    if (zlk_errorflag()) break;
+    tree_getedparam_int(cctx, index, tag, value);
+    if (*tag != kr_id_elt_tab && *tag != kr_id_elt_tab_nom) {
+      tree_run_ncleanres(tag, value, 1);
+      zlk_runerror(cctx, 14);
+      break;
+    }
+    t_id_elt* ref = value->elt;
+    t_idcommon* obj = g_zlk_id_vtable[flag].create(const_cast<char*>(ref->getSyntax().getName()), flag);
+    obj->setName(nullptr);
+    if (!affect_elt_idcommon_dispose(cctx, ref, obj) && !zlk_errorflag()) zlk_runerror(cctx, 37, ref->buildnameinternal());
+    tree_getedparam_int(cctx, index, tag, value);
+    tree_run_ncleanres(tag, value, 1);
+  }
+}

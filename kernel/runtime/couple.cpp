@@ -1,0 +1,458 @@
+// Variable-pair lists, conjugates and array element names.
+#include "runtime/couple.h"
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include "coef/coefutil.h"
+#include "coef/coefvtable.h"
+#include "language/interp/interp_services.h"
+#include "runtime/list_indice.h"
+#include "numeric/list_elt_tab.h"
+#include "numeric/tableau.h"
+#include "runtime/emptyid.h"
+#include "runtime/id_vtable.h"
+#include "runtime/zlk_thread.h"
+#include "output/render.h"
+#include "runtime/cctx.h"
+#include "runtime/list_variable.h"
+#include "runtime/variable.h"
+#include "runtime/zlk_error.h"
+#include "series/polynome.h"
+#include "series/troncature.h"
+
+coef ordoncoef(coef);
+
+namespace {
+couple* alloc_couple() {
+  auto* c = static_cast<couple*>(malloc(sizeof(couple)));
+  if (!c) zlk_fatalerror(436, sizeof(couple), "SYSCHECKMALLOC");
+  return c;
+}
+
+void free_coefptr(coef* c) {
+  if (!c) return;
+  annulcoef(c);
+  free(c);
+}
+
+void free_cell(couple* c) {
+  free_coefptr(c->coef1);
+  free_coefptr(c->coef2);
+  free(c);
+}
+}  // namespace
+
+int couple::size(const couple* list) {
+  int n = 0;
+  for (; list; list = list->next) ++n;
+  return n;
+}
+
+couple* cree_couple_adr(t_variable* v1, coef* c1, t_variable* v2, coef* c2, couple* next) {
+  couple* c = alloc_couple();
+  c->var1 = v1;
+  c->coef1 = v1 ? c1 : nullptr;
+  c->var2 = v2;
+  c->coef2 = v2 ? c2 : nullptr;
+  c->next = next;
+  return c;
+}
+
+couple* cree_couple_adr(t_cctx* cctx, t_idcommon* a, t_idcommon* b) {
+  if (a->getFlag() == 2 && b->getFlag() == 2)
+    return cree_couple_adr(static_cast<t_variable*>(a), nullptr, static_cast<t_variable*>(b), nullptr, nullptr);
+  if (a->getFlag() == 8 && b->getFlag() == 8) {
+    const auto* ta = static_cast<const t_tableau*>(a);
+    const auto* tb = static_cast<const t_tableau*>(b);
+    if (!tableau_dimcompatible(ta, tb)) {
+      zlk_runerror(cctx, 549);
+      return nullptr;
+    }
+    for (const t_tableau* t : {ta, tb})
+      for (const list_elt_tab* e = t->getelts(); e; e = e->next)
+        if (!e->data || e->data->getFlag() != 2) {
+          zlk_runerror(cctx, 576);
+          return nullptr;
+        }
+    // Each new cell goes in front: the list runs from the last element to the first.
+    couple* list = nullptr;
+    for (const list_elt_tab *ea = ta->getelts(), *eb = tb->getelts(); ea && eb; ea = ea->next, eb = eb->next)
+      list = cree_couple_adr(static_cast<t_variable*>(ea->data), nullptr, static_cast<t_variable*>(eb->data),
+                             nullptr, list);
+    return list;
+  }
+  zlk_runerror(cctx, 568);
+  return nullptr;
+}
+
+bool tableau_dimcompatible(const t_tableau* a, const t_tableau* b) {
+  if (a->getnbdim() != b->getnbdim()) return false;
+  const list_dim_tab *da = a->getdims(), *db = b->getdims();
+  for (; da && db; da = da->next, db = db->next)
+    if (da->count != db->count || da->step != db->step) return false;
+  return !da && !db;
+}
+
+couple* copycouple(const couple* list, couple* tail) {
+  if (!list) return nullptr;
+  couple* head = nullptr;
+  couple** link = &head;
+  for (; list; list = list->next) {
+    couple* c = alloc_couple();
+    *c = *list;
+    c->next = nullptr;
+    *link = c;
+    link = &c->next;
+  }
+  *link = tail;
+  return head;
+}
+
+couple* concat_couple(couple* list, couple* tail) {
+  if (!list) return tail;
+  couple* last = list;
+  while (last->next) last = last->next;
+  last->next = tail;
+  return list;
+}
+
+couple* var_in_liste(const t_variable* v, couple* list) {
+  for (; list; list = list->next)
+    if (list->var1 == v) return list;
+  return nullptr;
+}
+const couple* var_in_liste(const t_variable* v, const couple* list) {
+  return var_in_liste(v, const_cast<couple*>(list));
+}
+
+couple* ordonne_liste_couple(const list_variable* vars, couple* pairs) {
+  couple* head = nullptr;
+  couple** tail = &head;
+  for (; vars; vars = vars->next) {
+    for (couple** link = &pairs; *link; link = &(*link)->next) {
+      if ((*link)->var1 == vars->variable) {
+        couple* c = *link;
+        *link = c->next;
+        c->next = nullptr;
+        *tail = c;
+        tail = &c->next;
+        break;
+      }
+    }
+  }
+  efface_liste_t_couple(pairs);
+  return head;
+}
+
+void efface_liste_t_couple(couple* list) {
+  while (list) {
+    couple* n = list->next;
+    free_cell(list);
+    list = n;
+  }
+}
+
+couple* efface_t_couple(const couple* pair, couple* list, char mode) {
+  for (couple** link = &list; *link; link = &(*link)->next) {
+    if (egale_couple(*link, pair, mode)) {
+      couple* c = *link;
+      *link = c->next;
+      free_cell(c);
+      break;
+    }
+  }
+  return list;
+}
+
+bool egale_t_couple(const couple* a, const couple* b) { return a->var1 == b->var1 && a->var2 == b->var2; }
+
+bool egale_t_couple_conjugue(const couple* a, const couple* b) {
+  return a->var1 == b->var1 || a->var1 == b->var2 || a->var2 == b->var1 || a->var2 == b->var2;
+}
+
+bool egale_t_couple_subst(const couple* a, const couple* b) {
+  return a->var2 == b->var1 || a->var1 == b->var2 || a->var1 == b->var1;
+}
+
+bool egale_couple(const couple* a, const couple* b, char mode) {
+  if (mode == 0) return egale_t_couple_conjugue(a, b);
+  if (mode == 1) return egale_t_couple_subst(a, b);
+  return egale_t_couple(a, b);
+}
+
+bool recherche_si_deja_vu(const couple* pair, const couple* list, char mode) {
+  if (!pair) return false;
+  for (; list; list = list->next)
+    if (egale_couple(pair, list, mode)) return true;
+  return false;
+}
+
+bool recherche_si_deja_vu_couple(const couple* list1, const couple* list2, char mode) {
+  for (; list1; list1 = list1->next)
+    if (recherche_si_deja_vu(list1, list2, mode)) return true;
+  return false;
+}
+
+const couple* verif_couple_doublon(const couple* list) {
+  for (; list; list = list->next)
+    if (recherche_si_deja_vu(list, list->next, 2)) return list;
+  return nullptr;
+}
+
+couple* elimine_deja_vu(couple* list1, couple* list2, char mode) {
+  for (const couple* a = list1; a; a = a->next) {
+    for (couple** link = &list2; *link;) {
+      if (egale_couple(a, *link, mode)) {
+        couple* c = *link;
+        *link = c->next;
+        free_cell(c);
+      } else {
+        link = &(*link)->next;
+      }
+    }
+  }
+  return concat_couple(list1, list2);
+}
+
+// ---------------------------------------------------------------- displays
+
+namespace {
+const char* vname(const t_variable* v) { return v ? v->getDisplayName() : ""; }
+}  // namespace
+
+void affiche_liste_t_couple_std(FILE* f, const couple* list) {
+  for (; list; list = list->next) fprintf(f, "%20s   <--->  %s\n", vname(list->var1), vname(list->var2));
+}
+
+void affiche_liste_t_couple_tex(FILE* f, const couple* list) {
+  fputs("$$\\begin{array}{lll}\n", f);
+  for (; list; list = list->next) fprintf(f, "%s &  \\longleftrightarrow &  %s\\\\\n", vname(list->var1), vname(list->var2));
+  fputs("\\end{array}$$\n", f);
+}
+
+void affiche_liste_t_couple_ml(FILE* f, const couple* list) {
+  render_ml_tabular_begin(f, 3);
+  for (; list; list = list->next)
+    fprintf(f,
+            "<tr style=\"border: 0px\"><td style=\"border: 0px\">%s</td><td style=\"border: 0px\">&#65515;</td>"
+            "<td style=\"border: 0px\">%s</td></tr>\n",
+            vname(list->var1), vname(list->var2));
+  render_ml_tabular_end(f);
+}
+
+// ---------------------------------------------------------------- named lists
+
+liste* cree_liste(const char* name) {
+  auto* l = static_cast<liste*>(malloc(sizeof(liste)));
+  if (!l) zlk_fatalerror(436, sizeof(liste), "SYSCHECKMALLOC");
+  l->name = name;
+  l->head = nullptr;
+  return l;
+}
+
+void annuliste(liste* l) {
+  efface_liste_t_couple(l->head);
+  l->head = nullptr;
+}
+
+void delete_liste(liste* l) {
+  if (!l) return;
+  annuliste(l);
+  free(l);
+}
+
+bool liste_remove_variable(liste* l, const t_variable* v) {
+  bool found = false;
+  for (couple** link = &l->head; *link;) {
+    if ((*link)->var1 == v || (*link)->var2 == v) {
+      couple* c = *link;
+      *link = c->next;
+      free_cell(c);
+      found = true;
+    } else {
+      link = &(*link)->next;
+    }
+  }
+  return found;
+}
+
+// ---------------------------------------------------------------- conjugates
+
+namespace {
+void enregistre_conjugue(t_cctx* cctx, t_variable* a, t_variable* b) {
+  if (a && a == b) {
+    if (t_variable* partner = a->getconj(); partner && partner != a) partner->setconj(nullptr);
+    a->setconj(nullptr);
+    return;
+  }
+  if (a) a->setconj(b);
+  if (b) b->setconj(a);
+  if (!a || !b || a->gettype() != t_variable::ekind_angular) return;
+  tree_conjugate_definition(cctx, a, b);
+}
+}  // namespace
+
+void enregistre_liste_conjuguee(t_cctx* cctx, couple* list) {
+  while (list) {
+    couple* n = list->next;
+    enregistre_conjugue(cctx, list->var1, list->var2);
+    free(list);
+    list = n;
+  }
+}
+
+t_variable* donne_conjugue_variable(t_variable* v) {
+  t_variable* c = v->getconj();
+  return c ? c : v;
+}
+
+namespace {
+void conj_poly(t_cctx* cctx, coef& c) {
+  polynome& p = coef2poly(c);
+  t_variable* x = p.getvar();
+  const bool swap = x->getconj() || x->gettype() != t_variable::ekind_angular;
+  if (swap) p.setvar(donne_conjugue_variable(x));
+  terme* reversed = nullptr;
+  for (terme* t = p.getrootterm(); t;) {
+    terme* next = t->next;
+    t->c = donne_conjugue(cctx, t->c, 0);
+    if (!swap) {
+      // negated degrees run the other way: relink so that they ascend again
+      t->deg = -t->deg;
+      t->next = reversed;
+      reversed = t;
+    }
+    t = next;
+  }
+  if (!swap) {
+    p.setrootterm(reversed);
+    c = ordoncoef(c);
+  }
+}
+}  // namespace
+
+coef donne_conjugue(t_cctx* cctx, coef c, int copy) {
+  if (!cctx) cctx = t_cctx::getLocalCctx();
+  switch (c.flag) {
+    case BH_ZERO:
+    case BH_DBL: return c;
+    case BH_POLY: {
+      coef r = copy ? copycoef(c) : c;
+      conj_poly(cctx, r);
+      return r;
+    }
+    default: return g_zlk_coef_vtable[(unsigned char)c.flag].conj(cctx, &c, copy);
+  }
+}
+
+// ---------------------------------------------------------------- truncations
+
+troncature* addtronc(const couple* list, int order) {
+  troncature* t = cree_tronc();
+  cretronc_adr(t, order, list->var1);
+  if (list->var2) addcell(t, list->var2);
+  for (const couple* c = list->next; c; c = c->next) {
+    addcell(t, c->var1);
+    if (c->var2) addcell(t, c->var2);
+  }
+  return t;
+}
+
+// ---------------------------------------------------------------- array elements
+
+list_indice* copy_lind(const list_indice* l) {
+  list_indice* head = nullptr;
+  list_indice** link = &head;
+  for (; l; l = l->next) {
+    auto* c = static_cast<list_indice*>(malloc(sizeof(list_indice)));
+    if (!c) zlk_fatalerror(436, sizeof(list_indice), "SYSCHECKMALLOC");
+    c->indice = l->indice;
+    c->next = nullptr;
+    *link = c;
+    link = &c->next;
+  }
+  return head;
+}
+
+void free_lind(list_indice* l) {
+  while (l) {
+    list_indice* n = l->next;
+    free(l);
+    l = n;
+  }
+}
+
+char* buildname_elttabindice(const char* name, const list_indice* indices) {
+  std::string s = name ? name : "";
+  s += '[';
+  for (const list_indice* l = indices; l; l = l->next) {
+    if (l != indices) s += ',';
+    s += std::to_string(l->indice);
+  }
+  s += ']';
+  char* r = static_cast<char*>(malloc(s.size() + 1));
+  if (!r) zlk_fatalerror(436, s.size() + 1, "SYSCHECKMALLOCSIZE");
+  memcpy(r, s.c_str(), s.size() + 1);
+  return r;
+}
+
+char* buildname_elttab(const char* name, const list_elt_tab* elt) {
+  return buildname_elttabindice(name, elt ? elt->indices : nullptr);
+}
+
+t_idcommon* init_tab_empty(list_elt_tab* elt) {
+  elt->detector.writeaccess();
+  elt->data = zlk_emptyid_get();
+  return elt->data;
+}
+
+void annultab(t_tableau* array) {
+  list_dim_tab* d = array->getdims_owned();
+  while (d) {
+    list_dim_tab* n = d->next;
+    free(d);
+    d = n;
+  }
+  const t_id_felt del = g_zlk_id_vtable[array->getFlag()].delete_elt;
+  list_elt_tab* first = array->getelts();
+  for (list_elt_tab* e = first; e; e = e->next)
+    if (del) del(e);
+  free(first);
+  array->clearcontents();
+}
+
+void init_ldim_elts(t_tableau* array) {
+  enum { MAXDIM = 10 };
+  int32_t first[MAXDIM], last[MAXDIM], step[MAXDIM];
+  list_indice* cells[MAXDIM];
+  list_indice* current = nullptr;
+  list_indice** link = &current;
+  int n = 0;
+  for (const list_dim_tab* d = array->getdims(); d && n < MAXDIM; d = d->next, ++n) {
+    first[n] = d->first;
+    last[n] = d->last;
+    step[n] = d->step;
+    auto* c = static_cast<list_indice*>(malloc(sizeof(list_indice)));
+    if (!c) zlk_fatalerror(436, sizeof(list_indice), "SYSCHECKMALLOC");
+    c->indice = d->first;
+    c->next = nullptr;
+    cells[n] = c;
+    *link = c;
+    link = &c->next;
+  }
+  for (list_elt_tab* e = array->getelts(); e; e = e->next) {
+    e->indices = copy_lind(current);
+    // Odometer: the last dimension moves fastest; a wrap carries into the next outer one.
+    int32_t carry = n ? step[n - 1] : 0;
+    for (int k = n - 1; k >= 0 && carry > 0; --k) {
+      if ((int64_t)cells[k]->indice + carry > last[k]) {
+        cells[k]->indice = first[k];
+        carry = k ? step[k - 1] : 0;
+      } else {
+        cells[k]->indice += carry;
+        carry = 0;
+      }
+    }
+  }
+  free_lind(current);
+}

@@ -1,0 +1,29 @@
+#include "runtime/list_tabnum_borne.h"
+#include <cstdlib>
+#include "runtime/zlk_error.h"
+
+list_tabnum_borne* list_tabnum_borne_cree(tabnum_borne b, list_tabnum_borne* next) {
+  auto* n = static_cast<list_tabnum_borne*>(malloc(sizeof(list_tabnum_borne)));
+  if (!n) zlk_fatalerror(436, (long long)sizeof(list_tabnum_borne), "SYSCHECKMALLOC");
+  n->borne = b;
+  n->next = next;
+  return n;
+}
+
+list_tabnum_borne* list_tabnum_borne_copy(const list_tabnum_borne* l) {
+  list_tabnum_borne* head = nullptr;
+  list_tabnum_borne** tail = &head;
+  for (; l; l = l->next) {
+    *tail = list_tabnum_borne_cree(l->borne, nullptr);
+    tail = &(*tail)->next;
+  }
+  return head;
+}
+
+void list_tabnum_borne_delete(list_tabnum_borne* l) {
+  while (l) {
+    list_tabnum_borne* n = l->next;
+    free(l);
+    l = n;
+  }
+}

@@ -1,0 +1,343 @@
+// Kernel start-up, reset and exit.
+#include "runtime/zlk_startup.h"
+
+#include <libxml/parser.h>
+#include <libxml/xmlversion.h>
+#include <ltdl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "coef/coefvtable.h"
+#include "language/interp/runpile.h"
+#include "runtime/cctx.h"
+#include "runtime/zlk_error.h"
+#include "runtime/zlk_language.h"
+#include "runtime/zlk_os.h"
+#include "runtime/zlk_path.h"
+#include "runtime/zlk_signal.h"
+#include "startup/zlk_startup_calls.h"
+#include "runtime/zlk_state.h"
+#include "runtime/zlk_thread.h"
+
+const char* const g_VERSION = ZELK_VERSION_TEXT;
+int g_cpu = 1;
+int g_lenbuftab = 143;
+double g_dblnan = NAN;
+double g_dblinf = INFINITY;
+
+int32_t table_varglobal_int[12][2] = {
+    {1, 9},           // _affc
+    {-1, 2},          // _naf_iprt
+    {0, 3},           // _affhomog
+    {0, 3},           // _ior
+    {0, 3},           // _cleanflag
+    {0, 1},           // _naf_icplx
+    {0, 1},           // _naf_isec
+    {0, 1},           // _homog_compact
+    {1, INT32_MAX},   // _cpu: the maximum becomes the processor count at start-up
+    {-1, 0},          // _modenum_prec: set when the MPFR kind registers
+    {0, INT32_MAX},   // _naf_tp
+    {0, 1},           // _assignvar
+};
+uint64_t table_varglobal_sizet[2][2] = {
+    {1, 0xFFFFFFFFFFFull},  // _memhomog
+    {0, 0},
+};
+
+namespace {
+
+void zlk_cleanidle(int) {}
+
+// Start files in the order they run, built on the first call of loadstartfile.
+std::vector<std::string>* s_startfiles = nullptr;
+
+// A start-file name that does not fit in a path buffer is skipped: a cut name
+// could run another file.
+void addstartfile(const std::string& name) {
+  if (name.size() < ZLK_PATH_BUFSIZE) s_startfiles->push_back(name);
+}
+
+void buildstartfiles(t_cctx* cctx) {
+  s_startfiles = new std::vector<std::string>;  // kept for the life of the process
+  addstartfile(std::string(zlk_getzelkdir()) + "etc" + "/" + "zelk.ini");
+  const char* home = getenv("HOME");
+  addstartfile(std::string(home ? home : "") + "/" + ".zelk");
+  // The directory current at the first call: a reset runs the same file again.
+  char cwd[ZLK_PATH_BUFSIZE + 1];
+  zlk_pwd(cwd);
+  addstartfile(std::string(cwd) + "zelk.ini");
+}
+
+// The history directory: the user directory and "/", else the search path. A user
+// directory that does not fit is not cut: the search path is taken instead.
+void set_history_default(t_cctx* cctx) {
+  char* dir = cctx->get_chemin_history();
+  const char* user = zlk_getuserdirectory();
+  if (user && zlk_strconcat(dir, user, "/", ZLK_PATH_BUFSIZE)) return;
+  zlk_strconcat(dir, cctx->getPath() ? cctx->getPath() : "", "", ZLK_PATH_BUFSIZE);
+}
+
+void open_history(t_cctx* cctx) {
+  if (cctx->is_history_ouvert()) return;
+  char name[ZLK_PATH_BUFSIZE];
+  if (zlk_strconcat(name, cctx->get_chemin_history(), "history.zelk", sizeof name)) zlk_load_history(name);
+  cctx->ouvre_fichier_history("w+");
+}
+
+void register_kinds(t_cctx* cctx) {
+  coef_vtable_init();
+  coefzero_vtable_init();
+  coefpoly_vtable_init();
+  coefpolp_vtable_init();
+  coefhomog_vtable_init();
+  coefhdal_vtable_init();
+  coeffourier_vtable_init();
+  coefdbl_vtable_init();
+  coefzdbl_vtable_init();
+  coefrat_vtable_init();
+  coefzrat_vtable_init();
+  coefquad_vtable_init();
+  coefzquad_vtable_init();
+  coefintdbl_vtable_init();
+  coefzintdbl_vtable_init();
+  coefintquad_vtable_init();
+  coefzintquad_vtable_init();
+  coefintmp_vtable_init();
+  coefzintmp_vtable_init();
+  coefratmp_vtable_init();
+  coefzratmp_vtable_init();
+  coeffpmp_vtable_init();
+  coefzfpmp_vtable_init();
+  coefintmod_initvtable(cctx);
+}
+
+void register_idtypes() {
+  id_vtable_init();
+  emptyid_vtable_init();
+  chaine_vtable_init();
+  troncid_vtable_init();
+  trmonid_vtable_init();
+  serie_vtable_init();
+  constante_vtable_init();
+  variable_vtable_init();
+  tabser_vtable_init();
+  tabvar_vtable_init();
+  macroarg_vtable_init();
+  vecnum_vtable_init();
+  vecnumfpmp_vtable_init();
+  vecnumzfpmp_vtable_init();
+  vecnumintdbl_vtable_init();
+  vecnumintmp_vtable_init();
+  vecnumzintmp_vtable_init();
+  vecnumratmp_vtable_init();
+  vecnumzratmp_vtable_init();
+  vecnumintmodsmall_vtable_init();
+  fileio_vtable_init();
+  idopac_vtableinit();
+  remoteobject_vtable_init();
+  scscpallowedhead_vtable_init();
+  openmathobj_vtable_init();
+  filename_vtable_init();
+  idscscpclient_vtable_init();
+  idstruct_vtableinit();
+  idpolintmod_vtable_init();
+  idocas_client_vtable_init();
+  coefdiv_vtable_init();
+  coefpolrdimm_vtable_init();
+  coefpolrsimm_vtable_init();
+}
+
+}  // namespace
+
+t_cctx* zelk_init(int mode, int render) {
+  libsimodp_set_memory_functions(t_aligned_staticzlkallocator::allocate, t_aligned_staticzlkallocator::deallocate);
+
+  g_lenbuftab = (donne_nb_chiffre(INT32_MAX) + 4) * 10 + 3;
+  zlk_seterrorflag(0);
+
+  g_stdout = stdout;
+  g_stdwarn = stdout;
+  g_stderr = stderr;
+
+  set_language("fr", 1);
+  xmlCheckVersion(20901);
+  zlk_language_init();
+  zlk_runerror_init();
+
+  VELTA_init(zlk_getzelkdir(), "etc/numa.cfg");
+  zlk_threadinit();
+  g_cpu = VELTA_getmaxavailablecpu();
+  table_varglobal_int[8][1] = g_cpu;
+  char cpus[16];
+  snprintf(cpus, sizeof cpus, "%d", g_cpu);
+  setenv("OMP_THREAD_LIMIT", cpus, 1);
+  VELTA_setidlefunc(zlk_cleanidle);
+  zlk_signalinit();
+
+  const uint64_t qnan = 0x7FF8000000000000ull;
+  memcpy(&g_dblnan, &qnan, sizeof g_dblnan);
+  g_dblinf = INFINITY;
+
+  zlk_register_languagefile(nullptr, "zelk_msg");
+  set_language("fr", 0);
+  zlk_signalpreparetexts();
+
+  for (int k = 0; k < ZLK_COEF_NKIND; ++k) {
+    g_BHSize[k] = UINT64_MAX;
+    g_BHZero[k] = nullptr;
+    gc_BHUn[k] = nullptr;
+    gc_BHReel[k] = 0;
+    gc_BHCplx[k] = 0;
+  }
+
+  zlk_cctx_init();
+  t_cctx* cctx = t_cctx::getLocalCctx();
+  cctx->setPathWithCwd();
+  set_history_default(cctx);
+  zlk_setrender(cctx, render);
+
+  HDALmul2bloc_init();
+  cf_init();
+  tree_stmt_init();
+  tree_stmt_int_init();
+
+  register_kinds(cctx);
+  register_idtypes();
+
+  zlk_random_init();
+  rat_init();
+  modenum_init(cctx);
+  ocas_init();
+  HDALinitmem(0);
+  tree_run_init();
+  zlk_externfunc_init();
+  zlk_plot_init();
+  zlk_env_init();
+  zlk_integnumfcn_init();
+  zlk_ellip_init();
+
+  cctx->setVareps(cree_var(""));
+  cdiv_simplifyinit();
+  zlk_scscpregisterOpenMathCD();
+
+  zlk_setdefaultlanguage();
+  setdefaultprompt_default(cctx);
+
+  atexit(zelk_exit);
+  lt_dlinit();
+  zlk_libstldll_load(cctx, zlk_getzelkdir_sharelib());
+  zlk_id_vtable_memorize_nbflag();
+  zlk_libstlmacro_load(cctx, zlk_getzelkdir_sharelibstl(), false, false);
+
+  if (mode == 0) {
+    printf("\n              **** BIENVENUE SUR ZELK v%s", g_VERSION);
+    if (const char* who = getenv("LOGNAME")) printf(", %s", who);
+    printf(" ****\n\n");
+  }
+  printf("Taper 'help;' ou '?;' pour obtenir de l'aide\n");
+  printf("\n");
+
+  zlk_libstlmacro_run_oninit(cctx);
+  open_history(cctx);
+  loadstartfile(cctx);
+  fflush(g_stdout);
+  fflush(g_stderr);
+
+  if (mode == 10000) zlk_scscp_runserver(cctx, 0);
+  return cctx;
+}
+
+t_cctx* inizelk() { return zelk_init(0, 0); }
+
+int loadstartfile(t_cctx* cctx) {
+  if (!s_startfiles) buildstartfiles(cctx);
+  int ran = 0;
+  for (const std::string& name : *s_startfiles) {
+    FILE* f = fopen(name.c_str(), "rb");
+    if (!f) continue;
+    yy_startparsefile(cctx, f, name.c_str());
+    ran = 1;
+  }
+  zlk_seterrorflag(0);
+  return ran;
+}
+
+void zlk_reset() {
+  t_cctx* cctx = t_cctx::getLocalCctx();
+  for (const elt_runpile* p = tree_run_getpile(cctx); p; p = p->previous) {
+    if (p->kind == erunpile_for || p->kind == erunpile_while || p->kind == erunpile_macro ||
+        p->kind == erunpile_macrostl) {
+      zlk_runerror(88);
+      return;
+    }
+  }
+  tree_run_reset();
+  HDALexit(cctx);
+  HDALinitmem(0);
+  zlk_homog_reset(cctx);
+  cdiv_simplifyreset();
+  zlk_plot_reset();
+  zlk_reset_cctx(cctx);
+  cctx->setPathWithCwd();
+  usetronc(cctx, nullptr);
+  CleanEllip(cctx);
+  macro_efface_tout(cctx);
+  zlk_libstlmacro_unload(cctx);
+  cleanenv();
+  ocas_exit();
+  cf_reset();
+  zlk_externfunc_reset();
+  zlk_declaretype_reset(cctx);
+  zlk_fileprivateid_reset(cctx);
+  zlk_id_vtable_reset();
+
+  zlk_libstlmacro_load(cctx, zlk_getzelkdir_sharelibstl(), false, false);
+  zlk_libstlmacro_run_oninit(cctx);
+  loadstartfile(cctx);
+}
+
+void zelk_exit() {
+  VELTA_finalize();
+  if (t_cctx* cctx = t_cctx::getLocalCctx()) {
+    cctx->ferme_fichier_history();
+    char name[ZLK_PATH_BUFSIZE];
+    if (zlk_strconcat(name, cctx->get_chemin_history(), "history.zelk", sizeof name)) zlk_save_history(name);
+    HDALexit(cctx);
+  }
+  zlk_plot_reset();
+  ocas_exit();
+  xmlCleanupParser();
+}
+
+FILE* zlk_open(const char* path, const char* mode) {
+  errno = 0;
+  FILE* f = fopen(path, mode);
+  if (!f) zlk_runerror(254, path, strerror(errno));
+  return f;
+}
+
+void zlk_close(FILE* f) {
+  if (f) fclose(f);
+}
+
+int set_check_varglobale(int32_t* dest, int32_t min, int32_t max, int32_t v) {
+  if (v < min || v > max) return 0;
+  *dest = v;
+  return 1;
+}
+
+int set_check_varglobale_sizet(uint64_t* dest, uint64_t min, uint64_t max, uint64_t v) {
+  if (v < min || v > max) return 0;
+  *dest = v;
+  return 1;
+}
+
+void zlk_sleep(int32_t seconds) {
+  if (seconds > 0) sleep(static_cast<unsigned>(seconds));
+}

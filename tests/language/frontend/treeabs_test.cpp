@@ -1,0 +1,427 @@
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+#include "language/tree_dump.h"
+#include "language/frontend/tree_match.h"
+#include "language/frontend/treeabs.h"
+#include "language/frontend/treeabs_openmath.h"
+#include "language/frontend/treesharedcode.h"
+#include "runtime/cctx.h"
+#include "runtime/zlk_error.h"
+#include "scscp/scscp_omi.h"
+
+namespace {
+
+t_tree_loc at(int off) {
+  t_tree_loc l;
+  l.tl_first_line = 0, l.tl_line_start = 0, l.tl_first_offset = off, l.tl_last_line = 1, l.tl_last_offset = off;
+  return l;
+}
+treeabs* sym(const char* n) { return tree_symbole_new(at(0), strdup(n)); }
+treeabs* num(const char* n) { return tree_entier_new(at(0), strdup(n)); }
+
+bool same_loc(const t_tree_loc& a, const t_tree_loc& b) {
+  return a.tl_first_line == b.tl_first_line && a.tl_line_start == b.tl_line_start &&
+         a.tl_first_offset == b.tl_first_offset && a.tl_last_line == b.tl_last_line &&
+         a.tl_last_offset == b.tl_last_offset;
+}
+
+}  // namespace
+
+TEST(TreeList, NewlistAppendsAndMovesTheLocation) {
+  treeabs* l = tree_newlist(at(3), nullptr, sym("a"), sym("b"), nullptr);
+  ASSERT_NE(l, nullptr);
+  EXPECT_EQ(l->kind, et_lpara_int);
+  EXPECT_EQ(l->size, 48u);
+  EXPECT_EQ(tree_getcount(l), 2);
+  EXPECT_EQ(l->loc.tl_first_offset, 3);
+  l = tree_newlist(at(9), l, sym("c"), nullptr);
+  EXPECT_EQ(tree_getcount(l), 3);
+  EXPECT_EQ(l->loc.tl_first_offset, 9);
+  EXPECT_EQ(tree_dump(l), "list(symbole(\"a\"), symbole(\"b\"), symbole(\"c\"))");
+  tree_delete(l);
+}
+
+TEST(TreeList, ItemAccessByPosition) {
+  treeabs* l = tree_new(at(0), et_lpara_int, ep_int, 7, ep_BOOL, 1, ep_tree, sym("x"), ep_empty);
+  EXPECT_EQ(lpara_getcount(l->children), 3);
+  EXPECT_EQ(lpara_getitem(l->children, 0), nullptr);
+  EXPECT_EQ(lpara_getitem(l->children, 4), nullptr);
+  EXPECT_EQ(lpara_getint(l->children, 1), 7);
+  EXPECT_EQ(lpara_getBOOL(l->children, 2), 1);
+  EXPECT_EQ(lpara_gettree(l->children, 3)->kind, et_symbole);
+  EXPECT_STREQ(lpara_getachar(lpara_gettree(l->children, 3)->children, 1), "x");
+  tree_delete(l);
+  tree_delete(nullptr);
+  EXPECT_EQ(tree_dup(nullptr), nullptr);
+}
+
+TEST(TreeList, RemovefirstKeepsThePayload) {
+  treeabs* a = sym("a");
+  lparaabs* l = lpara_addtree(nullptr, a);
+  EXPECT_EQ(lpara_removefirst(l), nullptr);
+  EXPECT_EQ(tree_dump(a), "symbole(\"a\")");  // still alive: the caller took it
+  tree_delete(a);
+  EXPECT_EQ(lpara_removefirst(nullptr), nullptr);
+}
+
+TEST(TreeNode, BlockLayoutSizeAndCopyFlags) {
+  treeabs* b = tree_add_new(at(1), sym("a"), num("2"));
+  EXPECT_EQ(b->size, 80u + 32u * 2);
+  EXPECT_TRUE(b->flags & TREE_BLOCK);
+  b->flags |= TREE_OPTFLAG1 | TREE_OPTFLAG2;
+  treeabs* c = tree_dup(b);
+  EXPECT_EQ(tree_dump(c), tree_dump(b));
+  EXPECT_TRUE(same_loc(c->loc, b->loc));
+  EXPECT_EQ(c->flags, TREE_BLOCK);  // the optimiser's bits are not copied in block layout
+
+  treeabs* l = tree_newlist(at(2), nullptr, sym("x"), nullptr);
+  l->flags |= TREE_OPTFLAG1;
+  treeabs* lc = tree_dup(l);
+  EXPECT_EQ(lc->flags, TREE_OPTFLAG1);  // a list-layout copy keeps all flags
+  EXPECT_EQ(tree_dump(lc), tree_dump(l));
+  for (treeabs* t : {b, c, l, lc}) tree_delete(t);
+}
+
+TEST(TreeNode, PrepareToAppendMovesTheChain) {
+  treeabs* b = tree_add_new(at(0), sym("a"), sym("b"));
+  tree_preparetoappend(b);
+  EXPECT_FALSE(b->flags & TREE_BLOCK);
+  b = tree_newlisttyped(at(5), et_add, b, sym("c"), nullptr);
+  EXPECT_EQ(tree_dump(b), "add(symbole(\"a\"), symbole(\"b\"), symbole(\"c\"))");
+  treeabs* e = tree_dup_childempty(b);
+  EXPECT_EQ(tree_dump(e), "add(empty, empty, empty)");
+  for (lparaabs* c = e->children; c; c = c->next) c->item->tag = ep_int;  // filled by the caller
+  tree_delete(e);
+  tree_delete(b);
+}
+
+TEST(TreeNode, TypedBuilders) {
+  struct {
+    const char* text;
+    const char* dump;
+  } cases[] = {{"12", "entier(\"12\")"},
+               {"1.5", "flottant(\"1.5\")"},
+               {"1e3", "flottant(\"1e3\")"},
+               {"2D0", "flottant(\"2D0\")"}};
+  for (auto& c : cases) {
+    treeabs* t = tree_flottant_ou_entier_new(at(0), strdup(c.text));
+    EXPECT_EQ(tree_dump(t), c.dump) << c.text;
+    tree_delete(t);
+  }
+  treeabs* lb = tree_logbase_new(at(0), sym("x"), num("2"));
+  EXPECT_EQ(tree_dump(lb), "div(log(symbole(\"x\")), log(entier(\"2\")))");
+  tree_delete(lb);
+  treeabs* arr[] = {sym("a"), sym("b"), sym("c")};
+  treeabs* n = tree_add_nary_new(at(0), arr, 3);
+  EXPECT_EQ(tree_dump(n), "add(symbole(\"a\"), symbole(\"b\"), symbole(\"c\"))");
+  EXPECT_EQ(arr[0], nullptr);
+  EXPECT_EQ(tree_add_nary_new(at(0), arr, 0), nullptr);
+  tree_delete(n);
+  treeabs* bt = tree_bornetab_new(at(0), num("1"), nullptr, nullptr);
+  EXPECT_EQ(tree_dump(bt), "bornetab(entier(\"1\"), null, null)");
+  tree_delete(bt);
+}
+
+TEST(TreeNode, OperandConverters) {
+  zlk_seterrorflag(0);
+  struct {
+    etreeabs from;
+    treeabs* (*conv)(treeabs*);
+    etreeabs to;
+  } cases[] = {
+      {et_symboleval, tree_operandeadr_new, et_symbole},
+      {et_symboleval_nd, tree_operandeadr_new, et_symbole},
+      {et_symbole, tree_operandeadr_new, et_symbole},
+      {et_symboleval, tree_operandeadr_readonly_new, et_symbole},
+      {et_symbole, tree_operandeval_new, et_symboleval},
+      {et_symboleval, tree_operandeval_new, et_symboleval},
+      {et_symbole, tree_operandeid_new, et_symboleid},
+      {et_symboleval, tree_operandeid_new, et_symboleid},
+  };
+  for (auto& c : cases) {
+    treeabs* t = sym("a");
+    t->kind = c.from;
+    EXPECT_EQ(c.conv(t), t);
+    EXPECT_EQ(t->kind, c.to);
+    tree_delete(t);
+  }
+  EXPECT_EQ(zlk_errorflag(), 0);
+  // an expression has no address: run-time error, node unchanged
+  treeabs* e = tree_add_new(at(0), sym("a"), sym("b"));
+  EXPECT_EQ(tree_operandeadr_new(e), e);
+  EXPECT_EQ(e->kind, et_add);
+  EXPECT_EQ(zlk_errorflag(), 1);
+  zlk_seterrorflag(0);
+  tree_delete(e);
+}
+
+TEST(TreeNode, AssignmentBuilders) {
+  treeabs* a1 = tree_assign_new(at(0), num("1"));
+  treeabs* a2 = tree_assign_new(at(0), num("2"));
+  std::string n1 = lpara_getachar(lpara_gettree(a1->children, 1)->children, 1);
+  std::string n2 = lpara_getachar(lpara_gettree(a2->children, 1)->children, 1);
+  // names are fresh: "TempOID<k>" then "TempOID<k+1>"
+  ASSERT_EQ(n1.rfind("TempOID", 0), 0u);
+  EXPECT_EQ(n2, "TempOID" + std::to_string(std::stoi(n1.substr(7)) + 1));
+  EXPECT_EQ(lpara_gettree(a1->children, 1)->kind, et_symbole);
+  EXPECT_EQ(a1->kind, et_affect);
+  tree_delete(a1);
+  tree_delete(a2);
+
+  // a session name is also recorded in the calling thread's context
+  t_cctx ctx;
+  t_cctx* previous = t_cctx::getLocalCctx();
+  t_cctx::setLocalCctx(&ctx);
+  treeabs* s1 = tree_assignsession_new(at(0), num("1"));
+  t_cctx::setLocalCctx(previous);
+  std::string sn = lpara_getachar(lpara_gettree(s1->children, 1)->children, 1);
+  EXPECT_EQ(sn.rfind("TempSessionOID", 0), 0u);
+  ASSERT_EQ(ctx.getCountSessionObject(), 1);
+  EXPECT_EQ(ctx.getSessionObject(0), sn);
+  ctx.deleteSessionObjectWholeList();
+  tree_delete(s1);
+
+  treeabs* v = tree_affectvar_new(at(0), sym("x"), sym("y"));
+  EXPECT_EQ(tree_dump(v), "affectvar(symbolealiasaffect(\"x\"), symbole(\"y\"))");
+  tree_delete(v);
+}
+
+// ---------------------------------------------------------------- OpenMath
+
+namespace {
+
+// Turns the <OMI> elements a stream received into the node list the reader walks.
+struct t_omi_nodes {
+  std::vector<std::string> texts;
+  std::vector<SCSCP_omnode_t> nodes;
+  explicit t_omi_nodes(const std::string& xml) {
+    size_t p = 0;
+    while ((p = xml.find("<OMI>", p)) != std::string::npos) {
+      size_t e = xml.find("</OMI>", p);
+      texts.push_back(xml.substr(p + 5, e - p - 5));
+      p = e;
+    }
+    nodes.resize(texts.size());
+    for (size_t i = 0; i < texts.size(); ++i)
+      nodes[i] = {i + 1 < texts.size() ? &nodes[i + 1] : nullptr, "OMI", texts[i].c_str()};
+  }
+  SCSCP_omnode_t* first() { return nodes.empty() ? nullptr : &nodes[0]; }
+};
+
+std::string export_tree(const treeabs* t) {
+  char* buf = nullptr;
+  size_t len = 0;
+  FILE* f = open_memstream(&buf, &len);
+  SCSCP_stFileclient client{f};
+  SCSCP_stFileclient* stream = &client;
+  EXPECT_NE(treeabs_export_openmath(nullptr, &stream, t), 0);
+  fclose(f);
+  std::string s(buf, len);
+  free(buf);
+  return s;
+}
+
+treeabs* import_tree(const std::string& xml, int* error) {
+  t_omi_nodes nodes(xml);
+  SCSCP_omnode_t* cursor = nodes.first();
+  return treeabs_import_openmath(nullptr, nullptr, cursor, error);
+}
+
+std::string omi(std::initializer_list<long long> values) {
+  std::string s;
+  for (long long v : values) s += "<OMI>" + std::to_string(v) + "</OMI>";
+  return s;
+}
+
+// A random tree whose items all travel: trees and the integer-valued tags.
+treeabs* random_tree(std::mt19937& g, int depth) {
+  std::uniform_int_distribution<int> kind(0, et_last_kind - et_first_kind);
+  int k;
+  do k = et_first_kind + kind(g);
+  while (!treeabs_iskind(k));
+  int n = depth > 0 ? int(g() % 4) : int(g() % 2);
+  const eparaabs tags[] = {ep_tree, ep_int, ep_BOOL, ep_modenum, ep_graph, ep_interpol};
+  treeabs* t = nullptr;
+  bool block = n > 0 && g() % 2;
+  if (block) t = treen_new(at(int(g() % 100)), etreeabs(k), n, ep_empty);
+  else t = tree_newplist(at(int(g() % 100)), etreeabs(k), nullptr);
+  for (int i = 0; i < n; ++i) {
+    eparaabs tag = depth > 0 ? tags[g() % 6] : tags[1 + g() % 5];
+    paraabs* p = block ? lpara_getitem(t->children, i + 1) : para_new();
+    p->tag = tag;
+    p->u.raw = 0;
+    if (tag == ep_tree) p->u.tree = g() % 5 ? random_tree(g, depth - 1) : nullptr;
+    else p->u.i = int32_t(g());
+    if (!block) t->children = lpara_add(t->children, p);
+  }
+  t->flags |= uint8_t(g() % 4) << 1;
+  return t;
+}
+
+// What must survive the transfer: kinds, the optimiser's flags, items.
+void expect_transferred(const treeabs* a, const treeabs* b) {
+  ASSERT_EQ(a == nullptr, b == nullptr);
+  if (!a) return;
+  EXPECT_EQ(a->kind, b->kind);
+  EXPECT_EQ(a->flags & (TREE_OPTFLAG1 | TREE_OPTFLAG2), b->flags);  // list layout, bit 0 clear
+  EXPECT_EQ(b->size, 48u);
+  t_tree_loc imported;
+  imported.tl_last_offset = 0;
+  EXPECT_TRUE(same_loc(b->loc, imported));
+  ASSERT_EQ(lpara_getcount(a->children), lpara_getcount(b->children));
+  for (const lparaabs *x = a->children, *y = b->children; x; x = x->next, y = y->next) {
+    ASSERT_EQ(x->item->tag, y->item->tag);
+    if (x->item->tag == ep_tree) expect_transferred(x->item->u.tree, y->item->u.tree);
+    else if (x->item->tag == ep_BOOL) EXPECT_EQ(y->item->u.i, x->item->u.i ? 1 : 0);
+    else EXPECT_EQ(x->item->u.i, y->item->u.i);
+  }
+}
+
+}  // namespace
+
+TEST(TreeOpenMath, NullTreeIsMinusOne) {
+  EXPECT_EQ(export_tree(nullptr), omi({-1}));
+  int error = 7;
+  EXPECT_EQ(import_tree(omi({-1}), &error), nullptr);
+  EXPECT_EQ(error, 0);
+}
+
+TEST(TreeOpenMath, FlatForm) {
+  treeabs* t = tree_new(at(0), et_cmd, ep_BOOL, 7, ep_modenum, 3, ep_empty);
+  t->flags |= TREE_OPTFLAG2;
+  EXPECT_EQ(export_tree(t), omi({48, et_cmd, 0, 0, 1, 2, ep_BOOL, 1, ep_modenum, 3}));
+  int error = 1;
+  treeabs* back = import_tree(export_tree(t), &error);
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(tree_dump(back), "cmd(true, mode:3)");
+  tree_delete(back);
+  tree_delete(t);
+}
+
+TEST(TreeOpenMath, RandomTreesRoundTrip) {
+  std::mt19937 g(12345);
+  for (int i = 0; i < 200; ++i) {
+    treeabs* t = random_tree(g, 4);
+    int error = 1;
+    treeabs* back = import_tree(export_tree(t), &error);
+    EXPECT_EQ(error, 0);
+    expect_transferred(t, back);
+    // a second transfer of the copy is identical to the first one's form, but for the
+    // size words and layout bits of block nodes
+    treeabs* again = import_tree(export_tree(back), &error);
+    EXPECT_EQ(export_tree(again), export_tree(back));
+    for (treeabs* x : {t, back, again}) tree_delete(x);
+    if (HasFailure()) break;
+  }
+}
+
+// Trees from outside are refused with a numbered error, never by ending the process.
+TEST(TreeOpenMath, MalformedInputIsRefused) {
+  std::string deep;
+  for (int i = 0; i < 20000; ++i) deep += omi({48, et_cmd, 0, 0, 0, 1, ep_tree});
+  struct {
+    const char* what;
+    std::string xml;
+  } cases[] = {
+      {"unknown tag", omi({48, et_cmd, 0, 0, 0, 1, 0x4000000a, 5})},
+      {"empty tag", omi({48, et_cmd, 0, 0, 0, 1, ep_empty, 5})},
+      {"statement object", omi({48, et_cmd, 0, 0, 0, 1, ep_stmt, 0x40000242, -1})},
+      {"object item", omi({48, et_cmd, 0, 0, 0, 1, ep_char, 12})},
+      {"unused kind", omi({48, 0x400001a5, 0, 0, 0, 0})},
+      {"kind out of range", omi({48, 0x40000300, 0, 0, 0, 0})},
+      {"class number", omi({48, 0x40000240, 0, 0, 0, 0})},
+      {"negative count", omi({48, et_cmd, 0, 0, 0, -1})},
+      {"truncated", omi({48, et_cmd, 0, 0, 0, 2, ep_int, 5})},
+      {"not an integer", "<OMI>48</OMI><OMI>x</OMI>"},
+      {"too deep", deep},
+  };
+  for (auto& c : cases) {
+    zlk_seterrorflag(0);
+    int error = 0;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(import_tree(c.xml, &error), nullptr) << c.what;
+    std::string shown = testing::internal::GetCapturedStderr();
+    EXPECT_NE(shown.find("arbre syntaxique recu mal forme ou non pris en charge"), std::string::npos) << shown;
+    EXPECT_EQ(error, 1) << c.what;
+    EXPECT_EQ(zlk_errorflag(), 1) << c.what;
+  }
+  zlk_seterrorflag(0);
+}
+
+// ---------------------------------------------------------------- matching
+
+TEST(TreeMatch, Patterns) {
+  // add(a, mul(b, c))
+  treeabs* t = tree_add_new(at(0), sym("a"), tree_mul_new(at(0), sym("b"), sym("c")));
+  struct {
+    std::vector<t_treeabs_match> pattern;
+    bool matches;
+    int captures;
+  } cases[] = {
+      {{{etreeabs(0), 0}}, true, 0},
+      {{{et_add, 0}}, true, 0},
+      {{{et_mul, 0}}, false, 0},
+      {{{et_add, 3}}, false, 0},
+      {{{et_add, 2}, {et_symbole, -1}, {et_mul, -1}}, true, 2},
+      {{{et_add, 2}, {etreeabs(0), 0}, {et_mul, 2}, {et_symbole, -1}, {et_symbole, -1}}, true, 2},
+      {{{et_add, 2}, {et_symbole, -1}, {et_symbole, 0}}, false, 1},
+  };
+  for (auto& c : cases) {
+    treeabs* caps[4] = {};
+    EXPECT_EQ(treeabs_match(t, c.pattern.data(), caps), c.matches);
+    int n = 0;
+    while (n < 4 && caps[n]) ++n;
+    EXPECT_EQ(n, c.captures);
+  }
+  treeabs* caps[2] = {};
+  treeabs_match(t, std::vector<t_treeabs_match>{{et_add, 2}, {et_symbole, -1}, {et_mul, -1}}.data(), caps);
+  EXPECT_EQ(caps[0], lpara_gettree(t->children, 1));  // pre-order
+  EXPECT_EQ(caps[1], lpara_gettree(t->children, 2));
+  tree_delete(t);
+
+  // a string item where a tree is expected fails
+  treeabs* s = tree_new(at(0), et_add, ep_tree, sym("a"), ep_char, strdup("b"), ep_empty);
+  EXPECT_FALSE(treeabs_match(s, std::vector<t_treeabs_match>{{et_add, 2}, {et_symbole, 0}, {etreeabs(0), 0}}.data(),
+                             caps));
+  tree_delete(s);
+}
+
+// Inconsistent uses of the tree API are internal errors: the process ends.
+TEST(TreeDeathTest, InternalErrors) {
+  struct {
+    const char* what;
+    void (*run)();
+  } cases[] = {
+      {"appending to a node of another kind",
+       [] { tree_newlisttyped(at(0), et_add, tree_newplist(at(0), et_sub, nullptr), sym("a"), nullptr); }},
+      {"deleting an empty item", [] { tree_delete(treen_new(at(0), et_add, 2, ep_empty)); }},
+      {"copying an empty item", [] { tree_dup(treen_new(at(0), et_add, 1, ep_empty)); }},
+      {"value form of an expression", [] { tree_operandeval_new(tree_add_new(at(0), sym("a"), sym("b"))); }},
+      {"unknown tag in a builder", [] { tree_new(at(0), et_add, eparaabs(7), 0, ep_empty); }},
+  };
+  for (auto& c : cases) EXPECT_EXIT(c.run(), testing::ExitedWithCode(1), "") << c.what;
+}
+
+TEST(SharedText, LinesAndReferences) {
+  const char* text = "a\nb\n\nc";
+  treesharedcode* c = treesharedcode_new(const_cast<char*>("f.t"), text, 6, 0);
+  EXPECT_STREQ(c->name, "f.t");
+  EXPECT_NE(c->name, static_cast<const char*>("f.t"));  // a copy
+  EXPECT_EQ(treesharedcode_countline(c), 3);
+  struct {
+    int first, last, lines;
+  } cases[] = {{0, 5, 3}, {2, 4, 1}, {-1, 1, 0}, {-1, 2, 1}, {3, 100, 2}, {4, 4, 0}};
+  for (auto& k : cases) {
+    t_tree_loc l = at(0);
+    l.tl_first_offset = k.first, l.tl_last_offset = k.last;
+    EXPECT_EQ(treesharedcode_countline(c, &l), k.lines) << k.first << ".." << k.last;
+  }
+  treesharedcode_attach(c);
+  treesharedcode_detach(c);
+  EXPECT_EQ(c->references, 1);
+  treesharedcode_detach(c);  // the last one frees it (the text is not owned)
+}
