@@ -2,10 +2,7 @@
 #include "runtime/zlk_placeholder.h"
 #include "startup/zlk_startup_calls.h"
 
-ZLK_PLACEHOLDER void emptyid_vtable_init() {}
 ZLK_PLACEHOLDER void chaine_vtable_init() {}
 ZLK_PLACEHOLDER void fileio_vtable_init() {}
-ZLK_PLACEHOLDER void variable_vtable_init() {}
-ZLK_PLACEHOLDER t_variable* cree_var(const char*) { return nullptr; }
 ZLK_PLACEHOLDER void zlk_env_init() {}
 ZLK_PLACEHOLDER void cleanenv() {}

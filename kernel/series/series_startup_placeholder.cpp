@@ -5,7 +5,6 @@
 #include "startup/zlk_startup_calls.h"
 
 ZLK_PLACEHOLDER void coefpolp_vtable_init() {}
-ZLK_PLACEHOLDER void troncid_vtable_init() {}
 ZLK_PLACEHOLDER void trmonid_vtable_init() {}
 // The fraction kind names itself in the guards' reports already.
 ZLK_PLACEHOLDER void coefdiv_vtable_init() { g_zlk_coef_vtable[BH_DIVISOR].name = "DIVISOR"; }

@@ -17,32 +17,6 @@
 #include "language/frontend/treeabs.h"
 #include "runtime/cctx.h"
 
-// Until the procedure arguments land, an argument is a reference (binding kind 0,
-// or 1 while the name it designates does not exist).
-ZLK_PLACEHOLDER int macroarg_geteflag(const t_idcommon* arg) {
-  const t_id_elt* ref = static_cast<const t_macroarg*>(arg)->getref();
-  return ref && ref->getSyntax().getNode() ? 0 : 1;
-}
-ZLK_PLACEHOLDER t_id_elt* macroarg_getref(t_idcommon* arg) { return static_cast<t_macroarg*>(arg)->getref(); }
-ZLK_PLACEHOLDER t_idcommon* macroarg_getopaque(t_idcommon*) { return nullptr; }
-ZLK_PLACEHOLDER t_idcommon* macroarg_getidc(t_idcommon* arg) {
-  t_id_elt* ref = static_cast<t_macroarg*>(arg)->getref();
-  return ref ? ref->getidc() : nullptr;
-}
-ZLK_PLACEHOLDER void macroarg_bind(t_idcommon* arg, const t_identificateur_syntaxe& created) {
-  if (t_id_elt* ref = static_cast<t_macroarg*>(arg)->getref()) ref->getSyntax() = created;
-}
-// The node's name goes with the node: the reference keeps a copy of it (this
-// stand-in has nowhere to free it from).
-ZLK_PLACEHOLDER void macroarg_unbind(t_idcommon* arg) {
-  t_id_elt* ref = static_cast<t_macroarg*>(arg)->getref();
-  if (!ref) return;
-  const char* name = ref->getSyntax().getName();
-  ref->getSyntax().setName(name ? strdup(name) : nullptr);
-  ref->getSyntax().setNode(nullptr);
-}
-ZLK_PLACEHOLDER t_idcommon* macroarg_create(t_idcommon*) { zlk_runerror(473, "macroarg_create"); return {}; }
-
 // The name becomes a series variable; the new reference is recorded in use.
 ZLK_PLACEHOLDER void tree_crevar_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
   t_id_elt* ref = value->elt;
@@ -63,37 +37,6 @@ ZLK_PLACEHOLDER t_idcommon* tree_tabvar_extract(t_cctx*, t_idcommon*, t_id_elt*)
 ZLK_PLACEHOLDER t_variable* tree_serie_monomial_x1(t_cctx*, t_idcommon*) { return nullptr; }
 
 ZLK_PLACEHOLDER void tree_close_file_double() {}
-
-// One-operand wrappers of the check and operation nodes.
-
-ZLK_PLACEHOLDER void tree_func_edparam_to_void_int(t_cctx* cctx, int index, treeabs* node, t_slot_run routine) {
-  lpara_int(cctx, index, node->children);
-  if (cctx->getStopLoop() || t_cctx::haveError()) return;
-  absrun_enum* tag;
-  absrun_data* value;
-  tree_getedparam_int(cctx, index, tag, value);
-  routine(cctx, tag, value);
-}
-
-ZLK_PLACEHOLDER void tree_func_edparamloc_to_void_int(t_cctx* cctx, int index, treeabs* node, t_slot_locrun routine) {
-  lpara_int(cctx, index, node->children);
-  if (cctx->getStopLoop() || t_cctx::haveError()) return;
-  absrun_enum* tag;
-  absrun_data* value;
-  tree_getedparam_int(cctx, index, tag, value);
-  routine(cctx, tag, value, &node->loc);
-}
-
-ZLK_PLACEHOLDER void tree_func_id_edparamloc_to_void_int(t_cctx* cctx, int index, treeabs* node, t_slot_locrun routine) {
-  const unsigned saved = tree_get_IdUsed(cctx);
-  lpara_int(cctx, index, node->children);
-  tree_set_IdUsed(cctx, saved);
-  if (cctx->getStopLoop() || t_cctx::haveError()) return;
-  absrun_enum* tag;
-  absrun_data* value;
-  tree_getedparam_int(cctx, index, tag, value);
-  routine(cctx, tag, value, &node->loc);
-}
 
 // Variables defined from a base variable (expi) do not exist yet.
 ZLK_PLACEHOLDER void tree_conjugate_definition(t_cctx*, t_variable*, t_variable*) {}

@@ -45,7 +45,6 @@ ZLK_PLACEHOLDER void mode_display(t_cctx* cctx) {
   const t_mode* m = cctx->isValidMode(cctx->getMode()) ? cctx->getpMode() : nullptr;
   fprintf(g_stdout, "\t\t_mode      =    %s\n", m ? m->getName() : "");
 }
-ZLK_PLACEHOLDER void modenum_display(t_cctx*) {}
 ZLK_PLACEHOLDER void zlk_readoptions_display(t_cctx* cctx) {
   static const char* const names[] = {"skipbrokenlines", "skipemptylines"};
   const int32_t bits = cctx->getReadOptions();
@@ -62,20 +61,4 @@ ZLK_PLACEHOLDER void zlk_readoptions_history_display(t_cctx* cctx) {
   fprintf(g_stdout, "\t\t_read_history = \"%s\"\n", name ? name : "");
 }
 ZLK_PLACEHOLDER void zlk_plot_display(const t_cctx*) {}
-ZLK_PLACEHOLDER void aff_liste(const t_cctx*, const liste*, bool) {}
-ZLK_PLACEHOLDER bool naf_getint(t_cctx*, absrun_enum, int32_t&) { return false; }
-ZLK_PLACEHOLDER bool naf_getdbl(t_cctx*, absrun_enum, double&) { return false; }
 
-ZLK_PLACEHOLDER int affval(int format, FILE* f, int, double re, double) {
-  return fprintf(f, "%.*g", format > 0 ? format : 1, re);
-}
-ZLK_PLACEHOLDER void aff_coef(t_cctx*, FILE* f, const coef& c) {
-  if (zlk_iszero(c)) {
-    fputs("0", f);
-    return;
-  }
-  if (char* s = g_zlk_coef_vtable[(unsigned char)c.flag].coef2str(&c)) {
-    fputs(s, f);
-    free(s);
-  }
-}

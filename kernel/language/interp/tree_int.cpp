@@ -11,7 +11,6 @@
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_thread.h"
-#include "runtime/zlk_placeholder.h"
 #include "runtime/zlk_startup.h"
 
 namespace {
@@ -133,8 +132,6 @@ t_tree_handler tree_int_gethandler(etreeabs kind) {
   t_tree_handler h = table().handler[kind - FIRST_KIND];
   return h == tree_notavailable_int ? nullptr : h;
 }
-
-ZLK_PLACEHOLDER void tree_int_bind_commands() {}
 
 void tree_varglobaleinfo_int(t_cctx* cctx, int index, absrun_enum tag) {
   absrun_enum* t;
