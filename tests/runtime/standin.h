@@ -25,7 +25,7 @@ struct t_standin : t_idcommon {
   }
 };
 
-#include <regex>
+#include <vector>
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_state.h"
 
@@ -33,6 +33,40 @@ struct t_standin : t_idcommon {
 inline std::string& last_error_text() {
   static std::string s;
   return s;
+}
+
+// Whether text is the catalogue format fmt with any text in place of each
+// conversion ("%%" stands for itself).
+inline bool matches_catalogue_format(const std::string& text, const std::string& fmt) {
+  std::vector<std::string> pieces(1);  // the literal text between conversions
+  for (size_t i = 0; i < fmt.size(); ++i) {
+    const char c = fmt[i];
+    if (c == '%' && i + 1 < fmt.size() && fmt[i + 1] == '%') {
+      pieces.back() += '%';
+      ++i;
+    } else if (c == '%') {
+      while (i + 1 < fmt.size() && strchr("-+ #0123456789.lhzjt", fmt[i + 1])) ++i;
+      ++i;
+      pieces.emplace_back();
+    } else {
+      pieces.back() += c;
+    }
+  }
+  if (pieces.size() == 1) return text == pieces[0];
+  const std::string& first = pieces.front();
+  const std::string& last = pieces.back();
+  if (text.size() < first.size() + last.size() || text.compare(0, first.size(), first) != 0 ||
+      text.compare(text.size() - last.size(), last.size(), last) != 0)
+    return false;
+  // The middle pieces in order, each at its leftmost place, between the two ends.
+  size_t pos = first.size();
+  const size_t end = text.size() - last.size();
+  for (size_t k = 1; k + 1 < pieces.size(); ++k) {
+    const size_t at = text.find(pieces[k], pos);
+    if (at == std::string::npos || at + pieces[k].size() > end) return false;
+    pos = at + pieces[k].size();
+  }
+  return true;
 }
 
 // Whether running f reports run-time error n: the flag is set and the text is
@@ -54,23 +88,7 @@ bool raises(int n, F f) {
   zlk_setstderr(olderr);
   fclose(sink);
   zlk_setfunchook_msgerror(ZLK_HOOK_GUARD, nullptr);
-  // The catalogue format as a pattern: conversions match any text.
-  std::string fmt = zlk_getmsgerror(n), re;
-  for (size_t i = 0; i < fmt.size(); ++i) {
-    char c = fmt[i];
-    if (c == '%' && i + 1 < fmt.size() && fmt[i + 1] == '%') {
-      re += "%";
-      ++i;
-    } else if (c == '%') {
-      while (i + 1 < fmt.size() && strchr("-+ #0123456789.lhzjt", fmt[i + 1])) ++i;
-      ++i;
-      re += ".*";
-    } else {
-      if (strchr("\\^$.|?*+()[]{}", c)) re += '\\';
-      re += c;
-    }
-  }
-  return flagged && std::regex_match(last_error_text(), std::regex(re));
+  return flagged && matches_catalogue_format(last_error_text(), zlk_getmsgerror(n));
 }
 
 // Whether running f reports no run-time error.
