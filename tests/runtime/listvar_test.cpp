@@ -18,7 +18,7 @@ TEST(VarVal, ValueKind) {
     EXPECT_EQ(n->value[0], c.re);
     EXPECT_FALSE(n->inuse);
     EXPECT_EQ(n->next, nullptr);
-    if (c.kind == 3 && !std::isnan(c.im)) EXPECT_EQ(n->value[1], c.im);
+    if (c.kind == 3 && !std::isnan(c.im)) { EXPECT_EQ(n->value[1], c.im); }
     delete_listvarval(n);
   }
   EXPECT_EQ(listvarval_getsize(nullptr), 0);
@@ -73,9 +73,10 @@ TEST_F(Lists, DuplicateBindings) {
   const struct {
     std::initializer_list<t_variable*> vs;
     int conjcheck, want, err;
+    int ycell;  // position of the first cell bound to y, -1 for none
   } cases[] = {
-      {{x, y, x}, 0, 0, 398}, {{x, y, x}, 1, 0, 398}, {{x, xc}, 1, 0, 427},
-      {{x, xc}, 0, 1, 0},     {{x, y}, 1, 1, 0},      {{}, 1, 1, 0},
+      {{x, y, x}, 0, 0, 398, 1}, {{x, y, x}, 1, 0, 398, 1}, {{x, xc}, 1, 0, 427, -1},
+      {{x, xc}, 0, 1, 0, -1},    {{y, x}, 1, 1, 0, 0},      {{}, 1, 1, 0, -1},
   };
   for (const auto& c : cases) {
     list_varval* l = bind(c.vs);
@@ -88,8 +89,10 @@ TEST_F(Lists, DuplicateBindings) {
     if (l) {
       EXPECT_NE(cp, l);
       EXPECT_EQ(cp->getvar(), l->getvar());
-      EXPECT_EQ(var_in_listvarval(y, l), var_in_listvarval(y, l) ? l->next : nullptr);
     }
+    list_varval* ycell = l;
+    for (int k = 0; ycell && k < c.ycell; ++k) ycell = ycell->next;
+    EXPECT_EQ(var_in_listvarval(y, l), c.ycell < 0 ? nullptr : ycell);
     delete_listvarval(l);
     delete_listvarval(cp);
   }
