@@ -17,7 +17,7 @@ TEST(CoefUtil, NormalFormOfDoublesAndComplexes) {
                {0.0, NAN, BH_ZDBL}, {0.0, -0.0, BH_ZERO}, {0.0, 2.0, BH_ZDBL}};
   for (auto& c : cases) {
     EXPECT_EQ(doublcomplcoef(c.re, c.im).flag, c.kind) << c.re << "," << c.im;
-    if (c.im == 0.0 && !std::isnan(c.im)) EXPECT_EQ(doublcoef(c.re).flag, c.kind) << c.re;
+    if (c.im == 0.0 && !std::isnan(c.im)) { EXPECT_EQ(doublcoef(c.re).flag, c.kind) << c.re; }
   }
 }
 
@@ -47,7 +47,7 @@ TEST(CoefUtil, IntegerTestAndValueOfIntervals) {
   for (auto& cs : cases) {
     coef c = interval(cs.lo, cs.hi);
     EXPECT_EQ(iscoefentier(nullptr, &c), cs.entier) << cs.lo << " " << cs.hi;
-    if (!std::isnan(cs.lo)) EXPECT_EQ(coef2entier(&c), cs.value) << cs.lo << " " << cs.hi;
+    if (!std::isnan(cs.lo)) { EXPECT_EQ(coef2entier(&c), cs.value) << cs.lo << " " << cs.hi; }
     annulcoef(&c);
     EXPECT_EQ(c.flag, BH_ZERO);
   }

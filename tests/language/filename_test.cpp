@@ -107,8 +107,8 @@ TEST_F(FileName, UnaryMinusOfNumbersInPlace) {
     else value(0).l = c.l;
     EXPECT_TRUE(quiet([&] { tree_neg_run(&ctx, &tag(0), &value(0)); })) << c.l << " " << c.d;
     ASSERT_EQ(tag(0), c.out) << c.l << " " << c.d;
-    if (c.out == kr_entier) EXPECT_EQ(value(0).i, c.outl);
-    if (c.out == kr_entierlong) EXPECT_EQ(value(0).l, c.outl);
+    if (c.out == kr_entier) { EXPECT_EQ(value(0).i, c.outl); }
+    if (c.out == kr_entierlong) { EXPECT_EQ(value(0).l, c.outl); }
     if (c.out == kr_double) {
       EXPECT_EQ(value(0).d, c.outd);
       EXPECT_EQ(std::signbit(value(0).d), std::signbit(c.outd)) << c.d;

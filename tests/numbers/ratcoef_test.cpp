@@ -209,7 +209,7 @@ TEST_F(RatKind, LoadedLinesAreChecked) {
     fclose(f);
     EXPECT_EQ(status, c.status) << c.num << "/" << c.den;
     if (c.status && c.d) expect_rat(r, c.n, c.d, c.num);
-    if (c.status && !c.d) EXPECT_EQ(r.flag, BH_ZERO);
+    if (c.status && !c.d) { EXPECT_EQ(r.flag, BH_ZERO); }
   }
   // the binary cell is checked the same way
   coef ok = ratc(-4, -6), bad = ratc(1, 0);

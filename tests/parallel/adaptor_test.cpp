@@ -63,7 +63,7 @@ struct AdaptorTest : ::testing::Test {
     std::atomic<int> counter{0};
     parallel_loop_for1_largegrain(parent, first, last, t_ctxbody(parent, seen.data(), &counter));
     EXPECT_EQ(t_cctx::getLocalCctx(), &outer);
-    if (parentUnchanged) EXPECT_EQ(parent.getEcho(), 7);
+    if (parentUnchanged) { EXPECT_EQ(parent.getEcho(), 7); }
     parent.setEcho(7);
     return seen;
   }
@@ -486,7 +486,7 @@ TEST_F(AdaptorTest, SharedCounterStopsOneCopyOrTheWholeSequentialLoop) {
     parallel_loop_for_fast2(parent, 0, 99, t_counterbody(parent, &log, 0));
     EXPECT_EQ(all_indices(log), iota(0, 99));
     for (auto& c : log.copies)
-      if (!c.second.empty() && c.second.front() == 0) EXPECT_EQ(c.second.size(), 1u);
+      if (!c.second.empty() && c.second.front() == 0) { EXPECT_EQ(c.second.size(), 1u); }
   }
   {
     t_test_gcpu cpus(1);
@@ -536,7 +536,7 @@ TEST_F(AdaptorTest, CallableAndFastAdaptorsFollowTheContext) {
     parallel_loop_for_fast(parent, 0, 4999, fb);
     for (auto& [th, c] : blocks) {
       EXPECT_NE(c, &parent);
-      if (th == std::this_thread::get_id()) EXPECT_EQ(c, &outer);
+      if (th == std::this_thread::get_id()) { EXPECT_EQ(c, &outer); }
     }
     t_rangecalls big;
     body.rec = &big;

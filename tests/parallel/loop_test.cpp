@@ -420,8 +420,9 @@ TEST(VeltaLoopFast, BlocksOfTheGrainEachOnce) {
       auto want = local ? c.blocks : std::vector<std::pair<int, int> >{{(int)c.first, (int)c.last}};
       EXPECT_EQ(got, want) << "[" << c.first << "," << c.last << "] local=" << local;
       // a single block is run by the caller itself, never posted
-      if (want.size() == 1)
+      if (want.size() == 1) {
         for (auto& call : body.calls) EXPECT_TRUE(call.onCaller) << c.first << " local=" << local;
+      }
     }
   }
 }

@@ -190,7 +190,7 @@ TEST(Console, CompletionOfKeywords) {
       EXPECT_EQ(names[i], c.names[i]);
       EXPECT_STREQ(protos[i], names[i]);
     }
-    if (c.completion) EXPECT_STREQ(completion, c.completion) << c.word;
+    if (c.completion) { EXPECT_STREQ(completion, c.completion) << c.word; }
     else EXPECT_EQ(completion, nullptr);
     free(names);
     free(protos);

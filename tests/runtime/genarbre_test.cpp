@@ -167,7 +167,7 @@ TEST(Genarbre, WalksAndPositions) {
   for (auto& c : cases) {
     int p = c.pos;
     t_item* r = zlk_genarbre_finddata(p, t.root);
-    if (c.found) EXPECT_EQ(r->name, c.found);
+    if (c.found) { EXPECT_EQ(r->name, c.found); }
     else EXPECT_EQ(r, nullptr);
     EXPECT_EQ(p, c.after) << c.pos;
   }

@@ -48,9 +48,9 @@ TEST_F(PolyAdd, KeepFlags) {
       coef s = poly_add(&ctx, &a, ka, &b, kb, 0);
       EXPECT_EQ(terms(s), want);
       EXPECT_EQ(normal(s), "");
-      if (ka) EXPECT_EQ(terms(a), ma);
+      if (ka) { EXPECT_EQ(terms(a), ma); }
       else EXPECT_EQ(a.flag, BH_ZERO);
-      if (kb) EXPECT_EQ(terms(b), mb);
+      if (kb) { EXPECT_EQ(terms(b), mb); }
       else EXPECT_EQ(b.flag, BH_ZERO);
       annulcoef(&s), annulcoef(&a), annulcoef(&b);
     }

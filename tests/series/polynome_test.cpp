@@ -33,7 +33,7 @@ TEST_F(Polynome, SupzeroPoly) {
     coef2poly(c).setdegreemax(99);
     supzero_poly(c);
     ASSERT_EQ(c.flag, k.flag);
-    if (k.flag == BH_DBL) EXPECT_EQ(dblof(c), k.value);
+    if (k.flag == BH_DBL) { EXPECT_EQ(dblof(c), k.value); }
     if (k.flag == BH_POLY) {
       EXPECT_EQ(coef2poly(c).getdegreemax(), k.maxdeg);
       EXPECT_EQ(coef2poly(c).getlen(), k.len);

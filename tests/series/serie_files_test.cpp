@@ -228,7 +228,7 @@ TEST_F(SerieFiles, RandomSeriesAndConstantsRoundTripThroughBothFiles) {
         EXPECT_TRUE(back.flag == c.flag && dblof(back) == dblof(c)) << i << " text " << text;
       else
         EXPECT_TRUE(idcoef_equal(back, c)) << i << " text " << text;
-      if (r->getFlag() == 1) EXPECT_EQ(normal(static_cast<t_idcoef*>(r)->getcoef()), "");
+      if (r->getFlag() == 1) { EXPECT_EQ(normal(static_cast<t_idcoef*>(r)->getcoef()), ""); }
       r->Vdelete();
     }
     v->Vdelete();
@@ -292,7 +292,7 @@ TEST_F(SerieFiles, DamagedBinaryFilesAreRefusedCleanly) {
     t_idcommon* r = nullptr;
     quiet([&] { r = loadidc(&ctx, p.c_str(), false); });
     if (r) {
-      if (r->getFlag() == 1) EXPECT_EQ(normal(static_cast<t_idcoef*>(r)->getcoef()), "") << k;
+      if (r->getFlag() == 1) { EXPECT_EQ(normal(static_cast<t_idcoef*>(r)->getcoef()), "") << k; }
       r->Vdelete();
     }
   }
@@ -304,7 +304,7 @@ TEST_F(SerieFiles, DamagedBinaryFilesAreRefusedCleanly) {
     t_idcommon* r = nullptr;
     quiet([&] { r = loadidcF(&ctx, p.c_str(), false); });
     if (r) {
-      if (r->getFlag() == 1) EXPECT_EQ(normal(static_cast<t_idcoef*>(r)->getcoef()), "") << n;
+      if (r->getFlag() == 1) { EXPECT_EQ(normal(static_cast<t_idcoef*>(r)->getcoef()), "") << n; }
       r->Vdelete();
     }
   }

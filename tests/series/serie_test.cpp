@@ -281,7 +281,7 @@ TEST_F(SerieTest, AccumulationEqualsTheSumOfProducts) {
       named->Vdelete();
       annulcoef(&a);
     }
-    if (s->getFlag() == 1) EXPECT_EQ(static_cast<S*>(s)->getcountvar(), 0);  // provisional
+    if (s->getFlag() == 1) { EXPECT_EQ(static_cast<S*>(s)->getcountvar(), 0); }  // provisional
     s = s->Vfmacleancoef_finalize(&ctx);
     EXPECT_EQ(terms(static_cast<t_idcoef*>(s)->getcoef()), terms(expect)) << round;
     if (s->getFlag() == 1) {

@@ -300,8 +300,8 @@ TEST_F(Cmd, ReadFormsGiveNumbersAndStrings) {
     n = node_of(et_get_Homog_Mem, nullptr);
     tree_int(&ctx, 0, n);
     EXPECT_EQ(tag(0), s.tag) << s.mem;
-    if (s.tag == kr_entierlong) EXPECT_EQ(value(0).l, int64_t(s.mem));
-    if (s.tag == kr_double) EXPECT_EQ(value(0).d, double(s.mem));
+    if (s.tag == kr_entierlong) { EXPECT_EQ(value(0).l, int64_t(s.mem)); }
+    if (s.tag == kr_double) { EXPECT_EQ(value(0).d, double(s.mem)); }
     tree_delete(n);
   }
   t_cctx::setHomog_Mem(saved);

@@ -161,9 +161,9 @@ TEST_F(Interp, IntegerLiteralsTakeTheNarrowestTag) {
     treeabs* n = tree_entier_new(t_tree_loc{}, strdup(c.text));
     tree_int(&ctx, 0, n);
     EXPECT_EQ(tag(0), c.tag) << c.text;
-    if (c.tag == kr_entier) EXPECT_EQ(value(0).i, c.value) << c.text;
-    if (c.tag == kr_entierlong) EXPECT_EQ(value(0).l, c.value) << c.text;
-    if (c.tag == kr_opaque) EXPECT_EQ(value(0).obj->getFlag(), 3) << c.text;
+    if (c.tag == kr_entier) { EXPECT_EQ(value(0).i, c.value) << c.text; }
+    if (c.tag == kr_entierlong) { EXPECT_EQ(value(0).l, c.value) << c.text; }
+    if (c.tag == kr_opaque) { EXPECT_EQ(value(0).obj->getFlag(), 3) << c.text; }
     tree_run_ncleanres(&tag(0), &value(0), 1);
     tree_delete(n);
   }
@@ -220,10 +220,10 @@ TEST_F(Interp, NumberChecks) {
     else
       EXPECT_TRUE(quiet(run)) << c.check << " " << c.l << " " << c.d;
     EXPECT_EQ(tag(0), c.out) << c.check << " " << c.l << " " << c.d;
-    if (!c.err && c.out == kr_entier) EXPECT_EQ(value(0).i, c.outvalue);
-    if (!c.err && c.out == kr_entierlong) EXPECT_EQ(value(0).l, c.outvalue);
-    if (!c.err && c.out == kr_double) EXPECT_EQ(value(0).d, double(c.outvalue));
-    if (c.err && c.tag == kr_double && !std::isnan(c.d)) EXPECT_EQ(value(0).d, c.d);
+    if (!c.err && c.out == kr_entier) { EXPECT_EQ(value(0).i, c.outvalue); }
+    if (!c.err && c.out == kr_entierlong) { EXPECT_EQ(value(0).l, c.outvalue); }
+    if (!c.err && c.out == kr_double) { EXPECT_EQ(value(0).d, double(c.outvalue)); }
+    if (c.err && c.tag == kr_double && !std::isnan(c.d)) { EXPECT_EQ(value(0).d, c.d); }
     tree_run_ncleanres(&tag(0), &value(0), 1);
   }
 }
@@ -323,7 +323,7 @@ TEST_F(Interp, TruncationArgumentIsTheListOfATruncationIdentifier) {
     else
       EXPECT_TRUE(quiet(run)) << c.text;
     EXPECT_EQ(tag(0), c.out) << c.text;
-    if (c.out == kr_nd_troncature) EXPECT_EQ(value(0).p, zlk_tronc_gettroncature(tr));
+    if (c.out == kr_nd_troncature) { EXPECT_EQ(value(0).p, zlk_tronc_gettroncature(tr)); }
     tree_run_ncleanres(&tag(0), &value(0), 1);
     tree_parse_release(parse);
   }
