@@ -136,6 +136,14 @@ TEST(CoefCompare, PairsWithoutCellAreScriptErrors) {
   EXPECT_EQ(got, 0);
   EXPECT_TRUE(raises(ZLK_ERR_COEF_CMP, [&] { got = sup_coef(f, d); }));
   EXPECT_EQ(got, 0);
+  // equality too has no cell for a double with an MPC number, or a machine rational with a GMP kind
+  coef m = coef_zero(), g = coef_zero();
+  m.flag = BH_ZFPMP;
+  g.flag = BH_RATMP;
+  EXPECT_TRUE(raises(ZLK_ERR_COEF_CMP, [&] { got = egal_t_coef(d, m); }));
+  EXPECT_EQ(got, 0);
+  EXPECT_TRUE(raises(ZLK_ERR_COEF_CMP, [&] { got = egal_t_coef(r, g); }));
+  EXPECT_EQ(got, 0);
   freecell(q);
 }
 
