@@ -95,6 +95,25 @@ TEST_F(RatKind, ExactOrder) {
   EXPECT_FALSE(cmplt(toratovf(1.0), toratovf(b)));
 }
 
+// The same order through the table cells, with zero and with doubles.
+TEST_F(RatKind, OrderThroughTheTable) {
+  const long long p = 1LL << 62;
+  coef a = ratc(p + 1, p), b = ratc(p + 3, p + 2), z = coef_zero(), one = dblc(1.0), m = ratc(-1, 3);
+  const t_coef_vtable* t = g_zlk_coef_vtable;
+  t_test_errors err;
+  EXPECT_EQ(t[BH_RAT].cmpgt[BH_RAT](&a, &b), 1);
+  EXPECT_EQ(t[BH_RAT].cmplt[BH_RAT](&a, &b), 0);
+  EXPECT_EQ(t[BH_RAT].cmpeq[BH_RAT](&a, &a), 1);
+  EXPECT_EQ(t[BH_RAT].cmplt[BH_ZERO](&m, &z), 1);
+  EXPECT_EQ(t[BH_ZERO].cmpgt[BH_RAT](&z, &m), 1);
+  EXPECT_EQ(t[BH_RAT].cmpeq[BH_ZERO](&m, &z), 0);
+  // against a double the comparison is on doubles: both values are 1.0
+  EXPECT_EQ(t[BH_RAT].cmpeq[BH_DBL](&a, &one), 1);
+  EXPECT_EQ(t[BH_DBL].cmple[BH_RAT](&one, &m), 0);
+  EXPECT_EQ(t[BH_RAT].cmp_egal_neg1(&m), 0);
+  EXPECT_EQ(zlk_errorflag(), 0);
+}
+
 TEST_F(RatKind, TableArithmeticAndFallback) {
   cctx.ctx.setModenum(NUMRAT);
   expect_rat(addcoef(ratc(1, 3), ratc(1, 6)), 1, 2, "1/3 + 1/6");

@@ -16,3 +16,7 @@ z = 1/2 + i/3$
 _modenum = NUMDBL$
 b = a + 1;
 w = z*2;
+// comparisons of rationals in conditions
+_modenum = NUMRAT$
+if (1/3 < 1/2) then { "lt"; } else { "ge"; };
+if (2/4 == 1/2) then { "eq"; } else { "ne"; };
