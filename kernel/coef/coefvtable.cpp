@@ -4,6 +4,7 @@
 #include <cstring>
 #include "coef/coef_neighbours.h"
 #include "coef/coefvtable_default.h"
+#include "coef/coefzero.h"
 #include "runtime/zlk_error.h"
 
 t_coef_vtable g_zlk_coef_vtable[ZLK_COEF_NKIND];
@@ -266,7 +267,19 @@ void operand_cells(t_coef_vtable& r) {
   r.division[BH_FOURIER] = cf_div_coef_cf_coef;
   r.division[BH_DIVISOR] = cdiv_div_coef_cdiv_coef;
   r.division[BH_POLP] = coef_div_polp_coef;
+  // The zero kind's answers as a right operand (its own record is written when
+  // it registers).
+  r.division[0] = coef_div_zero;
+  r.division_euclid[0] = zero_division_euclid_zero;
+  r.gcd[0] = zero_gcd_zero_coef;
+  r.gcdext[0] = zero_gcdext_zero_coef;
+  for (int k = 0; k < ZLK_COEF_NKIND; ++k) {
+    r.fmaccnotr[0][k] = fmacc_coefzero;
+    r.fmacctr[0][k] = fmacctr_coefzero;
+  }
 }
+
+bool s_shareddefaults = false;
 
 // Every record becomes a private (copy-on-write) mapping of one default record
 // held in an anonymous memory file: the 128 records cost the pages that kinds
@@ -302,6 +315,7 @@ void coef_vtable_init() {
   // Mapped records already hold the operand cells: only the records with rows of
   // their own are written (a write copies the page it falls in, nothing more).
   const bool mapped = map_default_records();
+  s_shareddefaults = mapped;
   if (!mapped)
     for (auto& r : g_zlk_coef_vtable) coef_vtable_init_default(r);
   t_coef_vtable* t = g_zlk_coef_vtable;
@@ -332,6 +346,8 @@ void coef_vtable_init() {
     t[BH_HDAL].division[k] = hdal_div_coef;
   }
 }
+
+bool coef_vtable_shareddefaults() { return s_shareddefaults; }
 
 bool zlk_coefnum_register(uint64_t size, signed char& flag, eBHTypeCoef& kind) {
   static int s_last = 63;

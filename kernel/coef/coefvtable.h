@@ -279,6 +279,9 @@ t_coef_vtable* zlk_coef_getvtable();
 // Defaults into every slot, then the zero, fraction, Fourier-block and
 // representation cells across all kinds.
 void coef_vtable_init();
+// Whether every record started as a copy of one shared default record, which
+// then already held the operand cells of the zero kind.
+bool coef_vtable_shareddefaults();
 // The first pass alone on one record (also used to compare a record with its defaults).
 void coef_vtable_init_default(t_coef_vtable& r);
 // Next free kind for a kind added at start-up; false once the table is full.

@@ -7,6 +7,7 @@
 #include "coef/coef_cctxsettings.h"
 #include "coef/coef_neighbours.h"
 #include "coef/coefutil.h"
+#include "coef/coefvtable.h"
 #include "coef/coefzero.h"
 #include "numeric/tableau.h"
 #include "runtime/cctx.h"
@@ -195,18 +196,27 @@ void coefzero_vtable_init() {
   z.Hcoef_compress = zero_compress_Hcoef;
   z.Hcoef_uncompress = zero_uncompress_Hcoef;
   z.Hcoef_ppcm_denominateur = zero_ppcm_denominateur_Hcoef;
+  // Records copied from the shared default record already hold the zero's
+  // column: writing it again would give each of them private pages.
+  const int others = coef_vtable_shareddefaults() ? 1 : ZLK_COEF_NKIND;
   for (int k = 0; k < ZLK_COEF_NKIND; ++k) {
     t[0].division_euclid[k] = zero_division_euclid;
-    t[k].division_euclid[0] = zero_division_euclid_zero;
     t[0].division[k] = zero_div_coef;
-    t[k].division[0] = coef_div_zero;
-    t[k].gcd[0] = t[0].gcd[k] = zero_gcd_zero_coef;
-    t[k].gcdext[0] = t[0].gcdext[k] = zero_gcdext_zero_coef;
+    t[0].gcd[k] = zero_gcd_zero_coef;
+    t[0].gcdext[k] = zero_gcdext_zero_coef;
     for (int j = 0; j < ZLK_COEF_NKIND; ++j) {
       t[0].fmaccnotr[j][k] = fmacc_zerocoef;
-      t[j].fmaccnotr[0][k] = fmacc_coefzero;
       t[0].fmacctr[j][k] = fmacctr_zerocoef;
-      t[j].fmacctr[0][k] = fmacctr_coefzero;
+    }
+  }
+  for (int k = 0; k < others; ++k) {
+    t[k].division_euclid[0] = zero_division_euclid_zero;
+    t[k].division[0] = coef_div_zero;
+    t[k].gcd[0] = zero_gcd_zero_coef;
+    t[k].gcdext[0] = zero_gcdext_zero_coef;
+    for (int j = 0; j < ZLK_COEF_NKIND; ++j) {
+      t[k].fmaccnotr[0][j] = fmacc_coefzero;
+      t[k].fmacctr[0][j] = fmacctr_coefzero;
     }
   }
 }
