@@ -87,16 +87,6 @@ bool VELTA_cpuishyperthread(int n) { return VELTA_cpuishyperthread_file(n, "/pro
 
 int VELTA_isnumabind(int, int, int) { return -1; }
 
-static void VELTA_synchronize_master_slave(pthread_mutex_t* mutex, pthread_cond_t* cond, int* count) {
-  pthread_mutex_lock(mutex);
-  if (++*count == 2) {
-    pthread_cond_signal(cond);
-  } else {
-    while (*count < 2) pthread_cond_wait(cond, mutex);
-  }
-  pthread_mutex_unlock(mutex);
-}
-
 int VELTA_init(const char* dir, const char* cfgfile) {
   // The manager is process-wide and never destroyed: a second call keeps it.
   if (VELTA_LocalThreadManager::getlocalmanager()) return 1;
@@ -277,14 +267,6 @@ bool VELTA_workerthread_data::steal_loop_forfast() {
   return true;
 }
 
-VELTA_firstrundata::VELTA_firstrundata(int index, VELTA_LocalThreadManager* manager)
-    : m_index(index), m_manager(manager), m_count(0) {
-  pthread_mutex_init(&m_mutex, nullptr);
-  pthread_cond_init(&m_cond, nullptr);
-}
-
-void VELTA_firstrundata::synchronize() { VELTA_synchronize_master_slave(&m_mutex, &m_cond, &m_count); }
-
 // ---------------------------------------------------------------- manager
 
 VELTA_LocalThreadManager::VELTA_LocalThreadManager(int n)
@@ -292,12 +274,16 @@ VELTA_LocalThreadManager::VELTA_LocalThreadManager(int n)
       m_arworkerthread_data(nullptr) {
   pthread_mutex_init(&m_mutex, nullptr);
   pthread_cond_init(&m_taskavail, nullptr);
+  pthread_cond_init(&m_startcond, nullptr);
+  m_started = 0;
   m_hyperthread = VELTA_cpuishyperthread(n);
   m_arworkerthread_data = new VELTA_workerthread_data[n + 1];
   m_arworkerthread_data[0].setindex(0);
   VELTA_setindexcpu(0);
   int node = VELTA_isnumabind(0, n, m_nnode);
   if (node >= 0) m_arworkerthread_data[0].setnumanode(node);
+  // All workers are created first and waited for once: waiting for each in
+  // turn would add up their scheduling delays on a busy machine.
   for (int i = 1; i < n; i++) {
     if (startthread(i) != 0) {
       printf("fatalerror from pthread library\n");
@@ -305,6 +291,7 @@ VELTA_LocalThreadManager::VELTA_LocalThreadManager(int n)
       abort();
     }
   }
+  waitstarted(n - 1);
 }
 
 void VELTA_LocalThreadManager::posttask(VELTA_task_local& slot) { sendjob(VELTA_getindexcpu(), slot); }
@@ -388,8 +375,13 @@ int VELTA_LocalThreadManager::startthread(int index) {
   pthread_attr_init(&attr);
   int rc = pthread_create(getworkerthreaddata(index)->gethandler(), &attr, &threadfunc, start);
   pthread_attr_destroy(&attr);
-  if (rc == 0) start->synchronize();
   return rc;
+}
+
+void VELTA_LocalThreadManager::waitstarted(int count) {
+  pthread_mutex_lock(&m_mutex);
+  while (m_started < count) pthread_cond_wait(&m_startcond, &m_mutex);
+  pthread_mutex_unlock(&m_mutex);
 }
 
 void* VELTA_LocalThreadManager::threadfunc(void* firstrundata) {
@@ -413,7 +405,10 @@ void* VELTA_LocalThreadManager::threadfunc(void* firstrundata) {
   VELTA_setindexcpu(i);
   int node = VELTA_isnumabind(i, manager->m_nthread, manager->m_nnode);
   if (node >= 0) rec->setnumanode(node);
-  start->synchronize();
+  pthread_mutex_lock(&manager->m_mutex);
+  ++manager->m_started;
+  pthread_cond_signal(&manager->m_startcond);
+  pthread_mutex_unlock(&manager->m_mutex);
   for (;;) manager->performultiplejobs(rec);
   return nullptr;
 }

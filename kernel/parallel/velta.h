@@ -201,20 +201,16 @@ class VELTA_workerthread_data {
   std::atomic<int> m_fastopen;
 };
 
-// Start record of one worker thread: the two-party rendezvous with its starter.
+// Start record of one worker thread.
 class VELTA_firstrundata {
  public:
-  VELTA_firstrundata(int index, VELTA_LocalThreadManager* manager);
+  VELTA_firstrundata(int index, VELTA_LocalThreadManager* manager) : m_index(index), m_manager(manager) {}
   int getindex() const { return m_index; }
   VELTA_LocalThreadManager* getmanager() const { return m_manager; }
-  void synchronize();
 
  private:
   int m_index;
   VELTA_LocalThreadManager* m_manager;
-  pthread_mutex_t m_mutex;
-  pthread_cond_t m_cond;
-  int m_count;
 };
 
 class VELTA_LocalThreadManager {
@@ -248,7 +244,10 @@ class VELTA_LocalThreadManager {
   VELTA_workerthread_data* getworkerthreaddata(int index) { return &m_arworkerthread_data[index]; }
   void setavailablethread(int highest);
   void setsteal_withnumaaffinity(const char* dir, const char* file);
+  // Creates worker index without waiting for it: waitstarted waits until every
+  // created worker has set its index.
   int startthread(int index);
+  void waitstarted(int count);
   static void* threadfunc(void* firstrundata);
   void performultiplejobs(VELTA_workerthread_data* rec);
   void execute_loop_forfast(void* state, VELTA_workerthread_data::t_fastcopy copy,
@@ -263,6 +262,8 @@ class VELTA_LocalThreadManager {
   int m_nthread;
   pthread_cond_t m_taskavail;
   pthread_mutex_t m_mutex;
+  pthread_cond_t m_startcond;  // with m_mutex: a worker has set its index
+  int m_started;               // workers that have set their index (under m_mutex)
   std::atomic<int> m_queuedtask;
   std::atomic<t_idlefunc> m_idlefunc;
   int m_nnode;
