@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <pthread.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
 #include <thread>
@@ -85,21 +86,22 @@ void crashhandler(int sig, siginfo_t* info, void*) {
   _exit(1);
 }
 
-// Thread id of the thread that waits for stop requests.
-std::atomic<pid_t> s_sigtid{0};
+// The thread that waits for stop requests; set before the forwarding handler
+// is installed, so the handler never sees it unset.
+pthread_t s_sigthread;
+std::atomic<bool> s_sigthreadset{false};
 
 // A stop signal reaching a thread that does not block it (one started by a
 // library before the kernel could block it) is handed on to the waiting
 // thread. An abort raised inside the process is left to take its course.
 void forwardstop(int sig, siginfo_t* info, void*) {
   if (sig == SIGABRT && info->si_pid == getpid()) return;
-  const pid_t tid = s_sigtid.load();
-  if (tid != 0) syscall(SYS_tgkill, getpid(), tid, sig);
+  // The waiter blocks the signal: it stays pending for that thread until its
+  // sigwait takes it, even when the thread has not reached it yet.
+  if (s_sigthreadset.load()) pthread_kill(s_sigthread, sig);
 }
 
-void stopwaiter(std::atomic<bool>* started) {
-  s_sigtid.store(static_cast<pid_t>(syscall(SYS_gettid)));
-  started->store(true);
+void* stopwaiter(void*) {
   const sigset_t set = stopsignals();
   for (;;) {
     int sig = 0;
@@ -208,9 +210,15 @@ void zlk_signalinit() {
     zlk_signalpreparetexts();
     for (int sig : {SIGSEGV, SIGILL, SIGFPE, SIGBUS}) installaction(sig, crashhandler, SA_ONSTACK);
 
-    std::atomic<bool> started{false};
-    std::thread(stopwaiter, &started).detach();
-    while (!started.load()) std::this_thread::yield();
+    // Created with the stop signals blocked (above); not waited for.
+    if (pthread_create(&s_sigthread, nullptr, stopwaiter, nullptr) != 0) {
+      // No waiter: this thread takes the stop signals with their default action.
+      const sigset_t stop = stopsignals();
+      pthread_sigmask(SIG_UNBLOCK, &stop, nullptr);
+      return;
+    }
+    pthread_detach(s_sigthread);
+    s_sigthreadset.store(true);
     installaction(SIGTERM, forwardstop, SA_RESTART);
     installaction(SIGABRT, forwardstop, SA_RESTART);
   });
