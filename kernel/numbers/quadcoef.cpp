@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "coef/coefnum_fmacc.h"
+#include "coef/coefnum_output.h"
 #include "coef/coefnum_pairarith.h"
 #include "coef/coefnum_shared.h"
 #include "coef/coefutil.h"
@@ -252,6 +253,10 @@ int quad_loadcoef(coef* c, FILE* f) {
   return 1;
 }
 
+// Written as the double it holds.
+int quad_openmath(t_cctx* ctx, const coef* c, SCSCP_stFileclient** s, bool m) {
+  return export_openmath(ctx, *coef_ptr<double*>(*c), s, m);
+}
 coef quad_copycoef(coef c) { return copy2coef(static_cast<const double*>(coef_ptr<double*>(c))); }
 void quad_fortran_write(FILE* f, const coef* c) { fortran_write(f, *coef_ptr<double*>(*c)); }
 void quad_c_write(FILE* f, const coef* c) { c_write(f, *coef_ptr<double*>(*c)); }
@@ -295,6 +300,7 @@ void coefquad_vtable_init() {
   r.coef2dbl = quad_coef2dbl;
   r.fortran_write = quad_fortran_write;
   r.c_write = quad_c_write;
+  r.export_openmath = quad_openmath;
   r.aff_fact_coef = quad_aff_fact_coef;
 
   for (int d = 0; d < ZLK_COEF_NKIND; ++d) {

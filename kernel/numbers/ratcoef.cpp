@@ -273,6 +273,9 @@ int rat_cmp_egal_neg1(const coef* c) { return ratof(*c).num == -1 && ratof(*c).d
 }  // namespace
 
 static coef rat_copycoef(coef c) { return c; }
+static int rat_openmath(t_cctx* ctx, const coef* c, SCSCP_stFileclient** s, bool m) {
+  return export_openmath(ctx, ratof(*c), s, m);
+}
 static void rat_fortran_write(FILE* f, const coef* c) { fortran_write(f, ratof(*c)); }
 static void rat_c_write(FILE* f, const coef* c) { c_write(f, ratof(*c)); }
 
@@ -339,6 +342,7 @@ void coefrat_vtable_init() {
   r.loadF = rat_loadF;
   r.c_write = rat_c_write;
   r.fortran_write = rat_fortran_write;
+  r.export_openmath = rat_openmath;
   r.power_real[BH_DBL] = rat_power_real_dbl_coef;
   d.power_real[k] = dbl_power_real_rat_coef;
   r.copycoef = rat_copycoef;

@@ -136,6 +136,9 @@ numeric zdbl_evalnum_coef2num_coef(HomogFastEval*, const coef* c, list_varval*) 
 }
 
 static coef zdbl_copycoef(coef c) { return c; }
+static int zdbl_openmath(t_cctx* ctx, const coef* c, SCSCP_stFileclient** s, bool m) {
+  return export_openmath(ctx, coef2type<complexe>(*c), s, m);
+}
 static complexe zdbl_coef2zdbl(const coef* c) { return coef2type<complexe>(*c); }
 static void zdbl_fortran_write(FILE* f, const coef* c) { fortran_write(f, coef2type<complexe>(*c)); }
 static void zdbl_c_write(FILE* f, const coef* c) { c_write(f, coef2type<complexe>(*c)); }
@@ -184,6 +187,7 @@ void coefzdbl_vtable_init() {
   r.creutoplein = zdbl_copycoef;
   r.fortran_write = zdbl_fortran_write;
   r.c_write = zdbl_c_write;
+  r.export_openmath = zdbl_openmath;
   r.aff_fact_coef = sortie_fact_cplx_buffer_coef<complexe, double>;
 
   // fused dest += a*b for the pairs (3, 3), (2, 3), (3, 2)

@@ -7,6 +7,7 @@
 #include "numbers/zdbl_ops.h"
 
 class t_cctx;
+struct SCSCP_stFileclient;
 class HomogFastEval;
 struct list_varval;
 
@@ -33,5 +34,6 @@ int loadFcoef(complexe& z, FILE* f);
 void fortran_write(FILE* f, const complexe& z);
 void c_write(FILE* f, const complexe& z);
 
+int export_openmath(t_cctx* ctx, const complexe& z, SCSCP_stFileclient** client, bool flag);
 void zdbl_statcoef(const coef* c, t_statcount* n1, t_statcount* n2, t_statcount* n3, t_statcount* bytes);
 numeric zdbl_evalnum_coef2num_coef(HomogFastEval*, const coef* c, list_varval*);

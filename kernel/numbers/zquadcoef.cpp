@@ -381,6 +381,9 @@ int zquad_loadcoef(coef* c, FILE* f) {
   return 1;
 }
 
+int zquad_openmath(t_cctx* ctx, const coef* c, SCSCP_stFileclient** s, bool m) {
+  return export_openmath(ctx, *coef_ptr<zquad*>(*c), s, m);
+}
 coef zquad_copycoef(coef c) { return zquadstack2coef(*coef_ptr<zquad*>(c)); }
 void zquad_deletecoef(coef* c) { zquad_delete(coef_ptr<zquad*>(*c)); }
 complexe zquad_coef2zdbl(const coef* c) { return tozdbl(coef_ptr<zquad*>(*c)); }
@@ -462,6 +465,7 @@ void coefzquad_vtable_init() {
   r.coef2zdbl = zquad_coef2zdbl;
   r.fortran_write = zquad_fortran_write;
   r.c_write = zquad_c_write;
+  r.export_openmath = zquad_openmath;
 
   for (int d = 0; d < ZLK_COEF_NKIND; ++d) {
     r.fmaccnotr[k][d] = fmaccnotr_coefnum2coef<zquad*, zquad*, zquad*>;

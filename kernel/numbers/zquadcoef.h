@@ -9,6 +9,8 @@
 #include "numbers/quadcoef.h"
 #include "numbers/ratovf.h"
 
+struct SCSCP_stFileclient;
+class t_cctx;
 void coefzquad_vtable_init();
 // The numeric-mode conversion entries of the machine kinds; run by the complex
 // quad initialiser, the last machine kind.
@@ -81,4 +83,5 @@ int zquad_saveF(const coef* c, FILE* f, int nexp, int ncol, int* exps);
 int loadFcoef(zquad& z, FILE* f);
 void fortran_write(FILE* f, const zquad& z);
 void c_write(FILE* f, const zquad& z);
+int export_openmath(t_cctx* ctx, const zquad& z, SCSCP_stFileclient** client, bool flag);
 void zquad_statcoef(const coef* c, t_statcount* n1, t_statcount* n2, t_statcount* n3, t_statcount* bytes);

@@ -341,6 +341,9 @@ void zrat_fmacctr(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, int kb, con
   zrat_fmaccnotr<A, B>(ctx, dest, a, ka, b, kb, par);
 }
 
+int zrat_openmath(t_cctx* ctx, const coef* c, SCSCP_stFileclient** s, bool m) {
+  return export_openmath(ctx, coef_ptr<zrat*>(*c), s, m);
+}
 coef zrat_copycoef(coef c) { return withcell(zrat_copy(coef_ptr<zrat*>(c))); }
 complexe zrat_coef2zdbl(const coef* c) { return zrat2zdbl(coef_ptr<zrat*>(*c)); }
 void zrat_fortran_write(FILE* f, const coef* c) { fortran_write(f, coef_ptr<zrat*>(*c)); }
@@ -420,6 +423,7 @@ void coefzrat_vtable_init() {
   r.MLConcept_write = zrat_MLConcept_write;
   r.fortran_write = zrat_fortran_write;
   r.c_write = zrat_c_write;
+  r.export_openmath = zrat_openmath;
   r.aff_fact_coef = zrat_aff_fact_coef;
   r.saveF = zrat_saveF;
   r.loadF = zrat_loadF;

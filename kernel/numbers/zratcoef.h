@@ -9,6 +9,7 @@
 #include "numbers/ratovf.h"
 
 class t_cctx;
+struct SCSCP_stFileclient;
 
 void coefzrat_vtable_init();
 
@@ -41,6 +42,7 @@ void vzrat2vzdbl(complexe* out, const zratovf* in, int n);
 void fortran_write(FILE* f, const zrat* z);
 void c_write(FILE* f, const zrat* z);
 
+int export_openmath(t_cctx* ctx, const zrat* z, SCSCP_stFileclient** client, bool flag);
 coef zrat_zint2coef(int a, int b);
 bool zrat_isrational(const coef* c);
 coef zrat_getnumer(const coef* c);

@@ -6,3 +6,55 @@
 int export_openmath(t_cctx*, const double& x, SCSCP_stFileclient** client, bool) {
   return SCSCP_io_writeOMFdouble(client, x, nullptr, nullptr);
 }
+
+#include "numbers/quadcoef.h"
+#include "numbers/ratcoef.h"
+#include "numbers/zdblcoef.h"
+#include "numbers/zquadcoef.h"
+#include "numbers/zratcoef.h"
+#include "runtime/cctx.h"
+
+// An integer, or the fraction as nums1 rational (arith1 divide where the context
+// does not allow nums1).
+int export_openmath(t_cctx* ctx, rationnel x, SCSCP_stFileclient** client, bool) {
+  if (x.den == 1) return SCSCP_io_writeOMIlonglong(client, x.num, nullptr, nullptr);
+  t_cctx* c = ctx ? ctx : t_cctx::getLocalCctx();
+  const bool nums1 = !c || c->SCSCP_isallowed_cd("nums1");
+  int ok = SCSCP_io_writebeginOMA(client, nullptr, nullptr);
+  ok = ok && (nums1 ? SCSCP_io_writeOMS(client, "nums1", "rational", nullptr, nullptr)
+                    : SCSCP_io_writeOMS(client, "arith1", "divide", nullptr, nullptr));
+  ok = ok && SCSCP_io_writeOMIlonglong(client, x.num, nullptr, nullptr);
+  ok = ok && SCSCP_io_writeOMIlonglong(client, x.den, nullptr, nullptr);
+  return SCSCP_io_writeendOMA(client, nullptr) && ok;
+}
+
+namespace {
+template <class W>
+int cartesian(SCSCP_stFileclient** client, W parts) {
+  int ok = SCSCP_io_writebeginOMA(client, nullptr, nullptr);
+  ok = ok && SCSCP_io_writeOMS(client, "complex1", "complex_cartesian", nullptr, nullptr);
+  ok = ok && parts();
+  return SCSCP_io_writeendOMA(client, nullptr) && ok;
+}
+}  // namespace
+
+int export_openmath(t_cctx*, const complexe& z, SCSCP_stFileclient** client, bool) {
+  return cartesian(client, [&] {
+    return SCSCP_io_writeOMFdouble(client, z.re, nullptr, nullptr) &&
+           SCSCP_io_writeOMFdouble(client, z.im, nullptr, nullptr);
+  });
+}
+
+int export_openmath(t_cctx* ctx, const zrat* z, SCSCP_stFileclient** client, bool m) {
+  return cartesian(client, [&] { return export_openmath(ctx, z->re, client, m) && export_openmath(ctx, z->im, client, m); });
+}
+
+// The parts as decimal texts of the quad routines (three-digit exponents).
+int export_openmath(t_cctx*, const zquad& z, SCSCP_stFileclient** client, bool) {
+  return cartesian(client, [&] {
+    char re[64], im[64];
+    real16_sprintf(re, 'E', z.re);
+    real16_sprintf(im, 'E', z.im);
+    return SCSCP_io_writeOMFstr(client, re, nullptr, nullptr) && SCSCP_io_writeOMFstr(client, im, nullptr, nullptr);
+  });
+}
