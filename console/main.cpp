@@ -1,24 +1,60 @@
 // The console program: starts the kernel on the terminal's streams and runs one
 // script file, or the read-eval loop until end of input.
+#include <pthread.h>
+#include <csignal>
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_path.h"
 #include "runtime/zlk_startup.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+struct t_args {
+  int argc;
+  char** argv;
+  int status;
+};
+
+void* run_kernel(void* p) {
+  t_args* a = static_cast<t_args*>(p);
   // ZELKDIR when set, else the directory of the running executable (null program
   // path), never the working directory.
   zlk_findzelkdir(nullptr);
   t_cctx* cctx = inizelk();
-  if (argc > 1) {
+  if (a->argc > 1) {
     // A script stopped by an error leaves the error flag set: no statement clears
     // it inside a file.
-    int status = ZLK_EXIT_SUCCESS;
-    if (zlk_include(cctx, argv[1], true) < 0)
-      status = ZLK_EXIT_NOSCRIPT;
+    a->status = ZLK_EXIT_SUCCESS;
+    if (zlk_include(cctx, a->argv[1], true) < 0)
+      a->status = ZLK_EXIT_NOSCRIPT;
     else if (zlk_errorflag())
-      status = ZLK_EXIT_FAILED;
+      a->status = ZLK_EXIT_FAILED;
     zlk_seterrorflag(0);
-    return status;
+  } else {
+    a->status = yy_startparse();
   }
-  return yy_startparse();
+  return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The kernel runs on a thread of its own with a large stack: deeply nested
+  // expressions and procedure calls of a script recurse on it, and the kernel
+  // stops them with an error only when this stack is nearly used up. The stack
+  // is reserved, not committed: pages are used as the recursion reaches them.
+  t_args args{argc, argv, 0};
+  pthread_attr_t attr;
+  pthread_t kernel;
+  if (pthread_attr_init(&attr) == 0 && pthread_attr_setstacksize(&attr, size_t(1) << 30) == 0 &&
+      pthread_create(&kernel, &attr, run_kernel, &args) == 0) {
+    pthread_attr_destroy(&attr);
+    // signals go to the kernel's thread, where its handlers expect them
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, nullptr);
+    pthread_join(kernel, nullptr);
+    return args.status;
+  }
+  run_kernel(&args);  // no thread could be made: the kernel runs here
+  return args.status;
 }
