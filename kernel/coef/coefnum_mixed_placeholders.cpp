@@ -30,13 +30,6 @@ ZLK_COEFNUM_MIXED_ENTRIES(P_ARITH, P_MULTR, P_MULTRMON, P_DIV, P_EUCLID, P_FMACC
 ZLK_PLACEHOLDER void coefnum_der_partielle_varang(coef*, t_variable*, t_variable*, coef*) { NOT_YET(coefnum_der_partielle_varang); }
 ZLK_PLACEHOLDER coef integcoefnum_explivar(coef*, t_variable*, int) { NOT_YET(integcoefnum_explivar); return coef_zero(); }
 ZLK_PLACEHOLDER coef splitser_coefnum(coef*, t_variable const*, t_variable const*) { NOT_YET(splitser_coefnum); return coef_zero(); }
-ZLK_PLACEHOLDER int foreach_cmtaban_root_coefnum(t_cctx*, coef*, couple const*, t_foreach_callback, void*, t_variable const*) {
-  NOT_YET(foreach_cmtaban_root_coefnum); return 0;
-}
-ZLK_PLACEHOLDER int foreach_cmtaban_coefnum(t_cctx*, coef*, couple const*, t_foreach_callback, void*, coef const*, coef const*,
-                            t_variable const*) {
-  NOT_YET(foreach_cmtaban_coefnum); return 0;
-}
 ZLK_PLACEHOLDER coef angmul_an_coefnum(t_cctx*, coef*, int, t_variable const*, t_tableau*, t_variable const*, int) {
   NOT_YET(angmul_an_coefnum); return coef_zero();
 }

@@ -1,6 +1,9 @@
 // Term-by-term export of coefficients.
 #include "coef/foreach.h"
 #include "coef/coef_reptypes.h"
+#include "coef/coefarithm.h"
+#include "coef/coefutil.h"
+#include "runtime/cctx.h"
 #include "coef/coefnum_mixed.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
@@ -59,4 +62,41 @@ int export_coef(t_cctx* ctx, coef c, void* user, t_output_info* info, t_export_e
   }
   // blocks, Fourier blocks, polynomials and numbers through their kind's cell
   return g_zlk_coef_vtable[(unsigned char)c.flag].export_coef(ctx, &c, user, info, emit, first);
+}
+
+// ---- per-monomial walks ----
+
+int foreach_cmtab_pure_root(t_cctx* ctx, coef* c, t_foreach_callback cb, void* user) {
+  cb(ctx, *c, 0, *ctx->get1(), 0, user);
+  return zlk_errorflag() ? 0 : 1;
+}
+
+int foreach_cmtab_pure(t_cctx* ctx, coef* c, t_foreach_callback cb, void* user, coef const* F, coef const* M) {
+  coef a = zlk_mulcoefnotr(ctx, *F, 1, *c, 1);
+  cb(ctx, a, 1, *M, 0, user);
+  return zlk_errorflag() ? 0 : 1;
+}
+
+int foreach_cmtaban_root_coefnum(t_cctx* ctx, coef* c, couple const*, t_foreach_callback cb, void* user,
+                                 t_variable const*) {
+  return foreach_cmtab_pure_root(ctx, c, cb, user);
+}
+
+int foreach_cmtaban_coefnum(t_cctx* ctx, coef* c, couple const*, t_foreach_callback cb, void* user, coef const* F,
+                            coef const* M, t_variable const*) {
+  return foreach_cmtab_pure(ctx, c, cb, user, F, M);
+}
+
+// Blocks, fractions and Fourier blocks answer through their kind's entries as
+// well, once they register them; a kind without entries is the table's default.
+int foreach_cmtaban_root(t_cctx* ctx, coef* c, couple const* list, t_foreach_callback cb, void* user,
+                         t_variable const* blockvar) {
+  if (c->flag == BH_ZERO) return 1;
+  return g_zlk_coef_vtable[(unsigned char)c->flag].foreach_cmtaban_root(ctx, c, list, cb, user, blockvar);
+}
+
+int foreach_cmtaban(t_cctx* ctx, coef* c, couple const* list, t_foreach_callback cb, void* user, coef const* F,
+                    coef const* M, t_variable const* blockvar) {
+  if (c->flag == BH_ZERO) return 1;
+  return g_zlk_coef_vtable[(unsigned char)c->flag].foreach_cmtaban(ctx, c, list, cb, user, F, M, blockvar);
 }

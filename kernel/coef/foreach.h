@@ -44,3 +44,20 @@ void export_coefini0(t_output_info* info, int from, int to);
 // Every term of c (only read); first is the index of the first variable whose
 // exponent this level owns. 1 when the last step succeeded.
 int export_coef(t_cctx* ctx, coef c, void* user, t_output_info* info, t_export_emit emit, int first);
+
+// ---- per-monomial walks over chosen variables ----
+// c is written as a sum of A*B, each B a distinct monomial in the listed
+// variables and A free of them; the callback receives every pair. A walk keeps
+// all its state in its own frames: walks on several threads do not meet.
+// The top of the recursion: the coefficient and monomial factors are 1.
+int foreach_cmtaban_root(t_cctx* ctx, coef* c, couple const* list, t_foreach_callback cb, void* user,
+                         t_variable const* blockvar);
+// One level: F is the product of the factors met so far outside the list, M the
+// monomial met so far; both are lent and left as they are.
+int foreach_cmtaban(t_cctx* ctx, coef* c, couple const* list, t_foreach_callback cb, void* user, coef const* F,
+                    coef const* M, t_variable const* blockvar);
+// A pure coefficient c (free of the listed variables) reaching the callback:
+// (c lent; 1 lent) at the root, (F*c handed over; M lent) inside. 1 unless the
+// callback raised an error.
+int foreach_cmtab_pure_root(t_cctx* ctx, coef* c, t_foreach_callback cb, void* user);
+int foreach_cmtab_pure(t_cctx* ctx, coef* c, t_foreach_callback cb, void* user, coef const* F, coef const* M);

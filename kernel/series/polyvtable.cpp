@@ -4,6 +4,7 @@
 #include "output/affpolr.h"
 #include "runtime/mode.h"
 #include "runtime/cctx.h"
+#include "series/foreach_cmtab.h"
 #include "series/ordoncoef.h"
 #include "series/polyarith.h"
 
@@ -84,6 +85,8 @@ void coefpoly_vtable_init() {
   r.crecoef = poly_crecoef;
   r.ordvar = polynome_ordvar;
   r.foreach_cmtabanstat = polynome_statcoef;
+  r.foreach_cmtaban_root = poly_foreach_cmtaban_root;
+  r.foreach_cmtaban = poly_foreach_cmtaban;
   r.puisminmax = polynome_puisminmax;
   r.leadingterm_setcoefexpo = poly_leadingterm_setcoefexpo;
   r.pseudo_div_rec = poly_pseudo_div_rec;

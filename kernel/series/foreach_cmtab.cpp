@@ -1,0 +1,75 @@
+// Per-monomial walks through sparse recursive polynomials.
+#include "series/foreach_cmtab.h"
+#include "coef/coefarithm.h"
+#include "coef/coefutil.h"
+#include "coef/coefvtable.h"
+#include "runtime/cctx.h"
+#include "runtime/variable.h"
+#include "series/ordoncoef.h"
+#include "series/polynome.h"
+
+namespace {
+// v in the list: each term's monomial joins M (or is M at the root), and its
+// coefficient is walked over the variables listed after v, which the walk's
+// ordering puts below v.
+int walk_listed(t_cctx* ctx, coef* c, couple const* cell, t_foreach_callback cb, void* user, coef const* F,
+                coef const* M, t_variable const* blockvar) {
+  polynome& p = coef2poly(*c);
+  t_variable* v = p.getvar();
+  int r = 1;
+  for (terme* t = p.getrootterm(); t && r; t = t->next) {
+    coef m = t->deg == 0 ? copycoef(*ctx->get1()) : g_zlk_coef_vtable[BH_POLY].crecoef(BH_POLY, v, t->deg);
+    if (M) m = zlk_mulcoefnotr(ctx, *M, 1, m, 0);
+    r = foreach_cmtaban(ctx, &t->c, cell->next, cb, user, F ? F : ctx->get1(), &m, blockvar);
+    annulcoef(&m);
+  }
+  return r;
+}
+}  // namespace
+
+// Homogeneous variables live in blocks, never as the variable of a recursive
+// polynomial, so a listed block variable adds nothing at this level.
+int poly_foreach_cmtaban_root(t_cctx* ctx, coef* c, couple const* list, t_foreach_callback cb, void* user,
+                              t_variable const* blockvar) {
+  if (couple const* cell = var_in_liste(coef2poly(*c).getvar(), list))
+    return walk_listed(ctx, c, cell, cb, user, nullptr, nullptr, blockvar);
+  return foreach_cmtab_pure_root(ctx, c, cb, user);
+}
+
+int poly_foreach_cmtaban(t_cctx* ctx, coef* c, couple const* list, t_foreach_callback cb, void* user, coef const* F,
+                         coef const* M, t_variable const* blockvar) {
+  if (couple const* cell = var_in_liste(coef2poly(*c).getvar(), list))
+    return walk_listed(ctx, c, cell, cb, user, F, M, blockvar);
+  return foreach_cmtab_pure(ctx, c, cb, user, F, M);
+}
+
+int foreach_cmtab(t_cctx* ctx, coef* c, couple const* list, t_foreach_callback cb, void* user) {
+  if (zlk_iszero(*c)) return 1;
+  // The listed variables take the first ranks, in list order, in an ordering
+  // owned by a private context: the caller's ordering and identifiers stay.
+  coef w;
+  couple* walked = nullptr;
+  couple** tail = &walked;
+  {
+    t_cctx local;
+    local.pushandcopyLocalCctx(ctx);
+    local.setTronc(nullptr);
+    local.setTrmon(nullptr);
+    int pos = local.reorder_init(true);
+    for (couple const* l = list; l; l = l->next) {
+      if (!l->var1 || local.isHomogeneousVariable(l->var1) || var_in_liste(l->var1, walked)) continue;
+      local.reorder(l->var1, pos, false);
+      *tail = cree_couple_adr(l->var1, nullptr, nullptr, nullptr, nullptr);
+      tail = &(*tail)->next;
+    }
+    w = ordonneran(&local, copycoef(*c));
+    local.popLocalCctx();
+  }
+  // Every product the walk forms mixes only listed variables with each other,
+  // or unlisted ones with each other, whose relative ranks the private ordering
+  // keeps: the pairs come out in the caller's ordering.
+  int r = foreach_cmtaban_root(ctx, &w, walked, cb, user, nullptr);
+  annulcoef(&w);
+  efface_liste_t_couple(walked);
+  return r;
+}

@@ -1,0 +1,146 @@
+// Per-monomial walks over chosen variables: pairs, order, ownership, and walks
+// on several threads at once.
+#include <set>
+#include <thread>
+#include "runtime/couple.h"
+#include "series/foreach_cmtab.h"
+#include "series/poly_testing.h"
+
+class ForeachCmtabTest : public PolyTest {
+ protected:
+  // Every pair the callback met, as exponent maps, in the order of the calls.
+  struct t_pairs {
+    ForeachCmtabTest* fixture;
+    std::vector<std::pair<t_terms, t_terms>> seen;
+  };
+  static void collect(t_cctx*, coef a, int owna, coef b, int ownb, void* user) {
+    auto* p = static_cast<t_pairs*>(user);
+    p->seen.emplace_back(p->fixture->terms_of(a), p->fixture->terms_of(b));
+    if (owna) annulcoef(&a);
+    if (ownb) annulcoef(&b);
+  }
+
+  t_terms terms_of(const coef& c) { return terms(c); }
+  couple* list(std::initializer_list<t_variable*> vs) {
+    couple* l = nullptr;
+    for (auto it = std::rbegin(vs); it != std::rend(vs); ++it) l = cree_couple_adr(*it, nullptr, nullptr, nullptr, l);
+    return l;
+  }
+  std::vector<std::pair<t_terms, t_terms>> walk(coef c, std::initializer_list<t_variable*> vs, int* result = nullptr) {
+    t_pairs p{this, {}};
+    couple* l = list(vs);
+    int r = foreach_cmtab(&ctx, &c, l, collect, &p);
+    if (result) *result = r;
+    efface_liste_t_couple(l);
+    return p.seen;
+  }
+  void rank(int rx, int ry, int rz) {
+    t_ordre* o = ctx.getpOrder();
+    (*o)[x->getcctxindex()] = rx, (*o)[y->getcctxindex()] = ry, (*o)[z->getcctxindex()] = rz;
+  }
+  std::vector<int> ranks() const {
+    std::vector<int> r;
+    for (auto& v : vars) r.push_back((*ctx.getpOrder())[v->getcctxindex()]);
+    return r;
+  }
+};
+
+// (1+x)^2*y over {x}: (y; 1), (2y; x), (y; x^2), whether x is the outer or the
+// inner variable of the value; the value and the ordering stay as they were.
+TEST_F(ForeachCmtabTest, SquareTimesYOverXInAscendingDegree) {
+  const t_terms m = {{{0, 1, 0, 0, 0}, 1}, {{1, 1, 0, 0, 0}, 2}, {{2, 1, 0, 0, 0}, 1}};
+  const t_terms Y = {{{0, 1, 0, 0, 0}, 1}}, Y2 = {{{0, 1, 0, 0, 0}, 2}};
+  const t_terms one = {{{0, 0, 0, 0, 0}, 1}}, X = {{{1, 0, 0, 0, 0}, 1}}, X2 = {{{2, 0, 0, 0, 0}, 1}};
+  const std::vector<std::pair<t_terms, t_terms>> expected = {{Y, one}, {Y2, X}, {Y, X2}};
+  for (auto o : {std::vector<int>{1, 2, 3}, std::vector<int>{2, 1, 3}}) {
+    rank(o[0], o[1], o[2]);
+    coef c = make(m);
+    const std::vector<int> before = ranks();
+    int r = 0;
+    EXPECT_EQ(walk(c, {x}, &r), expected) << o[0];
+    EXPECT_EQ(r, 1);
+    EXPECT_EQ(terms(c), m);
+    EXPECT_EQ(coef2poly(c).getvar(), o[0] == 1 ? x : y);
+    EXPECT_EQ(ranks(), before);
+    annulcoef(&c);
+  }
+}
+
+TEST_F(ForeachCmtabTest, ValuesWithoutAListedVariable) {
+  int r = 0;
+  EXPECT_TRUE(walk(coef_zero(), {x}, &r).empty());
+  EXPECT_EQ(r, 1);
+  const t_terms one = {{{0, 0, 0, 0, 0}, 1}};
+  const t_terms m = {{{0, 0, 0, 0, 0}, 1}, {{0, 1, 3, 0, 0}, -4}};
+  for (const t_terms& v : {t_terms{{{0, 0, 0, 0, 0}, 3}}, m}) {
+    coef c = make(v);
+    EXPECT_EQ(walk(c, {x, t}), (std::vector<std::pair<t_terms, t_terms>>{{v, one}}));
+    EXPECT_EQ(walk(c, {}), (std::vector<std::pair<t_terms, t_terms>>{{v, one}}));
+    annulcoef(&c);
+  }
+}
+
+// On random values over two of three variables, in every ordering and list
+// order: the monomials are distinct and hold only listed variables, the
+// coefficients none, and the sum of the products gives the value back.
+TEST_F(ForeachCmtabTest, RandomPairsRebuildTheValue) {
+  std::mt19937 g(11);
+  const int orders[][3] = {{1, 2, 3}, {3, 2, 1}, {2, 3, 1}};
+  for (auto& o : orders)
+    for (auto L : {std::vector<t_variable*>{x, z}, std::vector<t_variable*>{z, x}}) {
+      rank(o[0], o[1], o[2]);
+      t_terms m = random_terms(g, 30, 3, 0, 3);
+      coef c = make(m);
+      t_pairs p{this, {}};
+      couple* l = list({L[0], L[1]});
+      ASSERT_EQ(foreach_cmtab(&ctx, &c, l, collect, &p), 1);
+      efface_liste_t_couple(l);
+      std::set<std::vector<int>> monomials;
+      t_terms sum;
+      for (auto& [a, b] : p.seen) {
+        ASSERT_EQ(b.size(), 1u);
+        const std::vector<int>& eb = b.begin()->first;
+        EXPECT_EQ(b.begin()->second, 1.0);
+        EXPECT_EQ(eb[1], 0);
+        EXPECT_TRUE(monomials.insert(eb).second);
+        for (auto& [ea, va] : a) {
+          EXPECT_EQ(ea[0] + ea[2], 0);
+          std::vector<int> e = ea;
+          for (size_t i = 0; i < e.size(); ++i) e[i] += eb[i];
+          sum[e] += va;
+        }
+      }
+      EXPECT_EQ(sum, m);
+      EXPECT_EQ(terms(c), m);
+      annulcoef(&c);
+    }
+}
+
+// Two walks over different lists on two threads at once give what they give
+// one after the other, round after round.
+TEST_F(ForeachCmtabTest, WalksOnTwoThreadsMatchSequentialWalks) {
+  std::mt19937 g(3);
+  rank(2, 1, 3);
+  ctx.get1();  // the shared constant exists before the threads read it
+  for (int round = 0; round < 20; ++round) {
+    coef c1 = make(random_terms(g, 40, 3, 0, 4)), c2 = make(random_terms(g, 40, 3, 0, 4));
+    t_pairs s1{this, {}}, s2{this, {}}, p1{this, {}}, p2{this, {}};
+    couple *l1 = list({x, z}), *l2 = list({y});
+    foreach_cmtab(&ctx, &c1, l1, collect, &s1);
+    foreach_cmtab(&ctx, &c2, l2, collect, &s2);
+    auto run = [&](coef* c, couple* l, t_pairs* p) {
+      t_cctx::setLocalCctx(&ctx);
+      foreach_cmtab(&ctx, c, l, collect, p);
+    };
+    std::thread a(run, &c1, l1, &p1), b(run, &c2, l2, &p2);
+    a.join();
+    b.join();
+    EXPECT_EQ(p1.seen, s1.seen);
+    EXPECT_EQ(p2.seen, s2.seen);
+    EXPECT_FALSE(s1.seen.empty());
+    efface_liste_t_couple(l1);
+    efface_liste_t_couple(l2);
+    annulcoef(&c1);
+    annulcoef(&c2);
+  }
+}
