@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <random>
+#include <csignal>
 #include "coef/coefarithm.h"
 #include "coef/division.h"
 #include "numbers/machine_testing.h"
@@ -77,6 +78,17 @@ TEST_F(RatKind, ValueOperations) {
   expect_rat(rat_mul_ll({3, 4}, 2), 3, 2, "3/4 * 2");
   expect_rat(rat_div_ll({3, 4}, -2), -3, 8, "3/4 / -2");
   expect_dbl(rat_mul_ll({LLONG_MAX, 1}, 2), (double)LLONG_MAX * 2, "overflowing product by 2");
+}
+
+// The rational kinds' start-up leaves the floating-point signal to the handler
+// installed before it.
+TEST_F(RatKind, StartupKeepsTheSignalHandler) {
+  struct sigaction before, after;
+  ASSERT_EQ(sigaction(SIGFPE, nullptr, &before), 0);
+  rat_init();
+  ASSERT_EQ(sigaction(SIGFPE, nullptr, &after), 0);
+  EXPECT_EQ(before.sa_handler, after.sa_handler);
+  EXPECT_NE(after.sa_handler, SIG_IGN);
 }
 
 // Two exact rationals compare exactly, also where the cross products exceed 64 bits.
