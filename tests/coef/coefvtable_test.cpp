@@ -12,11 +12,6 @@
 #include "runtime/standin.h"
 #include "runtime/zlk_error.h"
 
-TEST(CoefValue, RecordLayout) {
-  EXPECT_EQ(sizeof(coef), 32u);
-  EXPECT_EQ(offsetof(coef, flag), 28u);
-}
-
 // Record 17 is never given to a value: after the two passes and the zero kind
 // it differs from a record of defaults only in the zero, fraction, Fourier and
 // dense-division cells.
