@@ -1,6 +1,8 @@
 // OpenMath objects of the number value types, as the numbers' export cells
 // write them on an SCSCP stream.
 #include "coef/coefnum_output.h"
+#include <cstring>
+#include "numbers/intmpcoef.h"
 #include "scscp/scscp_omi.h"
 
 int export_openmath(t_cctx*, const double& x, SCSCP_stFileclient** client, bool) {
@@ -57,4 +59,14 @@ int export_openmath(t_cctx*, const zquad& z, SCSCP_stFileclient** client, bool) 
     real16_sprintf(im, 'E', z.im);
     return SCSCP_io_writeOMFstr(client, re, nullptr, nullptr) && SCSCP_io_writeOMFstr(client, im, nullptr, nullptr);
   });
+}
+
+// A GMP integer: an OpenMath integer written from its decimal text.
+int export_openmath(t_cctx*, const t_intmpcell& x, SCSCP_stFileclient** client, bool) {
+  char* text = mpz_get_str(nullptr, 10, *x);
+  const int r = SCSCP_io_writeOMIstr(client, text, nullptr, nullptr);
+  void (*gfree)(void*, size_t);
+  mp_get_memory_functions(nullptr, nullptr, &gfree);
+  gfree(text, strlen(text) + 1);
+  return r;
 }

@@ -1,0 +1,718 @@
+#include "numbers/intmpcoef.h"
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+#include "coef/coef_cctxsettings.h"
+#include "coef/coefcree.h"
+#include "coef/coefnum_fmacc.h"
+#include "coef/coefnum_mixed.h"
+#include "coef/coefnum_pairarith.h"
+#include "numbers/dbl_funcs.h"
+#include "coef/coefnum_register.h"
+#include "coef/coefnum_shared.h"
+#include "coef/coefutil.h"
+#include "coef/coefvalue.h"
+#include "coef/coefvtable.h"
+#include "coef/coefvtable_default.h"
+#include "numbers/dblcoef.h"
+#include "numbers/dblcoef_text.h"
+#include "numbers/modenum_convert.h"
+#include "output/affnum.h"
+#include "output/savefcoef_exp.h"
+#include "runtime/cctx.h"
+#include "runtime/msgfmt.h"
+#include "runtime/zlk_error.h"
+
+void zero_deletecoef(coef* c);
+
+coef move2coef(t_intmpcell& p) {
+  if (mpz_sgn(*p) == 0) {
+    clear(p);
+    return coef_zero();
+  }
+  coef c = coef_zero();
+  coef_ptr<t_intmpcell>(c) = p;
+  c.flag = BH_INTMP;
+  return c;
+}
+coef copy2coef(const t_intmpcell& p) { return copy2coef(static_cast<const __mpz_struct*>(*p)); }
+
+void assign(__mpz_struct* x, long long v) {
+  // high half with its sign, then the low half unsigned: independent of the width of long
+  mpz_set_si(x, (long)(v >> 32));
+  mpz_mul_2exp(x, x, 32);
+  mpz_add_ui(x, x, (unsigned long)((unsigned long long)v & 0xffffffffULL));
+}
+
+namespace {
+
+t_intmpcell newint() {
+  t_intmpcell p;
+  allocate(p);
+  return p;
+}
+
+// A handed-over operand of this kind is freed and left with the zero kind.
+void release(coef* c, int keep) {
+  if (keep || c->flag != BH_INTMP) return;
+  t_intmpcell p = coef_ptr<t_intmpcell>(*c);
+  clear(p);
+  coef_setzero(*c);
+}
+
+// The value as a double coefficient (GMP's truncating conversion).
+coef todbl(coef* c, int keep) {
+  coef d = doublcoef(mpz_get_d(intmpof(*c)));
+  release(c, keep);
+  return d;
+}
+
+// (22, m) and (m, 22) for the machine kinds m: the integer becomes a double and
+// the machine kind's own entry computes.
+enum { OP_ADD, OP_MUL, OP_DIV };
+template <int OP>
+coef callrow(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
+  const t_coef_vtable& r = g_zlk_coef_vtable[(unsigned char)a->flag];
+  const int col = (unsigned char)b->flag;
+  switch (OP) {
+    case OP_ADD: return r.add[col](ctx, a, ka, b, kb, 0);
+    case OP_MUL: return r.mulnotr[col](ctx, a, ka, b, kb, 0);
+    default: return r.division[col](ctx, a, ka, b, kb);
+  }
+}
+template <int OP>
+coef left_viadbl(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
+  coef d = todbl(a, ka);
+  return callrow<OP>(ctx, &d, 0, b, kb);
+}
+template <int OP>
+coef right_viadbl(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
+  coef d = todbl(b, kb);
+  return callrow<OP>(ctx, a, ka, &d, 0);
+}
+template <coef (*F)(t_cctx*, coef*, int, coef*, int)>
+coef asbinary(t_cctx* ctx, coef* a, int ka, coef* b, int kb, int) { return F(ctx, a, ka, b, kb); }
+template <coef (*F)(t_cctx*, coef*, int, coef*, int)>
+coef astrunc(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const t_troncworkstack*, int) {
+  return F(ctx, a, ka, b, kb);
+}
+
+// Exact quotient of two integers: a normalised rational.
+coef intmp_div_intmpcoef(t_cctx*, coef* a, int ka, coef* b, int kb) {
+  mpq_t q;
+  mpq_init(q);
+  mpz_set(mpq_numref(q), intmpof(*a));
+  mpz_set(mpq_denref(q), intmpof(*b));
+  mpq_canonicalize(q);
+  release(a, ka);
+  release(b, kb);
+  coef r = move2coef(q);
+  mpq_clear(q);
+  return r;
+}
+
+// Truncating remainder: the sign of the dividend, an exact multiple gives zero.
+coef intmp_mod_intmpcoef(coef* a, int ka, coef* b, int kb) {
+  t_intmpcell r = newint();
+  mpz_tdiv_r(*r, intmpof(*a), intmpof(*b));
+  release(a, ka);
+  release(b, kb);
+  return move2coef(r);
+}
+coef intmp_mod_dblcoef(coef* a, int ka, coef* b, int kb) {
+  double x = mpz_get_d(intmpof(*a)), y = coef2type<double>(*b);
+  release(a, ka);
+  if (!kb) coef_setzero(*b);
+  return doublcoef(std::fmod(x, y));
+}
+coef dbl_mod_intmpcoef(coef* a, int ka, coef* b, int kb) {
+  double x = coef2type<double>(*a), y = mpz_get_d(intmpof(*b));
+  if (!ka) coef_setzero(*a);
+  release(b, kb);
+  return doublcoef(std::fmod(x, y));
+}
+
+coef intmp_sqrtcoef(t_cctx* ctx, coef* a, int keep) {
+  const __mpz_struct* x = intmpof(*a);
+  if (mpz_perfect_square_p(x)) {
+    t_intmpcell r = newint();
+    mpz_sqrt(*r, x);
+    release(a, keep);
+    return move2coef(r);
+  }
+  coef d = todbl(a, keep);
+  return g_zlk_coef_vtable[BH_DBL].sqrt(ctx, &d, 0);
+}
+
+coef intmp_abscoef(t_cctx*, coef* a, int keep) {
+  t_intmpcell r = newint();
+  mpz_abs(*r, intmpof(*a));
+  release(a, keep);
+  return move2coef(r);
+}
+
+// The integer itself for the nearest integer and the integer part.
+coef intmp_samecoef(t_cctx*, coef* a, int keep) {
+  if (keep) return copy2coef(coef_ptr<t_intmpcell>(*a));
+  coef r = *a;
+  coef_setzero(*a);
+  return r;
+}
+
+coef intmp_copycoef(coef c) { return copy2coef(coef_ptr<t_intmpcell>(c)); }
+bool intmp_isentierlongcoef(const coef* c) { return intmp_isentier(intmpof(*c)); }
+int intmp_cmp_egal_1(const coef* c) { return mpz_cmp_ui(intmpof(*c), 1) == 0; }
+int intmp_cmp_egal_neg1(const coef* c) { return mpz_cmp_si(intmpof(*c), -1) == 0; }
+void intmp_statcoef(const coef* c, t_statcount* a, t_statcount* b, t_statcount* cc, t_statcount* d) {
+  const t_intmpcell p = coef_ptr<t_intmpcell>(*c);
+  statcoef(&p, a, b, cc, d);
+}
+
+coef intmp_argcoef(t_cctx*, coef* c, int keep) {
+  const bool neg = mpz_sgn(intmpof(*c)) < 0;
+  release(c, keep);
+  return neg ? doublcoef(M_PI) : coef_zero();
+}
+
+// NUMRAT: the machine rational n/1 when it fits 64 bits, else a double.
+coef intmp_modenumconvertcopy_modenumrat(coef c) {
+  int ovf;
+  long long v = intmp2ll_ovf(intmpof(c), &ovf);
+  if (ovf) return doublcoef(mpz_get_d(intmpof(c)));
+  return copy2coef(rationnel{v, 1});
+}
+coef intmp_modenumconvertcopy_dbl(coef c) { return doublcoef(mpz_get_d(intmpof(c))); }
+template <coef (*F)(coef)>
+void inplace(coef* c) {
+  coef r = F(*c);
+  intmp_deletecoef(c);
+  *c = r;
+}
+void intmp_modenumconvert_nothing(coef*) {}
+
+// Integer powers. Base 1 and -1 take any exponent; otherwise the result's bit
+// size is estimated first, so that a power too large for memory is refused with
+// a run-time error instead of ending the process inside GMP.
+coef (*g_exponentiation_next)(coef*, coef*) = nullptr;
+
+coef intmp_power(const __mpz_struct* base, const __mpz_struct* e) {
+  if (mpz_sgn(e) == 0) return copycoef(coef_cctx_get1(nullptr));
+  const bool unit = mpz_cmpabs_ui(base, 1) == 0;
+  unsigned long n;
+  if (unit) {
+    n = mpz_odd_p(e) ? 1 : 2;
+  } else {
+    const unsigned long long bits = mpz_sizeinbase(base, 2);
+    if (!mpz_fits_ulong_p(e) && mpz_sgn(e) > 0) {
+      zlk_runerror(707, (long long)ZLK_INTMP_MAXPOWBITS);
+      return coef_zero();
+    }
+    mpz_t ae;
+    mpz_init(ae);
+    mpz_abs(ae, e);
+    const bool fits = mpz_fits_ulong_p(ae);
+    n = fits ? mpz_get_ui(ae) : 0;
+    mpz_clear(ae);
+    if (!fits || (bits - 1) * (unsigned long long)n > ZLK_INTMP_MAXPOWBITS) {
+      zlk_runerror(707, (long long)ZLK_INTMP_MAXPOWBITS);
+      return coef_zero();
+    }
+  }
+  if (mpz_sgn(e) > 0) {
+    t_intmpcell r = newint();
+    mpz_pow_ui(*r, base, n);
+    return move2coef(r);
+  }
+  mpq_t q;
+  mpq_init(q);
+  mpz_pow_ui(mpq_denref(q), base, n);
+  mpz_set_ui(mpq_numref(q), 1);
+  mpq_canonicalize(q);
+  coef r = move2coef(q);
+  mpq_clear(q);
+  return r;
+}
+
+// base^e for an integer exponent e; both operands are consumed.
+coef intmp_exponentiation(coef* a, coef* b) {
+  if (b->flag == BH_INTMP && (a->flag == BH_INTMP || a->flag == BH_ZERO)) {
+    coef r;
+    if (a->flag == BH_ZERO) {
+      if (mpz_sgn(intmpof(*b)) < 0) {
+        zlk_runerror(302);
+        r = coef_zero();
+      } else {
+        r = coef_zero();
+      }
+    } else {
+      r = intmp_power(intmpof(*a), intmpof(*b));
+    }
+    annulcoef(a);
+    annulcoef(b);
+    return r;
+  }
+  return g_exponentiation_next(a, b);
+}
+
+// The exponent as a double for a double base, and the base as a double for a double exponent.
+coef intmp_power_real_dbl_coef(coef* base, int keep, const coef* exponent) {
+  coef b = todbl(base, keep);
+  return g_zlk_coef_vtable[(unsigned char)b.flag].power_real[BH_DBL](&b, 0, exponent);
+}
+coef dbl_power_real_intmp_coef(coef* base, int keep, const coef* exponent) {
+  coef e = doublcoef(mpz_get_d(intmpof(*exponent)));
+  return g_zlk_coef_vtable[(unsigned char)base->flag].power_real[(unsigned char)e.flag](base, keep, &e);
+}
+
+coef intmp_power_ui(t_cctx*, coef* a, int keep, unsigned int n) {
+  if (n == 0) {
+    release(a, keep);
+    return copycoef(coef_cctx_get1(nullptr));
+  }
+  mpz_t e;
+  mpz_init_set_ui(e, n);
+  coef r = intmp_power(intmpof(*a), e);
+  mpz_clear(e);
+  release(a, keep);
+  return r;
+}
+
+void intmp_gcdext_entry(t_cctx*, const coef* a, const coef* b, coef* g, coef* s, coef* t) {
+  intmp_gcdext_coef(a, b, g, s, t);
+}
+coef intmp_gcd_entry(t_cctx*, const coef* a, const coef* b) {
+  t_intmpcell r = newint();
+  mpz_gcd(*r, a->flag == BH_INTMP ? intmpof(*a) : *r, b->flag == BH_INTMP ? intmpof(*b) : *r);
+  return move2coef(r);
+}
+
+void intmp_fmaccnotr(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, int kb, int par) {
+  fmaccnotr_coefnum<t_intmpcell, t_intmpcell, t_intmpcell>(ctx, dest, a, ka, b, kb, par);
+}
+
+}  // namespace
+
+coef intmp_int2coef(int v) { return intmp_ll2coef(v); }
+coef intmp_ll2coef(long long v) {
+  if (v == 0) return coef_zero();
+  t_intmpcell p = newint();
+  assign(*p, v);
+  return move2coef(p);
+}
+coef intmp_strentierlong2coef(const char* text) {
+  t_intmpcell p = newint();
+  while (isspace((unsigned char)*text)) ++text;
+  bool neg = false;
+  if (*text == '+' || *text == '-') neg = *text++ == '-';
+  if (mpz_set_str(*p, text, 10) != 0) mpz_set_ui(*p, 0);
+  if (neg) mpz_neg(*p, *p);
+  return move2coef(p);
+}
+
+long long intmp2ll_ovf(const __mpz_struct* x, int* ovf) {
+  *ovf = !intmp_isentier(x);
+  // low 64 bits of |x| from two 32-bit halves, negated for a negative x
+  mpz_t a;
+  mpz_init(a);
+  mpz_abs(a, x);
+  unsigned long long lo = mpz_get_ui(a) & 0xffffffffULL;
+  mpz_tdiv_q_2exp(a, a, 32);
+  unsigned long long hi = mpz_get_ui(a) & 0xffffffffULL;
+  mpz_clear(a);
+  unsigned long long u = (hi << 32) | lo;
+  if (mpz_sgn(x) < 0) u = 0ULL - u;
+  return (long long)u;
+}
+
+bool intmp_isentier(const __mpz_struct* x) {
+  if (mpz_sgn(x) >= 0 && mpz_cmp_ui(x, 0xffffffffUL) <= 0) return true;
+  mpz_t lo, hi;
+  mpz_init(lo);
+  mpz_init(hi);
+  assign(lo, LLONG_MIN);
+  assign(hi, LLONG_MAX);
+  const bool in = mpz_cmp(x, lo) >= 0 && mpz_cmp(x, hi) <= 0;
+  mpz_clear(lo);
+  mpz_clear(hi);
+  return in;
+}
+
+// An integer that does not fit is an error, never a wrapped value.
+long long intmp_coef2ll(const coef* c) {
+  int ovf;
+  long long v = intmp2ll_ovf(intmpof(*c), &ovf);
+  if (ovf) {
+    zlk_runerror(706);
+    return 0;
+  }
+  return v;
+}
+double intmp_coef2dbl(const coef* c) { return mpz_get_d(intmpof(*c)); }
+
+void intmp_deletecoef(coef* c) {
+  if (c->flag != BH_INTMP) return;
+  t_intmpcell p = coef_ptr<t_intmpcell>(*c);
+  clear(p);
+  coef_setzero(*c);
+}
+
+void intmp_modulo_coefnum(__mpz_struct* r, const __mpz_struct* x, const __mpz_struct* m) {
+  mpz_t h;
+  mpz_init(h);
+  mpz_tdiv_q_2exp(h, m, 1);
+  mpz_tdiv_r(r, x, m);
+  if (mpz_cmp(r, h) > 0) mpz_sub(r, r, m);
+  mpz_neg(h, h);
+  const int c = mpz_cmp(r, h);
+  if (mpz_even_p(m) ? c <= 0 : c < 0) mpz_add(r, r, m);
+  mpz_clear(h);
+}
+
+void intmp_gcdext_coef(const coef* a, const coef* b, coef* g, coef* s, coef* t) {
+  t_intmpcell x = newint(), y = newint(), pg = newint(), ps = newint(), pt = newint();
+  if (a->flag == BH_INTMP) mpz_set(*x, intmpof(*a));
+  if (b->flag == BH_INTMP) mpz_set(*y, intmpof(*b));
+  mpz_gcdext(*pg, *ps, *pt, *x, *y);
+  clear(x);
+  clear(y);
+  *g = move2coef(pg);
+  *s = move2coef(ps);
+  *t = move2coef(pt);
+}
+
+long ceil_log_p(const __mpz_struct* x, int p) {
+  if (mpz_sgn(x) == 0) return 1;
+  // GMP's size in base p may exceed the exact count by one for non-powers of two
+  mpz_t a, q;
+  mpz_init(a);
+  mpz_init(q);
+  mpz_abs(a, x);
+  long n = (long)mpz_sizeinbase(a, p);
+  mpz_ui_pow_ui(q, (unsigned long)p, (unsigned long)(n - 1));
+  if (mpz_cmp(a, q) < 0) --n;
+  mpz_clear(a);
+  mpz_clear(q);
+  return n;
+}
+
+// ---- text forms ----
+
+namespace {
+
+char conversion(const char* format, const char*& letterpos) {
+  int flags, width, precision;
+  char letter;
+  const char* rest;
+  if (format[0] != '%') {
+    zlk_runerror(529, '?');
+    return 0;
+  }
+  msgfmt_extractfmt(format, flags, width, precision, letter, rest);
+  letterpos = rest - 1;
+  // one conversion only: a second one would reach printf without its argument
+  bool literal = true;
+  for (const char* p = rest; *p; ++p)
+    if (*p == '%') {
+      if (p[1] != '%') literal = false;
+      ++p;
+    }
+  if (letter == 'e' || letter == 'f' || letter == 'g') letter = (char)toupper(letter);
+  if (literal && (letter == 'E' || letter == 'F' || letter == 'G' || letter == 'd' || letter == 'i')) return letter;
+  zlk_runerror(529, letter ? letter : '?');
+  return 0;
+}
+
+// The user format with GMP's type letter inserted before its conversion.
+char* withletter(const char* format, const char* letterpos, char type) {
+  const size_t len = strlen(format), head = (size_t)(letterpos - format);
+  char* fm = static_cast<char*>(malloc(len + 2));
+  if (!fm) zlk_fatalerror(436, (long long)(len + 2), "SYSCHECKMALLOCSIZE");
+  memcpy(fm, format, head);
+  fm[head] = type;
+  strcpy(fm + head + 1, letterpos);
+  return fm;
+}
+
+}  // namespace
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+char* intmp_coef2strfmt(const char* fmt, const coef* c) {
+  const char* pos;
+  const char letter = conversion(fmt, pos);
+  if (!letter) return nullptr;
+  if (letter == 'E' || letter == 'F' || letter == 'G') return dblcoef_export_strfmt(fmt, mpz_get_d(intmpof(*c)));
+  char* fm = withletter(fmt, pos, 'Z');
+  char* text = nullptr;
+  const int n = gmp_asprintf(&text, fm, intmpof(*c));
+  free(fm);
+  if (n < 0 || !text) return nullptr;
+  char* out = strdup(text);
+  void (*gfree)(void*, size_t);
+  mp_get_memory_functions(nullptr, nullptr, &gfree);
+  gfree(text, strlen(text) + 1);
+  return out;
+}
+int intmpcoef_export_msgfmt(const coef* c, FILE* f, const char* fmt) {
+  const char* pos;
+  const char letter = conversion(fmt, pos);
+  if (!letter) return 0;
+  if (letter == 'E' || letter == 'F' || letter == 'G') return dblcoef_export_msgfmt(mpz_get_d(intmpof(*c)), f, fmt);
+  char* fm = withletter(fmt, pos, 'Z');
+  gmp_fprintf(f, fm, intmpof(*c));
+  free(fm);
+  return 1;
+}
+#pragma GCC diagnostic pop
+
+char* intmp_coef2str(const coef* c) {
+  char* g = mpz_get_str(nullptr, 10, intmpof(*c));
+  char* out = strdup(g);
+  void (*gfree)(void*, size_t);
+  mp_get_memory_functions(nullptr, nullptr, &gfree);
+  gfree(g, strlen(g) + 1);
+  return out;
+}
+
+void tex_out_coef(t_cctx* ctx, FILE* f, const t_intmpcell& x, int monomial) {
+  tex_out_sign(ctx, f, mpz_sgn(*x) < 0);
+  if (mpz_cmpabs_ui(*x, 1) == 0 && tex_omit_unit(ctx, monomial, false)) return;
+  __mpz_struct a = **x;  // a read-only view of |x|: the limbs are shared
+  a._mp_size = a._mp_size < 0 ? -a._mp_size : a._mp_size;
+  mpz_out_str(f, 10, &a);
+}
+void fortran_write(FILE* f, const t_intmpcell& x) { fortran_write(f, mpz_get_d(*x)); }
+void c_write(FILE* f, const t_intmpcell& x) { c_write(f, mpz_get_d(*x)); }
+
+void intmp_MLConcept_write(FILE* f, const coef* c) {
+  fputs("<cn type='integer'> ", f);
+  mpz_out_str(f, 10, intmpof(*c));
+  fputs("</cn> ", f);
+}
+
+template <>
+struct t_affnum_ops<const __mpz_struct*> {
+  static const __mpz_struct* view(const coef& c) { return intmpof(c); }
+  static bool isone(const __mpz_struct* x) { return mpz_cmp_ui(x, 1) == 0; }
+  static bool isneg1(const __mpz_struct* x) { return mpz_cmp_si(x, -1) == 0; }
+  static bool iszero(const __mpz_struct* x) { return mpz_sgn(x) == 0; }
+  static bool ge0(const __mpz_struct* x) { return mpz_sgn(x) >= 0; }
+  static bool lt0(const __mpz_struct* x) { return mpz_sgn(x) < 0; }
+  static int std(int, FILE* f, const __mpz_struct* x) { return gmp_fprintf(f, "%Zd", x); }
+  static int std_abs(int affc, FILE* f, const __mpz_struct* x) {
+    __mpz_struct a = *x;  // a read-only view of |x|: the limbs are shared
+    a._mp_size = a._mp_size < 0 ? -a._mp_size : a._mp_size;
+    return std(affc, f, &a);
+  }
+  static int tex(int affc, FILE* f, const __mpz_struct* x) { return std(affc, f, x); }
+  static int tex_abs(int affc, FILE* f, const __mpz_struct* x) { return std_abs(affc, f, x); }
+  static int ml(int, FILE* f, const __mpz_struct* x) { return gmp_fprintf(f, "<mn>%Zd</mn>", x); }
+  static int ml_abs(int affc, FILE* f, const __mpz_struct* x) {
+    __mpz_struct a = *x;
+    a._mp_size = a._mp_size < 0 ? -a._mp_size : a._mp_size;
+    return ml(affc, f, &a);
+  }
+};
+
+namespace {
+int intmp_aff_fact_coef(t_cctx* cctx, FILE* f, const coef* c, bool printone, bool first, bool inproduct, int layout,
+                        bool& numberwritten) {
+  return sortie_fact_reel_file<const __mpz_struct*>(cctx, f, intmpof(*c), printone, first, inproduct, layout,
+                                                     numberwritten);
+}
+}  // namespace
+
+// ---- files ----
+
+int intmp_file_out_raw(FILE* f, const __mpz_struct* x) {
+  const size_t n = (mpz_sizeinbase(x, 2) + 7) / 8;
+  const long long size = mpz_sgn(x) == 0 ? 0 : mpz_sgn(x) < 0 ? -(long long)n : (long long)n;
+  const uint32_t u = (uint32_t)(int32_t)size;
+  unsigned char head[4] = {(unsigned char)(u >> 24), (unsigned char)(u >> 16), (unsigned char)(u >> 8),
+                           (unsigned char)u};
+  if (fwrite(head, 1, 4, f) != 4) return 0;
+  if (n == 0 || mpz_sgn(x) == 0) return 1;
+  unsigned char* buf = static_cast<unsigned char*>(malloc(n));
+  if (!buf) zlk_fatalerror(436, (long long)n, "fballoc_alloc");
+  size_t got = 0;
+  mpz_export(buf, &got, 1, 1, 1, 0, x);
+  const bool ok = fwrite(buf, 1, got, f) == got;
+  free(buf);
+  return ok;
+}
+
+namespace {
+// Bytes left between the stream's position and its end (unknown: the maximum).
+unsigned long long bytesleft(FILE* f) {
+  struct stat st;
+  const long pos = ftell(f);
+  if (pos < 0 || fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) return ~0ULL;
+  return st.st_size > pos ? (unsigned long long)(st.st_size - pos) : 0;
+}
+}  // namespace
+
+int intmp_file_inp_raw(FILE* f, __mpz_struct* x) {
+  unsigned char head[4];
+  if (fread(head, 1, 4, f) != 4) return 0;
+  const int32_t size = (int32_t)(((uint32_t)head[0] << 24) | ((uint32_t)head[1] << 16) | ((uint32_t)head[2] << 8) |
+                                 (uint32_t)head[3]);
+  const unsigned long long n = size < 0 ? 0ULL - (unsigned long long)(long long)size : (unsigned long long)size;
+  if (n > bytesleft(f)) return 0;
+  if (n == 0) {
+    mpz_set_ui(x, 0);
+    return 1;
+  }
+  unsigned char* buf = static_cast<unsigned char*>(malloc(n));
+  if (!buf) zlk_fatalerror(436, (long long)n, "fballoc_alloc");
+  const bool ok = fread(buf, 1, n, f) == n;
+  if (ok) {
+    mpz_import(x, n, 1, 1, 1, 0, buf);
+    if (size < 0) mpz_neg(x, x);
+  }
+  free(buf);
+  return ok;
+}
+
+int intmp_savecoef(const coef* c, FILE* f) { return intmp_file_out_raw(f, intmpof(*c)); }
+
+// The caller set the kind byte; a value that reads as zero or fails leaves nothing allocated.
+int intmp_loadcoef(coef* c, FILE* f) {
+  t_intmpcell p = newint();
+  if (!intmp_file_inp_raw(f, *p) || mpz_sgn(*p) == 0) {
+    clear(p);
+    coef_setzero(*c);
+    return 0;
+  }
+  coef_ptr<t_intmpcell>(*c) = p;
+  c->flag = BH_INTMP;
+  return 1;
+}
+
+int intmp_saveF(const coef* c, FILE* f, int nexp, int ncol, int* exps) {
+  saveFcoef_exp(f, BH_INTMP, nexp, ncol, exps);
+  return gmp_fprintf(f, "       %Zd\n", intmpof(*c)) > 0;
+}
+
+coef intmp_loadF(FILE* f, int n, int* exps, int* status) {
+  *status = loadFcoef_exp(f, n, exps);
+  if (!*status) return coef_zero();
+  t_intmpcell p = newint();
+  errno = 0;
+  *status = gmp_fscanf(f, "%Zd", *p) == 1 && errno == 0;
+  if (!*status) {
+    clear(p);
+    return coef_zero();
+  }
+  return move2coef(p);
+}
+
+void coefintmp_vtable_init() {
+  const int k = BH_INTMP;
+  coef_vtable_init_coefnum_reel(k);
+  t_coef_vtable* t = g_zlk_coef_vtable;
+  t_coef_vtable& r = t[k];
+  t_coef_vtable& d = t[BH_DBL];
+  t_coef_vtable& z = t[BH_ZDBL];
+  r.name = "INTMP";
+  static __mpz_struct zero[1], one[1];
+  mpz_init(zero);
+  mpz_init_set_ui(one, 1);
+  g_BHSize[k] = sizeof(__mpz_struct);
+  g_BHZero[k] = zero;
+  gc_BHUn[k] = one;
+  gc_BHReel[k] = BH_INTMP;
+  gc_BHCplx[k] = BH_ZINTMP;
+
+  r.int2coef = intmp_int2coef;
+  r.ll2coef = intmp_ll2coef;
+  r.strentierlong2coef = intmp_strentierlong2coef;
+  r.pi2coef = dblcoef_pi2coef;
+  r.coef2ll = intmp_coef2ll;
+  r.coef2dbl = intmp_coef2dbl;
+  r.coef2str = intmp_coef2str;
+  r.coef2strfmt = intmp_coef2strfmt;
+  r.export_msgfmt = intmpcoef_export_msgfmt;
+  r.copycoef = intmp_copycoef;
+  r.pleintocreu = intmp_copycoef;
+  r.creutoplein = intmp_copycoef;
+  r.deletecoef = intmp_deletecoef;
+  r.isentierlong = intmp_isentierlongcoef;
+  r.cmp_egal_1 = intmp_cmp_egal_1;
+  r.cmp_egal_neg1 = intmp_cmp_egal_neg1;
+  r.foreach_cmtabanstat = intmp_statcoef;
+  r.MLConcept_write = intmp_MLConcept_write;
+  r.aff_fact_coef = intmp_aff_fact_coef;
+  r.save = intmp_savecoef;
+  r.load = intmp_loadcoef;
+  r.saveF = intmp_saveF;
+  r.loadF = intmp_loadF;
+
+  r.add[k] = add_coefnum<t_intmpcell>;
+  r.mulnotr[k] = mul_coefnum<t_intmpcell>;
+  r.multr[k] = multr_coefnum<t_intmpcell>;
+  r.division[k] = intmp_div_intmpcoef;
+  for (int m : {(int)BH_DBL, (int)BH_ZDBL}) {
+    r.add[m] = asbinary<left_viadbl<OP_ADD>>;
+    r.mulnotr[m] = asbinary<left_viadbl<OP_MUL>>;
+    r.multr[m] = astrunc<left_viadbl<OP_MUL>>;
+    r.multrmon[m] = Mmultrcoef_coefnum;
+    r.division[m] = left_viadbl<OP_DIV>;
+    t_coef_vtable& o = t[m];
+    o.add[k] = asbinary<right_viadbl<OP_ADD>>;
+    o.mulnotr[k] = asbinary<right_viadbl<OP_MUL>>;
+    o.multr[k] = astrunc<right_viadbl<OP_MUL>>;
+    o.multrmon[k] = Mmultrcoef_coefnum;
+    o.division[k] = right_viadbl<OP_DIV>;
+  }
+  for (int dk = 0; dk < ZLK_COEF_NKIND; ++dk) {
+    r.fmaccnotr[k][dk] = fmaccnotr_coefnum2coef<t_intmpcell, t_intmpcell, t_intmpcell>;
+    r.fmacctr[k][dk] = fmacctr_coefnum2coef<t_intmpcell, t_intmpcell, t_intmpcell>;
+  }
+  r.fmaccnotr[k][k] = intmp_fmaccnotr;
+  r.fmacctr[k][k] = fmacctr_coefnum<t_intmpcell, t_intmpcell, t_intmpcell>;
+  r.fmaccnotr[k][BH_ZERO] = fmaccnotr_coefnum0<t_intmpcell, t_intmpcell, t_intmpcell>;
+  r.fmacctr[k][BH_ZERO] = fmacctr_coefnum0<t_intmpcell, t_intmpcell, t_intmpcell>;
+
+  g_exponentiation_next = r.exponentiation;
+  r.exponentiation = intmp_exponentiation;
+  r.power_ui = intmp_power_ui;
+  r.power_real[BH_DBL] = intmp_power_real_dbl_coef;
+  d.power_real[k] = dbl_power_real_intmp_coef;
+  r.mod[k] = intmp_mod_intmpcoef;
+  r.mod[BH_DBL] = intmp_mod_dblcoef;
+  d.mod[k] = dbl_mod_intmpcoef;
+  r.sqrt = intmp_sqrtcoef;
+  r.abs = intmp_abscoef;
+  r.nint = intmp_samecoef;
+  r.pent = intmp_samecoef;
+  r.gcd[k] = intmp_gcd_entry;
+  r.gcd[BH_ZERO] = intmp_gcd_entry;
+  t[BH_ZERO].gcd[k] = intmp_gcd_entry;
+  r.gcdext[k] = intmp_gcdext_entry;
+  r.gcdext[BH_ZERO] = intmp_gcdext_entry;
+  t[BH_ZERO].gcdext[k] = intmp_gcdext_entry;
+  coef_vtable_init_stdfunc<t_intmpcell, double>(k);
+  coef_vtable_init_stdfunc_reel_to_reel<t_intmpcell, double>(k);
+  coef_vtable_init_stdfunc_reel_reel<t_intmpcell, double>(k, BH_DBL);
+  r.arg = intmp_argcoef;
+  r.abs = intmp_abscoef;
+  r.power_ui = intmp_power_ui;
+  r.copycoef = intmp_copycoef;
+  r.pleintocreu = intmp_copycoef;
+  r.creutoplein = intmp_copycoef;
+  r.fortran_write = coefnum_fortran_write_coef<t_intmpcell>;
+  r.c_write = coefnum_c_write_coef<t_intmpcell>;
+
+  r.convertmodenumcopy[NUMDBL] = intmp_modenumconvertcopy_dbl;
+  r.convertmodenum[NUMDBL] = inplace<intmp_modenumconvertcopy_dbl>;
+  r.convertmodenumcopy[NUMQUAD] = intmp_modenumconvertcopy_dbl;
+  r.convertmodenum[NUMQUAD] = inplace<intmp_modenumconvertcopy_dbl>;
+  r.convertmodenumcopy[NUMRAT] = intmp_modenumconvertcopy_modenumrat;
+  r.convertmodenum[NUMRAT] = inplace<intmp_modenumconvertcopy_modenumrat>;
+  r.convertmodenumcopy[NUMRATMP] = intmp_copycoef;
+  r.convertmodenum[NUMRATMP] = intmp_modenumconvert_nothing;
+}

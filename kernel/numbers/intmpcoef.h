@@ -1,0 +1,100 @@
+// The GMP integer kind (22): an exact integer of any size in a heap cell of its
+// own, never zero as a coefficient. The typed members below let the generic
+// number templates compute on the cell form directly.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <gmp.h>
+#include "coef/coef.h"
+#include "coef/coef_numtypes.h"
+#include "numbers/numlife.h"
+
+void coefintmp_vtable_init();
+
+// Bit size beyond which an integer power is refused (run-time error 707) rather
+// than left to exhaust memory inside GMP.
+constexpr unsigned long long ZLK_INTMP_MAXPOWBITS = 1ULL << 32;
+
+inline __mpz_struct* intmpof(const coef& c) { return *coef_ptr<t_intmpcell>(c); }
+
+// A new normalised coefficient holding v (copied) or taking the cell over.
+coef intmp_ll2coef(long long v);
+coef intmp_int2coef(int v);
+coef intmp_strentierlong2coef(const char* text);
+
+// x as a signed 64-bit integer; *ovf is 1 when x does not fit, and the result is
+// then the low 64 bits of x in two's complement.
+long long intmp2ll_ovf(const __mpz_struct* x, int* ovf);
+bool intmp_isentier(const __mpz_struct* x);
+// Sets x exactly from any signed 64-bit value.
+void assign(__mpz_struct* x, long long v);
+
+// Table entries reached from the other exact kinds.
+long long intmp_coef2ll(const coef* c);
+double intmp_coef2dbl(const coef* c);
+char* intmp_coef2str(const coef* c);
+char* intmp_coef2strfmt(const char* fmt, const coef* c);
+int intmpcoef_export_msgfmt(const coef* c, FILE* f, const char* fmt);
+void intmp_MLConcept_write(FILE* f, const coef* c);
+void intmp_deletecoef(coef* c);
+int intmp_savecoef(const coef* c, FILE* f);
+int intmp_loadcoef(coef* c, FILE* f);
+int intmp_saveF(const coef* c, FILE* f, int nexp, int ncol, int* exps);
+coef intmp_loadF(FILE* f, int n, int* exps, int* status);
+// Symmetric remainder of x by m > 0: the representative in (-m/2, m/2].
+void intmp_modulo_coefnum(__mpz_struct* r, const __mpz_struct* x, const __mpz_struct* m);
+// Extended gcd g = s*a + t*b of two coefficients of kinds 0 or 22, normalised.
+void intmp_gcdext_coef(const coef* a, const coef* b, coef* g, coef* s, coef* t);
+// Raw GMP form written and read from a stream; the read is bounded by the bytes
+// left in the file and refuses anything malformed.
+int intmp_file_out_raw(FILE* f, const __mpz_struct* x);
+int intmp_file_inp_raw(FILE* f, __mpz_struct* x);
+// Digits of |x| in base p (at least 1).
+long ceil_log_p(const __mpz_struct* x, int p);
+
+// Typed members of the cell form.
+inline bool imagiszero(const t_intmpcell&) { return true; }
+inline void add(t_intmpcell& r, const t_intmpcell& x, const t_intmpcell& y) { mpz_add(*r, *x, *y); }
+inline void mul(t_intmpcell& r, const t_intmpcell& x, const t_intmpcell& y) { mpz_mul(*r, *x, *y); }
+inline void fminc(t_intmpcell& r, const t_intmpcell& x, const t_intmpcell& y) { mpz_addmul(*r, *x, *y); }
+coef move2coef(t_intmpcell& p);
+coef copy2coef(const t_intmpcell& p);
+inline void convert(double& r, const t_intmpcell& x) { r = mpz_get_d(*x); }
+inline void zlk_abs(t_intmpcell& r, const t_intmpcell& x) { mpz_abs(*r, *x); }
+inline void zlk_pow_ui(t_intmpcell& r, const t_intmpcell& x, unsigned n) { mpz_pow_ui(*r, *x, n); }
+inline void zlk_pow_ui(t_intmpcell& x, unsigned n) { mpz_pow_ui(*x, *x, n); }
+inline bool cmpeq(const t_intmpcell& a, const t_intmpcell& b) { return mpz_cmp(*a, *b) == 0; }
+inline bool cmplt(const t_intmpcell& a, const t_intmpcell& b) { return mpz_cmp(*a, *b) < 0; }
+inline bool cmple(const t_intmpcell& a, const t_intmpcell& b) { return mpz_cmp(*a, *b) <= 0; }
+inline bool cmpgt(const t_intmpcell& a, const t_intmpcell& b) { return mpz_cmp(*a, *b) > 0; }
+inline bool cmpge(const t_intmpcell& a, const t_intmpcell& b) { return mpz_cmp(*a, *b) >= 0; }
+inline bool cmpeq0(const t_intmpcell& a) { return mpz_sgn(*a) == 0; }
+inline bool cmplt0(const t_intmpcell& a) { return mpz_sgn(*a) < 0; }
+inline bool cmple0(const t_intmpcell& a) { return mpz_sgn(*a) <= 0; }
+inline bool cmpgt0(const t_intmpcell& a) { return mpz_sgn(*a) > 0; }
+inline bool cmpge0(const t_intmpcell& a) { return mpz_sgn(*a) >= 0; }
+inline bool cmp0eq(const t_intmpcell& b) { return mpz_sgn(*b) == 0; }
+inline bool cmp0lt(const t_intmpcell& b) { return mpz_sgn(*b) > 0; }
+inline bool cmp0le(const t_intmpcell& b) { return mpz_sgn(*b) >= 0; }
+inline bool cmp0gt(const t_intmpcell& b) { return mpz_sgn(*b) < 0; }
+inline bool cmp0ge(const t_intmpcell& b) { return mpz_sgn(*b) <= 0; }
+inline bool cmpeqneg1(const t_intmpcell& a) { return mpz_cmp_si(*a, -1) == 0; }
+// Exact order against a double; a NaN is neither equal nor ordered.
+inline int zlk_cmpd(const t_intmpcell& a, double b) { return b != b ? 2 : mpz_cmp_d(*a, b); }
+inline bool cmpeq(const t_intmpcell& a, const double& b) { return zlk_cmpd(a, b) == 0; }
+inline bool cmplt(const t_intmpcell& a, const double& b) { int s = zlk_cmpd(a, b); return s < 0; }
+inline bool cmple(const t_intmpcell& a, const double& b) { int s = zlk_cmpd(a, b); return s <= 0; }
+inline bool cmpgt(const t_intmpcell& a, const double& b) { int s = zlk_cmpd(a, b); return s > 0 && s != 2; }
+inline bool cmpge(const t_intmpcell& a, const double& b) { int s = zlk_cmpd(a, b); return s >= 0 && s != 2; }
+inline bool cmpeq(const double& a, const t_intmpcell& b) { return cmpeq(b, a); }
+inline bool cmplt(const double& a, const t_intmpcell& b) { return a == a && cmpgt(b, a); }
+inline bool cmple(const double& a, const t_intmpcell& b) { return a == a && cmpge(b, a); }
+inline bool cmpgt(const double& a, const t_intmpcell& b) { return a == a && cmplt(b, a); }
+inline bool cmpge(const double& a, const t_intmpcell& b) { return a == a && cmple(b, a); }
+
+class t_cctx;
+struct SCSCP_stFileclient;
+int export_openmath(t_cctx* ctx, const t_intmpcell& x, SCSCP_stFileclient** client, bool multivariate);
+void tex_out_coef(t_cctx* ctx, FILE* f, const t_intmpcell& x, int monomial);
+void fortran_write(FILE* f, const t_intmpcell& x);
+void c_write(FILE* f, const t_intmpcell& x);

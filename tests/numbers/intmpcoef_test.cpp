@@ -1,0 +1,364 @@
+// The GMP integer kind: conversions to 64 bits, text and file forms, table
+// arithmetic against 128-bit machine arithmetic on random values, powers and
+// the numeric-mode conversions.
+#include "numbers/intmpcoef.h"
+#include <gtest/gtest.h>
+#include <climits>
+#include <cstring>
+#include <random>
+#include <string>
+#include "coef/coefcree.h"
+#include "coef/coef_reptypes.h"
+#include "coef/coefvalue.h"
+#include "numbers/dblcoef_text.h"
+#include "numbers/modenum_convert.h"
+#include "machine_testing.h"
+
+namespace {
+
+void tables() {
+  static bool done = [] {
+    machine_test_tables();
+    coefintmp_vtable_init();
+    return true;
+  }();
+  (void)done;
+}
+
+// A kind-22 coefficient from decimal text (zero gives the zero kind).
+coef zc(const char* text) { return intmp_strentierlong2coef(text); }
+coef zc128(__int128 v) {
+  char buf[64];
+  char* p = buf + sizeof buf;
+  *--p = 0;
+  unsigned __int128 u = v < 0 ? -(unsigned __int128)v : (unsigned __int128)v;
+  do *--p = (char)('0' + (int)(u % 10)); while ((u /= 10) != 0);
+  if (v < 0) *--p = '-';
+  return zc(p);
+}
+std::string text(const coef& c) {
+  if (c.flag == BH_ZERO) return "0";
+  char* s = intmp_coef2str(&c);
+  std::string r = s;
+  free(s);
+  return r;
+}
+void drop(coef& c) {
+  if (c.flag == BH_RATMP) {  // freed by hand: this file does not bring the rational kind up
+    t_ratmpcell p = coef_ptr<t_ratmpcell>(c);
+    clear(p);
+    coef_setzero(c);
+    return;
+  }
+  g_zlk_coef_vtable[(unsigned char)c.flag].deletecoef(&c);
+}
+
+template <class W>
+std::string written(W w) {
+  char* buf = nullptr;
+  size_t len = 0;
+  FILE* f = open_memstream(&buf, &len);
+  w(f);
+  fclose(f);
+  std::string s(buf, len);
+  free(buf);
+  return s;
+}
+
+}  // namespace
+
+TEST(IntmpCoef, SixtyFourBitConversionFlagsOverflowAndKeepsLowBits) {
+  tables();
+  struct Case {
+    const char* x;
+    int ovf;
+    long long low;
+  } cases[] = {
+      {"9223372036854775807", 0, LLONG_MAX},
+      {"-9223372036854775808", 0, LLONG_MIN},
+      {"9223372036854775808", 1, LLONG_MIN},
+      {"-9223372036854775809", 1, LLONG_MAX},
+      {"-9223372041149743103", 1, (long long)(0ULL - 9223372041149743103ULL)},  // -(2^63 + 2^32 - 1)
+      {"18446744073709551619", 1, 3},                                          // 2^64 + 3
+      {"4294967295", 0, 4294967295LL},
+      {"-1", 0, -1},
+  };
+  for (const Case& c : cases) {
+    coef x = zc(c.x);
+    int ovf = -1;
+    EXPECT_EQ(intmp2ll_ovf(intmpof(x), &ovf), c.low) << c.x;
+    EXPECT_EQ(ovf, c.ovf) << c.x;
+    EXPECT_EQ(intmp_isentier(intmpof(x)), c.ovf == 0) << c.x;
+    drop(x);
+  }
+}
+
+TEST(IntmpCoef, TableToSixtyFourBitsRefusesWhatDoesNotFit) {
+  tables();
+  coef x = zc("18446744073709551619");
+  {
+    t_test_errors e;
+    EXPECT_EQ(g_zlk_coef_vtable[BH_INTMP].coef2ll(&x), 0);
+    EXPECT_EQ(zlk_errorflag(), 1);
+    EXPECT_NE(e.get().find("64 bits"), std::string::npos);
+  }
+  drop(x);
+  coef y = zc("-9223372036854775808");
+  t_test_errors e;
+  EXPECT_EQ(g_zlk_coef_vtable[BH_INTMP].coef2ll(&y), LLONG_MIN);
+  EXPECT_EQ(zlk_errorflag(), 0);
+  drop(y);
+}
+
+// Sums, products, quotients and remainders against 128-bit arithmetic, with
+// every combination of keep flags.
+TEST(IntmpCoef, ArithmeticMatchesMachineArithmeticOnRandomValues) {
+  tables();
+  t_test_cctx cc;
+  std::mt19937_64 gen(27);
+  const t_coef_vtable& r = g_zlk_coef_vtable[BH_INTMP];
+  for (int i = 0; i < 4000; ++i) {
+    const int shift = (int)(gen() % 63);
+    const long long a = (long long)gen() >> shift, b = (long long)gen() >> (62 - shift % 62);
+    if (a == 0 || b == 0) continue;
+    const int ka = (int)(i & 1), kb = (int)((i >> 1) & 1);
+    struct {
+      int op;
+      __int128 expect;
+    } ops[] = {{0, (__int128)a + b}, {1, (__int128)a * b}, {2, (__int128)a % b}};
+    for (auto& o : ops) {
+      coef x = zc128(a), y = zc128(b);
+      coef res = o.op == 0   ? r.add[BH_INTMP](nullptr, &x, ka, &y, kb, 0)
+                 : o.op == 1 ? r.mulnotr[BH_INTMP](nullptr, &x, ka, &y, kb, 0)
+                             : r.mod[BH_INTMP](&x, ka, &y, kb);
+      coef want = zc128(o.expect);
+      ASSERT_EQ(text(res), text(want)) << a << " op" << o.op << " " << b;
+      EXPECT_EQ(res.flag, want.flag);
+      if (ka) drop(x);
+      if (kb) drop(y);
+      EXPECT_TRUE(ka || x.flag == BH_ZERO);
+      EXPECT_TRUE(kb || y.flag == BH_ZERO);
+      drop(res);
+      drop(want);
+    }
+  }
+  // a sum that cancels is the zero kind
+  coef x = zc("123456789012345678901234567890"), y = zc("-123456789012345678901234567890");
+  EXPECT_EQ(r.add[BH_INTMP](nullptr, &x, 0, &y, 0, 0).flag, BH_ZERO);
+}
+
+TEST(IntmpCoef, QuotientIsNormalised) {
+  tables();
+  t_test_cctx cc;
+  struct Case {
+    const char *a, *b;
+    int kind;
+  } cases[] = {{"6", "3", BH_INTMP}, {"7", "7", BH_INTMP}, {"6", "4", BH_RATMP}, {"-6", "3", BH_INTMP},
+               {"1", "3", BH_RATMP}};
+  for (const Case& c : cases) {
+    coef a = zc(c.a), b = zc(c.b);
+    coef q = g_zlk_coef_vtable[BH_INTMP].division[BH_INTMP](nullptr, &a, 0, &b, 1);
+    EXPECT_EQ(q.flag, c.kind) << c.a << "/" << c.b;
+    EXPECT_EQ(a.flag, BH_ZERO);
+    drop(b);
+    drop(q);
+  }
+}
+
+TEST(IntmpCoef, SymmetricRemainderAndExtendedGcd) {
+  tables();
+  struct Mod {
+    long long x, m, r;
+  } mods[] = {{6, 4, 2}, {-2, 4, 2}, {5, 4, 1}, {3, 5, -2}, {-2, 5, -2}, {7, 1, 0}, {-3, 5, 2}, {2, 4, 2}};
+  for (const Mod& c : mods) {
+    mpz_t x, m, r;
+    mpz_init_set_si(x, c.x);
+    mpz_init_set_si(m, c.m);
+    mpz_init(r);
+    intmp_modulo_coefnum(r, x, m);
+    EXPECT_EQ(mpz_get_si(r), c.r) << c.x << " mod " << c.m;
+    mpz_clear(x), mpz_clear(m), mpz_clear(r);
+  }
+  struct Ext {
+    const char *a, *b, *g, *s, *t;
+  } exts[] = {{"6", "0", "6", "1", "0"}, {"-6", "0", "6", "-1", "0"}, {"0", "-4", "4", "0", "-1"},
+              {"0", "0", "0", "0", "0"}, {"240", "46", "2", "-9", "47"}};
+  for (const Ext& c : exts) {
+    coef a = zc(c.a), b = zc(c.b), g, s, t;
+    intmp_gcdext_coef(&a, &b, &g, &s, &t);
+    EXPECT_EQ(text(g), c.g);
+    EXPECT_EQ(text(s), c.s);
+    EXPECT_EQ(text(t), c.t);
+    for (coef* p : {&a, &b, &g, &s, &t}) drop(*p);
+  }
+}
+
+TEST(IntmpCoef, TextForms) {
+  tables();
+  coef x = zc("123");
+  struct Case {
+    const char* fmt;
+    const char* out;
+  } cases[] = {{"%+8d", "    +123"}, {"%d", "123"}, {"%-5i|", "123  |"}, {"%05d", "00123"}};
+  for (const Case& c : cases) {
+    char* s = intmp_coef2strfmt(c.fmt, &x);
+    ASSERT_NE(s, nullptr) << c.fmt;
+    EXPECT_STREQ(s, c.out);
+    free(s);
+    EXPECT_EQ(written([&](FILE* f) { EXPECT_EQ(intmpcoef_export_msgfmt(&x, f, c.fmt), 1); }), c.out);
+  }
+  coef big = zc("123456");
+  char* e = intmp_coef2strfmt("%.3e", &big);
+  char* d = dblcoef_export_strfmt("%.3e", 123456.0);
+  ASSERT_NE(e, nullptr);
+  EXPECT_STREQ(e, d);
+  free(e), free(d);
+  for (const char* bad : {"%s", "%d%n", "%x", "d"}) {
+    t_test_errors err;
+    EXPECT_EQ(intmp_coef2strfmt(bad, &x), nullptr) << bad;
+    EXPECT_EQ(zlk_errorflag(), 1) << bad;
+    EXPECT_NE(err.get().find("invalide dans le format"), std::string::npos);
+  }
+  coef seven = zc("7");
+  EXPECT_EQ(written([&](FILE* f) { intmp_MLConcept_write(f, &seven); }), "<cn type='integer'> 7</cn> ");
+  for (coef* p : {&x, &big, &seven}) drop(*p);
+}
+
+TEST(IntmpCoef, DigitCount) {
+  tables();
+  struct Case {
+    const char* x;
+    int p;
+    long n;
+  } cases[] = {{"8", 2, 4}, {"7", 2, 3}, {"0", 2, 1}, {"-100", 10, 3}, {"99", 10, 2}, {"1000", 10, 4}};
+  for (const Case& c : cases) {
+    mpz_t x;
+    mpz_init_set_str(x, c.x, 10);
+    EXPECT_EQ(ceil_log_p(x, c.p), c.n) << c.x;
+    mpz_clear(x);
+  }
+  std::mt19937_64 gen(5);
+  for (int i = 0; i < 500; ++i) {
+    mpz_t x;
+    mpz_init(x);
+    mpz_set_ui(x, gen() >> (gen() % 64));
+    mpz_mul(x, x, x);
+    char* s = mpz_get_str(nullptr, 10, x);
+    EXPECT_EQ(ceil_log_p(x, 10), mpz_sgn(x) ? (long)strlen(s) : 1);
+    free(s);
+    mpz_clear(x);
+  }
+}
+
+TEST(IntmpCoef, RawFormRoundTripsAndRefusesOversizedCounts) {
+  tables();
+  coef m = zc("-255");
+  std::string raw = written([&](FILE* f) { EXPECT_EQ(intmp_savecoef(&m, f), 1); });
+  EXPECT_EQ(raw, std::string("\xff\xff\xff\xff\xff", 5));
+  drop(m);
+  for (const char* v : {"1", "-1", "255", "256", "123456789012345678901234567890", "-18446744073709551616"}) {
+    coef x = zc(v);
+    char* buf = nullptr;
+    size_t len = 0;
+    FILE* f = open_memstream(&buf, &len);
+    intmp_savecoef(&x, f);
+    fclose(f);
+    FILE* in = fmemopen(buf, len, "r");
+    coef y = coef_zero();
+    y.flag = BH_INTMP;
+    EXPECT_EQ(intmp_loadcoef(&y, in), 1);
+    fclose(in);
+    free(buf);
+    EXPECT_EQ(text(y), v);
+    drop(x), drop(y);
+  }
+  // a size of 2^31-1 bytes in a file of a few bytes: refused before any allocation
+  char path[] = "/tmp/zlkintmpXXXXXX";
+  int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  FILE* f = fdopen(fd, "w+");
+  fwrite("\x7f\xff\xff\xff\x01\x02", 1, 6, f);
+  rewind(f);
+  coef y = coef_zero();
+  y.flag = BH_INTMP;
+  EXPECT_EQ(intmp_loadcoef(&y, f), 0);
+  EXPECT_EQ(y.flag, BH_ZERO);
+  fclose(f);
+  unlink(path);
+}
+
+TEST(IntmpCoef, FormattedLineHoldsTheDigits) {
+  tables();
+  coef x = zc("12345678901234567890");
+  int exps[3] = {1, 0, 2};
+  std::string line = written([&](FILE* f) { EXPECT_EQ(intmp_saveF(&x, f, 3, 3, exps), 1); });
+  EXPECT_EQ(line, "22     1   0   2       12345678901234567890\n");
+  FILE* in = fmemopen((void*)(line.c_str() + 2), line.size() - 2, "r");
+  int got[3] = {9, 9, 9}, ok = -1;
+  coef y = intmp_loadF(in, 3, got, &ok);
+  fclose(in);
+  EXPECT_EQ(ok, 1);
+  EXPECT_EQ(got[2], 2);
+  EXPECT_EQ(text(y), "12345678901234567890");
+  const char* bad = "   1   0   2       x\n";
+  in = fmemopen((void*)bad, strlen(bad), "r");
+  coef z = intmp_loadF(in, 3, got, &ok);
+  fclose(in);
+  EXPECT_EQ(ok, 0);
+  EXPECT_EQ(z.flag, BH_ZERO);
+  drop(x), drop(y);
+}
+
+TEST(IntmpCoef, PowersAreExactAndBounded) {
+  tables();
+  t_test_cctx cc;
+  struct Case {
+    const char *b, *e, *out;
+    int kind;
+  } cases[] = {{"2", "100", "1267650600228229401496703205376", BH_INTMP}, {"-1", "-3", "-1", BH_INTMP},
+               {"-1", "1000000000000000000000", "1", BH_INTMP}, {"2", "-2", "", BH_RATMP},
+               {"-3", "3", "-27", BH_INTMP}};
+  for (const Case& c : cases) {
+    coef b = zc(c.b), e = zc(c.e);
+    coef r = g_zlk_coef_vtable[BH_INTMP].exponentiation(&b, &e);
+    if (c.kind >= 0) EXPECT_EQ(r.flag, c.kind) << c.b << "^" << c.e;
+    if (r.flag == BH_INTMP) EXPECT_EQ(text(r), c.out);
+    if (c.kind == BH_RATMP) {
+      mpq_t q;
+      mpq_init(q);
+      coef2data(*reinterpret_cast<__mpq_struct(*)[1]>(q), r);
+      EXPECT_EQ(mpz_cmp_ui(mpq_numref(q), 1), 0);
+      EXPECT_EQ(mpz_cmp_ui(mpq_denref(q), 4), 0);
+      mpq_clear(q);
+    }
+    drop(r);
+  }
+  // 2^(2^20) is computed; 2^(2^40) is refused with the error flag, nothing allocated
+  coef b = zc("2"), e = zc("1048576");
+  coef r = g_zlk_coef_vtable[BH_INTMP].exponentiation(&b, &e);
+  ASSERT_EQ(r.flag, BH_INTMP);
+  EXPECT_EQ(mpz_sizeinbase(intmpof(r), 2), 1048577u);
+  drop(r);
+  t_test_errors err;
+  b = zc("2"), e = zc("1099511627776");
+  r = g_zlk_coef_vtable[BH_INTMP].exponentiation(&b, &e);
+  EXPECT_EQ(r.flag, BH_ZERO);
+  EXPECT_EQ(zlk_errorflag(), 1);
+  EXPECT_NE(err.get().find("4294967296 bits"), std::string::npos);
+}
+
+TEST(IntmpCoef, MachineRationalModeFallsBackToDoubleBeyondSixtyFourBits) {
+  tables();
+  const t_coef_vtable& r = g_zlk_coef_vtable[BH_INTMP];
+  coef big = zc("9223372036854775808"), fits = zc("9223372036854775807");
+  coef d = r.convertmodenumcopy[NUMRAT](big);
+  ASSERT_EQ(d.flag, BH_DBL);
+  EXPECT_EQ(coef2type<double>(d), 9223372036854775808.0);
+  coef q = r.convertmodenumcopy[NUMRAT](fits);
+  ASSERT_EQ(q.flag, BH_RAT);
+  EXPECT_EQ(ratv(q).num, LLONG_MAX);
+  EXPECT_EQ(ratv(q).den, 1);
+  r.convertmodenum[NUMDBL](&big);
+  EXPECT_EQ(big.flag, BH_DBL);
+  drop(fits);
+}
