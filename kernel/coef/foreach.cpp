@@ -1,6 +1,8 @@
 // Term-by-term export of coefficients.
 #include "coef/foreach.h"
 #include "coef/coef_reptypes.h"
+#include <vector>
+#include "coef/bool_struct.h"
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
 #include "runtime/cctx.h"
@@ -99,4 +101,49 @@ int foreach_cmtaban(t_cctx* ctx, coef* c, couple const* list, t_foreach_callback
                     coef const* M, t_variable const* blockvar) {
   if (c->flag == BH_ZERO) return 1;
   return g_zlk_coef_vtable[(unsigned char)c->flag].foreach_cmtaban(ctx, c, list, cb, user, F, M, blockvar);
+}
+
+namespace {
+// The groups of one grouping walk, oldest first: {coefficient sum, monomial}.
+struct t_groups {
+  std::vector<std::pair<coef, coef>> pairs;
+};
+
+int deliver(t_cctx* ctx, coef* c, couple const* list, t_foreach_callback cb, void* user, coef const* F,
+            coef const* M, t_variable const* blockvar) {
+  t_groups g;
+  const int r = foreach_cmtaban_root(ctx, c, list, foreach_cman2_list, &g, blockvar);
+  for (auto it = g.pairs.rbegin(); it != g.pairs.rend(); ++it) {
+    if (!r) {
+      annulcoef(&it->first);
+      annulcoef(&it->second);
+      continue;
+    }
+    coef a = F ? zlk_mulcoefnotr(ctx, *F, 1, it->first, 0) : it->first;
+    coef b = M ? zlk_mulcoefnotr(ctx, *M, 1, it->second, 0) : it->second;
+    cb(ctx, a, 1, b, 1, user);
+  }
+  return r;
+}
+}  // namespace
+
+void foreach_cman2_list(t_cctx*, coef a, int owna, coef b, int ownb, void* user) {
+  auto* g = static_cast<t_groups*>(user);
+  for (auto& p : g->pairs)
+    if (egal_t_coef(p.second, b)) {
+      p.first = addcoef(p.first, owna ? a : copycoef(a));
+      if (ownb) annulcoef(&b);
+      return;
+    }
+  g->pairs.emplace_back(owna ? a : copycoef(a), ownb ? b : copycoef(b));
+}
+
+int foreach_cmtaban_root2(t_cctx* ctx, coef* c, couple const* list, t_foreach_callback cb, void* user,
+                          t_variable const* blockvar) {
+  return deliver(ctx, c, list, cb, user, nullptr, nullptr, blockvar);
+}
+
+int foreach_cmtaban2(t_cctx* ctx, coef* c, couple const* list, t_foreach_callback cb, void* user, coef const* F,
+                     coef const* M, t_variable const* blockvar) {
+  return deliver(ctx, c, list, cb, user, F, M, blockvar);
 }

@@ -61,3 +61,15 @@ int foreach_cmtaban(t_cctx* ctx, coef* c, couple const* list, t_foreach_callback
 // callback raised an error.
 int foreach_cmtab_pure_root(t_cctx* ctx, coef* c, t_foreach_callback cb, void* user);
 int foreach_cmtab_pure(t_cctx* ctx, coef* c, t_foreach_callback cb, void* user, coef const* F, coef const* M);
+
+// ---- grouping, for values whose listed block variables lie below unlisted
+// recursive variables: two branches may give one monomial ----
+// Walks c with the grouping callback into a list of the caller's frame, then
+// hands every group (sum of its coefficients times F; monomial times M) to cb,
+// the most recent group first. 0 when the inner walk stopped.
+int foreach_cmtaban_root2(t_cctx* ctx, coef* c, couple const* list, t_foreach_callback cb, void* user,
+                          t_variable const* blockvar);
+int foreach_cmtaban2(t_cctx* ctx, coef* c, couple const* list, t_foreach_callback cb, void* user, coef const* F,
+                     coef const* M, t_variable const* blockvar);
+// The grouping callback: user is the walk's own group list.
+void foreach_cman2_list(t_cctx* ctx, coef a, int owna, coef b, int ownb, void* user);

@@ -25,22 +25,42 @@ int walk_listed(t_cctx* ctx, coef* c, couple const* cell, t_foreach_callback cb,
   }
   return r;
 }
+
+// v unlisted under the grouping callback: v^d joins the coefficient factor and
+// the term is walked over the whole list.
+int walk_grouped(t_cctx* ctx, coef* c, couple const* list, t_foreach_callback cb, void* user, coef const* F,
+                 coef const* M, t_variable const* blockvar) {
+  polynome& p = coef2poly(*c);
+  t_variable* v = p.getvar();
+  int r = 1;
+  for (terme* t = p.getrootterm(); t && r; t = t->next) {
+    coef f = t->deg == 0 ? copycoef(*ctx->get1()) : g_zlk_coef_vtable[BH_POLY].crecoef(BH_POLY, v, t->deg);
+    if (F) f = zlk_mulcoefnotr(ctx, *F, 1, f, 0);
+    r = foreach_cmtaban(ctx, &t->c, list, cb, user, &f, M ? M : ctx->get1(), blockvar);
+    annulcoef(&f);
+  }
+  return r;
+}
 }  // namespace
 
-// Homogeneous variables live in blocks, never as the variable of a recursive
-// polynomial, so a listed block variable adds nothing at this level.
+// With a listed block variable, an unlisted v does not make c a pure
+// coefficient: the blocks below may hold listed variables.
 int poly_foreach_cmtaban_root(t_cctx* ctx, coef* c, couple const* list, t_foreach_callback cb, void* user,
                               t_variable const* blockvar) {
   if (couple const* cell = var_in_liste(coef2poly(*c).getvar(), list))
     return walk_listed(ctx, c, cell, cb, user, nullptr, nullptr, blockvar);
-  return foreach_cmtab_pure_root(ctx, c, cb, user);
+  if (!blockvar) return foreach_cmtab_pure_root(ctx, c, cb, user);
+  if (cb == foreach_cman2_list) return walk_grouped(ctx, c, list, cb, user, nullptr, nullptr, blockvar);
+  return foreach_cmtaban_root2(ctx, c, list, cb, user, blockvar);
 }
 
 int poly_foreach_cmtaban(t_cctx* ctx, coef* c, couple const* list, t_foreach_callback cb, void* user, coef const* F,
                          coef const* M, t_variable const* blockvar) {
   if (couple const* cell = var_in_liste(coef2poly(*c).getvar(), list))
     return walk_listed(ctx, c, cell, cb, user, F, M, blockvar);
-  return foreach_cmtab_pure(ctx, c, cb, user, F, M);
+  if (!blockvar) return foreach_cmtab_pure(ctx, c, cb, user, F, M);
+  if (cb == foreach_cman2_list) return walk_grouped(ctx, c, list, cb, user, F, M, blockvar);
+  return foreach_cmtaban2(ctx, c, list, cb, user, F, M, blockvar);
 }
 
 int foreach_cmtab(t_cctx* ctx, coef* c, couple const* list, t_foreach_callback cb, void* user) {

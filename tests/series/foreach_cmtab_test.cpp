@@ -12,10 +12,12 @@ class ForeachCmtabTest : public PolyTest {
   struct t_pairs {
     ForeachCmtabTest* fixture;
     std::vector<std::pair<t_terms, t_terms>> seen;
+    std::vector<std::pair<int, int>> owned;  // the flags of each call: 1 handed over, 0 lent
   };
   static void collect(t_cctx*, coef a, int owna, coef b, int ownb, void* user) {
     auto* p = static_cast<t_pairs*>(user);
     p->seen.emplace_back(p->fixture->terms_of(a), p->fixture->terms_of(b));
+    p->owned.emplace_back(owna != 0, ownb != 0);
     if (owna) annulcoef(&a);
     if (ownb) annulcoef(&b);
   }
@@ -143,4 +145,45 @@ TEST_F(ForeachCmtabTest, WalksOnTwoThreadsMatchSequentialWalks) {
     annulcoef(&c1);
     annulcoef(&c2);
   }
+}
+
+// With a listed block variable, the walk goes through every branch of the
+// unlisted variables and groups equal monomials: here every branch ends at the
+// monomial 1, so one pair carries the whole value (times F, with M). Grouping
+// walks on two threads keep their groups apart.
+TEST_F(ForeachCmtabTest, GroupingSumsBranchesOfOneMonomial) {
+  std::mt19937 g(9);
+  coef two = dbl(2.0), X = make({{{1, 0, 0, 0, 0}, 1}});
+  const t_terms one = {{{0, 0, 0, 0, 0}, 1}};
+  ctx.get1();
+  std::vector<coef> values;
+  std::vector<t_terms> expected;
+  for (int i = 0; i < 8; ++i) {
+    t_terms m = random_terms(g, 20, 3, 0, 3);
+    values.push_back(make(m));
+    expected.push_back(m);
+  }
+  auto group = [&](int i, t_pairs* p, bool inner) {
+    t_cctx::setLocalCctx(&ctx);
+    couple* l = list({t});
+    int r = inner ? foreach_cmtaban(&ctx, &values[i], l, collect, p, &two, &X, u)
+                  : foreach_cmtaban_root(&ctx, &values[i], l, collect, p, u);
+    efface_liste_t_couple(l);
+    return r;
+  };
+  for (int i = 0; i < 8; i += 2) {
+    t_pairs p{this, {}}, q{this, {}};
+    std::thread a([&] { EXPECT_EQ(group(i, &p, false), 1); }), b([&] { EXPECT_EQ(group(i + 1, &q, true), 1); });
+    a.join();
+    b.join();
+    EXPECT_EQ(p.seen, (std::vector<std::pair<t_terms, t_terms>>{{expected[i], one}}));
+    t_terms doubled = expected[i + 1];
+    for (auto& [e, v] : doubled) v *= 2;
+    EXPECT_EQ(q.seen, (std::vector<std::pair<t_terms, t_terms>>{{doubled, terms(X)}}));
+    // groups are the walk's own: both handed over, not the lent pure value
+    EXPECT_EQ(p.owned, (std::vector<std::pair<int, int>>{{1, 1}}));
+    EXPECT_EQ(q.owned, (std::vector<std::pair<int, int>>{{1, 1}}));
+  }
+  for (coef& c : values) annulcoef(&c);
+  annulcoef(&X);
 }
