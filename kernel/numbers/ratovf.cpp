@@ -70,15 +70,13 @@ bool idotprod_an(long long& out, long long a, long long b, long long c, long lon
 }
 
 long long gcd(long long a, long long b) {
-  int k = 0;
-  while (((a | b) & 1) == 0) {
-    a >>= 1;
-    b >>= 1;
-    ++k;
-  }
+  // Knuth's algorithm B; the runs of halvings are taken in one shift each
+  const int k = __builtin_ctzll((unsigned long long)(a | b));
+  a >>= k;
+  b >>= k;
   long long t = (a & 1) ? -b : a / 2;
   for (;;) {
-    while ((t & 1) == 0) t >>= 1;
+    t >>= __builtin_ctzll((unsigned long long)t);
     if (t > 0)
       a = t;
     else
