@@ -180,17 +180,26 @@ t_termslab::t_blockhead* t_termslab::take_block() {
     if (a > r) munmap(raw, a - r);
     if (r + 2 * kBlock > a + kBlock) munmap(reinterpret_cast<void*>(a + kBlock), r + 2 * kBlock - (a + kBlock));
     void* blk = reinterpret_cast<void*>(a);
-#ifdef MADV_HUGEPAGE
-    if (g_zlk_termslab_hugepages) madvise(blk, kBlock, MADV_HUGEPAGE);
+    // The slab's first block is faulted in a page at a time as nodes are
+    // written: a session that builds a few terms (start-up, small scripts)
+    // then neither zeroes nor holds a whole block.
+    if (!m_tookblock.exchange(true, std::memory_order_relaxed)) {
+#ifdef MADV_NOHUGEPAGE
+      madvise(blk, kBlock, MADV_NOHUGEPAGE);
 #endif
-    // Faulted in now, in one piece where the system can, rather than one page
-    // at a time under the node writes.
+    } else {
+#ifdef MADV_HUGEPAGE
+      if (g_zlk_termslab_hugepages) madvise(blk, kBlock, MADV_HUGEPAGE);
+#endif
+      // Faulted in now, in one piece where the system can, rather than one page
+      // at a time under the node writes.
 #ifndef MADV_POPULATE_WRITE
 #define MADV_POPULATE_WRITE 23
 #endif
-    if (madvise(blk, kBlock, MADV_POPULATE_WRITE) != 0) {
-      const long page = sysconf(_SC_PAGESIZE);
-      for (size_t o = 0; o < kBlock; o += (size_t)page) static_cast<volatile char*>(blk)[o] = 0;
+      if (madvise(blk, kBlock, MADV_POPULATE_WRITE) != 0) {
+        const long page = sysconf(_SC_PAGESIZE);
+        for (size_t o = 0; o < kBlock; o += (size_t)page) static_cast<volatile char*>(blk)[o] = 0;
+      }
     }
     b = static_cast<t_blockhead*>(blk);
     m_blocks.fetch_add(1, std::memory_order_relaxed);

@@ -54,6 +54,7 @@ class t_termslab {
   const size_t m_size;
   const int m_index;
   std::atomic<int64_t> m_blocks{0};
+  std::atomic<bool> m_tookblock{false};  // a block was ever taken from the system
   std::atomic_flag m_lock = ATOMIC_FLAG_INIT;  // guards the spare blocks
   t_blockhead* m_spare = nullptr;
   int64_t m_nspare = 0;
