@@ -30,6 +30,9 @@ char s_setprompt_gnuplotmode[PROMPTSIZE];
 char s_setprompt_gracemode[PROMPTSIZE];
 
 char* s_linebuffer = nullptr;
+// A line longer than the buffer comes in several pieces: the prompt goes before
+// the first piece only.
+bool s_midline = false;
 
 // The drain buffer of one thread, freed with the thread.
 struct t_drainbuffer {
@@ -91,7 +94,7 @@ void zlk_setfunchook_iochar(t_hook_readchar readline, t_hook_clrscr clear, t_hoo
 
 const char* zlk_readchar(FILE* in) {
   if (s_hook_readchar) return s_hook_readchar(in);
-  fputs(s_setprompt, g_stdout);
+  if (!s_midline) fputs(s_setprompt, g_stdout);
   fflush(g_stdout);
   fflush(g_stderr);
   fflush(g_stdwarn);
@@ -99,14 +102,18 @@ const char* zlk_readchar(FILE* in) {
   if (!fgets(s_linebuffer, LINEREAD, in)) {
     free(s_linebuffer);
     s_linebuffer = nullptr;
+    s_midline = false;
     return nullptr;
   }
+  const size_t n = strlen(s_linebuffer);
+  s_midline = n > 0 && s_linebuffer[n - 1] != '\n';
   return s_linebuffer;
 }
 
 bool zlk_readchar_interactive(FILE* in) { return s_hook_readchar || isatty(fileno(in)); }
 
 char* zlk_flushreadchar(FILE* in) {
+  s_midline = false;  // the rest of the line is drained here
   t_drainbuffer& d = s_drain;
   size_t pos = 0;
   errno = 0;
