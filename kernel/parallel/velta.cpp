@@ -405,9 +405,15 @@ void* VELTA_LocalThreadManager::threadfunc(void* firstrundata) {
   VELTA_setindexcpu(i);
   int node = VELTA_isnumabind(i, manager->m_nthread, manager->m_nnode);
   if (node >= 0) rec->setnumanode(node);
+  // The worker counts itself and begins its first idle wait under one hold of
+  // the manager mutex: once the starter sees every worker counted, all of them
+  // sleep on the task condition, and the first broadcast (posters send it
+  // without the mutex) cannot fall between a worker's test and its wait.
   pthread_mutex_lock(&manager->m_mutex);
   ++manager->m_started;
   pthread_cond_signal(&manager->m_startcond);
+  if (manager->m_queuedtask.load(std::memory_order_seq_cst) == 0 || !rec->isavailable())
+    zlk_pthread_cond_timedwait_relative_np(&manager->m_taskavail, &manager->m_mutex, &kOneSecond);
   pthread_mutex_unlock(&manager->m_mutex);
   for (;;) manager->performultiplejobs(rec);
   return nullptr;
