@@ -412,32 +412,42 @@ void* VELTA_LocalThreadManager::threadfunc(void* firstrundata) {
   pthread_mutex_lock(&manager->m_mutex);
   ++manager->m_started;
   pthread_cond_signal(&manager->m_startcond);
-  if (manager->m_queuedtask.load(std::memory_order_seq_cst) == 0 || !rec->isavailable())
-    zlk_pthread_cond_timedwait_relative_np(&manager->m_taskavail, &manager->m_mutex, &kOneSecond);
+  t_idlefunc idle = manager->getidlefunc();
+  manager->waitforwork(rec, idle);
   pthread_mutex_unlock(&manager->m_mutex);
+  manager->work(rec, idle);
   for (;;) manager->performultiplejobs(rec);
   return nullptr;
 }
 
 void VELTA_LocalThreadManager::performultiplejobs(VELTA_workerthread_data* rec) {
-  int i = rec->getindex();
   t_idlefunc idle = getidlefunc();
   if (m_queuedtask.load(std::memory_order_seq_cst) == 0) {
     pthread_mutex_lock(&m_mutex);
-    while (m_queuedtask.load(std::memory_order_seq_cst) == 0 || !rec->isavailable()) {
-      zlk_pthread_cond_timedwait_relative_np(&m_taskavail, &m_mutex, &kOneSecond);
-      if (m_queuedtask.load(std::memory_order_seq_cst) == 0) {
-        pthread_mutex_unlock(&m_mutex);
-        idle = getidlefunc();
-        if (idle) idle(i);
-        pthread_mutex_lock(&m_mutex);
-        // Publishing a shared-counter loop wakes nobody: idle workers look
-        // for one at each wake-up, one at a time under the manager mutex.
-        find_loop_forfast_counttask(i);
-      }
-    }
+    waitforwork(rec, idle);
     pthread_mutex_unlock(&m_mutex);
   }
+  work(rec, idle);
+}
+
+void VELTA_LocalThreadManager::waitforwork(VELTA_workerthread_data* rec, t_idlefunc& idle) {
+  int i = rec->getindex();
+  while (m_queuedtask.load(std::memory_order_seq_cst) == 0 || !rec->isavailable()) {
+    zlk_pthread_cond_timedwait_relative_np(&m_taskavail, &m_mutex, &kOneSecond);
+    if (m_queuedtask.load(std::memory_order_seq_cst) == 0) {
+      pthread_mutex_unlock(&m_mutex);
+      idle = getidlefunc();
+      if (idle) idle(i);
+      pthread_mutex_lock(&m_mutex);
+      // Publishing a shared-counter loop wakes nobody: idle workers look
+      // for one at each wake-up, one at a time under the manager mutex.
+      find_loop_forfast_counttask(i);
+    }
+  }
+}
+
+void VELTA_LocalThreadManager::work(VELTA_workerthread_data* rec, t_idlefunc idle) {
+  int i = rec->getindex();
   while (findandexecute(i)) {
   }
   if (idle) idle(i);

@@ -250,6 +250,9 @@ class VELTA_LocalThreadManager {
   void waitstarted(int count);
   static void* threadfunc(void* firstrundata);
   void performultiplejobs(VELTA_workerthread_data* rec);
+  // The idle state, entered and left with the manager mutex held; then the work state.
+  void waitforwork(VELTA_workerthread_data* rec, t_idlefunc& idle);
+  void work(VELTA_workerthread_data* rec, t_idlefunc idle);
   void execute_loop_forfast(void* state, VELTA_workerthread_data::t_fastcopy copy,
                             VELTA_workerthread_data::t_fastrun run);
   bool find_loop_forfast_counttask(int index);
