@@ -388,15 +388,15 @@ coef strreal2coef(const char* text) {
       return x == 0.0 ? coef_zero() : quad(x);
     }
     case NUMDBLINT:
-      if (!built(NUMDBLINT, BH_INTDBL)) return coef_zero();
     case NUMQUADINT: {
-      if (!built(NUMQUADINT, BH_INTQUAD)) return coef_zero();
+      const eBHTypeCoef kind = m == NUMDBLINT ? BH_INTDBL : BH_INTQUAD;
+      if (!built(m, kind)) return coef_zero();
       // read twice with directed rounding: a decimal that is not a double gives
       // the interval between its two neighbours
       t_dbiasinterval x;
       dBiasReadSRR(text, &x.inf, &x.sup);
       if (x.inf == 0.0 && x.sup == 0.0) return coef_zero();
-      return interval(m == NUMDBLINT ? BH_INTDBL : BH_INTQUAD, x);
+      return interval(kind, x);
     }
     default: return modekind(m).strreal2coef(text);
   }
