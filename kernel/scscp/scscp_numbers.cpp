@@ -3,6 +3,7 @@
 #include "coef/coefnum_output.h"
 #include <cstring>
 #include "numbers/intmpcoef.h"
+#include "numbers/intdblcoef.h"
 #include "scscp/scscp_omi.h"
 
 int export_openmath(t_cctx*, const double& x, SCSCP_stFileclient** client, bool) {
@@ -69,4 +70,14 @@ int export_openmath(t_cctx*, const t_intmpcell& x, SCSCP_stFileclient** client, 
   mp_get_memory_functions(nullptr, nullptr, &gfree);
   gfree(text, strlen(text) + 1);
   return r;
+}
+
+// A real interval: the application interval_cc of interval1 to its two bounds.
+int export_openmath(t_cctx*, t_dbiasinterval* const& x, SCSCP_stFileclient** client, bool) {
+  int ok = SCSCP_io_writebeginOMA(client, nullptr, nullptr);
+  if (ok) ok = SCSCP_io_writeOMS(client, "interval1", "interval_cc", nullptr, nullptr);
+  if (ok) ok = SCSCP_io_writeOMFdouble(client, x->inf, nullptr, nullptr);
+  if (ok) ok = SCSCP_io_writeOMFdouble(client, x->sup, nullptr, nullptr);
+  if (ok) ok = SCSCP_io_writeendOMA(client, nullptr);
+  return ok;
 }

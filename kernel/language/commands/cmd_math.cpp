@@ -6,6 +6,8 @@
 #include "language/interp/tree_int.h"
 #include "runtime/chaine.h"
 #include "runtime/id_vtable.h"
+#include "numbers/intdblcoef.h"
+#include "series/constante.h"
 
 namespace {
 
@@ -126,6 +128,27 @@ constexpr t_tree_handler elementwise = tree_generic_code_int<t_tree_2op_to_vecnu
 
 }  // namespace
 
+// The interval literal <a|b>: both bounds as coefficients, the constructor of the
+// numeric mode, a new constant.
+void tree_intervalle_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  tree_cmd_tocoef(cctx, tag, value);
+  if (!zlk_errorflag()) tree_cmd_tocoef(cctx, tag + 1, value + 1);
+  const bool coefs = (tag[0] == kr_coef || tag[0] == kr_nd_coef) && (tag[1] == kr_coef || tag[1] == kr_nd_coef);
+  if (!zlk_errorflag() && !coefs) zlk_runerror(cctx, 516, "<|>", "");
+  if (zlk_errorflag()) return tree_run_ncleanres(tag, value, 2);
+  coef r = interval_cree(value[0].c, value[1].c);
+  tree_run_ncleanres(tag, value, 2);
+  if (zlk_errorflag()) {
+    annulcoef(&r);
+    return absrun_setend(*tag, *value);
+  }
+  value->obj = new t_constante(nullptr, r);
+  *tag = kr_opaque;
+}
+
 void cmd_math_bind() {
   struct {
     etreeabs kind;
@@ -183,4 +206,5 @@ void cmd_math_bind() {
       {et_cmpand, elementwise<t_tree_cmpand>},
   };
   for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
+  tree_int_sethandler(et_intervalle, tree_intervalle_int);
 }

@@ -1,0 +1,377 @@
+#include "numbers/intdblcoef.h"
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include "coef/coef_cctxsettings.h"
+#include "coef/coefarithm.h"
+#include "coef/coefcree.h"
+#include "coef/coefnum_pairarith.h"
+#include "coef/coefnum_register.h"
+#include "coef/coefnum_shared.h"
+#include "coef/coefnum_stdfunc.h"
+#include "coef/coefutil.h"
+#include "coef/coefvtable.h"
+#include "numbers/dblcoef.h"
+#include "numbers/dblcoef_text.h"
+#include "numbers/modenum.h"
+#include "numbers/quadcoef.h"
+#include "output/affinterval.h"
+#include "runtime/cctx.h"
+#include "runtime/zlk_error.h"
+
+t_dbiasinterval* gc_intdblzero = nullptr;
+t_dbiasinterval* gc_intdbl1 = nullptr;
+t_dbiasinterval* gc_intdblpi = nullptr;
+t_ldbiasinterval* gc_intquadzero = nullptr;
+t_ldbiasinterval* gc_intquad1 = nullptr;
+t_ldbiasinterval* gc_intquadpi = nullptr;
+t_dcbiasinterval* gc_zintdblzero = nullptr;
+t_ldcbiasinterval* gc_zintquadzero = nullptr;
+
+t_dbiasinterval* intdbl_cree(double inf, double sup) {
+  t_dbiasinterval* p;
+  zlk_alloccell(p);
+  p->inf = inf;
+  p->sup = sup;
+  return p;
+}
+t_dbiasinterval* intdbl_copy(const t_dbiasinterval* x) { return intdbl_cree(x->inf, x->sup); }
+void intdbl_delete(t_dbiasinterval* x) { free(x); }
+void intdbl_deletecoef(coef* c) { intdbl_delete(coef_ptr<t_dbiasinterval*>(*c)); }
+
+coef intdbl2coef(t_dbiasinterval* x) {
+  if (zlk_iszero(*x)) {
+    intdbl_delete(x);
+    return coef_zero();
+  }
+  return move2coef(x);
+}
+
+void convert(t_dbiasinterval& r, long long n) {
+  const double d = (double)n;
+  r = {d, d};
+  // the double nearest n may lie on either side of it: widen that side one step
+  const __int128 back = (__int128)d;
+  if (back > n) r.inf = std::nextafter(d, -INFINITY);
+  if (back < n) r.sup = std::nextafter(d, INFINITY);
+}
+
+t_dbiasinterval* intdbl_cree_ll(long long n) {
+  t_dbiasinterval* p = intdbl_cree(0, 0);
+  convert(*p, n);
+  return p;
+}
+
+void convert(t_dbiasinterval& r, const rationnel& x) {
+  t_dbiasinterval n, d;
+  convert(n, (long long)x.num);
+  convert(d, (long long)x.den);
+  dBiasDivII(&r, &n, &d);
+}
+
+coef intdbl_pi2coef() { return move2coef(intdbl_copy(gc_intdblpi)); }
+
+void interval_init() {
+  dBiasInit();
+  ldBiasInit();
+  dBiasFuncInit();
+  ldBiasFuncInit();
+  if (gc_intdblzero) return;
+  gc_intdblzero = intdbl_cree(0.0, 0.0);
+  zlk_alloccell(gc_intquadzero);
+  *gc_intquadzero = {0.0, 0.0};
+  zlk_alloccell(gc_zintdblzero);
+  *gc_zintdblzero = {{0.0, 0.0}, {0.0, 0.0}};
+  zlk_alloccell(gc_zintquadzero);
+  *gc_zintquadzero = {{0.0, 0.0}, {0.0, 0.0}};
+  gc_intdbl1 = intdbl_cree(1.0, 1.0);
+  zlk_alloccell(gc_intquad1);
+  *gc_intquad1 = {1.0, 1.0};
+  // pi = 4 atan([1, 1]), each step rounded outward
+  const double four = 4.0;
+  t_dbiasinterval one{1.0, 1.0}, at;
+  dBiasArcTan(&at, &one);
+  gc_intdblpi = intdbl_cree(0, 0);
+  dBiasMulRI(gc_intdblpi, &four, &at);
+  t_ldbiasinterval lone{1.0, 1.0}, lat;
+  ldBiasArcTan(&lat, &lone);
+  zlk_alloccell(gc_intquadpi);
+  ldBiasMulRI(gc_intquadpi, &four, &lat);
+}
+
+// The library's routines read their operands before writing the result, but a
+// product or quotient reads each bound more than once: work on copies.
+void add(t_dbiasinterval*& r, t_dbiasinterval* const& x, t_dbiasinterval* const& y) {
+  t_dbiasinterval a = *x, b = *y;
+  dBiasAddII(r, &a, &b);
+}
+void sub(t_dbiasinterval*& r, t_dbiasinterval* const& x, t_dbiasinterval* const& y) {
+  t_dbiasinterval a = *x, b = *y;
+  dBiasSubII(r, &a, &b);
+}
+void mul(t_dbiasinterval*& r, t_dbiasinterval* const& x, t_dbiasinterval* const& y) {
+  t_dbiasinterval a = *x, b = *y;
+  dBiasMulII(r, &a, &b);
+}
+void div(t_dbiasinterval*& r, t_dbiasinterval* const& x, t_dbiasinterval* const& y) {
+  t_dbiasinterval a = *x, b = *y;
+  dBiasDivII(r, &a, &b);
+}
+void fminc(t_dbiasinterval*& r, t_dbiasinterval* const& x, t_dbiasinterval* const& y) {
+  t_dbiasinterval a = *x, b = *y;
+  dBiasMacII(r, &a, &b);
+}
+
+#define ZLK_INTDBL_FUNC(NAME, LIB)                                \
+  void NAME(t_dbiasinterval*& r, t_dbiasinterval* const& x) {     \
+    t_dbiasinterval a = *x;                                       \
+    LIB(r, &a);                                                   \
+  }
+ZLK_INTDBL_FUNC(zlk_cos, dBiasCos)
+ZLK_INTDBL_FUNC(zlk_sin, dBiasSin)
+ZLK_INTDBL_FUNC(zlk_tan, dBiasTan)
+ZLK_INTDBL_FUNC(zlk_acos, dBiasArcCos)
+ZLK_INTDBL_FUNC(zlk_asin, dBiasArcSin)
+ZLK_INTDBL_FUNC(zlk_atan, dBiasArcTan)
+ZLK_INTDBL_FUNC(zlk_cosh, dBiasCosh)
+ZLK_INTDBL_FUNC(zlk_sinh, dBiasSinh)
+ZLK_INTDBL_FUNC(zlk_tanh, dBiasTanh)
+ZLK_INTDBL_FUNC(zlk_acosh, dBiasArCosh)
+ZLK_INTDBL_FUNC(zlk_asinh, dBiasArSinh)
+ZLK_INTDBL_FUNC(zlk_atanh, dBiasArTanh)
+ZLK_INTDBL_FUNC(zlk_exp, dBiasExp)
+ZLK_INTDBL_FUNC(zlk_log, dBiasLog)
+ZLK_INTDBL_FUNC(zlk_log10, dBiasLog10)
+ZLK_INTDBL_FUNC(zlk_abs, dBiasIAbs)
+#undef ZLK_INTDBL_FUNC
+
+// The library's power of an interval is taken once, not as repeated products,
+// so [-2, 3]^2 is [0, 9] and not [-6, 9].
+void zlk_pow_ui(t_dbiasinterval*& r, t_dbiasinterval* const& x, unsigned n) {
+  t_dbiasinterval a = *x;
+  if (n <= (unsigned)INT32_MAX) return dBiasPowerN(r, &a, (int)n);
+  // beyond the library's exponent range: the square of the half power, still an
+  // enclosure
+  t_dbiasinterval h, *ph = &h;
+  zlk_pow_ui(ph, &a, n / 2);
+  dBiasPowerN(r, &h, 2);
+  if (n % 2) {
+    t_dbiasinterval s = *r;
+    dBiasMulII(r, &s, &a);
+  }
+}
+void zlk_pow_ui(t_dbiasinterval*& x, unsigned n) { zlk_pow_ui(x, x, n); }
+
+bool cmpeq(t_dbiasinterval* const& a, t_dbiasinterval* const& b) { return a->inf == b->inf && a->sup == b->sup; }
+bool cmplt(t_dbiasinterval* const& a, t_dbiasinterval* const& b) { return a->sup < b->inf; }
+bool cmple(t_dbiasinterval* const& a, t_dbiasinterval* const& b) { return a->sup <= b->inf; }
+bool cmpgt(t_dbiasinterval* const& a, t_dbiasinterval* const& b) { return a->inf > b->sup; }
+bool cmpge(t_dbiasinterval* const& a, t_dbiasinterval* const& b) { return a->inf >= b->sup; }
+bool cmpeq0(t_dbiasinterval* const& a) { return zlk_iszero(*a); }
+bool cmplt0(t_dbiasinterval* const& a) { return a->sup < 0.0; }
+bool cmple0(t_dbiasinterval* const& a) { return a->sup <= 0.0; }
+bool cmpgt0(t_dbiasinterval* const& a) { return a->inf > 0.0; }
+bool cmpge0(t_dbiasinterval* const& a) { return a->inf >= 0.0; }
+bool cmpeqneg1(t_dbiasinterval* const& a) { return a->inf == -1.0 && a->sup == -1.0; }
+
+void zlk_atan2(t_dbiasinterval*& r, t_dbiasinterval* const& y, t_dbiasinterval* const& x) {
+  t_dbiasinterval a = *y, b = *x;
+  dBiasArcTan2(r, &a, &b);
+}
+void zlk_arg(t_dbiasinterval*& r, t_dbiasinterval* const& x) {
+  t_dbiasinterval zero{0.0, 0.0}, b = *x;
+  dBiasArcTan2(r, &zero, &b);
+}
+
+void tex_out_coef(t_cctx* ctx, FILE* f, t_dbiasinterval* const& x, int) {
+  tex_out_sign(ctx, f, false);
+  fputs(" [ ", f);
+  intdbl_write(f, x->inf, -1, 15);
+  fputs(" , ", f);
+  intdbl_write(f, x->sup, 1, 15);
+  fputs(" ] ", f);
+}
+void fortran_write(FILE* f, t_dbiasinterval* const& x) { fortran_write(f, dBiasMid(x)); }
+void c_write(FILE* f, t_dbiasinterval* const& x) { c_write(f, dBiasMid(x)); }
+
+namespace {
+// One token of at most 255 characters; false when it is longer or missing.
+bool readtoken(FILE* f, char (&buf)[256]) {
+  if (fscanf(f, "%255s", buf) != 1) return false;
+  const int next = fgetc(f);
+  if (next == EOF) return true;
+  ungetc(next, f);
+  return isspace(next) != 0;
+}
+}  // namespace
+
+int loadFcoef(t_dbiasinterval*& x, FILE* f) {
+  char lo[256], hi[256];
+  if (!readtoken(f, lo) || !readtoken(f, hi)) return 0;
+  errno = 0;
+  dBiasReadSR(lo, &x->inf, -1);
+  dBiasReadSR(hi, &x->sup, 1);
+  // the rest of the line
+  int c;
+  while ((c = fgetc(f)) != EOF && c != '\n') {
+  }
+  return errno == 0;
+}
+
+namespace {
+
+// A bound of the constructor in the double interval mode, or false after the
+// run-time error naming its kind.
+bool asbound(const coef& c, t_dbiasinterval& out, t_eModeNum m) {
+  if (c.flag == BH_ZERO) {
+    out = {0.0, 0.0};
+    return true;
+  }
+  if (c.flag == BH_INTDBL) {
+    out = *coef_ptr<t_dbiasinterval*>(c);
+    return true;
+  }
+  zlk_runerror(708, (int)c.flag, coefvtable_default_getflagname(&c), modenum_getname(m));
+  return false;
+}
+
+bool asqbound(const coef& c, t_ldbiasinterval& out, t_eModeNum m) {
+  if (c.flag == BH_ZERO) {
+    out = {0.0, 0.0};
+    return true;
+  }
+  if (c.flag == BH_INTQUAD) {
+    out = *coef_ptr<t_ldbiasinterval*>(c);
+    return true;
+  }
+  zlk_runerror(708, (int)c.flag, coefvtable_default_getflagname(&c), modenum_getname(m));
+  return false;
+}
+
+coef copyinterval(coef c) { return copy2coef(*coef_ptr<t_dbiasinterval*>(c)); }
+double intdbl_coef2dbl(const coef* c) { return dBiasMid(coef_ptr<t_dbiasinterval*>(*c)); }
+
+// An integer when the midpoint lies within the cleaning threshold of an integer
+// of 64 bits and the radius is at most the threshold.
+bool intdbl_isentierlong(const coef* c) {
+  const t_dbiasinterval* x = coef_ptr<t_dbiasinterval*>(*c);
+  double mid, rad;
+  dBiasMidRad(&mid, &rad, x);
+  const double eps = coef_cctx_getCleaneps(t_cctx::getLocalCctx());
+  if (!(mid >= -9223372036854775808.0 && mid < 9223372036854775808.0)) return false;
+  return rad <= eps && std::fabs(mid - std::nearbyint(mid)) <= eps;
+}
+long long intdbl_coef2ll(const coef* c) { return (long long)dBiasMid(coef_ptr<t_dbiasinterval*>(*c)); }
+
+// The numeric-mode conversions into the double interval mode (the real machine
+// kinds) and out of it (the midpoint, a zero midpoint giving the zero kind).
+coef intdbl_fromreal(const coef& c) {
+  switch (c.flag) {
+    case BH_DBL: {
+      const double d = coef2type<double>(c);
+      return intdbl2coef(intdbl_cree(d, d));
+    }
+    case BH_QUAD: {
+      const double d = *coef_ptr<double*>(c);
+      return intdbl2coef(intdbl_cree(d, d));
+    }
+    case BH_RAT: {
+      t_dbiasinterval* p = intdbl_cree(0, 0);
+      convert(*p, coef2type<rationnel>(c));
+      return intdbl2coef(p);
+    }
+    default: return copycoef(c);
+  }
+}
+coef intdbl_todbl(const coef& c) { return doublcoef(dBiasMid(coef_ptr<t_dbiasinterval*>(c))); }
+coef intdbl_toquad(const coef& c) { return quadstack2coef(dBiasMid(coef_ptr<t_dbiasinterval*>(c))); }
+
+template <coef (*F)(const coef&)>
+coef convcopy(coef c) {
+  return F(c);
+}
+template <coef (*F)(const coef&)>
+void convinplace(coef* c) {
+  coef r = F(*c);
+  g_zlk_coef_vtable[(unsigned char)c->flag].deletecoef(c);
+  *c = r;
+}
+template <coef (*F)(const coef&)>
+void regconv(int kind, t_eModeNum m) {
+  g_zlk_coef_vtable[kind].convertmodenum[m] = convinplace<F>;
+  g_zlk_coef_vtable[kind].convertmodenumcopy[m] = convcopy<F>;
+}
+
+}  // namespace
+
+coef interval_cree(const coef& a, const coef& b) {
+  const t_eModeNum m = coef_cctx_getModenum(t_cctx::getLocalCctx());
+  switch (m) {
+    case NUMDBLINT: {
+      t_dbiasinterval x, y;
+      if (!asbound(a, x, m) || !asbound(b, y, m)) return coef_zero();
+      t_dbiasinterval* r = intdbl_cree(0, 0);
+      dBiasHullII(r, &x, &y);
+      return move2coef(r);
+    }
+    case NUMQUADINT: {
+      t_ldbiasinterval x, y;
+      if (!asqbound(a, x, m) || !asqbound(b, y, m)) return coef_zero();
+      if (!coef_kind_isbuilt(BH_INTQUAD)) {
+        zlk_runerror(516, "interval_cree", modenum_getname(m));
+        return coef_zero();
+      }
+      t_ldbiasinterval r;
+      ldBiasHullII(&r, &x, &y);
+      return copy2coef(r);
+    }
+    case NUMDBL:
+    case NUMRAT:
+    case NUMRATMP:
+    case NUMQUAD:
+    case NUMFPMP: {
+      coef half = coef_creenumden_init(1, 2);
+      coef sum = addcoef(copycoef(a), copycoef(b));
+      return mulcoef(sum, 0, half, 0);
+    }
+    default: zlk_iceerror(1042, "interval_cree", (int)m);
+  }
+}
+
+void coefintdbl_vtable_init() {
+  const int k = BH_INTDBL;
+  coef_vtable_init_coefnum_reel(k);
+  t_coef_vtable& r = g_zlk_coef_vtable[k];
+  r.name = "INTDBL";
+  r.deletecoef = intdbl_deletecoef;
+  r.Hcoef_stat = stat_hcoef;
+  r.add[k] = add_coefnum<t_dbiasinterval*>;
+  r.mulnotr[k] = mul_coefnum<t_dbiasinterval*>;
+  r.multr[k] = multr_coefnum<t_dbiasinterval*>;
+  r.division[k] = div_coefnum<t_dbiasinterval*>;
+  r.pi2coef = intdbl_pi2coef;
+  r.aff_fact_coef = sortie_fact_intreel_file_coef;
+  r.copycoef = copyinterval;
+  r.pleintocreu = copyinterval;
+  r.creutoplein = copyinterval;
+  r.coef2dbl = intdbl_coef2dbl;
+  r.isentierlong = intdbl_isentierlong;
+  r.coef2ll = intdbl_coef2ll;
+  coef_vtable_init_stdfunc<t_dbiasinterval*>(k);
+  coef_vtable_init_stdfunc_reel_to_reel<t_dbiasinterval*>(k);
+  r.copycoef = copyinterval;
+  r.pleintocreu = copyinterval;
+  r.creutoplein = copyinterval;
+
+  for (int kind : {BH_DBL, BH_RAT, BH_QUAD}) regconv<intdbl_fromreal>(kind, NUMDBLINT);
+  for (t_eModeNum m : {NUMDBL, NUMRAT, NUMRATMP}) regconv<intdbl_todbl>(k, m);
+  regconv<intdbl_toquad>(k, NUMQUAD);
+
+  interval_init();
+  g_BHSize[k] = sizeof(t_dbiasinterval);
+  g_BHZero[k] = gc_intdblzero;
+  gc_BHUn[k] = gc_intdbl1;
+  gc_BHReel[k] = BH_INTDBL;
+  gc_BHCplx[k] = BH_ZINTDBL;
+}
