@@ -6,6 +6,7 @@
 #include "coef/coef_cctxsettings.h"
 #include "coef/coefarithm.h"
 #include "coef/coefcree.h"
+#include "coef/coefnum_mixed.h"
 #include "coef/coefnum_pairarith.h"
 #include "coef/coefnum_register.h"
 #include "coef/coefnum_shared.h"
@@ -264,6 +265,19 @@ bool intdbl_isentierlong(const coef* c) {
 }
 long long intdbl_coef2ll(const coef* c) { return (long long)dBiasMid(coef_ptr<t_dbiasinterval*>(*c)); }
 
+// a ** b with an interval exponent: an integer exponent keeps the repeated
+// product; any other one of an interval base is the library's interval power,
+// never a power of the midpoints. Both operands are consumed.
+coef intdbl_exponentiation(coef* a, coef* b) {
+  const bool integer = intdbl_isentierlong(b) && intdbl_coef2ll(b) >= 0 && intdbl_coef2ll(b) <= INT32_MAX;
+  if (integer || a->flag != BH_INTDBL) return exponentiation_c2_numreel(a, b);
+  t_dbiasinterval* r = intdbl_cree(0, 0);
+  dBiasPowerI(r, coef_ptr<t_dbiasinterval*>(*a), coef_ptr<t_dbiasinterval*>(*b));
+  annulcoef(a);
+  annulcoef(b);
+  return move2coef(r);
+}
+
 // The numeric-mode conversions into the double interval mode (the real machine
 // kinds) and out of it (the midpoint, a zero midpoint giving the zero kind).
 coef intdbl_fromreal(const coef& c) {
@@ -358,6 +372,7 @@ void coefintdbl_vtable_init() {
   r.coef2dbl = intdbl_coef2dbl;
   r.isentierlong = intdbl_isentierlong;
   r.coef2ll = intdbl_coef2ll;
+  r.exponentiation = intdbl_exponentiation;
   coef_vtable_init_stdfunc<t_dbiasinterval*>(k);
   coef_vtable_init_stdfunc_reel_to_reel<t_dbiasinterval*>(k);
   r.copycoef = copyinterval;

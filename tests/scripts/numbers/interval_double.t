@@ -15,6 +15,8 @@ d = 1/3;
 e = pi;
 f = 2**60+1;
 g = <-2|3>**2;
+// a fractional exponent gives the range of the power, not that of the midpoint
+rt = <1|2>**0.5;
 w = 1/<-1|1>;
 z = <0|0>;
 try { v = 1/z; } catch { };
