@@ -6,7 +6,6 @@ ZLK_PLACEHOLDER void coefzintdbl_vtable_init() {}
 ZLK_PLACEHOLDER void coefintquad_vtable_init() {}
 ZLK_PLACEHOLDER void coefzintquad_vtable_init() {}
 ZLK_PLACEHOLDER void coefzintmp_vtable_init() {}
-ZLK_PLACEHOLDER void coefratmp_vtable_init() {}
 ZLK_PLACEHOLDER void coefzratmp_vtable_init() {}
 ZLK_PLACEHOLDER void coeffpmp_vtable_init() {}
 ZLK_PLACEHOLDER void coefzfpmp_vtable_init() {}

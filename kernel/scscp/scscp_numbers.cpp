@@ -4,6 +4,7 @@
 #include <cstring>
 #include "numbers/intmpcoef.h"
 #include "numbers/intdblcoef.h"
+#include "numbers/ratmpcoef.h"
 #include "scscp/scscp_omi.h"
 
 int export_openmath(t_cctx*, const double& x, SCSCP_stFileclient** client, bool) {
@@ -80,4 +81,18 @@ int export_openmath(t_cctx*, t_dbiasinterval* const& x, SCSCP_stFileclient** cli
   if (ok) ok = SCSCP_io_writeOMFdouble(client, x->sup, nullptr, nullptr);
   if (ok) ok = SCSCP_io_writeendOMA(client, nullptr);
   return ok;
+}
+
+// A GMP rational: nums1 rational (arith1 divide where the context does not allow
+// nums1) of two OpenMath integers.
+int export_openmath(t_cctx* ctx, const t_ratmpcell& x, SCSCP_stFileclient** client, bool m) {
+  t_intmpcell num = reinterpret_cast<t_intmpcell>(mpq_numref(*x));
+  t_intmpcell den = reinterpret_cast<t_intmpcell>(mpq_denref(*x));
+  t_cctx* c = ctx ? ctx : t_cctx::getLocalCctx();
+  const bool nums1 = !c || c->SCSCP_isallowed_cd("nums1");
+  int ok = SCSCP_io_writebeginOMA(client, nullptr, nullptr);
+  ok = ok && (nums1 ? SCSCP_io_writeOMS(client, "nums1", "rational", nullptr, nullptr)
+                    : SCSCP_io_writeOMS(client, "arith1", "divide", nullptr, nullptr));
+  ok = ok && export_openmath(ctx, num, client, m) && export_openmath(ctx, den, client, m);
+  return SCSCP_io_writeendOMA(client, nullptr) && ok;
 }

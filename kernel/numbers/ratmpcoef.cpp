@@ -1,0 +1,650 @@
+#include "numbers/ratmpcoef.h"
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include "coef/coef_cctxsettings.h"
+#include "coef/coefcree.h"
+#include "coef/coefnum_fmacc.h"
+#include "coef/coefnum_mixed.h"
+#include "coef/coefnum_pairarith.h"
+#include "numbers/dbl_funcs.h"
+#include "coef/coefnum_register.h"
+#include "coef/coefnum_shared.h"
+#include "coef/coefutil.h"
+#include "coef/coefvalue.h"
+#include "coef/coefvtable.h"
+#include "numbers/dblcoef.h"
+#include "numbers/dblcoef_text.h"
+#include "numbers/modenum_convert.h"
+#include "numbers/ratcoef.h"
+#include "output/affnum.h"
+#include "runtime/msgfmt.h"
+#include "runtime/zlk_error.h"
+
+coef move2coef(t_ratmpcell& p) {
+  coef r = move2coef(*p);  // normalising wrap of the value: zero, integer or a new cell
+  clear(p);
+  return r;
+}
+coef copy2coef(const t_ratmpcell& p) { return copy2coef(*p); }
+
+void add(t_ratmpcell& r, const t_ratmpcell& x, const t_intmpcell& y) {
+  if (r != x) mpq_set(*r, *x);
+  mpz_addmul(mpq_numref(*r), mpq_denref(*r), *y);
+}
+void add(t_ratmpcell& r, const t_intmpcell& x, const t_ratmpcell& y) { add(r, y, x); }
+void mul(t_ratmpcell& r, const t_ratmpcell& x, const t_intmpcell& y) {
+  mpq_t q;
+  mpq_init(q);
+  mpq_set_z(q, *y);
+  mpq_mul(*r, *x, q);
+  mpq_clear(q);
+}
+void mul(t_ratmpcell& r, const t_intmpcell& x, const t_ratmpcell& y) { mul(r, y, x); }
+void div(t_ratmpcell& r, const t_ratmpcell& x, const t_intmpcell& y) {
+  mpq_t q;
+  mpq_init(q);
+  mpq_set_z(q, *y);
+  mpq_div(*r, *x, q);
+  mpq_clear(q);
+}
+void div(t_ratmpcell& r, const t_intmpcell& x, const t_ratmpcell& y) {
+  mpq_t q;
+  mpq_init(q);
+  mpq_set_z(q, *x);
+  mpq_div(*r, q, *y);
+  mpq_clear(q);
+}
+void fminc(t_ratmpcell& r, const t_ratmpcell& x, const t_intmpcell& y) {
+  mpq_t p;
+  mpq_init(p);
+  mpq_set_z(p, *y);
+  mpq_mul(p, p, *x);
+  mpq_add(*r, *r, p);
+  mpq_clear(p);
+}
+void fminc(t_ratmpcell& r, const t_intmpcell& x, const t_ratmpcell& y) { fminc(r, y, x); }
+void zlk_pow_ui(t_ratmpcell& r, const t_ratmpcell& x, unsigned n) {
+  mpz_pow_ui(mpq_numref(*r), mpq_numref(*x), n);
+  mpz_pow_ui(mpq_denref(*r), mpq_denref(*x), n);
+}
+int zlk_cmpqz(const t_ratmpcell& a, const t_intmpcell& b) {
+  mpq_t q;
+  mpq_init(q);
+  mpq_set_z(q, *b);
+  int s = mpq_cmp(*a, q);
+  mpq_clear(q);
+  return s < 0 ? -1 : s > 0 ? 1 : 0;
+}
+int zlk_cmpqd(const t_ratmpcell& a, double b) {
+  if (b != b) return 2;
+  if (std::isinf(b)) return b > 0 ? -1 : 1;
+  mpq_t q;
+  mpq_init(q);
+  mpq_set_d(q, b);
+  int s = mpq_cmp(*a, q);
+  mpq_clear(q);
+  return s < 0 ? -1 : s > 0 ? 1 : 0;
+}
+
+namespace {
+
+void release(coef* c, int keep) {
+  if (keep) return;
+  g_zlk_coef_vtable[(unsigned char)c->flag].deletecoef(c);
+  coef_setzero(*c);
+}
+
+coef todbl(coef* c, int keep) {
+  coef d = doublcoef(mpq_get_d(ratmpof(*c)));
+  release(c, keep);
+  return d;
+}
+
+enum { OP_ADD, OP_MUL, OP_DIV };
+template <int OP>
+coef callrow(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
+  const t_coef_vtable& r = g_zlk_coef_vtable[(unsigned char)a->flag];
+  const int col = (unsigned char)b->flag;
+  switch (OP) {
+    case OP_ADD: return r.add[col](ctx, a, ka, b, kb, 0);
+    case OP_MUL: return r.mulnotr[col](ctx, a, ka, b, kb, 0);
+    default: return r.division[col](ctx, a, ka, b, kb);
+  }
+}
+template <int OP>
+coef left_viadbl(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
+  coef d = todbl(a, ka);
+  return callrow<OP>(ctx, &d, 0, b, kb);
+}
+template <int OP>
+coef right_viadbl(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
+  coef d = todbl(b, kb);
+  return callrow<OP>(ctx, a, ka, &d, 0);
+}
+template <coef (*F)(t_cctx*, coef*, int, coef*, int)>
+coef asbinary(t_cctx* ctx, coef* a, int ka, coef* b, int kb, int) { return F(ctx, a, ka, b, kb); }
+template <coef (*F)(t_cctx*, coef*, int, coef*, int)>
+coef astrunc(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const t_troncworkstack*, int) {
+  return F(ctx, a, ka, b, kb);
+}
+
+coef ratmp_copycoef(coef c) { return copy2coef(coef_ptr<t_ratmpcell>(c)); }
+bool ratmp_isrational(const coef*) { return true; }
+bool ratmp_isentierlongcoef(const coef* c) {
+  return mpz_cmp_ui(mpq_denref(ratmpof(*c)), 1) == 0 && intmp_isentier(mpq_numref(ratmpof(*c)));
+}
+// The numerator when the fraction is an integer that fits, else run-time error 706.
+long long ratmp_coef2ll(const coef* c) {
+  int ovf;
+  long long v = intmp2ll_ovf(mpq_numref(ratmpof(*c)), &ovf);
+  if (ovf) {
+    zlk_runerror(706);
+    return 0;
+  }
+  return v;
+}
+double ratmp_coef2dbl(const coef* c) { return mpq_get_d(ratmpof(*c)); }
+int ratmp_cmp_egal_1(const coef* c) { return mpq_cmp_ui(ratmpof(*c), 1, 1) == 0; }
+coef ratmp_getnumer(const coef* c) { return copy2coef(mpq_numref(ratmpof(*c))); }
+coef ratmp_getdenom(const coef* c) { return copy2coef(mpq_denref(ratmpof(*c))); }
+void ratmp_statcoef(const coef* c, t_statcount* a, t_statcount* b, t_statcount* cc, t_statcount* d) {
+  *d += sizeof(__mpq_struct);
+  statcoef(*reinterpret_cast<const __mpq_struct(*)[1]>(ratmpof(*c)), a, b, cc, d);
+}
+coef ratmp_argcoef(t_cctx*, coef* c, int keep) {
+  const bool neg = mpq_sgn(ratmpof(*c)) < 0;
+  release(c, keep);
+  return neg ? doublcoef(M_PI) : coef_zero();
+}
+
+// Nearest integer (halves away from zero) and integer part (floor).
+coef ratmp_nintcoef(t_cctx*, coef* c, int keep) {
+  // t = trunc(n/d), f = n rem d; |2f| >= d moves t one step away from zero
+  const __mpq_struct* q = ratmpof(*c);
+  t_intmpcell r;
+  allocate(r);
+  mpz_t rem;
+  mpz_init(rem);
+  mpz_tdiv_qr(*r, rem, mpq_numref(q), mpq_denref(q));
+  mpz_mul_2exp(rem, rem, 1);
+  if (mpz_cmpabs(rem, mpq_denref(q)) >= 0) {
+    if (mpq_sgn(q) > 0)
+      mpz_add_ui(*r, *r, 1);
+    else
+      mpz_sub_ui(*r, *r, 1);
+  }
+  mpz_clear(rem);
+  release(c, keep);
+  return move2coef(r);
+}
+coef ratmp_pentcoef(t_cctx*, coef* c, int keep) {
+  t_intmpcell r;
+  allocate(r);
+  mpz_fdiv_q(*r, mpq_numref(ratmpof(*c)), mpq_denref(ratmpof(*c)));
+  release(c, keep);
+  return move2coef(r);
+}
+
+coef ratmp_sqrtcoef(t_cctx* ctx, coef* c, int keep) {
+  const __mpq_struct* q = ratmpof(*c);
+  if (mpz_perfect_square_p(mpq_numref(q)) && mpz_perfect_square_p(mpq_denref(q))) {
+    t_ratmpcell r;
+    allocate(r);
+    mpz_sqrt(mpq_numref(*r), mpq_numref(q));
+    mpz_sqrt(mpq_denref(*r), mpq_denref(q));
+    release(c, keep);
+    return move2coef(r);
+  }
+  coef d = todbl(c, keep);
+  return g_zlk_coef_vtable[BH_DBL].sqrt(ctx, &d, 0);
+}
+
+// Truncating remainders: the sign of the dividend.
+coef mod_exact(coef* a, int ka, coef* b, int kb) {
+  mpq_t x, y, r;
+  mpq_init(x), mpq_init(y), mpq_init(r);
+  coef2data(*reinterpret_cast<__mpq_struct(*)[1]>(x), *a);
+  coef2data(*reinterpret_cast<__mpq_struct(*)[1]>(y), *b);
+  // (a/b) rem (c/e) = ((a*e) rem (b*c)) / (b*e)
+  mpz_t ae, bc;
+  mpz_init(ae), mpz_init(bc);
+  mpz_mul(ae, mpq_numref(x), mpq_denref(y));
+  mpz_mul(bc, mpq_denref(x), mpq_numref(y));
+  mpz_tdiv_r(mpq_numref(r), ae, bc);
+  mpz_mul(mpq_denref(r), mpq_denref(x), mpq_denref(y));
+  mpq_canonicalize(r);
+  mpz_clear(ae), mpz_clear(bc);
+  mpq_clear(x), mpq_clear(y);
+  release(a, ka);
+  release(b, kb);
+  coef res = move2coef(r);
+  mpq_clear(r);
+  return res;
+}
+
+// Powers with a rational base or a rational exponent.
+coef (*g_next22)(coef*, coef*) = nullptr;
+coef (*g_next18)(coef*, coef*) = nullptr;
+
+// base^e for a rational base and an integer exponent: numerator and denominator
+// raised, within the integer kind's bound on the result's size.
+coef ratmp_power_intmp(const __mpq_struct* base, const __mpz_struct* e) {
+  if (mpz_sgn(e) == 0) return copycoef(coef_cctx_get1(nullptr));
+  mpz_t ae;
+  mpz_init(ae);
+  mpz_abs(ae, e);
+  const unsigned long long bits = mpz_sizeinbase(mpq_numref(base), 2) + mpz_sizeinbase(mpq_denref(base), 2);
+  const bool fits = mpz_fits_ulong_p(ae);
+  const unsigned long n = fits ? mpz_get_ui(ae) : 0;
+  mpz_clear(ae);
+  if (!fits || bits * (unsigned long long)n > ZLK_INTMP_MAXPOWBITS) {
+    zlk_runerror(707, (long long)ZLK_INTMP_MAXPOWBITS);
+    return coef_zero();
+  }
+  t_ratmpcell r;
+  allocate(r);
+  if (mpz_sgn(e) > 0)
+    mpq_set(*r, base);
+  else
+    mpq_inv(*r, base);
+  mpz_pow_ui(mpq_numref(*r), mpq_numref(*r), n);
+  mpz_pow_ui(mpq_denref(*r), mpq_denref(*r), n);
+  return move2coef(r);
+}
+
+// Integer base b to a rational exponent p/q: exact when b^p has an exact q-th root.
+coef intmp_power_ratmp(const __mpz_struct* b, const __mpq_struct* e) {
+  const __mpz_struct* p = mpq_numref(e);
+  const __mpz_struct* q = mpq_denref(e);
+  if (mpz_cmp_ui(b, 1) == 0) return copy2coef(b);
+  if (mpz_sgn(b) > 0 && mpz_fits_ulong_p(q)) {
+    mpz_t ap;
+    mpz_init(ap);
+    mpz_abs(ap, p);
+    const bool fits = mpz_fits_ulong_p(ap);
+    const unsigned long n = fits ? mpz_get_ui(ap) : 0;
+    mpz_clear(ap);
+    if (!fits || (mpz_sizeinbase(b, 2) - 1) * (unsigned long long)n > ZLK_INTMP_MAXPOWBITS) {
+      zlk_runerror(707, (long long)ZLK_INTMP_MAXPOWBITS);
+      return coef_zero();
+    }
+    mpz_t r, root, rem;
+    mpz_init(r), mpz_init(root), mpz_init(rem);
+    mpz_pow_ui(r, b, n);
+    mpz_rootrem(root, rem, r, mpz_get_ui(q));
+    coef res;
+    if (mpz_sgn(rem) == 0) {
+      mpq_t v;
+      mpq_init(v);
+      if (mpz_sgn(p) > 0) {
+        mpz_set(mpq_numref(v), root);
+      } else {
+        mpz_set_ui(mpq_numref(v), 1);
+        mpz_set(mpq_denref(v), root);
+      }
+      res = move2coef(v);
+      mpq_clear(v);
+    } else {
+      res = doublcoef(std::pow(mpz_get_d(b), mpq_get_d(e)));
+    }
+    mpz_clear(r), mpz_clear(root), mpz_clear(rem);
+    return res;
+  }
+  coef bd = doublcoef(mpz_get_d(b)), ed = doublcoef(mpq_get_d(e));
+  return g_zlk_coef_vtable[BH_DBL].power_real[BH_DBL](&bd, 0, &ed);
+}
+
+// Exponent of the integer kind: a rational base is raised exactly.
+coef exponentiation22(coef* a, coef* b) {
+  if (a->flag == BH_RATMP && b->flag == BH_INTMP) {
+    coef r = ratmp_power_intmp(ratmpof(*a), intmpof(*b));
+    annulcoef(a);
+    annulcoef(b);
+    return r;
+  }
+  return g_next22(a, b);
+}
+// Exponent of the rational kind: an integer base may have an exact root.
+coef exponentiation18(coef* a, coef* b) {
+  if (a->flag == BH_INTMP) {
+    coef r = intmp_power_ratmp(intmpof(*a), ratmpof(*b));
+    annulcoef(a);
+    annulcoef(b);
+    return r;
+  }
+  return g_next18(a, b);
+}
+
+coef ratmp_power_ui(t_cctx*, coef* a, int keep, unsigned int n) {
+  mpz_t e;
+  mpz_init_set_ui(e, n);
+  coef r = ratmp_power_intmp(ratmpof(*a), e);
+  mpz_clear(e);
+  release(a, keep);
+  return r;
+}
+
+// NUMRAT: the machine rational when both terms fit 64 bits, else a double.
+coef ratmp_convertcopy_rat(coef c) {
+  int o1, o2;
+  const long long n = intmp2ll_ovf(mpq_numref(ratmpof(c)), &o1), d = intmp2ll_ovf(mpq_denref(ratmpof(c)), &o2);
+  if (o1 || o2) return doublcoef(mpq_get_d(ratmpof(c)));
+  return copy2coef(rationnel{n, d});
+}
+coef ratmp_convertcopy_dbl(coef c) { return doublcoef(mpq_get_d(ratmpof(c))); }
+template <coef (*F)(coef)>
+void inplace(coef* c) {
+  coef r = F(*c);
+  ratmp_deletecoef(c);
+  *c = r;
+}
+void nothing(coef*) {}
+
+// A machine rational in the exact mode: the same fraction as a GMP rational.
+coef rat_convertcopy_ratmp(coef c) {
+  const rationnel& x = coef2type<rationnel>(c);
+  mpq_t q;
+  mpq_init(q);
+  assign(mpq_numref(q), x.num);
+  assign(mpq_denref(q), x.den);
+  mpq_canonicalize(q);
+  coef r = move2coef(q);
+  mpq_clear(q);
+  return r;
+}
+void rat_convert_ratmp(coef* c) { *c = rat_convertcopy_ratmp(*c); }
+
+// ---- text ----
+char conversion(const char* format, const char*& letterpos) {
+  int flags, width, precision;
+  char letter;
+  const char* rest;
+  if (format[0] != '%') {
+    zlk_runerror(529, '?');
+    return 0;
+  }
+  msgfmt_extractfmt(format, flags, width, precision, letter, rest);
+  letterpos = rest - 1;
+  bool literal = true;
+  for (const char* p = rest; *p; ++p)
+    if (*p == '%') {
+      if (p[1] != '%') literal = false;
+      ++p;
+    }
+  if (letter == 'e' || letter == 'f' || letter == 'g') letter = (char)toupper(letter);
+  if (literal && (letter == 'E' || letter == 'F' || letter == 'G' || letter == 'd' || letter == 'i')) return letter;
+  zlk_runerror(529, letter ? letter : '?');
+  return 0;
+}
+char* withletter(const char* format, const char* letterpos) {
+  const size_t len = strlen(format), head = (size_t)(letterpos - format);
+  char* fm = static_cast<char*>(malloc(len + 2));
+  if (!fm) zlk_fatalerror(436, (long long)(len + 2), "SYSCHECKMALLOCSIZE");
+  memcpy(fm, format, head);
+  fm[head] = 'Q';
+  strcpy(fm + head + 1, letterpos);
+  return fm;
+}
+
+int ratmpcoef_export_msgfmt(const coef* c, FILE* f, const char* fmt) {
+  const char* pos;
+  const char letter = conversion(fmt, pos);
+  if (!letter) return 0;
+  if (letter != 'd' && letter != 'i') return dblcoef_export_msgfmt(mpq_get_d(ratmpof(*c)), f, fmt);
+  char* fm = withletter(fmt, pos);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+  gmp_fprintf(f, fm, ratmpof(*c));
+#pragma GCC diagnostic pop
+  free(fm);
+  return 1;
+}
+
+int ratmp_savecoef(const coef* c, FILE* f) {
+  return intmp_file_out_raw(f, mpq_numref(ratmpof(*c))) && intmp_file_out_raw(f, mpq_denref(ratmpof(*c)));
+}
+// A zero denominator fails the load; anything else is canonicalised and normalised.
+int ratmp_loadcoef(coef* c, FILE* f) {
+  mpq_t q;
+  mpq_init(q);
+  const bool ok = intmp_file_inp_raw(f, mpq_numref(q)) && intmp_file_inp_raw(f, mpq_denref(q)) &&
+                  mpz_sgn(mpq_denref(q)) != 0;
+  if (!ok) {
+    mpq_clear(q);
+    coef_setzero(*c);
+    return 0;
+  }
+  mpq_canonicalize(q);
+  *c = move2coef(q);
+  mpq_clear(q);
+  return c->flag != BH_ZERO;
+}
+
+}  // namespace
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+char* ratmp_coef2strfmt(const char* fmt, const coef* c) {
+  const char* pos;
+  const char letter = conversion(fmt, pos);
+  if (!letter) return nullptr;
+  if (letter != 'd' && letter != 'i') return dblcoef_export_strfmt(fmt, mpq_get_d(ratmpof(*c)));
+  char* fm = withletter(fmt, pos);
+  char* text = nullptr;
+  const int n = gmp_asprintf(&text, fm, ratmpof(*c));
+  free(fm);
+  if (n < 0 || !text) return nullptr;
+  char* out = strdup(text);
+  void (*gfree)(void*, size_t);
+  mp_get_memory_functions(nullptr, nullptr, &gfree);
+  gfree(text, strlen(text) + 1);
+  return out;
+}
+#pragma GCC diagnostic pop
+char* ratmp_coef2str(const coef* c) { return ratmp_coef2strfmt("%d", c); }
+
+void ratmp_MLConcept_write(FILE* f, const coef* c) {
+  gmp_fprintf(f, "<cn type='rational'> %Zd <sep/>  %Zd </cn>", mpq_numref(ratmpof(*c)), mpq_denref(ratmpof(*c)));
+}
+
+void ratmp_deletecoef(coef* c) {
+  if (c->flag != BH_RATMP) return;
+  t_ratmpcell p = coef_ptr<t_ratmpcell>(*c);
+  clear(p);
+  coef_setzero(*c);
+}
+
+coef ratmp_numdenll2coef(long long n, long long d) {
+  if (d == 0) {
+    zlk_runerror(302);
+    return coef_zero();
+  }
+  mpq_t q;
+  mpq_init(q);
+  assign(mpq_numref(q), n);
+  assign(mpq_denref(q), d);
+  mpq_canonicalize(q);
+  coef r = move2coef(q);
+  mpq_clear(q);
+  return r;
+}
+coef ratmp_numden2coef(int n, int d) { return ratmp_numdenll2coef(n, d); }
+
+void tex_out_coef(t_cctx* ctx, FILE* f, const t_ratmpcell& x, int) {
+  tex_out_sign(ctx, f, mpq_sgn(*x) < 0);
+  __mpz_struct a = *mpq_numref(*x);  // a read-only view of |n|
+  a._mp_size = a._mp_size < 0 ? -a._mp_size : a._mp_size;
+  gmp_fprintf(f, "\\frac{%Zd}{%Zd}", &a, mpq_denref(*x));
+}
+void fortran_write(FILE* f, const t_ratmpcell& x) { fortran_write(f, mpq_get_d(*x)); }
+void c_write(FILE* f, const t_ratmpcell& x) { c_write(f, mpq_get_d(*x)); }
+
+template <>
+struct t_affnum_ops<const __mpq_struct*> {
+  static const __mpq_struct* view(const coef& c) { return ratmpof(c); }
+  static bool isone(const __mpq_struct* x) { return mpq_cmp_ui(x, 1, 1) == 0; }
+  static bool isneg1(const __mpq_struct* x) { return mpq_cmp_si(x, -1, 1) == 0; }
+  static bool iszero(const __mpq_struct* x) { return mpq_sgn(x) == 0; }
+  static bool ge0(const __mpq_struct* x) { return mpq_sgn(x) >= 0; }
+  static bool lt0(const __mpq_struct* x) { return mpq_sgn(x) < 0; }
+  static __mpq_struct absview(const __mpq_struct* x) {
+    __mpq_struct a = *x;  // the limbs are shared, read only
+    a._mp_num._mp_size = a._mp_num._mp_size < 0 ? -a._mp_num._mp_size : a._mp_num._mp_size;
+    return a;
+  }
+  static int std(int, FILE* f, const __mpq_struct* x) { return gmp_fprintf(f, "%Qd", x); }
+  static int std_abs(int affc, FILE* f, const __mpq_struct* x) {
+    __mpq_struct a = absview(x);
+    return std(affc, f, &a);
+  }
+  static int tex(int, FILE* f, const __mpq_struct* x) {
+    if (mpz_cmp_ui(mpq_denref(x), 1) == 0) return gmp_fprintf(f, "%Zd", mpq_numref(x));
+    return gmp_fprintf(f, "\\frac{%Zd}{%Zd}", mpq_numref(x), mpq_denref(x));
+  }
+  static int tex_abs(int affc, FILE* f, const __mpq_struct* x) {
+    __mpq_struct a = absview(x);
+    return tex(affc, f, &a);
+  }
+  static int ml(int, FILE* f, const __mpq_struct* x) {
+    if (mpz_cmp_ui(mpq_denref(x), 1) == 0) return gmp_fprintf(f, "<mn>%Zd</mn>", mpq_numref(x));
+    return gmp_fprintf(f, "<mfrac><mn>%Zd</mn><mn>%Zd</mn></mfrac>", mpq_numref(x), mpq_denref(x));
+  }
+  static int ml_abs(int affc, FILE* f, const __mpq_struct* x) {
+    __mpq_struct a = absview(x);
+    return ml(affc, f, &a);
+  }
+};
+
+namespace {
+int ratmp_aff_fact_coef(t_cctx* cctx, FILE* f, const coef* c, bool printone, bool first, bool inproduct, int layout,
+                        bool& numberwritten) {
+  return sortie_fact_reel_file<const __mpq_struct*>(cctx, f, ratmpof(*c), printone, first, inproduct, layout,
+                                                     numberwritten);
+}
+}  // namespace
+
+void coefratmp_vtable_init() {
+  const int k = BH_RATMP, z = BH_INTMP;
+  coef_vtable_init_coefnum_reel(k);
+  t_coef_vtable* t = g_zlk_coef_vtable;
+  t_coef_vtable& r = t[k];
+  t_coef_vtable& i = t[z];
+  r.name = "RATMP";
+  static __mpq_struct zero[1], one[1];
+  mpq_init(zero);
+  mpq_init(one);
+  mpq_set_ui(one, 1, 1);
+  g_BHSize[k] = sizeof(__mpq_struct);
+  g_BHZero[k] = zero;
+  gc_BHUn[k] = one;
+  gc_BHReel[k] = BH_RATMP;
+  gc_BHCplx[k] = BH_ZRATMP;
+
+  i.numden2coef = ratmp_numden2coef;
+  r.numden2coef = ratmp_numden2coef;
+  r.int2coef = intmp_int2coef;
+  r.ll2coef = intmp_ll2coef;
+  r.pi2coef = dblcoef_pi2coef;
+  r.coef2ll = ratmp_coef2ll;
+  r.coef2dbl = ratmp_coef2dbl;
+  r.coef2str = ratmp_coef2str;
+  r.coef2strfmt = ratmp_coef2strfmt;
+  r.export_msgfmt = ratmpcoef_export_msgfmt;
+  r.deletecoef = ratmp_deletecoef;
+  r.isentierlong = ratmp_isentierlongcoef;
+  r.isrational = ratmp_isrational;
+  r.getnumer = ratmp_getnumer;
+  r.getdenom = ratmp_getdenom;
+  r.cmp_egal_1 = ratmp_cmp_egal_1;
+  r.foreach_cmtabanstat = ratmp_statcoef;
+  r.MLConcept_write = ratmp_MLConcept_write;
+  r.aff_fact_coef = ratmp_aff_fact_coef;
+  r.save = ratmp_savecoef;
+  r.load = ratmp_loadcoef;
+
+  r.add[k] = add_coefnum<t_ratmpcell>;
+  r.mulnotr[k] = mul_coefnum<t_ratmpcell>;
+  r.multr[k] = multr_coefnum<t_ratmpcell>;
+  r.division[k] = div_coefnum<t_ratmpcell>;
+  r.add[z] = add_coefnum_same13<t_ratmpcell, t_intmpcell>;
+  r.mulnotr[z] = mul_coefnum_same13<t_ratmpcell, t_intmpcell>;
+  r.multr[z] = multr_coefnum_same13<t_ratmpcell, t_intmpcell>;
+  r.division[z] = div_coefnum_same13<t_ratmpcell, t_intmpcell>;
+  i.add[k] = add_coefnum_same23<t_intmpcell, t_ratmpcell>;
+  i.mulnotr[k] = mul_coefnum_same23<t_intmpcell, t_ratmpcell>;
+  i.multr[k] = multr_coefnum_same23<t_intmpcell, t_ratmpcell>;
+  i.division[k] = div_coefnum_same23<t_intmpcell, t_ratmpcell>;
+  r.multrmon[z] = Mmultrcoef_coefnum;
+  i.multrmon[k] = Mmultrcoef_coefnum;
+  for (int m : {(int)BH_DBL, (int)BH_ZDBL}) {
+    r.add[m] = asbinary<left_viadbl<OP_ADD>>;
+    r.mulnotr[m] = asbinary<left_viadbl<OP_MUL>>;
+    r.multr[m] = astrunc<left_viadbl<OP_MUL>>;
+    r.multrmon[m] = Mmultrcoef_coefnum;
+    r.division[m] = left_viadbl<OP_DIV>;
+    t_coef_vtable& o = t[m];
+    o.add[k] = asbinary<right_viadbl<OP_ADD>>;
+    o.mulnotr[k] = asbinary<right_viadbl<OP_MUL>>;
+    o.multr[k] = astrunc<right_viadbl<OP_MUL>>;
+    o.multrmon[k] = Mmultrcoef_coefnum;
+    o.division[k] = right_viadbl<OP_DIV>;
+  }
+  for (int dk = 0; dk < ZLK_COEF_NKIND; ++dk) {
+    r.fmaccnotr[k][dk] = fmaccnotr_coefnum2coef<t_ratmpcell, t_ratmpcell, t_ratmpcell>;
+    r.fmacctr[k][dk] = fmacctr_coefnum2coef<t_ratmpcell, t_ratmpcell, t_ratmpcell>;
+    r.fmaccnotr[z][dk] = fmaccnotr_coefnum2coef<t_ratmpcell, t_intmpcell, t_ratmpcell>;
+    r.fmacctr[z][dk] = fmacctr_coefnum2coef<t_ratmpcell, t_intmpcell, t_ratmpcell>;
+    i.fmaccnotr[k][dk] = fmaccnotr_coefnum2coef<t_intmpcell, t_ratmpcell, t_ratmpcell>;
+    i.fmacctr[k][dk] = fmacctr_coefnum2coef<t_intmpcell, t_ratmpcell, t_ratmpcell>;
+  }
+  r.fmaccnotr[k][k] = fmaccnotr_coefnum<t_ratmpcell, t_ratmpcell, t_ratmpcell>;
+  r.fmacctr[k][k] = fmacctr_coefnum<t_ratmpcell, t_ratmpcell, t_ratmpcell>;
+  r.fmaccnotr[z][k] = fmaccnotr_coefnum<t_ratmpcell, t_intmpcell, t_ratmpcell>;
+  r.fmacctr[z][k] = fmacctr_coefnum<t_ratmpcell, t_intmpcell, t_ratmpcell>;
+  i.fmaccnotr[k][k] = fmaccnotr_coefnum<t_intmpcell, t_ratmpcell, t_ratmpcell>;
+  i.fmacctr[k][k] = fmacctr_coefnum<t_intmpcell, t_ratmpcell, t_ratmpcell>;
+  r.fmaccnotr[k][BH_ZERO] = fmaccnotr_coefnum0<t_ratmpcell, t_ratmpcell, t_ratmpcell>;
+  r.fmacctr[k][BH_ZERO] = fmacctr_coefnum0<t_ratmpcell, t_ratmpcell, t_ratmpcell>;
+  r.fmaccnotr[z][BH_ZERO] = fmaccnotr_coefnum0<t_ratmpcell, t_intmpcell, t_ratmpcell>;
+  r.fmacctr[z][BH_ZERO] = fmacctr_coefnum0<t_ratmpcell, t_intmpcell, t_ratmpcell>;
+  i.fmaccnotr[k][BH_ZERO] = fmaccnotr_coefnum0<t_intmpcell, t_ratmpcell, t_ratmpcell>;
+  i.fmacctr[k][BH_ZERO] = fmacctr_coefnum0<t_intmpcell, t_ratmpcell, t_ratmpcell>;
+
+  coef_vtable_init_stdfunc<t_ratmpcell, double>(k);
+  coef_vtable_init_stdfunc_reel_to_reel<t_ratmpcell, double>(k);
+  coef_vtable_init_stdfunc_reel_reel<t_ratmpcell, double>(k, BH_DBL);
+  coef_vtable_init_stdfunc_reel_reel<t_ratmpcell, t_intmpcell>(k, z);
+  r.arg = ratmp_argcoef;
+  r.power_ui = ratmp_power_ui;
+  r.copycoef = ratmp_copycoef;
+  r.pleintocreu = ratmp_copycoef;
+  r.creutoplein = ratmp_copycoef;
+  r.fortran_write = coefnum_fortran_write_coef<t_ratmpcell>;
+  r.c_write = coefnum_c_write_coef<t_ratmpcell>;
+  r.sqrt = ratmp_sqrtcoef;
+  r.nint = ratmp_nintcoef;
+  r.pent = ratmp_pentcoef;
+  r.mod[k] = mod_exact;
+  r.mod[z] = mod_exact;
+  i.mod[k] = mod_exact;
+
+  g_next22 = i.exponentiation;
+  i.exponentiation = exponentiation22;
+  g_next18 = r.exponentiation;
+  r.exponentiation = exponentiation18;
+
+  r.convertmodenumcopy[NUMDBL] = ratmp_convertcopy_dbl;
+  r.convertmodenum[NUMDBL] = inplace<ratmp_convertcopy_dbl>;
+  r.convertmodenumcopy[NUMQUAD] = ratmp_convertcopy_dbl;
+  r.convertmodenum[NUMQUAD] = inplace<ratmp_convertcopy_dbl>;
+  r.convertmodenumcopy[NUMRAT] = ratmp_convertcopy_rat;
+  r.convertmodenum[NUMRAT] = inplace<ratmp_convertcopy_rat>;
+  r.convertmodenumcopy[NUMRATMP] = ratmp_copycoef;
+  r.convertmodenum[NUMRATMP] = nothing;
+  t[BH_RAT].convertmodenumcopy[NUMRATMP] = rat_convertcopy_ratmp;
+  t[BH_RAT].convertmodenum[NUMRATMP] = rat_convert_ratmp;
+}
