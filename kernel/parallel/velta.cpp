@@ -494,7 +494,14 @@ VELTA_barrier::~VELTA_barrier() {
 void VELTA_barrier::wait() {
   pthread_mutex_lock(&m_mutex);
   if (--m_count != 0) {
-    while (m_count != 0) pthread_cond_wait(&m_cond, &m_mutex);
+    // The barrier needs every worker, and an idle worker can miss the wake-up
+    // of a post (it is sent without the manager mutex): while waiting, wake the
+    // idle workers again each millisecond rather than leave one asleep for its
+    // whole idle period.
+    while (m_count != 0) {
+      if (zlk_pthread_cond_timedwait_relative_np(&m_cond, &m_mutex, &kOneMillisecond) == ETIMEDOUT && m_count != 0)
+        if (VELTA_LocalThreadManager* m = VELTA_LocalThreadManager::getlocalmanager()) m->notifytaskavail();
+    }
   } else {
     pthread_cond_broadcast(&m_cond);
   }
