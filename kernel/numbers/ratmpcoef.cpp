@@ -21,6 +21,7 @@
 #include "numbers/modenum_convert.h"
 #include "numbers/ratcoef.h"
 #include "output/affnum.h"
+#include "output/savefcoef_exp.h"
 #include "runtime/msgfmt.h"
 #include "runtime/zlk_error.h"
 
@@ -424,6 +425,28 @@ int ratmp_loadcoef(coef* c, FILE* f) {
   return c->flag != BH_ZERO;
 }
 
+int ratmp_saveF(const coef* c, FILE* f, int nexp, int ncol, int* exps) {
+  saveFcoef_exp(f, BH_RATMP, nexp, ncol, exps);
+  return gmp_fprintf(f, "       %Zd        %Zd\n", mpq_numref(ratmpof(*c)), mpq_denref(ratmpof(*c))) > 0;
+}
+// A zero denominator or a line that does not read gives the zero kind and status 0.
+coef ratmp_loadF(FILE* f, int n, int* exps, int* status) {
+  *status = loadFcoef_exp(f, n, exps);
+  if (!*status) return coef_zero();
+  mpq_t q;
+  mpq_init(q);
+  errno = 0;
+  *status = gmp_fscanf(f, "       %Zd        %Zd\n", mpq_numref(q), mpq_denref(q)) == 2 && errno == 0 &&
+            mpz_sgn(mpq_denref(q)) != 0;
+  coef r = coef_zero();
+  if (*status) {
+    mpq_canonicalize(q);
+    r = move2coef(q);
+  }
+  mpq_clear(q);
+  return r;
+}
+
 }  // namespace
 
 #pragma GCC diagnostic push
@@ -565,6 +588,8 @@ void coefratmp_vtable_init() {
   r.aff_fact_coef = ratmp_aff_fact_coef;
   r.save = ratmp_savecoef;
   r.load = ratmp_loadcoef;
+  r.saveF = ratmp_saveF;
+  r.loadF = ratmp_loadF;
 
   r.add[k] = add_coefnum<t_ratmpcell>;
   r.mulnotr[k] = mul_coefnum<t_ratmpcell>;

@@ -184,3 +184,37 @@ TEST(RatmpCoef, BinaryLoadRefusesZeroDenominatorAndNormalises) {
     drop(x);
   }
 }
+
+TEST(RatmpCoef, FormattedRecordRoundTripsAndRefusesZeroDenominator) {
+  tables();
+  const t_coef_vtable& r = g_zlk_coef_vtable[BH_RATMP];
+  coef q = qc(-123456789012345678LL, 7);
+  int exps[2] = {1, 2};
+  char* buf = nullptr;
+  size_t len = 0;
+  FILE* f = open_memstream(&buf, &len);
+  EXPECT_EQ(r.saveF(&q, f, 2, 2, exps), 1);
+  fclose(f);
+  std::string line(buf, len);
+  free(buf);
+  EXPECT_EQ(line.substr(0, 2), "18");
+  struct Case {
+    std::string text;
+    int ok, kind;
+  } cases[] = {{line.substr(2), 1, BH_RATMP},
+               {"   1   2       6        4\n", 1, BH_RATMP},
+               {"   1   2       6        3\n", 1, BH_INTMP},
+               {"   1   2       1        0\n", 0, BH_ZERO},
+               {"   1   2       x\n", 0, BH_ZERO}};
+  for (const Case& c : cases) {
+    FILE* in = fmemopen((void*)c.text.data(), c.text.size(), "r");
+    int got[2] = {0, 0}, ok = -1;
+    coef x = r.loadF(in, 2, got, &ok);
+    fclose(in);
+    EXPECT_EQ(ok, c.ok) << c.text;
+    EXPECT_EQ(x.flag, c.kind) << c.text;
+    if (&c == &cases[0]) EXPECT_EQ(text(x), "-123456789012345678/7");
+    drop(x);
+  }
+  drop(q);
+}
