@@ -138,27 +138,16 @@ struct t_userfmt {
   ~t_userfmt() { free(rewritten); }
 };
 
-bool restisliteral(const char* rest) {
-  for (const char* p = rest; *p; ++p)
-    if (*p == '%') {
-      if (p[1] != '%') return false;
-      ++p;
-    }
-  return true;
-}
-
 void preparefmt(t_userfmt& u, const char* fmt, double x) {
-  int flags, width, prec;
   char letter;
   const char* rest;
   u.fmt = fmt;
+  bool lit = msgfmt_singleconversion(fmt, letter, rest);
+  if (letter) u.letter = letter;
   if (fmt[0] != '%') {
     zlk_runerror(529, (int)'?');
     return;
   }
-  msgfmt_extractfmt(fmt, flags, width, prec, letter, rest);
-  if (letter) u.letter = letter;
-  bool lit = restisliteral(rest);
   if (lit && (letter == 'E' || letter == 'F' || letter == 'G')) {
     u.how = t_userfmt::FLOATING;
   } else if (lit && (letter == 'd' || letter == 'i')) {

@@ -404,24 +404,11 @@ long ceil_log_p(const __mpz_struct* x, int p) {
 namespace {
 
 char conversion(const char* format, const char*& letterpos) {
-  int flags, width, precision;
   char letter;
   const char* rest;
-  if (format[0] != '%') {
-    zlk_runerror(529, '?');
-    return 0;
-  }
-  msgfmt_extractfmt(format, flags, width, precision, letter, rest);
+  bool single = msgfmt_singleconversion(format, letter, rest);
   letterpos = rest - 1;
-  // one conversion only: a second one would reach printf without its argument
-  bool literal = true;
-  for (const char* p = rest; *p; ++p)
-    if (*p == '%') {
-      if (p[1] != '%') literal = false;
-      ++p;
-    }
-  if (letter == 'e' || letter == 'f' || letter == 'g') letter = (char)toupper(letter);
-  if (literal && (letter == 'E' || letter == 'F' || letter == 'G' || letter == 'd' || letter == 'i')) return letter;
+  if (single && (letter == 'E' || letter == 'F' || letter == 'G' || letter == 'd' || letter == 'i')) return letter;
   zlk_runerror(529, letter ? letter : '?');
   return 0;
 }
@@ -616,7 +603,6 @@ void coefintmp_vtable_init() {
   t_coef_vtable* t = g_zlk_coef_vtable;
   t_coef_vtable& r = t[k];
   t_coef_vtable& d = t[BH_DBL];
-  t_coef_vtable& z = t[BH_ZDBL];
   r.name = "INTMP";
   static __mpz_struct zero[1], one[1];
   mpz_init(zero);

@@ -123,20 +123,15 @@ char* ratformat(const char* format, const char* letterpos, bool integer) {
   return fm;
 }
 
-// Checks the conversion: 'E', 'F', 'G' (the double formatter), 'd' or 'i'
-// (letterpos set), anything else error 529.
+// Checks the piece: one conversion, 'E', 'F', 'G' (the double formatter), 'd'
+// or 'i' (letterpos set), anything else error 529.
 char conversion(const char* format, const char*& letterpos) {
-  int flags, width, precision;
   char letter;
   const char* rest;
-  msgfmt_extractfmt(format, flags, width, precision, letter, rest);
+  bool single = msgfmt_singleconversion(format, letter, rest);
   letterpos = rest - 1;
-  if (letter == 'E' || letter == 'F' || letter == 'G' || letter == 'd' || letter == 'i') return letter;
-  if (letter == 0) {
-    zlk_runerror(529, '?');
-  } else {
-    zlk_runerror(529, letter);
-  }
+  if (single && (letter == 'E' || letter == 'F' || letter == 'G' || letter == 'd' || letter == 'i')) return letter;
+  zlk_runerror(529, letter ? letter : '?');
   return 0;
 }
 

@@ -361,23 +361,11 @@ void rat_convert_ratmp(coef* c) { *c = rat_convertcopy_ratmp(*c); }
 
 // ---- text ----
 char conversion(const char* format, const char*& letterpos) {
-  int flags, width, precision;
   char letter;
   const char* rest;
-  if (format[0] != '%') {
-    zlk_runerror(529, '?');
-    return 0;
-  }
-  msgfmt_extractfmt(format, flags, width, precision, letter, rest);
+  bool single = msgfmt_singleconversion(format, letter, rest);
   letterpos = rest - 1;
-  bool literal = true;
-  for (const char* p = rest; *p; ++p)
-    if (*p == '%') {
-      if (p[1] != '%') literal = false;
-      ++p;
-    }
-  if (letter == 'e' || letter == 'f' || letter == 'g') letter = (char)toupper(letter);
-  if (literal && (letter == 'E' || letter == 'F' || letter == 'G' || letter == 'd' || letter == 'i')) return letter;
+  if (single && (letter == 'E' || letter == 'F' || letter == 'G' || letter == 'd' || letter == 'i')) return letter;
   zlk_runerror(529, letter ? letter : '?');
   return 0;
 }

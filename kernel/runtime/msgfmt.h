@@ -7,3 +7,9 @@
 // text after it. Always returns 1.
 int msgfmt_extractfmt(const char* piece, int& flags, int& width, int& precision, char& letter,
                       const char*& rest);
+
+// Parses a user format piece that must start with its only conversion: the text
+// after it may hold "%%" and nothing else, so that no stray conversion reaches
+// printf without its argument. Returns false when the piece breaks that rule;
+// letter and rest are those of msgfmt_extractfmt ('?' for a missing "%").
+bool msgfmt_singleconversion(const char* piece, char& letter, const char*& rest);

@@ -47,3 +47,19 @@ int msgfmt_extractfmt(const char* p, int& flags, int& width, int& precision, cha
   rest = c ? e + 1 : e;
   return 1;
 }
+
+bool msgfmt_singleconversion(const char* piece, char& letter, const char*& rest) {
+  if (piece[0] != '%') {
+    letter = '?';
+    rest = piece;
+    return false;
+  }
+  int flags, width, precision;
+  msgfmt_extractfmt(piece, flags, width, precision, letter, rest);
+  for (const char* p = rest; *p; ++p)
+    if (*p == '%') {
+      if (p[1] != '%') return false;
+      ++p;
+    }
+  return true;
+}

@@ -114,6 +114,24 @@ TEST(DblText, ExtractOneConversion) {
   }
 }
 
+// A piece is taken only with its conversion first and nothing but "%%" after it.
+TEST(DblText, SingleConversionRule) {
+  struct Case {
+    const char* piece;
+    bool single;
+    char letter;
+  } cases[] = {
+      {"%d", true, 'd'},      {"%5.2f %%", true, 'F'}, {"%e%%%%", true, 'E'}, {"%d%n", false, 'd'},
+      {"%g %s", false, 'G'},  {"%d %", false, 'd'},    {"x%d", false, '?'},   {"", false, '?'},
+  };
+  for (const Case& c : cases) {
+    char l;
+    const char* rest;
+    EXPECT_EQ(msgfmt_singleconversion(c.piece, l, rest), c.single) << c.piece;
+    EXPECT_EQ(l, c.letter) << c.piece;
+  }
+}
+
 struct ErrorText {
   ErrorText() {
     zlk_seterrorflag(0);

@@ -191,9 +191,14 @@ TEST_F(RatKind, TextForms) {
   char* s = rat_coef2str(&q);
   EXPECT_STREQ(s, "3/4");
   free(s);
-  for (const char* bad : {"%x", "%"}) {
+  for (const char* bad : {"%x", "%", "%d%n", "%d %s", "x%d"}) {
+    {
+      t_test_errors err;
+      EXPECT_EQ(rat_coef2strfmt(bad, &q), nullptr) << bad;
+      EXPECT_EQ(zlk_errorflag(), 1) << bad;
+    }
     t_test_errors err;
-    EXPECT_EQ(rat_coef2strfmt(bad, &q), nullptr);
+    EXPECT_EQ(machine_written([&](FILE* f) { EXPECT_EQ(ratcoef_export_msgfmt(&q, f, bad), 0); }), "") << bad;
     EXPECT_EQ(zlk_errorflag(), 1) << bad;
   }
   EXPECT_EQ(machine_written([](FILE* f) { c_write(f, rationnel{1, 2}); }),
