@@ -118,6 +118,16 @@ void sortie_fact_tex(int style, FILE* f, double x) {
   });
 }
 
+char coefnum_fmtconversion(const char* format, const char*& letterpos) {
+  char letter;
+  const char* rest;
+  bool single = msgfmt_singleconversion(format, letter, rest);
+  letterpos = rest - 1;
+  if (single && (letter == 'E' || letter == 'F' || letter == 'G' || letter == 'd' || letter == 'i')) return letter;
+  zlk_runerror(529, letter ? letter : '?');
+  return 0;
+}
+
 int sortie_fact_ml(int style, FILE* f, double x) {
   const t_styleforms& sf = styleforms(g_ml, style, "sortie_fact_ml");
   return withform(sf, x, [&](const char* fmt, bool frac, long n, long d) {

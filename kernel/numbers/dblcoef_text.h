@@ -26,6 +26,11 @@ int sortie_fact_ml(int style, FILE* f, double x);
 int dblcoef_export_msgfmt(double x, FILE* f, const char* fmt);
 char* dblcoef_export_strfmt(const char* fmt, double x);
 
+// The conversion of a user format piece for a number kind that prints integers
+// or fractions itself: 'E', 'F' or 'G' (printed through the double) or 'd'/'i'
+// (letterpos set to the letter); any other piece is error 529 and gives 0.
+char coefnum_fmtconversion(const char* format, const char*& letterpos);
+
 // Number text of formatted series files.
 int saveFcoef(double x, FILE* f);
 int saveFcoef(double x, FILE* f, int nexp, int ncol, const int* exps);

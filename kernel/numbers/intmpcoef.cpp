@@ -403,15 +403,6 @@ long ceil_log_p(const __mpz_struct* x, int p) {
 
 namespace {
 
-char conversion(const char* format, const char*& letterpos) {
-  char letter;
-  const char* rest;
-  bool single = msgfmt_singleconversion(format, letter, rest);
-  letterpos = rest - 1;
-  if (single && (letter == 'E' || letter == 'F' || letter == 'G' || letter == 'd' || letter == 'i')) return letter;
-  zlk_runerror(529, letter ? letter : '?');
-  return 0;
-}
 
 // The user format with GMP's type letter inserted before its conversion.
 char* withletter(const char* format, const char* letterpos, char type) {
@@ -430,7 +421,7 @@ char* withletter(const char* format, const char* letterpos, char type) {
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
 char* intmp_coef2strfmt(const char* fmt, const coef* c) {
   const char* pos;
-  const char letter = conversion(fmt, pos);
+  const char letter = coefnum_fmtconversion(fmt, pos);
   if (!letter) return nullptr;
   if (letter == 'E' || letter == 'F' || letter == 'G') return dblcoef_export_strfmt(fmt, mpz_get_d(intmpof(*c)));
   char* fm = withletter(fmt, pos, 'Z');
@@ -446,7 +437,7 @@ char* intmp_coef2strfmt(const char* fmt, const coef* c) {
 }
 int intmpcoef_export_msgfmt(const coef* c, FILE* f, const char* fmt) {
   const char* pos;
-  const char letter = conversion(fmt, pos);
+  const char letter = coefnum_fmtconversion(fmt, pos);
   if (!letter) return 0;
   if (letter == 'E' || letter == 'F' || letter == 'G') return dblcoef_export_msgfmt(mpz_get_d(intmpof(*c)), f, fmt);
   char* fm = withletter(fmt, pos, 'Z');

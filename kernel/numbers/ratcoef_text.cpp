@@ -123,24 +123,12 @@ char* ratformat(const char* format, const char* letterpos, bool integer) {
   return fm;
 }
 
-// Checks the piece: one conversion, 'E', 'F', 'G' (the double formatter), 'd'
-// or 'i' (letterpos set), anything else error 529.
-char conversion(const char* format, const char*& letterpos) {
-  char letter;
-  const char* rest;
-  bool single = msgfmt_singleconversion(format, letter, rest);
-  letterpos = rest - 1;
-  if (single && (letter == 'E' || letter == 'F' || letter == 'G' || letter == 'd' || letter == 'i')) return letter;
-  zlk_runerror(529, letter ? letter : '?');
-  return 0;
-}
-
 }  // namespace
 
 int ratcoef_export_msgfmt(const coef* c, FILE* f, const char* format) {
   const rationnel& x = ratof(*c);
   const char* pos;
-  char letter = conversion(format, pos);
+  char letter = coefnum_fmtconversion(format, pos);
   if (!letter) return 0;
   if (letter == 'E' || letter == 'F' || letter == 'G') return dblcoef_export_msgfmt(rat2dbl(x), f, format);
   char* fm = ratformat(format, pos, x.den == 1);
@@ -155,7 +143,7 @@ int ratcoef_export_msgfmt(const coef* c, FILE* f, const char* format) {
 char* rat_coef2strfmt(const char* format, const coef* c) {
   const rationnel& x = ratof(*c);
   const char* pos;
-  char letter = conversion(format, pos);
+  char letter = coefnum_fmtconversion(format, pos);
   if (!letter) return nullptr;
   if (letter == 'E' || letter == 'F' || letter == 'G') return dblcoef_export_strfmt(format, rat2dbl(x));
   char* fm = ratformat(format, pos, x.den == 1);

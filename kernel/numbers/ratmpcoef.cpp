@@ -360,15 +360,6 @@ coef rat_convertcopy_ratmp(coef c) {
 void rat_convert_ratmp(coef* c) { *c = rat_convertcopy_ratmp(*c); }
 
 // ---- text ----
-char conversion(const char* format, const char*& letterpos) {
-  char letter;
-  const char* rest;
-  bool single = msgfmt_singleconversion(format, letter, rest);
-  letterpos = rest - 1;
-  if (single && (letter == 'E' || letter == 'F' || letter == 'G' || letter == 'd' || letter == 'i')) return letter;
-  zlk_runerror(529, letter ? letter : '?');
-  return 0;
-}
 char* withletter(const char* format, const char* letterpos) {
   const size_t len = strlen(format), head = (size_t)(letterpos - format);
   char* fm = static_cast<char*>(malloc(len + 2));
@@ -381,7 +372,7 @@ char* withletter(const char* format, const char* letterpos) {
 
 int ratmpcoef_export_msgfmt(const coef* c, FILE* f, const char* fmt) {
   const char* pos;
-  const char letter = conversion(fmt, pos);
+  const char letter = coefnum_fmtconversion(fmt, pos);
   if (!letter) return 0;
   if (letter != 'd' && letter != 'i') return dblcoef_export_msgfmt(mpq_get_d(ratmpof(*c)), f, fmt);
   char* fm = withletter(fmt, pos);
@@ -441,7 +432,7 @@ coef ratmp_loadF(FILE* f, int n, int* exps, int* status) {
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
 char* ratmp_coef2strfmt(const char* fmt, const coef* c) {
   const char* pos;
-  const char letter = conversion(fmt, pos);
+  const char letter = coefnum_fmtconversion(fmt, pos);
   if (!letter) return nullptr;
   if (letter != 'd' && letter != 'i') return dblcoef_export_strfmt(fmt, mpq_get_d(ratmpof(*c)));
   char* fm = withletter(fmt, pos);
