@@ -176,7 +176,7 @@ TEST_F(IntervalKind, ArithmeticEnclosesEveryPointResult) {
     mpq_set_d(qb, std::clamp(pb, b1, b2));
     coef s = zlk_addcoef(a, 1, b, 1);
     mpq_add(qr, qa, qb);
-    if (s.flag == BH_INTDBL) EXPECT_TRUE(holds(ivv(s), qr)) << i;
+    if (s.flag == BH_INTDBL) { EXPECT_TRUE(holds(ivv(s), qr)) << i; }
     coef p = zlk_mulcoef(a, 1, b, 1);
     mpq_mul(qr, qa, qb);
     ASSERT_EQ(p.flag, BH_INTDBL);

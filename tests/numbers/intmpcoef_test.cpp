@@ -321,8 +321,8 @@ TEST(IntmpCoef, PowersAreExactAndBounded) {
   for (const Case& c : cases) {
     coef b = zc(c.b), e = zc(c.e);
     coef r = g_zlk_coef_vtable[BH_INTMP].exponentiation(&b, &e);
-    if (c.kind >= 0) EXPECT_EQ(r.flag, c.kind) << c.b << "^" << c.e;
-    if (r.flag == BH_INTMP) EXPECT_EQ(text(r), c.out);
+    if (c.kind >= 0) { EXPECT_EQ(r.flag, c.kind) << c.b << "^" << c.e; }
+    if (r.flag == BH_INTMP) { EXPECT_EQ(text(r), c.out); }
     if (c.kind == BH_RATMP) {
       mpq_t q;
       mpq_init(q);

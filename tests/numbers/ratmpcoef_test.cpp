@@ -213,7 +213,7 @@ TEST(RatmpCoef, FormattedRecordRoundTripsAndRefusesZeroDenominator) {
     fclose(in);
     EXPECT_EQ(ok, c.ok) << c.text;
     EXPECT_EQ(x.flag, c.kind) << c.text;
-    if (&c == &cases[0]) EXPECT_EQ(text(x), "-123456789012345678/7");
+    if (&c == &cases[0]) { EXPECT_EQ(text(x), "-123456789012345678/7"); }
     drop(x);
   }
   drop(q);
