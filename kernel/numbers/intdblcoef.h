@@ -4,7 +4,7 @@
 // interval constructor.
 #pragma once
 #include <cstdio>
-#include "coef/coef.h"
+#include "runtime/coef.h"
 #include "coef/coef_numtypes.h"
 #include "coef/coefvalue.h"
 #include "numbers/bias.h"

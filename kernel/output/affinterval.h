@@ -4,7 +4,7 @@
 // infinity, so a printed interval always contains the value it comes from.
 #pragma once
 #include <cstdio>
-#include "coef/coef.h"
+#include "runtime/coef.h"
 #include "coef/coef_numtypes.h"
 
 class t_cctx;
