@@ -220,6 +220,9 @@ coef clean_coef(t_cctx* ctx, coef c) {
     case 1: clean_coef_eps(ctx, &c); return c;
     case 2: return clean_coef_rat(ctx, c);
     case 3: return clean_coef_rateps(ctx, c);
-    default: zlk_iceerror(1080, "clean_coef", (int)ctx->getCleanflag());
+    default:
+      // an imported context can carry any number: refuse it, keep the value
+      zlk_runerror(473, "clean_coef");
+      return c;
   }
 }

@@ -10,6 +10,7 @@
 #include "coef/coefutil.h"
 #include "coef_testing.h"
 #include "runtime/cctx.h"
+#include "runtime/zlk_error.h"
 
 namespace {
 coef zdbl(double re, double im) { return doublcomplcoef(re, im); }
@@ -108,12 +109,21 @@ TEST(CoefClean, RatRule) {
   EXPECT_EQ(clean_coef(&ctx, coef_test_dbl(1e-16)).flag, BH_DBL);
 }
 
-TEST(CoefClean, UnknownModeIsInternal) {
+// A context imported from outside may carry a mode with no rule: the value is
+// kept and the statement fails with a run-time error.
+TEST(CoefClean, UnknownModeIsARunTimeError) {
   coef_test_tables();
   t_cctx ctx;
   ctx.setCleanflag(4);
-  t_test_ice e = coef_test_ice([&] { clean_coef(&ctx, coef_test_dbl(1.0)); });
-  EXPECT_EQ(e.n, 1080);
+  zlk_seterrorflag(0);
+  testing::internal::CaptureStderr();
+  coef c = clean_coef(&ctx, coef_test_dbl(1.5));
+  std::string text = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(zlk_errorflag(), 1);
+  EXPECT_NE(text.find("clean_coef"), std::string::npos) << text;
+  EXPECT_EQ(c.flag, BH_DBL);
+  EXPECT_EQ(coef_test_getdbl(c), 1.5);
+  zlk_seterrorflag(0);
 }
 
 namespace {

@@ -68,7 +68,10 @@ void tree_setchar(sttreeparse* parse, const char* text) {
   size_t add = strlen(text);
   treesharedcode* old = parse->code;
   if (!old || !old->text) {
-    if (add + 1 > size_t(INT_MAX)) zlk_fatalerror(375, -1);
+    if (add + 1 > size_t(INT_MAX)) {
+      zlk_runerror(375, -1);  // a text past 2 GB is refused, the session goes on
+      return;
+    }
     char* t = strdup(text);
     if (!t) zlk_fatalerror(436, add + 1, "SYSCHECKMALLOCSIZE");
     parse->code = treesharedcode_new(nullptr, t, int(add + 1), 1);
@@ -81,7 +84,10 @@ void tree_setchar(sttreeparse* parse, const char* text) {
   // over it
   size_t keep = len > 0 && old->text[len - 1] == '\0' ? len - 1 : len;
   size_t need = keep + add + 1;
-  if (need > size_t(INT_MAX)) zlk_fatalerror(375, -1);
+  if (need > size_t(INT_MAX)) {
+    zlk_runerror(375, -1);
+    return;
+  }
   // A long line arrives in many pieces: the text grows geometrically, in place
   // while nothing but this parse holds it, so reading it stays linear.
   size_t grown = need;
@@ -144,7 +150,10 @@ void tree_ungetchar(int, sttreeparse* parse) {
 int tree_parse_text(sttreeparse& parse, const char* text, const char* name) {
   tree_initparse_common(parse);
   size_t n = strlen(text);
-  if (n > size_t(INT_MAX)) zlk_fatalerror(375, -1);
+  if (n > size_t(INT_MAX)) {
+    zlk_runerror(375, -1);
+    return 1;
+  }
   parse.code = treesharedcode_new(const_cast<char*>(name), text, int(n), 0);
   parse.scanner = nullptr;
   tree_yylex_set_buffer(&parse);
