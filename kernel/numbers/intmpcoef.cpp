@@ -20,6 +20,7 @@
 #include "coef/coefvtable_default.h"
 #include "numbers/dblcoef.h"
 #include "numbers/dblcoef_text.h"
+#include "numbers/gmpcoef_mixed.h"
 #include "numbers/modenum_convert.h"
 #include "output/affnum.h"
 #include "output/savefcoef_exp.h"
@@ -71,35 +72,7 @@ coef todbl(coef* c, int keep) {
   return d;
 }
 
-// (22, m) and (m, 22) for the machine kinds m: the integer becomes a double and
-// the machine kind's own entry computes.
-enum { OP_ADD, OP_MUL, OP_DIV };
-template <int OP>
-coef callrow(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
-  const t_coef_vtable& r = g_zlk_coef_vtable[(unsigned char)a->flag];
-  const int col = (unsigned char)b->flag;
-  switch (OP) {
-    case OP_ADD: return r.add[col](ctx, a, ka, b, kb, 0);
-    case OP_MUL: return r.mulnotr[col](ctx, a, ka, b, kb, 0);
-    default: return r.division[col](ctx, a, ka, b, kb);
-  }
-}
-template <int OP>
-coef left_viadbl(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
-  coef d = todbl(a, ka);
-  return callrow<OP>(ctx, &d, 0, b, kb);
-}
-template <int OP>
-coef right_viadbl(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
-  coef d = todbl(b, kb);
-  return callrow<OP>(ctx, a, ka, &d, 0);
-}
-template <coef (*F)(t_cctx*, coef*, int, coef*, int)>
-coef asbinary(t_cctx* ctx, coef* a, int ka, coef* b, int kb, int) { return F(ctx, a, ka, b, kb); }
-template <coef (*F)(t_cctx*, coef*, int, coef*, int)>
-coef astrunc(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const t_troncworkstack*, int) {
-  return F(ctx, a, ka, b, kb);
-}
+using namespace gmpmixed;
 
 // Exact quotient of two integers: a normalised rational.
 coef intmp_div_intmpcoef(t_cctx*, coef* a, int ka, coef* b, int kb) {
@@ -633,17 +606,17 @@ void coefintmp_vtable_init() {
   r.multr[k] = multr_coefnum<t_intmpcell>;
   r.division[k] = intmp_div_intmpcoef;
   for (int m : {(int)BH_DBL, (int)BH_ZDBL}) {
-    r.add[m] = asbinary<left_viadbl<OP_ADD>>;
-    r.mulnotr[m] = asbinary<left_viadbl<OP_MUL>>;
-    r.multr[m] = astrunc<left_viadbl<OP_MUL>>;
+    r.add[m] = asbinary<left_viadbl<todbl, OP_ADD>>;
+    r.mulnotr[m] = asbinary<left_viadbl<todbl, OP_MUL>>;
+    r.multr[m] = astrunc<left_viadbl<todbl, OP_MUL>>;
     r.multrmon[m] = Mmultrcoef_coefnum;
-    r.division[m] = left_viadbl<OP_DIV>;
+    r.division[m] = left_viadbl<todbl, OP_DIV>;
     t_coef_vtable& o = t[m];
-    o.add[k] = asbinary<right_viadbl<OP_ADD>>;
-    o.mulnotr[k] = asbinary<right_viadbl<OP_MUL>>;
-    o.multr[k] = astrunc<right_viadbl<OP_MUL>>;
+    o.add[k] = asbinary<right_viadbl<todbl, OP_ADD>>;
+    o.mulnotr[k] = asbinary<right_viadbl<todbl, OP_MUL>>;
+    o.multr[k] = astrunc<right_viadbl<todbl, OP_MUL>>;
     o.multrmon[k] = Mmultrcoef_coefnum;
-    o.division[k] = right_viadbl<OP_DIV>;
+    o.division[k] = right_viadbl<todbl, OP_DIV>;
   }
   for (int dk = 0; dk < ZLK_COEF_NKIND; ++dk) {
     r.fmaccnotr[k][dk] = fmaccnotr_coefnum2coef<t_intmpcell, t_intmpcell, t_intmpcell>;

@@ -18,6 +18,7 @@
 #include "coef/coefvtable.h"
 #include "numbers/dblcoef.h"
 #include "numbers/dblcoef_text.h"
+#include "numbers/gmpcoef_mixed.h"
 #include "numbers/modenum_convert.h"
 #include "numbers/ratcoef.h"
 #include "output/affnum.h"
@@ -105,33 +106,7 @@ coef todbl(coef* c, int keep) {
   return d;
 }
 
-enum { OP_ADD, OP_MUL, OP_DIV };
-template <int OP>
-coef callrow(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
-  const t_coef_vtable& r = g_zlk_coef_vtable[(unsigned char)a->flag];
-  const int col = (unsigned char)b->flag;
-  switch (OP) {
-    case OP_ADD: return r.add[col](ctx, a, ka, b, kb, 0);
-    case OP_MUL: return r.mulnotr[col](ctx, a, ka, b, kb, 0);
-    default: return r.division[col](ctx, a, ka, b, kb);
-  }
-}
-template <int OP>
-coef left_viadbl(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
-  coef d = todbl(a, ka);
-  return callrow<OP>(ctx, &d, 0, b, kb);
-}
-template <int OP>
-coef right_viadbl(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
-  coef d = todbl(b, kb);
-  return callrow<OP>(ctx, a, ka, &d, 0);
-}
-template <coef (*F)(t_cctx*, coef*, int, coef*, int)>
-coef asbinary(t_cctx* ctx, coef* a, int ka, coef* b, int kb, int) { return F(ctx, a, ka, b, kb); }
-template <coef (*F)(t_cctx*, coef*, int, coef*, int)>
-coef astrunc(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const t_troncworkstack*, int) {
-  return F(ctx, a, ka, b, kb);
-}
+using namespace gmpmixed;
 
 coef ratmp_copycoef(coef c) { return copy2coef(coef_ptr<t_ratmpcell>(c)); }
 bool ratmp_isrational(const coef*) { return true; }
@@ -585,17 +560,17 @@ void coefratmp_vtable_init() {
   r.multrmon[z] = Mmultrcoef_coefnum;
   i.multrmon[k] = Mmultrcoef_coefnum;
   for (int m : {(int)BH_DBL, (int)BH_ZDBL}) {
-    r.add[m] = asbinary<left_viadbl<OP_ADD>>;
-    r.mulnotr[m] = asbinary<left_viadbl<OP_MUL>>;
-    r.multr[m] = astrunc<left_viadbl<OP_MUL>>;
+    r.add[m] = asbinary<left_viadbl<todbl, OP_ADD>>;
+    r.mulnotr[m] = asbinary<left_viadbl<todbl, OP_MUL>>;
+    r.multr[m] = astrunc<left_viadbl<todbl, OP_MUL>>;
     r.multrmon[m] = Mmultrcoef_coefnum;
-    r.division[m] = left_viadbl<OP_DIV>;
+    r.division[m] = left_viadbl<todbl, OP_DIV>;
     t_coef_vtable& o = t[m];
-    o.add[k] = asbinary<right_viadbl<OP_ADD>>;
-    o.mulnotr[k] = asbinary<right_viadbl<OP_MUL>>;
-    o.multr[k] = astrunc<right_viadbl<OP_MUL>>;
+    o.add[k] = asbinary<right_viadbl<todbl, OP_ADD>>;
+    o.mulnotr[k] = asbinary<right_viadbl<todbl, OP_MUL>>;
+    o.multr[k] = astrunc<right_viadbl<todbl, OP_MUL>>;
     o.multrmon[k] = Mmultrcoef_coefnum;
-    o.division[k] = right_viadbl<OP_DIV>;
+    o.division[k] = right_viadbl<todbl, OP_DIV>;
   }
   for (int dk = 0; dk < ZLK_COEF_NKIND; ++dk) {
     r.fmaccnotr[k][dk] = fmaccnotr_coefnum2coef<t_ratmpcell, t_ratmpcell, t_ratmpcell>;
