@@ -53,12 +53,13 @@ int export_openmath(t_cctx* ctx, const zrat* z, SCSCP_stFileclient** client, boo
   return cartesian(client, [&] { return export_openmath(ctx, z->re, client, m) && export_openmath(ctx, z->im, client, m); });
 }
 
-// The parts as decimal texts of the quad routines (three-digit exponents).
+// The parts as decimal texts of the quad routines (three-digit exponents), with
+// 17 significant digits so that each part reads back exactly.
 int export_openmath(t_cctx*, const zquad& z, SCSCP_stFileclient** client, bool) {
   return cartesian(client, [&] {
     char re[64], im[64];
-    real16_sprintf(re, 'E', z.re);
-    real16_sprintf(im, 'E', z.im);
+    real16_sprintfmt(re, sizeof re, 0, 'E', -1, 16, z.re);
+    real16_sprintfmt(im, sizeof im, 0, 'E', -1, 16, z.im);
     return SCSCP_io_writeOMFstr(client, re, nullptr, nullptr) && SCSCP_io_writeOMFstr(client, im, nullptr, nullptr);
   });
 }
