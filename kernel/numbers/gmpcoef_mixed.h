@@ -2,6 +2,7 @@
 // GMP value becomes a double through the kind's own conversion and the machine
 // kind's entry computes. Shared by the GMP integer and rational kinds.
 #pragma once
+#include "coef/coefnum_mixed.h"
 #include "coef/coefvtable.h"
 
 namespace gmpmixed {
@@ -34,6 +35,25 @@ coef asbinary(t_cctx* ctx, coef* a, int ka, coef* b, int kb, int) { return F(ctx
 template <coef (*F)(t_cctx*, coef*, int, coef*, int)>
 coef astrunc(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const t_troncworkstack*, int) {
   return F(ctx, a, ka, b, kb);
+}
+
+// The cells of kind k with the double and complex double kinds, both ways.
+template <t_todbl TODBL>
+void register_dbl_pairs(int k) {
+  t_coef_vtable& r = g_zlk_coef_vtable[k];
+  for (int m : {(int)BH_DBL, (int)BH_ZDBL}) {
+    r.add[m] = asbinary<left_viadbl<TODBL, OP_ADD>>;
+    r.mulnotr[m] = asbinary<left_viadbl<TODBL, OP_MUL>>;
+    r.multr[m] = astrunc<left_viadbl<TODBL, OP_MUL>>;
+    r.multrmon[m] = Mmultrcoef_coefnum;
+    r.division[m] = left_viadbl<TODBL, OP_DIV>;
+    t_coef_vtable& o = g_zlk_coef_vtable[m];
+    o.add[k] = asbinary<right_viadbl<TODBL, OP_ADD>>;
+    o.mulnotr[k] = asbinary<right_viadbl<TODBL, OP_MUL>>;
+    o.multr[k] = astrunc<right_viadbl<TODBL, OP_MUL>>;
+    o.multrmon[k] = Mmultrcoef_coefnum;
+    o.division[k] = right_viadbl<TODBL, OP_DIV>;
+  }
 }
 
 }  // namespace gmpmixed

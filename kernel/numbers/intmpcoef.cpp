@@ -21,6 +21,7 @@
 #include "numbers/dblcoef.h"
 #include "numbers/dblcoef_text.h"
 #include "numbers/gmpcoef_mixed.h"
+#include "numbers/gmpcoef_shared.h"
 #include "numbers/modenum_convert.h"
 #include "output/affnum.h"
 #include "output/savefcoef_exp.h"
@@ -57,13 +58,7 @@ t_intmpcell newint() {
   return p;
 }
 
-// A handed-over operand of this kind is freed and left with the zero kind.
-void release(coef* c, int keep) {
-  if (keep || c->flag != BH_INTMP) return;
-  t_intmpcell p = coef_ptr<t_intmpcell>(*c);
-  clear(p);
-  coef_setzero(*c);
-}
+using gmpcoef::release;
 
 // The value as a double coefficient (GMP's truncating conversion).
 coef todbl(coef* c, int keep) {
@@ -159,13 +154,6 @@ coef intmp_modenumconvertcopy_modenumrat(coef c) {
   return copy2coef(rationnel{v, 1});
 }
 coef intmp_modenumconvertcopy_dbl(coef c) { return doublcoef(mpz_get_d(intmpof(c))); }
-template <coef (*F)(coef)>
-void inplace(coef* c) {
-  coef r = F(*c);
-  intmp_deletecoef(c);
-  *c = r;
-}
-void intmp_modenumconvert_nothing(coef*) {}
 
 // Integer powers. Base 1 and -1 take any exponent; otherwise the result's bit
 // size is estimated first, so that a power too large for memory is refused with
@@ -261,10 +249,6 @@ coef intmp_gcd_entry(t_cctx*, const coef* a, const coef* b) {
   t_intmpcell r = newint();
   mpz_gcd(*r, a->flag == BH_INTMP ? intmpof(*a) : *r, b->flag == BH_INTMP ? intmpof(*b) : *r);
   return move2coef(r);
-}
-
-void intmp_fmaccnotr(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, int kb, int par) {
-  fmaccnotr_coefnum<t_intmpcell, t_intmpcell, t_intmpcell>(ctx, dest, a, ka, b, kb, par);
 }
 
 }  // namespace
@@ -374,60 +358,22 @@ long ceil_log_p(const __mpz_struct* x, int p) {
 
 // ---- text forms ----
 
-namespace {
-
-
-// The user format with GMP's type letter inserted before its conversion.
-char* withletter(const char* format, const char* letterpos, char type) {
-  const size_t len = strlen(format), head = (size_t)(letterpos - format);
-  char* fm = static_cast<char*>(malloc(len + 2));
-  if (!fm) zlk_fatalerror(436, (long long)(len + 2), "SYSCHECKMALLOCSIZE");
-  memcpy(fm, format, head);
-  fm[head] = type;
-  strcpy(fm + head + 1, letterpos);
-  return fm;
-}
-
-}  // namespace
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
 char* intmp_coef2strfmt(const char* fmt, const coef* c) {
   const char* pos;
   const char letter = coefnum_fmtconversion(fmt, pos);
   if (!letter) return nullptr;
   if (letter == 'E' || letter == 'F' || letter == 'G') return dblcoef_export_strfmt(fmt, mpz_get_d(intmpof(*c)));
-  char* fm = withletter(fmt, pos, 'Z');
-  char* text = nullptr;
-  const int n = gmp_asprintf(&text, fm, intmpof(*c));
-  free(fm);
-  if (n < 0 || !text) return nullptr;
-  char* out = strdup(text);
-  void (*gfree)(void*, size_t);
-  mp_get_memory_functions(nullptr, nullptr, &gfree);
-  gfree(text, strlen(text) + 1);
-  return out;
+  return gmpcoef::strfmt(fmt, pos, 'Z', intmpof(*c));
 }
 int intmpcoef_export_msgfmt(const coef* c, FILE* f, const char* fmt) {
   const char* pos;
   const char letter = coefnum_fmtconversion(fmt, pos);
   if (!letter) return 0;
   if (letter == 'E' || letter == 'F' || letter == 'G') return dblcoef_export_msgfmt(mpz_get_d(intmpof(*c)), f, fmt);
-  char* fm = withletter(fmt, pos, 'Z');
-  gmp_fprintf(f, fm, intmpof(*c));
-  free(fm);
-  return 1;
+  return gmpcoef::fprintfmt(f, fmt, pos, 'Z', intmpof(*c));
 }
-#pragma GCC diagnostic pop
 
-char* intmp_coef2str(const coef* c) {
-  char* g = mpz_get_str(nullptr, 10, intmpof(*c));
-  char* out = strdup(g);
-  void (*gfree)(void*, size_t);
-  mp_get_memory_functions(nullptr, nullptr, &gfree);
-  gfree(g, strlen(g) + 1);
-  return out;
-}
+char* intmp_coef2str(const coef* c) { return gmpcoef::take_text(mpz_get_str(nullptr, 10, intmpof(*c))); }
 
 void tex_out_coef(t_cctx* ctx, FILE* f, const t_intmpcell& x, int monomial) {
   tex_out_sign(ctx, f, mpz_sgn(*x) < 0);
@@ -567,15 +513,10 @@ void coefintmp_vtable_init() {
   t_coef_vtable* t = g_zlk_coef_vtable;
   t_coef_vtable& r = t[k];
   t_coef_vtable& d = t[BH_DBL];
-  r.name = "INTMP";
   static __mpz_struct zero[1], one[1];
   mpz_init(zero);
   mpz_init_set_ui(one, 1);
-  g_BHSize[k] = sizeof(__mpz_struct);
-  g_BHZero[k] = zero;
-  gc_BHUn[k] = one;
-  gc_BHReel[k] = BH_INTMP;
-  gc_BHCplx[k] = BH_ZINTMP;
+  gmpcoef::register_head(k, "INTMP", sizeof(__mpz_struct), zero, one, BH_INTMP, BH_ZINTMP);
 
   r.int2coef = intmp_int2coef;
   r.ll2coef = intmp_ll2coef;
@@ -605,27 +546,8 @@ void coefintmp_vtable_init() {
   r.mulnotr[k] = mul_coefnum<t_intmpcell>;
   r.multr[k] = multr_coefnum<t_intmpcell>;
   r.division[k] = intmp_div_intmpcoef;
-  for (int m : {(int)BH_DBL, (int)BH_ZDBL}) {
-    r.add[m] = asbinary<left_viadbl<todbl, OP_ADD>>;
-    r.mulnotr[m] = asbinary<left_viadbl<todbl, OP_MUL>>;
-    r.multr[m] = astrunc<left_viadbl<todbl, OP_MUL>>;
-    r.multrmon[m] = Mmultrcoef_coefnum;
-    r.division[m] = left_viadbl<todbl, OP_DIV>;
-    t_coef_vtable& o = t[m];
-    o.add[k] = asbinary<right_viadbl<todbl, OP_ADD>>;
-    o.mulnotr[k] = asbinary<right_viadbl<todbl, OP_MUL>>;
-    o.multr[k] = astrunc<right_viadbl<todbl, OP_MUL>>;
-    o.multrmon[k] = Mmultrcoef_coefnum;
-    o.division[k] = right_viadbl<todbl, OP_DIV>;
-  }
-  for (int dk = 0; dk < ZLK_COEF_NKIND; ++dk) {
-    r.fmaccnotr[k][dk] = fmaccnotr_coefnum2coef<t_intmpcell, t_intmpcell, t_intmpcell>;
-    r.fmacctr[k][dk] = fmacctr_coefnum2coef<t_intmpcell, t_intmpcell, t_intmpcell>;
-  }
-  r.fmaccnotr[k][k] = intmp_fmaccnotr;
-  r.fmacctr[k][k] = fmacctr_coefnum<t_intmpcell, t_intmpcell, t_intmpcell>;
-  r.fmaccnotr[k][BH_ZERO] = fmaccnotr_coefnum0<t_intmpcell, t_intmpcell, t_intmpcell>;
-  r.fmacctr[k][BH_ZERO] = fmacctr_coefnum0<t_intmpcell, t_intmpcell, t_intmpcell>;
+  register_dbl_pairs<todbl>(k);
+  gmpcoef::register_fmacc<t_intmpcell, t_intmpcell, t_intmpcell>(k, k, k);
 
   g_exponentiation_next = r.exponentiation;
   r.exponentiation = intmp_exponentiation;
@@ -658,11 +580,11 @@ void coefintmp_vtable_init() {
   r.c_write = coefnum_c_write_coef<t_intmpcell>;
 
   r.convertmodenumcopy[NUMDBL] = intmp_modenumconvertcopy_dbl;
-  r.convertmodenum[NUMDBL] = inplace<intmp_modenumconvertcopy_dbl>;
+  r.convertmodenum[NUMDBL] = gmpcoef::convert_inplace<intmp_modenumconvertcopy_dbl>;
   r.convertmodenumcopy[NUMQUAD] = intmp_modenumconvertcopy_dbl;
-  r.convertmodenum[NUMQUAD] = inplace<intmp_modenumconvertcopy_dbl>;
+  r.convertmodenum[NUMQUAD] = gmpcoef::convert_inplace<intmp_modenumconvertcopy_dbl>;
   r.convertmodenumcopy[NUMRAT] = intmp_modenumconvertcopy_modenumrat;
-  r.convertmodenum[NUMRAT] = inplace<intmp_modenumconvertcopy_modenumrat>;
+  r.convertmodenum[NUMRAT] = gmpcoef::convert_inplace<intmp_modenumconvertcopy_modenumrat>;
   r.convertmodenumcopy[NUMRATMP] = intmp_copycoef;
-  r.convertmodenum[NUMRATMP] = intmp_modenumconvert_nothing;
+  r.convertmodenum[NUMRATMP] = gmpcoef::convert_nothing;
 }

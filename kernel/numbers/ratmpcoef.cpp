@@ -19,6 +19,7 @@
 #include "numbers/dblcoef.h"
 #include "numbers/dblcoef_text.h"
 #include "numbers/gmpcoef_mixed.h"
+#include "numbers/gmpcoef_shared.h"
 #include "numbers/modenum_convert.h"
 #include "numbers/ratcoef.h"
 #include "output/affnum.h"
@@ -94,11 +95,7 @@ int zlk_cmpqd(const t_ratmpcell& a, double b) {
 
 namespace {
 
-void release(coef* c, int keep) {
-  if (keep) return;
-  g_zlk_coef_vtable[(unsigned char)c->flag].deletecoef(c);
-  coef_setzero(*c);
-}
+using gmpcoef::release;
 
 coef todbl(coef* c, int keep) {
   coef d = doublcoef(mpq_get_d(ratmpof(*c)));
@@ -312,13 +309,6 @@ coef ratmp_convertcopy_rat(coef c) {
   return copy2coef(rationnel{n, d});
 }
 coef ratmp_convertcopy_dbl(coef c) { return doublcoef(mpq_get_d(ratmpof(c))); }
-template <coef (*F)(coef)>
-void inplace(coef* c) {
-  coef r = F(*c);
-  ratmp_deletecoef(c);
-  *c = r;
-}
-void nothing(coef*) {}
 
 // A machine rational in the exact mode: the same fraction as a GMP rational.
 coef rat_convertcopy_ratmp(coef c) {
@@ -335,28 +325,12 @@ coef rat_convertcopy_ratmp(coef c) {
 void rat_convert_ratmp(coef* c) { *c = rat_convertcopy_ratmp(*c); }
 
 // ---- text ----
-char* withletter(const char* format, const char* letterpos) {
-  const size_t len = strlen(format), head = (size_t)(letterpos - format);
-  char* fm = static_cast<char*>(malloc(len + 2));
-  if (!fm) zlk_fatalerror(436, (long long)(len + 2), "SYSCHECKMALLOCSIZE");
-  memcpy(fm, format, head);
-  fm[head] = 'Q';
-  strcpy(fm + head + 1, letterpos);
-  return fm;
-}
-
 int ratmpcoef_export_msgfmt(const coef* c, FILE* f, const char* fmt) {
   const char* pos;
   const char letter = coefnum_fmtconversion(fmt, pos);
   if (!letter) return 0;
   if (letter != 'd' && letter != 'i') return dblcoef_export_msgfmt(mpq_get_d(ratmpof(*c)), f, fmt);
-  char* fm = withletter(fmt, pos);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-  gmp_fprintf(f, fm, ratmpof(*c));
-#pragma GCC diagnostic pop
-  free(fm);
-  return 1;
+  return gmpcoef::fprintfmt(f, fmt, pos, 'Q', ratmpof(*c));
 }
 
 int ratmp_savecoef(const coef* c, FILE* f) {
@@ -403,25 +377,13 @@ coef ratmp_loadF(FILE* f, int n, int* exps, int* status) {
 
 }  // namespace
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
 char* ratmp_coef2strfmt(const char* fmt, const coef* c) {
   const char* pos;
   const char letter = coefnum_fmtconversion(fmt, pos);
   if (!letter) return nullptr;
   if (letter != 'd' && letter != 'i') return dblcoef_export_strfmt(fmt, mpq_get_d(ratmpof(*c)));
-  char* fm = withletter(fmt, pos);
-  char* text = nullptr;
-  const int n = gmp_asprintf(&text, fm, ratmpof(*c));
-  free(fm);
-  if (n < 0 || !text) return nullptr;
-  char* out = strdup(text);
-  void (*gfree)(void*, size_t);
-  mp_get_memory_functions(nullptr, nullptr, &gfree);
-  gfree(text, strlen(text) + 1);
-  return out;
+  return gmpcoef::strfmt(fmt, pos, 'Q', ratmpof(*c));
 }
-#pragma GCC diagnostic pop
 char* ratmp_coef2str(const coef* c) { return ratmp_coef2strfmt("%d", c); }
 
 void ratmp_MLConcept_write(FILE* f, const coef* c) {
@@ -510,16 +472,11 @@ void coefratmp_vtable_init() {
   t_coef_vtable* t = g_zlk_coef_vtable;
   t_coef_vtable& r = t[k];
   t_coef_vtable& i = t[z];
-  r.name = "RATMP";
   static __mpq_struct zero[1], one[1];
   mpq_init(zero);
   mpq_init(one);
   mpq_set_ui(one, 1, 1);
-  g_BHSize[k] = sizeof(__mpq_struct);
-  g_BHZero[k] = zero;
-  gc_BHUn[k] = one;
-  gc_BHReel[k] = BH_RATMP;
-  gc_BHCplx[k] = BH_ZRATMP;
+  gmpcoef::register_head(k, "RATMP", sizeof(__mpq_struct), zero, one, BH_RATMP, BH_ZRATMP);
 
   i.numden2coef = ratmp_numden2coef;
   r.numden2coef = ratmp_numden2coef;
@@ -559,39 +516,10 @@ void coefratmp_vtable_init() {
   i.division[k] = div_coefnum_same23<t_intmpcell, t_ratmpcell>;
   r.multrmon[z] = Mmultrcoef_coefnum;
   i.multrmon[k] = Mmultrcoef_coefnum;
-  for (int m : {(int)BH_DBL, (int)BH_ZDBL}) {
-    r.add[m] = asbinary<left_viadbl<todbl, OP_ADD>>;
-    r.mulnotr[m] = asbinary<left_viadbl<todbl, OP_MUL>>;
-    r.multr[m] = astrunc<left_viadbl<todbl, OP_MUL>>;
-    r.multrmon[m] = Mmultrcoef_coefnum;
-    r.division[m] = left_viadbl<todbl, OP_DIV>;
-    t_coef_vtable& o = t[m];
-    o.add[k] = asbinary<right_viadbl<todbl, OP_ADD>>;
-    o.mulnotr[k] = asbinary<right_viadbl<todbl, OP_MUL>>;
-    o.multr[k] = astrunc<right_viadbl<todbl, OP_MUL>>;
-    o.multrmon[k] = Mmultrcoef_coefnum;
-    o.division[k] = right_viadbl<todbl, OP_DIV>;
-  }
-  for (int dk = 0; dk < ZLK_COEF_NKIND; ++dk) {
-    r.fmaccnotr[k][dk] = fmaccnotr_coefnum2coef<t_ratmpcell, t_ratmpcell, t_ratmpcell>;
-    r.fmacctr[k][dk] = fmacctr_coefnum2coef<t_ratmpcell, t_ratmpcell, t_ratmpcell>;
-    r.fmaccnotr[z][dk] = fmaccnotr_coefnum2coef<t_ratmpcell, t_intmpcell, t_ratmpcell>;
-    r.fmacctr[z][dk] = fmacctr_coefnum2coef<t_ratmpcell, t_intmpcell, t_ratmpcell>;
-    i.fmaccnotr[k][dk] = fmaccnotr_coefnum2coef<t_intmpcell, t_ratmpcell, t_ratmpcell>;
-    i.fmacctr[k][dk] = fmacctr_coefnum2coef<t_intmpcell, t_ratmpcell, t_ratmpcell>;
-  }
-  r.fmaccnotr[k][k] = fmaccnotr_coefnum<t_ratmpcell, t_ratmpcell, t_ratmpcell>;
-  r.fmacctr[k][k] = fmacctr_coefnum<t_ratmpcell, t_ratmpcell, t_ratmpcell>;
-  r.fmaccnotr[z][k] = fmaccnotr_coefnum<t_ratmpcell, t_intmpcell, t_ratmpcell>;
-  r.fmacctr[z][k] = fmacctr_coefnum<t_ratmpcell, t_intmpcell, t_ratmpcell>;
-  i.fmaccnotr[k][k] = fmaccnotr_coefnum<t_intmpcell, t_ratmpcell, t_ratmpcell>;
-  i.fmacctr[k][k] = fmacctr_coefnum<t_intmpcell, t_ratmpcell, t_ratmpcell>;
-  r.fmaccnotr[k][BH_ZERO] = fmaccnotr_coefnum0<t_ratmpcell, t_ratmpcell, t_ratmpcell>;
-  r.fmacctr[k][BH_ZERO] = fmacctr_coefnum0<t_ratmpcell, t_ratmpcell, t_ratmpcell>;
-  r.fmaccnotr[z][BH_ZERO] = fmaccnotr_coefnum0<t_ratmpcell, t_intmpcell, t_ratmpcell>;
-  r.fmacctr[z][BH_ZERO] = fmacctr_coefnum0<t_ratmpcell, t_intmpcell, t_ratmpcell>;
-  i.fmaccnotr[k][BH_ZERO] = fmaccnotr_coefnum0<t_intmpcell, t_ratmpcell, t_ratmpcell>;
-  i.fmacctr[k][BH_ZERO] = fmacctr_coefnum0<t_intmpcell, t_ratmpcell, t_ratmpcell>;
+  register_dbl_pairs<todbl>(k);
+  gmpcoef::register_fmacc<t_ratmpcell, t_ratmpcell, t_ratmpcell>(k, k, k);
+  gmpcoef::register_fmacc<t_ratmpcell, t_intmpcell, t_ratmpcell>(k, z, k);
+  gmpcoef::register_fmacc<t_intmpcell, t_ratmpcell, t_ratmpcell>(z, k, k);
 
   coef_vtable_init_stdfunc<t_ratmpcell, double>(k);
   coef_vtable_init_stdfunc_reel_to_reel<t_ratmpcell, double>(k);
@@ -617,13 +545,13 @@ void coefratmp_vtable_init() {
   r.exponentiation = exponentiation18;
 
   r.convertmodenumcopy[NUMDBL] = ratmp_convertcopy_dbl;
-  r.convertmodenum[NUMDBL] = inplace<ratmp_convertcopy_dbl>;
+  r.convertmodenum[NUMDBL] = gmpcoef::convert_inplace<ratmp_convertcopy_dbl>;
   r.convertmodenumcopy[NUMQUAD] = ratmp_convertcopy_dbl;
-  r.convertmodenum[NUMQUAD] = inplace<ratmp_convertcopy_dbl>;
+  r.convertmodenum[NUMQUAD] = gmpcoef::convert_inplace<ratmp_convertcopy_dbl>;
   r.convertmodenumcopy[NUMRAT] = ratmp_convertcopy_rat;
-  r.convertmodenum[NUMRAT] = inplace<ratmp_convertcopy_rat>;
+  r.convertmodenum[NUMRAT] = gmpcoef::convert_inplace<ratmp_convertcopy_rat>;
   r.convertmodenumcopy[NUMRATMP] = ratmp_copycoef;
-  r.convertmodenum[NUMRATMP] = nothing;
+  r.convertmodenum[NUMRATMP] = gmpcoef::convert_nothing;
   t[BH_RAT].convertmodenumcopy[NUMRATMP] = rat_convertcopy_ratmp;
   t[BH_RAT].convertmodenum[NUMRATMP] = rat_convert_ratmp;
 }

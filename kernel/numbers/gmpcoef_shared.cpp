@@ -1,0 +1,65 @@
+#include "numbers/gmpcoef_shared.h"
+#include <cstdlib>
+#include <cstring>
+#include <gmp.h>
+#include "coef/coefutil.h"
+#include "runtime/zlk_error.h"
+
+namespace gmpcoef {
+
+void release(coef* c, int keep) {
+  if (keep) return;
+  g_zlk_coef_vtable[(unsigned char)c->flag].deletecoef(c);
+  coef_setzero(*c);
+}
+
+namespace {
+// The user format with GMP's type letter inserted before its conversion.
+char* withletter(const char* fmt, const char* pos, char type) {
+  const size_t len = strlen(fmt), head = (size_t)(pos - fmt);
+  char* fm = static_cast<char*>(malloc(len + 2));
+  if (!fm) zlk_fatalerror(436, (long long)(len + 2), "SYSCHECKMALLOCSIZE");
+  memcpy(fm, fmt, head);
+  fm[head] = type;
+  strcpy(fm + head + 1, pos);
+  return fm;
+}
+}  // namespace
+
+char* take_text(char* gmptext) {
+  if (!gmptext) return nullptr;
+  char* out = strdup(gmptext);
+  void (*gfree)(void*, size_t);
+  mp_get_memory_functions(nullptr, nullptr, &gfree);
+  gfree(gmptext, strlen(gmptext) + 1);
+  return out;
+}
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+char* strfmt(const char* fmt, const char* pos, char type, const void* value) {
+  char* fm = withletter(fmt, pos, type);
+  char* text = nullptr;
+  const int n = gmp_asprintf(&text, fm, value);
+  free(fm);
+  if (n < 0) return nullptr;
+  return take_text(text);
+}
+int fprintfmt(FILE* f, const char* fmt, const char* pos, char type, const void* value) {
+  char* fm = withletter(fmt, pos, type);
+  const int n = gmp_fprintf(f, fm, value);
+  free(fm);
+  return n >= 0;
+}
+#pragma GCC diagnostic pop
+
+void register_head(int k, const char* name, size_t cellsize, const void* zero, const void* one, int reel, int cplx) {
+  g_zlk_coef_vtable[k].name = name;
+  g_BHSize[k] = cellsize;
+  g_BHZero[k] = zero;
+  gc_BHUn[k] = one;
+  gc_BHReel[k] = reel;
+  gc_BHCplx[k] = cplx;
+}
+
+}  // namespace gmpcoef
