@@ -22,6 +22,7 @@
 #include "numbers/dblcoef_text.h"
 #include "numbers/gmpcoef_mixed.h"
 #include "numbers/gmpcoef_shared.h"
+#include "numbers/intdblcoef.h"
 #include "numbers/modenum_convert.h"
 #include "output/affnum.h"
 #include "output/savefcoef_exp.h"
@@ -154,6 +155,11 @@ coef intmp_modenumconvertcopy_modenumrat(coef c) {
   return copy2coef(rationnel{v, 1});
 }
 coef intmp_modenumconvertcopy_dbl(coef c) { return doublcoef(mpz_get_d(intmpof(c))); }
+// NUMDBLINT: the narrowest double interval holding the integer.
+coef intmp_convertcopy_intdbl(coef c) {
+  const __mpz_struct* x = intmpof(c);
+  return intdbl2coef(intmp_enclose(mpz_get_d(x), mpz_cmp_d(x, mpz_get_d(x))));
+}
 
 // Integer powers. Base 1 and -1 take any exponent; otherwise the result's bit
 // size is estimated first, so that a power too large for memory is refused with
@@ -339,6 +345,10 @@ void intmp_gcdext_coef(const coef* a, const coef* b, coef* g, coef* s, coef* t) 
   *g = move2coef(pg);
   *s = move2coef(ps);
   *t = move2coef(pt);
+}
+
+t_dbiasinterval* intmp_enclose(double d, int side) {
+  return intdbl_cree(side < 0 ? std::nextafter(d, -INFINITY) : d, side > 0 ? std::nextafter(d, INFINITY) : d);
 }
 
 long ceil_log_p(const __mpz_struct* x, int p) {
@@ -585,6 +595,8 @@ void coefintmp_vtable_init() {
   r.convertmodenum[NUMQUAD] = gmpcoef::convert_inplace<intmp_modenumconvertcopy_dbl>;
   r.convertmodenumcopy[NUMRAT] = intmp_modenumconvertcopy_modenumrat;
   r.convertmodenum[NUMRAT] = gmpcoef::convert_inplace<intmp_modenumconvertcopy_modenumrat>;
+  r.convertmodenumcopy[NUMDBLINT] = intmp_convertcopy_intdbl;
+  r.convertmodenum[NUMDBLINT] = gmpcoef::convert_inplace<intmp_convertcopy_intdbl>;
   r.convertmodenumcopy[NUMRATMP] = intmp_copycoef;
   r.convertmodenum[NUMRATMP] = gmpcoef::convert_nothing;
 }

@@ -20,6 +20,7 @@
 #include "numbers/dblcoef_text.h"
 #include "numbers/gmpcoef_mixed.h"
 #include "numbers/gmpcoef_shared.h"
+#include "numbers/intdblcoef.h"
 #include "numbers/modenum_convert.h"
 #include "numbers/ratcoef.h"
 #include "output/affnum.h"
@@ -309,6 +310,20 @@ coef ratmp_convertcopy_rat(coef c) {
   return copy2coef(rationnel{n, d});
 }
 coef ratmp_convertcopy_dbl(coef c) { return doublcoef(mpq_get_d(ratmpof(c))); }
+// NUMDBLINT: the narrowest double interval holding the fraction.
+coef ratmp_convertcopy_intdbl(coef c) {
+  const __mpq_struct* x = ratmpof(c);
+  const double d = mpq_get_d(x);  // truncated toward zero
+  int side = d > 0 ? -1 : 1;      // an infinite d lies beyond any fraction
+  if (std::isfinite(d)) {
+    mpq_t q;
+    mpq_init(q);
+    mpq_set_d(q, d);
+    side = mpq_cmp(x, q);
+    mpq_clear(q);
+  }
+  return intdbl2coef(intmp_enclose(d, side));
+}
 
 // A machine rational in the exact mode: the same fraction as a GMP rational.
 coef rat_convertcopy_ratmp(coef c) {
@@ -550,6 +565,8 @@ void coefratmp_vtable_init() {
   r.convertmodenum[NUMQUAD] = gmpcoef::convert_inplace<ratmp_convertcopy_dbl>;
   r.convertmodenumcopy[NUMRAT] = ratmp_convertcopy_rat;
   r.convertmodenum[NUMRAT] = gmpcoef::convert_inplace<ratmp_convertcopy_rat>;
+  r.convertmodenumcopy[NUMDBLINT] = ratmp_convertcopy_intdbl;
+  r.convertmodenum[NUMDBLINT] = gmpcoef::convert_inplace<ratmp_convertcopy_intdbl>;
   r.convertmodenumcopy[NUMRATMP] = ratmp_copycoef;
   r.convertmodenum[NUMRATMP] = gmpcoef::convert_nothing;
   t[BH_RAT].convertmodenumcopy[NUMRATMP] = rat_convertcopy_ratmp;
