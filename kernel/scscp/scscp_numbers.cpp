@@ -3,6 +3,7 @@
 #include "coef/coefnum_output.h"
 #include <cstring>
 #include "numbers/intmpcoef.h"
+#include "numbers/fpmpcoef.h"
 #include "numbers/intdblcoef.h"
 #include "numbers/ratmpcoef.h"
 #include "scscp/scscp_omi.h"
@@ -96,4 +97,19 @@ int export_openmath(t_cctx* ctx, const t_ratmpcell& x, SCSCP_stFileclient** clie
                     : SCSCP_io_writeOMS(client, "arith1", "divide", nullptr, nullptr));
   ok = ok && export_openmath(ctx, num, client, m) && export_openmath(ctx, den, client, m);
   return SCSCP_io_writeendOMA(client, nullptr) && ok;
+}
+
+// An MPFR real: a decimal OpenMath float of all its digits (".125...E2"), or
+// "NaN", "INF", "-INF".
+int export_openmath(t_cctx*, const t_fpmpcell& x, SCSCP_stFileclient** client, bool) {
+  char* text = fpmp_decimal_text(*x, 'E');
+  const int r = SCSCP_io_writeOMFstr(client, text, nullptr, nullptr);
+  free(text);
+  return r;
+}
+// An MPC complex: complex1 complex_cartesian of its two parts.
+int export_openmath(t_cctx* ctx, const t_zfpmpcell& z, SCSCP_stFileclient** client, bool m) {
+  t_fpmpcell re = reinterpret_cast<t_fpmpcell>(mpc_realref(*z));
+  t_fpmpcell im = reinterpret_cast<t_fpmpcell>(mpc_imagref(*z));
+  return cartesian(client, [&] { return export_openmath(ctx, re, client, m) && export_openmath(ctx, im, client, m); });
 }

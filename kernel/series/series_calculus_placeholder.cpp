@@ -6,6 +6,7 @@
 #include "coef/coefcree.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
+#include "coef/coefvtable_default.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_placeholder.h"
@@ -35,6 +36,9 @@ ZLK_PLACEHOLDER coef exponentiation_c2_numreel(coef* a, coef* b) {
   coef r;
   if (rb.isentierlong(b) && rb.coef2ll(b) >= 0 && rb.coef2ll(b) <= 0x7fffffff) {
     r = power_by_squaring(*a, (unsigned int)rb.coef2ll(b));
+  } else if (ra.power_real[(unsigned char)b->flag] != coefvtable_default_power_real) {
+    // the base kind's own power by a real: exact, multiprecision or complex
+    r = ra.power_real[(unsigned char)b->flag](a, 0, b);
   } else if (ra.idflag == 3 && ra.isreal(a)) {
     r = doublcoef(std::pow(ra.coef2dbl(a), rb.coef2dbl(b)));
     annulcoef(a);

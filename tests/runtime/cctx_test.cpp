@@ -54,7 +54,7 @@ TEST(Cctx, Defaults) {
 TEST(Cctx, Precisions) {
   struct {
     int digits, bits;
-  } cases[] = {{64, 212}, {100, 332}, {15, 49}, {30, 99}};
+  } cases[] = {{64, 212}, {100, 332}, {15, 49}, {30, 99}, {20, 66}, {2, 6}};
   for (auto& k : cases) {
     t_cctx c;
     c.setModenumPrec(k.digits);

@@ -21,19 +21,7 @@
 #include "runtime/zlk_startup.h"
 #include "startup/zlk_startup_calls.h"
 
-namespace {
-// The precision row opens once the multiprecision kind is there.
-void precision_limits() {
-  if (table_varglobal_int[9][0] > table_varglobal_int[9][1] || table_varglobal_int[9][1] == 0)
-    if (modenum_isavailable(NUMFPMP)) {
-      table_varglobal_int[9][0] = 2;
-      table_varglobal_int[9][1] = INT_MAX;
-    }
-}
-}  // namespace
-
 bool set_check_varglobale(int row, int32_t value) {
-  if (row == 9) precision_limits();
   return table_varglobal_int[row][0] <= value && value <= table_varglobal_int[row][1];
 }
 

@@ -11,6 +11,7 @@
 #include "runtime/couple.h"
 #include "runtime/list_indice.h"
 #include "language/interp/parse_entry.h"
+#include "numbers/fpmpcoef.h"
 #include "numeric/list_fenetre_naf.h"
 #include "numeric/list_tabnum.h"
 #include "numeric/vecnum.h"
@@ -260,9 +261,15 @@ TEST_F(Cmd, AcceptedSettingsAreStoredAndShown) {
   EXPECT_EQ(capture_stdout([] { zelk("_affc = 1$"); }), "");
   EXPECT_EQ(ctx.getAffc(), 1);
 
+  // the range the MPFR kind installs when it registers
+  const int32_t prec[2] = {table_varglobal_int[9][0], table_varglobal_int[9][1]};
+  table_varglobal_int[9][0] = 2;
+  table_varglobal_int[9][1] = fpmp_maxdigits();
   ASSERT_TRUE(quiet([] { zelk("_modenum_prec = 100$"); }));
   EXPECT_EQ(ctx.getModenumPrec(), 100);
   EXPECT_EQ(ctx.getMpfrBitPrecision(), 332);
+  table_varglobal_int[9][0] = prec[0];
+  table_varglobal_int[9][1] = prec[1];
 
   ASSERT_TRUE(quiet([] { zelk("_endian = big$ _read = (\"SkipEmptyLines\")$ _ior = 0$"); }));
   EXPECT_EQ(ctx.getEndian(), 2);

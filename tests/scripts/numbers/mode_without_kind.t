@@ -1,5 +1,6 @@
-// The multiprecision modes can be chosen before their number kinds exist: a
-// literal is then an error the script can catch, and the session goes on.
+// Literals take the kind of the numeric mode: MPFR numbers of the context's
+// precision in NUMFPMP. A literal whose kind is not built yet is an error the
+// script can catch, and the session goes on.
 _modenum=NUMFPMP$
 try { a = 2; } catch { "c1"; };
 try { b = 2.5; } catch { "c2"; };
