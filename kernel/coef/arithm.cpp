@@ -4,11 +4,10 @@
 #include "coef/coefutil.h"
 #include "runtime/cctx.h"
 
-static inline t_coef_vtable& rec(const coef& c) { return g_zlk_coef_vtable[(unsigned char)c.flag]; }
 static inline int col(const coef& c) { return (unsigned char)c.flag; }
 
 void mode_convert(t_cctx* ctx, coef* c, int f1, int f2, int* keep) {
-  if (rec(*c).idflag == 3) return;  // numbers are never converted
+  if (coef_rec(*c).idflag == 3) return;  // numbers are never converted
   int k = *keep;
   int out = k;
   switch (int mode = coef_cctx_getMode(ctx)) {
@@ -30,14 +29,14 @@ void mode_convert(t_cctx* ctx, coef* c, int f1, int f2, int* keep) {
         out = 0;
       }
       break;
-    default: rec(*c).modeconvert(c, out, mode); break;
+    default: coef_rec(*c).modeconvert(c, out, mode); break;
   }
   *keep = out;
 }
 
 void mode_convert(coef* c, int f1, int f2, int* keep) { mode_convert(t_cctx::getLocalCctx(), c, f1, f2, keep); }
 
-coef zlk_addcoef_seq(coef* a, coef* b) { return rec(*a).add[col(*b)](t_cctx::getLocalCctx(), a, 0, b, 0, 0); }
+coef zlk_addcoef_seq(coef* a, coef* b) { return coef_rec(*a).add[col(*b)](t_cctx::getLocalCctx(), a, 0, b, 0, 0); }
 
 coef addcoef(coef a, coef b) {
   int ka = 0, kb = 0;
@@ -51,14 +50,14 @@ coef zlk_addcoef(coef a, int keep_a, coef b, int keep_b) {
   int par = coef_cctx_couldbeparallel(ctx);
   mode_convert(ctx, &a, 0, 0, &keep_a);
   mode_convert(ctx, &b, 0, 0, &keep_b);
-  return rec(a).add[col(b)](ctx, &a, keep_a, &b, keep_b, par);
+  return coef_rec(a).add[col(b)](ctx, &a, keep_a, &b, keep_b, par);
 }
 
 void zlk_inccoef_seq(coef* a, coef* b) { *a = zlk_addcoef_seq(a, b); }
-void zlk_inccoef_seq(t_cctx* ctx, coef* a, coef* b) { *a = rec(*a).add[col(*b)](ctx, a, 0, b, 0, 0); }
+void zlk_inccoef_seq(t_cctx* ctx, coef* a, coef* b) { *a = coef_rec(*a).add[col(*b)](ctx, a, 0, b, 0, 0); }
 void zlk_inccoef_seq2(t_cctx* ctx, coef* a, const coef* b) {
   coef t = *b;  // kept: the entry only reads it
-  *a = rec(*a).add[col(t)](ctx, a, 0, &t, 1, 0);
+  *a = coef_rec(*a).add[col(t)](ctx, a, 0, &t, 1, 0);
 }
 
 // Truncation work stack of one product, on the caller's stack.
@@ -78,14 +77,14 @@ static void eps_rewrite(t_cctx* ctx, coef& x, int& keep) {
 }
 
 coef zlk_mulcoef_par(t_cctx* ctx, coef& a, int keep_a, coef& b, int keep_b, int parallel) {
-  if (!coef_cctx_getTronc(ctx)) return rec(a).mulnotr[col(b)](ctx, &a, keep_a, &b, keep_b, parallel);
+  if (!coef_cctx_getTronc(ctx)) return coef_rec(a).mulnotr[col(b)](ctx, &a, keep_a, &b, keep_b, parallel);
   bool eps = coef_cctx_isTruncatedVariableEps(ctx);
   if (eps) {
     eps_rewrite(ctx, a, keep_a);
     eps_rewrite(ctx, b, keep_b);
   }
   TRONC_WORKSTACK(ctx, ws);
-  coef r = rec(a).multr[col(b)](ctx, &a, keep_a, &b, keep_b, &ws, parallel);
+  coef r = coef_rec(a).multr[col(b)](ctx, &a, keep_a, &b, keep_b, &ws, parallel);
   if (eps) r = sptrcst(ctx, r);
   return r;
 }
@@ -113,7 +112,7 @@ coef zlk_mulcoefnotr(t_cctx* ctx, coef a, int keep_a, coef b, int keep_b) {
   int par = coef_cctx_couldbeparallel(ctx);
   mode_convert(ctx, &a, 0, 0, &keep_a);
   mode_convert(ctx, &b, 0, 0, &keep_b);
-  return rec(a).mulnotr[col(b)](ctx, &a, keep_a, &b, keep_b, par);
+  return coef_rec(a).mulnotr[col(b)](ctx, &a, keep_a, &b, keep_b, par);
 }
 
 coef divcoef(coef a, int keep_a, coef b, int keep_b) {
@@ -125,24 +124,24 @@ coef divcoef(coef a, int keep_a, coef b, int keep_b) {
 
 void zlk_fmacoef_par(t_cctx* ctx, coef* dest, coef& a, int keep_a, coef& b, int keep_b, int parallel) {
   if (!coef_cctx_getTronc(ctx)) {
-    rec(a).fmaccnotr[col(b)][col(*dest)](ctx, dest, a, keep_a, b, keep_b, parallel);
+    coef_rec(a).fmaccnotr[col(b)][col(*dest)](ctx, dest, a, keep_a, b, keep_b, parallel);
     return;
   }
   TRONC_WORKSTACK(ctx, ws);
   if (!coef_cctx_isTruncatedVariableEps(ctx)) {
-    rec(a).fmacctr[col(b)][col(*dest)](ctx, dest, a, keep_a, b, keep_b, &ws, parallel);
+    coef_rec(a).fmacctr[col(b)][col(*dest)](ctx, dest, a, keep_a, b, keep_b, &ws, parallel);
     return;
   }
   eps_rewrite(ctx, a, keep_a);
   eps_rewrite(ctx, b, keep_b);
-  coef t = rec(a).multr[col(b)](ctx, &a, keep_a, &b, keep_b, &ws, parallel);
+  coef t = coef_rec(a).multr[col(b)](ctx, &a, keep_a, &b, keep_b, &ws, parallel);
   t = sptrcst(ctx, t);
   *dest = zlk_addcoef_seq(dest, &t);
 }
 
 void fminc(coef& dest, coef const& a, coef const& b) {
   coef ta = a, tb = b;  // both kept
-  rec(ta).fmaccnotr[col(tb)][col(dest)](t_cctx::getLocalCctx(), &dest, ta, 1, tb, 1, 0);
+  coef_rec(ta).fmaccnotr[col(tb)][col(dest)](t_cctx::getLocalCctx(), &dest, ta, 1, tb, 1, 0);
 }
 
 coef power_ui(coef x, unsigned int n) {
@@ -175,6 +174,6 @@ coef power_ui(coef x, unsigned int n) {
     case BH_RAT: return rat_pow_int(coef2type<rationnel>(x), (int)n);
     case BH_ZRAT: return zrat_pow_int(coef_ptr<zrat*>(x), 0, (int)n);
     case BH_DIVISOR: return cdiv_powerpos(ctx, coef2type<divisor>(x), 0, n);
-    default: return rec(x).power_ui(ctx, &x, 0, n);
+    default: return coef_rec(x).power_ui(ctx, &x, 0, n);
   }
 }

@@ -16,7 +16,7 @@ using t_cmpfn = int (*)(coef const*, coef const*);
 int cell(t_cmpfn const* row, const coef& a, const coef& b) {
   return row[(unsigned char)b.flag](&a, &b);
 }
-int cmpeq_cell(const coef& a, const coef& b) { return cell(g_zlk_coef_vtable[(unsigned char)a.flag].cmpeq, a, b); }
+int cmpeq_cell(const coef& a, const coef& b) { return cell(coef_rec(a).cmpeq, a, b); }
 
 template <class I>
 bool interval_eq(const I* x, const I* y) { return x->inf == y->inf && x->sup == y->sup; }
@@ -67,7 +67,7 @@ int egal_t_Hcoef(Hcoef const* x, Hcoef const* y) {
   }
   if (x->kind != y->kind) return 0;
   if (x->kind == BH_ZERO) return 1;
-  return g_zlk_coef_vtable[(unsigned char)x->kind].Hcoef_cmp_egal[(unsigned char)y->kind](x, y);
+  return coef_kindrec(x->kind).Hcoef_cmp_egal[(unsigned char)y->kind](x, y);
 }
 
 int egal_t_listbh(Hterme const* s, Hterme const* t) {
@@ -162,7 +162,7 @@ int egal_t_coef_1(coef x) {
       const t_ldbiasinterval* i = coef_ptr<t_ldbiasinterval*>(x);
       return i->inf == 1.0 && i->sup == 1.0;
     }
-    default: return g_zlk_coef_vtable[(unsigned char)x.flag].cmp_egal_1(&x);
+    default: return coef_rec(x).cmp_egal_1(&x);
   }
 }
 
@@ -185,7 +185,7 @@ int order(t_cmprow t_coef_vtable::*row, coef a, coef b, R rel) {
   // double meets a quad only through the table (they are never compared)
   const bool same = a.flag == b.flag || a.flag == BH_ZERO || b.flag == BH_ZERO;
   if (same && realvalue(a, x) && realvalue(b, y)) return rel(x, y);
-  return cell(g_zlk_coef_vtable[(unsigned char)a.flag].*row, a, b);
+  return cell(coef_rec(a).*row, a, b);
 }
 }  // namespace
 

@@ -176,7 +176,7 @@ void clean_coef_eps(t_cctx* ctx, coef* c) {
     case BH_ZINTDBL: eps_zinterval<t_dbiasinterval, t_dcbiasinterval>(c, eps); return;
     case BH_ZINTQUAD: eps_zinterval<t_ldbiasinterval, t_ldcbiasinterval>(c, epsq); return;
     case BH_DIVISOR: eps_fraction(ctx, c); return;
-    default: g_zlk_coef_vtable[(unsigned char)c->flag].clean_eps(ctx, c);
+    default: coef_rec(*c).clean_eps(ctx, c);
   }
 }
 
@@ -210,7 +210,7 @@ coef clean_coef_rateps(t_cctx* ctx, coef c) {
       return c;
     }
     case BH_ZERO: return c;
-    default: g_zlk_coef_vtable[(unsigned char)c.flag].clean_rateps(ctx, &c); return c;
+    default: coef_rec(c).clean_rateps(ctx, &c); return c;
   }
 }
 

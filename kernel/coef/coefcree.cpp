@@ -32,7 +32,7 @@ bool built(t_eModeNum m, eBHTypeCoef kind) {
 
 t_eModeNum curmode() { return coef_cctx_getModenum(t_cctx::getLocalCctx()); }
 
-const t_coef_vtable& modekind(t_eModeNum m) { return g_zlk_coef_vtable[(unsigned char)modenum_getcoefflag(m)]; }
+const t_coef_vtable& modekind(t_eModeNum m) { return coef_kindrec(modenum_getcoefflag(m)); }
 
 template <class T>
 T* cell(const char* allocator = "fballoc_alloc") {

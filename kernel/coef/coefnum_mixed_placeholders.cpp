@@ -11,7 +11,7 @@
 namespace {
 coef refuse(const char* n, coef* a, int ka, coef* b, int kb) {
   zlk_runerror(473, n);
-  if (!ka) annulcoef(a);
+  dropcoef(a, ka);
   if (!kb && b != a) annulcoef(b);
   return coef_zero();
 }

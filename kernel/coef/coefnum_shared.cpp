@@ -16,10 +16,7 @@ namespace {
 coef coefvtable_coefnum_ord(coef* c) { return *c; }
 
 coef coefvtable_coefnum_ordvar(t_cctx*, coef* c, int keep, int, int, bool) {
-  if (keep) return copycoef(*c);
-  coef r = *c;
-  coef_setzero(*c);
-  return r;
+  return takecoef(c, keep);
 }
 
 void coefvtable_coefnum_substvar(t_cctx*, coef*, couple const*) {}
@@ -38,7 +35,7 @@ void coefvtable_coefnum_creedescriptcoef(t_cctx*, coef*, list_variable**, list_v
 
 coef coefvtable_coefnum_evalcoef_num(t_cctx* ctx, coef const* c, list_varcoef const*, list_varcoef const*, coef const* f) {
   coef a = *c, b = *f;
-  return g_zlk_coef_vtable[(unsigned char)a.flag].mulnotr[(unsigned char)b.flag](ctx, &a, 1, &b, 1, 0);
+  return coef_rec(a).mulnotr[(unsigned char)b.flag](ctx, &a, 1, &b, 1, 0);
 }
 
 void coefvtable_coefnum_leadingterm_setcoefexpo(coef const* c, t_basicvector<t_variable const*> const&, t_basicvector<int>&,
@@ -56,7 +53,7 @@ unsigned int coefvtable_coefnum_countcoef(coef const*) { return 1; }
 void coefvtable_coefnum_Hcoef_derdep(coef* c, t_variable*) { annulcoef(c); }
 
 coef coefvtable_coefnum_der_partielle_rec(t_cctx*, coef* c, int keep, t_variable*) {
-  if (!keep) annulcoef(c);
+  dropcoef(c, keep);
   return coef_zero();
 }
 void coefvtable_coefnum_der_partielle_varserie(t_cctx*, coef*, coef, int, list_varserie*, t_variable*) {}
@@ -81,25 +78,19 @@ int coef_vtable_coefnum_reel_containcplx(coef const*) { return 0; }
 int coef_vtable_coefnum_cplx_containcplx(coef const*) { return 1; }
 
 coef coefvtable_coefnum_reel_conj(t_cctx*, coef* c, int keep) {
-  if (keep) return copycoef(*c);
-  coef r = *c;
-  coef_setzero(*c);
-  return r;
+  return takecoef(c, keep);
 }
 
 coef coefvtable_coefnum_reel_imag(t_cctx*, coef* c, int keep) {
   if (!keep) {
-    g_zlk_coef_vtable[(unsigned char)c->flag].deletecoef(c);
+    coef_rec(*c).deletecoef(c);
     coef_setzero(*c);
   }
   return coef_zero();
 }
 
 coef coefvtable_coefnum_reel_inf_sup(coef* c, int keep) {
-  if (keep) return copycoef(*c);
-  coef r = *c;
-  coef_setzero(*c);
-  return r;
+  return takecoef(c, keep);
 }
 
 }  // namespace
@@ -116,7 +107,7 @@ coef coefvtable_coefnum_division_euclid(t_cctx* ctx, coef const* a, coef const* 
 }
 
 void coefvtable_coefnum_division_exact(t_cctx* ctx, coef* a, coef const* b) {
-  coef q = g_zlk_coef_vtable[(unsigned char)a->flag].division_euclid[(unsigned char)b->flag](ctx, a, b, nullptr);
+  coef q = coef_rec(*a).division_euclid[(unsigned char)b->flag](ctx, a, b, nullptr);
   annulcoef(a);
   *a = q;
 }
@@ -152,8 +143,8 @@ int coefvtable_coefnum_reel_cmp_egal_1(coef const* c) {
 
 void coefvtable_coefnum_reel_norm_infinity(coef const* c, coef* m) {
   coef x = *c;
-  coef t = g_zlk_coef_vtable[(unsigned char)x.flag].abs(nullptr, &x, 1);
-  if (g_zlk_coef_vtable[(unsigned char)m->flag].cmplt[(unsigned char)t.flag](m, &t)) {
+  coef t = coef_rec(x).abs(nullptr, &x, 1);
+  if (coef_rec(*m).cmplt[(unsigned char)t.flag](m, &t)) {
     annulcoef(m);
     *m = t;
   } else {

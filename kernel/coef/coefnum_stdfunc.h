@@ -109,7 +109,7 @@ coef coef_functor_stdfunccvt(t_cctx*, coef* a, int keep) {
   R r;
   F()(r, x);
   if (!keep) {
-    g_zlk_coef_vtable[(unsigned char)a->flag].deletecoef(a);
+    coef_rec(*a).deletecoef(a);
     coef_setzero(*a);
   }
   return move2coef(r);
@@ -151,7 +151,7 @@ coef coef_functor_stdfunc2(coef* y, int keepy, coef* x, int keepx) {
   coef_stdfunc_atan2()(r, vy, vx);
   coef res = move2coef(r);
   if (!keepx) {
-    g_zlk_coef_vtable[(unsigned char)x->flag].deletecoef(x);
+    coef_rec(*x).deletecoef(x);
     coef_setzero(*x);
   }
   return res;
@@ -166,11 +166,11 @@ coef coef_functor_stdfunc2cvt(coef* y, int keepy, coef* x, int keepx) {
   coefnum_stdfunc_convert<T, R>(vx, coef2type<T>(*x));
   coef_stdfunc_atan2()(r, vy, vx);
   if (!keepy) {
-    g_zlk_coef_vtable[(unsigned char)y->flag].deletecoef(y);
+    coef_rec(*y).deletecoef(y);
     coef_setzero(*y);
   }
   if (!keepx) {
-    g_zlk_coef_vtable[(unsigned char)x->flag].deletecoef(x);
+    coef_rec(*x).deletecoef(x);
     coef_setzero(*x);
   }
   return move2coef(r);
@@ -183,6 +183,6 @@ coef coef_functor_stdfunc_cplx_to_reel(t_cctx*, coef* a, int keep) {
   allocate(r);
   coef_stdfuncreel_arg()(r, coef2type<TC>(*a));
   coef res = move2coef(r);
-  if (!keep) annulcoef(a);
+  dropcoef(a, keep);
   return res;
 }

@@ -9,6 +9,18 @@ class t_cctx;
 
 coef copycoef(coef c);
 coef* annulcoef(coef* c);
+// An operand as a value of its own: a kept one is copied, any other is handed
+// over and left zero.
+inline coef takecoef(coef* c, int keep) {
+  if (keep) return copycoef(*c);
+  coef r;
+  move(r, *c);
+  return r;
+}
+// Releases an operand that is not kept.
+inline void dropcoef(coef* c, int keep) {
+  if (!keep) annulcoef(c);
+}
 coef doublcoef(double x);
 coef complcoef(complexe z);
 coef doublcomplcoef(double re, double im);

@@ -70,9 +70,9 @@ void coef2data(t_ldcbiasinterval& out, const coef& c) {
     default: zlk_iceerror(1007, "coef2data<t_zintquad_stack>", (int)c.flag);
   }
 }
-void coef2data(double& out, const coef& c) { out = g_zlk_coef_vtable[(unsigned char)c.flag].coef2dbl(&c); }
-void coef2data(double*& out, const coef& c) { *out = g_zlk_coef_vtable[(unsigned char)c.flag].coef2dbl(&c); }
-void coef2data(complexe& out, const coef& c) { out = g_zlk_coef_vtable[(unsigned char)c.flag].coef2zdbl(&c); }
+void coef2data(double& out, const coef& c) { out = coef_rec(c).coef2dbl(&c); }
+void coef2data(double*& out, const coef& c) { *out = coef_rec(c).coef2dbl(&c); }
+void coef2data(complexe& out, const coef& c) { out = coef_rec(c).coef2zdbl(&c); }
 
 template <class T>
 static coef withcell(T* p, eBHTypeCoef kind) {

@@ -291,5 +291,8 @@ const char* coefvtable_default_getflagname(coef const* c);
 // be copied): only such kinds are ever given to values.
 bool coef_kind_isbuilt(int kind);
 const char* coefvtable_default_getflagname(Hcoef const* h);
+// The table record of a kind, and of c's kind.
+inline t_coef_vtable& coef_kindrec(int kind) { return g_zlk_coef_vtable[(unsigned char)kind]; }
+inline t_coef_vtable& coef_rec(const coef& c) { return coef_kindrec(c.flag); }
 // The identifier flag of a kind: 3 numbers, 1 series.
-inline signed char coef_idflag(const coef& c) { return g_zlk_coef_vtable[(unsigned char)c.flag].idflag; }
+inline signed char coef_idflag(const coef& c) { return coef_rec(c).idflag; }

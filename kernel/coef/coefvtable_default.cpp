@@ -34,7 +34,7 @@ static void missing_routine(const char* routine) { zlk_runerror(473, routine); }
 template <int op>
 coef coefvtable_default_operatorcctx2(t_cctx*, coef* a, int keepa, coef* b, int keepb, int) {
   missing(op ? "+" : "*", a->flag, b->flag);
-  if (!keepa) annulcoef(a);
+  dropcoef(a, keepa);
   if (!keepb && b != a) annulcoef(b);
   return coef_zero();
 }
@@ -51,7 +51,7 @@ void coefvtable_default_Hcoef_HmultrmonterC(t_cctx*, Hcoef* h, t_homogtabexp_bas
 // Operations a script can apply to an unsuitable kind: a run-time error and zero.
 static coef runerror_zero(t_cctx* ctx, int n, coef* a, int keep) {
   zlk_runerror(ctx, n);
-  if (!keep) annulcoef(a);
+  dropcoef(a, keep);
   return coef_zero();
 }
 coef coefvtable_default_stdfunc(t_cctx* ctx, coef* a, int keep) { return runerror_zero(ctx, 135, a, keep); }
@@ -60,12 +60,12 @@ coef coefvtable_default_nint(t_cctx* ctx, coef* a, int keep) { return runerror_z
 coef coefvtable_pent(t_cctx* ctx, coef* a, int keep) { return runerror_zero(ctx, 34, a, keep); }
 coef coefvtable_default_inf(coef* a, int keep) {
   zlk_runerror(188, "inf");
-  if (!keep) annulcoef(a);
+  dropcoef(a, keep);
   return coef_zero();
 }
 coef coefvtable_default_sup(coef* a, int keep) {
   zlk_runerror(188, "sup");
-  if (!keep) annulcoef(a);
+  dropcoef(a, keep);
   return coef_zero();
 }
 void coefvtable_default_factorize(t_cctx* ctx, coef const*, t_idcommon*& f1, t_idcommon*& f2) {
@@ -115,7 +115,7 @@ coef coefvtable_default_ordvar(t_cctx*, coef* c, int keep, int, int, bool) {
 }
 void coefvtable_default_division_exact(t_cctx* ctx, coef* a, coef const* b) {
   coef r = coef_zero();
-  coef q = g_zlk_coef_vtable[(unsigned char)a->flag].division_euclid[(unsigned char)b->flag](ctx, a, b, &r);
+  coef q = coef_rec(*a).division_euclid[(unsigned char)b->flag](ctx, a, b, &r);
   annulcoef(&r);
   annulcoef(a);
   move(*a, q);
@@ -128,7 +128,7 @@ coef coefvtable_default_sptrcstan(t_cctx*, coef* c) {
 coef coefvtable_default_getnumer(coef const* c) { return copycoef(*c); }
 coef coefvtable_default_getdenom(coef const*) { return copycoef(coef_cctx_get1(t_cctx::getLocalCctx())); }
 
-static bool isnumber(coef const* c) { return g_zlk_coef_vtable[(unsigned char)c->flag].isrealorcplx(c); }
+static bool isnumber(coef const* c) { return coef_rec(*c).isrealorcplx(c); }
 bool coefvtable_default_puisminmax(t_cctx*, coef const* c, t_variable const*, int&, int&) {
   if (!isnumber(c)) missing("puisminmax", c->flag);
   return false;

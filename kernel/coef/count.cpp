@@ -8,7 +8,7 @@ uint32_t coeffs_count(const coef* c) {
     case BH_HDAL: return coeffs_count_Han(coef2type<HDALcoef>(*c).serie);
     case BH_DIVISOR: return coeffs_count(&coef2type<divisor>(*c).numden[0]);
     case BH_FOURIER: return coeffs_count_BHan(coef2type<fourcoef>(*c).block);
-    default: return g_zlk_coef_vtable[(unsigned char)c->flag].countcoef(c);
+    default: return coef_rec(*c).countcoef(c);
   }
 }
 

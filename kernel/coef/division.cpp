@@ -13,25 +13,12 @@ coef ordoncoef(coef c);
 
 namespace {
 
-inline const t_coef_vtable& row(const coef& c) { return g_zlk_coef_vtable[(unsigned char)c.flag]; }
-
-void drop(coef* c, int keep) {
-  if (!keep) annulcoef(c);
-}
-
-coef take(coef* c, int keep) {
-  if (keep) return copycoef(*c);
-  coef r = *c;
-  coef_setzero(*c);
-  return r;
-}
-
 coef division_with_prepare(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
   coef a2 = coef_zero(), b2 = coef_zero();
-  int prepared = row(*b).prepare_division(ctx, a2, b2, *a, ka, *b, kb);
+  int prepared = coef_rec(*b).prepare_division(ctx, a2, b2, *a, ka, *b, kb);
   if (zlk_errorflag()) return coef_zero();
-  if (!prepared) return row(*a).division[(unsigned char)b->flag](ctx, a, ka, b, kb);
-  return row(a2).division[(unsigned char)b2.flag](ctx, &a2, 0, &b2, 0);
+  if (!prepared) return coef_rec(*a).division[(unsigned char)b->flag](ctx, a, ka, b, kb);
+  return coef_rec(a2).division[(unsigned char)b2.flag](ctx, &a2, 0, &b2, 0);
 }
 
 }  // namespace
@@ -40,14 +27,14 @@ coef division(coef a, int ka, coef b, int kb) {
   if (zlk_iszero(a)) {
     // 0/0 is no more defined than 5/0
     if (zlk_iszero(b)) zlk_runerror(302);
-    drop(&a, ka);
-    drop(&b, kb);
+    dropcoef(&a, ka);
+    dropcoef(&b, kb);
     return coef_zero();
   }
   // a number divisor divides term by term (a product by its inverse, or a number
   // quotient): the dense private context would give the same value back in the
   // caller's order, so the cell runs in the caller's context without its cost
-  if (row(b).idflag == 3) {
+  if (coef_rec(b).idflag == 3) {
     return division_with_prepare(t_cctx::getLocalCctx(), &a, ka, &b, kb);
   }
   // divide in the dense recursive representation; the caller's settings are
@@ -56,8 +43,8 @@ coef division(coef a, int ka, coef b, int kb) {
   // before any operand is converted.
   if (!coef_kind_isbuilt(BH_POLP)) {
     zlk_runerror(473, "division");
-    drop(&a, ka);
-    drop(&b, kb);
+    dropcoef(&a, ka);
+    dropcoef(&b, kb);
     return coef_zero();
   }
   t_cctx* cur = t_cctx::getLocalCctx();
@@ -67,8 +54,8 @@ coef division(coef a, int ka, coef b, int kb) {
   else
     t_cctx::setLocalCctx(&priv);
   priv.setMode(3);
-  coef A = ordoncoef(take(&a, ka));
-  coef B = ordoncoef(take(&b, kb));
+  coef A = ordoncoef(takecoef(&a, ka));
+  coef B = ordoncoef(takecoef(&b, kb));
   coef R = division_with_prepare(&priv, &A, 0, &B, 0);
   if (cur)
     priv.popLocalCctx();
@@ -78,13 +65,13 @@ coef division(coef a, int ka, coef b, int kb) {
 }
 
 coef zero_div_coef(t_cctx*, coef*, int, coef* b, int kb) {
-  drop(b, kb);
+  dropcoef(b, kb);
   return coef_zero();
 }
 
 coef coef_div_zero(t_cctx* ctx, coef* a, int ka, coef*, int) {
   zlk_runerror(ctx, 302);
-  drop(a, ka);
+  dropcoef(a, ka);
   return coef_zero();
 }
 
@@ -106,7 +93,7 @@ void pseudo_div(t_cctx* ctx, const coef& a, const coef& b, const t_basicvector<t
   for (uint64_t i = 0; i < n; ++i) E[i] = 0;
   coef holder = coef_zero();
   const coef* lc = &holder;
-  row(b).leadingterm_setcoefexpo(&b, vars, E, lc);
+  coef_rec(b).leadingterm_setcoefexpo(&b, vars, E, lc);
   coef one = coef_cctx_get1(ctx);
   coef lcv = *lc;
   coef inv = division(one, 1, lcv, 1);
@@ -118,21 +105,21 @@ void pseudo_div(t_cctx* ctx, const coef& a, const coef& b, const t_basicvector<t
     for (uint64_t i = 0; i < n; ++i) E2[i] = 0;
     coef term = coef_zero();
     coef* t = &term;
-    bool ok = row(R).pseudo_div_rec(&R, &R, &r, vars, E, E2, t, 0);
+    bool ok = coef_rec(R).pseudo_div_rec(&R, &R, &r, vars, E, E2, t, 0);
     coef T = (t == &term) ? term : copycoef(*t);
     if (!ok) {
       coef M = zlk_coef_cree_rec(ctx, mvars, E2, &T);
       coef mm = m;
-      row(M).fmaccnotr[(unsigned char)mm.flag][(unsigned char)R.flag](ctx, &R, M, 1, mm, 1, 0);
+      coef_rec(M).fmaccnotr[(unsigned char)mm.flag][(unsigned char)R.flag](ctx, &R, M, 1, mm, 1, 0);
       zlk_inccoef_seq(ctx, &r, &M);
     } else {
-      coef Q1 = row(inv).mulnotr[(unsigned char)T.flag](ctx, &inv, 1, &T, 0, 0);
+      coef Q1 = coef_rec(inv).mulnotr[(unsigned char)T.flag](ctx, &inv, 1, &T, 0, 0);
       coef M = zlk_coef_cree_rec(ctx, mvars, E2, &Q1);
       zlk_inccoef_seq2(ctx, &q, &M);
       coef mm = m;
       coef M2 = zlk_mulcoef_par(ctx, M, 0, mm, 1, 0);
       coef bb = b;
-      row(M2).fmaccnotr[(unsigned char)bb.flag][(unsigned char)R.flag](ctx, &R, M2, 0, bb, 1, 0);
+      coef_rec(M2).fmaccnotr[(unsigned char)bb.flag][(unsigned char)R.flag](ctx, &R, M2, 0, bb, 1, 0);
     }
   }
   annulcoef(&holder);

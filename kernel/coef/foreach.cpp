@@ -63,7 +63,7 @@ int export_coef(t_cctx* ctx, coef c, void* user, t_output_info* info, t_export_e
     return r;
   }
   // blocks, Fourier blocks, polynomials and numbers through their kind's cell
-  return g_zlk_coef_vtable[(unsigned char)c.flag].export_coef(ctx, &c, user, info, emit, first);
+  return coef_rec(c).export_coef(ctx, &c, user, info, emit, first);
 }
 
 // ---- per-monomial walks ----
@@ -94,13 +94,13 @@ int foreach_cmtaban_coefnum(t_cctx* ctx, coef* c, couple const*, t_foreach_callb
 int foreach_cmtaban_root(t_cctx* ctx, coef* c, couple const* list, t_foreach_callback cb, void* user,
                          t_variable const* blockvar) {
   if (c->flag == BH_ZERO) return 1;
-  return g_zlk_coef_vtable[(unsigned char)c->flag].foreach_cmtaban_root(ctx, c, list, cb, user, blockvar);
+  return coef_rec(*c).foreach_cmtaban_root(ctx, c, list, cb, user, blockvar);
 }
 
 int foreach_cmtaban(t_cctx* ctx, coef* c, couple const* list, t_foreach_callback cb, void* user, coef const* F,
                     coef const* M, t_variable const* blockvar) {
   if (c->flag == BH_ZERO) return 1;
-  return g_zlk_coef_vtable[(unsigned char)c->flag].foreach_cmtaban(ctx, c, list, cb, user, F, M, blockvar);
+  return coef_rec(*c).foreach_cmtaban(ctx, c, list, cb, user, F, M, blockvar);
 }
 
 namespace {

@@ -45,7 +45,7 @@ coef copycoef(coef c) {
     case BH_DIVISOR: coef2type<divisor>(r) = cdiv_copy(coef2type<divisor>(c)); break;
     case BH_FOURIER: coef2type<fourcoef>(r) = cf_copy(coef2type<fourcoef>(c)); break;
     default:
-      r = g_zlk_coef_vtable[(unsigned char)c.flag].copycoef(c);
+      r = coef_rec(c).copycoef(c);
       memcpy(r.data + 24, c.data + 24, 4);
       break;
   }
@@ -63,7 +63,7 @@ coef* annulcoef(coef* c) {
     case BH_ZINTQUAD: zintquad_delete(coef_ptr<t_ldcbiasinterval*>(*c)); break;
     case BH_DIVISOR: cdiv_deleteall(coef2type<divisor>(*c)); break;
     case BH_FOURIER: cf_delete(coef2type<fourcoef>(*c)); break;
-    default: g_zlk_coef_vtable[(unsigned char)c->flag].deletecoef(c); break;
+    default: coef_rec(*c).deletecoef(c); break;
   }
   c->flag = BH_ZERO;
   return c;
@@ -105,7 +105,7 @@ int iscoefentier(t_cctx* ctx, const coef* c) {
     case BH_INTQUAD:
       ldBiasMidRad(&m, &r, coef_ptr<t_ldbiasinterval*>(*c));
       return isentier_mid(m, r, coef_cctx_getCleaneps_quad(ctx));
-    default: return g_zlk_coef_vtable[(unsigned char)c->flag].isentierlong(c) ? 1 : 0;
+    default: return coef_rec(*c).isentierlong(c) ? 1 : 0;
   }
 }
 
@@ -120,6 +120,6 @@ int64_t coef2entier(const coef* c) {
   switch (c->flag) {
     case BH_INTDBL: return entier_mid(dBiasMid(coef_ptr<t_dbiasinterval*>(*c)), coef_cctx_getCleaneps(ctx));
     case BH_INTQUAD: return entier_mid(ldBiasMid(coef_ptr<t_ldbiasinterval*>(*c)), coef_cctx_getCleaneps_quad(ctx));
-    default: return g_zlk_coef_vtable[(unsigned char)c->flag].coef2ll(c);
+    default: return coef_rec(*c).coef2ll(c);
   }
 }

@@ -15,14 +15,7 @@
 #include "scscp/scscp_omi.h"
 #include "series/constante.h"
 
-static coef take(coef* c, int keep) {
-  if (keep) return copycoef(*c);
-  coef r;
-  move(r, *c);
-  return r;
-}
-
-coef zero_func_gen_coef_bool(t_cctx*, coef* c, int keep) { return take(c, keep); }
+coef zero_func_gen_coef_bool(t_cctx*, coef* c, int keep) { return takecoef(c, keep); }
 coef zero_func_gen_coef_bool_nan(t_cctx* ctx, coef*, int) {
   coef r = doublcoef(NAN);
   modenum_convert(ctx, &r);
@@ -74,7 +67,7 @@ coef zero_division_euclid_zero(t_cctx* ctx, coef const*, coef const*, coef* r) {
 
 static coef absnumber(t_cctx* ctx, const coef* x) {
   coef t = *x;  // kept: the abs entry copies what it needs
-  return g_zlk_coef_vtable[(unsigned char)x->flag].abs(ctx, &t, 1);
+  return coef_rec(*x).abs(ctx, &t, 1);
 }
 coef zero_gcd_zero_coef(t_cctx* ctx, coef const* a, coef const* b) {
   const coef* x = zlk_iszero(*a) ? b : a;
@@ -89,7 +82,7 @@ void zero_gcdext_zero_coef(t_cctx* ctx, coef const* a, coef const* b, coef* g, c
       *u = coef_zero();
     } else {
       coef xx = *x, gg = *g;
-      *u = g_zlk_coef_vtable[(unsigned char)x->flag].division[(unsigned char)g->flag](ctx, &xx, 1, &gg, 1);
+      *u = coef_rec(*x).division[(unsigned char)g->flag](ctx, &xx, 1, &gg, 1);
     }
   } else {
     *g = copycoef(*x);
@@ -124,16 +117,16 @@ int zero_roots_num_coef(t_cctx*, coef const*, bool, int, t_idcommon*& r1, t_idco
 }
 
 void fmacc_zerocoef(t_cctx*, coef*, coef&, int, coef& b, int kb, int) {
-  if (!kb) annulcoef(&b);
+  dropcoef(&b, kb);
 }
 void fmacc_coefzero(t_cctx*, coef*, coef& a, int ka, coef&, int, int) {
-  if (!ka) annulcoef(&a);
+  dropcoef(&a, ka);
 }
 void fmacctr_zerocoef(t_cctx*, coef*, coef&, int, coef& b, int kb, t_troncworkstack const*, int) {
-  if (!kb) annulcoef(&b);
+  dropcoef(&b, kb);
 }
 void fmacctr_coefzero(t_cctx*, coef*, coef& a, int ka, coef&, int, t_troncworkstack const*, int) {
-  if (!ka) annulcoef(&a);
+  dropcoef(&a, ka);
 }
 
 // The block kernels of one compaction C and exponent-table storage size W, in

@@ -34,7 +34,7 @@ double coef2dbl(coef c) {
     case BH_QUAD: return *coef_ptr<double*>(c);
     case BH_INTDBL: return dBiasMid(coef_ptr<t_dbiasinterval*>(c));
     case BH_INTQUAD: return ldBiasMid(coef_ptr<t_ldbiasinterval*>(c));
-    default: return g_zlk_coef_vtable[(unsigned char)c.flag].coef2dbl(&c);
+    default: return coef_rec(c).coef2dbl(&c);
   }
 }
 
@@ -42,7 +42,7 @@ int iscoefadbl(coef c) {
   switch (c.flag) {
     case BH_ZERO: case BH_DBL: case BH_RAT: case BH_QUAD: case BH_INTDBL: case BH_INTQUAD:
       return 1;
-    default: return g_zlk_coef_vtable[(unsigned char)c.flag].isreal(&c) ? 1 : 0;
+    default: return coef_rec(c).isreal(&c) ? 1 : 0;
   }
 }
 

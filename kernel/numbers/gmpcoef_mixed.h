@@ -12,7 +12,7 @@ using t_todbl = coef (*)(coef*, int);
 
 template <int OP>
 coef callrow(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
-  const t_coef_vtable& r = g_zlk_coef_vtable[(unsigned char)a->flag];
+  const t_coef_vtable& r = coef_rec(*a);
   const int col = (unsigned char)b->flag;
   switch (OP) {
     case OP_ADD: return r.add[col](ctx, a, ka, b, kb, 0);

@@ -9,7 +9,7 @@ namespace gmpcoef {
 
 void release(coef* c, int keep) {
   if (keep) return;
-  g_zlk_coef_vtable[(unsigned char)c->flag].deletecoef(c);
+  coef_rec(*c).deletecoef(c);
   coef_setzero(*c);
 }
 

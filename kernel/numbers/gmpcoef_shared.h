@@ -45,7 +45,7 @@ void register_fmacc(int ka, int kb, int kt) {
 template <coef (*F)(coef)>
 void convert_inplace(coef* c) {
   coef r = F(*c);
-  g_zlk_coef_vtable[(unsigned char)c->flag].deletecoef(c);
+  coef_rec(*c).deletecoef(c);
   *c = r;
 }
 inline void convert_nothing(coef*) {}

@@ -308,7 +308,7 @@ coef convcopy(coef c) {
 template <coef (*F)(const coef&)>
 void convinplace(coef* c) {
   coef r = F(*c);
-  g_zlk_coef_vtable[(unsigned char)c->flag].deletecoef(c);
+  coef_rec(*c).deletecoef(c);
   *c = r;
 }
 template <coef (*F)(const coef&)>

@@ -228,11 +228,11 @@ coef intmp_exponentiation(coef* a, coef* b) {
 // The exponent as a double for a double base, and the base as a double for a double exponent.
 coef intmp_power_real_dbl_coef(coef* base, int keep, const coef* exponent) {
   coef b = todbl(base, keep);
-  return g_zlk_coef_vtable[(unsigned char)b.flag].power_real[BH_DBL](&b, 0, exponent);
+  return coef_rec(b).power_real[BH_DBL](&b, 0, exponent);
 }
 coef dbl_power_real_intmp_coef(coef* base, int keep, const coef* exponent) {
   coef e = doublcoef(mpz_get_d(intmpof(*exponent)));
-  return g_zlk_coef_vtable[(unsigned char)base->flag].power_real[(unsigned char)e.flag](base, keep, &e);
+  return coef_rec(*base).power_real[(unsigned char)e.flag](base, keep, &e);
 }
 
 coef intmp_power_ui(t_cctx*, coef* a, int keep, unsigned int n) {

@@ -125,7 +125,7 @@ template <int M>
 void convertinplace(coef* c) {
   if (!targetready((t_eModeNum)M)) return refuse(*c, (t_eModeNum)M);
   coef r = convertto((t_eModeNum)M, *c);
-  g_zlk_coef_vtable[(unsigned char)c->flag].deletecoef(c);
+  coef_rec(*c).deletecoef(c);
   *c = r;
 }
 

@@ -224,11 +224,11 @@ coef rat_argcoef(t_cctx*, coef* c, int keep) {
 coef rat_power_real_dbl_coef(coef* base, int keep, const coef* exponent) {
   coef b = doublcoef(rat2dbl(ratof(*base)));
   if (!keep) coef_setzero(*base);
-  return g_zlk_coef_vtable[(unsigned char)b.flag].power_real[(unsigned char)exponent->flag](&b, 0, exponent);
+  return coef_rec(b).power_real[(unsigned char)exponent->flag](&b, 0, exponent);
 }
 coef dbl_power_real_rat_coef(coef* base, int keep, const coef* exponent) {
   coef e = doublcoef(rat2dbl(ratof(*exponent)));
-  return g_zlk_coef_vtable[(unsigned char)base->flag].power_real[(unsigned char)e.flag](base, keep, &e);
+  return coef_rec(*base).power_real[(unsigned char)e.flag](base, keep, &e);
 }
 
 // dest += a*b on the rational kind, exact until a step overflows.

@@ -27,7 +27,7 @@ template coef div_coefnum<complexe>(t_cctx*, coef*, int, coef*, int);
 int iscoefacplx(coef c) {
   switch (c.flag) {
     case BH_ZDBL: case BH_ZRAT: case BH_ZQUAD: case BH_ZINTDBL: case BH_ZINTQUAD: return 1;
-    default: return g_zlk_coef_vtable[(unsigned char)c.flag].iscplx(&c) ? 1 : 0;
+    default: return coef_rec(c).iscplx(&c) ? 1 : 0;
   }
 }
 
@@ -45,7 +45,7 @@ complexe coef2zdbl(coef c) {
       return complexe{ldBiasMid(&z->re), ldBiasMid(&z->im)};
     }
     default:
-      if (iscoefacplx(c)) return g_zlk_coef_vtable[(unsigned char)c.flag].coef2zdbl(&c);
+      if (iscoefacplx(c)) return coef_rec(c).coef2zdbl(&c);
       return complexe{coef2dbl(c), 0.0};
   }
 }

@@ -400,7 +400,7 @@ coef zquad_loadF(FILE* f, int n, int* exps, int* ok) {
 int zquad_aff_fact_coef(t_cctx* cctx, FILE* f, const coef* c, bool printone, bool first, bool inproduct, int layout,
                         bool& numberwritten) {
   coef z = complcoef(tozdbl(coef_ptr<zquad*>(*c)));
-  return g_zlk_coef_vtable[(unsigned char)z.flag].aff_fact_coef(cctx, f, &z, printone, first, inproduct, layout,
+  return coef_rec(z).aff_fact_coef(cctx, f, &z, printone, first, inproduct, layout,
                                                                 numberwritten);
 }
 coef zquad_zint2coef(int re, int im) { return zquadstack2coef(zquad{(double)re, (double)im}); }

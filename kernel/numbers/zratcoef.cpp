@@ -53,13 +53,13 @@ inline rationnel absrat(rationnel x) { return rationnel{x.num < 0 ? -x.num : x.n
 
 // Real coefficient arithmetic through the table (operands handed over).
 coef radd(t_cctx* ctx, coef a, coef b) {
-  return g_zlk_coef_vtable[(unsigned char)a.flag].add[(unsigned char)b.flag](ctx, &a, 0, &b, 0, 0);
+  return coef_rec(a).add[(unsigned char)b.flag](ctx, &a, 0, &b, 0, 0);
 }
 coef rmul(t_cctx* ctx, coef a, coef b) {
-  return g_zlk_coef_vtable[(unsigned char)a.flag].mulnotr[(unsigned char)b.flag](ctx, &a, 0, &b, 0, 0);
+  return coef_rec(a).mulnotr[(unsigned char)b.flag](ctx, &a, 0, &b, 0, 0);
 }
 coef rdiv(t_cctx* ctx, coef a, coef b) {
-  return g_zlk_coef_vtable[(unsigned char)a.flag].division[(unsigned char)b.flag](ctx, &a, 0, &b, 0);
+  return coef_rec(a).division[(unsigned char)b.flag](ctx, &a, 0, &b, 0);
 }
 // Square root of a non-negative real coefficient: exact for the square of a rational.
 coef rsqrt(coef a) {

@@ -10,7 +10,6 @@
 #include "runtime/zlk_error.h"
 
 static t_cctx* ctxof(t_cctx* cctx) { return cctx ? cctx : t_cctx::getLocalCctx(); }
-static const t_coef_vtable& rec(const coef& c) { return g_zlk_coef_vtable[(unsigned char)c.flag]; }
 
 int affdist_getstyle(t_cctx* cctx) { return (int)ctxof(cctx)->getAffdist(); }
 
@@ -26,7 +25,7 @@ void affiche(t_cctx* cctx, FILE* f, coef c) {
   switch (style) {
     case 0: {
       bool numberwritten = false;
-      rec(c).aff_fact_coef(cctx, f, &c, true, true, false, 1, numberwritten);
+      coef_rec(c).aff_fact_coef(cctx, f, &c, true, true, false, 1, numberwritten);
       break;
     }
     case 1:
@@ -40,9 +39,9 @@ void affiche(t_cctx* cctx, FILE* f, coef c) {
 
 void aff_coef(t_cctx* cctx, FILE* f, const coef& c) {
   cctx = ctxof(cctx);
-  if (rec(c).isrealorcplx(&c)) {
+  if (coef_rec(c).isrealorcplx(&c)) {
     bool numberwritten = false;
-    rec(c).aff_fact_coef(cctx, f, &c, true, true, false, c.flag == BH_DBL ? 3 : 0, numberwritten);
+    coef_rec(c).aff_fact_coef(cctx, f, &c, true, true, false, c.flag == BH_DBL ? 3 : 0, numberwritten);
   } else {
     affiche(cctx, f, c);
   }
@@ -61,17 +60,17 @@ int aff_fact_coef(t_cctx* cctx, FILE* f, const coef& c) { return zlk_aff_fact_co
 
 int zlk_aff_fact_coef(t_cctx* cctx, FILE* f, const coef& c, int layout, bool first) {
   bool numberwritten = false;
-  return rec(c).aff_fact_coef(ctxof(cctx), f, &c, true, first, false, layout, numberwritten);
+  return coef_rec(c).aff_fact_coef(ctxof(cctx), f, &c, true, first, false, layout, numberwritten);
 }
 
 int sortie_dist(t_cctx* cctx, FILE* f, coef c, list_sortie* head, list_sortie* tail, int first) {
-  rec(c).sortie_dist(cctx, f, &c, head, tail, first);
+  coef_rec(c).sortie_dist(cctx, f, &c, head, tail, first);
   return 0;
 }
 
 int sortie_dist_coefnum(t_cctx* cctx, FILE* f, const coef* c, list_sortie* head, list_sortie* tail, int first) {
   return affdist_detail::leaf(cctx, f, head, first, false, [&](bool p1, bool fi, bool ip, int lay, bool& nw) {
-    return rec(*c).aff_fact_coef(cctx, f, c, p1, fi, ip, lay, nw);
+    return coef_rec(*c).aff_fact_coef(cctx, f, c, p1, fi, ip, lay, nw);
   });
 }
 

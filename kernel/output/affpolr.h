@@ -18,7 +18,7 @@ namespace affpolr_detail {
 // printers for numbers.
 inline int print(t_cctx* cctx, FILE* f, const coef& c, bool printone, bool first, bool inproduct, int layout,
                  bool& nw) {
-  return g_zlk_coef_vtable[(unsigned char)c.flag].aff_fact_coef(cctx, f, &c, printone, first, inproduct, layout, nw);
+  return coef_rec(c).aff_fact_coef(cctx, f, &c, printone, first, inproduct, layout, nw);
 }
 inline int print(t_cctx* cctx, FILE* f, const double& x, bool printone, bool first, bool inproduct, int layout,
                  bool& nw) {

@@ -16,7 +16,6 @@ namespace {
 // reader's own recursion could exhaust the stack.
 constexpr int MAXDEPTH = 4096;
 
-const t_coef_vtable& rec(int k) { return g_zlk_coef_vtable[(unsigned char)k]; }
 
 int64_t stored_word(const coef& c, int offset) {
   int64_t w;
@@ -32,7 +31,7 @@ coef cell_image(const coef& c) {
     const int64_t link = coef2poly(c).getrootterm() ? 1 : 0;
     memcpy(r.data + 8, &link, 8);
   }
-  rec(c.flag).chgcoef(&r);
+  coef_kindrec(c.flag).chgcoef(&r);
   memset(r.pad, 0, sizeof r.pad);
   return r;
 }
@@ -40,8 +39,8 @@ coef cell_image(const coef& c) {
 // A kind whose cell holds its whole value, or whose record reads its payload.
 bool readable_kind(const coef& c) {
   const int k = c.flag;
-  if (k == BH_ZERO || k == BH_DBL || k == BH_ZDBL) return rec(k).isrealorcplx(&c);
-  if (k == BH_RAT || (k >= BH_ZRAT && k <= BH_ZQUAD) || k >= 17) return rec(k).load != coefvtable_default_load;
+  if (k == BH_ZERO || k == BH_DBL || k == BH_ZDBL) return coef_kindrec(k).isrealorcplx(&c);
+  if (k == BH_RAT || (k >= BH_ZRAT && k <= BH_ZQUAD) || k >= 17) return coef_kindrec(k).load != coefvtable_default_load;
   return false;
 }
 
@@ -54,7 +53,7 @@ bool check_cell(coef& c, const t_loadcoef_vars& vars, int minvar, int& varindex)
     const int64_t i = stored_word(c, 0);
     if (i < minvar || i >= vars.count || !vars.table) return false;
     varindex = (int)i;
-    rec(BH_POLY).chgcoefinv(&c, vars.table);
+    coef_kindrec(BH_POLY).chgcoefinv(&c, vars.table);
     return true;
   }
   return readable_kind(c);
@@ -121,7 +120,7 @@ bool read_payload(coef& c, FILE* f, const t_loadcoef_vars& vars, int depth, int 
       ok = depth < MAXDEPTH && read_terms(c, f, vars, depth, varindex);
       break;
     default:
-      ok = rec(c.flag).load(&c, f) != 0;
+      ok = coef_kindrec(c.flag).load(&c, f) != 0;
   }
   if (!ok) c = coef_zero();
   return ok;
@@ -146,7 +145,7 @@ bool savecoef(const coef& c, FILE* f) {
       }
       return true;
     default:
-      return rec(c.flag).save(&c, f) != 0;
+      return coef_kindrec(c.flag).save(&c, f) != 0;
   }
 }
 

@@ -32,14 +32,13 @@ bool fullpath(char (&out)[MAXPATH], const char* prefix, const char* path) {
   return true;
 }
 
-const t_coef_vtable& rec(int k) { return g_zlk_coef_vtable[(unsigned char)k]; }
 
 // A line kind whose record reads a number.
 bool number_line(int k) {
   if (k < 1 || k > BH_MAXKIND) return false;
   coef probe = coef_zero();
   probe.flag = (eBHTypeCoef)k;
-  return rec(k).isrealorcplx(&probe) && rec(k).loadF != coefvtable_default_loadF;
+  return coef_kindrec(k).isrealorcplx(&probe) && coef_kindrec(k).loadF != coefvtable_default_loadF;
 }
 
 bool iszero_constant(const coef& c) {
@@ -123,7 +122,7 @@ t_idcommon* loadidcF(t_cctx* ctx, const char* path, bool usepath) {
 
 bool saveFcoef(const coef& c, FILE* f, int first, int n, int* exps) {
   if (c.flag == BH_ZERO) return true;
-  return rec(c.flag).saveF(&c, f, first, n, exps) != 0;
+  return coef_kindrec(c.flag).saveF(&c, f, first, n, exps) != 0;
 }
 
 bool saveserF(t_cctx* ctx, t_serie* s, const char* path, const char* name, const char* comment) {
@@ -166,7 +165,7 @@ coef loadFcoef(t_cctx* ctx, FILE* f, int& success, int n, t_variable** table, in
       success = fscanf(f, "%le\n", &dropped) == 1;
     } else if (number_line(k)) {
       int status = 0;
-      term = rec(k).loadF(f, n, exps, &status);
+      term = coef_kindrec(k).loadF(f, n, exps, &status);
       success = status;
       if (!success) annulcoef(&term);
     } else {
@@ -179,7 +178,7 @@ coef loadFcoef(t_cctx* ctx, FILE* f, int& success, int n, t_variable** table, in
     if (!success) break;
     modenum_convert(ctx, &term);
     for (int i = 0; i < n && !zlk_iszero(term); ++i)
-      if (exps[i] != 0) term = zlk_mulcoef(term, 0, rec(repkind).crecoef(repkind, table[i], exps[i]), 0);
+      if (exps[i] != 0) term = zlk_mulcoef(term, 0, coef_kindrec(repkind).crecoef(repkind, table[i], exps[i]), 0);
     sum = zlk_addcoef(sum, 0, term, 0);
   }
   const bool failed = (success == 0 && !t_cctx::haveError()) || got == 0;

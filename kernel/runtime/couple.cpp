@@ -341,7 +341,7 @@ coef donne_conjugue(t_cctx* cctx, coef c, int copy) {
       conj_poly(cctx, r);
       return r;
     }
-    default: return g_zlk_coef_vtable[(unsigned char)c.flag].conj(cctx, &c, copy);
+    default: return coef_rec(c).conj(cctx, &c, copy);
   }
 }
 

@@ -78,7 +78,7 @@ t_idobjectrw t_idobjectrw::pow_si(int n) const { return readonly2().pow_si(n); }
 void t_idobjectrw::div_exact_eq(const t_idobjectro& divisor) {
   coef q = movecoef();
   const coef& d = static_cast<const t_idcoef*>(divisor.getid())->getcoef();
-  g_zlk_coef_vtable[(unsigned char)q.flag].division_exact[(unsigned char)d.flag](m_cctx, &q, &d);
+  coef_rec(q).division_exact[(unsigned char)d.flag](m_cctx, &q, &d);
   clearid();
   m_id = zlk_idcoef_createid(q);
 }

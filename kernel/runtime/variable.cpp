@@ -30,7 +30,7 @@ coef degree1(t_variable* v) {
   const t_cctx* cctx = t_cctx::getLocalCctx();
   if (!cctx->isValidMode(cctx->getMode())) return coef_zero();
   const char kind = (char)cctx->getpMode()->getcoefkind();
-  const t_coef_vtable& k = g_zlk_coef_vtable[(unsigned char)kind];
+  const t_coef_vtable& k = coef_kindrec(kind);
   if (k.crecoef == coefvtable_default_crecoef) return coef_zero();
   return k.crecoef(kind, v, 1);
 }
@@ -264,7 +264,7 @@ int t_variable::Vdeletevardep_check(const t_idcommon* id) const {
     list_variable* l2 = nullptr;
     int32_t n = 0;
     coef arg = d->argument;
-    g_zlk_coef_vtable[(unsigned char)arg.flag].creedescript(t_cctx::getLocalCctx(), &arg, &l1, &l2, &n, 0);
+    coef_rec(arg).creedescript(t_cctx::getLocalCctx(), &arg, &l1, &l2, &n, 0);
     list_var_delete(l2);
     const bool in = id->getFlag() == 2 && var_in_listvar(static_cast<const t_variable*>(id), l1);
     list_var_delete(l1);

@@ -20,7 +20,6 @@ t_eModeNum current_mode() {
   const t_cctx* c = t_cctx::getLocalCctx();
   return c ? c->getModenum() : NUMDBL;
 }
-const t_coef_vtable& rec(const coef& c) { return g_zlk_coef_vtable[(unsigned char)c.flag]; }
 }  // namespace
 
 t_constante::t_constante(const char* name) : t_idcoef(name, 3), m_modenum(current_mode()) {}
@@ -76,7 +75,7 @@ bool t_constante::islonginteger() const { return iscoefentier(nullptr, &m_coef) 
 long long t_constante::getlonginteger() const { return coef2entier(&m_coef); }
 bool t_constante::zlk_iszero() const { return islonginteger() && getlonginteger() == 0; }
 bool t_constante::cmpeq1() const { return islonginteger() && getlonginteger() == 1; }
-bool t_constante::iscplx() const { return rec(m_coef).iscplx(&m_coef); }
+bool t_constante::iscplx() const { return coef_rec(m_coef).iscplx(&m_coef); }
 
 t_idcommon* t_constante::Vcopy() const {
   t_constante* c = new t_constante(this);
@@ -111,7 +110,7 @@ int t_constante::Vgetinteger() const { return (int)getlonginteger(); }
 bool t_constante::Vislonginteger() const { return islonginteger(); }
 long long t_constante::Vgetlonginteger() const { return getlonginteger(); }
 bool t_constante::Viscplx() const { return iscplx(); }
-bool t_constante::Visreal() const { return rec(m_coef).isreal(&m_coef); }
+bool t_constante::Visreal() const { return coef_rec(m_coef).isreal(&m_coef); }
 double t_constante::Vgetdbl() const { return coef2dbl(m_coef); }
 
 char* t_constante::Vexport_strfmt(const char* format) const {
@@ -119,11 +118,11 @@ char* t_constante::Vexport_strfmt(const char* format) const {
     zlk_runerror(5);
     return nullptr;
   }
-  return rec(m_coef).coef2strfmt(format, &m_coef);
+  return coef_rec(m_coef).coef2strfmt(format, &m_coef);
 }
 
 char* t_constante::Vexport_str() const {
-  if (Visreal()) return rec(m_coef).coef2str(&m_coef);
+  if (Visreal()) return coef_rec(m_coef).coef2str(&m_coef);
   return export_str_common([this](t_cctx* c, FILE* s) { Vdisplay_resume(c, s); });
 }
 
@@ -179,7 +178,7 @@ void t_constante::Vstat(t_cctx* cctx, FILE* f) const {
 int t_constante::Vinspect(const char** name, const char** typname, char** details) const {
   *name = getName();
   *typname = "CONST";
-  *details = rec(m_coef).coef2str(&m_coef);
+  *details = coef_rec(m_coef).coef2str(&m_coef);
   return 1;
 }
 

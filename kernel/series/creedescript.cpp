@@ -16,7 +16,7 @@ namespace {
 constexpr uint32_t kParallelAfter = 10000;
 
 void walk_coef(t_cctx* ctx, coef* c, list_variable** p, list_variable** q, int32_t* count) {
-  g_zlk_coef_vtable[(unsigned char)c->flag].creedescript(ctx, c, p, q, count, 0);
+  coef_rec(*c).creedescript(ctx, c, p, q, count, 0);
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ void t_descript::update(t_cctx* c, coef& v) {
 }
 
 void t_descript::append(t_cctx* c, coef& v) {
-  g_zlk_coef_vtable[(unsigned char)v.flag].creedescript(c, &v, &m_listvar, &m_listvarhomog, &m_nbterm, g_cpu != 1);
+  coef_rec(v).creedescript(c, &v, &m_listvar, &m_listvarhomog, &m_nbterm, g_cpu != 1);
 }
 
 void t_descript::update(t_cctx* c, const t_variable* x, long count) {

@@ -90,7 +90,7 @@ bool idcoef_2op_to_bool(const t_idcommon* a, const t_idcommon* b) {
   template <class T>                                                       \
   struct NAME : idcoef1op<T> {                                             \
     coef operator()(t_cctx* cctx, coef a, int t) {                         \
-      return g_zlk_coef_vtable[(unsigned char)a.flag].ENTRY(cctx, &a, !t); \
+      return coef_rec(a).ENTRY(cctx, &a, !t); \
     }                                                                      \
   };
 ZLK_IDCOEF_1OP_TABLE(idcoefabs, abs)
@@ -144,28 +144,28 @@ ZLK_IDCOEF_2OP(idcoefsub, {
 ZLK_IDCOEF_2OP(idcoefpow, {
   coef a2 = ta ? a : copycoef(a);
   coef b2 = tb ? b : copycoef(b);
-  return g_zlk_coef_vtable[(unsigned char)b2.flag].exponentiation(&a2, &b2);
+  return coef_rec(b2).exponentiation(&a2, &b2);
 })
 ZLK_IDCOEF_2OP(idcoefmod, {
-  if (!g_zlk_coef_vtable[(unsigned char)a.flag].isreal(&a) || !g_zlk_coef_vtable[(unsigned char)b.flag].isreal(&b)) {
+  if (!coef_rec(a).isreal(&a) || !coef_rec(b).isreal(&b)) {
     zlk_runerror(214);
     if (ta) annulcoef(&a);
     if (tb) annulcoef(&b);
     return coef_zero();
   }
-  return g_zlk_coef_vtable[(unsigned char)a.flag].mod[(unsigned char)b.flag](&a, !ta, &b, !tb);
+  return coef_rec(a).mod[(unsigned char)b.flag](&a, !ta, &b, !tb);
 })
 ZLK_IDCOEF_2OP(idcoefatan2, {
-  if (!g_zlk_coef_vtable[(unsigned char)a.flag].isreal(&a) || !g_zlk_coef_vtable[(unsigned char)b.flag].isreal(&b)) {
+  if (!coef_rec(a).isreal(&a) || !coef_rec(b).isreal(&b)) {
     zlk_runerror(213);
     if (ta) annulcoef(&a);
     if (tb) annulcoef(&b);
     return coef_zero();
   }
-  return g_zlk_coef_vtable[(unsigned char)a.flag].atan2[(unsigned char)b.flag](&a, !ta, &b, !tb);
+  return coef_rec(a).atan2[(unsigned char)b.flag](&a, !ta, &b, !tb);
 })
 ZLK_IDCOEF_2OP(idcoefgcd, {
-  coef r = g_zlk_coef_vtable[(unsigned char)a.flag].gcd[(unsigned char)b.flag](t_cctx::getLocalCctx(), &a, &b);
+  coef r = coef_rec(a).gcd[(unsigned char)b.flag](t_cctx::getLocalCctx(), &a, &b);
   if (ta) annulcoef(&a);
   if (tb) annulcoef(&b);
   return r;
@@ -185,10 +185,10 @@ ZLK_IDCOEF_CMP(idcoefcmplt, { return inf_coef(a, b) != 0; })
 ZLK_IDCOEF_CMP(idcoefcmple, { return inf_egal_coef(a, b) != 0; })
 // Only a value equal to 1 counts as true.
 ZLK_IDCOEF_CMP(idcoefcmpand, {
-  return g_zlk_coef_vtable[(unsigned char)a.flag].cmp_egal_1(&a) && g_zlk_coef_vtable[(unsigned char)b.flag].cmp_egal_1(&b);
+  return coef_rec(a).cmp_egal_1(&a) && coef_rec(b).cmp_egal_1(&b);
 })
 ZLK_IDCOEF_CMP(idcoefcmpor, {
-  return g_zlk_coef_vtable[(unsigned char)a.flag].cmp_egal_1(&a) || g_zlk_coef_vtable[(unsigned char)b.flag].cmp_egal_1(&b);
+  return coef_rec(a).cmp_egal_1(&a) || coef_rec(b).cmp_egal_1(&b);
 })
 #undef ZLK_IDCOEF_CMP
 

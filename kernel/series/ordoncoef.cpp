@@ -9,7 +9,7 @@
 
 coef ordonneran(t_cctx* x, coef c) {
   if (zlk_iszero(c)) return c;
-  if (c.flag != BH_POLY) return g_zlk_coef_vtable[(unsigned char)c.flag].ord(&c);
+  if (c.flag != BH_POLY) return coef_rec(c).ord(&c);
   polynome& p = coef2poly(c);
   t_variable* v = p.getvar();
   coef r = coef_zero();
@@ -52,16 +52,14 @@ coef polynome_ordvar(t_cctx* x, coef* c, int keep, int first, int last, bool par
   polynome& p = coef2poly(*c);
   t_variable* v = p.getvar();
   if (p.gettotalterm() <= 4999) parallel = false;
-  auto sub = [&](coef* a) { return g_zlk_coef_vtable[(unsigned char)a->flag].ordvar(x, a, keep, first, last, parallel); };
+  auto sub = [&](coef* a) { return coef_rec(*a).ordvar(x, a, keep, first, last, parallel); };
   if (x->compareOrder(v->getcctxindex(), last) > 0) {
-    coef r = keep ? copycoef(*c) : *c;
-    if (!keep) c->flag = BH_ZERO;
+    coef r = takecoef(c, keep);
     return r;
   }
   if (x->compareOrder(v->getcctxindex(), first) < 0) {
     // The structure stays: only the coefficients move.
-    coef r = keep ? copycoef(*c) : *c;
-    if (!keep) c->flag = BH_ZERO;
+    coef r = takecoef(c, keep);
     for (terme* t = coef2poly(r).getrootterm(); t; t = t->next) {
       coef a = t->c;
       t->c = sub(&a);
@@ -75,9 +73,9 @@ coef polynome_ordvar(t_cctx* x, coef* c, int keep, int first, int last, bool par
     if (zlk_iszero(a)) continue;
     // r += a * v^deg, v^deg in x's representation.
     const char kind = x->isValidMode(x->getMode()) ? (char)x->getpMode()->getcoefkind() : (char)BH_POLY;
-    coef m = g_zlk_coef_vtable[(unsigned char)kind].crecoef(kind, v, t->deg);
+    coef m = coef_kindrec(kind).crecoef(kind, v, t->deg);
     zlk_fmacoef_par(x, &r, a, 0, m, 0, parallel);
   }
-  if (!keep) annulcoef(c);
+  dropcoef(c, keep);
   return r;
 }

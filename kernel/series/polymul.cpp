@@ -23,7 +23,6 @@
 t_polymul_paths g_zlk_polymul_paths;
 int64_t g_zlk_polymul_parpairs = ZLK_POLYMUL_PARTHRESHOLD;
 
-static inline t_coef_vtable& rec(const coef& c) { return g_zlk_coef_vtable[(unsigned char)c.flag]; }
 static inline int col(const coef& c) { return (unsigned char)c.flag; }
 static inline double& dblref(coef& c) { return *reinterpret_cast<double*>(c.data); }
 
@@ -47,8 +46,8 @@ static inline void pairop(t_cctx* ctx, coef* d, coef& a, coef& b, const t_troncw
       return;
     }
   }
-  if (TR == 0) rec(a).fmaccnotr[col(b)][col(*d)](ctx, d, a, 1, b, 1, flag);
-  else rec(a).fmacctr[col(b)][col(*d)](ctx, d, a, 1, b, 1, W, flag);
+  if (TR == 0) coef_rec(a).fmaccnotr[col(b)][col(*d)](ctx, d, a, 1, b, 1, flag);
+  else coef_rec(a).fmacctr[col(b)][col(*d)](ctx, d, a, 1, b, 1, W, flag);
 }
 
 coef* fmacc_polyinsert(t_cctx* ctx, coef* dest, t_variable* v) {
@@ -173,7 +172,7 @@ static bool fmacc_seq_dbl(t_cctx* ctx, coef* dest, coef* D, polynome& P, polynom
       t->c = doublcoef(acc[k]);
     } else {
       coef s = doublcoef(acc[k]);
-      t->c = rec(t->c).add[col(s)](ctx, &t->c, 0, &s, 0, 0);
+      t->c = coef_rec(t->c).add[col(s)](ctx, &t->c, 0, &s, 0, 0);
       zeroed |= zlk_iszero(t->c);
     }
   }
@@ -460,7 +459,7 @@ static void fmacc_polycons_an(t_cctx* ctx, coef* dest, coef& P, int kp, coef& c,
   coef* D = kp ? fmacc_polyinsert(ctx, dest, coef2poly(P).getvar()) : nullptr;
   if (!D) {
     coef t = Jmulpoly_cst_an(ctx, &P, kp, &c, kc, 0, par);
-    *dest = rec(*dest).add[col(t)](ctx, dest, 0, &t, 0, par);
+    *dest = coef_rec(*dest).add[col(t)](ctx, dest, 0, &t, 0, par);
     return;
   }
   polynome& d = coef2poly(*D);
@@ -491,7 +490,7 @@ static void fmacc_polycons_an(t_cctx* ctx, coef* dest, coef& P, int kp, coef& c,
   }
   run_jobs(ctx, jobs, weight, true);
   finish_dest(dest, D);
-  if (!kc) annulcoef(&c);
+  dropcoef(&c, kc);
 }
 
 void fmacc_polycons(t_cctx* ctx, coef* dest, coef& P, int kp, coef& c, int kc, int par) {
@@ -508,7 +507,7 @@ static void fmacctr_polycons_an(t_cctx* ctx, coef* dest, coef& P, int kp, coef& 
   coef* D = kp ? fmacc_polyinsert(ctx, dest, p.getvar()) : nullptr;
   if (!D) {
     coef t = Jmultrpoly_cst(ctx, &P, kp, &c, kc, W, flag);
-    *dest = rec(*dest).add[col(t)](ctx, dest, 0, &t, 0, flag);
+    *dest = coef_rec(*dest).add[col(t)](ctx, dest, 0, &t, 0, flag);
     return;
   }
   polynome& d = coef2poly(*D);
@@ -563,7 +562,7 @@ static void fmacctr_polycons_an(t_cctx* ctx, coef* dest, coef& P, int kp, coef& 
     else run_jobs(ctx, jobs1, weight, true);
   }
   finish_dest(dest, D);
-  if (!kc) annulcoef(&c);
+  dropcoef(&c, kc);
 }
 
 void fmacctr_polycons(t_cctx* ctx, coef* dest, coef& P, int kp, coef& c, int kc, const t_troncworkstack* W,
@@ -590,7 +589,7 @@ static bool degrees_fit(const polynome& P, const polynome& Q) {
 }
 
 static inline void release(coef& a, int ka, coef& b, int kb) {
-  if (!ka) annulcoef(&a);
+  dropcoef(&a, ka);
   if (!kb && &b != &a) annulcoef(&b);
 }
 
@@ -607,7 +606,7 @@ void fmaccnotr_polypoly(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, int k
   if (g_zlk_polymul_flat && zlk_polymul_flat_dbl(ctx, &r, a, b, parallel)) {
     ++g_zlk_polymul_paths.flat;
     if (zlk_iszero(*dest)) *dest = r;
-    else if (!zlk_iszero(r)) *dest = rec(*dest).add[col(r)](ctx, dest, 0, &r, 0, par);
+    else if (!zlk_iszero(r)) *dest = coef_rec(*dest).add[col(r)](ctx, dest, 0, &r, 0, par);
   } else if (parallel) {
     fmacc_par<0>(ctx, dest, pa, pb, nullptr);
   } else {

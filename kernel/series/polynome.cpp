@@ -55,7 +55,7 @@ void polynome_add(polynome& p, terme* t) {
   }
   // Same degree: merge, so that a list built term by term stays in normal form.
   t_cctx* ctx = t_cctx::getLocalCctx();
-  s->c = g_zlk_coef_vtable[(unsigned char)s->c.flag].add[(unsigned char)t->c.flag](ctx, &s->c, 0, &t->c, 0, 0);
+  s->c = coef_rec(s->c).add[(unsigned char)t->c.flag](ctx, &s->c, 0, &t->c, 0, 0);
   polynome_allocator_t::free(t);
   if (zlk_iszero(s->c)) {
     *link = s->next;

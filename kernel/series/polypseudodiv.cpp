@@ -32,7 +32,7 @@ void poly_leadingterm_setcoefexpo(coef const* P, t_basicvector<t_variable const*
   }
   const terme* t = lastterm(p);
   E[i] = t->deg;
-  g_zlk_coef_vtable[(unsigned char)t->c.flag].leadingterm_setcoefexpo(&t->c, V, E, out);
+  coef_rec(t->c).leadingterm_setcoefexpo(&t->c, V, E, out);
 }
 
 bool poly_pseudo_div_rec(coef* P, coef* a, coef* b, t_basicvector<t_variable const*> const& V,
@@ -59,7 +59,7 @@ bool poly_pseudo_div_rec(coef* P, coef* a, coef* b, t_basicvector<t_variable con
     out = &t->c;
     r = false;
   } else {
-    r = g_zlk_coef_vtable[(unsigned char)t->c.flag].pseudo_div_rec(&t->c, a, b, V, E, E2, out, (int)e + 1);
+    r = coef_rec(t->c).pseudo_div_rec(&t->c, a, b, V, E, E2, out, (int)e + 1);
   }
   // a term not divisible leaves with its own exponent
   if (!r) E2[e] = deg;

@@ -26,13 +26,13 @@ t_idcommon* t_idcoef::Vordvar(t_cctx*) { return this; }
 
 t_idcommon* t_idcoef::Vcoef_modulo_coefnum(t_cctx*, const t_idcommon* m) const {
   coef c = copycoef(m_coef);
-  g_zlk_coef_vtable[(unsigned char)c.flag].modulo_coefnum(&c, &static_cast<const t_idcoef*>(m)->getcoef());
+  coef_rec(c).modulo_coefnum(&c, &static_cast<const t_idcoef*>(m)->getcoef());
   return zlk_idcoef_createid(c);
 }
 
 t_idcommon* t_idcoef::Vnorm_infinity() const {
   coef r = coef_zero();
-  g_zlk_coef_vtable[(unsigned char)m_coef.flag].norm_infinity(&m_coef, &r);
+  coef_rec(m_coef).norm_infinity(&m_coef, &r);
   return zlk_idcoef_createid(r);
 }
 
@@ -109,13 +109,13 @@ bool t_serie::dependon(const t_idcommon* v) const {
 int t_serie::puismin(t_cctx* cctx, const t_variable* x) const {
   if (!m_desc.dependon(x)) return 0;
   int lo = 2147483647, hi = -2147483647 - 1;
-  return g_zlk_coef_vtable[(unsigned char)m_coef.flag].puisminmax(cctx, &m_coef, x, lo, hi) ? lo : 0;
+  return coef_rec(m_coef).puisminmax(cctx, &m_coef, x, lo, hi) ? lo : 0;
 }
 
 int t_serie::puismax(t_cctx* cctx, const t_variable* x) const {
   if (!m_desc.dependon(x)) return 0;
   int lo = 2147483647, hi = -2147483647 - 1;
-  return g_zlk_coef_vtable[(unsigned char)m_coef.flag].puisminmax(cctx, &m_coef, x, lo, hi) ? hi : 0;
+  return coef_rec(m_coef).puisminmax(cctx, &m_coef, x, lo, hi) ? hi : 0;
 }
 
 t_idcommon* t_serie::convertid() {
@@ -358,7 +358,7 @@ t_idcommon* t_serie::Vordvar(t_cctx* cctx) {
     if ((*o)[i] < (*o)[first]) first = i;
     if ((*o)[i] > (*o)[last]) last = i;
   }
-  m_coef = g_zlk_coef_vtable[(unsigned char)m_coef.flag].ordvar(cctx, &m_coef, 0, first, last, cctx->couldbeparallel());
+  m_coef = coef_rec(m_coef).ordvar(cctx, &m_coef, 0, first, last, cctx->couldbeparallel());
   updatedescripteur(cctx);
   return this;
 }

@@ -13,7 +13,7 @@ int t_serie::Vexport_fortranfile(t_cctx* cctx, FILE* f) const { return export_se
 int t_serie::Vexport_cfile(t_cctx* cctx, FILE* f) const { return export_ser(cctx, this, f, 3); }
 
 int t_serie::Vexport_openmath(t_cctx* cctx, SCSCP_stFileclient** client) const {
-  return g_zlk_coef_vtable[(unsigned char)m_coef.flag].export_openmath(cctx, &m_coef, client, getcountvar() > 1);
+  return coef_rec(m_coef).export_openmath(cctx, &m_coef, client, getcountvar() > 1);
 }
 
 // MathML has no one-line form of zero: every value goes through an unnamed
@@ -26,5 +26,5 @@ int t_constante::Vexport_mlfile(t_cctx* cctx, FILE* f) const {
 }
 
 int t_constante::Vexport_openmath(t_cctx* cctx, SCSCP_stFileclient** client) const {
-  return g_zlk_coef_vtable[(unsigned char)m_coef.flag].export_openmath(cctx, &m_coef, client, false);
+  return coef_rec(m_coef).export_openmath(cctx, &m_coef, client, false);
 }

@@ -31,8 +31,8 @@ coef power_by_squaring(coef x, unsigned int n) {
 
 // a to the power of the real number b; both are consumed.
 ZLK_PLACEHOLDER coef exponentiation_c2_numreel(coef* a, coef* b) {
-  const t_coef_vtable& rb = g_zlk_coef_vtable[(unsigned char)b->flag];
-  const t_coef_vtable& ra = g_zlk_coef_vtable[(unsigned char)a->flag];
+  const t_coef_vtable& rb = coef_rec(*b);
+  const t_coef_vtable& ra = coef_rec(*a);
   coef r;
   if (rb.isentierlong(b) && rb.coef2ll(b) >= 0 && rb.coef2ll(b) <= 0x7fffffff) {
     r = power_by_squaring(*a, (unsigned int)rb.coef2ll(b));

@@ -7,61 +7,51 @@
 #include "coef/coefutil.h"
 #include "runtime/zlk_error.h"
 
-static coef take(coef* c, int keep) {
-  if (keep) return copycoef(*c);
-  coef r = *c;
-  c->flag = BH_ZERO;
-  return r;
-}
-static void drop(coef* c, int keep) {
-  if (!keep) annulcoef(c);
-}
-
-ZLK_PLACEHOLDER coef Paddzerocoef(t_cctx*, coef* a, int ka, coef* b, int kb, int) { return take(b, kb); }
-ZLK_PLACEHOLDER coef Paddcoefzero(t_cctx*, coef* a, int ka, coef* b, int kb, int) { return take(a, ka); }
+ZLK_PLACEHOLDER coef Paddzerocoef(t_cctx*, coef* a, int ka, coef* b, int kb, int) { return takecoef(b, kb); }
+ZLK_PLACEHOLDER coef Paddcoefzero(t_cctx*, coef* a, int ka, coef* b, int kb, int) { return takecoef(a, ka); }
 ZLK_PLACEHOLDER coef Pmulzerocoef(t_cctx*, coef*, int, coef* b, int kb, int) {
-  drop(b, kb);
+  dropcoef(b, kb);
   return coef_zero();
 }
 ZLK_PLACEHOLDER coef Pmulcoefzero(t_cctx*, coef* a, int ka, coef*, int, int) {
-  drop(a, ka);
+  dropcoef(a, ka);
   return coef_zero();
 }
 ZLK_PLACEHOLDER coef Pmultrzerocoef(t_cctx*, coef*, int, coef* b, int kb, t_troncworkstack const*, int) {
-  drop(b, kb);
+  dropcoef(b, kb);
   return coef_zero();
 }
 ZLK_PLACEHOLDER coef Pmultrcoefzero(t_cctx*, coef* a, int ka, coef*, int, t_troncworkstack const*, int) {
-  drop(a, ka);
+  dropcoef(a, ka);
   return coef_zero();
 }
 ZLK_PLACEHOLDER coef Mmultrcoef_zero(t_cctx*, coef* a, int ka, coef* b, int kb, troncmon const*, int) {
-  drop(a, ka);
-  drop(b, kb);
+  dropcoef(a, ka);
+  dropcoef(b, kb);
   return coef_zero();
 }
 
 ZLK_PLACEHOLDER void fmaccnotr_default(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, int kb, int par) {
-  coef p = g_zlk_coef_vtable[(unsigned char)a.flag].mulnotr[(unsigned char)b.flag](ctx, &a, ka, &b, kb, par);
+  coef p = coef_rec(a).mulnotr[(unsigned char)b.flag](ctx, &a, ka, &b, kb, par);
   if (!zlk_iszero(p)) zlk_inccoef_seq(ctx, dest, &p);
 }
 ZLK_PLACEHOLDER void fmacctr_default(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, int kb, t_troncworkstack const* ws, int par) {
-  coef p = g_zlk_coef_vtable[(unsigned char)a.flag].multr[(unsigned char)b.flag](ctx, &a, ka, &b, kb, ws, par);
+  coef p = coef_rec(a).multr[(unsigned char)b.flag](ctx, &a, ka, &b, kb, ws, par);
   if (!zlk_iszero(p)) zlk_inccoef_seq(ctx, dest, &p);
 }
 ZLK_PLACEHOLDER void fmacctrmon_default(t_cctx* ctx, coef* dest, coef* a, int ka, coef* b, int kb, troncmon const* tm, int par) {
-  coef p = g_zlk_coef_vtable[(unsigned char)a->flag].multrmon[(unsigned char)b->flag](ctx, a, ka, b, kb, tm, par);
+  coef p = coef_rec(*a).multrmon[(unsigned char)b->flag](ctx, a, ka, b, kb, tm, par);
   if (!zlk_iszero(p)) zlk_inccoef_seq(ctx, dest, &p);
 }
 
 ZLK_PLACEHOLDER void pleintocreu(coef* c, int keep) {
   if (zlk_iszero(*c)) return;
-  *c = take(c, keep);
+  *c = takecoef(c, keep);
   c->flag = BH_POLY;
 }
 ZLK_PLACEHOLDER void creutoplein(coef* c, int keep) {
   if (zlk_iszero(*c)) return;
-  *c = take(c, keep);
+  *c = takecoef(c, keep);
   c->flag = BH_POLP;
 }
 ZLK_PLACEHOLDER coef ajtrcst(t_cctx*, coef c) { zlk_runerror(473, "ajtrcst"); return c; }

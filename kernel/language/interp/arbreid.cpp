@@ -424,7 +424,7 @@ void zlk_statall(t_cctx* cctx) {
 
 // ---------------------------------------------------------------- values held by names
 
-short flag_id(int kind) { return g_zlk_coef_vtable[(unsigned char)kind].idflag; }
+short flag_id(int kind) { return coef_kindrec(kind).idflag; }
 
 coef valeur_id(t_cctx* cctx, t_arbreid* node) {
   t_idcommon* o = node->getData()->Vupdatevalue(cctx, false);

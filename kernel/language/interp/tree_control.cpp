@@ -53,10 +53,10 @@ bool loop_cmp(int (*const* table)(const coef*, const coef*), const coef& a, cons
   return f(&a, &b) != 0;  // reports the pair that cannot be compared
 }
 bool coef_le(const coef& a, const coef& b) {
-  return loop_cmp(g_zlk_coef_vtable[(unsigned char)a.flag].cmple, a, b, true);
+  return loop_cmp(coef_rec(a).cmple, a, b, true);
 }
 bool coef_ge(const coef& a, const coef& b) {
-  return loop_cmp(g_zlk_coef_vtable[(unsigned char)a.flag].cmpge, a, b, false);
+  return loop_cmp(coef_rec(a).cmpge, a, b, false);
 }
 
 // The slot's value as an owned coefficient; false (error 5) for a value that is
