@@ -3,9 +3,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+// the typed functions and writers of the quad cell, seen by the generic cells below
+#include "numbers/quad_funcs.h"
 #include "coef/coefnum_fmacc.h"
 #include "coef/coefnum_output.h"
 #include "coef/coefnum_pairarith.h"
+#include "coef/coefnum_register.h"
 #include "coef/coefnum_shared.h"
 #include "coef/coefutil.h"
 #include "coef/coefvalue.h"
@@ -253,13 +256,6 @@ int quad_loadcoef(coef* c, FILE* f) {
   return 1;
 }
 
-// Written as the double it holds.
-int quad_openmath(t_cctx* ctx, const coef* c, SCSCP_stFileclient** s, bool m) {
-  return export_openmath(ctx, *coef_ptr<double*>(*c), s, m);
-}
-coef quad_copycoef(coef c) { return copy2coef(static_cast<const double*>(coef_ptr<double*>(c))); }
-void quad_fortran_write(FILE* f, const coef* c) { fortran_write(f, *coef_ptr<double*>(*c)); }
-void quad_c_write(FILE* f, const coef* c) { c_write(f, *coef_ptr<double*>(*c)); }
 double quad_coef2dbl(const coef* c) { return *coef_ptr<double*>(*c); }
 // A quad factor prints exactly as a double.
 int quad_aff_fact_coef(t_cctx* cctx, FILE* f, const coef* c, bool printone, bool first, bool inproduct, int layout,
@@ -294,13 +290,7 @@ void coefquad_vtable_init() {
   r.save = quad_savecoef;
   r.load = quad_loadcoef;
   r.deletecoef = quad_deletecoef;
-  r.copycoef = quad_copycoef;
-  r.pleintocreu = quad_copycoef;
-  r.creutoplein = quad_copycoef;
   r.coef2dbl = quad_coef2dbl;
-  r.fortran_write = quad_fortran_write;
-  r.c_write = quad_c_write;
-  r.export_openmath = quad_openmath;
   r.aff_fact_coef = quad_aff_fact_coef;
 
   for (int d = 0; d < ZLK_COEF_NKIND; ++d) {
@@ -317,4 +307,8 @@ void coefquad_vtable_init() {
   gc_BHUn[k] = gc_quad1;
   gc_BHReel[k] = BH_QUAD;
   gc_BHCplx[k] = BH_ZQUAD;
+
+  // functions, copies, writers, reader and comparisons last
+  coef_vtable_init_stdfunc<double*>(k);
+  coef_vtable_init_stdfunc_reel_to_reel<double*>(k);
 }

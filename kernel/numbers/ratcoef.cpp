@@ -2,11 +2,16 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+// the typed functions of double and of the rationals, seen by the generic cells below
+#include "numbers/dbl_funcs.h"
+#include "numbers/dblcoef_text.h"
+#include "numbers/rat_funcs.h"
 #include "coef/coef_cctxsettings.h"
 #include "coef/coefcree.h"
 #include "coef/coefnum_fmacc.h"
 #include "coef/coefnum_mixed.h"
 #include "coef/coefnum_pairarith.h"
+#include "coef/coefnum_register.h"
 #include "coef/coefnum_shared.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
@@ -244,38 +249,6 @@ static void rat_fmacctr(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, int k
   rat_fmaccnotr(ctx, dest, a, ka, b, kb, par);
 }
 
-// Comparison cells: two rationals exactly, a rational with a double on doubles,
-// and with zero by the sign.
-namespace {
-template <class F>
-int cmprr(const coef* a, const coef* b) { return F()(ratcmp(ratof(*a), ratof(*b))) ? 1 : 0; }
-template <class F>
-int cmprd(const coef* a, const coef* b) {
-  const double x = rat2dbl(ratof(*a)), y = coef2type<double>(*b);
-  return F()(x < y ? -1 : x > y ? 1 : (x == y ? 0 : 2)) ? 1 : 0;
-}
-template <class F>
-int cmpdr(const coef* a, const coef* b) {
-  const double x = coef2type<double>(*a), y = rat2dbl(ratof(*b));
-  return F()(x < y ? -1 : x > y ? 1 : (x == y ? 0 : 2)) ? 1 : 0;
-}
-template <class F>
-int cmpr0(const coef* a, const coef*) { return F()(ratof(*a).num < 0 ? -1 : 1) ? 1 : 0; }
-template <class F>
-int cmp0r(const coef*, const coef* b) { return F()(ratof(*b).num < 0 ? 1 : -1) ? 1 : 0; }
-// The order answer from a three-way result; 2 (unordered, a NaN) answers false.
-struct f_eq { bool operator()(int c) const { return c == 0; } };
-struct f_lt { bool operator()(int c) const { return c == -1; } };
-struct f_le { bool operator()(int c) const { return c == -1 || c == 0; } };
-struct f_gt { bool operator()(int c) const { return c == 1; } };
-struct f_ge { bool operator()(int c) const { return c == 1 || c == 0; } };
-int rat_cmp_egal_neg1(const coef* c) { return ratof(*c).num == -1 && ratof(*c).den == 1; }
-}  // namespace
-
-static coef rat_copycoef(coef c) { return c; }
-static int rat_openmath(t_cctx* ctx, const coef* c, SCSCP_stFileclient** s, bool m) {
-  return export_openmath(ctx, ratof(*c), s, m);
-}
 static void rat_fortran_write(FILE* f, const coef* c) { fortran_write(f, ratof(*c)); }
 static void rat_c_write(FILE* f, const coef* c) { c_write(f, ratof(*c)); }
 
@@ -342,26 +315,9 @@ void coefrat_vtable_init() {
   r.loadF = rat_loadF;
   r.c_write = rat_c_write;
   r.fortran_write = rat_fortran_write;
-  r.export_openmath = rat_openmath;
   r.power_real[BH_DBL] = rat_power_real_dbl_coef;
   d.power_real[k] = dbl_power_real_rat_coef;
-  r.copycoef = rat_copycoef;
-  r.pleintocreu = rat_copycoef;
-  r.creutoplein = rat_copycoef;
   r.aff_fact_coef = rat_aff_fact_coef;
-  r.cmp_egal_neg1 = rat_cmp_egal_neg1;
-  t_coef_vtable& z0 = t[BH_ZERO];
-  r.cmpeq[k] = cmprr<f_eq>, r.cmplt[k] = cmprr<f_lt>, r.cmple[k] = cmprr<f_le>;
-  r.cmpgt[k] = cmprr<f_gt>, r.cmpge[k] = cmprr<f_ge>;
-  r.cmpeq[BH_DBL] = cmprd<f_eq>;
-  r.cmplt[BH_DBL] = cmprd<f_lt>, r.cmple[BH_DBL] = cmprd<f_le>;
-  r.cmpgt[BH_DBL] = cmprd<f_gt>, r.cmpge[BH_DBL] = cmprd<f_ge>;
-  d.cmpeq[k] = cmpdr<f_eq>, d.cmplt[k] = cmpdr<f_lt>, d.cmple[k] = cmpdr<f_le>;
-  d.cmpgt[k] = cmpdr<f_gt>, d.cmpge[k] = cmpdr<f_ge>;
-  r.cmpeq[BH_ZERO] = cmpr0<f_eq>, r.cmplt[BH_ZERO] = cmpr0<f_lt>, r.cmple[BH_ZERO] = cmpr0<f_le>;
-  r.cmpgt[BH_ZERO] = cmpr0<f_gt>, r.cmpge[BH_ZERO] = cmpr0<f_ge>;
-  z0.cmpeq[k] = cmp0r<f_eq>, z0.cmplt[k] = cmp0r<f_lt>, z0.cmple[k] = cmp0r<f_le>;
-  z0.cmpgt[k] = cmp0r<f_gt>, z0.cmpge[k] = cmp0r<f_ge>;
 
   for (int dk = 0; dk < ZLK_COEF_NKIND; ++dk) {
     r.fmaccnotr[k][dk] = fmaccnotr_coefnum2coef<rationnel, rationnel, ratovf>;
@@ -383,4 +339,10 @@ void coefrat_vtable_init() {
   z.fmacctr[k][BH_ZDBL] = fmacctr_coefnum<complexe, rationnel, complexe>;
   r.fmaccnotr[BH_ZDBL][BH_ZDBL] = fmaccnotr_coefnum<rationnel, complexe, complexe>;
   r.fmacctr[BH_ZDBL][BH_ZDBL] = fmacctr_coefnum<rationnel, complexe, complexe>;
+
+  // functions through double, copies, writers and comparisons last: two
+  // rationals compare exactly, a rational and a double through the double
+  coef_vtable_init_stdfunc<rationnel, double>(k);
+  coef_vtable_init_stdfunc_reel_reel<rationnel, double>(k, BH_DBL);
+  coef_vtable_init_stdfunc_reel_to_reel<rationnel, double>(k);
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include "coef/coefutil.h"
 #include "numbers/dblcoef_text.h"
+#include "numbers/rat_funcs.h"
 #include "numbers/ratcoef.h"
 #include "numbers/zratcoef.h"
 #include "output/affnum.h"
@@ -282,4 +283,42 @@ int zrat_loadcoef(coef* c, FILE* f) {
   coef_setzero(*c);
   if (fread(&z, sizeof z, 1, f) != 1) return 0;
   return zrat_checked2coef(z.re.num, z.re.den, z.im.num, z.im.den, *c) ? 1 : 0;
+}
+
+namespace {
+// |x| as TeX: the integer, or \frac{|num|}{den}; the magnitude of the smallest
+// 64-bit numerator is printed unsigned.
+void tex_magnitude(FILE* f, const rationnel& x) {
+  const unsigned long long n = x.num < 0 ? 0ULL - (unsigned long long)x.num : (unsigned long long)x.num;
+  if (x.den == 1) {
+    fprintf(f, "%llu", n);
+  } else {
+    fprintf(f, "\\frac{%llu}{%lli}", n, (long long)x.den);
+  }
+}
+bool isunit(const rationnel& x) { return (x.num == 1 || x.num == -1) && x.den == 1; }
+}  // namespace
+
+void tex_out_coef(t_cctx* ctx, FILE* f, const rationnel& x, int monomial) {
+  tex_out_sign(ctx, f, x.num < 0);
+  if (x.num == 1 && x.den == 1 && tex_omit_unit(ctx, monomial, false)) return;
+  tex_magnitude(f, x);
+}
+
+// Real part zero: the imaginary part alone; otherwise
+// " ( re + im \imath  ) " with the signs written apart from the magnitudes.
+void tex_out_coef(t_cctx* ctx, FILE* f, zrat* const& z, int) {
+  if (z->re.num == 0) {
+    tex_out_sign(ctx, f, z->im.num < 0);
+    if (!isunit(z->im)) tex_magnitude(f, z->im);
+    fputs(" \\imath ", f);
+    return;
+  }
+  tex_out_sign(ctx, f, false);
+  fputs(" ( ", f);
+  if (z->re.num < 0) fputs(" - ", f);
+  tex_magnitude(f, z->re);
+  fputs(z->im.num < 0 ? " - " : " + ", f);
+  if (!isunit(z->im)) tex_magnitude(f, z->im);
+  fputs(" \\imath  ) ", f);
 }

@@ -2,11 +2,16 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+// the typed functions and writers of double and complexe, seen by the generic cells below
+#include "numbers/dbl_funcs.h"
+#include "numbers/dblcoef_text.h"
+#include "numbers/zdbl_funcs.h"
 #include "coef/coefnum_convert.h"
 #include "coef/coefnum_fmacc.h"
 #include "coef/coefnum_loadf.h"
 #include "coef/coefnum_mixed.h"
 #include "coef/coefnum_pairarith.h"
+#include "coef/coefnum_register.h"
 #include "coef/coefnum_shared.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
@@ -135,13 +140,33 @@ numeric zdbl_evalnum_coef2num_coef(HomogFastEval*, const coef* c, list_varval*) 
   return n;
 }
 
-static coef zdbl_copycoef(coef c) { return c; }
-static int zdbl_openmath(t_cctx* ctx, const coef* c, SCSCP_stFileclient** s, bool m) {
-  return export_openmath(ctx, coef2type<complexe>(*c), s, m);
+// Both parts non-zero: "(re +im\imath ) "; one part zero: that part alone.
+void tex_out_coef(t_cctx* ctx, FILE* f, const complexe& z, int monomial) {
+  if (z.im == 0.0) {
+    if (z.re == 0.0) {
+      fputs(" 0 ", f);
+      return;
+    }
+    tex_out_coef(ctx, f, z.re, monomial);
+    return;
+  }
+  if (z.re == 0.0) {
+    tex_out_sign(ctx, f, z.im < 0 || std::isnan(z.im));
+    const double m = std::fabs(z.im);
+    if (m == 1.0) {
+      fputs("\\imath ", f);
+    } else {
+      fprintf(f, "%.15g\\imath ", m);
+    }
+    return;
+  }
+  tex_out_sign(ctx, f, false);
+  if (z.im == 1.0 || z.im == -1.0) {
+    fprintf(f, "(%.15g %c\\imath ) ", z.re, z.im < 0 ? '-' : '+');
+  } else {
+    fprintf(f, "(%.15g %+.15g\\imath ) ", z.re, z.im);
+  }
 }
-static complexe zdbl_coef2zdbl(const coef* c) { return coef2type<complexe>(*c); }
-static void zdbl_fortran_write(FILE* f, const coef* c) { fortran_write(f, coef2type<complexe>(*c)); }
-static void zdbl_c_write(FILE* f, const coef* c) { c_write(f, coef2type<complexe>(*c)); }
 
 void coefzdbl_vtable_init() {
   const int k = BH_ZDBL, d = BH_DBL;
@@ -179,15 +204,7 @@ void coefzdbl_vtable_init() {
   r.deletecoef = zero_deletecoef;
   r.foreach_cmtabanstat = zdbl_statcoef;
   r.saveF = zdbl_saveF_coef;
-  r.loadF = coefnum_loadF_coef<complexe>;
   r.evalnum_coef2num = zdbl_evalnum_coef2num_coef;
-  r.coef2zdbl = zdbl_coef2zdbl;
-  r.copycoef = zdbl_copycoef;
-  r.pleintocreu = zdbl_copycoef;
-  r.creutoplein = zdbl_copycoef;
-  r.fortran_write = zdbl_fortran_write;
-  r.c_write = zdbl_c_write;
-  r.export_openmath = zdbl_openmath;
   r.aff_fact_coef = sortie_fact_cplx_buffer_coef<complexe, double>;
 
   // fused dest += a*b for the pairs (3, 3), (2, 3), (3, 2)
@@ -211,4 +228,10 @@ void coefzdbl_vtable_init() {
   rd.fmacctr[k][k] = fmacctr_coefnum<double, complexe, complexe>;
   r.fmaccnotr[d][k] = fmaccnotr_coefnum<complexe, double, complexe>;
   r.fmacctr[d][k] = fmacctr_coefnum<complexe, double, complexe>;
+
+  // functions, copies, writers, reader and comparisons last; a complex double is
+  // unordered and never equal to a double or to zero
+  coef_vtable_init_stdfunc<complexe>(k);
+  coef_vtable_init_stdfunc_cplx_to_reel<complexe, double>(k);
+  coef_vtable_init_stdfunc_cmp_cplx_reel<complexe, double>(k, d);
 }

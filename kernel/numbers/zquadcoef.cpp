@@ -1,4 +1,6 @@
 #include "numbers/zquadcoef.h"
+// the typed functions and writers of the quad cells, seen by the generic cells below
+#include "numbers/zquad_funcs.h"
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -60,6 +62,7 @@ inline void removeimagcoef<zquad*>(coef& c) {
 #include "coef/coefnum_fmacc.h"
 #include "coef/coefnum_mixed.h"
 #include "coef/coefnum_pairarith.h"
+#include "coef/coefnum_register.h"
 #include "coef/coefnum_shared.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
@@ -364,6 +367,29 @@ int loadFcoef(zquad& z, FILE* f) {
 void fortran_write(FILE* f, const zquad& z) { fortran_write(f, complexe{z.re, z.im}); }
 void c_write(FILE* f, const zquad& z) { c_write(f, complexe{z.re, z.im}); }
 
+// Real part zero: the imaginary part alone; both parts non-zero:
+// " ( re + im \imath  ) " with the signs written apart from the magnitudes.
+void tex_out_coef(t_cctx* ctx, FILE* f, zquad* const& z, int monomial) {
+  if (z->im == 0.0) {
+    tex_out_coef(ctx, f, z->re, monomial);
+    return;
+  }
+  const double im = std::fabs(z->im);
+  if (z->re == 0.0) {
+    tex_out_sign(ctx, f, z->im < 0);
+    if (im != 1.0) fprintf(f, "%.16g", im);
+    fputs(" \\imath ", f);
+    return;
+  }
+  tex_out_sign(ctx, f, false);
+  fputs(" ( ", f);
+  if (z->re < 0) fputs(" - ", f);
+  fprintf(f, "%.16g", std::fabs(z->re));
+  fputs(z->im < 0 ? " - " : " + ", f);
+  if (im != 1.0) fprintf(f, "%.16g", im);
+  fputs(" \\imath  ) ", f);
+}
+
 void zquad_statcoef(const coef* c, t_statcount* n1, t_statcount* n2, t_statcount* n3, t_statcount* bytes) {
   const zquad* z = coef_ptr<zquad*>(*c);
   statcoef(*z, n1, n2, n3, bytes);
@@ -381,21 +407,7 @@ int zquad_loadcoef(coef* c, FILE* f) {
   return 1;
 }
 
-int zquad_openmath(t_cctx* ctx, const coef* c, SCSCP_stFileclient** s, bool m) {
-  return export_openmath(ctx, *coef_ptr<zquad*>(*c), s, m);
-}
-coef zquad_copycoef(coef c) { return zquadstack2coef(*coef_ptr<zquad*>(c)); }
 void zquad_deletecoef(coef* c) { zquad_delete(coef_ptr<zquad*>(*c)); }
-complexe zquad_coef2zdbl(const coef* c) { return tozdbl(coef_ptr<zquad*>(*c)); }
-void zquad_fortran_write(FILE* f, const coef* c) { fortran_write(f, *coef_ptr<zquad*>(*c)); }
-void zquad_c_write(FILE* f, const coef* c) { c_write(f, *coef_ptr<zquad*>(*c)); }
-coef zquad_loadF(FILE* f, int n, int* exps, int* ok) {
-  *ok = loadFcoef_exp(f, n, exps);
-  if (!*ok) return coef_zero();
-  zquad z{0, 0};
-  *ok = loadFcoef(z, f);
-  return *ok ? zquadstack2coef(z) : coef_zero();
-}
 // Printed through the complex double's printer: a quad prints as a double.
 int zquad_aff_fact_coef(t_cctx* cctx, FILE* f, const coef* c, bool printone, bool first, bool inproduct, int layout,
                         bool& numberwritten) {
@@ -454,18 +466,10 @@ void coefzquad_vtable_init() {
   r.saveF = zquad_saveF;
   r.save = zquad_savecoef;
   r.load = zquad_loadcoef;
-  r.loadF = zquad_loadF;
   t[q].power_real[q] = quad_power_real_quad;
   r.foreach_cmtabanstat = zquad_statcoef;
   r.aff_fact_coef = zquad_aff_fact_coef;
   r.deletecoef = zquad_deletecoef;
-  r.copycoef = zquad_copycoef;
-  r.pleintocreu = zquad_copycoef;
-  r.creutoplein = zquad_copycoef;
-  r.coef2zdbl = zquad_coef2zdbl;
-  r.fortran_write = zquad_fortran_write;
-  r.c_write = zquad_c_write;
-  r.export_openmath = zquad_openmath;
 
   for (int d = 0; d < ZLK_COEF_NKIND; ++d) {
     r.fmaccnotr[k][d] = fmaccnotr_coefnum2coef<zquad*, zquad*, zquad*>;
@@ -487,5 +491,11 @@ void coefzquad_vtable_init() {
   t[q].fmacctr[k][k] = fmacctr_coefnum<double*, zquad*, zquad*>;
   r.fmaccnotr[q][k] = fmaccnotr_coefnum<zquad*, double*, zquad*>;
   r.fmacctr[q][k] = fmacctr_coefnum<zquad*, double*, zquad*>;
+
+  // functions, copies, writers, reader and comparisons last; a complex quad is
+  // unordered and never equal to a quad or to zero
+  coef_vtable_init_stdfunc<zquad*>(k);
+  coef_vtable_init_stdfunc_cplx_to_reel<zquad*, double*>(k);
+  coef_vtable_init_stdfunc_cmp_cplx_reel<zquad*, double*>(k, q);
   machine_modeconv_init();
 }

@@ -3,12 +3,17 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+// the typed functions of double, complexe and the rationals, seen by the generic cells below
+#include "numbers/dbl_funcs.h"
+#include "numbers/rat_funcs.h"
+#include "numbers/zdbl_funcs.h"
 #include "coef/coef_cctxsettings.h"
 #include "coef/coefarithm.h"
 #include "coef/division.h"
 #include "coef/coefnum_fmacc.h"
 #include "coef/coefnum_mixed.h"
 #include "coef/coefnum_pairarith.h"
+#include "coef/coefnum_register.h"
 #include "coef/coefnum_shared.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
@@ -38,6 +43,43 @@ template <class X, class Y>
   requires zrat_detail::zop<X> && zrat_detail::zop<Y>
 inline void fminc(zratovf& r, const X& x, const Y& y) { fminc(r, tozratovf(x), tozratovf(y)); }
 inline void allocate(zrat*& p) { p = zrat_cree(rationnel{0, 1}, rationnel{0, 1}); }
+// A complex rational cell as a coefficient: a zero imaginary part gives the real
+// kind (the cell freed).
+coef move2coef(zrat* z) {
+  if (z->im.num != 0) {
+    coef c = coef_zero();
+    coef_ptr<zrat*>(c) = z;
+    c.flag = BH_ZRAT;
+    return c;
+  }
+  coef c = copy2coef(z->re);
+  zrat_delete(z);
+  return c;
+}
+coef copy2coef(zrat* const& z) { return move2coef(zrat_cree(z->re, z->im)); }
+inline void zlk_conj(zrat*& r, zrat* const& x) { *r = zrat{x->re, rationnel{-x->im.num, x->im.den}}; }
+// The conjugate of a part whose numerator is the smallest 64-bit integer does
+// not fit: that value falls back to the complex double.
+template <>
+coef coef_functor_stdfunc<zrat*, coef_stdfunc_conj>(t_cctx*, coef* a, int keep) {
+  zrat* x = coef_ptr<zrat*>(*a);
+  if (x->im.num == INT64_MIN) {
+    coef r = complcoef(complexe{rat2dbl(x->re), -rat2dbl(x->im)});
+    if (!keep) {
+      zrat_delete(x);
+      coef_setzero(*a);
+    }
+    return r;
+  }
+  zrat* r = x;
+  if (keep) {
+    allocate(r);
+  } else {
+    coef_setzero(*a);
+  }
+  zlk_conj(r, x);
+  return move2coef(r);
+}
 
 namespace {
 
@@ -341,10 +383,6 @@ void zrat_fmacctr(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, int kb, con
   zrat_fmaccnotr<A, B>(ctx, dest, a, ka, b, kb, par);
 }
 
-int zrat_openmath(t_cctx* ctx, const coef* c, SCSCP_stFileclient** s, bool m) {
-  return export_openmath(ctx, coef_ptr<zrat*>(*c), s, m);
-}
-coef zrat_copycoef(coef c) { return withcell(zrat_copy(coef_ptr<zrat*>(c))); }
 complexe zrat_coef2zdbl(const coef* c) { return zrat2zdbl(coef_ptr<zrat*>(*c)); }
 void zrat_fortran_write(FILE* f, const coef* c) { fortran_write(f, coef_ptr<zrat*>(*c)); }
 void zrat_c_write(FILE* f, const coef* c) { c_write(f, coef_ptr<zrat*>(*c)); }
@@ -358,11 +396,6 @@ void zrat_statcoef(const coef* c, t_statcount* n1, t_statcount*, t_statcount*, t
   *bytes += sizeof(zrat);
   (void)c;
 }
-int zrat_egal_zdbl(const coef* a, const coef* b) {
-  complexe x = coef2zdbl(*a), y = coef2zdbl(*b);
-  return x.re == y.re && x.im == y.im;
-}
-
 }  // namespace
 
 void coefzrat_vtable_init() {
@@ -423,29 +456,14 @@ void coefzrat_vtable_init() {
   r.MLConcept_write = zrat_MLConcept_write;
   r.fortran_write = zrat_fortran_write;
   r.c_write = zrat_c_write;
-  r.export_openmath = zrat_openmath;
   r.aff_fact_coef = zrat_aff_fact_coef;
   r.saveF = zrat_saveF;
   r.loadF = zrat_loadF;
   r.save = zrat_savecoef;
   r.load = zrat_loadcoef;
-  r.copycoef = zrat_copycoef;
-  r.pleintocreu = zrat_copycoef;
-  r.creutoplein = zrat_copycoef;
   r.coef2zdbl = zrat_coef2zdbl;
   r.foreach_cmtabanstat = zrat_statcoef;
-  r.cmpeq[z] = zrat_egal_zdbl;
-  t[z].cmpeq[k] = zrat_egal_zdbl;
-  // a complex rational has no order with a real or complex machine number
-  for (int o : {q, d, z}) {
-    for (t_coef_vtable* row : {&r, &t[o]}) {
-      const int col = row == &r ? o : k;
-      row->cmplt[col] = egal_t_coef_default;
-      row->cmple[col] = egal_t_coef_default;
-      row->cmpge[col] = egal_t_coef_default;
-      row->cmpgt[col] = egal_t_coef_default;
-    }
-  }
+  r.conj = coef_functor_stdfunc<zrat*, coef_stdfunc_conj>;
 
   for (int dk = 0; dk < ZLK_COEF_NKIND; ++dk) {
     r.fmaccnotr[k][dk] = fmaccnotr_coefnum2coef<zrat*, zrat*, zratovf>;
@@ -479,4 +497,13 @@ void coefzrat_vtable_init() {
   t[d].fmacctr[k][z] = fmacctr_coefnum<double, zrat*, complexe>;
   r.fmaccnotr[d][z] = fmaccnotr_coefnum<zrat*, double, complexe>;
   r.fmacctr[d][z] = fmacctr_coefnum<zrat*, double, complexe>;
+
+  // functions through complex double, copies, writers and comparisons last: a
+  // complex rational is unordered, and equal to a complex double by value only
+  coef_vtable_init_stdfunc<zrat*, complexe>(k);
+  coef_vtable_init_stdfunc_cmp_cplx_reel<zrat*, rationnel>(k, q);
+  coef_vtable_init_stdfunc_cmp_cplx_reel<zrat*, double>(k, d);
+  coef_vtable_init_stdfunc_cmp_cplx_reel<zrat*, complexe>(k, z);
+  r.cmpeq[z] = coef_functor_stdfunc2BOOL<zrat*, complexe, coef_stdfunc_cmpeq>;
+  t[z].cmpeq[k] = coef_functor_stdfunc2BOOL<complexe, zrat*, coef_stdfunc_cmpeq>;
 }
