@@ -132,49 +132,84 @@ struct t_flatmul {
   void rungroup(size_t g);
 };
 
-// The recursive coefficient of the sorted entries [b, e) from variable l on.
-coef build(const t_flatvars& vars, const t_layout& L, const int* order, const std::vector<int32_t>& ex,
-           const std::vector<double>& vals, int l, size_t b, size_t e) {
-  const int nv = L.nv;
-  if (l == nv) return doublcoef(vals[b]);
-  if (ex[b * nv + l] == ex[(e - 1) * nv + l]) {
-    if (ex[b * nv + l] == 0) return build(vars, L, order, ex, vals, l + 1, b, e);
+// Builds the recursive coefficient of entries given in lexicographic order of
+// their exponents (variables 1 .. nv-1; variable 0 is the caller's), one entry
+// at a time: level l holds the finished terms of the current run of the
+// earlier variables. A level whose only term has degree 0 is no level: its
+// coefficient stands for it, as the normal form asks.
+class t_termbuilder {
+ public:
+  t_termbuilder(const t_flatvars& vars, const int* order, int nv) : m_vars(vars), m_order(order), m_nv(nv) {}
+  bool empty() const { return !m_any; }
+  void add(const int32_t* e, double v) {
+    int k = 1;
+    if (m_any) {
+      while (k < m_nv && e[k] == m_cur[k]) ++k;
+      // e follows the last entry: the levels below k are done
+      coef c = doublcoef(m_leaf);
+      for (int j = m_nv - 1; j > k; --j) c = close(j, c);
+      if (k < m_nv) append(k, c);
+    }
+    for (int j = k; j < m_nv; ++j) m_cur[j] = e[j];
+    m_leaf = v;
+    m_any = true;
   }
-  coef r;
-  polynome_set(r, vars.v[order[l]]);
-  terme* head = nullptr;
-  terme** tail = &head;
-  int last = 0;
-  for (size_t i = b; i < e;) {
-    const int d = ex[i * nv + l];
-    size_t j = i + 1;
-    while (j < e && ex[j * nv + l] == d) ++j;
-    terme* t = terme_allocate(build(vars, L, order, ex, vals, l + 1, i, j), d);
-    *tail = t;
-    tail = &t->next;
-    last = d;
-    i = j;
+  coef finish() {
+    if (!m_any) return coef_zero();
+    coef c = doublcoef(m_leaf);
+    for (int j = m_nv - 1; j >= 1; --j) c = close(j, c);
+    m_any = false;
+    return c;
   }
-  coef2poly(r).setrootterm(head);
-  coef2poly(r).setdegreemax(last);
-  return r;
-}
+
+ private:
+  struct t_level {
+    terme* head = nullptr;
+    terme** tail = &head;
+    int last = 0;
+  };
+  void append(int j, coef c) {
+    t_level& L = m_level[j];
+    terme* t = terme_allocate(c, m_cur[j]);
+    *L.tail = t;
+    L.tail = &t->next;
+    L.last = m_cur[j];
+  }
+  // Level j with its last term c: the finished coefficient, and the level empty.
+  coef close(int j, coef c) {
+    t_level& L = m_level[j];
+    coef r;
+    if (!L.head && m_cur[j] == 0) {
+      r = c;
+    } else {
+      append(j, c);
+      polynome_set(r, m_vars.v[m_order[j]]);
+      coef2poly(r).setrootterm(L.head);
+      coef2poly(r).setdegreemax(L.last);
+    }
+    L.head = nullptr;
+    L.tail = &L.head;
+    return r;
+  }
+
+  const t_flatvars& m_vars;
+  const int* m_order;
+  const int m_nv;
+  bool m_any = false;
+  int32_t m_cur[kMaxVars] = {0};
+  double m_leaf = 0;
+  t_level m_level[kMaxVars];
+};
 
 void t_flatmul::rungroup(size_t g) {
-  // per thread: the sums, zero between chunks, and the entries of one degree
+  // per thread: the sums, zero between chunks
   static thread_local std::vector<double> tl_acc;
-  static thread_local std::vector<int32_t> tl_ex;
-  static thread_local std::vector<double> tl_vals;
-  // the thread's own vectors, looked up once rather than at every entry
-  std::vector<double>& acc = tl_acc;
-  std::vector<int32_t>& ex = tl_ex;
-  std::vector<double>& vals = tl_vals;
+  std::vector<double>& acc = tl_acc;  // looked up once rather than at every entry
   if (acc.size() < L->box) acc.resize(L->box);
-  ex.clear();
-  vals.clear();
   const int nv = L->nv;
   int order[kMaxVars];
   for (int i = 0; i < nv; ++i) order[L->rank[i]] = i;
+  t_termbuilder out(*vars, order, nv);
   for (uint32_t a = groups[g]; a < groups[g + 1];) {
     // the pairs of one output chunk
     uint32_t z = a;
@@ -195,27 +230,24 @@ void t_flatmul::rungroup(size_t g) {
         for (int j = 0; j < m; ++j) row[qi[j]] += x * qv[j];
       }
     }
-    // the non-zero sums, with the exponents of the chunk and of the box
-    int chunkexp[kMaxVars] = {0};
+    // the non-zero sums, with the exponents of the chunk and of the box, in
+    // increasing order: the order of the terms
+    int32_t ex[kMaxVars] = {0};
     uint64_t key = pairs[a].key;
     for (int l = 0; l < L->c; ++l) {
-      chunkexp[l] = (int)(key / L->cstride[l]);
+      ex[l] = (int32_t)(key / L->cstride[l]);
       key %= L->cstride[l];
     }
     auto take = [&](uint32_t b) {
       if (s[b] == 0.0) return;
       const double v = s[b];
       s[b] = 0.0;
-      const size_t at = ex.size();
-      ex.resize(at + nv);
-      int32_t* row = ex.data() + at;
-      for (int l = 0; l < L->c; ++l) row[l] = chunkexp[l];
       uint32_t rest = b;
       for (int l = L->c; l < nv; ++l) {
-        row[l] = (int32_t)(rest / L->bstride[l]);
+        ex[l] = (int32_t)(rest / L->bstride[l]);
         rest %= L->bstride[l];
       }
-      vals.push_back(v);
+      out.add(ex, v);
     };
     // most sums of a sparse product are zero: skip them eight at a time
     uint32_t b = lo;
@@ -228,7 +260,7 @@ void t_flatmul::rungroup(size_t g) {
     for (; b <= hi; ++b) take(b);
     a = z;
   }
-  res[g] = vals.empty() ? coef_zero() : build(*vars, *L, order, ex, vals, 1, 0, vals.size());
+  res[g] = out.finish();
 }
 
 struct t_flatjob : public t_polytask<t_flatjob> {
