@@ -8,13 +8,12 @@ inline uint64_t makeage(uint32_t top, uint32_t tag) { return ((uint64_t)top << 3
 void ttopbotdeque_init(topbotdeque* d) {
   d->m_age.store(0, std::memory_order_relaxed);
   d->m_bot.store(0, std::memory_order_relaxed);
-  for (auto& s : d->m_slots) s.store(nullptr, std::memory_order_relaxed);
 }
 
 int ttopbotdeque_push(topbotdeque* d, void* task) {
   uint32_t b = d->m_bot.load(std::memory_order_relaxed);
   if (b != kLast) {
-    d->m_slots[b].store(task, std::memory_order_relaxed);
+    d->slot(b).store(task, std::memory_order_relaxed);
     d->m_bot.store(b + 1, std::memory_order_release);
     return 1;
   }
@@ -23,7 +22,7 @@ int ttopbotdeque_push(topbotdeque* d, void* task) {
   // Empty at the array end: restart at index 0 with a new tag.
   d->m_bot.store(0, std::memory_order_seq_cst);
   d->m_age.compare_exchange_strong(age, makeage(0, ttopbotdeque_tag(age) + 1), std::memory_order_seq_cst);
-  d->m_slots[0].store(task, std::memory_order_relaxed);
+  d->slot(0).store(task, std::memory_order_relaxed);
   d->m_bot.store(1, std::memory_order_release);
   return 1;
 }
@@ -35,7 +34,7 @@ static void* owner_pop(topbotdeque* d) {
   // Publish the lowered bottom before reading age, or owner and thief could
   // both take the last entry.
   d->m_bot.store(b, std::memory_order_seq_cst);
-  void* task = d->m_slots[b].load(std::memory_order_relaxed);
+  void* task = d->slot(b).load(std::memory_order_relaxed);
   uint64_t age = d->m_age.load(std::memory_order_seq_cst);
   uint32_t t = ttopbotdeque_top(age);
   uint64_t reset = makeage(0, ttopbotdeque_tag(age) + 1);
@@ -52,7 +51,7 @@ static void* steal(topbotdeque* d) {
     uint32_t b = d->m_bot.load(std::memory_order_seq_cst);
     uint32_t t = ttopbotdeque_top(age);
     if (b <= t) return nullptr;
-    void* task = d->m_slots[t].load(std::memory_order_relaxed);
+    void* task = d->slot(t).load(std::memory_order_relaxed);
     // Every change of age changes the tag, so a stale snapshot always fails.
     if (d->m_age.compare_exchange_strong(age, makeage(t + 1, ttopbotdeque_tag(age) + 1),
                                          std::memory_order_seq_cst))

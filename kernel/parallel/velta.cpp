@@ -6,6 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#endif
 
 namespace {
 thread_local int VELTA_indexcpu = -1;
@@ -57,7 +61,16 @@ bool VELTA_haveCAS2_file(const char* cpuinfo) {
   fclose(f);
   return answer;
 }
-bool VELTA_haveCAS2() { return VELTA_haveCAS2_file("/proc/cpuinfo"); }
+// The processor answers directly: reading the system's text costs a start-up
+// more than the rest of the scheduler's set-up.
+bool VELTA_haveCAS2() {
+#if defined(__x86_64__) || defined(__i386__)
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  return __get_cpuid(1, &a, &b, &c, &d) && (c & bit_CMPXCHG16B) != 0;
+#else
+  return VELTA_haveCAS2_file("/proc/cpuinfo");
+#endif
+}
 
 bool VELTA_cpuishyperthread_file(int n, const char* cpuinfo) {
   FILE* f = fopen(cpuinfo, "rt");
@@ -180,17 +193,20 @@ void VELTADispatcher_join::jointask(VELTA_LocalThreadManager* manager) {
 // ---------------------------------------------------------------- worker records
 
 VELTA_workerthread_data::VELTA_workerthread_data()
-    : m_index(0), m_handle(), m_available(false), m_numanode(-1), m_faststate(), m_fastrun(nullptr),
-      m_fastjoined(-1), m_fastopen(0) {
+    : m_index(0), m_handle(), m_available(false), m_slotsbuilt(0), m_numanode(-1), m_faststate(),
+      m_fastrun(nullptr), m_fastjoined(-1), m_fastopen(0) {
   ttopbotdeque_init(&m_deque);
   tlifo_init2(VELTA_getncpu() + 1, &m_freelist);
-  for (int i = 0; i < VELTA_NSLOTS; i++) tlifo_push(0, &m_freelist, &m_slots[i]);
   pthread_mutex_init(&m_joinmutex, nullptr);
   pthread_cond_init(&m_joincond, nullptr);
 }
 
 VELTA_task_local* VELTA_workerthread_data::getfreetask() {
-  return static_cast<VELTA_task_local*>(tlifo_pop(VELTA_getindexcpu(), &m_freelist));
+  if (auto* slot = static_cast<VELTA_task_local*>(tlifo_pop(VELTA_getindexcpu(), &m_freelist))) return slot;
+  if (m_slotsbuilt.load(std::memory_order_relaxed) >= VELTA_NSLOTS) return nullptr;
+  const int i = m_slotsbuilt.fetch_add(1, std::memory_order_relaxed);
+  if (i >= VELTA_NSLOTS) return nullptr;
+  return new (m_slotbytes + i * sizeof(VELTA_task_local)) VELTA_task_local;
 }
 
 void VELTA_workerthread_data::setfreetask(VELTA_task_local* slot) {

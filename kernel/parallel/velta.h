@@ -4,6 +4,7 @@
 #pragma once
 #include <pthread.h>
 #include <time.h>
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
@@ -183,13 +184,17 @@ class VELTA_workerthread_data {
 
   stlifo* getfreelist() { return &m_freelist; }
   topbotdeque* getdeque() { return &m_deque; }
-  VELTA_task_local* getslot(int i) { return &m_slots[i]; }
+  // Slots of the pool built so far (each is free, queued or running).
+  int getslotsbuilt() const { return std::min(m_slotsbuilt.load(std::memory_order_acquire), VELTA_NSLOTS); }
 
  private:
   int m_index;
   pthread_t m_handle;
   std::atomic<bool> m_available;
-  VELTA_task_local m_slots[VELTA_NSLOTS];
+  // The pool of task slots: a slot is built the first time the free list is
+  // empty, so that a worker holds only as many as it ever had queued.
+  alignas(VELTA_task_local) unsigned char m_slotbytes[VELTA_NSLOTS * sizeof(VELTA_task_local)];
+  std::atomic<int> m_slotsbuilt;
   topbotdeque m_deque;
   stlifo m_freelist;
   pthread_mutex_t m_joinmutex;

@@ -194,7 +194,7 @@ TEST_F(DequeTest, DrainedAtTheEndRestartsAtZeroWithNewTag) {
   for (uint32_t i = 0; i < TOPBOTDEQUE_SIZE - 1; i++) ASSERT_EQ(ttopbotdeque_pop(1, 0, d.get()), task(i));
   uint32_t before = tag();
   EXPECT_EQ(ttopbotdeque_push(d.get(), task(7)), 1);
-  EXPECT_EQ(d->m_slots[0].load(), task(7));
+  EXPECT_EQ(d->slot(0).load(), task(7));
   EXPECT_EQ(bottom(), 1u);
   EXPECT_EQ(top(), 0u);
   EXPECT_NE(tag(), before);

@@ -97,6 +97,10 @@ TEST(VeltaInit, ProcessorFlagsFromCpuinfo) {
   unlink(path.c_str());
   EXPECT_FALSE(VELTA_haveCAS2_file(path.c_str()));
   rmdir(dir.c_str());
+  // The processor's own answer is the system's.
+  if (access("/proc/cpuinfo", R_OK) == 0) {
+    EXPECT_EQ(VELTA_haveCAS2(), VELTA_haveCAS2_file("/proc/cpuinfo"));
+  }
 }
 
 TEST(VeltaInit, HyperthreadingFromCpuinfo) {
@@ -180,11 +184,16 @@ TEST(VeltaSlots, TenThousandPostsRunOnceAndSlotsComeBack) {
   EXPECT_EQ(join.getwaiter(), nullptr);
   for (int i = 0; i < kPosts; i++) ASSERT_EQ(flags[i].load(), 1) << "slot " << i;
   // A thief returns its slot to the poster's list right after the count drops.
+  // Slots are built as posts need them: the poster's pool has grown, and
+  // every slot built is back.
+  EXPECT_GT(m->getworkerthreaddata(0)->getslotsbuilt(), 0);
   for (int r = 0; r <= n; r++) {
+    VELTA_workerthread_data* rec = m->getworkerthreaddata(r);
     int len = 0;
-    for (int tries = 0; tries < 500 && (len = freelist_length(m->getworkerthreaddata(r))) != VELTA_NSLOTS; tries++)
+    for (int tries = 0; tries < 500 && (len = freelist_length(rec)) != rec->getslotsbuilt(); tries++)
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    EXPECT_EQ(len, VELTA_NSLOTS) << "record " << r;
+    EXPECT_EQ(len, rec->getslotsbuilt()) << "record " << r;
+    EXPECT_LE(rec->getslotsbuilt(), VELTA_NSLOTS) << "record " << r;
   }
 }
 
