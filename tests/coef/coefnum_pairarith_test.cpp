@@ -1,6 +1,6 @@
 // Pair arithmetic, division and fused entries of the number kinds: the double
-// kind through the table, and a heap value type (a quad cell holding one double)
-// through test instantiations, which shows storage reuse and release.
+// kind through the table, and a heap value type (the quad cell, one double)
+// through the quad and complex quad kinds, which shows storage reuse and release.
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -8,48 +8,20 @@
 #include "runtime/coef.h"
 #include "coef/coefnum_valueops.h"
 #include "numbers/numlife_machine.h"
-
-// Typed steps of a heap value: a cell of one double, never zero-tested on entry
-// (its life cycle is the quad cell's).
-inline double val(double x) { return x; }
-inline double val(double* p) { return *p; }
-inline double& ref(double& x) { return x; }
-inline double& ref(double* p) { return *p; }
-// the other operand is converted to the destination's type, here a double either way
-template <class R, class X, class Y>
-void add(R& r, const X& x, const Y& y) { ref(r) = val(x) + val(y); }
-template <class R, class X, class Y>
-void mul(R& r, const X& x, const Y& y) { ref(r) = val(x) * val(y); }
-template <class R, class X, class Y>
-void div(R& r, const X& x, const Y& y) { ref(r) = val(x) / val(y); }
-inline void fminc(double*& r, double* const& a, double* const& b) { *r = *r + *a * *b; }
-inline coef move2coef(double*& p) {
-  coef c = coef_zero();
-  *reinterpret_cast<double**>(c.data) = p;
-  c.flag = BH_QUAD;
-  return c;
-}
-inline coef copy2coef(double* const& p) {
-  double* q;
-  allocate(q);
-  *q = *p;
-  return move2coef(q);
-}
-inline bool imagiszero(double* const&) { return true; }
+#include "numbers/quadcoef.h"
+#include "numbers/zdbl_ops.h"
+#include "numbers/zquadcoef.h"
 
 #include "coef/coefnum_fmacc.h"
 #include "coef/coefnum_pairarith.h"
 #include "coef/division.h"
 #include "coefnum_testing.h"
+#include "numbers/machine_testing.h"
 
 namespace {
 
-coef quadc(double x) {
-  double* p;
-  allocate(p);
-  *p = x;
-  return move2coef(p);
-}
+// A quad coefficient whose cell holds x, also when x is 0.
+coef quadc(double x) { return move2coef(quad_cree(x)); }
 double*& quadcell(coef& c) { return *reinterpret_cast<double**>(c.data); }
 
 typedef coef (*t_row)(t_cctx*, coef*, int, coef*, int, int);
@@ -142,30 +114,38 @@ TEST(CoefnumPair, HeapResultReusesTheHandedOverCell) {
 }
 
 TEST(CoefnumPair, MixedFormsComputeInTheirResultType) {
-  // first-type and second-type forms over (quad cell, double): the handed-over
+  machine_test_tables();
+  // first-type and second-type forms over (complex quad, quad): the handed-over
   // operand of the result type gives its cell, the other is released
-  coef q = quadc(1.5), d = dblc(2.0);
-  double* cq = quadcell(q);
-  coef r = add_coefnum_same13<double*, double>(nullptr, &q, 0, &d, 0, 0);
-  ASSERT_EQ(r.flag, BH_QUAD);
-  EXPECT_EQ(quadcell(r), cq);
-  EXPECT_EQ(*cq, 3.5);
-  EXPECT_EQ(d.flag, BH_ZERO);
-  coef d2 = dblc(10.0);
-  coef r2 = div_coefnum_same23<double, double*>(nullptr, &d2, 1, &r, 0);
-  ASSERT_EQ(r2.flag, BH_QUAD);
-  EXPECT_EQ(quadcell(r2), cq);
-  EXPECT_DOUBLE_EQ(*cq, 10.0 / 3.5);
-  EXPECT_EQ(d2.flag, BH_DBL);
+  coef z = zquad2coef(zquad_cree_stack(1.5, 1.0)), q = quadc(2.0);
+  zquad* cz = coef_ptr<zquad*>(z);
+  coef r = g_zlk_coef_vtable[BH_ZQUAD].add[BH_QUAD](nullptr, &z, 0, &q, 0, 0);
+  ASSERT_EQ(r.flag, BH_ZQUAD);
+  EXPECT_EQ(coef_ptr<zquad*>(r), cz);
+  EXPECT_EQ(cz->re, 3.5);
+  EXPECT_EQ(cz->im, 1.0);
+  EXPECT_EQ(q.flag, BH_ZERO);
+  coef q2 = quadc(10.0);
+  coef r2 = g_zlk_coef_vtable[BH_QUAD].division[BH_ZQUAD](nullptr, &q2, 1, &r, 0);
+  ASSERT_EQ(r2.flag, BH_ZQUAD);
+  EXPECT_EQ(coef_ptr<zquad*>(r2), cz);
+  EXPECT_DOUBLE_EQ(cz->re, 10.0 * 3.5 / (3.5 * 3.5 + 1));
+  EXPECT_DOUBLE_EQ(cz->im, -10.0 / (3.5 * 3.5 + 1));
+  EXPECT_EQ(q2.flag, BH_QUAD);
+  // a product whose imaginary part vanishes is a quad in a cell of its own
+  coef i1 = zquad2coef(zquad_cree_stack(0.0, 1.0)), i2 = zquad2coef(zquad_cree_stack(0.0, 1.0));
+  coef m = g_zlk_coef_vtable[BH_ZQUAD].mulnotr[BH_ZQUAD](nullptr, &i1, 0, &i2, 0, 0);
+  ASSERT_EQ(m.flag, BH_QUAD);
+  EXPECT_EQ(*coef_ptr<double*>(m), -1.0);
   // three-type form: a fresh value of the third type, zero-tested for products too
   coef x = dblc(3.0), y = quadc(-3.0);
   coef s = add_coefnum<double, double*, double>(nullptr, &x, 1, &y, 0, 0);
   EXPECT_EQ(s.flag, BH_ZERO);
   EXPECT_EQ(y.flag, BH_ZERO);
-  coef z = quadc(0.0);
-  coef p = mul_coefnum<double, double*, double>(nullptr, &x, 0, &z, 0, 0);
+  coef zq = quadc(0.0);
+  coef p = mul_coefnum<double, double*, double>(nullptr, &x, 0, &zq, 0, 0);
   EXPECT_EQ(p.flag, BH_ZERO);
-  clear(quadcell(r2));
+  for (coef* c : {&r2, &q2, &m}) g_zlk_coef_vtable[(unsigned char)c->flag].deletecoef(c);
 }
 
 TEST(CoefnumPair, ZeroDivisorIsError302ForEveryKindAndForm) {

@@ -283,25 +283,9 @@ TEST(DblCoef, TermOfAFormattedSeriesFileReadBack) {
 
 namespace {
 
-coef absdbl(t_cctx*, coef* c, int keep) {
-  coef r = dblc(std::fabs(dblv(*c)));
-  if (!keep) c->flag = BH_ZERO;
-  return r;
-}
-int ltdbl(coef const* a, coef const* b) { return dblv(*a) < dblv(*b); }
-int ltzero(coef const*, coef const* b) { return dblv(*b) > 0; }
-
 TEST(CoefnumShared, InfinityNormKeepsTheLargestMagnitude) {
   coefnum_test_tables();
   t_coef_vtable* t = g_zlk_coef_vtable;
-  // the double kind's abs and order entries are registered with the standard
-  // functions; stand-ins here
-  auto oabs = t[BH_DBL].abs;
-  auto olt = t[BH_DBL].cmplt[BH_DBL];
-  auto olt0 = t[BH_ZERO].cmplt[BH_DBL];
-  t[BH_DBL].abs = absdbl;
-  t[BH_DBL].cmplt[BH_DBL] = ltdbl;
-  t[BH_ZERO].cmplt[BH_DBL] = ltzero;
   coef m = coef_zero();
   for (double x : {3.0, -7.0, 5.0}) {
     coef c = dblc(x);
@@ -310,9 +294,6 @@ TEST(CoefnumShared, InfinityNormKeepsTheLargestMagnitude) {
   }
   EXPECT_EQ(m.flag, BH_DBL);
   EXPECT_EQ(dblv(m), 7.0);
-  t[BH_DBL].abs = oabs;
-  t[BH_DBL].cmplt[BH_DBL] = olt;
-  t[BH_ZERO].cmplt[BH_DBL] = olt0;
 }
 
 TEST(CoefnumShared, PseudoDivisionOfNumbers) {
