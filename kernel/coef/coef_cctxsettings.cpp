@@ -11,10 +11,6 @@ int coef_cctx_getMode(const t_cctx* ctx) {
   ctx = cur(ctx);
   return ctx ? ctx->getMode() : 2;
 }
-t_eModeNum coef_cctx_getModenum(const t_cctx* ctx) {
-  ctx = cur(ctx);
-  return ctx ? ctx->getModenum() : NUMDBL;
-}
 // Without a context nothing has asked for the scheduler: stay on this thread.
 bool coef_cctx_couldbeparallel(const t_cctx* ctx) {
   ctx = cur(ctx);

@@ -30,7 +30,13 @@ bool built(t_eModeNum m, eBHTypeCoef kind) {
   return false;
 }
 
-t_eModeNum curmode() { return coef_cctx_getModenum(t_cctx::getLocalCctx()); }
+// The mode of ctx, else of the calling thread's context; a thread without one
+// makes doubles.
+t_eModeNum modeof(const t_cctx* ctx) {
+  if (!ctx) ctx = t_cctx::getLocalCctx();
+  return ctx ? ctx->getModenum() : NUMDBL;
+}
+t_eModeNum curmode() { return modeof(nullptr); }
 
 const t_coef_vtable& modekind(t_eModeNum m) { return coef_kindrec(modenum_getcoefflag(m)); }
 
@@ -205,7 +211,7 @@ coef coef_creenum_init(int a) {
 coef coef_creenum_init0(int a) { return a == 0 ? coef_zero() : coef_creenum_init(a); }
 
 coef coef_creenumlong_init(t_cctx* ctx, long long a) {
-  t_eModeNum m = coef_cctx_getModenum(ctx);
+  t_eModeNum m = modeof(ctx);
   switch (m) {
     case NUMDBL: return rawdbl((double)a);
     case NUMRAT: {

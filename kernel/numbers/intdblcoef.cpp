@@ -320,7 +320,7 @@ void regconv(int kind, t_eModeNum m) {
 }  // namespace
 
 coef interval_cree(const coef& a, const coef& b) {
-  const t_eModeNum m = coef_cctx_getModenum(t_cctx::getLocalCctx());
+  const t_eModeNum m = t_cctx::getLocalCctx()->getModenum();
   switch (m) {
     case NUMDBLINT: {
       t_dbiasinterval x, y;

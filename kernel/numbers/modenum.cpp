@@ -35,15 +35,10 @@ bool inrange(int m) { return m >= 0 && m <= 7; }
 // no kind of its own.
 static eBHTypeCoef modenum_getmodularkind() { return BH_ZERO; }
 
-static t_eModeNum getmode(const t_cctx* ctx) { return ctx->getModenum(); }
-// also drops the context's cached constants, made again in the new mode
-static void setmode(t_cctx* ctx, t_eModeNum m) { ctx->setModenum(m); }
-
-t_eModeNum modenum_get() { return getmode(t_cctx::getLocalCctx()); }
 
 bool modenum_isavailable(t_eModeNum m) { return m != NUMQUAD && m != NUMQUADINT; }
 
-bool modenum_set(t_eModeNum m) {
+bool modenum_set(t_cctx* ctx, t_eModeNum m) {
   if ((uint32_t)m > 6) zlk_iceerror(1042, "modenum_set", (int)m);
   t_eModeNum stored = m;
   bool taken = true;
@@ -60,7 +55,8 @@ bool modenum_set(t_eModeNum m) {
     stored = NUMDBL;
     taken = false;
   }
-  setmode(t_cctx::getLocalCctx(), stored);
+  // also drops the context's cached constants, made again in the new mode
+  ctx->setModenum(stored);
   return taken;
 }
 
@@ -70,18 +66,16 @@ eBHTypeCoef modenum_getcoefflag(t_eModeNum m) {
   return g_modes[m].kind;
 }
 
-eBHTypeCoef modenum_getcoefflag() { return modenum_getcoefflag(modenum_get()); }
-
 int16_t modenum_gettabnumreel(t_cctx* ctx) {
   if (!ctx) ctx = t_cctx::getLocalCctx();
-  t_eModeNum m = getmode(ctx);
+  t_eModeNum m = ctx->getModenum();
   if (!inrange(m)) zlk_iceerror(1042, "modenum_gettabnumreel", (int)m);
   return g_modes[m].vecreel;
 }
 
 int16_t modenum_gettabnumcompl(t_cctx* ctx) {
   if (!ctx) ctx = t_cctx::getLocalCctx();
-  t_eModeNum m = getmode(ctx);
+  t_eModeNum m = ctx->getModenum();
   if (!inrange(m)) zlk_iceerror(1042, "modenum_gettabnumcompl", (int)m);
   return g_modes[m].veccompl;
 }
@@ -92,7 +86,7 @@ const char* modenum_getname(t_eModeNum m) {
 }
 
 void modenum_init(t_cctx* ctx) {
-  t_eModeNum saved = getmode(ctx);
+  t_eModeNum saved = ctx->getModenum();
   gc_0 = coef_zero();
   for (int m = 0; m <= 7; ++m) {
     gc_1[m] = coef_zero();
@@ -100,22 +94,22 @@ void modenum_init(t_cctx* ctx) {
     // a kind that has not registered its integer constructor yet has no one
     if (m == NUMINTMOD && modenum_getmodularkind() == BH_ZERO) continue;
     if (m != NUMINTMOD && !coef_creenum_available((t_eModeNum)m)) continue;
-    setmode(ctx, (t_eModeNum)m);
+    ctx->setModenum((t_eModeNum)m);
     gc_1[m] = coef_creenum_init(1);
   }
-  setmode(ctx, saved);
+  ctx->setModenum(saved);
 }
 
 void modenum_display_std(t_cctx* ctx) {
-  fprintf(g_stdout, "\t\t_modenum   =    %s\n", modenum_getname(getmode(ctx)));
+  fprintf(g_stdout, "\t\t_modenum   =    %s\n", modenum_getname(ctx->getModenum()));
 }
 
 void modenum_display_tex(t_cctx* ctx, bool standalone) {
-  varzelk_tex_ouput(g_stdout, "\\_modenum", modenum_getname(getmode(ctx)), standalone);
+  varzelk_tex_ouput(g_stdout, "\\_modenum", modenum_getname(ctx->getModenum()), standalone);
 }
 
 void modenum_display_ml(t_cctx* ctx, bool standalone) {
-  varzelk_ml_ouput(g_stdout, "_modenum", modenum_getname(getmode(ctx)), standalone);
+  varzelk_ml_ouput(g_stdout, "_modenum", modenum_getname(ctx->getModenum()), standalone);
 }
 
 void modenum_display(t_cctx* ctx) {

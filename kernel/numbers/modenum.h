@@ -11,13 +11,11 @@ class t_cctx;
 extern coef gc_1[8];
 extern coef gc_0;
 
-t_eModeNum modenum_get();
-// Sets the mode of the calling thread's context; false when a fallback was stored.
-bool modenum_set(t_eModeNum m);
+// Sets the mode of ctx; false when a fallback was stored.
+bool modenum_set(t_cctx* ctx, t_eModeNum m);
 bool modenum_isavailable(t_eModeNum m);
-// Kind of the new numbers of a mode, or of the current context's mode.
+// Kind of the new numbers of a mode.
 eBHTypeCoef modenum_getcoefflag(t_eModeNum m);
-eBHTypeCoef modenum_getcoefflag();
 // Identifier type flags of the numerical vectors made for real or complex data.
 int16_t modenum_gettabnumreel(t_cctx* ctx);
 int16_t modenum_gettabnumcompl(t_cctx* ctx);

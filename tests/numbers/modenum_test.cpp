@@ -34,8 +34,8 @@ TEST(Modenum, SetFallsBackFromTheQuadModes) {
   };
   for (const Case& c : cases) {
     t_test_errors e;
-    EXPECT_EQ(modenum_set(c.asked), c.taken) << c.asked;
-    EXPECT_EQ(modenum_get(), c.stored) << c.asked;
+    EXPECT_EQ(modenum_set(&g.tc.ctx, c.asked), c.taken) << c.asked;
+    EXPECT_EQ(g.tc.ctx.getModenum(), c.stored) << c.asked;
     EXPECT_EQ(zlk_errorflag(), 0) << "a refused mode is not an error";
     e.get();
     EXPECT_EQ(display_std(), c.shown);
@@ -48,7 +48,7 @@ TEST(Modenum, RefusalIsShownOnlyWithInformationDisplay) {
     t_cctx::getLocalCctx()->setInfoDisplay(info);
     t_test_errors e;
     testing::internal::CaptureStdout();
-    modenum_set(NUMQUAD);
+    modenum_set(&g.tc.ctx, NUMQUAD);
     modenum_display(t_cctx::getLocalCctx());
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(zlk_errorflag(), 0);
@@ -61,6 +61,24 @@ TEST(Modenum, RefusalIsShownOnlyWithInformationDisplay) {
     } else {
       EXPECT_EQ(out, line);
     }
+  }
+}
+
+// The mode is written to the context it is given, even when the calling thread
+// runs another one, which keeps its mode.
+TEST(Modenum, SetWritesTheGivenContext) {
+  ModeGuard g;
+  t_cctx other;
+  g.tc.ctx.setModenum(NUMDBL);
+  other.setModenum(NUMDBL);
+  struct Case {
+    t_eModeNum asked, stored;
+  } cases[] = {{NUMRAT, NUMRAT}, {NUMQUAD, NUMDBL}, {NUMDBLINT, NUMDBLINT}};
+  for (const Case& c : cases) {
+    t_test_errors e;
+    modenum_set(&other, c.asked);
+    EXPECT_EQ(other.getModenum(), c.stored) << c.asked;
+    EXPECT_EQ(g.tc.ctx.getModenum(), NUMDBL) << "the thread's context is untouched by " << c.asked;
   }
 }
 
@@ -78,7 +96,6 @@ TEST(Modenum, KindsAndVectorTypesPerMode) {
   for (const Case& c : cases) {
     EXPECT_EQ(modenum_getcoefflag(c.m), c.kind);
     t_cctx::getLocalCctx()->setModenum(c.m);
-    EXPECT_EQ(modenum_getcoefflag(), c.kind);
     EXPECT_EQ(modenum_gettabnumreel(nullptr), c.reel);
     EXPECT_EQ(modenum_gettabnumcompl(nullptr), c.compl_);
   }
@@ -93,7 +110,7 @@ TEST(Modenum, OnePerModeMadeAtStartUp) {
   ModeGuard g;
   t_cctx::getLocalCctx()->setModenum(NUMRAT);
   modenum_init(t_cctx::getLocalCctx());
-  EXPECT_EQ(modenum_get(), NUMRAT) << "the mode is restored";
+  EXPECT_EQ(g.tc.ctx.getModenum(), NUMRAT) << "the mode is restored";
   EXPECT_EQ(gc_0.flag, BH_ZERO);
   EXPECT_EQ(gc_1[NUMDBL].flag, BH_DBL);
   EXPECT_EQ(dblv(gc_1[NUMDBL]), 1.0);
@@ -106,7 +123,7 @@ TEST(Modenum, OnePerModeMadeAtStartUp) {
 
 TEST(ModenumDeathTest, ValuesOutsideTheEnumerationAreInternalErrors) {
   ModeGuard g;
-  EXPECT_DEATH(modenum_set((t_eModeNum)7), "Mode numerique non gere");
+  EXPECT_DEATH(modenum_set(&g.tc.ctx, (t_eModeNum)7), "Mode numerique non gere");
   EXPECT_DEATH(modenum_getcoefflag((t_eModeNum)8), "Mode numerique non gere");
   t_cctx::getLocalCctx()->setModenum(NUMINTMOD);
   EXPECT_DEATH(display_std(), "Mode numerique non gere");

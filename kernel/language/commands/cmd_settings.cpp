@@ -218,7 +218,7 @@ void setmodec(t_cctx* c, int i, treeabs* n) {
 }
 
 void setmodenum(t_cctx* c, int, treeabs* n) {
-  modenum_set(static_cast<t_eModeNum>(lpara_getmodenum(n->children, 1)));
+  modenum_set(c, static_cast<t_eModeNum>(lpara_getmodenum(n->children, 1)));
   // Every frame converts its pending values when control comes back to it.
   for (elt_runpile* p = tree_run_getpile(c); p; p = p->previous) ++p->modenumchanges;
 }
@@ -302,7 +302,7 @@ int32_t r_cleanflag(t_cctx* c) { return c->getCleanflag(); }
 int32_t r_cpu(t_cctx*) { return g_cpu; }
 int32_t r_ior(t_cctx* c) { return c->getOrder(); }
 int32_t r_homog_compact(t_cctx* c) { return c->getHomog_Compact(); }
-int32_t r_modenum(t_cctx*) { return modenum_get(); }
+int32_t r_modenum(t_cctx* c) { return c->getModenum(); }
 int32_t r_modenum_prec(t_cctx* c) { return c->getModenumPrec(); }
 int32_t r_niveau(t_cctx*) { return niveau; }
 double r_cleaneps(t_cctx* c) { return c->getCleaneps(); }

@@ -216,7 +216,7 @@ void tree_pi_int(t_cctx* cctx, int i, treeabs*) {
   absrun_enum* tag;
   absrun_data* value;
   slot(cctx, i, tag, value);
-  value->obj = new t_constante(nullptr, coef_kindrec(modenum_getcoefflag()).pi2coef());
+  value->obj = new t_constante(nullptr, coef_kindrec(modenum_getcoefflag(cctx->getModenum())).pi2coef());
   *tag = kr_opaque;
 }
 

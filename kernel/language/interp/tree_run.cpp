@@ -147,7 +147,7 @@ void tree_run_ncleanres(absrun_enum* tags, absrun_data* values, int n) {
 // kernel: a literal then reports that it cannot take the mode instead of
 // reaching the missing constructor.
 bool tree_literal_kind_missing(t_cctx* cctx) {
-  const t_eModeNum m = coef_cctx_getModenum(cctx);
+  const t_eModeNum m = cctx->getModenum();
   if ((m != NUMRATMP && m != NUMFPMP) || coef_creenum_available(m)) return false;
   zlk_runerror(cctx, ZLK_ERR_MODENUM_CONVERT, (int)BH_DBL, g_zlk_coef_vtable[BH_DBL].name ? g_zlk_coef_vtable[BH_DBL].name : "",
                modenum_getname(m));
