@@ -2,6 +2,7 @@
 #include "coef/coef_cctxsettings.h"
 #include "coef/coef_neighbours.h"
 #include "coef/coefutil.h"
+#include "coef/division.h"
 #include "runtime/cctx.h"
 
 static inline int col(const coef& c) { return (unsigned char)c.flag; }
@@ -38,15 +39,18 @@ void mode_convert(coef* c, int f1, int f2, int* keep) { mode_convert(t_cctx::get
 
 coef zlk_addcoef_seq(coef* a, coef* b) { return coef_rec(*a).add[col(*b)](t_cctx::getLocalCctx(), a, 0, b, 0, 0); }
 
-coef addcoef(coef a, coef b) {
+coef addcoef(t_cctx* ctx, coef a, coef b) {
   int ka = 0, kb = 0;
-  mode_convert(&a, 0, 0, &ka);
-  mode_convert(&b, 0, 0, &kb);
-  return zlk_addcoef_seq(&a, &b);
+  mode_convert(ctx, &a, 0, 0, &ka);
+  mode_convert(ctx, &b, 0, 0, &kb);
+  return coef_rec(a).add[col(b)](ctx, &a, 0, &b, 0, 0);
 }
+coef addcoef(coef a, coef b) { return addcoef(t_cctx::getLocalCctx(), a, b); }
 
 coef zlk_addcoef(coef a, int keep_a, coef b, int keep_b) {
-  t_cctx* ctx = t_cctx::getLocalCctx();
+  return zlk_addcoef(t_cctx::getLocalCctx(), a, keep_a, b, keep_b);
+}
+coef zlk_addcoef(t_cctx* ctx, coef a, int keep_a, coef b, int keep_b) {
   int par = coef_cctx_couldbeparallel(ctx);
   mode_convert(ctx, &a, 0, 0, &keep_a);
   mode_convert(ctx, &b, 0, 0, &keep_b);
@@ -101,7 +105,9 @@ coef mulcoef(coef a, int keep_a, coef b, int keep_b) {
 }
 
 coef zlk_mulcoef(coef a, int keep_a, coef b, int keep_b) {
-  t_cctx* ctx = t_cctx::getLocalCctx();
+  return zlk_mulcoef(t_cctx::getLocalCctx(), a, keep_a, b, keep_b);
+}
+coef zlk_mulcoef(t_cctx* ctx, coef a, int keep_a, coef b, int keep_b) {
   int par = coef_cctx_couldbeparallel(ctx);
   mode_convert(ctx, &a, 0, 0, &keep_a);
   mode_convert(ctx, &b, 0, 0, &keep_b);
@@ -116,10 +122,12 @@ coef zlk_mulcoefnotr(t_cctx* ctx, coef a, int keep_a, coef b, int keep_b) {
 }
 
 coef divcoef(coef a, int keep_a, coef b, int keep_b) {
-  t_cctx* ctx = t_cctx::getLocalCctx();
+  return divcoef(t_cctx::getLocalCctx(), a, keep_a, b, keep_b);
+}
+coef divcoef(t_cctx* ctx, coef a, int keep_a, coef b, int keep_b) {
   mode_convert(ctx, &a, 0, 0, &keep_a);
   mode_convert(ctx, &b, 0, 0, &keep_b);
-  return division(a, keep_a, b, keep_b);
+  return division(ctx, a, keep_a, b, keep_b);
 }
 
 void zlk_fmacoef_par(t_cctx* ctx, coef* dest, coef& a, int keep_a, coef& b, int keep_b, int parallel) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include "coef/coef_reptypes.h"
 #include "coef/coefvtable.h"
+#include "coef/division.h"
 #include "numbers/dblcoef_text.h"
 
 #include "series/troncwork.h"
@@ -63,10 +64,7 @@ void h_freePoly(Hpoly*);
 void HDALannulcoef(HDALcoef*);
 void zlk_homog_coef(coef* c);
 
-// Division front door and its entries.
-coef division(coef a, int ka, coef b, int kb);
-coef zero_div_coef(t_cctx*, coef*, int, coef*, int);
-coef coef_div_zero(t_cctx*, coef*, int, coef*, int);
+// Division entries of other layers.
 coef coef_div_polp_coef(t_cctx*, coef*, int, coef*, int);
 coef homog_div_coef(t_cctx*, coef*, int, coef*, int);
 coef hdal_div_coef(t_cctx*, coef*, int, coef*, int);

@@ -9,8 +9,11 @@ class t_variable;
 void mode_convert(t_cctx* ctx, coef* c, int f1, int f2, int* keep);
 void mode_convert(coef* c, int f1, int f2, int* keep);
 
+// Each operation without a context runs in the calling thread's context.
 coef addcoef(coef a, coef b);
+coef addcoef(t_cctx* ctx, coef a, coef b);
 coef zlk_addcoef(coef a, int keep_a, coef b, int keep_b);
+coef zlk_addcoef(t_cctx* ctx, coef a, int keep_a, coef b, int keep_b);
 coef zlk_addcoef_seq(coef* a, coef* b);
 void zlk_inccoef_seq(coef* a, coef* b);
 void zlk_inccoef_seq(t_cctx* ctx, coef* a, coef* b);
@@ -18,11 +21,13 @@ void zlk_inccoef_seq2(t_cctx* ctx, coef* a, const coef* b);
 
 coef mulcoef(coef a, int keep_a, coef b, int keep_b);
 coef zlk_mulcoef(coef a, int keep_a, coef b, int keep_b);
+coef zlk_mulcoef(t_cctx* ctx, coef a, int keep_a, coef b, int keep_b);
 coef zlk_mulcoefnotr(t_cctx* ctx, coef a, int keep_a, coef b, int keep_b);
 coef zlk_mulcoef_par(t_cctx* ctx, coef& a, int keep_a, coef& b, int keep_b, int parallel);
 coef zlk_mulcoef_par(coef a, int keep_a, coef b, int keep_b, int parallel);
 
 coef divcoef(coef a, int keep_a, coef b, int keep_b);
+coef divcoef(t_cctx* ctx, coef a, int keep_a, coef b, int keep_b);
 
 void zlk_fmacoef_par(t_cctx* ctx, coef* dest, coef& a, int keep_a, coef& b, int keep_b, int parallel);
 void zlk_fscalbacoef_par(t_cctx* ctx, coef* dest, coef& a, int keep_a, t_variable const* x, int n, int parallel);

@@ -3,13 +3,12 @@
 #include <cstdlib>
 #include "coef/coefnum_mixed.h"
 #include "coef/coefutil.h"
+#include "coef/division.h"
 #include "numbers/dblcoef.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_vector.h"
 #include "series/constante.h"
-
-coef division(coef a, int ka, coef b, int kb);
 
 namespace {
 

@@ -23,10 +23,12 @@ coef division_with_prepare(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
 
 }  // namespace
 
-coef division(coef a, int ka, coef b, int kb) {
+coef division(coef a, int ka, coef b, int kb) { return division(t_cctx::getLocalCctx(), a, ka, b, kb); }
+
+coef division(t_cctx* ctx, coef a, int ka, coef b, int kb) {
   if (zlk_iszero(a)) {
     // 0/0 is no more defined than 5/0
-    if (zlk_iszero(b)) zlk_runerror(302);
+    if (zlk_iszero(b)) zlk_runerror(ctx, 302);
     dropcoef(&a, ka);
     dropcoef(&b, kb);
     return coef_zero();
@@ -35,7 +37,7 @@ coef division(coef a, int ka, coef b, int kb) {
   // quotient): the dense private context would give the same value back in the
   // caller's order, so the cell runs in the caller's context without its cost
   if (coef_rec(b).idflag == 3) {
-    return division_with_prepare(t_cctx::getLocalCctx(), &a, ka, &b, kb);
+    return division_with_prepare(ctx, &a, ka, &b, kb);
   }
   // divide in the dense recursive representation; the caller's settings are
   // restored before the result is put back in the caller's variable order.
@@ -47,6 +49,9 @@ coef division(coef a, int ka, coef b, int kb) {
     dropcoef(&b, kb);
     return coef_zero();
   }
+  // the reordering reads the calling thread's context: ctx stands in for it
+  t_cctx* const caller = t_cctx::getLocalCctx();
+  if (ctx) t_cctx::setLocalCctx(ctx);
   t_cctx* cur = t_cctx::getLocalCctx();
   t_cctx priv;
   if (cur)
@@ -61,7 +66,9 @@ coef division(coef a, int ka, coef b, int kb) {
     priv.popLocalCctx();
   else
     t_cctx::setLocalCctx(nullptr);
-  return ordoncoef(R);
+  R = ordoncoef(R);
+  t_cctx::setLocalCctx(caller);
+  return R;
 }
 
 coef zero_div_coef(t_cctx*, coef*, int, coef* b, int kb) {

@@ -8,8 +8,9 @@ class t_variable;
 template <class T>
 class t_basicvector;
 
-// a / b in the calling thread's context. A zero divisor is run-time error 302 with
-// the error flag set; the zero returned then is only a placeholder.
+// a / b in ctx, or in the calling thread's context. A zero divisor is run-time
+// error 302 with the error flag set; the zero returned then is only a placeholder.
+coef division(t_cctx* ctx, coef a, int ka, coef b, int kb);
 coef division(coef a, int ka, coef b, int kb);
 
 coef zero_div_coef(t_cctx* ctx, coef* a, int ka, coef* b, int kb);

@@ -11,7 +11,7 @@ t_idcommon* idcoef_newid(coef& r) {
   return new t_serie(nullptr, r, 1, 1);
 }
 
-const coef& idcoef_neg1() { return *t_cctx::getLocalCctx()->getneg1(); }
+const coef& idcoef_neg1(t_cctx* cctx) { return *(cctx ? cctx : t_cctx::getLocalCctx())->getneg1(); }
 
 bool idcoef_equal(const coef& a, const coef& b) {
   if (zlk_iszero(a) && zlk_iszero(b)) return true;

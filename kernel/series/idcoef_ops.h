@@ -7,6 +7,7 @@
 #pragma once
 #include "coef/bool_struct.h"
 #include "coef/coefarithm.h"
+#include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
@@ -19,8 +20,8 @@ inline int idcoef_classflag(const coef& c) { return zlk_iszero(c) ? 3 : coef_idf
 t_idcommon* idcoef_newid(coef& r);
 // Equality of two coefficients of any kinds.
 bool idcoef_equal(const coef& a, const coef& b);
-// The -1 of the calling thread's context.
-const coef& idcoef_neg1();
+// The -1 of cctx, or of the calling thread's context.
+const coef& idcoef_neg1(t_cctx* cctx = nullptr);
 
 template <class T>
 struct idcoef1op {
@@ -74,7 +75,7 @@ t_idcommon* idcoef_2op(t_cctx* cctx, t_idcommon* a, int ta, t_idcommon* b, int t
   coef ca = x->movecoef(ta);
   coef cb = y->movecoef(tb);
   G g;
-  coef r = g(ca, ta, cb, tb);
+  coef r = g(cctx, ca, ta, cb, tb);
   return g.create_or_use(cctx, x, ta, y, tb, r);
 }
 
@@ -123,51 +124,53 @@ ZLK_IDCOEF_1OP_TABLE(idcoefsin, sin)
 
 template <class T>
 struct idcoefneg : idcoef1op<T> {
-  coef operator()(t_cctx*, coef a, int t) { return zlk_mulcoef(a, !t, idcoef_neg1(), 1); }
+  coef operator()(t_cctx* cctx, coef a, int t) { return zlk_mulcoef(cctx, a, !t, idcoef_neg1(cctx), 1); }
 };
 
-#define ZLK_IDCOEF_2OP(NAME, BODY)                 \
-  template <class T1, class T2>                    \
-  struct NAME : idcoef2op<T1, T2> {                \
-    typedef T1 left;                               \
-    typedef T2 right;                              \
-    coef operator()(coef a, int ta, coef b, int tb) BODY \
+// Two-operand functors: the operands are temporaries (ta, tb) or borrowed, and
+// the operation runs in the context it is given.
+#define ZLK_IDCOEF_2OP(NAME, BODY)                                             \
+  template <class T1, class T2>                                                \
+  struct NAME : idcoef2op<T1, T2> {                                            \
+    typedef T1 left;                                                           \
+    typedef T2 right;                                                          \
+    coef operator()(t_cctx* cctx, coef a, int ta, coef b, int tb) BODY         \
   };
-ZLK_IDCOEF_2OP(idcoefadd, { return zlk_addcoef(a, !ta, b, !tb); })
-ZLK_IDCOEF_2OP(idcoefmul, { return zlk_mulcoef(a, !ta, b, !tb); })
-ZLK_IDCOEF_2OP(idcoefdiv, { return divcoef(a, !ta, b, !tb); })
+ZLK_IDCOEF_2OP(idcoefadd, { return zlk_addcoef(cctx, a, !ta, b, !tb); })
+ZLK_IDCOEF_2OP(idcoefmul, { return zlk_mulcoef(cctx, a, !ta, b, !tb); })
+ZLK_IDCOEF_2OP(idcoefdiv, { return divcoef(cctx, a, !ta, b, !tb); })
 ZLK_IDCOEF_2OP(idcoefsub, {
-  coef a2 = ta ? a : copycoef(a);
-  coef n = zlk_mulcoef(b, !tb, idcoef_neg1(), 1);
-  return addcoef(a2, n);
+  coef a2 = takecoef(&a, !ta);
+  coef n = zlk_mulcoef(cctx, b, !tb, idcoef_neg1(cctx), 1);
+  return addcoef(cctx, a2, n);
 })
 ZLK_IDCOEF_2OP(idcoefpow, {
-  coef a2 = ta ? a : copycoef(a);
-  coef b2 = tb ? b : copycoef(b);
+  coef a2 = takecoef(&a, !ta);
+  coef b2 = takecoef(&b, !tb);
   return coef_rec(b2).exponentiation(&a2, &b2);
 })
 ZLK_IDCOEF_2OP(idcoefmod, {
   if (!coef_rec(a).isreal(&a) || !coef_rec(b).isreal(&b)) {
-    zlk_runerror(214);
-    if (ta) annulcoef(&a);
-    if (tb) annulcoef(&b);
+    zlk_runerror(cctx, 214);
+    dropcoef(&a, !ta);
+    dropcoef(&b, !tb);
     return coef_zero();
   }
   return coef_rec(a).mod[(unsigned char)b.flag](&a, !ta, &b, !tb);
 })
 ZLK_IDCOEF_2OP(idcoefatan2, {
   if (!coef_rec(a).isreal(&a) || !coef_rec(b).isreal(&b)) {
-    zlk_runerror(213);
-    if (ta) annulcoef(&a);
-    if (tb) annulcoef(&b);
+    zlk_runerror(cctx, 213);
+    dropcoef(&a, !ta);
+    dropcoef(&b, !tb);
     return coef_zero();
   }
   return coef_rec(a).atan2[(unsigned char)b.flag](&a, !ta, &b, !tb);
 })
 ZLK_IDCOEF_2OP(idcoefgcd, {
-  coef r = coef_rec(a).gcd[(unsigned char)b.flag](t_cctx::getLocalCctx(), &a, &b);
-  if (ta) annulcoef(&a);
-  if (tb) annulcoef(&b);
+  coef r = coef_rec(a).gcd[(unsigned char)b.flag](cctx, &a, &b);
+  dropcoef(&a, !ta);
+  dropcoef(&b, !tb);
   return r;
 })
 #undef ZLK_IDCOEF_2OP

@@ -13,6 +13,7 @@
 #include "series/idcoef_ops.h"
 #include "series/poly_testing.h"
 #include "series/serie.h"
+#include "series/troncature.h"
 
 void polynome_creedescript(t_cctx*, coef*, list_variable**, list_variable**, int32_t*, int);
 
@@ -163,6 +164,38 @@ TEST_F(SerieTest, CollapsedSeriesContinuesAsConstantOfTheSameName) {
   EXPECT_STREQ(k->Vgettypename(), "CONST");
   EXPECT_EQ(k->getName(), name);
   k->Vdelete();
+}
+
+// The operations run in the context they are given, not in the one the calling
+// thread happens to hold: here only the given one truncates x at degree 1.
+TEST_F(SerieTest, OperationsRunInTheGivenContext) {
+  troncature g;
+  cretronc_adr(&g, 1, x);
+  ctx.setTronc(&g);
+  t_cctx other;
+  t_cctx::setLocalCctx(&other);
+  struct Case {
+    const char* what;
+    t_idcommon* (*op)(t_cctx*, t_idcommon*, int, t_idcommon*, int);
+    t_terms expected;
+  } cases[] = {
+      {"(1+x)*(1+x)", idcoef_2op<idcoefmul<S, S>>, {{{0, 0, 0, 0, 0}, 1}, {{1, 0, 0, 0, 0}, 2}}},
+      {"(1+x)^2", idcoef_2op<idcoefpow<S, K>>, {{{0, 0, 0, 0, 0}, 1}, {{1, 0, 0, 0, 0}, 2}, {{2, 0, 0, 0, 0}, 1}}},
+  };
+  // the product truncates; a power is not a product of the front door and
+  // keeps its degree-2 term
+  for (const Case& c : cases) {
+    S* a = new S(nullptr, one_plus_x(), 1, 1);
+    t_idcommon* b = c.op == cases[0].op ? static_cast<t_idcommon*>(new S(nullptr, one_plus_x(), 1, 1))
+                                        : new K(nullptr, dbl(2));
+    t_idcommon* r = c.op(&ctx, a, 1, b, 1);
+    ASSERT_EQ(r->getFlag(), 1) << c.what;
+    EXPECT_EQ(terms(static_cast<S*>(r)->getcoef()), c.expected) << c.what;
+    r->Vdelete();
+  }
+  t_cctx::setLocalCctx(&ctx);
+  ctx.setTronc(nullptr);
+  deltronc(&g);
 }
 
 TEST_F(SerieTest, TemporariesAreReusedOrDeleted) {
