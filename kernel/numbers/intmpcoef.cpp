@@ -24,6 +24,7 @@
 #include "numbers/gmpcoef_shared.h"
 #include "numbers/intdblcoef.h"
 #include "numbers/modenum_convert.h"
+#include "numbers/gmpcoef_affnum.h"
 #include "output/affnum.h"
 #include "output/savefcoef_exp.h"
 #include "runtime/cctx.h"
@@ -401,29 +402,6 @@ void intmp_MLConcept_write(FILE* f, const coef* c) {
   fputs("</cn> ", f);
 }
 
-template <>
-struct t_affnum_ops<const __mpz_struct*> {
-  static const __mpz_struct* view(const coef& c) { return intmpof(c); }
-  static bool isone(const __mpz_struct* x) { return mpz_cmp_ui(x, 1) == 0; }
-  static bool isneg1(const __mpz_struct* x) { return mpz_cmp_si(x, -1) == 0; }
-  static bool iszero(const __mpz_struct* x) { return mpz_sgn(x) == 0; }
-  static bool ge0(const __mpz_struct* x) { return mpz_sgn(x) >= 0; }
-  static bool lt0(const __mpz_struct* x) { return mpz_sgn(x) < 0; }
-  static int std(int, FILE* f, const __mpz_struct* x) { return gmp_fprintf(f, "%Zd", x); }
-  static int std_abs(int affc, FILE* f, const __mpz_struct* x) {
-    __mpz_struct a = *x;  // a read-only view of |x|: the limbs are shared
-    a._mp_size = a._mp_size < 0 ? -a._mp_size : a._mp_size;
-    return std(affc, f, &a);
-  }
-  static int tex(int affc, FILE* f, const __mpz_struct* x) { return std(affc, f, x); }
-  static int tex_abs(int affc, FILE* f, const __mpz_struct* x) { return std_abs(affc, f, x); }
-  static int ml(int, FILE* f, const __mpz_struct* x) { return gmp_fprintf(f, "<mn>%Zd</mn>", x); }
-  static int ml_abs(int affc, FILE* f, const __mpz_struct* x) {
-    __mpz_struct a = *x;
-    a._mp_size = a._mp_size < 0 ? -a._mp_size : a._mp_size;
-    return ml(affc, f, &a);
-  }
-};
 
 namespace {
 int intmp_aff_fact_coef(t_cctx* cctx, FILE* f, const coef* c, bool printone, bool first, bool inproduct, int layout,

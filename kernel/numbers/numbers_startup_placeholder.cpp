@@ -5,6 +5,4 @@
 ZLK_PLACEHOLDER void coefzintdbl_vtable_init() {}
 ZLK_PLACEHOLDER void coefintquad_vtable_init() {}
 ZLK_PLACEHOLDER void coefzintquad_vtable_init() {}
-ZLK_PLACEHOLDER void coefzintmp_vtable_init() {}
-ZLK_PLACEHOLDER void coefzratmp_vtable_init() {}
 ZLK_PLACEHOLDER void zlk_random_init() {}

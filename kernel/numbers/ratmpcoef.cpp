@@ -23,6 +23,7 @@
 #include "numbers/intdblcoef.h"
 #include "numbers/modenum_convert.h"
 #include "numbers/ratcoef.h"
+#include "numbers/gmpcoef_affnum.h"
 #include "output/affnum.h"
 #include "output/savefcoef_exp.h"
 #include "runtime/msgfmt.h"
@@ -437,41 +438,6 @@ void tex_out_coef(t_cctx* ctx, FILE* f, const t_ratmpcell& x, int) {
 void fortran_write(FILE* f, const t_ratmpcell& x) { fortran_write(f, mpq_get_d(*x)); }
 void c_write(FILE* f, const t_ratmpcell& x) { c_write(f, mpq_get_d(*x)); }
 
-template <>
-struct t_affnum_ops<const __mpq_struct*> {
-  static const __mpq_struct* view(const coef& c) { return ratmpof(c); }
-  static bool isone(const __mpq_struct* x) { return mpq_cmp_ui(x, 1, 1) == 0; }
-  static bool isneg1(const __mpq_struct* x) { return mpq_cmp_si(x, -1, 1) == 0; }
-  static bool iszero(const __mpq_struct* x) { return mpq_sgn(x) == 0; }
-  static bool ge0(const __mpq_struct* x) { return mpq_sgn(x) >= 0; }
-  static bool lt0(const __mpq_struct* x) { return mpq_sgn(x) < 0; }
-  static __mpq_struct absview(const __mpq_struct* x) {
-    __mpq_struct a = *x;  // the limbs are shared, read only
-    a._mp_num._mp_size = a._mp_num._mp_size < 0 ? -a._mp_num._mp_size : a._mp_num._mp_size;
-    return a;
-  }
-  static int std(int, FILE* f, const __mpq_struct* x) { return gmp_fprintf(f, "%Qd", x); }
-  static int std_abs(int affc, FILE* f, const __mpq_struct* x) {
-    __mpq_struct a = absview(x);
-    return std(affc, f, &a);
-  }
-  static int tex(int, FILE* f, const __mpq_struct* x) {
-    if (mpz_cmp_ui(mpq_denref(x), 1) == 0) return gmp_fprintf(f, "%Zd", mpq_numref(x));
-    return gmp_fprintf(f, "\\frac{%Zd}{%Zd}", mpq_numref(x), mpq_denref(x));
-  }
-  static int tex_abs(int affc, FILE* f, const __mpq_struct* x) {
-    __mpq_struct a = absview(x);
-    return tex(affc, f, &a);
-  }
-  static int ml(int, FILE* f, const __mpq_struct* x) {
-    if (mpz_cmp_ui(mpq_denref(x), 1) == 0) return gmp_fprintf(f, "<mn>%Zd</mn>", mpq_numref(x));
-    return gmp_fprintf(f, "<mfrac><mn>%Zd</mn><mn>%Zd</mn></mfrac>", mpq_numref(x), mpq_denref(x));
-  }
-  static int ml_abs(int affc, FILE* f, const __mpq_struct* x) {
-    __mpq_struct a = absview(x);
-    return ml(affc, f, &a);
-  }
-};
 
 namespace {
 int ratmp_aff_fact_coef(t_cctx* cctx, FILE* f, const coef* c, bool printone, bool first, bool inproduct, int layout,

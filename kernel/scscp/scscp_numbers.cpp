@@ -6,6 +6,7 @@
 #include "numbers/fpmpcoef.h"
 #include "numbers/intdblcoef.h"
 #include "numbers/ratmpcoef.h"
+#include "numbers/zgmpcoef.h"
 #include "scscp/scscp_omi.h"
 
 int export_openmath(t_cctx*, const double& x, SCSCP_stFileclient** client, bool) {
@@ -112,4 +113,17 @@ int export_openmath(t_cctx* ctx, const t_zfpmpcell& z, SCSCP_stFileclient** clie
   t_fpmpcell re = reinterpret_cast<t_fpmpcell>(mpc_realref(*z));
   t_fpmpcell im = reinterpret_cast<t_fpmpcell>(mpc_imagref(*z));
   return cartesian(client, [&] { return export_openmath(ctx, re, client, m) && export_openmath(ctx, im, client, m); });
+}
+// The exact complex kinds: complex_cartesian of their two parts.
+int export_openmath(t_cctx* ctx, const t_zintmp& z, SCSCP_stFileclient** client, bool m) {
+  return cartesian(client, [&] {
+    return export_openmath(ctx, reinterpret_cast<t_intmpcell>(const_cast<__mpz_struct*>(z.re)), client, m) &&
+           export_openmath(ctx, reinterpret_cast<t_intmpcell>(const_cast<__mpz_struct*>(z.im)), client, m);
+  });
+}
+int export_openmath(t_cctx* ctx, const t_zratmp& z, SCSCP_stFileclient** client, bool m) {
+  return cartesian(client, [&] {
+    return export_openmath(ctx, reinterpret_cast<t_ratmpcell>(const_cast<__mpq_struct*>(z.re)), client, m) &&
+           export_openmath(ctx, reinterpret_cast<t_ratmpcell>(const_cast<__mpq_struct*>(z.im)), client, m);
+  });
 }
