@@ -1,16 +1,16 @@
 #include "numbers/zgmpcoef.h"
 #include <cerrno>
 #include <cmath>
+#include <complex>
 #include <cstdlib>
 #include <utility>
 #include "coef/coef_cctxsettings.h"
-#include "coef/coefarithm.h"
-#include "coef/coef_neighbours.h"
 #include "coef/coefnum_mixed.h"
 #include "coef/coefnum_shared.h"
 #include "coef/coefutil.h"
 #include "coef/coefvalue.h"
 #include "coef/coefvtable.h"
+#include "numbers/dblcoef.h"
 #include "numbers/dblcoef_text.h"
 #include "numbers/gmpcoef_affnum.h"
 #include "numbers/gmpcoef_mixed.h"
@@ -211,22 +211,26 @@ coef conjentry(t_cctx*, coef* c, int keep) {
   mpq_neg(q.v.im, q.v.im);
   return take(q);
 }
-// |z|² as a normalised exact real.
-coef modulus2(const coef& c) {
-  t_zq q(c);
-  mpq_t t;
-  mpq_init(t);
-  mpq_mul(t, q.v.im, q.v.im);
-  mpq_mul(q.v.re, q.v.re, q.v.re);
-  mpq_add(q.v.re, q.v.re, t);
-  mpq_clear(t);
-  return takeq(q.v.re);
+// r = sqrt(x) for x >= 0 when the root is rational; false otherwise.
+bool qsqrt(__mpq_struct* r, const __mpq_struct* x) {
+  if (!mpz_perfect_square_p(mpq_numref(x)) || !mpz_perfect_square_p(mpq_denref(x))) return false;
+  mpz_sqrt(mpq_numref(r), mpq_numref(x));
+  mpz_sqrt(mpq_denref(r), mpq_denref(x));
+  mpq_canonicalize(r);
+  return true;
 }
-coef rsqrt(t_cctx* ctx, coef c) { return c.flag == BH_ZERO ? c : row(c).sqrt(ctx, &c, 0); }
-coef absentry(t_cctx* ctx, coef* c, int keep) {
-  coef n = modulus2(*c);
+// |z|: exact when |z|² is the square of a rational, else a double.
+coef absentry(t_cctx*, coef* c, int keep) {
+  t_zq q(*c);
   release(c, keep);
-  return rsqrt(ctx, n);
+  mpq_t n, t;
+  mpq_init(n), mpq_init(t);
+  mpq_mul(n, q.v.re, q.v.re);
+  mpq_mul(t, q.v.im, q.v.im);
+  mpq_add(n, n, t);
+  coef r = qsqrt(t, n) ? takeq(t) : doublcoef(std::sqrt(mpq_get_d(n)));
+  mpq_clear(n), mpq_clear(t);
+  return r;
 }
 coef argentry(t_cctx* ctx, coef* c, int keep) {
   coef z = tozdbl(c, keep);
@@ -238,70 +242,63 @@ coef viazdbl(t_cctx* ctx, coef* c, int keep) {
   return (row(z).*F)(ctx, &z, 0);
 }
 
-double todouble(const coef& c) { return c.flag == BH_ZERO ? 0.0 : row(c).coef2dbl(&c); }
-bool isexactreal(const coef& c) { return c.flag == BH_ZERO || c.flag == BH_INTMP || c.flag == BH_RATMP; }
-// re + i*im from two real coefficients (taken): exact when both are, else a complex double.
-coef combine(coef re, coef im) {
-  coef r;
-  if (isexactreal(re) && isexactreal(im)) {
-    t_zq q;
-    coef2data(*reinterpret_cast<__mpq_struct(*)[1]>(q.v.re), re);
-    coef2data(*reinterpret_cast<__mpq_struct(*)[1]>(q.v.im), im);
-    r = take(q);
-  } else {
-    r = copy2coef(complexe{todouble(re), todouble(im)});
-  }
-  row(re).deletecoef(&re);
-  row(im).deletecoef(&im);
-  return r;
-}
-
-coef rq(const __mpq_struct* v) {
-  mpq_t t;
-  mpq_init(t);
-  mpq_set(t, v);
-  return takeq(t);
-}
-coef rint(long v) { return intmp_ll2coef(v); }
-coef radd(coef a, coef b) { return addcoef(a, b); }
-coef rmul(coef a, coef b) { return mulcoef(a, 0, b, 0); }
-coef rdiv(coef a, coef b) { return division(a, 0, b, 0); }
-coef rneg(coef a) { return rmul(a, rint(-1)); }
-
-// Square root with the exact arithmetic of the real kinds, so that a root
-// that exists stays exact: z = a + bi with b non-zero, x = |a|, y = |b|.
-coef sqrtentry(t_cctx* ctx, coef* c, int keep) {
-  t_zq z(*c);
-  release(c, keep);
-  mpq_t x, y;
-  mpq_init(x), mpq_init(y);
-  mpq_abs(x, z.v.re);
-  mpq_abs(y, z.v.im);
-  const int sa = mpq_sgn(z.v.re), sb = mpq_sgn(z.v.im);
-  coef w, re, im;
+// The principal square root of z = a + bi (b non-zero), with x = |a|, y = |b|,
+// in exact rationals while every root on the way is rational; otherwise the
+// complex double root.
+bool qsqrt_complex(t_zratmp& out, const t_zratmp& z) {
+  mpq_t x, y, r, t, w, two;
+  mpq_init(x), mpq_init(y), mpq_init(r), mpq_init(t), mpq_init(w), mpq_init(two);
+  mpq_set_ui(two, 2, 1);
+  mpq_abs(x, z.re);
+  mpq_abs(y, z.im);
+  const int sa = mpq_sgn(z.re), sb = mpq_sgn(z.im);
+  bool ok;
   if (sa == 0) {
-    w = rsqrt(ctx, rdiv(rq(y), rint(2)));
-    coef s = rsqrt(ctx, rmul(rint(2), rq(y)));
-    re = w;
-    im = rdiv(rq(z.v.im), s);
+    // w = sqrt(y/2); the result w + i*b/(2w)
+    mpq_div(t, y, two);
+    ok = qsqrt(w, t);
+    if (ok) {
+      mpq_set(out.re, w);
+      mpq_mul(t, w, two);
+      mpq_div(out.im, z.im, t);
+    }
   } else {
     const bool small = mpq_cmp(x, y) < 0;
-    coef big = rq(small ? y : x);
-    coef r = rdiv(rq(small ? x : y), rq(small ? y : x));
-    coef root = rsqrt(ctx, radd(rint(1), rmul(copycoef(r), copycoef(r))));
-    coef inner = small ? radd(r, root) : radd(rint(1), root);
-    if (!small) row(r).deletecoef(&r);
-    w = rsqrt(ctx, rdiv(rmul(big, inner), rint(2)));
-    if (sa > 0) {
-      re = w;
-      im = rdiv(rq(z.v.im), rmul(rint(2), copycoef(w)));
-    } else {
-      re = rdiv(rq(y), rmul(rint(2), copycoef(w)));
-      im = sb < 0 ? rneg(w) : w;
+    const __mpq_struct* big = small ? y : x;
+    mpq_div(r, small ? x : y, big);
+    mpq_mul(t, r, r);
+    mpq_set_ui(w, 1, 1);
+    mpq_add(t, t, w);
+    ok = qsqrt(w, t);  // sqrt(1 + r²)
+    if (ok) {
+      if (!small) mpq_set_ui(r, 1, 1);
+      mpq_add(t, r, w);  // r + sqrt(1 + r²), or 1 + sqrt(1 + r²)
+      mpq_mul(t, t, big);
+      mpq_div(t, t, two);
+      ok = qsqrt(w, t);
+    }
+    if (ok) {
+      mpq_mul(t, w, two);
+      if (sa > 0) {
+        mpq_set(out.re, w);
+        mpq_div(out.im, z.im, t);
+      } else {
+        mpq_div(out.re, y, t);
+        mpq_set(out.im, w);
+        if (sb < 0) mpq_neg(out.im, out.im);
+      }
     }
   }
-  mpq_clear(x), mpq_clear(y);
-  return combine(re, im);
+  mpq_clear(x), mpq_clear(y), mpq_clear(r), mpq_clear(t), mpq_clear(w), mpq_clear(two);
+  return ok;
+}
+coef sqrtentry(t_cctx*, coef* c, int keep) {
+  t_zq z(*c);
+  release(c, keep);
+  t_zq r;
+  if (qsqrt_complex(r.v, z.v)) return take(r);
+  const std::complex<double> s = std::sqrt(std::complex<double>(mpq_get_d(z.v.re), mpq_get_d(z.v.im)));
+  return copy2coef(complexe{s.real(), s.imag()});
 }
 
 // ---- powers ----
@@ -330,8 +327,7 @@ coef power(const coef& base, const __mpz_struct* e) {
                     (mpq_sgn(z.v.re) == 0 || mpq_sgn(z.v.im) == 0);
   unsigned long n;
   if (unit) {
-    n = mpz_fdiv_ui(e, 4);
-    if (mpz_sgn(e) < 0) n = (4 - n) % 4;
+    n = mpz_fdiv_ui(e, 4);  // the powers of a unit repeat with period 4
   } else {
     const unsigned long long bits = mpz_sizeinbase(mpq_numref(z.v.re), 2) + mpz_sizeinbase(mpq_denref(z.v.re), 2) +
                                     mpz_sizeinbase(mpq_numref(z.v.im), 2) + mpz_sizeinbase(mpq_denref(z.v.im), 2);
