@@ -10,6 +10,7 @@
 #include "coef/coefvalue.h"
 #include "coef/coefvtable.h"
 #include "numbers/dblcoef.h"
+#include "numbers/intdblcoef.h"
 #include "numbers/modenum.h"
 #include "numbers/modenum_convert.h"
 #include "numbers/quadcoef.h"
@@ -101,12 +102,30 @@ coef convertto(t_eModeNum m, const coef& c) {
       mpfr_clear(x);
       return r;
     }
+    case NUMDBLINT: {
+      // each part enclosed: a double part exactly, a rational part outward
+      t_dcbiasinterval v;
+      if (c.flag == BH_ZRAT) {
+        const zrat* q = coef_ptr<zrat*>(c);
+        convert(v.re, q->re);
+        convert(v.im, q->im);
+      } else {
+        const complexe z = coef2zdbl(c);
+        v.re = t_dbiasinterval{z.re, z.re};
+        v.im = t_dbiasinterval{z.im, z.im};
+      }
+      return copy2coef(v);
+    }
     default: return copycoef(c);
   }
 }
 
-// The multiprecision targets exist only once their kinds are registered.
-bool targetready(t_eModeNum m) { return (m != NUMRATMP && m != NUMFPMP) || coef_creenum_available(m); }
+// The multiprecision and complex interval targets exist only once their kinds
+// are registered.
+bool targetready(t_eModeNum m) {
+  if (m == NUMDBLINT) return coef_kind_isbuilt(BH_ZINTDBL);
+  return (m != NUMRATMP && m != NUMFPMP) || coef_creenum_available(m);
+}
 void refuse(const coef& c, t_eModeNum m) {
   const int kind = (unsigned char)c.flag;
   zlk_runerror(ZLK_ERR_MODENUM_CONVERT, kind, g_zlk_coef_vtable[kind].name ? g_zlk_coef_vtable[kind].name : "",
@@ -138,9 +157,12 @@ void reg(int kind) {
 }  // namespace
 
 // Registered after the machine kinds: each row for the modes 0 to 4 where the
-// mode changes the kind, and the quad column of the double kinds.
+// mode changes the kind, the quad column of the double kinds and the double
+// interval column of the complex kinds.
 void machine_modeconv_init() {
   for (int k : {BH_DBL, BH_ZDBL}) reg<NUMQUAD>(k);
+  // the real kinds go into the double interval mode with that kind's entries
+  for (int k : {BH_ZDBL, BH_ZRAT, BH_ZQUAD}) reg<NUMDBLINT>(k);
   for (int k : {BH_RAT, BH_ZRAT}) {
     reg<NUMDBL>(k);
     reg<NUMRATMP>(k);
