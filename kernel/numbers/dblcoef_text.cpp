@@ -212,7 +212,7 @@ char* dblcoef_export_strfmt(const char* fmt, double x) {
   char* text = nullptr;
   int n = printuser(u, x, [&](const char* fm, auto v) { return asprintf(&text, fm, v); });
   if (n < 0 || !text) {
-    zlk_runerror(375, (int)strlen(fmt));
+    zlk_runerror(375, (long long)strlen(fmt));
     return nullptr;
   }
   return text;

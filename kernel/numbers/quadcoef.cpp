@@ -182,7 +182,7 @@ int real16_fprintfmt(FILE* f, int flags, char letter, int width, int precision, 
   int len;
   char* t = buildtext(flags, letter, width, precision, x, len);
   if (!t) {
-    zlk_runerror(375, width > precision ? width : precision);
+    zlk_runerror(375, (long long)(width > precision ? width : precision));
     return 0;
   }
   int n = fprintf(f, "%s", t);

@@ -153,7 +153,7 @@ char* rat_coef2strfmt(const char* format, const coef* c) {
   free(fm);
   if (n <= 0 || !text) {
     free(text);
-    zlk_runerror(375, (int)strlen(format));
+    zlk_runerror(375, (long long)strlen(format));
     return nullptr;
   }
   return text;

@@ -28,7 +28,7 @@ t_canaffect_node* s_plist_function_canaffect = nullptr;
 bool add_functions_registered_canaffect(t_function_canaffect f) {
   auto* n = static_cast<t_canaffect_node*>(malloc(sizeof(t_canaffect_node)));
   if (!n) {
-    zlk_runerror(375, (int)sizeof(t_canaffect_node));
+    zlk_runerror(375, (long long)sizeof(t_canaffect_node));
     return false;
   }
   n->f = f;

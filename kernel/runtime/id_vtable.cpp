@@ -177,7 +177,7 @@ static t_idcommon* id_vtable_loadF(t_cctx* cctx, FILE* f, const char* filename) 
 
 static void* id_vtable_alloc(long long count, size_t elt) {
   if (count < 0 || (unsigned long long)count > std::numeric_limits<size_t>::max() / elt)
-    zlk_fatalerror(375, -1);
+    zlk_fatalerror(375, -1LL);
   size_t bytes = (size_t)count * elt;
   void* p = malloc(bytes ? bytes : 1);
   if (!p) zlk_fatalerror(436, (long long)bytes, "SYSCHECKMALLOCSIZE");

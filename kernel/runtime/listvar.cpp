@@ -126,7 +126,7 @@ int verif_listvarval_doublon(const list_varval* l, int conjcheck) {
 list_varcoef* cree_varcoef(t_variable* v, coef c) {
   auto* n = static_cast<list_varcoef*>(malloc(sizeof(list_varcoef)));
   if (!n) {
-    zlk_runerror(375, (int)sizeof(list_varcoef));
+    zlk_runerror(375, (long long)sizeof(list_varcoef));
     return nullptr;
   }
   n->variable = v;

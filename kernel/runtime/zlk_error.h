@@ -22,7 +22,7 @@ inline void zlk_seterrorflag(int v) { Erreur_Execution.store(v, std::memory_orde
 constexpr int ZLK_HOOK_GUARD = 0x7A6C6B21;
 
 // Argument types of the fatal errors raised across the kernel:
-//   375 (int, -1 or the size asked), 436 (size_t requested bytes, const char* check
+//   375 (long long, -1 or the size asked), 436 (size_t requested bytes, const char* check
 //   name: "SYSCHECKMALLOC" or "SYSCHECKMALLOCSIZE"), 431 (const char*, empty),
 //   10042 and 10043 (const char* path; printed without the catalogues).
 

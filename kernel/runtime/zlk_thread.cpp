@@ -43,7 +43,7 @@ struct st_zlk_threadal {
 
 st_zlk_threadal* zlk_threadarrayinitlock() {
   int32_t n = VELTA_getmaxavailablecpu();
-  if (n < 0) zlk_fatalerror(375, -1);
+  if (n < 0) zlk_fatalerror(375, -1LL);
   // A table without slots could never serve a request.
   if (n == 0) n = 1;
   st_zlk_threadal* t = new (std::nothrow) st_zlk_threadal;

@@ -240,7 +240,7 @@ TEST(ErrorDeathTest, InternalAndFatalErrorsEndTheProcess) {
         atexit([] { fputs("exit handler ran\n", stderr); });
         fflush(stdout);
         dup2(fileno(stderr), fileno(stdout));
-        zlk_fatalerror(375, -1);
+        zlk_fatalerror(375, -1LL);
       },
       testing::ExitedWithCode(1),
       "Informations systeme : taille trop grande \\(-1\\).\n.*\n\tSi vous avez apprecie, vous y reviendrez\\.\\.\\.\n\n"

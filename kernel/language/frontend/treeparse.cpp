@@ -69,7 +69,7 @@ void tree_setchar(sttreeparse* parse, const char* text) {
   treesharedcode* old = parse->code;
   if (!old || !old->text) {
     if (add + 1 > size_t(INT_MAX)) {
-      zlk_runerror(375, -1);  // a text past 2 GB is refused, the session goes on
+      zlk_runerror(375, -1LL);  // a text past 2 GB is refused, the session goes on
       return;
     }
     char* t = strdup(text);
@@ -85,7 +85,7 @@ void tree_setchar(sttreeparse* parse, const char* text) {
   size_t keep = len > 0 && old->text[len - 1] == '\0' ? len - 1 : len;
   size_t need = keep + add + 1;
   if (need > size_t(INT_MAX)) {
-    zlk_runerror(375, -1);
+    zlk_runerror(375, -1LL);
     return;
   }
   // A long line arrives in many pieces: the text grows geometrically, in place
@@ -151,7 +151,7 @@ int tree_parse_text(sttreeparse& parse, const char* text, const char* name) {
   tree_initparse_common(parse);
   size_t n = strlen(text);
   if (n > size_t(INT_MAX)) {
-    zlk_runerror(375, -1);
+    zlk_runerror(375, -1LL);
     return 1;
   }
   parse.code = treesharedcode_new(const_cast<char*>(name), text, int(n), 0);

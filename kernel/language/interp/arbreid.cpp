@@ -53,7 +53,7 @@ template <class F>
 int add_cell(t_cellfn<F>*& head, F f) {
   auto* c = static_cast<t_cellfn<F>*>(malloc(sizeof(t_cellfn<F>)));
   if (!c) {
-    zlk_runerror(375, int(sizeof(t_cellfn<F>)));
+    zlk_runerror(375, (long long)sizeof(t_cellfn<F>));
     return 0;
   }
   c->f = f;

@@ -12,7 +12,7 @@ const t_id_elt* t_ids_inuse::entry(uint32_t i) const {
 void t_ids_inuse::addIdUsed(const t_id_elt* elt) {
   if (m_count == m_capacity) {
     const uint64_t n = m_capacity ? uint64_t(m_capacity) * 2 : 20;
-    if (n > UINT32_MAX || n > SIZE_MAX / sizeof(t_id_elt)) zlk_fatalerror(375, -1);
+    if (n > UINT32_MAX || n > SIZE_MAX / sizeof(t_id_elt)) zlk_fatalerror(375, -1LL);
     const size_t bytes = size_t(n) * sizeof(t_id_elt);
     auto* e = static_cast<unsigned char*>(malloc(bytes));
     if (!e) zlk_fatalerror(436, bytes, "SYSCHECKMALLOCSIZE");

@@ -188,7 +188,7 @@ absrunstack* tree_int_end(absrunstack* stack) {
 
 void tree_int_increase(absrunstack* stack) {
   const int32_t n = stack->capacity;
-  if (n >= (1 << 30)) zlk_fatalerror(375, -1);
+  if (n >= (1 << 30)) zlk_fatalerror(375, -1LL);
   const size_t m = size_t(n) * 2;
   auto* values = static_cast<absrun_data*>(malloc(m * sizeof(absrun_data)));
   auto* tags = static_cast<absrun_enum*>(malloc(m * sizeof(absrun_enum)));
