@@ -30,6 +30,14 @@ inline void slot(t_cctx* cctx, int i, absrun_enum*& tag, absrun_data*& value) {
   tree_getedparam_int(cctx, i, tag, value);
 }
 
+// A failed statement is abandoned: the reference looked up for it and, for a
+// value slot, a value made before the failure go now.
+void drop_abandoned(absrun_enum* tag, absrun_data* value, bool isvalue) {
+  if (*tag == kr_id_elt_tab || *tag == kr_id_elt_tab_val_nd || *tag == kr_id_elt_tab_nom ||
+      (isvalue && (*tag == kr_opaque || *tag == kr_coef)))
+    tree_run_ncleanres(tag, value, 1);
+}
+
 void print_coef_line(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
   tree_coef2opaque_run(cctx, tag, value);
   if (*tag == kr_opaque && value->obj) value->obj->display_resume_render(cctx, g_stdout);
@@ -44,8 +52,8 @@ void tree_display_int(t_cctx* cctx, int i, treeabs* node) {
   slot(cctx, i, tag, value);
   *tag = kr_end;
   lpara_int(cctx, i, node->children);
-  if (stopped(cctx)) return;
   slot(cctx, i, tag, value);
+  if (stopped(cctx)) return drop_abandoned(tag, value, true);
   switch (*tag) {
     case kr_end: break;
     case kr_double:
@@ -95,8 +103,8 @@ void tree_nodisplay_int(t_cctx* cctx, int i, treeabs* node) {
   slot(cctx, i, tag, value);
   *tag = kr_end;
   lpara_int(cctx, i, node->children);
-  if (stopped(cctx)) return;
   slot(cctx, i, tag, value);
+  if (stopped(cctx)) return drop_abandoned(tag, value, true);
   tree_run_ncleanres(tag, value, 1);
 }
 
@@ -113,12 +121,8 @@ void tree_affect_int(t_cctx* cctx, int i, treeabs* node) {
   tree_set_IdUsed(cctx, saved);
   slot(cctx, i, tag, value);
   if (stopped(cctx)) {
-    // A failed statement is abandoned: the references looked up for it and a
-    // value made before the failure go now.
-    for (int k = 0; k < 2; ++k)
-      if (tag[k] == kr_id_elt_tab || tag[k] == kr_id_elt_tab_val_nd || tag[k] == kr_id_elt_tab_nom ||
-          (k == 1 && (tag[k] == kr_opaque || tag[k] == kr_coef)))
-        tree_run_ncleanres(tag + k, value + k, 1);
+    drop_abandoned(tag, value, false);
+    drop_abandoned(tag + 1, value + 1, true);
     return;
   }
   tree_affect_run(cctx, tag, value, tag + 1, value + 1);
