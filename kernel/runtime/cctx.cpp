@@ -532,6 +532,9 @@ t_render* zlk_cctx_getrender(t_cctx* cctx, FILE* stream) {
   return r;
 }
 
+void zlk_cctx_consoletext_begin(t_cctx* cctx, FILE* stream) { zlk_cctx_getrender(cctx, stream)->Vconsoletext_begin(); }
+void zlk_cctx_consoletext_end(t_cctx* cctx, FILE* stream) { zlk_cctx_getrender(cctx, stream)->Vconsoletext_end(); }
+
 t_render* zlk_cctx_getrender(FILE* out, FILE* err) {
   t_render* r = t_cctx::getLocalCctx()->getRender();
   r->setstream(out, err);

@@ -464,4 +464,8 @@ bool zlk_cctx_import_openmath(SCSCP_omnode_t*& node, t_cctx* cctx);
 t_render* zlk_cctx_getrender(t_cctx* cctx, FILE* stream);
 // The current context's renderer bound to the two streams.
 t_render* zlk_cctx_getrender(FILE* out, FILE* err);
+// Brackets text written straight on the stream (a formatted message) for the
+// context's renderer.
+void zlk_cctx_consoletext_begin(t_cctx* cctx, FILE* stream);
+void zlk_cctx_consoletext_end(t_cctx* cctx, FILE* stream);
 

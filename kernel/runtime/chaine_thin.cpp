@@ -1,27 +1,179 @@
-// String value of the script language (thin form until the full string value lands).
+// String value: the owned text and its editing (no output layer needed).
 #include "runtime/chaine.h"
 #include <cstdlib>
 #include <cstring>
+#include "runtime/zlk_error.h"
+
+namespace {
+char* checked_alloc(unsigned long long size) {
+  char* b = static_cast<char*>(malloc(size));
+  if (!b) zlk_fatalerror(436, (size_t)size, "SYSCHECKMALLOCSIZE");
+  return b;
+}
+char* checked_dup(const char* s) {
+  const size_t n = strlen(s) + 1;
+  char* b = checked_alloc(n);
+  memcpy(b, s, n);
+  return b;
+}
+}  // namespace
 
 t_chaine::t_chaine(char* name, unsigned long long size, char* buffer)
     : t_idcommon_tmpl<t_chaine, t_idcommon>(name), m_buffer(buffer) {
   if (size != 0) {
-    m_buffer = static_cast<char*>(malloc(size));
-    if (m_buffer) m_buffer[0] = '\0';
+    m_buffer = checked_alloc(size);
+    m_buffer[0] = '\0';
   }
 }
 
-t_chaine::~t_chaine() { free(m_buffer); }
+t_chaine::~t_chaine() { Empty(); }
 
-t_idcommon* t_chaine::Vcopy() const { return new t_chaine(nullptr, 0, m_buffer ? strdup(m_buffer) : nullptr); }
+t_chaine* t_chaine::Format(const char* text) { return new t_chaine(nullptr, 0, checked_dup(text ? text : "")); }
+
+t_chaine* t_chaine::Format(int n) {
+  char buf[16];
+  snprintf(buf, sizeof buf, "%d", n);
+  return Format(buf);
+}
+
+t_chaine* chaine_from_int(int n) { return t_chaine::Format(n); }
+t_chaine* cree_chaine(char* name, unsigned size, char* buffer) { return new t_chaine(name, size, buffer); }
+
+t_chaine* t_chaine::copy() const { return new t_chaine(nullptr, 0, duplicate()); }
+t_idcommon* t_chaine::Vcopy() const { return copy(); }
+char* t_chaine::duplicate() const { return m_buffer ? checked_dup(m_buffer) : nullptr; }
+char* t_chaine::duplicatenonnull() const { return checked_dup(m_buffer ? m_buffer : ""); }
+void t_chaine::copyfrom(const t_chaine& other) { m_buffer = other.duplicate(); }
+
+void t_chaine::Empty() {
+  free(m_buffer);
+  m_buffer = nullptr;
+}
+
+void t_chaine::resizeBuffer(unsigned long long size) {
+  Empty();
+  if (size == 0) return;
+  m_buffer = checked_alloc(size);
+  m_buffer[0] = '\0';
+}
+
+unsigned long long t_chaine::Len() const { return m_buffer ? strlen(m_buffer) : 0; }
 
 bool t_chaine::Strcat(const char* text) {
-  const size_t n = m_buffer ? strlen(m_buffer) : 0, m = strlen(text);
-  char* b = static_cast<char*>(realloc(m_buffer, n + m + 1));
+  const size_t n = Len(), m = strlen(text);
+  char* b = static_cast<char*>(malloc(n + m + 1));
   if (!b) return false;
+  if (n) memcpy(b, m_buffer, n);
   memcpy(b + n, text, m + 1);
+  free(m_buffer);
   m_buffer = b;
   return true;
 }
 
-void t_chaine::Vdebug(FILE* f) const { fprintf(f, "\"%s\"", m_buffer ? m_buffer : ""); }
+void t_chaine::ConcatSet(const char* a, const char* b) {
+  const size_t n = strlen(a), m = strlen(b);
+  char* t = checked_alloc(n + m + 1);
+  memcpy(t, a, n);
+  memcpy(t + n, b, m + 1);
+  free(m_buffer);
+  m_buffer = t;
+}
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+#pragma GCC diagnostic ignored "-Wformat-security"
+void t_chaine::FormatSet(const char* format, const char* a) {
+  const size_t n = strlen(format) + strlen(a) + 1;
+  char* t = checked_alloc(n);
+  snprintf(t, n, format, a);
+  free(m_buffer);
+  m_buffer = t;
+}
+
+void t_chaine::FormatSet(const char* format, const char* a, const char* b) {
+  const size_t n = strlen(format) + strlen(a) + strlen(b) + 1;
+  char* t = checked_alloc(n);
+  snprintf(t, n, format, a, b);
+  free(m_buffer);
+  m_buffer = t;
+}
+
+int zlk_fprintf(t_chaine* s, const char* format) {
+  // As printf without arguments, written out so that no user text reaches printf:
+  // "%%" gives "%", any other character is copied.
+  const size_t n = strlen(format) + 1;
+  char* t = checked_alloc(n);
+  size_t k = 0;
+  for (const char* p = format; *p; ++p) {
+    t[k++] = *p;
+    if (p[0] == '%' && p[1] == '%') ++p;
+  }
+  t[k] = '\0';
+  if (!s->Strcat(t)) zlk_fatalerror(436, (size_t)(s->Len() + k + 1), "SYSCHECKMALLOCSIZE");
+  free(t);
+  return (int)k;
+}
+#pragma GCC diagnostic pop
+
+int zlk_fputs(const char* text, t_chaine* s) {
+  const int len = (int)strlen(text);
+  if (!s->Strcat(text)) zlk_fatalerror(436, (size_t)(s->Len() + len + 1), "SYSCHECKMALLOCSIZE");
+  return len;
+}
+
+t_chaine& t_chaine::operator=(const char* text) {
+  const size_t n = strlen(text);
+  if (!m_buffer || strlen(m_buffer) < n + 1) {
+    free(m_buffer);
+    m_buffer = checked_alloc(n + 1);
+  }
+  memcpy(m_buffer, text, n + 1);
+  return *this;
+}
+
+bool t_chaine::cmpeq(const char* text) const { return m_buffer && strcmp(m_buffer, text) == 0; }
+
+t_chaine* t_chaine::Extract(int first, int last) const {
+  const long long len = (long long)Len();
+  if (!m_buffer) {
+    zlk_runerror(391);
+    return nullptr;
+  }
+  if (last > len) {
+    zlk_runerror(392, last, (int)len);
+    return nullptr;
+  }
+  if (first <= 0) {
+    zlk_runerror(393, first);
+    return nullptr;
+  }
+  if (first > last) {
+    zlk_runerror(156, first, last);
+    return nullptr;
+  }
+  const size_t n = (size_t)(last - first + 1);
+  char* t = checked_alloc(n + 1);
+  memcpy(t, m_buffer + first - 1, n);
+  t[n] = '\0';
+  return new t_chaine(nullptr, 0, t);
+}
+
+t_chaine* chaine_concat(const t_chaine* a, const t_chaine* b) {
+  const char* x = a->getBuffer();
+  const char* y = b->getBuffer();
+  t_chaine* r = new t_chaine(nullptr, 0, nullptr);
+  if (x || y) r->ConcatSet(x ? x : "", y ? y : "");
+  return r;
+}
+
+int chaine_compare(const t_chaine* a, const t_chaine* b) {
+  const char* x = a->getBuffer();
+  const char* y = b->getBuffer();
+  if (!x || !y) return (x != nullptr) - (y != nullptr);
+  const int c = strcmp(x, y);
+  return (c > 0) - (c < 0);
+}
+
+void t_chaine::Vdebug(FILE* f) const {
+  fprintf(f, " chaine{%s, value='%s'}", getName() ? getName() : "", m_buffer ? m_buffer : "");
+}

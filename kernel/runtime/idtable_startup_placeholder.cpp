@@ -2,7 +2,6 @@
 #include "runtime/zlk_placeholder.h"
 #include "startup/zlk_startup_calls.h"
 
-ZLK_PLACEHOLDER void chaine_vtable_init() {}
 ZLK_PLACEHOLDER void fileio_vtable_init() {}
 ZLK_PLACEHOLDER void zlk_env_init() {}
 ZLK_PLACEHOLDER void cleanenv() {}

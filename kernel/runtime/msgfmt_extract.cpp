@@ -2,6 +2,8 @@
 #include "runtime/msgfmt.h"
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
+#include "runtime/zlk_error.h"
 
 static const char* skipdigits(const char* p) {
   while (isdigit((unsigned char)*p)) ++p;
@@ -62,4 +64,68 @@ bool msgfmt_singleconversion(const char* piece, char& letter, const char*& rest)
       ++p;
     }
   return true;
+}
+
+namespace {
+
+// The piece text of [begin, end) with its backslash escapes replaced.
+char* unescape_piece(const char* begin, const char* end) {
+  const size_t n = (size_t)(end - begin);
+  char* t = static_cast<char*>(malloc(n + 1));
+  if (!t) zlk_fatalerror(436, n + 1, "SYSCHECKMALLOCSIZE");
+  size_t k = 0;
+  for (const char* p = begin; p < end; ++p) {
+    if (*p != '\\') {
+      t[k++] = *p;
+      continue;
+    }
+    if (p + 1 == end) break;  // a trailing backslash is dropped
+    switch (p[1]) {
+      case 'n': t[k++] = '\n'; ++p; break;
+      case 'r': t[k++] = '\r'; ++p; break;
+      case 't': t[k++] = '\t'; ++p; break;
+      case '\\': t[k++] = '\\'; ++p; break;
+      default: t[k++] = '\\';
+    }
+  }
+  t[k] = '\0';
+  return t;
+}
+
+filenum_write_format* new_piece(const char* begin, const char* end) {
+  auto* f = static_cast<filenum_write_format*>(malloc(sizeof(filenum_write_format)));
+  if (!f) zlk_fatalerror(436, sizeof(filenum_write_format), "SYSCHECKMALLOC");
+  f->str = unescape_piece(begin, end);
+  f->next = nullptr;
+  return f;
+}
+
+}  // namespace
+
+filenum_write_format* filenum_extract_format(const char* format) {
+  if (!format) format = "";
+  filenum_write_format* head = nullptr;
+  filenum_write_format** tail = &head;
+  const char* start = format;
+  for (const char* p = format; *p; ++p) {
+    if (*p != '%') continue;
+    if (p[1] == '%') {
+      ++p;
+      continue;
+    }
+    *tail = new_piece(start, p);
+    tail = &(*tail)->next;
+    start = p;
+  }
+  *tail = new_piece(start, start + strlen(start));
+  return head;
+}
+
+void filenum_write_format_free(filenum_write_format* list) {
+  while (list) {
+    filenum_write_format* next = list->next;
+    free(list->str);
+    free(list);
+    list = next;
+  }
 }

@@ -121,6 +121,15 @@ char* t_constante::Vexport_strfmt(const char* format) const {
   return coef_rec(m_coef).coef2strfmt(format, &m_coef);
 }
 
+// A user format prints on a stream what it gives as a text.
+int t_constante::Vexport_msgfmt(FILE* f, const char* format) const {
+  char* t = Vexport_strfmt(format);
+  if (!t) return 0;
+  fputs(t, f);
+  free(t);
+  return 1;
+}
+
 char* t_constante::Vexport_str() const {
   if (Visreal()) return coef_rec(m_coef).coef2str(&m_coef);
   return export_str_common([this](t_cctx* c, FILE* s) { Vdisplay_resume(c, s); });

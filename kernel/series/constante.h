@@ -45,6 +45,8 @@ class t_constante : public t_idcoef {
   bool Visreal() const override;
   double Vgetdbl() const override;
   char* Vexport_strfmt(const char* format) const override;
+  using t_idcommon::Vexport_msgfmt;
+  int Vexport_msgfmt(FILE* f, const char* format) const override;
   char* Vexport_str() const override;
   int Vexport_texfile(t_cctx* cctx, FILE* f) const override;
   int Vexport_fortranfile(t_cctx* cctx, FILE* f) const override;

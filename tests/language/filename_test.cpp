@@ -15,8 +15,9 @@ namespace {
 struct FileName : InterpWorld {
   void SetUp() override {
     InterpWorld::SetUp();
-    // Registered apart from strings, as at start-up.
-    if (t_filename::getregisteredflag() == t_chaine::getregisteredflag()) filename_vtable_init();
+    // Registered apart from strings, as at start-up (127: not registered yet).
+    if (t_chaine::getregisteredflag() == 127) chaine_vtable_init();
+    if (t_filename::getregisteredflag() == 127) filename_vtable_init();
     ctx.setPath("/dir/");
   }
   const t_filename* slot_file(int i) {

@@ -22,7 +22,19 @@ char* zlk_flushreadchar(FILE*) { return nullptr; }
 void setprompt_bloc(int) {}
 void setprompt_comment(int) {}
 
-// No structure types are declared, and strings are never shown.
+// No structure types are declared, and strings are never shown, indexed or written.
 bool zlk_declaretype_find(t_cctx*, const char*) { return false; }
 int t_chaine::Vdisplay_resume(t_cctx*, FILE*) const { return 0; }
 int t_chaine::Vinarray_display_resume(t_cctx*, FILE*) const { return 0; }
+int t_chaine::Vwritefile_line(FILE*, unsigned long long) const { return 0; }
+int t_chaine::Vwritefmtfile_line(FILE*, filenum_write_format*&, unsigned long long) const { return 0; }
+int t_chaine::Vdisplay_resume_tex(t_cctx*, FILE*) const { return 0; }
+int t_chaine::Vdisplay_resume_ml(t_cctx*, FILE*) const { return 0; }
+int t_chaine::Vdisplay_resume_accessor(t_cctx*, FILE*, const char*, const t_accessor*, int) const { return 0; }
+void t_chaine::Vstat(t_cctx*, FILE*) const {}
+int t_chaine::Vinspect(const char**, const char**, char**) const { return 0; }
+int t_chaine::Vsize(int, int) const { return -1; }
+bool t_chaine::Vswitchcase(const t_idcommon*) const { return false; }
+t_idcommon* t_chaine::Vextract_singlevalue(t_cctx*, int, bool&) { return nullptr; }
+t_idcommon* t_chaine::Vextract_multiplevalues(t_cctx*, tabnum_borne, bool&) { return nullptr; }
+bool t_chaine::Vsupport_extract(t_cctx*, t_accessor*, int) const { return false; }

@@ -1,0 +1,56 @@
+// Formatted messages: the format is cut so that only the first piece (paired
+// "%%" only) and single-conversion pieces, each checked by the value that prints
+// it, ever reach printf.
+#include "language/interp/msgfmt_an.h"
+#include <cstdlib>
+#include "language/interp/macroarg.h"
+#include "runtime/cctx.h"
+#include "runtime/chaine.h"
+#include "runtime/msgfmt.h"
+#include "runtime/zlk_error.h"
+#include "runtime/zlk_state.h"
+
+namespace {
+
+void write_literal(FILE* f, const char* piece) {
+  for (const char* p = piece; *p; ++p) {
+    fputc(*p, f);
+    if (p[0] == '%' && p[1] == '%') ++p;
+  }
+}
+void write_literal(t_chaine* s, const char* piece) { zlk_fprintf(s, piece); }
+
+template <class T>
+void msgfmt_an(T target, const char* format, const t_vectorptr<t_macroarg*>& args, const char* command) {
+  filenum_write_format* pieces = filenum_extract_format(format);
+  write_literal(target, pieces->str);
+  uint64_t i = 0;
+  for (const filenum_write_format* p = pieces->next; p; p = p->next) {
+    if (i >= args.getsize()) {
+      zlk_runerror(468);
+      continue;
+    }
+    const t_macroarg* a = args[i++];
+    const t_idcommon* v = a && a->isopaque() ? a->getopaque() : nullptr;
+    const bool ok = v && v->Visreal() && v->Vexport_msgfmt(target, p->str);
+    if (!ok) zlk_runerror(429, (int)(i + 1), command);
+  }
+  filenum_write_format_free(pieces);
+}
+
+}  // namespace
+
+void msgfmt(FILE* f, const char* format, const t_vectorptr<t_macroarg*>& args, const char* command) {
+  msgfmt_an<FILE*>(f, format, args, command);
+}
+
+void msgfmt(t_chaine* s, const char* format, const t_vectorptr<t_macroarg*>& args, const char* command) {
+  msgfmt_an<t_chaine*>(s, format, args, command);
+}
+
+void msgfmt_stdout(const char* format, const t_vectorptr<t_macroarg*>& args, const char* command) {
+  t_cctx* cctx = t_cctx::getLocalCctx();
+  zlk_cctx_consoletext_begin(cctx, g_stdout);
+  msgfmt(g_stdout, format, args, command);
+  zlk_cctx_consoletext_end(cctx, g_stdout);
+}
