@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "extern/extern_type.h"
+#include "series/constante.h"
 #include "language/interp/arbreid.h"
 #include "language/interp/macro_parametre.h"
 #include "language/interp/runpile.h"
@@ -127,6 +128,95 @@ t_idcommon* t_idclass::Vgetandcopyvalue(t_cctx* cctx) const {
 }
 
 const char* t_idclass::Vgettypename() const { return m_type ? m_type->getName() : ""; }
+
+// ---- the field values follow what happens to the identifiers they use ----
+// Fields never assigned hold the shared empty identifier, which is left alone.
+
+t_idcommon* t_idclass::Vgetvalue(t_cctx* cctx, absrun_enum& tag) {
+  std::vector<t_idcommon*> got(m_values.size(), nullptr);
+  bool same = true;
+  for (size_t k = 0; k < m_values.size(); ++k) {
+    if (m_values[k]->getFlag() == 0) continue;
+    absrun_enum t;
+    got[k] = m_values[k]->Vgetvalue(cctx, t);
+    same = same && got[k] == m_values[k];
+  }
+  if (same) {
+    tag = Vgetconsttypeenum();
+    return this;
+  }
+  auto* o = new t_idclass(nullptr, getFlag());
+  o->m_type = m_type;
+  o->m_values.reserve(m_values.size());
+  for (size_t k = 0; k < m_values.size(); ++k) {
+    t_idcommon* v = m_values[k];
+    if (v->getFlag() == 0) o->m_values.push_back(v);
+    else o->m_values.push_back(got[k] == v ? v->Vcopy() : got[k]);
+  }
+  tag = Vgettypeenum();
+  return o;
+}
+
+t_idcommon* t_idclass::Vupdatevalue(t_cctx* cctx, bool b) {
+  for (t_idcommon*& v : m_values) {
+    if (v->getFlag() == 0) continue;
+    t_idcommon* r = v->Vupdatevalue(cctx, b);
+    if (r != v) {
+      v->Vdelete();
+      v = r;
+    }
+  }
+  return this;
+}
+
+int t_idclass::Vdeletevardep_check(const t_idcommon* id) const {
+  for (const t_idcommon* v : m_values)
+    if (v->getFlag() != 0 && v->Vdeletevardep_check(id)) return 1;
+  return 0;
+}
+
+// A field whose value uses the deleted identifier becomes 0, as a named value
+// would; the object itself stays.
+int t_idclass::Vdeletevardep(const t_idcommon* id) {
+  for (t_idcommon*& v : m_values) {
+    if (v->getFlag() == 0 || !v->Vdeletevardep(id)) continue;
+    v->Vdelete();
+    v = new t_constante(nullptr);
+  }
+  return 0;
+}
+
+void t_idclass::Vbilan_mem(FILE* f, const char* title, unsigned long long& bytes, unsigned long& count) const {
+  for (const t_idcommon* v : m_values)
+    if (v->getFlag() != 0) v->Vbilan_mem(f, title, bytes, count);
+}
+
+void t_idclass::Vchgodval(const t_ordre* order) {
+  for (t_idcommon* v : m_values)
+    if (v->getFlag() != 0) v->Vchgodval(order);
+}
+
+void t_idclass::Vupdatename(const char* name) {
+  t_idcommon::Vupdatename(name);
+  for (t_idcommon* v : m_values)
+    if (v->getFlag() != 0) v->Vupdatename(name);
+}
+
+int t_idclass::Vinspect(const char** name, const char** typname, char** details) const {
+  *name = getName();
+  *typname = Vgettypename();
+  const char* word = zlk_getmsginfo(173);
+  const size_t n = strlen(word) + 1 + strlen(Vgettypename()) + 1;
+  char* t = static_cast<char*>(malloc(n));
+  if (t) {
+    snprintf(t, n, "%s %s", word, Vgettypename());
+  } else {
+    zlk_runerror(375, (long long)n);
+    t = strdup("");
+  }
+  *details = t;
+  return 1;
+}
 
 int t_idclass::Vdisplay_resume(t_cctx* cctx, FILE* f) const {
   t_render* r = zlk_cctx_getrender(cctx, f);

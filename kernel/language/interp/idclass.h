@@ -63,6 +63,8 @@ class t_idclass : public t_idcommon {
   t_idcommon* Vcopy() const override;
   void Vdelete() override { delete this; }
   t_idcommon* Vgetandcopyvalue(t_cctx* cctx) const override;
+  t_idcommon* Vgetvalue(t_cctx* cctx, absrun_enum& tag) override;
+  t_idcommon* Vupdatevalue(t_cctx* cctx, bool b) override;
   int Vdisplay_resume(t_cctx* cctx, FILE* f) const override;
   int Vinarray_display_resume(t_cctx* cctx, FILE* f) const override;
   int Vdisplay_resume_accessor(t_cctx* cctx, FILE* f, const char* printedname, const t_accessor* acc,
@@ -70,11 +72,17 @@ class t_idclass : public t_idcommon {
   void Vstat(t_cctx* cctx, FILE* f) const override;
   void Vstatall(t_cctx* cctx, FILE* f) const override;
   const char* Vgettypename() const override;
+  int Vinspect(const char** name, const char** typname, char** details) const override;
+  int Vdeletevardep_check(const t_idcommon* v) const override;
+  int Vdeletevardep(const t_idcommon* v) override;
   bool Vdependon(const t_idcommon* v) const override;
   bool Vdependontype(int flag) const override;
+  void Vbilan_mem(FILE* f, const char* title, unsigned long long& bytes, unsigned long& count) const override;
+  void Vchgodval(const t_ordre* order) override;
   t_idcommon* Vextract(t_cctx* cctx, const char* field, bool& isnew) override;
   bool Vsupport_extract(t_cctx* cctx, t_accessor* acc, int n) const override;
   bool Vassign(t_cctx* cctx, t_accessor* acc, int n, t_idcommon* value, bool valuetemporary) override;
+  void Vupdatename(const char* name) override;
   void Vdebug(FILE* f) const override;
 
  private:
