@@ -252,13 +252,36 @@ static coef copycell(const T& x, eBHTypeCoef kind) {
   return withcell(p, kind);
 }
 coef copy2coef(const t_dbiasinterval& x) { return copycell(x, BH_INTDBL); }
-coef copy2coef(const t_dcbiasinterval& x) { return copycell(x, BH_ZINTDBL); }
 coef copy2coef(const t_ldbiasinterval& x) { return copycell(x, BH_INTQUAD); }
-coef copy2coef(const t_ldcbiasinterval& x) { return copycell(x, BH_ZINTQUAD); }
 coef move2coef(t_dbiasinterval* x) { return withcell(x, BH_INTDBL); }
-coef move2coef(t_dcbiasinterval* x) { return withcell(x, BH_ZINTDBL); }
 coef move2coef(t_ldbiasinterval* x) { return withcell(x, BH_INTQUAD); }
-coef move2coef(t_ldcbiasinterval* x) { return withcell(x, BH_ZINTQUAD); }
+
+// A complex interval with the imaginary part [0, 0] is its real part's kind, or
+// zero when that is [0, 0] too; the complex record is freed.
+template <class TC, class TR>
+static coef complexinterval(TC* x, eBHTypeCoef kind, eBHTypeCoef realkind) {
+  if (!(x->im.inf == 0.0 && x->im.sup == 0.0)) return withcell(x, kind);
+  const TR re = x->re;
+  free(x);
+  if (re.inf == 0.0 && re.sup == 0.0) return coef_zero();
+  return copycell(re, realkind);
+}
+coef move2coef(t_dcbiasinterval* x) {
+  return complexinterval<t_dcbiasinterval, t_dbiasinterval>(x, BH_ZINTDBL, BH_INTDBL);
+}
+coef move2coef(t_ldcbiasinterval* x) {
+  return complexinterval<t_ldcbiasinterval, t_ldbiasinterval>(x, BH_ZINTQUAD, BH_INTQUAD);
+}
+coef copy2coef(const t_dcbiasinterval& x) {
+  t_dcbiasinterval* p = newcell<t_dcbiasinterval>();
+  *p = x;
+  return move2coef(p);
+}
+coef copy2coef(const t_ldcbiasinterval& x) {
+  t_ldcbiasinterval* p = newcell<t_ldcbiasinterval>();
+  *p = x;
+  return move2coef(p);
+}
 
 template <class T>
 static coef residue(T x) {

@@ -44,7 +44,9 @@ coef copy2coef(const t_zintmp& x);
 coef move2coef(t_zintmp& x);
 coef copy2coef(const t_zratmp* x);
 coef move2coef(t_zratmp* x);
-// Intervals keep their kind whatever they hold: [0, 0] is kind 11.
+// Real intervals keep their kind whatever they hold: [0, 0] is kind 11. A complex
+// interval with the imaginary part [0, 0] becomes its real kind (zero when the
+// real part is [0, 0] too).
 coef copy2coef(const t_dbiasinterval& x);
 coef copy2coef(const t_dcbiasinterval& x);
 coef copy2coef(const t_ldbiasinterval& x);

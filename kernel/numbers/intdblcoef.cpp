@@ -101,89 +101,7 @@ void interval_init() {
   ldBiasMulRI(gc_intquadpi, &four, &lat);
 }
 
-// The library's routines read their operands before writing the result, but a
-// product or quotient reads each bound more than once: work on copies.
-void add(t_dbiasinterval*& r, t_dbiasinterval* const& x, t_dbiasinterval* const& y) {
-  t_dbiasinterval a = *x, b = *y;
-  dBiasAddII(r, &a, &b);
-}
-void sub(t_dbiasinterval*& r, t_dbiasinterval* const& x, t_dbiasinterval* const& y) {
-  t_dbiasinterval a = *x, b = *y;
-  dBiasSubII(r, &a, &b);
-}
-void mul(t_dbiasinterval*& r, t_dbiasinterval* const& x, t_dbiasinterval* const& y) {
-  t_dbiasinterval a = *x, b = *y;
-  dBiasMulII(r, &a, &b);
-}
-void div(t_dbiasinterval*& r, t_dbiasinterval* const& x, t_dbiasinterval* const& y) {
-  t_dbiasinterval a = *x, b = *y;
-  dBiasDivII(r, &a, &b);
-}
-void fminc(t_dbiasinterval*& r, t_dbiasinterval* const& x, t_dbiasinterval* const& y) {
-  t_dbiasinterval a = *x, b = *y;
-  dBiasMacII(r, &a, &b);
-}
-
-#define ZLK_INTDBL_FUNC(NAME, LIB)                                \
-  void NAME(t_dbiasinterval*& r, t_dbiasinterval* const& x) {     \
-    t_dbiasinterval a = *x;                                       \
-    LIB(r, &a);                                                   \
-  }
-ZLK_INTDBL_FUNC(zlk_cos, dBiasCos)
-ZLK_INTDBL_FUNC(zlk_sin, dBiasSin)
-ZLK_INTDBL_FUNC(zlk_tan, dBiasTan)
-ZLK_INTDBL_FUNC(zlk_acos, dBiasArcCos)
-ZLK_INTDBL_FUNC(zlk_asin, dBiasArcSin)
-ZLK_INTDBL_FUNC(zlk_atan, dBiasArcTan)
-ZLK_INTDBL_FUNC(zlk_cosh, dBiasCosh)
-ZLK_INTDBL_FUNC(zlk_sinh, dBiasSinh)
-ZLK_INTDBL_FUNC(zlk_tanh, dBiasTanh)
-ZLK_INTDBL_FUNC(zlk_acosh, dBiasArCosh)
-ZLK_INTDBL_FUNC(zlk_asinh, dBiasArSinh)
-ZLK_INTDBL_FUNC(zlk_atanh, dBiasArTanh)
-ZLK_INTDBL_FUNC(zlk_exp, dBiasExp)
-ZLK_INTDBL_FUNC(zlk_log, dBiasLog)
-ZLK_INTDBL_FUNC(zlk_log10, dBiasLog10)
-ZLK_INTDBL_FUNC(zlk_abs, dBiasIAbs)
-#undef ZLK_INTDBL_FUNC
-
-// The library's power of an interval is taken once, not as repeated products,
-// so [-2, 3]^2 is [0, 9] and not [-6, 9].
-void zlk_pow_ui(t_dbiasinterval*& r, t_dbiasinterval* const& x, unsigned n) {
-  t_dbiasinterval a = *x;
-  if (n <= (unsigned)INT32_MAX) return dBiasPowerN(r, &a, (int)n);
-  // beyond the library's exponent range: the square of the half power, still an
-  // enclosure
-  t_dbiasinterval h, *ph = &h;
-  zlk_pow_ui(ph, &a, n / 2);
-  dBiasPowerN(r, &h, 2);
-  if (n % 2) {
-    t_dbiasinterval s = *r;
-    dBiasMulII(r, &s, &a);
-  }
-}
-void zlk_pow_ui(t_dbiasinterval*& x, unsigned n) { zlk_pow_ui(x, x, n); }
-
-bool cmpeq(t_dbiasinterval* const& a, t_dbiasinterval* const& b) { return a->inf == b->inf && a->sup == b->sup; }
-bool cmplt(t_dbiasinterval* const& a, t_dbiasinterval* const& b) { return a->sup < b->inf; }
-bool cmple(t_dbiasinterval* const& a, t_dbiasinterval* const& b) { return a->sup <= b->inf; }
-bool cmpgt(t_dbiasinterval* const& a, t_dbiasinterval* const& b) { return a->inf > b->sup; }
-bool cmpge(t_dbiasinterval* const& a, t_dbiasinterval* const& b) { return a->inf >= b->sup; }
-bool cmpeq0(t_dbiasinterval* const& a) { return zlk_iszero(*a); }
-bool cmplt0(t_dbiasinterval* const& a) { return a->sup < 0.0; }
-bool cmple0(t_dbiasinterval* const& a) { return a->sup <= 0.0; }
-bool cmpgt0(t_dbiasinterval* const& a) { return a->inf > 0.0; }
-bool cmpge0(t_dbiasinterval* const& a) { return a->inf >= 0.0; }
-bool cmpeqneg1(t_dbiasinterval* const& a) { return a->inf == -1.0 && a->sup == -1.0; }
-
-void zlk_atan2(t_dbiasinterval*& r, t_dbiasinterval* const& y, t_dbiasinterval* const& x) {
-  t_dbiasinterval a = *y, b = *x;
-  dBiasArcTan2(r, &a, &b);
-}
-void zlk_arg(t_dbiasinterval*& r, t_dbiasinterval* const& x) {
-  t_dbiasinterval zero{0.0, 0.0}, b = *x;
-  dBiasArcTan2(r, &zero, &b);
-}
+ZLK_INTREEL_DEFS(t_dbiasinterval, dBias)
 
 void tex_out_coef(t_cctx* ctx, FILE* f, t_dbiasinterval* const& x, int) {
   tex_out_sign(ctx, f, false);
@@ -207,17 +125,25 @@ bool readtoken(FILE* f, char (&buf)[256]) {
 }
 }  // namespace
 
-int loadFcoef(t_dbiasinterval*& x, FILE* f) {
-  char lo[256], hi[256];
-  if (!readtoken(f, lo) || !readtoken(f, hi)) return 0;
+int interval_loadbounds(FILE* f, double* bounds, int n) {
+  char text[4][256];
+  if (n < 1 || n > 4) return 0;
+  for (int i = 0; i < n; ++i)
+    if (!readtoken(f, text[i])) return 0;
   errno = 0;
-  dBiasReadSR(lo, &x->inf, -1);
-  dBiasReadSR(hi, &x->sup, 1);
+  for (int i = 0; i < n; ++i) dBiasReadSR(text[i], &bounds[i], i % 2 ? 1 : -1);
   // the rest of the line
   int c;
   while ((c = fgetc(f)) != EOF && c != '\n') {
   }
   return errno == 0;
+}
+
+int loadFcoef(t_dbiasinterval*& x, FILE* f) {
+  double b[2];
+  if (!interval_loadbounds(f, b, 2)) return 0;
+  *x = {b[0], b[1]};
+  return 1;
 }
 
 namespace {
@@ -251,6 +177,18 @@ bool asqbound(const coef& c, t_ldbiasinterval& out, t_eModeNum m) {
 }
 
 coef copyinterval(coef c) { return copy2coef(*coef_ptr<t_dbiasinterval*>(c)); }
+
+// The binary record: the memory image of the bounds.
+int intdbl_save(const coef* c, FILE* f) {
+  return fwrite(coef_ptr<t_dbiasinterval*>(*c), sizeof(t_dbiasinterval), 1, f) == 1;
+}
+int intdbl_load(coef* c, FILE* f) {
+  t_dbiasinterval v;
+  coef_setzero(*c);
+  if (fread(&v, sizeof v, 1, f) != 1) return 0;
+  *c = copy2coef(v);
+  return 1;
+}
 double intdbl_coef2dbl(const coef* c) { return dBiasMid(coef_ptr<t_dbiasinterval*>(*c)); }
 
 // An integer when the midpoint lies within the cleaning threshold of an integer
@@ -301,21 +239,6 @@ coef intdbl_fromreal(const coef& c) {
 coef intdbl_todbl(const coef& c) { return doublcoef(dBiasMid(coef_ptr<t_dbiasinterval*>(c))); }
 coef intdbl_toquad(const coef& c) { return quadstack2coef(dBiasMid(coef_ptr<t_dbiasinterval*>(c))); }
 
-template <coef (*F)(const coef&)>
-coef convcopy(coef c) {
-  return F(c);
-}
-template <coef (*F)(const coef&)>
-void convinplace(coef* c) {
-  coef r = F(*c);
-  coef_rec(*c).deletecoef(c);
-  *c = r;
-}
-template <coef (*F)(const coef&)>
-void regconv(int kind, t_eModeNum m) {
-  g_zlk_coef_vtable[kind].convertmodenum[m] = convinplace<F>;
-  g_zlk_coef_vtable[kind].convertmodenumcopy[m] = convcopy<F>;
-}
 
 }  // namespace
 
@@ -366,6 +289,9 @@ void coefintdbl_vtable_init() {
   r.division[k] = div_coefnum<t_dbiasinterval*>;
   r.pi2coef = intdbl_pi2coef;
   r.aff_fact_coef = sortie_fact_intreel_file_coef;
+  r.saveF = intdbl_saveF_coef;
+  r.save = intdbl_save;
+  r.load = intdbl_load;
   r.copycoef = copyinterval;
   r.pleintocreu = copyinterval;
   r.creutoplein = copyinterval;
@@ -379,9 +305,9 @@ void coefintdbl_vtable_init() {
   r.pleintocreu = copyinterval;
   r.creutoplein = copyinterval;
 
-  for (int kind : {BH_DBL, BH_RAT, BH_QUAD}) regconv<intdbl_fromreal>(kind, NUMDBLINT);
-  for (t_eModeNum m : {NUMDBL, NUMRAT, NUMRATMP}) regconv<intdbl_todbl>(k, m);
-  regconv<intdbl_toquad>(k, NUMQUAD);
+  for (int kind : {BH_DBL, BH_RAT, BH_QUAD}) interval_regconv<intdbl_fromreal>(kind, NUMDBLINT);
+  for (t_eModeNum m : {NUMDBL, NUMRAT, NUMRATMP}) interval_regconv<intdbl_todbl>(k, m);
+  interval_regconv<intdbl_toquad>(k, NUMQUAD);
 
   interval_init();
   g_BHSize[k] = sizeof(t_dbiasinterval);

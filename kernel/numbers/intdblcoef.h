@@ -7,7 +7,10 @@
 #include "runtime/coef.h"
 #include "coef/coef_numtypes.h"
 #include "coef/coefvalue.h"
+#include "coef/coefvtable.h"
+#include "numbers/modenum.h"
 #include "numbers/bias.h"
+#include "numbers/intreel_ops.h"
 #include "numbers/numlife_machine.h"
 
 void coefintdbl_vtable_init();
@@ -44,59 +47,27 @@ coef intdbl_pi2coef();
 // error and gives the zero kind.
 coef interval_cree(const coef& a, const coef& b);
 
-// Typed arithmetic of interval records for the generic number templates; the
-// destination may be one of the operands.
-void add(t_dbiasinterval*& r, t_dbiasinterval* const& x, t_dbiasinterval* const& y);
-void sub(t_dbiasinterval*& r, t_dbiasinterval* const& x, t_dbiasinterval* const& y);
-void mul(t_dbiasinterval*& r, t_dbiasinterval* const& x, t_dbiasinterval* const& y);
-void div(t_dbiasinterval*& r, t_dbiasinterval* const& x, t_dbiasinterval* const& y);
-void fminc(t_dbiasinterval*& r, t_dbiasinterval* const& x, t_dbiasinterval* const& y);
-inline bool imagiszero(t_dbiasinterval* const&) { return true; }
-inline coef copy2coef(const t_dbiasinterval* x) { return copy2coef(*x); }
+// Registers F (the value of a coefficient of `kind` in mode m, the source only
+// read) as the kind's conversion to m, in place and as a copy.
+namespace interval_detail {
+template <coef (*F)(const coef&)>
+coef convcopy(coef c) {
+  return F(c);
+}
+template <coef (*F)(const coef&)>
+void convinplace(coef* c) {
+  coef r = F(*c);
+  coef_rec(*c).deletecoef(c);
+  *c = r;
+}
+}  // namespace interval_detail
+template <coef (*F)(const coef&)>
+void interval_regconv(int kind, t_eModeNum m) {
+  g_zlk_coef_vtable[kind].convertmodenum[m] = interval_detail::convinplace<F>;
+  g_zlk_coef_vtable[kind].convertmodenumcopy[m] = interval_detail::convcopy<F>;
+}
 
-// Typed elementary functions of interval records: outward-rounded enclosures.
-#define ZLK_INTDBL_FUNC(NAME) void NAME(t_dbiasinterval*& r, t_dbiasinterval* const& x);
-ZLK_INTDBL_FUNC(zlk_cos)
-ZLK_INTDBL_FUNC(zlk_sin)
-ZLK_INTDBL_FUNC(zlk_tan)
-ZLK_INTDBL_FUNC(zlk_acos)
-ZLK_INTDBL_FUNC(zlk_asin)
-ZLK_INTDBL_FUNC(zlk_atan)
-ZLK_INTDBL_FUNC(zlk_cosh)
-ZLK_INTDBL_FUNC(zlk_sinh)
-ZLK_INTDBL_FUNC(zlk_tanh)
-ZLK_INTDBL_FUNC(zlk_acosh)
-ZLK_INTDBL_FUNC(zlk_asinh)
-ZLK_INTDBL_FUNC(zlk_atanh)
-ZLK_INTDBL_FUNC(zlk_exp)
-ZLK_INTDBL_FUNC(zlk_log)
-ZLK_INTDBL_FUNC(zlk_log10)
-ZLK_INTDBL_FUNC(zlk_abs)
-#undef ZLK_INTDBL_FUNC
-void zlk_pow_ui(t_dbiasinterval*& r, t_dbiasinterval* const& x, unsigned n);
-void zlk_pow_ui(t_dbiasinterval*& x, unsigned n);
-
-// Certain order: a relation holds only when it holds for every pair of points of
-// the operands, so two overlapping intervals are neither smaller nor larger.
-// Equality is that of the bounds; a NaN bound makes every relation false.
-bool cmpeq(t_dbiasinterval* const& a, t_dbiasinterval* const& b);
-bool cmplt(t_dbiasinterval* const& a, t_dbiasinterval* const& b);
-bool cmple(t_dbiasinterval* const& a, t_dbiasinterval* const& b);
-bool cmpgt(t_dbiasinterval* const& a, t_dbiasinterval* const& b);
-bool cmpge(t_dbiasinterval* const& a, t_dbiasinterval* const& b);
-bool cmpeq0(t_dbiasinterval* const& a);
-bool cmplt0(t_dbiasinterval* const& a);
-bool cmple0(t_dbiasinterval* const& a);
-bool cmpgt0(t_dbiasinterval* const& a);
-bool cmpge0(t_dbiasinterval* const& a);
-inline bool cmp0eq(t_dbiasinterval* const& b) { return cmpeq0(b); }
-inline bool cmp0lt(t_dbiasinterval* const& b) { return cmpgt0(b); }
-inline bool cmp0le(t_dbiasinterval* const& b) { return cmpge0(b); }
-inline bool cmp0gt(t_dbiasinterval* const& b) { return cmplt0(b); }
-inline bool cmp0ge(t_dbiasinterval* const& b) { return cmple0(b); }
-bool cmpeqneg1(t_dbiasinterval* const& a);
-void zlk_atan2(t_dbiasinterval*& r, t_dbiasinterval* const& y, t_dbiasinterval* const& x);
-void zlk_arg(t_dbiasinterval*& r, t_dbiasinterval* const& x);
+// The typed arithmetic, functions and order of the records: numbers/intreel_ops.h.
 
 // Text and exchange forms. The Fortran and C exports write the midpoint; a
 // formatted-file line holds the two bounds rounded outward.
@@ -109,3 +80,7 @@ void c_write(FILE* f, t_dbiasinterval* const& x);
 // Two blank-separated bounds of at most 255 characters each; a longer token
 // fails the read instead of leaving its rest to be read as a further number.
 int loadFcoef(t_dbiasinterval*& x, FILE* f);
+// The n (at most 4) bounds of a formatted-file line, read alternately downward
+// and upward, and the rest of the line; 0 when a token is missing or longer than
+// 255 characters, or a reading set errno.
+int interval_loadbounds(FILE* f, double* bounds, int n);

@@ -2,7 +2,4 @@
 #include "runtime/zlk_placeholder.h"
 #include "startup/zlk_startup_calls.h"
 
-ZLK_PLACEHOLDER void coefzintdbl_vtable_init() {}
-ZLK_PLACEHOLDER void coefintquad_vtable_init() {}
-ZLK_PLACEHOLDER void coefzintquad_vtable_init() {}
 ZLK_PLACEHOLDER void zlk_random_init() {}

@@ -40,7 +40,7 @@ coef cell_image(const coef& c) {
 bool readable_kind(const coef& c) {
   const int k = c.flag;
   if (k == BH_ZERO || k == BH_DBL || k == BH_ZDBL) return coef_kindrec(k).isrealorcplx(&c);
-  if (k == BH_RAT || (k >= BH_ZRAT && k <= BH_ZQUAD) || k >= 17) return coef_kindrec(k).load != coefvtable_default_load;
+  if (k == BH_RAT || (k >= BH_ZRAT && k <= BH_ZINTQUAD) || k >= 17) return coef_kindrec(k).load != coefvtable_default_load;
   return false;
 }
 

@@ -4,7 +4,9 @@
 #include <cstring>
 #include "numbers/intmpcoef.h"
 #include "numbers/fpmpcoef.h"
+#include "numbers/intcomplcoef.h"
 #include "numbers/intdblcoef.h"
+#include "numbers/intquadcoef.h"
 #include "numbers/ratmpcoef.h"
 #include "numbers/zgmpcoef.h"
 #include "scscp/scscp_omi.h"
@@ -77,13 +79,38 @@ int export_openmath(t_cctx*, const t_intmpcell& x, SCSCP_stFileclient** client, 
 }
 
 // A real interval: the application interval_cc of interval1 to its two bounds.
-int export_openmath(t_cctx*, t_dbiasinterval* const& x, SCSCP_stFileclient** client, bool) {
+namespace {
+template <class T>
+int interval_cc(SCSCP_stFileclient** client, const T& x) {
   int ok = SCSCP_io_writebeginOMA(client, nullptr, nullptr);
   if (ok) ok = SCSCP_io_writeOMS(client, "interval1", "interval_cc", nullptr, nullptr);
-  if (ok) ok = SCSCP_io_writeOMFdouble(client, x->inf, nullptr, nullptr);
-  if (ok) ok = SCSCP_io_writeOMFdouble(client, x->sup, nullptr, nullptr);
+  if (ok) ok = SCSCP_io_writeOMFdouble(client, x.inf, nullptr, nullptr);
+  if (ok) ok = SCSCP_io_writeOMFdouble(client, x.sup, nullptr, nullptr);
   if (ok) ok = SCSCP_io_writeendOMA(client, nullptr);
   return ok;
+}
+// A complex interval: complex_cartesian of its real and imaginary intervals.
+template <class TC>
+int interval_cartesian(SCSCP_stFileclient** client, const TC& z) {
+  int ok = SCSCP_io_writebeginOMA(client, nullptr, nullptr);
+  if (ok) ok = SCSCP_io_writeOMS(client, "complex1", "complex_cartesian", nullptr, nullptr);
+  if (ok) ok = interval_cc(client, z.re);
+  if (ok) ok = interval_cc(client, z.im);
+  if (ok) ok = SCSCP_io_writeendOMA(client, nullptr);
+  return ok;
+}
+}  // namespace
+int export_openmath(t_cctx*, t_dbiasinterval* const& x, SCSCP_stFileclient** client, bool) {
+  return interval_cc(client, *x);
+}
+int export_openmath(t_cctx*, t_ldbiasinterval* const& x, SCSCP_stFileclient** client, bool) {
+  return interval_cc(client, *x);
+}
+int export_openmath(t_cctx*, t_dcbiasinterval* const& x, SCSCP_stFileclient** client, bool) {
+  return interval_cartesian(client, *x);
+}
+int export_openmath(t_cctx*, t_ldcbiasinterval* const& x, SCSCP_stFileclient** client, bool) {
+  return interval_cartesian(client, *x);
 }
 
 // A GMP rational: nums1 rational (arith1 divide where the context does not allow

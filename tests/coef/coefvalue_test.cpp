@@ -165,7 +165,12 @@ TEST(CoefValue, BuildersGiveTheNormalForm) {
        }, BH_QUAD},
       {"residue 0", [] { return copy2coef((unsigned char)0); }, BH_ZERO},
       {"interval [0,0]", [] { return copy2coef(t_dbiasinterval{0.0, 0.0}); }, BH_INTDBL},
-      {"complex interval", [] { return copy2coef(t_dcbiasinterval{{0, 0}, {0, 0}}); }, BH_ZINTDBL},
+      // a complex interval with the imaginary part [0, 0] is its real kind
+      {"complex interval 0", [] { return copy2coef(t_dcbiasinterval{{0, 0}, {0, 0}}); }, BH_ZERO},
+      {"complex interval [1,2]+i[0,0]", [] { return copy2coef(t_dcbiasinterval{{1, 2}, {0, 0}}); }, BH_INTDBL},
+      {"complex interval [0,0]+i[-1,1]", [] { return copy2coef(t_dcbiasinterval{{0, 0}, {-1, 1}}); }, BH_ZINTDBL},
+      {"quad complex interval [1,2]+i[-0,0]", [] { return copy2coef(t_ldcbiasinterval{{1, 2}, {-0.0, 0}}); },
+       BH_INTQUAD},
   };
   (void)nan;
   for (const Case& c : cases) {
