@@ -153,14 +153,7 @@ int vzintquad_imax(const t_ldcbiasinterval* v, int n) {
   ZLK_INTCPLX_FUNC(TC, zlk_exp, LC##Exp)                                         \
   ZLK_INTCPLX_FUNC(TC, zlk_log, LC##Log)                                         \
   ZLK_INTCPLX_FUNC(TC, zlk_sqrt, LC##Sqrt)                                       \
-  /* log10 z = log z / log 10, the divisor enclosed as well */                   \
-  void zlk_log10(TC*& r, TC* const& x) {                                         \
-    TC a = *x, l;                                                                \
-    TR ten{10.0, 10.0}, ln10;                                                    \
-    LC##Log(&l, &a);                                                             \
-    LR##Log(&ln10, &ten);                                                        \
-    LC##DivCII(r, &l, &ln10);                                                    \
-  }                                                                              \
+  ZLK_INTCPLX_FUNC(TC, zlk_log10, LC##Log10)                                     \
   void zlk_pow_ui(TC*& r, TC* const& x, unsigned n) {                            \
     TC a = *x;                                                                   \
     if (n <= (unsigned)INT32_MAX) return LC##PowerN(r, &a, (int)n);              \

@@ -10,6 +10,9 @@
 #include "startup/zlk_startup_calls.h"
 #include "series/poly_testing.h"
 #include "coef/coefarithm.h"
+#include "numbers/intcomplcoef.h"
+#include "numbers/intdblcoef.h"
+#include "numbers/intquadcoef.h"
 #include "output/serfile.h"
 #include "series/constante.h"
 #include "series/idcoef_ops.h"
@@ -233,6 +236,78 @@ TEST_F(SerieFiles, RandomSeriesAndConstantsRoundTripThroughBothFiles) {
     }
     v->Vdelete();
     annulcoef(&c);
+  }
+}
+
+// Series with interval coefficients go through both files: the binary file
+// gives the same bounds back, the formatted file bounds that enclose them; a
+// quad interval file read in the double interval mode gives the double twins.
+TEST_F(SerieFiles, IntervalSeriesRoundTripThroughBothFiles) {
+  static bool kinds = [] {
+    coefintdbl_vtable_init();
+    coefzintdbl_vtable_init();
+    coefintquad_vtable_init();
+    coefzintquad_vtable_init();
+    return true;
+  }();
+  (void)kinds;
+  const double third[2] = {1.0 / 3 - 0x1p-54, 1.0 / 3 + 0x1p-54};
+  struct {
+    t_eModeNum made, read;
+    coef terms[2];
+  } cases[] = {
+      {NUMDBLINT, NUMDBLINT,
+       {move2coef(intdbl_cree(-0.1, 0.2)), zintdbl2coef(zintdbl_cree({1, 2}, {-3, 3}))}},
+      {NUMQUADINT, NUMQUADINT,
+       {move2coef(intquad_cree(&third[0], &third[1])), zintquad2coef(zintquad_cree({0, 0}, {4, 5}))}},
+      {NUMQUADINT, NUMDBLINT,
+       {move2coef(intquad_cree(&third[0], &third[1])), zintquad2coef(zintquad_cree({0, 0}, {4, 5}))}},
+  };
+  for (auto& c : cases) {
+    ctx.setModenum(c.made);
+    t_variable* a = adrvar(&ctx, "a", 1);
+    coef sum = copycoef(c.terms[0]);
+    coef m = zlk_mulcoef(copycoef(c.terms[1]), 0, g_zlk_coef_vtable[BH_POLY].crecoef(BH_POLY, a, 1), 0);
+    sum = zlk_addcoef(sum, 0, m, 0);
+    t_idcoef* v = zlk_idcoef_createid(copycoef(sum));
+    const std::string p = path("iv");
+    for (bool text : {false, true}) {
+      ctx.setModenum(c.made);
+      EXPECT_TRUE(quiet([&] {
+        ASSERT_TRUE(text ? v->VsaveF(&ctx, p.c_str(), "iv", "intervals") : v->Vsave(&ctx, p.c_str(), "iv", "intervals"));
+      }));
+      ctx.setModenum(c.read);
+      t_idcommon* r = nullptr;
+      EXPECT_TRUE(quiet([&] { r = text ? loadidcF(&ctx, p.c_str(), false) : loadidc(&ctx, p.c_str(), false); }))
+          << "text " << text;
+      ASSERT_NE(r, nullptr) << "text " << text;
+      const coef& back = static_cast<t_idcoef*>(r)->getcoef();
+      ASSERT_EQ(back.flag, BH_POLY);
+      const terme* t = coef2poly(back).getrootterm();
+      for (int i = 0; i < 2; ++i, t = t->next) {
+        ASSERT_NE(t, nullptr) << i;
+        EXPECT_EQ(t->deg, i);
+        const int k = c.terms[i].flag;
+        const bool twin = c.read == NUMDBLINT && c.made == NUMQUADINT;
+        ASSERT_EQ(t->c.flag, twin ? k - 2 : k) << i << " text " << text;
+        const double* b0 = coef_ptr<const double*>(c.terms[i]);
+        const double* b1 = coef_ptr<const double*>(t->c);
+        for (int j = 0; j < (int)(g_BHSize[k] / sizeof(double)); j += 2) {
+          if (text) {
+            EXPECT_LE(b1[j], b0[j]) << i;
+            EXPECT_GE(b1[j + 1], b0[j + 1]) << i;
+            EXPECT_LT(b1[j + 1] - b1[j], b0[j + 1] - b0[j] + 1e-14) << i;
+          } else {
+            EXPECT_EQ(b1[j], b0[j]) << i;
+            EXPECT_EQ(b1[j + 1], b0[j + 1]) << i;
+          }
+        }
+      }
+      r->Vdelete();
+    }
+    v->Vdelete();
+    annulcoef(&sum);
+    for (coef& x : c.terms) annulcoef(&x);
   }
 }
 

@@ -1,0 +1,388 @@
+// The complex interval kinds (12, 14) and the quad interval kind (13): normal
+// form, enclosure of arithmetic, order, mode conversions and file forms.
+#include "numbers/intcomplcoef.h"
+#include <gmp.h>
+#include <gtest/gtest.h>
+#include <cmath>
+#include <random>
+#include "coef/coef_reptypes.h"
+#include "coef/coefarithm.h"
+#include "coef/coefutil.h"
+#include "coef/coefvtable.h"
+#include "coef/division.h"
+#include "numbers/intdblcoef.h"
+#include "numbers/intquadcoef.h"
+#include "numbers/machine_testing.h"
+#include "numbers/modenum_convert.h"
+#include "numbers/zquadcoef.h"
+#include "output/affinterval.h"
+#include "output/serfile.h"
+#include "scscp/scscp_omi.h"
+
+namespace {
+
+struct IntervalKinds : testing::Test {
+  t_test_cctx cctx;
+  void SetUp() override {
+    machine_test_tables();
+    static bool done = [] {
+      coefintdbl_vtable_init();
+      coefzintdbl_vtable_init();
+      coefintquad_vtable_init();
+      coefzintquad_vtable_init();
+      return true;
+    }();
+    (void)done;
+    cctx.ctx.setModenum(NUMDBLINT);
+  }
+};
+
+coef zic(double a, double b, double c, double d) { return zintdbl2coef(zintdbl_cree({a, b}, {c, d})); }
+const t_dcbiasinterval& ziv(const coef& c) { return *coef_ptr<t_dcbiasinterval*>(c); }
+const t_dbiasinterval& iv(const coef& c) { return *coef_ptr<t_dbiasinterval*>(c); }
+void drop(coef& c) { annulcoef(&c); }
+
+// Whether the exact rational q lies in [x.inf, x.sup] (NaN bounds hold nothing).
+bool holds(const t_dbiasinterval& x, const mpq_t q) {
+  if (std::isnan(x.inf) || std::isnan(x.sup)) return false;
+  mpq_t b;
+  mpq_init(b);
+  bool ok = x.inf < 0 || std::isfinite(x.inf);
+  if (std::isfinite(x.inf)) {
+    mpq_set_d(b, x.inf);
+    ok = mpq_cmp(b, q) <= 0;
+  }
+  if (std::isfinite(x.sup)) {
+    mpq_set_d(b, x.sup);
+    ok = ok && mpq_cmp(q, b) <= 0;
+  } else {
+    ok = ok && x.sup > 0;
+  }
+  mpq_clear(b);
+  return ok;
+}
+// A complex interval coefficient (or its real kind) as real and imaginary parts.
+void parts(const coef& c, t_dbiasinterval& re, t_dbiasinterval& im) {
+  if (c.flag == BH_ZINTDBL) {
+    re = ziv(c).re, im = ziv(c).im;
+  } else if (c.flag == BH_INTDBL) {
+    re = iv(c), im = {0, 0};
+  } else {
+    ASSERT_EQ(c.flag, BH_ZERO);
+    re = im = {0, 0};
+  }
+}
+
+TEST_F(IntervalKinds, ComplexRecordsTakeTheirNormalForm) {
+  struct {
+    double a, b, c, d;
+    int kind;
+  } cases[] = {{1, 2, 0, 0, BH_INTDBL},     {0, 0, 0, 0, BH_ZERO},       {0, 0, -1, 1, BH_ZINTDBL},
+               {1, 2, -0.0, 0, BH_INTDBL},  {-0.0, 0, -0.0, 0, BH_ZERO}, {1, 1, 1, 1, BH_ZINTDBL}};
+  for (auto& t : cases) {
+    coef c = zic(t.a, t.b, t.c, t.d);
+    EXPECT_EQ(c.flag, t.kind) << t.a << " " << t.b << " " << t.c << " " << t.d;
+    if (c.flag == BH_INTDBL) {
+      EXPECT_EQ(iv(c).inf, t.a);
+      EXPECT_EQ(iv(c).sup, t.b);
+    }
+    drop(c);
+  }
+  coef q = zintquad2coef(zintquad_cree({1, 2}, {0, 0}));
+  EXPECT_EQ(q.flag, BH_INTQUAD);
+  drop(q);
+  // the product of conjugates has the imaginary part [0, 0]: a real interval
+  coef a = zic(1, 1, 1, 1), b = zic(1, 1, -1, -1);
+  coef p = zlk_mulcoef(a, 1, b, 1);
+  ASSERT_EQ(p.flag, BH_INTDBL);
+  EXPECT_EQ(iv(p).inf, 2.0);
+  EXPECT_EQ(iv(p).sup, 2.0);
+  drop(a), drop(b), drop(p);
+}
+
+TEST_F(IntervalKinds, ComplexEnclosuresAndMidpoints) {
+  t_dcbiasinterval* x = zintdbl_cree_infsup(1, 3, 2, 4);
+  EXPECT_EQ(x->re.inf, 1);
+  EXPECT_EQ(x->re.sup, 2);
+  EXPECT_EQ(x->im.inf, 3);
+  EXPECT_EQ(x->im.sup, 4);
+  zintdbl_delete(x);
+  const double p53 = 9007199254740992.0;
+  x = zintdbl_cree_ri((1LL << 53) + 1, 1);
+  EXPECT_EQ(x->re.inf, p53);
+  EXPECT_EQ(x->re.sup, p53 + 2);
+  EXPECT_EQ(x->im.inf, 1);
+  EXPECT_EQ(x->im.sup, 1);
+  zintdbl_delete(x);
+  x = zintdbl_cree_rdn_idn(1, 3, -1, 3);
+  EXPECT_EQ(std::nextafter(x->re.inf, INFINITY), x->re.sup);
+  EXPECT_EQ(x->im.inf, -x->re.sup);
+  EXPECT_EQ(x->im.sup, -x->re.inf);
+  mpq_t q;
+  mpq_init(q);
+  mpq_set_si(q, 1, 3);
+  EXPECT_TRUE(holds(x->re, q));
+  zintdbl_delete(x);
+  mpq_clear(q);
+  t_dcbiasinterval m{{1, 2}, {3, 5}};
+  complexe z = zintdbl2zdbl(&m);
+  EXPECT_EQ(z.re, 1.5);
+  EXPECT_EQ(z.im, 4.0);
+  t_dcbiasinterval v[] = {{{1, 1}, {1, 1}}, {{3, 3}, {4, 4}}, {{3, 3}, {4, 4}}};
+  EXPECT_EQ(vzintdbl_imax(v, 3), 1);
+  EXPECT_EQ(vzintdbl_imax(v, 1), 0);
+}
+
+// Sums, products and quotients through the table, of two complex intervals and
+// of a complex with a real interval in both orders, hold the exact result of any
+// points of the operands.
+TEST_F(IntervalKinds, ComplexArithmeticEnclosesEveryPointResult) {
+  std::mt19937_64 rng(1217);
+  std::uniform_real_distribution<double> u(-10.0, 10.0), t(0.0, 1.0);
+  mpq_t ar, ai, br, bi, rr, ri, w, n;
+  mpq_inits(ar, ai, br, bi, rr, ri, w, n, nullptr);
+  auto pick = [&](double lo, double hi, mpq_t out) {
+    mpq_set_d(out, std::clamp(lo + (hi - lo) * t(rng), lo, hi));
+  };
+  for (int i = 0; i < 4000; ++i) {
+    double x[8];
+    for (double& d : x) d = u(rng);
+    for (int j = 0; j < 8; j += 2)
+      if (x[j] > x[j + 1]) std::swap(x[j], x[j + 1]);
+    const int shape = i % 3;  // 0: complex op complex, 1: complex op real, 2: real op complex
+    coef a = shape == 2 ? move2coef(intdbl_cree(x[0], x[1])) : zic(x[0], x[1], x[2], x[3]);
+    coef b = shape == 1 ? move2coef(intdbl_cree(x[4], x[5])) : zic(x[4], x[5], x[6], x[7]);
+    pick(x[0], x[1], ar);
+    shape == 2 ? mpq_set_ui(ai, 0, 1) : pick(x[2], x[3], ai);
+    pick(x[4], x[5], br);
+    shape == 1 ? mpq_set_ui(bi, 0, 1) : pick(x[6], x[7], bi);
+    t_dbiasinterval re, im;
+
+    coef s = zlk_addcoef(a, 1, b, 1);
+    parts(s, re, im);
+    mpq_add(rr, ar, br), mpq_add(ri, ai, bi);
+    EXPECT_TRUE(holds(re, rr) && holds(im, ri)) << "sum " << i;
+
+    coef p = zlk_mulcoef(a, 1, b, 1);
+    parts(p, re, im);
+    mpq_mul(rr, ar, br), mpq_mul(w, ai, bi), mpq_sub(rr, rr, w);
+    mpq_mul(ri, ar, bi), mpq_mul(w, ai, br), mpq_add(ri, ri, w);
+    EXPECT_TRUE(holds(re, rr) && holds(im, ri)) << "product " << i;
+
+    // quotients where the divisor's part of larger magnitude excludes 0 (the
+    // scaled division divides by that part; otherwise its parts are unbounded)
+    const double mu = std::fmax(std::fabs(x[4]), std::fabs(x[5]));
+    const double mv = shape == 1 ? 0.0 : std::fmax(std::fabs(x[6]), std::fabs(x[7]));
+    const bool apart = mv >= mu ? (x[6] > 0 || x[7] < 0) : (x[4] > 0 || x[5] < 0);
+    if (apart) {
+      coef d = division(a, 1, b, 1);
+      parts(d, re, im);
+      // (a / b) = a * conj(b) / |b|^2
+      mpq_mul(n, br, br), mpq_mul(w, bi, bi), mpq_add(n, n, w);
+      mpq_mul(rr, ar, br), mpq_mul(w, ai, bi), mpq_add(rr, rr, w), mpq_div(rr, rr, n);
+      mpq_mul(ri, ai, br), mpq_mul(w, ar, bi), mpq_sub(ri, ri, w), mpq_div(ri, ri, n);
+      EXPECT_TRUE(holds(re, rr) && holds(im, ri))
+          << "quotient " << i << " shape " << shape << " re [" << re.inf << "," << re.sup << "] " << mpq_get_d(rr)
+          << " im [" << im.inf << "," << im.sup << "] " << mpq_get_d(ri);
+      drop(d);
+    }
+    drop(a), drop(b), drop(s), drop(p);
+  }
+  mpq_clears(ar, ai, br, bi, rr, ri, w, n, nullptr);
+}
+
+TEST_F(IntervalKinds, ZeroDivisorsAreError302WhateverTheOperands) {
+  struct {
+    const char* what;
+    coef a, b;
+  } cases[] = {
+      {"complex by [0, 0]", zic(1, 2, 3, 4), move2coef(intdbl_cree(0, 0))},
+      {"complex by zero", zic(1, 2, 3, 4), coef_zero()},
+      {"quad complex by quad [0, 0]", zintquad2coef(zintquad_cree({1, 2}, {3, 4})),
+       move2coef(intquad_cree(&gc_intquadzero->inf, &gc_intquadzero->sup))},
+      {"quad by quad [0, 0]", move2coef(intquad_cree_ll(3)),
+       move2coef(intquad_cree(&gc_intquadzero->inf, &gc_intquadzero->sup))},
+  };
+  for (auto& t : cases) {
+    t_test_errors e;
+    coef r = division(t.a, 1, t.b, 1);
+    EXPECT_EQ(r.flag, BH_ZERO) << t.what;
+    EXPECT_EQ(zlk_errorflag(), 1) << t.what;
+    EXPECT_NE(e.get().find("division par zero"), std::string::npos) << t.what;
+    drop(t.a), drop(t.b);
+  }
+  // a divisor that merely contains 0 keeps the interval division
+  t_test_errors e;
+  coef a = zic(1, 2, 3, 4), b = move2coef(intdbl_cree(-1, 1));
+  coef r = division(a, 1, b, 1);
+  EXPECT_EQ(zlk_errorflag(), 0);
+  EXPECT_EQ(r.flag, BH_ZINTDBL);
+  drop(a), drop(b), drop(r);
+}
+
+// Every order test with a complex interval is false, with no error.
+TEST_F(IntervalKinds, ComplexIntervalsAreUnordered) {
+  coef z = zic(0, 0, 1, 1), five = move2coef(intdbl_cree(5, 5)), zero = coef_zero();
+  coef q = zintquad2coef(zintquad_cree({0, 0}, {1, 1})), qfive = move2coef(intquad_cree_ll(5));
+  struct {
+    coef *a, *b;
+  } pairs[] = {{&z, &z}, {&z, &five}, {&five, &z}, {&z, &zero}, {&zero, &z}, {&q, &qfive}, {&qfive, &q}, {&q, &zero}};
+  t_test_errors e;
+  for (auto& p : pairs) {
+    const t_coef_vtable& r = g_zlk_coef_vtable[(unsigned char)p.a->flag];
+    const int k = (unsigned char)p.b->flag;
+    EXPECT_EQ(r.cmplt[k](p.a, p.b), 0) << (int)p.a->flag << " " << k;
+    EXPECT_EQ(r.cmple[k](p.a, p.b), 0) << (int)p.a->flag << " " << k;
+    EXPECT_EQ(r.cmpgt[k](p.a, p.b), 0) << (int)p.a->flag << " " << k;
+    EXPECT_EQ(r.cmpge[k](p.a, p.b), 0) << (int)p.a->flag << " " << k;
+  }
+  EXPECT_EQ(zlk_errorflag(), 0);
+  EXPECT_EQ(e.get(), "");
+  drop(z), drop(five), drop(q), drop(qfive);
+}
+
+TEST_F(IntervalKinds, ModeConversionsOutOfAndIntoTheIntervalModes) {
+  cctx.ctx.setModenum(NUMDBL);
+  coef zi = zic(0, 2, -1, 1);  // midpoints (1, 0): stays complex
+  coef a = modenum_convertcopy(&cctx.ctx, zi);
+  ASSERT_EQ(a.flag, BH_ZDBL);
+  EXPECT_EQ(zdblv(a).re, 1.0);
+  EXPECT_EQ(zdblv(a).im, 0.0);
+  coef d = move2coef(intdbl_cree(-1, 1)), qd = move2coef(intquad_cree_ll(0));
+  *coef_ptr<t_ldbiasinterval*>(qd) = {-1, 1};
+  coef b = modenum_convertcopy(&cctx.ctx, d);
+  EXPECT_EQ(b.flag, BH_ZERO);
+  coef c = modenum_convertcopy(&cctx.ctx, qd);
+  ASSERT_EQ(c.flag, BH_DBL);
+  EXPECT_EQ(coef2type<double>(c), 0.0);
+  // the quad kinds keep their bounds in the double interval mode
+  cctx.ctx.setModenum(NUMDBLINT);
+  coef zq = zintquad2coef(zintquad_cree({1, 2}, {3, 4}));
+  coef e = modenum_convertcopy(&cctx.ctx, zq);
+  ASSERT_EQ(e.flag, BH_ZINTDBL);
+  EXPECT_EQ(ziv(e).re.sup, 2.0);
+  EXPECT_EQ(ziv(e).im.inf, 3.0);
+  coef f = modenum_convertcopy(&cctx.ctx, qd);
+  ASSERT_EQ(f.flag, BH_INTDBL);
+  EXPECT_EQ(iv(f).inf, -1.0);
+  // and the double kinds theirs in the quad interval mode
+  cctx.ctx.setModenum(NUMQUADINT);
+  coef g = modenum_convertcopy(&cctx.ctx, zi);
+  ASSERT_EQ(g.flag, BH_ZINTQUAD);
+  EXPECT_EQ(coef_ptr<t_ldcbiasinterval*>(g)->im.inf, -1.0);
+  coef h = modenum_convertcopy(&cctx.ctx, ratc(1, 3));
+  ASSERT_EQ(h.flag, BH_INTQUAD);
+  EXPECT_EQ(std::nextafter(coef_ptr<t_ldbiasinterval*>(h)->inf, INFINITY), coef_ptr<t_ldbiasinterval*>(h)->sup);
+  for (coef* x : {&zi, &a, &d, &qd, &b, &c, &zq, &e, &f, &g, &h}) drop(*x);
+}
+
+TEST_F(IntervalKinds, TextAndExportForms) {
+  coef z = zic(1, 2, 3, 5);
+  const t_coef_vtable& r = g_zlk_coef_vtable[BH_ZINTDBL];
+  EXPECT_EQ(machine_written([&](FILE* f) { r.c_write(f, &z); }), "+(+1.5E0+_Complex_I*+4E0)");
+  EXPECT_EQ(machine_written([&](FILE* f) { r.fortran_write(f, &z); }), "+(+1.5D0,+4D0)");
+  // the quad interval writes 16 digits; a non-zero diameter with 3 digits upward
+  t_ldbiasinterval q{1, 1 + 0x1p-52};
+  EXPECT_EQ(machine_written([&](FILE* f) { sortie_fact_std(1, f, q); }),
+            "[+1.0000000000000000E0,+1.0000000000000003E0]");
+  EXPECT_EQ(machine_written([&](FILE* f) { sortie_fact_std(9, f, q); }),
+            "[+1.0000000000000000E0,+1.0000000000000003E0 (+2.221E-16)]");
+  // OpenMath: complex_cartesian of the two interval_cc applications
+  std::string om = machine_written([&](FILE* f) {
+    SCSCP_stFileclient cl{f}, *pc = &cl;
+    EXPECT_NE(r.export_openmath(nullptr, &z, &pc, false), 0);
+  });
+  std::string expected = machine_written([](FILE* f) {
+    SCSCP_stFileclient cl{f}, *pc = &cl;
+    SCSCP_io_writebeginOMA(&pc, nullptr, nullptr);
+    SCSCP_io_writeOMS(&pc, "complex1", "complex_cartesian", nullptr, nullptr);
+    for (double lo : {1.0, 3.0}) {
+      SCSCP_io_writebeginOMA(&pc, nullptr, nullptr);
+      SCSCP_io_writeOMS(&pc, "interval1", "interval_cc", nullptr, nullptr);
+      SCSCP_io_writeOMFdouble(&pc, lo, nullptr, nullptr);
+      SCSCP_io_writeOMFdouble(&pc, lo == 1.0 ? 2.0 : 5.0, nullptr, nullptr);
+      SCSCP_io_writeendOMA(&pc, nullptr);
+    }
+    SCSCP_io_writeendOMA(&pc, nullptr);
+  });
+  EXPECT_EQ(om, expected);
+  drop(z);
+}
+
+// Each interval kind through both series-file forms: the binary record gives the
+// same bounds back, the formatted line bounds that still enclose them.
+TEST_F(IntervalKinds, SeriesFileRoundTrips) {
+  coef cases[] = {move2coef(intdbl_cree(0.1, 0.2)), zic(-1, 0.5, 0.25, 3),
+                  move2coef(intquad_cree_ll((1LL << 53) + 1)), zintquad2coef(zintquad_cree({1, 2}, {-4, -3}))};
+  cctx.ctx.setModenum(NUMQUADINT);  // the formatted reader converts to the mode: keep every kind
+  for (coef& c : cases) {
+    const int k = (unsigned char)c.flag;
+    FILE* f = tmpfile();
+    ASSERT_TRUE(savecell(c, f));
+    ASSERT_TRUE(savecoef(c, f));
+    rewind(f);
+    t_loadcoef_vars vars{nullptr, 0};
+    coef r = coef_zero();
+    ASSERT_TRUE(loadcell(r, f, vars) && loadcoef(r, f, vars)) << k;
+    fclose(f);
+    ASSERT_EQ(r.flag, k);
+    EXPECT_EQ(memcmp(coef_ptr<void*>(r), coef_ptr<void*>(c), g_BHSize[k]), 0) << k;
+    drop(r);
+
+    std::string line = machine_written([&](FILE* out) { g_zlk_coef_vtable[k].saveF(&c, out, 0, 0, nullptr); });
+    EXPECT_EQ(atoi(line.c_str()), k) << line;
+    int expected_tokens = (k == BH_INTDBL || k == BH_INTQUAD) ? 2 : 4;
+    int blanks = 0;
+    for (size_t i = 1; i < line.size(); ++i) blanks += line[i] == ' ' && line[i - 1] != ' ';
+    EXPECT_EQ(blanks, expected_tokens) << line;
+    if (k == BH_INTDBL || k == BH_ZINTDBL) {
+      cctx.ctx.setModenum(NUMDBLINT);
+    } else {
+      cctx.ctx.setModenum(NUMQUADINT);
+    }
+    FILE* in = machine_textfile(line);
+    int success = 1;
+    coef back = loadFcoef(&cctx.ctx, in, success, 0, nullptr, nullptr);
+    fclose(in);
+    ASSERT_EQ(success, 1) << line;
+    ASSERT_EQ(back.flag, k) << line;
+    const double* b0 = coef_ptr<const double*>(c);
+    const double* b1 = coef_ptr<const double*>(back);
+    for (int i = 0; i < (int)(g_BHSize[k] / sizeof(double)); i += 2) {
+      EXPECT_LE(b1[i], b0[i]) << line;
+      EXPECT_GE(b1[i + 1], b0[i + 1]) << line;
+    }
+    drop(back);
+    drop(c);
+  }
+}
+
+TEST_F(IntervalKinds, FormattedLinesWithMissingOrOverlongBoundsFail) {
+  const std::string big(300, '1');
+  struct {
+    std::string text;
+    int success;
+  } cases[] = {
+      {"12   1 2 3 4\n", 1},
+      {"12   1 2 3\n", 0},
+      {"12   1 2 3 " + big + "\n", 0},
+      {"14   " + big + " 2 3 4\n", 0},
+      {"13   1 " + big + "\n", 0},
+      {"11   1\n", 0},
+  };
+  for (auto& t : cases) {
+    FILE* f = machine_textfile(t.text);
+    t_test_errors e;
+    int success = 1;
+    coef r = loadFcoef(&cctx.ctx, f, success, 0, nullptr, nullptr);
+    fclose(f);
+    EXPECT_EQ(success, t.success) << t.text.substr(0, 16);
+    if (!t.success) {
+      EXPECT_EQ(r.flag, BH_ZERO);
+      EXPECT_EQ(zlk_errorflag(), 1) << t.text.substr(0, 16);
+    }
+    drop(r);
+  }
+}
+
+}  // namespace
