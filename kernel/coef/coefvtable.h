@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include "runtime/coef.h"
+#include "runtime/idflag.h"
 #include "coef/coef_numtypes.h"
 #include "coef/hcoef.h"
 #include "runtime/modenum_type.h"
@@ -294,5 +295,5 @@ const char* coefvtable_default_getflagname(Hcoef const* h);
 // The table record of a kind, and of c's kind.
 inline t_coef_vtable& coef_kindrec(int kind) { return g_zlk_coef_vtable[(unsigned char)kind]; }
 inline t_coef_vtable& coef_rec(const coef& c) { return coef_kindrec(c.flag); }
-// The identifier flag of a kind: 3 numbers, 1 series.
+// The identifier flag of a kind: IDF_CONSTANTE for numbers, IDF_SERIE for series.
 inline signed char coef_idflag(const coef& c) { return coef_rec(c).idflag; }

@@ -16,8 +16,8 @@ void zlk_stat_adr(t_cctx* ctx, t_id_elt* ref, int argc, const char** argv) {
     return;
   }
   if (ref->getcountaccessor() > 0) {
-    if (id->getFlag() == 7) r->Vrender_unsafe(zlk_getmsginfo(19));
-    else if (id->getFlag() == 8) r->Vrender_unsafe(zlk_getmsginfo(20));
+    if (id->getFlag() == IDF_TABLEAU) r->Vrender_unsafe(zlk_getmsginfo(19));
+    else if (id->getFlag() == IDF_TABVAR) r->Vrender_unsafe(zlk_getmsginfo(20));
   }
   id->statopt(ctx, g_stdout, argc, argv);
 }

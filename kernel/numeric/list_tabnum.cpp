@@ -5,7 +5,6 @@
 #include "runtime/zlk_error.h"
 
 namespace {
-constexpr short FLAG_ARRAY = 7;
 
 list_tabnum* append(list_tabnum* list, t_vecnum* v) {
   auto* cell = static_cast<list_tabnum*>(malloc(sizeof(list_tabnum)));
@@ -22,7 +21,7 @@ list_tabnum* append(list_tabnum* list, t_vecnum* v) {
 list_tabnum* add_list_tabnum(list_tabnum* list, t_idcommon* object) {
   if (!object) return list;
   if (zlk_id_isvecnum(object)) return append(list, static_cast<t_vecnum*>(object));
-  if (object->getFlag() == FLAG_ARRAY)
+  if (object->getFlag() == IDF_TABLEAU)
     for (list_elt_tab* e = static_cast<t_tableau*>(object)->getelts(); e; e = e->next)
       if (e->data && zlk_id_isvecnum(e->data)) list = append(list, static_cast<t_vecnum*>(e->data));
   return list;

@@ -6,7 +6,7 @@
 #include "runtime/zlk_error.h"
 
 ZLK_PLACEHOLDER void init_elt_tab_idc(t_tableau* array, t_idcommon* value, list_elt_tab* elt) {
-  if (elt->data && elt->data->getFlag() != 0) g_zlk_id_vtable[array->getFlag()].reset_elt(elt);
+  if (elt->data && elt->data->getFlag() != IDF_EMPTY) g_zlk_id_vtable[array->getFlag()].reset_elt(elt);
   elt->data = value;
   value->setName(array->getName());
 }

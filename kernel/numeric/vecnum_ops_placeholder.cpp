@@ -7,10 +7,9 @@
 #include "runtime/zlk_placeholder.h"
 
 namespace {
-constexpr short FLAG_VNUMR_DBL = 9;
 
 const double* dbl_elements(const t_vecnum* v, uint64_t& n, const char* fn) {
-  if (v->getFlag() != FLAG_VNUMR_DBL) zlk_iceerror(1010, fn, (int)v->getFlag());
+  if (v->getFlag() != IDF_VECDBL) zlk_iceerror(1010, fn, (int)v->getFlag());
   n = v->getSize();
   return static_cast<const double*>(v->getData());
 }

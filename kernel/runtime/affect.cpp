@@ -65,17 +65,17 @@ bool is_array(short f) { return f == 7 || f == 8; }
 // stored or deleted by these paths: its value goes on in its place, and the
 // variable stays with whoever holds it.
 t_idcommon* value_of(t_cctx* cctx, t_idcommon* value) {
-  return value->getFlag() == 2 ? value->Vgetandcopyvalue(cctx) : value;
+  return value->getFlag() == IDF_VARIABLE ? value->Vgetandcopyvalue(cctx) : value;
 }
 
 t_variable* linked_var(const t_idcommon* o) {
-  return o && o->getFlag() == 1 ? static_cast<const t_serie*>(o)->getlinkvar() : nullptr;
+  return o && o->getFlag() == IDF_SERIE ? static_cast<const t_serie*>(o)->getlinkvar() : nullptr;
 }
 
 // After a series that defined v was replaced by the series now at place:
 // the link is made again; when it cannot be, the assignment stands without it.
 void relink(t_variable* v, t_idcommon* now, const char* name) {
-  if (!v || !now || now->getFlag() != 1) return;
+  if (!v || !now || now->getFlag() != IDF_SERIE) return;
   list_varserie req{v, static_cast<t_serie*>(now), nullptr};
   if (!link_make(&req)) {
     zlk_runinfoid(0, 108, v->getName(), name);
@@ -120,12 +120,12 @@ bool assignvar0(t_cctx* cctx, t_id_elt* ref, t_idcommon* value) {
   } else if (value == cur) {
     // The object already in place: replacing it would delete the value.
     disposed = ok = true;
-  } else if (cur && cur->getFlag() == 2 && !is_coefvalue(vflag)) {
+  } else if (cur && cur->getFlag() == IDF_VARIABLE && !is_coefvalue(vflag)) {
     zlk_runerror(cctx, 613, ids.getName());
   } else if (cur) {
     t_variable* lv = linked_var(cur);
     if (lv && vflag != 1) zlk_runinfoid(0, 107, lv->getName(), ids.getName());
-    if (cur->getFlag() != 2) {
+    if (cur->getFlag() != IDF_VARIABLE) {
       if (cur->Vdependobject()) {
         zlk_runerror(cctx, 572, cur->Vgettypename());
       } else {
@@ -157,7 +157,7 @@ bool assignvar1(t_cctx* cctx, t_id_elt* ref, t_idcommon* value) {
     zlk_runerror(cctx, 613, ids.getName());
   } else if (cur) {
     t_variable* lv = linked_var(cur);
-    if (lv && value->getFlag() != 1) zlk_runinfoid(0, 107, lv->getName(), ids.getName());
+    if (lv && value->getFlag() != IDF_SERIE) zlk_runinfoid(0, 107, lv->getName(), ids.getName());
     init_elt_arbre_id(node, value);
     disposed = ok = true;
     relink(lv, node->getData(), ids.getName());
@@ -174,7 +174,7 @@ bool assignvar1(t_cctx* cctx, t_id_elt* ref, t_idcommon* value) {
 bool assign_elt(t_cctx* cctx, t_id_elt* ref, t_idcommon* value, bool& taken) {
   taken = false;
   if (!functions_registered_canaffect(cctx, ref)) return false;
-  const bool converted = value->getFlag() == 2;
+  const bool converted = value->getFlag() == IDF_VARIABLE;
   value = value_of(cctx, value);
   taken = true;
   const int n = ref->getcountaccessor();
@@ -210,7 +210,7 @@ bool affect_elt_idcommon(t_cctx* cctx, t_id_elt* ref, t_idcommon* value) {
 bool affect_elt_idcommon_dispose(t_cctx* cctx, t_id_elt* ref, t_idcommon* value) {
   bool taken;
   const bool ok = assign_elt(cctx, ref, value, taken);
-  if (!taken && value->getFlag() != 2) value->Vdelete();
+  if (!taken && value->getFlag() != IDF_VARIABLE) value->Vdelete();
   return ok;
 }
 
@@ -234,7 +234,7 @@ bool affect_identif_idcommon(t_cctx* cctx, t_identificateur_syntaxe& ids, t_idco
 
 bool affect_identif_coef(t_cctx* cctx, t_identificateur_syntaxe& ids, coef c) {
   t_idcommon* v;
-  if (zlk_iszero(c) || flag_id(c.flag) == 3)
+  if (zlk_iszero(c) || flag_id(c.flag) == IDF_CONSTANTE)
     v = new t_constante(nullptr, c);
   else
     v = cree_serie(nullptr, c);
@@ -255,7 +255,7 @@ bool affect_elt_zero(t_cctx* cctx, t_id_elt* ref) {
 
 bool affect_elttab_valeur_wcheck(t_cctx* cctx, t_tableau* array, list_elt_tab* elt, t_idcommon* value,
                                  bool consume) {
-  if (value->getFlag() == 2) {
+  if (value->getFlag() == IDF_VARIABLE) {
     value = value->Vgetandcopyvalue(cctx);
     consume = true;
   }
@@ -268,7 +268,7 @@ bool affect_elttab_valeur_wcheck(t_cctx* cctx, t_tableau* array, list_elt_tab* e
   } else {
     t_variable* lv = linked_var(cur);
     if (lv && vflag != 1) zlk_runinfoid(0, 107, lv->getName(), cur->getName());
-    if (!cur || cur->getFlag() != 2) {
+    if (!cur || cur->getFlag() != IDF_VARIABLE) {
       init_elt_tab_idc(array, value, elt);
       ok = true;
     } else if (!is_coefvalue(vflag)) {
@@ -291,7 +291,7 @@ namespace {
 // One element of a range assignment, given a copy of the value.
 void elt_affect(t_cctx* cctx, t_tableau* array, list_elt_tab* e, t_idcommon* copy) {
   t_idcommon* cur = e->getData();
-  if (!cur || cur->getFlag() != 2) {
+  if (!cur || cur->getFlag() != IDF_VARIABLE) {
     init_elt_tab_idc(array, copy, e);
     return;
   }
@@ -304,7 +304,7 @@ void elt_affect(t_cctx* cctx, t_tableau* array, list_elt_tab* e, t_idcommon* cop
       }
       break;
     case 1:
-      if (array->getFlag() != 8) {
+      if (array->getFlag() != IDF_TABVAR) {
         init_elt_tab_idc(array, copy, e);
         return;
       }
@@ -318,7 +318,7 @@ void elt_affect(t_cctx* cctx, t_tableau* array, list_elt_tab* e, t_idcommon* cop
 
 bool affect_tabelts_bison(t_cctx* cctx, t_tableau* array, list_tabnum_borne* ranges, t_idcommon* value,
                           bool consume) {
-  if (value->getFlag() == 2) {
+  if (value->getFlag() == IDF_VARIABLE) {
     value = value->Vgetandcopyvalue(cctx);
     consume = true;
   }
@@ -395,7 +395,7 @@ bool affect_indicetabnum_bison(t_identificateur_syntaxe& ids, t_idcommon* indice
     zlk_runerror(131);
   }
   if (ok) {
-    t_vecnum* dind = vind->getFlag() == 9 ? vind : zlk_vecnum_todbl(vind);
+    t_vecnum* dind = vind->getFlag() == IDF_VECDBL ? vind : zlk_vecnum_todbl(vind);
     if (vf == 3)
       zlk_vecnum_affect_coef_vind(target, consume ? static_cast<t_constante*>(value)->movecoef(1)
                                         : copycoef(static_cast<t_constante*>(value)->getcoef()),

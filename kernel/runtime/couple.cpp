@@ -59,9 +59,9 @@ couple* cree_couple_adr(t_variable* v1, coef* c1, t_variable* v2, coef* c2, coup
 }
 
 couple* cree_couple_adr(t_cctx* cctx, t_idcommon* a, t_idcommon* b) {
-  if (a->getFlag() == 2 && b->getFlag() == 2)
+  if (a->getFlag() == IDF_VARIABLE && b->getFlag() == IDF_VARIABLE)
     return cree_couple_adr(static_cast<t_variable*>(a), nullptr, static_cast<t_variable*>(b), nullptr, nullptr);
-  if (a->getFlag() == 8 && b->getFlag() == 8) {
+  if (a->getFlag() == IDF_TABVAR && b->getFlag() == IDF_TABVAR) {
     const auto* ta = static_cast<const t_tableau*>(a);
     const auto* tb = static_cast<const t_tableau*>(b);
     if (!tableau_dimcompatible(ta, tb)) {
@@ -70,7 +70,7 @@ couple* cree_couple_adr(t_cctx* cctx, t_idcommon* a, t_idcommon* b) {
     }
     for (const t_tableau* t : {ta, tb})
       for (const list_elt_tab* e = t->getelts(); e; e = e->next)
-        if (!e->data || e->data->getFlag() != 2) {
+        if (!e->data || e->data->getFlag() != IDF_VARIABLE) {
           zlk_runerror(cctx, 576);
           return nullptr;
         }

@@ -11,7 +11,7 @@ t_emptyid* zlk_emptyid_get() { return &s_emptyid; }
 t_idcommon* t_emptyid::Create(char*) { return &s_emptyid; }
 
 void emptyid_vtable_init() {
-  zlk_id_register_create(0, [](char* name, short) { return t_emptyid::Create(name); }, 0, 0);
+  zlk_id_register_create(IDF_EMPTY, [](char* name, short) { return t_emptyid::Create(name); }, 0, 0);
 }
 
 t_idcommon* t_emptyid::Vcopy() const { return &s_emptyid; }

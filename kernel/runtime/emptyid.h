@@ -6,7 +6,7 @@
 
 class t_emptyid : public t_idcommon {
  public:
-  t_emptyid() : t_idcommon(nullptr, 0) {}
+  t_emptyid() : t_idcommon(nullptr, IDF_EMPTY) {}
   ~t_emptyid() override {}
 
   static t_idcommon* Create(char* name);

@@ -156,7 +156,7 @@ bool t_id_elt::intersect(const t_id_elt& o) const {
 t_idcommon* t_id_elt::getandcopyvalue(t_cctx* cctx) {
   if (m_count == 0) return zlk_ids2idc(m_ids)->Vgetandcopyvalue(cctx);
   if (t_idcommon* o = m_acc[m_count - 1].getidc()) {
-    if (o->getFlag() != 0) return o->Vgetandcopyvalue(cctx);
+    if (o->getFlag() != IDF_EMPTY) return o->Vgetandcopyvalue(cctx);
     zlk_runerror(cctx, 628, buildnameinternal());
     return nullptr;
   }
@@ -170,7 +170,7 @@ t_idcommon* t_id_elt::getvalue(t_cctx* cctx, absrun_enum& tag) {
   tag = kr_end;
   if (m_count == 0) return zlk_ids2idc(m_ids)->Vgetvalue(cctx, tag);
   if (t_idcommon* o = m_acc[m_count - 1].getidc()) {
-    if (o->getFlag() != 0) return o->Vgetvalue(cctx, tag);
+    if (o->getFlag() != IDF_EMPTY) return o->Vgetvalue(cctx, tag);
     zlk_runerror(cctx, 628, buildnameinternal());
     return nullptr;
   }

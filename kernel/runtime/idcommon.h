@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include "runtime/absrun_enum.h"
+#include "runtime/idflag.h"
 #include "runtime/tabnum_borne.h"
 
 class t_cctx;

@@ -16,7 +16,7 @@ t_idcommon* cst(int n) { return new t_constante(nullptr, n); }
 t_idcommon* t_idobjectrw::copyof(t_cctx* cctx, const t_idcommon* id) {
   if (!id) return nullptr;
   t_idcommon* c = id->Vcopy();
-  if (c == id && id->getFlag() == 2) c = id->Vgetandcopyvalue(cctx);
+  if (c == id && id->getFlag() == IDF_VARIABLE) c = id->Vgetandcopyvalue(cctx);
   return c;
 }
 

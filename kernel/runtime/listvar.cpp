@@ -274,7 +274,7 @@ bool link_kill(t_cctx* cctx, list_varserie* req) {
   if (!req) {
     foreacharbre_run_void(cctx, [](t_cctx*, t_arbreid* root) {
       auto f = [](t_idcommon* id) {
-        if (id->getFlag() == 2) {
+        if (id->getFlag() == IDF_VARIABLE) {
           auto* v = static_cast<t_variable*>(id);
           if (v->gettype() == 3) link_killserie(v->getlinkserie());
         }

@@ -36,7 +36,7 @@ coef degree1(t_variable* v) {
 }
 }  // namespace
 
-t_variable::t_variable(const char* name) : t_idcommon(name, 2) { init(); }
+t_variable::t_variable(const char* name) : t_idcommon(name, IDF_VARIABLE) { init(); }
 t_variable::t_variable(const char* name, short flag) : t_idcommon(name, flag) { init(); }
 
 void t_variable::init() {
@@ -78,7 +78,7 @@ t_variable* cree_var(const char* name) { return new t_variable(name); }
 void delete_var(t_variable* v) { delete v; }
 
 void variable_vtable_init() {
-  zlk_id_register_create(2, [](char* name, short) { return t_variable::Create(name); }, 32, 0);
+  zlk_id_register_create(IDF_VARIABLE, [](char* name, short) { return t_variable::Create(name); }, 32, 0);
 }
 
 void t_variable::setcoef(coef c) {
@@ -259,22 +259,22 @@ int t_variable::Vdeletevardep_check(const t_idcommon* id) const {
   if (m_kind == ekind_angular) {
     const t_vardepang* d = angular();
     if (d->angle == id) return 1;
-    if (flag_id(d->argument.flag) == 3) return 0;
+    if (flag_id(d->argument.flag) == IDF_CONSTANTE) return 0;
     list_variable* l1 = nullptr;
     list_variable* l2 = nullptr;
     int32_t n = 0;
     coef arg = d->argument;
     coef_rec(arg).creedescript(t_cctx::getLocalCctx(), &arg, &l1, &l2, &n, 0);
     list_var_delete(l2);
-    const bool in = id->getFlag() == 2 && var_in_listvar(static_cast<const t_variable*>(id), l1);
+    const bool in = id->getFlag() == IDF_VARIABLE && var_in_listvar(static_cast<const t_variable*>(id), l1);
     list_var_delete(l1);
     return in;
   }
-  return id->getFlag() == 2 && var_in_listvar(static_cast<const t_variable*>(id), getdeplist()) ? 1 : 0;
+  return id->getFlag() == IDF_VARIABLE && var_in_listvar(static_cast<const t_variable*>(id), getdeplist()) ? 1 : 0;
 }
 
 bool t_variable::valuedependon(const t_idcommon* id) const {
-  if (id->getFlag() != 2 || zlk_iszero(m_coef) || coef_idflag(m_coef) == 3) return false;
+  if (id->getFlag() != IDF_VARIABLE || zlk_iszero(m_coef) || coef_idflag(m_coef) == 3) return false;
   // The value lent to a temporary series, taken back before it is destroyed.
   t_serie* s = cree_serie(nullptr, m_coef);
   const bool r = s->dependon(id);
@@ -309,7 +309,7 @@ int t_variable::Vdeletevardep(const t_idcommon* id) {
 }
 
 bool t_variable::Vdependon(const t_idcommon* id) const {
-  if (id->getFlag() != 2) return false;
+  if (id->getFlag() != IDF_VARIABLE) return false;
   if (Vdeletevardep_check(id)) return true;
   return valuedependon(id);
 }

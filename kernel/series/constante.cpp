@@ -272,5 +272,5 @@ t_idcommon* t_constante::Vmin(int t) {
 t_idcommon* t_constante::Vmax(int t) { return Vmin(t); }
 
 bool t_constante::Vswitchcase(const t_idcommon* v) const {
-  return v->getFlag() == 3 && idcoef_equal(m_coef, static_cast<const t_idcoef*>(v)->getcoef());
+  return v->getFlag() == IDF_CONSTANTE && idcoef_equal(m_coef, static_cast<const t_idcoef*>(v)->getcoef());
 }

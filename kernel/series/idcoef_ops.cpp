@@ -7,7 +7,7 @@
 #include "startup/zlk_startup_calls.h"
 
 t_idcommon* idcoef_newid(coef& r) {
-  if (idcoef_classflag(r) == 3) return new t_constante(nullptr, r);
+  if (idcoef_classflag(r) == IDF_CONSTANTE) return new t_constante(nullptr, r);
   return new t_serie(nullptr, r, 1, 1);
 }
 
@@ -15,7 +15,7 @@ const coef& idcoef_neg1(t_cctx* cctx) { return *(cctx ? cctx : t_cctx::getLocalC
 
 bool idcoef_equal(const coef& a, const coef& b) {
   if (zlk_iszero(a) && zlk_iszero(b)) return true;
-  if (idcoef_classflag(a) == 3 && idcoef_classflag(b) == 3) return egal_t_coef(a, b) != 0;
+  if (idcoef_classflag(a) == IDF_CONSTANTE && idcoef_classflag(b) == IDF_CONSTANTE) return egal_t_coef(a, b) != 0;
   // Series: both sides are in normal form, so they are equal when their difference vanishes.
   coef n = zlk_mulcoef(b, 1, idcoef_neg1(), 1);
   coef d = zlk_addcoef(a, 1, n, 0);
@@ -65,7 +65,7 @@ void fillbool(t_id_fC* t_id_vtable::*col, bool series) {
 }  // namespace
 
 void serie_vtable_init() {
-  zlk_id_register_create(1, [](char* name, short) { return t_serie::Create(name); }, 31, 0);
+  zlk_id_register_create(IDF_SERIE, [](char* name, short) { return t_serie::Create(name); }, 31, 0);
   t_id_vtable* v = g_zlk_id_vtable;
   v[1].type_name = "SERIE";
   v[1].load = t_serie::load;
@@ -87,7 +87,7 @@ void serie_vtable_init() {
 }
 
 void constante_vtable_init() {
-  zlk_id_register_create(3, [](char* name, short) { return t_constante::Create(name); }, 143, 0);
+  zlk_id_register_create(IDF_CONSTANTE, [](char* name, short) { return t_constante::Create(name); }, 143, 0);
   t_id_vtable* v = g_zlk_id_vtable;
   v[3].type_name = "CONST";
   v[3].load = t_constante::load;

@@ -37,7 +37,7 @@ t_idcommon* t_idcoef::Vnorm_infinity() const {
 }
 
 t_idcoef* zlk_idcoef_createid(coef c) {
-  if (idcoef_classflag(c) == 3) return new t_constante(nullptr, c);
+  if (idcoef_classflag(c) == IDF_CONSTANTE) return new t_constante(nullptr, c);
   return new t_serie(nullptr, c, 1, 1);
 }
 
@@ -103,7 +103,7 @@ void t_serie::updatedescripteur(t_cctx* cctx) { m_desc.update(cctx, m_coef); }
 t_serie* t_serie::create_or_use(bool temporary) { return static_cast<t_serie*>(t_idcommon::create_or_use(temporary)); }
 
 bool t_serie::dependon(const t_idcommon* v) const {
-  return v->getFlag() == 2 && m_desc.dependon(static_cast<const t_variable*>(v));
+  return v->getFlag() == IDF_VARIABLE && m_desc.dependon(static_cast<const t_variable*>(v));
 }
 
 int t_serie::puismin(t_cctx* cctx, const t_variable* x) const {
@@ -119,7 +119,7 @@ int t_serie::puismax(t_cctx* cctx, const t_variable* x) const {
 }
 
 t_idcommon* t_serie::convertid() {
-  if (idcoef_classflag(m_coef) != 3) return this;
+  if (idcoef_classflag(m_coef) != IDF_CONSTANTE) return this;
   // The name text is not owned by the series: the constant takes the pointer.
   const char* name = getName();
   coef c = movecoef(1);
@@ -347,7 +347,7 @@ t_idcommon* t_serie::Vord(t_cctx* cctx) {
 }
 
 bool t_serie::Vswitchcase(const t_idcommon* v) const {
-  return v->getFlag() == 1 && idcoef_equal(m_coef, static_cast<const t_idcoef*>(v)->getcoef());
+  return v->getFlag() == IDF_SERIE && idcoef_equal(m_coef, static_cast<const t_idcoef*>(v)->getcoef());
 }
 
 t_idcommon* t_serie::Vordvar(t_cctx* cctx) {

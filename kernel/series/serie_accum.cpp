@@ -14,11 +14,11 @@ coef cf_coef2cf(t_cctx* ctx, coef c);
 coef cf_convcste(t_cctx* ctx, coef c);
 
 namespace {
-bool holds_coef(const t_idcommon* a) { return a->getFlag() == 1 || a->getFlag() == 2 || a->getFlag() == 3; }
+bool holds_coef(const t_idcommon* a) { return a->getFlag() == IDF_SERIE || a->getFlag() == IDF_VARIABLE || a->getFlag() == IDF_CONSTANTE; }
 
 // A temporary operand gives its value away; any other lends a view.
 coef take(t_idcommon* a, int temporary) {
-  if (a->getFlag() == 2) {
+  if (a->getFlag() == IDF_VARIABLE) {
     const coef& v = static_cast<t_variable*>(a)->getcoef();
     return temporary ? copycoef(v) : v;
   }

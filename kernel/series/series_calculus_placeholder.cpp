@@ -39,7 +39,7 @@ ZLK_PLACEHOLDER coef exponentiation_c2_numreel(coef* a, coef* b) {
   } else if (ra.power_real[(unsigned char)b->flag] != coefvtable_default_power_real) {
     // the base kind's own power by a real: exact, multiprecision or complex
     r = ra.power_real[(unsigned char)b->flag](a, 0, b);
-  } else if (ra.idflag == 3 && ra.isreal(a)) {
+  } else if (ra.idflag == IDF_CONSTANTE && ra.isreal(a)) {
     r = doublcoef(std::pow(ra.coef2dbl(a), rb.coef2dbl(b)));
     annulcoef(a);
   } else {

@@ -83,14 +83,14 @@ int t_tronc::Vinspect(const char** name, const char** typname, char** details) c
 }
 
 int t_tronc::Vdeletevardep_check(const t_idcommon* v) const {
-  return v && v->getFlag() == 2 && var_in_tronc(static_cast<const t_variable*>(v), m_tronc) ? 1 : 0;
+  return v && v->getFlag() == IDF_VARIABLE && var_in_tronc(static_cast<const t_variable*>(v), m_tronc) ? 1 : 0;
 }
 int t_tronc::Vdeletevardep(const t_idcommon* v) {
   const int r = Vdeletevardep_check(v);
   if (r == 1) zlk_runinfoid(0, 50, getName());
   return r;
 }
-bool t_tronc::Vdependon(const t_idcommon* v) const { return v && v->getFlag() == 2 && Vdeletevardep_check(v) == 1; }
+bool t_tronc::Vdependon(const t_idcommon* v) const { return v && v->getFlag() == IDF_VARIABLE && Vdeletevardep_check(v) == 1; }
 
 int t_tronc::Vsize(int dim, int second) const {
   if (dim == 0) return sizetronc(m_tronc);
@@ -148,7 +148,7 @@ t_idcommon* t_tronc::Vextract(t_cctx*, tabnum_borne i, tabnum_borne j, bool& isn
 
 int troncid_canaffect(t_cctx* cctx, t_id_elt* ref) {
   const t_idcommon* id = zlk_ids2idc(ref->getSyntax());
-  if (id && (id->getFlag() == 5 || id->getFlag() == 6) && static_cast<const t_tronc*>(id)->Visinuse()) {
+  if (id && (id->getFlag() == IDF_TRONC || id->getFlag() == IDF_TRMON) && static_cast<const t_tronc*>(id)->Visinuse()) {
     zlk_runerror(cctx, 165);
     return 0;
   }
@@ -158,6 +158,6 @@ int troncid_canaffect(t_cctx* cctx, t_id_elt* ref) {
 troncature* zlk_tronc_gettroncature(const t_tronc* t) { return t->getTroncature(); }
 
 void troncid_vtable_init() {
-  zlk_id_register_create(5, [](char* name, short) { return t_tronc::Create(name); }, 147, 0);
+  zlk_id_register_create(IDF_TRONC, [](char* name, short) { return t_tronc::Create(name); }, 147, 0);
   add_functions_registered_canaffect(troncid_canaffect);
 }

@@ -9,7 +9,7 @@ class t_id_elt;
 class t_tronc : public t_idcommon {
  public:
   // Takes ownership of the list.
-  t_tronc(const char* name, troncature* t) : t_idcommon(name, 5), m_tronc(t) {}
+  t_tronc(const char* name, troncature* t) : t_idcommon(name, IDF_TRONC), m_tronc(t) {}
   t_tronc(const char* name, short flag, troncature* t) : t_idcommon(name, flag), m_tronc(t) {}
   t_tronc(const t_tronc& o) : t_idcommon(&o), m_tronc(duptronc(o.m_tronc)) {}
   static t_idcommon* Create(char* name) { return new t_tronc(name, cree_tronc()); }

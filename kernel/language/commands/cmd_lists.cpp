@@ -20,10 +20,10 @@
 namespace {
 
 t_variable* slot_variable(absrun_enum tag, const absrun_data* value) {
-  if ((tag == kr_opaque || tag == kr_nd_opaque) && value->obj && value->obj->getFlag() == 2)
+  if ((tag == kr_opaque || tag == kr_nd_opaque) && value->obj && value->obj->getFlag() == IDF_VARIABLE)
     return static_cast<t_variable*>(value->obj);
   if ((tag == kr_id_elt_tab || tag == kr_id_elt_tab_val_nd) && value->elt->getidc() &&
-      value->elt->getidc()->getFlag() == 2)
+      value->elt->getidc()->getFlag() == IDF_VARIABLE)
     return static_cast<t_variable*>(value->elt->getidc());
   return nullptr;
 }

@@ -41,7 +41,7 @@ void tree_funccrevar_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value, con
 
 namespace {
 
-t_variable* as_variable(t_idcommon* o) { return o && o->getFlag() == 2 ? static_cast<t_variable*>(o) : nullptr; }
+t_variable* as_variable(t_idcommon* o) { return o && o->getFlag() == IDF_VARIABLE ? static_cast<t_variable*>(o) : nullptr; }
 
 // The variable a reference slot designates, or null.
 t_variable* ref_variable(absrun_enum tag, absrun_data* value) {

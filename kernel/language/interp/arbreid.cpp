@@ -201,13 +201,13 @@ t_identificateur_syntaxe recherche_id(t_cctx* cctx, const t_idcommon* obj) {
 t_arbreid* recherche_var(t_cctx* cctx, const t_variable* v) {
   t_identificateur_syntaxe ids = recherche_id(cctx, v);
   t_arbreid* node = ids.getNode();
-  return node && node->getData()->getFlag() == 2 ? node : nullptr;
+  return node && node->getData()->getFlag() == IDF_VARIABLE ? node : nullptr;
 }
 
 t_variable* adrvar(t_cctx* cctx, const char* name, int create) {
   t_identificateur_syntaxe ids = recherche_id(cctx, name);
   if (t_arbreid* node = ids.getNode())
-    return node->getData()->getFlag() == 2 ? static_cast<t_variable*>(node->getData()) : nullptr;
+    return node->getData()->getFlag() == IDF_VARIABLE ? static_cast<t_variable*>(node->getData()) : nullptr;
   if (!create) return nullptr;
   t_arbreid* node = insere_symbole(cctx, name, 2, nullptr);
   return node ? static_cast<t_variable*>(node->getData()) : nullptr;
@@ -216,7 +216,7 @@ t_variable* adrvar(t_cctx* cctx, const char* name, int create) {
 t_serie* adrser(t_cctx* cctx, const char* name, int create) {
   t_identificateur_syntaxe ids = recherche_id(cctx, name);
   if (t_arbreid* node = ids.getNode()) {
-    if (node->getData()->getFlag() == 1) return static_cast<t_serie*>(node->getData());
+    if (node->getData()->getFlag() == IDF_SERIE) return static_cast<t_serie*>(node->getData());
     zlk_runerror(cctx, 191, name);
     return nullptr;
   }
@@ -227,7 +227,7 @@ t_serie* adrser(t_cctx* cctx, const char* name, int create) {
 
 t_serie* adrser_fromid(const t_identificateur_syntaxe& ids) {
   t_idcommon* o = ids.getNode()->getData();
-  return o->getFlag() == 1 ? static_cast<t_serie*>(o) : nullptr;
+  return o->getFlag() == IDF_SERIE ? static_cast<t_serie*>(o) : nullptr;
 }
 
 // ---------------------------------------------------------------- deletion
@@ -249,7 +249,7 @@ void supprime_elt_arbre_id(t_cctx* cctx, t_arbreid* node, int force, t_arbreid**
   if (!force && !functions_registered_candelete_arbre(cctx, node)) return;
   t_idcommon* obj = node->getData();
   if (obj->Vdependobject()) {
-    const bool isvar = obj->getFlag() == 2;
+    const bool isvar = obj->getFlag() == IDF_VARIABLE;
     if (isvar && !force && cctx->isHomogeneousVariable(static_cast<t_variable*>(obj))) {
       zlk_runerror(cctx, 342, node->getName());
       return;
@@ -436,7 +436,7 @@ coef valeur_idcopy(t_cctx* cctx, t_arbreid* node) {
   t_idcommon* tmp = node->getData()->Vgetandcopyvalue(cctx);
   if (!tmp) return coef_zero();
   coef c = coef_zero();
-  if (tmp->getFlag() == 1 || tmp->getFlag() == 3) c = static_cast<t_idcoef*>(tmp)->movecoef();
+  if (tmp->getFlag() == IDF_SERIE || tmp->getFlag() == IDF_CONSTANTE) c = static_cast<t_idcoef*>(tmp)->movecoef();
   tmp->Vdelete();
   return c;
 }
@@ -471,7 +471,7 @@ coef valeur_id_tabcopy(t_cctx* cctx, list_elt_tab* elt) {
     case 3: {
       coef c = copycoef(static_cast<t_idcoef*>(o)->getcoef());
       modenum_convert(cctx, &c);
-      return o->getFlag() == 1 ? ordoncoef(c) : c;
+      return o->getFlag() == IDF_SERIE ? ordoncoef(c) : c;
     }
     case 2: {
       coef c = copycoef(static_cast<t_variable*>(o)->getcoef());

@@ -121,7 +121,7 @@ t_idcommon* t_idclass::Vgetandcopyvalue(t_cctx* cctx) const {
   o->m_type = m_type;
   o->m_values.reserve(m_values.size());
   for (const t_idcommon* v : m_values) {
-    t_idcommon* c = v->getFlag() == 0 ? zlk_emptyid_get() : v->Vgetandcopyvalue(cctx);
+    t_idcommon* c = v->getFlag() == IDF_EMPTY ? zlk_emptyid_get() : v->Vgetandcopyvalue(cctx);
     o->m_values.push_back(c ? c : zlk_emptyid_get());
   }
   return o;
@@ -257,7 +257,7 @@ void t_idclass::Vstat(t_cctx* cctx, FILE* f) const {
   r->Vformat(zlk_getmsginfo(174), getName() ? getName() : "", Vgettypename());
   bool first = true;
   for (size_t k = 0; k < m_values.size(); ++k) {
-    if (m_values[k]->getFlag() != 0) continue;
+    if (m_values[k]->getFlag() != IDF_EMPTY) continue;
     if (first) r->Vrender_unsafe(zlk_getmsginfo(175));
     if (!first) r->Vsigne_virgule();
     fputs(m_type->getname_var(int(k)), f);
@@ -275,7 +275,7 @@ bool t_idclass::Vdependon(const t_idcommon* v) const {
 bool t_idclass::Vdependontype(int flag) const {
   if (flag == getFlag()) return true;
   for (const t_idcommon* x : m_values)
-    if (x->getFlag() != 0 && x->Vdependontype(flag)) return true;
+    if (x->getFlag() != IDF_EMPTY && x->Vdependontype(flag)) return true;
   return false;
 }
 
@@ -293,7 +293,7 @@ t_idcommon* t_idclass::Vextract(t_cctx* cctx, const char* field, bool& isnew) {
     return nullptr;
   }
   if (!canaccess(cctx, field, v)) return nullptr;
-  if (m_values[k]->getFlag() == 0) {
+  if (m_values[k]->getFlag() == IDF_EMPTY) {
     zlk_runerror(cctx, 629, field);
     return nullptr;
   }
@@ -339,7 +339,7 @@ bool zlk_idclass_type_checkredeclare(t_cctx* cctx, const char* name) {
   const int flag = zlk_declaretype_getflag(cctx, name);
   std::vector<const t_idcommon*> doomed;
   foreacharbre_run(cctx, [&](t_idcommon* id) {
-    if (id->getFlag() != 11 && id->Vdependontype(flag)) doomed.insert(doomed.begin(), id);
+    if (id->getFlag() != IDF_MACROARG && id->Vdependontype(flag)) doomed.insert(doomed.begin(), id);
   });
   for (const t_idcommon* id : doomed) {
     if (zlk_errorflag()) break;

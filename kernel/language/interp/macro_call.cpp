@@ -221,7 +221,7 @@ t_macroarg* macro_getoptionalarg(t_cctx* cctx, int i) {
   snprintf(name, sizeof name, "macro_optargs[%d]", i + 1);
   t_identificateur_syntaxe ids = recherche_id(cctx, name);
   // An optional argument bound by reference passes on what it designates.
-  if (ids.getNode() && ids.getNode()->getData()->getFlag() == 11) {
+  if (ids.getNode() && ids.getNode()->getData()->getFlag() == IDF_MACROARG) {
     auto* arg = static_cast<t_macroarg*>(ids.getNode()->getData());
     if (arg->geteflag() == t_macroarg::eParValeur_ID) {
       t_id_elt* ref = arg->getref()->copy();

@@ -6,15 +6,15 @@
 #include "runtime/zlk_error.h"
 
 t_macroarg::t_macroarg(const char* name)
-    : t_idcommon(name, 11), m_ref(nullptr), m_opaque(nullptr), m_byvalue(true), m_ownname(false) {}
+    : t_idcommon(name, IDF_MACROARG), m_ref(nullptr), m_opaque(nullptr), m_byvalue(true), m_ownname(false) {}
 
 t_macroarg::t_macroarg(const char* name, t_id_elt** ref)
-    : t_idcommon(name, 11), m_ref(ref ? *ref : nullptr), m_opaque(nullptr), m_byvalue(false), m_ownname(false) {
+    : t_idcommon(name, IDF_MACROARG), m_ref(ref ? *ref : nullptr), m_opaque(nullptr), m_byvalue(false), m_ownname(false) {
   if (ref) *ref = nullptr;
 }
 
 t_macroarg::t_macroarg(const char* name, t_idcommon* object)
-    : t_idcommon(name, 11), m_ref(nullptr), m_opaque(object), m_byvalue(true), m_ownname(false) {}
+    : t_idcommon(name, IDF_MACROARG), m_ref(nullptr), m_opaque(object), m_byvalue(true), m_ownname(false) {}
 
 t_macroarg::~t_macroarg() {
   if (m_ref && m_ownname) free(m_ref->getSyntax().getWritableName());

@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr short ARG = 11;
-
 // The target, never consumed; null (error 209 reported) for a reference whose
 // identifier was deleted.
 t_idcommon* target(const t_idcommon* a) { return static_cast<const t_macroarg*>(a)->getidc(); }
@@ -122,16 +120,17 @@ t_idcommon* substpow(t_cctx* c, t_idcommon* o, const t_idcommon* oldv, int n, co
   return to && tn ? zlk_id_substpow(c, to, oldv, n, tn, m) : nullptr;
 }
 
-// Row ARG against column f, row f against column ARG, and ARG against itself.
+// The argument's row against column f, row f against the argument's column, and
+// the argument against itself.
 template <class T>
 void set3(T* t_id_vtable::*column, T left, T right, T both) {
   const short n = zlk_id_vtable_count();
   for (short f = 0; f < n; ++f) {
-    if (f == ARG) continue;
-    (g_zlk_id_vtable[ARG].*column)[f] = left;
-    (g_zlk_id_vtable[f].*column)[ARG] = right;
+    if (f == IDF_MACROARG) continue;
+    (g_zlk_id_vtable[IDF_MACROARG].*column)[f] = left;
+    (g_zlk_id_vtable[f].*column)[IDF_MACROARG] = right;
   }
-  (g_zlk_id_vtable[ARG].*column)[ARG] = both;
+  (g_zlk_id_vtable[IDF_MACROARG].*column)[IDF_MACROARG] = both;
 }
 
 t_idcommon* create(char* name, short) { return new t_macroarg(name); }
@@ -139,7 +138,7 @@ t_idcommon* create(char* name, short) { return new t_macroarg(name); }
 }  // namespace
 
 void macroarg_vtable_init() {
-  zlk_id_register_create(ARG, create, 0, 0);
+  zlk_id_register_create(IDF_MACROARG, create, 0, 0);
 #define A(col) set3<t_fA>(&t_id_vtable::col, a1<zlk_id_##col>, a2<zlk_id_##col>, a12<zlk_id_##col>)
   A(mul);
   A(matrixmul);

@@ -8,11 +8,9 @@
 #include "runtime/zlk_error.h"
 
 namespace {
-constexpr short FLAG_VARIABLE = 2;
-constexpr short FLAG_MACROARG = 11;
 
 bool holds_variable(absrun_enum tag, const absrun_data& value) {
-  return (tag == kr_opaque || tag == kr_nd_opaque) && value.obj && value.obj->getFlag() == FLAG_VARIABLE;
+  return (tag == kr_opaque || tag == kr_nd_opaque) && value.obj && value.obj->getFlag() == IDF_VARIABLE;
 }
 }  // namespace
 
@@ -21,7 +19,7 @@ void tree_affectvar_locrun(t_cctx* cctx, absrun_enum* tags, absrun_data* values,
     case kr_id_elt_tab: {
       t_idcommon* target = values[0].elt->getidc();
       // Only an alias can be re-pointed; a procedure argument of another kind is refused.
-      auto* alias = target && target->Visderived(FLAG_MACROARG) ? dynamic_cast<t_idalias*>(target) : nullptr;
+      auto* alias = target && target->Visderived(IDF_MACROARG) ? dynamic_cast<t_idalias*>(target) : nullptr;
       if (alias && holds_variable(tags[1], values[1]))
         alias->set(cctx, values[1].obj);
       else

@@ -218,7 +218,7 @@ void lookup(t_cctx* cctx, const char* name, int i, bool unknownAllowed, e_lookup
     return;
   }
   t_idcommon* obj = ids.getNode()->getData();
-  if (mode != LOOKUP_ALIASAFFECT && obj->getFlag() == 11) {
+  if (mode != LOOKUP_ALIASAFFECT && obj->getFlag() == IDF_MACROARG) {
     const int kind = macroarg_geteflag(obj);
     if (kind == 0 || kind == 1) {
       t_id_elt* ref = macroarg_getref(obj)->copy();
@@ -264,7 +264,7 @@ void find_symboleval_d(t_cctx* cctx, const char* name, int i, bool unknownAllowe
   absrun_data* value;
   slot(cctx, i, tag, value);
   t_idcommon* obj = node->getData();
-  if (obj->getFlag() == 2) {
+  if (obj->getFlag() == IDF_VARIABLE) {
     syntax2ref(cctx, tag, value, ids, true);
     return;
   }
@@ -347,7 +347,7 @@ template <class F>
 void each_argument(t_cctx* cctx, F f) {
   for (elt_runpile* p = tree_run_getpile(cctx); p; p = p->previous) {
     auto visit = [&](t_idcommon* id) {
-      if (id->getFlag() == 11) f(id);
+      if (id->getFlag() == IDF_MACROARG) f(id);
     };
     zlk_genarbre_forall(p->locals, visit);
   }
@@ -423,8 +423,8 @@ bool tree_int_intandaffectserie(t_cctx* cctx, t_serie* target, treeabs* tree) {
   t_idcommon* o = tree_int_intandaffectid(cctx, tree);
   if (!o) return false;
   bool ok = false;
-  if (o->getFlag() == 1 || o->getFlag() == 3) {
-    coef c = o->getFlag() == 1 ? static_cast<t_serie*>(o)->movecoef(1) : static_cast<t_constante*>(o)->movecoef(1);
+  if (o->getFlag() == IDF_SERIE || o->getFlag() == IDF_CONSTANTE) {
+    coef c = o->getFlag() == IDF_SERIE ? static_cast<t_serie*>(o)->movecoef(1) : static_cast<t_constante*>(o)->movecoef(1);
     target->resetandset(cctx, c);
     ok = true;
   }

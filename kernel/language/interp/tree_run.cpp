@@ -220,7 +220,7 @@ bool tree_default2opaque_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value)
     case kr_id_elt_tab_val_nd: tree_symboleval_nd_run(cctx, tag, value); break;
     default: return false;
   }
-  if ((*tag == kr_opaque || *tag == kr_nd_opaque) && value->obj && value->obj->getFlag() == 11) {
+  if ((*tag == kr_opaque || *tag == kr_nd_opaque) && value->obj && value->obj->getFlag() == IDF_MACROARG) {
     t_idcommon* arg = value->obj;
     t_idcommon* idc = macroarg_getidc(arg);
     if (*tag == kr_opaque) arg->Vdelete();
@@ -559,7 +559,7 @@ void tree_check_reel_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value, con
       case kr_opaque:
       case kr_nd_opaque: {
         t_idcommon* o = value->obj;
-        if (!o || !o->Visreal() || (o->getFlag() != 1 && o->getFlag() != 3)) {
+        if (!o || !o->Visreal() || (o->getFlag() != IDF_SERIE && o->getFlag() != IDF_CONSTANTE)) {
           clean1(tag, value);
           return locerror(cctx, loc, 5);
         }
@@ -635,7 +635,7 @@ void coefnum(t_cctx* cctx, absrun_enum* tag, absrun_data* value, int err, const 
     case kr_opaque:
     case kr_nd_opaque: {
       t_idcommon* o = value->obj;
-      if (!o || (o->getFlag() != 1 && o->getFlag() != 3) || !o->Visrealorcplx()) {
+      if (!o || (o->getFlag() != IDF_SERIE && o->getFlag() != IDF_CONSTANTE) || !o->Visrealorcplx()) {
         clean1(tag, value);
         zlk_runerror(cctx, err);
         return;
@@ -698,7 +698,7 @@ bool tree_try_operation_tab_run(t_cctx* cctx, absrun_enum* tag, absrun_data* val
       value->obj = static_cast<t_idcommon*>(value->dettab.tab);
       return true;
     }
-    if (isobject(*tag)) return value->obj && value->obj->getFlag() == 7;
+    if (isobject(*tag)) return value->obj && value->obj->getFlag() == IDF_TABLEAU;
     if (!tree_default2opaque_run(cctx, tag, value)) return false;
   }
 }
@@ -711,7 +711,7 @@ void tree_operation_tab_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) 
       return;
     }
     if (isobject(*tag)) {
-      if (value->obj && value->obj->getFlag() == 7) return;
+      if (value->obj && value->obj->getFlag() == IDF_TABLEAU) return;
       clean1(tag, value);
       return zlk_runerror(cctx, 51);
     }
@@ -734,7 +734,7 @@ void tree_operation_tab_or_tabnum_run(t_cctx* cctx, absrun_enum* tag, absrun_dat
       return zlk_runerror(cctx, 62);
     }
     if (isobject(*tag)) {
-      if (value->obj && (value->obj->getFlag() == 7 || zlk_id_isvecnum(value->obj))) return;
+      if (value->obj && (value->obj->getFlag() == IDF_TABLEAU || zlk_id_isvecnum(value->obj))) return;
       return zlk_runerror(cctx, 62);
     }
     if (*tag == kr_dettableau) {
@@ -770,13 +770,13 @@ bool tree_try_var_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
     case kr_id_elt_tab:
     case kr_id_elt_tab_val_nd: {
       t_idcommon* o = ref_idc(value);
-      if (!o || o->getFlag() != 2) return false;
+      if (!o || o->getFlag() != IDF_VARIABLE) return false;
       clean1(tag, value);
       value->obj = o;
       *tag = kr_nd_opaque;
       return true;
     }
-    case kr_nd_opaque: return value->obj && value->obj->getFlag() == 2;
+    case kr_nd_opaque: return value->obj && value->obj->getFlag() == IDF_VARIABLE;
     default: return false;
   }
 }
@@ -785,7 +785,7 @@ void tree_var_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
   if (tree_try_var_run(cctx, tag, value)) return;
   if (*tag == kr_id_elt_tab || *tag == kr_nd_opaque) {
     t_idcommon* o = *tag == kr_id_elt_tab ? ref_idc(value) : value->obj;
-    if (o && o->getFlag() == 1) {
+    if (o && o->getFlag() == IDF_SERIE) {
       if (t_variable* v = tree_serie_monomial_x1(cctx, o)) {
         clean1(tag, value);
         value->obj = v;
@@ -802,14 +802,14 @@ bool tree_try_check_tabvar_existant_run(t_cctx* cctx, absrun_enum* tag, absrun_d
   if (*tag != kr_id_elt_tab && *tag != kr_id_elt_tab_val_nd) return false;
   t_id_elt* ref = value->elt;
   t_idcommon* o = ref->getidc();
-  if (o && o->getFlag() == 8) {
+  if (o && o->getFlag() == IDF_TABVAR) {
     delete ref;
     value->obj = o;
     *tag = kr_nd_opaque;
     return true;
   }
   t_idcommon* named = zlk_ids2idc(ref->getSyntax());
-  if (!o && named && named->getFlag() == 8) {
+  if (!o && named && named->getFlag() == IDF_TABVAR) {
     t_idcommon* sub = tree_tabvar_extract(cctx, named, ref);
     delete ref;
     value->obj = sub;
@@ -827,7 +827,7 @@ void tree_check_var_existant_run(t_cctx* cctx, absrun_enum* tag, absrun_data* va
   if (*tag == kr_id_elt_tab) {
     t_idcommon* o = ref_idc(value);
     clean1(tag, value);
-    if (o && o->getFlag() == 2) {
+    if (o && o->getFlag() == IDF_VARIABLE) {
       value->obj = o;
       *tag = kr_nd_opaque;
       return;
@@ -841,7 +841,7 @@ void tree_check_var_existant_run(t_cctx* cctx, absrun_enum* tag, absrun_data* va
 void tree_check_tabvar_existant_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
   if (*tag == kr_id_elt_tab) {
     t_idcommon* o = ref_idc(value);
-    if (o && o->getFlag() == 8) {
+    if (o && o->getFlag() == IDF_TABVAR) {
       clean1(tag, value);
       value->obj = o;
       *tag = kr_nd_opaque;
@@ -861,7 +861,7 @@ void tree_check_ser_existant_run(t_cctx* cctx, absrun_enum* tag, absrun_data* va
     return zlk_runerror(cctx, 31, "");
   }
   t_idcommon* o = zlk_ids2idc(value->elt->getSyntax());
-  if (o && o->getFlag() == 1) {
+  if (o && o->getFlag() == IDF_SERIE) {
     clean1(tag, value);
     value->obj = o;
     *tag = kr_nd_opaque;
@@ -880,7 +880,7 @@ void tree_check_tronc_existant_run(t_cctx* cctx, absrun_enum* tag, absrun_data* 
     return zlk_runerror(cctx, 42);
   }
   t_idcommon* o = zlk_ids2idc(value->elt->getSyntax());
-  if (o && o->getFlag() == 5) {
+  if (o && o->getFlag() == IDF_TRONC) {
     clean1(tag, value);
     value->p = zlk_tronc_gettroncature(static_cast<t_tronc*>(o));
     *tag = kr_nd_troncature;
@@ -1010,7 +1010,7 @@ int tree_run_canbedelete(t_cctx* cctx, t_genarbre<t_idcommon*>* node) {
 }
 
 bool tree_int_canbedelete_checkdep(t_genarbre<t_idcommon*>* root, const t_idcommon* candidate) {
-  auto dep = [candidate](t_idcommon* id) { return id->getFlag() == 11 && id->Vdependon(candidate); };
+  auto dep = [candidate](t_idcommon* id) { return id->getFlag() == IDF_MACROARG && id->Vdependon(candidate); };
   return zlk_genarbre_forall_stopontrue(root, dep);
 }
 
