@@ -17,6 +17,7 @@
 #include "runtime/zlk_error.h"
 #include "runtime/variable.h"
 #include "series/polyarith.h"
+#include "series/polymul_flatexact.h"
 #include "series/polytask.h"
 #include "series/troncwork.h"
 
@@ -603,7 +604,8 @@ void fmaccnotr_polypoly(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, int k
   // Jobs only where the pairs pay for waking the workers.
   const bool parallel = par && bigproduct(a, b);
   coef r;
-  if (g_zlk_polymul_flat && zlk_polymul_flat_dbl(ctx, &r, a, b, parallel)) {
+  if (g_zlk_polymul_flat &&
+      (zlk_polymul_flat_dbl(ctx, &r, a, b, parallel) || zlk_polymul_flat_exact(ctx, &r, a, b, parallel))) {
     ++g_zlk_polymul_paths.flat;
     if (zlk_iszero(*dest)) *dest = r;
     else if (!zlk_iszero(r)) *dest = coef_rec(*dest).add[col(r)](ctx, dest, 0, &r, 0, par);

@@ -1,0 +1,456 @@
+// Untruncated products of sparse polynomials whose numbers are all GMP
+// integers of at most 63 bits, at the speed of the double path.
+//
+// The operands are flattened as the double path does (a Kronecker box index for
+// the inner variables, the leading ones as the chunk key, one job per degree of
+// the main variable), with the numbers as signed machine words. Each output
+// coefficient is summed in an accumulator of 1, 2 or 3 words chosen before the
+// product from a bound on its size: the largest operand numbers times the most
+// term pairs that can meet in one output term. Two's complement sums that end
+// within the bound are exact whatever their partial sums did, so the inner loop
+// has no branch. The sums become GMP integers only when the result is built;
+// a product whose bound needs more words is left to the list kernels.
+#include "series/polymul_flatexact.h"
+#include <algorithm>
+#include <cstring>
+#include <vector>
+#include "coef/coefutil.h"
+#include "numbers/intmpcoef.h"
+#include "runtime/cctx.h"
+#include "series/polyarith.h"
+#include "series/polytask.h"
+
+int g_zlk_polymul_flatexact_words = 0;
+
+int zlk_flatexact_words(unsigned abits, unsigned bbits, uint64_t pairs) {
+  if (abits > 63 || bbits > 63 || pairs == 0) return 0;
+  unsigned lg = 0;  // ceil(log2(pairs))
+  while (lg < 64 && (uint64_t(1) << lg) < pairs) ++lg;
+  const unsigned bits = abits + bbits + lg + 1;  // magnitude bits and the sign
+  return bits <= 64 ? 1 : bits <= 128 ? 2 : bits <= 192 ? 3 : 0;
+}
+
+namespace {
+
+constexpr int kMaxVars = 16;
+
+// ---- accumulators ----
+
+// One machine word; two words; three words as a 128-bit low part and a high word.
+struct t_acc1 {
+  int64_t v;
+  void add(int64_t x, int64_t y) { v += x * y; }
+  bool zero() const { return v == 0; }
+  coef take() {
+    coef c = intmp_ll2coef(v);
+    v = 0;
+    return c;
+  }
+};
+struct t_acc2 {
+  __int128 v;
+  void add(int64_t x, int64_t y) { v += (__int128)x * y; }
+  bool zero() const { return v == 0; }
+  coef take();
+};
+struct t_acc3 {
+  unsigned __int128 lo;
+  uint64_t hi;
+  void add(int64_t x, int64_t y) {
+    const __int128 p = (__int128)x * y;
+    const unsigned __int128 s = lo + (unsigned __int128)p;
+    hi += (uint64_t)(int64_t)(p >> 127) + (uint64_t)(s < lo);
+    lo = s;
+  }
+  bool zero() const { return lo == 0 && hi == 0; }
+  coef take();
+};
+
+// The signed integer of n two's complement words, lowest first.
+coef wordscoef(uint64_t* w, int n) {
+  const bool neg = (int64_t)w[n - 1] < 0;
+  if (neg) {
+    unsigned carry = 1;
+    for (int i = 0; i < n; ++i) {
+      w[i] = ~w[i] + carry;
+      carry = carry && w[i] == 0;
+    }
+  }
+  t_intmpcell p;
+  allocate(p);
+  mpz_import(*p, (size_t)n, -1, sizeof(uint64_t), 0, 0, w);
+  if (neg) mpz_neg(*p, *p);
+  return move2coef(p);
+}
+coef t_acc2::take() {
+  uint64_t w[2] = {(uint64_t)(unsigned __int128)v, (uint64_t)((unsigned __int128)v >> 64)};
+  v = 0;
+  return wordscoef(w, 2);
+}
+coef t_acc3::take() {
+  uint64_t w[3] = {(uint64_t)lo, (uint64_t)(lo >> 64), hi};
+  lo = 0, hi = 0;
+  return wordscoef(w, 3);
+}
+
+// ---- flattening ----
+
+struct t_flatvars {
+  int n = 0;
+  t_variable* v[kMaxVars];
+  int find(const t_variable* x) const {
+    for (int i = 0; i < n; ++i)
+      if (v[i] == x) return i;
+    return -1;
+  }
+};
+
+// First walk of one operand: its variables, the greatest degree of each, the
+// number of numbers and the bits of the largest. False for a number that is not
+// a GMP integer of at most 63 bits, a negative degree of an inner variable, or
+// too many variables.
+bool scan(const coef& c, bool top, t_flatvars& vars, int* maxd, uint64_t& n, unsigned& bits) {
+  if (c.flag == BH_INTMP) {
+    const __mpz_struct* x = intmpof(c);
+    if (!mpz_fits_slong_p(x)) return false;
+    const long v = mpz_get_si(x);
+    const unsigned long m = v < 0 ? 0UL - (unsigned long)v : (unsigned long)v;
+    bits = std::max(bits, (unsigned)(64 - __builtin_clzl(m)));
+    ++n;
+    return true;
+  }
+  if (c.flag != BH_POLY) return false;
+  const polynome& p = coef2poly(c);
+  int r = vars.find(p.getvar());
+  if (!top && r == 0) return false;
+  if (r < 0) {
+    if (vars.n == kMaxVars) return false;
+    r = vars.n++;
+    vars.v[r] = p.getvar();
+  }
+  for (const terme* t = p.getrootterm(); t; t = t->next) {
+    if (!top && t->deg < 0) return false;
+    maxd[r] = std::max(maxd[r], t->deg);
+    if (!scan(t->c, false, vars, maxd, n, bits)) return false;
+  }
+  return true;
+}
+
+struct t_layout {
+  int nv, c;
+  int rank[kMaxVars];
+  uint64_t cstride[kMaxVars];
+  uint32_t bstride[kMaxVars];
+  uint32_t radix[kMaxVars];
+  uint64_t box;
+};
+
+struct t_flatpoly {
+  std::vector<uint64_t> key;
+  std::vector<uint32_t> start;
+  std::vector<uint32_t> lo, hi;
+  std::vector<uint32_t> idx;
+  std::vector<int64_t> val;
+  int off;
+};
+
+bool flatten(const coef& c, const t_flatvars& vars, const t_layout& L, int parent, int* e, t_flatpoly& F) {
+  if (c.flag == BH_INTMP) {
+    uint64_t key = 0;
+    uint32_t box = 0;
+    for (int l = 0; l < L.c; ++l) key += (uint64_t)(e[l] - (l ? 0 : F.off)) * L.cstride[l];
+    for (int l = L.c; l < L.nv; ++l) box += (uint32_t)e[l] * L.bstride[l];
+    if (F.key.empty() || F.key.back() != key) {
+      F.key.push_back(key);
+      F.start.push_back((uint32_t)F.idx.size());
+      F.lo.push_back(box);
+      F.hi.push_back(box);
+    } else {
+      F.lo.back() = std::min(F.lo.back(), box);
+      F.hi.back() = std::max(F.hi.back(), box);
+    }
+    F.idx.push_back(box);
+    F.val.push_back(mpz_get_si(intmpof(c)));
+    return true;
+  }
+  const polynome& p = coef2poly(c);
+  const int r = L.rank[vars.find(p.getvar())];
+  if (r <= parent) return false;
+  for (const terme* t = p.getrootterm(); t; t = t->next) {
+    e[r] = t->deg;
+    if (!flatten(t->c, vars, L, r, e, F)) return false;
+  }
+  e[r] = 0;
+  return true;
+}
+
+struct t_blockpair {
+  uint64_t key;
+  uint32_t bp, bq;
+};
+
+// Builds the recursive coefficient of entries given in lexicographic order of
+// their exponents (variables 1 .. nv-1), one entry at a time.
+class t_termbuilder {
+ public:
+  t_termbuilder(const t_flatvars& vars, const int* order, int nv) : m_vars(vars), m_order(order), m_nv(nv) {}
+  void add(const int32_t* e, coef v) {
+    int k = 1;
+    if (m_any) {
+      while (k < m_nv && e[k] == m_cur[k]) ++k;
+      coef c = m_leaf;
+      for (int j = m_nv - 1; j > k; --j) c = close(j, c);
+      if (k < m_nv) append(k, c);
+    }
+    for (int j = k; j < m_nv; ++j) m_cur[j] = e[j];
+    m_leaf = v;
+    m_any = true;
+  }
+  coef finish() {
+    if (!m_any) return coef_zero();
+    coef c = m_leaf;
+    for (int j = m_nv - 1; j >= 1; --j) c = close(j, c);
+    m_any = false;
+    return c;
+  }
+
+ private:
+  struct t_level {
+    terme* head = nullptr;
+    terme** tail = &head;
+    int last = 0;
+  };
+  void append(int j, coef c) {
+    t_level& L = m_level[j];
+    terme* t = terme_allocate(c, m_cur[j]);
+    *L.tail = t;
+    L.tail = &t->next;
+    L.last = m_cur[j];
+  }
+  coef close(int j, coef c) {
+    t_level& L = m_level[j];
+    coef r;
+    if (!L.head && m_cur[j] == 0) {
+      r = c;
+    } else {
+      append(j, c);
+      polynome_set(r, m_vars.v[m_order[j]]);
+      coef2poly(r).setrootterm(L.head);
+      coef2poly(r).setdegreemax(L.last);
+    }
+    L.head = nullptr;
+    L.tail = &L.head;
+    return r;
+  }
+
+  const t_flatvars& m_vars;
+  const int* m_order;
+  const int m_nv;
+  bool m_any = false;
+  int32_t m_cur[kMaxVars] = {0};
+  coef m_leaf = coef_zero();
+  t_level m_level[kMaxVars];
+};
+
+struct t_flatmul {
+  const t_flatvars* vars;
+  const t_layout* L;
+  const t_flatpoly *P, *Q;
+  int words;
+  std::vector<t_blockpair> pairs;
+  std::vector<uint32_t> groups;
+  std::vector<coef> res;
+
+  int degree(size_t g) const { return (int)(pairs[groups[g]].key / L->cstride[0]) + P->off + Q->off; }
+  template <class ACC>
+  void rungroup(size_t g);
+  void rungroup(size_t g) {
+    switch (words) {
+      case 1: return rungroup<t_acc1>(g);
+      case 2: return rungroup<t_acc2>(g);
+      default: return rungroup<t_acc3>(g);
+    }
+  }
+};
+
+template <class ACC>
+void t_flatmul::rungroup(size_t g) {
+  // per thread: the sums, zero between chunks
+  static thread_local std::vector<ACC> tl_acc;
+  std::vector<ACC>& acc = tl_acc;
+  if (acc.size() < L->box) acc.resize(L->box, ACC{});
+  const int nv = L->nv;
+  int order[kMaxVars];
+  for (int i = 0; i < nv; ++i) order[L->rank[i]] = i;
+  t_termbuilder out(*vars, order, nv);
+  for (uint32_t a = groups[g]; a < groups[g + 1];) {
+    uint32_t z = a;
+    uint32_t lo = UINT32_MAX, hi = 0;
+    for (; z < groups[g + 1] && pairs[z].key == pairs[a].key; ++z) {
+      lo = std::min(lo, P->lo[pairs[z].bp] + Q->lo[pairs[z].bq]);
+      hi = std::max(hi, P->hi[pairs[z].bp] + Q->hi[pairs[z].bq]);
+    }
+    ACC* s = acc.data();
+    for (uint32_t k = a; k < z; ++k) {
+      const uint32_t bp = pairs[k].bp, bq = pairs[k].bq;
+      const uint32_t* qi = Q->idx.data() + Q->start[bq];
+      const int64_t* qv = Q->val.data() + Q->start[bq];
+      const int m = (int)(Q->start[bq + 1] - Q->start[bq]);
+      for (uint32_t i = P->start[bp]; i < P->start[bp + 1]; ++i) {
+        const int64_t x = P->val[i];
+        ACC* row = s + P->idx[i];
+        for (int j = 0; j < m; ++j) row[qi[j]].add(x, qv[j]);
+      }
+    }
+    int32_t ex[kMaxVars] = {0};
+    uint64_t key = pairs[a].key;
+    for (int l = 0; l < L->c; ++l) {
+      ex[l] = (int32_t)(key / L->cstride[l]);
+      key %= L->cstride[l];
+    }
+    for (uint32_t b = lo; b <= hi; ++b) {
+      if (s[b].zero()) continue;
+      uint32_t rest = b;
+      for (int l = L->c; l < nv; ++l) {
+        ex[l] = (int32_t)(rest / L->bstride[l]);
+        rest %= L->bstride[l];
+      }
+      out.add(ex, s[b].take());
+    }
+    a = z;
+  }
+  res[g] = out.finish();
+}
+
+struct t_flatjob : public t_polytask<t_flatjob> {
+  t_flatmul* mul;
+  size_t group;
+  explicit t_flatjob(t_cctx* parent) : t_polytask<t_flatjob>(parent) {}
+  void runcctx(t_cctx*) { mul->rungroup(group); }
+};
+
+}  // namespace
+
+bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par) {
+  t_flatvars vars;
+  int maxa[kMaxVars] = {0}, maxb[kMaxVars] = {0};
+  uint64_t na = 0, nb = 0;
+  unsigned abits = 0, bbits = 0;
+  if (!scan(a, true, vars, maxa, na, abits) || !scan(b, true, vars, maxb, nb, bbits)) return false;
+  if (vars.n < 2 || na * nb < 256) return false;
+  const int words = zlk_flatexact_words(abits, bbits, std::min(na, nb));
+  if (!words) return false;
+  const polynome& pa = coef2poly(a);
+  const polynome& pb = coef2poly(b);
+
+  t_layout L;
+  L.nv = vars.n;
+  int byorder[kMaxVars];
+  for (int i = 0; i < vars.n; ++i) byorder[i] = i;
+  for (int i = 2; i < vars.n; ++i)
+    for (int j = i; j > 1 && polynome_cmpvar(ctx, vars.v[byorder[j]], vars.v[byorder[j - 1]]) < 0; --j)
+      std::swap(byorder[j], byorder[j - 1]);
+  if (polynome_cmpvar(ctx, vars.v[0], vars.v[byorder[1]]) >= 0) return false;
+  for (int i = 0; i < vars.n; ++i) L.rank[byorder[i]] = i;
+  const int da = pa.getrootterm()->deg, db = pb.getrootterm()->deg;
+  for (int l = 0; l < L.nv; ++l) {
+    const int s = byorder[l];
+    const int64_t r = l ? (int64_t)maxa[s] + maxb[s] + 1 : (int64_t)(maxa[0] - da) + (maxb[0] - db) + 1;
+    if (r > (int64_t)UINT32_MAX) return false;
+    L.radix[l] = (uint32_t)r;
+  }
+  // the box holds as many bytes of sums as the double path's
+  const uint64_t limit = std::max<uint64_t>(1, g_zlk_polymul_flatbox / (uint64_t)words);
+  L.box = 1;
+  L.c = L.nv;
+  while (L.c > 1 && L.box * L.radix[L.c - 1] <= limit) L.box *= L.radix[--L.c];
+  if (L.c == L.nv) return false;
+  uint64_t stride = 1;
+  for (int l = L.nv - 1; l >= L.c; --l) L.bstride[l] = (uint32_t)stride, stride *= L.radix[l];
+  stride = 1;
+  for (int l = L.c - 1; l >= 0; --l) {
+    L.cstride[l] = stride;
+    if (stride > (UINT64_MAX >> 2) / L.radix[l]) return false;
+    stride *= L.radix[l];
+  }
+
+  t_flatpoly P, Q;
+  P.off = da, Q.off = db;
+  P.idx.reserve(na), P.val.reserve(na), Q.idx.reserve(nb), Q.val.reserve(nb);
+  int e[kMaxVars] = {0};
+  if (!flatten(a, vars, L, -1, e, P) || !flatten(b, vars, L, -1, e, Q)) return false;
+  P.start.push_back((uint32_t)P.idx.size());
+  Q.start.push_back((uint32_t)Q.idx.size());
+
+  t_flatmul M;
+  M.vars = &vars, M.L = &L, M.P = &P, M.Q = &Q, M.words = words;
+  M.pairs.reserve(P.key.size() * Q.key.size());
+  for (uint32_t i = 0; i < P.key.size(); ++i)
+    for (uint32_t j = 0; j < Q.key.size(); ++j) M.pairs.push_back({P.key[i] + Q.key[j], i, j});
+  std::stable_sort(M.pairs.begin(), M.pairs.end(),
+                   [](const t_blockpair& x, const t_blockpair& y) { return x.key < y.key; });
+  uint64_t span = 0, products = 0;
+  for (uint32_t k = 0, a = 0; k < M.pairs.size(); ++k) {
+    if (!k || M.pairs[k].key / L.cstride[0] != M.pairs[k - 1].key / L.cstride[0]) M.groups.push_back(k);
+    if (M.pairs[k].key != M.pairs[a].key) a = k;
+    const uint32_t bp = M.pairs[k].bp, bq = M.pairs[k].bq;
+    products += (uint64_t)(P.start[bp + 1] - P.start[bp]) * (Q.start[bq + 1] - Q.start[bq]);
+    if (k + 1 == M.pairs.size() || M.pairs[k + 1].key != M.pairs[a].key) {
+      uint32_t lo = UINT32_MAX, hi = 0;
+      for (uint32_t z = a; z <= k; ++z) {
+        lo = std::min(lo, P.lo[M.pairs[z].bp] + Q.lo[M.pairs[z].bq]);
+        hi = std::max(hi, P.hi[M.pairs[z].bp] + Q.hi[M.pairs[z].bq]);
+      }
+      span += hi - lo + 1;
+    }
+  }
+  if (span > 8 * products + 4096) return false;
+  g_zlk_polymul_flatexact_words = words;
+  M.groups.push_back((uint32_t)M.pairs.size());
+  const size_t G = M.groups.size() - 1;
+  M.res.assign(G, coef_zero());
+
+  if (par && G > 1) {
+    std::vector<std::pair<uint64_t, size_t>> work(G);
+    for (size_t g = 0; g < G; ++g) {
+      uint64_t w = 0;
+      for (uint32_t k = M.groups[g]; k < M.groups[g + 1]; ++k)
+        w += (uint64_t)(P.start[M.pairs[k].bp + 1] - P.start[M.pairs[k].bp]) *
+             (Q.start[M.pairs[k].bq + 1] - Q.start[M.pairs[k].bq]);
+      work[g] = {w, g};
+    }
+    std::sort(work.begin(), work.end(), [](auto& x, auto& y) { return x.first > y.first; });
+    t_polygroup group(true);
+    for (auto& [w, g] : work) {
+      t_flatjob job(ctx);
+      job.mul = &M;
+      job.group = g;
+      group.add(job);
+    }
+    group.finish();
+  } else {
+    for (size_t g = 0; g < G; ++g) M.rungroup(g);
+  }
+
+  terme* head = nullptr;
+  terme** tail = &head;
+  int n = 0, last = 0;
+  coef lone = coef_zero();
+  for (size_t g = 0; g < G; ++g) {
+    if (zlk_iszero(M.res[g])) continue;
+    ++n, last = M.degree(g);
+    lone = M.res[g];
+    terme* t = terme_allocate(M.res[g], last);
+    *tail = t;
+    tail = &t->next;
+  }
+  if (n == 0 || (n == 1 && last == 0)) {
+    delter(head);
+    *out = n ? lone : coef_zero();
+    return true;
+  }
+  polynome_set(*out, pa.getvar());
+  coef2poly(*out).setrootterm(head);
+  coef2poly(*out).setdegreemax(last);
+  return true;
+}

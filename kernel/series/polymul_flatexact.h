@@ -1,0 +1,24 @@
+// Untruncated products of sparse polynomials whose numbers are all GMP
+// integers that fit a machine word: the flattened product of the double path
+// with exact accumulators of a fixed number of machine words.
+#pragma once
+#include <cstdint>
+#include "runtime/coef.h"
+
+class t_cctx;
+
+// Machine words per accumulator for a product whose operands' numbers have at
+// most abits and bbits bits (magnitudes below 2^abits, 2^bbits) and in which at
+// most `pairs` term pairs meet in one output term: 1, 2 or 3; 0 when more words
+// would be needed (the product then takes the list kernels and GMP).
+int zlk_flatexact_words(unsigned abits, unsigned bbits, uint64_t pairs);
+
+// Untruncated product of a and b (same main variable) when all their numbers
+// are GMP integers of at most 63 bits and the accumulators fit 3 words: *out
+// receives it, in normal form, and the answer is true; false, with nothing
+// done, for other operands. par runs the degrees of the main variable as jobs.
+bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par);
+
+// The word count of the last flattened exact product (diagnostics for tests
+// and benchmarks).
+extern int g_zlk_polymul_flatexact_words;

@@ -1,0 +1,183 @@
+// The flattened exact product of GMP-integer series against the list kernels:
+// the word count never below the result's size, and the same coefficients,
+// bit for bit, sequential and parallel, into empty and filled destinations.
+#include "series/polymul_flatexact.h"
+#include "series/poly_testing.h"
+#include "numbers/intmpcoef.h"
+#include "numbers/ratmpcoef.h"
+
+namespace {
+
+struct t_test_workers {
+  explicit t_test_workers(int n) { zlk_polytask_setworkers(n); }
+  ~t_test_workers() { zlk_polytask_setworkers(VELTA_getmaxavailablecpu()); }
+};
+
+// Exponents in the order of the fixture's variables -> exact value in decimal.
+typedef std::map<std::vector<int>, std::string> t_zterms;
+
+class FlatExact : public PolyTest {
+ protected:
+  FlatExact() {
+    static bool done = [] {
+      coefintmp_vtable_init();
+      coefratmp_vtable_init();
+      return true;
+    }();
+    (void)done;
+  }
+  // n random terms in nv variables, degrees in [0, dmax], values of up to
+  // `bits` bits with the signs `sign` asks for (+1, -1, or 0 for both).
+  t_zterms random(std::mt19937_64& g, int n, int nv, int dmax, int bits, int sign) {
+    t_zterms m;
+    std::uniform_int_distribution<int> d(0, dmax);
+    while ((int)m.size() < n) {
+      std::vector<int> e(nvar(), 0);
+      for (int i = 0; i < nv; ++i) e[i] = d(g);
+      const uint64_t mag = bits >= 64 ? g() : (g() & ((uint64_t(1) << bits) - 1)) | (uint64_t(1) << (bits - 1));
+      const bool neg = sign < 0 || (sign == 0 && (g() & 1));
+      std::string s = std::to_string(bits == 64 ? mag | (uint64_t(1) << 63) : mag);
+      m[e] = neg ? "-" + s : s;
+    }
+    return m;
+  }
+  coef make(const t_zterms& m) {
+    coef c = coef_zero();
+    for (auto& [e, v] : m) {
+      coef* slot = &c;
+      bool any = false;
+      for (int i = 0; i < (int)e.size(); ++i) {
+        if (e[i] == 0) continue;
+        slot = polynome_insert(&ctx, *slot, vars[i].get(), e[i]);
+        any = true;
+      }
+      if (!any) slot = polynome_insert_cst(*slot);
+      coef s = intmp_strentierlong2coef(v.c_str());
+      *slot = zlk_iszero(*slot) ? s : g_zlk_coef_vtable[slot->flag].add[s.flag](&ctx, slot, 0, &s, 0, 0);
+    }
+    return polynome_supzero(c, 1);
+  }
+  void walk(const coef& c, std::vector<int>& e, t_zterms& out, unsigned& bits) {
+    if (c.flag == BH_POLY) {
+      const polynome& p = coef2poly(c);
+      const int i = p.getvar()->getcctxindex();
+      for (const terme* tt = p.getrootterm(); tt; tt = tt->next) {
+        e[i] += tt->deg;
+        walk(tt->c, e, out, bits);
+        e[i] -= tt->deg;
+      }
+      return;
+    }
+    if (zlk_iszero(c)) return;
+    if (c.flag != BH_INTMP) {
+      out[e] = "kind " + std::to_string((int)c.flag);
+      return;
+    }
+    char* s = intmp_coef2str(&c);
+    out[e] = s;
+    free(s);
+    bits = std::max(bits, (unsigned)mpz_sizeinbase(intmpof(c), 2));
+  }
+  t_zterms zterms(const coef& c, unsigned* bits = nullptr) {
+    std::vector<int> e(nvar(), 0);
+    t_zterms out;
+    unsigned b = 0;
+    walk(c, e, out, b);
+    if (bits) *bits = b;
+    return out;
+  }
+  // dest += a*b through the product cell, on the flat path or the list kernels.
+  t_zterms fmacc(const coef& a, const coef& b, const t_zterms& dest, bool flat, int workers, long* flatpaths) {
+    g_zlk_polymul_flat = flat;
+    t_test_workers w(workers);
+    g_zlk_polymul_paths.reset();
+    coef d = make(dest), ca = a, cb = b;
+    fmaccnotr_polypoly(&ctx, &d, ca, 1, cb, 1, workers > 1);
+    g_zlk_polymul_flat = true;
+    *flatpaths = g_zlk_polymul_paths.flat;
+    EXPECT_EQ(normal(d), "");
+    t_zterms r = zterms(d);
+    annulcoef(&d);
+    return r;
+  }
+};
+
+}  // namespace
+
+// The thresholds of the word count.
+TEST_F(FlatExact, WordCountThresholds) {
+  struct {
+    unsigned a, b;
+    uint64_t pairs;
+    int words;
+  } cases[] = {{31, 31, 1, 1},  {32, 31, 1, 1},  {32, 32, 1, 2},          {20, 20, 1u << 20, 1},
+               {31, 31, 2, 1},   {31, 31, 3, 2},  {63, 63, 2, 2},           {63, 63, 3, 3},
+               {63, 63, uint64_t(1) << 63, 3},   {64, 1, 1, 0},            {1, 64, 1, 0},
+               {63, 63, 0, 0}};
+  for (auto& c : cases) EXPECT_EQ(zlk_flatexact_words(c.a, c.b, c.pairs), c.words) << c.a << " " << c.b << " " << c.pairs;
+}
+
+// The words chosen always hold the true product: all-negative, mixed-sign and
+// single-term operands of maximal size, computed exactly by the list kernels.
+TEST_F(FlatExact, WordCountNeverBelowTheResultSize) {
+  std::mt19937_64 g(8);
+  for (int i = 0; i < 60; ++i) {
+    const bool lone = i % 5 == 0;  // a single term of maximal size
+    const int bits = lone ? 63 : 1 + (int)(g() % 63), bits2 = 1 + (int)(g() % 63);
+    const int sign = (int)(g() % 3) - 1;
+    const int na = lone ? 1 : 1 + (int)(g() % 200), nb = 1 + (int)(g() % 200);
+    t_zterms ma = random(g, na, 3, 6, bits, sign);
+    t_zterms mb = random(g, nb, 3, 6, bits2, sign);
+    coef a = make(ma), b = make(mb);
+    g_zlk_polymul_flat = false;
+    coef ca = a, cb = b;
+    coef r = Jmulpoly_poly(&ctx, &ca, 1, &cb, 1, 0);
+    g_zlk_polymul_flat = true;
+    unsigned rbits = 0;
+    zterms(r, &rbits);
+    const int w = zlk_flatexact_words((unsigned)bits, (unsigned)bits2, (uint64_t)std::min(ma.size(), mb.size()));
+    ASSERT_GT(w, 0);
+    EXPECT_LE(rbits + 1, 64u * (unsigned)w) << bits << " " << bits2 << " " << na << " " << nb;
+    annulcoef(&r), annulcoef(&a), annulcoef(&b);
+  }
+}
+
+// Flat exact products equal the list kernels' on random operands with 1, 2 and
+// 3 words, chunked through small boxes, sequential and parallel, into empty and
+// filled destinations; numbers beyond 63 bits leave the product to the lists.
+TEST_F(FlatExact, AgreesWithListKernels) {
+  std::mt19937_64 g(21);
+  struct {
+    int na, nb, nv, dmax, bits, sign;
+    uint64_t box;
+    bool dest;
+    int words;  // 0: not the flat path
+  } cases[] = {
+      {300, 200, 3, 6, 20, 0, 1 << 18, false, 1},   {300, 200, 3, 6, 20, 0, 64, true, 1},
+      {200, 200, 4, 4, 50, 0, 1 << 18, false, 2},   {200, 200, 4, 4, 50, -1, 100, true, 2},
+      {150, 250, 5, 3, 62, 0, 1 << 18, true, 3},    {150, 250, 5, 3, 62, 1, 300, false, 3},
+      {150, 150, 3, 5, 64, 0, 1 << 18, false, 0},
+  };
+  for (auto& k : cases) {
+    t_zterms ma = random(g, k.na, k.nv, k.dmax, k.bits, k.sign);
+    t_zterms mb = random(g, k.nb, k.nv, k.dmax, k.bits == 64 ? 10 : k.bits, k.sign);
+    t_zterms dest;
+    if (k.dest) dest = random(g, 40, k.nv, k.dmax * 2, k.bits, 0);
+    coef a = make(ma), b = make(mb);
+    long flat = 0;
+    const t_zterms want = fmacc(a, b, dest, false, 1, &flat);
+    EXPECT_EQ(flat, 0);
+    g_zlk_polymul_flatbox = k.box;
+    for (int workers : {1, VELTA_getmaxavailablecpu()}) {
+      g_zlk_polymul_flatexact_words = -1;
+      const t_zterms got = fmacc(a, b, dest, true, workers, &flat);
+      EXPECT_EQ(flat, k.words ? 1 : 0) << k.na << " " << k.bits;
+      if (k.words) {
+        EXPECT_EQ(g_zlk_polymul_flatexact_words, k.words) << k.na << " " << k.bits;
+      }
+      EXPECT_EQ(got, want) << k.na << " " << k.bits << " workers " << workers;
+    }
+    g_zlk_polymul_flatbox = uint64_t(1) << 18;
+    annulcoef(&a), annulcoef(&b);
+  }
+}
