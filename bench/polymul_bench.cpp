@@ -1,5 +1,6 @@
 // Series products as a user sees them, side by side with FLINT's exact
-// fmpz_mpoly_mul, zelk computing in the double mode:
+// fmpz_mpoly_mul, zelk computing with doubles (the double mode) and with GMP
+// integers (the exact mode NUMRATMP):
 //   uni       (1+x)^1000 * (1+x)^1001
 //   pow2000   (1+x)^2000 by squaring (FLINT: fmpz_mpoly_pow_ui)
 //   fatemanN  f*(f+1), f = (1+x+y+z+t)^N, N = 10, 15, 20, 30
@@ -10,10 +11,12 @@
 // zelk result is checked coefficient by coefficient against FLINT's exact one:
 // "exact" counts the coefficients equal to the exact integer, "maxrel" is the
 // largest relative error of the others; coefficients beyond the double range
-// are counted apart ("ovf") and must be infinite on the zelk side.
+// are counted apart ("ovf") and must be infinite on the zelk side. In the exact
+// mode every coefficient must equal FLINT's.
 //
-// Usage: polymul_bench [case ...] [-w 1,2,4,8] [-r repeats] [-nohuge]
-// -nohuge: zelk's node blocks without transparent huge pages.
+// Usage: polymul_bench [case ...] [-w 1,2,4,8] [-k dbl,intmp] [-r repeats] [-nohuge]
+// -k: zelk's coefficient kinds (default both); -nohuge: zelk's node blocks
+// without transparent huge pages.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,6 +34,8 @@
 #include "coef/coefvtable.h"
 #include "coef/coefzero.h"
 #include "numbers/dblcoef.h"
+#include "numbers/intmpcoef.h"
+#include "numbers/ratmpcoef.h"
 #include "runtime/cctx.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_termslab.h"
@@ -89,14 +94,21 @@ struct t_row {
 
 // ---- zelk side ----
 
+// zelk's coefficient kind of a row.
+enum t_kind { K_DBL, K_INTMP };
+const char* kKindName[] = {"dbl", "intmp"};
+
 struct t_zelk {
   t_cctx ctx;
   std::vector<std::unique_ptr<t_variable>> vars;
-  t_zelk() {
+  t_kind kind;
+  explicit t_zelk(t_kind k) : kind(k) {
     t_cctx::setLocalCctx(&ctx);
     coef_vtable_init();
     coefzero_vtable_init();
     coefdbl_vtable_init();
+    coefintmp_vtable_init();
+    coefratmp_vtable_init();
     coefpoly_vtable_init();
     zlk_polytask_init();
     for (const char* n : kVars) vars.emplace_back(new t_variable(n));
@@ -124,11 +136,12 @@ struct t_zelk {
         e = hat == std::string::npos ? 1 : atoi(term.c_str() + hat + 1);
       }
       coef* slot = var >= 0 ? polynome_insert(&ctx, r, vars[var].get(), e) : polynome_insert_cst(r);
-      *slot = doublcoef(c);
+      *slot = number((long long)c);
       i = j + 1;
     }
     return polynome_supzero(r, 1);
   }
+  coef number(long long v) const { return kind == K_INTMP ? intmp_ll2coef(v) : doublcoef((double)v); }
   coef mul(coef& a, int ka, coef& b, int kb, bool par) { return Jmulpoly_poly(&ctx, &a, ka, &b, kb, par); }
   // x^n by squaring, as the console's power does; x is consumed.
   coef power(coef x, int n, bool par) {
@@ -154,13 +167,13 @@ long count_nodes(const coef& c) {
   return n;
 }
 
-// The leaves of c: exponents packed 12 bits per variable, and values.
-void leaves(const coef& c, std::vector<int>& e, const t_zelk& z, std::vector<std::pair<uint64_t, double>>& out) {
+// The leaves of c: exponents packed 12 bits per variable, and the numbers.
+void leaves(const coef& c, std::vector<int>& e, const t_zelk& z, std::vector<std::pair<uint64_t, const coef*>>& out) {
   if (c.flag != BH_POLY) {
     if (zlk_iszero(c)) return;
     uint64_t k = 0;
     for (int v = 0; v < 5; ++v) k = (k << 12) | (uint64_t)e[v];
-    out.push_back({k, c.flag == BH_DBL ? *reinterpret_cast<const double*>(c.data) : NAN});
+    out.push_back({k, &c});
     return;
   }
   const polynome& p = coef2poly(c);
@@ -203,10 +216,10 @@ struct t_flint {
 
 // zelk's result against the exact one.
 void check(const coef& r, const t_zelk& z, const t_case& k, t_row& row) {
-  std::vector<std::pair<uint64_t, double>> got;
+  std::vector<std::pair<uint64_t, const coef*>> got;
   std::vector<int> e(5, 0);
   leaves(r, e, z, got);
-  std::sort(got.begin(), got.end());
+  std::sort(got.begin(), got.end(), [](auto& x, auto& y) { return x.first < y.first; });
   t_flint f(k);
   fmpz_mpoly_t w;
   fmpz_mpoly_init(w, f.ctx);
@@ -233,7 +246,20 @@ void check(const coef& r, const t_zelk& z, const t_case& k, t_row& row) {
       break;
     }
     fmpz_mpoly_get_term_coeff_fmpz(c, w, want[i].second, f.ctx);
-    const double v = got[i].second;
+    const coef& num = *got[i].second;
+    if (z.kind == K_INTMP) {
+      // exact numbers: FLINT's integer, held by the integer kind
+      mpz_t m;
+      mpz_init(m);
+      fmpz_get_mpz(m, c);
+      if (num.flag == BH_INTMP && mpz_cmp(m, intmpof(num)) == 0)
+        ++row.exact;
+      else
+        ++row.bad;
+      mpz_clear(m);
+      continue;
+    }
+    const double v = num.flag == BH_DBL ? *reinterpret_cast<const double*>(num.data) : NAN;
     if (fmpz_bits(c) > 1023) {
       ++row.ovf;
       if (!std::isinf(v)) ++row.bad;
@@ -258,16 +284,16 @@ void check(const coef& r, const t_zelk& z, const t_case& k, t_row& row) {
 }
 #endif
 
-t_row run_zelk(const t_case& k, int workers, int repeats) {
+t_row run_zelk(const t_case& k, t_kind kind, int workers, int repeats) {
   t_row row;
-  t_zelk z;
+  t_zelk z(kind);
   zlk_polytask_setworkers(workers);
   const bool par = workers > 1;
   coef a = k.power ? z.parse(k.a) : z.power(z.parse(k.a), k.na, false);
   coef b = coef_zero();
   if (k.plus1) {
     b = copycoef(a);
-    coef one = doublcoef(1);
+    coef one = z.number(1);
     b = Jaddpoly_cst(&z.ctx, &b, 0, &one, 0, 0);
   } else if (!k.power) {
     b = z.power(z.parse(k.b), k.nb, false);
@@ -372,11 +398,15 @@ void load(const char* when) {
 
 int main(int argc, char** argv) {
   std::vector<int> workers;
+  std::vector<t_kind> kinds;
   std::vector<const t_case*> cases;
   int repeats = 3;
   for (int i = 1; i < argc; ++i) {
     if (!strcmp(argv[i], "-w") && i + 1 < argc) {
       for (char* s = strtok(argv[++i], ","); s; s = strtok(nullptr, ",")) workers.push_back(atoi(s));
+    } else if (!strcmp(argv[i], "-k") && i + 1 < argc) {
+      for (char* s = strtok(argv[++i], ","); s; s = strtok(nullptr, ","))
+        kinds.push_back(!strcmp(s, "intmp") ? K_INTMP : K_DBL);
     } else if (!strcmp(argv[i], "-nohuge")) {
       g_zlk_termslab_hugepages = false;
     } else if (!strcmp(argv[i], "-r") && i + 1 < argc) {
@@ -393,17 +423,19 @@ int main(int argc, char** argv) {
   }
   if (cases.empty())
     for (const t_case& k : kCases) cases.push_back(&k);
+  if (kinds.empty()) kinds = {K_DBL, K_INTMP};
   load("at start");
   if (!g_zlk_termslab_hugepages) printf("# zelk's node blocks without huge pages\n");
-  printf("# times in ms, product plus freeing of the result; zelk: double, FLINT: fmpz (exact integers)\n");
-  printf("%-10s %2s | %9s %9s %5s | %9s %9s %5s | %7s %7s | %8s %8s %8s | %9s %7s %6s %8s %s\n", "case", "w",
+  printf("# times in ms, product plus freeing of the result; FLINT: fmpz (exact integers) on every row\n");
+  printf("%-10s %-5s %2s | %9s %9s %5s | %9s %9s %5s | %7s %7s | %8s %8s %8s | %9s %7s %6s %8s %s\n", "case", "kind", "w",
          "zelk cold", "FLINT", "ratio", "zelk warm", "FLINT", "ratio", "z free", "F free", "z rss MB", "nodes MB",
          "F rss MB", "terms", "exact", "ovf", "maxrel", "check");
   int status = 0;
   for (const t_case* k : cases)
-    for (int w : workers) {
+    for (t_kind kind : kinds)
+      for (int w : workers) {
       t_row z, f;
-      bool zok = in_child([&] { return run_zelk(*k, w, repeats); }, z);
+      bool zok = in_child([&] { return run_zelk(*k, kind, w, repeats); }, z);
 #ifdef ZELK_HAVE_FLINT
       bool fok = in_child([&] { return run_flint(*k, w, repeats); }, f);
 #else
@@ -412,8 +444,8 @@ int main(int argc, char** argv) {
       const bool good = zok && z.ok && (!fok || z.terms == f.terms);
       if (!good) status = 1;
       auto ratio = [&](double a, double b) { return fok && b > 0 ? a / b : NAN; };
-      printf("%-10s %2d | %9.1f %9.1f %5.2f | %9.1f %9.1f %5.2f | %7.1f %7.1f | %8.1f %8.1f %8.1f | %9ld %7ld %6ld %8.1e %s\n",
-             k->name, w, 1e3 * z.cold, 1e3 * f.cold, ratio(z.cold, f.cold), 1e3 * z.warm, 1e3 * f.warm,
+      printf("%-10s %-5s %2d | %9.1f %9.1f %5.2f | %9.1f %9.1f %5.2f | %7.1f %7.1f | %8.1f %8.1f %8.1f | %9ld %7ld %6ld %8.1e %s\n",
+             k->name, kKindName[kind], w, 1e3 * z.cold, 1e3 * f.cold, ratio(z.cold, f.cold), 1e3 * z.warm, 1e3 * f.warm,
              ratio(z.warm, f.warm), 1e3 * z.cold_free, 1e3 * f.cold_free, z.rss_mb, z.model_mb, f.rss_mb, z.terms,
              z.exact, z.ovf, z.maxrel, good ? "ok" : "FAILED");
       fflush(stdout);
