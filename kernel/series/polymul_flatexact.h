@@ -14,11 +14,13 @@ class t_cctx;
 int zlk_flatexact_words(unsigned abits, unsigned bbits, uint64_t pairs);
 
 // Untruncated product of a and b (same main variable) when all their numbers
-// are GMP integers of at most 63 bits and the accumulators fit 3 words: *out
+// are GMP integers: dense univariate operands of any size of numbers through
+// one GMP product of their Kronecker packings; multivariate ones whose numbers
+// have at most 63 bits and whose sums fit 3 words on the flattened path. *out
 // receives it, in normal form, and the answer is true; false, with nothing
 // done, for other operands. par runs the degrees of the main variable as jobs.
 bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par);
 
-// The word count of the last flattened exact product (diagnostics for tests
-// and benchmarks).
+// The word count of the last flattened exact product, 0 after a univariate one
+// (diagnostics for tests and benchmarks).
 extern int g_zlk_polymul_flatexact_words;

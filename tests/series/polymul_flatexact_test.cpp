@@ -181,3 +181,80 @@ TEST_F(FlatExact, AgreesWithListKernels) {
     annulcoef(&a), annulcoef(&b);
   }
 }
+
+// Univariate products of any size of numbers go through one GMP product of the
+// packed operands: the same terms as the list kernels, with signs of every mix,
+// negative degrees, cancelling sums and numbers of hundreds of bits; sparse
+// operands stay with the lists.
+TEST_F(FlatExact, UnivariateProductsAgreeWithListKernels) {
+  gmp_randstate_t st;
+  gmp_randinit_default(st);
+  gmp_randseed_ui(st, 5);
+  std::mt19937_64 g(6);
+  // terms of degrees lo .. lo+span-1, each present with probability fill/8
+  auto draw = [&](int lo, int span, int fill, int bits, int sign) {
+    t_zterms m;
+    mpz_t v;
+    mpz_init(v);
+    while (m.empty()) {
+      for (int d = lo; d < lo + span; ++d) {
+        if ((int)(g() % 8) >= fill) continue;
+        mpz_rrandomb(v, st, 1 + g() % bits);
+        if (sign < 0 || (sign == 0 && (g() & 1))) mpz_neg(v, v);
+        char* s = mpz_get_str(nullptr, 10, v);
+        std::vector<int> e(nvar(), 0);
+        e[0] = d;
+        m[e] = s;
+        void (*gfree)(void*, size_t);
+        mp_get_memory_functions(nullptr, nullptr, &gfree);
+        gfree(s, strlen(s) + 1);
+      }
+    }
+    mpz_clear(v);
+    return m;
+  };
+  struct {
+    int lo, span, fill, bits, sign;
+    bool dest;
+    bool kronecker;
+  } cases[] = {
+      {0, 300, 8, 10, 1, false, true},   {0, 200, 8, 600, 0, true, true}, {-40, 150, 6, 64, -1, false, true},
+      {3, 400, 5, 200, 0, true, true},   {0, 2000, 1, 30, 0, false, false},
+  };
+  for (auto& k : cases) {
+    t_zterms ma = draw(k.lo, k.span, k.fill, k.bits, k.sign), mb = draw(-k.lo / 2, k.span / 2 + 20, k.fill, k.bits, k.sign);
+    t_zterms dest;
+    if (k.dest) dest = draw(0, 50, 4, 100, 0);
+    coef a = make(ma), b = make(mb);
+    long flat = 0;
+    const t_zterms want = fmacc(a, b, dest, false, 1, &flat);
+    const t_zterms got = fmacc(a, b, dest, true, 1, &flat);
+    EXPECT_EQ(flat, k.kronecker ? 1 : 0) << k.span << " " << k.bits;
+    EXPECT_EQ(got, want) << k.span << " " << k.bits;
+    annulcoef(&a), annulcoef(&b);
+  }
+  // (1+x)^n (1-x)^n = (1-x^2)^n: every odd degree cancels
+  t_zterms p, q;
+  for (int d = 0; d <= 60; ++d) {
+    mpz_t c;
+    mpz_init(c);
+    mpz_bin_uiui(c, 60, (unsigned long)d);
+    char* s = mpz_get_str(nullptr, 10, c);
+    std::vector<int> e(nvar(), 0);
+    e[0] = d;
+    p[e] = s;
+    q[e] = (d % 2 ? "-" : "") + std::string(s);
+    void (*gfree)(void*, size_t);
+    mp_get_memory_functions(nullptr, nullptr, &gfree);
+    gfree(s, strlen(s) + 1);
+    mpz_clear(c);
+  }
+  coef a = make(p), b = make(q);
+  long flat = 0;
+  const t_zterms got = fmacc(a, b, {}, true, 1, &flat);
+  EXPECT_EQ(flat, 1);
+  EXPECT_EQ(got, fmacc(a, b, {}, false, 1, &flat));
+  EXPECT_EQ(got.size(), 61u);
+  annulcoef(&a), annulcoef(&b);
+  gmp_randclear(st);
+}
