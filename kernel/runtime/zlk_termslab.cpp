@@ -172,14 +172,8 @@ t_termslab::t_blockhead* t_termslab::take_block() {
   }
   m_lock.clear(std::memory_order_release);
   if (!b) {
-    // Twice the size, trimmed to one aligned block.
-    void* raw = mmap(nullptr, 2 * kBlock, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (raw == MAP_FAILED) return nullptr;
-    const uintptr_t r = reinterpret_cast<uintptr_t>(raw);
-    const uintptr_t a = (r + kBlock - 1) & ~(uintptr_t)(kBlock - 1);
-    if (a > r) munmap(raw, a - r);
-    if (r + 2 * kBlock > a + kBlock) munmap(reinterpret_cast<void*>(a + kBlock), r + 2 * kBlock - (a + kBlock));
-    void* blk = reinterpret_cast<void*>(a);
+    void* blk = fresh_block();
+    if (!blk) return nullptr;
     // The slab's first block is faulted in a page at a time as nodes are
     // written: a session that builds a few terms (start-up, small scripts)
     // then neither zeroes nor holds a whole block.
@@ -188,9 +182,6 @@ t_termslab::t_blockhead* t_termslab::take_block() {
       madvise(blk, kBlock, MADV_NOHUGEPAGE);
 #endif
     } else {
-#ifdef MADV_HUGEPAGE
-      if (g_zlk_termslab_hugepages) madvise(blk, kBlock, MADV_HUGEPAGE);
-#endif
       // Faulted in now, in one piece where the system can, rather than one page
       // at a time under the node writes.
 #ifndef MADV_POPULATE_WRITE
@@ -208,6 +199,39 @@ t_termslab::t_blockhead* t_termslab::take_block() {
   b->live.store(kBias, std::memory_order_relaxed);
   b->next = nullptr;
   return b;
+}
+
+// Aligned address space for blocks is taken from the system kReserve blocks at
+// a time: threads that each need a block now do not queue one by one on the
+// system's lock of the address space for every 2 MB. A reserved block costs
+// no memory until it is handed out.
+static constexpr size_t kReserve = 32;
+
+void* t_termslab::fresh_block() {
+  std::lock_guard<std::mutex> hold(m_reservelock);
+  if (m_reservecur == m_reserveend) {
+    const size_t want = kReserve * kBlock;
+    size_t got = want;
+    // Room for the alignment, trimmed off at both ends.
+    void* raw = mmap(nullptr, want + kBlock, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) {
+      got = kBlock;
+      raw = mmap(nullptr, 2 * kBlock, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      if (raw == MAP_FAILED) return nullptr;
+    }
+    const uintptr_t r = reinterpret_cast<uintptr_t>(raw);
+    const uintptr_t a = (r + kBlock - 1) & ~(uintptr_t)(kBlock - 1);
+    if (a > r) munmap(raw, a - r);
+    if (r + got + kBlock > a + got) munmap(reinterpret_cast<void*>(a + got), r + got + kBlock - (a + got));
+#ifdef MADV_HUGEPAGE
+    if (g_zlk_termslab_hugepages) madvise(reinterpret_cast<void*>(a), got, MADV_HUGEPAGE);
+#endif
+    m_reservecur = reinterpret_cast<char*>(a);
+    m_reserveend = m_reservecur + got;
+  }
+  void* blk = m_reservecur;
+  m_reservecur += kBlock;
+  return blk;
 }
 
 void t_termslab::give_back(t_blockhead* b) {

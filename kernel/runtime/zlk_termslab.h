@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 
 // Whether new blocks ask for huge pages (on by default; the benchmark compares).
 extern bool g_zlk_termslab_hugepages;
@@ -46,6 +47,7 @@ class t_termslab {
   struct t_blockhead;
   t_local& local();
   t_blockhead* take_block();
+  void* fresh_block();
   void retire(t_blockhead* b, int64_t cut);
   void gone(t_blockhead* b, int64_t n);
   void count_gone(t_local& L, void* p);
@@ -58,6 +60,9 @@ class t_termslab {
   std::atomic_flag m_lock = ATOMIC_FLAG_INIT;  // guards the spare blocks
   t_blockhead* m_spare = nullptr;
   int64_t m_nspare = 0;
+  std::mutex m_reservelock;  // guards the reserved address space
+  char* m_reservecur = nullptr;
+  char* m_reserveend = nullptr;
 };
 
 // The 48-byte term nodes of sparse polynomials, for every layer that makes,

@@ -110,4 +110,35 @@ TEST(TermSlab, ConcurrentThreadsGetDistinctNodes) {
   s.release_thread();
 }
 
+// Blocks come from address space reserved many at a time: threads that take
+// more blocks at once than one reservation holds each get whole blocks of
+// their own, aligned, and all of them come back.
+TEST(TermSlab, ManyBlocksAtOnceAreDistinct) {
+  t_termslab& s = slab();
+  constexpr int kThreads = 4, kBlocksEach = 10;
+  const size_t per = s.nodesperblock();
+  std::vector<std::vector<void*>> got(kThreads);
+  std::vector<std::thread> th;
+  for (int k = 0; k < kThreads; ++k)
+    th.emplace_back([&, k] {
+      for (size_t i = 0; i < kBlocksEach * per; ++i) got[k].push_back(s.alloc());
+    });
+  for (auto& t : th) t.join();
+  std::set<uintptr_t> blocks;
+  for (int k = 0; k < kThreads; ++k) {
+    std::set<uintptr_t> mine;
+    for (void* p : got[k]) {
+      ASSERT_NE(p, nullptr);
+      mine.insert(reinterpret_cast<uintptr_t>(p) & ~(uintptr_t)(t_termslab::kBlock - 1));
+    }
+    // a thread's nodes fill its blocks one after the other
+    EXPECT_EQ(mine.size(), (size_t)kBlocksEach) << k;
+    for (uintptr_t b : mine) EXPECT_TRUE(blocks.insert(b).second) << "block shared by two threads";
+  }
+  for (auto& v : got)
+    for (void* p : v) s.free(p);
+  s.release_thread();
+  EXPECT_EQ(s.blocks(), s.spareblocks());
+}
+
 }  // namespace
