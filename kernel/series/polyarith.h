@@ -71,3 +71,8 @@ extern bool g_zlk_polymul_flat;
 // Most entries of its dense sums: 2^18 (2 MB, which stays in cache); more
 // variables form the chunks when the inner box is larger.
 extern uint64_t g_zlk_polymul_flatbox;
+
+// Freeing a series whose first three levels hold at least this many nodes goes
+// to the workers when more than one takes jobs; the count of such frees.
+extern uint64_t g_zlk_polyfree_parnodes;
+extern std::atomic<uint64_t> g_zlk_polyfree_parallel;

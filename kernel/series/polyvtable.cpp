@@ -7,6 +7,9 @@
 #include "series/foreach_cmtab.h"
 #include "series/ordoncoef.h"
 #include "series/polyarith.h"
+#include "series/polytask.h"
+#include <algorithm>
+#include <atomic>
 
 void polynome_creedescript(t_cctx*, coef*, list_variable**, list_variable**, int32_t*, int);
 void polynome_chgcoef(coef*);
@@ -33,13 +36,86 @@ t_mode* zlk_modepoly_get() {
   return &s_mode;
 }
 
-// The coefficients that own storage first, then every node in one pass.
-static void poly_deletecoef(coef* c) {
-  terme* r = coef2poly(*c).getrootterm();
-  for (terme* t = r; t; t = t->next) {
-    if (t->c.flag == BH_POLY) poly_deletecoef(&t->c);
+uint64_t g_zlk_polyfree_parnodes = 16384;
+std::atomic<uint64_t> g_zlk_polyfree_parallel{0};
+
+static void delete_tree(coef* c);
+
+// The coefficients of the terms [first, end) that own storage.
+static void delete_coefs(terme* first, const terme* end) {
+  for (terme* t = first; t != end; t = t->next) {
+    if (t->c.flag == BH_POLY) delete_tree(&t->c);
     else if (t->c.flag != BH_DBL && t->c.flag != BH_ZERO) annulcoef(&t->c);
   }
+}
+
+// The coefficients that own storage first, then every node in one pass.
+static void delete_tree(coef* c) {
+  terme* r = coef2poly(*c).getrootterm();
+  delete_coefs(r, nullptr);
+  zlk_termnode_free_chain(r);
+}
+
+namespace {
+struct t_freejob : public t_polytask<t_freejob> {
+  terme* first;
+  const terme* end;
+  explicit t_freejob(t_cctx* parent) : t_polytask<t_freejob>(parent) {}
+  void runcctx(t_cctx*) { delete_coefs(first, end); }
+};
+
+// Nodes of the list r and of the lists below it down to depth levels, counted
+// up to limit.
+uint64_t count_nodes(const terme* r, int levels, uint64_t limit) {
+  uint64_t n = 0;
+  for (const terme* t = r; t && n < limit; t = t->next) {
+    ++n;
+    if (levels > 1 && t->c.flag == BH_POLY) n += count_nodes(coef2poly(t->c).getrootterm(), levels - 1, limit - n);
+  }
+  return n;
+}
+
+// A series of many nodes is freed by the workers, each a run of its leading
+// terms, where more than one takes jobs: one thread alone walks millions of
+// nodes for tens of milliseconds. The size is judged from the nodes of the
+// first three levels; the runs hold about equal numbers of first- and
+// second-level nodes.
+bool delete_parallel(terme* r) {
+  if (!r || !r->next) return false;
+  t_cctx* ctx = t_cctx::getLocalCctx();
+  if (!ctx) return false;
+  const int workers = zlk_polytask_workers();
+  if (workers < 2) return false;
+  if (count_nodes(r, 3, g_zlk_polyfree_parnodes) < g_zlk_polyfree_parnodes) return false;
+  const uint64_t n = count_nodes(r, 2, UINT64_MAX);
+  const uint64_t run = std::max<uint64_t>(1, n / (8 * (uint64_t)workers));
+  t_polygroup group(true);
+  terme* first = r;
+  uint64_t k = 0;
+  for (terme* t = r; t; t = t->next) {
+    ++k;
+    if (t->c.flag == BH_POLY)
+      for (const terme* u = coef2poly(t->c).getrootterm(); u; u = u->next) ++k;
+    if (k >= run || !t->next) {
+      t_freejob job(ctx);
+      job.first = first;
+      job.end = t->next;
+      group.add(job);
+      first = t->next;
+      k = 0;
+    }
+  }
+  group.finish();
+  g_zlk_polyfree_parallel.fetch_add(1, std::memory_order_relaxed);
+  return true;
+}
+}  // namespace
+
+// Only a whole series is judged for the workers: its parts are freed where
+// they are reached.
+static void poly_deletecoef(coef* c) {
+  terme* r = coef2poly(*c).getrootterm();
+  if (!delete_parallel(r)) delete_coefs(r, nullptr);
   zlk_termnode_free_chain(r);
 }
 

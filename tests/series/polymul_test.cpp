@@ -384,4 +384,36 @@ TEST_F(PolyMul, FlatKernel) {
   }
 }
 
+// A large series is freed by the workers when more than one takes jobs, in
+// runs of its leading terms: every node goes (the leak checker sees any left)
+// and a copy made before is untouched.
+TEST_F(PolyMul, LargeSeriesFreedByTheWorkers) {
+  std::mt19937 g(21);
+  const int all = VELTA_getmaxavailablecpu();
+  const struct {
+    int n, nv, dmax;
+    uint64_t parnodes;
+    int workers;
+    bool parallel;
+  } cases[] = {
+      {3000, 3, 30, 64, all, true},      // runs of a few leading terms
+      {2000, 1, 5000, 64, all, true},    // one level: runs of the list itself
+      {3000, 3, 30, 64, 1, false},       // one worker: freed here
+      {40, 3, 30, 1000, all, false},     // small: freed here
+  };
+  for (const auto& k : cases) {
+    coef a = make(random_terms(g, k.n, k.nv, 0, k.dmax));
+    coef copy = copycoef(a);
+    const t_terms want = terms(a);
+    t_test_workers w(k.workers);
+    g_zlk_polyfree_parnodes = k.parnodes;
+    const uint64_t before = g_zlk_polyfree_parallel.load();
+    annulcoef(&a);
+    g_zlk_polyfree_parnodes = 16384;
+    EXPECT_EQ(g_zlk_polyfree_parallel.load() - before, k.parallel && all > 1 ? 1u : 0u) << k.n << " " << k.nv;
+    EXPECT_EQ(terms(copy), want);
+    annulcoef(&copy);
+  }
+}
+
 }  // namespace
