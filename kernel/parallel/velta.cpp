@@ -298,8 +298,10 @@ VELTA_LocalThreadManager::VELTA_LocalThreadManager(int n)
   VELTA_setindexcpu(0);
   int node = VELTA_isnumabind(0, n, m_nnode);
   if (node >= 0) m_arworkerthread_data[0].setnumanode(node);
-  // All workers are created first and waited for once: waiting for each in
-  // turn would add up their scheduling delays on a busy machine.
+  // Workers are created without waiting for them: a start-up that has no work
+  // for them does not wait until a busy machine gives each its first turn.
+  // The first post waits once until all of them sleep on the task condition.
+  for (int i = 1; i < n; i++) m_arworkerthread_data[i].setindex(i);
   for (int i = 1; i < n; i++) {
     if (startthread(i) != 0) {
       printf("fatalerror from pthread library\n");
@@ -307,12 +309,19 @@ VELTA_LocalThreadManager::VELTA_LocalThreadManager(int n)
       abort();
     }
   }
-  waitstarted(n - 1);
+  if (n <= 1) m_allstarted.store(true, std::memory_order_release);
+}
+
+void VELTA_LocalThreadManager::ensurestarted() {
+  if (m_allstarted.load(std::memory_order_acquire)) return;
+  waitstarted(m_nthread - 1);
+  m_allstarted.store(true, std::memory_order_release);
 }
 
 void VELTA_LocalThreadManager::posttask(VELTA_task_local& slot) { sendjob(VELTA_getindexcpu(), slot); }
 
 void VELTA_LocalThreadManager::sendjob(int index, VELTA_task_local& slot) {
+  ensurestarted();
   if (getworkerthreaddata(index)->setjob(slot)) {
     if (m_queuedtask.fetch_add(1, std::memory_order_seq_cst) == 0) notifytaskavail();
   }
@@ -389,7 +398,15 @@ int VELTA_LocalThreadManager::startthread(int index) {
   VELTA_firstrundata* start = new VELTA_firstrundata(index, this);
   pthread_attr_t attr;
   pthread_attr_init(&attr);
+  // Born with the stop signals blocked, the worker never takes one, however
+  // late it first runs after the kernel installed its signal handling.
+  sigset_t stop, old;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTERM);
+  sigaddset(&stop, SIGABRT);
+  pthread_sigmask(SIG_BLOCK, &stop, &old);
   int rc = pthread_create(getworkerthreaddata(index)->gethandler(), &attr, &threadfunc, start);
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
   pthread_attr_destroy(&attr);
   return rc;
 }
@@ -471,6 +488,7 @@ void VELTA_LocalThreadManager::work(VELTA_workerthread_data* rec, t_idlefunc idl
 
 void VELTA_LocalThreadManager::execute_loop_forfast(void* state, VELTA_workerthread_data::t_fastcopy copy,
                                                     VELTA_workerthread_data::t_fastrun run) {
+  ensurestarted();
   getworkerthreaddata(VELTA_getindexcpu())->execute_loop_forfast(state, copy, run);
 }
 

@@ -253,6 +253,8 @@ class VELTA_LocalThreadManager {
   // created worker has set its index.
   int startthread(int index);
   void waitstarted(int count);
+  // Waits, the first time only, until every worker sleeps on the task condition.
+  void ensurestarted();
   static void* threadfunc(void* firstrundata);
   void performultiplejobs(VELTA_workerthread_data* rec);
   // The idle state, entered and left with the manager mutex held; then the work state.
@@ -272,6 +274,7 @@ class VELTA_LocalThreadManager {
   pthread_mutex_t m_mutex;
   pthread_cond_t m_startcond;  // with m_mutex: a worker has set its index
   int m_started;               // workers that have set their index (under m_mutex)
+  std::atomic<bool> m_allstarted{false};
   std::atomic<int> m_queuedtask;
   std::atomic<t_idlefunc> m_idlefunc;
   int m_nnode;

@@ -5,8 +5,11 @@
 #include <thread>
 #include "parallel/velta.h"
 
+// The scheduler, every worker asleep on the task condition before a test
+// counts or times anything (start-up does not wait for them).
 inline int zlk_test_scheduler() {
-  static int n = (VELTA_init(".", "etc/numa.cfg"), VELTA_getmaxavailablecpu());
+  static int n = (VELTA_init(".", "etc/numa.cfg"), VELTA_LocalThreadManager::getlocalmanager()->ensurestarted(),
+                  VELTA_getmaxavailablecpu());
   return n;
 }
 
