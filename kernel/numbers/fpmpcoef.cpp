@@ -924,8 +924,10 @@ void coeffpmp_vtable_init() {
     mpfr_set_ui(*zero, 0, MPFR_RNDN);
   }
   static __mpfr_struct one[1];
-  mpfr_init2(one, 2);
-  mpfr_set_ui(one, 1, MPFR_RNDN);
+  if (mpfr_isinvalid(one)) {
+    mpfr_init2(one, 2);
+    mpfr_set_ui(one, 1, MPFR_RNDN);
+  }
   g_BHSize[k] = sizeof(__mpfr_struct);
   g_BHZero[k] = *zero;
   gc_BHUn[k] = one;

@@ -167,6 +167,12 @@ void tex_out_coef(t_cctx* ctx, FILE* f, const complexe& z, int monomial) {
     fprintf(f, "(%.15g %+.15g\\imath ) ", z.re, z.im);
   }
 }
+// The conjugate, computed in the operand's own storage (the value is inline).
+static coef zdbl_conjcoef(t_cctx*, coef* c, int keep) {
+  const complexe z = coef2type<complexe>(*c);
+  if (!keep) coef_setzero(*c);
+  return doublcomplcoef(z.re, -z.im);
+}
 
 void coefzdbl_vtable_init() {
   const int k = BH_ZDBL, d = BH_DBL;
@@ -200,6 +206,7 @@ void coefzdbl_vtable_init() {
   r.division[d] = div_coefnum_same13<complexe, double>;
 
   rd.power_real[d] = dbl_power_real_dbl_coef;
+  r.conj = zdbl_conjcoef;
 
   r.deletecoef = zero_deletecoef;
   r.foreach_cmtabanstat = zdbl_statcoef;

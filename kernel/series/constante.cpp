@@ -4,6 +4,7 @@
 #include "coef/coefarithm.h"
 #include "coef/coefcree.h"
 #include "coef/coefvtable.h"
+#include "numbers/coef_funcmath.h"
 #include "numbers/dblcoef.h"
 #include "numbers/modenum_convert.h"
 #include "output/affiche.h"
@@ -13,7 +14,6 @@
 #include "series/idcoef_ops.h"
 #include "series/serie.h"
 
-coef coef_fac(t_cctx* ctx, long n);
 
 namespace {
 t_eModeNum current_mode() {

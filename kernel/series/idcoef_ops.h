@@ -9,9 +9,11 @@
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
+#include "numbers/coef_funcmath.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
 #include "series/constante.h"
+#include "series/ordoncoef.h"
 #include "series/serie.h"
 
 // Type flag of the class that holds a coefficient of c's kind.
@@ -94,33 +96,47 @@ bool idcoef_2op_to_bool(const t_idcommon* a, const t_idcommon* b) {
       return coef_rec(a).ENTRY(cctx, &a, !t); \
     }                                                                      \
   };
-ZLK_IDCOEF_1OP_TABLE(idcoefabs, abs)
-ZLK_IDCOEF_1OP_TABLE(idcoefacos, acos)
-ZLK_IDCOEF_1OP_TABLE(idcoefasin, asin)
-ZLK_IDCOEF_1OP_TABLE(idcoefatan, atan)
-ZLK_IDCOEF_1OP_TABLE(idcoefcosh, cosh)
-ZLK_IDCOEF_1OP_TABLE(idcoefsinh, sinh)
-ZLK_IDCOEF_1OP_TABLE(idcoeftanh, tanh)
-ZLK_IDCOEF_1OP_TABLE(idcoeftan, tan)
-ZLK_IDCOEF_1OP_TABLE(idcoefexp, exp)
-ZLK_IDCOEF_1OP_TABLE(idcoeflog, log)
-ZLK_IDCOEF_1OP_TABLE(idcoeflog10, log10)
-ZLK_IDCOEF_1OP_TABLE(idcoefsqrt, sqrt)
-ZLK_IDCOEF_1OP_TABLE(idcoeferf, erf)
-ZLK_IDCOEF_1OP_TABLE(idcoeferfc, erfc)
-ZLK_IDCOEF_1OP_TABLE(idcoefarg, arg)
-ZLK_IDCOEF_1OP_TABLE(idcoefconj, conj)
-ZLK_IDCOEF_1OP_TABLE(idcoefreal, real)
-ZLK_IDCOEF_1OP_TABLE(idcoefimag, imag)
-ZLK_IDCOEF_1OP_TABLE(idcoefsign, sign)
-ZLK_IDCOEF_1OP_TABLE(idcoefpent, pent)
-ZLK_IDCOEF_1OP_TABLE(idcoefnint, nint)
+// acosh, asinh, atanh, cos, sin and exp: the entry of the operand's kind.
 ZLK_IDCOEF_1OP_TABLE(idcoefacosh, acosh)
 ZLK_IDCOEF_1OP_TABLE(idcoefasinh, asinh)
 ZLK_IDCOEF_1OP_TABLE(idcoefatanh, atanh)
 ZLK_IDCOEF_1OP_TABLE(idcoefcos, cos)
 ZLK_IDCOEF_1OP_TABLE(idcoefsin, sin)
+ZLK_IDCOEF_1OP_TABLE(idcoefexp, exp)
 #undef ZLK_IDCOEF_1OP_TABLE
+
+// One-operand functors through the coefficient functions (hand-over flag t).
+#define ZLK_IDCOEF_1OP_FUNC(NAME, FUNC)                                     \
+  template <class T>                                                       \
+  struct NAME : idcoef1op<T> {                                             \
+    coef operator()(t_cctx* cctx, coef a, int t) { return FUNC(cctx, a, t); } \
+  };
+ZLK_IDCOEF_1OP_FUNC(idcoefabs, coef_abs)
+ZLK_IDCOEF_1OP_FUNC(idcoefacos, coef_acos)
+ZLK_IDCOEF_1OP_FUNC(idcoefasin, coef_asin)
+ZLK_IDCOEF_1OP_FUNC(idcoefatan, coef_atan)
+ZLK_IDCOEF_1OP_FUNC(idcoefcosh, coef_cosh)
+ZLK_IDCOEF_1OP_FUNC(idcoefsinh, coef_sinh)
+ZLK_IDCOEF_1OP_FUNC(idcoeftanh, coef_tanh)
+ZLK_IDCOEF_1OP_FUNC(idcoeftan, coef_tan)
+ZLK_IDCOEF_1OP_FUNC(idcoeflog, coef_log)
+ZLK_IDCOEF_1OP_FUNC(idcoeflog10, coef_log10)
+ZLK_IDCOEF_1OP_FUNC(idcoefsqrt, coef_sqrt)
+ZLK_IDCOEF_1OP_FUNC(idcoeferf, coef_erf)
+ZLK_IDCOEF_1OP_FUNC(idcoeferfc, coef_erfc)
+ZLK_IDCOEF_1OP_FUNC(idcoefarg, coef_angle)
+ZLK_IDCOEF_1OP_FUNC(idcoefreal, coef_real)
+ZLK_IDCOEF_1OP_FUNC(idcoefimag, coef_imag)
+ZLK_IDCOEF_1OP_FUNC(idcoefsign, coef_sign)
+ZLK_IDCOEF_1OP_FUNC(idcoefpent, coef_pent)
+ZLK_IDCOEF_1OP_FUNC(idcoefnint, coef_nint)
+#undef ZLK_IDCOEF_1OP_FUNC
+
+// The conjugate of a series has its variables put back in the context's order.
+template <class T>
+struct idcoefconj : idcoef1op<T> {
+  coef operator()(t_cctx* cctx, coef a, int t) { return ordoncoef(cctx, coef_conj(cctx, a, t)); }
+};
 
 template <class T>
 struct idcoefneg : idcoef1op<T> {
@@ -156,7 +172,7 @@ ZLK_IDCOEF_2OP(idcoefmod, {
     dropcoef(&b, !tb);
     return coef_zero();
   }
-  return coef_rec(a).mod[(unsigned char)b.flag](&a, !ta, &b, !tb);
+  return coef_mod(a, ta, b, tb);
 })
 ZLK_IDCOEF_2OP(idcoefatan2, {
   if (!coef_rec(a).isreal(&a) || !coef_rec(b).isreal(&b)) {
@@ -165,7 +181,7 @@ ZLK_IDCOEF_2OP(idcoefatan2, {
     dropcoef(&b, !tb);
     return coef_zero();
   }
-  return coef_rec(a).atan2[(unsigned char)b.flag](&a, !ta, &b, !tb);
+  return coef_atan2(a, ta, b, tb);
 })
 ZLK_IDCOEF_2OP(idcoefgcd, {
   coef r = coef_rec(a).gcd[(unsigned char)b.flag](cctx, &a, &b);

@@ -1,9 +1,12 @@
 // The kind-1 record of the coefficient table and the "POLY" representation mode.
+#include "coef/coefarithm.h"
+#include "coef/coefcree.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "output/affpolr.h"
 #include "runtime/mode.h"
 #include "runtime/cctx.h"
+#include "runtime/couple.h"
 #include "series/foreach_cmtab.h"
 #include "series/ordoncoef.h"
 #include "series/polyarith.h"
@@ -141,6 +144,24 @@ static coef poly_crecoef(char, t_variable* v, int d) {
   return r;
 }
 
+// Real and imaginary parts of a series through its conjugate c (variables
+// replaced by their declared conjugates): (x + c)/2 and (-i/2)x + (i/2)c, the
+// factors being numbers of the current numeric mode (exact 1/2 in the exact
+// modes).
+coef pol_real_coef(t_cctx* ctx, coef* x, int keep) {
+  coef c = ordoncoef(ctx, donne_conjugue(ctx, *x, 1));
+  coef s = zlk_addcoef(*x, keep, c, 0);
+  if (!keep) coef_setzero(*x);
+  return zlk_mulcoef(s, 0, coef_creenumden_init(1, 2), 0);
+}
+coef pol_imag_coef(t_cctx* ctx, coef* x, int keep) {
+  coef p1 = zlk_mulcoef(*x, 1, coef_creenumdencplx_init(0, 1, -1, 2), 0);
+  coef c = ordoncoef(ctx, donne_conjugue(ctx, *x, keep));
+  if (!keep) coef_setzero(*x);
+  coef p2 = zlk_mulcoef(c, 0, coef_creenumdencplx_init(0, 1, 1, 2), 0);
+  return addcoef(p1, p2);
+}
+
 void coefpoly_vtable_init() {
   if (t_cctx* ctx = t_cctx::getLocalCctx()) ctx->registerMode(zlk_modepoly_get());
   t_coef_vtable& r = g_zlk_coef_vtable[BH_POLY];
@@ -171,4 +192,6 @@ void coefpoly_vtable_init() {
   r.saveF = polynome_saveF;
   r.clean_eps = polr_clean_eps_coef;
   r.export_coef = polr_export_coef;
+  r.real = pol_real_coef;
+  r.imag = pol_imag_coef;
 }

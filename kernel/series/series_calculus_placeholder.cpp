@@ -52,9 +52,3 @@ ZLK_PLACEHOLDER coef exponentiation_c2_numreel(coef* a, coef* b) {
   return r;
 }
 
-// n! in the numeric mode of ctx.
-ZLK_PLACEHOLDER coef coef_fac(t_cctx* ctx, long n) {
-  coef r = coef_creenumlong_init0(ctx, 1);
-  for (long k = 2; k <= n; ++k) r = zlk_mulcoef(r, 0, coef_creenumlong_init0(ctx, k), 0);
-  return r;
-}

@@ -10,9 +10,11 @@
 #include "coef/coefutil.h"
 #include "coef/coef_reptypes.h"
 #include "coef/coefvalue.h"
+#include "coef/coefvtable.h"
 #include "machine_testing.h"
 #include "numbers/intmpcoef.h"
 #include "numbers/ratmpcoef.h"
+#include "runtime/standin.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_startup.h"
 
@@ -24,11 +26,12 @@ namespace {
 void tables() {
   static bool done = [] {
     machine_test_tables();
-    coefintdbl_vtable_init();
-    coefintmp_vtable_init();
-    coefratmp_vtable_init();
-    coeffpmp_vtable_init();
-    coefzfpmp_vtable_init();
+    // each kind once in the process: other tests may have registered it
+    if (!coef_kind_isbuilt(BH_INTDBL)) coefintdbl_vtable_init();
+    if (!coef_kind_isbuilt(BH_INTMP)) coefintmp_vtable_init();
+    if (!coef_kind_isbuilt(BH_RATMP)) coefratmp_vtable_init();
+    if (!coef_kind_isbuilt(BH_FPMP)) coeffpmp_vtable_init();
+    if (!coef_kind_isbuilt(BH_ZFPMP)) coefzfpmp_vtable_init();
     return true;
   }();
   (void)done;
@@ -344,13 +347,9 @@ TEST_F(Fpmp, UserFormatsGoThroughTheRConversions) {
     EXPECT_STREQ(s, k.out) << k.fmt;
     free(s);
   }
-  zlk_seterrorflag(0);
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(row(a).coef2strfmt("%s", &a), nullptr);
-  const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(zlk_errorflag(), 1);
-  EXPECT_NE(err.find("%s"), std::string::npos) << err;
-  zlk_seterrorflag(0);
+  char* none = nullptr;
+  EXPECT_TRUE(raises(529, [&] { none = row(a).coef2strfmt("%s", &a); }));
+  EXPECT_EQ(none, nullptr);
   drop(a);
 }
 

@@ -3,9 +3,11 @@
 #include <cstring>
 #include "language/commands/cmd_generic.h"
 #include "language/commands/cmd_bind.h"
+#include "language/commands/cmd_funcptr.h"
 #include "language/interp/tree_int.h"
 #include "runtime/chaine.h"
 #include "runtime/id_vtable.h"
+#include "numbers/coef_funcmath.h"
 #include "numbers/intdblcoef.h"
 #include "series/constante.h"
 
@@ -96,6 +98,8 @@ ZLK_TREE_PRODUCT(dotmul)
 ZLK_TREE_PRODUCT(extmul)
 ZLK_TREE_PRODUCT(matrixmul)
 ZLK_TREE_PRODUCT(liemul)
+ZLK_TREE_PRODUCT(mod)
+ZLK_TREE_PRODUCT(atan2)
 #undef ZLK_TREE_PRODUCT
 
 // ---- comparisons ----
@@ -149,6 +153,11 @@ void tree_intervalle_int(t_cctx* cctx, int index, treeabs* node) {
   *tag = kr_opaque;
 }
 
+// random(x): a number drawn in the current mode, or a GMP integer below x.
+void tree_random_int(t_cctx* cctx, int index, treeabs* node) {
+  tree_coef_func_1_arg_int(cctx, index, node, zlk_random_coef);
+}
+
 void cmd_math_bind() {
   struct {
     etreeabs kind;
@@ -190,6 +199,9 @@ void cmd_math_bind() {
       {et_extmul, product<t_tree_extmul>},
       {et_matrixmul, product<t_tree_matrixmul>},
       {et_liemul, product<t_tree_liemul>},
+      {et_mod, product<t_tree_mod>},
+      {et_atan2, product<t_tree_atan2>},
+      {et_random_coef, tree_random_int},
       {et_cmpeq, test<t_tree_cmpeq>},
       {et_cmpne, test<t_tree_cmpne>},
       {et_cmpgt, test<t_tree_cmpgt>},
