@@ -31,7 +31,6 @@ typedef coef (*t_entry1)(t_cctx*, coef*, int);
 typedef coef (*t_coef_vtable::*t_slot1)(t_cctx*, coef*, int);
 
 t_eModeNum curmode() { return coef_cctx_getModenum(nullptr); }
-const t_coef_vtable& rowof(const coef& c) { return g_zlk_coef_vtable[(unsigned char)c.flag]; }
 void release(coef& c, int handover) {
   if (handover) annulcoef(&c);
 }
@@ -44,7 +43,7 @@ coef atzero(int kind, t_slot1 slot, t_cctx* ctx) {
   coef z = coef_zero();
   coef_ptr<const void*>(z) = g_BHZero[kind];
   z.flag = (eBHTypeCoef)kind;
-  return (g_zlk_coef_vtable[kind].*slot)(ctx, &z, 1);
+  return (coef_kindrec(kind).*slot)(ctx, &z, 1);
 }
 
 // f(0) as a number of the current numeric mode.
@@ -76,7 +75,7 @@ template <double (*F)(double), t_slot1 SLOT, e_arc A>
 coef usual(t_cctx* ctx, coef x, int h) {
   if (x.flag == BH_ZERO) return zerovalue(ctx, F, SLOT, "COEF_ZERO_FUNCMATHUSUEL_1");
   if (A == ARC && x.flag == BH_RAT) return doublcoef(F(rat2dbl(coef2type<rationnel>(x))));
-  const t_coef_vtable& r = rowof(x);
+  const t_coef_vtable& r = coef_rec(x);
   if (!r.isrealorcplx(&x)) {
     zlk_runerror(135);
     release(x, h);
@@ -136,10 +135,10 @@ coef coef_sqrt(t_cctx* ctx, coef x, int h) {
       // the power one half of the mode, cleaned
       coef base = h ? x : copycoef(x);
       coef half = coef_creenumden_init(1, 2);
-      coef r = rowof(half).exponentiation(&base, &half);
+      coef r = coef_rec(half).exponentiation(&base, &half);
       return clean_coef(ctx, r);
     }
-    default: return rowof(x).sqrt(ctx, &x, !h);
+    default: return coef_rec(x).sqrt(ctx, &x, !h);
   }
 }
 
@@ -180,7 +179,7 @@ coef coef_atan2(coef y, int hy, coef x, int hx) {
     zlk_runerror(473, "coef_atan2");
     r = coef_zero();
   } else {
-    return g_zlk_coef_vtable[ky].atan2[kx](&y, !hy, &x, !hx);
+    return coef_kindrec(ky).atan2[kx](&y, !hy, &x, !hx);
   }
   release(y, hy);
   release(x, hx);
@@ -207,13 +206,13 @@ coef coef_abs(t_cctx* ctx, coef x, int h) {
       release(x, h);
       return intdbl2coef(p);
     }
-    default: return rowof(x).abs(ctx, &x, !h);
+    default: return coef_rec(x).abs(ctx, &x, !h);
   }
 }
 
 coef coef_angle(t_cctx* ctx, coef x, int h) {
   if (x.flag == BH_ZERO) return coef_zero();
-  return rowof(x).arg(ctx, &x, !h);
+  return coef_rec(x).arg(ctx, &x, !h);
 }
 
 coef coef_conj(t_cctx* ctx, coef x, int h) {
@@ -251,7 +250,7 @@ coef coef_real(t_cctx* ctx, coef x, int h) {
       release(x, h);
       return copy2coef(re);
     }
-    default: return rowof(x).real(ctx, &x, !h);
+    default: return coef_rec(x).real(ctx, &x, !h);
   }
 }
 
@@ -278,7 +277,7 @@ coef coef_imag(t_cctx* ctx, coef x, int h) {
       return copy2coef(im);
     }
     case BH_INTQUAD: release(x, h); return coef_zero();
-    default: return rowof(x).imag(ctx, &x, !h);
+    default: return coef_rec(x).imag(ctx, &x, !h);
   }
 }
 
@@ -298,7 +297,7 @@ coef bound(coef x, int h) {
       const double re = INF ? v.re.inf : v.re.sup, im = INF ? v.im.inf : v.im.sup;
       return copy2coef(t_dcbiasinterval{{re, re}, {im, im}});
     }
-    default: return INF ? rowof(x).inf(&x, !h) : rowof(x).sup(&x, !h);
+    default: return INF ? coef_rec(x).inf(&x, !h) : coef_rec(x).sup(&x, !h);
   }
 }
 }  // namespace
@@ -306,12 +305,12 @@ coef bound(coef x, int h) {
 coef coef_inf(coef x, int h) { return bound<true>(x, h); }
 coef coef_sup(coef x, int h) { return bound<false>(x, h); }
 coef coef_numer(coef x, int h) {
-  coef r = rowof(x).getnumer(&x);
+  coef r = coef_rec(x).getnumer(&x);
   release(x, h);
   return r;
 }
 coef coef_denom(coef x, int h) {
-  coef r = rowof(x).getdenom(&x);
+  coef r = coef_rec(x).getdenom(&x);
   release(x, h);
   return r;
 }
@@ -360,7 +359,7 @@ coef specialcoef(t_cctx* ctx, coef x, int h) {
       if (S == ERF) return intdbl2coef(intdbl_cree(down(::erf, v.inf), up(::erf, v.sup)));
       return intdbl2coef(intdbl_cree(down(::erfc, v.sup), up(::erfc, v.inf)));
     }
-    default: return (rowof(x).*SLOT)(ctx, &x, !h);
+    default: return (coef_rec(x).*SLOT)(ctx, &x, !h);
   }
 }
 
@@ -404,7 +403,7 @@ coef integerpart(t_cctx* ctx, coef x, int h) {
       release(x, h);
       return intdbl2coef(p);
     }
-    default: return (rowof(x).*SLOT)(ctx, &x, !h);
+    default: return (coef_rec(x).*SLOT)(ctx, &x, !h);
   }
 }
 
@@ -434,7 +433,7 @@ coef coef_mod(coef a, int ha, coef b, int hb) {
     zlk_runerror(473, "coef_mod");
     r = coef_zero();
   } else {
-    return g_zlk_coef_vtable[ka].mod[kb](&a, !ha, &b, !hb);
+    return coef_kindrec(ka).mod[kb](&a, !ha, &b, !hb);
   }
   release(a, ha);
   release(b, hb);

@@ -205,7 +205,7 @@ void coef2data(__mpfr_struct* out, const coef& c) {
     case BH_RATMP: mpfr_set_q(out, ratmpof(c), MPFR_RNDN); return;
     default: break;
   }
-  coef t = g_zlk_coef_vtable[(unsigned char)c.flag].convertmodenumcopy[NUMFPMP](c);
+  coef t = coef_rec(c).convertmodenumcopy[NUMFPMP](c);
   if (t.flag == BH_FPMP || t.flag == BH_ZERO)
     coef2data(out, t);
   else
@@ -230,7 +230,7 @@ void coef2data(__mpc_struct* out, const coef& c) {
       return;
     default: break;
   }
-  coef t = g_zlk_coef_vtable[(unsigned char)c.flag].convertmodenumcopy[NUMFPMP](c);
+  coef t = coef_rec(c).convertmodenumcopy[NUMFPMP](c);
   if (t.flag == BH_ZFPMP || t.flag == BH_FPMP || t.flag == BH_ZERO)
     coef2data(out, t);
   else
@@ -265,7 +265,7 @@ size_t mpc_get_size(const __mpc_struct* x) { return mpfr_get_size(mpc_realref(x)
 
 int zlk_coef_isringR(const coef* c) {
   bool present[ZLK_COEF_NKIND] = {};
-  g_zlk_coef_vtable[(unsigned char)c->flag].getring(c, present);
+  coef_rec(*c).getring(c, present);
   bool floating = false;
   for (int k = 0; k < ZLK_COEF_NKIND; ++k) {
     if (!present[k]) continue;

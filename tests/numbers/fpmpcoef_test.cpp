@@ -48,8 +48,8 @@ struct Fpmp : ::testing::Test {
 coef fp(const char* text) { return fpmp_strreal2coef(text); }
 coef fpd(double v) { return fpmp_dbl2coef(v); }
 void drop(coef& c) { annulcoef(&c); }
-double dbl(const coef& c) { return c.flag == BH_ZERO ? 0.0 : g_zlk_coef_vtable[(unsigned char)c.flag].coef2dbl(&c); }
-const t_coef_vtable& row(const coef& c) { return g_zlk_coef_vtable[(unsigned char)c.flag]; }
+double dbl(const coef& c) { return c.flag == BH_ZERO ? 0.0 : coef_rec(c).coef2dbl(&c); }
+const t_coef_vtable& row(const coef& c) { return coef_rec(c); }
 
 // The value of an FPMP as a decimal string of n significant digits.
 std::string digits(const coef& c, int n) {
