@@ -30,7 +30,10 @@ namespace {
 typedef coef (*t_entry1)(t_cctx*, coef*, int);
 typedef coef (*t_coef_vtable::*t_slot1)(t_cctx*, coef*, int);
 
-t_eModeNum curmode() { return coef_cctx_getModenum(nullptr); }
+t_eModeNum curmode() {
+  const t_cctx* c = t_cctx::getLocalCctx();
+  return c ? c->getModenum() : NUMDBL;
+}
 void release(coef& c, int handover) {
   if (handover) annulcoef(&c);
 }
@@ -444,7 +447,7 @@ coef coef_mod(coef a, int ha, coef b, int hb) {
 
 coef coef_fac(t_cctx* ctx, long n) {
   if (!ctx) ctx = t_cctx::getLocalCctx();
-  const t_eModeNum m = coef_cctx_getModenum(ctx);
+  const t_eModeNum m = ctx ? ctx->getModenum() : NUMDBL;
   switch (m) {
     case NUMDBL:
     case NUMQUAD: {
