@@ -9,6 +9,7 @@
 #include "runtime/coef.h"
 #include "coef/coef_numtypes.h"
 #include "coef/coefvalue.h"
+#include "numbers/bias.h"
 #include "numbers/intreel_ops.h"
 #include "numbers/numlife_machine.h"
 
@@ -95,3 +96,33 @@ struct SCSCP_stFileclient;
 class t_cctx;
 ZLK_INTCPLX_DECL(t_dcbiasinterval, t_dbiasinterval)
 ZLK_INTCPLX_DECL(t_ldcbiasinterval, t_ldbiasinterval)
+
+// Value forms with int operands, conjugates and the squared modulus.
+#define ZLK_INTCPLX_VALUE_OPS(TC, TR, LC, LR)                                \
+  inline void mul(TC& r, const TC& a, int k) {                               \
+    const double d = k;                                                      \
+    const TC x = a;                                                          \
+    LC##MulRCI(&r, &d, &x);                                                  \
+  }                                                                          \
+  inline void div(TC& r, const TC& a, int k) {                               \
+    const TC x = a;                                                          \
+    const TR y{(double)k, (double)k};                                        \
+    LC##DivCII(&r, &x, &y);                                                  \
+  }                                                                          \
+  inline void div(TC& r, int k, const TC& b) {                               \
+    const double d = k;                                                      \
+    const TC y = b;                                                          \
+    LC##DivRCI(&r, &d, &y);                                                  \
+  }                                                                          \
+  inline void conj(TC& r, const TC& a) {                                     \
+    const TC x = a;                                                          \
+    LC##Conj(&r, &x);                                                        \
+  }                                                                          \
+  /* re * re, then im * im accumulated */                                    \
+  inline void norm2(TR& r, const TC& z) {                                    \
+    const TC x = z;                                                          \
+    LR##MulII(&r, &x.re, &x.re);                                             \
+    LR##MacII(&r, &x.im, &x.im);                                             \
+  }
+ZLK_INTCPLX_VALUE_OPS(t_dcbiasinterval, t_dbiasinterval, dCBias, dBias)
+ZLK_INTCPLX_VALUE_OPS(t_ldcbiasinterval, t_ldbiasinterval, ldCBias, ldBias)

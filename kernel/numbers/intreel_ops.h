@@ -186,3 +186,58 @@ void sign_enclose(T& r, const T& x) {
     T a = *x;                          \
     LIB(r, &a);                        \
   }
+
+// Value forms and int operands of the real interval records. An int k enters as
+// the double k or as the point interval [k, k], both exact. Results are written
+// after the operands are read, so the destination may be an operand.
+#define ZLK_INTREEL_VALUE_OPS(T, L)                                                               \
+  inline void add(T& r, const T& a, const T& b) {                                                 \
+    const T x = a, y = b;                                                                         \
+    L##AddII(&r, &x, &y);                                                                         \
+  }                                                                                               \
+  inline void sub(T& r, const T& a, const T& b) {                                                 \
+    const T x = a, y = b;                                                                         \
+    L##SubII(&r, &x, &y);                                                                         \
+  }                                                                                               \
+  inline void mul(T& r, const T& a, const T& b) {                                                 \
+    const T x = a, y = b;                                                                         \
+    L##MulII(&r, &x, &y);                                                                         \
+  }                                                                                               \
+  inline void div(T& r, const T& a, const T& b) {                                                 \
+    const T x = a, y = b;                                                                         \
+    L##DivII(&r, &x, &y);                                                                         \
+  }                                                                                               \
+  inline void div(T& r, const T& a, int k) {                                                      \
+    const T x = a, y{(double)k, (double)k};                                                       \
+    L##DivII(&r, &x, &y);                                                                         \
+  }                                                                                               \
+  inline void zlk_abs(T& r, const T& a) {                                                         \
+    const T x = a;                                                                                \
+    L##IAbs(&r, &x);                                                                              \
+  }                                                                                               \
+  inline void conj(T& r, const T& a) { r = a; }
+
+ZLK_INTREEL_VALUE_OPS(t_dbiasinterval, dBias)
+ZLK_INTREEL_VALUE_OPS(t_ldbiasinterval, ldBias)
+
+inline void add(t_dbiasinterval& r, const t_dbiasinterval& a, int k) {
+  const double d = k;
+  const t_dbiasinterval x = a;
+  dBiasAddRI(&r, &d, &x);
+}
+// The double interval scales by the double k, the quad one multiplies by [k, k]:
+// the same bounds.
+inline void mul(t_dbiasinterval& r, const t_dbiasinterval& a, int k) {
+  const double d = k;
+  const t_dbiasinterval x = a;
+  dBiasMulRI(&r, &d, &x);
+}
+inline void mul(t_ldbiasinterval& r, const t_ldbiasinterval& a, int k) {
+  const t_ldbiasinterval x = a, y{(double)k, (double)k};
+  ldBiasMulII(&r, &x, &y);
+}
+inline void neg(t_dbiasinterval& r, const t_dbiasinterval& a) {
+  const t_dbiasinterval x = a;
+  dBiasNeg(&r, &x);
+}
+inline void divexact(t_dbiasinterval& r, const t_dbiasinterval& a, const t_dbiasinterval& b) { div(r, a, b); }

@@ -6,8 +6,10 @@
 #include <mpfr.h>
 #include <cmath>
 #include <random>
+#include "numbers/intcomplcoef.h"
 #include "numbers/intdblcoef.h"
 #include "numbers/intquadcoef.h"
+#include "numbers/typed_assign.h"
 #include "numbers/zdbl_ops.h"
 #include "numbers/zquadcoef.h"
 
@@ -116,6 +118,116 @@ TEST(IntervalTyped, ComplexQuotientsScaleLikeTheQuadTwin) {
     EXPECT_NEAR((double)xi, c.x.im, 1e-14 * scale) << c.b.re;
     EXPECT_TRUE(std::isfinite(r.re) && std::isfinite(r.im)) << c.b.re;
   }
+}
+
+// Int operands enter exactly: the double and the quad twin give the same
+// bounds, whether the int is scaled by or multiplied as [k, k].
+TEST(IntervalTyped, IntOperandsAndValueForms) {
+  std::mt19937_64 rng(7);
+  std::uniform_real_distribution<double> u(-1e6, 1e6);
+  std::uniform_int_distribution<int> k(-100000, 100000);
+  for (int i = 0; i < 2000; ++i) {
+    double lo = u(rng), hi = u(rng);
+    if (lo > hi) std::swap(lo, hi);
+    const int n = k(rng);
+    t_dbiasinterval a{lo, hi}, r;
+    t_ldbiasinterval q{lo, hi}, rq;
+    mul(r, a, n);
+    mul(rq, q, n);
+    EXPECT_EQ(r.inf, rq.inf) << lo << " " << n;
+    EXPECT_EQ(r.sup, rq.sup) << lo << " " << n;
+    t_dbiasinterval p, kk{(double)n, (double)n};
+    mul(p, a, kk);
+    EXPECT_EQ(p.inf, r.inf);
+    EXPECT_EQ(p.sup, r.sup);
+    add(r, a, n);
+    EXPECT_LE(r.inf, lo + n);
+    EXPECT_GE(r.sup, hi + n);
+  }
+  // an int divisor is the point interval [k, k], 0 included
+  t_dbiasinterval a{-1, 2}, r, r0;
+  for (int n : {0, 3, -7}) {
+    const t_dbiasinterval kk{(double)n, (double)n};
+    div(r, a, n);
+    div(r0, a, kk);
+    EXPECT_TRUE((r.inf == r0.inf || (std::isnan(r.inf) && std::isnan(r0.inf))) &&
+                (r.sup == r0.sup || (std::isnan(r.sup) && std::isnan(r0.sup))))
+        << n;
+  }
+  neg(r, a);
+  EXPECT_EQ(r.inf, -2.0);
+  EXPECT_EQ(r.sup, 1.0);
+  zlk_abs(r, t_dbiasinterval{-3, 2});
+  EXPECT_EQ(r.inf, 0.0);
+  EXPECT_EQ(r.sup, 3.0);
+  const t_dcbiasinterval z{{1, 2}, {3, 4}};
+  norm2(r, z);
+  EXPECT_EQ(r.inf, 10.0);
+  EXPECT_EQ(r.sup, 20.0);
+  t_dcbiasinterval c;
+  conj(c, z);
+  EXPECT_EQ(c.im.inf, -4.0);
+  EXPECT_EQ(c.im.sup, -3.0);
+  // 1 / (1 + i) = (1 - i) / 2
+  const t_dcbiasinterval w{{1, 1}, {1, 1}};
+  div(c, 1, w);
+  EXPECT_TRUE(c.re.inf <= 0.5 && 0.5 <= c.re.sup && c.im.inf <= -0.5 && -0.5 <= c.im.sup)
+      << c.re.inf << " " << c.re.sup << " " << c.im.inf << " " << c.im.sup;
+  mul(c, z, 3);
+  EXPECT_EQ(c.re.inf, 3.0);
+  EXPECT_EQ(c.im.sup, 12.0);
+}
+
+TEST(IntervalTyped, AssignmentAsTheCConversionAndMidpoints) {
+  unsigned int ui = 0;
+  assign_generic(ui, -1.0);
+  EXPECT_EQ(ui, 4294967295u);
+  short sh = 0;
+  assign_generic(sh, 70000.5);
+  EXPECT_EQ(sh, 4464);
+  unsigned long long ull = 0;
+  assign_generic(ull, 9223372036854777856.0);  // 2^63 + 2048
+  EXPECT_EQ(ull, (1ULL << 63) + 2048);
+  long long ll = 1;
+  assign_generic(ll, NAN);
+  EXPECT_EQ(ll, 0);
+  int i = 0;
+  intdbl_assign(i, t_dbiasinterval{1.5, 2.5});
+  EXPECT_EQ(i, 2);
+  intdbl_assign(i, t_dbiasinterval{-2.5, -1.5});
+  EXPECT_EQ(i, -2);
+  double d = 0;
+  intdbl_assign(d, t_dbiasinterval{1, 2});
+  EXPECT_EQ(d, 1.5);
+}
+
+TEST(IntervalTyped, Factorials) {
+  double d = 0;
+  facll(d, 20);
+  EXPECT_EQ(d, 2432902008176640000.0);
+  for (long long n : {-3LL, 0LL, 1LL}) {
+    facll(d, n);
+    EXPECT_EQ(d, 1.0);
+  }
+  mpz_t f;
+  mpz_init(f);
+  mpq_t q;
+  mpq_init(q);
+  for (long long n : {1LL, 18LL, 25LL, 40LL}) {
+    t_dbiasinterval r;
+    facll(r, n);
+    mpz_fac_ui(f, (unsigned long)n);
+    mpq_set_z(q, f);
+    mpq_t b;
+    mpq_init(b);
+    mpq_set_d(b, r.inf);
+    EXPECT_LE(mpq_cmp(b, q), 0) << n;
+    mpq_set_d(b, r.sup);
+    EXPECT_GE(mpq_cmp(b, q), 0) << n;
+    mpq_clear(b);
+  }
+  mpq_clear(q);
+  mpz_clear(f);
 }
 
 }  // namespace
