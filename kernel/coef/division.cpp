@@ -11,8 +11,6 @@
 
 coef ordoncoef(coef c);
 
-namespace {
-
 coef division_with_prepare(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
   coef a2 = coef_zero(), b2 = coef_zero();
   int prepared = coef_rec(*b).prepare_division(ctx, a2, b2, *a, ka, *b, kb);
@@ -20,8 +18,6 @@ coef division_with_prepare(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
   if (!prepared) return coef_rec(*a).division[(unsigned char)b->flag](ctx, a, ka, b, kb);
   return coef_rec(a2).division[(unsigned char)b2.flag](ctx, &a2, 0, &b2, 0);
 }
-
-}  // namespace
 
 coef division(coef a, int ka, coef b, int kb) { return division(t_cctx::getLocalCctx(), a, ka, b, kb); }
 

@@ -12,6 +12,9 @@ class t_basicvector;
 // error 302 with the error flag set; the zero returned then is only a placeholder.
 coef division(t_cctx* ctx, coef a, int ka, coef b, int kb);
 coef division(coef a, int ka, coef b, int kb);
+// a / b through the divisor kind's preparation and the table's division row, in
+// ctx as it is (no private context, no reordering).
+coef division_with_prepare(t_cctx* ctx, coef* a, int ka, coef* b, int kb);
 
 coef zero_div_coef(t_cctx* ctx, coef* a, int ka, coef* b, int kb);
 coef coef_div_zero(t_cctx* ctx, coef* a, int ka, coef* b, int kb);

@@ -1,6 +1,6 @@
 // Stand-ins for the recursive-polynomial layer's entries that the table and the
 // front door reach, until that layer lands. The zero entries and fused defaults
-// do their real work; conversions only relabel the kind.
+// do their real work.
 #include "coef/coef_neighbours.h"
 #include "runtime/zlk_placeholder.h"
 #include "coef/coefarithm.h"
@@ -44,15 +44,5 @@ ZLK_PLACEHOLDER void fmacctrmon_default(t_cctx* ctx, coef* dest, coef* a, int ka
   if (!zlk_iszero(p)) zlk_inccoef_seq(ctx, dest, &p);
 }
 
-ZLK_PLACEHOLDER void pleintocreu(coef* c, int keep) {
-  if (zlk_iszero(*c)) return;
-  *c = takecoef(c, keep);
-  c->flag = BH_POLY;
-}
-ZLK_PLACEHOLDER void creutoplein(coef* c, int keep) {
-  if (zlk_iszero(*c)) return;
-  *c = takecoef(c, keep);
-  c->flag = BH_POLP;
-}
 ZLK_PLACEHOLDER coef ajtrcst(t_cctx*, coef c) { zlk_runerror(473, "ajtrcst"); return c; }
 ZLK_PLACEHOLDER coef sptrcst(t_cctx*, coef c) { zlk_runerror(473, "sptrcst"); return c; }

@@ -95,6 +95,7 @@ void register_kinds(t_cctx* cctx) {
   coefzero_vtable_init();
   coefpoly_vtable_init();
   coefpolp_vtable_init();
+  coefpolp_output_init();
   coefhomog_vtable_init();
   coefhdal_vtable_init();
   coeffourier_vtable_init();

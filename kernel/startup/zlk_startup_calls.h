@@ -30,6 +30,7 @@ void coefzero_vtable_init();
 // Series, truncations and rational fractions (kernel/series).
 void coefpoly_vtable_init();
 void coefpolp_vtable_init();
+void coefpolp_output_init();
 void troncid_vtable_init();
 void trmonid_vtable_init();
 void serie_vtable_init();

@@ -92,26 +92,33 @@ static coef record_add(t_cctx*, coef* a, int ka, coef* b, int kb, int) {
 }
 
 // In block mode a kept sparse polynomial is converted through a copy: the
-// caller's terms stay, the entry owns what it gets.
+// caller's terms stay, the entry owns what it gets (here the dense form that
+// block mode starts from: an array of one cell at degree 3).
 TEST_F(FrontDoor, BlockModeConvertsACopyOfAKeptPolynomial) {
   ctx.setMode(4);
   t_slot_override add(g_zlk_coef_vtable[5].add[0], record_add);
   auto* n = static_cast<t_node*>(zlk_termnode_alloc());
   memset(n, 0, sizeof(t_node));
   n->deg = 3;
+  n->c = coef_test_dbl(2.0);
   coef p = coef_zero();
   *reinterpret_cast<t_node**>(p.data + 8) = n;
   p.flag = BH_POLY;
   zlk_addcoef(p, 1, coef_zero(), 0);
   EXPECT_EQ(s_received_keep, 0);
   EXPECT_EQ(s_received.flag, BH_HOMOG);
-  t_node* got = *reinterpret_cast<t_node**>(s_received.data + 8);
-  EXPECT_NE(got, n);
-  ASSERT_NE(got, nullptr);
-  EXPECT_EQ(got->deg, 3);
+  coef* cells = *reinterpret_cast<coef**>(s_received.data + 8);
+  int32_t range[2];
+  memcpy(range, s_received.data + 16, 8);
+  ASSERT_NE(cells, nullptr);
+  EXPECT_NE(static_cast<void*>(cells), static_cast<void*>(n));
+  EXPECT_EQ(range[0], 3);
+  EXPECT_EQ(range[1], 3);
+  EXPECT_EQ(coef_test_getdbl(cells[0]), 2.0);
   EXPECT_EQ(p.flag, BH_POLY);
   EXPECT_EQ(n->deg, 3);
-  zlk_termnode_free(got);
+  EXPECT_EQ(coef_test_getdbl(n->c), 2.0);
+  free(cells);
   zlk_termnode_free(n);
 }
 

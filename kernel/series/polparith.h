@@ -1,0 +1,46 @@
+// Sums, products, fused and truncated products of dense recursive
+// polynomials: the entries that the coefficient table holds for kind 4.
+//
+// Calling convention of the table: operands with a keep flag of 0 are consumed.
+// "c" is a coefficient independent of P's variable: a number, another series
+// kind, or a polynomial in a later variable.
+#pragma once
+#include <atomic>
+#include "series/polplein.h"
+
+// ---- sums ----
+coef Paddpolppolp(t_cctx* ctx, coef* a, int ka, coef* b, int kb, int par);
+coef Paddpolpcons(t_cctx* ctx, coef* P, int kp, coef* c, int kc, int par);
+coef Paddconspolp(t_cctx* ctx, coef* c, int kc, coef* P, int kp, int par);
+// P and c owned: c added into P's degree-0 cell.
+coef Paddpolpcoef(t_cctx* ctx, coef P, coef c, int par);
+
+// ---- products ----
+coef Pmulpolppolp(t_cctx* ctx, coef* a, int ka, coef* b, int kb, int par);
+coef Pmulpolpcons(t_cctx* ctx, coef* P, int kp, coef* c, int kc, int par);
+coef Pmulconspolp(t_cctx* ctx, coef* c, int kc, coef* P, int kp, int par);
+// A times B, same variable, both only read.
+coef Pmulpolp(t_cctx* ctx, const coef& A, const coef& B, int par);
+void fmaccnotr_polppolp(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, int kb, int par);
+void fmacc_polpcons(t_cctx* ctx, coef* dest, coef& P, int kp, coef& c, int kc, int par);
+void fmacc_conspolp(t_cctx* ctx, coef* dest, coef& c, int kc, coef& P, int kp, int par);
+
+// ---- truncated products ----
+coef Pmultrpolppolp(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const t_troncworkstack* W, int par);
+coef Pmultrpolpcons(t_cctx* ctx, coef* P, int kp, coef* c, int kc, const t_troncworkstack* W, int par);
+coef Pmultrconspolp(t_cctx* ctx, coef* c, int kc, coef* P, int kp, const t_troncworkstack* W, int par);
+void fmacctr_polppolp(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, int kb, const t_troncworkstack* W,
+                      int par);
+void fmacctr_polpcons(t_cctx* ctx, coef* dest, coef& P, int kp, coef& c, int kc, const t_troncworkstack* W,
+                      int par);
+void fmacctr_conspolp(t_cctx* ctx, coef* dest, coef& c, int kc, coef& P, int kp, const t_troncworkstack* W,
+                      int par);
+
+// How many same-variable dense products took each path (diagnostics for tests):
+// the sequential or the parallel kernel over the result degrees, or a separate
+// product added to a destination that cannot accumulate in place.
+struct t_polpmul_paths {
+  std::atomic<long> seq{0}, par{0}, fallback{0};
+  void reset() { seq = par = fallback = 0; }
+};
+extern t_polpmul_paths g_zlk_polpmul_paths;

@@ -1,0 +1,141 @@
+// Division by a dense recursive polynomial (a power series in its variable,
+// truncated at the variable's degree budget) and division of a dense
+// polynomial by a constant.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include "coef/coef_cctxsettings.h"
+#include "coef/coef_neighbours.h"
+#include "coef/coefarithm.h"
+#include "coef/coefutil.h"
+#include "coef/division.h"
+#include "runtime/cctx.h"
+#include "runtime/variable.h"
+#include "runtime/zlk_error.h"
+#include "series/polpdiv.h"
+#include "series/troncwork.h"
+
+namespace {
+
+// Takes the array of a dense polynomial; its handle is left zero.
+coef* takecells(coef& c) {
+  coef* cells = coef2polp(c).cells;
+  coef_setzero(c);
+  return cells;
+}
+
+// Q[j] = (num - sum over p = 1..min(eB, j) of B[p] * Q[j - p]) / B[0], num consumed.
+coef recurrence_step(t_cctx* ctx, coef num, const coef* B, int eB, const coef* Q, int j) {
+  coef s = coef_zero();
+  for (int p = 1, e = std::min(eB, j); p <= e; ++p) {
+    if (zlk_iszero(B[p]) || zlk_iszero(Q[j - p])) continue;
+    coef x = B[p], y = Q[j - p];
+    zlk_fmacoef_par(ctx, &s, x, 1, y, 1, 0);
+  }
+  if (!zlk_iszero(s)) {
+    coef m = coef_cctx_getneg1(ctx);
+    coef ms = zlk_mulcoef(ctx, s, 0, m, 1);
+    num = zlk_addcoef(ctx, num, 0, ms, 0);
+  }
+  if (zlk_iszero(num)) return coef_zero();
+  coef b0 = B[0];
+  return division_with_prepare(ctx, &num, 0, &b0, 1);
+}
+
+}  // namespace
+
+coef coef_div_polp_coef(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
+  coef A = takecoef(a, ka);
+  coef B = takecoef(b, kb);
+  polplein& bp = coef2polp(B);
+  t_variable* x = bp.var;
+  const int bmin = bp.degreemin, bmax = bp.degreemax;
+  const bool samevar = A.flag == BH_POLP && polplein_cmpvar(ctx, coef2polp(A).var, x) == 0;
+  if (A.flag == BH_POLP && polplein_cmpvar(ctx, coef2polp(A).var, x) < 0) {
+    // A in an earlier variable: every cell of A is divided by B
+    polplein& ap = coef2polp(A);
+    for (int i = 0, n = ap.getlen(); i < n && !zlk_errorflag(); ++i)
+      if (!zlk_iszero(ap.cells[i])) ap.cells[i] = coef_div_polp_coef(ctx, &ap.cells[i], 0, &B, 1);
+    annulcoef(&B);
+    if (zlk_errorflag()) {
+      annulcoef(&A);
+      return coef_zero();
+    }
+    return polplein_supzero(A, 0);
+  }
+  if (bmin == bmax) {
+    // a single term c*x^d: the quotient by c, shifted by -d
+    coef c = *bp.getcoef(bmin);
+    free(takecells(B));
+    if (samevar) {
+      polplein& ap = coef2polp(A);
+      for (int i = 0, n = ap.getlen(); i < n && !zlk_errorflag(); ++i)
+        if (!zlk_iszero(ap.cells[i])) ap.cells[i] = division_with_prepare(ctx, &ap.cells[i], 0, &c, 1);
+      annulcoef(&c);
+      ap.degreemin -= bmin, ap.degreemax -= bmin;
+      return supzero(A);
+    }
+    coef q = division_with_prepare(ctx, &A, 0, &c, 0);
+    if (zlk_iszero(q) || bmin == 0) return q;
+    coef r;
+    polplein_allocate(&r, -bmin, -bmin, x);
+    *coef2polp(r).getcoef(-bmin) = q;
+    return r;
+  }
+  if (!ctx->getTroncwork() || !ctx->isTruncatedVariable(x)) {
+    zlk_runerror(ctx, 172, x->getDisplayName());
+    annulcoef(&A);
+    annulcoef(&B);
+    return coef_zero();
+  }
+  // B = x^bmin * B' with B'(0) != 0: A/B = (A/B') * x^-bmin, where A/B' is
+  // needed up to degree N + bmin for the quotient to reach degree N
+  const int64_t N = (int64_t)ctx->getTroncwork()->getnivh(x) + bmin;
+  const int eB = bmax - bmin;
+  const coef* Bc = bp.cells;
+  coef R = coef_zero();
+  if (samevar) {
+    polplein& ap = coef2polp(A);
+    const int lo = ap.degreemin, hi = ap.degreemax;
+    if (lo <= N) {
+      coef* Q = polplein_newcells(lo, (int)N);
+      const int n = (int)(N - lo + 1);
+      for (int j = 0; j < n && !zlk_errorflag(); ++j) {
+        const int k = lo + j;
+        coef num = coef_zero();
+        if (k <= hi) std::swap(num, *ap.getcoef(k));
+        Q[j] = recurrence_step(ctx, num, Bc, eB, Q, j);
+      }
+      polplein_set(&R, lo - bmin, (int)N - bmin, x, Q);
+    }
+    annulcoef(&A);
+  } else if (N >= 0) {
+    coef* Q = polplein_newcells(0, (int)N);
+    for (int k = 0; k <= N && !zlk_errorflag(); ++k) {
+      coef num = coef_zero();
+      if (k == 0) std::swap(num, A);
+      Q[k] = recurrence_step(ctx, num, Bc, eB, Q, k);
+    }
+    polplein_set(&R, -bmin, (int)N - bmin, x, Q);
+  }
+  annulcoef(&A);
+  annulcoef(&B);
+  if (zlk_errorflag()) {
+    annulcoef(&R);
+    return coef_zero();
+  }
+  return supzero(R);
+}
+
+coef polplein_div_cons(t_cctx* ctx, coef* P, int kp, coef* c, int kc) {
+  coef R = takecoef(P, kp);
+  polplein& p = coef2polp(R);
+  for (int i = 0, n = p.getlen(); i < n && !zlk_errorflag(); ++i)
+    if (!zlk_iszero(p.cells[i])) p.cells[i] = division(ctx, p.cells[i], 0, *c, 1);
+  dropcoef(c, kc);
+  if (zlk_errorflag()) {
+    annulcoef(&R);
+    return coef_zero();
+  }
+  return supzero(R);
+}

@@ -1,0 +1,355 @@
+// Products and fused multiply-accumulate of dense recursive polynomials,
+// untruncated and under a degree truncation, sequential or as jobs over ranges
+// of the result's degrees.
+//
+// Every kernel accumulates cell d of the result as the sum over i ascending of
+// A(i)*B(d-i), on one thread or in a job, so both paths give the same bits.
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <optional>
+#include <vector>
+#include "coef/coefutil.h"
+#include "runtime/cctx.h"
+#include "runtime/variable.h"
+#include "runtime/zlk_error.h"
+#include "series/polparith.h"
+#include "series/polyarith.h"
+#include "series/polytask.h"
+#include "series/troncwork.h"
+
+t_polpmul_paths g_zlk_polpmul_paths;
+
+namespace {
+
+inline int col(const coef& c) { return (unsigned char)c.flag; }
+inline double& dblref(coef& c) { return *reinterpret_cast<double*>(c.data); }
+
+// TR: 0 untruncated, 1 truncated but not in this variable, 2 truncated in it.
+// d += a*b, both kept.
+template <int TR>
+inline void pairop(t_cctx* ctx, coef* d, coef& a, coef& b, const t_troncworkstack* W, int flag) {
+  if (a.flag == BH_DBL && b.flag == BH_DBL) {
+    const double x = dblref(a) * dblref(b);
+    if (d->flag == BH_DBL) {
+      double& y = dblref(*d);
+      y = y + x;
+      if (y == 0.0) d->flag = BH_ZERO;
+      return;
+    }
+    if (d->flag == BH_ZERO) {
+      if (x != 0.0) {
+        dblref(*d) = x;
+        d->flag = BH_DBL;
+      }
+      return;
+    }
+  }
+  if (TR == 0) coef_rec(a).fmaccnotr[col(b)][col(*d)](ctx, d, a, 1, b, 1, flag);
+  else coef_rec(a).fmacctr[col(b)][col(*d)](ctx, d, a, 1, b, 1, W, flag);
+}
+
+// Whether a product of these operands may run as jobs: both counts known and
+// their product above the threshold, or a count unknown.
+bool bigproduct(const coef& a, const coef& b) {
+  const uint64_t na = polplein_leafcount(a), nb = polplein_leafcount(b);
+  if (!na || !nb) return true;
+  return na * nb > (uint64_t)g_zlk_polymul_parpairs;
+}
+
+// A range [k0, k1) of a body's indices on the scheduler.
+struct t_polprange_job : public t_polytask<t_polprange_job> {
+  const void* body;
+  void (*call)(const void*, t_cctx*, int, int);
+  int k0, k1;
+  explicit t_polprange_job(t_cctx* parent) : t_polytask<t_polprange_job>(parent) {}
+  void runcctx(t_cctx* c) { call(body, c, k0, k1); }
+};
+
+// body.run(ctx, k0, k1) over [0, K): on the caller, or as pieces of about equal
+// weight (cum[k]: weight of [0, k)) on the workers.
+template <class B>
+void run_body(t_cctx* ctx, const B& body, int K, const std::vector<uint64_t>& cum, bool par) {
+  if (!par || K <= 1) {
+    if (K) body.run(ctx, 0, K);
+    return;
+  }
+  const int R = std::min(K, 4 * zlk_polytask_workers());
+  std::vector<t_polprange_job> jobs;
+  jobs.reserve((size_t)R);
+  const uint64_t total = cum[(size_t)K];
+  int k0 = 0;
+  for (int r = 1; r <= R && k0 < K; ++r) {
+    const uint64_t target = r == R ? total : total / (uint64_t)R * (uint64_t)r;
+    int k1 = k0 + 1;
+    while (k1 < K && cum[(size_t)k1] < target) ++k1;
+    if (r == R) k1 = K;
+    jobs.emplace_back(ctx);
+    t_polprange_job& j = jobs.back();
+    j.body = &body;
+    j.call = [](const void* b, t_cctx* c, int a, int e) { static_cast<const B*>(b)->run(c, a, e); };
+    j.k0 = k0, j.k1 = k1;
+    k0 = k1;
+  }
+  t_polygroup group(true);
+  for (auto& j : jobs) group.add(j);
+  group.finish();
+}
+
+// The level of a job or of the sequential loop over a truncated variable:
+// its own budgets when parallel, the parent's otherwise (restored after each cell).
+#define POLP_LEVEL(W, par, var)                                      \
+  std::optional<t_troncworkstack> g_;                                \
+  if (TR == 2) {                                                     \
+    g_.emplace(W, ZLK_TRONC_CHILDBUF(W, (par) != 0));                \
+    if (!(par)) g_->setsequential();                                 \
+    int budget_;                                                     \
+    g_->prepare_updatetr(var, budget_);                              \
+  }                                                                  \
+  const t_troncworkstack* w_ = TR == 2 ? &*g_ : (W)
+
+// Cells lo+k0 .. lo+k1-1 of T += A*B.
+template <int TR>
+struct t_polpmul_body {
+  polplein* T;
+  const polplein* A;
+  const polplein* B;
+  const t_troncworkstack* W;
+  int lo;
+  int flag;
+  void run(t_cctx* ctx, int k0, int k1) const {
+    POLP_LEVEL(W, flag, T->var);
+    for (int k = k0; k < k1; ++k) {
+      const int d = lo + k;
+      const int i0 = std::max(A->degreemin, d - B->degreemax), i1 = std::min(A->degreemax, d - B->degreemin);
+      if (TR == 2) g_->updatetr(-d);
+      coef* t = T->getcoef(d);
+      for (int i = i0; i <= i1; ++i) {
+        coef* a = const_cast<coef*>(A->getcoef(i));
+        coef* b = const_cast<coef*>(B->getcoef(d - i));
+        if (zlk_iszero(*a) || zlk_iszero(*b)) continue;
+        pairop<TR>(ctx, t, *a, *b, w_, flag);
+      }
+      if (TR == 2) g_->updatetr(d);
+    }
+  }
+};
+
+// Cells lo+k0 .. lo+k1-1 of T += P*c.
+template <int TR>
+struct t_polpcons_body {
+  polplein* T;
+  const polplein* P;
+  coef* c;
+  const t_troncworkstack* W;
+  int lo;
+  int flag;
+  void run(t_cctx* ctx, int k0, int k1) const {
+    POLP_LEVEL(W, flag, T->var);
+    for (int k = k0; k < k1; ++k) {
+      const int d = lo + k;
+      coef* a = const_cast<coef*>(P->getcoef(d));
+      if (zlk_iszero(*a)) continue;
+      if (TR == 2) g_->updatetr(-d);
+      pairop<TR>(ctx, T->getcoef(d), *a, *c, w_, flag);
+      if (TR == 2) g_->updatetr(d);
+    }
+  }
+};
+
+// Kept range of a product over [lo, hi] in v: cut by v's budget and its lowest
+// admissible degree when v is truncated. False when nothing is kept.
+template <int TR>
+bool keptrange(const t_troncworkstack* W, t_variable* v, int64_t lo, int64_t hi, int& klo, int& khi) {
+  if (TR == 2) {
+    lo = std::max<int64_t>(lo, v->gettrdegmin());
+    hi = std::min<int64_t>(hi, W->getnivh(v));
+  }
+  if (hi < lo) return false;
+  if (lo < INT32_MIN || hi > INT32_MAX) {
+    zlk_runerror(705);
+    return false;
+  }
+  klo = (int)lo, khi = (int)hi;
+  return true;
+}
+
+// dest after its slot T was filled: T trimmed; an emptied T may leave zero
+// ends on the levels above it.
+void finish(coef* dest, coef* T) {
+  *T = supzero(*T);
+  if (T != dest && zlk_iszero(*T)) *dest = polplein_supzero(*dest, 1);
+}
+
+void add_separate(t_cctx* ctx, coef* dest, coef& p, int par) {
+  if (zlk_iszero(p)) return;
+  *dest = coef_rec(*dest).add[col(p)](ctx, dest, 0, &p, 0, par);
+}
+
+template <int TR>
+coef mul_separate(t_cctx* ctx, coef& a, coef& b, const t_troncworkstack* W, int par);
+
+// dest += A*B, same variable, operands only read.
+template <int TR>
+void fmacc_polp(t_cctx* ctx, coef* dest, const coef& a, const coef& b, const t_troncworkstack* W, int par) {
+  const polplein& A = coef2polp(a);
+  const polplein& B = coef2polp(b);
+  int lo, hi;
+  if (!keptrange<TR>(W, A.var, (int64_t)A.degreemin + B.degreemin, (int64_t)A.degreemax + B.degreemax, lo, hi))
+    return;
+  const bool parallel = par && bigproduct(a, b);
+  if (lo == 0 && hi == 0) {
+    // only degree 0 is kept: no level in the variable
+    for (int c = std::max(A.degreemin, -B.degreemax), e = std::min(A.degreemax, -B.degreemin); c <= e; ++c) {
+      coef* x = const_cast<coef*>(A.getcoef(c));
+      coef* y = const_cast<coef*>(B.getcoef(-c));
+      if (!zlk_iszero(*x) && !zlk_iszero(*y)) pairop<TR>(ctx, dest, *x, *y, W, parallel);
+    }
+    return;
+  }
+  coef* T = fmacc_polpinsert(ctx, dest, lo, hi, A.var);
+  if (!T) {
+    ++g_zlk_polpmul_paths.fallback;
+    coef ca = a, cb = b;
+    coef p = mul_separate<TR>(ctx, ca, cb, W, par);
+    add_separate(ctx, dest, p, par);
+    return;
+  }
+  const int K = hi - lo + 1;
+  std::vector<uint64_t> cum;
+  if (parallel) {
+    cum.assign((size_t)K + 1, 0);
+    for (int k = 0; k < K; ++k) {
+      const int d = lo + k;
+      const int i0 = std::max(A.degreemin, d - B.degreemax), i1 = std::min(A.degreemax, d - B.degreemin);
+      cum[(size_t)k + 1] = cum[(size_t)k] + (uint64_t)std::max(0, i1 - i0 + 1) + 1;
+    }
+    ++g_zlk_polpmul_paths.par;
+  } else {
+    ++g_zlk_polpmul_paths.seq;
+  }
+  // few degrees for many workers: the cells may split their own work again
+  const int flag = parallel && K < 2 * zlk_polytask_workers() ? 1 : 0;
+  t_polpmul_body<TR> body{&coef2polp(*T), &A, &B, W, lo, flag};
+  run_body(ctx, body, K, cum, parallel);
+  finish(dest, T);
+}
+
+// dest += P*c, c independent of P's variable; P and c consumed unless kept.
+template <int TR>
+void fmacc_cons(t_cctx* ctx, coef* dest, coef& Pc, int kp, coef& c, int kc, const t_troncworkstack* W, int par) {
+  const polplein& P = coef2polp(Pc);
+  int lo, hi;
+  if (keptrange<TR>(W, P.var, P.degreemin, P.degreemax, lo, hi)) {
+    coef* T = fmacc_polpinsert(ctx, dest, lo, hi, P.var);
+    if (!T) {
+      coef p = mul_separate<TR>(ctx, Pc, c, W, par);
+      add_separate(ctx, dest, p, par);
+    } else {
+      const bool parallel = par && c.flag == BH_POLP && bigproduct(Pc, c);
+      const int K = hi - lo + 1;
+      std::vector<uint64_t> cum;
+      if (parallel) {
+        cum.assign((size_t)K + 1, 0);
+        for (int k = 0; k < K; ++k) cum[(size_t)k + 1] = cum[(size_t)k] + polplein_leafcount(*P.getcoef(lo + k)) + 1;
+      }
+      t_polpcons_body<TR> body{&coef2polp(*T), &P, &c, W, lo, parallel ? 1 : 0};
+      run_body(ctx, body, K, cum, parallel);
+      finish(dest, T);
+    }
+  }
+  dropcoef(&Pc, kp);
+  if (!kc && &c != &Pc) annulcoef(&c);
+}
+
+// P*c or A*B as a value of its own (kept operands), for a destination that
+// cannot accumulate in place.
+template <int TR>
+coef mul_separate(t_cctx* ctx, coef& a, coef& b, const t_troncworkstack* W, int par) {
+  coef r = coef_zero();
+  if (a.flag == BH_POLP && b.flag == BH_POLP && coef2polp(a).var == coef2polp(b).var)
+    fmacc_polp<TR>(ctx, &r, a, b, W, par);
+  else if (a.flag == BH_POLP)
+    fmacc_cons<TR>(ctx, &r, a, 1, b, 1, W, par);
+  else
+    fmacc_cons<TR>(ctx, &r, b, 1, a, 1, W, par);
+  return r;
+}
+
+inline void release(coef& a, int ka, coef& b, int kb) {
+  dropcoef(&a, ka);
+  if (!kb && &b != &a) annulcoef(&b);
+}
+
+bool truncated(t_cctx* ctx, const coef& P) { return ctx->isTruncatedVariable(coef2polp(P).var); }
+
+}  // namespace
+
+coef Pmulpolp(t_cctx* ctx, const coef& A, const coef& B, int par) {
+  coef r = coef_zero();
+  fmacc_polp<0>(ctx, &r, A, B, nullptr, par);
+  return r;
+}
+
+void fmaccnotr_polppolp(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, int kb, int par) {
+  const int o = polplein_cmpvar(ctx, coef2polp(a).var, coef2polp(b).var);
+  if (o < 0) return fmacc_cons<0>(ctx, dest, a, ka, b, kb, nullptr, par);
+  if (o > 0) return fmacc_cons<0>(ctx, dest, b, kb, a, ka, nullptr, par);
+  fmacc_polp<0>(ctx, dest, a, b, nullptr, par);
+  release(a, ka, b, kb);
+}
+
+void fmacc_polpcons(t_cctx* ctx, coef* dest, coef& P, int kp, coef& c, int kc, int par) {
+  fmacc_cons<0>(ctx, dest, P, kp, c, kc, nullptr, par);
+}
+void fmacc_conspolp(t_cctx* ctx, coef* dest, coef& c, int kc, coef& P, int kp, int par) {
+  fmacc_cons<0>(ctx, dest, P, kp, c, kc, nullptr, par);
+}
+
+coef Pmulpolppolp(t_cctx* ctx, coef* a, int ka, coef* b, int kb, int par) {
+  coef r = coef_zero();
+  fmaccnotr_polppolp(ctx, &r, *a, ka, *b, kb, par);
+  return r;
+}
+coef Pmulpolpcons(t_cctx* ctx, coef* P, int kp, coef* c, int kc, int par) {
+  coef r = coef_zero();
+  fmacc_cons<0>(ctx, &r, *P, kp, *c, kc, nullptr, par);
+  return r;
+}
+coef Pmulconspolp(t_cctx* ctx, coef* c, int kc, coef* P, int kp, int par) {
+  return Pmulpolpcons(ctx, P, kp, c, kc, par);
+}
+
+void fmacctr_polpcons(t_cctx* ctx, coef* dest, coef& P, int kp, coef& c, int kc, const t_troncworkstack* W,
+                      int par) {
+  if (truncated(ctx, P)) fmacc_cons<2>(ctx, dest, P, kp, c, kc, W, par);
+  else fmacc_cons<1>(ctx, dest, P, kp, c, kc, W, par);
+}
+void fmacctr_conspolp(t_cctx* ctx, coef* dest, coef& c, int kc, coef& P, int kp, const t_troncworkstack* W,
+                      int par) {
+  fmacctr_polpcons(ctx, dest, P, kp, c, kc, W, par);
+}
+
+void fmacctr_polppolp(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, int kb, const t_troncworkstack* W,
+                      int par) {
+  const int o = polplein_cmpvar(ctx, coef2polp(a).var, coef2polp(b).var);
+  if (o < 0) return fmacctr_polpcons(ctx, dest, a, ka, b, kb, W, par);
+  if (o > 0) return fmacctr_polpcons(ctx, dest, b, kb, a, ka, W, par);
+  if (truncated(ctx, a)) fmacc_polp<2>(ctx, dest, a, b, W, par);
+  else fmacc_polp<1>(ctx, dest, a, b, W, par);
+  release(a, ka, b, kb);
+}
+
+coef Pmultrpolppolp(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const t_troncworkstack* W, int par) {
+  coef r = coef_zero();
+  fmacctr_polppolp(ctx, &r, *a, ka, *b, kb, W, par);
+  return r;
+}
+coef Pmultrpolpcons(t_cctx* ctx, coef* P, int kp, coef* c, int kc, const t_troncworkstack* W, int par) {
+  coef r = coef_zero();
+  fmacctr_polpcons(ctx, &r, *P, kp, *c, kc, W, par);
+  return r;
+}
+coef Pmultrconspolp(t_cctx* ctx, coef* c, int kc, coef* P, int kp, const t_troncworkstack* W, int par) {
+  return Pmultrpolpcons(ctx, P, kp, c, kc, W, par);
+}

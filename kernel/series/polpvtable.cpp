@@ -1,0 +1,227 @@
+// The kind-4 record of the coefficient table and the "POLP" representation mode.
+#include <cstdlib>
+#include <cstring>
+#include "coef/clean.h"
+#include "coef/coefarithm.h"
+#include "coef/coefutil.h"
+#include "coef/coefvtable.h"
+#include "coef/foreach.h"
+#include "numbers/modenum_convert.h"
+#include "runtime/cctx.h"
+#include "runtime/mode.h"
+#include "runtime/variable.h"
+#include "series/descript.h"
+#include "series/ordoncoef.h"
+#include "series/polparith.h"
+#include "series/polynome.h"
+
+// Representation mode 3: series are dense recursive polynomials.
+class t_modepolp : public t_mode {
+ public:
+  t_modepolp() : t_mode("POLP", 3, BH_POLP) {}
+  ~t_modepolp() override {}
+};
+
+t_mode* zlk_modepolp_get() {
+  static t_modepolp s_mode;
+  return &s_mode;
+}
+
+namespace {
+
+coef polp_copycoef(coef c) {
+  const polplein& s = coef2polp(c);
+  coef r;
+  polplein_set(&r, s.degreemin, s.degreemax, s.var, polplein_newcells(s.degreemin, s.degreemax));
+  polplein& p = coef2polp(r);
+  for (int i = 0, n = s.getlen(); i < n; ++i)
+    if (!zlk_iszero(s.cells[i])) p.cells[i] = copycoef(s.cells[i]);
+  p.totalterm = s.totalterm;
+  return r;
+}
+
+void polp_deletecoef(coef* c) { effpolp(coef2polp(*c)); }
+
+unsigned int polp_countcoef(const coef* c) {
+  const polplein& p = coef2polp(*c);
+  unsigned int n = 0;
+  for (int i = 0, k = p.getlen(); i < k; ++i)
+    if (!zlk_iszero(p.cells[i])) n += coeffs_count(&p.cells[i]);
+  return n;
+}
+
+coef polp_crecoef(char, t_variable* v, int d) { return polplein_monomial(v, d); }
+
+void polp_creedescript(t_cctx* ctx, coef* c, list_variable** p, list_variable** q, int32_t* count, int) {
+  polplein& P = coef2polp(*c);
+  const int32_t start = *count;
+  list_variable* node = descript_insertvar(*ctx, p, P.var);
+  for (int i = 0, n = P.getlen(); i < n; ++i)
+    if (!zlk_iszero(P.cells[i])) coef_rec(P.cells[i]).creedescript(ctx, &P.cells[i], &node->next, q, count, 0);
+  P.totalterm = (uint32_t)(*count - start);
+}
+
+bool polp_puisminmax(t_cctx* ctx, coef const* c, t_variable const* x, int& lo, int& hi) {
+  const polplein& p = coef2polp(*c);
+  for (int d = p.degreemin; d <= p.degreemax; ++d) {
+    const coef& a = *p.getcoef(d);
+    if (zlk_iszero(a)) continue;
+    if (p.var == x) {
+      if (d < lo) lo = d;
+      if (d > hi) hi = d;
+    } else {
+      coef_rec(a).puisminmax(ctx, &a, x, lo, hi);
+    }
+  }
+  return true;
+}
+
+void polp_statcoef(coef const* c, t_statcount* n1, t_statcount* n2, t_statcount* n3, t_statcount* bytes) {
+  const polplein& p = coef2polp(*c);
+  *bytes += (t_statcount)(sizeof(coef) * (size_t)p.getlen());
+  for (int i = 0, n = p.getlen(); i < n; ++i)
+    if (!zlk_iszero(p.cells[i])) statcoef(p.cells[i], n1, n2, n3, bytes);
+}
+
+void polp_chgcoef(coef* c) {
+  const int64_t i = coef2polp(*c).var->getrelativeindex();
+  memcpy(&coef2polp(*c).var, &i, 8);
+}
+void polp_chgcoefinv(coef* c, t_variable** table) {
+  int64_t i;
+  memcpy(&i, &coef2polp(*c).var, 8);
+  coef2polp(*c).var = table[i];
+}
+
+// Formatted series files hold the same lines for both forms.
+int polp_saveF(const coef* c, FILE* f, int first, int n, int* exps) {
+  coef s = polplein_tosparse(*c);
+  const int r = coef_rec(s).saveF(&s, f, first, n, exps);
+  annulcoef(&s);
+  return r;
+}
+
+void polp_clean_eps(t_cctx* ctx, coef* c) {
+  polplein& p = coef2polp(*c);
+  for (int i = 0, n = p.getlen(); i < n; ++i)
+    if (!zlk_iszero(p.cells[i])) clean_coef_eps(ctx, &p.cells[i]);
+  *c = supzero(*c);
+}
+
+int polp_export_coef(t_cctx* ctx, coef const* c, void* user, t_output_info* info, t_export_emit emit, int first) {
+  const polplein& p = coef2polp(*c);
+  const int k = info->findvar_getval(p.var);
+  export_coefini0(info, first, k);
+  int r = 1;
+  for (int d = p.degreemin; d <= p.degreemax; ++d) {
+    if (zlk_iszero(*p.getcoef(d))) continue;
+    info->expo[k] = d;
+    info->expo[info->countvar + k] = 0;
+    r = export_coef(ctx, *p.getcoef(d), user, info, emit, k + 1);
+  }
+  return r;
+}
+
+// The monomial v^d in the representation of x's mode.
+coef monomial_of_mode(t_cctx* x, t_variable* v, int d) {
+  const char kind = x->isValidMode(x->getMode()) ? (char)x->getpMode()->getcoefkind() : (char)BH_POLY;
+  return coef_kindrec(kind).crecoef(kind, v, d);
+}
+
+// Rebuilt in the calling thread's context order (the private context of ordoncoef).
+coef polp_ord(coef* c) {
+  t_cctx* x = t_cctx::getLocalCctx();
+  polplein& p = coef2polp(*c);
+  coef r = coef_zero();
+  for (int d = p.degreemin; d <= p.degreemax; ++d) {
+    coef a = ordonneran(x, *p.getcoef(d));
+    if (zlk_iszero(a)) continue;
+    if (d != 0) a = mulcoef(monomial_of_mode(x, p.var, d), 0, a, 0);
+    zlk_inccoef_seq(x, &r, &a);
+  }
+  free(p.cells);
+  coef_setzero(*c);
+  return r;
+}
+
+// Reorder of the variables ranked from first to last; levels outside keep their shape.
+coef polp_ordvar(t_cctx* x, coef* c, int keep, int first, int last, bool parallel) {
+  polplein& p = coef2polp(*c);
+  t_variable* v = p.var;
+  if (x->compareOrder(v->getcctxindex(), last) > 0) return takecoef(c, keep);
+  auto sub = [&](coef* a) { return coef_rec(*a).ordvar(x, a, keep, first, last, parallel); };
+  if (x->compareOrder(v->getcctxindex(), first) < 0) {
+    coef r = takecoef(c, keep);
+    polplein& q = coef2polp(r);
+    for (int i = 0, n = q.getlen(); i < n; ++i) {
+      if (zlk_iszero(q.cells[i])) continue;
+      coef a = q.cells[i];
+      q.cells[i] = sub(&a);
+      if (keep) annulcoef(&a);
+    }
+    return polplein_supzero(r, 0);
+  }
+  coef r = coef_zero();
+  for (int d = p.degreemin; d <= p.degreemax; ++d) {
+    if (zlk_iszero(*p.getcoef(d))) continue;
+    coef a = sub(p.getcoef(d));
+    if (zlk_iszero(a)) continue;
+    coef m = monomial_of_mode(x, v, d);
+    zlk_fmacoef_par(x, &r, a, 0, m, 0, parallel);
+  }
+  if (!keep) {
+    free(p.cells);
+    coef_setzero(*c);
+  }
+  return r;
+}
+
+// Every cell to the numeric mode of the calling thread's context.
+void polp_convertmodenum(coef* c) {
+  polplein& p = coef2polp(*c);
+  for (int i = 0, n = p.getlen(); i < n; ++i)
+    if (!zlk_iszero(p.cells[i])) modenum_convert(&p.cells[i]);
+  *c = polplein_supzero(*c, 0);
+}
+coef polp_convertmodenumcopy(coef c) {
+  const polplein& s = coef2polp(c);
+  coef r;
+  polplein_allocate(&r, s.degreemin, s.degreemax, s.var);
+  polplein& p = coef2polp(r);
+  for (int i = 0, n = s.getlen(); i < n; ++i)
+    if (!zlk_iszero(s.cells[i])) p.cells[i] = modenum_convertcopy(s.cells[i]);
+  return supzero(r);
+}
+
+}  // namespace
+
+void coefpolp_vtable_init() {
+  if (t_cctx* ctx = t_cctx::getLocalCctx()) ctx->registerMode(zlk_modepolp_get());
+  t_coef_vtable& r = g_zlk_coef_vtable[BH_POLP];
+  r.name = "POLPLEIN";
+  r.add[BH_POLP] = Paddpolppolp;
+  r.mulnotr[BH_POLP] = Pmulpolppolp;
+  r.multr[BH_POLP] = Pmultrpolppolp;
+  for (int d = 0; d < ZLK_COEF_NKIND; ++d) {
+    r.fmaccnotr[BH_POLP][d] = fmaccnotr_polppolp;
+    r.fmacctr[BH_POLP][d] = fmacctr_polppolp;
+  }
+  for (int m = 0; m < 8; ++m) {
+    r.convertmodenum[m] = polp_convertmodenum;
+    r.convertmodenumcopy[m] = polp_convertmodenumcopy;
+  }
+  r.copycoef = polp_copycoef;
+  r.deletecoef = polp_deletecoef;
+  r.countcoef = polp_countcoef;
+  r.crecoef = polp_crecoef;
+  r.creedescript = polp_creedescript;
+  r.ord = polp_ord;
+  r.ordvar = polp_ordvar;
+  r.puisminmax = polp_puisminmax;
+  r.foreach_cmtabanstat = polp_statcoef;
+  r.chgcoef = polp_chgcoef;
+  r.chgcoefinv = polp_chgcoefinv;
+  r.saveF = polp_saveF;
+  r.clean_eps = polp_clean_eps;
+  r.export_coef = polp_export_coef;
+}
