@@ -158,8 +158,8 @@ coef intmp_modenumconvertcopy_modenumrat(coef c) {
 coef intmp_modenumconvertcopy_dbl(coef c) { return doublcoef(mpz_get_d(intmpof(c))); }
 // NUMDBLINT: the narrowest double interval holding the integer.
 coef intmp_convertcopy_intdbl(coef c) {
-  const __mpz_struct* x = intmpof(c);
-  return intdbl2coef(intmp_enclose(mpz_get_d(x), mpz_cmp_d(x, mpz_get_d(x))));
+  const t_dbiasinterval v = intmp_enclose(intmpof(c));
+  return intdbl2coef(intdbl_cree(v.inf, v.sup));
 }
 
 // Integer powers. Base 1 and -1 take any exponent; otherwise the result's bit
@@ -348,8 +348,12 @@ void intmp_gcdext_coef(const coef* a, const coef* b, coef* g, coef* s, coef* t) 
   *t = move2coef(pt);
 }
 
-t_dbiasinterval* intmp_enclose(double d, int side) {
-  return intdbl_cree(side < 0 ? std::nextafter(d, -INFINITY) : d, side > 0 ? std::nextafter(d, INFINITY) : d);
+t_dbiasinterval intmp_enclose_at(double d, int side) {
+  return {side < 0 ? std::nextafter(d, -INFINITY) : d, side > 0 ? std::nextafter(d, INFINITY) : d};
+}
+t_dbiasinterval intmp_enclose(const __mpz_struct* x) {
+  const double d = mpz_get_d(x);  // truncated toward zero
+  return intmp_enclose_at(d, mpz_cmp_d(x, d));
 }
 
 long ceil_log_p(const __mpz_struct* x, int p) {

@@ -49,9 +49,11 @@ void intmp_gcdext_coef(const coef* a, const coef* b, coef* g, coef* s, coef* t);
 // left in the file and refuses anything malformed.
 int intmp_file_out_raw(FILE* f, const __mpz_struct* x);
 int intmp_file_inp_raw(FILE* f, __mpz_struct* x);
-// The double interval [d, d] widened one step on the side where the exact value
+// The narrowest double interval holding x.
+t_dbiasinterval intmp_enclose(const __mpz_struct* x);
+// The double interval [d, d] widened one step on the side where an exact value
 // lies (side < 0: below d, side > 0: above d).
-t_dbiasinterval* intmp_enclose(double d, int side);
+t_dbiasinterval intmp_enclose_at(double d, int side);
 // Digits of |x| in base p (at least 1).
 long ceil_log_p(const __mpz_struct* x, int p);
 

@@ -313,17 +313,8 @@ coef ratmp_convertcopy_rat(coef c) {
 coef ratmp_convertcopy_dbl(coef c) { return doublcoef(mpq_get_d(ratmpof(c))); }
 // NUMDBLINT: the narrowest double interval holding the fraction.
 coef ratmp_convertcopy_intdbl(coef c) {
-  const __mpq_struct* x = ratmpof(c);
-  const double d = mpq_get_d(x);  // truncated toward zero
-  int side = d > 0 ? -1 : 1;      // an infinite d lies beyond any fraction
-  if (std::isfinite(d)) {
-    mpq_t q;
-    mpq_init(q);
-    mpq_set_d(q, d);
-    side = mpq_cmp(x, q);
-    mpq_clear(q);
-  }
-  return intdbl2coef(intmp_enclose(d, side));
+  const t_dbiasinterval v = ratmp_enclose(ratmpof(c));
+  return intdbl2coef(intdbl_cree(v.inf, v.sup));
 }
 
 // A machine rational in the exact mode: the same fraction as a GMP rational.
@@ -404,6 +395,19 @@ char* ratmp_coef2str(const coef* c) { return ratmp_coef2strfmt("%d", c); }
 
 void ratmp_MLConcept_write(FILE* f, const coef* c) {
   gmp_fprintf(f, "<cn type='rational'> %Zd <sep/>  %Zd </cn>", mpq_numref(ratmpof(*c)), mpq_denref(ratmpof(*c)));
+}
+
+t_dbiasinterval ratmp_enclose(const __mpq_struct* x) {
+  const double d = mpq_get_d(x);  // truncated toward zero
+  int side = d > 0 ? -1 : 1;      // an infinite d lies beyond any fraction
+  if (std::isfinite(d)) {
+    mpq_t q;
+    mpq_init(q);
+    mpq_set_d(q, d);
+    side = mpq_cmp(x, q);
+    mpq_clear(q);
+  }
+  return intmp_enclose_at(d, side);
 }
 
 void ratmp_deletecoef(coef* c) {

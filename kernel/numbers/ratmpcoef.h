@@ -17,6 +17,8 @@ inline __mpq_struct* ratmpof(const coef& c) { return *coef_ptr<t_ratmpcell>(c); 
 coef ratmp_numden2coef(int n, int d);
 coef ratmp_numdenll2coef(long long n, long long d);
 char* ratmp_coef2strfmt(const char* fmt, const coef* c);
+// The narrowest double interval holding x.
+t_dbiasinterval ratmp_enclose(const __mpq_struct* x);
 char* ratmp_coef2str(const coef* c);
 void ratmp_MLConcept_write(FILE* f, const coef* c);
 void ratmp_deletecoef(coef* c);

@@ -15,6 +15,7 @@
 #include "numbers/gmpcoef_affnum.h"
 #include "numbers/gmpcoef_mixed.h"
 #include "numbers/gmpcoef_shared.h"
+#include "numbers/intcomplcoef.h"
 #include "numbers/intmpcoef.h"
 #include "numbers/numlife.h"
 #include "numbers/ratmpcoef.h"
@@ -162,6 +163,11 @@ coef tozdbl(coef* c, int keep) {
   return z;
 }
 coef convertcopy_zdbl(coef c) { return copy2coef(tozdblv(c)); }
+// NUMDBLINT: each part enclosed by the narrowest double interval.
+coef convertcopy_zintdbl(coef c) {
+  t_zq q(c);
+  return zintdbl2coef(zintdbl_cree(ratmp_enclose(q.v.re), ratmp_enclose(q.v.im)));
+}
 
 // NUMRAT: the complex machine rational when every term fits 64 bits, else the complex double.
 coef convertcopy_zrat(coef c) {
@@ -723,6 +729,8 @@ void register_common(int k) {
   r.convertmodenum[NUMQUAD] = gmpcoef::convert_inplace<convertcopy_zdbl>;
   r.convertmodenumcopy[NUMRAT] = convertcopy_zrat;
   r.convertmodenum[NUMRAT] = gmpcoef::convert_inplace<convertcopy_zrat>;
+  r.convertmodenumcopy[NUMDBLINT] = convertcopy_zintdbl;
+  r.convertmodenum[NUMDBLINT] = gmpcoef::convert_inplace<convertcopy_zintdbl>;
   r.convertmodenumcopy[NUMRATMP] = copyentry;
   r.convertmodenum[NUMRATMP] = gmpcoef::convert_nothing;
 }

@@ -11,9 +11,11 @@
 #include <vector>
 #include "coef/coefvalue.h"
 #include "coef/coefvtable.h"
+#include "numbers/intcomplcoef.h"
 #include "numbers/intdblcoef.h"
 #include "numbers/intmpcoef.h"
 #include "numbers/ratmpcoef.h"
+#include "numbers/zgmpcoef.h"
 #include "machine_testing.h"
 
 namespace {
@@ -22,8 +24,11 @@ void tables() {
   static bool done = [] {
     machine_test_tables();
     coefintdbl_vtable_init();
+    coefzintdbl_vtable_init();
     coefintmp_vtable_init();
+    coefzintmp_vtable_init();
     coefratmp_vtable_init();
+    coefzratmp_vtable_init();
     return true;
   }();
   (void)done;
@@ -222,4 +227,41 @@ TEST(GmpExact, IntervalModeBeyondTheDoubleRange) {
     drop(r);
     drop(c);
   }
+}
+
+// Exact complex values read in the double interval mode: each part enclosed by
+// the narrowest double interval, in place and as a copy.
+TEST(GmpExact, IntervalModeEnclosesComplexParts) {
+  tables();
+  coef big = intmp_strentierlong2coef("1180591620717411303425");
+  coef three_i = zratmp_numdencplx2coef(0, 1, 3, 1);
+  std::vector<coef> cases = {zratmp_numdencplx2coef(1, 3, -2, 7), zratmp_numdencplx2coef(3, 4, 1, 1),
+                             row(big).add[BH_ZINTMP](nullptr, &big, 1, &three_i, 1, 0)};
+  for (coef& c : cases) {
+    ASSERT_TRUE(c.flag == BH_ZINTMP || c.flag == BH_ZRATMP);
+    t_zratmp z;
+    mpq_init(z.re), mpq_init(z.im);
+    coef2data(z, c);
+    coef copy = row(c).convertmodenumcopy[NUMDBLINT](c);
+    row(c).convertmodenum[NUMDBLINT](&c);
+    for (const coef* r : {&copy, &c}) {
+      ASSERT_EQ(r->flag, BH_ZINTDBL);
+      const t_dcbiasinterval* iv = coef_ptr<t_dcbiasinterval*>(*r);
+      for (auto [part, bounds] : {std::pair<const __mpq_struct*, t_dbiasinterval>{z.re, iv->re}, {z.im, iv->im}}) {
+        mpq_t lo, hi;
+        mpq_init(lo), mpq_init(hi);
+        mpq_set_d(lo, bounds.inf);
+        mpq_set_d(hi, bounds.sup);
+        EXPECT_LE(mpq_cmp(lo, part), 0);
+        EXPECT_GE(mpq_cmp(hi, part), 0);
+        EXPECT_LE(bounds.sup, std::nextafter(bounds.inf, INFINITY));
+        mpq_clear(lo), mpq_clear(hi);
+      }
+    }
+    drop(copy);
+    drop(c);
+    mpq_clear(z.re), mpq_clear(z.im);
+  }
+  drop(big);
+  drop(three_i);
 }
