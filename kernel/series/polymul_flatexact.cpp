@@ -1,5 +1,5 @@
 // Untruncated products of sparse polynomials whose numbers are all GMP
-// integers of at most 63 bits, at the speed of the double path.
+// integers or fractions, at the speed of the double path.
 //
 // The operands are flattened as the double path does (a Kronecker box index for
 // the inner variables, the leading ones as the chunk key, one job per degree of
@@ -10,6 +10,9 @@
 // within the bound are exact whatever their partial sums did, so the inner loop
 // has no branch. The sums become GMP integers only when the result is built;
 // a product whose bound needs more words is left to the list kernels.
+// Fractions are brought to their operand's common denominator: the numerators
+// are multiplied as integers and each sum is divided by the product of the two
+// denominators when the result is built.
 //
 // Dense univariate operands, whose numbers are often far beyond a word (the
 // binomials of (1+x)^1000), are packed into one big integer each and multiplied
@@ -21,6 +24,7 @@
 #include "coef/coefutil.h"
 #include "coef/coefvalue.h"
 #include "numbers/intmpcoef.h"
+#include "numbers/ratmpcoef.h"
 #include "runtime/cctx.h"
 #include "series/polyarith.h"
 #include "series/polytask.h"
@@ -110,18 +114,33 @@ struct t_flatvars {
   }
 };
 
-// First walk of one operand: its variables, the greatest degree of each, the
-// number of numbers and the bits of the largest. False for a number that is not
-// a GMP integer of at most 63 bits, a negative degree of an inner variable, or
-// too many variables.
-bool scan(const coef& c, bool top, t_flatvars& vars, int* maxd, uint64_t& n, unsigned& bits) {
+// The numbers of one operand over their common denominator.
+struct t_numbers {
+  uint64_t n = 0;   // how many
+  size_t bits = 0;  // of the largest numerator, as read
+  mpz_t den;        // least common multiple of the denominators
+  bool fractions = false;
+  t_numbers() { mpz_init_set_ui(den, 1); }
+  ~t_numbers() { mpz_clear(den); }
+  t_numbers(const t_numbers&) = delete;
+  t_numbers& operator=(const t_numbers&) = delete;
+};
+
+// First walk of one operand: its variables, the greatest degree of each, and
+// its numbers. False for a number that is neither a GMP integer nor a GMP
+// fraction, a negative degree of an inner variable, or too many variables.
+bool scan(const coef& c, bool top, t_flatvars& vars, int* maxd, t_numbers& nums) {
   if (c.flag == BH_INTMP) {
-    const __mpz_struct* x = intmpof(c);
-    if (!mpz_fits_slong_p(x)) return false;
-    const long v = mpz_get_si(x);
-    const unsigned long m = v < 0 ? 0UL - (unsigned long)v : (unsigned long)v;
-    bits = std::max(bits, (unsigned)(64 - __builtin_clzl(m)));
-    ++n;
+    nums.bits = std::max(nums.bits, mpz_sizeinbase(intmpof(c), 2));
+    ++nums.n;
+    return true;
+  }
+  if (c.flag == BH_RATMP) {
+    const __mpq_struct* q = ratmpof(c);
+    nums.bits = std::max(nums.bits, mpz_sizeinbase(mpq_numref(q), 2));
+    mpz_lcm(nums.den, nums.den, mpq_denref(q));
+    nums.fractions = true;
+    ++nums.n;
     return true;
   }
   if (c.flag != BH_POLY) return false;
@@ -136,8 +155,42 @@ bool scan(const coef& c, bool top, t_flatvars& vars, int* maxd, uint64_t& n, uns
   for (const terme* t = p.getrootterm(); t; t = t->next) {
     if (!top && t->deg < 0) return false;
     maxd[r] = std::max(maxd[r], t->deg);
-    if (!scan(t->c, false, vars, maxd, n, bits)) return false;
+    if (!scan(t->c, false, vars, maxd, nums)) return false;
   }
+  return true;
+}
+
+// The number of a leaf over the common denominator den, as a machine word.
+bool scaled(const coef& c, const __mpz_struct* den, int64_t& v, mpz_t tmp) {
+  if (c.flag == BH_INTMP && mpz_cmp_ui(den, 1) == 0) {
+    if (!mpz_fits_slong_p(intmpof(c))) return false;
+    v = mpz_get_si(intmpof(c));
+    return true;
+  }
+  if (c.flag == BH_INTMP) {
+    mpz_mul(tmp, intmpof(c), den);
+  } else {
+    const __mpq_struct* q = ratmpof(c);
+    mpz_divexact(tmp, den, mpq_denref(q));
+    mpz_mul(tmp, tmp, mpq_numref(q));
+  }
+  if (!mpz_fits_slong_p(tmp)) return false;
+  v = mpz_get_si(tmp);
+  return true;
+}
+
+// Bits of the largest scaled number of an operand with fractions; false when
+// one does not fit a machine word.
+bool scaledbits(const coef& c, const __mpz_struct* den, unsigned& bits, mpz_t tmp) {
+  if (c.flag != BH_POLY) {
+    int64_t v;
+    if (!scaled(c, den, v, tmp)) return false;
+    const uint64_t m = v < 0 ? 0ULL - (uint64_t)v : (uint64_t)v;
+    bits = std::max(bits, (unsigned)(64 - __builtin_clzll(m)));
+    return true;
+  }
+  for (const terme* t = coef2poly(c).getrootterm(); t; t = t->next)
+    if (!scaledbits(t->c, den, bits, tmp)) return false;
   return true;
 }
 
@@ -159,8 +212,11 @@ struct t_flatpoly {
   int off;
 };
 
-bool flatten(const coef& c, const t_flatvars& vars, const t_layout& L, int parent, int* e, t_flatpoly& F) {
-  if (c.flag == BH_INTMP) {
+bool flatten(const coef& c, const t_flatvars& vars, const t_layout& L, int parent, int* e, t_flatpoly& F,
+             const __mpz_struct* den, mpz_t tmp) {
+  if (c.flag != BH_POLY) {
+    int64_t v;
+    if (!scaled(c, den, v, tmp)) return false;
     uint64_t key = 0;
     uint32_t box = 0;
     for (int l = 0; l < L.c; ++l) key += (uint64_t)(e[l] - (l ? 0 : F.off)) * L.cstride[l];
@@ -175,7 +231,7 @@ bool flatten(const coef& c, const t_flatvars& vars, const t_layout& L, int paren
       F.hi.back() = std::max(F.hi.back(), box);
     }
     F.idx.push_back(box);
-    F.val.push_back(mpz_get_si(intmpof(c)));
+    F.val.push_back(v);
     return true;
   }
   const polynome& p = coef2poly(c);
@@ -183,7 +239,7 @@ bool flatten(const coef& c, const t_flatvars& vars, const t_layout& L, int paren
   if (r <= parent) return false;
   for (const terme* t = p.getrootterm(); t; t = t->next) {
     e[r] = t->deg;
-    if (!flatten(t->c, vars, L, r, e, F)) return false;
+    if (!flatten(t->c, vars, L, r, e, F, den, tmp)) return false;
   }
   e[r] = 0;
   return true;
@@ -257,11 +313,25 @@ class t_termbuilder {
   t_level m_level[kMaxVars];
 };
 
+// A sum over the denominator d, in normal form (never zero: the sum is not).
+coef overden(coef sum, const __mpz_struct* d) {
+  mpq_t q;
+  mpq_init(q);
+  mpz_set(mpq_numref(q), intmpof(sum));
+  mpz_set(mpq_denref(q), d);
+  mpq_canonicalize(q);
+  intmp_deletecoef(&sum);
+  coef r = move2coef(q);
+  mpq_clear(q);
+  return r;
+}
+
 struct t_flatmul {
   const t_flatvars* vars;
   const t_layout* L;
   const t_flatpoly *P, *Q;
   int words;
+  const __mpz_struct* den;  // of every sum: the product of the operands' denominators
   std::vector<t_blockpair> pairs;
   std::vector<uint32_t> groups;
   std::vector<coef> res;
@@ -320,7 +390,7 @@ void t_flatmul::rungroup(size_t g) {
         ex[l] = (int32_t)(rest / L->bstride[l]);
         rest %= L->bstride[l];
       }
-      out.add(ex, s[b].take());
+      out.add(ex, den ? overden(s[b].take(), den) : s[b].take());
     }
     a = z;
   }
@@ -446,12 +516,29 @@ bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b
   }
   t_flatvars vars;
   int maxa[kMaxVars] = {0}, maxb[kMaxVars] = {0};
-  uint64_t na = 0, nb = 0;
-  unsigned abits = 0, bbits = 0;
-  if (!scan(a, true, vars, maxa, na, abits) || !scan(b, true, vars, maxb, nb, bbits)) return false;
+  t_numbers A, B;
+  if (!scan(a, true, vars, maxa, A) || !scan(b, true, vars, maxb, B)) return false;
+  const uint64_t na = A.n, nb = B.n;
   if (vars.n < 2 || na * nb < 256) return false;
+  mpz_t tmp, den;
+  mpz_init(tmp), mpz_init(den);
+  struct t_clear {
+    __mpz_struct *x, *y;
+    ~t_clear() { mpz_clear(x), mpz_clear(y); }
+  } clearer{tmp, den};
+  unsigned abits = (unsigned)A.bits, bbits = (unsigned)B.bits;
+  // with fractions, the sizes are those of the numerators over the common denominator
+  if (A.fractions) {
+    abits = 0;
+    if (!scaledbits(a, A.den, abits, tmp)) return false;
+  }
+  if (B.fractions) {
+    bbits = 0;
+    if (!scaledbits(b, B.den, bbits, tmp)) return false;
+  }
   const int words = zlk_flatexact_words(abits, bbits, std::min(na, nb));
   if (!words) return false;
+  mpz_mul(den, A.den, B.den);
   const polynome& pa = coef2poly(a);
   const polynome& pb = coef2poly(b);
 
@@ -490,12 +577,13 @@ bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b
   P.off = da, Q.off = db;
   P.idx.reserve(na), P.val.reserve(na), Q.idx.reserve(nb), Q.val.reserve(nb);
   int e[kMaxVars] = {0};
-  if (!flatten(a, vars, L, -1, e, P) || !flatten(b, vars, L, -1, e, Q)) return false;
+  if (!flatten(a, vars, L, -1, e, P, A.den, tmp) || !flatten(b, vars, L, -1, e, Q, B.den, tmp)) return false;
   P.start.push_back((uint32_t)P.idx.size());
   Q.start.push_back((uint32_t)Q.idx.size());
 
   t_flatmul M;
   M.vars = &vars, M.L = &L, M.P = &P, M.Q = &Q, M.words = words;
+  M.den = mpz_cmp_ui(den, 1) == 0 ? nullptr : den;
   M.pairs.reserve(P.key.size() * Q.key.size());
   for (uint32_t i = 0; i < P.key.size(); ++i)
     for (uint32_t j = 0; j < Q.key.size(); ++j) M.pairs.push_back({P.key[i] + Q.key[j], i, j});

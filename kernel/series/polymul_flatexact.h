@@ -1,6 +1,6 @@
 // Untruncated products of sparse polynomials whose numbers are all GMP
-// integers that fit a machine word: the flattened product of the double path
-// with exact accumulators of a fixed number of machine words.
+// integers or fractions: the flattened product of the double path with exact
+// accumulators of a fixed number of machine words.
 #pragma once
 #include <cstdint>
 #include "runtime/coef.h"
@@ -14,9 +14,10 @@ class t_cctx;
 int zlk_flatexact_words(unsigned abits, unsigned bbits, uint64_t pairs);
 
 // Untruncated product of a and b (same main variable) when all their numbers
-// are GMP integers: dense univariate operands of any size of numbers through
-// one GMP product of their Kronecker packings; multivariate ones whose numbers
-// have at most 63 bits and whose sums fit 3 words on the flattened path. *out
+// are GMP integers or fractions: dense univariate operands of integers of any
+// size through one GMP product of their Kronecker packings; multivariate ones
+// whose numbers over their operand's common denominator have at most 63 bits
+// and whose sums fit 3 words on the flattened path. *out
 // receives it, in normal form, and the answer is true; false, with nothing
 // done, for other operands. par runs the degrees of the main variable as jobs.
 bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par);

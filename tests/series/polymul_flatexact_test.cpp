@@ -5,6 +5,7 @@
 #include "series/poly_testing.h"
 #include "numbers/intmpcoef.h"
 #include "numbers/ratmpcoef.h"
+#include "coef/coefvalue.h"
 
 namespace {
 
@@ -41,6 +42,17 @@ class FlatExact : public PolyTest {
     }
     return m;
   }
+  // "n" or "n/d" as a normalised GMP integer or fraction.
+  static coef number(const std::string& v) {
+    if (v.find('/') == std::string::npos) return intmp_strentierlong2coef(v.c_str());
+    mpq_t q;
+    mpq_init(q);
+    EXPECT_EQ(mpq_set_str(q, v.c_str(), 10), 0) << v;
+    mpq_canonicalize(q);
+    coef c = move2coef(q);
+    mpq_clear(q);
+    return c;
+  }
   coef make(const t_zterms& m) {
     coef c = coef_zero();
     for (auto& [e, v] : m) {
@@ -52,7 +64,7 @@ class FlatExact : public PolyTest {
         any = true;
       }
       if (!any) slot = polynome_insert_cst(*slot);
-      coef s = intmp_strentierlong2coef(v.c_str());
+      coef s = number(v);
       *slot = zlk_iszero(*slot) ? s : g_zlk_coef_vtable[slot->flag].add[s.flag](&ctx, slot, 0, &s, 0, 0);
     }
     return polynome_supzero(c, 1);
@@ -69,14 +81,14 @@ class FlatExact : public PolyTest {
       return;
     }
     if (zlk_iszero(c)) return;
-    if (c.flag != BH_INTMP) {
+    if (c.flag != BH_INTMP && c.flag != BH_RATMP) {
       out[e] = "kind " + std::to_string((int)c.flag);
       return;
     }
-    char* s = intmp_coef2str(&c);
+    char* s = g_zlk_coef_vtable[(unsigned char)c.flag].coef2str(&c);
     out[e] = s;
     free(s);
-    bits = std::max(bits, (unsigned)mpz_sizeinbase(intmpof(c), 2));
+    if (c.flag == BH_INTMP) bits = std::max(bits, (unsigned)mpz_sizeinbase(intmpof(c), 2));
   }
   t_zterms zterms(const coef& c, unsigned* bits = nullptr) {
     std::vector<int> e(nvar(), 0);
@@ -257,4 +269,44 @@ TEST_F(FlatExact, UnivariateProductsAgreeWithListKernels) {
   EXPECT_EQ(got.size(), 61u);
   annulcoef(&a), annulcoef(&b);
   gmp_randclear(st);
+}
+
+// Fractions: each operand over its common denominator on the flattened path,
+// the same terms (fractions and integers in normal form) as the list kernels;
+// numerators that no longer fit a word over the common denominator stay with
+// the lists.
+TEST_F(FlatExact, FractionsAgreeWithListKernels) {
+  std::mt19937_64 g(12);
+  struct {
+    int n, nv, dmax, numbits, denmax;
+    bool dest;
+    bool flat;
+  } cases[] = {
+      {200, 3, 6, 20, 12, false, true},
+      {250, 4, 4, 12, 8, true, true},
+      {200, 3, 6, 20, 1000000007, false, false},
+  };
+  for (auto& k : cases) {
+    auto draw = [&](int n) {
+      t_zterms m = random(g, n, k.nv, k.dmax, k.numbits, 0);
+      for (auto& [e, v] : m)
+        if (g() % 3) {
+          const long long d = k.denmax > 1000 ? k.denmax - (long long)(g() % 2) * 2 : 1 + (long long)(g() % k.denmax);
+          v += "/" + std::to_string(d);
+        }
+      return m;
+    };
+    t_zterms ma = draw(k.n), mb = draw(k.n);
+    t_zterms dest;
+    if (k.dest) dest = draw(30);
+    coef a = make(ma), b = make(mb);
+    long flat = 0;
+    const t_zterms want = fmacc(a, b, dest, false, 1, &flat);
+    for (int workers : {1, VELTA_getmaxavailablecpu()}) {
+      const t_zterms got = fmacc(a, b, dest, true, workers, &flat);
+      EXPECT_EQ(flat, k.flat ? 1 : 0) << k.denmax;
+      EXPECT_EQ(got, want) << k.denmax << " workers " << workers;
+    }
+    annulcoef(&a), annulcoef(&b);
+  }
 }
