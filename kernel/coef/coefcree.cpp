@@ -15,6 +15,7 @@
 #include "numbers/modenum.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
 #include "runtime/zlk_vector.h"
 
 namespace {
@@ -42,9 +43,7 @@ const t_coef_vtable& modekind(t_eModeNum m) { return coef_kindrec(modenum_getcoe
 
 template <class T>
 T* cell(const char* allocator = "fballoc_alloc") {
-  void* p = calloc(1, sizeof(T));
-  if (!p) zlk_fatalerror(436, sizeof(T), allocator);
-  return static_cast<T*>(p);
+  return static_cast<T*>(zlk_calloc(1, sizeof(T), allocator));
 }
 
 template <class T>

@@ -5,10 +5,10 @@
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
 
 static void* cell(size_t n) {
-  void* p = malloc(n);
-  if (!p) zlk_fatalerror(436, (long long)n, "fballoc_alloc");
+  void* p = zlk_malloc(n, "fballoc_alloc");
   return p;
 }
 static const __mpz_struct* mpzof(const coef& c) { return *coef_ptr<__mpz_struct (*)[1]>(c); }

@@ -1,10 +1,10 @@
 #include "numeric/list_fenetre_naf.h"
 #include <cstdlib>
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
 
 list_fenetre_naf* cree_list_fenetre_naf(double start, double end, int32_t nterms) {
-  auto* w = static_cast<list_fenetre_naf*>(malloc(sizeof(list_fenetre_naf)));
-  if (!w) zlk_fatalerror(436, sizeof(list_fenetre_naf), "SYSCHECKMALLOC");
+  auto* w = static_cast<list_fenetre_naf*>(zlk_malloc(sizeof(list_fenetre_naf), "SYSCHECKMALLOC"));
   *w = {nullptr, start, end, nterms};
   return w;
 }

@@ -3,12 +3,12 @@
 #include "numeric/tableau.h"
 #include "numeric/vecnum.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
 
 namespace {
 
 list_tabnum* append(list_tabnum* list, t_vecnum* v) {
-  auto* cell = static_cast<list_tabnum*>(malloc(sizeof(list_tabnum)));
-  if (!cell) zlk_fatalerror(436, sizeof(list_tabnum), "SYSCHECKMALLOC");
+  auto* cell = static_cast<list_tabnum*>(zlk_malloc(sizeof(list_tabnum), "SYSCHECKMALLOC"));
   *cell = {v, nullptr};
   if (!list) return cell;
   list_tabnum* last = list;

@@ -18,6 +18,7 @@
 #include "runtime/zlk_startup.h"
 #include "series/constante.h"
 #include "series/serie.h"
+#include "runtime/zlk_os.h"
 
 namespace {
 
@@ -132,8 +133,7 @@ bool saveserF(t_cctx* ctx, t_serie* s, const char* path, const char* name, const
   const t_descript& d = *s->getdescripteur();
   descript_numbervars(d);
   const int n = d.getcountvar();
-  int* exps = static_cast<int*>(calloc((size_t)n + 1, sizeof(int)));
-  if (!exps) zlk_fatalerror(436, (size_t)(n + 1) * sizeof(int), "SYSCHECKMALLOCSIZE");
+  int* exps = static_cast<int*>(zlk_calloc((size_t)n + 1, sizeof(int), "SYSCHECKMALLOCSIZE"));
   bool ok = fprintf(f, "%d\n", n) > 0;
   for (const list_variable* l = d.getlistvar_const(); ok && l; l = l->next)
     ok = fprintf(f, "%s\n", l->variable->getName()) > 0;

@@ -16,6 +16,7 @@
 #include "series/troncature.h"
 #include "scscp/scscp_allowed_cd.h"
 #include "series/troncwork.h"
+#include "runtime/zlk_os.h"
 
 t_genarbre<t_idcommon*>* t_cctx::m_tete_arbre_id = nullptr;
 bool t_cctx::m_mpfr_parallel = false;
@@ -341,7 +342,7 @@ void t_cctx::addSessionObject(const char* name) {
     m_parent->addSessionObject(name);
     return;
   }
-  m_sessionobjects.set(t_basicvector<char*>::addSlot(m_sessionobjects.get(), strdup(name)));
+  m_sessionobjects.set(t_basicvector<char*>::addSlot(m_sessionobjects.get(), zlk_strdup(name)));
 }
 
 int t_cctx::getCountSessionObject() const {

@@ -3,13 +3,13 @@
 #include "coef/coefcree.h"
 #include "coef/coefutil.h"
 #include "runtime/cctx.h"
+#include "runtime/zlk_os.h"
 
 namespace {
 // Built on first use in the numeric mode of the calling thread's context.
 coef* make(coef*& cell, coef (*build)()) {
   if (!cell) {
-    coef* c = static_cast<coef*>(calloc(1, sizeof(coef)));
-    if (!c) zlk_fatalerror(436, (long long)sizeof(coef), "tcoef_gencalloc");
+    coef* c = static_cast<coef*>(zlk_calloc(1, sizeof(coef), "tcoef_gencalloc"));
     *c = build();
     cell = c;
   }

@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <cstring>
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
 
 namespace {
 char* checked_alloc(unsigned long long size) {
-  char* b = static_cast<char*>(malloc(size));
-  if (!b) zlk_fatalerror(436, (size_t)size, "SYSCHECKMALLOCSIZE");
+  char* b = static_cast<char*>(zlk_malloc(size, "SYSCHECKMALLOCSIZE"));
   return b;
 }
 char* checked_dup(const char* s) {

@@ -19,13 +19,13 @@
 #include "runtime/zlk_error.h"
 #include "series/polynome.h"
 #include "series/troncature.h"
+#include "runtime/zlk_os.h"
 
 coef ordoncoef(coef);
 
 namespace {
 couple* alloc_couple() {
-  auto* c = static_cast<couple*>(malloc(sizeof(couple)));
-  if (!c) zlk_fatalerror(436, sizeof(couple), "SYSCHECKMALLOC");
+  auto* c = static_cast<couple*>(zlk_malloc(sizeof(couple), "SYSCHECKMALLOC"));
   return c;
 }
 
@@ -243,8 +243,7 @@ void affiche_liste_t_couple_ml(FILE* f, const couple* list) {
 // ---------------------------------------------------------------- named lists
 
 liste* cree_liste(const char* name) {
-  auto* l = static_cast<liste*>(malloc(sizeof(liste)));
-  if (!l) zlk_fatalerror(436, sizeof(liste), "SYSCHECKMALLOC");
+  auto* l = static_cast<liste*>(zlk_malloc(sizeof(liste), "SYSCHECKMALLOC"));
   l->name = name;
   l->head = nullptr;
   return l;
@@ -364,8 +363,7 @@ list_indice* copy_lind(const list_indice* l) {
   list_indice* head = nullptr;
   list_indice** link = &head;
   for (; l; l = l->next) {
-    auto* c = static_cast<list_indice*>(malloc(sizeof(list_indice)));
-    if (!c) zlk_fatalerror(436, sizeof(list_indice), "SYSCHECKMALLOC");
+    auto* c = static_cast<list_indice*>(zlk_malloc(sizeof(list_indice), "SYSCHECKMALLOC"));
     c->indice = l->indice;
     c->next = nullptr;
     *link = c;
@@ -390,8 +388,7 @@ char* buildname_elttabindice(const char* name, const list_indice* indices) {
     s += std::to_string(l->indice);
   }
   s += ']';
-  char* r = static_cast<char*>(malloc(s.size() + 1));
-  if (!r) zlk_fatalerror(436, s.size() + 1, "SYSCHECKMALLOCSIZE");
+  char* r = static_cast<char*>(zlk_malloc(s.size() + 1, "SYSCHECKMALLOCSIZE"));
   memcpy(r, s.c_str(), s.size() + 1);
   return r;
 }
@@ -432,8 +429,7 @@ void init_ldim_elts(t_tableau* array) {
     first[n] = d->first;
     last[n] = d->last;
     step[n] = d->step;
-    auto* c = static_cast<list_indice*>(malloc(sizeof(list_indice)));
-    if (!c) zlk_fatalerror(436, sizeof(list_indice), "SYSCHECKMALLOC");
+    auto* c = static_cast<list_indice*>(zlk_malloc(sizeof(list_indice), "SYSCHECKMALLOC"));
     c->indice = d->first;
     c->next = nullptr;
     cells[n] = c;

@@ -5,9 +5,10 @@
 #include "output/render.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
 
 namespace {
-char* copy_or_null(const char* s) { return s ? strdup(s) : nullptr; }
+char* copy_or_null(const char* s) { return s ? zlk_strdup(s) : nullptr; }
 }  // namespace
 
 t_filename::t_filename(char* name)
@@ -42,11 +43,10 @@ t_filename* t_filename::buildfrom(const char* directory, const char* name) {
   if (!name) name = "";
   if (!directory) return new t_filename(nullptr, name, false);
   const size_t n = strlen(directory), m = strlen(name);
-  char* path = static_cast<char*>(malloc(n + m + 1));
-  if (!path) zlk_fatalerror(436, n + m + 1, "SYSCHECKMALLOCSIZE");
+  char* path = static_cast<char*>(zlk_malloc(n + m + 1, "SYSCHECKMALLOCSIZE"));
   memcpy(path, directory, n);
   memcpy(path + n, name, m + 1);
-  return new t_filename(path, strdup(directory));
+  return new t_filename(path, zlk_strdup(directory));
 }
 
 t_filename* t_filename::buildfrom(const char* directory, const t_chaine* name) {
@@ -86,7 +86,7 @@ const char* t_filename::Vgettypename() const { return zlk_getmsginfo(123); }
 int t_filename::Vinspect(const char** name, const char** typname, char** details) const {
   *name = getName();
   *typname = Vgettypename();
-  *details = strdup(getfilenameaschar());
+  *details = zlk_strdup(getfilenameaschar());
   return 1;
 }
 

@@ -6,6 +6,7 @@
 #include "runtime/id_vtable.h"
 #include "runtime/idcommon.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
 
 t_idcommon* zlk_ids2idc(t_identificateur_syntaxe& ids) { return ids.getNode() ? ids.getNode()->getData() : nullptr; }
 const t_idcommon* zlk_ids2idc(const t_identificateur_syntaxe& ids) {
@@ -18,8 +19,7 @@ t_id_elt::~t_id_elt() { free(m_printedname); }
 
 void* t_id_elt::operator new(size_t size) {
   if (size != sizeof(t_id_elt)) zlk_iceerror(1017, "t_id_elt::operator new", (int)size);
-  void* p = malloc(size);
-  if (!p) zlk_fatalerror(436, (long long)size, "SYSCHECKMALLOC");
+  void* p = zlk_malloc(size, "SYSCHECKMALLOC");
   return p;
 }
 
@@ -106,8 +106,7 @@ char* t_id_elt::buildname() const {
       default: zlk_iceerror(1017, "t_id_elt::buildname()", (int)a.getkind());
     }
   }
-  char* r = static_cast<char*>(malloc(s.size() + 1));
-  if (!r) zlk_fatalerror(436, (long long)(s.size() + 1), "SYSCHECKMALLOC");
+  char* r = static_cast<char*>(zlk_malloc(s.size() + 1, "SYSCHECKMALLOC"));
   memcpy(r, s.c_str(), s.size() + 1);
   return r;
 }

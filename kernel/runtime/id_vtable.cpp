@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
 
 t_id_vtable* g_zlk_id_vtable = nullptr;
 static int16_t s_id_vtable_kernelnbtype = 0;
@@ -179,8 +180,7 @@ static void* id_vtable_alloc(long long count, size_t elt) {
   if (count < 0 || (unsigned long long)count > std::numeric_limits<size_t>::max() / elt)
     zlk_fatalerror(375, -1LL);
   size_t bytes = (size_t)count * elt;
-  void* p = malloc(bytes ? bytes : 1);
-  if (!p) zlk_fatalerror(436, (long long)bytes, "SYSCHECKMALLOCSIZE");
+  void* p = zlk_malloc(bytes ? bytes : 1, "SYSCHECKMALLOCSIZE");
   return p;
 }
 

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "language/interp/arbreid.h"
+#include "runtime/zlk_os.h"
 
 namespace {
 t_id_elt* reference_to(t_cctx* cctx, const t_idcommon* id) {
@@ -45,7 +46,7 @@ int t_idalias::Vinspect(const char** name, const char** typname, char** details)
   const t_idcommon* t = getidc();
   *name = getName();
   *typname = Vgettypename();
-  *details = strdup(t && t->getName() ? t->getName() : "");
+  *details = zlk_strdup(t && t->getName() ? t->getName() : "");
   return 1;
 }
 

@@ -1,10 +1,10 @@
 #include "runtime/list_tabnum_borne.h"
 #include <cstdlib>
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
 
 list_tabnum_borne* list_tabnum_borne_cree(tabnum_borne b, list_tabnum_borne* next) {
-  auto* n = static_cast<list_tabnum_borne*>(malloc(sizeof(list_tabnum_borne)));
-  if (!n) zlk_fatalerror(436, (long long)sizeof(list_tabnum_borne), "SYSCHECKMALLOC");
+  auto* n = static_cast<list_tabnum_borne*>(zlk_malloc(sizeof(list_tabnum_borne), "SYSCHECKMALLOC"));
   n->borne = b;
   n->next = next;
   return n;

@@ -1,10 +1,10 @@
 #include "runtime/list_variable.h"
 #include <cstdlib>
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
 
 list_variable* cree_listvar() {
-  auto* l = static_cast<list_variable*>(calloc(1, sizeof(list_variable)));
-  if (!l) zlk_fatalerror(436, (long long)sizeof(list_variable), "SYSCHECKMALLOC");
+  auto* l = static_cast<list_variable*>(zlk_calloc(1, sizeof(list_variable), "SYSCHECKMALLOC"));
   return l;
 }
 

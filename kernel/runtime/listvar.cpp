@@ -10,12 +10,12 @@
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
 #include "series/serie.h"
+#include "runtime/zlk_os.h"
 
 namespace {
 template <class N>
 N* alloc_or_fatal() {
-  N* n = static_cast<N*>(malloc(sizeof(N)));
-  if (!n) zlk_fatalerror(436, (long long)sizeof(N), "SYSCHECKMALLOC");
+  N* n = static_cast<N*>(zlk_malloc(sizeof(N), "SYSCHECKMALLOC"));
   return n;
 }
 }  // namespace

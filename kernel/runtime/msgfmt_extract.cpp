@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
 
 static const char* skipdigits(const char* p) {
   while (isdigit((unsigned char)*p)) ++p;
@@ -71,8 +72,7 @@ namespace {
 // The piece text of [begin, end) with its backslash escapes replaced.
 char* unescape_piece(const char* begin, const char* end) {
   const size_t n = (size_t)(end - begin);
-  char* t = static_cast<char*>(malloc(n + 1));
-  if (!t) zlk_fatalerror(436, n + 1, "SYSCHECKMALLOCSIZE");
+  char* t = static_cast<char*>(zlk_malloc(n + 1, "SYSCHECKMALLOCSIZE"));
   size_t k = 0;
   for (const char* p = begin; p < end; ++p) {
     if (*p != '\\') {
@@ -93,8 +93,7 @@ char* unescape_piece(const char* begin, const char* end) {
 }
 
 filenum_write_format* new_piece(const char* begin, const char* end) {
-  auto* f = static_cast<filenum_write_format*>(malloc(sizeof(filenum_write_format)));
-  if (!f) zlk_fatalerror(436, sizeof(filenum_write_format), "SYSCHECKMALLOC");
+  auto* f = static_cast<filenum_write_format*>(zlk_malloc(sizeof(filenum_write_format), "SYSCHECKMALLOC"));
   f->str = unescape_piece(begin, end);
   f->next = nullptr;
   return f;

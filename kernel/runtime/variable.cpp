@@ -18,6 +18,7 @@
 #include "series/serie.h"
 #include "series/troncature.h"
 #include "series/troncwork.h"
+#include "runtime/zlk_os.h"
 
 void modenum_convert(t_cctx*, coef*);
 coef ordoncoef(coef);
@@ -93,8 +94,7 @@ void t_variable::setlink(t_serie* s) {
 
 void t_variable::setdepang(t_variable* angle, coef arg, coef phase) {
   freedep();
-  auto* d = static_cast<t_vardepang*>(malloc(sizeof(t_vardepang)));
-  if (!d) zlk_fatalerror(436, (long long)sizeof(t_vardepang), "SYSCHECKMALLOC");
+  auto* d = static_cast<t_vardepang*>(zlk_malloc(sizeof(t_vardepang), "SYSCHECKMALLOC"));
   d->angle = angle;
   d->argument = arg;
   d->phase = phase;

@@ -10,6 +10,7 @@
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_state.h"
+#include "runtime/zlk_os.h"
 
 namespace {
 
@@ -41,12 +42,6 @@ struct t_drainbuffer {
   ~t_drainbuffer() { free(text); }
 };
 thread_local t_drainbuffer s_drain;
-
-void* checked_realloc(void* p, size_t n) {
-  void* r = realloc(p, n);
-  if (!r) zlk_fatalerror(436, (long long)n, "SYSCHECKMALLOCSIZE");
-  return r;
-}
 
 void copyprompt(char* dst, const char* src) {
   strncpy(dst, src ? src : "", PROMPTSIZE - 1);
@@ -98,7 +93,7 @@ const char* zlk_readchar(FILE* in) {
   fflush(g_stdout);
   fflush(g_stderr);
   fflush(g_stdwarn);
-  if (!s_linebuffer) s_linebuffer = static_cast<char*>(checked_realloc(nullptr, LINESIZE));
+  if (!s_linebuffer) s_linebuffer = static_cast<char*>(zlk_realloc(nullptr, LINESIZE));
   if (!fgets(s_linebuffer, LINEREAD, in)) {
     free(s_linebuffer);
     s_linebuffer = nullptr;
@@ -119,7 +114,7 @@ char* zlk_flushreadchar(FILE* in) {
   errno = 0;
   while (errno == 0) {
     if (pos + 2 >= d.capacity) {
-      d.text = static_cast<char*>(checked_realloc(d.text, d.capacity + DRAINSTEP));
+      d.text = static_cast<char*>(zlk_realloc(d.text, d.capacity + DRAINSTEP));
       d.capacity += DRAINSTEP;
     }
     if (!input_ready(in)) {
@@ -223,7 +218,7 @@ void t_completion_list::add(const char* name, const char* prototype) {
   if (m_count == m_capacity) {
     m_capacity = m_capacity ? 2 * m_capacity : 16;
     m_items = static_cast<t_completion_candidate*>(
-        checked_realloc(m_items, (size_t)m_capacity * sizeof(t_completion_candidate)));
+        zlk_realloc(m_items, (size_t)m_capacity * sizeof(t_completion_candidate)));
   }
   m_items[m_count++] = t_completion_candidate{name, prototype};
 }
@@ -246,8 +241,8 @@ int zlk_completion_result(const t_completion_list& l, int prefixlen, const char*
   *completion = nullptr;
   const int n = l.size();
   if (n == 0) return 0;
-  *names = static_cast<const char**>(checked_realloc(nullptr, (size_t)n * sizeof(char*)));
-  *prototypes = static_cast<const char**>(checked_realloc(nullptr, (size_t)n * sizeof(char*)));
+  *names = static_cast<const char**>(zlk_realloc(nullptr, (size_t)n * sizeof(char*)));
+  *prototypes = static_cast<const char**>(zlk_realloc(nullptr, (size_t)n * sizeof(char*)));
   for (int i = 0; i < n; ++i) {
     (*names)[i] = l[i].name;
     (*prototypes)[i] = l[i].prototype;
@@ -263,7 +258,7 @@ int zlk_completion_result(const t_completion_list& l, int prefixlen, const char*
   }
   if (common > (size_t)prefixlen) {
     size_t k = common - prefixlen;
-    char* c = static_cast<char*>(checked_realloc(nullptr, k + 1));
+    char* c = static_cast<char*>(zlk_realloc(nullptr, k + 1));
     memcpy(c, l[0].name + prefixlen, k);
     c[k] = '\0';
     *completion = c;

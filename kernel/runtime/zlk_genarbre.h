@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
 
 // How the tree reads an item's name and disposes of an item. Element types
 // whose accessors are not getName()/destroy() specialise this.
@@ -45,8 +46,7 @@ struct t_genarbre_init {
 
 template <class T>
 t_genarbre<T>* zlk_genarbre_create(T item) {
-  auto* n = static_cast<t_genarbre<T>*>(malloc(sizeof(t_genarbre<T>)));
-  if (!n) zlk_fatalerror(436, (long long)sizeof(t_genarbre<T>), "SYSCHECKMALLOC");
+  auto* n = static_cast<t_genarbre<T>*>(zlk_malloc(sizeof(t_genarbre<T>), "SYSCHECKMALLOC"));
   n->left = n->right = nullptr;
   n->balance = 0;
   n->data = item;

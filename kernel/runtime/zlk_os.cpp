@@ -59,10 +59,28 @@ void t_aligned_staticzlkallocator::deallocate(void* p, uint64_t, uint64_t, uint6
   free(static_cast<void**>(p)[-1]);
 }
 
+void* zlk_malloc(size_t n, const char* what) {
+  void* r = malloc(n);
+  if (r == nullptr) zlk_fatalerror(436, n, what);
+  return r;
+}
+
+void* zlk_calloc(size_t count, size_t size, const char* what) {
+  void* r = calloc(count, size);
+  if (r == nullptr) zlk_fatalerror(436, count * size, what);
+  return r;
+}
+
+void* zlk_realloc(void* p, size_t n, const char* what) {
+  void* r = realloc(p, n);
+  if (r == nullptr) zlk_fatalerror(436, n, what);
+  return r;
+}
+
 char* zlk_strdup(const char* text) {
+  if (text == nullptr) return nullptr;
   const size_t n = strlen(text) + 1;
-  char* r = static_cast<char*>(malloc(n));
-  if (r == nullptr) zlk_fatalerror(436, (unsigned long long)n, "SYSCHECKMALLOCSIZE");
+  char* r = static_cast<char*>(zlk_malloc(n));
   memcpy(r, text, n);
   return r;
 }
@@ -325,8 +343,7 @@ char* zlk_tmpnam(FILE** stream, const char* mode) {
   const size_t len = strlen(dir);
   const bool slash = len > 0 && dir[len - 1] == '/';
   constexpr size_t ZLK_TMPNAMESIZE = 1042;
-  char* name = static_cast<char*>(malloc(ZLK_TMPNAMESIZE));
-  if (name == nullptr) zlk_fatalerror(436, (unsigned long long)ZLK_TMPNAMESIZE, "SYSCHECKMALLOCSIZE");
+  char* name = static_cast<char*>(zlk_malloc(ZLK_TMPNAMESIZE));
   // A directory too long for the name is refused rather than cut.
   const int n = snprintf(name, ZLK_TMPNAMESIZE, "%s%szelkXXXXXX", dir, slash ? "" : "/");
   if (n < 0 || static_cast<size_t>(n) >= ZLK_TMPNAMESIZE) {

@@ -2,6 +2,7 @@
 // processes with piped standard streams, process figures and system names.
 // pipe, setenv, getrusage and ffs are the C library's own.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -17,7 +18,12 @@ struct t_aligned_staticzlkallocator {
   static void deallocate(void* p, uint64_t count, uint64_t size, uint64_t alignment);
 };
 
-// A copy of the text; running out of memory is fatal.
+// Checked allocation: running out of memory is fatal error 436, which names the
+// size and what (the allocator). Release with free.
+void* zlk_malloc(size_t n, const char* what = "SYSCHECKMALLOCSIZE");
+void* zlk_calloc(size_t count, size_t size, const char* what = "SYSCHECKMALLOC");
+void* zlk_realloc(void* p, size_t n, const char* what = "SYSCHECKMALLOCSIZE");
+// A copy of the text (null for null); running out of memory is fatal.
 char* zlk_strdup(const char* text);
 
 // The user's data directory (XDG_DATA_HOME, else HOME), or null.

@@ -11,6 +11,7 @@
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_language.h"
 #include "runtime/zlk_startup.h"
+#include "runtime/zlk_os.h"
 
 // Start-up sets them again; these values serve code run before it (unit tests).
 FILE* g_stdout = stdout;
@@ -70,8 +71,7 @@ const char* zlk_get_chemin_history(t_cctx* cctx) { return cctx ? cctx->get_chemi
 
 char* strtourl(const char* text) {
   size_t len = strlen(text);
-  char* out = static_cast<char*>(malloc(3 * len + 1));
-  if (!out) zlk_fatalerror(436, 3 * len + 1, "SYSCHECKMALLOCSIZE");
+  char* out = static_cast<char*>(zlk_malloc(3 * len + 1, "SYSCHECKMALLOCSIZE"));
   char* q = out;
   for (const char* p = text; *p; ++p) {
     if (*p == ' ') {
@@ -101,8 +101,7 @@ int donne_nb_chiffre(int v) {
 
 char* num_char(int v) {
   size_t n = donne_nb_chiffre(v) + 1;
-  char* out = static_cast<char*>(malloc(n));
-  if (!out) zlk_fatalerror(436, n, "SYSCHECKMALLOCSIZE");
+  char* out = static_cast<char*>(zlk_malloc(n, "SYSCHECKMALLOCSIZE"));
   if (snprintf(out, n, "%d", v) < 0) {
     printf("erreur dans la transformation\n");
     free(out);

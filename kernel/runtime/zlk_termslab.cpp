@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include "runtime/zlk_os.h"
 
 // A block's count of live nodes carries this bias while a thread still cuts
 // nodes from it, so that it cannot reach zero before the thread has said how
@@ -251,8 +252,7 @@ void t_termslab::give_back(t_blockhead* b) {
 
 #ifdef ZLK_TERMS_FROM_HEAP
 void* zlk_termnode_alloc() {
-  void* p = malloc(ZLK_TERMNODE_SIZE);
-  if (!p) zlk_fatalerror(436, (long long)ZLK_TERMNODE_SIZE, "fballoc_alloc");
+  void* p = zlk_malloc(ZLK_TERMNODE_SIZE, "fballoc_alloc");
   return p;
 }
 void zlk_termnode_free(void* p) { ::free(p); }

@@ -2,23 +2,16 @@
 #include "scscp/scscp_allowed_cd.h"
 #include <cstdlib>
 #include <cstring>
+#include "runtime/zlk_os.h"
 
-namespace {
-char* dupname(const char* s) {
-  char* d = strdup(s);
-  if (!d) zlk_fatalerror(436, (long long)strlen(s) + 1, "SYSCHECKMALLOC");
-  return d;
-}
-}  // namespace
-
-t_scscp_disable_symbol::t_scscp_disable_symbol(const char* name) : m_name(dupname(name)) {}
+t_scscp_disable_symbol::t_scscp_disable_symbol(const char* name) : m_name(zlk_strdup(name)) {}
 
 void t_scscp_disable_symbol::destroy() {
   free(m_name);
   delete this;
 }
 
-t_scscp_disable_cd::t_scscp_disable_cd(const char* name) : m_name(dupname(name)), m_whole(false), m_symbols(nullptr) {}
+t_scscp_disable_cd::t_scscp_disable_cd(const char* name) : m_name(zlk_strdup(name)), m_whole(false), m_symbols(nullptr) {}
 
 void t_scscp_disable_cd::destroy() {
   zlk_genarbre_destroy(m_symbols);

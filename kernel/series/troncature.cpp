@@ -6,10 +6,10 @@
 #include "runtime/list_variable.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
 
 static troncature* alloc_group() {
-  auto* t = static_cast<troncature*>(malloc(sizeof(troncature)));
-  if (!t) zlk_fatalerror(436, (long long)sizeof(troncature), "SYSCHECKMALLOC");
+  auto* t = static_cast<troncature*>(zlk_malloc(sizeof(troncature), "SYSCHECKMALLOC"));
   return t;
 }
 

@@ -16,6 +16,7 @@
 #include "runtime/listvar.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_simplelist.h"
+#include "runtime/zlk_os.h"
 
 namespace {
 
@@ -70,8 +71,7 @@ void tree_liste_entier_elt_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
   if (!tree_cmd_args(cctx, index, node, tag, value)) return;
-  auto* cell = static_cast<list_indice*>(malloc(sizeof(list_indice)));
-  if (!cell) zlk_fatalerror(436, sizeof(list_indice), "SYSCHECKMALLOC");
+  auto* cell = static_cast<list_indice*>(zlk_malloc(sizeof(list_indice), "SYSCHECKMALLOC"));
   cell->next = nullptr;
   cell->indice = value->i;
   value->p = cell;
@@ -125,8 +125,7 @@ void tree_liste_var_serie_elt_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
   if (!tree_cmd_args(cctx, index, node, tag, value)) return;
-  auto* r = static_cast<list_varserie*>(malloc(sizeof(list_varserie)));
-  if (!r) zlk_fatalerror(436, sizeof(list_varserie), "SYSCHECKMALLOC");
+  auto* r = static_cast<list_varserie*>(zlk_malloc(sizeof(list_varserie), "SYSCHECKMALLOC"));
   r->variable = slot_variable(tag[0], value);
   t_idcommon* s = tag[1] == kr_id_elt_tab || tag[1] == kr_id_elt_tab_val_nd ? value[1].elt->getidc()
                   : tag[1] == kr_opaque || tag[1] == kr_nd_opaque           ? value[1].obj

@@ -10,6 +10,7 @@
 #include "numbers/coef_funcmath.h"
 #include "numbers/intdblcoef.h"
 #include "series/constante.h"
+#include "runtime/zlk_os.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ struct t_tree_invcf {
 struct t_tree_typeof {
   t_idcommon* interp(t_cctx*, t_idcommon* a, int temporary) {
     const char* name = a->Vgettypename();
-    t_idcommon* r = name ? new t_chaine(nullptr, 0, strdup(name)) : nullptr;
+    t_idcommon* r = name ? new t_chaine(nullptr, 0, zlk_strdup(name)) : nullptr;
     if (temporary) a->Vdelete();
     return r;
   }

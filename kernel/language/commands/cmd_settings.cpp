@@ -20,6 +20,7 @@
 #include "runtime/zlk_language.h"
 #include "runtime/zlk_startup.h"
 #include "startup/zlk_startup_calls.h"
+#include "runtime/zlk_os.h"
 
 bool set_check_varglobale(int row, int32_t value) {
   return table_varglobal_int[row][0] <= value && value <= table_varglobal_int[row][1];
@@ -395,7 +396,7 @@ void tree_varglobalestring2op_int(t_cctx* cctx, int index, treeabs*, const char*
   absrun_enum* tag;
   absrun_data* value;
   tree_getedparam_int(cctx, index, tag, value);
-  value->obj = new t_chaine(nullptr, 0, strdup(text ? text : ""));
+  value->obj = new t_chaine(nullptr, 0, zlk_strdup(text ? text : ""));
   *tag = kr_opaque;
 }
 

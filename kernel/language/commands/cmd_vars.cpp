@@ -17,6 +17,7 @@
 #include "runtime/listvar.h"
 #include "runtime/variable.h"
 #include "series/constante.h"
+#include "runtime/zlk_os.h"
 
 const char* tree_getchar_run(absrun_enum tag, absrun_data* value) {
   if ((tag == kr_opaque || tag == kr_nd_opaque) && value->obj)
@@ -117,7 +118,7 @@ struct t_tree_typeofadr : t_tree_generic {
     } else if ((*tag == kr_opaque || *tag == kr_nd_opaque) && value->obj) {
       name = value->obj->Vgettypename();
     }
-    t_idcommon* r = new t_chaine(nullptr, 0, strdup(name ? name : ""));
+    t_idcommon* r = new t_chaine(nullptr, 0, zlk_strdup(name ? name : ""));
     tree_run_ncleanres(tag, value, 1);
     value->obj = r;
     *tag = kr_opaque;
@@ -341,8 +342,7 @@ void tree_liste_var_conj_aveccoef_elt_int(t_cctx* cctx, int index, treeabs* node
       tree_run_ncleanres(tag, value, 4);
       return;
     }
-    cells[j] = static_cast<coef*>(calloc(1, sizeof(coef)));
-    if (!cells[j]) zlk_fatalerror(436, sizeof(coef), "tcoef_gencalloc");
+    cells[j] = static_cast<coef*>(zlk_calloc(1, sizeof(coef), "tcoef_gencalloc"));
     *cells[j] = tag[k] == kr_nd_coef ? copycoef(value[k].c) : value[k].c;
     absrun_setend(tag[k], value[k]);
   }

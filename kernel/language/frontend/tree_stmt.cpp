@@ -5,6 +5,7 @@
 #include "language/frontend/omp_clause.h"
 #include "language/frontend/treeabs_openmath.h"
 #include "scscp/scscp_omi.h"
+#include "runtime/zlk_os.h"
 
 t_tree_stmt::t_tree_stmt(int classnumber, const t_tree_loc& loc)
     : t_idcommon_tmpl<t_tree_stmt, t_idcommon>(), m_loc(loc), m_registerflag(classnumber) {}
@@ -104,7 +105,7 @@ treeabs* tree_oop_declare_struct_addfields_new(t_tree_loc loc, treeabs* node, tr
   return node;
 }
 treeabs* tree_oop_declare_fields_new(t_tree_loc loc, treeabs* group, int, bool isprivate) {
-  treeabs* flag = treen_new(loc, et_texte, 1, ep_char, strdup(isprivate ? "true" : "false"), ep_empty);
+  treeabs* flag = treen_new(loc, et_texte, 1, ep_char, zlk_strdup(isprivate ? "true" : "false"), ep_empty);
   if (group) {
     tree_preparetoappend(group);
     lparaabs* r = lpara_addfirsttree(group->children, flag);

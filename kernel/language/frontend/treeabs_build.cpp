@@ -8,6 +8,7 @@
 #include "language/frontend/treeabs.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
 
 static treeabs* block(t_tree_loc loc, etreeabs kind, treeabs* a) {
   return treen_new(loc, kind, 1, ep_tree, a, ep_empty);
@@ -217,7 +218,7 @@ static std::atomic<int> s_countref_session{1};
 static char* fresh_name(const char* format, std::atomic<int>& counter) {
   char buf[48];
   snprintf(buf, sizeof buf, format, counter.fetch_add(1, std::memory_order_relaxed));
-  return strdup(buf);
+  return zlk_strdup(buf);
 }
 
 treeabs* tree_assign_new(t_tree_loc loc, treeabs* value) {

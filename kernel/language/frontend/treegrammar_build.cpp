@@ -7,9 +7,10 @@
 #include "language/frontend/tree_object.h"
 #include "language/frontend/treeparse.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
 
 t_gitem gi_text(char* text) { return t_gitem(ep_char, text); }
-t_gitem gi_textcopy(const char* text) { return t_gitem(ep_char, strdup(text)); }
+t_gitem gi_textcopy(const char* text) { return t_gitem(ep_char, zlk_strdup(text)); }
 t_gitem gi_int(eparaabs tag, int value) {
   return t_gitem(tag, reinterpret_cast<void*>(static_cast<intptr_t>(value)));
 }

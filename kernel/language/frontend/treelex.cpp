@@ -13,6 +13,7 @@
 #include "language/frontend/keywords.h"
 #include "language/frontend/treeparse.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
 
 struct t_treelex {
   std::vector<int> states{LEX_ZELK};  // start-state stack; never empty
@@ -60,8 +61,7 @@ bool is_id_char(int c) { return is_id_start(c) || is_digit(c) || c == '\''; }
 bool is_break(int c) { return c == '\n' || c == '\r'; }
 
 char* copy_text(const std::string& s) {
-  char* t = static_cast<char*>(malloc(s.size() + 1));
-  if (!t) zlk_fatalerror(436, s.size() + 1, "SYSCHECKMALLOCSIZE");
+  char* t = static_cast<char*>(zlk_malloc(s.size() + 1, "SYSCHECKMALLOCSIZE"));
   memcpy(t, s.data(), s.size() + 1);
   return t;
 }

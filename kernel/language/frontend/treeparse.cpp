@@ -6,15 +6,15 @@
 #include <cstring>
 #include "language/frontend/frontend_services.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
 
 // ---------------------------------------------------------------- shared text
 
 static std::atomic_ref<int32_t> refs(treesharedcode* c) { return std::atomic_ref<int32_t>(c->references); }
 
 treesharedcode* treesharedcode_new(char* name, const char* text, int length, int ownsText) {
-  treesharedcode* c = static_cast<treesharedcode*>(malloc(sizeof(treesharedcode)));
-  if (!c) zlk_fatalerror(436, sizeof(treesharedcode), "SYSCHECKMALLOC");
-  c->name = name ? strdup(name) : nullptr;
+  treesharedcode* c = static_cast<treesharedcode*>(zlk_malloc(sizeof(treesharedcode), "SYSCHECKMALLOC"));
+  c->name = name ? zlk_strdup(name) : nullptr;
   c->text = const_cast<char*>(text);
   c->references = 1;
   c->length = length;
@@ -72,8 +72,7 @@ void tree_setchar(sttreeparse* parse, const char* text) {
       zlk_runerror(375, -1LL);  // a text past 2 GB is refused, the session goes on
       return;
     }
-    char* t = strdup(text);
-    if (!t) zlk_fatalerror(436, add + 1, "SYSCHECKMALLOCSIZE");
+    char* t = zlk_strdup(text);
     parse->code = treesharedcode_new(nullptr, t, int(add + 1), 1);
     parse->code->capacity = int32_t(add + 1);
     treesharedcode_detach(old);
@@ -100,8 +99,7 @@ void tree_setchar(sttreeparse* parse, const char* text) {
     return;
   }
   if (alone) {
-    char* t = static_cast<char*>(realloc(old->text, grown));
-    if (!t) zlk_fatalerror(436, grown, "SYSCHECKMALLOCSIZE");
+    char* t = static_cast<char*>(zlk_realloc(old->text, grown, "SYSCHECKMALLOCSIZE"));
     memcpy(t + keep, text, add + 1);
     old->text = t;
     old->length = int32_t(need);
@@ -109,8 +107,7 @@ void tree_setchar(sttreeparse* parse, const char* text) {
     return;
   }
   // Trees or frames still hold the old text: they keep it as it is.
-  char* t = static_cast<char*>(malloc(grown));
-  if (!t) zlk_fatalerror(436, grown, "SYSCHECKMALLOCSIZE");
+  char* t = static_cast<char*>(zlk_malloc(grown, "SYSCHECKMALLOCSIZE"));
   memcpy(t, old->text, keep);
   memcpy(t + keep, text, add + 1);
   parse->code = treesharedcode_new(nullptr, t, int(need), 1);

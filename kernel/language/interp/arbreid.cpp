@@ -21,6 +21,7 @@
 #include "runtime/zlk_state.h"
 #include "series/constante.h"
 #include "series/serie.h"
+#include "runtime/zlk_os.h"
 
 void modenum_convert(t_cctx*, coef*);
 coef modenum_convertcopy(coef);
@@ -99,8 +100,7 @@ int functions_registered_candelete_arbre(t_cctx* cctx, t_arbreid* node) {
 // ---------------------------------------------------------------- insertion
 
 t_arbreid* insere_elt_arbre_id(t_cctx* cctx, const char* name, short flag, t_idcommon* value, t_arbreid** root) {
-  char* n = strdup(name);
-  if (!n) zlk_fatalerror(436, strlen(name) + 1, "SYSCHECKMALLOC");
+  char* n = zlk_strdup(name);
   if (cctx) cctx->setlen_id(strlen(n));
   if (value)
     value->Vupdatename(n);

@@ -13,6 +13,7 @@
 #include "runtime/emptyid.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_state.h"
+#include "runtime/zlk_os.h"
 
 // ---------------------------------------------------------------- fields and types
 
@@ -23,9 +24,7 @@ void t_idclass_field::clear() {
   m_name = nullptr;
 }
 
-t_idclass_type::t_idclass_type(const char* name) : m_name(strdup(name ? name : "")) {
-  if (!m_name) zlk_fatalerror(436, (long long)strlen(name) + 1, "SYSCHECKMALLOC");
-}
+t_idclass_type::t_idclass_type(const char* name) : m_name(zlk_strdup(name ? name : "")) {}
 
 t_idclass_type::~t_idclass_type() {
   for (t_idclass_field& f : m_fields) f.clear();
@@ -212,7 +211,7 @@ int t_idclass::Vinspect(const char** name, const char** typname, char** details)
     snprintf(t, n, "%s %s", word, Vgettypename());
   } else {
     zlk_runerror(375, (long long)n);
-    t = strdup("");
+    t = zlk_strdup("");
   }
   *details = t;
   return 1;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include "runtime/id_elt.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
 
 const t_id_elt* t_ids_inuse::entry(uint32_t i) const {
   return reinterpret_cast<const t_id_elt*>(m_entries + size_t(i) * sizeof(t_id_elt));
@@ -14,8 +15,7 @@ void t_ids_inuse::addIdUsed(const t_id_elt* elt) {
     const uint64_t n = m_capacity ? uint64_t(m_capacity) * 2 : 20;
     if (n > UINT32_MAX || n > SIZE_MAX / sizeof(t_id_elt)) zlk_fatalerror(375, -1LL);
     const size_t bytes = size_t(n) * sizeof(t_id_elt);
-    auto* e = static_cast<unsigned char*>(malloc(bytes));
-    if (!e) zlk_fatalerror(436, bytes, "SYSCHECKMALLOCSIZE");
+    auto* e = static_cast<unsigned char*>(zlk_malloc(bytes, "SYSCHECKMALLOCSIZE"));
     if (m_entries) memcpy(e, m_entries, size_t(m_count) * sizeof(t_id_elt));
     free(m_entries);
     m_entries = e;

@@ -39,12 +39,6 @@ constexpr int LIBSTL_PATHMAX = 520;
 constexpr char ACTIVE_PREFIX[] = "//!zelk ";
 constexpr size_t ACTIVE_PREFIX_LEN = sizeof ACTIVE_PREFIX - 1;
 
-char* xstrdup(const char* s) {
-  char* r = strdup(s);
-  if (!r) zlk_fatalerror(436, strlen(s) + 1, "SYSCHECKMALLOCSIZE");
-  return r;
-}
-
 t_genarbre<t_macrostl*>** table(t_cctx* cctx) { return cctx->getMacroSTL(); }
 
 const char* item_text(const lparaabs* list, int n) {
@@ -66,7 +60,7 @@ t_macrostl1::t_macrostl1(const char* name, cellule_parametre* parameters, treesh
     : m_macro(new t_macro(name, parameters, code, body, false, nullptr)),
       m_nbargs(std::abs(m_macro->getnbargs())),
       m_intents(size_t(m_nbargs), eintent_in),
-      m_prototype(xstrdup(m_macro->getPrototype())) {
+      m_prototype(zlk_strdup(m_macro->getPrototype())) {
   // Words missing, unknown or after a stray space leave the argument "in".
   const char* p = intents ? strchr(intents, '"') : nullptr;
   if (p) {
@@ -93,7 +87,7 @@ t_macrostl1::~t_macrostl1() {
 
 // ---------------------------------------------------------------- one name
 
-t_macrostl::t_macrostl(const char* name, bool userfunc) : m_name(xstrdup(name)), m_userfunc(userfunc) {}
+t_macrostl::t_macrostl(const char* name, bool userfunc) : m_name(zlk_strdup(name)), m_userfunc(userfunc) {}
 
 t_macrostl::~t_macrostl() {
   for (t_macrostl1* v : m_entries) delete v;
@@ -113,8 +107,7 @@ int t_macrostl::addmacro(const char* name, cellule_parametre* parameters, treesh
   m_entries.push_back(v);
   const size_t old = m_prototype ? strlen(m_prototype) + 1 : 0;
   const size_t n = old + strlen(v->getPrototype()) + 1;
-  char* joined = static_cast<char*>(realloc(m_prototype, n));
-  if (!joined) zlk_fatalerror(436, n, "SYSCHECKMALLOCSIZE");
+  char* joined = static_cast<char*>(zlk_realloc(m_prototype, n, "SYSCHECKMALLOCSIZE"));
   if (old) {
     joined[old - 1] = '\n';
     strcpy(joined + old, v->getPrototype());
@@ -153,8 +146,7 @@ void commentactive_find(t_cctx* cctx, const treeabs* tree, const treesharedcode*
   if (first < 0 || last < first || last >= code->length) return;
   const size_t n = size_t(last - first + 1);
   if (n < ACTIVE_PREFIX_LEN || strncmp(code->text + first, ACTIVE_PREFIX, ACTIVE_PREFIX_LEN) != 0) return;
-  char* text = static_cast<char*>(malloc(n + 1));
-  if (!text) zlk_fatalerror(436, n + 1, "SYSCHECKMALLOCSIZE");
+  char* text = static_cast<char*>(zlk_malloc(n + 1, "SYSCHECKMALLOCSIZE"));
   memcpy(text, code->text + first, n);
   text[n] = '\0';
   list.insert(list.begin(), text);

@@ -17,6 +17,7 @@
 #include "runtime/zlk_console.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_state.h"
+#include "runtime/zlk_os.h"
 
 // ---------------------------------------------------------------- name lists
 
@@ -46,13 +47,6 @@ int cellule_parametre_getcount(const cellule_parametre* l) {
 // ---------------------------------------------------------------- one procedure
 
 namespace {
-char* xstrdup(const char* s) {
-  if (!s) return nullptr;
-  char* r = strdup(s);
-  if (!r) zlk_fatalerror(436, (long long)strlen(s) + 1, "SYSCHECKMALLOC");
-  return r;
-}
-
 bool sameorbothnull(const char* a, const char* b) { return a && b ? strcmp(a, b) == 0 : a == b; }
 }  // namespace
 
@@ -61,8 +55,8 @@ t_macro::t_macro(const char* name, cellule_parametre* parameters, treesharedcode
     : m_code(code),
       m_parameters(parameters),
       m_body(tree_opt_macro(body)),
-      m_name(xstrdup(name)),
-      m_structure(xstrdup(structure)),
+      m_name(zlk_strdup(name)),
+      m_structure(zlk_strdup(structure)),
       m_private(isprivate) {
   treesharedcode_attach(code);
   const char* file = getFilename();
@@ -70,8 +64,7 @@ t_macro::t_macro(const char* name, cellule_parametre* parameters, treesharedcode
   size_t n = strlen(m_name) + 6;
   for (const cellule_parametre* p = m_parameters; p; p = p->next) n += strlen(p->name) + 3;
   if (prefix) n += strlen(file) + 3;
-  m_prototype = static_cast<char*>(malloc(n));
-  if (!m_prototype) zlk_fatalerror(436, (long long)n, "SYSCHECKMALLOCSIZE");
+  m_prototype = static_cast<char*>(zlk_malloc(n, "SYSCHECKMALLOCSIZE"));
   char* s = m_prototype;
   if (prefix) s += sprintf(s, "'%s':", file);
   s += sprintf(s, "%s [ ", m_name);
@@ -155,7 +148,7 @@ void t_macro::display(t_cctx* cctx) const {
 
 // ---------------------------------------------------------------- variants of a name
 
-t_macro_user::t_macro_user(const char* name) : m_name(xstrdup(name)) {}
+t_macro_user::t_macro_user(const char* name) : m_name(zlk_strdup(name)) {}
 
 t_macro_user::~t_macro_user() {
   for (t_macro* m : m_entries) m->release();
@@ -230,8 +223,8 @@ treeabs* selfaccess(treeabs* old) {
   const t_tree_loc loc = old->loc;
   const char* name = tree_object_text(lpara_getitem(old->children, 1)->u.obj);
   treeabs* access = tree_extractsymbole_new(loc);
-  tree_extractsymbole_addfield_new(loc, access, strdup(name));
-  tree_extractsymbole_setname_new(loc, access, tree_symbole_new(loc, strdup("self")));
+  tree_extractsymbole_addfield_new(loc, access, zlk_strdup(name));
+  tree_extractsymbole_setname_new(loc, access, tree_symbole_new(loc, zlk_strdup("self")));
   switch (old->kind) {
     case et_symbole: return tree_extractsymbole_adr_new(access);
     case et_symboleid: return tree_extractsymbole_id_new(access);

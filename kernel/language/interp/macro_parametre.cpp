@@ -2,12 +2,11 @@
 #include <cstdlib>
 #include <cstring>
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
 
 cellule_parametre* macro_enregistre_parametre(const char* text) {
-  auto* c = static_cast<cellule_parametre*>(malloc(sizeof(cellule_parametre)));
-  char* s = strdup(text);
-  if (!c || !s) zlk_fatalerror(436, (long long)(sizeof(cellule_parametre) + strlen(text) + 1), "SYSCHECKMALLOC");
-  c->name = s;
+  auto* c = static_cast<cellule_parametre*>(zlk_malloc(sizeof(cellule_parametre), "SYSCHECKMALLOC"));
+  c->name = zlk_strdup(text);
   c->next = nullptr;
   return c;
 }

@@ -4,6 +4,7 @@
 #include "language/interp/interp_services.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
 
 t_macroarg::t_macroarg(const char* name)
     : t_idcommon(name, IDF_MACROARG), m_ref(nullptr), m_opaque(nullptr), m_byvalue(true), m_ownname(false) {}
@@ -45,7 +46,7 @@ t_idcommon* t_macroarg::getidc() const {
 void t_macroarg::unbind() {
   if (!m_ref || m_ownname) return;
   const char* name = m_ref->getSyntax().getName();
-  m_ref->getSyntax().setName(name ? strdup(name) : nullptr);
+  m_ref->getSyntax().setName(name ? zlk_strdup(name) : nullptr);
   m_ref->getSyntax().setNode(nullptr);
   m_ownname = true;
 }

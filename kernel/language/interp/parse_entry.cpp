@@ -97,8 +97,7 @@ int yy_startparse() {
       const int32_t len = old->text ? int32_t(strlen(old->text)) : 0;
       parse.code = nullptr;
       if (pos < len) {
-        char* rest = strdup(old->text + pos);
-        if (!rest) zlk_fatalerror(436, size_t(len - pos + 1), "SYSCHECKMALLOCSIZE");
+        char* rest = zlk_strdup(old->text + pos);
         parse.code = treesharedcode_new(nullptr, rest, len - pos + 1, 1);
       }
       treesharedcode_detach(old);
@@ -131,8 +130,7 @@ bool tree_loadfile(t_cctx* cctx, FILE* f, const char* name, sttreeparse& parse) 
     return false;
   }
   rewind(f);
-  char* text = static_cast<char*>(malloc(size_t(size) + 1));
-  if (!text) zlk_fatalerror(436, size_t(size) + 1, "SYSCHECKMALLOCSIZE");
+  char* text = static_cast<char*>(zlk_malloc(size_t(size) + 1, "SYSCHECKMALLOCSIZE"));
   const bool failed = fread(text, 1, size_t(size), f) != size_t(size) || ferror(f);
   fclose(f);
   if (failed) {
@@ -362,8 +360,8 @@ char* zlk_run_getcurrentfilename(const t_tree_loc* loc) {
   const elt_runpile* p = tree_run_getpile(t_cctx::getLocalCctx());
   while (p && p->kind != erunpile_file) p = p->previous;
   if (!p || !p->name || !*p->name) return nullptr;
-  if (zlk_IsAbsolutePath(p->name)) return strdup(p->name);
+  if (zlk_IsAbsolutePath(p->name)) return zlk_strdup(p->name);
   char cwd[ZLK_PATH_BUFSIZE + 1];
   zlk_pwd(cwd);
-  return strdup((std::string(cwd) + p->name).c_str());
+  return zlk_strdup((std::string(cwd) + p->name).c_str());
 }

@@ -18,6 +18,7 @@
 #include "runtime/zlk_error.h"
 #include "numeric/vecnum.h"
 #include "series/idcoef.h"
+#include "runtime/zlk_os.h"
 
 t_absruninfo s_absruninfo = {nullptr, nullptr, nullptr, nullptr};
 
@@ -27,8 +28,7 @@ elt_runpile* tree_run_getpile(t_cctx* cctx) { return cctx ? *cctx->getRunPile() 
 
 elt_runpile* tree_run_setpile(t_cctx* cctx, erunpile kind, const char* name, treesharedcode* code,
                               t_genarbre<t_idcommon*>* locals) {
-  void* mem = malloc(sizeof(elt_runpile));
-  if (!mem) zlk_fatalerror(436, sizeof(elt_runpile), "SYSCHECKMALLOC");
+  void* mem = zlk_malloc(sizeof(elt_runpile), "SYSCHECKMALLOC");
   elt_runpile* previous = tree_run_getpile(cctx);
   elt_runpile* p = new (mem) elt_runpile{};
   p->name = name;
@@ -91,8 +91,7 @@ const char* pile_string(const elt_runpile* p) {
   }
   const char* name = p->name ? p->name : "";
   size_t n = strlen(prefix) + strlen(name) + 1;
-  char* s = static_cast<char*>(malloc(n));
-  if (!s) zlk_fatalerror(436, n, "SYSCHECKMALLOCSIZE");
+  char* s = static_cast<char*>(zlk_malloc(n, "SYSCHECKMALLOCSIZE"));
   strcpy(s, prefix);
   strcat(s, name);
   return s;
@@ -165,12 +164,10 @@ absrunstack* tree_int_init(absrunstack* previous) {
     add_functions_registered_candelete_arbre(tree_int_canbedelete);
     add_functions_registered_canaffect(tree_int_canaffect);
   }
-  auto* s = static_cast<absrunstack*>(malloc(sizeof(absrunstack)));
-  if (!s) zlk_fatalerror(436, sizeof(absrunstack), "SYSCHECKMALLOC");
+  auto* s = static_cast<absrunstack*>(zlk_malloc(sizeof(absrunstack), "SYSCHECKMALLOC"));
   const int n = 200;
-  s->values = static_cast<absrun_data*>(calloc(n, sizeof(absrun_data)));
-  s->tags = static_cast<absrun_enum*>(malloc(n * sizeof(absrun_enum)));
-  if (!s->values || !s->tags) zlk_fatalerror(436, n * sizeof(absrun_data), "SYSCHECKMALLOCSIZE");
+  s->values = static_cast<absrun_data*>(zlk_calloc(n, sizeof(absrun_data), "SYSCHECKMALLOCSIZE"));
+  s->tags = static_cast<absrun_enum*>(zlk_malloc(n * sizeof(absrun_enum)));
   for (int k = 0; k < n; ++k) s->tags[k] = kr_end;
   s->capacity = n;
   s->reorder = 0;
@@ -190,9 +187,8 @@ void tree_int_increase(absrunstack* stack) {
   const int32_t n = stack->capacity;
   if (n >= (1 << 30)) zlk_fatalerror(375, -1LL);
   const size_t m = size_t(n) * 2;
-  auto* values = static_cast<absrun_data*>(malloc(m * sizeof(absrun_data)));
-  auto* tags = static_cast<absrun_enum*>(malloc(m * sizeof(absrun_enum)));
-  if (!values || !tags) zlk_fatalerror(436, m * sizeof(absrun_data), "SYSCHECKMALLOCSIZE");
+  auto* values = static_cast<absrun_data*>(zlk_malloc(m * sizeof(absrun_data)));
+  auto* tags = static_cast<absrun_enum*>(zlk_malloc(m * sizeof(absrun_enum)));
   memcpy(values, stack->values, n * sizeof(absrun_data));
   memcpy(tags, stack->tags, n * sizeof(absrun_enum));
   for (size_t k = n; k < m; ++k) tags[k] = kr_end;

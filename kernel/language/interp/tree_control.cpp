@@ -22,6 +22,7 @@
 #include "runtime/detidcommon.h"
 #include "runtime/zlk_vectorptr.h"
 #include "series/constante.h"
+#include "runtime/zlk_os.h"
 
 namespace {
 
@@ -644,8 +645,7 @@ void tree_return_free(absrun_enumdata*& buffer) {
 }
 
 void tree_return_an_int(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
-  auto* buffer = static_cast<absrun_enumdata*>(malloc(sizeof(absrun_enumdata)));
-  if (!buffer) zlk_fatalerror(436, (long long)sizeof(absrun_enumdata), "SYSCHECKMALLOC");
+  auto* buffer = static_cast<absrun_enumdata*>(zlk_malloc(sizeof(absrun_enumdata), "SYSCHECKMALLOC"));
   *buffer = tree_return_run(cctx, *tag, *value);
   absrun_setend(*tag, *value);
   if (stopped(cctx)) tree_return_free(buffer);

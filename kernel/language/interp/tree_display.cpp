@@ -22,6 +22,7 @@
 #include "runtime/zlk_state.h"
 #include "series/constante.h"
 #include "series/serie.h"
+#include "runtime/zlk_os.h"
 
 namespace {
 inline bool stopped(t_cctx* cctx) { return cctx->getStopLoop() || zlk_errorflag(); }
@@ -186,8 +187,7 @@ char* tree_symbole_getname_int(const char* name, t_cctx* cctx, int i, treeabs* n
   absrun_data* value;
   slot(cctx, i + 1, tag, value);
   const size_t n = strlen(name) + 100;
-  char* s = static_cast<char*>(malloc(n));
-  if (!s) zlk_fatalerror(436, n, "SYSCHECKMALLOCSIZE");
+  char* s = static_cast<char*>(zlk_malloc(n, "SYSCHECKMALLOCSIZE"));
   snprintf(s, n, "%s[%d]", name, value->i);
   built = true;
   return s;
@@ -333,8 +333,7 @@ void tree_symboleid_int(t_cctx* cctx, int i, treeabs* node) {
   tree_run_ncleanres(tag, value, 1);
   if (!node->children->next) return find_symboleid(cctx, name, i, true);
   const size_t n = strlen(name) + 100;
-  char* built = static_cast<char*>(malloc(n));
-  if (!built) zlk_fatalerror(436, n, "SYSCHECKMALLOCSIZE");
+  char* built = static_cast<char*>(zlk_malloc(n, "SYSCHECKMALLOCSIZE"));
   snprintf(built, n, "%s[%d]", name, value[1].i);
   find_symboleid(cctx, built, i, false);
   free(built);

@@ -24,6 +24,7 @@
 #include "language/interp/idclass.h"
 #include "runtime/zlk_error.h"
 #include "startup/zlk_startup_calls.h"
+#include "runtime/zlk_os.h"
 
 namespace {
 
@@ -227,8 +228,7 @@ void visit_extract_symbole(t_tree_stmt* s, t_tree_visitor_interpretor& v) {
 void tree_stmt_int_init() {
   if (s_vtable) return;
   const int n = t_tree_stmt::getcountderivedclass();
-  s_vtable = static_cast<t_visit*>(malloc(sizeof(t_visit) * size_t(n)));
-  if (!s_vtable) zlk_fatalerror(436, (long long)(sizeof(t_visit) * size_t(n)), "SYSCHECKMALLOCSIZE");
+  s_vtable = static_cast<t_visit*>(zlk_malloc(sizeof(t_visit) * size_t(n), "SYSCHECKMALLOCSIZE"));
   for (int i = 0; i < n; ++i) s_vtable[i] = visit_default;
   set_visitor<t_omp_clause>(visit_omp_clause);
   set_visitor<t_oop_declare_struct>(visit_declare_struct);
