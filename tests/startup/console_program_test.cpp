@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+void writefile(const std::string& path, const char* text) {
+  FILE* f = fopen(path.c_str(), "w");
+  ASSERT_NE(f, nullptr) << path;
+  fputs(text, f);
+  fclose(f);
+}
+
+// Runs the console on a script from the working directory dir; its exit status,
+// or -1 when it did not exit.
+int runconsole(const std::string& dir, const char* script) {
+  const std::string prog = std::string(ZELK_BUILD_DIR) + "/zelk";
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(120);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    execl(prog.c_str(), prog.c_str(), script, (char*)nullptr);
+    _exit(121);
+  }
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+// The program finds the kernel in lib/ beside it and the other libraries where
+// the system keeps them, never in the working directory: files there named like
+// its libraries (here unloadable ones) are not loaded.
+TEST(ConsoleProgram, LibrariesNeverComeFromTheWorkingDirectory) {
+  char name[] = "/tmp/zlkcwdXXXXXX";
+  ASSERT_NE(mkdtemp(name), nullptr);
+  const std::string dir = name;
+  writefile(dir + "/empty.t", "quit;\n");
+  EXPECT_EQ(runconsole(dir, "empty.t"), 0);
+  const char* libs[] = {"libzelkcore.so", "libgmp.so.10", "libstdc++.so.6", "libc.so.6"};
+  for (const char* lib : libs) writefile(dir + "/" + lib, "not a library\n");
+  EXPECT_EQ(runconsole(dir, "empty.t"), 0);
+  for (const char* lib : libs) unlink((dir + "/" + lib).c_str());
+  unlink((dir + "/empty.t").c_str());
+  rmdir(dir.c_str());
+}
+
+}  // namespace
