@@ -1,5 +1,6 @@
 // The computation context: defaults, copies, settings and paths.
 #include "runtime/cctx.h"
+#include <cstdarg>
 #include <mpfr.h>
 #include <unistd.h>
 #include <cmath>
@@ -535,6 +536,18 @@ t_render* zlk_cctx_getrender(t_cctx* cctx, FILE* stream) {
 
 void zlk_cctx_consoletext_begin(t_cctx* cctx, FILE* stream) { zlk_cctx_getrender(cctx, stream)->Vconsoletext_begin(); }
 void zlk_cctx_consoletext_end(t_cctx* cctx, FILE* stream) { zlk_cctx_getrender(cctx, stream)->Vconsoletext_end(); }
+
+int zlk_cctx_format(t_cctx* cctx, FILE* stream, const char* format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  char* text = nullptr;
+  const int n = vasprintf(&text, format, ap);
+  va_end(ap);
+  if (n < 0) zlk_fatalerror(436, strlen(format), "SYSCHECKMALLOCSIZE");
+  const int r = zlk_cctx_getrender(cctx, stream)->Vformat("%s", text);
+  free(text);
+  return r;
+}
 
 t_render* zlk_cctx_getrender(FILE* out, FILE* err) {
   t_render* r = t_cctx::getLocalCctx()->getRender();

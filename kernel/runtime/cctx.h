@@ -468,4 +468,7 @@ t_render* zlk_cctx_getrender(FILE* out, FILE* err);
 // context's renderer.
 void zlk_cctx_consoletext_begin(t_cctx* cctx, FILE* stream);
 void zlk_cctx_consoletext_end(t_cctx* cctx, FILE* stream);
+// A catalogue format and its arguments written through the context's renderer
+// for the stream (its Vformat), for values that need no other renderer call.
+int zlk_cctx_format(t_cctx* cctx, FILE* stream, const char* format, ...);
 

@@ -2,6 +2,8 @@
 #include "runtime/filename.h"
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+#include "runtime/accessor.h"
 #include "output/render.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
@@ -98,4 +100,55 @@ void t_filename::Vdebug(FILE* f) const {
   fprintf(f, ",%d}}", int(m_isabsolute));
 }
 
-void filename_vtable_init() { zlk_idcommontmpl_vtable_init<t_filename>(152, 0); }
+int t_filename::Vdisplay_resume_accessor(t_cctx* cctx, FILE* f, const char* printedname, const t_accessor* acc,
+                                         int n) const {
+  if (n == 0) return t_idcommon::Vdisplay_resume_accessor(cctx, f, printedname, acc, n);
+  return m_path.Vdisplay_resume_accessor(cctx, f, printedname, acc, n);
+}
+
+namespace {
+
+const t_chaine& path_of(const t_idcommon* v) { return t_filename::cast_const(v)->getfilename(); }
+// A string operand as itself, a file name as its path.
+const t_chaine& text_of(const t_idcommon* v) {
+  return t_filename::issametype(v) ? path_of(v) : *t_chaine::cast_const(v);
+}
+
+void drop(t_idcommon* a, int atemp, t_idcommon* b, int btemp) {
+  if (atemp) a->Vdelete();
+  if (btemp) b->Vdelete();
+}
+
+// file name + string: a file name (no directory) with the longer path.
+t_idcommon* filename_add_chaine(t_cctx*, t_idcommon* a, int atemp, t_idcommon* b, int btemp) {
+  t_chaine* sum = chaine_concat(&path_of(a), &text_of(b));
+  t_idcommon* r = new t_filename(nullptr, sum, t_filename::cast(a)->isabsolute());
+  drop(a, atemp, b, btemp);
+  return r;
+}
+
+// string + file name and file name + file name: a string.
+t_idcommon* text_add_text(t_cctx*, t_idcommon* a, int atemp, t_idcommon* b, int btemp) {
+  t_idcommon* r = chaine_concat(&text_of(a), &text_of(b));
+  drop(a, atemp, b, btemp);
+  return r;
+}
+
+bool path_cmpeq(const t_idcommon* a, const t_idcommon* b) { return chaine_compare(&text_of(a), &text_of(b)) == 0; }
+bool path_cmpne(const t_idcommon* a, const t_idcommon* b) { return chaine_compare(&text_of(a), &text_of(b)) != 0; }
+
+}  // namespace
+
+void filename_vtable_init() {
+  zlk_idcommontmpl_vtable_init<t_filename>(152, 0);
+  const short f = t_filename::getregisteredflag();
+  const short s = t_chaine::getregisteredflag();
+  t_id_vtable* v = g_zlk_id_vtable;
+  v[f].add[s] = filename_add_chaine;
+  v[s].add[f] = text_add_text;
+  v[f].add[f] = text_add_text;
+  for (auto [a, b] : {std::pair{f, f}, std::pair{f, s}, std::pair{s, f}}) {
+    v[a].cmpeq_bool[b] = path_cmpeq;
+    v[a].cmpne_bool[b] = path_cmpne;
+  }
+}

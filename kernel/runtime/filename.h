@@ -36,6 +36,19 @@ class t_filename : public t_idcommon_tmpl<t_filename, t_idcommon> {
   const char* Vgettypename() const override;
   int Vinspect(const char** name, const char** typname, char** details) const override;
   void Vdebug(FILE* f) const override;
+  // Length, indexing and the display of a part are those of the path.
+  int Vsize(int dim, int b) const override { return m_path.Vsize(dim, b); }
+  t_idcommon* Vextract_singlevalue(t_cctx* cctx, int index, bool& isnew) override {
+    return m_path.Vextract_singlevalue(cctx, index, isnew);
+  }
+  t_idcommon* Vextract_multiplevalues(t_cctx* cctx, tabnum_borne r, bool& isnew) override {
+    return m_path.Vextract_multiplevalues(cctx, r, isnew);
+  }
+  bool Vsupport_extract(t_cctx* cctx, t_accessor* acc, int n) const override {
+    return m_path.Vsupport_extract(cctx, acc, n);
+  }
+  int Vdisplay_resume_accessor(t_cctx* cctx, FILE* f, const char* printedname, const t_accessor* acc,
+                               int n) const override;
 
  private:
   // Adopts both texts.

@@ -2,6 +2,5 @@
 #include "runtime/zlk_placeholder.h"
 #include "startup/zlk_startup_calls.h"
 
-ZLK_PLACEHOLDER void fileio_vtable_init() {}
 ZLK_PLACEHOLDER void zlk_env_init() {}
 ZLK_PLACEHOLDER void cleanenv() {}

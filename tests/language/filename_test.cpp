@@ -7,6 +7,10 @@
 #include "language/interp/tree_nodes.h"
 #include "runtime/chaine.h"
 #include "runtime/filename.h"
+#include "runtime/fileio.h"
+#include "runtime/accessor.h"
+#include <unistd.h>
+#include <string>
 #include "runtime/id_elt.h"
 #include "../runtime/standin.h"
 
@@ -122,6 +126,92 @@ TEST_F(FileName, UnaryMinusOfNumbersInPlace) {
   EXPECT_TRUE(std::signbit(value(0).d));
   tag(0) = kr_end;
   EXPECT_TRUE(raises(102, [&] { tree_neg_run(&ctx, &tag(0), &value(0)); }));
+}
+
+std::string text_of(const t_idcommon* v) {
+  if (t_filename::issametype(v)) return t_filename::cast_const(v)->getfilenameaschar();
+  const char* b = t_chaine::issametype(v) ? t_chaine::cast_const(v)->getBuffer() : nullptr;
+  return b ? b : "<none>";
+}
+
+// A file name behaves as its path for sums, equality, length and indexing.
+TEST_F(FileName, BehavesAsItsPath) {
+  t_filename* dir = t_filename::buildfrom("dir/", "f");
+  EXPECT_STREQ(dir->getfilenameaschar(), "dir/f");
+  EXPECT_STREQ(dir->getrelativefilename(), "f");
+  t_filename* glued = t_filename::buildfrom("dir", "f");
+  EXPECT_STREQ(glued->getfilenameaschar(), "dirf");
+  t_chaine* ext = new t_chaine(nullptr, 0, strdup(".t"));
+  t_chaine* same = new t_chaine(nullptr, 0, strdup("dir/f"));
+
+  struct {
+    t_idcommon *a, *b;
+    bool isfilename;
+    const char* sum;
+  } const sums[] = {
+      {dir, ext, true, "dir/f.t"}, {ext, dir, false, ".tdir/f"}, {dir, glued, false, "dir/fdirf"}};
+  for (const auto& c : sums) {
+    t_idcommon* r = zlk_id_add(&ctx, c.a, 0, c.b, 0);
+    EXPECT_EQ(t_filename::issametype(r), c.isfilename) << c.sum;
+    EXPECT_EQ(t_chaine::issametype(r), !c.isfilename) << c.sum;
+    EXPECT_EQ(text_of(r), c.sum);
+    r->Vdelete();
+  }
+  struct {
+    t_idcommon *a, *b;
+    bool equal;
+  } const cmps[] = {{dir, same, true}, {same, dir, true}, {dir, ext, false}, {dir, glued, false}, {dir, dir, true}};
+  for (const auto& c : cmps) {
+    EXPECT_EQ(zlk_id_cmpeq<bool>(c.a, c.b), c.equal) << text_of(c.a) << " " << text_of(c.b);
+    EXPECT_EQ(zlk_id_cmpne<bool>(c.a, c.b), !c.equal) << text_of(c.a) << " " << text_of(c.b);
+  }
+  EXPECT_EQ(dir->Vsize(0, 0), 5);
+  bool isnew = false;
+  t_idcommon* part = dir->Vextract_multiplevalues(&ctx, tabnum_borne{2, 3, 1, 1}, isnew);
+  EXPECT_TRUE(t_chaine::issametype(part));
+  EXPECT_EQ(text_of(part), "ir");
+  part->Vdelete();
+  t_accessor acc;
+  acc.setBorne(tabnum_borne{5, 6, 1, 1});
+  EXPECT_TRUE(raises(392, [&] { EXPECT_FALSE(dir->Vsupport_extract(&ctx, &acc, 1)); }));
+  for (t_idcommon* o : {static_cast<t_idcommon*>(dir), static_cast<t_idcommon*>(glued), static_cast<t_idcommon*>(ext),
+                        static_cast<t_idcommon*>(same)})
+    o->Vdelete();
+}
+
+// Copies share one stream: closing through one closes it for all.
+TEST_F(FileName, OpenFilesShareTheirStream) {
+  if (t_fileio::getregisteredflag() == 127) fileio_vtable_init();
+  char path[] = "/tmp/zelk_fileio_XXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  t_fileio* f = filerw_openwrite(path);
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(f->isopenwrite());
+  t_idcommon* copy = f->Vcopy();
+  EXPECT_NE(filerw_getwritestream(f), nullptr);
+  EXPECT_EQ(filerw_close(copy), 1);
+  EXPECT_STREQ(f->getStatusname(), zlk_getmsginfo(78));
+  EXPECT_TRUE(raises(72, [&] { EXPECT_EQ(filerw_getwritestream(f), nullptr); }));
+  EXPECT_TRUE(raises(70, [&] { EXPECT_EQ(filerw_close(f), 0); }));
+  copy->Vdelete();
+  f->Vdelete();
+
+  t_fileio* r = filerw_openread(path);
+  ASSERT_NE(r, nullptr);
+  EXPECT_TRUE(raises(491, [&] { EXPECT_EQ(filerw_getwritestream(r), nullptr); }));
+  r->Vdelete();
+  unlink(path);
+  EXPECT_TRUE(raises(254, [&] { EXPECT_EQ(filerw_openread(path), nullptr); }));
+  t_chaine s(nullptr, 0, strdup("x"));
+  EXPECT_TRUE(raises(490, [&] { EXPECT_EQ(filerw_close(&s), 0); }));
+  t_fileio bare(static_cast<char*>(nullptr));
+  const char *name, *type;
+  char* details = nullptr;
+  bare.Vinspect(&name, &type, &details);
+  EXPECT_STREQ(details, "");
+  free(details);
 }
 
 }  // namespace

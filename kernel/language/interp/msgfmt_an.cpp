@@ -6,6 +6,7 @@
 #include "language/interp/macroarg.h"
 #include "runtime/cctx.h"
 #include "runtime/chaine.h"
+#include "runtime/fileio.h"
 #include "runtime/msgfmt.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_state.h"
@@ -53,4 +54,8 @@ void msgfmt_stdout(const char* format, const t_vectorptr<t_macroarg*>& args, con
   zlk_cctx_consoletext_begin(cctx, g_stdout);
   msgfmt(g_stdout, format, args, command);
   zlk_cctx_consoletext_end(cctx, g_stdout);
+}
+
+void filerw_msgfmt(t_idcommon* file, const char* format, const t_vectorptr<t_macroarg*>& args) {
+  if (FILE* f = filerw_getwritestream(file)) msgfmt(f, format, args, "file_writemsg");
 }

@@ -10,6 +10,8 @@
 #include "language/interp_testing.h"
 #include "numbers/dblcoef.h"
 #include "runtime/chaine.h"
+#include "runtime/fileio.h"
+#include <unistd.h>
 #include "runtime/msgfmt.h"
 #include "series/constante.h"
 #include "../../runtime/standin.h"
@@ -288,6 +290,32 @@ TEST_F(StringValue, FormattedMessages) {
     EXPECT_STREQ(out.getBuffer() ? out.getBuffer() : "", c.want);
     EXPECT_EQ(errs, c.errors);
   }
+}
+
+// Into a file: the message lands on the stream while it is open for writing.
+TEST_F(StringValue, FormattedMessagesIntoFiles) {
+  if (t_fileio::getregisteredflag() == 127) fileio_vtable_init();
+  char path[] = "/tmp/zelk_msgfmt_XXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  t_vectorptr<t_macroarg*> args(1);
+  args[0] = new t_macroarg(nullptr, static_cast<t_idcommon*>(num(2.5)));
+  t_fileio* f = filerw_openwrite(path);
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(quiet([&] { filerw_msgfmt(f, "v=%g\\n", args); }));
+  filerw_close(f);
+  EXPECT_TRUE(raises(72, [&] { filerw_msgfmt(f, "v=%g\\n", args); }));
+  f->Vdelete();
+  FILE* in = fopen(path, "r");
+  char line[32] = {0};
+  ASSERT_NE(fgets(line, sizeof line, in), nullptr);
+  fclose(in);
+  EXPECT_STREQ(line, "v=2.5\n");
+  t_fileio* r = filerw_openread(path);
+  EXPECT_TRUE(raises(491, [&] { filerw_msgfmt(r, "v=%g", args); }));
+  r->Vdelete();
+  unlink(path);
 }
 
 }  // namespace
