@@ -549,6 +549,8 @@ int zlk_cctx_format(t_cctx* cctx, FILE* stream, const char* format, ...) {
   return r;
 }
 
+int zlk_cctx_line_break(t_cctx* cctx, FILE* stream) { return zlk_cctx_getrender(cctx, stream)->Vline_break(); }
+
 t_render* zlk_cctx_getrender(FILE* out, FILE* err) {
   t_render* r = t_cctx::getLocalCctx()->getRender();
   r->setstream(out, err);

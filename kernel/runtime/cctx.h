@@ -471,4 +471,5 @@ void zlk_cctx_consoletext_end(t_cctx* cctx, FILE* stream);
 // A catalogue format and its arguments written through the context's renderer
 // for the stream (its Vformat), for values that need no other renderer call.
 int zlk_cctx_format(t_cctx* cctx, FILE* stream, const char* format, ...);
+int zlk_cctx_line_break(t_cctx* cctx, FILE* stream);
 

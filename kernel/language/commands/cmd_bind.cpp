@@ -8,4 +8,5 @@ void tree_int_bind_commands() {
   cmd_vars_bind();
   cmd_lists_bind();
   cmd_funcptr_bind();
+  cmd_time_bind();
 }

@@ -7,3 +7,4 @@ void cmd_math_bind();
 void cmd_vars_bind();
 void cmd_lists_bind();
 void cmd_funcptr_bind();
+void cmd_time_bind();

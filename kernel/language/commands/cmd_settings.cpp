@@ -18,6 +18,7 @@
 #include "parallel/velta.h"
 #include "runtime/chaine.h"
 #include "runtime/zlk_language.h"
+#include "runtime/zlk_time.h"
 #include "runtime/zlk_startup.h"
 #include "startup/zlk_startup_calls.h"
 #include "runtime/zlk_os.h"
@@ -145,6 +146,15 @@ void set_ctx_bool(t_cctx* c, int i, treeabs* n) {
   int32_t v = 0;
   tree_setvarglobalebool_int(c, i, n, &v);
   (c->*SET)(v != 0);
+}
+
+// Turning "_time" on restarts the timer: each statement then prints its times.
+void settime(t_cctx* c, int i, treeabs* n) {
+  int32_t v = 0;
+  tree_setvarglobalebool_int(c, i, n, &v);
+  if (zlk_errorflag()) return;
+  c->setTimeDisplay(v != 0);
+  if (v) time_start();
 }
 
 void setecho(t_cctx* c, int i, treeabs* n) {
@@ -433,7 +443,7 @@ void cmd_settings_bind() {
       {et_setpath, setpath},
       {et_set_read, setread},
       {et_set_readoptions_history, setreadhistory},
-      {et_set_time, set_ctx_bool<&t_cctx::setTimeDisplay>},
+      {et_set_time, settime},
       {et_setuserlibrarypath, setuserlibrarypath},
       {et_set_naf_icplx, setnafint<kr_naf_icplx, 5>},
       {et_set_naf_iprt, setnafint<kr_naf_iprt, 1>},

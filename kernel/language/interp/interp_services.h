@@ -51,10 +51,6 @@ void zlk_fileprivate_foreach(t_cctx* cctx, const std::function<void(t_genarbre<t
 // variable: b gets the negated definition, which is printed.
 void tree_conjugate_definition(t_cctx* cctx, t_variable* a, t_variable* b);
 
-// ---- timing ----
-// Prints the time spent since the previous mark and sets a new one.
-void time_partial(t_cctx* cctx);
-
 // ---- command bindings the core cannot do without ----
 struct treeabs;
 void tree_commentaire_int(t_cctx* cctx, int index, treeabs* node);

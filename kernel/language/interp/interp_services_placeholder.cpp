@@ -41,7 +41,6 @@ ZLK_PLACEHOLDER void tree_close_file_double() {}
 // Variables defined from a base variable (expi) do not exist yet.
 ZLK_PLACEHOLDER void tree_conjugate_definition(t_cctx*, t_variable*, t_variable*) {}
 // Timing of statements is not there yet.
-ZLK_PLACEHOLDER void time_partial(t_cctx*) {}
 
 // A comment statement prints its text, without delimiters, when comment display is on.
 ZLK_PLACEHOLDER void tree_commentaire_int(t_cctx* cctx, int, treeabs* node) {

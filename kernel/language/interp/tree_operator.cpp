@@ -15,6 +15,7 @@
 #include "numbers/modenum.h"
 #include "runtime/list_tabnum_borne.h"
 #include "runtime/cctx.h"
+#include "runtime/zlk_time.h"
 #include "runtime/id_vtable.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_state.h"
@@ -325,7 +326,7 @@ void tree_cmd_int(t_cctx* cctx, int i, treeabs* node, int* status) {
   *status = lpara_int(cctx, i, node->children);
   if (!stopped(cctx)) {
     tree_check_echo_int(cctx, i, node);
-    if (cctx->getTimeDisplay()) time_partial(cctx);
+    if (cctx->getTimeDisplay()) time_partial();
   }
   if (s_absruninfo.after) s_absruninfo.after(cctx, node->loc, s_absruninfo.data);
 }
