@@ -1,8 +1,10 @@
-// Growable arrays: one owned block of exactly as many elements as the array
-// holds. No spare capacity, no index checks, no locks: every change of size
-// replaces the whole block. Blocks come from new T[n] / delete[], so plain
-// elements start undefined and class elements are built in ascending order and
-// destroyed last first.
+// Growable arrays: one owned block of as many elements as the array holds. No
+// index checks, no locks: every change of size replaces the whole block, except
+// growth by one slot (a registry or the context's variables growing one entry at
+// a time), which doubles the block so that n appends cost n copies, not n^2.
+// Blocks come from new T[n] / delete[], so plain elements start undefined and
+// class elements (the spare ones too) are built in ascending order and destroyed
+// last first.
 #pragma once
 #include <concepts>
 #include <cstdint>
@@ -14,7 +16,7 @@ class t_vector {
  public:
   typedef T value_type;
 
-  explicit t_vector(uint64_t n = 0) : m_buffer(nullptr), m_count(n) { m_buffer = allocate(n); }
+  explicit t_vector(uint64_t n = 0) : m_buffer(nullptr), m_count(n), m_capacity(n) { m_buffer = allocate(n); }
   ~t_vector() { delete[] m_buffer; }
   t_vector(const t_vector&) = delete;
   t_vector& operator=(const t_vector&) = delete;
@@ -28,24 +30,33 @@ class t_vector {
     delete[] m_buffer;
     m_buffer = nullptr;
     m_count = 0;
+    m_capacity = 0;
     m_buffer = allocate(n);
     m_count = n;
+    m_capacity = n;
   }
 
-  // Grows to n (n >= count) keeping the first count elements. The new block
-  // is obtained before anything changes, even for n == 0.
+  // Grows to n (n >= count) keeping the first count elements. A new block, when
+  // the spare room is too small, is obtained before anything changes.
   void increasesize(uint64_t n) {
-    T* p = new T[n];
+    if (m_count < n && n <= m_capacity) {
+      m_count = n;
+      return;
+    }
+    const uint64_t room = n == m_count + 1 && m_count >= 4 ? 2 * m_count : n;
+    T* p = new T[room];
     for (uint64_t i = 0; i < m_count; ++i) p[i] = m_buffer[i];
     delete[] m_buffer;
     m_buffer = p;
     m_count = n;
+    m_capacity = room;
   }
 
   // Takes over p, a block of n elements from allocate or new T[] (or null).
   void replace(uint64_t n, T* p) {
     delete[] m_buffer;
     m_count = n;
+    m_capacity = n;
     m_buffer = p;
   }
 
@@ -67,6 +78,7 @@ class t_vector {
  private:
   T* m_buffer;
   uint64_t m_count;
+  uint64_t m_capacity;  // elements in the block: m_count, or more after one-slot growth
 };
 
 // The value array: t_vector with copies and slot editing. Copies and slot

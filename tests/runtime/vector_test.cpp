@@ -132,6 +132,36 @@ TEST(BasicVector, AddSlot) {
   delete r;
 }
 
+// Growing one slot at a time (the context's variables, registries) doubles the
+// block: a long run of appends copies each element a bounded number of times,
+// and every later edit still sees exactly the elements appended.
+TEST(Vector, OneSlotGrowthIsAmortised) {
+  t_logged::reset();
+  {
+    t_vector<t_logged> v(0);
+    const int n = 5000;
+    for (int k = 0; k < n; ++k) v.increasesize(v.getsize() + 1);
+    ASSERT_EQ(v.getsize(), uint64_t(n));
+    size_t copies = 0;
+    for (size_t at = 0; (at = t_logged::log.find('a', at)) != std::string::npos; ++at) ++copies;
+    EXPECT_LT(copies, size_t(4 * n));
+  }
+  t_basicvector<int>* v = nullptr;
+  for (int k = 0; k < 3000; ++k) v = t_basicvector<int>::addSlot(v, k);
+  v->removeSlot(0);
+  v = t_basicvector<int>::addSlot(v, 3000);
+  std::vector<int> want;
+  for (int k = 1; k <= 3000; ++k) want.push_back(k);
+  EXPECT_EQ(contents(*v), want);
+  t_basicvector<int>* c = v->copy();
+  EXPECT_EQ(contents(*c), want);
+  c->reducesize(2);
+  c = t_basicvector<int>::addSlot(c, 9);
+  EXPECT_EQ(contents(*c), (std::vector<int>{1, 2, 9}));
+  delete c;
+  delete v;
+}
+
 TEST(BasicVector, RemoveSlot) {
   struct Case { std::vector<int> in; uint64_t at; std::vector<int> out; };
   const Case cases[] = {
