@@ -170,30 +170,39 @@ void tree_add_run(t_cctx* cctx, absrun_enum* tags, absrun_data* values, bool lte
 
 void tree_add_int(t_cctx* cctx, int i, treeabs* node) {
   const int count = tree_preprocess_naryop_int(cctx, i, node);
+  absrun_enum* tag;
+  absrun_data* value;
   if (stopped(cctx)) {
     // operands already converted would otherwise stay behind in their slots
-    absrun_enum* tag;
-    absrun_data* value;
     slot(cctx, i, tag, value);
     tree_run_ncleanres(tag, value, count);
     return;
   }
-  int k = 1;
-  for (; k < count && !stopped(cctx); ++k) {
-    absrun_enum* tag;
-    absrun_data* value;
-    slot(cctx, i, tag, value);
-    tag[1] = tag[k];
-    value[1] = value[k];
-    if (k > 1) absrun_setend(tag[k], value[k]);
-    tree_add_run(cctx, tag, value, istemporary(tag[0]), istemporary(tag[1]));
-  }
-  if (k < count) {
-    // a failed addition leaves the terms after it in their slots: they go now
-    absrun_enum* tag;
-    absrun_data* value;
+  // Runs of kBlock operands are summed left to right, ((a + b) + c) + ..., then
+  // the runs' sums pairwise, neighbours first. Each addition walks both of its
+  // operands, so one left-to-right chain of n growing sums costs n^2 term visits
+  // (a sum of 20000 variables typed in a script) where this costs n log n; sums
+  // of up to kBlock operands keep the plain left-to-right order and its rounding.
+  constexpr int kBlock = 8;
+  // moves slot k+from next to slot k and adds the two into slot k
+  auto add_into = [&](int k, int from) {
     slot(cctx, i + k, tag, value);
-    tree_run_ncleanres(tag, value, count - k);
+    if (from > 1) {
+      tag[1] = tag[from];
+      value[1] = value[from];
+      absrun_setend(tag[from], value[from]);
+    }
+    tree_add_run(cctx, tag, value, istemporary(tag[0]), istemporary(tag[1]));
+  };
+  for (int k = 0; k < count && !stopped(cctx); k += kBlock)
+    for (int j = 1; j < kBlock && k + j < count && !stopped(cctx); ++j) add_into(k, j);
+  for (int stride = kBlock; stride < count && !stopped(cctx); stride *= 2)
+    for (int k = 0; k + stride < count && !stopped(cctx); k += 2 * stride) add_into(k, stride);
+  if (stopped(cctx)) {
+    // a failed addition leaves the partial sums beside it in their slots: they
+    // go now (the failed pair's slots are already empty)
+    slot(cctx, i, tag, value);
+    tree_run_ncleanres(tag, value, count);
   }
 }
 
