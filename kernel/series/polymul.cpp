@@ -313,7 +313,9 @@ struct t_polyrange {
     const t_troncworkstack* w = TR == 2 ? &*g : W;
     for (int i = 0; i < n; ++i) {
       if (pd[i] + qd[0] > dhi) break;
-      int j = (int)(std::lower_bound(qd, qd + m, dlo - pd[i]) - qd);
+      // dlo - pd[i] may leave the 32-bit range even though every sum is in it
+      const int64_t want = int64_t(dlo) - pd[i];
+      int j = (int)(std::lower_bound(qd, qd + m, want, [](int q, int64_t v) { return q < v; }) - qd);
       int k = k0;
       for (; j < m; ++j) {
         const int d = pd[i] + qd[j];

@@ -416,4 +416,64 @@ TEST_F(PolyMul, LargeSeriesFreedByTheWorkers) {
   }
 }
 
+// Products whose exponents reach the ends of the 32-bit range, on every kernel:
+// the exact product when no pair of terms sums an exponent out of the range,
+// error 705 otherwise; never a wrapped exponent.
+TEST_F(PolyMul, ExponentLimitsOnEveryKernel) {
+  std::mt19937 g(705);
+  const std::vector<std::vector<int>> pools = {
+      {0, 1, 2, 1073741823, 1073741824, 1073741825},                        // sums around 2^31
+      {0, 1, INT_MAX - 2, INT_MAX - 1, INT_MAX},                            // the top
+      {-1, 0, INT_MIN + 1, INT_MIN, -1073741824, -1073741825},              // the bottom
+      {INT_MIN, INT_MAX, 0, 3, -3},                                         // both ends
+      {0, 5, 1073741819, 1073741820, 1073741821, 1073741822, 1073741823},  // in range
+  };
+  int overflows = 0, exact = 0;
+  for (int round = 0; round < 250; ++round) {
+    const std::vector<int>& pool = pools[round % pools.size()];
+    const int nv = 1 + round % 3;
+    std::uniform_int_distribution<size_t> pick(0, pool.size() - 1);
+    std::uniform_int_distribution<int> val(1, 9), len(1, 4);
+    auto draw = [&](int n) {  // n terms, none of them a constant: both factors are polynomials
+      t_terms m;
+      while ((int)m.size() < n) {
+        std::vector<int> e(nvar(), 0);
+        for (int i = 0; i < nv; ++i) e[i] = pool[pick(g)];
+        if (e != std::vector<int>(nvar(), 0)) m[e] = val(g);
+      }
+      return m;
+    };
+    const t_terms ma = draw(len(g)), mb = draw(len(g));
+    bool overflow = false;
+    for (auto& [ea, va] : ma)
+      for (auto& [eb, vb] : mb)
+        for (int i = 0; i < nvar(); ++i) {
+          const int64_t s = int64_t(ea[i]) + eb[i];
+          overflow = overflow || s < INT32_MIN || s > INT32_MAX;
+        }
+    const t_terms want = overflow ? t_terms{} : product(ma, mb);
+    (overflow ? overflows : exact) += 1;
+    coef a = make(ma), b = make(mb);
+    for (const char* path : {"lists", "jobs", "flat"}) {
+      std::unique_ptr<t_flat_off> off(path[0] != 'f' ? new t_flat_off : nullptr);
+      std::unique_ptr<t_par_always> always(path[0] == 'j' ? new t_par_always : nullptr);
+      zlk_seterrorflag(0);
+      coef r = mul(a, b, path[0] == 'j');
+      if (overflow) {
+        EXPECT_EQ(zlk_errorflag(), 1) << path << " round " << round;
+      } else {
+        EXPECT_EQ(zlk_errorflag(), 0) << path << " round " << round;
+        EXPECT_EQ(terms(r), want) << path << " round " << round;
+        EXPECT_EQ(normal(r), "") << path << " round " << round;
+      }
+      annulcoef(&r);
+    }
+    zlk_seterrorflag(0);
+    annulcoef(&a), annulcoef(&b);
+  }
+  // both outcomes were drawn often enough to mean something
+  EXPECT_GT(overflows, 50);
+  EXPECT_GT(exact, 50);
+}
+
 }  // namespace
