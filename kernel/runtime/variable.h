@@ -49,6 +49,7 @@ class t_variable : public t_idcommon {
   list_variable* getdeplist() const { return m_kind == ekind_angular ? nullptr : static_cast<list_variable*>(m_dep); }
   void setdeplist(list_variable* l) { m_dep = l; }
   int32_t gettrdegmin() const { return m_trdegmin; }
+  void settrdegmin(int32_t d) { m_trdegmin = d; }
   // Position in the variable list of the series file being written.
   int32_t getrelativeindex() const { return m_relativeindex; }
   void setrelativeindex(int32_t i) { m_relativeindex = i; }

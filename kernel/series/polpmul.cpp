@@ -49,10 +49,16 @@ inline void pairop(t_cctx* ctx, coef* d, coef& a, coef& b, const t_troncworkstac
   else coef_rec(a).fmacctr[col(b)][col(*d)](ctx, d, a, 1, b, 1, W, flag);
 }
 
+// Numbers below c as its descriptor counted them (0: not counted).
+uint64_t cachedcount(const coef& c) {
+  if (c.flag == BH_POLP) return coef2polp(c).totalterm;
+  return coef_rec(c).idflag == 3 ? 1 : 0;
+}
+
 // Whether a product of these operands may run as jobs: both counts known and
 // their product above the threshold, or a count unknown.
 bool bigproduct(const coef& a, const coef& b) {
-  const uint64_t na = polplein_leafcount(a), nb = polplein_leafcount(b);
+  const uint64_t na = cachedcount(a), nb = cachedcount(b);
   if (!na || !nb) return true;
   return na * nb > (uint64_t)g_zlk_polymul_parpairs;
 }

@@ -1,7 +1,9 @@
 // The kind-4 record of the coefficient table and the "POLP" representation mode.
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include "coef/clean.h"
+#include "coef/coef_cctxsettings.h"
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
@@ -193,6 +195,33 @@ coef polp_convertmodenumcopy(coef c) {
   return supzero(r);
 }
 
+// A sparse and a dense operand meet when a value of one form is accumulated
+// into the other: both are brought to the form of the context's mode.
+void tomode(t_cctx* ctx, coef* c, int keep, coef& out) {
+  out = *c;
+  if (coef_cctx_getMode(ctx) == 3) creutoplein(&out, keep);
+  else pleintocreu(&out, keep);
+  if (!keep) coef_setzero(*c);
+}
+coef add_mixed(t_cctx* ctx, coef* a, int ka, coef* b, int kb, int par) {
+  coef x, y;
+  tomode(ctx, a, ka, x);
+  tomode(ctx, b, kb, y);
+  return coef_rec(x).add[(unsigned char)y.flag](ctx, &x, 0, &y, 0, par);
+}
+coef mul_mixed(t_cctx* ctx, coef* a, int ka, coef* b, int kb, int par) {
+  coef x, y;
+  tomode(ctx, a, ka, x);
+  tomode(ctx, b, kb, y);
+  return coef_rec(x).mulnotr[(unsigned char)y.flag](ctx, &x, 0, &y, 0, par);
+}
+coef multr_mixed(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const t_troncworkstack* W, int par) {
+  coef x, y;
+  tomode(ctx, a, ka, x);
+  tomode(ctx, b, kb, y);
+  return coef_rec(x).multr[(unsigned char)y.flag](ctx, &x, 0, &y, 0, W, par);
+}
+
 }  // namespace
 
 void coefpolp_vtable_init() {
@@ -209,6 +238,11 @@ void coefpolp_vtable_init() {
   for (int m = 0; m < 8; ++m) {
     r.convertmodenum[m] = polp_convertmodenum;
     r.convertmodenumcopy[m] = polp_convertmodenumcopy;
+  }
+  for (auto [p, q] : {std::pair{BH_POLP, BH_POLY}, std::pair{BH_POLY, BH_POLP}}) {
+    g_zlk_coef_vtable[p].add[q] = add_mixed;
+    g_zlk_coef_vtable[p].mulnotr[q] = mul_mixed;
+    g_zlk_coef_vtable[p].multr[q] = multr_mixed;
   }
   r.copycoef = polp_copycoef;
   r.deletecoef = polp_deletecoef;

@@ -1,0 +1,52 @@
+// The two recursive representations print the same results: every script of
+// the table runs in the console once with _mode = POLY and once with
+// _mode = POLP, and the outputs must agree line for line.
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The console's output for the script, with the echo of the mode setting removed.
+std::string run(const std::string& dir, const std::string& mode, const std::string& body) {
+  const std::string script = dir + "/s.t";
+  std::ofstream(script) << "_mode = " << mode << "$\n" << body;
+  const std::string cmd = "cd " + dir + " && env -i LANG=fr HOME=" + dir + " ZELKDIR=" ZELK_BUILD_DIR
+                          " ASAN_OPTIONS=detect_leaks=1 " ZELK_BUILD_DIR "/zelk s.t 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  std::string out;
+  char buf[4096];
+  for (size_t n; p && (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+  if (p) out += "exit " + std::to_string(pclose(p));
+  return out;
+}
+
+TEST(PolpModes, ScriptsPrintAlikeInBothRepresentations) {
+  char tmpl[] = "/tmp/zelkpolpXXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::string dir = tmpl;
+  const std::vector<std::string> scripts = {
+      // sums, products, powers, cancellation
+      "a = (1+x+y*z)^4$ b = (x-y+2*z+t)^3$ c = a*b; d = a*b - b*a; e = (a+1)*(b-x^3) + 7; f = a + b - a;",
+      // negative and interior degrees, numbers times series
+      "a = 1/x^2 + 3*y - x^5$ b = (x^2 - y)*a; c = 2.5*a*y; d = a - a + 4;",
+      // division by numbers and by monomials
+      "s = (1+x)^2$ p = s/2; q = s/x^2; r = (x*y + y^3)/y;",
+      // exact rationals
+      "_modenum = NUMRAT$ a = (1/3 + x/7 + y*z/2)^3$ b = (x - y/5 + 2*z + t)^2$ c = a*b - 3*a; d = c/3;",
+      // an error keeps the session and the values alive
+      "s = (1+x)^2$ try { p = s/(1+x); } catch { \"caught\"; }; s;",
+  };
+  for (const auto& body : scripts) {
+    const std::string sparse = run(dir, "POLY", body), dense = run(dir, "POLP", body);
+    EXPECT_EQ(dense, sparse) << body;
+    EXPECT_NE(sparse.find("exit 0"), std::string::npos) << body;
+  }
+  std::remove((dir + "/s.t").c_str());
+  rmdir(tmpl);
+}
+
+}  // namespace

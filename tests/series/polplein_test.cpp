@@ -1,0 +1,384 @@
+// Dense recursive polynomials: normal form, conversions, sums, products
+// (untruncated, truncated, fused, sequential and parallel) and division,
+// checked against the sparse form on the same values.
+#include <cstdlib>
+#include "coef/coefarithm.h"
+#include "coef/division.h"
+#include "runtime/zlk_error.h"
+#include "series/polparith.h"
+#include "series/polpdiv.h"
+#include "series/poly_testing.h"
+#include "series/troncature.h"
+#include "series/troncwork.h"
+
+namespace {
+
+struct t_par_always {
+  t_par_always() { g_zlk_polymul_parpairs = 0; }
+  ~t_par_always() { g_zlk_polymul_parpairs = ZLK_POLYMUL_PARTHRESHOLD; }
+};
+
+class Polp : public PolyTest {
+ protected:
+  Polp() {
+    static bool done = [] {
+#if defined(__SANITIZE_ADDRESS__)
+      __lsan::ScopedDisabler keep;
+#endif
+      coefpolp_vtable_init();
+      return true;
+    }();
+    (void)done;
+  }
+  ~Polp() override {
+    ctx.setTronc(nullptr);
+    for (troncature* t : tronc) annultronc(t);
+    for (auto& v : vars) v->settrdegmin(-30000);
+    zlk_seterrorflag(0);
+  }
+  std::vector<troncature*> tronc;
+
+  coef dense(const t_terms& m) {
+    coef s = make(m);
+    coef d = polplein_todense(s);
+    annulcoef(&s);
+    return d;
+  }
+  t_terms dterms(const coef& d) {
+    coef s = polplein_tosparse(d);
+    t_terms r = terms(s);
+    annulcoef(&s);
+    return r;
+  }
+  // The dense normal form, level by level: "" when it holds.
+  std::string dnormal(const coef& c, const t_variable* outer = nullptr) {
+    if (c.flag == BH_POLY) return "sparse level";
+    if (c.flag != BH_POLP) return "";
+    const polplein& p = coef2polp(c);
+    if (!p.cells || p.degreemax < p.degreemin) return "empty polynomial";
+    if (zlk_iszero(*p.getcoef(p.degreemin)) || zlk_iszero(*p.getcoef(p.degreemax))) return "zero end cell";
+    if (p.degreemin == 0 && p.degreemax == 0) return "lone degree-0 cell";
+    if (outer && polplein_cmpvar(&ctx, outer, p.var) >= 0) return "variable out of order";
+    for (int i = 0; i < p.getlen(); ++i) {
+      std::string s = dnormal(p.cells[i], p.var);
+      if (!s.empty()) return s;
+    }
+    return "";
+  }
+  static t_terms X(std::vector<std::pair<int, double>> ts) {
+    t_terms m;
+    for (auto [d, v] : ts) m[{d, 0, 0, 0, 0}] = v;
+    return m;
+  }
+  // a*b (both kept) in the dense kernels, under the context's truncation.
+  coef dmul(coef& a, coef& b, int par) {
+    if (!ctx.getTronc()) return coef_rec(a).mulnotr[b.flag](&ctx, &a, 1, &b, 1, par);
+    alignas(16) int buf[64];
+    t_troncworkstack W(ctx.getTroncwork(), buf);
+    return coef_rec(a).multr[b.flag](&ctx, &a, 1, &b, 1, &W, par);
+  }
+  coef smul(coef& a, coef& b) {
+    if (!ctx.getTronc()) return coef_rec(a).mulnotr[b.flag](&ctx, &a, 1, &b, 1, 0);
+    alignas(16) int buf[64];
+    t_troncworkstack W(ctx.getTroncwork(), buf);
+    return coef_rec(a).multr[b.flag](&ctx, &a, 1, &b, 1, &W, 0);
+  }
+  // A dense polynomial in v over [lo, lo + cells.size() - 1], cells as given.
+  coef raw(t_variable* v, int lo, std::vector<coef> cells) {
+    coef r;
+    polplein_allocate(&r, lo, lo + (int)cells.size() - 1, v);
+    for (size_t i = 0; i < cells.size(); ++i) coef2polp(r).cells[i] = cells[i];
+    return r;
+  }
+  // x truncated at m (the group is freed with the fixture).
+  void truncate(int m, t_variable* v) {
+    auto* g = static_cast<troncature*>(malloc(sizeof(troncature)));
+    cretronc_adr(g, m, v);
+    tronc.push_back(g);
+    ctx.setTronc(g);
+  }
+};
+
+TEST_F(Polp, NormalForm) {
+  // [0, x, 0, y, 0] over -1..3 -> [0, 2] with the interior zero
+  coef p = raw(z, -1, {coef_zero(), dense(X({{1, 1}})), coef_zero(), dense({{{0, 1, 0, 0, 0}, 1}}), coef_zero()});
+  p = supzero(p);
+  ASSERT_EQ(p.flag, BH_POLP);
+  EXPECT_EQ(coef2polp(p).degreemin, 0);
+  EXPECT_EQ(coef2polp(p).degreemax, 2);
+  EXPECT_TRUE(zlk_iszero(*coef2polp(p).getcoef(1)));
+  annulcoef(&p);
+  // a single cell at degree 0 unwraps, recursively
+  coef inner = raw(y, 0, {dbl(4)});
+  coef outer = raw(x, -2, {coef_zero(), coef_zero(), inner, coef_zero()});
+  coef n = supzero(outer);
+  EXPECT_EQ(n.flag, BH_DBL);
+  EXPECT_EQ(dblof(n), 4.0);
+  // degree 5 alone stays a one-cell polynomial
+  coef five = supzero(raw(x, 3, {coef_zero(), coef_zero(), dbl(2)}));
+  ASSERT_EQ(five.flag, BH_POLP);
+  EXPECT_EQ(coef2polp(five).degreemin, 5);
+  EXPECT_EQ(coef2polp(five).degreemax, 5);
+  annulcoef(&five);
+  EXPECT_TRUE(zlk_iszero(supzero(raw(x, 1, {coef_zero(), coef_zero()}))));
+}
+
+TEST_F(Polp, Conversions) {
+  // sparse degrees 2 and 7 -> dense [2, 7] with zero cells 3..6
+  coef d = dense(X({{2, 1}, {7, 3}}));
+  ASSERT_EQ(d.flag, BH_POLP);
+  EXPECT_EQ(coef2polp(d).degreemin, 2);
+  EXPECT_EQ(coef2polp(d).degreemax, 7);
+  for (int k = 3; k <= 6; ++k) EXPECT_TRUE(zlk_iszero(*coef2polp(d).getcoef(k))) << k;
+  annulcoef(&d);
+  // 0.0 is zero when made dense, a double when made sparse
+  coef z = coef_zero();
+  z.flag = BH_DBL;  // 0.0 as a double, not normalised
+  EXPECT_EQ(polplein_todense(z).flag, BH_ZERO);
+  EXPECT_EQ(polplein_tosparse(z).flag, BH_DBL);
+  // random round trips keep the value and the normal forms
+  std::mt19937 g(7);
+  for (int n : {1, 5, 60, 300}) {
+    t_terms m = random_terms(g, n, 4, -3, 6);
+    coef a = dense(m);
+    EXPECT_EQ(dnormal(a), "") << n;
+    EXPECT_EQ(dterms(a), m) << n;
+    coef s = polplein_tosparse(a);
+    EXPECT_EQ(normal(s), "") << n;
+    annulcoef(&s), annulcoef(&a);
+  }
+  // in place, kept or handed over
+  coef s = make(X({{1, 2}, {3, 1}}));
+  coef c = s;
+  creutoplein(&c, 1);
+  EXPECT_EQ(c.flag, BH_POLP);
+  EXPECT_EQ(s.flag, BH_POLY);
+  EXPECT_EQ(terms(s), X({{1, 2}, {3, 1}}));
+  pleintocreu(&c, 0);
+  EXPECT_EQ(terms(c), terms(s));
+  annulcoef(&c), annulcoef(&s);
+}
+
+TEST_F(Polp, SumsWithConstantsAndRanges) {
+  struct {
+    t_terms p;
+    int lo, hi;
+  } cases[] = {
+      {X({{2, 1}, {5, 1}}), 0, 5},
+      {X({{-4, 1}, {-1, 1}}), -4, 0},
+      {X({{-2, 1}, {3, 1}}), -2, 3},
+  };
+  for (auto& k : cases) {
+    coef p = dense(k.p), c = dbl(7);
+    coef r = coef_rec(c).add[BH_POLP](&ctx, &c, 0, &p, 1, 0);
+    ASSERT_EQ(r.flag, BH_POLP);
+    EXPECT_EQ(coef2polp(r).degreemin, k.lo);
+    EXPECT_EQ(coef2polp(r).degreemax, k.hi);
+    t_terms want = k.p;
+    want[{0, 0, 0, 0, 0}] += 7;
+    EXPECT_EQ(dterms(r), want);
+    annulcoef(&r), annulcoef(&p);
+  }
+  // cancellation at a shared end, and of everything
+  coef a = dense(X({{0, 1}, {1, 2}, {3, 5}})), b = dense(X({{1, 1}, {3, -5}}));
+  coef r = Paddpolppolp(&ctx, &a, 1, &b, 1, 0);
+  EXPECT_EQ(dnormal(r), "");
+  EXPECT_EQ(dterms(r), X({{0, 1}, {1, 3}}));
+  annulcoef(&r);
+  coef m = dense(X({{0, -1}, {1, -2}, {3, -5}}));
+  r = Paddpolppolp(&ctx, &a, 0, &m, 0, 0);
+  EXPECT_TRUE(zlk_iszero(r));
+  EXPECT_TRUE(zlk_iszero(a));
+  annulcoef(&b);
+}
+
+TEST_F(Polp, ProductsAndAccumulation) {
+  // x^-2 * x^2 is a number
+  coef a = dense(X({{-2, 3}})), b = dense(X({{2, 2}}));
+  coef r = dmul(a, b, 0);
+  EXPECT_EQ(r.flag, BH_DBL);
+  EXPECT_EQ(dblof(r), 6.0);
+  annulcoef(&a), annulcoef(&b);
+  // fused into a number k with product range [2, 4]: [0, 4], k at 0, zero cell 1
+  a = dense(X({{1, 1}, {2, 1}})), b = dense(X({{1, 1}, {2, 1}}));
+  coef d = dbl(5);
+  fmaccnotr_polppolp(&ctx, &d, a, 1, b, 1, 0);
+  ASSERT_EQ(d.flag, BH_POLP);
+  EXPECT_EQ(coef2polp(d).degreemin, 0);
+  EXPECT_EQ(coef2polp(d).degreemax, 4);
+  EXPECT_TRUE(zlk_iszero(*coef2polp(d).getcoef(1)));
+  EXPECT_EQ(dterms(d), X({{0, 5}, {2, 1}, {3, 2}, {4, 1}}));
+  // a product that cancels the destination leaves zero
+  coef m = dense(X({{0, -5}, {2, -1}, {3, -2}, {4, -1}}));
+  coef one = dbl(1);
+  fmacc_polpcons(&ctx, &d, m, 0, one, 0, 0);
+  EXPECT_TRUE(zlk_iszero(d));
+  // into a dense polynomial of an earlier variable: its degree-0 cell
+  coef e = dense({{{3, 0, 0, 0, 0}, 1}});
+  coef ya = dense({{{0, 1, 0, 0, 0}, 1}}), yb = dense({{{0, 2, 0, 0, 0}, 1}});
+  fmaccnotr_polppolp(&ctx, &e, ya, 1, yb, 1, 0);
+  EXPECT_EQ(dnormal(e), "");
+  EXPECT_EQ(dterms(e), (t_terms{{{3, 0, 0, 0, 0}, 1}, {{0, 3, 0, 0, 0}, 1}}));
+  // a sparse destination takes the product separately and adds it
+  g_zlk_polpmul_paths.reset();
+  coef s = make(X({{1, 1}}));
+  fmaccnotr_polppolp(&ctx, &s, ya, 1, yb, 1, 0);
+  EXPECT_EQ(g_zlk_polpmul_paths.fallback, 1);
+  EXPECT_EQ(dterms(s), (t_terms{{{1, 0, 0, 0, 0}, 1}, {{0, 3, 0, 0, 0}, 1}}));
+  for (coef* c : {&a, &b, &e, &ya, &yb, &s}) annulcoef(c);
+}
+
+// Parallel only above the threshold when both counts are known; a count 0
+// (not counted yet) leaves the decision to the caller's flag.
+TEST_F(Polp, ParallelDecision) {
+  coef a = dense(X({{0, 1}, {1, 1}, {2, 1}})), b = dense(X({{0, 1}, {1, -1}}));
+  coef2polp(a).totalterm = 3, coef2polp(b).totalterm = 2;
+  struct {
+    int par;
+    bool counted;
+    const char* path;
+  } cases[] = {{1, true, "seq"}, {0, false, "seq"}, {1, false, "par"}};
+  for (auto& k : cases) {
+    coef2polp(a).totalterm = k.counted ? 3 : 0;
+    g_zlk_polpmul_paths.reset();
+    coef r = dmul(a, b, k.par);
+    EXPECT_EQ(g_zlk_polpmul_paths.par ? "par" : "seq", std::string(k.path)) << k.par << k.counted;
+    EXPECT_EQ(dterms(r), X({{0, 1}, {3, -1}}));
+    annulcoef(&r);
+  }
+  annulcoef(&a), annulcoef(&b);
+}
+
+TEST_F(Polp, TruncatedRanges) {
+  // budget 3, A over [2, 4], B over [1, 2]: only A2*B1
+  truncate(3, x);
+  coef a = dense(X({{2, 1}, {3, 1}, {4, 1}})), b = dense(X({{1, 2}, {2, 1}}));
+  coef r = dmul(a, b, 0);
+  ASSERT_EQ(r.flag, BH_POLP);
+  EXPECT_EQ(coef2polp(r).degreemin, 3);
+  EXPECT_EQ(coef2polp(r).degreemax, 3);
+  EXPECT_EQ(dterms(r), X({{3, 2}}));
+  annulcoef(&r), annulcoef(&a), annulcoef(&b);
+  ctx.setTronc(nullptr);
+  // budget 0, both over [-1, 1]: [-2, 0]
+  truncate(0, x);
+  a = dense(X({{-1, 1}, {0, 1}, {1, 1}})), b = dense(X({{-1, 1}, {0, 2}, {1, 1}}));
+  r = dmul(a, b, 0);
+  EXPECT_EQ(coef2polp(r).degreemin, -2);
+  EXPECT_EQ(coef2polp(r).degreemax, 0);
+  EXPECT_EQ(dterms(r), X({{-2, 1}, {-1, 3}, {0, 4}}));
+  annulcoef(&r);
+  // a lowest admissible degree above the product's lowest drops the cells below it
+  x->settrdegmin(-1);
+  r = dmul(a, b, 0);
+  EXPECT_EQ(dterms(r), X({{-1, 3}, {0, 4}}));
+  annulcoef(&r), annulcoef(&a), annulcoef(&b);
+  ctx.setTronc(nullptr);
+}
+
+// Dense against sparse, sequential against parallel, on random operands with
+// and without truncation groups (integer values: every path gives exact sums).
+TEST_F(Polp, RandomCrossChecks) {
+  std::mt19937 g(31);
+  struct {
+    int na, nb, nv, dmin, dmax;
+    std::vector<int> trvars;
+    int budget;
+  } cases[] = {
+      {80, 60, 3, 0, 5, {}, 0},
+      {80, 60, 3, -2, 5, {}, 0},
+      {80, 60, 3, 0, 5, {0}, 4},
+      {80, 60, 3, 0, 5, {0, 1}, 6},
+      {120, 90, 4, -1, 4, {1, 2}, 3},
+      {300, 300, 1, 0, 400, {0}, 500},
+  };
+  for (auto& k : cases) {
+    t_terms ma = random_terms(g, k.na, k.nv, k.dmin, k.dmax), mb = random_terms(g, k.nb, k.nv, k.dmin, k.dmax);
+    auto* T = static_cast<troncature*>(malloc(sizeof(troncature)));
+    if (!k.trvars.empty()) {
+      cretronc_adr(T, k.budget, vars[k.trvars.back()].get());
+      for (int i = (int)k.trvars.size() - 2; i >= 0; --i) addcell(T, vars[k.trvars[i]].get());
+      ctx.setTronc(T);
+    }
+    coef sa = make(ma), sb = make(mb);
+    coef want = smul(sa, sb);
+    coef da = polplein_todense(sa), db = polplein_todense(sb);
+    for (int par = 0; par <= 1; ++par) {
+      t_par_always always;
+      coef r = dmul(da, db, par);
+      EXPECT_EQ(dnormal(r), "") << k.na << " par " << par;
+      EXPECT_EQ(dterms(r), terms(want)) << k.na << " par " << par;
+      // fused into a dense destination holding a
+      coef d = copycoef(da);
+      coef ca = da, cb = db;
+      if (ctx.getTronc()) {
+        alignas(16) int buf[64];
+        t_troncworkstack W(ctx.getTroncwork(), buf);
+        fmacctr_polppolp(&ctx, &d, ca, 1, cb, 1, &W, par);
+      } else {
+        fmaccnotr_polppolp(&ctx, &d, ca, 1, cb, 1, par);
+      }
+      coef sum = copycoef(want);
+      coef sac = sa;
+      sum = coef_rec(sum).add[sac.flag](&ctx, &sum, 0, &sac, 1, 0);
+      EXPECT_EQ(dnormal(d), "") << k.na;
+      EXPECT_EQ(dterms(d), terms(sum)) << k.na << " par " << par;
+      annulcoef(&d), annulcoef(&sum), annulcoef(&r);
+    }
+    ctx.setTronc(nullptr);
+    if (!k.trvars.empty()) annultronc(T);
+    else free(T);
+    for (coef* c : {&sa, &sb, &da, &db, &want}) annulcoef(c);
+  }
+}
+
+TEST_F(Polp, SeriesDivision) {
+  truncate(3, x);
+  struct {
+    t_terms a, b, q;
+  } cases[] = {
+      {X({{0, 1}}), X({{0, 1}, {1, 1}}), X({{0, 1}, {1, -1}, {2, 1}, {3, -1}})},
+      {X({{0, 1}, {1, 2}, {2, 1}}), X({{0, 1}, {1, 1}}), X({{0, 1}, {1, 1}})},
+      // a divisor without a degree-0 term is shifted, not read by position
+      {X({{2, 1}, {3, 1}}), X({{1, 1}, {2, 1}}), X({{1, 1}})},
+      // a dividend starting above the budget gives zero
+      {X({{5, 1}}), X({{0, 1}, {1, 1}}), {}},
+      // a single-term divisor shifts the degrees
+      {X({{1, 4}, {2, 2}}), X({{2, 2}}), X({{-1, 2}, {0, 1}})},
+  };
+  for (auto& k : cases) {
+    coef a = dense(k.a);
+    coef b = dense(k.b);
+    coef q = coef_div_polp_coef(&ctx, &a, 1, &b, 1);
+    EXPECT_EQ(zlk_errorflag(), 0);
+    EXPECT_EQ(dnormal(q), "");
+    EXPECT_EQ(dterms(q), k.q);
+    annulcoef(&q), annulcoef(&a), annulcoef(&b);
+  }
+  ctx.setTronc(nullptr);
+  // without truncation of x: error 172 and no value
+  coef a = dbl(1), b = dense(X({{0, 1}, {1, 1}}));
+  coef q = coef_div_polp_coef(&ctx, &a, 1, &b, 1);
+  EXPECT_NE(zlk_errorflag(), 0);
+  EXPECT_TRUE(zlk_iszero(q));
+  zlk_seterrorflag(0);
+  annulcoef(&b);
+}
+
+TEST_F(Polp, DivisionByConstant) {
+  coef p = dense(X({{0, 2}, {2, 4}}));
+  coef two = dbl(2);
+  // kept: the dividend is unchanged
+  coef q = polplein_div_cons(&ctx, &p, 1, &two, 1);
+  EXPECT_EQ(dterms(q), X({{0, 1}, {2, 2}}));
+  EXPECT_EQ(dterms(p), X({{0, 2}, {2, 4}}));
+  annulcoef(&q);
+  // handed over: its array is the quotient's
+  coef* cells = coef2polp(p).cells;
+  q = polplein_div_cons(&ctx, &p, 0, &two, 1);
+  EXPECT_EQ(coef2polp(q).cells, cells);
+  EXPECT_EQ(dterms(q), X({{0, 1}, {2, 2}}));
+  annulcoef(&q);
+}
+
+}  // namespace
