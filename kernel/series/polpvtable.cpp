@@ -15,6 +15,7 @@
 #include "series/descript.h"
 #include "series/ordoncoef.h"
 #include "series/polparith.h"
+#include "series/polpmultrmon.h"
 #include "series/polynome.h"
 
 // Representation mode 3: series are dense recursive polynomials.
@@ -231,7 +232,9 @@ void coefpolp_vtable_init() {
   r.add[BH_POLP] = Paddpolppolp;
   r.mulnotr[BH_POLP] = Pmulpolppolp;
   r.multr[BH_POLP] = Pmultrpolppolp;
+  r.multrmon[BH_POLP] = Mmultrcoef_polp_polp;
   for (int d = 0; d < ZLK_COEF_NKIND; ++d) {
+    r.fmacctrmon[BH_POLP][d] = fmacctrmon_polppolp;
     r.fmaccnotr[BH_POLP][d] = fmaccnotr_polppolp;
     r.fmacctr[BH_POLP][d] = fmacctr_polppolp;
   }

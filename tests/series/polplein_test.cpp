@@ -8,6 +8,8 @@
 #include "series/polparith.h"
 #include "series/polpdiv.h"
 #include "series/poly_testing.h"
+#include "series/polpmultrmon.h"
+#include "coef/coef_testing.h"
 #include "series/troncature.h"
 #include "series/troncwork.h"
 
@@ -379,6 +381,121 @@ TEST_F(Polp, DivisionByConstant) {
   EXPECT_EQ(coef2polp(q).cells, cells);
   EXPECT_EQ(dterms(q), X({{0, 1}, {2, 2}}));
   annulcoef(&q);
+}
+
+TEST_F(Polp, MonomialCellLists) {
+  // {x} 3 and {y, z} 2 give x^3, y^2
+  auto* g1 = static_cast<troncature*>(malloc(sizeof(troncature)));
+  auto* g2 = static_cast<troncature*>(malloc(sizeof(troncature)));
+  cretronc_adr(g1, 3, x);
+  cretronc_adr(g2, 2, z);
+  addcell(g2, y);
+  g1->next = g2;
+  troncmon* m = tronctotrmon(g1);
+  ASSERT_NE(m, nullptr);
+  ASSERT_NE(m->next, nullptr);
+  EXPECT_EQ(m->variable, x);
+  EXPECT_EQ(m->degree, 3);
+  EXPECT_EQ(m->next->variable, y);
+  EXPECT_EQ(m->next->degree, 2);
+  EXPECT_EQ(m->next->next, nullptr);
+  EXPECT_EQ(zlk_trmon_verif_doublon(g1), nullptr);
+  // {x, y}, {z}, {y}: y is in two groups
+  auto* g3 = static_cast<troncature*>(malloc(sizeof(troncature)));
+  cretronc_adr(g3, 1, y);
+  g2->next = g3;
+  EXPECT_EQ(zlk_trmon_verif_doublon(g1), y);
+  annultronc(g1);
+  // sorted by the context's order: y^2, x^3 -> x^3, y^2
+  troncmon* l = cretrmon(y, 2);
+  l->next = cretrmon(x, 3);
+  troncmon* s = zlk_troncmon_sortdup(l, &ctx);
+  EXPECT_EQ(s->variable, x);
+  EXPECT_EQ(s->next->variable, y);
+  EXPECT_EQ(var_in_trmon(y, s), 1);
+  EXPECT_EQ(var_in_trmon(z, s), 0);
+  annultrmon(s), annultrmon(l), annultrmon(m);
+  // a variable named twice is an internal error
+  troncmon* d = cretrmon(x, 1);
+  d->next = cretrmon(x, 2);
+  EXPECT_EQ(coef_test_ice([&] { zlk_troncmon_sortdup(d, &ctx); }).n, 1025);
+  annultrmon(d);
+}
+
+TEST_F(Polp, MonomialTruncatedProducts) {
+  typedef std::vector<std::pair<t_variable*, int>> t_mon;
+  const t_terms one_x = X({{0, 1}, {1, 1}});
+  const t_terms sq = X({{0, 1}, {1, 2}, {2, 1}});
+  struct {
+    t_mon mon;
+    t_terms a, b, want;
+  } cases[] = {
+      {{{x, 2}}, sq, one_x, X({{2, 3}})},
+      {{{x, 0}}, sq, one_x, X({{0, 1}})},
+      // x^1 on (x + z)(2 + y): 2x + xy
+      {{{x, 1}}, {{{1, 0, 0, 0, 0}, 1}, {{0, 0, 1, 0, 0}, 1}}, {{{0, 0, 0, 0, 0}, 2}, {{0, 1, 0, 0, 0}, 1}},
+       {{{1, 0, 0, 0, 0}, 2}, {{1, 1, 0, 0, 0}, 1}}},
+      // x^2 y^1 on (x + y)(x + y^2): no such term
+      {{{x, 2}, {y, 1}}, {{{1, 0, 0, 0, 0}, 1}, {{0, 1, 0, 0, 0}, 1}}, {{{1, 0, 0, 0, 0}, 1}, {{0, 2, 0, 0, 0}, 1}}, {}},
+      // two numbers under a non-zero exponent, and under exponent 0
+      {{{z, 1}}, X({{0, 3}}), X({{0, 2}}), {}},
+      {{{z, 0}}, X({{0, 3}}), X({{0, 2}}), X({{0, 6}})},
+      // a variable absent from both: zero, or the whole product for exponent 0
+      {{{t, 1}}, sq, one_x, {}},
+      {{{t, 0}}, sq, one_x, product(sq, one_x)},
+  };
+  for (int mode : {2, 3})
+    for (auto& k : cases) {
+      troncmon* m = nullptr;
+      for (auto it = k.mon.rbegin(); it != k.mon.rend(); ++it) {
+        troncmon* c = cretrmon(it->first, it->second);
+        c->next = m;
+        m = c;
+      }
+      ctx.setMode(mode);
+      usetrmon(&ctx, m);
+      coef a = make(k.a), b = make(k.b);
+      coef r = multrcoef(&ctx, a, 1, b, 1);
+      efftrmon(&ctx);
+      ctx.setMode(2);
+      EXPECT_EQ(mode == 3 ? dterms(r) : terms(r), k.want) << k.mon.size() << " mode " << mode;
+      EXPECT_EQ(mode == 3 ? dnormal(r) : normal(r), "");
+      for (coef* c : {&a, &b, &r}) annulcoef(c);
+      annultrmon(m);
+    }
+}
+
+// Against the full product filtered to the monomial's exponents, on random operands.
+TEST_F(Polp, MonomialTruncatedRandom) {
+  std::mt19937 g(5);
+  for (int round = 0; round < 12; ++round) {
+    t_terms ma = random_terms(g, 40, 4, -1, 3), mb = random_terms(g, 30, 4, -1, 3);
+    std::uniform_int_distribution<int> var(0, 3), deg(-2, 6);
+    std::map<int, int> mon;
+    for (int n = 1 + round % 3; (int)mon.size() < n;) mon[var(g)] = deg(g);
+    troncmon* m = nullptr;
+    for (auto& [i, d] : mon) {
+      troncmon* c = cretrmon(vars[i].get(), d);
+      c->next = m;
+      m = c;
+    }
+    t_terms want;
+    for (auto& [e, v] : product(ma, mb)) {
+      bool keep = true;
+      for (auto& [i, d] : mon) keep = keep && e[i] == d;
+      if (keep) want[e] = v;
+    }
+    coef a = dense(ma), b = dense(mb);
+    usetrmon(&ctx, m);
+    ctx.setMode(3);
+    coef r = multrcoef(&ctx, a, 1, b, 1);
+    ctx.setMode(2);
+    efftrmon(&ctx);
+    EXPECT_EQ(dterms(r), want) << round;
+    EXPECT_EQ(dnormal(r), "") << round;
+    for (coef* c : {&a, &b, &r}) annulcoef(c);
+    annultrmon(m);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,161 @@
+#include "series/polpmultrmon.h"
+#include <algorithm>
+#include <utility>
+#include "coef/coefarithm.h"
+#include "coef/coefutil.h"
+#include "runtime/cctx.h"
+#include "runtime/variable.h"
+
+namespace {
+
+inline int col(const coef& c) { return (unsigned char)c.flag; }
+
+bool iszeroval(const coef& c) {
+  return zlk_iszero(c) || (c.flag == BH_DBL && *reinterpret_cast<const double*>(c.data) == 0.0);
+}
+
+// c*t^d as a dense polynomial; zero for a zero c.
+coef monomial_cell(t_variable* t, int d, coef c) {
+  if (iszeroval(c)) {
+    annulcoef(&c);
+    return coef_zero();
+  }
+  if (d == 0) return c;
+  coef r;
+  polplein_allocate(&r, d, d, t);
+  *coef2polp(r).getcoef(d) = c;
+  return r;
+}
+
+inline void release(coef* a, int ka, coef* b, int kb) {
+  dropcoef(a, ka);
+  if (!kb && b != a) annulcoef(b);
+  if (!ka) coef_setzero(*a);
+  if (!kb) coef_setzero(*b);
+}
+
+coef addinto(t_cctx* ctx, coef s, coef p) {
+  if (zlk_iszero(p)) return s;
+  if (zlk_iszero(s)) return p;
+  return coef_rec(s).add[col(p)](ctx, &s, 0, &p, 0, 0);
+}
+
+// a's cell i times b's cell j from the cell on, both kept.
+coef cellproduct(t_cctx* ctx, const polplein& A, int i, coef* b, const troncmon* cell, int par) {
+  coef* x = const_cast<coef*>(A.getcoef(i));
+  if (zlk_iszero(*x) || zlk_iszero(*b)) return coef_zero();
+  return Mmultrcoef(ctx, x, 1, b, 1, cell, par);
+}
+
+// a dense (in vA), b anything independent of variables before vA, or dense.
+coef split(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const troncmon* cell, int par) {
+  const polplein& A = coef2polp(*a);
+  t_variable* va = A.var;
+  while (cell && cell->degree == 0 && ctx->compareOrder(cell->variable, va) < 0) cell = cell->next;
+  if (!cell) return Mmultrcoef(ctx, a, ka, b, kb, nullptr, par);
+  t_variable* t = cell->variable;
+  const int o = ctx->compareOrder(t, va);
+  const bool bsame = b->flag == BH_POLP && coef2polp(*b).var == va;
+  coef r = coef_zero();
+  if (o < 0) {
+    // t^d with d != 0 is carried by no term
+  } else if (o == 0) {
+    const int d = cell->degree;
+    if (bsame) {
+      const polplein& B = coef2polp(*b);
+      if (d >= A.degreemin + B.degreemin && d <= A.degreemax + B.degreemax) {
+        coef s = coef_zero();
+        for (int i = std::max(A.degreemin, d - B.degreemax), e = std::min(A.degreemax, d - B.degreemin); i <= e; ++i)
+          s = addinto(ctx, s, cellproduct(ctx, A, i, const_cast<coef*>(B.getcoef(d - i)), cell->next, par));
+        r = monomial_cell(t, d, s);
+      }
+    } else if (d >= A.degreemin && d <= A.degreemax) {
+      r = monomial_cell(t, d, cellproduct(ctx, A, d, b, cell->next, par));
+    }
+  } else if (bsame) {
+    const polplein& B = coef2polp(*b);
+    const int lo = A.degreemin + B.degreemin, hi = A.degreemax + B.degreemax;
+    polplein_allocate(&r, lo, hi, va);
+    polplein& R = coef2polp(r);
+    for (int k = lo; k <= hi; ++k) {
+      coef s = coef_zero();
+      for (int j = std::max(A.degreemin, k - B.degreemax), e = std::min(A.degreemax, k - B.degreemin); j <= e; ++j)
+        s = addinto(ctx, s, cellproduct(ctx, A, j, const_cast<coef*>(B.getcoef(k - j)), cell, par));
+      *R.getcoef(k) = iszeroval(s) ? (annulcoef(&s), coef_zero()) : s;
+    }
+    r = polplein_supzero(r, 0);
+  } else {
+    polplein_allocate(&r, A.degreemin, A.degreemax, va);
+    polplein& R = coef2polp(r);
+    for (int k = A.degreemin; k <= A.degreemax; ++k) {
+      coef s = cellproduct(ctx, A, k, b, cell, par);
+      *R.getcoef(k) = iszeroval(s) ? (annulcoef(&s), coef_zero()) : s;
+    }
+    r = polplein_supzero(r, 0);
+  }
+  release(a, ka, b, kb);
+  return r;
+}
+
+}  // namespace
+
+coef Mmultrcoef(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const troncmon* cell, int par) {
+  coef r;
+  if (!cell) r = zlk_mulcoef_par(ctx, *a, ka, *b, kb, par);
+  else r = coef_rec(*a).multrmon[col(*b)](ctx, a, ka, b, kb, cell, par);
+  if (!ka) coef_setzero(*a);
+  if (!kb) coef_setzero(*b);
+  return r;
+}
+
+coef Mmultrcoef_polp_polp(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const troncmon* cell, int par) {
+  if (ctx->compareOrder(coef2polp(*b).var, coef2polp(*a).var) < 0) return split(ctx, b, kb, a, ka, cell, par);
+  return split(ctx, a, ka, b, kb, cell, par);
+}
+coef Pmultrmonpolpcons(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const troncmon* cell, int par) {
+  return split(ctx, a, ka, b, kb, cell, par);
+}
+coef Pmultrmonconspolp(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const troncmon* cell, int par) {
+  return split(ctx, b, kb, a, ka, cell, par);
+}
+
+coef Mmultrcoef_coefnum(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const troncmon* cell, int par) {
+  while (cell && cell->degree == 0) cell = cell->next;
+  if (cell) {
+    release(a, ka, b, kb);
+    return coef_zero();
+  }
+  return Mmultrcoef(ctx, a, ka, b, kb, nullptr, par);
+}
+
+// The fused forms add the product formed under the same cell.
+void fmacctrmon_polppolp(t_cctx* ctx, coef* dest, coef* a, int ka, coef* b, int kb, const troncmon* cell, int par) {
+  coef p = Mmultrcoef(ctx, a, ka, b, kb, cell, par);
+  if (!zlk_iszero(p)) zlk_inccoef_seq(ctx, dest, &p);
+}
+void fmacctrmonpolpcons(t_cctx* ctx, coef* dest, coef* a, int ka, coef* b, int kb, const troncmon* cell, int par) {
+  fmacctrmon_polppolp(ctx, dest, a, ka, b, kb, cell, par);
+}
+void fmacctrmonconspolp(t_cctx* ctx, coef* dest, coef* a, int ka, coef* b, int kb, const troncmon* cell, int par) {
+  fmacctrmon_polppolp(ctx, dest, a, ka, b, kb, cell, par);
+}
+
+coef multrcoef(t_cctx* ctx, coef a, int ka, coef b, int kb) {
+  if (!ctx->getTrmon()) return zlk_mulcoef(ctx, a, ka, b, kb);
+  // the kernels walk the dense form; a sparse context gets its result back sparse
+  const bool sparse = ctx->getMode() != 3;
+  if (sparse) {
+    creutoplein(&a, ka);
+    creutoplein(&b, kb);
+    ka = kb = 0;
+  } else {
+    mode_convert(ctx, &a, 0, 0, &ka);
+    mode_convert(ctx, &b, 0, 0, &kb);
+  }
+  troncmon* M = zlk_troncmon_sortdup(ctx->getTrmon(), ctx);
+  coef r = coef_zero();
+  coef_rec(a).fmacctrmon[col(b)][BH_ZERO](ctx, &r, &a, ka, &b, kb, M, 0);
+  annultrmon(M);
+  if (sparse) pleintocreu(&r, 0);
+  return r;
+}

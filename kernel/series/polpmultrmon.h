@@ -1,0 +1,20 @@
+// Products under a monomial truncation: only the terms whose exponent of every
+// listed variable equals the listed one are formed. The cells are a copy of the
+// list sorted by the context's order (zlk_troncmon_sortdup), met as the
+// recursion descends; with no cell left the context's ordinary product runs.
+#pragma once
+#include "series/polplein.h"
+#include "series/troncmon.h"
+
+// a*b under the context's monomial truncation (the ordinary product without one).
+coef multrcoef(t_cctx* ctx, coef a, int ka, coef b, int kb);
+// a*b from the given cell on (null: the ordinary product).
+coef Mmultrcoef(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const troncmon* cell, int par);
+
+coef Mmultrcoef_polp_polp(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const troncmon* cell, int par);
+coef Pmultrmonpolpcons(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const troncmon* cell, int par);
+coef Pmultrmonconspolp(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const troncmon* cell, int par);
+coef Mmultrcoef_coefnum(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const troncmon* cell, int par);
+void fmacctrmon_polppolp(t_cctx* ctx, coef* dest, coef* a, int ka, coef* b, int kb, const troncmon* cell, int par);
+void fmacctrmonpolpcons(t_cctx* ctx, coef* dest, coef* a, int ka, coef* b, int kb, const troncmon* cell, int par);
+void fmacctrmonconspolp(t_cctx* ctx, coef* dest, coef* a, int ka, coef* b, int kb, const troncmon* cell, int par);
