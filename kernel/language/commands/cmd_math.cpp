@@ -8,6 +8,7 @@
 #include "runtime/chaine.h"
 #include "runtime/id_vtable.h"
 #include "numbers/coef_funcmath.h"
+#include "numbers/hypergeo.h"
 #include "numbers/intdblcoef.h"
 #include "series/constante.h"
 #include "runtime/zlk_os.h"
@@ -159,6 +160,37 @@ void tree_random_int(t_cctx* cctx, int index, treeabs* node) {
   tree_coef_func_1_arg_int(cctx, index, node, zlk_random_coef);
 }
 
+namespace {
+// A number made from the evaluated arguments (n of them), as a new constant.
+template <class F>
+void numberof(t_cctx* cctx, int index, treeabs* node, int n, F f) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  coef r = zlk_errorflag() ? coef_zero() : f(value);
+  tree_run_ncleanres(tag, value, n);
+  if (zlk_errorflag()) {
+    annulcoef(&r);
+    return absrun_setend(*tag, *value);
+  }
+  value->obj = new t_constante(nullptr, r);
+  *tag = kr_opaque;
+}
+}  // namespace
+
+// hyp2f1(a, b, c, z), lapcoef(s, j, alpha), lapphi(s, j, n, alpha).
+void tree_hyp2f1_int(t_cctx* cctx, int index, treeabs* node) {
+  numberof(cctx, index, node, 4,
+           [&](absrun_data* v) { return hyp2f1_coef(cctx, v[0].c, v[1].c, v[2].c, v[3].c); });
+}
+void tree_lapcoef_int(t_cctx* cctx, int index, treeabs* node) {
+  numberof(cctx, index, node, 3, [&](absrun_data* v) { return lapHyp_coef(cctx, v[0].c, v[1].i, v[2].c); });
+}
+void tree_lapphi_int(t_cctx* cctx, int index, treeabs* node) {
+  numberof(cctx, index, node, 4,
+           [&](absrun_data* v) { return lapPhi_coef(cctx, v[0].c, v[1].i, v[2].i, v[3].c); });
+}
+
 void cmd_math_bind() {
   struct {
     etreeabs kind;
@@ -203,6 +235,9 @@ void cmd_math_bind() {
       {et_mod, product<t_tree_mod>},
       {et_atan2, product<t_tree_atan2>},
       {et_random_coef, tree_random_int},
+      {et_hyp2f1, tree_hyp2f1_int},
+      {et_lapcoef, tree_lapcoef_int},
+      {et_lapphi, tree_lapphi_int},
       {et_cmpeq, test<t_tree_cmpeq>},
       {et_cmpne, test<t_tree_cmpne>},
       {et_cmpgt, test<t_tree_cmpgt>},

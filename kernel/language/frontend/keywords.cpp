@@ -149,6 +149,7 @@ const t_mot_cle tab_mots_cles[ZLK_NB_MOTS_CLES] = {
     {"help", 395},
     {"histogram", 398},
     {"homogene", 359},  // added
+    {"hyp2f1", 401},  // added
     {"i", 258},
     {"if", 403},
     {"ifft", 404},
@@ -173,6 +174,8 @@ const t_mot_cle tab_mots_cles[ZLK_NB_MOTS_CLES] = {
     {"invsereps", 349},  // added
     {"iternum", 427},
     {"kill_link", 291},  // added
+    {"lapcoef", 433},  // added
+    {"lapphi", 436},  // added
     {"lecture", 432},
     {"log", 438},
     {"log10", 439},

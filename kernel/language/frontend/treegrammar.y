@@ -330,6 +330,9 @@ static void tgramerror(t_tree_loc* loc, sttreeparse* parse, const char* msg) {
 %token <ival> K_invcoef_tabexp 295 "invcoef_tabexp"
 %token <ival> K_bess 303 "bess"
 %token <ival> K_bin 305 "bin"
+%token <ival> K_hyp2f1 401 "hyp2f1"
+%token <ival> K_lapcoef 433 "lapcoef"
+%token <ival> K_lapphi 436 "lapphi"
 %token <ival> K_canonvar 306 "canonvar"
 %token <ival> K_cfcoef_tabexp 309 "cfcoef_tabexp"
 %token <ival> K_chg_ordre 310 "chg_ordre"
@@ -843,6 +846,9 @@ sujet_aide:
   | "invcoef_tabexp" { $$ = $1; }
   | "bess" { $$ = $1; }
   | "bin" { $$ = $1; }
+  | "hyp2f1" { $$ = $1; }
+  | "lapcoef" { $$ = $1; }
+  | "lapphi" { $$ = $1; }
   | "canonvar" { $$ = $1; }
   | "cfcoef_tabexp" { $$ = $1; }
   | "chg_ordre" { $$ = $1; }
@@ -1324,6 +1330,15 @@ expression:
   | "Mod" '(' expression ',' expression ')' { $$ = gnode(@$, et_modp, T($3), T($5)); }
   | "mod" '(' expression ',' expression ')' { $$ = gnode(@$, et_mod, T($3), T($5)); }
   | "random" '(' expression_reelle ')' { $$ = gnode(@$, et_random_coef, T($3)); }
+  | "hyp2f1" '(' expression_reelle ',' expression_reelle ',' expression_reelle ',' expression_reelle ')' {
+      $$ = gnode(@$, et_hyp2f1, T($3), T($5), T($7), T($9));
+    }
+  | "lapcoef" '(' expression_reelle ',' expression_entiere ',' expression_reelle ')' {
+      $$ = gnode(@$, et_lapcoef, T($3), T($5), T($7));
+    }
+  | "lapphi" '(' expression_reelle ',' expression_entiere ',' expression_entiere ',' expression_reelle ')' {
+      $$ = gnode(@$, et_lapphi, T($3), T($5), T($7), T($9));
+    }
   | expression "mod" expression { $$ = gnode(@$, et_mod, T($1), T($3)); }
   | "sertrig" '(' operande_tabnum_compl ',' operande_tabnum_reel ',' variable_seule ')' {
       $$ = gnode(@$, et_sertrig, T($3), T($5), T($7));

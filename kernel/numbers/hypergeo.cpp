@@ -1,0 +1,322 @@
+#include "numbers/hypergeo.h"
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include "coef/coef_reptypes.h"
+#include "coef/coefutil.h"
+#include "coef/coefvtable.h"
+#include "numbers/bias.h"
+#include "numbers/fpmpcoef.h"
+#include "numbers/intdblcoef.h"
+#include "numbers/quadcoef.h"
+#include "runtime/cctx.h"
+#include "runtime/zlk_error.h"
+
+namespace {
+
+constexpr double EPS = 1e-20;
+
+// The run-time error of a series stopped at the cap.
+void notconverged(const char* who) { zlk_runerror(709, who, ZLK_HYP_MAXTERMS); }
+
+// ---- doubles ----
+
+// The sum and, for the interval forms, an estimate of its error: the tail after
+// the last term (geometric with the last ratio of terms) and the rounding of
+// every step.
+struct t_dblsum {
+  double sum;
+  double error;
+  bool ok;
+};
+
+t_dblsum hyp2f1_dbl(double a, double b, double c, double z) {
+  double A = a, B = b, C = c, k = 1, S = 1, T = 1, absum = 1;
+  int n = 0;
+  for (;;) {
+    T = T * ((A * B * z) / (C * k));
+    S = S + T;
+    absum += std::fabs(T);
+    A += 1, B += 1, C += 1, k += 1;
+    ++n;
+    const double q = T / S;
+    if (!(std::fabs(q) > EPS)) break;  // converged, or not a number
+    if (n >= ZLK_HYP_MAXTERMS) return {S, INFINITY, false};
+  }
+  const double r = std::fabs((A * B * z) / (C * k));
+  const double tail = r < 1 ? std::fabs(T) * r / (1 - r) : INFINITY;
+  return {S, tail + 4 * (double)(n + 1) * DBL_EPSILON * absum, true};
+}
+
+// (s)_j / j! * alpha^j computed as the running product of the Part's step.
+double lapprefactor(double s, int j, double alpha) {
+  double d = 1, c = s, e = 1;
+  for (int i = 1; i <= j; ++i, c += 1, e += 1) d = ((c * alpha) * d) / e;
+  return d;
+}
+
+}  // namespace
+
+double hyp2f1(double a, double b, double c, double z, bool& ok) {
+  t_dblsum r = hyp2f1_dbl(a, b, c, z);
+  ok = r.ok;
+  return r.sum;
+}
+
+double lapHyp(double s, int j, double alpha, bool& ok) {
+  ok = true;
+  if (alpha >= 1) return INFINITY;
+  if (alpha <= -1) return -INFINITY;
+  j = std::abs(j);
+  const double d = lapprefactor(s, j, alpha);
+  return hyp2f1(s, s + j, j + 1, alpha * alpha, ok) * (d + d);
+}
+
+double lapPhi(double s, int j, int n, double alpha, bool& ok) {
+  j = std::abs(j);
+  double d = 1, c = s, e = 1;
+  for (int i = 1; i <= n; ++i, c += 1, e += 1) d = (d * c) / e;
+  d = d * d;
+  for (int i = 1; i <= j; ++i, c += 1, e += 1) d = (d * c) / e;
+  d = 2 * d;
+  return hyp2f1(s + n, s + n + j, n + j + 1, alpha * alpha, ok) * d;
+}
+
+namespace {
+
+// ---- MPFR at the context precision ----
+
+struct t_mpfr {
+  mpfr_t v;
+  t_mpfr() { mpfr_init2(v, (mpfr_prec_t)t_cctx::getLocalCctx()->getMpfrBitPrecision()); }
+  ~t_mpfr() { mpfr_clear(v); }
+  operator mpfr_ptr() { return v; }
+};
+
+// r = 2F1(a, b; c; z) to the tolerance of the context precision.
+bool hyp2f1_fpmp(mpfr_ptr r, mpfr_srcptr a, mpfr_srcptr b, mpfr_srcptr c, mpfr_srcptr z) {
+  t_mpfr tol, T, A, B, C, K, D, N, R;
+  getepsilon(tol);
+  mpfr_div_ui(tol, tol, 10000, MPFR_RNDN);
+  mpfr_set_ui(r, 1, MPFR_RNDN);
+  mpfr_set_ui(T, 1, MPFR_RNDN);
+  mpfr_set(A, a, MPFR_RNDN);
+  mpfr_set(B, b, MPFR_RNDN);
+  mpfr_set(C, c, MPFR_RNDN);
+  mpfr_set_ui(K, 1, MPFR_RNDN);
+  for (int n = 1;; ++n) {
+    mpfr_mul(D, C, K, MPFR_RNDN);
+    mpfr_mul(N, A, B, MPFR_RNDN);
+    mpfr_mul(N, N, z, MPFR_RNDN);
+    mpfr_div(N, N, D, MPFR_RNDN);
+    mpfr_mul(T, T, N, MPFR_RNDN);
+    mpfr_add(r, r, T, MPFR_RNDN);
+    for (mpfr_ptr p : {A.v, B.v, C.v, K.v}) mpfr_add_ui(p, p, 1, MPFR_RNDN);
+    mpfr_div(R, T, r, MPFR_RNDN);
+    mpfr_abs(R, R, MPFR_RNDN);
+    if (!mpfr_greater_p(R, tol)) return true;  // converged, or not a number
+    if (n >= ZLK_HYP_MAXTERMS) return false;
+  }
+}
+
+coef fpmpresult(mpfr_ptr v) {
+  t_fpmpcell p = fpmp_cree();
+  mpfr_swap(*p, v);
+  return move2coef(p);
+}
+
+coef hyp2f1_coef_fpmp(const coef& a, const coef& b, const coef& c, const coef& z) {
+  t_mpfr va, vb, vc, vz, r;
+  coef2data(va.v, a), coef2data(vb.v, b), coef2data(vc.v, c), coef2data(vz.v, z);
+  if (!hyp2f1_fpmp(r, va, vb, vc, vz)) {
+    notconverged("hyp2f1");
+    return coef_zero();
+  }
+  return fpmpresult(r);
+}
+
+// The prefactor d of the Laplace forms: the running products over n (squared,
+// for lapPhi) and then over j, doubled.
+void lapprefactor_fpmp(mpfr_ptr d, mpfr_srcptr s, int j, int n, mpfr_srcptr alpha, bool phi) {
+  t_mpfr c, e;
+  mpfr_set(c, s, MPFR_RNDN);
+  mpfr_set_ui(e, 1, MPFR_RNDN);
+  mpfr_set_ui(d, 1, MPFR_RNDN);
+  if (phi) {
+    for (int i = 1; i <= n; ++i) {
+      mpfr_mul(d, d, c, MPFR_RNDN);
+      mpfr_div(d, d, e, MPFR_RNDN);
+      mpfr_add_ui(c, c, 1, MPFR_RNDN);
+      mpfr_add_ui(e, e, 1, MPFR_RNDN);
+    }
+    mpfr_sqr(d, d, MPFR_RNDN);
+  }
+  for (int i = 1; i <= j; ++i) {
+    if (!phi) mpfr_mul(d, d, alpha, MPFR_RNDN);
+    mpfr_mul(d, d, c, MPFR_RNDN);
+    mpfr_div(d, d, e, MPFR_RNDN);
+    mpfr_add_ui(c, c, 1, MPFR_RNDN);
+    mpfr_add_ui(e, e, 1, MPFR_RNDN);
+  }
+  mpfr_mul_ui(d, d, 2, MPFR_RNDN);
+}
+
+coef laplace_fpmp(const coef& s, int j, int n, const coef& alpha, bool phi, const char* who) {
+  t_mpfr vs, va, d, p1, p2, p3, z, r;
+  coef2data(vs.v, s), coef2data(va.v, alpha);
+  j = std::abs(j);
+  if (!phi && (mpfr_cmp_si(va, 1) >= 0 || mpfr_cmp_si(va, -1) <= 0) && !mpfr_nan_p(va)) {
+    mpfr_set_inf(r, mpfr_sgn(va.v));
+    return fpmpresult(r);
+  }
+  const int m = phi ? n : 0;
+  lapprefactor_fpmp(d, vs, j, n, va, phi);
+  mpfr_add_si(p1, vs, m, MPFR_RNDN);
+  mpfr_add_si(p2, p1, j, MPFR_RNDN);
+  mpfr_set_si(p3, m + j + 1, MPFR_RNDN);
+  mpfr_sqr(z, va, MPFR_RNDN);
+  if (!hyp2f1_fpmp(r, p1, p2, p3, z)) {
+    notconverged(who);
+    return coef_zero();
+  }
+  mpfr_mul(r, r, d, MPFR_RNDN);
+  return fpmpresult(r);
+}
+
+// ---- double intervals ----
+
+t_dbiasinterval ivof(const coef& c) {
+  if (c.flag == BH_ZERO) return {0, 0};
+  if (c.flag == BH_INTDBL) return *coef_ptr<t_dbiasinterval*>(c);
+  const double v = coef_rec(c).coef2dbl(&c);
+  return {v, v};
+}
+
+// The series at the midpoints of its parameters, widened by its error estimate
+// (never a point: the truncation of the series is not exact).
+bool hyp2f1_interval(t_dbiasinterval& r, const t_dbiasinterval& a, const t_dbiasinterval& b, const t_dbiasinterval& c,
+                     const t_dbiasinterval& z) {
+  t_dblsum s = hyp2f1_dbl(dBiasMid(&a), dBiasMid(&b), dBiasMid(&c), dBiasMid(&z));
+  if (!s.ok) return false;
+  double e = s.error;
+  if (e == 0) e = DBL_MIN;
+  r.inf = std::nextafter(s.sum - e, -INFINITY);
+  r.sup = std::nextafter(s.sum + e, INFINITY);
+  if (std::isnan(s.sum)) r.inf = r.sup = NAN;
+  return true;
+}
+
+coef laplace_interval(const coef& s, int j, int n, const coef& alpha, bool phi, const char* who) {
+  const t_dbiasinterval vs = ivof(s), va = ivof(alpha), one{1, 1};
+  j = std::abs(j);
+  const int m = phi ? n : 0;
+  t_dbiasinterval d = one, c = vs, e = one, t;
+  if (phi) {
+    for (int i = 1; i <= n; ++i) {
+      dBiasDivII(&t, &c, &e);
+      dBiasMulII(&d, &d, &t);
+      dBiasAddII(&c, &c, &one);
+      dBiasAddII(&e, &e, &one);
+    }
+    dBiasSqr(&d, &d);
+  }
+  for (int i = 1; i <= j; ++i) {
+    if (phi) {
+      dBiasDivII(&t, &c, &e);
+    } else {
+      dBiasMulII(&t, &c, &va);
+      dBiasDivII(&t, &t, &e);
+    }
+    dBiasMulII(&d, &d, &t);
+    dBiasAddII(&c, &c, &one);
+    dBiasAddII(&e, &e, &one);
+  }
+  const double dm = m, dj = j, dk = m + j + 1, two = 2;
+  t_dbiasinterval p1, p2, p3, z, f;
+  dBiasAddRI(&p1, &dm, &vs);
+  dBiasAddRI(&p2, &dj, &p1);
+  p3 = {dk, dk};
+  dBiasSqr(&z, &va);
+  if (!hyp2f1_interval(f, p1, p2, p3, z)) {
+    notconverged(who);
+    return coef_zero();
+  }
+  dBiasMulII(&f, &f, &d);
+  dBiasMulRI(&f, &two, &f);
+  return intdbl2coef(intdbl_cree(f.inf, f.sup));
+}
+
+double dblof(const coef& c) { return c.flag == BH_ZERO ? 0.0 : coef_rec(c).coef2dbl(&c); }
+
+t_eModeNum modeof(t_cctx* ctx) {
+  if (!ctx) ctx = t_cctx::getLocalCctx();
+  return ctx ? ctx->getModenum() : NUMDBL;
+}
+
+coef dblresult(double v, bool ok, t_eModeNum m, const char* who) {
+  if (!ok) {
+    notconverged(who);
+    return coef_zero();
+  }
+  return m == NUMQUAD ? quadstack2coef(v) : doublcoef(v);
+}
+
+}  // namespace
+
+coef hyp2f1_coef(t_cctx* ctx, const coef& a, const coef& b, const coef& c, const coef& z) {
+  const t_eModeNum m = modeof(ctx);
+  bool ok = true;
+  switch (m) {
+    case NUMDBL:
+    case NUMRAT:
+    case NUMRATMP:
+    case NUMQUAD: {
+      const double v = hyp2f1(dblof(a), dblof(b), dblof(c), dblof(z), ok);
+      return dblresult(v, ok, m, "hyp2f1");
+    }
+    case NUMFPMP: return hyp2f1_coef_fpmp(a, b, c, z);
+    case NUMDBLINT: {
+      t_dbiasinterval r;
+      if (!hyp2f1_interval(r, ivof(a), ivof(b), ivof(c), ivof(z))) {
+        notconverged("hyp2f1");
+        return coef_zero();
+      }
+      return intdbl2coef(intdbl_cree(r.inf, r.sup));
+    }
+    default: zlk_runerror(473, "hyp2f1_coef"); return coef_zero();
+  }
+}
+
+coef lapHyp_coef(t_cctx* ctx, const coef& s, int j, const coef& alpha) {
+  const t_eModeNum m = modeof(ctx);
+  bool ok = true;
+  switch (m) {
+    case NUMDBL:
+    case NUMRAT:
+    case NUMRATMP:
+    case NUMQUAD: {
+      const double v = lapHyp(dblof(s), j, dblof(alpha), ok);
+      return dblresult(v, ok, m, "lapcoef");
+    }
+    case NUMFPMP: return laplace_fpmp(s, j, 0, alpha, false, "lapcoef");
+    case NUMDBLINT: return laplace_interval(s, j, 0, alpha, false, "lapcoef");
+    default: zlk_runerror(473, "lapHyp_coef"); return coef_zero();
+  }
+}
+
+coef lapPhi_coef(t_cctx* ctx, const coef& s, int j, int n, const coef& alpha) {
+  const t_eModeNum m = modeof(ctx);
+  bool ok = true;
+  switch (m) {
+    case NUMDBL:
+    case NUMRAT:
+    case NUMRATMP:
+    case NUMQUAD: {
+      const double v = lapPhi(dblof(s), j, n, dblof(alpha), ok);
+      return dblresult(v, ok, m, "lapphi");
+    }
+    case NUMFPMP: return laplace_fpmp(s, j, n, alpha, true, "lapphi");
+    case NUMDBLINT: return laplace_interval(s, j, n, alpha, true, "lapphi");
+    default: zlk_runerror(473, "lapPhi_coef"); return coef_zero();
+  }
+}
