@@ -46,6 +46,10 @@ coef move2coef(t_intmpcell& p) {
 coef copy2coef(const t_intmpcell& p) { return copy2coef(static_cast<const __mpz_struct*>(*p)); }
 
 void assign(__mpz_struct* x, long long v) {
+  if constexpr (sizeof(long) == sizeof(long long)) {
+    mpz_set_si(x, (long)v);
+    return;
+  }
   // high half with its sign, then the low half unsigned: independent of the width of long
   mpz_set_si(x, (long)(v >> 32));
   mpz_mul_2exp(x, x, 32);

@@ -92,6 +92,11 @@ coef wordscoef(uint64_t* w, int n) {
   return move2coef(p);
 }
 coef t_acc2::take() {
+  if (v == (int64_t)v) {  // most sums fit a word: no limb import
+    const int64_t x = (int64_t)v;
+    v = 0;
+    return intmp_ll2coef(x);
+  }
   uint64_t w[2] = {(uint64_t)(unsigned __int128)v, (uint64_t)((unsigned __int128)v >> 64)};
   v = 0;
   return wordscoef(w, 2);
