@@ -219,6 +219,15 @@ int sortie_fact_zintquad_file_coef(t_cctx* cctx, FILE* f, const coef* c, bool pr
                                   numberwritten);
 }
 
+int export_mlfile(const t_dbiasinterval& x, FILE* f) {
+  fputs("<interval><cn type='real'> ", f);
+  intdbl_write(f, x.inf, -1, 15);
+  fputs("</cn><cn type='real'> ", f);
+  intdbl_write(f, x.sup, 1, 15);
+  fputs("</cn></interval>", f);
+  return 1;
+}
+
 int saveFcoef(const t_dbiasinterval& x, FILE* f, int nexp, int ncol, const int* exps) {
   saveFcoef_exp(f, BH_INTDBL, nexp, ncol, exps);
   bounds_line(f, x);

@@ -49,6 +49,10 @@ int sortie_fact_intcplx_file_coef(t_cctx* cctx, FILE* f, const coef* c, bool pri
 int sortie_fact_zintquad_file_coef(t_cctx* cctx, FILE* f, const coef* c, bool printone, bool first, bool inproduct,
                                    int layout, bool& numberwritten);
 
+// MathML content markup of a double interval (the MathML export of interval
+// vectors): <interval> with the two bounds as real <cn>; returns 1.
+int export_mlfile(const t_dbiasinterval& x, FILE* f);
+
 // One coefficient line of a formatted series file: the kind (11 to 14), the
 // exponents, then each bound after a blank (lower bounds downward, upper bounds
 // upward; the real part's pair before the imaginary part's). Returns whether

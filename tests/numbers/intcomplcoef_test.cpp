@@ -281,6 +281,11 @@ TEST_F(IntervalKinds, TextAndExportForms) {
   const t_coef_vtable& r = g_zlk_coef_vtable[BH_ZINTDBL];
   EXPECT_EQ(machine_written([&](FILE* f) { r.c_write(f, &z); }), "+(+1.5E0+_Complex_I*+4E0)");
   EXPECT_EQ(machine_written([&](FILE* f) { r.fortran_write(f, &z); }), "+(+1.5D0,+4D0)");
+  EXPECT_EQ(machine_written([](FILE* f) { export_mlfile(t_dbiasinterval{1, 2}, f); }),
+            "<interval><cn type='real'> +1.000000000000000E0</cn><cn type='real'> +2.000000000000001E0</cn>"
+            "</interval>");
+  EXPECT_EQ(machine_written([](FILE* f) { sortie_fact_ml(1, f, t_dbiasinterval{1, 2}); }),
+            "<mrow><mo>[</mo><mn>+1.000000000000000E0</mn><mo>,</mo><mn>+2.000000000000001E0</mn><mo>]</mo></mrow>");
   // the quad interval writes 16 digits; a non-zero diameter with 3 digits upward
   t_ldbiasinterval q{1, 1 + 0x1p-52};
   EXPECT_EQ(machine_written([&](FILE* f) { sortie_fact_std(1, f, q); }),
@@ -364,6 +369,8 @@ TEST_F(IntervalKinds, FormattedLinesWithMissingOrOverlongBoundsFail) {
     int success;
   } cases[] = {
       {"12   1 2 3 4\n", 1},
+      {" 2      1.5\n", 1},  // a double line converts to the mode
+      {" 3      1.5 2\n", 1},
       {"12   1 2 3\n", 0},
       {"12   1 2 3 " + big + "\n", 0},
       {"14   " + big + " 2 3 4\n", 0},
@@ -377,7 +384,9 @@ TEST_F(IntervalKinds, FormattedLinesWithMissingOrOverlongBoundsFail) {
     coef r = loadFcoef(&cctx.ctx, f, success, 0, nullptr, nullptr);
     fclose(f);
     EXPECT_EQ(success, t.success) << t.text.substr(0, 16);
-    if (!t.success) {
+    if (t.success) {
+      EXPECT_TRUE(r.flag == BH_INTDBL || r.flag == BH_ZINTDBL) << t.text;
+    } else {
       EXPECT_EQ(r.flag, BH_ZERO);
       EXPECT_EQ(zlk_errorflag(), 1) << t.text.substr(0, 16);
     }

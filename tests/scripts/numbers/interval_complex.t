@@ -15,3 +15,7 @@ y = <0|0>$
 try { t = z/y; } catch { };
 _modenum = NUMDBL$
 m = z;
+_modenum = NUMDBLINT$
+// a bound that is no real interval is a run-time error, not the end of the session
+try { v = <1|i>; } catch { };
+z;
