@@ -3,6 +3,8 @@
 #include "coef/coefvtable.h"
 
 void coefzero_vtable_init();
+// The release entry of kinds that own no storage.
+void zero_deletecoef(coef*);
 coef zero_division_euclid(t_cctx*, coef const*, coef const*, coef*);
 coef zero_division_euclid_zero(t_cctx*, coef const*, coef const*, coef*);
 coef zero_gcd_zero_coef(t_cctx*, coef const*, coef const*);

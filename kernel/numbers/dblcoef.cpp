@@ -9,11 +9,8 @@
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "output/affnum.h"
-
-// Interval midpoints (interval kinds) and the zero kind's empty release.
-double dBiasMid(const t_dbiasinterval* x);
-double ldBiasMid(const t_ldbiasinterval* x);
-void zero_deletecoef(coef* c);
+#include "coef/coefzero.h"
+#include "numbers/bias.h"
 
 const double gc_dblzero = 0.0;
 const double gc_dbl1 = 1.0;

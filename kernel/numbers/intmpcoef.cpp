@@ -30,8 +30,8 @@
 #include "runtime/cctx.h"
 #include "runtime/msgfmt.h"
 #include "runtime/zlk_error.h"
+#include "coef/coefzero.h"
 
-void zero_deletecoef(coef* c);
 
 coef move2coef(t_intmpcell& p) {
   if (mpz_sgn(*p) == 0) {

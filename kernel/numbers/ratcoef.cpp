@@ -20,8 +20,8 @@
 #include "numbers/zdbl_ops.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
+#include "coef/coefzero.h"
 
-void zero_deletecoef(coef* c);
 
 // Typed division of two rationals for the generic quotient entry.
 inline void div(ratovf& r, const rationnel& x, const rationnel& y) { div(r, toratovf(x), toratovf(y)); }

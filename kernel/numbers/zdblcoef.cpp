@@ -18,10 +18,8 @@
 #include "numbers/dblcoef.h"
 #include "output/affnum.h"
 #include "output/savefcoef_exp.h"
-
-void zero_deletecoef(coef* c);
-double dBiasMid(const t_dbiasinterval* x);
-double ldBiasMid(const t_ldbiasinterval* x);
+#include "coef/coefzero.h"
+#include "numbers/bias.h"
 
 static const complexe gc_zdblzero{0.0, 0.0};
 

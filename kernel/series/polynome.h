@@ -8,6 +8,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include "runtime/coef.h"
 #include "coef/coef_reptypes.h"
@@ -115,3 +116,13 @@ int polynome_cmpvar(const t_cctx* ctx, const t_variable* a, const t_variable* b)
 
 // Kind-1 record of the coefficient table and the "POLY" representation mode.
 void coefpoly_vtable_init();
+
+// Table entries of the sparse kind: descriptor and degree range, statistics,
+// and the series-file record with its coefficient renaming.
+struct list_variable;
+void polynome_creedescript(t_cctx*, coef*, list_variable**, list_variable**, int32_t*, int);
+void polynome_chgcoef(coef*);
+void polynome_chgcoefinv(coef*, t_variable**);
+int polynome_saveF(const coef*, FILE*, int, int, int*);
+bool polynome_puisminmax(t_cctx*, coef const*, t_variable const*, int&, int&);
+void polynome_statcoef(coef const*, t_statcount*, t_statcount*, t_statcount*, t_statcount*);

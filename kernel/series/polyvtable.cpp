@@ -14,12 +14,6 @@
 #include <algorithm>
 #include <atomic>
 
-void polynome_creedescript(t_cctx*, coef*, list_variable**, list_variable**, int32_t*, int);
-void polynome_chgcoef(coef*);
-void polynome_chgcoefinv(coef*, t_variable**);
-int polynome_saveF(const coef*, FILE*, int, int, int*);
-bool polynome_puisminmax(t_cctx*, coef const*, t_variable const*, int&, int&);
-void polynome_statcoef(coef const*, t_statcount*, t_statcount*, t_statcount*, t_statcount*);
 void poly_leadingterm_setcoefexpo(coef const*, t_basicvector<t_variable const*> const&, t_basicvector<int>&,
                                   coef const*&);
 bool poly_pseudo_div_rec(coef*, coef*, coef*, t_basicvector<t_variable const*> const&, t_basicvector<int> const&,

@@ -14,8 +14,7 @@
 #include "series/poly_testing.h"
 #include "series/serie.h"
 #include "series/troncature.h"
-
-void polynome_creedescript(t_cctx*, coef*, list_variable**, list_variable**, int32_t*, int);
+#include "series/polynome.h"
 
 namespace {
 

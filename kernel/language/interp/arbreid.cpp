@@ -22,10 +22,8 @@
 #include "series/constante.h"
 #include "series/serie.h"
 #include "runtime/zlk_os.h"
-
-void modenum_convert(t_cctx*, coef*);
-coef modenum_convertcopy(coef);
-coef ordoncoef(coef);
+#include "numbers/modenum_convert.h"
+#include "series/ordoncoef.h"
 
 namespace {
 

@@ -34,9 +34,7 @@
 #include "runtime/detidcommon.h"
 #include "runtime/zlk_vectorptr.h"
 #include "runtime/couple.h"
-
-void modenum_convert(t_cctx*, coef*);
-coef ordoncoef(coef);
+#include "series/ordoncoef.h"
 
 // ---------------------------------------------------------------- internal error
 
