@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+#include <thread>
 #include <vector>
 #include "runtime/zlk_error.h"
 
@@ -176,13 +177,7 @@ int errorcode() { return errno != 0 ? errno : EAGAIN; }
 // Starts argv[0] (searched in PATH) with the given file actions. The child
 // starts with no signal blocked and default actions for the signals the kernel
 // takes over or ignores for itself.
-int spawn(const char* cmdline, posix_spawn_file_actions_t* fa, pid_t* pid) {
-  std::vector<std::string> words = splitcommand(cmdline);
-  if (words.empty()) return EINVAL;
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-
+int spawnargv(char* const* argv, posix_spawn_file_actions_t* fa, pid_t* pid) {
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
   sigset_t none, reset;
@@ -192,9 +187,18 @@ int spawn(const char* cmdline, posix_spawn_file_actions_t* fa, pid_t* pid) {
   posix_spawnattr_setsigmask(&attr, &none);
   posix_spawnattr_setsigdefault(&attr, &reset);
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-  const int rc = posix_spawnp(pid, argv[0], fa, &attr, argv.data(), environ);
+  const int rc = posix_spawnp(pid, argv[0], fa, &attr, argv, environ);
   posix_spawnattr_destroy(&attr);
   return rc;
+}
+
+int spawn(const char* cmdline, posix_spawn_file_actions_t* fa, pid_t* pid) {
+  std::vector<std::string> words = splitcommand(cmdline);
+  if (words.empty()) return EINVAL;
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  return spawnargv(argv.data(), fa, pid);
 }
 
 void closefd(int& fd) {
@@ -378,4 +382,14 @@ FILE* zlk_fopen_regular(const char* path, bool* notregular) {
   FILE* f = fdopen(fd, "rb");
   if (!f) close(fd);
   return f;
+}
+
+int zlk_startdetached(const char* program, const char* argument) {
+  std::string p = program, a = argument ? argument : "";
+  char* argv[] = {p.data(), a.data(), nullptr};
+  pid_t pid;
+  const int rc = spawnargv(argv, nullptr, &pid);
+  if (rc != 0) return rc;
+  std::thread([pid] { while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {} }).detach();
+  return 0;
 }

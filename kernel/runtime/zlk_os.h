@@ -49,6 +49,9 @@ int zlk_runsimplechild(const char* cmdline, t_zlk_child** child, int fd);
 // Closes the given streams, asks the child to stop, waits a bounded time and
 // then kills it, and releases the record.
 void zlk_stopchild(t_zlk_child* child, FILE* in, FILE* out, FILE* err);
+// Starts a program (searched in PATH) with one argument, without a shell and
+// without waiting for it; the child is reaped in the background. 0 or an error number.
+int zlk_startdetached(const char* program, const char* argument);
 // Waits until the descriptor has data (or its writer has gone): 1, or 0 on failure.
 int zlk_waitfordatapipe(int fd);
 

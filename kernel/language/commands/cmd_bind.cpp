@@ -9,4 +9,5 @@ void tree_int_bind_commands() {
   cmd_lists_bind();
   cmd_funcptr_bind();
   cmd_time_bind();
+  cmd_help_bind();
 }

@@ -8,3 +8,4 @@ void cmd_vars_bind();
 void cmd_lists_bind();
 void cmd_funcptr_bind();
 void cmd_time_bind();
+void cmd_help_bind();

@@ -1,0 +1,116 @@
+// Help viewer. The viewer program is started without a shell, the URL or file
+// as one argument, so that no topic text can change the command.
+#include "language/commands/cmd_help.h"
+#include <cstring>
+#include "language/commands/cmd_bind.h"
+#include "language/commands/cmd_funcptr.h"
+#include "language/commands/cmd_generic.h"
+#include "language/frontend/keywords.h"
+#include "language/interp/arbreid.h"
+#include "language/interp/libstl.h"
+#include "language/interp/tree_int.h"
+#include "runtime/zlk_error.h"
+#include "runtime/zlk_language.h"
+#include "runtime/zlk_os.h"
+#include "runtime/zlk_path.h"
+
+namespace {
+
+struct t_helper {
+  std::string prefix;
+  std::string kind;
+  t_help_viewer viewer = nullptr;
+};
+t_helper s_helper;
+
+// Program names of the two viewers.
+constexpr const char* k_chmviewer = "hh.exe";
+constexpr const char* k_htmlviewer = "xdg-open";
+
+std::string language_part() {
+  const char* ext = zlk_getlanguageext();
+  return ext ? std::string("_") + ext : std::string();
+}
+
+int help_chm(const char* topic) { return zlk_startdetached(k_chmviewer, help_chm_target(topic).c_str()); }
+
+int help_html(const char* topic) {
+  const std::string url = help_html_url(topic);
+  if (s_helper.viewer) {
+    s_helper.viewer(url.c_str());
+    return 0;
+  }
+  return zlk_startdetached(k_htmlviewer, url.c_str());
+}
+
+int help_open(const char* topic) {
+  if (s_helper.kind == "html") return help_html(topic);
+  if (!s_helper.kind.empty() && s_helper.kind != "chm") zlk_iceerror(1093, "help", s_helper.kind.c_str());
+  return help_chm(topic);
+}
+
+void help_int(int32_t token) { help(token); }
+
+void helpunknown_int(t_cctx* cctx, int, treeabs* node) { help(cctx, lpara_getachar(node->children, 1)); }
+
+}  // namespace
+
+const char* help_exception(const char* topic) {
+  static const char* const pages[][2] = {
+      {"MIN", "MINterme"}, {"MAX", "MAXterme"},   {"min", "minelt"},       {"max", "maxelt"},
+      {"cos", "costabnum"}, {"imag", "imagtabnum"}, {"sin", "sintabnum"},   {"exp", "exptabnum"},
+      {"real", "realtabnum"}, {"sqrt", "sqrttabnum"}, {"log", "logtabnum"}, {"Cos", "CCos"},
+      {"Sin", "SSin"},     {"Tan", "TTan"},       {"Log", "LLog"},         {"Exp", "EExp"},
+  };
+  for (const auto& p : pages)
+    if (strcmp(topic, p[0]) == 0) return p[1];
+  return topic;
+}
+
+std::string help_chm_target(const char* topic) {
+  std::string t = std::string(zlk_getzelkdir()) + "zelk" + language_part() + ".chm";
+  if (!topic) return t;
+  t += "::/";
+  for (const char* p = help_exception(topic); *p; ++p) {
+    t += *p;
+    if (*p == '_') t += "005f";
+  }
+  return t + ".html";
+}
+
+std::string help_html_url(const char* topic) {
+  std::string u = s_helper.prefix + "file://" + zlk_getzelkdir() + "zelk" + language_part() + ".html";
+  if (u.size() > 1023) u.resize(1023);
+  if (topic) u += std::string("#") + help_exception(topic);
+  return u;
+}
+
+int help(int token) {
+  const char* topic = nullptr;
+  if (token >= 0) {
+    const int row = zlk_findkeyword(token);
+    if (row >= 0) topic = tab_mots_cles[row].mot;
+  }
+  return help_open(topic);
+}
+
+int help(t_cctx* cctx, const char* name) {
+  if (!zlk_libstlmacro_find(cctx, name) && !zlk_libstldll_find(cctx, name) && !zlk_declaretype_find(cctx, name)) {
+    zlk_runerror(cctx, 552, name);
+    return 0;
+  }
+  return help_open(name);
+}
+
+void help_sethelper(t_help_viewer viewer, const char* kind) {
+  s_helper.prefix.clear();
+  s_helper.kind = kind ? kind : "";
+  s_helper.viewer = viewer;
+}
+
+void cmd_help_bind() {
+  tree_int_sethandler(et_help, [](t_cctx* cctx, int index, treeabs* node) {
+    tree_func_int_to_void_int(cctx, index, node, help_int);
+  });
+  tree_int_sethandler(et_helpunknown, helpunknown_int);
+}

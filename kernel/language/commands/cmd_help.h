@@ -1,0 +1,24 @@
+// The reference manual opened at a topic: the compiled help file or the HTML
+// pages of the installation directory, in the message language.
+#pragma once
+#include <string>
+
+class t_cctx;
+
+typedef void (*t_help_viewer)(const char* url);
+
+// A negative token asks for the general help, else the keyword with that token.
+int help(int token);
+// A library procedure, loaded system extension library or declared type; else
+// run-time error 552 and nothing is opened.
+int help(t_cctx* cctx, const char* name);
+// Installs the front end's viewer of the HTML pages and the viewer kind ("chm",
+// "html", or empty for the compiled file).
+void help_sethelper(t_help_viewer viewer, const char* kind);
+
+// The page name of a topic: a few words share their page with another.
+const char* help_exception(const char* topic);
+// What the viewers receive: the compiled file with the topic's page appended, or
+// the URL of the HTML pages with the topic as anchor (null: the general help).
+std::string help_chm_target(const char* topic);
+std::string help_html_url(const char* topic);

@@ -1,0 +1,61 @@
+// Help topics: the texts handed to the viewers (no viewer is started here) and
+// the start of a viewer without a shell.
+#include <unistd.h>
+#include <string>
+#include "language/commands/cmd_help.h"
+#include "language/interp_testing.h"
+#include "runtime/zlk_language.h"
+#include "runtime/zlk_os.h"
+#include "runtime/zlk_path.h"
+#include "../../runtime/standin.h"
+
+namespace {
+
+bool ends_with(const std::string& s, const std::string& end) {
+  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+TEST(Help, TopicPages) {
+  struct {
+    const char* topic;
+    const char* page;
+  } const cases[] = {{"cos", "costabnum"}, {"MIN", "MINterme"}, {"Exp", "EExp"}, {"max", "maxelt"},
+                     {"coef_num", "coef_num"}, {"cosh", "cosh"}};
+  for (const auto& c : cases) EXPECT_STREQ(help_exception(c.topic), c.page);
+}
+
+TEST(Help, ViewerTargets) {
+  const std::string dir = zlk_getzelkdir();
+  ASSERT_EQ(set_language("fr", 1), 1);
+  EXPECT_EQ(help_chm_target("my_proc"), dir + "zelk.chm::/my_005fproc.html");
+  EXPECT_EQ(help_chm_target("cos"), dir + "zelk.chm::/costabnum.html");
+  EXPECT_EQ(help_chm_target(nullptr), dir + "zelk.chm");
+  EXPECT_EQ(help_html_url("a_b"), "file://" + dir + "zelk.html#a_b");
+  ASSERT_EQ(set_language("en", 1), 1);
+  EXPECT_TRUE(ends_with(help_html_url("sin"), "zelk_en.html#sintabnum"));
+  EXPECT_TRUE(ends_with(help_html_url(nullptr), "zelk_en.html"));
+  EXPECT_TRUE(ends_with(help_chm_target("x"), "zelk_en.chm::/x.html"));
+  set_language("fr", 1);
+}
+
+// The argument reaches the program as it is: no shell reads it.
+TEST(Help, ViewerStartsWithoutAShell) {
+  char path[] = "/tmp/zelk_help_XXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  unlink(path);
+  const std::string arg = std::string("x; touch ") + path;
+  EXPECT_EQ(zlk_startdetached("true", arg.c_str()), 0);
+  EXPECT_NE(zlk_startdetached("zelk-no-such-viewer", "x"), 0);
+  usleep(300000);
+  EXPECT_NE(access(path, F_OK), 0);
+}
+
+class HelpNames : public InterpWorld {};
+
+TEST_F(HelpNames, UnknownNameIsAnError) {
+  EXPECT_TRUE(raises(552, [&] { EXPECT_EQ(help(&ctx, "nosuch"), 0); }));
+}
+
+}  // namespace

@@ -1,0 +1,3 @@
+// Help on a word that names no procedure, library or type opens nothing.
+? nosuch;
+"after";
