@@ -169,9 +169,20 @@ void eval_pair_list(t_cctx* cctx, int index, treeabs* node, char mode) {
   if (node->children && node->children->item) para_int(cctx, index, node->children->item);
 }
 
+// A list refused by an error (a variable named twice) is not handed over: it
+// goes with its slot. True when the list may be used.
+bool pair_list_kept(t_cctx* cctx, int index) {
+  if (!tree_cmd_stopped(cctx)) return true;
+  absrun_enum* tag;
+  absrun_data* value;
+  tree_getedparam_int(cctx, index, tag, value);
+  tree_run_ncleanres(tag, value, 1);
+  return false;
+}
+
 void tree_varconj_int(t_cctx* cctx, int index, treeabs* node) {
   eval_pair_list(cctx, index, node, 0);
-  if (tree_cmd_stopped(cctx)) return;
+  if (!pair_list_kept(cctx, index)) return;
   absrun_enum* tag;
   absrun_data* value;
   tree_getedparam_int(cctx, index, tag, value);
@@ -192,7 +203,7 @@ void tree_varconj_int(t_cctx* cctx, int index, treeabs* node) {
 // built, so the duplicate test never reads a stale slot.
 void tree_canonvar_int(t_cctx* cctx, int index, treeabs* node) {
   eval_pair_list(cctx, index, node, 2);
-  if (tree_cmd_stopped(cctx)) return;
+  if (!pair_list_kept(cctx, index)) return;
   absrun_enum* tag;
   absrun_data* value;
   tree_getedparam_int(cctx, index, tag, value);

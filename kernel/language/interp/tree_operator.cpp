@@ -73,29 +73,33 @@ t_binop chained_op(const paraabs* item) {
 }
 
 // Slot k holds the left operand (already evaluated); evaluates the right one into
-// k+1 and leaves op's result in slot k.
+// k+1 and leaves op's result in slot k. On a failure both slots are emptied: the
+// operands evaluated so far, or a failed operation's result, are nobody's value.
 void apply_right(t_cctx* cctx, int k, treeabs* node, t_binop op) {
   absrun_enum* tag;
   absrun_data* value;
-  if (!stopped(cctx)) {
+  auto fail = [&] {
     slot(cctx, k, tag, value);
+    tree_run_ncleanres(tag, value, 2);
+  };
+  slot(cctx, k, tag, value);
+  absrun_setend(tag[1], value[1]);
+  if (!stopped(cctx)) tree_preprocess_bin1op_run(cctx, tag, value);
+  if (stopped(cctx)) return fail();
+  para_int(cctx, k + 1, node->children->next->item);
+  if (!stopped(cctx)) {
+    slot(cctx, k + 1, tag, value);
     tree_preprocess_bin1op_run(cctx, tag, value);
   }
-  if (!stopped(cctx)) {
-    para_int(cctx, k + 1, node->children->next->item);
-    if (!stopped(cctx)) {
-      slot(cctx, k + 1, tag, value);
-      tree_preprocess_bin1op_run(cctx, tag, value);
-    }
-  }
-  if (stopped(cctx)) return;
+  if (stopped(cctx)) return fail();
   slot(cctx, k, tag, value);
   tree_coef2opaque_run(cctx, tag, value);
   tree_coef2opaque_run(cctx, tag + 1, value + 1);
-  if (stopped(cctx)) return;
+  if (stopped(cctx)) return fail();
   if (!in_table(value[0].obj, value[1].obj)) return tree_run_ncleanres(tag, value, 2);
   t_idcommon* r = op(cctx, value[0].obj, istemporary(tag[0]), value[1].obj, istemporary(tag[1]));
   store_result(cctx, k, r);
+  if (stopped(cctx)) fail();
 }
 
 void binary(t_cctx* cctx, int k, treeabs* node, t_binop op) {
@@ -104,7 +108,7 @@ void binary(t_cctx* cctx, int k, treeabs* node, t_binop op) {
   for (t_binop o; (o = chained_op(chain.back().first->children->item));)
     chain.emplace_back(chain.back().first->children->item->u.tree, o);
   para_int(cctx, k, chain.back().first->children->item);
-  for (auto it = chain.rbegin(); it != chain.rend() && !stopped(cctx); ++it) apply_right(cctx, k, it->first, it->second);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) apply_right(cctx, k, it->first, it->second);
 }
 }  // namespace
 

@@ -1,7 +1,8 @@
 // Failed statements free what they made before the failure (run with leak
 // detection): the value of an assignment whose target fails, the operands of a
 // sum already evaluated when a later one fails, the stand-in result of a failed
-// function or product, a refused name binding.
+// function or product, a refused name binding, the left operand of an operator
+// whose right one fails, the pairs of a list evaluated before one that fails.
 keep = 1 + x$
 try { a = keep + nosuch(2); } catch { };
 try { a = keep + (1/0); } catch { };
@@ -11,4 +12,9 @@ try { a = tan(keep); } catch { };
 try { a = keep * erf(keep); } catch { };
 try { t[1] = keep/0; } catch { };
 try { keep = keep + nosuch(3); } catch { };
+try { _mode = (i)^(2^70+1); } catch { };
+try { a = keep * (keep + nosuch(1)); } catch { };
+pair = x + u$
+try { varconj((x, u), (u, newname)); } catch { };
+try { canonvar((x, u), (u, newname2)); } catch { };
 keep;
