@@ -51,6 +51,9 @@ void tree_run_removepile(t_cctx* cctx, elt_runpile* pile) {
   *cctx->getRunPile() = pile->previous;
   supprime_list_celpar(cctx, pile->privatenames, &pile->locals);
   supprime_symbolearbre_id(cctx, &pile->locals);
+  // a value returned where nobody takes it (a return at the top level of the
+  // console or of a script file) goes with its frame
+  if (pile->returnbuffer) tree_run_cleanres(pile->returnbuffer->tag, &pile->returnbuffer->data);
   free(pile->returnbuffer);
   treesharedcode_detach(pile->code);
   if (pile->ownstack) tree_int_end(pile->stack);
