@@ -386,9 +386,10 @@ void zrat_fmacctr(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, int kb, con
 complexe zrat_coef2zdbl(const coef* c) { return zrat2zdbl(coef_ptr<zrat*>(*c)); }
 void zrat_fortran_write(FILE* f, const coef* c) { fortran_write(f, coef_ptr<zrat*>(*c)); }
 void zrat_c_write(FILE* f, const coef* c) { c_write(f, coef_ptr<zrat*>(*c)); }
-coef zrat_sqrtcoef(t_cctx* ctx, coef* c, int handover) {
-  coef r = zrat_sqrt(ctx, coef_ptr<zrat*>(*c), !handover);
-  if (handover) coef_setzero(*c);
+// keep: the table's third argument, as for every other kind's square root
+coef zrat_sqrtcoef(t_cctx* ctx, coef* c, int keep) {
+  coef r = zrat_sqrt(ctx, coef_ptr<zrat*>(*c), keep);
+  if (!keep) coef_setzero(*c);
   return r;
 }
 void zrat_statcoef(const coef* c, t_statcount* n1, t_statcount*, t_statcount*, t_statcount* bytes) {

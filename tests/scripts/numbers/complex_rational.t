@@ -8,3 +8,6 @@ c = I*I;
 d = (1/2 + i/3)*(1 - i);
 e = (1+i)/(1-i);
 s = (x + i*y)*(x - i*y);
+// A function of a complex rational frees its operand when it is a temporary.
+sqrt(i);
+sqrt(-4*i);
