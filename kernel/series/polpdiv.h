@@ -7,3 +7,13 @@
 coef coef_div_polp_coef(t_cctx* ctx, coef* a, int ka, coef* b, int kb);
 // P / c cell by cell; keep 0 divides P's own array.
 coef polplein_div_cons(t_cctx* ctx, coef* P, int kp, coef* c, int kc);
+
+// Euclidean division (the remainder stored when rem is given; a and b read
+// only): by a coefficient free of P's variable cell by cell, by a polynomial in
+// the same variable through its leading cell.
+coef polp_division_euclid(t_cctx* ctx, coef const* a, coef const* b, coef* rem);
+coef polp_division_euclid_polp(t_cctx* ctx, coef const* a, coef const* b, coef* rem);
+// a replaced by a / b, b known to divide a (no remainder is formed); a divisor
+// that cannot divide is error 641 and a becomes zero.
+void polp_division_exact(t_cctx* ctx, coef* a, coef const* b);
+void polp_division_exact_polp(t_cctx* ctx, coef* a, coef const* b);

@@ -15,6 +15,7 @@
 #include "series/descript.h"
 #include "series/ordoncoef.h"
 #include "series/polparith.h"
+#include "series/polpdiv.h"
 #include "series/polpmultrmon.h"
 #include "series/polynome.h"
 
@@ -233,6 +234,12 @@ void coefpolp_vtable_init() {
   r.mulnotr[BH_POLP] = Pmulpolppolp;
   r.multr[BH_POLP] = Pmultrpolppolp;
   r.multrmon[BH_POLP] = Mmultrcoef_polp_polp;
+  for (int k = 0; k < ZLK_COEF_NKIND; ++k) {
+    r.division_euclid[k] = polp_division_euclid;
+    r.division_exact[k] = polp_division_exact;
+  }
+  r.division_euclid[BH_POLP] = polp_division_euclid_polp;
+  r.division_exact[BH_POLP] = polp_division_exact_polp;
   for (int d = 0; d < ZLK_COEF_NKIND; ++d) {
     r.fmacctrmon[BH_POLP][d] = fmacctrmon_polppolp;
     r.fmaccnotr[BH_POLP][d] = fmaccnotr_polppolp;

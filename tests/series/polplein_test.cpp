@@ -498,4 +498,49 @@ TEST_F(Polp, MonomialTruncatedRandom) {
   }
 }
 
+TEST_F(Polp, EuclideanAndExactDivision) {
+  struct {
+    t_terms a, b, q, r;
+  } euclid_cases[] = {
+      {X({{0, 1}, {3, 1}}), X({{0, 1}, {1, 1}}), X({{0, 1}, {1, -1}, {2, 1}}), {}},
+      {X({{0, 1}, {1, 1}}), X({{2, 1}}), {}, X({{0, 1}, {1, 1}})},
+      {X({{0, 2}, {1, 3}, {2, 1}}), X({{0, 1}, {1, 1}}), X({{0, 2}, {1, 1}}), {}},
+      {X({{0, 1}, {2, 1}}), X({{0, 1}, {1, 1}}), X({{0, -1}, {1, 1}}), X({{0, 2}})},
+  };
+  for (auto& k : euclid_cases) {
+    coef a = dense(k.a), b = dense(k.b), r = coef_zero();
+    coef q = coef_rec(a).division_euclid[b.flag](&ctx, &a, &b, &r);
+    EXPECT_EQ(dterms(q), k.q);
+    EXPECT_EQ(dterms(r), k.r);
+    EXPECT_EQ(dterms(a), k.a);  // read only
+    for (coef* c : {&a, &b, &q, &r}) annulcoef(c);
+  }
+  struct {
+    t_terms a, b, q;
+  } exact_cases[] = {
+      {X({{-1, 1}, {1, 1}}), X({{-1, 1}}), X({{0, 1}, {2, 1}})},
+      {X({{0, -1}, {2, 1}}), X({{0, -1}, {1, 1}}), X({{0, 1}, {1, 1}})},
+      {X({{1, 1}, {3, 1}}), X({{1, 1}}), X({{0, 1}, {2, 1}})},
+      {X({{-1, 1}, {1, 1}}), X({{1, 1}}), X({{-2, 1}, {0, 1}})},
+      // by a polynomial in a later variable: cell by cell
+      {t_terms{{{1, 2, 0, 0, 0}, 2}}, t_terms{{{0, 2, 0, 0, 0}, 2}}, X({{1, 1}})},
+  };
+  for (auto& k : exact_cases) {
+    coef a = dense(k.a), b = dense(k.b);
+    coef_rec(a).division_exact[b.flag](&ctx, &a, &b);
+    EXPECT_EQ(zlk_errorflag(), 0);
+    EXPECT_EQ(dnormal(a), "");
+    EXPECT_EQ(dterms(a), k.q);
+    annulcoef(&a), annulcoef(&b);
+  }
+  // a two-term divisor in an earlier variable cannot divide: error 641 and zero
+  coef a = dense({{{0, 0, 1, 0, 0}, 1}, {{0, 0, 2, 0, 0}, 1}});
+  coef b = dense({{{0, 0, 0, 0, 0}, 1}, {{0, 1, 0, 0, 0}, 1}});
+  coef_rec(a).division_exact[b.flag](&ctx, &a, &b);
+  EXPECT_NE(zlk_errorflag(), 0);
+  EXPECT_TRUE(zlk_iszero(a));
+  zlk_seterrorflag(0);
+  annulcoef(&b);
+}
+
 }  // namespace
