@@ -6,11 +6,14 @@
 #include "language/commands/cmd_funcptr.h"
 #include "language/interp/tree_int.h"
 #include "runtime/chaine.h"
+#include "runtime/variable.h"
 #include "runtime/id_vtable.h"
 #include "numbers/coef_funcmath.h"
 #include "numbers/hypergeo.h"
 #include "numbers/intdblcoef.h"
+#include "numbers/serfunc.h"
 #include "series/constante.h"
+#include "series/idcoef_ops.h"
 #include "runtime/zlk_os.h"
 
 namespace {
@@ -178,6 +181,22 @@ void numberof(t_cctx* cctx, int index, treeabs* node, int n, F f) {
 }
 }  // namespace
 
+// A series or a number made from the evaluated arguments, as a new value.
+template <class F>
+void seriesof(t_cctx* cctx, int index, treeabs* node, int n, F f) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  coef r = zlk_errorflag() ? coef_zero() : f(value);
+  tree_run_ncleanres(tag, value, n);
+  if (zlk_errorflag()) {
+    annulcoef(&r);
+    return absrun_setend(*tag, *value);
+  }
+  value->obj = idcoef_newid(r);
+  *tag = kr_opaque;
+}
+
 // hyp2f1(a, b, c, z), lapcoef(s, j, alpha), lapphi(s, j, n, alpha).
 void tree_hyp2f1_int(t_cctx* cctx, int index, treeabs* node) {
   numberof(cctx, index, node, 4,
@@ -189,6 +208,31 @@ void tree_lapcoef_int(t_cctx* cctx, int index, treeabs* node) {
 void tree_lapphi_int(t_cctx* cctx, int index, treeabs* node) {
   numberof(cctx, index, node, 4,
            [&](absrun_data* v) { return lapPhi_coef(cctx, v[0].c, v[1].i, v[2].i, v[3].c); });
+}
+
+// The truncated series of a function in a variable, up to a degree.
+template <coef (*F)(t_cctx*, t_variable*, int)>
+void tree_serie_int(t_cctx* cctx, int index, treeabs* node) {
+  seriesof(cctx, index, node, 2, [&](absrun_data* v) {
+    return F(cctx, static_cast<t_variable*>(v[0].obj), v[1].i);
+  });
+}
+// bess(x, order, degree) and bin(x, alpha, degree).
+void tree_bess_int(t_cctx* cctx, int index, treeabs* node) {
+  seriesof(cctx, index, node, 3, [&](absrun_data* v) {
+    return zlk_serie_Bess(cctx, static_cast<t_variable*>(v[0].obj), v[1].i, v[2].i);
+  });
+}
+void tree_bin_int(t_cctx* cctx, int index, treeabs* node) {
+  seriesof(cctx, index, node, 3, [&](absrun_data* v) {
+    const double d = v[2].d;
+    if (!(d >= -2147483648.0 && d <= 2147483647.0) || d != (double)(int)d) {
+      zlk_runerror(cctx, 3);
+      return coef_zero();
+    }
+    // the degree as an integer
+    return zlk_serie_Bin(cctx, static_cast<t_variable*>(v[0].obj), v[1].c, (int)d);
+  });
 }
 
 void cmd_math_bind() {
@@ -238,6 +282,15 @@ void cmd_math_bind() {
       {et_hyp2f1, tree_hyp2f1_int},
       {et_lapcoef, tree_lapcoef_int},
       {et_lapphi, tree_lapphi_int},
+      {et_Exp, tree_serie_int<zlk_serie_Exp>},
+      {et_Log, tree_serie_int<zlk_serie_Log>},
+      {et_Sin, tree_serie_int<zlk_serie_Sin>},
+      {et_Cos, tree_serie_int<zlk_serie_Cos>},
+      {et_Tan, tree_serie_int<zlk_serie_Tan>},
+      {et_Arcsin, tree_serie_int<zlk_serie_Arcsin>},
+      {et_Arctan, tree_serie_int<zlk_serie_Arctan>},
+      {et_bess, tree_bess_int},
+      {et_bin, tree_bin_int},
       {et_cmpeq, test<t_tree_cmpeq>},
       {et_cmpne, test<t_tree_cmpne>},
       {et_cmpgt, test<t_tree_cmpgt>},

@@ -27,6 +27,13 @@ const t_mot_cle tab_mots_cles[ZLK_NB_MOTS_CLES] = {
     {"REAL", 509},
     {"SPLINE", 551},
     {"_ALL", 292},
+    {"_Arcsin", 391},  // added
+    {"_Arctan", 392},  // added
+    {"_Cos", 393},  // added
+    {"_Exp", 394},  // added
+    {"_Log", 402},  // added
+    {"_Sin", 411},  // added
+    {"_Tan", 412},  // added
     {"_affc", 284},
     {"_affdist", 286},
     {"_affhomog", 287},  // added

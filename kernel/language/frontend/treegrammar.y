@@ -330,6 +330,13 @@ static void tgramerror(t_tree_loc* loc, sttreeparse* parse, const char* msg) {
 %token <ival> K_invcoef_tabexp 295 "invcoef_tabexp"
 %token <ival> K_bess 303 "bess"
 %token <ival> K_bin 305 "bin"
+%token <ival> K_Arcsin 391 "_Arcsin"
+%token <ival> K_Arctan 392 "_Arctan"
+%token <ival> K_Cos 393 "_Cos"
+%token <ival> K_Exp 394 "_Exp"
+%token <ival> K_Log 402 "_Log"
+%token <ival> K_Sin 411 "_Sin"
+%token <ival> K_Tan 412 "_Tan"
 %token <ival> K_hyp2f1 401 "hyp2f1"
 %token <ival> K_lapcoef 433 "lapcoef"
 %token <ival> K_lapphi 436 "lapphi"
@@ -1330,6 +1337,13 @@ expression:
   | "Mod" '(' expression ',' expression ')' { $$ = gnode(@$, et_modp, T($3), T($5)); }
   | "mod" '(' expression ',' expression ')' { $$ = gnode(@$, et_mod, T($3), T($5)); }
   | "random" '(' expression_reelle ')' { $$ = gnode(@$, et_random_coef, T($3)); }
+  | "_Arcsin" '(' variable_seule ',' expression_entiere ')' { $$ = gnode(@$, et_Arcsin, T($3), T($5)); }
+  | "_Arctan" '(' variable_seule ',' expression_entiere ')' { $$ = gnode(@$, et_Arctan, T($3), T($5)); }
+  | "_Cos" '(' variable_seule ',' expression_entiere ')' { $$ = gnode(@$, et_Cos, T($3), T($5)); }
+  | "_Exp" '(' variable_seule ',' expression_entiere ')' { $$ = gnode(@$, et_Exp, T($3), T($5)); }
+  | "_Log" '(' variable_seule ',' expression_entiere ')' { $$ = gnode(@$, et_Log, T($3), T($5)); }
+  | "_Sin" '(' variable_seule ',' expression_entiere ')' { $$ = gnode(@$, et_Sin, T($3), T($5)); }
+  | "_Tan" '(' variable_seule ',' expression_entiere ')' { $$ = gnode(@$, et_Tan, T($3), T($5)); }
   | "hyp2f1" '(' expression_reelle ',' expression_reelle ',' expression_reelle ',' expression_reelle ')' {
       $$ = gnode(@$, et_hyp2f1, T($3), T($5), T($7), T($9));
     }

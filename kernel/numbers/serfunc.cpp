@@ -1,0 +1,150 @@
+#include "numbers/serfunc.h"
+#include <cstdlib>
+#include <vector>
+#include "coef/coefarithm.h"
+#include "coef/coef_reptypes.h"
+#include "coef/coefcree.h"
+#include "coef/coefutil.h"
+#include "coef/coefvtable.h"
+#include "numbers/coef_funcmath.h"
+#include "runtime/cctx.h"
+#include "runtime/zlk_error.h"
+
+namespace {
+
+coef num(int i) { return coef_creenum_init(i); }
+coef one(t_cctx* ctx) { return copycoef(*ctx->get1()); }
+bool iszero(const coef& c) { return c.flag == BH_ZERO || (c.flag == BH_DBL && coef2type<double>(c) == 0.0); }
+// c / k, c kept.
+coef divk(const coef& c, int k) { return divcoef(c, 1, num(k), 0); }
+
+// Sum of c[k] x^k over the degrees, the coefficients taken over; a lone
+// constant stays a number, all zeros give zero; then the context's series form.
+coef build(t_cctx* ctx, t_variable* x, std::vector<coef>& c) {
+  coef r = coef_zero();
+  for (size_t k = 0; k < c.size(); ++k) {
+    if (c[k].flag == BH_ZERO) continue;
+    coef term = k == 0 ? c[k] : zlk_mulcoef(c[k], 0, coef_kindrec(BH_POLY).crecoef(0, x, (int)k), 0);
+    r = zlk_addcoef(r, 0, term, 0);
+  }
+  int keep = 0;
+  mode_convert(ctx, &r, 0, 0, &keep);
+  return r;
+}
+
+bool negative(int n, const char* name) {
+  if (n >= 0) return false;
+  zlk_runerror(440, name);
+  return true;
+}
+
+}  // namespace
+
+coef zlk_serie_Exp(t_cctx* ctx, t_variable* x, int n) {
+  if (negative(n, "Exp")) return coef_zero();
+  std::vector<coef> c(n + 1, coef_zero());
+  c[0] = one(ctx);
+  for (int k = 1; k <= n; ++k) c[k] = divk(c[k - 1], k);
+  return build(ctx, x, c);
+}
+
+coef zlk_serie_Log(t_cctx* ctx, t_variable* x, int n) {
+  if (negative(n, "Log")) return coef_zero();
+  std::vector<coef> c(n + 1, coef_zero());
+  for (int k = 1; k <= n; ++k) c[k] = coef_creenumden_init(k % 2 ? 1 : -1, k);
+  return build(ctx, x, c);
+}
+
+namespace {
+// c_k = c_{k-2} / ((1 - k) k) from c_first = 1, every other degree.
+coef sincos(t_cctx* ctx, t_variable* x, int n, int first) {
+  std::vector<coef> c(n + 1, coef_zero());
+  if (first <= n) c[first] = one(ctx);
+  for (int k = first + 2; k <= n; k += 2) {
+    coef q = divk(c[k - 2], 1 - k);
+    c[k] = divcoef(q, 0, num(k), 0);
+  }
+  return build(ctx, x, c);
+}
+}  // namespace
+
+coef zlk_serie_Sin(t_cctx* ctx, t_variable* x, int n) {
+  if (negative(n, "Sin")) return coef_zero();
+  return sincos(ctx, x, n, 1);
+}
+coef zlk_serie_Cos(t_cctx* ctx, t_variable* x, int n) {
+  if (negative(n, "Cos")) return coef_zero();
+  return sincos(ctx, x, n, 0);
+}
+
+// From tan' = 1 + tan^2: T_{a+1} (a + 1) = sum over p + q = a of T_p T_q.
+coef zlk_serie_Tan(t_cctx* ctx, t_variable* x, int n) {
+  if (negative(n, "Tan")) return coef_zero();
+  std::vector<coef> c(n + 1, coef_zero());
+  if (n >= 1) c[1] = one(ctx);
+  for (int a = 2; a < n; a += 2) {
+    const int h = a / 2;
+    coef t = h % 2 ? zlk_mulcoef(c[h], 1, c[h], 1) : coef_zero();
+    for (int p = 1; p < h; p += 2) {
+      coef pq = zlk_mulcoef(c[p], 1, c[a - p], 1);
+      t = zlk_addcoef(t, 0, zlk_mulcoef(pq, 0, num(2), 0), 0);
+    }
+    c[a + 1] = divcoef(t, 0, num(a + 1), 0);
+  }
+  return build(ctx, x, c);
+}
+
+coef zlk_serie_Arcsin(t_cctx* ctx, t_variable* x, int n) {
+  if (negative(n, "Arcsin")) return coef_zero();
+  std::vector<coef> c(n + 1, coef_zero());
+  if (n >= 1) c[1] = one(ctx);
+  for (int k = 3; k <= n; k += 2) {
+    coef q = zlk_mulcoef(c[k - 2], 1, num(k - 2), 0);
+    q = zlk_mulcoef(q, 0, num(k - 2), 0);
+    q = divcoef(q, 0, num(k - 1), 0);
+    c[k] = divcoef(q, 0, num(k), 0);
+  }
+  return build(ctx, x, c);
+}
+
+coef zlk_serie_Arctan(t_cctx* ctx, t_variable* x, int n) {
+  if (negative(n, "Arctan")) return coef_zero();
+  std::vector<coef> c(n + 1, coef_zero());
+  for (int k = 1; k <= n; k += 2) c[k] = coef_creenumden_init(k % 4 == 1 ? 1 : -1, k);
+  return build(ctx, x, c);
+}
+
+coef zlk_serie_Bess(t_cctx* ctx, t_variable* x, int m, int n) {
+  const int a = std::abs(m);
+  if (n - a + 1 <= 0) return coef_zero();
+  std::vector<coef> c(n + 1, coef_zero());
+  // c_a = 1 / (2^a a!)
+  coef two = num(2);
+  coef p = coef_rec(two).power_ui(ctx, &two, 0, (unsigned)a);
+  p = zlk_mulcoef(p, 0, coef_fac(ctx, a), 0);
+  c[a] = divcoef(one(ctx), 0, p, 0);
+  for (int k = 2; k <= n - a; k += 2) {
+    // -1 / ((a + k/2) k 2)
+    coef q = divk(c[a + k - 2], -(a + k / 2));
+    q = divcoef(q, 0, num(k), 0);
+    c[a + k] = divcoef(q, 0, num(2), 0);
+  }
+  coef r = build(ctx, x, c);
+  if (m < 0 && a % 2) r = zlk_mulcoef(r, 0, copycoef(*ctx->getneg1()), 0);
+  return r;
+}
+
+coef zlk_serie_Bin(t_cctx* ctx, t_variable* x, const coef& alpha, int n) {
+  // no coefficients exist for a negative degree
+  if (negative(n, "Bin")) return coef_zero();
+  std::vector<coef> c(n + 1, coef_zero());
+  c[0] = one(ctx);
+  for (int i = 1; i <= n; ++i) {
+    if (iszero(c[i - 1])) break;
+    // c_i = c_{i-1} (alpha - (i - 1)) / i
+    coef s = zlk_addcoef(copycoef(alpha), 0, num(1 - i), 0);
+    s = divcoef(s, 0, num(i), 0);
+    c[i] = zlk_mulcoef(c[i - 1], 1, s, 0);
+  }
+  return build(ctx, x, c);
+}
