@@ -7,6 +7,7 @@
 #include <cmath>
 #include <random>
 #include "numbers/intcomplcoef.h"
+#include "numbers/fpmpcoef.h"
 #include "numbers/intdblcoef.h"
 #include "numbers/intquadcoef.h"
 #include "numbers/typed_assign.h"
@@ -228,6 +229,29 @@ TEST(IntervalTyped, Factorials) {
   }
   mpq_clear(q);
   mpz_clear(f);
+}
+
+// An MPFR NaN is neither equal to nor ordered against anything: no predicate
+// holds, with another NaN, a double, 0, 1 or -1.
+TEST(IntervalTyped, MpfrNaNSatisfiesNoPredicate) {
+  mpfr_t n, one;
+  mpfr_inits2(53, n, one, (mpfr_ptr) nullptr);
+  mpfr_set_nan(n);
+  mpfr_set_ui(one, 1, MPFR_RNDN);
+  t_fpmpcell a = &n, b = &one;
+  const double d = 0.0;
+  struct {
+    const char* what;
+    bool value;
+  } cases[] = {
+      {"cmpeq NaN NaN", cmpeq(a, a)}, {"cmpeq NaN 1", cmpeq(a, b)},   {"cmpeq NaN double", cmpeq(a, d)},
+      {"cmpeq double NaN", cmpeq(d, a)}, {"cmpeqneg1", cmpeqneg1(a)}, {"cmpeq0", cmpeq0(a)},
+      {"cmpge0", cmpge0(a)},          {"cmple0", cmple0(a)},          {"cmpgt0", cmpgt0(a)},
+      {"cmplt0", cmplt0(a)},          {"cmp0ge", cmp0ge(a)},          {"cmp0le", cmp0le(a)},
+      {"cmpge", cmpge(a, b)},         {"cmple", cmple(b, a)},
+  };
+  for (auto& c : cases) EXPECT_FALSE(c.value) << c.what;
+  mpfr_clears(n, one, (mpfr_ptr) nullptr);
 }
 
 }  // namespace
