@@ -4,6 +4,7 @@
 #include <cstring>
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
 #include "runtime/zlk_startup.h"
 
 t_sharedfileio::t_sharedfileio(FILE* stream, const char* filename, t_estatus status)
@@ -83,7 +84,7 @@ int t_fileio::Vinspect(const char** name, const char** typname, char** details) 
   *name = getName();
   *typname = Vgettypename();
   if (!m_shared) {
-    *details = strdup("");
+    *details = zlk_strdup("");
     return 1;
   }
   const size_t n = strlen(getFilename()) + strlen(getStatusname()) + 4;

@@ -135,7 +135,7 @@ t_idcommon* t_idclass::Vgetvalue(t_cctx* cctx, absrun_enum& tag) {
   std::vector<t_idcommon*> got(m_values.size(), nullptr);
   bool same = true;
   for (size_t k = 0; k < m_values.size(); ++k) {
-    if (m_values[k]->getFlag() == 0) continue;
+    if (m_values[k]->getFlag() == IDF_EMPTY) continue;
     absrun_enum t;
     got[k] = m_values[k]->Vgetvalue(cctx, t);
     same = same && got[k] == m_values[k];
@@ -149,7 +149,7 @@ t_idcommon* t_idclass::Vgetvalue(t_cctx* cctx, absrun_enum& tag) {
   o->m_values.reserve(m_values.size());
   for (size_t k = 0; k < m_values.size(); ++k) {
     t_idcommon* v = m_values[k];
-    if (v->getFlag() == 0) o->m_values.push_back(v);
+    if (v->getFlag() == IDF_EMPTY) o->m_values.push_back(v);
     else o->m_values.push_back(got[k] == v ? v->Vcopy() : got[k]);
   }
   tag = Vgettypeenum();
@@ -158,7 +158,7 @@ t_idcommon* t_idclass::Vgetvalue(t_cctx* cctx, absrun_enum& tag) {
 
 t_idcommon* t_idclass::Vupdatevalue(t_cctx* cctx, bool b) {
   for (t_idcommon*& v : m_values) {
-    if (v->getFlag() == 0) continue;
+    if (v->getFlag() == IDF_EMPTY) continue;
     t_idcommon* r = v->Vupdatevalue(cctx, b);
     if (r != v) {
       v->Vdelete();
@@ -170,7 +170,7 @@ t_idcommon* t_idclass::Vupdatevalue(t_cctx* cctx, bool b) {
 
 int t_idclass::Vdeletevardep_check(const t_idcommon* id) const {
   for (const t_idcommon* v : m_values)
-    if (v->getFlag() != 0 && v->Vdeletevardep_check(id)) return 1;
+    if (v->getFlag() != IDF_EMPTY && v->Vdeletevardep_check(id)) return 1;
   return 0;
 }
 
@@ -178,7 +178,7 @@ int t_idclass::Vdeletevardep_check(const t_idcommon* id) const {
 // would; the object itself stays.
 int t_idclass::Vdeletevardep(const t_idcommon* id) {
   for (t_idcommon*& v : m_values) {
-    if (v->getFlag() == 0 || !v->Vdeletevardep(id)) continue;
+    if (v->getFlag() == IDF_EMPTY || !v->Vdeletevardep(id)) continue;
     v->Vdelete();
     v = new t_constante(nullptr);
   }
@@ -187,18 +187,18 @@ int t_idclass::Vdeletevardep(const t_idcommon* id) {
 
 void t_idclass::Vbilan_mem(FILE* f, const char* title, unsigned long long& bytes, unsigned long& count) const {
   for (const t_idcommon* v : m_values)
-    if (v->getFlag() != 0) v->Vbilan_mem(f, title, bytes, count);
+    if (v->getFlag() != IDF_EMPTY) v->Vbilan_mem(f, title, bytes, count);
 }
 
 void t_idclass::Vchgodval(const t_ordre* order) {
   for (t_idcommon* v : m_values)
-    if (v->getFlag() != 0) v->Vchgodval(order);
+    if (v->getFlag() != IDF_EMPTY) v->Vchgodval(order);
 }
 
 void t_idclass::Vupdatename(const char* name) {
   t_idcommon::Vupdatename(name);
   for (t_idcommon* v : m_values)
-    if (v->getFlag() != 0) v->Vupdatename(name);
+    if (v->getFlag() != IDF_EMPTY) v->Vupdatename(name);
 }
 
 int t_idclass::Vinspect(const char** name, const char** typname, char** details) const {
