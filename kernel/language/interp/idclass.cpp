@@ -56,6 +56,25 @@ int t_idclass_type::append_var_private(t_cctx* cctx, cellule_parametre* names) {
   return append(cctx, names, t_idclass_field::ePRIVATE);
 }
 
+void t_idclass_type::Vdisplay_std(FILE* f) const {
+  fprintf(f, zlk_getmsginfo(168), m_name);
+  const struct {
+    t_idclass_field::t_evisibilite v;
+    int heading;
+  } groups[] = {{t_idclass_field::ePUBLIC, 169}, {t_idclass_field::ePRIVATE, 170}};
+  for (const auto& g : groups) {
+    bool first = true;
+    for (const t_idclass_field& field : m_fields) {
+      if (field.getvisibilite() != g.v || !field.getName()) continue;
+      if (first) fprintf(f, zlk_getmsginfo(g.heading), m_name);
+      else fputs(", ", f);
+      fputs(field.getName(), f);
+      first = false;
+    }
+    if (!first) fputc('\n', f);
+  }
+}
+
 const char* t_idclass_type::getname_var(int index) const {
   return index >= 0 && index < int(m_fields.size()) ? m_fields[index].getName() : nullptr;
 }

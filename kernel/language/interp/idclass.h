@@ -40,6 +40,8 @@ class t_idclass_type {
   int getcount_var() const { return m_count; }
   short getFlag() const { return m_flag; }
   void setFlag(short f) { m_flag = f; }
+  // The type's description: its name, then its public and its private fields.
+  void Vdisplay_std(FILE* f) const;
 
  private:
   int append(t_cctx* cctx, cellule_parametre* names, t_idclass_field::t_evisibilite v);
