@@ -1,11 +1,12 @@
 // Failed statements free what they made before the failure (run with leak
-// detection): the value of an assignment whose target fails, the operands of a
-// sum already evaluated when a later one fails, the stand-in result of a failed
-// function or product, a refused name binding, the left operand of an operator
-// whose right one fails, the pairs of a list evaluated before one that fails.
+// detection): the value of an assignment whose target fails, the operands (a
+// temporary among them) of a sum evaluated when a later one fails, the stand-in
+// result of a failed function or product, a refused name binding, the left operand
+// of an operator whose right one fails, the pairs of a list before one that fails.
 keep = 1 + x$
 try { a = keep + nosuch(2); } catch { };
 try { a = keep + (1/0); } catch { };
+try { a = keep + keep*2 + nosuch(4); } catch { };
 try { a = keep + x + "text" + y; } catch { };
 try { a = cos(1/0); } catch { };
 try { a = tan(keep); } catch { };
