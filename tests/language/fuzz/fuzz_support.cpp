@@ -2,9 +2,11 @@
 // fatal and internal errors are faults the fuzzer must find, so they abort.
 #include "runtime/chaine.h"
 #include <cstdlib>
+#include <cstring>
 #include "language/frontend/frontend_services.h"
 #include "language/frontend/tree_object.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
 
 std::atomic<int> Erreur_Execution{0};
 
@@ -13,6 +15,23 @@ void zlk_runlocerror(t_cctx*, t_tree_loc, int, ...) { zlk_seterrorflag(1); }
 void zlk_parserror(t_cctx*, const treesharedcode*, const t_tree_loc*, const char*) { zlk_seterrorflag(1); }
 void zlk_fatalerror(int, ...) { abort(); }
 void zlk_iceerror(int, const char*, ...) { abort(); }
+
+// Checked allocation as the operating-system layer gives it: a failure is fatal.
+void* zlk_malloc(size_t n, const char*) {
+  void* r = malloc(n);
+  if (!r) abort();
+  return r;
+}
+void* zlk_realloc(void* p, size_t n, const char*) {
+  void* r = realloc(p, n);
+  if (!r) abort();
+  return r;
+}
+char* zlk_strdup(const char* text) {
+  if (!text) return nullptr;
+  const size_t n = strlen(text) + 1;
+  return static_cast<char*>(memcpy(zlk_malloc(n, nullptr), text, n));
+}
 
 t_idcommon* tree_object_import_openmath(t_cctx*, int, SCSCP_stFileclient**, SCSCP_omnode_t*&) { return nullptr; }
 
