@@ -14,9 +14,10 @@
 // are counted apart ("ovf") and must be infinite on the zelk side. In the exact
 // mode every coefficient must equal FLINT's.
 //
-// Usage: polymul_bench [case ...] [-w 1,2,4,8] [-k dbl,intmp] [-r repeats] [-nohuge]
-// -k: zelk's coefficient kinds (default both); -nohuge: zelk's node blocks
-// without transparent huge pages.
+// Usage: polymul_bench [case ...] [-w 1,2,4,8] [-k dbl,intmp] [-m poly,polp] [-r repeats] [-nohuge]
+// -k: zelk's coefficient kinds (default both); -m: zelk's representation of
+// series, sparse (POLY, the default) or dense (POLP), both by default;
+// -nohuge: zelk's node blocks without transparent huge pages.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,6 +40,7 @@
 #include "runtime/cctx.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_termslab.h"
+#include "series/polparith.h"
 #include "series/polyarith.h"
 #include "series/polytask.h"
 #ifdef ZELK_HAVE_FLINT
@@ -102,6 +104,7 @@ struct t_zelk {
   t_cctx ctx;
   std::vector<std::unique_ptr<t_variable>> vars;
   t_kind kind;
+  bool dense = false;  // operands and products in the dense representation
   explicit t_zelk(t_kind k) : kind(k) {
     t_cctx::setLocalCctx(&ctx);
     coef_vtable_init();
@@ -110,6 +113,7 @@ struct t_zelk {
     coefintmp_vtable_init();
     coefratmp_vtable_init();
     coefpoly_vtable_init();
+    coefpolp_vtable_init();
     zlk_polytask_init();
     for (const char* n : kVars) vars.emplace_back(new t_variable(n));
   }
@@ -142,7 +146,10 @@ struct t_zelk {
     return polynome_supzero(r, 1);
   }
   coef number(long long v) const { return kind == K_INTMP ? intmp_ll2coef(v) : doublcoef((double)v); }
-  coef mul(coef& a, int ka, coef& b, int kb, bool par) { return Jmulpoly_poly(&ctx, &a, ka, &b, kb, par); }
+  coef mul(coef& a, int ka, coef& b, int kb, bool par) {
+    if (dense) return coef_rec(a).mulnotr[(unsigned char)b.flag](&ctx, &a, ka, &b, kb, par);
+    return Jmulpoly_poly(&ctx, &a, ka, &b, kb, par);
+  }
   // x^n by squaring, as the console's power does; x is consumed.
   coef power(coef x, int n, bool par) {
     coef r = coef_zero();
@@ -284,7 +291,7 @@ void check(const coef& r, const t_zelk& z, const t_case& k, t_row& row) {
 }
 #endif
 
-t_row run_zelk(const t_case& k, t_kind kind, int workers, int repeats) {
+t_row run_zelk(const t_case& k, t_kind kind, bool dense, int workers, int repeats) {
   t_row row;
   t_zelk z(kind);
   zlk_polytask_setworkers(workers);
@@ -298,6 +305,12 @@ t_row run_zelk(const t_case& k, t_kind kind, int workers, int repeats) {
   } else if (!k.power) {
     b = z.power(z.parse(k.b), k.nb, false);
   }
+  if (dense) {
+    // operands built sparse, converted once before the timing
+    creutoplein(&a, 0);
+    creutoplein(&b, 0);
+    z.dense = true;
+  }
   auto product = [&]() { return k.power ? z.power(copycoef(a), k.na, par) : z.mul(a, 1, b, 1, par); };
   const long rss0 = rss_kb();
   double t0 = now();
@@ -306,7 +319,14 @@ t_row run_zelk(const t_case& k, t_kind kind, int workers, int repeats) {
   row.rss_mb = (rss_kb() - rss0) / 1024.0;
   row.model_mb = count_nodes(r) * 48.0 / (1 << 20);
 #ifdef ZELK_HAVE_FLINT
-  check(r, z, k, row);
+  if (dense) {
+    // the values checked on their sparse form
+    coef s = polplein_tosparse(r);
+    check(s, z, k, row);
+    annulcoef(&s);
+  } else {
+    check(r, z, k, row);
+  }
 #else
   row.terms = coeffs_count(&r);
   row.ok = true;
@@ -399,6 +419,7 @@ void load(const char* when) {
 int main(int argc, char** argv) {
   std::vector<int> workers;
   std::vector<t_kind> kinds;
+  std::vector<bool> reps;  // dense or not
   std::vector<const t_case*> cases;
   int repeats = 3;
   for (int i = 1; i < argc; ++i) {
@@ -407,6 +428,8 @@ int main(int argc, char** argv) {
     } else if (!strcmp(argv[i], "-k") && i + 1 < argc) {
       for (char* s = strtok(argv[++i], ","); s; s = strtok(nullptr, ","))
         kinds.push_back(!strcmp(s, "intmp") ? K_INTMP : K_DBL);
+    } else if (!strcmp(argv[i], "-m") && i + 1 < argc) {
+      for (char* s = strtok(argv[++i], ","); s; s = strtok(nullptr, ",")) reps.push_back(!strcmp(s, "polp"));
     } else if (!strcmp(argv[i], "-nohuge")) {
       g_zlk_termslab_hugepages = false;
     } else if (!strcmp(argv[i], "-r") && i + 1 < argc) {
@@ -424,18 +447,20 @@ int main(int argc, char** argv) {
   if (cases.empty())
     for (const t_case& k : kCases) cases.push_back(&k);
   if (kinds.empty()) kinds = {K_DBL, K_INTMP};
+  if (reps.empty()) reps = {false, true};
   load("at start");
   if (!g_zlk_termslab_hugepages) printf("# zelk's node blocks without huge pages\n");
   printf("# times in ms, product plus freeing of the result; FLINT: fmpz (exact integers) on every row\n");
-  printf("%-10s %-5s %2s | %9s %9s %5s | %9s %9s %5s | %7s %7s | %8s %8s %8s | %9s %7s %6s %8s %s\n", "case", "kind", "w",
+  printf("%-10s %-5s %-4s %2s | %9s %9s %5s | %9s %9s %5s | %7s %7s | %8s %8s %8s | %9s %7s %6s %8s %s\n", "case", "kind", "rep", "w",
          "zelk cold", "FLINT", "ratio", "zelk warm", "FLINT", "ratio", "z free", "F free", "z rss MB", "nodes MB",
          "F rss MB", "terms", "exact", "ovf", "maxrel", "check");
   int status = 0;
   for (const t_case* k : cases)
     for (t_kind kind : kinds)
+      for (bool dense : reps)
       for (int w : workers) {
       t_row z, f;
-      bool zok = in_child([&] { return run_zelk(*k, kind, w, repeats); }, z);
+      bool zok = in_child([&] { return run_zelk(*k, kind, dense, w, repeats); }, z);
 #ifdef ZELK_HAVE_FLINT
       bool fok = in_child([&] { return run_flint(*k, w, repeats); }, f);
 #else
@@ -444,8 +469,8 @@ int main(int argc, char** argv) {
       const bool good = zok && z.ok && (!fok || z.terms == f.terms);
       if (!good) status = 1;
       auto ratio = [&](double a, double b) { return fok && b > 0 ? a / b : NAN; };
-      printf("%-10s %-5s %2d | %9.1f %9.1f %5.2f | %9.1f %9.1f %5.2f | %7.1f %7.1f | %8.1f %8.1f %8.1f | %9ld %7ld %6ld %8.1e %s\n",
-             k->name, kKindName[kind], w, 1e3 * z.cold, 1e3 * f.cold, ratio(z.cold, f.cold), 1e3 * z.warm, 1e3 * f.warm,
+      printf("%-10s %-5s %-4s %2d | %9.1f %9.1f %5.2f | %9.1f %9.1f %5.2f | %7.1f %7.1f | %8.1f %8.1f %8.1f | %9ld %7ld %6ld %8.1e %s\n",
+             k->name, kKindName[kind], dense ? "POLP" : "POLY", w, 1e3 * z.cold, 1e3 * f.cold, ratio(z.cold, f.cold), 1e3 * z.warm, 1e3 * f.warm,
              ratio(z.warm, f.warm), 1e3 * z.cold_free, 1e3 * f.cold_free, z.rss_mb, z.model_mb, f.rss_mb, z.terms,
              z.exact, z.ovf, z.maxrel, good ? "ok" : "FAILED");
       fflush(stdout);
