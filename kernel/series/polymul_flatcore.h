@@ -1,0 +1,279 @@
+// The frame that the flattened products share, whatever their numbers are:
+// the variables and the placement of the exponents (a Kronecker box index for
+// the inner variables, the leading ones as a chunk key), the flattened
+// operands, the pairing of their blocks into jobs per degree of the main
+// variable, and the rebuilding of the recursive lists from the sums. Only the
+// numbers and their accumulation differ: they stay with each product.
+#pragma once
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
+#include "coef/coefutil.h"
+#include "numbers/dblcoef.h"
+#include "runtime/cctx.h"
+#include "series/polyarith.h"
+#include "series/polytask.h"
+
+namespace zlk_flat {
+
+constexpr int kMaxVars = 16;
+
+// The variables of both operands, in discovery order, then in context order.
+struct t_flatvars {
+  int n = 0;
+  t_variable* v[kMaxVars];
+  int find(const t_variable* x) const {
+    for (int i = 0; i < n; ++i)
+      if (v[i] == x) return i;
+    return -1;
+  }
+};
+
+// Placement of the exponents: the first c variables (context order) form the
+// chunk key, the others the box index.
+struct t_layout {
+  int nv, c;
+  int rank[kMaxVars];  // discovery slot -> position in context order
+  uint64_t cstride[kMaxVars];
+  uint32_t bstride[kMaxVars];
+  uint32_t radix[kMaxVars];
+  uint64_t box;
+};
+
+// The layout of a product of operands of greatest degrees maxa, maxb per
+// variable and least main degrees da, db, with a box of at most boxlimit sums.
+// False when the variables are not in context order below the main one or the
+// exponents do not fit the indices.
+inline bool flat_layout(t_cctx* ctx, const t_flatvars& vars, const int* maxa, const int* maxb, int da, int db,
+                        uint64_t boxlimit, t_layout& L) {
+  L.nv = vars.n;
+  int byorder[kMaxVars];
+  for (int i = 0; i < vars.n; ++i) byorder[i] = i;
+  for (int i = 2; i < vars.n; ++i)  // insertion sort of the inner variables
+    for (int j = i; j > 1 && polynome_cmpvar(ctx, vars.v[byorder[j]], vars.v[byorder[j - 1]]) < 0; --j)
+      std::swap(byorder[j], byorder[j - 1]);
+  if (polynome_cmpvar(ctx, vars.v[0], vars.v[byorder[1]]) >= 0) return false;
+  for (int i = 0; i < vars.n; ++i) L.rank[byorder[i]] = i;
+  for (int l = 0; l < L.nv; ++l) {
+    const int s = byorder[l];
+    const int64_t r = l ? (int64_t)maxa[s] + maxb[s] + 1 : (int64_t)(maxa[0] - da) + (maxb[0] - db) + 1;
+    if (r > (int64_t)UINT32_MAX) return false;
+    L.radix[l] = (uint32_t)r;
+  }
+  // the box: the trailing variables whose radices multiply to at most the limit
+  L.box = 1;
+  L.c = L.nv;
+  while (L.c > 1 && L.box * L.radix[L.c - 1] <= boxlimit) L.box *= L.radix[--L.c];
+  if (L.c == L.nv) return false;
+  uint64_t stride = 1;
+  for (int l = L.nv - 1; l >= L.c; --l) L.bstride[l] = (uint32_t)stride, stride *= L.radix[l];
+  stride = 1;
+  for (int l = L.c - 1; l >= 0; --l) {
+    L.cstride[l] = stride;
+    if (stride > (UINT64_MAX >> 2) / L.radix[l]) return false;
+    stride *= L.radix[l];
+  }
+  return true;
+}
+
+// One operand flattened: blocks of entries sharing a chunk key.
+template <class V>
+struct t_flatpoly {
+  std::vector<uint64_t> key;    // per block: chunk key
+  std::vector<uint32_t> start;  // per block: first entry; one more at the end
+  std::vector<uint32_t> lo, hi;  // per block: least and greatest box index
+  std::vector<uint32_t> idx;    // per entry: box index
+  std::vector<V> val;
+  int off;  // least degree of the main variable
+
+  // The next entry, of exponents e, in lexicographic order of the context.
+  void push(const t_layout& L, const int* e, V v) {
+    uint64_t k = 0;
+    uint32_t box = 0;
+    for (int l = 0; l < L.c; ++l) k += (uint64_t)(e[l] - (l ? 0 : off)) * L.cstride[l];
+    for (int l = L.c; l < L.nv; ++l) box += (uint32_t)e[l] * L.bstride[l];
+    if (key.empty() || key.back() != k) {
+      key.push_back(k);
+      start.push_back((uint32_t)idx.size());
+      lo.push_back(box);
+      hi.push_back(box);
+    } else {
+      lo.back() = std::min(lo.back(), box);
+      hi.back() = std::max(hi.back(), box);
+    }
+    idx.push_back(box);
+    val.push_back(v);
+  }
+};
+
+// One pair of blocks and the output chunk key it adds to.
+struct t_blockpair {
+  uint64_t key;
+  uint32_t bp, bq;
+};
+
+inline coef flat_leafcoef(double v) { return doublcoef(v); }
+inline coef flat_leafcoef(const coef& c) { return c; }
+
+// Builds the recursive coefficient of entries given in lexicographic order of
+// their exponents (variables 1 .. nv-1; variable 0 is the caller's), one entry
+// at a time: level l holds the finished terms of the current run of the
+// earlier variables. A level whose only term has degree 0 is no level: its
+// coefficient stands for it, as the normal form asks.
+template <class Leaf>
+class t_termbuilder {
+ public:
+  t_termbuilder(const t_flatvars& vars, const int* order, int nv) : m_vars(vars), m_order(order), m_nv(nv) {}
+  bool empty() const { return !m_any; }
+  void add(const int32_t* e, Leaf v) {
+    int k = 1;
+    if (m_any) {
+      while (k < m_nv && e[k] == m_cur[k]) ++k;
+      // e follows the last entry: the levels below k are done
+      coef c = flat_leafcoef(m_leaf);
+      for (int j = m_nv - 1; j > k; --j) c = close(j, c);
+      if (k < m_nv) append(k, c);
+    }
+    for (int j = k; j < m_nv; ++j) m_cur[j] = e[j];
+    m_leaf = v;
+    m_any = true;
+  }
+  coef finish() {
+    if (!m_any) return coef_zero();
+    coef c = flat_leafcoef(m_leaf);
+    for (int j = m_nv - 1; j >= 1; --j) c = close(j, c);
+    m_any = false;
+    return c;
+  }
+
+ private:
+  struct t_level {
+    terme* head = nullptr;
+    terme** tail = &head;
+    int last = 0;
+  };
+  void append(int j, coef c) {
+    t_level& L = m_level[j];
+    terme* t = terme_allocate(c, m_cur[j]);
+    *L.tail = t;
+    L.tail = &t->next;
+    L.last = m_cur[j];
+  }
+  // Level j with its last term c: the finished coefficient, and the level empty.
+  coef close(int j, coef c) {
+    t_level& L = m_level[j];
+    coef r;
+    if (!L.head && m_cur[j] == 0) {
+      r = c;
+    } else {
+      append(j, c);
+      polynome_set(r, m_vars.v[m_order[j]]);
+      coef2poly(r).setrootterm(L.head);
+      coef2poly(r).setdegreemax(L.last);
+    }
+    L.head = nullptr;
+    L.tail = &L.head;
+    return r;
+  }
+
+  const t_flatvars& m_vars;
+  const int* m_order;
+  const int m_nv;
+  bool m_any = false;
+  int32_t m_cur[kMaxVars] = {0};
+  Leaf m_leaf{};
+  t_level m_level[kMaxVars];
+};
+
+// A product's job: one degree of the main variable.
+template <class M>
+struct t_flatjob : public t_polytask<t_flatjob<M>> {
+  M* mul;
+  size_t group;
+  explicit t_flatjob(t_cctx* parent) : t_polytask<t_flatjob<M>>(parent) {}
+  void runcctx(t_cctx*) { mul->rungroup(group); }
+};
+
+// The product M of the flattened operands P and Q (M holds pairs, groups, res,
+// degree(g) and rungroup(g)): the blocks paired by output chunk, one job per
+// degree of the main variable (par: as parallel jobs, the heaviest first), and
+// the result in normal form in *out. False, with nothing done, when the dense
+// sums would read back far more than the products made: few products scattered
+// over wide spans are the list kernels' business.
+template <class M, class F>
+bool flat_run(t_cctx* ctx, M& mul, const F& P, const F& Q, const t_layout& L, bool par, t_variable* mainvar,
+              coef* out) {
+  mul.pairs.reserve(P.key.size() * Q.key.size());
+  for (uint32_t i = 0; i < P.key.size(); ++i)
+    for (uint32_t j = 0; j < Q.key.size(); ++j) mul.pairs.push_back({P.key[i] + Q.key[j], i, j});
+  std::stable_sort(mul.pairs.begin(), mul.pairs.end(),
+                   [](const t_blockpair& x, const t_blockpair& y) { return x.key < y.key; });
+  uint64_t span = 0, products = 0;
+  for (uint32_t k = 0, a = 0; k < mul.pairs.size(); ++k) {
+    if (!k || mul.pairs[k].key / L.cstride[0] != mul.pairs[k - 1].key / L.cstride[0]) mul.groups.push_back(k);
+    if (mul.pairs[k].key != mul.pairs[a].key) a = k;
+    const uint32_t bp = mul.pairs[k].bp, bq = mul.pairs[k].bq;
+    products += (uint64_t)(P.start[bp + 1] - P.start[bp]) * (Q.start[bq + 1] - Q.start[bq]);
+    if (k + 1 == mul.pairs.size() || mul.pairs[k + 1].key != mul.pairs[a].key) {
+      uint32_t lo = UINT32_MAX, hi = 0;
+      for (uint32_t z = a; z <= k; ++z) {
+        lo = std::min(lo, P.lo[mul.pairs[z].bp] + Q.lo[mul.pairs[z].bq]);
+        hi = std::max(hi, P.hi[mul.pairs[z].bp] + Q.hi[mul.pairs[z].bq]);
+      }
+      span += hi - lo + 1;
+    }
+  }
+  if (span > 8 * products + 4096) return false;
+  mul.groups.push_back((uint32_t)mul.pairs.size());
+  const size_t G = mul.groups.size() - 1;
+  mul.res.assign(G, coef_zero());
+
+  if (par && G > 1) {
+    // the heaviest degrees first, so that the last jobs are short
+    std::vector<std::pair<uint64_t, size_t>> work(G);
+    for (size_t g = 0; g < G; ++g) {
+      uint64_t w = 0;
+      for (uint32_t k = mul.groups[g]; k < mul.groups[g + 1]; ++k)
+        w += (uint64_t)(P.start[mul.pairs[k].bp + 1] - P.start[mul.pairs[k].bp]) *
+             (Q.start[mul.pairs[k].bq + 1] - Q.start[mul.pairs[k].bq]);
+      work[g] = {w, g};
+    }
+    std::sort(work.begin(), work.end(), [](auto& x, auto& y) { return x.first > y.first; });
+    t_polygroup group(true);
+    for (auto& [w, g] : work) {
+      t_flatjob<M> job(ctx);
+      job.mul = &mul;
+      job.group = g;
+      group.add(job);
+    }
+    group.finish();
+  } else {
+    for (size_t g = 0; g < G; ++g) mul.rungroup(g);
+  }
+
+  // the product, in normal form
+  terme* head = nullptr;
+  terme** tail = &head;
+  int n = 0, last = 0;
+  coef lone = coef_zero();
+  for (size_t g = 0; g < G; ++g) {
+    if (zlk_iszero(mul.res[g])) continue;
+    ++n, last = mul.degree(g);
+    lone = mul.res[g];
+    terme* t = terme_allocate(mul.res[g], last);
+    *tail = t;
+    tail = &t->next;
+  }
+  if (n == 0 || (n == 1 && last == 0)) {
+    delter(head);
+    *out = n ? lone : coef_zero();
+    return true;
+  }
+  polynome_set(*out, mainvar);
+  coef2poly(*out).setrootterm(head);
+  coef2poly(*out).setdegreemax(last);
+  return true;
+}
+
+}  // namespace zlk_flat
