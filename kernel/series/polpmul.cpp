@@ -13,6 +13,7 @@
 #include "runtime/cctx.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
+#include "series/fmaccpair.h"
 #include "series/polparith.h"
 #include "series/polyarith.h"
 #include "series/polytask.h"
@@ -21,33 +22,6 @@
 t_polpmul_paths g_zlk_polpmul_paths;
 
 namespace {
-
-inline int col(const coef& c) { return (unsigned char)c.flag; }
-inline double& dblref(coef& c) { return *reinterpret_cast<double*>(c.data); }
-
-// TR: 0 untruncated, 1 truncated but not in this variable, 2 truncated in it.
-// d += a*b, both kept.
-template <int TR>
-inline void pairop(t_cctx* ctx, coef* d, coef& a, coef& b, const t_troncworkstack* W, int flag) {
-  if (a.flag == BH_DBL && b.flag == BH_DBL) {
-    const double x = dblref(a) * dblref(b);
-    if (d->flag == BH_DBL) {
-      double& y = dblref(*d);
-      y = y + x;
-      if (y == 0.0) d->flag = BH_ZERO;
-      return;
-    }
-    if (d->flag == BH_ZERO) {
-      if (x != 0.0) {
-        dblref(*d) = x;
-        d->flag = BH_DBL;
-      }
-      return;
-    }
-  }
-  if (TR == 0) coef_rec(a).fmaccnotr[col(b)][col(*d)](ctx, d, a, 1, b, 1, flag);
-  else coef_rec(a).fmacctr[col(b)][col(*d)](ctx, d, a, 1, b, 1, W, flag);
-}
 
 // Numbers below c as its descriptor counted them (0: not counted).
 uint64_t cachedcount(const coef& c) {
@@ -134,7 +108,7 @@ struct t_polpmul_body {
         coef* a = const_cast<coef*>(A->getcoef(i));
         coef* b = const_cast<coef*>(B->getcoef(d - i));
         if (zlk_iszero(*a) || zlk_iszero(*b)) continue;
-        pairop<TR>(ctx, t, *a, *b, w_, flag);
+        fmacc_pair<TR>(ctx, t, *a, *b, w_, flag);
       }
       if (TR == 2) g_->updatetr(d);
     }
@@ -157,7 +131,7 @@ struct t_polpcons_body {
       coef* a = const_cast<coef*>(P->getcoef(d));
       if (zlk_iszero(*a)) continue;
       if (TR == 2) g_->updatetr(-d);
-      pairop<TR>(ctx, T->getcoef(d), *a, *c, w_, flag);
+      fmacc_pair<TR>(ctx, T->getcoef(d), *a, *c, w_, flag);
       if (TR == 2) g_->updatetr(d);
     }
   }
@@ -189,7 +163,7 @@ void finish(coef* dest, coef* T) {
 
 void add_separate(t_cctx* ctx, coef* dest, coef& p, int par) {
   if (zlk_iszero(p)) return;
-  *dest = coef_rec(*dest).add[col(p)](ctx, dest, 0, &p, 0, par);
+  *dest = coef_rec(*dest).add[(unsigned char)p.flag](ctx, dest, 0, &p, 0, par);
 }
 
 template <int TR>
@@ -209,7 +183,7 @@ void fmacc_polp(t_cctx* ctx, coef* dest, const coef& a, const coef& b, const t_t
     for (int c = std::max(A.degreemin, -B.degreemax), e = std::min(A.degreemax, -B.degreemin); c <= e; ++c) {
       coef* x = const_cast<coef*>(A.getcoef(c));
       coef* y = const_cast<coef*>(B.getcoef(-c));
-      if (!zlk_iszero(*x) && !zlk_iszero(*y)) pairop<TR>(ctx, dest, *x, *y, W, parallel);
+      if (!zlk_iszero(*x) && !zlk_iszero(*y)) fmacc_pair<TR>(ctx, dest, *x, *y, W, parallel);
     }
     return;
   }

@@ -16,6 +16,7 @@
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
 #include "runtime/variable.h"
+#include "series/fmaccpair.h"
 #include "series/polyarith.h"
 #include "series/polymul_flatexact.h"
 #include "series/polytask.h"
@@ -26,30 +27,6 @@ int64_t g_zlk_polymul_parpairs = ZLK_POLYMUL_PARTHRESHOLD;
 
 static inline int col(const coef& c) { return (unsigned char)c.flag; }
 static inline double& dblref(coef& c) { return *reinterpret_cast<double*>(c.data); }
-
-// d += a*b with both factors kept. Doubles are accumulated in place, as their
-// fused entries do (a sum of exactly 0.0 is the zero kind).
-template <int TR>
-static inline void pairop(t_cctx* ctx, coef* d, coef& a, coef& b, const t_troncworkstack* W, int flag) {
-  if (a.flag == BH_DBL && b.flag == BH_DBL) {
-    const double x = dblref(a) * dblref(b);
-    if (d->flag == BH_DBL) {
-      double& y = dblref(*d);
-      y = y + x;
-      if (y == 0.0) d->flag = BH_ZERO;
-      return;
-    }
-    if (d->flag == BH_ZERO) {
-      if (x != 0.0) {
-        dblref(*d) = x;
-        d->flag = BH_DBL;
-      }
-      return;
-    }
-  }
-  if (TR == 0) coef_rec(a).fmaccnotr[col(b)][col(*d)](ctx, d, a, 1, b, 1, flag);
-  else coef_rec(a).fmacctr[col(b)][col(*d)](ctx, d, a, 1, b, 1, W, flag);
-}
 
 coef* fmacc_polyinsert(t_cctx* ctx, coef* dest, t_variable* v) {
   for (;;) {
@@ -214,7 +191,7 @@ static void fmacc_seq(t_cctx* ctx, coef* dest, polynome& P, polynome& Q, const t
     prevfirst = t;
     for (terme* q = q0;;) {
       if (TR == 2) child->updatetr(-t->deg);
-      pairop<TR>(ctx, &t->c, p->c, q->c, Wc, 0);
+      fmacc_pair<TR>(ctx, &t->c, p->c, q->c, Wc, 0);
       if (TR == 2) child->updatetr(t->deg);
       q = q->next;
       if (!q) break;
@@ -250,10 +227,10 @@ struct t_polypair_job : public t_polytask<t_polypair_job<TR>> {
 
   void pairs(t_cctx* ctx, const t_troncworkstack* w) {
     if (!pa) {
-      pairop<TR>(ctx, dest, *a, *b, w, flag);
+      fmacc_pair<TR>(ctx, dest, *a, *b, w, flag);
       return;
     }
-    for (int p = head; p != -1; p = link[p]) pairop<TR>(ctx, dest, pa[p % n]->c, qa[p / n]->c, w, flag);
+    for (int p = head; p != -1; p = link[p]) fmacc_pair<TR>(ctx, dest, pa[p % n]->c, qa[p / n]->c, w, flag);
   }
   void runcctx(t_cctx* ctx) {
     if (TR != 2) {
@@ -322,7 +299,7 @@ struct t_polyrange {
         if (d > dhi) break;
         while (dd[k] < d) ++k;
         if (TR == 2) g->updatetr(-d);
-        pairop<TR>(ctx, &dt[k]->c, pa[i]->c, qa[j]->c, w, flag);
+        fmacc_pair<TR>(ctx, &dt[k]->c, pa[i]->c, qa[j]->c, w, flag);
         if (TR == 2) g->updatetr(d);
       }
     }
@@ -475,7 +452,7 @@ static void fmacc_polycons_an(t_cctx* ctx, coef* dest, coef& P, int kp, coef& c,
     terme* t = polynome_resize(d, p->deg, hint);
     hint = t;
     if (!par) {
-      pairop<0>(ctx, &t->c, c, p->c, nullptr, 0);
+      fmacc_pair<0>(ctx, &t->c, c, p->c, nullptr, 0);
       continue;
     }
     t_polypair_job<0> job(ctx);
