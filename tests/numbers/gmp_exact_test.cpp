@@ -16,6 +16,7 @@
 #include "numbers/intmpcoef.h"
 #include "numbers/ratmpcoef.h"
 #include "numbers/zgmpcoef.h"
+#include "gmp_testing.h"
 #include "machine_testing.h"
 
 namespace {
@@ -34,22 +35,6 @@ void tables() {
   (void)done;
 }
 
-const t_coef_vtable& row(const coef& c) { return g_zlk_coef_vtable[(unsigned char)c.flag]; }
-coef add(coef a, coef b) { return row(a).add[(unsigned char)b.flag](nullptr, &a, 1, &b, 1, 0); }
-coef mul(coef a, coef b) { return row(a).mulnotr[(unsigned char)b.flag](nullptr, &a, 1, &b, 1, 0); }
-coef quo(coef a, coef b) { return row(a).division[(unsigned char)b.flag](nullptr, &a, 1, &b, 1); }
-void drop(coef& c) { row(c).deletecoef(&c); }
-// Frees the operands of a check once it is done.
-struct t_owned {
-  std::vector<coef> all;
-  coef operator()(coef c) {
-    all.push_back(c);
-    return c;
-  }
-  ~t_owned() {
-    for (coef& c : all) drop(c);
-  }
-};
 
 // The value of a coefficient of kind 0, 22 or 18 as a fraction.
 std::string value(const coef& c) {

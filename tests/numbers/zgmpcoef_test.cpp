@@ -13,6 +13,7 @@
 #include "numbers/ratmpcoef.h"
 #include "numbers/zratcoef.h"
 #include "runtime/zlk_error.h"
+#include "gmp_testing.h"
 #include "machine_testing.h"
 
 namespace {
@@ -29,21 +30,6 @@ void tables() {
   (void)done;
 }
 
-const t_coef_vtable& row(const coef& c) { return g_zlk_coef_vtable[(unsigned char)c.flag]; }
-coef add(coef a, coef b) { return row(a).add[(unsigned char)b.flag](nullptr, &a, 1, &b, 1, 0); }
-coef mul(coef a, coef b) { return row(a).mulnotr[(unsigned char)b.flag](nullptr, &a, 1, &b, 1, 0); }
-coef quo(coef a, coef b) { return row(a).division[(unsigned char)b.flag](nullptr, &a, 1, &b, 1); }
-void drop(coef& c) { row(c).deletecoef(&c); }
-struct t_owned {
-  std::vector<coef> all;
-  coef operator()(coef c) {
-    all.push_back(c);
-    return c;
-  }
-  ~t_owned() {
-    for (coef& c : all) drop(c);
-  }
-};
 
 // a/b + i*c/d.
 coef zq(long long a, long long b, long long c, long long d) { return zratmp_numdencplx2coef(a, b, c, d); }
