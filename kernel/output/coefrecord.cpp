@@ -145,6 +145,8 @@ bool savecoef(const coef& c, FILE* f) {
       }
       return true;
     default:
+      // A kind without a binary record fails the write instead of the kernel.
+      if (coef_kindrec(c.flag).save == coefvtable_default_save) return false;
       return coef_kindrec(c.flag).save(&c, f) != 0;
   }
 }

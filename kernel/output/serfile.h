@@ -13,12 +13,22 @@ class t_serie;
 class t_constante;
 class t_variable;
 
+// ---- writing ----
+// A new file that takes the place of path only through serfile_commit: the
+// bytes go to a temporary file in the same directory (error 254 with path when
+// it cannot be created).
+FILE* serfile_create(const char* path, const char* mode);
+// Closes f; when ok and every write and the close succeeded, the file replaces
+// its target, otherwise it is removed. True when the file is in place.
+bool serfile_commit(FILE* f, bool ok);
+
 // ---- binary ----
 // u64 length + 1, the bytes and a zero byte.
 bool strsave(const char* text, FILE* f);
 // A new malloc'ed text, null before anything is read; false at the end of the
 // file, on a length the file cannot hold, or without the final zero byte.
 bool strload(char*& text, FILE* f);
+// The stream of a new file (serfile_create): close it with serfile_commit.
 FILE* saveopen(const char* path, signed char type, const char* name, const char* comment);
 // On success the stream stands at the body; comment is malloc'ed, version is
 // one of ":004", ":005", ":006".
@@ -35,7 +45,8 @@ struct t_loadcoef_vars {
 };
 // The image of the cell c: variable reference numbered, pointer words cleared.
 bool savecell(const coef& c, FILE* f);
-// The payload of c (its cell already written).
+// The payload of c (its cell already written); false when a write fails or a
+// kind in the tree has no binary record.
 bool savecoef(const coef& c, FILE* f);
 // Reads the payload of the cell c (read and converted by the caller); on
 // failure c is left as zero with nothing allocated.
@@ -53,7 +64,8 @@ FILE* loadopenF(t_cctx* ctx, const char* path, int& row, const char*& version, b
 t_idcommon* loadidcF(t_cctx* ctx, const char* path, bool usepath);
 bool saveserF(t_cctx* ctx, t_serie* s, const char* path, const char* name, const char* comment);
 bool saveconstF(t_cctx* ctx, const t_constante* c, const char* path, const char* name, const char* comment);
-// Term lines of c; columns below first are already set in exps.
+// Term lines of c; columns below first are already set in exps. False when a
+// write fails or a kind in the tree has no formatted record.
 bool saveFcoef(const coef& c, FILE* f, int first, int n, int* exps);
 // The sum of the term lines up to the end of the stream; success goes to 0
 // after a failed read (errors 200 or 428 reported).

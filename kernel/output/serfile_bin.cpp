@@ -64,13 +64,13 @@ bool strload(char*& text, FILE* f) {
 FILE* saveopen(const char* path, signed char type, const char* name, const char* comment) {
   char full[MAXPATH];
   if (!fullpath(full, "", path, ".zlk")) return nullptr;
-  FILE* f = zlk_open(full, "wb");
+  FILE* f = serfile_create(full, "wb");
   if (!f) return nullptr;
   if (strsave(":006", f) && fwrite(&type, 1, 1, f) == 1 && strsave(name ? name : "", f) &&
       strsave(comment ? comment : "", f))
     return f;
   zlk_runerror(249, path);
-  fclose(f);
+  serfile_commit(f, false);
   return nullptr;
 }
 
@@ -126,18 +126,17 @@ bool saveser(t_cctx* ctx, t_serie* s, const char* path, const char* name, const 
   FILE* f = saveopen(path, 1, name, comment);
   if (!f) return false;
   if (!s->isordonner(ctx)) s->ordonner(ctx);
-  const bool ok = descript_save(*s->getdescripteur(), f, 0, 0) && savecell(s->getcoef(), f) &&
-                  savecoef(s->getcoef(), f);
+  bool ok = descript_save(*s->getdescripteur(), f, 0, 0) && savecell(s->getcoef(), f) &&
+            savecoef(s->getcoef(), f);
+  ok = serfile_commit(f, ok);
   if (!ok) zlk_runerror(338, path);
-  fclose(f);
   return ok;
 }
 
 bool saveconst(t_cctx*, const t_constante* c, const char* path, const char* name, const char* comment) {
   FILE* f = saveopen(path, 3, name, comment);
   if (!f) return false;
-  const bool ok = savecell(c->getcoef(), f) && savecoef(c->getcoef(), f);
-  fclose(f);
+  const bool ok = serfile_commit(f, savecell(c->getcoef(), f) && savecoef(c->getcoef(), f));
   if (!ok) zlk_runerror(340, c->getName() ? c->getName() : "");
   return ok;
 }

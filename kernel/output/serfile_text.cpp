@@ -51,7 +51,7 @@ bool iszero_constant(const coef& c) {
 FILE* saveopenF(const char* path, const char* type, const char* name, const char* comment) {
   char full[MAXPATH];
   if (!fullpath(full, "", path)) return nullptr;
-  FILE* f = zlk_open(full, "w");
+  FILE* f = serfile_create(full, "w");
   if (!f) return nullptr;
   bool ok = fprintf(f, ":003\n%s\n%s\n", name && *name ? name : "unamed", type) > 0;
   if (ok && (!comment || !*comment)) {
@@ -68,7 +68,7 @@ FILE* saveopenF(const char* path, const char* type, const char* name, const char
   }
   if (ok) return f;
   zlk_runerror(249, path);
-  fclose(f);
+  serfile_commit(f, false);
   return nullptr;
 }
 
@@ -84,9 +84,11 @@ FILE* loadopenF(t_cctx* ctx, const char* path, int& row, const char*& version, b
   errno = 0;
   if (fscanf(f, "%c", &first) == 1) {
     rewind(f);
-    char v[512], name[512], type[512];
+    // The name is not kept: it is skipped whatever its length. The version
+    // and type words are compared with short known texts only.
+    char v[512], type[512];
     if (first == ':') {
-      if (fscanf(f, "%511s\n%511s\n%511s\n%*[^\n]", v, name, type) == 3 && errno == 0) {
+      if (fscanf(f, "%511s\n%*s\n%511s\n%*[^\n]", v, type) == 2 && errno == 0) {
         if (strcmp(v, ":002") && strcmp(v, ":003")) {
           error = 252;
         } else {
@@ -99,7 +101,8 @@ FILE* loadopenF(t_cctx* ctx, const char* path, int& row, const char*& version, b
             }
         }
       }
-    } else if (fscanf(f, "%511s\n%*[^\n]", name) == 1 && errno == 0) {
+    } else if (fscanf(f, "%*s") != EOF && errno == 0) {
+      (void)!fscanf(f, "\n%*[^\n]");
       row = 1;
       error = 0;
     }
@@ -123,7 +126,10 @@ t_idcommon* loadidcF(t_cctx* ctx, const char* path, bool usepath) {
 
 bool saveFcoef(const coef& c, FILE* f, int first, int n, int* exps) {
   if (c.flag == BH_ZERO) return true;
-  return coef_kindrec(c.flag).saveF(&c, f, first, n, exps) != 0;
+  // A kind without a formatted record fails the write instead of the kernel.
+  const t_coef_vtable& rec = coef_kindrec(c.flag);
+  if (rec.saveF == coefvtable_default_saveF) return false;
+  return rec.saveF(&c, f, first, n, exps) != 0;
 }
 
 bool saveserF(t_cctx* ctx, t_serie* s, const char* path, const char* name, const char* comment) {
@@ -139,16 +145,17 @@ bool saveserF(t_cctx* ctx, t_serie* s, const char* path, const char* name, const
     ok = fprintf(f, "%s\n", l->variable->getName()) > 0;
   ok = ok && saveFcoef(s->getcoef(), f, 0, n, exps);
   free(exps);
-  fclose(f);
+  ok = serfile_commit(f, ok);
+  if (!ok) zlk_runerror(338, name && *name ? name : path);
   return ok;
 }
 
 bool saveconstF(t_cctx*, const t_constante* c, const char* path, const char* name, const char* comment) {
   FILE* f = saveopenF(path, c->Vgettypename(), name, comment);
   if (!f) return false;
-  const bool ok = iszero_constant(c->getcoef()) ? fprintf(f, "%2d      %-+23.16E\n", 0, 0.0) > 0
-                                                : saveFcoef(c->getcoef(), f, 0, 0, nullptr);
-  fclose(f);
+  bool ok = iszero_constant(c->getcoef()) ? fprintf(f, "%2d      %-+23.16E\n", 0, 0.0) > 0
+                                          : saveFcoef(c->getcoef(), f, 0, 0, nullptr);
+  ok = serfile_commit(f, ok);
   if (!ok) zlk_runerror(338, c->getName() ? c->getName() : "");
   return ok;
 }

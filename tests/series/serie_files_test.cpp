@@ -19,6 +19,9 @@
 #include "series/serie.h"
 #include <filesystem>
 #include <random>
+#include <csignal>
+#include <sys/resource.h>
+#include "coef/coefvtable_default.h"
 
 namespace {
 
@@ -485,6 +488,155 @@ TEST_F(SerieFiles, Headers) {
   }
   const std::string longpath(517, 'p');
   EXPECT_TRUE(raises(248, [&] { EXPECT_EQ(loadidc(&ctx, longpath.c_str(), false), nullptr); }));
+}
+
+// The files of a directory, sorted: what a save left behind, temporary files
+// included.
+std::vector<std::string> listing(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A value holding a kind with no file record (an integer modulo p) is refused
+// with the writer's error; the file it would have replaced stays as it was and
+// nothing else is left in the directory.
+TEST_F(SerieFiles, UnsavableKindsFailWithoutTouchingTheTarget) {
+  const int kind = 64;
+  ASSERT_EQ(g_zlk_coef_vtable[kind].save, coefvtable_default_save);
+  ASSERT_EQ(g_zlk_coef_vtable[kind].saveF, coefvtable_default_saveF);
+  coef residue = coef_zero();
+  residue.data[0] = 3;
+  residue.flag = (eBHTypeCoef)kind;
+  // x + 2 x^2, whose second coefficient is then swapped for the residue
+  t_serie s("s", make({{{1, 0, 0, 0, 0}, 1}, {{2, 0, 0, 0, 0}, 2}}), 1, 1);
+  terme* second = coef2poly(s.getcoef()).getrootterm()->next;
+  const coef kept = second->c;
+  second->c = residue;
+  t_constante k("k", residue);
+  struct {
+    const char* what;
+    t_idcommon* value;
+    bool text;
+    int error;
+  } rows[] = {
+      {"series, binary", &s, false, 338},
+      {"series, formatted", &s, true, 338},
+      {"constant, binary", &k, false, 340},
+      {"constant, formatted", &k, true, 338},
+  };
+  for (const auto& r : rows) {
+    const std::string target = path("v") + (r.text ? ".zlF" : ".zlk");
+    spill(target, "older file");
+    bool saved = true;
+    EXPECT_TRUE(raises(r.error, [&] {
+      saved = r.text ? r.value->VsaveF(&ctx, path("v").c_str(), "v", "") : r.value->Vsave(&ctx, path("v").c_str(), "v", "");
+    })) << r.what;
+    EXPECT_FALSE(saved) << r.what;
+    EXPECT_EQ(slurp(target), "older file") << r.what;
+    EXPECT_EQ(listing(dir), std::vector<std::string>{std::filesystem::path(target).filename().string()}) << r.what;
+    std::filesystem::remove(target);
+  }
+  second->c = kept;
+  k.getcoef() = coef_zero();
+}
+
+// A write that fails part way (here the process's file size limit, so that the
+// failure shows only when the buffered bytes reach the file or at the close) is
+// reported and leaves no file behind; a series that fits is still saved.
+TEST_F(SerieFiles, FailedWritesAreReportedAndLeaveNoFile) {
+  std::mt19937 g(11);
+  coef big = coef_zero();
+  while (big.flag != BH_POLY || coef2poly(big).getlen() < 6) {
+    annulcoef(&big);
+    big = random_series(g);
+  }
+  t_serie s("s", big, 1, 1);
+  t_constante k("k", dbl(2.5));
+  struct rlimit old;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  void (*oldsig)(int) = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 90;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  struct {
+    const char* what;
+    t_idcommon* value;
+    bool text;
+    int error;
+    bool fits;
+  } rows[] = {
+      {"series, binary", &s, false, 338, false},
+      {"series, formatted", &s, true, 338, false},
+      {"constant, binary", &k, false, 340, true},
+      {"constant, formatted", &k, true, 338, true},
+  };
+  for (const auto& r : rows) {
+    bool saved = !r.fits;
+    auto save = [&] {
+      saved = r.text ? r.value->VsaveF(&ctx, path("v").c_str(), "v", "") : r.value->Vsave(&ctx, path("v").c_str(), "v", "");
+    };
+    if (r.fits) {
+      EXPECT_TRUE(quiet(save)) << r.what;
+      EXPECT_TRUE(saved) << r.what;
+      EXPECT_EQ(listing(dir).size(), 1u) << r.what;
+    } else {
+      EXPECT_TRUE(raises(r.error, save)) << r.what;
+      EXPECT_FALSE(saved) << r.what;
+      EXPECT_TRUE(listing(dir).empty()) << r.what;
+    }
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directory(dir);
+  }
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldsig);
+}
+
+// The name of a formatted file's header is skipped whatever its length.
+TEST_F(SerieFiles, LongNamesInFormattedHeadersLoad) {
+  std::mt19937 g(3);
+  coef c = coef_zero();
+  while (c.flag != BH_POLY) {
+    annulcoef(&c);
+    c = random_series(g);
+  }
+  t_serie s("s", copycoef(c), 1, 1);
+  const std::string longname(600, 'n');
+  ASSERT_TRUE(quiet([&] { EXPECT_TRUE(saveserF(&ctx, &s, path("s").c_str(), longname.c_str(), "note")); }));
+  t_idcommon* r = nullptr;
+  EXPECT_TRUE(quiet([&] { r = loadidcF(&ctx, path("s").c_str(), false); }));
+  ASSERT_NE(r, nullptr);
+  EXPECT_TRUE(idcoef_equal(static_cast<t_idcoef*>(r)->getcoef(), c));
+  r->Vdelete();
+  annulcoef(&c);
+}
+
+// The files of one series do not depend on where its nodes live: two copies
+// built apart, with other allocations between, give the same bytes.
+TEST_F(SerieFiles, FilesHoldNoAddresses) {
+  std::mt19937 g(5);
+  coef c = coef_zero();
+  while (c.flag != BH_POLY || coef2poly(c).getlen() < 3) {
+    annulcoef(&c);
+    c = random_series(g);
+  }
+  std::vector<coef> spacers;
+  for (int i = 0; i < 50; ++i) spacers.push_back(random_series(g));
+  coef twin = copycoef(c);
+  t_serie a("s", c, 1, 1), b("s", twin, 1, 1);
+  ASSERT_NE(coef2poly(a.getcoef()).getrootterm(), coef2poly(b.getcoef()).getrootterm());
+  for (bool text : {false, true}) {
+    const std::string ext = text ? ".zlF" : ".zlk";
+    ASSERT_TRUE(quiet([&] {
+      EXPECT_TRUE(text ? a.VsaveF(&ctx, path("a").c_str(), "s", "") : a.Vsave(&ctx, path("a").c_str(), "s", ""));
+      EXPECT_TRUE(text ? b.VsaveF(&ctx, path("b").c_str(), "s", "") : b.Vsave(&ctx, path("b").c_str(), "s", ""));
+    }));
+    const std::string fa = slurp(path("a") + ext);
+    EXPECT_FALSE(fa.empty());
+    EXPECT_EQ(fa, slurp(path("b") + ext)) << ext;
+  }
+  for (coef& sp : spacers) annulcoef(&sp);
 }
 
 }  // namespace

@@ -1,0 +1,88 @@
+// Series files are written to a new file beside their target and moved onto it
+// only once every byte, the close included, went out: a failed save leaves
+// neither a partial file nor a damaged older one.
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <unistd.h>
+#include <sys/stat.h>
+#include <unordered_map>
+#include "output/serfile.h"
+#include "runtime/zlk_error.h"
+
+namespace {
+
+struct pending {
+  std::string temp, target;
+};
+
+std::mutex g_lock;
+std::unordered_map<FILE*, pending>& registry() {
+  static std::unordered_map<FILE*, pending> files;
+  return files;
+}
+
+// The permissions a plain fopen would have given: 0666 less the umask. The
+// umask is read without changing it (other threads may be creating files).
+mode_t created_mode() {
+  mode_t mask = 022;
+  if (FILE* f = fopen("/proc/self/status", "r")) {
+    char line[128];
+    unsigned m;
+    while (fgets(line, sizeof line, f))
+      if (sscanf(line, "Umask: %o", &m) == 1) {
+        mask = (mode_t)m;
+        break;
+      }
+    fclose(f);
+  }
+  return 0666 & ~mask;
+}
+
+}  // namespace
+
+FILE* serfile_create(const char* path, const char* mode) {
+  std::string temp(path);
+  const size_t slash = temp.rfind('/');
+  temp.erase(slash == std::string::npos ? 0 : slash + 1);
+  temp += ".zlk-save-XXXXXX";
+  errno = 0;
+  const int fd = mkstemp(temp.data());
+  FILE* f = nullptr;
+  if (fd >= 0) {
+    fchmod(fd, created_mode());
+    f = fdopen(fd, mode);
+    if (!f) {
+      const int e = errno;
+      close(fd);
+      unlink(temp.c_str());
+      errno = e;
+    }
+  }
+  if (!f) {
+    zlk_runerror(254, path, strerror(errno));
+    return nullptr;
+  }
+  std::lock_guard<std::mutex> hold(g_lock);
+  registry()[f] = pending{temp, path};
+  return f;
+}
+
+bool serfile_commit(FILE* f, bool ok) {
+  if (!f) return false;
+  pending p;
+  {
+    std::lock_guard<std::mutex> hold(g_lock);
+    auto it = registry().find(f);
+    if (it == registry().end()) return fclose(f) == 0 && ok;
+    p = std::move(it->second);
+    registry().erase(it);
+  }
+  ok = fflush(f) == 0 && !ferror(f) && ok;
+  ok = fclose(f) == 0 && ok;
+  if (ok && rename(p.temp.c_str(), p.target.c_str()) == 0) return true;
+  unlink(p.temp.c_str());
+  return false;
+}
