@@ -4,7 +4,6 @@
 #include "runtime/zlk_placeholder.h"
 #include "startup/zlk_startup_calls.h"
 
-ZLK_PLACEHOLDER void trmonid_vtable_init() {}
 // The fraction kind names itself in the guards' reports already.
 ZLK_PLACEHOLDER void coefdiv_vtable_init() { g_zlk_coef_vtable[BH_DIVISOR].name = "DIVISOR"; }
 ZLK_PLACEHOLDER void cdiv_simplifyinit() {}

@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include "runtime/list_variable.h"
 #include "series/poly_testing.h"
+#include "output/render.h"
 #include "runtime/accessor.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_state.h"
@@ -8,6 +9,7 @@
 #include "series/troncature.h"
 #include "series/troncid.h"
 #include "series/troncwork.h"
+#include "series/trmonid.h"
 
 namespace {
 
@@ -250,6 +252,119 @@ TEST_F(Tronc, IdentifierIndexing) {
   }
   delete U;
   delete T;
+}
+
+// What fn writes on the kernel's standard output.
+template <class F>
+std::string on_stdout(F fn) {
+  char* buf = nullptr;
+  size_t len = 0;
+  FILE* f = open_memstream(&buf, &len);
+  FILE* old = zlk_setstdout(f);
+  fn();
+  zlk_setstdout(old);
+  fclose(f);
+  std::string s(buf, len);
+  free(buf);
+  return s;
+}
+
+TEST_F(Tronc, MonomialIdentifier) {
+  auto* M = new t_trmon("M", list({{{x}, 3}, {{y, z}, 2}}));
+  const troncmon* c = M->getTrmon();
+  ASSERT_TRUE(c && c->next);
+  EXPECT_EQ(c->variable, x);
+  EXPECT_EQ(c->degree, 3);
+  EXPECT_EQ(c->next->variable, y);
+  EXPECT_EQ(c->next->degree, 2);
+  EXPECT_EQ(c->next->next, nullptr);
+  // displayed, indexed and sized as its truncation list
+  char* buf = nullptr;
+  size_t len = 0;
+  FILE* f = open_memstream(&buf, &len);
+  M->Vdisplay_resume(&ctx, f);
+  fclose(f);
+  EXPECT_EQ(std::string(buf, len), "\nM = ( { x, 3 },  { (y,z), 2 } )\n\n");
+  free(buf);
+  EXPECT_STREQ(M->Vgettypename(), "TRMON");
+  EXPECT_EQ(M->Vsize(0, 0), 2);
+  EXPECT_TRUE(M->Visderived(IDF_TRONC) && M->Visderived(IDF_TRMON));
+  EXPECT_FALSE(M->Visderived(IDF_SERIE));
+  EXPECT_EQ(on_stdout([&] { aff_trmon("T", c); }), "\nT = ( { x, 3 },  { y, 2 } )\n\n");
+  // a copy has cells of its own
+  auto* C = static_cast<t_trmon*>(M->Vcopy());
+  EXPECT_NE(C->getTrmon(), c);
+  EXPECT_EQ(C->getTrmon()->variable, x);
+  EXPECT_EQ(C->getFlag(), IDF_TRMON);
+  delete C;
+  // in use while its cells are the active monomial truncation
+  EXPECT_EQ(M->Visinuse(), 0);
+  usetrmon(&ctx, zlk_trmon_gettrmon(M));
+  EXPECT_EQ(M->Visinuse(), 1);
+  // a variable of the list clears the truncation with the identifier
+  {
+    t_errors e;
+    EXPECT_EQ(M->Vdeletevardep(t), 0);
+    EXPECT_EQ(ctx.getTrmon(), c);
+    EXPECT_EQ(M->Vdeletevardep(z), 1);
+    EXPECT_EQ(ctx.getTrmon(), nullptr);
+  }
+  usetrmon(&ctx, zlk_trmon_gettrmon(M));
+  delete M;
+  EXPECT_EQ(ctx.getTrmon(), nullptr);
+  // made by Create: no cells
+  t_idcommon* E = t_trmon::Create(nullptr);
+  EXPECT_EQ(zlk_dynamic_cast_trmonid(E)->getTrmon(), nullptr);
+  delete E;
+}
+
+TEST_F(Tronc, MonomialIdentifierCastErrors) {
+  t_errors e;
+  EXPECT_EQ(zlk_dynamic_cast_trmonid(nullptr), nullptr);
+  auto* T = new t_tronc("T", list({{{x}, 4}}));
+  EXPECT_EQ(zlk_dynamic_cast_trmonid(T), nullptr);
+  EXPECT_EQ(g_errors, (std::vector<std::string>{errtext(42), errtext(15, "T")}));
+  delete T;
+}
+
+TEST_F(Tronc, ActiveTruncationListing) {
+  t_renderstd render;
+  ctx.setRender(&render);
+  EXPECT_EQ(on_stdout([&] { statronc(&ctx); }), zlk_getmsginfo(43));
+  auto* T = new t_tronc("T", list({{{x, y}, 5}}));
+  auto* M = new t_trmon("M", list({{{z}, 2}}));
+  usetronc(&ctx, T->getTroncature());
+  EXPECT_EQ(on_stdout([&] { statronc(&ctx); }), "\n\tTRONC = ( { (x,y), 5 } )\n\n\n\tTRMON = NULL\n\n");
+  usetrmon(&ctx, M->getTrmon());
+  EXPECT_EQ(on_stdout([&] { statronc(&ctx); }), "\n\tTRONC = ( { (x,y), 5 } )\n\n\n\tTRMON = ( { z, 2 } )\n\n");
+  // the active monomial truncation goes with its identifier
+  delete M;
+  EXPECT_EQ(on_stdout([&] { statronc(&ctx); }), "\n\tTRONC = ( { (x,y), 5 } )\n\n\n\tTRMON = NULL\n\n");
+  usetronc(&ctx, nullptr);
+  M = new t_trmon("M", list({{{z}, 2}}));
+  usetrmon(&ctx, M->getTrmon());
+  EXPECT_EQ(on_stdout([&] { statronc(&ctx); }), "\n\tTRONC = NULL\n\n\tTRMON = ( { z, 2 } )\n\n");
+  efftrmon(&ctx);
+  delete M;
+  delete T;
+  ctx.setRender(nullptr);
+}
+
+// Destroyed while a copy of the context is current: no context of the chain
+// keeps the freed cells.
+TEST_F(Tronc, MonomialDestroyedUnderPushedContexts) {
+  auto* M = new t_trmon("M", list({{{x}, 2}}));
+  usetrmon(&ctx, M->getTrmon());
+  t_cctx scope, job;
+  scope.pushandcopyLocalCctx(&ctx);
+  job.pushLocalCctx(&scope);
+  EXPECT_EQ(job.getTrmon(), M->getTrmon());
+  EXPECT_EQ(M->Visinuse(), 1);
+  delete M;
+  for (t_cctx* c : {&job, &scope, &ctx}) EXPECT_EQ(c->getTrmon(), nullptr);
+  job.popLocalCctx();
+  scope.popLocalCctx();
+  EXPECT_EQ(t_cctx::getLocalCctx(), &ctx);
 }
 
 }  // namespace
