@@ -2,6 +2,7 @@
 // two-operand instances they hold.
 #include "series/idcoef_ops.h"
 #include "coef/coefcree.h"
+#include "series/idcoef_multrmon.h"
 #include "runtime/id_vtable.h"
 #include "runtime/variable.h"
 #include "startup/zlk_startup_calls.h"
@@ -81,6 +82,7 @@ void serie_vtable_init() {
   v[1].cmpeq_bool[1] = idcoef_2op_to_bool<idcoefcmpeq<S, S>>;
   v[1].cmpeq_bool[3] = idcoef_2op_to_bool<idcoefcmpeq<S, K>>;
   v[3].cmpeq_bool[1] = idcoef_2op_to_bool<idcoefcmpeq<K, S>>;
+  idcoef_multrmon_init();
   v[1].cmpne_bool[1] = idcoef_2op_to_bool<idcoefcmpne<S, S>>;
   v[1].cmpne_bool[3] = idcoef_2op_to_bool<idcoefcmpne<S, K>>;
   v[3].cmpne_bool[1] = idcoef_2op_to_bool<idcoefcmpne<K, S>>;

@@ -5,6 +5,8 @@
 #include "coef/coefutil.h"
 #include "runtime/cctx.h"
 #include "runtime/variable.h"
+#include "runtime/zlk_thread.h"
+#include "series/ordoncoef.h"
 
 namespace {
 
@@ -140,22 +142,52 @@ void fmacctrmonconspolp(t_cctx* ctx, coef* dest, coef* a, int ka, coef* b, int k
   fmacctrmon_polppolp(ctx, dest, a, ka, b, kb, cell, par);
 }
 
-coef multrcoef(t_cctx* ctx, coef a, int ka, coef b, int kb) {
-  if (!ctx->getTrmon()) return zlk_mulcoef(ctx, a, ka, b, kb);
-  // the kernels walk the dense form; a sparse context gets its result back sparse
+namespace {
+
+// The whole product a*b under the monomial M, a and b consumed. The kernels
+// walk the dense form: a sparse context gets its result back sparse.
+coef multrmon_dense(t_cctx* ctx, coef a, coef b, const troncmon* M, int par) {
   const bool sparse = ctx->getMode() != 3;
+  int ka = 0, kb = 0;
   if (sparse) {
-    creutoplein(&a, ka);
-    creutoplein(&b, kb);
-    ka = kb = 0;
+    creutoplein(&a, 0);
+    creutoplein(&b, 0);
   } else {
     mode_convert(ctx, &a, 0, 0, &ka);
     mode_convert(ctx, &b, 0, 0, &kb);
   }
-  troncmon* M = zlk_troncmon_sortdup(ctx->getTrmon(), ctx);
   coef r = coef_zero();
-  coef_rec(a).fmacctrmon[col(b)][BH_ZERO](ctx, &r, &a, ka, &b, kb, M, 0);
-  annultrmon(M);
+  coef_rec(a).fmacctrmon[col(b)][BH_ZERO](ctx, &r, &a, ka, &b, kb, M, par);
   if (sparse) pleintocreu(&r, 0);
+  return r;
+}
+
+}  // namespace
+
+coef multrmon_run(t_cctx* ctx, coef a, int ka, coef b, int kb, const troncmon* M, bool reorder, int par) {
+  if (!reorder) {
+    if (ka) a = copycoef(a);
+    if (kb) b = copycoef(b);
+    return multrmon_dense(ctx, a, b, M, par);
+  }
+  // The monomial's variables first, in the list's order: the leaves then see
+  // only the free variables, with the whole degree budget of the truncation.
+  t_cctx local;
+  local.pushandcopyLocalCctx(ctx);
+  int pos = local.reorder_init(true);
+  for (const troncmon* c = M; c; c = c->next) local.reorder(c->variable, pos, false);
+  a = ordoncoef(&local, ka ? copycoef(a) : a);
+  b = ordoncoef(&local, kb ? copycoef(b) : b);
+  coef r = multrmon_dense(&local, a, b, M, par);
+  local.popLocalCctx();
+  return ordoncoef(ctx, r);
+}
+
+coef multrcoef(t_cctx* ctx, coef a, int ka, coef b, int kb) {
+  if (!ctx->getTrmon()) return zlk_mulcoef(ctx, a, ka, b, kb);
+  const int par = zlk_threadismaster() && ctx->couldbeparallel();
+  troncmon* M = zlk_troncmon_sortdup(ctx->getTrmon(), ctx);
+  coef r = multrmon_run(ctx, a, ka, b, kb, M, ctx->getTronc() != nullptr, par);
+  annultrmon(M);
   return r;
 }

@@ -8,6 +8,9 @@
 
 // a*b under the context's monomial truncation (the ordinary product without one).
 coef multrcoef(t_cctx* ctx, coef a, int ka, coef b, int kb);
+// a*b under the sorted cells M; reorder: in a private context whose order
+// puts M's variables first.
+coef multrmon_run(t_cctx* ctx, coef a, int ka, coef b, int kb, const troncmon* M, bool reorder, int par);
 // a*b from the given cell on (null: the ordinary product).
 coef Mmultrcoef(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const troncmon* cell, int par);
 

@@ -13,6 +13,7 @@
 #include "runtime/mode.h"
 #include "runtime/variable.h"
 #include "series/descript.h"
+#include "series/idcoef_multrmon.h"
 #include "series/ordoncoef.h"
 #include "series/polparith.h"
 #include "series/polpdiv.h"
@@ -261,6 +262,7 @@ void coefpolp_vtable_init() {
   r.creedescript = polp_creedescript;
   r.ord = polp_ord;
   r.ordvar = polp_ordvar;
+  r.Pmultrmon_count = polr_Pmultrmon_count_polp;
   r.puisminmax = polp_puisminmax;
   r.foreach_cmtabanstat = polp_statcoef;
   r.chgcoef = polp_chgcoef;

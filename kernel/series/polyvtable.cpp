@@ -8,6 +8,7 @@
 #include "runtime/cctx.h"
 #include "runtime/couple.h"
 #include "series/foreach_cmtab.h"
+#include "series/idcoef_multrmon.h"
 #include "series/ordoncoef.h"
 #include "series/polyarith.h"
 #include "series/polytask.h"
@@ -175,6 +176,7 @@ void coefpoly_vtable_init() {
   r.creedescript = polynome_creedescript;
   r.crecoef = poly_crecoef;
   r.ordvar = polynome_ordvar;
+  r.Pmultrmon_count = polr_Pmultrmon_count_poly;
   r.foreach_cmtabanstat = polynome_statcoef;
   r.foreach_cmtaban_root = poly_foreach_cmtaban_root;
   r.foreach_cmtaban = poly_foreach_cmtaban;

@@ -37,6 +37,8 @@ TEST(PolpModes, ScriptsPrintAlikeInBothRepresentations) {
       "s = (1+x)^2$ p = s/2; q = s/x^2; r = (x*y + y^3)/y;",
       // exact rationals
       "_modenum = NUMRAT$ a = (1/3 + x/7 + y*z/2)^3$ b = (x - y/5 + 2*z + t)^2$ c = a*b - 3*a; d = c/3;",
+      // products under a monomial truncation (none active: the ordinary product)
+      "s = (1+x+y)^3$ p = <s>; q = <s, 1-x*y>; r = <2, 3>;",
       // an error keeps the session and the values alive
       "s = (1+x)^2$ try { p = s/(1+x); } catch { \"caught\"; }; s;",
   };

@@ -9,6 +9,11 @@
 #include "series/polpdiv.h"
 #include "series/poly_testing.h"
 #include "series/polpmultrmon.h"
+#include "runtime/id_vtable.h"
+#include "series/constante.h"
+#include "series/idcoef_multrmon.h"
+#include "series/serie.h"
+#include "startup/zlk_startup_calls.h"
 #include "coef/coef_testing.h"
 #include "series/troncature.h"
 #include "series/troncwork.h"
@@ -495,6 +500,100 @@ TEST_F(Polp, MonomialTruncatedRandom) {
     EXPECT_EQ(dnormal(r), "") << round;
     for (coef* c : {&a, &b, &r}) annulcoef(c);
     annultrmon(m);
+  }
+}
+
+// Series and constants through the identifier table, named or temporary, in
+// both representations.
+TEST_F(Polp, MonomialTruncatedIdentifiers) {
+  t_id_vtable* saved = g_zlk_id_vtable;
+  id_vtable_init();
+  serie_vtable_init();
+  constante_vtable_init();
+  const t_terms one_x = X({{0, 1}, {1, 1}}), sq = X({{0, 1}, {1, 2}, {2, 1}});
+  auto value = [&](t_idcommon* id) {
+    const coef& c = static_cast<t_idcoef*>(id)->getcoef();
+    coef s = copycoef(c);
+    pleintocreu(&s, 0);
+    t_terms r = terms(s);
+    annulcoef(&s);
+    return r;
+  };
+  for (int mode : {2, 3}) {
+    ctx.setMode(mode);
+    auto series = [&](const t_terms& m) { return new t_serie(nullptr, mode == 3 ? dense(m) : make(m), 1, 1); };
+    struct {
+      t_variable* v;
+      int d;
+      bool constants;
+      t_terms want;
+    } cases[] = {
+        {x, 2, false, X({{2, 3}})},
+        {x, 0, false, X({{0, 1}})},
+        {y, 1, false, {}},
+        {z, 1, true, {}},
+        {z, 0, true, X({{0, 6}})},
+    };
+    for (auto& k : cases) {
+      troncmon* m = cretrmon(k.v, k.d);
+      usetrmon(&ctx, m);
+      for (int temp : {0, 1}) {
+        t_idcommon* a = k.constants ? (t_idcommon*)new t_constante(nullptr, 3) : series(sq);
+        t_idcommon* b = k.constants ? (t_idcommon*)new t_constante(nullptr, 2) : series(one_x);
+        t_idcommon* r = zlk_id_multrmon(&ctx, a, temp, b, temp);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(value(r), k.want) << mode << " " << k.d << " temp " << temp;
+        EXPECT_EQ(r->getFlag(), k.want.empty() || k.want.begin()->first[0] == 0 ? IDF_CONSTANTE : IDF_SERIE);
+        if (!temp) {
+          EXPECT_EQ(value(a), k.constants ? X({{0, 3}}) : sq);  // named operands unchanged
+          EXPECT_EQ(value(b), k.constants ? X({{0, 2}}) : one_x);
+          a->Vdelete();
+          b->Vdelete();
+        }
+        r->Vdelete();
+      }
+      efftrmon(&ctx);
+      annultrmon(m);
+    }
+    // no monomial truncation: the ordinary product
+    t_idcommon* r = zlk_id_idcoef_multrmon(&ctx, series(sq), 1, series(one_x), 1);
+    EXPECT_EQ(value(r), product(sq, one_x));
+    r->Vdelete();
+  }
+  ctx.setMode(2);
+  id_vtable_free(g_zlk_id_vtable);
+  g_zlk_id_vtable = saved;
+}
+
+// Under a degree truncation the free variables keep their whole budget: the
+// product is taken in an order that puts the monomial's variables first, and
+// equals the truncated product filtered to the monomial's exponents.
+TEST_F(Polp, MonomialTruncatedUnderDegreeTruncation) {
+  std::mt19937 g(11);
+  for (int round = 0; round < 8; ++round) {
+    const int budget = 1 + round % 3, dy = round % 4;
+    t_terms ma = random_terms(g, 25, 3, 0, 3), mb = random_terms(g, 20, 3, 0, 3);
+    t_terms want;
+    for (auto& [e, v] : product(ma, mb))
+      if (e[1] == dy && e[0] <= budget) want[e] = v;
+    truncate(budget, x);
+    troncmon* m = cretrmon(y, dy);
+    usetrmon(&ctx, m);
+    for (int mode : {2, 3}) {
+      ctx.setMode(mode);
+      coef a = mode == 3 ? dense(ma) : make(ma), b = mode == 3 ? dense(mb) : make(mb);
+      coef r = multrcoef(&ctx, a, 1, b, 1);
+      coef s = copycoef(r);
+      pleintocreu(&s, 0);
+      EXPECT_EQ(terms(s), want) << round << " mode " << mode;
+      EXPECT_EQ(mode == 3 ? dnormal(r) : normal(r), "") << round;
+      EXPECT_EQ(mode == 3 ? dterms(a) : terms(a), ma);  // kept operands unchanged
+      for (coef* c : {&a, &b, &r, &s}) annulcoef(c);
+    }
+    ctx.setMode(2);
+    efftrmon(&ctx);
+    annultrmon(m);
+    ctx.setTronc(nullptr);
   }
 }
 

@@ -40,6 +40,7 @@ void tree_nodes_bind(t_tree_handler* table, int32_t first) {
   set(et_mul, tree_mul_int);
   set(et_div, tree_div_int);
   set(et_pow, tree_pow_int);
+  set(et_multrmon, tree_multrmon_int);
   set(et_multrmon2, tree_multrmon2_int);
   set(et_condand, tree_condand_int);
   set(et_condor, tree_condor_int);

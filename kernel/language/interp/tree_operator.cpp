@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 #include <vector>
+#include "coef/clean.h"
 #include "coef/coefcree.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
@@ -20,6 +21,7 @@
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_state.h"
 #include "series/constante.h"
+#include "series/polpmultrmon.h"
 
 namespace {
 inline bool stopped(t_cctx* cctx) { return cctx->getStopLoop() || zlk_errorflag(); }
@@ -117,6 +119,30 @@ void tree_mul_int(t_cctx* cctx, int i, treeabs* node) { binary(cctx, i, node, op
 void tree_div_int(t_cctx* cctx, int i, treeabs* node) { binary(cctx, i, node, op_div); }
 void tree_pow_int(t_cctx* cctx, int i, treeabs* node) { binary(cctx, i, node, op_pow); }
 void tree_multrmon2_int(t_cctx* cctx, int i, treeabs* node) { binary(cctx, i, node, op_multrmon); }
+
+// <a>: 1*a under the context's monomial truncation.
+void tree_multrmon_int(t_cctx* cctx, int i, treeabs* node) {
+  lpara_int(cctx, i, node->children);
+  if (stopped(cctx)) return;
+  absrun_enum* tag;
+  absrun_data* value;
+  slot(cctx, i, tag, value);
+  IDCOMMON2TEMPOBJ(cctx, tag, value);
+  if (stopped(cctx)) return;
+  if (*tag == kr_nd_coef) {
+    value->c = copycoef(value->c);
+    *tag = kr_coef;
+  }
+  if (*tag != kr_coef) {
+    tree_run_ncleanres(tag, value, 1);
+    return zlk_runlocerror(cctx, tree_getloc(node, 1), 40);
+  }
+  t_cctx* cur = t_cctx::getLocalCctx();
+  coef one = copycoef(*cur->get1());
+  coef r = multrcoef(cctx, one, 0, value->c, 0);
+  coef_setzero(value->c);
+  value->c = clean_coef(cctx, r);
+}
 
 void tree_preprocess_binop_int(t_cctx* cctx, int i, treeabs* node, absrun_enum& ltag, absrun_data*& lvalue,
                                absrun_enum& rtag, absrun_data*& rvalue) {

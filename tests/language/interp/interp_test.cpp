@@ -14,6 +14,8 @@
 #include "series/constante.h"
 #include "series/serie.h"
 #include "series/troncid.h"
+#include "series/troncmon.h"
+#include "runtime/variable.h"
 #include "runtime/standin.h"
 
 namespace {
@@ -358,6 +360,46 @@ TEST_F(Interp, ValueMovedIntoASeries) {
     diff->Vdelete();
     tree_parse_release(check);
   }
+}
+
+// <a> is 1*a under the monomial truncation of the context; an operand that is
+// not a coefficient is refused.
+TEST_F(Interp, MonomialTruncationOfOneOperand) {
+  auto eval = [&](const char* text) {
+    sttreeparse parse{};
+    tree_parse_text(parse, text, nullptr);
+    EXPECT_NE(parse.root, nullptr) << text;
+    t_idcommon* r = parse.root ? tree_int_intandaffectid(&ctx, statement_expression(parse.root)) : nullptr;
+    tree_parse_release(parse);
+    return r;
+  };
+  auto zero = [&](const char* text) {
+    t_idcommon* d = eval(text);
+    EXPECT_NE(d, nullptr) << text;
+    if (!d) return false;
+    const bool z = zlk_iszero(static_cast<t_idcoef*>(d)->getcoef());
+    d->Vdelete();
+    return z;
+  };
+  t_idcommon* s = eval("(1+x)^3;");
+  ASSERT_NE(s, nullptr);
+  s->Vdelete();
+  t_arbreid* xn = recherche_symbole(&ctx, "x");
+  ASSERT_NE(xn, nullptr);
+  auto* xv = static_cast<t_variable*>(xn->getData());
+  troncmon* m = cretrmon(xv, 2);
+  usetrmon(&ctx, m);
+  EXPECT_TRUE(zero("<(1+x)^3> - 3*x^2;"));
+  EXPECT_TRUE(zero("<(1+x)^2, 1+x> - 3*x^2;"));
+  EXPECT_TRUE(zero("<5>;"));
+  efftrmon(&ctx);
+  EXPECT_TRUE(zero("<(1+x)^3> - (1+x)^3;"));
+  EXPECT_TRUE(zero("<5> - 5;"));
+  annultrmon(m);
+  ASSERT_NE(insere_symbole(&ctx, "txt", 0, new t_chaine(nullptr, 0, strdup("abc"))), nullptr);
+  t_idcommon* r = nullptr;
+  EXPECT_TRUE(raises(40, [&] { r = eval("<txt>;"); }));
+  EXPECT_EQ(r, nullptr);
 }
 
 }  // namespace
