@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include "runtime/coef.h"
 
 class t_cctx;
@@ -12,6 +13,7 @@ class t_idcommon;
 class t_serie;
 class t_constante;
 class t_variable;
+class t_id_elt;
 
 // ---- writing ----
 // A new file that takes the place of path only through serfile_commit: the
@@ -37,6 +39,15 @@ FILE* loadopen(t_cctx* ctx, const char* path, signed char& type, char*& comment,
 t_idcommon* loadidc(t_cctx* ctx, const char* path, bool usepath);
 bool saveser(t_cctx* ctx, t_serie* s, const char* path, const char* name, const char* comment);
 bool saveconst(t_cctx* ctx, const t_constante* c, const char* path, const char* name, const char* comment);
+// The script's save and load commands. The value of ref saves itself under its
+// printed name, to filename or, without one, to _path followed by that name.
+void saveidentificateur(t_cctx* ctx, t_id_elt* ref, const char* filename, const char* comment);
+// Reads _path followed by the printed name of ref into ref; on failure ref
+// receives the constant 0 and the result is 0.
+int loadidentificateur(t_cctx* ctx, t_id_elt* ref);
+// The path a save command writes to (filename, else _path and the printed name
+// of ref); false after error 248 when it is too long for ext.
+bool serfile_refpath(t_cctx* ctx, t_id_elt* ref, const char* filename, const char* ext, std::string& path);
 
 // The reader of a coefficient tree: the variables of the file's descriptor.
 struct t_loadcoef_vars {
@@ -64,6 +75,8 @@ FILE* loadopenF(t_cctx* ctx, const char* path, int& row, const char*& version, b
 t_idcommon* loadidcF(t_cctx* ctx, const char* path, bool usepath);
 bool saveserF(t_cctx* ctx, t_serie* s, const char* path, const char* name, const char* comment);
 bool saveconstF(t_cctx* ctx, const t_constante* c, const char* path, const char* name, const char* comment);
+void saveidentificateurF(t_cctx* ctx, t_id_elt* ref, const char* filename, const char* comment);
+int loadidentificateurF(t_cctx* ctx, t_id_elt* ref);
 // Term lines of c; columns below first are already set in exps. False when a
 // write fails or a kind in the tree has no formatted record.
 bool saveFcoef(const coef& c, FILE* f, int first, int n, int* exps);

@@ -3,7 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
+#include <string>
 #include "output/serfile.h"
+#include "runtime/affect.h"
+#include "runtime/id_elt.h"
 #include "runtime/cctx.h"
 #include "runtime/id_vtable.h"
 #include "runtime/variable.h"
@@ -141,3 +144,33 @@ bool saveconst(t_cctx*, const t_constante* c, const char* path, const char* name
   return ok;
 }
 
+
+namespace {
+const char* search_path(t_cctx* ctx) { return ctx && ctx->getPath() ? ctx->getPath() : ""; }
+}  // namespace
+
+// Shared by both file forms: the default path is _path followed by the
+// reference's printed name; error 248 names the extension of the form.
+bool serfile_refpath(t_cctx* ctx, t_id_elt* ref, const char* filename, const char* ext, std::string& path) {
+  const char* name = ref->buildnameinternal();
+  path = filename ? filename : std::string(search_path(ctx)) + name;
+  if (path.size() + strlen(ext) >= MAXPATH) {
+    zlk_runerror(248, filename ? filename : name, ext);
+    return false;
+  }
+  return true;
+}
+
+void saveidentificateur(t_cctx* ctx, t_id_elt* ref, const char* filename, const char* comment) {
+  t_idcommon* v = ref->getidc();
+  std::string path;
+  if (!v || !serfile_refpath(ctx, ref, filename, ".zlk", path)) return;
+  v->Vsave(ctx, path.c_str(), ref->buildnameinternal(), comment);
+}
+
+int loadidentificateur(t_cctx* ctx, t_id_elt* ref) {
+  const std::string path = std::string(search_path(ctx)) + ref->buildnameinternal();
+  if (t_idcommon* v = loadidc(ctx, path.c_str(), false)) return affect_elt_idcommon_dispose(ctx, ref, v);
+  affect_elt_zero(ctx, ref);
+  return 0;
+}

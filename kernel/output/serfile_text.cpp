@@ -9,7 +9,10 @@
 #include "coef/coefvtable.h"
 #include "coef/coefvtable_default.h"
 #include "numbers/modenum_convert.h"
+#include <string>
 #include "output/serfile.h"
+#include "runtime/affect.h"
+#include "runtime/id_elt.h"
 #include "runtime/mode.h"
 #include "runtime/cctx.h"
 #include "runtime/id_vtable.h"
@@ -218,4 +221,18 @@ bool t_serie::VsaveF(t_cctx* ctx, const char* filename, const char* name, const 
 }
 bool t_constante::VsaveF(t_cctx* ctx, const char* filename, const char* name, const char* comment) {
   return saveconstF(ctx, this, filename, name, comment);
+}
+
+void saveidentificateurF(t_cctx* ctx, t_id_elt* ref, const char* filename, const char* comment) {
+  t_idcommon* v = ref->getidc();
+  std::string path;
+  if (!v || !serfile_refpath(ctx, ref, filename, ".zlF", path)) return;
+  v->VsaveF(ctx, path.c_str(), ref->buildnameinternal(), comment);
+}
+
+int loadidentificateurF(t_cctx* ctx, t_id_elt* ref) {
+  const std::string path = std::string(ctx && ctx->getPath() ? ctx->getPath() : "") + ref->buildnameinternal();
+  if (t_idcommon* v = loadidcF(ctx, path.c_str(), false)) return affect_elt_idcommon_dispose(ctx, ref, v);
+  affect_elt_zero(ctx, ref);
+  return 0;
 }

@@ -15,6 +15,7 @@
 
 #include "coef/coefvtable.h"
 #include "language/interp/runpile.h"
+#include "output/output_cmd.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_language.h"
@@ -217,6 +218,7 @@ t_cctx* zelk_init(int mode, int render) {
   ocas_init();
   HDALinitmem(0);
   tree_run_init();
+  output_cmd_bind();
   zlk_externfunc_init();
   zlk_plot_init();
   zlk_env_init();

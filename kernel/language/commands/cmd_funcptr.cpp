@@ -95,6 +95,8 @@ void tree_func_id_to_bool_int(t_cctx* cctx, int index, treeabs* node, t_id_to_bo
   else if (*tag != kr_id_elt_tab)
     tree_runiceerror(1000, "tree_func_id_to_bool_int", "eparam[0]", *tag);
   f(cctx, value->elt);
+  // A command statement leaves no value behind: the reference goes with it.
+  tree_run_ncleanres(tag, value, 1);
 }
 
 void tree_func_id_msg_to_void_int(t_cctx* cctx, int index, treeabs* node, t_id_msg_to_void_func f) {

@@ -184,6 +184,10 @@ const t_mot_cle tab_mots_cles[ZLK_NB_MOTS_CLES] = {
     {"lapcoef", 433},  // added
     {"lapphi", 436},  // added
     {"lecture", 432},
+    {"load_filename", 428},  // added
+    {"loadf_filename", 421},  // added
+    {"loadidentificateur", 430},  // added
+    {"loadidentificateurF", 431},  // added
     {"log", 438},
     {"log10", 439},
     {"macro", 440},
@@ -243,6 +247,8 @@ const t_mot_cle tab_mots_cles[ZLK_NB_MOTS_CLES] = {
     {"sauve_ml", 531},
     {"sauve_tex", 532},
     {"save_env", 527},
+    {"saveidentificateur", 524},  // added
+    {"saveidentificateurF", 525},  // added
     {"scscp_close", 533},
     {"scscp_connect", 534},
     {"scscp_delete", 535},

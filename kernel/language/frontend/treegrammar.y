@@ -376,6 +376,12 @@ static void tgramerror(t_tree_loc* loc, sttreeparse* parse, const char* msg) {
 %token <ival> K_varconj 582 "varconj"
 %token <ival> K_varhdal 583 "varhdal"
 %token <ival> K_varhomogene 584 "varhomogene"
+%token <ival> K_load_filename 428 "load_filename"
+%token <ival> K_loadf_filename 421 "loadf_filename"
+%token <ival> K_loadidentificateur 430 "loadidentificateur"
+%token <ival> K_loadidentificateurF 431 "loadidentificateurF"
+%token <ival> K_saveidentificateur 524 "saveidentificateur"
+%token <ival> K_saveidentificateurF 525 "saveidentificateurF"
 
 %left '+' '-'
 %left '*' '/' MATRIXMUL EXTMUL DOTMUL
@@ -609,6 +615,22 @@ commande:
   | "sauve_tex" '(' identificateur_connu ',' fichier_io ')' {
       $$ = gnode(@$, et_export_texfile_id, T($3), T($5));
     }
+  | "saveidentificateur" '(' identificateur_connu ')' { $$ = gnode(@$, et_saveidentificateur, T($3)); }
+  | "saveidentificateur" '(' identificateur_connu ',' operande_chaine ')' {
+      $$ = gnode(@$, et_saveidentificateur, T($3), T($5));
+    }
+  | "saveidentificateur" '(' identificateur_connu ',' operande_chaine ',' operande_chaine ')' {
+      $$ = gnode(@$, et_saveidentificateur, T($3), T($5), T($7));
+    }
+  | "saveidentificateurF" '(' identificateur_connu ')' { $$ = gnode(@$, et_saveidentificateurF, T($3)); }
+  | "saveidentificateurF" '(' identificateur_connu ',' operande_chaine ')' {
+      $$ = gnode(@$, et_saveidentificateurF, T($3), T($5));
+    }
+  | "saveidentificateurF" '(' identificateur_connu ',' operande_chaine ',' operande_chaine ')' {
+      $$ = gnode(@$, et_saveidentificateurF, T($3), T($5), T($7));
+    }
+  | "loadidentificateur" '(' reference_identificateur ')' { $$ = gnode(@$, et_loadidentificateur, T($3)); }
+  | "loadidentificateurF" '(' reference_identificateur ')' { $$ = gnode(@$, et_loadidentificateurF, T($3)); }
   | "maple_get" '(' identificateur_syntaxe ')' { $$ = gnode(@$, et_ocas_getglobal, T($3)); }
   | "maple_put" '(' identificateur_connu ')' { $$ = gnode(@$, et_ocas_putglobal, T($3)); }
   | "mathematica_get" '(' identificateur_syntaxe ')' { $$ = gnode(@$, et_ocas_getglobal_2, T($3)); }
@@ -887,6 +909,12 @@ sujet_aide:
   | "substcf" { $$ = $1; }
   | "substpow" { $$ = $1; }
   | "substvar" { $$ = $1; }
+  | "load_filename" { $$ = $1; }
+  | "loadf_filename" { $$ = $1; }
+  | "loadidentificateur" { $$ = $1; }
+  | "loadidentificateurF" { $$ = $1; }
+  | "saveidentificateur" { $$ = $1; }
+  | "saveidentificateurF" { $$ = $1; }
   | "usetrmon" { $$ = $1; }
   | "usetronc" { $$ = $1; }
   | "varconj" { $$ = $1; }
@@ -1484,6 +1512,8 @@ expression:
   | "file_open" '(' fichier ',' "write" ')' { $$ = gnode(@$, et_file_openwrite, T($3)); }
   | "file_open" '(' fichier ',' "read" ')' { $$ = gnode(@$, et_file_openread, T($3)); }
   | "file_fullname" '(' operande_chaine ')' { $$ = gnode(@$, et_absolutefilename, T($3)); }
+  | "load_filename" '(' fichier ')' { $$ = gnode(@$, et_load_filename, T($3)); }
+  | "loadf_filename" '(' fichier ')' { $$ = gnode(@$, et_loadf_filename, T($3)); }
   | SYMBOLE '(' arguments_externes ')' { $$ = gnode(@$, et_external_execute, S($1), T($3)); }
   | SYMBOLE '(' ')' { $$ = gnode(@$, et_external_execute, S($1), TN); }
   | "scscp_connect" '(' operande_chaine ',' expression_entiere ')' {

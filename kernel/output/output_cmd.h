@@ -1,0 +1,8 @@
+// The script commands whose workers live in the printing layer: saving and
+// loading series files, exports to TeX, MathML, Fortran and C, and the old-style
+// file, message and shell commands. Bound once at start-up.
+#pragma once
+
+// Every binding below, in one call.
+void output_cmd_bind();
+void serfile_cmd_bind();

@@ -1,0 +1,44 @@
+// Handlers of the save and load commands of series files.
+#include "language/commands/cmd_funcptr.h"
+#include "language/commands/cmd_generic.h"
+#include "language/interp/tree_int.h"
+#include "output/output_cmd.h"
+#include "output/serfile.h"
+#include "runtime/filename.h"
+
+namespace {
+
+template <t_id_msg_to_void_func F>
+void save_int(t_cctx* cctx, int index, treeabs* node) {
+  tree_func_id_msg_to_void_int(cctx, index, node, F);
+}
+template <t_id_to_bool_func F>
+void load_int(t_cctx* cctx, int index, treeabs* node) {
+  tree_func_id_to_bool_int(cctx, index, node, F);
+}
+
+// The value a file given by name holds is the command's result.
+template <t_idcommon* (*READ)(t_cctx*, const char*, bool)>
+struct t_tree_load_filename : t_tree_generic {
+  void interp(t_cctx* cctx, absrun_enum* tag, absrun_data* value, treeabs*) {
+    const t_filename* name = t_filename::checktype(value->obj);
+    t_idcommon* r = name ? READ(cctx, name->getfilenameaschar(), false) : nullptr;
+    tree_run_ncleanres(tag, value, 1);
+    if (!r) return;
+    value->obj = r;
+    *tag = kr_opaque;
+  }
+};
+
+}  // namespace
+
+void serfile_cmd_bind() {
+  tree_int_sethandler(et_saveidentificateur, save_int<saveidentificateur>);
+  tree_int_sethandler(et_saveidentificateurF, save_int<saveidentificateurF>);
+  tree_int_sethandler(et_loadidentificateur, load_int<loadidentificateur>);
+  tree_int_sethandler(et_loadidentificateurF, load_int<loadidentificateurF>);
+  tree_int_sethandler(et_load_filename, tree_generic_code_int<t_tree_load_filename<loadidc>>);
+  tree_int_sethandler(et_loadf_filename, tree_generic_code_int<t_tree_load_filename<loadidcF>>);
+}
+
+void output_cmd_bind() { serfile_cmd_bind(); }
