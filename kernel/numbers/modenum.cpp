@@ -3,6 +3,7 @@
 #include "coef/coefcree.h"
 #include "coef/coef_cctxsettings.h"  // renderer kind
 #include "runtime/cctx.h"
+#include "runtime/variable.h"
 #include "runtime/varzelk_rows.h"
 #include "runtime/zlk_state.h"
 #include "runtime/zlk_error.h"
@@ -57,6 +58,7 @@ bool modenum_set(t_cctx* ctx, t_eModeNum m) {
   }
   // also drops the context's cached constants, made again in the new mode
   ctx->setModenum(stored);
+  for (int32_t i = 0; i < ctx->getVariableCount(); ++i) ctx->getVariable(i)->remakeunit();
   return taken;
 }
 

@@ -85,6 +85,13 @@ void variable_vtable_init() {
 void t_variable::setcoef(coef c) {
   annulcoef(&m_coef);
   m_coef = c;
+  m_unit = false;
+}
+
+void t_variable::remakeunit() {
+  if (!m_unit) return;
+  annulcoef(&m_coef);
+  m_coef = degree1(this);
 }
 
 void t_variable::setlink(t_serie* s) {
@@ -303,6 +310,7 @@ int t_variable::Vdeletevardep(const t_idcommon* id) {
     if (id != this) zlk_runinfoid(0, 49, getName());
     annulcoef(&m_coef);
     m_coef = degree1(this);
+    m_unit = true;
   }
   if (m_conj == id) m_conj = nullptr;
   return 0;

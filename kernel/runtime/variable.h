@@ -34,6 +34,10 @@ class t_variable : public t_idcommon {
   coef* getpcoef() { return &m_coef; }
   // Frees the current value and takes c.
   void setcoef(coef c);
+  // A variable never assigned stands for itself: its value, the variable to
+  // degree 1, is made again in the kind of the current numeric mode (a unit
+  // made in NUMDBL would stay a double in the exact modes).
+  void remakeunit();
   unsigned int gettype() const { return m_kind; }
   t_serie* getlinkserie() const { return m_linkserie; }
   // Kind 3 with the series, or back to kind 2 for null.
@@ -93,6 +97,7 @@ class t_variable : public t_idcommon {
   unsigned char m_kind;
   int32_t m_cctxindex;
   int32_t m_relativeindex = 0;
+  bool m_unit = true;  // m_coef is the variable to degree 1
 };
 
 t_variable* cree_var(const char* name);
