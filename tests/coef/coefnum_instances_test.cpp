@@ -1,7 +1,7 @@
 // The generic number entries instantiated over the complex double and over the
-// value types of kinds that register later (GMP rational, MPFR), with the typed
-// steps those kinds will bring written here: normalisation of results, storage and precision
-// of reused cells, and the in-place fused form that keeps a rational's kind.
+// cell forms of the GMP rational and MPFR kinds, with those kinds' own typed
+// members: normalisation of results, storage and precision of reused cells, and
+// the in-place fused form that keeps a rational's kind.
 #include <gmp.h>
 #include <mpfr.h>
 #include <cmath>
@@ -10,56 +10,13 @@
 #include "coef/coefnum_valueops.h"
 #include "coef/coefvalue.h"
 #include "numbers/numlife.h"
+#include "numbers/fpmpcoef.h"
+#include "numbers/ratmpcoef.h"
 #include "numbers/zdbl_ops.h"
 
-typedef __mpq_struct (*t_mpqp)[1];
-typedef __mpz_struct (*t_mpzp)[1];
-typedef __mpfr_struct (*t_mpfrp)[1];
-
-// GMP rational cells
-inline bool imagiszero(const t_mpqp&) { return true; }
-inline void add(t_mpqp& r, const t_mpqp& x, const t_mpqp& y) { mpq_add(*r, *x, *y); }
-inline void mul(t_mpqp& r, const t_mpqp& x, const t_mpqp& y) { mpq_mul(*r, *x, *y); }
-inline void div(t_mpqp& r, const t_mpqp& x, const t_mpqp& y) { mpq_div(*r, *x, *y); }
-inline void fminc(t_mpqp& r, const t_mpqp& x, const t_mpqp& y) {
-  mpq_t p;
-  mpq_init(p);
-  mpq_mul(p, *x, *y);
-  mpq_add(*r, *r, p);
-  mpq_clear(p);
-}
-// zero, a GMP integer when the denominator is 1, else the rational's own cell
-inline coef move2coef(t_mpqp& p) {
-  coef c = coef_zero();
-  if (mpq_sgn(*p) == 0) {
-    clear(p);
-  } else if (mpz_cmp_ui(mpq_denref(*p), 1) == 0) {
-    t_mpzp z = static_cast<t_mpzp>(malloc(sizeof(__mpz_struct)));
-    mpz_init_set(*z, mpq_numref(*p));
-    clear(p);
-    *reinterpret_cast<t_mpzp*>(c.data) = z;
-    c.flag = BH_INTMP;
-  } else {
-    *reinterpret_cast<t_mpqp*>(c.data) = p;
-    c.flag = BH_RATMP;
-  }
-  return c;
-}
-
-// MPFR cells
-inline void add(t_mpfrp& r, const t_mpfrp& x, const t_mpfrp& y) { mpfr_add(*r, *x, *y, MPFR_RNDN); }
-inline void mul(t_mpfrp& r, const t_mpfrp& x, const t_mpfrp& y) { mpfr_mul(*r, *x, *y, MPFR_RNDN); }
-inline void div(t_mpfrp& r, const t_mpfrp& x, const t_mpfrp& y) { mpfr_div(*r, *x, *y, MPFR_RNDN); }
-inline coef move2coef(t_mpfrp& p) {
-  coef c = coef_zero();
-  if (mpfr_zero_p(*p)) {
-    clear(p);
-    return c;
-  }
-  *reinterpret_cast<t_mpfrp*>(c.data) = p;
-  c.flag = BH_FPMP;
-  return c;
-}
+typedef t_ratmpcell t_mpqp;
+typedef t_intmpcell t_mpzp;
+typedef t_fpmpcell t_mpfrp;
 
 #include "coef/coefnum_fmacc.h"
 #include "coef/coefnum_pairarith.h"
