@@ -1,6 +1,7 @@
 // Typed arithmetic of the double value type, as the generic number templates see
 // it: the destination first, then the operands; the destination may alias either.
 #pragma once
+#include <cmath>
 
 inline void add(double& r, const double& x, const double& y) { r = x + y; }
 inline void sub(double& r, const double& x, const double& y) { r = x - y; }
@@ -12,3 +13,6 @@ inline void allocate(double&) {}
 inline void clear(double&) {}
 // NaN is not zero
 inline bool zlk_iszero(const double& x) { return x == 0.0; }
+// 0 for a zero, else 1 with the sign of x (a NaN gives +-1 by its sign bit)
+inline void sign(double& r, const double& x) { r = x == 0.0 ? 0.0 : std::copysign(1.0, x); }
+inline bool number_p(const double& x) { return std::isfinite(x); }
