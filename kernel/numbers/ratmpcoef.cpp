@@ -22,6 +22,7 @@
 #include "numbers/gmpcoef_shared.h"
 #include "numbers/intdblcoef.h"
 #include "numbers/modenum_convert.h"
+#include "numbers/mp_pow.h"
 #include "numbers/ratcoef.h"
 #include "numbers/gmpcoef_affnum.h"
 #include "output/affnum.h"
@@ -233,40 +234,17 @@ coef ratmp_power_intmp(const __mpq_struct* base, const __mpz_struct* e) {
 
 // Integer base b to a rational exponent p/q: exact when b^p has an exact q-th root.
 coef intmp_power_ratmp(const __mpz_struct* b, const __mpq_struct* e) {
-  const __mpz_struct* p = mpq_numref(e);
   const __mpz_struct* q = mpq_denref(e);
   if (mpz_cmp_ui(b, 1) == 0) return copy2coef(b);
   if (mpz_sgn(b) > 0 && mpz_fits_ulong_p(q)) {
-    mpz_t ap;
-    mpz_init(ap);
-    mpz_abs(ap, p);
-    const bool fits = mpz_fits_ulong_p(ap);
-    const unsigned long n = fits ? mpz_get_ui(ap) : 0;
-    mpz_clear(ap);
-    if (!fits || (mpz_sizeinbase(b, 2) - 1) * (unsigned long long)n > ZLK_INTMP_MAXPOWBITS) {
-      zlk_runerror(707, (long long)ZLK_INTMP_MAXPOWBITS);
-      return coef_zero();
-    }
-    mpz_t r, root, rem;
-    mpz_init(r), mpz_init(root), mpz_init(rem);
-    mpz_pow_ui(r, b, n);
-    mpz_rootrem(root, rem, r, mpz_get_ui(q));
-    coef res;
-    if (mpz_sgn(rem) == 0) {
-      mpq_t v;
-      mpq_init(v);
-      if (mpz_sgn(p) > 0) {
-        mpz_set(mpq_numref(v), root);
-      } else {
-        mpz_set_ui(mpq_numref(v), 1);
-        mpz_set(mpq_denref(v), root);
-      }
-      res = move2coef(v);
-      mpq_clear(v);
-    } else {
-      res = doublcoef(std::pow(mpz_get_d(b), mpq_get_d(e)));
-    }
-    mpz_clear(r), mpz_clear(root), mpz_clear(rem);
+    mpq_t bq, v;
+    mpq_init(bq), mpq_init(v);
+    mpq_set_z(bq, b);
+    const int exact = ratmp_rootpow(v, bq, e);
+    const coef res = exact > 0    ? move2coef(v)
+                     : exact == 0 ? doublcoef(std::pow(mpz_get_d(b), mpq_get_d(e)))
+                                  : coef_zero();
+    mpq_clear(bq), mpq_clear(v);
     return res;
   }
   coef bd = doublcoef(mpz_get_d(b)), ed = doublcoef(mpq_get_d(e));
