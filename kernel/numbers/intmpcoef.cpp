@@ -586,3 +586,11 @@ void coefintmp_vtable_init() {
   r.convertmodenumcopy[NUMRATMP] = intmp_copycoef;
   r.convertmodenum[NUMRATMP] = gmpcoef::convert_nothing;
 }
+
+bool zlk_coef_isringZ(const coef* c) {
+  bool kinds[128] = {};
+  coef_rec(*c).getring(c, kinds);
+  for (int k = 0; k < 128; ++k)
+    if (kinds[k] && k != BH_ZERO && k != BH_INTMP) return false;
+  return true;
+}

@@ -103,3 +103,6 @@ int export_openmath(t_cctx* ctx, const t_intmpcell& x, SCSCP_stFileclient** clie
 void tex_out_coef(t_cctx* ctx, FILE* f, const t_intmpcell& x, int monomial);
 void fortran_write(FILE* f, const t_intmpcell& x);
 void c_write(FILE* f, const t_intmpcell& x);
+
+// Every number in the coefficient, in any representation, is a GMP integer or zero.
+bool zlk_coef_isringZ(const coef* c);

@@ -76,6 +76,7 @@ void serie_vtable_init() {
   fill3<idcoefdiv>(&t_id_vtable::div);
   fill3<idcoefsub>(&t_id_vtable::sub);
   fill3<idcoefgcd>(&t_id_vtable::gcd);
+  serie_algebra_init();
   v[1].pow[3] = idcoef_2op<idcoefpow<S, K>>;
   v[2].pow[3] = idvarcoef_pow;
   v[2].cmpeq_bool[2] = idvarcoef_cmpeq;

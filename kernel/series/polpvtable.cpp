@@ -47,6 +47,13 @@ coef polp_copycoef(coef c) {
 
 void polp_deletecoef(coef* c) { effpolp(coef2polp(*c)); }
 
+// Marks every number kind that occurs in the cells.
+static void polp_getring(const coef* c, bool* flags) {
+  const polplein& p = coef2polp(*c);
+  for (int i = 0; i < p.getlen(); ++i)
+    if (!zlk_iszero(p.cells[i])) coef_rec(p.cells[i]).getring(&p.cells[i], flags);
+}
+
 unsigned int polp_countcoef(const coef* c) {
   const polplein& p = coef2polp(*c);
   unsigned int n = 0;
@@ -263,6 +270,7 @@ void coefpolp_vtable_init() {
   r.ord = polp_ord;
   r.ordvar = polp_ordvar;
   r.Pmultrmon_count = polr_Pmultrmon_count_polp;
+  r.getring = polp_getring;
   r.puisminmax = polp_puisminmax;
   r.foreach_cmtabanstat = polp_statcoef;
   r.chgcoef = polp_chgcoef;

@@ -157,6 +157,11 @@ coef pol_imag_coef(t_cctx* ctx, coef* x, int keep) {
   return addcoef(p1, p2);
 }
 
+// Marks every number kind that occurs in the terms.
+static void poly_getring(const coef* c, bool* flags) {
+  for (const terme* t = coef2poly(*c).getrootterm(); t; t = t->next) coef_rec(t->c).getring(&t->c, flags);
+}
+
 void coefpoly_vtable_init() {
   if (t_cctx* ctx = t_cctx::getLocalCctx()) ctx->registerMode(zlk_modepoly_get());
   t_coef_vtable& r = g_zlk_coef_vtable[BH_POLY];
@@ -177,6 +182,7 @@ void coefpoly_vtable_init() {
   r.crecoef = poly_crecoef;
   r.ordvar = polynome_ordvar;
   r.Pmultrmon_count = polr_Pmultrmon_count_poly;
+  r.getring = poly_getring;
   r.foreach_cmtabanstat = polynome_statcoef;
   r.foreach_cmtaban_root = poly_foreach_cmtaban_root;
   r.foreach_cmtaban = poly_foreach_cmtaban;

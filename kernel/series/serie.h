@@ -117,6 +117,15 @@ class t_serie : public t_idcoef {
   void Vdebug(FILE* f) const override;
   void Vsetcoef(t_cctx* cctx, coef& c) override { resetandset(cctx, c); }
   t_idcommon* Vordvar(t_cctx* cctx) override;
+  // The variable v when the series is exactly v, else null.
+  t_variable* check_monomial_x1(t_cctx* cctx) const;
+  t_idcommon* Vsubst(t_cctx* cctx, const t_idcommon* x, const t_idcommon* e) override;
+  t_idcommon* Vroots_interval(t_cctx* cctx, bool b, t_idcommon*& roots, double eps) const override;
+  t_idcommon* Vsolve_interval(t_cctx* cctx, bool b, t_idcommon*& roots, double eps, const couple* vars) const override;
+  t_idcommon* Vroots_numeric(t_cctx* cctx, bool b, int n, t_idcommon*& r1, t_idcommon*& r2,
+                             t_idcommon*& r3) const override;
+  t_idcommon* Vsolve_numeric(t_cctx* cctx, bool b, int n, t_idcommon*& r1, t_idcommon*& r2, t_idcommon*& r3,
+                             const couple* vars) const override;
 
   // Readers of binary and formatted series files (the file is closed); null after an error.
   static t_idcommon* load(t_cctx* cctx, FILE* f, const char* filename, const char* version);
@@ -143,3 +152,13 @@ int descript_loadF(t_cctx* c, FILE* f, t_variable**& table, int32_t& count);
 // A new series taking c, its descriptor built, without numeric conversion.
 t_serie* cree_serie(const char* name, coef c);
 t_serie* cree_serie0(const char* name);
+
+// Euclidean division and gcd cells of the identifier table for series.
+bool t_serie_div_euclid_cste(t_cctx* cctx, const t_idcommon* a, const t_idcommon* b, t_variable* x, t_idcommon*& q,
+                             t_idcommon*& r);
+bool t_cste_div_euclid_serie(t_cctx* cctx, const t_idcommon* a, const t_idcommon* b, t_variable* x, t_idcommon*& q,
+                             t_idcommon*& r);
+bool t_serie_div_euclid_serie(t_cctx* cctx, const t_idcommon* a, const t_idcommon* b, t_variable* x, t_idcommon*& q,
+                              t_idcommon*& r);
+t_idcommon* serie_gcd_serie(t_cctx* cctx, t_idcommon* a, int ta, t_idcommon* b, int tb);
+void serie_algebra_init();

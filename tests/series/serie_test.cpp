@@ -4,6 +4,7 @@
 #include <thread>
 #include "numbers/modenum_convert.h"
 #include "output/render.h"
+#include "runtime/couple.h"
 #include "runtime/list_variable.h"
 #include "runtime/standin.h"
 #include "scscp/scscp_omi.h"
@@ -15,6 +16,7 @@
 #include "series/serie.h"
 #include "series/troncature.h"
 #include "series/polynome.h"
+#include "startup/zlk_startup_calls.h"
 
 namespace {
 
@@ -23,6 +25,17 @@ typedef t_constante K;
 
 class SerieTest : public PolyTest {
  protected:
+  // The dense representation, for what runs in the dense mode.
+  static void dense_kind() {
+    static bool done = [] {
+#if defined(__SANITIZE_ADDRESS__)
+      __lsan::ScopedDisabler keep;
+#endif
+      coefpolp_vtable_init();
+      return true;
+    }();
+    (void)done;
+  }
   coef one_plus_x() { return make({{{0, 0, 0, 0, 0}, 1}, {{1, 0, 0, 0, 0}, 1}}); }
   coef x_times_one_plus_y() { return make({{{1, 0, 0, 0, 0}, 1}, {{1, 1, 0, 0, 0}, 1}}); }
   static std::vector<t_variable*> vars_of(const list_variable* l) {
@@ -239,6 +252,115 @@ TEST_F(SerieTest, NintOfASeriesIsRefused) {
   t_idcommon* r = s;
   EXPECT_TRUE(raises(209, [&] { r = s->Vnint(&ctx, 1); }));
   EXPECT_EQ(r, nullptr);
+}
+
+TEST_F(SerieTest, SubstitutedSeriesMustBeAVariable) {
+  const std::vector<int> e0 = {0, 0, 0, 0, 0}, ex = {1, 0, 0, 0, 0}, ey = {0, 1, 0, 0, 0}, ex2 = {2, 0, 0, 0, 0};
+  struct {
+    t_terms m;
+    t_variable* v;
+  } cases[] = {
+      {{{ex, 1}}, x}, {{{ey, 1}}, y}, {{{ex, 2}}, nullptr}, {{{ex2, 1}}, nullptr},
+      {{{ex, 1}, {ey, 1}}, nullptr}, {{{ex, 1}, {e0, 1}}, nullptr},
+  };
+  dense_kind();
+  for (int mode : {2, 3}) {
+    ctx.setMode(mode);
+    for (auto& c : cases) {
+      S s(nullptr, make(c.m), 0, 1);
+      EXPECT_EQ(s.check_monomial_x1(&ctx), c.v) << mode;
+    }
+  }
+  ctx.setMode(2);
+  // for 2x: 637 with the name of the series worked on, 672 without one
+  S named("s", one_plus_x(), 1, 1), unnamed(nullptr, one_plus_x(), 1, 1), twox(nullptr, make({{ex, 2}}), 1, 1);
+  K k(nullptr, dbl(3));
+  t_idcommon* r = &k;
+  EXPECT_TRUE(raises(637, [&] { r = named.Vsubst(&ctx, &twox, &k); }));
+  EXPECT_EQ(r, nullptr);
+  EXPECT_TRUE(raises(672, [&] { r = unnamed.Vsubst(&ctx, &twox, &k); }));
+  EXPECT_EQ(r, nullptr);
+  named.setName(nullptr);
+  // a series equal to x is substituted as x itself
+  S justx(nullptr, make({{ex, 1}}), 1, 1);
+  std::string viax, viaseries;
+  EXPECT_TRUE(raises(473, [&] { r = unnamed.Vsubst(&ctx, x, &k); }));
+  viax = last_error_text();
+  EXPECT_TRUE(raises(473, [&] { r = unnamed.Vsubst(&ctx, &justx, &k); }));
+  viaseries = last_error_text();
+  EXPECT_EQ(viax, viaseries);
+  // anything else leaves a copy
+  r = unnamed.Vsubst(&ctx, &k, &k);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(terms(static_cast<S*>(r)->getcoef()), terms(unnamed.getcoef()));
+  r->Vdelete();
+}
+
+TEST_F(SerieTest, RootsAndSolveWantOneEquationInOneVariable) {
+  const std::vector<int> ex = {1, 0, 0, 0, 0}, ey = {0, 1, 0, 0, 0}, e0 = {0, 0, 0, 0, 0};
+  S inx(nullptr, make({{ex, 1}, {e0, -2}}), 1, 1), inxy(nullptr, make({{ex, 1}, {ey, 1}}), 1, 1);
+  S negative(nullptr, make({{{-1, 0, 0, 0, 0}, 1}, {e0, -2}}), 1, 1);
+  couple cy{y, nullptr, nullptr, nullptr, nullptr};
+  couple cx2{y, nullptr, nullptr, nullptr, nullptr}, cx{x, nullptr, nullptr, nullptr, &cx2};
+  couple justx{x, nullptr, nullptr, nullptr, nullptr};
+  struct {
+    const S* s;
+    const couple* vars;
+    int err;
+  } cases[] = {{&inx, &cy, 657}, {&inx, &cx, 656}, {&inxy, &justx, 655}, {&negative, &justx, 571}};
+  for (auto& c : cases) {
+    t_idcommon *r1 = &inx, *r2 = &inx, *r3 = &inx, *r = &inx;
+    EXPECT_TRUE(raises(c.err, [&] { r = c.s->Vsolve_numeric(&ctx, false, 10, r1, r2, r3, c.vars); })) << c.err;
+    EXPECT_TRUE(r == nullptr && r1 == nullptr && r2 == nullptr && r3 == nullptr) << c.err;
+    r = &inx;
+    EXPECT_TRUE(raises(c.err, [&] { r = c.s->Vsolve_interval(&ctx, false, r1, 1e-10, c.vars); })) << c.err;
+    EXPECT_TRUE(r == nullptr && r1 == nullptr) << c.err;
+  }
+  t_idcommon *r1, *r2, *r3, *r = &inx;
+  EXPECT_TRUE(raises(570, [&] { r = inxy.Vroots_numeric(&ctx, false, 10, r1, r2, r3); }));
+  EXPECT_EQ(r, nullptr);
+}
+
+TEST_F(SerieTest, EuclideanDivisionEntries) {
+  const std::vector<int> e0 = {0, 0, 0, 0, 0}, ex = {1, 0, 0, 0, 0}, ex2 = {2, 0, 0, 0, 0}, ex3 = {3, 0, 0, 0, 0};
+  auto value = [&](t_idcommon* o) { return terms(static_cast<t_idcoef*>(o)->getcoef()); };
+  S s("s", make({{e0, 1}, {ex, 2}, {ex2, 1}}), 1, 1);
+  K two(nullptr, dbl(2)), zero(nullptr, coef_zero());
+  t_idcommon *q = nullptr, *r = nullptr;
+  // by a constant: (s/2, 0), s untouched
+  EXPECT_TRUE(t_serie_div_euclid_cste(&ctx, &s, &two, nullptr, q, r));
+  EXPECT_EQ(value(q), (t_terms{{e0, 0.5}, {ex, 1}, {ex2, 0.5}}));
+  EXPECT_EQ(r->getFlag(), IDF_CONSTANTE);
+  EXPECT_TRUE(zlk_iszero(static_cast<K*>(r)->getcoef()));
+  EXPECT_EQ(value(&s), (t_terms{{e0, 1}, {ex, 2}, {ex2, 1}}));
+  q->Vdelete(), r->Vdelete();
+  // by zero: error 302, both zero
+  EXPECT_TRUE(raises(302, [&] { t_serie_div_euclid_cste(&ctx, &s, &zero, nullptr, q, r); }));
+  EXPECT_TRUE(zlk_iszero(static_cast<t_idcoef*>(q)->getcoef()) && zlk_iszero(static_cast<t_idcoef*>(r)->getcoef()));
+  q->Vdelete(), r->Vdelete();
+  // a constant by a series: (0, the constant)
+  EXPECT_TRUE(t_cste_div_euclid_serie(&ctx, &two, &s, nullptr, q, r));
+  EXPECT_TRUE(zlk_iszero(static_cast<t_idcoef*>(q)->getcoef()));
+  EXPECT_EQ(value(r), (t_terms{{e0, 2}}));
+  q->Vdelete(), r->Vdelete();
+  // x^3 + 1 by x + 1: (x^2 - x + 1, 0)
+  S a(nullptr, make({{ex3, 1}, {e0, 1}}), 1, 1), b(nullptr, make({{ex, 1}, {e0, 1}}), 1, 1);
+  EXPECT_TRUE(t_serie_div_euclid_serie(&ctx, &a, &b, nullptr, q, r));
+  EXPECT_EQ(value(q), (t_terms{{ex2, 1}, {ex, -1}, {e0, 1}}));
+  EXPECT_TRUE(zlk_iszero(static_cast<t_idcoef*>(r)->getcoef()));
+  q->Vdelete(), r->Vdelete();
+  s.setName(nullptr);
+}
+
+TEST_F(SerieTest, GcdOfSeriesNeedsIntegerCoefficients) {
+  dense_kind();
+  S a("a", make({{{1, 0, 0, 0, 0}, 0.5}, {{0, 0, 0, 0, 0}, 1}}), 1, 1), b(nullptr, one_plus_x(), 1, 1);
+  t_idcommon* r = &a;
+  EXPECT_TRUE(raises(668, [&] { r = serie_gcd_serie(&ctx, &a, 0, &b, 0); }));
+  EXPECT_EQ(r, nullptr);
+  EXPECT_EQ(terms(a.getcoef()), (t_terms{{{1, 0, 0, 0, 0}, 0.5}, {{0, 0, 0, 0, 0}, 1}}));
+  EXPECT_EQ(t_cctx::getLocalCctx(), &ctx);
+  a.setName(nullptr);
 }
 
 TEST_F(SerieTest, ConstantLogicCountsOnlyOne) {

@@ -1,0 +1,205 @@
+// Entry points of series for substitution, roots, Euclidean division and gcd:
+// what each checks and how it prepares its operands before the work is done
+// elsewhere.
+#include <vector>
+#include "coef/division.h"
+#include "numbers/intmpcoef.h"
+#include "runtime/couple.h"
+#include "runtime/id_vtable.h"
+#include "runtime/variable.h"
+#include "series/idcoef_ops.h"
+#include "series/polynome.h"
+#include "series/serie.h"
+
+t_variable* t_serie::check_monomial_x1(t_cctx* cctx) const {
+  if (getcountvar() != 1) return nullptr;
+  t_variable* v = getfirstvar();
+  int lo = 2147483647, hi = -2147483647 - 1;
+  if (!coef_rec(m_coef).puisminmax(cctx, &m_coef, v, lo, hi) || lo != 1 || hi != 1) return nullptr;
+  // one power of v only: the series is c*v, and it is v when c is 1
+  coef x = coef_zero();
+  x.flag = BH_POLY;
+  coef2poly(x) = init_set1<polynome>(v, 1);
+  const bool same = idcoef_equal(m_coef, x);
+  annulcoef(&x);
+  return same ? v : nullptr;
+}
+
+t_idcommon* t_serie::Vsubst(t_cctx* cctx, const t_idcommon* x, const t_idcommon* e) {
+  if (x->getFlag() == IDF_VARIABLE || x->getFlag() == IDF_TABVAR) {
+    // the substitution of variables by values belongs to the series calculus
+    zlk_runerror(cctx, 473, "substser_idc");
+    return nullptr;
+  }
+  if (x->getFlag() == IDF_SERIE) {
+    t_variable* v = static_cast<const t_serie*>(x)->check_monomial_x1(cctx);
+    if (v) return Vsubst(cctx, v, e);
+    if (getName())
+      zlk_runerror(cctx, 637, getName());
+    else
+      zlk_runerror(cctx, 672);
+    return nullptr;
+  }
+  return Vcopy();
+}
+
+namespace {
+
+// One variable and no negative power of it: 570 and 571 otherwise.
+bool roots_checks(t_cctx* cctx, const t_serie* s) {
+  if (s->getcountvar() != 1) {
+    zlk_runerror(cctx, 570);
+    return false;
+  }
+  if (s->puismin(cctx, s->getfirstvar()) < 0) {
+    zlk_runerror(cctx, 571);
+    return false;
+  }
+  return true;
+}
+
+void drop(t_idcommon*& o) {
+  if (o) o->Vdelete();
+  o = nullptr;
+}
+
+// A system of one equation in the series' variable; 655, 656, 657 otherwise.
+bool solve_checks(t_cctx* cctx, const t_serie* s, const couple* vars, const char* what) {
+  if (s->getcountvar() != 1) {
+    zlk_runerror(cctx, 655, what);
+    return false;
+  }
+  if (couple::size(vars) != 1) {
+    zlk_runerror(cctx, 656, what);
+    return false;
+  }
+  if (vars->var1 != s->getfirstvar()) {
+    zlk_runerror(cctx, 657, what);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+t_idcommon* t_serie::Vroots_interval(t_cctx* cctx, bool b, t_idcommon*& roots, double eps) const {
+  roots = nullptr;
+  if (!roots_checks(cctx, this)) return nullptr;
+  const int n = coef_rec(m_coef).roots_interval_coef(cctx, &m_coef, b, roots, eps);
+  if (t_cctx::haveError()) {
+    drop(roots);
+    return nullptr;
+  }
+  return new t_constante(nullptr, n);
+}
+
+t_idcommon* t_serie::Vroots_numeric(t_cctx* cctx, bool b, int n, t_idcommon*& r1, t_idcommon*& r2,
+                                    t_idcommon*& r3) const {
+  r1 = r2 = r3 = nullptr;
+  if (!roots_checks(cctx, this)) return nullptr;
+  const int k = coef_rec(m_coef).roots_num_coef(cctx, &m_coef, b, n, r1, r2, r3);
+  if (t_cctx::haveError()) {
+    drop(r1), drop(r2), drop(r3);
+    return nullptr;
+  }
+  return new t_constante(nullptr, k);
+}
+
+t_idcommon* t_serie::Vsolve_interval(t_cctx* cctx, bool b, t_idcommon*& roots, double eps,
+                                     const couple* vars) const {
+  roots = nullptr;
+  if (!solve_checks(cctx, this, vars, "roots_intervals")) return nullptr;
+  return Vroots_interval(cctx, b, roots, eps);
+}
+
+t_idcommon* t_serie::Vsolve_numeric(t_cctx* cctx, bool b, int n, t_idcommon*& r1, t_idcommon*& r2,
+                                    t_idcommon*& r3, const couple* vars) const {
+  r1 = r2 = r3 = nullptr;
+  if (!solve_checks(cctx, this, vars, "roots_num")) return nullptr;
+  return Vroots_numeric(cctx, b, n, r1, r2, r3);
+}
+
+bool t_serie_div_euclid_cste(t_cctx* cctx, const t_idcommon* a, const t_idcommon* b, t_variable*, t_idcommon*& q,
+                             t_idcommon*& r) {
+  const coef& cb = static_cast<const t_constante*>(b)->getcoef();
+  if (!zlk_iszero(cb)) {
+    q = idcoef_2op<idcoefdiv<t_serie, t_constante>>(t_cctx::getLocalCctx(), const_cast<t_idcommon*>(a), 0,
+                                                    const_cast<t_idcommon*>(b), 0);
+    r = new t_constante(nullptr, coef_zero());
+    return true;
+  }
+  coef x = static_cast<const t_serie*>(a)->getcoef(), y = cb, rest = coef_zero();
+  coef quot = coef_rec(x).division_euclid[BH_ZERO](cctx, &x, &y, &rest);
+  q = zlk_idcoef_createid(quot);
+  r = zlk_idcoef_createid(rest);
+  return true;
+}
+
+bool t_cste_div_euclid_serie(t_cctx*, const t_idcommon* a, const t_idcommon*, t_variable*, t_idcommon*& q,
+                             t_idcommon*& r) {
+  q = new t_constante(nullptr, coef_zero());
+  r = a->Vcopy();
+  return true;
+}
+
+// The variables of both, each once, by rank in the context's order.
+bool t_serie_div_euclid_serie(t_cctx* cctx, const t_idcommon* a, const t_idcommon* b, t_variable*, t_idcommon*& q,
+                              t_idcommon*& r) {
+  const list_variable* la = static_cast<const t_serie*>(a)->getdescripteur()->getlistvar_const();
+  const list_variable* lb = static_cast<const t_serie*>(b)->getdescripteur()->getlistvar_const();
+  std::vector<const t_variable*> merged;
+  while (la || lb) {
+    int o = !la ? 1 : !lb ? -1 : cctx->compareOrder(la->variable, lb->variable);
+    if (o <= 0) {
+      merged.push_back(la->variable);
+      if (o == 0) lb = lb->next;
+      la = la->next;
+    } else {
+      merged.push_back(lb->variable);
+      lb = lb->next;
+    }
+  }
+  t_basicvector<t_variable const*> vars(merged.size());
+  for (size_t i = 0; i < merged.size(); ++i) vars[i] = merged[i];
+  coef quot = coef_zero(), rest = coef_zero();
+  pseudo_div(cctx, static_cast<const t_serie*>(a)->getcoef(), static_cast<const t_serie*>(b)->getcoef(), vars, quot,
+             rest);
+  q = zlk_idcoef_createid(quot);
+  r = zlk_idcoef_createid(rest);
+  return true;
+}
+
+// In the dense representation, over the integers or modulo a prime only.
+t_idcommon* serie_gcd_serie(t_cctx* cctx, t_idcommon* a, int ta, t_idcommon* b, int tb) {
+  t_cctx local;
+  local.pushandcopyLocalCctx(cctx);
+  local.setMode(3);
+  t_serie* sa = static_cast<t_serie*>(a)->create_or_use(ta);
+  t_serie* sb = static_cast<t_serie*>(b)->create_or_use(tb);
+  sa->ordonner(&local);
+  sb->ordonner(&local);
+  t_idcommon* r = nullptr;
+  if (local.getModenum() != 7 && !(zlk_coef_isringZ(&sa->getcoef()) && zlk_coef_isringZ(&sb->getcoef()))) {
+    zlk_runerror(cctx, 668);
+    sa->Vdelete();
+    sb->Vdelete();
+  } else if (sa->getcountvar() == 0 || sb->getcountvar() == 0 ||
+             (sa->getcountvar() == 1 && sb->getcountvar() == 1 && sa->getfirstvar() == sb->getfirstvar())) {
+    r = idcoef_2op<idcoefgcd<t_serie, t_serie>>(&local, sa, 1, sb, 1);
+  } else {
+    // the multivariate modular gcd belongs to the modular algebra
+    zlk_runerror(cctx, 473, "gcd_mgcd");
+    sa->Vdelete();
+    sb->Vdelete();
+  }
+  local.popLocalCctx();
+  return r ? r->Vupdatevalue(cctx, true) : nullptr;
+}
+
+void serie_algebra_init() {
+  t_id_vtable* v = g_zlk_id_vtable;
+  v[IDF_SERIE].div_euclid[IDF_CONSTANTE] = t_serie_div_euclid_cste;
+  v[IDF_CONSTANTE].div_euclid[IDF_SERIE] = t_cste_div_euclid_serie;
+  v[IDF_SERIE].div_euclid[IDF_SERIE] = t_serie_div_euclid_serie;
+  v[IDF_SERIE].gcd[IDF_SERIE] = serie_gcd_serie;
+}
