@@ -50,7 +50,7 @@ const char* const s_tagnames[] = {
     "kr_list_arbre_id", "kr_macro", "kr_opaque", "kr_nd_opaque", "kr_unknown", "kr_affc", "kr_affdist",
     "kr_affhomog", "kr_affvar", "kr_assignvar", "kr_cleaneps", "kr_cleanflag", "kr_cleanrateps", "kr_comment",
     "kr_cpu", "kr_echo", "kr_endian", "kr_graph", "kr_hist", "kr_history", "kr_homog_compact", "kr_info",
-    "unknown", "kr_ior", "kr_language", "kr_link", "kr_memhomog", "kr_mode", "kr_modenum", "kr_modenum_prec",
+    "kr_integnum", "kr_ior", "kr_language", "kr_link", "kr_memhomog", "kr_mode", "kr_modenum", "kr_modenum_prec",
     "kr_naf_dtour", "kr_naf_icplx", "kr_naf_iprt", "kr_naf_isec", "kr_naf_iw", "kr_naf_nulin", "kr_naf_tol",
     "kr_naf_tp", "kr_niveau", "kr_path", "kr_readoptions", "kr_readoptions_history", "kr_time",
     "kr_userlibrarypath"};

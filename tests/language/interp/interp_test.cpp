@@ -127,8 +127,10 @@ TEST(InterpDeathTest, CleaningTransientTagsIsAnInternalError) {
     absrun_data v{};
     EXPECT_EXIT(tree_run_cleanres(t, &v), testing::ExitedWithCode(1), "tree_run_cleanres") << t;
   }
-  // The tag name printed for a valid but unnamed setting tag is "unknown".
+  // Every valid tag has its name; only values outside the tags are "unknown".
   EXPECT_EXIT(tree_runiceerror(1, "f", "eparam[0]", kr_integnum), testing::ExitedWithCode(1),
+              "fonction f : eparam\\[0\\]=kr_integnum \\(SETSZVALEUR\\(1\\)");
+  EXPECT_EXIT(tree_runiceerror(1, "f", "eparam[0]", absrun_enum(85)), testing::ExitedWithCode(1),
               "fonction f : eparam\\[0\\]=unknown \\(SETSZVALEUR\\(1\\)");
 }
 
