@@ -27,6 +27,7 @@ bool startswith(const char* line, const char* key) { return strncmp(line, key, s
 VELTA_LocalThreadManager* VELTA_LocalThreadManager::m_localmanager = nullptr;
 
 int VELTA_getindexcpu() { return VELTA_indexcpu; }
+bool VELTA_dist_issupported() { return false; }
 void VELTA_setindexcpu(int index) { VELTA_indexcpu = index; }
 
 int zlk_pthread_cond_timedwait_relative_np(pthread_cond_t* cond, pthread_mutex_t* mutex,

@@ -27,6 +27,9 @@ int VELTA_getmaxavailablecpu();
 void VELTA_setidlefunc(void (*func)(int));
 int VELTA_getindexcpu();
 void VELTA_setindexcpu(int index);
+// Whether a manager of remote nodes takes part in loops: none exists, so
+// distributed loops run on the local workers.
+bool VELTA_dist_issupported();
 // Waits on the condition until signalled or until now plus the relative time.
 int zlk_pthread_cond_timedwait_relative_np(pthread_cond_t* cond, pthread_mutex_t* mutex,
                                            const struct timespec* reltime);

@@ -6,7 +6,10 @@
 #include <cstring>
 #include <string>
 #include "extern/extern_type.h"
+#include "language/interp/omp_pragma.h"
 #include "language/interp/runpile.h"
+#include "language/interp/arbreid.h"
+#include "runtime/id_elt.h"
 #include "output/render.h"
 #include "language/frontend/tree_object.h"
 #include "language/frontend/tree_stmt.h"
@@ -59,6 +62,7 @@ t_macro::t_macro(const char* name, cellule_parametre* parameters, treesharedcode
       m_structure(zlk_strdup(structure)),
       m_private(isprivate) {
   treesharedcode_attach(code);
+  if (code) tree_omp_macro(m_body, *code);
   const char* file = getFilename();
   const bool prefix = m_private && !m_structure && file;
   size_t n = strlen(m_name) + 6;
@@ -70,6 +74,8 @@ t_macro::t_macro(const char* name, cellule_parametre* parameters, treesharedcode
   s += sprintf(s, "%s [ ", m_name);
   for (const cellule_parametre* p = m_parameters; p; p = p->next) s += sprintf(s, p->next ? "%s, " : "%s", p->name);
   strcpy(s, " ]");
+  if (m_code) m_threadsafe = tree_omp_macro_checkthreadsafe(m_body, *m_code, m_parameters, m_globalread,
+                                                            m_globalwrite, m_called);
 }
 
 t_macro::~t_macro() {
@@ -342,6 +348,43 @@ void macro_lecture(t_cctx* cctx, const char* name, cellule_parametre* parameters
     node->getData()->addmacro(name, parameters, code, body, isprivate, structure);
   }
   tree_delete(methodbody);
+}
+
+t_macro_user* macro_find_user(t_cctx* cctx, const char* name) {
+  t_genarbre<t_macro_user*>* node = zlk_genarbre_find(name, *table(cctx));
+  return node ? node->getData() : nullptr;
+}
+
+bool t_macro::checkthreadsafe(t_cctx* cctx) const {
+  std::vector<const t_macro*> visited;
+  return checkthreadsafe(cctx, visited);
+}
+
+bool t_macro::checkthreadsafe(t_cctx* cctx, std::vector<const t_macro*>& visited) const {
+  if (!m_threadsafe) {
+    zlk_runwarning(cctx, 41, m_name);
+    return false;
+  }
+  for (const t_macro* m : visited)
+    if (m == this) return true;
+  visited.push_back(this);
+  for (const cellule_parametre* g = m_globalread; g; g = g->next) {
+    t_identificateur_syntaxe ids = recherche_id(cctx, g->name);
+    if (!zlk_ids2idc(ids)) {
+      zlk_runwarning(cctx, 29, g->name);
+      return false;
+    }
+  }
+  for (const cellule_parametre* c = m_called; c; c = c->next) {
+    t_macro_user* user = macro_find_user(cctx, c->name);
+    if (!user) {
+      zlk_runwarning(cctx, 41, c->name);
+      return false;
+    }
+    for (int i = 0; i < user->getsize(); ++i)
+      if (!user->get(i)->checkthreadsafe(cctx, visited)) return false;
+  }
+  return true;
 }
 
 t_macro* macro_find(t_cctx* cctx, const char* name) {

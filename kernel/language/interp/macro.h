@@ -40,6 +40,13 @@ class t_macro {
 
   // True without parameters or when the first is "...".
   bool canbecalledwith0arg() const;
+  // Whether parallel iterations may call the procedure now: its own verdict,
+  // the globals it reads still exist, and the procedures it calls pass too
+  // (warnings 41 and 29 say why not).
+  bool checkthreadsafe(t_cctx* cctx) const;
+  bool isthreadsafe() const { return m_threadsafe; }
+  const cellule_parametre* getGlobalWrite() const { return m_globalwrite; }
+  const cellule_parametre* getCalled() const { return m_called; }
   // Parameters before "...", negated when "..." is there.
   int getnbargs() const;
   bool isprivateforfile(const char* file) const;
@@ -48,6 +55,7 @@ class t_macro {
 
  private:
   ~t_macro();
+  bool checkthreadsafe(t_cctx* cctx, std::vector<const t_macro*>& visited) const;
   std::atomic<int> m_refs{1};
   treesharedcode* m_code;
   cellule_parametre* m_parameters;
@@ -85,6 +93,8 @@ class t_macro_user {
 void macro_lecture(t_cctx* cctx, const char* name, cellule_parametre* parameters, treesharedcode* code,
                    const treeabs* body, bool isprivate, const char* structure);
 t_macro* macro_find(t_cctx* cctx, const char* name);
+// All variants of the name, or null.
+t_macro_user* macro_find_user(t_cctx* cctx, const char* name);
 // The method of the structure, errors reported (633, 10, 635).
 t_macro* macro_find_struct(t_cctx* cctx, const char* structure, const char* method);
 // Reads of the structure's fields in a method body become self@field.
