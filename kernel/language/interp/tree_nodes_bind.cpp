@@ -2,6 +2,7 @@
 // operation nodes bound to the slot routines.
 #include "language/interp/tree_nodes.h"
 #include "language/interp/interp_services.h"
+#include "language/interp/omp_parallel_for.h"
 #include "language/interp/tree_control.h"
 #include "language/interp/tree_include.h"
 #include "language/interp/tree_run.h"
@@ -74,5 +75,6 @@ void tree_nodes_bind(t_tree_handler* table, int32_t first) {
   set(et_file_name_nopath, plain<tree_file_name_nopath_run>);
   set(et_neg, plain<tree_neg_run>);
   set(et_include, tree_include_int);
+  set(et_omp_parallel_for, tree_omp_parallel_for_int);
   tree_control_bind(table, first);
 }

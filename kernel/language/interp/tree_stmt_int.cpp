@@ -41,6 +41,7 @@ class t_tree_visitor_interpretor {
     return !zlk_errorflag();
   }
   int mustexit() const { return m_mustexit; }
+  int base() const { return m_base; }
 
  private:
   t_cctx* m_cctx;
@@ -55,9 +56,8 @@ void visit_default(t_tree_stmt* s, t_tree_visitor_interpretor&) {
   zlk_iceerror(1089, "t_tree_visitor_interpretor::visit_default", s->VgetclassName());
 }
 
-// Directive clauses run with the parallel loops, which this build does not have.
 void visit_omp_clause(t_tree_stmt* s, t_tree_visitor_interpretor& v) {
-  zlk_runlocerror(v.cctx(), s->getlocation(), 701);
+  static_cast<t_omp_clause*>(s)->run(v.cctx(), v.base());
 }
 
 template <class T>
