@@ -6,3 +6,5 @@
 // Every binding below, in one call.
 void output_cmd_bind();
 void serfile_cmd_bind();
+void export_cmd_bind();
+void shell_cmd_bind();

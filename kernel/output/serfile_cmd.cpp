@@ -41,4 +41,8 @@ void serfile_cmd_bind() {
   tree_int_sethandler(et_loadf_filename, tree_generic_code_int<t_tree_load_filename<loadidcF>>);
 }
 
-void output_cmd_bind() { serfile_cmd_bind(); }
+void output_cmd_bind() {
+  serfile_cmd_bind();
+  export_cmd_bind();
+  shell_cmd_bind();
+}

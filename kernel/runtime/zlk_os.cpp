@@ -296,6 +296,16 @@ int zlk_runchild(const char* cmdline, t_zlk_child** child, FILE** in, FILE** out
   return 0;
 }
 
+int zlk_runcommand(const char* cmdline) {
+  errno = 0;
+  pid_t pid;
+  const int rc = spawn(cmdline, nullptr, &pid);
+  if (rc != 0) return rc;
+  while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  return 0;
+}
+
 int zlk_runsimplechild(const char* cmdline, t_zlk_child** child, int fd) {
   errno = 0;
   *child = nullptr;

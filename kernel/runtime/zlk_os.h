@@ -43,6 +43,9 @@ struct t_zlk_child;
 // reading); otherwise the child shares the kernel's. Returns 0 or an error number;
 // nothing is left open on failure.
 int zlk_runchild(const char* cmdline, t_zlk_child** child, FILE** in, FILE** out, FILE** err);
+// Runs a command line (split as above, no shell) on the kernel's standard
+// streams and waits for it to end. 0, or the error number when it could not start.
+int zlk_runcommand(const char* cmdline);
 // Starts a command line that keeps the kernel's standard streams and inherits
 // the descriptor fd (its number is part of the command line).
 int zlk_runsimplechild(const char* cmdline, t_zlk_child** child, int fd);

@@ -5,13 +5,15 @@
 #include "language/interp/tree_run.h"
 #include "language/frontend/treeabs.h"
 #include "runtime/cctx.h"
+#include "runtime/fileio.h"
 #include "runtime/filename.h"
 #include "runtime/id_elt.h"
 #include "runtime/zlk_error.h"
 
 namespace {
 
-void file_name_run_an(t_cctx* cctx, absrun_enum* tag, absrun_data* value, const char* directory) {
+// With fileio set, an open-file value is taken as it is too.
+void file_name_run_an(t_cctx* cctx, absrun_enum* tag, absrun_data* value, const char* directory, bool fileio) {
   for (;;) {
     if (*tag == kr_id_elt_tab_nom) {
       t_filename* f = t_filename::buildfrom(directory, value->elt->getSyntax().getName());
@@ -22,7 +24,7 @@ void file_name_run_an(t_cctx* cctx, absrun_enum* tag, absrun_data* value, const 
     }
     if (*tag == kr_opaque || *tag == kr_nd_opaque) {
       t_idcommon* obj = value->obj;
-      if (t_filename::issametype(obj)) return;
+      if (t_filename::issametype(obj) || (fileio && t_fileio::issametype(obj))) return;
       if (t_chaine::issametype(obj)) {
         t_filename* f = t_filename::buildfrom(directory, static_cast<const t_chaine*>(obj));
         tree_run_ncleanres(tag, value, 1);
@@ -45,11 +47,15 @@ void file_name_run_an(t_cctx* cctx, absrun_enum* tag, absrun_data* value, const 
 }  // namespace
 
 void tree_file_name_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
-  file_name_run_an(cctx, tag, value, cctx->getPath());
+  file_name_run_an(cctx, tag, value, cctx->getPath(), false);
+}
+
+void tree_file_io_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
+  file_name_run_an(cctx, tag, value, cctx->getPath(), true);
 }
 
 void tree_file_name_nopath_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
-  file_name_run_an(cctx, tag, value, nullptr);
+  file_name_run_an(cctx, tag, value, nullptr, false);
 }
 
 void tree_include_int(t_cctx* cctx, int i, treeabs* node) {

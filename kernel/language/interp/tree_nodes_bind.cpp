@@ -72,6 +72,7 @@ void tree_nodes_bind(t_tree_handler* table, int32_t first) {
   set(et_operation_tabnum, plain<tree_operation_tabnum_run>);
   set(et_file_action_borne, plain<tree_file_action_borne_run>);
   set(et_file_name, plain<tree_file_name_run>);
+  set(et_file_io, plain<tree_file_io_run>);
   set(et_file_name_nopath, plain<tree_file_name_nopath_run>);
   set(et_neg, plain<tree_neg_run>);
   set(et_include, tree_include_int);

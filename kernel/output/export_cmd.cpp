@@ -1,0 +1,53 @@
+// Handlers of the export commands sauve_tex, sauve_ml, sauve_fortran, sauve_c.
+#include "language/commands/cmd_generic.h"
+#include "language/interp/tree_int.h"
+#include "output/export_ser.h"
+#include "output/output_cmd.h"
+#include "runtime/fileio.h"
+#include "runtime/filename.h"
+#include "runtime/id_elt.h"
+#include "runtime/zlk_startup.h"
+
+namespace {
+
+// The second argument is an open file (its stream stays open) or a file name,
+// created or emptied for reading and writing: the Fortran writer reads back
+// what it wrote.
+template <int (*EXPORT)(t_cctx*, const t_idcommon*, FILE*)>
+void export_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  FILE* f = nullptr;
+  bool opened = false;
+  t_idcommon* target = (tag[1] == kr_opaque || tag[1] == kr_nd_opaque) ? value[1].obj : nullptr;
+  if (target && t_fileio::issametype(target)) {
+    const t_fileio* io = static_cast<const t_fileio*>(target);
+    if (io->isopenwrite())
+      f = io->getFile();
+    else
+      zlk_runerror(cctx, 491, io->getFilename());
+  } else if (const t_filename* name = target ? t_filename::checktype(target) : nullptr) {
+    f = zlk_open(name->getfilenameaschar(), "w+b");
+    opened = f != nullptr;
+  }
+  if (f) {
+    const bool ref = tag[0] == kr_id_elt_tab || tag[0] == kr_id_elt_tab_val_nd;
+    const t_idcommon* id = ref && value[0].elt ? value[0].elt->getidc() : nullptr;
+    if (id)
+      EXPORT(cctx, id, f);
+    else
+      zlk_runerror(cctx, 683);
+  }
+  if (opened) zlk_close(f);
+  tree_run_ncleanres(tag, value, 2);
+}
+
+}  // namespace
+
+void export_cmd_bind() {
+  tree_int_sethandler(et_export_texfile_id, export_int<export_texfile_id>);
+  tree_int_sethandler(et_export_mlfile_id, export_int<export_mlfile_id>);
+  tree_int_sethandler(et_export_fortranfile_id, export_int<export_fortranfile_id>);
+  tree_int_sethandler(et_export_cfile_id, export_int<export_cfile_id>);
+}

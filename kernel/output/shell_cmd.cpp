@@ -1,0 +1,31 @@
+// The shell escape "!": a command run from a script, its output on the console.
+#include <cstring>
+#include "language/commands/cmd_generic.h"
+#include "language/commands/cmd_vars.h"
+#include "language/interp/tree_int.h"
+#include "output/output_cmd.h"
+#include "output/render.h"
+#include "runtime/zlk_os.h"
+#include "runtime/zlk_state.h"
+
+namespace {
+
+// The text is a program and its arguments, run without a command interpreter:
+// nothing in it (quotes aside) is expanded or interpreted.
+void tree_shell_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  t_render* render = zlk_cctx_getrender(cctx, g_stdout);
+  render->Vconsoletext_begin();
+  fflush(g_stdout);
+  const int rc = zlk_runcommand(tree_getchar_run(*tag, value));
+  if (rc != 0 && rc != -1) zlk_runerror(cctx, 254, tree_getchar_run(*tag, value), strerror(rc));
+  render->Vconsoletext_end();
+  fflush(g_stdout);
+  tree_run_ncleanres(tag, value, 1);
+}
+
+}  // namespace
+
+void shell_cmd_bind() { tree_int_sethandler(et_shell, tree_shell_int); }

@@ -1,0 +1,31 @@
+// Exports through the commands, and the shell escape showing what they wrote.
+_path = "./"$
+c = 0$
+sauve_tex(c, "c.tex");
+! "cat c.tex";
+_affdist = 1$
+s = 2.5*x^2*y - x + 1$
+sauve_tex(s, "s.tex");
+! "cat s.tex";
+sauve_ml(s, "s.ml");
+! "cat s.ml";
+sauve_fortran(s, "s.f");
+! "cat s.f";
+sauve_c(s, "s.c");
+! "cat s.c";
+_affdist = 2$
+sauve_tex(s, "s2.tex");
+! "cat s2.tex";
+_affdist = 6$
+sauve_fortran(s, "s6.f");
+sauve_c(s, "s6.c");
+! "cmp s.f s6.f";
+! "cmp s.c s6.c";
+_affdist = 1$
+w = "text"$
+sauve_tex(w, "w.tex");
+! "wc -c w.tex";
+sauve_fortran(s, "missing/s.f");
+! "echo no; touch injected";
+! "ls";
+! "no_such_program_here";
