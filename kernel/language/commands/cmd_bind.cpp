@@ -10,4 +10,5 @@ void tree_int_bind_commands() {
   cmd_funcptr_bind();
   cmd_time_bind();
   cmd_help_bind();
+  cmd_files_bind();
 }

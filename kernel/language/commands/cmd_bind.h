@@ -9,3 +9,4 @@ void cmd_lists_bind();
 void cmd_funcptr_bind();
 void cmd_time_bind();
 void cmd_help_bind();
+void cmd_files_bind();

@@ -1,0 +1,143 @@
+// The old-style current-file commands (ecriture, lecture, print, read, close),
+// messages and errors raised by scripts, and conversions to strings.
+#include <cerrno>
+#include <cstring>
+#include "language/commands/cmd_bind.h"
+#include "language/commands/cmd_generic.h"
+#include "language/commands/cmd_vars.h"
+#include "language/interp/interp_services.h"
+#include "language/interp/tree_int.h"
+#include "runtime/cctx.h"
+#include "runtime/chaine.h"
+#include "runtime/fileio.h"
+#include "runtime/filename.h"
+#include "runtime/zlk_state.h"
+
+namespace {
+
+// The one current file of ecriture/lecture/print/read/close; used from the
+// interpreter's thread only.
+t_fileio* s_current = nullptr;
+
+bool is_object(absrun_enum tag) { return tag == kr_opaque || tag == kr_nd_opaque; }
+
+template <t_fileio* (*OPEN)(const char*)>
+void tree_open_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  if (s_current) {
+    zlk_runerror(cctx, 71);
+  } else if (const t_filename* name = t_filename::checktype(value->obj)) {
+    s_current = OPEN(name->getfilenameaschar());
+  }
+  tree_run_ncleanres(tag, value, 1);
+}
+
+void tree_print_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  const double x = value->d;
+  tree_run_ncleanres(tag, value, 1);
+  if (!s_current) return zlk_runerror(cctx, 72, "");
+  FILE* f = s_current->getFile();
+  if (!f || !s_current->isopenwrite()) return zlk_runerror(cctx, 491, s_current->getFilename());
+  fprintf(f, "%23.16E\n", x);
+}
+
+void tree_read_int(t_cctx* cctx, int index, treeabs*) {
+  absrun_enum* tag;
+  absrun_data* value;
+  tree_getedparam_int(cctx, index, tag, value);
+  absrun_setend(*tag, *value);
+  if (!s_current) return zlk_runerror(cctx, 72, "");
+  FILE* f = s_current->getFile();
+  double x;
+  errno = 0;
+  if (!f || !s_current->isopenread() || fscanf(f, "%le", &x) != 1)
+    return zlk_runerror(cctx, 73, errno ? strerror(errno) : s_current->getFilename());
+  value->d = x;
+  *tag = kr_double;
+}
+
+void tree_close_int(t_cctx* cctx, int index, treeabs*) {
+  absrun_enum* tag;
+  absrun_data* value;
+  tree_getedparam_int(cctx, index, tag, value);
+  absrun_setend(*tag, *value);
+  if (!s_current) return zlk_runerror(cctx, 70);
+  filerw_close(s_current);
+  s_current->Vdelete();
+  s_current = nullptr;
+}
+
+void tree_msgunformat_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  fprintf(g_stdout, "%s\n", tree_getchar_run(*tag, value));
+  tree_run_ncleanres(tag, value, 1);
+}
+
+void tree_error_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  zlk_runerror(cctx, tree_getchar_run(*tag, value));
+  tree_run_ncleanres(tag, value, 1);
+}
+
+void tree_str_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  t_idcommon* r = nullptr;
+  if (is_object(*tag) || tree_default2opaque_run(cctx, tag, value))
+    if (!zlk_errorflag() && value->obj) r = value->obj->Vexport_str_idc();
+  tree_run_ncleanres(tag, value, 1);
+  if (!r || zlk_errorflag()) {
+    if (r) r->Vdelete();
+    return;
+  }
+  value->obj = r;
+  *tag = kr_opaque;
+}
+
+void tree_strformat_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  t_idcommon* r = nullptr;
+  const char* format = tree_getchar_run(tag[0], value);
+  if (is_object(tag[1]) || tree_default2opaque_run(cctx, tag + 1, value + 1))
+    if (!zlk_errorflag() && value[1].obj) r = value[1].obj->Vexport_strfmt_idc(format);
+  tree_run_ncleanres(tag, value, 2);
+  if (!r || zlk_errorflag()) {
+    if (r) r->Vdelete();
+    return;
+  }
+  value->obj = r;
+  *tag = kr_opaque;
+}
+
+}  // namespace
+
+void tree_close_file_double() {
+  if (!s_current) return;
+  filerw_close(s_current);
+  s_current->Vdelete();
+  s_current = nullptr;
+}
+
+void cmd_files_bind() {
+  tree_int_sethandler(et_ecriture, tree_open_int<filerw_openwrite>);
+  tree_int_sethandler(et_lecture, tree_open_int<filerw_openread>);
+  tree_int_sethandler(et_print, tree_print_int);
+  tree_int_sethandler(et_read, tree_read_int);
+  tree_int_sethandler(et_close_run, tree_close_int);
+  tree_int_sethandler(et_msgunformat, tree_msgunformat_int);
+  tree_int_sethandler(et_error, tree_error_int);
+  tree_int_sethandler(et_str, tree_str_int);
+  tree_int_sethandler(et_strformat, tree_strformat_int);
+}
