@@ -163,6 +163,15 @@ void tree_random_int(t_cctx* cctx, int index, treeabs* node) {
   tree_coef_func_1_arg_int(cctx, index, node, zlk_random_coef);
 }
 
+// numer(x), denom(x): the parts of a fraction; any other value is its own
+// numerator over the context's 1.
+void tree_numer_int(t_cctx* cctx, int index, treeabs* node) {
+  tree_coef_func_1_arg_int(cctx, index, node, coef_numer);
+}
+void tree_denom_int(t_cctx* cctx, int index, treeabs* node) {
+  tree_coef_func_1_arg_int(cctx, index, node, coef_denom);
+}
+
 namespace {
 // A number made from the evaluated arguments (n of them), as a new constant.
 template <class F>
@@ -279,6 +288,8 @@ void cmd_math_bind() {
       {et_mod, product<t_tree_mod>},
       {et_atan2, product<t_tree_atan2>},
       {et_random_coef, tree_random_int},
+      {et_coef_numer, tree_numer_int},
+      {et_coef_denom, tree_denom_int},
       {et_hyp2f1, tree_hyp2f1_int},
       {et_lapcoef, tree_lapcoef_int},
       {et_lapphi, tree_lapphi_int},

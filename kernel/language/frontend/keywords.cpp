@@ -108,6 +108,7 @@ const t_mot_cle tab_mots_cles[ZLK_NB_MOTS_CLES] = {
     {"cosh", 330},
     {"crevar", 333},
     {"delete", 334},
+    {"denom", 485},  // added
     {"deriv", 336},
     {"det", 337},
     {"dim", 338},
@@ -208,6 +209,7 @@ const t_mot_cle tab_mots_cles[ZLK_NB_MOTS_CLES] = {
     {"naftab", 462},
     {"naftab2", 463},
     {"nint", 472},
+    {"numer", 484},  // added
     {"off", 482},
     {"on", 483},
     {"ord", 385},  // added

@@ -340,6 +340,8 @@ static void tgramerror(t_tree_loc* loc, sttreeparse* parse, const char* msg) {
 %token <ival> K_hyp2f1 401 "hyp2f1"
 %token <ival> K_lapcoef 433 "lapcoef"
 %token <ival> K_lapphi 436 "lapphi"
+%token <ival> K_numer 484 "numer"
+%token <ival> K_denom 485 "denom"
 %token <ival> K_canonvar 306 "canonvar"
 %token <ival> K_cfcoef_tabexp 309 "cfcoef_tabexp"
 %token <ival> K_chg_ordre 310 "chg_ordre"
@@ -878,6 +880,8 @@ sujet_aide:
   | "hyp2f1" { $$ = $1; }
   | "lapcoef" { $$ = $1; }
   | "lapphi" { $$ = $1; }
+  | "numer" { $$ = $1; }
+  | "denom" { $$ = $1; }
   | "canonvar" { $$ = $1; }
   | "cfcoef_tabexp" { $$ = $1; }
   | "chg_ordre" { $$ = $1; }
@@ -1365,6 +1369,8 @@ expression:
   | "Mod" '(' expression ',' expression ')' { $$ = gnode(@$, et_modp, T($3), T($5)); }
   | "mod" '(' expression ',' expression ')' { $$ = gnode(@$, et_mod, T($3), T($5)); }
   | "random" '(' expression_reelle ')' { $$ = gnode(@$, et_random_coef, T($3)); }
+  | "numer" '(' expression ')' { $$ = gnode(@$, et_coef_numer, T($3)); }
+  | "denom" '(' expression ')' { $$ = gnode(@$, et_coef_denom, T($3)); }
   | "_Arcsin" '(' variable_seule ',' expression_entiere ')' { $$ = gnode(@$, et_Arcsin, T($3), T($5)); }
   | "_Arctan" '(' variable_seule ',' expression_entiere ')' { $$ = gnode(@$, et_Arctan, T($3), T($5)); }
   | "_Cos" '(' variable_seule ',' expression_entiere ')' { $$ = gnode(@$, et_Cos, T($3), T($5)); }

@@ -43,3 +43,19 @@ _modenum = NUMDBLINT$
 ie = erf(<0|2>);
 is = sign(<-1|3>);
 _modenum = NUMDBL$
+// numerators and denominators: exact fractions, complex rationals over their
+// common denominator, and any other value over 1
+_modenum = NUMRATMP$
+fn = numer(6/4);
+fd = denom(6/4);
+zn = numer(1/2 + i/3);
+zd = denom(1/2 + i/3);
+en = numer(-7);
+ed = denom(-7);
+sn = numer(x/3 + 1/2);
+_modenum = NUMRAT$
+rn = numer(-10/4);
+rd = denom(-10/4);
+_modenum = NUMDBL$
+dn = numer(0.25);
+dd = denom(0.25);
