@@ -1,0 +1,53 @@
+// Typed members of the residues modulo a word-size prime (8, 16 and 32 bits)
+// for the number templates: the sum and the multiply-accumulate modulo the
+// calling thread's prime of that width, and the lift of a residue to a GMP
+// integer in the range residues print in. Residues are held in the internal
+// form of the modulus record; sums of internal forms are internal forms.
+#pragma once
+#include <cstdint>
+#include <gmp.h>
+#include "algebra/intmodinfo.h"
+#include "algebra/modscalar1.h"
+#include "runtime/cctx.h"
+
+template <class T>
+inline T modadd(T a, T b, const t_modscalar1<T>& s) {
+  const uint64_t r = (uint64_t)a + b;
+  return (T)(r >= s.getN() ? r - s.getN() : r);
+}
+// the internal form of the product: a*b / R modulo N
+template <class T>
+inline T modmul(T a, T b, const t_modscalar1<T>& s) {
+  const uint64_t n = s.getN();
+  return (T)((uint64_t)a * b % n * s.rinv % n);
+}
+// The modulus record of the calling thread's context for the width of T (a
+// record without a prime before a modulus is set).
+template <class T>
+inline t_modscalar1<T> zlk_modscalar() {
+  t_cctx* c = t_cctx::getLocalCctx();
+  const t_intmodinfo* info = c ? c->cgetIntModInfo() : nullptr;
+  return info ? info->getmodscalar<T>() : t_modscalar1<T>{};
+}
+
+#define ZLK_RESIDUE_OPS(T)                                                                       \
+  inline void add(T& r, const T& a, const T& b) { r = modadd(a, b, zlk_modscalar<T>()); }        \
+  inline void fminc(T& r, const T& a, const T& b) {                                              \
+    const t_modscalar1<T> s = zlk_modscalar<T>();                                                 \
+    r = modadd(r, modmul(a, b, s), s);                                                            \
+  }                                                                                              \
+  inline void zlk_abs(T& r, const T& a) { r = a; }                                               \
+  inline bool cmpeq(const T& a, const T& b) { return a == b; }                                   \
+  inline bool cmpeq0(const T& a) { return a == 0; }
+ZLK_RESIDUE_OPS(unsigned char)
+ZLK_RESIDUE_OPS(unsigned short)
+ZLK_RESIDUE_OPS(unsigned int)
+#undef ZLK_RESIDUE_OPS
+
+// r is the plain value v in [0, N) when v <= N/2 (N shifted right once), else
+// v - N: -k .. k for N = 2k + 1, -k + 1 .. k for N = 2k.
+template <class T>
+inline void convert(__mpz_struct* r, const T& x, const t_modscalar1<T>& s) {
+  const int64_t v = s.to_ext(x), n = s.getN();
+  mpz_set_si(r, v <= (n >> 1) ? v : v - n);
+}
