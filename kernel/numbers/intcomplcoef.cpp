@@ -295,6 +295,57 @@ coef zintquad_fromcplx(const coef& c) {
   }
 }
 
+// The interval library's half for each complex interval record.
+template <class TC>
+struct t_parts;
+template <>
+struct t_parts<t_dcbiasinterval> {
+  typedef t_dbiasinterval TR;
+  static void neg(TR* r, const TR* x) { dBiasNeg(r, x); }
+  static void sqr(TR* r, const TR* x) { dBiasSqr(r, x); }
+  static void add(TR* r, const TR* x, const TR* y) { dBiasAddII(r, x, y); }
+  static void sqrt(TR* r, const TR* x) { dBiasSqrt(r, x); }
+  static coef real2coef(const TR& x) { return intdbl2coef(intdbl_cree(x.inf, x.sup)); }
+  static coef cplx2coef(const TR& re, const TR& im) { return zintdbl2coef(zintdbl_cree(re, im)); }
+};
+template <>
+struct t_parts<t_ldcbiasinterval> {
+  typedef t_ldbiasinterval TR;
+  static void neg(TR* r, const TR* x) { ldBiasNeg(r, x); }
+  static void sqr(TR* r, const TR* x) { ldBiasSqr(r, x); }
+  static void add(TR* r, const TR* x, const TR* y) { ldBiasAddII(r, x, y); }
+  static void sqrt(TR* r, const TR* x) { ldBiasSqrt(r, x); }
+  static coef real2coef(const TR& x) { return intquad2coef(intquad_cree(&x.inf, &x.sup)); }
+  static coef cplx2coef(const TR& re, const TR& im) { return zintquad2coef(zintquad_cree(re, im)); }
+};
+
+// Parts, conjugate and modulus of a complex interval: the real and imaginary
+// intervals as real intervals (the zero kind for [0, 0]), the imaginary interval
+// negated, and sqrt(re^2 + im^2) enclosed by the real interval operations.
+template <class TC, int part>
+coef partentry(t_cctx*, coef* c, int keep) {
+  typedef t_parts<TC> L;
+  const TC* z = coef_ptr<TC*>(*c);
+  typename L::TR v, w;
+  coef r;
+  switch (part) {
+    case 0: r = L::real2coef(z->re); break;
+    case 1: r = L::real2coef(z->im); break;
+    case 2:
+      L::neg(&v, &z->im);
+      r = L::cplx2coef(z->re, v);
+      break;
+    default:
+      L::sqr(&v, &z->re);
+      L::sqr(&w, &z->im);
+      L::add(&v, &v, &w);
+      L::sqrt(&w, &v);
+      r = L::real2coef(w);
+  }
+  if (!keep) annulcoef(c);
+  return r;
+}
+
 // The entries of a complex interval kind k with its real kind kr.
 template <class TC, class TR>
 void register_kind(int k, int kr, const char* name, void* zero, coef (*zint2coef)(int, int),
@@ -330,6 +381,10 @@ void register_kind(int k, int kr, const char* name, void* zero, coef (*zint2coef
 
   r.aff_fact_coef = printer;
   coef_vtable_init_stdfunc<TC*>(k);
+  r.real = partentry<TC, 0>;
+  r.imag = partentry<TC, 1>;
+  r.conj = partentry<TC, 2>;
+  r.abs = partentry<TC, 3>;
   coef_vtable_init_stdfunc_cplx_to_reel<TC*, TR*>(k);
   coef_vtable_init_stdfunc_cmp_cplx_reel<TC*, TR*>(k, kr);
 

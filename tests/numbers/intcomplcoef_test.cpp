@@ -395,3 +395,62 @@ TEST_F(IntervalKinds, FormattedLinesWithMissingOrOverlongBoundsFail) {
 }
 
 }  // namespace
+
+namespace {
+
+// real, imag, conj and abs of the complex interval kinds: the parts as real
+// intervals (the zero kind for [0, 0]), the imaginary part negated, and a
+// modulus that encloses |z| at the corners and at the axes' crossings.
+TEST_F(IntervalKinds, PartsConjugateAndModulus) {
+  const t_coef_vtable* v = g_zlk_coef_vtable;
+  struct {
+    double a, b, c, d;
+  } cases[] = {{1, 2, 3, 3}, {0, 0, 1, 2}, {-1, 2, -4, -3}, {3, 3, 4, 4}};
+  for (auto& t : cases) {
+    for (int quad : {0, 1}) {
+      coef z = zic(t.a, t.b, t.c, t.d);
+      if (quad) {
+        coef d = z;
+        z = zintquad2coef(zintdbl2zintquad(&ziv(d)));
+        drop(d);
+      }
+      const int k = z.flag;
+      coef re = v[k].real(nullptr, &z, 1), im = v[k].imag(nullptr, &z, 1);
+      coef cj = v[k].conj(nullptr, &z, 1), ab = v[k].abs(nullptr, &z, 1);
+      const int kr = quad ? BH_INTQUAD : BH_INTDBL;
+      if (t.a == 0 && t.b == 0) {
+        EXPECT_EQ(re.flag, BH_ZERO);
+      } else {
+        ASSERT_EQ(re.flag, kr);
+        EXPECT_EQ(iv(re).inf, t.a);
+        EXPECT_EQ(iv(re).sup, t.b);
+      }
+      ASSERT_EQ(im.flag, kr);
+      EXPECT_EQ(iv(im).inf, t.c);
+      EXPECT_EQ(iv(im).sup, t.d);
+      ASSERT_EQ(cj.flag, k);
+      EXPECT_EQ(ziv(cj).re.inf, t.a);
+      EXPECT_EQ(ziv(cj).im.inf, -t.d);
+      EXPECT_EQ(ziv(cj).im.sup, -t.c);
+      // |z| at every corner lies in the modulus, whose lower bound is the
+      // distance to the nearest point (0 on the real axis when it crosses it)
+      ASSERT_EQ(ab.flag, kr);
+      for (double x : {t.a, t.b})
+        for (double y : {t.c, t.d}) {
+          EXPECT_LE(iv(ab).inf, std::hypot(x, y));
+          EXPECT_GE(iv(ab).sup, std::hypot(x, y));
+        }
+      const double nx = t.a <= 0 && t.b >= 0 ? 0 : std::min(std::fabs(t.a), std::fabs(t.b));
+      const double ny = t.c <= 0 && t.d >= 0 ? 0 : std::min(std::fabs(t.c), std::fabs(t.d));
+      EXPECT_LE(iv(ab).inf, std::hypot(nx, ny));
+      EXPECT_GE(iv(ab).inf, std::hypot(nx, ny) * (1 - 1e-15));
+      drop(re), drop(im), drop(cj), drop(ab), drop(z);
+    }
+  }
+  // a conjugate of a real imaginary part [0, 0] is not a complex interval
+  coef z = zic(1, 2, 0, 0);
+  EXPECT_EQ(z.flag, BH_INTDBL);
+  drop(z);
+}
+
+}  // namespace
