@@ -10,6 +10,7 @@
 #include "coef/coefvtable.h"
 #include "numbers/dblcoef_text.h"
 #include "numbers/intdblcoef.h"
+#include "numbers/interval_fmacc.h"
 #include "numbers/intquadcoef.h"
 #include "numbers/modenum.h"
 #include "numbers/ratovf.h"
@@ -132,6 +133,9 @@ int vzintquad_imax(const t_ldcbiasinterval* v, int n) {
   ZLK_INTCPLX_BIN(TC, TC, TC, mul, LC##MulCICI(r, &a, &b))                       \
   ZLK_INTCPLX_BIN(TC, TC, TC, div, LC##DivCICI(r, &a, &b))                       \
   ZLK_INTCPLX_BIN(TC, TC, TC, fminc, LC##MacCICI(r, &a, &b))                     \
+  ZLK_INTCPLX_BIN(TC, TC, TR, fminc, LC##MacCII(r, &a, &b))                      \
+  ZLK_INTCPLX_BIN(TC, TR, TC, fminc, LC##MacCII(r, &b, &a))                      \
+  ZLK_INTCPLX_BIN(TC, TR, TR, fminc, LC##MacII(r, &a, &b))                       \
   ZLK_INTCPLX_BIN(TC, TC, TR, add, LC##AddCII(r, &a, &b))                        \
   ZLK_INTCPLX_BIN(TC, TR, TC, add, LC##AddICI(r, &a, &b))                        \
   ZLK_INTCPLX_BIN(TC, TC, TR, mul, LC##MulICI(r, &b, &a))                        \
@@ -395,6 +399,7 @@ void register_kind(int k, int kr, const char* name, void* zero, coef (*zint2coef
   r.saveF = saveF;
   r.save = savecell<TC>;
   r.load = loadcell<TC>;
+  interval_fmacc_cells<TC, TR>(k, kr);
   for (t_eModeNum m : {NUMDBL, NUMRAT, NUMRATMP}) interval_regconv<tozdbl<TC>>(k, m);
   interval_regconv<tozquad<TC>>(k, NUMQUAD);
 }

@@ -55,6 +55,9 @@ int vzintquad_imax(const t_ldcbiasinterval* v, int n);
   void mul(TC*& r, TC* const& x, TC* const& y);                                    \
   void div(TC*& r, TC* const& x, TC* const& y);                                    \
   void fminc(TC*& r, TC* const& x, TC* const& y);                                  \
+  void fminc(TC*& r, TC* const& x, TR* const& y);                                  \
+  void fminc(TC*& r, TR* const& x, TC* const& y);                                  \
+  void fminc(TC*& r, TR* const& x, TR* const& y);                                  \
   void add(TC*& r, TC* const& x, TR* const& y);                                    \
   void add(TC*& r, TR* const& x, TC* const& y);                                    \
   void mul(TC*& r, TC* const& x, TR* const& y);                                    \

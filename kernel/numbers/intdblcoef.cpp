@@ -1,4 +1,5 @@
 #include "numbers/intdblcoef.h"
+#include "numbers/interval_fmacc.h"
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -301,6 +302,7 @@ void coefintdbl_vtable_init() {
   r.exponentiation = intdbl_exponentiation;
   coef_vtable_init_stdfunc<t_dbiasinterval*>(k);
   coef_vtable_init_stdfunc_reel_to_reel<t_dbiasinterval*>(k);
+  interval_fmacc_cells<t_dbiasinterval>(k);
   r.copycoef = copyinterval;
   r.pleintocreu = copyinterval;
   r.creutoplein = copyinterval;

@@ -1,4 +1,5 @@
 #include "numbers/intquadcoef.h"
+#include "numbers/interval_fmacc.h"
 #include <cmath>
 #include <cstdlib>
 #include "coef/coef_cctxsettings.h"
@@ -157,6 +158,7 @@ void coefintquad_vtable_init() {
   r.coef2ll = intquad_coef2ll;
   coef_vtable_init_stdfunc<t_ldbiasinterval*>(k);
   coef_vtable_init_stdfunc_reel_to_reel<t_ldbiasinterval*>(k);
+  interval_fmacc_cells<t_ldbiasinterval>(k);
   r.copycoef = copyinterval;
   r.pleintocreu = copyinterval;
   r.creutoplein = copyinterval;

@@ -454,3 +454,67 @@ TEST_F(IntervalKinds, PartsConjugateAndModulus) {
 }
 
 }  // namespace
+
+namespace {
+
+// The fused cells dest += a*b of the double interval kinds on random point
+// operands: the result encloses the exact value, lies inside the separate
+// product and sum, and reuses the destination's cell when it has the kind.
+TEST_F(IntervalKinds, FusedCellsEncloseTheExactAccumulation) {
+  std::mt19937_64 rng(26);
+  std::uniform_real_distribution<double> u(-4, 4);
+  const t_coef_vtable* v = g_zlk_coef_vtable;
+  // 0: the zero kind, 1: a real interval, 2: a complex interval
+  auto make = [&](int shape, double re, double im) {
+    return shape == 0 ? coef_zero() : zic(re, re, shape == 2 ? im : 0, shape == 2 ? im : 0);
+  };
+  mpq_t er, ei, t, w;
+  mpq_inits(er, ei, t, w, nullptr);
+  for (int i = 0; i < 600; ++i) {
+    const int sd = i % 3, sa = 1 + (i / 3) % 2, sb = 1 + (i / 6) % 2;
+    const double dr = u(rng), di = u(rng), ar = u(rng), ai = u(rng), br = u(rng), bi = u(rng);
+    coef d = make(sd, dr, di), a = make(sa, ar, ai), b = make(sb, br, bi);
+    coef sep = copycoef(d);
+    {
+      coef p = v[(unsigned char)a.flag].mulnotr[(unsigned char)b.flag](nullptr, &a, 1, &b, 1, 0);
+      coef s = v[(unsigned char)sep.flag].add[(unsigned char)p.flag](nullptr, &sep, 0, &p, 0, 0);
+      sep = s;
+    }
+    const void* cell = d.flag == BH_ZERO ? nullptr : *reinterpret_cast<void* const*>(d.data);
+    const bool samekind = d.flag == (sa == 2 || sb == 2 || sd == 2 ? BH_ZINTDBL : BH_INTDBL);
+    v[(unsigned char)a.flag].fmaccnotr[(unsigned char)b.flag][(unsigned char)d.flag](nullptr, &d, a, 1, b, 1, 0);
+    if (samekind && d.flag != BH_ZERO) {
+      EXPECT_EQ(*reinterpret_cast<void* const*>(d.data), cell) << i;
+    }
+    // exact: (dr + i di) + (ar + i ai)(br + i bi), with the imaginary parts of
+    // the real shapes taken as 0
+    const double Di = sd == 2 ? di : 0, Ai = sa == 2 ? ai : 0, Bi = sb == 2 ? bi : 0, Dr = sd ? dr : 0;
+    mpq_set_d(er, Dr), mpq_set_d(ei, Di);
+    mpq_set_d(t, ar), mpq_set_d(w, br), mpq_mul(t, t, w), mpq_add(er, er, t);
+    mpq_set_d(t, Ai), mpq_set_d(w, Bi), mpq_mul(t, t, w), mpq_sub(er, er, t);
+    mpq_set_d(t, ar), mpq_set_d(w, Bi), mpq_mul(t, t, w), mpq_add(ei, ei, t);
+    mpq_set_d(t, Ai), mpq_set_d(w, br), mpq_mul(t, t, w), mpq_add(ei, ei, t);
+    t_dbiasinterval re, im, sre, sim;
+    parts(d, re, im);
+    parts(sep, sre, sim);
+    EXPECT_TRUE(holds(re, er) && holds(im, ei)) << i << " kinds " << sd << sa << sb;
+    EXPECT_TRUE(sre.inf <= re.inf && re.sup <= sre.sup && sim.inf <= im.inf && im.sup <= sim.sup) << i;
+    drop(d), drop(a), drop(b), drop(sep);
+  }
+  mpq_clears(er, ei, t, w, nullptr);
+}
+
+// The quad interval kinds take the same cells.
+TEST_F(IntervalKinds, QuadFusedCellsMatchTheDoubleOnes) {
+  const t_coef_vtable* v = g_zlk_coef_vtable;
+  coef d = zintquad2coef(zintquad_cree({1, 1}, {2, 2})), a = zintquad2coef(zintquad_cree({3, 3}, {1, 1}));
+  coef b = move2coef(intquad_cree_ll(2));
+  v[BH_ZINTQUAD].fmaccnotr[BH_INTQUAD][BH_ZINTQUAD](nullptr, &d, a, 1, b, 1, 0);  // (1+2i) + (3+i)*2
+  ASSERT_EQ(d.flag, BH_ZINTQUAD);
+  const t_ldcbiasinterval& z = *coef_ptr<t_ldcbiasinterval*>(d);
+  EXPECT_TRUE(z.re.inf <= 7 && 7 <= z.re.sup && z.im.inf <= 4 && 4 <= z.im.sup);
+  EXPECT_LT(z.re.sup - z.re.inf, 1e-14);
+  drop(d), drop(a), drop(b);
+}
+
+}  // namespace
