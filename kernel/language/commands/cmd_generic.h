@@ -64,10 +64,14 @@ inline bool tree_cmd_typedargs(t_cctx* cctx, int index, treeabs* node, absrun_en
 // that the handler may store into them.
 inline bool tree_cmd_args_released(t_cctx* cctx, int index, treeabs* node, absrun_enum*& tag,
                                    absrun_data*& value) {
+  const int n = tree_cmd_clearargs(cctx, index, node->children);
   const unsigned saved = tree_get_IdUsed(cctx);
   lpara_int(cctx, index, node->children);
   tree_set_IdUsed(cctx, saved);
-  if (tree_cmd_stopped(cctx)) return false;
+  if (tree_cmd_stopped(cctx)) {
+    tree_cmd_dropargs(cctx, index, n);
+    return false;
+  }
   tree_getedparam_int(cctx, index, tag, value);
   return true;
 }

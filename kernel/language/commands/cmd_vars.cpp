@@ -218,13 +218,9 @@ void tree_setaffvar_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
   absrun_setend(*tag, *value);
   cctx->setAffVar(list);
 }
+// A list refused by an error (a variable named twice) goes with the arguments.
 void tree_setaffvar_int(t_cctx* cctx, int index, treeabs* node) {
   tree_func_edparam_to_void_int(cctx, index, node, tree_setaffvar_run);
-  // a list refused by an error is not handed over: it goes with its slot
-  absrun_enum* tag;
-  absrun_data* value;
-  tree_getedparam_int(cctx, index, tag, value);
-  if (*tag == kr_couple) tree_run_ncleanres(tag, value, 1);
 }
 
 void link_common(t_cctx* cctx, int index, treeabs* node, bool make) {

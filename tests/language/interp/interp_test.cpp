@@ -6,6 +6,7 @@
 #include "coef/coefcree.h"
 #include "coef/coefutil.h"
 #include "language/interp_testing.h"
+#include "language/interp/macro.h"
 #include "language/interp/tree_nodes.h"
 #include "language/frontend/treeparse.h"
 #include "language/frontend/treesharedcode.h"
@@ -402,6 +403,58 @@ TEST_F(Interp, MonomialTruncationOfOneOperand) {
   t_idcommon* r = nullptr;
   EXPECT_TRUE(raises(40, [&] { r = eval("<txt>;"); }));
   EXPECT_EQ(r, nullptr);
+}
+
+// The node of the single statement "text;" or "text$" below its display or
+// silent wrapper, or the command itself.
+treeabs* statement_node(treeabs* root) {
+  treeabs* n = root->children->item->u.tree->children->item->u.tree;
+  if (n->kind == et_display || n->kind == et_lpara_cmd_int) n = n->children->item->u.tree;
+  return n;
+}
+
+// Tags whose slot owns nothing: plain numbers and the setting words.
+bool holds_nothing(absrun_enum t) {
+  return t == kr_end || t == kr_entier || t == kr_entierlong || t == kr_double || t == kr_boolean || t >= kr_affc;
+}
+
+// A statement's own node that fails leaves none of its slots holding anything: a
+// reference looked up for the target, the value made before the failure and a
+// refused list go with the failure, whoever runs the node (a statement wrapper, a
+// block, a caller that evaluates one node), so that nothing is left for an
+// unrelated later statement to overwrite.
+TEST_F(Interp, FailedStatementNodeLeavesNoSlotHoldingAnything) {
+  ASSERT_NE(insere_symbole(&ctx, "s", 0, new t_chaine(nullptr, 0, strdup("abc"))), nullptr);
+  ASSERT_NE(cree_varindice(&ctx, "x", nullptr), nullptr);
+  ASSERT_NE(cree_varindice(&ctx, "y", nullptr), nullptr);
+  sttreeparse decl{};
+  ASSERT_EQ(tree_parse_text(decl, "macro nothing { };", nullptr), 0);
+  ASSERT_TRUE(quiet([&] { tree_int(&ctx, 0, decl.root); }));
+  tree_parse_release(decl);
+  struct {
+    const char* text;
+    int err;
+  } cases[] = {
+      {"a = %nothing;", 101},      // no value to assign to a new name
+      {"s = %nothing;", 101},      // ... nor to a name that exists
+      {"a = random(2.5);", 482},    // the value is refused after it was made
+      {"s := x;", 69},             // a name that is not an alias cannot be re-pointed
+      {"v := s;", 63},             // a new name bound to what is not a variable
+      {"_affvar = (x, y, x);", 266},  // a display list naming a variable twice
+  };
+  for (const auto& c : cases) {
+    sttreeparse parse{};
+    ASSERT_EQ(tree_parse_text(parse, c.text, nullptr), 0) << c.text;
+    for (int k = 0; k < 4; ++k) absrun_setend(tag(k), value(k));
+    EXPECT_TRUE(raises(c.err, [&] { tree_int(&ctx, 0, statement_node(parse.root)); }))
+        << c.text << ": " << last_error_text();
+    for (int k = 0; k < 4; ++k) {
+      EXPECT_TRUE(holds_nothing(tag(k))) << c.text << ", slot " << k << " has tag " << tag(k);
+      tree_run_ncleanres(&tag(k), &value(k), 1);
+    }
+    tree_parse_release(parse);
+  }
+  macro_efface_tout(&ctx);
 }
 
 }  // namespace
