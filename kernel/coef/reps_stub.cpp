@@ -3,6 +3,7 @@
 // 473 naming itself and gives an empty result; empty values are copied and
 // released. A non-empty value of these kinds cannot exist yet.
 #include "coef/coef_neighbours.h"
+#include "coef/coefutil.h"
 #include "runtime/zlk_placeholder.h"
 #include "runtime/zlk_error.h"
 
@@ -18,7 +19,13 @@ ZLK_PLACEHOLDER divisor cdiv_copy(divisor) { zlk_runerror(473, "cdiv_copy"); ret
 ZLK_PLACEHOLDER void cdiv_deleteall(divisor) { zlk_runerror(473, "cdiv_deleteall"); }
 ZLK_PLACEHOLDER void cdiv_stat(divisor, t_statcount*, t_statcount*, t_statcount*, t_statcount*) { zlk_runerror(473, "cdiv_stat"); }
 ZLK_PLACEHOLDER coef cdiv_powerpos(t_cctx*, divisor, int, unsigned int) { zlk_runerror(473, "cdiv_powerpos"); return {}; }
-ZLK_PLACEHOLDER coef exponentiation_c2_numcplx(coef*, coef*) { zlk_runerror(473, "exponentiation_c2_numcplx"); return {}; }
+// Like every exponentiation entry it consumes both operands.
+ZLK_PLACEHOLDER coef exponentiation_c2_numcplx(coef* a, coef* b) {
+  zlk_runerror(473, "exponentiation_c2_numcplx");
+  annulcoef(a);
+  annulcoef(b);
+  return {};
+}
 ZLK_PLACEHOLDER coef angmul_an_error(t_cctx*, coef*, int, t_variable const*, t_tableau*, t_variable const*, int) { zlk_runerror(473, "angmul_an_error"); return {}; }
 ZLK_PLACEHOLDER coef cherchecoef_ang_error(coef*, list_varval*, int) { zlk_runerror(473, "cherchecoef_ang_error"); return {}; }
 ZLK_PLACEHOLDER coef resultant_coef_multivariate_samevar(t_cctx*, coef const*, int, int, coef const*, int, int) { zlk_runerror(473, "resultant_coef_multivariate_samevar"); return {}; }

@@ -2,7 +2,8 @@
 // detection): the value of an assignment whose target fails, the operands (a
 // temporary among them) of a sum evaluated when a later one fails, the stand-in
 // result of a failed function or product, a refused name binding, the left operand
-// of an operator whose right one fails, the pairs of a list before one that fails.
+// of an operator whose right one fails, the pairs of a list before one that
+// fails, the operands of a power that cannot be computed.
 keep = 1 + x$
 try { a = keep + nosuch(2); } catch { };
 try { a = keep + (1/0); } catch { };
@@ -18,4 +19,9 @@ try { a = keep * (keep + nosuch(1)); } catch { };
 pair = x + u$
 try { varconj((x, u), (u, newname)); } catch { };
 try { canonvar((x, u), (u, newname2)); } catch { };
+// a power whose exponent kind has no power entry yet (a complex interval)
+_modenum = NUMDBLINT$
+try { a = 3**i; } catch { };
+try { a = w**i; } catch { };
+_modenum = NUMDBL$
 keep;
