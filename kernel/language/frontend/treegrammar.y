@@ -33,8 +33,8 @@
       (Cur).tl_last_line = YYRHSLOC(Rhs, N).tl_last_line;                \
       (Cur).tl_last_offset = YYRHSLOC(Rhs, N).tl_last_offset;            \
     } else {                                                             \
-      (Cur).tl_first_line = YYRHSLOC(Rhs, 0).tl_last_line;               \
-      (Cur).tl_line_start = YYRHSLOC(Rhs, 0).tl_last_line;               \
+      (Cur).tl_first_line = YYRHSLOC(Rhs, 0).tl_last_line - 1;           \
+      (Cur).tl_line_start = YYRHSLOC(Rhs, 0).tl_line_start;              \
       (Cur).tl_last_line = YYRHSLOC(Rhs, 0).tl_last_line;                \
       (Cur).tl_first_offset = YYRHSLOC(Rhs, 0).tl_last_offset;           \
       (Cur).tl_last_offset = YYRHSLOC(Rhs, 0).tl_last_offset;            \

@@ -282,11 +282,13 @@ void tree_condor_int(t_cctx* cctx, int i, treeabs* node) { condition(cctx, i, no
 void tree_bornetabisole_int(t_cctx* cctx, int i, treeabs* node) {
   lpara_int(cctx, i, node->children);
   if (stopped(cctx)) return;
-  if (!node->children || !node->children->item) return zlk_runerror(cctx, 28);
+  // an empty index (a[]) parses as a child without a tree
+  const paraabs* index = node->children ? node->children->item : nullptr;
+  if (!index || (index->tag == ep_tree && !index->u.tree)) return zlk_runerror(cctx, 28);
   absrun_enum* tag;
   absrun_data* value;
   slot(cctx, i, tag, value);
-  t_tree_loc loc = tree_getloc(node, 1);
+  t_tree_loc loc = index->tag == ep_tree ? index->u.tree->loc : node->loc;
   tree_bornetabisole_run(cctx, tag, value, &loc);
 }
 

@@ -40,4 +40,7 @@ try { _modenum = NUMQUADINT$ a = 2; } catch { }; _modenum = NUMDBL$ "alive";
 try { _modenum = NUMFPMP$ z = i; } catch { }; _modenum = NUMDBL$ "alive";
 // argument by value passed on by reference
 try { macro g[b] { b = 5; }; macro f[a] { %g[[a]]; return a; }; %f[1]; } catch { }; _modenum = NUMDBL$ "alive";
+// an empty index, of a name that does not exist and of a string
+try { u4[]; } catch { }; _modenum = NUMDBL$ "alive";
+try { u = "abc"$ u[]; } catch { }; _modenum = NUMDBL$ "alive";
 keep;
