@@ -5,8 +5,9 @@
 // fault.
 //
 // An input runs under a budget of evaluated nodes and of time: once it is used up,
-// every further node fails with a run-time error, which ends every loop and
-// procedure up to the top. Inputs that reach outside the process (files, child
+// every further node fails with the numbered error of a spent computing time
+// (432, whose text both catalogues have), which ends every loop and procedure up
+// to the top, catch blocks included. Inputs that reach outside the process (files, child
 // programs, sockets, outside libraries, the console) are not run.
 #include <sanitizer/common_interface_defs.h>
 #include <unistd.h>
@@ -54,7 +55,7 @@ void budget(t_cctx* cctx, t_tree_loc, treeabs*, void*) {
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - s_start).count() >
                         kSecondBudget)))
     s_spent = true;
-  if (s_spent) zlk_runerror(cctx, "the budget of this input is used up");
+  if (s_spent) zlk_runerror(cctx, 432);
 }
 
 [[noreturn]] void found(const char* what, const char* text) {
