@@ -37,8 +37,6 @@ ZLK_PLACEHOLDER coef cherchecoef_ang_coefnum(coef*, list_varval*, int) { NOT_YET
 ZLK_PLACEHOLDER void printcoef_bycos_coefnum(t_cctx*, FILE*, coef*, list_sortie*, list_sortie*, list_double_sortie*, coef, int*) {
   NOT_YET(printcoef_bycos_coefnum);
 }
-ZLK_PLACEHOLDER coef ajtrcstan_coefnum(t_cctx*, int, coef*) { NOT_YET(ajtrcstan_coefnum); return coef_zero(); }
-ZLK_PLACEHOLDER coef ajtrcst_coefnum(t_cctx*, coef*) { NOT_YET(ajtrcst_coefnum); return coef_zero(); }
 ZLK_PLACEHOLDER int saveHcoef_num(FILE*, Hcoef const*) { NOT_YET(saveHcoef_num); return 0; }
 ZLK_PLACEHOLDER int loadHcoef_num(FILE*, Hcoef*) { NOT_YET(loadHcoef_num); return 0; }
 ZLK_PLACEHOLDER void integcoef_varang_num(t_cctx*, coef*, coef*, int, t_variable*, t_variable*) { NOT_YET(integcoef_varang_num); }

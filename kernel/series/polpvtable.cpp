@@ -13,7 +13,9 @@
 #include "runtime/mode.h"
 #include "runtime/variable.h"
 #include "series/descript.h"
+#include "series/epsrewrite.h"
 #include "series/idcoef_multrmon.h"
+#include "series/polydiv.h"
 #include "series/ordoncoef.h"
 #include "series/polparith.h"
 #include "series/polpdiv.h"
@@ -271,6 +273,8 @@ void coefpolp_vtable_init() {
   r.ordvar = polp_ordvar;
   r.Pmultrmon_count = polr_Pmultrmon_count_polp;
   r.getring = polp_getring;
+  r.ajtrcstan = polp_ajtrcstan_coef;
+  r.reverse = polplein_reverse;
   r.puisminmax = polp_puisminmax;
   r.foreach_cmtabanstat = polp_statcoef;
   r.chgcoef = polp_chgcoef;

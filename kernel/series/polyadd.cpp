@@ -249,7 +249,7 @@ static inline bool iszero_or_dblzero(const coef& c) {
 
 coef Jmultrpolymono(t_cctx* ctx, polynome P, coef* c, int s, int kc, const t_troncworkstack* W) {
   const bool trunc = ctx->isTruncatedVariable(P.getvar());
-  int* buf = trunc ? ZLK_TRONC_CHILDBUF(W, false) : nullptr;
+  int* buf = ZLK_TRONC_CHILDBUF(W, false);  // a parallel parent lends no budgets
   t_troncworkstack child(W, buf);
   int B = INT_MAX;
   if (trunc) child.prepare_updatetr(P.getvar(), B);

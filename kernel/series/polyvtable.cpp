@@ -8,7 +8,9 @@
 #include "runtime/cctx.h"
 #include "runtime/couple.h"
 #include "series/foreach_cmtab.h"
+#include "series/epsrewrite.h"
 #include "series/idcoef_multrmon.h"
+#include "series/polydiv.h"
 #include "series/ordoncoef.h"
 #include "series/polyarith.h"
 #include "series/polytask.h"
@@ -183,6 +185,14 @@ void coefpoly_vtable_init() {
   r.ordvar = polynome_ordvar;
   r.Pmultrmon_count = polr_Pmultrmon_count_poly;
   r.getring = poly_getring;
+  r.ajtrcstan = poly_ajtrcstan_coef;
+  r.der_partielle_rec = poly_der_partielle_rec_coef;
+  r.reverse = polynome_reverse;
+  for (int k = 0; k < ZLK_COEF_NKIND; ++k) r.division_exact[k] = poly_division_exact;
+  r.division_exact[BH_POLY] = poly_division_exact_poly;
+  r.division_exact[BH_POLP] = poly_division_exact_poly;
+  r.division_euclid[BH_POLY] = poly_division_euclid;
+  r.division_euclid[BH_INTMP] = poly_division_euclid;
   r.foreach_cmtabanstat = polynome_statcoef;
   r.foreach_cmtaban_root = poly_foreach_cmtaban_root;
   r.foreach_cmtaban = poly_foreach_cmtaban;

@@ -44,5 +44,3 @@ ZLK_PLACEHOLDER void fmacctrmon_default(t_cctx* ctx, coef* dest, coef* a, int ka
   if (!zlk_iszero(p)) zlk_inccoef_seq(ctx, dest, &p);
 }
 
-ZLK_PLACEHOLDER coef ajtrcst(t_cctx*, coef c) { zlk_runerror(473, "ajtrcst"); return c; }
-ZLK_PLACEHOLDER coef sptrcst(t_cctx*, coef c) { zlk_runerror(473, "sptrcst"); return c; }

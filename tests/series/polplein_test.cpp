@@ -2,7 +2,9 @@
 // (untruncated, truncated, fused, sequential and parallel) and division,
 // checked against the sparse form on the same values.
 #include <cstdlib>
+#include <limits>
 #include "coef/coefarithm.h"
+#include "coef/coefcree.h"
 #include "coef/division.h"
 #include "runtime/zlk_error.h"
 #include "series/polparith.h"
@@ -11,7 +13,9 @@
 #include "series/polpmultrmon.h"
 #include "runtime/id_vtable.h"
 #include "series/constante.h"
+#include "series/epsrewrite.h"
 #include "series/idcoef_multrmon.h"
+#include "series/polydiv.h"
 #include "series/serie.h"
 #include "startup/zlk_startup_calls.h"
 #include "coef/coef_testing.h"
@@ -640,6 +644,240 @@ TEST_F(Polp, EuclideanAndExactDivision) {
   EXPECT_TRUE(zlk_iszero(a));
   zlk_seterrorflag(0);
   annulcoef(&b);
+}
+
+// The sparse kind's own division and derivation entries, against the values
+// the dense kernels give.
+TEST_F(Polp, SparseExactDivision) {
+  typedef std::vector<int> E;
+  struct {
+    t_terms a, b, q;
+    bool fails;
+  } cases[] = {
+      {X({{2, 1}, {0, -1}}), X({{1, 1}, {0, -1}}), X({{1, 1}, {0, 1}}), false},
+      {X({{3, 1}, {1, 1}}), X({{1, 1}}), X({{2, 1}, {0, 1}}), false},
+      {X({{-1, 1}, {1, 1}}), X({{1, 1}}), X({{-2, 1}, {0, 1}}), false},
+      {X({{1, 1}}), X({{2, 1}}), {}, true},
+      // y + y^2 (in a later variable) by 2x: (y + y^2)/2 * x^-1; by x + 1: not exact
+      {{{E{0, 1, 0, 0, 0}, 1}, {E{0, 2, 0, 0, 0}, 1}}, X({{1, 2}}),
+       {{E{-1, 1, 0, 0, 0}, 0.5}, {E{-1, 2, 0, 0, 0}, 0.5}}, false},
+      {{{E{0, 1, 0, 0, 0}, 1}, {E{0, 2, 0, 0, 0}, 1}}, X({{1, 1}, {0, 1}}), {}, true},
+      // a number divisor: every coefficient divided
+      {X({{1, 3}, {2, 6}}), X({{0, 3}}), X({{1, 1}, {2, 2}}), false},
+  };
+  for (auto& k : cases) {
+    coef a = make(k.a), b = make(k.b);
+    coef_rec(a).division_exact[b.flag](&ctx, &a, &b);
+    EXPECT_EQ(zlk_errorflag() != 0, k.fails);
+    zlk_seterrorflag(0);
+    EXPECT_EQ(terms(a), k.q);
+    EXPECT_EQ(normal(a), "");
+    EXPECT_EQ(terms(b), k.b);  // the divisor is only read
+    annulcoef(&a), annulcoef(&b);
+  }
+  // Euclidean: x^3 + 1 by x + 1, both kept, results sparse
+  coef a = make(X({{3, 1}, {0, 1}})), b = make(X({{1, 1}, {0, 1}})), r = coef_zero();
+  coef q = coef_rec(a).division_euclid[b.flag](&ctx, &a, &b, &r);
+  EXPECT_EQ(q.flag, BH_POLY);
+  EXPECT_EQ(terms(q), X({{2, 1}, {1, -1}, {0, 1}}));
+  EXPECT_TRUE(zlk_iszero(r));
+  EXPECT_EQ(terms(a), X({{3, 1}, {0, 1}}));
+  for (coef* c : {&a, &b, &q, &r}) annulcoef(c);
+}
+
+TEST_F(Polp, SparsePartialDerivative) {
+  typedef std::vector<int> E;
+  const t_terms p = {{E{2, 1, 0, 0, 0}, 1}, {E{1, 0, 2, 0, 0}, 3}, {E{0, 0, 0, 0, 0}, 5}};  // x^2 y + 3x z^2 + 5
+  struct {
+    t_variable* v;
+    t_terms want;
+  } cases[] = {
+      {y, {{E{2, 0, 0, 0, 0}, 1}}},
+      {x, {{E{1, 1, 0, 0, 0}, 2}, {E{0, 0, 2, 0, 0}, 3}}},
+      {z, {{E{1, 0, 1, 0, 0}, 6}}},
+      {t, {}},
+  };
+  for (auto& k : cases)
+    for (int keep : {1, 0}) {
+      coef a = make(p);
+      coef d = coef_rec(a).der_partielle_rec(&ctx, &a, keep, k.v);
+      EXPECT_EQ(terms(d), k.want) << k.v->getName() << " keep " << keep;
+      EXPECT_EQ(normal(d), "");
+      if (keep) EXPECT_EQ(terms(a), p);  // the operand is left as it was
+      else EXPECT_TRUE(zlk_iszero(a));
+      annulcoef(&a), annulcoef(&d);
+    }
+  // by a variable before the polynomial's own: zero
+  coef a = make({{E{0, 2, 1, 0, 0}, 1}});
+  coef d = coef_rec(a).der_partielle_rec(&ctx, &a, 1, x);
+  EXPECT_TRUE(zlk_iszero(d));
+  annulcoef(&a);
+}
+
+TEST_F(Polp, Reversion) {
+  typedef std::vector<int> E;
+  auto iny = [](std::vector<std::pair<int, double>> ts) {
+    t_terms m;
+    for (auto [d, v] : ts) m[E{0, d, 0, 0, 0}] = v;
+    return m;
+  };
+  const t_terms h4 = iny({{1, 1}, {2, -1}, {3, 2}, {4, -5}});
+  struct {
+    t_terms f;
+    int order;
+    t_terms h;
+  } cases[] = {
+      {X({{1, 1}, {2, 1}}), 4, h4},
+      {X({{1, 2}, {2, 2}}), 4, h4},
+      {X({{1, 1}}), 5, iny({{1, 1}})},
+      // 1 + x: error 328 and zero
+      {X({{0, 1}, {1, 1}}), 4, {}},
+  };
+  for (auto& k : cases)
+    for (int mode : {2, 3}) {
+      truncate(k.order, x);
+      ctx.setMode(mode);
+      coef f = mode == 3 ? dense(k.f) : make(k.f);
+      coef h = coef_rec(f).reverse(&ctx, &f, y);
+      EXPECT_EQ(zlk_errorflag() != 0, k.h.empty()) << mode;
+      zlk_seterrorflag(0);
+      EXPECT_EQ(mode == 3 ? dterms(h) : terms(h), k.h) << mode;
+      EXPECT_EQ(h.flag == BH_POLP, mode == 3 && !k.h.empty()) << mode;
+      EXPECT_EQ(mode == 3 ? dterms(f) : terms(f), k.f);
+      annulcoef(&f), annulcoef(&h);
+      ctx.setMode(2);
+      ctx.setTronc(nullptr);
+    }
+  // x not truncated: error 328
+  coef f = make(X({{1, 1}, {2, 1}}));
+  coef h = coef_rec(f).reverse(&ctx, &f, y);
+  EXPECT_NE(zlk_errorflag(), 0);
+  EXPECT_TRUE(zlk_iszero(h));
+  zlk_seterrorflag(0);
+  annulcoef(&f);
+}
+
+// A variable standing for eps, and the rewriting ratio.
+class PolpEps : public Polp {
+ protected:
+  t_variable* eps = nullptr;
+  PolpEps() {
+    vars.emplace_back(new t_variable("eps"));
+    eps = vars.back().get();
+    ctx.setVareps(eps);
+  }
+  ~PolpEps() override {
+    ctx.setVareps(nullptr);
+    ctx.setTrcoef(0.1);
+  }
+  coef term(double e, int i, int j) {
+    std::vector<int> k(nvar(), 0);
+    k[0] = i, k[1] = j;
+    return make({{k, e}});
+  }
+  std::vector<int> at(int i, int j, int ke = 0) {
+    std::vector<int> k(nvar(), 0);
+    k[0] = i, k[1] = j, k[nvar() - 1] = ke;
+    return k;
+  }
+};
+
+TEST_F(PolpEps, SmallNumbersAreTruncatedByMagnitude) {
+  truncate(2, eps);
+  const double inf = std::numeric_limits<double>::infinity();
+  struct {
+    double r, a, b, want;
+  } cases[] = {
+      {0.1, 0.05, 0.05, 0.0025},    // eps^2: kept
+      {0.1, 0.005, 0.05, 0},        // eps^3: dropped
+      {1.0, 0.005, 0.05, 0.00025},  // ratio 1: nothing is rewritten
+      {0.0, 0.005, 0.05, 0.00025},  // ratio 0: nothing is rewritten
+      {0.1, inf, 0.05, inf},        // not finite: left as it is
+      {0.1, 0.5, 0.5, 0.25},        // between r and 1: no power of eps
+      {0.1, 5, 0.005, 0.025},       // eps^-1 eps^2
+  };
+  for (int mode : {2, 3})
+    for (auto& k : cases) {
+      ctx.setMode(mode);
+      ctx.setTrcoef(k.r);
+      coef a = term(k.a, 1, 0), b = term(k.b, 0, 1);
+      coef r = zlk_mulcoef(&ctx, a, 1, b, 1);
+      coef s = copycoef(r);
+      pleintocreu(&s, 0);
+      const t_terms got = terms(s);
+      if (k.want == 0) {
+        EXPECT_TRUE(got.empty()) << k.r << " " << k.a << " mode " << mode;
+      } else {
+        ASSERT_EQ(got.size(), 1u) << k.r << " " << k.a << " mode " << mode;
+        EXPECT_EQ(got.begin()->first, at(1, 1));
+        if (std::isinf(k.want)) EXPECT_EQ(got.begin()->second, k.want) << k.r;
+        else EXPECT_NEAR(got.begin()->second, k.want, 1e-15) << k.r << " " << k.a;
+      }
+      EXPECT_EQ(terms(a), (t_terms{{at(1, 0), k.a}}));  // a kept operand is not rewritten
+      for (coef* c : {&a, &b, &r, &s}) annulcoef(c);
+      ctx.setMode(2);
+    }
+}
+
+TEST_F(PolpEps, RewriteAndFoldBack) {
+  // 0.003 x + 5 y + 0.5: 0.3 eps^2 x + 0.5 eps^-1 y + 0.5
+  const t_terms src = {{at(1, 0), 0.003}, {at(0, 1), 5}, {at(0, 0), 0.5}};
+  for (int mode : {2, 3}) {
+    ctx.setMode(mode);
+    coef c = mode == 3 ? dense(src) : make(src);
+    coef w = ajtrcst(&ctx, c);
+    coef s = copycoef(w);
+    pleintocreu(&s, 0);
+    const t_terms got = terms(s);
+    ASSERT_EQ(got.size(), 3u) << mode;
+    EXPECT_NEAR(got.at(at(1, 0, 2)), 0.3, 1e-15);
+    EXPECT_NEAR(got.at(at(0, 1, -1)), 0.5, 1e-15);
+    EXPECT_EQ(got.at(at(0, 0, 0)), 0.5);
+    annulcoef(&s);
+    // folded back: no eps left, the values as they were
+    coef b = sptrcst(&ctx, w);
+    s = copycoef(b);
+    pleintocreu(&s, 0);
+    const t_terms back = terms(s);
+    ASSERT_EQ(back.size(), 3u) << mode;
+    for (auto& [e, v] : src) EXPECT_NEAR(back.at(e), v, 1e-15 * std::fabs(v));
+    EXPECT_EQ(mode == 3 ? dnormal(b) : normal(b), "");
+    annulcoef(&s), annulcoef(&b);
+    ctx.setMode(2);
+  }
+  // a polynomial in eps itself, and a whole number, are left as they are
+  coef e = make({{at(0, 0, 1), 0.002}});
+  coef r = ajtrcst(&ctx, e);
+  EXPECT_EQ(terms(r), (t_terms{{at(0, 0, 1), 0.002}}));
+  annulcoef(&r);
+  coef n = dbl(0.002);
+  r = ajtrcst(&ctx, n);
+  EXPECT_EQ(r.flag, BH_DBL);
+  EXPECT_EQ(dblof(r), 0.002);
+}
+
+TEST_F(PolpEps, RationalsAreNeverRewritten) {
+  static bool rat = [] {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan::ScopedDisabler keep;
+#endif
+    coefrat_vtable_init();
+    return true;
+  }();
+  (void)rat;
+  coef p = coef_zero();
+  coef* slot = polynome_insert(&ctx, p, x, 1);
+  ctx.setModenum(NUMRAT);
+  *slot = coef_creenumden_init(1, 1000);
+  ASSERT_EQ(slot->flag, BH_RAT);
+  p = polynome_supzero(p, 1);
+  coef r = ajtrcst(&ctx, p);
+  ASSERT_EQ(r.flag, BH_POLY);
+  EXPECT_EQ(coef2poly(r).getvar(), x);
+  EXPECT_EQ(coef2poly(r).getrootterm()->c.flag, BH_RAT);
+  EXPECT_EQ(coef2poly(r).getrootterm()->next, nullptr);
+  annulcoef(&r);
+  ctx.setModenum(NUMDBL);
 }
 
 }  // namespace

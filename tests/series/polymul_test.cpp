@@ -112,20 +112,22 @@ TEST_F(PolyMul, FrontDoorFollowsTheTruncation) {
   deltronc(&g);
 
   // eps in the truncation: the operands and then the product go through the eps
-  // rewritings (not built yet: the last run-time error names the product's).
+  // rewritings; numbers of magnitude 1 carry no power of eps, so nothing drops.
   troncature ge;
   cretronc_adr(&ge, 2, y);
   t_variable* saved = ctx.getVareps();
   ctx.setVareps(y);
   ctx.setTronc(&ge);
   coef r = coef_zero();
-  EXPECT_TRUE(raises(473, [&] { r = zlk_mulcoef(a, 1, b, 1); }));
-  EXPECT_NE(last_error_text().find("sptrcst"), std::string::npos) << last_error_text();
+  EXPECT_TRUE(quiet([&] { r = zlk_mulcoef(a, 1, b, 1); }));
+  EXPECT_EQ(terms(r), full);
   annulcoef(&r);
-  coef acc = coef_zero();
+  coef acc = make(X({{0, 5}}));
   coef ca = a, cb = b;
-  EXPECT_TRUE(raises(473, [&] { zlk_fmacoef_par(&ctx, &acc, ca, 1, cb, 1, 0); }));
-  EXPECT_NE(last_error_text().find("sptrcst"), std::string::npos) << last_error_text();
+  EXPECT_TRUE(quiet([&] { zlk_fmacoef_par(&ctx, &acc, ca, 1, cb, 1, 0); }));
+  t_terms want = full;
+  want[{0, 0, 0, 0, 0}] += 5;
+  EXPECT_EQ(terms(acc), want);
   annulcoef(&acc);
   ctx.setTronc(nullptr);
   ctx.setVareps(saved);

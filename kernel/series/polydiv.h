@@ -1,0 +1,21 @@
+// Sparse recursive polynomials: exact and Euclidean division, partial
+// derivation.
+#pragma once
+#include "runtime/coef.h"
+
+class t_cctx;
+class t_variable;
+
+// Every coefficient of *a divided exactly by b, in place.
+void poly_division_exact(t_cctx* ctx, coef* a, coef const* b);
+// *a replaced by *a / b for a polynomial b; the division is assumed exact.
+void poly_division_exact_poly(t_cctx* ctx, coef* a, coef const* b);
+// Quotient of a by b, the remainder stored at rem (freed when rem is null).
+coef poly_division_euclid(t_cctx* ctx, coef const* a, coef const* b, coef* rem);
+// The partial derivative by v; c is consumed unless keep.
+coef poly_der_partielle_rec_coef(t_cctx* ctx, coef* c, int keep, t_variable* v);
+
+// Compositional inverse in v of f = a1 x + a2 x^2 + ... up to x's truncation
+// order; error 328 when x is not truncated or f does not start at degree 1.
+coef polplein_reverse(t_cctx* ctx, coef const* f, t_variable const* v);
+coef polynome_reverse(t_cctx* ctx, coef const* f, t_variable const* v);
