@@ -8,7 +8,10 @@
 #include "coef/coefvtable.h"
 #include "coef/coefvtable_default.h"
 #include "output/serfile.h"
+#include "series/polplein.h"
 #include "series/polynome.h"
+#include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -30,6 +33,8 @@ coef cell_image(const coef& c) {
   if (c.flag == BH_POLY) {
     const int64_t link = coef2poly(c).getrootterm() ? 1 : 0;
     memcpy(r.data + 8, &link, 8);
+  } else if (c.flag == BH_POLP) {
+    memset(r.data + 8, 0, 8);  // the cell array: rebuilt by the reader
   }
   coef_kindrec(c.flag).chgcoef(&r);
   memset(r.pad, 0, sizeof r.pad);
@@ -46,9 +51,31 @@ bool readable_kind(const coef& c) {
 
 bool read_payload(coef& c, FILE* f, const t_loadcoef_vars& vars, int depth, int varindex);
 
+// Bytes left behind the position of a regular file; -1 when unknown.
+long long remaining(FILE* f) {
+  struct stat st;
+  const long pos = ftell(f);
+  if (pos < 0 || fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return (long long)st.st_size - pos;
+}
+
+int32_t stored_i32(const coef& c, int offset) {
+  int32_t w;
+  memcpy(&w, c.data + offset, 4);
+  return w;
+}
+
 // A stored cell; a polynomial must be in a variable listed at minvar or later
 // (its file position goes to varindex).
 bool check_cell(coef& c, const t_loadcoef_vars& vars, int minvar, int& varindex) {
+  if (c.flag == BH_POLP) {
+    const int64_t i = stored_word(c, 0);
+    const int32_t lo = stored_i32(c, 16), hi = stored_i32(c, 20);
+    if (i < minvar || i >= vars.count || !vars.table || hi < lo) return false;
+    varindex = (int)i;
+    coef_kindrec(BH_POLP).chgcoefinv(&c, vars.table);
+    return true;
+  }
   if (c.flag == BH_POLY) {
     const int64_t i = stored_word(c, 0);
     if (i < minvar || i >= vars.count || !vars.table) return false;
@@ -109,6 +136,37 @@ bool read_terms(coef& c, FILE* f, const t_loadcoef_vars& vars, int depth, int va
   return true;
 }
 
+// The cells of a dense polynomial whose cell is c, then their payloads. The
+// stored range is checked against the bytes the file still holds.
+bool read_cells(coef& c, FILE* f, const t_loadcoef_vars& vars, int depth, int varindex) {
+  t_variable* v = coef2polp(c).getvar();
+  const int32_t lo = stored_i32(c, 16), hi = stored_i32(c, 20);
+  const long long n = (long long)hi - lo + 1;
+  const long long left = remaining(f);
+  if ((left >= 0 && n * 32 > left) || (left < 0 && n > (1 << 20))) return false;
+  std::vector<coef> raw((size_t)n);
+  std::vector<int> inner((size_t)n, -1);
+  for (long long k = 0; k < n; ++k)
+    if (fread(&raw[k], 1, sizeof(coef), f) != sizeof(coef) || !check_cell(raw[k], vars, varindex + 1, inner[k]))
+      return false;
+  coef* cells = polplein_newcells(lo, hi);
+  bool ok = true;
+  for (long long k = 0; ok && k < n; ++k) {
+    coef x = raw[k];
+    // A cell that failed its payload is left as zero: nothing to free.
+    ok = read_payload(x, f, vars, depth + 1, inner[k]);
+    cells[k] = ok ? x : coef_zero();
+  }
+  coef r = coef_zero();
+  polplein_set(&r, lo, hi, v, cells);
+  if (!ok) {
+    effpolp(coef2polp(r));
+    return false;
+  }
+  c = polplein_supzero(r, 0);
+  return true;
+}
+
 bool read_payload(coef& c, FILE* f, const t_loadcoef_vars& vars, int depth, int varindex) {
   bool ok;
   switch (c.flag) {
@@ -118,6 +176,9 @@ bool read_payload(coef& c, FILE* f, const t_loadcoef_vars& vars, int depth, int 
       return true;
     case BH_POLY:
       ok = depth < MAXDEPTH && read_terms(c, f, vars, depth, varindex);
+      break;
+    case BH_POLP:
+      ok = depth < MAXDEPTH && read_cells(c, f, vars, depth, varindex);
       break;
     default:
       ok = coef_kindrec(c.flag).load(&c, f) != 0;
@@ -144,6 +205,15 @@ bool savecoef(const coef& c, FILE* f) {
         if (fwrite(&image, 1, sizeof image, f) != sizeof image || !savecoef(t->c, f)) return false;
       }
       return true;
+    case BH_POLP: {
+      // every cell first, then the payload of each
+      const polplein& p = coef2polp(c);
+      for (int d = p.getdegreemin(); d <= p.getdegreemax(); ++d)
+        if (!savecell(*p.getcoef(d), f)) return false;
+      for (int d = p.getdegreemin(); d <= p.getdegreemax(); ++d)
+        if (!savecoef(*p.getcoef(d), f)) return false;
+      return true;
+    }
     default:
       // A kind without a binary record fails the write instead of the kernel.
       if (coef_kindrec(c.flag).save == coefvtable_default_save) return false;
@@ -158,9 +228,10 @@ bool savecell(const coef& c, FILE* f) {
 
 namespace {
 int top_varindex(const coef& c, const t_loadcoef_vars& vars) {
-  if (c.flag != BH_POLY) return -1;
+  const t_variable* v = c.flag == BH_POLY ? coef2poly(c).getvar() : c.flag == BH_POLP ? coef2polp(c).getvar() : nullptr;
+  if (!v) return -1;
   int i = 0;
-  while (i < vars.count && vars.table[i] != coef2poly(c).getvar()) ++i;
+  while (i < vars.count && vars.table[i] != v) ++i;
   return i;
 }
 }  // namespace

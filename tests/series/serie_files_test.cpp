@@ -15,6 +15,7 @@
 #include "numbers/intquadcoef.h"
 #include "output/serfile.h"
 #include "series/constante.h"
+#include "series/polplein.h"
 #include "series/idcoef_ops.h"
 #include "series/serie.h"
 #include <filesystem>
@@ -425,6 +426,9 @@ TEST_F(SerieFiles, HostileBinaryBodies) {
       {"degrees not ascending", cell(0, 1, 1, 1) + term(1, two, 2) + term(0, two, 1)},
       {"polynomial nested in its own variable", cell(0, 1, 1, 1) + term(0, cell(0, 1, 1, 1), 1) + term(0, two, 1)},
       {"term list cut short", cell(0, 1, 1, 1) + term(1, two, 1)},
+      {"dense range reversed", cell(0, 0, 1, 4)},
+      {"dense range beyond the file", cell(0, 0, -1000000, 4) + two},
+      {"dense cell in its own variable", cell(0, 0, 0, 4) + cell(0, 0, 0, 4)},
       {"duplicate variable", ""},
   };
   for (auto& r : rows) {
@@ -637,6 +641,65 @@ TEST_F(SerieFiles, FilesHoldNoAddresses) {
     EXPECT_EQ(fa, slurp(path("b") + ext)) << ext;
   }
   for (coef& sp : spacers) annulcoef(&sp);
+}
+
+// A dense series keeps its representation through the binary file (its cells,
+// then their payloads) and its value through both files.
+TEST_F(SerieFiles, DenseSeriesRoundTripThroughBothFiles) {
+  static bool kind = [] {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan::ScopedDisabler keep;
+#endif
+    coefpolp_vtable_init();
+    return true;
+  }();
+  (void)kind;
+  ctx.setMode(3);  // the dense representation
+  std::mt19937 g(17);
+  for (int i = 0; i < 30; ++i) {
+    coef c = random_series(g);
+    creutoplein(&c, 0);
+    t_idcoef* v = zlk_idcoef_createid(copycoef(c));
+    coef want = polplein_tosparse(c);
+    for (bool text : {false, true}) {
+      const std::string p = path("d");
+      t_idcommon* r = nullptr;
+      EXPECT_TRUE(quiet([&] {
+        ASSERT_TRUE(text ? v->VsaveF(&ctx, p.c_str(), "d", "") : v->Vsave(&ctx, p.c_str(), "d", ""));
+        r = text ? loadidcF(&ctx, p.c_str(), false) : loadidc(&ctx, p.c_str(), false);
+      })) << i << " text " << text;
+      ASSERT_NE(r, nullptr) << i;
+      const coef& back = static_cast<t_idcoef*>(r)->getcoef();
+      EXPECT_EQ(back.flag, c.flag) << i << " text " << text;
+      coef got = polplein_tosparse(back);
+      EXPECT_TRUE(idcoef_equal(got, want)) << i << " text " << text;
+      annulcoef(&got);
+      r->Vdelete();
+    }
+    annulcoef(&want);
+    v->Vdelete();
+    annulcoef(&c);
+  }
+  // over degrees -2..3: the top cell, six cells (zero ones included), no payloads
+  t_variable* a = adrvar(&ctx, "a", 1);
+  coef m = zlk_addcoef(g_zlk_coef_vtable[BH_POLY].crecoef(BH_POLY, a, -2), 0,
+                       zlk_mulcoef(dbl(2.5), 0, g_zlk_coef_vtable[BH_POLY].crecoef(BH_POLY, a, 3), 0), 0);
+  creutoplein(&m, 0);
+  ASSERT_EQ(m.flag, BH_POLP);
+  t_serie s("s", m, 1, 1);
+  ASSERT_TRUE(quiet([&] { EXPECT_TRUE(s.Vsave(&ctx, path("dense").c_str(), "s", "")); }));
+  const std::string bytes = slurp(path("dense.zlk"));
+  const size_t body = name(":006").size() + 1 + name("s").size() + name("").size() +
+                      (i32(1) + name("a") + i32(0) + i32(0) + i32(0)).size();
+  ASSERT_EQ(bytes.size(), body + 7 * 32);
+  int32_t lo, hi;
+  memcpy(&lo, bytes.data() + body + 16, 4);
+  memcpy(&hi, bytes.data() + body + 20, 4);
+  EXPECT_EQ(lo, -2);
+  EXPECT_EQ(hi, 3);
+  const int kinds[6] = {2, 0, 0, 0, 0, 2};
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(bytes[body + 32 * (k + 1) + 28], kinds[k]) << k;
+  ctx.setMode(2);
 }
 
 }  // namespace
