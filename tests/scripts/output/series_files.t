@@ -3,6 +3,7 @@
 _path = "d/"$
 s = 1 + x - 2.5*x^2*y$
 saveidentificateur(s);
+! "od -An -c -N13 d/s.zlk";
 saveidentificateurF(s, "d/sf", "text form");
 s = 0$
 loadidentificateur(s);
@@ -17,6 +18,18 @@ loadidentificateurF(c);
 c;
 k = load_filename("c2");
 k;
+p = 2.5*x^2*y$
+saveidentificateurF(p);
+! "cat d/p.zlF";
+z = 0$
+saveidentificateurF(z, "d/z0");
+! "cat d/z0.zlF";
+badtype = 1$
+loadidentificateurF(badtype);
+badtype;
+badline = 1$
+loadidentificateurF(badline);
+badline;
 old = 5$
 loadidentificateur(old);
 old;
