@@ -6,6 +6,7 @@
 #include "language/commands/cmd_generic.h"
 #include "language/commands/cmd_vars.h"
 #include "language/interp/interp_services.h"
+#include "language/interp/msgfmt_an.h"
 #include "language/interp/tree_int.h"
 #include "runtime/cctx.h"
 #include "runtime/chaine.h"
@@ -80,6 +81,31 @@ void tree_msgunformat_int(t_cctx* cctx, int index, treeabs* node) {
   tree_run_ncleanres(tag, value, 1);
 }
 
+// The values after the format arrive as one vector of procedure arguments.
+const t_vectorptr<t_macroarg*>& format_args(absrun_enum tag, const absrun_data& value) {
+  static const t_vectorptr<t_macroarg*> none;
+  return tag == kr_val && value.p ? *static_cast<const t_vectorptr<t_macroarg*>*>(value.p) : none;
+}
+
+void tree_msgformat_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  msgfmt_stdout(tree_getchar_run(tag[0], value), format_args(tag[1], value[1]), "msg");
+  tree_run_ncleanres(tag, value, 2);
+}
+
+void tree_msgformat2str_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  t_chaine* text = t_chaine::Format("");
+  msgfmt(text, tree_getchar_run(tag[0], value), format_args(tag[1], value[1]), "msg");
+  tree_run_ncleanres(tag, value, 2);
+  value->obj = text;
+  *tag = kr_opaque;
+}
+
 void tree_error_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
@@ -137,6 +163,8 @@ void cmd_files_bind() {
   tree_int_sethandler(et_read, tree_read_int);
   tree_int_sethandler(et_close_run, tree_close_int);
   tree_int_sethandler(et_msgunformat, tree_msgunformat_int);
+  tree_int_sethandler(et_msgformat, tree_msgformat_int);
+  tree_int_sethandler(et_msgformat2str, tree_msgformat2str_int);
   tree_int_sethandler(et_error, tree_error_int);
   tree_int_sethandler(et_str, tree_str_int);
   tree_int_sethandler(et_strformat, tree_strformat_int);

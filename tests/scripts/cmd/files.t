@@ -17,3 +17,6 @@ print(2);
 read;
 msg "hello";
 error("stopped by the script");
+msg("%g and %g\n", 2.5, 1/4);
+m = msg("[%g]", 3);
+m;
