@@ -4,6 +4,7 @@
 // mode NUMDBL); before timing, the value one iteration computes is checked
 // against the same sum done here. Run with ZELKDIR set to the build tree.
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -54,9 +55,9 @@ int all_cpus() {
   return n;
 }
 
-// range(0): 0 every processor, 1 one processor; range(1): iterations.
+// range(0): the processors (0: every one); range(1): iterations.
 void BM_MarkedLoop(benchmark::State& state) {
-  const int cpus = state.range(0) == 0 ? all_cpus() : (all_cpus(), 1);
+  const int cpus = state.range(0) == 0 ? all_cpus() : std::min(all_cpus(), int(state.range(0)));
   run("_cpu = " + std::to_string(cpus) + "$");
   const std::string text = "r = %loop[" + std::to_string(state.range(1)) + "]$";
   for (auto _ : state) {
@@ -67,7 +68,14 @@ void BM_MarkedLoop(benchmark::State& state) {
   state.SetLabel("double (NUMDBL) both sides, _cpu = " + std::to_string(cpus));
   state.SetItemsProcessed(int64_t(state.iterations()) * state.range(1));
 }
-BENCHMARK(BM_MarkedLoop)->Args({0, 64})->Args({1, 64})->Args({0, 2000})->Args({1, 2000})->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_MarkedLoop)
+    ->Args({0, 64})
+    ->Args({1, 64})
+    ->Args({0, 2000})
+    ->Args({4, 2000})
+    ->Args({2, 2000})
+    ->Args({1, 2000})
+    ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
 }  // namespace

@@ -209,6 +209,9 @@ TEST_F(OmpProcedures, AcceptedLoopsBecomeParallelLoopNodes) {
        {"n", "t"}},
       {"macro f[n] { for m = 1 to 1 {\n/*!zelk omp parallel for*/ for j = 1 to n { private s; s = j*a; }; }; };",
        1, {"a", "n"}},
+      // every name private
+      {"macro f[n] { for m = 1 to 1 {\n//!zelk omp parallel for\nfor j = 1 to n { private _ALL; g = j*a; }; }; };", 1,
+       {"n"}},
       // two marked loops one after the other
       {"macro f[n] { for m = 1 to 1 {\n//!zelk omp parallel for\nfor j = 1 to n { t[j] = j; };\n"
        "//!zelk omp parallel for\nfor k = 1 to n { u[k] = k; }; }; };",
@@ -252,6 +255,7 @@ TEST_F(OmpProcedures, OffencesDisableEveryClauseOfTheProcedure) {
       {"for m = 1 to 1 {\n//!zelk omp parallel for\nfor j = 1 to n { print(j); }; };", 28, "print(j)"},
       {"for m = 1 to 1 {\n//!zelk omp parallel for\nfor j = 1 to n { g = j; }; };", 28, "'g'"},
       {"for m = 1 to 1 {\n//!zelk omp parallel for\nfor j = 1 to n { return j; }; };", 28, "return j"},
+      {"for m = 1 to 1 {\n//!zelk omp parallel for\nfor j = 1 to n { private _ALL; public g; g = j; }; };", 28, "'g'"},
       {"for m = 1 to 1 {\n//!zelk omp parallel for\nfor j = 1 to n { private x; x = t[j]; t = 1; }; };", 28, "'t'"},
       {"for m = 1 to 1 {\n//!zelk omp parallel for\nfor j = 1 to n { _modenum = NUMDBL; }; };", 28, "_modenum"},
       // a structure declaration registers a type for the whole process
