@@ -65,5 +65,7 @@ TEST(InterpParallelFor, MarkedLoopsRunOnTheWorkers) {
   const std::string out = run("r = %fails[2000];");
   EXPECT_NE(out.find("ZELK"), std::string::npos) << out;
   EXPECT_EQ(out.find("ZELK", out.find("ZELK") + 1), std::string::npos) << "one error only:\n" << out;
+  EXPECT_EQ(zlk_errorflag(), 1);
+  zlk_seterrorflag(0);  // as the console does after a failed statement
   EXPECT_EQ(run("r = %loop[20];"), "r =                         20\n");
 }
