@@ -30,7 +30,24 @@ struct t_dblsum {
   bool ok;
 };
 
-t_dblsum hyp2f1_dbl(double a, double b, double c, double z) {
+bool nonpositive_integer(double x) { return x <= 0 && x == std::floor(x); }
+
+// Whether a series that has not ended on a zero term by now never converges:
+// past |a| + |b| + |c| + 2 terms no numerator factor can vanish any more, and
+// then the series converges only inside the unit disc, at z = 1 when
+// c - a - b > 0 and at z = -1 when c - a - b > -1.
+struct t_divergence {
+  bool never;
+  double after;
+  t_divergence(double a, double b, double c, double z)
+      : never(std::fabs(z) > 1 || (z == 1 && !(c - a - b > 0)) || (z == -1 && !(c - a - b > -1))),
+        after(std::fabs(a) + std::fabs(b) + std::fabs(c) + 2) {}
+  bool reached(double k) const { return never && k > after; }
+};
+
+// The power series itself.
+t_dblsum hyp2f1_series(double a, double b, double c, double z) {
+  const t_divergence diverges(a, b, c, z);
   double A = a, B = b, C = c, k = 1, S = 1, T = 1, absum = 1;
   int n = 0;
   for (;;) {
@@ -41,11 +58,29 @@ t_dblsum hyp2f1_dbl(double a, double b, double c, double z) {
     ++n;
     const double q = T / S;
     if (!(std::fabs(q) > EPS)) break;  // converged, or not a number
-    if (n >= ZLK_HYP_MAXTERMS) return {S, INFINITY, false};
+    if (n >= ZLK_HYP_MAXTERMS || diverges.reached(k)) return {S, INFINITY, false};
   }
   const double r = std::fabs((A * B * z) / (C * k));
   const double tail = r < 1 ? std::fabs(T) * r / (1 - r) : INFINITY;
   return {S, tail + 4 * (double)(n + 1) * DBL_EPSILON * absum, true};
+}
+
+// Two places where the series converges too slowly for its tolerance get a
+// closed form: below z = -1/2 Pfaff's transformation
+// 2F1(a, b; c; z) = (1 - z)^-a 2F1(a, c - b; c; z / (z - 1)) sums at |w| <= 1/2,
+// and at z = 1 Gauss's sum G(c) G(c - a - b) / (G(c - a) G(c - b)).
+t_dblsum hyp2f1_dbl(double a, double b, double c, double z) {
+  if (z < -0.5 && z >= -1 && !(z == -1 && !(c - a - b > -1))) {
+    const t_dblsum s = hyp2f1_series(a, c - b, c, z / (z - 1));
+    const double p = std::pow(1 - z, -a), v = s.sum * p;
+    return {v, s.error * std::fabs(p) + 4 * DBL_EPSILON * std::fabs(v), s.ok};
+  }
+  if (z == 1 && c - a - b > 0 && !nonpositive_integer(c)) {
+    if (nonpositive_integer(c - a) || nonpositive_integer(c - b)) return {0, 0, true};
+    const double g = std::tgamma(c) * std::tgamma(c - a - b) / (std::tgamma(c - a) * std::tgamma(c - b));
+    if (std::isfinite(g)) return {g, 32 * DBL_EPSILON * std::fabs(g), true};
+  }
+  return hyp2f1_series(a, b, c, z);
 }
 
 // (s)_j / j! * alpha^j computed as the running product of the Part's step.
@@ -93,9 +128,19 @@ struct t_mpfr {
   operator mpfr_ptr() { return v; }
 };
 
-// r = 2F1(a, b; c; z) to the tolerance of the context precision.
-bool hyp2f1_fpmp(mpfr_ptr r, mpfr_srcptr a, mpfr_srcptr b, mpfr_srcptr c, mpfr_srcptr z) {
+bool nonpositive_integer(mpfr_srcptr x) { return mpfr_sgn(x) <= 0 && mpfr_integer_p(x); }
+
+// r = 2F1(a, b; c; z) to the tolerance of the context precision, summed as the
+// power series.
+bool hyp2f1_fpmp_series(mpfr_ptr r, mpfr_srcptr a, mpfr_srcptr b, mpfr_srcptr c, mpfr_srcptr z) {
   t_mpfr tol, T, A, B, C, K, D, N, R;
+  mpfr_sub(D, c, a, MPFR_RNDN);
+  mpfr_sub(D, D, b, MPFR_RNDN);
+  const t_divergence diverges(mpfr_get_d(a, MPFR_RNDN), mpfr_get_d(b, MPFR_RNDN), mpfr_get_d(c, MPFR_RNDN),
+                              mpfr_get_d(z, MPFR_RNDN));
+  // the unit circle is decided on the exact c - a - b, not on its double
+  const bool oncircle = mpfr_cmpabs_ui(z, 1) == 0;
+  const bool never = oncircle ? (mpfr_sgn(z) > 0 ? mpfr_sgn(D.v) <= 0 : mpfr_cmp_si(D, -1) <= 0) : diverges.never;
   getepsilon(tol);
   mpfr_div_ui(tol, tol, 10000, MPFR_RNDN);
   mpfr_set_ui(r, 1, MPFR_RNDN);
@@ -115,8 +160,43 @@ bool hyp2f1_fpmp(mpfr_ptr r, mpfr_srcptr a, mpfr_srcptr b, mpfr_srcptr c, mpfr_s
     mpfr_div(R, T, r, MPFR_RNDN);
     mpfr_abs(R, R, MPFR_RNDN);
     if (!mpfr_greater_p(R, tol)) return true;  // converged, or not a number
-    if (n >= ZLK_HYP_MAXTERMS) return false;
+    if (n >= ZLK_HYP_MAXTERMS || (never && n + 1 > diverges.after)) return false;
   }
+}
+
+// The same closed forms as the double summation where the series is slow.
+bool hyp2f1_fpmp(mpfr_ptr r, mpfr_srcptr a, mpfr_srcptr b, mpfr_srcptr c, mpfr_srcptr z) {
+  t_mpfr cab, w, p, g;
+  mpfr_sub(cab, c, a, MPFR_RNDN);
+  mpfr_sub(cab, cab, b, MPFR_RNDN);
+  if (mpfr_cmp_d(z, -0.5) < 0 && mpfr_cmp_si(z, -1) >= 0 && !(mpfr_cmp_si(z, -1) == 0 && mpfr_cmp_si(cab, -1) <= 0)) {
+    mpfr_sub_ui(w, z, 1, MPFR_RNDN);
+    mpfr_div(w, z, w, MPFR_RNDN);
+    mpfr_sub(g, c, b, MPFR_RNDN);
+    if (!hyp2f1_fpmp_series(r, a, g, c, w)) return false;
+    mpfr_ui_sub(p, 1, z, MPFR_RNDN);
+    mpfr_neg(g, a, MPFR_RNDN);
+    mpfr_pow(p, p, g, MPFR_RNDN);
+    mpfr_mul(r, r, p, MPFR_RNDN);
+    return true;
+  }
+  if (mpfr_cmp_ui(z, 1) == 0 && mpfr_sgn(cab.v) > 0 && !nonpositive_integer(c)) {
+    mpfr_sub(w, c, a, MPFR_RNDN);
+    mpfr_sub(p, c, b, MPFR_RNDN);
+    if (nonpositive_integer(w) || nonpositive_integer(p)) {
+      mpfr_set_ui(r, 0, MPFR_RNDN);
+      return true;
+    }
+    mpfr_gamma(w, w, MPFR_RNDN);
+    mpfr_gamma(p, p, MPFR_RNDN);
+    mpfr_mul(w, w, p, MPFR_RNDN);
+    mpfr_gamma(g, c, MPFR_RNDN);
+    mpfr_gamma(p, cab, MPFR_RNDN);
+    mpfr_mul(g, g, p, MPFR_RNDN);
+    mpfr_div(r, g, w, MPFR_RNDN);
+    return true;
+  }
+  return hyp2f1_fpmp_series(r, a, b, c, z);
 }
 
 coef fpmpresult(mpfr_ptr v) {
