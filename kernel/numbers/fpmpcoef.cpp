@@ -18,6 +18,8 @@
 #include "numbers/dblcoef_text.h"
 #include "numbers/intmpcoef.h"
 #include "numbers/modenum.h"
+#include "numbers/quadcoef.h"
+#include "numbers/zquadcoef.h"
 #include "numbers/ratmpcoef.h"
 #include "output/affnum.h"
 #include "output/savefcoef_exp.h"
@@ -477,6 +479,12 @@ coef zfpmp_tozintdbl(coef c) {
   return copy2coef(v);
 }
 coef zfpmp_copycoef(coef c) { return copy2coef(coef_ptr<t_zfpmpcell>(c)); }
+// A quad is a double of its own kind here: the value rounded once to nearest.
+coef fpmp_toquad(coef c) { return quadstack2coef(mpfr_get_d(fpmpof(c), MPFR_RNDN)); }
+coef zfpmp_tozquad(coef c) {
+  const __mpc_struct* z = zfpmpof(c);
+  return zquadstack2coef(zquad{mpfr_get_d(mpc_realref(z), MPFR_RNDN), mpfr_get_d(mpc_imagref(z), MPFR_RNDN)});
+}
 template <coef (*F)(coef)>
 void inplace(coef* c) {
   coef r = F(*c);
@@ -495,6 +503,7 @@ coef tofpmp(SET set) {
 coef dbl_tofpmp(coef c) { return tofpmp([&](__mpfr_struct* x) { mpfr_set_d(x, coef2type<double>(c), MPFR_RNDN); }); }
 coef intmp_tofpmp(coef c) { return tofpmp([&](__mpfr_struct* x) { mpfr_set_z(x, intmpof(c), MPFR_RNDN); }); }
 coef ratmp_tofpmp(coef c) { return tofpmp([&](__mpfr_struct* x) { mpfr_set_q(x, ratmpof(c), MPFR_RNDN); }); }
+coef quad_tofpmp(coef c) { return tofpmp([&](__mpfr_struct* x) { mpfr_set_d(x, *coef_ptr<double*>(c), MPFR_RNDN); }); }
 template <class SET>
 coef tozfpmp(SET set) {
   t_zfpmpcell z = zfpmp_cree();
@@ -511,6 +520,12 @@ coef zintmp_tozfpmp(coef c) {
   return tozfpmp([&](__mpc_struct* z) {
     const t_zintmp* v = coef_ptr<t_zintmp*>(c);
     mpc_set_z_z(z, v->re, v->im, MPC_RNDNN);
+  });
+}
+coef zquad_tozfpmp(coef c) {
+  return tozfpmp([&](__mpc_struct* z) {
+    const zquad* v = coef_ptr<zquad*>(c);
+    mpc_set_d_d(z, v->re, v->im, MPC_RNDNN);
   });
 }
 coef zratmp_tozfpmp(coef c) {
@@ -995,6 +1010,8 @@ void coeffpmp_vtable_init() {
   r.convertmodenum[NUMRAT] = inplace<fpmp_todbl>;
   r.convertmodenumcopy[NUMRATMP] = fpmp_todbl;
   r.convertmodenum[NUMRATMP] = inplace<fpmp_todbl>;
+  r.convertmodenumcopy[NUMQUAD] = fpmp_toquad;
+  r.convertmodenum[NUMQUAD] = inplace<fpmp_toquad>;
   r.convertmodenumcopy[NUMFPMP] = fpmp_copycoef;
   r.convertmodenum[NUMFPMP] = nothing;
   r.convertmodenumcopy[NUMDBLINT] = fpmp_tointdbl;
@@ -1002,6 +1019,8 @@ void coeffpmp_vtable_init() {
   t[BH_ZERO].convertmodenum[NUMFPMP] = nothing;
   t[BH_DBL].convertmodenumcopy[NUMFPMP] = dbl_tofpmp;
   t[BH_DBL].convertmodenum[NUMFPMP] = inplace<dbl_tofpmp>;
+  t[BH_QUAD].convertmodenumcopy[NUMFPMP] = quad_tofpmp;
+  t[BH_QUAD].convertmodenum[NUMFPMP] = inplace<quad_tofpmp>;
   t[BH_INTMP].convertmodenumcopy[NUMFPMP] = intmp_tofpmp;
   t[BH_INTMP].convertmodenum[NUMFPMP] = inplace<intmp_tofpmp>;
   t[BH_RATMP].convertmodenumcopy[NUMFPMP] = ratmp_tofpmp;
@@ -1080,12 +1099,16 @@ void coefzfpmp_vtable_init() {
   r.convertmodenum[NUMRAT] = inplace<zfpmp_tozdbl>;
   r.convertmodenumcopy[NUMRATMP] = zfpmp_tozdbl;
   r.convertmodenum[NUMRATMP] = inplace<zfpmp_tozdbl>;
+  r.convertmodenumcopy[NUMQUAD] = zfpmp_tozquad;
+  r.convertmodenum[NUMQUAD] = inplace<zfpmp_tozquad>;
   r.convertmodenumcopy[NUMFPMP] = zfpmp_copycoef;
   r.convertmodenum[NUMFPMP] = nothing;
   r.convertmodenumcopy[NUMDBLINT] = zfpmp_tozintdbl;
   r.convertmodenum[NUMDBLINT] = inplace<zfpmp_tozintdbl>;
   t[BH_ZDBL].convertmodenumcopy[NUMFPMP] = zdbl_tozfpmp;
   t[BH_ZDBL].convertmodenum[NUMFPMP] = inplace<zdbl_tozfpmp>;
+  t[BH_ZQUAD].convertmodenumcopy[NUMFPMP] = zquad_tozfpmp;
+  t[BH_ZQUAD].convertmodenum[NUMFPMP] = inplace<zquad_tozfpmp>;
   t[BH_ZINTMP].convertmodenumcopy[NUMFPMP] = zintmp_tozfpmp;
   t[BH_ZINTMP].convertmodenum[NUMFPMP] = inplace<zintmp_tozfpmp>;
   t[BH_ZRATMP].convertmodenumcopy[NUMFPMP] = zratmp_tozfpmp;

@@ -14,6 +14,7 @@
 #include "machine_testing.h"
 #include "numbers/intmpcoef.h"
 #include "numbers/ratmpcoef.h"
+#include "numbers/zquadcoef.h"
 #include "runtime/standin.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_startup.h"
@@ -392,5 +393,53 @@ TEST_F(Fpmp, SeriesFileRecordsRoundTrip) {
     }
     fclose(f);
     drop(a);
+  }
+}
+
+// The quad mode takes MPFR and MPC values rounded once to the quad (a double
+// here), in place or as a copy, and gives them back exactly; a zero imaginary
+// part leaves a real quad.
+TEST_F(Fpmp, ConversionsWithTheQuadKinds) {
+  for (const char* text : {"0.1", "-2.5e300", "1e-320", "123456789012345678901234567890"}) {
+    coef a = fp(text);
+    const double want = mpfr_get_d(fpmpof(a), MPFR_RNDN);
+    coef q = row(a).convertmodenumcopy[NUMQUAD](a);
+    ASSERT_EQ(q.flag, BH_QUAD) << text;
+    EXPECT_EQ(*coef_ptr<double*>(q), want);
+    coef back = row(q).convertmodenumcopy[NUMFPMP](q);
+    ASSERT_EQ(back.flag, BH_FPMP);
+    EXPECT_EQ(mpfr_cmp_d(fpmpof(back), want), 0);
+    row(q).convertmodenum[NUMFPMP](&q);
+    ASSERT_EQ(q.flag, BH_FPMP);
+    EXPECT_EQ(mpfr_cmp_d(fpmpof(q), want), 0);
+    row(a).convertmodenum[NUMQUAD](&a);
+    ASSERT_EQ(a.flag, BH_QUAD);
+    EXPECT_EQ(*coef_ptr<double*>(a), want);
+    drop(a), drop(q), drop(back);
+  }
+  struct {
+    double re, im;
+    int kind;
+  } cases[] = {{1.5, -0.25, BH_ZQUAD}, {0, 3, BH_ZQUAD}, {-7, 0, BH_QUAD}};
+  for (auto& k : cases) {
+    t_zfpmpcell z = zfpmp_cree();
+    mpc_set_d_d(*z, k.re, k.im, MPC_RNDNN);
+    coef w = coef_zero();
+    coef_ptr<t_zfpmpcell>(w) = z;
+    w.flag = BH_ZFPMP;
+    coef q = row(w).convertmodenumcopy[NUMQUAD](w);
+    ASSERT_EQ(q.flag, k.kind) << k.re << " " << k.im;
+    const zquad v = coef2zquadstack(q);
+    EXPECT_EQ(v.re, k.re);
+    EXPECT_EQ(v.im, k.im);
+    if (q.flag == BH_ZQUAD) {
+      row(q).convertmodenum[NUMFPMP](&q);
+      ASSERT_EQ(q.flag, BH_ZFPMP);
+      EXPECT_EQ(mpfr_cmp_d(mpc_realref(zfpmpof(q)), k.re), 0);
+      EXPECT_EQ(mpfr_cmp_d(mpc_imagref(zfpmpof(q)), k.im), 0);
+    }
+    row(w).convertmodenum[NUMQUAD](&w);
+    EXPECT_EQ(w.flag, k.kind);
+    drop(w), drop(q);
   }
 }
