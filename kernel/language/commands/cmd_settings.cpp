@@ -11,6 +11,7 @@
 #include "language/commands/cmd_generic.h"
 #include "language/commands/cmd_vars.h"
 #include "language/interp/setting_display.h"
+#include "language/interp/settings_env.h"
 #include "language/interp/tree_int.h"
 #include "language/interp/tree_nodes.h"
 #include "numbers/modenum.h"
@@ -185,13 +186,7 @@ void setendian(t_cctx* c, int, treeabs* n) {
     zlk_runerror(c, 371, w ? w : "");
 }
 
-void setintegnum(t_cctx* c, int, treeabs* n) {
-  static const char* const names[] = {"DOPRI8", "ODEX1", "ADAMS"};
-  const char* w = word_arg(n);
-  for (int k = 0; k < 3; ++k)
-    if (w && strcmp(w, names[k]) == 0) return c->setIntegNum(k);
-  zlk_runerror(c, 548, w ? w : "");
-}
+void setintegnum(t_cctx* c, int, treeabs* n) { integnumvar_set(c, word_arg(n), false); }
 
 void setlanguage(t_cctx*, int, treeabs* n) {
   const char* w = word_arg(n);
@@ -200,20 +195,14 @@ void setlanguage(t_cctx*, int, treeabs* n) {
 
 void setmode(t_cctx* c, int i, treeabs* n) {
   int32_t v;
-  if (!int_arg(c, i, n, -1, "_mode", v)) return;
-  if (!c->isValidMode(v)) return zlk_runerror(c, 4, "_mode");
-  c->setMode(v);
+  if (int_arg(c, i, n, -1, "_mode", v)) mode_set(c, v);
 }
 
 // A bare word: a mode name unless an identifier of that name exists, whose value
 // must then be an integer.
 void setmodec(t_cctx* c, int i, treeabs* n) {
   const char* w = lpara_getachar(n->children, 1);
-  if (!w) return zlk_runerror(c, 4, "_mode");
-  if (!recherche_id(c, w).getNode()) {
-    if (!c->isValidMode(w)) return zlk_runerror(c, 4, "_mode");
-    return c->setMode(w);
-  }
+  if (!w || !recherche_id(c, w).getNode()) return (void)mode_set(c, w);
   absrun_enum* tag;
   absrun_data* value;
   find_symbole(c, w, i, false);
@@ -224,8 +213,7 @@ void setmodec(t_cctx* c, int i, treeabs* n) {
   if (zlk_errorflag()) return;
   const int32_t v = value->i;
   *tag = kr_end;
-  if (!c->isValidMode(v)) return zlk_runerror(c, 4, "_mode");
-  c->setMode(v);
+  mode_set(c, v);
 }
 
 void setmodenum(t_cctx* c, int, treeabs* n) {
@@ -242,10 +230,12 @@ void setreadhistory(t_cctx* c, int i, treeabs* n) {
   if (!string_arg(c, i, n, text, sizeof text, kr_readoptions_history)) return;
   c->setReadOptionsHistory(text);
   const char* path = c->getReadOptionsHistory();
-  FILE* f = fopen(path ? path : text, "wt");
-  if (!f) return zlk_runerror(c, 254, path ? path : text, strerror(errno));
-  fclose(f);
+  zlk_readoptions_history_clearfile(path ? path : text);
 }
+
+void showall(t_cctx* c, int, treeabs*) { varzelk(c); }
+void saveenv(t_cctx* c, int, treeabs*) { keepenv(c); }
+void restoreenv(t_cctx* c, int, treeabs*) { restenv(c); }
 
 void setpath(t_cctx* c, int i, treeabs* n) {
   char text[t_cctx::PATHSIZE];
@@ -445,6 +435,9 @@ void cmd_settings_bind() {
       {et_set_readoptions_history, setreadhistory},
       {et_set_time, settime},
       {et_setuserlibrarypath, setuserlibrarypath},
+      {et_varzelk, showall},
+      {et_keepenv, saveenv},
+      {et_restenv, restoreenv},
       {et_set_naf_icplx, setnafint<kr_naf_icplx, 5>},
       {et_set_naf_iprt, setnafint<kr_naf_iprt, 1>},
       {et_set_naf_isec, setnafint<kr_naf_isec, 6>},

@@ -2,6 +2,7 @@
 // input and prompts, read options, and the registry of declared type names.
 #pragma once
 #include <cstdio>
+#include "runtime/varzelk.h"
 
 class t_cctx;
 
@@ -11,9 +12,6 @@ const char* zlk_readchar(FILE* stream);
 char* zlk_flushreadchar(FILE* stream);
 void setprompt_bloc(int depth);
 void setprompt_comment(int depth);
-// "skipbrokenlines" 1, "skipemptylines" 2 (any letter case); otherwise run-time
-// error 652 and 0.
-int zlk_readoptions_find(const char* name);
 // Whether the name is a declared type name.
 bool zlk_declaretype_find(t_cctx* cctx, const char* name);
 // Registers a declared type name; returns 1.

@@ -1,5 +1,6 @@
 // A displayed setting word prints its current value.
 #include "language/interp/setting_display.h"
+#include "numbers/modenum.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_state.h"
 #include "runtime/zlk_startup.h"

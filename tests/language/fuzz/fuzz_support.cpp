@@ -1,6 +1,7 @@
 // The error layer as the parser sees it, for the fuzz build: reports only set the flag;
 // fatal and internal errors are faults the fuzzer must find, so they abort.
 #include "runtime/chaine.h"
+#include <strings.h>
 #include <cstdlib>
 #include <cstring>
 #include "language/frontend/frontend_services.h"
@@ -38,6 +39,13 @@ t_idcommon* tree_object_import_openmath(t_cctx*, int, SCSCP_stFileclient**, SCSC
 // The fuzzed texts are whole texts: no console is read.
 const char* zlk_readchar(FILE*) { return nullptr; }
 char* zlk_flushreadchar(FILE*) { return nullptr; }
+// The read options by name, as the settings layer gives them.
+int zlk_readoptions_find(const char* name) {
+  if (strcasecmp(name, "skipbrokenlines") == 0) return 1;
+  if (strcasecmp(name, "skipemptylines") == 0) return 2;
+  zlk_runerror(652, name);
+  return 0;
+}
 void setprompt_bloc(int) {}
 void setprompt_comment(int) {}
 

@@ -1,0 +1,216 @@
+// The settings snapshot stack. Snapshots borrow the truncation and the eps
+// variable they name; the vetoes below keep those alive while a snapshot exists.
+#include "language/interp/settings_env.h"
+#include <cstdlib>
+#include <cstring>
+#include "language/interp/arbreid.h"
+#include "language/interp/runpile.h"
+#include "language/interp/setting_display.h"
+#include "numeric/stnaf.h"
+#include "runtime/affect.h"
+#include "runtime/cctx.h"
+#include "runtime/couple.h"
+#include "runtime/id_elt.h"
+#include "runtime/idflag.h"
+#include "runtime/variable.h"
+#include "runtime/zlk_error.h"
+#include "series/troncature.h"
+#include "series/troncid.h"
+#include "series/troncmon.h"
+
+namespace {
+
+struct t_envsave {
+  int32_t niveau;
+  double trcoef;
+  troncature* tronc;  // not owned
+  t_ordre::eordre ior;
+  t_variable* vareps;  // not owned
+  t_eAFFDIST affdist;
+  int32_t affc;
+  int32_t echo;
+  int32_t mode;
+  t_eModeNum modenum;
+  troncmon* trmon;  // not owned
+  double cleaneps;
+  double cleanrateps;
+  int32_t cleanflag;
+  int32_t affhomog;
+  int32_t assignvar;
+  char* path;  // owned
+  unsigned long long memhomog;
+  couple* affvar;  // owned copy
+  int32_t homog_compact;
+  int32_t modenum_prec;
+  bool info;
+  bool comment;
+  t_eENDIAN endian;
+  bool link;
+  int32_t integnum;
+  stnaf naf;
+  int32_t readoptions;
+  char* readhistory;  // owned
+  t_envsave* next;
+};
+
+// Process-wide, used by the kernel thread only.
+t_envsave* s_envs = nullptr;
+
+char* dup_or_null(const char* s) {
+  if (!s) return nullptr;
+  char* d = strdup(s);
+  if (!d) zlk_fatalerror(436, strlen(s) + 1, "SYSCHECKMALLOC");
+  return d;
+}
+
+void freeenv(t_envsave* e) {
+  free(e->path);
+  free(e->readhistory);
+  efface_liste_t_couple(e->affvar);
+  delete e;
+}
+
+const troncature* tronc_of(const t_idcommon* id) {
+  return id && id->getFlag() == IDF_TRONC ? static_cast<const t_tronc*>(id)->getTroncature() : nullptr;
+}
+
+}  // namespace
+
+void keepenv(t_cctx* cctx) {
+  t_envsave* e = new (std::nothrow) t_envsave();
+  if (!e) zlk_fatalerror(436, sizeof(t_envsave), "SYSCHECKMALLOC");
+  e->niveau = niveau;
+  e->trcoef = cctx->getTrcoef();
+  e->tronc = cctx->getTronc();
+  e->ior = cctx->getOrder();
+  e->vareps = cctx->getVareps();
+  e->affdist = cctx->getAffdist();
+  e->affc = cctx->getAffc();
+  e->echo = cctx->getEcho();
+  e->mode = cctx->getMode();
+  e->modenum = cctx->getModenum();
+  e->trmon = cctx->getTrmon();
+  e->cleaneps = cctx->getCleaneps();
+  e->cleanrateps = cctx->getCleanrateps();
+  e->cleanflag = cctx->getCleanflag();
+  e->affhomog = cctx->getAffHomog();
+  e->assignvar = cctx->getAssignVar();
+  e->path = dup_or_null(cctx->getPath());
+  e->memhomog = t_cctx::getHomog_Mem();
+  e->affvar = cctx->getAffVar() ? copycouple(cctx->getAffVar()->head, nullptr) : nullptr;
+  e->homog_compact = cctx->getHomog_Compact();
+  e->modenum_prec = cctx->getModenumPrec();
+  e->info = cctx->getInfoDisplay();
+  e->comment = cctx->getCommentDisplay();
+  e->endian = cctx->getEndian();
+  e->link = cctx->getLink();
+  e->integnum = cctx->getIntegNum();
+  e->naf = *cctx->getNAF();
+  e->readoptions = cctx->getReadOptions();
+  e->readhistory = dup_or_null(cctx->getReadOptionsHistory());
+  e->next = s_envs;
+  s_envs = e;
+}
+
+void restenv(t_cctx* cctx) {
+  t_envsave* e = s_envs;
+  if (!e) return zlk_runerror(cctx, 8);
+  s_envs = e->next;
+  niveau = e->niveau;
+  cctx->setTrcoef(e->trcoef);
+  usetronc(cctx, e->tronc);
+  cctx->setOrder(e->ior);
+  cctx->setVareps(e->vareps);
+  cctx->setAffdist(e->affdist);
+  cctx->setAffc(e->affc);
+  cctx->setEcho(e->echo);
+  cctx->setMode(e->mode);
+  cctx->setTrmon(e->trmon);
+  cctx->setCleaneps(e->cleaneps);
+  cctx->setCleanrateps(e->cleanrateps);
+  cctx->setCleanflag(e->cleanflag);
+  cctx->setAffHomog(e->affhomog);
+  cctx->setAssignVar(e->assignvar);
+  if (cctx->getModenum() != e->modenum) {
+    cctx->setModenum(e->modenum);
+    // Every frame converts its pending values when control comes back to it.
+    for (elt_runpile* p = tree_run_getpile(cctx); p; p = p->previous) ++p->modenumchanges;
+  }
+  cctx->setModenumPrec(e->modenum_prec);
+  cctx->setPath(e->path ? e->path : "");
+  t_cctx::setHomog_Mem(e->memhomog);
+  if (cctx->getAffVar()) {
+    cctx->setAffVar(e->affvar);
+    e->affvar = nullptr;
+  }
+  cctx->setHomog_Compact(e->homog_compact);
+  cctx->setInfoDisplay(e->info);
+  cctx->setCommentDisplay(e->comment);
+  cctx->setEndian(e->endian);
+  cctx->setLink(e->link);
+  cctx->setIntegNum(e->integnum);
+  cctx->setReadOptions(e->readoptions);
+  cctx->setReadOptionsHistory(e->readhistory ? e->readhistory : "");
+  stnaf* naf = cctx->getNAF();
+  naf->ICPLX = e->naf.ICPLX;
+  naf->IPRNAF = e->naf.IPRNAF;
+  naf->ISEC = e->naf.ISEC;
+  naf->DTOUR = e->naf.DTOUR;
+  naf->IW = e->naf.IW;
+  naf->NULIN = e->naf.NULIN;
+  naf->TOL = e->naf.TOL;
+  naf->TP = e->naf.TP;
+  freeenv(e);
+}
+
+void cleanenv() {
+  while (t_envsave* e = s_envs) {
+    s_envs = e->next;
+    freeenv(e);
+  }
+}
+
+int env_checkuse(const t_idcommon* id) {
+  const troncature* t = tronc_of(id);
+  if (!t) return 1;
+  for (const t_envsave* e = s_envs; e; e = e->next)
+    if (e->tronc == t) return 0;
+  return 1;
+}
+
+int env_canbedelete_arbre(t_cctx* cctx, t_arbreid* node) {
+  if (env_checkuse(node->getData())) return 1;
+  zlk_runerror(cctx, 495, node->getName());
+  return 0;
+}
+
+int env_canaffect(t_cctx* cctx, t_id_elt* ref) {
+  const t_idcommon* id = zlk_ids2idc(ref->getSyntax());
+  if (!id || env_checkuse(id)) return 1;
+  zlk_runerror(cctx, 497, id->getName());
+  return 0;
+}
+
+void env_delete_arbre(t_cctx*, t_arbreid* node) {
+  const t_idcommon* id = node->getData();
+  if (!id || id->getFlag() != IDF_VARIABLE) return;
+  const t_variable* v = static_cast<const t_variable*>(id);
+  for (t_envsave* e = s_envs; e; e = e->next) {
+    if (var_in_liste(v, static_cast<const couple*>(e->affvar))) {
+      efface_liste_t_couple(e->affvar);
+      e->affvar = nullptr;
+    }
+    for (const troncmon* m = e->trmon; m; m = m->next)
+      if (m->variable == v) {
+        e->trmon = nullptr;
+        break;
+      }
+    if (e->tronc && var_in_tronc(v, e->tronc)) e->tronc = nullptr;
+  }
+}
+
+void zlk_env_init() {
+  add_functions_registered_candelete_arbre(env_canbedelete_arbre);
+  add_functions_registered_delete_arbre(env_delete_arbre);
+  add_functions_registered_canaffect(env_canaffect);
+}

@@ -1,0 +1,390 @@
+// Settings listing and one-setting displays. The three forms follow the kind of
+// the context's renderer: MathML and HTML write HTML table rows, TeX writes
+// TeX table rows, every other kind plain lines.
+#include "runtime/varzelk.h"
+#include <strings.h>
+#include <cinttypes>
+#include <cstring>
+#include <string>
+#include "numbers/modenum.h"
+#include "numeric/integnum.h"
+#include "numeric/stnaf.h"
+#include "output/render.h"
+#include "runtime/cctx.h"
+#include "runtime/couple.h"
+#include "runtime/mode.h"
+#include "runtime/variable.h"
+#include "runtime/varzelk_rows.h"
+#include "runtime/zlk_error.h"
+#include "runtime/zlk_language.h"
+#include "runtime/zlk_startup.h"
+#include "runtime/zlk_state.h"
+
+namespace {
+
+enum e_form { form_std, form_tex, form_ml };
+
+e_form form_of(const t_cctx* cctx) {
+  const t_render* r = cctx ? cctx->getRender() : nullptr;
+  switch (r ? r->getkind() : 0) {
+    case 1:
+    case 4: return form_ml;
+    case 2: return form_tex;
+    default: return form_std;
+  }
+}
+
+const char* const s_readoptions[] = {"skipbrokenlines", "skipemptylines"};
+
+const char* text_or_empty(const char* s) { return s ? s : ""; }
+
+const char* mode_name(const t_cctx* cctx) {
+  const t_mode* m = cctx->isValidMode(cctx->getMode()) ? cctx->getpMode() : nullptr;
+  return m ? m->getName() : "";
+}
+
+const char* endian_name(const t_cctx* cctx, const char* who) {
+  const int e = cctx->getEndian();
+  if (e != 1 && e != 2) zlk_iceerror(1009, who, e);
+  return e == 1 ? "little" : "big";
+}
+
+const char* integnum_name(const t_cctx* cctx) { return text_or_empty(integnum_find_integrator(cctx->getIntegNum())); }
+
+// The option list of "_read": each set option between double quotes (written
+// as &quot; in HTML), ", " between them.
+std::string readoptions_list(int32_t bits, const char* quote) {
+  std::string s;
+  for (int k = 0; k < 2; ++k) {
+    if (!(bits & (1 << k))) continue;
+    s += quote;
+    s += s_readoptions[k];
+    s += quote;
+    if (bits >> (k + 1)) s += ", ";
+  }
+  return s;
+}
+
+// ---- the rows of the listing ----
+
+// A listing line of a padded name and its value text; `quoted` values are texts
+// (between double quotes, escaped for TeX and HTML).
+void line(e_form form, FILE* f, const char* padded, const char* value, bool quoted) {
+  switch (form) {
+    case form_std:
+      fprintf(f, quoted ? "\t\t%s=    \"%s\"\n" : "\t\t%s=    %s\n", padded, value);
+      return;
+    case form_tex:
+      render_tex_unsafe(f, padded);
+      fputs("&=&    ", f);
+      if (quoted) fputc('"', f);
+      render_tex_unsafe(f, value);
+      if (quoted) fputc('"', f);
+      fputs("\\\\\n", f);
+      return;
+    case form_ml:
+      fprintf(f, "<tr style=\"border: 0px\"><td style=\"border: 0px\">%s</td><td style=\"border: 0px\">=</td><td "
+                 "style=\"border: 0px\">    ",
+              padded);
+      if (quoted) fputs("&quot;", f);
+      render_ml_unsafe(f, value);
+      if (quoted) fputs("&quot;", f);
+      fputs("</td></tr>\n", f);
+      return;
+  }
+}
+
+void line_int(e_form form, FILE* f, const char* padded, int32_t v) {
+  char text[16];
+  snprintf(text, sizeof text, "%d", v);
+  line(form, f, padded, text, false);
+}
+
+// The lines that the row writers print: plain, or a row of the name with its
+// TeX escapes or as it is in HTML.
+void row(e_form form, FILE* f, const char* name, const char* padded, const char* value) {
+  if (form == form_std) return (void)fprintf(f, "\t\t%s=    %s\n", padded, value);
+  if (form == form_ml) return varzelk_ml_ouput(f, name, value, false);
+  std::string tex;
+  for (const char* p = name; *p; ++p) {
+    if (*p == '_') tex += '\\';
+    tex += *p;
+  }
+  varzelk_tex_ouput(f, tex.c_str(), value, false);
+}
+
+void row_read(e_form form, FILE* f, int32_t bits) {
+  switch (form) {
+    case form_std:
+      fprintf(f, "\t\t_read      =    ( %s )\n", readoptions_list(bits, "\"").c_str());
+      return;
+    case form_tex:
+      fprintf(f, "%s     & =&    ( %s )\\\\\n", "\\_read", readoptions_list(bits, "\"").c_str());
+      return;
+    case form_ml:
+      fprintf(f,
+              "<tr style=\"border: 0px\"><td style=\"border: 0px\">%s</td>     <td style=\"border: 0px\"> =</td><td "
+              "style=\"border: 0px\">( %s )</td></tr>\n",
+              "_read", readoptions_list(bits, "&quot;").c_str());
+      return;
+  }
+}
+
+void row_read_history(e_form form, FILE* f, const char* name) {
+  switch (form) {
+    case form_std: fprintf(f, "\t\t_read_history = \"%s\"\n", name); return;
+    case form_tex:
+      fputs("\\_read\\_history     & =&    \"", f);
+      render_tex_unsafe(f, name);
+      fputs("\"\\\\\n", f);
+      return;
+    case form_ml:
+      fputs("<tr style=\"border: 0px\"><td style=\"border: 0px\">_read_history</td>     <td style=\"border: 0px\"> "
+            "=</td><td style=\"border: 0px\">&quot;",
+            f);
+      render_ml_unsafe(f, name);
+      fputs("&quot;</td></tr>\n", f);
+      return;
+  }
+}
+
+// A one-setting display: in TeX and HTML its row is a table of its own.
+template <class F>
+void single(t_cctx* cctx, F print) {
+  FILE* f = g_stdout;
+  const e_form form = form_of(cctx);
+  if (form == form_tex) render_tex_tabular_begin(f, 3);
+  if (form == form_ml) render_ml_tabular_begin(f, 3);
+  print(form, f);
+  if (form == form_tex) render_tex_tabular_end(f);
+  if (form == form_ml) render_ml_tabular_end(f);
+}
+
+t_render* renderer(t_cctx* cctx, FILE* f) {
+  if (!cctx) cctx = t_cctx::getLocalCctx();
+  return cctx && cctx->getRender() ? zlk_cctx_getrender(cctx, f) : nullptr;
+}
+
+}  // namespace
+
+// ---- row writers ----
+
+void varzelk_tex_ouput(FILE* f, const char* name, const char* value, bool table) {
+  if (table) render_tex_tabular_begin(f, 3);
+  fprintf(f, "%s     & =&    %s\\\\\n", name, value);
+  if (table) render_tex_tabular_end(f);
+}
+
+void varzelk_ml_ouput(FILE* f, const char* name, const char* value, bool table) {
+  if (table) render_ml_tabular_begin(f, 3);
+  fprintf(f,
+          "<tr style=\"border: 0px\"><td style=\"border: 0px\">%s</td>     <td style=\"border: 0px\"> =</td><td "
+          "style=\"border: 0px\">%s</td></tr>\n",
+          name, value);
+  if (table) render_ml_tabular_end(f);
+}
+
+// ---- the listing ----
+
+void varzelk(t_cctx* cctx) {
+  FILE* f = g_stdout;
+  const e_form form = form_of(cctx);
+  fputs(zlk_getmsginfo(55), f);
+  if (form == form_tex) render_tex_tabular_begin(f, 3);
+  if (form == form_ml) render_ml_tabular_begin(f, 3);
+  const auto onoff = [](bool b) { return b ? "ON" : "OFF"; };
+  row(form, f, "_mode", "_mode      ", mode_name(cctx));
+  line_int(form, f, "_affc      ", cctx->getAffc());
+  line_int(form, f, "_affdist   ", cctx->getAffdist());
+  line(form, f, "_comment   ", onoff(cctx->getCommentDisplay()), false);
+  line_int(form, f, "_cpu       ", g_cpu);
+  line_int(form, f, "_echo      ", cctx->getEcho());
+  row(form, f, "_endian", "_endian    ", endian_name(cctx, form == form_std   ? "endian_display"
+                                                        : form == form_tex ? "endian_display_tex"
+                                                                           : "endian_display_ml"));
+  row(form, f, "_integnum", "_integnum  ", integnum_name(cctx));
+  row(form, f, "_language", "_language  ", text_or_empty(g_szLanguage));
+  line(form, f, "_path      ", text_or_empty(cctx->getPath()), true);
+  line(form, f, "_history   ", text_or_empty(cctx->get_chemin_history()), true);
+  line(form, f, "_hist      ", onoff(cctx->is_history_ouvert() != 0), false);
+  line(form, f, "_info      ", onoff(cctx->getInfoDisplay()), false);
+  if (form == form_std) modenum_display_std(cctx);
+  if (form == form_tex) modenum_display_tex(cctx, false);
+  if (form == form_ml) modenum_display_ml(cctx, false);
+  line_int(form, f, "_modenum_prec  ", cctx->getModenumPrec());
+  if (form == form_std) naf_display_std(cctx->getNAF(), f);
+  if (form == form_tex) naf_display_tex(cctx->getNAF(), f, false);
+  if (form == form_ml) naf_display_ml(cctx->getNAF(), f, false);
+  row_read(form, f, cctx->getReadOptions());
+  row_read_history(form, f, text_or_empty(cctx->getReadOptionsHistory()));
+  line(form, f, "_time      ", onoff(cctx->getTimeDisplay()), false);
+  line(form, f, form == form_ml ? "_userlibrary_path      " : "_userlibrary_path ",
+       text_or_empty(cctx->getUserLibraryPath()), true);
+  if (form == form_std) fputs("\n\n", f);
+  if (form == form_tex) render_tex_tabular_end(f);
+  if (form == form_ml) render_ml_tabular_end(f);
+}
+
+// ---- one setting ----
+
+void mode_display(t_cctx* cctx) {
+  single(cctx, [&](e_form form, FILE* f) { row(form, f, "_mode", "_mode      ", mode_name(cctx)); });
+}
+
+void endian_display(t_cctx* cctx) {
+  single(cctx, [&](e_form form, FILE* f) {
+    const char* who = form == form_std ? "endian_display" : form == form_tex ? "endian_display_tex" : "endian_display_ml";
+    row(form, f, "_endian", "_endian    ", endian_name(cctx, who));
+  });
+}
+
+void language_display(t_cctx* cctx) {
+  single(cctx, [&](e_form form, FILE* f) { row(form, f, "_language", "_language  ", text_or_empty(g_szLanguage)); });
+}
+
+void integnumvar_display(t_cctx* cctx) {
+  single(cctx, [&](e_form form, FILE* f) { row(form, f, "_integnum", "_integnum  ", integnum_name(cctx)); });
+}
+
+void zlk_readoptions_display(t_cctx* cctx) {
+  single(cctx, [&](e_form form, FILE* f) { row_read(form, f, cctx->getReadOptions()); });
+}
+
+void zlk_readoptions_history_display(t_cctx* cctx) {
+  single(cctx, [&](e_form form, FILE* f) {
+    row_read_history(form, f, text_or_empty(cctx->getReadOptionsHistory()));
+  });
+}
+
+void aff_liste(const t_cctx* cctx, const liste* l, bool withname) {
+  FILE* f = g_stdout;
+  const e_form form = form_of(cctx);
+  const char* name = l && l->name ? l->name : "";
+  const auto var = [](const t_variable* v) { return v && v->getName() ? v->getName() : ""; };
+  if (withname) {
+    if (form == form_std) fprintf(f, "\n%s = ", name);
+    if (form == form_tex) {
+      render_tex_tabular_begin(f, 3);
+      render_tex_unsafe(f, name);
+      fputs("&=& ", f);
+    }
+    if (form == form_ml) {
+      render_ml_tabular_begin(f, 3);
+      fputs("<tr style=\"border: 0px\"><td style=\"border: 0px\">", f);
+      render_ml_unsafe(f, name);
+      fputs("</td><td style=\"border: 0px\">=</td><td style=\"border: 0px\">", f);
+    }
+  }
+  const char* pair = form == form_std ? " {%s, %s}" : form == form_tex ? " \\{%s, %s\\}" : " &#123;%s, %s&#125;";
+  fputs("(", f);
+  for (const couple* c = l ? l->head : nullptr; c; c = c->next) {
+    if (c->var1 && c->var2)
+      fprintf(f, pair, var(c->var1), var(c->var2));
+    else
+      fprintf(f, " %s", var(c->var2 ? c->var2 : c->var1));
+    if (c->next) fputs(",", f);
+  }
+  if (form == form_std) return (void)fputs(" )\n\n", f);
+  fputs(" )", f);
+  if (!withname) return;
+  if (form == form_tex) {
+    fputs("\\\\\n\n", f);
+    render_tex_tabular_end(f);
+  } else {
+    fputs("</td></tr>\n", f);
+    render_ml_tabular_end(f);
+  }
+}
+
+// ---- single values ----
+
+void zlk_varglobalestring_display(t_cctx* cctx, FILE* f, const char* name, const char* value) {
+  t_render* r = renderer(cctx, f);
+  if (!r) return (void)fprintf(f, "\t%s = \"%s\"\n", name, text_or_empty(value));
+  fputc('\t', f);
+  r->Vname(name);
+  fputs(" = \"", f);
+  r->Vname(text_or_empty(value));
+  fputc('"', f);
+  r->Vline_break();
+}
+
+void zlk_varglobalebool_display(t_cctx* cctx, FILE* f, const char* name, bool value) {
+  t_render* r = renderer(cctx, f);
+  if (!r) return (void)fprintf(f, "\t%s %s\n", name, value ? "on" : "off");
+  fputc('\t', f);
+  r->Vvar(name);
+  fprintf(f, " %s", value ? "on" : "off");
+  r->Vline_break();
+}
+
+void zlk_varglobaleint_display(t_cctx* cctx, FILE* f, const char* name, int32_t value) {
+  t_render* r = renderer(cctx, f);
+  if (!r) return (void)fprintf(f, "\t%s = %d\n", name, value);
+  fputc('\t', f);
+  r->Vname(name);
+  fprintf(f, " = %d", value);
+  r->Vline_break();
+}
+
+void zlk_varglobalesizet_display(t_cctx* cctx, FILE* f, const char* name, unsigned long long value) {
+  t_render* r = renderer(cctx, f);
+  if (!r) return (void)fprintf(f, "\t%s = %llu\n", name, value);
+  fputc('\t', f);
+  r->Vname(name);
+  fprintf(f, " = %llu", value);
+  r->Vline_break();
+}
+
+void zlk_varglobaledbl_display(t_cctx* cctx, FILE* f, const char* name, double value) {
+  t_render* r = renderer(cctx, f);
+  if (!r) return (void)fprintf(f, "\t%s = %.15g\n", name, value);
+  fputc('\t', f);
+  r->Vname(name);
+  fprintf(f, " = %.15g", value);
+  r->Vline_break();
+}
+
+// ---- choices by name ----
+
+bool mode_set(t_cctx* cctx, int32_t index) {
+  if (!cctx->isValidMode(index)) {
+    zlk_runerror(cctx, 4, "_mode");
+    return false;
+  }
+  cctx->setMode(index);
+  return true;
+}
+
+bool mode_set(t_cctx* cctx, const char* name) {
+  if (!name || !cctx->isValidMode(name)) {
+    zlk_runerror(cctx, 4, "_mode");
+    return false;
+  }
+  cctx->setMode(name);
+  return true;
+}
+
+bool integnumvar_set(t_cctx* cctx, const char* name, bool silent) {
+  const int k = integnum_find_integrator(name);
+  if (k < 0) {
+    if (!silent) zlk_runerror(cctx, 548, text_or_empty(name));
+    return false;
+  }
+  cctx->setIntegNum(k);
+  return true;
+}
+
+int zlk_readoptions_find(const char* name) {
+  for (int k = 0; k < 2; ++k)
+    if (name && strcasecmp(name, s_readoptions[k]) == 0) return 1 << k;
+  zlk_runerror(652, text_or_empty(name));
+  return 0;
+}
+
+bool zlk_readoptions_history_clearfile(const char* name) {
+  FILE* f = zlk_open(name, "w");
+  if (!f) return false;
+  fclose(f);
+  return true;
+}
