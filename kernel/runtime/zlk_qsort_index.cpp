@@ -82,3 +82,4 @@ int qsort_index(int n, const T* keys, unsigned int* pos) {
 
 template int qsort_index<unsigned int>(int, const unsigned int*, unsigned int*);
 template int qsort_index<unsigned short>(int, const unsigned short*, unsigned int*);
+template int qsort_index<double>(int, const double*, unsigned int*);

@@ -10,3 +10,4 @@ int qsort_index(int n, const T* keys, unsigned int* pos);
 
 extern template int qsort_index<unsigned int>(int, const unsigned int*, unsigned int*);
 extern template int qsort_index<unsigned short>(int, const unsigned short*, unsigned int*);
+extern template int qsort_index<double>(int, const double*, unsigned int*);

@@ -1,0 +1,44 @@
+#include "numeric/vecnumdbl.h"
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include "runtime/idflag.h"
+#include "runtime/zlk_error.h"
+#include "runtime/zlk_qsort_index.h"
+
+t_vecnumdbl::t_vecnumdbl(char* name, uint64_t n) : t_vecnum(name, IDF_VECDBL) {
+  m_size = n;
+  m_data = n ? calloc(n, sizeof(double)) : nullptr;
+  if (n && !m_data) zlk_fatalerror(436, (size_t)(n * sizeof(double)), "SYSCHECKMALLOCSIZE");
+}
+
+t_vecnumdbl::~t_vecnumdbl() { free(m_data); }
+
+t_idcommon* t_vecnumdbl::Vcopy() const {
+  auto* c = new t_vecnumdbl(nullptr, m_size);
+  if (m_size) memcpy(c->m_data, m_data, m_size * sizeof(double));
+  return c;
+}
+
+void t_vecnumdbl::Vset0() {
+  if (m_size) memset(m_data, 0, m_size * sizeof(double));
+}
+
+// A NaN has no place in the order and would break the sort's bounds: it ranks
+// first.
+bool t_vecnumdbl::Vqsort_index(unsigned* out) const {
+  const double* keys = data();
+  double* ordered = nullptr;
+  for (uint64_t i = 0; i < m_size; ++i) {
+    if (!std::isnan(keys[i])) continue;
+    if (!ordered) {
+      ordered = static_cast<double*>(malloc(m_size * sizeof(double)));
+      if (!ordered) zlk_fatalerror(436, (size_t)(m_size * sizeof(double)), "SYSCHECKMALLOCSIZE");
+      memcpy(ordered, keys, m_size * sizeof(double));
+    }
+    ordered[i] = -HUGE_VAL;
+  }
+  const bool done = qsort_index<double>((int)m_size, ordered ? ordered : keys, out) != 0;
+  free(ordered);
+  return done;
+}
