@@ -20,7 +20,7 @@
 #include "series/idcoef.h"
 #include "runtime/zlk_os.h"
 
-t_absruninfo s_absruninfo = {nullptr, nullptr, nullptr, nullptr};
+t_absruninfo s_absruninfo = {nullptr, nullptr, nullptr, nullptr, nullptr};
 
 // ---------------------------------------------------------------- frames
 
@@ -338,10 +338,10 @@ void IDCOMMON2TEMPOBJ(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
 void zlk_set_funchookint(t_hookint before, t_hookint after, void* data) {
   s_absruninfo.before = before;
   s_absruninfo.after = after;
-  s_absruninfo.data = data;
+  s_absruninfo.stmtdata = data;
 }
 
 void zlk_set_funchooknodeint(t_hooknodeint node, void* data) {
   s_absruninfo.node = node;
-  s_absruninfo.data = data;
+  s_absruninfo.nodedata = data;
 }

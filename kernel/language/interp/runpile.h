@@ -115,11 +115,14 @@ void IDCOMMON2TEMPOBJ(t_cctx* cctx, absrun_enum* tag, absrun_data* value);
 
 typedef void (*t_hookint)(t_cctx*, t_tree_loc, void*);
 typedef void (*t_hooknodeint)(t_cctx*, t_tree_loc, treeabs*, void*);
+// The statement hooks and the node hook keep data of their own: the profiler
+// and coverage can watch the same run.
 struct t_absruninfo {
   t_hookint before;
   t_hookint after;
+  void* stmtdata;
   t_hooknodeint node;
-  void* data;
+  void* nodedata;
 };
 extern t_absruninfo s_absruninfo;
 

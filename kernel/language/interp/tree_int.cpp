@@ -151,7 +151,7 @@ int tree_int(t_cctx* cctx, int index, treeabs* node) {
     zlk_runlocerror(cctx, node->loc, 704);
     return 0;
   }
-  if (s_absruninfo.node) s_absruninfo.node(cctx, node->loc, node, s_absruninfo.data);
+  if (s_absruninfo.node) s_absruninfo.node(cctx, node->loc, node, s_absruninfo.nodedata);
   elt_runpile* pile = tree_run_getpile(cctx);
   const unsigned savedinuse = pile->inuse.getIdUsed();
   const t_tree_loc savedloc = pile->loc;

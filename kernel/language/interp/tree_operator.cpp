@@ -363,13 +363,13 @@ void tree_check_echo_int(t_cctx* cctx, int, treeabs*) {
 }
 
 void tree_cmd_int(t_cctx* cctx, int i, treeabs* node, int* status) {
-  if (s_absruninfo.before) s_absruninfo.before(cctx, node->loc, s_absruninfo.data);
+  if (s_absruninfo.before) s_absruninfo.before(cctx, node->loc, s_absruninfo.stmtdata);
   *status = lpara_int(cctx, i, node->children);
   if (!stopped(cctx)) {
     tree_check_echo_int(cctx, i, node);
     if (cctx->getTimeDisplay()) time_partial();
   }
-  if (s_absruninfo.after) s_absruninfo.after(cctx, node->loc, s_absruninfo.data);
+  if (s_absruninfo.after) s_absruninfo.after(cctx, node->loc, s_absruninfo.stmtdata);
 }
 
 // ---------------------------------------------------------------- unary minus
