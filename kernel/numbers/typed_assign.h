@@ -1,12 +1,14 @@
 // Assignment of a double to the machine number types as a C conversion does it,
-// the midpoint of a double interval into them, and the factorial of the double
-// and double interval types. Out-of-range values, which a C conversion leaves
-// undefined, wrap through 64 bits (NaN gives 0) so no input is undefined here.
+// the midpoint of a double interval into them, the interval records from point
+// values, and the factorial of the double and double interval types.
+// Out-of-range values, which a C conversion leaves undefined, wrap through 64
+// bits (NaN gives 0) so no input is undefined here.
 #pragma once
 #include <cmath>
 #include <cstdint>
 #include <type_traits>
 #include "coef/coef_numtypes.h"
+#include "numbers/bias.h"
 #include "numbers/intdblcoef.h"
 
 namespace typed_assign_detail {
@@ -66,3 +68,45 @@ inline void facll(t_dbiasinterval& r, long long n) {
     mul(r, r, f);
   }
 }
+
+// ---- the interval records (exact where the source fits a double) ----
+namespace typed_assign_detail {
+// The nearest double x to v, widened one step on the side where v lies.
+template <class V>
+t_dbiasinterval enclose_wide(V v) {
+  const double x = (double)v;
+  t_dbiasinterval r{x, x};
+  const long double lx = x, lv = (long double)v;
+  if (lx > lv) r.inf = std::nextafter(x, -INFINITY);
+  if (lx < lv) r.sup = std::nextafter(x, INFINITY);
+  return r;
+}
+}  // namespace typed_assign_detail
+inline void assign(t_dbiasinterval& r, const t_dbiasinterval& x) { r = x; }
+inline void assign(t_dbiasinterval& r, double x) { r = {x, x}; }
+inline void assign(t_dbiasinterval& r, int v) { r = {(double)v, (double)v}; }
+inline void assign(t_dbiasinterval& r, unsigned v) { r = {(double)v, (double)v}; }
+// [first, second] as given, not reordered
+inline void assign(t_dbiasinterval& r, double inf, double sup) { r = {inf, sup}; }
+inline void assign(t_dbiasinterval& r, long long v) { convert(r, v); }
+inline void assign(t_dbiasinterval& r, unsigned long long v) { r = typed_assign_detail::enclose_wide(v); }
+inline void assign(t_dbiasinterval& r, long double v) { r = typed_assign_detail::enclose_wide(v); }
+inline void assign(t_ldbiasinterval& r, const t_ldbiasinterval& x) { r = x; }
+inline void assign(t_ldbiasinterval& r, double inf, double sup) { r = {inf, sup}; }
+inline void assign(t_ldbiasinterval& r, int v) { r = {(double)v, (double)v}; }
+inline void assign(t_dcbiasinterval& r, const t_dcbiasinterval& x) { r = x; }
+inline void assign(t_dcbiasinterval& r, const t_dbiasinterval& x) { r = {x, {0, 0}}; }
+inline void assign(t_dcbiasinterval& r, const t_dbiasinterval& re, const t_dbiasinterval& im) { r = {re, im}; }
+inline void assign(t_dcbiasinterval& r, int v) { r = {{(double)v, (double)v}, {0, 0}}; }
+inline void assign(t_dcbiasinterval& r, int re, int im) { r = {{(double)re, (double)re}, {(double)im, (double)im}}; }
+inline void assign(t_ldcbiasinterval& r, const t_ldcbiasinterval& x) { r = x; }
+inline void assign(t_ldcbiasinterval& r, const t_ldbiasinterval& x) { r = {x, {0, 0}}; }
+inline void assign(t_ldcbiasinterval& r, const t_ldbiasinterval& re, const t_ldbiasinterval& im) { r = {re, im}; }
+inline void assign(t_ldcbiasinterval& r, int v) { r = {{(double)v, (double)v}, {0, 0}}; }
+inline void assign(t_ldcbiasinterval& r, int re, int im) { r = {{(double)re, (double)re}, {(double)im, (double)im}}; }
+inline void convert(t_dcbiasinterval& r, const complexe& z) { r = {{z.re, z.re}, {z.im, z.im}}; }
+inline void convert(t_ldcbiasinterval& r, const complexe& z) { r = {{z.re, z.re}, {z.im, z.im}}; }
+// midpoints into the point types
+inline void convert(double& r, const t_dbiasinterval& x) { r = dBiasMid(&x); }
+inline void convert(double& r, const t_ldbiasinterval& x) { r = ldBiasMid(&x); }
+inline void convert(complexe& r, const t_dbiasinterval& x) { r = complexe{dBiasMid(&x), 0.0}; }

@@ -254,4 +254,44 @@ TEST(IntervalTyped, MpfrNaNSatisfiesNoPredicate) {
   mpfr_clears(n, one, (mpfr_ptr) nullptr);
 }
 
+// Interval records from wide integers and long doubles take one grid step on
+// the side where the value lies; pairs keep their order; complex doubles give
+// point intervals; midpoints go back to the point types.
+TEST(IntervalTyped, IntervalAssignmentEnclosesWideValues) {
+  struct {
+    const char* what;
+    t_dbiasinterval got;
+    double inf, sup;
+  } cases[] = {
+      {"2^53 + 1 unsigned", [] { t_dbiasinterval r; assign(r, (1ULL << 53) + 1); return r; }(),
+       9007199254740992.0, 9007199254740994.0},
+      {"2^64 - 1", [] { t_dbiasinterval r; assign(r, ~0ULL); return r; }(), 18446744073709549568.0,
+       18446744073709551616.0},
+      {"2^63 - 1", [] { t_dbiasinterval r; assign(r, 9223372036854775807LL); return r; }(),
+       9223372036854774784.0, 9223372036854775808.0},
+      {"long double 1 + 2^-60", [] { t_dbiasinterval r; assign(r, 1.0L + 0x1p-60L); return r; }(), 1.0,
+       1.0000000000000002},
+      {"long double 3", [] { t_dbiasinterval r; assign(r, 3.0L); return r; }(), 3, 3},
+      {"pair kept in order", [] { t_dbiasinterval r; assign(r, 2.0, 1.0); return r; }(), 2, 1},
+      {"int", [] { t_dbiasinterval r; assign(r, 5); return r; }(), 5, 5},
+  };
+  for (auto& c : cases) {
+    EXPECT_EQ(c.got.inf, c.inf) << c.what;
+    EXPECT_EQ(c.got.sup, c.sup) << c.what;
+  }
+  t_dcbiasinterval z;
+  convert(z, complexe{1.5, -2.25});
+  EXPECT_TRUE(z.re.inf == 1.5 && z.re.sup == 1.5 && z.im.inf == -2.25 && z.im.sup == -2.25);
+  assign(z, 3, -4);
+  EXPECT_TRUE(z.re.inf == 3 && z.re.sup == 3 && z.im.inf == -4 && z.im.sup == -4);
+  assign(z, t_dbiasinterval{1, 2});
+  EXPECT_TRUE(z.re.inf == 1 && z.re.sup == 2 && z.im.inf == 0 && z.im.sup == 0);
+  double d = 0;
+  convert(d, t_dbiasinterval{1, 2});
+  EXPECT_EQ(d, 1.5);
+  complexe c;
+  convert(c, t_dbiasinterval{-3, -1});
+  EXPECT_TRUE(c.re == -2 && c.im == 0);
+}
+
 }  // namespace
