@@ -217,3 +217,46 @@ inline void real(__mpq_struct* r, const t_zratmp& z) { mpq_set(r, z.re); }
 inline void imag(__mpq_struct* r, const t_zratmp& z) { mpq_set(r, z.im); }
 inline void real(__mpz_struct* r, const t_zintmp& z) { mpz_set(r, z.re); }
 inline void imag(__mpz_struct* r, const t_zintmp& z) { mpz_set(r, z.im); }
+
+// ---- converting hand-overs: convert, then release the source (keep copies) ----
+#define ZLK_MP_MOVE(D, S)                                                       \
+  inline void move(D& d, S s) {                                                 \
+    convert(d, s);                                                              \
+    clear(s);                                                                   \
+  }                                                                             \
+  inline void move_or_copy(D& d, S s, bool keep) {                              \
+    convert(d, s);                                                              \
+    if (!keep) clear(s);                                                        \
+  }
+ZLK_MP_MOVE(complexe, __mpz_struct*)
+ZLK_MP_MOVE(complexe, __mpq_struct*)
+ZLK_MP_MOVE(double, __mpz_struct*)
+ZLK_MP_MOVE(double, __mpq_struct*)
+#undef ZLK_MP_MOVE
+inline void move(complexe& d, t_zintmp& s) {
+  convert(d, s);
+  clear(s);
+}
+inline void move(complexe& d, t_zratmp& s) {
+  convert(d, s);
+  clear(s);
+}
+inline void move_or_copy(complexe& d, t_zintmp& s, bool keep) {
+  convert(d, s);
+  if (!keep) clear(s);
+}
+inline void move_or_copy(complexe& d, t_zratmp& s, bool keep) {
+  convert(d, s);
+  if (!keep) clear(s);
+}
+// a raw destination made live as (q, 0)
+inline void move(t_zratmp& d, __mpq_struct* q) {
+  allocate(d);
+  assign(d, q);
+  clear(q);
+}
+inline void move_or_copy(t_zratmp& d, __mpq_struct* q, bool keep) {
+  allocate(d);
+  assign(d, q);
+  if (!keep) clear(q);
+}

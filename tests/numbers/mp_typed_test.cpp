@@ -150,6 +150,26 @@ TEST(MpTyped, AssignmentAndConversion) {
     EXPECT_EQ(mpz_get_si(mpq_numref(q.v)), 6);
     EXPECT_EQ(mpz_get_si(mpq_denref(q.v)), 4);
   }
+  // converting hand-overs release the source unless it is kept
+  {
+    mpz_t z;
+    mpz_init_set_si(z, -7);
+    complexe c{0, 1};
+    move_or_copy(c, z, true);
+    EXPECT_TRUE(c.re == -7.0 && c.im == 0.0);
+    EXPECT_FALSE(intmp_isinvalid(z));
+    move(c, z);
+    EXPECT_TRUE(intmp_isinvalid(z));
+    mpq_t q;
+    mpq_init(q);
+    mpq_set_si(q, 1, 2);
+    t_zratmp w;
+    move(w, q);
+    EXPECT_EQ(mpq_cmp_si(w.re, 1, 2), 0);
+    EXPECT_EQ(mpq_sgn(w.im), 0);
+    EXPECT_TRUE(ratmp_isinvalid(q));
+    clear(w);
+  }
   // the MPFR interval's point is the mean of its bounds
   {
     t_intfpmp x;
