@@ -639,7 +639,8 @@ struct t_affnum_ops<const __mpfr_struct*> {
   static bool isone(const __mpfr_struct* x) { return mpfr_cmp_ui(x, 1) == 0 && !mpfr_nan_p(x); }
   static bool isneg1(const __mpfr_struct* x) { return mpfr_cmp_si(x, -1) == 0 && !mpfr_nan_p(x); }
   static bool iszero(const __mpfr_struct* x) { return mpfr_zero_p(x) != 0; }
-  static bool ge0(const __mpfr_struct* x) { return mpfr_nan_p(x) || mpfr_sgn(x) >= 0; }
+  // a NaN is neither: it takes the phantom sign wherever it stands
+  static bool ge0(const __mpfr_struct* x) { return !mpfr_nan_p(x) && mpfr_sgn(x) >= 0; }
   static bool lt0(const __mpfr_struct* x) { return !mpfr_nan_p(x) && mpfr_sgn(x) < 0; }
   static int std(int affc, FILE* f, const __mpfr_struct* x) { return out_str(f, affdigits(affc), x); }
   static int std_abs(int affc, FILE* f, const __mpfr_struct* x) {
