@@ -1,15 +1,85 @@
 // Sums of dense recursive polynomials, level by level.
 #include <cstdlib>
 #include <cstring>
+#include <vector>
+#include <algorithm>
 #include "coef/coefutil.h"
 #include "runtime/cctx.h"
 #include "series/polparith.h"
+#include "series/polytask.h"
 
 static inline int col(const coef& c) { return (unsigned char)c.flag; }
 
 static inline void addinto(t_cctx* ctx, coef* d, coef* c, int kc, int par) {
   *d = coef_rec(*d).add[col(*c)](ctx, d, 0, c, kc, par);
 }
+
+// Overlap additions of large sums run as jobs over ranges of degrees of about
+// equal weight, each on a private context with the parallel flag 0.
+int64_t g_zlk_polpadd_parleaves = 50000;
+
+namespace {
+
+struct t_polpadd_job : public t_polytask<t_polpadd_job> {
+  polplein* R;
+  polplein* Q;
+  int kq;
+  int d0, d1;
+  explicit t_polpadd_job(t_cctx* parent) : t_polytask<t_polpadd_job>(parent) {}
+  void runcctx(t_cctx* c) {
+    for (int d = d0; d <= d1; ++d) {
+      coef* y = Q->getcoef(d);
+      if (zlk_iszero(*y)) continue;
+      coef* dst = R->getcoef(d);
+      if (zlk_iszero(*dst)) *dst = kq ? copycoef(*y) : *y;
+      else addinto(c, dst, y, kq, 0);
+    }
+  }
+};
+
+// Adds Q's cells of degrees lo..hi into R: as jobs when allowed and worth it.
+void add_cells(t_cctx* ctx, polplein& R, polplein& Q, int kq, int lo, int hi, int par) {
+  uint64_t leaves = 0;
+  std::vector<uint64_t> cum;
+  if (par && hi > lo) {
+    cum.assign((size_t)(hi - lo + 2), 0);
+    for (int d = lo; d <= hi; ++d) {
+      const uint64_t w = polplein_leafcount(*Q.getcoef(d)) + polplein_leafcount(*R.getcoef(d)) + 1;
+      cum[(size_t)(d - lo + 1)] = cum[(size_t)(d - lo)] + w;
+    }
+    leaves = cum.back();
+  }
+  if (!par || hi <= lo || leaves < (uint64_t)g_zlk_polpadd_parleaves || zlk_polytask_workers() < 2) {
+    for (int d = lo; d <= hi; ++d) {
+      coef* y = Q.getcoef(d);
+      if (zlk_iszero(*y)) continue;
+      coef* dst = R.getcoef(d);
+      if (zlk_iszero(*dst)) *dst = kq ? copycoef(*y) : *y;
+      else addinto(ctx, dst, y, kq, par);
+    }
+    return;
+  }
+  const int K = hi - lo + 1;
+  const int N = std::min(K, 4 * zlk_polytask_workers());
+  std::vector<t_polpadd_job> jobs;
+  jobs.reserve((size_t)N);
+  int k0 = 0;
+  for (int r = 1; r <= N && k0 < K; ++r) {
+    const uint64_t target = r == N ? leaves : leaves / (uint64_t)N * (uint64_t)r;
+    int k1 = k0 + 1;
+    while (k1 < K && cum[(size_t)k1] < target) ++k1;
+    if (r == N) k1 = K;
+    jobs.emplace_back(ctx);
+    t_polpadd_job& j = jobs.back();
+    j.R = &R, j.Q = &Q, j.kq = kq, j.d0 = lo + k0, j.d1 = lo + k1 - 1;
+    k0 = k1;
+  }
+  t_polygroup group(true);
+  for (auto& j : jobs) group.add(j);
+  group.finish();
+}
+
+}  // namespace
 
 coef Paddpolpcoef(t_cctx* ctx, coef P, coef c, int par) {
   if (zlk_iszero(c)) return P;
@@ -51,13 +121,7 @@ static coef polp_add_polp_same(t_cctx* ctx, coef* a, int ka, coef* b, int kb, in
     coef* x = P.getcoef(d);
     if (!zlk_iszero(*x)) *r.getcoef(d) = ka ? copycoef(*x) : *x;
   }
-  for (int d = Q.degreemin; d <= Q.degreemax; ++d) {
-    coef* y = Q.getcoef(d);
-    if (zlk_iszero(*y)) continue;
-    coef* dst = r.getcoef(d);
-    if (zlk_iszero(*dst)) *dst = kb ? copycoef(*y) : *y;
-    else addinto(ctx, dst, y, kb, par);
-  }
+  add_cells(ctx, r, Q, kb, Q.degreemin, Q.degreemax, par);
   // the cells were handed over or copied: only the arrays remain
   if (!ka) {
     free(P.cells);

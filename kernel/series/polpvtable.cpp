@@ -275,6 +275,7 @@ void coefpolp_vtable_init() {
   r.getring = polp_getring;
   r.ajtrcstan = polp_ajtrcstan_coef;
   r.reverse = polplein_reverse;
+  r.conj = polplein_conj;
   r.puisminmax = polp_puisminmax;
   r.foreach_cmtabanstat = polp_statcoef;
   r.chgcoef = polp_chgcoef;

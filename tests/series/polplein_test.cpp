@@ -6,6 +6,7 @@
 #include "coef/coefarithm.h"
 #include "coef/coefcree.h"
 #include "coef/division.h"
+#include "runtime/standin.h"
 #include "runtime/zlk_error.h"
 #include "series/polparith.h"
 #include "series/polpdiv.h"
@@ -755,6 +756,51 @@ TEST_F(Polp, Reversion) {
   EXPECT_TRUE(zlk_iszero(h));
   zlk_seterrorflag(0);
   annulcoef(&f);
+}
+
+TEST_F(Polp, Conjugation) {
+  // an angular variable without partner: x^k -> x^-k, cells reversed
+  t_variable* w = z;
+  w->setdepang(w, coef_zero(), coef_zero());
+  coef p = raw(w, 1, {dbl(2), coef_zero(), dense(X({{0, 1}, {1, 3}}))});
+  coef q = coef_rec(p).conj(&ctx, &p, 1);
+  ASSERT_EQ(q.flag, BH_POLP);
+  EXPECT_EQ(coef2polp(q).degreemin, -3);
+  EXPECT_EQ(coef2polp(q).degreemax, -1);
+  EXPECT_EQ(dterms(*coef2polp(q).getcoef(-3)), X({{0, 1}, {1, 3}}));
+  EXPECT_TRUE(zlk_iszero(*coef2polp(q).getcoef(-2)));
+  EXPECT_EQ(dblof(*coef2polp(q).getcoef(-1)), 2.0);
+  EXPECT_EQ(coef2polp(p).degreemin, 1);  // kept operand unchanged
+  annulcoef(&q), annulcoef(&p);
+  // an ordinary variable keeps its degrees
+  coef a = dense(X({{1, 2}, {3, 4}}));
+  coef b = coef_rec(a).conj(&ctx, &a, 0);
+  EXPECT_TRUE(zlk_iszero(a));
+  EXPECT_EQ(dterms(b), X({{1, 2}, {3, 4}}));
+  annulcoef(&b);
+}
+
+// Sums as jobs over ranges of degrees give the sums of the sequential path.
+TEST_F(Polp, ParallelSumsEqualSequentialSums) {
+  std::mt19937 g(17);
+  const int64_t saved = g_zlk_polpadd_parleaves;
+  for (int round = 0; round < 6; ++round) {
+    t_terms ma = random_terms(g, 400, 3, -2, 9), mb = random_terms(g, 300, 3, 0, 12);
+    t_terms want = ma;
+    for (auto& [e, v] : mb) want[e] += v;
+    for (auto it = want.begin(); it != want.end();) it = it->second == 0 ? want.erase(it) : std::next(it);
+    for (int64_t threshold : {INT64_MAX, (int64_t)0}) {
+      g_zlk_polpadd_parleaves = threshold;
+      for (int keep : {1, 0}) {
+        coef a = dense(ma), b = dense(mb);
+        coef r = coef_rec(a).add[b.flag](&ctx, &a, keep, &b, keep, 1);
+        EXPECT_EQ(dterms(r), want) << round << " " << threshold;
+        EXPECT_EQ(dnormal(r), "");
+        for (coef* c : {&a, &b, &r}) annulcoef(c);
+      }
+    }
+  }
+  g_zlk_polpadd_parleaves = saved;
 }
 
 // A variable standing for eps, and the rewriting ratio.
