@@ -117,6 +117,9 @@ class t_serie : public t_idcoef {
   void Vdebug(FILE* f) const override;
   void Vsetcoef(t_cctx* cctx, coef& c) override { resetandset(cctx, c); }
   t_idcommon* Vordvar(t_cctx* cctx) override;
+  // The numbers rewritten by powers of eps with the ratio |x|, or folded back.
+  t_idcommon* Vsereps(t_cctx* cctx, t_variable* eps, double x, int t) override;
+  t_idcommon* Vinvsereps(t_cctx* cctx, t_variable* eps, double x, int t) override;
   // The variable v when the series is exactly v, else null.
   t_variable* check_monomial_x1(t_cctx* cctx) const;
   t_idcommon* Vsubst(t_cctx* cctx, const t_idcommon* x, const t_idcommon* e) override;

@@ -1,12 +1,14 @@
 // Entry points of series for substitution, roots, Euclidean division and gcd:
 // what each checks and how it prepares its operands before the work is done
 // elsewhere.
+#include <cmath>
 #include <vector>
 #include "coef/division.h"
 #include "numbers/intmpcoef.h"
 #include "runtime/couple.h"
 #include "runtime/id_vtable.h"
 #include "runtime/variable.h"
+#include "series/epsrewrite.h"
 #include "series/idcoef_ops.h"
 #include "series/polynome.h"
 #include "series/serie.h"
@@ -202,4 +204,33 @@ void serie_algebra_init() {
   v[IDF_CONSTANTE].div_euclid[IDF_SERIE] = t_cste_div_euclid_serie;
   v[IDF_SERIE].div_euclid[IDF_SERIE] = t_serie_div_euclid_serie;
   v[IDF_SERIE].gcd[IDF_SERIE] = serie_gcd_serie;
+}
+
+namespace {
+// s rewritten by eps with the ratio |x|, the context's settings restored.
+t_idcommon* rewrite_eps(t_cctx* cctx, t_serie* self, t_variable* eps, double x, int t, bool fold) {
+  t_variable* oldeps = cctx->getVareps();
+  const double oldr = cctx->getTrcoef();
+  cctx->setTrcoef(std::fabs(x));
+  if (t_cctx::haveError()) {
+    if (t) self->Vdelete();
+    return nullptr;
+  }
+  cctx->setVareps(eps);
+  t_serie* s = self->create_or_use(t);
+  coef c = s->movecoef(1);
+  c = fold ? sptrcst(cctx, c) : ajtrcst(cctx, c);
+  s->set(cctx, c);
+  t_idcommon* r = s->convertid();
+  cctx->setVareps(oldeps);
+  cctx->setTrcoef(oldr);
+  return r;
+}
+}  // namespace
+
+t_idcommon* t_serie::Vsereps(t_cctx* cctx, t_variable* eps, double x, int t) {
+  return rewrite_eps(cctx, this, eps, x, t, false);
+}
+t_idcommon* t_serie::Vinvsereps(t_cctx* cctx, t_variable* eps, double x, int t) {
+  return rewrite_eps(cctx, this, eps, x, t, true);
 }

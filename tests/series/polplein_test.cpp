@@ -926,4 +926,33 @@ TEST_F(PolpEps, RationalsAreNeverRewritten) {
   ctx.setModenum(NUMDBL);
 }
 
+TEST_F(PolpEps, SeriesRewrittenByAChosenVariable) {
+  t_variable* w = t;  // stands for eps in this rewriting only
+  ctx.setTrcoef(0.3);
+  t_serie s(nullptr, term(0.05, 1, 0), 1, 1);
+  t_idcommon* r = s.Vsereps(&ctx, w, -0.1, 0);
+  ASSERT_NE(r, nullptr);
+  std::vector<int> e = at(1, 0);
+  e[3] = 1;
+  const t_terms got = terms(static_cast<t_idcoef*>(r)->getcoef());
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got.begin()->first, e);
+  EXPECT_NEAR(got.begin()->second, 0.5, 1e-15);
+  EXPECT_EQ(terms(s.getcoef()), (t_terms{{at(1, 0), 0.05}}));  // named: a copy is rewritten
+  t_idcommon* back = r->Vinvsereps(&ctx, w, 0.1, 1);
+  ASSERT_NE(back, nullptr);
+  const t_terms b = terms(static_cast<t_idcoef*>(back)->getcoef());
+  ASSERT_EQ(b.size(), 1u);
+  EXPECT_NEAR(b.at(at(1, 0)), 0.05, 1e-17);
+  back->Vdelete();
+  // the context's own eps and ratio are back
+  EXPECT_EQ(ctx.getVareps(), eps);
+  EXPECT_EQ(ctx.getTrcoef(), 0.3);
+  // a ratio above 1 is refused
+  t_idcommon* bad = &s;
+  EXPECT_TRUE(raises(276, [&] { bad = s.Vsereps(&ctx, w, 2.0, 0); }));
+  EXPECT_EQ(bad, nullptr);
+  EXPECT_EQ(ctx.getTrcoef(), 0.3);
+}
+
 }  // namespace
