@@ -114,7 +114,7 @@ bool tree_omp_parallel_for_run(t_cctx* cctx, const char* name, coef& start, coef
   if (!to_int32(start, first) || !to_int32(end, last) || !to_int32(step, increment)) return false;
   if (directive != elangomp_parallel_for && directive != elangomp_parallel_for_distribute)
     zlk_iceerror(1017, "tree_omp_parallel_for_run", directive);
-  (void)index;
+  (void)index;  // every job copy evaluates on a stack of its own, never in the caller's slot
   t_dataracedetector::addOpenMPregion();
   {
     // Without a manager of remote nodes a distributed loop runs on the local

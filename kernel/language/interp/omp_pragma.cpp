@@ -175,7 +175,6 @@ class t_omp_check_placed {
 
 class t_omp_macro_pragma_openmp {
  public:
-  explicit t_omp_macro_pragma_openmp(const treesharedcode& code) : m_code(&code) {}
   bool haveError() const { return false; }
   void visit(paraabs& item) {
     if (t_omp_clause* c = clause_of(&item)) {
@@ -200,7 +199,6 @@ class t_omp_macro_pragma_openmp {
   }
 
  private:
-  const treesharedcode* m_code;
   int m_depth = 0;
   t_list_omp_private* m_current = nullptr;
 };
@@ -340,7 +338,7 @@ void tree_omp_macro(treeabs*& body, const treesharedcode& code) {
     }
   }
   if (!error) {
-    t_omp_macro_pragma_openmp names(code);
+    t_omp_macro_pragma_openmp names;
     tree_visitor_accept_replace(body, names);
   }
   if (error) {
