@@ -15,6 +15,11 @@
 #include "language/interp/profiler.h"
 #include "language/interp_testing.h"
 #include "runtime/zlk_startup.h"
+#include "runtime/zlk_state.h"
+#include "../../parallel/sched_fixture.h"
+#include <algorithm>
+#include <mutex>
+#include <set>
 #include "../../runtime/standin.h"
 
 namespace {
@@ -51,6 +56,7 @@ class Profiler : public InterpWorld {
   void SetUp() override {
     InterpWorld::SetUp();
     tree_stmt_init();
+    tree_stmt_int_init();  // statement objects: the marked loops
   }
   void TearDown() override {
     zlk_set_funchookint(nullptr, nullptr, nullptr);
@@ -336,6 +342,56 @@ TEST_F(Coverage, NodesFromSeveralThreads) {
   for (auto& t : threads) t.join();
   g.stop();
   EXPECT_EQ(g[0].m_nbcovered, 10);
+}
+
+// The body of a marked loop runs on the workers: coverage marks what they run
+// and the profile times their statements at the body's line.
+std::mutex s_threadslock;
+std::set<std::thread::id> s_threads;
+void watching_gcov(t_cctx* cctx, t_tree_loc loc, treeabs* node, void* data) {
+  {
+    std::lock_guard<std::mutex> hold(s_threadslock);
+    s_threads.insert(std::this_thread::get_id());
+  }
+  gcov_pre_callback(cctx, loc, node, data);
+}
+
+TEST_F(Profiler, ParallelLoopBodiesAreRecorded) {
+  const int savedcpu = g_cpu;
+  g_cpu = std::max(2, zlk_test_scheduler());
+  const char* const source =
+      "macro par[n] { for m = 1 to 1 {\n"
+      "  //!zelk omp parallel for\n"
+      "  for j = 1 to n {\n"
+      "    private s; s = sum k = 1 to 50 { return k*j; }$\n"
+      "  }; }; return n; };";
+  t_tmpname script(".t");
+  script.write(std::string(source) + "\n%par[400]$\n");
+  t_gcov g;
+  t_tmpname page(".html");
+  t_vectorprofiler* p = profiler_start();
+  capture_stdout([&] { zlk_include(&ctx, script.path.c_str(), false); });
+  ASSERT_EQ(zlk_errorflag(), 0);
+  // The procedure exists now: run it again with coverage watching.
+  g.add(macro_find(&ctx, "par"));
+  ASSERT_EQ(g.size(), 1u);
+  s_threads.clear();
+  zlk_set_funchooknodeint(watching_gcov, &g);
+  capture_stdout([] { zelk("%par[400]$"); });
+  g.stop();
+  ASSERT_EQ(p->profilers().size(), 1u);
+  const auto lines = p->profilers()[0]->lines();
+  profiler_end(p, "par", page.path.c_str(), 0);
+  g_cpu = savedcpu;
+  EXPECT_GT(s_threads.size(), 1u) << "the loop did not run on the workers";
+  const std::string src = source;
+  EXPECT_EQ((*g[0].m_marks)[src.find("s = sum")], 1);
+  EXPECT_EQ((*g[0].m_marks)[src.find("k*j")], 1);
+  EXPECT_EQ(g[0].m_nbcovered, g[0].m_nblines);
+  // Line 3 holds the body: its time is that of every iteration, within the loop's.
+  const auto secs = [](const t_zlk_timeval& t) { return t.sec + t.usec * 1e-6; };
+  EXPECT_GT(secs(lines[3].m_real), 0);
+  EXPECT_GE(secs(lines[0].m_real), 0);
 }
 
 }  // namespace
