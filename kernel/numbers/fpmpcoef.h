@@ -156,6 +156,7 @@ inline bool cmp0le(const t_fpmpcell& b) { return cmpge0(b); }
 inline bool cmp0gt(const t_fpmpcell& b) { return cmplt0(b); }
 inline bool cmp0ge(const t_fpmpcell& b) { return cmple0(b); }
 inline bool cmpeqneg1(const t_fpmpcell& a) { return mpfr_cmp_si(*a, -1) == 0 && !mpfr_nan_p(*a); }
+inline bool cmpeq1(const t_fpmpcell& a) { return mpfr_cmp_ui(*a, 1) == 0 && !mpfr_nan_p(*a); }
 // With a double (exact comparison of the two values).
 int zlk_order(const t_fpmpcell& a, double b);
 inline bool cmpeq(const t_fpmpcell& a, const double& b) { return zlk_order(a, b) == 0; }

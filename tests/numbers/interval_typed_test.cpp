@@ -246,11 +246,13 @@ TEST(IntervalTyped, MpfrNaNSatisfiesNoPredicate) {
   } cases[] = {
       {"cmpeq NaN NaN", cmpeq(a, a)}, {"cmpeq NaN 1", cmpeq(a, b)},   {"cmpeq NaN double", cmpeq(a, d)},
       {"cmpeq double NaN", cmpeq(d, a)}, {"cmpeqneg1", cmpeqneg1(a)}, {"cmpeq0", cmpeq0(a)},
+      {"cmpeq1", cmpeq1(a)},
       {"cmpge0", cmpge0(a)},          {"cmple0", cmple0(a)},          {"cmpgt0", cmpgt0(a)},
       {"cmplt0", cmplt0(a)},          {"cmp0ge", cmp0ge(a)},          {"cmp0le", cmp0le(a)},
       {"cmpge", cmpge(a, b)},         {"cmple", cmple(b, a)},
   };
   for (auto& c : cases) EXPECT_FALSE(c.value) << c.what;
+  EXPECT_TRUE(cmpeq1(b));
   mpfr_clears(n, one, (mpfr_ptr) nullptr);
 }
 
