@@ -287,37 +287,61 @@ bool VELTA_workerthread_data::steal_loop_forfast() {
 // ---------------------------------------------------------------- manager
 
 VELTA_LocalThreadManager::VELTA_LocalThreadManager(int n)
-    : m_nthread(n), m_queuedtask(0), m_idlefunc(nullptr), m_nnode(n), m_hyperthread(false),
+    : m_nthread(n), m_queuedtask(0), m_idlefunc(nullptr), m_nnode(n),
       m_arworkerthread_data(nullptr) {
   pthread_mutex_init(&m_mutex, nullptr);
   pthread_cond_init(&m_taskavail, nullptr);
   pthread_cond_init(&m_startcond, nullptr);
   m_started = 0;
-  m_hyperthread = VELTA_cpuishyperthread(n);
   m_arworkerthread_data = new VELTA_workerthread_data[n + 1];
   m_arworkerthread_data[0].setindex(0);
   VELTA_setindexcpu(0);
   int node = VELTA_isnumabind(0, n, m_nnode);
   if (node >= 0) m_arworkerthread_data[0].setnumanode(node);
-  // Workers are created without waiting for them: a start-up that has no work
-  // for them does not wait until a busy machine gives each its first turn.
-  // The first post waits once until all of them sleep on the task condition.
+  // Workers are created by the first post, not here: a session that never
+  // computes in parallel (most script runs) does not pay for n - 1 threads.
   for (int i = 1; i < n; i++) m_arworkerthread_data[i].setindex(i);
-  for (int i = 1; i < n; i++) {
-    if (startthread(i) != 0) {
-      printf("fatalerror from pthread library\n");
-      fflush(stdout);
-      abort();
-    }
-  }
   if (n <= 1) m_allstarted.store(true, std::memory_order_release);
 }
 
 void VELTA_LocalThreadManager::ensurestarted() {
   if (m_allstarted.load(std::memory_order_acquire)) return;
-  waitstarted(m_nthread - 1);
-  m_allstarted.store(true, std::memory_order_release);
+  // Once, whichever thread posts first; the others wait inside call_once until
+  // every worker sleeps on the task condition.
+  std::call_once(m_startonce, [this] {
+    {
+      std::lock_guard<std::mutex> lock(m_startmutex);
+      m_creating = true;
+    }
+    for (int i = 1; i < m_nthread; i++) {
+      if (startthread(i) != 0) {
+        printf("fatalerror from pthread library\n");
+        fflush(stdout);
+        abort();
+      }
+    }
+    waitstarted(m_nthread - 1);
+    m_allstarted.store(true, std::memory_order_release);
+  });
 }
+
+bool VELTA_LocalThreadManager::runonworkerstart(std::function<void()> f) {
+  std::lock_guard<std::mutex> lock(m_startmutex);
+  if (m_creating) return false;
+  m_onstart.push_back(std::move(f));
+  return true;
+}
+
+bool VELTA_LocalThreadManager::ishyperthread() {
+  int v = m_hyperthread.load(std::memory_order_acquire);
+  if (v < 0) {
+    v = VELTA_cpuishyperthread(m_nthread) ? 1 : 0;
+    m_hyperthread.store(v, std::memory_order_release);
+  }
+  return v != 0;
+}
+
+bool VELTA_LocalThreadManager::workersstarted() const { return m_allstarted.load(std::memory_order_acquire); }
 
 void VELTA_LocalThreadManager::posttask(VELTA_task_local& slot) { sendjob(VELTA_getindexcpu(), slot); }
 
@@ -388,7 +412,9 @@ void VELTA_LocalThreadManager::availability(int n, bool hyperthread, int highest
 void VELTA_LocalThreadManager::setavailablethread(int highest) {
   bool available[1024];
   bool* a = m_nthread <= 1024 ? available : new bool[m_nthread];
-  availability(m_nthread, m_hyperthread, highest, a);
+  // With every worker available the order does not matter: the system's
+  // processor text is read only when a lower count is asked for.
+  availability(m_nthread, highest < m_nthread - 1 && ishyperthread(), highest, a);
   for (int i = 0; i < m_nthread; i++) getworkerthreaddata(i)->setavailable(a[i]);
   if (a != available) delete[] a;
 }
@@ -439,6 +465,9 @@ void* VELTA_LocalThreadManager::threadfunc(void* firstrundata) {
   VELTA_setindexcpu(i);
   int node = VELTA_isnumabind(i, manager->m_nthread, manager->m_nnode);
   if (node >= 0) rec->setnumanode(node);
+  // What was asked of every worker before the workers existed (the list no
+  // longer changes once they are being created).
+  for (const auto& f : manager->m_onstart) f();
   // The worker counts itself and begins its first idle wait under one hold of
   // the manager mutex: once the starter sees every worker counted, all of them
   // sleep on the task condition, and the first broadcast (posters send it

@@ -6,8 +6,10 @@
 #include <time.h>
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <vector>
 #include "parallel/queue.h"
@@ -235,7 +237,8 @@ class VELTA_LocalThreadManager {
 
   int getmaxthread() const { return m_nthread; }
   int getnumanodes() const { return m_nnode; }
-  bool ishyperthread() const { return m_hyperthread; }
+  // Read from the system's processor text on first use.
+  bool ishyperthread();
   t_idlefunc getidlefunc() const { return m_idlefunc.load(std::memory_order_acquire); }
   void setidlefunc(t_idlefunc f) { m_idlefunc.store(f, std::memory_order_release); }
   int getqueuedtaskcount() const { return m_queuedtask.load(std::memory_order_relaxed); }
@@ -256,8 +259,14 @@ class VELTA_LocalThreadManager {
   // created worker has set its index.
   int startthread(int index);
   void waitstarted(int count);
-  // Waits, the first time only, until every worker sleeps on the task condition.
+  // Creates the workers the first time and waits until every one sleeps on the
+  // task condition; the posts and the fast loops call it.
   void ensurestarted();
+  bool workersstarted() const;
+  // Before the workers exist: keeps f for each of them to run when it starts,
+  // before it takes any task, and returns true. Once they are being created:
+  // false, f is not kept.
+  bool runonworkerstart(std::function<void()> f);
   static void* threadfunc(void* firstrundata);
   void performultiplejobs(VELTA_workerthread_data* rec);
   // The idle state, entered and left with the manager mutex held; then the work state.
@@ -278,10 +287,14 @@ class VELTA_LocalThreadManager {
   pthread_cond_t m_startcond;  // with m_mutex: a worker has set its index
   int m_started;               // workers that have set their index (under m_mutex)
   std::atomic<bool> m_allstarted{false};
+  std::once_flag m_startonce;
+  std::mutex m_startmutex;                       // guards the two below
+  bool m_creating = false;                       // workers are being created
+  std::vector<std::function<void()>> m_onstart;  // run by each worker as it starts
   std::atomic<int> m_queuedtask;
   std::atomic<t_idlefunc> m_idlefunc;
   int m_nnode;
-  bool m_hyperthread;
+  std::atomic<int> m_hyperthread{-1};  // -1: not read yet
   VELTA_workerthread_data* m_arworkerthread_data;
 };
 

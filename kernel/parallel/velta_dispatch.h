@@ -494,9 +494,19 @@ class VELTA_allavailable {
 
 // Calls the functor once on every worker thread and once more on the calling
 // thread: each job holds its thread at the barrier until all of them have
-// started, so no thread can take two.
+// started, so no thread can take two. Before the workers exist (they are
+// created by the first post) a copy of the functor is kept for each worker to
+// run as it starts, and the calling thread runs it now.
 template <class F>
 void VELTA_executeonallnodes(F& functor) {
+  if (VELTA_LocalThreadManager* m = VELTA_LocalThreadManager::getlocalmanager();
+      m && m->runonworkerstart([copy = functor]() {
+        F f = copy;
+        f();
+      })) {
+    functor();
+    return;
+  }
   VELTA_allavailable all;
   VELTADispatcherLocal_independant_task group;
   int n = VELTA_getmaxavailablecpu();

@@ -1,5 +1,6 @@
 // Scheduler start-up, workers, task slots, join counters and fork/join groups.
 #include <gtest/gtest.h>
+#include <dirent.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -166,6 +167,70 @@ int freelist_length(VELTA_workerthread_data* rec) {
   while (objlist2* p = tlifo_pop(VELTA_getindexcpu(), rec->getfreelist())) held.push_back(p);
   for (objlist2* p : held) tlifo_push(VELTA_getindexcpu(), rec->getfreelist(), p);
   return (int)held.size();
+}
+
+int thread_count() {
+  int n = 0;
+  if (DIR* d = opendir("/proc/self/task")) {
+    while (const dirent* e = readdir(d))
+      if (e->d_name[0] != '.') ++n;
+    closedir(d);
+  }
+  return n;
+}
+
+thread_local int t_marked = 0;
+struct t_mark {
+  void operator()() { t_marked = 1; }
+};
+struct t_checkmark {
+  std::atomic<int>* calls;
+  std::atomic<int>* unmarked;
+  void operator()() {
+    calls->fetch_add(1);
+    if (t_marked != 1) unmarked->fetch_add(1);
+  }
+};
+
+// Runs in a fresh process. Exit code 0 when start-up created no thread, what was
+// asked of every worker before they existed ran on the caller at once and on each
+// worker before its first task, the first post created the n - 1 workers and
+// ran, and a second post created none.
+int lazy_workers_in_child() {
+  const int before = thread_count();
+  if (before < 1) return 10;
+  if (VELTA_init(".", "etc/numa.cfg") != 1) return 2;
+  VELTA_LocalThreadManager* m = VELTA_LocalThreadManager::getlocalmanager();
+  const int n = m->getmaxthread();
+  if (thread_count() != before) return 3;
+  if (n > 1 && m->workersstarted()) return 4;
+  t_mark mark;
+  VELTA_executeonallnodes(mark);
+  if (t_marked != 1) return 8;
+  if (thread_count() != before) return 9;
+  std::atomic<int> runs{0};
+  int first = 0;  // threads after the first post (a sanitizer may add its own)
+  for (int post = 1; post <= 2; post++) {
+    VELTADispatcher_join join;
+    VELTA_task_local slot;
+    slot.setjob(&count_run, &runs, &join);
+    m->posttask(slot);
+    join.jointask(m);
+    if (runs.load() != post) return 5;
+    if (!m->workersstarted()) return 6;
+    if (post == 1) first = thread_count();
+    if (first < before + n - 1 || thread_count() != first) return 7;
+  }
+  std::atomic<int> calls{0}, unmarked{0};
+  t_checkmark check{&calls, &unmarked};
+  VELTA_executeonallnodes(check);
+  if (calls.load() < n || unmarked.load() != 0) return 11;
+  return 0;
+}
+
+TEST(VeltaInitDeathTest, WorkersAreCreatedByTheFirstPost) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(exit(lazy_workers_in_child()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(VeltaSlots, TenThousandPostsRunOnceAndSlotsComeBack) {
