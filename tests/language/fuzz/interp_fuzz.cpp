@@ -45,7 +45,7 @@ bool s_spent = false;
 // Words whose statements read or write files, start programs, open sockets, load
 // libraries or wait for the console.
 const char* const kOutside[] = {
-    "include", "file_", "read", "write", "ecriture", "lecture", "sauve_", "save_env", "rest_env",
+    "include", "file_", "read", "write", "ecriture", "lecture", "sauve_", "save", "load", "rest_env",
     "extern_", "gnuplot", "grace", "plot", "maple", "mathematica", "scscp", "pause", "exit",
     "_path", "_history", "_hist", "integnumfcn", "help", "?", "_graph", "link", "naf", "freqa"};
 
@@ -86,6 +86,9 @@ void start() {
 bool reaches_outside(const std::string& text) {
   for (const char* w : kOutside)
     if (text.find(w) != std::string::npos) return true;
+  // the shell escape: a '!' that does not start "!="
+  for (size_t i = text.find('!'); i != std::string::npos; i = text.find('!', i + 1))
+    if (i + 1 >= text.size() || text[i + 1] != '=') return true;
   return false;
 }
 

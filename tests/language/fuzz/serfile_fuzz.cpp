@@ -1,0 +1,70 @@
+// The two series-file readers on arbitrary bytes: any file must load to a value
+// or be refused with a run-time error, never crash, leak, read out of bounds or
+// raise an internal or fatal error. The first byte picks the reader (even:
+// binary ".zlk", odd: formatted ".zlF"); the rest is the file.
+#include <unistd.h>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include "output/serfile.h"
+#include "runtime/cctx.h"
+#include "runtime/idcommon.h"
+#include "runtime/zlk_error.h"
+#include "runtime/zlk_path.h"
+#include "runtime/zlk_startup.h"
+#include "runtime/zlk_state.h"
+
+extern "C" const char* __asan_default_options() {
+  return "allow_user_segv_handler=0:handle_abort=1:detect_leaks=1:allocator_may_return_null=1";
+}
+
+namespace {
+
+std::string s_path;  // the file, without its extension
+
+[[noreturn]] void found(const char* what, const char* text) {
+  fprintf(stderr, "==serfile_fuzz== %s\n%s\n", what, text ? text : "");
+  abort();
+}
+void ice(const char*, int, int, int, int, int, int, const char* text) { found("internal error", text); }
+void fatal(const char*, int, int, int, int, int) { found("fatal error", nullptr); }
+
+void start() {
+  char dir[] = "/tmp/zelk_serfile_fuzz.XXXXXX";
+  if (!mkdtemp(dir)) abort();
+  setenv("HOME", dir, 1);
+  setenv("LANG", "en", 1);
+  s_path = std::string(dir) + "/f";
+  zlk_findzelkdir(nullptr);
+  FILE* sink = fopen("/dev/null", "w");
+  zelk_init(1, 0);
+  zlk_setstdout(sink);
+  zlk_setstdwarn(sink);
+  zlk_setstderr(sink);
+  zlk_setfunchook_iceerror(ZLK_HOOK_GUARD, ice);
+  zlk_setfunchook_fatalerror(ZLK_HOOK_GUARD, fatal);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static bool once = (start(), true);
+  (void)once;
+  if (size < 1) return -1;
+  const bool text = data[0] & 1;
+  const std::string file = s_path + (text ? ".zlF" : ".zlk");
+  FILE* f = fopen(file.c_str(), "wb");
+  if (!f) abort();
+  fwrite(data + 1, 1, size - 1, f);
+  fclose(f);
+  t_cctx* cctx = t_cctx::getLocalCctx();
+  t_idcommon* v = text ? loadidcF(cctx, s_path.c_str(), false) : loadidc(cctx, s_path.c_str(), false);
+  if (v) v->Vdelete();
+  // the variables the file named go with a fresh session
+  zlk_seterrorflag(0);
+  zlk_reset();
+  zlk_seterrorflag(0);
+  return 0;
+}
