@@ -355,6 +355,9 @@ t_row run_zelk(const t_case& k, t_kind kind, bool dense, int workers, int repeat
 
 #ifdef ZELK_HAVE_FLINT
 t_row run_flint(const t_case& k, int workers, int repeats) {
+  // FLINT as its users run it: GMP on the C heap, not on zelk's blocks (this
+  // fresh process has made no number yet).
+  mp_set_memory_functions(nullptr, nullptr, nullptr);
   t_row row;
   t_flint f(k);
   flint_set_num_threads(workers);

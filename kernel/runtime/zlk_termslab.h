@@ -41,7 +41,7 @@ class t_termslab {
 
   // Per-thread state of one slab (at most kMaxSlabs slabs in a process).
   struct t_local;
-  static constexpr int kMaxSlabs = 4;
+  static constexpr int kMaxSlabs = 6;
 
  private:
   struct t_blockhead;

@@ -245,7 +245,9 @@ TEST(IntmpCoef, DigitCount) {
     mpz_mul(x, x, x);
     char* s = mpz_get_str(nullptr, 10, x);
     EXPECT_EQ(ceil_log_p(x, 10), mpz_sgn(x) ? (long)strlen(s) : 1);
-    free(s);
+    void (*gfree)(void*, size_t);
+    mp_get_memory_functions(nullptr, nullptr, &gfree);
+    gfree(s, strlen(s) + 1);
     mpz_clear(x);
   }
 }

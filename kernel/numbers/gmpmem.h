@@ -1,0 +1,17 @@
+// Storage of GMP's numbers: the limb arrays of up to four limbs, which are
+// nearly all of those a series of exact coefficients holds, are cut from
+// per-thread blocks of two sizes (16 and 32 bytes) instead of the C heap;
+// larger ones stay on the heap. GMP gives the size of every block it frees or
+// grows, so the size alone says where a block came from.
+//
+// The functions are GMP's memory functions from the moment the kernel is
+// loaded, before any GMP number exists, except in builds that check memory
+// accesses, where the checker must see every block.
+#pragma once
+#include <cstddef>
+
+void* zlk_gmpmem_alloc(size_t n);
+void* zlk_gmpmem_realloc(void* p, size_t oldn, size_t n);
+void zlk_gmpmem_free(void* p, size_t n);
+// Whether GMP allocates through the functions above in this process.
+bool zlk_gmpmem_installed();

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+#include <gmp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+#include "numbers/gmpmem.h"
+
+namespace {
+
+// A block keeps its bytes when it grows or shrinks, within a size class,
+// across the classes and to and from the heap; freeing each block at its last
+// size leaves nothing behind for the checker to report.
+TEST(GmpMem, GrowingAndShrinkingKeepTheBytes) {
+  const std::vector<std::vector<size_t>> chains = {
+      {8, 16},         // within the small class
+      {16, 24, 32},    // small to large
+      {24, 8},         // large to small
+      {32, 40, 200},   // large to the heap
+      {300, 40, 16},   // the heap down to small
+      {8, 4096, 8, 24, 1000, 32},
+  };
+  for (const auto& sizes : chains) {
+    SCOPED_TRACE(::testing::PrintToString(sizes));
+    unsigned char* p = static_cast<unsigned char*>(zlk_gmpmem_alloc(sizes[0]));
+    for (size_t i = 0; i < sizes[0]; ++i) p[i] = (unsigned char)(i * 7 + 1);
+    for (size_t k = 1; k < sizes.size(); ++k) {
+      const size_t kept = std::min(sizes[k - 1], sizes[k]);
+      p = static_cast<unsigned char*>(zlk_gmpmem_realloc(p, sizes[k - 1], sizes[k]));
+      for (size_t i = 0; i < kept; ++i) ASSERT_EQ(p[i], (unsigned char)(i * 7 + 1)) << "byte " << i;
+      for (size_t i = kept; i < sizes[k]; ++i) p[i] = (unsigned char)(i * 7 + 1);
+    }
+    zlk_gmpmem_free(p, sizes.back());
+  }
+}
+
+// Live blocks of all sizes never overlap.
+TEST(GmpMem, LiveBlocksAreDistinct) {
+  std::mt19937 g(3);
+  std::vector<std::pair<unsigned char*, size_t>> live;
+  for (int i = 0; i < 20000; ++i) {
+    const size_t n = 1 + g() % 48;
+    auto* p = static_cast<unsigned char*>(zlk_gmpmem_alloc(n));
+    memset(p, i & 0xff, n);
+    live.push_back({p, n});
+    if (g() % 3 == 0) {
+      const size_t j = g() % live.size();
+      zlk_gmpmem_free(live[j].first, live[j].second);
+      live[j] = live.back();
+      live.pop_back();
+    }
+  }
+  // every block still holds the byte it was filled with
+  for (auto& [p, n] : live) {
+    for (size_t i = 1; i < n; ++i) ASSERT_EQ(p[i], p[0]);
+    zlk_gmpmem_free(p, n);
+  }
+}
+
+// Decimal text of a run of GMP computations whose numbers grow from one limb
+// to thousands and shrink back, so that every block is grown, moved between
+// the classes and freed.
+std::string gmp_workload() {
+  std::string out;
+  mpz_t a, b, c;
+  mpz_init_set_ui(a, 1);
+  mpz_init_set_si(b, -3);
+  mpz_init(c);
+  for (int i = 1; i < 400; ++i) {
+    mpz_mul_ui(a, a, (unsigned long)i);
+    mpz_mul(c, a, b);
+    mpz_tdiv_q_2exp(b, c, (mp_bitcnt_t)(i % 97) * 64);
+    mpz_add_ui(b, b, 1);
+    if (i % 50 == 0) {
+      char* s = mpz_get_str(nullptr, 16, b);
+      out += s;
+      out += ';';
+      void (*gfree)(void*, size_t);
+      mp_get_memory_functions(nullptr, nullptr, &gfree);
+      gfree(s, strlen(s) + 1);
+    }
+  }
+  for (int i = 0; i < 400; ++i) mpz_tdiv_q_ui(a, a, 7);
+  char* s = mpz_get_str(nullptr, 16, a);
+  out += s;
+  void (*gfree)(void*, size_t);
+  mp_get_memory_functions(nullptr, nullptr, &gfree);
+  gfree(s, strlen(s) + 1);
+  mpz_clear(a);
+  mpz_clear(b);
+  mpz_clear(c);
+  return out;
+}
+
+// GMP computes the same through these functions as through the C heap. Where
+// the functions are not GMP's already, a child process installs them before
+// making any number.
+TEST(GmpMem, GmpComputesTheSameThroughTheSlabs) {
+  const std::string here = gmp_workload();
+  int fd[2];
+  ASSERT_EQ(pipe(fd), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    close(fd[0]);
+    if (!zlk_gmpmem_installed()) mp_set_memory_functions(zlk_gmpmem_alloc, zlk_gmpmem_realloc, zlk_gmpmem_free);
+    const std::string there = gmp_workload();
+    const bool same = write(fd[1], there.data(), there.size()) == (ssize_t)there.size();
+    _exit(same ? 0 : 1);
+  }
+  close(fd[1]);
+  std::string there;
+  char buf[4096];
+  for (ssize_t n; (n = read(fd[0], buf, sizeof buf)) > 0;) there.append(buf, (size_t)n);
+  close(fd[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_GT(here.size(), 1000u);
+  EXPECT_EQ(there, here);
+}
+
+}  // namespace
