@@ -7,6 +7,7 @@
 #include <gmp.h>
 #include <mpfr.h>
 #include <mpc.h>
+#include "runtime/zlk_termslab.h"
 
 struct complexe {
   double re;
@@ -63,3 +64,10 @@ struct numeric {
 static_assert(sizeof(zrat) == 32 && sizeof(zquad) == 16 && sizeof(t_dbiasinterval) == 16 &&
               sizeof(t_dcbiasinterval) == 32 && sizeof(t_zintmp) == 32 && sizeof(t_zratmp) == 64,
               "heap cell sizes of the number kinds");
+
+// The cell of a GMP integer coefficient is a small block: made and freed only
+// through these two.
+inline __mpz_struct* zlk_mpzcell_alloc() {
+  return static_cast<__mpz_struct*>(zlk_smallblock_alloc(sizeof(__mpz_struct)));
+}
+inline void zlk_mpzcell_free(void* p) { zlk_smallblock_free(p, sizeof(__mpz_struct)); }

@@ -131,7 +131,7 @@ coef move2coef(__mpz_struct (&x)[1]) {
     mpz_init(x);
     return coef_zero();
   }
-  auto* z = newcell<__mpz_struct[1]>();
+  auto* z = reinterpret_cast<__mpz_struct(*)[1]>(zlk_mpzcell_alloc());
   mpz_init(*z);
   mpz_swap(*z, x);
   return withcell(z, BH_INTMP);
@@ -308,7 +308,7 @@ coef move2coef(coef& c) {
 coef copy2coef(const __mpz_struct* x) {
   coef c = coef_zero();
   if (mpz_sgn(x) == 0) return c;
-  auto* z = static_cast<__mpz_struct(*)[1]>(cell(sizeof(__mpz_struct[1])));
+  auto* z = reinterpret_cast<__mpz_struct(*)[1]>(zlk_mpzcell_alloc());
   mpz_init_set(*z, x);
   coef_ptr<__mpz_struct(*)[1]>(c) = z;
   c.flag = BH_INTMP;

@@ -80,7 +80,7 @@ inline void allocate(t_intfpmp& x) {
   mpfr_init2(x.sup, zlk_numprec());
 }
 inline void allocate(t_intmpcell& p) {
-  p = static_cast<t_intmpcell>(zlk_numcell(sizeof(*p)));
+  p = reinterpret_cast<t_intmpcell>(zlk_mpzcell_alloc());
   allocate(*p);
 }
 inline void allocate(t_ratmpcell& p) {
@@ -132,7 +132,7 @@ inline void copy(t_intfpmp& d, const t_intfpmp& s) {
   mpfr_set(d.sup, s.sup, MPFR_RNDU);
 }
 inline void copy(t_intmpcell& d, const t_intmpcell& s) {
-  d = static_cast<t_intmpcell>(zlk_numcell(sizeof(*d)));
+  d = reinterpret_cast<t_intmpcell>(zlk_mpzcell_alloc());
   copy(*d, *s);
 }
 inline void copy(t_ratmpcell& d, const t_ratmpcell& s) {
@@ -197,7 +197,7 @@ inline void clear(t_intfpmp& x) {
 }
 inline void clear(t_intmpcell& p) {
   clear(*p);
-  free(p);
+  zlk_mpzcell_free(p);
 }
 inline void clear(t_ratmpcell& p) {
   mpq_clear(*p);
@@ -284,7 +284,14 @@ inline void zlk_move_or_copy_fromcell(R* d, C s, bool keep) {
     free(s);
   }
 }
-inline void move_or_copy(__mpz_struct* d, t_intmpcell s, bool keep) { zlk_move_or_copy_fromcell(d, s, keep); }
+inline void move_or_copy(__mpz_struct* d, t_intmpcell s, bool keep) {
+  if (keep) {
+    copy(d, *s);
+  } else {
+    move(d, *s);
+    zlk_mpzcell_free(s);
+  }
+}
 inline void move_or_copy(__mpq_struct* d, t_ratmpcell s, bool keep) { zlk_move_or_copy_fromcell(d, s, keep); }
 inline void move_or_copy(__mpfr_struct* d, t_fpmpcell s, bool keep) { zlk_move_or_copy_fromcell(d, s, keep); }
 inline void move_or_copy(__mpc_struct* d, t_zfpmpcell s, bool keep) { zlk_move_or_copy_fromcell(d, s, keep); }

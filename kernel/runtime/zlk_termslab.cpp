@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include "runtime/zlk_os.h"
 
@@ -251,6 +252,14 @@ void t_termslab::give_back(t_blockhead* b) {
 }
 
 #ifdef ZLK_TERMS_FROM_HEAP
+static constexpr size_t kSmallShift = 16;
+void* zlk_smallblock_alloc(size_t n) {
+  // the whole size of the block's slab, which callers may use
+  return static_cast<char*>(zlk_malloc((n <= 16 ? 16 : 32) + kSmallShift, "fballoc_alloc")) + kSmallShift;
+}
+void zlk_smallblock_free(void* p, size_t) {
+  if (p) ::free(static_cast<char*>(p) - kSmallShift);
+}
 void* zlk_termnode_alloc() {
   void* p = zlk_malloc(ZLK_TERMNODE_SIZE, "fballoc_alloc");
   return p;
@@ -264,6 +273,35 @@ void zlk_termnode_free_chain(void* p) {
   }
 }
 #else
+namespace {
+// Made on first use, or before anything else in the process by the first
+// caller (the numbers' memory functions); never destroyed, like the nodes'.
+std::atomic<t_termslab*> g_small16{nullptr};
+t_termslab* g_small32 = nullptr;
+std::once_flag g_smallmade;
+
+inline t_termslab& smallslab(size_t n) {
+  t_termslab* s = g_small16.load(std::memory_order_acquire);
+  if (__builtin_expect(!s, 0)) {
+    std::call_once(g_smallmade, [] {
+      g_small32 = new t_termslab(32);
+      g_small16.store(new t_termslab(16), std::memory_order_release);
+    });
+    s = g_small16.load(std::memory_order_acquire);
+  }
+  return n <= 16 ? *s : *g_small32;
+}
+}  // namespace
+
+void* zlk_smallblock_alloc(size_t n) {
+  void* p = smallslab(n).alloc();
+  if (!p) zlk_fatalerror(436, (long long)n, "fballoc_alloc");
+  return p;
+}
+void zlk_smallblock_free(void* p, size_t n) {
+  if (p) smallslab(n).free(p);
+}
+
 static t_termslab& termslab() {
   // Never destroyed: series may still be freed while the process ends.
   static t_termslab* slab = new t_termslab(ZLK_TERMNODE_SIZE);

@@ -81,3 +81,12 @@ void* zlk_termnode_alloc();
 void zlk_termnode_free(void* p);
 // Frees a chain of nodes linked through their first word (a term list).
 void zlk_termnode_free_chain(void* first);
+
+// Small blocks of up to 32 bytes (the cells and limbs of numbers), cut from
+// slabs of 16 and 32 bytes; the size given back must be the size asked for.
+// Builds that check memory accesses take them from the heap, shifted so that a
+// block freed by the C library's free is reported rather than taken.
+constexpr size_t ZLK_SMALLBLOCK_MAX = 32;
+// A block of n <= ZLK_SMALLBLOCK_MAX bytes, or fatal error 436.
+void* zlk_smallblock_alloc(size_t n);
+void zlk_smallblock_free(void* p, size_t n);

@@ -45,7 +45,7 @@ t_mpqp qcell(const coef& c) { return *reinterpret_cast<const t_mpqp*>(c.data); }
 t_mpzp zcell(const coef& c) { return *reinterpret_cast<const t_mpzp*>(c.data); }
 void freez(coef& c) {
   mpz_clear(*zcell(c));
-  free(zcell(c));
+  zlk_mpzcell_free(zcell(c));
 }
 
 coef fc(double x, mpfr_prec_t prec) {

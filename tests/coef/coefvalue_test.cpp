@@ -13,7 +13,7 @@ static void freegmp(coef& c) {
   if (c.flag == BH_INTMP) {
     auto* z = coef_ptr<__mpz_struct(*)[1]>(c);
     mpz_clear(*z);
-    free(z);
+    zlk_mpzcell_free(z);
   } else if (c.flag == BH_RATMP) {
     auto* q = coef_ptr<__mpq_struct(*)[1]>(c);
     mpq_clear(*q);
