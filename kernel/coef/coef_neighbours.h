@@ -26,7 +26,6 @@ void pleintocreu(coef* c, int keep);
 void creutoplein(coef* c, int keep);
 coef ajtrcst(t_cctx*, coef);
 coef sptrcst(t_cctx*, coef);
-coef ordoncoef(coef);
 
 // Rational fractions.
 coef cdiv_mulnotr_divcoef(t_cctx*, coef*, int, coef*, int, int);
@@ -82,7 +81,6 @@ void ldBiasMidRad(double* mid, double* rad, const t_ldbiasinterval* x);
 double dBiasMid(const t_dbiasinterval* x);
 double ldBiasMid(const t_ldbiasinterval* x);
 int dBiasReadSRR(const char* text, double* lo, double* hi);
-void modenum_convert(t_cctx*, coef*);
 double coef2dbl(coef c);
 int iscoefadbl(coef c);
 

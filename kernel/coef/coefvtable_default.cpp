@@ -4,6 +4,7 @@
 #include "coef/coef_neighbours.h"
 #include "coef/coefutil.h"
 #include "runtime/cctx.h"
+#include "runtime/coefhooks.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"
 
@@ -111,7 +112,7 @@ coef coefvtable_default_ordvar(t_cctx*, coef* c, int keep, int, int, bool) {
     t = copycoef(*c);
   else
     move(t, *c);
-  return ordoncoef(t);
+  return zlk_coef_reorder(nullptr, t);
 }
 void coefvtable_default_division_exact(t_cctx* ctx, coef* a, coef const* b) {
   coef r = coef_zero();

@@ -6,10 +6,9 @@
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "runtime/cctx.h"
+#include "runtime/coefhooks.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_vector.h"
-
-coef ordoncoef(coef c);
 
 coef division_with_prepare(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
   coef a2 = coef_zero(), b2 = coef_zero();
@@ -55,14 +54,14 @@ coef division(t_cctx* ctx, coef a, int ka, coef b, int kb) {
   else
     t_cctx::setLocalCctx(&priv);
   priv.setMode(3);
-  coef A = ordoncoef(takecoef(&a, ka));
-  coef B = ordoncoef(takecoef(&b, kb));
+  coef A = zlk_coef_reorder(nullptr, takecoef(&a, ka));
+  coef B = zlk_coef_reorder(nullptr, takecoef(&b, kb));
   coef R = division_with_prepare(&priv, &A, 0, &B, 0);
   if (cur)
     priv.popLocalCctx();
   else
     t_cctx::setLocalCctx(nullptr);
-  R = ordoncoef(R);
+  R = zlk_coef_reorder(nullptr, R);
   t_cctx::setLocalCctx(caller);
   return R;
 }

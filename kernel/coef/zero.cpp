@@ -11,6 +11,7 @@
 #include "coef/coefzero.h"
 #include "numeric/tableau.h"
 #include "runtime/cctx.h"
+#include "runtime/coefhooks.h"
 #include "runtime/zlk_error.h"
 #include "scscp/scscp_omi.h"
 #include "series/constante.h"
@@ -18,7 +19,7 @@
 coef zero_func_gen_coef_bool(t_cctx*, coef* c, int keep) { return takecoef(c, keep); }
 coef zero_func_gen_coef_bool_nan(t_cctx* ctx, coef*, int) {
   coef r = doublcoef(NAN);
-  modenum_convert(ctx, &r);
+  zlk_coef_modenum(ctx, &r);
   return r;
 }
 coef zero_func_gen_coef_bool_un(t_cctx*, coef*, int) { return copycoef(coef_cctx_get1(t_cctx::getLocalCctx())); }

@@ -14,14 +14,13 @@
 #include "runtime/zlk_thread.h"
 #include "output/render.h"
 #include "runtime/cctx.h"
+#include "runtime/coefhooks.h"
 #include "runtime/list_variable.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
 #include "series/polynome.h"
 #include "series/troncature.h"
 #include "runtime/zlk_os.h"
-
-coef ordoncoef(coef);
 
 namespace {
 couple* alloc_couple() {
@@ -325,7 +324,7 @@ void conj_poly(t_cctx* cctx, coef& c) {
   }
   if (!swap) {
     p.setrootterm(reversed);
-    c = ordoncoef(c);
+    c = zlk_coef_reorder(nullptr, c);
   }
 }
 }  // namespace

@@ -11,6 +11,7 @@
 #include "output/render.h"
 #include "runtime/mode.h"
 #include "runtime/cctx.h"
+#include "runtime/coefhooks.h"
 #include "runtime/id_vtable.h"
 #include "runtime/listvar.h"
 #include "runtime/zlk_error.h"
@@ -19,9 +20,6 @@
 #include "series/troncature.h"
 #include "series/troncwork.h"
 #include "runtime/zlk_os.h"
-
-void modenum_convert(t_cctx*, coef*);
-coef ordoncoef(coef);
 
 namespace {
 // The variable to degree 1 in the kind of the current representation mode.
@@ -135,7 +133,7 @@ t_variable* cree_varindice(t_cctx* cctx, const char* name, const list_indice* in
 
 t_idcommon* t_variable::Vgetandcopyvalue(t_cctx*) const {
   coef c = copycoef(m_coef);
-  modenum_convert(t_cctx::getLocalCctx(), &c);
+  zlk_coef_modenum(t_cctx::getLocalCctx(), &c);
   if (zlk_iszero(c) || coef_idflag(c) == 3) return new t_constante(nullptr, c);
   return new t_serie(nullptr, c, 0, 1);
 }
@@ -146,8 +144,8 @@ t_idcommon* t_variable::Vgetvalue(t_cctx* cctx, absrun_enum& tag) {
 }
 
 t_idcommon* t_variable::Vupdatevalue(t_cctx* cctx, bool) {
-  modenum_convert(cctx, &m_coef);
-  m_coef = ordoncoef(m_coef);
+  zlk_coef_modenum(cctx, &m_coef);
+  m_coef = zlk_coef_reorder(nullptr, m_coef);
   return this;
 }
 

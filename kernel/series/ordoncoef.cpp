@@ -4,6 +4,7 @@
 #include "coef/coefvtable.h"
 #include "runtime/mode.h"
 #include "runtime/cctx.h"
+#include "runtime/coefhooks.h"
 #include "runtime/variable.h"
 #include "series/polynome.h"
 
@@ -47,6 +48,12 @@ coef in_private(t_cctx* parent, coef c) {
 
 coef ordoncoef(coef c) { return in_private(t_cctx::getLocalCctx(), c); }
 coef ordoncoef(t_cctx* ctx, coef c) { return in_private(ctx, c); }
+
+// The object model and the coefficient layer reorder through this, from the
+// moment the library is loaded.
+namespace {
+const bool s_registered = (zlk_register_coef_reorder([](t_cctx* x, coef c) { return in_private(x, c); }), true);
+}  // namespace
 
 coef polynome_ordvar(t_cctx* x, coef* c, int keep, int first, int last, bool parallel) {
   polynome& p = coef2poly(*c);

@@ -3,6 +3,7 @@
 #include "language/commands/cmd_funcptr.h"
 #include "coef/coef_neighbours.h"
 #include "coef/coefvtable.h"
+#include "numbers/modenum_convert.h"
 #include "language/commands/cmd_bind.h"
 #include "language/commands/cmd_generic.h"
 #include "language/commands/cmd_vars.h"
