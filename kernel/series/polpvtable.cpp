@@ -16,6 +16,7 @@
 #include "series/epsrewrite.h"
 #include "series/idcoef_multrmon.h"
 #include "series/polydiv.h"
+#include "series/polsubst.h"
 #include "series/ordoncoef.h"
 #include "series/polparith.h"
 #include "series/polpdiv.h"
@@ -276,6 +277,8 @@ void coefpolp_vtable_init() {
   r.ajtrcstan = polp_ajtrcstan_coef;
   r.reverse = polplein_reverse;
   r.conj = polplein_conj;
+  r.substser = polr_substser;
+  r.substser_same = polr_substser_same;
   r.puisminmax = polp_puisminmax;
   r.foreach_cmtabanstat = polp_statcoef;
   r.chgcoef = polp_chgcoef;

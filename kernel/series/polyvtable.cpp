@@ -11,6 +11,7 @@
 #include "series/epsrewrite.h"
 #include "series/idcoef_multrmon.h"
 #include "series/polydiv.h"
+#include "series/polsubst.h"
 #include "series/ordoncoef.h"
 #include "series/polyarith.h"
 #include "series/polytask.h"
@@ -188,6 +189,8 @@ void coefpoly_vtable_init() {
   r.ajtrcstan = poly_ajtrcstan_coef;
   r.der_partielle_rec = poly_der_partielle_rec_coef;
   r.reverse = polynome_reverse;
+  r.substser = polr_substser;
+  r.substser_same = polr_substser_same;
   for (int k = 0; k < ZLK_COEF_NKIND; ++k) r.division_exact[k] = poly_division_exact;
   r.division_exact[BH_POLY] = poly_division_exact_poly;
   r.division_exact[BH_POLP] = poly_division_exact_poly;

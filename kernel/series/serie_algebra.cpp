@@ -10,6 +10,7 @@
 #include "runtime/variable.h"
 #include "series/epsrewrite.h"
 #include "series/idcoef_ops.h"
+#include "series/polplein.h"
 #include "series/polynome.h"
 #include "series/serie.h"
 
@@ -28,8 +29,29 @@ t_variable* t_serie::check_monomial_x1(t_cctx* cctx) const {
 }
 
 t_idcommon* t_serie::Vsubst(t_cctx* cctx, const t_idcommon* x, const t_idcommon* e) {
-  if (x->getFlag() == IDF_VARIABLE || x->getFlag() == IDF_TABVAR) {
-    // the substitution of variables by values belongs to the series calculus
+  if (x->getFlag() == IDF_VARIABLE) {
+    // a variable stands for itself to the power 1
+    coef unit = coef_zero();
+    const coef* c = &unit;
+    if (e->getFlag() == IDF_SERIE || e->getFlag() == IDF_CONSTANTE) {
+      c = &static_cast<const t_idcoef*>(e)->getcoef();
+    } else if (e->getFlag() == IDF_VARIABLE) {
+      unit.flag = BH_POLY;
+      coef2poly(unit) = init_set1<polynome>(const_cast<t_variable*>(static_cast<const t_variable*>(e)), 1);
+    } else {
+      return t_idcoef::Vsubst(cctx, x, e);
+    }
+    const t_variable* v = c->flag == BH_POLY ? coef2poly(*c).getvar() : c->flag == BH_POLP ? coef2polp(*c).var : nullptr;
+    coef r = coef_rec(m_coef).substser(cctx, &m_coef, static_cast<const t_variable*>(x), c, v);
+    annulcoef(&unit);
+    if (t_cctx::haveError()) {
+      annulcoef(&r);
+      return nullptr;
+    }
+    return (new t_serie(nullptr, r, 0, 1))->convertid();
+  }
+  if (x->getFlag() == IDF_TABVAR) {
+    // arrays of variables are substituted by the series calculus
     zlk_runerror(cctx, 473, "substser_idc");
     return nullptr;
   }

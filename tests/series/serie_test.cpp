@@ -15,6 +15,7 @@
 #include "series/poly_testing.h"
 #include "series/serie.h"
 #include "series/troncature.h"
+#include "series/polplein.h"
 #include "series/polynome.h"
 #include "startup/zlk_startup_calls.h"
 
@@ -281,19 +282,63 @@ TEST_F(SerieTest, SubstitutedSeriesMustBeAVariable) {
   EXPECT_TRUE(raises(672, [&] { r = unnamed.Vsubst(&ctx, &twox, &k); }));
   EXPECT_EQ(r, nullptr);
   named.setName(nullptr);
-  // a series equal to x is substituted as x itself
-  S justx(nullptr, make({{ex, 1}}), 1, 1);
-  std::string viax, viaseries;
-  EXPECT_TRUE(raises(473, [&] { r = unnamed.Vsubst(&ctx, x, &k); }));
-  viax = last_error_text();
-  EXPECT_TRUE(raises(473, [&] { r = unnamed.Vsubst(&ctx, &justx, &k); }));
-  viaseries = last_error_text();
-  EXPECT_EQ(viax, viaseries);
   // anything else leaves a copy
   r = unnamed.Vsubst(&ctx, &k, &k);
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(terms(static_cast<S*>(r)->getcoef()), terms(unnamed.getcoef()));
   r->Vdelete();
+}
+
+TEST_F(SerieTest, SubstitutionOfAVariable) {
+  dense_kind();
+  typedef std::vector<int> E;
+  const E e0 = {0, 0, 0, 0, 0};
+  auto X = [](std::vector<std::pair<int, double>> ts, int var = 0) {
+    t_terms m;
+    for (auto [d, v] : ts) {
+      E e(5, 0);
+      e[var] = d;
+      m[e] = v;
+    }
+    return m;
+  };
+  const t_terms sq = X({{0, 1}, {1, 2}, {2, 1}});  // (1 + x)^2
+  K two(nullptr, dbl(2));
+  for (int mode : {2, 3}) {
+    ctx.setMode(mode);
+    S s(nullptr, make(sq), 0, 1), oney(nullptr, make(X({{0, 1}, {1, 1}}, 1)), 0, 1);
+    S justx(nullptr, make(X({{1, 1}})), 0, 1);
+    S mixed(nullptr, make({{E{1, 1, 0, 0, 0}, 1}, {E{-1, 0, 0, 0, 0}, 1}, {E{1, 0, 0, 0, 0}, 1}}), 0, 1);  // xy + 1/x + x
+    struct {
+      const S* in;
+      const t_idcommon* x;
+      const t_idcommon* e;
+      t_terms want;
+    } cases[] = {
+        {&s, x, &two, X({{0, 9}})},
+        {&s, &justx, &two, X({{0, 9}})},  // a series equal to x is x
+        {&s, x, y, X({{0, 1}, {1, 2}, {2, 1}}, 1)},
+        {&s, x, &oney, X({{0, 4}, {1, 4}, {2, 1}}, 1)},
+        {&s, z, &two, sq},  // absent: unchanged
+        {&mixed, x, &two, {{E{0, 1, 0, 0, 0}, 2}, {e0, 2.5}}},
+        {&mixed, y, &two, {{E{-1, 0, 0, 0, 0}, 1}, {E{1, 0, 0, 0, 0}, 3}}},
+    };
+    for (auto& c : cases) {
+      t_idcommon* r = nullptr;
+      EXPECT_TRUE(quiet([&] { r = const_cast<S*>(c.in)->Vsubst(&ctx, c.x, c.e); })) << mode;
+      ASSERT_NE(r, nullptr);
+      coef v = copycoef(static_cast<t_idcoef*>(r)->getcoef());
+      pleintocreu(&v, 0);
+      EXPECT_EQ(terms(v), c.want) << mode;
+      annulcoef(&v);
+      r->Vdelete();
+    }
+    coef kept = copycoef(s.getcoef());  // the series substituted in is unchanged
+    pleintocreu(&kept, 0);
+    EXPECT_EQ(terms(kept), sq);
+    annulcoef(&kept);
+  }
+  ctx.setMode(2);
 }
 
 TEST_F(SerieTest, RootsAndSolveWantOneEquationInOneVariable) {

@@ -1,0 +1,12 @@
+// Substitution of a series for one variable in recursive polynomials.
+#pragma once
+#include "runtime/coef.h"
+
+class t_cctx;
+class t_variable;
+
+// P (sparse or dense, read only) with x replaced by s, whose first variable is
+// v (null for a number).
+coef polr_substser(t_cctx* ctx, coef const* P, t_variable const* x, coef const* s, t_variable const* v);
+// P with its own variable replaced by s.
+coef polr_substser_same(t_cctx* ctx, coef const* P, coef const* s, bool parallel);
