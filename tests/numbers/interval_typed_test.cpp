@@ -12,6 +12,7 @@
 #include "numbers/intquadcoef.h"
 #include "numbers/typed_assign.h"
 #include "numbers/zdbl_ops.h"
+#include "numbers/zquad_funcs.h"
 #include "numbers/zquadcoef.h"
 
 namespace {
@@ -294,6 +295,60 @@ TEST(IntervalTyped, IntervalAssignmentEnclosesWideValues) {
   complexe c;
   convert(c, t_dbiasinterval{-3, -1});
   EXPECT_TRUE(c.re == -2 && c.im == 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Function members in cell form write through the destination's cell (its
+// address unchanged), leave the source alone, and give the value routine's
+// result; with the source as destination they work in place.
+TEST(IntervalTyped, CellFormsKeepTheDestinationCell) {
+  {
+    t_dbiasinterval xs{0.5, 1.5}, rs{9, 9}, want;
+    t_dbiasinterval *x = &xs, *r = &rs;
+    zlk_cos(r, x);
+    dBiasCos(&want, &xs);
+    EXPECT_EQ(r, &rs);
+    EXPECT_TRUE(xs.inf == 0.5 && xs.sup == 1.5);
+    EXPECT_TRUE(rs.inf == want.inf && rs.sup == want.sup);
+    zlk_exp(x, x);
+    t_dbiasinterval e;
+    const t_dbiasinterval orig{0.5, 1.5};
+    dBiasExp(&e, &orig);
+    EXPECT_TRUE(x == &xs && xs.inf == e.inf && xs.sup == e.sup);
+  }
+  {
+    t_dcbiasinterval xs{{0.5, 1}, {-1, 2}}, rs{}, want;
+    t_dcbiasinterval *x = &xs, *r = &rs;
+    zlk_cos(r, x);
+    dCBiasCos(&want, &xs);
+    EXPECT_EQ(r, &rs);
+    EXPECT_TRUE(xs.re.inf == 0.5 && xs.im.sup == 2);
+    EXPECT_TRUE(rs.re.inf == want.re.inf && rs.re.sup == want.re.sup && rs.im.inf == want.im.inf &&
+                rs.im.sup == want.im.sup);
+  }
+  {
+    zquad xs{0.5, -1}, rs{7, 7};
+    zquad *x = &xs, *r = &rs;
+    zlk_exp(r, x);
+    const zquad want = cexplemul(xs);
+    EXPECT_EQ(r, &rs);
+    EXPECT_TRUE(rs.re == want.re && rs.im == want.im && xs.re == 0.5 && xs.im == -1);
+  }
+  {
+    mpfr_t xv, rv, want;
+    mpfr_inits2(80, xv, rv, want, (mpfr_ptr) nullptr);
+    mpfr_set_d(xv, 0.75, MPFR_RNDN);
+    t_fpmpcell x = &xv, r = &rv;
+    zlk_cos(r, x);
+    mpfr_cos(want, xv, MPFR_RNDN);
+    EXPECT_EQ(r, &rv);
+    EXPECT_TRUE(mpfr_equal_p(rv, want));
+    EXPECT_EQ(mpfr_cmp_d(xv, 0.75), 0);
+    mpfr_clears(xv, rv, want, (mpfr_ptr) nullptr);
+  }
 }
 
 }  // namespace
