@@ -58,7 +58,9 @@ bool modenum_set(t_cctx* ctx, t_eModeNum m) {
   }
   // also drops the context's cached constants, made again in the new mode
   ctx->setModenum(stored);
-  for (int32_t i = 0; i < ctx->getVariableCount(); ++i) ctx->getVariable(i)->remakeunit();
+  // the variables are shared by every context: only the root one remakes them
+  if (!ctx->getParent())
+    for (int32_t i = 0; i < ctx->getVariableCount(); ++i) ctx->getVariable(i)->remakeunit();
   return taken;
 }
 
