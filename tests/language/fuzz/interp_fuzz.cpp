@@ -18,13 +18,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include "kernel_harness.h"
 #include "language/interp/parse_entry.h"
 #include "language/interp/runpile.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
-#include "runtime/zlk_path.h"
 #include "runtime/zlk_startup.h"
-#include "runtime/zlk_state.h"
 
 // The kernel installs crash handlers of its own that end the process quietly:
 // the sanitizers keep theirs, and an abort is reported like a crash.
@@ -58,28 +57,9 @@ void budget(t_cctx* cctx, t_tree_loc, treeabs*, void*) {
   if (s_spent) zlk_runerror(cctx, 432);
 }
 
-[[noreturn]] void found(const char* what, const char* text) {
-  fprintf(stderr, "==interp_fuzz== %s\n%s\n", what, text ? text : "");
-  abort();
-}
-void ice(const char*, int, int, int, int, int, int, const char* text) { found("internal error", text); }
-void fatal(const char*, int, int, int, int, int) { found("fatal error", nullptr); }
-
 void start() {
-  // A home of its own: no start file of the user's, and the history goes there.
   // The working folder stays libFuzzer's, whose corpus paths are relative to it.
-  char dir[] = "/tmp/zelk_interp_fuzz.XXXXXX";
-  if (!mkdtemp(dir)) abort();
-  setenv("HOME", dir, 1);
-  setenv("LANG", "en", 1);
-  zlk_findzelkdir(nullptr);
-  FILE* sink = fopen("/dev/null", "w");
-  zelk_init(1, 0);
-  zlk_setstdout(sink);
-  zlk_setstdwarn(sink);
-  zlk_setstderr(sink);
-  zlk_setfunchook_iceerror(ZLK_HOOK_GUARD, ice);
-  zlk_setfunchook_fatalerror(ZLK_HOOK_GUARD, fatal);
+  zelk_fuzz::start_kernel("interp_fuzz");
   zlk_set_funchooknodeint(budget, nullptr);
 }
 

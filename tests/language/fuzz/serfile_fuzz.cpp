@@ -8,13 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include "kernel_harness.h"
 #include "output/serfile.h"
 #include "runtime/cctx.h"
 #include "runtime/idcommon.h"
 #include "runtime/zlk_error.h"
-#include "runtime/zlk_path.h"
 #include "runtime/zlk_startup.h"
-#include "runtime/zlk_state.h"
 
 extern "C" const char* __asan_default_options() {
   return "allow_user_segv_handler=0:handle_abort=1:detect_leaks=1:allocator_may_return_null=1";
@@ -24,28 +23,7 @@ namespace {
 
 std::string s_path;  // the file, without its extension
 
-[[noreturn]] void found(const char* what, const char* text) {
-  fprintf(stderr, "==serfile_fuzz== %s\n%s\n", what, text ? text : "");
-  abort();
-}
-void ice(const char*, int, int, int, int, int, int, const char* text) { found("internal error", text); }
-void fatal(const char*, int, int, int, int, int) { found("fatal error", nullptr); }
-
-void start() {
-  char dir[] = "/tmp/zelk_serfile_fuzz.XXXXXX";
-  if (!mkdtemp(dir)) abort();
-  setenv("HOME", dir, 1);
-  setenv("LANG", "en", 1);
-  s_path = std::string(dir) + "/f";
-  zlk_findzelkdir(nullptr);
-  FILE* sink = fopen("/dev/null", "w");
-  zelk_init(1, 0);
-  zlk_setstdout(sink);
-  zlk_setstdwarn(sink);
-  zlk_setstderr(sink);
-  zlk_setfunchook_iceerror(ZLK_HOOK_GUARD, ice);
-  zlk_setfunchook_fatalerror(ZLK_HOOK_GUARD, fatal);
-}
+void start() { s_path = zelk_fuzz::start_kernel("serfile_fuzz") + "/f"; }
 
 }  // namespace
 
