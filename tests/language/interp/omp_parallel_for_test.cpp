@@ -205,10 +205,13 @@ TEST_F(ParallelFor, AnErrorStopsTheClaimsAndTheLoopIsNotRunAgain) {
   fclose(zlk_getstderr());
   zlk_setstderr(olderr);
   EXPECT_EQ(zlk_errorflag(), 1);
-  const std::vector<long long> v = taken();
-  // Each worker holds at most one claimed value when the error comes.
-  EXPECT_LE(v.size(), size_t(3 + g_cpu)) << "iterations went on after the error";
-  EXPECT_TRUE(std::find(v.begin(), v.end(), 3) != v.end());
+  // The records are ordered by the body's lock, and the failing iteration raises
+  // its error while holding it. However long that iteration was held up, each
+  // other worker holds at most one value it claimed before the error showed:
+  // every later record is such a value.
+  const auto at = std::find(rec.values.begin(), rec.values.end(), 3);
+  ASSERT_TRUE(at != rec.values.end());
+  EXPECT_LE(size_t(rec.values.end() - at - 1), size_t(g_cpu)) << "iterations went on after the error";
   zlk_seterrorflag(0);
 }
 
