@@ -11,6 +11,7 @@
 #include "runtime/zlk_path.h"
 #include "runtime/zlk_startup.h"
 #include "runtime/zlk_state.h"
+#include "series/polparith.h"
 #include "series/polyarith.h"
 
 namespace {
@@ -67,5 +68,16 @@ TEST(InterpProduct, ParallelProductsMatchTheSequentialOne) {
 
   EXPECT_EQ(trimmed(run("p - s;")), "0");
   EXPECT_EQ(trimmed(run("f - s;")), "0");
+  EXPECT_EQ(zlk_errorflag(), 0);
+
+  // the dense representation: its product and its sums as jobs
+  const int64_t leaves = g_zlk_polpadd_parleaves;
+  g_zlk_polpadd_parleaves = 0;
+  g_zlk_polpmul_paths.reset();
+  run("_mode = POLP$ d = a*b$ e = d + (a + 2*b)*a$ _mode = POLY$");
+  EXPECT_GT(g_zlk_polpmul_paths.par.load(), 0);
+  g_zlk_polpadd_parleaves = leaves;
+  EXPECT_EQ(trimmed(run("d - s;")), "0");
+  EXPECT_EQ(trimmed(run("e - s - a^2 - 2*a*b;")), "0");
   EXPECT_EQ(zlk_errorflag(), 0);
 }
