@@ -4,6 +4,8 @@
 #include "poly_testing.h"
 #include "../coef/coefnum_testing.h"
 #include "runtime/zlk_vector.h"
+#include "series/polplein.h"
+#include "startup/zlk_startup_calls.h"
 
 namespace {
 
@@ -93,6 +95,35 @@ TEST_F(PolyPseudoDiv, RandomDivisionsRecomposeTheDividend) {
 }
 
 }  // namespace
+
+// The dense steps give the quotient and remainder of the sparse ones.
+TEST_F(PolyPseudoDiv, DenseOperandsDivideAsSparseOnes) {
+  static bool dense = [] {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan::ScopedDisabler keep;
+#endif
+    coefpolp_vtable_init();
+    return true;
+  }();
+  (void)dense;
+  std::mt19937 g(23);
+  for (int round = 0; round < 20; ++round) {
+    t_terms ta = random_terms(g, 1 + round % 9, 3, 0, 4);
+    t_terms tb = random_terms(g, 1 + round % 3, 3, 0, 2);
+    tb.rbegin()->second = (round & 1) ? 1 : -2;
+    coef a = make(ta), b = make(tb), q, r;
+    divide(a, b, q, r);
+    coef da = polplein_todense(a), db = polplein_todense(b), dq, dr;
+    ctx.setMode(3);
+    divide(da, db, dq, dr);
+    ctx.setMode(2);
+    ASSERT_EQ(zlk_errorflag(), 0);
+    for (coef* k : {&dq, &dr}) pleintocreu(k, 0);
+    EXPECT_EQ(terms(dq), terms(q)) << "round " << round;
+    EXPECT_EQ(terms(dr), terms(r)) << "round " << round;
+    for (coef* k : {&a, &b, &q, &r, &da, &db, &dq, &dr}) annulcoef(k);
+  }
+}
 
 namespace {
 
