@@ -5,7 +5,6 @@
 #include "coef/division.h"
 #include "runtime/cctx.h"
 
-static inline int col(const coef& c) { return (unsigned char)c.flag; }
 
 void mode_convert(t_cctx* ctx, coef* c, int f1, int f2, int* keep) {
   if (coef_rec(*c).idflag == 3) return;  // numbers are never converted
@@ -37,13 +36,13 @@ void mode_convert(t_cctx* ctx, coef* c, int f1, int f2, int* keep) {
 
 void mode_convert(coef* c, int f1, int f2, int* keep) { mode_convert(t_cctx::getLocalCctx(), c, f1, f2, keep); }
 
-coef zlk_addcoef_seq(coef* a, coef* b) { return coef_rec(*a).add[col(*b)](t_cctx::getLocalCctx(), a, 0, b, 0, 0); }
+coef zlk_addcoef_seq(coef* a, coef* b) { return coef_rec(*a).add[coef_col(*b)](t_cctx::getLocalCctx(), a, 0, b, 0, 0); }
 
 coef addcoef(t_cctx* ctx, coef a, coef b) {
   int ka = 0, kb = 0;
   mode_convert(ctx, &a, 0, 0, &ka);
   mode_convert(ctx, &b, 0, 0, &kb);
-  return coef_rec(a).add[col(b)](ctx, &a, 0, &b, 0, 0);
+  return coef_rec(a).add[coef_col(b)](ctx, &a, 0, &b, 0, 0);
 }
 coef addcoef(coef a, coef b) { return addcoef(t_cctx::getLocalCctx(), a, b); }
 
@@ -54,14 +53,14 @@ coef zlk_addcoef(t_cctx* ctx, coef a, int keep_a, coef b, int keep_b) {
   int par = coef_cctx_couldbeparallel(ctx);
   mode_convert(ctx, &a, 0, 0, &keep_a);
   mode_convert(ctx, &b, 0, 0, &keep_b);
-  return coef_rec(a).add[col(b)](ctx, &a, keep_a, &b, keep_b, par);
+  return coef_rec(a).add[coef_col(b)](ctx, &a, keep_a, &b, keep_b, par);
 }
 
 void zlk_inccoef_seq(coef* a, coef* b) { *a = zlk_addcoef_seq(a, b); }
-void zlk_inccoef_seq(t_cctx* ctx, coef* a, coef* b) { *a = coef_rec(*a).add[col(*b)](ctx, a, 0, b, 0, 0); }
+void zlk_inccoef_seq(t_cctx* ctx, coef* a, coef* b) { *a = coef_rec(*a).add[coef_col(*b)](ctx, a, 0, b, 0, 0); }
 void zlk_inccoef_seq2(t_cctx* ctx, coef* a, const coef* b) {
   coef t = *b;  // kept: the entry only reads it
-  *a = coef_rec(*a).add[col(t)](ctx, a, 0, &t, 1, 0);
+  *a = coef_rec(*a).add[coef_col(t)](ctx, a, 0, &t, 1, 0);
 }
 
 // Truncation work stack of one product, on the caller's stack.
@@ -81,14 +80,14 @@ static void eps_rewrite(t_cctx* ctx, coef& x, int& keep) {
 }
 
 coef zlk_mulcoef_par(t_cctx* ctx, coef& a, int keep_a, coef& b, int keep_b, int parallel) {
-  if (!coef_cctx_getTronc(ctx)) return coef_rec(a).mulnotr[col(b)](ctx, &a, keep_a, &b, keep_b, parallel);
+  if (!coef_cctx_getTronc(ctx)) return coef_rec(a).mulnotr[coef_col(b)](ctx, &a, keep_a, &b, keep_b, parallel);
   bool eps = coef_cctx_isTruncatedVariableEps(ctx);
   if (eps) {
     eps_rewrite(ctx, a, keep_a);
     eps_rewrite(ctx, b, keep_b);
   }
   TRONC_WORKSTACK(ctx, ws);
-  coef r = coef_rec(a).multr[col(b)](ctx, &a, keep_a, &b, keep_b, &ws, parallel);
+  coef r = coef_rec(a).multr[coef_col(b)](ctx, &a, keep_a, &b, keep_b, &ws, parallel);
   if (eps) r = sptrcst(ctx, r);
   return r;
 }
@@ -118,7 +117,7 @@ coef zlk_mulcoefnotr(t_cctx* ctx, coef a, int keep_a, coef b, int keep_b) {
   int par = coef_cctx_couldbeparallel(ctx);
   mode_convert(ctx, &a, 0, 0, &keep_a);
   mode_convert(ctx, &b, 0, 0, &keep_b);
-  return coef_rec(a).mulnotr[col(b)](ctx, &a, keep_a, &b, keep_b, par);
+  return coef_rec(a).mulnotr[coef_col(b)](ctx, &a, keep_a, &b, keep_b, par);
 }
 
 coef divcoef(coef a, int keep_a, coef b, int keep_b) {
@@ -132,24 +131,24 @@ coef divcoef(t_cctx* ctx, coef a, int keep_a, coef b, int keep_b) {
 
 void zlk_fmacoef_par(t_cctx* ctx, coef* dest, coef& a, int keep_a, coef& b, int keep_b, int parallel) {
   if (!coef_cctx_getTronc(ctx)) {
-    coef_rec(a).fmaccnotr[col(b)][col(*dest)](ctx, dest, a, keep_a, b, keep_b, parallel);
+    coef_rec(a).fmaccnotr[coef_col(b)][coef_col(*dest)](ctx, dest, a, keep_a, b, keep_b, parallel);
     return;
   }
   TRONC_WORKSTACK(ctx, ws);
   if (!coef_cctx_isTruncatedVariableEps(ctx)) {
-    coef_rec(a).fmacctr[col(b)][col(*dest)](ctx, dest, a, keep_a, b, keep_b, &ws, parallel);
+    coef_rec(a).fmacctr[coef_col(b)][coef_col(*dest)](ctx, dest, a, keep_a, b, keep_b, &ws, parallel);
     return;
   }
   eps_rewrite(ctx, a, keep_a);
   eps_rewrite(ctx, b, keep_b);
-  coef t = coef_rec(a).multr[col(b)](ctx, &a, keep_a, &b, keep_b, &ws, parallel);
+  coef t = coef_rec(a).multr[coef_col(b)](ctx, &a, keep_a, &b, keep_b, &ws, parallel);
   t = sptrcst(ctx, t);
   *dest = zlk_addcoef_seq(dest, &t);
 }
 
 void fminc(coef& dest, coef const& a, coef const& b) {
   coef ta = a, tb = b;  // both kept
-  coef_rec(ta).fmaccnotr[col(tb)][col(dest)](t_cctx::getLocalCctx(), &dest, ta, 1, tb, 1, 0);
+  coef_rec(ta).fmaccnotr[coef_col(tb)][coef_col(dest)](t_cctx::getLocalCctx(), &dest, ta, 1, tb, 1, 0);
 }
 
 coef power_ui(coef x, unsigned int n) {

@@ -75,6 +75,8 @@ static_assert(sizeof(coef) == 32, "coef travels as 32 bytes");
 static_assert(offsetof(coef, flag) == 28, "kind byte at offset 28");
 
 inline eBHTypeCoef coef_getflag(const coef& c) { return c.flag; }
+// The kind as a row or column index of the operation table.
+inline int coef_col(const coef& c) { return (unsigned char)c.flag; }
 inline void coef_setzero(coef& c) { c.flag = BH_ZERO; }
 inline coef coef_zero() {
   coef c;

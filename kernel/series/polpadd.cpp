@@ -8,10 +8,9 @@
 #include "series/polparith.h"
 #include "series/polytask.h"
 
-static inline int col(const coef& c) { return (unsigned char)c.flag; }
 
 static inline void addinto(t_cctx* ctx, coef* d, coef* c, int kc, int par) {
-  *d = coef_rec(*d).add[col(*c)](ctx, d, 0, c, kc, par);
+  *d = coef_rec(*d).add[coef_col(*c)](ctx, d, 0, c, kc, par);
 }
 
 // Overlap additions of large sums run as jobs over ranges of degrees of about

@@ -11,21 +11,20 @@
 
 namespace {
 
-inline int col(const coef& c) { return (unsigned char)c.flag; }
 
 coef euclid(t_cctx* ctx, const coef& a, const coef& b, coef* rem) {
-  return coef_rec(a).division_euclid[col(b)](ctx, &a, &b, rem);
+  return coef_rec(a).division_euclid[coef_col(b)](ctx, &a, &b, rem);
 }
-void exact(t_cctx* ctx, coef* a, const coef& b) { coef_rec(*a).division_exact[col(b)](ctx, a, &b); }
+void exact(t_cctx* ctx, coef* a, const coef& b) { coef_rec(*a).division_exact[coef_col(b)](ctx, a, &b); }
 
 // r += -(q * c), q and c kept.
 void subproduct(t_cctx* ctx, coef* r, const coef& q, const coef& c) {
   coef x = q, y = c;
-  coef p = coef_rec(x).mulnotr[col(y)](ctx, &x, 1, &y, 1, 0);
+  coef p = coef_rec(x).mulnotr[coef_col(y)](ctx, &x, 1, &y, 1, 0);
   coef m = coef_cctx_getneg1(ctx);
-  p = coef_rec(p).mulnotr[col(m)](ctx, &p, 0, &m, 1, 0);
+  p = coef_rec(p).mulnotr[coef_col(m)](ctx, &p, 0, &m, 1, 0);
   if (zlk_iszero(p)) return;
-  *r = coef_rec(*r).add[col(p)](ctx, r, 0, &p, 0, 0);
+  *r = coef_rec(*r).add[coef_col(p)](ctx, r, 0, &p, 0, 0);
 }
 
 // A copy of P's cells laid out over [lo, P's highest degree] (lo <= P's lowest).

@@ -10,7 +10,6 @@
 
 namespace {
 
-inline int col(const coef& c) { return (unsigned char)c.flag; }
 
 bool iszeroval(const coef& c) {
   return zlk_iszero(c) || (c.flag == BH_DBL && *reinterpret_cast<const double*>(c.data) == 0.0);
@@ -39,7 +38,7 @@ inline void release(coef* a, int ka, coef* b, int kb) {
 coef addinto(t_cctx* ctx, coef s, coef p) {
   if (zlk_iszero(p)) return s;
   if (zlk_iszero(s)) return p;
-  return coef_rec(s).add[col(p)](ctx, &s, 0, &p, 0, 0);
+  return coef_rec(s).add[coef_col(p)](ctx, &s, 0, &p, 0, 0);
 }
 
 // a's cell i times b's cell j from the cell on, both kept.
@@ -104,7 +103,7 @@ coef split(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const troncmon* cell, 
 coef Mmultrcoef(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const troncmon* cell, int par) {
   coef r;
   if (!cell) r = zlk_mulcoef_par(ctx, *a, ka, *b, kb, par);
-  else r = coef_rec(*a).multrmon[col(*b)](ctx, a, ka, b, kb, cell, par);
+  else r = coef_rec(*a).multrmon[coef_col(*b)](ctx, a, ka, b, kb, cell, par);
   if (!ka) coef_setzero(*a);
   if (!kb) coef_setzero(*b);
   return r;
@@ -157,7 +156,7 @@ coef multrmon_dense(t_cctx* ctx, coef a, coef b, const troncmon* M, int par) {
     mode_convert(ctx, &b, 0, 0, &kb);
   }
   coef r = coef_zero();
-  coef_rec(a).fmacctrmon[col(b)][BH_ZERO](ctx, &r, &a, ka, &b, kb, M, par);
+  coef_rec(a).fmacctrmon[coef_col(b)][BH_ZERO](ctx, &r, &a, ka, &b, kb, M, par);
   if (sparse) pleintocreu(&r, 0);
   return r;
 }

@@ -7,7 +7,6 @@
 #include "series/polytask.h"
 #include "series/troncwork.h"
 
-static inline int col(const coef& c) { return (unsigned char)c.flag; }
 
 terme* Jaddpolycoef(t_cctx* ctx, terme* L, coef* c, int kc, int par) {
   terme** link = &L;
@@ -19,7 +18,7 @@ terme* Jaddpolycoef(t_cctx* ctx, terme* L, coef* c, int kc, int par) {
     *link = n;
     return L;
   }
-  t->c = coef_rec(t->c).add[col(*c)](ctx, &t->c, 0, c, kc, par);
+  t->c = coef_rec(t->c).add[coef_col(*c)](ctx, &t->c, 0, c, kc, par);
   if (zlk_iszero(t->c)) {
     *link = t->next;
     polynome_allocator_t::free(t);
@@ -50,7 +49,7 @@ struct t_Jaccumpoly_task2 : public t_polytask<t_Jaccumpoly_task2> {
   int keep;
   t_Jaccumpoly_task2(t_cctx* parent, coef* d, const coef& q, int k)
       : t_polytask(parent), dest(d), added(q), keep(k) {}
-  void runcctx(t_cctx* ctx) { *dest = coef_rec(*dest).add[col(added)](ctx, dest, 0, &added, keep, 0); }
+  void runcctx(t_cctx* ctx) { *dest = coef_rec(*dest).add[coef_col(added)](ctx, dest, 0, &added, keep, 0); }
 };
 
 // R = P + Q with P given away and its nodes reused; Q's nodes are copied
@@ -82,7 +81,7 @@ static void merge_same(t_cctx* ctx, polynome& R, polynome& P, polynome& Q, int b
         *tail = p;
         tail = &p->next;
       } else {
-        p->c = coef_rec(p->c).add[col(q->c)](ctx, &p->c, 0, &q->c, b, 0);
+        p->c = coef_rec(p->c).add[coef_col(q->c)](ctx, &p->c, 0, &q->c, b, 0);
         if (!b) polynome_allocator_t::free(q);
         if (zlk_iszero(p->c)) {
           polynome_allocator_t::free(p);
@@ -170,7 +169,7 @@ coef Jmulpoly_cst_an_nopar(t_cctx* ctx, coef* P, int ka, coef* c, int kc, int s)
     for (terme* t = p.getrootterm(); t; t = t->next) {
       const int kcc = (!t->next && !kc) ? 0 : 1;
       terme* n = polrs_term_malloc<terme>(t->deg + s);
-      n->c = coef_rec(t->c).mulnotr[col(*c)](ctx, &t->c, 1, c, kcc, 0);
+      n->c = coef_rec(t->c).mulnotr[coef_col(*c)](ctx, &t->c, 1, c, kcc, 0);
       *tail = n;
       tail = &n->next;
     }
@@ -179,7 +178,7 @@ coef Jmulpoly_cst_an_nopar(t_cctx* ctx, coef* P, int ka, coef* c, int kc, int s)
     for (terme* t = p.getrootterm(); t; t = t->next) {
       const int kcc = (!t->next && !kc) ? 0 : 1;
       t->deg += s;
-      t->c = coef_rec(t->c).mulnotr[col(*c)](ctx, &t->c, 0, c, kcc, 0);
+      t->c = coef_rec(t->c).mulnotr[coef_col(*c)](ctx, &t->c, 0, c, kcc, 0);
     }
     P->flag = BH_ZERO;
   }
@@ -193,13 +192,13 @@ struct Jmulpoly_cst_an_cop : public t_polytask<Jmulpoly_cst_an_cop> {
   terme* dst;
   coef* c;
   Jmulpoly_cst_an_cop(t_cctx* parent, terme* s, terme* d, coef* cc) : t_polytask(parent), src(s), dst(d), c(cc) {}
-  void runcctx(t_cctx* ctx) { dst->c = coef_rec(src->c).mulnotr[col(*c)](ctx, &src->c, 1, c, 1, 0); }
+  void runcctx(t_cctx* ctx) { dst->c = coef_rec(src->c).mulnotr[coef_col(*c)](ctx, &src->c, 1, c, 1, 0); }
 };
 struct Jmulpoly_cst_an_nocop : public t_polytask<Jmulpoly_cst_an_nocop> {
   terme* t;
   coef* c;
   Jmulpoly_cst_an_nocop(t_cctx* parent, terme* tt, coef* cc) : t_polytask(parent), t(tt), c(cc) {}
-  void runcctx(t_cctx* ctx) { t->c = coef_rec(t->c).mulnotr[col(*c)](ctx, &t->c, 0, c, 1, 0); }
+  void runcctx(t_cctx* ctx) { t->c = coef_rec(t->c).mulnotr[coef_col(*c)](ctx, &t->c, 0, c, 1, 0); }
 };
 
 coef Jmulpoly_cst_an(t_cctx* ctx, coef* P, int ka, coef* c, int kc, int s, int par) {
@@ -261,7 +260,7 @@ coef Jmultrpolymono(t_cctx* ctx, polynome P, coef* c, int s, int kc, const t_tro
     const int kcc = (!t->next && !kc) ? 0 : 1;
     if (!kcc) cgiven = true;
     if (trunc) child.updatetr(-e);
-    t->c = coef_rec(t->c).multr[col(*c)](ctx, &t->c, 0, c, kcc, trunc ? &child : W, 0);
+    t->c = coef_rec(t->c).multr[coef_col(*c)](ctx, &t->c, 0, c, kcc, trunc ? &child : W, 0);
     if (trunc) child.updatetr(e);
     if (iszero_or_dblzero(t->c)) {
       *link = t->next;

@@ -12,12 +12,11 @@
 #include "series/polynome.h"
 
 namespace {
-inline int col(const coef& c) { return (unsigned char)c.flag; }
 }  // namespace
 
 void poly_division_exact(t_cctx* ctx, coef* a, coef const* b) {
   for (terme* t = coef2poly(*a).getrootterm(); t; t = t->next)
-    if (!zlk_iszero(t->c)) coef_rec(t->c).division_exact[col(*b)](ctx, &t->c, b);
+    if (!zlk_iszero(t->c)) coef_rec(t->c).division_exact[coef_col(*b)](ctx, &t->c, b);
   coef2poly(*a).resettotalterm();
   supzero_poly(*a);
 }
@@ -28,7 +27,7 @@ void poly_division_exact_poly(t_cctx* ctx, coef* a, coef const* b) {
   coef B = *b;
   creutoplein(&B, 1);
   creutoplein(a, 0);
-  coef_rec(*a).division_exact[col(B)](ctx, a, &B);
+  coef_rec(*a).division_exact[coef_col(B)](ctx, a, &B);
   annulcoef(&B);
   pleintocreu(a, 0);
 }
@@ -42,7 +41,7 @@ coef poly_division_euclid(t_cctx* ctx, coef const* a, coef const* b, coef* rem) 
   creutoplein(&A, 0);
   creutoplein(&B, 0);
   coef r = coef_zero();
-  coef q = coef_rec(A).division_euclid[col(B)](&local, &A, &B, &r);
+  coef q = coef_rec(A).division_euclid[coef_col(B)](&local, &A, &B, &r);
   annulcoef(&A);
   annulcoef(&B);
   local.popLocalCctx();
@@ -59,7 +58,7 @@ namespace {
 // d*c for a kept coefficient c.
 coef times_degree(t_cctx* ctx, coef& c, int d) {
   coef k = coef_creenum_init(d);
-  coef r = coef_rec(c).mulnotr[col(k)](ctx, &c, 1, &k, 0, 0);
+  coef r = coef_rec(c).mulnotr[coef_col(k)](ctx, &c, 1, &k, 0, 0);
   return r;
 }
 }  // namespace

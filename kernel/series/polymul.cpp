@@ -25,7 +25,6 @@
 t_polymul_paths g_zlk_polymul_paths;
 int64_t g_zlk_polymul_parpairs = ZLK_POLYMUL_PARTHRESHOLD;
 
-static inline int col(const coef& c) { return (unsigned char)c.flag; }
 static inline double& dblref(coef& c) { return *reinterpret_cast<double*>(c.data); }
 
 coef* fmacc_polyinsert(t_cctx* ctx, coef* dest, t_variable* v) {
@@ -150,7 +149,7 @@ static bool fmacc_seq_dbl(t_cctx* ctx, coef* dest, coef* D, polynome& P, polynom
       t->c = doublcoef(acc[k]);
     } else {
       coef s = doublcoef(acc[k]);
-      t->c = coef_rec(t->c).add[col(s)](ctx, &t->c, 0, &s, 0, 0);
+      t->c = coef_rec(t->c).add[coef_col(s)](ctx, &t->c, 0, &s, 0, 0);
       zeroed |= zlk_iszero(t->c);
     }
   }
@@ -439,7 +438,7 @@ static void fmacc_polycons_an(t_cctx* ctx, coef* dest, coef& P, int kp, coef& c,
   coef* D = kp ? fmacc_polyinsert(ctx, dest, coef2poly(P).getvar()) : nullptr;
   if (!D) {
     coef t = Jmulpoly_cst_an(ctx, &P, kp, &c, kc, 0, par);
-    *dest = coef_rec(*dest).add[col(t)](ctx, dest, 0, &t, 0, par);
+    *dest = coef_rec(*dest).add[coef_col(t)](ctx, dest, 0, &t, 0, par);
     return;
   }
   polynome& d = coef2poly(*D);
@@ -487,7 +486,7 @@ static void fmacctr_polycons_an(t_cctx* ctx, coef* dest, coef& P, int kp, coef& 
   coef* D = kp ? fmacc_polyinsert(ctx, dest, p.getvar()) : nullptr;
   if (!D) {
     coef t = Jmultrpoly_cst(ctx, &P, kp, &c, kc, W, flag);
-    *dest = coef_rec(*dest).add[col(t)](ctx, dest, 0, &t, 0, flag);
+    *dest = coef_rec(*dest).add[coef_col(t)](ctx, dest, 0, &t, 0, flag);
     return;
   }
   polynome& d = coef2poly(*D);
@@ -587,7 +586,7 @@ void fmaccnotr_polypoly(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, int k
       (zlk_polymul_flat_dbl(ctx, &r, a, b, parallel) || zlk_polymul_flat_exact(ctx, &r, a, b, parallel))) {
     ++g_zlk_polymul_paths.flat;
     if (zlk_iszero(*dest)) *dest = r;
-    else if (!zlk_iszero(r)) *dest = coef_rec(*dest).add[col(r)](ctx, dest, 0, &r, 0, par);
+    else if (!zlk_iszero(r)) *dest = coef_rec(*dest).add[coef_col(r)](ctx, dest, 0, &r, 0, par);
   } else if (parallel) {
     fmacc_par<0>(ctx, dest, pa, pb, nullptr);
   } else {
