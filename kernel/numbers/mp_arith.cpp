@@ -1,35 +1,7 @@
 // The multiprecision arithmetic members that need temporaries: mixed rational
 // operands, Gaussian and complex rational products and quotients.
 #include "numbers/mp_arith.h"
-
-namespace {
-// A rational temporary made from an integer or an int, released on scope exit.
-struct t_qtmp {
-  mpq_t q;
-  explicit t_qtmp(const __mpz_struct* z) {
-    mpq_init(q);
-    mpq_set_z(q, z);
-  }
-  explicit t_qtmp(int k) {
-    mpq_init(q);
-    mpq_set_si(q, k, 1);
-  }
-  ~t_qtmp() { mpq_clear(q); }
-  t_qtmp(const t_qtmp&) = delete;
-  t_qtmp& operator=(const t_qtmp&) = delete;
-};
-// A complex rational temporary.
-struct t_zqtmp {
-  t_zratmp z;
-  t_zqtmp() { allocate(z); }
-  explicit t_zqtmp(const t_zintmp& u) : t_zqtmp() { assign(z, u); }
-  explicit t_zqtmp(const __mpz_struct* x) : t_zqtmp() { assign(z, x); }
-  explicit t_zqtmp(const __mpq_struct* x) : t_zqtmp() { assign(z, x); }
-  ~t_zqtmp() { clear(z); }
-  t_zqtmp(const t_zqtmp&) = delete;
-  t_zqtmp& operator=(const t_zqtmp&) = delete;
-};
-}  // namespace
+#include "numbers/mp_tmp.h"
 
 void add(__mpq_struct* r, const __mpq_struct* a, const __mpz_struct* b) { mpq_add(r, a, t_qtmp(b).q); }
 void add(__mpq_struct* r, const __mpz_struct* a, const __mpq_struct* b) { mpq_add(r, t_qtmp(a).q, b); }

@@ -1,5 +1,6 @@
 // The multiply-accumulate members that need a temporary product.
 #include "numbers/mp_fmacc.h"
+#include "numbers/mp_tmp.h"
 
 void fmsub(__mpc_struct* d, const __mpc_struct* a, const __mpc_struct* b) {
   mpc_t t;
@@ -8,23 +9,6 @@ void fmsub(__mpc_struct* d, const __mpc_struct* a, const __mpc_struct* b) {
   mpc_sub(d, d, t, MPC_RNDNN);
   mpc_clear(t);
 }
-
-namespace {
-struct t_qtmp {
-  mpq_t q;
-  t_qtmp() { mpq_init(q); }
-  ~t_qtmp() { mpq_clear(q); }
-  t_qtmp(const t_qtmp&) = delete;
-  t_qtmp& operator=(const t_qtmp&) = delete;
-};
-struct t_zqtmp {
-  t_zratmp z;
-  t_zqtmp() { allocate(z); }
-  ~t_zqtmp() { clear(z); }
-  t_zqtmp(const t_zqtmp&) = delete;
-  t_zqtmp& operator=(const t_zqtmp&) = delete;
-};
-}  // namespace
 
 void fminc(__mpq_struct* d, const __mpq_struct* a, const __mpq_struct* b) {
   t_qtmp t;

@@ -2,6 +2,7 @@
 // power.
 #include "numbers/mp_pow.h"
 #include "numbers/intmpcoef.h"
+#include "numbers/mp_tmp.h"
 #include "runtime/zlk_error.h"
 
 void zlk_pow_ui(t_intfpmp& r, t_intfpmp x, unsigned n) {
@@ -92,15 +93,18 @@ int ratmp_rootpow(__mpq_struct* r, const __mpq_struct* x, const __mpq_struct* e)
   return res;
 }
 
-bool zlk_pow(__mpq_struct* r, const __mpz_struct* x, const __mpz_struct* e) {
-  mpq_t t;
-  mpq_init(t);
-  mpq_set_z(t, x);
-  const bool ok = zlk_pow(t, t, e);
-  if (ok) mpq_swap(r, t);
-  mpq_clear(t);
+namespace {
+// An integer base is raised as a rational one; r is left alone on failure.
+template <class E>
+bool pow_integer_base(__mpq_struct* r, const __mpz_struct* x, const E* e) {
+  t_qtmp t(x);
+  const bool ok = zlk_pow(t.q, t.q, e);
+  if (ok) mpq_swap(r, t.q);
   return ok;
 }
+}  // namespace
+
+bool zlk_pow(__mpq_struct* r, const __mpz_struct* x, const __mpz_struct* e) { return pow_integer_base(r, x, e); }
 
 bool zlk_pow(__mpq_struct* r, const __mpq_struct* x, const __mpq_struct* e) {
   switch (ratmp_rootpow(r, x, e)) {
@@ -114,15 +118,7 @@ bool zlk_pow(__mpq_struct* r, const __mpq_struct* x, const __mpq_struct* e) {
   }
 }
 
-bool zlk_pow(__mpq_struct* r, const __mpz_struct* x, const __mpq_struct* e) {
-  mpq_t t;
-  mpq_init(t);
-  mpq_set_z(t, x);
-  const bool ok = zlk_pow(t, t, e);
-  if (ok) mpq_swap(r, t);
-  mpq_clear(t);
-  return ok;
-}
+bool zlk_pow(__mpq_struct* r, const __mpz_struct* x, const __mpq_struct* e) { return pow_integer_base(r, x, e); }
 
 bool zlk_pow(t_zratmp& r, const t_zratmp& x, const __mpz_struct* e) {
   if (mpz_sgn(e) < 0 && zlk_iszero(x)) {
