@@ -430,6 +430,9 @@ void tree_switch_int(t_cctx* cctx, int k, treeabs* node) {
   t_casevalues* cases = tag[1] == kr_unknown ? static_cast<t_casevalues*>(value[1].p) : nullptr;
   absrun_setend(tag[1], value[1]);
   if (stopped(cctx)) {
+    // a case value failed: the selector is already evaluated
+    tree_run_cleanres(*tag, value);
+    absrun_setend(*tag, *value);
     delete cases;
     return;
   }

@@ -441,6 +441,7 @@ TEST_F(Interp, FailedStatementNodeLeavesNoSlotHoldingAnything) {
       {"s := x;", 69},             // a name that is not an alias cannot be re-pointed
       {"v := s;", 63},             // a new name bound to what is not a variable
       {"_affvar = (x, y, x);", 266},  // a display list naming a variable twice
+      {"switch (s) { case 1/0: { }; };", 302},  // a case value fails after the selector
   };
   for (const auto& c : cases) {
     sttreeparse parse{};
