@@ -173,9 +173,9 @@ void tree_denom_int(t_cctx* cctx, int index, treeabs* node) {
 }
 
 namespace {
-// A number made from the evaluated arguments (n of them), as a new constant.
-template <class F>
-void numberof(t_cctx* cctx, int index, treeabs* node, int n, F f) {
+// The value made by f from the evaluated arguments (n of them), wrapped by make.
+template <class F, class M>
+void madeof(t_cctx* cctx, int index, treeabs* node, int n, F f, M make) {
   absrun_enum* tag;
   absrun_data* value;
   if (!tree_cmd_args(cctx, index, node, tag, value)) return;
@@ -185,25 +185,20 @@ void numberof(t_cctx* cctx, int index, treeabs* node, int n, F f) {
     annulcoef(&r);
     return absrun_setend(*tag, *value);
   }
-  value->obj = new t_constante(nullptr, r);
+  value->obj = make(r);
   *tag = kr_opaque;
+}
+// ... as a new constant.
+template <class F>
+void numberof(t_cctx* cctx, int index, treeabs* node, int n, F f) {
+  madeof(cctx, index, node, n, f, [](coef& r) -> t_idcommon* { return new t_constante(nullptr, r); });
 }
 }  // namespace
 
 // A series or a number made from the evaluated arguments, as a new value.
 template <class F>
 void seriesof(t_cctx* cctx, int index, treeabs* node, int n, F f) {
-  absrun_enum* tag;
-  absrun_data* value;
-  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
-  coef r = zlk_errorflag() ? coef_zero() : f(value);
-  tree_run_ncleanres(tag, value, n);
-  if (zlk_errorflag()) {
-    annulcoef(&r);
-    return absrun_setend(*tag, *value);
-  }
-  value->obj = idcoef_newid(r);
-  *tag = kr_opaque;
+  madeof(cctx, index, node, n, f, [](coef& r) { return idcoef_newid(r); });
 }
 
 // hyp2f1(a, b, c, z), lapcoef(s, j, alpha), lapphi(s, j, n, alpha).
