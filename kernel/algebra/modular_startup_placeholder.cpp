@@ -4,7 +4,7 @@
 #include "coef/coefnum_shared.h"
 #include "coef/coefvtable.h"
 #include "runtime/zlk_placeholder.h"
-#include "startup/zlk_startup_calls.h"
+#include "algebra/modular_startup.h"
 
 // A residue owns nothing: copies are its bytes, freeing does nothing.
 static coef intmod_copycoef(coef c) { return c; }

@@ -1,6 +1,6 @@
 // Placeholder start-up entries of the block representations until they land.
 #include "runtime/zlk_placeholder.h"
-#include "startup/zlk_startup_calls.h"
+#include "blocks/blocks_startup.h"
 
 ZLK_PLACEHOLDER void HDALmul2bloc_init() {}
 ZLK_PLACEHOLDER void HDALinitmem(int) {}

@@ -1,7 +1,7 @@
 // Placeholder start-up entries of numerical vectors, arrays and integrators until
 // they land.
 #include "runtime/zlk_placeholder.h"
-#include "startup/zlk_startup_calls.h"
+#include "numeric/numeric_startup.h"
 
 ZLK_PLACEHOLDER void tabser_vtable_init() {}
 ZLK_PLACEHOLDER void tabvar_vtable_init() {}

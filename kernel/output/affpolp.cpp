@@ -1,4 +1,5 @@
 // Printing entries of the dense recursive polynomial kind.
+#include "output/affpolp.h"
 #include "output/affpolr.h"
 #include "series/polplein.h"
 

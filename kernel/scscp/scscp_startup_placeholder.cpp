@@ -1,7 +1,7 @@
 // Placeholder start-up entries of SCSCP, outside sessions and plotting until they
 // land.
 #include "runtime/zlk_placeholder.h"
-#include "startup/zlk_startup_calls.h"
+#include "scscp/scscp_startup.h"
 
 ZLK_PLACEHOLDER void remoteobject_vtable_init() {}
 ZLK_PLACEHOLDER void scscpallowedhead_vtable_init() {}

@@ -5,7 +5,6 @@
 #include "series/idcoef_multrmon.h"
 #include "runtime/id_vtable.h"
 #include "runtime/variable.h"
-#include "startup/zlk_startup_calls.h"
 
 t_idcommon* idcoef_newid(coef& r) {
   if (idcoef_classflag(r) == IDF_CONSTANTE) return new t_constante(nullptr, r);

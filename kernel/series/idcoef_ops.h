@@ -214,3 +214,7 @@ ZLK_IDCOEF_CMP(idcoefcmpor, {
 // Named forms for callers outside the type table.
 bool zlk_id_cmpand(const t_idcommon* a, const t_idcommon* b);
 bool zlk_id_cmpor(const t_idcommon* a, const t_idcommon* b);
+
+// Register the operations of the series and constant identifier types.
+void serie_vtable_init();
+void constante_vtable_init();

@@ -2,7 +2,7 @@
 // until they land.
 #include "coef/coefvtable.h"
 #include "runtime/zlk_placeholder.h"
-#include "startup/zlk_startup_calls.h"
+#include "series/series_startup.h"
 
 // The fraction kind names itself in the guards' reports already.
 ZLK_PLACEHOLDER void coefdiv_vtable_init() { g_zlk_coef_vtable[BH_DIVISOR].name = "DIVISOR"; }

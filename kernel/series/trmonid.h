@@ -36,3 +36,5 @@ void aff_trmon(const char* name, const troncmon* l);
 void aff_trmon_render(t_cctx* cctx, FILE* f, const char* name, const troncmon* l);
 // The context's active degree and monomial truncations, on the standard output.
 void statronc(t_cctx* cctx);
+// Registers the identifier type of monomial truncations.
+void trmonid_vtable_init();

@@ -45,3 +45,5 @@ int troncid_canaffect(t_cctx* cctx, t_id_elt* ref);
 troncature* zlk_tronc_gettroncature(const t_tronc* t);
 // Rendered display of a list through the renderer of the file.
 void aff_tronc_render(t_cctx* cctx, FILE* f, const char* name, const troncature* t);
+// Registers the identifier type "TRONC".
+void troncid_vtable_init();

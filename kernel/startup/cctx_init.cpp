@@ -8,7 +8,7 @@
 #include "runtime/idcommon.h"
 #include "runtime/zlk_genarbre.h"
 #include "runtime/zlk_startup.h"
-#include "startup/zlk_startup_calls.h"
+#include "startup/cctx_init.h"
 #include "series/cdiv_simplify.h"
 
 namespace {

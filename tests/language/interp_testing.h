@@ -14,7 +14,9 @@
 #include "runtime/cctx.h"
 #include "runtime/id_vtable.h"
 #include "runtime/zlk_error.h"
-#include "startup/zlk_startup_calls.h"
+#include "numbers/dblcoef.h"
+#include "runtime/variable.h"
+#include "series/idcoef_ops.h"
 #include "runtime/zlk_state.h"
 
 

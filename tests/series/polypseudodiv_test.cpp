@@ -5,7 +5,6 @@
 #include "../coef/coefnum_testing.h"
 #include "runtime/zlk_vector.h"
 #include "series/polplein.h"
-#include "startup/zlk_startup_calls.h"
 
 namespace {
 

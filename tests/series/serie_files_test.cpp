@@ -7,7 +7,7 @@
 #include "runtime/id_vtable.h"
 #include "runtime/standin.h"
 #include "runtime/zlk_state.h"
-#include "startup/zlk_startup_calls.h"
+#include "runtime/variable.h"
 #include "series/poly_testing.h"
 #include "coef/coefarithm.h"
 #include "numbers/intcomplcoef.h"

@@ -17,7 +17,6 @@
 #include "series/troncature.h"
 #include "series/polplein.h"
 #include "series/polynome.h"
-#include "startup/zlk_startup_calls.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "runtime/zlk_language.h"
 #include "runtime/zlk_time.h"
 #include "runtime/zlk_startup.h"
-#include "startup/zlk_startup_calls.h"
+#include "language/interp/libstl.h"
 #include "runtime/zlk_os.h"
 
 bool set_check_varglobale(int row, int32_t value) {

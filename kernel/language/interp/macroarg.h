@@ -50,3 +50,6 @@ class t_macroarg : public t_idcommon {
   bool m_byvalue;
   bool m_ownname;  // the reference's name is a copy this argument frees
 };
+
+// Registers the identifier type of procedure arguments.
+void macroarg_vtable_init();

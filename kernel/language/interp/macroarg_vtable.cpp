@@ -2,7 +2,6 @@
 // two-operand operation on an argument runs on what the argument stands for.
 #include "language/interp/macroarg.h"
 #include "runtime/id_vtable.h"
-#include "startup/zlk_startup_calls.h"
 
 namespace {
 

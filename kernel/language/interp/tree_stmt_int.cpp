@@ -23,7 +23,6 @@
 #include "runtime/id_vtable.h"
 #include "language/interp/idclass.h"
 #include "runtime/zlk_error.h"
-#include "startup/zlk_startup_calls.h"
 #include "runtime/zlk_os.h"
 
 namespace {

@@ -9,3 +9,5 @@ int tree_stmt_int(t_cctx* cctx, int index, t_tree_stmt* stmt);
 struct treeabs;
 // Declaration of identifiers of a declared type ("pt p, q;").
 void tree_declaretype_int(t_cctx* cctx, int index, treeabs* node);
+// Fills the statement-object dispatch of the interpreter.
+void tree_stmt_int_init();

@@ -3,7 +3,6 @@
 #include "coef/coefcree.h"
 #include "language/interp_testing.h"
 #include "language/interp/macroarg.h"
-#include "startup/zlk_startup_calls.h"
 #include "numbers/dblcoef.h"
 #include "series/constante.h"
 

@@ -13,6 +13,7 @@
 #include "language/interp/macro.h"
 #include "language/interp/parse_entry.h"
 #include "language/interp/profiler.h"
+#include "language/interp/tree_stmt_int.h"
 #include "language/interp_testing.h"
 #include "runtime/zlk_startup.h"
 #include "runtime/zlk_state.h"

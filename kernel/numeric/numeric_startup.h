@@ -1,0 +1,18 @@
+// Start-up entries of the numerical vectors, arrays and integrators.
+#pragma once
+
+class t_cctx;
+
+void tabser_vtable_init();
+void tabvar_vtable_init();
+void vecnum_vtable_init();
+void vecnumfpmp_vtable_init();
+void vecnumzfpmp_vtable_init();
+void vecnumintdbl_vtable_init();
+void vecnumintmp_vtable_init();
+void vecnumzintmp_vtable_init();
+void vecnumratmp_vtable_init();
+void vecnumzratmp_vtable_init();
+void zlk_integnumfcn_init();
+void zlk_ellip_init();
+void CleanEllip(t_cctx* cctx);

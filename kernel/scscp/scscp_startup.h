@@ -1,0 +1,18 @@
+// Start-up, reset and exit entries of SCSCP, OpenMath, outside sessions and
+// plotting.
+#pragma once
+
+class t_cctx;
+
+void remoteobject_vtable_init();
+void scscpallowedhead_vtable_init();
+void openmathobj_vtable_init();
+void idscscpclient_vtable_init();
+void idocas_client_vtable_init();
+void zlk_scscpregisterOpenMathCD();
+// Serves SCSCP clients on the port until the server stops.
+void zlk_scscp_runserver(t_cctx* cctx, int port);
+void ocas_init();
+void ocas_exit();
+void zlk_plot_init();
+void zlk_plot_reset();
