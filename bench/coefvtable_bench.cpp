@@ -3,10 +3,10 @@
 // refill is in coefnum_bench). Then the residue kinds' registration, which can
 // run once per process.
 #include <benchmark/benchmark.h>
+#include "algebra/modular_startup.h"
 #include "coef/coefvtable.h"
 #include "coef/coefzero.h"
 #include "numbers/dblcoef.h"
-#include "startup/zlk_startup_calls.h"
 
 namespace {
 
