@@ -41,10 +41,12 @@ void fmacctr_conspolp(t_cctx* ctx, coef* dest, coef& c, int kc, coef& P, int kp,
                       int par);
 
 // How many same-variable dense products took each path (diagnostics for tests):
-// the sequential or the parallel kernel over the result degrees, or a separate
-// product added to a destination that cannot accumulate in place.
+// the sequential or the parallel kernel over the result degrees, a separate
+// product added to a destination that cannot accumulate in place, or the
+// flattened product of the sparse kind (untruncated, all numbers doubles or
+// all GMP integers and fractions).
 struct t_polpmul_paths {
-  std::atomic<long> seq{0}, par{0}, fallback{0};
-  void reset() { seq = par = fallback = 0; }
+  std::atomic<long> seq{0}, par{0}, fallback{0}, flat{0};
+  void reset() { seq = par = fallback = flat = 0; }
 };
 extern t_polpmul_paths g_zlk_polpmul_paths;

@@ -4,18 +4,24 @@
 //
 // Every kernel accumulates cell d of the result as the sum over i ascending of
 // A(i)*B(d-i), on one thread or in a job, so both paths give the same bits.
+// Untruncated products whose numbers are all doubles, or all GMP integers and
+// fractions, take the flattened product of the sparse kind, which reads and
+// builds the dense form as well and gives the same values as for sparse
+// operands.
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <optional>
 #include <vector>
 #include "coef/coefutil.h"
+#include "numbers/dblcoef.h"
 #include "runtime/cctx.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
 #include "series/fmaccpair.h"
 #include "series/polparith.h"
 #include "series/polyarith.h"
+#include "series/polymul_flatexact.h"
 #include "series/polytask.h"
 #include "series/troncwork.h"
 
@@ -88,6 +94,33 @@ void run_body(t_cctx* ctx, const B& body, int K, const std::vector<uint64_t>& cu
   }                                                                  \
   const t_troncworkstack* w_ = TR == 2 ? &*g_ : (W)
 
+inline double dblval(const coef& c) { return *reinterpret_cast<const double*>(c.data); }
+
+// Whether every cell of p is a double or zero.
+bool alldoubles(const polplein& p) {
+  for (int i = 0, n = p.getlen(); i < n; ++i)
+    if (p.cells[i].flag != BH_DBL && p.cells[i].flag != BH_ZERO) return false;
+  return true;
+}
+
+// Cell t += the sum over i in [i0, i1] of A(i)*B(d-i) for operands of doubles
+// and a cell that is a double or zero, added in the order of fmacc_pair (an
+// intermediate exact 0.0 restarts from zero as the zero kind does): the same
+// bits without a call per pair.
+void dblcell(coef* t, const polplein& A, const polplein& B, int d, int i0, int i1) {
+  double s = t->flag == BH_DBL ? dblval(*t) : 0.0;
+  for (int i = i0; i <= i1; ++i) {
+    const coef& a = *A.getcoef(i);
+    const coef& b = *B.getcoef(d - i);
+    if (a.flag == BH_DBL && b.flag == BH_DBL) s = s + dblval(a) * dblval(b);
+  }
+  if (s == 0.0) {
+    t->flag = BH_ZERO;
+  } else {
+    *t = doublcoef(s);
+  }
+}
+
 // Cells lo+k0 .. lo+k1-1 of T += A*B.
 template <int TR>
 struct t_polpmul_body {
@@ -97,13 +130,18 @@ struct t_polpmul_body {
   const t_troncworkstack* W;
   int lo;
   int flag;
+  bool dbl;  // A and B hold doubles only
   void run(t_cctx* ctx, int k0, int k1) const {
     POLP_LEVEL(W, flag, T->var);
     for (int k = k0; k < k1; ++k) {
       const int d = lo + k;
       const int i0 = std::max(A->degreemin, d - B->degreemax), i1 = std::min(A->degreemax, d - B->degreemin);
-      if (TR == 2) g_->updatetr(-d);
       coef* t = T->getcoef(d);
+      if (dbl && (t->flag == BH_DBL || t->flag == BH_ZERO)) {
+        dblcell(t, *A, *B, d, i0, i1);
+        continue;
+      }
+      if (TR == 2) g_->updatetr(-d);
       for (int i = i0; i <= i1; ++i) {
         coef* a = const_cast<coef*>(A->getcoef(i));
         coef* b = const_cast<coef*>(B->getcoef(d - i));
@@ -187,6 +225,15 @@ void fmacc_polp(t_cctx* ctx, coef* dest, const coef& a, const coef& b, const t_t
     }
     return;
   }
+  if (TR == 0 && g_zlk_polymul_flat) {
+    coef r;
+    if (zlk_polymul_flat_dbl(ctx, &r, a, b, parallel) || zlk_polymul_flat_exact(ctx, &r, a, b, parallel)) {
+      ++g_zlk_polpmul_paths.flat;
+      if (zlk_iszero(*dest)) *dest = r;
+      else add_separate(ctx, dest, r, par);
+      return;
+    }
+  }
   coef* T = fmacc_polpinsert(ctx, dest, lo, hi, A.var);
   if (!T) {
     ++g_zlk_polpmul_paths.fallback;
@@ -210,7 +257,7 @@ void fmacc_polp(t_cctx* ctx, coef* dest, const coef& a, const coef& b, const t_t
   }
   // few degrees for many workers: the cells may split their own work again
   const int flag = parallel && K < 2 * zlk_polytask_workers() ? 1 : 0;
-  t_polpmul_body<TR> body{&coef2polp(*T), &A, &B, W, lo, flag};
+  t_polpmul_body<TR> body{&coef2polp(*T), &A, &B, W, lo, flag, alldoubles(A) && alldoubles(B)};
   run_body(ctx, body, K, cum, parallel);
   finish(dest, T);
 }

@@ -62,9 +62,10 @@ struct t_polymul_paths {
 };
 extern t_polymul_paths g_zlk_polymul_paths;
 
-// Untruncated product of a and b (same main variable) when all their numbers
-// are doubles: *out receives it and the answer is true; false, with nothing
-// done, for other operands. par runs the degrees of the main variable as jobs.
+// Untruncated product of a and b (same main variable, sparse or dense) when all
+// their numbers are doubles: *out receives it, in a's form, and the answer is
+// true; false, with nothing done, for other operands. par runs the degrees of
+// the main variable as jobs.
 bool zlk_polymul_flat_dbl(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par);
 // Whether products may take it (tests switch it off to reach the list kernels).
 extern bool g_zlk_polymul_flat;

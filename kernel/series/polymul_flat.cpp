@@ -1,6 +1,7 @@
-// Untruncated products of sparse polynomials whose numbers are all doubles.
+// Untruncated products of recursive polynomials, sparse or dense, whose numbers
+// are all doubles.
 //
-// The linked lists are walked once: both operands are flattened into blocks of
+// The linked lists or dense arrays are walked once: both operands are flattened into blocks of
 // (box index, value) entries. The box index is the Kronecker index of the
 // exponents of the inner variables, so the product of two terms is one addition
 // of indices; the leading variables, whose box would be too large to sum in,
@@ -34,39 +35,36 @@ bool scan(const coef& c, bool top, t_flatvars& vars, int* maxd, uint64_t& n) {
     ++n;
     return true;
   }
-  if (c.flag != BH_POLY) return false;
-  const polynome& p = coef2poly(c);
-  int r = vars.find(p.getvar());
+  if (!flat_isnode(c)) return false;
+  int r = vars.find(flat_var(c));
   if (!top && r == 0) return false;
   if (r < 0) {
     if (vars.n == kMaxVars) return false;
     r = vars.n++;
-    vars.v[r] = p.getvar();
+    vars.v[r] = flat_var(c);
   }
-  for (const terme* t = p.getrootterm(); t; t = t->next) {
-    if (!top && t->deg < 0) return false;
-    maxd[r] = std::max(maxd[r], t->deg);
-    if (!scan(t->c, false, vars, maxd, n)) return false;
-  }
-  return true;
+  return flat_terms(c, [&](int deg, const coef& x) {
+    if (!top && deg < 0) return false;
+    maxd[r] = std::max(maxd[r], deg);
+    return scan(x, false, vars, maxd, n);
+  });
 }
 
 // Second walk: the entries in lexicographic order of the context order, which
-// the recursive lists give when every inner variable comes later.
+// the recursive forms give when every inner variable comes later.
 bool flatten(const coef& c, const t_flatvars& vars, const t_layout& L, int parent, int* e, t_flatpoly<double>& F) {
   if (c.flag == BH_DBL) {
     F.push(L, e, dblval(c));
     return true;
   }
-  const polynome& p = coef2poly(c);
-  const int r = L.rank[vars.find(p.getvar())];
+  const int r = L.rank[vars.find(flat_var(c))];
   if (r <= parent) return false;  // out of order: not in normal form
-  for (const terme* t = p.getrootterm(); t; t = t->next) {
-    e[r] = t->deg;
-    if (!flatten(t->c, vars, L, r, e, F)) return false;
-  }
+  const bool ok = flat_terms(c, [&](int deg, const coef& x) {
+    e[r] = deg;
+    return flatten(x, vars, L, r, e, F);
+  });
   e[r] = 0;
-  return true;
+  return ok;
 }
 
 struct t_flatmul {
@@ -76,6 +74,7 @@ struct t_flatmul {
   std::vector<t_blockpair> pairs;
   std::vector<uint32_t> groups;  // pairs of one main degree: [groups[g], groups[g+1])
   std::vector<coef> res;         // per group: the coefficient of that degree
+  bool dense;                    // the result's form
 
   int degree(size_t g) const { return (int)(pairs[groups[g]].key / L->cstride[0]) + P->off + Q->off; }
   void rungroup(size_t g);
@@ -89,7 +88,7 @@ void t_flatmul::rungroup(size_t g) {
   const int nv = L->nv;
   int order[kMaxVars];
   for (int i = 0; i < nv; ++i) order[L->rank[i]] = i;
-  t_termbuilder<double> out(*vars, order, nv);
+  t_termbuilder<double> out(*vars, order, nv, dense);
   for (uint32_t a = groups[g]; a < groups[g + 1];) {
     // the pairs of one output chunk
     uint32_t z = a;
@@ -152,10 +151,7 @@ bool zlk_polymul_flat_dbl(t_cctx* ctx, coef* out, const coef& a, const coef& b, 
   if (!scan(a, true, vars, maxa, na) || !scan(b, true, vars, maxb, nb)) return false;
   // univariate operands and tiny products are the list kernels' business
   if (vars.n < 2 || na * nb < 256) return false;
-  const polynome& pa = coef2poly(a);
-  const polynome& pb = coef2poly(b);
-
-  const int da = pa.getrootterm()->deg, db = pb.getrootterm()->deg;
+  const int da = flat_lowdeg(a), db = flat_lowdeg(b);
   t_layout L;
   if (!flat_layout(ctx, vars, maxa, maxb, da, db, g_zlk_polymul_flatbox, L)) return false;
 
@@ -169,5 +165,6 @@ bool zlk_polymul_flat_dbl(t_cctx* ctx, coef* out, const coef& a, const coef& b, 
 
   t_flatmul M;
   M.vars = &vars, M.L = &L, M.P = &P, M.Q = &Q;
-  return flat_run(ctx, M, P, Q, L, par, pa.getvar(), out);
+  M.dense = a.flag == BH_POLP;
+  return flat_run(ctx, M, P, Q, L, par, flat_var(a), out);
 }

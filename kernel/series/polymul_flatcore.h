@@ -1,9 +1,11 @@
 // The frame that the flattened products share, whatever their numbers are:
 // the variables and the placement of the exponents (a Kronecker box index for
-// the inner variables, the leading ones as a chunk key), the flattened
-// operands, the pairing of their blocks into jobs per degree of the main
-// variable, and the rebuilding of the recursive lists from the sums. Only the
-// numbers and their accumulation differ: they stay with each product.
+// the inner variables, the leading ones as a chunk key), the walk of the
+// operands' terms in either recursive form (sparse lists or dense arrays), the
+// flattened operands, the pairing of their blocks into jobs per degree of the
+// main variable, and the rebuilding of the recursive result, in the form of
+// the operands, from the sums. Only the numbers and their accumulation differ:
+// they stay with each product.
 #pragma once
 #include <algorithm>
 #include <cstdint>
@@ -12,12 +14,64 @@
 #include "coef/coefutil.h"
 #include "numbers/dblcoef.h"
 #include "runtime/cctx.h"
+#include "series/polplein.h"
 #include "series/polyarith.h"
 #include "series/polytask.h"
 
 namespace zlk_flat {
 
 constexpr int kMaxVars = 16;
+
+// ---- the operands' nodes, sparse or dense ----
+
+inline bool flat_isnode(const coef& c) { return c.flag == BH_POLY || c.flag == BH_POLP; }
+inline t_variable* flat_var(const coef& c) { return c.flag == BH_POLY ? coef2poly(c).getvar() : coef2polp(c).var; }
+// f(degree, coefficient) for every non-zero term of a node, degrees ascending,
+// until f answers false; the answer is f's last.
+template <class F>
+inline bool flat_terms(const coef& c, F&& f) {
+  if (c.flag == BH_POLY) {
+    for (const terme* t = coef2poly(c).getrootterm(); t; t = t->next)
+      if (!f(t->deg, t->c)) return false;
+    return true;
+  }
+  const polplein& p = coef2polp(c);
+  for (int d = p.degreemin; d <= p.degreemax; ++d) {
+    const coef& x = *p.getcoef(d);
+    if (!zlk_iszero(x) && !f(d, x)) return false;
+  }
+  return true;
+}
+// The least degree of a node in normal form.
+inline int flat_lowdeg(const coef& c) {
+  return c.flag == BH_POLY ? coef2poly(c).getrootterm()->deg : coef2polp(c).degreemin;
+}
+
+// A node of terms (degree, coefficient) given in increasing degrees, at least
+// one, of which none is zero and which are not a lone degree 0: a sparse list,
+// or a dense array with zero cells in the gaps.
+template <class It>
+inline coef flat_node(t_variable* v, bool dense, It first, It last) {
+  coef r;
+  if (dense) {
+    const int lo = first->first, hi = (last - 1)->first;
+    polplein_allocate(&r, lo, hi, v);
+    polplein& p = coef2polp(r);
+    for (It t = first; t != last; ++t) *p.getcoef(t->first) = t->second;
+    return r;
+  }
+  terme* head = nullptr;
+  terme** tail = &head;
+  for (It t = first; t != last; ++t) {
+    terme* x = terme_allocate(t->second, t->first);
+    *tail = x;
+    tail = &x->next;
+  }
+  polynome_set(r, v);
+  coef2poly(r).setrootterm(head);
+  coef2poly(r).setdegreemax((last - 1)->first);
+  return r;
+}
 
 // The variables of both operands, in discovery order, then in context order.
 struct t_flatvars {
@@ -118,13 +172,14 @@ inline coef flat_leafcoef(const coef& c) { return c; }
 
 // Builds the recursive coefficient of entries given in lexicographic order of
 // their exponents (variables 1 .. nv-1; variable 0 is the caller's), one entry
-// at a time: level l holds the finished terms of the current run of the
-// earlier variables. A level whose only term has degree 0 is no level: its
-// coefficient stands for it, as the normal form asks.
+// at a time, as sparse lists or dense arrays: level l holds the finished terms
+// of the current run of the earlier variables. A level whose only term has
+// degree 0 is no level: its coefficient stands for it, as the normal form asks.
 template <class Leaf>
 class t_termbuilder {
  public:
-  t_termbuilder(const t_flatvars& vars, const int* order, int nv) : m_vars(vars), m_order(order), m_nv(nv) {}
+  t_termbuilder(const t_flatvars& vars, const int* order, int nv, bool dense = false)
+      : m_vars(vars), m_order(order), m_nv(nv), m_dense(dense) {}
   bool empty() const { return !m_any; }
   void add(const int32_t* e, Leaf v) {
     int k = 1;
@@ -148,13 +203,21 @@ class t_termbuilder {
   }
 
  private:
+  // A sparse level grows its list as the terms come; a dense one keeps them
+  // until it closes, when its range is known.
   struct t_level {
     terme* head = nullptr;
     terme** tail = &head;
     int last = 0;
+    std::vector<std::pair<int, coef>> cells;
+    bool empty() const { return !head && cells.empty(); }
   };
   void append(int j, coef c) {
     t_level& L = m_level[j];
+    if (m_dense) {
+      L.cells.push_back({m_cur[j], c});
+      return;
+    }
     terme* t = terme_allocate(c, m_cur[j]);
     *L.tail = t;
     L.tail = &t->next;
@@ -163,15 +226,17 @@ class t_termbuilder {
   // Level j with its last term c: the finished coefficient, and the level empty.
   coef close(int j, coef c) {
     t_level& L = m_level[j];
+    if (L.empty() && m_cur[j] == 0) return c;
+    append(j, c);
     coef r;
-    if (!L.head && m_cur[j] == 0) {
-      r = c;
-    } else {
-      append(j, c);
-      polynome_set(r, m_vars.v[m_order[j]]);
-      coef2poly(r).setrootterm(L.head);
-      coef2poly(r).setdegreemax(L.last);
+    if (m_dense) {
+      r = flat_node(m_vars.v[m_order[j]], true, L.cells.begin(), L.cells.end());
+      L.cells.clear();
+      return r;
     }
+    polynome_set(r, m_vars.v[m_order[j]]);
+    coef2poly(r).setrootterm(L.head);
+    coef2poly(r).setdegreemax(L.last);
     L.head = nullptr;
     L.tail = &L.head;
     return r;
@@ -180,6 +245,7 @@ class t_termbuilder {
   const t_flatvars& m_vars;
   const int* m_order;
   const int m_nv;
+  const bool m_dense;
   bool m_any = false;
   int32_t m_cur[kMaxVars] = {0};
   Leaf m_leaf{};
@@ -196,9 +262,9 @@ struct t_flatjob : public t_polytask<t_flatjob<M>> {
 };
 
 // The product M of the flattened operands P and Q (M holds pairs, groups, res,
-// degree(g) and rungroup(g)): the blocks paired by output chunk, one job per
-// degree of the main variable (par: as parallel jobs, the heaviest first), and
-// the result in normal form in *out. False, with nothing done, when the dense
+// dense, degree(g) and rungroup(g)): the blocks paired by output chunk, one job
+// per degree of the main variable (par: as parallel jobs, the heaviest first),
+// and the result in normal form in *out, dense when M.dense. False, with nothing done, when the dense
 // sums would read back far more than the products made: few products scattered
 // over wide spans are the list kernels' business.
 template <class M, class F>
@@ -253,27 +319,13 @@ bool flat_run(t_cctx* ctx, M& mul, const F& P, const F& Q, const t_layout& L, bo
   }
 
   // the product, in normal form
-  terme* head = nullptr;
-  terme** tail = &head;
-  int n = 0, last = 0;
-  coef lone = coef_zero();
-  for (size_t g = 0; g < G; ++g) {
-    if (zlk_iszero(mul.res[g])) continue;
-    ++n, last = mul.degree(g);
-    lone = mul.res[g];
-    terme* t = terme_allocate(mul.res[g], last);
-    *tail = t;
-    tail = &t->next;
-  }
-  if (n == 0 || (n == 1 && last == 0)) {
-    delter(head);
-    *out = n ? lone : coef_zero();
-    return true;
-  }
-  polynome_set(*out, mainvar);
-  coef2poly(*out).setrootterm(head);
-  coef2poly(*out).setdegreemax(last);
+  std::vector<std::pair<int, coef>> terms;
+  for (size_t g = 0; g < G; ++g)
+    if (!zlk_iszero(mul.res[g])) terms.push_back({mul.degree(g), mul.res[g]});
+  if (terms.empty() || (terms.size() == 1 && terms[0].first == 0))
+    *out = terms.empty() ? coef_zero() : terms[0].second;
+  else
+    *out = flat_node(mainvar, mul.dense, terms.begin(), terms.end());
   return true;
 }
-
 }  // namespace zlk_flat

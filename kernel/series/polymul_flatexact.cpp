@@ -1,5 +1,5 @@
-// Untruncated products of sparse polynomials whose numbers are all GMP
-// integers or fractions, at the speed of the double path.
+// Untruncated products of recursive polynomials, sparse or dense, whose
+// numbers are all GMP integers or fractions, at the speed of the double path.
 //
 // The operands are flattened as the double path does (a Kronecker box index for
 // the inner variables, the leading ones as the chunk key, one job per degree of
@@ -138,21 +138,19 @@ bool scan(const coef& c, bool top, t_flatvars& vars, int* maxd, t_numbers& nums)
     ++nums.n;
     return true;
   }
-  if (c.flag != BH_POLY) return false;
-  const polynome& p = coef2poly(c);
-  int r = vars.find(p.getvar());
+  if (!flat_isnode(c)) return false;
+  int r = vars.find(flat_var(c));
   if (!top && r == 0) return false;
   if (r < 0) {
     if (vars.n == kMaxVars) return false;
     r = vars.n++;
-    vars.v[r] = p.getvar();
+    vars.v[r] = flat_var(c);
   }
-  for (const terme* t = p.getrootterm(); t; t = t->next) {
-    if (!top && t->deg < 0) return false;
-    maxd[r] = std::max(maxd[r], t->deg);
-    if (!scan(t->c, false, vars, maxd, nums)) return false;
-  }
-  return true;
+  return flat_terms(c, [&](int deg, const coef& x) {
+    if (!top && deg < 0) return false;
+    maxd[r] = std::max(maxd[r], deg);
+    return scan(x, false, vars, maxd, nums);
+  });
 }
 
 // The number of a leaf over the common denominator den, as a machine word.
@@ -177,35 +175,32 @@ bool scaled(const coef& c, const __mpz_struct* den, int64_t& v, mpz_t tmp) {
 // Bits of the largest scaled number of an operand with fractions; false when
 // one does not fit a machine word.
 bool scaledbits(const coef& c, const __mpz_struct* den, unsigned& bits, mpz_t tmp) {
-  if (c.flag != BH_POLY) {
+  if (!flat_isnode(c)) {
     int64_t v;
     if (!scaled(c, den, v, tmp)) return false;
     const uint64_t m = v < 0 ? 0ULL - (uint64_t)v : (uint64_t)v;
     bits = std::max(bits, (unsigned)(64 - __builtin_clzll(m)));
     return true;
   }
-  for (const terme* t = coef2poly(c).getrootterm(); t; t = t->next)
-    if (!scaledbits(t->c, den, bits, tmp)) return false;
-  return true;
+  return flat_terms(c, [&](int, const coef& x) { return scaledbits(x, den, bits, tmp); });
 }
 
 bool flatten(const coef& c, const t_flatvars& vars, const t_layout& L, int parent, int* e, t_flatpoly<int64_t>& F,
              const __mpz_struct* den, mpz_t tmp) {
-  if (c.flag != BH_POLY) {
+  if (!flat_isnode(c)) {
     int64_t v;
     if (!scaled(c, den, v, tmp)) return false;
     F.push(L, e, v);
     return true;
   }
-  const polynome& p = coef2poly(c);
-  const int r = L.rank[vars.find(p.getvar())];
+  const int r = L.rank[vars.find(flat_var(c))];
   if (r <= parent) return false;
-  for (const terme* t = p.getrootterm(); t; t = t->next) {
-    e[r] = t->deg;
-    if (!flatten(t->c, vars, L, r, e, F, den, tmp)) return false;
-  }
+  const bool ok = flat_terms(c, [&](int deg, const coef& x) {
+    e[r] = deg;
+    return flatten(x, vars, L, r, e, F, den, tmp);
+  });
   e[r] = 0;
-  return true;
+  return ok;
 }
 
 // A sum over the denominator d, in normal form (never zero: the sum is not).
@@ -230,6 +225,7 @@ struct t_flatmul {
   std::vector<t_blockpair> pairs;
   std::vector<uint32_t> groups;
   std::vector<coef> res;
+  bool dense;  // the result's form
 
   int degree(size_t g) const { return (int)(pairs[groups[g]].key / L->cstride[0]) + P->off + Q->off; }
   template <class ACC>
@@ -252,7 +248,7 @@ void t_flatmul::rungroup(size_t g) {
   const int nv = L->nv;
   int order[kMaxVars];
   for (int i = 0; i < nv; ++i) order[L->rank[i]] = i;
-  t_termbuilder<coef> out(*vars, order, nv);
+  t_termbuilder<coef> out(*vars, order, nv, dense);
   for (uint32_t a = groups[g]; a < groups[g + 1];) {
     uint32_t z = a;
     uint32_t lo = UINT32_MAX, hi = 0;
@@ -299,12 +295,12 @@ struct t_uniterms {
   std::vector<std::pair<int, const __mpz_struct*>> t;
   size_t bits = 0;
   bool read(const coef& c) {
-    for (const terme* x = coef2poly(c).getrootterm(); x; x = x->next) {
-      if (x->c.flag != BH_INTMP) return false;
-      t.push_back({x->deg, intmpof(x->c)});
-      bits = std::max(bits, mpz_sizeinbase(intmpof(x->c), 2));
-    }
-    return !t.empty();
+    return flat_terms(c, [&](int deg, const coef& x) {
+      if (x.flag != BH_INTMP) return false;
+      t.push_back({deg, intmpof(x)});
+      bits = std::max(bits, mpz_sizeinbase(intmpof(x), 2));
+      return true;
+    }) && !t.empty();
   }
   int lo() const { return t.front().first; }
   int64_t span() const { return (int64_t)t.back().first - t.front().first + 1; }
@@ -378,20 +374,10 @@ bool kronecker(coef* out, const coef& a, const coef& b) {
     terms.push_back({base + (int)k, copy2coef(static_cast<const __mpz_struct*>(d))});
   }
   mpz_clear(x), mpz_clear(y), mpz_clear(d), mpz_clear(half);
-  if (terms.empty() || (terms.size() == 1 && terms[0].first == 0)) {
+  if (terms.empty() || (terms.size() == 1 && terms[0].first == 0))
     *out = terms.empty() ? coef_zero() : terms[0].second;
-    return true;
-  }
-  terme* head = nullptr;
-  terme** tail = &head;
-  for (auto& [deg, c] : terms) {
-    terme* t = terme_allocate(c, deg);
-    *tail = t;
-    tail = &t->next;
-  }
-  polynome_set(*out, coef2poly(a).getvar());
-  coef2poly(*out).setrootterm(head);
-  coef2poly(*out).setdegreemax(terms.back().first);
+  else
+    *out = flat_node(flat_var(a), a.flag == BH_POLP, terms.begin(), terms.end());
   return true;
 }
 
@@ -427,10 +413,7 @@ bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b
   const int words = zlk_flatexact_words(abits, bbits, std::min(na, nb));
   if (!words) return false;
   mpz_mul(den, A.den, B.den);
-  const polynome& pa = coef2poly(a);
-  const polynome& pb = coef2poly(b);
-
-  const int da = pa.getrootterm()->deg, db = pb.getrootterm()->deg;
+  const int da = flat_lowdeg(a), db = flat_lowdeg(b);
   // the box holds as many bytes of sums as the double path's
   const uint64_t limit = std::max<uint64_t>(1, g_zlk_polymul_flatbox / (uint64_t)words);
   t_layout L;
@@ -447,7 +430,8 @@ bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b
   t_flatmul M;
   M.vars = &vars, M.L = &L, M.P = &P, M.Q = &Q, M.words = words;
   M.den = mpz_cmp_ui(den, 1) == 0 ? nullptr : den;
-  if (!flat_run(ctx, M, P, Q, L, par, pa.getvar(), out)) return false;
+  M.dense = a.flag == BH_POLP;
+  if (!flat_run(ctx, M, P, Q, L, par, flat_var(a), out)) return false;
   g_zlk_polymul_flatexact_words = words;
   return true;
 }

@@ -1,5 +1,5 @@
-// Untruncated products of sparse polynomials whose numbers are all GMP
-// integers or fractions: the flattened product of the double path with exact
+// Untruncated products of recursive polynomials, sparse or dense, whose
+// numbers are all GMP integers or fractions: the flattened product of the double path with exact
 // accumulators of a fixed number of machine words.
 #pragma once
 #include <cstdint>
@@ -18,7 +18,7 @@ int zlk_flatexact_words(unsigned abits, unsigned bbits, uint64_t pairs);
 // size through one GMP product of their Kronecker packings; multivariate ones
 // whose numbers over their operand's common denominator have at most 63 bits
 // and whose sums fit 3 words on the flattened path. *out
-// receives it, in normal form, and the answer is true; false, with nothing
+// receives it, in normal form and in a's form, and the answer is true; false, with nothing
 // done, for other operands. par runs the degrees of the main variable as jobs.
 bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par);
 

@@ -11,6 +11,7 @@
 #include "series/polparith.h"
 #include "series/polpdiv.h"
 #include "series/poly_testing.h"
+#include "series/polp_testing.h"
 #include "series/polpmultrmon.h"
 #include "runtime/id_vtable.h"
 #include "series/constante.h"
@@ -65,20 +66,7 @@ class Polp : public PolyTest {
     return r;
   }
   // The dense normal form, level by level: "" when it holds.
-  std::string dnormal(const coef& c, const t_variable* outer = nullptr) {
-    if (c.flag == BH_POLY) return "sparse level";
-    if (c.flag != BH_POLP) return "";
-    const polplein& p = coef2polp(c);
-    if (!p.cells || p.degreemax < p.degreemin) return "empty polynomial";
-    if (zlk_iszero(*p.getcoef(p.degreemin)) || zlk_iszero(*p.getcoef(p.degreemax))) return "zero end cell";
-    if (p.degreemin == 0 && p.degreemax == 0) return "lone degree-0 cell";
-    if (outer && polplein_cmpvar(&ctx, outer, p.var) >= 0) return "variable out of order";
-    for (int i = 0; i < p.getlen(); ++i) {
-      std::string s = dnormal(p.cells[i], p.var);
-      if (!s.empty()) return s;
-    }
-    return "";
-  }
+  std::string dnormal(const coef& c) { return polp_test_normal(&ctx, c); }
   static t_terms X(std::vector<std::pair<int, double>> ts) {
     t_terms m;
     for (auto [d, v] : ts) m[{d, 0, 0, 0, 0}] = v;
@@ -343,6 +331,59 @@ TEST_F(Polp, RandomCrossChecks) {
     if (!k.trvars.empty()) annultronc(T);
     else free(T);
     for (coef* c : {&sa, &sb, &da, &db, &want}) annulcoef(c);
+  }
+}
+
+// Untruncated products of doubles: dense operands take the sparse kind's
+// kernels (the flattened product for several variables, whose inner degrees
+// are not negative; the summing array of one variable against the dense cell
+// loop), so on non-integer values the dense result has the sparse one's bits,
+// sequential or parallel, chunked through a small box or not; a dense
+// destination receives the product added.
+TEST_F(Polp, DoubleProductsHaveTheSparseBits) {
+  std::mt19937 g(43);
+  struct {
+    int na, nb, nv, dmax, shift;  // degrees 0..dmax, the main variable's shifted
+    uint64_t box;
+    bool flat;  // the flattened product
+  } cases[] = {
+      {120, 90, 3, 6, 0, uint64_t(1) << 18, true},     {150, 120, 4, 5, -3, uint64_t(1) << 18, true},
+      {200, 150, 3, 8, -2, 40, true},                  {300, 250, 1, 400, -50, uint64_t(1) << 18, false},
+      {200, 150, 2, 30, 4, uint64_t(1) << 18, true},
+  };
+  for (auto& k : cases) {
+    std::uniform_real_distribution<double> val(-1.0, 1.0);
+    t_terms ma, mb;
+    for (auto [m, n] : {std::pair{&ma, k.na}, std::pair{&mb, k.nb}})
+      for (auto& [e, v] : random_terms(g, n, k.nv, 0, k.dmax)) {
+        std::vector<int> ex = e;
+        ex[0] += k.shift;
+        (*m)[ex] = v * val(g);
+      }
+    coef sa = make(ma), sb = make(mb);
+    g_zlk_polymul_flatbox = k.box;
+    coef want = smul(sa, sb);
+    coef da = polplein_todense(sa), db = polplein_todense(sb);
+    for (int par = 0; par <= 1; ++par) {
+      t_par_always always;
+      g_zlk_polpmul_paths.reset();
+      coef r = dmul(da, db, par);
+      EXPECT_EQ(g_zlk_polpmul_paths.flat, k.flat ? 1 : 0) << k.na << " par " << par;
+      EXPECT_EQ(dnormal(r), "") << k.na << " par " << par;
+      EXPECT_EQ(dterms(r), terms(want)) << k.na << " par " << par;
+      annulcoef(&r);
+    }
+    // into a dense destination of another variable's polynomial: added to its cells
+    coef d = dense({{{0, 0, 0, 0, 3}, 0.5}, {{0, 0, 0, 0, 0}, 2}});
+    coef ca = da, cb = db;
+    fmaccnotr_polppolp(&ctx, &d, ca, 1, cb, 1, 0);
+    t_terms sum = terms(want);
+    sum[{0, 0, 0, 0, 3}] += 0.5;
+    sum[{0, 0, 0, 0, 0}] += 2;
+    EXPECT_EQ(dnormal(d), "") << k.na;
+    EXPECT_EQ(dterms(d), sum) << k.na;
+    g_zlk_polymul_flatbox = uint64_t(1) << 18;
+    for (coef* c : {&sa, &sb, &da, &db, &want, &d}) annulcoef(c);
   }
 }
 

@@ -3,6 +3,8 @@
 // bit for bit, sequential and parallel, into empty and filled destinations.
 #include "series/polymul_flatexact.h"
 #include "series/poly_testing.h"
+#include "series/polp_testing.h"
+#include "series/polparith.h"
 #include "numbers/intmpcoef.h"
 #include "numbers/ratmpcoef.h"
 #include "coef/coefvalue.h"
@@ -21,8 +23,12 @@ class FlatExact : public PolyTest {
  protected:
   FlatExact() {
     static bool done = [] {
+#if defined(__SANITIZE_ADDRESS__)
+      __lsan::ScopedDisabler keep;
+#endif
       coefintmp_vtable_init();
       coefratmp_vtable_init();
+      coefpolp_vtable_init();
       return true;
     }();
     (void)done;
@@ -308,5 +314,52 @@ TEST_F(FlatExact, FractionsAgreeWithListKernels) {
       EXPECT_EQ(got, want) << k.denmax << " workers " << workers;
     }
     annulcoef(&a), annulcoef(&b);
+  }
+}
+
+// Dense operands take the same flattened products (one to three words,
+// fractions, one GMP product for one variable) and give the sparse terms in
+// the dense normal form, sequential and parallel, into an empty or a filled
+// dense destination; numbers beyond a word leave the product to the cells.
+TEST_F(FlatExact, DenseOperandsGiveTheSparseTerms) {
+  std::mt19937_64 g(33);
+  struct {
+    int na, nb, nv, dmax, bits;
+    bool fractions, dest, flat;
+  } cases[] = {
+      {300, 200, 3, 6, 20, false, false, true}, {200, 200, 4, 4, 50, false, true, true},
+      {150, 250, 5, 3, 62, false, false, true}, {200, 200, 3, 6, 20, true, true, true},
+      {150, 150, 3, 5, 64, false, true, false}, {300, 300, 1, 400, 64, false, true, true},
+  };
+  for (auto& k : cases) {
+    auto draw = [&](int n) {
+      t_zterms m = random(g, n, k.nv, k.dmax, k.bits, 0);
+      if (k.fractions)
+        for (auto& [e, v] : m)
+          if (g() % 3) v += "/" + std::to_string(1 + g() % 12);
+      return m;
+    };
+    t_zterms ma = draw(k.na), mb = draw(k.nb);
+    t_zterms dest;
+    if (k.dest) dest = random(g, 40, k.nv, k.dmax * 2, 30, 0);
+    coef a = make(ma), b = make(mb);
+    long flat = 0;
+    const t_zterms want = fmacc(a, b, dest, false, 1, &flat);
+    coef da = polplein_todense(a), db = polplein_todense(b);
+    for (int workers : {1, VELTA_getmaxavailablecpu()}) {
+      t_test_workers w(workers);
+      coef s = make(dest);
+      coef d = polplein_todense(s);
+      annulcoef(&s);
+      g_zlk_polpmul_paths.reset();
+      coef ca = da, cb = db;
+      fmaccnotr_polppolp(&ctx, &d, ca, 1, cb, 1, workers > 1);
+      EXPECT_EQ(g_zlk_polpmul_paths.flat, k.flat ? 1 : 0) << k.na << " " << k.bits;
+      EXPECT_EQ(polp_test_normal(&ctx, d), "") << k.na << " " << k.bits;
+      s = polplein_tosparse(d);
+      EXPECT_EQ(zterms(s), want) << k.na << " " << k.bits << " workers " << workers;
+      annulcoef(&s), annulcoef(&d);
+    }
+    for (coef* c : {&a, &b, &da, &db}) annulcoef(c);
   }
 }

@@ -70,14 +70,21 @@ TEST(InterpProduct, ParallelProductsMatchTheSequentialOne) {
   EXPECT_EQ(trimmed(run("f - s;")), "0");
   EXPECT_EQ(zlk_errorflag(), 0);
 
-  // the dense representation: its product and its sums as jobs
+  // the dense representation: its flat product as jobs, then its cell
+  // kernel and its sums as jobs
+  g_zlk_polpmul_paths.reset();
+  run("_mode = POLP$ d = a*b$ _mode = POLY$");
+  EXPECT_GT(g_zlk_polpmul_paths.flat.load(), 0);
   const int64_t leaves = g_zlk_polpadd_parleaves;
   g_zlk_polpadd_parleaves = 0;
+  g_zlk_polymul_flat = false;
   g_zlk_polpmul_paths.reset();
-  run("_mode = POLP$ d = a*b$ e = d + (a + 2*b)*a$ _mode = POLY$");
+  run("_mode = POLP$ c = a*b$ e = c + (a + 2*b)*a$ _mode = POLY$");
   EXPECT_GT(g_zlk_polpmul_paths.par.load(), 0);
+  g_zlk_polymul_flat = true;
   g_zlk_polpadd_parleaves = leaves;
   EXPECT_EQ(trimmed(run("d - s;")), "0");
+  EXPECT_EQ(trimmed(run("c - s;")), "0");
   EXPECT_EQ(trimmed(run("e - s - a^2 - 2*a*b;")), "0");
   EXPECT_EQ(zlk_errorflag(), 0);
 }
