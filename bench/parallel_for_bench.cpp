@@ -12,7 +12,7 @@
 #include "language/interp/parse_entry.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_path.h"
-#include "runtime/zlk_startup.h"
+#include "startup/zlk_startup.h"
 #include "runtime/zlk_state.h"
 
 namespace {

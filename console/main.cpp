@@ -2,9 +2,11 @@
 // script file, or the read-eval loop until end of input.
 #include <pthread.h>
 #include <csignal>
+#include "language/interp/parse_entry.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_path.h"
-#include "runtime/zlk_startup.h"
+#include "runtime/zlk_state.h"
+#include "startup/zlk_startup.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "output/savefcoef_exp.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
-#include "runtime/zlk_startup.h"
+#include "runtime/zlk_state.h"
 
 // ---------------------------------------------------------------- cells
 

@@ -6,7 +6,7 @@
 #include "runtime/fileio.h"
 #include "runtime/filename.h"
 #include "runtime/id_elt.h"
-#include "runtime/zlk_startup.h"
+#include "runtime/zlk_state.h"
 
 namespace {
 

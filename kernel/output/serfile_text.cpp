@@ -18,7 +18,7 @@
 #include "runtime/id_vtable.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
-#include "runtime/zlk_startup.h"
+#include "runtime/zlk_state.h"
 #include "series/constante.h"
 #include "series/serie.h"
 #include "runtime/zlk_os.h"

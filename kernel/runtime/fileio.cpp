@@ -5,7 +5,7 @@
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"
-#include "runtime/zlk_startup.h"
+#include "runtime/zlk_state.h"
 
 t_sharedfileio::t_sharedfileio(FILE* stream, const char* filename, t_estatus status)
     : m_file(stream), m_filename(nullptr, 0, nullptr), m_status(status) {

@@ -17,7 +17,6 @@
 #include "runtime/varzelk_rows.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_language.h"
-#include "runtime/zlk_startup.h"
 #include "runtime/zlk_state.h"
 
 namespace {

@@ -1,17 +1,41 @@
-// Output streams, renderer choice and exported state getters.
+// Process-wide state, output streams and exported state getters.
 #include "runtime/zlk_state.h"
-#include <memory>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
-#include "coef/coefvtable.h"
-#include "output/render.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_language.h"
-#include "runtime/zlk_startup.h"
 #include "runtime/zlk_os.h"
+
+const char* const g_VERSION = ZELK_VERSION_TEXT;
+int g_cpu = 1;
+int g_lenbuftab = 143;
+double g_dblnan = NAN;
+double g_dblinf = INFINITY;
+
+int32_t table_varglobal_int[12][2] = {
+    {1, 9},           // _affc
+    {-1, 2},          // _naf_iprt
+    {0, 3},           // _affhomog
+    {0, 3},           // _ior
+    {0, 3},           // _cleanflag
+    {0, 1},           // _naf_icplx
+    {0, 1},           // _naf_isec
+    {0, 1},           // _homog_compact
+    {1, INT32_MAX},   // _cpu: the maximum becomes the processor count at start-up
+    {-1, 0},          // _modenum_prec: set when the MPFR kind registers
+    {0, INT32_MAX},   // _naf_tp
+    {0, 1},           // _assignvar
+};
+uint64_t table_varglobal_sizet[2][2] = {
+    {1, 0xFFFFFFFFFFFull},  // _memhomog
+    {0, 0},
+};
 
 // Start-up sets them again; these values serve code run before it (unit tests).
 FILE* g_stdout = stdout;
@@ -48,25 +72,12 @@ FILE* zlk_setstdout(FILE* f) { return g_stdout = f; }
 FILE* zlk_setstdwarn(FILE* f) { return g_stdwarn = f; }
 FILE* zlk_setstderr(FILE* f) { return g_stderr = f; }
 
-void zlk_setrender(t_cctx* cctx, int kind) {
-  if (!cctx) cctx = t_cctx::getLocalCctx();
-  if (!cctx) return;
-  // Contexts copied from this one may still hold the previous renderer: the
-  // renderers are shared, one per kind, made on first use and kept for the
-  // process, so a change of renderer neither leaks nor frees one in use.
-  static std::unique_ptr<t_render> s_renderers[5];
-  const int k = kind >= 1 && kind <= 4 ? kind : 0;
-  if (!s_renderers[k]) s_renderers[k].reset(zlk_render_new(k));
-  cctx->setRender(s_renderers[k].get());
-}
-
 void zlk_set_Erreur_Execution(t_cctx*, int value) { zlk_seterrorflag(value); }
 int zlk_get_Erreur_Execution(t_cctx*) { return zlk_errorflag(); }
 const char* zlk_get_Language() { return g_szLanguage; }
 const char* zlk_get_Version() { return g_VERSION; }
 int zlk_get_gcpu() { return g_cpu; }
 int zlk_get_lenbuftab() { return g_lenbuftab; }
-size_t zlk_get_BHSize(signed char kind) { return kind < 0 ? SIZE_MAX : g_BHSize[kind]; }
 const char* zlk_get_chemin_history(t_cctx* cctx) { return cctx ? cctx->get_chemin_history() : ""; }
 
 char* strtourl(const char* text) {
@@ -108,4 +119,31 @@ char* num_char(int v) {
     return nullptr;
   }
   return out;
+}
+
+FILE* zlk_open(const char* path, const char* mode) {
+  errno = 0;
+  FILE* f = fopen(path, mode);
+  if (!f) zlk_runerror(254, path, strerror(errno));
+  return f;
+}
+
+void zlk_close(FILE* f) {
+  if (f) fclose(f);
+}
+
+int set_check_varglobale(int32_t* dest, int32_t min, int32_t max, int32_t v) {
+  if (v < min || v > max) return 0;
+  *dest = v;
+  return 1;
+}
+
+int set_check_varglobale_sizet(uint64_t* dest, uint64_t min, uint64_t max, uint64_t v) {
+  if (v < min || v > max) return 0;
+  *dest = v;
+  return 1;
+}
+
+void zlk_sleep(int32_t seconds) {
+  if (seconds > 0) sleep(static_cast<unsigned>(seconds));
 }

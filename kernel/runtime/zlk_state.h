@@ -1,5 +1,7 @@
 // The kernel's output streams and its small exported state interface.
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
 class t_cctx;
@@ -10,7 +12,27 @@ extern FILE* g_stdout;
 extern FILE* g_stdwarn;
 extern FILE* g_stderr;
 
+// Version of the kernel, "1.4.62".
+extern const char* const g_VERSION;
+// Processors the kernel may use: the scheduler's thread count.
+extern int g_cpu;
+// Room added to an identifier's length for the indices of an array element: 143.
+extern int g_lenbuftab;
+extern double g_dblnan;
+extern double g_dblinf;
+
+// Limits {minimum, maximum} of the integer settings, by row:
+// 0 _affc, 1 _naf_iprt, 2 _affhomog, 3 _ior, 4 _cleanflag, 5 _naf_icplx, 6 _naf_isec,
+// 7 _homog_compact, 8 _cpu, 9 _modenum_prec, 10 _naf_tp, 11 _assignvar.
+extern int32_t table_varglobal_int[12][2];
+// Limits of the size settings: row 0 _memhomog; row 1 unused.
+extern uint64_t table_varglobal_sizet[2][2];
+
 extern "C" {
+// Opens a file; on failure reports error 254 and returns null.
+FILE* zlk_open(const char* path, const char* mode);
+void zlk_close(FILE* f);
+
 // One-level save and restore: a second push overwrites the saved stream.
 FILE* zlk_pushstdout(FILE* f);
 FILE* zlk_popstdout();
@@ -24,17 +46,12 @@ FILE* zlk_setstdout(FILE* f);
 FILE* zlk_setstdwarn(FILE* f);
 FILE* zlk_setstderr(FILE* f);
 
-// Installs a new renderer of that kind in the context (null: the current one):
-// 1 console text framed for the front end, 2 TeX, 3 MathML, 4 HTML, else plain text.
-void zlk_setrender(t_cctx* cctx, int kind);
-
 void zlk_set_Erreur_Execution(t_cctx* cctx, int value);
 int zlk_get_Erreur_Execution(t_cctx* cctx);
 const char* zlk_get_Language();
 const char* zlk_get_Version();
 int zlk_get_gcpu();
 int zlk_get_lenbuftab();
-size_t zlk_get_BHSize(signed char kind);
 // The context's history directory; empty for a null context.
 const char* zlk_get_chemin_history(t_cctx* cctx);
 }
@@ -45,3 +62,7 @@ char* strtourl(const char* text);
 int donne_nb_chiffre(int v);
 // New text (caller frees) with the decimal text of v.
 char* num_char(int v);
+// Stores v in *dest when min <= v <= max and returns 1; else 0.
+int set_check_varglobale(int32_t* dest, int32_t min, int32_t max, int32_t v);
+int set_check_varglobale_sizet(uint64_t* dest, uint64_t min, uint64_t max, uint64_t v);
+void zlk_sleep(int32_t seconds);

@@ -7,7 +7,7 @@
 #include "runtime/listvar.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
-#include "runtime/zlk_startup.h"
+#include "runtime/zlk_state.h"
 
 t_descript::t_descript()
     : m_listvar(nullptr), m_listvarhomog(nullptr), m_modenum(NUMDBL), m_nbterm(0), m_mode(2), m_ordered(1),

@@ -7,7 +7,7 @@
 #include "runtime/cctx.h"
 #include "runtime/idcommon.h"
 #include "runtime/zlk_genarbre.h"
-#include "runtime/zlk_startup.h"
+#include "runtime/zlk_state.h"
 #include "startup/cctx_init.h"
 #include "series/cdiv_simplify.h"
 

@@ -1,5 +1,5 @@
 // Kernel start-up, reset and exit.
-#include "runtime/zlk_startup.h"
+#include "startup/zlk_startup.h"
 
 #include <libxml/parser.h>
 #include <libxml/xmlversion.h>
@@ -31,8 +31,10 @@
 #include "language/interp/libstl.h"
 #include "language/interp/macro.h"
 #include "language/interp/macroarg.h"
+#include "language/interp/parse_entry.h"
 #include "language/interp/privatefileid.h"
 #include "language/interp/settings_env.h"
+#include "language/interp/tree_int.h"
 #include "language/interp/tree_run.h"
 #include "language/interp/tree_stmt_int.h"
 #include "numbers/coef_funcmath.h"
@@ -72,31 +74,6 @@
 #include "startup/cctx_init.h"
 #include "runtime/zlk_state.h"
 #include "runtime/zlk_thread.h"
-
-const char* const g_VERSION = ZELK_VERSION_TEXT;
-int g_cpu = 1;
-int g_lenbuftab = 143;
-double g_dblnan = NAN;
-double g_dblinf = INFINITY;
-
-int32_t table_varglobal_int[12][2] = {
-    {1, 9},           // _affc
-    {-1, 2},          // _naf_iprt
-    {0, 3},           // _affhomog
-    {0, 3},           // _ior
-    {0, 3},           // _cleanflag
-    {0, 1},           // _naf_icplx
-    {0, 1},           // _naf_isec
-    {0, 1},           // _homog_compact
-    {1, INT32_MAX},   // _cpu: the maximum becomes the processor count at start-up
-    {-1, 0},          // _modenum_prec: set when the MPFR kind registers
-    {0, INT32_MAX},   // _naf_tp
-    {0, 1},           // _assignvar
-};
-uint64_t table_varglobal_sizet[2][2] = {
-    {1, 0xFFFFFFFFFFFull},  // _memhomog
-    {0, 0},
-};
 
 namespace {
 
@@ -279,6 +256,7 @@ t_cctx* zelk_init(int mode, int render) {
   zlk_setdefaultlanguage();
   setdefaultprompt_default(cctx);
 
+  tree_int_setreset(zlk_reset);
   atexit(zelk_exit);
   lt_dlinit();
   zlk_libstldll_load(cctx, zlk_getzelkdir_sharelib());
@@ -365,29 +343,3 @@ void zelk_exit() {
   xmlCleanupParser();
 }
 
-FILE* zlk_open(const char* path, const char* mode) {
-  errno = 0;
-  FILE* f = fopen(path, mode);
-  if (!f) zlk_runerror(254, path, strerror(errno));
-  return f;
-}
-
-void zlk_close(FILE* f) {
-  if (f) fclose(f);
-}
-
-int set_check_varglobale(int32_t* dest, int32_t min, int32_t max, int32_t v) {
-  if (v < min || v > max) return 0;
-  *dest = v;
-  return 1;
-}
-
-int set_check_varglobale_sizet(uint64_t* dest, uint64_t min, uint64_t max, uint64_t v) {
-  if (v < min || v > max) return 0;
-  *dest = v;
-  return 1;
-}
-
-void zlk_sleep(int32_t seconds) {
-  if (seconds > 0) sleep(static_cast<unsigned>(seconds));
-}

@@ -7,7 +7,7 @@
 #include "coef/coefutil.h"
 #include "coef_testing.h"
 #include "runtime/cctx.h"
-#include "runtime/zlk_startup.h"
+#include "runtime/zlk_state.h"
 #include "runtime/zlk_termslab.h"
 
 struct t_call {

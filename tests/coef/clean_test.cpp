@@ -4,7 +4,8 @@
 #include <cstdlib>
 #include <string>
 #include "algebra/intmodcoef.h"
-#include "runtime/zlk_startup.h"
+#include "runtime/zlk_state.h"
+#include "startup/zlk_startup.h"
 #include "coef/clean.h"
 #include "coef/coef_reptypes.h"
 #include "coef/coefutil.h"

@@ -11,7 +11,8 @@
 #include "coef/coefvtable_default.h"
 #include "coef_testing.h"
 #include "runtime/cctx.h"
-#include "runtime/zlk_startup.h"
+#include "runtime/zlk_state.h"
+#include "startup/zlk_startup.h"
 #include "scscp/scscp_omi.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "numbers/zquadcoef.h"
 #include "runtime/standin.h"
 #include "runtime/zlk_error.h"
-#include "runtime/zlk_startup.h"
+#include "runtime/zlk_state.h"
 
 void coefintdbl_vtable_init();
 void coefzintdbl_vtable_init();

@@ -234,6 +234,7 @@ TEST(Render, FreeWriters) {
 
 #include "runtime/cctx.h"
 #include "runtime/zlk_state.h"
+#include "startup/zlk_startup.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <mpfr.h>
 #include "runtime/cctx.h"
 #include "runtime/zlk_genarbre.h"
-#include "runtime/zlk_startup.h"
+#include "runtime/zlk_state.h"
 #include "runtime/variable.h"
 #include "series/troncature.h"
 #include "standin.h"

@@ -9,7 +9,7 @@
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_language.h"
-#include "runtime/zlk_startup.h"
+#include "startup/zlk_startup.h"
 #include "runtime/zlk_state.h"
 
 TEST(State, StreamSaveAndRestore) {

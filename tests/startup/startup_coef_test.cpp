@@ -12,7 +12,8 @@
 #include "coef/coefvtable.h"
 #include "coef/coefzero.h"
 #include "runtime/cctx.h"
-#include "runtime/zlk_startup.h"
+#include "runtime/zlk_state.h"
+#include "startup/zlk_startup.h"
 #include "../coef/coef_testing.h"
 
 // Runs in the child; the exit code names the failed check.

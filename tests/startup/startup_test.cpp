@@ -15,7 +15,8 @@
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_path.h"
-#include "runtime/zlk_startup.h"
+#include "runtime/zlk_state.h"
+#include "startup/zlk_startup.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "language/commands/cmd_generic.h"
 #include "language/commands/cmd_vars.h"
 #include "language/interp/tree_int.h"
-#include "runtime/zlk_startup.h"
+#include "runtime/zlk_state.h"
 #include "numeric/tabnum_coef_minmax.h"
 #include "numeric/vecnum.h"
 #include "runtime/chaine.h"

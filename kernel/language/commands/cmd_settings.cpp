@@ -20,7 +20,7 @@
 #include "runtime/chaine.h"
 #include "runtime/zlk_language.h"
 #include "runtime/zlk_time.h"
-#include "runtime/zlk_startup.h"
+#include "runtime/zlk_state.h"
 #include "language/interp/libstl.h"
 #include "runtime/zlk_os.h"
 

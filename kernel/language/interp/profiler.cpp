@@ -5,7 +5,7 @@
 #include "language/interp/runpile.h"
 #include "numeric/vecnumdbl.h"
 #include "runtime/zlk_error.h"
-#include "runtime/zlk_startup.h"
+#include "runtime/zlk_state.h"
 
 // ---- records ----
 

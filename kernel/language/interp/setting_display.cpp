@@ -3,7 +3,6 @@
 #include "numbers/modenum.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_state.h"
-#include "runtime/zlk_startup.h"
 
 void tree_display_setting(t_cctx* cctx, absrun_enum tag) {
   FILE* f = g_stdout;

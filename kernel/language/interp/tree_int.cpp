@@ -11,7 +11,7 @@
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_thread.h"
-#include "runtime/zlk_startup.h"
+#include "runtime/zlk_state.h"
 
 namespace {
 
@@ -19,6 +19,8 @@ constexpr int32_t FIRST_KIND = et_lpara_int;  // 0x3fffffff
 constexpr int32_t LAST_KIND = et_last_kind;
 constexpr int NKIND = LAST_KIND - FIRST_KIND + 1;
 static_assert(NKIND == 576);
+
+void (*s_reset)() = nullptr;
 
 // A kind that has a handler in the system but whose handler is not built in.
 void tree_notavailable_int(t_cctx* cctx, int index, treeabs* node) {
@@ -122,6 +124,8 @@ t_table& table() {
 
 }  // namespace
 
+void tree_int_setreset(void (*reset)()) { s_reset = reset; }
+
 void tree_int_sethandler(etreeabs kind, t_tree_handler h) {
   if (kind < FIRST_KIND || kind > LAST_KIND) zlk_iceerror(1022, "tree_int_sethandler", int(kind));
   table().handler[kind - FIRST_KIND] = h ? h : tree_notavailable_int;
@@ -177,10 +181,15 @@ int tree_int(t_cctx* cctx, int index, treeabs* node) {
     case et_opaque: para_int(cctx, index, node->children->item); break;
     case et_pause: zlk_pause(cctx); break;
     case et_bilan_mem: bilan_mem(cctx); break;
-    case et_reset: zlk_reset(); break;
+    case et_reset:
     case et_reset_2:
-      zlk_reset();
-      zlk_include(cctx, nullptr, false);
+      // The reset restarts every subsystem: start-up, above them all, owns it.
+      if (!s_reset) {
+        zlk_runlocerror(cctx, node->loc, 701);
+        break;
+      }
+      s_reset();
+      if (kind == et_reset_2) zlk_include(cctx, nullptr, false);
       break;
     default:
       if (kind < FIRST_KIND || kind > LAST_KIND || (t.flags[kind - FIRST_KIND] & K_NONE)) {

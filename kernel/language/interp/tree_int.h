@@ -19,6 +19,9 @@ typedef void (*t_tree_handler)(t_cctx* cctx, int index, treeabs* node);
 // every command whose worker exists; a kind without a handler is run-time error 701.
 void tree_int_sethandler(etreeabs kind, t_tree_handler handler);
 t_tree_handler tree_int_gethandler(etreeabs kind);
+// The kernel reset that the "reset" statements run; start-up registers it. Until
+// then they are run-time error 701.
+void tree_int_setreset(void (*reset)());
 // The command bindings' registrations, run once at start-up (tree_run_init).
 void tree_int_bind_commands();
 

@@ -20,7 +20,7 @@
 #include "runtime/id_elt.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_simplelist.h"
-#include "runtime/zlk_startup.h"
+#include "runtime/zlk_state.h"
 #include "series/constante.h"
 #include "runtime/standin.h"
 

@@ -23,7 +23,8 @@
 #include "language/interp/runpile.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
-#include "runtime/zlk_startup.h"
+#include "runtime/zlk_state.h"
+#include "startup/zlk_startup.h"
 
 // The kernel installs crash handlers of its own that end the process quietly:
 // the sanitizers keep theirs, and an abort is reported like a crash.

@@ -8,7 +8,7 @@
 #include <string>
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_path.h"
-#include "runtime/zlk_startup.h"
+#include "startup/zlk_startup.h"
 #include "runtime/zlk_state.h"
 
 namespace zelk_fuzz {

@@ -13,7 +13,8 @@
 #include "runtime/cctx.h"
 #include "runtime/idcommon.h"
 #include "runtime/zlk_error.h"
-#include "runtime/zlk_startup.h"
+#include "runtime/zlk_state.h"
+#include "startup/zlk_startup.h"
 
 extern "C" const char* __asan_default_options() {
   return "allow_user_segv_handler=0:handle_abort=1:detect_leaks=1:allocator_may_return_null=1";

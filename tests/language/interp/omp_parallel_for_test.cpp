@@ -20,7 +20,7 @@
 #include "runtime/id_elt.h"
 #include "runtime/chaine.h"
 #include "runtime/idlist.h"
-#include "runtime/zlk_startup.h"
+#include "runtime/zlk_state.h"
 #include "runtime/zlk_thread.h"
 
 namespace {

@@ -15,7 +15,6 @@
 #include "language/interp/profiler.h"
 #include "language/interp/tree_stmt_int.h"
 #include "language/interp_testing.h"
-#include "runtime/zlk_startup.h"
 #include "runtime/zlk_state.h"
 #include "../../parallel/sched_fixture.h"
 #include <algorithm>

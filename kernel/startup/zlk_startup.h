@@ -1,0 +1,28 @@
+// Kernel start-up, reset and exit, and the exported functions that reach the
+// printers and the operation table.
+#pragma once
+#include <cstddef>
+
+class t_cctx;
+
+extern "C" {
+// Starts the kernel on the calling thread (which becomes the master thread) and
+// returns the global context. mode 0 prints the banner, 10000 serves SCSCP clients
+// before returning; render chooses the renderer (see zlk_setrender).
+t_cctx* zelk_init(int mode, int render);
+// zelk_init(0, 0).
+t_cctx* inizelk();
+// Puts a running kernel back into its freshly started state; refused (error 88)
+// inside a loop or a procedure.
+void zlk_reset();
+// Installs a new renderer of that kind in the context (null: the current one):
+// 1 console text framed for the front end, 2 TeX, 3 MathML, 4 HTML, else plain text.
+void zlk_setrender(t_cctx* cctx, int kind);
+// Size in bytes of a coefficient of that kind; SIZE_MAX for a negative kind.
+size_t zlk_get_BHSize(signed char kind);
+}
+
+// Runs the start files; 1 when at least one was run.
+int loadstartfile(t_cctx* cctx);
+// Exit handler registered by zelk_init.
+void zelk_exit();
