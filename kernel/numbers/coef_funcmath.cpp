@@ -14,8 +14,10 @@
 #include "coef/coefvalue.h"
 #include "coef/coefvtable.h"
 #include "numbers/bias.h"
+#include "numbers/intcomplcoef.h"
 #include "numbers/intdblcoef.h"
 #include "numbers/intmpcoef.h"
+#include "numbers/intquadcoef.h"
 #include "numbers/quadcoef.h"
 #include "numbers/ratcoef.h"
 #include "numbers/ratovf.h"
@@ -248,11 +250,6 @@ coef coef_real(t_cctx* ctx, coef x, int h) {
       release(x, h);
       return quadstack2coef(re);
     }
-    case BH_ZINTDBL: {
-      const t_dbiasinterval re = coef_ptr<t_dcbiasinterval*>(x)->re;
-      release(x, h);
-      return copy2coef(re);
-    }
     default: return coef_rec(x).real(ctx, &x, !h);
   }
 }
@@ -274,17 +271,13 @@ coef coef_imag(t_cctx* ctx, coef x, int h) {
       release(x, h);
       return quadstack2coef(im);
     }
-    case BH_ZINTDBL: {
-      const t_dbiasinterval im = coef_ptr<t_dcbiasinterval*>(x)->im;
-      release(x, h);
-      return copy2coef(im);
-    }
     case BH_INTQUAD: release(x, h); return coef_zero();
     default: return coef_rec(x).imag(ctx, &x, !h);
   }
 }
 
 namespace {
+// The point interval at one end of each part; [0, 0] becomes the zero kind.
 template <bool INF>
 coef bound(coef x, int h) {
   switch (x.flag) {
@@ -292,14 +285,34 @@ coef bound(coef x, int h) {
       const t_dbiasinterval v = iv(x);
       release(x, h);
       const double b = INF ? v.inf : v.sup;
-      return copy2coef(t_dbiasinterval{b, b});
+      return intdbl2coef(intdbl_cree(b, b));
+    }
+    case BH_INTQUAD: {
+      const t_ldbiasinterval v = *coef_ptr<t_ldbiasinterval*>(x);
+      release(x, h);
+      const double b = INF ? v.inf : v.sup;
+      return intquad2coef(intquad_cree(&b, &b));
     }
     case BH_ZINTDBL: {
       const t_dcbiasinterval v = *coef_ptr<t_dcbiasinterval*>(x);
       release(x, h);
       const double re = INF ? v.re.inf : v.re.sup, im = INF ? v.im.inf : v.im.sup;
-      return copy2coef(t_dcbiasinterval{{re, re}, {im, im}});
+      return zintdbl2coef(zintdbl_cree_infsup(re, im, re, im));
     }
+    case BH_ZINTQUAD: {
+      const t_ldcbiasinterval v = *coef_ptr<t_ldcbiasinterval*>(x);
+      release(x, h);
+      const double re = INF ? v.re.inf : v.re.sup, im = INF ? v.im.inf : v.im.sup;
+      return zintquad2coef(zintquad_cree_infsup(&re, &im, &re, &im));
+    }
+    // a real number is its own bound
+    case BH_ZERO:
+    case BH_DBL:
+    case BH_RAT:
+    case BH_QUAD:
+    case BH_RATMP:
+    case BH_FPMP:
+    case BH_INTMP: return h ? x : copycoef(x);
     default: return INF ? coef_rec(x).inf(&x, !h) : coef_rec(x).sup(&x, !h);
   }
 }

@@ -10,6 +10,7 @@
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "coef/division.h"
+#include "numbers/coef_funcmath.h"
 #include "numbers/intdblcoef.h"
 #include "numbers/intquadcoef.h"
 #include "numbers/machine_testing.h"
@@ -451,6 +452,94 @@ TEST_F(IntervalKinds, PartsConjugateAndModulus) {
   coef z = zic(1, 2, 0, 0);
   EXPECT_EQ(z.flag, BH_INTDBL);
   drop(z);
+}
+
+// The function library's parts and bounds of the four interval kinds, kept or
+// handed over: a part or a bound that is [0, 0] is the zero kind, a complex
+// bound with a zero imaginary point is a real interval.
+TEST_F(IntervalKinds, LibraryPartsAndBoundsTakeTheNormalForm) {
+  struct {
+    double a, b, c, d;  // [a, b] + i[c, d]
+    int re0, inf0, infreal, sup0;
+  } cases[] = {{0, 0, 1, 2, 1, 0, 0, 0},  {1, 2, 3, 4, 0, 0, 0, 0}, {0, 2, 0, 4, 0, 1, 0, 0},
+               {1, 2, 0, 4, 0, 0, 1, 0},  {-3, 0, -2, 0, 0, 0, 0, 1}};
+  for (auto& t : cases) {
+    for (int quad : {0, 1}) {
+      for (int h : {0, 1}) {
+        auto make = [&] {
+          coef z = zic(t.a, t.b, t.c, t.d);
+          if (!quad) return z;
+          coef q = zintquad2coef(zintdbl2zintquad(&ziv(z)));
+          drop(z);
+          return q;
+        };
+        const int kr = quad ? BH_INTQUAD : BH_INTDBL, kc = quad ? BH_ZINTQUAD : BH_ZINTDBL;
+        coef z = make();
+        coef re = coef_real(nullptr, z, h);
+        if (!h) drop(z);
+        if (t.re0) {
+          EXPECT_EQ(re.flag, BH_ZERO) << t.a << t.b << quad;
+        } else {
+          ASSERT_EQ(re.flag, kr);
+          EXPECT_EQ(iv(re).inf, t.a);
+          EXPECT_EQ(iv(re).sup, t.b);
+        }
+        z = make();
+        coef im = coef_imag(nullptr, z, h);
+        if (!h) drop(z);
+        ASSERT_EQ(im.flag, kr);
+        EXPECT_EQ(iv(im).inf, t.c);
+        EXPECT_EQ(iv(im).sup, t.d);
+        for (int lower : {1, 0}) {
+          z = make();
+          coef b = lower ? coef_inf(z, h) : coef_sup(z, h);
+          if (!h) drop(z);
+          const double x = lower ? t.a : t.b, y = lower ? t.c : t.d;
+          if (lower ? t.inf0 : t.sup0) {
+            EXPECT_EQ(b.flag, BH_ZERO) << lower;
+          } else if (lower && t.infreal) {
+            ASSERT_EQ(b.flag, kr);
+            EXPECT_EQ(iv(b).inf, x);
+            EXPECT_EQ(iv(b).sup, x);
+          } else {
+            ASSERT_EQ(b.flag, kc) << lower;
+            EXPECT_EQ(ziv(b).re.inf, x);
+            EXPECT_EQ(ziv(b).re.sup, x);
+            EXPECT_EQ(ziv(b).im.inf, y);
+            EXPECT_EQ(ziv(b).im.sup, y);
+          }
+          drop(b);
+        }
+        drop(re), drop(im);
+      }
+    }
+  }
+  // real intervals: [0, 3] starts at zero, [1, 3] at the point [1, 1]; the
+  // imaginary part of a real interval is zero
+  for (int quad : {0, 1}) {
+    auto make = [&](double a, double b) {
+      return quad ? intquad2coef(intquad_cree(&a, &b)) : intdbl2coef(intdbl_cree(a, b));
+    };
+    coef lo = coef_inf(make(0, 3), 1), hi = coef_sup(make(0, 3), 1), one = coef_inf(make(1, 3), 1);
+    EXPECT_EQ(lo.flag, BH_ZERO);
+    ASSERT_EQ(hi.flag, quad ? BH_INTQUAD : BH_INTDBL);
+    EXPECT_EQ(iv(hi).inf, 3);
+    EXPECT_EQ(iv(hi).sup, 3);
+    ASSERT_EQ(one.flag, quad ? BH_INTQUAD : BH_INTDBL);
+    EXPECT_EQ(iv(one).inf, 1);
+    EXPECT_EQ(iv(one).sup, 1);
+    EXPECT_EQ(coef_imag(nullptr, make(1, 3), 1).flag, BH_ZERO);
+    drop(hi), drop(one);
+  }
+  // a real number is its own bound; a complex double has none (error 188)
+  coef d = coef_sup(doublcoef(2.5), 1);
+  ASSERT_EQ(d.flag, BH_DBL);
+  EXPECT_EQ(coef2type<double>(d), 2.5);
+  zlk_seterrorflag(0);
+  coef c = coef_inf(doublcomplcoef(1, 2), 1);
+  EXPECT_EQ(c.flag, BH_ZERO);
+  EXPECT_EQ(zlk_errorflag(), 1);
+  zlk_seterrorflag(0);
 }
 
 }  // namespace
