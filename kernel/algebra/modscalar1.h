@@ -21,6 +21,12 @@ struct t_modscalar1 {
   void setN(T prime) {
     N = prime;
     const uint64_t n = prime;
+    if (n == 2) {
+      // R = 2^w is no unit modulo 2: residues modulo 2 are held as themselves
+      // (R taken as 1), and the multiplication by R^-1 is the identity.
+      rmodn = rinv = r2 = ninv = 1;
+      return;
+    }
     const uint64_t r = ((uint64_t)1 << p()) % n;
     rmodn = (T)r;
     r2 = (T)(r * r % n);
@@ -48,5 +54,5 @@ struct t_modscalar1 {
   // The ordinary value 0..N-1 of an internal residue.
   T to_ext(T x) const { return (T)((uint64_t)x * rinv % N); }
   // The internal form of any w-bit value.
-  T from_ext(T x) const { return (T)(((uint64_t)x << p()) % N); }
+  T from_ext(T x) const { return (T)((uint64_t)(x % N) * rmodn % N); }
 };
