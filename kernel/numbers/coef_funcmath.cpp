@@ -231,6 +231,8 @@ coef coef_conj(t_cctx* ctx, coef x, int h) {
   }
 }
 
+void conj(coef& dst, const coef& src) { dst = donne_conjugue(t_cctx::getLocalCctx(), src, 0); }
+
 coef coef_real(t_cctx* ctx, coef x, int h) {
   coef r;
   switch (x.flag) {

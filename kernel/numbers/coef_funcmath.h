@@ -27,6 +27,9 @@ coef coef_atan2(coef y, int handovery, coef x, int handoverx);
 coef coef_abs(t_cctx* ctx, coef x, int handover);
 coef coef_angle(t_cctx* ctx, coef x, int handover);
 coef coef_conj(t_cctx* ctx, coef x, int handover);
+// The typed conjugate of a whole coefficient, in the calling thread's context:
+// src's storage is handed over, so it is meant for dst and src the same cell.
+void conj(coef& dst, const coef& src);
 coef coef_real(t_cctx* ctx, coef x, int handover);
 coef coef_imag(t_cctx* ctx, coef x, int handover);
 coef coef_inf(coef x, int handover);

@@ -7,6 +7,10 @@ inline void add(double& r, const double& x, const double& y) { r = x + y; }
 inline void sub(double& r, const double& x, const double& y) { r = x - y; }
 inline void mul(double& r, const double& x, const double& y) { r = x * y; }
 inline void div(double& r, const double& x, const double& y) { r = x / y; }
+inline void divexact(double& r, const double& x, const double& y) { r = x / y; }
+// the sign bit flipped or cleared: -0.0 and the sign of a NaN follow
+inline void neg(double& r, const double& x) { r = -x; }
+inline void conj(double& r, const double& x) { r = x; }
 // r + a*b: the product, then the sum (the build targets no fused multiply-add)
 inline void fminc(double& r, const double& a, const double& b) { r = r + a * b; }
 inline void allocate(double&) {}

@@ -127,3 +127,21 @@ void div(t_zratmp& r, const t_zratmp& a, int k) {
   mpq_div(r.re, a.re, q.q);
   mpq_div(r.im, a.im, q.q);
 }
+
+void add(t_zratmp& r, const __mpq_struct* q, const t_zintmp& u) { add(r, t_zqtmp(u).z, q); }
+void add(t_zratmp& r, const t_zintmp& u, const __mpq_struct* q) { add(r, t_zqtmp(u).z, q); }
+void sub(t_zratmp& r, const t_zratmp& a, const __mpz_struct* z) { sub(r, a, t_qtmp(z).q); }
+void sub(t_zratmp& r, const __mpz_struct* z, const t_zratmp& a) { sub(r, t_qtmp(z).q, a); }
+void sub(t_zratmp& r, const t_zratmp& a, const t_zintmp& u) { sub(r, a, t_zqtmp(u).z); }
+void sub(t_zratmp& r, const t_zintmp& u, const t_zratmp& a) { sub(r, t_zqtmp(u).z, a); }
+void sub(t_zratmp& r, const __mpq_struct* q, const t_zintmp& u) { sub(r, q, t_zqtmp(u).z); }
+void sub(t_zratmp& r, const t_zintmp& u, const __mpq_struct* q) { sub(r, t_zqtmp(u).z, q); }
+void mul(t_zratmp& r, const __mpq_struct* q, const t_zintmp& u) { mul(r, t_zqtmp(u).z, q); }
+void mul(t_zratmp& r, const t_zintmp& u, const __mpq_struct* q) { mul(r, t_zqtmp(u).z, q); }
+void div(t_zratmp& r, const t_zratmp& a, const __mpz_struct* z) { div(r, a, t_qtmp(z).q); }
+void div(t_zratmp& r, const __mpz_struct* z, const t_zratmp& b) { div(r, t_zqtmp(z).z, b); }
+void div(t_zratmp& r, const t_zintmp& u, const t_zratmp& b) { div(r, t_zqtmp(u).z, b); }
+void div(t_zratmp& r, const __mpq_struct* q, const t_zintmp& u) { div(r, t_zqtmp(q).z, t_zqtmp(u).z); }
+void div(t_zratmp& r, const t_zintmp& u, const __mpq_struct* q) { div(r, t_zqtmp(u).z, q); }
+void div(t_zratmp& r, int k, const t_zratmp& b) { div(r, t_zqtmp(t_qtmp(k).q).z, b); }
+void div(t_zratmp& r, const t_zintmp& u, int k) { div(r, t_zqtmp(u).z, k); }

@@ -181,6 +181,24 @@ void div(t_zratmp& r, const t_zratmp& a, const t_zratmp& b);
 void div(t_zratmp& r, const t_zratmp& a, const t_zintmp& u);
 void div(t_zratmp& r, const __mpq_struct* q, const t_zratmp& b);
 void div(t_zratmp& r, const t_zratmp& a, int k);
+// the remaining mixed forms: the operands as complex rationals first
+void add(t_zratmp& r, const __mpq_struct* q, const t_zintmp& u);
+void add(t_zratmp& r, const t_zintmp& u, const __mpq_struct* q);
+void sub(t_zratmp& r, const t_zratmp& a, const __mpz_struct* z);
+void sub(t_zratmp& r, const __mpz_struct* z, const t_zratmp& a);
+void sub(t_zratmp& r, const t_zratmp& a, const t_zintmp& u);
+void sub(t_zratmp& r, const t_zintmp& u, const t_zratmp& a);
+void sub(t_zratmp& r, const __mpq_struct* q, const t_zintmp& u);
+void sub(t_zratmp& r, const t_zintmp& u, const __mpq_struct* q);
+void mul(t_zratmp& r, const __mpq_struct* q, const t_zintmp& u);
+void mul(t_zratmp& r, const t_zintmp& u, const __mpq_struct* q);
+void div(t_zratmp& r, const t_zratmp& a, const __mpz_struct* z);
+void div(t_zratmp& r, const __mpz_struct* z, const t_zratmp& b);
+void div(t_zratmp& r, const t_zintmp& u, const t_zratmp& b);
+void div(t_zratmp& r, const __mpq_struct* q, const t_zintmp& u);
+void div(t_zratmp& r, const t_zintmp& u, const __mpq_struct* q);
+void div(t_zratmp& r, int k, const t_zratmp& b);
+void div(t_zratmp& r, const t_zintmp& u, int k);
 inline void divexact(t_zratmp& r, const t_zratmp& a, const t_zratmp& b) { div(r, a, b); }
 inline void neg(t_zratmp& r, const t_zratmp& a) {
   mpq_neg(r.re, a.re);
@@ -208,7 +226,8 @@ inline void div(double& r, const double& x, const __mpq_struct* y) { r = x / mpq
 inline void div(double& r, const __mpq_struct* x, const double& y) { r = mpq_get_d(x) / y; }
 namespace mp_arith_detail {
 template <class X>
-concept tozdbl = requires(complexe& c, const X& x) { convert(c, x); };
+concept tozdbl = std::same_as<X, double> || std::same_as<X, complexe> ||
+                 requires(complexe& c, const X& x) { convert(c, x); };
 template <class X>
 inline complexe zd(const X& x) {
   complexe c;
@@ -247,5 +266,4 @@ inline void div(complexe& r, const X& x, const Y& y) {
   r = i_compl_div(mp_arith_detail::zd(x), mp_arith_detail::zd(y));
 }
 inline void norm2(double& r, const complexe& z) { r = z.re * z.re + z.im * z.im; }
-inline void norm2(double& r, const zquad& z) { r = z.re * z.re + z.im * z.im; }
 inline void zlk_abs(double& r, const complexe& z) { r = i_compl_module(z); }

@@ -23,9 +23,6 @@
 #include "coef/coefzero.h"
 
 
-// Typed division of two rationals for the generic quotient entry.
-inline void div(ratovf& r, const rationnel& x, const rationnel& y) { div(r, toratovf(x), toratovf(y)); }
-
 namespace {
 
 inline const rationnel& ratof(const coef& c) { return *reinterpret_cast<const rationnel*>(c.data); }

@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include "runtime/coef.h"
 #include "coef/coef_numtypes.h"
 
@@ -139,3 +140,97 @@ inline ratovf toratovf(double d) {
 zratovf tozratovf(const zrat& z);
 zratovf tozratovf(const rationnel& x);
 zratovf tozratovf(const complexe& c);
+
+// ---- members of the typed interface with rationnel and int operands ----
+// A fallen-back operand makes the result a double; otherwise the exact kernels.
+inline void add(ratovf& r, const ratovf& x, const rationnel& y) { add(r, x, toratovf(y)); }
+inline void mul(ratovf& r, const ratovf& x, const rationnel& y) { mul(r, x, toratovf(y)); }
+inline void mul(ratovf& r, const ratovf& x, int k) {
+  if (ratovf_isdbl(x))
+    ratovf_setdbl(r, ratovf_getdbl(x) * k);
+  else
+    mul(r, ratovf_asrat(x), (long long)k);
+}
+inline void div(ratovf& r, const rationnel& x, const rationnel& y) { div(r, toratovf(x), toratovf(y)); }
+inline void div(ratovf& r, const rationnel& x, int k) { div(r, toratovf(x), ratovf{k, 1}); }
+inline void div(ratovf& r, const ratovf& x, int k) {
+  if (ratovf_isdbl(x))
+    ratovf_setdbl(r, ratovf_getdbl(x) / k);
+  else
+    div(r, x, ratovf{k, 1});
+}
+inline void fmsub(ratovf& acc, const rationnel& x, const rationnel& y) {
+  fminc(acc, rationnel{-x.num, x.den}, y);
+}
+// a fallen-back value keeps its mark
+inline void zlk_abs(ratovf& r, const ratovf& x) {
+  if (ratovf_isdbl(x))
+    ratovf_setdbl(r, ratovf_getdbl(x) < 0 ? -ratovf_getdbl(x) : ratovf_getdbl(x));
+  else
+    r = ratovf{x.num < 0 ? -x.num : x.num, x.den};
+}
+inline void zlk_abs(rationnel& r, const rationnel& x) { r = rationnel{x.num < 0 ? -x.num : x.num, x.den}; }
+inline void neg(rationnel& r, const rationnel& x) { r = rationnel{-x.num, x.den}; }
+inline void conj(ratovf& r, const ratovf& x) { r = x; }
+inline void assign(ratovf& r, int k) { r = ratovf{k, 1}; }
+inline void copy(ratovf& d, const ratovf& s) { d = s; }
+
+// Complex forms with real, exact complex or int operands: each operand as a
+// complex form (a fallen-back real as the complex double (x, 0)), then the
+// complex member, which falls back as a whole.
+inline zratovf tozratovf(const ratovf& x) {
+  if (ratovf_isdbl(x)) return tozratovf(complexe{ratovf_getdbl(x), 0.0});
+  return zratovf{x, ratovf{0, 1}};
+}
+inline zratovf tozratovf(int k) { return zratovf{ratovf{k, 1}, ratovf{0, 1}}; }
+inline const zratovf& tozratovf(const zratovf& z) { return z; }
+namespace ratovf_detail {
+template <class T>
+concept zop = std::is_same_v<T, rationnel> || std::is_same_v<T, ratovf> || std::is_same_v<T, zrat> ||
+              std::is_same_v<T, zratovf> || std::is_same_v<T, int>;
+template <class X, class Y>
+concept zmixed = zop<X> && zop<Y> && !(std::is_same_v<X, zratovf> && std::is_same_v<Y, zratovf>);
+}  // namespace ratovf_detail
+template <class X, class Y>
+  requires ratovf_detail::zmixed<X, Y>
+inline void add(zratovf& r, const X& x, const Y& y) { add(r, tozratovf(x), tozratovf(y)); }
+template <class X, class Y>
+  requires ratovf_detail::zmixed<X, Y>
+inline void sub(zratovf& r, const X& x, const Y& y) { sub(r, tozratovf(x), tozratovf(y)); }
+template <class X, class Y>
+  requires ratovf_detail::zmixed<X, Y>
+inline void mul(zratovf& r, const X& x, const Y& y) { mul(r, tozratovf(x), tozratovf(y)); }
+template <class X, class Y>
+  requires ratovf_detail::zmixed<X, Y>
+inline void div(zratovf& r, const X& x, const Y& y) { div(r, tozratovf(x), tozratovf(y)); }
+template <class X, class Y>
+  requires ratovf_detail::zmixed<X, Y>
+inline void fminc(zratovf& r, const X& x, const Y& y) { fminc(r, tozratovf(x), tozratovf(y)); }
+// a fallen-back value is conjugated as a complex double and keeps its mark
+inline void conj(zratovf& r, const zratovf& z) {
+  if (zratovf_iszdbl(z)) {
+    const complexe c = zratovf_getzdbl(z);
+    zratovf_setzdbl(r, complexe{c.re, -c.im});
+  } else {
+    r = zratovf{z.re, ratovf{-z.im.num, z.im.den}};
+  }
+}
+inline void conj(zrat& r, const zrat& z) { r = zrat{z.re, rationnel{-z.im.num, z.im.den}}; }
+// re^2 + im^2, exact until it overflows
+inline void norm2(ratovf& r, const zrat& z) {
+  ratovf a{0, 1};
+  fminc(a, z.re, z.re);
+  fminc(a, z.im, z.im);
+  r = a;
+}
+inline void norm2(ratovf& r, const zratovf& z) {
+  if (zratovf_iszdbl(z)) {
+    const complexe c = zratovf_getzdbl(z);
+    ratovf_setdbl(r, c.re * c.re + c.im * c.im);
+    return;
+  }
+  ratovf a{0, 1};
+  fminc(a, z.re, z.re);
+  fminc(a, z.im, z.im);
+  r = a;
+}

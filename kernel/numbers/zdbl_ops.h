@@ -34,15 +34,26 @@ inline void mul(complexe& r, const complexe& x, const complexe& y) {
   r = complexe{x.re * y.re - x.im * y.im, x.re * y.im + x.im * y.re};
 }
 inline void div(complexe& r, const complexe& x, const complexe& y) { r = divcomplexe(x, y); }
+inline void divexact(complexe& r, const complexe& x, const complexe& y) { r = divcomplexe(x, y); }
+inline void neg(complexe& r, const complexe& x) { r = complexe{-x.re, -x.im}; }
+// (-x, +0)
+inline void neg(complexe& r, const double& x) { r = complexe{-x, 0.0}; }
+inline void conj(complexe& r, const complexe& x) { r = complexe{x.re, -x.im}; }
+inline void assign(complexe& r, int k) { r = complexe{(double)k, 0.0}; }
+inline void copy(complexe& d, const complexe& s) { d = s; }
 inline void fminc(complexe& r, const complexe& x, const complexe& y) {
   complexe p;
   mul(p, x, y);
   add(r, r, p);
 }
 
-// Reading any machine value as a double or a complex double.
+// Reading any machine value as a double or a complex double (a fallen-back
+// rational form by its double).
 inline double todbl(const double& x) { return x; }
 inline double todbl(const rationnel& x) { return rat2dbl(x); }
+inline double todbl(const ratovf& x) { return ratovf2dbl(x); }
+inline complexe tozdbl(const ratovf& x) { return complexe{ratovf2dbl(x), 0.0}; }
+inline complexe tozdbl(const zratovf& z) { return zratovf2zdbl(z); }
 inline double todbl(double* const& x) { return *x; }
 inline complexe tozdbl(const double& x) { return complexe{x, 0.0}; }
 inline complexe tozdbl(const rationnel& x) { return complexe{rat2dbl(x), 0.0}; }
@@ -53,10 +64,11 @@ inline complexe tozdbl(zquad* const& z) { return complexe{z->re, z->im}; }
 
 namespace machine_detail {
 template <class T>
-concept realop = std::same_as<T, rationnel> || std::same_as<T, double*>;
+concept realop = std::same_as<T, rationnel> || std::same_as<T, ratovf> || std::same_as<T, double*>;
 template <class T>
-concept anyop = std::same_as<T, rationnel> || std::same_as<T, double> || std::same_as<T, complexe> ||
-                std::same_as<T, zrat*> || std::same_as<T, double*> || std::same_as<T, zquad*>;
+concept anyop = std::same_as<T, rationnel> || std::same_as<T, ratovf> || std::same_as<T, zratovf> ||
+                std::same_as<T, double> || std::same_as<T, complexe> || std::same_as<T, zrat*> ||
+                std::same_as<T, double*> || std::same_as<T, zquad*>;
 }  // namespace machine_detail
 
 // Double results with a rational or quad operand.
@@ -78,6 +90,10 @@ template <class X, class Y>
   requires machine_detail::anyop<X> && machine_detail::anyop<Y> &&
            (!std::same_as<X, complexe> || !std::same_as<Y, complexe>)
 inline void add(complexe& r, const X& x, const Y& y) { add(r, tozdbl(x), tozdbl(y)); }
+template <class X, class Y>
+  requires machine_detail::anyop<X> && machine_detail::anyop<Y> &&
+           (!std::same_as<X, complexe> || !std::same_as<Y, complexe>)
+inline void sub(complexe& r, const X& x, const Y& y) { sub(r, tozdbl(x), tozdbl(y)); }
 template <class X, class Y>
   requires machine_detail::anyop<X> && machine_detail::anyop<Y> &&
            (!std::same_as<X, complexe> || !std::same_as<Y, complexe>)

@@ -9,47 +9,8 @@
 #include <concepts>
 #include "coef/coefnum_valueops.h"
 
-// Typed arithmetic of complex quad cells (and quad cells met with them) for the
-// generic number templates: the value is computed first, then stored.
-inline zquad tozq(zquad* const& z) { return *z; }
-inline zquad tozq(double* const& q) { return zquad{*q, 0.0}; }
-namespace zquad_detail {
-template <class T>
-concept qop = std::same_as<T, zquad*> || std::same_as<T, double*>;
-inline zquad divq(zquad a, zquad b) {
-  if (std::fabs(b.re) <= std::fabs(b.im)) {
-    double r = b.re / b.im, d = b.im * (r * r + 1);
-    return zquad{(a.re * r + a.im) / d, (a.im * r - a.re) / d};
-  }
-  double r = b.im / b.re, d = b.re * (r * r + 1);
-  return zquad{(a.re + a.im * r) / d, (a.im - a.re * r) / d};
-}
-inline zquad mulq(zquad a, zquad b) { return zquad{a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re}; }
-}  // namespace zquad_detail
-template <class X, class Y>
-  requires zquad_detail::qop<X> && zquad_detail::qop<Y>
-inline void add(zquad*& r, const X& x, const Y& y) {
-  zquad a = tozq(x), b = tozq(y);
-  *r = zquad{a.re + b.re, a.im + b.im};
-}
-template <class X, class Y>
-  requires zquad_detail::qop<X> && zquad_detail::qop<Y>
-inline void mul(zquad*& r, const X& x, const Y& y) {
-  *r = zquad_detail::mulq(tozq(x), tozq(y));
-}
-template <class X, class Y>
-  requires zquad_detail::qop<X> && zquad_detail::qop<Y>
-inline void div(zquad*& r, const X& x, const Y& y) {
-  zquad a = tozq(x), b = tozq(y);
-  // a real divisor divides each part
-  *r = b.im == 0.0 ? zquad{a.re / b.re, a.im / b.re} : zquad_detail::divq(a, b);
-}
-template <class X, class Y>
-  requires zquad_detail::qop<X> && zquad_detail::qop<Y>
-inline void fminc(zquad*& r, const X& x, const Y& y) {
-  zquad p = zquad_detail::mulq(tozq(x), tozq(y));
-  *r = zquad{r->re + p.re, r->im + p.im};
-}
+// the typed arithmetic of the complex quad and its cell forms, seen by the generic cells below
+#include "numbers/typed_cells.h"
 inline bool imagiszero(zquad* const& z) { return z->im == 0.0; }
 template <>
 constexpr bool typeiscplx<zquad*>() { return true; }
@@ -73,8 +34,18 @@ inline void removeimagcoef<zquad*>(coef& c) {
 #include "output/savefcoef_exp.h"
 #include "runtime/zlk_error.h"
 
-using zquad_detail::divq;
-using zquad_detail::mulq;
+namespace {
+inline zquad divq(zquad a, zquad b) {
+  zquad q;
+  div(q, a, b);
+  return q;
+}
+inline zquad mulq(zquad a, zquad b) {
+  zquad p;
+  mul(p, a, b);
+  return p;
+}
+}  // namespace
 
 zquad* zquad_cree_stack(double re, double im) {
   zquad* p = static_cast<zquad*>(malloc(sizeof(zquad)));
@@ -149,14 +120,11 @@ zquad* result(zquad* a, int ka, zquad v) {
   *a = v;
   return a;
 }
-// q / a as q * conj(a) / |a|^2, Smith's method.
+// q / a by the scaled scheme
 zquad realdiv(double q, zquad a) {
-  if (std::fabs(a.re) <= std::fabs(a.im)) {
-    double r = a.re / a.im, d = a.im * (r * r + 1);
-    return zquad{q * r / d, -q / d};
-  }
-  double r = a.im / a.re, d = a.re * (r * r + 1);
-  return zquad{q / d, -q * r / d};
+  zquad r;
+  div(r, q, a);
+  return r;
 }
 
 }  // namespace

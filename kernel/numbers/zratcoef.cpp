@@ -22,26 +22,9 @@
 #include "numbers/zdblcoef.h"
 #include "runtime/zlk_error.h"
 
-// Overflow-checked complex arithmetic on the value types of kinds 7, 8 (the cell
-// pointer) and the checked forms, for the generic number templates.
+// the overflow-checked complex arithmetic and its cell forms, for the generic number templates
+#include "numbers/typed_cells.h"
 inline zratovf tozratovf(zrat* const& z) { return tozratovf(*z); }
-inline zratovf tozratovf(const zratovf& z) { return z; }
-namespace zrat_detail {
-template <class T>
-concept zop = std::same_as<T, zrat*> || std::same_as<T, rationnel>;
-}
-template <class X, class Y>
-  requires zrat_detail::zop<X> && zrat_detail::zop<Y>
-inline void add(zratovf& r, const X& x, const Y& y) { add(r, tozratovf(x), tozratovf(y)); }
-template <class X, class Y>
-  requires zrat_detail::zop<X> && zrat_detail::zop<Y>
-inline void mul(zratovf& r, const X& x, const Y& y) { mul(r, tozratovf(x), tozratovf(y)); }
-template <class X, class Y>
-  requires zrat_detail::zop<X> && zrat_detail::zop<Y>
-inline void div(zratovf& r, const X& x, const Y& y) { div(r, tozratovf(x), tozratovf(y)); }
-template <class X, class Y>
-  requires zrat_detail::zop<X> && zrat_detail::zop<Y>
-inline void fminc(zratovf& r, const X& x, const Y& y) { fminc(r, tozratovf(x), tozratovf(y)); }
 inline void allocate(zrat*& p) { p = zrat_cree(rationnel{0, 1}, rationnel{0, 1}); }
 // A complex rational cell as a coefficient: a zero imaginary part gives the real
 // kind (the cell freed).

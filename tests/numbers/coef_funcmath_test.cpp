@@ -15,6 +15,7 @@
 #include "numbers/intdblcoef.h"
 #include "numbers/intmpcoef.h"
 #include "numbers/ratmpcoef.h"
+#include "numbers/zratcoef.h"
 #include "runtime/standin.h"
 #include "runtime/zlk_error.h"
 
@@ -115,6 +116,27 @@ TEST_F(Funcmath, MachineKindsAndRefusals) {
   EXPECT_EQ(r.flag, BH_ZERO);
   EXPECT_TRUE(raises(473, [&] { r = coef_mod(ivc(1, 2), 1, dblc(1), 1); }));
   EXPECT_EQ(r.flag, BH_ZERO);
+}
+
+// The typed conjugate of a coefficient works in place for the complex kinds
+// and leaves a real number as it is.
+TEST_F(Funcmath, TypedConjugateInPlace) {
+  coef z = doublcomplcoef(3, -4);
+  conj(z, z);
+  ASSERT_EQ(z.flag, BH_ZDBL);
+  EXPECT_EQ(coef2type<complexe>(z).re, 3);
+  EXPECT_EQ(coef2type<complexe>(z).im, 4);
+  coef q;
+  ASSERT_TRUE(zrat_checked2coef(1, 2, -2, 3, q));
+  conj(q, q);
+  ASSERT_EQ(q.flag, BH_ZRAT);
+  EXPECT_EQ(coef_ptr<zrat*>(q)->re.num, 1);
+  EXPECT_EQ(coef_ptr<zrat*>(q)->im.num, 2);
+  EXPECT_EQ(coef_ptr<zrat*>(q)->im.den, 3);
+  annulcoef(&q);
+  coef d = dblc(-2.5);
+  conj(d, d);
+  EXPECT_EQ(dblv(d), -2.5);
 }
 
 TEST_F(Funcmath, RemainderAndAtan2ByKinds) {
