@@ -3,7 +3,6 @@
 // that had none, spelt as the rest of the system names those settings and modes.
 #include "language/frontend/keywords.h"
 #include <cstring>
-#include "language/frontend/frontend_services.h"
 
 const t_mot_cle tab_mots_cles[ZLK_NB_MOTS_CLES] = {
     {"COMPLEX", 325},
@@ -306,6 +305,12 @@ const t_mot_cle tab_mots_cles[ZLK_NB_MOTS_CLES] = {
     {"xyz_to_ell", 594},
 };
 
+namespace {
+bool (*s_istype)(const char*) = nullptr;
+}  // namespace
+
+void zlk_keyword_settypelookup(bool (*istype)(const char* name)) { s_istype = istype; }
+
 int rec_id(const char* text) {
   int lo = 0, hi = ZLK_NB_MOTS_CLES - 1;
   while (lo <= hi) {
@@ -315,7 +320,7 @@ int rec_id(const char* text) {
     if (r < 0) hi = mid - 1;
     else lo = mid + 1;
   }
-  return zlk_declaretype_find(nullptr, text) ? 279 : 262;
+  return s_istype && s_istype(text) ? 279 : 262;
 }
 
 int zlk_findkeyword(int code) {

@@ -14,6 +14,10 @@ extern const t_mot_cle tab_mots_cles[ZLK_NB_MOTS_CLES];
 // Token code of an identifier: a keyword's code, else 279 for a declared type name,
 // else 262.
 int rec_id(const char* text);
+// The scanner asks the interpreter, above it, whether a name is a declared type
+// name through this lookup, which the interpreter registers when the kernel
+// library loads. Without one no name is a type name.
+void zlk_keyword_settypelookup(bool (*istype)(const char* name));
 // Row of the first keyword with that token code, or -1.
 int zlk_findkeyword(int code);
 extern "C" const t_mot_cle* zlk_get_keywords();

@@ -14,7 +14,8 @@
 #include <cstring>
 #include "language/frontend/tree_stmt.h"
 #include "language/frontend/treegrammar_build.h"
-#include "language/frontend/frontend_services.h"
+#include "runtime/varzelk.h"
+#include "runtime/zlk_console.h"
 #include "runtime/zlk_error.h"
 
 // The first 200 entries live in the parser's frame; the stacks double on the heap

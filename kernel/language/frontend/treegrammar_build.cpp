@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include "language/frontend/frontend_services.h"
+#include "runtime/zlk_console.h"
 #include "language/frontend/tree_object.h"
 #include "language/frontend/treeparse.h"
 #include "runtime/zlk_error.h"

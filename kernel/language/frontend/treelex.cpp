@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "language/frontend/frontend_services.h"
+#include "runtime/zlk_console.h"
 #include "language/frontend/keywords.h"
 #include "language/frontend/treeparse.h"
 #include "runtime/zlk_error.h"

@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include "language/frontend/frontend_services.h"
+#include "runtime/zlk_console.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"
 

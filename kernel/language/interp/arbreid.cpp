@@ -8,6 +8,7 @@
 #include "coef/coefvtable.h"
 #include "runtime/couple.h"
 #include "language/interp/interp_services.h"
+#include "language/frontend/keywords.h"
 #include "language/interp/macro_parametre.h"
 #include "language/interp/privatefileid.h"
 #include "language/interp/runpile.h"
@@ -509,6 +510,12 @@ bool zlk_declaretype_find(t_cctx*, const char* name) {
     if (strcmp(t.name, name) == 0) return true;
   return false;
 }
+
+namespace {
+bool declaretype_known(const char* name) { return zlk_declaretype_find(nullptr, name); }
+// The scanner tells declared type names from other names through this lookup.
+const bool s_typelookup = (zlk_keyword_settypelookup(declaretype_known), true);
+}  // namespace
 
 int zlk_declaretype_getflag(t_cctx*, const char* name) {
   for (const stdeclaretype& t : s_typeavailable())

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 #include "language/interp/arbreid.h"
-#include "language/frontend/frontend_services.h"
+#include "runtime/zlk_console.h"
 #include "language/interp/interp_services.h"
 #include "language/interp/runpile.h"
 #include "language/interp/tree_int.h"

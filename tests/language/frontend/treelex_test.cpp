@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "language/frontend/frontend_services.h"
+#include "language/interp/arbreid.h"
 #include "language/frontend/keywords.h"
 #include "language/tree_dump.h"
 #include "language/frontend/treelex.h"

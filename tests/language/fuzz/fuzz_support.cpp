@@ -4,7 +4,7 @@
 #include <strings.h>
 #include <cstdlib>
 #include <cstring>
-#include "language/frontend/frontend_services.h"
+#include "runtime/zlk_console.h"
 #include "language/frontend/tree_object.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"
@@ -49,8 +49,7 @@ int zlk_readoptions_find(const char* name) {
 void setprompt_bloc(int) {}
 void setprompt_comment(int) {}
 
-// No structure types are declared, and strings are never shown, indexed or written.
-bool zlk_declaretype_find(t_cctx*, const char*) { return false; }
+// Strings are never shown, indexed or written.
 int t_chaine::Vdisplay_resume(t_cctx*, FILE*) const { return 0; }
 int t_chaine::Vinarray_display_resume(t_cctx*, FILE*) const { return 0; }
 int t_chaine::Vwritefile_line(FILE*, unsigned long long) const { return 0; }
