@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -65,6 +66,17 @@ t_termslab::t_termslab(size_t nodesize)
 
 t_termslab::t_local& t_termslab::local() { return tl_local[m_index]; }
 
+inline void t_termslab::count_gone(t_local& L, void* p) {
+  // Nodes freed in a row mostly share a block: counted in it once per run.
+  t_blockhead* b = reinterpret_cast<t_blockhead*>(reinterpret_cast<uintptr_t>(p) & ~(uintptr_t)(kBlock - 1));
+  if (b != L.pblock) {
+    if (L.pblock) gone(L.pblock, L.pcount);
+    L.pblock = b;
+    L.pcount = 0;
+  }
+  ++L.pcount;
+}
+
 void* t_termslab::alloc() {
   t_local& L = local();
   if (L.cache) {
@@ -117,17 +129,7 @@ void t_termslab::free_chain(void* p) {
     }
     p = n;
   }
-}
-
-void t_termslab::count_gone(t_local& L, void* p) {
-  // Nodes freed in a row mostly share a block: counted in it once per run.
-  t_blockhead* b = reinterpret_cast<t_blockhead*>(reinterpret_cast<uintptr_t>(p) & ~(uintptr_t)(kBlock - 1));
-  if (b != L.pblock) {
-    if (L.pblock) gone(L.pblock, L.pcount);
-    L.pblock = b;
-    L.pcount = 0;
-  }
-  ++L.pcount;
+  if (m_nreturn.load(std::memory_order_relaxed)) return_blocks();
 }
 
 void t_termslab::release_thread() {
@@ -145,6 +147,7 @@ void t_termslab::release_thread() {
   L.block = nullptr;
   L.cur = L.end = nullptr;
   L.cut = 0;
+  return_blocks();
 }
 
 int64_t t_termslab::spareblocks() const {
@@ -246,9 +249,35 @@ void t_termslab::give_back(t_blockhead* b) {
     m_lock.clear(std::memory_order_release);
     return;
   }
+  b->next = m_return;
+  m_return = b;
+  const bool full = m_nreturn.fetch_add(1, std::memory_order_relaxed) + 1 >= kReturnBatch;
   m_lock.clear(std::memory_order_release);
-  munmap(b, kBlock);
-  m_blocks.fetch_sub(1, std::memory_order_relaxed);
+  if (full) return_blocks();
+}
+
+void t_termslab::return_blocks() {
+  while (m_lock.test_and_set(std::memory_order_acquire)) {
+  }
+  t_blockhead* list = m_return;
+  const int64_t n = m_nreturn.exchange(0, std::memory_order_relaxed);
+  m_return = nullptr;
+  m_lock.clear(std::memory_order_release);
+  if (!n) return;
+  // Blocks of one reservation lie side by side: each run of neighbours goes
+  // back in one call, which saves the system a split of the mapping and a
+  // flush of the address translations per block.
+  char* at[kReturnBatch];
+  int64_t k = 0;
+  for (t_blockhead* b = list; b; b = b->next) at[k++] = reinterpret_cast<char*>(b);
+  std::sort(at, at + k);
+  for (int64_t i = 0; i < k;) {
+    int64_t j = i + 1;
+    while (j < k && at[j] == at[j - 1] + kBlock) ++j;
+    munmap(at[i], (size_t)(j - i) * kBlock);
+    i = j;
+  }
+  m_blocks.fetch_sub(k, std::memory_order_relaxed);
 }
 
 #ifdef ZLK_TERMS_FROM_HEAP

@@ -5,7 +5,8 @@
 // A freed node goes to a short per-thread list that the next allocations of
 // that thread reuse; past its length, the node is counted as gone in its
 // block. A block whose every node is gone is kept for reuse, a few of them,
-// or returned to the system whole. Any thread may free any node.
+// or returned to the system whole, neighbouring blocks together. Any thread
+// may free any node.
 #pragma once
 #include <atomic>
 #include <cstddef>
@@ -42,6 +43,8 @@ class t_termslab {
   // Per-thread state of one slab (at most kMaxSlabs slabs in a process).
   struct t_local;
   static constexpr int kMaxSlabs = 6;
+  // Empty blocks set aside before they go back to the system together.
+  static constexpr int64_t kReturnBatch = 16;
 
  private:
   struct t_blockhead;
@@ -52,6 +55,8 @@ class t_termslab {
   void gone(t_blockhead* b, int64_t n);
   void count_gone(t_local& L, void* p);
   void give_back(t_blockhead* b);
+  // Returns to the system the empty blocks set aside for it.
+  void return_blocks();
 
   const size_t m_size;
   const int m_index;
@@ -60,6 +65,11 @@ class t_termslab {
   std::atomic_flag m_lock = ATOMIC_FLAG_INIT;  // guards the spare blocks
   t_blockhead* m_spare = nullptr;
   int64_t m_nspare = 0;
+  // Empty blocks beyond the spares, returned to the system a batch at a time
+  // (at the latest when a chain of nodes has been freed). The count is read
+  // without the lock to skip an empty batch.
+  t_blockhead* m_return = nullptr;
+  std::atomic<int64_t> m_nreturn{0};
   std::mutex m_reservelock;  // guards the reserved address space
   char* m_reservecur = nullptr;
   char* m_reserveend = nullptr;

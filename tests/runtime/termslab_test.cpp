@@ -141,4 +141,26 @@ TEST(TermSlab, ManyBlocksAtOnceAreDistinct) {
   EXPECT_EQ(s.blocks(), s.spareblocks());
 }
 
+// A chain of many blocks' worth of nodes freed at once gives its empty blocks
+// back by the end of the call: beyond the kept spares, only the thread's own
+// block and the block whose frees are still being counted may remain.
+TEST(TermSlab, FreedChainReturnsItsBlocks) {
+  t_termslab& s = slab();
+  s.release_thread();
+  const int64_t before = s.blocks() - s.spareblocks();
+  const size_t n = 3 * t_termslab::kReturnBatch * s.nodesperblock();
+  void* head = nullptr;
+  for (size_t i = 0; i < n; ++i) {
+    void* p = s.alloc();
+    ASSERT_NE(p, nullptr);
+    *static_cast<void**>(p) = head;
+    head = p;
+  }
+  EXPECT_GE(s.blocks() - before, 3 * t_termslab::kReturnBatch);
+  s.free_chain(head);
+  EXPECT_LE(s.blocks() - s.spareblocks(), before + 2);
+  s.release_thread();
+  EXPECT_EQ(s.blocks(), s.spareblocks());
+}
+
 }  // namespace
