@@ -42,9 +42,15 @@ std::atomic<uint64_t> g_zlk_polyfree_parallel{0};
 
 static void delete_tree(coef* c);
 
+// Nodes are mostly cut one after the other in the order the lists link them:
+// asking for the memory a few nodes ahead keeps the walk from waiting on
+// every load of a next pointer (a wrong guess costs nothing).
+static constexpr int kPrefetchAhead = 512;
+
 // The coefficients of the terms [first, end) that own storage.
 static void delete_coefs(terme* first, const terme* end) {
   for (terme* t = first; t != end; t = t->next) {
+    __builtin_prefetch(reinterpret_cast<const char*>(t) + kPrefetchAhead);
     if (t->c.flag == BH_POLY) delete_tree(&t->c);
     else if (t->c.flag != BH_DBL && t->c.flag != BH_ZERO) annulcoef(&t->c);
   }
