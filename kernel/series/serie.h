@@ -102,6 +102,9 @@ class t_serie : public t_idcoef {
   t_idcommon* Vnint(t_cctx* cctx, int t) override;
   t_idcommon* Vpuismin(t_cctx* cctx, const t_variable* v) const override;
   t_idcommon* Vpuismax(t_cctx* cctx, const t_variable* v) const override;
+  // The inverse series in v of a series in its first variable (error 328 and
+  // null when that variable is not truncated or the series has a constant).
+  t_idcommon* Vreverse(t_cctx* cctx, const t_variable* v) const override;
   t_idcommon* Vcleancoef(t_cctx* cctx) override;
   t_idcommon* Vconvcf(t_cctx* cctx) override;
   // this += a*b, the descriptor left provisional until the finalize step.

@@ -228,6 +228,15 @@ void serie_algebra_init() {
   v[IDF_SERIE].gcd[IDF_SERIE] = serie_gcd_serie;
 }
 
+t_idcommon* t_serie::Vreverse(t_cctx* cctx, const t_variable* v) const {
+  coef r = coef_rec(m_coef).reverse(cctx, &m_coef, v);
+  if (t_cctx::haveError()) {
+    annulcoef(&r);
+    return nullptr;
+  }
+  return (new t_serie(nullptr, r, 0, 1))->convertid();
+}
+
 namespace {
 // s rewritten by eps with the ratio |x|, the context's settings restored.
 t_idcommon* rewrite_eps(t_cctx* cctx, t_serie* self, t_variable* eps, double x, int t, bool fold) {

@@ -11,4 +11,6 @@ void tree_int_bind_commands() {
   cmd_time_bind();
   cmd_help_bind();
   cmd_files_bind();
+  cmd_series_bind();
+  cmd_tronc_bind();
 }

@@ -10,3 +10,5 @@ void cmd_funcptr_bind();
 void cmd_time_bind();
 void cmd_help_bind();
 void cmd_files_bind();
+void cmd_series_bind();
+void cmd_tronc_bind();

@@ -267,6 +267,7 @@ const t_mot_cle tab_mots_cles[ZLK_NB_MOTS_CLES] = {
     {"sort", 550},
     {"sqrt", 552},
     {"stat", 553},
+    {"statronc", 554},  // added
     {"step", 555},
     {"stop", 556},
     {"str", 557},

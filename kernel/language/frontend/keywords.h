@@ -8,7 +8,7 @@ struct t_mot_cle {
   int64_t code;  // grammar token code
 };
 
-constexpr int ZLK_NB_MOTS_CLES = 298;
+constexpr int ZLK_NB_MOTS_CLES = 299;
 extern const t_mot_cle tab_mots_cles[ZLK_NB_MOTS_CLES];
 
 // Token code of an identifier: a keyword's code, else 279 for a declared type name,

@@ -293,6 +293,7 @@ static void tgramerror(t_tree_loc* loc, sttreeparse* parse, const char* msg) {
 %token <ival> K_SPLINE 551 "SPLINE"
 %token <ival> K_sqrt 552 "sqrt"
 %token <ival> K_stat 553 "stat"
+%token <ival> K_statronc 554 "statronc"
 %token <ival> K_step 555 "step"
 %token <ival> K_stop 556 "stop"
 %token <ival> K_str 557 "str"
@@ -660,6 +661,7 @@ commande:
       $$ = gnode(@$, et_stat, T($3), T($5), T($7));
     }
   | "stat" { $$ = gnode0(@$, et_statall); }
+  | "statronc" { $$ = gnode0(@$, et_statronc); }
   | "coef_tab" '(' operande_coef ',' identificateur_syntaxe ',' identificateur_syntaxe ',' liste_variable ')' {
       $$ = gnode(@$, et_coef_tab, T($3), T($5), T($7), T($9));
     }

@@ -29,6 +29,7 @@
 #include "series/constante.h"
 #include "series/serie.h"
 #include "series/troncature.h"
+#include "series/trmonid.h"
 #include "numeric/tableau.h"
 #include "runtime/list_tabnum_borne.h"
 #include "runtime/detidcommon.h"
@@ -878,10 +879,11 @@ void tree_check_tronc_existant_run(t_cctx* cctx, absrun_enum* tag, absrun_data* 
     return zlk_runerror(cctx, 42);
   }
   t_idcommon* o = zlk_ids2idc(value->elt->getSyntax());
-  if (o && o->getFlag() == IDF_TRONC) {
+  if (o && (o->getFlag() == IDF_TRONC || o->getFlag() == IDF_TRMON)) {
+    // a monomial truncation's list reads as well as a degree truncation
     clean1(tag, value);
     value->p = zlk_tronc_gettroncature(static_cast<t_tronc*>(o));
-    *tag = kr_nd_troncature;
+    *tag = o->getFlag() == IDF_TRONC ? kr_nd_troncature : kr_nd_trmon;
     return;
   }
   if (o) return zlk_runerror(cctx, 15, o->getName() ? o->getName() : "");
@@ -920,6 +922,14 @@ void tree_affect_run_an(t_cctx* cctx, absrun_enum* tag, absrun_data* value, t_id
     switch (*tag) {
       case kr_end: zlk_runerror(cctx, 101); return;
       case kr_boolean: zlk_runerror(cctx, 551); return;
+      case kr_trmon:
+        out = trmonid_create(nullptr, static_cast<troncature*>(value->p));
+        absrun_setend(*tag, *value);
+        return;
+      case kr_troncature:
+        out = new t_tronc(nullptr, static_cast<troncature*>(value->p));
+        absrun_setend(*tag, *value);
+        return;
       case kr_dettableau: {
         t_idcommon* a = static_cast<t_idcommon*>(value->dettab.tab);
         out = value->dettab.owned ? a : a->Vcopy();

@@ -1,0 +1,88 @@
+// Commands that turn one series into another by a substitution, a reversion
+// or a rewriting by powers of eps: subst(p, x, v), reverse(p, y),
+// sereps(p, eps, r) and invsereps(p, eps, r).
+#include <cmath>
+#include "language/commands/cmd_bind.h"
+#include "language/commands/cmd_generic.h"
+#include "language/interp/tree_int.h"
+#include "runtime/id_vtable.h"
+#include "runtime/variable.h"
+
+namespace {
+
+// subst(series, what, value): what is a variable, an array of variables or a
+// series equal to a variable; the worker is the identifier table's.
+void tree_subst_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  tree_coef2opaque_run(cctx, tag, value);
+  if (!zlk_errorflag()) tree_operande2opaque_run(cctx, tag + 1, value + 1);
+  if (!zlk_errorflag()) tree_coef2opaque_run(cctx, tag + 2, value + 2);
+  t_idcommon* r = nullptr;
+  if (!zlk_errorflag()) r = zlk_id_subst(cctx, value[0].obj, value[1].obj, value[2].obj);
+  tree_run_ncleanres(tag, value, 3);
+  if (zlk_errorflag()) {
+    if (r) r->Vdelete();
+    return;
+  }
+  value->obj = r;
+  *tag = kr_opaque;
+}
+
+// reverse(series, variable): the operation of the series' object, the result
+// cleaned; nothing stored when it fails.
+void tree_reverse_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  tree_coef2opaque_run(cctx, tag, value);
+  t_idcommon* r = nullptr;
+  if (!zlk_errorflag()) r = value[0].obj->Vreverse(cctx, static_cast<const t_variable*>(value[1].obj));
+  tree_run_ncleanres(tag, value, 2);
+  if (zlk_errorflag() || !r) {
+    if (r) r->Vdelete();
+    return;
+  }
+  value->obj = r->Vcleancoef(cctx);
+  *tag = kr_opaque;
+}
+
+// sereps and invsereps (series, eps variable, ratio): the ratio of sereps lies
+// in [-1, 1] (error 47 at its place otherwise); the series' object rewrites
+// itself, taking the operand when it is a temporary.
+template <bool FOLD>
+void tree_sereps_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  tree_coef2opaque_run(cctx, tag, value);
+  const double eps = value[2].d;
+  if (!zlk_errorflag() && !FOLD && std::fabs(eps) > 1.0) {
+    const treeabs* third = lpara_gettree(node->children, 3);
+    zlk_runlocerror(cctx, third ? third->loc : node->loc, 47, eps);
+  }
+  if (zlk_errorflag()) return tree_run_ncleanres(tag, value, 3);
+  t_variable* v = static_cast<t_variable*>(value[1].obj);
+  const int temporary = istemporary(tag[0]) ? 1 : 0;
+  t_idcommon* r = FOLD ? value[0].obj->Vinvsereps(cctx, v, eps, temporary)
+                       : value[0].obj->Vsereps(cctx, v, eps, temporary);
+  // the operand went to the operation when it was a temporary
+  absrun_setend(tag[0], value[0]);
+  tree_run_ncleanres(tag + 1, value + 1, 2);
+  if (zlk_errorflag()) {
+    if (r) r->Vdelete();
+    return;
+  }
+  value->obj = r;
+  *tag = kr_opaque;
+}
+
+}  // namespace
+
+void cmd_series_bind() {
+  tree_int_sethandler(et_subst, tree_subst_int);
+  tree_int_sethandler(et_reverse, tree_reverse_int);
+  tree_int_sethandler(et_sereps, tree_sereps_int<false>);
+  tree_int_sethandler(et_invsereps, tree_sereps_int<true>);
+}

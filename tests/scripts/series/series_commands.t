@@ -1,0 +1,32 @@
+// Reversion, eps rewriting and substitution as commands, in both
+// representations of series.
+T = ({x, 4});
+usetronc(T);
+reverse(x + x^2, y);
+reverse(2*x + 2*x^2, y);
+reverse(1 + x, y);
+_mode = POLP$
+h = reverse(x + x^2, y)$
+_mode = POLY$
+h;
+usetronc;
+reverse(x + x^2, y);
+// numbers rewritten by powers of eps and folded back
+s = sereps(0.05*x + 0.003*y + 5, eps, 0.1);
+invsereps(s, eps, 0.1);
+sereps(2*x, eps, 1);
+sereps(2*x, eps, -1);
+sereps(2*x, eps, 1.0000001);
+invsereps(2*x, eps, 2);
+// substitution for a variable, for a series equal to it, and refusals
+s = (1+x)^2;
+subst(s, x, y);
+subst(s, x, 1 + z);
+u = 1*x;
+subst(s, u, y);
+subst(s, 2*x, 1);
+subst((1+x)^2, 2*x, 1);
+_mode = POLP$
+p = subst(s, x, y - 1)$
+_mode = POLY$
+p;
