@@ -95,6 +95,11 @@ char* t_idcommon::export_str_common(void (*fn)(void*, t_cctx*, FILE*), void* dat
   return text;
 }
 
+t_idcommon* t_idcommon::export_str_idc_common() const {
+  char* text = Vexport_str();
+  return text ? cree_chaine(nullptr, 0, text) : nullptr;
+}
+
 t_idcommon* t_idcommon::extract(t_cctx* cctx, tabnum_borne r, bool& isnew) {
   if (r.flag == 1) return Vextract_multiplevalues(cctx, r, isnew);
   return Vextract_singlevalue(cctx, r.first, isnew);

@@ -54,6 +54,8 @@ class t_idcommon {
     return export_str_common([](void* d, t_cctx* c, FILE* s) { (*static_cast<F*>(d))(c, s); },
                              static_cast<void*>(&f));
   }
+  // Vexport_str() as a new anonymous string object; null when it gave no text.
+  t_idcommon* export_str_idc_common() const;
   t_idcommon* extract(t_cctx* cctx, tabnum_borne r, bool& isnew);
   t_idcommon* extract(t_cctx* cctx, list_tabnum_borne* l, bool& isnew);
 

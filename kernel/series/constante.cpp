@@ -10,6 +10,7 @@
 #include "output/affiche.h"
 #include "output/render.h"
 #include "runtime/cctx.h"
+#include "runtime/chaine.h"
 #include "runtime/zlk_error.h"
 #include "series/idcoef_ops.h"
 #include "series/serie.h"
@@ -112,6 +113,8 @@ long long t_constante::Vgetlonginteger() const { return getlonginteger(); }
 bool t_constante::Viscplx() const { return iscplx(); }
 bool t_constante::Visreal() const { return coef_rec(m_coef).isreal(&m_coef); }
 double t_constante::Vgetdbl() const { return coef2dbl(m_coef); }
+
+t_idcommon* t_constante::Vexport_strfmt_idc(const char* format) const { return t_chaine::Format(format, this); }
 
 char* t_constante::Vexport_strfmt(const char* format) const {
   if (!Visreal()) {

@@ -44,6 +44,8 @@ class t_constante : public t_idcoef {
   bool Visrealorcplx() const override { return true; }
   bool Visreal() const override;
   double Vgetdbl() const override;
+  t_idcommon* Vexport_strfmt_idc(const char* format) const override;
+  t_idcommon* Vexport_str_idc() const override { return export_str_idc_common(); }
   char* Vexport_strfmt(const char* format) const override;
   using t_idcommon::Vexport_msgfmt;
   int Vexport_msgfmt(FILE* f, const char* format) const override;

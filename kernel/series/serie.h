@@ -61,6 +61,7 @@ class t_serie : public t_idcoef {
   t_idcommon* Vgetandcopyvalue(t_cctx* cctx) const override;
   t_idcommon* Vgetvalue(t_cctx* cctx, absrun_enum& tag) override;
   t_idcommon* Vupdatevalue(t_cctx* cctx, bool force) override;
+  t_idcommon* Vexport_str_idc() const override { return export_str_idc_common(); }
   char* Vexport_str() const override;
   int Vdisplay_resume(t_cctx* cctx, FILE* f) const override;
   int Vinarray_display_resume(t_cctx* cctx, FILE* f) const override;

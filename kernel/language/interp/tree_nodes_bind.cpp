@@ -69,6 +69,7 @@ void tree_nodes_bind(t_tree_handler* table, int32_t first) {
   set(et_operation_tab_or_tabnum, plain<tree_operation_tab_or_tabnum_run>);
   set(et_operation_tabnum_coef, plain<tree_operation_tabnum_coef_run>);
   set(et_operation_tabnum_coefnum, plain<tree_operation_tabnum_coefnum_run>);
+  set(et_operation_tabnum_coef_reel, plain<tree_operation_tabnum_coef_reel_run>);
   set(et_operation_tabnum, plain<tree_operation_tabnum_run>);
   set(et_file_action_borne, plain<tree_file_action_borne_run>);
   set(et_file_name, plain<tree_file_name_run>);

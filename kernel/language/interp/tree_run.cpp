@@ -670,6 +670,23 @@ void tree_operation_tabnum_coefnum_run(t_cctx* cctx, absrun_enum* tag, absrun_da
   }
 }
 
+// A real numerical vector, or a constant holding a real number.
+void tree_operation_tabnum_coef_reel_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
+  for (;;) {
+    if (isobject(*tag)) {
+      const t_idcommon* o = value->obj;
+      if (o && (is_realvec(o->getFlag()) || (o->getFlag() == IDF_CONSTANTE && o->Visreal()))) return;
+      clean1(tag, value);
+      return zlk_runerror(cctx, 24);
+    }
+    if (!tree_default2opaque_run(cctx, tag, value) || t_cctx::haveError()) {
+      fallback_error(cctx, 24);
+      clean1(tag, value);
+      return;
+    }
+  }
+}
+
 void tree_operation_tabnum_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
   for (;;) {
     if (*tag == kr_end) return zlk_runerror(cctx, 102);

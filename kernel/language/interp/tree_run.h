@@ -41,6 +41,7 @@ void tree_operation_coef_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value)
 void tree_operation_tabnum_coef_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value);
 void tree_operation_coefnum_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value);
 void tree_operation_tabnum_coefnum_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value);
+void tree_operation_tabnum_coef_reel_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value);
 void tree_operation_tab_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value);
 void tree_operation_tabnum_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value);
 void tree_operation_tab_or_tabnum_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value);
