@@ -52,4 +52,6 @@ void tex_out_coef(t_cctx* ctx, FILE* f, const double& x, int monomial);
 // separator of the tabular display styles; whether a unit magnitude before a
 // monomial is left out (the double forms also in style 8).
 void tex_out_sign(t_cctx* ctx, FILE* f, bool negative);
+// The column separator " & " of the tabular styles 2, 4, 5 and 7; nothing in the others.
+void tex_separator_out(t_cctx* ctx, FILE* f);
 bool tex_omit_unit(t_cctx* ctx, int monomial, bool dblstyle);

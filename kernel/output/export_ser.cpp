@@ -10,12 +10,15 @@
 #include "coef/coefvtable.h"
 #include "coef/coefvtable_default.h"
 #include "coef/foreach.h"
+#include "numbers/dblcoef_text.h"
 #include "numbers/quadcoef.h"
 #include "output/affinterval.h"
 #include "runtime/cctx.h"
+#include "runtime/couple.h"
 #include "runtime/list_variable.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
+#include "series/foreach_cmtab.h"
 #include "series/serie.h"
 
 namespace {
@@ -167,11 +170,45 @@ int tex_ser_out(t_cctx* cctx, void* data, t_output_info* t) {
   return r;
 }
 
-// The split over the display variables that the semi-distributed styles need
-// is not available.
-int semidist_unavailable(t_cctx* cctx, t_serie*, user_dataexport*, t_output_info*) {
-  zlk_runerror(cctx, 701);
-  return 0;
+// ------------------------------------------------ semi-distributed styles
+
+// The series as rows (coefficient; monomial) over the display variables.
+int split_affvar(t_cctx* cctx, const t_serie* s, std::vector<t_coefsplit>& rows) {
+  const liste* l = cctx->getAffVar();
+  coef c = s->getcoef();  // the walk only reads it
+  return coeffs_tab2_list(cctx, &c, l ? l->head : nullptr, rows);
+}
+
+// A row's part holding variables is a series, else a constant.
+bool is_series(const coef& c) { return coef_idflag(c) == IDF_SERIE; }
+
+// Each row is its coefficient's terms, bracketed when both parts are series,
+// then the monomial; the array styles give every row its own columns.
+int tex_ser_semidist(t_cctx* cctx, t_serie* s, user_dataexport* d, t_output_info* t) {
+  const int style = cctx->getAffdist();
+  if (style < 6 || style > 8) zlk_iceerror(1084, "tex_ser_semidist", style);
+  std::vector<t_coefsplit> rows;
+  if (!split_affvar(cctx, s, rows)) return 0;
+  FILE* f = d->file;
+  const bool array = style != 6;
+  int r = 1;
+  for (size_t i = 0; i < rows.size() && r; ++i) {
+    const bool cser = is_series(rows[i].coefficient), mser = is_series(rows[i].monomial);
+    tex_separator_out(cctx, f);
+    if (cser && mser) fputs("+ ( ", f);
+    r |= export_coef(cctx, rows[i].coefficient, d, t, tex_ser_out, 0);
+    r |= tex_ser_out(cctx, d, s_lastinfo.get());
+    if (mser) {
+      if (cser) fputs(" ) ", f);
+      if (array) tex_separator_out(cctx, f);
+      r |= export_coef(cctx, rows[i].monomial, f, t, tex_monome_out, 0);
+    } else if (array) {
+      tex_separator_out(cctx, f);
+    }
+    if (array) fputs("\\\\ \n ", f);
+  }
+  coeffs_tab2_free(rows);
+  return r;
 }
 
 // ---------------------------------------------------------------- MathML
@@ -342,6 +379,52 @@ int MLConcept_ser_out(t_cctx* cctx, void* data, t_output_info* t) {
   return 1;
 }
 
+// A bare monomial: a product when it has two variables or more.
+int MLConcept_monome_out(t_cctx*, void* file, t_output_info* t) {
+  FILE* f = static_cast<FILE*>(file);
+  const int count = nonzero_exponents(t);
+  int d = 0;
+  if (count >= 2) {
+    fputs("<apply> <times/>", f);
+    ml_eol(f);
+    d = 1;
+  }
+  ml_powers(f, t, d);
+  if (count > 1) {
+    ml_indent(f, d - 1);
+    fputs("</apply>", f);
+    ml_eol(f);
+  }
+  return 1;
+}
+
+// Each row is the product of its coefficient (a sum when it is a series) and
+// its monomial; the layout is the same in the three styles.
+int MLConcept_ser_semidist(t_cctx* cctx, t_serie* s, user_dataexport* d, t_output_info* t) {
+  std::vector<t_coefsplit> rows;
+  if (!split_affvar(cctx, s, rows)) return 0;
+  FILE* f = d->file;
+  int r = 1;
+  for (size_t i = 0; i < rows.size() && r; ++i) {
+    const bool cser = is_series(rows[i].coefficient), mser = is_series(rows[i].monomial);
+    if (mser) {
+      fputs("<apply> <times/>", f);
+      ml_eol(f);
+    }
+    if (cser) MLConcept_ser_begin(cctx, s, f);
+    r |= export_coef(cctx, rows[i].coefficient, d, t, MLConcept_ser_out, 0);
+    r |= MLConcept_ser_out(cctx, d, nullptr);
+    if (cser) MLConcept_ser_end(cctx, s, f);
+    if (mser) {
+      r |= export_coef(cctx, rows[i].monomial, f, t, MLConcept_monome_out, 0);
+      fputs("</apply>", f);
+      ml_eol(f);
+    }
+  }
+  coeffs_tab2_free(rows);
+  return r;
+}
+
 // ---------------------------------------------------------------- Fortran and C
 
 void pad_to(FILE* f, int from, int width) {
@@ -478,8 +561,8 @@ int c99_ser_semidist(t_cctx* cctx, t_serie* s, user_dataexport* d, t_output_info
 }
 
 const t_output_row s_output_table[4] = {
-    {tex_ser_begin, semidist_unavailable, tex_ser_out, tex_ser_end},
-    {MLConcept_ser_begin, semidist_unavailable, MLConcept_ser_out, MLConcept_ser_end},
+    {tex_ser_begin, tex_ser_semidist, tex_ser_out, tex_ser_end},
+    {MLConcept_ser_begin, MLConcept_ser_semidist, MLConcept_ser_out, MLConcept_ser_end},
     {fortran_ser_begin, fortran_ser_semidist, fortran_ser_out, fortran_ser_end},
     {c99_ser_begin, c99_ser_semidist, c99_ser_out, c99_ser_end},
 };

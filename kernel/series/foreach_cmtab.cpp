@@ -1,5 +1,6 @@
 // Per-monomial walks through sparse recursive polynomials.
 #include "series/foreach_cmtab.h"
+#include <algorithm>
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
@@ -92,4 +93,29 @@ int foreach_cmtab(t_cctx* ctx, coef* c, couple const* list, t_foreach_callback c
   annulcoef(&w);
   efface_liste_t_couple(walked);
   return r;
+}
+
+namespace {
+void coeffs_tab2_an(t_cctx*, coef a, int owna, coef b, int ownb, void* user) {
+  static_cast<std::vector<t_coefsplit>*>(user)->push_back({owna ? a : copycoef(a), ownb ? b : copycoef(b)});
+}
+}  // namespace
+
+int coeffs_tab2_list(t_cctx* ctx, coef* c, couple const* list, std::vector<t_coefsplit>& rows) {
+  rows.clear();
+  if (!foreach_cmtab(ctx, c, list, coeffs_tab2_an, &rows)) {
+    coeffs_tab2_free(rows);
+    return 0;
+  }
+  if (rows.empty()) rows.push_back({coef_zero(), copycoef(*ctx->get1())});
+  std::reverse(rows.begin(), rows.end());
+  return 1;
+}
+
+void coeffs_tab2_free(std::vector<t_coefsplit>& rows) {
+  for (t_coefsplit& r : rows) {
+    annulcoef(&r.coefficient);
+    annulcoef(&r.monomial);
+  }
+  rows.clear();
 }

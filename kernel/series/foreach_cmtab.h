@@ -1,6 +1,7 @@
 // Per-monomial walk over a whole coefficient, the listed variables brought
 // outermost in a private copy.
 #pragma once
+#include <vector>
 #include "coef/foreach.h"
 #include "runtime/couple.h"
 
@@ -16,3 +17,16 @@ int poly_foreach_cmtaban_root(t_cctx* ctx, coef* c, couple const* list, t_foreac
                               t_variable const* blockvar);
 int poly_foreach_cmtaban(t_cctx* ctx, coef* c, couple const* list, t_foreach_callback cb, void* user, coef const* F,
                          coef const* M, t_variable const* blockvar);
+
+// One row of a split: the monomial's coefficient, free of the listed variables,
+// and the monomial in them; both owned by whoever holds the row.
+struct t_coefsplit {
+  coef coefficient;
+  coef monomial;
+};
+// c as the rows of its monomials in the listed variables, the last monomial of
+// the walk first (x^2, x, 1). A zero c gives the one row (0; 1). 0 when the
+// walk failed: rows is then left empty.
+int coeffs_tab2_list(t_cctx* ctx, coef* c, couple const* list, std::vector<t_coefsplit>& rows);
+// Frees the coefficients of the rows and empties them.
+void coeffs_tab2_free(std::vector<t_coefsplit>& rows);

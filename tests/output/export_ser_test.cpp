@@ -11,6 +11,7 @@
 #include "coef/coefnum_mixed.h"
 #include "coef/coefvtable_default.h"
 #include "output/export_ser.h"
+#include "runtime/couple.h"
 #include "runtime/standin.h"
 #include "series/poly_testing.h"
 #include "series/serie.h"
@@ -81,6 +82,102 @@ TEST_F(ExportSer, EveryFormatWritesTheTermsInWalkOrder) {
     style(r.style);
     EXPECT_EQ(run(s, r.format), r.want) << "format " << r.format << " style " << r.style;
   }
+}
+
+// The semi-distributed styles write one row per monomial in the display
+// variables, the last monomial of the walk first; without display variables the
+// whole series is one row. A series the split cannot go through gives 0.
+TEST_F(ExportSer, SemiDistributedRowsOverTheDisplayVariables) {
+  t_serie s("s", sample(), 1, 1);
+  ctx.initAffVar();
+  const std::string mlx =
+      "<apply> <plus/>\n"
+      "<apply> <times/>\n"
+      "<apply> <plus/>\n"
+      "<apply> <times/>\n"
+      "  <cn type='real'> 2.5 </cn>\n"
+      "   <ci> y </ci>\n"
+      "</apply>\n"
+      "</apply>\n"
+      "<apply> <power/>\n"
+      "   <ci> x </ci>\n"
+      "  <cn type='integer'>  2 </cn>\n"
+      "</apply>\n"
+      "</apply>\n"
+      "<apply> <times/>\n"
+      "<apply> <minus/>\n"
+      "  <cn type='real'> 1 </cn>\n"
+      "</apply>\n"
+      " <ci> x </ci>\n"
+      "</apply>\n"
+      "<cn type='real'> 1 </cn>\n"
+      "</apply>\n";
+  const std::string mlxy =
+      "<apply> <plus/>\n"
+      "<apply> <times/>\n"
+      "<cn type='real'> 2.5 </cn>\n"
+      "<apply> <times/>\n"
+      "  <apply> <power/>\n"
+      "     <ci> x </ci>\n"
+      "    <cn type='integer'>  2 </cn>\n"
+      "  </apply>\n"
+      "   <ci> y </ci>\n"
+      "</apply>\n"
+      "</apply>\n"
+      "<apply> <times/>\n"
+      "<apply> <minus/>\n"
+      "  <cn type='real'> 1 </cn>\n"
+      "</apply>\n"
+      " <ci> x </ci>\n"
+      "</apply>\n"
+      "<cn type='real'> 1 </cn>\n"
+      "</apply>\n";
+  const std::string array = "$$\\begin{array}{lrlll}\ns & = & & & \\\\ \n";
+  const std::string end = " \\\\ \n\\end{array}$$\n";
+  struct {
+    std::vector<t_variable*> display;
+    int format, style;
+    std::string want;
+  } rows[] = {
+      {{x}, 0, 6, "$$s = + ( +2.5y ) x^{2}-1x+1$$\n"},
+      {{x}, 0, 7,
+       array + " & + ( + & 2.5 & y )  & x^{2}\\\\ \n  & - & 1 &  & x\\\\ \n  & + & 1 &  & \\\\ \n" + end},
+      {{x}, 0, 8, array + "+ ( +2.5 & y ) x^{2}\\\\ \n -1 & x\\\\ \n +1 & \\\\ \n" + end},
+      {{x}, 1, 6, mlx},
+      {{x}, 1, 8, mlx},
+      {{x, y}, 0, 6, "$$s = +2.5x^{2}y-1x+1$$\n"},
+      {{y, x}, 0, 6, "$$s = +2.5x^{2}y-1x+1$$\n"},
+      {{x, y}, 1, 7, mlxy},
+      // no display variable: the series is one row, as in style 1 for TeX
+      {{}, 0, 6, "$$s = +1-x+2.5x^{2}y$$\n"},
+      {{z}, 0, 6, "$$s = +1-x+2.5x^{2}y$$\n"},
+      {{}, 1, 6, "<apply> <plus/>\n" + run(s, 1) + "</apply>\n"},
+  };
+  for (const auto& r : rows) {
+    couple* l = nullptr;
+    for (auto it = r.display.rbegin(); it != r.display.rend(); ++it)
+      l = cree_couple_adr(*it, nullptr, nullptr, nullptr, l);
+    ctx.setAffVar(l);
+    style(r.style);
+    std::string text;
+    EXPECT_TRUE(quiet([&] { text = run(s, r.format); }));
+    EXPECT_EQ(text, r.want) << "format " << r.format << " style " << r.style << " display " << r.display.size();
+  }
+  // numbers below a display variable that the split cannot go through
+  ctx.setAffVar(cree_couple_adr(x, nullptr, nullptr, nullptr, nullptr));
+  t_coef_vtable& rec = g_zlk_coef_vtable[BH_DBL];
+  const auto inner = rec.foreach_cmtaban;
+  rec.foreach_cmtaban = coefvtable_default_foreach_cmtaban;
+  for (int format : {0, 1}) {
+    style(6);
+    FILE* f = tmpfile();
+    int r = -1;
+    EXPECT_TRUE(raises(516, [&] { r = export_ser(&ctx, &s, f, format); }));
+    EXPECT_EQ(r, 0);
+    fclose(f);
+  }
+  rec.foreach_cmtaban = inner;
+  delete_liste(ctx.getAffVar());
 }
 
 // The term -2.5 x^2 y alone in MathML, and the zero series in every format.

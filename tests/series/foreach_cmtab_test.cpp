@@ -4,6 +4,8 @@
 #include <thread>
 #include "runtime/couple.h"
 #include "series/foreach_cmtab.h"
+#include "coef/coefvtable_default.h"
+#include "runtime/standin.h"
 #include "series/poly_testing.h"
 
 class ForeachCmtabTest : public PolyTest {
@@ -80,6 +82,41 @@ TEST_F(ForeachCmtabTest, ValuesWithoutAListedVariable) {
     EXPECT_EQ(walk(c, {}), (std::vector<std::pair<t_terms, t_terms>>{{v, one}}));
     annulcoef(&c);
   }
+}
+
+// The rows of a split: the walk's pairs, last monomial first; zero is the one
+// row (0; 1); a walk that fails hands out nothing.
+TEST_F(ForeachCmtabTest, SplitRowsInReverseWalkOrder) {
+  const t_terms Y = {{{0, 1, 0, 0, 0}, 1}}, Y2 = {{{0, 1, 0, 0, 0}, 2}};
+  const t_terms one = {{{0, 0, 0, 0, 0}, 1}}, X = {{{1, 0, 0, 0, 0}, 1}}, X2 = {{{2, 0, 0, 0, 0}, 1}};
+  coef square = make({{{0, 1, 0, 0, 0}, 1}, {{1, 1, 0, 0, 0}, 2}, {{2, 1, 0, 0, 0}, 1}});
+  couple* l = list({x});
+  struct {
+    coef value;
+    std::vector<std::pair<t_terms, t_terms>> rows;
+  } cases[] = {{square, {{Y, X2}, {Y2, X}, {Y, one}}}, {coef_zero(), {{{}, one}}}};
+  for (auto& k : cases) {
+    std::vector<t_coefsplit> rows;
+    EXPECT_EQ(coeffs_tab2_list(&ctx, &k.value, l, rows), 1);
+    std::vector<std::pair<t_terms, t_terms>> seen;
+    for (t_coefsplit& r : rows) seen.emplace_back(terms(r.coefficient), terms(r.monomial));
+    EXPECT_EQ(seen, k.rows);
+    coeffs_tab2_free(rows);
+    EXPECT_TRUE(rows.empty());
+  }
+  // numbers below a listed variable that the walk cannot go through
+  t_coef_vtable& rec = g_zlk_coef_vtable[BH_DBL];
+  const auto inner = rec.foreach_cmtaban;
+  rec.foreach_cmtaban = coefvtable_default_foreach_cmtaban;
+  coef line = make({{{0, 0, 0, 0, 0}, 1}, {{1, 0, 0, 0, 0}, 2}});
+  std::vector<t_coefsplit> rows;
+  EXPECT_TRUE(raises(516, [&] { EXPECT_EQ(coeffs_tab2_list(&ctx, &line, l, rows), 0); }));
+  EXPECT_TRUE(rows.empty());
+  rec.foreach_cmtaban = inner;
+  coeffs_tab2_free(rows);
+  annulcoef(&line);
+  efface_liste_t_couple(l);
+  annulcoef(&square);
 }
 
 // On random values over two of three variables, in every ordering and list

@@ -29,3 +29,13 @@ sauve_fortran(s, "missing/s.f");
 ! "echo no; touch injected";
 ! "ls";
 ! "no_such_program_here";
+// semi-distributed TeX and MathML: one row per monomial in the display variables
+_affvar = (x)$
+_affdist = 6$
+sauve_tex(s, "s6.tex");
+! "cat s6.tex";
+_affdist = 7$
+sauve_tex(s, "s7.tex");
+! "cat s7.tex";
+sauve_ml(s, "s7.ml");
+! "cat s7.ml";
