@@ -11,6 +11,7 @@
 #include "numbers/modenum_convert.h"
 #include <string>
 #include "output/serfile.h"
+#include "runtime/idobject.h"
 #include "runtime/affect.h"
 #include "runtime/id_elt.h"
 #include "runtime/mode.h"
@@ -118,6 +119,11 @@ FILE* loadopenF(t_cctx* ctx, const char* path, int& row, const char*& version, b
   fclose(f);
   return nullptr;
 }
+
+namespace {
+// The value facade of the object model reads formatted files through this reader.
+const bool s_registered = (zlk_register_loadidcF(loadidcF), true);
+}  // namespace
 
 t_idcommon* loadidcF(t_cctx* ctx, const char* path, bool usepath) {
   int row = 0;

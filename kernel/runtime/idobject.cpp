@@ -3,9 +3,16 @@
 #include "coef/coefvtable.h"
 #include "runtime/listvar.h"
 #include "runtime/variable.h"
+#include "runtime/zlk_error.h"
 #include "runtime/zlk_state.h"
 #include "series/constante.h"
 #include "series/idcoef.h"
+
+namespace {
+t_loadidcF_fn s_loadidcF = nullptr;
+}  // namespace
+
+void zlk_register_loadidcF(t_loadidcF_fn f) { s_loadidcF = f; }
 
 namespace zlk {
 
@@ -246,6 +253,14 @@ void print(const t_idobjectrw& a) { a.getid()->Vdisplay_resume(a.getcctx(), zlk_
 void stat(const t_idobjectrw& a) { a.getid()->Vstat(a.getcctx(), zlk_getstdout()); }
 bool saveF(const char* filename, const t_idobjectrw& a) {
   return a.unprotectid()->VsaveF(a.getcctx(), filename, "unamed", "unamed");
+}
+
+t_idobjectrw loadF(t_cctx* cctx, const char* filename) {
+  if (!s_loadidcF) {
+    zlk_runerror(473, "zlk::loadF");
+    return t_idobjectrw(cctx, (t_idcommon*)nullptr);
+  }
+  return t_idobjectrw(cctx, s_loadidcF(cctx, filename, true));
 }
 
 }  // namespace zlk

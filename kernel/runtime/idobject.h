@@ -210,5 +210,13 @@ inline bool div(const t_idobjectrw& a, const t_idobjectrw& b, t_idobjectrw& q, t
 void print(const t_idobjectrw& a);
 void stat(const t_idobjectrw& a);
 bool saveF(const char* filename, const t_idobjectrw& a);
+// What the formatted series file holds (the name taken relative to the
+// context's search path); empty when it cannot be read.
+t_idobjectrw loadF(t_cctx* cctx, const char* filename);
 
 }  // namespace zlk
+
+// The reader of formatted series files belongs to the printing layer, which
+// registers it when the kernel library is loaded.
+typedef t_idcommon* (*t_loadidcF_fn)(t_cctx* ctx, const char* path, bool usepath);
+void zlk_register_loadidcF(t_loadidcF_fn f);

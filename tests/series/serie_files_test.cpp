@@ -5,6 +5,7 @@
 #include "language/interp/arbreid.h"
 #include "runtime/emptyid.h"
 #include "runtime/id_vtable.h"
+#include "runtime/idobject.h"
 #include "runtime/standin.h"
 #include "runtime/zlk_state.h"
 #include "runtime/variable.h"
@@ -595,6 +596,41 @@ TEST_F(SerieFiles, FailedWritesAreReportedAndLeaveNoFile) {
   }
   setrlimit(RLIMIT_FSIZE, &old);
   signal(SIGXFSZ, oldsig);
+}
+
+// The value facade writes and reads formatted files: a series and a constant
+// come back equal, taken relative to the context's search path; a file that
+// cannot be read gives an empty value and the reader's error.
+TEST_F(SerieFiles, FacadeRoundTripsThroughFormattedFiles) {
+  std::mt19937 g(31);
+  char* oldpath = ctx.getPath() ? strdup(ctx.getPath()) : nullptr;
+  ctx.setPath((dir + "/").c_str());
+  for (int i = 0; i < 12; ++i) {
+    coef c = random_series(g);
+    zlk::t_idobjectrw v(&ctx, zlk_idcoef_createid(copycoef(c)));
+    zlk::t_idobjectrw back;
+    EXPECT_TRUE(quiet([&] {
+      ASSERT_TRUE(zlk::saveF(path("v").c_str(), v));
+      back = zlk::loadF(&ctx, "v");
+    })) << i;
+    ASSERT_NE(back.getid(), nullptr) << i;
+    EXPECT_EQ(back.getid()->getFlag(), v.getid()->getFlag()) << i;
+    EXPECT_TRUE(idcoef_equal(static_cast<const t_idcoef*>(back.getid())->getcoef(), c)) << i;
+    annulcoef(&c);
+  }
+  struct {
+    const char* file;
+    const char* bytes;  // null: no file at all
+    int error;
+  } bad[] = {{"missing", nullptr, 254}, {"old", ":007\nv\nSERIE\nc\n0\n", 252}, {"type", ":003\nv\nNOTYPE\nc\n", 253}};
+  for (const auto& b : bad) {
+    if (b.bytes) spill(path(b.file) + ".zlF", b.bytes);
+    zlk::t_idobjectrw back(&ctx, 1);
+    EXPECT_TRUE(raises(b.error, [&] { back = zlk::loadF(&ctx, b.file); })) << b.file;
+    EXPECT_EQ(back.getid(), nullptr) << b.file;
+  }
+  ctx.setPath(oldpath ? oldpath : "");
+  free(oldpath);
 }
 
 // The name of a formatted file's header is skipped whatever its length.
