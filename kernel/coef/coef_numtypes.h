@@ -3,6 +3,7 @@
 // headers land, the layouts are declared here (their sizes are fixed by the
 // coefficient storage) and this file is the one place to switch.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <gmp.h>
 #include <mpfr.h>
@@ -65,9 +66,34 @@ static_assert(sizeof(zrat) == 32 && sizeof(zquad) == 16 && sizeof(t_dbiasinterva
               sizeof(t_dcbiasinterval) == 32 && sizeof(t_zintmp) == 32 && sizeof(t_zratmp) == 64,
               "heap cell sizes of the number kinds");
 
-// The cell of a GMP integer coefficient is a small block: made and freed only
-// through these two.
+// The cell of a GMP integer coefficient is a small block holding GMP's record
+// and one limb of its own: a value that fits a machine word needs no other
+// block, a larger one takes its limbs from GMP's memory functions, which grow
+// them out of the own limb. The own limb lies 8 bytes past a 16-byte boundary,
+// where no allocated block ever starts, so that those functions know it from
+// its address and never free it. Cells are made and freed only through the
+// two functions below.
+struct t_mpzcell {
+  __mpz_struct z;
+  mp_limb_t unused;
+  mp_limb_t limb;
+};
+static_assert(sizeof(t_mpzcell) == 32 && offsetof(t_mpzcell, limb) == 24, "own limb of an integer cell");
+// Whether a limb array is the own limb of an integer cell.
+inline bool zlk_mpz_ownlimb(const void* d) { return ((uintptr_t)d & 15) == 8; }
+// A new cell holding 0, its record live on the own limb.
 inline __mpz_struct* zlk_mpzcell_alloc() {
-  return static_cast<__mpz_struct*>(zlk_smallblock_alloc(sizeof(__mpz_struct)));
+  auto* c = static_cast<t_mpzcell*>(zlk_smallblock_alloc(sizeof(t_mpzcell)));
+  c->z._mp_alloc = 1;
+  c->z._mp_size = 0;
+  c->z._mp_d = &c->limb;
+  return &c->z;
 }
-inline void zlk_mpzcell_free(void* p) { zlk_smallblock_free(p, sizeof(__mpz_struct)); }
+inline void zlk_mpzcell_free(void* p) { zlk_smallblock_free(p, sizeof(t_mpzcell)); }
+// A new cell holding v (a non-zero machine word), without GMP.
+inline __mpz_struct* zlk_mpzcell_ll(long long v) {
+  __mpz_struct* z = zlk_mpzcell_alloc();
+  z->_mp_size = v < 0 ? -1 : v > 0;
+  z->_mp_d[0] = v < 0 ? 0ULL - (unsigned long long)v : (unsigned long long)v;
+  return z;
+}

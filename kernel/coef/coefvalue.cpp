@@ -132,8 +132,15 @@ coef move2coef(__mpz_struct (&x)[1]) {
     return coef_zero();
   }
   auto* z = reinterpret_cast<__mpz_struct(*)[1]>(zlk_mpzcell_alloc());
-  mpz_init(*z);
-  mpz_swap(*z, x);
+  // a word goes to the cell's own limb; larger values hand their limbs over
+  if (mpz_size(x) == 1) {
+    mpz_set(*z, x);
+    mpz_set_ui(x, 0);
+  } else {
+    mpz_clear(*z);
+    mpz_init(*z);
+    mpz_swap(*z, x);
+  }
   return withcell(z, BH_INTMP);
 }
 coef move2coef(__mpq_struct (&x)[1]) {
@@ -309,7 +316,7 @@ coef copy2coef(const __mpz_struct* x) {
   coef c = coef_zero();
   if (mpz_sgn(x) == 0) return c;
   auto* z = reinterpret_cast<__mpz_struct(*)[1]>(zlk_mpzcell_alloc());
-  mpz_init_set(*z, x);
+  mpz_set(*z, x);
   coef_ptr<__mpz_struct(*)[1]>(c) = z;
   c.flag = BH_INTMP;
   return c;

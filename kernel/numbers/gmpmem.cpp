@@ -2,6 +2,7 @@
 #include <gmp.h>
 #include <cstdlib>
 #include <cstring>
+#include "coef/coef_numtypes.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_termslab.h"
 
@@ -18,11 +19,19 @@ void* zlk_gmpmem_alloc(size_t n) {
 }
 
 void zlk_gmpmem_free(void* p, size_t n) {
+  if (zlk_mpz_ownlimb(p)) return;  // part of its integer cell
   if (small(n)) zlk_smallblock_free(p, n);
   else free(p);
 }
 
 void* zlk_gmpmem_realloc(void* p, size_t oldn, size_t n) {
+  if (zlk_mpz_ownlimb(p)) {
+    // a number outgrowing its cell's own limb: the limb stays with the cell
+    if (n <= sizeof(mp_limb_t)) return p;
+    void* q = zlk_gmpmem_alloc(n);
+    memcpy(q, p, oldn < n ? oldn : n);
+    return q;
+  }
   // blocks of one slab hold the slab's whole size
   if (small(oldn) && small(n) && (oldn <= 16) == (n <= 16)) return p;
   if (!small(oldn) && !small(n)) {
@@ -38,11 +47,12 @@ void* zlk_gmpmem_realloc(void* p, size_t oldn, size_t n) {
 
 bool zlk_gmpmem_installed() { return g_installed; }
 
-#ifndef ZLK_TERMS_FROM_HEAP
-// Before every other initialiser of the kernel, some of which make numbers.
+// Before every other initialiser of the kernel, some of which make numbers. In
+// builds that check memory accesses the small blocks are heap blocks, which the
+// checker sees, but the functions are GMP's all the same: only they know the
+// own limbs of integer cells.
 __attribute__((constructor(101))) static void gmpmem_install() {
   zlk_smallblock_free(zlk_smallblock_alloc(1), 1);
   mp_set_memory_functions(zlk_gmpmem_alloc, zlk_gmpmem_realloc, zlk_gmpmem_free);
   g_installed = true;
 }
-#endif

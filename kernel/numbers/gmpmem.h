@@ -2,11 +2,13 @@
 // nearly all of those a series of exact coefficients holds, are cut from
 // per-thread blocks of two sizes (16 and 32 bytes) instead of the C heap;
 // larger ones stay on the heap. GMP gives the size of every block it frees or
-// grows, so the size alone says where a block came from.
+// grows, so the size alone says where a block came from. The own limb of an
+// integer cell (coef_numtypes.h) is known by its address: it is never freed,
+// and a number outgrowing it moves to a block of its own.
 //
 // The functions are GMP's memory functions from the moment the kernel is
-// loaded, before any GMP number exists, except in builds that check memory
-// accesses, where the checker must see every block.
+// loaded, before any GMP number exists. Builds that check memory accesses take
+// the small blocks from the heap, where the checker sees every one.
 #pragma once
 #include <cstddef>
 

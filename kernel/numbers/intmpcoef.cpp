@@ -267,9 +267,10 @@ coef intmp_gcd_entry(t_cctx*, const coef* a, const coef* b) {
 coef intmp_int2coef(int v) { return intmp_ll2coef(v); }
 coef intmp_ll2coef(long long v) {
   if (v == 0) return coef_zero();
-  t_intmpcell p = newint();
-  assign(*p, v);
-  return move2coef(p);
+  coef c = coef_zero();
+  coef_ptr<t_intmpcell>(c) = reinterpret_cast<t_intmpcell>(zlk_mpzcell_ll(v));
+  c.flag = BH_INTMP;
+  return c;
 }
 coef intmp_strentierlong2coef(const char* text) {
   t_intmpcell p = newint();

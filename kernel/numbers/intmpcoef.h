@@ -59,9 +59,41 @@ long ceil_log_p(const __mpz_struct* x, int p);
 
 // Typed members of the cell form.
 inline bool imagiszero(const t_intmpcell&) { return true; }
-inline void add(t_intmpcell& r, const t_intmpcell& x, const t_intmpcell& y) { mpz_add(*r, *x, *y); }
-inline void mul(t_intmpcell& r, const t_intmpcell& x, const t_intmpcell& y) { mpz_mul(*r, *x, *y); }
-inline void fminc(t_intmpcell& r, const t_intmpcell& x, const t_intmpcell& y) { mpz_addmul(*r, *x, *y); }
+// Values and results within a signed machine word are computed as words and
+// stay in the limb the destination has (GMP would first grow it by a limb);
+// anything larger is GMP's.
+inline bool zlk_mpz_getword(const __mpz_struct* x, int64_t& v) {
+  const int n = x->_mp_size;
+  if (n == 0) return v = 0, true;
+  if (n > 1 || n < -1 || (x->_mp_d[0] >> 63)) return false;
+  v = n < 0 ? -(int64_t)x->_mp_d[0] : (int64_t)x->_mp_d[0];
+  return true;
+}
+inline bool zlk_mpz_setword(__mpz_struct* x, int64_t v) {
+  if (x->_mp_alloc < 1) return false;
+  x->_mp_size = v < 0 ? -1 : v > 0;
+  x->_mp_d[0] = v < 0 ? 0ULL - (uint64_t)v : (uint64_t)v;
+  return true;
+}
+inline void add(t_intmpcell& r, const t_intmpcell& x, const t_intmpcell& y) {
+  int64_t a, b, s;
+  if (zlk_mpz_getword(*x, a) && zlk_mpz_getword(*y, b) && !__builtin_add_overflow(a, b, &s) && zlk_mpz_setword(*r, s))
+    return;
+  mpz_add(*r, *x, *y);
+}
+inline void mul(t_intmpcell& r, const t_intmpcell& x, const t_intmpcell& y) {
+  int64_t a, b, p;
+  if (zlk_mpz_getword(*x, a) && zlk_mpz_getword(*y, b) && !__builtin_mul_overflow(a, b, &p) && zlk_mpz_setword(*r, p))
+    return;
+  mpz_mul(*r, *x, *y);
+}
+inline void fminc(t_intmpcell& r, const t_intmpcell& x, const t_intmpcell& y) {
+  int64_t a, b, c, p, s;
+  if (zlk_mpz_getword(*x, a) && zlk_mpz_getword(*y, b) && zlk_mpz_getword(*r, c) && !__builtin_mul_overflow(a, b, &p) &&
+      !__builtin_add_overflow(c, p, &s) && zlk_mpz_setword(*r, s))
+    return;
+  mpz_addmul(*r, *x, *y);
+}
 coef move2coef(t_intmpcell& p);
 coef copy2coef(const t_intmpcell& p);
 inline void convert(double& r, const t_intmpcell& x) { r = mpz_get_d(*x); }

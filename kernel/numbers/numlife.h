@@ -79,10 +79,7 @@ inline void allocate(t_intfpmp& x) {
   mpfr_init2(x.inf, zlk_numprec());
   mpfr_init2(x.sup, zlk_numprec());
 }
-inline void allocate(t_intmpcell& p) {
-  p = reinterpret_cast<t_intmpcell>(zlk_mpzcell_alloc());
-  allocate(*p);
-}
+inline void allocate(t_intmpcell& p) { p = reinterpret_cast<t_intmpcell>(zlk_mpzcell_alloc()); }
 inline void allocate(t_ratmpcell& p) {
   p = static_cast<t_ratmpcell>(zlk_numcell(sizeof(*p)));
   allocate(*p);
@@ -133,7 +130,7 @@ inline void copy(t_intfpmp& d, const t_intfpmp& s) {
 }
 inline void copy(t_intmpcell& d, const t_intmpcell& s) {
   d = reinterpret_cast<t_intmpcell>(zlk_mpzcell_alloc());
-  copy(*d, *s);
+  mpz_set(*d, *s);
 }
 inline void copy(t_ratmpcell& d, const t_ratmpcell& s) {
   d = static_cast<t_ratmpcell>(zlk_numcell(sizeof(*d)));
@@ -196,7 +193,7 @@ inline void clear(t_intfpmp& x) {
   intfpmp_invalid(x);
 }
 inline void clear(t_intmpcell& p) {
-  clear(*p);
+  if (!zlk_mpz_ownlimb((*p)->_mp_d)) clear(*p);
   zlk_mpzcell_free(p);
 }
 inline void clear(t_ratmpcell& p) {
@@ -224,8 +221,12 @@ inline void clear(t_zratmp*& p) {
 inline void clear(coef& c) { annulcoef(&c); }
 
 // ---- move ----
+// The own limb of an integer cell stays with its cell: its value is copied.
 inline void move(__mpz_struct* d, __mpz_struct* s) {
-  mpz_swap(d, s);
+  if (zlk_mpz_ownlimb(s->_mp_d))
+    mpz_init_set(d, s);
+  else
+    mpz_swap(d, s);
   intmp_invalid(s);
 }
 inline void move(__mpq_struct* d, __mpq_struct* s) {

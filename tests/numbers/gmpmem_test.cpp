@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "numbers/gmpmem.h"
+#include "coef/coef_numtypes.h"
 
 namespace {
 
@@ -55,6 +56,33 @@ TEST(GmpMem, LiveBlocksAreDistinct) {
   // every block still holds the byte it was filled with
   for (auto& [p, n] : live) {
     for (size_t i = 1; i < n; ++i) ASSERT_EQ(p[i], p[0]);
+    zlk_gmpmem_free(p, n);
+  }
+}
+
+// The own limb of an integer cell is never freed (the address sanitizer reports
+// a free of an address inside a block) and grows into a block of its own
+// holding its bytes, the cell left as it was.
+TEST(GmpMem, OwnLimbOfAnIntegerCellStaysWithItsCell) {
+  __mpz_struct* z = zlk_mpzcell_alloc();
+  ASSERT_TRUE(zlk_mpz_ownlimb(z->_mp_d));
+  mp_limb_t* own = z->_mp_d;
+  own[0] = 0x0123456789abcdefULL;
+  EXPECT_EQ(zlk_gmpmem_realloc(own, 8, 8), own);
+  for (size_t n : {16, 24, 200}) {
+    auto* q = static_cast<mp_limb_t*>(zlk_gmpmem_realloc(own, 8, n));
+    EXPECT_FALSE(zlk_mpz_ownlimb(q));
+    EXPECT_EQ(q[0], 0x0123456789abcdefULL);
+    EXPECT_EQ(own[0], 0x0123456789abcdefULL);
+    zlk_gmpmem_free(q, n);
+  }
+  zlk_gmpmem_free(own, 8);
+  EXPECT_EQ(own[0], 0x0123456789abcdefULL);
+  zlk_mpzcell_free(z);
+  // ordinary blocks never look like an own limb
+  for (size_t n : {1, 8, 16, 24, 32, 40, 4096}) {
+    void* p = zlk_gmpmem_alloc(n);
+    EXPECT_FALSE(zlk_mpz_ownlimb(p)) << n;
     zlk_gmpmem_free(p, n);
   }
 }

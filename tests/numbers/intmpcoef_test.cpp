@@ -364,3 +364,119 @@ TEST(IntmpCoef, MachineRationalModeFallsBackToDoubleBeyondSixtyFourBits) {
   EXPECT_EQ(big.flag, BH_DBL);
   drop(fits);
 }
+
+namespace {
+// Counts the blocks GMP asks for while alive.
+struct t_gmpallocs {
+  static inline int n = 0;
+  static inline void* (*oa)(size_t) = nullptr;
+  static inline void* (*ora)(void*, size_t, size_t) = nullptr;
+  static inline void (*of)(void*, size_t) = nullptr;
+  t_gmpallocs() {
+    mp_get_memory_functions(&oa, &ora, &of);
+    n = 0;
+    mp_set_memory_functions([](size_t s) { ++n; return oa(s); },
+                            [](void* p, size_t o, size_t s) { ++n; return ora(p, o, s); }, of);
+  }
+  ~t_gmpallocs() { mp_set_memory_functions(oa, ora, of); }
+};
+}  // namespace
+
+// A value of one limb lives in its cell alone: made, copied, and summed,
+// multiplied and multiply-added within the word range without any block from
+// GMP, up to the ends of that range.
+TEST(IntmpCoef, WordValuesNeedNoBlockBeyondTheirCell) {
+  tables();
+  t_test_cctx cc;
+  const t_coef_vtable& r = g_zlk_coef_vtable[BH_INTMP];
+  const long long words[] = {1, -1, 2, LLONG_MAX, -LLONG_MAX, 1LL << 40};
+  for (long long w : words) {
+    SCOPED_TRACE(w);
+    const long long in = w < 0 ? 1 : -1;
+    coef x = intmp_ll2coef(w);
+    {
+      t_gmpallocs count;
+      coef y = r.copycoef(x);
+      // one step toward zero and back, each sum taking the handed-over value
+      coef a = intmp_ll2coef(in), b = intmp_ll2coef(-in);
+      y = g_zlk_coef_vtable[(unsigned char)y.flag].add[BH_INTMP](nullptr, &y, 0, &a, 0, 0);
+      y = g_zlk_coef_vtable[(unsigned char)y.flag].add[BH_INTMP](nullptr, &y, 0, &b, 0, 0);
+      ASSERT_EQ(y.flag, BH_INTMP);
+      // y * 1, then y + (-1)(1) - (-1)(1)
+      coef one = intmp_ll2coef(1), m = intmp_ll2coef(in);
+      coef p = r.mulnotr[BH_INTMP](nullptr, &y, 0, &one, 1, 0);
+      r.fmaccnotr[BH_INTMP][(unsigned char)p.flag](nullptr, &p, m, 1, one, 1, 0);
+      coef n = intmp_ll2coef(-in);
+      r.fmaccnotr[BH_INTMP][(unsigned char)p.flag](nullptr, &p, n, 0, one, 0, 0);
+      EXPECT_EQ(t_gmpallocs::n, 0);
+      EXPECT_EQ(text(p), std::to_string(w));
+      drop(p), drop(m);
+    }
+    drop(x);
+  }
+  // the sign limb of -2^63 and anything beyond a word are GMP's, exactly
+  coef lo = intmp_ll2coef(LLONG_MIN), one = intmp_ll2coef(1);
+  coef sum = r.add[BH_INTMP](nullptr, &lo, 1, &lo, 1, 0), prod = r.mulnotr[BH_INTMP](nullptr, &lo, 1, &lo, 1, 0);
+  EXPECT_EQ(text(sum), "-18446744073709551616");
+  EXPECT_EQ(text(prod), "85070591730234615865843651857942052864");
+  r.fmaccnotr[BH_INTMP][BH_INTMP](nullptr, &prod, lo, 1, one, 1, 0);
+  EXPECT_EQ(text(prod), "85070591730234615856620279821087277056");
+  drop(sum), drop(prod), drop(lo), drop(one);
+}
+
+// Random chains of sums, products, multiply-adds into a kept destination and
+// remainders carry values across the word boundary both ways: each step equals
+// GMP's own result on plain numbers, whatever the keep flags.
+TEST(IntmpCoef, ValuesCrossingTheWordBoundaryStayExact) {
+  tables();
+  t_test_cctx cc;
+  const t_coef_vtable& r = g_zlk_coef_vtable[BH_INTMP];
+  std::mt19937_64 g(33);
+  mpz_t want, m;
+  mpz_init(want), mpz_init(m);
+  auto word = [&](mpz_t out) {
+    const int shift = (int)(g() % 64);
+    mpz_set_ui(out, g() >> shift);
+    if (mpz_sgn(out) == 0) mpz_set_ui(out, 3);
+    if (g() & 1) mpz_neg(out, out);
+  };
+  for (int chain = 0; chain < 200; ++chain) {
+    word(want);
+    coef acc = copy2coef(static_cast<const __mpz_struct*>(want));
+    for (int step = 0; step < 12 && acc.flag == BH_INTMP; ++step) {
+      word(m);
+      coef x = copy2coef(static_cast<const __mpz_struct*>(m));
+      const int op = (int)(g() % 4), keep = (int)(g() & 1);
+      switch (op) {
+        case 0:
+          acc = r.add[BH_INTMP](nullptr, &acc, 0, &x, keep, 0);
+          mpz_add(want, want, m);
+          break;
+        case 1:
+          acc = r.mulnotr[BH_INTMP](nullptr, &acc, 0, &x, keep, 0);
+          mpz_mul(want, want, m);
+          break;
+        case 2: {  // acc += x * x in acc's own storage
+          coef y = r.copycoef(x);
+          r.fmaccnotr[BH_INTMP][BH_INTMP](nullptr, &acc, x, keep, y, 0, 0);
+          mpz_addmul(want, m, m);
+          break;
+        }
+        default:
+          acc = r.mod[BH_INTMP](&acc, 0, &x, keep);
+          mpz_tdiv_r(want, want, m);
+          break;
+      }
+      if (keep) drop(x);
+      EXPECT_EQ(x.flag, BH_ZERO);
+      if (mpz_sgn(want) == 0) {
+        ASSERT_EQ(acc.flag, BH_ZERO) << "chain " << chain << " step " << step;
+      } else {
+        ASSERT_EQ(acc.flag, BH_INTMP) << "chain " << chain << " step " << step;
+        ASSERT_EQ(mpz_cmp(intmpof(acc), want), 0) << "chain " << chain << " step " << step << " op " << op;
+      }
+    }
+    drop(acc);
+  }
+  mpz_clear(want), mpz_clear(m);
+}

@@ -2,6 +2,7 @@
 // twice releases once, swaps never allocate, and every type's zero test.
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include "coef/coef_testing.h"
 #include "numbers/numlife.h"
@@ -220,6 +221,36 @@ TEST(NumLife, MoveOrCopyByKeepFlag) {
   double x;
   move_or_copy(x, quad, false);
   EXPECT_EQ(x, 3.5);
+}
+
+// An integer cell handed over to a plain record, for values in the cell's own
+// limb and beyond it: the record keeps the value after the cell is freed (the
+// address sanitizer reports a record left on a freed cell), and a kept copy
+// is a new cell with the same value.
+TEST(NumLife, IntegerCellHandedOverKeepsItsValue) {
+  for (const char* v : {"7", "-18446744073709551615", "18446744073709551616", "-340282366920938463463374607431768211457"}) {
+    SCOPED_TRACE(v);
+    t_intmpcell cell, kept;
+    allocate(cell);
+    mpz_set_str(*cell, v, 10);
+    copy(kept, cell);
+    EXPECT_NE(kept, cell);
+    mpz_t d;
+    move_or_copy(d, cell, false);
+    t_intmpcell other;
+    allocate(other);  // most likely the block the cell had
+    mpz_set_si(*other, 99);
+    char* s = mpz_get_str(nullptr, 10, d);
+    EXPECT_STREQ(s, v);
+    void (*gfree)(void*, size_t);
+    mp_get_memory_functions(nullptr, nullptr, &gfree);
+    gfree(s, strlen(s) + 1);
+    EXPECT_EQ(mpz_cmp(*kept, d), 0);
+    mpz_mul(d, d, d);  // grows in its own storage
+    mpz_add_ui(*kept, *kept, 1);
+    EXPECT_EQ(mpz_cmp_si(*other, 99), 0);
+    clear(d), clear(kept), clear(other);
+  }
 }
 
 TEST(NumLife, ClearOfRecordsWithoutStorage) {
