@@ -25,6 +25,9 @@ class t_vectorptr : public t_vector<T> {
 
  private:
   void release() {
+    // Deleting through a pointer to an incomplete type skips the destructor;
+    // one such instance, picked by the linker, would serve every other file.
+    static_assert(sizeof(std::remove_pointer_t<T>) > 0, "t_vectorptr deletes complete types only");
     const uint64_t n = this->getsize();
     T* p = this->getdata();
     for (uint64_t i = 0; i < n; ++i) {

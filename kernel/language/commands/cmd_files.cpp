@@ -6,6 +6,7 @@
 #include "language/commands/cmd_generic.h"
 #include "language/commands/cmd_vars.h"
 #include "language/interp/interp_services.h"
+#include "language/interp/macroarg.h"
 #include "language/interp/msgfmt_an.h"
 #include "language/interp/tree_int.h"
 #include "runtime/cctx.h"

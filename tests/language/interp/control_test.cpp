@@ -8,6 +8,7 @@
 #include "language/frontend/tree_stmt.h"
 #include "language/frontend/treeparse.h"
 #include "numbers/dblcoef.h"
+#include "runtime/standin.h"
 
 namespace {
 
@@ -137,6 +138,40 @@ TEST_F(Control, LoopBoundsAreOwnedCopies) {
   annulcoef(&source);
   tree_parse_release(p);
   tree_int_sethandler(et_pi, pi);
+}
+
+// Every argument of a call is freed once the call is over, bound or not: extra
+// arguments after the parameters, arguments of a procedure without parameters,
+// arguments of a call refused for too few of them. Each "w" passes a copy of
+// the counting value stored under that name.
+TEST_F(Control, EveryArgumentOfACallIsFreed) {
+  struct t_case {
+    const char* text;
+    int copies;
+    bool fails;
+  } cases[] = {
+      {"macro f1[a] { }; %f1[w];", 1, false},
+      {"macro f2[a] { }; %f2[w, w];", 2, true},
+      {"macro f3[a] { }; %f3[1, w, w];", 2, true},
+      {"macro f4 { }; %f4[w];", 1, true},
+      {"macro f5[a, b] { }; %f5[w];", 1, true},
+      {"macro f6[a, ...] { }; %f6[w, w, w];", 3, false},
+  };
+  int deleted = 0;
+  auto* w = new t_standin(nullptr, 3, &deleted);
+  ASSERT_NE(insere_elt_arbre_id(&ctx, "w", w->getFlag(), w, t_cctx::getGlobalArbreId()), nullptr);
+  FILE* olderr = zlk_getstderr();
+  zlk_setstderr(tmpfile());
+  for (const t_case& c : cases) {
+    deleted = 0;
+    run(c.text);
+    EXPECT_EQ(zlk_errorflag(), c.fails ? 1 : 0) << c.text;
+    zlk_seterrorflag(0);
+    EXPECT_EQ(deleted, c.copies) << c.text;
+    EXPECT_EQ(tree_run_getpile(&ctx), pile) << c.text;
+  }
+  fclose(zlk_getstderr());
+  zlk_setstderr(olderr);
 }
 
 }  // namespace
