@@ -1,0 +1,4 @@
+macro h[a, ...] { return a; };
+%h[1, 2, 3];
+macro f[a] { };
+%f[1, 2];
