@@ -997,6 +997,11 @@ void coeffpmp_vtable_init() {
   coef_vtable_init_stdfunc_reel_to_reel<t_fpmpcell>(k);
   r.cmpeq[BH_DBL] = coef_functor_stdfunc2BOOL<t_fpmpcell, double, coef_stdfunc_cmpeq>;
   t[BH_DBL].cmpeq[k] = coef_functor_stdfunc2BOOL<double, t_fpmpcell, coef_stdfunc_cmpeq>;
+  // a series, a rational fraction or a Fourier block is never a number
+  for (int s : {BH_POLY, BH_POLP, BH_DIVISOR, BH_FOURIER}) {
+    r.cmpeq[s] = egal_t_coef_default;
+    t[s].cmpeq[k] = egal_t_coef_default;
+  }
   r.saveF = fpmp_saveF;
   r.erf = fpmp_specialcoef<mpfr_erf>;
   r.erfc = fpmp_specialcoef<mpfr_erfc>;

@@ -12,6 +12,7 @@
 #include "coef/coefvalue.h"
 #include "coef/coefvtable.h"
 #include "machine_testing.h"
+#include "numbers/coef_funcmath.h"
 #include "numbers/intmpcoef.h"
 #include "numbers/ratmpcoef.h"
 #include "numbers/zquadcoef.h"
@@ -442,4 +443,26 @@ TEST_F(Fpmp, ConversionsWithTheQuadKinds) {
     EXPECT_EQ(w.flag, k.kind);
     drop(w), drop(q);
   }
+}
+
+// An MPFR number is never equal to a series, a rational fraction or a Fourier
+// block, in either order, and the comparison is no error; an MPC is never equal
+// to an MPFR.
+TEST_F(Fpmp, EqualityWithNonNumbersIsFalse) {
+  coef x = fp("1.5");
+  zlk_seterrorflag(0);
+  for (int k : {BH_POLY, BH_POLP, BH_DIVISOR, BH_FOURIER}) {
+    coef other = coef_zero();  // never read by the comparison
+    other.flag = (eBHTypeCoef)k;
+    EXPECT_EQ(row(x).cmpeq[k](&x, &other), 0) << k;
+    EXPECT_EQ(g_zlk_coef_vtable[k].cmpeq[BH_FPMP](&other, &x), 0) << k;
+    EXPECT_EQ(zlk_errorflag(), 0) << k;
+  }
+  c.ctx.setModenum(NUMFPMP);
+  coef z = coef_sqrt(&c.ctx, fpd(-2), 1);
+  ASSERT_EQ(z.flag, BH_ZFPMP);
+  EXPECT_EQ(row(z).cmpeq[BH_FPMP](&z, &x), 0);
+  EXPECT_EQ(row(x).cmpeq[BH_ZFPMP](&x, &z), 0);
+  EXPECT_EQ(zlk_errorflag(), 0);
+  drop(x), drop(z);
 }
