@@ -80,6 +80,22 @@ void fminc(t_zratmp& d, const t_zintmp& a, const t_zintmp& b) {
   clear(t);
 }
 
+void fminc(t_zratmp& d, const t_zintmp& a, const __mpq_struct* b) {
+  t_zqtmp t;
+  mul(t.z, a, b);
+  add(d, d, t.z);
+}
+void fminc(t_zratmp& d, const __mpz_struct* a, const __mpz_struct* b) {
+  if (!mpz_sgn(a) || !mpz_sgn(b)) return;
+  mpz_t t;
+  mpz_init(t);
+  mpz_mul(t, a, b);
+  add(d.re, d.re, t);
+  mpz_clear(t);
+}
+void fminc(t_zratmp& d, const __mpz_struct* a, const __mpq_struct* b) { fminc(d, b, t_zqtmp(a).z); }
+void fminc(t_zratmp& d, const t_zintmp& a, const __mpz_struct* b) { fminc(d, b, t_zqtmp(a).z); }
+
 void facll(__mpfr_struct* d, long long n) {
   mpfr_set_ui(d, 1, MPFR_RNDN);
   mpfr_t f;

@@ -75,12 +75,26 @@ inline void fminc(t_zratmp& d, const t_zratmp& a, const __mpq_struct* b) { fminc
 inline void fminc(t_zratmp& d, const t_zratmp& a, const __mpz_struct* b) { fminc(d, b, a); }
 inline void fminc(t_zratmp& d, const t_zratmp& a, const t_zintmp& b) { fminc(d, b, a); }
 inline void fminc(t_zratmp& d, const __mpq_struct* a, const __mpq_struct* b) { fminc(d.re, a, b); }
+void fminc(t_zratmp& d, const t_zintmp& a, const __mpq_struct* b);
+void fminc(t_zratmp& d, const __mpz_struct* a, const __mpz_struct* b);
+void fminc(t_zratmp& d, const __mpz_struct* a, const __mpq_struct* b);
+void fminc(t_zratmp& d, const t_zintmp& a, const __mpz_struct* b);
+inline void fminc(t_zratmp& d, const __mpq_struct* a, const t_zintmp& b) { fminc(d, b, a); }
+inline void fminc(t_zratmp& d, const __mpq_struct* a, const __mpz_struct* b) { fminc(d, b, a); }
+inline void fminc(t_zratmp& d, const __mpz_struct* a, const t_zintmp& b) { fminc(d, b, a); }
 
 // machine destinations: the operand read as a double first
 inline void fminc(double& d, const __mpz_struct* a, const double& b) { d = d + mpz_get_d(a) * b; }
 inline void fminc(double& d, const double& a, const __mpz_struct* b) { d = d + a * mpz_get_d(b); }
 inline void fminc(double& d, const __mpq_struct* a, const double& b) { d = d + mpq_get_d(a) * b; }
 inline void fminc(double& d, const double& a, const __mpq_struct* b) { d = d + a * mpq_get_d(b); }
+// a complex double destination with a GMP operand: the operands as complex
+// doubles, then the complex product and sum
+template <class X, class Y>
+  requires mp_arith_detail::mixed<X, Y> && mp_arith_detail::tozdbl<X> && mp_arith_detail::tozdbl<Y>
+inline void fminc(complexe& d, const X& a, const Y& b) {
+  d = i_compl_add(d, i_compl_mul(mp_arith_detail::zd(a), mp_arith_detail::zd(b)));
+}
 inline void fmsub(double& d, const double& a, const double& b) { d = d - a * b; }
 inline void fmsub(complexe& d, const complexe& a, const complexe& b) { d = i_compl_sub(d, i_compl_mul(a, b)); }
 

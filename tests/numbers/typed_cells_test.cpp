@@ -382,6 +382,51 @@ TEST(TypedCells, SquaringPowersOfMachineForms) {
   EXPECT_EQ(p.den, 1);
 }
 
+// dest += a*b of a complex rational destination with mixed exact operands is
+// exactly dest + a*b formed with both operands made complex rationals first.
+TEST(TypedCells, MixedExactAccumulationIsExact) {
+  Rng r;
+  mpz_t z1, z2;
+  mpq_t q1;
+  t_zintmp u;
+  t_zratmp d0, d1, want, ta, tb;
+  mpz_inits(z1, z2, nullptr);
+  mpq_init(q1);
+  allocate(u), allocate(d0), allocate(d1), allocate(want), allocate(ta), allocate(tb);
+  for (int n = 0; n < 200; ++n) {
+    mpz_set_si(z1, r.i(-1000, 1000)), mpz_set_si(z2, n % 9 ? r.i(-1000, 1000) : 0);
+    mpq_set_si(q1, r.i(-1000, 1000), (unsigned long)r.i(1, 99));
+    mpq_canonicalize(q1);
+    mpz_set_si(u.re, r.i(-99, 99)), mpz_set_si(u.im, r.i(-99, 99));
+    mpq_set_si(d0.re, r.i(-99, 99), 7), mpq_set_si(d0.im, r.i(-99, 99), 5);
+    mpq_canonicalize(d0.re), mpq_canonicalize(d0.im);
+    auto run = [&](const char* what, auto&& acc, auto&& a, auto&& b) {
+      assign(d1, d0);
+      acc(d1);
+      assign(ta, a), assign(tb, b);
+      mul(want, ta, tb);
+      add(want, want, d0);
+      EXPECT_TRUE(same(want, d1)) << what;
+    };
+    run("zintmp, mpq", [&](t_zratmp& d) { fminc(d, u, q1); }, u, q1);
+    run("mpq, zintmp", [&](t_zratmp& d) { fminc(d, q1, u); }, q1, u);
+    run("mpz, mpz", [&](t_zratmp& d) { fminc(d, z1, z2); }, z1, z2);
+    run("mpz, mpq", [&](t_zratmp& d) { fminc(d, z1, q1); }, z1, q1);
+    run("mpq, mpz", [&](t_zratmp& d) { fminc(d, q1, z1); }, q1, z1);
+    run("zintmp, mpz", [&](t_zratmp& d) { fminc(d, u, z2); }, u, z2);
+    run("mpz, zintmp", [&](t_zratmp& d) { fminc(d, z2, u); }, z2, u);
+    // a complex double destination reads the GMP operand as a double
+    complexe c{r.d(), r.d()}, w = c;
+    const complexe b{r.d(), r.d()};
+    fminc(c, q1, b);
+    w = i_compl_add(w, i_compl_mul(complexe{mpq_get_d(q1), 0.0}, b));
+    EXPECT_TRUE(same(w, c));
+  }
+  mpz_clears(z1, z2, nullptr);
+  mpq_clear(q1);
+  clear(u), clear(d0), clear(d1), clear(want), clear(ta), clear(tb);
+}
+
 namespace {
 
 // Every type combination that templated code instantiates exists: a missing
@@ -427,6 +472,10 @@ static_assert(has_div<t_zratmp, t_zintmp, int> && has_mul<t_zratmp, t_zratmp, in
 static_assert(has_all4<mpc, mpc, mpfr> && has_all4<mpc, mpfr, mpc> && has_div<mpc, int, mpc> && has_div<mpc, mpfr, int>);
 static_assert(has_fminc<zquad, double, double> && has_fminc<zquad, zquad, double> && has_fminc<zratovf, zrat, rationnel>);
 static_assert(has_fminc<zratovf, ratovf, ratovf> && has_fminc<zratovf, zratovf, ratovf>);
+static_assert(has_fminc<complexe, mpz, complexe> && has_fminc<complexe, complexe, mpq> &&
+              has_fminc<complexe, t_zintmp, double> && has_fminc<complexe, double, t_zratmp>);
+static_assert(has_fminc<complexe, ratovf, complexe> && has_fminc<complexe, zrat*, double> &&
+              has_fminc<double, ratovf, double> && has_fminc<double, double, rationnel>);
 // cell forms
 static_assert(has_all4<zquad*, zquad*, zquad*> && has_all4<zquad, zquad*, zquad> && has_all4<zquad*, quadp, zquad*>);
 static_assert(has_all4<zquad*, zquad*, quadp> && has_mul<zquad, zquad, quadp> && has_div<zquad, quadp, zquad>);
