@@ -14,7 +14,11 @@
 // are counted apart ("ovf") and must be infinite on the zelk side. In the exact
 // mode every coefficient must equal FLINT's.
 //
-// Usage: polymul_bench [case ...] [-w 1,2,4,8] [-k dbl,intmp] [-m poly,polp] [-r repeats] [-nohuge]
+// On a shared machine one cold product says little: -n runs every row that
+// many times (zelk and FLINT processes still alternating) and prints the
+// medians of the times; every zelk run is checked.
+//
+// Usage: polymul_bench [case ...] [-w 1,2,4,8] [-k dbl,intmp] [-m poly,polp] [-r repeats] [-n runs] [-nohuge]
 // -k: zelk's coefficient kinds (default both); -m: zelk's representation of
 // series, sparse (POLY, the default) or dense (POLP), both by default;
 // -nohuge: zelk's node blocks without transparent huge pages.
@@ -411,6 +415,24 @@ bool in_child(F f, t_row& out) {
   return n == (ssize_t)sizeof out && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// The median of each time over the runs of one row; counts and the check
+// from the first run (every run's check is kept apart by the caller).
+t_row median_row(const std::vector<t_row>& rows) {
+  t_row m = rows[0];
+  auto med = [&](double t_row::*field) {
+    std::vector<double> v;
+    for (const t_row& r : rows) v.push_back(r.*field);
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  m.cold = med(&t_row::cold);
+  m.cold_free = med(&t_row::cold_free);
+  m.warm = med(&t_row::warm);
+  m.warm_free = med(&t_row::warm_free);
+  m.rss_mb = med(&t_row::rss_mb);
+  return m;
+}
+
 void load(const char* when) {
   double l[3] = {0, 0, 0};
   getloadavg(l, 3);
@@ -424,7 +446,7 @@ int main(int argc, char** argv) {
   std::vector<t_kind> kinds;
   std::vector<bool> reps;  // dense or not
   std::vector<const t_case*> cases;
-  int repeats = 3;
+  int repeats = 3, runs = 1;
   for (int i = 1; i < argc; ++i) {
     if (!strcmp(argv[i], "-w") && i + 1 < argc) {
       for (char* s = strtok(argv[++i], ","); s; s = strtok(nullptr, ",")) workers.push_back(atoi(s));
@@ -435,6 +457,8 @@ int main(int argc, char** argv) {
       for (char* s = strtok(argv[++i], ","); s; s = strtok(nullptr, ",")) reps.push_back(!strcmp(s, "polp"));
     } else if (!strcmp(argv[i], "-nohuge")) {
       g_zlk_termslab_hugepages = false;
+    } else if (!strcmp(argv[i], "-n") && i + 1 < argc) {
+      runs = std::max(1, atoi(argv[++i]));
     } else if (!strcmp(argv[i], "-r") && i + 1 < argc) {
       repeats = std::max(1, atoi(argv[++i]));
     } else {
@@ -454,8 +478,9 @@ int main(int argc, char** argv) {
   load("at start");
   if (!g_zlk_termslab_hugepages) printf("# zelk's node blocks without huge pages\n");
   printf("# times in ms, product plus freeing of the result; FLINT: fmpz (exact integers) on every row\n");
-  printf("%-10s %-5s %-4s %2s | %9s %9s %5s | %9s %9s %5s | %7s %7s | %8s %8s %8s | %9s %7s %6s %8s %s\n", "case", "kind", "rep", "w",
-         "zelk cold", "FLINT", "ratio", "zelk warm", "FLINT", "ratio", "z free", "F free", "z rss MB", "nodes MB",
+  printf("# free: freeing the result, cold and warm; times are medians of %d run(s)\n", runs);
+  printf("%-10s %-5s %-4s %2s | %9s %9s %5s | %9s %9s %5s | %7s %7s %7s | %8s %8s %8s | %9s %7s %6s %8s %s\n", "case", "kind", "rep", "w",
+         "zelk cold", "FLINT", "ratio", "zelk warm", "FLINT", "ratio", "z free", "zw free", "F free", "z rss MB", "nodes MB",
          "F rss MB", "terms", "exact", "ovf", "maxrel", "check");
   int status = 0;
   for (const t_case* k : cases)
@@ -463,18 +488,28 @@ int main(int argc, char** argv) {
       for (bool dense : reps)
       for (int w : workers) {
       t_row z, f;
-      bool zok = in_child([&] { return run_zelk(*k, kind, dense, w, repeats); }, z);
+      bool zok = true, fok = true;
+      std::vector<t_row> zs, fs;
+      for (int run = 0; run < runs; ++run) {
+        t_row zr, fr;
+        zok = in_child([&] { return run_zelk(*k, kind, dense, w, repeats); }, zr) && zr.ok && zok;
+        zs.push_back(zr);
 #ifdef ZELK_HAVE_FLINT
-      bool fok = in_child([&] { return run_flint(*k, w, repeats); }, f);
+        fok = in_child([&] { return run_flint(*k, w, repeats); }, fr) && fok;
+        fs.push_back(fr);
 #else
-      bool fok = false;
+        fok = false;
 #endif
-      const bool good = zok && z.ok && (!fok || z.terms == f.terms);
+      }
+      z = median_row(zs);
+      if (fok) f = median_row(fs);
+      z.ok = zok;
+      const bool good = zok && (!fok || z.terms == f.terms);
       if (!good) status = 1;
       auto ratio = [&](double a, double b) { return fok && b > 0 ? a / b : NAN; };
-      printf("%-10s %-5s %-4s %2d | %9.1f %9.1f %5.2f | %9.1f %9.1f %5.2f | %7.1f %7.1f | %8.1f %8.1f %8.1f | %9ld %7ld %6ld %8.1e %s\n",
+      printf("%-10s %-5s %-4s %2d | %9.1f %9.1f %5.2f | %9.1f %9.1f %5.2f | %7.1f %7.1f %7.1f | %8.1f %8.1f %8.1f | %9ld %7ld %6ld %8.1e %s\n",
              k->name, kKindName[kind], dense ? "POLP" : "POLY", w, 1e3 * z.cold, 1e3 * f.cold, ratio(z.cold, f.cold), 1e3 * z.warm, 1e3 * f.warm,
-             ratio(z.warm, f.warm), 1e3 * z.cold_free, 1e3 * f.cold_free, z.rss_mb, z.model_mb, f.rss_mb, z.terms,
+             ratio(z.warm, f.warm), 1e3 * z.cold_free, 1e3 * z.warm_free, 1e3 * f.cold_free, z.rss_mb, z.model_mb, f.rss_mb, z.terms,
              z.exact, z.ovf, z.maxrel, good ? "ok" : "FAILED");
       fflush(stdout);
     }
