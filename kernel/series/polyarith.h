@@ -55,7 +55,8 @@ inline constexpr int64_t ZLK_POLYMUL_PARTHRESHOLD = 1500000;
 // The threshold in force (tests lower it to reach the parallel kernels).
 extern int64_t g_zlk_polymul_parpairs;
 
-// How many same-variable products took each kernel (diagnostics for tests).
+// How many same-variable products took each kernel (diagnostics for tests):
+// seq and par count whether a product ran as jobs, on the flattened kernel too.
 struct t_polymul_paths {
   std::atomic<long> seq{0}, par{0}, fallback{0}, flat{0};
   void reset() { seq = par = fallback = flat = 0; }

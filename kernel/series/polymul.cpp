@@ -585,6 +585,7 @@ void fmaccnotr_polypoly(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, int k
   if (g_zlk_polymul_flat &&
       (zlk_polymul_flat_dbl(ctx, &r, a, b, parallel) || zlk_polymul_flat_exact(ctx, &r, a, b, parallel))) {
     ++g_zlk_polymul_paths.flat;
+    ++(parallel ? g_zlk_polymul_paths.par : g_zlk_polymul_paths.seq);
     if (zlk_iszero(*dest)) *dest = r;
     else if (!zlk_iszero(r)) *dest = coef_rec(*dest).add[coef_col(r)](ctx, dest, 0, &r, 0, par);
   } else if (parallel) {

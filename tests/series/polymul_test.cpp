@@ -40,11 +40,15 @@ class PolyMul : public PolyTest {
     return Jmultrpoly_poly(&ctx, &ca, 1, &cb, 1, &W, par);
   }
   // Which kernel the top level of one product with parallel allowed took:
-  // "seq" or "par" (ranges of degrees as jobs).
-  std::string path(const coef& a, const coef& b, t_terms* got = nullptr) {
-    t_flat_off off;
+  // "seq" or "par" (ranges of degrees as jobs); flat leaves the flattened
+  // kernel on, which counts its products too.
+  std::string path(const coef& a, const coef& b, t_terms* got = nullptr, bool flat = false) {
+    const bool saved = g_zlk_polymul_flat;
+    g_zlk_polymul_flat = flat;
     g_zlk_polymul_paths.reset();
     coef r = mul(a, b, 1);
+    g_zlk_polymul_flat = saved;
+    EXPECT_EQ(g_zlk_polymul_paths.flat, flat ? 1 : 0);
     if (got) *got = terms(r);
     EXPECT_EQ(normal(r), "");
     annulcoef(&r);
@@ -283,7 +287,8 @@ uint64_t binom(int n, int k) {
 }
 
 // Parallel only above 1,500,000 pairs of numbers, whether the descriptor
-// counted the terms or the kernel counts them; both paths give the exact product.
+// counted the terms or the kernel counts them, on the list and the flattened
+// kernels, with all workers or one; every path gives the exact product.
 TEST_F(PolyMul, ThresholdAndExactness) {
   struct {
     int n;
@@ -295,14 +300,14 @@ TEST_F(PolyMul, ThresholdAndExactness) {
     if (k.counted) coef2poly(p).settotalterm(coeffs_count(&p));
     EXPECT_EQ(coeffs_count(&p), binom(k.n + 4, 4));
     t_terms par, seq;
-    EXPECT_EQ(path(p, p, &par), k.path) << k.n;
     coef r = mul(p, p, 0);
     seq = terms(r);
     annulcoef(&r);
-    EXPECT_EQ(par, seq);
-    {
+    for (const bool flat : {false, true}) {
+      EXPECT_EQ(path(p, p, &par, flat), k.path) << k.n << " " << flat;
+      EXPECT_EQ(par, seq);
       t_test_workers one(1);
-      EXPECT_EQ(path(p, p, &par), k.path) << k.n;
+      EXPECT_EQ(path(p, p, &par, flat), k.path) << k.n << " " << flat;
       EXPECT_EQ(par, seq);
     }
     const int M = 2 * k.n;
