@@ -86,9 +86,10 @@ void* t_termslab::alloc() {
     return p;
   }
   if (L.cur == L.end) {
+    const bool first = !L.block;
     if (L.block) retire(L.block, L.cut);
     else tl_exit.armed = true;
-    L.block = take_block();
+    L.block = take_block(first);
     if (!L.block) {
       L.cur = L.end = nullptr;
       return nullptr;
@@ -166,7 +167,7 @@ void t_termslab::gone(t_blockhead* b, int64_t n) {
   if (b->live.fetch_sub(n, std::memory_order_acq_rel) == n) give_back(b);
 }
 
-t_termslab::t_blockhead* t_termslab::take_block() {
+t_termslab::t_blockhead* t_termslab::take_block(bool first) {
   t_blockhead* b = nullptr;
   while (m_lock.test_and_set(std::memory_order_acquire)) {
   }
@@ -179,10 +180,11 @@ t_termslab::t_blockhead* t_termslab::take_block() {
   if (!b) {
     void* blk = fresh_block();
     if (!blk) return nullptr;
-    // The slab's first block is faulted in a page at a time as nodes are
-    // written: a session that builds a few terms (start-up, small scripts)
-    // then neither zeroes nor holds a whole block.
-    if (!m_tookblock.exchange(true, std::memory_order_relaxed)) {
+    // A thread's first block is faulted in a page at a time as nodes are
+    // written: a thread that builds a few terms (start-up, small scripts, the
+    // process's first number made before the kernel's own thread runs) then
+    // neither zeroes nor holds a whole block.
+    if (first) {
 #ifdef MADV_NOHUGEPAGE
       madvise(blk, kBlock, MADV_NOHUGEPAGE);
 #endif

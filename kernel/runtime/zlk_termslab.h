@@ -49,7 +49,8 @@ class t_termslab {
  private:
   struct t_blockhead;
   t_local& local();
-  t_blockhead* take_block();
+  // A spare block, or a fresh one; the thread's first is not faulted in ahead.
+  t_blockhead* take_block(bool first);
   void* fresh_block();
   void retire(t_blockhead* b, int64_t cut);
   void gone(t_blockhead* b, int64_t n);
@@ -61,7 +62,6 @@ class t_termslab {
   const size_t m_size;
   const int m_index;
   std::atomic<int64_t> m_blocks{0};
-  std::atomic<bool> m_tookblock{false};  // a block was ever taken from the system
   std::atomic_flag m_lock = ATOMIC_FLAG_INIT;  // guards the spare blocks
   t_blockhead* m_spare = nullptr;
   int64_t m_nspare = 0;

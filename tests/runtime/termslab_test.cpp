@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <atomic>
 #include <cstring>
 #include <random>
@@ -161,6 +163,42 @@ TEST(TermSlab, FreedChainReturnsItsBlocks) {
   EXPECT_LE(s.blocks() - s.spareblocks(), before + 2);
   s.release_thread();
   EXPECT_EQ(s.blocks(), s.spareblocks());
+}
+
+// Resident pages of the block that holds node p.
+size_t resident_pages(void* p) {
+  const size_t page = (size_t)sysconf(_SC_PAGESIZE);
+  void* b = reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(p) & ~(uintptr_t)(t_termslab::kBlock - 1));
+  std::vector<unsigned char> in(t_termslab::kBlock / page);
+  if (mincore(b, t_termslab::kBlock, in.data()) != 0) return SIZE_MAX;
+  size_t n = 0;
+  for (unsigned char c : in) n += c & 1;
+  return n;
+}
+
+// A thread that makes a few nodes holds a few pages, whichever thread took the
+// slab's first block (the process makes its first numbers before the kernel's
+// own thread runs); a thread's later blocks are faulted in whole when taken.
+TEST(TermSlab, OnlyLaterBlocksOfAThreadAreFaultedInAhead) {
+  static t_termslab* own = new t_termslab(64);
+  t_termslab& s = *own;
+  void* here = s.alloc();
+  ASSERT_NE(here, nullptr);
+  EXPECT_LE(resident_pages(here), 2u);
+  std::vector<void*> mine;
+  size_t first = 0, second = 0;
+  std::thread([&] {
+    mine.push_back(s.alloc());
+    first = resident_pages(mine[0]);
+    for (size_t i = 0; i < s.nodesperblock(); ++i) mine.push_back(s.alloc());
+    second = resident_pages(mine.back());
+    for (void* p : mine) s.free(p);
+    s.release_thread();
+  }).join();
+  EXPECT_LE(first, 2u) << "a thread's first block was faulted in whole";
+  EXPECT_EQ(second, t_termslab::kBlock / (size_t)sysconf(_SC_PAGESIZE)) << "a later block was not faulted in";
+  s.free(here);
+  s.release_thread();
 }
 
 }  // namespace
