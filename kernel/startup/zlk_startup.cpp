@@ -1,8 +1,6 @@
 // Kernel start-up, reset and exit.
 #include "startup/zlk_startup.h"
 
-#include <libxml/parser.h>
-#include <libxml/xmlversion.h>
 #include <ltdl.h>
 #include <unistd.h>
 
@@ -74,6 +72,7 @@
 #include "startup/cctx_init.h"
 #include "runtime/zlk_state.h"
 #include "runtime/zlk_thread.h"
+#include "scscp/xmllib.h"
 
 namespace {
 
@@ -192,7 +191,6 @@ t_cctx* zelk_init(int mode, int render) {
   g_stderr = stderr;
 
   set_language("fr", 1);
-  xmlCheckVersion(20901);
   zlk_language_init();
   zlk_runerror_init();
 
@@ -340,6 +338,6 @@ void zelk_exit() {
   }
   zlk_plot_reset();
   ocas_exit();
-  xmlCleanupParser();
+  zlk_xmllib_exit();
 }
 

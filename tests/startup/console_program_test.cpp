@@ -52,4 +52,25 @@ TEST(ConsoleProgram, LibrariesNeverComeFromTheWorkingDirectory) {
   rmdir(dir.c_str());
 }
 
+// A start that reads and writes no XML loads no XML library, nor what it brings
+// in; the loader's own trace of the libraries it opens shows it.
+TEST(ConsoleProgram, StartLoadsNoXmlLibrary) {
+  char name[] = "/tmp/zlkxmlXXXXXX";
+  ASSERT_NE(mkdtemp(name), nullptr);
+  const std::string dir = name;
+  writefile(dir + "/empty.t", "quit;\n");
+  const std::string cmd = "cd " + dir + " && LD_DEBUG=libs " + ZELK_BUILD_DIR + "/zelk empty.t 2>&1 >/dev/null";
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string trace;
+  char buf[4096];
+  for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) trace.append(buf, n);
+  EXPECT_EQ(pclose(p), 0);
+  EXPECT_NE(trace.find("libgmp.so"), std::string::npos) << "no trace of the libraries loaded";
+  EXPECT_EQ(trace.find("libxml2"), std::string::npos);
+  EXPECT_EQ(trace.find("libicu"), std::string::npos);
+  unlink((dir + "/empty.t").c_str());
+  rmdir(dir.c_str());
+}
+
 }  // namespace
