@@ -143,22 +143,13 @@ void fmacctrmonconspolp(t_cctx* ctx, coef* dest, coef* a, int ka, coef* b, int k
 
 namespace {
 
-// The whole product a*b under the monomial M, a and b consumed. The kernels
-// walk the dense form: a sparse context gets its result back sparse.
-coef multrmon_dense(t_cctx* ctx, coef a, coef b, const troncmon* M, int par) {
-  const bool sparse = ctx->getMode() != 3;
+// The whole product a*b under the monomial M, a and b consumed, on the form
+// of the context's representation.
+coef multrmon_form(t_cctx* ctx, coef a, coef b, const troncmon* M, int par) {
   int ka = 0, kb = 0;
-  if (sparse) {
-    creutoplein(&a, 0);
-    creutoplein(&b, 0);
-  } else {
-    mode_convert(ctx, &a, 0, 0, &ka);
-    mode_convert(ctx, &b, 0, 0, &kb);
-  }
-  coef r = coef_zero();
-  coef_rec(a).fmacctrmon[coef_col(b)][BH_ZERO](ctx, &r, &a, ka, &b, kb, M, par);
-  if (sparse) pleintocreu(&r, 0);
-  return r;
+  mode_convert(ctx, &a, 0, 0, &ka);
+  mode_convert(ctx, &b, 0, 0, &kb);
+  return Mmultrcoef(ctx, &a, ka, &b, kb, M, par);
 }
 
 }  // namespace
@@ -167,7 +158,7 @@ coef multrmon_run(t_cctx* ctx, coef a, int ka, coef b, int kb, const troncmon* M
   if (!reorder) {
     if (ka) a = copycoef(a);
     if (kb) b = copycoef(b);
-    return multrmon_dense(ctx, a, b, M, par);
+    return multrmon_form(ctx, a, b, M, par);
   }
   // The monomial's variables first, in the list's order: the leaves then see
   // only the free variables, with the whole degree budget of the truncation.
@@ -177,7 +168,7 @@ coef multrmon_run(t_cctx* ctx, coef a, int ka, coef b, int kb, const troncmon* M
   for (const troncmon* c = M; c; c = c->next) local.reorder(c->variable, pos, false);
   a = ordoncoef(&local, ka ? copycoef(a) : a);
   b = ordoncoef(&local, kb ? copycoef(b) : b);
-  coef r = multrmon_dense(&local, a, b, M, par);
+  coef r = multrmon_form(&local, a, b, M, par);
   local.popLocalCctx();
   return ordoncoef(ctx, r);
 }

@@ -1,5 +1,6 @@
-// Products under a monomial truncation: only the terms whose exponent of every
-// listed variable equals the listed one are formed. The cells are a copy of the
+// Products under a monomial truncation, on the dense arrays or on the sparse
+// lists: only the terms whose exponent of every listed variable equals the
+// listed one are formed. The cells are a copy of the
 // list sorted by the context's order (zlk_troncmon_sortdup), met as the
 // recursion descends; with no cell left the context's ordinary product runs.
 #pragma once
@@ -14,6 +15,9 @@ coef multrmon_run(t_cctx* ctx, coef a, int ka, coef b, int kb, const troncmon* M
 // a*b from the given cell on (null: the ordinary product).
 coef Mmultrcoef(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const troncmon* cell, int par);
 
+coef Mmultrcoef_poly_poly(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const troncmon* cell, int par);
+coef Pmultrmonpolycons(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const troncmon* cell, int par);
+coef Pmultrmonconspoly(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const troncmon* cell, int par);
 coef Mmultrcoef_polp_polp(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const troncmon* cell, int par);
 coef Pmultrmonpolpcons(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const troncmon* cell, int par);
 coef Pmultrmonconspolp(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const troncmon* cell, int par);

@@ -10,6 +10,7 @@
 #include "series/foreach_cmtab.h"
 #include "series/epsrewrite.h"
 #include "series/idcoef_multrmon.h"
+#include "series/polpmultrmon.h"
 #include "series/polydiv.h"
 #include "series/polsubst.h"
 #include "series/ordoncoef.h"
@@ -191,6 +192,7 @@ void coefpoly_vtable_init() {
   r.crecoef = poly_crecoef;
   r.ordvar = polynome_ordvar;
   r.Pmultrmon_count = polr_Pmultrmon_count_poly;
+  r.multrmon[BH_POLY] = Mmultrcoef_poly_poly;
   r.getring = poly_getring;
   r.ajtrcstan = poly_ajtrcstan_coef;
   r.der_partielle_rec = poly_der_partielle_rec_coef;

@@ -518,11 +518,15 @@ TEST_F(Polp, MonomialTruncatedProducts) {
     }
 }
 
-// Against the full product filtered to the monomial's exponents, on random operands.
+// Against the full product filtered to the monomial's exponents, on random
+// operands, on the dense arrays and on the sparse lists (large and small
+// operands).
 TEST_F(Polp, MonomialTruncatedRandom) {
   std::mt19937 g(5);
-  for (int round = 0; round < 12; ++round) {
-    t_terms ma = random_terms(g, 40, 4, -1, 3), mb = random_terms(g, 30, 4, -1, 3);
+  for (int round = 0; round < 16; ++round) {
+    const int mode = round % 2 ? 2 : 3;
+    const bool big = round >= 12;
+    t_terms ma = random_terms(g, big ? 2500 : 40, 4, -1, big ? 9 : 3), mb = random_terms(g, big ? 12 : 30, 4, -1, 3);
     std::uniform_int_distribution<int> var(0, 3), deg(-2, 6);
     std::map<int, int> mon;
     for (int n = 1 + round % 3; (int)mon.size() < n;) mon[var(g)] = deg(g);
@@ -538,14 +542,14 @@ TEST_F(Polp, MonomialTruncatedRandom) {
       for (auto& [i, d] : mon) keep = keep && e[i] == d;
       if (keep) want[e] = v;
     }
-    coef a = dense(ma), b = dense(mb);
+    coef a = mode == 3 ? dense(ma) : make(ma), b = mode == 3 ? dense(mb) : make(mb);
     usetrmon(&ctx, m);
-    ctx.setMode(3);
+    ctx.setMode(mode);
     coef r = multrcoef(&ctx, a, 1, b, 1);
     ctx.setMode(2);
     efftrmon(&ctx);
-    EXPECT_EQ(dterms(r), want) << round;
-    EXPECT_EQ(dnormal(r), "") << round;
+    EXPECT_EQ(mode == 3 ? dterms(r) : terms(r), want) << round;
+    EXPECT_EQ(mode == 3 ? dnormal(r) : normal(r), "") << round;
     for (coef* c : {&a, &b, &r}) annulcoef(c);
     annultrmon(m);
   }
