@@ -281,6 +281,7 @@ void coefpolp_vtable_init() {
   r.pseudo_div_rec = polplein_pseudo_div_rec;
   r.substser = polr_substser;
   r.substser_same = polr_substser_same;
+  r.substvar = polr_substvar;
   r.puisminmax = polp_puisminmax;
   r.foreach_cmtabanstat = polp_statcoef;
   r.chgcoef = polp_chgcoef;

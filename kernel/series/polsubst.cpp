@@ -7,6 +7,7 @@
 #include "coef/coefvtable.h"
 #include "coef/division.h"
 #include "runtime/cctx.h"
+#include "runtime/couple.h"
 #include "runtime/variable.h"
 #include "series/polplein.h"
 #include "series/polsubst.h"
@@ -83,4 +84,16 @@ coef polr_substser(t_cctx* ctx, coef const* P, t_variable const* x, coef const* 
     r = addcoef(r, d ? mulcoef(sub, 0, monomial(p, d), 0) : sub);
   }
   return r;
+}
+
+void polr_substvar(t_cctx* ctx, coef* c, couple const* pairs) {
+  if (c->flag == BH_POLP) {
+    polplein& p = coef2polp(*c);
+    if (const couple* k = var_in_liste(p.var, pairs)) p.var = k->var2;
+    for (int i = 0, n = p.getlen(); i < n; ++i) polr_substvar(ctx, &p.cells[i], pairs);
+  } else if (c->flag == BH_POLY) {
+    polynome& p = coef2poly(*c);
+    if (const couple* k = var_in_liste(p.getvar(), pairs)) p.setvar(k->var2);
+    for (terme* t = p.getrootterm(); t; t = t->next) polr_substvar(ctx, &t->c, pairs);
+  }
 }

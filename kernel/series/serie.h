@@ -127,6 +127,9 @@ class t_serie : public t_idcoef {
   // The variable v when the series is exactly v, else null.
   t_variable* check_monomial_x1(t_cctx* cctx) const;
   t_idcommon* Vsubst(t_cctx* cctx, const t_idcommon* x, const t_idcommon* e) override;
+  // Variables replaced by variables, pairs (x, y) of the list; the result is
+  // put back in the context's order.
+  t_idcommon* Vsubstvar(t_cctx* cctx, const couple* pairs, int temporary) override;
   t_idcommon* Vroots_interval(t_cctx* cctx, bool b, t_idcommon*& roots, double eps) const override;
   t_idcommon* Vsolve_interval(t_cctx* cctx, bool b, t_idcommon*& roots, double eps, const couple* vars) const override;
   t_idcommon* Vroots_numeric(t_cctx* cctx, bool b, int n, t_idcommon*& r1, t_idcommon*& r2,

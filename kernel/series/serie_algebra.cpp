@@ -228,6 +228,19 @@ void serie_algebra_init() {
   v[IDF_SERIE].gcd[IDF_SERIE] = serie_gcd_serie;
 }
 
+t_idcommon* t_serie::Vsubstvar(t_cctx* cctx, const couple* pairs, int temporary) {
+  t_serie* s = create_or_use(temporary != 0);
+  if (!s) return nullptr;
+  // only the variables of the pairs are read: their coefficients stay with the caller
+  couple* l = copycouple(pairs, nullptr);
+  for (couple* c = l; c; c = c->next) c->coef1 = c->coef2 = nullptr;
+  l = ordonne_liste_couple(s->getdescripteur()->getlistvar_const(), l);
+  coef_rec(s->m_coef).substvar(cctx, &s->m_coef, l);
+  efface_liste_t_couple(l);
+  s->ordonner_nomodenum(cctx);
+  return s;
+}
+
 t_idcommon* t_serie::Vreverse(t_cctx* cctx, const t_variable* v) const {
   coef r = coef_rec(m_coef).reverse(cctx, &m_coef, v);
   if (t_cctx::haveError()) {

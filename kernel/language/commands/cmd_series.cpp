@@ -1,9 +1,10 @@
 // Commands that turn one series into another by a substitution, a reversion
-// or a rewriting by powers of eps: subst(p, x, v), reverse(p, y),
-// sereps(p, eps, r) and invsereps(p, eps, r).
+// or a rewriting by powers of eps: subst(p, x, v), substvar(p, (x, y), ...),
+// reverse(p, y), sereps(p, eps, r) and invsereps(p, eps, r).
 #include <cmath>
 #include "language/commands/cmd_bind.h"
 #include "language/commands/cmd_generic.h"
+#include "language/commands/cmd_vars.h"
 #include "language/interp/tree_int.h"
 #include "runtime/id_vtable.h"
 #include "runtime/variable.h"
@@ -22,6 +23,32 @@ void tree_subst_int(t_cctx* cctx, int index, treeabs* node) {
   t_idcommon* r = nullptr;
   if (!zlk_errorflag()) r = zlk_id_subst(cctx, value[0].obj, value[1].obj, value[2].obj);
   tree_run_ncleanres(tag, value, 3);
+  if (zlk_errorflag()) {
+    if (r) r->Vdelete();
+    return;
+  }
+  value->obj = r;
+  *tag = kr_opaque;
+}
+
+// substvar(series, (x, y), ...): the pair list is built in the substitution
+// mode (a pair given twice is error 21).
+void tree_substvar_int(t_cctx* cctx, int index, treeabs* node) {
+  const int n = tree_cmd_clearargs(cctx, index, node->children);
+  if (n != 2) return tree_cmd_dropargs(cctx, index, n);
+  para_int(cctx, index, node->children->item);
+  if (tree_cmd_stopped(cctx)) return tree_cmd_dropargs(cctx, index, n);
+  eval_pair_list(cctx, index + 1, node->children->next, 1);
+  absrun_enum* tag;
+  absrun_data* value;
+  tree_getedparam_int(cctx, index, tag, value);
+  if (!pair_list_kept(cctx, index + 1)) return tree_run_ncleanres(tag, value, 1);
+  tree_coef2opaque_run(cctx, tag, value);
+  if (zlk_errorflag()) return tree_run_ncleanres(tag, value, 2);
+  t_idcommon* r = value[0].obj->Vsubstvar(cctx, static_cast<const couple*>(value[1].p), istemporary(tag[0]) ? 1 : 0);
+  // the operand went to the operation when it was a temporary
+  absrun_setend(tag[0], value[0]);
+  tree_run_ncleanres(tag + 1, value + 1, 1);
   if (zlk_errorflag()) {
     if (r) r->Vdelete();
     return;
@@ -82,6 +109,7 @@ void tree_sereps_int(t_cctx* cctx, int index, treeabs* node) {
 
 void cmd_series_bind() {
   tree_int_sethandler(et_subst, tree_subst_int);
+  tree_int_sethandler(et_substvar, tree_substvar_int);
   tree_int_sethandler(et_reverse, tree_reverse_int);
   tree_int_sethandler(et_sereps, tree_sereps_int<false>);
   tree_int_sethandler(et_invsereps, tree_sereps_int<true>);

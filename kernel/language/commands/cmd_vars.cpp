@@ -157,16 +157,18 @@ void tree_chg_ordre_int(t_cctx* cctx, int index, treeabs* node) {
   for (absrunstack* s = tree_run_getstack(cctx); s; s = s->previous) s->reorder = 1;
 }
 
+}  // namespace
+
 // The pair list reads its comparison mode from its own slot: the mode is written
 // there and the list evaluated straight into it (lpara_int would clear the slot
 // first, leaving every list in the conjugate mode).
-void eval_pair_list(t_cctx* cctx, int index, treeabs* node, char mode) {
+void eval_pair_list(t_cctx* cctx, int index, const lparaabs* arg, char mode) {
   absrun_enum* tag;
   absrun_data* value;
   tree_getedparam_int(cctx, index, tag, value);
   absrun_setend(*tag, *value);
   value->i = mode;
-  if (node->children && node->children->item) para_int(cctx, index, node->children->item);
+  if (arg && arg->item) para_int(cctx, index, arg->item);
 }
 
 // A list refused by an error (a variable named twice) is not handed over: it
@@ -180,8 +182,10 @@ bool pair_list_kept(t_cctx* cctx, int index) {
   return false;
 }
 
+namespace {
+
 void tree_varconj_int(t_cctx* cctx, int index, treeabs* node) {
-  eval_pair_list(cctx, index, node, 0);
+  eval_pair_list(cctx, index, node->children, 0);
   if (!pair_list_kept(cctx, index)) return;
   absrun_enum* tag;
   absrun_data* value;
@@ -202,7 +206,7 @@ void tree_varconj_int(t_cctx* cctx, int index, treeabs* node) {
 // Canonical pairs compare as plain pairs: the mode is written before the list is
 // built, so the duplicate test never reads a stale slot.
 void tree_canonvar_int(t_cctx* cctx, int index, treeabs* node) {
-  eval_pair_list(cctx, index, node, 2);
+  eval_pair_list(cctx, index, node->children, 2);
   if (!pair_list_kept(cctx, index)) return;
   absrun_enum* tag;
   absrun_data* value;
