@@ -38,6 +38,8 @@ int SCSCP_io_writebeginOMA(SCSCP_stFileclient** stream, const char* id, SCSCP_st
 int SCSCP_io_writeendOMA(SCSCP_stFileclient** stream, SCSCP_status* status);
 int SCSCP_io_writeOMS(SCSCP_stFileclient** stream, const char* cd, const char* name, const char* id,
                       SCSCP_status* status);
+// A variable by its name (XML-escaped).
+int SCSCP_io_writeOMV(SCSCP_stFileclient** stream, const char* name, const char* id, SCSCP_status* status);
 // An integer given as a 64-bit value or as decimal text; a float given as decimal text.
 int SCSCP_io_writeOMIlonglong(SCSCP_stFileclient** stream, long long value, const char* id, SCSCP_status* status);
 int SCSCP_io_writeOMIstr(SCSCP_stFileclient** stream, const char* decimal, const char* id, SCSCP_status* status);

@@ -39,21 +39,35 @@ int SCSCP_io_writeOMFdouble(SCSCP_stFileclient** stream, double value, const cha
   return opentag(f, "OMF", id) > 0 && fprintf(f, " dec=\"%.17g\"/>", value) > 0;
 }
 
-int SCSCP_io_writeOMSTR(SCSCP_stFileclient** stream, const char* text, const char* id, SCSCP_status*) {
-  if (!stream || !*stream || !(*stream)->out) return 0;
-  FILE* f = (*stream)->out;
-  if (opentag(f, "OMSTR", id) <= 0 || fputc('>', f) == EOF) return 0;
+namespace {
+// The text with the XML markup characters escaped; quotes too inside an attribute.
+bool escaped(FILE* f, const char* text, bool attribute) {
   for (const char* p = text ? text : ""; *p; ++p) {
     int r;
     switch (*p) {
       case '&': r = fputs("&amp;", f); break;
       case '<': r = fputs("&lt;", f); break;
       case '>': r = fputs("&gt;", f); break;
+      case '"': r = attribute ? fputs("&quot;", f) : fputc(*p, f); break;
       default: r = fputc(*p, f);
     }
-    if (r == EOF) return 0;
+    if (r == EOF) return false;
   }
-  return fputs("</OMSTR>", f) != EOF;
+  return true;
+}
+}  // namespace
+
+int SCSCP_io_writeOMSTR(SCSCP_stFileclient** stream, const char* text, const char* id, SCSCP_status*) {
+  if (!stream || !*stream || !(*stream)->out) return 0;
+  FILE* f = (*stream)->out;
+  if (opentag(f, "OMSTR", id) <= 0 || fputc('>', f) == EOF) return 0;
+  return escaped(f, text, false) && fputs("</OMSTR>", f) != EOF;
+}
+
+int SCSCP_io_writeOMV(SCSCP_stFileclient** stream, const char* name, const char* id, SCSCP_status*) {
+  if (!stream || !*stream || !(*stream)->out) return 0;
+  FILE* f = (*stream)->out;
+  return opentag(f, "OMV", id) > 0 && fputs(" name=\"", f) != EOF && escaped(f, name, true) && fputs("\"/>", f) != EOF;
 }
 
 int SCSCP_xmlnode_readOMFdouble(SCSCP_omnode_t*& cursor, double* value) {
