@@ -46,6 +46,9 @@ _modenum = NUMDBL$
 // numerators and denominators: exact fractions, complex rationals over their
 // common denominator, and any other value over 1
 _modenum = NUMRATMP$
+// parts of a series with complex coefficients by the exact 1/2
+rq = real(1/3 + x + (2/3)*i*x);
+iq = imag(1/3 + x + (2/3)*i*x);
 fn = numer(6/4);
 fd = denom(6/4);
 zn = numer(1/2 + i/3);
