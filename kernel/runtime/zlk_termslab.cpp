@@ -259,27 +259,32 @@ void t_termslab::give_back(t_blockhead* b) {
 }
 
 void t_termslab::return_blocks() {
-  while (m_lock.test_and_set(std::memory_order_acquire)) {
+  // Other threads may set blocks aside meanwhile: a batch at a time until none
+  // is left.
+  for (;;) {
+    char* at[kReturnBatch];
+    int64_t k = 0;
+    while (m_lock.test_and_set(std::memory_order_acquire)) {
+    }
+    for (; m_return && k < kReturnBatch; ++k) {
+      at[k] = reinterpret_cast<char*>(m_return);
+      m_return = m_return->next;
+    }
+    m_nreturn.fetch_sub(k, std::memory_order_relaxed);
+    m_lock.clear(std::memory_order_release);
+    if (!k) return;
+    // Blocks of one reservation lie side by side: each run of neighbours goes
+    // back in one call, which saves the system a split of the mapping and a
+    // flush of the address translations per block.
+    std::sort(at, at + k);
+    for (int64_t i = 0; i < k;) {
+      int64_t j = i + 1;
+      while (j < k && at[j] == at[j - 1] + kBlock) ++j;
+      munmap(at[i], (size_t)(j - i) * kBlock);
+      i = j;
+    }
+    m_blocks.fetch_sub(k, std::memory_order_relaxed);
   }
-  t_blockhead* list = m_return;
-  const int64_t n = m_nreturn.exchange(0, std::memory_order_relaxed);
-  m_return = nullptr;
-  m_lock.clear(std::memory_order_release);
-  if (!n) return;
-  // Blocks of one reservation lie side by side: each run of neighbours goes
-  // back in one call, which saves the system a split of the mapping and a
-  // flush of the address translations per block.
-  char* at[kReturnBatch];
-  int64_t k = 0;
-  for (t_blockhead* b = list; b; b = b->next) at[k++] = reinterpret_cast<char*>(b);
-  std::sort(at, at + k);
-  for (int64_t i = 0; i < k;) {
-    int64_t j = i + 1;
-    while (j < k && at[j] == at[j - 1] + kBlock) ++j;
-    munmap(at[i], (size_t)(j - i) * kBlock);
-    i = j;
-  }
-  m_blocks.fetch_sub(k, std::memory_order_relaxed);
 }
 
 #ifdef ZLK_TERMS_FROM_HEAP

@@ -143,6 +143,31 @@ TEST(TermSlab, ManyBlocksAtOnceAreDistinct) {
   EXPECT_EQ(s.blocks(), s.spareblocks());
 }
 
+// Threads freeing many blocks' worth of nodes at once, so that blocks are set
+// aside for the system while another thread returns a batch: every block
+// comes back.
+TEST(TermSlab, ConcurrentFreesReturnEveryBlock) {
+  t_termslab& s = slab();
+  constexpr int kThreads = 6;
+  const size_t each = 2 * t_termslab::kReturnBatch * s.nodesperblock();
+  std::vector<std::vector<void*>> got(kThreads);
+  for (auto& v : got)
+    for (size_t i = 0; i < each; ++i) v.push_back(s.alloc());
+  s.release_thread();
+  std::atomic<int> ready{0};
+  std::vector<std::thread> th;
+  for (int k = 0; k < kThreads; ++k)
+    th.emplace_back([&, k] {
+      ++ready;
+      while (ready.load() < kThreads) {
+      }
+      for (void* p : got[k]) s.free(p);
+      s.release_thread();
+    });
+  for (auto& t : th) t.join();
+  EXPECT_EQ(s.blocks(), s.spareblocks());
+}
+
 // A chain of many blocks' worth of nodes freed at once gives its empty blocks
 // back by the end of the call: beyond the kept spares, only the thread's own
 // block and the block whose frees are still being counted may remain.
