@@ -5,7 +5,6 @@
 #include <string>
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
-#include "language/interp/interp_services.h"
 #include "runtime/list_indice.h"
 #include "numeric/list_elt_tab.h"
 #include "numeric/tableau.h"
@@ -277,6 +276,8 @@ bool liste_remove_variable(liste* l, const t_variable* v) {
 // ---------------------------------------------------------------- conjugates
 
 namespace {
+t_conjugate_definition_fn s_conjugate_definition = nullptr;
+
 void enregistre_conjugue(t_cctx* cctx, t_variable* a, t_variable* b) {
   if (a && a == b) {
     if (t_variable* partner = a->getconj(); partner && partner != a) partner->setconj(nullptr);
@@ -286,9 +287,11 @@ void enregistre_conjugue(t_cctx* cctx, t_variable* a, t_variable* b) {
   if (a) a->setconj(b);
   if (b) b->setconj(a);
   if (!a || !b || a->gettype() != t_variable::ekind_angular) return;
-  tree_conjugate_definition(cctx, a, b);
+  if (s_conjugate_definition) s_conjugate_definition(cctx, a, b);
 }
 }  // namespace
+
+void zlk_couple_setconjugate_definition(t_conjugate_definition_fn fn) { s_conjugate_definition = fn; }
 
 void enregistre_liste_conjuguee(t_cctx* cctx, couple* list) {
   while (list) {

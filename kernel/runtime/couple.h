@@ -73,6 +73,11 @@ void delete_liste(liste* l);
 bool liste_remove_variable(liste* l, const t_variable* v);
 
 // ---- conjugates ----
+// After registering b as conjugate of the angular variable a defined from a base
+// variable, b gets the negated definition. The variables defined from others
+// register it when they exist; until then no variable has a definition.
+typedef void (*t_conjugate_definition_fn)(t_cctx* cctx, t_variable* a, t_variable* b);
+void zlk_couple_setconjugate_definition(t_conjugate_definition_fn fn);
 void enregistre_liste_conjuguee(t_cctx* cctx, couple* list);
 t_variable* donne_conjugue_variable(t_variable* v);
 // The complex conjugate; copy 0 may reuse and change c's storage.

@@ -172,3 +172,6 @@ bool t_serie_div_euclid_serie(t_cctx* cctx, const t_idcommon* a, const t_idcommo
                               t_idcommon*& r);
 t_idcommon* serie_gcd_serie(t_cctx* cctx, t_idcommon* a, int ta, t_idcommon* b, int tb);
 void serie_algebra_init();
+
+// The variable when the series is exactly one variable to the power 1, else null.
+t_variable* tree_serie_monomial_x1(t_cctx* cctx, t_idcommon* serie);

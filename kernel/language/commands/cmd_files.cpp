@@ -5,8 +5,10 @@
 #include "language/commands/cmd_bind.h"
 #include "language/commands/cmd_generic.h"
 #include "language/commands/cmd_vars.h"
-#include "language/interp/interp_services.h"
 #include "language/interp/macroarg.h"
+#include "language/frontend/treesharedcode.h"
+#include "language/interp/runpile.h"
+#include "language/interp/tree_run.h"
 #include "language/interp/msgfmt_an.h"
 #include "language/interp/tree_int.h"
 #include "runtime/cctx.h"
@@ -17,10 +19,6 @@
 
 namespace {
 
-// The one current file of ecriture/lecture/print/read/close; used from the
-// interpreter's thread only.
-t_fileio* s_current = nullptr;
-
 bool is_object(absrun_enum tag) { return tag == kr_opaque || tag == kr_nd_opaque; }
 
 template <t_fileio* (*OPEN)(const char*)>
@@ -28,10 +26,10 @@ void tree_open_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
   if (!tree_cmd_args(cctx, index, node, tag, value)) return;
-  if (s_current) {
+  if (tree_file_double()) {
     zlk_runerror(cctx, 71);
   } else if (const t_filename* name = t_filename::checktype(value->obj)) {
-    s_current = OPEN(name->getfilenameaschar());
+    tree_file_double() = OPEN(name->getfilenameaschar());
   }
   tree_run_ncleanres(tag, value, 1);
 }
@@ -42,9 +40,9 @@ void tree_print_int(t_cctx* cctx, int index, treeabs* node) {
   if (!tree_cmd_args(cctx, index, node, tag, value)) return;
   const double x = value->d;
   tree_run_ncleanres(tag, value, 1);
-  if (!s_current) return zlk_runerror(cctx, 72, "");
-  FILE* f = s_current->getFile();
-  if (!f || !s_current->isopenwrite()) return zlk_runerror(cctx, 491, s_current->getFilename());
+  if (!tree_file_double()) return zlk_runerror(cctx, 72, "");
+  FILE* f = tree_file_double()->getFile();
+  if (!f || !tree_file_double()->isopenwrite()) return zlk_runerror(cctx, 491, tree_file_double()->getFilename());
   fprintf(f, "%23.16E\n", x);
 }
 
@@ -53,12 +51,12 @@ void tree_read_int(t_cctx* cctx, int index, treeabs*) {
   absrun_data* value;
   tree_getedparam_int(cctx, index, tag, value);
   absrun_setend(*tag, *value);
-  if (!s_current) return zlk_runerror(cctx, 72, "");
-  FILE* f = s_current->getFile();
+  if (!tree_file_double()) return zlk_runerror(cctx, 72, "");
+  FILE* f = tree_file_double()->getFile();
   double x;
   errno = 0;
-  if (!f || !s_current->isopenread() || fscanf(f, "%le", &x) != 1)
-    return zlk_runerror(cctx, 73, errno ? strerror(errno) : s_current->getFilename());
+  if (!f || !tree_file_double()->isopenread() || fscanf(f, "%le", &x) != 1)
+    return zlk_runerror(cctx, 73, errno ? strerror(errno) : tree_file_double()->getFilename());
   value->d = x;
   *tag = kr_double;
 }
@@ -68,10 +66,22 @@ void tree_close_int(t_cctx* cctx, int index, treeabs*) {
   absrun_data* value;
   tree_getedparam_int(cctx, index, tag, value);
   absrun_setend(*tag, *value);
-  if (!s_current) return zlk_runerror(cctx, 70);
-  filerw_close(s_current);
-  s_current->Vdelete();
-  s_current = nullptr;
+  if (!tree_file_double()) return zlk_runerror(cctx, 70);
+  filerw_close(tree_file_double());
+  tree_file_double()->Vdelete();
+  tree_file_double() = nullptr;
+}
+
+// A comment statement prints its text, without delimiters, when comment display is on.
+void tree_commentaire_int(t_cctx* cctx, int, treeabs* node) {
+  const elt_runpile* pile = tree_run_getpile(cctx);
+  const treesharedcode* code = pile->code;
+  if (!code || !code->text || !cctx->getCommentDisplay()) return;
+  const int s = node->loc.tl_first_offset, e = node->loc.tl_last_offset;
+  if (s < 0 || e >= code->length || e < s + 1) return;
+  const int last = code->text[e - 1] == '*' && code->text[e] == '/' ? e - 2 : e - 1;
+  for (int k = s + 2; k <= last; ++k) fputc(code->text[k], g_stdout);
+  fputc('\n', g_stdout);
 }
 
 void tree_msgunformat_int(t_cctx* cctx, int index, treeabs* node) {
@@ -150,12 +160,6 @@ void tree_strformat_int(t_cctx* cctx, int index, treeabs* node) {
 
 }  // namespace
 
-void tree_close_file_double() {
-  if (!s_current) return;
-  filerw_close(s_current);
-  s_current->Vdelete();
-  s_current = nullptr;
-}
 
 void cmd_files_bind() {
   tree_int_sethandler(et_ecriture, tree_open_int<filerw_openwrite>);
@@ -169,4 +173,5 @@ void cmd_files_bind() {
   tree_int_sethandler(et_error, tree_error_int);
   tree_int_sethandler(et_str, tree_str_int);
   tree_int_sethandler(et_strformat, tree_strformat_int);
+  tree_int_sethandler(et_commentaire, tree_commentaire_int);
 }

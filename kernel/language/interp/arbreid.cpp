@@ -7,7 +7,6 @@
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "runtime/couple.h"
-#include "language/interp/interp_services.h"
 #include "language/frontend/keywords.h"
 #include "language/interp/macro_parametre.h"
 #include "language/interp/privatefileid.h"

@@ -116,3 +116,10 @@ int zlk_declaretype_remove(t_cctx* cctx, const char* name);
 int zlk_declaretype_completion_match(const char* prefix, int length);
 int zlk_declaretype_completion_fill(const char* prefix, int length, const char** names, const char** displays);
 void zlk_declaretype_reset(t_cctx* cctx);
+
+// ---- file-private tables ----
+// Address of the private table root of the running file when the name is private
+// there, else null.
+t_genarbre<t_idcommon*>** zlk_fileprivate_table(t_cctx* cctx, const char* name);
+// fn on the private table root of every file that declared private names.
+void zlk_fileprivate_foreach(t_cctx* cctx, const std::function<void(t_genarbre<t_idcommon*>**)>& fn);

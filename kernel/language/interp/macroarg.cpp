@@ -1,7 +1,6 @@
 #include "language/interp/macroarg.h"
 #include <cstdlib>
 #include <cstring>
-#include "language/interp/interp_services.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"

@@ -53,3 +53,20 @@ class t_macroarg : public t_idcommon {
 
 // Registers the identifier type of procedure arguments.
 void macroarg_vtable_init();
+
+// Accessors of procedure arguments (type flag 11) for code that holds them as
+// identifiers. Binding kind: 0 a reference to an existing identifier, 1 a
+// reference to a name that does not exist yet, 2 a value.
+int macroarg_geteflag(const t_idcommon* arg);
+// The reference of kinds 0 and 1.
+t_id_elt* macroarg_getref(t_idcommon* arg);
+// The object held by kind 2.
+t_idcommon* macroarg_getopaque(t_idcommon* arg);
+// The identifier the argument stands for.
+t_idcommon* macroarg_getidc(t_idcommon* arg);
+// Kind 1 becomes kind 0 bound to the created identifier (its own name copy freed).
+void macroarg_bind(t_idcommon* arg, const t_identificateur_syntaxe& created);
+// Kind 0 becomes kind 1 with a null node and its own copy of the name.
+void macroarg_unbind(t_idcommon* arg);
+// A new unnamed argument wrapping the value (taken over).
+t_idcommon* macroarg_create(t_idcommon* value);

@@ -8,7 +8,7 @@
 #include <string>
 #include "language/interp/arbreid.h"
 #include "runtime/zlk_console.h"
-#include "language/interp/interp_services.h"
+#include "language/interp/macroarg.h"
 #include "language/interp/runpile.h"
 #include "language/interp/tree_int.h"
 #include "language/frontend/treeparse.h"

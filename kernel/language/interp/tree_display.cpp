@@ -9,7 +9,7 @@
 #include "coef/coefcree.h"
 #include "coef/coefutil.h"
 #include "language/interp/arbreid.h"
-#include "language/interp/interp_services.h"
+#include "language/interp/macroarg.h"
 #include "language/interp/runpile.h"
 #include "language/interp/setting_display.h"
 #include "language/interp/tree_nodes.h"

@@ -1,7 +1,6 @@
 // The handlers of the interpreter core in the dispatcher's table, and the check and
 // operation nodes bound to the slot routines.
 #include "language/interp/tree_nodes.h"
-#include "language/interp/interp_services.h"
 #include "language/interp/omp_parallel_for.h"
 #include "language/interp/tree_control.h"
 #include "language/interp/tree_include.h"
@@ -50,7 +49,6 @@ void tree_nodes_bind(t_tree_handler* table, int32_t first) {
   set(et_pi, tree_pi_int);
   set(et_bornetabisole, tree_bornetabisole_int);
   set(et_bornetab, tree_bornetab_int);
-  set(et_commentaire, tree_commentaire_int);
 
   set(et_check_entier, loc<tree_check_entier_locrun>);
   set(et_check_entierlong, loc<tree_check_entierlong_locrun>);

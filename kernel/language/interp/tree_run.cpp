@@ -11,7 +11,7 @@
 #include "coef/coefvtable.h"
 #include "language/interp/arbreid.h"
 #include "language/interp/macro_parametre.h"
-#include "language/interp/interp_services.h"
+#include "language/interp/macroarg.h"
 #include "language/interp/runpile.h"
 #include "language/interp/tree_int.h"
 #include "language/frontend/treeabs.h"
@@ -21,6 +21,7 @@
 #include "numeric/vecnum.h"
 #include "runtime/affect.h"
 #include "runtime/cctx.h"
+#include "runtime/fileio.h"
 #include "runtime/id_elt.h"
 #include "runtime/listvar.h"
 #include "runtime/variable.h"
@@ -38,6 +39,12 @@
 #include "series/ordoncoef.h"
 
 // ---------------------------------------------------------------- internal error
+
+namespace {
+// The current file of the ecriture/lecture/print/read/close commands.
+t_fileio* s_file_double = nullptr;
+t_tabvar_extract_fn s_tabvar_extract = nullptr;
+}  // namespace
 
 namespace {
 const char* const s_tagnames[] = {
@@ -826,7 +833,7 @@ bool tree_try_check_tabvar_existant_run(t_cctx* cctx, absrun_enum* tag, absrun_d
   }
   t_idcommon* named = zlk_ids2idc(ref->getSyntax());
   if (!o && named && named->getFlag() == IDF_TABVAR) {
-    t_idcommon* sub = tree_tabvar_extract(cctx, named, ref);
+    t_idcommon* sub = s_tabvar_extract ? s_tabvar_extract(cctx, named, ref) : nullptr;
     delete ref;
     value->obj = sub;
     *tag = kr_opaque;
@@ -1049,6 +1056,32 @@ bool tree_return_checkdep(const absrun_enumdata& v, const t_idcommon* id) {
     }
   }
   return false;
+}
+
+t_fileio*& tree_file_double() { return s_file_double; }
+
+void tree_close_file_double() {
+  if (!s_file_double) return;
+  filerw_close(s_file_double);
+  s_file_double->Vdelete();
+  s_file_double = nullptr;
+}
+
+void tree_run_settabvar_extract(t_tabvar_extract_fn fn) { s_tabvar_extract = fn; }
+
+// The name becomes a series variable; the new reference is recorded in use.
+void tree_crevar_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
+  t_id_elt* ref = value->elt;
+  t_identificateur_syntaxe& ids = ref->getSyntax();
+  t_arbreid* node = insere_elt_arbre_id(cctx, ids.getName(), 2, nullptr, ids.getInsertTree());
+  if (!node) {
+    zlk_runerror(cctx, 86, ids.getName());
+    return;
+  }
+  ids.setName(node->getName());
+  ids.setNode(node);
+  *tag = kr_id_elt_tab;
+  tree_run_addIdUsed(cctx, ref);
 }
 
 void tree_run_init() {

@@ -97,3 +97,18 @@ struct treeabs;
 void tree_func_edparam_to_void_int(t_cctx* cctx, int index, treeabs* node, t_slot_run routine);
 void tree_func_edparamloc_to_void_int(t_cctx* cctx, int index, treeabs* node, t_slot_locrun routine);
 void tree_func_id_edparamloc_to_void_int(t_cctx* cctx, int index, treeabs* node, t_slot_locrun routine);
+
+// A kr_id_elt_tab_nom slot becomes a reference to a new series variable of that name.
+void tree_crevar_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value);
+
+class t_fileio;
+// The one current file of the ecriture/lecture/print/read/close commands; used
+// from the interpreter's thread only.
+t_fileio*& tree_file_double();
+// Closes that file, if any (kernel start and reset).
+void tree_close_file_double();
+
+// The sub-array of variables that the reference's accessors select, or null. The
+// arrays of variables register it when they exist; until then nothing is selected.
+typedef t_idcommon* (*t_tabvar_extract_fn)(t_cctx* cctx, t_idcommon* tabvar, t_id_elt* ref);
+void tree_run_settabvar_extract(t_tabvar_extract_fn fn);
