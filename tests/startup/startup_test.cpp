@@ -143,9 +143,12 @@ TEST(StartupDeathTest, StartFileNamesThatDoNotFitAreSkipped) {
           setenv("HOME", c.home.c_str(), 1);
           setenv("ZELKDIR", c.zelkdir.c_str(), 1);
           zlk_findzelkdir(nullptr);
-          exit(loadstartfile(nullptr));
+          t_cctx ctx;  // the files found run in it
+          t_cctx::setLocalCctx(&ctx);
+          exit(loadstartfile(&ctx) ? 7 : 0);
         },
-        testing::ExitedWithCode(c.ran), "")
+        // not 1 for a file that ran: a sanitizer ends a faulty child with 1
+        testing::ExitedWithCode(c.ran ? 7 : 0), "")
         << c.zelkdir.size() << " " << c.home.size() << " " << c.cwd.size();
   }
   std::string cmd = "rm -rf '" + base + "' '" + shorthome + "' '" + empty + "' '" + shortinst + "' '" + shortcwd + "'";
