@@ -260,7 +260,8 @@ std::string on_stdout(F fn) {
   char* buf = nullptr;
   size_t len = 0;
   FILE* f = open_memstream(&buf, &len);
-  FILE* old = zlk_setstdout(f);
+  FILE* old = zlk_getstdout();
+  zlk_setstdout(f);
   fn();
   zlk_setstdout(old);
   fclose(f);

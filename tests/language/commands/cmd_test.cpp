@@ -362,7 +362,8 @@ TEST_F(Cmd, VariableListDropsARepeatedVariableWithOneError) {
 TEST_F(Cmd, DeleteSkipsWhatIsNotAnExistingIdentifier) {
   ASSERT_TRUE(quiet([] { zelk("a = 1$ b = 2$"); }));
   FILE* sink = tmpfile();
-  FILE* old = zlk_setstdwarn(sink);
+  FILE* old = zlk_getstdwarn();
+  zlk_setstdwarn(sink);
   zelk("delete(a, nosuchname, b);");
   zlk_setstdwarn(old);
   std::string out(200, '\0');
@@ -397,7 +398,8 @@ TEST_F(Cmd, DeleteWarnsForAnElementAndDeletesTheRest) {
                                lpara_addtree(nullptr, tree_operandeadr_new(tree_symbole_new(LOC, strdup("b"))))));
   treeabs* n = node_of(et_delete, lpara_addtree(nullptr, node_of(et_liste_arbre_id, l)));
   FILE* sink = tmpfile();
-  FILE* oldwarn = zlk_setstdwarn(sink);
+  FILE* oldwarn = zlk_getstdwarn();
+  zlk_setstdwarn(sink);
   tree_int(&ctx, 0, n);
   zlk_setstdwarn(oldwarn);
   tree_int_sethandler(et_CleanEllip, old);

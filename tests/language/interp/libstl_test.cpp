@@ -115,7 +115,8 @@ TEST_F(Library, AttributesOfTheFirstCommentReadApply) {
         "//!zelk extern_function r attribute=\"oninit,shiny,private\" \"\"\n"
         "macro r { };\n");
   FILE* sink = tmpfile();
-  FILE* old = zlk_setstdwarn(sink);
+  FILE* old = zlk_getstdwarn();
+  zlk_setstdwarn(sink);
   load();
   zlk_setstdwarn(old);
   std::string out;

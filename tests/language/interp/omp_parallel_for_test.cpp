@@ -183,7 +183,8 @@ TEST_F(ParallelFor, GlobalsOfTheLoopMustExist) {
   std::string w;
   {
     FILE* sink = tmpfile();
-    FILE* old = zlk_setstdwarn(sink);
+    FILE* old = zlk_getstdwarn();
+    zlk_setstdwarn(sink);
     EXPECT_FALSE(parallel(num(1), num(10), num(1), &globals));
     fflush(sink);
     zlk_setstdwarn(old);

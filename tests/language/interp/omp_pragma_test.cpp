@@ -28,7 +28,8 @@ bool has(const std::string& s, const std::string& part) { return s.find(part) !=
 template <class F>
 std::string capture_warnings(F f) {
   FILE* sink = tmpfile();
-  FILE* old = zlk_setstdwarn(sink);
+  FILE* old = zlk_getstdwarn();
+  zlk_setstdwarn(sink);
   f();
   fflush(sink);
   zlk_setstdwarn(old);

@@ -18,8 +18,10 @@ namespace {
 // What the statements print on standard output and on the error stream.
 std::string run(const char* text) {
   FILE* sink = tmpfile();
-  FILE* old = zlk_setstdout(sink);
-  FILE* olderr = zlk_setstderr(sink);
+  FILE* old = zlk_getstdout();
+  zlk_setstdout(sink);
+  FILE* olderr = zlk_getstderr();
+  zlk_setstderr(sink);
   zelk(text);
   fflush(sink);
   zlk_setstdout(old);

@@ -19,7 +19,8 @@ namespace {
 // What the statements print.
 std::string run(const char* text) {
   FILE* sink = tmpfile();
-  FILE* old = zlk_setstdout(sink);
+  FILE* old = zlk_getstdout();
+  zlk_setstdout(sink);
   zelk(text);
   fflush(sink);
   zlk_setstdout(old);
