@@ -114,6 +114,10 @@ static t_idcommon* id_vtable_default_resultant(t_cctx*, t_idcommon* a, int at, t
 static t_idcommon* id_vtable_default_create(char*, short flag) {
   zlk_iceerror(1010, "id_vtable_default_create", (int)flag);
 }
+bool zlk_id_vtable_cancreate(int flag) {
+  return g_zlk_id_vtable && flag >= 0 && flag < zlk_id_vtable_count() && g_zlk_id_vtable[flag].create &&
+         g_zlk_id_vtable[flag].create != id_vtable_default_create;
+}
 static t_idcommon* id_vtable_default_createdim(char*, short flag, int, list_dim_tab*) {
   zlk_iceerror(1010, "id_vtable_default_createdim", (int)flag);
 }

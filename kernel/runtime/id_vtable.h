@@ -103,6 +103,9 @@ void zlk_id_vtable_reset();
 // Frees a whole table (rows 0 to count - 1).
 void id_vtable_free(t_id_vtable* t);
 inline int16_t zlk_id_vtable_count() { return g_zlk_id_vtable[0].count; }
+// Whether flag is a registered type with a create operation of its own (the
+// default cell is for flags the kernel itself never passes).
+bool zlk_id_vtable_cancreate(int flag);
 
 // Default cells, for classes that restore a default or build on one.
 void id_vtable_default_addtype(short own, short f);

@@ -7,10 +7,8 @@
 t_idcommon* tree_object_import_openmath(t_cctx* cctx, int flag, SCSCP_stFileclient** stream,
                                         SCSCP_omnode_t*& cursor) {
   // the flag comes from outside: only a registered type with a create operation
-  if (!g_zlk_id_vtable || flag < 0 || flag >= zlk_id_vtable_count()) return nullptr;
-  t_id_fcreate create = g_zlk_id_vtable[flag].create;
-  if (!create) return nullptr;
-  t_idcommon* obj = create(nullptr, short(flag));
+  if (!zlk_id_vtable_cancreate(flag)) return nullptr;
+  t_idcommon* obj = g_zlk_id_vtable[flag].create(nullptr, short(flag));
   if (!obj) return nullptr;
   t_idcommon* r = obj->Vimport_openmath(cctx, stream, cursor);
   if (r != obj) obj->Vdelete();

@@ -10,6 +10,7 @@
 #include "language/frontend/treeabs_openmath.h"
 #include "language/frontend/treesharedcode.h"
 #include "runtime/cctx.h"
+#include "runtime/id_vtable.h"
 #include "runtime/zlk_error.h"
 #include "scscp/scscp_omi.h"
 
@@ -339,16 +340,25 @@ TEST(TreeOpenMath, MalformedInputIsRefused) {
       {"not an integer", "<OMI>48</OMI><OMI>x</OMI>"},
       {"too deep", deep},
   };
-  for (auto& c : cases) {
-    zlk_seterrorflag(0);
-    int error = 0;
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(import_tree(c.xml, &error), nullptr) << c.what;
-    std::string shown = testing::internal::GetCapturedStderr();
-    EXPECT_NE(shown.find("arbre syntaxique recu mal forme ou non pris en charge"), std::string::npos) << shown;
-    EXPECT_EQ(error, 1) << c.what;
-    EXPECT_EQ(zlk_errorflag(), 1) << c.what;
+  // Without a type table, and with one whose rows hold only the default cells
+  // (the flags of an object item come from the peer).
+  t_id_vtable* saved = g_zlk_id_vtable;
+  for (bool table : {false, true}) {
+    g_zlk_id_vtable = nullptr;
+    if (table) id_vtable_init();
+    for (auto& c : cases) {
+      zlk_seterrorflag(0);
+      int error = 0;
+      testing::internal::CaptureStderr();
+      EXPECT_EQ(import_tree(c.xml, &error), nullptr) << c.what << table;
+      std::string shown = testing::internal::GetCapturedStderr();
+      EXPECT_NE(shown.find("arbre syntaxique recu mal forme ou non pris en charge"), std::string::npos) << shown;
+      EXPECT_EQ(error, 1) << c.what << table;
+      EXPECT_EQ(zlk_errorflag(), 1) << c.what << table;
+    }
+    if (table) id_vtable_free(g_zlk_id_vtable);
   }
+  g_zlk_id_vtable = saved;
   zlk_seterrorflag(0);
 }
 
