@@ -298,6 +298,11 @@ bool map_default_records() {
     close(fd);
     return false;
   }
+  // The image's pages in one call rather than one fault each as it is filled.
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
+  madvise(image, size, MADV_POPULATE_WRITE);
   auto* dflt = static_cast<t_coef_vtable*>(image);
   coef_vtable_init_default(*dflt);
   operand_cells(*dflt);
