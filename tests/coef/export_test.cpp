@@ -76,6 +76,19 @@ TEST(CoefExport, TermsCarryEveryExponent) {
       EXPECT_EQ(export_coef(nullptr, c.c, &got, &info, collect, 0), 1) << c.what;
       EXPECT_EQ(got, c.want) << c.what;
     }
+    // a variable of the series that a level skips is exported with exponent 0:
+    // x*z + 2 in x, y, z has no y level
+    t_variable vz("z");
+    t_variable const* xyz[] = {x, y, &vz};
+    coef g = poly(x, {{0, coef_test_dbl(2)}, {1, poly(&vz, {{1, coef_test_dbl(1)}})}});
+    {
+      t_output_info info(3, xyz);
+      for (int i = 0; i < 6; ++i) info.expo[i] = 7;
+      std::vector<t_term> got;
+      EXPECT_EQ(export_coef(nullptr, g, &got, &info, collect, 0), 1);
+      EXPECT_EQ(got, (std::vector<t_term>{{2, {0, 0, 0, 0, 0, 0}, -1}, {1, {1, 0, 1, 0, 0, 0}, -1}}));
+    }
+    freepoly(g);
     // a fraction: the numerator's terms, then the denominator's from a cleared record
     coef numden[2] = {poly(x, {{2, coef_test_dbl(4)}}), poly(y, {{1, coef_test_dbl(5)}})};
     coef f = coef_zero();
