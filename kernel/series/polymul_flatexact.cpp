@@ -85,10 +85,13 @@ coef wordscoef(uint64_t* w, int n) {
       carry = carry && w[i] == 0;
     }
   }
+  while (n > 1 && w[n - 1] == 0) --n;
+  // one limb stays in the cell's own; more go to a block of their own
   t_intmpcell p;
   allocate(p);
-  mpz_import(*p, (size_t)n, -1, sizeof(uint64_t), 0, 0, w);
-  if (neg) mpz_neg(*p, *p);
+  mp_limb_t* d = mpz_limbs_write(*p, n);
+  for (int i = 0; i < n; ++i) d[i] = w[i];
+  mpz_limbs_finish(*p, neg ? -n : n);
   return move2coef(p);
 }
 coef t_acc2::take() {
