@@ -90,6 +90,13 @@ inline __mpz_struct* zlk_mpzcell_alloc() {
   return &c->z;
 }
 inline void zlk_mpzcell_free(void* p) { zlk_smallblock_free(p, sizeof(t_mpzcell)); }
+// The cell of a GMP rational coefficient, a small block of its own size, made
+// and freed only through these two; its record is left to the caller.
+static_assert(sizeof(__mpq_struct) <= ZLK_SMALLBLOCK_MAX, "rational cell in a small block");
+inline __mpq_struct* zlk_mpqcell_alloc() {
+  return static_cast<__mpq_struct*>(zlk_smallblock_alloc(sizeof(__mpq_struct)));
+}
+inline void zlk_mpqcell_free(void* p) { zlk_smallblock_free(p, sizeof(__mpq_struct)); }
 // A new cell holding v (a non-zero machine word), without GMP.
 inline __mpz_struct* zlk_mpzcell_ll(long long v) {
   __mpz_struct* z = zlk_mpzcell_alloc();

@@ -146,7 +146,7 @@ coef move2coef(__mpz_struct (&x)[1]) {
 coef move2coef(__mpq_struct (&x)[1]) {
   if (mpq_sgn(x) == 0) return coef_zero();
   if (mpz_cmp_ui(mpq_denref(x), 1) == 0) return move2coef(*reinterpret_cast<__mpz_struct(*)[1]>(mpq_numref(x)));
-  auto* q = newcell<__mpq_struct[1]>();
+  auto* q = reinterpret_cast<__mpq_struct(*)[1]>(zlk_mpqcell_alloc());
   mpq_init(*q);
   mpq_swap(*q, x);
   return withcell(q, BH_RATMP);
@@ -324,7 +324,7 @@ coef copy2coef(const __mpz_struct* x) {
 coef copy2coef(const __mpq_struct (&x)[1]) {
   if (mpz_cmp_ui(mpq_denref(x), 1) == 0) return copy2coef(mpq_numref(x));
   coef c = coef_zero();
-  auto* q = static_cast<__mpq_struct(*)[1]>(cell(sizeof(__mpq_struct[1])));
+  auto* q = reinterpret_cast<__mpq_struct(*)[1]>(zlk_mpqcell_alloc());
   mpq_init(*q);
   mpq_set(*q, x);
   coef_ptr<__mpq_struct(*)[1]>(c) = q;

@@ -81,7 +81,7 @@ inline void allocate(t_intfpmp& x) {
 }
 inline void allocate(t_intmpcell& p) { p = reinterpret_cast<t_intmpcell>(zlk_mpzcell_alloc()); }
 inline void allocate(t_ratmpcell& p) {
-  p = static_cast<t_ratmpcell>(zlk_numcell(sizeof(*p)));
+  p = reinterpret_cast<t_ratmpcell>(zlk_mpqcell_alloc());
   allocate(*p);
 }
 inline void allocate(t_fpmpcell& p) {
@@ -133,7 +133,7 @@ inline void copy(t_intmpcell& d, const t_intmpcell& s) {
   mpz_set(*d, *s);
 }
 inline void copy(t_ratmpcell& d, const t_ratmpcell& s) {
-  d = static_cast<t_ratmpcell>(zlk_numcell(sizeof(*d)));
+  d = reinterpret_cast<t_ratmpcell>(zlk_mpqcell_alloc());
   copy(*d, *s);
 }
 
@@ -198,7 +198,7 @@ inline void clear(t_intmpcell& p) {
 }
 inline void clear(t_ratmpcell& p) {
   mpq_clear(*p);
-  free(p);
+  zlk_mpqcell_free(p);
 }
 inline void clear(t_fpmpcell& p) {
   mpfr_clear(*p);
@@ -293,7 +293,14 @@ inline void move_or_copy(__mpz_struct* d, t_intmpcell s, bool keep) {
     zlk_mpzcell_free(s);
   }
 }
-inline void move_or_copy(__mpq_struct* d, t_ratmpcell s, bool keep) { zlk_move_or_copy_fromcell(d, s, keep); }
+inline void move_or_copy(__mpq_struct* d, t_ratmpcell s, bool keep) {
+  if (keep) {
+    copy(d, *s);
+  } else {
+    move(d, *s);
+    zlk_mpqcell_free(s);
+  }
+}
 inline void move_or_copy(__mpfr_struct* d, t_fpmpcell s, bool keep) { zlk_move_or_copy_fromcell(d, s, keep); }
 inline void move_or_copy(__mpc_struct* d, t_zfpmpcell s, bool keep) { zlk_move_or_copy_fromcell(d, s, keep); }
 inline void move_or_copy(t_zintmp& d, t_zintmp* s, bool keep) {

@@ -17,7 +17,7 @@ static void freegmp(coef& c) {
   } else if (c.flag == BH_RATMP) {
     auto* q = coef_ptr<__mpq_struct(*)[1]>(c);
     mpq_clear(*q);
-    free(q);
+    zlk_mpqcell_free(q);
   }
   c.flag = BH_ZERO;
 }
