@@ -39,6 +39,12 @@ TEST(PolpModes, ScriptsPrintAlikeInBothRepresentations) {
       "_modenum = NUMRAT$ a = (1/3 + x/7 + y*z/2)^3$ b = (x - y/5 + 2*z + t)^2$ c = a*b - 3*a; d = c/3;",
       // products under a monomial truncation (none active: the ordinary product)
       "s = (1+x+y)^3$ p = <s>; q = <s, 1-x*y>; r = <2, 3>;",
+      // truncations, monomial truncations, reversion, eps rewriting, substitutions
+      "T = ({x, 4}, {(y, z), 3})$ usetronc(T); a = (1+x+y+z)^6; b = a*(1-x); usetronc;",
+      "M = ({x, 2}, {y, 1})$ usetrmon(M); p = <(1+x+y)^3, 1+x*y>; efftrmon;",
+      "T = ({x, 5})$ usetronc(T); h = reverse(x + x^2 - 3*x^3, y); usetronc;",
+      "s = sereps(0.05*x + 0.003*y*x + 5, eps, 0.1); u = invsereps(s, eps, 0.1);",
+      "w = y + t$ s = (1+x)^2*(1+2*z)$ a = subst(s, x, y - 1); b = substvar(s, (x, t), (z, y));",
       // an error keeps the session and the values alive
       "s = (1+x)^2$ try { p = s/(1+x); } catch { \"caught\"; }; s;",
   };
