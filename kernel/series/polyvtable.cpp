@@ -44,9 +44,9 @@ std::atomic<uint64_t> g_zlk_polyfree_parallel{0};
 static void delete_tree(coef* c);
 
 // Nodes are mostly cut one after the other in the order the lists link them:
-// asking for the memory a few nodes ahead keeps the walk from waiting on
+// asking for the memory some sixty nodes ahead keeps the walk from waiting on
 // every load of a next pointer (a wrong guess costs nothing).
-static constexpr int kPrefetchAhead = 512;
+static constexpr int kPrefetchAhead = 3072;
 
 // The coefficients of the terms [first, end) that own storage.
 static void delete_coefs(terme* first, const terme* end) {
