@@ -175,3 +175,15 @@ void serie_algebra_init();
 
 // The variable when the series is exactly one variable to the power 1, else null.
 t_variable* tree_serie_monomial_x1(t_cctx* cctx, t_idcommon* serie);
+
+// How series and constants take the Fourier form, which the Fourier blocks
+// above them register. Until they do, no context has Fourier variables and the
+// Fourier form leaves values as they are.
+struct t_serie_fourier {
+  // The Fourier variables declared in ctx, null when there are none.
+  const void* (*getvardeg)(t_cctx* ctx);
+  // c (consumed) in the Fourier form of ctx's Fourier variables.
+  coef (*coef2cf)(t_cctx* ctx, coef c);
+  coef (*convcste)(t_cctx* ctx, coef c);
+};
+void zlk_serie_setfourier(const t_serie_fourier& f);

@@ -8,12 +8,10 @@
 #include "series/constante.h"
 #include "series/serie.h"
 
-// The Fourier variables declared in ctx, null when there are none.
-const void* cf_getvardeg(t_cctx* ctx);
-coef cf_coef2cf(t_cctx* ctx, coef c);
-coef cf_convcste(t_cctx* ctx, coef c);
-
 namespace {
+t_serie_fourier s_fourier{};
+bool has_fourier(t_cctx* ctx) { return s_fourier.getvardeg && s_fourier.getvardeg(ctx); }
+
 bool holds_coef(const t_idcommon* a) { return a->getFlag() == IDF_SERIE || a->getFlag() == IDF_VARIABLE || a->getFlag() == IDF_CONSTANTE; }
 
 // A temporary operand gives its value away; any other lends a view.
@@ -51,9 +49,11 @@ t_idcommon* t_serie::Vcleancoef(t_cctx* cctx) {
   return convertid();
 }
 
+void zlk_serie_setfourier(const t_serie_fourier& f) { s_fourier = f; }
+
 t_idcommon* t_serie::Vconvcf(t_cctx* cctx) {
   Vupdatevalue(cctx, false);
-  if (cf_getvardeg(cctx)) set(cctx, cf_coef2cf(cctx, movecoef(1)));
+  if (has_fourier(cctx)) set(cctx, s_fourier.coef2cf(cctx, movecoef(1)));
   return convertid();
 }
 
@@ -63,8 +63,8 @@ t_idcommon* t_constante::Vcleancoef(t_cctx* cctx) {
 }
 
 t_idcommon* t_constante::Vconvcf(t_cctx* cctx) {
-  if (!cf_getvardeg(cctx)) return this;
-  m_coef = cf_convcste(cctx, movecoef(1));
+  if (!has_fourier(cctx)) return this;
+  m_coef = s_fourier.convcste(cctx, movecoef(1));
   if (coef_idflag(m_coef) != 1) return this;
   t_serie* s = new t_serie(getName(), movecoef(1), 1, 1);
   setName(nullptr);

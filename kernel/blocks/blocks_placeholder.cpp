@@ -1,0 +1,44 @@
+// Stand-ins for the entries of the homogeneous, d'Alembert and Fourier blocks
+// until those representations land: a call that needs their work reports
+// run-time error 473 naming itself and gives an empty result; empty values are
+// copied and released. A non-empty value of these kinds cannot exist yet.
+#include "coef/coef_neighbours.h"
+#include "runtime/zlk_placeholder.h"
+#include "coef/coefutil.h"
+#include "runtime/cctx.h"
+#include "runtime/zlk_error.h"
+
+ZLK_PLACEHOLDER coef homog_div_coef(t_cctx*, coef*, int, coef*, int) { zlk_runerror(473, "homog_div_coef"); return {}; }
+ZLK_PLACEHOLDER coef hdal_div_coef(t_cctx*, coef*, int, coef*, int) { zlk_runerror(473, "hdal_div_coef"); return {}; }
+
+ZLK_PLACEHOLDER coef cf_mulnotr_cfcoef(t_cctx*, coef*, int, coef*, int, int) { zlk_runerror(473, "cf_mulnotr_cfcoef"); return {}; }
+ZLK_PLACEHOLDER coef cf_mulnotr_coefcf(t_cctx*, coef*, int, coef*, int, int) { zlk_runerror(473, "cf_mulnotr_coefcf"); return {}; }
+ZLK_PLACEHOLDER coef cf_multr_cfcoef(t_cctx*, coef*, int, coef*, int, t_troncworkstack const*, int) { zlk_runerror(473, "cf_multr_cfcoef"); return {}; }
+ZLK_PLACEHOLDER coef cf_multr_coefcf(t_cctx*, coef*, int, coef*, int, t_troncworkstack const*, int) { zlk_runerror(473, "cf_multr_coefcf"); return {}; }
+ZLK_PLACEHOLDER coef cf_div_cf_coef_coef(t_cctx*, coef*, int, coef*, int) { zlk_runerror(473, "cf_div_cf_coef_coef"); return {}; }
+ZLK_PLACEHOLDER coef cf_div_coef_cf_coef(t_cctx*, coef*, int, coef*, int) { zlk_runerror(473, "cf_div_coef_cf_coef"); return {}; }
+ZLK_PLACEHOLDER fourcoef cf_copy(fourcoef) { zlk_runerror(473, "cf_copy"); return {}; }
+ZLK_PLACEHOLDER void cf_delete(fourcoef) { zlk_runerror(473, "cf_delete"); }
+ZLK_PLACEHOLDER int fvd_cmp(const fourvardeg*, const fourvardeg*) { zlk_runerror(473, "fvd_cmp"); return 0; }
+ZLK_PLACEHOLDER void cf_stat(fourcoef, t_statcount*, t_statcount*, t_statcount*, t_statcount*) { zlk_runerror(473, "cf_stat"); }
+
+#define NOT_YET(name) zlk_iceerror(1090, name)
+
+// An empty block series owns nothing.
+ZLK_PLACEHOLDER Hpoly copyhomogene(Hpoly h) {
+  if (h.var || h.serie) NOT_YET("copyhomogene");
+  return h;
+}
+ZLK_PLACEHOLDER HDALcoef HDALcopy(HDALcoef h) {
+  if (h.var || h.serie) NOT_YET("HDALcopy");
+  return h;
+}
+ZLK_PLACEHOLDER void h_freePoly(Hpoly* h) {
+  if (h->var || h->serie) NOT_YET("h_freePoly");
+}
+ZLK_PLACEHOLDER void HDALannulcoef(HDALcoef* h) {
+  if (h->var || h->serie) NOT_YET("HDALannulcoef");
+}
+ZLK_PLACEHOLDER void zlk_homog_coef(coef* c) {
+  if (!zlk_iszero(*c) && coef_idflag(*c) != 3) c->flag = BH_HOMOG;
+}
