@@ -1,4 +1,4 @@
-// Per-monomial walks through sparse recursive polynomials.
+// Per-monomial walks through sparse and dense recursive polynomials.
 #include "series/foreach_cmtab.h"
 #include <algorithm>
 #include "coef/coefarithm.h"
@@ -7,57 +7,75 @@
 #include "runtime/cctx.h"
 #include "runtime/variable.h"
 #include "series/ordoncoef.h"
+#include "series/polplein.h"
 #include "series/polynome.h"
 
 namespace {
+// The non-zero terms of a sparse or dense polynomial, ascending in degree, as
+// (degree, coefficient); each(d, c) returns 0 to stop.
+template <class Each>
+int each_term(coef* c, Each each) {
+  if (c->flag == BH_POLP) {
+    polplein& p = coef2polp(*c);
+    for (int d = p.degreemin; d <= p.degreemax; ++d)
+      if (!zlk_iszero(*p.getcoef(d)) && !each(d, p.getcoef(d))) return 0;
+    return 1;
+  }
+  for (terme* t = coef2poly(*c).getrootterm(); t; t = t->next)
+    if (!each(t->deg, &t->c)) return 0;
+  return 1;
+}
+
+t_variable* var_of(const coef& c) { return c.flag == BH_POLP ? coef2polp(c).var : coef2poly(c).getvar(); }
+
+// v^d in c's own representation; 1 for degree 0.
+coef power_of(t_cctx* ctx, const coef& c, int d) {
+  return d == 0 ? copycoef(*ctx->get1()) : g_zlk_coef_vtable[coef_col(c)].crecoef(c.flag, var_of(c), d);
+}
+
 // v in the list: each term's monomial joins M (or is M at the root), and its
 // coefficient is walked over the variables listed after v, which the walk's
 // ordering puts below v.
 int walk_listed(t_cctx* ctx, coef* c, couple const* cell, t_foreach_callback cb, void* user, coef const* F,
                 coef const* M, t_variable const* blockvar) {
-  polynome& p = coef2poly(*c);
-  t_variable* v = p.getvar();
-  int r = 1;
-  for (terme* t = p.getrootterm(); t && r; t = t->next) {
-    coef m = t->deg == 0 ? copycoef(*ctx->get1()) : g_zlk_coef_vtable[BH_POLY].crecoef(BH_POLY, v, t->deg);
+  return each_term(c, [&](int d, coef* a) {
+    coef m = power_of(ctx, *c, d);
     if (M) m = zlk_mulcoefnotr(ctx, *M, 1, m, 0);
-    r = foreach_cmtaban(ctx, &t->c, cell->next, cb, user, F ? F : ctx->get1(), &m, blockvar);
+    const int r = foreach_cmtaban(ctx, a, cell->next, cb, user, F ? F : ctx->get1(), &m, blockvar);
     annulcoef(&m);
-  }
-  return r;
+    return r;
+  });
 }
 
 // v unlisted under the grouping callback: v^d joins the coefficient factor and
 // the term is walked over the whole list.
 int walk_grouped(t_cctx* ctx, coef* c, couple const* list, t_foreach_callback cb, void* user, coef const* F,
                  coef const* M, t_variable const* blockvar) {
-  polynome& p = coef2poly(*c);
-  t_variable* v = p.getvar();
-  int r = 1;
-  for (terme* t = p.getrootterm(); t && r; t = t->next) {
-    coef f = t->deg == 0 ? copycoef(*ctx->get1()) : g_zlk_coef_vtable[BH_POLY].crecoef(BH_POLY, v, t->deg);
+  return each_term(c, [&](int d, coef* a) {
+    coef f = power_of(ctx, *c, d);
     if (F) f = zlk_mulcoefnotr(ctx, *F, 1, f, 0);
-    r = foreach_cmtaban(ctx, &t->c, list, cb, user, &f, M ? M : ctx->get1(), blockvar);
+    const int r = foreach_cmtaban(ctx, a, list, cb, user, &f, M ? M : ctx->get1(), blockvar);
     annulcoef(&f);
-  }
-  return r;
+    return r;
+  });
 }
 }  // namespace
 
 // With a listed block variable, an unlisted v does not make c a pure
-// coefficient: the blocks below may hold listed variables.
-int poly_foreach_cmtaban_root(t_cctx* ctx, coef* c, couple const* list, t_foreach_callback cb, void* user,
+// coefficient: the blocks below may hold listed variables. One behaviour for
+// the sparse and the dense kind.
+int polr_foreach_cmtaban_root(t_cctx* ctx, coef* c, couple const* list, t_foreach_callback cb, void* user,
                               t_variable const* blockvar) {
-  if (couple const* cell = var_in_liste(coef2poly(*c).getvar(), list))
+  if (couple const* cell = var_in_liste(var_of(*c), list))
     return walk_listed(ctx, c, cell, cb, user, nullptr, nullptr, blockvar);
   if (!blockvar) return foreach_cmtab_pure_root(ctx, c, cb, user);
   if (cb == foreach_cman2_list) return walk_grouped(ctx, c, list, cb, user, nullptr, nullptr, blockvar);
   return foreach_cmtaban_root2(ctx, c, list, cb, user, blockvar);
 }
 
-int poly_foreach_cmtaban(t_cctx* ctx, coef* c, couple const* list, t_foreach_callback cb, void* user, coef const* F,
+int polr_foreach_cmtaban(t_cctx* ctx, coef* c, couple const* list, t_foreach_callback cb, void* user, coef const* F,
                          coef const* M, t_variable const* blockvar) {
-  if (couple const* cell = var_in_liste(coef2poly(*c).getvar(), list))
+  if (couple const* cell = var_in_liste(var_of(*c), list))
     return walk_listed(ctx, c, cell, cb, user, F, M, blockvar);
   if (!blockvar) return foreach_cmtab_pure(ctx, c, cb, user, F, M);
   if (cb == foreach_cman2_list) return walk_grouped(ctx, c, list, cb, user, F, M, blockvar);

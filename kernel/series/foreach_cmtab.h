@@ -12,10 +12,10 @@
 // identifier changes. 1 when the walk went through, 0 when it stopped.
 int foreach_cmtab(t_cctx* ctx, coef* c, couple const* list, t_foreach_callback cb, void* user);
 
-// The kind-1 walk entries.
-int poly_foreach_cmtaban_root(t_cctx* ctx, coef* c, couple const* list, t_foreach_callback cb, void* user,
+// The walk entries of the sparse and dense recursive polynomials (kinds 1 and 4).
+int polr_foreach_cmtaban_root(t_cctx* ctx, coef* c, couple const* list, t_foreach_callback cb, void* user,
                               t_variable const* blockvar);
-int poly_foreach_cmtaban(t_cctx* ctx, coef* c, couple const* list, t_foreach_callback cb, void* user, coef const* F,
+int polr_foreach_cmtaban(t_cctx* ctx, coef* c, couple const* list, t_foreach_callback cb, void* user, coef const* F,
                          coef const* M, t_variable const* blockvar);
 
 // One row of a split: the monomial's coefficient, free of the listed variables,

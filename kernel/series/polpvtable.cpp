@@ -14,6 +14,7 @@
 #include "runtime/variable.h"
 #include "series/descript.h"
 #include "series/epsrewrite.h"
+#include "series/foreach_cmtab.h"
 #include "series/idcoef_multrmon.h"
 #include "series/polydiv.h"
 #include "series/polsubst.h"
@@ -284,6 +285,8 @@ void coefpolp_vtable_init() {
   r.substvar = polr_substvar;
   r.puisminmax = polp_puisminmax;
   r.foreach_cmtabanstat = polp_statcoef;
+  r.foreach_cmtaban_root = polr_foreach_cmtaban_root;
+  r.foreach_cmtaban = polr_foreach_cmtaban;
   r.chgcoef = polp_chgcoef;
   r.chgcoefinv = polp_chgcoefinv;
   r.saveF = polp_saveF;

@@ -206,8 +206,8 @@ void coefpoly_vtable_init() {
   r.division_euclid[BH_POLY] = poly_division_euclid;
   r.division_euclid[BH_INTMP] = poly_division_euclid;
   r.foreach_cmtabanstat = polynome_statcoef;
-  r.foreach_cmtaban_root = poly_foreach_cmtaban_root;
-  r.foreach_cmtaban = poly_foreach_cmtaban;
+  r.foreach_cmtaban_root = polr_foreach_cmtaban_root;
+  r.foreach_cmtaban = polr_foreach_cmtaban;
   r.puisminmax = polynome_puisminmax;
   r.leadingterm_setcoefexpo = poly_leadingterm_setcoefexpo;
   r.pseudo_div_rec = poly_pseudo_div_rec;

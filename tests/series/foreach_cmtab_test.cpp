@@ -6,6 +6,7 @@
 #include "series/foreach_cmtab.h"
 #include "coef/coefvtable_default.h"
 #include "runtime/standin.h"
+#include "series/polplein.h"
 #include "series/poly_testing.h"
 
 class ForeachCmtabTest : public PolyTest {
@@ -24,7 +25,14 @@ class ForeachCmtabTest : public PolyTest {
     if (ownb) annulcoef(&b);
   }
 
-  t_terms terms_of(const coef& c) { return terms(c); }
+  // Dense values are read through their sparse form.
+  t_terms terms_of(const coef& c) {
+    if (c.flag != BH_POLP) return terms(c);
+    coef s = polplein_tosparse(c);
+    t_terms r = terms(s);
+    annulcoef(&s);
+    return r;
+  }
   couple* list(std::initializer_list<t_variable*> vs) {
     couple* l = nullptr;
     for (auto it = std::rbegin(vs); it != std::rend(vs); ++it) l = cree_couple_adr(*it, nullptr, nullptr, nullptr, l);
@@ -153,6 +161,32 @@ TEST_F(ForeachCmtabTest, RandomPairsRebuildTheValue) {
       EXPECT_EQ(terms(c), m);
       annulcoef(&c);
     }
+}
+
+// A dense value walks as its sparse form does, pair for pair, whichever
+// representation the context works in.
+TEST_F(ForeachCmtabTest, DenseValuesWalkAsTheirSparseForm) {
+  polp_test_tables();
+  std::mt19937 g(5);
+  for (int mode : {2, 3})
+    for (int k = 0; k < 12; ++k) {
+      ctx.setMode(mode);
+      coef s = make(random_terms(g, 1 + k * 3, 3, k % 2 ? -2 : 0, 3));
+      coef d = polplein_todense(s);
+      if (s.flag == BH_POLY) EXPECT_EQ(d.flag, BH_POLP);
+      for (auto L : {std::initializer_list<t_variable*>{x}, std::initializer_list<t_variable*>{y, z},
+                     std::initializer_list<t_variable*>{z, x, y}}) {
+        int rs = 0, rd = 0;
+        const auto want = walk(s, L, &rs);
+        const auto got = walk(d, L, &rd);
+        EXPECT_EQ(rd, 1) << mode << " " << k;
+        EXPECT_EQ(got, want) << mode << " " << k;
+        EXPECT_EQ(rs, 1);
+      }
+      annulcoef(&d);
+      annulcoef(&s);
+    }
+  ctx.setMode(2);
 }
 
 // Two walks over different lists on two threads at once give what they give

@@ -35,16 +35,7 @@ struct t_par_always {
 
 class Polp : public PolyTest {
  protected:
-  Polp() {
-    static bool done = [] {
-#if defined(__SANITIZE_ADDRESS__)
-      __lsan::ScopedDisabler keep;
-#endif
-      coefpolp_vtable_init();
-      return true;
-    }();
-    (void)done;
-  }
+  Polp() { polp_test_tables(); }
   ~Polp() override {
     ctx.setTronc(nullptr);
     for (troncature* t : tronc) annultronc(t);

@@ -12,6 +12,7 @@
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "coef/coefzero.h"
+#include "series/polplein.h"
 #include "numbers/dblcoef.h"
 #include "runtime/cctx.h"
 #include "runtime/variable.h"
@@ -38,6 +39,18 @@ inline void poly_test_tables() {
     coefdbl_vtable_init();
     poly_test_registermode();
     zlk_polytask_init();
+    return true;
+  }();
+  (void)done;
+}
+
+// The kind-4 record and the "POLP" mode, registered once like the kind-1 record.
+inline void polp_test_tables() {
+  static bool done = [] {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan::ScopedDisabler keep;
+#endif
+    coefpolp_vtable_init();
     return true;
   }();
   (void)done;
