@@ -9,11 +9,7 @@
 #include "series/ordoncoef.h"
 
 namespace {
-
-
-bool iszeroval(const coef& c) {
-  return zlk_iszero(c) || (c.flag == BH_DBL && *reinterpret_cast<const double*>(c.data) == 0.0);
-}
+using namespace multrmon_detail;
 
 // c*t^d as a dense polynomial; zero for a zero c.
 coef monomial_cell(t_variable* t, int d, coef c) {
@@ -28,18 +24,7 @@ coef monomial_cell(t_variable* t, int d, coef c) {
   return r;
 }
 
-inline void release(coef* a, int ka, coef* b, int kb) {
-  dropcoef(a, ka);
-  if (!kb && b != a) annulcoef(b);
-  if (!ka) coef_setzero(*a);
-  if (!kb) coef_setzero(*b);
-}
 
-coef addinto(t_cctx* ctx, coef s, coef p) {
-  if (zlk_iszero(p)) return s;
-  if (zlk_iszero(s)) return p;
-  return coef_rec(s).add[coef_col(p)](ctx, &s, 0, &p, 0, 0);
-}
 
 // a's cell i times b's cell j from the cell on, both kept.
 coef cellproduct(t_cctx* ctx, const polplein& A, int i, coef* b, const troncmon* cell, int par) {

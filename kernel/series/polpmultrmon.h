@@ -6,6 +6,29 @@
 #pragma once
 #include "series/polplein.h"
 #include "series/troncmon.h"
+#include "coef/coefutil.h"
+#include "coef/coefvtable.h"
+
+// Steps shared by the dense and the sparse kernels below.
+namespace multrmon_detail {
+// Zero, or a double equal to 0.
+inline bool iszeroval(const coef& c) {
+  return zlk_iszero(c) || (c.flag == BH_DBL && *reinterpret_cast<const double*>(c.data) == 0.0);
+}
+// The operands handed over (keep 0) are freed and left with the zero kind.
+inline void release(coef* a, int ka, coef* b, int kb) {
+  dropcoef(a, ka);
+  if (!kb && b != a) annulcoef(b);
+  if (!ka) coef_setzero(*a);
+  if (!kb) coef_setzero(*b);
+}
+// s + p, both handed over.
+inline coef addinto(t_cctx* ctx, coef s, coef p) {
+  if (zlk_iszero(p)) return s;
+  if (zlk_iszero(s)) return p;
+  return coef_rec(s).add[coef_col(p)](ctx, &s, 0, &p, 0, 0);
+}
+}  // namespace multrmon_detail
 
 // a*b under the context's monomial truncation (the ordinary product without one).
 coef multrcoef(t_cctx* ctx, coef a, int ka, coef b, int kb);

@@ -12,23 +12,7 @@
 #include "series/polyarith.h"
 
 namespace {
-
-bool iszeroval(const coef& c) {
-  return zlk_iszero(c) || (c.flag == BH_DBL && *reinterpret_cast<const double*>(c.data) == 0.0);
-}
-
-inline void release(coef* a, int ka, coef* b, int kb) {
-  dropcoef(a, ka);
-  if (!kb && b != a) annulcoef(b);
-  if (!ka) coef_setzero(*a);
-  if (!kb) coef_setzero(*b);
-}
-
-coef addinto(t_cctx* ctx, coef s, coef p) {
-  if (zlk_iszero(p)) return s;
-  if (zlk_iszero(s)) return p;
-  return coef_rec(s).add[coef_col(p)](ctx, &s, 0, &p, 0, 0);
-}
+using namespace multrmon_detail;
 
 coef termproduct(t_cctx* ctx, const terme* p, coef* b, const troncmon* cell, int par) {
   return Mmultrcoef(ctx, const_cast<coef*>(&p->c), 1, b, 1, cell, par);

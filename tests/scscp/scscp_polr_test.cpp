@@ -11,14 +11,7 @@ namespace {
 class PolrOpenMath : public PolyTest {
  protected:
   PolrOpenMath() {
-    static bool done = [] {
-#if defined(__SANITIZE_ADDRESS__)
-      __lsan::ScopedDisabler keep;
-#endif
-      coefpolp_vtable_init();
-      return true;
-    }();
-    (void)done;
+    polp_test_tables();
   }
 };
 

@@ -97,14 +97,7 @@ TEST_F(PolyPseudoDiv, RandomDivisionsRecomposeTheDividend) {
 
 // The dense steps give the quotient and remainder of the sparse ones.
 TEST_F(PolyPseudoDiv, DenseOperandsDivideAsSparseOnes) {
-  static bool dense = [] {
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan::ScopedDisabler keep;
-#endif
-    coefpolp_vtable_init();
-    return true;
-  }();
-  (void)dense;
+  polp_test_tables();
   std::mt19937 g(23);
   for (int round = 0; round < 20; ++round) {
     t_terms ta = random_terms(g, 1 + round % 9, 3, 0, 4);

@@ -682,14 +682,7 @@ TEST_F(SerieFiles, FilesHoldNoAddresses) {
 // A dense series keeps its representation through the binary file (its cells,
 // then their payloads) and its value through both files.
 TEST_F(SerieFiles, DenseSeriesRoundTripThroughBothFiles) {
-  static bool kind = [] {
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan::ScopedDisabler keep;
-#endif
-    coefpolp_vtable_init();
-    return true;
-  }();
-  (void)kind;
+  polp_test_tables();
   ctx.setMode(3);  // the dense representation
   std::mt19937 g(17);
   for (int i = 0; i < 30; ++i) {

@@ -27,14 +27,7 @@ class SerieTest : public PolyTest {
  protected:
   // The dense representation, for what runs in the dense mode.
   static void dense_kind() {
-    static bool done = [] {
-#if defined(__SANITIZE_ADDRESS__)
-      __lsan::ScopedDisabler keep;
-#endif
-      coefpolp_vtable_init();
-      return true;
-    }();
-    (void)done;
+    polp_test_tables();
   }
   coef one_plus_x() { return make({{{0, 0, 0, 0, 0}, 1}, {{1, 0, 0, 0, 0}, 1}}); }
   coef x_times_one_plus_y() { return make({{{1, 0, 0, 0, 0}, 1}, {{1, 1, 0, 0, 0}, 1}}); }
