@@ -382,11 +382,15 @@ TEST(CctxConstants, CachedPerInstance) {
   }
   EXPECT_EQ(c.get1(), one);  // the copy freed only its own cells
   EXPECT_EQ(dbl(one), 1.0);
+  // A mode or precision change rebuilds the cells: a mark left in the old
+  // cell is gone, wherever the allocator puts the new one.
+  const double mark = 7.0;
+  memcpy(one->data, &mark, sizeof mark);
   c.setModenum(NUMDBL);
-  EXPECT_NE(c.get1(), one);
-  one = c.get1();
+  EXPECT_EQ(dbl(c.get1()), 1.0);
+  memcpy(c.get1()->data, &mark, sizeof mark);
   c.setModenumPrec(30);
-  EXPECT_NE(c.get1(), one);
+  EXPECT_EQ(dbl(c.get1()), 1.0);
   t_cctx::setLocalCctx(nullptr);
 }
 
