@@ -27,6 +27,12 @@ bool zlk_cctx_import_openmath(SCSCP_omnode_t*& node, t_cctx* cctx) {
         i(endian) && i(time) && i(info) && i(comment) && i(echo) && i(affc) && i(affdist) && s(path) && i(bits) &&
         i(readoptions) && s(readhistory)))
     return false;
+  // The peer's numbers select tables and printers here: one out of range is
+  // refused before anything changes (a mode must fit the mode table's 10 slots;
+  // whether it is registered is checked where it is used).
+  if (modenum < NUMDBL || modenum > NUMINTMOD || mode < 0 || mode >= 10 || (endian != 1 && endian != 2) ||
+      affdist < 0 || affdist > 8)
+    return false;
   cctx->setModenum(t_eModeNum(modenum));
   cctx->setModenumPrec(prec);
   cctx->setMode(int32_t(mode));

@@ -293,6 +293,30 @@ TEST(CctxOpenMath, FailedReadChangesNothing) {
   }
 }
 
+// Numbers out of the settings' ranges (numeric mode, representation mode,
+// byte order, display style) are refused like broken items.
+TEST(CctxOpenMath, OutOfRangeSettingsAreRefused) {
+  t_cctx a;
+  int ok = 0;
+  const std::string xml = export_settings(a, &ok);
+  const struct {
+    size_t item;
+    const char* text;
+  } cases[] = {{0, "-1"}, {0, "99"}, {2, "-1"}, {2, "10"}, {8, "0"}, {8, "3"}, {14, "-1"}, {14, "9"}};
+  for (auto& k : cases) {
+    t_nodes sent(xml);
+    sent.texts[k.item] = k.text;
+    sent.nodes[k.item].content = sent.texts[k.item].c_str();
+    t_cctx b;
+    b.setPath("/kept/");
+    const std::vector<double> before = travelling(b);
+    SCSCP_omnode_t* cursor = sent.first();
+    EXPECT_FALSE(zlk_cctx_import_openmath(cursor, &b)) << k.item << " " << k.text;
+    EXPECT_EQ(travelling(b), before);
+    EXPECT_STREQ(b.getPath(), "/kept/");
+  }
+}
+
 TEST(CctxOpenMath, ExportStopsAtFirstFailedWrite) {
   t_cctx a;
   SCSCP_stFileclient client{nullptr};  // a stream that takes nothing
