@@ -1,6 +1,5 @@
 // Divisions of the dense recursive polynomial kind.
 #pragma once
-#include "runtime/zlk_vector.h"
 #include "series/polplein.h"
 
 // a / b for b dense in x: the power series of b in x inverted up to x's degree
@@ -19,9 +18,3 @@ coef polp_division_euclid_polp(t_cctx* ctx, coef const* a, coef const* b, coef* 
 void polp_division_exact(t_cctx* ctx, coef* a, coef const* b);
 void polp_division_exact_polp(t_cctx* ctx, coef* a, coef const* b);
 
-// The multivariate pseudo-division's steps: the leading monomial's exponents
-// and number, and the divisibility of the leading term by the divisor's.
-void polplein_leadingterm_setcoefexpo(coef const* P, t_basicvector<t_variable const*> const& V,
-                                      t_basicvector<int>& E, coef const*& out);
-bool polplein_pseudo_div_rec(coef* P, coef* a, coef* b, t_basicvector<t_variable const*> const& V,
-                             t_basicvector<int> const& E, t_basicvector<int>& E2, coef*& out, int s);

@@ -278,8 +278,8 @@ void coefpolp_vtable_init() {
   r.ajtrcstan = polp_ajtrcstan_coef;
   r.reverse = polplein_reverse;
   r.conj = polplein_conj;
-  r.leadingterm_setcoefexpo = polplein_leadingterm_setcoefexpo;
-  r.pseudo_div_rec = polplein_pseudo_div_rec;
+  r.leadingterm_setcoefexpo = polr_leadingterm_setcoefexpo;
+  r.pseudo_div_rec = polr_pseudo_div_rec;
   r.substser = polr_substser;
   r.substser_same = polr_substser_same;
   r.substvar = polr_substvar;

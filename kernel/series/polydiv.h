@@ -2,6 +2,7 @@
 // derivation.
 #pragma once
 #include "runtime/coef.h"
+#include "runtime/zlk_vector.h"
 
 class t_cctx;
 class t_variable;
@@ -19,3 +20,11 @@ coef poly_der_partielle_rec_coef(t_cctx* ctx, coef* c, int keep, t_variable* v);
 // order; error 328 when x is not truncated or f does not start at degree 1.
 coef polplein_reverse(t_cctx* ctx, coef const* f, t_variable const* v);
 coef polynome_reverse(t_cctx* ctx, coef const* f, t_variable const* v);
+
+// The multivariate pseudo-division's steps on either recursive form (kinds 1
+// and 4): the leading monomial's exponents and number, and the divisibility of
+// the leading term by the divisor's.
+void polr_leadingterm_setcoefexpo(coef const* P, t_basicvector<t_variable const*> const& V, t_basicvector<int>& E,
+                                  coef const*& out);
+bool polr_pseudo_div_rec(coef* P, coef* a, coef* b, t_basicvector<t_variable const*> const& V,
+                         t_basicvector<int> const& E, t_basicvector<int>& E2, coef*& out, int s);

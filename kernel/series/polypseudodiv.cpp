@@ -1,16 +1,13 @@
-// The leading-term and pseudo-division steps of sparse polynomials, through which
-// the multivariate pseudo-division walks a dividend level by level.
+// The leading-term and pseudo-division steps of sparse and dense polynomials,
+// through which the multivariate pseudo-division walks a dividend level by
+// level. Both forms take one path from their leading term (degree, coefficient).
 #include "coef/coefvtable.h"
 #include "runtime/zlk_vector.h"
+#include "series/polydiv.h"
+#include "series/polplein.h"
 #include "series/polynome.h"
 
 namespace {
-
-terme* lastterm(const polynome& p) {
-  terme* t = p.getrootterm();
-  while (t && t->next) t = t->next;
-  return t;
-}
 
 // Position of v in vars from s, or -1.
 int64_t position(const t_basicvector<t_variable const*>& vars, const t_variable* v, uint64_t s) {
@@ -19,26 +16,42 @@ int64_t position(const t_basicvector<t_variable const*>& vars, const t_variable*
   return -1;
 }
 
-}  // namespace
+// The leading term of P in v: degree deg, coefficient *t.
+struct t_lead {
+  const t_variable* v;
+  int deg;
+  coef* t;
+};
 
-void poly_leadingterm_setcoefexpo(coef const* P, t_basicvector<t_variable const*> const& V, t_basicvector<int>& E,
-                                  coef const*& out) {
+// In normal form the highest cell of a dense polynomial is never zero, and the
+// last term of a sparse one has the highest degree.
+t_lead lead_of(const coef* P) {
+  if (P->flag == BH_POLP) {
+    const polplein& p = coef2polp(*P);
+    return {p.var, p.degreemax, const_cast<coef*>(p.getcoef(p.degreemax))};
+  }
   const polynome& p = coef2poly(*P);
-  int64_t i = position(V, p.getvar(), 0);
+  terme* t = p.getrootterm();
+  while (t && t->next) t = t->next;
+  return {p.getvar(), t->deg, &t->c};
+}
+
+void leadingterm(coef const* P, t_basicvector<t_variable const*> const& V, t_basicvector<int>& E, coef const*& out) {
+  const t_lead l = lead_of(P);
+  const int64_t i = position(V, l.v, 0);
   // a variable outside the list makes the whole polynomial the coefficient
   if (i < 0) {
     out = P;
     return;
   }
-  const terme* t = lastterm(p);
-  E[i] = t->deg;
-  coef_rec(t->c).leadingterm_setcoefexpo(&t->c, V, E, out);
+  E[i] = l.deg;
+  coef_rec(*l.t).leadingterm_setcoefexpo(l.t, V, E, out);
 }
 
-bool poly_pseudo_div_rec(coef* P, coef* a, coef* b, t_basicvector<t_variable const*> const& V,
-                         t_basicvector<int> const& E, t_basicvector<int>& E2, coef*& out, int s) {
-  polynome& p = coef2poly(*P);
-  int64_t e = position(V, p.getvar(), (uint64_t)s);
+bool pseudo_div_rec(coef* P, coef* a, coef* b, t_basicvector<t_variable const*> const& V, t_basicvector<int> const& E,
+                    t_basicvector<int>& E2, coef*& out, int s) {
+  const t_lead l = lead_of(P);
+  const int64_t e = position(V, l.v, (uint64_t)s);
   if (e < 0) {
     // not a listed variable: P stands as a number would
     out = P;
@@ -51,17 +64,27 @@ bool poly_pseudo_div_rec(coef* P, coef* a, coef* b, t_basicvector<t_variable con
       out = P;
       return false;
     }
-  terme* t = lastterm(p);
-  const int deg = t->deg;
-  E2[e] = deg - E[e];
+  E2[e] = l.deg - E[e];
   bool r;
-  if (deg < E[e]) {
-    out = &t->c;
+  if (l.deg < E[e]) {
+    out = l.t;
     r = false;
   } else {
-    r = coef_rec(t->c).pseudo_div_rec(&t->c, a, b, V, E, E2, out, (int)e + 1);
+    r = coef_rec(*l.t).pseudo_div_rec(l.t, a, b, V, E, E2, out, (int)e + 1);
   }
   // a term not divisible leaves with its own exponent
-  if (!r) E2[e] = deg;
+  if (!r) E2[e] = l.deg;
   return r;
+}
+
+}  // namespace
+
+void polr_leadingterm_setcoefexpo(coef const* P, t_basicvector<t_variable const*> const& V, t_basicvector<int>& E,
+                                  coef const*& out) {
+  leadingterm(P, V, E, out);
+}
+
+bool polr_pseudo_div_rec(coef* P, coef* a, coef* b, t_basicvector<t_variable const*> const& V,
+                         t_basicvector<int> const& E, t_basicvector<int>& E2, coef*& out, int s) {
+  return pseudo_div_rec(P, a, b, V, E, E2, out, s);
 }

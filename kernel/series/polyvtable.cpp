@@ -19,11 +19,6 @@
 #include <algorithm>
 #include <atomic>
 
-void poly_leadingterm_setcoefexpo(coef const*, t_basicvector<t_variable const*> const&, t_basicvector<int>&,
-                                  coef const*&);
-bool poly_pseudo_div_rec(coef*, coef*, coef*, t_basicvector<t_variable const*> const&, t_basicvector<int> const&,
-                         t_basicvector<int>&, coef*&, int);
-
 // Representation mode 2: series are sparse recursive polynomials.
 class t_modepoly : public t_mode {
  public:
@@ -209,8 +204,8 @@ void coefpoly_vtable_init() {
   r.foreach_cmtaban_root = polr_foreach_cmtaban_root;
   r.foreach_cmtaban = polr_foreach_cmtaban;
   r.puisminmax = polynome_puisminmax;
-  r.leadingterm_setcoefexpo = poly_leadingterm_setcoefexpo;
-  r.pseudo_div_rec = poly_pseudo_div_rec;
+  r.leadingterm_setcoefexpo = polr_leadingterm_setcoefexpo;
+  r.pseudo_div_rec = polr_pseudo_div_rec;
   r.chgcoef = polynome_chgcoef;
   r.chgcoefinv = polynome_chgcoefinv;
   r.saveF = polynome_saveF;
