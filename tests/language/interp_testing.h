@@ -18,6 +18,7 @@
 #include "runtime/variable.h"
 #include "series/idcoef_ops.h"
 #include "runtime/zlk_state.h"
+#include "runtime/capture.h"
 
 
 class InterpWorld : public ::testing::Test {
@@ -58,18 +59,3 @@ class InterpWorld : public ::testing::Test {
   absrun_data& value(int i) { return tree_run_getstack(&ctx)->values[i]; }
 };
 
-// What f writes on the kernel's output stream.
-template <class F>
-std::string capture_stdout(F f) {
-  FILE* sink = tmpfile();
-  FILE* old = zlk_getstdout();
-  zlk_setstdout(sink);
-  f();
-  fflush(sink);
-  zlk_setstdout(old);
-  std::string s;
-  rewind(sink);
-  for (int c; (c = fgetc(sink)) != EOF;) s += char(c);
-  fclose(sink);
-  return s;
-}

@@ -3,6 +3,7 @@
 #include <string>
 #include "runtime/idalias.h"
 #include "varworld.h"
+#include "runtime/capture.h"
 
 namespace {
 using namespace varworld;
@@ -12,17 +13,6 @@ struct t_shown : t_standin {
   int Vdisplay_resume(t_cctx*, FILE* f) const override { return fputs("shown\n", f) >= 0; }
 };
 
-template <class F>
-std::string capture(F f) {
-  char* buf = nullptr;
-  size_t len = 0;
-  FILE* m = open_memstream(&buf, &len);
-  f(m);
-  fclose(m);
-  std::string s(buf, len);
-  free(buf);
-  return s;
-}
 
 class Alias : public World {};
 
@@ -37,7 +27,7 @@ TEST_F(Alias, DesignatesItsTarget) {
   EXPECT_STREQ(a->getName(), "a");
   EXPECT_EQ(al->getidc(), a);
   EXPECT_STREQ(al->Vgettypename(), "CONST");
-  EXPECT_EQ(capture([&](FILE* f) { al->Vdisplay_resume(&ctx, f); }), "shown\n");
+  EXPECT_EQ(capture_file([&](FILE* f) { al->Vdisplay_resume(&ctx, f); }), "shown\n");
   EXPECT_TRUE(al->Vdependon(a));
   EXPECT_FALSE(al->Vdependon(b));
   EXPECT_FALSE(al->Vdependon(nullptr));
@@ -60,7 +50,7 @@ TEST_F(Alias, DesignatesItsTarget) {
   EXPECT_NE(al->Vdeletevardep(b), 0);
   EXPECT_EQ(al->getidc(), nullptr);
   EXPECT_STREQ(al->Vgettypename(), "");
-  EXPECT_EQ(capture([&](FILE* f) { al->Vdisplay_resume(&ctx, f); }), "");
+  EXPECT_EQ(capture_file([&](FILE* f) { al->Vdisplay_resume(&ctx, f); }), "");
   al->Vinspect(&name, &type, &details);
   EXPECT_STREQ(details, "");
   free(details);

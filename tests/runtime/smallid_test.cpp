@@ -7,20 +7,10 @@
 #include "runtime/idlist.h"
 #include "runtime/idvectordetidc.h"
 #include "standin.h"
+#include "runtime/capture.h"
 
 namespace {
 
-template <class F>
-std::string capture(F f) {
-  char* buf = nullptr;
-  size_t len = 0;
-  FILE* m = open_memstream(&buf, &len);
-  f(m);
-  fclose(m);
-  std::string s(buf, len);
-  free(buf);
-  return s;
-}
 
 TEST(EmptyId, SharedInstance) {
   t_emptyid* e = zlk_emptyid_get();
@@ -32,9 +22,9 @@ TEST(EmptyId, SharedInstance) {
   EXPECT_EQ(e->getName(), nullptr);
   e->Vdelete();  // ignored: still usable
   EXPECT_STREQ(e->Vgettypename(), "");
-  EXPECT_EQ(capture([&](FILE* f) { e->Vdisplay_resume(nullptr, f); }), "\n");
-  EXPECT_EQ(capture([&](FILE* f) { e->Vinarray_display_resume(nullptr, f); }), "\n");
-  EXPECT_EQ(capture([&](FILE* f) { e->Vdebug(f); }), "emptyid");
+  EXPECT_EQ(capture_file([&](FILE* f) { e->Vdisplay_resume(nullptr, f); }), "\n");
+  EXPECT_EQ(capture_file([&](FILE* f) { e->Vinarray_display_resume(nullptr, f); }), "\n");
+  EXPECT_EQ(capture_file([&](FILE* f) { e->Vdebug(f); }), "emptyid");
 }
 
 TEST(EmptyId, RegisteredAsFlagZero) {
@@ -111,7 +101,7 @@ TEST(IdList, FindCountCopies) {
   auto* cl = static_cast<t_idlist*>(copy);
   EXPECT_EQ(cl->getcount(), 3);
   EXPECT_NE(cl->find("a"), first_a);
-  EXPECT_EQ(capture([&](FILE* f) { cl->Vdebug(f); }), "t_idlist('' = {a,b,a,})");
+  EXPECT_EQ(capture_file([&](FILE* f) { cl->Vdebug(f); }), "t_idlist('' = {a,b,a,})");
 
   l->Vdelete();
   EXPECT_EQ(deleted, 3);

@@ -5,21 +5,11 @@
 #include "runtime/affect.h"
 #include "series/troncature.h"
 #include "varworld.h"
+#include "runtime/capture.h"
 
 namespace {
 using namespace varworld;
 
-template <class F>
-std::string capture(F f) {
-  char* buf = nullptr;
-  size_t len = 0;
-  FILE* m = open_memstream(&buf, &len);
-  f(m);
-  fclose(m);
-  std::string s(buf, len);
-  free(buf);
-  return s;
-}
 
 class Variable : public World {};
 
@@ -81,7 +71,7 @@ TEST_F(Variable, DeletionClosesIndicesAndRanks) {
 TEST_F(Variable, EpsShowsItsDisplayName) {
   t_variable* eps = new t_variable("");
   EXPECT_STREQ(eps->getDisplayName(), "eps");
-  std::string stat = capture([&](FILE* f) { eps->Vstat(&ctx, f); });
+  std::string stat = capture_file([&](FILE* f) { eps->Vstat(&ctx, f); });
   EXPECT_NE(stat.find("eps type : 2"), std::string::npos) << stat;
   const char* name = nullptr;
   const char* type = nullptr;
@@ -91,8 +81,8 @@ TEST_F(Variable, EpsShowsItsDisplayName) {
   EXPECT_STREQ(type, "VAR");
   EXPECT_STREQ(details, "");
   free(details);
-  EXPECT_EQ(capture([&](FILE* f) { eps->Vdebug(f); }), "");
-  EXPECT_EQ(capture([&](FILE* f) { eps->Vexport_mlfile(&ctx, f); }), "<apply> <ci></ci> </apply>\n");
+  EXPECT_EQ(capture_file([&](FILE* f) { eps->Vdebug(f); }), "");
+  EXPECT_EQ(capture_file([&](FILE* f) { eps->Vexport_mlfile(&ctx, f); }), "<apply> <ci></ci> </apply>\n");
   delete eps;
 }
 
@@ -101,7 +91,7 @@ TEST_F(Variable, StatListsDependents) {
   t_variable* e1 = var("e1");
   t_variable* e2 = var("e2");
   x->setdeplist(list_var_addtail(list_var_addtail(nullptr, e1), e2));
-  std::string s = capture([&](FILE* f) { x->Vstat(&ctx, f); });
+  std::string s = capture_file([&](FILE* f) { x->Vstat(&ctx, f); });
   EXPECT_NE(s.find(" type : 2     ordres : "), std::string::npos) << s;
   EXPECT_NE(s.find(" dependances : \n variables dependant de celle-ci : e1 e2\n"), std::string::npos) << s;
   EXPECT_EQ(s.substr(s.size() - 2), "\n\n");
@@ -120,11 +110,11 @@ TEST_F(Variable, StatShowsTruncation) {
   addcell(g2, x);  // group (x, z) <= 3
   t->next = g2;
   usetronc(&ctx, t);
-  std::string sx = capture([&](FILE* f) { x->Vstat(&ctx, f); });
+  std::string sx = capture_file([&](FILE* f) { x->Vstat(&ctx, f); });
   const std::string tail = " troncature aux niveaux -30000 , 3 \n variables liees :  y z\n\n";
   ASSERT_GE(sx.size(), tail.size());
   EXPECT_EQ(sx.substr(sx.size() - tail.size()), tail) << sx;
-  std::string sw = capture([&](FILE* f) { w->Vstat(&ctx, f); });
+  std::string sw = capture_file([&](FILE* f) { w->Vstat(&ctx, f); });
   EXPECT_EQ(sw.find("troncature"), std::string::npos) << sw;
   usetronc(&ctx, nullptr);
   annultronc(t);

@@ -17,6 +17,7 @@
 #include "series/troncature.h"
 #include "series/polplein.h"
 #include "series/polynome.h"
+#include "runtime/capture.h"
 
 namespace {
 
@@ -573,24 +574,13 @@ namespace {
 
 class SerieStat : public SerieTest {
  protected:
-  template <class F>
-  std::string captured(F f) {
-    char* buf = nullptr;
-    size_t len = 0;
-    FILE* out = open_memstream(&buf, &len);
-    f(out);
-    fclose(out);
-    std::string s(buf, len);
-    free(buf);
-    return s;
-  }
 };
 
 TEST_F(SerieStat, StatisticsListVariablesThenCounts) {
   t_renderstd render;
   ctx.setRender(&render);
   S* s = new S("s", x_times_one_plus_y(), 1, 1);
-  std::string text = captured([&](FILE* f) { s->Vstat(&ctx, f); });
+  std::string text = capture_file([&](FILE* f) { s->Vstat(&ctx, f); });
   EXPECT_EQ(text.rfind(" serie s (  x , y )\n", 0), 0u) << text;
   // the variable count, the descriptor memory, then the two terms
   char m139[128], m135[128];
@@ -602,7 +592,7 @@ TEST_F(SerieStat, StatisticsListVariablesThenCounts) {
   ASSERT_NE(c, std::string::npos) << text;
   EXPECT_LT(a, c);
   // lowest and highest powers of every variable
-  std::string opt = captured([&](FILE* f) { s->Vstatopt(&ctx, f, (t_idcommon::t_estatoption)3); });
+  std::string opt = capture_file([&](FILE* f) { s->Vstatopt(&ctx, f, (t_idcommon::t_estatoption)3); });
   EXPECT_NE(opt.find("x ^  1 ,  y ^  0"), std::string::npos) << opt;
   EXPECT_NE(opt.find("x ^  1 ,  y ^  1"), std::string::npos) << opt;
   s->Vdelete();

@@ -13,6 +13,7 @@
 #include "language/interp/omp_directive.h"
 #include "runtime/idlist.h"
 #include "runtime/zlk_language.h"
+#include "runtime/capture.h"
 
 namespace {
 
@@ -23,22 +24,6 @@ std::string warning_prefix(int n) {
 }
 
 bool has(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
-
-// What f writes on the warning stream.
-template <class F>
-std::string capture_warnings(F f) {
-  FILE* sink = tmpfile();
-  FILE* old = zlk_getstdwarn();
-  zlk_setstdwarn(sink);
-  f();
-  fflush(sink);
-  zlk_setstdwarn(old);
-  std::string s;
-  rewind(sink);
-  for (int c; (c = fgetc(sink)) != EOF;) s += char(c);
-  fclose(sink);
-  return s;
-}
 
 // ---------------------------------------------------------------- directive language
 

@@ -11,6 +11,7 @@
 #include "language/interp/parse_entry.h"
 #include "language/frontend/treeparse.h"
 #include "runtime/standin.h"
+#include "runtime/capture.h"
 
 namespace {
 
@@ -119,22 +120,6 @@ void bad_parameter_kind() {
 TEST(ParseEntryDeathTest, ParameterKindOtherThanAnObjectIsInternalError1010) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(bad_parameter_kind(), testing::ExitedWithCode(1), "Mzelkpar");
-}
-
-// What f writes on the kernel's error stream.
-template <class F>
-std::string capture_stderr(F f) {
-  FILE* sink = tmpfile();
-  FILE* old = zlk_getstderr();
-  zlk_setstderr(sink);
-  f();
-  fflush(sink);
-  zlk_setstderr(old);
-  std::string s;
-  rewind(sink);
-  for (int c; (c = fgetc(sink)) != EOF;) s += char(c);
-  fclose(sink);
-  return s;
 }
 
 TEST_F(ParseEntry, NestingBeyondTheParserStackIsMemoryExhausted) {

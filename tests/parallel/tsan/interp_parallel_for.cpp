@@ -12,25 +12,13 @@
 #include "runtime/zlk_path.h"
 #include "startup/zlk_startup.h"
 #include "runtime/zlk_state.h"
+#include "runtime/capture.h"
 
 namespace {
 
 // What the statements print on standard output and on the error stream.
 std::string run(const char* text) {
-  FILE* sink = tmpfile();
-  FILE* old = zlk_getstdout();
-  zlk_setstdout(sink);
-  FILE* olderr = zlk_getstderr();
-  zlk_setstderr(sink);
-  zelk(text);
-  fflush(sink);
-  zlk_setstdout(old);
-  zlk_setstderr(olderr);
-  std::string s;
-  rewind(sink);
-  for (int c; (c = fgetc(sink)) != EOF;) s += char(c);
-  fclose(sink);
-  return s;
+  return capture_kernel({{zlk_getstdout, zlk_setstdout}, {zlk_getstderr, zlk_setstderr}}, [&] { zelk(text); });
 }
 
 }  // namespace

@@ -13,22 +13,13 @@
 #include "runtime/zlk_state.h"
 #include "series/polparith.h"
 #include "series/polyarith.h"
+#include "runtime/capture.h"
 
 namespace {
 
 // What the statements print.
 std::string run(const char* text) {
-  FILE* sink = tmpfile();
-  FILE* old = zlk_getstdout();
-  zlk_setstdout(sink);
-  zelk(text);
-  fflush(sink);
-  zlk_setstdout(old);
-  std::string s;
-  rewind(sink);
-  for (int c; (c = fgetc(sink)) != EOF;) s += char(c);
-  fclose(sink);
-  return s;
+  return capture_stdout([&] { zelk(text); });
 }
 
 std::string trimmed(const std::string& s) {
