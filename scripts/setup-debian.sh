@@ -1,8 +1,9 @@
 #!/bin/sh
-# Installs every Debian package that the build, the tests and the benchmarks need.
+# Installs every Debian package that the build, the tests and the benchmarks need
+# (gfortran: the test that compiles the Fortran export).
 # Safe to run again: apt-get skips what is already there.
 set -e
-PKGS="build-essential cmake ninja-build ccache bison flex git python3 clang
+PKGS="build-essential gfortran cmake ninja-build ccache bison flex git python3 clang
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libgmp-dev libmpfr-dev libmpc-dev liblapack-dev libffi-dev libltdl-dev libxml2-dev
   libflint-dev"
