@@ -13,7 +13,7 @@
 #include "runtime/cctx.h"
 #include "runtime/coefhooks.h"
 #include "runtime/zlk_error.h"
-#include "scscp/scscp_omi.h"
+#include "scscp/protocol/scscp_omi.h"
 #include "series/constante.h"
 
 coef zero_func_gen_coef_bool(t_cctx*, coef* c, int keep) { return takecoef(c, keep); }

@@ -1,6 +1,6 @@
 // The settings a remote kernel needs, sent and received as OpenMath objects.
 #include "runtime/cctx.h"
-#include "scscp/scscp_omi.h"
+#include "scscp/protocol/scscp_omi.h"
 
 int zlk_cctx_export_openmath(SCSCP_stFileclient** stream, t_cctx* cctx, SCSCP_status* status) {
   auto i = [&](int v) { return SCSCP_io_writeOMIint(stream, v, nullptr, status) != 0; };

@@ -9,7 +9,7 @@
 #include "numbers/intquadcoef.h"
 #include "numbers/ratmpcoef.h"
 #include "numbers/zgmpcoef.h"
-#include "scscp/scscp_omi.h"
+#include "scscp/protocol/scscp_omi.h"
 
 int export_openmath(t_cctx*, const double& x, SCSCP_stFileclient** client, bool) {
   return SCSCP_io_writeOMFdouble(client, x, nullptr, nullptr);

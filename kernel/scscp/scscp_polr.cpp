@@ -3,7 +3,7 @@
 #include "coef/coefvtable.h"
 #include "runtime/cctx.h"
 #include "runtime/variable.h"
-#include "scscp/scscp_omi.h"
+#include "scscp/protocol/scscp_omi.h"
 #include "series/polplein.h"
 #include "series/polynome.h"
 

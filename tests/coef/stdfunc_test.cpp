@@ -13,7 +13,7 @@
 #include "runtime/cctx.h"
 #include "runtime/zlk_state.h"
 #include "startup/zlk_startup.h"
-#include "scscp/scscp_omi.h"
+#include "scscp/protocol/scscp_omi.h"
 
 namespace {
 typedef coef (*t_fn1)(t_cctx*, coef*, int);

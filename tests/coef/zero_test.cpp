@@ -15,7 +15,7 @@
 #include "runtime/cctx.h"
 #include "runtime/standin.h"
 #include "runtime/zlk_error.h"
-#include "scscp/scscp_omi.h"
+#include "scscp/protocol/scscp_omi.h"
 
 // Euclidean division by zero is run-time error 302 with the flag set, through
 // whichever row reaches column 0; zero by a number is quietly zero.

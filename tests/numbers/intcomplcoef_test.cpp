@@ -18,7 +18,7 @@
 #include "numbers/zquadcoef.h"
 #include "output/affinterval.h"
 #include "output/serfile.h"
-#include "scscp/scscp_omi.h"
+#include "scscp/protocol/scscp_omi.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "numbers/quadcoef.h"
 #include "numbers/zquadcoef.h"
 #include "numbers/zratcoef.h"
-#include "scscp/scscp_omi.h"
+#include "scscp/protocol/scscp_omi.h"
 
 namespace {
 

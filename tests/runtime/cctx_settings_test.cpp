@@ -12,7 +12,7 @@
 #include "runtime/variable.h"
 #include "runtime/zlk_genarbre.h"
 #include "scscp/scscp_allowed_cd.h"
-#include "scscp/scscp_omi.h"
+#include "scscp/protocol/scscp_omi.h"
 #include "standin.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // OpenMath objects of the sparse and dense series polynomials: the dictionary
 // the context allows, the terms in ascending degree, the inner levels.
 #include <string>
-#include "scscp/scscp_omi.h"
+#include "scscp/protocol/scscp_omi.h"
 #include "series/polplein.h"
 #include "series/poly_testing.h"
 #include "series/polynome.h"

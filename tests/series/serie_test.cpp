@@ -7,7 +7,7 @@
 #include "runtime/couple.h"
 #include "runtime/list_variable.h"
 #include "runtime/standin.h"
-#include "scscp/scscp_omi.h"
+#include "scscp/protocol/scscp_omi.h"
 #include "coef/coefarithm.h"
 #include "series/constante.h"
 #include "series/descript.h"

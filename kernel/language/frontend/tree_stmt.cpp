@@ -4,7 +4,7 @@
 #include <cstring>
 #include "language/frontend/omp_clause.h"
 #include "language/frontend/treeabs_openmath.h"
-#include "scscp/scscp_omi.h"
+#include "scscp/protocol/scscp_omi.h"
 #include "runtime/zlk_os.h"
 
 t_tree_stmt::t_tree_stmt(int classnumber, const t_tree_loc& loc)

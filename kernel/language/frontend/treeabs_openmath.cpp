@@ -4,7 +4,7 @@
 #include "language/frontend/tree_object.h"
 #include "language/frontend/tree_stmt.h"
 #include "runtime/zlk_error.h"
-#include "scscp/scscp_omi.h"
+#include "scscp/protocol/scscp_omi.h"
 
 static int put(SCSCP_stFileclient** stream, int v) { return SCSCP_io_writeOMIint(stream, v, nullptr, nullptr); }
 

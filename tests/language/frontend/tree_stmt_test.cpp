@@ -9,7 +9,7 @@
 #include "language/frontend/tree_match.h"
 #include "language/frontend/tree_stmt.h"
 #include "language/frontend/treeabs_openmath.h"
-#include "scscp/scscp_omi.h"
+#include "scscp/protocol/scscp_omi.h"
 
 namespace {
 

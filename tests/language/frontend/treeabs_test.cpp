@@ -12,7 +12,7 @@
 #include "runtime/cctx.h"
 #include "runtime/id_vtable.h"
 #include "runtime/zlk_error.h"
-#include "scscp/scscp_omi.h"
+#include "scscp/protocol/scscp_omi.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // OpenMath integers, floating-point numbers and strings on an SCSCP stream (thin form until the SCSCP layer lands).
-#include "scscp/scscp_omi.h"
+#include "scscp/protocol/scscp_omi.h"
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
