@@ -1,6 +1,6 @@
 // The eight frequency-analysis settings as lines of the settings listing.
 #include <cstring>
-#include "numeric/stnaf.h"
+#include "numeric/naf_display.h"
 #include "output/render.h"
 
 namespace {

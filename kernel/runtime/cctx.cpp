@@ -8,7 +8,7 @@
 #include <cstring>
 #include "algebra/intmodinfo.h"
 #include "runtime/couple.h"
-#include "numeric/stnaf.h"
+#include "runtime/stnaf.h"
 #include "output/render.h"
 #include "runtime/mode.h"
 #include "runtime/list_variable.h"

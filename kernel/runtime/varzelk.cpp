@@ -8,7 +8,7 @@
 #include <string>
 #include "numbers/modenum.h"
 #include "numeric/integnum.h"
-#include "numeric/stnaf.h"
+#include "numeric/naf_display.h"
 #include "output/render.h"
 #include "runtime/cctx.h"
 #include "runtime/couple.h"

@@ -3,7 +3,7 @@
 #include "parallel/velta.h"
 #include "extern/externlib.h"
 #include "runtime/couple.h"
-#include "numeric/stnaf.h"
+#include "runtime/stnaf.h"
 #include "runtime/cctx.h"
 #include "runtime/idcommon.h"
 #include "runtime/zlk_genarbre.h"

@@ -6,7 +6,7 @@
 #include <vector>
 #include "extern/externlib.h"
 #include "runtime/couple.h"
-#include "numeric/stnaf.h"
+#include "runtime/stnaf.h"
 #include "runtime/cctx.h"
 #include "runtime/chaine.h"
 #include "runtime/variable.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 #include "language/interp_testing.h"
-#include "numeric/stnaf.h"
+#include "runtime/stnaf.h"
 #include "output/render.h"
 #include "runtime/couple.h"
 #include "runtime/varzelk.h"

@@ -15,7 +15,7 @@
 #include "language/interp/tree_int.h"
 #include "language/interp/tree_nodes.h"
 #include "numbers/modenum.h"
-#include "numeric/stnaf.h"
+#include "runtime/stnaf.h"
 #include "parallel/velta.h"
 #include "runtime/chaine.h"
 #include "runtime/zlk_language.h"

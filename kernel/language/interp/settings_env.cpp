@@ -6,7 +6,7 @@
 #include "language/interp/arbreid.h"
 #include "language/interp/runpile.h"
 #include "language/interp/setting_display.h"
-#include "numeric/stnaf.h"
+#include "runtime/stnaf.h"
 #include "runtime/affect.h"
 #include "runtime/cctx.h"
 #include "runtime/couple.h"

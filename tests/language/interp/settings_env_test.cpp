@@ -4,7 +4,7 @@
 #include "language/interp/arbreid.h"
 #include "language/interp/settings_env.h"
 #include "language/interp_testing.h"
-#include "numeric/stnaf.h"
+#include "runtime/stnaf.h"
 #include "runtime/affect.h"
 #include "runtime/couple.h"
 #include "runtime/idflag.h"

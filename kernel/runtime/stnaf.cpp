@@ -1,6 +1,6 @@
 // Defaults of the frequency-analysis record.
 #include <cmath>
-#include "numeric/stnaf.h"
+#include "runtime/stnaf.h"
 
 void naf_init(stnaf* naf) {
   naf->TRACE = stdout;

@@ -41,8 +41,3 @@ struct stnaf {
 // Sets the settings and counters to their defaults; AMPRE, AMPIM and WEIGHT
 // are left as they are.
 void naf_init(stnaf* naf);
-// The eight settings as lines of the settings listing: plain, TeX rows and HTML
-// rows; with `table` the rows come in a three-column table of their own.
-void naf_display_std(const stnaf* naf, FILE* f);
-void naf_display_tex(const stnaf* naf, FILE* f, bool table);
-void naf_display_ml(const stnaf* naf, FILE* f, bool table);
