@@ -7,7 +7,6 @@
 #include <new>
 #include <thread>
 #include "runtime/zlk_error.h"
-#include "parallel/velta.h"
 
 namespace {
 std::atomic<std::thread::id> s_parthreadidmaster{};
@@ -41,8 +40,20 @@ struct st_zlk_threadal {
   st_zlk_threadal_slot* slots = nullptr;
 };
 
+namespace {
+t_zlk_threadworker_fn s_indexcpu = nullptr;
+t_zlk_threadworker_fn s_maxcpu = nullptr;
+
+int workerindex() { return s_indexcpu ? s_indexcpu() : -1; }
+}  // namespace
+
+void zlk_thread_setworkers(t_zlk_threadworker_fn indexcpu, t_zlk_threadworker_fn maxcpu) {
+  s_indexcpu = indexcpu;
+  s_maxcpu = maxcpu;
+}
+
 st_zlk_threadal* zlk_threadarrayinitlock() {
-  int32_t n = VELTA_getmaxavailablecpu();
+  int32_t n = s_maxcpu ? s_maxcpu() : 1;
   if (n < 0) zlk_fatalerror(375, -1LL);
   // A table without slots could never serve a request.
   if (n == 0) n = 1;
@@ -109,7 +120,7 @@ std::atomic<int32_t> t_dataracedetector::m_inparallelregion{0};
 void t_dataracedetector::writeaccess() {
   if (m_inparallelregion.load() == 0) return;
   m_access.store(e_write);
-  m_index.store(VELTA_getindexcpu(), std::memory_order_relaxed);
+  m_index.store(workerindex(), std::memory_order_relaxed);
 }
 
 void t_dataracedetector::clearaccess() {
@@ -119,7 +130,7 @@ void t_dataracedetector::clearaccess() {
 
 int t_dataracedetector::iswriteowner() const {
   if (m_inparallelregion.load() == 0) return 1;
-  return m_access.load() == e_write && m_index.load(std::memory_order_relaxed) == VELTA_getindexcpu() ? 1 : 0;
+  return m_access.load() == e_write && m_index.load(std::memory_order_relaxed) == workerindex() ? 1 : 0;
 }
 
 namespace {

@@ -17,6 +17,13 @@ int zlk_threadismaster();
 // itself first.
 bool zlk_threadstacklow(int part);
 
+// The scheduler's view of the workers: the calling worker's index and the
+// number of workers. The scheduler registers both when the kernel library is
+// loaded; without a scheduler every call runs on one thread, index -1 (not a
+// worker) and one worker.
+typedef int (*t_zlk_threadworker_fn)();
+void zlk_thread_setworkers(t_zlk_threadworker_fn indexcpu, t_zlk_threadworker_fn maxcpu);
+
 // Compute-once lock table: threads asking for the same object (two keys) get
 // one builder; the others wait until it is built. One slot per scheduler
 // thread; when every slot holds a build in progress, a new request waits

@@ -1,0 +1,8 @@
+// Tells the kernel's thread services which worker runs and how many there
+// are. Kept out of the scheduler's own files, which also build alone.
+#include "parallel/velta.h"
+#include "runtime/zlk_thread.h"
+
+namespace {
+[[maybe_unused]] const bool s_registered = (zlk_thread_setworkers(VELTA_getindexcpu, VELTA_getmaxavailablecpu), true);
+}  // namespace
