@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include "language/frontend/keywords.h"
 #include "output/render.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
@@ -266,6 +265,18 @@ int zlk_completion_result(const t_completion_list& l, int prefixlen, const char*
   return n;
 }
 
+namespace {
+t_completion_source_fn s_sources[ZLK_COMPLETION_NSOURCES] = {};
+
+void asksource(e_completion_source which, t_cctx* cctx, const char* prefix, int len, t_completion_list& l) {
+  if (s_sources[which]) s_sources[which](cctx, prefix, len, l);
+}
+}  // namespace
+
+void zlk_completion_setsource(e_completion_source which, t_completion_source_fn fn) {
+  if (which >= 0 && which < ZLK_COMPLETION_NSOURCES) s_sources[which] = fn;
+}
+
 int zlk_completion_fill(t_cctx* cctx, const char* word, int len, const char*** names, char** completion,
                         const char*** prototypes) {
   const char* prefix = word;
@@ -276,21 +287,10 @@ int zlk_completion_fill(t_cctx* cctx, const char* word, int len, const char*** n
   }
   t_completion_list l;
   if (len > 0 && word[0] == '%') {
-    zlk_completion_usermacros(cctx, prefix, plen, l);
+    asksource(ZLK_COMPLETION_USERMACROS, cctx, prefix, plen, l);
   } else {
-    zlk_completion_keywords(prefix, plen, l);
-    zlk_completion_libmacros(cctx, prefix, plen, l);
-    zlk_completion_extlibs(prefix, plen, l);
-    zlk_completion_types(prefix, plen, l);
+    for (int k = ZLK_COMPLETION_KEYWORDS; k < ZLK_COMPLETION_USERMACROS; ++k)
+      asksource(e_completion_source(k), cctx, prefix, plen, l);
   }
   return zlk_completion_result(l, plen, names, completion, prototypes);
-}
-
-// Keywords up to and including the last completable one, "xyz_to_ell".
-void zlk_completion_keywords(const char* prefix, int len, t_completion_list& l) {
-  for (int i = 0; i < ZLK_NB_MOTS_CLES; ++i) {
-    const char* k = tab_mots_cles[i].mot;
-    if (strncmp(k, prefix, len) == 0) l.add(k, k);
-    if (strcmp(k, "xyz_to_ell") == 0) break;
-  }
 }

@@ -2,6 +2,7 @@
 // before each line, screen clearing, pausing, and word completion. A front end
 // replaces the terminal operations by its hooks.
 #pragma once
+#include <cstdint>
 #include <cstdio>
 
 class t_cctx;
@@ -80,10 +81,17 @@ class t_completion_list {
 int zlk_completion_result(const t_completion_list& l, int prefixlen, const char*** names, char** completion,
                           const char*** prototypes);
 
-// Candidates of the tables other subsystems own, whose name starts with the
-// prefix (all for an empty prefix).
-void zlk_completion_keywords(const char* prefix, int len, t_completion_list& l);
-void zlk_completion_usermacros(t_cctx* cctx, const char* prefix, int len, t_completion_list& l);
-void zlk_completion_libmacros(t_cctx* cctx, const char* prefix, int len, t_completion_list& l);
-void zlk_completion_extlibs(const char* prefix, int len, t_completion_list& l);
-void zlk_completion_types(const char* prefix, int len, t_completion_list& l);
+// The tables other subsystems own give the candidates: each owner registers
+// its source when the kernel library is loaded. A source adds the names that
+// start with the prefix (all for an empty prefix). A word after "%" asks the
+// user procedures only; any other word asks the others in the order below.
+enum e_completion_source : int32_t {
+  ZLK_COMPLETION_KEYWORDS = 0,
+  ZLK_COMPLETION_LIBMACROS,
+  ZLK_COMPLETION_EXTLIBS,
+  ZLK_COMPLETION_TYPES,
+  ZLK_COMPLETION_USERMACROS,
+  ZLK_COMPLETION_NSOURCES,
+};
+typedef void (*t_completion_source_fn)(t_cctx* cctx, const char* prefix, int len, t_completion_list& l);
+void zlk_completion_setsource(e_completion_source which, t_completion_source_fn fn);

@@ -539,10 +539,14 @@ int zlk_declaretype_completion_match(const char* prefix, int length) {
   return n;
 }
 
-void zlk_completion_types(const char* prefix, int len, t_completion_list& l) {
+namespace {
+void completion_types(t_cctx*, const char* prefix, int len, t_completion_list& l) {
   for (const stdeclaretype& t : s_typeavailable())
     if (strncmp(t.name, prefix, size_t(len)) == 0) l.add(t.name, t.name);
 }
+
+[[maybe_unused]] const bool s_completion = (zlk_completion_setsource(ZLK_COMPLETION_TYPES, completion_types), true);
+}  // namespace
 
 int zlk_declaretype_completion_fill(const char* prefix, int length, const char** names, const char** displays) {
   int n = 0;

@@ -498,9 +498,14 @@ const char* zlk_libstlmacro_getnext(t_cctx* cctx, int& counter) {
   return p ? p->getName() : nullptr;
 }
 
-void zlk_completion_libmacros(t_cctx* cctx, const char* prefix, int len, t_completion_list& l) {
+namespace {
+void completion_libmacros(t_cctx* cctx, const char* prefix, int len, t_completion_list& l) {
   if (!cctx) return;
   int counter;
   for (t_macrostl* p = zlk_libstlmacro_getfirstptr(cctx, counter); p; p = zlk_libstlmacro_getnextptr(cctx, counter))
     if (!p->isprivate() && strncmp(p->getName(), prefix, size_t(len)) == 0) l.add(p->getName(), p->getPrototype());
 }
+
+[[maybe_unused]] const bool s_completion =
+    (zlk_completion_setsource(ZLK_COMPLETION_LIBMACROS, completion_libmacros), true);
+}  // namespace

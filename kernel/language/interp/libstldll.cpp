@@ -64,10 +64,15 @@ const char* zlk_libstldll_getnext(t_cctx* cctx, int& counter) {
   return p ? p->getName() : nullptr;
 }
 
-void zlk_completion_extlibs(const char* prefix, int len, t_completion_list& l) {
+namespace {
+// The libraries are the thread's context's, whatever context asks.
+void completion_extlibs(t_cctx*, const char* prefix, int len, t_completion_list& l) {
   t_cctx* cctx = t_cctx::getLocalCctx();
   if (!cctx) return;
   int counter;
   for (const char* name = zlk_libstldll_getfirst(cctx, counter); name; name = zlk_libstldll_getnext(cctx, counter))
     if (strncmp(name, prefix, size_t(len)) == 0) l.add(name, name);
 }
+
+[[maybe_unused]] const bool s_completion = (zlk_completion_setsource(ZLK_COMPLETION_EXTLIBS, completion_extlibs), true);
+}  // namespace

@@ -438,7 +438,8 @@ t_macro* nth(t_cctx* cctx, int k) {
 }
 }  // namespace
 
-void zlk_completion_usermacros(t_cctx* cctx, const char* prefix, int len, t_completion_list& l) {
+namespace {
+void completion_usermacros(t_cctx* cctx, const char* prefix, int len, t_completion_list& l) {
   if (!cctx) return;
   // One candidate per name, as the enumeration gives: its first procedure.
   auto f = [&](t_macro_user* u) {
@@ -447,6 +448,10 @@ void zlk_completion_usermacros(t_cctx* cctx, const char* prefix, int len, t_comp
   };
   zlk_genarbre_forall(*table(cctx), f);
 }
+
+[[maybe_unused]] const bool s_completion =
+    (zlk_completion_setsource(ZLK_COMPLETION_USERMACROS, completion_usermacros), true);
+}  // namespace
 
 t_macro* macro_getfirstptr(t_cctx* cctx, int* cursor) {
   *cursor = 0;

@@ -1,0 +1,17 @@
+// The keywords as a source of word completion for the console.
+#include <cstring>
+#include "language/frontend/keywords.h"
+#include "runtime/zlk_console.h"
+
+namespace {
+// Keywords up to and including the last completable one, "xyz_to_ell".
+void completion_keywords(t_cctx*, const char* prefix, int len, t_completion_list& l) {
+  for (int i = 0; i < ZLK_NB_MOTS_CLES; ++i) {
+    const char* k = tab_mots_cles[i].mot;
+    if (strncmp(k, prefix, len) == 0) l.add(k, k);
+    if (strcmp(k, "xyz_to_ell") == 0) break;
+  }
+}
+
+[[maybe_unused]] const bool s_completion = (zlk_completion_setsource(ZLK_COMPLETION_KEYWORDS, completion_keywords), true);
+}  // namespace
