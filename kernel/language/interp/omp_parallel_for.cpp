@@ -16,7 +16,7 @@
 #include "parallel/zlk_parallel.h"
 #include "runtime/cctx.h"
 #include "runtime/id_elt.h"
-#include "runtime/idlist.h"
+#include "language/interp/idlist.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_state.h"
 #include "runtime/zlk_thread.h"

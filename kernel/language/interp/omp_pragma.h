@@ -4,7 +4,7 @@
 #pragma once
 #include "language/frontend/omp_clause.h"
 #include "language/interp/macro_parametre.h"
-#include "runtime/idlist.h"
+#include "language/interp/idlist.h"
 
 struct treeabs;
 struct paraabs;

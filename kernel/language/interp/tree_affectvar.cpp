@@ -4,7 +4,7 @@
 #include "runtime/affect.h"
 #include "runtime/cctx.h"
 #include "runtime/id_elt.h"
-#include "runtime/idalias.h"
+#include "language/interp/idalias.h"
 #include "runtime/zlk_error.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "parallel/velta.h"
 #include "runtime/id_elt.h"
 #include "runtime/chaine.h"
-#include "runtime/idlist.h"
+#include "language/interp/idlist.h"
 #include "runtime/zlk_state.h"
 #include "runtime/zlk_thread.h"
 

@@ -11,7 +11,7 @@
 #include "language/frontend/treesharedcode.h"
 #include "language/interp/macro.h"
 #include "language/interp/omp_directive.h"
-#include "runtime/idlist.h"
+#include "language/interp/idlist.h"
 #include "runtime/zlk_language.h"
 #include "runtime/capture.h"
 

@@ -1,4 +1,4 @@
-#include "runtime/idlist.h"
+#include "language/interp/idlist.h"
 #include <cstring>
 #include "language/interp/macro_parametre.h"
 

@@ -1,4 +1,4 @@
-#include "runtime/idalias.h"
+#include "language/interp/idalias.h"
 #include <cstdlib>
 #include <cstring>
 #include "language/interp/arbreid.h"

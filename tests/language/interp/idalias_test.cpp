@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <string>
-#include "runtime/idalias.h"
-#include "varworld.h"
+#include "language/interp/idalias.h"
+#include "runtime/varworld.h"
 #include "runtime/capture.h"
 
 namespace {
