@@ -1,5 +1,4 @@
 #include "numeric/vecnumdbl.h"
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include "runtime/idflag.h"
@@ -24,21 +23,4 @@ void t_vecnumdbl::Vset0() {
   if (m_size) memset(m_data, 0, m_size * sizeof(double));
 }
 
-// A NaN has no place in the order and would break the sort's bounds: it ranks
-// first.
-bool t_vecnumdbl::Vqsort_index(unsigned* out) const {
-  const double* keys = data();
-  double* ordered = nullptr;
-  for (uint64_t i = 0; i < m_size; ++i) {
-    if (!std::isnan(keys[i])) continue;
-    if (!ordered) {
-      ordered = static_cast<double*>(malloc(m_size * sizeof(double)));
-      if (!ordered) zlk_fatalerror(436, (size_t)(m_size * sizeof(double)), "SYSCHECKMALLOCSIZE");
-      memcpy(ordered, keys, m_size * sizeof(double));
-    }
-    ordered[i] = -HUGE_VAL;
-  }
-  const bool done = qsort_index<double>((int)m_size, ordered ? ordered : keys, out) != 0;
-  free(ordered);
-  return done;
-}
+bool t_vecnumdbl::Vqsort_index(unsigned* out) const { return qsort_index_nanfirst((int)m_size, data(), out) != 0; }

@@ -1,4 +1,7 @@
 #include "runtime/zlk_qsort_index.h"
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include "runtime/zlk_error.h"
 
 namespace {
@@ -83,3 +86,19 @@ int qsort_index(int n, const T* keys, unsigned int* pos) {
 template int qsort_index<unsigned int>(int, const unsigned int*, unsigned int*);
 template int qsort_index<unsigned short>(int, const unsigned short*, unsigned int*);
 template int qsort_index<double>(int, const double*, unsigned int*);
+
+int qsort_index_nanfirst(int n, const double* keys, unsigned int* pos) {
+  double* ordered = nullptr;
+  for (int i = 0; i < n; ++i) {
+    if (!std::isnan(keys[i])) continue;
+    if (!ordered) {
+      ordered = static_cast<double*>(malloc(size_t(n) * sizeof(double)));
+      if (!ordered) zlk_fatalerror(436, size_t(n) * sizeof(double), "SYSCHECKMALLOCSIZE");
+      memcpy(ordered, keys, size_t(n) * sizeof(double));
+    }
+    ordered[i] = -HUGE_VAL;
+  }
+  const int done = qsort_index<double>(n, ordered ? ordered : keys, pos);
+  free(ordered);
+  return done;
+}

@@ -11,3 +11,7 @@ int qsort_index(int n, const T* keys, unsigned int* pos);
 extern template int qsort_index<unsigned int>(int, const unsigned int*, unsigned int*);
 extern template int qsort_index<unsigned short>(int, const unsigned short*, unsigned int*);
 extern template int qsort_index<double>(int, const double*, unsigned int*);
+
+// The same order for doubles, where a NaN (which has no place in the order and
+// would break the sort's bounds) ranks first; the keys are not changed.
+int qsort_index_nanfirst(int n, const double* keys, unsigned int* pos);

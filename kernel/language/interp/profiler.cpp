@@ -1,10 +1,11 @@
 #include "language/interp/profiler.h"
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 #include "language/frontend/treesharedcode.h"
 #include "language/interp/runpile.h"
-#include "numeric/vecnumdbl.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_qsort_index.h"
 #include "runtime/zlk_state.h"
 
 // ---- records ----
@@ -150,22 +151,18 @@ void t_profiler::generate_html(int option, FILE* f) const {
   const uint64_t size = m_lines.size();
   const char* text = m_buffer ? m_buffer->text : nullptr;
   const uint64_t length = m_buffer && text ? (uint64_t)m_buffer->length : 0;
-  t_vecnumdbl userp(nullptr, size), realp(nullptr, size), sysp(nullptr, size);
-  t_vecnumdbl users(nullptr, size), reals(nullptr, size), syss(nullptr, size);
-  for (t_vecnumdbl* v : {&userp, &realp, &sysp, &users, &reals, &syss}) v->Vset0();
+  std::vector<double> userp(size), realp(size), sysp(size), users(size), reals(size), syss(size);
   for (uint64_t i = 0; i < size && length; ++i) {
-    users.set(i, seconds(m_lines[i].m_user));
-    reals.set(i, seconds(m_lines[i].m_real));
-    syss.set(i, seconds(m_lines[i].m_system));
-    userp.set(i, users.get(i) / totaluser * 100);
-    realp.set(i, reals.get(i) / totalreal * 100);
-    sysp.set(i, syss.get(i) / totalsys * 100);
+    users[i] = seconds(m_lines[i].m_user);
+    reals[i] = seconds(m_lines[i].m_real);
+    syss[i] = seconds(m_lines[i].m_system);
+    userp[i] = users[i] / totaluser * 100;
+    realp[i] = reals[i] / totalreal * 100;
+    sysp[i] = syss[i] / totalsys * 100;
   }
-  t_vecnumdbl* ranked = static_cast<t_vecnumdbl*>(realp.Vcopy());
   unsigned* index = static_cast<unsigned*>(malloc(size ? size * sizeof(unsigned) : 1));
   if (!index) zlk_fatalerror(436, (size_t)(size * sizeof(unsigned)), "SYSCHECKMALLOCSIZE");
-  ranked->Vqsort_index(index);
-  ranked->Vdelete();
+  qsort_index_nanfirst((int)size, realp.data(), index);
 
   const char* name = m_buffer && m_buffer->name ? m_buffer->name : "";
   const char* slash = strrchr(name, '/');
@@ -193,8 +190,8 @@ void t_profiler::generate_html(int option, FILE* f) const {
     const unsigned i = n - 1;
     fputs("<tr>\n", f);
     fprintf(f, "<td align=\"right\">%03u : </td><td align=\"right\">%4.02f%%</td> <td align=\"right\">%4.02f</td>", n,
-            userp.get(i), users.get(i));
-    fprintf(f, "<td align=\"right\">%4.02f%%</td> <td align=\"right\">%4.02f</td>", realp.get(i), reals.get(i));
+            userp[i], users[i]);
+    fprintf(f, "<td align=\"right\">%4.02f%%</td> <td align=\"right\">%4.02f</td>", realp[i], reals[i]);
     fprintf(f, "<td style=\"width:10px\"></td><td ><a href=\"#%d_%u\">", option, i);
     if (text) profiler_generate_htmllineno(f, text, length, i);
     fputs("</a></td>", f);
@@ -213,12 +210,12 @@ void t_profiler::generate_html(int option, FILE* f) const {
   uint64_t position = 0;
   for (unsigned long j = 0; j < size && position < length; ++j) {
     int c = 0;
-    if (userp.get(j) > 10) {
-      const double shade = userp.get(j) * 2.55;
+    if (userp[j] > 10) {
+      const double shade = userp[j] * 2.55;
       c = shade >= 255 ? 255 : shade <= 0 ? 0 : (int)shade;
     }
     fprintf(f, "<tr class=\"tr%d\">", c);
-    if (users.get(j) < 0.01 && realp.get(j) < 0.01 && sysp.get(j) < 0.01) {
+    if (users[j] < 0.01 && realp[j] < 0.01 && sysp[j] < 0.01) {
       fprintf(f,
               " <td>%03lu : </td> <td></td> <td></td> <td></td> <td></td> <td></td> <td style=\"width:10px\"></td><td>"
               "</td> ",
@@ -227,11 +224,11 @@ void t_profiler::generate_html(int option, FILE* f) const {
       fprintf(f,
               "<td align=\"right\">%03lu : </td><td align=\"right\">%4.02f%%</td> <td align=\"right\">%4.02f%%</td> <td "
               "align=\"right\">%4.02f%%</td>",
-              j + 1, userp.get(j), realp.get(j), sysp.get(j));
+              j + 1, userp[j], realp[j], sysp[j]);
       fprintf(f,
               "<td align=\"right\">%4.02f</td> <td align=\"right\">%4.02f</td> <td align=\"right\">%4.02f</td> <td "
               "style=\"width:10px\"></td>",
-              users.get(j), reals.get(j), syss.get(j));
+              users[j], reals[j], syss[j]);
     }
     fprintf(f, "<td ><a name=\"%d_%lu\">", option, j);
     profiler_generate_htmlline(f, text, length, position);
