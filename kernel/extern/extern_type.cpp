@@ -36,3 +36,14 @@ t_idclass_type* zlk_extern_type_find_idclass(short flag) {
     if (e.type->getFlag() == flag) return e.type.get();
   return nullptr;
 }
+
+// The interpreter declares and finds script structure types through this, from
+// the moment the library is loaded.
+namespace {
+const t_idclass_registry s_registry = {
+    zlk_extern_type_declarestruct,
+    [](const char* name) { return zlk_extern_type_find_idclass(name); },
+    [](short flag) { return zlk_extern_type_find_idclass(flag); },
+};
+const bool s_registered = (zlk_idclass_setregistry(&s_registry), true);
+}  // namespace

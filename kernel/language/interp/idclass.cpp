@@ -2,7 +2,6 @@
 #include "language/interp/idclass.h"
 #include <cstdlib>
 #include <cstring>
-#include "extern/extern_type.h"
 #include "series/constante.h"
 #include "language/interp/arbreid.h"
 #include "language/interp/macro_parametre.h"
@@ -122,7 +121,7 @@ void t_idclass::setType(const t_idclass_type* type) {
 
 t_idcommon* t_idclass::Createfromflag(char* name, short flag) {
   auto* o = new t_idclass(name, flag);
-  o->setType(zlk_extern_type_find_idclass(flag));
+  o->setType(zlk_idclass_findstruct(flag));
   return o;
 }
 
@@ -368,3 +367,28 @@ bool zlk_idclass_type_checkredeclare(t_cctx* cctx, const char* name) {
   zlk_declaretype_remove(cctx, name);
   return true;
 }
+
+namespace {
+const t_idclass_registry* s_registry = nullptr;
+}  // namespace
+
+const t_idclass_registry* zlk_idclass_setregistry(const t_idclass_registry* registry) {
+  const t_idclass_registry* old = s_registry;
+  s_registry = registry;
+  return old;
+}
+
+bool zlk_idclass_canregister(t_cctx* cctx) {
+  if (s_registry) return true;
+  zlk_runerror(cctx, 701);
+  return false;
+}
+
+void zlk_idclass_declarestruct(t_idclass_type* type) {
+  if (!s_registry) zlk_iceerror(1000, "zlk_idclass_declarestruct");
+  s_registry->declare(type);
+}
+
+// Without a registry no type was ever declared.
+t_idclass_type* zlk_idclass_findstruct(const char* name) { return s_registry ? s_registry->find_name(name) : nullptr; }
+t_idclass_type* zlk_idclass_findstruct(short flag) { return s_registry ? s_registry->find_flag(flag) : nullptr; }

@@ -98,3 +98,22 @@ class t_idclass : public t_idcommon {
 // True when the name may be declared as a structure type: an earlier type of
 // that name loses its objects (warning 38 each) and its declarable name.
 bool zlk_idclass_type_checkredeclare(t_cctx* cctx, const char* name);
+
+// The registry of declared types belongs to the outside-library layer, which
+// registers it when the kernel library is loaded; the interpreter declares and
+// finds its structure types through it.
+struct t_idclass_registry {
+  void (*declare)(t_idclass_type* type);  // takes the type over
+  t_idclass_type* (*find_name)(const char* name);
+  t_idclass_type* (*find_flag)(short flag);
+};
+// Returns the registry it replaces.
+const t_idclass_registry* zlk_idclass_setregistry(const t_idclass_registry* registry);
+// Whether a registry is there; without one, run-time error 701.
+bool zlk_idclass_canregister(t_cctx* cctx);
+// Registers the type (taken over) in place of one of the same name; only after
+// zlk_idclass_canregister said yes.
+void zlk_idclass_declarestruct(t_idclass_type* type);
+// The structure type of that name, or of that type flag; null when there is none.
+t_idclass_type* zlk_idclass_findstruct(const char* name);
+t_idclass_type* zlk_idclass_findstruct(short flag);

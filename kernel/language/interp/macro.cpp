@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include "extern/extern_type.h"
 #include "language/interp/omp_pragma.h"
 #include "language/interp/runpile.h"
 #include "language/interp/arbreid.h"
@@ -274,7 +273,7 @@ void macro_add_implicitself(lparaabs* list, const t_idclass_type* type) {
 
 t_macro* macro_find_struct(t_cctx* cctx, const char* structure, const char* method) {
   std::string full = std::string(structure ? structure : "") + "@" + (method ? method : "");
-  if (!zlk_extern_type_find_idclass(structure)) {
+  if (!zlk_idclass_findstruct(structure)) {
     zlk_runerror(cctx, 633, structure ? structure : "");
     return nullptr;
   }
@@ -301,7 +300,7 @@ void macro_lecture(t_cctx* cctx, const char* name, cellule_parametre* parameters
                    const treeabs* body, bool isprivate, const char* structure) {
   treeabs* methodbody = nullptr;
   if (structure) {
-    const t_idclass_type* type = zlk_extern_type_find_idclass(structure);
+    const t_idclass_type* type = zlk_idclass_findstruct(structure);
     if (!type) {
       zlk_runerror(cctx, 535, structure);
       macro_detruit_parametre(parameters);

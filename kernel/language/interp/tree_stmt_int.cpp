@@ -4,7 +4,6 @@
 #include "language/interp/tree_stmt_int.h"
 #include <cstdlib>
 #include <cstring>
-#include "extern/extern_type.h"
 #include "language/interp/arbreid.h"
 #include "language/interp/macro_parametre.h"
 #include "language/frontend/omp_clause.h"
@@ -96,10 +95,10 @@ void visit_declare_struct(t_tree_stmt* s, t_tree_visitor_interpretor& v) {
       type->append_var_public(cctx, fields);
   }
   v.get(1, tag, value);
-  if (!zlk_errorflag() && zlk_idclass_type_checkredeclare(cctx, type->getName())) {
+  if (!zlk_errorflag() && zlk_idclass_canregister(cctx) && zlk_idclass_type_checkredeclare(cctx, type->getName())) {
     const short flag = short(zlk_id_getnewtypeflag());
     type->setFlag(flag);
-    zlk_extern_type_declarestruct(type);
+    zlk_idclass_declarestruct(type);
     zlk_register_declaretype(flag, type->getName(), true, true, false, false, true);
     zlk_id_register_create(flag, t_idclass::Createfromflag, 176, 0);
   } else {

@@ -4,6 +4,10 @@
 #include <string>
 #include "language/interp/idclass.h"
 #include "language/interp/macro_parametre.h"
+#include "language/frontend/tree_stmt.h"
+#include "language/interp/parse_entry.h"
+#include "language/interp/tree_stmt_int.h"
+#include "runtime/capture.h"
 #include "language/interp_testing.h"
 #include "../../runtime/standin.h"
 
@@ -54,6 +58,27 @@ TEST_F(StructureType, DescriptionAndRefusedGroup) {
   EXPECT_STREQ(type, "pt");
   EXPECT_EQ(std::string(details), std::string(zlk_getmsginfo(173)) + " pt");
   free(details);
+}
+
+// The declared types live in the outside-library layer's registry: without it a
+// declaration is refused with a numbered error and declares nothing.
+TEST_F(StructureType, DeclarationGoesThroughTheTypeRegistry) {
+  tree_stmt_init();  // the statement classes, as at start-up
+  tree_stmt_int_init();
+  const t_idclass_registry* kept = zlk_idclass_setregistry(nullptr);
+  ASSERT_NE(kept, nullptr);  // registered when the library loaded
+  const bool refused = raises(701, [] { capture_stdout([] { zelk("struct t_unregistered { a; };"); }); });
+  zlk_idclass_setregistry(kept);
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(zlk_idclass_findstruct("t_unregistered"), nullptr);
+  EXPECT_FALSE(zlk_declaretype_find(&ctx, "t_unregistered"));
+
+  capture_stdout([] { zelk("struct t_registered { a, b; };"); });
+  t_idclass_type* t = zlk_idclass_findstruct("t_registered");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->getcount_var(), 2);
+  EXPECT_EQ(zlk_idclass_findstruct(t->getFlag()), t);
+  EXPECT_TRUE(zlk_declaretype_find(&ctx, "t_registered"));
 }
 
 }  // namespace
