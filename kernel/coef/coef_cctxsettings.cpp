@@ -1,7 +1,7 @@
 #include "coef/coef_cctxsettings.h"
 #include "coef/coefutil.h"
-#include "output/render.h"
 #include "runtime/cctx.h"
+#include "runtime/render.h"
 #include "runtime/variable.h"
 
 static inline const t_cctx* cur(const t_cctx* ctx) { return ctx ? ctx : t_cctx::getLocalCctx(); }

@@ -1,9 +1,9 @@
 // Statistics of the identifier that a script reference names.
 #include "coef/coefutil.h"
-#include "output/render.h"
 #include "runtime/cctx.h"
 #include "runtime/id_elt.h"
 #include "runtime/idcommon.h"
+#include "runtime/render.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_state.h"
 

@@ -1,7 +1,7 @@
 // The eight frequency-analysis settings as lines of the settings listing.
 #include <cstring>
 #include "numeric/naf_display.h"
-#include "output/render.h"
+#include "runtime/render.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #pragma once
 #include "output/affiche.h"
 #include "output/affnum.h"
-#include "output/render.h"
+#include "runtime/render.h"
 #include "numbers/numlife_machine.h"
 
 class t_cctx;

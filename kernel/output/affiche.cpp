@@ -4,7 +4,7 @@
 #include "numbers/dblcoef_text.h"
 #include "output/aff_coef.h"
 #include "output/affdist.h"
-#include "output/render.h"
+#include "runtime/render.h"
 #include "runtime/cctx.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"

@@ -27,7 +27,7 @@
 #include <cstdio>
 #include "runtime/coef.h"
 #include "coef/coef_numtypes.h"
-#include "output/render.h"
+#include "runtime/render.h"
 
 class t_cctx;
 

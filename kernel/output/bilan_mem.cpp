@@ -1,9 +1,9 @@
 // The memory report.
 #include "output/bilan_mem.h"
 #include <utility>
-#include "output/render.h"
 #include "runtime/cctx.h"
 #include "runtime/idcommon.h"
+#include "runtime/render.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_genarbre.h"
 #include "runtime/zlk_os.h"

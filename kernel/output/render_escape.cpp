@@ -1,5 +1,5 @@
-// Escapes of text written into markup, the markup-aware formatted write of the
-// MathML and HTML renderers, and the small markup writers used outside them.
+// The markup-aware formatted write of the MathML and HTML renderers, and their
+// number writers.
 #include <sys/types.h>
 #include <cstddef>
 #include <cstdint>
@@ -9,71 +9,6 @@
 #include "coef/coef_numtypes.h"
 #include "output/render.h"
 #include "runtime/zlk_error.h"
-
-namespace {
-
-int fput(FILE* f, const char* s) {
-  int n = (int)strlen(s);
-  fwrite(s, 1, n, f);
-  return n;
-}
-
-// TeX specials spelt so that they read the same in text and in mathematics.
-const char* texescape(char c) {
-  switch (c) {
-    case '_': return "\\_";
-    case '#': return "\\#";
-    case '$': return "\\$";
-    case '%': return "\\%";
-    case '&': return "\\&";
-    case '{': return "\\{";
-    case '}': return "\\}";
-    case '\\': return "\\ensuremath{\\backslash}";
-    case '^': return "\\ensuremath{\\hat{}}";
-    case '~': return "\\ensuremath{\\sim}";
-    default: return nullptr;
-  }
-}
-
-const char* mlescape(char c) {
-  switch (c) {
-    case '<': return "&#60;";
-    case '>': return "&#62;";
-    case '&': return "&amp;";
-    case '\n': return "<br />";
-    default: return nullptr;
-  }
-}
-
-int escaped(FILE* f, const char* s, size_t n, const char* (*esc)(char)) {
-  int c = 0;
-  for (size_t i = 0; i < n && s[i]; ++i) {
-    if (const char* e = esc(s[i])) {
-      c += fput(f, e);
-    } else {
-      putc(s[i], f);
-      ++c;
-    }
-  }
-  return c;
-}
-
-}  // namespace
-
-int render_tex_unsafe(FILE* f, const char* s) { return escaped(f, s, SIZE_MAX, texescape); }
-int render_ml_unsafe(FILE* f, const char* s) { return escaped(f, s, SIZE_MAX, mlescape); }
-int render_ml_unsafe(FILE* f, const char* s, int n) { return n <= 0 ? 0 : escaped(f, s, (size_t)n, mlescape); }
-
-int render_tex_tabular_begin(FILE* f, int ncol) {
-  int c = fput(f, "\\begin{tabular}{");
-  for (int i = 0; i < ncol; ++i) c += fput(f, "l");
-  return c + fput(f, "}\n");
-}
-int render_tex_tabular_end(FILE* f) { return fput(f, "\\end{tabular}\n\n"); }
-int render_ml_tabular_begin(FILE* f, int) { return fput(f, "<table style=\"border: 0px\">\n"); }
-int render_ml_tabular_end(FILE* f) { return fput(f, "</table>\n\n"); }
-int render_ml_para_begin(FILE* f) { return fput(f, "<p>\n"); }
-int render_ml_para_end(FILE* f) { return fput(f, "</p>\n\n"); }
 
 namespace {
 
@@ -124,7 +59,9 @@ int render_ml_vformat(FILE* f, const char* who, const char* fmt, va_list ap) {
   const char* p = fmt;
   while (*p) {
     if (*p == '\n') {
-      count += fput(f, "<br />\n");
+      static const char br[] = "<br />\n";
+      fputs(br, f);
+      count += (int)sizeof br - 1;
       ++p;
       continue;
     }

@@ -4,7 +4,7 @@
 #include "language/commands/cmd_vars.h"
 #include "language/interp/tree_int.h"
 #include "output/output_cmd.h"
-#include "output/render.h"
+#include "runtime/render.h"
 #include "runtime/zlk_os.h"
 #include "runtime/zlk_state.h"
 

@@ -9,7 +9,7 @@
 #include "algebra/intmodinfo.h"
 #include "runtime/couple.h"
 #include "runtime/stnaf.h"
-#include "output/render.h"
+#include "runtime/render.h"
 #include "runtime/mode.h"
 #include "runtime/list_variable.h"
 #include "runtime/variable.h"

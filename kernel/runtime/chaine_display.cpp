@@ -2,10 +2,10 @@
 // builds without the output layer.
 #include <cstdlib>
 #include <cstring>
-#include "output/render.h"
 #include "runtime/accessor.h"
 #include "runtime/cctx.h"
 #include "runtime/chaine.h"
+#include "runtime/render.h"
 #include "runtime/zlk_error.h"
 
 int t_chaine::Vdisplay_resume(t_cctx* cctx, FILE* f) const {

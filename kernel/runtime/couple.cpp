@@ -11,7 +11,7 @@
 #include "runtime/emptyid.h"
 #include "runtime/id_vtable.h"
 #include "runtime/zlk_thread.h"
-#include "output/render.h"
+#include "runtime/render.h"
 #include "runtime/cctx.h"
 #include "runtime/coefhooks.h"
 #include "runtime/list_variable.h"

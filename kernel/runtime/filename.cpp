@@ -4,8 +4,8 @@
 #include <cstring>
 #include <utility>
 #include "runtime/accessor.h"
-#include "output/render.h"
 #include "runtime/cctx.h"
+#include "runtime/render.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"
 

@@ -2,7 +2,7 @@
 #include "runtime/idcommon.h"
 #include <cstdlib>
 #include <cstring>
-#include "output/render.h"
+#include "runtime/render.h"
 #include "runtime/accessor.h"
 #include "runtime/chaine.h"
 #include "runtime/cctx.h"

@@ -8,7 +8,7 @@
 #include "language/interp/arbreid.h"
 #include "runtime/list_indice.h"
 #include "output/aff_coef.h"
-#include "output/render.h"
+#include "runtime/render.h"
 #include "runtime/mode.h"
 #include "runtime/cctx.h"
 #include "runtime/coefhooks.h"

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include "output/render.h"
+#include "runtime/render.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_state.h"

@@ -10,7 +10,7 @@
 
 #include "language/interp/runpile.h"
 #include "language/frontend/treesharedcode.h"
-#include "output/render.h"
+#include "runtime/render.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_language.h"
 #include "runtime/zlk_state.h"

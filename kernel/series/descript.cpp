@@ -2,9 +2,9 @@
 #include <cstdlib>
 #include <cstring>
 #include "coef/coefvtable.h"
-#include "output/render.h"
 #include "runtime/cctx.h"
 #include "runtime/listvar.h"
+#include "runtime/render.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_state.h"

@@ -1,5 +1,5 @@
 #include "series/trmonid.h"
-#include "output/render.h"
+#include "runtime/render.h"
 #include "runtime/cctx.h"
 #include "runtime/id_vtable.h"
 #include "runtime/variable.h"

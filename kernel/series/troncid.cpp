@@ -1,12 +1,12 @@
 #include "series/troncid.h"
 #include <climits>
-#include "output/render.h"
 #include "runtime/accessor.h"
 #include "runtime/affect.h"
 #include "runtime/cctx.h"
 #include "runtime/id_elt.h"
 #include "runtime/id_vtable.h"
 #include "runtime/list_variable.h"
+#include "runtime/render.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
 #include "series/constante.h"

@@ -11,7 +11,7 @@
 #include "coef/coefvtable_default.h"
 #include "coef_testing.h"
 #include "numeric/tableau.h"
-#include "output/render.h"
+#include "runtime/render.h"
 #include "runtime/cctx.h"
 #include "runtime/standin.h"
 #include "runtime/zlk_error.h"

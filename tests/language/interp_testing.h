@@ -7,7 +7,7 @@
 #include "coef/coefvtable.h"
 #include "coef/coefzero.h"
 #include "language/interp/arbreid.h"
-#include "output/render.h"
+#include "runtime/render.h"
 #include "language/interp/runpile.h"
 #include "language/interp/tree_int.h"
 #include "language/interp/tree_run.h"

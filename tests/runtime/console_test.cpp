@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include "output/render.h"
 #include "runtime/cctx.h"
+#include "runtime/render.h"
 #include "runtime/zlk_console.h"
 #include "runtime/zlk_state.h"
 

@@ -3,11 +3,11 @@
 #include <cstring>
 #include "coef/coefvtable.h"
 #include "coef/coefzero.h"
-#include "output/render.h"
 #include "runtime/accessor.h"
 #include "runtime/cctx.h"
 #include "runtime/id_vtable.h"
 #include "runtime/listvar.h"
+#include "runtime/render.h"
 #include "runtime/variable.h"
 #include "standin.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <thread>
 #include "numbers/modenum_convert.h"
-#include "output/render.h"
+#include "runtime/render.h"
 #include "runtime/couple.h"
 #include "runtime/list_variable.h"
 #include "runtime/standin.h"

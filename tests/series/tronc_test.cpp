@@ -1,7 +1,7 @@
 #include <cstdlib>
 #include "runtime/list_variable.h"
 #include "series/poly_testing.h"
-#include "output/render.h"
+#include "runtime/render.h"
 #include "runtime/accessor.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_state.h"

@@ -12,7 +12,7 @@
 #include "language/interp/privatefileid.h"
 #include "language/interp/runpile.h"
 #include "numeric/list_elt_tab.h"
-#include "output/render.h"
+#include "runtime/render.h"
 #include "runtime/cctx.h"
 #include "runtime/id_vtable.h"
 #include "runtime/variable.h"

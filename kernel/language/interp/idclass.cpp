@@ -6,7 +6,7 @@
 #include "language/interp/arbreid.h"
 #include "language/interp/macro_parametre.h"
 #include "language/interp/runpile.h"
-#include "output/render.h"
+#include "runtime/render.h"
 #include "runtime/accessor.h"
 #include "runtime/cctx.h"
 #include "runtime/emptyid.h"

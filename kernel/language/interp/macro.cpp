@@ -9,7 +9,7 @@
 #include "language/interp/runpile.h"
 #include "language/interp/arbreid.h"
 #include "runtime/id_elt.h"
-#include "output/render.h"
+#include "runtime/render.h"
 #include "language/frontend/tree_object.h"
 #include "language/frontend/tree_stmt.h"
 #include "language/frontend/treeabs.h"
