@@ -93,6 +93,11 @@ class t_constante : public t_idcoef {
   t_idcommon* Vinteg(t_cctx* cctx, t_variable* v, int t) override;
   t_idcommon* Vpuismin(t_cctx* cctx, const t_variable* v) const override;
   t_idcommon* Vpuismax(t_cctx* cctx, const t_variable* v) const override;
+  // A number holds no variable: substitutions and reversion give it back.
+  t_idcommon* Vreverse(t_cctx*, const t_variable*) const override { return Vcopy(); }
+  t_idcommon* Vsubst(t_cctx*, const t_idcommon*, const t_idcommon*) override { return Vcopy(); }
+  t_idcommon* Vsubstpow(t_cctx*, const t_idcommon*, int, const t_idcommon*, int) override { return Vcopy(); }
+  t_idcommon* Vsubstvar(t_cctx*, const couple*, int t) override { return create_or_use(t != 0); }
   t_idcommon* Vcleancoef(t_cctx* cctx) override;
   t_idcommon* Vconvcf(t_cctx* cctx) override;
   int Vexport_mlfile(t_cctx* cctx, FILE* f) const override;

@@ -283,6 +283,7 @@ void coefpolp_vtable_init() {
   r.substser = polr_substser;
   r.substser_same = polr_substser_same;
   r.substvar = polr_substvar;
+  r.substpowser = polr_substpowser;
   r.puisminmax = polp_puisminmax;
   r.foreach_cmtabanstat = polp_statcoef;
   r.foreach_cmtaban_root = polr_foreach_cmtaban_root;

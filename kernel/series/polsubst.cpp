@@ -86,6 +86,35 @@ coef polr_substser(t_cctx* ctx, coef const* P, t_variable const* x, coef const* 
   return r;
 }
 
+coef polr_substpowser(t_cctx* ctx, coef const* P, t_variable* x, int a, t_variable* y, char keepsmall) {
+  t_variable* p = var_of(*P);
+  if (p != x && ctx->compareOrder(p, x) > 0) return copycoef(*P);  // x cannot occur in P
+  const t_cells c = cells_of(*P);
+  coef r = coef_zero();
+  for (auto& [k, cell] : c) {
+    coef t;
+    if (p == x) {
+      // x^k = y^q x^rho, the quotient truncated toward zero
+      const int q = k / a, rho = k - q * a;
+      t = copycoef(*cell);
+      if (keepsmall && q < 1) {
+        if (k) t = mulcoef(t, 0, monomial(x, k), 0);
+      } else {
+        if (q) t = mulcoef(t, 0, monomial(y, q), 0);
+        if (rho) t = mulcoef(t, 0, monomial(x, rho), 0);
+      }
+    } else {
+      // a number holds no variable; any other kind answers for itself
+      t = coef_rec(*cell).idflag == IDF_CONSTANTE ? copycoef(*cell)
+                                                  : coef_rec(*cell).substpowser(ctx, cell, x, a, y, keepsmall);
+      if (zlk_iszero(t)) continue;
+      if (k) t = mulcoef(t, 0, monomial(p, k), 0);
+    }
+    r = addcoef(r, t);
+  }
+  return r;
+}
+
 void polr_substvar(t_cctx* ctx, coef* c, couple const* pairs) {
   if (c->flag == BH_POLP) {
     polplein& p = coef2polp(*c);

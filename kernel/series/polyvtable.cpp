@@ -195,6 +195,7 @@ void coefpoly_vtable_init() {
   r.substser = polr_substser;
   r.substser_same = polr_substser_same;
   r.substvar = polr_substvar;
+  r.substpowser = polr_substpowser;
   for (int k = 0; k < ZLK_COEF_NKIND; ++k) r.division_exact[k] = poly_division_exact;
   r.division_exact[BH_POLY] = poly_division_exact_poly;
   r.division_exact[BH_POLP] = poly_division_exact_poly;

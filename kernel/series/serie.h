@@ -127,6 +127,8 @@ class t_serie : public t_idcoef {
   // The variable v when the series is exactly v, else null.
   t_variable* check_monomial_x1(t_cctx* cctx) const;
   t_idcommon* Vsubst(t_cctx* cctx, const t_idcommon* x, const t_idcommon* e) override;
+  // x^a replaced by e; b keeps the terms below x^a (negative powers included).
+  t_idcommon* Vsubstpow(t_cctx* cctx, const t_idcommon* x, int a, const t_idcommon* e, int b) override;
   // Variables replaced by variables, pairs (x, y) of the list; the result is
   // put back in the context's order.
   t_idcommon* Vsubstvar(t_cctx* cctx, const couple* pairs, int temporary) override;

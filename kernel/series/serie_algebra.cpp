@@ -2,6 +2,7 @@
 // what each checks and how it prepares its operands before the work is done
 // elsewhere.
 #include <cmath>
+#include <cstdio>
 #include <vector>
 #include "coef/division.h"
 #include "numbers/intmpcoef.h"
@@ -13,6 +14,7 @@
 #include "series/polplein.h"
 #include "series/polynome.h"
 #include "series/serie.h"
+#include "series/serie_subst.h"
 
 t_variable* t_serie::check_monomial_x1(t_cctx* cctx) const {
   if (getcountvar() != 1) return nullptr;
@@ -65,6 +67,42 @@ t_idcommon* t_serie::Vsubst(t_cctx* cctx, const t_idcommon* x, const t_idcommon*
     return nullptr;
   }
   return Vcopy();
+}
+
+// x^a replaced by e through a fresh variable y: x^k becomes y^q x^r, then y
+// takes the value e. The variable lives only for this call.
+t_idcommon* t_serie::Vsubstpow(t_cctx* cctx, const t_idcommon* x, int a, const t_idcommon* e, int b) {
+  t_variable* v = x->getFlag() == IDF_SERIE      ? static_cast<const t_serie*>(x)->check_monomial_x1(cctx)
+                  : x->getFlag() == IDF_VARIABLE ? const_cast<t_variable*>(static_cast<const t_variable*>(x))
+                                                 : nullptr;
+  const short fe = e->getFlag();
+  if (!v || (fe != IDF_SERIE && fe != IDF_VARIABLE && fe != IDF_CONSTANTE)) return Vcopy();
+  if (a == 0) {
+    // the exponents would be split by zero
+    zlk_runerror(cctx, 302);
+    return nullptr;
+  }
+  char name[64];
+  snprintf(name, sizeof name, "_VariableBidon_%p_0", static_cast<void*>(cctx));
+  t_variable* y = new t_variable(name);
+  t_serie* r = new t_serie(nullptr);
+  substpowser(cctx, r, this, v, a, y, static_cast<char>(b));
+  bool failed = t_cctx::haveError();
+  if (!failed && e->zero_p() && r->puismin(cctx, y) < 0) {
+    // y^-n with y = 0: the result is zero
+    zlk_runerror(cctx, 681);
+    r->reset();
+  } else if (!failed) {
+    substser_var(cctx, r, r, y, e);
+    failed = t_cctx::haveError();
+  }
+  // nothing may keep the variable once it is gone
+  if (failed) {
+    r->Vdelete();
+    r = nullptr;
+  }
+  delete y;
+  return r ? r->convertid() : nullptr;
 }
 
 namespace {

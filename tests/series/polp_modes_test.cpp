@@ -45,6 +45,12 @@ TEST(PolpModes, ScriptsPrintAlikeInBothRepresentations) {
       "T = ({x, 5})$ usetronc(T); h = reverse(x + x^2 - 3*x^3, y); usetronc;",
       "s = sereps(0.05*x + 0.003*y*x + 5, eps, 0.1); u = invsereps(s, eps, 0.1);",
       "w = y + t$ s = (1+x)^2*(1+2*z)$ a = subst(s, x, y - 1); b = substvar(s, (x, t), (z, y));",
+      "p = x^5 + x^2 + x$ a = substpow(p, x, 2, 1 + z, 0); b = substpow(1/x^3 + 1, x, 2, y, 0);",
+      "s = 3*x^2 + x*y$ a = substpow(s, x, 1, 2, 0); b = substpow(s, x, 2, y + 1, 1);",
+      // division by series under a truncation
+      "T = ({x, 3})$ usetronc(T); a = 1/(1+x); b = (1+x)^2/(1+x); c = (x^2 + x^3)/(x + x^2); usetronc;",
+      // multiprecision rationals
+      "_modenum = NUMRATMP$ a = (1/3 + x/7 + y*z/2)^3$ b = a*(x - 1/5); c = b/3; d = b - a*x;",
       // an error keeps the session and the values alive
       "s = (1+x)^2$ try { p = s/(1+x); } catch { \"caught\"; }; s;",
   };

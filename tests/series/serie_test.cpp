@@ -334,6 +334,102 @@ TEST_F(SerieTest, SubstitutionOfAVariable) {
   ctx.setMode(2);
 }
 
+// x^k becomes y^q x^r (q = k / a truncated toward zero), then y takes the
+// value; both representations, x inner and outer to the other variables.
+TEST_F(SerieTest, SubstitutionOfAPower) {
+  dense_kind();
+  typedef std::vector<int> E;
+  auto xe = [](int kx, int ky = 0, int kz = 0) { return E{kx, ky, kz, 0, 0}; };
+  const t_terms p = {{xe(5), 1}, {xe(2), 1}, {xe(1), 1}};        // x^5 + x^2 + x
+  const t_terms inv = {{xe(-3), 1}, {xe(0), 1}};                 // x^-3 + 1
+  const t_terms mixed = {{xe(1, 0, 1), 1}, {xe(3, 0, 2), 1}};    // xz + x^3 z^2
+  struct {
+    const char* what;
+    const t_terms& in;
+    int a;
+    char keep;
+    t_terms want;  // with x^a written y
+  } rows[] = {
+      {"odd and even powers", p, 2, 0, {{xe(1, 2), 1}, {xe(0, 1), 1}, {xe(1), 1}}},
+      {"below the power, kept", inv, 2, 1, inv},
+      {"negative powers split", inv, 2, 0, {{xe(-1, -1), 1}, {xe(0), 1}}},
+      {"negative divisor", p, -2, 0, {{xe(1, -2), 1}, {xe(0, -1), 1}, {xe(1), 1}}},
+      {"other variables", mixed, 2, 0, {{xe(1, 0, 1), 1}, {xe(1, 1, 2), 1}}},
+  };
+  for (int mode : {2, 3}) {
+    ctx.setMode(mode);
+    for (auto& r : rows) {
+      coef in = make(r.in);
+      if (mode == 3) creutoplein(&in, 0);
+      ASSERT_EQ(in.flag, mode == 3 ? BH_POLP : BH_POLY);
+      coef out = coef_zero();
+      EXPECT_TRUE(quiet([&] { out = coef_rec(in).substpowser(&ctx, &in, x, r.a, y, r.keep); })) << r.what;
+      pleintocreu(&out, 0);
+      EXPECT_EQ(terms(out), r.want) << r.what << ", mode " << mode;
+      annulcoef(&out);
+      annulcoef(&in);
+    }
+    // at the script level y is a fresh variable replaced by the value
+    S s(nullptr, make(p), 0, 1), onez(nullptr, make({{xe(0), 1}, {xe(0, 0, 1), 1}}), 0, 1);
+    const int32_t nvar = ctx.getVariableCount();
+    t_idcommon* r = nullptr;
+    EXPECT_TRUE(quiet([&] { r = s.Vsubstpow(&ctx, x, 2, &onez, 0); }));
+    ASSERT_NE(r, nullptr);
+    coef v = copycoef(static_cast<t_idcoef*>(r)->getcoef());
+    pleintocreu(&v, 0);
+    // x(1+z)^2 + (1+z) + x
+    EXPECT_EQ(terms(v), (t_terms{{xe(1), 2}, {xe(1, 0, 1), 2}, {xe(1, 0, 2), 1}, {xe(0), 1}, {xe(0, 0, 1), 1}}))
+        << mode;
+    EXPECT_EQ(ctx.getVariableCount(), nvar) << "the fresh variable is gone";
+    annulcoef(&v);
+    r->Vdelete();
+  }
+  ctx.setMode(2);
+  // zero for a power that occurs with a negative exponent: 681 and zero
+  S neg(nullptr, make(inv), 0, 1), plain(nullptr, make(p), 0, 1), twox(nullptr, make({{xe(1), 2}}), 0, 1);
+  K zero(nullptr, coef_zero()), three(nullptr, dbl(3));
+  t_idcommon* r = nullptr;
+  EXPECT_TRUE(raises(681, [&] { r = neg.Vsubstpow(&ctx, x, 2, &zero, 0); }));
+  ASSERT_NE(r, nullptr);
+  EXPECT_TRUE(zlk_iszero(static_cast<t_idcoef*>(r)->getcoef()));
+  r->Vdelete();
+  // kept below the power, nothing negative is replaced
+  EXPECT_TRUE(quiet([&] { r = neg.Vsubstpow(&ctx, x, 2, &zero, 1); }));
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(terms(static_cast<t_idcoef*>(r)->getcoef()), inv);
+  r->Vdelete();
+  // the exponents cannot be split by 0
+  EXPECT_TRUE(raises(302, [&] { r = plain.Vsubstpow(&ctx, x, 0, &three, 0); }));
+  EXPECT_EQ(r, nullptr);
+  // 2x is no variable, and a number holds none: copies
+  for (t_idcoef* in : {static_cast<t_idcoef*>(&plain), static_cast<t_idcoef*>(&three)}) {
+    const t_idcommon* what = in == &plain ? static_cast<const t_idcommon*>(&twox) : x;
+    EXPECT_TRUE(quiet([&] { r = in->Vsubstpow(&ctx, what, 2, &three, 0); }));
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(terms(static_cast<t_idcoef*>(r)->getcoef()), terms(in->getcoef()));
+    r->Vdelete();
+  }
+}
+
+// A number holds no variable: every substitution gives it back.
+TEST_F(SerieTest, ConstantsComeBackFromSubstitutions) {
+  K k(nullptr, dbl(2.5));
+  couple pair{x, nullptr, y, nullptr, nullptr};
+  t_idcommon* got[] = {k.Vsubst(&ctx, x, y), k.Vsubstpow(&ctx, x, 2, y, 0), k.Vsubstvar(&ctx, &pair, 0),
+                       k.Vreverse(&ctx, y)};
+  for (t_idcommon* r : got) {
+    ASSERT_NE(r, nullptr);
+    ASSERT_EQ(r->getFlag(), IDF_CONSTANTE);
+    EXPECT_NE(r, &k);
+    EXPECT_EQ(static_cast<K*>(r)->Vgetdbl(), 2.5);
+    r->Vdelete();
+  }
+  // a temporary is the result itself
+  K* tmp = new K(nullptr, dbl(4));
+  EXPECT_EQ(tmp->Vsubstvar(&ctx, &pair, 1), tmp);
+  tmp->Vdelete();
+}
+
 TEST_F(SerieTest, RootsAndSolveWantOneEquationInOneVariable) {
   const std::vector<int> ex = {1, 0, 0, 0, 0}, ey = {0, 1, 0, 0, 0}, e0 = {0, 0, 0, 0, 0};
   S inx(nullptr, make({{ex, 1}, {e0, -2}}), 1, 1), inxy(nullptr, make({{ex, 1}, {ey, 1}}), 1, 1);

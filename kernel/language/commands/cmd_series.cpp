@@ -1,6 +1,7 @@
 // Commands that turn one series into another by a substitution, a reversion
 // or a rewriting by powers of eps: subst(p, x, v), substvar(p, (x, y), ...),
-// reverse(p, y), sereps(p, eps, r) and invsereps(p, eps, r).
+// substpow(p, x, a, v, keep), reverse(p, y), sereps(p, eps, r) and
+// invsereps(p, eps, r).
 #include <cmath>
 #include "language/commands/cmd_bind.h"
 #include "language/commands/cmd_generic.h"
@@ -31,8 +32,30 @@ void tree_subst_int(t_cctx* cctx, int index, treeabs* node) {
   *tag = kr_opaque;
 }
 
+// substpow(series, what, a, value, keep): what^a replaced by value; keep
+// leaves the terms below what^a as they are.
+void tree_substpow_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  tree_coef2opaque_run(cctx, tag, value);
+  if (!zlk_errorflag()) tree_operande2opaque_run(cctx, tag + 1, value + 1);
+  if (!zlk_errorflag()) tree_coef2opaque_run(cctx, tag + 3, value + 3);
+  t_idcommon* r = nullptr;
+  if (!zlk_errorflag())
+    r = zlk_id_substpow(cctx, value[0].obj, value[1].obj, value[2].i, value[3].obj, value[4].i);
+  tree_run_ncleanres(tag, value, 5);
+  if (zlk_errorflag()) {
+    if (r) r->Vdelete();
+    return;
+  }
+  value->obj = r;
+  *tag = kr_opaque;
+}
+
 // substvar(series, (x, y), ...): the pair list is built in the substitution
-// mode (a pair given twice is error 21).
+// mode. A pair given twice is reported (error 21) and left out: the others
+// are still substituted.
 void tree_substvar_int(t_cctx* cctx, int index, treeabs* node) {
   const int n = tree_cmd_clearargs(cctx, index, node->children);
   if (n != 2) return tree_cmd_dropargs(cctx, index, n);
@@ -42,6 +65,8 @@ void tree_substvar_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
   tree_getedparam_int(cctx, index, tag, value);
+  // the builder keeps its list after a repeated pair, and only then
+  if (tag[1] == kr_couple && !cctx->getStopLoop()) zlk_seterrorflag(0);
   if (!pair_list_kept(cctx, index + 1)) return tree_run_ncleanres(tag, value, 1);
   tree_coef2opaque_run(cctx, tag, value);
   if (zlk_errorflag()) return tree_run_ncleanres(tag, value, 2);
@@ -110,6 +135,7 @@ void tree_sereps_int(t_cctx* cctx, int index, treeabs* node) {
 void cmd_series_bind() {
   tree_int_sethandler(et_subst, tree_subst_int);
   tree_int_sethandler(et_substvar, tree_substvar_int);
+  tree_int_sethandler(et_substpow, tree_substpow_int);
   tree_int_sethandler(et_reverse, tree_reverse_int);
   tree_int_sethandler(et_sereps, tree_sereps_int<false>);
   tree_int_sethandler(et_invsereps, tree_sereps_int<true>);

@@ -1,5 +1,6 @@
 // Variables replaced by variables: the result follows the session's order of
-// variables, merging terms that meet; a pair given twice is refused.
+// variables, merging terms that meet; a pair given twice is reported and the
+// last one given is used.
 w = y + t$
 s = (1+x)^2*(1+2*z)$
 substvar(s, (x, y));
@@ -13,3 +14,23 @@ p = substvar(s, (z, t))$
 _mode = POLY$
 p;
 substvar(s, (x, y)) - (1+y)^2*(1+2*z);
+r = substvar(s, (x, y), (x, t))$
+r;
+substvar(2.5, (x, y));
+// Powers replaced: x^2 by a value, the lower powers kept or split.
+p = x^5 + x^2 + x$
+substpow(p, x, 2, y, 0);
+substpow(p, x, 2, 1 + z, 0);
+q = 1/x^3 + 1$
+substpow(q, x, 2, y, 1);
+substpow(q, x, 2, y, 0);
+substpow(q, x, 2, 0, 1);
+try { substpow(q, x, 2, 0, 0); } catch { "caught"; };
+substpow(p, x, 0, y, 0);
+substpow(p, 2*x, 2, y, 0);
+substpow(3, x, 2, y, 0);
+_mode = POLP$
+substpow(p, x, 2, 1 + z, 0) - substpow(p, x, 2, 1 + z, 0);
+d = substpow(p, x, 2, y, 0)$
+_mode = POLY$
+d;

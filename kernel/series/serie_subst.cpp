@@ -1,0 +1,58 @@
+// Substitution in series. The per-kind entries walk the recursive levels and
+// do the work at the level of the substituted variable; this file prepares
+// the value and stores the result.
+#include "series/serie_subst.h"
+#include "coef/coefutil.h"
+#include "coef/coefvtable.h"
+#include "runtime/variable.h"
+#include "series/constante.h"
+#include "series/polplein.h"
+#include "series/polynome.h"
+#include "series/serie.h"
+
+namespace {
+
+// The coefficient standing for v; a variable is its own first power, built in
+// unit (freed by the caller). Null for identifiers that hold no coefficient.
+const coef* value_of(const t_idcommon* v, coef& unit) {
+  unit = coef_zero();
+  switch (v->getFlag()) {
+    case IDF_SERIE:
+    case IDF_CONSTANTE:
+      return &static_cast<const t_idcoef*>(v)->getcoef();
+    case IDF_VARIABLE:
+      unit.flag = BH_POLY;
+      coef2poly(unit) = init_set1<polynome>(const_cast<t_variable*>(static_cast<const t_variable*>(v)), 1);
+      return &unit;
+    default:
+      return nullptr;
+  }
+}
+
+t_variable* firstvar_of(const coef& c) {
+  return c.flag == BH_POLY ? coef2poly(c).getvar() : c.flag == BH_POLP ? coef2polp(c).var : nullptr;
+}
+
+// s takes c (s may still hold the operand the value was computed from).
+void store(t_cctx* ctx, t_serie* s, coef c) {
+  s->reset();
+  s->set(ctx, c);
+}
+
+}  // namespace
+
+void substser_var(t_cctx* ctx, t_serie* s, t_serie* s2, t_variable* x, const t_idcommon* v) {
+  coef unit;
+  const coef* e = value_of(v, unit);
+  if (!e) return;
+  const coef& c = s2->getcoef();
+  coef r = coef_rec(c).substser(ctx, &c, x, e, firstvar_of(*e));
+  annulcoef(&unit);
+  store(ctx, s, r);
+}
+
+void substpowser(t_cctx* ctx, t_serie* s, const t_serie* s2, t_variable* x, int a, t_variable* y, char keepsmall) {
+  const coef& c = s2->getcoef();
+  coef r = s2->dependon(x) ? coef_rec(c).substpowser(ctx, &c, x, a, y, keepsmall) : copycoef(c);
+  store(ctx, s, r);
+}

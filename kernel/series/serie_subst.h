@@ -1,0 +1,18 @@
+// Substitution in series: a value for one variable, a new variable for a power
+// of one, and values for several variables at once.
+#pragma once
+#include <vector>
+#include "runtime/coef.h"
+
+class t_cctx;
+class t_idcommon;
+class t_serie;
+class t_variable;
+
+// s := s2 with x replaced by the coefficient of v (a series, a constant or a
+// variable); s may be s2.
+void substser_var(t_cctx* ctx, t_serie* s, t_serie* s2, t_variable* x, const t_idcommon* v);
+// s := s2 with every x^k rewritten as y^q x^r, q and r the quotient (truncated
+// toward zero) and remainder of k by a, which is not 0; with keepsmall the
+// terms whose quotient is below 1 stay as they are. s is not s2.
+void substpowser(t_cctx* ctx, t_serie* s, const t_serie* s2, t_variable* x, int a, t_variable* y, char keepsmall);
