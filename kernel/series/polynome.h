@@ -13,7 +13,7 @@
 #include "runtime/coef.h"
 #include "coef/coef_reptypes.h"
 #include "coef/coefvtable.h"
-#include "polynomials/polrs_base.h"
+#include "series/polrs_base.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_termslab.h"
 
