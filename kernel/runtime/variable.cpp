@@ -319,3 +319,13 @@ bool t_variable::Vdependon(const t_idcommon* id) const {
   if (Vdeletevardep_check(id)) return true;
   return valuedependon(id);
 }
+
+namespace {
+t_variable_byname_fn s_byname = nullptr;
+}  // namespace
+void zlk_register_variable_byname(t_variable_byname_fn f) { s_byname = f; }
+// Registered when the library is loaded: a missing one is a build fault.
+t_variable* zlk_variable_byname(t_cctx* ctx, const char* name, int create) {
+  if (!s_byname) zlk_iceerror(1000, "zlk_variable_byname");
+  return s_byname(ctx, name, create);
+}

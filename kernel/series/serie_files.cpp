@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 #include <unordered_set>
 #include "coef/coefvtable.h"
-#include "language/interp/arbreid.h"
 #include "runtime/cctx.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
@@ -99,7 +98,7 @@ int descript_load(t_cctx* c, FILE* f, const char* version, t_variable**& table, 
       return 0;
     }
     const bool ok = fread(name, 1, len, f) == len && name[len - 1] == '\0' && strlen(name) == len - 1 && *name;
-    t_variable* v = ok ? adrvar(c, name, 1) : nullptr;
+    t_variable* v = ok ? zlk_variable_byname(c, name, 1) : nullptr;
     if (ok && !v) zlk_runerror(332, name);
     free(name);
     if (!v) return 0;
@@ -135,7 +134,7 @@ int descript_loadF(t_cctx* c, FILE* f, t_variable**& table, int32_t& count) {
     // One byte more than a name may have: a longer token fails the file.
     if (fscanf(f, "%264s", name) != 1 || strlen(name) > 263) return 0;
     fscanf(f, "\n");
-    t_variable* v = adrvar(c, name, 1);
+    t_variable* v = zlk_variable_byname(c, name, 1);
     if (!v) {
       zlk_runerror(c, 332, name);
       return 0;

@@ -211,6 +211,11 @@ t_variable* adrvar(t_cctx* cctx, const char* name, int create) {
   return node ? static_cast<t_variable*>(node->getData()) : nullptr;
 }
 
+// Files of series name their variables: the series layer looks them up here.
+namespace {
+const bool s_byname_registered = (zlk_register_variable_byname(adrvar), true);
+}  // namespace
+
 t_serie* adrser(t_cctx* cctx, const char* name, int create) {
   t_identificateur_syntaxe ids = recherche_id(cctx, name);
   if (t_arbreid* node = ids.getNode()) {
