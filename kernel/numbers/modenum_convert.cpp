@@ -6,7 +6,6 @@
 #include "runtime/cctx.h"
 #include "runtime/coefhooks.h"
 #include "runtime/zlk_error.h"
-#include "series/polynome.h"
 
 namespace {
 
@@ -33,15 +32,8 @@ void nomode(int kind, t_eModeNum m) {
                modenum_getname(m));
 }
 
-void convert(t_eModeNum m, coef* c);
-
-void convert_terms(t_eModeNum m, terme* t) {
-  for (; t; t = t->next) convert(m, &t->c);
-}
-
 void convert(t_eModeNum m, coef* c) {
   const int kind = (unsigned char)c->flag;
-  if (kind == BH_POLY) return convert_terms(m, coef2poly(*c).getrootterm());
   if (unchanged(kind, m)) return;
   // A kind without an entry for the mode keeps its value: the caller hears of it.
   auto f = g_zlk_coef_vtable[kind].convertmodenum[m];
@@ -51,22 +43,6 @@ void convert(t_eModeNum m, coef* c) {
 
 coef convertcopy(t_eModeNum m, const coef& c) {
   const int kind = (unsigned char)c.flag;
-  if (kind == BH_POLY) {
-    const polynome& p = coef2poly(c);
-    coef r = c;
-    polynome& q = coef2poly(r);
-    terme** link = q.getprootterm();
-    *link = nullptr;
-    for (const terme* t = p.getrootterm(); t; t = t->next) {
-      terme* n = terme_allocate(convertcopy(m, t->c), t->deg);
-      n->next = nullptr;
-      *link = n;
-      link = &n->next;
-    }
-    q.setdegreemax(p.getdegreemax());
-    q.resettotalterm();
-    return r;
-  }
   if (unchanged(kind, m)) return copycoef(c);
   auto f = g_zlk_coef_vtable[kind].convertmodenumcopy[m];
   if (f && f != coefvtable_default_convertmodenumcopy) return f(c);
@@ -92,3 +68,5 @@ const bool s_registered = (zlk_register_coef_modenum([](t_cctx* x, coef* c) { mo
 }  // namespace
 coef modenum_convertcopy(t_cctx* ctx, coef c) { return convertcopy(checked_mode(ctx, "modenum_convertcopy"), c); }
 coef modenum_convertcopy(coef c) { return modenum_convertcopy(t_cctx::getLocalCctx(), c); }
+void modenum_convert(t_eModeNum m, coef* c) { convert(m, c); }
+coef modenum_convertcopy(t_eModeNum m, const coef& c) { return convertcopy(m, c); }

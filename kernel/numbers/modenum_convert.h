@@ -3,6 +3,7 @@
 // mode does not touch its kind.
 #pragma once
 #include "runtime/coef.h"
+#include "runtime/modenum_type.h"
 
 class t_cctx;
 
@@ -15,3 +16,7 @@ void modenum_convert(coef* c);
 // A deep converted copy; c is left untouched.
 coef modenum_convertcopy(t_cctx* ctx, coef c);
 coef modenum_convertcopy(coef c);
+// The same into a given mode: the entries of kinds that hold other coefficients
+// convert each of them this way.
+void modenum_convert(t_eModeNum m, coef* c);
+coef modenum_convertcopy(t_eModeNum m, const coef& c);

@@ -16,8 +16,11 @@
 #include "series/ordoncoef.h"
 #include "series/polyarith.h"
 #include "series/polytask.h"
+#include "numbers/modenum_convert.h"
 #include <algorithm>
 #include <atomic>
+#include <type_traits>
+#include <utility>
 
 // Representation mode 2: series are sparse recursive polynomials.
 class t_modepoly : public t_mode {
@@ -167,6 +170,34 @@ static void poly_getring(const coef* c, bool* flags) {
   for (const terme* t = coef2poly(*c).getrootterm(); t; t = t->next) coef_rec(t->c).getring(&t->c, flags);
 }
 
+// A sparse polynomial takes a numeric mode term by term; the terms keep their
+// degrees and the polynomial its bounds.
+template <int M>
+void poly_convertmodenum(coef* c) {
+  for (terme* t = coef2poly(*c).getrootterm(); t; t = t->next) modenum_convert((t_eModeNum)M, &t->c);
+}
+template <int M>
+coef poly_convertmodenumcopy(coef c) {
+  const polynome& p = coef2poly(c);
+  coef r = c;
+  polynome& q = coef2poly(r);
+  terme** link = q.getprootterm();
+  *link = nullptr;
+  for (const terme* t = p.getrootterm(); t; t = t->next) {
+    terme* n = terme_allocate(modenum_convertcopy((t_eModeNum)M, t->c), t->deg);
+    n->next = nullptr;
+    *link = n;
+    link = &n->next;
+  }
+  q.setdegreemax(p.getdegreemax());
+  q.resettotalterm();
+  return r;
+}
+template <int... M>
+void poly_setconvertmodenum(t_coef_vtable& r, std::integer_sequence<int, M...>) {
+  ((r.convertmodenum[M] = poly_convertmodenum<M>, r.convertmodenumcopy[M] = poly_convertmodenumcopy<M>), ...);
+}
+
 void coefpoly_vtable_init() {
   if (t_cctx* ctx = t_cctx::getLocalCctx()) ctx->registerMode(zlk_modepoly_get());
   t_coef_vtable& r = g_zlk_coef_vtable[BH_POLY];
@@ -215,4 +246,5 @@ void coefpoly_vtable_init() {
   r.export_openmath = polr_export_openmath_coef;
   r.real = pol_real_coef;
   r.imag = pol_imag_coef;
+  poly_setconvertmodenum(r, std::make_integer_sequence<int, std::extent_v<decltype(t_coef_vtable::convertmodenum)>>{});
 }
