@@ -8,8 +8,14 @@
 // product from a bound on its size: the largest operand numbers times the most
 // term pairs that can meet in one output term. Two's complement sums that end
 // within the bound are exact whatever their partial sums did, so the inner loop
-// has no branch. The sums become GMP integers only when the result is built;
-// a product whose bound needs more words is left to the list kernels.
+// has no branch. Two-word sums of numbers of up to 53 bits are kept as their
+// low word and a double estimate when the estimate's error provably stays
+// small (a 64-bit product and a double product instead of a 128-bit one).
+// Where both operands have runs of consecutive exponents of the last variable,
+// the products of two runs are summed output by output in registers and each
+// sum is added to the box once. The sums become GMP integers only when the
+// result is built; a product whose bound needs more words is left to the list
+// kernels.
 // Fractions are brought to their operand's common denominator: the numerators
 // are multiplied as integers and each sum is divided by the product of the two
 // denominators when the result is built.
@@ -20,6 +26,7 @@
 #include "series/polymul_flatexact.h"
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 #include "coef/coefutil.h"
 #include "coef/coefvalue.h"
@@ -30,6 +37,8 @@
 #include "series/polymul_flatcore.h"
 
 int g_zlk_polymul_flatexact_words = 0;
+bool g_zlk_polymul_flatexact_float = false;
+bool g_zlk_polymul_flatexact_runs = false;
 
 int zlk_flatexact_words(unsigned abits, unsigned bbits, uint64_t pairs) {
   if (abits > 63 || bbits > 63 || pairs == 0) return 0;
@@ -37,6 +46,13 @@ int zlk_flatexact_words(unsigned abits, unsigned bbits, uint64_t pairs) {
   while (lg < 64 && (uint64_t(1) << lg) < pairs) ++lg;
   const unsigned bits = abits + bbits + lg + 1;  // magnitude bits and the sign
   return bits <= 64 ? 1 : bits <= 128 ? 2 : bits <= 192 ? 3 : 0;
+}
+
+bool zlk_flatexact_float(unsigned abits, unsigned bbits, uint64_t pairs) {
+  if (abits > 53 || bbits > 53 || pairs == 0) return false;
+  unsigned lg = 0;
+  while (lg < 64 && (uint64_t(1) << lg) < pairs) ++lg;
+  return 2 * lg + abits + bbits <= 112;
 }
 
 namespace {
@@ -47,8 +63,11 @@ using namespace zlk_flat;
 
 // One machine word; two words; three words as a 128-bit low part and a high word.
 struct t_acc1 {
+  typedef int64_t num;
+  static constexpr bool residue = false;
   int64_t v;
   void add(int64_t x, int64_t y) { v += x * y; }
+  void add(const t_acc1& o) { v += o.v; }
   bool zero() const { return v == 0; }
   coef take() {
     coef c = intmp_ll2coef(v);
@@ -57,12 +76,17 @@ struct t_acc1 {
   }
 };
 struct t_acc2 {
+  typedef int64_t num;
+  static constexpr bool residue = false;
   __int128 v;
   void add(int64_t x, int64_t y) { v += (__int128)x * y; }
+  void add(const t_acc2& o) { v += o.v; }
   bool zero() const { return v == 0; }
   coef take();
 };
 struct t_acc3 {
+  typedef int64_t num;
+  static constexpr bool residue = false;
   unsigned __int128 lo;
   uint64_t hi;
   void add(int64_t x, int64_t y) {
@@ -71,8 +95,48 @@ struct t_acc3 {
     hi += (uint64_t)(int64_t)(p >> 127) + (uint64_t)(s < lo);
     lo = s;
   }
+  void add(const t_acc3& o) {
+    const unsigned __int128 s = lo + o.lo;
+    hi += o.hi + (uint64_t)(s < lo);
+    lo = s;
+  }
   bool zero() const { return lo == 0 && hi == 0; }
   coef take();
+};
+
+// Two words as the low word of the sum, wrapping, and the sum in floating
+// point, whose error stays below a quarter of 2^64 when the numbers have at
+// most 53 bits and 2 lg(pairs) + abits + bbits <= 112 (rounding of the
+// products and of any tree of sums: below 2^(2 lg + abits + bbits - 51)): the
+// double then names the multiple of 2^64 that the low word leaves open. A
+// 64-bit product and a double product replace the 128-bit product, and the
+// two halves need no carry from one to the other.
+struct t_num {
+  int64_t v;
+  double d;
+};
+struct t_accwd {
+  typedef t_num num;
+  static constexpr bool residue = true;  // a zero sum may leave a rounding error behind
+  uint64_t lo;
+  double hi;
+  void add(const t_num& x, const t_num& y) {
+    lo += (uint64_t)x.v * (uint64_t)y.v;
+    hi += x.d * y.d;
+  }
+  void add(const t_accwd& o) { lo += o.lo, hi += o.hi; }
+  __int128 value() const {
+    const int64_t l = (int64_t)lo;
+    // |k| < 2^48: adding a half is exact in any rounding mode
+    const double k = __builtin_floor(hi * 0x1p-64 - (double)l * 0x1p-64 + 0.5);
+    return (__int128)(int64_t)k * ((__int128)1 << 64) + l;
+  }
+  bool zero() const { return lo == 0 && __builtin_fabs(hi) < 0x1p63; }
+  coef take() {
+    t_acc2 a{value()};
+    lo = 0, hi = 0;
+    return a.take();
+  }
 };
 
 // The signed integer of n two's complement words, lowest first.
@@ -219,10 +283,49 @@ coef overden(coef sum, const __mpz_struct* d) {
   return r;
 }
 
+// The runs of an operand: entries of one block whose box indices follow each
+// other (consecutive exponents of the last variable, in dense operands).
+struct t_runs {
+  std::vector<uint32_t> first;  // per block: its first run; one more at the end
+  std::vector<uint32_t> at;     // per run: its first entry; one more at the end
+  explicit t_runs(const t_flatpoly<int64_t>& F) {
+    for (size_t b = 0; b + 1 < F.start.size(); ++b) {
+      first.push_back((uint32_t)at.size());
+      for (uint32_t e = F.start[b]; e < F.start[b + 1]; ++e)
+        if (e == F.start[b] || F.idx[e] != F.idx[e - 1] + 1) at.push_back(e);
+    }
+    first.push_back((uint32_t)at.size());
+    at.push_back((uint32_t)F.idx.size());
+  }
+};
+
+// The products of a run of P and a run of Q into the sums of consecutive box
+// indices from row: each sum is gathered in registers and added once, so the
+// inner loop is a stream of multiply-adds with no stores.
+template <class ACC, class NUM>
+inline void convolve(ACC* row, const NUM* pv, int pl, const NUM* qv, int ql) {
+  if (pl == 1 || ql == 1) {
+    const NUM x = pl == 1 ? pv[0] : qv[0];
+    const NUM* v = pl == 1 ? qv : pv;
+    const int n = pl == 1 ? ql : pl;
+    for (int j = 0; j < n; ++j) row[j].add(x, v[j]);
+    return;
+  }
+  const int n = pl + ql - 1;
+  for (int k = 0; k < n; ++k) {
+    const int i0 = k < ql ? 0 : k - ql + 1, i1 = k < pl ? k : pl - 1;
+    ACC t{};
+    for (int i = i0; i <= i1; ++i) t.add(pv[i], qv[k - i]);
+    row[k].add(t);
+  }
+}
+
 struct t_flatmul {
   const t_flatvars* vars;
   const t_layout* L;
   const t_flatpoly<int64_t> *P, *Q;
+  const t_runs *RP = nullptr, *RQ = nullptr;  // set when the operands run long enough
+  const t_num *PW = nullptr, *QW = nullptr;   // the numbers with their doubles, for t_accwd
   int words;
   const __mpz_struct* den;  // of every sum: the product of the operands' denominators
   std::vector<t_blockpair> pairs;
@@ -236,7 +339,7 @@ struct t_flatmul {
   void rungroup(size_t g) {
     switch (words) {
       case 1: return rungroup<t_acc1>(g);
-      case 2: return rungroup<t_acc2>(g);
+      case 2: return PW ? rungroup<t_accwd>(g) : rungroup<t_acc2>(g);
       default: return rungroup<t_acc3>(g);
     }
   }
@@ -248,6 +351,12 @@ void t_flatmul::rungroup(size_t g) {
   static thread_local std::vector<ACC> tl_acc;
   std::vector<ACC>& acc = tl_acc;
   if (acc.size() < L->box) acc.resize(L->box, ACC{});
+  typedef typename ACC::num NUM;
+  const NUM *pval, *qval;
+  if constexpr (std::is_same_v<NUM, t_num>)
+    pval = PW, qval = QW;
+  else
+    pval = P->val.data(), qval = Q->val.data();
   const int nv = L->nv;
   int order[kMaxVars];
   for (int i = 0; i < nv; ++i) order[L->rank[i]] = i;
@@ -260,13 +369,26 @@ void t_flatmul::rungroup(size_t g) {
       hi = std::max(hi, P->hi[pairs[z].bp] + Q->hi[pairs[z].bq]);
     }
     ACC* s = acc.data();
-    for (uint32_t k = a; k < z; ++k) {
+    for (uint32_t k = a; k < z && RP; ++k) {
+      const uint32_t bp = pairs[k].bp, bq = pairs[k].bq;
+      for (uint32_t rp = RP->first[bp]; rp < RP->first[bp + 1]; ++rp) {
+        const uint32_t pe = RP->at[rp];
+        const int pl = (int)(RP->at[rp + 1] - pe);
+        ACC* prow = s + P->idx[pe];
+        const NUM* pv = pval + pe;
+        for (uint32_t rq = RQ->first[bq]; rq < RQ->first[bq + 1]; ++rq) {
+          const uint32_t qe = RQ->at[rq];
+          convolve(prow + Q->idx[qe], pv, pl, qval + qe, (int)(RQ->at[rq + 1] - qe));
+        }
+      }
+    }
+    for (uint32_t k = a; k < z && !RP; ++k) {
       const uint32_t bp = pairs[k].bp, bq = pairs[k].bq;
       const uint32_t* qi = Q->idx.data() + Q->start[bq];
-      const int64_t* qv = Q->val.data() + Q->start[bq];
+      const NUM* qv = qval + Q->start[bq];
       const int m = (int)(Q->start[bq + 1] - Q->start[bq]);
       for (uint32_t i = P->start[bp]; i < P->start[bp + 1]; ++i) {
-        const int64_t x = P->val[i];
+        const NUM x = pval[i];
         ACC* row = s + P->idx[i];
         for (int j = 0; j < m; ++j) row[qi[j]].add(x, qv[j]);
       }
@@ -278,7 +400,10 @@ void t_flatmul::rungroup(size_t g) {
       key %= L->cstride[l];
     }
     for (uint32_t b = lo; b <= hi; ++b) {
-      if (s[b].zero()) continue;
+      if (s[b].zero()) {
+        if constexpr (ACC::residue) s[b] = ACC{};
+        continue;
+      }
       uint32_t rest = b;
       for (int l = L->c; l < nv; ++l) {
         ex[l] = (int32_t)(rest / L->bstride[l]);
@@ -432,9 +557,21 @@ bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b
 
   t_flatmul M;
   M.vars = &vars, M.L = &L, M.P = &P, M.Q = &Q, M.words = words;
+  std::vector<t_num> PW, QW;
+  if (words == 2 && zlk_flatexact_float(abits, bbits, std::min(na, nb))) {
+    for (int64_t v : P.val) PW.push_back({v, (double)v});
+    for (int64_t v : Q.val) QW.push_back({v, (double)v});
+    M.PW = PW.data(), M.QW = QW.data();
+  }
+  // Sums gathered in registers pay for the loops around them when runs are
+  // long enough; the word and double of t_accwd are cheaper in memory.
+  const t_runs RP(P), RQ(Q);
+  if (!M.PW && (double)na / (RP.at.size() - 1) * ((double)nb / (RQ.at.size() - 1)) >= 4.0) M.RP = &RP, M.RQ = &RQ;
   M.den = mpz_cmp_ui(den, 1) == 0 ? nullptr : den;
   M.dense = a.flag == BH_POLP;
   if (!flat_run(ctx, M, P, Q, L, par, flat_var(a), out)) return false;
   g_zlk_polymul_flatexact_words = words;
+  g_zlk_polymul_flatexact_float = M.PW != nullptr;
+  g_zlk_polymul_flatexact_runs = M.RP != nullptr;
   return true;
 }

@@ -13,6 +13,11 @@ class t_cctx;
 // would be needed (the product then takes the list kernels and GMP).
 int zlk_flatexact_words(unsigned abits, unsigned bbits, uint64_t pairs);
 
+// Whether two-word sums of such a product can be kept as their low word and
+// a double (numbers of at most 53 bits, 2 lg(pairs) + abits + bbits <= 112):
+// the double's rounding errors then stay below a quarter of 2^64.
+bool zlk_flatexact_float(unsigned abits, unsigned bbits, uint64_t pairs);
+
 // Untruncated product of a and b (same main variable) when all their numbers
 // are GMP integers or fractions: dense univariate operands of integers of any
 // size through one GMP product of their Kronecker packings; multivariate ones
@@ -25,3 +30,7 @@ bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b
 // The word count of the last flattened exact product, 0 after a univariate one
 // (diagnostics for tests and benchmarks).
 extern int g_zlk_polymul_flatexact_words;
+// Whether its two-word sums were a word and a double, and whether runs of
+// consecutive exponents were summed in registers.
+extern bool g_zlk_polymul_flatexact_float;
+extern bool g_zlk_polymul_flatexact_runs;

@@ -133,6 +133,16 @@ TEST_F(FlatExact, WordCountThresholds) {
                {63, 63, uint64_t(1) << 63, 3},   {64, 1, 1, 0},            {1, 64, 1, 0},
                {63, 63, 0, 0}};
   for (auto& c : cases) EXPECT_EQ(zlk_flatexact_words(c.a, c.b, c.pairs), c.words) << c.a << " " << c.b << " " << c.pairs;
+  // a word and a double: numbers of 53 bits at most, 2 lg(pairs) + bits <= 112
+  struct {
+    unsigned a, b;
+    uint64_t pairs;
+    bool fits;
+  } floats[] = {{48, 48, 256, true}, {48, 48, 257, false}, {53, 53, 1, true},   {54, 10, 1, false},
+                {10, 54, 1, false},  {34, 34, 10626, true}, {50, 50, 1u << 6, true}, {50, 50, 1u << 7, false},
+                {20, 20, 0, false}};
+  for (auto& c : floats)
+    EXPECT_EQ(zlk_flatexact_float(c.a, c.b, c.pairs), c.fits) << c.a << " " << c.b << " " << c.pairs;
 }
 
 // The words chosen always hold the true product: all-negative, mixed-sign and
@@ -170,11 +180,25 @@ TEST_F(FlatExact, AgreesWithListKernels) {
     uint64_t box;
     bool dest;
     int words;  // 0: not the flat path
+    bool wordfloat, runs;  // the two-word sums as a word and a double; dense runs summed in registers
   } cases[] = {
-      {300, 200, 3, 6, 20, 0, 1 << 18, false, 1},   {300, 200, 3, 6, 20, 0, 64, true, 1},
-      {200, 200, 4, 4, 50, 0, 1 << 18, false, 2},   {200, 200, 4, 4, 50, -1, 100, true, 2},
-      {150, 250, 5, 3, 62, 0, 1 << 18, true, 3},    {150, 250, 5, 3, 62, 1, 300, false, 3},
-      {150, 150, 3, 5, 64, 0, 1 << 18, false, 0},
+      // dense operands (300 of 343 exponents) run long, sparse ones do not
+      {300, 200, 3, 6, 20, 0, 1 << 18, false, 1, false, true},
+      {300, 200, 3, 6, 20, 0, 64, true, 1, false, true},
+      {200, 200, 4, 4, 50, 0, 1 << 18, false, 2, false, false},
+      {200, 200, 4, 4, 50, -1, 100, true, 2, false, false},
+      {300, 280, 3, 6, 50, 0, 1 << 18, false, 2, false, true},
+      {300, 280, 3, 6, 50, 1, 64, true, 2, false, true},
+      {300, 200, 3, 6, 30, 0, 1 << 18, false, 2, true, false},
+      {200, 300, 4, 4, 30, -1, 100, true, 2, true, false},
+      // the largest sums the double may estimate: 2 lg(256) + 48 + 48 = 112
+      {256, 300, 3, 6, 48, 1, 1 << 18, false, 2, true, false},
+      {300, 256, 3, 6, 48, -1, 64, true, 2, true, false},
+      {150, 250, 5, 3, 62, 0, 1 << 18, true, 3, false, false},
+      {150, 250, 5, 3, 62, 1, 300, false, 3, false, false},
+      {300, 250, 3, 6, 62, 0, 1 << 18, false, 3, false, true},
+      {300, 250, 3, 6, 62, -1, 64, true, 3, false, true},
+      {150, 150, 3, 5, 64, 0, 1 << 18, false, 0, false, false},
   };
   for (auto& k : cases) {
     t_zterms ma = random(g, k.na, k.nv, k.dmax, k.bits, k.sign);
@@ -192,12 +216,41 @@ TEST_F(FlatExact, AgreesWithListKernels) {
       EXPECT_EQ(flat, k.words ? 1 : 0) << k.na << " " << k.bits;
       if (k.words) {
         EXPECT_EQ(g_zlk_polymul_flatexact_words, k.words) << k.na << " " << k.bits;
+        EXPECT_EQ(g_zlk_polymul_flatexact_float, k.wordfloat) << k.na << " " << k.bits;
+        EXPECT_EQ(g_zlk_polymul_flatexact_runs, k.runs) << k.na << " " << k.bits;
       }
       EXPECT_EQ(got, want) << k.na << " " << k.bits << " workers " << workers;
     }
     g_zlk_polymul_flatbox = uint64_t(1) << 18;
     annulcoef(&a), annulcoef(&b);
   }
+}
+
+// A sum that is exactly zero while its double estimate is not (A*B absorbs
+// the 1 that follows it, -A*B cancels it, the last -1 stays) gives no term,
+// and the other sums around it stay exact.
+TEST_F(FlatExact, CancellingSumsGiveNoTerm) {
+  const std::string big = "1125899906842623";  // 2^50 - 1
+  auto at = [&](int x, int y) {
+    std::vector<int> e(nvar(), 0);
+    e[0] = x, e[1] = y;
+    return e;
+  };
+  // (A + y - A y^2 - y^3)(1 + A y + y^2 + A y^3): at y^3, A^2 + 1 - A^2 - 1
+  t_zterms ma = {{at(0, 0), big}, {at(0, 1), "1"}, {at(0, 2), "-" + big}, {at(0, 3), "-1"}};
+  t_zterms mb = {{at(0, 0), "1"}, {at(0, 1), big}, {at(0, 2), "1"}, {at(0, 3), big}};
+  for (int k = 1; k <= 20; ++k) ma[at(k, 0)] = mb[at(k, 0)] = "1";
+  coef a = make(ma), b = make(mb);
+  long flat = 0;
+  const t_zterms want = fmacc(a, b, {}, false, 1, &flat);
+  EXPECT_EQ(want.count(at(0, 3)), 0u);
+  for (int workers : {1, VELTA_getmaxavailablecpu()}) {
+    const t_zterms got = fmacc(a, b, {}, true, workers, &flat);
+    EXPECT_EQ(flat, 1);
+    EXPECT_TRUE(g_zlk_polymul_flatexact_float);
+    EXPECT_EQ(got, want) << "workers " << workers;
+  }
+  annulcoef(&a), annulcoef(&b);
 }
 
 // Univariate products of any size of numbers go through one GMP product of the
