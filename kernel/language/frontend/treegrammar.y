@@ -63,6 +63,10 @@ static void tgramerror(t_tree_loc* loc, sttreeparse* parse, const char* msg) {
 #define ROADR(x) tree_operandeadr_readonly_new(x)
 #define VAL(x) tree_operandeval_new(x)
 #define ID(x) tree_operandeid_new(x)
+// A list of values to write that holds one value.
+static treeabs* gecriture_seule(const t_tree_loc& loc, treeabs* value) {
+  return gappend(loc, et_list_filenum_write_tabnum_new, nullptr, value);
+}
 }
 
 %define api.prefix {tgram}
@@ -387,6 +391,28 @@ static void tgramerror(t_tree_loc* loc, sttreeparse* parse, const char* msg) {
 %token <ival> K_saveidentificateur 524 "saveidentificateur"
 %token <ival> K_saveidentificateurF 525 "saveidentificateurF"
 
+/* Eight shift/reduce conflicts remain; in each the parser shifts, which is the
+   intended reading, and a new conflict fails the build:
+   - "f(": a name followed by "(" calls the outside function f (reducing would
+     leave the name as a value followed by a parenthesised expression);
+   - "a%": a name followed by "%" calls the procedure on the name ("a%f"),
+     not a value followed by a procedure call "%f";
+   - "?(c) :": the conditional takes its two values, not a bare element-wise
+     condition ending at a ":" of an index range;
+   - "afftab(a)" and "typeof(a)": a bare name in parentheses is the object
+     named, not its value;
+   - "x = ({a, 1})": the pair in parentheses assigns a truncation, the same
+     tree as a list of truncations of one element;
+   - "(t1, t2, ...)" of existing truncations: a truncation followed by a
+     comma starts the list that holds the rest (two conflicts). */
+%expect 8
+
+/* "a || b || c" and "a && b && c" group to the right. An operand that ends at
+   an operator ("?(c) : a : b + 1", "a[x - 1]", an integer argument) takes the
+   operator into it: OPERANDE ranks below every operator. */
+%right CONDOR
+%right CONDAND
+%precedence OPERANDE
 %left '+' '-'
 %left '*' '/' MATRIXMUL EXTMUL DOTMUL
 %precedence UNARY
@@ -401,7 +427,9 @@ static void tgramerror(t_tree_loc* loc, sttreeparse* parse, const char* msg) {
 %type <tree> element_mathematica reprise_mathematica session_mathematica
 %type <tree> aide
 %type <ival> sujet_aide on_off liste_option_lecture option_lecture methode_interpolation methode_hermite
-%type <tree> expression arguments_crochet paire_accolades entier flottant nom identificateur suite_acces
+%type <tree> expression expression_composee expression_mot entier_mode liste_variable_plusieurs liste_valeur_plusieurs
+%type <tree> arguments_crochet
+%type <tree> expression_simple paire_accolades paire_parenthese entier flottant nom identificateur suite_acces
 %type <tree> liste_indice borne_indice expression_optionnelle entier_optionnel
 %type <tree> comparaison mot_graphe mot_modenum condition condition_parenthese condition_ou condition_et
 %type <tree> condition_vecteur condition_vecteur_ou condition_vecteur_et comparaison_vecteur
@@ -481,18 +509,21 @@ instruction_valeur:
   | identificateur { $$ = ID($1); }
   | destination '=' valeur_expression { $$ = gnode(@$, et_affect, T($1), T($3)); }
   | destination '=' valeur_tableau { $$ = gnode(@$, et_affect, T($1), T($3)); }
-  | valeur_expression { $$ = $1; }
+  | expression_composee { $$ = $1; }
+  | paire_accolades { $$ = $1; }
+  | paire_parenthese { $$ = $1; }
   | destination ':' '=' creation_variable { $$ = tree_affectvar_new(@$, $1, $4); }
   | "crevar" '(' expression ',' liste_entier ')' { $$ = gnode(@$, et_crevarlist, T($3), T($5)); }
   | "crevar" '(' expression ')' { $$ = glnode(@$, et_crevar, T($3)); }
-  | destination '=' '(' paire_accolades ')' { $$ = gnode(@$, et_affect, T($1), T(gtroncvar($4))); }
+  | destination '=' paire_parenthese { $$ = gnode(@$, et_affect, T($1), T(gtroncvar($3))); }
   | destination '=' "expi" '(' variable_seule ',' operande_coef ',' expression_reelle ')' {
       $$ = gnode(@$, et_expi, T($1), T($5), T($7), T($9));
     }
   ;
 
 valeur_expression:
-    expression { $$ = $1; }
+    expression_simple { $$ = $1; }
+  | paire_accolades { $$ = $1; }
   ;
 
 instruction_courte:
@@ -585,9 +616,8 @@ commande:
   | "private" "macro" SYMBOLE AT SYMBOLE '[' parametres ']' bloc {
       $$ = gnode(@$, et_macro_declare, S($5), T($7), T($9), B(1), S($3));
     }
-  | "return" '(' expression ')' { $$ = glnode(@$, et_return, T($3)); }
   | "return" expression { $$ = glnode(@$, et_return, T($2)); }
-  | "return" '(' liste_valeur ')' { $$ = glnode(@$, et_return, T($3)); }
+  | "return" '(' liste_valeur_plusieurs ')' { $$ = glnode(@$, et_return, T($3)); }
   | "affmac" nom_procedure { $$ = glnode(@$, et_affmac, T($2)); }
   | "affmac" NOMTYPE AT SYMBOLE { $$ = gnode(@$, et_affmacstruct, S($2), S($4)); }
   | "affmac" SYMBOLE AT SYMBOLE { $$ = gnode(@$, et_affmacstruct, S($2), S($4)); }
@@ -1180,7 +1210,7 @@ mot_reglage:
   | "_read_history" { $$ = gnode0(@$, et_show_readoptions_history); }
   | "_time" { $$ = gnode0(@$, et_show_time); }
   | "_mode" '=' SYMBOLE { $$ = glnode(@3, et_setmodec, S($3)); }
-  | "_mode" '=' expression_entiere { $$ = glnode(@$, et_setmode, T($3)); }
+  | "_mode" '=' entier_mode { $$ = glnode(@$, et_setmode, T($3)); }
   | "_modenum" '=' "NUMRAT" { $$ = glnode(@$, et_setmodenum, MN(1)); }
   | "_modenum" '=' "NUMRATMP" { $$ = glnode(@$, et_setmodenum, MN(2)); }
   | "_modenum" '=' "NUMFPMP" { $$ = glnode(@$, et_setmodenum, MN(4)); }
@@ -1252,7 +1282,7 @@ option_lecture:
 
 /* ======================================================== expressions */
 
-expression:
+expression_composee:
     expression '+' expression { $$ = tree_add_new(@$, $1, $3); }
   | expression '*' expression { $$ = tree_mul_new(@$, $1, $3); }
   | expression '/' expression { $$ = tree_div_new(@$, $1, $3); }
@@ -1261,15 +1291,14 @@ expression:
   | expression MATRIXMUL expression { $$ = gnode(@$, et_matrixmul, T($1), T($3)); }
   | expression EXTMUL expression { $$ = tree_extmul_new(@$, $1, $3); }
   | expression DOTMUL expression { $$ = tree_dotmul_new(@$, $1, $3); }
-  | paire_accolades { $$ = $1; }
   | '#' '[' expression ',' expression ']' { $$ = gnode(@$, et_crochet_2, T($3), T($5)); }
   | '(' '[' arguments_crochet ']' ')' { $$ = $3; }
   | '-' expression %prec UNARY { $$ = tree_neg_new(@$, $2); }
   | '+' expression %prec UNARY { $$ = $2; }
-  | '(' expression ')' { $$ = $2; }
+  | '(' expression_simple ')' { $$ = $2; }
+  | '(' paire_parenthese ')' { $$ = $2; }
   | CONDLT expression CONDGT { $$ = glnode(@$, et_multrmon, T(gnode(@2, et_operation_coef, T($2)))); }
   | CONDLT expression ',' expression CONDGT { $$ = gnode(@$, et_multrmon2, T($2), T($4)); }
-  | identificateur { $$ = VAL($1); }
   | entier { $$ = $1; }
   | flottant { $$ = $1; }
   | "atan2" '(' expression ',' expression ')' { $$ = gnode(@$, et_atan2, T($3), T($5)); }
@@ -1423,7 +1452,6 @@ expression:
       $$ = gnode(@$, et_strformat, T(gnode(@3, et_operation_chaine, T($3))), T($5));
     }
   | "str" '(' expression ')' { $$ = gnode(@$, et_str, T($3)); }
-  | "msg" '(' operande_chaine ',' arguments_format ')' { $$ = gnode(@$, et_msgformat2str, T($3), T($5)); }
   | "typeof" '(' expression ')' { $$ = gnode(@$, et_typeof, T($3)); }
   | "typeof" '(' identificateur ')' { $$ = gnode(@$, et_typeofadr, T(ID($3))); }
   /* values of commands named by their handlers */
@@ -1492,31 +1520,6 @@ expression:
     }
   | "invcfcoef_tabexp" '(' operande_tab_or_tabnum ')' { $$ = gnode(@$, et_invcfcoef_tabexp, T($3)); }
   | "substcf" '(' operande_coef ',' liste_coef_num ')' { $$ = gnode(@$, et_substcf, T($3), T($5)); }
-  /* setting words read as values */
-  | "_path" { $$ = gnode0(@$, et_get_Path); }
-  | "_affc" { $$ = gnode0(@$, et_get_Affc); }
-  | "_affdist" { $$ = gnode0(@$, et_get_Affdist); }
-  | "_cpu" { $$ = gnode0(@$, et_get_cpu); }
-  | "_history" { $$ = gnode0(@$, et_get_chemin_history); }
-  | "_language" { $$ = gnode0(@$, et_get_szLanguage); }
-  | "_modenum_prec" { $$ = gnode0(@$, et_get_ModenumPrec); }
-  | "_naf_dtour" { $$ = gnode0(@$, et_get_naf_dtour); }
-  | "_naf_icplx" { $$ = gnode0(@$, et_get_naf_icplx); }
-  | "_naf_iprt" { $$ = gnode0(@$, et_get_naf_iprt); }
-  | "_naf_isec" { $$ = gnode0(@$, et_get_naf_isec); }
-  | "_naf_iw" { $$ = gnode0(@$, et_get_naf_iw); }
-  | "_naf_nulin" { $$ = gnode0(@$, et_get_naf_nulin); }
-  | "_naf_tol" { $$ = gnode0(@$, et_get_naf_tol); }
-  | "_naf_tp" { $$ = gnode0(@$, et_get_naf_tp); }
-  | "_affhomog" { $$ = gnode0(@$, et_get_AffHomog); }
-  | "_assignvar" { $$ = gnode0(@$, et_get_AssignVar); }
-  | "_cleaneps" { $$ = gnode0(@$, et_get_Cleaneps); }
-  | "_cleanflag" { $$ = gnode0(@$, et_get_Cleanflag); }
-  | "_cleanrateps" { $$ = gnode0(@$, et_get_Cleanrateps); }
-  | "_homog_compact" { $$ = gnode0(@$, et_get_Homog_Compact); }
-  | "_ior" { $$ = gnode0(@$, et_get_Order); }
-  | "_memhomog" { $$ = gnode0(@$, et_get_Homog_Mem); }
-  | "_niveau" { $$ = gnode0(@$, et_get_niveau); }
   /* files, connections, outside functions */
   | "file_open" '(' fichier ',' "write" ')' { $$ = gnode(@$, et_file_openwrite, T($3)); }
   | "file_open" '(' fichier ',' "read" ')' { $$ = gnode(@$, et_file_openread, T($3)); }
@@ -1544,6 +1547,51 @@ expression:
     }
   ;
 
+/* Three layers, so that a statement or an assignment made of one outer form
+   alone has one reading: a bare setting word displays the setting, a bare name
+   the named value, "msg(...)" writes the message, "x = ({a, 1})" assigns a
+   truncation and "x = {a, 1}" a pair. */
+expression:
+    expression_simple { $$ = $1; }
+  | paire_accolades { $$ = $1; }
+  | paire_parenthese { $$ = $1; }
+  ;
+
+expression_simple:
+    expression_composee { $$ = $1; }
+  | identificateur { $$ = VAL($1); }
+  | expression_mot { $$ = $1; }
+  ;
+
+/* setting words read as values */
+expression_mot:
+    "_path" { $$ = gnode0(@$, et_get_Path); }
+  | "_affc" { $$ = gnode0(@$, et_get_Affc); }
+  | "_affdist" { $$ = gnode0(@$, et_get_Affdist); }
+  | "_cpu" { $$ = gnode0(@$, et_get_cpu); }
+  | "_history" { $$ = gnode0(@$, et_get_chemin_history); }
+  | "_language" { $$ = gnode0(@$, et_get_szLanguage); }
+  | "_modenum_prec" { $$ = gnode0(@$, et_get_ModenumPrec); }
+  | "_naf_dtour" { $$ = gnode0(@$, et_get_naf_dtour); }
+  | "_naf_icplx" { $$ = gnode0(@$, et_get_naf_icplx); }
+  | "_naf_iprt" { $$ = gnode0(@$, et_get_naf_iprt); }
+  | "_naf_isec" { $$ = gnode0(@$, et_get_naf_isec); }
+  | "_naf_iw" { $$ = gnode0(@$, et_get_naf_iw); }
+  | "_naf_nulin" { $$ = gnode0(@$, et_get_naf_nulin); }
+  | "_naf_tol" { $$ = gnode0(@$, et_get_naf_tol); }
+  | "_naf_tp" { $$ = gnode0(@$, et_get_naf_tp); }
+  | "_affhomog" { $$ = gnode0(@$, et_get_AffHomog); }
+  | "_assignvar" { $$ = gnode0(@$, et_get_AssignVar); }
+  | "_cleaneps" { $$ = gnode0(@$, et_get_Cleaneps); }
+  | "_cleanflag" { $$ = gnode0(@$, et_get_Cleanflag); }
+  | "_cleanrateps" { $$ = gnode0(@$, et_get_Cleanrateps); }
+  | "_homog_compact" { $$ = gnode0(@$, et_get_Homog_Compact); }
+  | "_ior" { $$ = gnode0(@$, et_get_Order); }
+  | "_memhomog" { $$ = gnode0(@$, et_get_Homog_Mem); }
+  | "_niveau" { $$ = gnode0(@$, et_get_niveau); }
+  | "msg" '(' operande_chaine ',' arguments_format ')' { $$ = gnode(@$, et_msgformat2str, T($3), T($5)); }
+  ;
+
 arguments_crochet:
     expression ',' expression { $$ = tree_liemul_new(@$, $1, $3); }
   | expression ',' '[' arguments_crochet ']' { $$ = tree_liemul_new(@$, $1, $4); }
@@ -1553,6 +1601,10 @@ arguments_crochet:
 
 paire_accolades:
     '{' expression ',' expression '}' { $$ = gnode(@$, et_crochet, T($2), T($4)); }
+  ;
+
+paire_parenthese:
+    '(' paire_accolades ')' { $$ = $2; }
   ;
 
 entier:
@@ -1599,14 +1651,11 @@ borne_indice:
   | expression_optionnelle ':' entier_optionnel {
       $$ = tree_bornetab_new(@$, $1 ? gnode(@1, et_check_entier, T($1)) : nullptr, $3, nullptr);
     }
-  | expression_optionnelle ':' {
-      $$ = tree_bornetab_new(@$, $1 ? gnode(@1, et_check_entier, T($1)) : nullptr, nullptr, nullptr);
-    }
   ;
 
 expression_optionnelle:
     %empty { $$ = nullptr; }
-  | expression_optionnelle expression {
+  | expression_optionnelle expression %prec OPERANDE {
       if (!$1) $$ = $2, @$ = @2;
       else $$ = gsecond_expression(parse, $1, $2, @2);
     }
@@ -1660,8 +1709,6 @@ condition:
 
 condition_parenthese:
     '(' condition ')' { $$ = $2; }
-  | '(' condition_et ')' { $$ = $2; }
-  | '(' condition_ou ')' { $$ = $2; }
   ;
 
 condition_ou:
@@ -1688,8 +1735,6 @@ condition_et:
 
 condition_vecteur:
     '(' comparaison_vecteur ')' { $$ = $2; }
-  | '(' condition_vecteur_et ')' { $$ = $2; }
-  | '(' condition_vecteur_ou ')' { $$ = $2; }
   ;
 
 condition_vecteur_ou:
@@ -1758,6 +1803,13 @@ arguments_externes:
 liste_valeur:
     expression { $$ = gappend(@$, et_detidcommon_vector, nullptr, glnode(@$, et_liste_operation_elt, T($1))); }
   | liste_valeur ',' expression {
+      $$ = gappend(@$, et_detidcommon_vector, $1, glnode(@$, et_liste_operation_elt, T($3)));
+    }
+  ;
+
+/* "return (x)" returns the expression (x): a returned list has two values at least. */
+liste_valeur_plusieurs:
+    liste_valeur ',' expression {
       $$ = gappend(@$, et_detidcommon_vector, $1, glnode(@$, et_liste_operation_elt, T($3)));
     }
   ;
@@ -1843,14 +1895,14 @@ element_var_deg:
 
 expression_reelle: expression { $$ = gnode(@$, et_check_reel, T($1)); } ;
 expression_double: expression { $$ = gnode(@$, et_check_double, T($1)); } ;
-expression_entiere: expression { $$ = gnode(@$, et_check_entier, T($1)); } ;
+expression_entiere: expression %prec OPERANDE { $$ = gnode(@$, et_check_entier, T($1)); } ;
 operande_chaine: expression { $$ = gnode(@$, et_operation_chaine, T($1)); } ;
 operande_coef: expression { $$ = gnode(@$, et_operation_coef, T($1)); } ;
 operande_coefnum: expression { $$ = gnode(@$, et_operation_coefnum, T($1)); } ;
 operande_tab: expression { $$ = gnode(@$, et_operation_tab, T($1)); } ;
 operande_tab_tabnum: expression { $$ = gnode(@$, et_operation_tab_tabnum, T($1)); } ;
 operande_tab_or_tabnum: expression { $$ = gnode(@$, et_operation_tab_or_tabnum, T($1)); } ;
-operande_tabnum_coefnum: expression { $$ = gnode(@$, et_operation_tabnum_coefnum, T($1)); } ;
+operande_tabnum_coefnum: expression %prec OPERANDE { $$ = gnode(@$, et_operation_tabnum_coefnum, T($1)); } ;
 operande_tabnum_coef_reel: expression { $$ = gnode(@$, et_operation_tabnum_coef_reel, T($1)); } ;
 operande_tabnum: expression { $$ = gnode(@$, et_operation_tabnum, T($1)); } ;
 operande_tabnum_reel: expression { $$ = gnode(@$, et_operation_tabnum_reel, T($1)); } ;
@@ -2050,7 +2102,7 @@ liste_troncature:
   ;
 
 element_troncature:
-    '{' '(' liste_variable ')' ',' expression_entiere '}' { $$ = gnode(@$, et_tronclistvar, T($3), T($6)); }
+    '{' '(' liste_variable_plusieurs ')' ',' expression_entiere '}' { $$ = gnode(@$, et_tronclistvar, T($3), T($6)); }
   | paire_accolades { $$ = gtroncvar($1); }
   ;
 
@@ -2062,6 +2114,26 @@ liste_variable:
     }
   | liste_variable ',' identificateur_syntaxe {
       $$ = gappend(@$, et_liste_var_couple, $1, gnode(@3, et_liste_var_couple_elt, T($3)));
+    }
+  ;
+
+/* "{(x), n}" is the pair of the expressions (x) and n: a list of variables in a
+   truncation has two names at least. */
+liste_variable_plusieurs:
+    liste_variable ',' identificateur_syntaxe {
+      $$ = gappend(@$, et_liste_var_couple, $1, gnode(@3, et_liste_var_couple_elt, T($3)));
+    }
+  ;
+
+/* An integer given to "_mode": a bare name is the mode's name. */
+entier_mode:
+    expression_composee { $$ = gnode(@$, et_check_entier, T($1)); }
+  | expression_mot { $$ = gnode(@$, et_check_entier, T($1)); }
+  | paire_accolades { $$ = gnode(@$, et_check_entier, T($1)); }
+  | paire_parenthese { $$ = gnode(@$, et_check_entier, T($1)); }
+  | nom suite_acces { $$ = gnode(@$, et_check_entier, T(VAL(tree_extractsymbole_setname_new(@$, $2, $1)))); }
+  | "macro_optargs" '[' expression_entiere ']' {
+      $$ = gnode(@$, et_check_entier, T(VAL(tree_optionalargs_new(@$, strdup("macro_optargs"), $3))));
     }
   ;
 
@@ -2152,11 +2224,13 @@ commande_calcul:
   | "plotps_end" { $$ = gnode0(@$, et_plotps_end); }
   | "plotreset" { $$ = gnode0(@$, et_plot_new); }
   | "writes" '(' prefixe_bornes expression ',' liste_ecriture ')' { $$ = gnode(@$, et_writes, T($3), T($4), T($6)); }
-  | "writes" '(' prefixe_bornes liste_ecriture ')' { $$ = gnode(@$, et_writes, T($3), TN, T($4)); }
+  | "writes" '(' prefixe_bornes expression ')' { $$ = gnode(@$, et_writes, T($3), TN, T(gecriture_seule(@4, $4))); }
   | "write" '(' fichier ',' prefixe_bornes expression ',' liste_ecriture ')' {
       $$ = gnode(@$, et_write, T($3), T($5), T($6), T($8));
     }
-  | "write" '(' fichier ',' prefixe_bornes liste_ecriture ')' { $$ = gnode(@$, et_write, T($3), T($5), TN, T($6)); }
+  | "write" '(' fichier ',' prefixe_bornes expression ')' {
+      $$ = gnode(@$, et_write, T($3), T($5), TN, T(gecriture_seule(@6, $6)));
+    }
   | "read" '(' fichier ',' prefixe_bornes liste_lecture ')' { $$ = gnode(@$, et_readnum, T($3), T($5), T($6)); }
   | "readappend" '(' fichier ',' prefixe_bornes liste_lecture ')' {
       $$ = gnode(@$, et_readnum_2, T($3), T($5), T($6));
@@ -2171,8 +2245,8 @@ commande_calcul:
   | "file_write" '(' reference_identificateur ',' prefixe_bornes expression ',' liste_ecriture ')' {
       $$ = gnode(@$, et_file_write, T($3), T($5), T($6), T($8));
     }
-  | "file_write" '(' reference_identificateur ',' prefixe_bornes liste_ecriture ')' {
-      $$ = gnode(@$, et_file_write, T($3), T($5), TN, T($6));
+  | "file_write" '(' reference_identificateur ',' prefixe_bornes expression ')' {
+      $$ = gnode(@$, et_file_write, T($3), T($5), TN, T(gecriture_seule(@6, $6)));
     }
   | "file_read" '(' reference_identificateur ',' prefixe_bornes liste_lecture ')' {
       $$ = gnode(@$, et_file_read, T($3), T($5), T($6));
@@ -2236,7 +2310,7 @@ prefixe_bornes:
   ;
 
 liste_ecriture:
-    expression { $$ = gappend(@$, et_list_filenum_write_tabnum_new, nullptr, $1); }
+    expression { $$ = gecriture_seule(@$, $1); }
   | liste_ecriture ',' expression { $$ = gappend(@$, et_list_filenum_write_tabnum_new, $1, $3); }
   ;
 
