@@ -363,8 +363,8 @@ static void* read_value(eparaabs tag, va_list& ap) {
   }
 }
 
-treeabs* tree_new(t_tree_loc loc, etreeabs kind, ...) {
-  treeabs* t = tree_newplist(loc, kind, nullptr);
+treeabs* tree_new(t_tree_loc loc, int32_t kind, ...) {
+  treeabs* t = tree_newplist(loc, static_cast<etreeabs>(kind), nullptr);
   if (!t) return nullptr;
   va_list ap;
   va_start(ap, kind);

@@ -119,8 +119,9 @@ void para_replacestmt(paraabs* item, t_tree_stmt* stmt);
 // ---- generic node builders ----
 treeabs* tree_newplist(t_tree_loc loc, etreeabs kind, lparaabs* list);
 treeabs* tree_newpdata(t_tree_loc loc, etreeabs kind, paraabs* item);
-// (tag, value) pairs ended by ep_empty.
-treeabs* tree_new(t_tree_loc loc, etreeabs kind, ...);
+// (tag, value) pairs ended by ep_empty. The kind is passed as its integer value:
+// the parameter before the pairs must be one that argument promotion leaves alone.
+treeabs* tree_new(t_tree_loc loc, int32_t kind, ...);
 treeabs* treen_new(t_tree_loc loc, etreeabs kind, int count, ...);
 treeabs* treen_new2(t_tree_loc loc, etreeabs kind, int count, const eparaabs* tags, void* const* values);
 treeabs* treen_new3(t_tree_loc, etreeabs, int, eparaabs, void*, eparaabs, void*, eparaabs, void*);

@@ -27,12 +27,6 @@
 
 namespace {
 
-bool nom_in_parametre(const char* name, const cellule_parametre* l) {
-  for (; l; l = l->next)
-    if (strcmp(l->name, name) == 0) return true;
-  return false;
-}
-
 // Whether a frame takes a new name: all private and not public, or listed private.
 bool frame_owns_new(const elt_runpile* p, const char* name) {
   if (p->allprivate) return !nom_in_parametre(name, p->publicnames);
