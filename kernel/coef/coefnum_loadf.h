@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdio>
 #include "coef/coefnum_valueops.h"
-#include "output/savefcoef_exp.h"
+#include "coef/savefcoef_exp.h"
 
 // Reads the n exponents into exps, then the number with the value type's
 // loadFcoef. ok tells whether both reads succeeded; the normalised value is

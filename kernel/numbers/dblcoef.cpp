@@ -8,7 +8,7 @@
 #include "coef/coefnum_shared.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
-#include "output/affnum.h"
+#include "numbers/affnum.h"
 #include "coef/coefzero.h"
 #include "numbers/bias.h"
 

@@ -2,9 +2,9 @@
 // shared by the real and complex GMP kinds.
 #pragma once
 #include <gmp.h>
+#include "numbers/affnum.h"
 #include "numbers/intmpcoef.h"
 #include "numbers/ratmpcoef.h"
-#include "output/affnum.h"
 
 template <>
 struct t_affnum_ops<const __mpz_struct*> {

@@ -8,6 +8,7 @@
 #include "coef/coefnum_shared.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
+#include "numbers/affinterval.h"
 #include "numbers/dblcoef_text.h"
 #include "numbers/intdblcoef.h"
 #include "numbers/interval_fmacc.h"
@@ -15,7 +16,6 @@
 #include "numbers/modenum.h"
 #include "numbers/ratovf.h"
 #include "numbers/zquadcoef.h"
-#include "output/affinterval.h"
 
 t_dcbiasinterval* zintdbl_cree(const t_dbiasinterval& re, const t_dbiasinterval& im) {
   t_dcbiasinterval* p;

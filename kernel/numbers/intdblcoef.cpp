@@ -14,11 +14,11 @@
 #include "coef/coefnum_stdfunc.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
+#include "numbers/affinterval.h"
 #include "numbers/dblcoef.h"
 #include "numbers/dblcoef_text.h"
 #include "numbers/modenum.h"
 #include "numbers/quadcoef.h"
-#include "output/affinterval.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
 

@@ -9,12 +9,12 @@
 #include "coef/coefnum_shared.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
+#include "numbers/affinterval.h"
 #include "numbers/dblcoef.h"
 #include "numbers/dblcoef_text.h"
 #include "numbers/intdblcoef.h"
 #include "numbers/modenum.h"
 #include "numbers/quadcoef.h"
-#include "output/affinterval.h"
 #include "runtime/cctx.h"
 
 t_ldbiasinterval* intquad_cree(const double* inf, const double* sup) {

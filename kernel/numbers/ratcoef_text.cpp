@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 #include "coef/coefutil.h"
+#include "coef/savefcoef_exp.h"
+#include "numbers/affnum.h"
 #include "numbers/dblcoef_text.h"
 #include "numbers/rat_funcs.h"
 #include "numbers/ratcoef.h"
 #include "numbers/zratcoef.h"
-#include "output/affnum.h"
-#include "output/savefcoef_exp.h"
 #include "runtime/msgfmt.h"
 #include "runtime/zlk_error.h"
 

@@ -25,8 +25,8 @@
 #include "numbers/mp_pow.h"
 #include "numbers/ratcoef.h"
 #include "numbers/gmpcoef_affnum.h"
-#include "output/affnum.h"
-#include "output/savefcoef_exp.h"
+#include "numbers/affnum.h"
+#include "coef/savefcoef_exp.h"
 #include "runtime/msgfmt.h"
 #include "runtime/zlk_error.h"
 

@@ -16,8 +16,8 @@
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "numbers/dblcoef.h"
-#include "output/affnum.h"
-#include "output/savefcoef_exp.h"
+#include "numbers/affnum.h"
+#include "coef/savefcoef_exp.h"
 #include "coef/coefzero.h"
 #include "numbers/bias.h"
 

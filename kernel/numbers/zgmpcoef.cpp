@@ -10,6 +10,8 @@
 #include "coef/coefutil.h"
 #include "coef/coefvalue.h"
 #include "coef/coefvtable.h"
+#include "coef/savefcoef_exp.h"
+#include "numbers/affnum.h"
 #include "numbers/dblcoef.h"
 #include "numbers/dblcoef_text.h"
 #include "numbers/gmpcoef_affnum.h"
@@ -20,8 +22,6 @@
 #include "numbers/numlife.h"
 #include "numbers/ratmpcoef.h"
 #include "numbers/zratcoef.h"
-#include "output/affnum.h"
-#include "output/savefcoef_exp.h"
 #include "runtime/zlk_error.h"
 
 namespace {

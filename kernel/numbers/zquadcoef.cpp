@@ -27,11 +27,11 @@ inline void removeimagcoef<zquad*>(coef& c) {
 #include "coef/coefnum_shared.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
+#include "coef/savefcoef_exp.h"
 #include "numbers/bias.h"
 #include "numbers/dblcoef.h"
 #include "numbers/dblcoef_text.h"
 #include "numbers/zdblcoef.h"
-#include "output/savefcoef_exp.h"
 #include "runtime/zlk_error.h"
 
 namespace {

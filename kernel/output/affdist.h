@@ -2,7 +2,7 @@
 // coefficient cell (the leaves of the numeric polynomials).
 #pragma once
 #include "output/affiche.h"
-#include "output/affnum.h"
+#include "numbers/affnum.h"
 #include "runtime/render.h"
 #include "numbers/numlife_machine.h"
 

@@ -8,7 +8,7 @@
 // value 1 is a unit that may be left out.
 #pragma once
 #include <cstdio>
-#include "output/affnum.h"
+#include "numbers/affnum.h"
 
 // The balanced value of a residue under the current modulus.
 template <class T>

@@ -7,10 +7,10 @@
 #include <type_traits>
 #include "coef/coef_reptypes.h"
 #include "coef/coefvtable.h"
+#include "numbers/affnum.h"
 #include "output/affdist.h"
 #include "output/affiche.h"
 #include "output/affmod.h"
-#include "output/affnum.h"
 
 namespace affpolr_detail {
 

@@ -1,5 +1,5 @@
 #include "numbers/dblcoef_text.h"
-#include "output/savefcoef_exp.h"
+#include "coef/savefcoef_exp.h"
 #include "runtime/msgfmt.h"
 #include "runtime/zlk_error.h"
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "numbers/machine_testing.h"
-#include "output/affinterval.h"
+#include "numbers/affinterval.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include "coef/coefarithm.h"
 #include "coef/division.h"
+#include "coef/savefcoef_exp.h"
 #include "numbers/machine_testing.h"
-#include "output/savefcoef_exp.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <csignal>
 #include "coef/coefarithm.h"
 #include "coef/division.h"
+#include "coef/savefcoef_exp.h"
 #include "numbers/machine_testing.h"
-#include "output/savefcoef_exp.h"
 
 namespace {
 

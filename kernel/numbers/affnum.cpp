@@ -1,6 +1,6 @@
 // Number printers: the context access they share and their instances on the
 // double and complex double types.
-#include "output/affnum.h"
+#include "numbers/affnum.h"
 #include <cctype>
 #include <cmath>
 #include <cstring>

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <string>
-#include "output/affnum.h"
+#include "numbers/affnum.h"
 #include "output/output_testing.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "output/savefcoef_exp.h"
+#include "coef/savefcoef_exp.h"
 #include <cerrno>
 
 int saveFcoef_exp(FILE* f, int kind, int nexp, int ncol, const int* exps) {

@@ -1,10 +1,10 @@
-#include "output/affinterval.h"
+#include "numbers/affinterval.h"
 #include <cerrno>
 #include <cstring>
+#include "coef/savefcoef_exp.h"
+#include "numbers/affnum.h"
 #include "numbers/bias.h"
 #include "numbers/dblcoef_text.h"
-#include "output/affnum.h"
-#include "output/savefcoef_exp.h"
 #include "runtime/zlk_error.h"
 
 int intdbl_write(FILE* f, double x, int direction, int digits) {
