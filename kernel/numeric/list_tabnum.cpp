@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include "numeric/tableau.h"
 #include "numeric/vecnum.h"
+#include "runtime/id_vtable.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"
 

@@ -2,7 +2,7 @@
 // assignment layer touches so far; the array subsystem brings the rest.
 #pragma once
 #include <cstdint>
-#include "numeric/list_elt_tab.h"
+#include "runtime/list_elt_tab.h"
 #include "runtime/list_tabnum_borne.h"
 #include "runtime/idcommon.h"
 

@@ -27,8 +27,6 @@ int zlk_vecnum_indexmax(const t_vecnum* v);
 // The product of the elements, 1 for an empty vector.
 coef zlk_vecnum_prod(const t_vecnum* v);
 
-// Whether a script value is a numerical vector.
-bool zlk_id_isvecnum(const t_idcommon* v);
 // A new double vector converted from v.
 t_vecnum* zlk_vecnum_todbl(const t_vecnum* v);
 // Stores c (taken over) at every 1-based position listed by the double vector vind.

@@ -6,7 +6,7 @@
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "runtime/list_indice.h"
-#include "numeric/list_elt_tab.h"
+#include "runtime/list_elt_tab.h"
 #include "numeric/tableau.h"
 #include "runtime/emptyid.h"
 #include "runtime/id_vtable.h"

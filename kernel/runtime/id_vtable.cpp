@@ -3,7 +3,9 @@
 #include "runtime/id_vtable.h"
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <limits>
+#include <vector>
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"
 
@@ -298,8 +300,31 @@ t_id_vtable* zlk_id_getvtable() { return g_zlk_id_vtable; }
 
 void zlk_id_vtable_memorize_nbflag() { s_id_vtable_kernelnbtype = g_zlk_id_vtable[0].count; }
 
+namespace {
+// Vector kinds registered beyond the fixed flags; written only at start-up.
+std::vector<short>& vecnum_flags() {
+  static std::vector<short> flags;
+  return flags;
+}
+
+bool is_vecnum_flag(short flag) {
+  switch (flag) {
+    case IDF_VECDBL: case IDF_VECZDBL: case IDF_VECZQUAD: case IDF_VECQUAD: case IDF_VECFPMP: case IDF_VECZFPMP:
+      return true;
+    default: return std::find(vecnum_flags().begin(), vecnum_flags().end(), flag) != vecnum_flags().end();
+  }
+}
+}  // namespace
+
+void zlk_id_register_vecnum(short flag) {
+  if (!is_vecnum_flag(flag)) vecnum_flags().push_back(flag);
+}
+
+bool zlk_id_isvecnum(const t_idcommon* v) { return is_vecnum_flag(v->getFlag()); }
+
 void zlk_id_vtable_reset() {
   const short s = s_id_vtable_kernelnbtype;
+  std::erase_if(vecnum_flags(), [s](short f) { return f >= s; });
   if (g_zlk_id_vtable[0].count == s) return;
   for (int r = s; r < g_zlk_id_vtable[0].count; ++r) id_vtable_free(g_zlk_id_vtable, r);
   g_zlk_id_vtable[0].count = s;

@@ -165,6 +165,29 @@ TEST_F(IdVtable, ResetDropsLaterFlags) {
   EXPECT_EQ(zlk_id_getnewtypeflag(), 17);
 }
 
+// The fixed vector flags are vectors; a kind registered as a vector joins them
+// until a reset drops its flag, which a later type may take again.
+TEST_F(IdVtable, VectorFlagsFixedAndRegistered) {
+  struct {
+    short flag;
+    bool vector;
+  } const fixed[] = {{IDF_VECDBL, true},  {IDF_VECZDBL, true},  {IDF_VECZQUAD, true}, {IDF_VECQUAD, true},
+                     {IDF_VECFPMP, true}, {IDF_VECZFPMP, true}, {IDF_EMPTY, false},   {IDF_SERIE, false},
+                     {IDF_TABLEAU, false}, {IDF_TABVAR, false}, {IDF_MACROARG, false}};
+  for (const auto& c : fixed) {
+    t_standin v(nullptr, c.flag);
+    EXPECT_EQ(zlk_id_isvecnum(&v), c.vector) << c.flag;
+  }
+  zlk_id_vtable_memorize_nbflag();
+  const short kind = short(zlk_id_getnewtypeflag());
+  t_standin v(nullptr, kind);
+  EXPECT_FALSE(zlk_id_isvecnum(&v));
+  zlk_id_register_vecnum(kind);
+  EXPECT_TRUE(zlk_id_isvecnum(&v));
+  zlk_id_vtable_reset();
+  EXPECT_FALSE(zlk_id_isvecnum(&v));
+}
+
 t_idcommon* create_standin(char* name, short flag) { return new t_standin(name, flag); }
 
 TEST_F(IdVtable, RegisteredCellsSeenAfterGrowth) {

@@ -13,6 +13,7 @@
 #include "numeric/vecnum.h"
 #include "runtime/detidcommon.h"
 #include "runtime/id_elt.h"
+#include "runtime/id_vtable.h"
 #include "runtime/listvar.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_simplelist.h"

@@ -7,7 +7,6 @@
 
 class t_idcommon;
 class t_id_elt;
-class t_tableau;
 
 // One slot value: 32 bytes; scalars and pointers in the first word, a whole
 // coefficient in all of them.
@@ -21,8 +20,8 @@ union absrun_data {
   coef c;
   tabnum_borne borne;
   struct {
-    t_tableau* tab;
-    int32_t owned;  // non-zero: the slot owns the array
+    t_idcommon* tab;  // a script array (type flag 7)
+    int32_t owned;    // non-zero: the slot owns the array
   } dettab;
   uint64_t w[4];
 };

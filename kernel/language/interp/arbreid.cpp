@@ -11,7 +11,7 @@
 #include "language/interp/macro_parametre.h"
 #include "language/interp/privatefileid.h"
 #include "language/interp/runpile.h"
-#include "numeric/list_elt_tab.h"
+#include "runtime/list_elt_tab.h"
 #include "runtime/render.h"
 #include "runtime/cctx.h"
 #include "runtime/id_vtable.h"

@@ -16,7 +16,7 @@
 #include "runtime/cctx.h"
 #include "runtime/id_elt.h"
 #include "runtime/zlk_error.h"
-#include "numeric/vecnum.h"
+#include "runtime/id_vtable.h"
 #include "series/idcoef.h"
 #include "runtime/zlk_os.h"
 

@@ -18,11 +18,11 @@
 #include "numbers/dblcoef.h"
 #include "numbers/modenum.h"
 #include "numbers/modenum_convert.h"
-#include "numeric/vecnum.h"
 #include "runtime/affect.h"
 #include "runtime/cctx.h"
 #include "runtime/fileio.h"
 #include "runtime/id_elt.h"
+#include "runtime/id_vtable.h"
 #include "runtime/listvar.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
@@ -31,7 +31,6 @@
 #include "series/serie.h"
 #include "series/troncature.h"
 #include "series/trmonid.h"
-#include "numeric/tableau.h"
 #include "runtime/list_tabnum_borne.h"
 #include "runtime/detidcommon.h"
 #include "runtime/zlk_vectorptr.h"
@@ -274,7 +273,7 @@ void tree_symboleval_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
     case kr_coef: return;
     case kr_dettableau:
       *tag = value->dettab.owned ? kr_opaque : kr_nd_opaque;
-      value->obj = static_cast<t_idcommon*>(value->dettab.tab);
+      value->obj = value->dettab.tab;
       return;
     case kr_id_elt_tab_nom:
       tree_crevar_run(cctx, tag, value);
@@ -321,7 +320,7 @@ void tree_preprocess_bin1op_run(t_cctx* cctx, absrun_enum* tag, absrun_data* val
       case kr_troncature: zlk_runerror(cctx, 79); return;
       case kr_dettableau:
         *tag = value->dettab.owned ? kr_opaque : kr_nd_opaque;
-        value->obj = static_cast<t_idcommon*>(value->dettab.tab);
+        value->obj = value->dettab.tab;
         return;
       case kr_opaque:
       case kr_nd_opaque: return;
@@ -718,7 +717,7 @@ bool tree_try_operation_tab_run(t_cctx* cctx, absrun_enum* tag, absrun_data* val
   for (;;) {
     if (*tag == kr_dettableau) {
       *tag = value->dettab.owned ? kr_opaque : kr_nd_opaque;
-      value->obj = static_cast<t_idcommon*>(value->dettab.tab);
+      value->obj = value->dettab.tab;
       return true;
     }
     if (isobject(*tag)) return value->obj && value->obj->getFlag() == IDF_TABLEAU;
@@ -955,7 +954,7 @@ void tree_affect_run_an(t_cctx* cctx, absrun_enum* tag, absrun_data* value, t_id
         absrun_setend(*tag, *value);
         return;
       case kr_dettableau: {
-        t_idcommon* a = static_cast<t_idcommon*>(value->dettab.tab);
+        t_idcommon* a = value->dettab.tab;
         out = value->dettab.owned ? a : a->Vcopy();
         absrun_setend(*tag, *value);
         return;

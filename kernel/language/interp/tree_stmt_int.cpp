@@ -13,7 +13,6 @@
 #include "language/interp/tree_run.h"
 #include "language/frontend/tree_stmt.h"
 #include "language/frontend/treeabs.h"
-#include "numeric/vecnum.h"
 #include "runtime/accessor.h"
 #include "runtime/affect.h"
 #include "runtime/cctx.h"
