@@ -1,6 +1,7 @@
 // Substitution of a series for one variable in recursive polynomials, sparse
 // and dense: Horner's scheme on the polynomial of that variable, the other
 // levels rewritten cell by cell.
+#include <map>
 #include <vector>
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
@@ -12,6 +13,7 @@
 #include "series/polplein.h"
 #include "series/polsubst.h"
 #include "series/polynome.h"
+#include "series/polytask.h"
 
 namespace {
 
@@ -125,4 +127,135 @@ void polr_substvar(t_cctx* ctx, coef* c, couple const* pairs) {
     if (const couple* k = var_in_liste(p.getvar(), pairs)) p.setvar(k->var2);
     for (terme* t = p.getrootterm(); t; t = t->next) polr_substvar(ctx, &t->c, pairs);
   }
+}
+
+// ---- several variables at once ----
+
+t_substvalues_paths g_zlk_substvalues_paths;
+
+int t_substvalues::find(const t_variable* v) const {
+  for (size_t k = 0; k < vars.size(); ++k)
+    if (vars[k] == v) return static_cast<int>(k);
+  return -1;
+}
+
+namespace {
+
+bool is_polynomial(const coef& c) { return c.flag == BH_POLY || c.flag == BH_POLP; }
+
+// Whether some variable of X may occur in a polynomial in p: the levels below p
+// are in variables after it in the context's order.
+bool may_hold(t_cctx* ctx, const t_variable* p, const t_substvalues& X) {
+  for (const t_variable* v : X.vars)
+    if (v == p || ctx->compareOrder(p, v) <= 0) return true;
+  return false;
+}
+
+// The powers w^k (k >= 2) that one level needs, each computed once, before
+// the items that read them start: the items then only read complete values,
+// and the cache is never written while they run.
+class t_powcache {
+ public:
+  explicit t_powcache(const coef& w) : m_w(w) {}
+  ~t_powcache() {
+    for (auto& [k, c] : m_powers) annulcoef(&c);
+  }
+  t_powcache(const t_powcache&) = delete;
+  t_powcache& operator=(const t_powcache&) = delete;
+  void require(int k) {
+    if (k < 2 || m_powers.count(k)) return;
+    m_powers.emplace(k, power(m_w, k));
+    ++g_zlk_substvalues_paths.powers;
+  }
+  const coef& get(int k) const { return m_powers.at(k); }
+
+ private:
+  const coef& m_w;
+  std::map<int, coef> m_powers;
+};
+
+// One non-zero cell of the level being substituted, from the top down: its
+// substituted coefficient (the cell itself when it is a number), and the
+// power of the value that follows it in Horner's scheme (step 0: none; for
+// the lowest cell the step is its own degree, negative steps divide).
+struct t_item {
+  const coef* cell;
+  int step;
+  coef sub;
+  bool own;
+};
+
+class t_itemjob : public t_polytask<t_itemjob> {
+ public:
+  t_itemjob(t_cctx* parent, t_item* item, const t_substvalues* X, bool parallel)
+      : t_polytask<t_itemjob>(parent), m_item(item), m_X(X), m_parallel(parallel) {}
+  void runcctx(t_cctx* c) {
+    m_item->sub = polr_substser_values(c, m_item->cell, *m_X, m_parallel);
+    m_item->own = true;
+  }
+  void memcpy(const t_itemjob* src) { VELTA_task_memcpy_default(this, src); }
+
+ private:
+  t_item* m_item;
+  const t_substvalues* m_X;
+  bool m_parallel;
+};
+
+// The level of a variable of X, whose value is w.
+coef substitute_level(t_cctx* ctx, const coef* P, const coef& w, const t_substvalues& X, bool parallel) {
+  const t_cells c = cells_of(*P);
+  if (c.empty()) return coef_zero();
+  if (coeffs_count(P) <= 100) parallel = false;
+  std::vector<t_item> items;
+  items.reserve(c.size());
+  t_powcache cache(w);
+  for (size_t i = c.size(); i-- > 0;) {
+    const int step = i ? c[i].first - c[i - 1].first : c[i].first;
+    items.push_back({c[i].second, step, coef_zero(), false});
+    cache.require(step < 0 ? -step : step);
+  }
+  // the cells in variables of X are substituted, as parallel items when allowed
+  size_t nested = 0;
+  for (const t_item& it : items) nested += is_polynomial(*it.cell) && may_hold(ctx, var_of(*it.cell), X);
+  const bool par = parallel && nested > 1;
+  ++(par ? g_zlk_substvalues_paths.par : g_zlk_substvalues_paths.seq);
+  std::vector<t_itemjob> jobs;
+  jobs.reserve(nested);
+  t_polygroup group(par);
+  for (t_item& it : items) {
+    if (is_polynomial(*it.cell) && may_hold(ctx, var_of(*it.cell), X))
+      jobs.emplace_back(ctx, &it, &X, parallel);
+    else
+      it.sub = *it.cell;  // holds none of them: read as it is
+  }
+  for (t_itemjob& j : jobs) group.add(j);
+  group.finish();
+  // Horner's scheme from the top down, on the calling thread
+  coef acc = coef_zero();
+  for (t_item& it : items) {
+    acc = addcoef(acc, it.own ? it.sub : copycoef(it.sub));
+    const int k = it.step < 0 ? -it.step : it.step;
+    if (k == 0) continue;
+    coef f = k == 1 ? w : cache.get(k);
+    acc = it.step > 0 ? zlk_mulcoef(acc, 0, f, 1) : divcoef(acc, 0, copycoef(f), 0);
+  }
+  return acc;
+}
+
+}  // namespace
+
+coef polr_substser_values(t_cctx* ctx, coef const* P, const t_substvalues& X, bool parallel) {
+  if (!is_polynomial(*P)) return copycoef(*P);
+  t_variable* p = var_of(*P);
+  const int k = X.find(p);
+  if (k >= 0) return substitute_level(ctx, P, *X.values[k], X, parallel);
+  if (!may_hold(ctx, p, X)) return copycoef(*P);
+  // a level above the variables of X: its cells substituted, its powers kept
+  coef r = coef_zero();
+  for (auto& [d, cell] : cells_of(*P)) {
+    coef sub = polr_substser_values(ctx, cell, X, parallel);
+    if (zlk_iszero(sub)) continue;
+    r = addcoef(r, d ? mulcoef(sub, 0, monomial(p, d), 0) : sub);
+  }
+  return r;
 }
