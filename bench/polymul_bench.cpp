@@ -46,6 +46,7 @@
 #include "runtime/zlk_termslab.h"
 #include "series/polparith.h"
 #include "series/polyarith.h"
+#include "series/polymul_flatexact.h"
 #include "series/polytask.h"
 #ifdef ZELK_HAVE_FLINT
 #include <flint/flint.h>
@@ -96,6 +97,7 @@ struct t_row {
   long terms = 0, exact = 0, ovf = 0, bad = 0;
   double maxrel = 0;
   bool ok = false;
+  char sums[16] = "";  // exact mode: how the sums were held
 };
 
 // ---- zelk side ----
@@ -317,9 +319,21 @@ t_row run_zelk(const t_case& k, t_kind kind, bool dense, int workers, int repeat
   }
   auto product = [&]() { return k.power ? z.power(copycoef(a), k.na, par) : z.mul(a, 1, b, 1, par); };
   const long rss0 = rss_kb();
+  g_zlk_polymul_flatexact_words = -1;
   double t0 = now();
   coef r = product();
   double t1 = now();
+  if (kind == K_INTMP) {
+    // words per sum: w+d a word and a double; r: runs summed in registers
+    const int nw = g_zlk_polymul_flatexact_words;
+    if (nw < 0)
+      snprintf(row.sums, sizeof row.sums, "lists");
+    else if (nw == 0)
+      snprintf(row.sums, sizeof row.sums, "packed");
+    else
+      snprintf(row.sums, sizeof row.sums, "%s%s", g_zlk_polymul_flatexact_float ? "w+d" : nw == 1 ? "1w" : nw == 2 ? "2w" : "3w",
+               g_zlk_polymul_flatexact_runs ? " r" : "");
+  }
   row.rss_mb = (rss_kb() - rss0) / 1024.0;
   row.model_mb = count_nodes(r) * 48.0 / (1 << 20);
 #ifdef ZELK_HAVE_FLINT
@@ -479,9 +493,9 @@ int main(int argc, char** argv) {
   if (!g_zlk_termslab_hugepages) printf("# zelk's node blocks without huge pages\n");
   printf("# times in ms, product plus freeing of the result; FLINT: fmpz (exact integers) on every row\n");
   printf("# free: freeing the result, cold and warm; times are medians of %d run(s)\n", runs);
-  printf("%-10s %-5s %-4s %2s | %9s %9s %5s | %9s %9s %5s | %7s %7s %7s | %8s %8s %8s | %9s %7s %6s %8s %s\n", "case", "kind", "rep", "w",
+  printf("%-10s %-5s %-4s %2s | %9s %9s %5s | %9s %9s %5s | %7s %7s %7s | %8s %8s %8s | %9s %7s %6s %8s %-5s %s\n", "case", "kind", "rep", "w",
          "zelk cold", "FLINT", "ratio", "zelk warm", "FLINT", "ratio", "z free", "zw free", "F free", "z rss MB", "nodes MB",
-         "F rss MB", "terms", "exact", "ovf", "maxrel", "check");
+         "F rss MB", "terms", "exact", "ovf", "maxrel", "check", "sums");
   int status = 0;
   for (const t_case* k : cases)
     for (t_kind kind : kinds)
@@ -507,10 +521,10 @@ int main(int argc, char** argv) {
       const bool good = zok && (!fok || z.terms == f.terms);
       if (!good) status = 1;
       auto ratio = [&](double a, double b) { return fok && b > 0 ? a / b : NAN; };
-      printf("%-10s %-5s %-4s %2d | %9.1f %9.1f %5.2f | %9.1f %9.1f %5.2f | %7.1f %7.1f %7.1f | %8.1f %8.1f %8.1f | %9ld %7ld %6ld %8.1e %s\n",
+      printf("%-10s %-5s %-4s %2d | %9.1f %9.1f %5.2f | %9.1f %9.1f %5.2f | %7.1f %7.1f %7.1f | %8.1f %8.1f %8.1f | %9ld %7ld %6ld %8.1e %-5s %s\n",
              k->name, kKindName[kind], dense ? "POLP" : "POLY", w, 1e3 * z.cold, 1e3 * f.cold, ratio(z.cold, f.cold), 1e3 * z.warm, 1e3 * f.warm,
              ratio(z.warm, f.warm), 1e3 * z.cold_free, 1e3 * z.warm_free, 1e3 * f.cold_free, z.rss_mb, z.model_mb, f.rss_mb, z.terms,
-             z.exact, z.ovf, z.maxrel, good ? "ok" : "FAILED");
+             z.exact, z.ovf, z.maxrel, good ? "ok" : "FAILED", z.sums);
       fflush(stdout);
     }
   load("at end");
