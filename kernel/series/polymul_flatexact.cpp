@@ -387,7 +387,20 @@ void t_flatmul::rungroup(size_t g) {
       const uint32_t* qi = Q->idx.data() + Q->start[bq];
       const NUM* qv = qval + Q->start[bq];
       const int m = (int)(Q->start[bq + 1] - Q->start[bq]);
-      for (uint32_t i = P->start[bp]; i < P->start[bp + 1]; ++i) {
+      // two terms of P a half block apart share each load of Q's entries;
+      // their sums lie far apart, so one does not wait for the other's store
+      const uint32_t i0 = P->start[bp], h = (P->start[bp + 1] - i0) / 2;
+      for (uint32_t i = i0; i < i0 + h; ++i) {
+        const NUM x0 = pval[i], x1 = pval[i + h];
+        ACC *row0 = s + P->idx[i], *row1 = s + P->idx[i + h];
+        for (int j = 0; j < m; ++j) {
+          const uint32_t q = qi[j];
+          const NUM y = qv[j];
+          row0[q].add(x0, y);
+          row1[q].add(x1, y);
+        }
+      }
+      for (uint32_t i = i0 + 2 * h; i < P->start[bp + 1]; ++i) {
         const NUM x = pval[i];
         ACC* row = s + P->idx[i];
         for (int j = 0; j < m; ++j) row[qi[j]].add(x, qv[j]);
