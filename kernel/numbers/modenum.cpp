@@ -4,6 +4,7 @@
 #include "coef/coef_cctxsettings.h"  // renderer kind
 #include "runtime/cctx.h"
 #include "runtime/variable.h"
+#include "runtime/varzelk.h"
 #include "runtime/varzelk_rows.h"
 #include "runtime/zlk_state.h"
 #include "runtime/zlk_error.h"
@@ -104,17 +105,26 @@ void modenum_init(t_cctx* ctx) {
   ctx->setModenum(saved);
 }
 
-void modenum_display_std(t_cctx* ctx) {
-  fprintf(g_stdout, "\t\t_modenum   =    %s\n", modenum_getname(ctx->getModenum()));
+namespace {
+void writesetting(t_cctx* ctx, FILE* f, e_varzelk_form form, bool standalone) {
+  const char* name = modenum_getname(ctx->getModenum());
+  if (form == VARZELK_FORM_TEX)
+    varzelk_tex_ouput(f, "\\_modenum", name, standalone);
+  else if (form == VARZELK_FORM_ML)
+    varzelk_ml_ouput(f, "_modenum", name, standalone);
+  else
+    fprintf(f, "\t\t_modenum   =    %s\n", name);
 }
 
-void modenum_display_tex(t_cctx* ctx, bool standalone) {
-  varzelk_tex_ouput(g_stdout, "\\_modenum", modenum_getname(ctx->getModenum()), standalone);
-}
+// The numeric mode's line of the settings listing.
+void listingrow(t_cctx* ctx, FILE* f, e_varzelk_form form) { writesetting(ctx, f, form, false); }
 
-void modenum_display_ml(t_cctx* ctx, bool standalone) {
-  varzelk_ml_ouput(g_stdout, "_modenum", modenum_getname(ctx->getModenum()), standalone);
-}
+[[maybe_unused]] const bool s_listingrow = (varzelk_setrow(VARZELK_ROW_MODENUM, listingrow), true);
+}  // namespace
+
+void modenum_display_std(t_cctx* ctx) { writesetting(ctx, g_stdout, VARZELK_FORM_STD, false); }
+void modenum_display_tex(t_cctx* ctx, bool standalone) { writesetting(ctx, g_stdout, VARZELK_FORM_TEX, standalone); }
+void modenum_display_ml(t_cctx* ctx, bool standalone) { writesetting(ctx, g_stdout, VARZELK_FORM_ML, standalone); }
 
 void modenum_display(t_cctx* ctx) {
   int kind = coef_cctx_getrenderkind(ctx, g_stdout);

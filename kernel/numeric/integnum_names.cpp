@@ -1,6 +1,7 @@
 // The integrators in table order.
 #include <cstring>
 #include "numeric/integnum.h"
+#include "runtime/varzelk.h"
 
 namespace {
 const char* const s_names[] = {"DOPRI8", "ODEX1", "ADAMS"};
@@ -13,3 +14,11 @@ int integnum_find_integrator(const char* name) {
 }
 
 const char* integnum_find_integrator(int number) { return number >= 0 && number < 3 ? s_names[number] : nullptr; }
+
+namespace {
+// The settings "_integnum" choose and show the integrators by these names.
+[[maybe_unused]] const bool s_registered =
+    (varzelk_setintegrators(static_cast<int (*)(const char*)>(integnum_find_integrator),
+                            static_cast<const char* (*)(int)>(integnum_find_integrator)),
+     true);
+}  // namespace

@@ -1,7 +1,9 @@
 // The eight frequency-analysis settings as lines of the settings listing.
 #include <cstring>
 #include "numeric/naf_display.h"
+#include "runtime/cctx.h"
 #include "runtime/render.h"
+#include "runtime/varzelk.h"
 
 namespace {
 
@@ -58,3 +60,16 @@ void naf_display_ml(const stnaf* naf, FILE* f, bool table) {
   }
   if (table) render_ml_tabular_end(f);
 }
+
+namespace {
+void listingrows(t_cctx* cctx, FILE* f, e_varzelk_form form) {
+  if (form == VARZELK_FORM_TEX)
+    naf_display_tex(cctx->getNAF(), f, false);
+  else if (form == VARZELK_FORM_ML)
+    naf_display_ml(cctx->getNAF(), f, false);
+  else
+    naf_display_std(cctx->getNAF(), f);
+}
+
+[[maybe_unused]] const bool s_listingrows = (varzelk_setrow(VARZELK_ROW_NAF, listingrows), true);
+}  // namespace

@@ -6,9 +6,6 @@
 #include <cinttypes>
 #include <cstring>
 #include <string>
-#include "numbers/modenum.h"
-#include "numeric/integnum.h"
-#include "numeric/naf_display.h"
 #include "runtime/cctx.h"
 #include "runtime/couple.h"
 #include "runtime/mode.h"
@@ -21,7 +18,20 @@
 
 namespace {
 
-enum e_form { form_std, form_tex, form_ml };
+typedef e_varzelk_form e_form;
+constexpr e_form form_std = VARZELK_FORM_STD;
+constexpr e_form form_tex = VARZELK_FORM_TEX;
+constexpr e_form form_ml = VARZELK_FORM_ML;
+
+t_varzelk_row_fn s_rows[VARZELK_NROWS] = {};
+t_varzelk_integnum_find_fn s_integnum_find = nullptr;
+t_varzelk_integnum_name_fn s_integnum_name = nullptr;
+
+void ownedrow(e_varzelk_row which, t_cctx* cctx, FILE* f, e_form form) {
+  if (s_rows[which]) s_rows[which](cctx, f, form);
+}
+
+int integnum_find(const char* name) { return s_integnum_find ? s_integnum_find(name) : -1; }
 
 e_form form_of(const t_cctx* cctx) {
   const t_render* r = cctx ? cctx->getRender() : nullptr;
@@ -48,7 +58,9 @@ const char* endian_name(const t_cctx* cctx, const char* who) {
   return e == 1 ? "little" : "big";
 }
 
-const char* integnum_name(const t_cctx* cctx) { return text_or_empty(integnum_find_integrator(cctx->getIntegNum())); }
+const char* integnum_name(const t_cctx* cctx) {
+  return text_or_empty(s_integnum_name ? s_integnum_name(cctx->getIntegNum()) : nullptr);
+}
 
 // The option list of "_read": each set option between double quotes (written
 // as &quot; in HTML), ", " between them.
@@ -185,6 +197,15 @@ void varzelk_ml_ouput(FILE* f, const char* name, const char* value, bool table) 
 
 // ---- the listing ----
 
+void varzelk_setrow(e_varzelk_row which, t_varzelk_row_fn fn) {
+  if (which >= 0 && which < VARZELK_NROWS) s_rows[which] = fn;
+}
+
+void varzelk_setintegrators(t_varzelk_integnum_find_fn find, t_varzelk_integnum_name_fn name) {
+  s_integnum_find = find;
+  s_integnum_name = name;
+}
+
 void varzelk(t_cctx* cctx) {
   FILE* f = g_stdout;
   const e_form form = form_of(cctx);
@@ -207,13 +228,9 @@ void varzelk(t_cctx* cctx) {
   line(form, f, "_history   ", text_or_empty(cctx->get_chemin_history()), true);
   line(form, f, "_hist      ", onoff(cctx->is_history_ouvert() != 0), false);
   line(form, f, "_info      ", onoff(cctx->getInfoDisplay()), false);
-  if (form == form_std) modenum_display_std(cctx);
-  if (form == form_tex) modenum_display_tex(cctx, false);
-  if (form == form_ml) modenum_display_ml(cctx, false);
+  ownedrow(VARZELK_ROW_MODENUM, cctx, f, form);
   line_int(form, f, "_modenum_prec  ", cctx->getModenumPrec());
-  if (form == form_std) naf_display_std(cctx->getNAF(), f);
-  if (form == form_tex) naf_display_tex(cctx->getNAF(), f, false);
-  if (form == form_ml) naf_display_ml(cctx->getNAF(), f, false);
+  ownedrow(VARZELK_ROW_NAF, cctx, f, form);
   row_read(form, f, cctx->getReadOptions());
   row_read_history(form, f, text_or_empty(cctx->getReadOptionsHistory()));
   line(form, f, "_time      ", onoff(cctx->getTimeDisplay()), false);
@@ -365,7 +382,7 @@ bool mode_set(t_cctx* cctx, const char* name) {
 }
 
 bool integnumvar_set(t_cctx* cctx, const char* name, bool silent) {
-  const int k = integnum_find_integrator(name);
+  const int k = integnum_find(name);
   if (k < 0) {
     if (!silent) zlk_runerror(cctx, 548, text_or_empty(name));
     return false;

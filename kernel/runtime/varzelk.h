@@ -33,6 +33,21 @@ void zlk_varglobaleint_display(t_cctx* cctx, FILE* f, const char* name, int32_t 
 void zlk_varglobalesizet_display(t_cctx* cctx, FILE* f, const char* name, unsigned long long value);
 void zlk_varglobaledbl_display(t_cctx* cctx, FILE* f, const char* name, double value);
 
+// Lines of the listing that other subsystems own: each owner registers its
+// writer when the kernel library is loaded; an unregistered line is left out.
+// A writer writes on the stream in the form given (plain, TeX or HTML rows).
+enum e_varzelk_form : int32_t { VARZELK_FORM_STD = 0, VARZELK_FORM_TEX = 1, VARZELK_FORM_ML = 2 };
+enum e_varzelk_row : int32_t { VARZELK_ROW_MODENUM = 0, VARZELK_ROW_NAF, VARZELK_NROWS };
+typedef void (*t_varzelk_row_fn)(t_cctx* cctx, FILE* f, e_varzelk_form form);
+void varzelk_setrow(e_varzelk_row which, t_varzelk_row_fn fn);
+
+// The integrators' names, registered by the integrators when the library is
+// loaded: the number of a name (-1 when unknown) and the name of a number
+// (null when unknown). Without them no integrator is known.
+typedef int (*t_varzelk_integnum_find_fn)(const char* name);
+typedef const char* (*t_varzelk_integnum_name_fn)(int number);
+void varzelk_setintegrators(t_varzelk_integnum_find_fn find, t_varzelk_integnum_name_fn name);
+
 // Selects the representation mode when the context accepts it; otherwise
 // run-time error 4 with "_mode" and false, the mode unchanged.
 bool mode_set(t_cctx* cctx, int32_t index);
