@@ -14,6 +14,7 @@
 #include "coef/coefvtable_default.h"
 #include "numbers/modenum.h"
 #include "runtime/cctx.h"
+#include "runtime/coefhooks.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"
 #include "runtime/zlk_vector.h"
@@ -432,3 +433,10 @@ coef zlk_coef_cree_rec(t_cctx* ctx, const t_basicvector<t_variable*>& vars, cons
   }
   return r;
 }
+
+namespace {
+// The context's cache of i, -i, 1 and -1 builds its numbers here.
+coef creenum_cplxint(int re, int im) { return im == 0 ? coef_creenum_init(re) : coef_creenumcplx_init(re, im); }
+
+[[maybe_unused]] const bool s_registered = (zlk_register_coef_cplxint(creenum_cplxint), true);
+}  // namespace

@@ -5,6 +5,7 @@
 #include "coef/coef_neighbours.h"
 #include "coef/coefutil.h"
 #include "runtime/cctx.h"
+#include "runtime/coefhooks.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_termslab.h"
 
@@ -123,3 +124,7 @@ int64_t coef2entier(const coef* c) {
     default: return coef_rec(*c).coef2ll(c);
   }
 }
+
+namespace {
+[[maybe_unused]] const bool s_registered = (zlk_register_coef_free([](coef* c) { annulcoef(c); }), true);
+}  // namespace

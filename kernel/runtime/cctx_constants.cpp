@@ -1,32 +1,31 @@
 // The context's cache of the constants i, -i, 1 and -1.
 #include <cstdlib>
-#include "coef/coefcree.h"
-#include "coef/coefutil.h"
 #include "runtime/cctx.h"
+#include "runtime/coefhooks.h"
 #include "runtime/zlk_os.h"
 
 namespace {
 // Built on first use in the numeric mode of the calling thread's context.
-coef* make(coef*& cell, coef (*build)()) {
+coef* make(coef*& cell, int re, int im) {
   if (!cell) {
     coef* c = static_cast<coef*>(zlk_calloc(1, sizeof(coef), "tcoef_gencalloc"));
-    *c = build();
+    *c = zlk_coef_cplxint(re, im);
     cell = c;
   }
   return cell;
 }
 void release(coef*& cell) {
   if (cell) {
-    annulcoef(cell);
+    zlk_coef_free(cell);
     free(cell);
   }
 }
 }  // namespace
 
-coef* t_cctx::getI() { return make(m_cstI, [] { return coef_creenumcplx_init(0, 1); }); }
-coef* t_cctx::getnegI() { return make(m_cstnegI, [] { return coef_creenumcplx_init(0, -1); }); }
-coef* t_cctx::get1() { return make(m_cst1, [] { return coef_creenum_init(1); }); }
-coef* t_cctx::getneg1() { return make(m_cstneg1, [] { return coef_creenum_init(-1); }); }
+coef* t_cctx::getI() { return make(m_cstI, 0, 1); }
+coef* t_cctx::getnegI() { return make(m_cstnegI, 0, -1); }
+coef* t_cctx::get1() { return make(m_cst1, 1, 0); }
+coef* t_cctx::getneg1() { return make(m_cstneg1, -1, 0); }
 
 void t_cctx::cst_destroy() {
   release(m_cstI);
