@@ -6,17 +6,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include "algebra/intmodinfo.h"
 #include "runtime/couple.h"
 #include "runtime/stnaf.h"
 #include "runtime/render.h"
 #include "runtime/mode.h"
 #include "runtime/list_variable.h"
+#include "runtime/tronclist.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_genarbre.h"
-#include "series/troncature.h"
-#include "scscp/scscp_allowed_cd.h"
-#include "series/troncwork.h"
 #include "runtime/zlk_os.h"
 
 t_genarbre<t_idcommon*>* t_cctx::m_tete_arbre_id = nullptr;
@@ -170,12 +167,28 @@ void t_cctx::setTrcoef(double r) {
   else m_trcoef = r;
 }
 
+namespace {
+const t_scscp_allowed_ops* s_scscpallowed = nullptr;
+t_cctx_troncwork_fn s_troncwork = nullptr;
+
+// Every one is registered when the library is loaded: a missing one is a build fault.
+template <class F>
+F registered(F f, const char* name) {
+  if (!f) zlk_iceerror(1000, name);
+  return f;
+}
+const t_scscp_allowed_ops& scscpallowed() { return *registered(s_scscpallowed, "t_scscp_allowed_ops"); }
+}  // namespace
+
+void zlk_cctx_setscscpallowedops(const t_scscp_allowed_ops* ops) { s_scscpallowed = ops; }
+void zlk_cctx_settroncworkbuilder(t_cctx_troncwork_fn f) { s_troncwork = f; }
+
 t_intmodinfo* t_cctx::getIntModInfo() {
   if (!m_intmodinfo.get()) {
-    m_intmodinfo.set(new t_intmodinfo);
+    m_intmodinfo.set(registered(t_owned_ops<t_intmodinfo>::create, "t_intmodinfo")());
     m_intmodinfo.setOwner();
   } else if (!m_intmodinfo.isOwner()) {
-    m_intmodinfo.set(new t_intmodinfo(*m_intmodinfo.get()));
+    m_intmodinfo.set(registered(t_owned_ops<t_intmodinfo>::copy, "t_intmodinfo")(m_intmodinfo.get()));
     m_intmodinfo.setOwner();
   }
   return m_intmodinfo.get();
@@ -228,31 +241,32 @@ bool t_cctx::removeAffVar(t_variable* v) {
 
 // A copy starts from an empty set of its own: nothing is disabled in it.
 void t_cctx::SCSCP_allocate() {
+  auto create = registered(t_owned_ops<t_scscp_allowed_cd>::create, "t_scscp_allowed_cd");
   if (!m_scscp_allowed.isOwner()) {
-    m_scscp_allowed.set(new t_scscp_allowed_cd);
+    m_scscp_allowed.set(create());
     m_scscp_allowed.setOwner();
   }
-  if (!m_scscp_allowed.get()) m_scscp_allowed.set(new t_scscp_allowed_cd);
+  if (!m_scscp_allowed.get()) m_scscp_allowed.set(create());
 }
 
 void t_cctx::SCSCP_disable_cd(const char* cd) {
   SCSCP_allocate();
-  m_scscp_allowed.get()->disablecd(cd);
+  scscpallowed().disablecd(m_scscp_allowed.get(), cd);
 }
 
 void t_cctx::SCSCP_disable_cdsymbol(const char* cd, const char* symbol) {
   SCSCP_allocate();
-  m_scscp_allowed.get()->disablecdsymbol(cd, symbol);
+  scscpallowed().disablecdsymbol(m_scscp_allowed.get(), cd, symbol);
 }
 
 bool t_cctx::SCSCP_isallowed_cd(const char* cd) const {
   const t_scscp_allowed_cd* s = m_scscp_allowed.get();
-  return !s || s->isallowed(cd);
+  return !s || scscpallowed().isallowedcd(s, cd);
 }
 
 bool t_cctx::SCSCP_isallowed_cdsymbol(const char* cd, const char* symbol) const {
   const t_scscp_allowed_cd* s = m_scscp_allowed.get();
-  return !s || s->isallowed(cd, symbol);
+  return !s || scscpallowed().isallowedcdsymbol(s, cd, symbol);
 }
 
 // ---- paths ----
@@ -518,12 +532,12 @@ void t_cctx::unsetTruncatedVariables() {
 
 void t_cctx::setTronc(troncature* t) {
   if (!t && !m_tronc) return;
-  if (m_troncwork.isOwner()) delete m_troncwork.get();
+  if (m_troncwork.isOwner() && m_troncwork.get()) t_owned_ops<t_troncwork>::destroy(m_troncwork.get());
   m_troncwork.set(nullptr);
   m_troncwork.setOwner();
   unsetTruncatedVariables();
   m_tronc = t;
-  if (t) m_troncwork.set(new t_troncwork(t, m_flagtrvector.get()));
+  if (t) m_troncwork.set(registered(s_troncwork, "t_troncwork")(t, m_flagtrvector.get()));
 }
 
 // ---- renderer access ----

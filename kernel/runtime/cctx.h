@@ -46,6 +46,21 @@ enum t_eAFFDIST : int32_t { eaffdist0 = 0, eaffdist1 = 1, eaffdist2 = 2 };
 t_eENDIAN zlk_getendian();
 
 // Per-library data that an extension library attaches to a context.
+// What the context needs of objects that higher layers define: the SCSCP
+// layer's allow-list of content dictionaries and the series layer's prepared
+// truncation. Both register these when the kernel library is loaded, together
+// with the objects' t_owned_ops.
+struct t_scscp_allowed_ops {
+  void (*disablecd)(t_scscp_allowed_cd* s, const char* cd);
+  void (*disablecdsymbol)(t_scscp_allowed_cd* s, const char* cd, const char* symbol);
+  bool (*isallowedcd)(const t_scscp_allowed_cd* s, const char* cd);
+  bool (*isallowedcdsymbol)(const t_scscp_allowed_cd* s, const char* cd, const char* symbol);
+};
+void zlk_cctx_setscscpallowedops(const t_scscp_allowed_ops* ops);
+// The prepared form of a truncation list, for the truncated-variable flags.
+typedef t_troncwork* (*t_cctx_troncwork_fn)(const troncature* t, t_basicvector<int>* flags);
+void zlk_cctx_settroncworkbuilder(t_cctx_troncwork_fn f);
+
 class t_cctx_lib {
  public:
   virtual ~t_cctx_lib() {}
@@ -422,10 +437,10 @@ class t_cctx {
   t_owner<t_varhomogvector> m_varhomog;
   t_owner<t_basicvector<t_variable*>> m_variables;
   t_owner<t_basicvector<int>> m_flagtrvector;
-  t_owner<t_troncwork> m_troncwork;
+  t_owner<t_troncwork, t_owned_delete<t_troncwork>> m_troncwork;
   t_owner<t_basicvector<char*>> m_sessionobjects;
   t_owner<t_basicvector<t_cctx_lib*>> m_libcctx;
-  t_owner<t_scscp_allowed_cd> m_scscp_allowed;
+  t_owner<t_scscp_allowed_cd, t_owned_delete<t_scscp_allowed_cd>> m_scscp_allowed;
   t_list_privatefileid* m_privatefileid;
   t_owner<t_ordre> m_orders[4];
   t_owner<char> m_path;
@@ -447,7 +462,7 @@ class t_cctx {
   double m_trcoef;
   t_variable* m_vareps;
   t_owner<stnaf> m_naf;
-  t_owner<t_intmodinfo> m_intmodinfo;
+  t_owner<t_intmodinfo, t_owned_delete<t_intmodinfo>> m_intmodinfo;
   bool m_stoploop;
   bool m_openmprun;
   t_idcommon* m_privatesessionocas;

@@ -2,6 +2,7 @@
 #include "scscp/scscp_allowed_cd.h"
 #include <cstdlib>
 #include <cstring>
+#include "runtime/cctx.h"
 #include "runtime/zlk_os.h"
 
 t_scscp_disable_symbol::t_scscp_disable_symbol(const char* name) : m_name(zlk_strdup(name)) {}
@@ -48,3 +49,20 @@ bool t_scscp_allowed_cd::isallowed(const char* cd, const char* symbol) const {
   if (d->iswhole()) return false;
   return !zlk_genarbre_find(symbol, const_cast<t_genarbre<t_scscp_disable_symbol*>*>(d->getsymbols()));
 }
+
+namespace {
+// The context holds one allow-list per session and asks it through these.
+const t_scscp_allowed_ops s_ops = {
+    [](t_scscp_allowed_cd* s, const char* cd) { s->disablecd(cd); },
+    [](t_scscp_allowed_cd* s, const char* cd, const char* symbol) { s->disablecdsymbol(cd, symbol); },
+    [](const t_scscp_allowed_cd* s, const char* cd) { return s->isallowed(cd); },
+    [](const t_scscp_allowed_cd* s, const char* cd, const char* symbol) { return s->isallowed(cd, symbol); },
+};
+
+[[maybe_unused]] const bool s_registered = [] {
+  t_owned_ops<t_scscp_allowed_cd>::create = [] { return new t_scscp_allowed_cd; };
+  t_owned_ops<t_scscp_allowed_cd>::destroy = [](t_scscp_allowed_cd* p) { delete p; };
+  zlk_cctx_setscscpallowedops(&s_ops);
+  return true;
+}();
+}  // namespace

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include "runtime/cctx.h"
 #include "runtime/list_variable.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
@@ -169,3 +170,12 @@ void t_troncworkstack::updatetr_complex(int delta) {
   const int s = m_selected;
   for (int i = 1; i <= m_pos[s]; ++i) m_niv[m_pos[s + i]] += delta;
 }
+
+namespace {
+// The context prepares its truncation list through these.
+[[maybe_unused]] const bool s_registered = [] {
+  t_owned_ops<t_troncwork>::destroy = [](t_troncwork* p) { delete p; };
+  zlk_cctx_settroncworkbuilder([](const troncature* t, t_basicvector<int>* flags) { return new t_troncwork(t, flags); });
+  return true;
+}();
+}  // namespace
