@@ -676,41 +676,49 @@ void tree_operation_tabnum_coefnum_run(t_cctx* cctx, absrun_enum* tag, absrun_da
   }
 }
 
-// A real numerical vector, or a constant holding a real number.
-void tree_operation_tabnum_coef_reel_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
+namespace {
+// Converts the slot until it holds an object, which `accept` must take; anything
+// else is error err with the slot freed. `refused` reports the tags that fail
+// before any conversion (true when it did).
+template <class Accept, class Refused>
+void require_object(t_cctx* cctx, absrun_enum* tag, absrun_data* value, int err, Accept accept, Refused refused) {
   for (;;) {
+    if (refused()) return;
     if (isobject(*tag)) {
-      const t_idcommon* o = value->obj;
-      if (o && (is_realvec(o->getFlag()) || (o->getFlag() == IDF_CONSTANTE && o->Visreal()))) return;
+      if (value->obj && accept(value->obj)) return;
       clean1(tag, value);
-      return zlk_runerror(cctx, 24);
+      return zlk_runerror(cctx, err);
     }
     if (!tree_default2opaque_run(cctx, tag, value) || t_cctx::haveError()) {
-      fallback_error(cctx, 24);
+      fallback_error(cctx, err);
       clean1(tag, value);
       return;
     }
   }
 }
+}  // namespace
+
+// A real numerical vector, or a constant holding a real number.
+void tree_operation_tabnum_coef_reel_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
+  require_object(
+      cctx, tag, value, 24,
+      [](const t_idcommon* o) {
+        return is_realvec(o->getFlag()) || (o->getFlag() == IDF_CONSTANTE && o->Visreal());
+      },
+      [] { return false; });
+}
 
 void tree_operation_tabnum_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
-  for (;;) {
-    if (*tag == kr_end) return zlk_runerror(cctx, 102);
-    if (isobject(*tag)) {
-      if (value->obj && zlk_id_isvecnum(value->obj)) return;
-      clean1(tag, value);
-      return zlk_runerror(cctx, 36);
+  require_object(cctx, tag, value, 36, zlk_id_isvecnum, [&] {
+    if (*tag == kr_end) {
+      zlk_runerror(cctx, 102);
+      return true;
     }
-    if (*tag == kr_id_elt_tab_nom) {
-      clean1(tag, value);
-      return zlk_runerror(cctx, 36);
-    }
-    if (!tree_default2opaque_run(cctx, tag, value) || t_cctx::haveError()) {
-      fallback_error(cctx, 36);
-      clean1(tag, value);
-      return;
-    }
-  }
+    if (*tag != kr_id_elt_tab_nom) return false;
+    clean1(tag, value);
+    zlk_runerror(cctx, 36);
+    return true;
+  });
 }
 
 bool tree_try_operation_tab_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
