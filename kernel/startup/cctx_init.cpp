@@ -1,7 +1,7 @@
 // The global context, the parallel decision and the reset of the settings.
 #include <mpfr.h>
 #include "parallel/velta.h"
-#include "extern/externlib.h"
+#include "runtime/externlib.h"
 #include "runtime/couple.h"
 #include "runtime/stnaf.h"
 #include "runtime/cctx.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "extern/externlib.h"
+#include "runtime/externlib.h"
 #include "runtime/couple.h"
 #include "runtime/stnaf.h"
 #include "runtime/cctx.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include "extern/externlib.h"
+#include "runtime/externlib.h"
 #include "language/interp/libstl.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_console.h"

@@ -1,5 +1,5 @@
 // Named records of outside functions and libraries.
-#include "extern/externlib.h"
+#include "runtime/externlib.h"
 #include <cstdlib>
 #include <cstring>
 #include "runtime/zlk_error.h"
