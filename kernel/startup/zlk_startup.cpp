@@ -50,6 +50,7 @@
 #include "numbers/zgmpcoef.h"
 #include "numbers/zquadcoef.h"
 #include "numbers/zratcoef.h"
+#include "numeric/numeric_cmd.h"
 #include "numeric/numeric_startup.h"
 #include "output/affpolp.h"
 #include "parallel/velta.h"
@@ -241,6 +242,7 @@ t_cctx* zelk_init(int mode, int render) {
   HDALinitmem(0);
   tree_run_init();
   output_cmd_bind();
+  numeric_cmd_bind();
   zlk_externfunc_init();
   zlk_plot_init();
   zlk_env_init();

@@ -15,6 +15,7 @@
 #include "runtime/id_vtable.h"
 #include "runtime/zlk_error.h"
 #include "numbers/dblcoef.h"
+#include "numeric/numeric_cmd.h"
 #include "runtime/variable.h"
 #include "series/idcoef_ops.h"
 #include "runtime/zlk_state.h"
@@ -39,7 +40,7 @@ class InterpWorld : public ::testing::Test {
       constante_vtable_init();
       serie_vtable_init();
     }
-    static bool vetoes = (tree_run_init(), true);  // once per process, as at start-up
+    static bool vetoes = (tree_run_init(), numeric_cmd_bind(), true);  // once per process, as at start-up
     (void)vetoes;
     ctx.setRender(&render);
     t_cctx::setLocalCctx(&ctx);

@@ -9,8 +9,6 @@
 #include "language/commands/cmd_vars.h"
 #include "language/interp/tree_int.h"
 #include "runtime/zlk_state.h"
-#include "numeric/tabnum_coef_minmax.h"
-#include "numeric/vecnum.h"
 #include "runtime/chaine.h"
 #include "runtime/detidcommon.h"
 #include "runtime/id_elt.h"
@@ -48,28 +46,6 @@ void tree_list_tabnum_to_tabnum_func_int(t_cctx* cctx, int index, treeabs* node,
   t_idcommon* r = f(static_cast<t_vectorptr<t_detidcommon*>*>(value->p));
   value->obj = r;
   *tag = kr_opaque;
-}
-
-void tree_func_tabnum_to_coef_int(t_cctx* cctx, int index, treeabs* node, t_tabnum_to_coef_func f) {
-  absrun_enum* tag;
-  absrun_data* value;
-  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
-  coef r = f(static_cast<const t_vecnum*>(value->obj));
-  modenum_convert(cctx, &r);
-  tree_run_ncleanres(tag, value, 1);
-  value->obj = new t_constante(nullptr, r);
-  *tag = kr_opaque;
-}
-
-void tree_func_tabnum_to_int_int(t_cctx* cctx, int index, treeabs* node, t_tabnum_to_int_func f) {
-  absrun_enum* tag;
-  absrun_data* value;
-  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
-  const int r = f(static_cast<const t_vecnum*>(value->obj));
-  tree_run_ncleanres(tag, value, 1);
-  value->w[0] = 0;
-  value->i = r;
-  *tag = kr_entier;
 }
 
 // Echo and timing are off while the worker runs: several of these workers run
@@ -154,25 +130,8 @@ template <t_int_to_void_func F>
 void int_to_void(t_cctx* cctx, int index, treeabs* node) {
   tree_func_int_to_void_int(cctx, index, node, F);
 }
-template <t_tabnum_to_int_func F>
-void tabnum_to_int(t_cctx* cctx, int index, treeabs* node) {
-  tree_func_tabnum_to_int_int(cctx, index, node, F);
-}
-template <t_list_tabnum_coef_reel_func F>
-void values_to_value(t_cctx* cctx, int index, treeabs* node) {
-  tree_list_tabnum_coef_reel_func_int(cctx, index, node, F);
-}
-template <t_tabnum_to_coef_func F>
-void tabnum_to_coef(t_cctx* cctx, int index, treeabs* node) {
-  tree_func_tabnum_to_coef_int(cctx, index, node, F);
-}
 }  // namespace
 
 void cmd_funcptr_bind() {
   tree_int_sethandler(et_sleep, int_to_void<zlk_sleep>);
-  tree_int_sethandler(et_vecnum_indexmin, tabnum_to_int<zlk_vecnum_indexmin>);
-  tree_int_sethandler(et_vecnum_indexmax, tabnum_to_int<zlk_vecnum_indexmax>);
-  tree_int_sethandler(et_vecnum_prod, tabnum_to_coef<zlk_vecnum_prod>);
-  tree_int_sethandler(et_tabnum_coef_min, values_to_value<tabnum_coef_min>);
-  tree_int_sethandler(et_tabnum_coef_max, values_to_value<tabnum_coef_max>);
 }

@@ -9,7 +9,6 @@
 class t_cctx;
 class t_idcommon;
 class t_id_elt;
-class t_vecnum;
 class t_detidcommon;
 template <class T>
 class t_vectorptr;
@@ -19,8 +18,6 @@ class t_simplelist;
 typedef coef (*t_coef_func_1_arg)(coef c, int handover);
 typedef t_idcommon* (*t_list_tabnum_coef_reel_func)(t_simplelist<t_detidcommon*>& values);
 typedef t_idcommon* (*t_list_tabnum_to_tabnum_func)(t_vectorptr<t_detidcommon*>* values);
-typedef coef (*t_tabnum_to_coef_func)(const t_vecnum* v);
-typedef int (*t_tabnum_to_int_func)(const t_vecnum* v);
 typedef void (*t_int_to_void_func)(int32_t n);
 typedef int (*t_id_to_bool_func)(t_cctx* cctx, t_id_elt* ref);
 typedef void (*t_id_msg_to_void_func)(t_cctx* cctx, t_id_elt* ref, const char* filename, const char* message);
@@ -28,8 +25,6 @@ typedef void (*t_id_msg_to_void_func)(t_cctx* cctx, t_id_elt* ref, const char* f
 void tree_coef_func_1_arg_int(t_cctx* cctx, int index, treeabs* node, t_coef_func_1_arg f);
 void tree_list_tabnum_coef_reel_func_int(t_cctx* cctx, int index, treeabs* node, t_list_tabnum_coef_reel_func f);
 void tree_list_tabnum_to_tabnum_func_int(t_cctx* cctx, int index, treeabs* node, t_list_tabnum_to_tabnum_func f);
-void tree_func_tabnum_to_coef_int(t_cctx* cctx, int index, treeabs* node, t_tabnum_to_coef_func f);
-void tree_func_tabnum_to_int_int(t_cctx* cctx, int index, treeabs* node, t_tabnum_to_int_func f);
 void tree_func_int_to_void_int(t_cctx* cctx, int index, treeabs* node, t_int_to_void_func f);
 void tree_func_id_to_bool_int(t_cctx* cctx, int index, treeabs* node, t_id_to_bool_func f);
 void tree_func_id_msg_to_void_int(t_cctx* cctx, int index, treeabs* node, t_id_msg_to_void_func f);

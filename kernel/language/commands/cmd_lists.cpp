@@ -1,27 +1,22 @@
 // Lists of small records given as one command argument: integers, variables bound
-// to values, coefficients, series or vectors, values for min and max, time windows
-// and vectors sorted together. Each element node builds its record (or chain); the
-// list node links them into one slot.
+// to values, coefficients or series, and values for min and max. Each element
+// node builds its record (or chain); the list node links them into one slot.
+// The lists of vectors and time windows are bound by the vectors themselves.
 #include <cstdlib>
 #include "coef/coefutil.h"
 #include "language/commands/cmd_bind.h"
 #include "language/commands/cmd_generic.h"
+#include "language/commands/cmd_lists.h"
 #include "runtime/list_indice.h"
 #include "language/interp/tree_int.h"
-#include "numeric/list_fenetre_naf.h"
-#include "numeric/list_tabnum.h"
-#include "numeric/vecnum.h"
 #include "runtime/detidcommon.h"
 #include "runtime/id_elt.h"
-#include "runtime/id_vtable.h"
 #include "runtime/listvar.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_simplelist.h"
 #include "runtime/zlk_os.h"
 
-namespace {
-
-t_variable* slot_variable(absrun_enum tag, const absrun_data* value) {
+t_variable* tree_cmd_slotvariable(absrun_enum tag, const absrun_data* value) {
   if ((tag == kr_opaque || tag == kr_nd_opaque) && value->obj && value->obj->getFlag() == IDF_VARIABLE)
     return static_cast<t_variable*>(value->obj);
   if ((tag == kr_id_elt_tab || tag == kr_id_elt_tab_val_nd) && value->elt->getidc() &&
@@ -30,40 +25,20 @@ t_variable* slot_variable(absrun_enum tag, const absrun_data* value) {
   return nullptr;
 }
 
+namespace {
+
 // The pair's two items evaluated and the first read as a variable; null, with
 // error 567 and both slots freed, when it is none (or the run stopped).
 t_variable* bound_variable(t_cctx* cctx, int index, treeabs* node, absrun_enum*& tag, absrun_data*& value) {
   lpara_int(cctx, index, node->children);
   if (tree_cmd_stopped(cctx)) return nullptr;
   tree_getedparam_int(cctx, index, tag, value);
-  t_variable* v = slot_variable(tag[0], value);
+  t_variable* v = tree_cmd_slotvariable(tag[0], value);
   if (!v) {
     zlk_runerror(cctx, 567);
     tree_run_ncleanres(tag, value, 2);
   }
   return v;
-}
-
-// Links the items' chains, last item first, so the list keeps source order.
-template <class R, R* R::*NEXT = &R::next>
-void link_list(t_cctx* cctx, int index, treeabs* node, absrun_enum listtag) {
-  absrun_enum* tag;
-  absrun_data* value;
-  if (!tree_cmd_typedargs(cctx, index, node, tag, value)) return;
-  const int n = value[0].i;
-  R* head = nullptr;
-  for (int k = n; k >= 1 && !tree_cmd_stopped(cctx); --k) {
-    R* item = static_cast<R*>(value[k].p);
-    if (item) {
-      R* last = item;
-      while (last->*NEXT) last = last->*NEXT;
-      last->*NEXT = head;
-      head = item;
-    }
-    absrun_setend(tag[k], value[k]);
-  }
-  value[0].p = head;
-  tag[0] = listtag;
 }
 
 // ---- integers ----
@@ -78,7 +53,7 @@ void tree_liste_entier_elt_int(t_cctx* cctx, int index, treeabs* node) {
   value->p = cell;
   *tag = kr_list_indice;
 }
-void tree_liste_entier_int(t_cctx* c, int i, treeabs* n) { link_list<list_indice>(c, i, n, kr_list_indice); }
+void tree_liste_entier_int(t_cctx* c, int i, treeabs* n) { tree_cmd_linklist<list_indice>(c, i, n, kr_list_indice); }
 
 // ---- a variable bound to an integer value ----
 
@@ -95,7 +70,7 @@ void tree_liste_var_entier_elt_int(t_cctx* cctx, int index, treeabs* node) {
   value->p = r;
   *tag = kr_list_varval;
 }
-void tree_liste_var_entier_int(t_cctx* c, int i, treeabs* n) { link_list<list_varval>(c, i, n, kr_list_varval); }
+void tree_liste_var_entier_int(t_cctx* c, int i, treeabs* n) { tree_cmd_linklist<list_varval>(c, i, n, kr_list_varval); }
 
 // ---- a variable bound to a coefficient ----
 
@@ -118,7 +93,7 @@ void tree_liste_var_coef_elt_int(t_cctx* cctx, int index, treeabs* node) {
   value->p = r;
   *tag = kr_list_varcoef;
 }
-void tree_liste_var_coef_int(t_cctx* c, int i, treeabs* n) { link_list<list_varcoef>(c, i, n, kr_list_varcoef); }
+void tree_liste_var_coef_int(t_cctx* c, int i, treeabs* n) { tree_cmd_linklist<list_varcoef>(c, i, n, kr_list_varcoef); }
 
 // ---- a variable and a series ----
 
@@ -127,7 +102,7 @@ void tree_liste_var_serie_elt_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_data* value;
   if (!tree_cmd_args(cctx, index, node, tag, value)) return;
   auto* r = static_cast<list_varserie*>(zlk_malloc(sizeof(list_varserie), "SYSCHECKMALLOC"));
-  r->variable = slot_variable(tag[0], value);
+  r->variable = tree_cmd_slotvariable(tag[0], value);
   t_idcommon* s = tag[1] == kr_id_elt_tab || tag[1] == kr_id_elt_tab_val_nd ? value[1].elt->getidc()
                   : tag[1] == kr_opaque || tag[1] == kr_nd_opaque           ? value[1].obj
                                                                              : nullptr;
@@ -138,32 +113,7 @@ void tree_liste_var_serie_elt_int(t_cctx* cctx, int index, treeabs* node) {
   value->p = r;
   *tag = kr_list_varserie;
 }
-void tree_liste_var_serie_int(t_cctx* c, int i, treeabs* n) { link_list<list_varserie>(c, i, n, kr_list_varserie); }
-
-// ---- a variable and a vector ----
-
-void tree_liste_var_tabnum_elt_int(t_cctx* cctx, int index, treeabs* node) {
-  absrun_enum* tag;
-  absrun_data* value;
-  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
-  tree_try_operation_tab_run(cctx, tag + 1, value + 1);
-  if (zlk_errorflag()) return tree_run_ncleanres(tag, value, 2);
-  t_variable* v = slot_variable(tag[0], value);
-  const bool vector = (tag[1] == kr_opaque || tag[1] == kr_nd_opaque) && zlk_id_isvecnum(value[1].obj);
-  if (!v || !vector) {
-    zlk_runerror(cctx, 546);
-    return tree_run_ncleanres(tag, value, 2);
-  }
-  list_vartabnum* r =
-      cree_list_vartabnum(v, istemporary(tag[1]) ? 1 : 0, static_cast<t_vecnum*>(value[1].obj), nullptr);
-  absrun_setend(tag[1], value[1]);
-  tree_run_ncleanres(tag, value, 1);
-  value->p = r;
-  *tag = kr_list_vartabnum;
-}
-void tree_liste_var_tabnum_int(t_cctx* c, int i, treeabs* n) {
-  link_list<list_vartabnum>(c, i, n, kr_list_vartabnum);
-}
+void tree_liste_var_serie_int(t_cctx* c, int i, treeabs* n) { tree_cmd_linklist<list_varserie>(c, i, n, kr_list_varserie); }
 
 // ---- values of min and max ----
 
@@ -200,52 +150,10 @@ void tree_liste_tabnum_coef_reel_int(t_cctx* cctx, int index, treeabs* node) {
   tag[0] = kr_list_dettabnum_coef;
 }
 
-// ---- time windows of a frequency analysis ----
-
-void tree_liste_fenetre_naf_elt_int(t_cctx* cctx, int index, treeabs* node) {
-  absrun_enum* tag;
-  absrun_data* value;
-  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
-  list_fenetre_naf* w = cree_list_fenetre_naf(value[0].d, value[1].d, value[2].i);
-  tree_run_ncleanres(tag, value, 3);
-  value->p = w;
-  *tag = kr_list_fenetre_naf;
-}
-void tree_liste_fenetre_naf_int(t_cctx* c, int i, treeabs* n) {
-  link_list<list_fenetre_naf>(c, i, n, kr_list_fenetre_naf);
-}
-void free_windows(absrun_data* value) { delete_list_fenetre_naf(static_cast<list_fenetre_naf*>(value->p)); }
-
-// ---- vectors sorted together ----
-
-// The last argument's vectors come first; the order does not matter to the sort.
-void tree_list_sort_tabnum_int(t_cctx* cctx, int index, treeabs* node) {
-  absrun_enum* tag;
-  absrun_data* value;
-  if (!tree_cmd_typedargs(cctx, index, node, tag, value)) return;
-  const int n = value[0].i;
-  list_tabnum* list = nullptr;
-  for (int k = n; k >= 1; --k) {
-    t_idcommon* object = nullptr;
-    if (tag[k] == kr_id_elt_tab || tag[k] == kr_id_elt_tab_val_nd)
-      object = value[k].elt->getidc();
-    else if (tag[k] == kr_opaque || tag[k] == kr_nd_opaque)
-      object = value[k].obj;
-    // an owned vector would be freed with its slot: only borrowed ones are listed
-    if (tag[k] != kr_opaque) list = add_list_tabnum(list, object);
-    tree_run_ncleanres(tag + k, value + k, 1);
-  }
-  value[0].p = list;
-  tag[0] = kr_list_nd_tabnum;
-}
-void free_sortlist(absrun_data* value) { delete_list_tabnum(static_cast<list_tabnum*>(value->p)); }
-
 }  // namespace
 
 void cmd_lists_bind() {
   tree_run_setcleaner(kr_list_dettabnum_coef, free_holders);
-  tree_run_setcleaner(kr_list_fenetre_naf, free_windows);
-  tree_run_setcleaner(kr_list_nd_tabnum, free_sortlist);
   struct {
     etreeabs kind;
     t_tree_handler h;
@@ -258,12 +166,7 @@ void cmd_lists_bind() {
       {et_liste_var_coef_elt, tree_liste_var_coef_elt_int},
       {et_liste_var_serie, tree_liste_var_serie_int},
       {et_liste_var_serie_elt, tree_liste_var_serie_elt_int},
-      {et_liste_var_tabnum, tree_liste_var_tabnum_int},
-      {et_liste_var_tabnum_elt, tree_liste_var_tabnum_elt_int},
       {et_liste_tabnum_coef_reel, tree_liste_tabnum_coef_reel_int},
-      {et_liste_fenetre_naf, tree_liste_fenetre_naf_int},
-      {et_liste_fenetre_naf_elt, tree_liste_fenetre_naf_elt_int},
-      {et_list_sort_tabnum, tree_list_sort_tabnum_int},
   };
   for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
 }

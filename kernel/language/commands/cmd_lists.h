@@ -1,0 +1,31 @@
+// What the list builders of the commands share with the list builders of the
+// subsystems that bind their own commands.
+#pragma once
+#include "language/commands/cmd_generic.h"
+
+class t_variable;
+
+// The variable a slot holds or names; null for anything else.
+t_variable* tree_cmd_slotvariable(absrun_enum tag, const absrun_data* value);
+
+// Links the items' chains, last item first, so the list keeps source order.
+template <class R, R* R::*NEXT = &R::next>
+void tree_cmd_linklist(t_cctx* cctx, int index, treeabs* node, absrun_enum listtag) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_typedargs(cctx, index, node, tag, value)) return;
+  const int n = value[0].i;
+  R* head = nullptr;
+  for (int k = n; k >= 1 && !tree_cmd_stopped(cctx); --k) {
+    R* item = static_cast<R*>(value[k].p);
+    if (item) {
+      R* last = item;
+      while (last->*NEXT) last = last->*NEXT;
+      last->*NEXT = head;
+      head = item;
+    }
+    absrun_setend(tag[k], value[k]);
+  }
+  value[0].p = head;
+  tag[0] = listtag;
+}
