@@ -10,6 +10,7 @@
 #include "runtime/cctx.h"
 #include "runtime/couple.h"
 #include "runtime/variable.h"
+#include "runtime/zlk_error.h"
 #include "series/polplein.h"
 #include "series/polsubst.h"
 #include "series/polynome.h"
@@ -245,7 +246,11 @@ coef substitute_level(t_cctx* ctx, const coef* P, const coef& w, const t_substva
 }  // namespace
 
 coef polr_substser_values(t_cctx* ctx, coef const* P, const t_substvalues& X, bool parallel) {
-  if (!is_polynomial(*P)) return copycoef(*P);
+  if (!is_polynomial(*P)) {
+    if (coef_rec(*P).idflag == IDF_CONSTANTE) return copycoef(*P);  // holds no variable
+    zlk_runerror(ctx, 516, "substser_tabvar", coef_rec(*P).name);
+    return coef_zero();
+  }
   t_variable* p = var_of(*P);
   const int k = X.find(p);
   if (k >= 0) return substitute_level(ctx, P, *X.values[k], X, parallel);

@@ -4,9 +4,12 @@
 #include "series/serie_subst.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
+#include "runtime/cctx.h"
 #include "runtime/variable.h"
+#include "runtime/zlk_error.h"
 #include "series/constante.h"
 #include "series/polplein.h"
+#include "series/polsubst.h"
 #include "series/polynome.h"
 #include "series/serie.h"
 
@@ -54,5 +57,38 @@ void substser_var(t_cctx* ctx, t_serie* s, t_serie* s2, t_variable* x, const t_i
 void substpowser(t_cctx* ctx, t_serie* s, const t_serie* s2, t_variable* x, int a, t_variable* y, char keepsmall) {
   const coef& c = s2->getcoef();
   coef r = s2->dependon(x) ? coef_rec(c).substpowser(ctx, &c, x, a, y, keepsmall) : copycoef(c);
+  store(ctx, s, r);
+}
+
+void substser_values(t_cctx* ctx, t_serie* s, t_serie* s2, const std::vector<t_variable*>& X,
+                     const std::vector<const t_idcommon*>& V) {
+  if (X.size() != V.size()) {
+    zlk_runerror(ctx, 114);
+    s->reset();
+    return;
+  }
+  bool dependent = false;
+  for (const t_idcommon* v : V)
+    for (const t_variable* x : X) dependent = dependent || v == x || v->Vdependon(x);
+  if (dependent) {
+    if (s != s2) store(ctx, s, copycoef(s2->getcoef()));
+    for (size_t k = 0; k < X.size() && !t_cctx::haveError(); ++k) substser_var(ctx, s, s, X[k], V[k]);
+    return;
+  }
+  t_substvalues values;
+  std::vector<coef> units(V.size(), coef_zero());
+  for (size_t k = 0; k < X.size(); ++k) {
+    const coef* e = value_of(V[k], units[k]);
+    if (!e) {
+      zlk_runerror(ctx, 542, s2->Vgettypename(), X[k]->Vgettypename(), V[k]->Vgettypename());
+      for (coef& u : units) annulcoef(&u);
+      return;
+    }
+    values.vars.push_back(X[k]);
+    values.values.push_back(e);
+  }
+  const coef& c = s2->getcoef();
+  coef r = polr_substser_values(ctx, &c, values, ctx->couldbeparallel());
+  for (coef& u : units) annulcoef(&u);
   store(ctx, s, r);
 }

@@ -16,3 +16,8 @@ void substser_var(t_cctx* ctx, t_serie* s, t_serie* s2, t_variable* x, const t_i
 // toward zero) and remainder of k by a, which is not 0; with keepsmall the
 // terms whose quotient is below 1 stay as they are. s is not s2.
 void substpowser(t_cctx* ctx, t_serie* s, const t_serie* s2, t_variable* x, int a, t_variable* y, char keepsmall);
+// s := s2 with X[k] replaced by V[k] for every k. When some value holds one of
+// the variables the substitutions are made one after the other, in order;
+// otherwise at once. Different sizes: error 114 and s empty. s may be s2.
+void substser_values(t_cctx* ctx, t_serie* s, t_serie* s2, const std::vector<t_variable*>& X,
+                     const std::vector<const t_idcommon*>& V);

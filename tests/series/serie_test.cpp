@@ -14,6 +14,7 @@
 #include "series/idcoef_ops.h"
 #include "series/poly_testing.h"
 #include "series/serie.h"
+#include "series/serie_subst.h"
 #include "series/troncature.h"
 #include "series/polplein.h"
 #include "series/polynome.h"
@@ -409,6 +410,46 @@ TEST_F(SerieTest, SubstitutionOfAPower) {
     EXPECT_EQ(terms(static_cast<t_idcoef*>(r)->getcoef()), terms(in->getcoef()));
     r->Vdelete();
   }
+}
+
+// Several variables at once; a value holding one of them makes the
+// substitutions run one after the other.
+TEST_F(SerieTest, SubstitutionOfSeveralVariables) {
+  dense_kind();
+  typedef std::vector<int> E;
+  auto e = [](int a, int b = 0, int c = 0) { return E{a, b, c, 0, 0}; };
+  K two(nullptr, dbl(2)), three(nullptr, dbl(3));
+  for (int mode : {2, 3}) {
+    ctx.setMode(mode);
+    S oney(nullptr, make({{e(0), 1}, {e(0, 1), 1}}), 0, 1);
+    struct {
+      const char* what;
+      t_terms in;
+      std::vector<t_variable*> X;
+      std::vector<const t_idcommon*> V;
+      t_terms want;
+    } rows[] = {
+        // x := y gives 3y, then y := x gives 3x
+        {"one after the other", {{e(1), 1}, {e(0, 1), 2}}, {x, y}, {y, x}, {{e(1), 3}}},
+        {"at once", {{e(1, 1), 1}}, {x, y}, {&two, &three}, {{e(0), 6}}},
+        {"a series value", {{e(0, 0, 1), 1}, {e(2, 0, 1), 1}}, {x}, {&oney},
+         {{e(0, 0, 1), 2}, {e(0, 1, 1), 2}, {e(0, 2, 1), 1}}},
+    };
+    for (auto& r : rows)
+      for (bool inplace : {false, true}) {
+        S src(nullptr, make(r.in), 0, 1), dst(nullptr);
+        S* out = inplace ? &src : &dst;
+        EXPECT_TRUE(quiet([&] { substser_values(&ctx, out, &src, r.X, r.V); })) << r.what;
+        coef v = copycoef(out->getcoef());
+        pleintocreu(&v, 0);
+        EXPECT_EQ(terms(v), r.want) << r.what << ", mode " << mode << (inplace ? ", in place" : "");
+        annulcoef(&v);
+      }
+  }
+  ctx.setMode(2);
+  S src(nullptr, one_plus_x(), 0, 1), dst(nullptr, one_plus_x(), 0, 1);
+  EXPECT_TRUE(raises(114, [&] { substser_values(&ctx, &dst, &src, {x, y}, {&two}); }));
+  EXPECT_TRUE(zlk_iszero(dst.getcoef()));
 }
 
 // A number holds no variable: every substitution gives it back.
