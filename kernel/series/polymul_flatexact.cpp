@@ -361,6 +361,9 @@ void t_flatmul::rungroup(size_t g) {
   int order[kMaxVars];
   for (int i = 0; i < nv; ++i) order[L->rank[i]] = i;
   t_termbuilder<coef> out(*vars, order, nv, dense);
+  // n / d as (n * ceil(2^64 / d)) >> 64, exact for 32-bit n and d > 1 (0: d = 1)
+  uint64_t recip[kMaxVars] = {0};
+  for (int l = L->c; l < nv; ++l) recip[l] = L->bstride[l] > 1 ? UINT64_MAX / L->bstride[l] + 1 : 0;
   for (uint32_t a = groups[g]; a < groups[g + 1];) {
     uint32_t z = a;
     uint32_t lo = UINT32_MAX, hi = 0;
@@ -412,18 +415,31 @@ void t_flatmul::rungroup(size_t g) {
       ex[l] = (int32_t)(key / L->cstride[l]);
       key %= L->cstride[l];
     }
-    for (uint32_t b = lo; b <= hi; ++b) {
+    auto take = [&](uint32_t b) {
       if (s[b].zero()) {
         if constexpr (ACC::residue) s[b] = ACC{};
-        continue;
+        return;
       }
       uint32_t rest = b;
       for (int l = L->c; l < nv; ++l) {
-        ex[l] = (int32_t)(rest / L->bstride[l]);
-        rest %= L->bstride[l];
+        const uint32_t q = recip[l] ? (uint32_t)(((unsigned __int128)recip[l] * rest) >> 64) : rest;
+        ex[l] = (int32_t)q;
+        rest -= q * L->bstride[l];
       }
       out.add(ex, den ? overden(s[b].take(), den) : s[b].take());
+    };
+    // most sums of a sparse product are zero, all their bytes zero: skip
+    // them four at a time
+    uint32_t b = lo;
+    for (; b + 4 <= hi + 1; b += 4) {
+      uint64_t w[4 * sizeof(ACC) / 8];
+      memcpy(w, s + b, sizeof w);
+      uint64_t any = 0;
+      for (uint64_t x : w) any |= x;
+      if (!any) continue;
+      for (uint32_t k = b; k < b + 4; ++k) take(k);
     }
+    for (; b <= hi; ++b) take(b);
     a = z;
   }
   res[g] = out.finish();
