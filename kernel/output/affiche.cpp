@@ -6,6 +6,7 @@
 #include "output/affdist.h"
 #include "runtime/render.h"
 #include "runtime/cctx.h"
+#include "runtime/coefhooks.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
 
@@ -55,6 +56,14 @@ int aff_coef(t_cctx* cctx, FILE* f, const coef* c) {
     aff_coef(cctx, f, *c);
   return 1;
 }
+
+// The object model and the series print their values through these, from the
+// moment the library is loaded.
+namespace {
+void print_value(t_cctx* x, FILE* f, const coef& c) { aff_coef(x, f, c); }
+int print_or_zero(t_cctx* x, FILE* f, const coef* c) { return aff_coef(x, f, c); }
+const bool s_registered = (zlk_register_coef_printers({print_value, print_or_zero, affiche, aff_fact_coef}), true);
+}  // namespace
 
 int aff_fact_coef(t_cctx* cctx, FILE* f, const coef& c) { return zlk_aff_fact_coef(cctx, f, c, 1, true); }
 

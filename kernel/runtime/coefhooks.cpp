@@ -7,12 +7,19 @@ t_coef_reorder_fn s_reorder = nullptr;
 t_coef_modenum_fn s_modenum = nullptr;
 t_coef_cplxint_fn s_cplxint = nullptr;
 t_coef_free_fn s_free = nullptr;
+t_coef_printers s_printers = {};
+
+const t_coef_printers& printers(const char* who) {
+  if (!s_printers.value) zlk_iceerror(1000, who);
+  return s_printers;
+}
 }  // namespace
 
 void zlk_register_coef_reorder(t_coef_reorder_fn f) { s_reorder = f; }
 void zlk_register_coef_modenum(t_coef_modenum_fn f) { s_modenum = f; }
 void zlk_register_coef_cplxint(t_coef_cplxint_fn f) { s_cplxint = f; }
 void zlk_register_coef_free(t_coef_free_fn f) { s_free = f; }
+void zlk_register_coef_printers(const t_coef_printers& p) { s_printers = p; }
 
 // All are registered when the library is loaded: a missing one is a build fault.
 coef zlk_coef_reorder(t_cctx* ctx, coef c) {
@@ -30,4 +37,12 @@ coef zlk_coef_cplxint(int re, int im) {
 void zlk_coef_free(coef* c) {
   if (!s_free) zlk_iceerror(1000, "zlk_coef_free");
   s_free(c);
+}
+void zlk_coef_print(t_cctx* ctx, FILE* f, const coef& c) { printers("zlk_coef_print").value(ctx, f, c); }
+int zlk_coef_print_or_zero(t_cctx* ctx, FILE* f, const coef* c) {
+  return printers("zlk_coef_print_or_zero").value_or_zero(ctx, f, c);
+}
+void zlk_coef_display(t_cctx* ctx, FILE* f, coef c) { printers("zlk_coef_display").display(ctx, f, c); }
+int zlk_coef_print_factor(t_cctx* ctx, FILE* f, const coef& c) {
+  return printers("zlk_coef_print_factor").factor(ctx, f, c);
 }

@@ -1,10 +1,12 @@
 // Services on coefficients that the object model and the coefficient layer
 // need from the layers above them: the reordering of a coefficient into a
 // context's variable order (series layer), its conversion into a context's
-// numeric mode (number layer), and the building and freeing of small number
-// constants (coefficient layer). Their owners register them when the kernel
-// library is loaded, before any start-up code runs.
+// numeric mode (number layer), the building and freeing of small number
+// constants (coefficient layer) and its display (printing layer). Their owners
+// register them when the kernel library is loaded, before any start-up code
+// runs.
 #pragma once
+#include <cstdio>
 #include "runtime/coef.h"
 
 class t_cctx;
@@ -20,6 +22,20 @@ void zlk_register_coef_modenum(t_coef_modenum_fn f);
 void zlk_register_coef_cplxint(t_coef_cplxint_fn f);
 void zlk_register_coef_free(t_coef_free_fn f);
 
+// The printers of a coefficient, in the notation of the context's renderer.
+struct t_coef_printers {
+  // A single value: numbers through their factorized printer, anything else in
+  // the display style.
+  void (*value)(t_cctx* ctx, FILE* f, const coef& c);
+  // The same, with a zero coefficient written as the integer 0.
+  int (*value_or_zero)(t_cctx* ctx, FILE* f, const coef* c);
+  // c in the context's display style (_affdist).
+  void (*display)(t_cctx* ctx, FILE* f, coef c);
+  // A number as the factor of a term that opens a sum, units written.
+  int (*factor)(t_cctx* ctx, FILE* f, const coef& c);
+};
+void zlk_register_coef_printers(const t_coef_printers& p);
+
 // c rebuilt in the variable order of ctx, or of the calling thread's context
 // when ctx is null; c is consumed.
 coef zlk_coef_reorder(t_cctx* ctx, coef c);
@@ -30,3 +46,8 @@ void zlk_coef_modenum(t_cctx* ctx, coef* c);
 coef zlk_coef_cplxint(int re, int im);
 // Frees what *c owns and leaves the zero coefficient.
 void zlk_coef_free(coef* c);
+// The registered printers; a null context is the calling thread's.
+void zlk_coef_print(t_cctx* ctx, FILE* f, const coef& c);
+int zlk_coef_print_or_zero(t_cctx* ctx, FILE* f, const coef* c);
+void zlk_coef_display(t_cctx* ctx, FILE* f, coef c);
+int zlk_coef_print_factor(t_cctx* ctx, FILE* f, const coef& c);

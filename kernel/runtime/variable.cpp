@@ -7,7 +7,6 @@
 #include "coef/coefvtable_default.h"
 #include "language/interp/arbreid.h"
 #include "runtime/list_indice.h"
-#include "output/aff_coef.h"
 #include "runtime/render.h"
 #include "runtime/mode.h"
 #include "runtime/cctx.h"
@@ -172,7 +171,7 @@ int t_variable::Vinspect(const char** name, const char** typname, char** details
 int t_variable::Vdisplay_resume(t_cctx* cctx, FILE* f) const {
   t_render* r = zlk_cctx_getrender(cctx, f);
   r->Vmath_begin();
-  aff_coef(cctx, f, &m_coef);
+  zlk_coef_print_or_zero(cctx, f, &m_coef);
   r->Vmath_end();
   r->Vline_break();
   return 1;
@@ -189,7 +188,7 @@ int t_variable::Vdisplay_resume_tex(t_cctx* cctx, FILE* f) const {
     else
       r->Vmathtabular_begin(3, "lrl");
   }
-  aff_coef(cctx, f, &m_coef);
+  zlk_coef_print_or_zero(cctx, f, &m_coef);
   if (tab) r->Vmathtabular_end();
   r->Vmath_end();
   r->Vline_break();
@@ -203,12 +202,12 @@ int t_variable::Vinarray_display_resume(t_cctx* cctx, FILE* f) const {
     r->Vmath_begin();
     r->Vmathvar(getName() ? getName() : "");
     r->Vespacesigne_eq();
-    aff_coef(cctx, f, &m_coef);
+    zlk_coef_print_or_zero(cctx, f, &m_coef);
     r->Vmath_end();
     r->Vline_break();
   } else {
     fprintf(f, " %s = ", getName() ? getName() : "");
-    aff_coef(cctx, f, &m_coef);
+    zlk_coef_print_or_zero(cctx, f, &m_coef);
     fputc('\n', f);
   }
   return 1;
@@ -230,9 +229,9 @@ void t_variable::Vstat(t_cctx* cctx, FILE* f) const {
     fputc(' ', f);
     d->angle->display_name(f);
     fputs(" argument : ", f);
-    aff_coef(cctx, f, &d->argument);
+    zlk_coef_print_or_zero(cctx, f, &d->argument);
     fputs(" phase : ", f);
-    aff_coef(cctx, f, &d->phase);
+    zlk_coef_print_or_zero(cctx, f, &d->phase);
   } else {
     fputs("\n variables dependant de celle-ci :", f);
     for (const list_variable* p = getdeplist(); p; p = p->next) {

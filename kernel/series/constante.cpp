@@ -7,9 +7,9 @@
 #include "numbers/coef_funcmath.h"
 #include "numbers/dblcoef.h"
 #include "numbers/modenum_convert.h"
-#include "output/affiche.h"
 #include "runtime/cctx.h"
 #include "runtime/chaine.h"
+#include "runtime/coefhooks.h"
 #include "runtime/render.h"
 #include "runtime/zlk_error.h"
 #include "series/idcoef_ops.h"
@@ -168,14 +168,14 @@ int t_constante::Vdisplay_resume(t_cctx* cctx, FILE* f) const {
     r->Vmathvar(getName());
     r->Vespacesigne_eq();
   }
-  aff_coef(cctx, f, m_coef);
+  zlk_coef_print(cctx, f, m_coef);
   r->Vmath_end();
   r->Vline_break();
   return 1;
 }
 
 int t_constante::Vinarray_display_resume(t_cctx* cctx, FILE* f) const {
-  aff_coef(cctx, f, m_coef);
+  zlk_coef_print(cctx, f, m_coef);
   zlk_cctx_getrender(cctx, f)->Vline_break();
   return 1;
 }
@@ -183,7 +183,7 @@ int t_constante::Vinarray_display_resume(t_cctx* cctx, FILE* f) const {
 void t_constante::Vstat(t_cctx* cctx, FILE* f) const {
   t_render* r = zlk_cctx_getrender(cctx, f);
   r->Vformat(zlk_getmsginfo(17), getName() ? getName() : "");
-  aff_fact_coef(cctx, f, m_coef);
+  zlk_coef_print_factor(cctx, f, m_coef);
   r->Vline_break();
 }
 

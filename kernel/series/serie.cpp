@@ -4,8 +4,8 @@
 #include "coef/coefvtable.h"
 #include "numbers/modenum.h"
 #include "numbers/modenum_convert.h"
-#include "output/affiche.h"
 #include "runtime/cctx.h"
+#include "runtime/coefhooks.h"
 #include "runtime/listvar.h"
 #include "runtime/render.h"
 #include "runtime/variable.h"
@@ -214,10 +214,10 @@ int t_serie::display_resume(t_cctx* cctx, FILE* f, const char* name) const {
       r->Vmathtabular_begin(4, "lrll");
     else
       r->Vmathtabular_begin(3, "lrl");
-    affiche(cctx, f, m_coef);
+    zlk_coef_display(cctx, f, m_coef);
     r->Vmathtabular_end();
   } else {
-    affiche(cctx, f, m_coef);
+    zlk_coef_display(cctx, f, m_coef);
   }
   r->Vmath_end();
   r->Vline_break();
