@@ -45,4 +45,5 @@ void output_cmd_bind() {
   serfile_cmd_bind();
   export_cmd_bind();
   shell_cmd_bind();
+  bilan_mem_bind();
 }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <regex>
 #include <string>
+#include "language/interp/tree_int.h"
 #include "output/bilan_mem.h"
+#include "output/output_cmd.h"
 #include "output/output_testing.h"
 #include "runtime/idcommon.h"
 #include "runtime/zlk_genarbre.h"
@@ -106,6 +108,18 @@ TEST(BilanMem, MathMLTable) {
   const std::string text = r.o.text();
   ASSERT_EQ(text.substr(0, head.size()), head);
   expectfigures(text.substr(head.size()), "<br />\n");
+}
+
+// The "bilan mem" statement reaches the report through the handler the
+// printing layer binds: the same rows as a direct call.
+TEST(BilanMem, StatementRunsTheReport) {
+  bilan_mem_bind();
+  t_report r(0);
+  r.add("beta", 42, 2);
+  tree_int_gethandler(et_bilan_mem)(&r.o.ctx, 0, nullptr);
+  const std::string text = r.o.text();
+  EXPECT_NE(text.find(row("identificateur", "taille (octets)", "termes")), std::string::npos) << text;
+  EXPECT_NE(text.find(row("beta", "42", "2")), std::string::npos) << text;
 }
 
 }  // namespace

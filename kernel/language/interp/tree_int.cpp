@@ -7,7 +7,6 @@
 #include "language/interp/runpile.h"
 #include "language/interp/tree_nodes.h"
 #include "language/interp/tree_run.h"
-#include "output/bilan_mem.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_thread.h"
@@ -180,7 +179,6 @@ int tree_int(t_cctx* cctx, int index, treeabs* node) {
     case et_lpara_getitem:
     case et_opaque: para_int(cctx, index, node->children->item); break;
     case et_pause: zlk_pause(cctx); break;
-    case et_bilan_mem: bilan_mem(cctx); break;
     case et_reset:
     case et_reset_2:
       // The reset restarts every subsystem: start-up, above them all, owns it.
