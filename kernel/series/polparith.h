@@ -14,6 +14,10 @@ coef Paddpolppolp(t_cctx* ctx, coef* a, int ka, coef* b, int kb, int par);
 extern int64_t g_zlk_polpadd_parleaves;
 // The complex conjugate; *c is consumed unless keep.
 coef polplein_conj(t_cctx* ctx, coef* c, int keep);
+// The real and imaginary parts of a sparse or dense polynomial; *x is consumed
+// unless keep.
+coef pol_real_coef(t_cctx* ctx, coef* x, int keep);
+coef pol_imag_coef(t_cctx* ctx, coef* x, int keep);
 coef Paddpolpcons(t_cctx* ctx, coef* P, int kp, coef* c, int kc, int par);
 coef Paddconspolp(t_cctx* ctx, coef* c, int kc, coef* P, int kp, int par);
 // P and c owned: c added into P's degree-0 cell.

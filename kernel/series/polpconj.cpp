@@ -1,6 +1,9 @@
-// Complex conjugation of dense recursive polynomials.
+// Complex conjugation of dense recursive polynomials, and the real and
+// imaginary parts of both recursive forms through their conjugates.
 #include <utility>
 #include <vector>
+#include "coef/coefarithm.h"
+#include "coef/coefcree.h"
 #include "coef/coefutil.h"
 #include "runtime/cctx.h"
 #include "runtime/couple.h"
@@ -64,4 +67,22 @@ coef polplein_conj(t_cctx* ctx, coef* c, int keep) {
   conj_cells(ctx, p, par);
   // a partner may sit elsewhere in the order
   return p.var != x ? ordoncoef(ctx, r) : r;
+}
+
+// Real and imaginary parts of a series through its conjugate c (variables
+// replaced by their declared conjugates): (x + c)/2 and (-i/2)x + (i/2)c, the
+// factors being numbers of the current numeric mode (exact 1/2 in the exact
+// modes).
+coef pol_real_coef(t_cctx* ctx, coef* x, int keep) {
+  coef c = ordoncoef(ctx, donne_conjugue(ctx, *x, 1));
+  coef s = zlk_addcoef(*x, keep, c, 0);
+  if (!keep) coef_setzero(*x);
+  return zlk_mulcoef(s, 0, coef_creenumden_init(1, 2), 0);
+}
+coef pol_imag_coef(t_cctx* ctx, coef* x, int keep) {
+  coef p1 = zlk_mulcoef(*x, 1, coef_creenumdencplx_init(0, 1, -1, 2), 0);
+  coef c = ordoncoef(ctx, donne_conjugue(ctx, *x, keep));
+  if (!keep) coef_setzero(*x);
+  coef p2 = zlk_mulcoef(c, 0, coef_creenumdencplx_init(0, 1, 1, 2), 0);
+  return addcoef(p1, p2);
 }

@@ -278,6 +278,8 @@ void coefpolp_vtable_init() {
   r.ajtrcstan = polp_ajtrcstan_coef;
   r.reverse = polplein_reverse;
   r.conj = polplein_conj;
+  r.real = pol_real_coef;
+  r.imag = pol_imag_coef;
   r.leadingterm_setcoefexpo = polr_leadingterm_setcoefexpo;
   r.pseudo_div_rec = polr_pseudo_div_rec;
   r.substser = polr_substser;

@@ -14,6 +14,7 @@
 #include "series/polydiv.h"
 #include "series/polsubst.h"
 #include "series/ordoncoef.h"
+#include "series/polparith.h"
 #include "series/polyarith.h"
 #include "series/polytask.h"
 #include "numbers/modenum_convert.h"
@@ -145,24 +146,6 @@ static coef poly_crecoef(char, t_variable* v, int d) {
   r.flag = BH_POLY;
   coef2poly(r) = init_set1<polynome>(v, d);
   return r;
-}
-
-// Real and imaginary parts of a series through its conjugate c (variables
-// replaced by their declared conjugates): (x + c)/2 and (-i/2)x + (i/2)c, the
-// factors being numbers of the current numeric mode (exact 1/2 in the exact
-// modes).
-coef pol_real_coef(t_cctx* ctx, coef* x, int keep) {
-  coef c = ordoncoef(ctx, donne_conjugue(ctx, *x, 1));
-  coef s = zlk_addcoef(*x, keep, c, 0);
-  if (!keep) coef_setzero(*x);
-  return zlk_mulcoef(s, 0, coef_creenumden_init(1, 2), 0);
-}
-coef pol_imag_coef(t_cctx* ctx, coef* x, int keep) {
-  coef p1 = zlk_mulcoef(*x, 1, coef_creenumdencplx_init(0, 1, -1, 2), 0);
-  coef c = ordoncoef(ctx, donne_conjugue(ctx, *x, keep));
-  if (!keep) coef_setzero(*x);
-  coef p2 = zlk_mulcoef(c, 0, coef_creenumdencplx_init(0, 1, 1, 2), 0);
-  return addcoef(p1, p2);
 }
 
 // Marks every number kind that occurs in the terms.

@@ -51,6 +51,9 @@ TEST(PolpModes, ScriptsPrintAlikeInBothRepresentations) {
       "T = ({x, 3})$ usetronc(T); a = 1/(1+x); b = (1+x)^2/(1+x); c = (x^2 + x^3)/(x + x^2); usetronc;",
       // multiprecision rationals
       "_modenum = NUMRATMP$ a = (1/3 + x/7 + y*z/2)^3$ b = a*(x - 1/5); c = b/3; d = b - a*x;",
+      // conjugates, real and imaginary parts, with and without conjugate variables
+      "s = (1+x+I*y)^3$ c = conj(s); im = imag(s); re = real(s); re + I*im - s;",
+      "t = (1+x+2*I*y)^2*(z-I)$ varconj((x, y))$ c = conj(t); re = real(t); im = imag(t);",
       // an error keeps the session and the values alive
       "s = (1+x)^2$ try { p = s/(1+x); } catch { \"caught\"; }; s;",
   };
