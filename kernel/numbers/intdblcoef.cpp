@@ -1,5 +1,5 @@
 #include "numbers/intdblcoef.h"
-#include "numbers/interval_fmacc.h"
+#include "numbers/interval_register.h"
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -40,7 +40,6 @@ t_dbiasinterval* intdbl_cree(double inf, double sup) {
 }
 t_dbiasinterval* intdbl_copy(const t_dbiasinterval* x) { return intdbl_cree(x->inf, x->sup); }
 void intdbl_delete(t_dbiasinterval* x) { free(x); }
-void intdbl_deletecoef(coef* c) { intdbl_delete(coef_ptr<t_dbiasinterval*>(*c)); }
 
 coef intdbl2coef(t_dbiasinterval* x) {
   if (zlk_iszero(*x)) {
@@ -149,47 +148,22 @@ int loadFcoef(t_dbiasinterval*& x, FILE* f) {
 
 namespace {
 
-// A bound of the constructor in the double interval mode, or false after the
-// run-time error naming its kind.
-bool asbound(const coef& c, t_dbiasinterval& out, t_eModeNum m) {
+// A bound of the constructor in an interval mode (kind k, record T), or false
+// after the run-time error naming its kind.
+template <class T>
+bool asbound(const coef& c, T& out, int k, t_eModeNum m) {
   if (c.flag == BH_ZERO) {
     out = {0.0, 0.0};
     return true;
   }
-  if (c.flag == BH_INTDBL) {
-    out = *coef_ptr<t_dbiasinterval*>(c);
+  if (c.flag == k) {
+    out = *coef_ptr<T*>(c);
     return true;
   }
   zlk_runerror(708, (int)c.flag, coefvtable_default_getflagname(&c), modenum_getname(m));
   return false;
 }
 
-bool asqbound(const coef& c, t_ldbiasinterval& out, t_eModeNum m) {
-  if (c.flag == BH_ZERO) {
-    out = {0.0, 0.0};
-    return true;
-  }
-  if (c.flag == BH_INTQUAD) {
-    out = *coef_ptr<t_ldbiasinterval*>(c);
-    return true;
-  }
-  zlk_runerror(708, (int)c.flag, coefvtable_default_getflagname(&c), modenum_getname(m));
-  return false;
-}
-
-coef copyinterval(coef c) { return copy2coef(*coef_ptr<t_dbiasinterval*>(c)); }
-
-// The binary record: the memory image of the bounds.
-int intdbl_save(const coef* c, FILE* f) {
-  return fwrite(coef_ptr<t_dbiasinterval*>(*c), sizeof(t_dbiasinterval), 1, f) == 1;
-}
-int intdbl_load(coef* c, FILE* f) {
-  t_dbiasinterval v;
-  coef_setzero(*c);
-  if (fread(&v, sizeof v, 1, f) != 1) return 0;
-  *c = copy2coef(v);
-  return 1;
-}
 double intdbl_coef2dbl(const coef* c) { return dBiasMid(coef_ptr<t_dbiasinterval*>(*c)); }
 
 // An integer when the midpoint lies within the cleaning threshold of an integer
@@ -248,14 +222,14 @@ coef interval_cree(const coef& a, const coef& b) {
   switch (m) {
     case NUMDBLINT: {
       t_dbiasinterval x, y;
-      if (!asbound(a, x, m) || !asbound(b, y, m)) return coef_zero();
+      if (!asbound(a, x, BH_INTDBL, m) || !asbound(b, y, BH_INTDBL, m)) return coef_zero();
       t_dbiasinterval* r = intdbl_cree(0, 0);
       dBiasHullII(r, &x, &y);
       return move2coef(r);
     }
     case NUMQUADINT: {
       t_ldbiasinterval x, y;
-      if (!asqbound(a, x, m) || !asqbound(b, y, m)) return coef_zero();
+      if (!asbound(a, x, BH_INTQUAD, m) || !asbound(b, y, BH_INTQUAD, m)) return coef_zero();
       if (!coef_kind_isbuilt(BH_INTQUAD)) {
         zlk_runerror(516, "interval_cree", modenum_getname(m));
         return coef_zero();
@@ -279,33 +253,14 @@ coef interval_cree(const coef& a, const coef& b) {
 
 void coefintdbl_vtable_init() {
   const int k = BH_INTDBL;
-  coef_vtable_init_coefnum_reel(k);
-  t_coef_vtable& r = g_zlk_coef_vtable[k];
-  r.name = "INTDBL";
-  r.deletecoef = intdbl_deletecoef;
-  r.Hcoef_stat = stat_hcoef;
-  r.add[k] = add_coefnum<t_dbiasinterval*>;
-  r.mulnotr[k] = mul_coefnum<t_dbiasinterval*>;
-  r.multr[k] = multr_coefnum<t_dbiasinterval*>;
-  r.division[k] = div_coefnum<t_dbiasinterval*>;
+  t_coef_vtable& r = interval_vtable_init_reel<t_dbiasinterval>(k, "INTDBL");
   r.pi2coef = intdbl_pi2coef;
   r.aff_fact_coef = sortie_fact_intreel_file_coef;
   r.saveF = intdbl_saveF_coef;
-  r.save = intdbl_save;
-  r.load = intdbl_load;
-  r.copycoef = copyinterval;
-  r.pleintocreu = copyinterval;
-  r.creutoplein = copyinterval;
   r.coef2dbl = intdbl_coef2dbl;
   r.isentierlong = intdbl_isentierlong;
   r.coef2ll = intdbl_coef2ll;
   r.exponentiation = intdbl_exponentiation;
-  coef_vtable_init_stdfunc<t_dbiasinterval*>(k);
-  coef_vtable_init_stdfunc_reel_to_reel<t_dbiasinterval*>(k);
-  interval_fmacc_cells<t_dbiasinterval>(k);
-  r.copycoef = copyinterval;
-  r.pleintocreu = copyinterval;
-  r.creutoplein = copyinterval;
 
   for (int kind : {BH_DBL, BH_RAT, BH_QUAD}) interval_regconv<intdbl_fromreal>(kind, NUMDBLINT);
   for (t_eModeNum m : {NUMDBL, NUMRAT, NUMRATMP}) interval_regconv<intdbl_todbl>(k, m);

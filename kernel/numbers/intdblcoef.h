@@ -29,7 +29,6 @@ extern t_ldcbiasinterval* gc_zintquadzero;
 t_dbiasinterval* intdbl_cree(double inf, double sup);
 t_dbiasinterval* intdbl_copy(const t_dbiasinterval* x);
 void intdbl_delete(t_dbiasinterval* x);
-void intdbl_deletecoef(coef* c);
 // Wraps a record into a coefficient: [0, 0] (of either zero sign) frees it and
 // gives the zero kind; anything else, an interval holding 0 included, is kind 11.
 coef intdbl2coef(t_dbiasinterval* x);

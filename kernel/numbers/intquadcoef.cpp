@@ -1,5 +1,5 @@
 #include "numbers/intquadcoef.h"
-#include "numbers/interval_fmacc.h"
+#include "numbers/interval_register.h"
 #include <cmath>
 #include <cstdlib>
 #include "coef/coef_cctxsettings.h"
@@ -84,22 +84,8 @@ int loadFcoef(t_ldbiasinterval*& x, FILE* f) {
 
 namespace {
 
-void intquad_deletecoef(coef* c) { intquad_delete(coef_ptr<t_ldbiasinterval*>(*c)); }
-coef copyinterval(coef c) { return copy2coef(*coef_ptr<t_ldbiasinterval*>(c)); }
 double intquad_coef2dbl(const coef* c) { return ldBiasMid(coef_ptr<t_ldbiasinterval*>(*c)); }
 long long intquad_coef2ll(const coef* c) { return (long long)ldBiasMid(coef_ptr<t_ldbiasinterval*>(*c)); }
-
-// The binary record: the memory image of the bounds.
-int intquad_save(const coef* c, FILE* f) {
-  return fwrite(coef_ptr<t_ldbiasinterval*>(*c), sizeof(t_ldbiasinterval), 1, f) == 1;
-}
-int intquad_load(coef* c, FILE* f) {
-  t_ldbiasinterval v;
-  coef_setzero(*c);
-  if (fread(&v, sizeof v, 1, f) != 1) return 0;
-  *c = copy2coef(v);
-  return 1;
-}
 
 // Out of the quad interval mode: the midpoint in the point modes (a double
 // kept as the double kind even at zero), the same bounds in the double interval
@@ -135,33 +121,17 @@ coef intquad_fromreal(const coef& c) {
 
 void coefintquad_vtable_init() {
   const int k = BH_INTQUAD;
-  coef_vtable_init_coefnum_reel(k);
+  t_coef_vtable& r = interval_vtable_init_reel<t_ldbiasinterval>(k, "INTQUAD");
   g_BHSize[k] = sizeof(t_ldbiasinterval);
   g_BHZero[k] = gc_intquadzero;
   gc_BHUn[k] = gc_intquad1;
   gc_BHReel[k] = BH_INTQUAD;
   gc_BHCplx[k] = BH_ZINTQUAD;
-  t_coef_vtable& r = g_zlk_coef_vtable[k];
-  r.name = "INTQUAD";
-  r.deletecoef = intquad_deletecoef;
-  r.Hcoef_stat = stat_hcoef;
-  r.add[k] = add_coefnum<t_ldbiasinterval*>;
-  r.mulnotr[k] = mul_coefnum<t_ldbiasinterval*>;
-  r.multr[k] = multr_coefnum<t_ldbiasinterval*>;
-  r.division[k] = div_coefnum<t_ldbiasinterval*>;
   r.pi2coef = intquad_pi2coef;
   r.saveF = intquad_saveF_coef;
-  r.save = intquad_save;
-  r.load = intquad_load;
   r.aff_fact_coef = sortie_fact_intquad_file_coef;
   r.coef2dbl = intquad_coef2dbl;
   r.coef2ll = intquad_coef2ll;
-  coef_vtable_init_stdfunc<t_ldbiasinterval*>(k);
-  coef_vtable_init_stdfunc_reel_to_reel<t_ldbiasinterval*>(k);
-  interval_fmacc_cells<t_ldbiasinterval>(k);
-  r.copycoef = copyinterval;
-  r.pleintocreu = copyinterval;
-  r.creutoplein = copyinterval;
 
   for (int kind : {BH_DBL, BH_RAT, BH_QUAD, BH_INTDBL}) interval_regconv<intquad_fromreal>(kind, NUMQUADINT);
   for (t_eModeNum m : {NUMDBL, NUMRAT, NUMRATMP}) interval_regconv<intquad_todbl>(k, m);
