@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 #include "language/interp/parse_entry.h"
+#include "runtime/capture.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_path.h"
 #include "startup/zlk_startup.h"
@@ -18,16 +19,7 @@
 namespace {
 
 std::string run(const std::string& text) {
-  FILE* sink = tmpfile();
-  FILE* old = zlk_setstdout(sink);
-  zelk(text.c_str());
-  fflush(sink);
-  zlk_setstdout(old);
-  std::string s;
-  rewind(sink);
-  for (int c; (c = fgetc(sink)) != EOF;) s += char(c);
-  fclose(sink);
-  return s;
+  return capture_stdout([&] { zelk(text.c_str()); });
 }
 
 int all_cpus() {
