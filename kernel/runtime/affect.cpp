@@ -7,6 +7,7 @@
 #include "numeric/tableau.h"
 #include "numeric/vecnum.h"
 #include "runtime/cctx.h"
+#include "runtime/idflag.h"
 #include "runtime/id_vtable.h"
 #include "runtime/idcommon.h"
 #include "runtime/listvar.h"
@@ -58,8 +59,8 @@ int functions_registered_canaffect(t_cctx* cctx, t_id_elt* ref) {
 // ---- helpers ----
 
 namespace {
-bool is_coefvalue(short f) { return f == 1 || f == 2 || f == 3; }
-bool is_array(short f) { return f == 7 || f == 8; }
+bool is_coefvalue(short f) { return f == IDF_SERIE || f == IDF_VARIABLE || f == IDF_CONSTANTE; }
+bool is_array(short f) { return f == IDF_TABLEAU || f == IDF_TABVAR; }
 
 // A variable's copy is the variable itself, so it must never be renamed,
 // stored or deleted by these paths: its value goes on in its place, and the
@@ -377,16 +378,16 @@ bool affect_indicetabnum_bison(t_identificateur_syntaxe& ids, t_idcommon* indice
   auto* target = static_cast<t_vecnum*>(zlk_ids2idc(ids));
   const uint64_t n = vind->getSize();
   const short tf = target->getFlag(), vf = value->getFlag();
-  const bool realtarget = tf == 9 || tf == 13 || tf == 14;
+  const bool realtarget = idflag_isrealvec(tf);
   bool ok = false;
   if (zlk_id_isvecnum(value)) {
-    if ((vf == 10 || vf == 12 || vf == 15) && realtarget)
+    if (idflag_iscplxvec(vf) && realtarget)
       zlk_runerror(129);
     else if (static_cast<t_vecnum*>(value)->getSize() != n)
       zlk_runerror(475);
     else
       ok = true;
-  } else if (vf == 3) {
+  } else if (vf == IDF_CONSTANTE) {
     if (realtarget && static_cast<t_constante*>(value)->iscplx())
       zlk_runerror(127);
     else
@@ -396,7 +397,7 @@ bool affect_indicetabnum_bison(t_identificateur_syntaxe& ids, t_idcommon* indice
   }
   if (ok) {
     t_vecnum* dind = vind->getFlag() == IDF_VECDBL ? vind : zlk_vecnum_todbl(vind);
-    if (vf == 3)
+    if (vf == IDF_CONSTANTE)
       zlk_vecnum_affect_coef_vind(target, consume ? static_cast<t_constante*>(value)->movecoef(1)
                                         : copycoef(static_cast<t_constante*>(value)->getcoef()),
                                 dind);

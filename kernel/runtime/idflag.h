@@ -20,3 +20,7 @@ enum eIdFlag : short {
   IDF_VECZFPMP = 15,
   IDF_NFIXED = 16,
 };
+
+// Numerical vectors of real and of complex numbers.
+inline bool idflag_isrealvec(short f) { return f == IDF_VECDBL || f == IDF_VECQUAD || f == IDF_VECFPMP; }
+inline bool idflag_iscplxvec(short f) { return f == IDF_VECZDBL || f == IDF_VECZQUAD || f == IDF_VECZFPMP; }

@@ -14,6 +14,7 @@
 #include "language/frontend/treesharedcode.h"
 #include "runtime/affect.h"
 #include "runtime/cctx.h"
+#include "runtime/idflag.h"
 #include "runtime/id_elt.h"
 #include "runtime/zlk_error.h"
 #include "runtime/id_vtable.h"
@@ -313,7 +314,7 @@ void IDCOMMON2TEMPOBJ(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
         if (!o) return;
         const short f = o->getFlag();
         const bool owned = *tag == kr_opaque;
-        if (f == 1 || f == 3) {
+        if (f == IDF_SERIE || f == IDF_CONSTANTE) {
           auto* idc = static_cast<t_idcoef*>(o);
           if (owned) {
             value->c = idc->movecoef();
@@ -325,7 +326,7 @@ void IDCOMMON2TEMPOBJ(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
           }
           return;
         }
-        if (f == 7 || f == 8 || zlk_id_isvecnum(o) || o->Visconvertibletochar()) return;
+        if (f == IDF_TABLEAU || f == IDF_TABVAR || zlk_id_isvecnum(o) || o->Visconvertibletochar()) return;
         tree_runiceerror(1, "IDCOMMON2TEMPOBJ", "eparam[0]", *tag);
       }
       default: tree_runiceerror(1, "IDCOMMON2TEMPOBJ", "eparam[0]", *tag);

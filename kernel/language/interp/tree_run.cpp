@@ -21,6 +21,7 @@
 #include "runtime/affect.h"
 #include "runtime/cctx.h"
 #include "runtime/fileio.h"
+#include "runtime/idflag.h"
 #include "runtime/id_elt.h"
 #include "runtime/id_vtable.h"
 #include "runtime/listvar.h"
@@ -593,7 +594,6 @@ void tree_check_reel_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value, con
 
 namespace {
 bool isobject(absrun_enum t) { return t == kr_opaque || t == kr_nd_opaque; }
-bool is_realvec(short f) { return f == 9 || f == 13 || f == 14; }
 }  // namespace
 
 namespace {
@@ -703,7 +703,7 @@ void tree_operation_tabnum_coef_reel_run(t_cctx* cctx, absrun_enum* tag, absrun_
   require_object(
       cctx, tag, value, 24,
       [](const t_idcommon* o) {
-        return is_realvec(o->getFlag()) || (o->getFlag() == IDF_CONSTANTE && o->Visreal());
+        return idflag_isrealvec(o->getFlag()) || (o->getFlag() == IDF_CONSTANTE && o->Visreal());
       },
       [] { return false; });
 }
@@ -925,7 +925,7 @@ void tree_check_tronc_existant_run(t_cctx* cctx, absrun_enum* tag, absrun_data* 
 // ---------------------------------------------------------------- index ranges
 
 void tree_bornetabisole_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value, const t_tree_loc* loc) {
-  if (isobject(*tag) && value->obj && is_realvec(value->obj->getFlag())) return;
+  if (isobject(*tag) && value->obj && idflag_isrealvec(value->obj->getFlag())) return;
   tree_check_entier_locrun(cctx, tag, value, loc);
   if (t_cctx::haveError()) return;
   const int32_t i = value->i;
