@@ -28,8 +28,6 @@ namespace {
 
 using gmpcoef::release;
 
-const t_coef_vtable& row(const coef& c) { return g_zlk_coef_vtable[(unsigned char)c.flag]; }
-
 // Stack records that clear themselves.
 struct t_zq {
   t_zratmp v;
@@ -240,12 +238,12 @@ coef absentry(t_cctx*, coef* c, int keep) {
 }
 coef argentry(t_cctx* ctx, coef* c, int keep) {
   coef z = tozdbl(c, keep);
-  return row(z).arg(ctx, &z, 0);
+  return coef_rec(z).arg(ctx, &z, 0);
 }
 template <coef (*t_coef_vtable::*F)(t_cctx*, coef*, int)>
 coef viazdbl(t_cctx* ctx, coef* c, int keep) {
   coef z = tozdbl(c, keep);
-  return (row(z).*F)(ctx, &z, 0);
+  return (coef_rec(z).*F)(ctx, &z, 0);
 }
 
 // The principal square root of z = a + bi (b non-zero), with x = |a|, y = |b|,
@@ -379,7 +377,7 @@ coef power_ui_entry(t_cctx*, coef* a, int keep, unsigned int n) {
 }
 coef power_real_dbl(coef* base, int keep, const coef* exponent) {
   coef z = tozdbl(base, keep);
-  return row(z).power_real[(unsigned char)exponent->flag](&z, 0, exponent);
+  return coef_rec(z).power_real[(unsigned char)exponent->flag](&z, 0, exponent);
 }
 
 // ---- comparisons ----

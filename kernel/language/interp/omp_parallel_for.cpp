@@ -79,7 +79,7 @@ class t_partask_omp_parallel_for : public t_paralleltask<t_partask_omp_parallel_
 
 // The value of an integer coefficient, when it fits in 32 bits.
 bool to_int32(const coef& c, int64_t& out) {
-  long long (*f)(const coef*) = g_zlk_coef_vtable[(unsigned char)c.flag].coef2ll;
+  long long (*f)(const coef*) = coef_rec(c).coef2ll;
   if (!f) return false;
   out = f(&c);
   return out >= INT32_MIN && out <= INT32_MAX;
