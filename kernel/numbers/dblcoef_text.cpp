@@ -3,6 +3,7 @@
 #include "runtime/cctx.h"
 #include "runtime/msgfmt.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
 #include <cerrno>
 #include <cmath>
 #include <cstdarg>
@@ -166,8 +167,7 @@ void preparefmt(t_userfmt& u, const char* fmt, double x) {
     } else {
       // the double is printed through %f with no decimals unless a precision is given
       size_t len = strlen(fmt);
-      u.rewritten = (char*)malloc(len + 3);
-      if (!u.rewritten) zlk_fatalerror(436, len + 3, "SYSCHECKMALLOCSIZE");
+      u.rewritten = static_cast<char*>(zlk_malloc(len + 3));
       size_t k = rest - 1 - fmt;  // position of the letter
       memcpy(u.rewritten, fmt, k);
       size_t o = k;

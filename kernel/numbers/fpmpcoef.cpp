@@ -26,6 +26,7 @@
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_state.h"
+#include "runtime/zlk_os.h"
 
 // ---------------------------------------------------------------- cells
 
@@ -693,8 +694,7 @@ char* rformat(const char* fmt, char& letter) {
   const bool dot = memchr(fmt, '.', head) != nullptr;
   const char* mid = integer ? (dot ? "Rf" : ".0Rf") : "R";
   const size_t len = strlen(fmt) + 8;
-  char* out = static_cast<char*>(malloc(len));
-  if (!out) zlk_fatalerror(436, (long long)len, "SYSCHECKMALLOCSIZE");
+  char* out = static_cast<char*>(zlk_malloc(len));
   memcpy(out, fmt, head);
   strcpy(out + head, mid);
   if (integer)
@@ -739,9 +739,8 @@ char* fpmp_coef2strfmt_coef(const char* fmt, const coef* c) {
     return mpfr_asprintf(&text, rf, v);
   });
   if (n < 0 || !text) return nullptr;
-  char* out = strdup(text);
+  char* out = zlk_strdup(text);
   mpfr_free_str(text);
-  if (!out) zlk_fatalerror(436, (long long)n + 1, "strdup");
   return out;
 }
 #pragma GCC diagnostic pop
@@ -760,15 +759,12 @@ char* fpmp_decimal_text(const __mpfr_struct* x, char marker) {
   if (!mpfr_number_p(x)) {
     // no digits to rearrange: the exceptional values by name
     const char* name = mpfr_nan_p(x) ? "NaN" : mpfr_sgn(x) > 0 ? "INF" : "-INF";
-    char* out = strdup(name);
-    if (!out) zlk_fatalerror(436, (long long)8, "strdup");
-    return out;
+    return zlk_strdup(name);
   }
   mpfr_exp_t e;
   char* s = mpfr_get_str(nullptr, &e, 10, 0, x, MPFR_RNDN);
   const size_t len = strlen(s) + 100;
-  char* out = static_cast<char*>(malloc(len));
-  if (!out) zlk_fatalerror(436, (long long)len, "SYSCHECKMALLOCSIZE");
+  char* out = static_cast<char*>(zlk_malloc(len));
   size_t i = 0, o = 0;
   while (s[i] && (s[i] < '0' || s[i] > '9')) out[o++] = s[i++];
   out[o++] = '.';

@@ -4,6 +4,7 @@
 #include <gmp.h>
 #include "coef/coefutil.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
 
 namespace gmpcoef {
 
@@ -17,8 +18,7 @@ namespace {
 // The user format with GMP's type letter inserted before its conversion.
 char* withletter(const char* fmt, const char* pos, char type) {
   const size_t len = strlen(fmt), head = (size_t)(pos - fmt);
-  char* fm = static_cast<char*>(malloc(len + 2));
-  if (!fm) zlk_fatalerror(436, (long long)(len + 2), "SYSCHECKMALLOCSIZE");
+  char* fm = static_cast<char*>(zlk_malloc(len + 2));
   memcpy(fm, fmt, head);
   fm[head] = type;
   strcpy(fm + head + 1, pos);
@@ -28,7 +28,7 @@ char* withletter(const char* fmt, const char* pos, char type) {
 
 char* take_text(char* gmptext) {
   if (!gmptext) return nullptr;
-  char* out = strdup(gmptext);
+  char* out = zlk_strdup(gmptext);
   void (*gfree)(void*, size_t);
   mp_get_memory_functions(nullptr, nullptr, &gfree);
   gfree(gmptext, strlen(gmptext) + 1);

@@ -5,6 +5,7 @@
 #include "coef/coef_numtypes.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_termslab.h"
+#include "runtime/zlk_os.h"
 
 namespace {
 bool small(size_t n) { return n <= ZLK_SMALLBLOCK_MAX; }
@@ -13,9 +14,7 @@ bool g_installed = false;
 
 void* zlk_gmpmem_alloc(size_t n) {
   if (small(n)) return zlk_smallblock_alloc(n);
-  void* p = malloc(n);
-  if (!p) zlk_fatalerror(436, (long long)n, "fballoc_alloc");
-  return p;
+  return zlk_malloc(n, "fballoc_alloc");
 }
 
 void zlk_gmpmem_free(void* p, size_t n) {

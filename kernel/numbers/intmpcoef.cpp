@@ -31,6 +31,7 @@
 #include "runtime/msgfmt.h"
 #include "runtime/zlk_error.h"
 #include "coef/coefzero.h"
+#include "runtime/zlk_os.h"
 
 
 coef move2coef(t_intmpcell& p) {
@@ -430,8 +431,7 @@ int intmp_file_out_raw(FILE* f, const __mpz_struct* x) {
                            (unsigned char)u};
   if (fwrite(head, 1, 4, f) != 4) return 0;
   if (n == 0 || mpz_sgn(x) == 0) return 1;
-  unsigned char* buf = static_cast<unsigned char*>(malloc(n));
-  if (!buf) zlk_fatalerror(436, (long long)n, "fballoc_alloc");
+  unsigned char* buf = static_cast<unsigned char*>(zlk_malloc(n, "fballoc_alloc"));
   size_t got = 0;
   mpz_export(buf, &got, 1, 1, 1, 0, x);
   const bool ok = fwrite(buf, 1, got, f) == got;
@@ -460,8 +460,7 @@ int intmp_file_inp_raw(FILE* f, __mpz_struct* x) {
     mpz_set_ui(x, 0);
     return 1;
   }
-  unsigned char* buf = static_cast<unsigned char*>(malloc(n));
-  if (!buf) zlk_fatalerror(436, (long long)n, "fballoc_alloc");
+  unsigned char* buf = static_cast<unsigned char*>(zlk_malloc(n, "fballoc_alloc"));
   const bool ok = fread(buf, 1, n, f) == n;
   if (ok) {
     mpz_import(x, n, 1, 1, 1, 0, buf);

@@ -26,6 +26,7 @@
 #include "coef/coefutil.h"
 #include "numbers/numlife_machine.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
 
 // MPFR interval: the lower bound rounded toward minus infinity, the upper toward
 // plus infinity.
@@ -54,9 +55,7 @@ inline bool intfpmp_isinvalid(const t_intfpmp& x) { return mpfr_isinvalid(x.inf)
 
 // ---- allocate and copy of the records with storage ----
 inline void* zlk_numcell(size_t n) {
-  void* p = malloc(n);
-  if (!p) zlk_fatalerror(436, (long long)n, "fballoc_alloc");
-  return p;
+  return zlk_malloc(n, "fballoc_alloc");
 }
 inline mpfr_prec_t zlk_numprec() { return (mpfr_prec_t)coef_cctx_getMpfrBitPrecision(nullptr); }
 

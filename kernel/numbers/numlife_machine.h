@@ -9,12 +9,12 @@
 #include "numbers/dbl_ops.h"
 #include "numbers/ratovf.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
 
 // cells: a failed allocation is fatal
 template <class T>
 inline void zlk_alloccell(T*& p) {
-  p = static_cast<T*>(malloc(sizeof(T)));
-  if (!p) zlk_fatalerror(436, (long long)sizeof(T), "fballoc_alloc");
+  p = static_cast<T*>(zlk_malloc(sizeof(T), "fballoc_alloc"));
 }
 inline void allocate(double*& p) { zlk_alloccell(p); }  // quad cell
 inline void allocate(zquad*& p) { zlk_alloccell(p); }

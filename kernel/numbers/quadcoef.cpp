@@ -17,6 +17,7 @@
 #include "numbers/dblcoef_text.h"
 #include "runtime/msgfmt.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
 
 double* gc_quadzero = nullptr;
 double* gc_quad1 = nullptr;
@@ -26,8 +27,7 @@ double REAL16_INFINITY = 0.0;
 double REAL16_NAN = 0.0;
 
 double* quad_cree(double x) {
-  double* p = static_cast<double*>(malloc(sizeof(double)));
-  if (!p) zlk_fatalerror(436, (long long)sizeof(double), "fballoc_alloc");
+  double* p = static_cast<double*>(zlk_malloc(sizeof(double), "fballoc_alloc"));
   *p = x;
   return p;
 }

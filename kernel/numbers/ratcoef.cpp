@@ -21,6 +21,7 @@
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
 #include "coef/coefzero.h"
+#include "runtime/zlk_os.h"
 
 
 namespace {
@@ -72,8 +73,7 @@ bool rat_normalise(long long& num, long long& den) {
 void rat_init() {}
 
 double* rat2quad(const rationnel& x) {
-  double* p = static_cast<double*>(malloc(sizeof(double)));
-  if (!p) zlk_fatalerror(436, (long long)sizeof(double), "fballoc_alloc");
+  double* p = static_cast<double*>(zlk_malloc(sizeof(double), "fballoc_alloc"));
   *p = rat2dbl(x);
   return p;
 }

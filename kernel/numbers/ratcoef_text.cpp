@@ -12,6 +12,7 @@
 #include "numbers/zratcoef.h"
 #include "runtime/msgfmt.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
 
 namespace {
 
@@ -115,8 +116,7 @@ namespace {
 // The user format with its d or i conversion turned into one for the fraction.
 char* ratformat(const char* format, const char* letterpos, bool integer) {
   const size_t len = strlen(format);
-  char* fm = static_cast<char*>(malloc(len + 9));
-  if (!fm) zlk_fatalerror(436, (long long)(len + 9), "SYSCHECKMALLOCSIZE");
+  char* fm = static_cast<char*>(zlk_malloc(len + 9));
   size_t head = (size_t)(letterpos - format);
   memcpy(fm, format, head);
   strcpy(fm + head, integer ? "lli" : "lli/%lli");

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include "coef/coefutil.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
 
 typedef __int128 i128;
 
@@ -387,8 +388,7 @@ coef copy2coef(const zratovf& z) {
   if (zlk_iszero(z)) return coef_zero();
   if (zratovf_iszdbl(z)) return complcoef(zratovf_getzdbl(z));
   if (z.im.num == 0) return copy2coef(z.re);
-  zrat* p = static_cast<zrat*>(calloc(1, sizeof(zrat)));
-  if (!p) zlk_fatalerror(436, (long long)sizeof(zrat), "trat_gencalloc");
+  zrat* p = static_cast<zrat*>(zlk_calloc(1, sizeof(zrat), "trat_gencalloc"));
   p->re = rationnel{z.re.num, z.re.num == 0 ? 1 : z.re.den};
   p->im = rationnel{z.im.num, z.im.den};
   coef c = coef_zero();

@@ -33,6 +33,7 @@ inline void removeimagcoef<zquad*>(coef& c) {
 #include "numbers/dblcoef_text.h"
 #include "numbers/zdblcoef.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
 
 namespace {
 inline zquad divq(zquad a, zquad b) {
@@ -48,8 +49,7 @@ inline zquad mulq(zquad a, zquad b) {
 }  // namespace
 
 zquad* zquad_cree_stack(double re, double im) {
-  zquad* p = static_cast<zquad*>(malloc(sizeof(zquad)));
-  if (!p) zlk_fatalerror(436, (long long)sizeof(zquad), "fballoc_alloc");
+  zquad* p = static_cast<zquad*>(zlk_malloc(sizeof(zquad), "fballoc_alloc"));
   p->re = re;
   p->im = im;
   return p;

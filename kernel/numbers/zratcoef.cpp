@@ -24,6 +24,7 @@
 
 // the overflow-checked complex arithmetic and its cell forms, for the generic number templates
 #include "numbers/typed_cells.h"
+#include "runtime/zlk_os.h"
 inline zratovf tozratovf(zrat* const& z) { return tozratovf(*z); }
 inline void allocate(zrat*& p) { p = zrat_cree(rationnel{0, 1}, rationnel{0, 1}); }
 // A complex rational cell as a coefficient: a zero imaginary part gives the real
@@ -115,8 +116,7 @@ coef oneplussquare(t_cctx* ctx, const coef& r) {
 }  // namespace
 
 zrat* zrat_cree(rationnel re, rationnel im) {
-  zrat* p = static_cast<zrat*>(calloc(1, sizeof(zrat)));
-  if (!p) zlk_fatalerror(436, (long long)sizeof(zrat), "trat_gencalloc");
+  zrat* p = static_cast<zrat*>(zlk_calloc(1, sizeof(zrat), "trat_gencalloc"));
   p->re = re;
   p->im = im;
   return p;
@@ -270,8 +270,7 @@ coef ll_div_zrat(long long k, zrat* z, int keep) {
 }
 
 zquad* zrat2zquad(const zrat* z) {
-  zquad* p = static_cast<zquad*>(malloc(sizeof(zquad)));
-  if (!p) zlk_fatalerror(436, (long long)sizeof(zquad), "fballoc_alloc");
+  zquad* p = static_cast<zquad*>(zlk_malloc(sizeof(zquad), "fballoc_alloc"));
   p->re = rat2dbl(z->re);
   p->im = rat2dbl(z->im);
   return p;

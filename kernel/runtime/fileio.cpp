@@ -88,8 +88,7 @@ int t_fileio::Vinspect(const char** name, const char** typname, char** details) 
     return 1;
   }
   const size_t n = strlen(getFilename()) + strlen(getStatusname()) + 4;
-  char* t = static_cast<char*>(malloc(n));
-  if (!t) zlk_fatalerror(436, n, "SYSCHECKMALLOCSIZE");
+  char* t = static_cast<char*>(zlk_malloc(n));
   snprintf(t, n, "\"%s\" %s", getFilename(), getStatusname());
   *details = t;
   return 1;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
 
 namespace {
 constexpr uint32_t kInsertionRange = 6;  // ranges of at most 7 places
@@ -92,8 +93,7 @@ int qsort_index_nanfirst(int n, const double* keys, unsigned int* pos) {
   for (int i = 0; i < n; ++i) {
     if (!std::isnan(keys[i])) continue;
     if (!ordered) {
-      ordered = static_cast<double*>(malloc(size_t(n) * sizeof(double)));
-      if (!ordered) zlk_fatalerror(436, size_t(n) * sizeof(double), "SYSCHECKMALLOCSIZE");
+      ordered = static_cast<double*>(zlk_malloc(size_t(n) * sizeof(double)));
       memcpy(ordered, keys, size_t(n) * sizeof(double));
     }
     ordered[i] = -HUGE_VAL;

@@ -8,11 +8,11 @@
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
 #include "series/polynome.h"
+#include "runtime/zlk_os.h"
 
 coef* polplein_newcells(int dmin, int dmax) {
   const size_t n = (size_t)((int64_t)dmax - dmin + 1);
-  coef* cells = static_cast<coef*>(malloc(n * sizeof(coef)));
-  if (!cells) zlk_fatalerror(436, (unsigned long long)(n * sizeof(coef)), "tcoef_gencalloc");
+  coef* cells = static_cast<coef*>(zlk_malloc(n * sizeof(coef), "tcoef_gencalloc"));
   for (size_t i = 0; i < n; ++i) cells[i].flag = BH_ZERO;
   return cells;
 }

@@ -13,12 +13,12 @@
 #include "series/polydiv.h"
 #include "series/polplein.h"
 #include "series/troncwork.h"
+#include "runtime/zlk_os.h"
 
 namespace {
 
 coef* gencalloc(int n) {
-  auto* p = static_cast<coef*>(calloc((size_t)std::max(n, 1), sizeof(coef)));
-  if (!p) zlk_fatalerror(436, (unsigned long long)n * sizeof(coef), "tcoef_gencalloc");
+  auto* p = static_cast<coef*>(zlk_calloc((size_t)std::max(n, 1), sizeof(coef), "tcoef_gencalloc"));
   for (int i = 0; i < n; ++i) coef_setzero(p[i]);
   return p;
 }

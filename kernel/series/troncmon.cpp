@@ -5,10 +5,10 @@
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
 #include "series/troncature.h"
+#include "runtime/zlk_os.h"
 
 troncmon* cretrmon(t_variable* v, int d) {
-  auto* c = static_cast<troncmon*>(malloc(sizeof(troncmon)));
-  if (!c) zlk_fatalerror(436, (unsigned long long)sizeof(troncmon), "SYSCHECKMALLOC");
+  auto* c = static_cast<troncmon*>(zlk_malloc(sizeof(troncmon), "SYSCHECKMALLOC"));
   c->next = nullptr;
   c->variable = v;
   c->degree = d;

@@ -17,6 +17,7 @@
 #include "runtime/varzelk.h"
 #include "runtime/zlk_console.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
 
 // The first 200 entries live in the parser's frame; the stacks double on the heap
 // up to a depth the evaluator's own stack guard then bounds.
@@ -1617,7 +1618,7 @@ flottant:
 
 nom:
     SYMBOLE { $$ = tree_symbole_new(@$, $1); }
-  | "macro_optargs" '[' expression_entiere ']' { $$ = tree_optionalargs_new(@$, strdup("macro_optargs"), $3); }
+  | "macro_optargs" '[' expression_entiere ']' { $$ = tree_optionalargs_new(@$, zlk_strdup("macro_optargs"), $3); }
   ;
 
 identificateur:
@@ -2133,7 +2134,7 @@ entier_mode:
   | paire_parenthese { $$ = gnode(@$, et_check_entier, T($1)); }
   | nom suite_acces { $$ = gnode(@$, et_check_entier, T(VAL(tree_extractsymbole_setname_new(@$, $2, $1)))); }
   | "macro_optargs" '[' expression_entiere ']' {
-      $$ = gnode(@$, et_check_entier, T(VAL(tree_optionalargs_new(@$, strdup("macro_optargs"), $3))));
+      $$ = gnode(@$, et_check_entier, T(VAL(tree_optionalargs_new(@$, zlk_strdup("macro_optargs"), $3))));
     }
   ;
 

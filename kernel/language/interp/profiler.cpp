@@ -7,6 +7,7 @@
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_qsort_index.h"
 #include "runtime/zlk_state.h"
+#include "runtime/zlk_os.h"
 
 // ---- records ----
 
@@ -160,8 +161,7 @@ void t_profiler::generate_html(int option, FILE* f) const {
     realp[i] = reals[i] / totalreal * 100;
     sysp[i] = syss[i] / totalsys * 100;
   }
-  unsigned* index = static_cast<unsigned*>(malloc(size ? size * sizeof(unsigned) : 1));
-  if (!index) zlk_fatalerror(436, (size_t)(size * sizeof(unsigned)), "SYSCHECKMALLOCSIZE");
+  unsigned* index = static_cast<unsigned*>(zlk_malloc(size ? size * sizeof(unsigned) : 1));
   qsort_index_nanfirst((int)size, realp.data(), index);
 
   const char* name = m_buffer && m_buffer->name ? m_buffer->name : "";

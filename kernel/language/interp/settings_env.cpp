@@ -14,6 +14,7 @@
 #include "runtime/idflag.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
 #include "series/troncature.h"
 #include "series/troncid.h"
 #include "series/troncmon.h"
@@ -56,13 +57,6 @@ struct t_envsave {
 // Process-wide, used by the kernel thread only.
 t_envsave* s_envs = nullptr;
 
-char* dup_or_null(const char* s) {
-  if (!s) return nullptr;
-  char* d = strdup(s);
-  if (!d) zlk_fatalerror(436, strlen(s) + 1, "SYSCHECKMALLOC");
-  return d;
-}
-
 void freeenv(t_envsave* e) {
   free(e->path);
   free(e->readhistory);
@@ -95,7 +89,7 @@ void keepenv(t_cctx* cctx) {
   e->cleanflag = cctx->getCleanflag();
   e->affhomog = cctx->getAffHomog();
   e->assignvar = cctx->getAssignVar();
-  e->path = dup_or_null(cctx->getPath());
+  e->path = zlk_strdup(cctx->getPath());
   e->memhomog = t_cctx::getHomog_Mem();
   e->affvar = cctx->getAffVar() ? copycouple(cctx->getAffVar()->head, nullptr) : nullptr;
   e->homog_compact = cctx->getHomog_Compact();
@@ -107,7 +101,7 @@ void keepenv(t_cctx* cctx) {
   e->integnum = cctx->getIntegNum();
   e->naf = *cctx->getNAF();
   e->readoptions = cctx->getReadOptions();
-  e->readhistory = dup_or_null(cctx->getReadOptionsHistory());
+  e->readhistory = zlk_strdup(cctx->getReadOptionsHistory());
   e->next = s_envs;
   s_envs = e;
 }
