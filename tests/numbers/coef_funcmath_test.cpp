@@ -179,9 +179,15 @@ TEST_F(Funcmath, IntegerPartsTakeTheModesKind) {
     c.ctx.setModenum(k.mode);
     coef r = k.floor ? coef_pent(&c.ctx, dblc(k.in), 1) : coef_nint(&c.ctx, dblc(k.in), 1);
     ASSERT_EQ(r.flag, k.kind) << k.in;
-    if (k.kind == BH_RAT) EXPECT_EQ(ratv(r).num, k.value);
-    if (k.kind == BH_INTMP) EXPECT_EQ(mpz_get_si(intmpof(r)), k.value);
-    if (k.kind == BH_DBL && k.value) EXPECT_EQ(dblv(r), (double)k.value);
+    if (k.kind == BH_RAT) {
+      EXPECT_EQ(ratv(r).num, k.value);
+    }
+    if (k.kind == BH_INTMP) {
+      EXPECT_EQ(mpz_get_si(intmpof(r)), k.value);
+    }
+    if (k.kind == BH_DBL && k.value) {
+      EXPECT_EQ(dblv(r), (double)k.value);
+    }
     annulcoef(&r);
   }
 }

@@ -22,7 +22,6 @@ bool same(const complexe& a, const zquad& b) { return same(a.re, b.re) && same(a
 bool same(const complexe& a, const complexe& b) { return same(a.re, b.re) && same(a.im, b.im); }
 bool same(const t_zintmp& a, const t_zintmp& b) { return !mpz_cmp(a.re, b.re) && !mpz_cmp(a.im, b.im); }
 bool same(const t_zratmp& a, const t_zratmp& b) { return mpq_equal(a.re, b.re) && mpq_equal(a.im, b.im); }
-bool same(const zratovf& a, const zratovf& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 bool same(const zrat& a, const zrat& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // The exact value of a rational form as a GMP rational (false when fallen back).
@@ -164,7 +163,9 @@ TEST(TypedCells, RationalFormsAgreeWithExactArithmetic) {
     if (y.num != 0) {
       div(v, x, y);
       mpq_div(e, a, b);
-      if (exact(t, v)) EXPECT_TRUE(mpq_equal(t, e));
+      if (exact(t, v)) {
+        EXPECT_TRUE(mpq_equal(t, e));
+      }
     }
     // a fallen-back first operand gives a double however small the second is
     const ratovf big = toratovf(1e300);
@@ -178,7 +179,9 @@ TEST(TypedCells, RationalFormsAgreeWithExactArithmetic) {
     fmsub(acc, x, y);
     back = acc;
     fminc(back, x, y);
-    if (!ratovf_isdbl(acc) && !ratovf_isdbl(back)) EXPECT_EQ(std::memcmp(&back, &y, sizeof y), 0);
+    if (!ratovf_isdbl(acc) && !ratovf_isdbl(back)) {
+      EXPECT_EQ(std::memcmp(&back, &y, sizeof y), 0);
+    }
   }
   // abs keeps the fallen-back mark; a rational's abs and negation
   ratovf v;

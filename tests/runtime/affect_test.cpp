@@ -196,7 +196,7 @@ TEST_F(Affect, ModeOne) {
   y->setcoef(make_num(0));
   r = ref("x");
   EXPECT_TRUE(affect_elt_idcommon(&ctx, r, constant(2)));
-  EXPECT_EQ(lookup("x")->getFlag(), 3);  // the variable itself was replaced
+  EXPECT_EQ(lookup("x")->getFlag(), IDF_CONSTANTE);  // the variable itself was replaced
   EXPECT_EQ(ctx.getVariableCount(), 1);
   delete r;
 
@@ -219,7 +219,7 @@ TEST_F(Affect, VariableValueNeverEntersThePaths) {
     delete rz;
     t_id_elt* rn = ref(mode ? "n1" : "n0");
     EXPECT_TRUE(affect_elt_idcommon(&ctx, rn, x));
-    EXPECT_EQ(rn->getSyntax().getNode()->getData()->getFlag(), 1);
+    EXPECT_EQ(rn->getSyntax().getNode()->getData()->getFlag(), IDF_SERIE);
     EXPECT_EQ(vars_of(static_cast<t_serie*>(rn->getSyntax().getNode()->getData())->getcoef()),
               std::set<t_variable*>{x});
     delete rn;

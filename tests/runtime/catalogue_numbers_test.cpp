@@ -100,9 +100,10 @@ TEST(CatalogueNumbers, EveryRaisedNumberHasATextInBothLanguages) {
       const bool inen = en.count(set) && en.at(set).count(n);
       EXPECT_TRUE(infr) << "set " << set << " number " << n << " (" << at << ") has no French text";
       EXPECT_TRUE(inen) << "set " << set << " number " << n << " (" << at << ") has no English text";
-      if (infr && inen)
+      if (infr && inen) {
         EXPECT_EQ(conversions(f->second), conversions(en.at(set).at(n)))
             << "set " << set << " number " << n << ": the two texts take different arguments";
+      }
     }
 }
 

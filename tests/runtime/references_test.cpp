@@ -98,7 +98,7 @@ TEST(Reference, CopyOwnsItsOperands) {
   delete r;
   EXPECT_EQ(deleted, 1);
   EXPECT_EQ(printed(*c), "w[1:3:1,7][VNUMR]");
-  EXPECT_EQ(c->getaccessor(1)->getVnumIndice()->getFlag(), 9);
+  EXPECT_EQ(c->getaccessor(1)->getVnumIndice()->getFlag(), IDF_VECDBL);
   delete c;
   EXPECT_EQ(deleted, 2);
 }

@@ -173,7 +173,9 @@ TEST_F(ForeachCmtabTest, DenseValuesWalkAsTheirSparseForm) {
       ctx.setMode(mode);
       coef s = make(random_terms(g, 1 + k * 3, 3, k % 2 ? -2 : 0, 3));
       coef d = polplein_todense(s);
-      if (s.flag == BH_POLY) EXPECT_EQ(d.flag, BH_POLP);
+      if (s.flag == BH_POLY) {
+        EXPECT_EQ(d.flag, BH_POLP);
+      }
       for (auto L : {std::initializer_list<t_variable*>{x}, std::initializer_list<t_variable*>{y, z},
                      std::initializer_list<t_variable*>{z, x, y}}) {
         int rs = 0, rd = 0;

@@ -160,14 +160,14 @@ TEST_F(SerieTest, CollapsedSeriesContinuesAsConstantOfTheSameName) {
   // s = s - (1+x): the named left operand is read, the temporary right one taken
   S* r = new S(nullptr, one_plus_x(), 1, 1);
   t_idcommon* d = idcoef_2op<idcoefsub<S, S>>(&ctx, s, 0, r, 1);
-  EXPECT_EQ(d->getFlag(), 3);
+  EXPECT_EQ(d->getFlag(), IDF_CONSTANTE);
   EXPECT_EQ(d->getName(), nullptr);
   d->Vdelete();
   // a value that became a number: same name, type CONST, the series gone
   coef zero = coef_zero();
   s->resetandset(&ctx, zero);
   t_idcommon* k = s->convertid();
-  EXPECT_EQ(k->getFlag(), 3);
+  EXPECT_EQ(k->getFlag(), IDF_CONSTANTE);
   EXPECT_STREQ(k->Vgettypename(), "CONST");
   EXPECT_EQ(k->getName(), name);
   k->Vdelete();
@@ -196,7 +196,7 @@ TEST_F(SerieTest, OperationsRunInTheGivenContext) {
     t_idcommon* b = c.op == cases[0].op ? static_cast<t_idcommon*>(new S(nullptr, one_plus_x(), 1, 1))
                                         : new K(nullptr, dbl(2));
     t_idcommon* r = c.op(&ctx, a, 1, b, 1);
-    ASSERT_EQ(r->getFlag(), 1) << c.what;
+    ASSERT_EQ(r->getFlag(), IDF_SERIE) << c.what;
     EXPECT_EQ(terms(static_cast<S*>(r)->getcoef()), c.expected) << c.what;
     r->Vdelete();
   }
@@ -224,7 +224,7 @@ TEST_F(SerieTest, TemporariesAreReusedOrDeleted) {
   r->Vdelete();
   // x - x of two temporaries: a new constant zero, both series deleted
   r = idcoef_2op<idcoefsub<S, S>>(&ctx, new S(nullptr, one_plus_x(), 1, 1), 1, new S(nullptr, one_plus_x(), 1, 1), 1);
-  EXPECT_EQ(r->getFlag(), 3);
+  EXPECT_EQ(r->getFlag(), IDF_CONSTANTE);
   EXPECT_TRUE(zlk_iszero(static_cast<K*>(r)->getcoef()));
   r->Vdelete();
   // named operands are left alone by subtraction and powers
@@ -625,7 +625,7 @@ TEST_F(SerieTest, AccumulationEqualsTheSumOfProducts) {
   static const char name[] = "acc";
   S* acc = new S(name, make({{{1, 0, 0, 0, 0}, 1}}), 1, 1);
   t_idcommon* r = acc->Vfmacleancoef(&ctx, new K(nullptr, dbl(-1)), 1, new S(nullptr, make({{{1, 0, 0, 0, 0}, 1}}), 1, 1), 1);
-  EXPECT_EQ(r->getFlag(), 3);
+  EXPECT_EQ(r->getFlag(), IDF_CONSTANTE);
   EXPECT_EQ(r->getName(), name);
   r->Vdelete();
 }
@@ -669,7 +669,7 @@ TEST_F(SerieTest, FourierFormWithoutFourierVariables) {
   EXPECT_TRUE(s->isordonner(&ctx));
   s->Vdelete();
   t_idcommon* k = (new S(name, dbl(3), 1, 1))->Vconvcf(&ctx);
-  EXPECT_EQ(k->getFlag(), 3);
+  EXPECT_EQ(k->getFlag(), IDF_CONSTANTE);
   EXPECT_EQ(k->getName(), name);
   EXPECT_EQ(k->Vconvcf(&ctx), k);
   k->Vdelete();

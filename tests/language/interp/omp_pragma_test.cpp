@@ -88,7 +88,9 @@ TEST_F(OmpDirective, CommentsThatAreDirectives) {
     const t_read r = read_comment(c.text);
     EXPECT_EQ(r.kind, c.kind) << c.text;
     EXPECT_EQ(has(r.warnings, warning_prefix(30)), c.warns) << c.text << r.warnings;
-    if (c.warns) EXPECT_TRUE(has(r.warnings, "!zelk omp")) << "the warning quotes the directive: " << r.warnings;
+    if (c.warns) {
+      EXPECT_TRUE(has(r.warnings, "!zelk omp")) << "the warning quotes the directive: " << r.warnings;
+    }
   }
 }
 
