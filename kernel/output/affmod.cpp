@@ -1,19 +1,23 @@
 // Printers of integers modulo p, on the three residue widths.
 #include "output/affmod.h"
-#include "algebra/intmodinfo.h"
 #include "numbers/dblcoef_text.h"
 #include "output/affdist.h"
 #include "output/affiche.h"
 #include "runtime/cctx.h"
+#include "runtime/zlk_error.h"
+
+namespace {
+t_affmod_residue_fn s_residue = nullptr;
+}  // namespace
+
+void affmod_register_residue(t_affmod_residue_fn f) { s_residue = f; }
 
 template <class T>
 long long affmod_balanced(T r) {
-  const t_cctx* cctx = t_cctx::getLocalCctx();
-  const t_intmodinfo* info = cctx ? cctx->cgetIntModInfo() : nullptr;
-  if (!info || !info->gettypesize()) return r;  // no modulus: the stored value itself
-  const t_modscalar1<T> s = info->getmodscalar<T>();
-  const long long p = s.getN();
-  const long long v = s.to_ext(r);
+  // registered when the library is loaded: a missing one is a build fault
+  if (!s_residue) zlk_iceerror(1000, "affmod_balanced");
+  long long v, p;
+  if (!s_residue(r, (int)sizeof(T), v, p)) return r;  // no modulus: the stored value itself
   return v <= p / 2 ? v : v - p;
 }
 
