@@ -676,8 +676,6 @@ t_genarbre<t_idcommon*>* macro_affect_parametre_valeur(t_cctx* cctx, const char*
   return locals;
 }
 
-void tree_macro_bind(t_tree_handler* table, int32_t first);
-
 void tree_control_bind(t_tree_handler* table, int32_t first) {
   auto set = [table, first](etreeabs kind, t_tree_handler h) { table[kind - first] = h; };
   set(et_for, tree_for_int);

@@ -35,6 +35,8 @@ class t_casevalue {
 
 // Fills the dispatcher's table with the handlers of control flow and procedures.
 void tree_control_bind(t_tree_handler* table, int32_t firstkind);
+// The procedure declaration, call and listing handlers, bound by the above.
+void tree_macro_bind(t_tree_handler* table, int32_t firstkind);
 
 // ---- counted loops (shared with the parallel loop) ----
 // Evaluates start, end and step once; all three are owned copies (the borrowed
