@@ -24,6 +24,7 @@
 #include "blocks/blocks_startup.h"
 #include "coef/coefzero.h"
 #include "extern/extern_startup.h"
+#include "language/commands/cmd_bind.h"
 #include "language/frontend/tree_stmt.h"
 #include "language/interp/arbreid.h"
 #include "language/interp/libstl.h"
@@ -241,6 +242,7 @@ t_cctx* zelk_init(int mode, int render) {
   ocas_init();
   HDALinitmem(0);
   tree_run_init();
+  tree_int_bind_commands();
   output_cmd_bind();
   numeric_cmd_bind();
   zlk_externfunc_init();

@@ -6,6 +6,7 @@
 #include <string>
 #include "coef/coefvtable.h"
 #include "coef/coefzero.h"
+#include "language/commands/cmd_bind.h"
 #include "language/interp/arbreid.h"
 #include "runtime/render.h"
 #include "language/interp/runpile.h"
@@ -40,7 +41,7 @@ class InterpWorld : public ::testing::Test {
       constante_vtable_init();
       serie_vtable_init();
     }
-    static bool vetoes = (tree_run_init(), numeric_cmd_bind(), true);  // once per process, as at start-up
+    static bool vetoes = (tree_run_init(), tree_int_bind_commands(), numeric_cmd_bind(), true);  // once per process, as at start-up
     (void)vetoes;
     ctx.setRender(&render);
     t_cctx::setLocalCctx(&ctx);

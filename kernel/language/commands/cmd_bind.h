@@ -2,6 +2,9 @@
 // group of commands.
 #pragma once
 
+// All the groups below, run once at start-up.
+void tree_int_bind_commands();
+
 void cmd_settings_bind();
 void cmd_math_bind();
 void cmd_vars_bind();

@@ -22,8 +22,5 @@ t_tree_handler tree_int_gethandler(etreeabs kind);
 // The kernel reset that the "reset" statements run; start-up registers it. Until
 // then they are run-time error 701.
 void tree_int_setreset(void (*reset)());
-// The command bindings' registrations, run once at start-up (tree_run_init).
-void tree_int_bind_commands();
-
 // Show form of a setting word: slot index takes the setting's tag.
 void tree_varglobaleinfo_int(t_cctx* cctx, int index, absrun_enum tag);

@@ -1095,7 +1095,6 @@ void tree_run_init() {
   tree_close_file_double();
   add_functions_registered_canaffect(tree_run_canaffect);
   add_functions_registered_candelete_arbre(tree_run_canbedelete);
-  tree_int_bind_commands();
 }
 
 void tree_run_reset() { tree_close_file_double(); }
