@@ -252,18 +252,6 @@ void setuserlibrarypath(t_cctx* c, int i, treeabs* n) {
 
 // ---- frequency-analysis settings ----
 
-int32_t* naf_intfield(stnaf* n, absrun_enum tag) {
-  switch (tag) {
-    case kr_naf_icplx: return &n->ICPLX;
-    case kr_naf_iprt: return &n->IPRNAF;
-    case kr_naf_isec: return &n->ISEC;
-    case kr_naf_iw: return &n->IW;
-    case kr_naf_nulin: return &n->NULIN;
-    case kr_naf_tp: return &n->TP;
-    default: return nullptr;
-  }
-}
-
 // Rows of the limits table, -1 for none.
 template <absrun_enum TAG, int ROW>
 void setnafint(t_cctx* c, int i, treeabs* n) {
@@ -315,18 +303,6 @@ const char* r_language(t_cctx*) { return g_szLanguage; }
 void get_memhomog(t_cctx* c, int i, treeabs* n) { tree_varglobalesizet2op_int(c, i, n, t_cctx::getHomog_Mem()); }
 
 }  // namespace
-
-bool naf_getint(t_cctx* cctx, absrun_enum tag, int32_t& value) {
-  const int32_t* p = naf_intfield(cctx->getNAF(), tag);
-  if (p) value = *p;
-  return p != nullptr;
-}
-
-bool naf_getdbl(t_cctx* cctx, absrun_enum tag, double& value) {
-  if (tag != kr_naf_dtour && tag != kr_naf_tol) return false;
-  value = tag == kr_naf_dtour ? cctx->getNAF()->DTOUR : cctx->getNAF()->TOL;
-  return true;
-}
 
 void tree_setvarglobaleint_int(t_cctx* cctx, int index, treeabs* node, int32_t* dest, int row, const char* name) {
   int32_t v;

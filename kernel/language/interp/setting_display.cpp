@@ -2,6 +2,7 @@
 #include "language/interp/setting_display.h"
 #include "numbers/modenum.h"
 #include "runtime/cctx.h"
+#include "runtime/stnaf.h"
 #include "runtime/zlk_state.h"
 
 void tree_display_setting(t_cctx* cctx, absrun_enum tag) {
@@ -34,9 +35,8 @@ void tree_display_setting(t_cctx* cctx, absrun_enum tag) {
     case kr_modenum_prec: return zlk_varglobaleint_display(cctx, f, "_modenum_prec", cctx->getModenumPrec());
     case kr_naf_dtour:
     case kr_naf_tol: {
-      double v = 0;
-      if (naf_getdbl(cctx, tag, v))
-        zlk_varglobaledbl_display(cctx, f, tag == kr_naf_dtour ? "_naf_dtour" : "_naf_tol", v);
+      zlk_varglobaledbl_display(cctx, f, tag == kr_naf_dtour ? "_naf_dtour" : "_naf_tol",
+                                *naf_dblfield(cctx->getNAF(), tag));
       return;
     }
     case kr_naf_icplx:
@@ -47,8 +47,7 @@ void tree_display_setting(t_cctx* cctx, absrun_enum tag) {
     case kr_naf_tp: {
       static const char* const words[] = {"_naf_icplx", "_naf_iprt", "_naf_isec", "_naf_iw", "_naf_nulin", nullptr,
                                           "_naf_tp"};
-      int32_t v = 0;
-      if (naf_getint(cctx, tag, v)) zlk_varglobaleint_display(cctx, f, words[tag - kr_naf_icplx], v);
+      zlk_varglobaleint_display(cctx, f, words[tag - kr_naf_icplx], *naf_intfield(cctx->getNAF(), tag));
       return;
     }
     case kr_niveau: return zlk_varglobaleint_display(cctx, f, "_niveau", niveau);

@@ -13,9 +13,6 @@ struct liste;
 void tree_display_setting(t_cctx* cctx, absrun_enum tag);
 
 void zlk_plot_display(const t_cctx* cctx);
-// The frequency-analysis settings, each by its word.
-bool naf_getint(t_cctx* cctx, absrun_enum tag, int32_t& value);
-bool naf_getdbl(t_cctx* cctx, absrun_enum tag, double& value);
 // The level setting.
 extern int niveau;
 
