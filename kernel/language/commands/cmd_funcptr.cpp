@@ -1,5 +1,4 @@
-// Handlers that call the worker the dispatcher passes them, and the one-operand
-// wrappers through which the grammar checks typed arguments.
+// Handlers that call the worker the dispatcher passes them.
 #include "language/commands/cmd_funcptr.h"
 #include "coef/coef_neighbours.h"
 #include "coef/coefvtable.h"
@@ -98,29 +97,6 @@ void tree_func_id_msg_to_void_int(t_cctx* cctx, int index, treeabs* node, t_id_m
   f(cctx, value[0].elt, filename, message);
   tree_getedparam_int(cctx, index, tag, value);
   tree_run_ncleanres(tag, value, 3);
-}
-
-// ---- one-operand wrappers of the typed arguments ----
-
-void tree_func_edparam_to_void_int(t_cctx* cctx, int index, treeabs* node, t_slot_run routine) {
-  absrun_enum* tag;
-  absrun_data* value;
-  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
-  routine(cctx, tag, value);
-}
-
-void tree_func_edparamloc_to_void_int(t_cctx* cctx, int index, treeabs* node, t_slot_locrun routine) {
-  absrun_enum* tag;
-  absrun_data* value;
-  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
-  routine(cctx, tag, value, &node->loc);
-}
-
-void tree_func_id_edparamloc_to_void_int(t_cctx* cctx, int index, treeabs* node, t_slot_locrun routine) {
-  absrun_enum* tag;
-  absrun_data* value;
-  if (!tree_cmd_args_released(cctx, index, node, tag, value)) return;
-  routine(cctx, tag, value, &node->loc);
 }
 
 // ---- bindings ----
