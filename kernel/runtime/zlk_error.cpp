@@ -8,8 +8,8 @@
 #include <cstring>
 #include <mutex>
 
-#include "language/interp/runpile.h"
-#include "language/frontend/treesharedcode.h"
+#include "runtime/couple.h"
+#include "runtime/sharedcode.h"
 #include "runtime/render.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_language.h"
@@ -22,7 +22,6 @@ namespace {
 
 constexpr int MSGBUF = 1024;
 constexpr int COMPOSEDBUF = 2048;
-constexpr int MAXSTACKLINES = 20;
 const char* const UNKNOWN = "message inconnu";
 
 t_hook_fatalerror s_hook_fatal = nullptr;
@@ -166,15 +165,12 @@ void vformat(char* buf, size_t size, const char* fmt, va_list ap) {
 #pragma GCC diagnostic pop
 }
 
-void fformat(FILE* f, const char* fmt, ...) {
-  va_list ap;
-  va_start(ap, fmt);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-  vfprintf(f, fmt, ap);
-#pragma GCC diagnostic pop
-  va_end(ap);
-}
+const t_zlk_errorframes* s_frames = nullptr;
+
+// A frame exists only once the interpreter has registered its frames.
+elt_runpile* frame_of(t_cctx* cctx) { return s_frames && cctx ? s_frames->innermost(cctx) : nullptr; }
+const treesharedcode* code_of(const elt_runpile* pile) { return pile ? s_frames->code(pile) : nullptr; }
+const t_tree_loc* loc_of(const elt_runpile* pile) { return pile ? s_frames->loc(pile) : nullptr; }
 
 void flushall() {
   fflush(g_stdout);
@@ -214,36 +210,7 @@ void zlk_dispmessage(const elt_runpile* pile, FILE* f, const treesharedcode* cod
     fputc('\n', f);
   }
 
-  bool firstfile = true;
-  int shown = 0;
-  const elt_runpile* p = pile;
-  for (; p && shown < MAXSTACKLINES; p = p->previous, ++shown) {
-    switch (p->kind) {
-      case erunpile_macro:
-      case erunpile_macrostl:
-        fformat(f, zlk_getmsginfo(34), p->name ? p->name : "");
-        break;
-      case erunpile_for:
-        fputs(zlk_getmsginfo(35), f);
-        break;
-      case erunpile_file:
-        if (firstfile && located)
-          fformat(f, zlk_getmsginfo(37), loc->tl_last_line, p->name ? p->name : "");
-        else
-          fformat(f, zlk_getmsginfo(38), p->name ? p->name : "");
-        firstfile = false;
-        break;
-      case erunpile_eval:
-        if (p->name) fformat(f, zlk_getmsginfo(141), p->name);
-        break;
-      case erunpile_while:
-        fputs(zlk_getmsginfo(36), f);
-        break;
-      default:
-        break;
-    }
-  }
-  if (p) fputs(zlk_getmsginfo(39), f);
+  if (pile) s_frames->writestack(pile, f, located ? loc : nullptr);
   fflush(f);
 }
 
@@ -284,7 +251,7 @@ void locnumbers(const t_tree_loc* loc, int v[5]) {
 void call_msghook(const elt_runpile* pile, const t_tree_loc* loc, const char* text) {
   if (!s_hook_msg) return;
   if (pile) {
-    char* fname = zlk_run_getcurrentfilename(loc);
+    char* fname = s_frames->filename(loc);
     int v[5];
     locnumbers(loc, v);
     s_hook_msg(fname, v[0], v[1], v[2], v[3], v[4], text);
@@ -299,22 +266,34 @@ const char* catalogue_text(int catalogue, int set, int n, const char* def) {
 }
 
 // The located part of a fatal or internal error: the current context's innermost frame.
-const elt_runpile* current_pile() { return tree_run_getpile(t_cctx::getLocalCctx()); }
+const elt_runpile* current_pile() { return frame_of(t_cctx::getLocalCctx()); }
 
 }  // namespace
 
 // Common core of every run-time error.
 void zlk_runlocerror(t_cctx* cctx, elt_runpile* pile, const t_tree_loc* loc, const char* text) {
-  if (tree_run_getpile_isintrystatement(pile) && cctx && !cctx->getInfoDisplay()) {
+  if (pile && s_frames->intry(pile) && cctx && !cctx->getInfoDisplay()) {
     zlk_seterrorflag(1);
     return;
   }
   std::lock_guard<std::recursive_mutex> lock(s_mutex_error);
   if (pile)
-    zlk_disperror(pile, pile->code, loc, text);
+    zlk_disperror(pile, code_of(pile), loc, text);
   else
     zlk_disperror(nullptr, nullptr, nullptr, text);
   call_msghook(pile, pile ? loc : nullptr, text);
+}
+
+void zlk_error_setframes(const t_zlk_errorframes* frames) { s_frames = frames; }
+
+void zlk_fformat(FILE* f, const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+  vfprintf(f, fmt, ap);
+#pragma GCC diagnostic pop
+  va_end(ap);
 }
 
 void zlk_runerror_init() {
@@ -336,8 +315,8 @@ const char* zlk_getmsginfo(int n) { return zlk_getmsginfoid(0, n); }
 const char* zlk_getmsgerror(int n) { return catalogue_text(0, 2, n, UNKNOWN); }
 
 void zlk_runerror(t_cctx* cctx, const char* text) {
-  elt_runpile* pile = tree_run_getpile(cctx);
-  zlk_runlocerror(cctx, pile, pile ? &pile->loc : nullptr, text);
+  elt_runpile* pile = frame_of(cctx);
+  zlk_runlocerror(cctx, pile, loc_of(pile), text);
 }
 
 void zlk_runerror(const char* text) { zlk_runerror(t_cctx::getLocalCctx(), text); }
@@ -375,7 +354,7 @@ void zlk_runlocerror(t_cctx* cctx, t_tree_loc loc, int n, ...) {
   va_start(ap, n);
   vformat(buf, sizeof buf, zlk_getmsgerror(n), ap);
   va_end(ap);
-  zlk_runlocerror(cctx, tree_run_getpile(cctx), &loc, buf);
+  zlk_runlocerror(cctx, frame_of(cctx), &loc, buf);
 }
 
 void zlk_runerror_elt_tab(const char* arrayname, const list_elt_tab* indices, int n, ...) {
@@ -393,7 +372,7 @@ void zlk_runerror_elt_tab(const char* arrayname, const list_elt_tab* indices, in
 
 void zlk_parserror(t_cctx* cctx, const treesharedcode* code, const t_tree_loc* loc, const char* text) {
   if (!cctx) cctx = t_cctx::getLocalCctx();
-  const elt_runpile* pile = tree_run_getpile(cctx);
+  const elt_runpile* pile = frame_of(cctx);
   if (text && (strcmp(text, "parse error") == 0 || strcmp(text, "syntax error") == 0)) text = zlk_getmsgerror(291);
   zlk_disperror(pile, code, loc, text ? text : "");
   if (!s_hook_msg) return;
@@ -473,13 +452,13 @@ void zlk_fatalerror(int n, ...) {
   snprintf(composed, sizeof composed, "Arret immediat de ZELK.\nInformations systeme : %s.\n", msg);
   zlk_seterrorflag(0);
   const elt_runpile* pile = current_pile();
-  zlk_disperror(pile, pile ? pile->code : nullptr, pile ? &pile->loc : nullptr, composed);
+  zlk_disperror(pile, code_of(pile), loc_of(pile), composed);
   fflush(g_stderr);
   if (s_hook_fatal) {
     if (pile) {
-      char* fname = zlk_run_getcurrentfilename(&pile->loc);
+      char* fname = s_frames->filename(loc_of(pile));
       int v[5];
-      locnumbers(&pile->loc, v);
+      locnumbers(loc_of(pile), v);
       s_hook_fatal(fname, v[0], v[1], v[2], v[3], v[4]);
       free(fname);
     } else {
@@ -502,13 +481,14 @@ void zlk_iceerror(int n, const char* function, ...) {
            function ? function : "", msg);
   zlk_seterrorflag(0);
   const elt_runpile* pile = current_pile();
-  zlk_disperror(pile, pile ? pile->code : nullptr, pile ? &pile->loc : nullptr, composed);
+  zlk_disperror(pile, code_of(pile), loc_of(pile), composed);
   fflush(g_stderr);
   if (s_hook_ice) {
     if (pile) {
       int v[5];
-      locnumbers(&pile->loc, v);
-      s_hook_ice(pile->code ? pile->code->text : nullptr, v[0], v[1], v[2], v[3], v[4], n, composed);
+      locnumbers(loc_of(pile), v);
+      const treesharedcode* code = code_of(pile);
+      s_hook_ice(code ? code->text : nullptr, v[0], v[1], v[2], v[3], v[4], n, composed);
     } else {
       s_hook_ice(nullptr, 0, 0, 0, 0, 0, n, composed);
     }

@@ -5,8 +5,10 @@
 
 class t_cctx;
 #include "runtime/tree_loc.h"
+#include <cstdio>
 struct treesharedcode;
 struct list_elt_tab;
+struct elt_runpile;
 
 // Process-wide error flag: 0 no error, 1 an error was reported since it was last
 // cleared. Every worker of a parallel loop reads and writes it, so it is atomic
@@ -31,6 +33,24 @@ typedef void (*t_hook_fatalerror)(const char*, int, int, int, int, int);
 typedef void (*t_hook_iceerror)(const char*, int, int, int, int, int, int, const char*);
 typedef void (*t_hook_msgerror)(const char*, int, int, int, int, int, const char*);
 }
+
+// What error reports need of the interpreter's frames (its records of the
+// running procedures, loops and files). The interpreter registers it when the
+// kernel library is loaded; without it a report has no frame, so no call stack.
+struct t_zlk_errorframes {
+  elt_runpile* (*innermost)(t_cctx* cctx);  // the context's innermost frame, or null
+  bool (*intry)(const elt_runpile* pile);   // the frame or an enclosing one runs a "try"
+  const treesharedcode* (*code)(const elt_runpile* pile);  // its source text, may be null
+  const t_tree_loc* (*loc)(const elt_runpile* pile);       // the node it evaluates
+  // The call stack from the frame outward; loc, when the excerpt was shown,
+  // gives the line of the innermost file frame.
+  void (*writestack)(const elt_runpile* pile, FILE* f, const t_tree_loc* loc);
+  // New text (free()): the path of the script file being read, or null.
+  char* (*filename)(const t_tree_loc* loc);
+};
+void zlk_error_setframes(const t_zlk_errorframes* frames);
+// printf on f with a format taken from a catalogue rather than a literal.
+void zlk_fformat(FILE* f, const char* fmt, ...);
 
 void zlk_runerror_init();
 void zlk_setfunchook_fatalerror(int guard, t_hook_fatalerror hook);

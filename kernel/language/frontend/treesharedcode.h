@@ -1,17 +1,9 @@
-// Reference-counted source text that syntax trees, procedures and run piles
-// point into.
+// Making, sharing and measuring the source text that syntax trees, procedures
+// and run piles point into.
 #pragma once
 #include <cstdint>
+#include "runtime/sharedcode.h"
 #include "runtime/tree_loc.h"
-
-struct treesharedcode {
-  char* name;          // file name (owned copy) or null
-  char* text;          // the text
-  int32_t references;  // 1 at creation; changed only atomically
-  int32_t length;      // length of the text
-  int32_t ownstext;    // non-zero: the text is freed with the record
-  int32_t capacity = 0;  // bytes allocated for an owned text that may grow in place
-};
 
 // Reference count 1; the name is copied.
 treesharedcode* treesharedcode_new(char* name, const char* text, int length, int ownsText);

@@ -346,3 +346,53 @@ void zlk_set_funchooknodeint(t_hooknodeint node, void* data) {
   s_absruninfo.node = node;
   s_absruninfo.nodedata = data;
 }
+
+// ---- frames in error reports ----
+
+namespace {
+constexpr int MAXSTACKLINES = 20;
+
+void writestack(const elt_runpile* pile, FILE* f, const t_tree_loc* loc) {
+  bool firstfile = true;
+  int shown = 0;
+  const elt_runpile* p = pile;
+  for (; p && shown < MAXSTACKLINES; p = p->previous, ++shown) {
+    switch (p->kind) {
+      case erunpile_macro:
+      case erunpile_macrostl:
+        zlk_fformat(f, zlk_getmsginfo(34), p->name ? p->name : "");
+        break;
+      case erunpile_for:
+        fputs(zlk_getmsginfo(35), f);
+        break;
+      case erunpile_file:
+        if (firstfile && loc)
+          zlk_fformat(f, zlk_getmsginfo(37), loc->tl_last_line, p->name ? p->name : "");
+        else
+          zlk_fformat(f, zlk_getmsginfo(38), p->name ? p->name : "");
+        firstfile = false;
+        break;
+      case erunpile_eval:
+        if (p->name) zlk_fformat(f, zlk_getmsginfo(141), p->name);
+        break;
+      case erunpile_while:
+        fputs(zlk_getmsginfo(36), f);
+        break;
+      default:
+        break;
+    }
+  }
+  if (p) fputs(zlk_getmsginfo(39), f);
+}
+
+const t_zlk_errorframes s_errorframes = {
+    tree_run_getpile,
+    tree_run_getpile_isintrystatement,
+    [](const elt_runpile* p) -> const treesharedcode* { return p->code; },
+    [](const elt_runpile* p) -> const t_tree_loc* { return &p->loc; },
+    writestack,
+    zlk_run_getcurrentfilename,
+};
+
+[[maybe_unused]] const bool s_registered = (zlk_error_setframes(&s_errorframes), true);
+}  // namespace

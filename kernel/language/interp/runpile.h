@@ -131,8 +131,6 @@ void zlk_set_funchookint(t_hookint before, t_hookint after, void* data);
 void zlk_set_funchooknodeint(t_hooknodeint node, void* data);
 }
 
-// New text (caller frees): the array name followed by the element's bracketed indices.
-char* buildname_elttab(const char* arrayname, const list_elt_tab* indices);
 // New text (caller frees): full path of the script file being read by the current
 // context, or null when loc is null or not set, or no file is being read.
 char* zlk_run_getcurrentfilename(const t_tree_loc* loc);
