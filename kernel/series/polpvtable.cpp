@@ -278,6 +278,7 @@ void coefpolp_vtable_init() {
   r.ajtrcstan = polp_ajtrcstan_coef;
   r.reverse = polplein_reverse;
   r.conj = polplein_conj;
+  r.der_partielle_rec = polp_der_partielle_rec_coef;
   r.real = pol_real_coef;
   r.imag = pol_imag_coef;
   r.leadingterm_setcoefexpo = polr_leadingterm_setcoefexpo;

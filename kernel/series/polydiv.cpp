@@ -98,3 +98,26 @@ coef poly_der_partielle_rec_coef(t_cctx* ctx, coef* c, int keep, t_variable* v) 
   supzero_poly(r);
   return r;
 }
+
+// The dense form: each cell derived, or times its degree and one degree lower
+// when v is the polynomial's own variable.
+coef polp_der_partielle_rec_coef(t_cctx* ctx, coef* c, int keep, t_variable* v) {
+  polplein& P = coef2polp(*c);
+  const int o = ctx->compareOrder(v, P.var);
+  if (o < 0) {
+    // P does not depend on v
+    if (!keep) annulcoef(c);
+    return coef_zero();
+  }
+  const int shift = o == 0 ? 1 : 0;
+  coef r = coef_zero();
+  polplein_allocate(&r, P.degreemin - shift, P.degreemax - shift, P.var);
+  for (int d = P.degreemin; d <= P.degreemax; ++d) {
+    coef* cell = P.getcoef(d);
+    if (zlk_iszero(*cell) || (o == 0 && d == 0)) continue;
+    *coef2polp(r).getcoef(d - shift) =
+        o == 0 ? times_degree(ctx, *cell, d) : coef_rec(*cell).der_partielle_rec(ctx, cell, 1, v);
+  }
+  if (!keep) annulcoef(c);
+  return polplein_supzero(r, 0);
+}

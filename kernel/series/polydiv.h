@@ -15,6 +15,7 @@ void poly_division_exact_poly(t_cctx* ctx, coef* a, coef const* b);
 coef poly_division_euclid(t_cctx* ctx, coef const* a, coef const* b, coef* rem);
 // The partial derivative by v; c is consumed unless keep.
 coef poly_der_partielle_rec_coef(t_cctx* ctx, coef* c, int keep, t_variable* v);
+coef polp_der_partielle_rec_coef(t_cctx* ctx, coef* c, int keep, t_variable* v);
 
 // Compositional inverse in v of f = a1 x + a2 x^2 + ... up to x's truncation
 // order; error 328 when x is not truncated or f does not start at degree 1.

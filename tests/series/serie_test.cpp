@@ -452,6 +452,56 @@ TEST_F(SerieTest, SubstitutionOfSeveralVariables) {
   EXPECT_TRUE(zlk_iszero(dst.getcoef()));
 }
 
+// The derivative by a variable in both representations; a variable standing
+// for an exponential of x makes the derivative by x a chain rule not built.
+TEST_F(SerieTest, Derivation) {
+  dense_kind();
+  typedef std::vector<int> E;
+  auto e = [](int a, int b = 0, int c = 0) { return E{a, b, c, 0, 0}; };
+  const t_terms p = {{e(3, 1), 2}, {e(-2), 1}, {e(0, 2, 1), 5}, {e(1), 4}};  // 2x^3y + x^-2 + 5y^2z + 4x
+  struct {
+    t_variable* v;
+    t_terms want;
+  } rows[] = {
+      {x, {{e(2, 1), 6}, {e(-3), -2}, {e(0), 4}}},
+      {y, {{e(3), 2}, {e(0, 1, 1), 10}}},
+      {z, {{e(0, 2), 5}}},
+      {t, {}},
+  };
+  for (int mode : {2, 3}) {
+    ctx.setMode(mode);
+    for (auto& r : rows)
+      for (int temporary : {0, 1}) {
+        coef c = make(p);
+        if (mode == 3) creutoplein(&c, 0);
+        S* s = new S(nullptr, c, 0, 1);
+        ASSERT_EQ(s->getcoef().flag, mode == 3 ? BH_POLP : BH_POLY);
+        t_idcommon* d = nullptr;
+        EXPECT_TRUE(quiet([&] { d = s->Vderiv(&ctx, r.v, temporary); }));
+        ASSERT_NE(d, nullptr);
+        coef v = copycoef(static_cast<t_idcoef*>(d)->getcoef());
+        pleintocreu(&v, 0);
+        EXPECT_EQ(terms(v), r.want) << r.v->getName() << ", mode " << mode;
+        annulcoef(&v);
+        if (!temporary) {
+          coef kept = copycoef(s->getcoef());  // a named operand is unchanged
+          pleintocreu(&kept, 0);
+          EXPECT_EQ(terms(kept), p);
+          annulcoef(&kept);
+          s->Vdelete();
+        }
+        d->Vdelete();
+      }
+  }
+  ctx.setMode(2);
+  u->setdepang(x, coef_zero(), coef_zero());
+  S* s = new S(nullptr, make({{{0, 0, 0, 0, 1}, 1}, {e(1), 1}}), 0, 1);
+  t_idcommon* d = s;
+  EXPECT_TRUE(raises(473, [&] { d = s->Vderiv(&ctx, x, 0); }));
+  EXPECT_EQ(d, nullptr);
+  s->Vdelete();
+}
+
 // A number holds no variable: every substitution gives it back.
 TEST_F(SerieTest, ConstantsComeBackFromSubstitutions) {
   K k(nullptr, dbl(2.5));

@@ -1,7 +1,7 @@
-// Commands that turn one series into another by a substitution, a reversion
-// or a rewriting by powers of eps: subst(p, x, v), substvar(p, (x, y), ...),
-// substpow(p, x, a, v, keep), reverse(p, y), sereps(p, eps, r) and
-// invsereps(p, eps, r).
+// Commands that turn one series into another by a substitution, a derivation,
+// a reversion or a rewriting by powers of eps: subst(p, x, v),
+// substvar(p, (x, y), ...), substpow(p, x, a, v, keep), deriv(p, x),
+// reverse(p, y), sereps(p, eps, r) and invsereps(p, eps, r).
 #include <cmath>
 #include "language/commands/cmd_bind.h"
 #include "language/commands/cmd_generic.h"
@@ -100,6 +100,25 @@ void tree_reverse_int(t_cctx* cctx, int index, treeabs* node) {
   *tag = kr_opaque;
 }
 
+// deriv(series, variable): the derivative, cleaned; a temporary operand goes
+// to the operation; nothing stored when it fails.
+void tree_deriv_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  tree_coef2opaque_run(cctx, tag, value);
+  if (zlk_errorflag()) return tree_run_ncleanres(tag, value, 2);
+  t_idcommon* r = value[0].obj->Vderiv(cctx, static_cast<t_variable*>(value[1].obj), istemporary(tag[0]) ? 1 : 0);
+  absrun_setend(tag[0], value[0]);
+  tree_run_ncleanres(tag + 1, value + 1, 1);
+  if (zlk_errorflag() || !r) {
+    if (r) r->Vdelete();
+    return;
+  }
+  value->obj = r->Vcleancoef(cctx);
+  *tag = kr_opaque;
+}
+
 // sereps and invsereps (series, eps variable, ratio): the ratio of sereps lies
 // in [-1, 1] (error 47 at its place otherwise); the series' object rewrites
 // itself, taking the operand when it is a temporary.
@@ -137,6 +156,7 @@ void cmd_series_bind() {
   tree_int_sethandler(et_substvar, tree_substvar_int);
   tree_int_sethandler(et_substpow, tree_substpow_int);
   tree_int_sethandler(et_reverse, tree_reverse_int);
+  tree_int_sethandler(et_deriv, tree_deriv_int);
   tree_int_sethandler(et_sereps, tree_sereps_int<false>);
   tree_int_sethandler(et_invsereps, tree_sereps_int<true>);
 }

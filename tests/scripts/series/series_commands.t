@@ -1,4 +1,4 @@
-// Reversion, eps rewriting and substitution as commands, in both
+// Reversion, eps rewriting, substitution and derivation as commands, in both
 // representations of series.
 T = ({x, 4});
 usetronc(T);
@@ -30,3 +30,13 @@ _mode = POLP$
 p = subst(s, x, y - 1)$
 _mode = POLY$
 p;
+// derivatives, in both representations; a number has none
+s = (1+x)^3*(2-y) + 1/x^2$
+deriv(s, x);
+deriv(s, y);
+deriv(s, z);
+deriv(3, x);
+_mode = POLP$
+d = deriv(deriv(s, x), y)$
+_mode = POLY$
+d;
