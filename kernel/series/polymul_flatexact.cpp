@@ -571,8 +571,12 @@ bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b
   if (!words) return false;
   mpz_mul(den, A.den, B.den);
   const int da = flat_lowdeg(a), db = flat_lowdeg(b);
-  // the box holds as many bytes of sums as the double path's
-  const uint64_t limit = std::max<uint64_t>(1, g_zlk_polymul_flatbox / (uint64_t)words);
+  // the box holds at most as many bytes of sums as the double path's, and at
+  // most half of a core's second-level cache (256 KB): every term pair reads
+  // and writes its sum there
+  const uint64_t cellbytes = uint64_t(8) << (words - 1);
+  const uint64_t limit =
+      std::max<uint64_t>(1, std::min(g_zlk_polymul_flatbox / (uint64_t)words, (uint64_t(1) << 18) / cellbytes));
   t_layout L;
   if (!flat_layout(ctx, vars, maxa, maxb, da, db, limit, L)) return false;
 
