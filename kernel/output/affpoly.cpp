@@ -7,6 +7,12 @@ static t_affpolrs<polynome> affpolr_view(const polynome& p) { return t_affpolrs<
 template int polrcoef_aff_fact_coef<polynome>(t_cctx*, FILE*, const coef*, bool, bool, bool, int, bool&);
 template int polr_sortie_dist_coef<polynome>(t_cctx*, FILE*, const coef*, list_sortie*, list_sortie*, int);
 
+// The sparse kind's record takes these when it is filled.
+namespace {
+const bool s_registered =
+    (coefpoly_setprinters(polrcoef_aff_fact_coef<polynome>, polr_sortie_dist_coef<polynome>), true);
+}  // namespace
+
 // Debugging dump of a term list.
 void affter(t_cctx* cctx, FILE* f, const terme* list) {
   for (const terme* t = list; t; t = t->next) {

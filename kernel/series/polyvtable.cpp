@@ -3,7 +3,6 @@
 #include "coef/coefcree.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
-#include "output/affpolr.h"
 #include "runtime/mode.h"
 #include "runtime/cctx.h"
 #include "runtime/couple.h"
@@ -181,6 +180,17 @@ void poly_setconvertmodenum(t_coef_vtable& r, std::integer_sequence<int, M...>) 
   ((r.convertmodenum[M] = poly_convertmodenum<M>, r.convertmodenumcopy[M] = poly_convertmodenumcopy<M>), ...);
 }
 
+namespace {
+decltype(t_coef_vtable::aff_fact_coef) s_aff_fact_coef = nullptr;
+decltype(t_coef_vtable::sortie_dist) s_sortie_dist = nullptr;
+}  // namespace
+
+void coefpoly_setprinters(decltype(t_coef_vtable::aff_fact_coef) aff_fact_coef,
+                          decltype(t_coef_vtable::sortie_dist) sortie_dist) {
+  s_aff_fact_coef = aff_fact_coef;
+  s_sortie_dist = sortie_dist;
+}
+
 void coefpoly_vtable_init() {
   if (t_cctx* ctx = t_cctx::getLocalCctx()) ctx->registerMode(zlk_modepoly_get());
   t_coef_vtable& r = g_zlk_coef_vtable[BH_POLY];
@@ -195,8 +205,8 @@ void coefpoly_vtable_init() {
   r.copycoef = poly_copycoef;
   r.deletecoef = poly_deletecoef;
   r.countcoef = poly_countcoef;
-  r.aff_fact_coef = polrcoef_aff_fact_coef<polynome>;
-  r.sortie_dist = polr_sortie_dist_coef<polynome>;
+  if (s_aff_fact_coef) r.aff_fact_coef = s_aff_fact_coef;
+  if (s_sortie_dist) r.sortie_dist = s_sortie_dist;
   r.creedescript = polynome_creedescript;
   r.crecoef = poly_crecoef;
   r.ordvar = polynome_ordvar;
