@@ -11,7 +11,7 @@
 #include "numbers/modenum_convert.h"
 #include <string>
 #include "output/serfile.h"
-#include "runtime/idobject.h"
+#include "series/idobject.h"
 #include "runtime/affect.h"
 #include "runtime/id_elt.h"
 #include "runtime/mode.h"

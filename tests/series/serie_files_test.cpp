@@ -5,7 +5,7 @@
 #include "language/interp/arbreid.h"
 #include "runtime/emptyid.h"
 #include "runtime/id_vtable.h"
-#include "runtime/idobject.h"
+#include "series/idobject.h"
 #include "runtime/standin.h"
 #include "runtime/zlk_state.h"
 #include "runtime/variable.h"

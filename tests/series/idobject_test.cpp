@@ -3,8 +3,8 @@
 #include <utility>
 #include <vector>
 #include "numbers/dblcoef.h"
-#include "runtime/idobject.h"
-#include "varworld.h"
+#include "series/idobject.h"
+#include "runtime/varworld.h"
 
 namespace {
 using namespace varworld;

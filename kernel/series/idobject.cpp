@@ -1,4 +1,4 @@
-#include "runtime/idobject.h"
+#include "series/idobject.h"
 #include <cstdio>
 #include "coef/coefvtable.h"
 #include "runtime/listvar.h"
