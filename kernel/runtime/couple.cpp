@@ -3,8 +3,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include "coef/coefutil.h"
-#include "coef/coefvtable.h"
 #include "runtime/list_indice.h"
 #include "runtime/list_elt_tab.h"
 #include "numeric/tableau.h"
@@ -17,8 +15,6 @@
 #include "runtime/list_variable.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
-#include "series/polynome.h"
-#include "series/troncature.h"
 #include "runtime/zlk_os.h"
 
 namespace {
@@ -29,7 +25,7 @@ couple* alloc_couple() {
 
 void free_coefptr(coef* c) {
   if (!c) return;
-  annulcoef(c);
+  zlk_coef_free(c);
   free(c);
 }
 
@@ -308,55 +304,15 @@ t_variable* donne_conjugue_variable(t_variable* v) {
 }
 
 namespace {
-void conj_poly(t_cctx* cctx, coef& c) {
-  polynome& p = coef2poly(c);
-  t_variable* x = p.getvar();
-  const bool swap = x->getconj() || x->gettype() != t_variable::ekind_angular;
-  if (swap) p.setvar(donne_conjugue_variable(x));
-  terme* reversed = nullptr;
-  for (terme* t = p.getrootterm(); t;) {
-    terme* next = t->next;
-    t->c = donne_conjugue(cctx, t->c, 0);
-    if (!swap) {
-      // negated degrees run the other way: relink so that they ascend again
-      t->deg = -t->deg;
-      t->next = reversed;
-      reversed = t;
-    }
-    t = next;
-  }
-  if (!swap) {
-    p.setrootterm(reversed);
-    c = zlk_coef_reorder(nullptr, c);
-  }
-}
+t_coef_conjugate_fn s_conjugate = nullptr;
 }  // namespace
 
+void zlk_register_coef_conjugate(t_coef_conjugate_fn f) { s_conjugate = f; }
+
+// Registered when the library is loaded: a missing one is a build fault.
 coef donne_conjugue(t_cctx* cctx, coef c, int copy) {
-  if (!cctx) cctx = t_cctx::getLocalCctx();
-  switch (c.flag) {
-    case BH_ZERO:
-    case BH_DBL: return c;
-    case BH_POLY: {
-      coef r = copy ? copycoef(c) : c;
-      conj_poly(cctx, r);
-      return r;
-    }
-    default: return coef_rec(c).conj(cctx, &c, copy);
-  }
-}
-
-// ---------------------------------------------------------------- truncations
-
-troncature* addtronc(const couple* list, int order) {
-  troncature* t = cree_tronc();
-  cretronc_adr(t, order, list->var1);
-  if (list->var2) addcell(t, list->var2);
-  for (const couple* c = list->next; c; c = c->next) {
-    addcell(t, c->var1);
-    if (c->var2) addcell(t, c->var2);
-  }
-  return t;
+  if (!s_conjugate) zlk_iceerror(1000, "donne_conjugue");
+  return s_conjugate(cctx ? cctx : t_cctx::getLocalCctx(), c, copy);
 }
 
 // ---------------------------------------------------------------- array elements

@@ -80,11 +80,12 @@ typedef void (*t_conjugate_definition_fn)(t_cctx* cctx, t_variable* a, t_variabl
 void zlk_couple_setconjugate_definition(t_conjugate_definition_fn fn);
 void enregistre_liste_conjuguee(t_cctx* cctx, couple* list);
 t_variable* donne_conjugue_variable(t_variable* v);
-// The complex conjugate; copy 0 may reuse and change c's storage.
+// The complex conjugate; copy 0 may reuse and change c's storage. A null
+// context is the calling thread's. The series layer registers the work when
+// the kernel library is loaded.
 coef donne_conjugue(t_cctx* cctx, coef c, int copy);
-
-// ---- truncations ----
-troncature* addtronc(const couple* list, int order);
+typedef coef (*t_coef_conjugate_fn)(t_cctx* cctx, coef c, int copy);
+void zlk_register_coef_conjugate(t_coef_conjugate_fn f);
 
 // ---- array elements ----
 void init_elt_tab_coef(t_tableau* array, coef c, list_elt_tab* elt);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 #include "runtime/cctx.h"
+#include "runtime/couple.h"
 #include "runtime/list_variable.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
@@ -126,4 +127,15 @@ char* display_resume(const troncature* t) {
   }
   memcpy(r, s.c_str(), s.size() + 1);
   return r;
+}
+
+troncature* addtronc(const couple* list, int order) {
+  troncature* t = cree_tronc();
+  cretronc_adr(t, order, list->var1);
+  if (list->var2) addcell(t, list->var2);
+  for (const couple* c = list->next; c; c = c->next) {
+    addcell(t, c->var1);
+    if (c->var2) addcell(t, c->var2);
+  }
+  return t;
 }

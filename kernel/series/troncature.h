@@ -6,6 +6,7 @@
 
 class t_cctx;
 class t_variable;
+struct couple;
 
 troncature* cree_tronc();
 void cretronc_adr(troncature* t, int degmax, t_variable* v);
@@ -15,6 +16,8 @@ troncature* duptronc(const troncature* t);
 // Copies the group records only: the copies share the variable lists.
 troncature* copytronc(const troncature* t);
 void annultronc(troncature* t);
+// One group with that order over every variable of the pair list.
+troncature* addtronc(const couple* list, int order);
 // Frees the first variable cell of a group made on a caller's stack.
 void deltronc(troncature* t);
 int sizetronc(const troncature* t);
