@@ -1,12 +1,13 @@
 // Commands that turn one series into another by a substitution, a derivation,
 // a reversion or a rewriting by powers of eps: subst(p, x, v),
 // substvar(p, (x, y), ...), substpow(p, x, a, v, keep), deriv(p, x),
-// reverse(p, y), sereps(p, eps, r) and invsereps(p, eps, r).
+// div(a, b, q, r), reverse(p, y), sereps(p, eps, r) and invsereps(p, eps, r).
 #include <cmath>
 #include "language/commands/cmd_bind.h"
 #include "language/commands/cmd_generic.h"
 #include "language/commands/cmd_vars.h"
 #include "language/interp/tree_int.h"
+#include "runtime/id_elt.h"
 #include "runtime/id_vtable.h"
 #include "runtime/variable.h"
 
@@ -119,6 +120,18 @@ void tree_deriv_int(t_cctx* cctx, int index, treeabs* node) {
   *tag = kr_opaque;
 }
 
+// div(a, b, q, r): the Euclidean division of a by b, the quotient and the
+// remainder assigned through the two references (the names may be new).
+void tree_div_euclid_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args_released(cctx, index, node, tag, value)) return;
+  tree_coef2opaque_run(cctx, tag, value);
+  if (!zlk_errorflag()) tree_coef2opaque_run(cctx, tag + 1, value + 1);
+  if (!zlk_errorflag()) zlk_ids_div_euclid(cctx, value[0].obj, value[1].obj, value[2].elt, value[3].elt);
+  tree_run_ncleanres(tag, value, 4);
+}
+
 // sereps and invsereps (series, eps variable, ratio): the ratio of sereps lies
 // in [-1, 1] (error 47 at its place otherwise); the series' object rewrites
 // itself, taking the operand when it is a temporary.
@@ -157,6 +170,7 @@ void cmd_series_bind() {
   tree_int_sethandler(et_substpow, tree_substpow_int);
   tree_int_sethandler(et_reverse, tree_reverse_int);
   tree_int_sethandler(et_deriv, tree_deriv_int);
+  tree_int_sethandler(et_div_euclid, tree_div_euclid_int);
   tree_int_sethandler(et_sereps, tree_sereps_int<false>);
   tree_int_sethandler(et_invsereps, tree_sereps_int<true>);
 }

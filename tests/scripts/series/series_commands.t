@@ -1,5 +1,5 @@
-// Reversion, eps rewriting, substitution and derivation as commands, in both
-// representations of series.
+// Reversion, eps rewriting, substitution, derivation and Euclidean division as
+// commands, in both representations of series.
 T = ({x, 4});
 usetronc(T);
 reverse(x + x^2, y);
@@ -40,3 +40,23 @@ _mode = POLP$
 d = deriv(deriv(s, x), y)$
 _mode = POLY$
 d;
+// Euclidean division, quotient and remainder into two names
+div(x^3 + 1, x + 1, q, r);
+q;
+r;
+div(x + 1, x^2, q, r);
+q;
+r;
+s = (1+x)^2*(3+y)$
+div(s, 2, q, r);
+q;
+r;
+div(3, s, q, r);
+q;
+r;
+div(s, 0, q, r);
+_mode = POLP$
+div(x^2*y + 2*x + y^2, x + y, q, r);
+_mode = POLY$
+q;
+r;
