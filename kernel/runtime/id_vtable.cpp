@@ -116,6 +116,12 @@ static t_idcommon* id_vtable_default_resultant(t_cctx*, t_idcommon* a, int at, t
 static t_idcommon* id_vtable_default_create(char*, short flag) {
   zlk_iceerror(1010, "id_vtable_default_create", (int)flag);
 }
+bool zlk_id_vtable_hasrows(const t_idcommon* a, const t_idcommon* b) {
+  const int n = zlk_id_vtable_count();
+  if (a && b && a->getFlag() >= 0 && a->getFlag() < n && b->getFlag() >= 0 && b->getFlag() < n) return true;
+  zlk_runerror(209);
+  return false;
+}
 bool zlk_id_vtable_cancreate(int flag) {
   return g_zlk_id_vtable && flag >= 0 && flag < zlk_id_vtable_count() && g_zlk_id_vtable[flag].create &&
          g_zlk_id_vtable[flag].create != id_vtable_default_create;

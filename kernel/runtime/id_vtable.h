@@ -106,6 +106,10 @@ inline int16_t zlk_id_vtable_count() { return g_zlk_id_vtable[0].count; }
 // Whether flag is a registered type with a create operation of its own (the
 // default cell is for flags the kernel itself never passes).
 bool zlk_id_vtable_cancreate(int flag);
+// Whether both operands of a two-operand operation have a row in the table: a
+// value whose type never registered is refused (run-time error 209) instead of
+// read past the table.
+bool zlk_id_vtable_hasrows(const t_idcommon* a, const t_idcommon* b);
 // Whether a script value is a numerical vector: its flag is one of the fixed
 // vector flags or one that a vector kind marked when it registered.
 bool zlk_id_isvecnum(const t_idcommon* v);

@@ -80,18 +80,10 @@ struct t_tree_typeof {
 
 // ---- products ----
 
-// A value of a type the table never registered has no row in it.
-bool in_table(const t_idcommon* a, const t_idcommon* b) {
-  const int n = zlk_id_vtable_count();
-  if (a && b && a->getFlag() >= 0 && a->getFlag() < n && b->getFlag() >= 0 && b->getFlag() < n) return true;
-  zlk_runerror(209);
-  return false;
-}
-
 #define ZLK_TREE_PRODUCT(NAME)                                                                          \
   struct t_tree_##NAME {                                                                                \
     void interp(t_cctx* cctx, t_idcommon*& r, t_idcommon* a, bool at, t_idcommon* b, bool bt) {         \
-      if (in_table(a, b)) {                                                                             \
+      if (zlk_id_vtable_hasrows(a, b)) {                                                                             \
         r = zlk_id_##NAME(cctx, a, at, b, bt);                                                          \
       } else {                                                                                          \
         if (at && a) a->Vdelete();                                                                      \
@@ -113,7 +105,7 @@ ZLK_TREE_PRODUCT(atan2)
   struct t_tree_##NAME {                                               \
     template <class R>                                                 \
     void interp(R& r, const t_idcommon* a, const t_idcommon* b) {      \
-      if (in_table(a, b)) r = zlk_id_##NAME<R>(a, b);                  \
+      if (zlk_id_vtable_hasrows(a, b)) r = zlk_id_##NAME<R>(a, b);                  \
     }                                                                  \
   };
 ZLK_TREE_CMP(cmpeq)

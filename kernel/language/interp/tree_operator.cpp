@@ -40,15 +40,6 @@ void store_result(t_cctx* cctx, int k, t_idcommon* r) {
   absrun_setend(tag[1], value[1]);
 }
 
-// A value whose type was never registered has no row in the type table: such an
-// operand is refused instead of read past the table.
-bool in_table(const t_idcommon* a, const t_idcommon* b) {
-  const int n = zlk_id_vtable_count();
-  if (a && b && a->getFlag() >= 0 && a->getFlag() < n && b->getFlag() >= 0 && b->getFlag() < n) return true;
-  zlk_runerror(209);
-  return false;
-}
-
 typedef t_idcommon* (*t_binop)(t_cctx*, t_idcommon*, int, t_idcommon*, int);
 
 t_idcommon* op_sub(t_cctx* c, t_idcommon* a, int at, t_idcommon* b, int bt) { return zlk_id_sub(c, a, at, b, bt); }
@@ -97,7 +88,7 @@ void apply_right(t_cctx* cctx, int k, treeabs* node, t_binop op) {
   tree_coef2opaque_run(cctx, tag, value);
   tree_coef2opaque_run(cctx, tag + 1, value + 1);
   if (stopped(cctx)) return fail();
-  if (!in_table(value[0].obj, value[1].obj)) return tree_run_ncleanres(tag, value, 2);
+  if (!zlk_id_vtable_hasrows(value[0].obj, value[1].obj)) return tree_run_ncleanres(tag, value, 2);
   t_idcommon* r = op(cctx, value[0].obj, istemporary(tag[0]), value[1].obj, istemporary(tag[1]));
   store_result(cctx, k, r);
   if (stopped(cctx)) fail();
@@ -189,7 +180,7 @@ int tree_preprocess_naryop_int(t_cctx* cctx, int i, treeabs* node) {
 }
 
 void tree_add_run(t_cctx* cctx, absrun_enum* tags, absrun_data* values, bool ltemp, bool rtemp) {
-  if (!in_table(values[0].obj, values[1].obj)) return tree_run_ncleanres(tags, values, 2);
+  if (!zlk_id_vtable_hasrows(values[0].obj, values[1].obj)) return tree_run_ncleanres(tags, values, 2);
   t_idcommon* r = zlk_id_add(cctx, values[0].obj, ltemp, values[1].obj, rtemp);
   if (r) r = r->Vcleancoef(cctx);
   tags[0] = kr_opaque;
