@@ -7,6 +7,7 @@
 #include "coef/coefutil.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
+#include "runtime/idflag.h"
 
 ZLK_PLACEHOLDER coef homog_div_coef(t_cctx*, coef*, int, coef*, int) { zlk_runerror(473, "homog_div_coef"); return {}; }
 ZLK_PLACEHOLDER coef hdal_div_coef(t_cctx*, coef*, int, coef*, int) { zlk_runerror(473, "hdal_div_coef"); return {}; }
@@ -40,5 +41,5 @@ ZLK_PLACEHOLDER void HDALannulcoef(HDALcoef* h) {
   if (h->var || h->serie) NOT_YET("HDALannulcoef");
 }
 ZLK_PLACEHOLDER void zlk_homog_coef(coef* c) {
-  if (!zlk_iszero(*c) && coef_idflag(*c) != 3) c->flag = BH_HOMOG;
+  if (!zlk_iszero(*c) && coef_idflag(*c) != IDF_CONSTANTE) c->flag = BH_HOMOG;
 }

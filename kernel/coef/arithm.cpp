@@ -4,10 +4,11 @@
 #include "coef/coefutil.h"
 #include "coef/division.h"
 #include "runtime/cctx.h"
+#include "runtime/idflag.h"
 
 
 void mode_convert(t_cctx* ctx, coef* c, int f1, int f2, int* keep) {
-  if (coef_rec(*c).idflag == 3) return;  // numbers are never converted
+  if (coef_rec(*c).idflag == IDF_CONSTANTE) return;  // numbers are never converted
   int k = *keep;
   int out = k;
   switch (int mode = coef_cctx_getMode(ctx)) {

@@ -9,6 +9,7 @@
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_vector.h"
 #include "series/constante.h"
+#include "runtime/idflag.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ void coefvtable_coefnum_reel_norm_infinity(coef const* c, coef* m) {
 void coef_vtable_init_coefnum(int a) {
   t_coef_vtable* v = g_zlk_coef_vtable;
   t_coef_vtable& r = v[a];
-  r.idflag = 3;
+  r.idflag = IDF_CONSTANTE;
   if (a != 0) {
     r.add[BH_POLY] = Jaddcst_poly;
     r.add[BH_POLP] = Paddconspolp;

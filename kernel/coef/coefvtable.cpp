@@ -6,6 +6,7 @@
 #include "coef/coefvtable_default.h"
 #include "coef/coefzero.h"
 #include "runtime/zlk_error.h"
+#include "runtime/idflag.h"
 
 t_coef_vtable g_zlk_coef_vtable[ZLK_COEF_NKIND];
 uint64_t g_BHSize[ZLK_COEF_NKIND];
@@ -243,7 +244,7 @@ void coef_vtable_init_default(t_coef_vtable& r) {
   fill2(r.Hcoef_export, coefvtable_default_Hcoef_export);
   fill2(r.Hcoef_saveF, coefvtable_default_Hcoef_saveF);
   fill2(r.Hcoef_2modes, coefvtable_default_Hcoef_2modes);
-  r.idflag = 1;
+  r.idflag = IDF_SERIE;
   r.fftflag = 0;
 }
 

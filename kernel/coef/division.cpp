@@ -9,6 +9,7 @@
 #include "runtime/coefhooks.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_vector.h"
+#include "runtime/idflag.h"
 
 coef division_with_prepare(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
   coef a2 = coef_zero(), b2 = coef_zero();
@@ -31,7 +32,7 @@ coef division(t_cctx* ctx, coef a, int ka, coef b, int kb) {
   // a number divisor divides term by term (a product by its inverse, or a number
   // quotient): the dense private context would give the same value back in the
   // caller's order, so the cell runs in the caller's context without its cost
-  if (coef_rec(b).idflag == 3) {
+  if (coef_rec(b).idflag == IDF_CONSTANTE) {
     return division_with_prepare(ctx, &a, ka, &b, kb);
   }
   // divide in the dense recursive representation; the caller's settings are

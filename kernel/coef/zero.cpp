@@ -15,6 +15,7 @@
 #include "runtime/zlk_error.h"
 #include "scscp/protocol/scscp_omi.h"
 #include "series/constante.h"
+#include "runtime/idflag.h"
 
 coef zero_func_gen_coef_bool(t_cctx*, coef* c, int keep) { return takecoef(c, keep); }
 coef zero_func_gen_coef_bool_nan(t_cctx* ctx, coef*, int) {
@@ -72,12 +73,12 @@ static coef absnumber(t_cctx* ctx, const coef* x) {
 }
 coef zero_gcd_zero_coef(t_cctx* ctx, coef const* a, coef const* b) {
   const coef* x = zlk_iszero(*a) ? b : a;
-  if (coef_idflag(*x) == 3) return absnumber(ctx, x);
+  if (coef_idflag(*x) == IDF_CONSTANTE) return absnumber(ctx, x);
   return copycoef(*x);
 }
 void zero_gcdext_zero_coef(t_cctx* ctx, coef const* a, coef const* b, coef* g, coef* u, coef* v) {
   const coef* x = zlk_iszero(*a) ? b : a;
-  if (coef_idflag(*x) == 3) {
+  if (coef_idflag(*x) == IDF_CONSTANTE) {
     *g = absnumber(ctx, x);
     if (zlk_iszero(*g)) {
       *u = coef_zero();
@@ -167,7 +168,7 @@ void coefzero_vtable_init() {
   z.isentierlong = zero_isentierlongcoef;
   z.coef2ll = zero_coef2ll;
   z.foreach_cmtabanstat = zero_statcoef;
-  z.idflag = 3;
+  z.idflag = IDF_CONSTANTE;
   z.aff_fact_coef = zero_aff_fact_coef;
   z.sortie_dist = zero_sortie_dist_coef;
   z.float2rat = zero_float2rat_coef;

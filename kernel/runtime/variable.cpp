@@ -19,6 +19,7 @@
 #include "series/troncature.h"
 #include "series/troncwork.h"
 #include "runtime/zlk_os.h"
+#include "runtime/idflag.h"
 
 namespace {
 // The variable to degree 1 in the kind of the current representation mode.
@@ -133,7 +134,7 @@ t_variable* cree_varindice(t_cctx* cctx, const char* name, const list_indice* in
 t_idcommon* t_variable::Vgetandcopyvalue(t_cctx*) const {
   coef c = copycoef(m_coef);
   zlk_coef_modenum(t_cctx::getLocalCctx(), &c);
-  if (zlk_iszero(c) || coef_idflag(c) == 3) return new t_constante(nullptr, c);
+  if (zlk_iszero(c) || coef_idflag(c) == IDF_CONSTANTE) return new t_constante(nullptr, c);
   return new t_serie(nullptr, c, 0, 1);
 }
 
@@ -278,7 +279,7 @@ int t_variable::Vdeletevardep_check(const t_idcommon* id) const {
 }
 
 bool t_variable::valuedependon(const t_idcommon* id) const {
-  if (id->getFlag() != IDF_VARIABLE || zlk_iszero(m_coef) || coef_idflag(m_coef) == 3) return false;
+  if (id->getFlag() != IDF_VARIABLE || zlk_iszero(m_coef) || coef_idflag(m_coef) == IDF_CONSTANTE) return false;
   // The value lent to a temporary series, taken back before it is destroyed.
   t_serie* s = cree_serie(nullptr, m_coef);
   const bool r = s->dependon(id);

@@ -9,6 +9,7 @@
 #include "runtime/zlk_error.h"
 #include "series/polynome.h"
 #include "runtime/zlk_os.h"
+#include "runtime/idflag.h"
 
 coef* polplein_newcells(int dmin, int dmax) {
   const size_t n = (size_t)((int64_t)dmax - dmin + 1);
@@ -230,7 +231,7 @@ coef* fmacc_polpinsert(t_cctx* ctx, coef* dest, int lo, int hi, t_variable* v) {
         cur = p.getcoef(0);
         continue;
       }
-    } else if (coef_rec(*cur).idflag != 3) {
+    } else if (coef_rec(*cur).idflag != IDF_CONSTANTE) {
       return nullptr;  // blocks, fractions and sparse levels add a separate product
     }
     // a value independent of v becomes the degree-0 cell of a polynomial in v

@@ -24,6 +24,7 @@
 #include "series/polymul_flatexact.h"
 #include "series/polytask.h"
 #include "series/troncwork.h"
+#include "runtime/idflag.h"
 
 t_polpmul_paths g_zlk_polpmul_paths;
 
@@ -32,7 +33,7 @@ namespace {
 // Numbers below c as its descriptor counted them (0: not counted).
 uint64_t cachedcount(const coef& c) {
   if (c.flag == BH_POLP) return coef2polp(c).totalterm;
-  return coef_rec(c).idflag == 3 ? 1 : 0;
+  return coef_rec(c).idflag == IDF_CONSTANTE ? 1 : 0;
 }
 
 // Whether a product of these operands may run as jobs: both counts known and

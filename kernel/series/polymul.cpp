@@ -21,6 +21,7 @@
 #include "series/polymul_flatexact.h"
 #include "series/polytask.h"
 #include "series/troncwork.h"
+#include "runtime/idflag.h"
 
 t_polymul_paths g_zlk_polymul_paths;
 int64_t g_zlk_polymul_parpairs = ZLK_POLYMUL_PARTHRESHOLD;
@@ -40,7 +41,7 @@ coef* fmacc_polyinsert(t_cctx* ctx, coef* dest, t_variable* v) {
         dest = &polynome_resize(*dest, 0, nullptr)->c;
         continue;
       }
-    } else if (coef_idflag(*dest) != 3 && dest->flag != BH_DIVISOR && dest->flag != BH_FOURIER) {
+    } else if (coef_idflag(*dest) != IDF_CONSTANTE && dest->flag != BH_DIVISOR && dest->flag != BH_FOURIER) {
       return nullptr;
     }
     coef old = *dest;

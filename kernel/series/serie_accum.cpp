@@ -7,6 +7,7 @@
 #include "runtime/variable.h"
 #include "series/constante.h"
 #include "series/serie.h"
+#include "runtime/idflag.h"
 
 namespace {
 t_serie_fourier s_fourier{};
@@ -65,7 +66,7 @@ t_idcommon* t_constante::Vcleancoef(t_cctx* cctx) {
 t_idcommon* t_constante::Vconvcf(t_cctx* cctx) {
   if (!has_fourier(cctx)) return this;
   m_coef = s_fourier.convcste(cctx, movecoef(1));
-  if (coef_idflag(m_coef) != 1) return this;
+  if (coef_idflag(m_coef) != IDF_SERIE) return this;
   t_serie* s = new t_serie(getName(), movecoef(1), 1, 1);
   setName(nullptr);
   Vdelete();

@@ -15,6 +15,7 @@
 #include "output/serfile.h"
 #include "series/constante.h"
 #include "series/serie.h"
+#include "runtime/idflag.h"
 
 namespace {
 
@@ -185,7 +186,7 @@ t_idcommon* t_constante::load(t_cctx* ctx, FILE* f, const char* filename, const 
   coef c = coef_zero();
   bool ok = loadcell(c, f, none) && loadcoef(c, f, none);
   fclose(f);
-  if (ok && coef_idflag(c) != 3) {
+  if (ok && coef_idflag(c) != IDF_CONSTANTE) {
     annulcoef(&c);
     ok = false;
   }

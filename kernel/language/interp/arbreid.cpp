@@ -15,6 +15,7 @@
 #include "runtime/render.h"
 #include "runtime/cctx.h"
 #include "runtime/id_vtable.h"
+#include "runtime/idflag.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_console.h"
 #include "runtime/zlk_error.h"
@@ -442,13 +443,13 @@ coef valeur_id_tab(t_cctx* cctx, list_elt_tab* elt) {
   t_idcommon* o = elt->getData();
   if (!o) return coef_zero();
   switch (o->getFlag()) {
-    case 2: {
+    case IDF_VARIABLE: {
       coef c = copycoef(static_cast<t_variable*>(o)->getcoef());
       modenum_convert(cctx, &c);
       return c;
     }
-    case 1:
-    case 3: {
+    case IDF_SERIE:
+    case IDF_CONSTANTE: {
       t_idcommon* u = o->Vupdatevalue(cctx, false);
       if (u != o) {
         elt->data = u;
@@ -464,13 +465,13 @@ coef valeur_id_tabcopy(t_cctx* cctx, list_elt_tab* elt) {
   t_idcommon* o = elt->getData();
   if (!o) return coef_zero();
   switch (o->getFlag()) {
-    case 1:
-    case 3: {
+    case IDF_SERIE:
+    case IDF_CONSTANTE: {
       coef c = copycoef(static_cast<t_idcoef*>(o)->getcoef());
       modenum_convert(cctx, &c);
       return o->getFlag() == IDF_SERIE ? ordoncoef(c) : c;
     }
-    case 2: {
+    case IDF_VARIABLE: {
       coef c = copycoef(static_cast<t_variable*>(o)->getcoef());
       modenum_convert(cctx, &c);
       return c;

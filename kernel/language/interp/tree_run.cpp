@@ -185,7 +185,7 @@ namespace {
 void coef2object(absrun_enum* tag, absrun_data* value) {
   coef c = *tag == kr_coef ? value->c : copycoef(value->c);
   t_idcommon* o;
-  if (coef_idflag(c) == 1)
+  if (coef_idflag(c) == IDF_SERIE)
     o = new t_serie(nullptr, c, 1, 1);
   else
     o = new t_constante(nullptr, c);
@@ -632,7 +632,7 @@ void coefnum(t_cctx* cctx, absrun_enum* tag, absrun_data* value, int err, const 
   switch (*tag) {
     case kr_coef:
     case kr_nd_coef:
-      if (coef_idflag(value->c) == 1) {
+      if (coef_idflag(value->c) == IDF_SERIE) {
         clean1(tag, value);
         zlk_runerror(cctx, err);
       }
@@ -670,7 +670,7 @@ void tree_operation_coefnum_run(t_cctx* cctx, absrun_enum* tag, absrun_data* val
 void tree_operation_tabnum_coefnum_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
   tree_operation_tabnum_coef_run(cctx, tag, value);
   if (t_cctx::haveError()) return;
-  if ((*tag == kr_coef || *tag == kr_nd_coef) && coef_idflag(value->c) == 1) {
+  if ((*tag == kr_coef || *tag == kr_nd_coef) && coef_idflag(value->c) == IDF_SERIE) {
     clean1(tag, value);
     zlk_runerror(cctx, 287);
   }
