@@ -27,27 +27,14 @@ using namespace zlk_flat;
 
 inline double dblval(const coef& c) { return *reinterpret_cast<const double*>(c.data); }
 
-// First walk of one operand: its variables, the greatest degree of each and
-// the number of numbers. False for a number that is not a double, a negative
-// degree of an inner variable, or too many variables.
+// First walk of one operand, counting its numbers: doubles only.
 bool scan(const coef& c, bool top, t_flatvars& vars, int* maxd, uint64_t& n) {
-  if (c.flag == BH_DBL) {
+  auto number = [&](const coef& x) {
+    if (x.flag != BH_DBL) return false;
     ++n;
     return true;
-  }
-  if (!flat_isnode(c)) return false;
-  int r = vars.find(flat_var(c));
-  if (!top && r == 0) return false;
-  if (r < 0) {
-    if (vars.n == kMaxVars) return false;
-    r = vars.n++;
-    vars.v[r] = flat_var(c);
-  }
-  return flat_terms(c, [&](int deg, const coef& x) {
-    if (!top && deg < 0) return false;
-    maxd[r] = std::max(maxd[r], deg);
-    return scan(x, false, vars, maxd, n);
-  });
+  };
+  return flat_scan(c, top, vars, maxd, number);
 }
 
 // Second walk: the entries in lexicographic order of the context order, which

@@ -84,6 +84,27 @@ struct t_flatvars {
   }
 };
 
+// First walk of one operand: its variables and the greatest degree of each;
+// number(c) takes each number and says whether the kernel can use it. False for
+// a refused number, a negative degree of an inner variable, or too many
+// variables.
+template <class F>
+bool flat_scan(const coef& c, bool top, t_flatvars& vars, int* maxd, F& number) {
+  if (!flat_isnode(c)) return number(c);
+  int r = vars.find(flat_var(c));
+  if (!top && r == 0) return false;
+  if (r < 0) {
+    if (vars.n == kMaxVars) return false;
+    r = vars.n++;
+    vars.v[r] = flat_var(c);
+  }
+  return flat_terms(c, [&](int deg, const coef& x) {
+    if (!top && deg < 0) return false;
+    maxd[r] = std::max(maxd[r], deg);
+    return flat_scan(x, false, vars, maxd, number);
+  });
+}
+
 // Placement of the exponents: the first c variables (context order) form the
 // chunk key, the others the box index.
 struct t_layout {

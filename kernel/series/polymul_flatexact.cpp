@@ -188,10 +188,9 @@ struct t_numbers {
   t_numbers& operator=(const t_numbers&) = delete;
 };
 
-// First walk of one operand: its variables, the greatest degree of each, and
-// its numbers. False for a number that is neither a GMP integer nor a GMP
-// fraction, a negative degree of an inner variable, or too many variables.
-bool scan(const coef& c, bool top, t_flatvars& vars, int* maxd, t_numbers& nums) {
+// A number of an operand: GMP integers and fractions are read, any other kind
+// is refused.
+bool scan_number(const coef& c, t_numbers& nums) {
   if (c.flag == BH_INTMP) {
     nums.bits = std::max(nums.bits, mpz_sizeinbase(intmpof(c), 2));
     ++nums.n;
@@ -205,19 +204,14 @@ bool scan(const coef& c, bool top, t_flatvars& vars, int* maxd, t_numbers& nums)
     ++nums.n;
     return true;
   }
-  if (!flat_isnode(c)) return false;
-  int r = vars.find(flat_var(c));
-  if (!top && r == 0) return false;
-  if (r < 0) {
-    if (vars.n == kMaxVars) return false;
-    r = vars.n++;
-    vars.v[r] = flat_var(c);
-  }
-  return flat_terms(c, [&](int deg, const coef& x) {
-    if (!top && deg < 0) return false;
-    maxd[r] = std::max(maxd[r], deg);
-    return scan(x, false, vars, maxd, nums);
-  });
+  return false;
+}
+
+// First walk of one operand: its variables, the greatest degree of each, and
+// its numbers.
+bool scan(const coef& c, bool top, t_flatvars& vars, int* maxd, t_numbers& nums) {
+  auto number = [&](const coef& x) { return scan_number(x, nums); };
+  return flat_scan(c, top, vars, maxd, number);
 }
 
 // The number of a leaf over the common denominator den, as a machine word.
