@@ -314,11 +314,8 @@ std::vector<short>& vecnum_flags() {
 }
 
 bool is_vecnum_flag(short flag) {
-  switch (flag) {
-    case IDF_VECDBL: case IDF_VECZDBL: case IDF_VECZQUAD: case IDF_VECQUAD: case IDF_VECFPMP: case IDF_VECZFPMP:
-      return true;
-    default: return std::find(vecnum_flags().begin(), vecnum_flags().end(), flag) != vecnum_flags().end();
-  }
+  if (idflag_isrealvec(flag) || idflag_iscplxvec(flag)) return true;
+  return std::find(vecnum_flags().begin(), vecnum_flags().end(), flag) != vecnum_flags().end();
 }
 }  // namespace
 
