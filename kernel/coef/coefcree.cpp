@@ -438,5 +438,9 @@ namespace {
 // The context's cache of i, -i, 1 and -1 builds its numbers here.
 coef creenum_cplxint(int re, int im) { return im == 0 ? coef_creenum_init(re) : coef_creenumcplx_init(re, im); }
 
-[[maybe_unused]] const bool s_registered = (zlk_register_coef_cplxint(creenum_cplxint), true);
+[[maybe_unused]] const bool s_registered = [] {
+  zlk_register_coef_cplxint(creenum_cplxint);
+  zlk_register_coef_fromint(coef_creenumlong_init0);
+  return true;
+}();
 }  // namespace

@@ -5,6 +5,7 @@
 #include "coef/coef_neighbours.h"
 #include "coef/coefvtable_default.h"
 #include "coef/coefzero.h"
+#include "runtime/coefhooks.h"
 #include "runtime/zlk_error.h"
 #include "runtime/idflag.h"
 
@@ -373,3 +374,7 @@ bool coef_kind_isbuilt(int kind) {
 static const char* kindname(int k) { return (k < 0 || k >= ZLK_COEF_NKIND) ? "invalid" : g_zlk_coef_vtable[k].name; }
 const char* coefvtable_default_getflagname(coef const* c) { return kindname(c->flag); }
 const char* coefvtable_default_getflagname(Hcoef const* h) { return kindname(h->kind); }
+
+namespace {
+[[maybe_unused]] const bool s_registered = (zlk_register_coef_idflag(coef_idflag), true);
+}  // namespace

@@ -126,5 +126,9 @@ int64_t coef2entier(const coef* c) {
 }
 
 namespace {
-[[maybe_unused]] const bool s_registered = (zlk_register_coef_free([](coef* c) { annulcoef(c); }), true);
+[[maybe_unused]] const bool s_registered = [] {
+  zlk_register_coef_copy(copycoef);
+  zlk_register_coef_free([](coef* c) { annulcoef(c); });
+  return true;
+}();
 }  // namespace

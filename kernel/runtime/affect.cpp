@@ -1,12 +1,10 @@
 #include "runtime/affect.h"
 #include <cstdlib>
-#include "coef/coefcree.h"
-#include "coef/coefutil.h"
-#include "coef/coefvtable.h"
 #include "language/interp/arbreid.h"
 #include "numeric/tableau.h"
 #include "numeric/vecnum.h"
 #include "runtime/cctx.h"
+#include "runtime/coefhooks.h"
 #include "runtime/idflag.h"
 #include "runtime/id_vtable.h"
 #include "runtime/idcommon.h"
@@ -235,7 +233,7 @@ bool affect_identif_idcommon(t_cctx* cctx, t_identificateur_syntaxe& ids, t_idco
 
 bool affect_identif_coef(t_cctx* cctx, t_identificateur_syntaxe& ids, coef c) {
   t_idcommon* v;
-  if (zlk_iszero(c) || flag_id(c.flag) == IDF_CONSTANTE)
+  if (zlk_iszero(c) || zlk_coef_idflag(c) == IDF_CONSTANTE)
     v = new t_constante(nullptr, c);
   else
     v = cree_serie(nullptr, c);
@@ -243,7 +241,7 @@ bool affect_identif_coef(t_cctx* cctx, t_identificateur_syntaxe& ids, coef c) {
 }
 
 bool affect_entier(t_cctx* cctx, const char* name, long long n) {
-  coef c = coef_creenumlong_init0(cctx, n);
+  coef c = zlk_coef_fromint(cctx, n);
   t_identificateur_syntaxe ids = recherche_id(cctx, name);
   return affect_identif_coef(cctx, ids, c);
 }
@@ -279,7 +277,7 @@ bool affect_elttab_valeur_wcheck(t_cctx* cctx, t_tableau* array, list_elt_tab* e
       if (consume)
         setvarcoef(var, value);
       else
-        var->setcoef(copycoef(static_cast<t_idcoef*>(value)->getcoef()));
+        var->setcoef(zlk_coef_copy(static_cast<t_idcoef*>(value)->getcoef()));
       ok = true;
     }
     if (ok) relink(lv, elt->getData(), array->getName());
@@ -399,7 +397,7 @@ bool affect_indicetabnum_bison(t_identificateur_syntaxe& ids, t_idcommon* indice
     t_vecnum* dind = vind->getFlag() == IDF_VECDBL ? vind : zlk_vecnum_todbl(vind);
     if (vf == IDF_CONSTANTE)
       zlk_vecnum_affect_coef_vind(target, consume ? static_cast<t_constante*>(value)->movecoef(1)
-                                        : copycoef(static_cast<t_constante*>(value)->getcoef()),
+                                        : zlk_coef_copy(static_cast<t_constante*>(value)->getcoef()),
                                 dind);
     else
       zlk_vecnum_affect_vind(target, static_cast<t_vecnum*>(value), dind);

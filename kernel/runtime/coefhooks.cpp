@@ -6,7 +6,10 @@ namespace {
 t_coef_reorder_fn s_reorder = nullptr;
 t_coef_modenum_fn s_modenum = nullptr;
 t_coef_cplxint_fn s_cplxint = nullptr;
+t_coef_fromint_fn s_fromint = nullptr;
+t_coef_copy_fn s_copy = nullptr;
 t_coef_free_fn s_free = nullptr;
+t_coef_idflag_fn s_idflag = nullptr;
 t_coef_printers s_printers = {};
 
 const t_coef_printers& printers(const char* who) {
@@ -18,7 +21,10 @@ const t_coef_printers& printers(const char* who) {
 void zlk_register_coef_reorder(t_coef_reorder_fn f) { s_reorder = f; }
 void zlk_register_coef_modenum(t_coef_modenum_fn f) { s_modenum = f; }
 void zlk_register_coef_cplxint(t_coef_cplxint_fn f) { s_cplxint = f; }
+void zlk_register_coef_fromint(t_coef_fromint_fn f) { s_fromint = f; }
+void zlk_register_coef_copy(t_coef_copy_fn f) { s_copy = f; }
 void zlk_register_coef_free(t_coef_free_fn f) { s_free = f; }
+void zlk_register_coef_idflag(t_coef_idflag_fn f) { s_idflag = f; }
 void zlk_register_coef_printers(const t_coef_printers& p) { s_printers = p; }
 
 // All are registered when the library is loaded: a missing one is a build fault.
@@ -45,4 +51,16 @@ int zlk_coef_print_or_zero(t_cctx* ctx, FILE* f, const coef* c) {
 void zlk_coef_display(t_cctx* ctx, FILE* f, coef c) { printers("zlk_coef_display").display(ctx, f, c); }
 int zlk_coef_print_factor(t_cctx* ctx, FILE* f, const coef& c) {
   return printers("zlk_coef_print_factor").factor(ctx, f, c);
+}
+coef zlk_coef_fromint(t_cctx* ctx, long long n) {
+  if (!s_fromint) zlk_iceerror(1000, "zlk_coef_fromint");
+  return s_fromint(ctx, n);
+}
+coef zlk_coef_copy(coef c) {
+  if (!s_copy) zlk_iceerror(1000, "zlk_coef_copy");
+  return s_copy(c);
+}
+signed char zlk_coef_idflag(const coef& c) {
+  if (!s_idflag) zlk_iceerror(1000, "zlk_coef_idflag");
+  return s_idflag(c);
 }

@@ -15,12 +15,18 @@ typedef coef (*t_coef_reorder_fn)(t_cctx* ctx, coef c);
 typedef void (*t_coef_modenum_fn)(t_cctx* ctx, coef* c);
 
 typedef coef (*t_coef_cplxint_fn)(int re, int im);
+typedef coef (*t_coef_fromint_fn)(t_cctx* ctx, long long n);
+typedef coef (*t_coef_copy_fn)(coef c);
 typedef void (*t_coef_free_fn)(coef* c);
+typedef signed char (*t_coef_idflag_fn)(const coef& c);
 
 void zlk_register_coef_reorder(t_coef_reorder_fn f);
 void zlk_register_coef_modenum(t_coef_modenum_fn f);
 void zlk_register_coef_cplxint(t_coef_cplxint_fn f);
+void zlk_register_coef_fromint(t_coef_fromint_fn f);
+void zlk_register_coef_copy(t_coef_copy_fn f);
 void zlk_register_coef_free(t_coef_free_fn f);
+void zlk_register_coef_idflag(t_coef_idflag_fn f);
 
 // The printers of a coefficient, in the notation of the context's renderer.
 struct t_coef_printers {
@@ -44,8 +50,15 @@ void zlk_coef_modenum(t_cctx* ctx, coef* c);
 // The number re + i im in the numeric mode of the calling thread's context
 // (real when im is 0).
 coef zlk_coef_cplxint(int re, int im);
+// The integer n in the numeric mode of ctx; 0 gives the zero coefficient.
+coef zlk_coef_fromint(t_cctx* ctx, long long n);
+// A copy of c that owns its own storage.
+coef zlk_coef_copy(coef c);
 // Frees what *c owns and leaves the zero coefficient.
 void zlk_coef_free(coef* c);
+// The identifier type flag of the script value that holds a coefficient of
+// c's kind (a constant or a series).
+signed char zlk_coef_idflag(const coef& c);
 // The registered printers; a null context is the calling thread's.
 void zlk_coef_print(t_cctx* ctx, FILE* f, const coef& c);
 int zlk_coef_print_or_zero(t_cctx* ctx, FILE* f, const coef* c);

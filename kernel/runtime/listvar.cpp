@@ -1,12 +1,10 @@
 #include "runtime/listvar.h"
 #include <cmath>
 #include <cstdlib>
-#include "coef/coefcree.h"
-#include "coef/coefutil.h"
-#include "coef/coefvtable.h"
 #include "language/interp/arbreid.h"
 #include "numeric/vecnum.h"
 #include "runtime/cctx.h"
+#include "runtime/coefhooks.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
 #include "series/serie.h"
@@ -136,9 +134,9 @@ list_varcoef* cree_varcoef(t_variable* v, coef c) {
 }
 
 list_varcoef* cree_varcoef(t_variable* v, int k) {
-  coef c = coef_creenum_init0(k);
+  coef c = k == 0 ? coef_zero() : zlk_coef_cplxint(k, 0);
   list_varcoef* n = cree_varcoef(v, c);
-  if (!n) annulcoef(&c);
+  if (!n) zlk_coef_free(&c);
   return n;
 }
 
@@ -148,7 +146,7 @@ list_varcoef* list_varcoef::copy() const {
   for (const list_varcoef* p = this; p; p = p->next) {
     auto* n = alloc_or_fatal<list_varcoef>();
     n->variable = p->variable;
-    n->value = copycoef(p->value);
+    n->value = zlk_coef_copy(p->value);
     n->next = nullptr;
     *tail = n;
     tail = &n->next;
@@ -159,7 +157,7 @@ list_varcoef* list_varcoef::copy() const {
 void delete_listvarcoef(list_varcoef* l) {
   while (l) {
     list_varcoef* n = l->next;
-    annulcoef(&l->value);
+    zlk_coef_free(&l->value);
     free(l);
     l = n;
   }
