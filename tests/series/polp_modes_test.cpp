@@ -53,6 +53,7 @@ TEST(PolpModes, ScriptsPrintAlikeInBothRepresentations) {
       "_modenum = NUMRATMP$ a = (1/3 + x/7 + y*z/2)^3$ b = a*(x - 1/5); c = b/3; d = b - a*x;",
       "s = (1+x)^3*(2-y)*z + 1/x^2$ d = deriv(s, x); e = deriv(s, y); f = deriv(s, t); g = deriv(deriv(s, x), z);",
       "div(x^3+1, x+1, q, r); q; r; s = (1+x)^2*(3+y)$ div(s, 2, a, b); a; b; div(x^2*y + 2*x + y^2, x+y, c, d); c; d;",
+      "s = (1+x)^3*(2-y) + 1/x^2$ a = puismin(s, x); b = puismax(s, x); c = puismax(s, y); d = puismin(s, z);",
       // conjugates, real and imaginary parts, with and without conjugate variables
       "s = (1+x+I*y)^3$ c = conj(s); im = imag(s); re = real(s); re + I*im - s;",
       "t = (1+x+2*I*y)^2*(z-I)$ varconj((x, y))$ c = conj(t); re = real(t); im = imag(t);",

@@ -1,7 +1,8 @@
 // Commands that turn one series into another by a substitution, a derivation,
 // a reversion or a rewriting by powers of eps: subst(p, x, v),
 // substvar(p, (x, y), ...), substpow(p, x, a, v, keep), deriv(p, x),
-// div(a, b, q, r), reverse(p, y), sereps(p, eps, r) and invsereps(p, eps, r).
+// div(a, b, q, r), reverse(p, y), puismin(p, x), puismax(p, x),
+// sereps(p, eps, r) and invsereps(p, eps, r).
 #include <cmath>
 #include "language/commands/cmd_bind.h"
 #include "language/commands/cmd_generic.h"
@@ -83,15 +84,16 @@ void tree_substvar_int(t_cctx* cctx, int index, treeabs* node) {
   *tag = kr_opaque;
 }
 
-// reverse(series, variable): the operation of the series' object, the result
-// cleaned; nothing stored when it fails.
-void tree_reverse_int(t_cctx* cctx, int index, treeabs* node) {
+// reverse(series, variable), puismin and puismax: the operation of the
+// series' object, the result cleaned; nothing stored when it gives nothing.
+template <t_idcommon* (t_idcommon::*OP)(t_cctx*, const t_variable*) const>
+void tree_series_var_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
   if (!tree_cmd_args(cctx, index, node, tag, value)) return;
   tree_coef2opaque_run(cctx, tag, value);
   t_idcommon* r = nullptr;
-  if (!zlk_errorflag()) r = value[0].obj->Vreverse(cctx, static_cast<const t_variable*>(value[1].obj));
+  if (!zlk_errorflag()) r = (value[0].obj->*OP)(cctx, static_cast<const t_variable*>(value[1].obj));
   tree_run_ncleanres(tag, value, 2);
   if (zlk_errorflag() || !r) {
     if (r) r->Vdelete();
@@ -168,7 +170,9 @@ void cmd_series_bind() {
   tree_int_sethandler(et_subst, tree_subst_int);
   tree_int_sethandler(et_substvar, tree_substvar_int);
   tree_int_sethandler(et_substpow, tree_substpow_int);
-  tree_int_sethandler(et_reverse, tree_reverse_int);
+  tree_int_sethandler(et_reverse, tree_series_var_int<&t_idcommon::Vreverse>);
+  tree_int_sethandler(et_puismin, tree_series_var_int<&t_idcommon::Vpuismin>);
+  tree_int_sethandler(et_puismax, tree_series_var_int<&t_idcommon::Vpuismax>);
   tree_int_sethandler(et_deriv, tree_deriv_int);
   tree_int_sethandler(et_div_euclid, tree_div_euclid_int);
   tree_int_sethandler(et_sereps, tree_sereps_int<false>);

@@ -1,5 +1,5 @@
-// Reversion, eps rewriting, substitution, derivation and Euclidean division as
-// commands, in both representations of series.
+// Reversion, eps rewriting, substitution, derivation, Euclidean division and
+// lowest and highest powers as commands, in both representations of series.
 T = ({x, 4});
 usetronc(T);
 reverse(x + x^2, y);
@@ -60,3 +60,13 @@ div(x^2*y + 2*x + y^2, x + y, q, r);
 _mode = POLY$
 q;
 r;
+// lowest and highest powers of a variable
+s = (1+x)^3*(2-y) + 1/x^2$
+puismin(s, x);
+puismax(s, x);
+puismax(s, y);
+puismin(s, z);
+puismax(3, x);
+_mode = POLP$
+puismin(x^4 + x^7, x);
+_mode = POLY$
