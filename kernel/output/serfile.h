@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 #include "runtime/coef.h"
+#include "series/serie_fileops.h"
 
 class t_cctx;
 class t_idcommon;
@@ -49,11 +50,6 @@ int loadidentificateur(t_cctx* ctx, t_id_elt* ref);
 // of ref); false after error 248 when it is too long for ext.
 bool serfile_refpath(t_cctx* ctx, t_id_elt* ref, const char* filename, const char* ext, std::string& path);
 
-// The reader of a coefficient tree: the variables of the file's descriptor.
-struct t_loadcoef_vars {
-  t_variable** table;
-  int32_t count;
-};
 // The image of the cell c: variable reference numbered, pointer words cleared.
 bool savecell(const coef& c, FILE* f);
 // The payload of c (its cell already written); false when a write fails or a

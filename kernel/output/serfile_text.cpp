@@ -212,22 +212,13 @@ coef loadFcoef(t_cctx* ctx, FILE* f, int& success, int n, t_variable** table, in
   return sum;
 }
 
-t_idcommon* t_constante::loadF(t_cctx* ctx, FILE* f, const char*) {
-  int ok = 1;
-  coef c = loadFcoef(ctx, f, ok, 0, nullptr, nullptr);
-  fclose(f);
-  if (!ok) return nullptr;
-  t_constante* k = new t_constante(nullptr);
-  k->set(ctx, c);
-  return k;
-}
-
-bool t_serie::VsaveF(t_cctx* ctx, const char* filename, const char* name, const char* comment) {
-  return saveserF(ctx, this, filename, name, comment);
-}
-bool t_constante::VsaveF(t_cctx* ctx, const char* filename, const char* name, const char* comment) {
-  return saveconstF(ctx, this, filename, name, comment);
-}
+// The file entries of series and constants reach these from the moment the
+// library is loaded.
+namespace {
+const bool s_fileops_registered = (serie_setfileops({saveser, saveserF, saveconst, saveconstF, loadcell,
+                                                     loadcoef, loadcoef004, saveFcoef, loadFcoef}),
+                                   true);
+}  // namespace
 
 void saveidentificateurF(t_cctx* ctx, t_id_elt* ref, const char* filename, const char* comment) {
   t_idcommon* v = ref->getidc();

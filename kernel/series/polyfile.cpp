@@ -2,9 +2,9 @@
 // a stored cell and the term lines of formatted files.
 #include <cstring>
 #include "coef/coefvtable.h"
-#include "output/serfile.h"
 #include "runtime/variable.h"
 #include "series/polynome.h"
+#include "series/serie_fileops.h"
 
 // The variable becomes its position in the file's variable list.
 void polynome_chgcoef(coef* c) {
@@ -26,7 +26,7 @@ int polynome_saveF(const coef* c, FILE* f, int first, int n, int* exps) {
   for (int i = first; i < idx; ++i) exps[i] = 0;
   for (const terme* t = coef2poly(*c).getrootterm(); t; t = t->next) {
     exps[idx] = t->deg;
-    if (!zlk_iszero(t->c) && !saveFcoef(t->c, f, idx + 1, n, exps)) return 0;
+    if (!zlk_iszero(t->c) && !serie_fileops().saveFcoef(t->c, f, idx + 1, n, exps)) return 0;
   }
   return 1;
 }

@@ -1,4 +1,5 @@
-// The variable section of series files and the readers of series files.
+// The variable section of series files, and the file entries of series and
+// constants, which read and write through the series-file layer.
 // Everything read is checked against the bytes the file still holds: a
 // corrupt or hostile file is refused with a run-time error, never trusted
 // for a size.
@@ -12,12 +13,14 @@
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
 #include "series/descript.h"
-#include "output/serfile.h"
 #include "series/constante.h"
 #include "series/serie.h"
 #include "runtime/idflag.h"
+#include "series/serie_fileops.h"
 
 namespace {
+
+t_serie_fileops s_fileops = {};
 
 long long remaining(FILE* f) {
   struct stat st;
@@ -145,6 +148,14 @@ int descript_loadF(t_cctx* c, FILE* f, t_variable**& table, int32_t& count) {
   return 1;
 }
 
+void serie_setfileops(const t_serie_fileops& ops) { s_fileops = ops; }
+
+// Registered when the library is loaded: a missing one is a build fault.
+const t_serie_fileops& serie_fileops() {
+  if (!s_fileops.saveser) zlk_iceerror(1000, "serie_fileops");
+  return s_fileops;
+}
+
 t_idcommon* t_serie::loadF(t_cctx* ctx, FILE* f, const char* filename) {
   t_variable** table = nullptr;
   int32_t count = 0;
@@ -153,7 +164,7 @@ t_idcommon* t_serie::loadF(t_cctx* ctx, FILE* f, const char* filename) {
   if (ok) {
     int* work = static_cast<int*>(calloc((size_t)count + 1, sizeof(int)));
     ok = work != nullptr;
-    if (ok) c = loadFcoef(ctx, f, ok, count, table, work);
+    if (ok) c = serie_fileops().loadFcoef(ctx, f, ok, count, table, work);
     free(work);
   }
   free(table);
@@ -170,8 +181,9 @@ t_idcommon* t_serie::load(t_cctx* ctx, FILE* f, const char* filename, const char
   t_loadcoef_vars vars{nullptr, 0};
   coef c = coef_zero();
   bool ok = descript_load(ctx, f, version, vars.table, vars.count) && !zlk_errorflag();
-  if (ok) ok = loadcell(c, f, vars);
-  if (ok) ok = version && !strcmp(version, ":004") ? loadcoef004(c, f, vars) : loadcoef(c, f, vars);
+  if (ok) ok = serie_fileops().loadcell(c, f, vars);
+  if (ok) ok = version && !strcmp(version, ":004") ? serie_fileops().loadcoef004(c, f, vars)
+                                                         : serie_fileops().loadcoef(c, f, vars);
   free(vars.table);
   fclose(f);
   if (!ok) {
@@ -184,7 +196,7 @@ t_idcommon* t_serie::load(t_cctx* ctx, FILE* f, const char* filename, const char
 t_idcommon* t_constante::load(t_cctx* ctx, FILE* f, const char* filename, const char*) {
   const t_loadcoef_vars none{nullptr, 0};
   coef c = coef_zero();
-  bool ok = loadcell(c, f, none) && loadcoef(c, f, none);
+  bool ok = serie_fileops().loadcell(c, f, none) && serie_fileops().loadcoef(c, f, none);
   fclose(f);
   if (ok && coef_idflag(c) != IDF_CONSTANTE) {
     annulcoef(&c);
@@ -200,8 +212,25 @@ t_idcommon* t_constante::load(t_cctx* ctx, FILE* f, const char* filename, const 
 }
 
 bool t_serie::Vsave(t_cctx* ctx, const char* filename, const char* name, const char* comment) {
-  return saveser(ctx, this, filename, name, comment);
+  return serie_fileops().saveser(ctx, this, filename, name, comment);
 }
 bool t_constante::Vsave(t_cctx* ctx, const char* filename, const char* name, const char* comment) {
-  return saveconst(ctx, this, filename, name, comment);
+  return serie_fileops().saveconst(ctx, this, filename, name, comment);
+}
+
+t_idcommon* t_constante::loadF(t_cctx* ctx, FILE* f, const char*) {
+  int ok = 1;
+  coef c = serie_fileops().loadFcoef(ctx, f, ok, 0, nullptr, nullptr);
+  fclose(f);
+  if (!ok) return nullptr;
+  t_constante* k = new t_constante(nullptr);
+  k->set(ctx, c);
+  return k;
+}
+
+bool t_serie::VsaveF(t_cctx* ctx, const char* filename, const char* name, const char* comment) {
+  return serie_fileops().saveserF(ctx, this, filename, name, comment);
+}
+bool t_constante::VsaveF(t_cctx* ctx, const char* filename, const char* name, const char* comment) {
+  return serie_fileops().saveconstF(ctx, this, filename, name, comment);
 }
