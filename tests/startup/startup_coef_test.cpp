@@ -11,6 +11,7 @@
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "coef/coefzero.h"
+#include "language/interp/tree_int.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_state.h"
 #include "startup/zlk_startup.h"
@@ -59,6 +60,29 @@ TEST(StartupDeathTest, ZeroKindAnswersAfterStartup) {
   char dir[] = "/tmp/zlkcoefXXXXXX";
   const std::string home = mkdtemp(dir);
   EXPECT_EXIT(startup_and_check_zero_kind(home.c_str()), testing::ExitedWithCode(0), "");
+  std::string cmd = "rm -rf '" + home + "'";
+  EXPECT_EQ(system(cmd.c_str()), 0);
+}
+
+// Start-up binds the commands of every layer that owns some: the command
+// bindings, the printing layer and the numerical vectors. Any it forgot would
+// answer error 701. The exit code names the first kind left unbound.
+static void startup_and_check_bindings(const char* home) {
+  setenv("HOME", home, 1);
+  unsetenv("XDG_DATA_HOME");
+  if (!zelk_init(1, 0)) exit(2);
+  const etreeabs kinds[] = {et_liste_entier, et_sleep,     et_shell, et_vecnum_indexmin, et_tabnum_coef_min,
+                            et_liste_var_tabnum, et_liste_fenetre_naf, et_list_sort_tabnum};
+  for (int i = 0; i < int(sizeof kinds / sizeof *kinds); ++i)
+    if (!tree_int_gethandler(kinds[i])) exit(10 + i);
+  exit(0);
+}
+
+TEST(StartupDeathTest, EveryLayerBindsItsCommands) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  char dir[] = "/tmp/zlkbindXXXXXX";
+  const std::string home = mkdtemp(dir);
+  EXPECT_EXIT(startup_and_check_bindings(home.c_str()), testing::ExitedWithCode(0), "");
   std::string cmd = "rm -rf '" + home + "'";
   EXPECT_EQ(system(cmd.c_str()), 0);
 }
