@@ -176,9 +176,10 @@ class t_powcache {
 };
 
 // One non-zero cell of the level being substituted, from the top down: its
-// substituted coefficient (the cell itself when it is a number), and the
-// power of the value that follows it in Horner's scheme (step 0: none; for
-// the lowest cell the step is its own degree, negative steps divide).
+// substituted coefficient (the cell itself when it holds none of the
+// variables), and the power of the value that follows it in Horner's scheme
+// (step 0: none; for the lowest cell the step is its own degree, negative
+// steps divide).
 struct t_item {
   const coef* cell;
   int step;
