@@ -376,5 +376,19 @@ const char* coefvtable_default_getflagname(coef const* c) { return kindname(c->f
 const char* coefvtable_default_getflagname(Hcoef const* h) { return kindname(h->kind); }
 
 namespace {
-[[maybe_unused]] const bool s_registered = (zlk_register_coef_idflag(coef_idflag), true);
+// A kind whose record still holds the default entry builds no monomial yet.
+coef monomial(char kind, t_variable* v, int degree) {
+  const t_coef_vtable& k = coef_kindrec(kind);
+  if (k.crecoef == coefvtable_default_crecoef) return coef_zero();
+  return k.crecoef(kind, v, degree);
+}
+
+[[maybe_unused]] const bool s_registered = [] {
+  zlk_register_coef_idflag(coef_idflag);
+  zlk_register_coef_monomial(monomial);
+  zlk_register_coef_variables([](t_cctx* ctx, coef* c, list_variable** vars, list_variable** angles, int32_t* n) {
+    coef_rec(*c).creedescript(ctx, c, vars, angles, n, 0);
+  });
+  return true;
+}();
 }  // namespace

@@ -170,6 +170,7 @@ void t_cctx::setTrcoef(double r) {
 namespace {
 const t_scscp_allowed_ops* s_scscpallowed = nullptr;
 t_cctx_troncwork_fn s_troncwork = nullptr;
+t_cctx_trunclevel_fn s_trunclevel = nullptr;
 
 // Every one is registered when the library is loaded: a missing one is a build fault.
 template <class F>
@@ -181,7 +182,14 @@ const t_scscp_allowed_ops& scscpallowed() { return *registered(s_scscpallowed, "
 }  // namespace
 
 void zlk_cctx_setscscpallowedops(const t_scscp_allowed_ops* ops) { s_scscpallowed = ops; }
-void zlk_cctx_settroncworkbuilder(t_cctx_troncwork_fn f) { s_troncwork = f; }
+void zlk_cctx_settroncworkbuilder(t_cctx_troncwork_fn build, t_cctx_trunclevel_fn level) {
+  s_troncwork = build;
+  s_trunclevel = level;
+}
+
+int t_cctx::getTruncLevel(const t_variable* v) const {
+  return registered(s_trunclevel, "t_troncwork")(m_troncwork.get(), v);
+}
 
 t_intmodinfo* t_cctx::getIntModInfo() {
   if (!m_intmodinfo.get()) {

@@ -57,9 +57,11 @@ struct t_scscp_allowed_ops {
   bool (*isallowedcdsymbol)(const t_scscp_allowed_cd* s, const char* cd, const char* symbol);
 };
 void zlk_cctx_setscscpallowedops(const t_scscp_allowed_ops* ops);
-// The prepared form of a truncation list, for the truncated-variable flags.
+// The prepared form of a truncation list, for the truncated-variable flags,
+// and the level it gives a truncated variable.
 typedef t_troncwork* (*t_cctx_troncwork_fn)(const troncature* t, t_basicvector<int>* flags);
-void zlk_cctx_settroncworkbuilder(t_cctx_troncwork_fn f);
+typedef int (*t_cctx_trunclevel_fn)(const t_troncwork* w, const t_variable* v);
+void zlk_cctx_settroncworkbuilder(t_cctx_troncwork_fn build, t_cctx_trunclevel_fn level);
 
 class t_cctx_lib {
  public:
@@ -369,6 +371,8 @@ class t_cctx {
   troncmon* getTrmon() const { return m_trmon; }
   void setTrmon(troncmon* t) { m_trmon = t; }
   const t_troncwork* getTroncwork() const { return m_troncwork.get(); }
+  // The truncation level of a truncated variable under the current list.
+  int getTruncLevel(const t_variable* v) const;
   bool isTruncatedVariable(int index) const { return (*m_flagtrvector.get())[index] != -1; }
   template <class V>
   bool isTruncatedVariable(const V* v) const {

@@ -10,6 +10,8 @@ t_coef_fromint_fn s_fromint = nullptr;
 t_coef_copy_fn s_copy = nullptr;
 t_coef_free_fn s_free = nullptr;
 t_coef_idflag_fn s_idflag = nullptr;
+t_coef_monomial_fn s_monomial = nullptr;
+t_coef_variables_fn s_variables = nullptr;
 t_coef_printers s_printers = {};
 
 const t_coef_printers& printers(const char* who) {
@@ -25,6 +27,8 @@ void zlk_register_coef_fromint(t_coef_fromint_fn f) { s_fromint = f; }
 void zlk_register_coef_copy(t_coef_copy_fn f) { s_copy = f; }
 void zlk_register_coef_free(t_coef_free_fn f) { s_free = f; }
 void zlk_register_coef_idflag(t_coef_idflag_fn f) { s_idflag = f; }
+void zlk_register_coef_monomial(t_coef_monomial_fn f) { s_monomial = f; }
+void zlk_register_coef_variables(t_coef_variables_fn f) { s_variables = f; }
 void zlk_register_coef_printers(const t_coef_printers& p) { s_printers = p; }
 
 // All are registered when the library is loaded: a missing one is a build fault.
@@ -63,4 +67,12 @@ coef zlk_coef_copy(coef c) {
 signed char zlk_coef_idflag(const coef& c) {
   if (!s_idflag) zlk_iceerror(1000, "zlk_coef_idflag");
   return s_idflag(c);
+}
+coef zlk_coef_monomial(char kind, t_variable* v, int degree) {
+  if (!s_monomial) zlk_iceerror(1000, "zlk_coef_monomial");
+  return s_monomial(kind, v, degree);
+}
+void zlk_coef_variables(t_cctx* ctx, coef* c, list_variable** vars, list_variable** angles, int32_t* n) {
+  if (!s_variables) zlk_iceerror(1000, "zlk_coef_variables");
+  s_variables(ctx, c, vars, angles, n);
 }

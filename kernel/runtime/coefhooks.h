@@ -10,6 +10,8 @@
 #include "runtime/coef.h"
 
 class t_cctx;
+class t_variable;
+struct list_variable;
 
 typedef coef (*t_coef_reorder_fn)(t_cctx* ctx, coef c);
 typedef void (*t_coef_modenum_fn)(t_cctx* ctx, coef* c);
@@ -19,6 +21,8 @@ typedef coef (*t_coef_fromint_fn)(t_cctx* ctx, long long n);
 typedef coef (*t_coef_copy_fn)(coef c);
 typedef void (*t_coef_free_fn)(coef* c);
 typedef signed char (*t_coef_idflag_fn)(const coef& c);
+typedef coef (*t_coef_monomial_fn)(char kind, t_variable* v, int degree);
+typedef void (*t_coef_variables_fn)(t_cctx* ctx, coef* c, list_variable** vars, list_variable** angles, int32_t* n);
 
 void zlk_register_coef_reorder(t_coef_reorder_fn f);
 void zlk_register_coef_modenum(t_coef_modenum_fn f);
@@ -27,6 +31,8 @@ void zlk_register_coef_fromint(t_coef_fromint_fn f);
 void zlk_register_coef_copy(t_coef_copy_fn f);
 void zlk_register_coef_free(t_coef_free_fn f);
 void zlk_register_coef_idflag(t_coef_idflag_fn f);
+void zlk_register_coef_monomial(t_coef_monomial_fn f);
+void zlk_register_coef_variables(t_coef_variables_fn f);
 
 // The printers of a coefficient, in the notation of the context's renderer.
 struct t_coef_printers {
@@ -64,3 +70,9 @@ void zlk_coef_print(t_cctx* ctx, FILE* f, const coef& c);
 int zlk_coef_print_or_zero(t_cctx* ctx, FILE* f, const coef* c);
 void zlk_coef_display(t_cctx* ctx, FILE* f, coef c);
 int zlk_coef_print_factor(t_cctx* ctx, FILE* f, const coef& c);
+// v to that degree as a coefficient of that kind; zero while the kind cannot
+// build monomials yet.
+coef zlk_coef_monomial(char kind, t_variable* v, int degree);
+// The variables c depends on, as new lists (ordinary and angular) and the
+// count the kind's descriptor gives.
+void zlk_coef_variables(t_cctx* ctx, coef* c, list_variable** vars, list_variable** angles, int32_t* n);

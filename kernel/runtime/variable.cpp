@@ -2,9 +2,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include "coef/coefutil.h"
-#include "coef/coefvtable.h"
-#include "coef/coefvtable_default.h"
 #include "language/interp/arbreid.h"
 #include "runtime/list_indice.h"
 #include "runtime/render.h"
@@ -13,11 +10,10 @@
 #include "runtime/coefhooks.h"
 #include "runtime/id_vtable.h"
 #include "runtime/listvar.h"
+#include "runtime/tronclist.h"
 #include "runtime/zlk_error.h"
 #include "series/constante.h"
 #include "series/serie.h"
-#include "series/troncature.h"
-#include "series/troncwork.h"
 #include "runtime/zlk_os.h"
 #include "runtime/idflag.h"
 
@@ -28,10 +24,7 @@ namespace {
 coef degree1(t_variable* v) {
   const t_cctx* cctx = t_cctx::getLocalCctx();
   if (!cctx->isValidMode(cctx->getMode())) return coef_zero();
-  const char kind = (char)cctx->getpMode()->getcoefkind();
-  const t_coef_vtable& k = coef_kindrec(kind);
-  if (k.crecoef == coefvtable_default_crecoef) return coef_zero();
-  return k.crecoef(kind, v, 1);
+  return zlk_coef_monomial((char)cctx->getpMode()->getcoefkind(), v, 1);
 }
 }  // namespace
 
@@ -53,15 +46,15 @@ t_variable::~t_variable() {
   t_cctx::getLocalCctx()->deleteVariable(m_cctxindex);
   freedep();
   if (m_linkserie) link_killserie(m_linkserie);
-  if (!zlk_iszero(m_coef)) annulcoef(&m_coef);
+  if (!zlk_iszero(m_coef)) zlk_coef_free(&m_coef);
 }
 
 void t_variable::freedep() {
   if (m_kind == ekind_angular) {
     t_vardepang* d = angular();
     if (d) {
-      annulcoef(&d->argument);
-      annulcoef(&d->phase);
+      zlk_coef_free(&d->argument);
+      zlk_coef_free(&d->phase);
       free(d);
     }
   } else {
@@ -81,14 +74,14 @@ void variable_vtable_init() {
 }
 
 void t_variable::setcoef(coef c) {
-  annulcoef(&m_coef);
+  zlk_coef_free(&m_coef);
   m_coef = c;
   m_unit = false;
 }
 
 void t_variable::remakeunit() {
   if (!m_unit) return;
-  annulcoef(&m_coef);
+  zlk_coef_free(&m_coef);
   m_coef = degree1(this);
 }
 
@@ -132,9 +125,9 @@ t_variable* cree_varindice(t_cctx* cctx, const char* name, const list_indice* in
 // ---- values ----
 
 t_idcommon* t_variable::Vgetandcopyvalue(t_cctx*) const {
-  coef c = copycoef(m_coef);
+  coef c = zlk_coef_copy(m_coef);
   zlk_coef_modenum(t_cctx::getLocalCctx(), &c);
-  if (zlk_iszero(c) || coef_idflag(c) == IDF_CONSTANTE) return new t_constante(nullptr, c);
+  if (zlk_iszero(c) || zlk_coef_idflag(c) == IDF_CONSTANTE) return new t_constante(nullptr, c);
   return new t_serie(nullptr, c, 0, 1);
 }
 
@@ -243,7 +236,7 @@ void t_variable::Vstat(t_cctx* cctx, FILE* f) const {
     if (m_kind == ekind_linked) fprintf(f, " serie liee: %s\n", m_linkserie->getName() ? m_linkserie->getName() : "");
   }
   if (cctx->isTruncatedVariable(this)) {
-    fprintf(f, " troncature aux niveaux %d , %d \n", m_trdegmin, cctx->getTroncwork()->getnivh(this));
+    fprintf(f, " troncature aux niveaux %d , %d \n", m_trdegmin, cctx->getTruncLevel(this));
     fputs(" variables liees : ", f);
     // Once per group shared with this variable.
     for (const troncature* g = cctx->getTronc(); g; g = g->next) {
@@ -264,12 +257,12 @@ int t_variable::Vdeletevardep_check(const t_idcommon* id) const {
   if (m_kind == ekind_angular) {
     const t_vardepang* d = angular();
     if (d->angle == id) return 1;
-    if (flag_id(d->argument.flag) == IDF_CONSTANTE) return 0;
+    if (zlk_coef_idflag(d->argument) == IDF_CONSTANTE) return 0;
     list_variable* l1 = nullptr;
     list_variable* l2 = nullptr;
     int32_t n = 0;
     coef arg = d->argument;
-    coef_rec(arg).creedescript(t_cctx::getLocalCctx(), &arg, &l1, &l2, &n, 0);
+    zlk_coef_variables(t_cctx::getLocalCctx(), &arg, &l1, &l2, &n);
     list_var_delete(l2);
     const bool in = id->getFlag() == IDF_VARIABLE && var_in_listvar(static_cast<const t_variable*>(id), l1);
     list_var_delete(l1);
@@ -279,7 +272,7 @@ int t_variable::Vdeletevardep_check(const t_idcommon* id) const {
 }
 
 bool t_variable::valuedependon(const t_idcommon* id) const {
-  if (id->getFlag() != IDF_VARIABLE || zlk_iszero(m_coef) || coef_idflag(m_coef) == IDF_CONSTANTE) return false;
+  if (id->getFlag() != IDF_VARIABLE || zlk_iszero(m_coef) || zlk_coef_idflag(m_coef) == IDF_CONSTANTE) return false;
   // The value lent to a temporary series, taken back before it is destroyed.
   t_serie* s = cree_serie(nullptr, m_coef);
   const bool r = s->dependon(id);
@@ -306,7 +299,7 @@ int t_variable::Vdeletevardep(const t_idcommon* id) {
   }
   if (valuedependon(id)) {
     if (id != this) zlk_runinfoid(0, 49, getName());
-    annulcoef(&m_coef);
+    zlk_coef_free(&m_coef);
     m_coef = degree1(this);
     m_unit = true;
   }

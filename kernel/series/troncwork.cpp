@@ -175,7 +175,8 @@ namespace {
 // The context prepares its truncation list through these.
 [[maybe_unused]] const bool s_registered = [] {
   t_owned_ops<t_troncwork>::destroy = [](t_troncwork* p) { delete p; };
-  zlk_cctx_settroncworkbuilder([](const troncature* t, t_basicvector<int>* flags) { return new t_troncwork(t, flags); });
+  zlk_cctx_settroncworkbuilder([](const troncature* t, t_basicvector<int>* flags) { return new t_troncwork(t, flags); },
+                               [](const t_troncwork* w, const t_variable* v) { return w->getnivh(v); });
   return true;
 }();
 }  // namespace
