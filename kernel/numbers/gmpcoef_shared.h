@@ -7,6 +7,7 @@
 #include "coef/coefnum_fmacc.h"
 #include "coef/coefvtable.h"
 #include "runtime/coef.h"
+#include "runtime/modenum_type.h"
 
 namespace gmpcoef {
 
@@ -49,5 +50,22 @@ void convert_inplace(coef* c) {
   *c = r;
 }
 inline void convert_nothing(coef*) {}
+
+// The numeric-mode conversions of a GMP kind: the double and quad modes take
+// its double copy, the fraction and double-interval modes their own copies, and
+// the GMP fraction mode keeps the value (a copy when one is asked for).
+template <coef (*DBL)(coef), coef (*RAT)(coef), coef (*INTDBL)(coef), coef (*COPY)(coef)>
+void register_modenum_conversions(t_coef_vtable& r) {
+  r.convertmodenumcopy[NUMDBL] = DBL;
+  r.convertmodenum[NUMDBL] = convert_inplace<DBL>;
+  r.convertmodenumcopy[NUMQUAD] = DBL;
+  r.convertmodenum[NUMQUAD] = convert_inplace<DBL>;
+  r.convertmodenumcopy[NUMRAT] = RAT;
+  r.convertmodenum[NUMRAT] = convert_inplace<RAT>;
+  r.convertmodenumcopy[NUMDBLINT] = INTDBL;
+  r.convertmodenum[NUMDBLINT] = convert_inplace<INTDBL>;
+  r.convertmodenumcopy[NUMRATMP] = COPY;
+  r.convertmodenum[NUMRATMP] = convert_nothing;
+}
 
 }  // namespace gmpcoef

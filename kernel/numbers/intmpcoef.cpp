@@ -575,16 +575,8 @@ void coefintmp_vtable_init() {
   r.fortran_write = coefnum_fortran_write_coef<t_intmpcell>;
   r.c_write = coefnum_c_write_coef<t_intmpcell>;
 
-  r.convertmodenumcopy[NUMDBL] = intmp_modenumconvertcopy_dbl;
-  r.convertmodenum[NUMDBL] = gmpcoef::convert_inplace<intmp_modenumconvertcopy_dbl>;
-  r.convertmodenumcopy[NUMQUAD] = intmp_modenumconvertcopy_dbl;
-  r.convertmodenum[NUMQUAD] = gmpcoef::convert_inplace<intmp_modenumconvertcopy_dbl>;
-  r.convertmodenumcopy[NUMRAT] = intmp_modenumconvertcopy_modenumrat;
-  r.convertmodenum[NUMRAT] = gmpcoef::convert_inplace<intmp_modenumconvertcopy_modenumrat>;
-  r.convertmodenumcopy[NUMDBLINT] = intmp_convertcopy_intdbl;
-  r.convertmodenum[NUMDBLINT] = gmpcoef::convert_inplace<intmp_convertcopy_intdbl>;
-  r.convertmodenumcopy[NUMRATMP] = intmp_copycoef;
-  r.convertmodenum[NUMRATMP] = gmpcoef::convert_nothing;
+  gmpcoef::register_modenum_conversions<intmp_modenumconvertcopy_dbl, intmp_modenumconvertcopy_modenumrat,
+                                        intmp_convertcopy_intdbl, intmp_copycoef>(r);
 }
 
 bool zlk_coef_isringZ(const coef* c) {

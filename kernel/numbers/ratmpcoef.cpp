@@ -507,16 +507,8 @@ void coefratmp_vtable_init() {
   g_next18 = r.exponentiation;
   r.exponentiation = exponentiation18;
 
-  r.convertmodenumcopy[NUMDBL] = ratmp_convertcopy_dbl;
-  r.convertmodenum[NUMDBL] = gmpcoef::convert_inplace<ratmp_convertcopy_dbl>;
-  r.convertmodenumcopy[NUMQUAD] = ratmp_convertcopy_dbl;
-  r.convertmodenum[NUMQUAD] = gmpcoef::convert_inplace<ratmp_convertcopy_dbl>;
-  r.convertmodenumcopy[NUMRAT] = ratmp_convertcopy_rat;
-  r.convertmodenum[NUMRAT] = gmpcoef::convert_inplace<ratmp_convertcopy_rat>;
-  r.convertmodenumcopy[NUMDBLINT] = ratmp_convertcopy_intdbl;
-  r.convertmodenum[NUMDBLINT] = gmpcoef::convert_inplace<ratmp_convertcopy_intdbl>;
-  r.convertmodenumcopy[NUMRATMP] = ratmp_copycoef;
-  r.convertmodenum[NUMRATMP] = gmpcoef::convert_nothing;
+  gmpcoef::register_modenum_conversions<ratmp_convertcopy_dbl, ratmp_convertcopy_rat, ratmp_convertcopy_intdbl,
+                                        ratmp_copycoef>(r);
   t[BH_RAT].convertmodenumcopy[NUMRATMP] = rat_convertcopy_ratmp;
   t[BH_RAT].convertmodenum[NUMRATMP] = rat_convert_ratmp;
 }

@@ -721,16 +721,7 @@ void register_common(int k) {
   r.cmpeq[BH_ZDBL] = egal_zdbl;
   t[BH_ZDBL].cmpeq[k] = egal_zdbl;
 
-  r.convertmodenumcopy[NUMDBL] = convertcopy_zdbl;
-  r.convertmodenum[NUMDBL] = gmpcoef::convert_inplace<convertcopy_zdbl>;
-  r.convertmodenumcopy[NUMQUAD] = convertcopy_zdbl;
-  r.convertmodenum[NUMQUAD] = gmpcoef::convert_inplace<convertcopy_zdbl>;
-  r.convertmodenumcopy[NUMRAT] = convertcopy_zrat;
-  r.convertmodenum[NUMRAT] = gmpcoef::convert_inplace<convertcopy_zrat>;
-  r.convertmodenumcopy[NUMDBLINT] = convertcopy_zintdbl;
-  r.convertmodenum[NUMDBLINT] = gmpcoef::convert_inplace<convertcopy_zintdbl>;
-  r.convertmodenumcopy[NUMRATMP] = copyentry;
-  r.convertmodenum[NUMRATMP] = gmpcoef::convert_nothing;
+  gmpcoef::register_modenum_conversions<convertcopy_zdbl, convertcopy_zrat, convertcopy_zintdbl, copyentry>(r);
 }
 
 }  // namespace
