@@ -21,6 +21,12 @@ inline coef takecoef(coef* c, int keep) {
 inline void dropcoef(coef* c, int keep) {
   if (!keep) annulcoef(c);
 }
+// Releases the two operands of an operation that are not kept; an operand given
+// as both is released once.
+inline void dropcoefs(coef* a, int keep_a, coef* b, int keep_b) {
+  dropcoef(a, keep_a);
+  if (!keep_b && b != a) annulcoef(b);
+}
 coef doublcoef(double x);
 coef complcoef(complexe z);
 coef doublcomplcoef(double re, double im);

@@ -304,11 +304,6 @@ coef mul_separate(t_cctx* ctx, coef& a, coef& b, const t_troncworkstack* W, int 
   return r;
 }
 
-inline void release(coef& a, int ka, coef& b, int kb) {
-  dropcoef(&a, ka);
-  if (!kb && &b != &a) annulcoef(&b);
-}
-
 bool truncated(t_cctx* ctx, const coef& P) { return ctx->isTruncatedVariable(coef2polp(P).var); }
 
 }  // namespace
@@ -324,7 +319,7 @@ void fmaccnotr_polppolp(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, int k
   if (o < 0) return fmacc_cons<0>(ctx, dest, a, ka, b, kb, nullptr, par);
   if (o > 0) return fmacc_cons<0>(ctx, dest, b, kb, a, ka, nullptr, par);
   fmacc_polp<0>(ctx, dest, a, b, nullptr, par);
-  release(a, ka, b, kb);
+  dropcoefs(&a, ka, &b, kb);
 }
 
 void fmacc_polpcons(t_cctx* ctx, coef* dest, coef& P, int kp, coef& c, int kc, int par) {
@@ -365,7 +360,7 @@ void fmacctr_polppolp(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, int kb,
   if (o > 0) return fmacctr_polpcons(ctx, dest, b, kb, a, ka, W, par);
   if (truncated(ctx, a)) fmacc_polp<2>(ctx, dest, a, b, W, par);
   else fmacc_polp<1>(ctx, dest, a, b, W, par);
-  release(a, ka, b, kb);
+  dropcoefs(&a, ka, &b, kb);
 }
 
 coef Pmultrpolppolp(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const t_troncworkstack* W, int par) {

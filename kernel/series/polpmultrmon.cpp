@@ -79,7 +79,7 @@ coef split(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const troncmon* cell, 
     }
     r = polplein_supzero(r, 0);
   }
-  release(a, ka, b, kb);
+  dropcoefs(a, ka, b, kb);
   return r;
 }
 
@@ -108,7 +108,7 @@ coef Pmultrmonconspolp(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const tron
 coef Mmultrcoef_coefnum(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const troncmon* cell, int par) {
   while (cell && cell->degree == 0) cell = cell->next;
   if (cell) {
-    release(a, ka, b, kb);
+    dropcoefs(a, ka, b, kb);
     return coef_zero();
   }
   return Mmultrcoef(ctx, a, ka, b, kb, nullptr, par);

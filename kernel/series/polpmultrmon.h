@@ -15,13 +15,6 @@ namespace multrmon_detail {
 inline bool iszeroval(const coef& c) {
   return zlk_iszero(c) || (c.flag == BH_DBL && *reinterpret_cast<const double*>(c.data) == 0.0);
 }
-// The operands handed over (keep 0) are freed and left with the zero kind.
-inline void release(coef* a, int ka, coef* b, int kb) {
-  dropcoef(a, ka);
-  if (!kb && b != a) annulcoef(b);
-  if (!ka) coef_setzero(*a);
-  if (!kb) coef_setzero(*b);
-}
 // s + p, both handed over.
 inline coef addinto(t_cctx* ctx, coef s, coef p) {
   if (zlk_iszero(p)) return s;

@@ -568,18 +568,13 @@ static bool degrees_fit(const polynome& P, const polynome& Q) {
   return false;
 }
 
-static inline void release(coef& a, int ka, coef& b, int kb) {
-  dropcoef(&a, ka);
-  if (!kb && &b != &a) annulcoef(&b);
-}
-
 void fmaccnotr_polypoly(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, int kb, int par) {
   polynome& pa = coef2poly(a);
   polynome& pb = coef2poly(b);
   const int o = polynome_cmpvar(ctx, pa.getvar(), pb.getvar());
   if (o < 0) return fmacc_polycons(ctx, dest, a, ka, b, kb, par);
   if (o > 0) return fmacc_polycons(ctx, dest, b, kb, a, ka, par);
-  if (!degrees_fit(pa, pb)) return release(a, ka, b, kb);
+  if (!degrees_fit(pa, pb)) return dropcoefs(&a, ka, &b, kb);
   // Jobs only where the pairs pay for waking the workers.
   const bool parallel = par && bigproduct(a, b);
   coef r;
@@ -595,7 +590,7 @@ void fmaccnotr_polypoly(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, int k
     ++g_zlk_polymul_paths.seq;
     fmacc_seq<0>(ctx, dest, pa, pb, nullptr);
   }
-  release(a, ka, b, kb);
+  dropcoefs(&a, ka, &b, kb);
 }
 
 void fmacctr_polypoly(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, int kb, const t_troncworkstack* W,
@@ -606,7 +601,7 @@ void fmacctr_polypoly(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, int kb,
   const int o = polynome_cmpvar(ctx, pa.getvar(), pb.getvar());
   if (o < 0) return fmacctr_polycons_an(ctx, dest, a, ka, b, kb, W, parallel, parallel);
   if (o > 0) return fmacctr_polycons_an(ctx, dest, b, kb, a, ka, W, parallel, parallel);
-  if (!degrees_fit(pa, pb)) return release(a, ka, b, kb);
+  if (!degrees_fit(pa, pb)) return dropcoefs(&a, ka, &b, kb);
   const bool trunc = ctx->isTruncatedVariable(pa.getvar());
   if (parallel) {
     if (trunc) fmacc_par<2>(ctx, dest, pa, pb, W);
@@ -616,7 +611,7 @@ void fmacctr_polypoly(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, int kb,
     if (trunc) fmacc_seq<2>(ctx, dest, pa, pb, W);
     else fmacc_seq<1>(ctx, dest, pa, pb, W);
   }
-  release(a, ka, b, kb);
+  dropcoefs(&a, ka, &b, kb);
 }
 
 coef Jmulpoly_poly(t_cctx* ctx, coef* a, int ka, coef* b, int kb, int par) {

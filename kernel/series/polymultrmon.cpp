@@ -79,7 +79,7 @@ coef split(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const troncmon* cell, 
     }
   }
   coef r = build(o == 0 ? t : va, sums);
-  release(a, ka, b, kb);
+  dropcoefs(a, ka, b, kb);
   return r;
 }
 
