@@ -2,7 +2,8 @@
 // until those representations land: a call that needs their work reports
 // run-time error 473 naming itself and gives an empty result; empty values are
 // copied and released. A non-empty value of these kinds cannot exist yet.
-#include "coef/coef_neighbours.h"
+#include "blocks/blocks.h"
+#include "coef/coefvtable.h"
 #include "runtime/zlk_placeholder.h"
 #include "coef/coefutil.h"
 #include "runtime/cctx.h"
@@ -43,3 +44,23 @@ ZLK_PLACEHOLDER void HDALannulcoef(HDALcoef* h) {
 ZLK_PLACEHOLDER void zlk_homog_coef(coef* c) {
   if (!zlk_iszero(*c) && coef_idflag(*c) != IDF_CONSTANTE) c->flag = BH_HOMOG;
 }
+
+// A block divided by any kind; a Fourier block times, or divided by, any kind
+// and any kind by a Fourier block.
+namespace {
+void homog_row(t_coef_vtable& r, int k) { r.division[k] = homog_div_coef; }
+void hdal_row(t_coef_vtable& r, int k) { r.division[k] = hdal_div_coef; }
+void fourier_row(t_coef_vtable& r, int k) {
+  r.mulnotr[k] = cf_mulnotr_cfcoef;
+  r.multr[k] = cf_multr_cfcoef;
+  r.division[k] = cf_div_cf_coef_coef;
+}
+void fourier_column(t_coef_vtable& r) {
+  r.mulnotr[BH_FOURIER] = cf_mulnotr_coefcf;
+  r.multr[BH_FOURIER] = cf_multr_coefcf;
+  r.division[BH_FOURIER] = cf_div_coef_cf_coef;
+}
+const bool s_registered = (coef_vtable_register_kindcells({BH_HOMOG, nullptr, homog_row, nullptr}),
+                           coef_vtable_register_kindcells({BH_HDAL, nullptr, hdal_row, nullptr}),
+                           coef_vtable_register_kindcells({BH_FOURIER, nullptr, fourier_row, fourier_column}), true);
+}  // namespace

@@ -1,6 +1,46 @@
 #include "blocks/zero_hcoef.h"
+#include "blocks/hcoef_elements.h"
+#include "blocks/hcoef_kernels_placeholder.h"
+#include "coef/coefvtable.h"
 
 int zero_Min_Max_Polynome_Hcoef(int*, int*, int, t_homogtabexp_base const*, Hcoef const*) { return 0; }
 void zero_compress_Hcoef(int, Hcoef*) {}
 void zero_uncompress_Hcoef(Hcoef*) {}
 void zero_ppcm_denominateur_Hcoef(t_cctx*, coef*, Hcoef const*) {}
+
+namespace {
+
+// The block kernels of one compaction C and exponent-table storage size W, in
+// the cell [C][W] that the block layer reads.
+template <int C, int W>
+void zero_blockkernels(t_coef_vtable& z) {
+  z.Hcoef_cherchecoef_ext[C][W] = zlk_Hcoef_cherchecoef_ext_Hcoef<C, W>;
+  z.Hcoef_cherchecoef_ang[C][W] = zlk_Hcoef_cherchecoef_ang_Hcoef<C, W>;
+  z.Hcoef_cherchecoef_ang_dal[C][W] = zlk_Hcoef_cherchecoef_ang_dal_Hcoef<C, W>;
+  z.Hcoef_Hbcderdep[C][W] = zlk_Hcoef_Hbcderdep_Hcoef<C, W>;
+  z.Hcoef_export[C][W] = zlk_Hcoef_export_Hcoef<C, W>;
+  z.Hcoef_saveF[C][W] = zlk_Hcoef_saveF_Hcoef<C, W>;
+  z.Hcoef_2modes[C][W] = zlk_Hcoef_2modes_Hcoef<C, W>;
+}
+
+// The zero kind as the element kind of blocks.
+void zero_blocks(t_coef_vtable& z) {
+  z.Hcoef_setall_1 = Hcoef_setall_1;
+  z.Hcoef_copydata = Hcoef_copydata;
+  z.Hcoef_affect0 = Hcoef_affect0;
+  z.Hcoef_affect1 = Hcoef_affect1;
+  zero_blockkernels<0, 1>(z);
+  zero_blockkernels<0, 2>(z);
+  zero_blockkernels<1, 1>(z);
+  zero_blockkernels<1, 2>(z);
+  zero_blockkernels<2, 1>(z);
+  zero_blockkernels<2, 2>(z);
+  for (auto& row : z.Hcoef_Min_Max_Polynome)
+    for (auto& cell : row) cell = zero_Min_Max_Polynome_Hcoef;
+  z.Hcoef_compress = zero_compress_Hcoef;
+  z.Hcoef_uncompress = zero_uncompress_Hcoef;
+  z.Hcoef_ppcm_denominateur = zero_ppcm_denominateur_Hcoef;
+}
+const bool s_registered = (coef_vtable_register_kindcells({BH_ZERO, zero_blocks, nullptr, nullptr}), true);
+
+}  // namespace

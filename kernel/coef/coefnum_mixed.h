@@ -67,5 +67,4 @@ coef coefnum_cherchecoeflien_ext2_varser(t_cctx*, coef const&, list_varval const
                                          t_basicvector<t_variable const*> const&, t_basicvector<int>&);
 // Integer powers of real and of complex numbers.
 coef exponentiation_c2_numreel(coef*, coef*);
-coef exponentiation_c2_numcplx(coef*, coef*);
 int export_coefnum(t_cctx*, coef const*, void*, t_output_info*, t_export_emit, int);

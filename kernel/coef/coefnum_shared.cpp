@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include "coef/coefnum_mixed.h"
 #include "coef/coefutil.h"
+#include "coef/coefvtable_default.h"
 #include "coef/division.h"
 #include "numbers/dblcoef.h"
 #include "runtime/cctx.h"

@@ -1,10 +1,11 @@
 #include "coef/coefvtable.h"
 #include <sys/mman.h>
 #include <unistd.h>
+#include <cstdlib>
 #include <cstring>
-#include "coef/coef_neighbours.h"
 #include "coef/coefvtable_default.h"
 #include "coef/coefzero.h"
+#include "coef/division.h"
 #include "runtime/coefhooks.h"
 #include "runtime/zlk_error.h"
 #include "runtime/idflag.h"
@@ -251,24 +252,25 @@ void coef_vtable_init_default(t_coef_vtable& r) {
 
 namespace {
 
+// Written by the registrations while the library loads: constant-initialised
+// storage, so no registration can run before it exists.
+constexpr int s_maxkindcells = 16;
+t_coef_kindcells s_kindcells[s_maxkindcells];
+int s_nkindcells = 0;
+
 // Kinds whose records coef_vtable_init fills row by row; every other record only
 // receives the operand cells below, the same in each.
-bool has_own_rows(int k) { return k == 0 || k == BH_FOURIER || k == BH_DIVISOR || k == BH_HOMOG || k == BH_HDAL; }
+bool has_own_rows(int k) {
+  for (int i = 0; i < s_nkindcells; ++i)
+    if (s_kindcells[i].kind == k && s_kindcells[i].row) return true;
+  return false;
+}
 
-// The cells that coef_vtable_init gives every record k as an operand of the
-// zero, Fourier-block, divisor and recursive-polynomial kinds.
+// The cells that coef_vtable_init gives every record as an operand of the
+// registered kinds.
 void operand_cells(t_coef_vtable& r) {
-  r.add[0] = Paddcoefzero;
-  r.mulnotr[0] = Pmulcoefzero;
-  r.multr[0] = Pmultrcoefzero;
-  r.multrmon[0] = Mmultrcoef_zero;
-  r.mulnotr[BH_FOURIER] = cf_mulnotr_coefcf;
-  r.mulnotr[BH_DIVISOR] = cdiv_mulnotr_coefdiv;
-  r.multr[BH_FOURIER] = cf_multr_coefcf;
-  r.multr[BH_DIVISOR] = cdiv_multr_coefdiv;
-  r.division[BH_FOURIER] = cf_div_coef_cf_coef;
-  r.division[BH_DIVISOR] = cdiv_div_coef_cdiv_coef;
-  r.division[BH_POLP] = coef_div_polp_coef;
+  for (int i = 0; i < s_nkindcells; ++i)
+    if (s_kindcells[i].column) s_kindcells[i].column(r);
   // The zero kind's answers as a right operand (its own record is written when
   // it registers).
   r.division[0] = coef_div_zero;
@@ -318,6 +320,17 @@ bool map_default_records() {
 
 }  // namespace
 
+void coef_vtable_register_kindcells(const t_coef_kindcells& cells) {
+  // Only the kernel's own layers register, a fixed handful of kinds.
+  if (s_nkindcells == s_maxkindcells) abort();
+  s_kindcells[s_nkindcells++] = cells;
+}
+
+void coef_vtable_init_owncells(int kind) {
+  for (int i = 0; i < s_nkindcells; ++i)
+    if (s_kindcells[i].kind == kind && s_kindcells[i].own) s_kindcells[i].own(g_zlk_coef_vtable[kind]);
+}
+
 void coef_vtable_init() {
   // Mapped records already hold the operand cells: only the records with rows of
   // their own are written (a write copies the page it falls in, nothing more).
@@ -326,31 +339,16 @@ void coef_vtable_init() {
   if (!mapped)
     for (auto& r : g_zlk_coef_vtable) coef_vtable_init_default(r);
   t_coef_vtable* t = g_zlk_coef_vtable;
+  for (int k = 1; k < ZLK_COEF_NKIND; ++k) coef_vtable_init_owncells(k);
+  // Kind by kind, each registered kind's row cell then its column cell: where
+  // two registered kinds meet, the cell written last is the lower kind's.
   for (int k = 0; k < ZLK_COEF_NKIND; ++k) {
     const bool column = !mapped || has_own_rows(k);
-    t[0].add[k] = Paddzerocoef;
-    if (column) t[k].add[0] = Paddcoefzero;
-    t[0].mulnotr[k] = Pmulzerocoef;
-    if (column) t[k].mulnotr[0] = Pmulcoefzero;
-    t[0].multr[k] = Pmultrzerocoef;
-    if (column) t[k].multr[0] = Pmultrcoefzero;
-    t[0].multrmon[k] = Mmultrcoef_zero;
-    if (column) t[k].multrmon[0] = Mmultrcoef_zero;
-    t[BH_FOURIER].mulnotr[k] = cf_mulnotr_cfcoef;
-    if (column) t[k].mulnotr[BH_FOURIER] = cf_mulnotr_coefcf;
-    t[BH_DIVISOR].mulnotr[k] = cdiv_mulnotr_divcoef;
-    if (column) t[k].mulnotr[BH_DIVISOR] = cdiv_mulnotr_coefdiv;
-    t[BH_FOURIER].multr[k] = cf_multr_cfcoef;
-    if (column) t[k].multr[BH_FOURIER] = cf_multr_coefcf;
-    t[BH_DIVISOR].multr[k] = cdiv_multr_divcoef;
-    if (column) t[k].multr[BH_DIVISOR] = cdiv_multr_coefdiv;
-    t[BH_FOURIER].division[k] = cf_div_cf_coef_coef;
-    if (column) t[k].division[BH_FOURIER] = cf_div_coef_cf_coef;
-    t[BH_DIVISOR].division[k] = cdiv_div_cdiv_coef_coef;
-    if (column) t[k].division[BH_DIVISOR] = cdiv_div_coef_cdiv_coef;
-    if (column) t[k].division[BH_POLP] = coef_div_polp_coef;
-    t[BH_HOMOG].division[k] = homog_div_coef;
-    t[BH_HDAL].division[k] = hdal_div_coef;
+    for (int i = 0; i < s_nkindcells; ++i) {
+      const t_coef_kindcells& c = s_kindcells[i];
+      if (c.row) c.row(t[c.kind], k);
+      if (c.column && column) c.column(t[k]);
+    }
   }
 }
 

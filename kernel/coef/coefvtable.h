@@ -277,8 +277,25 @@ extern int32_t gc_BHReel[ZLK_COEF_NKIND];
 extern int32_t gc_BHCplx[ZLK_COEF_NKIND];
 
 t_coef_vtable* zlk_coef_getvtable();
-// Defaults into every slot, then the zero, fraction, Fourier-block and
-// representation cells across all kinds.
+
+// The cells of a kind whose code lives above this layer (the zero kind's
+// products with series, fractions, blocks, dense polynomials). Its owner
+// registers them when the kernel library is loaded; coef_vtable_init writes them
+// over the defaults: own(r) the single cells of the kind's record, row(r, k) its
+// cells against kind k as second operand, column(r) the cells of any record r
+// with the kind as second operand. Where two such kinds meet, the cells of the
+// lower kind hold. Any of the three may be null. The zero kind's
+// own cells are written by its initialiser once its shared number entries are
+// in (coef_vtable_init_owncells), the others' by coef_vtable_init.
+struct t_coef_kindcells {
+  int kind;
+  void (*own)(t_coef_vtable& r);
+  void (*row)(t_coef_vtable& r, int k);
+  void (*column)(t_coef_vtable& r);
+};
+void coef_vtable_register_kindcells(const t_coef_kindcells& cells);
+void coef_vtable_init_owncells(int kind);
+// Defaults into every slot, then the registered cells of each kind.
 void coef_vtable_init();
 // Whether every record started as a copy of one shared default record, which
 // then already held the operand cells of the zero kind.

@@ -1,7 +1,7 @@
 #include "coef/coefvtable_default.h"
 #include <cstdio>
 #include "coef/coef_cctxsettings.h"
-#include "coef/coef_neighbours.h"
+#include "coef/coefarithm.h"
 #include "coef/coefutil.h"
 #include "runtime/cctx.h"
 #include "runtime/coefhooks.h"
@@ -294,3 +294,16 @@ void coefvtable_default_Hcoef_Hsplitser(Hcoef* h, Hcoef* h2, t_homogtabexp_base 
 int coefvtable_default_Hcoef_export(t_cctx* ctx, Hcoef const* h, int p0, t_variable** p1, t_homogtabexp_base const* p2, void* p3, t_output_info* p4, t_export_emit p5) { ice_kind(1108, "coefvtable_default_Hcoef_export", h->kind); }
 int coefvtable_default_Hcoef_saveF(Hcoef* h, t_homogtabexp_base const* p0, int p1, t_variable** p2, int p3, int* p4, FILE* p5) { ice_kind(1108, "coefvtable_default_Hcoef_saveF", h->kind); }
 coef coefvtable_default_Hcoef_2modes(char p0, int p1, Hcoef const* h, t_variable** p2, t_homogtabexp_base const* p3) { ice_kind(1108, "coefvtable_default_Hcoef_2modes", h->kind); }
+
+void fmaccnotr_default(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, int kb, int par) {
+  coef p = coef_rec(a).mulnotr[(unsigned char)b.flag](ctx, &a, ka, &b, kb, par);
+  if (!zlk_iszero(p)) zlk_inccoef_seq(ctx, dest, &p);
+}
+void fmacctr_default(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, int kb, t_troncworkstack const* ws, int par) {
+  coef p = coef_rec(a).multr[(unsigned char)b.flag](ctx, &a, ka, &b, kb, ws, par);
+  if (!zlk_iszero(p)) zlk_inccoef_seq(ctx, dest, &p);
+}
+void fmacctrmon_default(t_cctx* ctx, coef* dest, coef* a, int ka, coef* b, int kb, troncmon const* tm, int par) {
+  coef p = coef_rec(*a).multrmon[(unsigned char)b->flag](ctx, a, ka, b, kb, tm, par);
+  if (!zlk_iszero(p)) zlk_inccoef_seq(ctx, dest, &p);
+}

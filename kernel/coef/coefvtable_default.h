@@ -187,3 +187,15 @@ void coefvtable_default_Hcoef_Hsplitser(Hcoef*, Hcoef*, t_homogtabexp_base const
 int coefvtable_default_Hcoef_export(t_cctx*, Hcoef const*, int, t_variable**, t_homogtabexp_base const*, void*, t_output_info*, t_export_emit);
 int coefvtable_default_Hcoef_saveF(Hcoef*, t_homogtabexp_base const*, int, t_variable**, int, int*, FILE*);
 coef coefvtable_default_Hcoef_2modes(char, int, Hcoef const*, t_variable**, t_homogtabexp_base const*);
+
+// Fused multiply-accumulate of two kinds without a fused entry: the product,
+// then its sum into the destination.
+void fmaccnotr_default(t_cctx*, coef*, coef&, int, coef&, int, int);
+void fmacctr_default(t_cctx*, coef*, coef&, int, coef&, int, t_troncworkstack const*, int);
+void fmacctrmon_default(t_cctx*, coef*, coef*, int, coef*, int, troncmon const*, int);
+// Defaults of the complex exponentiation, the angular coefficients and the
+// multivariate resultant until those land (run-time error 473).
+coef exponentiation_c2_numcplx(coef*, coef*);
+coef angmul_an_error(t_cctx*, coef*, int, t_variable const*, t_tableau*, t_variable const*, int);
+coef cherchecoef_ang_error(coef*, list_varval*, int);
+coef resultant_coef_multivariate_samevar(t_cctx*, coef const*, int, int, coef const*, int, int);

@@ -9,13 +9,9 @@ coef zero_division_euclid(t_cctx*, coef const*, coef const*, coef*);
 coef zero_division_euclid_zero(t_cctx*, coef const*, coef const*, coef*);
 coef zero_gcd_zero_coef(t_cctx*, coef const*, coef const*);
 void zero_gcdext_zero_coef(t_cctx*, coef const*, coef const*, coef*, coef*, coef*);
-int zero_aff_fact_coef(t_cctx*, FILE*, coef const*, bool, bool, bool, int, bool&);
 void fmacc_zerocoef(t_cctx*, coef*, coef&, int, coef&, int, int);
 void fmacc_coefzero(t_cctx*, coef*, coef&, int, coef&, int, int);
 void fmacctr_zerocoef(t_cctx*, coef*, coef&, int, coef&, int, t_troncworkstack const*, int);
 void fmacctr_coefzero(t_cctx*, coef*, coef&, int, coef&, int, t_troncworkstack const*, int);
-int zero_export_openmath(t_cctx*, coef const*, SCSCP_stFileclient**, bool);
-int zero_roots_interval_coef(t_cctx*, coef const*, bool, t_idcommon*&, double);
-int zero_roots_num_coef(t_cctx*, coef const*, bool, int, t_idcommon*&, t_idcommon*&, t_idcommon*&);
 coef zero_cherchecoeflien_ext2_ser(t_cctx*, coef const&, list_varval const*, t_basicvector<int>&, t_basicmatrix<int> const&,
                                    t_basicmatrix<int> const&, t_basicvector<t_variable const*> const&, t_basicvector<int>&);

@@ -1,7 +1,7 @@
 // Stand-ins for the default entries of the complex exponentiation, the angular
 // coefficients and the multivariate resultant until those land: a call reports
 // run-time error 473 naming itself and gives an empty result.
-#include "coef/coef_neighbours.h"
+#include "coef/coefvtable_default.h"
 #include "coef/coefutil.h"
 #include "runtime/zlk_placeholder.h"
 #include "runtime/zlk_error.h"

@@ -1,20 +1,17 @@
 // The zero kind: record 0, and the row-0 and column-0 cells of the division,
-// Euclidean division, gcd and fused rows.
+// Euclidean division, gcd and fused rows. The layers above add the cells that
+// need them (printing as a double, arrays of roots, block kernels, OpenMath).
 #include <cmath>
-#include "blocks/hcoef_elements.h"
-#include "blocks/hcoef_kernels_placeholder.h"
-#include "blocks/zero_hcoef.h"
+#include "coef/bool_struct.h"
 #include "coef/coef_cctxsettings.h"
-#include "coef/coef_neighbours.h"
+#include "coef/coefnum_shared.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "coef/coefzero.h"
-#include "numeric/tableau.h"
+#include "coef/division.h"
 #include "runtime/cctx.h"
 #include "runtime/coefhooks.h"
 #include "runtime/zlk_error.h"
-#include "scscp/protocol/scscp_omi.h"
-#include "series/constante.h"
 #include "runtime/idflag.h"
 
 coef zero_func_gen_coef_bool(t_cctx*, coef* c, int keep) { return takecoef(c, keep); }
@@ -24,10 +21,6 @@ coef zero_func_gen_coef_bool_nan(t_cctx* ctx, coef*, int) {
   return r;
 }
 coef zero_func_gen_coef_bool_un(t_cctx*, coef*, int) { return copycoef(coef_cctx_get1(t_cctx::getLocalCctx())); }
-int zero_export_msgfmt(coef const*, FILE* f, char const* fmt) { return dblcoef_export_msgfmt(0.0, f, fmt); }
-int zero_export_openmath(t_cctx*, coef const*, SCSCP_stFileclient** client, bool) {
-  return SCSCP_io_writeOMIint(client, 0, nullptr, nullptr);
-}
 int zero_export_coef(t_cctx*, coef const*, void*, t_output_info*, t_export_emit, int) { return 1; }
 void zero_creedescriptcoef(t_cctx*, coef*, list_variable**, list_variable**, int32_t*, int) {}
 coef zero_copycoef(coef c) { return c; }
@@ -35,17 +28,6 @@ void zero_deletecoef(coef*) {}
 bool zero_isentierlongcoef(coef const*) { return true; }
 long long zero_coef2ll(coef const*) { return 0; }
 void zero_statcoef(coef const*, t_statcount*, t_statcount*, t_statcount*, t_statcount*) {}
-int zero_aff_fact_coef(t_cctx* ctx, FILE* f, coef const*, bool, bool, bool, int, bool&) {
-  int kind = coef_cctx_getrenderkind(ctx, f);
-  switch (kind) {
-    case 0: sortie_fact_std(coef_cctx_getAffc(ctx), f, 0.0); break;
-    case 1: fputs("<mn>0</mn>", f); break;
-    case 2:
-    case 4: fputc('0', f); break;
-    default: zlk_iceerror(1017, "zero_aff_fact_coef", kind);
-  }
-  return 0;
-}
 int zero_sortie_dist_coef(t_cctx*, FILE*, coef const*, list_sortie*, list_sortie*, int) { return 0; }
 void zero_float2rat_coef(coef*) {}
 void zero_modulo_coefnum_coef(coef*, coef const*) {}
@@ -98,26 +80,6 @@ void zero_gcdext_zero_coef(t_cctx* ctx, coef const* a, coef const* b, coef* g, c
   }
 }
 
-// The roots of zero are zero; an array that cannot be made is a failure.
-int zero_roots_interval_coef(t_cctx*, coef const*, bool, t_idcommon*& r, double) {
-  t_tableau* t = creeinit_tab2D(1, 2, 1, 1);
-  r = t;
-  if (!t) return 0;
-  list_elt_tab* e = t->getelts();
-  for (int i = 0; i < 2 && e; ++i, e = e->next) init_elt_tab_idc(t, new t_constante(nullptr, coef_zero()), e);
-  return 1;
-}
-int zero_roots_num_coef(t_cctx*, coef const*, bool, int, t_idcommon*& r1, t_idcommon*& r2, t_idcommon*& r3) {
-  t_tableau* t = creeinit_tab(1);
-  r1 = t;
-  r2 = r3 = nullptr;
-  if (!t) return 0;
-  init_elt_tab_idc(t, new t_constante(nullptr, coef_zero()), t->getelts());
-  r2 = t->Vcopy();
-  r3 = t->Vcopy();
-  return 1;
-}
-
 void fmacc_zerocoef(t_cctx*, coef*, coef&, int, coef& b, int kb, int) {
   dropcoef(&b, kb);
 }
@@ -131,19 +93,6 @@ void fmacctr_coefzero(t_cctx*, coef*, coef& a, int ka, coef&, int, t_troncworkst
   dropcoef(&a, ka);
 }
 
-// The block kernels of one compaction C and exponent-table storage size W, in
-// the cell [C][W] that the block layer reads.
-template <int C, int W>
-static void zero_blockkernels(t_coef_vtable& z) {
-  z.Hcoef_cherchecoef_ext[C][W] = zlk_Hcoef_cherchecoef_ext_Hcoef<C, W>;
-  z.Hcoef_cherchecoef_ang[C][W] = zlk_Hcoef_cherchecoef_ang_Hcoef<C, W>;
-  z.Hcoef_cherchecoef_ang_dal[C][W] = zlk_Hcoef_cherchecoef_ang_dal_Hcoef<C, W>;
-  z.Hcoef_Hbcderdep[C][W] = zlk_Hcoef_Hbcderdep_Hcoef<C, W>;
-  z.Hcoef_export[C][W] = zlk_Hcoef_export_Hcoef<C, W>;
-  z.Hcoef_saveF[C][W] = zlk_Hcoef_saveF_Hcoef<C, W>;
-  z.Hcoef_2modes[C][W] = zlk_Hcoef_2modes_Hcoef<C, W>;
-}
-
 void coefzero_vtable_init() {
   t_coef_vtable* t = g_zlk_coef_vtable;
   coef_vtable_init_coefnum_reel(0);
@@ -151,17 +100,11 @@ void coefzero_vtable_init() {
   gc_BHReel[0] = 0;
   gc_BHCplx[0] = 0;
   t_coef_vtable& z = t[0];
-  z.Hcoef_setall_1 = Hcoef_setall_1;
-  z.Hcoef_copydata = Hcoef_copydata;
-  z.Hcoef_affect0 = Hcoef_affect0;
-  z.Hcoef_affect1 = Hcoef_affect1;
   z.Hcoef_stat = stat_hcoef;
   z.abs = z.sqrt = z.tanh = z.asinh = z.atanh = z.arg = zero_func_gen_coef_bool;
   z.acosh = zero_func_gen_coef_bool_nan;
   z.exp = zero_func_gen_coef_bool_un;
-  z.export_msgfmt = zero_export_msgfmt;
   z.export_coef = zero_export_coef;
-  z.export_openmath = zero_export_openmath;
   z.creedescript = zero_creedescriptcoef;
   z.copycoef = zero_copycoef;
   z.deletecoef = zero_deletecoef;
@@ -169,7 +112,6 @@ void coefzero_vtable_init() {
   z.coef2ll = zero_coef2ll;
   z.foreach_cmtabanstat = zero_statcoef;
   z.idflag = IDF_CONSTANTE;
-  z.aff_fact_coef = zero_aff_fact_coef;
   z.sortie_dist = zero_sortie_dist_coef;
   z.float2rat = zero_float2rat_coef;
   z.modulo_coefnum = zero_modulo_coefnum_coef;
@@ -177,20 +119,7 @@ void coefzero_vtable_init() {
   z.cmpeq[0] = z.cmple[0] = z.cmpge[0] = zero_cmp_egal_zerocoef;
   z.cmplt[0] = z.cmpgt[0] = egal_t_coef_default;
   z.ppcm_denominateur = zero_ppcm_denominateur_coef;
-  z.roots_interval_coef = zero_roots_interval_coef;
-  z.roots_num_coef = zero_roots_num_coef;
   z.cherchecoeflien_ext2_ser = z.cherchecoeflien_ext2_varser = zero_cherchecoeflien_ext2_ser;
-  zero_blockkernels<0, 1>(z);
-  zero_blockkernels<0, 2>(z);
-  zero_blockkernels<1, 1>(z);
-  zero_blockkernels<1, 2>(z);
-  zero_blockkernels<2, 1>(z);
-  zero_blockkernels<2, 2>(z);
-  for (auto& row : z.Hcoef_Min_Max_Polynome)
-    for (auto& cell : row) cell = zero_Min_Max_Polynome_Hcoef;
-  z.Hcoef_compress = zero_compress_Hcoef;
-  z.Hcoef_uncompress = zero_uncompress_Hcoef;
-  z.Hcoef_ppcm_denominateur = zero_ppcm_denominateur_Hcoef;
   // Records copied from the shared default record already hold the zero's
   // column: writing it again would give each of them private pages.
   const int others = coef_vtable_shareddefaults() ? 1 : ZLK_COEF_NKIND;
@@ -214,4 +143,6 @@ void coefzero_vtable_init() {
       t[k].fmacctr[0][j] = fmacctr_coefzero;
     }
   }
+  // What the layers above give the zero kind: printing, arrays, blocks, OpenMath.
+  coef_vtable_init_owncells(BH_ZERO);
 }

@@ -1,5 +1,7 @@
 #include "numbers/dblcoef_text.h"
 #include "coef/savefcoef_exp.h"
+#include "coef/coef_cctxsettings.h"
+#include "coef/coefvtable.h"
 #include "runtime/cctx.h"
 #include "runtime/msgfmt.h"
 #include "runtime/zlk_error.h"
@@ -277,3 +279,24 @@ void tex_out_coef(t_cctx* ctx, FILE* f, const double& x, int monomial) {
   if (m == 1.0 && tex_omit_unit(ctx, monomial, true)) return;
   fprintf(f, "%.15g", m);
 }
+
+// The zero kind prints as the double 0.
+namespace {
+int zero_aff_fact_coef(t_cctx* ctx, FILE* f, coef const*, bool, bool, bool, int, bool&) {
+  int kind = coef_cctx_getrenderkind(ctx, f);
+  switch (kind) {
+    case 0: sortie_fact_std(coef_cctx_getAffc(ctx), f, 0.0); break;
+    case 1: fputs("<mn>0</mn>", f); break;
+    case 2:
+    case 4: fputc('0', f); break;
+    default: zlk_iceerror(1017, "zero_aff_fact_coef", kind);
+  }
+  return 0;
+}
+int zero_export_msgfmt(coef const*, FILE* f, char const* fmt) { return dblcoef_export_msgfmt(0.0, f, fmt); }
+void zero_printing(t_coef_vtable& z) {
+  z.aff_fact_coef = zero_aff_fact_coef;
+  z.export_msgfmt = zero_export_msgfmt;
+}
+const bool s_registered = (coef_vtable_register_kindcells({BH_ZERO, zero_printing, nullptr, nullptr}), true);
+}  // namespace

@@ -154,3 +154,12 @@ int export_openmath(t_cctx* ctx, const t_zratmp& z, SCSCP_stFileclient** client,
            export_openmath(ctx, reinterpret_cast<t_ratmpcell>(const_cast<__mpq_struct*>(z.im)), client, m);
   });
 }
+
+// The zero kind is the OpenMath integer 0.
+namespace {
+int zero_export_openmath(t_cctx*, coef const*, SCSCP_stFileclient** client, bool) {
+  return SCSCP_io_writeOMIint(client, 0, nullptr, nullptr);
+}
+void zero_openmath(t_coef_vtable& z) { z.export_openmath = zero_export_openmath; }
+const bool s_registered_zero = (coef_vtable_register_kindcells({BH_ZERO, zero_openmath, nullptr, nullptr}), true);
+}  // namespace

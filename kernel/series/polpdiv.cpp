@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include "coef/coef_cctxsettings.h"
-#include "coef/coef_neighbours.h"
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
 #include "coef/division.h"
@@ -139,3 +138,9 @@ coef polplein_div_cons(t_cctx* ctx, coef* P, int kp, coef* c, int kc) {
   }
   return supzero(R);
 }
+
+// Any kind divided by a dense polynomial goes through its series expansion.
+namespace {
+void polp_divisor_column(t_coef_vtable& r) { r.division[BH_POLP] = coef_div_polp_coef; }
+const bool s_registered = (coef_vtable_register_kindcells({BH_POLP, nullptr, nullptr, polp_divisor_column}), true);
+}  // namespace

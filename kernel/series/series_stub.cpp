@@ -1,7 +1,6 @@
 // Stand-ins for the recursive-polynomial layer's entries that the table and the
-// front door reach, until that layer lands. The zero entries and fused defaults
-// do their real work.
-#include "coef/coef_neighbours.h"
+// front door reach, until that layer lands. The zero entries do their real work.
+#include "series/polyarith.h"
 #include "runtime/zlk_placeholder.h"
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
@@ -31,16 +30,19 @@ ZLK_PLACEHOLDER coef Mmultrcoef_zero(t_cctx*, coef* a, int ka, coef* b, int kb, 
   return coef_zero();
 }
 
-ZLK_PLACEHOLDER void fmaccnotr_default(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, int kb, int par) {
-  coef p = coef_rec(a).mulnotr[(unsigned char)b.flag](ctx, &a, ka, &b, kb, par);
-  if (!zlk_iszero(p)) zlk_inccoef_seq(ctx, dest, &p);
+// The zero kind's sums and products with any kind, in both operand orders.
+namespace {
+void zero_row(t_coef_vtable& z, int k) {
+  z.add[k] = Paddzerocoef;
+  z.mulnotr[k] = Pmulzerocoef;
+  z.multr[k] = Pmultrzerocoef;
+  z.multrmon[k] = Mmultrcoef_zero;
 }
-ZLK_PLACEHOLDER void fmacctr_default(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, int kb, t_troncworkstack const* ws, int par) {
-  coef p = coef_rec(a).multr[(unsigned char)b.flag](ctx, &a, ka, &b, kb, ws, par);
-  if (!zlk_iszero(p)) zlk_inccoef_seq(ctx, dest, &p);
+void zero_column(t_coef_vtable& r) {
+  r.add[0] = Paddcoefzero;
+  r.mulnotr[0] = Pmulcoefzero;
+  r.multr[0] = Pmultrcoefzero;
+  r.multrmon[0] = Mmultrcoef_zero;
 }
-ZLK_PLACEHOLDER void fmacctrmon_default(t_cctx* ctx, coef* dest, coef* a, int ka, coef* b, int kb, troncmon const* tm, int par) {
-  coef p = coef_rec(*a).multrmon[(unsigned char)b->flag](ctx, a, ka, b, kb, tm, par);
-  if (!zlk_iszero(p)) zlk_inccoef_seq(ctx, dest, &p);
-}
-
+const bool s_registered = (coef_vtable_register_kindcells({BH_ZERO, nullptr, zero_row, zero_column}), true);
+}  // namespace

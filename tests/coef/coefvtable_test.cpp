@@ -4,13 +4,18 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include "coef/coef_neighbours.h"
+#include "blocks/blocks.h"
 #include "coef/coefnum_mixed.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable_default.h"
+#include "coef/coefzero.h"
+#include "coef/division.h"
 #include "coef_testing.h"
 #include "runtime/standin.h"
 #include "runtime/zlk_error.h"
+#include "series/fraction.h"
+#include "series/polpdiv.h"
+#include "series/polyarith.h"
 
 // Record 17 is never given to a value: after the two passes and the zero kind
 // it differs from a record of defaults only in the zero, fraction, Fourier and

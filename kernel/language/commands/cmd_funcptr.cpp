@@ -1,6 +1,7 @@
 // Handlers that call the worker the dispatcher passes them.
 #include "language/commands/cmd_funcptr.h"
-#include "coef/coef_neighbours.h"
+#include "series/fraction.h"
+#include "series/polyarith.h"
 #include "coef/coefvtable.h"
 #include "numbers/modenum_convert.h"
 #include "language/commands/cmd_bind.h"
