@@ -1,5 +1,5 @@
 // Placeholder start-up entries of the modular arithmetic until it lands.
-#include "algebra/intmodcoef.h"
+#include "coef/intmodcoef.h"
 #include "coef/clean.h"
 #include "coef/coefnum_shared.h"
 #include "coef/coefvtable.h"

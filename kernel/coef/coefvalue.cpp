@@ -1,5 +1,5 @@
 #include "coef/coefvalue.h"
-#include "algebra/intmodcoef.h"
+#include "coef/intmodcoef.h"
 #include <cstdlib>
 #include "coef/coef_cctxsettings.h"
 #include "coef/coefutil.h"

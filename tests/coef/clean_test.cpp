@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
-#include "algebra/intmodcoef.h"
+#include "coef/intmodcoef.h"
 #include "runtime/zlk_state.h"
 #include "startup/zlk_startup.h"
 #include "coef/clean.h"

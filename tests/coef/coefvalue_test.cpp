@@ -4,7 +4,7 @@
 #include <random>
 #include <mpc.h>
 #include "runtime/cctx.h"
-#include "algebra/intmodcoef.h"
+#include "coef/intmodcoef.h"
 #include "coef/coefnum_valueops.h"
 #include "coef/coefvalue.h"
 #include "coef_testing.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "algebra/intmodcoef.h"
+#include "coef/intmodcoef.h"
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
