@@ -8,7 +8,7 @@
 #include "coef/coef_numtypes.h"
 #include "coef/coef_reptypes.h"
 #include "coef/coefutil.h"
-#include "numbers/dbl_ops.h"
+#include "coef/dbl_ops.h"
 
 inline coef move2coef(double& x) { return doublcoef(x); }
 inline coef copy2coef(const double& x) { return doublcoef(x); }

@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdlib>
 #include "coef/coef_numtypes.h"
-#include "numbers/dbl_ops.h"
+#include "coef/dbl_ops.h"
 #include "numbers/ratovf.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"

@@ -13,7 +13,7 @@
 #include <utility>
 #include "coef/coef_numtypes.h"
 #include "numbers/dbl_funcs.h"
-#include "numbers/dbl_ops.h"
+#include "coef/dbl_ops.h"
 #include "numbers/mp_arith.h"
 #include "numbers/mp_fmacc.h"
 #include "numbers/ratovf.h"

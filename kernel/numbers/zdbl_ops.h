@@ -7,7 +7,7 @@
 #include <concepts>
 #include "coef/coef_numtypes.h"
 #include "coef/coefvalue.h"
-#include "numbers/dbl_ops.h"
+#include "coef/dbl_ops.h"
 #include "numbers/numlife_machine.h"
 #include "numbers/ratovf.h"
 
