@@ -12,7 +12,6 @@
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "coef/coefvtable_default.h"
-#include "numbers/modenum.h"
 #include "runtime/cctx.h"
 #include "runtime/coefhooks.h"
 #include "runtime/zlk_error.h"
@@ -20,6 +19,19 @@
 #include "runtime/zlk_vector.h"
 
 namespace {
+
+t_modenum_kind_fn s_modekind = nullptr;
+t_modenum_name_fn s_modename = nullptr;
+
+// Registered when the library is loaded: a missing one is a build fault.
+eBHTypeCoef modenum_getcoefflag(t_eModeNum m) {
+  if (!s_modekind) zlk_iceerror(1000, "modenum_getcoefflag");
+  return s_modekind(m);
+}
+const char* modenum_getname(t_eModeNum m) {
+  if (!s_modename) zlk_iceerror(1000, "modenum_getname");
+  return s_modename(m);
+}
 
 // A value is made only in a kind whose operations are registered: a number of a
 // kind not built yet must never reach the kernels of another kind. The literal
@@ -444,3 +456,8 @@ coef creenum_cplxint(int re, int im) { return im == 0 ? coef_creenum_init(re) : 
   return true;
 }();
 }  // namespace
+
+void coefcree_register_modenum(t_modenum_kind_fn kind, t_modenum_name_fn name) {
+  s_modekind = kind;
+  s_modename = name;
+}

@@ -90,6 +90,11 @@ const char* modenum_getname(t_eModeNum m) {
   return g_modes[m].name;
 }
 
+// Literals are made in the kind of the mode from the moment the library is loaded.
+namespace {
+const bool s_registered = (coefcree_register_modenum(modenum_getcoefflag, modenum_getname), true);
+}  // namespace
+
 void modenum_init(t_cctx* ctx) {
   t_eModeNum saved = ctx->getModenum();
   gc_0 = coef_zero();
