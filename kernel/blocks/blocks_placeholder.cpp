@@ -3,6 +3,9 @@
 // run-time error 473 naming itself and gives an empty result; empty values are
 // copied and released. A non-empty value of these kinds cannot exist yet.
 #include "blocks/blocks.h"
+#include <cstring>
+#include "coef/bool_struct.h"
+#include "coef/coefarithm.h"
 #include "coef/coefvtable.h"
 #include "runtime/zlk_placeholder.h"
 #include "coef/coefutil.h"
@@ -48,6 +51,45 @@ ZLK_PLACEHOLDER void zlk_homog_coef(coef* c) {
 // A block divided by any kind; a Fourier block times, or divided by, any kind
 // and any kind by a Fourier block.
 namespace {
+coef homog_copy(coef c) {
+  coef2type<Hpoly>(c) = copyhomogene(coef2type<Hpoly>(c));
+  return c;
+}
+void homog_delete(coef* c) { h_freePoly(&coef2type<Hpoly>(*c)); }
+// bytes 0..23: the d'Alembert header up to its selectors
+coef hdal_copy(coef c) {
+  HDALcoef h = HDALcopy(coef2type<HDALcoef>(c));
+  memcpy(c.data, &h, 24);
+  return c;
+}
+void hdal_delete(coef* c) { HDALannulcoef(&coef2type<HDALcoef>(*c)); }
+coef fourier_copy(coef c) {
+  coef2type<fourcoef>(c) = cf_copy(coef2type<fourcoef>(c));
+  return c;
+}
+void fourier_delete(coef* c) { cf_delete(coef2type<fourcoef>(*c)); }
+void fourier_stat(coef const* c, t_statcount* n1, t_statcount* n2, t_statcount* n3, t_statcount* bytes) {
+  cf_stat(coef2type<fourcoef>(*c), n1, n2, n3, bytes);
+}
+void homog_own(t_coef_vtable& r) {
+  r.copycoef = homog_copy;
+  r.deletecoef = homog_delete;
+}
+void hdal_own(t_coef_vtable& r) {
+  r.copycoef = hdal_copy;
+  r.deletecoef = hdal_delete;
+}
+// Same descriptor and equal blocks.
+int fourier_cmpeq(coef const* a, coef const* b) {
+  const fourcoef &x = coef2type<fourcoef>(*a), &y = coef2type<fourcoef>(*b);
+  return fvd_cmp(x.descr, y.descr) == 1 && egal_t_Hcoef(x.block, y.block);
+}
+void fourier_own(t_coef_vtable& r) {
+  r.cmpeq[BH_FOURIER] = fourier_cmpeq;
+  r.copycoef = fourier_copy;
+  r.deletecoef = fourier_delete;
+  r.foreach_cmtabanstat = fourier_stat;
+}
 void homog_row(t_coef_vtable& r, int k) { r.division[k] = homog_div_coef; }
 void hdal_row(t_coef_vtable& r, int k) { r.division[k] = hdal_div_coef; }
 void fourier_row(t_coef_vtable& r, int k) {
@@ -60,7 +102,11 @@ void fourier_column(t_coef_vtable& r) {
   r.multr[BH_FOURIER] = cf_multr_coefcf;
   r.division[BH_FOURIER] = cf_div_coef_cf_coef;
 }
-const bool s_registered = (coef_vtable_register_kindcells({BH_HOMOG, nullptr, homog_row, nullptr}),
-                           coef_vtable_register_kindcells({BH_HDAL, nullptr, hdal_row, nullptr}),
-                           coef_vtable_register_kindcells({BH_FOURIER, nullptr, fourier_row, fourier_column}), true);
+const bool s_registered = (coef_vtable_register_kindcells({BH_HOMOG, homog_own, homog_row, nullptr}),
+                           coef_vtable_register_kindcells({BH_HDAL, hdal_own, hdal_row, nullptr}),
+                           coef_vtable_register_kindcells({BH_FOURIER, fourier_own, fourier_row, fourier_column}), true);
+}  // namespace
+
+namespace {
+const bool s_toblocks = (zlk_register_coef_toblocks(zlk_homog_coef), true);
 }  // namespace

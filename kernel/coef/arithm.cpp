@@ -1,11 +1,36 @@
 #include "coef/coefarithm.h"
 #include "coef/coef_cctxsettings.h"
 #include "coef/coef_neighbours.h"
+#include "runtime/zlk_error.h"
 #include "coef/coefutil.h"
 #include "coef/division.h"
 #include "runtime/cctx.h"
 #include "runtime/idflag.h"
 
+namespace {
+t_coef_multr_fn s_multr = nullptr;
+t_coef_fmacctr_fn s_fmacctr = nullptr;
+t_coef_torep_fn s_tosparse = nullptr;
+t_coef_torep_fn s_todense = nullptr;
+t_coef_toblocks_fn s_toblocks = nullptr;
+
+// Registered when the library is loaded: a missing one is a build fault.
+template <class F>
+F registered(F f, const char* name) {
+  if (!f) zlk_iceerror(1000, name);
+  return f;
+}
+}  // namespace
+
+void zlk_register_coef_truncated(t_coef_multr_fn mul, t_coef_fmacctr_fn fma) {
+  s_multr = mul;
+  s_fmacctr = fma;
+}
+void zlk_register_coef_forms(t_coef_torep_fn tosparse, t_coef_torep_fn todense) {
+  s_tosparse = tosparse;
+  s_todense = todense;
+}
+void zlk_register_coef_toblocks(t_coef_toblocks_fn f) { s_toblocks = f; }
 
 void mode_convert(t_cctx* ctx, coef* c, int f1, int f2, int* keep) {
   if (coef_rec(*c).idflag == IDF_CONSTANTE) return;  // numbers are never converted
@@ -14,19 +39,19 @@ void mode_convert(t_cctx* ctx, coef* c, int f1, int f2, int* keep) {
   switch (int mode = coef_cctx_getMode(ctx)) {
     case 2:
       if (c->flag != BH_POLY) {
-        pleintocreu(c, k);
+        registered(s_tosparse, "pleintocreu")(c, k);
         out = 0;
       }
       break;
     case 3:
     case 4:
       if (c->flag != BH_POLP && c->flag != BH_HOMOG && c->flag != BH_HDAL) {
-        creutoplein(c, k);
+        registered(s_todense, "creutoplein")(c, k);
         out = 0;
       }
       if (mode == 4 && f1 == 0 && f2 == 0) {
         if (out) *c = copycoef(*c);  // the caller keeps its operand
-        zlk_homog_coef(c);
+        registered(s_toblocks, "zlk_homog_coef")(c);
         out = 0;
       }
       break;
@@ -64,33 +89,9 @@ void zlk_inccoef_seq2(t_cctx* ctx, coef* a, const coef* b) {
   *a = coef_rec(*a).add[coef_col(t)](ctx, a, 0, &t, 1, 0);
 }
 
-// Truncation work stack of one product, on the caller's stack.
-#define TRONC_WORKSTACK(ctx, ws)                                           \
-  const t_troncwork* tw_ = coef_cctx_getTroncwork(ctx);                   \
-  int* buf_ = static_cast<int*>(__builtin_alloca_with_align( \
-      tw_ ? tw_->getworksize() : 16, 128));                                \
-  t_troncworkstack ws(tw_, buf_)
-
-static void eps_rewrite(t_cctx* ctx, coef& x, int& keep) {
-  if (keep) {
-    x = ajtrcst(ctx, copycoef(x));
-    keep = 0;
-  } else {
-    x = ajtrcst(ctx, x);
-  }
-}
-
 coef zlk_mulcoef_par(t_cctx* ctx, coef& a, int keep_a, coef& b, int keep_b, int parallel) {
   if (!coef_cctx_getTronc(ctx)) return coef_rec(a).mulnotr[coef_col(b)](ctx, &a, keep_a, &b, keep_b, parallel);
-  bool eps = coef_cctx_isTruncatedVariableEps(ctx);
-  if (eps) {
-    eps_rewrite(ctx, a, keep_a);
-    eps_rewrite(ctx, b, keep_b);
-  }
-  TRONC_WORKSTACK(ctx, ws);
-  coef r = coef_rec(a).multr[coef_col(b)](ctx, &a, keep_a, &b, keep_b, &ws, parallel);
-  if (eps) r = sptrcst(ctx, r);
-  return r;
+  return registered(s_multr, "multr")(ctx, a, keep_a, b, keep_b, parallel);
 }
 
 coef zlk_mulcoef_par(coef a, int keep_a, coef b, int keep_b, int parallel) {
@@ -135,16 +136,7 @@ void zlk_fmacoef_par(t_cctx* ctx, coef* dest, coef& a, int keep_a, coef& b, int 
     coef_rec(a).fmaccnotr[coef_col(b)][coef_col(*dest)](ctx, dest, a, keep_a, b, keep_b, parallel);
     return;
   }
-  TRONC_WORKSTACK(ctx, ws);
-  if (!coef_cctx_isTruncatedVariableEps(ctx)) {
-    coef_rec(a).fmacctr[coef_col(b)][coef_col(*dest)](ctx, dest, a, keep_a, b, keep_b, &ws, parallel);
-    return;
-  }
-  eps_rewrite(ctx, a, keep_a);
-  eps_rewrite(ctx, b, keep_b);
-  coef t = coef_rec(a).multr[coef_col(b)](ctx, &a, keep_a, &b, keep_b, &ws, parallel);
-  t = sptrcst(ctx, t);
-  *dest = zlk_addcoef_seq(dest, &t);
+  registered(s_fmacctr, "fmacctr")(ctx, dest, a, keep_a, b, keep_b, parallel);
 }
 
 void fminc(coef& dest, coef const& a, coef const& b) {
@@ -179,9 +171,6 @@ coef power_ui(coef x, unsigned int n) {
       }
       return result;
     }
-    case BH_RAT: return rat_pow_int(coef2type<rationnel>(x), (int)n);
-    case BH_ZRAT: return zrat_pow_int(coef_ptr<zrat*>(x), 0, (int)n);
-    case BH_DIVISOR: return cdiv_powerpos(ctx, coef2type<divisor>(x), 0, n);
     default: return coef_rec(x).power_ui(ctx, &x, 0, n);
   }
 }

@@ -89,13 +89,10 @@ int egal_t_hdal(HDALcoef p, HDALcoef q) {
   return egal_t_listbh(p.serie, q.serie);
 }
 
-int cf_cmp_egal(fourcoef x, fourcoef y) { return fvd_cmp(x.descr, y.descr) == 1 && egal_t_Hcoef(x.block, y.block); }
-
 int egal_t_coef(coef a, coef b) {
   const int ka = a.flag, kb = b.flag;
   if (ka == kb) {
     switch (ka) {
-      case BH_POLY: return egal_t_polynome(coef2type<polynome>(a), coef2type<polynome>(b));
       case BH_ZDBL: return egal_t_complexe(coef2type<complexe>(a), coef2type<complexe>(b));
       case BH_HOMOG: return egal_t_homog(coef2type<Hpoly>(a), coef2type<Hpoly>(b));
       case BH_HDAL: return egal_t_hdal(coef2type<HDALcoef>(a), coef2type<HDALcoef>(b));
@@ -118,7 +115,6 @@ int egal_t_coef(coef a, coef b) {
         const divisor &x = coef2type<divisor>(a), &y = coef2type<divisor>(b);
         return egal_t_coef(x.numden[0], y.numden[0]) && egal_t_coef(x.numden[1], y.numden[1]);
       }
-      case BH_FOURIER: return cf_cmp_egal(coef2type<fourcoef>(a), coef2type<fourcoef>(b));
       default: return cmpeq_cell(a, b);
     }
   }
@@ -126,7 +122,9 @@ int egal_t_coef(coef a, coef b) {
   switch (ka) {
     case BH_ZERO:
       if (isquadorinterval(kb)) return heldzero(b);
-      return iscoefadbl(b) && coef2dbl(b) == 0.0;
+      if (kb == BH_DBL) return coef2type<double>(b) == 0.0;
+      if (kb == BH_RAT) return coef2type<rationnel>(b).num == 0;
+      return coef_rec(b).isreal(&b) && coef_rec(b).coef2dbl(&b) == 0.0;
     case BH_DBL:
       if (kb == BH_ZERO) return coef2type<double>(a) == 0.0;
       return (kb == BH_RAT || wide) ? cmpeq_cell(a, b) : 0;

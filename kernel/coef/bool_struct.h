@@ -21,4 +21,3 @@ int egal_t_homog(Hpoly p, Hpoly q);
 int egal_t_hdal(HDALcoef p, HDALcoef q);
 int egal_t_listbh(Hterme const* s, Hterme const* t);
 int egal_t_Hcoef(Hcoef const* x, Hcoef const* y);
-int cf_cmp_egal(fourcoef x, fourcoef y);

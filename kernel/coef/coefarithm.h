@@ -6,6 +6,18 @@
 class t_cctx;
 class t_variable;
 
+// What the front door needs of the layers above it, registered by them when the
+// kernel library is loaded: the truncated product and multiply-accumulate (the
+// series layer owns truncation work stacks and the rewriting in eps), the
+// conversions into the sparse and dense forms (series) and into blocks.
+typedef coef (*t_coef_multr_fn)(t_cctx* ctx, coef& a, int keep_a, coef& b, int keep_b, int parallel);
+typedef void (*t_coef_fmacctr_fn)(t_cctx* ctx, coef* dest, coef& a, int keep_a, coef& b, int keep_b, int parallel);
+typedef void (*t_coef_torep_fn)(coef* c, int keep);
+typedef void (*t_coef_toblocks_fn)(coef* c);
+void zlk_register_coef_truncated(t_coef_multr_fn mul, t_coef_fmacctr_fn fma);
+void zlk_register_coef_forms(t_coef_torep_fn tosparse, t_coef_torep_fn todense);
+void zlk_register_coef_toblocks(t_coef_toblocks_fn f);
+
 void mode_convert(t_cctx* ctx, coef* c, int f1, int f2, int* keep);
 void mode_convert(coef* c, int f1, int f2, int* keep);
 

@@ -1,4 +1,5 @@
-#include "coef/coef_neighbours.h"
+#include "coef/coef_reptypes.h"
+#include "coef/coefvtable.h"
 #include "coef/coefutil.h"
 
 uint32_t coeffs_count(const coef* c) {

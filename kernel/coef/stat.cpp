@@ -28,8 +28,6 @@ void statcoef(const coef& c, t_statcount* n1, t_statcount* n2, t_statcount* n3, 
         }
       break;
     }
-    case BH_DIVISOR: cdiv_stat(coef2type<divisor>(c), n1, n2, n3, bytes); break;
-    case BH_FOURIER: cf_stat(coef2type<fourcoef>(c), n1, n2, n3, bytes); break;
     default: coef_rec(c).foreach_cmtabanstat(&c, n1, n2, n3, bytes); break;
   }
 }

@@ -36,15 +36,6 @@ coef copycoef(coef c) {
   coef r = c;
   switch (c.flag) {
     case BH_POLY: termehead(r) = copyterme(termehead(c)); break;
-    case BH_HOMOG: coef2type<Hpoly>(r) = copyhomogene(coef2type<Hpoly>(c)); break;
-    case BH_HDAL: {
-      // bytes 0..23: the d'Alembert header up to its selectors
-      HDALcoef h = HDALcopy(coef2type<HDALcoef>(c));
-      memcpy(r.data, &h, 24);
-      break;
-    }
-    case BH_DIVISOR: coef2type<divisor>(r) = cdiv_copy(coef2type<divisor>(c)); break;
-    case BH_FOURIER: coef2type<fourcoef>(r) = cf_copy(coef2type<fourcoef>(c)); break;
     default:
       r = coef_rec(c).copycoef(c);
       memcpy(r.data + 24, c.data + 24, 4);
@@ -55,15 +46,12 @@ coef copycoef(coef c) {
 
 coef* annulcoef(coef* c) {
   switch (c->flag) {
-    case BH_HOMOG: h_freePoly(&coef2type<Hpoly>(*c)); break;
-    case BH_HDAL: HDALannulcoef(&coef2type<HDALcoef>(*c)); break;
-    case BH_ZQUAD: zquad_delete(coef_ptr<zquad*>(*c)); break;
-    case BH_INTDBL: intdbl_delete(coef_ptr<t_dbiasinterval*>(*c)); break;
-    case BH_ZINTDBL: zintdbl_delete(coef_ptr<t_dcbiasinterval*>(*c)); break;
-    case BH_INTQUAD: intquad_delete(coef_ptr<t_ldbiasinterval*>(*c)); break;
-    case BH_ZINTQUAD: zintquad_delete(coef_ptr<t_ldcbiasinterval*>(*c)); break;
-    case BH_DIVISOR: cdiv_deleteall(coef2type<divisor>(*c)); break;
-    case BH_FOURIER: cf_delete(coef2type<fourcoef>(*c)); break;
+    // plain heap cells holding nothing of their own
+    case BH_ZQUAD:
+    case BH_INTDBL:
+    case BH_ZINTDBL:
+    case BH_INTQUAD:
+    case BH_ZINTQUAD: free(coef_ptr<void*>(*c)); break;
     default: coef_rec(*c).deletecoef(c); break;
   }
   c->flag = BH_ZERO;

@@ -249,6 +249,9 @@ static void rat_fmacctr(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, int k
 static void rat_fortran_write(FILE* f, const coef* c) { fortran_write(f, ratof(*c)); }
 static void rat_c_write(FILE* f, const coef* c) { c_write(f, ratof(*c)); }
 
+// Integer powers go through the overflow-checked product.
+static coef rat_power_ui(t_cctx*, coef* x, int, unsigned int n) { return rat_pow_int(coef2type<rationnel>(*x), (int)n); }
+
 void coefrat_vtable_init() {
   const int k = BH_RAT;
   coef_vtable_init_coefnum_reel(k);
@@ -342,4 +345,6 @@ void coefrat_vtable_init() {
   coef_vtable_init_stdfunc<rationnel, double>(k);
   coef_vtable_init_stdfunc_reel_reel<rationnel, double>(k, BH_DBL);
   coef_vtable_init_stdfunc_reel_to_reel<rationnel, double>(k);
+  // after the shared entries: integer powers through the overflow-checked product
+  r.power_ui = rat_power_ui;
 }

@@ -381,6 +381,9 @@ void zrat_statcoef(const coef* c, t_statcount* n1, t_statcount*, t_statcount*, t
 }
 }  // namespace
 
+// Integer powers go through the overflow-checked product.
+static coef zrat_power_ui(t_cctx*, coef* x, int keep, unsigned int n) { return zrat_pow_int(coef_ptr<zrat*>(*x), keep, (int)n); }
+
 void coefzrat_vtable_init() {
   const int k = BH_ZRAT, q = BH_RAT, d = BH_DBL, z = BH_ZDBL;
   coef_vtable_init_coefnum_cplx(k);
@@ -489,4 +492,6 @@ void coefzrat_vtable_init() {
   coef_vtable_init_stdfunc_cmp_cplx_reel<zrat*, complexe>(k, z);
   r.cmpeq[z] = coef_functor_stdfunc2BOOL<zrat*, complexe, coef_stdfunc_cmpeq>;
   t[z].cmpeq[k] = coef_functor_stdfunc2BOOL<complexe, zrat*, coef_stdfunc_cmpeq>;
+  // after the shared entries: integer powers through the overflow-checked product
+  r.power_ui = zrat_power_ui;
 }

@@ -17,8 +17,26 @@ ZLK_PLACEHOLDER void cdiv_deleteall(divisor) { zlk_runerror(473, "cdiv_deleteall
 ZLK_PLACEHOLDER void cdiv_stat(divisor, t_statcount*, t_statcount*, t_statcount*, t_statcount*) { zlk_runerror(473, "cdiv_stat"); }
 ZLK_PLACEHOLDER coef cdiv_powerpos(t_cctx*, divisor, int, unsigned int) { zlk_runerror(473, "cdiv_powerpos"); return {}; }
 
-// A fraction times, or divided by, any kind and any kind by a fraction.
+// A fraction times, or divided by, any kind and any kind by a fraction; its
+// copy, release, statistics and powers.
 namespace {
+coef fraction_copy(coef c) {
+  coef2type<divisor>(c) = cdiv_copy(coef2type<divisor>(c));
+  return c;
+}
+void fraction_delete(coef* c) { cdiv_deleteall(coef2type<divisor>(*c)); }
+void fraction_stat(coef const* c, t_statcount* n1, t_statcount* n2, t_statcount* n3, t_statcount* bytes) {
+  cdiv_stat(coef2type<divisor>(*c), n1, n2, n3, bytes);
+}
+coef fraction_power_ui(t_cctx* ctx, coef* x, int keep, unsigned int n) {
+  return cdiv_powerpos(ctx, coef2type<divisor>(*x), keep, n);
+}
+void fraction_own(t_coef_vtable& r) {
+  r.copycoef = fraction_copy;
+  r.deletecoef = fraction_delete;
+  r.foreach_cmtabanstat = fraction_stat;
+  r.power_ui = fraction_power_ui;
+}
 void fraction_row(t_coef_vtable& r, int k) {
   r.mulnotr[k] = cdiv_mulnotr_divcoef;
   r.multr[k] = cdiv_multr_divcoef;
@@ -29,5 +47,5 @@ void fraction_column(t_coef_vtable& r) {
   r.multr[BH_DIVISOR] = cdiv_multr_coefdiv;
   r.division[BH_DIVISOR] = cdiv_div_coef_cdiv_coef;
 }
-const bool s_registered = (coef_vtable_register_kindcells({BH_DIVISOR, nullptr, fraction_row, fraction_column}), true);
+const bool s_registered = (coef_vtable_register_kindcells({BH_DIVISOR, fraction_own, fraction_row, fraction_column}), true);
 }  // namespace

@@ -239,5 +239,6 @@ void coefpoly_vtable_init() {
   r.export_openmath = polr_export_openmath_coef;
   r.real = pol_real_coef;
   r.imag = pol_imag_coef;
+  r.cmpeq[BH_POLY] = [](coef const* a, coef const* b) { return egal_t_polynome(coef2poly(*a), coef2poly(*b)); };
   poly_setconvertmodenum(r, std::make_integer_sequence<int, std::extent_v<decltype(t_coef_vtable::convertmodenum)>>{});
 }
