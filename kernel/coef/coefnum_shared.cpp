@@ -9,7 +9,6 @@
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_vector.h"
-#include "series/constante.h"
 #include "runtime/idflag.h"
 
 namespace {
@@ -61,15 +60,22 @@ void coefvtable_coefnum_der_partielle_varserie(t_cctx*, coef*, coef, int, list_v
 
 void coefvtable_coefnum_getring(coef const* c, bool* flags) { flags[(unsigned char)c->flag] = true; }
 
+t_idcommon* (*s_zeroconstant)() = nullptr;
+// Registered when the library is loaded: a missing one is a build fault.
+t_idcommon* zeroconstant() {
+  if (!s_zeroconstant) zlk_iceerror(1000, "coefnum_zeroconstant");
+  return s_zeroconstant();
+}
+
 // A non-zero number has no root: each output is a zero constant.
 int coefvtable_coefnum_roots_interval_coef(t_cctx*, coef const*, bool, t_idcommon*& r, double) {
-  r = new t_constante(nullptr, coef_zero());
+  r = zeroconstant();
   return 0;
 }
 int coefvtable_coefnum_roots_num_coef(t_cctx*, coef const*, bool, int, t_idcommon*& r1, t_idcommon*& r2, t_idcommon*& r3) {
-  r1 = new t_constante(nullptr, coef_zero());
-  r2 = new t_constante(nullptr, coef_zero());
-  r3 = new t_constante(nullptr, coef_zero());
+  r1 = zeroconstant();
+  r2 = zeroconstant();
+  r3 = zeroconstant();
   return 0;
 }
 
@@ -95,6 +101,8 @@ coef coefvtable_coefnum_reel_inf_sup(coef* c, int keep) {
 }
 
 }  // namespace
+
+void coefnum_register_zeroconstant(t_idcommon* (*make)()) { s_zeroconstant = make; }
 
 coef coefvtable_coefnum_division_euclid(t_cctx* ctx, coef const* a, coef const* b, coef* rem) {
   if (rem) coef_setzero(*rem);

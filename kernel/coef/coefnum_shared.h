@@ -4,9 +4,14 @@
 #pragma once
 #include "coef/coefvtable.h"
 
+class t_idcommon;
+
 // Registration, called first by each numeric kind's initialiser.
 void coef_vtable_init_coefnum(int kind);
 void coef_vtable_init_coefnum_reel(int kind);
+// A new constant identifier holding zero: the series layer, which owns constants,
+// registers its maker when the kernel library is loaded.
+void coefnum_register_zeroconstant(t_idcommon* (*make)());
 void coef_vtable_init_coefnum_cplx(int kind);
 
 coef coefvtable_coefnum_division_euclid(t_cctx* ctx, coef const* a, coef const* b, coef* rem);

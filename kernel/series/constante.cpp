@@ -3,6 +3,7 @@
 #include <cstring>
 #include "coef/coefarithm.h"
 #include "coef/coefcree.h"
+#include "coef/coefnum_shared.h"
 #include "coef/coefvtable.h"
 #include "numbers/coef_funcmath.h"
 #include "numbers/dblcoef.h"
@@ -32,6 +33,11 @@ t_constante::t_constante(const t_constante* o) : t_idcoef(o), m_modenum(o->m_mod
 t_constante::~t_constante() { reset(); }
 
 t_idcommon* t_constante::Create(char* name) { return new t_constante(name); }
+
+// The roots of a non-zero number are zero constants.
+namespace {
+const bool s_zeroconstant = (coefnum_register_zeroconstant([]() -> t_idcommon* { return new t_constante(nullptr, coef_zero()); }), true);
+}  // namespace
 
 void t_constante::set(t_cctx* ctx, coef v) {
   m_coef = v;
