@@ -601,3 +601,8 @@ int export_fortranfile_id(t_cctx* cctx, const t_idcommon* id, FILE* f) {
   return id->Vexport_fortranfile(cctx, f) ? 1 : 0;
 }
 int export_cfile_id(t_cctx* cctx, const t_idcommon* id, FILE* f) { return id->Vexport_cfile(cctx, f) ? 1 : 0; }
+
+// Series objects export through this from the moment the library is loaded.
+namespace {
+const bool s_registered = (zlk_serie_setexporter(export_ser), true);
+}  // namespace

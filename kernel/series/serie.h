@@ -191,3 +191,8 @@ struct t_serie_fourier {
   coef (*convcste)(t_cctx* ctx, coef c);
 };
 void zlk_serie_setfourier(const t_serie_fourier& f);
+
+// Writes a series, under its name, as TeX (0), MathML (1), Fortran (2) or C (3):
+// the printing layer registers its exporter when the kernel library is loaded.
+typedef int (*t_serie_export_fn)(t_cctx* cctx, const t_serie* s, FILE* f, int format);
+void zlk_serie_setexporter(t_serie_export_fn f);

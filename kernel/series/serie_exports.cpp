@@ -3,9 +3,18 @@
 #include "coef/coefvtable.h"
 #include "series/constante.h"
 #include "series/serie.h"
+#include "runtime/zlk_error.h"
 
-// Writes the series, under its name, as TeX (0), MathML (1), Fortran (2) or C (3).
-int export_ser(t_cctx* cctx, const t_serie* s, FILE* f, int format);
+namespace {
+t_serie_export_fn s_export = nullptr;
+// Registered when the library is loaded: a missing one is a build fault.
+int export_ser(t_cctx* cctx, const t_serie* s, FILE* f, int format) {
+  if (!s_export) zlk_iceerror(1000, "export_ser");
+  return s_export(cctx, s, f, format);
+}
+}  // namespace
+
+void zlk_serie_setexporter(t_serie_export_fn f) { s_export = f; }
 
 int t_serie::Vexport_texfile(t_cctx* cctx, FILE* f) const { return export_ser(cctx, this, f, 0); }
 int t_serie::Vexport_mlfile(t_cctx* cctx, FILE* f) const { return export_ser(cctx, this, f, 1); }
