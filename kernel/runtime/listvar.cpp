@@ -2,7 +2,6 @@
 #include <cmath>
 #include <cstdlib>
 #include "language/interp/arbreid.h"
-#include "numeric/vecnum.h"
 #include "runtime/cctx.h"
 #include "runtime/coefhooks.h"
 #include "runtime/variable.h"
@@ -165,7 +164,7 @@ void delete_listvarcoef(list_varcoef* l) {
 
 // ---- list_vartabnum, list_pcoefdeg, list_var_lien ----
 
-list_vartabnum* cree_list_vartabnum(t_variable* v, int32_t owner, t_vecnum* vector, list_vartabnum* next) {
+list_vartabnum* cree_list_vartabnum(t_variable* v, int32_t owner, t_idcommon* vector, list_vartabnum* next) {
   auto* n = alloc_or_fatal<list_vartabnum>();
   n->variable = v;
   n->vector = vector;

@@ -10,7 +10,7 @@
 class t_cctx;
 class t_variable;
 class t_serie;
-class t_vecnum;
+class t_idcommon;
 class t_tableau;
 
 struct list_varval {
@@ -34,8 +34,8 @@ struct list_varcoef {
 
 struct list_vartabnum {
   t_variable* variable;
-  t_vecnum* vector;
-  int32_t owner;  // non-zero: the node deletes the vector
+  t_idcommon* vector;  // a numerical vector, held as the script value it is
+  int32_t owner;       // non-zero: the node deletes the vector
   list_vartabnum* next;
 };
 
@@ -101,7 +101,7 @@ list_varcoef* cree_varcoef(t_variable* v, int n);
 void delete_listvarcoef(list_varcoef* l);
 
 // ---- list_vartabnum ----
-list_vartabnum* cree_list_vartabnum(t_variable* v, int32_t owner, t_vecnum* vector, list_vartabnum* next);
+list_vartabnum* cree_list_vartabnum(t_variable* v, int32_t owner, t_idcommon* vector, list_vartabnum* next);
 void delete_list_vartabnum(list_vartabnum* l);
 
 // ---- list_pcoefdeg ----
