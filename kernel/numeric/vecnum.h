@@ -6,6 +6,8 @@
 #include "runtime/coef.h"
 #include "runtime/idcommon.h"
 
+class t_identificateur_syntaxe;
+
 class t_vecnum : public t_idcommon {
  public:
   t_vecnum(char* name, short flag) : t_idcommon(name, flag) {}
@@ -33,3 +35,7 @@ t_vecnum* zlk_vecnum_todbl(const t_vecnum* v);
 void zlk_vecnum_affect_coef_vind(t_vecnum* v, coef c, const t_vecnum* vind);
 // Stores the elements of value, in order, at the positions listed by vind.
 void zlk_vecnum_affect_vind(t_vecnum* v, const t_vecnum* value, const t_vecnum* vind);
+// Stores the value at the positions of the identifier's vector listed by the
+// index vector: a vector of the same size element-wise, a constant at every
+// position; consume gives the value up.
+bool affect_indicetabnum_bison(t_identificateur_syntaxe& ids, t_idcommon* indices, t_idcommon* value, bool consume);

@@ -2,7 +2,6 @@
 #include <cstdlib>
 #include "language/interp/arbreid.h"
 #include "numeric/tableau.h"
-#include "numeric/vecnum.h"
 #include "runtime/cctx.h"
 #include "runtime/coefhooks.h"
 #include "runtime/idflag.h"
@@ -13,6 +12,11 @@
 #include "runtime/zlk_error.h"
 #include "series/constante.h"
 #include "series/serie.h"
+
+namespace {
+// Registered by the numerical layer when the library is loaded.
+t_affect_vecnum_fn s_affect_vecnum = nullptr;
+}  // namespace
 
 // ---- veto hooks ----
 
@@ -194,7 +198,7 @@ bool assign_elt(t_cctx* cctx, t_id_elt* ref, t_idcommon* value, bool& taken) {
   t_idcommon* target = zlk_ids2idc(ref->getSyntax());
   t_accessor* first = ref->getaccessor(0);
   if (first->getkind() == t_accessor::k_vnum && zlk_id_isvecnum(target))
-    return affect_indicetabnum_bison(ref->getSyntax(), first->getVnumIndice(), value, true);
+    return s_affect_vecnum(ref->getSyntax(), first->getVnumIndice(), value, true);
   return target->Vassign(cctx, ref->getaccessors(), n, value, true);
 }
 }  // namespace
@@ -371,38 +375,4 @@ bool affect_tabelts_bison(t_cctx* cctx, t_tableau* array, list_tabnum_borne* ran
 
 // ---- numerical vectors ----
 
-bool affect_indicetabnum_bison(t_identificateur_syntaxe& ids, t_idcommon* indices, t_idcommon* value, bool consume) {
-  auto* vind = static_cast<t_vecnum*>(indices);
-  auto* target = static_cast<t_vecnum*>(zlk_ids2idc(ids));
-  const uint64_t n = vind->getSize();
-  const short tf = target->getFlag(), vf = value->getFlag();
-  const bool realtarget = idflag_isrealvec(tf);
-  bool ok = false;
-  if (zlk_id_isvecnum(value)) {
-    if (idflag_iscplxvec(vf) && realtarget)
-      zlk_runerror(129);
-    else if (static_cast<t_vecnum*>(value)->getSize() != n)
-      zlk_runerror(475);
-    else
-      ok = true;
-  } else if (vf == IDF_CONSTANTE) {
-    if (realtarget && static_cast<t_constante*>(value)->iscplx())
-      zlk_runerror(127);
-    else
-      ok = true;
-  } else {
-    zlk_runerror(131);
-  }
-  if (ok) {
-    t_vecnum* dind = vind->getFlag() == IDF_VECDBL ? vind : zlk_vecnum_todbl(vind);
-    if (vf == IDF_CONSTANTE)
-      zlk_vecnum_affect_coef_vind(target, consume ? static_cast<t_constante*>(value)->movecoef(1)
-                                        : zlk_coef_copy(static_cast<t_constante*>(value)->getcoef()),
-                                dind);
-    else
-      zlk_vecnum_affect_vind(target, static_cast<t_vecnum*>(value), dind);
-    if (dind != vind) dind->Vdelete();
-  }
-  if (consume) value->Vdelete();
-  return ok;
-}
+void zlk_affect_setvecnum(t_affect_vecnum_fn f) { s_affect_vecnum = f; }

@@ -41,5 +41,9 @@ bool affect_elttab_valeur_wcheck(t_cctx* cctx, t_tableau* array, list_elt_tab* e
                                  bool consume);
 bool affect_tabelts_bison(t_cctx* cctx, t_tableau* array, list_tabnum_borne* ranges, t_idcommon* value,
                           bool consume);
-// Positions of the identifier's numerical vector listed by an index vector.
-bool affect_indicetabnum_bison(t_identificateur_syntaxe& ids, t_idcommon* indices, t_idcommon* value, bool consume);
+// Positions of the identifier's numerical vector listed by an index vector
+// (affect_indicetabnum_bison): the numerical layer registers it when the
+// kernel library is loaded.
+typedef bool (*t_affect_vecnum_fn)(t_identificateur_syntaxe& ids, t_idcommon* indices, t_idcommon* value,
+                                   bool consume);
+void zlk_affect_setvecnum(t_affect_vecnum_fn f);

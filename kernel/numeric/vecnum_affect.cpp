@@ -1,0 +1,49 @@
+// Assignment into the positions of a numerical vector listed by an index vector.
+#include "numeric/vecnum.h"
+#include "coef/coefutil.h"
+#include "runtime/affect.h"
+#include "runtime/id_elt.h"
+#include "runtime/idflag.h"
+#include "runtime/id_vtable.h"
+#include "runtime/zlk_error.h"
+#include "series/constante.h"
+
+bool affect_indicetabnum_bison(t_identificateur_syntaxe& ids, t_idcommon* indices, t_idcommon* value, bool consume) {
+  auto* vind = static_cast<t_vecnum*>(indices);
+  auto* target = static_cast<t_vecnum*>(zlk_ids2idc(ids));
+  const uint64_t n = vind->getSize();
+  const short tf = target->getFlag(), vf = value->getFlag();
+  const bool realtarget = idflag_isrealvec(tf);
+  bool ok = false;
+  if (zlk_id_isvecnum(value)) {
+    if (idflag_iscplxvec(vf) && realtarget)
+      zlk_runerror(129);
+    else if (static_cast<t_vecnum*>(value)->getSize() != n)
+      zlk_runerror(475);
+    else
+      ok = true;
+  } else if (vf == IDF_CONSTANTE) {
+    if (realtarget && static_cast<t_constante*>(value)->iscplx())
+      zlk_runerror(127);
+    else
+      ok = true;
+  } else {
+    zlk_runerror(131);
+  }
+  if (ok) {
+    t_vecnum* dind = vind->getFlag() == IDF_VECDBL ? vind : zlk_vecnum_todbl(vind);
+    if (vf == IDF_CONSTANTE)
+      zlk_vecnum_affect_coef_vind(target, consume ? static_cast<t_constante*>(value)->movecoef(1)
+                                        : copycoef(static_cast<t_constante*>(value)->getcoef()),
+                                dind);
+    else
+      zlk_vecnum_affect_vind(target, static_cast<t_vecnum*>(value), dind);
+    if (dind != vind) dind->Vdelete();
+  }
+  if (consume) value->Vdelete();
+  return ok;
+}
+
+namespace {
+[[maybe_unused]] const bool s_registered = (zlk_affect_setvecnum(affect_indicetabnum_bison), true);
+}  // namespace
