@@ -504,3 +504,39 @@ TEST(Grammar, ConsoleReturnsOneStatementAtATime) {
   tree_parse_release(p);
   fclose(in);
 }
+
+// A statement or an assignment made of one bare form alone has one reading; the
+// same form inside an expression is a value.
+TEST(Grammar, BareFormsHaveOneReading) {
+  check({
+      {"(_affc);", "display(get_Affc)"},
+      {"(x);", "display(symboleval(\"x\"))"},
+      {"msg(\"a %d\", 1);",
+       "msgformat(operation_chaine(texte(\"a %d\")), macroarg_vector(liste_macro_passage_val_elt(operation_coef(entier(\"1\")))))"},
+      {"s = msg(\"a %d\", 1);",
+       "display(affect(symbole(\"s\"), msgformat2str(operation_chaine(texte(\"a %d\")), macroarg_vector(liste_macro_passage_val_elt(operation_coef(entier(\"1\")))))))"},
+      {"_mode = x[1];",
+       "display(setmode(check_entier(extractsymbole_val(stmt{symbole(\"x\"), liste_borne(bornetabisole(entier(\"1\")))}))))"},
+      {"_mode = (x);", "display(setmode(check_entier(symboleval(\"x\"))))"},
+      {"return (x);", "return(symboleval(\"x\"))"},
+      {"return (x, y);",
+       "return(detidcommon_vector(liste_operation_elt(symboleval(\"x\")), liste_operation_elt(symboleval(\"y\"))))"},
+      {"a = ({x, 1});",
+       "display(affect(symbole(\"a\"), troncvar(var(symbole(\"x\")), check_entier(entier(\"1\")))))"},
+      {"a = {x, 1};", "display(affect(symbole(\"a\"), crochet(symboleval(\"x\"), entier(\"1\"))))"},
+      {"a = ({x, 1}, {y, 2});",
+       "display(affect(symbole(\"a\"), liste_tronc_cree(troncvar(var(symbole(\"x\")), check_entier(entier(\"1\"))), troncvar(var(symbole(\"y\")), check_entier(entier(\"2\"))))))"},
+      {"a = ({(x, y), 2});",
+       "display(affect(symbole(\"a\"), tronclistvar(liste_var_couple(liste_var_couple_elt(check_id_syntaxe(symbole(\"x\"))), liste_var_couple_elt(check_id_syntaxe(symbole(\"y\")))), check_entier(entier(\"2\")))))"},
+      {"a = ({(x), 2}, b);",
+       "display(affect(symbole(\"a\"), liste_tronc_cree(troncvar(var(symbole(\"x\")), check_entier(entier(\"2\"))), check_tronc_existant(check_id_syntaxe(symbole(\"b\"))))))"},
+      {"writes(a);", "writes(null, null, list_filenum_write_tabnum_new(symboleval(\"a\")))"},
+      {"writes(\"%g\", a);", "writes(null, texte(\"%g\"), list_filenum_write_tabnum_new(symboleval(\"a\")))"},
+      {"if (a == 1 || b == 2 || c == 3) then { };",
+       "ifthen(condor(cmpeq(symboleval(\"a\"), entier(\"1\")), condor(cmpeq(symboleval(\"b\"), entier(\"2\")), cmpeq(symboleval(\"c\"), entier(\"3\")))), null, null)"},
+      {"b = ?(a == 1) : 1 : 2 + 3;",
+       "display(affect(symbole(\"b\"), condition_tabnum(cmpeq_2(symboleval(\"a\"), entier(\"1\")), operation_tabnum_coefnum(entier(\"1\")), operation_tabnum_coefnum(add(entier(\"2\"), entier(\"3\"))))))"},
+      {"c = a[x - 1];",
+       "display(affect(symbole(\"c\"), extractsymbole_val(stmt{symbole(\"a\"), liste_borne(bornetabisole(sub(symboleval(\"x\"), entier(\"1\"))))})))"},
+  });
+}
