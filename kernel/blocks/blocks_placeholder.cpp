@@ -8,6 +8,7 @@
 #include "coef/coefarithm.h"
 #include "coef/coefvtable.h"
 #include "runtime/zlk_placeholder.h"
+#include "coef/coefnum_mixed_placeholder.h"
 #include "coef/coefutil.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
@@ -110,3 +111,7 @@ const bool s_registered = (coef_vtable_register_kindcells({BH_HOMOG, homog_own, 
 namespace {
 const bool s_toblocks = (zlk_register_coef_toblocks(zlk_homog_coef), true);
 }  // namespace
+
+// The entries through which a number meets a block.
+ZLK_COEFNUM_BLOCK_ENTRIES(ZLK_P_ARITH, ZLK_P_MULTR, ZLK_P_MULTRMON, ZLK_P_DIV, ZLK_P_EUCLID)
+ZLK_COEFNUM_FOURIER_ENTRIES(ZLK_P_ARITH, ZLK_P_EUCLID)

@@ -13,29 +13,46 @@
 #define ZLK_FMACCTR_ENTRY(n) void n(t_cctx*, coef*, coef&, int, coef&, int, t_troncworkstack const*, int);
 #define ZLK_FMACCTRMON_ENTRY(n) void n(t_cctx*, coef*, coef*, int, coef*, int, troncmon const*, int);
 
-#define ZLK_COEFNUM_MIXED_ENTRIES(A, M, MON, D, E, F, FT, FM)                                     \
-  A(Paddconspolp) A(Paddpolpcons) A(Hcoef_add_cst_homog)           \
-  A(Hcoef_add_homog_cst) A(Hcoef_add_cst_hdal) A(Hcoef_add_hdal_cst) A(cdiv_Padd_cstdiv)           \
-  A(cdiv_Padd_divcst) A(cf_add_cstcf) A(cf_add_cfcst)              \
-  A(Pmulconspolp) A(Pmulpolpcons) A(Hcoef_mulnotr_cst_homog) A(Hcoef_mulnotr_homog_cst)            \
-  A(Hcoef_mulnotr_cst_hdal) A(Hcoef_mulnotr_hdal_cst) A(cdiv_mulnotr_cstdiv)                       \
-  A(cdiv_mulnotr_divcst) A(cf_mulnotr_cstcf) A(cf_mulnotr_cfcst)                                   \
-  M(Pmultrconspolp) M(Pmultrpolpcons)                          \
-  M(Hcoef_multr_cst_homog) M(Hcoef_multr_homog_cst) M(Hcoef_multr_cst_hdal)                        \
-  M(Hcoef_multr_hdal_cst) M(cdiv_multr_cstdiv) M(cdiv_multr_divcst)                                \
+// The dense-polynomial entries, defined by the series layer.
+#define ZLK_COEFNUM_DENSE_ENTRIES(A, M, MON, D, F, FT, FM)                                         \
+  A(Paddconspolp) A(Paddpolpcons) A(Pmulconspolp) A(Pmulpolpcons)                                  \
+  M(Pmultrconspolp) M(Pmultrpolpcons)                                                              \
   MON(Pmultrmonconspoly) MON(Pmultrmonpolycons) MON(Pmultrmonconspolp) MON(Pmultrmonpolpcons)      \
-  MON(Hcoef_multrmon_cst_homog) MON(Hcoef_multrmon_homog_cst) MON(Hcoef_multrmon_cst_hdal)         \
-  MON(Hcoef_multrmon_hdal_cst) MON(cdiv_multrmon_cstdiv) MON(cdiv_multrmon_divcst)                 \
   MON(Mmultrcoef_coefnum)                                                                          \
-  D(cdiv_div_cstdiv) D(cdiv_div_divcst) D(polplein_div_cons) D(Hcoef_div_cstcoef)                  \
-  E(Hcoef_division_euclid_homog_cst) E(Hcoef_division_euclid_hdal_cst) E(cf_division_euclid)       \
-  E(cdiv_division_euclid)                                                                          \
-  F(fmacc_conspolp) F(fmacc_polpcons)                          \
-  FT(fmacctr_conspolp) FT(fmacctr_polpcons)              \
+  D(polplein_div_cons)                                                                             \
+  F(fmacc_conspolp) F(fmacc_polpcons)                                                              \
+  FT(fmacctr_conspolp) FT(fmacctr_polpcons)                                                        \
   FM(fmacctrmonconspolp) FM(fmacctrmonpolpcons)
 
-ZLK_COEFNUM_MIXED_ENTRIES(ZLK_ARITH_ENTRY, ZLK_MULTR_ENTRY, ZLK_MULTRMON_ENTRY, ZLK_DIV_ENTRY,
-                          ZLK_EUCLID_ENTRY, ZLK_FMACC_ENTRY, ZLK_FMACCTR_ENTRY, ZLK_FMACCTRMON_ENTRY)
+// The entries of the homogeneous and d'Alembert blocks.
+#define ZLK_COEFNUM_BLOCK_ENTRIES(A, M, MON, D, E)                                                 \
+  A(Hcoef_add_cst_homog) A(Hcoef_add_homog_cst) A(Hcoef_add_cst_hdal) A(Hcoef_add_hdal_cst)        \
+  A(Hcoef_mulnotr_cst_homog) A(Hcoef_mulnotr_homog_cst)                                            \
+  A(Hcoef_mulnotr_cst_hdal) A(Hcoef_mulnotr_hdal_cst)                                              \
+  M(Hcoef_multr_cst_homog) M(Hcoef_multr_homog_cst) M(Hcoef_multr_cst_hdal) M(Hcoef_multr_hdal_cst) \
+  MON(Hcoef_multrmon_cst_homog) MON(Hcoef_multrmon_homog_cst) MON(Hcoef_multrmon_cst_hdal)         \
+  MON(Hcoef_multrmon_hdal_cst)                                                                     \
+  D(Hcoef_div_cstcoef)                                                                             \
+  E(Hcoef_division_euclid_homog_cst) E(Hcoef_division_euclid_hdal_cst)
+
+// The entries of the Fourier blocks.
+#define ZLK_COEFNUM_FOURIER_ENTRIES(A, E)                                                          \
+  A(cf_add_cstcf) A(cf_add_cfcst) A(cf_mulnotr_cstcf) A(cf_mulnotr_cfcst)                          \
+  E(cf_division_euclid)
+
+// The entries of the rational fractions.
+#define ZLK_COEFNUM_FRACTION_ENTRIES(A, M, MON, D, E)                                              \
+  A(cdiv_Padd_cstdiv) A(cdiv_Padd_divcst) A(cdiv_mulnotr_cstdiv) A(cdiv_mulnotr_divcst)            \
+  M(cdiv_multr_cstdiv) M(cdiv_multr_divcst)                                                        \
+  MON(cdiv_multrmon_cstdiv) MON(cdiv_multrmon_divcst)                                              \
+  D(cdiv_div_cstdiv) D(cdiv_div_divcst)                                                            \
+  E(cdiv_division_euclid)
+
+ZLK_COEFNUM_DENSE_ENTRIES(ZLK_ARITH_ENTRY, ZLK_MULTR_ENTRY, ZLK_MULTRMON_ENTRY, ZLK_DIV_ENTRY,
+                          ZLK_FMACC_ENTRY, ZLK_FMACCTR_ENTRY, ZLK_FMACCTRMON_ENTRY)
+ZLK_COEFNUM_BLOCK_ENTRIES(ZLK_ARITH_ENTRY, ZLK_MULTR_ENTRY, ZLK_MULTRMON_ENTRY, ZLK_DIV_ENTRY, ZLK_EUCLID_ENTRY)
+ZLK_COEFNUM_FOURIER_ENTRIES(ZLK_ARITH_ENTRY, ZLK_EUCLID_ENTRY)
+ZLK_COEFNUM_FRACTION_ENTRIES(ZLK_ARITH_ENTRY, ZLK_MULTR_ENTRY, ZLK_MULTRMON_ENTRY, ZLK_DIV_ENTRY, ZLK_EUCLID_ENTRY)
 
 // Division of a polynomial, block or Fourier block by a number: times its inverse.
 coef pol_div_pol_cst_coef(t_cctx*, coef*, int, coef*, int);

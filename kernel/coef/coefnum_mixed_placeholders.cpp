@@ -1,31 +1,25 @@
-// Stand-ins for the mixed number entries of the series, block, fraction and
-// Fourier-block representations until those land: a script reaches them, so each
-// reports run-time error 473 naming itself, frees the operands handed over and
-// gives zero. Remove an entry here when its owner defines it.
-#include "coef/coefnum_mixed.h"
+// Stand-ins for the one-operand number entries of subsystems not built yet, and
+// the refusal the mixed stand-ins of the block, fraction and Fourier-block owners
+// share: a script reaches them, so each reports run-time error 473 naming itself.
+// Remove an entry here when its owner defines it.
+#include "coef/coefnum_mixed_placeholder.h"
 #include "coef/coefutil.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_placeholder.h"
 
 #define NOT_YET(n) zlk_runerror(473, #n)
-namespace {
-coef refuse(const char* n, coef* a, int ka, coef* b, int kb) {
-  zlk_runerror(473, n);
+
+coef coefnum_mixed_refuse(const char* name, coef* a, int ka, coef* b, int kb) {
+  zlk_runerror(473, name);
   dropcoef(a, ka);
   if (!kb && b != a) annulcoef(b);
   return coef_zero();
 }
-}  // namespace
-#define P_ARITH(n) ZLK_PLACEHOLDER coef n(t_cctx*, coef* a, int ka, coef* b, int kb, int) { return refuse(#n, a, ka, b, kb); }
-#define P_MULTR(n) ZLK_PLACEHOLDER coef n(t_cctx*, coef* a, int ka, coef* b, int kb, t_troncworkstack const*, int) { return refuse(#n, a, ka, b, kb); }
-#define P_MULTRMON(n) ZLK_PLACEHOLDER coef n(t_cctx*, coef* a, int ka, coef* b, int kb, troncmon const*, int) { return refuse(#n, a, ka, b, kb); }
-#define P_DIV(n) ZLK_PLACEHOLDER coef n(t_cctx*, coef* a, int ka, coef* b, int kb) { return refuse(#n, a, ka, b, kb); }
-#define P_EUCLID(n) ZLK_PLACEHOLDER coef n(t_cctx*, coef const*, coef const*, coef*) { NOT_YET(n); return coef_zero(); }
-#define P_FMACC(n) ZLK_PLACEHOLDER void n(t_cctx*, coef*, coef& a, int ka, coef& b, int kb, int) { refuse(#n, &a, ka, &b, kb); }
-#define P_FMACCTR(n) ZLK_PLACEHOLDER void n(t_cctx*, coef*, coef& a, int ka, coef& b, int kb, t_troncworkstack const*, int) { refuse(#n, &a, ka, &b, kb); }
-#define P_FMACCTRMON(n) ZLK_PLACEHOLDER void n(t_cctx*, coef*, coef* a, int ka, coef* b, int kb, troncmon const*, int) { refuse(#n, a, ka, b, kb); }
 
-ZLK_COEFNUM_MIXED_ENTRIES(P_ARITH, P_MULTR, P_MULTRMON, P_DIV, P_EUCLID, P_FMACC, P_FMACCTR, P_FMACCTRMON)
+coef coefnum_mixed_refuse_euclid(const char* name) {
+  zlk_runerror(473, name);
+  return coef_zero();
+}
 
 ZLK_PLACEHOLDER void coefnum_der_partielle_varang(coef*, t_variable*, t_variable*, coef*) { NOT_YET(coefnum_der_partielle_varang); }
 ZLK_PLACEHOLDER coef integcoefnum_explivar(coef*, t_variable*, int) { NOT_YET(integcoefnum_explivar); return coef_zero(); }

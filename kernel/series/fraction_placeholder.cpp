@@ -5,6 +5,7 @@
 #include "coef/coefvtable.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_placeholder.h"
+#include "coef/coefnum_mixed_placeholder.h"
 
 ZLK_PLACEHOLDER coef cdiv_mulnotr_divcoef(t_cctx*, coef*, int, coef*, int, int) { zlk_runerror(473, "cdiv_mulnotr_divcoef"); return {}; }
 ZLK_PLACEHOLDER coef cdiv_mulnotr_coefdiv(t_cctx*, coef*, int, coef*, int, int) { zlk_runerror(473, "cdiv_mulnotr_coefdiv"); return {}; }
@@ -49,3 +50,6 @@ void fraction_column(t_coef_vtable& r) {
 }
 const bool s_registered = (coef_vtable_register_kindcells({BH_DIVISOR, fraction_own, fraction_row, fraction_column}), true);
 }  // namespace
+
+// The entries through which a number meets a fraction.
+ZLK_COEFNUM_FRACTION_ENTRIES(ZLK_P_ARITH, ZLK_P_MULTR, ZLK_P_MULTRMON, ZLK_P_DIV, ZLK_P_EUCLID)

@@ -8,6 +8,7 @@
 #include "series/troncmon.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
+#include "coef/coefnum_mixed.h"  // the entries met with a number
 
 // Steps shared by the dense and the sparse kernels below.
 namespace multrmon_detail {
@@ -32,12 +33,5 @@ coef multrmon_run(t_cctx* ctx, coef a, int ka, coef b, int kb, const troncmon* M
 coef Mmultrcoef(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const troncmon* cell, int par);
 
 coef Mmultrcoef_poly_poly(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const troncmon* cell, int par);
-coef Pmultrmonpolycons(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const troncmon* cell, int par);
-coef Pmultrmonconspoly(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const troncmon* cell, int par);
 coef Mmultrcoef_polp_polp(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const troncmon* cell, int par);
-coef Pmultrmonpolpcons(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const troncmon* cell, int par);
-coef Pmultrmonconspolp(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const troncmon* cell, int par);
-coef Mmultrcoef_coefnum(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const troncmon* cell, int par);
 void fmacctrmon_polppolp(t_cctx* ctx, coef* dest, coef* a, int ka, coef* b, int kb, const troncmon* cell, int par);
-void fmacctrmonpolpcons(t_cctx* ctx, coef* dest, coef* a, int ka, coef* b, int kb, const troncmon* cell, int par);
-void fmacctrmonconspolp(t_cctx* ctx, coef* dest, coef* a, int ka, coef* b, int kb, const troncmon* cell, int par);
