@@ -1,9 +1,9 @@
 #include "runtime/listvar.h"
 #include <cmath>
 #include <cstdlib>
-#include "language/interp/arbreid.h"
 #include "runtime/cctx.h"
 #include "runtime/coefhooks.h"
+#include "runtime/idtables.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
 #include "series/serie.h"
@@ -269,7 +269,7 @@ void link_killserie(t_serie* s) {
 
 bool link_kill(t_cctx* cctx, list_varserie* req) {
   if (!req) {
-    foreacharbre_run_void(cctx, [](t_cctx*, t_arbreid* root) {
+    zlk_idtables().foreachtable(cctx, [](t_cctx*, t_genarbre<t_idcommon*>* root) {
       auto f = [](t_idcommon* id) {
         if (id->getFlag() == IDF_VARIABLE) {
           auto* v = static_cast<t_variable*>(id);

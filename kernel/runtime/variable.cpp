@@ -2,13 +2,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include "language/interp/arbreid.h"
 #include "runtime/list_indice.h"
 #include "runtime/render.h"
 #include "runtime/mode.h"
 #include "runtime/cctx.h"
 #include "runtime/coefhooks.h"
 #include "runtime/id_vtable.h"
+#include "runtime/idtables.h"
 #include "runtime/listvar.h"
 #include "runtime/tronclist.h"
 #include "runtime/zlk_error.h"
@@ -116,8 +116,9 @@ t_variable* cree_varindice(t_cctx* cctx, const char* name, const list_indice* in
     snprintf(buf, sizeof buf, "_%d", p->indice);
     s += buf;
   }
-  if (t_arbreid* node = insere_symbole(cctx, s.c_str(), 2, nullptr)) return static_cast<t_variable*>(node->getData());
-  t_variable* v = adrvar(cctx, s.c_str(), 0);
+  const t_zlk_idtables& tables = zlk_idtables();
+  if (auto* node = tables.insertsymbol(cctx, s.c_str(), 2, nullptr)) return static_cast<t_variable*>(node->getData());
+  t_variable* v = tables.variable(cctx, s.c_str(), 0);
   if (!v) zlk_runerror(cctx, 312, s.c_str());
   return v;
 }

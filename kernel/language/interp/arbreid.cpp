@@ -15,6 +15,7 @@
 #include "runtime/render.h"
 #include "runtime/cctx.h"
 #include "runtime/id_vtable.h"
+#include "runtime/idtables.h"
 #include "runtime/idflag.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_console.h"
@@ -567,3 +568,10 @@ void zlk_declaretype_reset(t_cctx*) {
     }
   }
 }
+
+namespace {
+// The object model's way into the identifier tables.
+const t_zlk_idtables s_idtables = {insere_symbole, adrvar, foreacharbre_run_void};
+
+[[maybe_unused]] const bool s_idtables_registered = (zlk_idtables_register(&s_idtables), true);
+}  // namespace

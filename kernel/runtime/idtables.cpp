@@ -1,0 +1,13 @@
+#include "runtime/idtables.h"
+#include "runtime/zlk_error.h"
+
+namespace {
+const t_zlk_idtables* s_tables = nullptr;
+}  // namespace
+
+void zlk_idtables_register(const t_zlk_idtables* tables) { s_tables = tables; }
+
+const t_zlk_idtables& zlk_idtables() {
+  if (!s_tables) zlk_iceerror(1000, "zlk_idtables");
+  return *s_tables;
+}
