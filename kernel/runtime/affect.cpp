@@ -1,10 +1,10 @@
 #include "runtime/affect.h"
 #include <cstdlib>
-#include "language/interp/arbreid.h"
 #include "numeric/tableau.h"
 #include "runtime/cctx.h"
 #include "runtime/coefhooks.h"
 #include "runtime/idflag.h"
+#include "runtime/idtables.h"
 #include "runtime/id_vtable.h"
 #include "runtime/idcommon.h"
 #include "runtime/listvar.h"
@@ -93,7 +93,7 @@ void setvarcoef(t_variable* var, t_idcommon* value) {
 }
 
 bool insert_unbound(t_cctx* cctx, t_identificateur_syntaxe& ids, t_idcommon* value) {
-  t_arbreid* node = insere_elt_arbre_id(cctx, ids.getName(), value->getFlag(), value, ids.getInsertTree());
+  t_genarbre<t_idcommon*>* node = zlk_idtables().insertvalue(cctx, ids.getName(), value->getFlag(), value, ids.getInsertTree());
   if (!node) {
     zlk_runerror(cctx, 86, ids.getName());
     return false;
@@ -105,7 +105,7 @@ bool insert_unbound(t_cctx* cctx, t_identificateur_syntaxe& ids, t_idcommon* val
 
 bool someone_depends(t_cctx* cctx, const t_idcommon* cur) {
   bool found = false;
-  foreacharbre_run_void(cctx, [&](t_cctx*, t_arbreid* root) {
+  zlk_idtables().foreachtable(cctx, [&](t_cctx*, t_genarbre<t_idcommon*>* root) {
     if (found) return;
     auto test = [cur](t_idcommon* o) { return o != cur && o->Vdependon(cur); };
     found = zlk_genarbre_forall_stopontrue(root, test);
@@ -115,7 +115,7 @@ bool someone_depends(t_cctx* cctx, const t_idcommon* cur) {
 
 bool assignvar0(t_cctx* cctx, t_id_elt* ref, t_idcommon* value) {
   t_identificateur_syntaxe& ids = ref->getSyntax();
-  t_arbreid* node = ids.getNode();
+  t_genarbre<t_idcommon*>* node = ids.getNode();
   t_idcommon* cur = node ? node->getData() : nullptr;
   const short vflag = value->getFlag();
   bool ok = false, disposed = false;
@@ -132,7 +132,7 @@ bool assignvar0(t_cctx* cctx, t_id_elt* ref, t_idcommon* value) {
       if (cur->Vdependobject()) {
         zlk_runerror(cctx, 572, cur->Vgettypename());
       } else {
-        init_elt_arbre_id(node, value);
+        zlk_idtables().replacevalue(node, value);
         disposed = ok = true;
       }
     } else {
@@ -150,7 +150,7 @@ bool assignvar0(t_cctx* cctx, t_id_elt* ref, t_idcommon* value) {
 
 bool assignvar1(t_cctx* cctx, t_id_elt* ref, t_idcommon* value) {
   t_identificateur_syntaxe& ids = ref->getSyntax();
-  t_arbreid* node = ids.getNode();
+  t_genarbre<t_idcommon*>* node = ids.getNode();
   t_idcommon* cur = node ? node->getData() : nullptr;
   bool ok = false, disposed = false;
   if (!functions_registered_canaffect(cctx, ref)) {
@@ -161,7 +161,7 @@ bool assignvar1(t_cctx* cctx, t_id_elt* ref, t_idcommon* value) {
   } else if (cur) {
     t_variable* lv = linked_var(cur);
     if (lv && value->getFlag() != IDF_SERIE) zlk_runinfoid(0, 107, lv->getName(), ids.getName());
-    init_elt_arbre_id(node, value);
+    zlk_idtables().replacevalue(node, value);
     disposed = ok = true;
     relink(lv, node->getData(), ids.getName());
   } else {
@@ -246,7 +246,7 @@ bool affect_identif_coef(t_cctx* cctx, t_identificateur_syntaxe& ids, coef c) {
 
 bool affect_entier(t_cctx* cctx, const char* name, long long n) {
   coef c = zlk_coef_fromint(cctx, n);
-  t_identificateur_syntaxe ids = recherche_id(cctx, name);
+  t_identificateur_syntaxe ids = zlk_idtables().lookup(cctx, name);
   return affect_identif_coef(cctx, ids, c);
 }
 

@@ -571,7 +571,14 @@ void zlk_declaretype_reset(t_cctx*) {
 
 namespace {
 // The object model's way into the identifier tables.
-const t_zlk_idtables s_idtables = {insere_symbole, adrvar, foreacharbre_run_void};
+const t_zlk_idtables s_idtables = {
+    insere_symbole,
+    adrvar,
+    insere_elt_arbre_id,
+    init_elt_arbre_id,
+    static_cast<t_identificateur_syntaxe (*)(t_cctx*, const char*)>(recherche_id),
+    foreacharbre_run_void,
+};
 
 [[maybe_unused]] const bool s_idtables_registered = (zlk_idtables_register(&s_idtables), true);
 }  // namespace
