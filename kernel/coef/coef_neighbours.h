@@ -22,7 +22,3 @@ zrat* zrat_cree(rationnel re, rationnel im);
 // Cleaning applies a rule to every term coefficient, then drops the zero terms.
 struct polynome;
 void polynome_clean(t_cctx* ctx, coef& p, coef (*rule)(t_cctx*, coef));
-
-// Entries shared by the number kinds, and the default order entry.
-void coef_vtable_init_coefnum_reel(int kind);
-int egal_t_coef_default(coef const*, coef const*);

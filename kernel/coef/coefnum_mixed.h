@@ -1,6 +1,7 @@
 // The entries of the series, block, fraction and Fourier-block representations
 // through which a number meets them, as the numeric kinds register them.
 #pragma once
+#include "coef/bool_struct.h"  // the default order entry
 #include "coef/coefvtable.h"
 #include "series/polyarith.h"  // the sparse-polynomial entries
 
@@ -56,7 +57,6 @@ ZLK_COEFNUM_FRACTION_ENTRIES(ZLK_ARITH_ENTRY, ZLK_MULTR_ENTRY, ZLK_MULTRMON_ENTR
 
 // Division of a polynomial, block or Fourier block by a number: times its inverse.
 coef pol_div_pol_cst_coef(t_cctx*, coef*, int, coef*, int);
-int egal_t_coef_default(coef const*, coef const*);
 
 // One-operand entries of other subsystems that every number kind stores.
 void coefnum_der_partielle_varang(coef*, t_variable*, t_variable*, coef*);

@@ -1,7 +1,8 @@
 // Memory statistics of coefficients. Counters are 64-bit: large series pass 2 GiB.
 #include <mpfr.h>
-#include "coef/coef_neighbours.h"
+#include "coef/coef_reptypes.h"
 #include "coef/coefutil.h"
+#include "coef/coefvtable.h"
 #include "runtime/zlk_error.h"
 
 void statcoef(const coef& c, t_statcount* n1, t_statcount* n2, t_statcount* n3, t_statcount* bytes) {
