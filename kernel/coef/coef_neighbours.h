@@ -5,7 +5,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdio>
+#include "coef/bool_struct.h"  // the default order entry
 #include "coef/coef_reptypes.h"
+#include "coef/coefnum_shared.h"  // entries shared by the number kinds
 #include "coef/coefvtable.h"
 #include "coef/division.h"
 

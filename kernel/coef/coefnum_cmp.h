@@ -8,11 +8,9 @@
 // instantiated, through the value type's own namespace; those of the types that
 // have none (double, the quad cell double*) are declared before this header.
 #pragma once
-#include "coef/bool_struct.h"  // the default order entry
+#include "coef/bool_struct.h"  // egal_t_coef_default
 #include "coef/coefnum_valueops.h"
 #include "coef/coefvtable.h"
-
-// Cell answering 0 whatever it is given: the pairs that are never equal or never ordered.
 
 #define ZLK_CMP_FUNCTOR2(NAME, TYPED)                                            \
   struct NAME {                                                                  \

@@ -8,10 +8,9 @@
 // numbers has no variable to truncate. A handed-over factor (keep 0) is freed and
 // left with the zero kind.
 #pragma once
+#include "coef/coefarithm.h"  // zlk_inccoef_seq
 #include "coef/coefnum_convert.h"
 #include "coef/coefnum_pairarith.h"
-
-void zlk_inccoef_seq(t_cctx* ctx, coef* a, coef* b);
 
 namespace coefnum_detail {
 

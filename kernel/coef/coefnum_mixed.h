@@ -1,8 +1,9 @@
 // The entries of the series, block, fraction and Fourier-block representations
 // through which a number meets them, as the numeric kinds register them.
 #pragma once
-#include "coef/bool_struct.h"  // the default order entry
+#include "coef/bool_struct.h"  // egal_t_coef_default
 #include "coef/coefvtable.h"
+#include "coef/division.h"     // pol_div_pol_cst_coef
 #include "series/polyarith.h"  // the sparse-polynomial entries
 
 #define ZLK_ARITH_ENTRY(n) coef n(t_cctx*, coef*, int, coef*, int, int);
@@ -55,8 +56,6 @@ ZLK_COEFNUM_BLOCK_ENTRIES(ZLK_ARITH_ENTRY, ZLK_MULTR_ENTRY, ZLK_MULTRMON_ENTRY, 
 ZLK_COEFNUM_FOURIER_ENTRIES(ZLK_ARITH_ENTRY, ZLK_EUCLID_ENTRY)
 ZLK_COEFNUM_FRACTION_ENTRIES(ZLK_ARITH_ENTRY, ZLK_MULTR_ENTRY, ZLK_MULTRMON_ENTRY, ZLK_DIV_ENTRY, ZLK_EUCLID_ENTRY)
 
-// Division of a polynomial, block or Fourier block by a number: times its inverse.
-coef pol_div_pol_cst_coef(t_cctx*, coef*, int, coef*, int);
 
 // One-operand entries of other subsystems that every number kind stores.
 void coefnum_der_partielle_varang(coef*, t_variable*, t_variable*, coef*);

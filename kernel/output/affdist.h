@@ -7,7 +7,6 @@
 #include "numbers/numlife_machine.h"
 
 class t_cctx;
-t_render* affnum_getrender(t_cctx* cctx, FILE* f);
 int affdist_getstyle(t_cctx* cctx);
 
 

@@ -2,6 +2,7 @@
 // The dispatcher leaves the show tag after every write, so that a statement ending
 // in ";" prints the setting.
 #include "language/commands/cmd_settings.h"
+#include "language/commands/cmd_bind.h"
 #include <cerrno>
 #include <climits>
 #include <cstdio>

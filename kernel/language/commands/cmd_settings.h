@@ -25,6 +25,3 @@ void tree_varglobaleint2op_int(t_cctx* cctx, int index, treeabs* node, int32_t v
 void tree_varglobaledbl2op_int(t_cctx* cctx, int index, treeabs* node, double value);
 void tree_varglobalesizet2op_int(t_cctx* cctx, int index, treeabs* node, uint64_t value);
 void tree_varglobalestring2op_int(t_cctx* cctx, int index, treeabs* node, const char* value);
-
-// Registers the handlers of the settings words with the dispatcher.
-void cmd_settings_bind();
