@@ -3,7 +3,6 @@
 // hold 0), and an interval equals zero only when it is [0, 0].
 #include "coef/bool_struct.h"
 #include <cstring>
-#include "coef/coef_neighbours.h"
 #include "coef/coefvtable.h"
 #include "runtime/zlk_error.h"
 

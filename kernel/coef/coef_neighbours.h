@@ -1,7 +1,6 @@
 // What the coefficient layer still calls of the number and series code: the
-// midpoints and reading of double intervals, the double value of a real kind,
-// complex machine rationals and the cleaning of sparse polynomials. Included by
-// this layer's sources only.
+// midpoints and reading of double intervals, complex machine rationals and the
+// cleaning of sparse polynomials. Included by this layer's sources only.
 #pragma once
 #include <cstddef>
 #include <cstdio>
@@ -16,8 +15,6 @@ void ldBiasMidRad(double* mid, double* rad, const t_ldbiasinterval* x);
 double dBiasMid(const t_dbiasinterval* x);
 double ldBiasMid(const t_ldbiasinterval* x);
 int dBiasReadSRR(const char* text, double* lo, double* hi);
-double coef2dbl(coef c);
-int iscoefadbl(coef c);
 
 zrat* zrat_cree(rationnel re, rationnel im);
 
