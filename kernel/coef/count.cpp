@@ -1,6 +1,7 @@
 #include "coef/coef_reptypes.h"
 #include "coef/coefvtable.h"
 #include "coef/coefutil.h"
+#include "runtime/coefhooks.h"
 
 uint32_t coeffs_count(const coef* c) {
   switch (c->flag) {
@@ -31,3 +32,10 @@ int32_t coeffs_count_BHan(const Hcoef* b) {
   if (b->kind == 0) return 0;
   return g_zlk_coef_vtable[b->kind].Hcoef_count(b);
 }
+
+namespace {
+[[maybe_unused]] const bool s_registered = [] {
+  zlk_register_coef_count(coeffs_count);
+  return true;
+}();
+}  // namespace

@@ -12,6 +12,7 @@ t_coef_free_fn s_free = nullptr;
 t_coef_idflag_fn s_idflag = nullptr;
 t_coef_monomial_fn s_monomial = nullptr;
 t_coef_variables_fn s_variables = nullptr;
+t_coef_count_fn s_count = nullptr;
 t_coef_printers s_printers = {};
 
 const t_coef_printers& printers(const char* who) {
@@ -29,6 +30,7 @@ void zlk_register_coef_free(t_coef_free_fn f) { s_free = f; }
 void zlk_register_coef_idflag(t_coef_idflag_fn f) { s_idflag = f; }
 void zlk_register_coef_monomial(t_coef_monomial_fn f) { s_monomial = f; }
 void zlk_register_coef_variables(t_coef_variables_fn f) { s_variables = f; }
+void zlk_register_coef_count(t_coef_count_fn f) { s_count = f; }
 void zlk_register_coef_printers(const t_coef_printers& p) { s_printers = p; }
 
 // All are registered when the library is loaded: a missing one is a build fault.
@@ -75,4 +77,8 @@ coef zlk_coef_monomial(char kind, t_variable* v, int degree) {
 void zlk_coef_variables(t_cctx* ctx, coef* c, list_variable** vars, list_variable** angles, int32_t* n) {
   if (!s_variables) zlk_iceerror(1000, "zlk_coef_variables");
   s_variables(ctx, c, vars, angles, n);
+}
+uint32_t zlk_coef_count(const coef* c) {
+  if (!s_count) zlk_iceerror(1000, "zlk_coef_count");
+  return s_count(c);
 }

@@ -23,6 +23,7 @@ typedef void (*t_coef_free_fn)(coef* c);
 typedef signed char (*t_coef_idflag_fn)(const coef& c);
 typedef coef (*t_coef_monomial_fn)(char kind, t_variable* v, int degree);
 typedef void (*t_coef_variables_fn)(t_cctx* ctx, coef* c, list_variable** vars, list_variable** angles, int32_t* n);
+typedef uint32_t (*t_coef_count_fn)(const coef* c);
 
 void zlk_register_coef_reorder(t_coef_reorder_fn f);
 void zlk_register_coef_modenum(t_coef_modenum_fn f);
@@ -33,6 +34,7 @@ void zlk_register_coef_free(t_coef_free_fn f);
 void zlk_register_coef_idflag(t_coef_idflag_fn f);
 void zlk_register_coef_monomial(t_coef_monomial_fn f);
 void zlk_register_coef_variables(t_coef_variables_fn f);
+void zlk_register_coef_count(t_coef_count_fn f);
 
 // The printers of a coefficient, in the notation of the context's renderer.
 struct t_coef_printers {
@@ -76,3 +78,5 @@ coef zlk_coef_monomial(char kind, t_variable* v, int degree);
 // The variables c depends on, as new lists (ordinary and angular) and the
 // count the kind's descriptor gives.
 void zlk_coef_variables(t_cctx* ctx, coef* c, list_variable** vars, list_variable** angles, int32_t* n);
+// The number of numeric coefficients c holds.
+uint32_t zlk_coef_count(const coef* c);

@@ -4,9 +4,9 @@
 #include "runtime/cctx.h"
 #include "runtime/coefhooks.h"
 #include "runtime/idtables.h"
+#include "runtime/seriehooks.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
-#include "series/serie.h"
 #include "runtime/zlk_os.h"
 
 namespace {
@@ -212,7 +212,7 @@ namespace {
 template <class F>
 int checkdep(const t_variable* v, F bound) {
   if (v->gettype() != 3) return 0;
-  const list_variable* l = v->getlinkserie()->getdescripteur()->getlistvar_const();
+  const list_variable* l = zlk_serie_variables(v->getlinkserie());
   for (const list_variable* p = l; p; p = p->next)
     if (bound(p->variable)) return 1;
   for (const list_variable* p = l; p; p = p->next)
@@ -245,26 +245,26 @@ bool link_make(list_varserie* req) {
       zlk_runerror(178, v->getName());
       return false;
     }
-    if (s->getlinkvar()) {
-      zlk_runerror(179, s->getlinkvar()->getName(), s->getName());
+    if (t_variable* linked = zlk_serie_linkvar(s)) {
+      zlk_runerror(179, linked->getName(), zlk_serie_name(s));
       return false;
     }
     list_varval one{v, nullptr, {0, 0}, false, 2};
-    for (const list_variable* p = s->getdescripteur()->getlistvar_const(); p; p = p->next) {
+    for (const list_variable* p = zlk_serie_variables(s); p; p = p->next) {
       if (p->variable == v || link_checkdep(p->variable, &one)) {
-        zlk_runerror(180, s->getName(), v->getName());
+        zlk_runerror(180, zlk_serie_name(s), v->getName());
         return false;
       }
     }
     v->setlink(s);
-    s->setlinkvar(v);
+    zlk_serie_setlinkvar(s, v);
   }
   return true;
 }
 
 void link_killserie(t_serie* s) {
-  if (t_variable* v = s->getlinkvar()) v->setlink(nullptr);
-  s->setlinkvar(nullptr);
+  if (t_variable* v = zlk_serie_linkvar(s)) v->setlink(nullptr);
+  zlk_serie_setlinkvar(s, nullptr);
 }
 
 bool link_kill(t_cctx* cctx, list_varserie* req) {

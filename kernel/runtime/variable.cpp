@@ -10,10 +10,9 @@
 #include "runtime/id_vtable.h"
 #include "runtime/idtables.h"
 #include "runtime/listvar.h"
+#include "runtime/seriehooks.h"
 #include "runtime/tronclist.h"
 #include "runtime/zlk_error.h"
-#include "series/constante.h"
-#include "series/serie.h"
 #include "runtime/zlk_os.h"
 #include "runtime/idflag.h"
 
@@ -128,8 +127,7 @@ t_variable* cree_varindice(t_cctx* cctx, const char* name, const list_indice* in
 t_idcommon* t_variable::Vgetandcopyvalue(t_cctx*) const {
   coef c = zlk_coef_copy(m_coef);
   zlk_coef_modenum(t_cctx::getLocalCctx(), &c);
-  if (zlk_iszero(c) || zlk_coef_idflag(c) == IDF_CONSTANTE) return new t_constante(nullptr, c);
-  return new t_serie(nullptr, c, 0, 1);
+  return zlk_serie_fromcoef(c, false);
 }
 
 t_idcommon* t_variable::Vgetvalue(t_cctx* cctx, absrun_enum& tag) {
@@ -144,7 +142,7 @@ t_idcommon* t_variable::Vupdatevalue(t_cctx* cctx, bool) {
 }
 
 int t_variable::Vsize(int dim, int) const {
-  if (dim == 0) return (int)coeffs_count(&m_coef);
+  if (dim == 0) return (int)zlk_coef_count(&m_coef);
   zlk_runerror(22);
   return -1;
 }
@@ -234,7 +232,10 @@ void t_variable::Vstat(t_cctx* cctx, FILE* f) const {
       p->variable->display_name(f);
     }
     fputc('\n', f);
-    if (m_kind == ekind_linked) fprintf(f, " serie liee: %s\n", m_linkserie->getName() ? m_linkserie->getName() : "");
+    if (m_kind == ekind_linked) {
+      const char* name = zlk_serie_name(m_linkserie);
+      fprintf(f, " serie liee: %s\n", name ? name : "");
+    }
   }
   if (cctx->isTruncatedVariable(this)) {
     fprintf(f, " troncature aux niveaux %d , %d \n", m_trdegmin, cctx->getTruncLevel(this));
@@ -274,12 +275,7 @@ int t_variable::Vdeletevardep_check(const t_idcommon* id) const {
 
 bool t_variable::valuedependon(const t_idcommon* id) const {
   if (id->getFlag() != IDF_VARIABLE || zlk_iszero(m_coef) || zlk_coef_idflag(m_coef) == IDF_CONSTANTE) return false;
-  // The value lent to a temporary series, taken back before it is destroyed.
-  t_serie* s = cree_serie(nullptr, m_coef);
-  const bool r = s->dependon(id);
-  s->movecoef(1);
-  s->Vdelete();
-  return r;
+  return zlk_serie_coefdependon(m_coef, id);
 }
 
 int t_variable::Vdeletevardep(const t_idcommon* id) {

@@ -8,6 +8,7 @@
 #include "runtime/coefhooks.h"
 #include "runtime/listvar.h"
 #include "runtime/render.h"
+#include "runtime/seriehooks.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
 #include "series/constante.h"
@@ -364,3 +365,29 @@ t_idcommon* t_serie::Vordvar(t_cctx* cctx) {
 }
 
 void t_serie::Vdebug(FILE* f) const { fputs(getName() ? getName() : "$unamedserie$", f); }
+
+namespace {
+[[maybe_unused]] const bool s_registered = [] {
+  t_serie_hooks h{};
+  h.fromcoef = [](coef c, bool inorder) -> t_idcommon* {
+    if (zlk_iszero(c) || zlk_coef_idflag(c) == IDF_CONSTANTE) return new t_constante(nullptr, c);
+    return new t_serie(nullptr, c, inorder ? 1 : 0, 1);
+  };
+  h.zero = []() -> t_idcommon* { return new t_constante(nullptr); };
+  h.asid = [](t_serie* s) -> t_idcommon* { return s; };
+  h.asserie = [](t_idcommon* id) { return static_cast<t_serie*>(id); };
+  h.variables = [](const t_serie* s) { return s->getdescripteur()->getlistvar_const(); };
+  h.linkvar = [](const t_serie* s) { return s->getlinkvar(); };
+  h.setlinkvar = [](t_serie* s, t_variable* v) { s->setlinkvar(v); };
+  h.coefdependon = [](coef c, const t_idcommon* id) {
+    // The value lent to a temporary series, taken back before it is destroyed.
+    t_serie* s = cree_serie(nullptr, c);
+    const bool r = s->dependon(id);
+    s->movecoef(1);
+    s->Vdelete();
+    return r;
+  };
+  zlk_register_serie_hooks(h);
+  return true;
+}();
+}  // namespace

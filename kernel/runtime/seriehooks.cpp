@@ -1,0 +1,33 @@
+#include "runtime/seriehooks.h"
+#include "runtime/idcommon.h"
+#include "runtime/idflag.h"
+#include "runtime/zlk_error.h"
+
+namespace {
+t_serie_hooks s_hooks = {};
+
+// All are registered when the library is loaded: a missing one is a build fault.
+const t_serie_hooks& hooks(const char* who) {
+  if (!s_hooks.fromcoef) zlk_iceerror(1000, who);
+  return s_hooks;
+}
+}  // namespace
+
+void zlk_register_serie_hooks(const t_serie_hooks& h) { s_hooks = h; }
+
+t_idcommon* zlk_serie_fromcoef(coef c, bool inorder) {
+  return hooks("zlk_serie_fromcoef").fromcoef(c, inorder);
+}
+t_idcommon* zlk_serie_zero() { return hooks("zlk_serie_zero").zero(); }
+t_idcommon* zlk_serie_asid(t_serie* s) { return hooks("zlk_serie_asid").asid(s); }
+t_serie* zlk_serie_asserie(t_idcommon* id) {
+  if (!id || id->getFlag() != IDF_SERIE) return nullptr;
+  return hooks("zlk_serie_asserie").asserie(id);
+}
+const char* zlk_serie_name(t_serie* s) { return zlk_serie_asid(s)->getName(); }
+const list_variable* zlk_serie_variables(const t_serie* s) { return hooks("zlk_serie_variables").variables(s); }
+t_variable* zlk_serie_linkvar(const t_serie* s) { return hooks("zlk_serie_linkvar").linkvar(s); }
+void zlk_serie_setlinkvar(t_serie* s, t_variable* v) { hooks("zlk_serie_setlinkvar").setlinkvar(s, v); }
+bool zlk_serie_coefdependon(coef c, const t_idcommon* id) {
+  return hooks("zlk_serie_coefdependon").coefdependon(c, id);
+}
