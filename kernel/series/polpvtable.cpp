@@ -238,6 +238,17 @@ coef multr_mixed(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const t_troncwor
 
 }  // namespace
 
+namespace {
+decltype(t_coef_vtable::aff_fact_coef) s_aff_fact_coef = nullptr;
+decltype(t_coef_vtable::sortie_dist) s_sortie_dist = nullptr;
+}  // namespace
+
+void coefpolp_setprinters(decltype(t_coef_vtable::aff_fact_coef) aff_fact_coef,
+                          decltype(t_coef_vtable::sortie_dist) sortie_dist) {
+  s_aff_fact_coef = aff_fact_coef;
+  s_sortie_dist = sortie_dist;
+}
+
 void coefpolp_vtable_init() {
   if (t_cctx* ctx = t_cctx::getLocalCctx()) ctx->registerMode(zlk_modepolp_get());
   t_coef_vtable& r = g_zlk_coef_vtable[BH_POLP];
@@ -269,6 +280,8 @@ void coefpolp_vtable_init() {
   r.copycoef = polp_copycoef;
   r.deletecoef = polp_deletecoef;
   r.countcoef = polp_countcoef;
+  if (s_aff_fact_coef) r.aff_fact_coef = s_aff_fact_coef;
+  if (s_sortie_dist) r.sortie_dist = s_sortie_dist;
   r.crecoef = polp_crecoef;
   r.creedescript = polp_creedescript;
   r.ord = polp_ord;

@@ -53,7 +53,6 @@
 #include "numbers/zratcoef.h"
 #include "numeric/numeric_cmd.h"
 #include "numeric/numeric_startup.h"
-#include "output/affpolp.h"
 #include "parallel/velta.h"
 #include "polynomials/polynomials_startup.h"
 #include "runtime/chaine.h"
@@ -121,7 +120,6 @@ void register_kinds(t_cctx* cctx) {
   coefzero_vtable_init();
   coefpoly_vtable_init();
   coefpolp_vtable_init();
-  coefpolp_output_init();
   coefhomog_vtable_init();
   coefhdal_vtable_init();
   coeffourier_vtable_init();
