@@ -51,3 +51,10 @@ void tableau_getfirstlast(t_tableau* array, const list_tabnum_borne* ranges, lis
 bool elt_isintabelts(const list_elt_tab* elt, const list_tabnum_borne* ranges);
 void tableau_eltcopy(t_cctx* cctx, t_tableau* array, list_elt_tab* elt, const list_elt_tab* src);
 void tableau_eltnocopy(t_cctx* cctx, t_tableau* array, list_elt_tab* elt, list_elt_tab* src);
+
+// Assignment called by the arrays' own assignment. With consume clear the value
+// stays with the caller.
+bool affect_elttab_valeur_wcheck(t_cctx* cctx, t_tableau* array, list_elt_tab* elt, t_idcommon* value,
+                                 bool consume);
+bool affect_tabelts_bison(t_cctx* cctx, t_tableau* array, list_tabnum_borne* ranges, t_idcommon* value,
+                          bool consume);

@@ -1,6 +1,5 @@
 #include "runtime/affect.h"
 #include <cstdlib>
-#include "numeric/tableau.h"
 #include "runtime/cctx.h"
 #include "runtime/coefhooks.h"
 #include "runtime/idflag.h"
@@ -8,10 +7,9 @@
 #include "runtime/id_vtable.h"
 #include "runtime/idcommon.h"
 #include "runtime/listvar.h"
+#include "runtime/seriehooks.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
-#include "series/constante.h"
-#include "series/serie.h"
 
 namespace {
 // Registered by the numerical layer when the library is loaded.
@@ -61,37 +59,35 @@ int functions_registered_canaffect(t_cctx* cctx, t_id_elt* ref) {
 // ---- helpers ----
 
 namespace {
-bool is_coefvalue(short f) { return f == IDF_SERIE || f == IDF_VARIABLE || f == IDF_CONSTANTE; }
-bool is_array(short f) { return f == IDF_TABLEAU || f == IDF_TABVAR; }
-
 // A variable's copy is the variable itself, so it must never be renamed,
 // stored or deleted by these paths: its value goes on in its place, and the
 // variable stays with whoever holds it.
 t_idcommon* value_of(t_cctx* cctx, t_idcommon* value) {
   return value->getFlag() == IDF_VARIABLE ? value->Vgetandcopyvalue(cctx) : value;
 }
+}  // namespace
 
-t_variable* linked_var(const t_idcommon* o) {
-  return o && o->getFlag() == IDF_SERIE ? static_cast<const t_serie*>(o)->getlinkvar() : nullptr;
+t_variable* affect_linkedvar(t_idcommon* o) {
+  t_serie* s = zlk_serie_asserie(o);
+  return s ? zlk_serie_linkvar(s) : nullptr;
 }
 
-// After a series that defined v was replaced by the series now at place:
-// the link is made again; when it cannot be, the assignment stands without it.
-void relink(t_variable* v, t_idcommon* now, const char* name) {
-  if (!v || !now || now->getFlag() != IDF_SERIE) return;
-  list_varserie req{v, static_cast<t_serie*>(now), nullptr};
+void affect_relink(t_variable* v, t_idcommon* now, const char* name) {
+  t_serie* s = zlk_serie_asserie(now);
+  if (!v || !s) return;
+  list_varserie req{v, s, nullptr};
   if (!link_make(&req)) {
     zlk_runinfoid(0, 108, v->getName(), name);
     zlk_seterrorflag(0);
   }
 }
 
-// The variable keeps its identity: only its value changes.
-void setvarcoef(t_variable* var, t_idcommon* value) {
-  var->setcoef(static_cast<t_idcoef*>(value)->movecoef());
+void affect_setvarcoef(t_variable* var, t_idcommon* value) {
+  var->setcoef(zlk_serie_takecoef(value));
   value->Vdelete();
 }
 
+namespace {
 bool insert_unbound(t_cctx* cctx, t_identificateur_syntaxe& ids, t_idcommon* value) {
   t_genarbre<t_idcommon*>* node = zlk_idtables().insertvalue(cctx, ids.getName(), value->getFlag(), value, ids.getInsertTree());
   if (!node) {
@@ -123,10 +119,10 @@ bool assignvar0(t_cctx* cctx, t_id_elt* ref, t_idcommon* value) {
   } else if (value == cur) {
     // The object already in place: replacing it would delete the value.
     disposed = ok = true;
-  } else if (cur && cur->getFlag() == IDF_VARIABLE && !is_coefvalue(vflag)) {
+  } else if (cur && cur->getFlag() == IDF_VARIABLE && !affect_is_coefvalue(vflag)) {
     zlk_runerror(cctx, 613, ids.getName());
   } else if (cur) {
-    t_variable* lv = linked_var(cur);
+    t_variable* lv = affect_linkedvar(cur);
     if (lv && vflag != 1) zlk_runinfoid(0, 107, lv->getName(), ids.getName());
     if (cur->getFlag() != IDF_VARIABLE) {
       if (cur->Vdependobject()) {
@@ -136,10 +132,10 @@ bool assignvar0(t_cctx* cctx, t_id_elt* ref, t_idcommon* value) {
         disposed = ok = true;
       }
     } else {
-      setvarcoef(static_cast<t_variable*>(cur), value);
+      affect_setvarcoef(static_cast<t_variable*>(cur), value);
       disposed = ok = true;
     }
-    if (ok) relink(lv, node->getData(), ids.getName());
+    if (ok) affect_relink(lv, node->getData(), ids.getName());
   } else {
     disposed = true;
     ok = insert_unbound(cctx, ids, value);
@@ -159,11 +155,11 @@ bool assignvar1(t_cctx* cctx, t_id_elt* ref, t_idcommon* value) {
   } else if (cur && cur->Vdependobject() && someone_depends(cctx, cur)) {
     zlk_runerror(cctx, 613, ids.getName());
   } else if (cur) {
-    t_variable* lv = linked_var(cur);
+    t_variable* lv = affect_linkedvar(cur);
     if (lv && value->getFlag() != IDF_SERIE) zlk_runinfoid(0, 107, lv->getName(), ids.getName());
     zlk_idtables().replacevalue(node, value);
     disposed = ok = true;
-    relink(lv, node->getData(), ids.getName());
+    affect_relink(lv, node->getData(), ids.getName());
   } else {
     disposed = true;
     ok = insert_unbound(cctx, ids, value);
@@ -183,7 +179,7 @@ bool assign_elt(t_cctx* cctx, t_id_elt* ref, t_idcommon* value, bool& taken) {
   const int n = ref->getcountaccessor();
   if (n == 0) return affect_identif_valeur(cctx, ref, value);
   const t_accessor* last = ref->getaccessor(n - 1);
-  if (last->getidc() && last->getkind() != t_accessor::k_fieldname && is_array(value->getFlag())) {
+  if (last->getidc() && last->getkind() != t_accessor::k_fieldname && affect_is_array(value->getFlag())) {
     zlk_runerror(85);
     value->Vdelete();
     return false;
@@ -236,12 +232,7 @@ bool affect_identif_idcommon(t_cctx* cctx, t_identificateur_syntaxe& ids, t_idco
 }
 
 bool affect_identif_coef(t_cctx* cctx, t_identificateur_syntaxe& ids, coef c) {
-  t_idcommon* v;
-  if (zlk_iszero(c) || zlk_coef_idflag(c) == IDF_CONSTANTE)
-    v = new t_constante(nullptr, c);
-  else
-    v = cree_serie(nullptr, c);
-  return affect_identif_idcommon(cctx, ids, v);
+  return affect_identif_idcommon(cctx, ids, zlk_serie_fromcoef(c, true));
 }
 
 bool affect_entier(t_cctx* cctx, const char* name, long long n) {
@@ -251,126 +242,7 @@ bool affect_entier(t_cctx* cctx, const char* name, long long n) {
 }
 
 bool affect_elt_zero(t_cctx* cctx, t_id_elt* ref) {
-  return affect_elt_idcommon_dispose(cctx, ref, new t_constante(nullptr));
-}
-
-// ---- array elements ----
-
-bool affect_elttab_valeur_wcheck(t_cctx* cctx, t_tableau* array, list_elt_tab* elt, t_idcommon* value,
-                                 bool consume) {
-  if (value->getFlag() == IDF_VARIABLE) {
-    value = value->Vgetandcopyvalue(cctx);
-    consume = true;
-  }
-  t_idcommon* cur = elt->getData();
-  const short vflag = value->getFlag();
-  if (value == cur) return true;  // already in place
-  bool ok = false;
-  if (is_array(vflag)) {
-    zlk_runerror(cctx, 85);
-  } else {
-    t_variable* lv = linked_var(cur);
-    if (lv && vflag != 1) zlk_runinfoid(0, 107, lv->getName(), cur->getName());
-    if (!cur || cur->getFlag() != IDF_VARIABLE) {
-      init_elt_tab_idc(array, value, elt);
-      ok = true;
-    } else if (!is_coefvalue(vflag)) {
-      zlk_runerror(cctx, 613, cur->getName());
-    } else {
-      auto* var = static_cast<t_variable*>(cur);
-      if (consume)
-        setvarcoef(var, value);
-      else
-        var->setcoef(zlk_coef_copy(static_cast<t_idcoef*>(value)->getcoef()));
-      ok = true;
-    }
-    if (ok) relink(lv, elt->getData(), array->getName());
-  }
-  if (!ok && consume) value->Vdelete();
-  return ok;
-}
-
-namespace {
-// One element of a range assignment, given a copy of the value.
-void elt_affect(t_cctx* cctx, t_tableau* array, list_elt_tab* e, t_idcommon* copy) {
-  t_idcommon* cur = e->getData();
-  if (!cur || cur->getFlag() != IDF_VARIABLE) {
-    init_elt_tab_idc(array, copy, e);
-    return;
-  }
-  const int mode = cctx->getAssignVar();
-  switch (mode) {
-    case 0:
-      if (is_coefvalue(copy->getFlag())) {
-        setvarcoef(static_cast<t_variable*>(cur), copy);
-        return;
-      }
-      break;
-    case 1:
-      if (array->getFlag() != IDF_TABVAR) {
-        init_elt_tab_idc(array, copy, e);
-        return;
-      }
-      break;
-    default: zlk_iceerror(1017, "elt_affect", mode);
-  }
-  zlk_runerror(cctx, 613, cur->getName());
-  copy->Vdelete();
-}
-}  // namespace
-
-bool affect_tabelts_bison(t_cctx* cctx, t_tableau* array, list_tabnum_borne* ranges, t_idcommon* value,
-                          bool consume) {
-  if (value->getFlag() == IDF_VARIABLE) {
-    value = value->Vgetandcopyvalue(cctx);
-    consume = true;
-  }
-  const bool arr = is_array(value->getFlag());
-  bool shapeok = true;
-  if (arr) {
-    const auto* tv = static_cast<const t_tableau*>(value);
-    const list_dim_tab* d = tv->getdims();
-    int dimno = 1, pos = 1;
-    for (const list_tabnum_borne* r = ranges; r; r = r->next, ++pos) {
-      if (!r->borne.flag) continue;
-      const long long count = ((long long)r->borne.last - r->borne.first) / r->borne.step + 1;
-      if (!d) {
-        zlk_runerror(166, (int)tv->getnbdim());
-        shapeok = false;
-        break;
-      }
-      if ((long long)d->count != count) {
-        zlk_runerror(167, (int)d->count, dimno, (int)count, pos, array->getName());
-        shapeok = false;
-        break;
-      }
-      d = d->next;
-      ++dimno;
-    }
-  }
-  if (shapeok) {
-    list_elt_tab* first = nullptr;
-    list_elt_tab* last = nullptr;
-    tableau_getfirstlast(array, ranges, first, last);
-    list_elt_tab* src = arr ? static_cast<t_tableau*>(value)->getelts() : nullptr;
-    for (list_elt_tab* e = first; e && !zlk_errorflag(); e = e->next) {
-      if (elt_isintabelts(e, ranges)) {
-        if (arr) {
-          g_zlk_id_vtable[array->getFlag()].reset_elt(e);
-          if (consume)
-            tableau_eltnocopy(cctx, array, e, src);
-          else
-            tableau_eltcopy(cctx, array, e, src);
-          src = src->next;
-        } else {
-          elt_affect(cctx, array, e, value->Vcopy());
-        }
-      }
-      if (e == last) break;
-    }
-  }
-  if (consume) value->Vdelete();
-  return shapeok;
+  return affect_elt_idcommon_dispose(cctx, ref, zlk_serie_zero());
 }
 
 // ---- numerical vectors ----

@@ -5,12 +5,11 @@
 #pragma once
 #include "runtime/coef.h"
 #include "runtime/id_elt.h"
+#include "runtime/idflag.h"
 
 class t_cctx;
 class t_idcommon;
-class t_tableau;
-struct list_elt_tab;
-struct list_tabnum_borne;
+class t_variable;
 
 // Veto hook: non-zero allows the assignment; a refusing hook reports its error.
 typedef int (*t_function_canaffect)(t_cctx* cctx, t_id_elt* ref);
@@ -35,12 +34,17 @@ bool affect_identif_coef(t_cctx* cctx, t_identificateur_syntaxe& ids, coef c);
 bool affect_entier(t_cctx* cctx, const char* name, long long n);
 bool affect_elt_zero(t_cctx* cctx, t_id_elt* ref);
 
-// Array element routines, called by the arrays' own assignment. With consume
-// clear the value stays with the caller.
-bool affect_elttab_valeur_wcheck(t_cctx* cctx, t_tableau* array, list_elt_tab* elt, t_idcommon* value,
-                                 bool consume);
-bool affect_tabelts_bison(t_cctx* cctx, t_tableau* array, list_tabnum_borne* ranges, t_idcommon* value,
-                          bool consume);
+// Shared with the arrays' own assignment.
+inline bool affect_is_coefvalue(short f) { return f == IDF_SERIE || f == IDF_VARIABLE || f == IDF_CONSTANTE; }
+inline bool affect_is_array(short f) { return f == IDF_TABLEAU || f == IDF_TABVAR; }
+// The variable linked to the series o, or null when o holds no series.
+t_variable* affect_linkedvar(t_idcommon* o);
+// After a series that defined v was replaced by the series now at place:
+// the link is made again; when it cannot be, the assignment stands without it.
+void affect_relink(t_variable* v, t_idcommon* now, const char* name);
+// The variable keeps its identity: only its value changes, taken from the
+// constant or series value, which is deleted.
+void affect_setvarcoef(t_variable* var, t_idcommon* value);
 // Positions of the identifier's numerical vector listed by an index vector
 // (affect_indicetabnum_bison): the numerical layer registers it when the
 // kernel library is loaded.

@@ -31,3 +31,4 @@ void zlk_serie_setlinkvar(t_serie* s, t_variable* v) { hooks("zlk_serie_setlinkv
 bool zlk_serie_coefdependon(coef c, const t_idcommon* id) {
   return hooks("zlk_serie_coefdependon").coefdependon(c, id);
 }
+coef zlk_serie_takecoef(t_idcommon* id) { return hooks("zlk_serie_takecoef").takecoef(id); }

@@ -27,6 +27,9 @@ struct t_serie_hooks {
   // The variable linked to the series, or null.
   t_variable* (*linkvar)(const t_serie* s);
   void (*setlinkvar)(t_serie* s, t_variable* v);
+  // The coefficient of a constant or series value, handed over: the value is
+  // left holding zero.
+  coef (*takecoef)(t_idcommon* id);
   // Whether the series coefficient c depends on the variable id.
   bool (*coefdependon)(coef c, const t_idcommon* id);
 };
@@ -42,3 +45,4 @@ const list_variable* zlk_serie_variables(const t_serie* s);
 t_variable* zlk_serie_linkvar(const t_serie* s);
 void zlk_serie_setlinkvar(t_serie* s, t_variable* v);
 bool zlk_serie_coefdependon(coef c, const t_idcommon* id);
+coef zlk_serie_takecoef(t_idcommon* id);

@@ -379,6 +379,7 @@ namespace {
   h.variables = [](const t_serie* s) { return s->getdescripteur()->getlistvar_const(); };
   h.linkvar = [](const t_serie* s) { return s->getlinkvar(); };
   h.setlinkvar = [](t_serie* s, t_variable* v) { s->setlinkvar(v); };
+  h.takecoef = [](t_idcommon* id) { return static_cast<t_idcoef*>(id)->movecoef(); };
   h.coefdependon = [](coef c, const t_idcommon* id) {
     // The value lent to a temporary series, taken back before it is destroyed.
     t_serie* s = cree_serie(nullptr, c);

@@ -1,0 +1,128 @@
+// Assignment into array elements: one element, or the elements a list of
+// ranges covers.
+#include "numeric/tableau.h"
+#include "runtime/affect.h"
+#include "runtime/cctx.h"
+#include "runtime/coefhooks.h"
+#include "runtime/id_vtable.h"
+#include "runtime/idflag.h"
+#include "runtime/variable.h"
+#include "runtime/zlk_error.h"
+#include "series/idcoef.h"
+
+bool affect_elttab_valeur_wcheck(t_cctx* cctx, t_tableau* array, list_elt_tab* elt, t_idcommon* value,
+                                 bool consume) {
+  if (value->getFlag() == IDF_VARIABLE) {
+    value = value->Vgetandcopyvalue(cctx);
+    consume = true;
+  }
+  t_idcommon* cur = elt->getData();
+  const short vflag = value->getFlag();
+  if (value == cur) return true;  // already in place
+  bool ok = false;
+  if (affect_is_array(vflag)) {
+    zlk_runerror(cctx, 85);
+  } else {
+    t_variable* lv = affect_linkedvar(cur);
+    if (lv && vflag != 1) zlk_runinfoid(0, 107, lv->getName(), cur->getName());
+    if (!cur || cur->getFlag() != IDF_VARIABLE) {
+      init_elt_tab_idc(array, value, elt);
+      ok = true;
+    } else if (!affect_is_coefvalue(vflag)) {
+      zlk_runerror(cctx, 613, cur->getName());
+    } else {
+      auto* var = static_cast<t_variable*>(cur);
+      if (consume)
+        affect_setvarcoef(var, value);
+      else
+        var->setcoef(zlk_coef_copy(static_cast<t_idcoef*>(value)->getcoef()));
+      ok = true;
+    }
+    if (ok) affect_relink(lv, elt->getData(), array->getName());
+  }
+  if (!ok && consume) value->Vdelete();
+  return ok;
+}
+
+namespace {
+// One element of a range assignment, given a copy of the value.
+void elt_affect(t_cctx* cctx, t_tableau* array, list_elt_tab* e, t_idcommon* copy) {
+  t_idcommon* cur = e->getData();
+  if (!cur || cur->getFlag() != IDF_VARIABLE) {
+    init_elt_tab_idc(array, copy, e);
+    return;
+  }
+  const int mode = cctx->getAssignVar();
+  switch (mode) {
+    case 0:
+      if (affect_is_coefvalue(copy->getFlag())) {
+        affect_setvarcoef(static_cast<t_variable*>(cur), copy);
+        return;
+      }
+      break;
+    case 1:
+      if (array->getFlag() != IDF_TABVAR) {
+        init_elt_tab_idc(array, copy, e);
+        return;
+      }
+      break;
+    default: zlk_iceerror(1017, "elt_affect", mode);
+  }
+  zlk_runerror(cctx, 613, cur->getName());
+  copy->Vdelete();
+}
+}  // namespace
+
+bool affect_tabelts_bison(t_cctx* cctx, t_tableau* array, list_tabnum_borne* ranges, t_idcommon* value,
+                          bool consume) {
+  if (value->getFlag() == IDF_VARIABLE) {
+    value = value->Vgetandcopyvalue(cctx);
+    consume = true;
+  }
+  const bool arr = affect_is_array(value->getFlag());
+  bool shapeok = true;
+  if (arr) {
+    const auto* tv = static_cast<const t_tableau*>(value);
+    const list_dim_tab* d = tv->getdims();
+    int dimno = 1, pos = 1;
+    for (const list_tabnum_borne* r = ranges; r; r = r->next, ++pos) {
+      if (!r->borne.flag) continue;
+      const long long count = ((long long)r->borne.last - r->borne.first) / r->borne.step + 1;
+      if (!d) {
+        zlk_runerror(166, (int)tv->getnbdim());
+        shapeok = false;
+        break;
+      }
+      if ((long long)d->count != count) {
+        zlk_runerror(167, (int)d->count, dimno, (int)count, pos, array->getName());
+        shapeok = false;
+        break;
+      }
+      d = d->next;
+      ++dimno;
+    }
+  }
+  if (shapeok) {
+    list_elt_tab* first = nullptr;
+    list_elt_tab* last = nullptr;
+    tableau_getfirstlast(array, ranges, first, last);
+    list_elt_tab* src = arr ? static_cast<t_tableau*>(value)->getelts() : nullptr;
+    for (list_elt_tab* e = first; e && !zlk_errorflag(); e = e->next) {
+      if (elt_isintabelts(e, ranges)) {
+        if (arr) {
+          g_zlk_id_vtable[array->getFlag()].reset_elt(e);
+          if (consume)
+            tableau_eltnocopy(cctx, array, e, src);
+          else
+            tableau_eltcopy(cctx, array, e, src);
+          src = src->next;
+        } else {
+          elt_affect(cctx, array, e, value->Vcopy());
+        }
+      }
+      if (e == last) break;
+    }
+  }
+  if (consume) value->Vdelete();
+  return shapeok;
+}
