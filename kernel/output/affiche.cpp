@@ -62,7 +62,7 @@ int aff_coef(t_cctx* cctx, FILE* f, const coef* c) {
 namespace {
 void print_value(t_cctx* x, FILE* f, const coef& c) { aff_coef(x, f, c); }
 int print_or_zero(t_cctx* x, FILE* f, const coef* c) { return aff_coef(x, f, c); }
-const bool s_registered = (zlk_register_coef_printers({print_value, print_or_zero, affiche, aff_fact_coef}), true);
+const bool s_registered = (zlk_register_coef_printers({print_value, print_or_zero, affiche, aff_fact_coef, affval}), true);
 }  // namespace
 
 int aff_fact_coef(t_cctx* cctx, FILE* f, const coef& c) { return zlk_aff_fact_coef(cctx, f, c, 1, true); }

@@ -55,6 +55,9 @@ int zlk_coef_print_or_zero(t_cctx* ctx, FILE* f, const coef* c) {
   return printers("zlk_coef_print_or_zero").value_or_zero(ctx, f, c);
 }
 void zlk_coef_display(t_cctx* ctx, FILE* f, coef c) { printers("zlk_coef_display").display(ctx, f, c); }
+int zlk_coef_print_real(int format, FILE* f, int kind, double re, double im) {
+  return printers("zlk_coef_print_real").real(format, f, kind, re, im);
+}
 int zlk_coef_print_factor(t_cctx* ctx, FILE* f, const coef& c) {
   return printers("zlk_coef_print_factor").factor(ctx, f, c);
 }

@@ -47,6 +47,8 @@ struct t_coef_printers {
   void (*display)(t_cctx* ctx, FILE* f, coef c);
   // A number as the factor of a term that opens a sum, units written.
   int (*factor)(t_cctx* ctx, FILE* f, const coef& c);
+  // A machine number re + i im of that numeric kind in that number format.
+  int (*real)(int format, FILE* f, int kind, double re, double im);
 };
 void zlk_register_coef_printers(const t_coef_printers& p);
 
@@ -72,6 +74,7 @@ void zlk_coef_print(t_cctx* ctx, FILE* f, const coef& c);
 int zlk_coef_print_or_zero(t_cctx* ctx, FILE* f, const coef* c);
 void zlk_coef_display(t_cctx* ctx, FILE* f, coef c);
 int zlk_coef_print_factor(t_cctx* ctx, FILE* f, const coef& c);
+int zlk_coef_print_real(int format, FILE* f, int kind, double re, double im);
 // v to that degree as a coefficient of that kind; zero while the kind cannot
 // build monomials yet.
 coef zlk_coef_monomial(char kind, t_variable* v, int degree);

@@ -15,7 +15,3 @@ void tree_display_setting(t_cctx* cctx, absrun_enum tag);
 void zlk_plot_display(const t_cctx* cctx);
 // The level setting.
 extern int niveau;
-
-// Number printers of the printing layer.
-int affval(int format, FILE* f, int kind, double re, double im);
-void aff_coef(t_cctx* cctx, FILE* f, const coef& c);

@@ -17,6 +17,7 @@
 #include "language/interp/tree_run.h"
 #include "runtime/affect.h"
 #include "runtime/cctx.h"
+#include "runtime/coefhooks.h"
 #include "runtime/id_elt.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_state.h"
@@ -59,13 +60,13 @@ void tree_display_int(t_cctx* cctx, int i, treeabs* node) {
     case kr_end: break;
     case kr_double:
       fputc('\t', g_stdout);
-      affval(cctx->getAffc(), g_stdout, 2, value->d, 0);
+      zlk_coef_print_real(cctx->getAffc(), g_stdout, 2, value->d, 0);
       fputc('\n', g_stdout);
       break;
     case kr_entierlong:
       tree_entierlong2coef_run(cctx, tag, value);
       fputc('\t', g_stdout);
-      aff_coef(cctx, g_stdout, value->c);
+      zlk_coef_print(cctx, g_stdout, value->c);
       fputc('\n', g_stdout);
       break;
     case kr_entier: fprintf(g_stdout, "\t %d\n", value->i); break;
