@@ -51,6 +51,13 @@ void tableau_getfirstlast(t_tableau* array, const list_tabnum_borne* ranges, lis
 bool elt_isintabelts(const list_elt_tab* elt, const list_tabnum_borne* ranges);
 void tableau_eltcopy(t_cctx* cctx, t_tableau* array, list_elt_tab* elt, const list_elt_tab* src);
 void tableau_eltnocopy(t_cctx* cctx, t_tableau* array, list_elt_tab* elt, list_elt_tab* src);
+// Frees the dimensions and the element records (their values through the
+// array type's delete entry) and leaves the array empty.
+void annultab(t_tableau* array);
+// Gives each element record its indices, row by row.
+void init_ldim_elts(t_tableau* array);
+// Same number of dimensions, and the same count and step in each.
+bool tableau_dimcompatible(const t_tableau* a, const t_tableau* b);
 
 // Assignment called by the arrays' own assignment. With consume clear the value
 // stays with the caller.

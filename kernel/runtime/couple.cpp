@@ -5,7 +5,6 @@
 #include <string>
 #include "runtime/list_indice.h"
 #include "runtime/list_elt_tab.h"
-#include "numeric/tableau.h"
 #include "runtime/emptyid.h"
 #include "runtime/id_vtable.h"
 #include "runtime/zlk_thread.h"
@@ -52,39 +51,22 @@ couple* cree_couple_adr(t_variable* v1, coef* c1, t_variable* v2, coef* c2, coup
   return c;
 }
 
+namespace {
+t_couple_arrays_fn s_arraypairs = nullptr;
+}  // namespace
+
+void zlk_couple_setarrays(t_couple_arrays_fn f) { s_arraypairs = f; }
+
 couple* cree_couple_adr(t_cctx* cctx, t_idcommon* a, t_idcommon* b) {
   if (a->getFlag() == IDF_VARIABLE && b->getFlag() == IDF_VARIABLE)
     return cree_couple_adr(static_cast<t_variable*>(a), nullptr, static_cast<t_variable*>(b), nullptr, nullptr);
   if (a->getFlag() == IDF_TABVAR && b->getFlag() == IDF_TABVAR) {
-    const auto* ta = static_cast<const t_tableau*>(a);
-    const auto* tb = static_cast<const t_tableau*>(b);
-    if (!tableau_dimcompatible(ta, tb)) {
-      zlk_runerror(cctx, 549);
-      return nullptr;
-    }
-    for (const t_tableau* t : {ta, tb})
-      for (const list_elt_tab* e = t->getelts(); e; e = e->next)
-        if (!e->data || e->data->getFlag() != IDF_VARIABLE) {
-          zlk_runerror(cctx, 576);
-          return nullptr;
-        }
-    // Each new cell goes in front: the list runs from the last element to the first.
-    couple* list = nullptr;
-    for (const list_elt_tab *ea = ta->getelts(), *eb = tb->getelts(); ea && eb; ea = ea->next, eb = eb->next)
-      list = cree_couple_adr(static_cast<t_variable*>(ea->data), nullptr, static_cast<t_variable*>(eb->data),
-                             nullptr, list);
-    return list;
+    // Registered when the library is loaded: a missing one is a build fault.
+    if (!s_arraypairs) zlk_iceerror(1000, "cree_couple_adr");
+    return s_arraypairs(cctx, a, b);
   }
   zlk_runerror(cctx, 568);
   return nullptr;
-}
-
-bool tableau_dimcompatible(const t_tableau* a, const t_tableau* b) {
-  if (a->getnbdim() != b->getnbdim()) return false;
-  const list_dim_tab *da = a->getdims(), *db = b->getdims();
-  for (; da && db; da = da->next, db = db->next)
-    if (da->count != db->count || da->step != db->step) return false;
-  return !da && !db;
 }
 
 couple* copycouple(const couple* list, couple* tail) {
@@ -359,54 +341,4 @@ t_idcommon* init_tab_empty(list_elt_tab* elt) {
   elt->detector.writeaccess();
   elt->data = zlk_emptyid_get();
   return elt->data;
-}
-
-void annultab(t_tableau* array) {
-  list_dim_tab* d = array->getdims_owned();
-  while (d) {
-    list_dim_tab* n = d->next;
-    free(d);
-    d = n;
-  }
-  const t_id_felt del = g_zlk_id_vtable[array->getFlag()].delete_elt;
-  list_elt_tab* first = array->getelts();
-  for (list_elt_tab* e = first; e; e = e->next)
-    if (del) del(e);
-  free(first);
-  array->clearcontents();
-}
-
-void init_ldim_elts(t_tableau* array) {
-  enum { MAXDIM = 10 };
-  int32_t first[MAXDIM], last[MAXDIM], step[MAXDIM];
-  list_indice* cells[MAXDIM];
-  list_indice* current = nullptr;
-  list_indice** link = &current;
-  int n = 0;
-  for (const list_dim_tab* d = array->getdims(); d && n < MAXDIM; d = d->next, ++n) {
-    first[n] = d->first;
-    last[n] = d->last;
-    step[n] = d->step;
-    auto* c = static_cast<list_indice*>(zlk_malloc(sizeof(list_indice), "SYSCHECKMALLOC"));
-    c->indice = d->first;
-    c->next = nullptr;
-    cells[n] = c;
-    *link = c;
-    link = &c->next;
-  }
-  for (list_elt_tab* e = array->getelts(); e; e = e->next) {
-    e->indices = copy_lind(current);
-    // Odometer: the last dimension moves fastest; a wrap carries into the next outer one.
-    int32_t carry = n ? step[n - 1] : 0;
-    for (int k = n - 1; k >= 0 && carry > 0; --k) {
-      if ((int64_t)cells[k]->indice + carry > last[k]) {
-        cells[k]->indice = first[k];
-        carry = k ? step[k - 1] : 0;
-      } else {
-        cells[k]->indice += carry;
-        carry = 0;
-      }
-    }
-  }
-  free_lind(current);
 }

@@ -38,6 +38,10 @@ couple* cree_couple_adr(t_variable* v1, coef* c1, t_variable* v2, coef* c2, coup
 // The pairs of two variables or of two compatible arrays of variables (last
 // element first); errors 568, 549, 576 give null.
 couple* cree_couple_adr(t_cctx* cctx, t_idcommon* a, t_idcommon* b);
+// The pairs of two arrays of variables, as above: the arrays' owner registers
+// it when the kernel library is loaded.
+typedef couple* (*t_couple_arrays_fn)(t_cctx* cctx, t_idcommon* a, t_idcommon* b);
+void zlk_couple_setarrays(t_couple_arrays_fn f);
 // A copy of the cells (sharing the coefficients) with tail linked behind; null
 // for an empty list.
 couple* copycouple(const couple* list, couple* tail);
@@ -93,10 +97,6 @@ void init_elt_tab_coef_indice(t_tableau* array, coef c, list_indice* indices);
 t_idcommon* init_tab_empty(list_elt_tab* elt);
 list_indice* copy_lind(const list_indice* l);
 void free_lind(list_indice* l);
-void annultab(t_tableau* array);
-void init_ldim_elts(t_tableau* array);
-// Same number of dimensions, and the same count and step in each.
-bool tableau_dimcompatible(const t_tableau* a, const t_tableau* b);
 // New text (caller frees): the name followed by the bracketed indices.
 char* buildname_elttabindice(const char* name, const list_indice* indices);
 char* buildname_elttab(const char* name, const list_elt_tab* elt);
