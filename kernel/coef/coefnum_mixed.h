@@ -66,7 +66,6 @@ int foreach_cmtaban_coefnum(t_cctx*, coef*, couple const*, t_foreach_callback, v
                             t_variable const*);
 coef angmul_an_coefnum(t_cctx*, coef*, int, t_variable const*, t_tableau*, t_variable const*, int);
 coef cherchecoef_ang_coefnum(coef*, list_varval*, int);
-int sortie_dist_coefnum(t_cctx*, FILE*, coef const*, list_sortie*, list_sortie*, int);
 void printcoef_bycos_coefnum(t_cctx*, FILE*, coef*, list_sortie*, list_sortie*, list_double_sortie*, coef, int*);
 coef ajtrcstan_coefnum(t_cctx*, int, coef*);
 coef ajtrcst_coefnum(t_cctx*, coef*);

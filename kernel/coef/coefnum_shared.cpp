@@ -61,6 +61,7 @@ void coefvtable_coefnum_der_partielle_varserie(t_cctx*, coef*, coef, int, list_v
 void coefvtable_coefnum_getring(coef const* c, bool* flags) { flags[(unsigned char)c->flag] = true; }
 
 t_idcommon* (*s_zeroconstant)() = nullptr;
+decltype(t_coef_vtable::sortie_dist) s_sortie_dist = nullptr;
 // Registered when the library is loaded: a missing one is a build fault.
 t_idcommon* zeroconstant() {
   if (!s_zeroconstant) zlk_iceerror(1000, "coefnum_zeroconstant");
@@ -103,6 +104,7 @@ coef coefvtable_coefnum_reel_inf_sup(coef* c, int keep) {
 }  // namespace
 
 void coefnum_register_zeroconstant(t_idcommon* (*make)()) { s_zeroconstant = make; }
+void coefnum_setprinter_dist(decltype(t_coef_vtable::sortie_dist) f) { s_sortie_dist = f; }
 
 coef coefvtable_coefnum_division_euclid(t_cctx* ctx, coef const* a, coef const* b, coef* rem) {
   if (rem) coef_setzero(*rem);
@@ -259,7 +261,7 @@ void coef_vtable_init_coefnum(int a) {
   r.angmul = angmul_an_coefnum;
   r.cherchecoef_ang = cherchecoef_ang_coefnum;
   r.substvar = coefvtable_coefnum_substvar;
-  r.sortie_dist = sortie_dist_coefnum;
+  if (s_sortie_dist) r.sortie_dist = s_sortie_dist;
   r.print_bycos = printcoef_bycos_coefnum;
   r.ajtrcstan = ajtrcstan_coefnum;
   r.ajtrcst = ajtrcst_coefnum;

@@ -13,6 +13,9 @@ void coef_vtable_init_coefnum_reel(int kind);
 // registers its maker when the kernel library is loaded.
 void coefnum_register_zeroconstant(t_idcommon* (*make)());
 void coef_vtable_init_coefnum_cplx(int kind);
+// The printer of a number in the display style (_affdist): the printing layer
+// registers it when the kernel library is loaded.
+void coefnum_setprinter_dist(decltype(t_coef_vtable::sortie_dist) f);
 
 coef coefvtable_coefnum_division_euclid(t_cctx* ctx, coef const* a, coef const* b, coef* rem);
 void coefvtable_coefnum_division_exact(t_cctx* ctx, coef* a, coef const* b);

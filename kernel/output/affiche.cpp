@@ -1,5 +1,6 @@
 // Display dispatcher and the distributed display of numeric leaves.
 #include "output/affiche.h"
+#include "coef/coefnum_shared.h"
 #include "coef/coefvtable.h"
 #include "numbers/dblcoef_text.h"
 #include "output/aff_coef.h"
@@ -63,6 +64,7 @@ namespace {
 void print_value(t_cctx* x, FILE* f, const coef& c) { aff_coef(x, f, c); }
 int print_or_zero(t_cctx* x, FILE* f, const coef* c) { return aff_coef(x, f, c); }
 const bool s_registered = (zlk_register_coef_printers({print_value, print_or_zero, affiche, aff_fact_coef, affval}), true);
+const bool s_dist_registered = (coefnum_setprinter_dist(sortie_dist_coefnum), true);
 }  // namespace
 
 int aff_fact_coef(t_cctx* cctx, FILE* f, const coef& c) { return zlk_aff_fact_coef(cctx, f, c, 1, true); }
