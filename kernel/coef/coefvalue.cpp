@@ -331,3 +331,10 @@ coef copy2coef(const __mpq_struct (&x)[1]) {
   c.flag = BH_RATMP;
   return c;
 }
+
+zrat* zrat_cree(rationnel re, rationnel im) {
+  zrat* p = static_cast<zrat*>(zlk_calloc(1, sizeof(zrat), "trat_gencalloc"));
+  p->re = re;
+  p->im = im;
+  return p;
+}

@@ -23,6 +23,8 @@ void coef2data(double*& out, const coef& c);
 
 coef copy2coef(const complexe& z);
 coef move2coef(complexe& z);
+// A new complex machine rational cell.
+zrat* zrat_cree(rationnel re, rationnel im);
 coef copy2coef(const rationnel& x);
 coef move2coef(rationnel& x);
 // Quad cells: a copy is zero-tested into a new cell; a moved cell is taken as it is.

@@ -115,12 +115,6 @@ coef oneplussquare(t_cctx* ctx, const coef& r) {
 
 }  // namespace
 
-zrat* zrat_cree(rationnel re, rationnel im) {
-  zrat* p = static_cast<zrat*>(zlk_calloc(1, sizeof(zrat), "trat_gencalloc"));
-  p->re = re;
-  p->im = im;
-  return p;
-}
 zrat* zrat_cree_ri(long long a, long long b) { return zrat_cree(rationnel{a, 1}, rationnel{b, 1}); }
 zrat* zrat_copy(const zrat* z) { return zrat_cree(z->re, z->im); }
 void zrat_delete(zrat* z) { free(z); }

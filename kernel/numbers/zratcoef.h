@@ -5,6 +5,7 @@
 #include <cstdio>
 #include "runtime/coef.h"
 #include "coef/coef_numtypes.h"
+#include "coef/coefvalue.h"
 #include "numbers/numlife_machine.h"
 #include "numbers/ratovf.h"
 
@@ -13,7 +14,6 @@ struct SCSCP_stFileclient;
 
 void coefzrat_vtable_init();
 
-zrat* zrat_cree(rationnel re, rationnel im);
 zrat* zrat_cree_ri(long long a, long long b);
 zrat* zrat_copy(const zrat* z);
 void zrat_delete(zrat* z);
