@@ -7,7 +7,6 @@
 #include <numeric>
 #include "coef/coef_cctxsettings.h"
 #include "coef/coefarithm.h"
-#include "coef/coef_neighbours.h"
 #include "coef/coefnum_valueops.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
@@ -412,7 +411,7 @@ coef strreal2coef(const char* text) {
       // read twice with directed rounding: a decimal that is not a double gives
       // the interval between its two neighbours
       t_dbiasinterval x;
-      dBiasReadSRR(text, &x.inf, &x.sup);
+      coef_intervalops().readsrr(text, &x.inf, &x.sup);
       if (x.inf == 0.0 && x.sup == 0.0) return coef_zero();
       return interval(kind, x);
     }

@@ -2,8 +2,8 @@
 #include <cstdlib>
 #include <cstring>
 #include "coef/coef_cctxsettings.h"
-#include "coef/coef_neighbours.h"
 #include "coef/coefutil.h"
+#include "coef/coefvtable.h"
 #include "runtime/cctx.h"
 #include "runtime/coefhooks.h"
 #include "runtime/zlk_error.h"
@@ -89,10 +89,10 @@ int iscoefentier(t_cctx* ctx, const coef* c) {
   double m, r;
   switch (c->flag) {
     case BH_INTDBL:
-      dBiasMidRad(&m, &r, coef_ptr<t_dbiasinterval*>(*c));
+      coef_intervalops().midrad(&m, &r, coef_ptr<t_dbiasinterval*>(*c));
       return isentier_mid(m, r, coef_cctx_getCleaneps(ctx));
     case BH_INTQUAD:
-      ldBiasMidRad(&m, &r, coef_ptr<t_ldbiasinterval*>(*c));
+      coef_intervalops().ldmidrad(&m, &r, coef_ptr<t_ldbiasinterval*>(*c));
       return isentier_mid(m, r, coef_cctx_getCleaneps_quad(ctx));
     default: return coef_rec(*c).isentierlong(c) ? 1 : 0;
   }
@@ -106,12 +106,23 @@ static int64_t entier_mid(double m, double eps) {
 }
 int64_t coef2entier(const coef* c) {
   t_cctx* ctx = t_cctx::getLocalCctx();
+  double m, r;
   switch (c->flag) {
-    case BH_INTDBL: return entier_mid(dBiasMid(coef_ptr<t_dbiasinterval*>(*c)), coef_cctx_getCleaneps(ctx));
-    case BH_INTQUAD: return entier_mid(ldBiasMid(coef_ptr<t_ldbiasinterval*>(*c)), coef_cctx_getCleaneps_quad(ctx));
+    case BH_INTDBL:
+      coef_intervalops().midrad(&m, &r, coef_ptr<t_dbiasinterval*>(*c));
+      return entier_mid(m, coef_cctx_getCleaneps(ctx));
+    case BH_INTQUAD:
+      coef_intervalops().ldmidrad(&m, &r, coef_ptr<t_ldbiasinterval*>(*c));
+      return entier_mid(m, coef_cctx_getCleaneps_quad(ctx));
     default: return coef_rec(*c).coef2ll(c);
   }
 }
+
+namespace {
+t_coef_intervalops s_intervalops{};
+}  // namespace
+void coef_register_intervalops(const t_coef_intervalops& ops) { s_intervalops = ops; }
+const t_coef_intervalops& coef_intervalops() { return s_intervalops; }
 
 namespace {
 [[maybe_unused]] const bool s_registered = [] {

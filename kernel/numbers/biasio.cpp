@@ -10,6 +10,7 @@
 #include <string>
 #include <mpfr.h>
 #include "numbers/bias.h"
+#include "coef/coefutil.h"
 
 namespace {
 
@@ -145,3 +146,9 @@ int dBiasReadSRR(const char* text, double* lo, double* hi) {
   }
   return dBiasReadSR(text, hi, 1);
 }
+
+namespace {
+// The coefficient layer's integer tests and reading of interval constants.
+[[maybe_unused]] const bool s_intervalops =
+    (coef_register_intervalops(t_coef_intervalops{dBiasMidRad, ldBiasMidRad, dBiasReadSRR}), true);
+}  // namespace
