@@ -5,7 +5,6 @@
 #include "coef/coefutil.h"
 #include "coef/coefvtable_default.h"
 #include "coef/division.h"
-#include "numbers/dblcoef.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_vector.h"
@@ -62,6 +61,8 @@ void coefvtable_coefnum_getring(coef const* c, bool* flags) { flags[(unsigned ch
 
 t_idcommon* (*s_zeroconstant)() = nullptr;
 decltype(t_coef_vtable::sortie_dist) s_sortie_dist = nullptr;
+double (*s_todbl)(coef) = nullptr;
+char* (*s_strfmt)(const char*, double) = nullptr;
 // Registered when the library is loaded: a missing one is a build fault.
 t_idcommon* zeroconstant() {
   if (!s_zeroconstant) zlk_iceerror(1000, "coefnum_zeroconstant");
@@ -105,6 +106,10 @@ coef coefvtable_coefnum_reel_inf_sup(coef* c, int keep) {
 
 void coefnum_register_zeroconstant(t_idcommon* (*make)()) { s_zeroconstant = make; }
 void coefnum_setprinter_dist(decltype(t_coef_vtable::sortie_dist) f) { s_sortie_dist = f; }
+void coefnum_register_realtext(double (*todbl)(coef), char* (*strfmt)(const char*, double)) {
+  s_todbl = todbl;
+  s_strfmt = strfmt;
+}
 
 coef coefvtable_coefnum_division_euclid(t_cctx* ctx, coef const* a, coef const* b, coef* rem) {
   if (rem) coef_setzero(*rem);
@@ -132,7 +137,7 @@ bool coefvtable_coefnum_pseudo_div_rec(coef* c, coef*, coef*, t_basicvector<t_va
 }
 
 char* coefvtable_coefnum_reel_coef2str(coef const* c) {
-  double d = coef2dbl(*c);
+  double d = s_todbl(*c);
   char* text = nullptr;
   int n;
   // the integer test in the 64-bit range; beyond it the cast would be undefined
@@ -145,11 +150,11 @@ char* coefvtable_coefnum_reel_coef2str(coef const* c) {
 }
 
 char* coefvtable_coefnum_reel_coef2strfmt(char const* fmt, coef const* c) {
-  return dblcoef_export_strfmt(fmt, coef2dbl(*c));
+  return s_strfmt(fmt, s_todbl(*c));
 }
 
 int coefvtable_coefnum_reel_cmp_egal_1(coef const* c) {
-  return iscoefentier(t_cctx::getLocalCctx(), c) && coef2dbl(*c) == 1.0;
+  return iscoefentier(t_cctx::getLocalCctx(), c) && s_todbl(*c) == 1.0;
 }
 
 void coefvtable_coefnum_reel_norm_infinity(coef const* c, coef* m) {

@@ -13,6 +13,10 @@ void coef_vtable_init_coefnum_reel(int kind);
 // registers its maker when the kernel library is loaded.
 void coefnum_register_zeroconstant(t_idcommon* (*make)());
 void coef_vtable_init_coefnum_cplx(int kind);
+// Any real number read as a double, and a double written with a user's format:
+// the real kinds' text entries use them; the number layer registers them when
+// the kernel library is loaded.
+void coefnum_register_realtext(double (*todbl)(coef), char* (*strfmt)(const char*, double));
 // The printer of a number in the display style (_affdist): the printing layer
 // registers it when the kernel library is loaded.
 void coefnum_setprinter_dist(decltype(t_coef_vtable::sortie_dist) f);

@@ -35,6 +35,11 @@ double coef2dbl(coef c) {
   }
 }
 
+namespace {
+// The coefficient layer writes every real kind through these.
+[[maybe_unused]] const bool s_realtext = (coefnum_register_realtext(coef2dbl, dblcoef_export_strfmt), true);
+}  // namespace
+
 int iscoefadbl(coef c) {
   switch (c.flag) {
     case BH_ZERO: case BH_DBL: case BH_RAT: case BH_QUAD: case BH_INTDBL: case BH_INTQUAD:
