@@ -4,7 +4,6 @@
 #include "coef/bool_struct.h"  // egal_t_coef_default
 #include "coef/coefvtable.h"
 #include "coef/division.h"     // pol_div_pol_cst_coef
-#include "series/polyarith.h"  // the sparse-polynomial entries
 
 #define ZLK_ARITH_ENTRY(n) coef n(t_cctx*, coef*, int, coef*, int, int);
 #define ZLK_MULTR_ENTRY(n) coef n(t_cctx*, coef*, int, coef*, int, t_troncworkstack const*, int);

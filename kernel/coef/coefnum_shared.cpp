@@ -63,6 +63,7 @@ t_idcommon* (*s_zeroconstant)() = nullptr;
 decltype(t_coef_vtable::sortie_dist) s_sortie_dist = nullptr;
 double (*s_todbl)(coef) = nullptr;
 char* (*s_strfmt)(const char*, double) = nullptr;
+void (*s_polycells)(int kind) = nullptr;
 // Registered when the library is loaded: a missing one is a build fault.
 t_idcommon* zeroconstant() {
   if (!s_zeroconstant) zlk_iceerror(1000, "coefnum_zeroconstant");
@@ -106,6 +107,7 @@ coef coefvtable_coefnum_reel_inf_sup(coef* c, int keep) {
 
 void coefnum_register_zeroconstant(t_idcommon* (*make)()) { s_zeroconstant = make; }
 void coefnum_setprinter_dist(decltype(t_coef_vtable::sortie_dist) f) { s_sortie_dist = f; }
+void coefnum_register_polycells(void (*fill)(int kind)) { s_polycells = fill; }
 void coefnum_register_realtext(double (*todbl)(coef), char* (*strfmt)(const char*, double)) {
   s_todbl = todbl;
   s_strfmt = strfmt;
@@ -173,38 +175,32 @@ void coef_vtable_init_coefnum(int a) {
   t_coef_vtable& r = v[a];
   r.idflag = IDF_CONSTANTE;
   if (a != 0) {
-    r.add[BH_POLY] = Jaddcst_poly;
     r.add[BH_POLP] = Paddconspolp;
     r.add[BH_HOMOG] = Hcoef_add_cst_homog;
     r.add[BH_HDAL] = Hcoef_add_cst_hdal;
     r.add[BH_DIVISOR] = cdiv_Padd_cstdiv;
     r.add[BH_FOURIER] = cf_add_cstcf;
-    v[BH_POLY].add[a] = Jaddpoly_cst;
     v[BH_POLP].add[a] = Paddpolpcons;
     v[BH_HOMOG].add[a] = Hcoef_add_homog_cst;
     v[BH_HDAL].add[a] = Hcoef_add_hdal_cst;
     v[BH_DIVISOR].add[a] = cdiv_Padd_divcst;
     v[BH_FOURIER].add[a] = cf_add_cfcst;
 
-    r.mulnotr[BH_POLY] = Jmulcst_poly;
     r.mulnotr[BH_POLP] = Pmulconspolp;
     r.mulnotr[BH_HOMOG] = Hcoef_mulnotr_cst_homog;
     r.mulnotr[BH_HDAL] = Hcoef_mulnotr_cst_hdal;
     r.mulnotr[BH_DIVISOR] = cdiv_mulnotr_cstdiv;
     r.mulnotr[BH_FOURIER] = cf_mulnotr_cstcf;
-    v[BH_POLY].mulnotr[a] = Jmulpoly_cst;
     v[BH_POLP].mulnotr[a] = Pmulpolpcons;
     v[BH_HOMOG].mulnotr[a] = Hcoef_mulnotr_homog_cst;
     v[BH_HDAL].mulnotr[a] = Hcoef_mulnotr_hdal_cst;
     v[BH_DIVISOR].mulnotr[a] = cdiv_mulnotr_divcst;
     v[BH_FOURIER].mulnotr[a] = cf_mulnotr_cfcst;
 
-    r.multr[BH_POLY] = Jmultrcst_poly;
     r.multr[BH_POLP] = Pmultrconspolp;
     r.multr[BH_HOMOG] = Hcoef_multr_cst_homog;
     r.multr[BH_HDAL] = Hcoef_multr_cst_hdal;
     r.multr[BH_DIVISOR] = cdiv_multr_cstdiv;
-    v[BH_POLY].multr[a] = Jmultrpoly_cst;
     v[BH_POLP].multr[a] = Pmultrpolpcons;
     v[BH_HOMOG].multr[a] = Hcoef_multr_homog_cst;
     v[BH_HDAL].multr[a] = Hcoef_multr_hdal_cst;
@@ -243,17 +239,16 @@ void coef_vtable_init_coefnum(int a) {
     v[BH_HDAL].division_euclid[a] = Hcoef_division_euclid_hdal_cst;
 
     for (int d = 0; d < ZLK_COEF_NKIND; ++d) {
-      r.fmaccnotr[BH_POLY][d] = fmacc_conspoly;
       r.fmaccnotr[BH_POLP][d] = fmacc_conspolp;
-      v[BH_POLY].fmaccnotr[a][d] = fmacc_polycons;
       v[BH_POLP].fmaccnotr[a][d] = fmacc_polpcons;
-      r.fmacctr[BH_POLY][d] = fmacctr_conspoly;
       r.fmacctr[BH_POLP][d] = fmacctr_conspolp;
-      v[BH_POLY].fmacctr[a][d] = fmacctr_polycons;
       v[BH_POLP].fmacctr[a][d] = fmacctr_polpcons;
       r.fmacctrmon[BH_POLP][d] = fmacctrmonconspolp;
       v[BH_POLP].fmacctrmon[a][d] = fmacctrmonpolpcons;
     }
+
+    // sums, products and multiply-accumulates with a sparse polynomial
+    if (s_polycells) s_polycells(a);
 
     r.der_partielle_varang = coefnum_der_partielle_varang;
     r.integcoef_explivar = integcoefnum_explivar;

@@ -17,6 +17,9 @@ void coef_vtable_init_coefnum_cplx(int kind);
 // the real kinds' text entries use them; the number layer registers them when
 // the kernel library is loaded.
 void coefnum_register_realtext(double (*todbl)(coef), char* (*strfmt)(const char*, double));
+// Fills the cells through which number kind `kind` meets sparse polynomials, in
+// both directions; the series layer registers it when the kernel library is loaded.
+void coefnum_register_polycells(void (*fill)(int kind));
 // The printer of a number in the display style (_affdist): the printing layer
 // registers it when the kernel library is loaded.
 void coefnum_setprinter_dist(decltype(t_coef_vtable::sortie_dist) f);

@@ -1,4 +1,5 @@
 #include <climits>
+#include "coef/coefnum_shared.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "runtime/cctx.h"
@@ -296,3 +297,25 @@ coef Jmultrpoly_cst(t_cctx* ctx, coef* P, int ka, coef* c, int kc, const t_tronc
 coef Jmultrcst_poly(t_cctx* ctx, coef* c, int kc, coef* P, int ka, const t_troncworkstack* W, int par) {
   return Jmultrpoly_cst(ctx, P, ka, c, kc, W, par);
 }
+
+namespace {
+// A number kind meets sparse polynomials in both directions: sums, products,
+// truncated products and multiply-accumulates into any destination kind.
+void coefnum_polycells(int a) {
+  t_coef_vtable* v = g_zlk_coef_vtable;
+  t_coef_vtable& r = v[a];
+  r.add[BH_POLY] = Jaddcst_poly;
+  v[BH_POLY].add[a] = Jaddpoly_cst;
+  r.mulnotr[BH_POLY] = Jmulcst_poly;
+  v[BH_POLY].mulnotr[a] = Jmulpoly_cst;
+  r.multr[BH_POLY] = Jmultrcst_poly;
+  v[BH_POLY].multr[a] = Jmultrpoly_cst;
+  for (int d = 0; d < ZLK_COEF_NKIND; ++d) {
+    r.fmaccnotr[BH_POLY][d] = fmacc_conspoly;
+    v[BH_POLY].fmaccnotr[a][d] = fmacc_polycons;
+    r.fmacctr[BH_POLY][d] = fmacctr_conspoly;
+    v[BH_POLY].fmacctr[a][d] = fmacctr_polycons;
+  }
+}
+[[maybe_unused]] const bool s_polycells = (coefnum_register_polycells(coefnum_polycells), true);
+}  // namespace

@@ -13,6 +13,7 @@
 #include "coefnum_testing.h"
 #include "runtime/zlk_vector.h"
 #include "series/constante.h"
+#include "series/polyarith.h"
 
 namespace {
 
