@@ -1,6 +1,7 @@
 #include "coef/coefarithm.h"
 #include "coef/coef_cctxsettings.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_hook.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "coef/division.h"
@@ -14,12 +15,6 @@ t_coef_torep_fn s_tosparse = nullptr;
 t_coef_torep_fn s_todense = nullptr;
 t_coef_toblocks_fn s_toblocks = nullptr;
 
-// Registered when the library is loaded: a missing one is a build fault.
-template <class F>
-F registered(F f, const char* name) {
-  if (!f) zlk_iceerror(1000, name);
-  return f;
-}
 }  // namespace
 
 void zlk_register_coef_truncated(t_coef_multr_fn mul, t_coef_fmacctr_fn fma) {
@@ -39,19 +34,19 @@ void mode_convert(t_cctx* ctx, coef* c, int f1, int f2, int* keep) {
   switch (int mode = coef_cctx_getMode(ctx)) {
     case 2:
       if (c->flag != BH_POLY) {
-        registered(s_tosparse, "pleintocreu")(c, k);
+        zlk_hooked(s_tosparse, "pleintocreu")(c, k);
         out = 0;
       }
       break;
     case 3:
     case 4:
       if (c->flag != BH_POLP && c->flag != BH_HOMOG && c->flag != BH_HDAL) {
-        registered(s_todense, "creutoplein")(c, k);
+        zlk_hooked(s_todense, "creutoplein")(c, k);
         out = 0;
       }
       if (mode == 4 && f1 == 0 && f2 == 0) {
         if (out) *c = copycoef(*c);  // the caller keeps its operand
-        registered(s_toblocks, "zlk_homog_coef")(c);
+        zlk_hooked(s_toblocks, "zlk_homog_coef")(c);
         out = 0;
       }
       break;
@@ -91,7 +86,7 @@ void zlk_inccoef_seq2(t_cctx* ctx, coef* a, const coef* b) {
 
 coef zlk_mulcoef_par(t_cctx* ctx, coef& a, int keep_a, coef& b, int keep_b, int parallel) {
   if (!coef_cctx_getTronc(ctx)) return coef_rec(a).mulnotr[coef_col(b)](ctx, &a, keep_a, &b, keep_b, parallel);
-  return registered(s_multr, "multr")(ctx, a, keep_a, b, keep_b, parallel);
+  return zlk_hooked(s_multr, "multr")(ctx, a, keep_a, b, keep_b, parallel);
 }
 
 coef zlk_mulcoef_par(coef a, int keep_a, coef b, int keep_b, int parallel) {
@@ -136,7 +131,7 @@ void zlk_fmacoef_par(t_cctx* ctx, coef* dest, coef& a, int keep_a, coef& b, int 
     coef_rec(a).fmaccnotr[coef_col(b)][coef_col(*dest)](ctx, dest, a, keep_a, b, keep_b, parallel);
     return;
   }
-  registered(s_fmacctr, "fmacctr")(ctx, dest, a, keep_a, b, keep_b, parallel);
+  zlk_hooked(s_fmacctr, "fmacctr")(ctx, dest, a, keep_a, b, keep_b, parallel);
 }
 
 void fminc(coef& dest, coef const& a, coef const& b) {

@@ -1,5 +1,6 @@
 // The computation context: defaults, copies, settings and paths.
 #include "runtime/cctx.h"
+#include "runtime/zlk_hook.h"
 #include <cstdarg>
 #include <mpfr.h>
 #include <unistd.h>
@@ -172,13 +173,7 @@ const t_scscp_allowed_ops* s_scscpallowed = nullptr;
 t_cctx_troncwork_fn s_troncwork = nullptr;
 t_cctx_trunclevel_fn s_trunclevel = nullptr;
 
-// Every one is registered when the library is loaded: a missing one is a build fault.
-template <class F>
-F registered(F f, const char* name) {
-  if (!f) zlk_iceerror(1000, name);
-  return f;
-}
-const t_scscp_allowed_ops& scscpallowed() { return *registered(s_scscpallowed, "t_scscp_allowed_ops"); }
+const t_scscp_allowed_ops& scscpallowed() { return *zlk_hooked(s_scscpallowed, "t_scscp_allowed_ops"); }
 }  // namespace
 
 void zlk_cctx_setscscpallowedops(const t_scscp_allowed_ops* ops) { s_scscpallowed = ops; }
@@ -188,15 +183,15 @@ void zlk_cctx_settroncworkbuilder(t_cctx_troncwork_fn build, t_cctx_trunclevel_f
 }
 
 int t_cctx::getTruncLevel(const t_variable* v) const {
-  return registered(s_trunclevel, "t_troncwork")(m_troncwork.get(), v);
+  return zlk_hooked(s_trunclevel, "t_troncwork")(m_troncwork.get(), v);
 }
 
 t_intmodinfo* t_cctx::getIntModInfo() {
   if (!m_intmodinfo.get()) {
-    m_intmodinfo.set(registered(t_owned_ops<t_intmodinfo>::create, "t_intmodinfo")());
+    m_intmodinfo.set(zlk_hooked(t_owned_ops<t_intmodinfo>::create, "t_intmodinfo")());
     m_intmodinfo.setOwner();
   } else if (!m_intmodinfo.isOwner()) {
-    m_intmodinfo.set(registered(t_owned_ops<t_intmodinfo>::copy, "t_intmodinfo")(m_intmodinfo.get()));
+    m_intmodinfo.set(zlk_hooked(t_owned_ops<t_intmodinfo>::copy, "t_intmodinfo")(m_intmodinfo.get()));
     m_intmodinfo.setOwner();
   }
   return m_intmodinfo.get();
@@ -249,7 +244,7 @@ bool t_cctx::removeAffVar(t_variable* v) {
 
 // A copy starts from an empty set of its own: nothing is disabled in it.
 void t_cctx::SCSCP_allocate() {
-  auto create = registered(t_owned_ops<t_scscp_allowed_cd>::create, "t_scscp_allowed_cd");
+  auto create = zlk_hooked(t_owned_ops<t_scscp_allowed_cd>::create, "t_scscp_allowed_cd");
   if (!m_scscp_allowed.isOwner()) {
     m_scscp_allowed.set(create());
     m_scscp_allowed.setOwner();
@@ -545,7 +540,7 @@ void t_cctx::setTronc(troncature* t) {
   m_troncwork.setOwner();
   unsetTruncatedVariables();
   m_tronc = t;
-  if (t) m_troncwork.set(registered(s_troncwork, "t_troncwork")(t, m_flagtrvector.get()));
+  if (t) m_troncwork.set(zlk_hooked(s_troncwork, "t_troncwork")(t, m_flagtrvector.get()));
 }
 
 // ---- renderer access ----
