@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "runtime/capture.h"
 #include <unistd.h>
 #include <cmath>
 #include <cstdio>
@@ -18,18 +19,6 @@
 namespace {
 typedef coef (*t_fn1)(t_cctx*, coef*, int);
 
-// What a writer of the table prints into a string.
-template <class W>
-std::string printed(W write) {
-  char* buf = nullptr;
-  size_t len = 0;
-  FILE* f = open_memstream(&buf, &len);
-  write(f);
-  fclose(f);
-  std::string s(buf, len);
-  free(buf);
-  return s;
-}
 }  // namespace
 
 // The elementary functions, abs and arg of a double, kept and handed over:
@@ -106,12 +95,12 @@ TEST(CoefStdfunc, DoubleWritersAndReader) {
   } tex[] = {{0, 1, m1, "-"}, {2, 1, m1, "- & 1"}, {0, 0, m1, "-1"}, {8, 1, m1, "-"}, {0, 2, h, "+1.5"}, {4, 0, h, "+ & 1.5"}};
   for (auto& t : tex) {
     ctx.setAffdist((t_eAFFDIST)t.style);
-    EXPECT_EQ(printed([&](FILE* f) { r.tex_out(&ctx, f, t.c, t.monomial); }), t.want) << "style " << t.style;
+    EXPECT_EQ(capture_file([&](FILE* f) { r.tex_out(&ctx, f, t.c, t.monomial); }), t.want) << "style " << t.style;
   }
-  EXPECT_EQ(printed([&](FILE* f) { r.c_write(f, &h); }), "+1.5E0");
-  EXPECT_EQ(printed([&](FILE* f) { r.fortran_write(f, &h); }), "+1.5D0");
-  EXPECT_EQ(printed([&](FILE* f) { r.c_write(f, &big); }), "+1E+20");
-  std::string om = printed([&](FILE* f) {
+  EXPECT_EQ(capture_file([&](FILE* f) { r.c_write(f, &h); }), "+1.5E0");
+  EXPECT_EQ(capture_file([&](FILE* f) { r.fortran_write(f, &h); }), "+1.5D0");
+  EXPECT_EQ(capture_file([&](FILE* f) { r.c_write(f, &big); }), "+1E+20");
+  std::string om = capture_file([&](FILE* f) {
     SCSCP_stFileclient cl{f}, *pc = &cl;
     EXPECT_NE(r.export_openmath(&ctx, &h, &pc, false), 0);
   });

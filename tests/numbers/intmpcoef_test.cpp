@@ -3,6 +3,7 @@
 // the numeric-mode conversions.
 #include "numbers/intmpcoef.h"
 #include <gtest/gtest.h>
+#include "runtime/capture.h"
 #include <climits>
 #include <cstring>
 #include <random>
@@ -53,17 +54,6 @@ void drop(coef& c) {
   g_zlk_coef_vtable[(unsigned char)c.flag].deletecoef(&c);
 }
 
-template <class W>
-std::string written(W w) {
-  char* buf = nullptr;
-  size_t len = 0;
-  FILE* f = open_memstream(&buf, &len);
-  w(f);
-  fclose(f);
-  std::string s(buf, len);
-  free(buf);
-  return s;
-}
 
 }  // namespace
 
@@ -205,7 +195,7 @@ TEST(IntmpCoef, TextForms) {
     ASSERT_NE(s, nullptr) << c.fmt;
     EXPECT_STREQ(s, c.out);
     free(s);
-    EXPECT_EQ(written([&](FILE* f) { EXPECT_EQ(intmpcoef_export_msgfmt(&x, f, c.fmt), 1); }), c.out);
+    EXPECT_EQ(capture_file([&](FILE* f) { EXPECT_EQ(intmpcoef_export_msgfmt(&x, f, c.fmt), 1); }), c.out);
   }
   coef big = zc("123456");
   char* e = intmp_coef2strfmt("%.3e", &big);
@@ -220,7 +210,7 @@ TEST(IntmpCoef, TextForms) {
     EXPECT_NE(err.get().find("invalide dans le format"), std::string::npos);
   }
   coef seven = zc("7");
-  EXPECT_EQ(written([&](FILE* f) { intmp_MLConcept_write(f, &seven); }), "<cn type='integer'> 7</cn> ");
+  EXPECT_EQ(capture_file([&](FILE* f) { intmp_MLConcept_write(f, &seven); }), "<cn type='integer'> 7</cn> ");
   for (coef* p : {&x, &big, &seven}) drop(*p);
 }
 
@@ -255,7 +245,7 @@ TEST(IntmpCoef, DigitCount) {
 TEST(IntmpCoef, RawFormRoundTripsAndRefusesOversizedCounts) {
   tables();
   coef m = zc("-255");
-  std::string raw = written([&](FILE* f) { EXPECT_EQ(intmp_savecoef(&m, f), 1); });
+  std::string raw = capture_file([&](FILE* f) { EXPECT_EQ(intmp_savecoef(&m, f), 1); });
   EXPECT_EQ(raw, std::string("\xff\xff\xff\xff\xff", 5));
   drop(m);
   for (const char* v : {"1", "-1", "255", "256", "123456789012345678901234567890", "-18446744073709551616"}) {
@@ -293,7 +283,7 @@ TEST(IntmpCoef, FormattedLineHoldsTheDigits) {
   tables();
   coef x = zc("12345678901234567890");
   int exps[3] = {1, 0, 2};
-  std::string line = written([&](FILE* f) { EXPECT_EQ(intmp_saveF(&x, f, 3, 3, exps), 1); });
+  std::string line = capture_file([&](FILE* f) { EXPECT_EQ(intmp_saveF(&x, f, 3, 3, exps), 1); });
   EXPECT_EQ(line, "22     1   0   2       12345678901234567890\n");
   FILE* in = fmemopen((void*)(line.c_str() + 2), line.size() - 2, "r");
   int got[3] = {9, 9, 9}, ok = -1;
