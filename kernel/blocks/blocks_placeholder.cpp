@@ -28,16 +28,19 @@ ZLK_PLACEHOLDER void cf_delete(fourcoef) { zlk_runerror(473, "cf_delete"); }
 ZLK_PLACEHOLDER int fvd_cmp(const fourvardeg*, const fourvardeg*) { zlk_runerror(473, "fvd_cmp"); return 0; }
 ZLK_PLACEHOLDER void cf_stat(fourcoef, t_statcount*, t_statcount*, t_statcount*, t_statcount*) { zlk_runerror(473, "cf_stat"); }
 
-#define NOT_YET(name) zlk_iceerror(1090, name)
+#define NOT_YET(name) zlk_runerror(473, name)
 
-// An empty block series owns nothing.
+// An empty block series owns nothing; a filled one cannot be made yet, and a
+// copy of one would share its storage, so it is refused and comes back empty.
 ZLK_PLACEHOLDER Hpoly copyhomogene(Hpoly h) {
-  if (h.var || h.serie) NOT_YET("copyhomogene");
-  return h;
+  if (!h.var && !h.serie) return h;
+  NOT_YET("copyhomogene");
+  return Hpoly{};
 }
 ZLK_PLACEHOLDER HDALcoef HDALcopy(HDALcoef h) {
-  if (h.var || h.serie) NOT_YET("HDALcopy");
-  return h;
+  if (!h.var && !h.serie) return h;
+  NOT_YET("HDALcopy");
+  return HDALcoef{};
 }
 ZLK_PLACEHOLDER void h_freePoly(Hpoly* h) {
   if (h->var || h->serie) NOT_YET("h_freePoly");
