@@ -1,9 +1,13 @@
 // Every quoted include under kernel/ must point down the layer order written in
-// kernel/layers.txt (or stay inside its own folder), apart from the listed
-// exceptions; an exception that no longer matches an include fails as well.
+// kernel/layers.txt (or stay inside its own folder), and so must every function
+// or variable an object file of the kernel library names and another defines;
+// apart from the listed exceptions, and an exception that no longer matches
+// fails as well.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -19,33 +23,42 @@ namespace {
 struct t_layers {
   std::vector<std::string> order;                       // bottom first
   std::set<std::pair<std::string, std::string>> except;  // (file, header)
-  std::vector<std::string> problems;                     // malformed lines
+  // (source file, symbol as nm -C prints it; a final '*' matches any rest)
+  std::set<std::pair<std::string, std::string>> symbols;
+  std::vector<std::string> problems;  // malformed lines
 };
 
-t_layers read_layers(const fs::path& file) {
+t_layers read_layers(std::istream& in) {
   t_layers l;
-  std::ifstream in(file);
   std::string line;
-  bool exceptions = false;
+  enum { ORDER, INCLUDES, SYMBOLS } section = ORDER;
   int n = 0;
   while (std::getline(in, line)) {
     ++n;
     if (line.empty() || line[0] == '#') continue;
-    if (line == "exceptions:") {
-      exceptions = true;
+    if (line == "exceptions:" || line == "symbols:") {
+      section = line == "symbols:" ? SYMBOLS : INCLUDES;
       continue;
     }
     std::istringstream words(line);
     std::string a, b, extra;
     words >> a >> b >> extra;
-    if (!exceptions && b.empty())
+    if (section == ORDER && b.empty())
       l.order.push_back(a);
-    else if (exceptions && !b.empty() && extra.empty())
+    else if (section == INCLUDES && !b.empty() && extra.empty())
       l.except.insert({a, b});
+    else if (section == SYMBOLS && !b.empty())
+      // A demangled name holds blanks: the symbol is the rest of the line.
+      l.symbols.insert({a, line.substr(line.find_first_not_of(" \t", a.size()))});
     else
       l.problems.push_back("layers.txt:" + std::to_string(n) + ": " + line);
   }
   return l;
+}
+
+t_layers read_layers(const fs::path& file) {
+  std::ifstream in(file);
+  return read_layers(in);
 }
 
 // The layer of a path relative to kernel/: the longest listed folder it lies in.
@@ -103,6 +116,125 @@ std::vector<t_include> kernel_includes(const fs::path& kernel) {
 }
 
 const fs::path kKernel = fs::path(ZELK_SOURCE_DIR) / "kernel";
+// The global symbols of one object file of the kernel library, as nm -C names
+// them.
+struct t_linkobj {
+  std::string file;                 // its source, relative to kernel/
+  std::set<std::string> undefined;  // named here, defined elsewhere
+  std::set<std::string> strong;
+  std::set<std::string> weak;  // templates, inline functions, stand-ins
+};
+
+bool symbol_excepted(const std::string& pattern, const std::string& symbol) {
+  if (!pattern.empty() && pattern.back() == '*')
+    return symbol.compare(0, pattern.size() - 1, pattern, 0, pattern.size() - 1) == 0;
+  return pattern == symbol;
+}
+
+// Every symbol an object names that only a higher layer defines, one line each,
+// and every exception that excuses none. A name defined both weakly and strongly
+// counts where the strong definition lies; a name only ever weak, at its lowest
+// definition.
+std::string upward_links(const t_layers& l, const std::vector<t_linkobj>& objs) {
+  struct t_def {
+    int layer;
+    const std::string* file;
+  };
+  std::map<std::string, t_def> strong, weak;
+  auto keep_lowest = [](std::map<std::string, t_def>& m, const std::string& s, t_def d) {
+    auto it = m.find(s);
+    if (it == m.end() || d.layer < it->second.layer) m[s] = d;
+  };
+  std::ostringstream bad;
+  for (const t_linkobj& o : objs) {
+    const int layer = layer_of(l.order, o.file);
+    if (layer < 0) {
+      bad << "kernel/" << o.file << " lies in no listed layer\n";
+      continue;
+    }
+    for (const std::string& s : o.strong) keep_lowest(strong, s, {layer, &o.file});
+    for (const std::string& s : o.weak) keep_lowest(weak, s, {layer, &o.file});
+  }
+  std::set<std::pair<std::string, std::string>> used;
+  for (const t_linkobj& o : objs) {
+    const int from = layer_of(l.order, o.file);
+    if (from < 0) continue;
+    for (const std::string& s : o.undefined) {
+      auto it = strong.find(s);
+      if (it == strong.end()) it = weak.find(s);
+      if (it == weak.end() || it->second.layer <= from) continue;
+      bool excepted = false;
+      for (const auto& e : l.symbols)
+        if (e.first == o.file && symbol_excepted(e.second, s)) {
+          used.insert(e);
+          excepted = true;
+        }
+      if (!excepted)
+        bad << "kernel/" << o.file << " names " << s << " of the higher layer " << l.order[it->second.layer]
+            << ", defined in kernel/" << *it->second.file << "\n";
+    }
+  }
+  for (const auto& e : l.symbols)
+    if (!used.count(e)) bad << "layers.txt: symbol exception " << e.first << " " << e.second << " matches no upward name\n";
+  return bad.str();
+}
+
+// The source an object file of the library was compiled from, relative to
+// kernel/. A generated source (the parser) sits in the build folder: it takes
+// the place of the grammar it is made from.
+std::string object_source(const std::string& object, const fs::path& kernel) {
+  const std::string dir = "zelkcore.dir/";
+  std::string rel = object.substr(object.rfind(dir) + dir.size());
+  rel.resize(rel.size() - 2);  // ".o"
+  if (rel.compare(0, 2, "./") == 0) rel.erase(0, 2);
+  if (rel.find('/') != std::string::npos) return rel;
+  const std::string stem = rel.substr(0, rel.find('.'));
+  for (const auto& e : fs::recursive_directory_iterator(kernel))
+    if (e.path().extension() == ".y" && e.path().stem() == stem) return fs::relative(e.path(), kernel).generic_string();
+  return rel;
+}
+
+// The objects of the kernel library, as CMake lists them (stale files of the
+// build folder are not among them), read through one run of nm.
+const std::vector<t_linkobj>& kernel_objects() {
+  static const std::vector<t_linkobj> objs = [] {
+    std::vector<t_linkobj> v;
+    std::ifstream list(fs::path(ZELK_BUILD_DIR) / "tests" / "zelkcore_objects.txt");
+    std::string cmd = "nm -C -A", path;
+    std::map<std::string, size_t> index;
+    while (std::getline(list, path)) {
+      if (path.empty()) continue;
+      index[path] = v.size();
+      v.push_back({object_source(path, kKernel), {}, {}, {}});
+      cmd += " '" + path + "'";
+    }
+    FILE* nm = popen(cmd.c_str(), "r");
+    if (!nm) return v;
+    char buf[8192];
+    // "object.o:<value, 16 columns> <type> <name>"
+    while (fgets(buf, sizeof buf, nm)) {
+      std::string line(buf);
+      if (!line.empty() && line.back() == '\n') line.pop_back();
+      const size_t colon = line.find(".o:");
+      if (colon == std::string::npos) continue;
+      auto it = index.find(line.substr(0, colon + 2));
+      const std::string rest = line.substr(colon + 3);
+      if (it == index.end() || rest.size() < 20) continue;
+      t_linkobj& o = v[it->second];
+      const char type = rest[17];
+      const std::string name = rest.substr(19);
+      if (type == 'U' || type == 'w')
+        o.undefined.insert(name);
+      else if (type == 'W' || type == 'V' || type == 'v' || type == 'u')
+        o.weak.insert(name);
+      else if (std::isupper((unsigned char)type))
+        o.strong.insert(name);
+    }
+    pclose(nm);
+    return v;
+  }();
+  return objs;
+}
 
 }  // namespace
 
@@ -171,4 +303,63 @@ TEST(Layers, LayerOfTakesTheLongestListedFolder) {
   EXPECT_EQ(layer_of(order, "languagex/a.h"), -1);
   EXPECT_EQ(layer_of(order, "output"), -1);
   EXPECT_EQ(layer_of(order, "series/serie.h"), -1);
+}
+
+TEST(Layers, SymbolExceptionsKeepTheWholeName) {
+  std::istringstream text(
+      "runtime\ncoef\n\nexceptions:\n# why\ncoef/a.cpp runtime/b.h\n"
+      "symbols:\n# why\ncoef/c.cpp f(t_cctx*, coef const*)\ncoef/c.cpp g*\n");
+  t_layers l = read_layers(text);
+  EXPECT_TRUE(l.problems.empty());
+  EXPECT_EQ(l.order, (std::vector<std::string>{"runtime", "coef"}));
+  EXPECT_EQ(l.except.size(), 1u);
+  const std::set<std::pair<std::string, std::string>> want = {{"coef/c.cpp", "f(t_cctx*, coef const*)"},
+                                                              {"coef/c.cpp", "g*"}};
+  EXPECT_EQ(l.symbols, want);
+  std::istringstream lone("runtime\nsymbols:\ncoef/c.cpp\n");
+  EXPECT_EQ(read_layers(lone).problems.size(), 1u);
+}
+
+TEST(LinkLayers, NamesPointDownTheOrder) {
+  const std::vector<t_linkobj>& objs = kernel_objects();
+  ASSERT_FALSE(objs.empty()) << "no object list in the build folder";
+  EXPECT_EQ(upward_links(read_layers(kKernel / "layers.txt"), objs), "");
+}
+
+// The real objects against the order turned upside down: what nm read must
+// show the lower layers' names that the runtime defines.
+TEST(LinkLayers, UpsideDownOrderFails) {
+  t_layers l = read_layers(kKernel / "layers.txt");
+  std::reverse(l.order.begin(), l.order.end());
+  l.symbols.clear();
+  const std::string bad = upward_links(l, kernel_objects());
+  EXPECT_NE(bad.find("kernel/series/serie.cpp names "), std::string::npos) << bad.substr(0, 2000);
+  EXPECT_NE(bad.find(" of the higher layer runtime, defined in kernel/runtime/"), std::string::npos);
+}
+
+TEST(LinkLayers, FindsUpwardNamesOnly) {
+  t_layers l;
+  l.order = {"runtime", "coef", "series"};
+  const std::vector<t_linkobj> objs = {
+      {"runtime/a.cpp", {"up", "both", "weakonly"}, {"low"}, {}},
+      {"coef/b.cpp", {"low", "excused", "prefixed(int)"}, {"both"}, {"weakonly"}},
+      {"series/c.cpp", {}, {"up", "excused", "prefixed(int)"}, {"both", "weakonly"}},
+  };
+  // "both" counts in coef, where it is strong; "weakonly" at its lowest, coef.
+  const std::string all = upward_links(l, objs);
+  EXPECT_EQ(all,
+            "kernel/runtime/a.cpp names both of the higher layer coef, defined in kernel/coef/b.cpp\n"
+            "kernel/runtime/a.cpp names up of the higher layer series, defined in kernel/series/c.cpp\n"
+            "kernel/runtime/a.cpp names weakonly of the higher layer coef, defined in kernel/coef/b.cpp\n"
+            "kernel/coef/b.cpp names excused of the higher layer series, defined in kernel/series/c.cpp\n"
+            "kernel/coef/b.cpp names prefixed(int) of the higher layer series, defined in kernel/series/c.cpp\n");
+  l.symbols = {{"coef/b.cpp", "excused"}, {"coef/b.cpp", "prefixed*"}, {"coef/b.cpp", "gone"},
+               {"series/c.cpp", "up"}};
+  const std::string excused = upward_links(l, objs);
+  EXPECT_EQ(excused.find("coef/b.cpp names"), std::string::npos) << excused;
+  EXPECT_NE(excused.find("layers.txt: symbol exception coef/b.cpp gone matches no upward name"), std::string::npos);
+  EXPECT_NE(excused.find("layers.txt: symbol exception series/c.cpp up matches no upward name"), std::string::npos);
+  EXPECT_NE(excused.find("kernel/runtime/a.cpp names up "), std::string::npos);
+  l.order = {"runtime"};
+  EXPECT_NE(upward_links(l, objs).find("kernel/coef/b.cpp lies in no listed layer"), std::string::npos);
 }
