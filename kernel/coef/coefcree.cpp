@@ -249,8 +249,8 @@ coef coef_creenumlong_init0(t_cctx* ctx, long long a) {
   return a == 0 ? coef_zero() : coef_creenumlong_init(ctx, a);
 }
 
-coef coef_creenumcplx_init(int re, int im) {
-  t_eModeNum m = curmode();
+coef coef_creenumcplx_init(t_cctx* ctx, int re, int im) {
+  t_eModeNum m = modeof(ctx);
   switch (m) {
     case NUMDBL: {
       if (!built(NUMDBL, BH_ZDBL)) return coef_zero();
@@ -447,7 +447,9 @@ coef zlk_coef_cree_rec(t_cctx* ctx, const t_basicvector<t_variable*>& vars, cons
 
 namespace {
 // The context's cache of i, -i, 1 and -1 builds its numbers here.
-coef creenum_cplxint(int re, int im) { return im == 0 ? coef_creenum_init(re) : coef_creenumcplx_init(re, im); }
+coef creenum_cplxint(t_cctx* ctx, int re, int im) {
+  return im == 0 ? coef_creenumlong_init(ctx, re) : coef_creenumcplx_init(ctx, re, im);
+}
 
 [[maybe_unused]] const bool s_registered = [] {
   zlk_register_coef_cplxint(creenum_cplxint);

@@ -13,7 +13,8 @@ coef coef_creenum_init(int a);
 coef coef_creenum_init0(int a);
 coef coef_creenumlong_init(t_cctx* ctx, long long a);
 coef coef_creenumlong_init0(t_cctx* ctx, long long a);
-coef coef_creenumcplx_init(int re, int im);
+// re + i im in the numeric mode of ctx, else of the calling thread's context.
+coef coef_creenumcplx_init(t_cctx* ctx, int re, int im);
 // n/d in lowest terms; a zero denominator is the division-by-zero error 302.
 coef coef_creenumden_init(int n, int d);
 // As above, but in the exact modes a zero denominator gives the double n/d.

@@ -5,11 +5,11 @@
 #include "runtime/zlk_os.h"
 
 namespace {
-// Built on first use in the numeric mode of the calling thread's context.
-coef* make(coef*& cell, int re, int im) {
+// Built on first use in the numeric mode of the context that owns the cache.
+coef* make(t_cctx* owner, coef*& cell, int re, int im) {
   if (!cell) {
     coef* c = static_cast<coef*>(zlk_calloc(1, sizeof(coef), "tcoef_gencalloc"));
-    *c = zlk_coef_cplxint(re, im);
+    *c = zlk_coef_cplxint(owner, re, im);
     cell = c;
   }
   return cell;
@@ -22,10 +22,10 @@ void release(coef*& cell) {
 }
 }  // namespace
 
-coef* t_cctx::getI() { return make(m_cstI, 0, 1); }
-coef* t_cctx::getnegI() { return make(m_cstnegI, 0, -1); }
-coef* t_cctx::get1() { return make(m_cst1, 1, 0); }
-coef* t_cctx::getneg1() { return make(m_cstneg1, -1, 0); }
+coef* t_cctx::getI() { return make(this, m_cstI, 0, 1); }
+coef* t_cctx::getnegI() { return make(this, m_cstnegI, 0, -1); }
+coef* t_cctx::get1() { return make(this, m_cst1, 1, 0); }
+coef* t_cctx::getneg1() { return make(this, m_cstneg1, -1, 0); }
 
 void t_cctx::cst_destroy() {
   release(m_cstI);

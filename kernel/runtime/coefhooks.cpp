@@ -42,9 +42,9 @@ void zlk_coef_modenum(t_cctx* ctx, coef* c) {
   if (!s_modenum) zlk_iceerror(1000, "zlk_coef_modenum");
   s_modenum(ctx, c);
 }
-coef zlk_coef_cplxint(int re, int im) {
+coef zlk_coef_cplxint(t_cctx* ctx, int re, int im) {
   if (!s_cplxint) zlk_iceerror(1000, "zlk_coef_cplxint");
-  return s_cplxint(re, im);
+  return s_cplxint(ctx, re, im);
 }
 void zlk_coef_free(coef* c) {
   if (!s_free) zlk_iceerror(1000, "zlk_coef_free");

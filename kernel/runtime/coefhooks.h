@@ -16,7 +16,7 @@ struct list_variable;
 typedef coef (*t_coef_reorder_fn)(t_cctx* ctx, coef c);
 typedef void (*t_coef_modenum_fn)(t_cctx* ctx, coef* c);
 
-typedef coef (*t_coef_cplxint_fn)(int re, int im);
+typedef coef (*t_coef_cplxint_fn)(t_cctx* ctx, int re, int im);
 typedef coef (*t_coef_fromint_fn)(t_cctx* ctx, long long n);
 typedef coef (*t_coef_copy_fn)(coef c);
 typedef void (*t_coef_free_fn)(coef* c);
@@ -57,9 +57,8 @@ void zlk_register_coef_printers(const t_coef_printers& p);
 coef zlk_coef_reorder(t_cctx* ctx, coef c);
 // *c converted in place into the numeric mode of ctx.
 void zlk_coef_modenum(t_cctx* ctx, coef* c);
-// The number re + i im in the numeric mode of the calling thread's context
-// (real when im is 0).
-coef zlk_coef_cplxint(int re, int im);
+// The number re + i im in the numeric mode of ctx (real when im is 0).
+coef zlk_coef_cplxint(t_cctx* ctx, int re, int im);
 // The integer n in the numeric mode of ctx; 0 gives the zero coefficient.
 coef zlk_coef_fromint(t_cctx* ctx, long long n);
 // A copy of c that owns its own storage.

@@ -133,7 +133,7 @@ list_varcoef* cree_varcoef(t_variable* v, coef c) {
 }
 
 list_varcoef* cree_varcoef(t_variable* v, int k) {
-  coef c = k == 0 ? coef_zero() : zlk_coef_cplxint(k, 0);
+  coef c = zlk_coef_fromint(nullptr, k);
   list_varcoef* n = cree_varcoef(v, c);
   if (!n) zlk_coef_free(&c);
   return n;

@@ -224,11 +224,11 @@ TEST(Literals, MissingKindIsARunTimeError) {
     int kind;
     std::function<coef()> make;
   } cases[] = {
-      {NUMDBL, 3, [] { return coef_creenumcplx_init(0, 1); }},
+      {NUMDBL, 3, [] { return coef_creenumcplx_init(nullptr, 0, 1); }},
       {NUMRAT, 7, [] { return coef_creenum_init(2); }},
       {NUMRAT, 7, [] { return coef_creenumden_init(1, 3); }},
       {NUMDBLINT, 11, [] { return coef_creenumlong_init(t_cctx::getLocalCctx(), 2); }},
-      {NUMQUADINT, 14, [] { return coef_creenumcplx_init(1, 1); }},
+      {NUMQUADINT, 14, [] { return coef_creenumcplx_init(nullptr, 1, 1); }},
       {NUMQUAD, 9, [] { return coef_dbl2coef(0.5); }},
   };
   for (auto& cs : cases) {

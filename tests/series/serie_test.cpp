@@ -9,6 +9,7 @@
 #include "runtime/standin.h"
 #include "scscp/protocol/scscp_omi.h"
 #include "coef/coefarithm.h"
+#include "coef/coefcree.h"
 #include "series/constante.h"
 #include "series/descript.h"
 #include "series/idcoef_ops.h"
@@ -203,6 +204,26 @@ TEST_F(SerieTest, OperationsRunInTheGivenContext) {
   t_cctx::setLocalCctx(&ctx);
   ctx.setTronc(nullptr);
   deltronc(&g);
+}
+
+// A context's cached constants are numbers of its own numeric mode, whichever
+// context the calling thread holds when they are first asked for.
+TEST_F(SerieTest, ConstantsFollowTheirOwnContextsMode) {
+  t_cctx other;
+  other.setModenum(NUMRATMP);
+  t_cctx::setLocalCctx(&other);
+  coef want_one = coef_creenum_init(1);
+  coef want_neg1 = coef_creenum_init(-1);
+  t_cctx::setLocalCctx(&ctx);
+  ASSERT_NE(ctx.getModenum(), NUMRATMP);
+  coef here = coef_creenum_init(1);
+  ASSERT_NE(here.flag, want_one.flag);  // the two modes make different kinds
+  EXPECT_EQ(other.get1()->flag, want_one.flag);
+  EXPECT_TRUE(egal_t_coef(*other.get1(), want_one));
+  EXPECT_EQ(other.getneg1()->flag, want_neg1.flag);
+  EXPECT_TRUE(egal_t_coef(*other.getneg1(), want_neg1));
+  EXPECT_EQ(ctx.get1()->flag, here.flag);
+  for (coef* c : {&want_one, &want_neg1, &here}) annulcoef(c);
 }
 
 TEST_F(SerieTest, TemporariesAreReusedOrDeleted) {

@@ -232,7 +232,7 @@ void tree_icomplexe_int(t_cctx* cctx, int i, treeabs*) {
   absrun_enum* tag;
   absrun_data* value;
   slot(cctx, i, tag, value);
-  coef c = coef_creenumcplx_init(0, 1);
+  coef c = coef_creenumcplx_init(cctx, 0, 1);
   if (zlk_errorflag()) {  // the mode's complex kind is missing: reported, no value
     annulcoef(&c);
     absrun_setend(*tag, *value);
