@@ -1,6 +1,7 @@
 // Typed comparisons and signs of the multiprecision value types. GMP integers
 // and rationals compare exactly among themselves and an integer with a double
-// exactly; a GMP rational or a machine rational meets a double as a double.
+// exactly; a GMP rational meets a double as a double. The machine rationals
+// compare in numbers/rat_funcs.h.
 // A NaN (double or MPFR) satisfies no equality and no order, also against 0, 1
 // and -1: the printers must never take a NaN for a unit or for zero.
 #pragma once
@@ -8,7 +9,6 @@
 #include <mpc.h>
 #include <mpfr.h>
 #include "coef/coef_numtypes.h"
-#include "numbers/ratovf.h"
 
 // ---- equality ----
 inline bool cmpeq(const __mpz_struct* a, const __mpz_struct* b) { return mpz_cmp(a, b) == 0; }
@@ -54,9 +54,6 @@ inline bool cmpeq(const complexe& a, const t_zintmp& b) { return cmpeq(b.re, a.r
 inline bool cmpeq(const t_zintmp& a, const complexe& b) { return cmpeq(b, a); }
 inline bool cmpeq(const complexe& a, const t_zratmp& b) { return mpq_get_d(b.re) == a.re && mpq_get_d(b.im) == a.im; }
 inline bool cmpeq(const t_zratmp& a, const complexe& b) { return cmpeq(b, a); }
-inline bool cmpeq(const rationnel& a, const rationnel& b) { return a.num == b.num && a.den == b.den; }
-inline bool cmpeq(const rationnel& a, double b) { return rat2dbl(a) == b; }
-inline bool cmpeq(double a, const rationnel& b) { return cmpeq(b, a); }
 
 // ---- order: exact for GMP, through doubles for rationals against doubles ----
 #define ZLK_MP_ORDER(A, B, ORD)                                                   \
@@ -83,8 +80,6 @@ ZLK_MP_ORDER(const __mpz_struct*, double, mp_cmp_detail::order(a, b))
 ZLK_MP_ORDER(double, const __mpz_struct*, mp_cmp_detail::order(a, b))
 ZLK_MP_ORDER(const __mpq_struct*, double, mp_cmp_detail::order(mpq_get_d(a), b))
 ZLK_MP_ORDER(double, const __mpq_struct*, mp_cmp_detail::order(a, mpq_get_d(b)))
-ZLK_MP_ORDER(const rationnel&, double, mp_cmp_detail::order(rat2dbl(a), b))
-ZLK_MP_ORDER(double, const rationnel&, mp_cmp_detail::order(a, rat2dbl(b)))
 #undef ZLK_MP_ORDER
 inline bool cmpgt(const __mpfr_struct* a, const __mpfr_struct* b) { return mpfr_greater_p(a, b) != 0; }
 inline bool cmpge(const __mpfr_struct* a, const __mpfr_struct* b) { return mpfr_greaterequal_p(a, b) != 0; }
@@ -106,17 +101,14 @@ inline bool cmple(const __mpfr_struct* a, const __mpfr_struct* b) { return mpfr_
 ZLK_MP_SIGNTESTS(const __mpz_struct*, mpz_sgn(x), false)
 ZLK_MP_SIGNTESTS(const __mpq_struct*, mpq_sgn(x), false)
 ZLK_MP_SIGNTESTS(const __mpfr_struct*, mpfr_sgn(x), mpfr_nan_p(x))
-ZLK_MP_SIGNTESTS(const rationnel&, (x.num > 0) - (x.num < 0), false)
 #undef ZLK_MP_SIGNTESTS
 inline bool cmpeq1(const __mpz_struct* x) { return mpz_cmp_ui(x, 1) == 0; }
 inline bool cmpeq1(const __mpq_struct* x) { return mpz_cmp(mpq_numref(x), mpq_denref(x)) == 0; }
 inline bool cmpeq1(const __mpfr_struct* x) { return !mpfr_nan_p(x) && mpfr_cmp_si_2exp(x, 1, 0) == 0; }
-inline bool cmpeq1(const rationnel& x) { return x.num == 1 && x.den == 1; }
 inline bool cmpeq1(double x) { return x == 1.0; }
 inline bool cmpeqneg1(const __mpz_struct* x) { return mpz_cmp_si(x, -1) == 0; }
 inline bool cmpeqneg1(const __mpq_struct* x) { return mpq_cmp_si(x, -1, 1) == 0; }
 inline bool cmpeqneg1(const __mpfr_struct* x) { return !mpfr_nan_p(x) && mpfr_cmp_si_2exp(x, -1, 0) == 0; }
-inline bool cmpeqneg1(const rationnel& x) { return x.num == -1 && x.den == 1; }
 inline bool cmpeqneg1(double x) { return x == -1.0; }
 
 // ---- signs and finiteness ----

@@ -30,6 +30,7 @@ inline bool cmp0lt(const rationnel& b) { return b.num > 0; }
 inline bool cmp0le(const rationnel& b) { return b.num >= 0; }
 inline bool cmp0gt(const rationnel& b) { return b.num < 0; }
 inline bool cmp0ge(const rationnel& b) { return b.num <= 0; }
+inline bool cmpeq1(const rationnel& a) { return a.num == 1 && a.den == 1; }
 inline bool cmpeqneg1(const rationnel& a) { return a.num == -1 && a.den == 1; }
 inline bool cmpeq(const rationnel& a, const double& b) { return rat2dbl(a) == b; }
 inline bool cmplt(const rationnel& a, const double& b) { return rat2dbl(a) < b; }

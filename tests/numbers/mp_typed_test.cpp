@@ -17,6 +17,7 @@
 #include "numbers/mp_fmacc.h"
 #include "numbers/mp_funcs.h"
 #include "numbers/mp_pow.h"
+#include "numbers/rat_funcs.h"
 #include "numbers/zdbl_funcs.h"
 #include "numbers/zquadcoef.h"
 #include "runtime/zlk_error.h"
@@ -209,6 +210,8 @@ TEST(MpTyped, ComparisonsAndSigns) {
       {"mpq 1/10 le0", cmple0(tenth.v), false},
       {"mpq 3/1 is one", cmpeq1(q31.v), false},
       {"rationnel -1/1 is -1", cmpeqneg1(rationnel{-1, 1}), true},
+      {"rationnel 1/1 is one", cmpeq1(rationnel{1, 1}), true},
+      {"rationnel -1/1 is one", cmpeq1(rationnel{-1, 1}), false},
   };
   for (auto& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
 
