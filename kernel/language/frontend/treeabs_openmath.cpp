@@ -1,6 +1,7 @@
 // Transfer of syntax trees as a flat sequence of OpenMath integers.
 #include "language/frontend/treeabs_openmath.h"
 #include <cstdlib>
+#include <cstdio>
 #include "language/frontend/tree_object.h"
 #include "language/frontend/tree_stmt.h"
 #include "runtime/zlk_error.h"
@@ -38,7 +39,11 @@ int paraabs_export_openmath(t_cctx* cctx, SCSCP_stFileclient** stream, const par
     case ep_modenum:
     case ep_graph:
     case ep_interpol: return put(stream, item->u.i);
-    default: zlk_iceerror(1000, "paraabs_export_openmath", int(item->tag));
+    default: {
+      char tag[16];
+      snprintf(tag, sizeof tag, "%d", int(item->tag));
+      zlk_iceerror(1000, "paraabs_export_openmath", tag);
+    }
   }
 }
 

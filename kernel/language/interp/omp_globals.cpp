@@ -123,7 +123,7 @@ void t_omp_variable_globale_pragma_openmp::visit_clause(t_omp_clause& clause) {
   treeabs* cmd = element(clause.gettree(), 1);
   treeabs* loop = cmd && cmd->kind == et_cmd && lpara_getcount(cmd->children) == 1 ? element(cmd->children, 1) : nullptr;
   if (!loop || (loop->kind != et_for && loop->kind != et_omp_parallel_for))
-    zlk_iceerror(1000, "t_omp_variable_globale_pragma_openmp::visit0");
+    zlk_iceerror(1000, "t_omp_variable_globale_pragma_openmp::visit0", "NULL");
   m_loopvar = text_of(loop);
   visit_list(clause.gettree());
   m_loopvar = savedloop;
