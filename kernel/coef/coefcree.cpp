@@ -14,6 +14,7 @@
 #include "runtime/cctx.h"
 #include "runtime/coefhooks.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_hook.h"
 #include "runtime/zlk_os.h"
 #include "runtime/zlk_vector.h"
 
@@ -24,12 +25,10 @@ t_modenum_name_fn s_modename = nullptr;
 
 // Registered when the library is loaded: a missing one is a build fault.
 eBHTypeCoef modenum_getcoefflag(t_eModeNum m) {
-  if (!s_modekind) zlk_iceerror(1000, "modenum_getcoefflag");
-  return s_modekind(m);
+  return zlk_hooked(s_modekind, "modenum_getcoefflag")(m);
 }
 const char* modenum_getname(t_eModeNum m) {
-  if (!s_modename) zlk_iceerror(1000, "modenum_getname");
-  return s_modename(m);
+  return zlk_hooked(s_modename, "modenum_getname")(m);
 }
 
 // A value is made only in a kind whose operations are registered: a number of a

@@ -7,6 +7,7 @@
 #include "coef/division.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_hook.h"
 #include "runtime/zlk_vector.h"
 #include "runtime/idflag.h"
 
@@ -66,8 +67,7 @@ char* (*s_strfmt)(const char*, double) = nullptr;
 void (*s_polycells)(int kind) = nullptr;
 // Registered when the library is loaded: a missing one is a build fault.
 t_idcommon* zeroconstant() {
-  if (!s_zeroconstant) zlk_iceerror(1000, "coefnum_zeroconstant");
-  return s_zeroconstant();
+  return zlk_hooked(s_zeroconstant, "coefnum_zeroconstant")();
 }
 
 // A non-zero number has no root: each output is a zero constant.

@@ -5,6 +5,7 @@
 #include "output/affiche.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_hook.h"
 
 namespace {
 t_affmod_residue_fn s_residue = nullptr;
@@ -14,10 +15,8 @@ void affmod_register_residue(t_affmod_residue_fn f) { s_residue = f; }
 
 template <class T>
 long long affmod_balanced(T r) {
-  // registered when the library is loaded: a missing one is a build fault
-  if (!s_residue) zlk_iceerror(1000, "affmod_balanced");
   long long v, p;
-  if (!s_residue(r, (int)sizeof(T), v, p)) return r;  // no modulus: the stored value itself
+  if (!zlk_hooked(s_residue, "affmod_balanced")(r, (int)sizeof(T), v, p)) return r;  // no modulus: the stored value itself
   return v <= p / 2 ? v : v - p;
 }
 

@@ -10,6 +10,7 @@
 #include "runtime/seriehooks.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_hook.h"
 
 namespace {
 // Registered by the numerical layer when the library is loaded.
@@ -194,7 +195,7 @@ bool assign_elt(t_cctx* cctx, t_id_elt* ref, t_idcommon* value, bool& taken) {
   t_idcommon* target = zlk_ids2idc(ref->getSyntax());
   t_accessor* first = ref->getaccessor(0);
   if (first->getkind() == t_accessor::k_vnum && zlk_id_isvecnum(target))
-    return s_affect_vecnum(ref->getSyntax(), first->getVnumIndice(), value, true);
+    return zlk_hooked(s_affect_vecnum, "zlk_affect_setvecnum")(ref->getSyntax(), first->getVnumIndice(), value, true);
   return target->Vassign(cctx, ref->getaccessors(), n, value, true);
 }
 }  // namespace

@@ -1,6 +1,7 @@
 #include "runtime/coefhooks.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_hook.h"
 
 namespace {
 t_coef_reorder_fn s_reorder = nullptr;
@@ -15,10 +16,7 @@ t_coef_variables_fn s_variables = nullptr;
 t_coef_count_fn s_count = nullptr;
 t_coef_printers s_printers = {};
 
-const t_coef_printers& printers(const char* who) {
-  if (!s_printers.value) zlk_iceerror(1000, who);
-  return s_printers;
-}
+const t_coef_printers& printers(const char* who) { return zlk_hooked(s_printers, &t_coef_printers::value, who); }
 }  // namespace
 
 void zlk_register_coef_reorder(t_coef_reorder_fn f) { s_reorder = f; }
@@ -35,20 +33,16 @@ void zlk_register_coef_printers(const t_coef_printers& p) { s_printers = p; }
 
 // All are registered when the library is loaded: a missing one is a build fault.
 coef zlk_coef_reorder(t_cctx* ctx, coef c) {
-  if (!s_reorder) zlk_iceerror(1000, "zlk_coef_reorder");
-  return s_reorder(ctx ? ctx : t_cctx::getLocalCctx(), c);
+  return zlk_hooked(s_reorder, "zlk_coef_reorder")(ctx ? ctx : t_cctx::getLocalCctx(), c);
 }
 void zlk_coef_modenum(t_cctx* ctx, coef* c) {
-  if (!s_modenum) zlk_iceerror(1000, "zlk_coef_modenum");
-  s_modenum(ctx, c);
+  zlk_hooked(s_modenum, "zlk_coef_modenum")(ctx, c);
 }
 coef zlk_coef_cplxint(t_cctx* ctx, int re, int im) {
-  if (!s_cplxint) zlk_iceerror(1000, "zlk_coef_cplxint");
-  return s_cplxint(ctx, re, im);
+  return zlk_hooked(s_cplxint, "zlk_coef_cplxint")(ctx, re, im);
 }
 void zlk_coef_free(coef* c) {
-  if (!s_free) zlk_iceerror(1000, "zlk_coef_free");
-  s_free(c);
+  zlk_hooked(s_free, "zlk_coef_free")(c);
 }
 void zlk_coef_print(t_cctx* ctx, FILE* f, const coef& c) { printers("zlk_coef_print").value(ctx, f, c); }
 int zlk_coef_print_or_zero(t_cctx* ctx, FILE* f, const coef* c) {
@@ -62,26 +56,20 @@ int zlk_coef_print_factor(t_cctx* ctx, FILE* f, const coef& c) {
   return printers("zlk_coef_print_factor").factor(ctx, f, c);
 }
 coef zlk_coef_fromint(t_cctx* ctx, long long n) {
-  if (!s_fromint) zlk_iceerror(1000, "zlk_coef_fromint");
-  return s_fromint(ctx, n);
+  return zlk_hooked(s_fromint, "zlk_coef_fromint")(ctx, n);
 }
 coef zlk_coef_copy(coef c) {
-  if (!s_copy) zlk_iceerror(1000, "zlk_coef_copy");
-  return s_copy(c);
+  return zlk_hooked(s_copy, "zlk_coef_copy")(c);
 }
 signed char zlk_coef_idflag(const coef& c) {
-  if (!s_idflag) zlk_iceerror(1000, "zlk_coef_idflag");
-  return s_idflag(c);
+  return zlk_hooked(s_idflag, "zlk_coef_idflag")(c);
 }
 coef zlk_coef_monomial(char kind, t_variable* v, int degree) {
-  if (!s_monomial) zlk_iceerror(1000, "zlk_coef_monomial");
-  return s_monomial(kind, v, degree);
+  return zlk_hooked(s_monomial, "zlk_coef_monomial")(kind, v, degree);
 }
 void zlk_coef_variables(t_cctx* ctx, coef* c, list_variable** vars, list_variable** angles, int32_t* n) {
-  if (!s_variables) zlk_iceerror(1000, "zlk_coef_variables");
-  s_variables(ctx, c, vars, angles, n);
+  zlk_hooked(s_variables, "zlk_coef_variables")(ctx, c, vars, angles, n);
 }
 uint32_t zlk_coef_count(const coef* c) {
-  if (!s_count) zlk_iceerror(1000, "zlk_coef_count");
-  return s_count(c);
+  return zlk_hooked(s_count, "zlk_coef_count")(c);
 }

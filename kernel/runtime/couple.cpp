@@ -14,6 +14,7 @@
 #include "runtime/list_variable.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_hook.h"
 #include "runtime/zlk_os.h"
 
 namespace {
@@ -61,9 +62,7 @@ couple* cree_couple_adr(t_cctx* cctx, t_idcommon* a, t_idcommon* b) {
   if (a->getFlag() == IDF_VARIABLE && b->getFlag() == IDF_VARIABLE)
     return cree_couple_adr(static_cast<t_variable*>(a), nullptr, static_cast<t_variable*>(b), nullptr, nullptr);
   if (a->getFlag() == IDF_TABVAR && b->getFlag() == IDF_TABVAR) {
-    // Registered when the library is loaded: a missing one is a build fault.
-    if (!s_arraypairs) zlk_iceerror(1000, "cree_couple_adr");
-    return s_arraypairs(cctx, a, b);
+    return zlk_hooked(s_arraypairs, "cree_couple_adr")(cctx, a, b);
   }
   zlk_runerror(cctx, 568);
   return nullptr;
@@ -293,8 +292,7 @@ void zlk_register_coef_conjugate(t_coef_conjugate_fn f) { s_conjugate = f; }
 
 // Registered when the library is loaded: a missing one is a build fault.
 coef donne_conjugue(t_cctx* cctx, coef c, int copy) {
-  if (!s_conjugate) zlk_iceerror(1000, "donne_conjugue");
-  return s_conjugate(cctx ? cctx : t_cctx::getLocalCctx(), c, copy);
+  return zlk_hooked(s_conjugate, "donne_conjugue")(cctx ? cctx : t_cctx::getLocalCctx(), c, copy);
 }
 
 // ---------------------------------------------------------------- array elements

@@ -1,5 +1,6 @@
 #include "runtime/idtables.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_hook.h"
 
 namespace {
 const t_zlk_idtables* s_tables = nullptr;
@@ -8,6 +9,5 @@ const t_zlk_idtables* s_tables = nullptr;
 void zlk_idtables_register(const t_zlk_idtables* tables) { s_tables = tables; }
 
 const t_zlk_idtables& zlk_idtables() {
-  if (!s_tables) zlk_iceerror(1000, "zlk_idtables");
-  return *s_tables;
+  return *zlk_hooked(s_tables, "zlk_idtables");
 }

@@ -2,15 +2,13 @@
 #include "runtime/idcommon.h"
 #include "runtime/idflag.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_hook.h"
 
 namespace {
 t_serie_hooks s_hooks = {};
 
 // All are registered when the library is loaded: a missing one is a build fault.
-const t_serie_hooks& hooks(const char* who) {
-  if (!s_hooks.fromcoef) zlk_iceerror(1000, who);
-  return s_hooks;
-}
+const t_serie_hooks& hooks(const char* who) { return zlk_hooked(s_hooks, &t_serie_hooks::fromcoef, who); }
 }  // namespace
 
 void zlk_register_serie_hooks(const t_serie_hooks& h) { s_hooks = h; }

@@ -13,6 +13,7 @@
 #include "runtime/seriehooks.h"
 #include "runtime/tronclist.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_hook.h"
 #include "runtime/zlk_os.h"
 #include "runtime/idflag.h"
 
@@ -316,6 +317,5 @@ t_variable_byname_fn s_byname = nullptr;
 void zlk_register_variable_byname(t_variable_byname_fn f) { s_byname = f; }
 // Registered when the library is loaded: a missing one is a build fault.
 t_variable* zlk_variable_byname(t_cctx* ctx, const char* name, int create) {
-  if (!s_byname) zlk_iceerror(1000, "zlk_variable_byname");
-  return s_byname(ctx, name, create);
+  return zlk_hooked(s_byname, "zlk_variable_byname")(ctx, name, create);
 }

@@ -4,13 +4,13 @@
 #include "series/constante.h"
 #include "series/serie.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_hook.h"
 
 namespace {
 t_serie_export_fn s_export = nullptr;
 // Registered when the library is loaded: a missing one is a build fault.
 int export_ser(t_cctx* cctx, const t_serie* s, FILE* f, int format) {
-  if (!s_export) zlk_iceerror(1000, "export_ser");
-  return s_export(cctx, s, f, format);
+  return zlk_hooked(s_export, "export_ser")(cctx, s, f, format);
 }
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "runtime/cctx.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_hook.h"
 #include "series/descript.h"
 #include "series/constante.h"
 #include "series/serie.h"
@@ -151,10 +152,7 @@ int descript_loadF(t_cctx* c, FILE* f, t_variable**& table, int32_t& count) {
 void serie_setfileops(const t_serie_fileops& ops) { s_fileops = ops; }
 
 // Registered when the library is loaded: a missing one is a build fault.
-const t_serie_fileops& serie_fileops() {
-  if (!s_fileops.saveser) zlk_iceerror(1000, "serie_fileops");
-  return s_fileops;
-}
+const t_serie_fileops& serie_fileops() { return zlk_hooked(s_fileops, &t_serie_fileops::saveser, "serie_fileops"); }
 
 t_idcommon* t_serie::loadF(t_cctx* ctx, FILE* f, const char* filename) {
   t_variable** table = nullptr;

@@ -11,6 +11,7 @@
 #include "runtime/cctx.h"
 #include "runtime/emptyid.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_hook.h"
 #include "runtime/zlk_state.h"
 #include "runtime/zlk_os.h"
 
@@ -385,8 +386,7 @@ bool zlk_idclass_canregister(t_cctx* cctx) {
 }
 
 void zlk_idclass_declarestruct(t_idclass_type* type) {
-  if (!s_registry) zlk_iceerror(1000, "zlk_idclass_declarestruct");
-  s_registry->declare(type);
+  zlk_hooked(s_registry, "zlk_idclass_declarestruct")->declare(type);
 }
 
 // Without a registry no type was ever declared.
