@@ -14,6 +14,7 @@
 
 const char* const g_VERSION = ZELK_VERSION_TEXT;
 int g_cpu = 1;
+int32_t niveau = 0;
 int g_lenbuftab = 143;
 double g_dblnan = NAN;
 double g_dblinf = INFINITY;

@@ -16,6 +16,9 @@ extern FILE* g_stderr;
 extern const char* const g_VERSION;
 // Processors the kernel may use: the scheduler's thread count.
 extern int g_cpu;
+// The level setting `_niveau`: set and read by scripts, kept in the settings
+// snapshots; nothing in the kernel reads it otherwise.
+extern int32_t niveau;
 // Room added to an identifier's length for the indices of an array element: 143.
 extern int g_lenbuftab;
 extern double g_dblnan;

@@ -13,5 +13,3 @@ struct liste;
 void tree_display_setting(t_cctx* cctx, absrun_enum tag);
 
 void zlk_plot_display(const t_cctx* cctx);
-// The level setting.
-extern int niveau;

@@ -5,7 +5,6 @@
 #include <cstring>
 #include "language/interp/arbreid.h"
 #include "language/interp/runpile.h"
-#include "language/interp/setting_display.h"
 #include "runtime/stnaf.h"
 #include "runtime/affect.h"
 #include "runtime/cctx.h"
@@ -15,6 +14,7 @@
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"
+#include "runtime/zlk_state.h"
 #include "series/troncature.h"
 #include "series/troncid.h"
 #include "series/troncmon.h"

@@ -29,6 +29,10 @@ _cleaneps;
 _language = en;
 _naf_tol = 2;
 _naf_iprt = 2;
+// the level is an integer with no limit, read in expressions
+_niveau = -5;
+_niveau;
+niv = _niveau * 2;
 _language = EN;
 _language = fr;
 // an unknown byte order stops the file
