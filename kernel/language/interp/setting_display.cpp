@@ -3,7 +3,14 @@
 #include "numbers/modenum.h"
 #include "runtime/cctx.h"
 #include "runtime/stnaf.h"
+#include "runtime/zlk_hook.h"
 #include "runtime/zlk_state.h"
+
+namespace {
+t_setting_display_fn s_graph_display = nullptr;
+}  // namespace
+
+void tree_display_setting_setgraph(t_setting_display_fn fn) { s_graph_display = fn; }
 
 void tree_display_setting(t_cctx* cctx, absrun_enum tag) {
   FILE* f = g_stdout;
@@ -20,7 +27,7 @@ void tree_display_setting(t_cctx* cctx, absrun_enum tag) {
     case kr_cpu: return zlk_varglobaleint_display(cctx, f, "_cpu", g_cpu);
     case kr_echo: return zlk_varglobalebool_display(cctx, f, "_echo", cctx->getEcho() != 0);
     case kr_endian: return endian_display(cctx);
-    case kr_graph: return zlk_plot_display(cctx);
+    case kr_graph: return zlk_hooked(s_graph_display, "tree_display_setting_setgraph")(cctx);
     case kr_hist: return zlk_varglobalebool_display(cctx, f, "_hist", cctx->is_history_ouvert() != 0);
     case kr_history: return zlk_varglobalestring_display(cctx, f, "_history", cctx->get_chemin_history());
     case kr_homog_compact: return zlk_varglobaleint_display(cctx, f, "_homog_compact", cctx->getHomog_Compact());

@@ -12,4 +12,7 @@ struct liste;
 // Prints the setting that a setting tag (46 to 84) names.
 void tree_display_setting(t_cctx* cctx, absrun_enum tag);
 
-void zlk_plot_display(const t_cctx* cctx);
+// The display of `_graph` belongs to the plotters, above this layer: they
+// register it when the kernel library is loaded.
+typedef void (*t_setting_display_fn)(const t_cctx* cctx);
+void tree_display_setting_setgraph(t_setting_display_fn fn);
