@@ -60,21 +60,23 @@ void t_aligned_staticzlkallocator::deallocate(void* p, uint64_t, uint64_t, uint6
   free(static_cast<void**>(p)[-1]);
 }
 
+void zlk_nomemory(size_t n, const char* what) { zlk_fatalerror(436, n, what); }
+
 void* zlk_malloc(size_t n, const char* what) {
   void* r = malloc(n);
-  if (r == nullptr) zlk_fatalerror(436, n, what);
+  if (r == nullptr) zlk_nomemory(n, what);
   return r;
 }
 
 void* zlk_calloc(size_t count, size_t size, const char* what) {
   void* r = calloc(count, size);
-  if (r == nullptr) zlk_fatalerror(436, count * size, what);
+  if (r == nullptr) zlk_nomemory(count * size, what);
   return r;
 }
 
 void* zlk_realloc(void* p, size_t n, const char* what) {
   void* r = realloc(p, n);
-  if (r == nullptr) zlk_fatalerror(436, n, what);
+  if (r == nullptr) zlk_nomemory(n, what);
   return r;
 }
 
@@ -83,6 +85,26 @@ char* zlk_strdup(const char* text) {
   const size_t n = strlen(text) + 1;
   char* r = static_cast<char*>(zlk_malloc(n));
   memcpy(r, text, n);
+  return r;
+}
+
+char* zlk_vasprintf(const char* format, va_list ap) {
+  va_list again;
+  va_copy(again, ap);
+  const int n = vsnprintf(nullptr, 0, format, ap);
+  // only a text too long for an int fails to be measured
+  if (n < 0) zlk_nomemory(strlen(format), "SYSCHECKMALLOCSIZE");
+  char* r = static_cast<char*>(zlk_malloc((size_t)n + 1));
+  vsnprintf(r, (size_t)n + 1, format, again);
+  va_end(again);
+  return r;
+}
+
+char* zlk_asprintf(const char* format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  char* r = zlk_vasprintf(format, ap);
+  va_end(ap);
   return r;
 }
 

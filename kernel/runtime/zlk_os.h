@@ -2,9 +2,12 @@
 // processes with piped standard streams, process figures and system names.
 // pipe, setenv, getrusage and ffs are the C library's own.
 #pragma once
+#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <new>
+#include <utility>
 
 // Aligned block: 0 and the block in *p, or -1 and null. The alignment must be
 // a power of two (else errno EINVAL) and is raised to 16; size 0 fails.
@@ -20,11 +23,29 @@ struct t_aligned_staticzlkallocator {
 
 // Checked allocation: running out of memory is fatal error 436, which names the
 // size and what (the allocator). Release with free.
+[[noreturn]] void zlk_nomemory(size_t n, const char* what);
 void* zlk_malloc(size_t n, const char* what = "SYSCHECKMALLOCSIZE");
 void* zlk_calloc(size_t count, size_t size, const char* what = "SYSCHECKMALLOC");
 void* zlk_realloc(void* p, size_t n, const char* what = "SYSCHECKMALLOCSIZE");
 // A copy of the text (null for null); running out of memory is fatal.
 char* zlk_strdup(const char* text);
+// The formatted text, to release with free; running out of memory is fatal.
+char* zlk_asprintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+char* zlk_vasprintf(const char* format, va_list ap) __attribute__((format(printf, 1, 0)));
+// Objects and arrays of new for records whose owners release them with delete:
+// running out of memory is fatal too.
+template <class T, class... A>
+T* zlk_new(A&&... args) {
+  T* p = new (std::nothrow) T(std::forward<A>(args)...);
+  if (!p) zlk_nomemory(sizeof(T), "SYSCHECKMALLOC");
+  return p;
+}
+template <class T>
+T* zlk_new_array(size_t n) {
+  T* p = new (std::nothrow) T[n];
+  if (!p) zlk_nomemory(n * sizeof(T), "SYSCHECKMALLOCSIZE");
+  return p;
+}
 
 // The user's data directory (XDG_DATA_HOME, else HOME), or null.
 const char* zlk_getuserdirectory();

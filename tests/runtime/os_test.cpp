@@ -72,6 +72,26 @@ TEST(AlignedAlloc, AlignmentAndFailures) {
   zlk_posix_memalign_free(nullptr);
 }
 
+// The text is measured before it is written: whatever its length, it comes
+// whole, and the arguments are read once for each pass.
+TEST(CheckedAlloc, FormattedTextOfAnyLength) {
+  const std::string longword(5000, 'w');
+  struct Case {
+    std::string expected;
+    char* got;
+  };
+  const Case cases[] = {
+      {"", zlk_asprintf("%s", "")},
+      {"-7|2.5|x", zlk_asprintf("%d|%g|%s", -7, 2.5, "x")},
+      {longword + "|12345678901", zlk_asprintf("%s|%lld", longword.c_str(), 12345678901LL)},
+  };
+  for (const Case& c : cases) {
+    ASSERT_NE(c.got, nullptr);
+    EXPECT_EQ(std::string(c.got), c.expected);
+    free(c.got);
+  }
+}
+
 TEST(AlignedAlloc, StaticAllocator) {
   for (uint64_t align : {16u, 32u, 256u}) {
     void* p = t_aligned_staticzlkallocator::allocate(10, 24, align);
