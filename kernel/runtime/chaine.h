@@ -33,8 +33,8 @@ class t_chaine : public t_idcommon_tmpl<t_chaine, t_idcommon> {
   void Empty();
   void resizeBuffer(unsigned long long size);
   unsigned long long Len() const;
-  // Appends the text; false, with the string unchanged, when memory runs out.
-  bool Strcat(const char* text);
+  // Appends the text (running out of memory is fatal).
+  void Strcat(const char* text);
   void ConcatSet(const char* a, const char* b);
   void FormatSet(const char* format, const char* a);
   void FormatSet(const char* format, const char* a, const char* b);

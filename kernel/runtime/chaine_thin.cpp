@@ -6,16 +6,7 @@
 #include "runtime/zlk_os.h"
 
 namespace {
-char* checked_alloc(unsigned long long size) {
-  char* b = static_cast<char*>(zlk_malloc(size, "SYSCHECKMALLOCSIZE"));
-  return b;
-}
-char* checked_dup(const char* s) {
-  const size_t n = strlen(s) + 1;
-  char* b = checked_alloc(n);
-  memcpy(b, s, n);
-  return b;
-}
+char* checked_alloc(size_t size) { return static_cast<char*>(zlk_malloc(size)); }
 }  // namespace
 
 t_chaine::t_chaine(char* name, unsigned long long size, char* buffer)
@@ -28,7 +19,7 @@ t_chaine::t_chaine(char* name, unsigned long long size, char* buffer)
 
 t_chaine::~t_chaine() { Empty(); }
 
-t_chaine* t_chaine::Format(const char* text) { return new t_chaine(nullptr, 0, checked_dup(text ? text : "")); }
+t_chaine* t_chaine::Format(const char* text) { return new t_chaine(nullptr, 0, zlk_strdup(text ? text : "")); }
 
 t_chaine* t_chaine::Format(int n) {
   char buf[16];
@@ -41,8 +32,8 @@ t_chaine* cree_chaine(char* name, unsigned size, char* buffer) { return new t_ch
 
 t_chaine* t_chaine::copy() const { return new t_chaine(nullptr, 0, duplicate()); }
 t_idcommon* t_chaine::Vcopy() const { return copy(); }
-char* t_chaine::duplicate() const { return m_buffer ? checked_dup(m_buffer) : nullptr; }
-char* t_chaine::duplicatenonnull() const { return checked_dup(m_buffer ? m_buffer : ""); }
+char* t_chaine::duplicate() const { return m_buffer ? zlk_strdup(m_buffer) : nullptr; }
+char* t_chaine::duplicatenonnull() const { return zlk_strdup(m_buffer ? m_buffer : ""); }
 void t_chaine::copyfrom(const t_chaine& other) { m_buffer = other.duplicate(); }
 
 void t_chaine::Empty() {
@@ -59,15 +50,13 @@ void t_chaine::resizeBuffer(unsigned long long size) {
 
 unsigned long long t_chaine::Len() const { return m_buffer ? strlen(m_buffer) : 0; }
 
-bool t_chaine::Strcat(const char* text) {
+void t_chaine::Strcat(const char* text) {
   const size_t n = Len(), m = strlen(text);
-  char* b = static_cast<char*>(malloc(n + m + 1));
-  if (!b) return false;
+  char* b = checked_alloc(n + m + 1);
   if (n) memcpy(b, m_buffer, n);
   memcpy(b + n, text, m + 1);
   free(m_buffer);
   m_buffer = b;
-  return true;
 }
 
 void t_chaine::ConcatSet(const char* a, const char* b) {
@@ -109,7 +98,7 @@ int zlk_fprintf(t_chaine* s, const char* format) {
     if (p[0] == '%' && p[1] == '%') ++p;
   }
   t[k] = '\0';
-  if (!s->Strcat(t)) zlk_fatalerror(436, (size_t)(s->Len() + k + 1), "SYSCHECKMALLOCSIZE");
+  s->Strcat(t);
   free(t);
   return (int)k;
 }
@@ -117,7 +106,7 @@ int zlk_fprintf(t_chaine* s, const char* format) {
 
 int zlk_fputs(const char* text, t_chaine* s) {
   const int len = (int)strlen(text);
-  if (!s->Strcat(text)) zlk_fatalerror(436, (size_t)(s->Len() + len + 1), "SYSCHECKMALLOCSIZE");
+  s->Strcat(text);
   return len;
 }
 

@@ -188,9 +188,9 @@ int t_idcommon::Vexport_msgfmt(FILE*, const char*) const { return 0; }
 int t_idcommon::Vexport_msgfmt(t_idcommon* s, const char* format) const {
   char* t = Vexport_strfmt(format);
   if (!t) return 0;
-  const bool ok = static_cast<t_chaine*>(s)->Strcat(t);
+  static_cast<t_chaine*>(s)->Strcat(t);
   free(t);
-  return ok;
+  return 1;
 }
 char* t_idcommon::Vexport_strfmt(const char*) const {
   zlk_runerror(582, Vgettypename());
