@@ -8,6 +8,7 @@
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_hook.h"
+#include "runtime/zlk_os.h"
 #include "runtime/zlk_vector.h"
 #include "runtime/idflag.h"
 
@@ -140,15 +141,10 @@ bool coefvtable_coefnum_pseudo_div_rec(coef* c, coef*, coef*, t_basicvector<t_va
 
 char* coefvtable_coefnum_reel_coef2str(coef const* c) {
   double d = s_todbl(*c);
-  char* text = nullptr;
-  int n;
   // the integer test in the 64-bit range; beyond it the cast would be undefined
   if (d >= -9223372036854775808.0 && d < 9223372036854775808.0 && (double)(long long)d == d)
-    n = asprintf(&text, "%lld", (long long)d);
-  else
-    n = asprintf(&text, "%g", d);
-  if (n < 0 || !text) zlk_fatalerror(436, (size_t)32, "asprintf");
-  return text;
+    return zlk_asprintf("%lld", (long long)d);
+  return zlk_asprintf("%g", d);
 }
 
 char* coefvtable_coefnum_reel_coef2strfmt(char const* fmt, coef const* c) {

@@ -9,6 +9,7 @@
 #include "runtime/coefhooks.h"
 #include "runtime/zlk_error.h"
 #include "runtime/idflag.h"
+#include "runtime/zlk_os.h"
 
 t_coef_vtable g_zlk_coef_vtable[ZLK_COEF_NKIND];
 uint64_t g_BHSize[ZLK_COEF_NKIND];
@@ -313,7 +314,7 @@ bool map_default_records() {
   munmap(image, size);
   for (t_coef_vtable& r : g_zlk_coef_vtable)
     if (mmap(&r, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, 0) == MAP_FAILED)
-      zlk_fatalerror(436, (long long)size, "coef_vtable_init");
+      zlk_nomemory(size, "coef_vtable_init");
   close(fd);
   return true;
 }

@@ -34,9 +34,7 @@ void* zlk_gmpmem_realloc(void* p, size_t oldn, size_t n) {
   // blocks of one slab hold the slab's whole size
   if (small(oldn) && small(n) && (oldn <= 16) == (n <= 16)) return p;
   if (!small(oldn) && !small(n)) {
-    void* q = realloc(p, n);
-    if (!q) zlk_fatalerror(436, (long long)n, "fballoc_alloc");
-    return q;
+    return zlk_realloc(p, n, "fballoc_alloc");
   }
   void* q = zlk_gmpmem_alloc(n);
   memcpy(q, p, oldn < n ? oldn : n);

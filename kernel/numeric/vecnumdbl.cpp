@@ -3,12 +3,12 @@
 #include <cstring>
 #include "runtime/idflag.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
 #include "runtime/zlk_qsort_index.h"
 
 t_vecnumdbl::t_vecnumdbl(char* name, uint64_t n) : t_vecnum(name, IDF_VECDBL) {
   m_size = n;
-  m_data = n ? calloc(n, sizeof(double)) : nullptr;
-  if (n && !m_data) zlk_fatalerror(436, (size_t)(n * sizeof(double)), "SYSCHECKMALLOCSIZE");
+  m_data = n ? zlk_calloc(n, sizeof(double), "SYSCHECKMALLOCSIZE") : nullptr;
 }
 
 t_vecnumdbl::~t_vecnumdbl() { free(m_data); }

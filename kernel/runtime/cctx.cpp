@@ -557,10 +557,8 @@ void zlk_cctx_consoletext_end(t_cctx* cctx, FILE* stream) { zlk_cctx_getrender(c
 int zlk_cctx_format(t_cctx* cctx, FILE* stream, const char* format, ...) {
   va_list ap;
   va_start(ap, format);
-  char* text = nullptr;
-  const int n = vasprintf(&text, format, ap);
+  char* text = zlk_vasprintf(format, ap);
   va_end(ap);
-  if (n < 0) zlk_fatalerror(436, strlen(format), "SYSCHECKMALLOCSIZE");
   const int r = zlk_cctx_getrender(cctx, stream)->Vformat("%s", text);
   free(text);
   return r;

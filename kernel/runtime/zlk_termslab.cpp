@@ -331,7 +331,7 @@ inline t_termslab& smallslab(size_t n) {
 
 void* zlk_smallblock_alloc(size_t n) {
   void* p = smallslab(n).alloc();
-  if (!p) zlk_fatalerror(436, (long long)n, "fballoc_alloc");
+  if (!p) zlk_nomemory(n, "fballoc_alloc");
   return p;
 }
 void zlk_smallblock_free(void* p, size_t n) {
@@ -345,7 +345,7 @@ static t_termslab& termslab() {
 }
 void* zlk_termnode_alloc() {
   void* p = termslab().alloc();
-  if (!p) zlk_fatalerror(436, (long long)ZLK_TERMNODE_SIZE, "fballoc_alloc");
+  if (!p) zlk_nomemory(ZLK_TERMNODE_SIZE, "fballoc_alloc");
   return p;
 }
 void zlk_termnode_free(void* p) { termslab().free(p); }

@@ -1,4 +1,5 @@
 // Master thread, compute-once lock table and data-race detector.
+#include "runtime/zlk_os.h"
 #include "runtime/zlk_thread.h"
 #include <pthread.h>
 #include <condition_variable>
@@ -57,11 +58,8 @@ st_zlk_threadal* zlk_threadarrayinitlock() {
   if (n < 0) zlk_fatalerror(375, -1LL);
   // A table without slots could never serve a request.
   if (n == 0) n = 1;
-  st_zlk_threadal* t = new (std::nothrow) st_zlk_threadal;
-  if (t == nullptr) zlk_fatalerror(436, (unsigned long long)sizeof(st_zlk_threadal), "SYSCHECKMALLOC");
-  t->slots = new (std::nothrow) st_zlk_threadal_slot[n];
-  if (t->slots == nullptr)
-    zlk_fatalerror(436, (unsigned long long)(n * sizeof(st_zlk_threadal_slot)), "SYSCHECKMALLOCSIZE");
+  st_zlk_threadal* t = zlk_new<st_zlk_threadal>();
+  t->slots = zlk_new_array<st_zlk_threadal_slot>((size_t)n);
   t->nslots = n;
   return t;
 }

@@ -71,8 +71,7 @@ const troncature* tronc_of(const t_idcommon* id) {
 }  // namespace
 
 void keepenv(t_cctx* cctx) {
-  t_envsave* e = new (std::nothrow) t_envsave();
-  if (!e) zlk_fatalerror(436, sizeof(t_envsave), "SYSCHECKMALLOC");
+  t_envsave* e = zlk_new<t_envsave>();
   e->niveau = niveau;
   e->trcoef = cctx->getTrcoef();
   e->tronc = cctx->getTronc();
