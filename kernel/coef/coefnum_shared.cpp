@@ -1,7 +1,8 @@
 #include "coef/coefnum_shared.h"
 #include <cstdio>
 #include <cstdlib>
-#include "coef/coefnum_mixed.h"
+#include "coef/bool_struct.h"
+#include "coef/foreach.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable_default.h"
 #include "coef/division.h"
@@ -65,7 +66,6 @@ t_idcommon* (*s_zeroconstant)() = nullptr;
 decltype(t_coef_vtable::sortie_dist) s_sortie_dist = nullptr;
 double (*s_todbl)(coef) = nullptr;
 char* (*s_strfmt)(const char*, double) = nullptr;
-void (*s_polycells)(int kind) = nullptr;
 // Registered when the library is loaded: a missing one is a build fault.
 t_idcommon* zeroconstant() {
   return zlk_hooked(s_zeroconstant, "coefnum_zeroconstant")();
@@ -108,7 +108,6 @@ coef coefvtable_coefnum_reel_inf_sup(coef* c, int keep) {
 
 void coefnum_register_zeroconstant(t_idcommon* (*make)()) { s_zeroconstant = make; }
 void coefnum_setprinter_dist(decltype(t_coef_vtable::sortie_dist) f) { s_sortie_dist = f; }
-void coefnum_register_polycells(void (*fill)(int kind)) { s_polycells = fill; }
 void coefnum_register_realtext(double (*todbl)(coef), char* (*strfmt)(const char*, double)) {
   s_todbl = todbl;
   s_strfmt = strfmt;
@@ -166,108 +165,35 @@ void coefvtable_coefnum_reel_norm_infinity(coef const* c, coef* m) {
   }
 }
 
-void coef_vtable_init_coefnum(int a) {
+namespace {
+// The entries every number kind shares; the cells that layers above give a
+// number kind are written by their owners (coef_vtable_init_numbercells) once
+// the kind's nature is in its record.
+void init_coefnum_shared(int a) {
   t_coef_vtable* v = g_zlk_coef_vtable;
   t_coef_vtable& r = v[a];
   r.idflag = IDF_CONSTANTE;
   if (a != 0) {
-    r.add[BH_POLP] = Paddconspolp;
-    r.add[BH_HOMOG] = Hcoef_add_cst_homog;
-    r.add[BH_HDAL] = Hcoef_add_cst_hdal;
-    r.add[BH_DIVISOR] = cdiv_Padd_cstdiv;
-    r.add[BH_FOURIER] = cf_add_cstcf;
-    v[BH_POLP].add[a] = Paddpolpcons;
-    v[BH_HOMOG].add[a] = Hcoef_add_homog_cst;
-    v[BH_HDAL].add[a] = Hcoef_add_hdal_cst;
-    v[BH_DIVISOR].add[a] = cdiv_Padd_divcst;
-    v[BH_FOURIER].add[a] = cf_add_cfcst;
-
-    r.mulnotr[BH_POLP] = Pmulconspolp;
-    r.mulnotr[BH_HOMOG] = Hcoef_mulnotr_cst_homog;
-    r.mulnotr[BH_HDAL] = Hcoef_mulnotr_cst_hdal;
-    r.mulnotr[BH_DIVISOR] = cdiv_mulnotr_cstdiv;
-    r.mulnotr[BH_FOURIER] = cf_mulnotr_cstcf;
-    v[BH_POLP].mulnotr[a] = Pmulpolpcons;
-    v[BH_HOMOG].mulnotr[a] = Hcoef_mulnotr_homog_cst;
-    v[BH_HDAL].mulnotr[a] = Hcoef_mulnotr_hdal_cst;
-    v[BH_DIVISOR].mulnotr[a] = cdiv_mulnotr_divcst;
-    v[BH_FOURIER].mulnotr[a] = cf_mulnotr_cfcst;
-
-    r.multr[BH_POLP] = Pmultrconspolp;
-    r.multr[BH_HOMOG] = Hcoef_multr_cst_homog;
-    r.multr[BH_HDAL] = Hcoef_multr_cst_hdal;
-    r.multr[BH_DIVISOR] = cdiv_multr_cstdiv;
-    v[BH_POLP].multr[a] = Pmultrpolpcons;
-    v[BH_HOMOG].multr[a] = Hcoef_multr_homog_cst;
-    v[BH_HDAL].multr[a] = Hcoef_multr_hdal_cst;
-    v[BH_DIVISOR].multr[a] = cdiv_multr_divcst;
-
-    r.multrmon[BH_POLY] = Pmultrmonconspoly;
-    r.multrmon[BH_POLP] = Pmultrmonconspolp;
-    r.multrmon[BH_HOMOG] = Hcoef_multrmon_cst_homog;
-    r.multrmon[BH_HDAL] = Hcoef_multrmon_cst_hdal;
-    r.multrmon[BH_DIVISOR] = cdiv_multrmon_cstdiv;
-    v[BH_POLY].multrmon[a] = Pmultrmonpolycons;
-    v[BH_POLP].multrmon[a] = Pmultrmonpolpcons;
-    v[BH_HOMOG].multrmon[a] = Hcoef_multrmon_homog_cst;
-    v[BH_HDAL].multrmon[a] = Hcoef_multrmon_hdal_cst;
-    v[BH_DIVISOR].multrmon[a] = cdiv_multrmon_divcst;
-
     r.cmpeq[BH_POLY] = egal_t_coef_default;
     r.cmpeq[BH_POLP] = egal_t_coef_default;
     v[BH_POLY].cmpeq[a] = egal_t_coef_default;
     v[BH_POLP].cmpeq[a] = egal_t_coef_default;
 
-    r.division[BH_DIVISOR] = cdiv_div_cstdiv;
+    // a representation divided by a number, unless its owner has a division of its own
     for (int x : {BH_POLY, BH_HDAL, BH_FOURIER, BH_POLP, BH_HOMOG, BH_DIVISOR})
       v[x].division[a] = pol_div_pol_cst_coef;
-    v[BH_POLP].division[a] = polplein_div_cons;
-    v[BH_HOMOG].division[a] = Hcoef_div_cstcoef;
-    v[BH_DIVISOR].division[a] = cdiv_div_divcst;
 
     for (int x = 0; x < ZLK_COEF_NKIND; ++x) {
       r.division_euclid[x] = coefvtable_coefnum_division_euclid;
       r.division_exact[x] = coefvtable_coefnum_division_exact;
-      v[BH_FOURIER].division_euclid[x] = cf_division_euclid;
-      v[BH_DIVISOR].division_euclid[x] = cdiv_division_euclid;
     }
-    v[BH_HOMOG].division_euclid[a] = Hcoef_division_euclid_homog_cst;
-    v[BH_HDAL].division_euclid[a] = Hcoef_division_euclid_hdal_cst;
-
-    for (int d = 0; d < ZLK_COEF_NKIND; ++d) {
-      r.fmaccnotr[BH_POLP][d] = fmacc_conspolp;
-      v[BH_POLP].fmaccnotr[a][d] = fmacc_polpcons;
-      r.fmacctr[BH_POLP][d] = fmacctr_conspolp;
-      v[BH_POLP].fmacctr[a][d] = fmacctr_polpcons;
-      r.fmacctrmon[BH_POLP][d] = fmacctrmonconspolp;
-      v[BH_POLP].fmacctrmon[a][d] = fmacctrmonpolpcons;
-    }
-
-    // sums, products and multiply-accumulates with a sparse polynomial
-    if (s_polycells) s_polycells(a);
-
-    r.der_partielle_varang = coefnum_der_partielle_varang;
-    r.integcoef_explivar = integcoefnum_explivar;
-    r.splitser = splitser_coefnum;
   }
 
   r.ord = coefvtable_coefnum_ord;
   r.foreach_cmtaban_root = foreach_cmtaban_root_coefnum;
   r.foreach_cmtaban = foreach_cmtaban_coefnum;
-  r.angmul = angmul_an_coefnum;
-  r.cherchecoef_ang = cherchecoef_ang_coefnum;
   r.substvar = coefvtable_coefnum_substvar;
   if (s_sortie_dist) r.sortie_dist = s_sortie_dist;
-  r.print_bycos = printcoef_bycos_coefnum;
-  r.ajtrcstan = ajtrcstan_coefnum;
-  r.ajtrcst = ajtrcst_coefnum;
-  r.Hcoef_saveHcoef_num = saveHcoef_num;
-  r.Hcoef_loadHcoef_num = loadHcoef_num;
-  r.integ_varang = integcoef_varang_num;
-  r.cherchecoef_ext = coefnum_cherchecoef_ext;
-  r.cherchecoeflien_ext = cherchecoeflien_ext_coefnum;
-  r.cherchecoeflien_ext2_ser = coefnum_cherchecoeflien_ext2_ser;
-  r.cherchecoeflien_ext2_varser = coefnum_cherchecoeflien_ext2_varser;
   r.evalcoef_num = coefvtable_coefnum_evalcoef_num;
   r.ordvar = coefvtable_coefnum_ordvar;
   r.leadingterm_setcoefexpo = coefvtable_coefnum_leadingterm_setcoefexpo;
@@ -278,7 +204,6 @@ void coef_vtable_init_coefnum(int a) {
   r.substser_tabvar = coefvtable_coefnum_substser_tabvar;
   r.creedescript = coefvtable_coefnum_creedescriptcoef;
   r.export_coef = export_coefnum;
-  r.multrmon[a] = Mmultrcoef_coefnum;
   r.puisminmax = coefvtable_coefnum_puisminmax;
   r.countcoef = coefvtable_coefnum_countcoef;
   r.Hcoef_derdep = coefvtable_coefnum_Hcoef_derdep;
@@ -290,14 +215,21 @@ void coef_vtable_init_coefnum(int a) {
   // a number has one representation: the conversions are its copy
   r.pleintocreu = r.copycoef;
   r.creutoplein = r.copycoef;
+  // a number times a number of its own kind
+  coef_vtable_init_numberpair(a, a);
+}
+}  // namespace
+
+void coef_vtable_init_coefnum(int a) {
+  init_coefnum_shared(a);
+  coef_vtable_init_numbercells(a, t_coefnum_nature::other);
 }
 
 void coef_vtable_init_coefnum_reel(int a) {
-  coef_vtable_init_coefnum(a);
+  init_coefnum_shared(a);
   t_coef_vtable& r = g_zlk_coef_vtable[a];
   r.coef2str = coefvtable_coefnum_reel_coef2str;
   r.coef2strfmt = coefvtable_coefnum_reel_coef2strfmt;
-  r.exponentiation = exponentiation_c2_numreel;
   r.isreal = coefvtable_coefnum_reel_isreal;
   r.isrealorcplx = coefvtable_coefnum_reel_isreal;
   r.containcplx = coef_vtable_coefnum_reel_containcplx;
@@ -308,16 +240,17 @@ void coef_vtable_init_coefnum_reel(int a) {
   r.sup = coefvtable_coefnum_reel_inf_sup;
   r.cmp_egal_1 = coefvtable_coefnum_reel_cmp_egal_1;
   r.norm_infinity = coefvtable_coefnum_reel_norm_infinity;
+  coef_vtable_init_numbercells(a, t_coefnum_nature::real);
 }
 
 void coef_vtable_init_coefnum_cplx(int a) {
-  coef_vtable_init_coefnum(a);
+  init_coefnum_shared(a);
   t_coef_vtable& r = g_zlk_coef_vtable[a];
-  r.exponentiation = exponentiation_c2_numcplx;
   r.iscplx = coefvtable_coefnum_cplx_iscplx;
   r.isrealorcplx = coefvtable_coefnum_cplx_iscplx;
   r.containcplx = coef_vtable_coefnum_cplx_containcplx;
   // a complex number is never zero
   r.cmpeq[BH_ZERO] = egal_t_coef_default;
   g_zlk_coef_vtable[BH_ZERO].cmpeq[a] = egal_t_coef_default;
+  coef_vtable_init_numbercells(a, t_coefnum_nature::complex);
 }

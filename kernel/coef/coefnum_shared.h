@@ -1,12 +1,13 @@
 // Entries that every numeric kind shares: a number is a leaf of every recursive
-// structure, has no variable and no degree, and meets polynomials, blocks,
-// fractions and Fourier blocks through their generic mixed entries.
+// structure, has no variable and no degree. The layers above write the cells
+// through which it meets their representations (coef_vtable_register_kindcells).
 #pragma once
 #include "coef/coefvtable.h"
 
 class t_idcommon;
 
-// Registration, called first by each numeric kind's initialiser.
+// Registration, called first by each numeric kind's initialiser: the real and
+// complex forms also tell the owners of the kinds' cells which one it is.
 void coef_vtable_init_coefnum(int kind);
 void coef_vtable_init_coefnum_reel(int kind);
 // A new constant identifier holding zero: the series layer, which owns constants,
@@ -17,9 +18,6 @@ void coef_vtable_init_coefnum_cplx(int kind);
 // the real kinds' text entries use them; the number layer registers them when
 // the kernel library is loaded.
 void coefnum_register_realtext(double (*todbl)(coef), char* (*strfmt)(const char*, double));
-// Fills the cells through which number kind `kind` meets sparse polynomials, in
-// both directions; the series layer registers it when the kernel library is loaded.
-void coefnum_register_polycells(void (*fill)(int kind));
 // The printer of a number in the display style (_affdist): the printing layer
 // registers it when the kernel library is loaded.
 void coefnum_setprinter_dist(decltype(t_coef_vtable::sortie_dist) f);

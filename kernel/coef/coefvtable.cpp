@@ -32,6 +32,8 @@ static void fill(F (&a)[N], V v) {
 #define fill1 fill
 #define fill2 fill
 
+static void coef_vtable_init_defaultcells(t_coef_vtable& r);
+
 void coef_vtable_init_default(t_coef_vtable& r) {
   r.name = "";
   r.int2coef = coefvtable_default_int2coef;
@@ -64,7 +66,6 @@ void coef_vtable_init_default(t_coef_vtable& r) {
   fill2(r.fmacctrmon, fmacctrmon_default);
   fill2(r.fmacctr, fmacctr_default);
   fill2(r.fmaccnotr, fmaccnotr_default);
-  r.exponentiation = exponentiation_c2_numcplx;
   r.power_ui = coefvtable_default_power_ui;
   fill1(r.power_real, coefvtable_default_power_real);
   fill1(r.division, coefvtable_default_division);
@@ -72,7 +73,6 @@ void coef_vtable_init_default(t_coef_vtable& r) {
   fill1(r.division_euclid, coefvtable_default_division_euclid);
   fill1(r.division_exact, coefvtable_default_division_exact);
   fill1(r.resultant_univariate_samevar, coefvtable_default_resultant_univariate_samevar);
-  fill1(r.resultant_multivariate_samevar, resultant_coef_multivariate_samevar);
   r.ord = coefvtable_default_ord;
   r.substvar = coefvtable_default_substvar;
   r.substser = coefvtable_default_substser;
@@ -249,13 +249,14 @@ void coef_vtable_init_default(t_coef_vtable& r) {
   fill2(r.Hcoef_2modes, coefvtable_default_Hcoef_2modes);
   r.idflag = IDF_SERIE;
   r.fftflag = 0;
+  coef_vtable_init_defaultcells(r);
 }
 
 namespace {
 
 // Written by the registrations while the library loads: constant-initialised
 // storage, so no registration can run before it exists.
-constexpr int s_maxkindcells = 16;
+constexpr int s_maxkindcells = 32;
 t_coef_kindcells s_kindcells[s_maxkindcells];
 int s_nkindcells = 0;
 
@@ -322,9 +323,21 @@ bool map_default_records() {
 }  // namespace
 
 void coef_vtable_register_kindcells(const t_coef_kindcells& cells) {
-  // Only the kernel's own layers register, a fixed handful of kinds.
+  // Only the kernel's own layers register, a fixed handful of them; a layer
+  // without a kind has no record of its own to write.
   if (s_nkindcells == s_maxkindcells) abort();
+  if (cells.kind == ZLK_COEF_NOKIND && (cells.own || cells.row || cells.column)) abort();
   s_kindcells[s_nkindcells++] = cells;
+}
+
+void coef_vtable_init_numbercells(int a, t_coefnum_nature n) {
+  for (int i = 0; i < s_nkindcells; ++i)
+    if (s_kindcells[i].number) s_kindcells[i].number(a, n);
+}
+
+void coef_vtable_init_numberpair(int a, int b) {
+  for (int i = 0; i < s_nkindcells; ++i)
+    if (s_kindcells[i].pair) s_kindcells[i].pair(a, b);
 }
 
 void coef_vtable_init_owncells(int kind) {
@@ -354,6 +367,11 @@ void coef_vtable_init() {
 }
 
 bool coef_vtable_shareddefaults() { return s_shareddefaults; }
+
+static void coef_vtable_init_defaultcells(t_coef_vtable& r) {
+  for (int i = 0; i < s_nkindcells; ++i)
+    if (s_kindcells[i].defaults) s_kindcells[i].defaults(r);
+}
 
 bool zlk_coefnum_register(uint64_t size, signed char& flag, eBHTypeCoef& kind) {
   static int s_last = 63;

@@ -278,23 +278,49 @@ extern int32_t gc_BHCplx[ZLK_COEF_NKIND];
 
 t_coef_vtable* zlk_coef_getvtable();
 
+// What a number kind is, as its registration tells the owners of its cells.
+enum class t_coefnum_nature { other, real, complex };
+
 // The cells of a kind whose code lives above this layer (the zero kind's
-// products with series, fractions, blocks, dense polynomials). Its owner
-// registers them when the kernel library is loaded; coef_vtable_init writes them
-// over the defaults: own(r) the single cells of the kind's record, row(r, k) its
-// cells against kind k as second operand, column(r) the cells of any record r
-// with the kind as second operand. Where two such kinds meet, the cells of the
-// lower kind hold. Any of the three may be null. The zero kind's
-// own cells are written by its initialiser once its shared number entries are
-// in (coef_vtable_init_owncells), the others' by coef_vtable_init.
+// products with series, fractions, blocks, dense polynomials), and the cells
+// that a layer above gives the number kinds. Their owner registers them when
+// the kernel library is loaded; the table's initialisations write them over the
+// defaults. Any member may be null:
+//   own(r)        the single cells of the kind's record;
+//   row(r, k)     its cells against kind k as second operand;
+//   column(r)     the cells of any record r with the kind as second operand;
+//   defaults(r)   cells every record starts with (coef_vtable_init_default);
+//   number(a, n)  when number kind a registers (coef_vtable_init_numbercells): its
+//                 cells with the owner's kind, both ways, and the entries of
+//                 a's record that the owner's layer provides. a is 0 for the
+//                 zero kind, which takes the numbers' one-operand entries but
+//                 meets the other kinds through cells of its own;
+//   pair(a, b)    number kinds a and b meet, a the left operand
+//                 (coef_vtable_init_numberpair): the pair's cells the owner
+//                 provides.
+// Where two kinds' row and column cells meet, the cells of the lower kind hold.
+// The zero kind's own cells are written by its initialiser once its shared
+// number entries are in (coef_vtable_init_owncells), the others' by
+// coef_vtable_init. A layer with no kind of its own registers kind
+// ZLK_COEF_NOKIND and only defaults, number and pair cells.
+inline constexpr int ZLK_COEF_NOKIND = -1;
 struct t_coef_kindcells {
   int kind;
   void (*own)(t_coef_vtable& r);
   void (*row)(t_coef_vtable& r, int k);
   void (*column)(t_coef_vtable& r);
+  void (*defaults)(t_coef_vtable& r);
+  void (*number)(int a, t_coefnum_nature n);
+  void (*pair)(int a, int b);
 };
 void coef_vtable_register_kindcells(const t_coef_kindcells& cells);
 void coef_vtable_init_owncells(int kind);
+// The registered cells of number kind a, called by the numbers' shared
+// initialisers (coefnum_shared.h).
+void coef_vtable_init_numbercells(int a, t_coefnum_nature n);
+// Number kinds a and b meet, a the left operand: every number kind's
+// initialiser calls it for each such pair it registers.
+void coef_vtable_init_numberpair(int a, int b);
 // Defaults into every slot, then the registered cells of each kind.
 void coef_vtable_init();
 // Whether every record started as a copy of one shared default record, which

@@ -204,6 +204,16 @@ void coefvtable_default_clean_rateps(t_cctx* ctx, coef* a) { missing("clean_rate
 void coefvtable_default_clean_eps(t_cctx* ctx, coef* a) { missing("clean_eps", a->flag); }
 int coefvtable_default_saveF(coef const* a, FILE* p0, int p1, int p2, int* p3) { missing("saveF", a->flag); return 0; }
 coef coefvtable_default_loadF(FILE* p0, int p1, int* p2, int* p3) { missing_routine("loadF"); return coef_zero(); }
+coef angmul_an_error(t_cctx*, coef* c, int keep, t_variable const*, t_tableau*, t_variable const*, int) {
+  missing("angmul", c->flag);
+  dropcoef(c, keep);
+  return coef_zero();
+}
+coef cherchecoef_ang_error(coef* c, list_varval*, int keep) {
+  missing("cherchecoef_ang", c->flag);
+  dropcoef(c, keep);
+  return coef_zero();
+}
 void coefvtable_default_print_bycos(t_cctx* ctx, FILE* p0, coef* a, list_sortie* p1, list_sortie* p2, list_double_sortie* p3, coef b, int* p4) { missing("print_bycos", a->flag); }
 coef coefvtable_default_ajtrcstan(t_cctx* ctx, int p0, coef* a) { missing("ajtrcstan", a->flag); return coef_zero(); }
 coef coefvtable_default_ajtrcst(t_cctx* ctx, coef* a) { missing("ajtrcst", a->flag); return coef_zero(); }

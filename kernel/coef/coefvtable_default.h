@@ -193,9 +193,7 @@ coef coefvtable_default_Hcoef_2modes(char, int, Hcoef const*, t_variable**, t_ho
 void fmaccnotr_default(t_cctx*, coef*, coef&, int, coef&, int, int);
 void fmacctr_default(t_cctx*, coef*, coef&, int, coef&, int, t_troncworkstack const*, int);
 void fmacctrmon_default(t_cctx*, coef*, coef*, int, coef*, int, troncmon const*, int);
-// Defaults of the complex exponentiation, the angular coefficients and the
-// multivariate resultant until those land (run-time error 473).
-coef exponentiation_c2_numcplx(coef*, coef*);
+// The angular product by an array and the angular extraction of a kind without
+// them: run-time error 516; the operand is consumed unless kept.
 coef angmul_an_error(t_cctx*, coef*, int, t_variable const*, t_tableau*, t_variable const*, int);
 coef cherchecoef_ang_error(coef*, list_varval*, int);
-coef resultant_coef_multivariate_samevar(t_cctx*, coef const*, int, int, coef const*, int, int);

@@ -6,7 +6,6 @@
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
 #include "runtime/cctx.h"
-#include "coef/coefnum_mixed.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
 

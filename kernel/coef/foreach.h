@@ -44,6 +44,8 @@ void export_coefini0(t_output_info* info, int from, int to);
 // Every term of c (only read); first is the index of the first variable whose
 // exponent this level owns. 1 when the last step succeeded.
 int export_coef(t_cctx* ctx, coef c, void* user, t_output_info* info, t_export_emit emit, int first);
+// The export entry of every number kind: the number is one term.
+int export_coefnum(t_cctx* ctx, coef const* c, void* user, t_output_info* info, t_export_emit emit, int first);
 
 // ---- per-monomial walks over chosen variables ----
 // c is written as a sum of A*B, each B a distinct monomial in the listed
@@ -61,6 +63,11 @@ int foreach_cmtaban(t_cctx* ctx, coef* c, couple const* list, t_foreach_callback
 // callback raised an error.
 int foreach_cmtab_pure_root(t_cctx* ctx, coef* c, t_foreach_callback cb, void* user);
 int foreach_cmtab_pure(t_cctx* ctx, coef* c, t_foreach_callback cb, void* user, coef const* F, coef const* M);
+// The walk entries of every number kind: a number is a pure coefficient.
+int foreach_cmtaban_root_coefnum(t_cctx* ctx, coef* c, couple const* list, t_foreach_callback cb, void* user,
+                                 t_variable const* blockvar);
+int foreach_cmtaban_coefnum(t_cctx* ctx, coef* c, couple const* list, t_foreach_callback cb, void* user, coef const* F,
+                            coef const* M, t_variable const* blockvar);
 
 // ---- grouping, for values whose listed block variables lie below unlisted
 // recursive variables: two branches may give one monomial ----

@@ -6,7 +6,6 @@
 #include <cstring>
 #include "coef/coef_cctxsettings.h"
 #include "coef/coefnum_fmacc.h"
-#include "coef/coefnum_mixed.h"
 #include "coef/coefnum_pairarith.h"
 #include "numbers/dbl_funcs.h"
 #include "coef/coefnum_register.h"
@@ -1070,8 +1069,8 @@ void coefzfpmp_vtable_init() {
   re.mulnotr[k] = mul_coefnum_same23<t_fpmpcell, t_zfpmpcell>;
   re.multr[k] = multr_coefnum_same23<t_fpmpcell, t_zfpmpcell>;
   re.division[k] = div_coefnum_same23<t_fpmpcell, t_zfpmpcell>;
-  r.multrmon[f] = Mmultrcoef_coefnum;
-  re.multrmon[k] = Mmultrcoef_coefnum;
+  coef_vtable_init_numberpair(k, f);
+  coef_vtable_init_numberpair(f, k);
   for (int dk = 0; dk < ZLK_COEF_NKIND; ++dk) {
     r.fmaccnotr[k][dk] = fmaccnotr_coefnum2coef<t_zfpmpcell, t_zfpmpcell, t_zfpmpcell>;
     r.fmacctr[k][dk] = fmacctr_coefnum2coef<t_zfpmpcell, t_zfpmpcell, t_zfpmpcell>;

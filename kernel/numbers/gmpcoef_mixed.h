@@ -2,7 +2,6 @@
 // GMP value becomes a double through the kind's own conversion and the machine
 // kind's entry computes. Shared by the GMP integer and rational kinds.
 #pragma once
-#include "coef/coefnum_mixed.h"
 #include "coef/coefvtable.h"
 
 namespace gmpmixed {
@@ -45,13 +44,13 @@ void register_dbl_pairs(int k) {
     r.add[m] = asbinary<left_viadbl<TODBL, OP_ADD>>;
     r.mulnotr[m] = asbinary<left_viadbl<TODBL, OP_MUL>>;
     r.multr[m] = astrunc<left_viadbl<TODBL, OP_MUL>>;
-    r.multrmon[m] = Mmultrcoef_coefnum;
+    coef_vtable_init_numberpair(k, m);
     r.division[m] = left_viadbl<TODBL, OP_DIV>;
     t_coef_vtable& o = g_zlk_coef_vtable[m];
     o.add[k] = asbinary<right_viadbl<TODBL, OP_ADD>>;
     o.mulnotr[k] = asbinary<right_viadbl<TODBL, OP_MUL>>;
     o.multr[k] = astrunc<right_viadbl<TODBL, OP_MUL>>;
-    o.multrmon[k] = Mmultrcoef_coefnum;
+    coef_vtable_init_numberpair(m, k);
     o.division[k] = right_viadbl<TODBL, OP_DIV>;
   }
 }

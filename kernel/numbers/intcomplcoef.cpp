@@ -2,7 +2,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include "coef/coefnum_mixed.h"
 #include "coef/coefnum_pairarith.h"
 #include "coef/coefnum_register.h"
 #include "coef/coefnum_shared.h"
@@ -375,12 +374,12 @@ void register_kind(int k, int kr, const char* name, void* zero, coef (*zint2coef
   r.add[kr] = add_coefnum_same13<TC*, TR*>;
   r.mulnotr[kr] = mul_coefnum_same13<TC*, TR*>;
   r.multr[kr] = multr_coefnum_same13<TC*, TR*>;
-  r.multrmon[kr] = Mmultrcoef_coefnum;
+  coef_vtable_init_numberpair(k, kr);
   r.division[kr] = div_coefnum_same13<TC*, TR*>;
   rr.add[k] = add_coefnum_same23<TR*, TC*>;
   rr.mulnotr[k] = mul_coefnum_same23<TR*, TC*>;
   rr.multr[k] = multr_coefnum_same23<TR*, TC*>;
-  rr.multrmon[k] = Mmultrcoef_coefnum;
+  coef_vtable_init_numberpair(kr, k);
   rr.division[k] = div_coefnum_same23<TR*, TC*>;
 
   r.aff_fact_coef = printer;

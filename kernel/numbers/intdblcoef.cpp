@@ -7,7 +7,6 @@
 #include "coef/coef_cctxsettings.h"
 #include "coef/coefarithm.h"
 #include "coef/coefcree.h"
-#include "coef/coefnum_mixed.h"
 #include "coef/coefnum_pairarith.h"
 #include "coef/coefnum_register.h"
 #include "coef/coefnum_shared.h"
@@ -179,11 +178,13 @@ bool intdbl_isentierlong(const coef* c) {
 long long intdbl_coef2ll(const coef* c) { return (long long)dBiasMid(coef_ptr<t_dbiasinterval*>(*c)); }
 
 // a ** b with an interval exponent: an integer exponent keeps the repeated
-// product; any other one of an interval base is the library's interval power,
-// never a power of the midpoints. Both operands are consumed.
+// product (the real kinds' power, in the record before this one replaced it);
+// any other one of an interval base is the library's interval power, never a
+// power of the midpoints. Both operands are consumed.
+static coef (*s_exponentiation_next)(coef*, coef*) = nullptr;
 coef intdbl_exponentiation(coef* a, coef* b) {
   const bool integer = intdbl_isentierlong(b) && intdbl_coef2ll(b) >= 0 && intdbl_coef2ll(b) <= INT32_MAX;
-  if (integer || a->flag != BH_INTDBL) return exponentiation_c2_numreel(a, b);
+  if (integer || a->flag != BH_INTDBL) return s_exponentiation_next(a, b);
   t_dbiasinterval* r = intdbl_cree(0, 0);
   dBiasPowerI(r, coef_ptr<t_dbiasinterval*>(*a), coef_ptr<t_dbiasinterval*>(*b));
   annulcoef(a);
@@ -260,6 +261,7 @@ void coefintdbl_vtable_init() {
   r.coef2dbl = intdbl_coef2dbl;
   r.isentierlong = intdbl_isentierlong;
   r.coef2ll = intdbl_coef2ll;
+  s_exponentiation_next = r.exponentiation;
   r.exponentiation = intdbl_exponentiation;
 
   for (int kind : {BH_DBL, BH_RAT, BH_QUAD}) interval_regconv<intdbl_fromreal>(kind, NUMDBLINT);

@@ -9,7 +9,6 @@
 #include "coef/coef_cctxsettings.h"
 #include "coef/coefcree.h"
 #include "coef/coefnum_fmacc.h"
-#include "coef/coefnum_mixed.h"
 #include "coef/coefnum_pairarith.h"
 #include "numbers/dbl_funcs.h"
 #include "coef/coefnum_register.h"

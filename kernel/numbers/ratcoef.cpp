@@ -9,7 +9,6 @@
 #include "coef/coef_cctxsettings.h"
 #include "coef/coefcree.h"
 #include "coef/coefnum_fmacc.h"
-#include "coef/coefnum_mixed.h"
 #include "coef/coefnum_pairarith.h"
 #include "coef/coefnum_register.h"
 #include "coef/coefnum_shared.h"
@@ -275,24 +274,24 @@ void coefrat_vtable_init() {
   r.add[BH_DBL] = add_coefnum<rationnel, double, double>;
   r.mulnotr[BH_DBL] = mul_coefnum<rationnel, double, double>;
   r.multr[BH_DBL] = multr_coefnum<rationnel, double, double>;
-  r.multrmon[BH_DBL] = Mmultrcoef_coefnum;
+  coef_vtable_init_numberpair(k, BH_DBL);
   r.division[BH_DBL] = div_coefnum<rationnel, double, double>;
   r.add[BH_ZDBL] = add_coefnum<rationnel, complexe, complexe>;
   r.mulnotr[BH_ZDBL] = mul_coefnum<rationnel, complexe, complexe>;
   r.multr[BH_ZDBL] = multr_coefnum<rationnel, complexe, complexe>;
-  r.multrmon[BH_ZDBL] = Mmultrcoef_coefnum;
+  coef_vtable_init_numberpair(k, BH_ZDBL);
   r.division[BH_ZDBL] = div_coefnum<rationnel, complexe, complexe>;
   t_coef_vtable& d = t[BH_DBL];
   d.add[k] = add_coefnum<double, rationnel, double>;
   d.mulnotr[k] = mul_coefnum<double, rationnel, double>;
   d.multr[k] = multr_coefnum<double, rationnel, double>;
-  d.multrmon[k] = Mmultrcoef_coefnum;
+  coef_vtable_init_numberpair(BH_DBL, k);
   d.division[k] = div_coefnum<double, rationnel, double>;
   t_coef_vtable& z = t[BH_ZDBL];
   z.add[k] = add_coefnum<complexe, rationnel, complexe>;
   z.mulnotr[k] = mul_coefnum<complexe, rationnel, complexe>;
   z.multr[k] = multr_coefnum<complexe, rationnel, complexe>;
-  z.multrmon[k] = Mmultrcoef_coefnum;
+  coef_vtable_init_numberpair(BH_ZDBL, k);
   z.division[k] = div_coefnum<complexe, rationnel, complexe>;
 
   r.isrational = rat_isrational;

@@ -8,7 +8,6 @@
 #include "coef/coef_cctxsettings.h"
 #include "coef/coefcree.h"
 #include "coef/coefnum_fmacc.h"
-#include "coef/coefnum_mixed.h"
 #include "coef/coefnum_pairarith.h"
 #include "numbers/dbl_funcs.h"
 #include "coef/coefnum_register.h"
@@ -477,8 +476,8 @@ void coefratmp_vtable_init() {
   i.mulnotr[k] = mul_coefnum_same23<t_intmpcell, t_ratmpcell>;
   i.multr[k] = multr_coefnum_same23<t_intmpcell, t_ratmpcell>;
   i.division[k] = div_coefnum_same23<t_intmpcell, t_ratmpcell>;
-  r.multrmon[z] = Mmultrcoef_coefnum;
-  i.multrmon[k] = Mmultrcoef_coefnum;
+  coef_vtable_init_numberpair(k, z);
+  coef_vtable_init_numberpair(z, k);
   register_dbl_pairs<todbl>(k);
   gmpcoef::register_fmacc<t_ratmpcell, t_ratmpcell, t_ratmpcell>(k, k, k);
   gmpcoef::register_fmacc<t_ratmpcell, t_intmpcell, t_ratmpcell>(k, z, k);

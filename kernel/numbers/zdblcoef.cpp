@@ -9,7 +9,6 @@
 #include "coef/coefnum_convert.h"
 #include "coef/coefnum_fmacc.h"
 #include "coef/coefnum_loadf.h"
-#include "coef/coefnum_mixed.h"
 #include "coef/coefnum_pairarith.h"
 #include "coef/coefnum_register.h"
 #include "coef/coefnum_shared.h"
@@ -195,12 +194,12 @@ void coefzdbl_vtable_init() {
   rd.add[k] = add_coefnum_same23<double, complexe>;
   rd.mulnotr[k] = mul_coefnum_same23<double, complexe>;
   rd.multr[k] = multr_coefnum_same23<double, complexe>;
-  rd.multrmon[k] = Mmultrcoef_coefnum;
+  coef_vtable_init_numberpair(d, k);
   rd.division[k] = div_coefnum_same23<double, complexe>;
   r.add[d] = add_coefnum_same13<complexe, double>;
   r.mulnotr[d] = mul_coefnum_same13<complexe, double>;
   r.multr[d] = multr_coefnum_same13<complexe, double>;
-  r.multrmon[d] = Mmultrcoef_coefnum;
+  coef_vtable_init_numberpair(k, d);
   r.division[d] = div_coefnum_same13<complexe, double>;
 
   rd.power_real[d] = dbl_power_real_dbl_coef;

@@ -4,8 +4,8 @@
 #include <complex>
 #include <cstdlib>
 #include <utility>
+#include "coef/bool_struct.h"
 #include "coef/coef_cctxsettings.h"
-#include "coef/coefnum_mixed.h"
 #include "coef/coefnum_shared.h"
 #include "coef/coefutil.h"
 #include "coef/coefvalue.h"
@@ -690,7 +690,7 @@ void register_common(int k) {
       a.add[y] = gmpmixed::asbinary<exact<OP_ADD>>;
       a.mulnotr[y] = gmpmixed::asbinary<exact<OP_MUL>>;
       a.multr[y] = gmpmixed::astrunc<exact<OP_MUL>>;
-      a.multrmon[y] = Mmultrcoef_coefnum;
+      coef_vtable_init_numberpair(x, y);
       a.division[y] = exact<OP_DIV>;
       for (int dk = 0; dk < ZLK_COEF_NKIND; ++dk) {
         a.fmaccnotr[y][dk] = fmacc;

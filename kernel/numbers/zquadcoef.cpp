@@ -21,7 +21,6 @@ inline void removeimagcoef<zquad*>(coef& c) {
   c = move2coef(coef_ptr<zquad*>(c));
 }
 #include "coef/coefnum_fmacc.h"
-#include "coef/coefnum_mixed.h"
 #include "coef/coefnum_pairarith.h"
 #include "coef/coefnum_register.h"
 #include "coef/coefnum_shared.h"
@@ -423,12 +422,12 @@ void coefzquad_vtable_init() {
   t[q].add[k] = add_coefnum_same23<double*, zquad*>;
   t[q].mulnotr[k] = mul_coefnum_same23<double*, zquad*>;
   t[q].multr[k] = multr_coefnum_same23<double*, zquad*>;
-  t[q].multrmon[k] = Mmultrcoef_coefnum;
+  coef_vtable_init_numberpair(q, k);
   t[q].division[k] = div_coefnum_same23<double*, zquad*>;
   r.add[q] = add_coefnum_same13<zquad*, double*>;
   r.mulnotr[q] = mul_coefnum_same13<zquad*, double*>;
   r.multr[q] = multr_coefnum_same13<zquad*, double*>;
-  r.multrmon[q] = Mmultrcoef_coefnum;
+  coef_vtable_init_numberpair(k, q);
   r.division[q] = div_coefnum_same13<zquad*, double*>;
 
   r.saveF = zquad_saveF;

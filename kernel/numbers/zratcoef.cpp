@@ -11,7 +11,6 @@
 #include "coef/coefarithm.h"
 #include "coef/division.h"
 #include "coef/coefnum_fmacc.h"
-#include "coef/coefnum_mixed.h"
 #include "coef/coefnum_pairarith.h"
 #include "coef/coefnum_register.h"
 #include "coef/coefnum_shared.h"
@@ -422,8 +421,8 @@ void coefzrat_vtable_init() {
   t[z].multr[k] = multr_coefnum<complexe, zrat*, complexe>;
   t[z].division[k] = div_coefnum<complexe, zrat*, complexe>;
   for (int o : {q, d, z}) {
-    r.multrmon[o] = Mmultrcoef_coefnum;
-    t[o].multrmon[k] = Mmultrcoef_coefnum;
+    coef_vtable_init_numberpair(k, o);
+    coef_vtable_init_numberpair(o, k);
   }
 
   r.isrational = zrat_isrational;

@@ -15,6 +15,7 @@ class t_serie;
 class t_constante;
 class t_variable;
 class t_id_elt;
+struct Hcoef;
 
 // ---- writing ----
 // A new file that takes the place of path only through serfile_commit: the
@@ -62,6 +63,10 @@ bool loadcoef004(coef& c, FILE* f, const t_loadcoef_vars& vars);
 // Reads one stored cell and converts its variable reference; false when the
 // kind cannot be read here or the reference is not one of the file's variables.
 bool loadcell(coef& c, FILE* f, const t_loadcoef_vars& vars);
+// The element array of a block of numbers as raw memory, the block entries of
+// every number kind; true when it was written or read.
+int saveHcoef_num(FILE* f, Hcoef const* h);
+int loadHcoef_num(FILE* f, Hcoef* h);
 
 // ---- formatted ----
 FILE* saveopenF(const char* path, const char* type, const char* name, const char* comment);

@@ -4,7 +4,6 @@
 #include <cstring>
 #include "coef/coef_numtypes.h"
 #include "coef/coefarithm.h"
-#include "coef/coefnum_mixed.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "numbers/quadcoef.h"
@@ -219,3 +218,12 @@ coef sptrcst(t_cctx* ctx, coef c) {
 // A number that is a whole operand is never rewritten.
 coef ajtrcstan_coefnum(t_cctx*, int, coef* c) { return *c; }
 coef ajtrcst_coefnum(t_cctx*, coef* c) { return *c; }
+
+namespace {
+void eps_numbercells(int a, t_coefnum_nature) {
+  t_coef_vtable& r = coef_kindrec(a);
+  r.ajtrcstan = ajtrcstan_coefnum;
+  r.ajtrcst = ajtrcst_coefnum;
+}
+const bool s_registered = (coef_vtable_register_kindcells({.kind = ZLK_COEF_NOKIND, .number = eps_numbercells}), true);
+}  // namespace

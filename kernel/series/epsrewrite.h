@@ -25,6 +25,10 @@ zquad transfinv_zquad(double r, const zquad& z, int k);
 coef ajtrcst(t_cctx* ctx, coef c);
 // One coefficient found inside a polynomial of representation kind a (1 or 4).
 coef ajtrcstan(t_cctx* ctx, int a, coef c);
+// The same entries of every number kind: a number that is a whole operand is
+// never rewritten.
+coef ajtrcstan_coefnum(t_cctx* ctx, int a, coef* c);
+coef ajtrcst_coefnum(t_cctx* ctx, coef* c);
 // Every power of eps folded back into the numbers; c is consumed.
 coef sptrcst(t_cctx* ctx, coef c);
 // The fold in a context whose last variable is eps.

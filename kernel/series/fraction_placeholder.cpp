@@ -5,7 +5,6 @@
 #include "coef/coefvtable.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_placeholder.h"
-#include "coef/coefnum_mixed_placeholder.h"
 
 ZLK_PLACEHOLDER coef cdiv_mulnotr_divcoef(t_cctx*, coef*, int, coef*, int, int) { zlk_runerror(473, "cdiv_mulnotr_divcoef"); return {}; }
 ZLK_PLACEHOLDER coef cdiv_mulnotr_coefdiv(t_cctx*, coef*, int, coef*, int, int) { zlk_runerror(473, "cdiv_mulnotr_coefdiv"); return {}; }
@@ -48,7 +47,31 @@ void fraction_column(t_coef_vtable& r) {
   r.multr[BH_DIVISOR] = cdiv_multr_coefdiv;
   r.division[BH_DIVISOR] = cdiv_div_coef_cdiv_coef;
 }
-const bool s_registered = (coef_vtable_register_kindcells({BH_DIVISOR, fraction_own, fraction_row, fraction_column}), true);
+// A number kind meets fractions in both directions; a fraction's Euclidean
+// division by any kind.
+void fraction_number(int a, t_coefnum_nature) {
+  if (a == 0) return;  // the zero kind has cells of its own
+  t_coef_vtable* v = g_zlk_coef_vtable;
+  t_coef_vtable& r = v[a];
+  t_coef_vtable& f = v[BH_DIVISOR];
+  r.add[BH_DIVISOR] = cdiv_Padd_cstdiv;
+  f.add[a] = cdiv_Padd_divcst;
+  r.mulnotr[BH_DIVISOR] = cdiv_mulnotr_cstdiv;
+  f.mulnotr[a] = cdiv_mulnotr_divcst;
+  r.multr[BH_DIVISOR] = cdiv_multr_cstdiv;
+  f.multr[a] = cdiv_multr_divcst;
+  r.multrmon[BH_DIVISOR] = cdiv_multrmon_cstdiv;
+  f.multrmon[a] = cdiv_multrmon_divcst;
+  r.division[BH_DIVISOR] = cdiv_div_cstdiv;
+  f.division[a] = cdiv_div_divcst;
+  for (auto& cell : f.division_euclid) cell = cdiv_division_euclid;
+}
+const bool s_registered = (coef_vtable_register_kindcells({.kind = BH_DIVISOR,
+                                                           .own = fraction_own,
+                                                           .row = fraction_row,
+                                                           .column = fraction_column,
+                                                           .number = fraction_number}),
+                           true);
 }  // namespace
 
 // The entries through which a number meets a fraction.

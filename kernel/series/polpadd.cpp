@@ -139,3 +139,14 @@ coef Paddpolppolp(t_cctx* ctx, coef* a, int ka, coef* b, int kb, int par) {
   coef x = takecoef(a, ka), y = takecoef(b, kb);
   return o < 0 ? Paddpolpcoef(ctx, x, y, par) : Paddpolpcoef(ctx, y, x, par);
 }
+
+coef Paddzerocoef(t_cctx*, coef*, int, coef* b, int kb, int) { return takecoef(b, kb); }
+coef Paddcoefzero(t_cctx*, coef* a, int ka, coef*, int, int) { return takecoef(a, ka); }
+
+namespace {
+// The zero kind's sums with any kind, in both operand orders.
+void zero_addrow(t_coef_vtable& z, int k) { z.add[k] = Paddzerocoef; }
+void zero_addcolumn(t_coef_vtable& r) { r.add[0] = Paddcoefzero; }
+const bool s_registered =
+    (coef_vtable_register_kindcells({.kind = BH_ZERO, .row = zero_addrow, .column = zero_addcolumn}), true);
+}  // namespace

@@ -7,7 +7,6 @@
 #pragma once
 #include <atomic>
 #include "series/polplein.h"
-#include "coef/coefnum_mixed.h"  // the entries met with a number
 
 // ---- sums ----
 coef Paddpolppolp(t_cctx* ctx, coef* a, int ka, coef* b, int kb, int par);
@@ -21,16 +20,38 @@ coef pol_real_coef(t_cctx* ctx, coef* x, int keep);
 coef pol_imag_coef(t_cctx* ctx, coef* x, int keep);
 // P and c owned: c added into P's degree-0 cell.
 coef Paddpolpcoef(t_cctx* ctx, coef P, coef c, int par);
+// Sums and products of the zero kind with any kind, zero first or second: the
+// other operand (copied when kept), or zero with the other operand released.
+coef Paddzerocoef(t_cctx* ctx, coef* a, int ka, coef* b, int kb, int par);
+coef Paddcoefzero(t_cctx* ctx, coef* a, int ka, coef* b, int kb, int par);
+coef Pmulzerocoef(t_cctx* ctx, coef* a, int ka, coef* b, int kb, int par);
+coef Pmulcoefzero(t_cctx* ctx, coef* a, int ka, coef* b, int kb, int par);
+coef Pmultrzerocoef(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const t_troncworkstack* W, int par);
+coef Pmultrcoefzero(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const t_troncworkstack* W, int par);
+// P + c and c + P.
+coef Paddpolpcons(t_cctx* ctx, coef* P, int kp, coef* c, int kc, int par);
+coef Paddconspolp(t_cctx* ctx, coef* c, int kc, coef* P, int kp, int par);
 
 // ---- products ----
 coef Pmulpolppolp(t_cctx* ctx, coef* a, int ka, coef* b, int kb, int par);
 // A times B, same variable, both only read.
 coef Pmulpolp(t_cctx* ctx, const coef& A, const coef& B, int par);
 void fmaccnotr_polppolp(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, int kb, int par);
+// P*c and c*P, and their sums into dest.
+coef Pmulpolpcons(t_cctx* ctx, coef* P, int kp, coef* c, int kc, int par);
+coef Pmulconspolp(t_cctx* ctx, coef* c, int kc, coef* P, int kp, int par);
+void fmacc_polpcons(t_cctx* ctx, coef* dest, coef& P, int kp, coef& c, int kc, int par);
+void fmacc_conspolp(t_cctx* ctx, coef* dest, coef& c, int kc, coef& P, int kp, int par);
 
 // ---- truncated products ----
 coef Pmultrpolppolp(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const t_troncworkstack* W, int par);
 void fmacctr_polppolp(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, int kb, const t_troncworkstack* W,
+                      int par);
+coef Pmultrpolpcons(t_cctx* ctx, coef* P, int kp, coef* c, int kc, const t_troncworkstack* W, int par);
+coef Pmultrconspolp(t_cctx* ctx, coef* c, int kc, coef* P, int kp, const t_troncworkstack* W, int par);
+void fmacctr_polpcons(t_cctx* ctx, coef* dest, coef& P, int kp, coef& c, int kc, const t_troncworkstack* W,
+                      int par);
+void fmacctr_conspolp(t_cctx* ctx, coef* dest, coef& c, int kc, coef& P, int kp, const t_troncworkstack* W,
                       int par);
 
 // How many same-variable dense products took each path (diagnostics for tests):

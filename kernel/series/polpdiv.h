@@ -1,11 +1,12 @@
 // Divisions of the dense recursive polynomial kind.
 #pragma once
 #include "series/polplein.h"
-#include "coef/coefnum_mixed.h"  // the entries met with a number
 
 // a / b for b dense in x: the power series of b in x inverted up to x's degree
 // budget; error 172 when x is not truncated (and b has more than one term).
 coef coef_div_polp_coef(t_cctx* ctx, coef* a, int ka, coef* b, int kb);
+// P / c for c free of P's variable, cell by cell.
+coef polplein_div_cons(t_cctx* ctx, coef* P, int kp, coef* c, int kc);
 
 // Euclidean division (the remainder stored when rem is given; a and b read
 // only): by a coefficient free of P's variable cell by cell, by a polynomial in

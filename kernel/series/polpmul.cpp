@@ -376,3 +376,34 @@ coef Pmultrpolpcons(t_cctx* ctx, coef* P, int kp, coef* c, int kc, const t_tronc
 coef Pmultrconspolp(t_cctx* ctx, coef* c, int kc, coef* P, int kp, const t_troncworkstack* W, int par) {
   return Pmultrpolpcons(ctx, P, kp, c, kc, W, par);
 }
+
+coef Pmulzerocoef(t_cctx*, coef*, int, coef* b, int kb, int) {
+  dropcoef(b, kb);
+  return coef_zero();
+}
+coef Pmulcoefzero(t_cctx*, coef* a, int ka, coef*, int, int) {
+  dropcoef(a, ka);
+  return coef_zero();
+}
+coef Pmultrzerocoef(t_cctx*, coef*, int, coef* b, int kb, const t_troncworkstack*, int) {
+  dropcoef(b, kb);
+  return coef_zero();
+}
+coef Pmultrcoefzero(t_cctx*, coef* a, int ka, coef*, int, const t_troncworkstack*, int) {
+  dropcoef(a, ka);
+  return coef_zero();
+}
+
+namespace {
+// The zero kind's products with any kind, in both operand orders.
+void zero_mulrow(t_coef_vtable& z, int k) {
+  z.mulnotr[k] = Pmulzerocoef;
+  z.multr[k] = Pmultrzerocoef;
+}
+void zero_mulcolumn(t_coef_vtable& r) {
+  r.mulnotr[0] = Pmulcoefzero;
+  r.multr[0] = Pmultrcoefzero;
+}
+const bool s_registered =
+    (coef_vtable_register_kindcells({.kind = BH_ZERO, .row = zero_mulrow, .column = zero_mulcolumn}), true);
+}  // namespace

@@ -114,6 +114,11 @@ coef Mmultrcoef_coefnum(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const tro
   return Mmultrcoef(ctx, a, ka, b, kb, nullptr, par);
 }
 
+coef Mmultrcoef_zero(t_cctx*, coef* a, int ka, coef* b, int kb, const troncmon*, int) {
+  dropcoefs(a, ka, b, kb);
+  return coef_zero();
+}
+
 // The fused forms add the product formed under the same cell.
 void fmacctrmon_polppolp(t_cctx* ctx, coef* dest, coef* a, int ka, coef* b, int kb, const troncmon* cell, int par) {
   coef p = Mmultrcoef(ctx, a, ka, b, kb, cell, par);
@@ -125,6 +130,33 @@ void fmacctrmonpolpcons(t_cctx* ctx, coef* dest, coef* a, int ka, coef* b, int k
 void fmacctrmonconspolp(t_cctx* ctx, coef* dest, coef* a, int ka, coef* b, int kb, const troncmon* cell, int par) {
   fmacctrmon_polppolp(ctx, dest, a, ka, b, kb, cell, par);
 }
+
+namespace {
+// The zero kind's products with any kind, in both operand orders.
+void zero_row(t_coef_vtable& z, int k) { z.multrmon[k] = Mmultrcoef_zero; }
+void zero_column(t_coef_vtable& r) { r.multrmon[0] = Mmultrcoef_zero; }
+// A number kind meets sparse and dense polynomials in both directions, and
+// every number kind it multiplies.
+void coefnum_multrmoncells(int a, t_coefnum_nature) {
+  if (a == 0) return;  // the zero kind has cells of its own
+  t_coef_vtable* v = g_zlk_coef_vtable;
+  t_coef_vtable& r = v[a];
+  r.multrmon[BH_POLY] = Pmultrmonconspoly;
+  r.multrmon[BH_POLP] = Pmultrmonconspolp;
+  v[BH_POLY].multrmon[a] = Pmultrmonpolycons;
+  v[BH_POLP].multrmon[a] = Pmultrmonpolpcons;
+  for (int d = 0; d < ZLK_COEF_NKIND; ++d) {
+    r.fmacctrmon[BH_POLP][d] = fmacctrmonconspolp;
+    v[BH_POLP].fmacctrmon[a][d] = fmacctrmonpolpcons;
+  }
+}
+void coefnum_multrmonpair(int a, int b) { coef_kindrec(a).multrmon[b] = Mmultrcoef_coefnum; }
+const bool s_registered = (coef_vtable_register_kindcells({.kind = BH_ZERO, .row = zero_row, .column = zero_column}),
+                           coef_vtable_register_kindcells({.kind = ZLK_COEF_NOKIND,
+                                                           .number = coefnum_multrmoncells,
+                                                           .pair = coefnum_multrmonpair}),
+                           true);
+}  // namespace
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include "series/troncmon.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
-#include "coef/coefnum_mixed.h"  // the entries met with a number
 
 // Steps shared by the dense and the sparse kernels below.
 namespace multrmon_detail {
@@ -35,3 +34,15 @@ coef Mmultrcoef(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const troncmon* c
 coef Mmultrcoef_poly_poly(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const troncmon* cell, int par);
 coef Mmultrcoef_polp_polp(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const troncmon* cell, int par);
 void fmacctrmon_polppolp(t_cctx* ctx, coef* dest, coef* a, int ka, coef* b, int kb, const troncmon* cell, int par);
+// With a coefficient free of the polynomial's variable, on either side.
+coef Pmultrmonpolpcons(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const troncmon* cell, int par);
+coef Pmultrmonconspolp(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const troncmon* cell, int par);
+coef Pmultrmonpolycons(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const troncmon* cell, int par);
+coef Pmultrmonconspoly(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const troncmon* cell, int par);
+void fmacctrmonpolpcons(t_cctx* ctx, coef* dest, coef* a, int ka, coef* b, int kb, const troncmon* cell, int par);
+void fmacctrmonconspolp(t_cctx* ctx, coef* dest, coef* a, int ka, coef* b, int kb, const troncmon* cell, int par);
+// The zero kind with any kind, either side: zero, the operands released.
+coef Mmultrcoef_zero(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const troncmon* cell, int par);
+// Two numbers: zero when a cell of non-zero exponent remains (a number has no
+// variable), else their ordinary product. The cell of every pair of number kinds.
+coef Mmultrcoef_coefnum(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const troncmon* cell, int par);

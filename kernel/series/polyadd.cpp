@@ -1,5 +1,4 @@
 #include <climits>
-#include "coef/coefnum_shared.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "runtime/cctx.h"
@@ -301,7 +300,8 @@ coef Jmultrcst_poly(t_cctx* ctx, coef* c, int kc, coef* P, int ka, const t_tronc
 namespace {
 // A number kind meets sparse polynomials in both directions: sums, products,
 // truncated products and multiply-accumulates into any destination kind.
-void coefnum_polycells(int a) {
+void coefnum_polycells(int a, t_coefnum_nature) {
+  if (a == 0) return;  // the zero kind has cells of its own
   t_coef_vtable* v = g_zlk_coef_vtable;
   t_coef_vtable& r = v[a];
   r.add[BH_POLY] = Jaddcst_poly;
@@ -317,5 +317,5 @@ void coefnum_polycells(int a) {
     v[BH_POLY].fmacctr[a][d] = fmacctr_polycons;
   }
 }
-[[maybe_unused]] const bool s_polycells = (coefnum_register_polycells(coefnum_polycells), true);
+const bool s_polycells = (coef_vtable_register_kindcells({.kind = BH_POLY, .number = coefnum_polycells}), true);
 }  // namespace

@@ -79,11 +79,3 @@ extern uint64_t g_zlk_polymul_flatbox;
 extern uint64_t g_zlk_polyfree_parnodes;
 extern std::atomic<uint64_t> g_zlk_polyfree_parallel;
 
-// Sums and products of the zero kind with any kind, zero first or second.
-coef Paddzerocoef(t_cctx*, coef*, int, coef*, int, int);
-coef Paddcoefzero(t_cctx*, coef*, int, coef*, int, int);
-coef Pmulzerocoef(t_cctx*, coef*, int, coef*, int, int);
-coef Pmulcoefzero(t_cctx*, coef*, int, coef*, int, int);
-coef Pmultrzerocoef(t_cctx*, coef*, int, coef*, int, t_troncworkstack const*, int);
-coef Pmultrcoefzero(t_cctx*, coef*, int, coef*, int, t_troncworkstack const*, int);
-coef Mmultrcoef_zero(t_cctx*, coef*, int, coef*, int, troncmon const*, int);

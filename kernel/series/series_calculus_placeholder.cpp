@@ -1,5 +1,8 @@
-// Powers and factorials as far as series and constants need them, until the
-// series calculus and the multiprecision functions bring the full ones.
+// Powers as far as series and constants need them, until the series calculus
+// and the multiprecision functions bring the full ones; stand-ins for the
+// calculus entries that the number kinds hold: a script reaches them, so each
+// reports run-time error 473 naming itself.
+#include "series/series_calculus.h"
 #include <cmath>
 #include <cstdio>
 #include "coef/coefarithm.h"
@@ -52,3 +55,42 @@ ZLK_PLACEHOLDER coef exponentiation_c2_numreel(coef* a, coef* b) {
   return r;
 }
 
+
+// Like every exponentiation entry it consumes both operands.
+ZLK_PLACEHOLDER coef exponentiation_c2_numcplx(coef* a, coef* b) {
+  zlk_runerror(473, "exponentiation_c2_numcplx");
+  annulcoef(a);
+  annulcoef(b);
+  return {};
+}
+
+#define NOT_YET(n) zlk_runerror(473, #n)
+
+ZLK_PLACEHOLDER void coefnum_der_partielle_varang(coef*, t_variable*, t_variable*, coef*) { NOT_YET(coefnum_der_partielle_varang); }
+ZLK_PLACEHOLDER coef integcoefnum_explivar(coef*, t_variable*, int) { NOT_YET(integcoefnum_explivar); return coef_zero(); }
+ZLK_PLACEHOLDER void integcoef_varang_num(t_cctx*, coef*, coef*, int, t_variable*, t_variable*) { NOT_YET(integcoef_varang_num); }
+ZLK_PLACEHOLDER coef splitser_coefnum(coef*, t_variable const*, t_variable const*) { NOT_YET(splitser_coefnum); return coef_zero(); }
+ZLK_PLACEHOLDER coef angmul_an_coefnum(t_cctx*, coef*, int, t_variable const*, t_tableau*, t_variable const*, int) {
+  NOT_YET(angmul_an_coefnum);
+  return coef_zero();
+}
+
+namespace {
+// The complex power is every kind's until a kind brings its own.
+void calculus_defaults(t_coef_vtable& r) { r.exponentiation = exponentiation_c2_numcplx; }
+void calculus_numbercells(int a, t_coefnum_nature n) {
+  t_coef_vtable& r = coef_kindrec(a);
+  if (a != 0) {
+    r.der_partielle_varang = coefnum_der_partielle_varang;
+    r.integcoef_explivar = integcoefnum_explivar;
+    r.splitser = splitser_coefnum;
+  }
+  r.angmul = angmul_an_coefnum;
+  r.integ_varang = integcoef_varang_num;
+  if (n == t_coefnum_nature::real) r.exponentiation = exponentiation_c2_numreel;
+  if (n == t_coefnum_nature::complex) r.exponentiation = exponentiation_c2_numcplx;
+}
+const bool s_registered = (coef_vtable_register_kindcells(
+                               {.kind = ZLK_COEF_NOKIND, .defaults = calculus_defaults, .number = calculus_numbercells}),
+                           true);
+}  // namespace

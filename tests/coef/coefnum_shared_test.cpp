@@ -6,13 +6,17 @@
 #include <cstring>
 #include <limits>
 #include <vector>
-#include "coef/coefnum_mixed.h"
+#include "blocks/blocks.h"
+#include "coef/bool_struct.h"
 #include "coef/coefnum_shared.h"
 #include "coef/division.h"
 #include "coef/coefutil.h"
 #include "coefnum_testing.h"
 #include "runtime/zlk_vector.h"
 #include "series/constante.h"
+#include "series/polparith.h"
+#include "series/polpdiv.h"
+#include "series/polpmultrmon.h"
 #include "series/polyarith.h"
 
 namespace {

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 #include "blocks/blocks.h"
-#include "coef/coefnum_mixed.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable_default.h"
 #include "coef/coefzero.h"
@@ -14,7 +13,9 @@
 #include "runtime/standin.h"
 #include "runtime/zlk_error.h"
 #include "series/fraction.h"
+#include "series/polparith.h"
 #include "series/polpdiv.h"
+#include "series/polpmultrmon.h"
 #include "series/polyarith.h"
 
 // Record 17 is never given to a value: after the two passes and the zero kind
@@ -224,6 +225,9 @@ TEST(CoefDefault, MissingCellsAreRunTimeErrors) {
       {516, "creedescript est impossible sur un objet de type (17)",
        [&] { r.creedescript(nullptr, &u, nullptr, nullptr, nullptr, 0); }},
       {516, "deletecoef est impossible sur un objet de type (17)", [&] { coef v = u; r.deletecoef(&v); }},
+      {516, "angmul est impossible sur un objet de type (17)",
+       [&] { r.angmul(nullptr, &u, 1, nullptr, nullptr, nullptr, 0); }},
+      {516, "cherchecoef_ang est impossible sur un objet de type (17)", [&] { r.cherchecoef_ang(&u, nullptr, 1); }},
       {473, "pi2coef", [&] { r.pi2coef(); }},
       {473, "loadF", [&] { r.loadF(nullptr, 0, nullptr, nullptr); }},
   };

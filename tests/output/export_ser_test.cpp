@@ -8,7 +8,7 @@
 #include <random>
 #include <sstream>
 #include <string>
-#include "coef/coefnum_mixed.h"
+#include "coef/foreach.h"
 #include "coef/coefvtable_default.h"
 #include "output/export_ser.h"
 #include "runtime/couple.h"

@@ -1,9 +1,20 @@
-// Stand-ins for the mixed number entries of representations not built yet, for
-// their owners' placeholder files: a script reaches them, so each reports
-// run-time error 473 naming itself, frees the operands handed over and gives zero.
+// The signatures of the cells through which a number meets a representation,
+// and stand-ins for those of representations not built yet, for their owners'
+// placeholder files: a script reaches them, so each reports run-time error 473
+// naming itself, frees the operands handed over and gives zero.
 #pragma once
-#include "coef/coefnum_mixed.h"
+#include "runtime/coef.h"
 #include "runtime/zlk_placeholder.h"
+
+class t_cctx;
+class t_troncworkstack;
+struct troncmon;
+
+#define ZLK_ARITH_ENTRY(n) coef n(t_cctx*, coef*, int, coef*, int, int);
+#define ZLK_MULTR_ENTRY(n) coef n(t_cctx*, coef*, int, coef*, int, t_troncworkstack const*, int);
+#define ZLK_MULTRMON_ENTRY(n) coef n(t_cctx*, coef*, int, coef*, int, troncmon const*, int);
+#define ZLK_DIV_ENTRY(n) coef n(t_cctx*, coef*, int, coef*, int);
+#define ZLK_EUCLID_ENTRY(n) coef n(t_cctx*, coef const*, coef const*, coef*);
 
 coef coefnum_mixed_refuse(const char* name, coef* a, int ka, coef* b, int kb);
 coef coefnum_mixed_refuse_euclid(const char* name);

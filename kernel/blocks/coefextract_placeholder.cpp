@@ -1,0 +1,50 @@
+// Stand-ins for the number kinds' extraction entries until the extraction
+// lands: a script reaches them, so each reports run-time error 473 naming
+// itself and gives zero.
+#include "blocks/coefextract.h"
+#include "coef/coefvtable.h"
+#include "runtime/zlk_error.h"
+#include "runtime/zlk_placeholder.h"
+#include "runtime/zlk_vector.h"
+
+#define NOT_YET(n) zlk_runerror(473, #n)
+
+ZLK_PLACEHOLDER coef cherchecoef_ang_coefnum(coef*, list_varval*, int) {
+  NOT_YET(cherchecoef_ang_coefnum);
+  return coef_zero();
+}
+ZLK_PLACEHOLDER coef coefnum_cherchecoef_ext(t_cctx*, coef const*, list_varval*) {
+  NOT_YET(coefnum_cherchecoef_ext);
+  return coef_zero();
+}
+ZLK_PLACEHOLDER coef cherchecoeflien_ext_coefnum(coef const*, list_pcoefdeg*, list_varval*) {
+  NOT_YET(cherchecoeflien_ext_coefnum);
+  return coef_zero();
+}
+ZLK_PLACEHOLDER coef coefnum_cherchecoeflien_ext2_ser(t_cctx*, coef const&, list_varval const*, t_basicvector<int>&,
+                                                      t_basicmatrix<int> const&, t_basicmatrix<int> const&,
+                                                      t_basicvector<t_variable const*> const&, t_basicvector<int>&) {
+  NOT_YET(coefnum_cherchecoeflien_ext2_ser);
+  return coef_zero();
+}
+ZLK_PLACEHOLDER coef coefnum_cherchecoeflien_ext2_varser(t_cctx*, coef const&, list_varval const*,
+                                                         t_basicvector<int>&, t_basicmatrix<int> const&,
+                                                         t_basicmatrix<int> const&,
+                                                         t_basicvector<t_variable const*> const&,
+                                                         t_basicvector<int>&) {
+  NOT_YET(coefnum_cherchecoeflien_ext2_varser);
+  return coef_zero();
+}
+
+namespace {
+void extract_number(int a, t_coefnum_nature) {
+  t_coef_vtable& r = coef_kindrec(a);
+  r.cherchecoef_ang = cherchecoef_ang_coefnum;
+  r.cherchecoef_ext = coefnum_cherchecoef_ext;
+  r.cherchecoeflien_ext = cherchecoeflien_ext_coefnum;
+  r.cherchecoeflien_ext2_ser = coefnum_cherchecoeflien_ext2_ser;
+  r.cherchecoeflien_ext2_varser = coefnum_cherchecoeflien_ext2_varser;
+}
+const bool s_registered =
+    (coef_vtable_register_kindcells({.kind = ZLK_COEF_NOKIND, .number = extract_number}), true);
+}  // namespace

@@ -1,0 +1,34 @@
+// Stand-ins for the number kinds' entries of the cosine and sine display and of
+// block records in binary series files, until those land: a script reaches
+// them, so each reports run-time error 473 naming itself.
+#include "coef/coefvtable.h"
+#include "output/affiche.h"
+#include "output/serfile.h"
+#include "runtime/zlk_error.h"
+#include "runtime/zlk_placeholder.h"
+
+#define NOT_YET(n) zlk_runerror(473, #n)
+
+ZLK_PLACEHOLDER void printcoef_bycos_coefnum(t_cctx*, FILE*, coef*, list_sortie*, list_sortie*, list_double_sortie*,
+                                             coef, int*) {
+  NOT_YET(printcoef_bycos_coefnum);
+}
+ZLK_PLACEHOLDER int saveHcoef_num(FILE*, Hcoef const*) {
+  NOT_YET(saveHcoef_num);
+  return 0;
+}
+ZLK_PLACEHOLDER int loadHcoef_num(FILE*, Hcoef*) {
+  NOT_YET(loadHcoef_num);
+  return 0;
+}
+
+namespace {
+void output_number(int a, t_coefnum_nature) {
+  t_coef_vtable& r = coef_kindrec(a);
+  r.print_bycos = printcoef_bycos_coefnum;
+  r.Hcoef_saveHcoef_num = saveHcoef_num;
+  r.Hcoef_loadHcoef_num = loadHcoef_num;
+}
+const bool s_registered =
+    (coef_vtable_register_kindcells({.kind = ZLK_COEF_NOKIND, .number = output_number}), true);
+}  // namespace
