@@ -6,6 +6,7 @@
 #include "language/commands/cmd_generic.h"
 #include "language/commands/cmd_lists.h"
 #include "language/interp/tree_int.h"
+#include "language/interp/tree_run_operands.h"
 #include "numbers/modenum_convert.h"
 #include "numeric/list_fenetre_naf.h"
 #include "numeric/list_tabnum.h"

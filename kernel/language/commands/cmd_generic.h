@@ -8,6 +8,7 @@
 #include "language/interp/tree_args.h"
 #include "language/interp/runpile.h"
 #include "language/interp/tree_run.h"
+#include "language/interp/tree_run_numbers.h"
 #include "language/frontend/treeabs.h"
 #include "runtime/cctx.h"
 #include "runtime/idcommon.h"

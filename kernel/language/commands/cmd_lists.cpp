@@ -9,6 +9,7 @@
 #include "language/commands/cmd_lists.h"
 #include "runtime/list_indice.h"
 #include "language/interp/tree_int.h"
+#include "language/interp/tree_run_numbers.h"
 #include "runtime/detidcommon.h"
 #include "runtime/id_elt.h"
 #include "runtime/listvar.h"

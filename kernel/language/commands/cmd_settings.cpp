@@ -23,6 +23,7 @@
 #include "runtime/zlk_time.h"
 #include "runtime/zlk_state.h"
 #include "language/interp/libstl.h"
+#include "language/interp/tree_run_numbers.h"
 #include "runtime/zlk_os.h"
 
 bool set_check_varglobale(int row, int32_t value) {

@@ -10,6 +10,8 @@
 #include "runtime/couple.h"
 #include "runtime/list_indice.h"
 #include "language/interp/tree_int.h"
+#include "language/interp/tree_nodes.h"
+#include "language/interp/tree_run_names.h"
 #include "runtime/chaine.h"
 #include "runtime/detidcommon.h"
 #include "runtime/id_elt.h"

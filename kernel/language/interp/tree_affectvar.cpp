@@ -1,5 +1,6 @@
 // Binding of a name to a variable (name := variable): a new name becomes an
 // alias of the variable, an existing alias is pointed at it.
+#include "language/interp/tree_run_names.h"
 #include "language/interp/tree_run.h"
 #include "runtime/affect.h"
 #include "runtime/cctx.h"

@@ -15,6 +15,7 @@
 #include "language/interp/runpile.h"
 #include "language/interp/tree_nodes.h"
 #include "language/interp/tree_run.h"
+#include "language/interp/tree_run_numbers.h"
 #include "language/interp/tree_stmt_int.h"
 #include "numbers/dblcoef.h"
 #include "runtime/cctx.h"

@@ -15,6 +15,8 @@
 #include "language/interp/tree_nodes.h"
 #include "language/frontend/tree_object.h"
 #include "language/interp/tree_run.h"
+#include "language/interp/tree_run_names.h"
+#include "language/interp/tree_run_numbers.h"
 #include "runtime/affect.h"
 #include "runtime/cctx.h"
 #include "runtime/coefhooks.h"

@@ -1,5 +1,6 @@
 // Node handlers of the language's own structure: statements, display, assignment,
-// names, literals and operators; the evaluate-and-assign entry points used by other
+// names, literals and operators; the wrappers that run a check or operation node's
+// routine on its slot; the evaluate-and-assign entry points used by other
 // subsystems; the frame callbacks of the identifier tables.
 #pragma once
 #include "language/interp/absrun.h"
@@ -15,6 +16,14 @@ class t_identificateur_syntaxe;
 
 // Fills the dispatcher's table with the handlers of this file.
 void tree_nodes_bind(t_tree_handler* table, int32_t firstkind);
+
+// ---- one-operand wrappers of check and operation nodes ----
+// Evaluate the node's children into its slot, then run the routine on that slot.
+typedef void (*t_slot_run)(t_cctx*, absrun_enum*, absrun_data*);
+typedef void (*t_slot_locrun)(t_cctx*, absrun_enum*, absrun_data*, const t_tree_loc*);
+void tree_func_edparam_to_void_int(t_cctx* cctx, int index, treeabs* node, t_slot_run routine);
+void tree_func_edparamloc_to_void_int(t_cctx* cctx, int index, treeabs* node, t_slot_locrun routine);
+void tree_func_id_edparamloc_to_void_int(t_cctx* cctx, int index, treeabs* node, t_slot_locrun routine);
 
 // ---- display, assignment, names, literals ----
 void tree_display_int(t_cctx* cctx, int i, treeabs* node);

@@ -5,7 +5,9 @@
 #include "language/interp/tree_args.h"
 #include "language/interp/tree_control.h"
 #include "language/interp/tree_include.h"
-#include "language/interp/tree_run.h"
+#include "language/interp/tree_run_names.h"
+#include "language/interp/tree_run_numbers.h"
+#include "language/interp/tree_run_operands.h"
 
 // ---- one-operand wrappers of the typed arguments ----
 

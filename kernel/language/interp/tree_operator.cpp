@@ -11,6 +11,7 @@
 #include "language/interp/runpile.h"
 #include "language/interp/tree_nodes.h"
 #include "language/interp/tree_run.h"
+#include "language/interp/tree_run_numbers.h"
 #include "language/frontend/treesharedcode.h"
 #include "numbers/modenum.h"
 #include "runtime/list_tabnum_borne.h"

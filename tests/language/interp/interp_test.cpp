@@ -8,6 +8,8 @@
 #include "language/interp_testing.h"
 #include "language/interp/macro.h"
 #include "language/interp/tree_nodes.h"
+#include "language/interp/tree_run_names.h"
+#include "language/interp/tree_run_numbers.h"
 #include "language/frontend/treeparse.h"
 #include "language/frontend/treesharedcode.h"
 #include "runtime/chaine.h"

@@ -1,0 +1,41 @@
+// Small steps that the slot routines of tree_run*.cpp share; not for other callers.
+#pragma once
+#include "language/interp/absrun.h"
+#include "language/interp/tree_run.h"
+#include "language/interp/tree_run_numbers.h"
+#include "runtime/cctx.h"
+#include "runtime/tree_loc.h"
+#include "runtime/zlk_error.h"
+
+namespace tree_run_detail {
+
+inline bool isobject(absrun_enum t) { return t == kr_opaque || t == kr_nd_opaque; }
+
+inline void clean1(absrun_enum* tag, absrun_data* value) { tree_run_ncleanres(tag, value, 1); }
+
+// Error n unless one is reported already.
+inline void fallback_error(t_cctx* cctx, int n) {
+  if (!t_cctx::haveError()) zlk_runerror(cctx, n);
+}
+
+inline void locerror(t_cctx* cctx, const t_tree_loc* loc, int n) {
+  if (loc)
+    zlk_runlocerror(cctx, *loc, n);
+  else
+    zlk_runlocerror(cctx, t_tree_loc{0, 0, 0, 0, 0}, n);
+}
+inline void locfallback(t_cctx* cctx, const t_tree_loc* loc, int n) {
+  if (!t_cctx::haveError()) locerror(cctx, loc, n);
+}
+
+// A number slot (kr_double, kr_entierlong, kr_entier) becomes a coefficient.
+inline void number2coef(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
+  if (*tag == kr_double)
+    tree_dbl2coef_run(tag, value);
+  else if (*tag == kr_entierlong)
+    tree_entierlong2coef_run(cctx, tag, value);
+  else
+    tree_entier2coef_run(tag, value);
+}
+
+}  // namespace tree_run_detail

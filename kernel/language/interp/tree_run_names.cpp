@@ -1,0 +1,222 @@
+// Operands named by a reference: variables, arrays of variables, series and
+// truncations looked up by name, and the assignment of a slot's value to a name.
+#include "language/interp/tree_run_names.h"
+#include "language/interp/tree_run.h"
+#include "language/interp/tree_run_internal.h"
+#include "runtime/affect.h"
+#include "runtime/cctx.h"
+#include "runtime/id_elt.h"
+#include "runtime/idcommon.h"
+#include "runtime/idflag.h"
+#include "runtime/variable.h"
+#include "runtime/zlk_error.h"
+#include "series/serie.h"
+#include "series/troncature.h"
+#include "series/troncid.h"
+#include "series/trmonid.h"
+
+using namespace tree_run_detail;
+
+// ---------------------------------------------------------------- variables by name
+
+namespace {
+t_tabvar_extract_fn s_tabvar_extract = nullptr;
+
+t_idcommon* ref_idc(absrun_data* value) { return value->elt->getidc(); }
+}  // namespace
+
+void tree_run_settabvar_extract(t_tabvar_extract_fn fn) { s_tabvar_extract = fn; }
+
+
+bool tree_try_var_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
+  if (*tag == kr_id_elt_tab_nom) tree_crevar_run(cctx, tag, value);
+  switch (*tag) {
+    case kr_id_elt_tab:
+    case kr_id_elt_tab_val_nd: {
+      t_idcommon* o = ref_idc(value);
+      if (!o || o->getFlag() != IDF_VARIABLE) return false;
+      clean1(tag, value);
+      value->obj = o;
+      *tag = kr_nd_opaque;
+      return true;
+    }
+    case kr_nd_opaque: return value->obj && value->obj->getFlag() == IDF_VARIABLE;
+    default: return false;
+  }
+}
+
+void tree_var_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
+  if (tree_try_var_run(cctx, tag, value)) return;
+  if (*tag == kr_id_elt_tab || *tag == kr_nd_opaque) {
+    t_idcommon* o = *tag == kr_id_elt_tab ? ref_idc(value) : value->obj;
+    if (o && o->getFlag() == IDF_SERIE) {
+      if (t_variable* v = tree_serie_monomial_x1(cctx, o)) {
+        clean1(tag, value);
+        value->obj = v;
+        *tag = kr_nd_opaque;
+        return;
+      }
+    }
+  }
+  clean1(tag, value);
+  zlk_runerror(cctx, 63);
+}
+
+bool tree_try_check_tabvar_existant_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
+  if (*tag != kr_id_elt_tab && *tag != kr_id_elt_tab_val_nd) return false;
+  t_id_elt* ref = value->elt;
+  t_idcommon* o = ref->getidc();
+  if (o && o->getFlag() == IDF_TABVAR) {
+    delete ref;
+    value->obj = o;
+    *tag = kr_nd_opaque;
+    return true;
+  }
+  t_idcommon* named = zlk_ids2idc(ref->getSyntax());
+  if (!o && named && named->getFlag() == IDF_TABVAR) {
+    t_idcommon* sub = s_tabvar_extract ? s_tabvar_extract(cctx, named, ref) : nullptr;
+    delete ref;
+    value->obj = sub;
+    *tag = kr_opaque;
+    return sub != nullptr;
+  }
+  return false;
+}
+
+void tree_check_variable_or_tabvar_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
+  if (!tree_try_check_tabvar_existant_run(cctx, tag, value)) tree_var_run(cctx, tag, value);
+}
+
+void tree_check_var_existant_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
+  if (*tag == kr_id_elt_tab) {
+    t_idcommon* o = ref_idc(value);
+    clean1(tag, value);
+    if (o && o->getFlag() == IDF_VARIABLE) {
+      value->obj = o;
+      *tag = kr_nd_opaque;
+      return;
+    }
+    return zlk_runerror(cctx, 63);
+  }
+  clean1(tag, value);
+  zlk_runerror(cctx, 63);
+}
+
+void tree_check_tabvar_existant_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
+  if (*tag == kr_id_elt_tab) {
+    t_idcommon* o = ref_idc(value);
+    if (o && o->getFlag() == IDF_TABVAR) {
+      clean1(tag, value);
+      value->obj = o;
+      *tag = kr_nd_opaque;
+      return;
+    }
+    zlk_runerror(cctx, 54, value->elt->buildnameinternal());
+    clean1(tag, value);
+    return;
+  }
+  clean1(tag, value);
+  zlk_runerror(cctx, 54, "");
+}
+
+void tree_check_ser_existant_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
+  if (*tag != kr_id_elt_tab && *tag != kr_id_elt_tab_val_nd && *tag != kr_id_elt_tab_nom) {
+    clean1(tag, value);
+    return zlk_runerror(cctx, 31, "");
+  }
+  t_idcommon* o = zlk_ids2idc(value->elt->getSyntax());
+  if (o && o->getFlag() == IDF_SERIE) {
+    clean1(tag, value);
+    value->obj = o;
+    *tag = kr_nd_opaque;
+    return;
+  }
+  if (!o)
+    zlk_runerror(cctx, 31, value->elt->getSyntax().getName());
+  else
+    zlk_runerror(cctx, 31, o->getName() ? o->getName() : "");
+}
+
+// A truncation list named by an existing identifier, borrowed from it.
+void tree_check_tronc_existant_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
+  if (*tag != kr_id_elt_tab && *tag != kr_id_elt_tab_val_nd && *tag != kr_id_elt_tab_nom) {
+    clean1(tag, value);
+    return zlk_runerror(cctx, 42);
+  }
+  t_idcommon* o = zlk_ids2idc(value->elt->getSyntax());
+  if (o && (o->getFlag() == IDF_TRONC || o->getFlag() == IDF_TRMON)) {
+    // a monomial truncation's list reads as well as a degree truncation
+    clean1(tag, value);
+    value->p = zlk_tronc_gettroncature(static_cast<t_tronc*>(o));
+    *tag = o->getFlag() == IDF_TRONC ? kr_nd_troncature : kr_nd_trmon;
+    return;
+  }
+  if (o) return zlk_runerror(cctx, 15, o->getName() ? o->getName() : "");
+  zlk_runerror(cctx, 15, value->elt->getSyntax().getName());
+  clean1(tag, value);
+}
+
+// ---------------------------------------------------------------- assignment
+
+void tree_affect_run_an(t_cctx* cctx, absrun_enum* tag, absrun_data* value, t_idcommon*& out) {
+  out = nullptr;
+  for (;;) {
+    switch (*tag) {
+      case kr_end: zlk_runerror(cctx, 101); return;
+      case kr_boolean: zlk_runerror(cctx, 551); return;
+      case kr_trmon:
+        out = trmonid_create(nullptr, static_cast<troncature*>(value->p));
+        absrun_setend(*tag, *value);
+        return;
+      case kr_troncature:
+        out = new t_tronc(nullptr, static_cast<troncature*>(value->p));
+        absrun_setend(*tag, *value);
+        return;
+      case kr_dettableau: {
+        t_idcommon* a = value->dettab.tab;
+        out = value->dettab.owned ? a : a->Vcopy();
+        absrun_setend(*tag, *value);
+        return;
+      }
+      case kr_id_elt_tab_val_nd:
+        out = value->elt->getandcopyvalue(cctx);
+        clean1(tag, value);
+        return;
+      case kr_opaque:
+        out = value->obj;
+        absrun_setend(*tag, *value);
+        return;
+      case kr_nd_opaque: out = value->obj->Vgetandcopyvalue(cctx); return;
+      default:
+        if (!tree_default2opaque_run(cctx, tag, value)) tree_runiceerror(1, "tree_affect_run_an", "eparam1", *tag);
+        if (t_cctx::haveError()) return;
+    }
+  }
+}
+
+void tree_affect_run(t_cctx* cctx, absrun_enum* desttag, absrun_data* destvalue, absrun_enum* srctag,
+                     absrun_data* srcvalue) {
+  t_idcommon* o = nullptr;
+  tree_affect_run_an(cctx, srctag, srcvalue, o);
+  if (t_cctx::haveError()) {
+    if (o) o->Vdelete();
+    // the target's reference is not handed to an assignment: it goes now
+    if (*desttag == kr_id_elt_tab || *desttag == kr_id_elt_tab_val_nd || *desttag == kr_id_elt_tab_nom)
+      tree_run_ncleanres(desttag, destvalue, 1);
+    return;
+  }
+  switch (*desttag) {
+    case kr_id_elt_tab:
+    case kr_id_elt_tab_val_nd:
+    case kr_id_elt_tab_nom:
+      if (affect_elt_idcommon_dispose(cctx, destvalue->elt, o)) *desttag = kr_id_elt_tab;
+      return;
+    case kr_coef:
+    case kr_opaque:
+    case kr_nd_opaque:
+      if (o) o->Vdelete();
+      zlk_runerror(cctx, 99);
+      return;
+    default: tree_runiceerror(1, "tree_affect_run", "eres0", *desttag);
+  }
+}

@@ -1,0 +1,21 @@
+// Operand requirements: each routine accepts the operands an operation can take
+// (a coefficient, a number, a numerical vector, an array, a text), converting the
+// slot where it may, and otherwise reports its numbered error. The tree_try_ forms
+// report nothing and say whether the operand fits.
+#pragma once
+#include "language/interp/absrun.h"
+#include "runtime/tree_loc.h"
+
+class t_cctx;
+
+void tree_operation_coef_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value);
+void tree_operation_tabnum_coef_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value);
+void tree_operation_coefnum_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value);
+void tree_operation_tabnum_coefnum_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value);
+void tree_operation_tabnum_coef_reel_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value);
+void tree_operation_tab_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value);
+void tree_operation_tabnum_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value);
+void tree_operation_tab_or_tabnum_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value);
+void tree_operation_chaine_locrun(t_cctx* cctx, absrun_enum* tag, absrun_data* value, const t_tree_loc* loc);
+bool tree_try_operation_tab_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value);
+bool tree_try_operation_chaine_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value);
