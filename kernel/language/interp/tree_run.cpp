@@ -157,6 +157,25 @@ void coef2object(absrun_enum* tag, absrun_data* value) {
   *tag = kr_opaque;
 }
 
+// A number or coefficient slot becomes a new unnamed object holding it.
+void value2object(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
+  if (*tag != kr_coef && *tag != kr_nd_coef) {
+    number2coef(cctx, tag, value);
+    if (t_cctx::haveError()) return;
+  }
+  coef2object(tag, value);
+}
+
+// A reference becomes the value it denotes, not copied; the reference goes.
+void ref2value(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
+  t_id_elt* ref = value->elt;
+  absrun_enum t = kr_end;
+  t_idcommon* o = ref->getvalue(cctx, t);
+  delete ref;
+  value->obj = o;
+  *tag = t;
+}
+
 }  // namespace
 
 bool tree_default2opaque_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
@@ -164,17 +183,14 @@ bool tree_default2opaque_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value)
     case kr_double:
     case kr_entierlong:
     case kr_entier:
-      number2coef(cctx, tag, value);
-      if (!t_cctx::haveError()) coef2object(tag, value);
-      break;
     case kr_coef:
-    case kr_nd_coef: coef2object(tag, value); break;
+    case kr_nd_coef: value2object(cctx, tag, value); break;
     case kr_id_elt_tab:
     case kr_id_elt_tab_nom: tree_symboleval_run(cctx, tag, value); break;
     case kr_id_elt_tab_val_nd: tree_symboleval_nd_run(cctx, tag, value); break;
     default: return false;
   }
-  if ((*tag == kr_opaque || *tag == kr_nd_opaque) && value->obj && value->obj->getFlag() == IDF_MACROARG) {
+  if (isobject(*tag) && value->obj && value->obj->getFlag() == IDF_MACROARG) {
     t_idcommon* arg = value->obj;
     t_idcommon* idc = macroarg_getidc(arg);
     if (*tag == kr_opaque) arg->Vdelete();
@@ -189,11 +205,8 @@ void tree_coef2opaque_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
     case kr_double:
     case kr_entierlong:
     case kr_entier:
-      number2coef(cctx, tag, value);
-      if (!t_cctx::haveError()) coef2object(tag, value);
-      return;
     case kr_coef:
-    case kr_nd_coef: coef2object(tag, value); return;
+    case kr_nd_coef: value2object(cctx, tag, value); return;
     case kr_id_elt_tab_val_nd: tree_symboleval_nd_run(cctx, tag, value); return;
     case kr_opaque:
     case kr_nd_opaque: return;
@@ -204,15 +217,7 @@ void tree_coef2opaque_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
 void tree_operande2opaque_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
   if (tree_try_check_tabvar_existant_run(cctx, tag, value)) return;
   if (tree_try_var_run(cctx, tag, value)) return;
-  if (*tag == kr_id_elt_tab || *tag == kr_id_elt_tab_val_nd) {
-    t_id_elt* ref = value->elt;
-    absrun_enum t = kr_end;
-    t_idcommon* o = ref->getvalue(cctx, t);
-    delete ref;
-    value->obj = o;
-    *tag = t;
-    return;
-  }
+  if (*tag == kr_id_elt_tab || *tag == kr_id_elt_tab_val_nd) return ref2value(cctx, tag, value);
   tree_coef2opaque_run(cctx, tag, value);
 }
 
@@ -220,10 +225,7 @@ void tree_symboleval_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
   switch (*tag) {
     case kr_end: zlk_runerror(cctx, 102); return;
     case kr_coef: return;
-    case kr_dettableau:
-      *tag = value->dettab.owned ? kr_opaque : kr_nd_opaque;
-      value->obj = value->dettab.tab;
-      return;
+    case kr_dettableau: dettab2object(tag, value); return;
     case kr_id_elt_tab_nom:
       tree_crevar_run(cctx, tag, value);
       if (*tag != kr_id_elt_tab) return;
@@ -249,15 +251,7 @@ void tree_symboleval_nd_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) 
       if (*tag != kr_id_elt_tab) return;
       [[fallthrough]];
     case kr_id_elt_tab:
-    case kr_id_elt_tab_val_nd: {
-      t_id_elt* ref = value->elt;
-      absrun_enum t = kr_end;
-      t_idcommon* o = ref->getvalue(cctx, t);
-      delete ref;
-      value->obj = o;
-      *tag = t;
-      return;
-    }
+    case kr_id_elt_tab_val_nd: ref2value(cctx, tag, value); return;
     default: tree_runiceerror(1, "tree_symboleval_nd_run", "eparam[0]", *tag);
   }
 }
@@ -267,10 +261,7 @@ void tree_preprocess_bin1op_run(t_cctx* cctx, absrun_enum* tag, absrun_data* val
     switch (*tag) {
       case kr_end: zlk_runerror(cctx, 102); return;
       case kr_troncature: zlk_runerror(cctx, 79); return;
-      case kr_dettableau:
-        *tag = value->dettab.owned ? kr_opaque : kr_nd_opaque;
-        value->obj = value->dettab.tab;
-        return;
+      case kr_dettableau: dettab2object(tag, value); return;
       case kr_opaque:
       case kr_nd_opaque: return;
       default:

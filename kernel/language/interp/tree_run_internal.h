@@ -6,6 +6,7 @@
 #include "runtime/cctx.h"
 #include "runtime/tree_loc.h"
 #include "runtime/zlk_error.h"
+#include "series/idcoef.h"
 
 namespace tree_run_detail {
 
@@ -36,6 +37,27 @@ inline void number2coef(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
     tree_entierlong2coef_run(cctx, tag, value);
   else
     tree_entier2coef_run(tag, value);
+}
+
+// A kr_dettableau slot becomes its array, owned when the slot owned it.
+inline void dettab2object(absrun_enum* tag, absrun_data* value) {
+  *tag = value->dettab.owned ? kr_opaque : kr_nd_opaque;
+  value->obj = value->dettab.tab;
+}
+
+// The coefficient of a series or constant in an object slot takes the slot's place:
+// moved out of an owned object, which goes, or viewed in a borrowed one.
+inline void idcoef2coef(absrun_enum* tag, absrun_data* value) {
+  t_idcommon* o = value->obj;
+  auto* idc = static_cast<t_idcoef*>(o);
+  if (*tag == kr_opaque) {
+    value->c = idc->movecoef();
+    o->Vdelete();
+    *tag = kr_coef;
+  } else {
+    value->c = idc->getcoef();
+    *tag = kr_nd_coef;
+  }
 }
 
 }  // namespace tree_run_detail

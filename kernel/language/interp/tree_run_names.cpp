@@ -23,10 +23,19 @@ namespace {
 t_tabvar_extract_fn s_tabvar_extract = nullptr;
 
 t_idcommon* ref_idc(absrun_data* value) { return value->elt->getidc(); }
+
+// A reference to a name, existing or not.
+bool isnameref(absrun_enum t) { return t == kr_id_elt_tab || t == kr_id_elt_tab_val_nd || t == kr_id_elt_tab_nom; }
+
+// The reference in the slot goes; the slot borrows the object in its place.
+void borrow(absrun_enum* tag, absrun_data* value, t_idcommon* o) {
+  clean1(tag, value);
+  value->obj = o;
+  *tag = kr_nd_opaque;
+}
 }  // namespace
 
 void tree_run_settabvar_extract(t_tabvar_extract_fn fn) { s_tabvar_extract = fn; }
-
 
 bool tree_try_var_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
   if (*tag == kr_id_elt_tab_nom) tree_crevar_run(cctx, tag, value);
@@ -35,9 +44,7 @@ bool tree_try_var_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
     case kr_id_elt_tab_val_nd: {
       t_idcommon* o = ref_idc(value);
       if (!o || o->getFlag() != IDF_VARIABLE) return false;
-      clean1(tag, value);
-      value->obj = o;
-      *tag = kr_nd_opaque;
+      borrow(tag, value, o);
       return true;
     }
     case kr_nd_opaque: return value->obj && value->obj->getFlag() == IDF_VARIABLE;
@@ -50,12 +57,7 @@ void tree_var_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
   if (*tag == kr_id_elt_tab || *tag == kr_nd_opaque) {
     t_idcommon* o = *tag == kr_id_elt_tab ? ref_idc(value) : value->obj;
     if (o && o->getFlag() == IDF_SERIE) {
-      if (t_variable* v = tree_serie_monomial_x1(cctx, o)) {
-        clean1(tag, value);
-        value->obj = v;
-        *tag = kr_nd_opaque;
-        return;
-      }
+      if (t_variable* v = tree_serie_monomial_x1(cctx, o)) return borrow(tag, value, v);
     }
   }
   clean1(tag, value);
@@ -67,9 +69,7 @@ bool tree_try_check_tabvar_existant_run(t_cctx* cctx, absrun_enum* tag, absrun_d
   t_id_elt* ref = value->elt;
   t_idcommon* o = ref->getidc();
   if (o && o->getFlag() == IDF_TABVAR) {
-    delete ref;
-    value->obj = o;
-    *tag = kr_nd_opaque;
+    borrow(tag, value, o);
     return true;
   }
   t_idcommon* named = zlk_ids2idc(ref->getSyntax());
@@ -90,13 +90,7 @@ void tree_check_variable_or_tabvar_run(t_cctx* cctx, absrun_enum* tag, absrun_da
 void tree_check_var_existant_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
   if (*tag == kr_id_elt_tab) {
     t_idcommon* o = ref_idc(value);
-    clean1(tag, value);
-    if (o && o->getFlag() == IDF_VARIABLE) {
-      value->obj = o;
-      *tag = kr_nd_opaque;
-      return;
-    }
-    return zlk_runerror(cctx, 63);
+    if (o && o->getFlag() == IDF_VARIABLE) return borrow(tag, value, o);
   }
   clean1(tag, value);
   zlk_runerror(cctx, 63);
@@ -105,12 +99,7 @@ void tree_check_var_existant_run(t_cctx* cctx, absrun_enum* tag, absrun_data* va
 void tree_check_tabvar_existant_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
   if (*tag == kr_id_elt_tab) {
     t_idcommon* o = ref_idc(value);
-    if (o && o->getFlag() == IDF_TABVAR) {
-      clean1(tag, value);
-      value->obj = o;
-      *tag = kr_nd_opaque;
-      return;
-    }
+    if (o && o->getFlag() == IDF_TABVAR) return borrow(tag, value, o);
     zlk_runerror(cctx, 54, value->elt->buildnameinternal());
     clean1(tag, value);
     return;
@@ -120,17 +109,12 @@ void tree_check_tabvar_existant_run(t_cctx* cctx, absrun_enum* tag, absrun_data*
 }
 
 void tree_check_ser_existant_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
-  if (*tag != kr_id_elt_tab && *tag != kr_id_elt_tab_val_nd && *tag != kr_id_elt_tab_nom) {
+  if (!isnameref(*tag)) {
     clean1(tag, value);
     return zlk_runerror(cctx, 31, "");
   }
   t_idcommon* o = zlk_ids2idc(value->elt->getSyntax());
-  if (o && o->getFlag() == IDF_SERIE) {
-    clean1(tag, value);
-    value->obj = o;
-    *tag = kr_nd_opaque;
-    return;
-  }
+  if (o && o->getFlag() == IDF_SERIE) return borrow(tag, value, o);
   if (!o)
     zlk_runerror(cctx, 31, value->elt->getSyntax().getName());
   else
@@ -139,7 +123,7 @@ void tree_check_ser_existant_run(t_cctx* cctx, absrun_enum* tag, absrun_data* va
 
 // A truncation list named by an existing identifier, borrowed from it.
 void tree_check_tronc_existant_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
-  if (*tag != kr_id_elt_tab && *tag != kr_id_elt_tab_val_nd && *tag != kr_id_elt_tab_nom) {
+  if (!isnameref(*tag)) {
     clean1(tag, value);
     return zlk_runerror(cctx, 42);
   }
@@ -201,8 +185,7 @@ void tree_affect_run(t_cctx* cctx, absrun_enum* desttag, absrun_data* destvalue,
   if (t_cctx::haveError()) {
     if (o) o->Vdelete();
     // the target's reference is not handed to an assignment: it goes now
-    if (*desttag == kr_id_elt_tab || *desttag == kr_id_elt_tab_val_nd || *desttag == kr_id_elt_tab_nom)
-      tree_run_ncleanres(desttag, destvalue, 1);
+    if (isnameref(*desttag)) clean1(desttag, destvalue);
     return;
   }
   switch (*desttag) {

@@ -15,7 +15,6 @@
 #include "runtime/idcommon.h"
 #include "runtime/idflag.h"
 #include "runtime/zlk_error.h"
-#include "series/idcoef.h"
 
 using namespace tree_run_detail;
 
@@ -200,9 +199,9 @@ void tree_check_double_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value, c
 void tree_check_reel_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value, const t_tree_loc* loc) {
   for (;;) {
     switch (*tag) {
-      case kr_double: tree_dbl2coef_run(tag, value); return;
-      case kr_entierlong: tree_entierlong2coef_run(cctx, tag, value); return;
-      case kr_entier: tree_entier2coef_run(tag, value); return;
+      case kr_double:
+      case kr_entierlong:
+      case kr_entier: number2coef(cctx, tag, value); return;
       case kr_coef:
       case kr_nd_coef:
         if (iscoefadbl(value->c)) return;
@@ -216,15 +215,7 @@ void tree_check_reel_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value, con
           clean1(tag, value);
           return locerror(cctx, loc, 5);
         }
-        auto* idc = static_cast<t_idcoef*>(o);
-        if (*tag == kr_opaque) {
-          value->c = idc->movecoef();
-          o->Vdelete();
-          *tag = kr_coef;
-        } else {
-          value->c = idc->getcoef();
-          *tag = kr_nd_coef;
-        }
+        idcoef2coef(tag, value);
         return;
       }
       default:

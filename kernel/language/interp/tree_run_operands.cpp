@@ -10,7 +10,6 @@
 #include "runtime/idcommon.h"
 #include "runtime/idflag.h"
 #include "runtime/zlk_error.h"
-#include "series/idcoef.h"
 
 using namespace tree_run_detail;
 
@@ -65,15 +64,7 @@ void coefnum(t_cctx* cctx, absrun_enum* tag, absrun_data* value, int err, const 
         zlk_runerror(cctx, err);
         return;
       }
-      auto* idc = static_cast<t_idcoef*>(o);
-      if (*tag == kr_opaque) {
-        value->c = idc->movecoef();
-        o->Vdelete();
-        *tag = kr_coef;
-      } else {
-        value->c = idc->getcoef();
-        *tag = kr_nd_coef;
-      }
+      idcoef2coef(tag, value);
       return;
     }
     default: tree_runiceerror(1, function, "eparam", *tag);
@@ -144,8 +135,7 @@ void tree_operation_tabnum_run(t_cctx* cctx, absrun_enum* tag, absrun_data* valu
 bool tree_try_operation_tab_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
   for (;;) {
     if (*tag == kr_dettableau) {
-      *tag = value->dettab.owned ? kr_opaque : kr_nd_opaque;
-      value->obj = value->dettab.tab;
+      dettab2object(tag, value);
       return true;
     }
     if (isobject(*tag)) return value->obj && value->obj->getFlag() == IDF_TABLEAU;
