@@ -8,10 +8,8 @@
 class t_cctx;
 struct SCSCP_stFileclient;
 
-// The OpenMath object of a double (OMF), written by the OpenMath layer.
-int export_openmath(t_cctx* ctx, const double& x, SCSCP_stFileclient** client, bool multivariate);
-
-// The OpenMath object of the number; non-zero on success.
+// The OpenMath object of the number, written by its value type's own writer;
+// non-zero on success.
 template <class T>
 int coefnum_export_openmath(t_cctx* ctx, coef const* c, SCSCP_stFileclient** client, bool multivariate) {
   return export_openmath(ctx, coef2type<T>(*c), client, multivariate);

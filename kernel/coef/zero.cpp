@@ -1,6 +1,6 @@
 // The zero kind: record 0, and the row-0 and column-0 cells of the division,
 // Euclidean division, gcd and fused rows. The layers above add the cells that
-// need them (printing as a double, arrays of roots, block kernels, OpenMath).
+// need them (printing as a double, arrays of roots, block kernels).
 #include <cmath>
 #include "coef/bool_struct.h"
 #include "coef/coef_cctxsettings.h"
@@ -13,6 +13,7 @@
 #include "runtime/coefhooks.h"
 #include "runtime/zlk_error.h"
 #include "runtime/idflag.h"
+#include "scscp/protocol/scscp_omi.h"
 
 coef zero_func_gen_coef_bool(t_cctx*, coef* c, int keep) { return takecoef(c, keep); }
 coef zero_func_gen_coef_bool_nan(t_cctx* ctx, coef*, int) {
@@ -22,6 +23,10 @@ coef zero_func_gen_coef_bool_nan(t_cctx* ctx, coef*, int) {
 }
 coef zero_func_gen_coef_bool_un(t_cctx*, coef*, int) { return copycoef(coef_cctx_get1(t_cctx::getLocalCctx())); }
 int zero_export_coef(t_cctx*, coef const*, void*, t_output_info*, t_export_emit, int) { return 1; }
+// The zero kind is the OpenMath integer 0.
+int zero_export_openmath(t_cctx*, coef const*, SCSCP_stFileclient** client, bool) {
+  return SCSCP_io_writeOMIint(client, 0, nullptr, nullptr);
+}
 void zero_creedescriptcoef(t_cctx*, coef*, list_variable**, list_variable**, int32_t*, int) {}
 coef zero_copycoef(coef c) { return c; }
 void zero_deletecoef(coef*) {}
@@ -105,6 +110,7 @@ void coefzero_vtable_init() {
   z.acosh = zero_func_gen_coef_bool_nan;
   z.exp = zero_func_gen_coef_bool_un;
   z.export_coef = zero_export_coef;
+  z.export_openmath = zero_export_openmath;
   z.creedescript = zero_creedescriptcoef;
   z.copycoef = zero_copycoef;
   z.deletecoef = zero_deletecoef;
@@ -143,6 +149,6 @@ void coefzero_vtable_init() {
       t[k].fmacctr[0][j] = fmacctr_coefzero;
     }
   }
-  // What the layers above give the zero kind: printing, arrays, blocks, OpenMath.
+  // What the layers above give the zero kind: printing, arrays, blocks.
   coef_vtable_init_owncells(BH_ZERO);
 }

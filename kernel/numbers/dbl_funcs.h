@@ -49,3 +49,8 @@ inline bool cmp0le(const double& b) { return b >= 0.0; }
 inline bool cmp0gt(const double& b) { return b < 0.0; }
 inline bool cmp0ge(const double& b) { return b <= 0.0; }
 inline bool cmpeqneg1(const double& a) { return a == -1.0; }
+
+class t_cctx;
+struct SCSCP_stFileclient;
+// The OpenMath float of the value; non-zero on success.
+int export_openmath(t_cctx* ctx, const double& x, SCSCP_stFileclient** client, bool multivariate);

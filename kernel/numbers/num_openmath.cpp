@@ -1,26 +1,25 @@
 // OpenMath objects of the number value types, as the numbers' export cells
 // write them on an SCSCP stream.
-#include "coef/coefnum_output.h"
 #include <cstring>
-#include "numbers/intmpcoef.h"
+#include "numbers/dbl_funcs.h"
 #include "numbers/fpmpcoef.h"
 #include "numbers/intcomplcoef.h"
 #include "numbers/intdblcoef.h"
+#include "numbers/intmpcoef.h"
 #include "numbers/intquadcoef.h"
+#include "numbers/quadcoef.h"
+#include "numbers/ratcoef.h"
 #include "numbers/ratmpcoef.h"
+#include "numbers/zdblcoef.h"
 #include "numbers/zgmpcoef.h"
+#include "numbers/zquadcoef.h"
+#include "numbers/zratcoef.h"
+#include "runtime/cctx.h"
 #include "scscp/protocol/scscp_omi.h"
 
 int export_openmath(t_cctx*, const double& x, SCSCP_stFileclient** client, bool) {
   return SCSCP_io_writeOMFdouble(client, x, nullptr, nullptr);
 }
-
-#include "numbers/quadcoef.h"
-#include "numbers/ratcoef.h"
-#include "numbers/zdblcoef.h"
-#include "numbers/zquadcoef.h"
-#include "numbers/zratcoef.h"
-#include "runtime/cctx.h"
 
 // An integer, or the fraction as nums1 rational (arith1 divide where the context
 // does not allow nums1).
@@ -155,11 +154,3 @@ int export_openmath(t_cctx* ctx, const t_zratmp& z, SCSCP_stFileclient** client,
   });
 }
 
-// The zero kind is the OpenMath integer 0.
-namespace {
-int zero_export_openmath(t_cctx*, coef const*, SCSCP_stFileclient** client, bool) {
-  return SCSCP_io_writeOMIint(client, 0, nullptr, nullptr);
-}
-void zero_openmath(t_coef_vtable& z) { z.export_openmath = zero_export_openmath; }
-const bool s_registered_zero = (coef_vtable_register_kindcells({BH_ZERO, zero_openmath, nullptr, nullptr}), true);
-}  // namespace
