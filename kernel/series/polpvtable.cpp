@@ -332,5 +332,4 @@ void coefpolp_vtable_init() {
   r.saveF = polp_saveF;
   r.clean_eps = polp_clean_eps;
   r.export_coef = polp_export_coef;
-  r.export_openmath = polr_export_openmath_coef;
 }

@@ -20,7 +20,6 @@
 class t_cctx;
 class t_variable;
 struct terme;
-struct SCSCP_stFileclient;
 
 // Terms come from the node slab of the runtime, shared with the coefficient copy.
 struct polynome_allocator_t {
@@ -65,11 +64,6 @@ void polr_clean_eps_coef(t_cctx* ctx, coef* p);
 // Export cell: the exponent of the polynomial's variable term by term, the
 // coefficients exported from the next variable on.
 int polr_export_coef(t_cctx* ctx, coef const* c, void* user, t_output_info* info, t_export_emit emit, int first);
-// OpenMath cell of the sparse (kind 1) and dense (kind 4) series polynomials,
-// written by the OpenMath layer: the terms in ascending degree as "polyr"
-// (multivariate) or "polyu" polynomial terms, or as an arith1 sum where the
-// context does not allow that dictionary. Non-zero when the last write succeeded.
-int polr_export_openmath_coef(t_cctx* ctx, coef const* c, SCSCP_stFileclient** client, bool multivariate);
 
 
 // ---- building and inspecting ----

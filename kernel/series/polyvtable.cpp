@@ -236,7 +236,6 @@ void coefpoly_vtable_init() {
   r.saveF = polynome_saveF;
   r.clean_eps = polr_clean_eps_coef;
   r.export_coef = polr_export_coef;
-  r.export_openmath = polr_export_openmath_coef;
   r.real = pol_real_coef;
   r.imag = pol_imag_coef;
   r.cmpeq[BH_POLY] = [](coef const* a, coef const* b) { return egal_t_polynome(coef2poly(*a), coef2poly(*b)); };

@@ -1,5 +1,7 @@
 // OpenMath objects of the recursive series polynomials: one variable and its
-// terms in ascending degree, each coefficient written by its own kind.
+// terms in ascending degree, each coefficient written by its own kind. The two
+// kinds' records receive the writer when the table is initialised.
+#include "output/polr_openmath.h"
 #include "coef/coefvtable.h"
 #include "runtime/cctx.h"
 #include "runtime/variable.h"
@@ -60,3 +62,9 @@ int polr_export_openmath_coef(t_cctx* ctx, coef const* c, SCSCP_stFileclient** c
   if (c->flag == BH_POLP) return polr_export_openmath(ctx, coef2polp(*c), client, multivariate);
   return polr_export_openmath(ctx, coef2poly(*c), client, multivariate);
 }
+
+namespace {
+void polr_openmath(t_coef_vtable& r) { r.export_openmath = polr_export_openmath_coef; }
+const bool s_registered = (coef_vtable_register_kindcells({BH_POLY, polr_openmath, nullptr, nullptr}),
+                           coef_vtable_register_kindcells({BH_POLP, polr_openmath, nullptr, nullptr}), true);
+}  // namespace
