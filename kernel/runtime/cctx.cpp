@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "runtime/couple.h"
+#include "runtime/externlib.h"
 #include "runtime/stnaf.h"
 #include "runtime/render.h"
 #include "runtime/mode.h"
@@ -16,6 +17,7 @@
 #include "runtime/variable.h"
 #include "runtime/zlk_genarbre.h"
 #include "runtime/zlk_os.h"
+#include "runtime/zlk_state.h"
 
 t_genarbre<t_idcommon*>* t_cctx::m_tete_arbre_id = nullptr;
 bool t_cctx::m_mpfr_parallel = false;
@@ -172,14 +174,69 @@ namespace {
 const t_scscp_allowed_ops* s_scscpallowed = nullptr;
 t_cctx_troncwork_fn s_troncwork = nullptr;
 t_cctx_trunclevel_fn s_trunclevel = nullptr;
+int (*s_fracsimplify)() = nullptr;
 
 const t_scscp_allowed_ops& scscpallowed() { return *zlk_hooked(s_scscpallowed, "t_scscp_allowed_ops"); }
 }  // namespace
 
 void zlk_cctx_setscscpallowedops(const t_scscp_allowed_ops* ops) { s_scscpallowed = ops; }
+void zlk_cctx_setfractionsimplify(int (*enabled)()) { s_fracsimplify = enabled; }
+
 void zlk_cctx_settroncworkbuilder(t_cctx_troncwork_fn build, t_cctx_trunclevel_fn level) {
   s_troncwork = build;
   s_trunclevel = level;
+}
+
+// ---- parallel decision and reset ----
+
+// The first test that holds decides.
+bool t_cctx::couldbeparallel() const {
+  if (g_cpu == 1) return false;
+  if (m_modenum == NUMQUADINT || m_modenum == NUMDBLINT) return false;
+  if (m_modenum == NUMFPMP && !m_mpfr_parallel) return false;
+  if (zlk_hooked(s_fracsimplify, "cdiv_simplifyisenabled")()) return false;
+  return true;
+}
+
+void t_cctx::reset() {
+  if (t_basicvector<t_cctx_lib*>* v = m_libcctx.get())
+    for (uint64_t i = 0; i < v->getsize(); ++i)
+      if ((*v)[i]) (*v)[i]->Vreset();
+  m_mode = 2;
+  setOrder(t_ordre::eordre2);
+  setTronc(nullptr);
+  m_trmon = nullptr;
+  setModenum(NUMDBL);
+  setPath("");
+  setModenumPrec(64);
+  m_homog_compact = 0;
+  m_integnum = 0;
+  zlk_genarbre_destroy(m_externfuncsession);
+  m_externfuncsession = nullptr;
+  zlk_genarbre_destroy(m_externlibsession);
+  m_externlibsession = nullptr;
+  setCanonVar(nullptr);
+  if (m_affvar) annuliste(m_affvar);
+  m_affhomog = 0;
+  m_assignvar = 0;
+  m_cleanflag = 0;
+  m_cleanrateps = 1e-13;
+  m_cleaneps = 1e-15;
+  clean_update();
+  m_trcoef = 0.1;
+  m_endian = zlk_getendian();
+  m_time = false;
+  m_info = true;
+  m_comment = false;
+  m_link = false;
+  m_echo = 0;
+  m_affc = 4;
+  m_readoptions = 0;
+  setReadOptionsHistory("");
+  m_affdist = eaffdist2;
+  naf_init(getNAF());
+  zlk_genarbre_destroy(m_tete_arbre_id);
+  m_tete_arbre_id = nullptr;
 }
 
 int t_cctx::getTruncLevel(const t_variable* v) const {

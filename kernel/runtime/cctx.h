@@ -62,6 +62,9 @@ void zlk_cctx_setscscpallowedops(const t_scscp_allowed_ops* ops);
 typedef t_troncwork* (*t_cctx_troncwork_fn)(const troncature* t, t_basicvector<int>* flags);
 typedef int (*t_cctx_trunclevel_fn)(const t_troncwork* w, const t_variable* v);
 void zlk_cctx_settroncworkbuilder(t_cctx_troncwork_fn build, t_cctx_trunclevel_fn level);
+// Whether rules for simplifying rational fractions are in force (they keep a
+// computation sequential), as the fraction layer registers it at load.
+void zlk_cctx_setfractionsimplify(int (*enabled)());
 
 class t_cctx_lib {
  public:

@@ -1,4 +1,10 @@
 #include "series/cdiv_simplify.h"
+#include "runtime/cctx.h"
 
 // No rule can be declared before rational fractions exist.
 int cdiv_simplifyisenabled() { return 0; }
+
+namespace {
+// The context's parallel decision asks whether rules are in force.
+const bool s_registered = (zlk_cctx_setfractionsimplify(cdiv_simplifyisenabled), true);
+}  // namespace
