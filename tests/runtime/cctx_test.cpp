@@ -15,6 +15,7 @@
 #include "runtime/zlk_genarbre.h"
 #include "runtime/zlk_state.h"
 #include "runtime/variable.h"
+#include "series/cdiv_simplify.h"
 #include "series/troncature.h"
 #include "standin.h"
 #if defined(__SANITIZE_ADDRESS__)
@@ -415,6 +416,13 @@ TEST(CctxParallel, CouldBeParallel) {
     ctx.setModenum(c.mode);
     EXPECT_EQ(ctx.couldbeparallel(), c.parallel) << c.cpu << " " << c.mode;
   }
+  // Rules for simplifying fractions keep every computation sequential.
+  g_cpu = 4;
+  t_cctx ctx;
+  zlk_cctx_setfractionsimplify([] { return 1; });
+  EXPECT_FALSE(ctx.couldbeparallel());
+  zlk_cctx_setfractionsimplify(cdiv_simplifyisenabled);
+  EXPECT_TRUE(ctx.couldbeparallel());
   g_cpu = saved;
 }
 
