@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <vector>
 #include "blocks/blocks.h"
@@ -12,6 +13,8 @@
 #include "coef/division.h"
 #include "coef/coefutil.h"
 #include "coefnum_testing.h"
+#include "runtime/standin.h"
+#include "runtime/zlk_basicmatrix.h"
 #include "runtime/zlk_vector.h"
 #include "series/constante.h"
 #include "series/polparith.h"
@@ -343,6 +346,59 @@ TEST(CoefnumShared, ComplexNumberNeverEqualsZero) {
   EXPECT_TRUE(t[BH_ZDBL].isrealorcplx(&z));
   EXPECT_EQ(t[BH_ZDBL].containcplx(&z), 1);
   EXPECT_EQ(t[BH_ZDBL].idflag, 3);
+}
+
+// The layers above give every number kind their entries when it registers; the
+// owners not built yet give stand-ins, which fail the statement with error 473
+// naming themselves rather than answer.
+TEST(CoefnumShared, EntriesOfUnbuiltOwnersReportTheirNames) {
+  coefnum_test_tables();
+  const t_coef_vtable* t = g_zlk_coef_vtable;
+  const t_coef_vtable& d = t[BH_DBL];
+  t_test_cctx tc;
+  t_cctx* ctx = &tc.ctx;
+  coef x = dblc(1.5), y = dblc(2.0);
+  Hcoef h{};
+  int first = 1;
+  t_basicvector<int> powers, matched;
+  t_basicmatrix<int> links;
+  t_basicvector<t_variable const*> vars;
+  struct {
+    const char* name;
+    std::function<void()> call;
+  } cases[] = {
+      {"coefnum_der_partielle_varang", [&] { d.der_partielle_varang(&x, nullptr, nullptr, &y); }},
+      {"integcoefnum_explivar", [&] { d.integcoef_explivar(&x, nullptr, 1); }},
+      {"integcoef_varang_num", [&] { d.integ_varang(ctx, &x, &y, 1, nullptr, nullptr); }},
+      {"splitser_coefnum", [&] { d.splitser(&x, nullptr, nullptr); }},
+      {"angmul_an_coefnum", [&] { d.angmul(ctx, &x, 1, nullptr, nullptr, nullptr, 0); }},
+      {"cherchecoef_ang_coefnum", [&] { d.cherchecoef_ang(&x, nullptr, 1); }},
+      {"coefnum_cherchecoef_ext", [&] { d.cherchecoef_ext(ctx, &x, nullptr); }},
+      {"cherchecoeflien_ext_coefnum", [&] { d.cherchecoeflien_ext(&x, nullptr, nullptr); }},
+      {"coefnum_cherchecoeflien_ext2_ser",
+       [&] { d.cherchecoeflien_ext2_ser(ctx, x, nullptr, powers, links, links, vars, matched); }},
+      {"coefnum_cherchecoeflien_ext2_varser",
+       [&] { d.cherchecoeflien_ext2_varser(ctx, x, nullptr, powers, links, links, vars, matched); }},
+      {"printcoef_bycos_coefnum", [&] { d.print_bycos(ctx, stdout, &x, nullptr, nullptr, nullptr, y, &first); }},
+      {"saveHcoef_num", [&] { d.Hcoef_saveHcoef_num(stdout, &h); }},
+      {"loadHcoef_num", [&] { d.Hcoef_loadHcoef_num(stdin, &h); }},
+      {"resultant_coef_multivariate_samevar",
+       [&] { d.resultant_multivariate_samevar[BH_DBL](ctx, &x, 0, 1, &y, 0, 1); }},
+      // every kind's power until it brings its own
+      {"exponentiation_c2_numcplx", [&] { coef a = x, b = y; t[BH_UNUSED17].exponentiation(&a, &b); }},
+      // a number with the representations not built yet, both ways
+      {"Hcoef_add_cst_homog", [&] { d.add[BH_HOMOG](ctx, &x, 1, &y, 1, 0); }},
+      {"Hcoef_multr_hdal_cst", [&] { t[BH_HDAL].multr[BH_DBL](ctx, &y, 1, &x, 1, nullptr, 0); }},
+      {"Hcoef_div_cstcoef", [&] { t[BH_HOMOG].division[BH_DBL](ctx, &y, 1, &x, 1); }},
+      {"cf_mulnotr_cstcf", [&] { d.mulnotr[BH_FOURIER](ctx, &x, 1, &y, 1, 0); }},
+      {"cf_division_euclid", [&] { t[BH_FOURIER].division_euclid[BH_DBL](ctx, &y, &x, nullptr); }},
+      {"cdiv_multrmon_divcst", [&] { t[BH_DIVISOR].multrmon[BH_DBL](ctx, &y, 1, &x, 1, nullptr, 0); }},
+      {"cdiv_div_cstdiv", [&] { d.division[BH_DIVISOR](ctx, &x, 1, &y, 1); }},
+  };
+  for (auto& c : cases) {
+    EXPECT_TRUE(raises(473, c.call)) << c.name;
+    EXPECT_NE(last_error_text().find(c.name), std::string::npos) << last_error_text();
+  }
 }
 
 }  // namespace
