@@ -15,6 +15,7 @@
 #include "numbers/quadcoef.h"
 #include "numbers/ratmpcoef.h"
 #include "numbers/zquadcoef.h"
+#include "series/troncmon.h"
 
 namespace {
 
@@ -152,3 +153,43 @@ TEST(MachineCrossKind, RationalOrderAgreesWithGmp) {
 }
 
 }  // namespace
+
+// Every pair of number kinds that multiply also multiplies under a monomial
+// truncation: a number has no variable, so a cell of non-zero exponent leaves
+// nothing and cells of exponent 0 leave the ordinary product.
+TEST(MachineCrossKind, MonomialTruncatedProductsOfNumbers) {
+  tables();
+  t_test_cctx tc;
+  const zquad zq{2.5, -1.0};
+  mpz_t z;
+  mpz_init_set_si(z, -7);
+  coef values[] = {doublcoef(3.0), zdblc(1.0, 2.0), ratc(3, 4), quad2coef(quad_cree(2.5)), copy2coef(zq), copy2coef(z)};
+  mpz_clear(z);
+  troncmon zero{nullptr, nullptr, 0}, one{nullptr, nullptr, 1};
+  troncmon zerothenone{&one, nullptr, 0};
+  const auto nothing = g_zlk_coef_vtable[BH_UNUSED17].mulnotr[BH_UNUSED17];
+  int pairs = 0;
+  for (coef& a : values)
+    for (coef& b : values) {
+      const t_coef_vtable& r = coef_rec(a);
+      if (r.mulnotr[(unsigned char)b.flag] == nothing) continue;
+      ++pairs;
+      const auto multrmon = r.multrmon[(unsigned char)b.flag];
+      coef p = r.mulnotr[(unsigned char)b.flag](&tc.ctx, &a, 1, &b, 1, 0);
+      for (const troncmon* cell : {(const troncmon*)nullptr, (const troncmon*)&zero}) {
+        coef m = multrmon(&tc.ctx, &a, 1, &b, 1, cell, 0);
+        EXPECT_EQ(m.flag, p.flag) << (int)a.flag << " " << (int)b.flag;
+        EXPECT_TRUE(m.flag == p.flag && coef_rec(m).cmpeq[(unsigned char)p.flag](&m, &p))
+            << (int)a.flag << " " << (int)b.flag;
+        release(m);
+      }
+      for (const troncmon* cell : {&one, &zerothenone}) {
+        coef m = multrmon(&tc.ctx, &a, 1, &b, 1, cell, 0);
+        EXPECT_TRUE(zlk_iszero(m)) << (int)a.flag << " " << (int)b.flag << " " << (int)m.flag;
+        release(m);
+      }
+      release(p);
+    }
+  EXPECT_GE(pairs, 18);
+  for (coef& v : values) release(v);
+}
