@@ -508,9 +508,9 @@ void coefintmp_vtable_init() {
   t_coef_vtable* t = g_zlk_coef_vtable;
   t_coef_vtable& r = t[k];
   t_coef_vtable& d = t[BH_DBL];
+  // Made once: registering the kind again keeps the constants it handed out.
   static __mpz_struct zero[1], one[1];
-  mpz_init(zero);
-  mpz_init_set_ui(one, 1);
+  [[maybe_unused]] static const bool made = (mpz_init(zero), mpz_init_set_ui(one, 1), true);
   gmpcoef::register_head(k, "INTMP", sizeof(__mpz_struct), zero, one, BH_INTMP, BH_ZINTMP);
 
   r.int2coef = intmp_int2coef;

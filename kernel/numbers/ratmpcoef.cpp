@@ -434,10 +434,9 @@ void coefratmp_vtable_init() {
   t_coef_vtable* t = g_zlk_coef_vtable;
   t_coef_vtable& r = t[k];
   t_coef_vtable& i = t[z];
+  // Made once: registering the kind again keeps the constants it handed out.
   static __mpq_struct zero[1], one[1];
-  mpq_init(zero);
-  mpq_init(one);
-  mpq_set_ui(one, 1, 1);
+  [[maybe_unused]] static const bool made = (mpq_init(zero), mpq_init(one), mpq_set_ui(one, 1, 1), true);
   gmpcoef::register_head(k, "RATMP", sizeof(__mpq_struct), zero, one, BH_RATMP, BH_ZRATMP);
 
   i.numden2coef = ratmp_numden2coef;

@@ -729,10 +729,9 @@ void register_common(int k) {
 void coefzintmp_vtable_init() {
   const int k = BH_ZINTMP;
   coef_vtable_init_coefnum_cplx(k);
+  // Made once: registering the kind again keeps the constants it handed out.
   static t_zintmp zero, one;
-  allocate(zero);
-  allocate(one);
-  mpz_set_ui(one.re, 1);
+  [[maybe_unused]] static const bool made = (allocate(zero), allocate(one), mpz_set_ui(one.re, 1), true);
   gmpcoef::register_head(k, "ZINTMP", sizeof(t_zintmp), &zero, &one, BH_INTMP, BH_ZINTMP);
   g_zlk_coef_vtable[k].zint2coef = zintmp_zint2coef;
   g_zlk_coef_vtable[BH_INTMP].zint2coef = zintmp_zint2coef;
@@ -747,9 +746,7 @@ void coefzratmp_vtable_init() {
   const int k = BH_ZRATMP;
   coef_vtable_init_coefnum_cplx(k);
   static t_zratmp zero, one;
-  allocate(zero);
-  allocate(one);
-  mpq_set_ui(one.re, 1, 1);
+  [[maybe_unused]] static const bool made = (allocate(zero), allocate(one), mpq_set_ui(one.re, 1, 1), true);
   gmpcoef::register_head(k, "ZRATMP", sizeof(t_zratmp), &zero, &one, BH_RATMP, BH_ZRATMP);
   t_coef_vtable* t = g_zlk_coef_vtable;
   t_coef_vtable& r = t[k];

@@ -250,3 +250,29 @@ TEST(GmpExact, IntervalModeEnclosesComplexParts) {
   drop(big);
   drop(three_i);
 }
+
+// Registering the kinds again, as a second start of the tables does, keeps the
+// constants they handed out: made a second time, the first ones would be lost
+// (the leak checker of the test run reports them) and values still pointing at
+// them would change under their holders.
+TEST(GmpExact, KindsRegisteredAgainKeepTheirConstants) {
+  tables();
+  const int kinds[] = {BH_INTMP, BH_ZINTMP, BH_RATMP, BH_ZRATMP};
+  std::vector<const void*> zero, one;
+  for (int k : kinds) zero.push_back(g_BHZero[k]), one.push_back(gc_BHUn[k]);
+  coefintmp_vtable_init();
+  coefzintmp_vtable_init();
+  coefratmp_vtable_init();
+  coefzratmp_vtable_init();
+  for (size_t i = 0; i < zero.size(); ++i) {
+    EXPECT_EQ(g_BHZero[kinds[i]], zero[i]) << kinds[i];
+    EXPECT_EQ(gc_BHUn[kinds[i]], one[i]) << kinds[i];
+  }
+  EXPECT_EQ(mpz_sgn(static_cast<const __mpz_struct*>(g_BHZero[BH_INTMP])), 0);
+  EXPECT_EQ(mpz_cmp_ui(static_cast<const __mpz_struct*>(gc_BHUn[BH_INTMP]), 1), 0);
+  EXPECT_EQ(mpq_sgn(static_cast<const __mpq_struct*>(g_BHZero[BH_RATMP])), 0);
+  EXPECT_EQ(mpq_cmp_ui(static_cast<const __mpq_struct*>(gc_BHUn[BH_RATMP]), 1, 1), 0);
+  const auto* zi = static_cast<const t_zratmp*>(gc_BHUn[BH_ZRATMP]);
+  EXPECT_EQ(mpq_cmp_ui(zi->re, 1, 1), 0);
+  EXPECT_EQ(mpq_sgn(zi->im), 0);
+}
