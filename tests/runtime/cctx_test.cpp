@@ -7,6 +7,7 @@
 #include "algebra/intmodinfo.h"
 #include "runtime/mode.h"
 #include "runtime/coef.h"
+#include "coef/coef_testing.h"
 #include "coef/coefvtable.h"
 #include "coef/coefzero.h"
 #include "numbers/dblcoef.h"
@@ -366,9 +367,7 @@ double dbl(const coef* c) {
 }
 
 TEST(CctxConstants, CachedPerInstance) {
-  coef_vtable_init();
-  coefzero_vtable_init();
-  coefdbl_vtable_init();
+  coef_test_tables();
   t_cctx c;
   t_cctx::setLocalCctx(&c);
   coef* one = c.get1();

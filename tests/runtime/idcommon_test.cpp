@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <cstring>
+#include "coef/coef_testing.h"
 #include "coef/coefvtable.h"
 #include "coef/coefzero.h"
 #include "runtime/accessor.h"
@@ -189,8 +190,7 @@ namespace {
 // The binding lists are released even when the object stays the caller's
 // (a leak here fails under the leak checker).
 TEST(IdCommon, CoefDefaultsReleaseLists) {
-  coef_vtable_init();
-  coefzero_vtable_init();
+  coef_test_tables();
   t_standin o(nullptr, 1);
   list_varval* vv = cree_varval(nullptr, 1.0, 0.0);
   vv->next = cree_varval(nullptr, 2.0, 3.0);

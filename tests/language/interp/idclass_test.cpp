@@ -33,7 +33,15 @@ std::string described(const t_idclass_type& t) {
   return r;
 }
 
-class StructureType : public InterpWorld {};
+// Declared structure types are dropped afterwards, as the kernel's reset does,
+// so that later tests see only the built-in declarable types.
+class StructureType : public InterpWorld {
+ protected:
+  void TearDown() override {
+    zlk_declaretype_reset(&ctx);
+    InterpWorld::TearDown();
+  }
+};
 
 TEST_F(StructureType, DescriptionAndRefusedGroup) {
   t_idclass_type t("pt");
