@@ -184,8 +184,9 @@ std::string upward_links(const t_layers& l, const std::vector<t_linkobj>& objs) 
 // the place of the grammar it is made from.
 std::string object_source(const std::string& object, const fs::path& kernel) {
   const std::string dir = "zelkcore.dir/";
-  std::string rel = object.substr(object.rfind(dir) + dir.size());
-  rel.resize(rel.size() - 2);  // ".o"
+  const size_t at = object.rfind(dir);
+  std::string rel = at == std::string::npos ? object : object.substr(at + dir.size());
+  if (rel.size() > 2 && rel.compare(rel.size() - 2, 2, ".o") == 0) rel.resize(rel.size() - 2);
   if (rel.compare(0, 2, "./") == 0) rel.erase(0, 2);
   if (rel.find('/') != std::string::npos) return rel;
   const std::string stem = rel.substr(0, rel.find('.'));
@@ -362,4 +363,18 @@ TEST(LinkLayers, FindsUpwardNamesOnly) {
   EXPECT_NE(excused.find("kernel/runtime/a.cpp names up "), std::string::npos);
   l.order = {"runtime"};
   EXPECT_NE(upward_links(l, objs).find("kernel/coef/b.cpp lies in no listed layer"), std::string::npos);
+}
+
+// Object files name their source below the target's folder; the parser made in
+// the build folder stands for its grammar.
+TEST(LinkLayers, ObjectsNameTheirSource) {
+  const struct {
+    const char* object;
+    const char* source;
+  } cases[] = {
+      {"/b/kernel/CMakeFiles/zelkcore.dir/./coef/arithm.cpp.o", "coef/arithm.cpp"},
+      {"/b/kernel/CMakeFiles/zelkcore.dir/language/interp/tree_run.cpp.o", "language/interp/tree_run.cpp"},
+      {"/b/kernel/CMakeFiles/zelkcore.dir/treegrammar.tab.cpp.o", "language/frontend/treegrammar.y"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(object_source(c.object, kKernel), c.source) << c.object;
 }
