@@ -31,12 +31,10 @@ coef doublcoef(double x);
 coef complcoef(complexe z);
 coef doublcomplcoef(double re, double im);
 int iscoefentier(t_cctx* ctx, const coef* c);
-// Midpoint and radius of the double intervals and the reading of a decimal as
-// the interval between its two neighbouring doubles: the number layer, which
-// owns interval arithmetic and its rounding, registers them at load.
+// The reading of a decimal as the interval between its two neighbouring
+// doubles: the number layer, which owns interval arithmetic and its rounding,
+// registers it at load.
 struct t_coef_intervalops {
-  void (*midrad)(double* mid, double* rad, const t_dbiasinterval* x);
-  void (*ldmidrad)(double* mid, double* rad, const t_ldbiasinterval* x);
   int (*readsrr)(const char* text, double* lo, double* hi);
 };
 void coef_register_intervalops(const t_coef_intervalops& ops);

@@ -128,6 +128,8 @@ void coef_vtable_init_default(t_coef_vtable& r) {
   r.cmp_egal_1 = coefvtable_default_cmp_egal_1;
   r.cmp_egal_neg1 = coefvtable_default_cmp_egal_neg1;
   r.isentierlong = coefvtable_default_isentierlong;
+  r.iscoefentier = coefvtable_default_iscoefentier;
+  r.coef2entier = coefvtable_default_coef2entier;
   r.isreal = coefvtable_default_isreal;
   r.iscplx = coefvtable_default_iscplx;
   r.isrealorcplx = coefvtable_default_isrealorcplx;

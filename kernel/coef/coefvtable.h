@@ -265,6 +265,11 @@ struct alignas(4096) t_coef_vtable {
   t_cretab_adr Hcoef_cretab_adr16[5][5][5];
   t_cretab_adr Hcoef_cretab_adr32[5][5][5];
   bool (*cf_Min_Max_Polynome_an)(Hcoef const*, int, int, int, int, int, int*, int*);
+  // Integer test and integer value of a number as iscoefentier and coef2entier
+  // give them: by default the kind's isentierlong and coef2ll; the interval
+  // kinds judge their midpoint against the context's threshold.
+  int (*iscoefentier)(t_cctx*, coef const*);
+  int64_t (*coef2entier)(coef const*);
 };
 
 extern t_coef_vtable g_zlk_coef_vtable[ZLK_COEF_NKIND];

@@ -88,6 +88,8 @@ int coefvtable_default_roots_num_coef(t_cctx* ctx, coef const*, bool, int, t_idc
 
 // "No" is the answer for a kind that has not said otherwise.
 bool coefvtable_default_isentierlong(coef const*) { return false; }
+int coefvtable_default_iscoefentier(t_cctx*, coef const* c) { return coef_rec(*c).isentierlong(c) ? 1 : 0; }
+int64_t coefvtable_default_coef2entier(coef const* c) { return coef_rec(*c).coef2ll(c); }
 bool coefvtable_default_isreal(coef const*) { return false; }
 bool coefvtable_default_iscplx(coef const*) { return false; }
 bool coefvtable_default_isrealorcplx(coef const*) { return false; }

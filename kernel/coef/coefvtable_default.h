@@ -21,6 +21,8 @@ void coefvtable_default_factorize(t_cctx*, coef const*, t_idcommon*&, t_idcommon
 int coefvtable_default_roots_interval_coef(t_cctx*, coef const*, bool, t_idcommon*&, double);
 int coefvtable_default_roots_num_coef(t_cctx*, coef const*, bool, int, t_idcommon*&, t_idcommon*&, t_idcommon*&);
 bool coefvtable_default_isentierlong(coef const*);
+int coefvtable_default_iscoefentier(t_cctx*, coef const*);
+int64_t coefvtable_default_coef2entier(coef const*);
 bool coefvtable_default_isreal(coef const*);
 bool coefvtable_default_iscplx(coef const*);
 bool coefvtable_default_isrealorcplx(coef const*);

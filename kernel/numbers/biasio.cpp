@@ -150,5 +150,5 @@ int dBiasReadSRR(const char* text, double* lo, double* hi) {
 namespace {
 // The coefficient layer's integer tests and reading of interval constants.
 [[maybe_unused]] const bool s_intervalops =
-    (coef_register_intervalops(t_coef_intervalops{dBiasMidRad, ldBiasMidRad, dBiasReadSRR}), true);
+    (coef_register_intervalops(t_coef_intervalops{dBiasReadSRR}), true);
 }  // namespace

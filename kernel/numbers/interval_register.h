@@ -2,14 +2,19 @@
 // a cell of two bounds copied, freed, saved and read as its memory image, the
 // arithmetic and functions of the interval library, and the fused cells.
 #pragma once
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include "coef/coef_cctxsettings.h"
 #include "coef/coefnum_pairarith.h"
 #include "coef/coefnum_register.h"
 #include "coef/coefnum_shared.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
+#include "numbers/bias.h"
 #include "numbers/interval_fmacc.h"
+#include "runtime/cctx.h"
 
 namespace interval_register_detail {
 template <class T>
@@ -31,6 +36,36 @@ int load(coef* c, FILE* f) {
   if (fread(&v, sizeof v, 1, f) != 1) return 0;
   *c = copy2coef(v);
   return 1;
+}
+
+inline void midrad(double* m, double* r, const t_dbiasinterval* x) { dBiasMidRad(m, r, x); }
+inline void midrad(double* m, double* r, const t_ldbiasinterval* x) { ldBiasMidRad(m, r, x); }
+inline double cleaneps(const t_cctx* ctx, const t_dbiasinterval*) { return coef_cctx_getCleaneps(ctx); }
+inline double cleaneps(const t_cctx* ctx, const t_ldbiasinterval*) { return coef_cctx_getCleaneps_quad(ctx); }
+
+// An interval is an integer when it is thin and its midpoint lies within the
+// context's threshold of an integer, on either side of it.
+template <class T>
+int iscoefentier(t_cctx* ctx, const coef* c) {
+  if (!ctx) ctx = t_cctx::getLocalCctx();
+  const T* x = coef_ptr<T*>(*c);
+  double m, r;
+  midrad(&m, &r, x);
+  const double eps = cleaneps(ctx, x);
+  if (!(r <= eps)) return 0;
+  return std::fabs(m - std::nearbyint(m)) <= eps ? 1 : 0;
+}
+// The nearest integer when the midpoint is within the threshold of one, else
+// the midpoint truncated.
+template <class T>
+int64_t coef2entier(const coef* c) {
+  const T* x = coef_ptr<T*>(*c);
+  const double eps = cleaneps(t_cctx::getLocalCctx(), x);
+  double m, r;
+  midrad(&m, &r, x);
+  const double n = std::nearbyint(m);
+  if (std::fabs(m - n) <= eps) return (int64_t)n;
+  return (int64_t)m;
 }
 }  // namespace interval_register_detail
 
@@ -55,6 +90,8 @@ t_coef_vtable& interval_vtable_init_reel(int k, const char* name) {
   interval_fmacc_cells<T>(k);
   // after the general registration, which copies through the value type
   r.copycoef = copycoef<T>;
+  r.iscoefentier = iscoefentier<T>;
+  r.coef2entier = coef2entier<T>;
   r.pleintocreu = copycoef<T>;
   r.creutoplein = copycoef<T>;
   return r;

@@ -21,7 +21,7 @@ class t_cctx;
 class t_variable;
 struct terme;
 
-// Terms come from the node slab of the runtime, shared with the coefficient copy.
+// Terms are nodes of the runtime's slab of term nodes.
 struct polynome_allocator_t {
   static terme* malloc();
   static void free(terme* t);
@@ -37,7 +37,7 @@ struct terme {
   const coef* getcoef() const { return &c; }
   int getdegree() const { return deg; }
 };
-static_assert(sizeof(terme) == ZLK_TERMNODE_SIZE && offsetof(terme, c) == 8, "node layout shared with the coefficient copy");
+static_assert(sizeof(terme) == ZLK_TERMNODE_SIZE, "a term is one node of the slab");
 
 inline terme* polynome_allocator_t::malloc() { return static_cast<terme*>(zlk_termnode_alloc()); }
 inline void polynome_allocator_t::free(terme* t) { zlk_termnode_free(t); }

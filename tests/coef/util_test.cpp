@@ -7,7 +7,6 @@
 #include "coef/coef_reptypes.h"
 #include "coef/coefutil.h"
 #include "coef_testing.h"
-#include "runtime/zlk_termslab.h"
 
 TEST(CoefUtil, NormalFormOfDoublesAndComplexes) {
   struct {
@@ -19,93 +18,6 @@ TEST(CoefUtil, NormalFormOfDoublesAndComplexes) {
     EXPECT_EQ(doublcomplcoef(c.re, c.im).flag, c.kind) << c.re << "," << c.im;
     if (c.im == 0.0 && !std::isnan(c.im)) { EXPECT_EQ(doublcoef(c.re).flag, c.kind) << c.re; }
   }
-}
-
-static coef interval(double lo, double hi) {
-  auto* x = static_cast<t_dbiasinterval*>(malloc(sizeof(t_dbiasinterval)));
-  *x = {lo, hi};
-  coef c = coef_zero();
-  coef_ptr<t_dbiasinterval*>(c) = x;
-  c.flag = BH_INTDBL;
-  return c;
-}
-
-// An interval midpoint within eps of an integer is an integer on either side
-// of it, and gives that integer; otherwise the midpoint is truncated.
-TEST(CoefUtil, IntegerTestAndValueOfIntervals) {
-  coef_test_tables();
-  struct {
-    double lo, hi;
-    int entier;
-    int64_t value;
-  } cases[] = {{2.9999999999999996, 2.9999999999999996, 1, 3},
-               {3.0000000000000004, 3.0000000000000004, 1, 3},
-               {-2.9999999999999996, -2.9999999999999996, 1, -3},
-               {2.0, 3.0, 0, 2},
-               {-2.9, -2.1, 0, -2},
-               {NAN, NAN, 0, 0}};
-  for (auto& cs : cases) {
-    coef c = interval(cs.lo, cs.hi);
-    EXPECT_EQ(iscoefentier(nullptr, &c), cs.entier) << cs.lo << " " << cs.hi;
-    if (!std::isnan(cs.lo)) { EXPECT_EQ(coef2entier(&c), cs.value) << cs.lo << " " << cs.hi; }
-    annulcoef(&c);
-    EXPECT_EQ(c.flag, BH_ZERO);
-  }
-}
-
-// A sparse polynomial's term node: next, coefficient, degree.
-struct t_node {
-  t_node* next;
-  coef c;
-  int32_t deg;
-};
-static t_node* node(t_node* next, coef c, int deg) {
-  auto* n = static_cast<t_node*>(zlk_termnode_alloc());
-  memset(n, 0, sizeof(t_node));
-  n->next = next;
-  n->c = c;
-  n->deg = deg;
-  return n;
-}
-static coef poly(t_node* head) {
-  coef c = coef_zero();
-  *reinterpret_cast<t_node**>(c.data + 8) = head;
-  c.flag = BH_POLY;
-  return c;
-}
-static t_node* head(const coef& c) { return *reinterpret_cast<t_node* const*>(c.data + 8); }
-static void freepoly(coef& c) {
-  for (t_node* n = head(c); n;) {
-    if (n->c.flag == BH_POLY) freepoly(n->c);
-    t_node* nx = n->next;
-    zlk_termnode_free(n);
-    n = nx;
-  }
-}
-
-TEST(CoefUtil, CopyOfSparsePolynomialSharesNoNode) {
-  coef_test_tables();
-  coef inner = poly(node(nullptr, coef_zero(), 4));
-  coef p = poly(node(node(nullptr, inner, 2), coef_zero(), 1));
-  p.data[25] = 0x5a;  // bytes past the header travel with a copy
-  coef q = copycoef(p);
-  ASSERT_EQ(q.flag, BH_POLY);
-  EXPECT_EQ(q.data[25], 0x5a);
-  t_node *a = head(p), *b = head(q);
-  for (; a && b; a = a->next, b = b->next) {
-    EXPECT_NE(a, b);
-    EXPECT_EQ(a->deg, b->deg);
-    EXPECT_EQ(a->c.flag, b->c.flag);
-    if (a->c.flag == BH_POLY) {
-      EXPECT_NE(head(a->c), head(b->c));
-      EXPECT_EQ(head(a->c)->deg, head(b->c)->deg);
-    }
-  }
-  EXPECT_EQ(a, nullptr);
-  EXPECT_EQ(b, nullptr);
-  freepoly(q);
-  EXPECT_EQ(head(p)->next->c.flag, BH_POLY);  // the source survives
-  freepoly(p);
 }
 
 static uint32_t count_nonzero_dbl(const Hcoef* b) {
@@ -158,11 +70,14 @@ TEST(CoefStat, NumberStatistics) {
     statcoef(d.x, &n1, &n2, &n3, &bytes);
     EXPECT_EQ(n1, d.n1) << d.x;
   }
-  coef c = interval(0, 0);
+  // a double interval's heap cell, freed here: its kind's release is the number layer's
+  t_dbiasinterval cell{0, 0};
+  coef c = coef_zero();
+  coef_ptr<t_dbiasinterval*>(c) = &cell;
+  c.flag = BH_INTDBL;
   n1 = 0;
   bytes = 0;
   statcoef(c, &n1, &n2, &n3, &bytes);
   EXPECT_EQ(n1, 1);
   EXPECT_EQ(bytes, 16);
-  annulcoef(&c);
 }

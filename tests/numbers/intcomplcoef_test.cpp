@@ -43,6 +43,16 @@ const t_dcbiasinterval& ziv(const coef& c) { return *coef_ptr<t_dcbiasinterval*>
 const t_dbiasinterval& iv(const coef& c) { return *coef_ptr<t_dbiasinterval*>(c); }
 void drop(coef& c) { annulcoef(&c); }
 
+// A double interval, or with quad the quad interval of the same bounds.
+coef interval(double lo, double hi, bool quad = false) {
+  auto* x = static_cast<t_dbiasinterval*>(malloc(sizeof(t_dbiasinterval)));
+  *x = {lo, hi};
+  coef c = coef_zero();
+  coef_ptr<t_dbiasinterval*>(c) = x;
+  c.flag = quad ? BH_INTQUAD : BH_INTDBL;
+  return c;
+}
+
 // Whether the exact rational q lies in [x.inf, x.sup] (NaN bounds hold nothing).
 bool holds(const t_dbiasinterval& x, const mpq_t q) {
   if (std::isnan(x.inf) || std::isnan(x.sup)) return false;
@@ -396,6 +406,42 @@ TEST_F(IntervalKinds, FormattedLinesWithMissingOrOverlongBoundsFail) {
 }
 
 }  // namespace
+
+// An interval midpoint within eps of an integer is an integer on either side
+// of it, and gives that integer; otherwise the midpoint is truncated.
+TEST_F(IntervalKinds, IntegerTestAndValue) {
+  struct {
+    double lo, hi;
+    int entier;
+    int64_t value;
+  } cases[] = {{2.9999999999999996, 2.9999999999999996, 1, 3},
+               {3.0000000000000004, 3.0000000000000004, 1, 3},
+               {-2.9999999999999996, -2.9999999999999996, 1, -3},
+               {2.0, 3.0, 0, 2},
+               {-2.9, -2.1, 0, -2},
+               {NAN, NAN, 0, 0}};
+  for (bool quad : {false, true})
+    for (auto& cs : cases) {
+      coef c = interval(cs.lo, cs.hi, quad);
+      EXPECT_EQ(iscoefentier(nullptr, &c), cs.entier) << cs.lo << " " << cs.hi << " quad " << quad;
+      if (!std::isnan(cs.lo)) { EXPECT_EQ(coef2entier(&c), cs.value) << cs.lo << " " << cs.hi << " quad " << quad; }
+      annulcoef(&c);
+      EXPECT_EQ(c.flag, BH_ZERO);
+    }
+}
+
+// The integer test reads the threshold of the context it is given, not the
+// calling thread's.
+TEST_F(IntervalKinds, IntegerTestUsesTheGivenContext) {
+  t_cctx wide;
+  wide.setCleaneps(0.1);
+  for (bool quad : {false, true}) {
+    coef c = interval(2.9, 3.0, quad);
+    EXPECT_EQ(iscoefentier(&wide, &c), 1) << "quad " << quad;
+    EXPECT_EQ(iscoefentier(nullptr, &c), 0) << "quad " << quad;
+    annulcoef(&c);
+  }
+}
 
 namespace {
 

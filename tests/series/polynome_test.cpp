@@ -147,4 +147,31 @@ TEST_F(Polynome, CopyCountAndRelease) {
   annulcoef(&d);
 }
 
+// Nodes of a copy at every level are its own, and the bytes past the
+// polynomial's header travel with it.
+void expect_ownnodes(const coef& a, const coef& b) {
+  ASSERT_EQ(b.flag, a.flag);
+  if (a.flag != BH_POLY) return;
+  const terme *s = coef2poly(a).getrootterm(), *t = coef2poly(b).getrootterm();
+  for (; s && t; s = s->next, t = t->next) {
+    EXPECT_NE(s, t);
+    EXPECT_EQ(s->deg, t->deg);
+    expect_ownnodes(s->c, t->c);
+  }
+  EXPECT_EQ(s, nullptr);
+  EXPECT_EQ(t, nullptr);
+}
+
+TEST_F(Polynome, CopySharesNoNode) {
+  t_terms m = {{{0, 0, 0, 0, 0}, 1}, {{1, 2, 0, 0, 0}, -2}, {{1, 0, 4, 0, 0}, 5}, {{2, 0, 0, 0, 1}, 4}};
+  coef c = make(m);
+  c.data[25] = 0x5a;
+  coef d = copycoef(c);
+  EXPECT_EQ(d.data[25], 0x5a);
+  expect_ownnodes(c, d);
+  annulcoef(&d);
+  EXPECT_EQ(terms(c), m);  // the source survives
+  annulcoef(&c);
+}
+
 }  // namespace
