@@ -1,6 +1,7 @@
 // Number literals and small constants in every numeric mode whose kind builds
 // them without the multiprecision kinds.
 #include "coef/coefcree.h"
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -36,10 +37,12 @@ template <class T>
 T* cellv(const coef& c) { return *reinterpret_cast<T* const*>(c.data); }
 const double inf = std::numeric_limits<double>::infinity();
 
-// Frees a literal; the quad and complex machine-rational kinds have no table
-// entries yet, so their cells are freed here.
+// Frees a literal. The heap cells of these kinds are plain blocks, freed here:
+// their kinds' release entries belong to the number layer, which these tests
+// may not have registered.
 void release(coef& c) {
-  if (c.flag == BH_QUAD || c.flag == BH_ZRAT || c.flag == BH_ZQUAD) {
+  static const int heapcells[] = {BH_QUAD, BH_ZRAT, BH_ZQUAD, BH_INTDBL, BH_ZINTDBL, BH_INTQUAD, BH_ZINTQUAD};
+  if (std::find(std::begin(heapcells), std::end(heapcells), c.flag) != std::end(heapcells)) {
     free(cellv<void>(c));
     c.flag = BH_ZERO;
   } else if (c.flag != BH_RAT) {
