@@ -198,7 +198,12 @@ def main(argv):
         else:
             includes.append(args[0])
             args = args[1:]
-    return scan(argv[1], argv[2], includes)
+    try:
+        return scan(argv[1], argv[2], includes)
+    except FileNotFoundError:
+        print("no compiler %s: the scan needs clang++ (scripts/setup-debian.sh "
+              "installs it)" % argv[1])
+        return 2
 
 
 if __name__ == "__main__":
