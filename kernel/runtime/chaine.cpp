@@ -10,14 +10,6 @@
 
 namespace {
 
-// The numeric constants' fixed flag in the identifier type table.
-constexpr short k_constflag = 3;
-
-void drop_temporaries(t_idcommon* keep, t_idcommon* a, int atemp, t_idcommon* b, int btemp) {
-  if (atemp && a != keep) a->Vdelete();
-  if (btemp && b != keep) b->Vdelete();
-}
-
 const t_chaine* as_chaine(const t_idcommon* v) { return t_chaine::cast_const(v); }
 
 }  // namespace
@@ -128,13 +120,13 @@ bool chaine_cmpge(const t_idcommon* a, const t_idcommon* b) { return chaine_comp
 
 t_idcommon* chaine_add_chaine(t_cctx*, t_idcommon* a, int atemp, t_idcommon* b, int btemp) {
   t_chaine* r = chaine_concat(as_chaine(a), as_chaine(b));
-  drop_temporaries(nullptr, a, atemp, b, btemp);
+  zlk_id_drop(a, atemp, b, btemp);
   return r;
 }
 
 t_idcommon* chaine_mul_default(t_cctx* cctx, t_idcommon* a, int atemp, t_idcommon* b, int btemp) {
   zlk_runerror(cctx, 82);
-  drop_temporaries(nullptr, a, atemp, b, btemp);
+  zlk_id_drop(a, atemp, b, btemp);
   return nullptr;
 }
 
@@ -145,13 +137,13 @@ t_idcommon* chaine_mul_cste(t_cctx* cctx, t_idcommon* sid, int stemp, t_idcommon
   t_chaine* s = t_chaine::cast(sid);
   if (!c->Vislonginteger()) {
     zlk_runerror(cctx, 482);
-    drop_temporaries(nullptr, s, stemp, c, ctemp);
+    zlk_id_drop(s, stemp, c, ctemp);
     return nullptr;
   }
   const long long n = c->Vgetlonginteger();
   if (n < 0) {
     zlk_runerror(cctx, 481);
-    drop_temporaries(nullptr, s, stemp, c, ctemp);
+    zlk_id_drop(s, stemp, c, ctemp);
     return nullptr;
   }
   const unsigned long long len = s->Len();
@@ -159,14 +151,14 @@ t_idcommon* chaine_mul_cste(t_cctx* cctx, t_idcommon* sid, int stemp, t_idcommon
   if (n > 0 && len > 0) {
     if ((unsigned long long)n > (ULLONG_MAX - 1) / len || (ULLONG_MAX - 1) / len > SIZE_MAX) {
       zlk_runerror(cctx, 375, -1LL);
-      drop_temporaries(nullptr, s, stemp, c, ctemp);
+      zlk_id_drop(s, stemp, c, ctemp);
       return nullptr;
     }
     const unsigned long long bytes = len * (unsigned long long)n + 1;
     text = static_cast<char*>(malloc((size_t)bytes));
     if (!text) {
       zlk_runerror(cctx, 375, (long long)bytes);
-      drop_temporaries(nullptr, s, stemp, c, ctemp);
+      zlk_id_drop(s, stemp, c, ctemp);
       return nullptr;
     }
     const char* src = s->getBuffer();
@@ -181,7 +173,7 @@ t_idcommon* chaine_mul_cste(t_cctx* cctx, t_idcommon* sid, int stemp, t_idcommon
   } else {
     r = new t_chaine(nullptr, 0, text);
   }
-  drop_temporaries(r, s, stemp, c, ctemp);
+  zlk_id_drop(s, stemp, c, ctemp, r);
   return r;
 }
 
@@ -201,8 +193,8 @@ void chaine_vtable_init() {
   t_id_vtable* v = g_zlk_id_vtable;
   v[f].addtype = chaine_vtable_addtype;
   for (short k = 1; k < zlk_id_vtable_count(); ++k) chaine_vtable_addtype(f, k);
-  v[f].mul[k_constflag] = chaine_mul_cste;
-  v[k_constflag].mul[f] = cste_mul_chaine;
+  v[f].mul[IDF_CONSTANTE] = chaine_mul_cste;
+  v[IDF_CONSTANTE].mul[f] = cste_mul_chaine;
   v[f].add[f] = chaine_add_chaine;
   v[f].cmpeq_bool[f] = chaine_cmpeq;
   v[f].cmpne_bool[f] = chaine_cmpne;

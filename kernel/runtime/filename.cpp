@@ -114,23 +114,18 @@ const t_chaine& text_of(const t_idcommon* v) {
   return t_filename::issametype(v) ? path_of(v) : *t_chaine::cast_const(v);
 }
 
-void drop(t_idcommon* a, int atemp, t_idcommon* b, int btemp) {
-  if (atemp) a->Vdelete();
-  if (btemp) b->Vdelete();
-}
-
 // file name + string: a file name (no directory) with the longer path.
 t_idcommon* filename_add_chaine(t_cctx*, t_idcommon* a, int atemp, t_idcommon* b, int btemp) {
   t_chaine* sum = chaine_concat(&path_of(a), &text_of(b));
   t_idcommon* r = new t_filename(nullptr, sum, t_filename::cast(a)->isabsolute());
-  drop(a, atemp, b, btemp);
+  zlk_id_drop(a, atemp, b, btemp);
   return r;
 }
 
 // string + file name and file name + file name: a string.
 t_idcommon* text_add_text(t_cctx*, t_idcommon* a, int atemp, t_idcommon* b, int btemp) {
   t_idcommon* r = chaine_concat(&text_of(a), &text_of(b));
-  drop(a, atemp, b, btemp);
+  zlk_id_drop(a, atemp, b, btemp);
   return r;
 }
 

@@ -14,14 +14,11 @@ static int16_t s_id_vtable_kernelnbtype = 0;
 
 namespace {
 
-void consume(t_idcommon* o, int temporary) {
-  if (temporary) o->Vdelete();
-}
 
 t_idcommon* fail2(int err, t_idcommon* a, int at, t_idcommon* b, int bt) {
   zlk_runerror(err);
-  consume(a, at);
-  consume(b, bt);
+  zlk_id_drop(a, at);
+  zlk_id_drop(b, bt);
   return nullptr;
 }
 
@@ -55,8 +52,8 @@ static t_idcommon* id_vtable_default_atan2(t_cctx*, t_idcommon* a, int at, t_idc
 template <int N>
 static t_idcommon* id_vtable_default_2opcctx(t_cctx*, t_idcommon* a, int at, t_idcommon* b, int bt) {
   zlk_runerror(N, a->Vgettypename(), b->Vgettypename());
-  consume(a, at);
-  consume(b, bt);
+  zlk_id_drop(a, at);
+  zlk_id_drop(b, bt);
   return nullptr;
 }
 
@@ -102,14 +99,14 @@ static t_idcommon* id_vtable_default_substpow(t_cctx* cctx, t_idcommon* o, const
 }
 t_idcommon* id_vtable_default_convert(t_cctx*, t_idcommon* src, bool srctemp) {
   zlk_runerror(582, src->Vgettypename());
-  consume(src, srctemp);
+  zlk_id_drop(src, srctemp);
   return nullptr;
 }
 static t_idcommon* id_vtable_default_resultant(t_cctx*, t_idcommon* a, int at, t_idcommon* b, int bt, t_variable*,
                                                const long long*) {
   zlk_runerror(599, a->Vgettypename(), b->Vgettypename());
-  consume(a, at);
-  consume(b, bt);
+  zlk_id_drop(a, at);
+  zlk_id_drop(b, bt);
   return nullptr;
 }
 
@@ -131,7 +128,7 @@ static t_idcommon* id_vtable_default_createdim(char*, short flag, int, list_dim_
 }
 static t_idcommon* id_vtable_default_createsetfromdim(short, t_cctx*, t_idcommon* src, bool srctemp) {
   zlk_runerror(685);
-  consume(src, srctemp);
+  zlk_id_drop(src, srctemp);
   return nullptr;
 }
 static t_idcommon* id_vtable_load(t_cctx* cctx, FILE* f, const char* filename, const char*) {

@@ -117,9 +117,6 @@ int zlk_id_inspect(const t_idcommon* id, const char** name, const char** typname
 
 namespace {
 [[noreturn]] void must_override(const t_idcommon* o, const char* op) { zlk_iceerror(1010, op, (int)o->getFlag()); }
-void consume(t_idcommon* o, int temporary) {
-  if (temporary) o->Vdelete();
-}
 }  // namespace
 
 // 1.
@@ -261,7 +258,7 @@ int t_idcommon::Vsize(int, int) const {
 #define ZLK_UNARY_DEFAULT(NAME, ERR)                       \
   t_idcommon* t_idcommon::NAME(t_cctx*, int temporary) { \
     zlk_runerror(ERR);                                   \
-    consume(this, temporary);                            \
+    zlk_id_drop(this, temporary);                            \
     return nullptr;                                      \
   }
 ZLK_UNARY_DEFAULT(Vabs, 209)
@@ -299,7 +296,7 @@ ZLK_UNARY_DEFAULT(Vreversevnum, 209)
 // 8.
 t_idcommon* t_idcommon::Vderiv(t_cctx*, t_variable*, int temporary) {
   zlk_runerror(483);
-  consume(this, temporary);
+  zlk_id_drop(this, temporary);
   return nullptr;
 }
 t_idcommon* t_idcommon::Vdet(t_cctx*, int, const char*) {
@@ -337,33 +334,33 @@ ZLK_WORD_DEFAULT(Vnorm_infinity, "__coef_norm_infinity__", (), const)
 
 t_idcommon* t_idcommon::Vinteg(t_cctx*, t_variable*, int temporary) {
   zlk_runerror(484);
-  consume(this, temporary);
+  zlk_id_drop(this, temporary);
   return nullptr;
 }
 t_idcommon* t_idcommon::Vcleancoef(t_cctx*) { return this; }
 t_idcommon* t_idcommon::Vmin(int temporary) {
   zlk_runerror(209);
-  consume(this, temporary);
+  zlk_id_drop(this, temporary);
   return nullptr;
 }
 t_idcommon* t_idcommon::Vmax(int temporary) {
   zlk_runerror(209);
-  consume(this, temporary);
+  zlk_id_drop(this, temporary);
   return nullptr;
 }
 t_idcommon* t_idcommon::VMINTERME(t_idcommon*&, int temporary) {
   zlk_runerror(528, Vgettypename());
-  consume(this, temporary);
+  zlk_id_drop(this, temporary);
   return nullptr;
 }
 t_idcommon* t_idcommon::VMAXTERME(t_idcommon*&, int temporary) {
   zlk_runerror(528, Vgettypename());
-  consume(this, temporary);
+  zlk_id_drop(this, temporary);
   return nullptr;
 }
 t_idcommon* t_idcommon::Vsum(t_cctx*, esum_method, bool temporary) {
   zlk_runerror(516, "sum", Vgettypename());
-  consume(this, temporary);
+  zlk_id_drop(this, temporary);
   return nullptr;
 }
 t_idcommon* t_idcommon::Vinvsereps(t_cctx*, t_variable*, double, int temporary) {
@@ -375,13 +372,13 @@ t_idcommon* t_idcommon::Vsereps(t_cctx*, t_variable*, double, int temporary) {
 t_idcommon* t_idcommon::Vcoef_ext(t_cctx*, list_varval* l, int temporary) {
   zlk_runerror(516, "coef_ext", Vgettypename());
   delete_listvarval(l);
-  consume(this, temporary);
+  zlk_id_drop(this, temporary);
   return nullptr;
 }
 t_idcommon* t_idcommon::Vcoef_num(t_cctx*, list_varcoef* l, int temporary) {
   zlk_runerror(516, "coef_num", Vgettypename());
   delete_listvarcoef(l);
-  consume(this, temporary);
+  zlk_id_drop(this, temporary);
   return nullptr;
 }
 bool t_idcommon::Vcoef_tab(t_cctx*, const couple*, t_idcommon*& r1, t_idcommon*& r2) {
@@ -487,13 +484,13 @@ bool t_idcommon::Vsupport_extract(t_cctx* cctx, t_accessor* acc, int n) const {
 bool t_idcommon::Vsupport_assignbracket1() const { return false; }
 bool t_idcommon::Vassign(t_cctx* cctx, t_accessor*, int, t_idcommon* value, bool valuetemporary) {
   zlk_runerror(cctx, 624);
-  if (valuetemporary) value->Vdelete();
+  zlk_id_drop(value, valuetemporary);
   return false;
 }
 bool t_idcommon::Vassignbracket1_multipledim(t_cctx*, const list_tabnum_borne*, t_idcommon* value,
                                              bool valuetemporary) {
   zlk_runerror(562, Vgettypename());
-  if (valuetemporary) value->Vdelete();
+  zlk_id_drop(value, valuetemporary);
   return false;
 }
 
@@ -544,7 +541,7 @@ t_idcommon* t_idcommon::Vsubstpow(t_cctx*, const t_idcommon* oldv, int, const t_
 }
 t_idcommon* t_idcommon::Vsubstvar(t_cctx*, const couple*, int temporary) {
   zlk_runerror(40);
-  consume(this, temporary);
+  zlk_id_drop(this, temporary);
   return nullptr;
 }
 t_idcommon* t_idcommon::Vroots_interval(t_cctx* cctx, bool, t_idcommon*&, double) const {

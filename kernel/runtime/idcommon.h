@@ -260,4 +260,16 @@ class t_idcommon {
   short m_flag;
 };
 
+// Releases an operand that an operation received as temporary: it is the
+// operation's own to delete.
+inline void zlk_id_drop(t_idcommon* o, int temporary) {
+  if (temporary) o->Vdelete();
+}
+// The two operands of a two-operand operation; keep, the result when it is one
+// of them, stays.
+inline void zlk_id_drop(t_idcommon* a, int ta, t_idcommon* b, int tb, const t_idcommon* keep = nullptr) {
+  if (ta && a != keep) a->Vdelete();
+  if (tb && b != keep) b->Vdelete();
+}
+
 extern "C" int zlk_id_inspect(const t_idcommon* id, const char** name, const char** typname, char** details);

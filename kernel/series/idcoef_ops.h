@@ -46,16 +46,15 @@ struct idcoef2op {
     t_idcommon* res;
     if (ta && k == a->getFlag()) {
       a->set(cctx, r);
-      if (tb) b->Vdelete();
+      zlk_id_drop(b, tb);
       res = a;
     } else if (tb && k == b->getFlag()) {
       b->set(cctx, r);
-      if (ta) a->Vdelete();
+      zlk_id_drop(a, ta);
       res = b;
     } else {
       res = idcoef_newid(r);
-      if (ta) a->Vdelete();
-      if (tb) b->Vdelete();
+      zlk_id_drop(a, ta, b, tb);
     }
     res->setName(nullptr);
     return res;

@@ -32,8 +32,7 @@ t_idcommon* t_serie::Vfmacleancoef(t_cctx* cctx, t_idcommon* a, int ta, t_idcomm
   checkcctx(cctx);
   coef c = movecoef(1);
   zlk_fmacoef_par(cctx, &c, ca, !ta, cb, !tb, cctx->couldbeparallel());
-  if (ta) a->Vdelete();
-  if (tb) b->Vdelete();
+  zlk_id_drop(a, ta, b, tb);
   set_fast(cctx, clean_coef(cctx, c));
   return convertid();
 }

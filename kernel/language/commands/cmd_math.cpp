@@ -73,7 +73,7 @@ struct t_tree_typeof {
   t_idcommon* interp(t_cctx*, t_idcommon* a, int temporary) {
     const char* name = a->Vgettypename();
     t_idcommon* r = name ? new t_chaine(nullptr, 0, zlk_strdup(name)) : nullptr;
-    if (temporary) a->Vdelete();
+    zlk_id_drop(a, temporary);
     return r;
   }
 };

@@ -8,9 +8,6 @@ namespace {
 // The target, never consumed; null (error 209 reported) for a reference whose
 // identifier was deleted.
 t_idcommon* target(const t_idcommon* a) { return static_cast<const t_macroarg*>(a)->getidc(); }
-void drop(t_idcommon* a, int temporary) {
-  if (temporary) a->Vdelete();
-}
 
 // Operations with temporary flags: an argument passed as temporary is deleted
 // afterwards; the other operand keeps its flag.
@@ -19,16 +16,16 @@ template <t_fA F>
 t_idcommon* a1(t_cctx* c, t_idcommon* a, int at, t_idcommon* b, int bt) {
   t_idcommon* t = target(a);
   t_idcommon* r = t ? F(c, t, 0, b, bt) : nullptr;
-  if (!t) drop(b, bt);
-  drop(a, at);
+  if (!t) zlk_id_drop(b, bt);
+  zlk_id_drop(a, at);
   return r;
 }
 template <t_fA F>
 t_idcommon* a2(t_cctx* c, t_idcommon* a, int at, t_idcommon* b, int bt) {
   t_idcommon* t = target(b);
   t_idcommon* r = t ? F(c, a, at, t, 0) : nullptr;
-  if (!t) drop(a, at);
-  drop(b, bt);
+  if (!t) zlk_id_drop(a, at);
+  zlk_id_drop(b, bt);
   return r;
 }
 template <t_fA F>
@@ -36,8 +33,8 @@ t_idcommon* a12(t_cctx* c, t_idcommon* a, int at, t_idcommon* b, int bt) {
   t_idcommon* ta = target(a);
   t_idcommon* tb = ta ? target(b) : nullptr;
   t_idcommon* r = ta && tb ? F(c, ta, 0, tb, 0) : nullptr;
-  drop(a, at);
-  drop(b, bt);
+  zlk_id_drop(a, at);
+  zlk_id_drop(b, bt);
   return r;
 }
 
@@ -48,8 +45,8 @@ t_idcommon* resultant(t_cctx* c, t_idcommon* a, int at, t_idcommon* b, int bt, t
   t_idcommon* tb = ta && SIDE & 2 ? target(b) : b;
   const bool run = ta && tb;
   t_idcommon* r = run ? zlk_id_resultant(c, ta, SIDE & 1 ? 0 : at, tb, SIDE & 2 ? 0 : bt, v, n) : nullptr;
-  if (SIDE & 1 || !run) drop(a, at);
-  if (SIDE & 2 || !run) drop(b, bt);
+  if (SIDE & 1 || !run) zlk_id_drop(a, at);
+  if (SIDE & 2 || !run) zlk_id_drop(b, bt);
   return r;
 }
 
