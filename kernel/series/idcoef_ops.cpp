@@ -47,19 +47,19 @@ typedef t_constante K;
 template <template <class, class> class G>
 void fill3(t_id_fA* t_id_vtable::*col) {
   t_id_vtable* v = g_zlk_id_vtable;
-  (v[1].*col)[1] = idcoef_2op<G<S, S>>;
-  (v[1].*col)[3] = idcoef_2op<G<S, K>>;
-  (v[3].*col)[1] = idcoef_2op<G<K, S>>;
+  (v[IDF_SERIE].*col)[IDF_SERIE] = idcoef_2op<G<S, S>>;
+  (v[IDF_SERIE].*col)[IDF_CONSTANTE] = idcoef_2op<G<S, K>>;
+  (v[IDF_CONSTANTE].*col)[IDF_SERIE] = idcoef_2op<G<K, S>>;
 }
 
 template <template <class, class> class C>
 void fillbool(t_id_fC* t_id_vtable::*col, bool series) {
   t_id_vtable* v = g_zlk_id_vtable;
-  (v[3].*col)[3] = idcoef_2op_to_bool<C<K, K>>;
+  (v[IDF_CONSTANTE].*col)[IDF_CONSTANTE] = idcoef_2op_to_bool<C<K, K>>;
   if (!series) return;
-  (v[1].*col)[1] = idcoef_2op_to_bool<C<S, S>>;
-  (v[1].*col)[3] = idcoef_2op_to_bool<C<S, K>>;
-  (v[3].*col)[1] = idcoef_2op_to_bool<C<K, S>>;
+  (v[IDF_SERIE].*col)[IDF_SERIE] = idcoef_2op_to_bool<C<S, S>>;
+  (v[IDF_SERIE].*col)[IDF_CONSTANTE] = idcoef_2op_to_bool<C<S, K>>;
+  (v[IDF_CONSTANTE].*col)[IDF_SERIE] = idcoef_2op_to_bool<C<K, S>>;
 }
 
 }  // namespace
@@ -67,41 +67,41 @@ void fillbool(t_id_fC* t_id_vtable::*col, bool series) {
 void serie_vtable_init() {
   zlk_id_register_create(IDF_SERIE, [](char* name, short) { return t_serie::Create(name); }, 31, 0);
   t_id_vtable* v = g_zlk_id_vtable;
-  v[1].type_name = "SERIE";
-  v[1].load = t_serie::load;
-  v[1].loadF = t_serie::loadF;
+  v[IDF_SERIE].type_name = "SERIE";
+  v[IDF_SERIE].load = t_serie::load;
+  v[IDF_SERIE].loadF = t_serie::loadF;
   fill3<idcoefmul>(&t_id_vtable::mul);
   fill3<idcoefadd>(&t_id_vtable::add);
   fill3<idcoefdiv>(&t_id_vtable::div);
   fill3<idcoefsub>(&t_id_vtable::sub);
   fill3<idcoefgcd>(&t_id_vtable::gcd);
   serie_algebra_init();
-  v[1].pow[3] = idcoef_2op<idcoefpow<S, K>>;
-  v[2].pow[3] = idvarcoef_pow;
-  v[2].cmpeq_bool[2] = idvarcoef_cmpeq;
-  v[1].cmpeq_bool[1] = idcoef_2op_to_bool<idcoefcmpeq<S, S>>;
-  v[1].cmpeq_bool[3] = idcoef_2op_to_bool<idcoefcmpeq<S, K>>;
-  v[3].cmpeq_bool[1] = idcoef_2op_to_bool<idcoefcmpeq<K, S>>;
+  v[IDF_SERIE].pow[IDF_CONSTANTE] = idcoef_2op<idcoefpow<S, K>>;
+  v[IDF_VARIABLE].pow[IDF_CONSTANTE] = idvarcoef_pow;
+  v[IDF_VARIABLE].cmpeq_bool[IDF_VARIABLE] = idvarcoef_cmpeq;
+  v[IDF_SERIE].cmpeq_bool[IDF_SERIE] = idcoef_2op_to_bool<idcoefcmpeq<S, S>>;
+  v[IDF_SERIE].cmpeq_bool[IDF_CONSTANTE] = idcoef_2op_to_bool<idcoefcmpeq<S, K>>;
+  v[IDF_CONSTANTE].cmpeq_bool[IDF_SERIE] = idcoef_2op_to_bool<idcoefcmpeq<K, S>>;
   idcoef_multrmon_init();
-  v[1].cmpne_bool[1] = idcoef_2op_to_bool<idcoefcmpne<S, S>>;
-  v[1].cmpne_bool[3] = idcoef_2op_to_bool<idcoefcmpne<S, K>>;
-  v[3].cmpne_bool[1] = idcoef_2op_to_bool<idcoefcmpne<K, S>>;
+  v[IDF_SERIE].cmpne_bool[IDF_SERIE] = idcoef_2op_to_bool<idcoefcmpne<S, S>>;
+  v[IDF_SERIE].cmpne_bool[IDF_CONSTANTE] = idcoef_2op_to_bool<idcoefcmpne<S, K>>;
+  v[IDF_CONSTANTE].cmpne_bool[IDF_SERIE] = idcoef_2op_to_bool<idcoefcmpne<K, S>>;
 }
 
 void constante_vtable_init() {
   zlk_id_register_create(IDF_CONSTANTE, [](char* name, short) { return t_constante::Create(name); }, 143, 0);
   t_id_vtable* v = g_zlk_id_vtable;
-  v[3].type_name = "CONST";
-  v[3].load = t_constante::load;
-  v[3].loadF = t_constante::loadF;
-  v[3].mul[3] = idcoef_2op<idcoefmul<K, K>>;
-  v[3].add[3] = idcoef_2op<idcoefadd<K, K>>;
-  v[3].sub[3] = idcoef_2op<idcoefsub<K, K>>;
-  v[3].div[3] = idcoef_2op<idcoefdiv<K, K>>;
-  v[3].pow[3] = idcoef_2op<idcoefpow<K, K>>;
-  v[3].mod[3] = idcoef_2op<idcoefmod<K, K>>;
-  v[3].atan2[3] = idcoef_2op<idcoefatan2<K, K>>;
-  v[3].gcd[3] = idcoef_2op<idcoefgcd<K, K>>;
+  v[IDF_CONSTANTE].type_name = "CONST";
+  v[IDF_CONSTANTE].load = t_constante::load;
+  v[IDF_CONSTANTE].loadF = t_constante::loadF;
+  v[IDF_CONSTANTE].mul[IDF_CONSTANTE] = idcoef_2op<idcoefmul<K, K>>;
+  v[IDF_CONSTANTE].add[IDF_CONSTANTE] = idcoef_2op<idcoefadd<K, K>>;
+  v[IDF_CONSTANTE].sub[IDF_CONSTANTE] = idcoef_2op<idcoefsub<K, K>>;
+  v[IDF_CONSTANTE].div[IDF_CONSTANTE] = idcoef_2op<idcoefdiv<K, K>>;
+  v[IDF_CONSTANTE].pow[IDF_CONSTANTE] = idcoef_2op<idcoefpow<K, K>>;
+  v[IDF_CONSTANTE].mod[IDF_CONSTANTE] = idcoef_2op<idcoefmod<K, K>>;
+  v[IDF_CONSTANTE].atan2[IDF_CONSTANTE] = idcoef_2op<idcoefatan2<K, K>>;
+  v[IDF_CONSTANTE].gcd[IDF_CONSTANTE] = idcoef_2op<idcoefgcd<K, K>>;
   fillbool<idcoefcmpeq>(&t_id_vtable::cmpeq_bool, false);
   fillbool<idcoefcmpne>(&t_id_vtable::cmpne_bool, false);
   fillbool<idcoefcmpgt>(&t_id_vtable::cmpgt_bool, false);
