@@ -94,11 +94,7 @@ const char* pile_string(const elt_runpile* p) {
     default: return nullptr;
   }
   const char* name = p->name ? p->name : "";
-  size_t n = strlen(prefix) + strlen(name) + 1;
-  char* s = static_cast<char*>(zlk_malloc(n, "SYSCHECKMALLOCSIZE"));
-  strcpy(s, prefix);
-  strcat(s, name);
-  return s;
+  return zlk_asprintf("%s%s", prefix, name);
 }
 
 const char* pile_string_from(elt_runpile** cursor) {
