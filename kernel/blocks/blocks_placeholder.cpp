@@ -110,42 +110,28 @@ void fourier_column(t_coef_vtable& r) {
 // by any kind.
 void homog_number(int a, t_coefnum_nature) {
   if (a == 0) return;  // the zero kind has cells of its own
-  t_coef_vtable& r = coef_kindrec(a);
-  t_coef_vtable& h = coef_kindrec(BH_HOMOG);
-  r.add[BH_HOMOG] = Hcoef_add_cst_homog;
-  h.add[a] = Hcoef_add_homog_cst;
-  r.mulnotr[BH_HOMOG] = Hcoef_mulnotr_cst_homog;
-  h.mulnotr[a] = Hcoef_mulnotr_homog_cst;
-  r.multr[BH_HOMOG] = Hcoef_multr_cst_homog;
-  h.multr[a] = Hcoef_multr_homog_cst;
-  r.multrmon[BH_HOMOG] = Hcoef_multrmon_cst_homog;
-  h.multrmon[a] = Hcoef_multrmon_homog_cst;
-  h.division[a] = Hcoef_div_cstcoef;
-  h.division_euclid[a] = Hcoef_division_euclid_homog_cst;
+  coef_vtable_meetnumber(a, BH_HOMOG,
+                         {.add = {Hcoef_add_cst_homog, Hcoef_add_homog_cst},
+                          .mulnotr = {Hcoef_mulnotr_cst_homog, Hcoef_mulnotr_homog_cst},
+                          .multr = {Hcoef_multr_cst_homog, Hcoef_multr_homog_cst},
+                          .multrmon = {Hcoef_multrmon_cst_homog, Hcoef_multrmon_homog_cst},
+                          .division = {.kindfirst = Hcoef_div_cstcoef},
+                          .division_euclid = {.kindfirst = Hcoef_division_euclid_homog_cst}});
 }
 void hdal_number(int a, t_coefnum_nature) {
   if (a == 0) return;
-  t_coef_vtable& r = coef_kindrec(a);
-  t_coef_vtable& h = coef_kindrec(BH_HDAL);
-  r.add[BH_HDAL] = Hcoef_add_cst_hdal;
-  h.add[a] = Hcoef_add_hdal_cst;
-  r.mulnotr[BH_HDAL] = Hcoef_mulnotr_cst_hdal;
-  h.mulnotr[a] = Hcoef_mulnotr_hdal_cst;
-  r.multr[BH_HDAL] = Hcoef_multr_cst_hdal;
-  h.multr[a] = Hcoef_multr_hdal_cst;
-  r.multrmon[BH_HDAL] = Hcoef_multrmon_cst_hdal;
-  h.multrmon[a] = Hcoef_multrmon_hdal_cst;
-  h.division_euclid[a] = Hcoef_division_euclid_hdal_cst;
+  coef_vtable_meetnumber(a, BH_HDAL,
+                         {.add = {Hcoef_add_cst_hdal, Hcoef_add_hdal_cst},
+                          .mulnotr = {Hcoef_mulnotr_cst_hdal, Hcoef_mulnotr_hdal_cst},
+                          .multr = {Hcoef_multr_cst_hdal, Hcoef_multr_hdal_cst},
+                          .multrmon = {Hcoef_multrmon_cst_hdal, Hcoef_multrmon_hdal_cst},
+                          .division_euclid = {.kindfirst = Hcoef_division_euclid_hdal_cst}});
 }
 void fourier_number(int a, t_coefnum_nature) {
   if (a == 0) return;
-  t_coef_vtable& r = coef_kindrec(a);
-  t_coef_vtable& f = coef_kindrec(BH_FOURIER);
-  r.add[BH_FOURIER] = cf_add_cstcf;
-  f.add[a] = cf_add_cfcst;
-  r.mulnotr[BH_FOURIER] = cf_mulnotr_cstcf;
-  f.mulnotr[a] = cf_mulnotr_cfcst;
-  for (auto& cell : f.division_euclid) cell = cf_division_euclid;
+  coef_vtable_meetnumber(a, BH_FOURIER,
+                         {.add = {cf_add_cstcf, cf_add_cfcst}, .mulnotr = {cf_mulnotr_cstcf, cf_mulnotr_cfcst}});
+  for (auto& cell : coef_kindrec(BH_FOURIER).division_euclid) cell = cf_division_euclid;
 }
 const bool s_registered =
     (coef_vtable_register_kindcells({.kind = BH_HOMOG, .own = homog_own, .row = homog_row, .number = homog_number}),

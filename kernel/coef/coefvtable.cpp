@@ -332,6 +332,30 @@ void coef_vtable_register_kindcells(const t_coef_kindcells& cells) {
   s_kindcells[s_nkindcells++] = cells;
 }
 
+void coef_vtable_meetnumber(int a, int k, const t_coef_numbermeet& m) {
+  t_coef_vtable& num = coef_kindrec(a);
+  t_coef_vtable& other = coef_kindrec(k);
+  auto set = [&](auto& numrow, auto& otherrow, const auto& p) {
+    if (p.numfirst) numrow[k] = p.numfirst;
+    if (p.kindfirst) otherrow[a] = p.kindfirst;
+  };
+  set(num.add, other.add, m.add);
+  set(num.mulnotr, other.mulnotr, m.mulnotr);
+  set(num.multr, other.multr, m.multr);
+  set(num.multrmon, other.multrmon, m.multrmon);
+  set(num.division, other.division, m.division);
+  set(num.division_euclid, other.division_euclid, m.division_euclid);
+  for (int d = 0; d < ZLK_COEF_NKIND; ++d) {
+    auto setdest = [&](auto& numcells, auto& othercells, const auto& p) {
+      if (p.numfirst) numcells[k][d] = p.numfirst;
+      if (p.kindfirst) othercells[a][d] = p.kindfirst;
+    };
+    setdest(num.fmaccnotr, other.fmaccnotr, m.fmaccnotr);
+    setdest(num.fmacctr, other.fmacctr, m.fmacctr);
+    setdest(num.fmacctrmon, other.fmacctrmon, m.fmacctrmon);
+  }
+}
+
 void coef_vtable_init_numbercells(int a, t_coefnum_nature n) {
   for (int i = 0; i < s_nkindcells; ++i)
     if (s_kindcells[i].number) s_kindcells[i].number(a, n);

@@ -3,6 +3,7 @@
 // fused tables by the second factor's and the destination's kinds. Filled once
 // at start-up, read without locks afterwards.
 #pragma once
+#include <type_traits>
 #include <cstdint>
 #include <cstdio>
 #include "runtime/coef.h"
@@ -319,6 +320,29 @@ struct t_coef_kindcells {
   void (*pair)(int a, int b);
 };
 void coef_vtable_register_kindcells(const t_coef_kindcells& cells);
+
+// The cells through which number kind a meets kind k, each as a pair (the
+// number on the left, the k value on the left); a null cell leaves the table's
+// cell as it is. The multiply-accumulate pairs hold for every destination kind.
+template <class F>
+struct t_coef_cellpair {
+  F numfirst = nullptr;
+  F kindfirst = nullptr;
+};
+template <class A>
+using t_coef_cellpairof = t_coef_cellpair<std::remove_all_extents_t<A>>;
+struct t_coef_numbermeet {
+  t_coef_cellpairof<decltype(t_coef_vtable::add)> add;
+  t_coef_cellpairof<decltype(t_coef_vtable::mulnotr)> mulnotr;
+  t_coef_cellpairof<decltype(t_coef_vtable::multr)> multr;
+  t_coef_cellpairof<decltype(t_coef_vtable::multrmon)> multrmon;
+  t_coef_cellpairof<decltype(t_coef_vtable::division)> division;
+  t_coef_cellpairof<decltype(t_coef_vtable::division_euclid)> division_euclid;
+  t_coef_cellpairof<decltype(t_coef_vtable::fmaccnotr)> fmaccnotr;
+  t_coef_cellpairof<decltype(t_coef_vtable::fmacctr)> fmacctr;
+  t_coef_cellpairof<decltype(t_coef_vtable::fmacctrmon)> fmacctrmon;
+};
+void coef_vtable_meetnumber(int a, int k, const t_coef_numbermeet& cells);
 void coef_vtable_init_owncells(int kind);
 // The registered cells of number kind a, called by the numbers' shared
 // initialisers (coefnum_shared.h).

@@ -51,20 +51,13 @@ void fraction_column(t_coef_vtable& r) {
 // division by any kind.
 void fraction_number(int a, t_coefnum_nature) {
   if (a == 0) return;  // the zero kind has cells of its own
-  t_coef_vtable* v = g_zlk_coef_vtable;
-  t_coef_vtable& r = v[a];
-  t_coef_vtable& f = v[BH_DIVISOR];
-  r.add[BH_DIVISOR] = cdiv_Padd_cstdiv;
-  f.add[a] = cdiv_Padd_divcst;
-  r.mulnotr[BH_DIVISOR] = cdiv_mulnotr_cstdiv;
-  f.mulnotr[a] = cdiv_mulnotr_divcst;
-  r.multr[BH_DIVISOR] = cdiv_multr_cstdiv;
-  f.multr[a] = cdiv_multr_divcst;
-  r.multrmon[BH_DIVISOR] = cdiv_multrmon_cstdiv;
-  f.multrmon[a] = cdiv_multrmon_divcst;
-  r.division[BH_DIVISOR] = cdiv_div_cstdiv;
-  f.division[a] = cdiv_div_divcst;
-  for (auto& cell : f.division_euclid) cell = cdiv_division_euclid;
+  coef_vtable_meetnumber(a, BH_DIVISOR,
+                         {.add = {cdiv_Padd_cstdiv, cdiv_Padd_divcst},
+                          .mulnotr = {cdiv_mulnotr_cstdiv, cdiv_mulnotr_divcst},
+                          .multr = {cdiv_multr_cstdiv, cdiv_multr_divcst},
+                          .multrmon = {cdiv_multrmon_cstdiv, cdiv_multrmon_divcst},
+                          .division = {cdiv_div_cstdiv, cdiv_div_divcst}});
+  for (auto& cell : coef_kindrec(BH_DIVISOR).division_euclid) cell = cdiv_division_euclid;
 }
 const bool s_registered = (coef_vtable_register_kindcells({.kind = BH_DIVISOR,
                                                            .own = fraction_own,

@@ -139,16 +139,10 @@ void zero_column(t_coef_vtable& r) { r.multrmon[0] = Mmultrcoef_zero; }
 // every number kind it multiplies.
 void coefnum_multrmoncells(int a, t_coefnum_nature) {
   if (a == 0) return;  // the zero kind has cells of its own
-  t_coef_vtable* v = g_zlk_coef_vtable;
-  t_coef_vtable& r = v[a];
-  r.multrmon[BH_POLY] = Pmultrmonconspoly;
-  r.multrmon[BH_POLP] = Pmultrmonconspolp;
-  v[BH_POLY].multrmon[a] = Pmultrmonpolycons;
-  v[BH_POLP].multrmon[a] = Pmultrmonpolpcons;
-  for (int d = 0; d < ZLK_COEF_NKIND; ++d) {
-    r.fmacctrmon[BH_POLP][d] = fmacctrmonconspolp;
-    v[BH_POLP].fmacctrmon[a][d] = fmacctrmonpolpcons;
-  }
+  coef_vtable_meetnumber(a, BH_POLY, {.multrmon = {Pmultrmonconspoly, Pmultrmonpolycons}});
+  coef_vtable_meetnumber(a, BH_POLP,
+                         {.multrmon = {Pmultrmonconspolp, Pmultrmonpolpcons},
+                          .fmacctrmon = {fmacctrmonconspolp, fmacctrmonpolpcons}});
 }
 void coefnum_multrmonpair(int a, int b) { coef_kindrec(a).multrmon[b] = Mmultrcoef_coefnum; }
 const bool s_registered = (coef_vtable_register_kindcells({.kind = BH_ZERO, .row = zero_row, .column = zero_column}),

@@ -247,21 +247,13 @@ decltype(t_coef_vtable::sortie_dist) s_sortie_dist = nullptr;
 // dense polynomial divided by the number.
 void coefnum_polpcells(int a, t_coefnum_nature) {
   if (a == 0) return;  // the zero kind has cells of its own
-  t_coef_vtable* v = g_zlk_coef_vtable;
-  t_coef_vtable& r = v[a];
-  r.add[BH_POLP] = Paddconspolp;
-  v[BH_POLP].add[a] = Paddpolpcons;
-  r.mulnotr[BH_POLP] = Pmulconspolp;
-  v[BH_POLP].mulnotr[a] = Pmulpolpcons;
-  r.multr[BH_POLP] = Pmultrconspolp;
-  v[BH_POLP].multr[a] = Pmultrpolpcons;
-  v[BH_POLP].division[a] = polplein_div_cons;
-  for (int d = 0; d < ZLK_COEF_NKIND; ++d) {
-    r.fmaccnotr[BH_POLP][d] = fmacc_conspolp;
-    v[BH_POLP].fmaccnotr[a][d] = fmacc_polpcons;
-    r.fmacctr[BH_POLP][d] = fmacctr_conspolp;
-    v[BH_POLP].fmacctr[a][d] = fmacctr_polpcons;
-  }
+  coef_vtable_meetnumber(a, BH_POLP,
+                         {.add = {Paddconspolp, Paddpolpcons},
+                          .mulnotr = {Pmulconspolp, Pmulpolpcons},
+                          .multr = {Pmultrconspolp, Pmultrpolpcons},
+                          .division = {.kindfirst = polplein_div_cons},
+                          .fmaccnotr = {fmacc_conspolp, fmacc_polpcons},
+                          .fmacctr = {fmacctr_conspolp, fmacctr_polpcons}});
 }
 const bool s_registered = (coef_vtable_register_kindcells({.kind = BH_POLP, .number = coefnum_polpcells}), true);
 }  // namespace

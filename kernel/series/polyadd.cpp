@@ -302,20 +302,12 @@ namespace {
 // truncated products and multiply-accumulates into any destination kind.
 void coefnum_polycells(int a, t_coefnum_nature) {
   if (a == 0) return;  // the zero kind has cells of its own
-  t_coef_vtable* v = g_zlk_coef_vtable;
-  t_coef_vtable& r = v[a];
-  r.add[BH_POLY] = Jaddcst_poly;
-  v[BH_POLY].add[a] = Jaddpoly_cst;
-  r.mulnotr[BH_POLY] = Jmulcst_poly;
-  v[BH_POLY].mulnotr[a] = Jmulpoly_cst;
-  r.multr[BH_POLY] = Jmultrcst_poly;
-  v[BH_POLY].multr[a] = Jmultrpoly_cst;
-  for (int d = 0; d < ZLK_COEF_NKIND; ++d) {
-    r.fmaccnotr[BH_POLY][d] = fmacc_conspoly;
-    v[BH_POLY].fmaccnotr[a][d] = fmacc_polycons;
-    r.fmacctr[BH_POLY][d] = fmacctr_conspoly;
-    v[BH_POLY].fmacctr[a][d] = fmacctr_polycons;
-  }
+  coef_vtable_meetnumber(a, BH_POLY,
+                         {.add = {Jaddcst_poly, Jaddpoly_cst},
+                          .mulnotr = {Jmulcst_poly, Jmulpoly_cst},
+                          .multr = {Jmultrcst_poly, Jmultrpoly_cst},
+                          .fmaccnotr = {fmacc_conspoly, fmacc_polycons},
+                          .fmacctr = {fmacctr_conspoly, fmacctr_polycons}});
 }
 const bool s_polycells = (coef_vtable_register_kindcells({.kind = BH_POLY, .number = coefnum_polycells}), true);
 }  // namespace
