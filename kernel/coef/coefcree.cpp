@@ -438,7 +438,7 @@ coef zlk_coef_cree_rec(t_cctx* ctx, const t_basicvector<t_variable*>& vars, cons
   for (int64_t i = (int64_t)exps.getsize() - 1; i >= 0; --i) {
     if (exps[i] == 0) continue;
     int k = representationkind(ctx);
-    coef mono = g_zlk_coef_vtable[k].crecoef((char)k, vars[i], exps[i]);
+    coef mono = coef_kindrec(k).crecoef((char)k, vars[i], exps[i]);
     r = zlk_mulcoef_par(ctx, mono, 0, r, 0, 0);
   }
   return r;

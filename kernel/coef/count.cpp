@@ -30,7 +30,7 @@ uint32_t coeffs_countall_Han(const Hterme* h) {
 
 int32_t coeffs_count_BHan(const Hcoef* b) {
   if (b->kind == 0) return 0;
-  return g_zlk_coef_vtable[b->kind].Hcoef_count(b);
+  return coef_kindrec(b->kind).Hcoef_count(b);
 }
 
 namespace {

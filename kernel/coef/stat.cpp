@@ -25,7 +25,7 @@ void statcoef(const coef& c, t_statcount* n1, t_statcount* n2, t_statcount* n3, 
       if (h.serie)
         for (int i = 0; i < h.serie->getlen(); ++i) {
           const Hcoef* b = &h.serie->tab[i];
-          g_zlk_coef_vtable[b->kind].Hcoef_stat(b, n1, n2, bytes);
+          coef_kindrec(b->kind).Hcoef_stat(b, n1, n2, bytes);
         }
       break;
     }

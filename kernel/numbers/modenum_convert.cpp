@@ -28,7 +28,7 @@ bool unchanged(int kind, t_eModeNum m) {
 }
 
 void nomode(int kind, t_eModeNum m) {
-  zlk_runerror(ZLK_ERR_MODENUM_CONVERT, kind, g_zlk_coef_vtable[kind].name ? g_zlk_coef_vtable[kind].name : "",
+  zlk_runerror(ZLK_ERR_MODENUM_CONVERT, kind, coef_kindrec(kind).name ? coef_kindrec(kind).name : "",
                modenum_getname(m));
 }
 
@@ -36,7 +36,7 @@ void convert(t_eModeNum m, coef* c) {
   const int kind = (unsigned char)c->flag;
   if (unchanged(kind, m)) return;
   // A kind without an entry for the mode keeps its value: the caller hears of it.
-  auto f = g_zlk_coef_vtable[kind].convertmodenum[m];
+  auto f = coef_kindrec(kind).convertmodenum[m];
   if (f && f != coefvtable_default_convertmodenum) return f(c);
   nomode(kind, m);
 }
@@ -44,7 +44,7 @@ void convert(t_eModeNum m, coef* c) {
 coef convertcopy(t_eModeNum m, const coef& c) {
   const int kind = (unsigned char)c.flag;
   if (unchanged(kind, m)) return copycoef(c);
-  auto f = g_zlk_coef_vtable[kind].convertmodenumcopy[m];
+  auto f = coef_kindrec(kind).convertmodenumcopy[m];
   if (f && f != coefvtable_default_convertmodenumcopy) return f(c);
   nomode(kind, m);
   return copycoef(c);

@@ -30,7 +30,7 @@ t_variable* var_of(const coef& c) { return c.flag == BH_POLP ? coef2polp(c).var 
 
 // v^d in c's own representation; 1 for degree 0.
 coef power_of(t_cctx* ctx, const coef& c, int d) {
-  return d == 0 ? copycoef(*ctx->get1()) : g_zlk_coef_vtable[coef_col(c)].crecoef(c.flag, var_of(c), d);
+  return d == 0 ? copycoef(*ctx->get1()) : coef_kindrec(coef_col(c)).crecoef(c.flag, var_of(c), d);
 }
 
 // v in the list: each term's monomial joins M (or is M at the root), and its
