@@ -42,13 +42,7 @@ bool built(t_eModeNum m, eBHTypeCoef kind) {
   return false;
 }
 
-// The mode of ctx, else of the calling thread's context; a thread without one
-// makes doubles.
-t_eModeNum modeof(const t_cctx* ctx) {
-  if (!ctx) ctx = t_cctx::getLocalCctx();
-  return ctx ? ctx->getModenum() : NUMDBL;
-}
-t_eModeNum curmode() { return modeof(nullptr); }
+t_eModeNum curmode() { return t_cctx::modenumof(nullptr); }
 
 const t_coef_vtable& modekind(t_eModeNum m) { return coef_kindrec(modenum_getcoefflag(m)); }
 
@@ -221,7 +215,7 @@ coef coef_creenum_init(int a) {
 coef coef_creenum_init0(int a) { return a == 0 ? coef_zero() : coef_creenum_init(a); }
 
 coef coef_creenumlong_init(t_cctx* ctx, long long a) {
-  t_eModeNum m = modeof(ctx);
+  t_eModeNum m = t_cctx::modenumof(ctx);
   switch (m) {
     case NUMDBL: return rawdbl((double)a);
     case NUMRAT: {
@@ -249,7 +243,7 @@ coef coef_creenumlong_init0(t_cctx* ctx, long long a) {
 }
 
 coef coef_creenumcplx_init(t_cctx* ctx, int re, int im) {
-  t_eModeNum m = modeof(ctx);
+  t_eModeNum m = t_cctx::modenumof(ctx);
   switch (m) {
     case NUMDBL: {
       if (!built(NUMDBL, BH_ZDBL)) return coef_zero();

@@ -32,10 +32,7 @@ namespace {
 typedef coef (*t_entry1)(t_cctx*, coef*, int);
 typedef coef (*t_coef_vtable::*t_slot1)(t_cctx*, coef*, int);
 
-t_eModeNum curmode() {
-  const t_cctx* c = t_cctx::getLocalCctx();
-  return c ? c->getModenum() : NUMDBL;
-}
+t_eModeNum curmode() { return t_cctx::modenumof(nullptr); }
 void release(coef& c, int handover) {
   if (handover) annulcoef(&c);
 }
@@ -462,7 +459,7 @@ coef coef_mod(coef a, int ha, coef b, int hb) {
 
 coef coef_fac(t_cctx* ctx, long n) {
   if (!ctx) ctx = t_cctx::getLocalCctx();
-  const t_eModeNum m = ctx ? ctx->getModenum() : NUMDBL;
+  const t_eModeNum m = t_cctx::modenumof(ctx);
   switch (m) {
     case NUMDBL:
     case NUMQUAD: {

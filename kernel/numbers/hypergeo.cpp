@@ -328,10 +328,6 @@ coef laplace_interval(const coef& s, int j, int n, const coef& alpha, bool phi, 
 
 double dblof(const coef& c) { return c.flag == BH_ZERO ? 0.0 : coef_rec(c).coef2dbl(&c); }
 
-t_eModeNum modeof(t_cctx* ctx) {
-  if (!ctx) ctx = t_cctx::getLocalCctx();
-  return ctx ? ctx->getModenum() : NUMDBL;
-}
 
 coef dblresult(double v, bool ok, t_eModeNum m, const char* who) {
   if (!ok) {
@@ -344,7 +340,7 @@ coef dblresult(double v, bool ok, t_eModeNum m, const char* who) {
 }  // namespace
 
 coef hyp2f1_coef(t_cctx* ctx, const coef& a, const coef& b, const coef& c, const coef& z) {
-  const t_eModeNum m = modeof(ctx);
+  const t_eModeNum m = t_cctx::modenumof(ctx);
   bool ok = true;
   switch (m) {
     case NUMDBL:
@@ -368,7 +364,7 @@ coef hyp2f1_coef(t_cctx* ctx, const coef& a, const coef& b, const coef& c, const
 }
 
 coef lapHyp_coef(t_cctx* ctx, const coef& s, int j, const coef& alpha) {
-  const t_eModeNum m = modeof(ctx);
+  const t_eModeNum m = t_cctx::modenumof(ctx);
   bool ok = true;
   switch (m) {
     case NUMDBL:
@@ -385,7 +381,7 @@ coef lapHyp_coef(t_cctx* ctx, const coef& s, int j, const coef& alpha) {
 }
 
 coef lapPhi_coef(t_cctx* ctx, const coef& s, int j, int n, const coef& alpha) {
-  const t_eModeNum m = modeof(ctx);
+  const t_eModeNum m = t_cctx::modenumof(ctx);
   bool ok = true;
   switch (m) {
     case NUMDBL:

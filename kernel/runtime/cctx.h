@@ -108,6 +108,12 @@ class t_cctx {
 
   // ---- numeric settings ----
   t_eModeNum getModenum() const { return m_modenum; }
+  // The numeric mode of ctx, else of the calling thread's context; doubles for
+  // a thread without one.
+  static t_eModeNum modenumof(const t_cctx* ctx) {
+    if (!ctx) ctx = getLocalCctx();
+    return ctx ? ctx->getModenum() : NUMDBL;
+  }
   void setModenum(t_eModeNum m) {
     m_modenum = m;
     cst_destroy();

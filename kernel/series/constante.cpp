@@ -18,10 +18,7 @@
 
 
 namespace {
-t_eModeNum current_mode() {
-  const t_cctx* c = t_cctx::getLocalCctx();
-  return c ? c->getModenum() : NUMDBL;
-}
+t_eModeNum current_mode() { return t_cctx::modenumof(nullptr); }
 }  // namespace
 
 t_constante::t_constante(const char* name) : t_idcoef(name, 3), m_modenum(current_mode()) {}
