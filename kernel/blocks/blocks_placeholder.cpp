@@ -47,9 +47,8 @@ ZLK_PLACEHOLDER void h_freePoly(Hpoly* h) {
 ZLK_PLACEHOLDER void HDALannulcoef(HDALcoef* h) {
   if (h->var || h->serie) NOT_YET("HDALannulcoef");
 }
-ZLK_PLACEHOLDER void zlk_homog_coef(coef* c) {
-  if (!zlk_iszero(*c) && coef_idflag(*c) != IDF_CONSTANTE) c->flag = BH_HOMOG;
-}
+// Until blocks are built no value is given their kind: the value stays as it is.
+ZLK_PLACEHOLDER void zlk_homog_coef(coef*) { NOT_YET("zlk_homog_coef"); }
 
 // A block divided by any kind; a Fourier block times, or divided by, any kind
 // and any kind by a Fourier block.

@@ -25,7 +25,11 @@ void zlk_register_coef_forms(t_coef_torep_fn tosparse, t_coef_torep_fn todense) 
   s_tosparse = tosparse;
   s_todense = todense;
 }
-void zlk_register_coef_toblocks(t_coef_toblocks_fn f) { s_toblocks = f; }
+t_coef_toblocks_fn zlk_register_coef_toblocks(t_coef_toblocks_fn f) {
+  t_coef_toblocks_fn old = s_toblocks;
+  s_toblocks = f;
+  return old;
+}
 
 void mode_convert(t_cctx* ctx, coef* c, int f1, int f2, int* keep) {
   if (coef_rec(*c).idflag == IDF_CONSTANTE) return;  // numbers are never converted

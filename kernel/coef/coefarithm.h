@@ -16,7 +16,8 @@ typedef void (*t_coef_torep_fn)(coef* c, int keep);
 typedef void (*t_coef_toblocks_fn)(coef* c);
 void zlk_register_coef_truncated(t_coef_multr_fn mul, t_coef_fmacctr_fn fma);
 void zlk_register_coef_forms(t_coef_torep_fn tosparse, t_coef_torep_fn todense);
-void zlk_register_coef_toblocks(t_coef_toblocks_fn f);
+// Sets the conversion into blocks; gives back the one it replaces.
+t_coef_toblocks_fn zlk_register_coef_toblocks(t_coef_toblocks_fn f);
 
 void mode_convert(t_cctx* ctx, coef* c, int f1, int f2, int* keep);
 void mode_convert(coef* c, int f1, int f2, int* keep);

@@ -8,6 +8,7 @@
 #include "coef_testing.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_state.h"
+#include "runtime/standin.h"
 #include "runtime/zlk_termslab.h"
 
 struct t_call {
@@ -91,11 +92,21 @@ static coef record_add(t_cctx*, coef* a, int ka, coef* b, int kb, int) {
   return coef_zero();
 }
 
+// A conversion into blocks that only relabels the dense form, so the test sees
+// what the front door hands over.
+static void relabel_as_block(coef* c) { c->flag = BH_HOMOG; }
+struct t_toblocks_override {
+  t_coef_toblocks_fn old;
+  explicit t_toblocks_override(t_coef_toblocks_fn f) : old(zlk_register_coef_toblocks(f)) {}
+  ~t_toblocks_override() { zlk_register_coef_toblocks(old); }
+};
+
 // In block mode a kept sparse polynomial is converted through a copy: the
 // caller's terms stay, the entry owns what it gets (here the dense form that
 // block mode starts from: an array of one cell at degree 3).
 TEST_F(FrontDoor, BlockModeConvertsACopyOfAKeptPolynomial) {
   ctx.setMode(4);
+  t_toblocks_override toblocks(relabel_as_block);
   t_slot_override add(g_zlk_coef_vtable[5].add[0], record_add);
   auto* n = static_cast<t_node*>(zlk_termnode_alloc());
   memset(n, 0, sizeof(t_node));
@@ -119,6 +130,28 @@ TEST_F(FrontDoor, BlockModeConvertsACopyOfAKeptPolynomial) {
   EXPECT_EQ(n->deg, 3);
   EXPECT_EQ(coef_test_getdbl(n->c), 2.0);
   free(cells);
+  zlk_termnode_free(n);
+}
+
+// Without blocks the conversion is a run-time error naming itself; the value
+// keeps its dense form and the caller's polynomial is left alone.
+TEST_F(FrontDoor, BlockModeWithoutBlocksIsARunTimeError) {
+  ctx.setMode(4);
+  t_slot_override add(g_zlk_coef_vtable[BH_POLP].add[0], record_add);
+  auto* n = static_cast<t_node*>(zlk_termnode_alloc());
+  memset(n, 0, sizeof(t_node));
+  n->deg = 1;
+  n->c = coef_test_dbl(5.0);
+  coef p = coef_zero();
+  *reinterpret_cast<t_node**>(p.data + 8) = n;
+  p.flag = BH_POLY;
+  s_received = coef_zero();
+  EXPECT_TRUE(raises(473, [&] { zlk_addcoef(p, 1, coef_zero(), 0); }));
+  EXPECT_NE(last_error_text().find("zlk_homog_coef"), std::string::npos) << last_error_text();
+  EXPECT_EQ(s_received.flag, BH_POLP);
+  EXPECT_EQ(p.flag, BH_POLY);
+  EXPECT_EQ(coef_test_getdbl(n->c), 5.0);
+  free(*reinterpret_cast<coef**>(s_received.data + 8));
   zlk_termnode_free(n);
 }
 
