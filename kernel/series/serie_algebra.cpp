@@ -30,6 +30,10 @@ t_variable* t_serie::check_monomial_x1(t_cctx* cctx) const {
   return same ? v : nullptr;
 }
 
+t_variable* tree_serie_monomial_x1(t_cctx* cctx, t_idcommon* serie) {
+  return static_cast<const t_serie*>(serie)->check_monomial_x1(cctx);
+}
+
 t_idcommon* t_serie::Vsubst(t_cctx* cctx, const t_idcommon* x, const t_idcommon* e) {
   if (x->getFlag() == IDF_VARIABLE) {
     // a variable stands for itself to the power 1

@@ -36,6 +36,10 @@ deriv(s, x);
 deriv(s, y);
 deriv(s, z);
 deriv(3, x);
+// a series equal to a variable stands for it where a variable is expected
+deriv(s, u);
+w = 2*x$
+deriv(s, w);
 _mode = POLP$
 d = deriv(deriv(s, x), y)$
 _mode = POLY$
