@@ -39,11 +39,10 @@ int paraabs_export_openmath(t_cctx* cctx, SCSCP_stFileclient** stream, const par
     case ep_modenum:
     case ep_graph:
     case ep_interpol: return put(stream, item->u.i);
-    default: {
-      char tag[16];
-      snprintf(tag, sizeof tag, "%d", int(item->tag));
-      zlk_iceerror(1000, "paraabs_export_openmath", tag);
-    }
+    default:
+      // an item that was never filled has no OpenMath form: the export fails
+      zlk_runerror(cctx, 473, "paraabs_export_openmath");
+      return 0;
   }
 }
 

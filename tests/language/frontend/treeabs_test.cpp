@@ -11,6 +11,7 @@
 #include "language/frontend/treesharedcode.h"
 #include "runtime/cctx.h"
 #include "runtime/id_vtable.h"
+#include "runtime/standin.h"
 #include "runtime/zlk_error.h"
 #include "scscp/protocol/scscp_omi.h"
 
@@ -300,6 +301,27 @@ TEST(TreeOpenMath, FlatForm) {
   EXPECT_EQ(error, 0);
   EXPECT_EQ(tree_dump(back), "cmd(true, mode:3)");
   tree_delete(back);
+  tree_delete(t);
+}
+
+// An item that was never filled has nothing to send: the export reports it
+// and fails, the process goes on.
+TEST(TreeOpenMath, UnfilledItemIsARunTimeError) {
+  treeabs* t = treen_new(at(0), et_add, 1, ep_empty);
+  char* buf = nullptr;
+  size_t len = 0;
+  FILE* f = open_memstream(&buf, &len);
+  SCSCP_stFileclient client{f};
+  SCSCP_stFileclient* stream = &client;
+  t_cctx ctx;
+  int done = 1;
+  EXPECT_TRUE(raises(473, [&] { done = treeabs_export_openmath(&ctx, &stream, t); }));
+  EXPECT_EQ(done, 0);
+  EXPECT_NE(last_error_text().find("paraabs_export_openmath"), std::string::npos) << last_error_text();
+  fclose(f);
+  free(buf);
+  t->children->item->tag = ep_int;  // filled, so the tree can be freed
+  t->children->item->u.i = 0;
   tree_delete(t);
 }
 
