@@ -14,6 +14,17 @@
 
 namespace {
 
+// The command's result r into the first slot, cleaned when asked (then a
+// missing result stores nothing); after a failure it is dropped.
+void put_result(t_cctx* cctx, absrun_enum* tag, absrun_data* value, t_idcommon* r, bool clean) {
+  if (zlk_errorflag() || (clean && !r)) {
+    if (r) r->Vdelete();
+    return;
+  }
+  value->obj = clean ? r->Vcleancoef(cctx) : r;
+  *tag = kr_opaque;
+}
+
 // subst(series, what, value): what is a variable, an array of variables or a
 // series equal to a variable; the worker is the identifier table's.
 void tree_subst_int(t_cctx* cctx, int index, treeabs* node) {
@@ -26,12 +37,7 @@ void tree_subst_int(t_cctx* cctx, int index, treeabs* node) {
   t_idcommon* r = nullptr;
   if (!zlk_errorflag()) r = zlk_id_subst(cctx, value[0].obj, value[1].obj, value[2].obj);
   tree_run_ncleanres(tag, value, 3);
-  if (zlk_errorflag()) {
-    if (r) r->Vdelete();
-    return;
-  }
-  value->obj = r;
-  *tag = kr_opaque;
+  put_result(cctx, tag, value, r, false);
 }
 
 // substpow(series, what, a, value, keep): what^a replaced by value; keep
@@ -47,12 +53,7 @@ void tree_substpow_int(t_cctx* cctx, int index, treeabs* node) {
   if (!zlk_errorflag())
     r = zlk_id_substpow(cctx, value[0].obj, value[1].obj, value[2].i, value[3].obj, value[4].i);
   tree_run_ncleanres(tag, value, 5);
-  if (zlk_errorflag()) {
-    if (r) r->Vdelete();
-    return;
-  }
-  value->obj = r;
-  *tag = kr_opaque;
+  put_result(cctx, tag, value, r, false);
 }
 
 // substvar(series, (x, y), ...): the pair list is built in the substitution
@@ -76,12 +77,7 @@ void tree_substvar_int(t_cctx* cctx, int index, treeabs* node) {
   // the operand went to the operation when it was a temporary
   absrun_setend(tag[0], value[0]);
   tree_run_ncleanres(tag + 1, value + 1, 1);
-  if (zlk_errorflag()) {
-    if (r) r->Vdelete();
-    return;
-  }
-  value->obj = r;
-  *tag = kr_opaque;
+  put_result(cctx, tag, value, r, false);
 }
 
 // reverse(series, variable), puismin and puismax: the operation of the
@@ -95,12 +91,7 @@ void tree_series_var_int(t_cctx* cctx, int index, treeabs* node) {
   t_idcommon* r = nullptr;
   if (!zlk_errorflag()) r = (value[0].obj->*OP)(cctx, static_cast<const t_variable*>(value[1].obj));
   tree_run_ncleanres(tag, value, 2);
-  if (zlk_errorflag() || !r) {
-    if (r) r->Vdelete();
-    return;
-  }
-  value->obj = r->Vcleancoef(cctx);
-  *tag = kr_opaque;
+  put_result(cctx, tag, value, r, true);
 }
 
 // deriv(series, variable): the derivative, cleaned; a temporary operand goes
@@ -114,12 +105,7 @@ void tree_deriv_int(t_cctx* cctx, int index, treeabs* node) {
   t_idcommon* r = value[0].obj->Vderiv(cctx, static_cast<t_variable*>(value[1].obj), istemporary(tag[0]) ? 1 : 0);
   absrun_setend(tag[0], value[0]);
   tree_run_ncleanres(tag + 1, value + 1, 1);
-  if (zlk_errorflag() || !r) {
-    if (r) r->Vdelete();
-    return;
-  }
-  value->obj = r->Vcleancoef(cctx);
-  *tag = kr_opaque;
+  put_result(cctx, tag, value, r, true);
 }
 
 // div(a, b, q, r): the Euclidean division of a by b, the quotient and the
@@ -156,12 +142,7 @@ void tree_sereps_int(t_cctx* cctx, int index, treeabs* node) {
   // the operand went to the operation when it was a temporary
   absrun_setend(tag[0], value[0]);
   tree_run_ncleanres(tag + 1, value + 1, 2);
-  if (zlk_errorflag()) {
-    if (r) r->Vdelete();
-    return;
-  }
-  value->obj = r;
-  *tag = kr_opaque;
+  put_result(cctx, tag, value, r, false);
 }
 
 }  // namespace
