@@ -92,6 +92,18 @@ static coef record_add(t_cctx*, coef* a, int ka, coef* b, int kb, int) {
   return coef_zero();
 }
 
+// A sparse polynomial of one term value*x^deg; n is its node.
+static coef one_term_poly(int32_t deg, double value, t_node*& n) {
+  n = static_cast<t_node*>(zlk_termnode_alloc());
+  memset(n, 0, sizeof(t_node));
+  n->deg = deg;
+  n->c = coef_test_dbl(value);
+  coef p = coef_zero();
+  *reinterpret_cast<t_node**>(p.data + 8) = n;
+  p.flag = BH_POLY;
+  return p;
+}
+
 // A conversion into blocks that only relabels the dense form, so the test sees
 // what the front door hands over.
 static void relabel_as_block(coef* c) { c->flag = BH_HOMOG; }
@@ -108,13 +120,8 @@ TEST_F(FrontDoor, BlockModeConvertsACopyOfAKeptPolynomial) {
   ctx.setMode(4);
   t_toblocks_override toblocks(relabel_as_block);
   t_slot_override add(g_zlk_coef_vtable[5].add[0], record_add);
-  auto* n = static_cast<t_node*>(zlk_termnode_alloc());
-  memset(n, 0, sizeof(t_node));
-  n->deg = 3;
-  n->c = coef_test_dbl(2.0);
-  coef p = coef_zero();
-  *reinterpret_cast<t_node**>(p.data + 8) = n;
-  p.flag = BH_POLY;
+  t_node* n;
+  coef p = one_term_poly(3, 2.0, n);
   zlk_addcoef(p, 1, coef_zero(), 0);
   EXPECT_EQ(s_received_keep, 0);
   EXPECT_EQ(s_received.flag, BH_HOMOG);
@@ -138,13 +145,8 @@ TEST_F(FrontDoor, BlockModeConvertsACopyOfAKeptPolynomial) {
 TEST_F(FrontDoor, BlockModeWithoutBlocksIsARunTimeError) {
   ctx.setMode(4);
   t_slot_override add(g_zlk_coef_vtable[BH_POLP].add[0], record_add);
-  auto* n = static_cast<t_node*>(zlk_termnode_alloc());
-  memset(n, 0, sizeof(t_node));
-  n->deg = 1;
-  n->c = coef_test_dbl(5.0);
-  coef p = coef_zero();
-  *reinterpret_cast<t_node**>(p.data + 8) = n;
-  p.flag = BH_POLY;
+  t_node* n;
+  coef p = one_term_poly(1, 5.0, n);
   s_received = coef_zero();
   EXPECT_TRUE(raises(473, [&] { zlk_addcoef(p, 1, coef_zero(), 0); }));
   EXPECT_NE(last_error_text().find("zlk_homog_coef"), std::string::npos) << last_error_text();
