@@ -41,7 +41,7 @@ int paraabs_export_openmath(t_cctx* cctx, SCSCP_stFileclient** stream, const par
     case ep_interpol: return put(stream, item->u.i);
     default:
       // an item that was never filled has no OpenMath form: the export fails
-      zlk_runerror(cctx, 473, "paraabs_export_openmath");
+      zlk_runerror(473, "paraabs_export_openmath");
       return 0;
   }
 }
