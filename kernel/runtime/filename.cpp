@@ -8,6 +8,7 @@
 #include "runtime/render.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"
+#include "runtime/zlk_path.h"
 
 namespace {
 char* copy_or_null(const char* s) { return s ? zlk_strdup(s) : nullptr; }
@@ -43,6 +44,8 @@ t_filename::~t_filename() {}
 
 t_filename* t_filename::buildfrom(const char* directory, const char* name) {
   if (!name) name = "";
+  // An absolute name is the file itself, wherever the search path points.
+  if (directory && zlk_IsAbsolutePath(name)) return new t_filename(nullptr, name, true);
   if (!directory) return new t_filename(nullptr, name, false);
   const size_t n = strlen(directory), m = strlen(name);
   char* path = static_cast<char*>(zlk_malloc(n + m + 1, "SYSCHECKMALLOCSIZE"));

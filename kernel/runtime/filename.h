@@ -14,7 +14,8 @@ class t_filename : public t_idcommon_tmpl<t_filename, t_idcommon> {
   ~t_filename() override;
 
   static t_idcommon* Create(char* name) { return new t_filename(name); }
-  // The name appended directly to the directory (no separator added); never absolute.
+  // The name appended directly to the directory (no separator added); an
+  // absolute name is taken as it is (and is absolute), whatever the directory.
   static t_filename* buildfrom(const char* directory, const char* name);
   static t_filename* buildfrom(const char* directory, const t_chaine* name);
   // The value as a file name, or run-time error 2 and null.

@@ -70,6 +70,14 @@ TEST_F(FileName, ArgumentsBecomeFileNamesOnThePath) {
   tree_file_name_run(&ctx, &tag(1), &value(1));
   EXPECT_STREQ(slot_file(1)->getfilenameaschar(), "/dir/s.t");
   EXPECT_STREQ(text.getBuffer(), "s.t");  // a borrowed string is left alone
+  // An absolute name is not put under the path.
+  t_chaine abs(nullptr, 0, strdup("/data/abs.t"));
+  tag(3) = kr_nd_opaque;
+  value(3).obj = &abs;
+  tree_file_name_run(&ctx, &tag(3), &value(3));
+  EXPECT_STREQ(slot_file(3)->getfilenameaschar(), "/data/abs.t");
+  EXPECT_TRUE(slot_file(3)->isabsolute());
+  tree_run_ncleanres(&tag(3), &value(3), 1);
 
   t_idcommon* kept = value(0).obj;
   tree_file_name_nopath_run(&ctx, &tag(0), &value(0));

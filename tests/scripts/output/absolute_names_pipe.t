@@ -1,0 +1,1 @@
+absolute_names.t
