@@ -45,7 +45,7 @@ bool saveconst(t_cctx* ctx, const t_constante* c, const char* path, const char* 
 // printed name, to filename or, without one, to _path followed by that name.
 void saveidentificateur(t_cctx* ctx, t_id_elt* ref, const char* filename, const char* comment);
 // Reads _path followed by the printed name of ref into ref; on failure ref
-// receives the constant 0 and the result is 0.
+// keeps its value and the result is 0.
 int loadidentificateur(t_cctx* ctx, t_id_elt* ref);
 // The path a save command writes to (filename, else _path and the printed name
 // of ref); false after error 248 when it is too long for ext.

@@ -170,7 +170,7 @@ void saveidentificateur(t_cctx* ctx, t_id_elt* ref, const char* filename, const 
 
 int loadidentificateur(t_cctx* ctx, t_id_elt* ref) {
   const std::string path = std::string(search_path(ctx)) + ref->buildnameinternal();
+  // A file that cannot be read leaves the name as it was.
   if (t_idcommon* v = loadidc(ctx, path.c_str(), false)) return affect_elt_idcommon_dispose(ctx, ref, v);
-  affect_elt_zero(ctx, ref);
   return 0;
 }

@@ -230,6 +230,5 @@ void saveidentificateurF(t_cctx* ctx, t_id_elt* ref, const char* filename, const
 int loadidentificateurF(t_cctx* ctx, t_id_elt* ref) {
   const std::string path = std::string(ctx && ctx->getPath() ? ctx->getPath() : "") + ref->buildnameinternal();
   if (t_idcommon* v = loadidcF(ctx, path.c_str(), false)) return affect_elt_idcommon_dispose(ctx, ref, v);
-  affect_elt_zero(ctx, ref);
   return 0;
 }
