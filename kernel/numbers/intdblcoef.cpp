@@ -178,17 +178,24 @@ bool intdbl_isentierlong(const coef* c) {
 long long intdbl_coef2ll(const coef* c) { return (long long)dBiasMid(coef_ptr<t_dbiasinterval*>(*c)); }
 
 // a ** b with an interval exponent: an integer exponent keeps the repeated
-// product (the real kinds' power, in the record before this one replaced it);
-// any other one of an interval base is the library's interval power, never a
-// power of the midpoints. Both operands are consumed.
+// product, and one over it for a negative exponent (the real kinds' power, in
+// the record before this one replaced it), so that a negative base has its odd
+// and even powers; any other one of an interval base is the library's interval
+// power, never a power of the midpoints, and a base outside its domain is an
+// error, not an interval of NaN. Both operands are consumed.
 static coef (*s_exponentiation_next)(coef*, coef*) = nullptr;
 coef intdbl_exponentiation(coef* a, coef* b) {
-  const bool integer = intdbl_isentierlong(b) && intdbl_coef2ll(b) >= 0 && intdbl_coef2ll(b) <= INT32_MAX;
+  const bool integer = intdbl_isentierlong(b) && intdbl_coef2ll(b) >= -INT32_MAX && intdbl_coef2ll(b) <= INT32_MAX;
   if (integer || a->flag != BH_INTDBL) return s_exponentiation_next(a, b);
   t_dbiasinterval* r = intdbl_cree(0, 0);
   dBiasPowerI(r, coef_ptr<t_dbiasinterval*>(*a), coef_ptr<t_dbiasinterval*>(*b));
   annulcoef(a);
   annulcoef(b);
+  if (std::isnan(r->inf) || std::isnan(r->sup)) {
+    zlk_runerror(135);
+    intdbl_delete(r);
+    return coef_zero();
+  }
   return move2coef(r);
 }
 

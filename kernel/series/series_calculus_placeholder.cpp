@@ -5,11 +5,16 @@
 #include "series/series_calculus.h"
 #include <cmath>
 #include <cstdio>
+#include "coef/coef_reptypes.h"
 #include "coef/coefarithm.h"
 #include "coef/coefcree.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "coef/coefvtable_default.h"
+#include "numbers/compl.h"
+#include "numbers/dblcoef.h"
+#include "numbers/ratcoef.h"
+#include "numbers/zratcoef.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_placeholder.h"
@@ -30,20 +35,47 @@ coef power_by_squaring(coef x, unsigned int n) {
   annulcoef(&x);
   return r;
 }
+
+// A number raised to an integer n < 0: one over its power, so that the exact
+// kinds stay exact and a zero base is the division by zero; base consumed.
+coef inverse_power(coef base, unsigned int n) {
+  coef p = power_by_squaring(base, n);
+  return divcoef(copycoef(*t_cctx::getLocalCctx()->get1()), 0, p, 0);
+}
 }  // namespace
 
-// a to the power of the real number b; both are consumed.
+// a to the power of the real number b; both are consumed. Non-negative integer
+// powers are products; any other exponent reaches the base kind's own power.
 ZLK_PLACEHOLDER coef exponentiation_c2_numreel(coef* a, coef* b) {
+  t_cctx* ctx = t_cctx::getLocalCctx();
   const t_coef_vtable& rb = coef_rec(*b);
   const t_coef_vtable& ra = coef_rec(*a);
+  const int ka = (unsigned char)a->flag, kb = (unsigned char)b->flag;
+  const bool integer = rb.iscoefentier(ctx, b) != 0;
+  const int64_t n = integer ? rb.coef2entier(b) : 0;
+  const bool number = ka == BH_ZERO || (ra.idflag == IDF_CONSTANTE && ra.isrealorcplx(a));
   coef r;
-  if (rb.isentierlong(b) && rb.coef2ll(b) >= 0 && rb.coef2ll(b) <= 0x7fffffff) {
-    r = power_by_squaring(*a, (unsigned int)rb.coef2ll(b));
-  } else if (ra.power_real[(unsigned char)b->flag] != coefvtable_default_power_real) {
-    // the base kind's own power by a real: exact, multiprecision or complex
-    r = ra.power_real[(unsigned char)b->flag](a, 0, b);
-  } else if (ra.idflag == IDF_CONSTANTE && ra.isreal(a)) {
-    r = doublcoef(std::pow(ra.coef2dbl(a), rb.coef2dbl(b)));
+  if (integer && n >= 0 && n <= 0x7fffffff) {
+    r = power_by_squaring(*a, (unsigned int)n);
+  } else if (ka == BH_ZERO) {
+    // zero to a negative power divides by zero; to a positive one it is zero
+    if (coef2dbl(*b) < 0) zlk_runerror(302);
+    r = coef_zero();
+  } else if (ka == BH_RAT && kb == BH_RAT) {
+    r = rat_pow_rat(coef2type<rationnel>(*a), coef2type<rationnel>(*b));
+  } else if (ka == BH_ZRAT && kb == BH_RAT) {
+    r = zrat_pow_rat(coef_ptr<zrat*>(*a), 0, coef2type<rationnel>(*b));
+  } else if (ra.power_real[kb] != coefvtable_default_power_real) {
+    r = ra.power_real[kb](a, 0, b);
+  } else if (number && integer && n < 0 && n >= -0x7fffffff) {
+    r = inverse_power(*a, (unsigned int)-n);
+  } else if (ka == BH_ZRAT && kb == BH_DBL) {
+    r = complcoef(zrat_pow_dbl(coef_ptr<zrat*>(*a), coef2type<double>(*b)));
+    annulcoef(a);
+  } else if (ka == BH_ZDBL && rb.isreal(b)) {
+    r = complcoef(i_compl_powreel(coef2type<complexe>(*a), coef2dbl(*b)));
+  } else if (number && ra.isreal(a)) {
+    r = doublcoef(std::pow(coef2dbl(*a), coef2dbl(*b)));
     annulcoef(a);
   } else {
     zlk_runerror(208);

@@ -15,6 +15,7 @@ try { a = keep * erf(keep); } catch { };
 try { t[1] = keep/0; } catch { };
 try { keep = keep + nosuch(3); } catch { };
 try { _mode = (i)^(2^70+1); } catch { };
+try { _mode = (1+x)^(-1); } catch { };
 try { a = keep * (keep + nosuch(1)); } catch { };
 pair = x + u$
 try { varconj((x, u), (u, newname)); } catch { };

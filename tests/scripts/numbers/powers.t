@@ -1,0 +1,23 @@
+// Powers of numbers in every numeric mode reach the base kind's own power:
+// integer exponents of either sign, a rational exponent with an exact root and
+// one without, for real and complex bases. Exact modes stay exact where the
+// value is rational (machine rationals take a root through doubles).
+macro cases {
+  a = 3^(-2);
+  a = 2^-1;
+  a = (1/3)^(-2);
+  a = (-2)^(-3);
+  a = 4^(1/2);
+  a = 2^(1/2);
+  a = (1/4)^(-1/2);
+  a = (1+i)^(-2);
+  a = (1+i)^(-1);
+  a = (2*i)^(-3);
+  a = (1+i)^3;
+  a = (-4)^(1/2);
+};
+_modenum = NUMDBL$ %cases;
+_modenum = NUMRAT$ %cases;
+_modenum = NUMRATMP$ %cases;
+_modenum = NUMFPMP$ _modenum_prec = 20$ %cases;
+_modenum = NUMDBLINT$ %cases;
