@@ -435,7 +435,11 @@ coef coef_nint(t_cctx* c, coef x, int h) { return integerpart<false, &t_coef_vta
 coef coef_mod(coef a, int ha, coef b, int hb) {
   const int ka = (unsigned char)a.flag, kb = (unsigned char)b.flag;
   coef r;
-  if (ka == BH_ZERO) {
+  if (kb == BH_ZERO) {
+    // a remainder divides: a zero divisor fails as the division does, 0 included
+    zlk_runerror(302);
+    r = coef_zero();
+  } else if (ka == BH_ZERO) {
     r = coef_zero();
   } else if ((ka == BH_DBL && isdblish(kb)) || (ka == BH_RAT && (kb == BH_DBL || kb == BH_ZERO))) {
     r = doublcoef(std::fmod(dblish(a), dblish(b)));

@@ -144,12 +144,15 @@ TEST_F(Funcmath, RemainderAndAtan2ByKinds) {
     coef a, b;
     double want;
   } cases[] = {{dblc(7.5), dblc(2), 1.5},   {dblc(-7.5), dblc(2), -1.5}, {ratc(15, 2), dblc(2), 1.5},
-               {dblc(7.5), ratc(2, 1), 1.5}, {dblc(7.5), coef_zero(), NAN}};
+               {dblc(7.5), ratc(2, 1), 1.5}, {dblc(7.5), coef_zero(), NAN}, {ratc(7, 2), coef_zero(), NAN},
+               {coef_zero(), coef_zero(), NAN}};
   for (auto& k : cases) {
     coef r = coef_mod(k.a, 1, k.b, 1);
     if (std::isnan(k.want)) {
-      ASSERT_EQ(r.flag, BH_DBL);
-      EXPECT_TRUE(std::isnan(dblv(r)));
+      // a zero divisor is the division by zero, never a NaN
+      EXPECT_EQ(r.flag, BH_ZERO);
+      EXPECT_NE(zlk_errorflag(), 0);
+      zlk_seterrorflag(0);
     } else {
       EXPECT_EQ(dblv(r), k.want);
     }
