@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <gmp.h>
+#include "coef/clean.h"
 #include "coef/coefutil.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"
@@ -60,6 +61,9 @@ void register_head(int k, const char* name, size_t cellsize, const void* zero, c
   gc_BHUn[k] = one;
   gc_BHReel[k] = reel;
   gc_BHCplx[k] = cplx;
+  // exact numbers: cleaning leaves them as they are
+  g_zlk_coef_vtable[k].clean_eps = clean_coef_eps_default;
+  g_zlk_coef_vtable[k].clean_rateps = clean_coef_rateps_default;
 }
 
 }  // namespace gmpcoef

@@ -23,7 +23,8 @@ int fprintfmt(FILE* f, const char* fmt, const char* pos, char type, const void* 
 // A text GMP allocated, copied to the C heap and freed with GMP's own function.
 char* take_text(char* gmptext);
 
-// Name, cell size, zero and one of kind k, with its real and complex partners.
+// Name, cell size, zero and one of kind k, with its real and complex partners,
+// and its cleaning cells, which keep the exact value.
 void register_head(int k, const char* name, size_t cellsize, const void* zero, const void* one, int reel, int cplx);
 
 // The fused multiply-add cells of a times b with a result of type T (kind kt):
