@@ -19,6 +19,11 @@ coef zero_func_gen_coef_bool(t_cctx*, coef* c, int keep) { return takecoef(c, ke
 coef zero_func_gen_coef_bool_nan(t_cctx* ctx, coef*, int) {
   coef r = doublcoef(NAN);
   zlk_coef_modenum(ctx, &r);
+  if (r.flag == BH_INTDBL || r.flag == BH_INTQUAD) {
+    // an interval of NaN encloses nothing: outside the domain is an error
+    annulcoef(&r);
+    zlk_runerror(ctx, 135);
+  }
   return r;
 }
 coef zero_func_gen_coef_bool_un(t_cctx*, coef*, int) { return copycoef(coef_cctx_get1(t_cctx::getLocalCctx())); }

@@ -163,15 +163,20 @@ void Exp_impl(I* r, const I* x) {
 template <class I>
 void Log_impl(I* r, const I* x) {
   double a = x->inf, b = x->sup;
-  if (!(a > 0)) {
+  if (!(a >= 0) || b != b) {
     *r = undefined<I>();
     return;
   }
-  *r = widened<I>(log(a), log(b));
+  if (a > 0) {
+    *r = widened<I>(log(a), log(b));
+    return;
+  }
+  // the logarithm falls to minus infinity at zero: that is the lower end
+  *r = mk<I>(negInf<I>(), b == 0 ? negInf<I>() : raised<I>(log(b)));
 }
 template <class I>
 void Log10_impl(I* r, const I* x) {
-  if (!(x->inf > 0)) {
+  if (!(x->inf >= 0) || x->sup != x->sup) {
     *r = undefined<I>();
     return;
   }
@@ -281,8 +286,24 @@ void ArCosh_impl(I* r, const I* x) {
 }
 template <class I>
 void ArTanh_impl(I* r, const I* x) {
-  if (!(x->inf > -1 && x->sup < 1)) {
+  const double a = x->inf, b = x->sup;
+  if (!(a >= -1 && b <= 1)) {
     *r = undefined<I>();
+    return;
+  }
+  if (a == -1 || b == 1) {
+    // atanh rises to the infinities at -1 and 1: an end there is infinite, the
+    // other one comes from the enclosure of its point
+    I e;
+    const auto end = [&](double v, bool lower) {
+      if (v == -1) return negInf<I>();
+      if (v == 1) return posInf<I>();
+      const I p = point<I>(v);
+      ArTanh_impl(&e, &p);
+      return lower ? e.inf : e.sup;
+    };
+    const double lo = end(a, true), hi = end(b, false);
+    *r = mk<I>(lo, hi);
     return;
   }
   double one = 1, two = 2;

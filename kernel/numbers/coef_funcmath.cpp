@@ -126,6 +126,12 @@ coef coef_sqrt(t_cctx* ctx, coef x, int h) {
       t_dbiasinterval* p = intdbl_cree(0, 0);
       dBiasSqrt(p, &iv(x));
       release(x, h);
+      if (std::isnan(p->inf)) {
+        // below zero: no real interval holds the root
+        zlk_runerror(135);
+        intdbl_delete(p);
+        return coef_zero();
+      }
       return intdbl2coef(p);
     }
     case BH_HOMOG:

@@ -10,6 +10,7 @@
 #include "coef/coefvalue.h"
 #include "numbers/bias.h"
 #include "numbers/numlife_machine.h"
+#include "runtime/zlk_error.h"
 
 #define ZLK_INTREEL_DECL(T)                                                    \
   void add(T*& r, T* const& x, T* const& y);                                   \
@@ -181,10 +182,13 @@ void sign_enclose(T& r, const T& x) {
   int sign(const T& x) { return intreel_detail::sign(x); }                                \
   void zlk_sign(T& r, const T& x) { intreel_detail::sign_enclose(r, x); }
 
-#define ZLK_INTREEL_FUNC(T, NAME, LIB) \
-  void NAME(T*& r, T* const& x) {      \
-    T a = *x;                          \
-    LIB(r, &a);                        \
+// An operand outside the function's domain is an error, not an interval of NaN.
+#define ZLK_INTREEL_FUNC(T, NAME, LIB)                                         \
+  void NAME(T*& r, T* const& x) {                                              \
+    T a = *x;                                                                  \
+    LIB(r, &a);                                                                \
+    if ((r->inf != r->inf || r->sup != r->sup) && a.inf == a.inf && a.sup == a.sup) \
+      zlk_runerror(135);                                                       \
   }
 
 // Value forms and int operands of the real interval records. An int k enters as
