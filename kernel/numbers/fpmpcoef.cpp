@@ -629,7 +629,16 @@ __mpfr_struct absview(const __mpfr_struct* x) {
   return a;
 }
 
-int out_str(FILE* f, size_t digits, const __mpfr_struct* x) { return (int)mpfr_out_str(f, 10, digits, x, MPFR_RNDN); }
+// The displayed number: NaN and the infinities by the names the double kinds
+// print, not the library's own "@NaN@" and "@Inf@"; series files keep those,
+// which the library reads back.
+int out_str(FILE* f, size_t digits, const __mpfr_struct* x) {
+  if (!mpfr_number_p(x)) {
+    const char* name = mpfr_nan_p(x) ? "NAN" : mpfr_sgn(x) > 0 ? "INF" : "-INF";
+    return fputs(name, f) < 0 ? 0 : (int)strlen(name);
+  }
+  return (int)mpfr_out_str(f, 10, digits, x, MPFR_RNDN);
+}
 
 }  // namespace
 
@@ -827,15 +836,15 @@ void tex_out_coef(t_cctx* ctx, FILE* f, const t_zfpmpcell& z, int monomial) {
 
 void zfpmp_aff_coef(FILE* f, const __mpc_struct* z) {
   fputc('(', f);
-  mpfr_out_str(f, 10, 0, mpc_realref(z), MPFR_RNDN);
+  out_str(f, 0, mpc_realref(z));
   const __mpfr_struct* im = mpc_imagref(z);
   if (!mpfr_nan_p(im) && mpfr_sgn(im) > 0) {
     fputs(" +I*", f);
-    mpfr_out_str(f, 10, 0, im, MPFR_RNDN);
+    out_str(f, 0, im);
   } else {
     fputs(" -I*", f);
     __mpfr_struct a = absview(im);
-    mpfr_out_str(f, 10, 0, &a, MPFR_RNDN);
+    out_str(f, 0, &a);
   }
   fputc(')', f);
 }
@@ -846,15 +855,15 @@ void fpmp_MLConcept_write(FILE* f, const coef* c) {
   if (mpfr_cmp_ui(fpmpof(*c), 1) == 0 && !mpfr_nan_p(fpmpof(*c)))
     fputs("1", f);
   else
-    mpfr_out_str(f, 10, 0, fpmpof(*c), MPFR_RNDN);
+    out_str(f, 0, fpmpof(*c));
   fputs(" </cn> ", f);
 }
 void zfpmp_MLConcept_write(FILE* f, const coef* c) {
   const __mpc_struct* z = zfpmpof(*c);
   fputs("<cn type='complex-cartesian'> <cn type='real' >", f);
-  mpfr_out_str(f, 10, 0, mpc_realref(z), MPFR_RNDN);
+  out_str(f, 0, mpc_realref(z));
   fputs(" </cn> <sep/> <cn type='real' >", f);
-  mpfr_out_str(f, 10, 0, mpc_imagref(z), MPFR_RNDN);
+  out_str(f, 0, mpc_imagref(z));
   fputs(" </cn> </cn> ", f);
 }
 }  // namespace
