@@ -57,8 +57,9 @@ void tree_substpow_int(t_cctx* cctx, int index, treeabs* node) {
 }
 
 // substvar(series, (x, y), ...): the pair list is built in the substitution
-// mode. A pair given twice is reported (error 21) and left out: the others
-// are still substituted.
+// mode. A pair given twice is a run-time error (21) that leaves it out: the
+// others are still substituted, and the error stands, so that the statement
+// fails like any other and a try block catches it.
 void tree_substvar_int(t_cctx* cctx, int index, treeabs* node) {
   const int n = tree_cmd_clearargs(cctx, index, node->children);
   if (n != 2) return tree_cmd_dropargs(cctx, index, n);
@@ -68,8 +69,9 @@ void tree_substvar_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
   tree_getedparam_int(cctx, index, tag, value);
-  // the builder keeps its list after a repeated pair, and only then
-  if (tag[1] == kr_couple && !cctx->getStopLoop()) zlk_seterrorflag(0);
+  // the builder keeps its list after an element it refused, and only then
+  const int failed = zlk_errorflag();
+  if (failed && tag[1] == kr_couple && !cctx->getStopLoop()) zlk_seterrorflag(0);
   if (!pair_list_kept(cctx, index + 1)) return tree_run_ncleanres(tag, value, 1);
   tree_coef2opaque_run(cctx, tag, value);
   if (zlk_errorflag()) return tree_run_ncleanres(tag, value, 2);
@@ -78,6 +80,7 @@ void tree_substvar_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_setend(tag[0], value[0]);
   tree_run_ncleanres(tag + 1, value + 1, 1);
   put_result(cctx, tag, value, r, false);
+  if (failed) zlk_seterrorflag(failed);
 }
 
 // reverse(series, variable), puismin and puismax: the operation of the

@@ -1,6 +1,6 @@
 // Variables replaced by variables: the result follows the session's order of
-// variables, merging terms that meet; a pair given twice is reported and the
-// last one given is used.
+// variables, merging terms that meet. A pair given twice is a run-time error:
+// the statement fails (a try block catches it) and nothing is assigned.
 w = y + t$
 s = (1+x)^2*(1+2*z)$
 substvar(s, (x, y));
@@ -14,7 +14,10 @@ p = substvar(s, (z, t))$
 _mode = POLY$
 p;
 substvar(s, (x, y)) - (1+y)^2*(1+2*z);
+r = 0$
 r = substvar(s, (x, y), (x, t))$
+r;
+try { r = substvar(s, (x, y), (x, y)); } catch { "caught"; };
 r;
 substvar(2.5, (x, y));
 // Powers replaced: x^2 by a value, the lower powers kept or split.
