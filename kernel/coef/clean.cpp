@@ -190,7 +190,8 @@ coef clean_coef_rat(t_cctx* ctx, coef c) {
   switch (c.flag) {
     case BH_DBL: return rat_dbl(ctx, c);
     case BH_ZDBL: return rat_complexe(ctx, c);
-    case BH_POLY: zlk_hooked(s_polyclean, "coef_register_polyclean")(ctx, c, clean_coef_rat); return c;
+    case BH_POLY:
+    case BH_POLP: zlk_hooked(s_polyclean, "coef_register_polyclean")(ctx, c, clean_coef_rat); return c;
     default: return c;  // blocks hold no rule of their own yet; every other kind is left as it is
   }
 }
@@ -204,7 +205,8 @@ coef clean_coef_rateps(t_cctx* ctx, coef c) {
       clean_coef_eps(ctx, &c);
       if (c.flag == BH_ZDBL) return rat_complexe(ctx, c);
       return c.flag == BH_DBL ? rat_dbl(ctx, c) : c;
-    case BH_POLY: zlk_hooked(s_polyclean, "coef_register_polyclean")(ctx, c, clean_coef_rateps); return c;
+    case BH_POLY:
+    case BH_POLP: zlk_hooked(s_polyclean, "coef_register_polyclean")(ctx, c, clean_coef_rateps); return c;
     case BH_RAT: case BH_ZRAT: case BH_QUAD: case BH_ZQUAD:
     case BH_INTDBL: case BH_ZINTDBL: case BH_INTQUAD: case BH_ZINTQUAD:
       clean_coef_eps(ctx, &c);

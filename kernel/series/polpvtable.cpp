@@ -124,6 +124,17 @@ void polp_clean_eps(t_cctx* ctx, coef* c) {
   *c = supzero(*c);
 }
 
+// The rational cleanings of both recursive forms, through the coefficient
+// layer's hook: every coefficient by the rule, then the zeros dropped.
+void recursive_clean(t_cctx* ctx, coef& c, coef (*rule)(t_cctx*, coef)) {
+  if (c.flag != BH_POLP) return polynome_clean(ctx, c, rule);
+  polplein& p = coef2polp(c);
+  for (int i = 0, n = p.getlen(); i < n; ++i)
+    if (!zlk_iszero(p.cells[i])) p.cells[i] = rule(ctx, p.cells[i]);
+  c = supzero(c);
+}
+[[maybe_unused]] const bool s_recursiveclean = (coef_register_polyclean(recursive_clean), true);
+
 int polp_export_coef(t_cctx* ctx, coef const* c, void* user, t_output_info* info, t_export_emit emit, int first) {
   const polplein& p = coef2polp(*c);
   const int k = info->findvar_getval(p.var);

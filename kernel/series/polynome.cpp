@@ -179,9 +179,6 @@ static coef clean_eps_rule(t_cctx* ctx, coef c) {
   return c;
 }
 void polr_clean_eps_coef(t_cctx* ctx, coef* p) { polynome_clean(ctx, *p, clean_eps_rule); }
-namespace {
-[[maybe_unused]] const bool s_polyclean = (coef_register_polyclean(polynome_clean), true);
-}  // namespace
 
 int polr_export_coef(t_cctx* ctx, coef const* c, void* user, t_output_info* info, t_export_emit emit, int first) {
   const polynome& p = coef2poly(*c);
