@@ -3,6 +3,7 @@
 // one without, for real and complex bases. Exact modes stay exact where the
 // value is rational (machine rationals take a root through doubles).
 macro cases {
+  a = (2/3)^3;
   a = 3^(-2);
   a = 2^-1;
   a = (1/3)^(-2);
