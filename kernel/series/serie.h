@@ -172,6 +172,8 @@ bool t_serie_div_euclid_cste(t_cctx* cctx, const t_idcommon* a, const t_idcommon
                              t_idcommon*& r);
 bool t_cste_div_euclid_serie(t_cctx* cctx, const t_idcommon* a, const t_idcommon* b, t_variable* x, t_idcommon*& q,
                              t_idcommon*& r);
+bool t_constante_div_euclid(t_cctx* cctx, const t_idcommon* a, const t_idcommon* b, t_variable* x, t_idcommon*& q,
+                            t_idcommon*& r);
 bool t_serie_div_euclid_serie(t_cctx* cctx, const t_idcommon* a, const t_idcommon* b, t_variable* x, t_idcommon*& q,
                               t_idcommon*& r);
 t_idcommon* serie_gcd_serie(t_cctx* cctx, t_idcommon* a, int ta, t_idcommon* b, int tb);

@@ -201,6 +201,19 @@ bool t_serie_div_euclid_cste(t_cctx* cctx, const t_idcommon* a, const t_idcommon
   return true;
 }
 
+// Two constants: the pair's Euclidean division of the coefficient table; a
+// zero divisor is its division-by-zero error.
+bool t_constante_div_euclid(t_cctx* cctx, const t_idcommon* a, const t_idcommon* b, t_variable*, t_idcommon*& q,
+                            t_idcommon*& r) {
+  const coef& x = static_cast<const t_constante*>(a)->getcoef();
+  const coef& y = static_cast<const t_constante*>(b)->getcoef();
+  coef rest = coef_zero();
+  coef quot = coef_rec(x).division_euclid[(unsigned char)y.flag](cctx, &x, &y, &rest);
+  q = new t_constante(nullptr, quot);
+  r = new t_constante(nullptr, rest);
+  return true;
+}
+
 bool t_cste_div_euclid_serie(t_cctx*, const t_idcommon* a, const t_idcommon*, t_variable*, t_idcommon*& q,
                              t_idcommon*& r) {
   q = new t_constante(nullptr, coef_zero());
@@ -266,6 +279,7 @@ void serie_algebra_init() {
   t_id_vtable* v = g_zlk_id_vtable;
   v[IDF_SERIE].div_euclid[IDF_CONSTANTE] = t_serie_div_euclid_cste;
   v[IDF_CONSTANTE].div_euclid[IDF_SERIE] = t_cste_div_euclid_serie;
+  v[IDF_CONSTANTE].div_euclid[IDF_CONSTANTE] = t_constante_div_euclid;
   v[IDF_SERIE].div_euclid[IDF_SERIE] = t_serie_div_euclid_serie;
   v[IDF_SERIE].gcd[IDF_SERIE] = serie_gcd_serie;
 }
