@@ -6,6 +6,7 @@
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "numbers/bias.h"
+#include "numbers/dblcoef.h"
 #include "numbers/fpmpcoef.h"
 #include "numbers/intdblcoef.h"
 #include "numbers/quadcoef.h"
@@ -268,7 +269,7 @@ coef laplace_fpmp(const coef& s, int j, int n, const coef& alpha, bool phi, cons
 t_dbiasinterval ivof(const coef& c) {
   if (c.flag == BH_ZERO) return {0, 0};
   if (c.flag == BH_INTDBL) return *coef_ptr<t_dbiasinterval*>(c);
-  const double v = coef_rec(c).coef2dbl(&c);
+  const double v = coef2dbl(c);
   return {v, v};
 }
 
@@ -326,7 +327,8 @@ coef laplace_interval(const coef& s, int j, int n, const coef& alpha, bool phi, 
   return intdbl2coef(intdbl_cree(f.inf, f.sup));
 }
 
-double dblof(const coef& c) { return c.flag == BH_ZERO ? 0.0 : coef_rec(c).coef2dbl(&c); }
+// Every real kind, machine rationals included, read as a double.
+double dblof(const coef& c) { return coef2dbl(c); }
 
 
 coef dblresult(double v, bool ok, t_eModeNum m, const char* who) {

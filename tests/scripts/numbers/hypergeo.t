@@ -22,3 +22,7 @@ try { lapphi(0.5, 1, 1, 2); } catch { };
 _modenum = NUMDBLINT$
 h = hyp2f1(1, 1, 2, 0.5);
 _modenum = NUMDBL$
+// machine rational arguments are read as doubles
+_modenum = NUMRAT$
+h = hyp2f1(1, 1, 2, 1/2);
+b = lapcoef(1/2, 1, 3/10) - lapcoef(0.5, 1, 0.3);
