@@ -3,8 +3,10 @@
 
 int saveFcoef_exp(FILE* f, int kind, int nexp, int ncol, const int* exps) {
   int r = fprintf(f, "%2d  ", kind);
-  for (int i = 0; i < nexp; ++i) r = fprintf(f, "%4d", exps[i]);
-  for (int i = nexp; i < ncol; ++i) r = fprintf(f, "%4d", 0);
+  // A blank before every field: a wide exponent must not run into the one
+  // before it.
+  for (int i = 0; i < nexp; ++i) r = fprintf(f, " %3d", exps[i]);
+  for (int i = nexp; i < ncol; ++i) r = fprintf(f, " %3d", 0);
   return r > 0;
 }
 

@@ -1,6 +1,8 @@
 // Formatted series files: header, term lines, and the writers and readers of
 // series and constants.
+#include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include "coef/coef_reptypes.h"
@@ -10,6 +12,7 @@
 #include "coef/coefvtable_default.h"
 #include "numbers/modenum_convert.h"
 #include <string>
+#include <vector>
 #include "output/serfile.h"
 #include "series/idobject.h"
 #include "runtime/affect.h"
@@ -22,6 +25,7 @@
 #include "runtime/zlk_state.h"
 #include "series/constante.h"
 #include "series/serie.h"
+#include "series/serie_textline.h"
 #include "runtime/zlk_os.h"
 
 namespace {
@@ -83,30 +87,31 @@ FILE* loadopenF(t_cctx* ctx, const char* path, int& row, const char*& version, b
   if (!fullpath(full, usepath && ctx && ctx->getPath() ? ctx->getPath() : "", path)) return nullptr;
   FILE* f = zlk_open(full, "r");
   if (!f) return nullptr;
+  // The version, name and type lines hold one word each; the comment line
+  // anything. A file without version line starts with the name.
   int error = 250;
-  char first;
-  errno = 0;
-  if (fscanf(f, "%c", &first) == 1) {
-    rewind(f);
-    // The name is not kept: it is skipped whatever its length. The version
-    // and type words are compared with short known texts only.
-    char v[512], type[512];
-    if (first == ':') {
-      if (fscanf(f, "%511s\n%*s\n%511s\n%*[^\n]", v, type) == 2 && errno == 0) {
-        if (strcmp(v, ":002") && strcmp(v, ":003")) {
+  std::string line, comment;
+  std::string_view first, name, type;
+  if (textline_read(f, line) == t_textline::line && textline_word(line, first)) {
+    if (first[0] == ':') {
+      const std::string v(first);
+      std::string nameline;
+      if (textline_read(f, nameline) == t_textline::line && textline_word(nameline, name) &&
+          textline_read(f, line) == t_textline::line && textline_word(line, type) &&
+          textline_read(f, comment) == t_textline::line) {
+        if (v != ":002" && v != ":003") {
           error = 252;
         } else {
           error = 253;
           for (int r = 0; r < zlk_id_vtable_count(); ++r)
-            if (g_zlk_id_vtable[r].type_name && !strcmp(g_zlk_id_vtable[r].type_name, type)) {
+            if (g_zlk_id_vtable[r].type_name && type == g_zlk_id_vtable[r].type_name) {
               row = r;
               error = 0;
               break;
             }
         }
       }
-    } else if (fscanf(f, "%*s") != EOF && errno == 0) {
-      (void)!fscanf(f, "\n%*[^\n]");
+    } else if (textline_read(f, comment) == t_textline::line) {
       row = 1;
       error = 0;
     }
@@ -169,41 +174,87 @@ bool saveconstF(t_cctx*, const t_constante* c, const char* path, const char* nam
   return ok;
 }
 
+namespace {
+
+// The run-time error that refuses a term line, 0 when it was read. The kind's
+// own reader sees the line alone, after the kind field: what it leaves must
+// be blanks.
+int read_term(const std::string& line, const std::vector<std::string_view>& fields, int k, int n, int* exps,
+              coef& term) {
+  if ((int)fields.size() < n + 2) return 200;
+  for (int i = 0; i < n; ++i) {
+    long long e;
+    switch (textline_int(fields[i + 1], INT32_MIN, INT32_MAX, e)) {
+      case t_textint::ok: break;
+      case t_textint::outofrange: return 705;
+      default: return 200;
+    }
+  }
+  std::string rest(line, (size_t)(fields[0].data() + fields[0].size() - line.data()));
+  rest += '\n';
+  FILE* m = fmemopen(rest.data(), rest.size(), "r");
+  if (!m) return 428;
+  int status = 0;
+  term = coef_kindrec(k).loadF(m, n, exps, &status);
+  for (int c; status && (c = getc(m)) != EOF;)
+    if (!isspace(c)) status = 0;
+  fclose(m);
+  if (status) return 0;
+  annulcoef(&term);
+  return 200;
+}
+
+// The zero-constant line: its kind and one number, which is dropped.
+bool zero_line(const std::vector<std::string_view>& fields) {
+  if (fields.size() != 2) return false;
+  const std::string text(fields[1]);
+  char* end = nullptr;
+  (void)strtod(text.c_str(), &end);
+  return end && *end == '\0' && end != text.c_str();
+}
+
+}  // namespace
+
 coef loadFcoef(t_cctx* ctx, FILE* f, int& success, int n, t_variable** table, int* exps) {
   coef sum = coef_zero();
-  int line = 1, k = 0, got = 0;
+  int line = 0, error = 0;
   const char repkind = ctx && ctx->isValidMode(ctx->getMode()) ? (char)ctx->getpMode()->getcoefkind() : (char)BH_POLY;
-  while (success == 1 && (got = fscanf(f, "%d", &k)) == 1) {
-    errno = 0;
-    coef term = coef_zero();
-    if (k == 0) {
-      double dropped;
-      success = fscanf(f, "%le\n", &dropped) == 1;
-    } else if (number_line(k)) {
-      int status = 0;
-      term = coef_kindrec(k).loadF(f, n, exps, &status);
-      success = status;
-      if (!success) annulcoef(&term);
-    } else {
-      zlk_runerror(200, line);
-      annulcoef(&sum);
-      success = 0;
-      return coef_zero();
-    }
+  std::string text;
+  while (success == 1 && !error) {
+    const t_textline got = textline_read(f, text);
+    if (got == t_textline::end) break;
     ++line;
-    if (!success) break;
+    if (got != t_textline::line) {
+      error = got == t_textline::failed ? 428 : 200;
+      break;
+    }
+    const std::vector<std::string_view> fields = textline_fields(text);
+    if (fields.empty()) continue;  // a blank line holds no term
+    long long k;
+    coef term = coef_zero();
+    if (textline_int(fields[0], 0, BH_MAXKIND, k) != t_textint::ok)
+      error = 200;
+    else if (k == 0)
+      error = zero_line(fields) ? 0 : 200;
+    else if (number_line((int)k))
+      error = read_term(text, fields, (int)k, n, exps, term);
+    else
+      error = 200;
+    if (error) break;
     modenum_convert(ctx, &term);
     for (int i = 0; i < n && !zlk_iszero(term); ++i)
       if (exps[i] != 0) term = zlk_mulcoef(term, 0, coef_kindrec(repkind).crecoef(repkind, table[i], exps[i]), 0);
     sum = zlk_addcoef(sum, 0, term, 0);
   }
-  const bool failed = (success == 0 && !t_cctx::haveError()) || got == 0;
-  if (failed || success == 0) {
-    if (failed) {
-      if (errno != 0)
-        zlk_runerror(428, strerror(errno));
+  if (error || success == 0) {
+    // A reader of the line may have said why already.
+    if (!t_cctx::haveError()) {
+      if (error == 428)
+        zlk_runerror(ctx, 428, strerror(errno ? errno : EIO));
+      else if (error == 705)
+        zlk_runerror(ctx, 705);
       else
-        zlk_runerror(200, line);
+        zlk_runerror(ctx, 200, line);
     }
     success = 0;
     annulcoef(&sum);

@@ -5,7 +5,9 @@
 // for a size.
 #include <cerrno>
 #include <cstdlib>
+#include <climits>
 #include <cstring>
+#include <string>
 #include <sys/stat.h>
 #include <unordered_set>
 #include "coef/coefvtable.h"
@@ -18,6 +20,7 @@
 #include "series/serie.h"
 #include "runtime/idflag.h"
 #include "series/serie_fileops.h"
+#include "series/serie_textline.h"
 
 namespace {
 
@@ -125,25 +128,30 @@ int descript_load(t_cctx* c, FILE* f, const char* version, t_variable**& table, 
 int descript_loadF(t_cctx* c, FILE* f, t_variable**& table, int32_t& count) {
   table = nullptr;
   count = 0;
-  int32_t n;
-  errno = 0;
-  if (fscanf(f, "%d\n", &n) != 1 || errno != 0) return 0;
+  std::string line;
+  std::string_view word;
+  long long n;
+  if (textline_read(f, line) != t_textline::line || !textline_word(line, word) ||
+      textline_int(word, 0, INT32_MAX, n) != t_textint::ok)
+    return 0;
   const long long left = remaining(f);
   // A name and its line end take two bytes at least.
-  if (n < 0 || (left >= 0 && (long long)n * 2 > left) || (left < 0 && n > (1 << 20))) return 0;
+  if ((left >= 0 && n * 2 > left) || (left < 0 && n > (1 << 20))) return 0;
   table = static_cast<t_variable**>(calloc((size_t)n + 1, sizeof(t_variable*)));
   if (!table) return 0;
-  count = n;
-  for (int32_t i = 0; i < n; ++i) {
-    char name[265];
-    // One byte more than a name may have: a longer token fails the file.
-    if (fscanf(f, "%264s", name) != 1 || strlen(name) > 263) return 0;
-    fscanf(f, "\n");
-    t_variable* v = zlk_variable_byname(c, name, 1);
+  count = (int32_t)n;
+  std::unordered_set<const t_variable*> seen;
+  for (int32_t i = 0; i < count; ++i) {
+    if (textline_read(f, line) != t_textline::line || !textline_word(line, word) || word.size() > 263) return 0;
+    const std::string name(word);
+    t_variable* v = zlk_variable_byname(c, name.c_str(), 1);
     if (!v) {
-      zlk_runerror(c, 332, name);
+      zlk_runerror(c, 332, name.c_str());
       return 0;
     }
+    // A writer names each variable once: two columns of one variable would
+    // add their exponents beyond what either line says.
+    if (!seen.insert(v).second) return 0;
     table[i] = v;
   }
   return 1;

@@ -199,6 +199,12 @@ TEST_F(SerieFiles, FormattedFilesWithBadVariablesFail) {
       {"count beyond the file", "2147483647\nx\n"},
       {"negative count", "-3\n"},
       {"missing names", "3\nx\ny\n"},
+      {"two names on a line", "2\nx y\n"},
+      {"count and a name on one line", "1 x\n"},
+      {"count not a number", "1.0\nx\n"},
+      {"count beyond 32 bits", "4294967297\nx\n"},
+      {"last name without its newline", "1\nx"},
+      {"a name twice", "2\nx\nx\n"},
   };
   for (auto& r : rows) {
     FILE* f = file_of(r.text);
@@ -215,6 +221,154 @@ TEST_F(SerieFiles, FormattedFilesWithBadVariablesFail) {
   EXPECT_EQ(strlen(table[0]->getName()), 263u);
   free(table);
   fclose(f);
+}
+
+// Whether running f reports run-time error n first: the reader names the
+// cause, then the series layer says the file could not be read.
+template <class F>
+bool raises_first(int n, F f) {
+  static std::string first;
+  first.clear();
+  zlk_setfunchook_msgerror(ZLK_HOOK_GUARD, [](const char*, int, int, int, int, int, const char* t) {
+    if (first.empty()) first = t && *t ? t : " ";
+  });
+  FILE* sink = tmpfile();
+  FILE* olderr = zlk_getstderr();
+  zlk_setstderr(sink);
+  zlk_seterrorflag(0);
+  f();
+  const bool flagged = zlk_errorflag() != 0;
+  zlk_seterrorflag(0);
+  zlk_setstderr(olderr);
+  fclose(sink);
+  zlk_setfunchook_msgerror(ZLK_HOOK_GUARD, nullptr);
+  return flagged && matches_catalogue_format(first, zlk_getmsgerror(n));
+}
+
+// Each line of a formatted file is read whole and must hold the fields its
+// place calls for: a cut line, an exponent beyond 32 bits, a field too many or
+// too few refuses the file with a numbered error; blank lines and trailing
+// blanks change nothing.
+TEST_F(SerieFiles, FormattedLinesAreReadWhole) {
+  const std::string head1 = ":003\ns\nSERIE\nnote\n1\nx\n", head2 = ":003\ns\nSERIE\nnote\n2\nx\ny\n";
+  const std::string good = " 2     0    +1.2500000000000000E-01\n 2     1    +7.5000000000000000E-01\n";
+  struct row {
+    const char* what;
+    int error;  // 0: loads, equal to the value of same
+    std::string text, same;
+  } rows[] = {
+      {"whole file", 0, head1 + good, head1 + good},
+      {"exponent of the value cut", 200, head1 + good.substr(0, good.size() - 2), ""},
+      {"value cut to its first digit", 200, head1 + good.substr(0, good.size() - 22), ""},
+      {"last newline missing", 200, head1 + good.substr(0, good.size() - 1), ""},
+      {"line cut after the kind", 200, head1 + " 2", ""},
+      {"exponent 2^31", 705, head1 + " 2   2147483648    +1.0E+00\n", ""},
+      {"exponent 2^32 + 1", 705, head1 + " 2   4294967297    +1.0E+00\n", ""},
+      {"exponent below -2^31", 705, head1 + " 2   -2147483649    +1.0E+00\n", ""},
+      {"exponent beyond 64 bits", 705, head1 + " 2   99999999999999999999999    +1.0E+00\n", ""},
+      {"exponent -2^31", 0, head1 + " 2   -2147483648    +1.0E+00\n", head1 + " 2 -2147483648 1\n"},
+      {"exponent not an integer", 200, head1 + " 2   1.5    +1.0E+00\n", ""},
+      {"exponent with a tail", 200, head1 + " 2   1x    +1.0E+00\n", ""},
+      {"fields too many", 200, head1 + " 2 1 2 3 4 5 +1.0E+00\n", ""},
+      {"value missing", 200, head2 + " 2   1   2\n", ""},
+      {"exponent missing", 200, head2 + " 2   1    +1.0E+00\n", ""},
+      {"two terms on one line", 200, head1 + " 2  0  +1.0E+00  2  1  +2.0E+00\n", ""},
+      {"a term over two lines", 200, head1 + " 2  0\n  +1.0E+00\n", ""},
+      {"kind not a number", 200, head1 + " x   0    +1.0E+00\n", ""},
+      {"kind beyond the kinds", 200, head1 + " 4294967298   0    +1.0E+00\n", ""},
+      {"complex part missing", 200, head1 + " 3   0    +1.0E+00\n", ""},
+      {"complex with a third part", 200, head1 + " 3   0    +1.0E+00  +2.0E+00  +3.0E+00\n", ""},
+      {"rational with a third field", 200, head1 + " 7   0    1 2 3\n", ""},
+      {"GMP integer with a second field", 200, head1 + " 22   0       12 13\n", ""},
+      {"zero line with a second number", 200, ":003\nz\nCONST\nnote\n 0      +0.0E+00 1\n", ""},
+      {"zero byte in a line", 200, head1 + std::string(" 2 0 +1.0E+00\0 7\n", 17), ""},
+      {"name line of two words", 250, ":003\ns t\nSERIE\nnote\n0\n", ""},
+      {"type line of two words", 250, ":003\ns\nSERIE x\nnote\n0\n", ""},
+      {"comment line cut", 250, ":003\ns\nSERIE\nnote", ""},
+      {"blank lines and blanks", 0, head1 + "\n 2 0 +1.25E-01   \n  \n\t2 1 +7.5E-01\r\n",
+       head1 + good},
+  };
+  for (auto& r : rows) {
+    spill(path("f") + ".zlF", r.text);
+    t_idcommon* v = reinterpret_cast<t_idcommon*>(1);
+    if (r.error) {
+      EXPECT_TRUE(raises_first(r.error, [&] { v = loadidcF(&ctx, path("f").c_str(), false); })) << r.what;
+      EXPECT_EQ(v, nullptr) << r.what;
+      continue;
+    }
+    spill(path("same") + ".zlF", r.same);
+    t_idcommon* w = nullptr;
+    EXPECT_TRUE(quiet([&] {
+      v = loadidcF(&ctx, path("f").c_str(), false);
+      w = loadidcF(&ctx, path("same").c_str(), false);
+    })) << r.what;
+    ASSERT_TRUE(v && w) << r.what;
+    EXPECT_TRUE(idcoef_equal(static_cast<t_idcoef*>(v)->getcoef(), static_cast<t_idcoef*>(w)->getcoef())) << r.what;
+    v->Vdelete();
+    w->Vdelete();
+  }
+}
+
+// Exponents of four digits or more, and at the ends of the 32-bit range, keep
+// a blank before them: the file reads back to the same series.
+TEST_F(SerieFiles, WideExponentsRoundTripThroughFormattedFiles) {
+  t_variable* a = adrvar(&ctx, "a", 1);
+  t_variable* b = adrvar(&ctx, "b", 1);
+  const int pairs[][2] = {{1000, -100}, {INT32_MAX, INT32_MIN}, {0, 12345}, {-999, 7}};
+  coef c = coef_zero();
+  for (const auto& e : pairs) {
+    coef m = doublcoef(1.5);
+    for (int i : {0, 1})
+      if (e[i]) m = zlk_mulcoef(m, 0, g_zlk_coef_vtable[BH_POLY].crecoef(BH_POLY, i ? b : a, e[i]), 0);
+    c = zlk_addcoef(c, 0, m, 0);
+  }
+  t_serie s("s", c, 1, 1);
+  t_idcommon* r = nullptr;
+  EXPECT_TRUE(quiet([&] {
+    ASSERT_TRUE(s.VsaveF(&ctx, path("w").c_str(), "s", ""));
+    r = loadidcF(&ctx, path("w").c_str(), false);
+  })) << slurp(path("w.zlF"));
+  ASSERT_NE(r, nullptr) << slurp(path("w.zlF"));
+  EXPECT_TRUE(idcoef_equal(static_cast<t_idcoef*>(r)->getcoef(), s.getcoef())) << slurp(path("w.zlF"));
+  r->Vdelete();
+}
+
+// Every prefix of a written file that ends inside a line is refused; one that
+// ends after a whole term line is the sum of the terms it holds.
+TEST_F(SerieFiles, CutFormattedFilesAreRefused) {
+  std::mt19937 g(17);
+  coef c = coef_zero();
+  while (c.flag != BH_POLY || coef2poly(c).getlen() < 4) {
+    annulcoef(&c);
+    c = random_series(g);
+  }
+  t_serie s("s", c, 1, 1);
+  ASSERT_TRUE(quiet([&] { EXPECT_TRUE(s.VsaveF(&ctx, path("good").c_str(), "s", "")); }));
+  const std::string text = slurp(path("good.zlF"));
+  size_t body = 0;  // the end of the variable names
+  for (int lines = 0, need = 5 + s.getcountvar(); lines < need; ++body) lines += text[body] == '\n';
+  size_t terms = 0;
+  FILE* sink = tmpfile();
+  FILE* olderr = zlk_getstderr();
+  zlk_setstderr(sink);
+  for (size_t n = 1; n <= text.size(); ++n) {
+    spill(path("cut") + ".zlF", text.substr(0, n));
+    t_idcommon* r = nullptr;
+    const bool whole = text[n - 1] == '\n';
+    quiet([&] { r = loadidcF(&ctx, path("cut").c_str(), false); });
+    if (!whole || n < body) {
+      EXPECT_EQ(r, nullptr) << "prefix " << n;
+    } else {
+      ASSERT_NE(r, nullptr) << "prefix " << n;
+      ++terms;
+      if (n == text.size()) { EXPECT_TRUE(idcoef_equal(static_cast<t_idcoef*>(r)->getcoef(), s.getcoef())); }
+    }
+    if (r) r->Vdelete();
+    zlk_seterrorflag(0);
+  }
+  zlk_setstderr(olderr);
+  fclose(sink);
+  EXPECT_GT(terms, 4u);
 }
 
 TEST_F(SerieFiles, RandomSeriesAndConstantsRoundTripThroughBothFiles) {

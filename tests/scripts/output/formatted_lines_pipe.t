@@ -1,0 +1,1 @@
+formatted_lines.t
