@@ -1,7 +1,10 @@
 // The console program: starts the kernel on the terminal's streams and runs one
 // script file, or the read-eval loop until end of input.
 #include <pthread.h>
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include "language/interp/parse_entry.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_path.h"
@@ -37,6 +40,18 @@ void* run_kernel(void* p) {
   return nullptr;
 }
 
+// Output that could not be written (a full disk, a closed pipe) is lost: the
+// status says so, whatever the statements did.
+int finish(int status) {
+  errno = 0;
+  const bool out = fflush(stdout) == 0 && !ferror(stdout);
+  const int why = errno;
+  const bool err = fflush(stderr) == 0 && !ferror(stderr);
+  if (out && err) return status;
+  if (!out) fprintf(stderr, "zelk: the output could not be written%s%s\n", why ? ": " : "", why ? strerror(why) : "");
+  return ZLK_EXIT_OUTPUTLOST;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,8 +70,8 @@ int main(int argc, char** argv) {
     sigfillset(&all);
     pthread_sigmask(SIG_BLOCK, &all, nullptr);
     pthread_join(kernel, nullptr);
-    return args.status;
+    return finish(args.status);
   }
   run_kernel(&args);  // no thread could be made: the kernel runs here
-  return args.status;
+  return finish(args.status);
 }

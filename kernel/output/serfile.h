@@ -19,11 +19,13 @@ struct Hcoef;
 
 // ---- writing ----
 // A new file that takes the place of path only through serfile_commit: the
-// bytes go to a temporary file in the same directory (error 254 with path when
-// it cannot be created).
+// bytes go to a temporary file beside it (beside the file a link names), or
+// straight to a target that is not a regular file (error 254 with path when
+// it cannot be created or opened).
 FILE* serfile_create(const char* path, const char* mode);
-// Closes f; when ok and every write and the close succeeded, the file replaces
-// its target, otherwise it is removed. True when the file is in place.
+// Closes f; when ok and every write, the flush and the close succeeded, the
+// file replaces its target, otherwise it is removed. True when the file is in
+// place.
 bool serfile_commit(FILE* f, bool ok);
 
 // ---- binary ----

@@ -1,6 +1,7 @@
-// Series files are written to a new file beside their target and moved onto it
-// only once every byte, the close included, went out: a failed save leaves
-// neither a partial file nor a damaged older one.
+// Series files and exports are written to a new file beside their target and
+// moved onto it only once every byte, the close included, went out: a failed
+// save leaves neither a partial file nor a damaged older one. A target that is
+// not a regular file (a device, a pipe) is written in place.
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <unordered_map>
 #include "output/serfile.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_state.h"
 
 namespace {
 
@@ -44,7 +46,24 @@ mode_t created_mode() {
 }  // namespace
 
 FILE* serfile_create(const char* path, const char* mode) {
-  std::string temp(path);
+  // A link is followed: the file it names is replaced and the link kept.
+  std::string target(path);
+  struct stat st;
+  if (lstat(path, &st) == 0 && S_ISLNK(st.st_mode))
+    if (char* real = realpath(path, nullptr)) {
+      target = real;
+      free(real);
+    }
+  // What is not a regular file (a device, a pipe) cannot be replaced: it is
+  // written in place.
+  if (stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    FILE* f = zlk_open(path, mode);
+    if (!f) return nullptr;
+    std::lock_guard<std::mutex> hold(g_lock);
+    registry()[f] = pending{"", path};
+    return f;
+  }
+  std::string temp(target);
   const size_t slash = temp.rfind('/');
   temp.erase(slash == std::string::npos ? 0 : slash + 1);
   temp += ".zlk-save-XXXXXX";
@@ -66,7 +85,7 @@ FILE* serfile_create(const char* path, const char* mode) {
     return nullptr;
   }
   std::lock_guard<std::mutex> hold(g_lock);
-  registry()[f] = pending{temp, path};
+  registry()[f] = pending{temp, target};
   return f;
 }
 
@@ -82,6 +101,7 @@ bool serfile_commit(FILE* f, bool ok) {
   }
   ok = fflush(f) == 0 && !ferror(f) && ok;
   ok = fclose(f) == 0 && ok;
+  if (p.temp.empty()) return ok;
   if (ok && rename(p.temp.c_str(), p.target.c_str()) == 0) return true;
   unlink(p.temp.c_str());
   return false;

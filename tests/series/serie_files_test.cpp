@@ -752,6 +752,27 @@ TEST_F(SerieFiles, FailedWritesAreReportedAndLeaveNoFile) {
   signal(SIGXFSZ, oldsig);
 }
 
+// A link is followed: the file it names gets the new bytes and the link stays.
+// A target that is not a regular file is written in place, never replaced: a
+// device that takes the bytes takes them, a full one fails the save.
+TEST_F(SerieFiles, LinksAndDevicesAsTargets) {
+  t_serie s("s", make({{{1, 0, 0, 0, 0}, 1}, {{2, 0, 0, 0, 0}, 2}}), 1, 1);
+  namespace fs = std::filesystem;
+  spill(path("real.zlk"), "older file");
+  fs::create_symlink(path("real.zlk"), path("link.zlk"));
+  fs::create_symlink("/dev/null", path("null.zlk"));
+  fs::create_symlink("/dev/full", path("full.zlk"));
+  fs::create_symlink("/dev/full", path("full.zlF"));
+  EXPECT_TRUE(quiet([&] { EXPECT_TRUE(s.Vsave(&ctx, path("link").c_str(), "s", "")); }));
+  EXPECT_TRUE(fs::is_symlink(path("link.zlk")));
+  EXPECT_NE(slurp(path("real.zlk")), "older file");
+  EXPECT_TRUE(quiet([&] { EXPECT_TRUE(s.Vsave(&ctx, path("null").c_str(), "s", "")); }));
+  EXPECT_TRUE(raises(338, [&] { EXPECT_FALSE(s.Vsave(&ctx, path("full").c_str(), "s", "")); }));
+  EXPECT_TRUE(raises(338, [&] { EXPECT_FALSE(s.VsaveF(&ctx, path("full").c_str(), "s", "")); }));
+  for (const char* dev : {"/dev/null", "/dev/full"}) { EXPECT_TRUE(fs::is_character_file(dev)) << dev; }
+  EXPECT_EQ(listing(dir), (std::vector<std::string>{"full.zlF", "full.zlk", "link.zlk", "null.zlk", "real.zlk"}));
+}
+
 // The value facade writes and reads formatted files: a series and a constant
 // come back equal, taken relative to the context's search path; a file that
 // cannot be read gives an empty value and the reader's error.

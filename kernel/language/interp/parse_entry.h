@@ -13,6 +13,7 @@ enum zlk_exit_status {
   ZLK_EXIT_SUCCESS = 0,
   ZLK_EXIT_FAILED = 1,     // a statement failed (script file, or input not from a terminal)
   ZLK_EXIT_NOSCRIPT = 2,   // the script file named on the command line was not found
+  ZLK_EXIT_OUTPUTLOST = 3, // standard output or standard error could not be written
 };
 
 // Runs the read-eval loop on the console until end of input or "quit". When the

@@ -22,9 +22,9 @@ sauve_c(s, "s6.c");
 ! "cmp s.f s6.f";
 ! "cmp s.c s6.c";
 _affdist = 1$
+// a value without a TeX form writes no file (the listing below has no w.tex)
 w = "text"$
 sauve_tex(w, "w.tex");
-! "wc -c w.tex";
 sauve_fortran(s, "missing/s.f");
 ! "echo no; touch injected";
 ! "ls";
