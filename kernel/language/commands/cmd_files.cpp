@@ -67,7 +67,11 @@ void tree_close_int(t_cctx* cctx, int index, treeabs*) {
   tree_getedparam_int(cctx, index, tag, value);
   absrun_setend(*tag, *value);
   if (!tree_file_double()) return zlk_runerror(cctx, 70);
-  filerw_close(tree_file_double());
+  // What print wrote is buffered: a write that failed shows here.
+  t_fileio* io = tree_file_double();
+  FILE* f = io->getFile();
+  if (f && io->isopenwrite() && (fflush(f) != 0 || ferror(f))) zlk_runerror(cctx, 338, io->getFilename());
+  filerw_close(io);
   tree_file_double()->Vdelete();
   tree_file_double() = nullptr;
 }

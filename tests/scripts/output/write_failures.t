@@ -1,10 +1,13 @@
-// A write that fails is an error and the older file stays: exports to a full
-// device, an export that fails, series files that go beyond the file size
-// limit; the console's status says when its own output was lost.
+// A write that fails is an error and the older file stays: exports and print
+// to a full device, an export that fails, series files that go beyond the
+// file size limit; the console's status says when its own output was lost.
 _path = "./"$
 p = (1+x)^2$
 try { sauve_tex(p, "/dev/full"); } catch { "refused"; };
 try { sauve_c(p, "/dev/full"); } catch { "refused"; };
+ecriture("/dev/full");
+print(7);
+try { close; } catch { "refused"; };
 w = "text"$
 try { sauve_tex(w, "keep.tex"); } catch { "refused"; };
 ! "cat keep.tex";
