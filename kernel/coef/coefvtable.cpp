@@ -111,7 +111,7 @@ void coef_vtable_init_default(t_coef_vtable& r) {
   fill1(r.gcd, coefvtable_default_gcd);
   fill1(r.gcdext, coefvtable_default_gcdext);
   fill1(r.divgcd, coefvtable_default_divgcd);
-  fill1(r.atan2, coefvtable_default_operator2);
+  fill1(r.atan2, coefvtable_default_atan2);
   r.gcd_allcoef = coefvtable_default_gcd_allcoef;
   r.save = coefvtable_default_save;
   r.load = coefvtable_default_load;

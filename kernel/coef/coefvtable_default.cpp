@@ -186,7 +186,16 @@ coef coefvtable_default_substpowser(t_cctx* ctx, coef const* a, t_variable* p0, 
 coef coefvtable_default_conj(t_cctx* ctx, coef* a, int p0) { missing("conj", a->flag); if (!p0) annulcoef(a); return coef_zero(); }
 coef coefvtable_default_real(t_cctx* ctx, coef* a, int p0) { missing("real", a->flag); if (!p0) annulcoef(a); return coef_zero(); }
 coef coefvtable_default_imag(t_cctx* ctx, coef* a, int p0) { missing("imag", a->flag); if (!p0) annulcoef(a); return coef_zero(); }
-coef coefvtable_default_operator2(coef* a, int p0, coef* b, int p1) { missing("operator2", a->flag, b->flag); if (!p0) annulcoef(a); if (!p1) annulcoef(b); return coef_zero(); }
+// The remainder and the two-argument arc tangent share a row layout; each names
+// its own operation.
+static coef missing_pair(const char* op, coef* a, int p0, coef* b, int p1) {
+  missing(op, a->flag, b->flag);
+  if (!p0) annulcoef(a);
+  if (!p1) annulcoef(b);
+  return coef_zero();
+}
+coef coefvtable_default_operator2(coef* a, int p0, coef* b, int p1) { return missing_pair("mod", a, p0, b, p1); }
+coef coefvtable_default_atan2(coef* a, int p0, coef* b, int p1) { return missing_pair("atan2", a, p0, b, p1); }
 coef coefvtable_default_gcd(t_cctx* ctx, coef const* a, coef const* b) { missing("gcd", a->flag, b->flag); return coef_zero(); }
 void coefvtable_default_gcdext(t_cctx* ctx, coef const* a, coef const* b, coef* c3, coef* c4, coef* c5) { missing("gcdext", a->flag, b->flag); }
 bool coefvtable_default_divgcd(t_cctx* ctx, coef* a, coef* b) { missing("divgcd", a->flag, b->flag); return false; }

@@ -79,7 +79,8 @@ coef coefvtable_default_substpowser(t_cctx*, coef const*, t_variable*, int, t_va
 coef coefvtable_default_conj(t_cctx*, coef*, int);
 coef coefvtable_default_real(t_cctx*, coef*, int);
 coef coefvtable_default_imag(t_cctx*, coef*, int);
-coef coefvtable_default_operator2(coef*, int, coef*, int);
+coef coefvtable_default_operator2(coef*, int, coef*, int);  // mod
+coef coefvtable_default_atan2(coef*, int, coef*, int);
 coef coefvtable_default_gcd(t_cctx*, coef const*, coef const*);
 void coefvtable_default_gcdext(t_cctx*, coef const*, coef const*, coef*, coef*, coef*);
 bool coefvtable_default_divgcd(t_cctx*, coef*, coef*);

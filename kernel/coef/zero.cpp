@@ -110,6 +110,8 @@ void coefzero_vtable_init() {
   gc_BHReel[0] = 0;
   gc_BHCplx[0] = 0;
   t_coef_vtable& z = t[0];
+  // messages about an operation on a zero operand name its kind
+  z.name = "ZERO";
   z.Hcoef_stat = stat_hcoef;
   z.abs = z.sqrt = z.tanh = z.asinh = z.atanh = z.arg = zero_func_gen_coef_bool;
   z.acosh = zero_func_gen_coef_bool_nan;

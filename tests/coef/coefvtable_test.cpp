@@ -205,7 +205,7 @@ TEST(CoefDefault, MissingCellsAreRunTimeErrors) {
   coef a = coef_zero(), b = coef_zero();
   a.flag = static_cast<eBHTypeCoef>(40);
   b.flag = static_cast<eBHTypeCoef>(41);
-  coef u = coef_zero();
+  coef u = coef_zero(), z = coef_zero();
   u.flag = BH_UNUSED17;
   struct {
     int n;
@@ -228,6 +228,9 @@ TEST(CoefDefault, MissingCellsAreRunTimeErrors) {
       {516, "angmul est impossible sur un objet de type (17)",
        [&] { r.angmul(nullptr, &u, 1, nullptr, nullptr, nullptr, 0); }},
       {516, "cherchecoef_ang est impossible sur un objet de type (17)", [&] { r.cherchecoef_ang(&u, nullptr, 1); }},
+      // the zero kind by its name; the remainder and the arc tangent by theirs
+      {516, "mod est impossible sur un objet de type (40), ZERO", [&] { g_zlk_coef_vtable[40].mod[0](&a, 1, &z, 1); }},
+      {516, "atan2 est impossible sur un objet de type (40), (41)", [&] { g_zlk_coef_vtable[40].atan2[41](&a, 1, &b, 1); }},
       {473, "pi2coef", [&] { r.pi2coef(); }},
       {473, "loadF", [&] { r.loadF(nullptr, 0, nullptr, nullptr); }},
   };

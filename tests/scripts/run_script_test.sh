@@ -8,6 +8,9 @@
 #                  ZELKDIR (a staged copy), and the directory is shown as <ZELKDIR>
 #                  in the output
 #   <name>.status  the expected exit status (default 0)
+#   <name>.unprivileged  (empty) zelk runs without the right to read any file: as
+#                  the user nobody when the tests run as root, so that a file
+#                  the setup made unreadable is unreadable to it
 #   <name>.args    "none" runs zelk with no argument, the script fed on standard input
 #                  from the file; "pipe": the same through a pipe; any other word is
 #                  the argument given to zelk instead of the script's name
@@ -29,14 +32,19 @@ if [[ -f "$base.setup" ]]; then
   [[ -f "$work/.zelkdir" ]] && envs+=(ZELKDIR="$(cat "$work/.zelkdir")")
 fi
 args=""; [[ -f "$base.args" ]] && args=$(cat "$base.args")
+runas=()
+if [[ -f "$base.unprivileged" ]]; then
+  chmod 755 "$work"; chmod 777 "$home"
+  [[ "$(id -u)" == 0 ]] && runas=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+fi
 if [[ "$args" == none ]]; then
-  env -i "${envs[@]}" "$zelk" < "$(basename "$script")" > "$home.actual" 2>&1; status=$?
+  "${runas[@]}" env -i "${envs[@]}" "$zelk" < "$(basename "$script")" > "$home.actual" 2>&1; status=$?
 elif [[ "$args" == pipe ]]; then
-  cat "$(basename "$script")" | env -i "${envs[@]}" "$zelk" > "$home.actual" 2>&1; status=$?
+  cat "$(basename "$script")" | "${runas[@]}" env -i "${envs[@]}" "$zelk" > "$home.actual" 2>&1; status=$?
 elif [[ -n "$args" ]]; then
-  env -i "${envs[@]}" "$zelk" "$args" > "$home.actual" 2>&1 < /dev/null; status=$?
+  "${runas[@]}" env -i "${envs[@]}" "$zelk" "$args" > "$home.actual" 2>&1 < /dev/null; status=$?
 else
-  env -i "${envs[@]}" "$zelk" "$(basename "$script")" > "$home.actual" 2>&1 < /dev/null; status=$?
+  "${runas[@]}" env -i "${envs[@]}" "$zelk" "$(basename "$script")" > "$home.actual" 2>&1 < /dev/null; status=$?
 fi
 if [[ -f "$work/.zelkdir" ]]; then
   esc=$(sed 's/[][\.*^$/]/\\&/g' "$work/.zelkdir")

@@ -19,6 +19,9 @@
 
 namespace {
 
+// print and read without a file opened by ecriture or lecture
+constexpr int ZLK_ERR_NO_NUMBERS_FILE = 730;
+
 bool is_object(absrun_enum tag) { return tag == kr_opaque || tag == kr_nd_opaque; }
 
 template <t_fileio* (*OPEN)(const char*)>
@@ -40,7 +43,7 @@ void tree_print_int(t_cctx* cctx, int index, treeabs* node) {
   if (!tree_cmd_args(cctx, index, node, tag, value)) return;
   const double x = value->d;
   tree_run_ncleanres(tag, value, 1);
-  if (!tree_file_double()) return zlk_runerror(cctx, 72, "");
+  if (!tree_file_double()) return zlk_runerror(cctx, ZLK_ERR_NO_NUMBERS_FILE);
   FILE* f = tree_file_double()->getFile();
   if (!f || !tree_file_double()->isopenwrite()) return zlk_runerror(cctx, 491, tree_file_double()->getFilename());
   fprintf(f, "%23.16E\n", x);
@@ -51,7 +54,7 @@ void tree_read_int(t_cctx* cctx, int index, treeabs*) {
   absrun_data* value;
   tree_getedparam_int(cctx, index, tag, value);
   absrun_setend(*tag, *value);
-  if (!tree_file_double()) return zlk_runerror(cctx, 72, "");
+  if (!tree_file_double()) return zlk_runerror(cctx, ZLK_ERR_NO_NUMBERS_FILE);
   FILE* f = tree_file_double()->getFile();
   double x;
   errno = 0;

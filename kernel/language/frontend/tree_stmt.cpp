@@ -94,9 +94,15 @@ treeabs* tree_oop_declare_struct_new(t_tree_loc loc) {
   return treen_new(loc, et_cmd, 1, ep_stmt, static_cast<t_tree_stmt*>(new t_oop_declare_struct(loc)),
                    ep_empty);
 }
+// The node was made at its first field group: it now spans the whole declaration,
+// which is what messages about it quote.
 treeabs* tree_oop_declare_struct_setname_new(t_tree_loc loc, treeabs* node, char* name) {
-  if (auto* o = object_of<t_oop_declare_struct>(node)) o->setname(loc, name);
-  else free(name);
+  if (auto* o = object_of<t_oop_declare_struct>(node)) {
+    o->setname(loc, name);
+    node->loc = loc;
+  } else {
+    free(name);
+  }
   return node;
 }
 treeabs* tree_oop_declare_struct_addfields_new(t_tree_loc loc, treeabs* node, treeabs* group) {

@@ -1981,8 +1981,8 @@ element_delete:
   ;
 
 declaration_struct:
-    "struct" SYMBOLE '{' liste_champs '}' { $$ = tree_oop_declare_struct_setname_new(@1, $4, $2); }
-  | "struct" NOMTYPE '{' liste_champs '}' { $$ = tree_oop_declare_struct_setname_new(@1, $4, $2); }
+    "struct" SYMBOLE '{' liste_champs '}' { $$ = tree_oop_declare_struct_setname_new(@$, $4, $2); }
+  | "struct" NOMTYPE '{' liste_champs '}' { $$ = tree_oop_declare_struct_setname_new(@$, $4, $2); }
   ;
 
 liste_champs:

@@ -2,6 +2,7 @@
 #include "language/interp/idclass.h"
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include "series/constante.h"
 #include "language/interp/arbreid.h"
 #include "language/interp/macro_parametre.h"
@@ -195,9 +196,21 @@ int t_idclass::Vdeletevardep_check(const t_idcommon* id) const {
 
 // A field whose value uses the deleted identifier becomes 0, as a named value
 // would; the object itself stays.
+// The value is told under the field's full name (object@field), which the
+// message about it shows; its own name comes back afterwards.
 int t_idclass::Vdeletevardep(const t_idcommon* id) {
-  for (t_idcommon*& v : m_values) {
-    if (v->getFlag() == IDF_EMPTY || !v->Vdeletevardep(id)) continue;
+  for (size_t k = 0; k < m_values.size(); ++k) {
+    t_idcommon*& v = m_values[k];
+    if (v->getFlag() == IDF_EMPTY || !v->Vdeletevardep_check(id)) continue;
+    std::string full = getName() ? getName() : "";
+    full += '@';
+    const char* field = m_type ? m_type->getname_var(int(k)) : nullptr;
+    full += field ? field : "";
+    char* own = v->getWritableName();
+    v->setName(full.c_str());
+    const int deleted = v->Vdeletevardep(id);
+    v->setName(own);
+    if (!deleted) continue;
     v->Vdelete();
     v = new t_constante(nullptr);
   }

@@ -1,6 +1,7 @@
 // Script text entering the interpreter: the console read-eval loop, script files
 // with the include search path, strings built by the kernel, and pause.
 #include "language/interp/parse_entry.h"
+#include <cerrno>
 #include <climits>
 #include <cstdarg>
 #include <cstdlib>
@@ -192,6 +193,23 @@ namespace {
 constexpr int INCLUDE_MAXDEPTH = 200;
 thread_local int s_includedepth = 0;
 
+// The first file of a search that exists but did not open, and why.
+struct t_unopened {
+  std::string path;
+  int why = 0;
+};
+thread_local t_unopened s_unopened;
+
+// Run-time error of a search where nothing opened: 254 with the reason for a file
+// that is there, else 6 (not found) with the name.
+void include_notfound(t_cctx* cctx, const char* name) {
+  if (s_unopened.path.empty())
+    zlk_runerror(cctx, 6, name);
+  else
+    zlk_runerror(cctx, 254, s_unopened.path.c_str(), strerror(s_unopened.why));
+  s_unopened = {};
+}
+
 // One attempt of the include search: prefix and name joined, opened and run.
 bool include_try(t_cctx* cctx, const char* prefix, const char* name, bool remember) {
   if (!*name) return false;
@@ -203,7 +221,13 @@ bool include_try(t_cctx* cctx, const char* prefix, const char* name, bool rememb
     zlk_runerror(cctx, 710, path.c_str());
     return true;
   }
-  if (!f) return false;
+  if (!f) {
+    // A file that is there but cannot be opened (permission, a loop of links ...)
+    // is what the search reports, with the reason, when no other place has one.
+    const int why = errno;
+    if (why != ENOENT && why != ENOTDIR && s_unopened.path.empty()) s_unopened = {path, why};
+    return false;
+  }
   if (s_includedepth >= INCLUDE_MAXDEPTH) {
     fclose(f);
     zlk_runerror(cctx, 703, path.c_str(), INCLUDE_MAXDEPTH);
@@ -227,17 +251,21 @@ int zlk_include(t_cctx* cctx, const char* name, bool remember) {
     include_try(cctx, nullptr, last.c_str(), remember);
     return 0;
   }
+  s_unopened = {};
   if (include_try(cctx, cctx->getPath(), name, remember) || include_try(cctx, nullptr, name, remember) ||
       include_try(cctx, zlk_getzelkdir_sharelib(), name, remember))
     return 0;
-  zlk_runerror(cctx, 6, name);
-  return -1;
+  // only a name found nowhere is "not found" to the caller
+  const bool exists = !s_unopened.path.empty();
+  include_notfound(cctx, name);
+  return exists ? 0 : -1;
 }
 
 int zlk_include(t_cctx* cctx, const t_filename* file) {
   if (!cctx) cctx = t_cctx::getLocalCctx();
   if (!file) return zlk_include(cctx, nullptr, false);
   const char* path = file->getfilenameaschar();
+  s_unopened = {};
   if (include_try(cctx, nullptr, path, false)) return 0;
   if (!file->isabsolute()) {
     const char* relative = file->getrelativefilename();
@@ -245,7 +273,7 @@ int zlk_include(t_cctx* cctx, const t_filename* file) {
         include_try(cctx, zlk_getzelkdir_sharelib(), relative, false))
       return 0;
   }
-  zlk_runerror(cctx, 6, path);
+  include_notfound(cctx, path);
   return 0;
 }
 
