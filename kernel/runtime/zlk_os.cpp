@@ -416,6 +416,19 @@ FILE* zlk_fopen_regular(const char* path, bool* notregular) {
   return f;
 }
 
+int zlk_runprogram(const char* program, const char* argument, int* exitstatus) {
+  std::string p = program, a = argument ? argument : "";
+  char* argv[] = {p.data(), a.data(), nullptr};
+  pid_t pid;
+  const int rc = spawnargv(argv, nullptr, &pid);
+  if (rc != 0) return rc;
+  int st = 0;
+  while (waitpid(pid, &st, 0) < 0)
+    if (errno != EINTR) return errno;
+  if (exitstatus) *exitstatus = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+  return 0;
+}
+
 int zlk_startdetached(const char* program, const char* argument) {
   std::string p = program, a = argument ? argument : "";
   char* argv[] = {p.data(), a.data(), nullptr};

@@ -73,6 +73,10 @@ int zlk_runsimplechild(const char* cmdline, t_zlk_child** child, int fd);
 // Closes the given streams, asks the child to stop, waits a bounded time and
 // then kills it, and releases the record.
 void zlk_stopchild(t_zlk_child* child, FILE* in, FILE* out, FILE* err);
+// Runs a program (searched in PATH) with one argument, without a shell, and
+// waits for it. 0 with its exit status (128 + the signal that ended it) in
+// *exitstatus, or the error number when it could not start.
+int zlk_runprogram(const char* program, const char* argument, int* exitstatus);
 // Starts a program (searched in PATH) with one argument, without a shell and
 // without waiting for it; the child is reaped in the background. 0 or an error number.
 int zlk_startdetached(const char* program, const char* argument);

@@ -27,12 +27,31 @@ t_helper s_helper;
 constexpr const char* k_chmviewer = "hh.exe";
 constexpr const char* k_htmlviewer = "xdg-open";
 
+// The viewer could not start / started but did not show the page.
+constexpr int ZLK_ERR_HELP_NOVIEWER = 731;
+constexpr int ZLK_ERR_HELP_NOTSHOWN = 732;
+
+// Runs the viewer on the page and waits for it: a desktop's opener hands the
+// page over and returns, a text browser keeps the terminal until the user leaves
+// it. When nothing shows the page the error names it, so that the user can open
+// it another way.
+int help_view(const char* program, const std::string& page) {
+  int status = 0;
+  const int rc = zlk_runprogram(program, page.c_str(), &status);
+  if (rc != 0) {
+    zlk_runerror(ZLK_ERR_HELP_NOVIEWER, program, strerror(rc), page.c_str());
+    return rc;
+  }
+  if (status != 0) zlk_runerror(ZLK_ERR_HELP_NOTSHOWN, program, status, page.c_str());
+  return status;
+}
+
 std::string language_part() {
   const char* ext = zlk_getlanguageext();
   return ext ? std::string("_") + ext : std::string();
 }
 
-int help_chm(const char* topic) { return zlk_startdetached(k_chmviewer, help_chm_target(topic).c_str()); }
+int help_chm(const char* topic) { return help_view(k_chmviewer, help_chm_target(topic)); }
 
 int help_html(const char* topic) {
   const std::string url = help_html_url(topic);
@@ -40,12 +59,14 @@ int help_html(const char* topic) {
     s_helper.viewer(url.c_str());
     return 0;
   }
-  return zlk_startdetached(k_htmlviewer, url.c_str());
+  return help_view(k_htmlviewer, url);
 }
 
+// The HTML pages are the help of this platform, also when no kind was chosen;
+// the compiled help file only when asked for by name.
 int help_open(const char* topic) {
-  if (s_helper.kind == "html") return help_html(topic);
-  if (!s_helper.kind.empty() && s_helper.kind != "chm") zlk_iceerror(1093, "help", s_helper.kind.c_str());
+  if (s_helper.kind.empty() || s_helper.kind == "html") return help_html(topic);
+  if (s_helper.kind != "chm") zlk_iceerror(1093, "help", s_helper.kind.c_str());
   return help_chm(topic);
 }
 

@@ -1,6 +1,7 @@
 // Help topics: the texts handed to the viewers (no viewer is started here) and
 // the start of a viewer without a shell.
 #include <unistd.h>
+#include <cerrno>
 #include <string>
 #include "language/commands/cmd_help.h"
 #include "language/interp_testing.h"
@@ -50,6 +51,24 @@ TEST(Help, ViewerStartsWithoutAShell) {
   EXPECT_NE(zlk_startdetached("zelk-no-such-viewer", "x"), 0);
   usleep(300000);
   EXPECT_NE(access(path, F_OK), 0);
+}
+
+// The viewer is waited for: its exit status is known, an argument is one word
+// that no shell reads, and a program that is not there is an error number.
+TEST(Help, ViewerRunsWithoutAShellAndGivesItsStatus) {
+  char path[] = "/tmp/zelk_help_XXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  unlink(path);
+  const std::string arg = std::string("x; touch ") + path;
+  int status = -1;
+  EXPECT_EQ(zlk_runprogram("true", arg.c_str(), &status), 0);
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(access(path, F_OK), 0);
+  EXPECT_EQ(zlk_runprogram("false", "x", &status), 0);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(zlk_runprogram("zelk-no-such-viewer", "x", &status), ENOENT);
 }
 
 class HelpNames : public InterpWorld {};
