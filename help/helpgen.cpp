@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 #include "language/commands/cmd_help.h"
 #include "language/frontend/keywords.h"
 
@@ -41,19 +42,31 @@ bool write_file(const std::string& path, const std::string& text) {
 struct t_language {
   const char* suffix;  // as in the page name zelk<suffix>.html
   const char* lang;
+  int column;          // of the line of help in keywords.txt, after the word
   const char* title;
   const char* intro;
   const char* readme;
 };
 
 const t_language k_languages[] = {
-    {"", "fr", "zelk : les mots du langage",
-     "Chaque mot du langage de zelk, avec une ligne d'aide (en anglais).", "Le fichier README"},
-    {"_en", "en", "zelk: the words of the language", "Every word of the zelk language, with one line of help.",
+    {"", "fr", 1, "zelk : les mots du langage", "Chaque mot du langage de zelk, avec une ligne d'aide.",
+     "Le fichier README (en anglais)"},
+    {"_en", "en", 0, "zelk: the words of the language", "Every word of the zelk language, with one line of help.",
      "The README"},
 };
+constexpr int k_columns = 2;
 
-std::string index_page(const t_language& l, const std::map<std::string, std::string>& help) {
+typedef std::map<std::string, std::vector<std::string>> t_help;
+
+std::vector<std::string> split_tabs(const std::string& s) {
+  std::vector<std::string> r;
+  size_t from = 0;
+  for (size_t tab; (tab = s.find('\t', from)) != std::string::npos; from = tab + 1) r.push_back(s.substr(from, tab - from));
+  r.push_back(s.substr(from));
+  return r;
+}
+
+std::string index_page(const t_language& l, const t_help& help) {
   std::ostringstream o;
   o << "<!DOCTYPE html>\n<html lang=\"" << l.lang << "\">\n<head>\n<meta charset=\"utf-8\">\n<title>" << l.title
     << "</title>\n</head>\n<body>\n<h1>" << l.title << "</h1>\n<p>" << l.intro << "</p>\n<p><a href=\"README.html\">"
@@ -61,7 +74,7 @@ std::string index_page(const t_language& l, const std::map<std::string, std::str
   for (int k = 0; k < ZLK_NB_MOTS_CLES; ++k) {
     const std::string word = tab_mots_cles[k].mot;
     o << "<dt id=\"" << escape(help_exception(word.c_str())) << "\"><code>" << escape(word) << "</code></dt><dd>"
-      << escape(help.at(word)) << "</dd>\n";
+      << escape(help.at(word)[l.column]) << "</dd>\n";
   }
   o << "</dl>\n</body>\n</html>\n";
   return o.str();
@@ -82,21 +95,24 @@ int main(int argc, char** argv) {
   }
   std::set<std::string> words;
   for (int k = 0; k < ZLK_NB_MOTS_CLES; ++k) words.insert(tab_mots_cles[k].mot);
-  std::map<std::string, std::string> help;
+  t_help help;
   bool ok = true;
   int n = 0;
   for (std::string line; std::getline(in, line);) {
     ++n;
     if (line.empty() || line[0] == '#') continue;
-    const size_t tab = line.find('\t');
-    const std::string word = line.substr(0, tab);
-    if (tab == std::string::npos || tab + 1 >= line.size()) {
-      fprintf(stderr, "%s:%d: the word %s has no help text\n", argv[2], n, word.c_str());
+    std::vector<std::string> cells = split_tabs(line);
+    const std::string word = cells[0];
+    cells.erase(cells.begin());
+    bool filled = cells.size() == k_columns;
+    for (const std::string& c : cells) filled = filled && !c.empty();
+    if (!filled) {
+      fprintf(stderr, "%s:%d: the word %s needs one line of help in each language\n", argv[2], n, word.c_str());
       ok = false;
     } else if (!words.count(word)) {
       fprintf(stderr, "%s:%d: %s is not a word of the language\n", argv[2], n, word.c_str());
       ok = false;
-    } else if (!help.emplace(word, line.substr(tab + 1)).second) {
+    } else if (!help.emplace(word, cells).second) {
       fprintf(stderr, "%s:%d: %s has a second line\n", argv[2], n, word.c_str());
       ok = false;
     }
