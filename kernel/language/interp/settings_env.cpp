@@ -18,6 +18,7 @@
 #include "series/troncature.h"
 #include "series/troncid.h"
 #include "series/troncmon.h"
+#include "series/trmonid.h"
 
 namespace {
 
@@ -64,8 +65,13 @@ void freeenv(t_envsave* e) {
   delete e;
 }
 
+// A monomial truncation is a truncation too: both of its lists can be held.
 const troncature* tronc_of(const t_idcommon* id) {
-  return id && id->getFlag() == IDF_TRONC ? static_cast<const t_tronc*>(id)->getTroncature() : nullptr;
+  return id && id->Visderived(IDF_TRONC) ? static_cast<const t_tronc*>(id)->getTroncature() : nullptr;
+}
+
+const troncmon* trmon_of(const t_idcommon* id) {
+  return id && id->Visderived(IDF_TRMON) ? static_cast<const t_trmon*>(id)->getTrmon() : nullptr;
 }
 
 }  // namespace
@@ -165,9 +171,9 @@ void cleanenv() {
 
 int env_checkuse(const t_idcommon* id) {
   const troncature* t = tronc_of(id);
-  if (!t) return 1;
+  const troncmon* m = trmon_of(id);
   for (const t_envsave* e = s_envs; e; e = e->next)
-    if (e->tronc == t) return 0;
+    if ((t && e->tronc == t) || (m && e->trmon == m)) return 0;
   return 1;
 }
 
@@ -186,7 +192,19 @@ int env_canaffect(t_cctx* cctx, t_id_elt* ref) {
 
 void env_delete_arbre(t_cctx*, t_arbreid* node) {
   const t_idcommon* id = node->getData();
-  if (!id || id->getFlag() != IDF_VARIABLE) return;
+  if (!id) return;
+  // Only a forced deletion (a frame's private names at its end) reaches a
+  // held truncation: the snapshots forget it rather than keep a freed list.
+  const troncature* t = tronc_of(id);
+  const troncmon* m = trmon_of(id);
+  if (t || m) {
+    for (t_envsave* e = s_envs; e; e = e->next) {
+      if (t && e->tronc == t) e->tronc = nullptr;
+      if (m && e->trmon == m) e->trmon = nullptr;
+    }
+    return;
+  }
+  if (id->getFlag() != IDF_VARIABLE) return;
   const t_variable* v = static_cast<const t_variable*>(id);
   for (t_envsave* e = s_envs; e; e = e->next) {
     if (var_in_liste(v, static_cast<const couple*>(e->affvar))) {

@@ -17,12 +17,14 @@ void restenv(t_cctx* cctx);
 void cleanenv();
 // Registers the deletion and assignment vetoes and the deletion callback.
 void zlk_env_init();
-// 1 when no snapshot refers to the identifier's truncation, else 0.
+// 1 when no snapshot refers to the identifier's truncation or monomial
+// truncation, else 0.
 int env_checkuse(const t_idcommon* id);
 // 1 when the identifier may be deleted; otherwise error 495 with its name and 0.
 int env_canbedelete_arbre(t_cctx* cctx, t_genarbre<t_idcommon*>* node);
 // 1 when the reference names no identifier or one that may be assigned;
 // otherwise error 497 with its name and 0.
 int env_canaffect(t_cctx* cctx, t_id_elt* ref);
-// A deleted variable leaves every snapshot's displayed list and truncation.
+// A deleted variable leaves every snapshot's displayed list and truncation; a
+// held truncation deleted by force leaves the snapshots that hold it.
 void env_delete_arbre(t_cctx* cctx, t_genarbre<t_idcommon*>* node);

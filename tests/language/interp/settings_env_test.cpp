@@ -11,6 +11,7 @@
 #include "runtime/variable.h"
 #include "series/troncature.h"
 #include "series/troncid.h"
+#include "series/trmonid.h"
 #include "../../runtime/standin.h"
 
 namespace {
@@ -96,6 +97,36 @@ TEST_F(SettingsEnv, HeldTruncationIsProtected) {
   EXPECT_EQ(env_checkuse(tr), 1);
   EXPECT_TRUE(quiet([&] { supprime_symbolenom(&ctx, "tr", 0); }));
   EXPECT_EQ(recherche_symbole(&ctx, "tr"), nullptr);
+}
+
+// A monomial truncation ({x, n} cells, as a script makes it) is held both as a
+// degree truncation and through its cells; a forced deletion (a frame's
+// private names at its end) makes the snapshots forget it.
+TEST_F(SettingsEnv, HeldMonomialTruncationIsProtected) {
+  enum class t_held { tronc, trmon };
+  for (const t_held held : {t_held::tronc, t_held::trmon}) {
+    SCOPED_TRACE(held == t_held::tronc ? "held as a truncation" : "held through its cells");
+    troncature* list = cree_tronc();
+    cretronc_adr(list, 2, adrvar(&ctx, "x", 1));
+    t_trmon* m = trmonid_create(nullptr, list);
+    ASSERT_NE(insere_symbole(&ctx, "m", IDF_TRMON, m), nullptr);
+    if (held == t_held::tronc)
+      usetronc(&ctx, m->getTroncature());
+    else
+      ctx.setTrmon(m->getTrmon());
+    keepenv(&ctx);
+    usetronc(&ctx, nullptr);
+    ctx.setTrmon(nullptr);
+    EXPECT_EQ(env_checkuse(m), 0);
+    EXPECT_TRUE(raises(495, [&] { supprime_symbolenom(&ctx, "m", 0); }));
+    EXPECT_TRUE(raises(497, [&] { EXPECT_FALSE(affect_entier(&ctx, "m", 3)); }));
+    EXPECT_EQ(recherche_symbole(&ctx, "m")->getData(), m);
+
+    EXPECT_TRUE(quiet([&] { supprime_symbolenom(&ctx, "m", 1); }));
+    EXPECT_TRUE(quiet([&] { restenv(&ctx); }));
+    EXPECT_EQ(ctx.getTronc(), nullptr);
+    EXPECT_EQ(ctx.getTrmon(), nullptr);
+  }
 }
 
 // A deleted variable empties the saved displayed list and drops a saved
