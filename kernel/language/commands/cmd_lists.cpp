@@ -9,6 +9,7 @@
 #include "language/commands/cmd_lists.h"
 #include "runtime/list_indice.h"
 #include "language/interp/tree_int.h"
+#include "language/interp/tree_run_names.h"
 #include "language/interp/tree_run_numbers.h"
 #include "runtime/detidcommon.h"
 #include "runtime/id_elt.h"
@@ -16,6 +17,7 @@
 #include "runtime/variable.h"
 #include "runtime/zlk_simplelist.h"
 #include "runtime/zlk_os.h"
+#include "series/serie.h"
 
 t_variable* tree_cmd_slotvariable(absrun_enum tag, const absrun_data* value) {
   if ((tag == kr_opaque || tag == kr_nd_opaque) && value->obj && value->obj->getFlag() == IDF_VARIABLE)
@@ -98,19 +100,24 @@ void tree_liste_var_coef_int(t_cctx* c, int i, treeabs* n) { tree_cmd_linklist<l
 
 // ---- a variable and a series ----
 
+// The series must exist under a name: the link outlives this statement, and a
+// temporary would be freed with the slot.
 void tree_liste_var_serie_elt_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
   if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  t_variable* v = tree_cmd_slotvariable(tag[0], value);
+  if (!v) {
+    zlk_runerror(cctx, 63);
+    return tree_run_ncleanres(tag, value, 2);
+  }
+  tree_check_ser_existant_run(cctx, tag + 1, value + 1);
+  if (zlk_errorflag()) return tree_run_ncleanres(tag, value, 2);
   auto* r = static_cast<list_varserie*>(zlk_malloc(sizeof(list_varserie), "SYSCHECKMALLOC"));
-  r->variable = tree_cmd_slotvariable(tag[0], value);
-  t_idcommon* s = tag[1] == kr_id_elt_tab || tag[1] == kr_id_elt_tab_val_nd ? value[1].elt->getidc()
-                  : tag[1] == kr_opaque || tag[1] == kr_nd_opaque           ? value[1].obj
-                                                                             : nullptr;
-  r->series = reinterpret_cast<t_serie*>(s);
+  r->variable = v;
+  r->series = static_cast<t_serie*>(value[1].obj);
   r->next = nullptr;
-  tree_run_ncleanres(tag + 1, value + 1, 1);
-  if (tag[0] != kr_nd_opaque) tree_run_ncleanres(tag, value, 1);
+  tree_run_ncleanres(tag, value, 2);
   value->p = r;
   *tag = kr_list_varserie;
 }
