@@ -14,11 +14,28 @@
 #include "runtime/id_elt.h"
 #include "series/constante.h"
 
-void tree_coef_func_1_arg_int(t_cctx* cctx, int index, treeabs* node, t_coef_func_1_arg f) {
+namespace {
+// The type a refused operand is named by.
+const char* slot_typename(absrun_enum tag, const absrun_data* value) {
+  switch (tag) {
+    case kr_opaque:
+    case kr_nd_opaque: return value->obj ? value->obj->Vgettypename() : "";
+    case kr_trmon:
+    case kr_nd_trmon: return "TRMON";
+    case kr_troncature:
+    case kr_nd_troncature: return "TRONC";
+    default: return "";
+  }
+}
+}  // namespace
+
+void tree_coef_func_1_arg_int(t_cctx* cctx, int index, treeabs* node, t_coef_func_1_arg f, const char* name) {
   absrun_enum* tag;
   absrun_data* value;
   if (!tree_cmd_args(cctx, index, node, tag, value)) return;
   tree_cmd_tocoef(cctx, tag, value);
+  if (!zlk_errorflag() && *tag != kr_coef && *tag != kr_nd_coef)
+    zlk_runerror(cctx, 516, name, slot_typename(*tag, value));
   if (zlk_errorflag()) return tree_run_ncleanres(tag, value, 1);
   const int handover = *tag == kr_coef ? 1 : 0;
   coef r = f(value->c, handover);

@@ -152,16 +152,16 @@ void tree_intervalle_int(t_cctx* cctx, int index, treeabs* node) {
 
 // random(x): a number drawn in the current mode, or a GMP integer below x.
 void tree_random_int(t_cctx* cctx, int index, treeabs* node) {
-  tree_coef_func_1_arg_int(cctx, index, node, zlk_random_coef);
+  tree_coef_func_1_arg_int(cctx, index, node, zlk_random_coef, "random");
 }
 
 // numer(x), denom(x): the parts of a fraction; any other value is its own
 // numerator over the context's 1.
 void tree_numer_int(t_cctx* cctx, int index, treeabs* node) {
-  tree_coef_func_1_arg_int(cctx, index, node, coef_numer);
+  tree_coef_func_1_arg_int(cctx, index, node, coef_numer, "numer");
 }
 void tree_denom_int(t_cctx* cctx, int index, treeabs* node) {
-  tree_coef_func_1_arg_int(cctx, index, node, coef_denom);
+  tree_coef_func_1_arg_int(cctx, index, node, coef_denom, "denom");
 }
 
 namespace {

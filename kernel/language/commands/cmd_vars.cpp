@@ -347,6 +347,7 @@ void tree_liste_var_conj_aveccoef_elt_int(t_cctx* cctx, int index, treeabs* node
   for (int j = 0; j < 2; ++j) {
     const int k = 2 * j + 1;
     tree_cmd_tocoef(cctx, tag + k, value + k);
+    if (!zlk_errorflag() && tag[k] != kr_coef && tag[k] != kr_nd_coef) zlk_runerror(cctx, 19);
     if (zlk_errorflag()) {
       if (j == 1) {
         annulcoef(cells[0]);

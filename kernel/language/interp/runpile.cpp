@@ -301,31 +301,29 @@ void IDCOMMON2TEMPOBJ(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
       case kr_coef:
       case kr_nd_coef: return;
       case kr_id_elt_tab:
+      case kr_id_elt_tab_val_nd:
+      case kr_id_elt_tab_nom:  // a new name is a new variable, as in any expression
         tree_symboleval_run(cctx, tag, value);
         if (*tag == kr_end || zlk_errorflag()) return;  // no value: already reported
         continue;
       case kr_opaque:
       case kr_nd_opaque: {
         t_idcommon* o = value->obj;
-        if (!o) return;
-        const short f = o->getFlag();
-        const bool owned = *tag == kr_opaque;
-        if (f == IDF_SERIE || f == IDF_CONSTANTE) {
-          auto* idc = static_cast<t_idcoef*>(o);
-          if (owned) {
-            value->c = idc->movecoef();
-            o->Vdelete();
-            *tag = kr_coef;
-          } else {
-            value->c = idc->getcoef();
-            *tag = kr_nd_coef;
-          }
-          return;
+        if (!o || (o->getFlag() != IDF_SERIE && o->getFlag() != IDF_CONSTANTE)) return;
+        auto* idc = static_cast<t_idcoef*>(o);
+        if (*tag == kr_opaque) {
+          value->c = idc->movecoef();
+          o->Vdelete();
+          *tag = kr_coef;
+        } else {
+          value->c = idc->getcoef();
+          *tag = kr_nd_coef;
         }
-        if (f == IDF_TABLEAU || f == IDF_TABVAR || zlk_id_isvecnum(o) || o->Visconvertibletochar()) return;
-        tree_runiceerror(1, "IDCOMMON2TEMPOBJ", "eparam[0]", *tag);
+        return;
       }
-      default: tree_runiceerror(1, "IDCOMMON2TEMPOBJ", "eparam[0]", *tag);
+      // Any other value (an array, a string, a truncation ...) stays as it is:
+      // each caller names what it expected.
+      default: return;
     }
   }
 }

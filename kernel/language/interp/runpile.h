@@ -108,7 +108,8 @@ int lpara_cmd_int(t_cctx* cctx, int index, lparaabs* list);
 int lparatyped_int(t_cctx* cctx, int index, lparaabs* list);
 int para_int(t_cctx* cctx, int index, paraabs* item);
 int para_int(t_cctx* cctx, int index, paraabs* item, absrun_enum*& tag, absrun_data*& value);
-// A series or constant slot becomes a coefficient slot.
+// A series or constant slot becomes a coefficient slot; a slot holding any
+// other value is left as it is, for the caller to refuse.
 void IDCOMMON2TEMPOBJ(t_cctx* cctx, absrun_enum* tag, absrun_data* value);
 
 // ---- statement and node hooks ----
