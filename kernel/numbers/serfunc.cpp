@@ -1,6 +1,7 @@
 #include "numbers/serfunc.h"
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
-#include <vector>
 #include "coef/coefarithm.h"
 #include "coef/coef_reptypes.h"
 #include "coef/coefcree.h"
@@ -9,6 +10,7 @@
 #include "numbers/coef_funcmath.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
 
 namespace {
 
@@ -18,9 +20,36 @@ bool iszero(const coef& c) { return c.flag == BH_ZERO || (c.flag == BH_DBL && co
 // c / k, c kept.
 coef divk(const coef& c, int k) { return divcoef(c, 1, num(k), 0); }
 
+// The zeroed cells of the coefficients of degrees 0..n (a zero cell is the zero
+// coefficient). The degree comes from a script: cells whose count leaves the
+// 32-bit range or whose bytes the machine could not hold are run-time error 375
+// before anything is built, as is an array that the allocator still refuses.
+class t_cells {
+ public:
+  explicit t_cells(int64_t n) {
+    const unsigned long long count = (unsigned long long)n + 1;
+    const unsigned long long bytes = count * sizeof(coef);  // count <= 2^31: no wrap
+    if (n < INT32_MAX && zlk_fitsinmemory(bytes)) m_c = static_cast<coef*>(calloc(count, sizeof(coef)));
+    if (m_c)
+      m_n = count;
+    else
+      zlk_runerror(375, (long long)bytes);
+  }
+  ~t_cells() { free(m_c); }
+  t_cells(const t_cells&) = delete;
+  t_cells& operator=(const t_cells&) = delete;
+  explicit operator bool() const { return m_c != nullptr; }
+  size_t size() const { return m_n; }
+  coef& operator[](size_t k) { return m_c[k]; }
+
+ private:
+  coef* m_c = nullptr;
+  size_t m_n = 0;
+};
+
 // Sum of c[k] x^k over the degrees, the coefficients taken over; a lone
 // constant stays a number, all zeros give zero; then the context's series form.
-coef build(t_cctx* ctx, t_variable* x, std::vector<coef>& c) {
+coef build(t_cctx* ctx, t_variable* x, t_cells& c) {
   coef r = coef_zero();
   for (size_t k = 0; k < c.size(); ++k) {
     if (c[k].flag == BH_ZERO) continue;
@@ -42,7 +71,8 @@ bool negative(int n, const char* name) {
 
 coef zlk_serie_Exp(t_cctx* ctx, t_variable* x, int n) {
   if (negative(n, "Exp")) return coef_zero();
-  std::vector<coef> c(n + 1, coef_zero());
+  t_cells c(n);
+  if (!c) return coef_zero();
   c[0] = one(ctx);
   for (int k = 1; k <= n; ++k) c[k] = divk(c[k - 1], k);
   return build(ctx, x, c);
@@ -50,7 +80,8 @@ coef zlk_serie_Exp(t_cctx* ctx, t_variable* x, int n) {
 
 coef zlk_serie_Log(t_cctx* ctx, t_variable* x, int n) {
   if (negative(n, "Log")) return coef_zero();
-  std::vector<coef> c(n + 1, coef_zero());
+  t_cells c(n);
+  if (!c) return coef_zero();
   for (int k = 1; k <= n; ++k) c[k] = coef_creenumden_init(k % 2 ? 1 : -1, k);
   return build(ctx, x, c);
 }
@@ -58,11 +89,12 @@ coef zlk_serie_Log(t_cctx* ctx, t_variable* x, int n) {
 namespace {
 // c_k = c_{k-2} / ((1 - k) k) from c_first = 1, every other degree.
 coef sincos(t_cctx* ctx, t_variable* x, int n, int first) {
-  std::vector<coef> c(n + 1, coef_zero());
+  t_cells c(n);
+  if (!c) return coef_zero();
   if (first <= n) c[first] = one(ctx);
-  for (int k = first + 2; k <= n; k += 2) {
-    coef q = divk(c[k - 2], 1 - k);
-    c[k] = divcoef(q, 0, num(k), 0);
+  for (int64_t k = first + 2; k <= n; k += 2) {
+    coef q = divk(c[k - 2], int(1 - k));
+    c[k] = divcoef(q, 0, num(int(k)), 0);
   }
   return build(ctx, x, c);
 }
@@ -80,7 +112,8 @@ coef zlk_serie_Cos(t_cctx* ctx, t_variable* x, int n) {
 // From tan' = 1 + tan^2: T_{a+1} (a + 1) = sum over p + q = a of T_p T_q.
 coef zlk_serie_Tan(t_cctx* ctx, t_variable* x, int n) {
   if (negative(n, "Tan")) return coef_zero();
-  std::vector<coef> c(n + 1, coef_zero());
+  t_cells c(n);
+  if (!c) return coef_zero();
   if (n >= 1) c[1] = one(ctx);
   for (int a = 2; a < n; a += 2) {
     const int h = a / 2;
@@ -96,37 +129,41 @@ coef zlk_serie_Tan(t_cctx* ctx, t_variable* x, int n) {
 
 coef zlk_serie_Arcsin(t_cctx* ctx, t_variable* x, int n) {
   if (negative(n, "Arcsin")) return coef_zero();
-  std::vector<coef> c(n + 1, coef_zero());
+  t_cells c(n);
+  if (!c) return coef_zero();
   if (n >= 1) c[1] = one(ctx);
-  for (int k = 3; k <= n; k += 2) {
-    coef q = zlk_mulcoef(c[k - 2], 1, num(k - 2), 0);
-    q = zlk_mulcoef(q, 0, num(k - 2), 0);
-    q = divcoef(q, 0, num(k - 1), 0);
-    c[k] = divcoef(q, 0, num(k), 0);
+  for (int64_t k = 3; k <= n; k += 2) {
+    coef q = zlk_mulcoef(c[k - 2], 1, num(int(k - 2)), 0);
+    q = zlk_mulcoef(q, 0, num(int(k - 2)), 0);
+    q = divcoef(q, 0, num(int(k - 1)), 0);
+    c[k] = divcoef(q, 0, num(int(k)), 0);
   }
   return build(ctx, x, c);
 }
 
 coef zlk_serie_Arctan(t_cctx* ctx, t_variable* x, int n) {
   if (negative(n, "Arctan")) return coef_zero();
-  std::vector<coef> c(n + 1, coef_zero());
-  for (int k = 1; k <= n; k += 2) c[k] = coef_creenumden_init(k % 4 == 1 ? 1 : -1, k);
+  t_cells c(n);
+  if (!c) return coef_zero();
+  for (int64_t k = 1; k <= n; k += 2) c[k] = coef_creenumden_init(k % 4 == 1 ? 1 : -1, int(k));
   return build(ctx, x, c);
 }
 
 coef zlk_serie_Bess(t_cctx* ctx, t_variable* x, int m, int n) {
-  const int a = std::abs(m);
+  // in 64 bits: the order may be -2^31 and the degree below it
+  const int64_t a = m < 0 ? -(int64_t)m : m;
   if (n - a + 1 <= 0) return coef_zero();
-  std::vector<coef> c(n + 1, coef_zero());
+  t_cells c(n);
+  if (!c) return coef_zero();
   // c_a = 1 / (2^a a!)
   coef two = num(2);
   coef p = coef_rec(two).power_ui(ctx, &two, 0, (unsigned)a);
   p = zlk_mulcoef(p, 0, coef_fac(ctx, a), 0);
   c[a] = divcoef(one(ctx), 0, p, 0);
-  for (int k = 2; k <= n - a; k += 2) {
+  for (int64_t k = 2; k <= n - a; k += 2) {
     // -1 / ((a + k/2) k 2)
-    coef q = divk(c[a + k - 2], -(a + k / 2));
-    q = divcoef(q, 0, num(k), 0);
+    coef q = divk(c[a + k - 2], int(-(a + k / 2)));
+    q = divcoef(q, 0, num(int(k)), 0);
     c[a + k] = divcoef(q, 0, num(2), 0);
   }
   coef r = build(ctx, x, c);
@@ -137,7 +174,8 @@ coef zlk_serie_Bess(t_cctx* ctx, t_variable* x, int m, int n) {
 coef zlk_serie_Bin(t_cctx* ctx, t_variable* x, const coef& alpha, int n) {
   // no coefficients exist for a negative degree
   if (negative(n, "Bin")) return coef_zero();
-  std::vector<coef> c(n + 1, coef_zero());
+  t_cells c(n);
+  if (!c) return coef_zero();
   c[0] = one(ctx);
   for (int i = 1; i <= n; ++i) {
     if (iszero(c[i - 1])) break;

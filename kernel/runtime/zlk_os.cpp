@@ -125,6 +125,12 @@ const char* zlk_getosname() {
   return name.c_str();
 }
 
+bool zlk_fitsinmemory(unsigned long long n) {
+  const long pages = sysconf(_SC_PHYS_PAGES), pagesize = sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || pagesize <= 0) return true;
+  return n / (unsigned long long)pagesize < (unsigned long long)pages;
+}
+
 void zlk_getmemused(unsigned long long& current, unsigned long long& peak) {
   current = peak = 0;
   FILE* f = fopen("/proc/self/status", "r");

@@ -51,6 +51,10 @@ T* zlk_new_array(size_t n) {
 const char* zlk_getuserdirectory();
 // The name of the operating system.
 const char* zlk_getosname();
+// Whether n bytes could be held at once in the machine's memory (true when its
+// size is unknown): a size that a script or a file chose is checked with it
+// before anything is built.
+bool zlk_fitsinmemory(unsigned long long n);
 // Current and peak resident size of the process in bytes; both 0 when unknown.
 void zlk_getmemused(unsigned long long& current, unsigned long long& peak);
 void zlk_millisleep(int milliseconds);
