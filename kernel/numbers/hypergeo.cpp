@@ -1,6 +1,7 @@
 #include "numbers/hypergeo.h"
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include "coef/coef_reptypes.h"
 #include "coef/coefutil.h"
@@ -16,6 +17,10 @@
 namespace {
 
 constexpr double EPS = 1e-20;
+
+// |j| of a 32-bit index: in 64 bits, so that -2^31 and the sums built on it
+// cannot overflow.
+int64_t absindex(int j) { return j < 0 ? -(int64_t)j : j; }
 
 // The run-time error of a series stopped at the cap.
 void notconverged(const char* who) { zlk_runerror(709, who, ZLK_HYP_MAXTERMS); }
@@ -85,9 +90,9 @@ t_dblsum hyp2f1_dbl(double a, double b, double c, double z) {
 }
 
 // (s)_j / j! * alpha^j computed as the running product of the Part's step.
-double lapprefactor(double s, int j, double alpha) {
+double lapprefactor(double s, int64_t j, double alpha) {
   double d = 1, c = s, e = 1;
-  for (int i = 1; i <= j; ++i, c += 1, e += 1) d = ((c * alpha) * d) / e;
+  for (int64_t i = 1; i <= j; ++i, c += 1, e += 1) d = ((c * alpha) * d) / e;
   return d;
 }
 
@@ -103,19 +108,19 @@ double lapHyp(double s, int j, double alpha, bool& ok) {
   ok = true;
   if (alpha >= 1) return INFINITY;
   if (alpha <= -1) return -INFINITY;
-  j = std::abs(j);
-  const double d = lapprefactor(s, j, alpha);
-  return hyp2f1(s, s + j, j + 1, alpha * alpha, ok) * (d + d);
+  const int64_t k = absindex(j);
+  const double d = lapprefactor(s, k, alpha);
+  return hyp2f1(s, s + (double)k, (double)k + 1, alpha * alpha, ok) * (d + d);
 }
 
 double lapPhi(double s, int j, int n, double alpha, bool& ok) {
-  j = std::abs(j);
+  const int64_t k = absindex(j);
   double d = 1, c = s, e = 1;
-  for (int i = 1; i <= n; ++i, c += 1, e += 1) d = (d * c) / e;
+  for (int64_t i = 1; i <= n; ++i, c += 1, e += 1) d = (d * c) / e;
   d = d * d;
-  for (int i = 1; i <= j; ++i, c += 1, e += 1) d = (d * c) / e;
+  for (int64_t i = 1; i <= k; ++i, c += 1, e += 1) d = (d * c) / e;
   d = 2 * d;
-  return hyp2f1(s + n, s + n + j, n + j + 1, alpha * alpha, ok) * d;
+  return hyp2f1(s + n, s + n + (double)k, (double)n + (double)k + 1, alpha * alpha, ok) * d;
 }
 
 namespace {
@@ -218,13 +223,13 @@ coef hyp2f1_coef_fpmp(const coef& a, const coef& b, const coef& c, const coef& z
 
 // The prefactor d of the Laplace forms: the running products over n (squared,
 // for lapPhi) and then over j, doubled.
-void lapprefactor_fpmp(mpfr_ptr d, mpfr_srcptr s, int j, int n, mpfr_srcptr alpha, bool phi) {
+void lapprefactor_fpmp(mpfr_ptr d, mpfr_srcptr s, int64_t j, int n, mpfr_srcptr alpha, bool phi) {
   t_mpfr c, e;
   mpfr_set(c, s, MPFR_RNDN);
   mpfr_set_ui(e, 1, MPFR_RNDN);
   mpfr_set_ui(d, 1, MPFR_RNDN);
   if (phi) {
-    for (int i = 1; i <= n; ++i) {
+    for (int64_t i = 1; i <= n; ++i) {
       mpfr_mul(d, d, c, MPFR_RNDN);
       mpfr_div(d, d, e, MPFR_RNDN);
       mpfr_add_ui(c, c, 1, MPFR_RNDN);
@@ -232,7 +237,7 @@ void lapprefactor_fpmp(mpfr_ptr d, mpfr_srcptr s, int j, int n, mpfr_srcptr alph
     }
     mpfr_sqr(d, d, MPFR_RNDN);
   }
-  for (int i = 1; i <= j; ++i) {
+  for (int64_t i = 1; i <= j; ++i) {
     if (!phi) mpfr_mul(d, d, alpha, MPFR_RNDN);
     mpfr_mul(d, d, c, MPFR_RNDN);
     mpfr_div(d, d, e, MPFR_RNDN);
@@ -242,15 +247,15 @@ void lapprefactor_fpmp(mpfr_ptr d, mpfr_srcptr s, int j, int n, mpfr_srcptr alph
   mpfr_mul_ui(d, d, 2, MPFR_RNDN);
 }
 
-coef laplace_fpmp(const coef& s, int j, int n, const coef& alpha, bool phi, const char* who) {
+coef laplace_fpmp(const coef& s, int sj, int n, const coef& alpha, bool phi, const char* who) {
   t_mpfr vs, va, d, p1, p2, p3, z, r;
   coef2data(vs.v, s), coef2data(va.v, alpha);
-  j = std::abs(j);
+  const int64_t j = absindex(sj);
   if (!phi && (mpfr_cmp_si(va, 1) >= 0 || mpfr_cmp_si(va, -1) <= 0) && !mpfr_nan_p(va)) {
     mpfr_set_inf(r, mpfr_sgn(va.v));
     return fpmpresult(r);
   }
-  const int m = phi ? n : 0;
+  const int64_t m = phi ? n : 0;
   lapprefactor_fpmp(d, vs, j, n, va, phi);
   mpfr_add_si(p1, vs, m, MPFR_RNDN);
   mpfr_add_si(p2, p1, j, MPFR_RNDN);
@@ -287,13 +292,13 @@ bool hyp2f1_interval(t_dbiasinterval& r, const t_dbiasinterval& a, const t_dbias
   return true;
 }
 
-coef laplace_interval(const coef& s, int j, int n, const coef& alpha, bool phi, const char* who) {
+coef laplace_interval(const coef& s, int sj, int n, const coef& alpha, bool phi, const char* who) {
   const t_dbiasinterval vs = ivof(s), va = ivof(alpha), one{1, 1};
-  j = std::abs(j);
-  const int m = phi ? n : 0;
+  const int64_t j = absindex(sj);
+  const int64_t m = phi ? n : 0;
   t_dbiasinterval d = one, c = vs, e = one, t;
   if (phi) {
-    for (int i = 1; i <= n; ++i) {
+    for (int64_t i = 1; i <= n; ++i) {
       dBiasDivII(&t, &c, &e);
       dBiasMulII(&d, &d, &t);
       dBiasAddII(&c, &c, &one);
@@ -301,7 +306,7 @@ coef laplace_interval(const coef& s, int j, int n, const coef& alpha, bool phi, 
     }
     dBiasSqr(&d, &d);
   }
-  for (int i = 1; i <= j; ++i) {
+  for (int64_t i = 1; i <= j; ++i) {
     if (phi) {
       dBiasDivII(&t, &c, &e);
     } else {
@@ -312,7 +317,7 @@ coef laplace_interval(const coef& s, int j, int n, const coef& alpha, bool phi, 
     dBiasAddII(&c, &c, &one);
     dBiasAddII(&e, &e, &one);
   }
-  const double dm = m, dj = j, dk = m + j + 1, two = 2;
+  const double dm = (double)m, dj = (double)j, dk = (double)(m + j + 1), two = 2;
   t_dbiasinterval p1, p2, p3, z, f;
   dBiasAddRI(&p1, &dm, &vs);
   dBiasAddRI(&p2, &dj, &p1);
