@@ -269,6 +269,7 @@ void enregistre_conjugue(t_cctx* cctx, t_variable* a, t_variable* b) {
 }  // namespace
 
 void zlk_couple_setconjugate_definition(t_conjugate_definition_fn fn) { s_conjugate_definition = fn; }
+t_conjugate_definition_fn zlk_couple_getconjugate_definition() { return s_conjugate_definition; }
 
 void enregistre_liste_conjuguee(t_cctx* cctx, couple* list) {
   while (list) {

@@ -78,10 +78,12 @@ bool liste_remove_variable(liste* l, const t_variable* v);
 
 // ---- conjugates ----
 // After registering b as conjugate of the angular variable a defined from a base
-// variable, b gets the negated definition. The variables defined from others
-// register it when they exist; until then no variable has a definition.
+// variable, b gets the negated definition. The series calculus registers it (a
+// stand-in reporting 473 until the angular definitions exist); the getter lets
+// start-up be checked.
 typedef void (*t_conjugate_definition_fn)(t_cctx* cctx, t_variable* a, t_variable* b);
 void zlk_couple_setconjugate_definition(t_conjugate_definition_fn fn);
+t_conjugate_definition_fn zlk_couple_getconjugate_definition();
 void enregistre_liste_conjuguee(t_cctx* cctx, couple* list);
 t_variable* donne_conjugue_variable(t_variable* v);
 // The complex conjugate; copy 0 may reuse and change c's storage. A null

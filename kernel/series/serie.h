@@ -183,8 +183,9 @@ void serie_algebra_init();
 t_variable* tree_serie_monomial_x1(t_cctx* cctx, t_idcommon* serie);
 
 // How series and constants take the Fourier form, which the Fourier blocks
-// above them register. Until they do, no context has Fourier variables and the
-// Fourier form leaves values as they are.
+// above them register at start-up. Without a registrant (a test world without
+// start-up) no context has Fourier variables and the Fourier form leaves values
+// as they are; the getter lets start-up be checked.
 struct t_serie_fourier {
   // The Fourier variables declared in ctx, null when there are none.
   const void* (*getvardeg)(t_cctx* ctx);
@@ -193,6 +194,7 @@ struct t_serie_fourier {
   coef (*convcste)(t_cctx* ctx, coef c);
 };
 void zlk_serie_setfourier(const t_serie_fourier& f);
+const t_serie_fourier& zlk_serie_getfourier();
 
 // Writes a series, under its name, as TeX (0), MathML (1), Fortran (2) or C (3):
 // the printing layer registers its exporter when the kernel library is loaded.

@@ -50,6 +50,7 @@ t_idcommon* t_serie::Vcleancoef(t_cctx* cctx) {
 }
 
 void zlk_serie_setfourier(const t_serie_fourier& f) { s_fourier = f; }
+const t_serie_fourier& zlk_serie_getfourier() { return s_fourier; }
 
 t_idcommon* t_serie::Vconvcf(t_cctx* cctx) {
   Vupdatevalue(cctx, false);

@@ -16,6 +16,7 @@
 #include "numbers/ratcoef.h"
 #include "numbers/zratcoef.h"
 #include "runtime/cctx.h"
+#include "runtime/couple.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_placeholder.h"
 
@@ -125,4 +126,9 @@ void calculus_numbercells(int a, t_coefnum_nature n) {
 const bool s_registered = (coef_vtable_register_kindcells(
                                {.kind = ZLK_COEF_NOKIND, .defaults = calculus_defaults, .number = calculus_numbercells}),
                            true);
+
+// The conjugate of an angular variable is defined from the same angle by the
+// calculus; a script that pairs one with its conjugate reaches this first.
+void conjugate_definition(t_cctx* cctx, t_variable*, t_variable*) { zlk_runerror(cctx, 473, "double_dep"); }
+[[maybe_unused]] const bool s_conjugate = (zlk_couple_setconjugate_definition(conjugate_definition), true);
 }  // namespace

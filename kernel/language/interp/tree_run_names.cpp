@@ -36,6 +36,7 @@ void borrow(absrun_enum* tag, absrun_data* value, t_idcommon* o) {
 }  // namespace
 
 void tree_run_settabvar_extract(t_tabvar_extract_fn fn) { s_tabvar_extract = fn; }
+t_tabvar_extract_fn tree_run_gettabvar_extract() { return s_tabvar_extract; }
 
 bool tree_try_var_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
   if (*tag == kr_id_elt_tab_nom) tree_crevar_run(cctx, tag, value);

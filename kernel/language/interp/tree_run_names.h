@@ -19,9 +19,11 @@ void tree_check_ser_existant_run(t_cctx* cctx, absrun_enum* tag, absrun_data* va
 void tree_check_tronc_existant_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value);
 
 // The sub-array of variables that the reference's accessors select, or null. The
-// arrays of variables register it when they exist; until then nothing is selected.
+// arrays of variables register it at start-up (a stand-in reporting 473 until
+// they exist); the getter lets start-up be checked.
 typedef t_idcommon* (*t_tabvar_extract_fn)(t_cctx* cctx, t_idcommon* tabvar, t_id_elt* ref);
 void tree_run_settabvar_extract(t_tabvar_extract_fn fn);
+t_tabvar_extract_fn tree_run_gettabvar_extract();
 
 // ---- assignment ----
 // The object an assignment stores, owned by the receiver; null after an error.

@@ -1,7 +1,8 @@
-// Every kind of value the started kernel can make, walked through the commands
-// that take only some of them: each value is taken or refused with a numbered
-// error, never an internal one. Start-up is once per process, so each walk runs
-// in a child whose exit code names the first failed check.
+// What the started kernel holds: every kind of value walked through commands
+// that take only some of them, each taken or refused with a numbered error and
+// never an internal one; and the hooks of parts not built yet. Start-up is once
+// per process, so each check runs in a child whose exit code names the first
+// failed step.
 #include <gtest/gtest.h>
 #include "runtime/standin.h"
 
@@ -13,11 +14,14 @@
 
 #include "language/interp/arbreid.h"
 #include "language/interp/parse_entry.h"
+#include "language/interp/tree_run_names.h"
 #include "runtime/cctx.h"
+#include "runtime/couple.h"
 #include "runtime/id_vtable.h"
 #include "runtime/idflag.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_state.h"
+#include "series/serie.h"
 #include "startup/zlk_startup.h"
 
 namespace {
@@ -79,6 +83,35 @@ TEST(StartupDeathTest, NumerAndDenomTakeOrRefuseEveryKindOfValue) {
   char dir[] = "/tmp/zlkvalsXXXXXX";
   const std::string home = mkdtemp(dir);
   EXPECT_EXIT(walk_numer_denom(home.c_str()), testing::ExitedWithCode(0), "");
+  std::string cmd = "rm -rf '" + home + "'";
+  EXPECT_EQ(system(cmd.c_str()), 0);
+}
+
+// The hooks that higher layers register for parts not built yet are filled at
+// start-up by stand-ins: each reports 473 naming the missing routine (the
+// Fourier declaration is simply empty), none is left null to fail silently.
+void check_standin_hooks(const char* home) {
+  start(home);
+  t_cctx* cctx = t_cctx::getLocalCctx();
+  const t_tabvar_extract_fn extract = tree_run_gettabvar_extract();
+  const t_conjugate_definition_fn conjugate = zlk_couple_getconjugate_definition();
+  const t_serie_fourier& fourier = zlk_serie_getfourier();
+  if (!extract || !conjugate || !fourier.getvardeg || !fourier.coef2cf || !fourier.convcste) exit(3);
+  auto names = [](const char* who) { return last_error_text().find(who) != std::string::npos; };
+  t_idcommon* got = nullptr;
+  if (!raises(473, [&] { got = extract(cctx, nullptr, nullptr); }) || got || !names("extract_tabvar")) exit(4);
+  if (!raises(473, [&] { conjugate(cctx, nullptr, nullptr); }) || !names("double_dep")) exit(5);
+  if (fourier.getvardeg(cctx)) exit(6);
+  if (!raises(473, [&] { fourier.coef2cf(cctx, coef_zero()); }) || !names("cf_coef2cf")) exit(7);
+  if (!raises(473, [&] { fourier.convcste(cctx, coef_zero()); }) || !names("cf_convcste")) exit(8);
+  exit(0);
+}
+
+TEST(StartupDeathTest, HooksOfPartsNotBuiltAreStandIns) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  char dir[] = "/tmp/zlkhookXXXXXX";
+  const std::string home = mkdtemp(dir);
+  EXPECT_EXIT(check_standin_hooks(home.c_str()), testing::ExitedWithCode(0), "");
   std::string cmd = "rm -rf '" + home + "'";
   EXPECT_EQ(system(cmd.c_str()), 0);
 }
