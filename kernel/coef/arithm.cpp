@@ -10,10 +10,15 @@
 
 namespace {
 t_coef_multr_fn s_multr = nullptr;
+ZLK_HOOKSLOT("zlk_register_coef_truncated (multr)", s_multr);
 t_coef_fmacctr_fn s_fmacctr = nullptr;
+ZLK_HOOKSLOT("zlk_register_coef_truncated (fmacctr)", s_fmacctr);
 t_coef_torep_fn s_tosparse = nullptr;
+ZLK_HOOKSLOT("zlk_register_coef_forms (tosparse)", s_tosparse);
 t_coef_torep_fn s_todense = nullptr;
+ZLK_HOOKSLOT("zlk_register_coef_forms (todense)", s_todense);
 t_coef_toblocks_fn s_toblocks = nullptr;
+ZLK_HOOKSLOT("zlk_register_coef_toblocks", s_toblocks);
 
 }  // namespace
 

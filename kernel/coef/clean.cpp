@@ -13,6 +13,7 @@
 void clean_coef_eps_default(t_cctx*, coef*) {}
 namespace {
 t_coef_polyclean s_polyclean = nullptr;
+ZLK_HOOKSLOT("coef_register_polyclean", s_polyclean);
 }  // namespace
 void coef_register_polyclean(t_coef_polyclean f) { s_polyclean = f; }
 void clean_coef_rateps_default(t_cctx*, coef*) {}

@@ -21,7 +21,9 @@
 namespace {
 
 t_modenum_kind_fn s_modekind = nullptr;
+ZLK_HOOKSLOT("coefcree_register_modenum (modekind)", s_modekind);
 t_modenum_name_fn s_modename = nullptr;
+ZLK_HOOKSLOT("coefcree_register_modenum (modename)", s_modename);
 
 // Registered when the library is loaded: a missing one is a build fault.
 eBHTypeCoef modenum_getcoefflag(t_eModeNum m) {

@@ -63,9 +63,13 @@ void coefvtable_coefnum_der_partielle_varserie(t_cctx*, coef*, coef, int, list_v
 void coefvtable_coefnum_getring(coef const* c, bool* flags) { flags[(unsigned char)c->flag] = true; }
 
 t_idcommon* (*s_zeroconstant)() = nullptr;
+ZLK_HOOKSLOT("coefnum_register_zeroconstant", s_zeroconstant);
 decltype(t_coef_vtable::sortie_dist) s_sortie_dist = nullptr;
+ZLK_HOOKSLOT("coefnum_setprinter_dist", s_sortie_dist);
 double (*s_todbl)(coef) = nullptr;
+ZLK_HOOKSLOT("coefnum_register_realtext (todbl)", s_todbl);
 char* (*s_strfmt)(const char*, double) = nullptr;
+ZLK_HOOKSLOT("coefnum_register_realtext (strfmt)", s_strfmt);
 // Registered when the library is loaded: a missing one is a build fault.
 t_idcommon* zeroconstant() {
   return zlk_hooked(s_zeroconstant, "coefnum_zeroconstant")();

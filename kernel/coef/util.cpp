@@ -43,6 +43,7 @@ int64_t coef2entier(const coef* c) { return coef_rec(*c).coef2entier(c); }
 
 namespace {
 t_coef_intervalops s_intervalops{};
+ZLK_HOOKSLOT("coef_register_intervalops", s_intervalops.readsrr);
 }  // namespace
 void coef_register_intervalops(const t_coef_intervalops& ops) { s_intervalops = ops; }
 const t_coef_intervalops& coef_intervalops() {

@@ -1,4 +1,5 @@
 #include "numbers/intdblcoef.h"
+#include "runtime/zlk_hook.h"
 #include "numbers/interval_register.h"
 #include <cctype>
 #include <cerrno>
@@ -184,6 +185,7 @@ long long intdbl_coef2ll(const coef* c) { return (long long)dBiasMid(coef_ptr<t_
 // power, never a power of the midpoints, and a base outside its domain is an
 // error, not an interval of NaN. Both operands are consumed.
 static coef (*s_exponentiation_next)(coef*, coef*) = nullptr;
+ZLK_HOOKSLOT("intdbl_exponentiation (next)", s_exponentiation_next);
 coef intdbl_exponentiation(coef* a, coef* b) {
   const bool integer = intdbl_isentierlong(b) && intdbl_coef2ll(b) >= -INT32_MAX && intdbl_coef2ll(b) <= INT32_MAX;
   if (integer || a->flag != BH_INTDBL) return s_exponentiation_next(a, b);

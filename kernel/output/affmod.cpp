@@ -9,6 +9,7 @@
 
 namespace {
 t_affmod_residue_fn s_residue = nullptr;
+ZLK_HOOKSLOT("affmod_register_residue", s_residue);
 }  // namespace
 
 void affmod_register_residue(t_affmod_residue_fn f) { s_residue = f; }

@@ -15,6 +15,7 @@
 namespace {
 // Registered by the numerical layer when the library is loaded.
 t_affect_vecnum_fn s_affect_vecnum = nullptr;
+ZLK_HOOKSLOT("zlk_affect_setvecnum", s_affect_vecnum);
 }  // namespace
 
 // ---- veto hooks ----

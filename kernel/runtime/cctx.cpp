@@ -172,9 +172,13 @@ void t_cctx::setTrcoef(double r) {
 
 namespace {
 const t_scscp_allowed_ops* s_scscpallowed = nullptr;
+ZLK_HOOKSLOT("zlk_cctx_setscscpallowedops", s_scscpallowed);
 t_cctx_troncwork_fn s_troncwork = nullptr;
+ZLK_HOOKSLOT("zlk_cctx_settroncworkbuilder (troncwork)", s_troncwork);
 t_cctx_trunclevel_fn s_trunclevel = nullptr;
+ZLK_HOOKSLOT("zlk_cctx_settroncworkbuilder (trunclevel)", s_trunclevel);
 int (*s_fracsimplify)() = nullptr;
+ZLK_HOOKSLOT("zlk_cctx_setfractionsimplify", s_fracsimplify);
 
 const t_scscp_allowed_ops& scscpallowed() { return *zlk_hooked(s_scscpallowed, "t_scscp_allowed_ops"); }
 }  // namespace

@@ -5,16 +5,27 @@
 
 namespace {
 t_coef_reorder_fn s_reorder = nullptr;
+ZLK_HOOKSLOT("zlk_register_coef_reorder", s_reorder);
 t_coef_modenum_fn s_modenum = nullptr;
+ZLK_HOOKSLOT("zlk_register_coef_modenum", s_modenum);
 t_coef_cplxint_fn s_cplxint = nullptr;
+ZLK_HOOKSLOT("zlk_register_coef_cplxint", s_cplxint);
 t_coef_fromint_fn s_fromint = nullptr;
+ZLK_HOOKSLOT("zlk_register_coef_fromint", s_fromint);
 t_coef_copy_fn s_copy = nullptr;
+ZLK_HOOKSLOT("zlk_register_coef_copy", s_copy);
 t_coef_free_fn s_free = nullptr;
+ZLK_HOOKSLOT("zlk_register_coef_free", s_free);
 t_coef_idflag_fn s_idflag = nullptr;
+ZLK_HOOKSLOT("zlk_register_coef_idflag", s_idflag);
 t_coef_monomial_fn s_monomial = nullptr;
+ZLK_HOOKSLOT("zlk_register_coef_monomial", s_monomial);
 t_coef_variables_fn s_variables = nullptr;
+ZLK_HOOKSLOT("zlk_register_coef_variables", s_variables);
 t_coef_count_fn s_count = nullptr;
+ZLK_HOOKSLOT("zlk_register_coef_count", s_count);
 t_coef_printers s_printers = {};
+ZLK_HOOKSLOT("zlk_register_coef_printers", s_printers.value);
 
 const t_coef_printers& printers(const char* who) { return zlk_hooked(s_printers, &t_coef_printers::value, who); }
 }  // namespace

@@ -54,6 +54,7 @@ couple* cree_couple_adr(t_variable* v1, coef* c1, t_variable* v2, coef* c2, coup
 
 namespace {
 t_couple_arrays_fn s_arraypairs = nullptr;
+ZLK_HOOKSLOT("zlk_couple_setarrays", s_arraypairs);
 }  // namespace
 
 void zlk_couple_setarrays(t_couple_arrays_fn f) { s_arraypairs = f; }
@@ -254,6 +255,7 @@ bool liste_remove_variable(liste* l, const t_variable* v) {
 
 namespace {
 t_conjugate_definition_fn s_conjugate_definition = nullptr;
+ZLK_HOOKSLOT("zlk_couple_setconjugate_definition", s_conjugate_definition);
 
 void enregistre_conjugue(t_cctx* cctx, t_variable* a, t_variable* b) {
   if (a && a == b) {
@@ -287,6 +289,7 @@ t_variable* donne_conjugue_variable(t_variable* v) {
 
 namespace {
 t_coef_conjugate_fn s_conjugate = nullptr;
+ZLK_HOOKSLOT("zlk_register_coef_conjugate", s_conjugate);
 }  // namespace
 
 void zlk_register_coef_conjugate(t_coef_conjugate_fn f) { s_conjugate = f; }

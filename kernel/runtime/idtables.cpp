@@ -4,6 +4,7 @@
 
 namespace {
 const t_zlk_idtables* s_tables = nullptr;
+ZLK_HOOKSLOT("zlk_idtables_register", s_tables);
 }  // namespace
 
 void zlk_idtables_register(const t_zlk_idtables* tables) { s_tables = tables; }

@@ -313,6 +313,7 @@ bool t_variable::Vdependon(const t_idcommon* id) const {
 
 namespace {
 t_variable_byname_fn s_byname = nullptr;
+ZLK_HOOKSLOT("zlk_register_variable_byname", s_byname);
 }  // namespace
 void zlk_register_variable_byname(t_variable_byname_fn f) { s_byname = f; }
 // Registered when the library is loaded: a missing one is a build fault.

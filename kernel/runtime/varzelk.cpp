@@ -2,6 +2,7 @@
 // the context's renderer: MathML and HTML write HTML table rows, TeX writes
 // TeX table rows, every other kind plain lines.
 #include "runtime/varzelk.h"
+#include "runtime/zlk_hook.h"
 #include <strings.h>
 #include <cinttypes>
 #include <cstring>
@@ -25,7 +26,9 @@ constexpr e_form form_ml = VARZELK_FORM_ML;
 
 t_varzelk_row_fn s_rows[VARZELK_NROWS] = {};
 t_varzelk_integnum_find_fn s_integnum_find = nullptr;
+ZLK_HOOKSLOT("varzelk_setintegrators (integnum_find)", s_integnum_find);
 t_varzelk_integnum_name_fn s_integnum_name = nullptr;
+ZLK_HOOKSLOT("varzelk_setintegrators (integnum_name)", s_integnum_name);
 
 void ownedrow(e_varzelk_row which, t_cctx* cctx, FILE* f, e_form form) {
   if (s_rows[which]) s_rows[which](cctx, f, form);

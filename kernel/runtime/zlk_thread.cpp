@@ -1,5 +1,6 @@
 // Master thread, compute-once lock table and data-race detector.
 #include "runtime/zlk_os.h"
+#include "runtime/zlk_hook.h"
 #include "runtime/zlk_thread.h"
 #include <pthread.h>
 #include <condition_variable>
@@ -43,7 +44,9 @@ struct st_zlk_threadal {
 
 namespace {
 t_zlk_threadworker_fn s_indexcpu = nullptr;
+ZLK_HOOKSLOT("zlk_thread_setworkers (indexcpu)", s_indexcpu);
 t_zlk_threadworker_fn s_maxcpu = nullptr;
+ZLK_HOOKSLOT("zlk_thread_setworkers (maxcpu)", s_maxcpu);
 
 int workerindex() { return s_indexcpu ? s_indexcpu() : -1; }
 }  // namespace

@@ -1,6 +1,7 @@
 // Accumulation into a series, cleaning, and the Fourier form of series and
 // constants.
 #include "coef/clean.h"
+#include "runtime/zlk_hook.h"
 #include "coef/coefarithm.h"
 #include "coef/coefvtable.h"
 #include "runtime/cctx.h"
@@ -11,6 +12,7 @@
 
 namespace {
 t_serie_fourier s_fourier{};
+ZLK_HOOKSLOT("zlk_serie_setfourier", s_fourier.getvardeg);
 bool has_fourier(t_cctx* ctx) { return s_fourier.getvardeg && s_fourier.getvardeg(ctx); }
 
 bool holds_coef(const t_idcommon* a) { return a->getFlag() == IDF_SERIE || a->getFlag() == IDF_VARIABLE || a->getFlag() == IDF_CONSTANTE; }

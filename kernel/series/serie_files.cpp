@@ -25,6 +25,7 @@
 namespace {
 
 t_serie_fileops s_fileops = {};
+ZLK_HOOKSLOT("serie_setfileops", s_fileops.saveser);
 
 long long remaining(FILE* f) {
   struct stat st;

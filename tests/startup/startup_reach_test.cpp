@@ -19,6 +19,7 @@
 #include "runtime/couple.h"
 #include "runtime/id_vtable.h"
 #include "runtime/idflag.h"
+#include "runtime/zlk_hook.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_state.h"
 #include "series/serie.h"
@@ -87,8 +88,8 @@ TEST(StartupDeathTest, NumerAndDenomTakeOrRefuseEveryKindOfValue) {
   EXPECT_EQ(system(cmd.c_str()), 0);
 }
 
-// The hooks that higher layers register for parts not built yet are filled at
-// start-up by stand-ins: each reports 473 naming the missing routine (the
+// After start-up every hook slot the kernel lists is filled. Those of parts not
+// built yet hold stand-ins: each reports 473 naming the missing routine (the
 // Fourier declaration is simply empty), none is left null to fail silently.
 void check_standin_hooks(const char* home) {
   start(home);
@@ -96,6 +97,21 @@ void check_standin_hooks(const char* home) {
   const t_tabvar_extract_fn extract = tree_run_gettabvar_extract();
   const t_conjugate_definition_fn conjugate = zlk_couple_getconjugate_definition();
   const t_serie_fourier& fourier = zlk_serie_getfourier();
+  // Every slot the kernel lists is filled; the empty ones are named. The list
+  // reaches the slots of the layers from the runtime to the interpreter.
+  int empty = 0;
+  std::string listed;
+  for (const t_zlk_hookslot* h = zlk_hookslots_begin(); h != zlk_hookslots_end(); ++h) {
+    listed += std::string(h->name) + ";";
+    if (!h->filled()) {
+      fprintf(stderr, "empty hook slot: %s\n", h->name);
+      ++empty;
+    }
+  }
+  if (empty) exit(9);
+  for (const char* name : {"zlk_couple_setconjugate_definition;", "zlk_serie_setfourier;", "tree_run_settabvar_extract;",
+                           "zlk_register_coef_copy;", "coef_register_polyclean;"})
+    if (listed.find(name) == std::string::npos) exit(10);  // the list reaches the slots of every layer
   if (!extract || !conjugate || !fourier.getvardeg || !fourier.coef2cf || !fourier.convcste) exit(3);
   auto names = [](const char* who) { return last_error_text().find(who) != std::string::npos; };
   t_idcommon* got = nullptr;
@@ -107,7 +123,7 @@ void check_standin_hooks(const char* home) {
   exit(0);
 }
 
-TEST(StartupDeathTest, HooksOfPartsNotBuiltAreStandIns) {
+TEST(StartupDeathTest, EveryHookIsFilledAndStandInsNameThemselves) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   char dir[] = "/tmp/zlkhookXXXXXX";
   const std::string home = mkdtemp(dir);

@@ -2,6 +2,7 @@
 // is "xyz_to_ell". Rows marked "added" give a word to setting and numeric-mode tokens
 // that had none, spelt as the rest of the system names those settings and modes.
 #include "language/frontend/keywords.h"
+#include "runtime/zlk_hook.h"
 #include <cstring>
 
 const t_mot_cle tab_mots_cles[ZLK_NB_MOTS_CLES] = {
@@ -308,6 +309,7 @@ const t_mot_cle tab_mots_cles[ZLK_NB_MOTS_CLES] = {
 
 namespace {
 bool (*s_istype)(const char*) = nullptr;
+ZLK_HOOKSLOT("zlk_keyword_settypelookup", s_istype);
 }  // namespace
 
 void zlk_keyword_settypelookup(bool (*istype)(const char* name)) { s_istype = istype; }

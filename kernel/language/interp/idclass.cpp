@@ -384,6 +384,7 @@ bool zlk_idclass_type_checkredeclare(t_cctx* cctx, const char* name) {
 
 namespace {
 const t_idclass_registry* s_registry = nullptr;
+ZLK_HOOKSLOT("zlk_idclass_setregistry", s_registry);
 }  // namespace
 
 const t_idclass_registry* zlk_idclass_setregistry(const t_idclass_registry* registry) {

@@ -8,6 +8,7 @@
 
 namespace {
 t_setting_display_fn s_graph_display = nullptr;
+ZLK_HOOKSLOT("tree_display_setting_setgraph", s_graph_display);
 }  // namespace
 
 void tree_display_setting_setgraph(t_setting_display_fn fn) { s_graph_display = fn; }

@@ -2,6 +2,7 @@
 // running node, one handler per node kind, and the in-use identifiers released
 // after the node.
 #include "language/interp/tree_int.h"
+#include "runtime/zlk_hook.h"
 #include <cstring>
 #include "language/interp/parse_entry.h"
 #include "language/interp/runpile.h"
@@ -20,6 +21,7 @@ constexpr int NKIND = LAST_KIND - FIRST_KIND + 1;
 static_assert(NKIND == 576);
 
 void (*s_reset)() = nullptr;
+ZLK_HOOKSLOT("tree_int_setreset", s_reset);
 
 // A kind that has a handler in the system but whose handler is not built in.
 void tree_notavailable_int(t_cctx* cctx, int index, treeabs* node) {

@@ -1,6 +1,7 @@
 // Operands named by a reference: variables, arrays of variables, series and
 // truncations looked up by name, and the assignment of a slot's value to a name.
 #include "language/interp/tree_run_names.h"
+#include "runtime/zlk_hook.h"
 #include "language/interp/tree_run.h"
 #include "language/interp/tree_run_internal.h"
 #include "runtime/affect.h"
@@ -21,6 +22,7 @@ using namespace tree_run_detail;
 
 namespace {
 t_tabvar_extract_fn s_tabvar_extract = nullptr;
+ZLK_HOOKSLOT("tree_run_settabvar_extract", s_tabvar_extract);
 
 t_idcommon* ref_idc(absrun_data* value) { return value->elt->getidc(); }
 
