@@ -1,8 +1,8 @@
-// Every quoted include under kernel/ must point down the layer order written in
-// kernel/layers.txt (or stay inside its own folder), and so must every function
-// or variable an object file of the kernel library names and another defines;
-// apart from the listed exceptions, and an exception that no longer matches
-// fails as well.
+// Every include under kernel/ that reaches a kernel file, in either form, must
+// point down the layer order written in kernel/layers.txt (or stay inside its
+// own folder), and so must every function or variable an object file of the
+// kernel library names and another defines; apart from the listed exceptions,
+// and an exception that no longer matches fails as well.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -79,18 +79,22 @@ struct t_include {
   std::string file;  // relative to kernel/
   int line;
   std::string header;
+  bool angle = false;  // <header> rather than "header"
 };
 
-// The quoted header of an include line, or "" for any other line.
-std::string quoted_include(const std::string& text) {
+// The header an include line names, in either form, or "" for any other line.
+std::string included_header(const std::string& text, bool* angle = nullptr) {
   size_t p = text.find_first_not_of(" \t");
   if (p == std::string::npos || text[p] != '#') return "";
   p = text.find_first_not_of(" \t", p + 1);
   if (p == std::string::npos || text.compare(p, 7, "include") != 0) return "";
   p = text.find_first_not_of(" \t", p + 7);
-  if (p == std::string::npos || text[p] != '"') return "";
-  const size_t end = text.find('"', p + 1);
-  return end == std::string::npos ? "" : text.substr(p + 1, end - p - 1);
+  if (p == std::string::npos || (text[p] != '"' && text[p] != '<')) return "";
+  const char close = text[p] == '<' ? '>' : '"';
+  const size_t end = text.find(close, p + 1);
+  if (end == std::string::npos) return "";
+  if (angle) *angle = close == '>';
+  return text.substr(p + 1, end - p - 1);
 }
 
 std::vector<t_include> kernel_includes(const fs::path& kernel) {
@@ -105,14 +109,68 @@ std::vector<t_include> kernel_includes(const fs::path& kernel) {
     int n = 0;
     while (std::getline(in, text)) {
       ++n;
-      const std::string h = quoted_include(text);
-      if (!h.empty()) all.push_back({rel, n, h});
+      bool angle = false;
+      const std::string h = included_header(text, &angle);
+      if (!h.empty()) all.push_back({rel, n, h, angle});
     }
   }
   std::sort(all.begin(), all.end(), [](const t_include& a, const t_include& b) {
     return a.file != b.file ? a.file < b.file : a.line < b.line;
   });
   return all;
+}
+
+// The kernel file an include reaches, relative to kernel/, as the compiler finds
+// it: a quoted name beside its includer first, then either form from kernel/
+// (the one include folder of the kernel's own sources). "" when it reaches no
+// file of kernel/ (a system header, or one the build generates).
+std::string resolved_include(const fs::path& kernel, const t_include& i) {
+  std::vector<fs::path> tries;
+  if (!i.angle) tries.push_back(fs::path(i.file).parent_path() / i.header);
+  tries.push_back(fs::path(i.header));
+  for (const fs::path& t : tries) {
+    const fs::path rel = t.lexically_normal();
+    if (rel.empty() || rel.is_absolute() || *rel.begin() == "..") continue;
+    if (fs::is_regular_file(kernel / rel)) return rel.generic_string();
+  }
+  return "";
+}
+
+// Every include of a kernel file that points up the order, one line each, and
+// every exception that excuses none.
+std::string upward_includes(const t_layers& l, const fs::path& kernel) {
+  std::set<std::pair<std::string, std::string>> used;
+  std::ostringstream bad;
+  for (const t_include& i : kernel_includes(kernel)) {
+    const int from = layer_of(l.order, i.file);
+    if (from < 0) {
+      bad << "kernel/" << i.file << " lies in no listed layer\n";
+      continue;
+    }
+    const std::string target = resolved_include(kernel, i);
+    if (target.empty()) {
+      // A quoted name with a folder means a file of kernel/; a bare one may be
+      // generated in the build tree.
+      if (!i.angle && i.header.find('/') != std::string::npos)
+        bad << "kernel/" << i.file << ":" << i.line << ": " << i.header << " is no file of kernel/\n";
+      continue;
+    }
+    const int to = layer_of(l.order, target);
+    if (to < 0) {
+      bad << "kernel/" << i.file << ":" << i.line << ": " << target << " lies in no listed layer\n";
+      continue;
+    }
+    if (to <= from) continue;
+    if (l.except.count({i.file, target})) {
+      used.insert({i.file, target});
+      continue;
+    }
+    bad << "kernel/" << i.file << ":" << i.line << ": " << l.order[from] << " includes " << target
+        << " of the higher layer " << l.order[to] << "\n";
+  }
+  for (const auto& e : l.except)
+    if (!used.count(e)) bad << "layers.txt: exception " << e.first << " " << e.second << " matches no upward include\n";
+  return bad.str();
 }
 
 const fs::path kKernel = fs::path(ZELK_SOURCE_DIR) / "kernel";
@@ -251,49 +309,44 @@ TEST(Layers, ListIsWellFormed) {
 }
 
 TEST(Layers, IncludesPointDownTheOrder) {
-  t_layers l = read_layers(kKernel / "layers.txt");
-  std::set<std::pair<std::string, std::string>> used;
-  std::ostringstream bad;
-  for (const t_include& i : kernel_includes(kKernel)) {
-    const int from = layer_of(l.order, i.file);
-    if (from < 0) {
-      bad << "kernel/" << i.file << " lies in no listed layer\n";
-      continue;
-    }
-    // An include without a folder names a file beside the includer or a
-    // generated header of the build tree.
-    if (i.header.find('/') == std::string::npos) continue;
-    if (!fs::exists(kKernel / i.header)) {
-      bad << "kernel/" << i.file << ":" << i.line << ": " << i.header << " is no file of kernel/\n";
-      continue;
-    }
-    const int to = layer_of(l.order, i.header);
-    if (to < 0) {
-      bad << "kernel/" << i.file << ":" << i.line << ": " << i.header << " lies in no listed layer\n";
-      continue;
-    }
-    if (to <= from) continue;
-    if (l.except.count({i.file, i.header})) {
-      used.insert({i.file, i.header});
-      continue;
-    }
-    bad << "kernel/" << i.file << ":" << i.line << ": " << l.order[from] << " includes " << i.header
-        << " of the higher layer " << l.order[to] << "\n";
-  }
-  for (const auto& e : l.except)
-    if (!used.count(e)) bad << "layers.txt: exception " << e.first << " " << e.second << " matches no upward include\n";
-  EXPECT_EQ(bad.str(), "");
+  EXPECT_EQ(upward_includes(read_layers(kKernel / "layers.txt"), kKernel), "");
+}
+
+// A small tree holding every form an upward include can take, among includes
+// that are fine: an angle include of a kernel header (which may hold inline code
+// that leaves no name for the link check) must fail like a quoted one.
+TEST(Layers, FixtureUpwardIncludesFail) {
+  const fs::path fixture = fs::path(ZELK_SOURCE_DIR) / "tests" / "layers_fixture";
+  EXPECT_EQ(upward_includes(read_layers(fixture / "layers.txt"), fixture),
+            "kernel/low/angle.cpp:3: low includes high/inline.h of the higher layer high\n"
+            "kernel/low/quoted.cpp:2: low includes high/inline.h of the higher layer high\n"
+            "kernel/low/quoted.cpp:3: low includes high/inline.h of the higher layer high\n"
+            "kernel/low/quoted.cpp:5: low/gone.h is no file of kernel/\n"
+            "layers.txt: exception low/quoted.cpp high/unused.h matches no upward include\n");
 }
 
 // The check itself: which lines count as includes, and the longest-prefix rule
 // for nested layers.
-TEST(Layers, QuotedIncludeReadsOnlyIncludeLines) {
-  EXPECT_EQ(quoted_include("#include \"runtime/cctx.h\""), "runtime/cctx.h");
-  EXPECT_EQ(quoted_include("  #  include   \"a/b.h\"  // why"), "a/b.h");
-  EXPECT_EQ(quoted_include("#include <vector>"), "");
-  EXPECT_EQ(quoted_include("// #include \"a/b.h\""), "");
-  EXPECT_EQ(quoted_include("#define include \"a/b.h\""), "");
-  EXPECT_EQ(quoted_include("#include \"unterminated"), "");
+TEST(Layers, IncludedHeaderReadsOnlyIncludeLines) {
+  const struct {
+    const char* line;
+    const char* header;
+    bool angle;
+  } cases[] = {
+      {"#include \"runtime/cctx.h\"", "runtime/cctx.h", false},
+      {"  #  include   \"a/b.h\"  // why", "a/b.h", false},
+      {"#include <series/polpmultrmon.h>", "series/polpmultrmon.h", true},
+      {"#\tinclude\t<vector>", "vector", true},
+      {"// #include \"a/b.h\"", "", false},
+      {"#define include \"a/b.h\"", "", false},
+      {"#include \"unterminated", "", false},
+      {"#include <unterminated", "", false},
+  };
+  for (const auto& c : cases) {
+    bool angle = !c.angle;
+    EXPECT_EQ(included_header(c.line, &angle), c.header) << c.line;
+    if (*c.header) EXPECT_EQ(angle, c.angle) << c.line;
+  }
 }
 
 TEST(Layers, LayerOfTakesTheLongestListedFolder) {
