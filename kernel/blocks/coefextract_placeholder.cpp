@@ -2,6 +2,7 @@
 // lands: a script reaches them, so each reports run-time error 473 naming
 // itself and gives zero.
 #include "blocks/coefextract.h"
+#include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_placeholder.h"
@@ -33,6 +34,17 @@ ZLK_PLACEHOLDER coef coefnum_cherchecoeflien_ext2_varser(t_cctx*, coef const&, l
                                                          t_basicvector<t_variable const*> const&,
                                                          t_basicvector<int>&) {
   NOT_YET(coefnum_cherchecoeflien_ext2_varser);
+  return coef_zero();
+}
+
+// The coefficient handed over is released like the worker would.
+ZLK_PLACEHOLDER coef invcoef_tabexp(t_cctx*, t_idcommon*, t_idcommon*, const couple*) {
+  NOT_YET(invcoef_tabexp);
+  return coef_zero();
+}
+ZLK_PLACEHOLDER coef coef_ang(t_cctx*, coef* c, list_varval*, int keep) {
+  NOT_YET(coef_ang);
+  if (!keep) annulcoef(c);
   return coef_zero();
 }
 

@@ -2,6 +2,8 @@
 // reports run-time error 473 naming itself and gives an empty result. No value of
 // the kind can exist yet.
 #include "series/fraction.h"
+#include "coef/coefutil.h"
+#include "series/cdiv_simplify.h"
 #include "coef/coefvtable.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_placeholder.h"
@@ -69,3 +71,11 @@ const bool s_registered = (coef_vtable_register_kindcells({.kind = BH_DIVISOR,
 
 // The entries through which a number meets a fraction.
 ZLK_COEFNUM_FRACTION_ENTRIES(ZLK_P_ARITH, ZLK_P_MULTR, ZLK_P_MULTRMON, ZLK_P_DIV, ZLK_P_EUCLID)
+
+// The declarations of fraction simplification: no rule can hold before
+// fractions exist.
+ZLK_PLACEHOLDER void cdiv_simplifydeclaresubstpow(t_variable*, int, coef value) {
+  zlk_runerror(473, "cdiv_simplifydeclaresubstpow");
+  annulcoef(&value);
+}
+ZLK_PLACEHOLDER void cdiv_fracvar(t_cctx*, const couple*) { zlk_runerror(473, "cdiv_fracvar"); }

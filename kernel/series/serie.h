@@ -103,6 +103,7 @@ class t_serie : public t_idcoef {
   t_idcommon* Vnint(t_cctx* cctx, int t) override;
   // The derivative by v, unnamed; a temporary operand becomes the result.
   t_idcommon* Vderiv(t_cctx* cctx, t_variable* v, int t) override;
+  t_idcommon* Vinteg(t_cctx* cctx, t_variable* v, int t) override;
   t_idcommon* Vpuismin(t_cctx* cctx, const t_variable* v) const override;
   t_idcommon* Vpuismax(t_cctx* cctx, const t_variable* v) const override;
   // The inverse series in v of a series in its first variable (error 328 and

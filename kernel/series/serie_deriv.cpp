@@ -1,5 +1,6 @@
-// Derivation of series: the explicit occurrences of the variable, through the
-// per-kind recursive derivative.
+// Derivation and integration of series: the explicit occurrences of the
+// variable, through the per-kind recursive derivative; integration by the
+// series calculus.
 #include "series/serie_deriv.h"
 #include "coef/coefvtable.h"
 #include "runtime/cctx.h"
@@ -7,6 +8,7 @@
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
 #include "series/serie.h"
+#include "series/series_calculus.h"
 
 namespace {
 
@@ -50,4 +52,14 @@ t_idcommon* t_serie::Vderiv(t_cctx* cctx, t_variable* x, int t) {
     return nullptr;
   }
   return r->convertid();
+}
+
+t_idcommon* t_serie::Vinteg(t_cctx* cctx, t_variable* x, int t) {
+  t_serie* s = create_or_use(t != 0);
+  intser(cctx, s, x);
+  if (zlk_errorflag()) {
+    s->Vdelete();
+    return nullptr;
+  }
+  return s->convertid();
 }

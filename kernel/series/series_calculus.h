@@ -19,3 +19,23 @@ void integcoef_varang_num(t_cctx* ctx, coef* c, coef* acc, int a, t_variable* x,
 coef splitser_coefnum(coef* s, t_variable const* x, t_variable const* y);
 coef angmul_an_coefnum(t_cctx* ctx, coef* c, int keep, t_variable const* v, t_tableau* t, t_variable const* marker,
                        int offset);
+
+class t_serie;
+class t_idcommon;
+struct list_vartabnum;
+
+// The angular variables of c multiplied by the integers of the array; keep:
+// c stays with its owner, otherwise it is consumed.
+coef angmul(t_cctx* ctx, coef* c, int keep, t_variable* v, t_idcommon* array);
+// Records that v stands for exp(i*(multiplier*angle + phase)); both
+// coefficients are taken over (errors 168, 169, 278, 279).
+void double_dep(t_variable* v, t_variable* angle, coef multiplier, coef phase);
+// The trigonometric series of complex amplitudes and real frequencies in the
+// variable, computed with double copies of vectors of any element kind; with a
+// period the frequencies are scaled by 2 pi / period.
+coef coef_trigo(t_cctx* ctx, t_idcommon* amplitudes, t_idcommon* frequencies, t_variable* v, const double* period);
+// The numerical vector of c's values at the listed points; owned: c is
+// consumed. real: the values are real numbers. The list stays the caller's.
+t_idcommon* evalcoef_tabnum(t_cctx* ctx, coef* c, int owned, list_vartabnum* l, int real);
+// The series integrated in x, in place.
+void intser(t_cctx* ctx, t_serie* s, t_variable* x);

@@ -108,6 +108,27 @@ ZLK_PLACEHOLDER coef angmul_an_coefnum(t_cctx*, coef*, int, t_variable const*, t
   return coef_zero();
 }
 
+ZLK_PLACEHOLDER coef angmul(t_cctx*, coef* c, int keep, t_variable*, t_idcommon*) {
+  NOT_YET(angmul);
+  if (!keep) annulcoef(c);
+  return coef_zero();
+}
+ZLK_PLACEHOLDER void double_dep(t_variable*, t_variable*, coef multiplier, coef phase) {
+  NOT_YET(double_dep);
+  annulcoef(&multiplier);
+  annulcoef(&phase);
+}
+ZLK_PLACEHOLDER coef coef_trigo(t_cctx*, t_idcommon*, t_idcommon*, t_variable*, const double*) {
+  NOT_YET(coef_trigo);
+  return coef_zero();
+}
+ZLK_PLACEHOLDER t_idcommon* evalcoef_tabnum(t_cctx*, coef* c, int owned, list_vartabnum*, int) {
+  NOT_YET(evalcoef_tabnum);
+  if (owned) annulcoef(c);
+  return nullptr;
+}
+ZLK_PLACEHOLDER void intser(t_cctx*, t_serie*, t_variable*) { NOT_YET(intser); }
+
 namespace {
 // The complex power is every kind's until a kind brings its own.
 void calculus_defaults(t_coef_vtable& r) { r.exponentiation = exponentiation_c2_numcplx; }

@@ -13,4 +13,6 @@ void tree_int_bind_commands() {
   cmd_files_bind();
   cmd_series_bind();
   cmd_tronc_bind();
+  cmd_extract_bind();
+  cmd_blocks_bind();
 }

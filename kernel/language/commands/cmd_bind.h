@@ -15,3 +15,5 @@ void cmd_help_bind();
 void cmd_files_bind();
 void cmd_series_bind();
 void cmd_tronc_bind();
+void cmd_extract_bind();
+void cmd_blocks_bind();

@@ -64,6 +64,17 @@ inline void tree_cmd_tocoef(t_cctx* cctx, absrun_enum* tag, absrun_data* value) 
   IDCOMMON2TEMPOBJ(cctx, tag, value);
 }
 
+// A coefficient argument (at a position from 1) as an owned or borrowed
+// coefficient; anything else is error 40 at the argument's place.
+inline bool tree_cmd_coefarg(t_cctx* cctx, absrun_enum* tag, absrun_data* value, const treeabs* node, int position) {
+  IDCOMMON2TEMPOBJ(cctx, tag, value);
+  if (zlk_errorflag()) return false;
+  if (*tag == kr_coef || *tag == kr_nd_coef) return true;
+  const paraabs* arg = lpara_getitem(node->children, position);
+  zlk_runlocerror(cctx, arg && arg->u.tree ? arg->u.tree->loc : node->loc, 40);
+  return false;
+}
+
 // ---- families ----
 
 template <class OP>

@@ -1,5 +1,6 @@
 // One-operand mathematical functions, the special products and the comparisons:
 // operation classes run through the family templates.
+#include <cmath>
 #include <cstring>
 #include "language/commands/cmd_generic.h"
 #include "language/commands/cmd_bind.h"
@@ -97,6 +98,7 @@ ZLK_TREE_PRODUCT(matrixmul)
 ZLK_TREE_PRODUCT(liemul)
 ZLK_TREE_PRODUCT(mod)
 ZLK_TREE_PRODUCT(atan2)
+ZLK_TREE_PRODUCT(modp)
 #undef ZLK_TREE_PRODUCT
 
 // ---- comparisons ----
@@ -221,12 +223,12 @@ void tree_bess_int(t_cctx* cctx, int index, treeabs* node) {
 }
 void tree_bin_int(t_cctx* cctx, int index, treeabs* node) {
   seriesof(cctx, index, node, 3, [&](absrun_data* v) {
-    const double d = v[2].d;
-    if (!(d >= -2147483648.0 && d <= 2147483647.0) || d != (double)(int)d) {
+    // the degree truncated toward zero; NaN and degrees beyond 32 bits refused
+    const double d = std::trunc(v[2].d);
+    if (!(d >= -2147483648.0 && d <= 2147483647.0)) {
       zlk_runerror(cctx, 3);
       return coef_zero();
     }
-    // the degree as an integer
     return zlk_serie_Bin(cctx, static_cast<t_variable*>(v[0].obj), v[1].c, (int)d);
   });
 }
@@ -274,6 +276,7 @@ void cmd_math_bind() {
       {et_liemul, product<t_tree_liemul>},
       {et_mod, product<t_tree_mod>},
       {et_atan2, product<t_tree_atan2>},
+      {et_modp, product<t_tree_modp>},
       {et_random_coef, tree_random_int},
       {et_coef_numer, tree_numer_int},
       {et_coef_denom, tree_denom_int},

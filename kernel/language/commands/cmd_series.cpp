@@ -1,16 +1,27 @@
-// Commands that turn one series into another by a substitution, a derivation,
-// a reversion or a rewriting by powers of eps: subst(p, x, v),
+// Commands that turn one series into another by a substitution, a derivation
+// or an integration, a reversion or a rewriting by powers of eps: subst(p, x, v),
 // substvar(p, (x, y), ...), substpow(p, x, a, v, keep), deriv(p, x),
-// div(a, b, q, r), reverse(p, y), puismin(p, x), puismax(p, x),
-// sereps(p, eps, r) and invsereps(p, eps, r).
+// integ(p, x), div(a, b, q, r), reverse(p, y), puismin(p, x), puismax(p, x),
+// sereps(p, eps, r) and invsereps(p, eps, r); the Poisson brackets {a, b}
+// and #[a, b]; the declarations of fraction simplification
+// simplify(substpow, x, n, c) and fracvar(x, ...); and the series built from
+// angles and vectors angmul(p, w, a), y = expi(x, a, b) and sertrig(a, f, x).
 #include <cmath>
+#include "coef/clean.h"
+#include "coef/coefutil.h"
 #include "language/commands/cmd_bind.h"
 #include "language/commands/cmd_generic.h"
 #include "language/commands/cmd_vars.h"
 #include "language/interp/tree_int.h"
+#include "language/interp/tree_run_names.h"
+#include "numbers/modenum.h"
+#include "runtime/idflag.h"
+#include "runtime/couple.h"
 #include "runtime/id_elt.h"
 #include "runtime/id_vtable.h"
 #include "runtime/variable.h"
+#include "series/cdiv_simplify.h"
+#include "series/series_calculus.h"
 
 namespace {
 
@@ -133,7 +144,8 @@ void tree_sereps_int(t_cctx* cctx, int index, treeabs* node) {
   if (!tree_cmd_args(cctx, index, node, tag, value)) return;
   tree_coef2opaque_run(cctx, tag, value);
   const double eps = value[2].d;
-  if (!zlk_errorflag() && !FOLD && std::fabs(eps) > 1.0) {
+  // a NaN ratio is refused with the others
+  if (!zlk_errorflag() && !FOLD && !(std::fabs(eps) <= 1.0)) {
     const treeabs* third = lpara_gettree(node->children, 3);
     zlk_runlocerror(cctx, third ? third->loc : node->loc, 47, eps);
   }
@@ -146,6 +158,120 @@ void tree_sereps_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_setend(tag[0], value[0]);
   tree_run_ncleanres(tag + 1, value + 1, 2);
   put_result(cctx, tag, value, r, false);
+}
+
+// integ(series, variable): the primitive, cleaned; a temporary operand goes
+// to the operation; nothing stored when it fails.
+void tree_integ_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  tree_coef2opaque_run(cctx, tag, value);
+  if (zlk_errorflag()) return tree_run_ncleanres(tag, value, 2);
+  t_idcommon* r = value[0].obj->Vinteg(cctx, static_cast<t_variable*>(value[1].obj), istemporary(tag[0]) ? 1 : 0);
+  absrun_setend(tag[0], value[0]);
+  tree_run_ncleanres(tag + 1, value + 1, 1);
+  put_result(cctx, tag, value, r, true);
+}
+
+// {a, b} and #[a, b]: the Poisson bracket, the second one computed under the
+// active truncation.
+template <int TRUNCATED>
+void tree_crochet_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  tree_coef2opaque_run(cctx, tag, value);
+  if (!zlk_errorflag()) tree_coef2opaque_run(cctx, tag + 1, value + 1);
+  t_idcommon* r = nullptr;
+  if (!zlk_errorflag()) r = zlk_id_crochet_poisson(value[0].obj, value[1].obj, TRUNCATED);
+  tree_run_ncleanres(tag, value, 2);
+  put_result(cctx, tag, value, r, true);
+}
+
+// The coefficient of a slot as a value of its own: an owned one is taken, a
+// borrowed one copied.
+coef own_coef(absrun_enum* tag, absrun_data* value) {
+  coef c = takecoef(&value->c, *tag == kr_nd_coef);
+  absrun_setend(*tag, *value);
+  return c;
+}
+
+// simplify(substpow, x, n, c): the rule x^n -> c for the denominators of
+// fractions; the rule keeps its own copy of c.
+void tree_simplify_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  if (!tree_cmd_coefarg(cctx, tag + 3, value + 3, node, 4)) return tree_run_ncleanres(tag, value, 4);
+  t_variable* v = static_cast<t_variable*>(value[1].obj);
+  const int power = value[2].i;
+  coef c = own_coef(tag + 3, value + 3);
+  tree_run_ncleanres(tag, value, 3);
+  cdiv_simplifydeclaresubstpow(v, power, c);
+}
+
+// fracvar(x, y, ...): the listed variables stay fractions over 1.
+void tree_fracvar_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  if (*tag == kr_couple) cdiv_fracvar(cctx, static_cast<const couple*>(value->p));
+  tree_run_ncleanres(tag, value, 1);
+}
+
+// angmul(series, w, array): the multiples of the angular variable w; a
+// borrowed series is kept by its owner.
+void tree_angmul_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  if (!tree_cmd_coefarg(cctx, tag, value, node, 1)) return tree_run_ncleanres(tag, value, 3);
+  const int keep = *tag == kr_nd_coef;
+  coef r = angmul(cctx, &value->c, keep, static_cast<t_variable*>(value[1].obj), value[2].obj);
+  if (!keep) tag[0] = kr_end;
+  tree_run_ncleanres(tag, value, 3);
+  if (zlk_errorflag()) return annulcoef(&r), void();
+  value->c = r;
+  *tag = kr_coef;
+}
+
+// y = expi(x, a, b): y stands for exp(i*(a*x + b)); the definition keeps its
+// own copies of a and b.
+void tree_expi_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  tree_var_run(cctx, tag, value);
+  if (zlk_errorflag()) return tree_run_ncleanres(tag, value, 4);
+  if (tag[3] == kr_double) tree_dbl2coef_run(tag + 3, value + 3);
+  if (!tree_cmd_coefarg(cctx, tag + 2, value + 2, node, 3) || !tree_cmd_coefarg(cctx, tag + 3, value + 3, node, 4))
+    return tree_run_ncleanres(tag, value, 4);
+  t_variable* y = static_cast<t_variable*>(value[0].obj);
+  t_variable* x = static_cast<t_variable*>(value[1].obj);
+  coef a = own_coef(tag + 2, value + 2);
+  coef b = own_coef(tag + 3, value + 3);
+  tree_run_ncleanres(tag, value, 2);
+  double_dep(y, x, a, b);
+}
+
+// sertrig(amplitudes, frequencies, x[, period]): the worker computes with
+// double copies of the vectors; a mode whose real vectors are not doubles is
+// told so once.
+template <bool PERIOD>
+void tree_sertrig_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  const int n = PERIOD ? 4 : 3;
+  if (modenum_gettabnumreel(cctx) != IDF_VECDBL) zlk_runwarning(cctx, 18);
+  const double period = PERIOD ? value[3].d : 0.0;
+  coef r = coef_trigo(cctx, value[0].obj, value[1].obj, static_cast<t_variable*>(value[2].obj),
+                      PERIOD ? &period : nullptr);
+  tree_run_ncleanres(tag, value, n);
+  if (zlk_errorflag()) return annulcoef(&r), void();
+  value->c = clean_coef(cctx, r);
+  *tag = kr_coef;
 }
 
 }  // namespace
@@ -161,4 +287,13 @@ void cmd_series_bind() {
   tree_int_sethandler(et_div_euclid, tree_div_euclid_int);
   tree_int_sethandler(et_sereps, tree_sereps_int<false>);
   tree_int_sethandler(et_invsereps, tree_sereps_int<true>);
+  tree_int_sethandler(et_integ, tree_integ_int);
+  tree_int_sethandler(et_crochet, tree_crochet_int<0>);
+  tree_int_sethandler(et_crochet_2, tree_crochet_int<1>);
+  tree_int_sethandler(et_simplify, tree_simplify_int);
+  tree_int_sethandler(et_fracvar, tree_fracvar_int);
+  tree_int_sethandler(et_angmul, tree_angmul_int);
+  tree_int_sethandler(et_expi, tree_expi_int);
+  tree_int_sethandler(et_sertrig, tree_sertrig_int<false>);
+  tree_int_sethandler(et_sertrig2, tree_sertrig_int<true>);
 }

@@ -1,0 +1,41 @@
+// Stand-ins for the block declarations until the homogeneous, d'Alembert and
+// Fourier blocks land: a script reaches them, so each reports run-time error
+// 473 naming itself, declares nothing and gives zero; what it was handed is
+// released as the worker would.
+#include "blocks/block_declare.h"
+#include "coef/coefutil.h"
+#include "runtime/couple.h"
+#include "runtime/idcommon.h"
+#include "runtime/zlk_error.h"
+#include "runtime/zlk_placeholder.h"
+
+#define NOT_YET(n) zlk_runerror(473, #n)
+
+ZLK_PLACEHOLDER void init_homogene(int, int) { NOT_YET(init_homogene); }
+ZLK_PLACEHOLDER void HDALinit(int, int) { NOT_YET(HDALinit); }
+ZLK_PLACEHOLDER void HDALinitOld(int, int, int, int) { NOT_YET(HDALinitOld); }
+ZLK_PLACEHOLDER void zlk_init_varhomog(t_cctx*, const couple*) { NOT_YET(zlk_init_varhomog); }
+ZLK_PLACEHOLDER void HDALinitvar(t_cctx*, const couple*) { NOT_YET(HDALinitvar); }
+ZLK_PLACEHOLDER void HDALparitevar(const couple*) { NOT_YET(HDALparitevar); }
+ZLK_PLACEHOLDER void cf_setvardeg(t_cctx*, couple* decl) {
+  NOT_YET(cf_setvardeg);
+  efface_liste_t_couple(decl);
+}
+ZLK_PLACEHOLDER bool cf_tabexpis(t_cctx*, const coef*, t_idcommon*& exps, t_idcommon*& coefs) {
+  NOT_YET(cf_tabexpis);
+  exps = coefs = nullptr;
+  return false;
+}
+ZLK_PLACEHOLDER coef cf_invtabexp_tab(t_cctx*, t_idcommon*) {
+  NOT_YET(cf_invtabexp_tab);
+  return coef_zero();
+}
+ZLK_PLACEHOLDER coef cf_invtabexp_tabnum(t_idcommon* vector, int owned) {
+  NOT_YET(cf_invtabexp_tabnum);
+  if (owned && vector) vector->Vdelete();
+  return coef_zero();
+}
+ZLK_PLACEHOLDER coef cf_substfft(t_cctx*, t_serie*, list_varcoef*) {
+  NOT_YET(cf_substfft);
+  return coef_zero();
+}

@@ -1,0 +1,40 @@
+// The block representations' commands as the command bindings reach them: the
+// homogeneous and d'Alembert declarations, the Fourier-block declarations and
+// arrays, and the extractions by exponents and over angular variables. Those
+// representations sit above the bindings, so their owner registers its entries
+// here when the kernel library is loaded.
+#pragma once
+#include "runtime/coef.h"
+
+class t_cctx;
+class t_idcommon;
+class t_serie;
+struct couple;
+struct list_varval;
+struct list_varcoef;
+
+struct t_block_hooks {
+  // A series over the listed variables from an array of coefficients and one
+  // of exponents.
+  coef (*invcoef_tabexp)(t_cctx* cctx, t_idcommon* coefs, t_idcommon* exps, const couple* vars);
+  // The coefficient of the listed multiples of angular variables; keep: c
+  // stays with its owner, otherwise it is consumed. The list stays the caller's.
+  coef (*coef_ang)(t_cctx* cctx, coef* c, list_varval* l, int keep);
+  void (*init_homogene)(int nvars, int degree);
+  void (*HDALinit)(int nvars, int degree);
+  void (*HDALinitOld)(int a, int b, int c, int d);
+  void (*zlk_init_varhomog)(t_cctx* cctx, const couple* vars);
+  void (*HDALinitvar)(t_cctx* cctx, const couple* vars);
+  void (*HDALparitevar)(const couple* vars);
+  // Replaces the active Fourier declaration; takes the list over.
+  void (*cf_setvardeg)(t_cctx* cctx, couple* decl);
+  // Whether c is a Fourier block; then its exponent and coefficient arrays.
+  bool (*cf_tabexpis)(t_cctx* cctx, const coef* c, t_idcommon*& exps, t_idcommon*& coefs);
+  coef (*cf_invtabexp_tab)(t_cctx* cctx, t_idcommon* array);
+  // owned: the vector is taken over.
+  coef (*cf_invtabexp_tabnum)(t_idcommon* vector, int owned);
+  // The list stays the caller's.
+  coef (*cf_substfft)(t_cctx* cctx, t_serie* s, list_varcoef* l);
+};
+void zlk_register_block_hooks(const t_block_hooks& h);
+const t_block_hooks& zlk_block_hooks();

@@ -1,0 +1,158 @@
+// Commands that move a series between its representations and declare the
+// block representations: homogene(s), invhomogene(s), hdal(s), invhdal(s),
+// ord(s); inithomogene(n, d), inithdal(n, d), varhomogene(x, ...),
+// varhdal(x, ...), paritehdal(x, ...); the Fourier blocks' initcf((x, lo, hi),
+// ...), cfcoef_tabexp(p, e, c), invcfcoef_tabexp(a) and substcf(p, (x, c), ...).
+#include "coef/coefutil.h"
+#include "language/commands/blockhooks.h"
+#include "language/commands/cmd_bind.h"
+#include "language/commands/cmd_generic.h"
+#include "language/interp/tree_int.h"
+#include "runtime/couple.h"
+#include "runtime/id_elt.h"
+#include "runtime/idflag.h"
+#include "runtime/listvar.h"
+#include "series/serie.h"
+
+namespace {
+
+// homogene(s) and the others: the identifier named converts itself in place.
+template <t_idcommon* (t_idcommon::*OP)(t_cctx*)>
+void tree_convert_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  const bool ref = *tag == kr_id_elt_tab || *tag == kr_id_elt_tab_val_nd || *tag == kr_id_elt_tab_nom;
+  if (t_idcommon* id = ref ? value->elt->getidc() : nullptr)
+    (id->*OP)(cctx);
+  else
+    zlk_runerror(cctx, 38, ref ? value->elt->buildnameinternal() : "");
+  tree_run_ncleanres(tag, value, 1);
+}
+
+void tree_inithomogene_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  zlk_block_hooks().init_homogene(value[0].i, value[1].i);
+}
+
+// inithdal(n, d); the four-number form of older scripts is still run, with a
+// warning.
+void tree_inithdal_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  if (!lpara_getitem(node->children, 4)) return zlk_block_hooks().HDALinit(value[0].i, value[1].i);
+  zlk_runwarning(cctx, 2);
+  zlk_block_hooks().HDALinitOld(value[0].i, value[1].i, value[2].i, value[3].i);
+}
+
+// varhomogene, varhdal and paritehdal (x, y, ...): a declaration over the
+// listed variables.
+template <void (*DECLARE)(t_cctx*, const couple*)>
+void tree_varlist_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  if (*tag == kr_couple) DECLARE(cctx, static_cast<const couple*>(value->p));
+  tree_run_ncleanres(tag, value, 1);
+}
+void varhomogene(t_cctx* c, const couple* l) { zlk_block_hooks().zlk_init_varhomog(c, l); }
+void varhdal(t_cctx* c, const couple* l) { zlk_block_hooks().HDALinitvar(c, l); }
+void paritehdal(t_cctx*, const couple* l) { zlk_block_hooks().HDALparitevar(l); }
+
+// initcf((x, lo, hi), ...): the active Fourier variables, replaced; the
+// declaration takes the list over.
+void tree_initcf_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  if (*tag != kr_couple) return tree_run_ncleanres(tag, value, 1);
+  couple* decl = static_cast<couple*>(value->p);
+  absrun_setend(*tag, *value);
+  zlk_block_hooks().cf_setvardeg(cctx, decl);
+}
+
+// cfcoef_tabexp(p, e, c): the exponents and the coefficients of a Fourier
+// block assigned to the two names, which must differ.
+void tree_cfcoef_tabexp_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args_released(cctx, index, node, tag, value)) return;
+  IDCOMMON2TEMPOBJ(cctx, tag, value);
+  t_idcommon *r1 = nullptr, *r2 = nullptr;
+  const bool coef = *tag == kr_coef || *tag == kr_nd_coef;
+  if (!zlk_errorflag() && coef && zlk_block_hooks().cf_tabexpis(cctx, &value->c, r1, r2) && !zlk_errorflag())
+    zlk_elt_assign(cctx, value[1].elt, r1, value[2].elt, r2, 265, "cfcoef_tabexp");
+  else {
+    if (r1) r1->Vdelete();
+    if (r2) r2->Vdelete();
+  }
+  tree_run_ncleanres(tag, value, 3);
+}
+
+// invcfcoef_tabexp(a): the Fourier block of an array or a numerical vector,
+// zero after an error.
+void tree_invcfcoef_tabexp_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  t_idcommon* o = *tag == kr_dettableau ? value->dettab.tab
+                  : *tag == kr_opaque || *tag == kr_nd_opaque ? value->obj
+                                                               : nullptr;
+  coef r = coef_zero();
+  if (o && o->getFlag() == IDF_TABLEAU) {
+    r = zlk_block_hooks().cf_invtabexp_tab(cctx, o);
+  } else if (o) {
+    const int owned = *tag == kr_opaque;
+    r = zlk_block_hooks().cf_invtabexp_tabnum(o, owned);
+    if (owned) absrun_setend(*tag, *value);
+  }
+  tree_run_ncleanres(tag, value, 1);
+  value->c = r;
+  *tag = kr_coef;
+}
+
+// substcf(p, (x, c), ...): substitution into a series of Fourier blocks.
+void tree_substcf_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  if (!tree_cmd_coefarg(cctx, tag, value, node, 1)) return tree_run_ncleanres(tag, value, 2);
+  // an unnamed series of its own around the value: putting it into the
+  // context's modes must not touch a borrowed value's owner
+  t_serie* s = new t_serie(nullptr, takecoef(&value->c, *tag == kr_nd_coef), 0, 0);
+  absrun_setend(*tag, *value);
+  coef r = zlk_block_hooks().cf_substfft(cctx, s, static_cast<list_varcoef*>(value[1].p));
+  s->Vdelete();
+  tree_run_ncleanres(tag, value, 2);
+  if (zlk_errorflag()) return annulcoef(&r), void();
+  value->c = r;
+  *tag = kr_coef;
+}
+
+}  // namespace
+
+void cmd_blocks_bind() {
+  struct {
+    etreeabs kind;
+    t_tree_handler h;
+  } const rows[] = {
+      {et_homogene, tree_convert_int<&t_idcommon::Vhomogene>},
+      {et_invhomogene, tree_convert_int<&t_idcommon::Vinvhomogene>},
+      {et_hdal, tree_convert_int<&t_idcommon::Vhdal>},
+      {et_invhdal, tree_convert_int<&t_idcommon::Vinvhdal>},
+      {et_ord, tree_convert_int<&t_idcommon::Vord>},
+      {et_inithomogene, tree_inithomogene_int},
+      {et_inithdal, tree_inithdal_int},
+      {et_varhomogene, tree_varlist_int<varhomogene>},
+      {et_varhdal, tree_varlist_int<varhdal>},
+      {et_paritehdal, tree_varlist_int<paritehdal>},
+      {et_initcf, tree_initcf_int},
+      {et_cfcoef_tabexp, tree_cfcoef_tabexp_int},
+      {et_invcfcoef_tabexp, tree_invcfcoef_tabexp_int},
+      {et_substcf, tree_substcf_int},
+  };
+  for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
+}
