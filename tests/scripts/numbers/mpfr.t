@@ -20,6 +20,6 @@ h = 1/2;
 // numerical vectors and homogeneous blocks are not built: refused, the session lives
 try { vnumR v; } catch { };
 try { vnumC vc; } catch { };
-try { inithomogene(x, y); } catch { };
+try { inithomogene(2, 3); } catch { };
 _modenum = NUMDBL$ _affc = 1$
 d = x + 1;
