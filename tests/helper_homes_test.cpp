@@ -162,6 +162,7 @@ const std::map<std::string, int> kRawAllocations = {
     {"language/interp/arbreid.cpp", 2},
     {"language/interp/idclass.cpp", 1},
     {"numbers/quadcoef.cpp", 1},
+    {"numbers/serfunc.cpp", 1},
     {"output/serfile_bin.cpp", 1},
     {"runtime/affect.cpp", 1},
     {"runtime/chaine.cpp", 1},
