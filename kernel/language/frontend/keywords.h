@@ -1,5 +1,6 @@
 // Keyword table of the script language, shared with the front end for syntax
-// colouring and completion (which find its end at "xyz_to_ell").
+// colouring and completion (which find its end at "xyz_to_ell"). The words and
+// their token codes are written once, in the grammar's token declarations.
 #pragma once
 #include <cstdint>
 
@@ -8,11 +9,11 @@ struct t_mot_cle {
   int64_t code;  // grammar token code
 };
 
-constexpr int ZLK_NB_MOTS_CLES = 299;
-extern const t_mot_cle tab_mots_cles[ZLK_NB_MOTS_CLES];
+extern const int ZLK_NB_MOTS_CLES;
+extern const t_mot_cle tab_mots_cles[];
 
-// Token code of an identifier: a keyword's code, else 279 for a declared type name,
-// else 262.
+// Token code of an identifier: a keyword's code, else that of a declared type
+// name (NOMTYPE), else that of a symbol (SYMBOLE).
 int rec_id(const char* text);
 // The scanner asks the interpreter, above it, whether a name is a declared type
 // name through this lookup, which the interpreter registers when the kernel

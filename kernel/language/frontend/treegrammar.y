@@ -95,7 +95,10 @@ static treeabs* gecriture_seule(const t_tree_loc& loc, treeabs* value) {
 %token <text> CHAINE 278 NOMTYPE 279
 %token CONDEQ 595 CONDNE 596 CONDLT 597 CONDLE 598 CONDGT 599 CONDGE 600 CONDOR 601 CONDAND 602
 %token AT 603 ELLIPSIS 606 DOTMUL 607 EXTMUL 608 MATRIXMUL 609 POW 610
-%token <ival> K_i 258 "i"
+// Keywords: each K_ token is spelt as its string. The scanner's keyword table is
+// made from these lines when the kernel is built; a comment `also "W"` on a line
+// gives its token another spelling.
+%token <ival> K_i 258 "i"  // also "I"
 %token <ival> K_abs 280 "abs"
 %token <ival> K_accum 281 "accum"
 %token <ival> K_acos 282 "acos"
@@ -206,7 +209,7 @@ static treeabs* gecriture_seule(const t_tree_loc& loc, treeabs* value) {
 %token <ival> K__link 435 "_link"
 %token <ival> K_log 438 "log"
 %token <ival> K_log10 439 "log10"
-%token <ival> K_macro 440 "macro"
+%token <ival> K_macro 440 "macro"  // also "MACRO"
 %token <ival> K_macro_optargs 441 "macro_optargs"
 %token <ival> K_maple 443 "maple"
 %token <ival> K_maple_get 444 "maple_get"
@@ -250,7 +253,7 @@ static treeabs* gecriture_seule(const t_tree_loc& loc, treeabs* value) {
 %token <ival> K_on 483 "on"
 %token <ival> K__path 486 "_path"
 %token <ival> K_pause 487 "pause"
-%token <ival> K_pi 488 "pi"
+%token <ival> K_pi 488 "pi"  // also "PI"
 %token <ival> K_plot 489 "plot"
 %token <ival> K_plotf 490 "plotf"
 %token <ival> K_plotps 491 "plotps"
@@ -262,7 +265,7 @@ static treeabs* gecriture_seule(const t_tree_loc& loc, treeabs* value) {
 %token <ival> K_public 497 "public"
 %token <ival> K_QUADRATIC 500 "QUADRATIC"
 %token <ival> K__quiet 501 "_quiet"
-%token <ival> K_quit 502 "quit"
+%token <ival> K_quit 502 "quit"  // also "exit"
 %token <ival> K_random 503 "random"
 %token <ival> K__read 504 "_read"
 %token <ival> K__read_history 505 "_read_history"

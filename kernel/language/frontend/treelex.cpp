@@ -14,6 +14,7 @@
 #include "language/frontend/treeparse.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"
+#include "treegrammar.tab.h"
 
 struct t_treelex {
   std::vector<int> states{LEX_ZELK};  // start-state stack; never empty
@@ -144,15 +145,15 @@ static int lex_number(t_reader& r, t_tree_yy* value) {
     while (is_digit(r.peek())) r.get();
     read_exponent(r);
     value->text = real_value(r.text);
-    return TOK_FLOTTANT;
+    return TK_FLOTTANT;
   }
   read_exponent(r);
   if (r.text.size() > digits) {
     value->text = real_value(r.text);
-    return TOK_FLOTTANT;
+    return TK_FLOTTANT;
   }
   value->text = copy_text(r.text);
-  return TOK_ENTIER;
+  return TK_ENTIER;
 }
 
 // String literal: two double quotes inside stand for one. Without a closing quote
@@ -183,13 +184,13 @@ static int lex_string(t_reader& r, t_tree_yy* value, t_tree_loc* loc, t_treelex*
   matched(s, r, loc);
   lex_compute_line(r.text, loc, false);
   value->text = copy_text(at_end);
-  return TOK_CHAINE;
+  return TK_CHAINE;
 }
 
 static int lex_normal(t_reader& r, t_tree_yy* value, t_tree_loc* loc, t_treelex* s) {
   sttreeparse* parse = r.p;
   int c = r.get();
-  if (c == LEX_EOF) return TOK_END;
+  if (c == LEX_EOF) return TK_END;
   int tok = c;
   switch (c) {
     case ' ':
@@ -198,7 +199,7 @@ static int lex_normal(t_reader& r, t_tree_yy* value, t_tree_loc* loc, t_treelex*
         r.get();
         if (r.peek() == ' ') {
           r.get();
-          tok = TOK_MATRIXMUL;
+          tok = TK_MATRIXMUL;
           break;
         }
         r.back(1);
@@ -212,13 +213,13 @@ static int lex_normal(t_reader& r, t_tree_yy* value, t_tree_loc* loc, t_treelex*
       lex_line_break(loc);
       return LEX_SKIP;
     case '*':
-      if (r.peek() == '*') r.get(), tok = TOK_POW;
+      if (r.peek() == '*') r.get(), tok = TK_POW;
       break;
-    case '^': tok = TOK_POW; break;
+    case '^': tok = TK_POW; break;
     case '&':
-      if (r.peek() == '*') r.get(), tok = TOK_DOTMUL;
-      else if (r.peek() == '&') r.get(), tok = TOK_CONDAND;
-      else tok = TOK_EXTMUL;
+      if (r.peek() == '*') r.get(), tok = TK_DOTMUL;
+      else if (r.peek() == '&') r.get(), tok = TK_CONDAND;
+      else tok = TK_EXTMUL;
       break;
     case '.': {
       int n = r.peek();
@@ -226,39 +227,39 @@ static int lex_normal(t_reader& r, t_tree_yy* value, t_tree_loc* loc, t_treelex*
         r.get();
         if (r.peek() == '.') {
           r.get();
-          tok = TOK_ELLIPSIS;
+          tok = TK_ELLIPSIS;
         } else {
           r.back(1);
         }
       } else if (n == ' ') {
         r.get();
-        tok = TOK_MATRIXMUL;
+        tok = TK_MATRIXMUL;
       } else if (is_digit(n)) {
         while (is_digit(r.peek())) r.get();
         read_exponent(r);
         value->text = real_value(r.text);
-        tok = TOK_FLOTTANT;
+        tok = TK_FLOTTANT;
       }
       break;
     }
     case '=':
-      if (r.peek() == '=') r.get(), tok = TOK_CONDEQ;
+      if (r.peek() == '=') r.get(), tok = TK_CONDEQ;
       break;
     case '!':
-      if (r.peek() == '=') r.get(), tok = TOK_CONDNE;
+      if (r.peek() == '=') r.get(), tok = TK_CONDNE;
       break;
     case '|':
-      if (r.peek() == '|') r.get(), tok = TOK_CONDOR;
+      if (r.peek() == '|') r.get(), tok = TK_CONDOR;
       break;
     case '>':
-      if (r.peek() == '=') r.get(), tok = TOK_CONDGE;
-      else tok = TOK_CONDGT;
+      if (r.peek() == '=') r.get(), tok = TK_CONDGE;
+      else tok = TK_CONDGT;
       break;
     case '<':
-      if (r.peek() == '=') r.get(), tok = TOK_CONDLE;
-      else tok = TOK_CONDLT;
+      if (r.peek() == '=') r.get(), tok = TK_CONDLE;
+      else tok = TK_CONDLT;
       break;
-    case '@': tok = TOK_AT; break;
+    case '@': tok = TK_AT; break;
     case '"': return lex_string(r, value, loc, s);
     case '/': {
       int n = r.peek();
@@ -288,11 +289,11 @@ static int lex_normal(t_reader& r, t_tree_yy* value, t_tree_loc* loc, t_treelex*
         if (r.peek() == '.') {
           while (is_id_char(r.peek()) || r.peek() == '.') r.get();
           value->text = copy_text(r.text);
-          tok = TOK_NOMFICHIER;
+          tok = TK_NOMFICHIER;
           break;
         }
         tok = rec_id(r.text.c_str());
-        if (tok == TOK_SYMBOLE || tok == TOK_NOMTYPE) value->text = copy_text(r.text);
+        if (tok == TK_SYMBOLE || tok == TK_NOMTYPE) value->text = copy_text(r.text);
         else value->ival = tok;
       } else if (is_digit(c)) {
         tok = lex_number(r, value);
@@ -307,7 +308,7 @@ static int lex_normal(t_reader& r, t_tree_yy* value, t_tree_loc* loc, t_treelex*
 static int lex_comment(t_reader& r, t_tree_loc* loc, t_treelex* s) {
   sttreeparse* parse = r.p;
   int c = r.get();
-  if (c == LEX_EOF) return TOK_END;
+  if (c == LEX_EOF) return TK_END;
   bool closed = false;
   if (c == '/') {
     if (r.peek() == '*') {
@@ -399,12 +400,12 @@ static void read_percent_line(t_reader& r) {
 
 // gnuplot and grace: text and line break are two tokens.
 static int lex_plot(t_reader& r, t_tree_yy* value, t_tree_loc* loc, t_treelex* s, bool gnuplot) {
-  const int cmd = gnuplot ? TOK_GNUPLOT_CMD : TOK_GRACE_CMD;
-  const int end = gnuplot ? TOK_GNUPLOT_END : TOK_GRACE_END;
+  const int cmd = gnuplot ? TK_GNUPLOT_CMD : TK_GRACE_CMD;
+  const int end = gnuplot ? TK_GNUPLOT_END : TK_GRACE_END;
   while (r.peek() == ' ') r.get();
   int c = r.get();
   if (c == LEX_EOF) {
-    if (r.text.empty()) return TOK_END;
+    if (r.text.empty()) return TK_END;
   } else if (is_break(c)) {
     matched(s, r, loc);
     lex_line_break(loc);
@@ -415,7 +416,7 @@ static int lex_plot(t_reader& r, t_tree_yy* value, t_tree_loc* loc, t_treelex* s
     matched(s, r, loc);
     lex_compute_line(r.text, loc, true);
     value->text = copy_text(r.text);
-    return TOK_GNUPLOT_ZELKCMD;
+    return TK_GNUPLOT_ZELKCMD;
   } else {
     int k;
     while ((k = r.peek()) != LEX_EOF && !is_break(k)) r.get();
@@ -429,13 +430,13 @@ static int lex_plot(t_reader& r, t_tree_yy* value, t_tree_loc* loc, t_treelex* s
 // maple and mathematica: a line is one token with its line break; lines ending with a
 // backslash join the following ones.
 static int lex_cas(t_reader& r, t_tree_yy* value, t_tree_loc* loc, t_treelex* s, bool maple) {
-  const int cmd = maple ? TOK_MAPLE_CMD : TOK_MATHEMATICA_CMD;
-  const int multi = maple ? TOK_MAPLE_MULTICMD : TOK_MATHEMATICA_MULTICMD;
-  const int end = maple ? TOK_MAPLE_END : TOK_MATHEMATICA_END;
+  const int cmd = maple ? TK_MAPLE_CMD : TK_MATHEMATICA_CMD;
+  const int multi = maple ? TK_MAPLE_MULTICMD : TK_MATHEMATICA_MULTICMD;
+  const int end = maple ? TK_MAPLE_END : TK_MATHEMATICA_END;
   const bool bol = s->bol;
   int c;
   while ((c = r.get()) != LEX_EOF && !is_break(c)) {}
-  if (r.text.empty()) return TOK_END;
+  if (r.text.empty()) return TK_END;
   const bool has_break = c != LEX_EOF;
   const std::string& t = r.text;
   const size_t linelen = has_break ? t.size() - 1 : t.size();
@@ -451,7 +452,7 @@ static int lex_cas(t_reader& r, t_tree_yy* value, t_tree_loc* loc, t_treelex* s,
     matched(s, r, loc);
     lex_compute_line(r.text, loc, true);
     value->text = copy_text(r.text);
-    return TOK_GNUPLOT_ZELKCMD;
+    return TK_GNUPLOT_ZELKCMD;
   }
   if (has_break && t[linelen - 1] != '\\') {
     matched(s, r, loc);

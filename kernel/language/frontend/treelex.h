@@ -24,43 +24,6 @@ enum {
   LEX_GRACE = 5,
 };
 
-// Token codes that are not keywords.
-enum {
-  TOK_END = 0,
-  TOK_I = 258,
-  TOK_ENTIER = 259,
-  TOK_NOMFICHIER = 260,
-  TOK_FLOTTANT = 261,
-  TOK_SYMBOLE = 262,
-  TOK_GNUPLOT_CMD = 263,
-  TOK_GNUPLOT_ZELKCMD = 264,
-  TOK_GNUPLOT_END = 265,
-  TOK_GRACE_CMD = 266,
-  TOK_GRACE_END = 268,
-  TOK_MAPLE_CMD = 269,
-  TOK_MAPLE_MULTICMD = 271,
-  TOK_MAPLE_END = 272,
-  TOK_MATHEMATICA_CMD = 273,
-  TOK_MATHEMATICA_MULTICMD = 275,
-  TOK_MATHEMATICA_END = 276,
-  TOK_CHAINE = 278,
-  TOK_NOMTYPE = 279,
-  TOK_CONDEQ = 595,
-  TOK_CONDNE = 596,
-  TOK_CONDLT = 597,
-  TOK_CONDLE = 598,
-  TOK_CONDGT = 599,
-  TOK_CONDGE = 600,
-  TOK_CONDOR = 601,
-  TOK_CONDAND = 602,
-  TOK_AT = 603,
-  TOK_ELLIPSIS = 606,
-  TOK_DOTMUL = 607,
-  TOK_EXTMUL = 608,
-  TOK_MATRIXMUL = 609,
-  TOK_POW = 610,
-};
-
 // The next token code; fills value and advances location (the running location of
 // the last token).
 int tree_yylex(t_tree_yy* value, t_tree_loc* location, sttreeparse* parse, t_treelex* scanner);

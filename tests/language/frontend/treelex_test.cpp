@@ -8,6 +8,7 @@
 #include "language/tree_dump.h"
 #include "language/frontend/treelex.h"
 #include "language/frontend/treeparse.h"
+#include "treegrammar.tab.h"
 
 namespace {
 
@@ -21,9 +22,9 @@ std::ostream& operator<<(std::ostream& os, const t_token& t) { return os << t.co
 
 bool has_text(int code) {
   switch (code) {
-    case TOK_ENTIER: case TOK_NOMFICHIER: case TOK_FLOTTANT: case TOK_SYMBOLE: case TOK_GNUPLOT_CMD:
-    case TOK_GNUPLOT_ZELKCMD: case TOK_GRACE_CMD: case TOK_MAPLE_CMD: case TOK_MAPLE_MULTICMD:
-    case TOK_MATHEMATICA_CMD: case TOK_MATHEMATICA_MULTICMD: case TOK_CHAINE: case TOK_NOMTYPE:
+    case TK_ENTIER: case TK_NOMFICHIER: case TK_FLOTTANT: case TK_SYMBOLE: case TK_GNUPLOT_CMD:
+    case TK_GNUPLOT_ZELKCMD: case TK_GRACE_CMD: case TK_MAPLE_CMD: case TK_MAPLE_MULTICMD:
+    case TK_MATHEMATICA_CMD: case TK_MATHEMATICA_MULTICMD: case TK_CHAINE: case TK_NOMTYPE:
       return true;
     default: return false;
   }
