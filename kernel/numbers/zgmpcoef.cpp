@@ -717,7 +717,8 @@ void register_common(int k) {
       }
     }
   }
-  r.cmpeq[k] = egal_same;
+  // the two exact complex kinds compare as complex fractions
+  r.cmpeq[BH_ZINTMP] = r.cmpeq[BH_ZRATMP] = egal_same;
   r.cmpeq[BH_ZDBL] = egal_zdbl;
   t[BH_ZDBL].cmpeq[k] = egal_zdbl;
 

@@ -23,3 +23,9 @@ c = (1/2+i/3) - i/3;
 _modenum = NUMRAT$
 m = x + 0;
 n = g + 0;
+// a Gaussian integer and a complex fraction compare as numbers
+_modenum = NUMRATMP$
+g = 2*i$ f = 1/3 + 2*i$
+if (g == f) then { "equal"; } else { "differ"; };
+if (f != g) then { "differ"; };
+if (f - 1/3 == g) then { "equal"; };
