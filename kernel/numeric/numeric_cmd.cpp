@@ -1,6 +1,6 @@
 // The commands of numerical vectors and frequency analysis: vector workers,
 // the smallest and largest of several values, vectors bound to variables, time
-// windows and vectors sorted together.
+// windows, vectors sorted together and the equations of an integration.
 #include "numeric/numeric_cmd.h"
 #include "language/commands/cmd_funcptr.h"
 #include "language/commands/cmd_generic.h"
@@ -8,6 +8,7 @@
 #include "language/interp/tree_int.h"
 #include "language/interp/tree_run_operands.h"
 #include "numbers/modenum_convert.h"
+#include "numeric/list_eq_integnum.h"
 #include "numeric/list_fenetre_naf.h"
 #include "numeric/list_tabnum.h"
 #include "numeric/tabnum_coef_minmax.h"
@@ -106,6 +107,86 @@ void tree_list_sort_tabnum_int(t_cctx* cctx, int index, treeabs* node) {
 }
 void free_sortlist(absrun_data* value) { delete_list_tabnum(static_cast<list_tabnum*>(value->p)); }
 
+// ---- equations of an integration ----
+
+// The variable or variable array an equation integrates: a named one, which
+// outlives the statement.
+t_idcommon* equation_variable(absrun_enum tag, const absrun_data& value) {
+  t_idcommon* o = tag == kr_nd_opaque ? value.obj
+                  : tag == kr_id_elt_tab || tag == kr_id_elt_tab_val_nd ? value.elt->getidc()
+                                                                         : nullptr;
+  return o && (o->getFlag() == IDF_VARIABLE || o->getFlag() == IDF_TABVAR) ? o : nullptr;
+}
+
+// (v, f, y0) and (v, f): one equation; it takes the values that were
+// temporaries and refers to the others.
+void tree_liste_equ_elt_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  const int n = lpara_getitem(node->children, 3) ? 3 : 2;
+  for (int k = 1; k < n && !zlk_errorflag(); ++k) tree_coef2opaque_run(cctx, tag + k, value + k);
+  if (zlk_errorflag()) return tree_run_ncleanres(tag, value, n);
+  t_idcommon* v = equation_variable(tag[0], value[0]);
+  if (!v) {
+    zlk_runerror(cctx, 567);
+    return tree_run_ncleanres(tag, value, n);
+  }
+  list_eq_integnum* e = cree_list_eq_integnum(v, value[1].obj, tag[1] == kr_opaque, n == 3 ? value[2].obj : nullptr,
+                                              n == 3 && tag[2] == kr_opaque);
+  for (int k = 1; k < n; ++k) absrun_setend(tag[k], value[k]);
+  tree_run_ncleanres(tag, value, 1);
+  value->p = e;
+  *tag = kr_list_eq_integnum;
+}
+
+// REAL or COMPLEX: the truth value stays in the slot for the list.
+void tree_liste_equ_type_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  tree_cmd_args(cctx, index, node, tag, value);
+}
+
+// A list of equations, each under the type word before it: an equation before
+// any type word is error 120, a type word that ends the list error 121.
+void tree_liste_equ_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_typedargs(cctx, index, node, tag, value)) return;
+  const int n = value[0].i;
+  int type = -1;
+  list_eq_integnum* list = nullptr;
+  for (int k = 1; k <= n && !tree_cmd_stopped(cctx); ++k) {
+    const paraabs* item = lpara_getitem(node->children, k);
+    const t_tree_loc loc = item && item->tag == ep_tree && item->u.tree ? item->u.tree->loc : node->loc;
+    if (tag[k] == kr_boolean) {
+      if (k == n)
+        zlk_runlocerror(cctx, loc, 121);
+      else
+        type = value[k].i;
+    } else if (tag[k] == kr_list_eq_integnum) {
+      if (type < 0) {
+        zlk_runlocerror(cctx, loc, 120);
+        continue;
+      }
+      auto* e = static_cast<list_eq_integnum*>(value[k].p);
+      for (list_eq_integnum* c = e; type == 0 && c; c = c->next) convert_list_eq_integnum_2_complexe(c);
+      list = concat_list_eq_integnum(list, e);
+    } else {
+      continue;  // an item that failed: freed below
+    }
+    absrun_setend(tag[k], value[k]);
+  }
+  tree_run_ncleanres(tag + 1, value + 1, n);
+  if (zlk_errorflag()) {
+    delete_list_eq_integnum(list);
+    return absrun_setend(tag[0], value[0]);
+  }
+  value[0].p = list;
+  tag[0] = kr_list_eq_integnum;
+}
+void free_equations(absrun_data* value) { delete_list_eq_integnum(static_cast<list_eq_integnum*>(value->p)); }
+
 template <t_tabnum_to_int_func F>
 void tabnum_to_int(t_cctx* cctx, int index, treeabs* node) {
   tree_func_tabnum_to_int_int(cctx, index, node, F);
@@ -124,6 +205,7 @@ void values_to_value(t_cctx* cctx, int index, treeabs* node) {
 void numeric_cmd_bind() {
   tree_run_setcleaner(kr_list_fenetre_naf, free_windows);
   tree_run_setcleaner(kr_list_nd_tabnum, free_sortlist);
+  tree_run_setcleaner(kr_list_eq_integnum, free_equations);
   struct {
     etreeabs kind;
     t_tree_handler h;
@@ -138,6 +220,11 @@ void numeric_cmd_bind() {
       {et_liste_fenetre_naf, tree_liste_fenetre_naf_int},
       {et_liste_fenetre_naf_elt, tree_liste_fenetre_naf_elt_int},
       {et_list_sort_tabnum, tree_list_sort_tabnum_int},
+      {et_liste_equ, tree_liste_equ_int},
+      {et_liste_equ_2, tree_liste_equ_int},
+      {et_liste_equ_elt, tree_liste_equ_elt_int},
+      {et_liste_equ_dll_elt, tree_liste_equ_elt_int},
+      {et_liste_equ_type, tree_liste_equ_type_int},
   };
   for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
 }

@@ -3,6 +3,7 @@
 
 namespace {
 t_block_hooks s_hooks{};
+ZLK_HOOKSLOT("zlk_register_block_hooks", s_hooks.coef_ang);
 }  // namespace
 
 void zlk_register_block_hooks(const t_block_hooks& h) { s_hooks = h; }

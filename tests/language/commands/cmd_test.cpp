@@ -12,6 +12,7 @@
 #include "runtime/list_indice.h"
 #include "language/interp/parse_entry.h"
 #include "numbers/fpmpcoef.h"
+#include "numeric/list_eq_integnum.h"
 #include "numeric/list_fenetre_naf.h"
 #include "numeric/list_tabnum.h"
 #include "numeric/vecnum.h"
@@ -452,6 +453,63 @@ TEST_F(Cmd, WindowsKeepSourceOrder) {
   EXPECT_EQ(got, (std::vector<std::vector<double>>{{1, 10, 2}, {7, 70, 8}, {4, 40, 5}}));
   tree_run_ncleanres(&tag(0), &value(0), 1);
   tree_delete(n);
+}
+
+// A list of equations: each takes the type word before it; an equation before
+// any type word and a type word that ends the list are refused, and whatever
+// was built is freed.
+TEST_F(Cmd, EquationListsTakeTheTypeBeforeEachEquation) {
+  cree_varindice(&ctx, "x", nullptr);
+  cree_varindice(&ctx, "z", nullptr);
+  struct Case {
+    const char* items;  // R, C: type words; a letter: an equation (letter, f, y0)
+    int error;          // 0: accepted
+    std::string vars;   // the variables of the equations built
+    std::vector<int> complex;
+  } const cases[] = {
+      {"RxCz", 0, "xz", {0, 1}},
+      {"CxzRx", 0, "xzx", {1, 1, 0}},
+      {"xRz", 120, "", {}},
+      {"RxC", 121, "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.items);
+    int deleted = 0, made = 0;
+    lparaabs* l = nullptr;
+    for (const char* p = c.items; *p; ++p) {
+      if (*p == 'R' || *p == 'C') {
+        l = lpara_addtree(l, node_of(et_liste_equ_type, lpara_addBOOL(nullptr, *p == 'R')));
+        continue;
+      }
+      lparaabs* e = lpara_addtree(nullptr, tree_symbole_new(LOC, strdup(std::string(1, *p).c_str())));
+      e = lpara_addmoveableopaque(e, new t_standin(nullptr, 3, &deleted));
+      e = lpara_addmoveableopaque(e, new t_standin(nullptr, 3, &deleted));
+      made += 2;
+      l = lpara_addtree(l, node_of(et_liste_equ_elt, e));
+    }
+    treeabs* n = node_of(et_liste_equ, l);
+    if (c.error) {
+      EXPECT_TRUE(raises(c.error, [&] { tree_int(&ctx, 0, n); }));
+      EXPECT_EQ(tag(0), kr_end);
+      for (int k = 1; k <= (int)strlen(c.items); ++k) EXPECT_EQ(tag(k), kr_end);
+    } else {
+      ASSERT_TRUE(quiet([&] { tree_int(&ctx, 0, n); }));
+      ASSERT_EQ(tag(0), kr_list_eq_integnum);
+      std::string vars;
+      std::vector<int> complex;
+      for (auto* e = static_cast<list_eq_integnum*>(value(0).p); e; e = e->next) {
+        vars += static_cast<t_variable*>(e->variable)->getName();
+        complex.push_back(e->complex);
+        EXPECT_TRUE(e->rhs_owned && e->initial_owned && e->initial);
+      }
+      EXPECT_EQ(vars, c.vars);
+      EXPECT_EQ(complex, c.complex);
+      EXPECT_EQ(deleted, 0);
+      tree_run_ncleanres(&tag(0), &value(0), 1);
+    }
+    EXPECT_EQ(deleted, made);  // the list owned the values it was given
+    tree_delete(n);
+  }
 }
 
 // The vectors of the last argument come first; the vectors stay with their owners.
