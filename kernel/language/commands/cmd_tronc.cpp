@@ -1,5 +1,5 @@
-// Truncation values and commands: the cells {x, n} and groups {(x, y), n} of a
-// truncation list, the list itself, and usetronc, usetrmon, efftrmon and
+// Truncation values and commands: the cells {x, n} and {sereps, n} (the eps
+// variable of sereps) and groups {(x, y), n} of a truncation list, the list itself, and usetronc, usetrmon, efftrmon and
 // statronc on the context's active truncations.
 //
 // A list made only of {x, n} cells is a monomial truncation (tag kr_trmon);
@@ -27,6 +27,19 @@ void tree_troncvar_int(t_cctx* cctx, int index, treeabs* node) {
   tree_run_ncleanres(tag, value, 2);
   troncature* t = cree_tronc();
   cretronc_adr(t, n, v);
+  value->p = t;
+  *tag = kr_trmon;
+}
+
+// {sereps, n}: one cell on the context's eps variable.
+void tree_troncvamp_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  const int n = value->i;
+  tree_run_ncleanres(tag, value, 1);
+  troncature* t = cree_tronc();
+  cretronc_adr(t, n, cctx->getVareps());
   value->p = t;
   *tag = kr_trmon;
 }
@@ -117,6 +130,7 @@ void cmd_tronc_bind() {
     t_tree_handler h;
   } const rows[] = {
       {et_troncvar, tree_troncvar_int},
+      {et_troncvamp, tree_troncvamp_int},
       {et_tronclistvar, tree_tronclistvar_int},
       {et_liste_tronc_cree, tree_liste_tronc_cree_int},
       {et_usetronc, tree_usetronc_int},

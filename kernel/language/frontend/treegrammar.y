@@ -2108,6 +2108,8 @@ liste_troncature:
 element_troncature:
     '{' '(' liste_variable_plusieurs ')' ',' expression_entiere '}' { $$ = gnode(@$, et_tronclistvar, T($3), T($6)); }
   | paire_accolades { $$ = gtroncvar($1); }
+  /* the eps variable of sereps */
+  | '{' "sereps" ',' expression_entiere '}' { $$ = gnode(@$, et_troncvamp, T($4)); }
   ;
 
 troncature_existante: identificateur_syntaxe { $$ = gnode(@$, et_check_tronc_existant, T($1)); } ;

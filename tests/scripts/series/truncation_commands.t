@@ -41,3 +41,7 @@ usetronc(G);
 usetrmon(P);
 delete(P);
 statronc;
+// the eps variable of sereps in a truncation list, shown unnamed
+E = ({sereps, 3}, {x, 2});
+F = ({sereps, 3}, {(x, y), 2});
+V = ({sereps, 3}, {sereps, 2});
