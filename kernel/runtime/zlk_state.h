@@ -12,7 +12,7 @@ extern FILE* g_stdout;
 extern FILE* g_stdwarn;
 extern FILE* g_stderr;
 
-// Version of the kernel, "1.4.62".
+// Version of the kernel, as cmake/zelk.cmake sets it.
 extern const char* const g_VERSION;
 // Processors the kernel may use: the scheduler's thread count.
 extern int g_cpu;
