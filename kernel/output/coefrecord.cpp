@@ -8,6 +8,7 @@
 #include "coef/coefvtable.h"
 #include "coef/coefvtable_default.h"
 #include "output/serfile.h"
+#include "runtime/variable.h"
 #include "series/polplein.h"
 #include "series/polynome.h"
 #include <sys/stat.h>
@@ -15,9 +16,10 @@
 
 namespace {
 
-// A series nests one level per variable; deeper files are refused before the
-// reader's own recursion could exhaust the stack.
-constexpr int MAXDEPTH = 4096;
+// A series nests one level per variable, and no context holds more variables
+// than the stacks are sized for: deeper files are refused before the reader's
+// own recursion could exhaust the stack.
+constexpr int MAXDEPTH = ZLK_MAXVARIABLES;
 
 
 int64_t stored_word(const coef& c, int offset) {

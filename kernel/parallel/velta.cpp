@@ -432,7 +432,17 @@ int VELTA_LocalThreadManager::startthread(int index) {
   sigaddset(&stop, SIGTERM);
   sigaddset(&stop, SIGABRT);
   pthread_sigmask(SIG_BLOCK, &stop, &old);
-  int rc = pthread_create(getworkerthreaddata(index)->gethandler(), &attr, &threadfunc, start);
+  // Products and sums of series recurse once per variable, on the worker that
+  // runs them: the stack is sized for the most variables the kernel accepts. It
+  // is reserved, not committed; where it cannot be had the default one serves.
+  int rc = pthread_attr_setstacksize(&attr, VELTA_WORKER_STACKSIZE) == 0
+               ? pthread_create(getworkerthreaddata(index)->gethandler(), &attr, &threadfunc, start)
+               : -1;
+  if (rc != 0) {
+    pthread_attr_destroy(&attr);
+    pthread_attr_init(&attr);
+    rc = pthread_create(getworkerthreaddata(index)->gethandler(), &attr, &threadfunc, start);
+  }
   pthread_sigmask(SIG_SETMASK, &old, nullptr);
   pthread_attr_destroy(&attr);
   return rc;

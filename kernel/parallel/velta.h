@@ -78,6 +78,10 @@ void VELTA_task_memcpy_default(T* dst, const T* src) {
   *dst = *src;
 }
 
+// Stack of each worker thread: as large as the kernel thread's, since a series
+// operation recurses on it once per variable.
+constexpr size_t VELTA_WORKER_STACKSIZE = size_t(1) << 30;
+
 constexpr int VELTA_TASK_INLINE_MAX = 127;
 constexpr int VELTA_TASK_BUFFER = 135;
 

@@ -70,7 +70,17 @@ t_variable* cree_var(const char* name) { return new t_variable(name); }
 void delete_var(t_variable* v) { delete v; }
 
 void variable_vtable_init() {
-  zlk_id_register_create(IDF_VARIABLE, [](char* name, short) { return t_variable::Create(name); }, 32, 0);
+  // A variable named by a script or a file: none beyond the most the stacks hold.
+  zlk_id_register_create(
+      IDF_VARIABLE,
+      [](char* name, short) -> t_idcommon* {
+        if (t_cctx::getLocalCctx()->getVariableCount() >= ZLK_MAXVARIABLES) {
+          zlk_runerror(332, name ? name : "");
+          return nullptr;
+        }
+        return t_variable::Create(name);
+      },
+      32, 0);
 }
 
 void t_variable::setcoef(coef c) {

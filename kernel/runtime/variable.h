@@ -19,6 +19,11 @@ struct t_vardepang {
   coef phase;
 };
 
+// The most variables a context holds. A series nests one level per variable and
+// its operations recurse once per level: the kernel's and the workers' stacks
+// are sized for this many, so a script cannot create one more.
+constexpr int32_t ZLK_MAXVARIABLES = 65536;
+
 class t_variable : public t_idcommon {
  public:
   enum : unsigned char { ekind_angular = 1, ekind_plain = 2, ekind_linked = 3 };

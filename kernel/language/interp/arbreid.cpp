@@ -100,6 +100,11 @@ t_arbreid* insere_elt_arbre_id(t_cctx* cctx, const char* name, short flag, t_idc
     value->Vupdatename(n);
   else
     value = g_zlk_id_vtable[flag].create(n, flag);
+  if (!value) {
+    // refused with its own error (too many variables)
+    free(n);
+    return nullptr;
+  }
   t_arbreid* node = zlk_genarbre_insert(value, root);
   if (!node) {
     // The name is taken: the new object goes, the existing one stays.

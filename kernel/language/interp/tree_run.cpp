@@ -402,7 +402,11 @@ void tree_crevar_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
   t_identificateur_syntaxe& ids = ref->getSyntax();
   t_arbreid* node = insere_elt_arbre_id(cctx, ids.getName(), 2, nullptr, ids.getInsertTree());
   if (!node) {
-    zlk_runerror(cctx, 86, ids.getName());
+    // taken meanwhile, or refused with its own error (too many variables): the
+    // reference goes, the slot is left empty
+    if (!zlk_errorflag()) zlk_runerror(cctx, 86, ids.getName());
+    tree_run_ncleanres(tag, value, 1);
+    *tag = kr_end;
     return;
   }
   ids.setName(node->getName());

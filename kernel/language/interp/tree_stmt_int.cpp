@@ -269,6 +269,10 @@ void tree_declaretype_int(t_cctx* cctx, int index, treeabs* node) {
     }
     t_id_elt* ref = value->elt;
     t_idcommon* obj = g_zlk_id_vtable[flag].create(const_cast<char*>(ref->getSyntax().getName()), flag);
+    if (!obj) {
+      tree_run_ncleanres(tag, value, 1);
+      break;
+    }
     obj->setName(nullptr);
     if (!affect_elt_idcommon_dispose(cctx, ref, obj) && !zlk_errorflag()) zlk_runerror(cctx, 37, ref->buildnameinternal());
     tree_getedparam_int(cctx, index, tag, value);
