@@ -2,6 +2,7 @@
 // crash handlers on an alternate stack, interrupts ignored.
 #include "runtime/zlk_signal.h"
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <thread>
 #include <unistd.h>
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_state.h"
 #include "runtime/zlk_thread.h"
 
 namespace {
@@ -68,7 +70,39 @@ void writeall(int fd, const char* text) {
   }
 }
 
+// What a stream holds unwritten goes out through write alone: a handler may not
+// take the stream's lock, which the crashed thread may hold. The C library
+// keeps the pending bytes between these two pointers of the stream.
+void drain(FILE* f, FILE* const* done, int ndone) {
+  if (f == nullptr) return;
+  for (int i = 0; i < ndone; ++i)
+    if (done[i] == f) return;
+#ifdef __GLIBC__
+  const char* base = f->_IO_write_base;
+  const char* ptr = f->_IO_write_ptr;
+  if (base == nullptr || ptr <= base || f->_fileno < 0) return;
+  size_t len = static_cast<size_t>(ptr - base);
+  while (len > 0) {
+    ssize_t w = write(f->_fileno, base, len);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    base += w;
+    len -= static_cast<size_t>(w);
+  }
+#endif
+}
+
+// The kernel's output streams, then the process's own, each once.
+void drainstreams() {
+  FILE* const streams[] = {g_stdout, g_stdwarn, g_stderr, stdout, stderr};
+  const int n = static_cast<int>(sizeof streams / sizeof streams[0]);
+  for (int i = 0; i < n; ++i) drain(streams[i], streams, i);
+}
+
 void crashhandler(int sig, siginfo_t* info, void*) {
+  drainstreams();
   const t_crashtexts* t = s_crashtexts.load(std::memory_order_acquire);
   const char* text = nullptr;
   if (t != nullptr) {
@@ -95,7 +129,11 @@ std::atomic<bool> s_sigthreadset{false};
 // library before the kernel could block it) is handed on to the waiting
 // thread. An abort raised inside the process is left to take its course.
 void forwardstop(int sig, siginfo_t* info, void*) {
-  if (sig == SIGABRT && info->si_pid == getpid()) return;
+  if (sig == SIGABRT && info->si_pid == getpid()) {
+    // the abort ends the process, which writes no pending output itself
+    drainstreams();
+    return;
+  }
   // The waiter blocks the signal: it stays pending for that thread until its
   // sigwait takes it, even when the thread has not reached it yet.
   if (s_sigthreadset.load()) pthread_kill(s_sigthread, sig);

@@ -5,6 +5,7 @@
 #include <pthread.h>
 #include <sys/mman.h>
 #include <unistd.h>
+#include "runtime/zlk_error.h"
 #include "runtime/zlk_signal.h"
 
 // Each statement runs in a child process: the signal set-up is process-wide
@@ -109,4 +110,50 @@ TEST(SignalDeathTest, CrashesWritePreparedText) {
       {5, "zlk_sigbus"},
   };
   for (const Case& c : cases) EXPECT_EXIT(crash(c.what), testing::ExitedWithCode(1), c.text) << c.what;
+}
+
+// Output the process had written but not yet flushed reaches a file or a pipe
+// however the process ends: a crash in a worker thread, an abort, a fatal error.
+TEST(SignalDeathTest, PendingOutputSurvivesTheEnd) {
+  const struct {
+    const char* name;
+    void (*end)();
+    bool signalled;
+  } cases[] = {
+      {"crash in a worker",
+       [] {
+         pthread_t t;
+         pthread_create(&t, nullptr, [](void*) -> void* { raise(SIGSEGV); return nullptr; }, nullptr);
+         pthread_join(t, nullptr);
+       },
+       false},
+      {"stack overflow", [] { overflow(0); }, false},
+      {"abort", [] { abort(); }, true},
+      {"fatal error", [] { zlk_fatalerror(436, (size_t)64, "SYSCHECKMALLOC"); }, false},
+  };
+  for (const auto& c : cases) {
+    char path[] = "/tmp/zelk_pendingXXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    auto child = [&] {
+      if (!freopen(path, "w", stdout)) _exit(98);
+      zlk_signalinit();
+      fputs("written before the end\n", stdout);
+      c.end();
+      _exit(99);
+    };
+    if (c.signalled)
+      EXPECT_EXIT(child(), testing::KilledBySignal(SIGABRT), "") << c.name;
+    else
+      EXPECT_EXIT(child(), testing::ExitedWithCode(1), "") << c.name;
+    FILE* f = fopen(path, "r");
+    ASSERT_NE(f, nullptr);
+    char line[64] = "";
+    const bool read = fgets(line, sizeof line, f) != nullptr;
+    fclose(f);
+    unlink(path);
+    EXPECT_TRUE(read) << c.name;
+    EXPECT_STREQ(line, "written before the end\n") << c.name;
+  }
 }
