@@ -86,20 +86,36 @@ void zlk_setfunchook_iochar(t_hook_readchar readline, t_hook_clrscr clear, t_hoo
   s_hook_pause = pause;
 }
 
+namespace {
+thread_local size_t s_linelength = 0;
+}
+
+size_t zlk_readchar_length() { return s_linelength; }
+
 const char* zlk_readchar(FILE* in) {
-  if (s_hook_readchar) return s_hook_readchar(in);
+  if (s_hook_readchar) {
+    const char* line = s_hook_readchar(in);
+    s_linelength = line ? strlen(line) : 0;
+    return line;
+  }
   if (!s_midline) fputs(s_setprompt, g_stdout);
   fflush(g_stdout);
   fflush(g_stderr);
   fflush(g_stdwarn);
   if (!s_linebuffer) s_linebuffer = static_cast<char*>(zlk_realloc(nullptr, LINESIZE));
+  // Filled beforehand with non-zero bytes, the buffer tells where fgets put its
+  // terminator (the last zero) even when the line holds zero bytes of its own.
+  memset(s_linebuffer, '\n', LINEREAD);
   if (!fgets(s_linebuffer, LINEREAD, in)) {
     free(s_linebuffer);
     s_linebuffer = nullptr;
     s_midline = false;
+    s_linelength = 0;
     return nullptr;
   }
-  const size_t n = strlen(s_linebuffer);
+  size_t n = LINEREAD - 1;
+  while (n > 0 && s_linebuffer[n] != '\0') --n;
+  s_linelength = n;
   s_midline = n > 0 && s_linebuffer[n - 1] != '\n';
   return s_linebuffer;
 }

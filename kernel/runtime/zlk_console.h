@@ -26,6 +26,9 @@ int zlk_completion_fill(t_cctx* cctx, const char* word, int len, const char*** n
 
 // Next input line with its end of line (at most 509 characters), null at end.
 const char* zlk_readchar(FILE* in);
+// Length of the line zlk_readchar last returned: a zero byte read from the input
+// stays in the line, so its text may be longer than its first zero.
+size_t zlk_readchar_length();
 // Characters already waiting on the stream, carriage returns as line feeds; the
 // text stays valid until this thread's next call. Null when none.
 char* zlk_flushreadchar(FILE* in);

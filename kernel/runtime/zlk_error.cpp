@@ -199,7 +199,7 @@ void zlk_dispmessage(const elt_runpile* pile, FILE* f, const treesharedcode* cod
     int i = loc->tl_line_start;
     do {
       const unsigned char c = code->text[i];
-      fputc(isspace(c) ? ' ' : c, f);
+      fputc(isspace(c) || c == 0 ? ' ' : c, f);  // a zero byte of the input shows as a blank
       ++i;
     } while (i < code->length && code->text[i] != '\n');
     fputs("'\n\t", f);

@@ -39,6 +39,19 @@ TEST(Console, LongLinesComeInPieces) {
   EXPECT_EQ(lengths, (std::vector<size_t>{509, 92, 3}));
 }
 
+// A zero byte read from the input stays in its line, which keeps its whole length
+// (the scanner reports the byte where it stands); a long line's pieces too.
+TEST(Console, ZeroBytesStayInTheirLine) {
+  setprompt("");
+  t_pipe p;
+  p.write(std::string("a\0b\n\0\n", 6) + std::string(508, 'x') + std::string(1, '\0') + "yz\n");
+  p.done();
+  std::vector<std::string> lines;
+  while (const char* l = zlk_readchar(p.in)) lines.emplace_back(l, zlk_readchar_length());
+  EXPECT_EQ(lines, (std::vector<std::string>{std::string("a\0b\n", 4), std::string("\0\n", 2),
+                                             std::string(508, 'x') + std::string(1, '\0'), "yz\n"}));
+}
+
 TEST(Console, HookReplacesTerminal) {
   static int calls = 0;
   zlk_setfunchook_iochar([](FILE*) -> const char* { return ++calls == 1 ? "line\n" : nullptr; }, nullptr,

@@ -25,9 +25,15 @@ namespace {
 
 constexpr int LEX_EOF = -1;
 constexpr int LEX_SKIP = -2;  // a match that yields no token
+constexpr int LEX_NUL = -3;   // a zero byte, left unread: it ends the token before it
+
+// A character code no rule of the grammar takes: the parser reports a syntax
+// error where the scanner gives it, which it does for a zero byte of the text.
+constexpr int INVALID_TOKEN = 1;
 
 // Reads characters of the parse and counts them so that a match can give back what
-// it read beyond its end. A character 0 ends the input as the end of the text does.
+// it read beyond its end. A zero byte is not part of any match: the next token is
+// the error at its place.
 struct t_reader {
   sttreeparse* p;
   std::string text;  // what the current match attempt has read
@@ -37,14 +43,14 @@ struct t_reader {
     if (c == -1) return LEX_EOF;
     if (c == 0) {
       tree_ungetchar(c, p);
-      return LEX_EOF;
+      return LEX_NUL;
     }
     text.push_back(char(c));
     return c;
   }
   int peek() {
     int c = get();
-    if (c != LEX_EOF) back(1);
+    if (c >= 0) back(1);
     return c;
   }
   // Gives back the last n characters read.
@@ -164,7 +170,7 @@ static int lex_string(t_reader& r, t_tree_yy* value, t_tree_loc* loc, t_treelex*
   std::string at_end;
   for (;;) {
     int c = r.get();
-    if (c == LEX_EOF) break;
+    if (c < 0) break;
     if (c == '"') {
       end = r.text.size();
       at_end = content;
@@ -275,7 +281,7 @@ static int lex_normal(t_reader& r, t_tree_yy* value, t_tree_loc* loc, t_treelex*
       }
       if (n == '/') {
         int k;
-        while ((k = r.get()) != LEX_EOF && !is_break(k)) {}
+        while ((k = r.get()) >= 0 && !is_break(k)) {}
         matched(s, r, loc);
         lex_line_break(loc);
         add_comment(parse, *loc, *loc);
@@ -318,7 +324,7 @@ static int lex_comment(t_reader& r, t_tree_loc* loc, t_treelex* s) {
     } else {
       while (r.peek() == '/') r.get();
       int k;
-      while ((k = r.peek()) != LEX_EOF && k != '*' && k != '/') r.get();
+      while ((k = r.peek()) >= 0 && k != '*' && k != '/') r.get();
     }
   } else if (c == '*') {
     while (r.peek() == '*') r.get();
@@ -328,11 +334,11 @@ static int lex_comment(t_reader& r, t_tree_loc* loc, t_treelex* s) {
       setprompt_comment(parse->commentdepth);
     } else {
       int k;
-      while ((k = r.peek()) != LEX_EOF && k != '*' && k != '/') r.get();
+      while ((k = r.peek()) >= 0 && k != '*' && k != '/') r.get();
     }
   } else {
     int k;
-    while ((k = r.peek()) != LEX_EOF && k != '*' && k != '/') r.get();
+    while ((k = r.peek()) >= 0 && k != '*' && k != '/') r.get();
   }
   matched(s, r, loc);
   lex_compute_line(r.text, loc, false);
@@ -384,10 +390,10 @@ static bool lex_find_end(t_tree_loc* loc, t_reader& r, t_treelex* s, bool gnuplo
 static void read_percent_line(t_reader& r) {
   for (;;) {
     int c = r.get();
-    if (c == LEX_EOF) return;
+    if (c < 0) return;
     if (c == '\\') {
       int n = r.get();
-      if (n == LEX_EOF) return;
+      if (n < 0) return;
       if (!is_break(n)) r.back(1);
       continue;
     }
@@ -404,7 +410,7 @@ static int lex_plot(t_reader& r, t_tree_yy* value, t_tree_loc* loc, t_treelex* s
   const int end = gnuplot ? TK_GNUPLOT_END : TK_GRACE_END;
   while (r.peek() == ' ') r.get();
   int c = r.get();
-  if (c == LEX_EOF) {
+  if (c < 0) {
     if (r.text.empty()) return TK_END;
   } else if (is_break(c)) {
     matched(s, r, loc);
@@ -419,7 +425,7 @@ static int lex_plot(t_reader& r, t_tree_yy* value, t_tree_loc* loc, t_treelex* s
     return TK_GNUPLOT_ZELKCMD;
   } else {
     int k;
-    while ((k = r.peek()) != LEX_EOF && !is_break(k)) r.get();
+    while ((k = r.peek()) >= 0 && !is_break(k)) r.get();
   }
   matched(s, r, loc);
   if (lex_find_end(loc, r, s, gnuplot)) return end;
@@ -435,9 +441,9 @@ static int lex_cas(t_reader& r, t_tree_yy* value, t_tree_loc* loc, t_treelex* s,
   const int end = maple ? TK_MAPLE_END : TK_MATHEMATICA_END;
   const bool bol = s->bol;
   int c;
-  while ((c = r.get()) != LEX_EOF && !is_break(c)) {}
+  while ((c = r.get()) >= 0 && !is_break(c)) {}
   if (r.text.empty()) return TK_END;
-  const bool has_break = c != LEX_EOF;
+  const bool has_break = c >= 0;
   const std::string& t = r.text;
   const size_t linelen = has_break ? t.size() - 1 : t.size();
   if (has_break && t.find_first_not_of(' ') == linelen) {
@@ -466,8 +472,8 @@ static int lex_cas(t_reader& r, t_tree_yy* value, t_tree_loc* loc, t_treelex* s,
     size_t good = r.text.size();
     for (;;) {
       size_t start = r.text.size();
-      while ((c = r.get()) != LEX_EOF && !is_break(c)) {}
-      if (c == LEX_EOF) {
+      while ((c = r.get()) >= 0 && !is_break(c)) {}
+      if (c < 0) {
         r.back(r.text.size() - good);
         break;
       }
@@ -489,8 +495,20 @@ static int lex_cas(t_reader& r, t_tree_yy* value, t_tree_loc* loc, t_treelex* s,
 
 // ---------------------------------------------------------------- entry
 
-int tree_yylex(t_tree_yy* value, t_tree_loc* location, sttreeparse* parse, t_treelex* scanner) {
+// A zero byte where a token starts, in any state, is taken as a token of its own.
+static bool zero_byte(sttreeparse* parse, t_tree_loc* location) {
+  const int c = tree_getchar(parse);
+  if (c == 0) {
+    lex_compute_location(1, location, parse);
+    return true;
+  }
+  if (c != -1) tree_ungetchar(c, parse);
+  return false;
+}
+
+static int next_token(t_tree_yy* value, t_tree_loc* location, sttreeparse* parse, t_treelex* scanner) {
   for (;;) {
+    if (zero_byte(parse, location)) return INVALID_TOKEN;
     t_reader r{parse, {}};
     int tok;
     switch (scanner->states.back()) {
@@ -502,6 +520,39 @@ int tree_yylex(t_tree_yy* value, t_tree_loc* location, sttreeparse* parse, t_tre
       default: tok = lex_normal(r, value, location, scanner); break;
     }
     if (tok != LEX_SKIP) return tok;
+  }
+}
+
+int tree_yylex(t_tree_yy* value, t_tree_loc* location, sttreeparse* parse, t_treelex* scanner) {
+  const int tok = next_token(value, location, parse, scanner);
+  if (tok == '{') ++parse->bracedepth;
+  else if (tok == '}' && parse->bracedepth > 0) --parse->bracedepth;
+  parse->lasttoken = tok;
+  return tok;
+}
+
+namespace {
+// Tokens whose value is a text of their own.
+bool has_text(int tok) {
+  switch (tok) {
+    case TK_ENTIER: case TK_NOMFICHIER: case TK_FLOTTANT: case TK_SYMBOLE: case TK_NOMTYPE:
+    case TK_CHAINE: case TK_GNUPLOT_CMD: case TK_GNUPLOT_ZELKCMD: case TK_GRACE_CMD:
+    case TK_MAPLE_CMD: case TK_MAPLE_MULTICMD: case TK_MATHEMATICA_CMD: case TK_MATHEMATICA_MULTICMD:
+      return true;
+    default: return false;
+  }
+}
+}  // namespace
+
+void tree_yylex_skipstatement(sttreeparse* parse) {
+  t_tree_loc loc{};
+  for (;;) {
+    const int last = parse->lasttoken;
+    if (last == TK_END || ((last == ';' || last == '$') && parse->bracedepth == 0)) return;
+    t_tree_yy value;
+    value.text = nullptr;
+    const int tok = tree_yylex(&value, &loc, parse, parse->scanner);
+    if (has_text(tok)) free(value.text);
   }
 }
 

@@ -62,17 +62,22 @@ void tree_initparse_common(sttreeparse& parse) {
   parse.endofinput = 0;
   parse.commentdepth = 0;
   parse.newstatement = 1;
+  parse.bracedepth = 0;
+  parse.lasttoken = -1;
 }
 
-void tree_setchar(sttreeparse* parse, const char* text) {
-  size_t add = strlen(text);
+void tree_setchar(sttreeparse* parse, const char* text) { tree_setchar(parse, text, strlen(text)); }
+
+void tree_setchar(sttreeparse* parse, const char* text, size_t add) {
   treesharedcode* old = parse->code;
   if (!old || !old->text) {
     if (add + 1 > size_t(INT_MAX)) {
       zlk_runerror(375, -1LL);  // a text past 2 GB is refused, the session goes on
       return;
     }
-    char* t = zlk_strdup(text);
+    char* t = static_cast<char*>(zlk_malloc(add + 1, "SYSCHECKMALLOCSIZE"));
+    memcpy(t, text, add);
+    t[add] = '\0';
     parse->code = treesharedcode_new(nullptr, t, int(add + 1), 1);
     parse->code->capacity = int32_t(add + 1);
     treesharedcode_detach(old);
@@ -94,13 +99,15 @@ void tree_setchar(sttreeparse* parse, const char* text) {
   if (grown > size_t(INT_MAX)) grown = size_t(INT_MAX);
   const bool alone = old->ownstext && refs(old).load() == 1;
   if (alone && size_t(old->capacity) >= need) {
-    memcpy(old->text + keep, text, add + 1);
+    memcpy(old->text + keep, text, add);
+    old->text[keep + add] = '\0';
     old->length = int32_t(need);
     return;
   }
   if (alone) {
     char* t = static_cast<char*>(zlk_realloc(old->text, grown, "SYSCHECKMALLOCSIZE"));
-    memcpy(t + keep, text, add + 1);
+    memcpy(t + keep, text, add);
+    t[keep + add] = '\0';
     old->text = t;
     old->length = int32_t(need);
     old->capacity = int32_t(grown);
@@ -109,7 +116,8 @@ void tree_setchar(sttreeparse* parse, const char* text) {
   // Trees or frames still hold the old text: they keep it as it is.
   char* t = static_cast<char*>(zlk_malloc(grown, "SYSCHECKMALLOCSIZE"));
   memcpy(t, old->text, keep);
-  memcpy(t + keep, text, add + 1);
+  memcpy(t + keep, text, add);
+  t[keep + add] = '\0';
   parse->code = treesharedcode_new(nullptr, t, int(need), 1);
   parse->code->capacity = int32_t(grown);
   treesharedcode_detach(old);
@@ -123,13 +131,15 @@ int tree_getchar(sttreeparse* parse) {
       parse->endofinput = 0;
       return static_cast<unsigned char>(c->text[parse->position++]);
     }
+    // the end of the input, once met, is not asked for again (nor prompted for)
+    if (parse->endofinput) return -1;
     const char* line = zlk_readchar(parse->stream);
     if (!line) {
       parse->endofinput = 1;
       return -1;
     }
     parse->endofinput = 0;
-    tree_setchar(parse, line);
+    tree_setchar(parse, line, zlk_readchar_length());
     c = parse->code;
     if (parse->position >= c->length - 1) return -1;  // an empty line
     return static_cast<unsigned char>(c->text[parse->position++]);

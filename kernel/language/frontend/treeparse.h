@@ -22,6 +22,8 @@ struct sttreeparse {
   int32_t commentdepth;      // nesting of block comments
   treeabs* pendingcomment;   // comments read since the last statement (et_lpara_int)
   t_tree_loc commentloc;     // location of the block comment being read
+  int32_t bracedepth;        // braces opened and not closed since the statement began
+  int32_t lasttoken;         // the last token the scanner gave
 };
 
 // Clears everything but code, scanner and comment location.
@@ -31,13 +33,17 @@ void tree_initparse_common(sttreeparse& parse);
 int tree_getchar(sttreeparse* parse);
 // Steps the position back by one when it is above 0.
 void tree_ungetchar(int c, sttreeparse* parse);
-// Appends text to the parse's shared text.
+// Appends text to the parse's shared text; with a length, text may hold zero bytes.
 void tree_setchar(sttreeparse* parse, const char* text);
+void tree_setchar(sttreeparse* parse, const char* text, size_t length);
 
 // Scanner (reentrant, one per parse).
 sttreeparse* tree_yylex_set_buffer(sttreeparse* parse);
 void tree_yylex_restore_buffer(sttreeparse* parse);
 void tree_yylex_onerror(sttreeparse* parse);
+// After a syntax error: reads and drops the tokens up to the end of the statement
+// the error is in (its ; or $ outside braces), or to the end of the input.
+void tree_yylex_skipstatement(sttreeparse* parse);
 void tree_yylex_flushgetchar(sttreeparse* parse);
 void treeyylex_set_zelkstate(sttreeparse* parse);
 void treeyylex_set_gnuplotstate(sttreeparse* parse);

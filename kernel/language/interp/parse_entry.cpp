@@ -73,32 +73,51 @@ int yy_startparse() {
     setprompt(default_prompt(&parse));
     flush3();
     treebisonparse(&parse);
-    if (parse.root && !zlk_errorflag()) {
+    const bool syntaxerror = !parse.root || zlk_errorflag();
+    if (!syntaxerror) {
       tree_run_setsharedcode(pile, parse.code);
       status = tree_int(cctx, 0, parse.root);
       tree_run_setsharedcode(pile, nullptr);
     }
     tree_delete(parse.root);
     parse.root = nullptr;
+    // Lines written beforehand: a syntax error takes the rest of its statement
+    // along, however many lines that spans, so that no part of it runs on its own.
+    const bool skipped = zlk_errorflag() && syntaxerror && !interactive;
+    if (skipped) {
+      tree_yylex_skipstatement(&parse);
+      // and, as after any error, the rest of the line where it ends; lines the
+      // scanner read ahead are kept
+      const treesharedcode* c = parse.code;
+      const int32_t len = c && c->text && c->length > 0 ? c->length - 1 : 0;
+      while (parse.position < len && c->text[parse.position] != '\n') ++parse.position;
+      if (parse.position < len) ++parse.position;
+    }
     if (zlk_errorflag()) {
       failed = true;
-      // The rest of the line goes with the failed statement; at a terminal, so does
-      // whatever was typed ahead.
+      // After a run-time error the rest of the line goes with the failed statement;
+      // at a terminal, so does whatever was typed ahead.
       if (interactive && !feof(parse.stream) && !ferror(parse.stream)) {
         zlk_flushreadchar(parse.stream);
         clearerr(parse.stream);
       }
       tree_yylex_onerror(&parse);
-      treesharedcode_detach(parse.code);
-      parse.code = nullptr;
       tree_delete(treeyylex_set_commentaire(&parse, nullptr));
-    } else if (parse.code) {
+      if (!skipped) {
+        treesharedcode_detach(parse.code);
+        parse.code = nullptr;
+      }
+    }
+    if (parse.code) {
       treesharedcode* old = parse.code;
       const int32_t pos = parse.position;
-      const int32_t len = old->text ? int32_t(strlen(old->text)) : 0;
+      // the text ends in its terminating zero; a zero byte before it is input
+      const int32_t len = old->text && old->length > 0 ? old->length - 1 : 0;
       parse.code = nullptr;
       if (pos < len) {
-        char* rest = zlk_strdup(old->text + pos);
+        char* rest = static_cast<char*>(zlk_malloc(size_t(len - pos) + 1, "SYSCHECKMALLOCSIZE"));
+        memcpy(rest, old->text + pos, size_t(len - pos));
+        rest[len - pos] = '\0';
         parse.code = treesharedcode_new(nullptr, rest, len - pos + 1, 1);
       }
       treesharedcode_detach(old);
@@ -108,6 +127,13 @@ int yy_startparse() {
     // A stop request ends the loops of one statement; the next statement starts afresh.
     if (status == 0) cctx->setStopLoop(false);
   } while (!parse.endofinput && !ferror(parse.stream) && status == 0);
+  if (status == 0 && treeisyylex_in_commentairestate(&parse)) {
+    // the input ended inside a comment: what it held was never run
+    treeyylex_set_zelkstate(&parse);
+    zlk_runerror(cctx, 476, "stdin");
+    zlk_seterrorflag(0);
+    failed = true;
+  }
   tree_run_setparse(pile, nullptr);
   treesharedcode_detach(parse.code);
   parse.code = nullptr;

@@ -38,6 +38,7 @@ t_idcommon* tree_object_import_openmath(t_cctx*, int, SCSCP_stFileclient**, SCSC
 
 // The fuzzed texts are whole texts: no console is read.
 const char* zlk_readchar(FILE*) { return nullptr; }
+size_t zlk_readchar_length() { return 0; }
 char* zlk_flushreadchar(FILE*) { return nullptr; }
 // The read options by name, as the settings layer gives them.
 int zlk_readoptions_find(const char* name) {
