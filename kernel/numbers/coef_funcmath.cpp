@@ -1,5 +1,6 @@
 #include "numbers/coef_funcmath.h"
 #include <cfenv>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <ctime>
@@ -14,6 +15,7 @@
 #include "coef/coefvalue.h"
 #include "coef/coefvtable.h"
 #include "numbers/bias.h"
+#include "numbers/fpmpcoef.h"
 #include "numbers/intcomplcoef.h"
 #include "numbers/intdblcoef.h"
 #include "numbers/intmpcoef.h"
@@ -26,6 +28,7 @@
 #include "runtime/couple.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
 
 namespace {
 
@@ -467,6 +470,16 @@ coef coef_mod(coef a, int ha, coef b, int hb) {
 
 // ---------------------------------------------------------------- factorial
 
+namespace {
+// log2(n!), within a few parts in a million.
+double log2fac(long n) { return n < 2 ? 0 : std::lgamma((double)n + 1) / std::log(2.0); }
+
+bool isinfinitedbl(const coef& c) { return c.flag == BH_DBL && std::isinf(coef2type<double>(c)); }
+}  // namespace
+
+// The product grows one factor at a time; once it is the mode's overflow value
+// (an infinity, or an interval from the largest double to infinity) no further
+// factor changes it, so the rest of a huge n is not multiplied through.
 coef coef_fac(t_cctx* ctx, long n) {
   if (!ctx) ctx = t_cctx::getLocalCctx();
   const t_eModeNum m = t_cctx::modenumof(ctx);
@@ -474,19 +487,39 @@ coef coef_fac(t_cctx* ctx, long n) {
     case NUMDBL:
     case NUMQUAD: {
       double x = 1;
-      for (long i = 2; i <= n; ++i) x *= (double)i;
+      for (long i = 2; i <= n && !std::isinf(x); ++i) x *= (double)i;
       return m == NUMDBL ? doublcoef(x) : quadstack2coef(x);
     }
     case NUMDBLINT: {
       t_dbiasinterval* x = intdbl_cree(1, 1);
-      for (double k = 2.0; k <= (double)n; k += 1.0) dBiasMulRI(x, &k, x);
+      for (double k = 2.0; k <= (double)n && !(x->inf >= DBL_MAX && std::isinf(x->sup)); k += 1.0)
+        dBiasMulRI(x, &k, x);
       return intdbl2coef(x);
     }
+    case NUMFPMP:
+      // past the largest exponent of the multiprecision reals the product is
+      // their infinity
+      if (coef_kind_isbuilt(BH_FPMP) && log2fac(n) > (double)mpfr_get_emax() + 1) return fpmp_dbl2coef(INFINITY);
+      [[fallthrough]];
     case NUMRAT:
-    case NUMRATMP:
-    case NUMFPMP: {
+    case NUMRATMP: {
       coef r = coef_creenumlong_init(ctx, 1);
-      for (long i = 2; i <= n; ++i) r = zlk_mulcoef(r, 0, coef_creenumlong_init(ctx, i), 0);
+      if (r.flag == BH_INTMP) {
+        // exact: the digits of n! must fit in memory, beside the factors whose
+        // product makes them and the work of that product
+        const double bytes = log2fac(n) / 8;
+        if (bytes >= 0x1p60 || !zlk_fitsinmemory(3 * (unsigned long long)bytes)) {
+          zlk_runerror(375, bytes >= 0x1p62 ? (long long)0x7fffffffffffffff : (long long)bytes);
+          annulcoef(&r);
+          return coef_zero();
+        }
+        mpz_fac_ui(intmpof(r), (unsigned long)n);
+        return r;
+      }
+      for (long i = 2; i <= n && !isinfinitedbl(r); ++i) {
+        r = zlk_mulcoef(r, 0, coef_creenumlong_init(ctx, i), 0);
+        if (r.flag == BH_FPMP && mpfr_inf_p(fpmpof(r))) break;
+      }
       return r;
     }
     default:

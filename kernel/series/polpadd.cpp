@@ -90,6 +90,10 @@ coef Paddpolpcoef(t_cctx* ctx, coef P, coef c, int par) {
     return (dmin == 0 || dmax == 0) ? supzero(P) : P;
   }
   // widen to degree 0; the new cells between are zero
+  if (!polplein_spanfits(std::min(dmin, 0), std::max(dmax, 0))) {
+    annulcoef(&c);
+    return P;
+  }
   polplein_resize(p, 0, 0);
   *p.getcoef(0) = c;
   return P;
@@ -113,6 +117,10 @@ static coef polp_add_polp_same(t_cctx* ctx, coef* a, int ka, coef* b, int kb, in
   polplein& Q = coef2polp(*b);
   const int lo = P.degreemin < Q.degreemin ? P.degreemin : Q.degreemin;
   const int hi = P.degreemax > Q.degreemax ? P.degreemax : Q.degreemax;
+  if (!polplein_spanfits(lo, hi)) {
+    dropcoef(b, kb);
+    return takecoef(a, ka);
+  }
   coef R;
   polplein_allocate(&R, lo, hi, P.var);
   polplein& r = coef2polp(R);

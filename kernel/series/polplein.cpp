@@ -1,4 +1,5 @@
 #include "series/polplein.h"
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include "coef/coefarithm.h"
@@ -16,6 +17,19 @@ coef* polplein_newcells(int dmin, int dmax) {
   coef* cells = static_cast<coef*>(zlk_malloc(n * sizeof(coef), "tcoef_gencalloc"));
   for (size_t i = 0; i < n; ++i) cells[i].flag = BH_ZERO;
   return cells;
+}
+
+bool polplein_spanfits(int64_t lo, int64_t hi) {
+  if (lo < INT32_MIN || hi > INT32_MAX) {
+    zlk_runerror(705);
+    return false;
+  }
+  if (hi < lo) return true;
+  // a widened array is built beside the old one: twice its bytes at once
+  const unsigned long long bytes = (unsigned long long)(hi - lo + 1) * sizeof(coef);
+  if (zlk_fitsinmemory(2 * bytes)) return true;
+  zlk_runerror(375, (long long)bytes);
+  return false;
 }
 
 void polplein_set(coef* c, int dmin, int dmax, t_variable* v, coef* cells) {
@@ -108,6 +122,7 @@ coef polplein_todense(const coef& c) {
       if (!first) zlk_iceerror(1019, "CREUTOPLEIN_AN", "CREUTOPLEIN_AN");
       const terme* last = first;
       while (last->next) last = last->next;
+      if (!polplein_spanfits(first->deg, last->deg)) return coef_zero();
       coef r;
       polplein_allocate(&r, first->deg, last->deg, s.getvar());
       polplein& p = coef2polp(r);

@@ -185,10 +185,7 @@ bool keptrange(const t_troncworkstack* W, t_variable* v, int64_t lo, int64_t hi,
     hi = std::min<int64_t>(hi, W->getnivh(v));
   }
   if (hi < lo) return false;
-  if (lo < INT32_MIN || hi > INT32_MAX) {
-    zlk_runerror(705);
-    return false;
-  }
+  if (!polplein_spanfits(lo, hi)) return false;
   klo = (int)lo, khi = (int)hi;
   return true;
 }

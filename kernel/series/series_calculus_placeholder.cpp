@@ -3,6 +3,8 @@
 // calculus entries that the number kinds hold: a script reaches them, so each
 // reports run-time error 473 naming itself.
 #include "series/series_calculus.h"
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include "coef/coef_reptypes.h"
@@ -19,6 +21,8 @@
 #include "runtime/couple.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_placeholder.h"
+#include "series/polplein.h"
+#include "series/polynome.h"
 
 namespace {
 // x^n by squaring; x is consumed.
@@ -43,6 +47,36 @@ coef inverse_power(coef base, unsigned int n) {
   coef p = power_by_squaring(base, n);
   return divcoef(copycoef(*t_cctx::getLocalCctx()->get1()), 0, p, 0);
 }
+// Lowest and highest exponent of any variable in c (0 and 0 for a number).
+void exponent_range(const coef& c, int64_t& lo, int64_t& hi) {
+  if (c.flag == BH_POLY) {
+    for (const terme* t = coef2poly(c).getrootterm(); t; t = t->next) {
+      lo = std::min<int64_t>(lo, t->deg);
+      hi = std::max<int64_t>(hi, t->deg);
+      exponent_range(t->c, lo, hi);
+    }
+  } else if (c.flag == BH_POLP) {
+    const polplein& p = coef2polp(c);
+    for (int d = p.degreemin; d <= p.degreemax; ++d) {
+      const coef& x = *p.getcoef(d);
+      if (zlk_iszero(x)) continue;
+      lo = std::min<int64_t>(lo, d);
+      hi = std::max<int64_t>(hi, d);
+      exponent_range(x, lo, hi);
+    }
+  }
+}
+
+// Every exponent of x^n lies between n times x's extreme exponents: out of the
+// 32-bit range the power is refused before any product is made.
+bool power_exponents_fit(const coef& x, unsigned int n) {
+  if (x.flag != BH_POLY && x.flag != BH_POLP) return true;
+  int64_t lo = 0, hi = 0;
+  exponent_range(x, lo, hi);
+  if (lo * (int64_t)n >= INT32_MIN && hi * (int64_t)n <= INT32_MAX) return true;
+  zlk_runerror(705);
+  return false;
+}
 }  // namespace
 
 // a to the power of the real number b; both are consumed. Non-negative integer
@@ -57,7 +91,12 @@ ZLK_PLACEHOLDER coef exponentiation_c2_numreel(coef* a, coef* b) {
   const bool number = ka == BH_ZERO || (ra.idflag == IDF_CONSTANTE && ra.isrealorcplx(a));
   coef r;
   if (integer && n >= 0 && n <= 0x7fffffff) {
-    r = power_by_squaring(*a, (unsigned int)n);
+    if (power_exponents_fit(*a, (unsigned int)n)) {
+      r = power_by_squaring(*a, (unsigned int)n);
+    } else {
+      annulcoef(a);
+      r = coef_zero();
+    }
   } else if (ka == BH_ZERO) {
     // zero to a negative power divides by zero; to a positive one it is zero
     if (coef2dbl(*b) < 0) zlk_runerror(302);

@@ -1,7 +1,9 @@
 // The two series-file readers on arbitrary bytes: any file must load to a value
 // or be refused with a run-time error, never crash, leak, read out of bounds or
 // raise an internal or fatal error. The first byte picks the reader (even:
-// binary ".zlk", odd: formatted ".zlF"); the rest is the file.
+// binary ".zlk", odd: formatted ".zlF") and, by its second bit, the dense
+// representation mode POLP, where every degree of a term takes a cell; the rest
+// is the file.
 #include <unistd.h>
 #include <cstddef>
 #include <cstdint>
@@ -39,8 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fwrite(data + 1, 1, size - 1, f);
   fclose(f);
   t_cctx* cctx = t_cctx::getLocalCctx();
+  const int32_t mode = cctx->getMode();
+  if (data[0] & 2) cctx->setMode("POLP");
   t_idcommon* v = text ? loadidcF(cctx, s_path.c_str(), false) : loadidc(cctx, s_path.c_str(), false);
   if (v) v->Vdelete();
+  cctx->setMode(mode);
   // the variables the file named go with a fresh session
   zlk_seterrorflag(0);
   zlk_reset();
