@@ -11,12 +11,14 @@
 #include "coef/division.h"
 #include "numbers/dblcoef.h"
 #include "runtime/cctx.h"
+#include "startup/zlk_startup.h"
 
 namespace {
 
 struct Tables {
   t_cctx ctx;
   Tables() {
+    zlk_startup_register();
     if (g_zlk_coef_vtable[17].add[0] == nullptr) {
       coef_vtable_init();
       coefzero_vtable_init();

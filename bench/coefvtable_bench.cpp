@@ -7,10 +7,12 @@
 #include "coef/coefvtable.h"
 #include "coef/coefzero.h"
 #include "numbers/dblcoef.h"
+#include "startup/zlk_startup.h"
 
 namespace {
 
 void BM_TableInitCold(benchmark::State& st) {
+  zlk_startup_register();
   for (auto _ : st) {
     coef_vtable_init();
     coefzero_vtable_init();

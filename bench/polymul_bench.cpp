@@ -48,6 +48,7 @@
 #include "series/polyarith.h"
 #include "series/polymul_flatexact.h"
 #include "series/polytask.h"
+#include "startup/zlk_startup.h"
 #ifdef ZELK_HAVE_FLINT
 #include <flint/flint.h>
 #include <flint/fmpz.h>
@@ -113,6 +114,7 @@ struct t_zelk {
   bool dense = false;  // operands and products in the dense representation
   explicit t_zelk(t_kind k) : kind(k) {
     t_cctx::setLocalCctx(&ctx);
+    zlk_startup_register();
     coef_vtable_init();
     coefzero_vtable_init();
     coefdbl_vtable_init();

@@ -4,6 +4,7 @@
 #include "output/affmod.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_owner.h"
+#include "algebra/modular_startup.h"
 
 namespace {
 
@@ -26,11 +27,11 @@ bool residue(unsigned int r, int bytes, long long& value, long long& p) {
   return true;
 }
 
-[[maybe_unused]] const bool s_registered = [] {
+}  // namespace
+
+void intmodinfo_register() {
   t_owned_ops<t_intmodinfo>::create = [] { return new t_intmodinfo; };
   t_owned_ops<t_intmodinfo>::copy = [](const t_intmodinfo* other) { return new t_intmodinfo(*other); };
   t_owned_ops<t_intmodinfo>::destroy = [](t_intmodinfo* p) { delete p; };
   affmod_register_residue(residue);
-  return true;
-}();
-}  // namespace
+}

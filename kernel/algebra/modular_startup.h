@@ -1,5 +1,5 @@
 // Start-up entries of the word-size modular arithmetic, the modular integers
-// and the modular polynomials.
+// and the modular polynomials, and the registrations of the algebra folder.
 #pragma once
 #include <cstdint>
 
@@ -12,3 +12,10 @@ void libsimodp_set_memory_functions(void* (*allocate)(uint64_t count, uint64_t s
 void coefintmod_initvtable(t_cctx* cctx);
 void vecnumintmodsmall_vtable_init();
 void idpolintmod_vtable_init();
+
+// Registers the cells, hooks, printers and commands of the algebra; called once by
+// the kernel's start-up, before any table is built.
+void algebra_startup();
+// Each file's own registrations, called by algebra_startup.
+void intmodinfo_register();
+void resultant_placeholder_register();

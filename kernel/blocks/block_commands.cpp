@@ -1,23 +1,23 @@
 // The block representations' entries that the command bindings call.
 #include "blocks/block_declare.h"
 #include "blocks/coefextract.h"
+#include "blocks/blocks_startup.h"
 #include "language/commands/blockhooks.h"
 
-namespace {
-const bool s_registered = (zlk_register_block_hooks({
-                               .invcoef_tabexp = invcoef_tabexp,
-                               .coef_ang = coef_ang,
-                               .init_homogene = init_homogene,
-                               .HDALinit = HDALinit,
-                               .HDALinitOld = HDALinitOld,
-                               .zlk_init_varhomog = zlk_init_varhomog,
-                               .HDALinitvar = HDALinitvar,
-                               .HDALparitevar = HDALparitevar,
-                               .cf_setvardeg = cf_setvardeg,
-                               .cf_tabexpis = cf_tabexpis,
-                               .cf_invtabexp_tab = cf_invtabexp_tab,
-                               .cf_invtabexp_tabnum = cf_invtabexp_tabnum,
-                               .cf_substfft = cf_substfft,
-                           }),
-                           true);
-}  // namespace
+void block_commands_register() {
+  zlk_register_block_hooks({
+      .invcoef_tabexp = invcoef_tabexp,
+      .coef_ang = coef_ang,
+      .init_homogene = init_homogene,
+      .HDALinit = HDALinit,
+      .HDALinitOld = HDALinitOld,
+      .zlk_init_varhomog = zlk_init_varhomog,
+      .HDALinitvar = HDALinitvar,
+      .HDALparitevar = HDALparitevar,
+      .cf_setvardeg = cf_setvardeg,
+      .cf_tabexpis = cf_tabexpis,
+      .cf_invtabexp_tab = cf_invtabexp_tab,
+      .cf_invtabexp_tabnum = cf_invtabexp_tabnum,
+      .cf_substfft = cf_substfft,
+  });
+}

@@ -12,6 +12,7 @@
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
 #include "runtime/idflag.h"
+#include "blocks/blocks_startup.h"
 
 ZLK_PLACEHOLDER coef homog_div_coef(t_cctx*, coef*, int, coef*, int) { zlk_runerror(473, "homog_div_coef"); return {}; }
 ZLK_PLACEHOLDER coef hdal_div_coef(t_cctx*, coef*, int, coef*, int) { zlk_runerror(473, "hdal_div_coef"); return {}; }
@@ -132,21 +133,17 @@ void fourier_number(int a, t_coefnum_nature) {
                          {.add = {cf_add_cstcf, cf_add_cfcst}, .mulnotr = {cf_mulnotr_cstcf, cf_mulnotr_cfcst}});
   for (auto& cell : coef_kindrec(BH_FOURIER).division_euclid) cell = cf_division_euclid;
 }
-const bool s_registered =
-    (coef_vtable_register_kindcells({.kind = BH_HOMOG, .own = homog_own, .row = homog_row, .number = homog_number}),
-     coef_vtable_register_kindcells({.kind = BH_HDAL, .own = hdal_own, .row = hdal_row, .number = hdal_number}),
-     coef_vtable_register_kindcells({.kind = BH_FOURIER,
-                                     .own = fourier_own,
-                                     .row = fourier_row,
-                                     .column = fourier_column,
-                                     .number = fourier_number}),
-     true);
 }  // namespace
 
-namespace {
-const bool s_toblocks = (zlk_register_coef_toblocks(zlk_homog_coef), true);
-}  // namespace
 
 // The entries through which a number meets a block.
 ZLK_COEFNUM_BLOCK_ENTRIES(ZLK_P_ARITH, ZLK_P_MULTR, ZLK_P_MULTRMON, ZLK_P_DIV, ZLK_P_EUCLID)
 ZLK_COEFNUM_FOURIER_ENTRIES(ZLK_P_ARITH, ZLK_P_EUCLID)
+
+void blocks_placeholder_register() {
+  coef_vtable_register_kindcells({.kind = BH_HOMOG, .own = homog_own, .row = homog_row, .number = homog_number});
+  coef_vtable_register_kindcells({.kind = BH_HDAL, .own = hdal_own, .row = hdal_row, .number = hdal_number});
+  coef_vtable_register_kindcells(
+      {.kind = BH_FOURIER, .own = fourier_own, .row = fourier_row, .column = fourier_column, .number = fourier_number});
+  zlk_register_coef_toblocks(zlk_homog_coef);
+}

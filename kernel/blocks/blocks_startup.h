@@ -13,3 +13,12 @@ void coefhdal_vtable_init();
 void cf_init();
 void cf_reset();
 void coeffourier_vtable_init();
+
+// Registers the cells, hooks, printers and commands of the block representations;
+// called once by the kernel's start-up, before any table is built.
+void blocks_startup();
+// Each file's own registrations, called by blocks_startup.
+void block_commands_register();
+void blocks_placeholder_register();
+void coefextract_placeholder_register();
+void zero_hcoef_register();

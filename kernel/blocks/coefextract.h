@@ -1,6 +1,6 @@
 // Extraction of coefficients by exponents and over angular variables: the
 // entries that every number kind holds, registered into their records by the
-// extraction when the kernel library is loaded.
+// extraction at start-up.
 #pragma once
 #include "runtime/coef.h"
 

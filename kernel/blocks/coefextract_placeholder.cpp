@@ -7,6 +7,7 @@
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_placeholder.h"
 #include "runtime/zlk_vector.h"
+#include "blocks/blocks_startup.h"
 
 #define NOT_YET(n) zlk_runerror(473, #n)
 
@@ -57,6 +58,8 @@ void extract_number(int a, t_coefnum_nature) {
   r.cherchecoeflien_ext2_ser = coefnum_cherchecoeflien_ext2_ser;
   r.cherchecoeflien_ext2_varser = coefnum_cherchecoeflien_ext2_varser;
 }
-const bool s_registered =
-    (coef_vtable_register_kindcells({.kind = ZLK_COEF_NOKIND, .number = extract_number}), true);
 }  // namespace
+
+void coefextract_placeholder_register() {
+  coef_vtable_register_kindcells({.kind = ZLK_COEF_NOKIND, .number = extract_number});
+}

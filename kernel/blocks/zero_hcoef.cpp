@@ -2,6 +2,7 @@
 #include "blocks/hcoef_elements.h"
 #include "blocks/hcoef_kernels_placeholder.h"
 #include "coef/coefvtable.h"
+#include "blocks/blocks_startup.h"
 
 int zero_Min_Max_Polynome_Hcoef(int*, int*, int, t_homogtabexp_base const*, Hcoef const*) { return 0; }
 void zero_compress_Hcoef(int, Hcoef*) {}
@@ -41,6 +42,7 @@ void zero_blocks(t_coef_vtable& z) {
   z.Hcoef_uncompress = zero_uncompress_Hcoef;
   z.Hcoef_ppcm_denominateur = zero_ppcm_denominateur_Hcoef;
 }
-const bool s_registered = (coef_vtable_register_kindcells({BH_ZERO, zero_blocks, nullptr, nullptr}), true);
 
 }  // namespace
+
+void zero_hcoef_register() { coef_vtable_register_kindcells({BH_ZERO, zero_blocks, nullptr, nullptr}); }

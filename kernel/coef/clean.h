@@ -17,7 +17,7 @@ coef clean_coef_rat(t_cctx* ctx, coef c);
 coef clean_coef_rateps(t_cctx* ctx, coef c);
 
 // Cleaning of a sparse or dense recursive polynomial: each coefficient through
-// the rule, then the zero ones dropped. The series layer registers it at load.
+// the rule, then the zero ones dropped. The series layer registers it at start-up.
 using t_coef_polyclean = void (*)(t_cctx* ctx, coef& p, coef (*rule)(t_cctx*, coef));
 void coef_register_polyclean(t_coef_polyclean f);
 

@@ -6,8 +6,8 @@
 class t_cctx;
 class t_variable;
 
-// What the front door needs of the layers above it, registered by them when the
-// kernel library is loaded: the truncated product and multiply-accumulate (the
+// What the front door needs of the layers above it, registered by them at
+// start-up: the truncated product and multiply-accumulate (the
 // series layer owns truncation work stacks and the rewriting in eps), the
 // conversions into the sparse and dense forms (series) and into blocks.
 typedef coef (*t_coef_multr_fn)(t_cctx* ctx, coef& a, int keep_a, coef& b, int keep_b, int parallel);

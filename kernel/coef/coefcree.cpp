@@ -17,6 +17,7 @@
 #include "runtime/zlk_hook.h"
 #include "runtime/zlk_os.h"
 #include "runtime/zlk_vector.h"
+#include "coef/coef_startup.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ ZLK_HOOKSLOT("coefcree_register_modenum (modekind)", s_modekind);
 t_modenum_name_fn s_modename = nullptr;
 ZLK_HOOKSLOT("coefcree_register_modenum (modename)", s_modename);
 
-// Registered when the library is loaded: a missing one is a build fault.
+// Registered at start-up: a missing one is a build fault.
 eBHTypeCoef modenum_getcoefflag(t_eModeNum m) {
   return zlk_hooked(s_modekind, "modenum_getcoefflag")(m);
 }
@@ -446,14 +447,14 @@ coef creenum_cplxint(t_cctx* ctx, int re, int im) {
   return im == 0 ? coef_creenumlong_init(ctx, re) : coef_creenumcplx_init(ctx, re, im);
 }
 
-[[maybe_unused]] const bool s_registered = [] {
-  zlk_register_coef_cplxint(creenum_cplxint);
-  zlk_register_coef_fromint(coef_creenumlong_init0);
-  return true;
-}();
 }  // namespace
 
 void coefcree_register_modenum(t_modenum_kind_fn kind, t_modenum_name_fn name) {
   s_modekind = kind;
   s_modename = name;
+}
+
+void coefcree_register() {
+  zlk_register_coef_cplxint(creenum_cplxint);
+  zlk_register_coef_fromint(coef_creenumlong_init0);
 }

@@ -37,7 +37,7 @@ coef zlk_coef_cree_rec(t_cctx* ctx, const t_basicvector<t_variable*>& vars, cons
 bool coef_creenum_available(t_eModeNum m);
 
 // The kind of the new numbers of a numeric mode, and the mode's name: the number
-// layer owns the modes and registers both when the kernel library is loaded.
+// layer owns the modes and registers both at start-up.
 typedef eBHTypeCoef (*t_modenum_kind_fn)(t_eModeNum m);
 typedef const char* (*t_modenum_name_fn)(t_eModeNum m);
 void coefcree_register_modenum(t_modenum_kind_fn kind, t_modenum_name_fn name);

@@ -70,7 +70,7 @@ double (*s_todbl)(coef) = nullptr;
 ZLK_HOOKSLOT("coefnum_register_realtext (todbl)", s_todbl);
 char* (*s_strfmt)(const char*, double) = nullptr;
 ZLK_HOOKSLOT("coefnum_register_realtext (strfmt)", s_strfmt);
-// Registered when the library is loaded: a missing one is a build fault.
+// Registered at start-up: a missing one is a build fault.
 t_idcommon* zeroconstant() {
   return zlk_hooked(s_zeroconstant, "coefnum_zeroconstant")();
 }

@@ -11,15 +11,15 @@ class t_idcommon;
 void coef_vtable_init_coefnum(int kind);
 void coef_vtable_init_coefnum_reel(int kind);
 // A new constant identifier holding zero: the series layer, which owns constants,
-// registers its maker when the kernel library is loaded.
+// registers its maker at start-up.
 void coefnum_register_zeroconstant(t_idcommon* (*make)());
 void coef_vtable_init_coefnum_cplx(int kind);
 // Any real number read as a double, and a double written with a user's format:
-// the real kinds' text entries use them; the number layer registers them when
-// the kernel library is loaded.
+// the real kinds' text entries use them; the number layer registers them at
+// start-up.
 void coefnum_register_realtext(double (*todbl)(coef), char* (*strfmt)(const char*, double));
 // The printer of a number in the display style (_affdist): the printing layer
-// registers it when the kernel library is loaded.
+// registers it at start-up.
 void coefnum_setprinter_dist(decltype(t_coef_vtable::sortie_dist) f);
 
 coef coefvtable_coefnum_division_euclid(t_cctx* ctx, coef const* a, coef const* b, coef* rem);

@@ -33,7 +33,7 @@ coef doublcomplcoef(double re, double im);
 int iscoefentier(t_cctx* ctx, const coef* c);
 // The reading of a decimal as the interval between its two neighbouring
 // doubles: the number layer, which owns interval arithmetic and its rounding,
-// registers it at load.
+// registers it at start-up.
 struct t_coef_intervalops {
   int (*readsrr)(const char* text, double* lo, double* hi);
 };

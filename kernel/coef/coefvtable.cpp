@@ -10,6 +10,7 @@
 #include "runtime/zlk_error.h"
 #include "runtime/idflag.h"
 #include "runtime/zlk_os.h"
+#include "coef/coef_startup.h"
 
 t_coef_vtable g_zlk_coef_vtable[ZLK_COEF_NKIND];
 uint64_t g_BHSize[ZLK_COEF_NKIND];
@@ -256,7 +257,7 @@ void coef_vtable_init_default(t_coef_vtable& r) {
 
 namespace {
 
-// Written by the registrations while the library loads: constant-initialised
+// Written by the registrations at start-up: constant-initialised
 // storage, so no registration can run before it exists.
 constexpr int s_maxkindcells = 32;
 t_coef_kindcells s_kindcells[s_maxkindcells];
@@ -426,12 +427,12 @@ coef monomial(char kind, t_variable* v, int degree) {
   return k.crecoef(kind, v, degree);
 }
 
-[[maybe_unused]] const bool s_registered = [] {
+}  // namespace
+
+void coefvtable_register() {
   zlk_register_coef_idflag(coef_idflag);
   zlk_register_coef_monomial(monomial);
   zlk_register_coef_variables([](t_cctx* ctx, coef* c, list_variable** vars, list_variable** angles, int32_t* n) {
     coef_rec(*c).creedescript(ctx, c, vars, angles, n, 0);
   });
-  return true;
-}();
-}  // namespace
+}

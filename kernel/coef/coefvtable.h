@@ -289,9 +289,9 @@ enum class t_coefnum_nature { other, real, complex };
 
 // The cells of a kind whose code lives above this layer (the zero kind's
 // products with series, fractions, blocks, dense polynomials), and the cells
-// that a layer above gives the number kinds. Their owner registers them when
-// the kernel library is loaded; the table's initialisations write them over the
-// defaults. Any member may be null:
+// that a layer above gives the number kinds. Their owner registers them from
+// its start-up function, before the table is built; the table's
+// initialisations write them over the defaults. Any member may be null:
 //   own(r)        the single cells of the kind's record;
 //   row(r, k)     its cells against kind k as second operand;
 //   column(r)     the cells of any record r with the kind as second operand;

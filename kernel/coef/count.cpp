@@ -2,6 +2,7 @@
 #include "coef/coefvtable.h"
 #include "coef/coefutil.h"
 #include "runtime/coefhooks.h"
+#include "coef/coef_startup.h"
 
 uint32_t coeffs_count(const coef* c) {
   switch (c->flag) {
@@ -33,9 +34,4 @@ int32_t coeffs_count_BHan(const Hcoef* b) {
   return coef_kindrec(b->kind).Hcoef_count(b);
 }
 
-namespace {
-[[maybe_unused]] const bool s_registered = [] {
-  zlk_register_coef_count(coeffs_count);
-  return true;
-}();
-}  // namespace
+void count_register() { zlk_register_coef_count(coeffs_count); }

@@ -4,6 +4,7 @@
 #include "coef/coefvtable.h"
 #include "runtime/coefhooks.h"
 #include "runtime/zlk_hook.h"
+#include "coef/coef_startup.h"
 
 // Bytes 24..27 survive every copy through the table.
 coef copycoef(coef c) {
@@ -50,10 +51,7 @@ const t_coef_intervalops& coef_intervalops() {
   return zlk_hooked(s_intervalops, &t_coef_intervalops::readsrr, "coef_intervalops");
 }
 
-namespace {
-[[maybe_unused]] const bool s_registered = [] {
+void util_register() {
   zlk_register_coef_copy(copycoef);
   zlk_register_coef_free([](coef* c) { annulcoef(c); });
-  return true;
-}();
-}  // namespace
+}

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 #include "language/interp/idclass.h"
+#include "extern/extern_startup.h"
 
 namespace {
 struct t_entry {
@@ -38,12 +39,13 @@ t_idclass_type* zlk_extern_type_find_idclass(short flag) {
 }
 
 // The interpreter declares and finds script structure types through this, from
-// the moment the library is loaded.
+// start-up on.
 namespace {
 const t_idclass_registry s_registry = {
     zlk_extern_type_declarestruct,
     [](const char* name) { return zlk_extern_type_find_idclass(name); },
     [](short flag) { return zlk_extern_type_find_idclass(flag); },
 };
-const bool s_registered = (zlk_idclass_setregistry(&s_registry), true);
 }  // namespace
+
+void extern_type_register() { zlk_idclass_setregistry(&s_registry); }

@@ -11,6 +11,7 @@
 #include <mpfr.h>
 #include "numbers/bias.h"
 #include "coef/coefutil.h"
+#include "numbers/numbers_startup.h"
 
 namespace {
 
@@ -149,6 +150,6 @@ int dBiasReadSRR(const char* text, double* lo, double* hi) {
 
 namespace {
 // The coefficient layer's integer tests and reading of interval constants.
-[[maybe_unused]] const bool s_intervalops =
-    (coef_register_intervalops(t_coef_intervalops{dBiasReadSRR}), true);
 }  // namespace
+
+void biasio_register() { coef_register_intervalops(t_coef_intervalops{dBiasReadSRR}); }

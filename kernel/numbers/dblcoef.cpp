@@ -11,6 +11,7 @@
 #include "numbers/affnum.h"
 #include "coef/coefzero.h"
 #include "numbers/bias.h"
+#include "numbers/numbers_startup.h"
 
 const double gc_dblzero = 0.0;
 const double gc_dbl1 = 1.0;
@@ -37,7 +38,6 @@ double coef2dbl(coef c) {
 
 namespace {
 // The coefficient layer writes every real kind through these.
-[[maybe_unused]] const bool s_realtext = (coefnum_register_realtext(coef2dbl, dblcoef_export_strfmt), true);
 }  // namespace
 
 int iscoefadbl(coef c) {
@@ -128,3 +128,5 @@ void coefdbl_vtable_init() {
   coef_vtable_init_stdfunc<double>(k);
   coef_vtable_init_stdfunc_reel_to_reel<double>(k);
 }
+
+void dblcoef_register() { coefnum_register_realtext(coef2dbl, dblcoef_export_strfmt); }

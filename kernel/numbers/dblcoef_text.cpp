@@ -11,6 +11,7 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include "numbers/numbers_startup.h"
 
 const double gc_pi = 3.141592653589793;
 
@@ -298,5 +299,6 @@ void zero_printing(t_coef_vtable& z) {
   z.aff_fact_coef = zero_aff_fact_coef;
   z.export_msgfmt = zero_export_msgfmt;
 }
-const bool s_registered = (coef_vtable_register_kindcells({BH_ZERO, zero_printing, nullptr, nullptr}), true);
 }  // namespace
+
+void dblcoef_text_register() { coef_vtable_register_kindcells({BH_ZERO, zero_printing, nullptr, nullptr}); }

@@ -8,6 +8,7 @@
 #include "runtime/varzelk_rows.h"
 #include "runtime/zlk_state.h"
 #include "runtime/zlk_error.h"
+#include "numbers/numbers_startup.h"
 
 coef gc_1[8];
 coef gc_0;
@@ -90,10 +91,7 @@ const char* modenum_getname(t_eModeNum m) {
   return g_modes[m].name;
 }
 
-// Literals are made in the kind of the mode from the moment the library is loaded.
-namespace {
-const bool s_registered = (coefcree_register_modenum(modenum_getcoefflag, modenum_getname), true);
-}  // namespace
+// Literals are made in the kind of the mode from start-up on.
 
 void modenum_init(t_cctx* ctx) {
   t_eModeNum saved = ctx->getModenum();
@@ -124,7 +122,6 @@ void writesetting(t_cctx* ctx, FILE* f, e_varzelk_form form, bool standalone) {
 // The numeric mode's line of the settings listing.
 void listingrow(t_cctx* ctx, FILE* f, e_varzelk_form form) { writesetting(ctx, f, form, false); }
 
-[[maybe_unused]] const bool s_listingrow = (varzelk_setrow(VARZELK_ROW_MODENUM, listingrow), true);
 }  // namespace
 
 void modenum_display_std(t_cctx* ctx) { writesetting(ctx, g_stdout, VARZELK_FORM_STD, false); }
@@ -139,4 +136,9 @@ void modenum_display(t_cctx* ctx) {
     modenum_display_tex(ctx, true);
   else
     modenum_display_std(ctx);
+}
+
+void modenum_register() {
+  coefcree_register_modenum(modenum_getcoefflag, modenum_getname);
+  varzelk_setrow(VARZELK_ROW_MODENUM, listingrow);
 }

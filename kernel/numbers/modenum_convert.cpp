@@ -6,6 +6,7 @@
 #include "runtime/cctx.h"
 #include "runtime/coefhooks.h"
 #include "runtime/zlk_error.h"
+#include "numbers/numbers_startup.h"
 
 namespace {
 
@@ -61,12 +62,12 @@ t_eModeNum checked_mode(const t_cctx* ctx, const char* who) {
 void modenum_convert(t_cctx* ctx, coef* c) { convert(checked_mode(ctx, "modenum_convert"), c); }
 void modenum_convert(coef* c) { modenum_convert(t_cctx::getLocalCctx(), c); }
 
-// The object model and the coefficient layer convert through this, from the
-// moment the library is loaded.
-namespace {
-const bool s_registered = (zlk_register_coef_modenum([](t_cctx* x, coef* c) { modenum_convert(x, c); }), true);
-}  // namespace
+// The object model and the coefficient layer convert through this, from start-up on.
 coef modenum_convertcopy(t_cctx* ctx, coef c) { return convertcopy(checked_mode(ctx, "modenum_convertcopy"), c); }
 coef modenum_convertcopy(coef c) { return modenum_convertcopy(t_cctx::getLocalCctx(), c); }
 void modenum_convert(t_eModeNum m, coef* c) { convert(m, c); }
 coef modenum_convertcopy(t_eModeNum m, const coef& c) { return convertcopy(m, c); }
+
+void modenum_convert_register() {
+  zlk_register_coef_modenum([](t_cctx* x, coef* c) { modenum_convert(x, c); });
+}

@@ -2,6 +2,7 @@
 #include <cstring>
 #include "numeric/integnum.h"
 #include "runtime/varzelk.h"
+#include "numeric/numeric_startup.h"
 
 namespace {
 const char* const s_names[] = {"DOPRI8", "ODEX1", "ADAMS"};
@@ -17,8 +18,9 @@ const char* integnum_find_integrator(int number) { return number >= 0 && number 
 
 namespace {
 // The settings "_integnum" choose and show the integrators by these names.
-[[maybe_unused]] const bool s_registered =
-    (varzelk_setintegrators(static_cast<int (*)(const char*)>(integnum_find_integrator),
-                            static_cast<const char* (*)(int)>(integnum_find_integrator)),
-     true);
 }  // namespace
+
+void integnum_names_register() {
+  varzelk_setintegrators(static_cast<int (*)(const char*)>(integnum_find_integrator),
+                         static_cast<const char* (*)(int)>(integnum_find_integrator));
+}

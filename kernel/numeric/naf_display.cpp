@@ -4,6 +4,7 @@
 #include "runtime/cctx.h"
 #include "runtime/render.h"
 #include "runtime/varzelk.h"
+#include "numeric/numeric_startup.h"
 
 namespace {
 
@@ -71,5 +72,6 @@ void listingrows(t_cctx* cctx, FILE* f, e_varzelk_form form) {
     naf_display_std(cctx->getNAF(), f);
 }
 
-[[maybe_unused]] const bool s_listingrows = (varzelk_setrow(VARZELK_ROW_NAF, listingrows), true);
 }  // namespace
+
+void naf_display_register() { varzelk_setrow(VARZELK_ROW_NAF, listingrows); }

@@ -16,3 +16,14 @@ void vecnumzratmp_vtable_init();
 void zlk_integnumfcn_init();
 void zlk_ellip_init();
 void CleanEllip(t_cctx* cctx);
+
+// Registers the cells, hooks, printers and commands of numerical vectors, arrays
+// and integrators; called once by the kernel's start-up, before any table is
+// built.
+void numeric_startup();
+// Each file's own registrations, called by numeric_startup.
+void integnum_names_register();
+void naf_display_register();
+void tableau_elts_register();
+void vecnum_affect_register();
+void zero_roots_register();

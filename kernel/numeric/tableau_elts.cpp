@@ -10,6 +10,7 @@
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"
+#include "numeric/numeric_startup.h"
 
 bool tableau_dimcompatible(const t_tableau* a, const t_tableau* b) {
   if (a->getnbdim() != b->getnbdim()) return false;
@@ -42,10 +43,6 @@ couple* arraypairs(t_cctx* cctx, t_idcommon* a, t_idcommon* b) {
   return list;
 }
 
-[[maybe_unused]] const bool s_registered = [] {
-  zlk_couple_setarrays(arraypairs);
-  return true;
-}();
 }  // namespace
 
 void annultab(t_tableau* array) {
@@ -97,3 +94,5 @@ void init_ldim_elts(t_tableau* array) {
   }
   free_lind(current);
 }
+
+void tableau_elts_register() { zlk_couple_setarrays(arraypairs); }

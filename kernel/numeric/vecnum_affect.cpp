@@ -7,6 +7,7 @@
 #include "runtime/id_vtable.h"
 #include "runtime/zlk_error.h"
 #include "series/constante.h"
+#include "numeric/numeric_startup.h"
 
 bool affect_indicetabnum_bison(t_identificateur_syntaxe& ids, t_idcommon* indices, t_idcommon* value, bool consume) {
   auto* vind = static_cast<t_vecnum*>(indices);
@@ -44,6 +45,4 @@ bool affect_indicetabnum_bison(t_identificateur_syntaxe& ids, t_idcommon* indice
   return ok;
 }
 
-namespace {
-[[maybe_unused]] const bool s_registered = (zlk_affect_setvecnum(affect_indicetabnum_bison), true);
-}  // namespace
+void vecnum_affect_register() { zlk_affect_setvecnum(affect_indicetabnum_bison); }

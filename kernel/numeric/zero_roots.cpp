@@ -2,6 +2,7 @@
 #include "coef/coefvtable.h"
 #include "numeric/tableau.h"
 #include "series/constante.h"
+#include "numeric/numeric_startup.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ void zero_roots(t_coef_vtable& z) {
   z.roots_interval_coef = zero_roots_interval_coef;
   z.roots_num_coef = zero_roots_num_coef;
 }
-const bool s_registered = (coef_vtable_register_kindcells({BH_ZERO, zero_roots, nullptr, nullptr}), true);
 
 }  // namespace
+
+void zero_roots_register() { coef_vtable_register_kindcells({BH_ZERO, zero_roots, nullptr, nullptr}); }

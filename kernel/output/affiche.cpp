@@ -10,6 +10,7 @@
 #include "runtime/coefhooks.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
+#include "output/output_startup.h"
 
 static t_cctx* ctxof(t_cctx* cctx) { return cctx ? cctx : t_cctx::getLocalCctx(); }
 
@@ -58,13 +59,10 @@ int aff_coef(t_cctx* cctx, FILE* f, const coef* c) {
   return 1;
 }
 
-// The object model and the series print their values through these, from the
-// moment the library is loaded.
+// The object model and the series print their values through these, from start-up on.
 namespace {
 void print_value(t_cctx* x, FILE* f, const coef& c) { aff_coef(x, f, c); }
 int print_or_zero(t_cctx* x, FILE* f, const coef* c) { return aff_coef(x, f, c); }
-const bool s_registered = (zlk_register_coef_printers({print_value, print_or_zero, affiche, aff_fact_coef, affval}), true);
-const bool s_dist_registered = (coefnum_setprinter_dist(sortie_dist_coefnum), true);
 }  // namespace
 
 int aff_fact_coef(t_cctx* cctx, FILE* f, const coef& c) { return zlk_aff_fact_coef(cctx, f, c, 1, true); }
@@ -129,3 +127,8 @@ int affval(int format, FILE* f, int kind, double re, double im) {
 }
 
 int affval_quad(int format, FILE* f, const double* x) { return sortie_fact_std(format, f, *x); }
+
+void affiche_register() {
+  zlk_register_coef_printers({print_value, print_or_zero, affiche, aff_fact_coef, affval});
+  coefnum_setprinter_dist(sortie_dist_coefnum);
+}

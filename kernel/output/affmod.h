@@ -15,7 +15,7 @@ template <class T>
 long long affmod_balanced(T r);
 
 // The modulus of the calling thread's context, from the modular layer, which
-// registers it when the kernel library is loaded: false when no modulus is set,
+// registers it at start-up: false when no modulus is set,
 // else p and the ordinary value 0..p-1 of the residue r of the given width in
 // bytes (1, 2 or 4).
 typedef bool (*t_affmod_residue_fn)(unsigned int r, int bytes, long long& value, long long& p);

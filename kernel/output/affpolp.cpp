@@ -1,6 +1,7 @@
 // Printing entries of the dense recursive polynomial kind.
 #include "output/affpolr.h"
 #include "series/polplein.h"
+#include "output/output_startup.h"
 
 // The dense container walks its cells itself; the printers skip the zero ones.
 static const polplein& affpolr_view(const polplein& p) { return p; }
@@ -9,7 +10,5 @@ template int polrcoef_aff_fact_coef<polplein>(t_cctx*, FILE*, const coef*, bool,
 template int polr_sortie_dist_coef<polplein>(t_cctx*, FILE*, const coef*, list_sortie*, list_sortie*, int);
 
 // The dense kind's record takes these when it is filled.
-namespace {
-const bool s_registered =
-    (coefpolp_setprinters(polrcoef_aff_fact_coef<polplein>, polr_sortie_dist_coef<polplein>), true);
-}  // namespace
+
+void affpolp_register() { coefpolp_setprinters(polrcoef_aff_fact_coef<polplein>, polr_sortie_dist_coef<polplein>); }

@@ -1,6 +1,7 @@
 // Printing entries of the sparse recursive polynomial kind.
 #include "output/affpolr.h"
 #include "series/polynome.h"
+#include "output/output_startup.h"
 
 static t_affpolrs<polynome> affpolr_view(const polynome& p) { return t_affpolrs<polynome>{p}; }
 
@@ -8,10 +9,6 @@ template int polrcoef_aff_fact_coef<polynome>(t_cctx*, FILE*, const coef*, bool,
 template int polr_sortie_dist_coef<polynome>(t_cctx*, FILE*, const coef*, list_sortie*, list_sortie*, int);
 
 // The sparse kind's record takes these when it is filled.
-namespace {
-const bool s_registered =
-    (coefpoly_setprinters(polrcoef_aff_fact_coef<polynome>, polr_sortie_dist_coef<polynome>), true);
-}  // namespace
 
 // Debugging dump of a term list.
 void affter(t_cctx* cctx, FILE* f, const terme* list) {
@@ -20,3 +17,5 @@ void affter(t_cctx* cctx, FILE* f, const terme* list) {
     affiche(cctx, f, t->c);
   }
 }
+
+void affpoly_register() { coefpoly_setprinters(polrcoef_aff_fact_coef<polynome>, polr_sortie_dist_coef<polynome>); }

@@ -6,6 +6,7 @@
 #include "output/serfile.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_placeholder.h"
+#include "output/output_startup.h"
 
 #define NOT_YET(n) zlk_runerror(473, #n)
 
@@ -29,6 +30,8 @@ void output_number(int a, t_coefnum_nature) {
   r.Hcoef_saveHcoef_num = saveHcoef_num;
   r.Hcoef_loadHcoef_num = loadHcoef_num;
 }
-const bool s_registered =
-    (coef_vtable_register_kindcells({.kind = ZLK_COEF_NOKIND, .number = output_number}), true);
 }  // namespace
+
+void coefnum_output_placeholder_register() {
+  coef_vtable_register_kindcells({.kind = ZLK_COEF_NOKIND, .number = output_number});
+}

@@ -20,6 +20,7 @@
 #include "runtime/zlk_error.h"
 #include "series/foreach_cmtab.h"
 #include "series/serie.h"
+#include "output/output_startup.h"
 
 namespace {
 
@@ -602,7 +603,6 @@ int export_fortranfile_id(t_cctx* cctx, const t_idcommon* id, FILE* f) {
 }
 int export_cfile_id(t_cctx* cctx, const t_idcommon* id, FILE* f) { return id->Vexport_cfile(cctx, f) ? 1 : 0; }
 
-// Series objects export through this from the moment the library is loaded.
-namespace {
-const bool s_registered = (zlk_serie_setexporter(export_ser), true);
-}  // namespace
+// Series objects export through this from start-up on.
+
+void export_ser_register() { zlk_serie_setexporter(export_ser); }

@@ -8,6 +8,7 @@
 #include "scscp/protocol/scscp_omi.h"
 #include "series/polplein.h"
 #include "series/polynome.h"
+#include "output/output_startup.h"
 
 namespace {
 
@@ -65,6 +66,9 @@ int polr_export_openmath_coef(t_cctx* ctx, coef const* c, SCSCP_stFileclient** c
 
 namespace {
 void polr_openmath(t_coef_vtable& r) { r.export_openmath = polr_export_openmath_coef; }
-const bool s_registered = (coef_vtable_register_kindcells({BH_POLY, polr_openmath, nullptr, nullptr}),
-                           coef_vtable_register_kindcells({BH_POLP, polr_openmath, nullptr, nullptr}), true);
 }  // namespace
+
+void polr_openmath_register() {
+  coef_vtable_register_kindcells({BH_POLY, polr_openmath, nullptr, nullptr});
+  coef_vtable_register_kindcells({BH_POLP, polr_openmath, nullptr, nullptr});
+}

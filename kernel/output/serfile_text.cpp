@@ -27,6 +27,7 @@
 #include "series/serie.h"
 #include "series/serie_textline.h"
 #include "runtime/zlk_os.h"
+#include "output/output_startup.h"
 
 namespace {
 
@@ -127,7 +128,6 @@ FILE* loadopenF(t_cctx* ctx, const char* path, int& row, const char*& version, b
 
 namespace {
 // The value facade of the object model reads formatted files through this reader.
-const bool s_registered = (zlk_register_loadidcF(loadidcF), true);
 }  // namespace
 
 t_idcommon* loadidcF(t_cctx* ctx, const char* path, bool usepath) {
@@ -263,13 +263,7 @@ coef loadFcoef(t_cctx* ctx, FILE* f, int& success, int n, t_variable** table, in
   return sum;
 }
 
-// The file entries of series and constants reach these from the moment the
-// library is loaded.
-namespace {
-const bool s_fileops_registered = (serie_setfileops({saveser, saveserF, saveconst, saveconstF, loadcell,
-                                                     loadcoef, loadcoef004, saveFcoef, loadFcoef}),
-                                   true);
-}  // namespace
+// The file entries of series and constants reach these from start-up on.
 
 void saveidentificateurF(t_cctx* ctx, t_id_elt* ref, const char* filename, const char* comment) {
   t_idcommon* v = ref->getidc();
@@ -282,4 +276,9 @@ int loadidentificateurF(t_cctx* ctx, t_id_elt* ref) {
   const std::string path = std::string(ctx && ctx->getPath() ? ctx->getPath() : "") + ref->buildnameinternal();
   if (t_idcommon* v = loadidcF(ctx, path.c_str(), false)) return affect_elt_idcommon_dispose(ctx, ref, v);
   return 0;
+}
+
+void serfile_text_register() {
+  zlk_register_loadidcF(loadidcF);
+  serie_setfileops({saveser, saveserF, saveconst, saveconstF, loadcell, loadcoef, loadcoef004, saveFcoef, loadFcoef});
 }

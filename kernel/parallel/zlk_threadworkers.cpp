@@ -2,7 +2,6 @@
 // are. Kept out of the scheduler's own files, which also build alone.
 #include "parallel/velta.h"
 #include "runtime/zlk_thread.h"
+#include "parallel/parallel_startup.h"
 
-namespace {
-[[maybe_unused]] const bool s_registered = (zlk_thread_setworkers(VELTA_getindexcpu, VELTA_getmaxavailablecpu), true);
-}  // namespace
+void zlk_threadworkers_register() { zlk_thread_setworkers(VELTA_getindexcpu, VELTA_getmaxavailablecpu); }

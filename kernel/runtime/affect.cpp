@@ -13,7 +13,7 @@
 #include "runtime/zlk_hook.h"
 
 namespace {
-// Registered by the numerical layer when the library is loaded.
+// Registered by the numerical layer at start-up.
 t_affect_vecnum_fn s_affect_vecnum = nullptr;
 ZLK_HOOKSLOT("zlk_affect_setvecnum", s_affect_vecnum);
 }  // namespace

@@ -46,8 +46,7 @@ void affect_relink(t_variable* v, t_idcommon* now, const char* name);
 // constant or series value, which is deleted.
 void affect_setvarcoef(t_variable* var, t_idcommon* value);
 // Positions of the identifier's numerical vector listed by an index vector
-// (affect_indicetabnum_bison): the numerical layer registers it when the
-// kernel library is loaded.
+// (affect_indicetabnum_bison): the numerical layer registers it at start-up.
 typedef bool (*t_affect_vecnum_fn)(t_identificateur_syntaxe& ids, t_idcommon* indices, t_idcommon* value,
                                    bool consume);
 void zlk_affect_setvecnum(t_affect_vecnum_fn f);

@@ -48,7 +48,7 @@ t_eENDIAN zlk_getendian();
 // Per-library data that an extension library attaches to a context.
 // What the context needs of objects that higher layers define: the SCSCP
 // layer's allow-list of content dictionaries and the series layer's prepared
-// truncation. Both register these when the kernel library is loaded, together
+// truncation. Both register these at start-up, together
 // with the objects' t_owned_ops.
 struct t_scscp_allowed_ops {
   void (*disablecd)(t_scscp_allowed_cd* s, const char* cd);
@@ -63,7 +63,7 @@ typedef t_troncwork* (*t_cctx_troncwork_fn)(const troncature* t, t_basicvector<i
 typedef int (*t_cctx_trunclevel_fn)(const t_troncwork* w, const t_variable* v);
 void zlk_cctx_settroncworkbuilder(t_cctx_troncwork_fn build, t_cctx_trunclevel_fn level);
 // Whether rules for simplifying rational fractions are in force (they keep a
-// computation sequential), as the fraction layer registers it at load.
+// computation sequential), as the fraction layer registers it at start-up.
 void zlk_cctx_setfractionsimplify(int (*enabled)());
 
 class t_cctx_lib {

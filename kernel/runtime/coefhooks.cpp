@@ -42,7 +42,7 @@ void zlk_register_coef_variables(t_coef_variables_fn f) { s_variables = f; }
 void zlk_register_coef_count(t_coef_count_fn f) { s_count = f; }
 void zlk_register_coef_printers(const t_coef_printers& p) { s_printers = p; }
 
-// All are registered when the library is loaded: a missing one is a build fault.
+// All are registered at start-up: a missing one is a build fault.
 coef zlk_coef_reorder(t_cctx* ctx, coef c) {
   return zlk_hooked(s_reorder, "zlk_coef_reorder")(ctx ? ctx : t_cctx::getLocalCctx(), c);
 }

@@ -3,7 +3,7 @@
 // context's variable order (series layer), its conversion into a context's
 // numeric mode (number layer), the building and freeing of small number
 // constants (coefficient layer) and its display (printing layer). Their owners
-// register them when the kernel library is loaded, before any start-up code
+// register them by its start-up function, before the start-up code
 // runs.
 #pragma once
 #include <cstdio>

@@ -294,7 +294,7 @@ ZLK_HOOKSLOT("zlk_register_coef_conjugate", s_conjugate);
 
 void zlk_register_coef_conjugate(t_coef_conjugate_fn f) { s_conjugate = f; }
 
-// Registered when the library is loaded: a missing one is a build fault.
+// Registered at start-up: a missing one is a build fault.
 coef donne_conjugue(t_cctx* cctx, coef c, int copy) {
   return zlk_hooked(s_conjugate, "donne_conjugue")(cctx ? cctx : t_cctx::getLocalCctx(), c, copy);
 }

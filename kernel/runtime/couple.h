@@ -39,7 +39,7 @@ couple* cree_couple_adr(t_variable* v1, coef* c1, t_variable* v2, coef* c2, coup
 // element first); errors 568, 549, 576 give null.
 couple* cree_couple_adr(t_cctx* cctx, t_idcommon* a, t_idcommon* b);
 // The pairs of two arrays of variables, as above: the arrays' owner registers
-// it when the kernel library is loaded.
+// it at start-up.
 typedef couple* (*t_couple_arrays_fn)(t_cctx* cctx, t_idcommon* a, t_idcommon* b);
 void zlk_couple_setarrays(t_couple_arrays_fn f);
 // A copy of the cells (sharing the coefficients) with tail linked behind; null
@@ -87,8 +87,8 @@ t_conjugate_definition_fn zlk_couple_getconjugate_definition();
 void enregistre_liste_conjuguee(t_cctx* cctx, couple* list);
 t_variable* donne_conjugue_variable(t_variable* v);
 // The complex conjugate; copy 0 may reuse and change c's storage. A null
-// context is the calling thread's. The series layer registers the work when
-// the kernel library is loaded.
+// context is the calling thread's. The series layer registers the work at
+// start-up.
 coef donne_conjugue(t_cctx* cctx, coef c, int copy);
 typedef coef (*t_coef_conjugate_fn)(t_cctx* cctx, coef c, int copy);
 void zlk_register_coef_conjugate(t_coef_conjugate_fn f);

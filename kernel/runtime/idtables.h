@@ -28,5 +28,5 @@ struct t_zlk_idtables {
   void (*foreachtable)(t_cctx* cctx, const std::function<void(t_cctx*, t_genarbre<t_idcommon*>*)>& f);
 };
 void zlk_idtables_register(const t_zlk_idtables* tables);
-// Registered when the library is loaded: a missing record is a build fault.
+// Registered at start-up: a missing record is a build fault.
 const t_zlk_idtables& zlk_idtables();

@@ -8,7 +8,7 @@ namespace {
 t_serie_hooks s_hooks = {};
 ZLK_HOOKSLOT("zlk_register_serie_hooks", s_hooks.fromcoef);
 
-// All are registered when the library is loaded: a missing one is a build fault.
+// All are registered at start-up: a missing one is a build fault.
 const t_serie_hooks& hooks(const char* who) { return zlk_hooked(s_hooks, &t_serie_hooks::fromcoef, who); }
 }  // namespace
 

@@ -1,7 +1,7 @@
 // Services on series and constants that the object model needs from the series
 // layer: a coefficient held as a script value, the links between variables and
 // series, and the dependence of a value on a variable. The series layer
-// registers them when the kernel library is loaded, before any start-up code
+// registers them by its start-up function, before the start-up code
 // runs.
 #pragma once
 #include "runtime/coef.h"

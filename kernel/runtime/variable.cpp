@@ -326,7 +326,7 @@ t_variable_byname_fn s_byname = nullptr;
 ZLK_HOOKSLOT("zlk_register_variable_byname", s_byname);
 }  // namespace
 void zlk_register_variable_byname(t_variable_byname_fn f) { s_byname = f; }
-// Registered when the library is loaded: a missing one is a build fault.
+// Registered at start-up: a missing one is a build fault.
 t_variable* zlk_variable_byname(t_cctx* ctx, const char* name, int create) {
   return zlk_hooked(s_byname, "zlk_variable_byname")(ctx, name, create);
 }

@@ -115,8 +115,8 @@ void variable_vtable_init();
 
 // The variable a name stands for in the scope ctx sees (made there when absent
 // and create is set); null when the name holds another type or cannot be made.
-// The interpreter's identifier tables answer it: they register the lookup when
-// the kernel library is loaded, so the series layer can read files naming
+// The interpreter's identifier tables answer it: they register the lookup at
+// start-up, so the series layer can read files naming
 // variables without reaching up into them.
 typedef t_variable* (*t_variable_byname_fn)(t_cctx* ctx, const char* name, int create);
 void zlk_register_variable_byname(t_variable_byname_fn f);

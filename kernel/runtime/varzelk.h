@@ -34,7 +34,7 @@ void zlk_varglobalesizet_display(t_cctx* cctx, FILE* f, const char* name, unsign
 void zlk_varglobaledbl_display(t_cctx* cctx, FILE* f, const char* name, double value);
 
 // Lines of the listing that other subsystems own: each owner registers its
-// writer when the kernel library is loaded; an unregistered line is left out.
+// writer at start-up; an unregistered line is left out.
 // A writer writes on the stream in the form given (plain, TeX or HTML rows).
 enum e_varzelk_form : int32_t { VARZELK_FORM_STD = 0, VARZELK_FORM_TEX = 1, VARZELK_FORM_ML = 2 };
 enum e_varzelk_row : int32_t { VARZELK_ROW_MODENUM = 0, VARZELK_ROW_NAF, VARZELK_NROWS };

@@ -85,7 +85,7 @@ int zlk_completion_result(const t_completion_list& l, int prefixlen, const char*
                           const char*** prototypes);
 
 // The tables other subsystems own give the candidates: each owner registers
-// its source when the kernel library is loaded. A source adds the names that
+// its source at start-up. A source adds the names that
 // start with the prefix (all for an empty prefix). A word after "%" asks the
 // user procedures only; any other word asks the others in the order below.
 enum e_completion_source : int32_t {

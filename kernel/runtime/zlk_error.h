@@ -35,8 +35,8 @@ typedef void (*t_hook_msgerror)(const char*, int, int, int, int, int, const char
 }
 
 // What error reports need of the interpreter's frames (its records of the
-// running procedures, loops and files). The interpreter registers it when the
-// kernel library is loaded; without it a report has no frame, so no call stack.
+// running procedures, loops and files). The interpreter registers it at
+// start-up; without it a report has no frame, so no call stack.
 struct t_zlk_errorframes {
   elt_runpile* (*innermost)(t_cctx* cctx);  // the context's innermost frame, or null
   bool (*intry)(const elt_runpile* pile);   // the frame or an enclosing one runs a "try"

@@ -1,4 +1,4 @@
-// Hooks that a higher layer registers when the kernel library is loaded: one
+// Hooks that a higher layer registers at start-up: one
 // still missing when it is called is a build fault, not something input can do:
 // internal error 1000, whose text names the accessor and the null hook.
 #pragma once

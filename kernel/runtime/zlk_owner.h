@@ -14,7 +14,7 @@ struct t_owner_delete {
 
 // How to build, copy and free objects of a type that a higher layer defines,
 // for holders below it that know the type by name only. The defining layer
-// fills the record when the kernel library is loaded.
+// fills the record at start-up.
 template <class T>
 struct t_owned_ops {
   static inline T* (*create)() = nullptr;

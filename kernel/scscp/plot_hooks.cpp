@@ -1,8 +1,6 @@
-// The plotters' entries that lower layers reach, registered when the kernel
-// library is loaded.
+// The plotters' entries that lower layers reach, registered at start-up.
 #include "language/interp/setting_display.h"
 #include "scscp/plot.h"
+#include "scscp/scscp_startup.h"
 
-namespace {
-const bool s_registered = (tree_display_setting_setgraph(zlk_plot_display), true);
-}  // namespace
+void plot_hooks_register() { tree_display_setting_setgraph(zlk_plot_display); }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include "runtime/cctx.h"
 #include "runtime/zlk_os.h"
+#include "scscp/scscp_startup.h"
 
 t_scscp_disable_symbol::t_scscp_disable_symbol(const char* name) : m_name(zlk_strdup(name)) {}
 
@@ -59,10 +60,10 @@ const t_scscp_allowed_ops s_ops = {
     [](const t_scscp_allowed_cd* s, const char* cd, const char* symbol) { return s->isallowed(cd, symbol); },
 };
 
-[[maybe_unused]] const bool s_registered = [] {
+}  // namespace
+
+void scscp_allowed_cd_register() {
   t_owned_ops<t_scscp_allowed_cd>::create = [] { return new t_scscp_allowed_cd; };
   t_owned_ops<t_scscp_allowed_cd>::destroy = [](t_scscp_allowed_cd* p) { delete p; };
   zlk_cctx_setscscpallowedops(&s_ops);
-  return true;
-}();
-}  // namespace
+}

@@ -16,3 +16,10 @@ void ocas_init();
 void ocas_exit();
 void zlk_plot_init();
 void zlk_plot_reset();
+
+// Registers the cells, hooks, printers and commands of SCSCP, OpenMath and
+// plotting; called once by the kernel's start-up, before any table is built.
+void scscp_startup();
+// Each file's own registrations, called by scscp_startup.
+void plot_hooks_register();
+void scscp_allowed_cd_register();

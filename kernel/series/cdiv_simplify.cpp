@@ -1,10 +1,12 @@
 #include "series/cdiv_simplify.h"
 #include "runtime/cctx.h"
+#include "series/series_startup.h"
 
 // No rule can be declared before rational fractions exist.
 int cdiv_simplifyisenabled() { return 0; }
 
 namespace {
 // The context's parallel decision asks whether rules are in force.
-const bool s_registered = (zlk_cctx_setfractionsimplify(cdiv_simplifyisenabled), true);
 }  // namespace
+
+void cdiv_simplify_register() { zlk_cctx_setfractionsimplify(cdiv_simplifyisenabled); }

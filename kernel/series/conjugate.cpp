@@ -7,6 +7,7 @@
 #include "runtime/couple.h"
 #include "runtime/variable.h"
 #include "series/polynome.h"
+#include "series/series_startup.h"
 
 namespace {
 coef conjugate(t_cctx* cctx, coef c, int copy);
@@ -47,5 +48,6 @@ coef conjugate(t_cctx* cctx, coef c, int copy) {
   }
 }
 
-[[maybe_unused]] const bool s_registered = (zlk_register_coef_conjugate(conjugate), true);
 }  // namespace
+
+void conjugate_register() { zlk_register_coef_conjugate(conjugate); }

@@ -15,6 +15,7 @@
 #include "runtime/zlk_error.h"
 #include "series/idcoef_ops.h"
 #include "series/serie.h"
+#include "series/series_startup.h"
 
 
 namespace {
@@ -32,9 +33,6 @@ t_constante::~t_constante() { reset(); }
 t_idcommon* t_constante::Create(char* name) { return new t_constante(name); }
 
 // The roots of a non-zero number are zero constants.
-namespace {
-const bool s_zeroconstant = (coefnum_register_zeroconstant([]() -> t_idcommon* { return new t_constante(nullptr, coef_zero()); }), true);
-}  // namespace
 
 void t_constante::set(t_cctx* ctx, coef v) {
   m_coef = v;
@@ -279,4 +277,8 @@ t_idcommon* t_constante::Vmax(int t) { return Vmin(t); }
 
 bool t_constante::Vswitchcase(const t_idcommon* v) const {
   return v->getFlag() == IDF_CONSTANTE && idcoef_equal(m_coef, static_cast<const t_idcoef*>(v)->getcoef());
+}
+
+void constante_register() {
+  coefnum_register_zeroconstant([]() -> t_idcommon* { return new t_constante(nullptr, coef_zero()); });
 }

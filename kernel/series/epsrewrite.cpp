@@ -14,6 +14,7 @@
 #include "series/ordoncoef.h"
 #include "series/polplein.h"
 #include "series/polynome.h"
+#include "series/series_startup.h"
 
 namespace {
 
@@ -225,5 +226,6 @@ void eps_numbercells(int a, t_coefnum_nature) {
   r.ajtrcstan = ajtrcstan_coefnum;
   r.ajtrcst = ajtrcst_coefnum;
 }
-const bool s_registered = (coef_vtable_register_kindcells({.kind = ZLK_COEF_NOKIND, .number = eps_numbercells}), true);
 }  // namespace
+
+void epsrewrite_register() { coef_vtable_register_kindcells({.kind = ZLK_COEF_NOKIND, .number = eps_numbercells}); }

@@ -7,6 +7,7 @@
 #include "coef/coefvtable.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_placeholder.h"
+#include "series/series_startup.h"
 
 ZLK_PLACEHOLDER coef cdiv_mulnotr_divcoef(t_cctx*, coef*, int, coef*, int, int) { zlk_runerror(473, "cdiv_mulnotr_divcoef"); return {}; }
 ZLK_PLACEHOLDER coef cdiv_mulnotr_coefdiv(t_cctx*, coef*, int, coef*, int, int) { zlk_runerror(473, "cdiv_mulnotr_coefdiv"); return {}; }
@@ -61,12 +62,6 @@ void fraction_number(int a, t_coefnum_nature) {
                           .division = {cdiv_div_cstdiv, cdiv_div_divcst}});
   for (auto& cell : coef_kindrec(BH_DIVISOR).division_euclid) cell = cdiv_division_euclid;
 }
-const bool s_registered = (coef_vtable_register_kindcells({.kind = BH_DIVISOR,
-                                                           .own = fraction_own,
-                                                           .row = fraction_row,
-                                                           .column = fraction_column,
-                                                           .number = fraction_number}),
-                           true);
 }  // namespace
 
 // The entries through which a number meets a fraction.
@@ -79,3 +74,11 @@ ZLK_PLACEHOLDER void cdiv_simplifydeclaresubstpow(t_variable*, int, coef value) 
   annulcoef(&value);
 }
 ZLK_PLACEHOLDER void cdiv_fracvar(t_cctx*, const couple*) { zlk_runerror(473, "cdiv_fracvar"); }
+
+void fraction_placeholder_register() {
+  coef_vtable_register_kindcells({.kind = BH_DIVISOR,
+                                  .own = fraction_own,
+                                  .row = fraction_row,
+                                  .column = fraction_column,
+                                  .number = fraction_number});
+}

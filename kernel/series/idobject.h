@@ -217,6 +217,6 @@ t_idobjectrw loadF(t_cctx* cctx, const char* filename);
 }  // namespace zlk
 
 // The reader of formatted series files belongs to the printing layer, which
-// registers it when the kernel library is loaded.
+// registers it at start-up.
 typedef t_idcommon* (*t_loadidcF_fn)(t_cctx* ctx, const char* path, bool usepath);
 void zlk_register_loadidcF(t_loadidcF_fn f);

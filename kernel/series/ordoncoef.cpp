@@ -7,6 +7,7 @@
 #include "runtime/coefhooks.h"
 #include "runtime/variable.h"
 #include "series/polynome.h"
+#include "series/series_startup.h"
 
 coef ordonneran(t_cctx* x, coef c) {
   if (zlk_iszero(c)) return c;
@@ -49,11 +50,7 @@ coef in_private(t_cctx* parent, coef c) {
 coef ordoncoef(coef c) { return in_private(t_cctx::getLocalCctx(), c); }
 coef ordoncoef(t_cctx* ctx, coef c) { return in_private(ctx, c); }
 
-// The object model and the coefficient layer reorder through this, from the
-// moment the library is loaded.
-namespace {
-const bool s_registered = (zlk_register_coef_reorder([](t_cctx* x, coef c) { return in_private(x, c); }), true);
-}  // namespace
+// The object model and the coefficient layer reorder through this, from start-up on.
 
 coef polynome_ordvar(t_cctx* x, coef* c, int keep, int first, int last, bool parallel) {
   polynome& p = coef2poly(*c);
@@ -85,4 +82,8 @@ coef polynome_ordvar(t_cctx* x, coef* c, int keep, int first, int last, bool par
   }
   dropcoef(c, keep);
   return r;
+}
+
+void ordoncoef_register() {
+  zlk_register_coef_reorder([](t_cctx* x, coef c) { return in_private(x, c); });
 }

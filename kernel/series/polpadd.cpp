@@ -7,6 +7,7 @@
 #include "runtime/cctx.h"
 #include "series/polparith.h"
 #include "series/polytask.h"
+#include "series/series_startup.h"
 
 
 static inline void addinto(t_cctx* ctx, coef* d, coef* c, int kc, int par) {
@@ -155,6 +156,8 @@ namespace {
 // The zero kind's sums with any kind, in both operand orders.
 void zero_addrow(t_coef_vtable& z, int k) { z.add[k] = Paddzerocoef; }
 void zero_addcolumn(t_coef_vtable& r) { r.add[0] = Paddcoefzero; }
-const bool s_registered =
-    (coef_vtable_register_kindcells({.kind = BH_ZERO, .row = zero_addrow, .column = zero_addcolumn}), true);
 }  // namespace
+
+void polpadd_register() {
+  coef_vtable_register_kindcells({.kind = BH_ZERO, .row = zero_addrow, .column = zero_addcolumn});
+}

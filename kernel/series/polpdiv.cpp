@@ -13,6 +13,7 @@
 #include "runtime/zlk_error.h"
 #include "series/polpdiv.h"
 #include "series/troncwork.h"
+#include "series/series_startup.h"
 
 namespace {
 
@@ -142,5 +143,6 @@ coef polplein_div_cons(t_cctx* ctx, coef* P, int kp, coef* c, int kc) {
 // Any kind divided by a dense polynomial goes through its series expansion.
 namespace {
 void polp_divisor_column(t_coef_vtable& r) { r.division[BH_POLP] = coef_div_polp_coef; }
-const bool s_registered = (coef_vtable_register_kindcells({BH_POLP, nullptr, nullptr, polp_divisor_column}), true);
 }  // namespace
+
+void polpdiv_register() { coef_vtable_register_kindcells({BH_POLP, nullptr, nullptr, polp_divisor_column}); }

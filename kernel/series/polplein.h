@@ -97,7 +97,7 @@ coef* fmacc_polpinsert(t_cctx* ctx, coef* dest, int lo, int hi, t_variable* v);
 // Kind-4 record of the coefficient table and the "POLP" representation mode.
 void coefpolp_vtable_init();
 // The printing entries of the kind-4 record: the printing layer registers them
-// when the kernel library is loaded, and coefpolp_vtable_init writes them into
+// at start-up, and coefpolp_vtable_init writes them into
 // the record.
 void coefpolp_setprinters(decltype(t_coef_vtable::aff_fact_coef) aff_fact_coef,
                           decltype(t_coef_vtable::sortie_dist) sortie_dist);

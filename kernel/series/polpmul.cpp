@@ -25,6 +25,7 @@
 #include "series/polytask.h"
 #include "series/troncwork.h"
 #include "runtime/idflag.h"
+#include "series/series_startup.h"
 
 t_polpmul_paths g_zlk_polpmul_paths;
 
@@ -401,6 +402,8 @@ void zero_mulcolumn(t_coef_vtable& r) {
   r.mulnotr[0] = Pmulcoefzero;
   r.multr[0] = Pmultrcoefzero;
 }
-const bool s_registered =
-    (coef_vtable_register_kindcells({.kind = BH_ZERO, .row = zero_mulrow, .column = zero_mulcolumn}), true);
 }  // namespace
+
+void polpmul_register() {
+  coef_vtable_register_kindcells({.kind = BH_ZERO, .row = zero_mulrow, .column = zero_mulcolumn});
+}

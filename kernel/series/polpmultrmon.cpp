@@ -7,6 +7,7 @@
 #include "runtime/variable.h"
 #include "runtime/zlk_thread.h"
 #include "series/ordoncoef.h"
+#include "series/series_startup.h"
 
 namespace {
 using namespace multrmon_detail;
@@ -145,11 +146,6 @@ void coefnum_multrmoncells(int a, t_coefnum_nature) {
                           .fmacctrmon = {fmacctrmonconspolp, fmacctrmonpolpcons}});
 }
 void coefnum_multrmonpair(int a, int b) { coef_kindrec(a).multrmon[b] = Mmultrcoef_coefnum; }
-const bool s_registered = (coef_vtable_register_kindcells({.kind = BH_ZERO, .row = zero_row, .column = zero_column}),
-                           coef_vtable_register_kindcells({.kind = ZLK_COEF_NOKIND,
-                                                           .number = coefnum_multrmoncells,
-                                                           .pair = coefnum_multrmonpair}),
-                           true);
 }  // namespace
 
 namespace {
@@ -191,4 +187,10 @@ coef multrcoef(t_cctx* ctx, coef a, int ka, coef b, int kb) {
   coef r = multrmon_run(ctx, a, ka, b, kb, M, ctx->getTronc() != nullptr, par);
   annultrmon(M);
   return r;
+}
+
+void polpmultrmon_register() {
+  coef_vtable_register_kindcells({.kind = BH_ZERO, .row = zero_row, .column = zero_column});
+  coef_vtable_register_kindcells(
+      {.kind = ZLK_COEF_NOKIND, .number = coefnum_multrmoncells, .pair = coefnum_multrmonpair});
 }

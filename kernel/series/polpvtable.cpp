@@ -23,6 +23,7 @@
 #include "series/polpdiv.h"
 #include "series/polpmultrmon.h"
 #include "series/polynome.h"
+#include "series/series_startup.h"
 
 // Representation mode 3: series are dense recursive polynomials.
 class t_modepolp : public t_mode {
@@ -133,8 +134,6 @@ void recursive_clean(t_cctx* ctx, coef& c, coef (*rule)(t_cctx*, coef)) {
     if (!zlk_iszero(p.cells[i])) p.cells[i] = rule(ctx, p.cells[i]);
   c = supzero(c);
 }
-[[maybe_unused]] const bool s_recursiveclean = (coef_register_polyclean(recursive_clean), true);
-
 int polp_export_coef(t_cctx* ctx, coef const* c, void* user, t_output_info* info, t_export_emit emit, int first) {
   const polplein& p = coef2polp(*c);
   const int k = info->findvar_getval(p.var);
@@ -266,7 +265,6 @@ void coefnum_polpcells(int a, t_coefnum_nature) {
                           .fmaccnotr = {fmacc_conspolp, fmacc_polpcons},
                           .fmacctr = {fmacctr_conspolp, fmacctr_polpcons}});
 }
-const bool s_registered = (coef_vtable_register_kindcells({.kind = BH_POLP, .number = coefnum_polpcells}), true);
 }  // namespace
 
 void coefpolp_setprinters(decltype(t_coef_vtable::aff_fact_coef) aff_fact_coef,
@@ -335,4 +333,9 @@ void coefpolp_vtable_init() {
   r.saveF = polp_saveF;
   r.clean_eps = polp_clean_eps;
   r.export_coef = polp_export_coef;
+}
+
+void polpvtable_register() {
+  coef_vtable_register_kindcells({.kind = BH_POLP, .number = coefnum_polpcells});
+  coef_register_polyclean(recursive_clean);
 }

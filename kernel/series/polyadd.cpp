@@ -6,6 +6,7 @@
 #include "series/polyarith.h"
 #include "series/polytask.h"
 #include "series/troncwork.h"
+#include "series/series_startup.h"
 
 
 terme* Jaddpolycoef(t_cctx* ctx, terme* L, coef* c, int kc, int par) {
@@ -309,5 +310,6 @@ void coefnum_polycells(int a, t_coefnum_nature) {
                           .fmaccnotr = {fmacc_conspoly, fmacc_polycons},
                           .fmacctr = {fmacctr_conspoly, fmacctr_polycons}});
 }
-const bool s_polycells = (coef_vtable_register_kindcells({.kind = BH_POLY, .number = coefnum_polycells}), true);
 }  // namespace
+
+void polyadd_register() { coef_vtable_register_kindcells({.kind = BH_POLY, .number = coefnum_polycells}); }

@@ -117,7 +117,7 @@ int polynome_cmpvar(const t_cctx* ctx, const t_variable* a, const t_variable* b)
 // Kind-1 record of the coefficient table and the "POLY" representation mode.
 void coefpoly_vtable_init();
 // The printing entries of the kind-1 record: the printing layer registers them
-// when the kernel library is loaded, and coefpoly_vtable_init writes them into
+// at start-up, and coefpoly_vtable_init writes them into
 // the record.
 void coefpoly_setprinters(decltype(t_coef_vtable::aff_fact_coef) aff_fact_coef,
                           decltype(t_coef_vtable::sortie_dist) sortie_dist);

@@ -14,6 +14,7 @@
 #include "series/constante.h"
 #include "series/idcoef_ops.h"
 #include "series/ordoncoef.h"
+#include "series/series_startup.h"
 
 // ---------------------------------------------------------------- t_idcoef
 
@@ -366,8 +367,7 @@ t_idcommon* t_serie::Vordvar(t_cctx* cctx) {
 
 void t_serie::Vdebug(FILE* f) const { fputs(getName() ? getName() : "$unamedserie$", f); }
 
-namespace {
-[[maybe_unused]] const bool s_registered = [] {
+void serie_register() {
   t_serie_hooks h{};
   h.fromcoef = [](coef c, bool inorder) -> t_idcommon* {
     if (zlk_iszero(c) || zlk_coef_idflag(c) == IDF_CONSTANTE) return new t_constante(nullptr, c);
@@ -389,6 +389,4 @@ namespace {
     return r;
   };
   zlk_register_serie_hooks(h);
-  return true;
-}();
-}  // namespace
+}

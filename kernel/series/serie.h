@@ -198,6 +198,6 @@ void zlk_serie_setfourier(const t_serie_fourier& f);
 const t_serie_fourier& zlk_serie_getfourier();
 
 // Writes a series, under its name, as TeX (0), MathML (1), Fortran (2) or C (3):
-// the printing layer registers its exporter when the kernel library is loaded.
+// the printing layer registers its exporter at start-up.
 typedef int (*t_serie_export_fn)(t_cctx* cctx, const t_serie* s, FILE* f, int format);
 void zlk_serie_setexporter(t_serie_export_fn f);

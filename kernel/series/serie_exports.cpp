@@ -9,7 +9,7 @@
 namespace {
 t_serie_export_fn s_export = nullptr;
 ZLK_HOOKSLOT("zlk_serie_setexporter", s_export);
-// Registered when the library is loaded: a missing one is a build fault.
+// Registered at start-up: a missing one is a build fault.
 int export_ser(t_cctx* cctx, const t_serie* s, FILE* f, int format) {
   return zlk_hooked(s_export, "export_ser")(cctx, s, f, format);
 }

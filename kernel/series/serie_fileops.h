@@ -1,7 +1,7 @@
 // What the file entries of series and constants need of the series-file layer
 // (the printing layer): the writers of whole series and constant files and the
 // readers and writers of coefficient records. The printing layer registers
-// them when the kernel library is loaded.
+// them at start-up.
 #pragma once
 #include <cstdint>
 #include <cstdio>

@@ -160,7 +160,7 @@ int descript_loadF(t_cctx* c, FILE* f, t_variable**& table, int32_t& count) {
 
 void serie_setfileops(const t_serie_fileops& ops) { s_fileops = ops; }
 
-// Registered when the library is loaded: a missing one is a build fault.
+// Registered at start-up: a missing one is a build fault.
 const t_serie_fileops& serie_fileops() { return zlk_hooked(s_fileops, &t_serie_fileops::saveser, "serie_fileops"); }
 
 t_idcommon* t_serie::loadF(t_cctx* ctx, FILE* f, const char* filename) {

@@ -2,7 +2,7 @@
 // powers, derivation and integration over angular variables, splitting off the
 // angle-free part and the angular product by an array. The calculus registers
 // them into the number kinds' records (and the complex power into every record)
-// when the kernel library is loaded.
+// at start-up.
 #pragma once
 #include "runtime/coef.h"
 

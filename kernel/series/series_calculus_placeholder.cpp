@@ -23,6 +23,7 @@
 #include "runtime/zlk_placeholder.h"
 #include "series/polplein.h"
 #include "series/polynome.h"
+#include "series/series_startup.h"
 
 namespace {
 // x^n by squaring; x is consumed.
@@ -183,12 +184,14 @@ void calculus_numbercells(int a, t_coefnum_nature n) {
   if (n == t_coefnum_nature::real) r.exponentiation = exponentiation_c2_numreel;
   if (n == t_coefnum_nature::complex) r.exponentiation = exponentiation_c2_numcplx;
 }
-const bool s_registered = (coef_vtable_register_kindcells(
-                               {.kind = ZLK_COEF_NOKIND, .defaults = calculus_defaults, .number = calculus_numbercells}),
-                           true);
 
 // The conjugate of an angular variable is defined from the same angle by the
 // calculus; a script that pairs one with its conjugate reaches this first.
 void conjugate_definition(t_cctx* cctx, t_variable*, t_variable*) { zlk_runerror(cctx, 473, "double_dep"); }
-[[maybe_unused]] const bool s_conjugate = (zlk_couple_setconjugate_definition(conjugate_definition), true);
 }  // namespace
+
+void series_calculus_placeholder_register() {
+  coef_vtable_register_kindcells(
+      {.kind = ZLK_COEF_NOKIND, .defaults = calculus_defaults, .number = calculus_numbercells});
+  zlk_couple_setconjugate_definition(conjugate_definition);
+}

@@ -7,6 +7,7 @@
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
 #include "series/troncature.h"
+#include "series/series_startup.h"
 
 t_troncwork::t_troncwork(const troncature* t, t_basicvector<int>& flags)
     : m_complexity(etronccomplex_single), m_flags(&flags) {
@@ -173,10 +174,10 @@ void t_troncworkstack::updatetr_complex(int delta) {
 
 namespace {
 // The context prepares its truncation list through these.
-[[maybe_unused]] const bool s_registered = [] {
+}  // namespace
+
+void troncwork_register() {
   t_owned_ops<t_troncwork>::destroy = [](t_troncwork* p) { delete p; };
   zlk_cctx_settroncworkbuilder([](const troncature* t, t_basicvector<int>* flags) { return new t_troncwork(t, flags); },
                                [](const t_troncwork* w, const t_variable* v) { return w->getnivh(v); });
-  return true;
-}();
-}  // namespace
+}

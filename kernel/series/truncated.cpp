@@ -9,6 +9,7 @@
 #include "series/epsrewrite.h"
 #include "series/polplein.h"
 #include "series/troncwork.h"
+#include "series/series_startup.h"
 
 namespace {
 
@@ -53,7 +54,9 @@ void truncated_fma(t_cctx* ctx, coef* dest, coef& a, int keep_a, coef& b, int ke
   *dest = zlk_addcoef_seq(dest, &t);
 }
 
-const bool s_registered = (zlk_register_coef_truncated(truncated_mul, truncated_fma),
-                           zlk_register_coef_forms(pleintocreu, creutoplein), true);
-
 }  // namespace
+
+void truncated_register() {
+  zlk_register_coef_truncated(truncated_mul, truncated_fma);
+  zlk_register_coef_forms(pleintocreu, creutoplein);
+}

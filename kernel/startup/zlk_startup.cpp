@@ -21,6 +21,12 @@
 #include "runtime/zlk_path.h"
 #include "runtime/zlk_signal.h"
 #include "algebra/modular_startup.h"
+#include "coef/coef_startup.h"
+#include "language/frontend/frontend_startup.h"
+#include "language/interp/interp_startup.h"
+#include "numbers/numbers_startup.h"
+#include "output/output_startup.h"
+#include "parallel/parallel_startup.h"
 #include "blocks/blocks_startup.h"
 #include "coef/coefzero.h"
 #include "extern/extern_startup.h"
@@ -180,7 +186,28 @@ void register_idtypes() {
 
 }  // namespace
 
+void zlk_startup_register() {
+  static bool s_done = false;
+  if (s_done) return;
+  s_done = true;
+  // In the order of kernel/layers.txt: what a layer registers may replace a
+  // lower layer's default, never the other way round.
+  parallel_startup();
+  coef_startup();
+  numbers_startup();
+  series_startup();
+  frontend_startup();
+  interp_startup();
+  output_startup();
+  blocks_startup();
+  numeric_startup();
+  algebra_startup();
+  extern_startup();
+  scscp_startup();
+}
+
 t_cctx* zelk_init(int mode, int render) {
+  zlk_startup_register();
   libsimodp_set_memory_functions(t_aligned_staticzlkallocator::allocate, t_aligned_staticzlkallocator::deallocate);
 
   g_lenbuftab = (donne_nb_chiffre(INT32_MAX) + 4) * 10 + 3;

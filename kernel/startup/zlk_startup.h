@@ -22,6 +22,10 @@ void zlk_setrender(t_cctx* cctx, int kind);
 size_t zlk_get_BHSize(signed char kind);
 }
 
+// Every subsystem's registrations (cells, hooks, printers, commands), bottom
+// layer first; the first thing zelk_init does, and a no-op after the first
+// call. A program that uses the kernel without starting it calls this first.
+void zlk_startup_register();
 // Runs the start files; 1 when at least one was run.
 int loadstartfile(t_cctx* cctx);
 // Exit handler registered by zelk_init.

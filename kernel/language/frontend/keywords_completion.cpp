@@ -2,6 +2,7 @@
 #include <cstring>
 #include "language/frontend/keywords.h"
 #include "runtime/zlk_console.h"
+#include "language/frontend/frontend_startup.h"
 
 namespace {
 // Keywords up to and including the last completable one, "xyz_to_ell".
@@ -13,5 +14,6 @@ void completion_keywords(t_cctx*, const char* prefix, int len, t_completion_list
   }
 }
 
-[[maybe_unused]] const bool s_completion = (zlk_completion_setsource(ZLK_COMPLETION_KEYWORDS, completion_keywords), true);
 }  // namespace
+
+void keywords_completion_register() { zlk_completion_setsource(ZLK_COMPLETION_KEYWORDS, completion_keywords); }

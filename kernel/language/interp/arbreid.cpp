@@ -26,6 +26,7 @@
 #include "runtime/zlk_os.h"
 #include "numbers/modenum_convert.h"
 #include "series/ordoncoef.h"
+#include "language/interp/interp_startup.h"
 
 namespace {
 
@@ -213,9 +214,6 @@ t_variable* adrvar(t_cctx* cctx, const char* name, int create) {
 }
 
 // Files of series name their variables: the series layer looks them up here.
-namespace {
-const bool s_byname_registered = (zlk_register_variable_byname(adrvar), true);
-}  // namespace
 
 t_serie* adrser(t_cctx* cctx, const char* name, int create) {
   t_identificateur_syntaxe ids = recherche_id(cctx, name);
@@ -519,7 +517,6 @@ bool zlk_declaretype_find(t_cctx*, const char* name) {
 namespace {
 bool declaretype_known(const char* name) { return zlk_declaretype_find(nullptr, name); }
 // The scanner tells declared type names from other names through this lookup.
-const bool s_typelookup = (zlk_keyword_settypelookup(declaretype_known), true);
 }  // namespace
 
 int zlk_declaretype_getflag(t_cctx*, const char* name) {
@@ -551,7 +548,6 @@ void completion_types(t_cctx*, const char* prefix, int len, t_completion_list& l
     if (strncmp(t.name, prefix, size_t(len)) == 0) l.add(t.name, t.name);
 }
 
-[[maybe_unused]] const bool s_completion = (zlk_completion_setsource(ZLK_COMPLETION_TYPES, completion_types), true);
 }  // namespace
 
 int zlk_declaretype_completion_fill(const char* prefix, int length, const char** names, const char** displays) {
@@ -585,5 +581,11 @@ const t_zlk_idtables s_idtables = {
     foreacharbre_run_void,
 };
 
-[[maybe_unused]] const bool s_idtables_registered = (zlk_idtables_register(&s_idtables), true);
 }  // namespace
+
+void arbreid_register() {
+  zlk_register_variable_byname(adrvar);
+  zlk_keyword_settypelookup(declaretype_known);
+  zlk_completion_setsource(ZLK_COMPLETION_TYPES, completion_types);
+  zlk_idtables_register(&s_idtables);
+}

@@ -100,7 +100,7 @@ class t_idclass : public t_idcommon {
 bool zlk_idclass_type_checkredeclare(t_cctx* cctx, const char* name);
 
 // The registry of declared types belongs to the outside-library layer, which
-// registers it when the kernel library is loaded; the interpreter declares and
+// registers it at start-up; the interpreter declares and
 // finds its structure types through it.
 struct t_idclass_registry {
   void (*declare)(t_idclass_type* type);  // takes the type over

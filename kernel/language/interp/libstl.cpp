@@ -27,6 +27,7 @@
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"
 #include "runtime/zlk_vectorptr.h"
+#include "language/interp/interp_startup.h"
 
 // Binds call arguments to parameter names in a new locals table (procedure calls).
 t_genarbre<t_idcommon*>* macro_affect_list_parametre_valeur(t_cctx* cctx, const cellule_parametre* parameters,
@@ -506,6 +507,6 @@ void completion_libmacros(t_cctx* cctx, const char* prefix, int len, t_completio
     if (!p->isprivate() && strncmp(p->getName(), prefix, size_t(len)) == 0) l.add(p->getName(), p->getPrototype());
 }
 
-[[maybe_unused]] const bool s_completion =
-    (zlk_completion_setsource(ZLK_COMPLETION_LIBMACROS, completion_libmacros), true);
 }  // namespace
+
+void libstl_register() { zlk_completion_setsource(ZLK_COMPLETION_LIBMACROS, completion_libmacros); }

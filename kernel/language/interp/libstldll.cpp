@@ -9,6 +9,7 @@
 #include "runtime/cctx.h"
 #include "runtime/zlk_console.h"
 #include "runtime/zlk_error.h"
+#include "language/interp/interp_startup.h"
 
 namespace {
 constexpr int LIBSTLDLL_LINEMAX = 520;
@@ -74,5 +75,6 @@ void completion_extlibs(t_cctx*, const char* prefix, int len, t_completion_list&
     if (strncmp(name, prefix, size_t(len)) == 0) l.add(name, name);
 }
 
-[[maybe_unused]] const bool s_completion = (zlk_completion_setsource(ZLK_COMPLETION_EXTLIBS, completion_extlibs), true);
 }  // namespace
+
+void libstldll_register() { zlk_completion_setsource(ZLK_COMPLETION_EXTLIBS, completion_extlibs); }

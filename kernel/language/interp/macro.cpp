@@ -20,6 +20,7 @@
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_state.h"
 #include "runtime/zlk_os.h"
+#include "language/interp/interp_startup.h"
 
 // ---------------------------------------------------------------- name lists
 
@@ -448,8 +449,6 @@ void completion_usermacros(t_cctx* cctx, const char* prefix, int len, t_completi
   zlk_genarbre_forall(*table(cctx), f);
 }
 
-[[maybe_unused]] const bool s_completion =
-    (zlk_completion_setsource(ZLK_COMPLETION_USERMACROS, completion_usermacros), true);
 }  // namespace
 
 t_macro* macro_getfirstptr(t_cctx* cctx, int* cursor) {
@@ -465,3 +464,5 @@ const char* macro_getnext(t_cctx* cctx, int* cursor) {
   t_macro* m = macro_getnextptr(cctx, cursor);
   return m ? m->getName() : nullptr;
 }
+
+void macro_register() { zlk_completion_setsource(ZLK_COMPLETION_USERMACROS, completion_usermacros); }

@@ -20,6 +20,7 @@
 #include "runtime/id_vtable.h"
 #include "series/idcoef.h"
 #include "runtime/zlk_os.h"
+#include "language/interp/interp_startup.h"
 
 t_absruninfo s_absruninfo = {nullptr, nullptr, nullptr, nullptr, nullptr};
 
@@ -388,5 +389,6 @@ const t_zlk_errorframes s_errorframes = {
     zlk_run_getcurrentfilename,
 };
 
-[[maybe_unused]] const bool s_registered = (zlk_error_setframes(&s_errorframes), true);
 }  // namespace
+
+void runpile_register() { zlk_error_setframes(&s_errorframes); }

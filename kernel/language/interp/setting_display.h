@@ -13,6 +13,6 @@ struct liste;
 void tree_display_setting(t_cctx* cctx, absrun_enum tag);
 
 // The display of `_graph` belongs to the plotters, above this layer: they
-// register it when the kernel library is loaded.
+// register it at start-up.
 typedef void (*t_setting_display_fn)(const t_cctx* cctx);
 void tree_display_setting_setgraph(t_setting_display_fn fn);

@@ -1,0 +1,11 @@
+// Start-up entry of numerical vectors, arrays and integrators: every registration
+// of its files, in one place.
+#include "numeric/numeric_startup.h"
+
+void numeric_startup() {
+  integnum_names_register();
+  naf_display_register();
+  tableau_elts_register();
+  vecnum_affect_register();
+  zero_roots_register();
+}

@@ -1,0 +1,22 @@
+// Start-up entry of series, truncations and rational fractions: every registration
+// of its files, in one place.
+#include "series/series_startup.h"
+
+void series_startup() {
+  cdiv_simplify_register();
+  conjugate_register();
+  constante_register();
+  epsrewrite_register();
+  fraction_placeholder_register();
+  ordoncoef_register();
+  polpadd_register();
+  polpdiv_register();
+  polpmul_register();
+  polpmultrmon_register();
+  polpvtable_register();
+  polyadd_register();
+  serie_register();
+  series_calculus_placeholder_register();
+  troncwork_register();
+  truncated_register();
+}
