@@ -2,7 +2,7 @@
 // every answer is 1 or 0. Numbers compare through the comparison rows of the
 // operation table; polynomials, block series and Fourier blocks structurally.
 #pragma once
-#include "runtime/coef.h"
+#include "coef/coefkind.h"
 #include "coef/coef_numtypes.h"
 #include "coef/coef_reptypes.h"
 #include "coef/hcoef.h"

@@ -5,7 +5,7 @@
 // rational in NUMRAT, otherwise the double nearest to it). Exact numbers and
 // residues never change.
 #pragma once
-#include "runtime/coef.h"
+#include "coef/coefkind.h"
 #include "coef/coef_numtypes.h"
 
 class t_cctx;

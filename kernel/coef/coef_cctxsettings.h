@@ -3,7 +3,7 @@
 // a thread with no context reads the start-up defaults.
 #pragma once
 #include <cstdio>
-#include "runtime/coef.h"
+#include "coef/coefkind.h"
 #include "runtime/modenum_type.h"
 
 class t_cctx;

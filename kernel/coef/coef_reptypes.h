@@ -2,7 +2,7 @@
 // statistics reach directly. Their owners give them operations; until those
 // land the layouts are declared here.
 #pragma once
-#include "runtime/coef.h"
+#include "coef/coefkind.h"
 #include "coef/hcoef.h"
 
 // Rational fraction (kind 15): one allocation of two cells, numerator first.

@@ -1,7 +1,7 @@
 // Arithmetic front door: convert series operands to the context's
 // representation, pick the truncated or untruncated form, dispatch by kinds.
 #pragma once
-#include "runtime/coef.h"
+#include "coef/coefkind.h"
 
 class t_cctx;
 class t_variable;

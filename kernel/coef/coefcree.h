@@ -1,7 +1,7 @@
 // Number literals and small constants, made in the numeric mode of a context.
 #pragma once
 #include <cstdint>
-#include "runtime/coef.h"
+#include "coef/coefkind.h"
 #include "runtime/modenum_type.h"
 
 class t_cctx;

@@ -4,7 +4,7 @@
 // (move2coef, copy2coef) and the typed arithmetic (add, mul, div, fminc). Each
 // number type brings its own overloads; those of the double kind come here.
 #pragma once
-#include "runtime/coef.h"
+#include "coef/coefkind.h"
 #include "coef/coef_numtypes.h"
 #include "coef/coef_reptypes.h"
 #include "coef/coefutil.h"

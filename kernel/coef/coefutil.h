@@ -1,7 +1,7 @@
 // Copy, release, normal-form constructors, integer tests, counts and memory
 // statistics of coefficients of any kind.
 #pragma once
-#include "runtime/coef.h"
+#include "coef/coefkind.h"
 #include "coef/coef_numtypes.h"
 #include "coef/hcoef.h"
 

@@ -4,7 +4,7 @@
 // Every result is in normal form: a value equal to zero is kind 0, a complex value
 // with a zero imaginary part takes its real kind.
 #pragma once
-#include "runtime/coef.h"
+#include "coef/coefkind.h"
 #include "coef/coef_numtypes.h"
 
 // Value of c into an initialised number; a kind it does not accept is internal error 1007.

@@ -6,7 +6,7 @@
 #include <type_traits>
 #include <cstdint>
 #include <cstdio>
-#include "runtime/coef.h"
+#include "coef/coefkind.h"
 #include "runtime/idflag.h"
 #include "coef/coef_numtypes.h"
 #include "coef/hcoef.h"

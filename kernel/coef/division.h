@@ -1,7 +1,7 @@
 // The division front door and the division entries that the table holds for
 // particular kind pairs.
 #pragma once
-#include "runtime/coef.h"
+#include "coef/coefkind.h"
 
 class t_cctx;
 class t_variable;

@@ -3,7 +3,7 @@
 // the export record, whatever representations nest on the way.
 #pragma once
 #include <cstdint>
-#include "runtime/coef.h"
+#include "coef/coefkind.h"
 #include "coef/coefvtable.h"
 #include "runtime/zlk_vector.h"
 

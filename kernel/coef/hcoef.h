@@ -2,7 +2,7 @@
 // (copy, release, counts and statistics walk them without the block layer).
 #pragma once
 #include <cstdint>
-#include "runtime/coef.h"
+#include "coef/coefkind.h"
 
 class t_variable;
 

@@ -2,7 +2,7 @@
 // short, int), held at byte 0 of the coefficient. Their kind numbers are handed
 // out at start-up; every reader takes them from here, never from a constant.
 #pragma once
-#include "runtime/coef.h"
+#include "coef/coefkind.h"
 
 template <class T>
 struct t_intmodcoef {
