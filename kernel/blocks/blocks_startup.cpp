@@ -1,8 +1,12 @@
 // Start-up entry of the block representations: every registration of its files, in
 // one place.
 #include "blocks/blocks_startup.h"
+#include "coef/coefvtable.h"
 
 void blocks_startup() {
+  coef_register_kindinit([](t_cctx*) { coefhomog_vtable_init(); });
+  coef_register_kindinit([](t_cctx*) { coefhdal_vtable_init(); });
+  coef_register_kindinit([](t_cctx*) { coeffourier_vtable_init(); });
   block_commands_register();
   blocks_placeholder_register();
   coefextract_placeholder_register();

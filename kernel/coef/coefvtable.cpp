@@ -395,6 +395,21 @@ void coef_vtable_init() {
 
 bool coef_vtable_shareddefaults() { return s_shareddefaults; }
 
+namespace {
+// One slot per kind the kernel can hold.
+void (*s_kindinits[ZLK_COEF_NKIND])(t_cctx*) = {};
+int s_nkindinits = 0;
+}  // namespace
+
+void coef_register_kindinit(void (*init)(t_cctx* cctx)) {
+  if (s_nkindinits == ZLK_COEF_NKIND) abort();
+  s_kindinits[s_nkindinits++] = init;
+}
+
+void coef_vtable_initkinds(t_cctx* cctx) {
+  for (int i = 0; i < s_nkindinits; ++i) s_kindinits[i](cctx);
+}
+
 static void coef_vtable_init_defaultcells(t_coef_vtable& r) {
   for (int i = 0; i < s_nkindcells; ++i)
     if (s_kindcells[i].defaults) s_kindcells[i].defaults(r);

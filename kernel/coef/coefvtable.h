@@ -352,6 +352,12 @@ void coef_vtable_init_numbercells(int a, t_coefnum_nature n);
 void coef_vtable_init_numberpair(int a, int b);
 // Defaults into every slot, then the registered cells of each kind.
 void coef_vtable_init();
+// A kind's initialiser (coef/coefkind.h), registered by its owner's start-up
+// function; coef_vtable_initkinds runs them all, once the table holds its
+// defaults, in the order they were registered (the kernel's start-up registers
+// the layers bottom first).
+void coef_register_kindinit(void (*init)(t_cctx* cctx));
+void coef_vtable_initkinds(t_cctx* cctx);
 // Whether every record started as a copy of one shared default record, which
 // then already held the operand cells of the zero kind.
 bool coef_vtable_shareddefaults();

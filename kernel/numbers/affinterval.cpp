@@ -6,6 +6,7 @@
 #include "numbers/bias.h"
 #include "numbers/dblcoef_text.h"
 #include "runtime/zlk_error.h"
+#include "coef/coefkind.h"
 
 int intdbl_write(FILE* f, double x, int direction, int digits) {
   int p = 0, sign = 0;

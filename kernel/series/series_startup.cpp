@@ -1,8 +1,13 @@
 // Start-up entry of series, truncations and rational fractions: every registration
 // of its files, in one place.
 #include "series/series_startup.h"
+#include "coef/coefvtable.h"
+#include "series/polynome.h"
+#include "series/polplein.h"
 
 void series_startup() {
+  coef_register_kindinit([](t_cctx*) { coefpoly_vtable_init(); });
+  coef_register_kindinit([](t_cctx*) { coefpolp_vtable_init(); });
   cdiv_simplify_register();
   conjugate_register();
   constante_register();

@@ -123,29 +123,7 @@ void open_history(t_cctx* cctx) {
 
 void register_kinds(t_cctx* cctx) {
   coef_vtable_init();
-  coefzero_vtable_init();
-  coefpoly_vtable_init();
-  coefpolp_vtable_init();
-  coefhomog_vtable_init();
-  coefhdal_vtable_init();
-  coeffourier_vtable_init();
-  coefdbl_vtable_init();
-  coefzdbl_vtable_init();
-  coefrat_vtable_init();
-  coefzrat_vtable_init();
-  coefquad_vtable_init();
-  coefzquad_vtable_init();
-  coefintdbl_vtable_init();
-  coefzintdbl_vtable_init();
-  coefintquad_vtable_init();
-  coefzintquad_vtable_init();
-  coefintmp_vtable_init();
-  coefzintmp_vtable_init();
-  coefratmp_vtable_init();
-  coefzratmp_vtable_init();
-  coeffpmp_vtable_init();
-  coefzfpmp_vtable_init();
-  coefintmod_initvtable(cctx);
+  coef_vtable_initkinds(cctx);
 }
 
 void register_idtypes() {

@@ -1,4 +1,5 @@
 #include "numbers/ratovf.h"
+#include "coef/coefkind.h"
 #include <gtest/gtest.h>
 #include <gmp.h>
 #include <climits>
