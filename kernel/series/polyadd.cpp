@@ -143,7 +143,7 @@ coef poly_add(t_cctx* ctx, coef* P, int ka, coef* Q, int kb, int par) {
   if (o < 0) return addpolycoef(ctx, P, ka, Q, kb, par);
   if (o > 0) return addpolycoef(ctx, Q, kb, P, ka, par);
   polynome R;
-  if (par) poly_add_poly_same_par(ctx, R, coef2poly(*P), ka, coef2poly(*Q), kb);
+  if (par && poly_parwork(*P, *Q, true)) poly_add_poly_same_par(ctx, R, coef2poly(*P), ka, coef2poly(*Q), kb);
   else poly_add_poly_same_seq(ctx, R, coef2poly(*P), ka, coef2poly(*Q), kb);
   if (!ka) P->flag = BH_ZERO;
   if (!kb) Q->flag = BH_ZERO;
@@ -203,7 +203,7 @@ struct Jmulpoly_cst_an_nocop : public t_polytask<Jmulpoly_cst_an_nocop> {
 };
 
 coef Jmulpoly_cst_an(t_cctx* ctx, coef* P, int ka, coef* c, int kc, int s, int par) {
-  if (!par) return Jmulpoly_cst_an_nopar(ctx, P, ka, c, kc, s);
+  if (!par || !poly_parwork(*P, *c, false)) return Jmulpoly_cst_an_nopar(ctx, P, ka, c, kc, s);
   polynome& p = coef2poly(*P);
   coef r = coef_zero();
   r.flag = BH_POLY;

@@ -54,6 +54,10 @@ coef* fmacc_polyinsert(t_cctx* ctx, coef* dest, t_variable* v);
 inline constexpr int64_t ZLK_POLYMUL_PARTHRESHOLD = 1500000;
 // The threshold in force (tests lower it to reach the parallel kernels).
 extern int64_t g_zlk_polymul_parpairs;
+// Whether the sum (sum true) or the product by an independent coefficient of a
+// and b is worth running as jobs, by the same threshold: a product's pairs of
+// numbers; for a sum, both operands holding a sixteenth of it in numbers.
+bool poly_parwork(const coef& a, const coef& b, bool sum);
 
 // How many same-variable products took each kernel (diagnostics for tests):
 // seq and par count whether a product ran as jobs, on the flattened kernel too.

@@ -262,6 +262,32 @@ static uint64_t leafcount(const coef& c) {
 // Work of a product: the pairs of numbers it may form.
 static inline uint64_t pairwork(const coef& a, const coef& b) { return leafcount(a) * leafcount(b); }
 
+// The numbers of c, counted until there are more than cap: the cut-off is
+// asked of small operands far more often than of large ones.
+static uint64_t leafcount_upto(const coef& c, uint64_t cap) {
+  if (c.flag != BH_POLY) return zlk_iszero(c) ? 0 : 1;
+  const polynome& p = coef2poly(c);
+  if (p.gettotalterm()) return p.gettotalterm();
+  uint64_t n = 0;
+  for (const terme* t = p.getrootterm(); t && n <= cap; t = t->next) n += leafcount_upto(t->c, cap - n);
+  return n;
+}
+
+bool poly_parwork(const coef& a, const coef& b, bool sum) {
+  const uint64_t cut = (uint64_t)g_zlk_polymul_parpairs;
+  if (sum) {
+    // both must be large: counted side by side with a growing cap, so that a
+    // small operand costs its own size, not the large one's
+    for (uint64_t cap = 64;; cap *= 4) {
+      const uint64_t c = std::min(cap, cut / 16);
+      if (leafcount_upto(a, c) <= c || leafcount_upto(b, c) <= c) return false;
+      if (c == cut / 16) return true;
+    }
+  }
+  const uint64_t nb = std::max<uint64_t>(1, leafcount_upto(b, cut));
+  return leafcount_upto(a, cut / nb) > cut / nb;
+}
+
 // One range [k0, k1) of the product's degrees: every pair whose degree falls
 // there, accumulated in the order of the sequential kernel (P's terms
 // ascending), so that both give the same bits.

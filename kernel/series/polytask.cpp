@@ -1,5 +1,7 @@
 #include "series/polytask.h"
 
+std::atomic<long> g_zlk_polygroup_parallel{0};
+
 void zlk_polytask_init() {
   if (!VELTA_LocalThreadManager::getlocalmanager()) VELTA_init(".", "etc/numa.cfg");
 }

@@ -2,6 +2,7 @@
 // private copy of the context of the thread that posted it; fork/join groups
 // of them run their jobs at once on the calling thread when not parallel.
 #pragma once
+#include <atomic>
 #include "parallel/velta.h"
 #include "runtime/cctx.h"
 
@@ -26,6 +27,10 @@ class t_polytask : public VELTA_task<T> {
   t_cctx* m_parent;
 };
 
+// Groups that gave jobs to the workers (diagnostics for tests: work below the
+// cut-offs stays on the caller).
+extern std::atomic<long> g_zlk_polygroup_parallel;
+
 class t_polygroup {
  public:
   explicit t_polygroup(bool parallel)
@@ -33,6 +38,7 @@ class t_polygroup {
   template <class T>
   void add(T& job) {
     if (m_parallel) {
+      if (!m_posted) g_zlk_polygroup_parallel.fetch_add(1, std::memory_order_relaxed), m_posted = true;
       m_group.add(job);
     } else {
       job.VELTA_setsequential();
@@ -45,6 +51,7 @@ class t_polygroup {
 
  private:
   bool m_parallel;
+  bool m_posted = false;
   VELTADispatcherLocal_independant_task m_group;
 };
 

@@ -56,6 +56,13 @@ inline void polp_test_tables() {
   (void)done;
 }
 
+// Every product, sum or product by a number with parallel allowed runs as jobs,
+// whatever its size, while it lives.
+struct t_par_always {
+  t_par_always() { g_zlk_polymul_parpairs = 0; }
+  ~t_par_always() { g_zlk_polymul_parpairs = ZLK_POLYMUL_PARTHRESHOLD; }
+};
+
 inline coef dbl(double x) { return doublcoef(x); }
 inline double dblof(const coef& c) { return c.flag == BH_DBL ? *reinterpret_cast<const double*>(c.data) : 0.0; }
 

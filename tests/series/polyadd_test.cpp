@@ -76,6 +76,7 @@ TEST_F(PolyAdd, SameVariableSequentialAndParallel) {
 
 TEST_F(PolyAdd, ProductByConstant) {
   t_terms m = {{{0, 0, 0, 0, 0}, 1}, {{1, 2, 0, 0, 0}, -2}, {{3, 0, 0, 0, 0}, 4}};
+  t_par_always always;  // the parallel form at every size
   for (int par = 0; par <= 1; ++par)
     for (int ka = 0; ka <= 1; ++ka) {
       coef p = make(m), c = dbl(3);
@@ -94,6 +95,7 @@ TEST_F(PolyAdd, ProductByConstant) {
 
 // A product that underflows to zero leaves the list, in both forms.
 TEST_F(PolyAdd, UnderflowedProductsLeaveTheList) {
+  t_par_always always;
   for (int par = 0; par <= 1; ++par)
     for (int ka = 0; ka <= 1; ++ka) {
       coef p = make({{{0, 0, 0, 0, 0}, 2}, {{2, 0, 0, 0, 0}, 1e-200}}), c = dbl(1e-200);

@@ -1,4 +1,6 @@
 #include "series/poly_testing.h"
+#include <optional>
+#include "runtime/zlk_state.h"
 #include "runtime/standin.h"
 #include "coef/coefarithm.h"
 #include "series/troncature.h"
@@ -16,12 +18,6 @@ struct t_test_workers {
 struct t_flat_off {
   t_flat_off() { g_zlk_polymul_flat = false; }
   ~t_flat_off() { g_zlk_polymul_flat = true; }
-};
-
-// Every product with parallel allowed runs as jobs, whatever its size, while it lives.
-struct t_par_always {
-  t_par_always() { g_zlk_polymul_parpairs = 0; }
-  ~t_par_always() { g_zlk_polymul_parpairs = ZLK_POLYMUL_PARTHRESHOLD; }
 };
 
 class PolyMul : public PolyTest {
@@ -249,6 +245,49 @@ TEST_F(PolyMul, RandomCrossChecks) {
 
 // Accumulation into a number keeps it in the degree-0 term; into a polynomial
 // in an outer variable the product lands in its degree-0 coefficient.
+// Work below the cut-off stays on the caller, every worker taking jobs:
+// small sums, products by a number, products and powers give the workers no
+// job; with the cut-off at zero the same operations do.
+TEST_F(PolyMul, SmallWorkStaysOnTheCaller) {
+  t_test_workers all(VELTA_getmaxavailablecpu());
+  // the session's worker count, which the power asks of the context
+  struct t_cpus {
+    int saved = g_cpu;
+    t_cpus() { g_cpu = 4; }
+    ~t_cpus() { g_cpu = saved; }
+  } cpus;
+  const t_terms m = X({{0, 1}, {1, 1}});  // 1+x
+  struct {
+    const char* what;
+    coef (*op)(t_cctx*, coef*, coef*);
+  } cases[] = {
+      {"sum", [](t_cctx* c, coef* a, coef* b) { return poly_add(c, a, 1, b, 1, 1); }},
+      {"by a number",
+       [](t_cctx* c, coef* a, coef*) {
+         coef k = dbl(3);
+         return Jmulpoly_cst(c, a, 1, &k, 0, 1);
+       }},
+      {"product", [](t_cctx* c, coef* a, coef* b) { return Jmulpoly_poly(c, a, 1, b, 1, 1); }},
+      {"power",
+       [](t_cctx*, coef* a, coef*) {
+         coef base = copycoef(*a), n = dbl(3);
+         return coef_rec(n).exponentiation(&base, &n);
+       }},
+  };
+  for (bool always : {false, true}) {
+    for (auto& k : cases) {
+      std::optional<t_par_always> cut;
+      if (always) cut.emplace();
+      coef a = make(m), b = make(m);
+      const long before = g_zlk_polygroup_parallel.load();
+      coef r = k.op(&ctx, &a, &b);
+      EXPECT_EQ(g_zlk_polygroup_parallel.load() > before, always) << k.what;
+      EXPECT_FALSE(zlk_iszero(r)) << k.what;
+      annulcoef(&r), annulcoef(&a), annulcoef(&b);
+    }
+  }
+}
+
 TEST_F(PolyMul, AccumulateIntoDestinations) {
   t_terms ma = {{{0, 1, 0, 0, 0}, 2}, {{0, 2, 0, 0, 0}, 1}}, mb = {{{0, 1, 0, 0, 0}, -1}, {{0, 0, 0, 0, 0}, 3}};
   t_terms mab = product(ma, mb);

@@ -398,6 +398,35 @@ TEST_F(SerieFiles, RandomSeriesAndConstantsRoundTripThroughBothFiles) {
   }
 }
 
+// A formatted file of a few thousand terms loads on the caller with every
+// worker taking jobs: adding one term to the sum is no work for them.
+TEST_F(SerieFiles, FormattedFileLoadsWithoutJobs) {
+  t_variable* v[] = {adrvar(&ctx, "a", 1), adrvar(&ctx, "b", 1), adrvar(&ctx, "c", 1)};
+  coef base = doublcoef(1);
+  for (t_variable* w : v) base = zlk_addcoef(base, 0, g_zlk_coef_vtable[BH_POLY].crecoef(BH_POLY, w, 1), 0);
+  coef c = copycoef(base);
+  for (int i = 1; i < 24; ++i) c = Jmulpoly_poly(&ctx, &c, 0, &base, 1, 0);  // 2925 terms
+  annulcoef(&base);
+  t_idcoef* s = zlk_idcoef_createid(copycoef(c));
+  const std::string p = path("big");
+  const int saved = g_cpu;
+  g_cpu = 4;
+  zlk_polytask_setworkers(VELTA_getmaxavailablecpu());
+  const long before = g_zlk_polygroup_parallel.load();
+  t_idcommon* r = nullptr;
+  EXPECT_TRUE(quiet([&] {
+    ASSERT_TRUE(s->VsaveF(&ctx, p.c_str(), "big", ""));
+    r = loadidcF(&ctx, p.c_str(), false);
+  }));
+  g_cpu = saved;
+  EXPECT_EQ(g_zlk_polygroup_parallel.load(), before);
+  ASSERT_NE(r, nullptr);
+  EXPECT_TRUE(idcoef_equal(static_cast<t_idcoef*>(r)->getcoef(), c));
+  r->Vdelete();
+  s->Vdelete();
+  annulcoef(&c);
+}
+
 // Series with interval coefficients go through both files: the binary file
 // gives the same bounds back, the formatted file bounds that enclose them; a
 // quad interval file read in the double interval mode gives the double twins.
