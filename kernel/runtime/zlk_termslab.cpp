@@ -66,9 +66,13 @@ t_termslab::t_termslab(size_t nodesize)
 
 t_termslab::t_local& t_termslab::local() { return tl_local[m_index]; }
 
+static inline t_termslab::t_blockhead* blockof(void* p) {
+  return reinterpret_cast<t_termslab::t_blockhead*>(reinterpret_cast<uintptr_t>(p) & ~(uintptr_t)(t_termslab::kBlock - 1));
+}
+
 inline void t_termslab::count_gone(t_local& L, void* p) {
   // Nodes freed in a row mostly share a block: counted in it once per run.
-  t_blockhead* b = reinterpret_cast<t_blockhead*>(reinterpret_cast<uintptr_t>(p) & ~(uintptr_t)(kBlock - 1));
+  t_blockhead* b = blockof(p);
   if (b != L.pblock) {
     if (L.pblock) gone(L.pblock, L.pcount);
     L.pblock = b;
@@ -104,10 +108,14 @@ void* t_termslab::alloc() {
   return p;
 }
 
+// Only nodes of the block the thread cuts from are kept for its next
+// allocations: nodes of older blocks, kept, reused and freed again in about
+// the order they were made, would keep each of those blocks alive by a few
+// nodes for a long time, and every new result would need a fresh block.
 void t_termslab::free(void* p) {
   t_local& L = local();
   if (L.ncache == 0) tl_exit.armed = true;
-  if (L.ncache < kCacheNodes) {
+  if (L.ncache < kCacheNodes && blockof(p) == L.block) {
     *static_cast<void**>(p) = L.cache;
     L.cache = p;
     ++L.ncache;
@@ -121,7 +129,7 @@ void t_termslab::free_chain(void* p) {
   if (p) tl_exit.armed = true;
   while (p) {
     void* n = *static_cast<void**>(p);
-    if (L.ncache < kCacheNodes) {
+    if (L.ncache < kCacheNodes && blockof(p) == L.block) {
       *static_cast<void**>(p) = L.cache;
       L.cache = p;
       ++L.ncache;
@@ -201,6 +209,7 @@ t_termslab::t_blockhead* t_termslab::take_block(bool first) {
     }
     b = static_cast<t_blockhead*>(blk);
     m_blocks.fetch_add(1, std::memory_order_relaxed);
+    m_fresh.fetch_add(1, std::memory_order_relaxed);
   }
   new (b) t_blockhead;
   b->live.store(kBias, std::memory_order_relaxed);

@@ -36,18 +36,20 @@ class t_termslab {
   // Blocks taken from the system and not returned; blocks kept empty for reuse.
   int64_t blocks() const { return m_blocks.load(std::memory_order_relaxed); }
   int64_t spareblocks() const;
+  // Blocks ever taken from the system (each faulted in, that is zeroed, once).
+  int64_t freshblocks() const { return m_fresh.load(std::memory_order_relaxed); }
   // The calling thread gives back its block and its list of freed nodes, so
   // that blocks whose nodes are all gone can go (threads do it when they end).
   void release_thread();
 
   // Per-thread state of one slab (at most kMaxSlabs slabs in a process).
   struct t_local;
+  struct t_blockhead;
   static constexpr int kMaxSlabs = 6;
   // Empty blocks set aside before they go back to the system together.
   static constexpr int64_t kReturnBatch = 16;
 
  private:
-  struct t_blockhead;
   t_local& local();
   // A spare block, or a fresh one; the thread's first is not faulted in ahead.
   t_blockhead* take_block(bool first);
@@ -62,6 +64,7 @@ class t_termslab {
   const size_t m_size;
   const int m_index;
   std::atomic<int64_t> m_blocks{0};
+  std::atomic<int64_t> m_fresh{0};
   std::atomic_flag m_lock = ATOMIC_FLAG_INIT;  // guards the spare blocks
   t_blockhead* m_spare = nullptr;
   int64_t m_nspare = 0;

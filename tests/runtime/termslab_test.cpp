@@ -76,6 +76,32 @@ TEST(TermSlab, FreedBlocksAreReusedOrReturned) {
   EXPECT_EQ(s.blocks(), s.spareblocks());
 }
 
+// A thread that makes and frees a result of a third of a block again and
+// again, freeing its nodes in another order than it made them and never
+// handing back its state, keeps a few blocks: the nodes its list of freed
+// nodes keeps from older blocks do not hold those blocks for long, and the
+// empty ones are taken again instead of fresh ones.
+TEST(TermSlab, RepeatedResultsKeepAFewBlocks) {
+  static t_termslab* own = new t_termslab(48);
+  t_termslab& s = *own;
+  const size_t n = s.nodesperblock() / 3;
+  std::vector<void*> nodes(n);
+  for (int round = 0; round < 300; ++round) {
+    for (void*& p : nodes) {
+      p = s.alloc();
+      ASSERT_NE(p, nullptr);
+    }
+    // as a product's result: mostly in the order they were made, every 25th
+    // (the nodes of the outer list) last
+    for (size_t i = 0; i < n; ++i)
+      if (i % 25) s.free(nodes[i]);
+    for (size_t i = 0; i < n; i += 25) s.free(nodes[i]);
+  }
+  EXPECT_LE(s.blocks() - s.spareblocks(), 3);
+  EXPECT_LE(s.freshblocks(), 4);
+  s.release_thread();
+}
+
 // Threads allocating and freeing at once never receive a node twice.
 TEST(TermSlab, ConcurrentThreadsGetDistinctNodes) {
   t_termslab& s = slab();
