@@ -24,11 +24,30 @@
 #include "series/polplein.h"
 #include "series/polynome.h"
 #include "series/series_startup.h"
+#include "coef/coef_cctxsettings.h"
+#include "series/polypow_exact.h"
 
 namespace {
-// x^n by squaring; x is consumed.
+// x^n by squaring; x is consumed. A small exact polynomial, untruncated,
+// takes the power's recurrence instead, on the operand the first product
+// would have seen (in the context's form and numbers)
 coef power_by_squaring(coef x, unsigned int n) {
-  coef r = copycoef(*t_cctx::getLocalCctx()->get1());
+  t_cctx* ctx = t_cctx::getLocalCctx();
+  // (the squarings start from the context's 1: only an exact 1 keeps the
+  // numbers exact)
+  if (n >= 2 && x.flag == BH_POLY && !coef_cctx_getTronc(ctx) && ctx->get1()->flag == BH_INTMP) {
+    coef y = x;
+    int keep = 1;
+    mode_convert(ctx, &y, 0, 0, &keep);
+    coef r;
+    const bool done = zlk_polypow_exact(ctx, &r, y, n);
+    if (!keep) annulcoef(&y);
+    if (done) {
+      annulcoef(&x);
+      return r;
+    }
+  }
+  coef r = copycoef(*ctx->get1());
   while (n) {
     if (n & 1) r = zlk_mulcoef(r, 0, x, 1);
     n >>= 1;

@@ -8,6 +8,9 @@
 #include "numbers/intmpcoef.h"
 #include "numbers/ratmpcoef.h"
 #include "coef/coefvalue.h"
+#include "series/polypow_exact.h"
+#include "series/troncature.h"
+#include "series/troncwork.h"
 
 namespace {
 
@@ -415,4 +418,90 @@ TEST_F(FlatExact, DenseOperandsGiveTheSparseTerms) {
     }
     for (coef* c : {&a, &b, &da, &db}) annulcoef(c);
   }
+}
+
+// Powers of small exact polynomials by the recurrence equal the repeated
+// products of the list kernels term for term, integers and fractions, one
+// variable or several, through the power's entry too; operands without a
+// constant term, with a negative degree or with doubles are left to the
+// products, and a truncated power keeps its truncation at every step.
+TEST_F(FlatExact, PowersByTheRecurrenceAgreeWithProducts) {
+  std::mt19937_64 g(44);
+  const t_eModeNum mode = ctx.getModenum();
+  ctx.setModenum(NUMRATMP);  // the squarings' 1 is an integer
+  struct {
+    int n, nv, dmax, bits, denmax;
+    unsigned power;
+  } cases[] = {
+      {2, 1, 1, 1, 1, 40},      // (1+x)^40, as the binomials
+      {5, 1, 6, 30, 1, 9},      // dense univariate, large numbers
+      {6, 3, 2, 8, 1, 7},       // several variables, signs mixed
+      {4, 2, 3, 5, 9, 12},      // fractions
+      {12, 4, 2, 40, 30, 3},    // fractions of large numerators
+      {3, 2, 1, 3, 15, 2},      // a square
+  };
+  for (auto& k : cases) {
+    t_zterms m = random(g, k.n, k.nv, k.dmax, k.bits, 0);
+    m[std::vector<int>(nvar(), 0)] = std::to_string(1 + g() % 7);  // a constant term
+    if (k.denmax > 1)
+      for (auto& [e, v] : m)
+        if (g() % 2) v += "/" + std::to_string(1 + (long long)(g() % k.denmax));
+    coef x = make(m);
+    coef want = copycoef(x);
+    g_zlk_polymul_flat = false;
+    for (unsigned i = 1; i < k.power; ++i) want = Jmulpoly_poly(&ctx, &want, 0, &x, 1, 0);
+    g_zlk_polymul_flat = true;
+    coef got = coef_zero();
+    ASSERT_TRUE(zlk_polypow_exact(&ctx, &got, x, k.power)) << k.n << " " << k.power;
+    EXPECT_EQ(normal(got), "");
+    EXPECT_EQ(zterms(got), zterms(want)) << k.n << " " << k.power;
+    annulcoef(&got);
+    // the power's entry takes it
+    g_zlk_polypow_recurrence = false;
+    coef base = copycoef(x), e = intmp_ll2coef(k.power);
+    got = coef_rec(e).exponentiation(&base, &e);
+    EXPECT_TRUE(g_zlk_polypow_recurrence);
+    EXPECT_EQ(zterms(got), zterms(want)) << k.n << " " << k.power;
+    annulcoef(&got), annulcoef(&want), annulcoef(&x);
+  }
+  // left to the products
+  const struct {
+    const char* what;
+    t_zterms m;
+  } refused[] = {
+      {"no constant term", {{{1, 0, 0, 0, 0}, "2"}, {{2, 1, 0, 0, 0}, "3"}}},
+      {"negative degree", {{{-1, 0, 0, 0, 0}, "2"}, {{0, 0, 0, 0, 0}, "3"}}},
+  };
+  for (auto& r : refused) {
+    coef x = make(r.m), got = coef_zero();
+    EXPECT_FALSE(zlk_polypow_exact(&ctx, &got, x, 3)) << r.what;
+    EXPECT_TRUE(zlk_iszero(got)) << r.what;
+    annulcoef(&x);
+  }
+  {
+    t_terms dm = {{{0, 0, 0, 0, 0}, 1.5}, {{1, 0, 0, 0, 0}, 2}};
+    coef x = PolyTest::make(dm), got = coef_zero();
+    EXPECT_FALSE(zlk_polypow_exact(&ctx, &got, x, 3)) << "doubles";
+    annulcoef(&x);
+  }
+  // (1 + x + y)^5 with x + y <= 3: every product truncated
+  auto* tr = static_cast<troncature*>(malloc(sizeof(troncature)));
+  cretronc_adr(tr, 3, y);
+  addcell(tr, x);
+  ctx.setTronc(tr);
+  coef base = make({{{0, 0, 0, 0, 0}, "1"}, {{1, 0, 0, 0, 0}, "1"}, {{0, 1, 0, 0, 0}, "1"}});
+  coef want = copycoef(base);
+  alignas(16) int buf[64];
+  t_troncworkstack W(ctx.getTroncwork(), buf);
+  for (int i = 1; i < 5; ++i) want = Jmultrpoly_poly(&ctx, &want, 0, &base, 1, &W, 0);
+  g_zlk_polypow_recurrence = false;
+  coef e = intmp_ll2coef(5);
+  coef got = coef_rec(e).exponentiation(&base, &e);
+  EXPECT_FALSE(g_zlk_polypow_recurrence);
+  EXPECT_EQ(zterms(got), zterms(want));
+  for (auto& [ex, v] : zterms(got)) EXPECT_LE(ex[0] + ex[1], 3) << v;
+  ctx.setTronc(nullptr);
+  annulcoef(&got), annulcoef(&want);
+  annultronc(tr);
+  ctx.setModenum(mode);
 }

@@ -1,0 +1,17 @@
+// Untruncated integer powers of sparse polynomials whose numbers are all GMP
+// integers or fractions, by the classical recurrence of the power of a series
+// with a non-zero constant term.
+#pragma once
+#include "runtime/coef.h"
+
+class t_cctx;
+
+// x^n (n >= 2) into *out, in normal form and sparse, when x is a sparse
+// polynomial of at most a few hundred terms with a non-zero constant term, no
+// negative degree, and numbers that are GMP integers or fractions only; false,
+// with nothing done, for other operands (their powers take the products).
+bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n);
+
+// Whether the last power above was computed by the recurrence (diagnostics
+// for tests and benchmarks).
+extern bool g_zlk_polypow_recurrence;
