@@ -610,6 +610,9 @@ void fmaccnotr_polypoly(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, int k
     ++(parallel ? g_zlk_polymul_paths.par : g_zlk_polymul_paths.seq);
     if (zlk_iszero(*dest)) *dest = r;
     else if (!zlk_iszero(r)) *dest = coef_rec(*dest).add[coef_col(r)](ctx, dest, 0, &r, 0, par);
+  } else if (g_zlk_polymul_flat && zlk_polymul_fractions(ctx, &r, a, b, par)) {
+    if (zlk_iszero(*dest)) *dest = r;
+    else if (!zlk_iszero(r)) *dest = coef_rec(*dest).add[coef_col(r)](ctx, dest, 0, &r, 0, par);
   } else if (parallel) {
     fmacc_par<0>(ctx, dest, pa, pb, nullptr);
   } else {

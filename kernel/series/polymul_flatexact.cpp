@@ -602,3 +602,75 @@ bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b
   g_zlk_polymul_flatexact_runs = M.RP != nullptr;
   return true;
 }
+
+// ---- products of fractions through integer operands ----
+
+namespace {
+
+// The leaves of a sparse polynomial, in place; f(leaf) says whether to go on.
+template <class F>
+bool each_leaf(coef& c, F& f) {
+  if (c.flag != BH_POLY) return f(c);
+  for (terme* t = coef2poly(c).getrootterm(); t; t = t->next)
+    if (!each_leaf(t->c, f)) return false;
+  return true;
+}
+
+// Whether every number of c is a GMP integer or fraction; den receives the
+// least common multiple of the denominators, fractions whether there is one.
+bool fraction_scan(const coef& c, __mpz_struct* den, bool& fractions) {
+  auto f = [&](coef& x) {
+    if (x.flag == BH_INTMP) return true;
+    if (x.flag != BH_RATMP) return false;
+    mpz_lcm(den, den, mpq_denref(ratmpof(x)));
+    fractions = true;
+    return true;
+  };
+  return each_leaf(const_cast<coef&>(c), f);
+}
+
+// A copy of c with every number times den, as integers.
+coef scaled_copy(const coef& c, const __mpz_struct* den) {
+  coef r = copycoef(c);
+  mpz_t v;
+  mpz_init(v);
+  auto f = [&](coef& x) {
+    if (x.flag == BH_INTMP) {
+      mpz_mul(v, intmpof(x), den);
+    } else {
+      const __mpq_struct* q = ratmpof(x);
+      mpz_divexact(v, den, mpq_denref(q));
+      mpz_mul(v, v, mpq_numref(q));
+    }
+    annulcoef(&x);
+    x = copy2coef(static_cast<const __mpz_struct*>(v));
+    return true;
+  };
+  each_leaf(r, f);
+  mpz_clear(v);
+  return r;
+}
+
+}  // namespace
+
+bool zlk_polymul_fractions(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par) {
+  if (a.flag != BH_POLY || b.flag != BH_POLY) return false;
+  mpz_t da, db;
+  mpz_init_set_ui(da, 1), mpz_init_set_ui(db, 1);
+  bool fa = false, fb = false;
+  const bool ok = fraction_scan(a, da, fa) && fraction_scan(b, db, fb) && (fa || fb);
+  if (ok) {
+    coef sa = scaled_copy(a, da), sb = scaled_copy(b, db);
+    coef r = Jmulpoly_poly(ctx, &sa, 0, &sb, 0, par);
+    // each sum over the product of the denominators, reduced once
+    mpz_mul(da, da, db);
+    auto f = [&](coef& x) {
+      x = overden(x, da);
+      return true;
+    };
+    each_leaf(r, f);
+    *out = r;
+  }
+  mpz_clear(da), mpz_clear(db);
+  return ok;
+}

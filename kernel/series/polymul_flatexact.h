@@ -27,6 +27,13 @@ bool zlk_flatexact_float(unsigned abits, unsigned bbits, uint64_t pairs);
 // done, for other operands. par runs the degrees of the main variable as jobs.
 bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par);
 
+// Untruncated product of sparse a and b (same main variable) whose numbers are
+// GMP integers and fractions, some fractions: each operand brought to integers
+// by the common denominator of its numbers, their product by the integer
+// kernels, and each number of the result divided by both denominators once.
+// False, with nothing done, for other operands.
+bool zlk_polymul_fractions(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par);
+
 // The word count of the last flattened exact product, 0 after a univariate one
 // (diagnostics for tests and benchmarks).
 extern int g_zlk_polymul_flatexact_words;

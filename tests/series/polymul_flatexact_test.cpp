@@ -335,8 +335,8 @@ TEST_F(FlatExact, UnivariateProductsAgreeWithListKernels) {
 
 // Fractions: each operand over its common denominator on the flattened path,
 // the same terms (fractions and integers in normal form) as the list kernels;
-// numerators that no longer fit a word over the common denominator stay with
-// the lists.
+// numerators that no longer fit a word over the common denominator are
+// multiplied as integers by the list kernels and divided once per term.
 TEST_F(FlatExact, FractionsAgreeWithListKernels) {
   std::mt19937_64 g(12);
   struct {
@@ -347,6 +347,7 @@ TEST_F(FlatExact, FractionsAgreeWithListKernels) {
       {200, 3, 6, 20, 12, false, true},
       {250, 4, 4, 12, 8, true, true},
       {200, 3, 6, 20, 1000000007, false, false},
+      {150, 4, 4, 40, 1000, true, false},  // numerators beyond a word: integer operands
   };
   for (auto& k : cases) {
     auto draw = [&](int n) {
