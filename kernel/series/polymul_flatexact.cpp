@@ -33,6 +33,7 @@
 #include "numbers/intmpcoef.h"
 #include "numbers/ratmpcoef.h"
 #include "runtime/cctx.h"
+#include "series/fracreduce.h"
 #include "series/polyarith.h"
 #include "series/polymul_flatcore.h"
 
@@ -664,8 +665,11 @@ bool zlk_polymul_fractions(t_cctx* ctx, coef* out, const coef& a, const coef& b,
     coef r = Jmulpoly_poly(ctx, &sa, 0, &sb, 0, par);
     // each sum over the product of the denominators, reduced once
     mpz_mul(da, da, db);
+    t_fracreduce reduce(da, 1);
     auto f = [&](coef& x) {
-      x = overden(x, da);
+      coef y = reduce.take(intmpof(x));
+      annulcoef(&x);
+      x = y;
       return true;
     };
     each_leaf(r, f);

@@ -10,12 +10,14 @@
 //
 // Fractions are brought to the operand's common denominator D first: the
 // recurrence runs on integers only and each coefficient of the result is
-// reduced against D^n once, at the end. Exponents are packed into one word,
+// reduced against D^n once, at the end (by D's small primes when it has no
+// other). Exponents are packed into one word,
 // the first variable of the context in the high bits, so that the words sort
 // as the recursive form orders the terms.
 #include "series/polypow_exact.h"
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -24,6 +26,7 @@
 #include "numbers/intmpcoef.h"
 #include "numbers/ratmpcoef.h"
 #include "runtime/cctx.h"
+#include "series/fracreduce.h"
 #include "series/polyarith.h"
 #include "series/polymul_flatcore.h"
 
@@ -213,10 +216,8 @@ bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n) {
   for (int l = 0; l < nv; ++l) ordered.v[l] = vars.v[order[l]], levels[l] = l;
   t_termbuilder<coef> build(ordered, levels, nv, false);
   const bool fractions = mpz_cmp_ui(den.v, 1) != 0;
-  t_mpz dn;
-  if (fractions) mpz_pow_ui(dn.v, den.v, n);
-  mpq_t q;
-  mpq_init(q);
+  std::optional<t_fracreduce> reduce;
+  if (fractions) reduce.emplace(den.v, n);
   std::vector<std::pair<int, coef>> terms;
   int32_t ex[kMaxVars] = {0};
   for (size_t a = 0; a < all.size();) {
@@ -229,10 +230,7 @@ bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n) {
       }
       coef v;
       if (fractions) {
-        mpz_set(mpq_numref(q), all[z].second);
-        mpz_set(mpq_denref(q), dn.v);
-        mpq_canonicalize(q);
-        v = copy2coef(q);
+        v = reduce->take(all[z].second);
       } else {
         v = copy2coef(all[z].second);
       }
@@ -241,7 +239,6 @@ bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n) {
     terms.push_back({main, build.finish()});
     a = z;
   }
-  mpq_clear(q);
   if (terms.size() == 1 && terms[0].first == 0) *out = terms[0].second;
   else *out = flat_node(vars.v[0], false, terms.begin(), terms.end());
   g_zlk_polypow_recurrence = true;
