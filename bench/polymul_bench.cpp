@@ -1,27 +1,35 @@
-// Series products as a user sees them, side by side with FLINT's exact
-// fmpz_mpoly_mul, zelk computing with doubles (the double mode) and with GMP
-// integers (the exact mode NUMRATMP):
-//   uni       (1+x)^1000 * (1+x)^1001
-//   pow2000   (1+x)^2000 by squaring (FLINT: fmpz_mpoly_pow_ui)
-//   fatemanN  f*(f+1), f = (1+x+y+z+t)^N, N = 10, 15, 20, 30
-//   sparse12  f*g, f = (1+x+y+2z^2+3t^3+5u^5)^12, g = (1+u+t+2z^2+3y^3+5x^5)^12
-// Every row runs in a fresh child process: "cold" is the first product of the
-// process, "warm" the median of later ones; both include freeing the result.
-// zelk and FLINT rows alternate, so that both see the same machine load. Each
-// zelk result is checked coefficient by coefficient against FLINT's exact one:
-// "exact" counts the coefficients equal to the exact integer, "maxrel" is the
-// largest relative error of the others; coefficients beyond the double range
-// are counted apart ("ovf") and must be infinite on the zelk side. In the exact
-// mode every coefficient must equal FLINT's.
+// Series products and powers as a user sees them, side by side with FLINT
+// (fmpz_mpoly for integers, fmpq_mpoly for fractions), zelk computing with
+// doubles (the double mode) and with GMP numbers (the exact mode NUMRATMP):
+//   uni        (1+x)^1000 * (1+x)^1001
+//   powN       (1+x)^N, N = 1000, 2000          (FLINT: pow_ui)
+//   pow3v200   (1+x+y)^200
+//   pow5v20    (1+x+y+z+t)^20
+//   qpow200    (1+x/3+y/5)^200                  (fractions)
+//   fatemanN   f*(f+1), f = (1+x+y+z+t)^N, N = 10, 15, 20, 30
+//   qfatemanN  f*(f+1), f = (1+x/3+y/5+z/7+t/11)^N, N = 10, 20 (fractions)
+//   sparse12   f*g, f = (1+x+y+2z^2+3t^3+5u^5)^12, g = (1+u+t+2z^2+3y^3+5x^5)^12
+// zelk's powers go through the power of the console.
 //
-// On a shared machine one cold product says little: -n runs every row that
-// many times (zelk and FLINT processes still alternating) and prints the
-// medians of the times; every zelk run is checked.
+// Every run of a row is a pair of fresh child processes, zelk then FLINT, so
+// that both see the same machine load: "cold" is the first product of the
+// process, from nothing to the result freed; "warm" the median of later ones,
+// zelk freeing each result, FLINT writing each into the same result object, as
+// its users repeat a product. "peak" is each side's peak resident size in its
+// own process (operands, products and the library). The ratios are zelk over
+// FLINT per pair of runs: the median over the runs, with the least and the
+// greatest in brackets. Each zelk result is checked coefficient by coefficient
+// against FLINT's exact one (outside the timing): "exact" counts the
+// coefficients equal to the exact number, "maxrel" is the largest relative
+// error of the others; coefficients beyond the double range are counted apart
+// ("ovf") and must be infinite on the zelk side. In the exact mode every
+// coefficient must equal FLINT's. The load average is read at each row.
 //
 // Usage: polymul_bench [case ...] [-w 1,2,4,8] [-k dbl,intmp] [-m poly,polp] [-r repeats] [-n runs] [-nohuge]
-// -k: zelk's coefficient kinds (default both); -m: zelk's representation of
-// series, sparse (POLY, the default) or dense (POLP), both by default;
-// -nohuge: zelk's node blocks without transparent huge pages.
+// -k: zelk's coefficient kinds (default both; rows of fractions are exact
+// only); -m: zelk's representation of series, sparse (POLY, the default) or
+// dense (POLP), both by default; -nohuge: zelk's node blocks without
+// transparent huge pages.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -53,7 +61,11 @@
 #include <flint/flint.h>
 #include <flint/fmpz.h>
 #include <flint/fmpz_mpoly.h>
+#include <flint/fmpq.h>
+#include <flint/fmpq_mpoly.h>
 #endif
+#include "numbers/ratmpcoef.h"
+#include "runtime/zlk_state.h"
 
 namespace {
 
@@ -61,40 +73,44 @@ double now() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-long rss_kb() {
-  long pages = 0, resident = 0;
-  FILE* f = fopen("/proc/self/statm", "r");
-  if (f) {
-    if (fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    fclose(f);
-  }
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+// Peak resident size of this process, in MB.
+double peak_mb() {
+  struct rusage u;
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss / 1024.0;
 }
 
 struct t_case {
   const char* name;
-  const char* a;  // FLINT text of the operands' bases
+  const char* a;  // text of the operands' bases (numbers n or n/d times a variable's power)
   int na;
   const char* b;
   int nb;
-  bool plus1;  // b = a + 1
-  bool power;  // a^na by squaring, no b
+  bool plus1;     // b = a + 1
+  bool power;     // a^na, no b
+  bool fractions;  // exact only, FLINT: fmpq_mpoly
 };
 const t_case kCases[] = {
-    {"uni", "1+x", 1000, "1+x", 1001, false, false},
-    {"pow2000", "1+x", 2000, "", 0, false, true},
-    {"fateman10", "1+x+y+z+t", 10, "", 0, true, false},
-    {"fateman15", "1+x+y+z+t", 15, "", 0, true, false},
-    {"fateman20", "1+x+y+z+t", 20, "", 0, true, false},
-    {"fateman30", "1+x+y+z+t", 30, "", 0, true, false},
-    {"sparse12", "1+x+y+2*z^2+3*t^3+5*u^5", 12, "1+u+t+2*z^2+3*y^3+5*x^5", 12, false, false},
+    {"uni", "1+x", 1000, "1+x", 1001, false, false, false},
+    {"pow1000", "1+x", 1000, "", 0, false, true, false},
+    {"pow2000", "1+x", 2000, "", 0, false, true, false},
+    {"pow3v200", "1+x+y", 200, "", 0, false, true, false},
+    {"pow5v20", "1+x+y+z+t", 20, "", 0, false, true, false},
+    {"qpow200", "1+x/3+y/5", 200, "", 0, false, true, true},
+    {"fateman10", "1+x+y+z+t", 10, "", 0, true, false, false},
+    {"fateman15", "1+x+y+z+t", 15, "", 0, true, false, false},
+    {"fateman20", "1+x+y+z+t", 20, "", 0, true, false, false},
+    {"fateman30", "1+x+y+z+t", 30, "", 0, true, false, false},
+    {"qfateman10", "1+x/3+y/5+z/7+t/11", 10, "", 0, true, false, true},
+    {"qfateman20", "1+x/3+y/5+z/7+t/11", 20, "", 0, true, false, true},
+    {"sparse12", "1+x+y+2*z^2+3*t^3+5*u^5", 12, "1+u+t+2*z^2+3*y^3+5*x^5", 12, false, false, false},
 };
 const char* kVars[] = {"x", "y", "z", "t", "u"};
 
 // What a child reports for one row.
 struct t_row {
   double cold = 0, cold_free = 0, warm = 0, warm_free = 0;
-  double rss_mb = 0, model_mb = 0;  // resident growth of the cold product; nodes x 48 bytes
+  double peak_mb = 0, model_mb = 0;  // peak resident size of the process; nodes x 48 bytes
   long terms = 0, exact = 0, ovf = 0, bad = 0;
   double maxrel = 0;
   bool ok = false;
@@ -123,9 +139,11 @@ struct t_zelk {
     coefpoly_vtable_init();
     coefpolp_vtable_init();
     zlk_polytask_init();
+    ctx.setModenum(k == K_INTMP ? NUMRATMP : NUMDBL);
     for (const char* n : kVars) vars.emplace_back(new t_variable(n));
   }
-  // A sum of terms written like "1+x+2*z^2" (coefficients and powers optional).
+  // A sum of terms written like "1+x/3+2*z^2" (coefficients, powers and
+  // divisors optional).
   coef parse(const char* s) {
     coef r = coef_zero();
     std::string text(s);
@@ -134,6 +152,11 @@ struct t_zelk {
       size_t j = text.find('+', i);
       if (j == std::string::npos) j = text.size();
       std::string term = text.substr(i, j - i);
+      long long den = 1;
+      if (size_t slash = term.find('/'); slash != std::string::npos) {
+        den = atoll(term.c_str() + slash + 1);
+        term = term.substr(0, slash);
+      }
       double c = 1;
       int var = -1, e = 0;
       size_t star = term.find('*');
@@ -148,7 +171,7 @@ struct t_zelk {
         e = hat == std::string::npos ? 1 : atoi(term.c_str() + hat + 1);
       }
       coef* slot = var >= 0 ? polynome_insert(&ctx, r, vars[var].get(), e) : polynome_insert_cst(r);
-      *slot = number((long long)c);
+      *slot = den == 1 ? number((long long)c) : ratmp_numdenll2coef((long long)c, den);
       i = j + 1;
     }
     return polynome_supzero(r, 1);
@@ -158,8 +181,13 @@ struct t_zelk {
     if (dense) return coef_rec(a).mulnotr[(unsigned char)b.flag](&ctx, &a, ka, &b, kb, par);
     return Jmulpoly_poly(&ctx, &a, ka, &b, kb, par);
   }
-  // x^n by squaring, as the console's power does; x is consumed.
-  coef power(coef x, int n, bool par) {
+  // x^n by the console's power; x is consumed.
+  coef power(coef x, int n) {
+    coef e = intmp_ll2coef(n);
+    return coef_rec(e).exponentiation(&x, &e);
+  }
+  // x^n by squaring, sequential (the operands of products); x is consumed.
+  coef squarings(coef x, int n, bool par) {
     coef r = coef_zero();
     bool first = true;
     while (n) {
@@ -202,30 +230,81 @@ void leaves(const coef& c, std::vector<int>& e, const t_zelk& z, std::vector<std
 }
 
 #ifdef ZELK_HAVE_FLINT
+// FLINT's operands and products, integers (fmpz_mpoly) or fractions (fmpq_mpoly).
 struct t_flint {
-  fmpz_mpoly_ctx_t ctx;
-  fmpz_mpoly_t a, b;
-  t_flint(const t_case& k) {
-    fmpz_mpoly_ctx_init(ctx, 5, ORD_LEX);
-    fmpz_mpoly_init(a, ctx);
-    fmpz_mpoly_init(b, ctx);
-    fmpz_mpoly_set_str_pretty(a, k.a, kVars, ctx);
-    if (!k.power) fmpz_mpoly_pow_ui(a, a, k.na, ctx);
-    if (k.plus1) {
-      fmpz_mpoly_add_ui(b, a, 1, ctx);
-    } else if (!k.power) {
-      fmpz_mpoly_set_str_pretty(b, k.b, kVars, ctx);
-      fmpz_mpoly_pow_ui(b, b, k.nb, ctx);
+  const t_case& k;
+  fmpz_mpoly_ctx_t zctx;
+  fmpq_mpoly_ctx_t qctx;
+  fmpz_mpoly_t za, zb;
+  fmpq_mpoly_t qa, qb;
+  explicit t_flint(const t_case& c) : k(c) {
+    fmpz_mpoly_ctx_init(zctx, 5, ORD_LEX);
+    fmpq_mpoly_ctx_init(qctx, 5, ORD_LEX);
+    fmpz_mpoly_init(za, zctx), fmpz_mpoly_init(zb, zctx);
+    fmpq_mpoly_init(qa, qctx), fmpq_mpoly_init(qb, qctx);
+    if (k.fractions) {
+      fmpq_mpoly_set_str_pretty(qa, k.a, kVars, qctx);
+      if (!k.power) fmpq_mpoly_pow_ui(qa, qa, k.na, qctx);
+      if (k.plus1) fmpq_mpoly_add_si(qb, qa, 1, qctx);
+    } else {
+      fmpz_mpoly_set_str_pretty(za, k.a, kVars, zctx);
+      if (!k.power) fmpz_mpoly_pow_ui(za, za, k.na, zctx);
+      if (k.plus1) {
+        fmpz_mpoly_add_ui(zb, za, 1, zctx);
+      } else if (!k.power) {
+        fmpz_mpoly_set_str_pretty(zb, k.b, kVars, zctx);
+        fmpz_mpoly_pow_ui(zb, zb, k.nb, zctx);
+      }
     }
   }
   ~t_flint() {
-    fmpz_mpoly_clear(a, ctx);
-    fmpz_mpoly_clear(b, ctx);
-    fmpz_mpoly_ctx_clear(ctx);
+    fmpz_mpoly_clear(za, zctx), fmpz_mpoly_clear(zb, zctx);
+    fmpq_mpoly_clear(qa, qctx), fmpq_mpoly_clear(qb, qctx);
+    fmpz_mpoly_ctx_clear(zctx);
+    fmpq_mpoly_ctx_clear(qctx);
   }
-  void mul(fmpz_mpoly_t r, const t_case& k) {
-    if (k.power) fmpz_mpoly_pow_ui(r, a, k.na, ctx);
-    else fmpz_mpoly_mul(r, a, b, ctx);
+  // A result object of the row's kind.
+  struct t_result {
+    t_flint& f;
+    fmpz_mpoly_t z;
+    fmpq_mpoly_t q;
+    explicit t_result(t_flint& x) : f(x) {
+      fmpz_mpoly_init(z, f.zctx);
+      fmpq_mpoly_init(q, f.qctx);
+    }
+    ~t_result() {
+      fmpz_mpoly_clear(z, f.zctx);
+      fmpq_mpoly_clear(q, f.qctx);
+    }
+    long length() const { return f.k.fractions ? fmpq_mpoly_length(q, f.qctx) : fmpz_mpoly_length(z, f.zctx); }
+    // exponents and the coefficient of term i
+    void term(slong i, ulong* ex, mpq_t c) const {
+      if (f.k.fractions) {
+        fmpq_mpoly_get_term_exp_ui(ex, q, i, f.qctx);
+        fmpq_t v;
+        fmpq_init(v);
+        fmpq_mpoly_get_term_coeff_fmpq(v, q, i, f.qctx);
+        fmpq_get_mpq(c, v);
+        fmpq_clear(v);
+        return;
+      }
+      fmpz_mpoly_get_term_exp_ui(ex, z, i, f.zctx);
+      fmpz_t v;
+      fmpz_init(v);
+      fmpz_mpoly_get_term_coeff_fmpz(v, z, i, f.zctx);
+      fmpz_get_mpz(mpq_numref(c), v);
+      mpz_set_ui(mpq_denref(c), 1);
+      fmpz_clear(v);
+    }
+  };
+  void mul(t_result& r) {
+    if (k.fractions) {
+      if (k.power) fmpq_mpoly_pow_ui(r.q, qa, k.na, qctx);
+      else fmpq_mpoly_mul(r.q, qa, qb, qctx);
+    } else {
+      if (k.power) fmpz_mpoly_pow_ui(r.z, za, k.na, zctx);
+      else fmpz_mpoly_mul(r.z, za, zb, zctx);
+    }
   }
 };
 
@@ -236,15 +315,16 @@ void check(const coef& r, const t_zelk& z, const t_case& k, t_row& row) {
   leaves(r, e, z, got);
   std::sort(got.begin(), got.end(), [](auto& x, auto& y) { return x.first < y.first; });
   t_flint f(k);
-  fmpz_mpoly_t w;
-  fmpz_mpoly_init(w, f.ctx);
+  t_flint::t_result w(f);
   flint_set_num_threads((int)std::thread::hardware_concurrency());
-  f.mul(w, k);
-  const slong n = fmpz_mpoly_length(w, f.ctx);
+  f.mul(w);
+  const slong n = w.length();
   std::vector<std::pair<uint64_t, slong>> want((size_t)n);
   ulong ex[5];
+  mpq_t c;
+  mpq_init(c);
   for (slong i = 0; i < n; ++i) {
-    fmpz_mpoly_get_term_exp_ui(ex, w, i, f.ctx);
+    w.term(i, ex, c);
     uint64_t key = 0;
     for (int v = 0; v < 5; ++v) key = (key << 12) | ex[v];
     want[(size_t)i] = {key, i};
@@ -252,50 +332,45 @@ void check(const coef& r, const t_zelk& z, const t_case& k, t_row& row) {
   std::sort(want.begin(), want.end());
   row.terms = (long)got.size();
   row.ok = (slong)got.size() == n;
-  fmpz_t c, zc;
-  fmpz_init(c);
-  fmpz_init(zc);
+  mpq_t zq;
+  mpq_init(zq);
   for (size_t i = 0; row.ok && i < got.size(); ++i) {
     if (got[i].first != want[i].first) {
       row.ok = false;
       break;
     }
-    fmpz_mpoly_get_term_coeff_fmpz(c, w, want[i].second, f.ctx);
+    w.term(want[i].second, ex, c);
     const coef& num = *got[i].second;
     if (z.kind == K_INTMP) {
-      // exact numbers: FLINT's integer, held by the integer kind
-      mpz_t m;
-      mpz_init(m);
-      fmpz_get_mpz(m, c);
-      if (num.flag == BH_INTMP && mpz_cmp(m, intmpof(num)) == 0)
-        ++row.exact;
-      else
-        ++row.bad;
-      mpz_clear(m);
+      // exact numbers: integers held by the integer kind, fractions by the fraction kind
+      bool same = false;
+      if (num.flag == BH_INTMP) same = mpz_cmp_ui(mpq_denref(c), 1) == 0 && mpz_cmp(mpq_numref(c), intmpof(num)) == 0;
+      else if (num.flag == BH_RATMP) same = mpq_equal(c, ratmpof(num)) != 0;
+      if (same) ++row.exact;
+      else ++row.bad;
       continue;
     }
     const double v = num.flag == BH_DBL ? *reinterpret_cast<const double*>(num.data) : NAN;
-    if (fmpz_bits(c) > 1023) {
+    if (mpz_sizeinbase(mpq_numref(c), 2) > 1023) {
       ++row.ovf;
       if (!std::isinf(v)) ++row.bad;
       continue;
     }
-    if (std::isfinite(v) && v == std::floor(v)) {
-      fmpz_set_d(zc, v);
-      if (fmpz_equal(zc, c)) {
+    if (std::isfinite(v)) {
+      mpq_set_d(zq, v);
+      if (mpq_equal(zq, c)) {
         ++row.exact;
         continue;
       }
     }
-    const double d = fmpz_get_d(c);
+    const double d = mpq_get_d(c);
     const double rel = std::fabs(v - d) / std::fabs(d);
     if (!(rel <= 1e-12)) ++row.bad;
     row.maxrel = std::max(row.maxrel, std::isnan(rel) ? INFINITY : rel);
   }
   row.ok = row.ok && row.bad == 0;
-  fmpz_clear(c);
-  fmpz_clear(zc);
-  fmpz_mpoly_clear(w, f.ctx);
+  mpq_clear(c);
+  mpq_clear(zq);
 }
 #endif
 
@@ -303,24 +378,24 @@ t_row run_zelk(const t_case& k, t_kind kind, bool dense, int workers, int repeat
   t_row row;
   t_zelk z(kind);
   zlk_polytask_setworkers(workers);
+  g_cpu = workers;  // the session's worker count, which the console's power asks
   const bool par = workers > 1;
-  coef a = k.power ? z.parse(k.a) : z.power(z.parse(k.a), k.na, false);
+  coef a = k.power ? z.parse(k.a) : z.squarings(z.parse(k.a), k.na, false);
   coef b = coef_zero();
   if (k.plus1) {
     b = copycoef(a);
     coef one = z.number(1);
     b = Jaddpoly_cst(&z.ctx, &b, 0, &one, 0, 0);
   } else if (!k.power) {
-    b = z.power(z.parse(k.b), k.nb, false);
+    b = z.squarings(z.parse(k.b), k.nb, false);
   }
   if (dense) {
     // operands built sparse, converted once before the timing
     creutoplein(&a, 0);
-    creutoplein(&b, 0);
+    if (!k.power) creutoplein(&b, 0);
     z.dense = true;
   }
-  auto product = [&]() { return k.power ? z.power(copycoef(a), k.na, par) : z.mul(a, 1, b, 1, par); };
-  const long rss0 = rss_kb();
+  auto product = [&]() { return k.power ? z.power(copycoef(a), k.na) : z.mul(a, 1, b, 1, par); };
   g_zlk_polymul_flatexact_words = -1;
   double t0 = now();
   coef r = product();
@@ -336,26 +411,11 @@ t_row run_zelk(const t_case& k, t_kind kind, bool dense, int workers, int repeat
       snprintf(row.sums, sizeof row.sums, "%s%s", g_zlk_polymul_flatexact_float ? "w+d" : nw == 1 ? "1w" : nw == 2 ? "2w" : "3w",
                g_zlk_polymul_flatexact_runs ? " r" : "");
   }
-  row.rss_mb = (rss_kb() - rss0) / 1024.0;
   row.model_mb = count_nodes(r) * 48.0 / (1 << 20);
-#ifdef ZELK_HAVE_FLINT
-  if (dense) {
-    // the values checked on their sparse form
-    coef s = polplein_tosparse(r);
-    check(s, z, k, row);
-    annulcoef(&s);
-  } else {
-    check(r, z, k, row);
-  }
-#else
-  row.terms = coeffs_count(&r);
-  row.ok = true;
-#endif
-  double t2 = now();
   annulcoef(&r);
-  double t3 = now();
-  row.cold = t1 - t0 + (t3 - t2);
-  row.cold_free = t3 - t2;
+  double t2 = now();
+  row.cold = t2 - t0;
+  row.cold_free = t2 - t1;
   std::vector<double> w, wf;
   for (int i = 0; i < repeats; ++i) {
     t0 = now();
@@ -370,6 +430,22 @@ t_row run_zelk(const t_case& k, t_kind kind, bool dense, int workers, int repeat
   std::sort(wf.begin(), wf.end());
   row.warm = w[w.size() / 2];
   row.warm_free = wf[wf.size() / 2];
+  row.peak_mb = peak_mb();
+  // the values, once more and untimed, after the peak is read
+  r = product();
+#ifdef ZELK_HAVE_FLINT
+  if (r.flag == BH_POLP) {
+    coef s = polplein_tosparse(r);
+    check(s, z, k, row);
+    annulcoef(&s);
+  } else {
+    check(r, z, k, row);
+  }
+#else
+  row.terms = coeffs_count(&r);
+  row.ok = true;
+#endif
+  annulcoef(&r);
   return row;
 }
 
@@ -381,47 +457,51 @@ t_row run_flint(const t_case& k, int workers, int repeats) {
   t_row row;
   t_flint f(k);
   flint_set_num_threads(workers);
-  std::vector<double> w, wf;
-  for (int i = 0; i <= repeats; ++i) {
-    fmpz_mpoly_t r;
-    fmpz_mpoly_init(r, f.ctx);
-    const long rss0 = rss_kb();
+  {
+    // cold: a new result object, the product, the object cleared
     double t0 = now();
-    f.mul(r, k);
+    auto r = std::make_unique<t_flint::t_result>(f);
+    f.mul(*r);
     double t1 = now();
-    if (i == 0) {
-      row.rss_mb = (rss_kb() - rss0) / 1024.0;
-      row.terms = fmpz_mpoly_length(r, f.ctx);
-    }
-    fmpz_mpoly_clear(r, f.ctx);
+    row.terms = r->length();
+    r.reset();
     double t2 = now();
-    if (i == 0) {
-      row.cold = t2 - t0, row.cold_free = t2 - t1;
-    } else {
-      w.push_back(t2 - t0);
-      wf.push_back(t2 - t1);
-    }
+    row.cold = t2 - t0;
+    row.cold_free = t2 - t1;
+  }
+  // warm: products into the same result object
+  std::vector<double> w;
+  t_flint::t_result r(f);
+  f.mul(r);
+  for (int i = 0; i < repeats; ++i) {
+    double t0 = now();
+    f.mul(r);
+    w.push_back(now() - t0);
   }
   std::sort(w.begin(), w.end());
-  std::sort(wf.begin(), wf.end());
   row.warm = w[w.size() / 2];
-  row.warm_free = wf[wf.size() / 2];
+  row.peak_mb = peak_mb();
   row.ok = true;
   return row;
 }
 #endif
 
-// Runs f in a fresh process and returns what it reports.
-template <class F>
-bool in_child(F f, t_row& out) {
+// Runs one side of a row in a fresh process (this program run again, so that
+// its peak resident size is its own) and returns what it reports.
+bool in_child(const char* side, const t_case& k, t_kind kind, bool dense, int workers, int repeats, t_row& out) {
   int fd[2];
   if (pipe(fd) != 0) return false;
   pid_t pid = fork();
   if (pid == 0) {
     close(fd[0]);
-    t_row r = f();
-    ssize_t n = write(fd[1], &r, sizeof r);
-    _exit(n == (ssize_t)sizeof r ? 0 : 1);
+    std::string a[] = {"polymul_bench", "--child", side, k.name, kKindName[kind], dense ? "1" : "0",
+                       std::to_string(workers), std::to_string(repeats), std::to_string(fd[1]),
+                       g_zlk_termslab_hugepages ? "huge" : "nohuge"};
+    char* argv[11];
+    for (int i = 0; i < 10; ++i) argv[i] = a[i].data();
+    argv[10] = nullptr;
+    execv("/proc/self/exe", argv);
+    _exit(127);
   }
   close(fd[1]);
   ssize_t n = read(fd[0], &out, sizeof out);
@@ -431,22 +511,54 @@ bool in_child(F f, t_row& out) {
   return n == (ssize_t)sizeof out && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// The median of each time over the runs of one row; counts and the check
-// from the first run (every run's check is kept apart by the caller).
-t_row median_row(const std::vector<t_row>& rows) {
-  t_row m = rows[0];
-  auto med = [&](double t_row::*field) {
-    std::vector<double> v;
-    for (const t_row& r : rows) v.push_back(r.*field);
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-  };
-  m.cold = med(&t_row::cold);
-  m.cold_free = med(&t_row::cold_free);
-  m.warm = med(&t_row::warm);
-  m.warm_free = med(&t_row::warm_free);
-  m.rss_mb = med(&t_row::rss_mb);
-  return m;
+// The child's side: polymul_bench --child z|f case kind dense workers repeats fd huge|nohuge
+int child(char** argv) {
+  const t_case* k = nullptr;
+  for (const t_case& c : kCases)
+    if (!strcmp(argv[3], c.name)) k = &c;
+  if (!k) return 2;
+  const t_kind kind = !strcmp(argv[4], "intmp") ? K_INTMP : K_DBL;
+  g_zlk_termslab_hugepages = strcmp(argv[9], "nohuge") != 0;
+  t_row r;
+#ifdef ZELK_HAVE_FLINT
+  r = !strcmp(argv[2], "z") ? run_zelk(*k, kind, atoi(argv[5]) != 0, atoi(argv[6]), atoi(argv[7]))
+                            : run_flint(*k, atoi(argv[6]), atoi(argv[7]));
+#else
+  r = run_zelk(*k, kind, atoi(argv[5]) != 0, atoi(argv[6]), atoi(argv[7]));
+#endif
+  const int fd = atoi(argv[8]);
+  return write(fd, &r, sizeof r) == (ssize_t)sizeof r ? 0 : 1;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? NAN : v[v.size() / 2];
+}
+
+// The median of one field over the runs.
+double med(const std::vector<t_row>& rows, double t_row::*field) {
+  std::vector<double> v;
+  for (const t_row& r : rows) v.push_back(r.*field);
+  return median(v);
+}
+
+// "median [min max]" of the ratios of a field over pairs of runs.
+std::string ratios(const std::vector<t_row>& z, const std::vector<t_row>& f, double t_row::*field) {
+  std::vector<double> v;
+  for (size_t i = 0; i < z.size() && i < f.size(); ++i)
+    if (f[i].*field > 0) v.push_back(z[i].*field / (f[i].*field));
+  if (v.empty()) return "-";
+  std::sort(v.begin(), v.end());
+  char b[64];
+  if (v.size() == 1) snprintf(b, sizeof b, "%.2f", v[0]);
+  else snprintf(b, sizeof b, "%.2f [%.2f %.2f]", v[v.size() / 2], v.front(), v.back());
+  return b;
+}
+
+double loadavg() {
+  double l[3] = {0, 0, 0};
+  getloadavg(l, 3);
+  return l[0];
 }
 
 void load(const char* when) {
@@ -458,6 +570,7 @@ void load(const char* when) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 10 && !strcmp(argv[1], "--child")) return child(argv);
   std::vector<int> workers;
   std::vector<t_kind> kinds;
   std::vector<bool> reps;  // dense or not
@@ -493,42 +606,43 @@ int main(int argc, char** argv) {
   if (reps.empty()) reps = {false, true};
   load("at start");
   if (!g_zlk_termslab_hugepages) printf("# zelk's node blocks without huge pages\n");
-  printf("# times in ms, product plus freeing of the result; FLINT: fmpz (exact integers) on every row\n");
-  printf("# free: freeing the result, cold and warm; times are medians of %d run(s)\n", runs);
-  printf("%-10s %-5s %-4s %2s | %9s %9s %5s | %9s %9s %5s | %7s %7s %7s | %8s %8s %8s | %9s %7s %6s %8s %-5s %s\n", "case", "kind", "rep", "w",
-         "zelk cold", "FLINT", "ratio", "zelk warm", "FLINT", "ratio", "z free", "zw free", "F free", "z rss MB", "nodes MB",
-         "F rss MB", "terms", "exact", "ovf", "maxrel", "check", "sums");
+  printf("# times in ms (medians of %d pair(s) of runs), product plus freeing of the result; ratios zelk/FLINT:\n", runs);
+  printf("# median [least greatest] over the pairs; peak: resident MB of each side's process\n");
+  printf("%-10s %-5s %-4s %2s %5s | %8s %8s %-18s | %8s %8s %-18s | %7s %7s %-18s | %9s %7s %6s %8s %-5s %s\n", "case", "kind",
+         "rep", "w", "load", "z cold", "F cold", "ratio", "z warm", "F warm", "ratio", "z peak", "F peak", "ratio", "terms",
+         "exact", "ovf", "maxrel", "check", "sums");
   int status = 0;
   for (const t_case* k : cases)
     for (t_kind kind : kinds)
       for (bool dense : reps)
-      for (int w : workers) {
-      t_row z, f;
-      bool zok = true, fok = true;
-      std::vector<t_row> zs, fs;
-      for (int run = 0; run < runs; ++run) {
-        t_row zr, fr;
-        zok = in_child([&] { return run_zelk(*k, kind, dense, w, repeats); }, zr) && zr.ok && zok;
-        zs.push_back(zr);
+        for (int w : workers) {
+          if (k->fractions && kind == K_DBL) continue;
+          const double l = loadavg();
+          bool zok = true, fok = true;
+          std::vector<t_row> zs, fs;
+          for (int run = 0; run < runs; ++run) {
+            t_row zr, fr;
+            zok = in_child("z", *k, kind, dense, w, repeats, zr) && zr.ok && zok;
+            zs.push_back(zr);
 #ifdef ZELK_HAVE_FLINT
-        fok = in_child([&] { return run_flint(*k, w, repeats); }, fr) && fok;
-        fs.push_back(fr);
+            fok = in_child("f", *k, kind, dense, w, repeats, fr) && fok;
+            fs.push_back(fr);
 #else
-        fok = false;
+            fok = false;
 #endif
-      }
-      z = median_row(zs);
-      if (fok) f = median_row(fs);
-      z.ok = zok;
-      const bool good = zok && (!fok || z.terms == f.terms);
-      if (!good) status = 1;
-      auto ratio = [&](double a, double b) { return fok && b > 0 ? a / b : NAN; };
-      printf("%-10s %-5s %-4s %2d | %9.1f %9.1f %5.2f | %9.1f %9.1f %5.2f | %7.1f %7.1f %7.1f | %8.1f %8.1f %8.1f | %9ld %7ld %6ld %8.1e %-5s %s\n",
-             k->name, kKindName[kind], dense ? "POLP" : "POLY", w, 1e3 * z.cold, 1e3 * f.cold, ratio(z.cold, f.cold), 1e3 * z.warm, 1e3 * f.warm,
-             ratio(z.warm, f.warm), 1e3 * z.cold_free, 1e3 * z.warm_free, 1e3 * f.cold_free, z.rss_mb, z.model_mb, f.rss_mb, z.terms,
-             z.exact, z.ovf, z.maxrel, good ? "ok" : "FAILED", z.sums);
-      fflush(stdout);
-    }
+          }
+          const t_row& z0 = zs[0];
+          const bool good = zok && (!fok || z0.terms == fs[0].terms);
+          if (!good) status = 1;
+          printf("%-10s %-5s %-4s %2d %5.1f | %8.2f %8.2f %-18s | %8.2f %8.2f %-18s | %7.1f %7.1f %-18s | %9ld %7ld %6ld %8.1e %-5s %s\n",
+                 k->name, kKindName[kind], dense ? "POLP" : "POLY", w, l, 1e3 * med(zs, &t_row::cold),
+                 fok ? 1e3 * med(fs, &t_row::cold) : NAN, fok ? ratios(zs, fs, &t_row::cold).c_str() : "-",
+                 1e3 * med(zs, &t_row::warm), fok ? 1e3 * med(fs, &t_row::warm) : NAN,
+                 fok ? ratios(zs, fs, &t_row::warm).c_str() : "-", med(zs, &t_row::peak_mb),
+                 fok ? med(fs, &t_row::peak_mb) : NAN, fok ? ratios(zs, fs, &t_row::peak_mb).c_str() : "-", z0.terms,
+                 z0.exact, z0.ovf, z0.maxrel, good ? "ok" : "FAILED", z0.sums);
+          fflush(stdout);
+        }
   load("at end");
   return status;
 }
