@@ -95,6 +95,12 @@ struct t_part {
   std::vector<t_mpz> val;
 };
 
+bool fractions_in(const std::vector<t_leaf>& leaves) {
+  for (const t_leaf& t : leaves)
+    if (t.c->flag == BH_RATMP) return true;
+  return false;
+}
+
 }  // namespace
 
 bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n) {
@@ -153,6 +159,17 @@ bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n) {
   }
   if (f[0].key.empty()) return false;
   const __mpz_struct* f0 = f[0].val[0].v;
+  // Numbers of the result within a word (below (sum |g_i|)^n): the squarings'
+  // products sum them in machine words, faster than the recurrence's GMP sums.
+  if (!fractions_in(leaves)) {
+    t_mpz norm;
+    for (const t_part& p : f)
+      for (const t_mpz& v : p.val) {
+        mpz_abs(tmp.v, v.v);
+        mpz_add(norm.v, norm.v, tmp.v);
+      }
+    if ((double)mpz_sizeinbase(norm.v, 2) * n <= 62) return false;
+  }
 
   // c_0 = f_0^n, then each part from the earlier ones
   const uint64_t K = (uint64_t)n * (uint64_t)m;

@@ -424,8 +424,9 @@ TEST_F(FlatExact, DenseOperandsGiveTheSparseTerms) {
 // Powers of small exact polynomials by the recurrence equal the repeated
 // products of the list kernels term for term, integers and fractions, one
 // variable or several, through the power's entry too; operands without a
-// constant term, with a negative degree or with doubles are left to the
-// products, and a truncated power keeps its truncation at every step.
+// constant term, with a negative degree, with doubles or whose power's
+// numbers fit a word are left to the products, and a truncated power keeps
+// its truncation at every step.
 TEST_F(FlatExact, PowersByTheRecurrenceAgreeWithProducts) {
   std::mt19937_64 g(44);
   const t_eModeNum mode = ctx.getModenum();
@@ -445,8 +446,8 @@ TEST_F(FlatExact, PowersByTheRecurrenceAgreeWithProducts) {
     t_zterms m = random(g, k.n, k.nv, k.dmax, k.bits, 0);
     m[std::vector<int>(nvar(), 0)] = std::to_string(1 + g() % 7);  // a constant term
     if (k.denmax > 1)
-      for (auto& [e, v] : m)
-        if (g() % 2) v += "/" + std::to_string(1 + (long long)(g() % k.denmax));
+      for (auto& [e, v] : m)  // the first term at least a fraction
+        if (&v == &m.begin()->second || g() % 2) v += "/" + std::to_string(2 + (long long)(g() % (k.denmax - 1)));
     coef x = make(m);
     coef want = copycoef(x);
     g_zlk_polymul_flat = false;
@@ -472,6 +473,7 @@ TEST_F(FlatExact, PowersByTheRecurrenceAgreeWithProducts) {
   } refused[] = {
       {"no constant term", {{{1, 0, 0, 0, 0}, "2"}, {{2, 1, 0, 0, 0}, "3"}}},
       {"negative degree", {{{-1, 0, 0, 0, 0}, "2"}, {{0, 0, 0, 0, 0}, "3"}}},
+      {"numbers within a word", {{{0, 0, 0, 0, 0}, "1"}, {{1, 0, 0, 0, 0}, "2"}}},
   };
   for (auto& r : refused) {
     coef x = make(r.m), got = coef_zero();
