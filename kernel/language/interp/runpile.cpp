@@ -9,6 +9,7 @@
 #include "language/interp/tree_int.h"
 #include "language/interp/tree_nodes.h"
 #include "language/interp/tree_run.h"
+#include "language/interp/tree_run_internal.h"
 #include "language/interp/tree_stmt_int.h"
 #include "language/frontend/treeabs.h"
 #include "language/frontend/treesharedcode.h"
@@ -311,15 +312,7 @@ void IDCOMMON2TEMPOBJ(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
       case kr_nd_opaque: {
         t_idcommon* o = value->obj;
         if (!o || (o->getFlag() != IDF_SERIE && o->getFlag() != IDF_CONSTANTE)) return;
-        auto* idc = static_cast<t_idcoef*>(o);
-        if (*tag == kr_opaque) {
-          value->c = idc->movecoef();
-          o->Vdelete();
-          *tag = kr_coef;
-        } else {
-          value->c = idc->getcoef();
-          *tag = kr_nd_coef;
-        }
+        tree_run_detail::idcoef2coef(tag, value);
         return;
       }
       // Any other value (an array, a string, a truncation ...) stays as it is:

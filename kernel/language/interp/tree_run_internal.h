@@ -1,4 +1,4 @@
-// Small steps that the slot routines of tree_run*.cpp share; not for other callers.
+// Small steps that the slot routines of tree_run*.cpp and the run pile share.
 #pragma once
 #include "language/interp/absrun.h"
 #include "language/interp/tree_run.h"
