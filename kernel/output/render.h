@@ -59,47 +59,34 @@ class t_rendertex : public t_render {
   int Vtabular_col_begin(ealign a) override { return put("&"); }
   int Vtabular_line_end() override { return put("\\\\\n"); }
   int Vline_break() override { return put("\n\n"); }
+
+ protected:
+  explicit t_rendertex(int kind) : t_render(kind) {}
 };
 
-// HTML: text escaped for markup, mathematics as TeX between "$$".
-class t_renderhtml : public t_render {
+// HTML: text escaped for markup, mathematics as TeX between "$$". The
+// mathematics is the TeX renderer's; text, brackets and frames are markup's.
+class t_renderhtml : public t_rendertex {
  public:
-  t_renderhtml() : t_render(4) {}
+  t_renderhtml() : t_rendertex(4) {}
   int writebeginE() override { return puterr("<merror><mtext>"); }
   int writeendE() override { return puterr("</mtext></merror>"); }
   int writenewline() override { return put("<br />"); }
   int Vconsoletext_begin() override { return put("<pre>"); }
   int Vconsoletext_end() override { return put("</pre>"); }
-  int Vsigne_plus() override { return put("+"); }
-  int Vsigne_mul() override { return 0; }
-  int Vespacesigne_extprod() override { return put(" \\wedge "); }
-  int Vespacesigne_matprod() override { return 0; }
-  int Vespacesigne_scalarprod() override { return put("\\bullet"); }
-  int Vmathparenthese_begin() override { return put("\\left("); }
-  int Vmathparenthese_end() override { return put("\\right)"); }
-  int Vmathaccolade_begin() override { return put("\\left\\{"); }
-  int Vmathaccolade_end() override { return put("\\right\\}"); }
-  int Vfrac_begin() override { return put("\\frac{"); }
-  int Vfrac_sep() override { return put("}{"); }
-  int Vfrac_end() override { return put("}"); }
-  int Vvar1n(const char* name, int n) override;
-  int Vmathvar(const char* name) override;
+  // Brackets in text stay plain characters.
+  int Vcrochet_begin() override { return t_render::Vcrochet_begin(); }
+  int Vcrochet_end() override { return t_render::Vcrochet_end(); }
+  int Vaccolade_begin() override { return t_render::Vaccolade_begin(); }
+  int Vaccolade_end() override { return t_render::Vaccolade_end(); }
+  // A name in mathematics is TeX; elsewhere it is escaped for markup.
+  int Vmathvar(const char* name) override { return t_rendertex::Vvar(name); }
   int Vvar(const char* name) override;
   int Vliteralstring(const char* s) override;
   int Vvector(const char* name) override;
-  int Vmathvector(const char* name) override;
   int Vname(const char* s) override;
-  int Vfunction_begin(const char* f) override;
-  int Vfunction_end() override { return put("\\right)"); }
-  int Vsubscript(int i) override;
-  int Vsupscript(int n) override;
+  using t_rendertex::Vsupscript;
   int Vsupscript(const char* s) override;
-  int Vmath_begin() override { return put("$$"); }
-  int Vmath_end() override { return put("$$"); }
-  int Vmathtabular_begin(int ncol, const char* spec) override;
-  int Vmathtabular_end() override { return put("\\end{array}\n"); }
-  int Vtabular_col_begin(ealign a) override { return put("&"); }
-  int Vtabular_line_end() override { return put("\\\\\n"); }
   int Vline_break() override { return put("<br />\n"); }
   int Vformat(const char* fmt, ...) override;
   int Vrender_unsafe(const char* s) override;

@@ -1,12 +1,6 @@
-// The HTML renderer: text escaped for markup, mathematics as TeX.
+// The HTML renderer: text escaped for markup, mathematics as TeX (inherited).
 #include "output/render.h"
 
-int t_renderhtml::Vvar1n(const char* name, int n) {
-  int c = render_tex_unsafe(getstdout(), name);
-  if (n != 1) c += printf_out("^{%d}", n);
-  return c;
-}
-int t_renderhtml::Vmathvar(const char* name) { return render_tex_unsafe(getstdout(), name); }
 int t_renderhtml::Vvar(const char* name) { return render_ml_unsafe(getstdout(), name); }
 int t_renderhtml::Vliteralstring(const char* s) {
   return put("&quot;") + render_ml_unsafe(getstdout(), s) + put("&quot;");
@@ -14,15 +8,8 @@ int t_renderhtml::Vliteralstring(const char* s) {
 int t_renderhtml::Vvector(const char* name) {
   return put("<strong>") + render_ml_unsafe(getstdout(), name) + put("</strong>");
 }
-int t_renderhtml::Vmathvector(const char* name) {
-  return put("\\mathbf{") + render_tex_unsafe(getstdout(), name) + put("}");
-}
 int t_renderhtml::Vname(const char* s) { return render_ml_unsafe(getstdout(), s); }
-int t_renderhtml::Vfunction_begin(const char* f) { return printf_out("\\%s\\left(", f); }
-int t_renderhtml::Vsubscript(int i) { return printf_out("_{%d}", i); }
-int t_renderhtml::Vsupscript(int n) { return printf_out("^{%d}", n); }
 int t_renderhtml::Vsupscript(const char* s) { return put("^{") + render_ml_unsafe(getstdout(), s) + put("}"); }
-int t_renderhtml::Vmathtabular_begin(int, const char* spec) { return printf_out("\\begin{array}{%s}\n", spec); }
 int t_renderhtml::Vrender_unsafe(const char* s) { return render_ml_unsafe(getstdout(), s); }
 int t_renderhtml::Vrender_unsafe(const char* s, int n) { return render_ml_unsafe(getstdout(), s, n); }
 
