@@ -41,19 +41,19 @@ void mode_convert(t_cctx* ctx, coef* c, int f1, int f2, int* keep) {
   int k = *keep;
   int out = k;
   switch (int mode = coef_cctx_getMode(ctx)) {
-    case 2:
+    case ZLK_MODE_POLY:
       if (c->flag != BH_POLY) {
         zlk_hooked(s_tosparse, "pleintocreu")(c, k);
         out = 0;
       }
       break;
-    case 3:
-    case 4:
+    case ZLK_MODE_POLP:
+    case ZLK_MODE_POLH:
       if (c->flag != BH_POLP && c->flag != BH_HOMOG && c->flag != BH_HDAL) {
         zlk_hooked(s_todense, "creutoplein")(c, k);
         out = 0;
       }
-      if (mode == 4 && f1 == 0 && f2 == 0) {
+      if (mode == ZLK_MODE_POLH && f1 == 0 && f2 == 0) {
         if (out) *c = copycoef(*c);  // the caller keeps its operand
         zlk_hooked(s_toblocks, "zlk_homog_coef")(c);
         out = 0;

@@ -9,7 +9,7 @@ static inline t_cctx* cur(t_cctx* ctx) { return ctx ? ctx : t_cctx::getLocalCctx
 
 int coef_cctx_getMode(const t_cctx* ctx) {
   ctx = cur(ctx);
-  return ctx ? ctx->getMode() : 2;
+  return ctx ? ctx->getMode() : ZLK_MODE_POLY;
 }
 // Without a context nothing has asked for the scheduler: stay on this thread.
 bool coef_cctx_couldbeparallel(const t_cctx* ctx) {

@@ -9,7 +9,7 @@
 class t_cctx;
 class t_troncwork;
 
-int coef_cctx_getMode(const t_cctx* ctx);  // 2 POLY, 3 POLP, 4 POLH, 5 POLPV, 6 POLYV
+int coef_cctx_getMode(const t_cctx* ctx);  // a t_eMODE index (5 POLPV, 6 POLYV)
 bool coef_cctx_couldbeparallel(const t_cctx* ctx);
 bool coef_cctx_getTronc(const t_cctx* ctx);  // a degree truncation is set
 bool coef_cctx_isTruncatedVariableEps(const t_cctx* ctx);

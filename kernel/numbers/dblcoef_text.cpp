@@ -257,10 +257,8 @@ void fortran_write(FILE* f, double x) { literal_write(f, x, 'D'); }
 void c_write(FILE* f, double x) { literal_write(f, x, 'E'); }
 
 // The tabular display styles put a column separator after every TeX sign.
-static bool tex_tabular(int style) { return style == 2 || style == 4 || style == 5 || style == 7; }
-
 void tex_separator_out(t_cctx* ctx, FILE* f) {
-  if (tex_tabular(ctx->getAffdist())) fputs(" & ", f);
+  if (zlk_affdist_texarray(ctx->getAffdist())) fputs(" & ", f);
 }
 
 void tex_out_sign(t_cctx* ctx, FILE* f, bool negative) {

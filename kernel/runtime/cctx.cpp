@@ -28,7 +28,7 @@ t_cctx::t_cctx()
       m_trmon(nullptr),
       m_modenum(NUMDBL),
       m_modenum_prec(64),
-      m_mode(2),
+      m_mode(ZLK_MODE_POLY),
       m_pOrder(nullptr),
       m_nbvar(0),
       m_order(t_ordre::eordre2),
@@ -206,7 +206,7 @@ void t_cctx::reset() {
   if (t_basicvector<t_cctx_lib*>* v = m_libcctx.get())
     for (uint64_t i = 0; i < v->getsize(); ++i)
       if ((*v)[i]) (*v)[i]->Vreset();
-  m_mode = 2;
+  m_mode = ZLK_MODE_POLY;
   setOrder(t_ordre::eordre2);
   setTronc(nullptr);
   m_trmon = nullptr;

@@ -40,7 +40,14 @@ template <class T>
 class t_genarbre;
 
 enum t_eENDIAN : int32_t { ZLK_LITTLE_ENDIAN = 1, ZLK_BIG_ENDIAN = 2 };
-enum t_eAFFDIST : int32_t { eaffdist0 = 0, eaffdist1 = 1, eaffdist2 = 2 };
+// Display styles ("_affdist", 0 to 8); the ones named are those the code tests.
+enum t_eAFFDIST : int32_t { eaffdist0 = 0, eaffdist1 = 1, eaffdist2 = 2, eaffdist_cosinecolumns = 5 };
+// The styles that lay a TeX display out as an array, one term a row.
+inline bool zlk_affdist_texarray(int style) { return style == 2 || style == 4 || style == 5 || style == 7; }
+
+// Indices of the representation modes ("_mode"): sparse, dense, dense in
+// homogeneous blocks.
+enum t_eMODE : int32_t { ZLK_MODE_POLY = 2, ZLK_MODE_POLP = 3, ZLK_MODE_POLH = 4 };
 
 // Byte order of this machine.
 t_eENDIAN zlk_getendian();

@@ -184,10 +184,10 @@ int t_variable::Vdisplay_resume(t_cctx* cctx, FILE* f) const {
 int t_variable::Vdisplay_resume_tex(t_cctx* cctx, FILE* f) const {
   t_render* r = zlk_cctx_getrender(cctx, f);
   const int layout = (int)cctx->getAffdist();
-  const bool tab = layout == 2 || layout == 4 || layout == 5 || layout == 7;
+  const bool tab = zlk_affdist_texarray(layout);
   r->Vmath_begin();
   if (tab) {
-    if (layout == 5)
+    if (layout == eaffdist_cosinecolumns)
       r->Vmathtabular_begin(4, "lrll");
     else
       r->Vmathtabular_begin(3, "lrl");

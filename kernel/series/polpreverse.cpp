@@ -86,6 +86,6 @@ coef polynome_reverse(t_cctx* ctx, coef const* f, t_variable const* v) {
   coef h = d.flag == BH_POLP ? polplein_reverse(ctx, &d, v) : (zlk_runerror(328, v->getName()), coef_zero());
   annulcoef(&d);
   local.popLocalCctx();
-  if (ctx->getMode() != 3) pleintocreu(&h, 0);
+  if (ctx->getMode() != ZLK_MODE_POLP) pleintocreu(&h, 0);
   return ordoncoef(ctx, h);
 }

@@ -28,7 +28,7 @@
 // Representation mode 3: series are dense recursive polynomials.
 class t_modepolp : public t_mode {
  public:
-  t_modepolp() : t_mode("POLP", 3, BH_POLP) {}
+  t_modepolp() : t_mode("POLP", ZLK_MODE_POLP, BH_POLP) {}
   ~t_modepolp() override {}
 };
 
@@ -223,7 +223,7 @@ coef polp_convertmodenumcopy(coef c) {
 // into the other: both are brought to the form of the context's mode.
 void tomode(t_cctx* ctx, coef* c, int keep, coef& out) {
   out = *c;
-  if (coef_cctx_getMode(ctx) == 3) creutoplein(&out, keep);
+  if (coef_cctx_getMode(ctx) == ZLK_MODE_POLP) creutoplein(&out, keep);
   else pleintocreu(&out, keep);
   if (!keep) coef_setzero(*c);
 }

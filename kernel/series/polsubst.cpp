@@ -53,7 +53,7 @@ coef monomial(t_variable* v, int k) {
   coef m = coef_zero();
   m.flag = BH_POLY;
   coef2poly(m) = init_set1<polynome>(v, k);
-  if (t_cctx::getLocalCctx()->getMode() == 3) creutoplein(&m, 0);
+  if (t_cctx::getLocalCctx()->getMode() == ZLK_MODE_POLP) creutoplein(&m, 0);
   return m;
 }
 

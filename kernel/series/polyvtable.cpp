@@ -25,7 +25,7 @@
 // Representation mode 2: series are sparse recursive polynomials.
 class t_modepoly : public t_mode {
  public:
-  t_modepoly() : t_mode("POLY", 2, BH_POLY) {}
+  t_modepoly() : t_mode("POLY", ZLK_MODE_POLY, BH_POLY) {}
   ~t_modepoly() override {}
   // Leaf coefficient kind of the mode, whatever the numeric mode.
   virtual int VgetCoefFlag(const t_cctx*) const { return BH_POLY; }

@@ -191,7 +191,7 @@ t_idcommon* t_serie::Vgetvalue(t_cctx* cctx, absrun_enum& tag) {
 int t_serie::display_resume(t_cctx* cctx, FILE* f, const char* name) const {
   t_render* r = zlk_cctx_getrender(cctx, f);
   const int d = cctx ? (int)cctx->getAffdist() : 0;
-  const bool tabular = d == 2 || d == 4 || d == 5 || d == 7;
+  const bool tabular = zlk_affdist_texarray(d);
   const bool zero = zlk_iszero(m_coef);
   r->Vmath_begin();
   if (name) {
@@ -212,7 +212,7 @@ int t_serie::display_resume(t_cctx* cctx, FILE* f, const char* name) const {
     r->Vinteger(0);
   } else if (tabular) {
     if (name) r->Vmath_begin();
-    if (d == 5)
+    if (d == eaffdist_cosinecolumns)
       r->Vmathtabular_begin(4, "lrll");
     else
       r->Vmathtabular_begin(3, "lrl");
