@@ -191,34 +191,12 @@ bool coef_creenum_available(t_eModeNum m) {
   }
 }
 
-coef coef_creenum_init(int a) {
-  t_eModeNum m = curmode();
-  switch (m) {
-    case NUMDBL: return rawdbl(a);
-    case NUMRAT: {
-      if (!built(NUMRAT, BH_RAT)) return coef_zero();
-      coef c = coef_zero();
-      coef2type<rationnel>(c) = rationnel{a, 1};
-      c.flag = BH_RAT;
-      return c;
-    }
-    case NUMQUAD:
-      if (!built(NUMQUAD, BH_QUAD)) return coef_zero();
-      return quad(a);
-    case NUMDBLINT:
-      if (!built(NUMDBLINT, BH_INTDBL)) return coef_zero();
-      return interval(BH_INTDBL, {(double)a, (double)a});
-    case NUMQUADINT:
-      if (!built(NUMQUADINT, BH_INTQUAD)) return coef_zero();
-      return interval(BH_INTQUAD, enclosure(a));
-    default: return modekind(m).int2coef(a);
-  }
-}
+namespace {
 
-coef coef_creenum_init0(int a) { return a == 0 ? coef_zero() : coef_creenum_init(a); }
-
-coef coef_creenumlong_init(t_cctx* ctx, long long a) {
-  t_eModeNum m = t_cctx::modenumof(ctx);
+// The integer a in the numeric mode m. The kinds built here are written out;
+// any other mode asks its kind through `other` (its int or its long entry).
+template <class OTHER>
+coef modenum_integer(t_eModeNum m, int64_t a, OTHER other) {
   switch (m) {
     case NUMDBL: return rawdbl((double)a);
     case NUMRAT: {
@@ -237,8 +215,20 @@ coef coef_creenumlong_init(t_cctx* ctx, long long a) {
     case NUMQUADINT:
       if (!built(NUMQUADINT, BH_INTQUAD)) return coef_zero();
       return interval(BH_INTQUAD, enclosure(a));
-    default: return modekind(m).ll2coef(a);
+    default: return other(modekind(m));
   }
+}
+
+}  // namespace
+
+coef coef_creenum_init(int a) {
+  return modenum_integer(curmode(), a, [a](const auto& k) { return k.int2coef(a); });
+}
+
+coef coef_creenum_init0(int a) { return a == 0 ? coef_zero() : coef_creenum_init(a); }
+
+coef coef_creenumlong_init(t_cctx* ctx, long long a) {
+  return modenum_integer(t_cctx::modenumof(ctx), a, [a](const auto& k) { return k.ll2coef(a); });
 }
 
 coef coef_creenumlong_init0(t_cctx* ctx, long long a) {
@@ -421,8 +411,8 @@ namespace {
 // mode: the dense form for the dense and block modes, else the sparse one.
 int representationkind(t_cctx* ctx) {
   switch (coef_cctx_getMode(ctx)) {
-    case 3:
-    case 4: return BH_POLP;
+    case ZLK_MODE_POLP:
+    case ZLK_MODE_POLH: return BH_POLP;
     default: return BH_POLY;
   }
 }

@@ -57,11 +57,17 @@ TEST(Literals, IntegersPerMode) {
     g.set(m);
     EXPECT_EQ(coef_creenum_init0(0).flag, BH_ZERO) << m;
     EXPECT_EQ(coef_creenumlong_init0(t_cctx::getLocalCctx(), 0).flag, BH_ZERO) << m;
+    // the int and the long entries agree
     coef c = coef_creenum_init(-7);
-    EXPECT_EQ(c.flag, m == NUMDBL ? BH_DBL : m == NUMRAT ? BH_RAT : m == NUMQUAD ? BH_QUAD
-                      : m == NUMDBLINT ? BH_INTDBL : BH_INTQUAD);
+    coef l = coef_creenumlong_init(t_cctx::getLocalCctx(), -7);
+    const int want = m == NUMDBL ? BH_DBL : m == NUMRAT ? BH_RAT : m == NUMQUAD ? BH_QUAD
+                     : m == NUMDBLINT ? BH_INTDBL : BH_INTQUAD;
+    EXPECT_EQ(c.flag, want);
+    EXPECT_EQ(l.flag, want);
     EXPECT_EQ(coef2dbl(c), -7.0);
+    EXPECT_EQ(coef2dbl(l), -7.0);
     release(c);
+    release(l);
   }
   g.set(NUMDBL);
   coef z = coef_creenum_init(0);
