@@ -154,23 +154,17 @@ std::vector<t_site> sites(const std::string& source) {
   return found;
 }
 
-// Raw allocations that check their result by hand, by file, until they go
-// through zlk_malloc and its siblings. The list only shrinks: a file with more
-// sites fails, and so does one with fewer than its entry says.
+// Raw allocations that check their result by hand, by file. What is left
+// allocates a size a script or a file chose: its failure is a numbered run-time
+// error and the session lives on, where zlk_malloc would end it. The list only
+// shrinks: a file with more sites fails, and so does one with fewer than its
+// entry says.
 const std::map<std::string, int> kRawAllocations = {
-    {"language/frontend/treeabs.cpp", 4},
-    {"language/interp/arbreid.cpp", 2},
-    {"language/interp/idclass.cpp", 1},
     {"numbers/quadcoef.cpp", 1},
     {"numbers/serfunc.cpp", 1},
     {"output/serfile_bin.cpp", 1},
-    {"runtime/affect.cpp", 1},
     {"runtime/chaine.cpp", 1},
-    {"runtime/listvar.cpp", 1},
-    {"runtime/variable.cpp", 1},
-    {"series/descript.cpp", 2},
     {"series/serie_files.cpp", 4},
-    {"series/troncature.cpp", 2},
 };
 
 }  // namespace

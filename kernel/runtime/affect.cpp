@@ -11,6 +11,7 @@
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_hook.h"
+#include "runtime/zlk_os.h"
 
 namespace {
 // Registered by the numerical layer at start-up.
@@ -29,11 +30,7 @@ t_canaffect_node* s_plist_function_canaffect = nullptr;
 }  // namespace
 
 bool add_functions_registered_canaffect(t_function_canaffect f) {
-  auto* n = static_cast<t_canaffect_node*>(malloc(sizeof(t_canaffect_node)));
-  if (!n) {
-    zlk_runerror(375, (long long)sizeof(t_canaffect_node));
-    return false;
-  }
+  auto* n = static_cast<t_canaffect_node*>(zlk_malloc(sizeof(t_canaffect_node)));
   n->f = f;
   n->next = s_plist_function_canaffect;
   s_plist_function_canaffect = n;

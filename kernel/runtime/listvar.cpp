@@ -121,11 +121,7 @@ int verif_listvarval_doublon(const list_varval* l, int conjcheck) {
 // ---- list_varcoef ----
 
 list_varcoef* cree_varcoef(t_variable* v, coef c) {
-  auto* n = static_cast<list_varcoef*>(malloc(sizeof(list_varcoef)));
-  if (!n) {
-    zlk_runerror(375, (long long)sizeof(list_varcoef));
-    return nullptr;
-  }
+  auto* n = static_cast<list_varcoef*>(zlk_malloc(sizeof(list_varcoef)));
   n->variable = v;
   n->value = c;
   n->next = nullptr;

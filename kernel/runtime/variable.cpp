@@ -166,7 +166,7 @@ t_idcommon* t_variable::Vderiv(t_cctx* cctx, t_variable* v, int) {
 int t_variable::Vinspect(const char** name, const char** typname, char** details) const {
   *name = getName();
   *typname = Vgettypename();
-  *details = static_cast<char*>(calloc(1, 1));
+  *details = zlk_strdup("");
   return 1;
 }
 

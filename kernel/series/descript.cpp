@@ -8,6 +8,7 @@
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_state.h"
+#include "runtime/zlk_os.h"
 
 t_descript::t_descript()
     : m_listvar(nullptr), m_listvarhomog(nullptr), m_modenum(NUMDBL), m_nbterm(0), m_mode(2), m_ordered(1),
@@ -181,12 +182,7 @@ void t_descript::stat(char*& text, const char* name) const {
   const char* n = name ? name : "";
   size_t size = strlen(n) + 10;
   for (const list_variable* l = m_listvar; l; l = l->next) size += strlen(l->variable->getName()) + 3;
-  text = static_cast<char*>(malloc(size));
-  if (!text) {
-    zlk_runerror(375, (long long)size);
-    text = static_cast<char*>(calloc(1, 1));
-    return;
-  }
+  text = static_cast<char*>(zlk_malloc(size));
   char* p = text;
   p += sprintf(p, "%s (", n);
   for (const list_variable* l = m_listvar; l; l = l->next) p += sprintf(p, l->next ? "%s, " : "%s", l->variable->getName());

@@ -118,13 +118,7 @@ char* display_resume(const troncature* t) {
     for (const list_variable* l = g->variables; l; l = l->next) size += strlen(varname(l->variable)) + 3;
   }
   std::string s = groups_text(t);
-  char* r = static_cast<char*>(malloc(std::max(size, s.size() + 1)));
-  if (!r) {
-    zlk_runerror(375, (long long)size);
-    r = static_cast<char*>(malloc(1));
-    if (r) *r = 0;
-    return r;
-  }
+  char* r = static_cast<char*>(zlk_malloc(std::max(size, s.size() + 1)));
   memcpy(r, s.c_str(), s.size() + 1);
   return r;
 }

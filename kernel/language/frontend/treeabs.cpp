@@ -6,6 +6,7 @@
 #include <cstring>
 #include "language/frontend/tree_object.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
 
 bool treeabs_iskind(int32_t kind) {
   if (kind == et_lpara_int) return true;
@@ -16,11 +17,9 @@ bool treeabs_iskind(int32_t kind) {
 // ---------------------------------------------------------------- items
 
 paraabs* para_new() {
-  paraabs* p = static_cast<paraabs*>(malloc(sizeof(paraabs)));
-  if (p) {
-    p->tag = ep_empty;
-    p->u.raw = 0;
-  }
+  paraabs* p = static_cast<paraabs*>(zlk_malloc(sizeof(paraabs)));
+  p->tag = ep_empty;
+  p->u.raw = 0;
   return p;
 }
 
@@ -89,11 +88,9 @@ void para_replacestmt(paraabs* item, t_tree_stmt* stmt) {
 // ---------------------------------------------------------------- lists
 
 lparaabs* lpara_new() {
-  lparaabs* l = static_cast<lparaabs*>(malloc(sizeof(lparaabs)));
-  if (l) {
-    l->item = nullptr;
-    l->next = nullptr;
-  }
+  lparaabs* l = static_cast<lparaabs*>(zlk_malloc(sizeof(lparaabs)));
+  l->item = nullptr;
+  l->next = nullptr;
   return l;
 }
 
@@ -314,8 +311,7 @@ void lparan_dup(lparaabs* dest, const lparaabs* source, int count) {
 // ---------------------------------------------------------------- nodes
 
 treeabs* tree_newplist(t_tree_loc loc, etreeabs kind, lparaabs* list) {
-  treeabs* t = static_cast<treeabs*>(malloc(sizeof(treeabs)));
-  if (!t) return nullptr;
+  treeabs* t = static_cast<treeabs*>(zlk_malloc(sizeof(treeabs)));
   t->size = TREE_LISTSIZE;
   t->children = list;
   t->loc = loc;
@@ -383,8 +379,7 @@ treeabs* tree_new(t_tree_loc loc, int32_t kind, ...) {
 static treeabs* treen_alloc(t_tree_loc loc, etreeabs kind, int count) {
   if (count < 1) count = 1;
   uint64_t size = treen_size(count);
-  treeabs* t = static_cast<treeabs*>(malloc(size));
-  if (!t) return nullptr;
+  treeabs* t = static_cast<treeabs*>(zlk_malloc(size));
   t->size = size;
   t->kind = kind;
   t->flags = TREE_BLOCK;

@@ -47,11 +47,7 @@ t_cellfn<t_function_candelete_arbre>* s_plist_function_candelete_arbre = nullptr
 
 template <class F>
 int add_cell(t_cellfn<F>*& head, F f) {
-  auto* c = static_cast<t_cellfn<F>*>(malloc(sizeof(t_cellfn<F>)));
-  if (!c) {
-    zlk_runerror(375, (long long)sizeof(t_cellfn<F>));
-    return 0;
-  }
+  auto* c = static_cast<t_cellfn<F>*>(zlk_malloc(sizeof(t_cellfn<F>)));
   c->f = f;
   c->next = head;
   head = c;
@@ -292,8 +288,7 @@ void supprime_list_celpar(t_cctx* cctx, cellule_parametre*& names, t_arbreid** r
 }
 
 list_arbre_id* list_arbre_id_add(t_arbreid* node, list_arbre_id* list) {
-  auto* c = static_cast<list_arbre_id*>(malloc(sizeof(list_arbre_id)));
-  if (!c) return list;
+  auto* c = static_cast<list_arbre_id*>(zlk_malloc(sizeof(list_arbre_id)));
   c->node = node;
   c->next = nullptr;
   if (!list) return c;

@@ -237,15 +237,7 @@ int t_idclass::Vinspect(const char** name, const char** typname, char** details)
   *name = getName();
   *typname = Vgettypename();
   const char* word = zlk_getmsginfo(173);
-  const size_t n = strlen(word) + 1 + strlen(Vgettypename()) + 1;
-  char* t = static_cast<char*>(malloc(n));
-  if (t) {
-    snprintf(t, n, "%s %s", word, Vgettypename());
-  } else {
-    zlk_runerror(375, (long long)n);
-    t = zlk_strdup("");
-  }
-  *details = t;
+  *details = zlk_asprintf("%s %s", word, Vgettypename());
   return 1;
 }
 
