@@ -71,31 +71,36 @@ TEST(Scanner, TokenStreams) {
     const char* text;
     std::vector<t_token> tokens;
   } cases[] = {
-      {"a . b", {{262, "a"}, {609, ""}, {262, "b"}}},
-      {"a. b", {{260, "a."}, {262, "b"}}},
-      {"a.b", {{260, "a.b"}}},
-      {"x'", {{262, "x'"}}},
-      {"2.5D3", {{261, "2.5E3"}}},
-      {"1d5", {{261, "1E5"}}},
-      {"1e5", {{261, "1e5"}}},
-      {"1.", {{261, "1."}}},
-      {".5", {{261, ".5"}}},
-      {"1...3", {{261, "1."}, {46, ""}, {261, ".3"}}},
-      {"1e", {{259, "1"}, {262, "e"}}},
-      {"1e+x", {{259, "1"}, {262, "e"}, {'+', ""}, {262, "x"}}},
-      {"12 a", {{259, "12"}, {262, "a"}}},
-      {"a**b^c", {{262, "a"}, {610, ""}, {262, "b"}, {610, ""}, {262, "c"}}},
-      {"a&*b & c && d", {{262, "a"}, {607, ""}, {262, "b"}, {608, ""}, {262, "c"}, {602, ""}, {262, "d"}}},
-      {"== != < <= > >= || @ ...", {{595, ""}, {596, ""}, {597, ""}, {598, ""}, {599, ""}, {600, ""},
-                                    {601, ""}, {603, ""}, {606, ""}}},
+      {"a . b", {{TK_SYMBOLE, "a"}, {TK_MATRIXMUL, ""}, {TK_SYMBOLE, "b"}}},
+      {"a. b", {{TK_NOMFICHIER, "a."}, {TK_SYMBOLE, "b"}}},
+      {"a.b", {{TK_NOMFICHIER, "a.b"}}},
+      {"x'", {{TK_SYMBOLE, "x'"}}},
+      {"2.5D3", {{TK_FLOTTANT, "2.5E3"}}},
+      {"1d5", {{TK_FLOTTANT, "1E5"}}},
+      {"1e5", {{TK_FLOTTANT, "1e5"}}},
+      {"1.", {{TK_FLOTTANT, "1."}}},
+      {".5", {{TK_FLOTTANT, ".5"}}},
+      {"1...3", {{TK_FLOTTANT, "1."}, {'.', ""}, {TK_FLOTTANT, ".3"}}},
+      {"1e", {{TK_ENTIER, "1"}, {TK_SYMBOLE, "e"}}},
+      {"1e+x", {{TK_ENTIER, "1"}, {TK_SYMBOLE, "e"}, {'+', ""}, {TK_SYMBOLE, "x"}}},
+      {"12 a", {{TK_ENTIER, "12"}, {TK_SYMBOLE, "a"}}},
+      {"a**b^c", {{TK_SYMBOLE, "a"}, {TK_POW, ""}, {TK_SYMBOLE, "b"}, {TK_POW, ""}, {TK_SYMBOLE, "c"}}},
+      {"a&*b & c && d",
+       {{TK_SYMBOLE, "a"}, {TK_DOTMUL, ""}, {TK_SYMBOLE, "b"}, {TK_EXTMUL, ""}, {TK_SYMBOLE, "c"}, {TK_CONDAND, ""},
+        {TK_SYMBOLE, "d"}}},
+      {"== != < <= > >= || @ ...",
+       {{TK_CONDEQ, ""}, {TK_CONDNE, ""}, {TK_CONDLT, ""}, {TK_CONDLE, ""}, {TK_CONDGT, ""}, {TK_CONDGE, ""},
+        {TK_CONDOR, ""}, {TK_AT, ""}, {TK_ELLIPSIS, ""}}},
       {"\r", {{13, ""}}},
-      {"\"ab\"\"c\"", {{278, "ab\"c"}}},
-      {"\"a\nb\"", {{278, "a\nb"}}},
-      {"\"open", {{'"', ""}, {262, "open"}}},
-      {"I i MACRO macro exit quit", {{258, ""}, {258, ""}, {440, ""}, {440, ""}, {502, ""}, {502, ""}}},
-      {"_affc _affhomog NUMQUADINT xyz_to_ell", {{284, ""}, {287, ""}, {479, ""}, {594, ""}}},
-      {"a /* x /* y */ z */ b", {{262, "a"}, {262, "b"}}},
-      {"a // rest\nb", {{262, "a"}, {262, "b"}}},
+      {"\"ab\"\"c\"", {{TK_CHAINE, "ab\"c"}}},
+      {"\"a\nb\"", {{TK_CHAINE, "a\nb"}}},
+      {"\"open", {{'"', ""}, {TK_SYMBOLE, "open"}}},
+      {"I i MACRO macro exit quit",
+       {{TK_K_i, ""}, {TK_K_i, ""}, {TK_K_macro, ""}, {TK_K_macro, ""}, {TK_K_quit, ""}, {TK_K_quit, ""}}},
+      {"_affc _affhomog NUMQUADINT xyz_to_ell",
+       {{TK_K__affc, ""}, {TK_K__affhomog, ""}, {TK_K_NUMQUADINT, ""}, {TK_K_xyz_to_ell, ""}}},
+      {"a /* x /* y */ z */ b", {{TK_SYMBOLE, "a"}, {TK_SYMBOLE, "b"}}},
+      {"a // rest\nb", {{TK_SYMBOLE, "a"}, {TK_SYMBOLE, "b"}}},
       {"\xff", {{255, ""}}},
   };
   for (auto& c : cases) {
@@ -107,7 +112,7 @@ TEST(Scanner, TokenStreams) {
 TEST(Scanner, NumberBacksUpExactly) {
   // the reader's position is just after the token: the rest is what the next pass reads
   t_scan s("1e+;");
-  EXPECT_EQ(s.tokens, (std::vector<t_token>{{259, "1"}, {262, "e"}, {'+', ""}, {';', ""}}));
+  EXPECT_EQ(s.tokens, (std::vector<t_token>{{TK_ENTIER, "1"}, {TK_SYMBOLE, "e"}, {'+', ""}, {';', ""}}));
 }
 
 TEST(Scanner, NestedBlockCommentIsOneNode) {
@@ -124,7 +129,7 @@ TEST(Scanner, NestedBlockCommentIsOneNode) {
 
 TEST(Scanner, UnterminatedCommentEndsTheInput) {
   t_scan s("a /* b");
-  EXPECT_EQ(s.tokens, (std::vector<t_token>{{262, "a"}}));
+  EXPECT_EQ(s.tokens, (std::vector<t_token>{{TK_SYMBOLE, "a"}}));
   EXPECT_TRUE(treeisyylex_in_commentairestate(&s.parse));
 }
 
@@ -158,13 +163,13 @@ TEST(Scanner, GnuplotBlock) {
     const char* text;
     std::vector<t_token> tokens;
   } cases[] = {
-      {"set x\n  end $", {{263, "set x"}, {263, "\n"}, {265, ""}, {'$', ""}}},
-      {"gnuplot_end;", {{265, ""}, {';', ""}}},
-      {"end\n", {{263, "end"}, {263, "\n"}}},
-      {"x=end;\n", {{263, "x=end;"}, {263, "\n"}}},
-      {"  %a = 1;\n", {{264, "  %a = 1;"}, {263, "\n"}}},
-      {"%a \\\nb\n", {{264, "%a \\\nb"}, {263, "\n"}}},
-      {" %a\n", {{264, " %a"}, {263, "\n"}}},
+      {"set x\n  end $", {{TK_GNUPLOT_CMD, "set x"}, {TK_GNUPLOT_CMD, "\n"}, {TK_GNUPLOT_END, ""}, {'$', ""}}},
+      {"gnuplot_end;", {{TK_GNUPLOT_END, ""}, {';', ""}}},
+      {"end\n", {{TK_GNUPLOT_CMD, "end"}, {TK_GNUPLOT_CMD, "\n"}}},
+      {"x=end;\n", {{TK_GNUPLOT_CMD, "x=end;"}, {TK_GNUPLOT_CMD, "\n"}}},
+      {"  %a = 1;\n", {{TK_GNUPLOT_ZELKCMD, "  %a = 1;"}, {TK_GNUPLOT_CMD, "\n"}}},
+      {"%a \\\nb\n", {{TK_GNUPLOT_ZELKCMD, "%a \\\nb"}, {TK_GNUPLOT_CMD, "\n"}}},
+      {" %a\n", {{TK_GNUPLOT_ZELKCMD, " %a"}, {TK_GNUPLOT_CMD, "\n"}}},
   };
   for (auto& c : cases) {
     t_scan s(c.text, LEX_GNUPLOT);
@@ -179,11 +184,11 @@ TEST(Scanner, MapleBlock) {
     const char* text;
     std::vector<t_token> tokens;
   } cases[] = {
-      {"x := 1;\n end ;\n", {{269, "x := 1;\n"}, {272, ""}, {';', ""}}},
-      {"a\\\n\nb\\\nc\nd\n", {{271, "a\\\n\nb\\\nc\n"}, {269, "d\n"}}},
-      {"%a\n", {{264, "%a"}, {269, "\n"}}},
-      {" %a\n", {{269, " %a\n"}}},
-      {"\n", {{269, "\n"}}},
+      {"x := 1;\n end ;\n", {{TK_MAPLE_CMD, "x := 1;\n"}, {TK_MAPLE_END, ""}, {';', ""}}},
+      {"a\\\n\nb\\\nc\nd\n", {{TK_MAPLE_MULTICMD, "a\\\n\nb\\\nc\n"}, {TK_MAPLE_CMD, "d\n"}}},
+      {"%a\n", {{TK_GNUPLOT_ZELKCMD, "%a"}, {TK_MAPLE_CMD, "\n"}}},
+      {" %a\n", {{TK_MAPLE_CMD, " %a\n"}}},
+      {"\n", {{TK_MAPLE_CMD, "\n"}}},
   };
   for (auto& c : cases) {
     t_scan s(c.text, LEX_MAPLE);
@@ -194,7 +199,7 @@ TEST(Scanner, MapleBlock) {
   t_scan s("x := 1;\nend;", LEX_MAPLE);
   fflush(stdout);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "end;");
-  EXPECT_EQ(s.tokens, (std::vector<t_token>{{269, "x := 1;\n"}}));
+  EXPECT_EQ(s.tokens, (std::vector<t_token>{{TK_MAPLE_CMD, "x := 1;\n"}}));
 }
 
 TEST(Keywords, TableAndSearch) {
@@ -203,11 +208,11 @@ TEST(Keywords, TableAndSearch) {
     EXPECT_LT(strcmp(tab_mots_cles[i - 1].mot, tab_mots_cles[i].mot), 0) << tab_mots_cles[i].mot;
   for (int i = 0; i < ZLK_NB_MOTS_CLES; ++i) EXPECT_EQ(rec_id(tab_mots_cles[i].mot), tab_mots_cles[i].code);
   // "MACRO" and "macro" share the code: the first row is found
-  ASSERT_GE(zlk_findkeyword(440), 0);
-  EXPECT_STREQ(tab_mots_cles[zlk_findkeyword(440)].mot, "MACRO");
+  ASSERT_GE(zlk_findkeyword(TK_K_macro), 0);
+  EXPECT_STREQ(tab_mots_cles[zlk_findkeyword(TK_K_macro)].mot, "MACRO");
   EXPECT_EQ(zlk_findkeyword(604), -1);
   EXPECT_EQ(zlk_get_keywords(), tab_mots_cles);
-  EXPECT_EQ(rec_id("Abs"), 262);  // case matters
+  EXPECT_EQ(rec_id("Abs"), TK_SYMBOLE);  // case matters
   zlk_register_declaretype(100, "t_lexvec", true, true, false, false, true);
-  EXPECT_EQ(rec_id("t_lexvec"), 279);
+  EXPECT_EQ(rec_id("t_lexvec"), TK_NOMTYPE);
 }
