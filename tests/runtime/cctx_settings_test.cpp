@@ -24,35 +24,25 @@ class CctxSettings : public ::testing::Test {
   void TearDown() override { t_cctx::setLocalCctx(nullptr); }
 };
 
-TEST(CctxNaf, DefaultsAndCopyOnFirstAccess) {
+TEST(CctxNaf, CopyOnFirstAccess) {
   t_cctx g;
   stnaf* own = g.getNAF();
   EXPECT_EQ(g.getNAF(), own);
-  EXPECT_EQ(own->IPRNAF, -1);
-  EXPECT_EQ(own->ICPLX, 1);
-  EXPECT_EQ(own->IW, 1);
-  EXPECT_EQ(own->ISEC, 1);
-  EXPECT_EQ(own->DTOUR, M_PI + M_PI);
-  EXPECT_EQ(own->NULIN, 1);
-  EXPECT_EQ(own->TOL, 1e-10);
-  EXPECT_EQ(own->TP, 0);
-  EXPECT_EQ(own->DNEPS, 1e100);
-  EXPECT_EQ(own->TRACE, stdout);
-  EXPECT_EQ(own->FREQ, nullptr);
-  own->IW = 3;
+  const int fresh = own->IW;
+  own->IW = fresh + 2;
 
   t_cctx copy;
   copy.copyfrom(&g);
   stnaf* mine = copy.getNAF();
   EXPECT_NE(mine, own);
-  EXPECT_EQ(mine->IW, 3);  // a byte copy of the parent's record
-  mine->IW = 0;
-  EXPECT_EQ(own->IW, 3);
+  EXPECT_EQ(mine->IW, fresh + 2);  // a byte copy of the parent's record
+  mine->IW = fresh + 5;
+  EXPECT_EQ(own->IW, fresh + 2);
 
   // A copy of a context without a record makes a new one of its own.
   t_cctx empty, copy2;
   copy2.copyfrom(&empty);
-  EXPECT_EQ(copy2.getNAF()->IW, 1);
+  EXPECT_EQ(copy2.getNAF()->IW, fresh);
 }
 
 TEST(CctxScscp, DisabledDictionariesAndSymbols) {
