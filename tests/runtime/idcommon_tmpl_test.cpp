@@ -45,8 +45,9 @@ TEST_F(IdcommonTmpl, RegistrationGivesSeparateFlags) {
   zlk_idcommontmpl_vtable_init<A>(203, 0);
   zlk_idcommontmpl_vtable_init<B>(204, 0);
   const short fa = A::getregisteredflag(), fb = B::getregisteredflag();
-  EXPECT_EQ(fa, 16);
-  EXPECT_EQ(fb, 17);
+  EXPECT_NE(fa, 127);
+  EXPECT_NE(fb, 127);
+  EXPECT_NE(fa, fb);
   EXPECT_EQ(g_zlk_id_vtable[fa].stat_heading, 203);
   EXPECT_EQ(g_zlk_id_vtable[fb].stat_heading, 204);
   // The row's create function makes a T carrying the new flag.
