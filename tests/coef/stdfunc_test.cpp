@@ -121,8 +121,8 @@ TEST(CoefStdfunc, DoubleWritersAndReader) {
 }
 
 namespace {
-// In the child: every number kind whose initialiser has landed carries what the
-// registration gives it; the exit code names the failed check.
+// In the child: every number kind carries what its registration gives it; the
+// exit code names the failed check.
 void check_registered_kinds(const char* home) {
   setenv("HOME", home, 1);
   if (!zelk_init(1, 0)) exit(2);
@@ -132,10 +132,8 @@ void check_registered_kinds(const char* home) {
   const int kinds[] = {2, 3, 7, 8, 9, 10, 11, 12, 13, 14, 18, 19, 20, 21, 22, 23};
   const std::set<int> reals = {2, 7, 9, 11, 13, 18, 20, 22};
   const std::set<std::pair<int, int>> mixed = {{7, 2}, {18, 22}, {18, 2}, {22, 2}, {2, 7}, {22, 18}, {2, 18}, {2, 22}};
-  int registered = 0;
   for (int k : kinds) {
-    if (v[k].power_ui == dflt.power_ui) continue;  // this kind has not landed yet
-    ++registered;
+    if (v[k].power_ui == dflt.power_ui) exit(140 + k);  // lost its registration
     const t_coef_vtable& r = v[k];
     for (auto f : {r.cos, r.sin, r.tan, r.acos, r.asin, r.atan, r.cosh, r.sinh, r.tanh, r.acosh, r.asinh, r.atanh, r.exp,
                    r.log, r.log10})
@@ -145,13 +143,12 @@ void check_registered_kinds(const char* home) {
     if ((r.atan2[k] != dflt.atan2[k]) != real) exit(60 + k);
     if ((r.cmplt[k] == dflt.cmplt[k]) || (r.cmplt[0] == dflt.cmplt[0])) exit(80 + k);
     for (int other : kinds) {
-      if (other == k || !reals.count(other) || v[other].power_ui == dflt.power_ui) continue;
+      if (other == k || !reals.count(other)) continue;
       // between two different real kinds, order only for the registered pairs
       const bool cell = v[k].cmplt[other] != dflt.cmplt[other];
       if (real && cell != (mixed.count({k, other}) != 0)) exit(100 + k);
     }
   }
-  if (!registered) exit(3);
   if (v[2].erf != dflt.erf || v[2].sqrt != dflt.sqrt || v[2].nint != dflt.nint) exit(4);
   exit(0);
 }
