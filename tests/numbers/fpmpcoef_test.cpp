@@ -359,9 +359,8 @@ TEST_F(Fpmp, ComplexVectorElementWriter) {
   t_zfpmpcell z = zfpmp_cree();
   mpc_set_si_si(*z, 0, -2, MPC_RNDNN);
   const std::string s = machine_written([&](FILE* f) { zfpmp_aff_coef(f, *z); });
-  EXPECT_EQ(s.substr(0, 2), "(0");
-  EXPECT_NE(s.find(" -I*2."), std::string::npos) << s;
-  EXPECT_EQ(s.back(), ')');
+  // the whole text: a zero real part as 0, the imaginary part's sign and magnitude
+  EXPECT_EQ(s, "(0 -I*2." + std::string(64, '0') + "e0)");
   clear(z);
 }
 
