@@ -74,7 +74,8 @@ void tree_display_int(t_cctx* cctx, int i, treeabs* node) {
     case kr_entier: fprintf(g_stdout, "\t %d\n", value->i); break;
     case kr_coef:
     case kr_nd_coef: print_coef_line(cctx, tag, value); break;
-    case kr_id_elt_tab: {
+    case kr_id_elt_tab:
+    case kr_id_elt_tab_val_nd: {  // a name read through an operator that leaves it as it is
       t_id_elt* ref = value->elt;
       t_idcommon* id = zlk_ids2idc(ref->getSyntax());
       if (!id) break;
