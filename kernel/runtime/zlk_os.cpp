@@ -125,7 +125,12 @@ const char* zlk_getosname() {
   return name.c_str();
 }
 
+static unsigned long long s_memorylimit = 0;
+
+void zlk_setmemorylimit(unsigned long long bytes) { s_memorylimit = bytes; }
+
 bool zlk_fitsinmemory(unsigned long long n) {
+  if (s_memorylimit != 0 && n >= s_memorylimit) return false;
   const long pages = sysconf(_SC_PHYS_PAGES), pagesize = sysconf(_SC_PAGESIZE);
   if (pages <= 0 || pagesize <= 0) return true;
   return n / (unsigned long long)pagesize < (unsigned long long)pages;

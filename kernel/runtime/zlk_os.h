@@ -55,6 +55,9 @@ const char* zlk_getosname();
 // size is unknown): a size that a script or a file chose is checked with it
 // before anything is built.
 bool zlk_fitsinmemory(unsigned long long n);
+// Holds zlk_fitsinmemory below the machine's memory (0: the machine's), for a
+// process that runs under a tighter budget than the machine's, such as a fuzzer.
+void zlk_setmemorylimit(unsigned long long bytes);
 // Current and peak resident size of the process in bytes; both 0 when unknown.
 void zlk_getmemused(unsigned long long& current, unsigned long long& peak);
 void zlk_millisleep(int milliseconds);

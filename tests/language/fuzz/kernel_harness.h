@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
 #include "runtime/zlk_path.h"
 #include "startup/zlk_startup.h"
 #include "runtime/zlk_state.h"
@@ -33,6 +34,8 @@ inline std::string start_kernel(const char* tool) {
   zlk_findzelkdir(nullptr);
   FILE* sink = fopen("/dev/null", "w");
   zelk_init(1, 0);
+  // Sizes the kernel checks are held to the fuzzer's own memory budget.
+  zlk_setmemorylimit(256ull << 20);
   zlk_setstdout(sink);
   zlk_setstdwarn(sink);
   zlk_setstderr(sink);
