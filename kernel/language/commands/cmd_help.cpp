@@ -65,9 +65,9 @@ int help_html(const char* topic) {
 // The HTML pages are the help of this platform, also when no kind was chosen;
 // the compiled help file only when asked for by name.
 int help_open(const char* topic) {
-  if (s_helper.kind.empty() || s_helper.kind == "html") return help_html(topic);
-  if (s_helper.kind != "chm") zlk_iceerror(1093, "help", s_helper.kind.c_str());
-  return help_chm(topic);
+  // A front end that names a kind of its own still gets the pages this platform has.
+  if (s_helper.kind == "chm") return help_chm(topic);
+  return help_html(topic);
 }
 
 void help_int(int32_t token) { help(token); }
