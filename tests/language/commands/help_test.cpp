@@ -39,33 +39,37 @@ TEST(Help, ViewerTargets) {
   set_language("fr", 1);
 }
 
+// A path that does not exist, and an argument that a shell would read as a
+// command creating it.
+std::string shell_bait(std::string* path) {
+  char buf[] = "/tmp/zelk_help_XXXXXX";
+  const int fd = mkstemp(buf);
+  if (fd >= 0) { close(fd); unlink(buf); }
+  *path = buf;
+  return "x; touch " + *path;
+}
+
 // The argument reaches the program as it is: no shell reads it.
 TEST(Help, ViewerStartsWithoutAShell) {
-  char path[] = "/tmp/zelk_help_XXXXXX";
-  const int fd = mkstemp(path);
-  ASSERT_GE(fd, 0);
-  close(fd);
-  unlink(path);
-  const std::string arg = std::string("x; touch ") + path;
+  std::string path;
+  const std::string arg = shell_bait(&path);
+  ASSERT_FALSE(path.empty());
   EXPECT_EQ(zlk_startdetached("true", arg.c_str()), 0);
   EXPECT_NE(zlk_startdetached("zelk-no-such-viewer", "x"), 0);
   usleep(300000);
-  EXPECT_NE(access(path, F_OK), 0);
+  EXPECT_NE(access(path.c_str(), F_OK), 0);
 }
 
 // The viewer is waited for: its exit status is known, an argument is one word
 // that no shell reads, and a program that is not there is an error number.
 TEST(Help, ViewerRunsWithoutAShellAndGivesItsStatus) {
-  char path[] = "/tmp/zelk_help_XXXXXX";
-  const int fd = mkstemp(path);
-  ASSERT_GE(fd, 0);
-  close(fd);
-  unlink(path);
-  const std::string arg = std::string("x; touch ") + path;
+  std::string path;
+  const std::string arg = shell_bait(&path);
+  ASSERT_FALSE(path.empty());
   int status = -1;
   EXPECT_EQ(zlk_runprogram("true", arg.c_str(), &status), 0);
   EXPECT_EQ(status, 0);
-  EXPECT_NE(access(path, F_OK), 0);
+  EXPECT_NE(access(path.c_str(), F_OK), 0);
   EXPECT_EQ(zlk_runprogram("false", "x", &status), 0);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(zlk_runprogram("zelk-no-such-viewer", "x", &status), ENOENT);
