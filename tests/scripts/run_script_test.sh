@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs one script test: zelk <name>.t in a fresh working directory with a fixed
 # environment, stdout and stderr merged, compared with <name>.out.
+# Usage: run_script_test.sh <zelk> <name>.t <version>; the version zelk was built
+# as is shown as <VERSION> in the output, so that a release changes no expected output.
 # Optional companions beside the script:
 #   <name>.env     extra VAR=value lines for the environment (LANG=en, LOGNAME=ana ...)
 #   <name>.setup   bash snippet run in the working directory first; $ZELK_BUILD is the
@@ -15,7 +17,8 @@
 #                  from the file; "pipe": the same through a pipe; any other word is
 #                  the argument given to zelk instead of the script's name
 set -u
-zelk="$1"; script="$2"
+zelk="$1"; script="$2"; version="${3:-}"
+[[ -n "$version" ]] || { echo "run_script_test.sh: no version given"; exit 2; }
 base="${script%.t}"
 expected="$base.out"
 work=$(mktemp -d); home=$(mktemp -d)
@@ -50,6 +53,9 @@ if [[ -f "$work/.zelkdir" ]]; then
   esc=$(sed 's/[][\.*^$/]/\\&/g' "$work/.zelkdir")
   sed -i "s/$esc/<ZELKDIR>/g" "$home.actual"
 fi
+# The version alone, not the digits of a longer number that hold it.
+esc=$(printf '%s' "$version" | sed 's/[][\.*^$/]/\\&/g')
+sed -i -E "s/(^|[^0-9.])$esc([^0-9]|$)/\1<VERSION>\2/g" "$home.actual"
 want_status=0; [[ -f "$base.status" ]] && want_status=$(cat "$base.status")
 rc=0
 if ! diff -u --label expected --label actual "$expected" "$home.actual"; then rc=1; fi
