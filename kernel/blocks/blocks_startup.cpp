@@ -11,4 +11,5 @@ void blocks_startup() {
   blocks_placeholder_register();
   coefextract_placeholder_register();
   zero_hcoef_register();
+  hcoef_storage_register();
 }

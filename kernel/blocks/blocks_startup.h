@@ -22,3 +22,4 @@ void block_commands_register();
 void blocks_placeholder_register();
 void coefextract_placeholder_register();
 void zero_hcoef_register();
+void hcoef_storage_register();

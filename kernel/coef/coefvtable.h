@@ -202,7 +202,7 @@ struct alignas(4096) t_coef_vtable {
   bool (*poleval_init)(t_cctx*, coef const*, list_variable const*, int, t_polevalsingle*);
   bool (*poleval_fill)(t_cctx*, coef const*, list_variable const*, int, t_polevalsingle*);
   void (*ppcm_denominateur)(t_cctx*, coef*, coef const*);
-  void (*memcalloc)(unsigned long long, int);
+  void* (*memcalloc)(unsigned long long, int);
   void (*memfree)(void*, unsigned long long, int);
   void (*Hcoef_modenum_convertcopy[ZLK_COEF_NKIND])(Hcoef const*, Hcoef*, eBHTypeCoef, eBHTypeCoef);
   void (*Hcoef_setall_1)(Hcoef*);

@@ -256,7 +256,7 @@ unsigned int coefvtable_default_countcoef(coef const* a) { missing("countcoef", 
 bool coefvtable_default_poleval_init(t_cctx* ctx, coef const* a, list_variable const* p0, int p1, t_polevalsingle* p2) { missing("poleval_init", a->flag); return false; }
 bool coefvtable_default_poleval_fill(t_cctx* ctx, coef const* a, list_variable const* p0, int p1, t_polevalsingle* p2) { missing("poleval_fill", a->flag); return false; }
 void coefvtable_default_ppcm_denominateur(t_cctx* ctx, coef* a, coef const* b) { missing("ppcm_denominateur", a->flag); }
-void coefvtable_default_memcalloc(unsigned long long p0, int p1) { zlk_iceerror(1011, "coefvtable_default_memcalloc", (int)p1); }
+void* coefvtable_default_memcalloc(unsigned long long p0, int p1) { zlk_iceerror(1011, "coefvtable_default_memcalloc", (int)p1); }
 void coefvtable_default_memfree(void* p0, unsigned long long p1, int p2) { zlk_iceerror(1011, "coefvtable_default_memfree", (int)p2); }
 void coefvtable_default_Hcoef_modenum_convertcopy(Hcoef const* h, Hcoef* h2, eBHTypeCoef k, eBHTypeCoef k2) { zlk_iceerror(1091, "coefvtable_default_Hcoef_modenum_convertcopy", (int)h->kind, (int)k2); }
 void coefvtable_default_Hcoef_setall_1(Hcoef* h) { zlk_iceerror(1011, "coefvtable_default_Hcoef_setall_1", (int)h->kind); }

@@ -131,7 +131,7 @@ unsigned int coefvtable_default_countcoef(coef const*);
 bool coefvtable_default_poleval_init(t_cctx*, coef const*, list_variable const*, int, t_polevalsingle*);
 bool coefvtable_default_poleval_fill(t_cctx*, coef const*, list_variable const*, int, t_polevalsingle*);
 void coefvtable_default_ppcm_denominateur(t_cctx*, coef*, coef const*);
-void coefvtable_default_memcalloc(unsigned long long, int);
+void* coefvtable_default_memcalloc(unsigned long long, int);
 void coefvtable_default_memfree(void*, unsigned long long, int);
 void coefvtable_default_Hcoef_modenum_convertcopy(Hcoef const*, Hcoef*, eBHTypeCoef, eBHTypeCoef);
 void coefvtable_default_Hcoef_setall_1(Hcoef*);

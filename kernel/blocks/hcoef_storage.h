@@ -1,0 +1,172 @@
+// Storage of blocks: the element arrays of every number kind, the index arrays
+// of compacted blocks, the life cycle of a block, and the compaction policies
+// through which kernels address the stored elements whatever the compaction.
+//
+// An element array is count live elements of its kind with no header; only its
+// block knows the count and the kind, so it is released with the same two it
+// was made with. A failed allocation ends the process (fatal error 436 with the
+// size asked for): no kernel ever receives a null array.
+#pragma once
+#include <cstdint>
+#include <cstdlib>
+#include <type_traits>
+#include "coef/coef_numtypes.h"
+#include "coef/coefkind.h"
+#include "coef/hcoef.h"
+#include "numbers/mp_convert.h"
+#include "numbers/numlife_machine.h"
+#include "numbers/ratovf.h"
+#include "runtime/zlk_os.h"
+
+// ---- element arrays, through the kind's record (nothing for kind 0) ----
+void* HDALcallocC(int count, int kind);
+void HDALfreeC(void* data, int count, int kind);
+
+// ---- index arrays: an 8-byte header holding the allocation's size, then the
+// n + 1 positions of 16 (compaction 1) or 32 bits (compaction 2); the pointer
+// points past the header. Null for compaction 0. ----
+void* Hcompact_cree(int n, int compact, uint32_t sentinel);
+void* Hcompact_copy(int n, int compact, const void* index);
+void Hcompact_free(int n, int compact, void* index);
+
+// ---- blocks ----
+// count zero elements of the kind (no array for count 0 or kind 0) and, when
+// compacted, an index array of count + 1 positions whose last holds count.
+Hcoef Hcoef_cree(int count, int kind, int compact);
+void Hcoef_reset(Hcoef* b);
+// Releases both arrays and leaves the empty block (kind 0).
+void Hcoef_free(Hcoef* b);
+// Keeps the first n elements (n at most the count; 0 frees the block); the
+// index array is left as it is.
+void Hcoef_resize(Hcoef* b, int n);
+// Installs an array of another kind, the old one released; count and index stay.
+Hcoef* Hcoef_replace(Hcoef* b, void* data, int kind);
+// A deep copy: its own element array and index array.
+Hcoef Hcoef_copy(Hcoef b);
+
+// ---- compaction policies: get gives the position of stored element i (i may
+// be the count: the sentinel), set stores it ----
+struct functor_eBHTypeCompact_NO {
+  static constexpr eBHTypeCompact code = eBHTypeCompact_NO;
+  static int get(const Hcoef*, int i) { return i; }
+};
+struct functor_eBHTypeCompact_SHORTINDICE {
+  typedef uint16_t t_position;
+  static constexpr eBHTypeCompact code = eBHTypeCompact_SHORTINDICE;
+  static int get(const Hcoef* b, int i) { return static_cast<const uint16_t*>(b->index)[i]; }
+  static void set(Hcoef* b, int i, int pos) { static_cast<uint16_t*>(b->index)[i] = (uint16_t)pos; }
+};
+struct functor_eBHTypeCompact_INDICE {
+  typedef uint32_t t_position;
+  static constexpr eBHTypeCompact code = eBHTypeCompact_INDICE;
+  static int get(const Hcoef* b, int i) { return (int)static_cast<const uint32_t*>(b->index)[i]; }
+  static void set(Hcoef* b, int i, int pos) { static_cast<uint32_t*>(b->index)[i] = (uint32_t)pos; }
+};
+
+// ---- element types ----
+// A kernel is instantiated on the pointer type of its elements: double* (kinds 2
+// and 9), complexe* (3), ratovf* (7), zratovf* (8), zquad* (10), the interval
+// records (11 to 14), t_zratmp* (19), t_zintmp* (23), and for the library
+// records a pointer to a one-record array (__mpq_struct (*)[1] for 18,
+// __mpfr_struct (*)[1] for 20, __mpc_struct (*)[1] for 21, __mpz_struct (*)[1]
+// for 22), whose elements decay to the pointers the library functions take.
+// Runs f.template operator()<P>() with the element pointer type of a number
+// kind; false for a kind whose blocks have no element type here (kind 0, the
+// representations, the residue kinds handed out at start-up).
+template <class F>
+bool hcoef_forkind(int kind, F&& f) {
+  switch (kind) {
+    case BH_DBL:
+    case BH_QUAD: f.template operator()<double*>(); return true;
+    case BH_ZDBL: f.template operator()<complexe*>(); return true;
+    case BH_RAT: f.template operator()<ratovf*>(); return true;
+    case BH_ZRAT: f.template operator()<zratovf*>(); return true;
+    case BH_ZQUAD: f.template operator()<zquad*>(); return true;
+    case BH_INTDBL: f.template operator()<t_dbiasinterval*>(); return true;
+    case BH_ZINTDBL: f.template operator()<t_dcbiasinterval*>(); return true;
+    case BH_INTQUAD: f.template operator()<t_ldbiasinterval*>(); return true;
+    case BH_ZINTQUAD: f.template operator()<t_ldcbiasinterval*>(); return true;
+    case BH_RATMP: f.template operator()<__mpq_struct (*)[1]>(); return true;
+    case BH_ZRATMP: f.template operator()<t_zratmp*>(); return true;
+    case BH_FPMP: f.template operator()<__mpfr_struct (*)[1]>(); return true;
+    case BH_ZFPMP: f.template operator()<__mpc_struct (*)[1]>(); return true;
+    case BH_INTMP: f.template operator()<__mpz_struct (*)[1]>(); return true;
+    case BH_ZINTMP: f.template operator()<t_zintmp*>(); return true;
+    default: return false;
+  }
+}
+
+// Elements that own storage (GMP, MPFR, MPC): they are made, copied and
+// destroyed by their library; every other element is a plain value.
+template <class E>
+inline constexpr bool hcoef_elem_owns =
+    std::is_array_v<E> || std::is_same_v<E, t_zintmp> || std::is_same_v<E, t_zratmp>;
+
+// Element i of an array of element pointer type P.
+template <class P>
+inline std::remove_pointer_t<P>& hcoef_elem(void* data, int64_t i) {
+  return static_cast<P>(data)[i];
+}
+template <class P>
+inline const std::remove_pointer_t<P>& hcoef_elem(const void* data, int64_t i) {
+  return static_cast<std::add_const_t<std::remove_pointer_t<P>>*>(data)[i];
+}
+
+// Makes raw storage a live zero of its kind (MPFR and MPC at the precision of
+// the calling thread's context).
+template <class E>
+inline void hcoef_elem_make(E& x) {
+  if constexpr (hcoef_elem_owns<E>) {
+    allocate(x);
+    const int zero = 0;  // a plain int: a literal 0 would also fit the pointer forms
+    assign(x, zero);
+  } else if constexpr (std::is_same_v<E, ratovf>) {
+    x = ratovf{0, 1};
+  } else if constexpr (std::is_same_v<E, zratovf>) {
+    x = zratovf{{0, 1}, {0, 1}};
+  } else {
+    x = E{};
+  }
+}
+// Destroys a live element; a second call finds nothing to free.
+template <class E>
+inline void hcoef_elem_clear(E& x) {
+  if constexpr (hcoef_elem_owns<E>) clear(x);
+}
+// d = s for two live elements of one kind: a deep copy, MPFR and MPC rounded to
+// nearest at d's precision.
+template <class E>
+inline void hcoef_elem_assign(E& d, const E& s) {
+  if constexpr (hcoef_elem_owns<E>)
+    assign(d, s);
+  else
+    d = s;
+}
+
+// ---- the storage kernels of one element type (slots memcalloc, memfree,
+// Hcoef_copydata); the kind argument is the slot's and is not read ----
+// count live zeros. The array is sized by the element type itself; a size
+// beyond the address space is a failed allocation like any other.
+template <class P>
+void* zlk_Hcoef_memcalloc_Hcoef(unsigned long long count, int) {
+  typedef std::remove_pointer_t<P> E;
+  size_t bytes;
+  if (__builtin_mul_overflow(count, sizeof(E), &bytes)) zlk_nomemory(SIZE_MAX, "HDALcallocC");
+  void* data = zlk_malloc(bytes ? bytes : 1, "HDALcallocC");
+  for (unsigned long long i = 0; i < count; ++i) hcoef_elem_make(hcoef_elem<P>(data, (int64_t)i));
+  return data;
+}
+template <class P>
+void zlk_Hcoef_memfree_Hcoef(void* data, unsigned long long count, int) {
+  for (unsigned long long i = 0; i < count; ++i) hcoef_elem_clear(hcoef_elem<P>(data, (int64_t)i));
+  free(data);
+}
+// Element-wise deep copy of n elements, from src[ps] on to dst[pd] on.
+template <class P>
+void zlk_Hcoef_copydata_Hcoef(Hcoef* dst, int pd, Hcoef const* src, int ps, int n) {
+  for (int i = 0; i < n; ++i)
+    hcoef_elem_assign(hcoef_elem<P>(dst->data, (int64_t)pd + i), hcoef_elem<P>(src->data, (int64_t)ps + i));
+}
+
+// The storage cells of number kind a (what its registration stores).
+void hcoef_storage_numbercells(int a);
