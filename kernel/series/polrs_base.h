@@ -1,12 +1,85 @@
 // Sparse polynomial container in one variable: the variable, an ascending
-// singly linked list of terms, an upper bound of the degree and a cached count
-// of numeric terms. Trivially copyable so that it can live inside a coefficient.
-// T is the node {next, coefficient C, degree}; A allocates nodes.
+// singly linked list of terms, the highest degree and a term count (a
+// statistic). Trivially copyable so that it lives inside a coefficient. T is
+// the node {next, coefficient C, degree}, A allocates nodes. It serves the
+// series polynomial (coefficient cells, terme) and the numeric polynomials
+// (numbers, polrs_node_t); a number's coefficient is made, copied, handed over,
+// tested and released by the number's own steps (numbers/numlife.h).
+//
+// Two states have no term: the cleared one (variable null, head null,
+// degreemax -2, count 0) and a list emptied by remove0 (head null, degreemax 0,
+// variable and count kept).
 #pragma once
 #include <cstdint>
+#include <type_traits>
 #include "coef/coefutil.h"
+#include "coef/dbl_ops.h"
+#include "numbers/numlife.h"
+#include "runtime/zlk_os.h"
+#include "series/polr.h"
 
 class t_variable;
+
+// ---- the coefficient of a node, whatever its type ----
+// A deep copy into a node's raw coefficient.
+template <class C>
+inline void polrs_coefcopy(C& d, const C& s) {
+  if constexpr (std::is_same_v<C, coef>) d = copycoef(s);
+  else if constexpr (requires { copy(d, s); }) copy(d, s);
+  else d = s;
+}
+// Released (a number with storage is left invalid, a cell as zero).
+template <class C>
+inline void polrs_coefclear(C& c) {
+  if constexpr (std::is_same_v<C, coef>) annulcoef(&c);
+  else clear(c);
+}
+
+// The node of the numeric polynomials: one heap block per term.
+template <class N>
+struct polrs_fballoc_t {
+  static N* malloc() { return static_cast<N*>(zlk_malloc(sizeof(N), "fballoc_alloc")); }
+  static void free(N* n) { std::free(n); }
+};
+template <class T>
+struct polrs_node_t {
+  typedef polrs_fballoc_t<polrs_node_t> allocator_t;
+  polrs_node_t* next;
+  T c;
+  int32_t deg;
+
+  T* getcoef() { return &c; }
+  const T* getcoef() const { return &c; }
+  int getdegree() const { return deg; }
+};
+
+// end() is true while the iterator is on a node; null is past the end.
+template <class C, class T>
+class t_polrs_const_iterator {
+ public:
+  explicit t_polrs_const_iterator(const T* t) : m_t(const_cast<T*>(t)) {}
+  bool end() const { return m_t != nullptr; }
+  bool end(int d) const { return m_t && m_t->deg <= d; }
+  void next() { m_t = m_t->next; }
+  const T* getterme() const { return m_t; }
+  const C* getcoef() const { return &m_t->c; }
+  int getdegree() const { return m_t->deg; }
+
+ protected:
+  T* m_t;
+};
+template <class C, class T>
+class t_polrs_iterator : public t_polrs_const_iterator<C, T> {
+ public:
+  explicit t_polrs_iterator(T* t) : t_polrs_const_iterator<C, T>(t) {}
+  T* getterme() const { return this->m_t; }
+  C* getcoef() const { return &this->m_t->c; }
+  // The caller keeps the list ascending.
+  T* setdegree(int d) const {
+    this->m_t->deg = d;
+    return this->m_t;
+  }
+};
 
 // A node with its degree set and no successor.
 template <class T>
@@ -20,12 +93,13 @@ inline T* polrs_term_malloc(int d) {
 template <class T>
 inline T* polrs_term_copy(const T* s) {
   T* t = polrs_term_malloc<T>(s->deg);
-  t->c = copycoef(s->c);
+  polrs_coefcopy(t->c, s->c);
   return t;
 }
+// The coefficient released, then the node; the caller has unlinked it.
 template <class T>
 inline void polrs_term_free(T* t) {
-  annulcoef(&t->c);
+  polrs_coefclear(t->c);
   T::allocator_t::free(t);
 }
 template <class T>
@@ -74,21 +148,35 @@ inline T* polrs_term_resize(T** root, int d, T* hint, bool& found) {
   return n;
 }
 
+// polrs_term_resize, a new coefficient made live (GMP 0, MPFR NaN and MPC 0 at
+// the thread's precision; plain numbers left unset).
+template <class T>
+inline T* polrs_term_resize_init(T** root, int d, T* hint, bool& found) {
+  T* t = polrs_term_resize(root, d, hint, found);
+  if (!found) allocate(t->c);
+  return t;
+}
+
 template <class P, class C, class T, class A>
-class t_polrs_base {
+class t_polrs_base : public t_polr<P> {
  public:
+  typedef C elem_t;
+  typedef T node_t;
+  typedef t_polrs_iterator<C, T> iterator;
+  typedef t_polrs_const_iterator<C, T> const_iterator;
+
   void init_set(t_variable* v, int dmax, uint32_t count) {
     m_var = v;
     m_root = nullptr;
     m_degmax = dmax;
     m_totalterm = count;
   }
-  // A one-term list taking over c.
+  // The one-term list c*v^d, taking c over: a number with storage is left
+  // invalid, a cell as zero, a plain number unchanged.
   void init_set(C& c, t_variable* v, int d) {
     init_set(v, d, 1);
     m_root = polrs_term_malloc<T>(d);
-    m_root->c = c;
-    c.flag = BH_ZERO;
+    ::move(m_root->c, c);
   }
   T* insertnext(int d, T* after) {
     T* n = polrs_term_malloc<T>(d);
@@ -97,7 +185,6 @@ class t_polrs_base {
     *link = n;
     return n;
   }
-  t_variable* getvar() const { return m_var; }
   void setvar(t_variable* v) { m_var = v; }
   T* getrootterm() const { return m_root; }
   T** getprootterm() { return &m_root; }
@@ -124,14 +211,47 @@ class t_polrs_base {
     while (t && t->deg < d) t = t->next;
     return t;
   }
+  // The coefficient of the first degree at least d, or null.
+  C* getcoef(int d) const {
+    T* t = getterme(d);
+    return t ? &t->c : nullptr;
+  }
+  // The coefficient of degree exactly d, or null.
+  C* getcoefcheck(int d) const {
+    T* t = getterme(d);
+    return t && t->deg == d ? &t->c : nullptr;
+  }
+  iterator getiter() { return iterator(m_root); }
+  const_iterator getiter() const { return const_iterator(m_root); }
+  iterator getiter(int d) { return iterator(getterme(d)); }
+  const_iterator getiter(int d) const { return const_iterator(getterme(d)); }
   int getlen() const {
     int n = 0;
     for (T* t = m_root; t; t = t->next) ++n;
     return n;
   }
+  // The nodes in list order in a new array the caller releases with delete[].
+  void get_arrayofnodes(const T**& nodes, int& count) const {
+    count = getlen();
+    nodes = zlk_new_array<const T*>((size_t)count);
+    int i = 0;
+    for (const T* t = m_root; t; t = t->next) nodes[i++] = t;
+  }
+  // The links reversed in place (a non-empty list); degreemax becomes the
+  // former head's degree.
+  void reverseordernodes() {
+    m_degmax = m_root->deg;
+    T* rev = nullptr;
+    while (T* t = m_root) {
+      m_root = t->next;
+      t->next = rev;
+      rev = t;
+    }
+    m_root = rev;
+  }
   bool ismonomial() const { return m_root && !m_root->next; }
-  // Drops the terms whose coefficient is of the zero kind; the degree bound
-  // becomes the last remaining degree (0 when none remain).
+  // Drops the terms whose coefficient is zero; the degree bound becomes the
+  // last remaining degree (0 when none remain).
   bool remove0() {
     bool changed = false;
     T** link = &m_root;
@@ -139,7 +259,7 @@ class t_polrs_base {
     while (T* t = *link) {
       if (zlk_iszero(t->c)) {
         *link = t->next;
-        A::free(t);
+        polrs_term_free(t);
         changed = true;
       } else {
         last = t;
@@ -149,10 +269,12 @@ class t_polrs_base {
     m_degmax = last ? last->deg : 0;
     return changed;
   }
+  // Every node and number released, the cleared state.
   void clear() {
     polrs_lterm_free(m_root);
-    m_root = nullptr;
+    setempty();
   }
+  void setempty() { init_set(nullptr, -2, 0); }
   // Deep copy of src into this (nothing released first).
   void copy(const P& src) {
     *static_cast<P*>(this) = src;
@@ -160,9 +282,10 @@ class t_polrs_base {
     m_root = nullptr;
     polrs_lterm_move_or_copy(&m_root, &r, 1);
   }
+  // Takes src's list over; src is left cleared.
   void move(P& src) {
     *static_cast<P*>(this) = src;
-    src.m_root = nullptr;
+    src.setempty();
   }
   void move_or_copy(P& src, int copyflag) {
     if (copyflag) copy(src);

@@ -42,15 +42,7 @@ static_assert(sizeof(terme) == ZLK_TERMNODE_SIZE, "a term is one node of the sla
 inline terme* polynome_allocator_t::malloc() { return static_cast<terme*>(zlk_termnode_alloc()); }
 inline void polynome_allocator_t::free(terme* t) { zlk_termnode_free(t); }
 
-struct polynome : public t_polrs_base<polynome, coef, terme, polynome_allocator_t> {
-  // The coefficient of degree exactly d, or null.
-  coef* getcoefcheck(int d) {
-    for (terme* t = m_root; t && t->deg <= d; t = t->next)
-      if (t->deg == d) return &t->c;
-    return nullptr;
-  }
-  const coef* getcoefcheck(int d) const { return const_cast<polynome*>(this)->getcoefcheck(d); }
-};
+struct polynome : public t_polrs_base<polynome, coef, terme, polynome_allocator_t> {};
 static_assert(sizeof(polynome) <= 28, "a polynomial header fits in a coefficient");
 
 inline polynome& coef2poly(coef& c) { return coef2type<polynome>(c); }
