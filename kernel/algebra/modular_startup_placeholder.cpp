@@ -5,6 +5,7 @@
 #include "coef/coefvtable.h"
 #include "runtime/zlk_placeholder.h"
 #include "algebra/modular_startup.h"
+#include "blocks/hcoef_compact.h"
 
 // A residue owns nothing: copies are its bytes, freeing does nothing.
 static coef intmod_copycoef(coef c) { return c; }
@@ -23,6 +24,7 @@ static void register_residue() {
   r.clean_eps = clean_coef_eps_default;
   r.clean_rateps = clean_coef_rateps_default;
   r.name = "t_intmodcoef<sizeof(T)>";
+  hcoef_compact_residuecells<T>(r);
 }
 
 ZLK_PLACEHOLDER void libsimodp_set_memory_functions(void* (*)(uint64_t, uint64_t, uint64_t),

@@ -12,4 +12,5 @@ void blocks_startup() {
   coefextract_placeholder_register();
   zero_hcoef_register();
   hcoef_storage_register();
+  hcoef_compact_register();
 }

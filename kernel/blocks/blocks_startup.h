@@ -23,3 +23,4 @@ void blocks_placeholder_register();
 void coefextract_placeholder_register();
 void zero_hcoef_register();
 void hcoef_storage_register();
+void hcoef_compact_register();

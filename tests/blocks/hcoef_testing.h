@@ -1,4 +1,4 @@
-// Set-up of the block kernel tests: the storage cells of every
+// Set-up of the block kernel tests: the storage and compaction cells of every
 // number kind stored as their registrations store them (put back when the test
 // ends), and per element type a maker of values from integers and an exact
 // comparison.
@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "blocks/hcoef_compact.h"
 #include "blocks/hcoef_storage.h"
 #include "coef/coefvtable.h"
 #include "../coef/coef_testing.h"
@@ -26,9 +27,11 @@ class t_hcoef_test_cells {
     coef_test_tables();
     for (int k : hcoef_test_kinds()) {
       const t_coef_vtable& r = g_zlk_coef_vtable[k];
-      m_saved.push_back({k, r.memcalloc, r.memfree, r.Hcoef_copydata, g_BHSize[k]});
+      m_saved.push_back({k, r.memcalloc, r.memfree, r.Hcoef_copydata, r.Hcoef_compress, r.Hcoef_uncompress,
+                         r.Hcoef_sort_indice, r.Hcoef_sort_shortindice, g_BHSize[k]});
       hcoef_forkind(k, [&]<class P>() { g_BHSize[k] = sizeof(std::remove_pointer_t<P>); });
       hcoef_storage_numbercells(k);
+      hcoef_compact_numbercells(k);
     }
   }
   ~t_hcoef_test_cells() {
@@ -37,6 +40,10 @@ class t_hcoef_test_cells {
       r.memcalloc = s.memcalloc;
       r.memfree = s.memfree;
       r.Hcoef_copydata = s.copydata;
+      r.Hcoef_compress = s.compress;
+      r.Hcoef_uncompress = s.uncompress;
+      r.Hcoef_sort_indice = s.sort;
+      r.Hcoef_sort_shortindice = s.shortsort;
       g_BHSize[s.kind] = s.size;
     }
   }
@@ -47,6 +54,10 @@ class t_hcoef_test_cells {
     decltype(t_coef_vtable::memcalloc) memcalloc;
     decltype(t_coef_vtable::memfree) memfree;
     decltype(t_coef_vtable::Hcoef_copydata) copydata;
+    decltype(t_coef_vtable::Hcoef_compress) compress;
+    decltype(t_coef_vtable::Hcoef_uncompress) uncompress;
+    decltype(t_coef_vtable::Hcoef_sort_indice) sort;
+    decltype(t_coef_vtable::Hcoef_sort_shortindice) shortsort;
     uint64_t size;
   };
   std::vector<t_saved> m_saved;

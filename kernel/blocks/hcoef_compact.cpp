@@ -1,0 +1,20 @@
+#include "blocks/hcoef_compact.h"
+#include "blocks/blocks_startup.h"
+
+void hcoef_compact_numbercells(int a) {
+  t_coef_vtable& r = coef_kindrec(a);
+  hcoef_forkind(a, [&]<class P>() {
+    r.Hcoef_compress = zlk_Hcoef_compress_Hcoef<P>;
+    r.Hcoef_uncompress = zlk_Hcoef_uncompress_Hcoef<P>;
+    r.Hcoef_sort_indice = zlk_Hcoef_sort_compacte_Hcoef<P, uint32_t>;
+    r.Hcoef_sort_shortindice = zlk_Hcoef_sort_compacte_Hcoef<P, uint16_t>;
+  });
+}
+
+namespace {
+void compact_number(int a, t_coefnum_nature) { hcoef_compact_numbercells(a); }
+}  // namespace
+
+void hcoef_compact_register() {
+  coef_vtable_register_kindcells({.kind = ZLK_COEF_NOKIND, .number = compact_number});
+}
