@@ -247,6 +247,17 @@ TEST(CoefDefault, BlockGuardsReportNumberNameAndKinds) {
   coef a = coef_zero();
   a.flag = static_cast<eBHTypeCoef>(40);
   Hcoef h{nullptr, nullptr, 0, 17, eBHTypeCompact_NO};
+  // the cells of number kinds as the table's first pass leaves them: the
+  // double kind's, a GMP rational constant's, a residue kind's (number 64)
+  auto fresh = std::make_unique<t_coef_vtable>();
+  memset(fresh.get(), 0, sizeof(t_coef_vtable));
+  coef_vtable_init_default(*fresh);
+  Hcoef h2{nullptr, nullptr, 0, BH_DBL, eBHTypeCompact_NO};
+  Hcoef hm{nullptr, nullptr, 0, 64, eBHTypeCompact_SHORTINDICE};
+  Hcoef hbad{nullptr, nullptr, 0, -1, eBHTypeCompact_NO};
+  coef q = coef_zero(), m = coef_zero();
+  q.flag = BH_RATMP;
+  m.flag = static_cast<eBHTypeCoef>(64);
   struct {
     int n;
     const char* name;
@@ -257,6 +268,13 @@ TEST(CoefDefault, BlockGuardsReportNumberNameAndKinds) {
       {1091, "coefvtable_default_Hcoef_mul_cst", "Type de coefficients inconnus (17 , 40)", [&] { r.Hcoef_mul_cst[40](&h, &a); }},
       {1106, "vecnum_vtable_default_Hcoef_evalcoef_vecnum_bhan", "Type de blocs homogenes incoherents (17, 0, 0)",
        [&] { r.Hcoef_evalcoef_vecnum_bhan[0][1](0, &h, nullptr, nullptr, nullptr); }},
+      {1011, "coefvtable_default_Hcoef_count", "Type de bloc homogene incoherent (2)", [&] { fresh->Hcoef_count(&h2); }},
+      {1091, "coefvtable_default_Hcoef_mul_cst", "Type de coefficients inconnus (2 , 18)",
+       [&] { fresh->Hcoef_mul_cst[BH_RATMP](&h2, &q); }},
+      {1109, "coefvtable_default_Hcoef_HmultrmonterC<Compact=1>", "Type de coefficients inconnus ((64,",
+       [&] { fresh->Hcoef_HmultrmonterC[64][1][1](nullptr, &hm, nullptr, &m, nullptr, 0, nullptr); }},
+      {1108, "coefvtable_default_Hcoef_conj_ui", "Type de coefficient inconnu (-1,invalid)",
+       [&] { fresh->Hcoef_conj_ui(&hbad, &hbad, nullptr, 0); }},
   };
   for (auto& cs : cases) {
     t_test_ice e = coef_test_ice(cs.call);
@@ -264,4 +282,8 @@ TEST(CoefDefault, BlockGuardsReportNumberNameAndKinds) {
     EXPECT_NE(e.text.find(std::string("dans la fonction ") + cs.name), std::string::npos) << e.text;
     EXPECT_NE(e.text.find(cs.text), std::string::npos) << e.text;
   }
+  // the Fourier blocks' degree bounds have no default: a kind that never
+  // registered them holds none; a kind outside the table is named "invalid"
+  EXPECT_EQ(fresh->cf_Min_Max_Polynome_an, nullptr);
+  EXPECT_STREQ(coefvtable_default_getflagname(&hbad), "invalid");
 }

@@ -7,6 +7,8 @@ try { _cpu = 0; } catch { };
 _memhomog = 100$
 try { _memhomog = 0-1; } catch { };
 _memhomog;
+try { _homog_compact = 2; } catch { };
+_homog_compact;
 try { _affc = "a"; } catch { };
 try { _cleaneps = "a"; } catch { };
 _cleaneps = 0.5;
