@@ -29,19 +29,21 @@ std::vector<int> positions(const Hcoef& b) {
   return p;
 }
 
-// Random dense blocks of every kind through the cells the registrations store:
-// compaction keeps exactly the non-zero elements, in position order, when the
-// memory test says so, and expansion gives the block back; a block shuffled by
-// hand and reordered by the sort cell equals the compacted block. No default
-// handler and no internal error is reached.
+// Random dense blocks of every kind, for 16-bit and 32-bit positions, through
+// the cells the registrations store: compaction keeps exactly the non-zero
+// elements, in position order, when the memory test says so, and expansion
+// gives the block back; a block shuffled by hand and reordered by the sort cell
+// equals the compacted block. No default handler and no internal error is
+// reached.
 TEST(HcoefCompact, RandomBlocksOfEveryKindCompactExpandAndSort) {
   t_hcoef_test_cells cells;
   t_test_cctx tc;
   std::mt19937 rng(46);
   for (int k : hcoef_test_kinds())
     hcoef_forkind(k, [&]<class P>() {
-      for (int N : {1, 2, 3, 7, 40, 300})
+      for (int N : {1, 2, 3, 7, 40, 300, 70000})
         for (double density : {0.0, 0.05, 0.3, 0.6, 1.0}) {
+          if (N > 65534 && density > 0.05) continue;  // the 32-bit positions, sparse enough to compact
           const std::string what = std::to_string(k) + " N=" + std::to_string(N) + " d=" + std::to_string(density);
           Hcoef b = Hcoef_cree(N, k, eBHTypeCompact_NO);
           std::vector<int> nonzero;
@@ -54,7 +56,8 @@ TEST(HcoefCompact, RandomBlocksOfEveryKindCompactExpandAndSort) {
           void* const dense = b.data;
           const int n = (int)nonzero.size();
           const uint64_t S = sizeof(t_elem<P>);
-          const bool compacts = (uint64_t)N * S > (S + 2) * (uint64_t)n;
+          const int code = N <= 65534 ? eBHTypeCompact_SHORTINDICE : eBHTypeCompact_INDICE;
+          const bool compacts = (uint64_t)N * S > (S + (code == 1 ? 2 : 4)) * (uint64_t)n;
           t_test_ice e = coef_test_ice([&] { coef_kindrec(k).Hcoef_compress(1, &b); });
           ASSERT_EQ(e.n, 0) << what << " " << e.text;
           if (!compacts) {
@@ -63,7 +66,7 @@ TEST(HcoefCompact, RandomBlocksOfEveryKindCompactExpandAndSort) {
             EXPECT_TRUE(b.data == nullptr && b.index == nullptr && b.count == 0 && b.kind == 0 && b.compact == 0)
                 << what;
           } else {
-            ASSERT_EQ(b.compact, eBHTypeCompact_SHORTINDICE) << what;
+            ASSERT_EQ((int)b.compact, code) << what;
             ASSERT_EQ((int)b.count, n) << what;
             std::vector<int> want = nonzero;
             want.push_back(N);
@@ -74,16 +77,21 @@ TEST(HcoefCompact, RandomBlocksOfEveryKindCompactExpandAndSort) {
             std::vector<int> order(n);
             std::iota(order.begin(), order.end(), 0);
             std::shuffle(order.begin(), order.end(), rng);
-            Hcoef mixed = Hcoef_cree(n, k, eBHTypeCompact_SHORTINDICE);
-            for (int i = 0; i < n; ++i) {
-              hcoef_elem_assign(hcoef_elem<P>(mixed.data, i), hcoef_elem<P>(b.data, order[i]));
-              functor_eBHTypeCompact_SHORTINDICE::set(&mixed, i, nonzero[order[i]]);
+            Hcoef mixed = Hcoef_cree(n, k, code);
+            for (int i = 0; i <= n; ++i) {
+              if (i < n) hcoef_elem_assign(hcoef_elem<P>(mixed.data, i), hcoef_elem<P>(b.data, order[i]));
+              const int pos = i < n ? nonzero[order[i]] : N;
+              if (code == 1) functor_eBHTypeCompact_SHORTINDICE::set(&mixed, i, pos);
+              else functor_eBHTypeCompact_INDICE::set(&mixed, i, pos);
             }
-            functor_eBHTypeCompact_SHORTINDICE::set(&mixed, n, N);
             std::vector<unsigned> perm(n);
-            qsort_index(n, static_cast<const unsigned short*>(mixed.index), perm.data());
+            if (code == 1) qsort_index(n, static_cast<const unsigned short*>(mixed.index), perm.data());
+            else qsort_index(n, static_cast<const unsigned int*>(mixed.index), perm.data());
             Hcoef sorted = Hcoef_copy(mixed);
-            e = coef_test_ice([&] { coef_kindrec(k).Hcoef_sort_shortindice(&sorted, &mixed, perm.data()); });
+            const t_coef_vtable& r = coef_kindrec(k);
+            e = coef_test_ice([&] {
+              (code == 1 ? r.Hcoef_sort_shortindice : r.Hcoef_sort_indice)(&sorted, &mixed, perm.data());
+            });
             ASSERT_EQ(e.n, 0) << what << " " << e.text;
             EXPECT_EQ(positions(sorted), positions(b)) << what;
             for (int i = 0; i < n; ++i)
