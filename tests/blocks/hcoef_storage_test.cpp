@@ -129,21 +129,28 @@ TEST(HcoefStorage, CompactionPoliciesReadAndWritePositions) {
   EXPECT_EQ(coef_test_ice([] { Hcompact_cree(2, 3, 2); }).n, 1023);
 }
 
-// An element array the heap cannot give ends the process with fatal error 436
-// and the size asked for: no kernel is handed a null array. The child lets
-// the sanitizer's allocator report the failure instead of stopping on it.
+// An element or index array the heap cannot give ends the process with fatal
+// error 436 and the size asked for: no kernel is handed a null array. The child
+// lets the sanitizer's allocator report the failure (above 1 GiB) instead of
+// stopping on it.
 TEST(HcoefStorageDeathTest, FailedArrayIsFatalWithItsSize) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   t_hcoef_test_cells cells;
   const char* old = getenv("ASAN_OPTIONS");
   const std::string saved = old ? old : "";
-  setenv("ASAN_OPTIONS", "detect_leaks=0:allocator_may_return_null=1", 1);
+  setenv("ASAN_OPTIONS", "detect_leaks=0:allocator_may_return_null=1:max_allocation_size_mb=1024", 1);
   // 2^56 doubles: a size no heap gives
   EXPECT_EXIT(coef_kindrec(BH_DBL).memcalloc(1ULL << 56, BH_DBL), testing::ExitedWithCode(1),
               "576460752303423488 .*HDALcallocC");
   // a size past the address space: reported as the largest size
   EXPECT_EXIT(coef_kindrec(BH_ZRATMP).memcalloc(1ULL << 60, BH_ZRATMP), testing::ExitedWithCode(1),
               "18446744073709551615 .*HDALcallocC");
+#if defined(__SANITIZE_ADDRESS__)
+  // an index array of 2^31 - 1 positions and the sentinel, 32 bits each, and
+  // the header: above the sanitizer's limit (without it the heap may give it)
+  EXPECT_EXIT(Hcompact_cree(INT32_MAX, eBHTypeCompact_INDICE, 0), testing::ExitedWithCode(1),
+              "8589934600 .*Hcompact_cree");
+#endif
   if (old)
     setenv("ASAN_OPTIONS", saved.c_str(), 1);
   else
