@@ -100,8 +100,33 @@ class t_cctx;
 ZLK_INTCPLX_DECL(t_dcbiasinterval, t_dbiasinterval)
 ZLK_INTCPLX_DECL(t_ldcbiasinterval, t_ldbiasinterval)
 
-// Value forms with int operands, conjugates and the squared modulus.
+// Value forms: sums and products (a real interval with the real part), int
+// operands, conjugates and the squared modulus. Operands are copied first: the
+// destination may be one of them.
 #define ZLK_INTCPLX_VALUE_OPS(TC, TR, LC, LR)                                \
+  inline void add(TC& r, const TC& a, const TC& b) {                         \
+    const TC x = a, y = b;                                                   \
+    LC##AddCICI(&r, &x, &y);                                                 \
+  }                                                                          \
+  inline void add(TC& r, const TC& a, const TR& b) {                         \
+    const TC x = a;                                                          \
+    const TR y = b;                                                          \
+    LC##AddCII(&r, &x, &y);                                                  \
+  }                                                                          \
+  inline void mul(TC& r, const TC& a, const TC& b) {                         \
+    const TC x = a, y = b;                                                   \
+    LC##MulCICI(&r, &x, &y);                                                 \
+  }                                                                          \
+  inline void mul(TC& r, const TC& a, const TR& b) {                         \
+    const TC y = a;                                                          \
+    const TR x = b;                                                          \
+    LC##MulICI(&r, &x, &y);                                                  \
+  }                                                                          \
+  inline void mul(TC& r, const TR& a, const TC& b) {                         \
+    const TR x = a;                                                          \
+    const TC y = b;                                                          \
+    LC##MulICI(&r, &x, &y);                                                  \
+  }                                                                          \
   inline void mul(TC& r, const TC& a, int k) {                               \
     const double d = k;                                                      \
     const TC x = a;                                                          \

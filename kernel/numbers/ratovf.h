@@ -184,6 +184,8 @@ inline zratovf tozratovf(const ratovf& x) {
 }
 inline zratovf tozratovf(int k) { return zratovf{ratovf{k, 1}, ratovf{0, 1}}; }
 inline const zratovf& tozratovf(const zratovf& z) { return z; }
+// a fallen-back real as the complex double (x, 0)
+inline void assign(zratovf& z, const ratovf& x) { z = tozratovf(x); }
 namespace ratovf_detail {
 template <class T>
 concept zop = std::is_same_v<T, rationnel> || std::is_same_v<T, ratovf> || std::is_same_v<T, zrat> ||

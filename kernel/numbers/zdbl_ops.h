@@ -40,6 +40,8 @@ inline void neg(complexe& r, const complexe& x) { r = complexe{-x.re, -x.im}; }
 inline void neg(complexe& r, const double& x) { r = complexe{-x, 0.0}; }
 inline void conj(complexe& r, const complexe& x) { r = complexe{x.re, -x.im}; }
 inline void assign(complexe& r, int k) { r = complexe{(double)k, 0.0}; }
+// both parts times the exact double n
+inline void mul(complexe& r, const complexe& x, int n) { r = complexe{x.re * n, x.im * n}; }
 inline void copy(complexe& d, const complexe& s) { d = s; }
 inline void fminc(complexe& r, const complexe& x, const complexe& y) {
   complexe p;
@@ -61,6 +63,10 @@ inline complexe tozdbl(double* const& x) { return complexe{*x, 0.0}; }
 inline complexe tozdbl(const complexe& x) { return x; }
 inline complexe tozdbl(zrat* const& z) { return complexe{rat2dbl(z->re), rat2dbl(z->im)}; }
 inline complexe tozdbl(zquad* const& z) { return complexe{z->re, z->im}; }
+// A machine rational into a double or a complex double.
+inline void assign(double& r, const ratovf& x) { r = ratovf2dbl(x); }
+inline void assign(complexe& r, const ratovf& x) { r = tozdbl(x); }
+inline void assign(complexe& r, const zratovf& z) { r = zratovf2zdbl(z); }
 
 namespace machine_detail {
 template <class T>
