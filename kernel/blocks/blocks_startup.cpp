@@ -13,4 +13,5 @@ void blocks_startup() {
   zero_hcoef_register();
   hcoef_storage_register();
   hcoef_compact_register();
+  hcoef_elemkernels_register();
 }

@@ -24,3 +24,4 @@ void coefextract_placeholder_register();
 void zero_hcoef_register();
 void hcoef_storage_register();
 void hcoef_compact_register();
+void hcoef_elemkernels_register();

@@ -1,0 +1,125 @@
+#include "blocks/hcoef_elemkernels.h"
+#include "blocks/blocks_startup.h"
+#include "coef/coefvtable_default.h"
+#include "runtime/zlk_error.h"
+
+bool Haddbloccst(Hcoef* b, int i, coef c) {
+  auto cell = coef_kindrec(b->kind).Hcoef_add_cst_indice[(unsigned char)c.flag];
+  if (cell == coefvtable_default_Hcoef_add_cst_indice) {
+    zlk_runerror(473, "Haddbloccst");
+    return false;
+  }
+  cell(b, i, &c);
+  return true;
+}
+
+namespace {
+
+// The cells of record B against second kind K.
+template <int B, int K>
+void addcst(t_coef_vtable& r) {
+  r.Hcoef_add_cst_indice[K] = zlk_Hcoef_add_cst_indice_Hcoef<t_hcoef_elem<B>, t_hcoef_cst<K>>;
+}
+// A constant of kind K makes a block of kind B a block of kind T.
+template <int B, int K, int T>
+void promote(t_coef_vtable& r) {
+  r.Hcoef_add_cst_indice[K] = zlk_Hcoef_add_cst_indice_cplx_Hcoef<T, t_hcoef_elem<T>, t_hcoef_cst<K>>;
+}
+template <int B, int T>
+void convert(t_coef_vtable& r) {
+  r.Hcoef_convert[T] = zlk_Hcoef_convert_Hcoef<t_hcoef_elem<B>, t_hcoef_elem<T>>;
+}
+// a of kind B times an element of kind K into a block of kind R
+template <int B, int K, int R>
+void mulnc(t_coef_vtable& r) {
+  r.Hcoef_mul_nc_indice[K] = zlk_Hcoef_mul_nc_indice_Hcoef<t_hcoef_elem<B>, t_hcoef_elem<K>, t_hcoef_elem<R>>;
+}
+// The cells of a kind with itself.
+template <int K>
+void own(t_coef_vtable& r) {
+  addcst<K, K>(r);
+  mulnc<K, K, K>(r);
+  r.Hcoef_mul_int_indice[K] = zlk_Hcoef_mul_int_indice_coef<t_hcoef_elem<K>>;
+  r.Hcoef_cmp_egal0_indice = zlk_Hcoef_cmp_egal0_indice_Hcoef<t_hcoef_elem<K>>;
+}
+// A complex kind C and its real kind R, in the record of C and in that of R.
+template <int C, int R>
+void complexcells(t_coef_vtable& r) {
+  own<C>(r);
+  addcst<C, R>(r);
+  mulnc<C, R, C>(r);
+}
+template <int C, int R>
+void realcells(t_coef_vtable& r) {
+  own<R>(r);
+  mulnc<R, C, C>(r);
+  promote<R, C, C>(r);
+  convert<R, C>(r);
+}
+
+}  // namespace
+
+void hcoef_elemkernels_numbercells(int a) {
+  t_coef_vtable& r = coef_kindrec(a);
+  switch (a) {
+    case BH_DBL:
+      realcells<BH_ZDBL, BH_DBL>(r);
+      // the sum is a double: the rational is read as one, the block stays
+      promote<BH_DBL, BH_RATMP, BH_DBL>(r);
+      break;
+    case BH_ZDBL:
+      complexcells<BH_ZDBL, BH_DBL>(r);
+      promote<BH_ZDBL, BH_RATMP, BH_ZDBL>(r);
+      break;
+    case BH_RAT: realcells<BH_ZRAT, BH_RAT>(r); break;
+    case BH_ZRAT: complexcells<BH_ZRAT, BH_RAT>(r); break;
+    case BH_QUAD: realcells<BH_ZQUAD, BH_QUAD>(r); break;
+    case BH_ZQUAD: complexcells<BH_ZQUAD, BH_QUAD>(r); break;
+    case BH_INTDBL: realcells<BH_ZINTDBL, BH_INTDBL>(r); break;
+    case BH_ZINTDBL: complexcells<BH_ZINTDBL, BH_INTDBL>(r); break;
+    case BH_INTQUAD: realcells<BH_ZINTQUAD, BH_INTQUAD>(r); break;
+    case BH_ZINTQUAD: complexcells<BH_ZINTQUAD, BH_INTQUAD>(r); break;
+    case BH_FPMP:
+      realcells<BH_ZFPMP, BH_FPMP>(r);
+      r.Hcoef_div_int_indice[BH_FPMP] = zlk_Hcoef_div_int_indice_Hcoef<t_hcoef_elem<BH_FPMP>, t_hcoef_elem<BH_FPMP>>;
+      break;
+    case BH_ZFPMP:
+      complexcells<BH_ZFPMP, BH_FPMP>(r);
+      r.Hcoef_div_int_indice[BH_ZFPMP] = zlk_Hcoef_div_int_indice_Hcoef<t_hcoef_elem<BH_ZFPMP>, t_hcoef_elem<BH_ZFPMP>>;
+      r.Hcoef_div_int_indice[BH_FPMP] = zlk_Hcoef_div_int_indice_Hcoef<t_hcoef_elem<BH_ZFPMP>, t_hcoef_elem<BH_FPMP>>;
+      break;
+    case BH_RATMP:
+      realcells<BH_ZRATMP, BH_RATMP>(r);
+      addcst<BH_RATMP, BH_INTMP>(r);
+      // a double or complex double constant makes the block a double or complex double one
+      promote<BH_RATMP, BH_DBL, BH_DBL>(r);
+      promote<BH_RATMP, BH_ZDBL, BH_ZDBL>(r);
+      convert<BH_RATMP, BH_DBL>(r);
+      convert<BH_RATMP, BH_ZDBL>(r);
+      break;
+    case BH_ZRATMP:
+      complexcells<BH_ZRATMP, BH_RATMP>(r);
+      addcst<BH_ZRATMP, BH_INTMP>(r);
+      addcst<BH_ZRATMP, BH_ZINTMP>(r);
+      break;
+    case BH_INTMP:
+      realcells<BH_ZINTMP, BH_INTMP>(r);
+      promote<BH_INTMP, BH_RATMP, BH_RATMP>(r);
+      promote<BH_INTMP, BH_ZRATMP, BH_ZRATMP>(r);
+      convert<BH_INTMP, BH_RATMP>(r);
+      convert<BH_INTMP, BH_ZRATMP>(r);
+      break;
+    case BH_ZINTMP:
+      complexcells<BH_ZINTMP, BH_INTMP>(r);
+      promote<BH_ZINTMP, BH_ZRATMP, BH_ZRATMP>(r);
+      promote<BH_ZINTMP, BH_RATMP, BH_ZRATMP>(r);
+      convert<BH_ZINTMP, BH_ZRATMP>(r);
+      break;
+    default: break;
+  }
+}
+
+void hcoef_elemkernels_register() {
+  coef_vtable_register_kindcells(
+      {.kind = ZLK_COEF_NOKIND, .number = [](int a, t_coefnum_nature) { hcoef_elemkernels_numbercells(a); }});
+}

@@ -1,0 +1,175 @@
+// Blocks of any number kind built from small integers for the tests of the
+// element and sum kernels, their elements read back as complex doubles (exact for the values the
+// tests use), constants of any kind, and the table with every number kind's
+// cells.
+#pragma once
+#include <gtest/gtest.h>
+#include <cmath>
+#include <vector>
+#include "blocks/hcoef_elemkernels.h"
+#include "blocks/hcoef_storage.h"
+#include "coef/coefvtable.h"
+#include "numbers/dblcoef.h"
+#include "numbers/fpmpcoef.h"
+#include "numbers/intcomplcoef.h"
+#include "numbers/intdblcoef.h"
+#include "numbers/intmpcoef.h"
+#include "numbers/intquadcoef.h"
+#include "numbers/quadcoef.h"
+#include "numbers/ratcoef.h"
+#include "numbers/ratmpcoef.h"
+#include "numbers/zdblcoef.h"
+#include "numbers/zgmpcoef.h"
+#include "numbers/zquadcoef.h"
+#include "numbers/zratcoef.h"
+#include "../coef/coef_testing.h"
+#include "hcoef_testing.h"
+
+// Whether number kind k is complex.
+inline bool hcoef_test_iscplx(int k) {
+  return k == BH_ZDBL || k == BH_ZRAT || k == BH_ZQUAD || k == BH_ZINTDBL || k == BH_ZINTQUAD || k == BH_ZRATMP ||
+         k == BH_ZFPMP || k == BH_ZINTMP;
+}
+
+// The table with the zero kind and every number kind initialised, in start-up order.
+inline void hcoef_test_tables() {
+  static bool done = [] {
+    coef_test_tables();
+    coefzdbl_vtable_init();
+    coefrat_vtable_init();
+    coefzrat_vtable_init();
+    coefquad_vtable_init();
+    coefzquad_vtable_init();
+    coefintdbl_vtable_init();
+    coefzintdbl_vtable_init();
+    coefintquad_vtable_init();
+    coefzintquad_vtable_init();
+    coefintmp_vtable_init();
+    coefzintmp_vtable_init();
+    coefratmp_vtable_init();
+    coefzratmp_vtable_init();
+    coeffpmp_vtable_init();
+    coefzfpmp_vtable_init();
+    return true;
+  }();
+  (void)done;
+}
+
+// ---- one element set to re + im i (im ignored by real kinds), and read back;
+// an interval reads as NaN unless both bounds agree ----
+namespace hcoef_testing {
+inline double pt(double inf, double sup) { return inf == sup ? inf : NAN; }
+inline void put(double& e, int re, int) { e = re; }
+inline void put(complexe& e, int re, int im) { e = {(double)re, (double)im}; }
+inline void put(ratovf& e, int re, int) { e = ratovf{re, 1}; }
+inline void put(zratovf& e, int re, int im) { e = zratovf{{re, 1}, {im, 1}}; }
+inline void put(zquad& e, int re, int im) { e = {(double)re, (double)im}; }
+inline void put(t_dbiasinterval& e, int re, int) { e = {(double)re, (double)re}; }
+inline void put(t_ldbiasinterval& e, int re, int) { e = {(double)re, (double)re}; }
+inline void put(t_dcbiasinterval& e, int re, int im) { e = {{(double)re, (double)re}, {(double)im, (double)im}}; }
+inline void put(t_ldcbiasinterval& e, int re, int im) { e = {{(double)re, (double)re}, {(double)im, (double)im}}; }
+inline void put(__mpq_struct* e, int re, int) { mpq_set_si(e, re, 1); }
+inline void put(__mpz_struct* e, int re, int) { mpz_set_si(e, re); }
+inline void put(__mpfr_struct* e, int re, int) { mpfr_set_si(e, re, MPFR_RNDN); }
+inline void put(__mpc_struct* e, int re, int im) { mpc_set_si_si(e, re, im, MPC_RNDNN); }
+inline void put(t_zratmp& e, int re, int im) {
+  mpq_set_si(e.re, re, 1);
+  mpq_set_si(e.im, im, 1);
+}
+inline void put(t_zintmp& e, int re, int im) {
+  mpz_set_si(e.re, re);
+  mpz_set_si(e.im, im);
+}
+inline complexe get(const double& e) { return {e, 0}; }
+inline complexe get(const complexe& e) { return e; }
+inline complexe get(const ratovf& e) { return {ratovf2dbl(e), 0}; }
+inline complexe get(const zratovf& e) { return zratovf2zdbl(e); }
+inline complexe get(const zquad& e) { return {e.re, e.im}; }
+inline complexe get(const t_dbiasinterval& e) { return {pt(e.inf, e.sup), 0}; }
+inline complexe get(const t_ldbiasinterval& e) { return {pt(e.inf, e.sup), 0}; }
+inline complexe get(const t_dcbiasinterval& e) { return {pt(e.re.inf, e.re.sup), pt(e.im.inf, e.im.sup)}; }
+inline complexe get(const t_ldcbiasinterval& e) { return {pt(e.re.inf, e.re.sup), pt(e.im.inf, e.im.sup)}; }
+inline complexe get(const __mpq_struct* e) { return {mpq_get_d(e), 0}; }
+inline complexe get(const __mpz_struct* e) { return {mpz_get_d(e), 0}; }
+inline complexe get(const __mpfr_struct* e) { return {mpfr_get_d(e, MPFR_RNDN), 0}; }
+inline complexe get(const __mpc_struct* e) {
+  return {mpfr_get_d(mpc_realref(e), MPFR_RNDN), mpfr_get_d(mpc_imagref(e), MPFR_RNDN)};
+}
+inline complexe get(const t_zratmp& e) { return {mpq_get_d(e.re), mpq_get_d(e.im)}; }
+inline complexe get(const t_zintmp& e) { return {mpz_get_d(e.re), mpz_get_d(e.im)}; }
+}  // namespace hcoef_testing
+
+// Stored element i of b.
+inline complexe hcoef_test_get(const Hcoef& b, int i) {
+  complexe r{NAN, NAN};
+  hcoef_forkind(b.kind, [&]<class P>() { r = hcoef_testing::get(hcoef_elem<P>(b.data, i)); });
+  return r;
+}
+inline void hcoef_test_put(Hcoef& b, int i, int re, int im = 0) {
+  hcoef_forkind(b.kind, [&]<class P>() { hcoef_testing::put(hcoef_elem<P>(b.data, i), re, im); });
+}
+inline bool hcoef_test_eq(complexe a, complexe b) { return a.re == b.re && a.im == b.im; }
+
+// A block of kind k holding the given values (re, im) in storage order; with
+// compaction 1 or 2, at the given positions, the sentinel n following them.
+struct t_hcoef_testval {
+  int re, im;
+};
+inline Hcoef hcoef_test_block(int k, const std::vector<t_hcoef_testval>& v, int compact = 0,
+                              const std::vector<int>& pos = {}, int n = 0) {
+  Hcoef b = Hcoef_cree((int)v.size(), k, compact);
+  for (size_t i = 0; i < v.size(); ++i) hcoef_test_put(b, (int)i, v[i].re, v[i].im);
+  if (compact == 1) {
+    for (size_t i = 0; i < pos.size(); ++i) functor_eBHTypeCompact_SHORTINDICE::set(&b, (int)i, pos[i]);
+    functor_eBHTypeCompact_SHORTINDICE::set(&b, (int)v.size(), n);
+  } else if (compact == 2) {
+    for (size_t i = 0; i < pos.size(); ++i) functor_eBHTypeCompact_INDICE::set(&b, (int)i, pos[i]);
+    functor_eBHTypeCompact_INDICE::set(&b, (int)v.size(), n);
+  }
+  return b;
+}
+inline int hcoef_test_pos(const Hcoef& b, int i) {
+  return b.compact == 1 ? functor_eBHTypeCompact_SHORTINDICE::get(&b, i) : functor_eBHTypeCompact_INDICE::get(&b, i);
+}
+
+// A constant of kind k worth re + im i (im only for the complex kinds), owned by
+// the caller; the GMP rational kinds get halves so that they are not integers.
+inline coef hcoef_test_cst(int k, int re, int im = 0) {
+  const t_coef_vtable& r = coef_kindrec(k);
+  coef c = coef_zero();
+  switch (k) {
+    case BH_DBL: c = coef_test_dbl(re); break;
+    case BH_ZDBL:
+      c.flag = (eBHTypeCoef)k;
+      coef2type<complexe>(c) = {(double)re, (double)im};
+      break;
+    case BH_RAT:
+      c.flag = (eBHTypeCoef)k;
+      coef2type<rationnel>(c) = {re, 1};
+      break;
+    case BH_QUAD: c = quadstack2coef(re); break;
+    case BH_INTDBL: {
+      t_dbiasinterval* x;
+      allocate(x);
+      *x = {(double)re, (double)re};
+      c = intdbl2coef(x);
+      break;
+    }
+    case BH_INTQUAD: {
+      t_ldbiasinterval* x;
+      allocate(x);
+      *x = {(double)re, (double)re};
+      c = intquad2coef(x);
+      break;
+    }
+    case BH_RATMP: c = r.numden2coef(re, 2); break;
+    case BH_ZRATMP: c = zratmp_numdencplx2coef(re, 2, im, 2); break;
+    default: c = hcoef_test_iscplx(k) ? r.zint2coef(re, im) : r.int2coef(re);
+  }
+  EXPECT_EQ((int)c.flag, k) << "constant of kind " << k;
+  return c;
+}
+inline void hcoef_test_drop(coef& c) {
+  coef_rec(c).deletecoef(&c);
+  c = coef_zero();
+}
