@@ -14,4 +14,5 @@ void blocks_startup() {
   hcoef_storage_register();
   hcoef_compact_register();
   hcoef_elemkernels_register();
+  hcoef_addcompact_register();
 }

@@ -25,3 +25,4 @@ void zero_hcoef_register();
 void hcoef_storage_register();
 void hcoef_compact_register();
 void hcoef_elemkernels_register();
+void hcoef_addcompact_register();
