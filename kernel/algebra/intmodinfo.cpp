@@ -1,7 +1,10 @@
 // The context holds a modular setting of its own and copies it through these;
 // the residue printers read the current modulus through residue().
 #include "algebra/intmodinfo.h"
+#include "coef/coefkind.h"
 #include "output/affmod.h"
+#include "polynomials/polr_modes.h"
+#include "runtime/zlk_error.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_owner.h"
 #include "algebra/modular_startup.h"
@@ -29,9 +32,20 @@ bool residue(unsigned int r, int bytes, long long& value, long long& p) {
 
 }  // namespace
 
+int polrdintmod_getflag(const t_cctx* cctx) {
+  const t_intmodinfo* info = cctx ? cctx->cgetIntModInfo() : nullptr;
+  switch (info ? info->gettypesize() : 0) {
+    case 1: return BH_POLRDINTMODT8;
+    case 2: return BH_POLRDINTMODT16;
+    case 4: return BH_POLRDINTMODT32;
+  }
+  zlk_iceerror(1000, "polrdintmod_getflag");
+}
+
 void intmodinfo_register() {
   t_owned_ops<t_intmodinfo>::create = [] { return new t_intmodinfo; };
   t_owned_ops<t_intmodinfo>::copy = [](const t_intmodinfo* other) { return new t_intmodinfo(*other); };
   t_owned_ops<t_intmodinfo>::destroy = [](t_intmodinfo* p) { delete p; };
   affmod_register_residue(residue);
+  polr_register_intmodflag(polrdintmod_getflag);
 }

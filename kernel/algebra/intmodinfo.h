@@ -4,6 +4,8 @@
 #include <cstdint>
 #include "algebra/modscalar1.h"
 
+class t_cctx;
+
 class t_intmodinfo {
  public:
   t_intmodinfo() : m_typesize(0) { m_modscalar.w32 = t_modscalar1<unsigned int>{}; }
@@ -65,3 +67,8 @@ template <>
 inline t_modscalar1<unsigned int>& t_intmodinfo::record<unsigned int>() {
   return m_modscalar.w32;
 }
+
+// The dense modular polynomial kind of the context's residue width: 62, 57 or
+// 60 for 1, 2 or 4 bytes; any other width (no modulus set) is internal error
+// 1000.
+int polrdintmod_getflag(const t_cctx* cctx);

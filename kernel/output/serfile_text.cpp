@@ -27,6 +27,7 @@
 #include "series/serie.h"
 #include "series/serie_textline.h"
 #include "runtime/zlk_os.h"
+#include "runtime/varzelk.h"
 #include "output/output_startup.h"
 
 namespace {
@@ -218,7 +219,7 @@ bool zero_line(const std::vector<std::string_view>& fields) {
 coef loadFcoef(t_cctx* ctx, FILE* f, int& success, int n, t_variable** table, int* exps) {
   coef sum = coef_zero();
   int line = 0, error = 0;
-  const char repkind = ctx && ctx->isValidMode(ctx->getMode()) ? (char)ctx->getpMode()->getcoefkind() : (char)BH_POLY;
+  const char repkind = ctx ? (char)mode_getcoefflag(ctx) : (char)BH_POLY;
   std::string text;
   while (success == 1 && !error) {
     const t_textline got = textline_read(f, text);

@@ -2,6 +2,8 @@
 // context registers it.
 #pragma once
 
+class t_cctx;
+
 class t_mode {
  public:
   t_mode(const char* name, int indice, int coefkind) : m_name(name), m_indice(indice), m_coefkind(coefkind) {}
@@ -10,6 +12,9 @@ class t_mode {
   // Coefficient kind the mode's series use.
   virtual int getcoefkind() const { return m_coefkind; }
   int getIndice() const { return m_indice; }
+  // Leaf coefficient kind of the mode's series in the context (its numeric
+  // mode may choose it); -1 for a mode that has none.
+  virtual int VgetCoefFlag(const t_cctx*) const { return -1; }
 
  private:
   const char* m_name;

@@ -16,6 +16,7 @@
 #include "runtime/zlk_hook.h"
 #include "runtime/zlk_os.h"
 #include "runtime/idflag.h"
+#include "runtime/varzelk.h"
 
 namespace {
 // The variable to degree 1 in the kind of the current representation mode.
@@ -24,7 +25,7 @@ namespace {
 coef degree1(t_variable* v) {
   const t_cctx* cctx = t_cctx::getLocalCctx();
   if (!cctx->isValidMode(cctx->getMode())) return coef_zero();
-  return zlk_coef_monomial((char)cctx->getpMode()->getcoefkind(), v, 1);
+  return zlk_coef_monomial((char)mode_getcoefflag(cctx), v, 1);
 }
 }  // namespace
 

@@ -384,6 +384,12 @@ bool mode_set(t_cctx* cctx, const char* name) {
   return true;
 }
 
+int mode_getcoefflag(const t_cctx* cctx) {
+  if (!cctx) cctx = t_cctx::getLocalCctx();
+  if (!cctx || !cctx->isValidMode(cctx->getMode())) return 1;
+  return cctx->getpMode()->VgetCoefFlag(cctx);
+}
+
 bool integnumvar_set(t_cctx* cctx, const char* name, bool silent) {
   const int k = integnum_find(name);
   if (k < 0) {

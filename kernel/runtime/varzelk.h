@@ -52,6 +52,9 @@ void varzelk_setintegrators(t_varzelk_integnum_find_fn find, t_varzelk_integnum_
 // run-time error 4 with "_mode" and false, the mode unchanged.
 bool mode_set(t_cctx* cctx, int32_t index);
 bool mode_set(t_cctx* cctx, const char* name);
+// The leaf coefficient kind of the context's representation mode (the calling
+// thread's context when null); the sparse series kind 1 while no mode is valid.
+int mode_getcoefflag(const t_cctx* cctx);
 // Selects the integrator of that name; an unknown name is run-time error 548
 // unless `silent`. True when selected.
 bool integnumvar_set(t_cctx* cctx, const char* name, bool silent);

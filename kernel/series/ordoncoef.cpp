@@ -6,6 +6,7 @@
 #include "runtime/cctx.h"
 #include "runtime/coefhooks.h"
 #include "runtime/variable.h"
+#include "runtime/varzelk.h"
 #include "series/polynome.h"
 #include "series/series_startup.h"
 
@@ -76,7 +77,7 @@ coef polynome_ordvar(t_cctx* x, coef* c, int keep, int first, int last, bool par
     coef a = sub(&t->c);
     if (zlk_iszero(a)) continue;
     // r += a * v^deg, v^deg in x's representation.
-    const char kind = x->isValidMode(x->getMode()) ? (char)x->getpMode()->getcoefkind() : (char)BH_POLY;
+    const char kind = (char)mode_getcoefflag(x);
     coef m = coef_kindrec(kind).crecoef(kind, v, t->deg);
     zlk_fmacoef_par(x, &r, a, 0, m, 0, parallel);
   }

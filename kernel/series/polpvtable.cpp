@@ -12,6 +12,7 @@
 #include "runtime/cctx.h"
 #include "runtime/mode.h"
 #include "runtime/variable.h"
+#include "runtime/varzelk.h"
 #include "series/descript.h"
 #include "series/epsrewrite.h"
 #include "series/foreach_cmtab.h"
@@ -30,6 +31,7 @@ class t_modepolp : public t_mode {
  public:
   t_modepolp() : t_mode("POLP", ZLK_MODE_POLP, BH_POLP) {}
   ~t_modepolp() override {}
+  int VgetCoefFlag(const t_cctx*) const override { return BH_POLP; }
 };
 
 t_mode* zlk_modepolp_get() {
@@ -150,7 +152,7 @@ int polp_export_coef(t_cctx* ctx, coef const* c, void* user, t_output_info* info
 
 // The monomial v^d in the representation of x's mode.
 coef monomial_of_mode(t_cctx* x, t_variable* v, int d) {
-  const char kind = x->isValidMode(x->getMode()) ? (char)x->getpMode()->getcoefkind() : (char)BH_POLY;
+  const char kind = (char)mode_getcoefflag(x);
   return coef_kindrec(kind).crecoef(kind, v, d);
 }
 

@@ -28,7 +28,7 @@ class t_modepoly : public t_mode {
   t_modepoly() : t_mode("POLY", ZLK_MODE_POLY, BH_POLY) {}
   ~t_modepoly() override {}
   // Leaf coefficient kind of the mode, whatever the numeric mode.
-  virtual int VgetCoefFlag(const t_cctx*) const { return BH_POLY; }
+  int VgetCoefFlag(const t_cctx*) const override { return BH_POLY; }
 };
 
 t_mode* zlk_modepoly_get() {

@@ -105,10 +105,16 @@ inline void install_kinds() {
 // A name owned by the table once inserted.
 inline char* dupname(const char* s) { return strdup(s); }
 
+// A representation mode whose leaves are the test's monomial kind.
+struct t_testmode : t_mode {
+  t_testmode() : t_mode("TEST", 0, K_MONO) {}
+  int VgetCoefFlag(const t_cctx*) const override { return K_MONO; }
+};
+
 class World : public ::testing::Test {
  protected:
   t_cctx ctx;
-  t_mode mode{"TEST", 0, K_MONO};
+  t_testmode mode;
   t_id_vtable* saved_table = nullptr;
   t_coef_vtable saved_kinds[2];
 
