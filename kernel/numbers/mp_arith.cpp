@@ -20,9 +20,11 @@ void div(__mpc_struct* r, const __mpc_struct* a, int k) {
   mpc_div_ui(r, a, (unsigned long)(k < 0 ? -(long)k : (long)k), MPC_RNDNN);
   if (k < 0) mpc_neg(r, r, MPC_RNDNN);
 }
+// One rounding, of the quotient (the source is not first rounded to r's
+// precision); the imaginary part +0.
 void div(__mpc_struct* r, const __mpfr_struct* a, int k) {
-  assign(r, a);
-  mpfr_div_si(mpc_realref(r), mpc_realref(r), k, MPFR_RNDN);
+  mpfr_div_si(mpc_realref(r), a, k, MPFR_RNDN);
+  mpfr_set_zero(mpc_imagref(r), 1);
 }
 void div(__mpc_struct* r, int k, const __mpc_struct* b) {
   mpfr_t t;

@@ -213,7 +213,8 @@ TEST(HcoefElemKernels, IntegerProductsScaleRuns) {
 }
 
 // Integer divisions of the MPFR kinds against MPFR's own quotient; an MPC
-// destination from MPFR sources gets the imaginary part +0 whatever it held.
+// destination from MPFR sources gets the imaginary part +0 whatever it held,
+// and a real part rounded once even from a finer source.
 TEST(HcoefElemKernels, IntegerDivisionsOfMpfrAndMpc) {
   hcoef_test_tables();
   typedef __mpfr_struct(*F)[1];
@@ -245,6 +246,25 @@ TEST(HcoefElemKernels, IntegerDivisionsOfMpfrAndMpc) {
     mpfr_div_si(q, q, 7, MPFR_RNDN);
     EXPECT_TRUE(mpfr_equal_p(hcoef_elem<F>(s.data, i), q)) << i;
   }
+  // sources finer than the destination: the quotient is rounded once
+  gmp_randstate_t rs;
+  gmp_randinit_default(rs);
+  gmp_randseed_ui(rs, 4606);
+  Hcoef fine = Hcoef_cree(64, BH_FPMP, 0), to = Hcoef_cree(64, BH_ZFPMP, 0);
+  const mpfr_prec_t p = mpfr_get_prec(mpc_realref(hcoef_elem<C>(to.data, 0)));
+  for (int i = 0; i < 64; ++i) {
+    mpfr_set_prec(hcoef_elem<F>(fine.data, i), 3 * p);
+    mpfr_urandomb(hcoef_elem<F>(fine.data, i), rs);
+  }
+  coef_kindrec(BH_ZFPMP).Hcoef_div_int_indice[BH_FPMP](&to, 0, &fine, 0, 3, 64);
+  mpfr_set_prec(q, p);
+  for (int i = 0; i < 64; ++i) {
+    mpfr_div_si(q, hcoef_elem<F>(fine.data, i), 3, MPFR_RNDN);
+    EXPECT_TRUE(mpfr_equal_p(mpc_realref(hcoef_elem<C>(to.data, i)), q)) << i;
+  }
+  gmp_randclear(rs);
+  Hcoef_free(&fine);
+  Hcoef_free(&to);
   mpfr_clear(q);
   Hcoef_free(&s);
   Hcoef_free(&z);
