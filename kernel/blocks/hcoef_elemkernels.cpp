@@ -4,6 +4,7 @@
 #include "runtime/zlk_error.h"
 
 bool Haddbloccst(Hcoef* b, int i, coef c) {
+  if (zlk_iszero(c)) return true;  // nothing to add; no kind has a cell for it
   auto cell = coef_kindrec(b->kind).Hcoef_add_cst_indice[(unsigned char)c.flag];
   if (cell == coefvtable_default_Hcoef_add_cst_indice) {
     zlk_runerror(473, "Haddbloccst");

@@ -151,10 +151,10 @@ int zlk_Hcoef_cmp_egal0_indice_Hcoef(Hcoef const* b, int i) {
 }
 
 // The constant added to stored element i of the block through the cell of
-// (block kind, constant kind), the constant left to the caller. A pair that no
-// kind fills is reachable from scripts (a machine-rational block and the double
-// an inexact root gives under NUMRAT): run-time error 473 naming this routine,
-// the block left as it was, and false.
+// (block kind, constant kind), the constant left to the caller; a zero constant
+// changes nothing. A pair that no kind fills is reachable from scripts (a
+// machine-rational block and the double an inexact root gives under NUMRAT):
+// run-time error 473 naming this routine, the block left as it was, and false.
 bool Haddbloccst(Hcoef* b, int i, coef c);
 
 // The element kernels of number kind a and its mixed cells (what its

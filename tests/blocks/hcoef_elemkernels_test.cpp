@@ -124,6 +124,9 @@ TEST(HcoefElemKernels, AnUnfilledPairIsARunTimeError) {
   EXPECT_EQ(b.kind, BH_RAT);
   const ratovf* e = static_cast<const ratovf*>(b.data);
   EXPECT_TRUE(e[0].num == 1 && e[0].den == 2 && e[1].num == 2 && e[1].den == 1);
+  // a zero constant is no pair at all: nothing to add
+  EXPECT_TRUE(quiet([&] { EXPECT_TRUE(Haddbloccst(&b, 1, coef_zero())); }));
+  EXPECT_TRUE(e[1].num == 2 && e[1].den == 1);
   t_test_ice ice = coef_test_ice([&] { coef_kindrec(BH_RAT).Hcoef_add_cst_indice[BH_DBL](&b, 0, &root); });
   EXPECT_EQ(ice.n, 1091);
   EXPECT_NE(ice.text.find("coefvtable_default_Hcoef_add_cst_indice"), std::string::npos) << ice.text;
