@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <tuple>
 #include <random>
 #include "coef/coefvtable.h"
 #include "numbers/fpmpcoef.h"
@@ -312,6 +314,75 @@ TEST_F(PolrBridge, RandomRationalsTakeTheSameRoadEveryWay) {
     }
     drop(copied), drop(moved), drop(slot), drop(viaz);
     clear(p);
+  }
+}
+
+// The non-zero terms (degree, real, imaginary) of a cell of a double or
+// complex double kind, dense, sparse or a number.
+std::vector<std::tuple<int, double, double>> cplxterms(const coef& c) {
+  std::vector<std::tuple<int, double, double>> r;
+  auto put = [&](int d, double re, double im) {
+    if (re != 0 || im != 0) r.push_back({d, re, im});
+  };
+  switch ((int)c.flag) {
+    case BH_DBL: put(0, dblval(c), 0); break;
+    case BH_ZDBL: put(0, coef2type<complexe>(c).re, coef2type<complexe>(c).im); break;
+    case BH_POLRDDBL:
+      for (auto it = coef2type<t_polrddbl>(c).getiter(); it.end(); it.next()) put(it.getdegree(), *it.getcoef(), 0);
+      break;
+    case BH_POLRDZDBL:
+      for (auto it = coef2type<t_polrdzdbl>(c).getiter(); it.end(); it.next())
+        put(it.getdegree(), it.getcoef()->re, it.getcoef()->im);
+      break;
+    case BH_POLRSDBL:
+      for (auto it = coef2type<t_polrsdbl>(c).getiter(); it.end(); it.next()) put(it.getdegree(), *it.getcoef(), 0);
+      break;
+    case BH_POLRSZDBL:
+      for (auto it = coef2type<t_polrszdbl>(c).getiter(); it.end(); it.next())
+        put(it.getdegree(), it.getcoef()->re, it.getcoef()->im);
+      break;
+  }
+  return r;
+}
+
+// Random complex polynomials, as a dense array and as the sparse list of its
+// non-zero cells: both forms, copied or handed over, reach twin kinds (the
+// same number kind, or dense and sparse kinds of one coefficient type) with
+// the same terms.
+TEST_F(PolrBridge, DenseAndSparseTwinsReachTwinCells) {
+  std::mt19937 rng(11);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  const std::map<int, int> twin = {{BH_POLRDDBL, BH_POLRSDBL}, {BH_POLRDZDBL, BH_POLRSZDBL}};
+  for (int round = 0; round < 300; ++round) {
+    const int dmin = pick(-2, 2), n = pick(1, 4);
+    const bool real = pick(0, 1);
+    std::vector<complexe> vals;
+    std::vector<std::pair<int, complexe>> nonzero;
+    for (int i = 0; i < n; ++i) {
+      complexe z{(double)pick(-3, 3), real ? (pick(0, 1) ? 0.0 : -0.0) : (double)pick(-2, 2)};
+      if ((i == 0 || i == n - 1) && z.re == 0 && z.im == 0) z.re = 1;
+      vals.push_back(z);
+      if (z.re != 0 || z.im != 0) nonzero.push_back({dmin + i, z});
+    }
+    for (bool keep : {true, false}) {
+      coef d = store(dense<t_polrdzdbl, complexe>(x, dmin, vals, setz), keep);
+      coef s = store(sparse<t_polrszdbl, complexe>(x, nonzero, setz), keep);
+      const auto t = twin.find((int)d.flag);
+      if (t == twin.end()) {
+        ASSERT_EQ(d.flag, s.flag) << round;
+        ASSERT_LT((int)d.flag, (int)BH_POLRDDBL) << round;
+      } else {
+        ASSERT_EQ((int)s.flag, t->second) << round;
+      }
+      if (real) {
+        ASSERT_NE(d.flag, BH_POLRDZDBL) << round;
+      }
+      ASSERT_EQ(cplxterms(d), cplxterms(s)) << round;
+      std::vector<std::tuple<int, double, double>> want;
+      for (auto& [deg, z] : nonzero) want.push_back({deg, z.re, z.im});
+      ASSERT_EQ(cplxterms(d), want) << round;
+      drop(d), drop(s);
+    }
   }
 }
 
