@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <map>
+#include <numeric>
 #include <random>
 #include "blocks/hcoef_addcompact.h"
 #include "coef/coefvtable_default.h"
@@ -240,4 +241,184 @@ TEST(HcoefAddCompact, MachineRationalSumsFallBackToDouble) {
   Hcoef_free(&m.res);
   Hcoef_free(&a);
   Hcoef_free(&b);
+}
+
+namespace {
+
+// Element i of a block as a coefficient of the block's kind, owned by the caller.
+coef elem2coef(const Hcoef& b, int i) {
+  coef c = coef_zero();
+  c.flag = (eBHTypeCoef)b.kind;
+  switch (b.kind) {
+    case BH_DBL: coef2type<double>(c) = static_cast<const double*>(b.data)[i]; break;
+    case BH_RAT: {
+      const ratovf& x = static_cast<const ratovf*>(b.data)[i];
+      coef2type<rationnel>(c) = {x.num, x.den};
+      break;
+    }
+    case BH_RATMP: {
+      t_ratmpcell p;
+      allocate(p);
+      mpq_set(*p, hcoef_elem<__mpq_struct(*)[1]>(b.data, i));
+      coef_ptr<t_ratmpcell>(c) = p;
+      break;
+    }
+    case BH_INTMP: {
+      t_intmpcell p;
+      allocate(p);
+      mpz_set(*p, hcoef_elem<__mpz_struct(*)[1]>(b.data, i));
+      coef_ptr<t_intmpcell>(c) = p;
+      break;
+    }
+    case BH_FPMP: {
+      t_fpmpcell p;
+      allocate(p);
+      mpfr_set(*p, hcoef_elem<__mpfr_struct(*)[1]>(b.data, i), MPFR_RNDN);
+      coef_ptr<t_fpmpcell>(c) = p;
+      break;
+    }
+    default: ADD_FAILURE() << "kind " << b.kind;
+  }
+  return c;
+}
+
+// Whether result element i holds the value of coefficient c (which a number
+// kind may have normalised: a fallen-back rational to a double, an integral
+// GMP rational to an integer).
+bool holds(const Hcoef& r, int i, const coef& c) {
+  switch (r.kind) {
+    case BH_DBL: return c.flag == BH_DBL && coef2type<double>(c) == static_cast<const double*>(r.data)[i];
+    case BH_RAT: {
+      const ratovf& x = static_cast<const ratovf*>(r.data)[i];
+      if (ratovf_isdbl(x)) return c.flag == BH_DBL && coef2type<double>(c) == ratovf_getdbl(x);
+      return c.flag == BH_RAT && coef2type<rationnel>(c).num == x.num && coef2type<rationnel>(c).den == x.den;
+    }
+    case BH_RATMP: {
+      const __mpq_struct* x = hcoef_elem<__mpq_struct(*)[1]>(r.data, i);
+      if (c.flag == BH_INTMP) return mpz_cmp_ui(mpq_denref(x), 1) == 0 && mpz_cmp(mpq_numref(x), *coef_ptr<t_intmpcell>(c)) == 0;
+      return c.flag == BH_RATMP && mpq_equal(x, *coef_ptr<t_ratmpcell>(c));
+    }
+    case BH_INTMP:
+      return c.flag == BH_INTMP && mpz_cmp(hcoef_elem<__mpz_struct(*)[1]>(r.data, i), *coef_ptr<t_intmpcell>(c)) == 0;
+    case BH_FPMP:
+      return c.flag == BH_FPMP && mpfr_equal_p(hcoef_elem<__mpfr_struct(*)[1]>(r.data, i), *coef_ptr<t_fpmpcell>(c));
+    default: return false;
+  }
+}
+
+}  // namespace
+
+// The merge against the number kinds' own sums (the table's coefficient
+// additions) on random values of every size: machine rationals whose terms
+// overflow into the double form, GMP rationals and integers of many limbs,
+// MPFR values, a GMP rational read as a double. One operand holds every
+// position, the other a random part of them, so that sums and copies both occur.
+TEST(HcoefAddCompact, MergeAgreesWithTheNumberKindsSums) {
+  hcoef_test_tables();
+  std::mt19937_64 g(46046);
+  gmp_randstate_t rs;
+  gmp_randinit_default(rs);
+  gmp_randseed_ui(rs, 46046);
+  auto fill = [&](Hcoef& b) {
+    for (int i = 0; i < (int)b.count; ++i) switch (b.kind) {
+        case BH_DBL: static_cast<double*>(b.data)[i] = std::ldexp((double)(int64_t)g(), -(int)(g() % 80)); break;
+        case BH_RAT: {
+          int64_t n = (int64_t)(g() >> (g() % 64)) - (int64_t)(g() >> (g() % 64)), d = 1 + (int64_t)(g() >> (1 + g() % 63));
+          n = n >> 1;
+          const int64_t q = std::gcd(n, d);
+          static_cast<ratovf*>(b.data)[i] = n == 0 ? ratovf{1, 1} : ratovf{n / q, d / q};
+          break;
+        }
+        case BH_RATMP: {
+          __mpq_struct* q = hcoef_elem<__mpq_struct(*)[1]>(b.data, i);
+          mpz_urandomb(mpq_numref(q), rs, 1 + g() % 200);
+          mpz_urandomb(mpq_denref(q), rs, 1 + g() % 200);
+          mpz_add_ui(mpq_numref(q), mpq_numref(q), 1);
+          mpz_add_ui(mpq_denref(q), mpq_denref(q), 1);
+          if (g() & 1) mpz_neg(mpq_numref(q), mpq_numref(q));
+          mpq_canonicalize(q);
+          break;
+        }
+        case BH_INTMP: {
+          __mpz_struct* z = hcoef_elem<__mpz_struct(*)[1]>(b.data, i);
+          mpz_urandomb(z, rs, 1 + g() % 300);
+          mpz_add_ui(z, z, 1);
+          if (g() & 1) mpz_neg(z, z);
+          break;
+        }
+        case BH_FPMP: {
+          __mpfr_struct* x = hcoef_elem<__mpfr_struct(*)[1]>(b.data, i);
+          mpfr_urandomb(x, rs);
+          mpfr_mul_2si(x, x, (long)(g() % 40) - 20, MPFR_RNDN);
+          if (g() & 1) mpfr_neg(x, x, MPFR_RNDN);
+          break;
+        }
+      }
+  };
+  // b's element j becomes minus a's element i (operands of one kind)
+  auto negate = [](Hcoef& b, int j, const Hcoef& a, int i) {
+    switch (a.kind) {
+      case BH_RAT: {
+        const ratovf x = static_cast<const ratovf*>(a.data)[i];
+        static_cast<ratovf*>(b.data)[j] = {-x.num, x.den};
+        break;
+      }
+      case BH_RATMP: mpq_neg(hcoef_elem<__mpq_struct(*)[1]>(b.data, j), hcoef_elem<__mpq_struct(*)[1]>(a.data, i)); break;
+      case BH_INTMP: mpz_neg(hcoef_elem<__mpz_struct(*)[1]>(b.data, j), hcoef_elem<__mpz_struct(*)[1]>(a.data, i)); break;
+      case BH_FPMP:
+        mpfr_neg(hcoef_elem<__mpfr_struct(*)[1]>(b.data, j), hcoef_elem<__mpfr_struct(*)[1]>(a.data, i), MPFR_RNDN);
+        break;
+    }
+  };
+  const t_mergecell pairs[] = {{7, 7, 7}, {18, 18, 18}, {18, 22, 18}, {22, 22, 22}, {20, 20, 20}, {2, 18, 2}, {2, 7, 2}};
+  for (const t_mergecell& c : pairs)
+    for (int round = 0; round < 20; ++round) {
+      SCOPED_TRACE(testing::Message() << c.a << "+" << c.b << " round " << round);
+      const int n = 40;
+      std::vector<int> pa, pb;
+      for (int i = 0; i < n; ++i) {
+        const int w = (int)(g() % 3);  // a only, b only, both
+        if (w != 1) pa.push_back(i);
+        if (w != 0) pb.push_back(i);
+      }
+      Hcoef a = Hcoef_cree((int)pa.size(), c.a, 2), b = Hcoef_cree((int)pb.size(), c.b, 2);
+      for (size_t i = 0; i < pa.size(); ++i) functor_eBHTypeCompact_INDICE::set(&a, (int)i, pa[i]);
+      for (size_t i = 0; i < pb.size(); ++i) functor_eBHTypeCompact_INDICE::set(&b, (int)i, pb[i]);
+      functor_eBHTypeCompact_INDICE::set(&a, (int)pa.size(), n);
+      functor_eBHTypeCompact_INDICE::set(&b, (int)pb.size(), n);
+      fill(a);
+      fill(b);
+      // one sum that cancels
+      if (c.a == c.b)
+        for (size_t i = 0, j = 0; i < pa.size() && j < pb.size();)
+          if (pa[i] == pb[j]) {
+            negate(b, (int)j, a, (int)i);
+            break;
+          } else {
+            pa[i] < pb[j] ? ++i : ++j;
+          }
+      Hcoef zero = Hcoef_cree(1, c.r, 0);
+      t_merged m = merge(a, b, c.r, n);
+      int k = 0;
+      for (int p = 0, i = 0, j = 0; p < n; ++p) {
+        const bool ina = i < (int)pa.size() && pa[i] == p, inb = j < (int)pb.size() && pb[j] == p;
+        // the sum, or the one operand added to the result kind's zero
+        coef x = ina ? elem2coef(a, i++) : elem2coef(zero, 0);
+        coef y = inb ? elem2coef(b, j++) : elem2coef(zero, 0);
+        coef s = coef_rec(x).add[(unsigned char)y.flag](nullptr, &x, 1, &y, 1, 0);
+        if (!zlk_iszero(s)) {
+          ASSERT_LT(k, m.n);
+          EXPECT_EQ(hcoef_test_pos(m.res, k), p);
+          EXPECT_TRUE(holds(m.res, k, s)) << "position " << p << ", sum of kind " << (int)s.flag;
+          ++k;
+        }
+        for (coef* v : {&s, &x, &y}) hcoef_test_drop(*v);
+      }
+      EXPECT_EQ(k, m.n);
+      Hcoef_free(&zero);
+      Hcoef_free(&m.res);
+      Hcoef_free(&a);
+      Hcoef_free(&b);
+    }
+  gmp_randclear(rs);
 }
