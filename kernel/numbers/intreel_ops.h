@@ -219,7 +219,12 @@ void sign_enclose(T& r, const T& x) {
     const T x = a;                                                                                \
     L##IAbs(&r, &x);                                                                              \
   }                                                                                               \
-  inline void conj(T& r, const T& a) { r = a; }
+  inline void conj(T& r, const T& a) { r = a; }                                                   \
+  /* r + a*b, product and sum rounded outward */                                                  \
+  inline void fminc(T& r, const T& a, const T& b) {                                               \
+    const T x = a, y = b;                                                                         \
+    L##MacII(&r, &x, &y);                                                                         \
+  }
 
 ZLK_INTREEL_VALUE_OPS(t_dbiasinterval, dBias)
 ZLK_INTREEL_VALUE_OPS(t_ldbiasinterval, ldBias)

@@ -48,6 +48,12 @@ inline void fminc(complexe& r, const complexe& x, const complexe& y) {
   mul(p, x, y);
   add(r, r, p);
 }
+// A double factor scales both parts: no product with a zero imaginary part
+// (which would turn an infinite part into NaN).
+inline void mul(complexe& r, const complexe& x, const double& y) { r = complexe{x.re * y, x.im * y}; }
+inline void mul(complexe& r, const double& x, const complexe& y) { r = complexe{x * y.re, x * y.im}; }
+inline void fminc(complexe& r, const complexe& x, const double& y) { r = complexe{r.re + x.re * y, r.im + x.im * y}; }
+inline void fminc(complexe& r, const double& x, const complexe& y) { r = complexe{r.re + x * y.re, r.im + x * y.im}; }
 
 // Reading any machine value as a double or a complex double (a fallen-back
 // rational form by its double).
