@@ -36,7 +36,9 @@ struct polrd_genalloc_t {
 };
 
 // Iterators copy the bounds when made: any change of the array or the range
-// leaves them invalid. end() is true while the iterator is on a cell.
+// leaves them invalid. end() is true while the iterator is on a cell. The
+// current degree is kept in 64 bits so that a step past degree 2^31-1 (or
+// below -2^31) ends the walk instead of wrapping.
 template <class T>
 class t_polrd_base_const_iterator {
  public:
@@ -48,11 +50,11 @@ class t_polrd_base_const_iterator {
   bool end() const { return m_deg <= m_dmax; }
   bool end(int limit) const { return m_deg <= m_dmax && m_deg <= limit; }
   const T* getcoef() const { return m_cur; }
-  int getdegree() const { return m_deg; }
+  int getdegree() const { return (int)m_deg; }
 
  protected:
   const T* m_cur;
-  int32_t m_deg;
+  int64_t m_deg;
   int32_t m_dmin;
   int32_t m_dmax;
 };
@@ -73,11 +75,11 @@ class t_polrd_base_const_reverse_iterator {
   }
   bool end() const { return m_deg >= m_dmin; }
   const T* getcoef() const { return m_cur; }
-  int getdegree() const { return m_deg; }
+  int getdegree() const { return (int)m_deg; }
 
  protected:
   const T* m_cur;
-  int32_t m_deg;
+  int64_t m_deg;
   int32_t m_dmin;
   int32_t m_dmax;
 };
