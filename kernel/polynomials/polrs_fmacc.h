@@ -1,0 +1,316 @@
+// dest += x*y for sparse numeric polynomials in one variable, the operands of
+// any two kinds of the product grid and dest of their result kind. Three paths
+// share the work, chosen by the dispatch at the end of this file:
+//   _dense   both operands runs of consecutive degrees: dest gets a node for
+//            every product degree first, then the products go through arrays
+//            of pointers to the node coefficients;
+//   _dense1  one operand a run: a row per term of the other operand, placed by
+//            one forward search and then by looking at the next node only;
+//   _naive   any operands: each product placed by a forward search from a node
+//            known to lie below it.
+// A node never moves once linked, so pointers to coefficients stay valid while
+// other nodes are inserted. A new node takes a plain product, an existing one
+// accumulates; zero coefficients are unlinked at the end when one arose. A
+// node linked after the last one moves the recorded highest degree to its own,
+// so that readers of getdegreemax never see a stale bound.
+//
+// Every path checks in 64 bits, before it writes anything, that the degrees it
+// would form fit in 32 bits: else run-time error 705, dest unchanged, false.
+#pragma once
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include "polynomials/polr_elem.h"
+#include "polynomials/polr_fmacc_elem.h"
+#include "polynomials/polrd_fmacc.h"
+#include "series/polrs_base.h"
+
+// Paths of the sparse dispatch, for the tests' recording hook.
+enum class ePolrsFmaccPath { naive, dense, dense1 };
+// Called by the dispatch, when set, with the path it takes and the first
+// coefficient of the array it passes first (null for the list path when no
+// arrays were made).
+extern void (*g_zlk_polrs_fmacc_pathhook)(ePolrsFmaccPath path, const void* firstcoef);
+
+// Pointers to p's coefficients and p's degrees, in list order, into arrays of
+// getlen entries.
+template <class P, class C, class N, class A>
+void polrs_fillstackarraydeg(const t_polrs_base<P, C, N, A>& p, const C** pc, int* pd) {
+  int i = 0;
+  for (auto it = p.getiter(); it.end(); it.next(), ++i) {
+    pc[i] = it.getcoef();
+    pd[i] = it.getdegree();
+  }
+}
+
+namespace polrs_fmacc_detail {
+template <class ND>
+inline void linked(ND* n, int32_t& dmax) {
+  if (!n->next) dmax = n->deg;
+}
+// A fresh node's coefficient written with a*b; an existing one accumulates.
+template <class ND, class X, class Y>
+inline bool put(ND* n, bool found, const X& a, const Y& b) {
+  if (found) {
+    fminc(n->c, a, b);
+  } else {
+    allocate(n->c);
+    mul(n->c, a, b);
+  }
+  return zlk_iszero(n->c);
+}
+// Term count and last degree of a list (0 and nothing when empty).
+template <class L>
+inline int lenlast(const L& p, int& last) {
+  int n = 0;
+  for (auto t = p.getrootterm(); t; t = t->next, ++n) last = t->deg;
+  return n;
+}
+
+// The list walk: x's terms outer, y's inner. TR cuts at order.
+template <bool TR, class LD, class LX, class LY>
+void naive(LD& dest, const LX& x, const LY& y, int order) {
+  using ND = typename LD::node_t;
+  ND** root = dest.getprootterm();
+  int32_t dmax = dest.getdegreemax();
+  ND *prevfirst = nullptr, *prevlast = nullptr;
+  bool cancel = false, moved = false;
+  for (auto ix = x.getiter(); ix.end(); ix.next()) {
+    auto iy = y.getiter();
+    if (!iy.end()) break;
+    const auto& a = *ix.getcoef();
+    const int64_t dx = ix.getdegree();
+    const int64_t c = dx + iy.getdegree();
+    if (TR && c > order) break;
+    bool found;
+    ND* node;
+    if (prevlast && prevlast->deg == c) {
+      node = prevlast;
+      found = true;
+    } else {
+      node = polrs_term_resize(root, (int)c, prevlast && prevlast->deg < c ? prevlast : prevfirst, found);
+    }
+    if (!found) linked(node, dmax), moved = true;
+    ND* first = node;
+    cancel |= put(node, found, a, *iy.getcoef());
+    for (iy.next(); iy.end(); iy.next()) {
+      const int64_t e = dx + iy.getdegree();
+      if (TR && e > order) break;
+      node = polrs_term_resize(root, (int)e, node, found);
+      if (!found) linked(node, dmax), moved = true;
+      cancel |= put(node, found, a, *iy.getcoef());
+    }
+    prevlast = node;
+    prevfirst = first;
+  }
+  if (cancel) dest.remove0();
+  else if (moved) dest.setdegreemax(dmax);
+}
+
+// Both operands runs; lo is the lowest product degree.
+template <bool TR, class LD, class X, class Y>
+void dense(LD& dest, const X* const* px, int nx, const Y* const* py, int ny, int lo, int order) {
+  using ND = typename LD::node_t;
+  using CD = typename LD::elem_t;
+  if (TR && lo > order) return;
+  const int64_t top = (int64_t)lo + nx + ny - 2;
+  const int hi = (int)(TR ? std::min<int64_t>(order, top) : top);
+  // at most 1999 pointers from the dispatch; a larger direct call uses the heap
+  constexpr int kstack = 1999;
+  CD* stackpr[kstack];
+  std::unique_ptr<CD*[]> heappr;
+  CD** pr = stackpr;
+  if (nx + ny - 1 > kstack) {
+    heappr.reset(zlk_new_array<CD*>((size_t)nx + ny - 1));
+    pr = heappr.get();
+  }
+  ND** root = dest.getprootterm();
+  ND* node = nullptr;
+  for (int64_t d = lo; d <= hi; ++d) {
+    bool found;
+    node = polrs_term_resize(root, (int)d, node, found);
+    if (!found) polr_zero(node->c);
+    pr[d - lo] = &node->c;
+  }
+  if (TR)
+    pvfmacctr(pr, lo, order, px, nx, py, ny);
+  else
+    pvfmaccnotr_rows(pr, px, nx, py, ny);
+  dest.remove0();
+}
+
+// One run (pr, dr, n) times the other operand (po, dd, m): the run's
+// coefficient is always the left factor.
+template <bool TR, class LD, class R, class O>
+void dense1(LD& dest, const R* const* pr, const int* dr, int n, const O* const* po, const int* dd, int m, int order) {
+  using ND = typename LD::node_t;
+  ND** root = dest.getprootterm();
+  int32_t dmax = dest.getdegreemax();
+  ND* hint = nullptr;
+  bool cancel = false, moved = false;
+  for (int i = 0; i < m; ++i) {
+    const auto& b = *po[i];
+    const int64_t c = (int64_t)dr[0] + dd[i];
+    if (TR && c > order) break;
+    bool found;
+    ND* cur = polrs_term_resize(root, (int)c, hint, found);
+    if (!found) {
+      polr_zero(cur->c);
+      linked(cur, dmax), moved = true;
+    }
+    hint = cur;
+    fminc(cur->c, *pr[0], b);
+    cancel |= zlk_iszero(cur->c);
+    for (int j = 1; j < n; ++j) {
+      const int64_t e = c + j;
+      if (TR && e > order) break;
+      if (cur->next && cur->next->deg == e) {
+        cur = cur->next;
+        fminc(cur->c, *pr[j], b);
+      } else {
+        cur = dest.insertnext((int)e, cur);
+        allocate(cur->c);
+        mul(cur->c, *pr[j], b);
+        linked(cur, dmax), moved = true;
+      }
+      cancel |= zlk_iszero(cur->c);
+    }
+  }
+  if (cancel) dest.remove0();
+  else if (moved) dest.setdegreemax(dmax);
+}
+
+// A run: each degree one above the one before (true for 0 or 1 term).
+inline bool isrun(const int* d, int n) {
+  for (int i = 0; i + 1 < n; ++i)
+    if (d[i] + 1 != d[i + 1]) return false;
+  return true;
+}
+inline void record(ePolrsFmaccPath p, const void* first) {
+  if (g_zlk_polrs_fmacc_pathhook) g_zlk_polrs_fmacc_pathhook(p, first);
+}
+
+// The dispatch behind both forms, after the degree check.
+template <bool TR, class LD, class LX, class LY>
+void dispatch(LD& dest, const LX& x, int nx, const LY& y, int ny, int order, int parallel) {
+  (void)parallel;
+  if (nx + ny > 2000) {
+    record(ePolrsFmaccPath::naive, nullptr);
+    return naive<TR>(dest, x, y, order);
+  }
+  using CX = typename LX::elem_t;
+  using CY = typename LY::elem_t;
+  auto* px = static_cast<const CX**>(__builtin_alloca(sizeof(const CX*) * nx));
+  auto* py = static_cast<const CY**>(__builtin_alloca(sizeof(const CY*) * ny));
+  auto* dx = static_cast<int*>(__builtin_alloca(sizeof(int) * nx));
+  auto* dy = static_cast<int*>(__builtin_alloca(sizeof(int) * ny));
+  polrs_fillstackarraydeg(x, px, dx);
+  polrs_fillstackarraydeg(y, py, dy);
+  const bool runx = isrun(dx, nx), runy = isrun(dy, ny);
+  if (runx && runy) {
+    record(ePolrsFmaccPath::dense, px[0]);
+    dense<TR>(dest, px, nx, py, ny, dx[0] + dy[0], order);
+  } else if (runx) {
+    record(ePolrsFmaccPath::dense1, px[0]);
+    dense1<TR>(dest, px, dx, nx, py, dy, ny, order);
+  } else if (runy) {
+    record(ePolrsFmaccPath::dense1, py[0]);
+    dense1<TR>(dest, py, dy, ny, px, dx, nx, order);
+  } else {
+    record(ePolrsFmaccPath::naive, px[0]);
+    naive<TR>(dest, x, y, order);
+  }
+}
+}  // namespace polrs_fmacc_detail
+
+// ---- the paths, each usable on its own ----
+
+template <class PX, class CX, class NX, class AX, class PY, class CY, class NY, class AY, class PD, class CD,
+          class ND, class AD>
+bool polrs_fmaccnotr_polrs_polrs_same_naive(t_polrs_base<PD, CD, ND, AD>& dest, const t_polrs_base<PX, CX, NX, AX>& x,
+                                            const t_polrs_base<PY, CY, NY, AY>& y, int parallel) {
+  (void)parallel;
+  int lx = 0, ly = 0;
+  if (!polrs_fmacc_detail::lenlast(x, lx) || !polrs_fmacc_detail::lenlast(y, ly)) return true;
+  if (!polr_degreesfit((int64_t)x.getdegreemin() + y.getdegreemin(), (int64_t)lx + ly)) return false;
+  polrs_fmacc_detail::naive<false>(dest, x, y, 0);
+  return true;
+}
+template <class PX, class CX, class NX, class AX, class PY, class CY, class NY, class AY, class PD, class CD,
+          class ND, class AD>
+bool polrs_fmacctr_polrs_polrs_same_naive(t_polrs_base<PD, CD, ND, AD>& dest, const t_polrs_base<PX, CX, NX, AX>& x,
+                                          const t_polrs_base<PY, CY, NY, AY>& y, int order, int parallel) {
+  (void)parallel;
+  if (!x.getrootterm() || !y.getrootterm()) return true;
+  // the highest degree formed is at most the order, a 32-bit value
+  if (!polr_degreesfit((int64_t)x.getdegreemin() + y.getdegreemin(), order)) return false;
+  polrs_fmacc_detail::naive<true>(dest, x, y, order);
+  return true;
+}
+
+template <class PD, class CD, class ND, class AD, class X, class Y>
+bool polrs_fmaccnotr_polrs_polrs_same_dense(t_polrs_base<PD, CD, ND, AD>& dest, const X* const* px, int nx,
+                                            const Y* const* py, int ny, int lo) {
+  if (nx <= 0 || ny <= 0) return true;
+  if (!polr_degreesfit(lo, (int64_t)lo + nx + ny - 2)) return false;
+  polrs_fmacc_detail::dense<false>(dest, px, nx, py, ny, lo, 0);
+  return true;
+}
+template <class PD, class CD, class ND, class AD, class X, class Y>
+bool polrs_fmacctr_polrs_polrs_same_dense(t_polrs_base<PD, CD, ND, AD>& dest, const X* const* px, int nx,
+                                          const Y* const* py, int ny, int lo, int order) {
+  if (nx <= 0 || ny <= 0) return true;
+  if (!polr_degreesfit(lo, std::min<int64_t>(order, (int64_t)lo + nx + ny - 2))) return false;
+  polrs_fmacc_detail::dense<true>(dest, px, nx, py, ny, lo, order);
+  return true;
+}
+
+template <class PD, class CD, class ND, class AD, class R, class O>
+bool polrs_fmaccnotr_polrs_polrs_same_dense1(t_polrs_base<PD, CD, ND, AD>& dest, const R* const* pr, const int* dr,
+                                             int n, const O* const* po, const int* dd, int m) {
+  if (n <= 0 || m <= 0) return true;
+  if (!polr_degreesfit((int64_t)dr[0] + dd[0], (int64_t)dr[n - 1] + dd[m - 1])) return false;
+  polrs_fmacc_detail::dense1<false>(dest, pr, dr, n, po, dd, m, 0);
+  return true;
+}
+template <class PD, class CD, class ND, class AD, class R, class O>
+bool polrs_fmacctr_polrs_polrs_same_dense1(t_polrs_base<PD, CD, ND, AD>& dest, const R* const* pr, const int* dr,
+                                           int n, const O* const* po, const int* dd, int m, int order) {
+  if (n <= 0 || m <= 0) return true;
+  if (!polr_degreesfit((int64_t)dr[0] + dd[0], std::min<int64_t>(order, (int64_t)dr[n - 1] + dd[m - 1])))
+    return false;
+  polrs_fmacc_detail::dense1<true>(dest, pr, dr, n, po, dd, m, order);
+  return true;
+}
+
+// ---- the dispatch ----
+
+// dest += x*y, every degree kept. An operand without terms leaves dest as it is.
+template <class PX, class CX, class NX, class AX, class PY, class CY, class NY, class AY, class PD, class CD,
+          class ND, class AD>
+bool polr_fmaccnotr_polr_polr_same(t_polrs_base<PD, CD, ND, AD>& dest, const t_polrs_base<PX, CX, NX, AX>& x,
+                                   const t_polrs_base<PY, CY, NY, AY>& y, int parallel) {
+  int lx = 0, ly = 0;
+  const int nx = polrs_fmacc_detail::lenlast(x, lx), ny = polrs_fmacc_detail::lenlast(y, ly);
+  if (!nx || !ny) return true;
+  if (!polr_degreesfit((int64_t)x.getdegreemin() + y.getdegreemin(), (int64_t)lx + ly)) return false;
+  polrs_fmacc_detail::dispatch<false>(dest, x, nx, y, ny, 0, parallel);
+  return true;
+}
+// dest += x*y without the degrees above the truncation order of x's variable at
+// level tws; a variable that the context does not truncate keeps every degree.
+template <class PX, class CX, class NX, class AX, class PY, class CY, class NY, class AY, class PD, class CD,
+          class ND, class AD>
+bool polrs_fmacctr_polrs_polrs_same(t_cctx* cctx, t_polrs_base<PD, CD, ND, AD>& dest,
+                                    const t_polrs_base<PX, CX, NX, AX>& x, const t_polrs_base<PY, CY, NY, AY>& y,
+                                    const t_troncworkstack* tws, int parallel) {
+  if (!x.getrootterm() || !y.getrootterm()) return true;
+  if (!cctx->isTruncatedVariable(x.getvar())) return polr_fmaccnotr_polr_polr_same(dest, x, y, parallel);
+  const int order = tws->getnivh(x.getvar());
+  const int64_t lo = (int64_t)x.getdegreemin() + y.getdegreemin();
+  if (!polr_degreesfit(lo, order)) return false;
+  if (lo > INT32_MAX) return true;  // nothing is formed, and the lowest degree has no 32-bit value
+  const int nx = x.getlen(), ny = y.getlen();
+  polrs_fmacc_detail::dispatch<true>(dest, x, nx, y, ny, order, parallel);
+  return true;
+}
