@@ -102,6 +102,17 @@ inline void polrs_term_free(T* t) {
   polrs_coefclear(t->c);
   T::allocator_t::free(t);
 }
+// One node into a link: copied (the copy's link null, src untouched), or
+// handed over (src left null, the node's own link kept for the caller to set).
+template <class T>
+inline void polrs_term_move_or_copy(T*& out, T*& src, int keep) {
+  if (keep) {
+    out = polrs_term_copy(static_cast<const T*>(src));
+  } else {
+    out = src;
+    src = nullptr;
+  }
+}
 template <class T>
 inline void polrs_lterm_free(T* t) {
   while (t) {
