@@ -10,7 +10,9 @@ class t_cctx;
 class t_variable;
 class t_tableau;
 
-// Integer powers of real and of complex numbers; both operands are consumed.
+// Powers by real and by complex (or series) exponents: the exponentiation
+// entries of the number kinds (kernel/series/serie_power.cpp); both operands
+// are consumed.
 coef exponentiation_c2_numreel(coef* a, coef* b);
 coef exponentiation_c2_numcplx(coef* a, coef* b);
 void coefnum_der_partielle_varang(coef* c, t_variable* x, t_variable* y, coef* factor);

@@ -384,8 +384,6 @@ TEST(CoefnumShared, EntriesOfUnbuiltOwnersReportTheirNames) {
       {"loadHcoef_num", [&] { d.Hcoef_loadHcoef_num(stdin, &h); }},
       {"resultant_coef_multivariate_samevar",
        [&] { d.resultant_multivariate_samevar[BH_DBL](ctx, &x, 0, 1, &y, 0, 1); }},
-      // every kind's power until it brings its own
-      {"exponentiation_c2_numcplx", [&] { coef a = x, b = y; t[BH_UNUSED17].exponentiation(&a, &b); }},
       // a number with the representations not built yet, both ways
       {"Hcoef_add_cst_homog", [&] { d.add[BH_HOMOG](ctx, &x, 1, &y, 1, 0); }},
       {"Hcoef_multr_hdal_cst", [&] { t[BH_HDAL].multr[BH_DBL](ctx, &y, 1, &x, 1, nullptr, 0); }},

@@ -20,7 +20,8 @@ try { a = keep * (keep + nosuch(1)); } catch { };
 pair = x + u$
 try { varconj((x, u), (u, newname)); } catch { };
 try { canonvar((x, u), (u, newname2)); } catch { };
-// a power whose exponent kind has no power entry yet (a complex interval)
+// complex interval exponents: a number takes exp(expo*log(base)), a series
+// base is refused
 _modenum = NUMDBLINT$
 try { a = 3**i; } catch { };
 try { a = w**i; } catch { };

@@ -1,0 +1,395 @@
+// Powers of coefficients: square-and-multiply for the small non-negative
+// integers, the numbers' own powers, and J.C.P. Miller's recurrence on the
+// dense recursive form for every other real exponent of a series. A complex
+// or series exponent goes through exp(expo * log(base)).
+#include "series/serie_power.h"
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include "coef/coef_cctxsettings.h"
+#include "coef/coef_reptypes.h"
+#include "coef/coefarithm.h"
+#include "coef/coefcree.h"
+#include "coef/coefutil.h"
+#include "coef/coefvtable.h"
+#include "coef/coefvtable_default.h"
+#include "numbers/coef_funcmath.h"
+#include "numbers/compl.h"
+#include "numbers/dblcoef.h"
+#include "numbers/intcomplcoef.h"
+#include "numbers/ratcoef.h"
+#include "numbers/zratcoef.h"
+#include "runtime/cctx.h"
+#include "runtime/variable.h"
+#include "runtime/zlk_error.h"
+#include "series/ordoncoef.h"
+#include "series/polplein.h"
+#include "series/polynome.h"
+#include "series/polypow_exact.h"
+#include "series/series_calculus.h"
+#include "series/series_startup.h"
+#include "series/troncwork.h"
+
+namespace {
+// x^n by squaring; x is consumed. A small exact polynomial, untruncated,
+// takes the power's recurrence instead, on the operand the first product
+// would have seen (in the context's form and numbers)
+coef power_by_squaring(coef x, unsigned int n) {
+  t_cctx* ctx = t_cctx::getLocalCctx();
+  // (the squarings start from the context's 1: only an exact 1 keeps the
+  // numbers exact)
+  if (n >= 2 && x.flag == BH_POLY && !coef_cctx_getTronc(ctx) && ctx->get1()->flag == BH_INTMP) {
+    coef y = x;
+    int keep = 1;
+    mode_convert(ctx, &y, 0, 0, &keep);
+    coef r;
+    const bool done = zlk_polypow_exact(ctx, &r, y, n);
+    if (!keep) annulcoef(&y);
+    if (done) {
+      annulcoef(&x);
+      return r;
+    }
+  }
+  coef r = copycoef(*ctx->get1());
+  while (n) {
+    if (n & 1) r = zlk_mulcoef(r, 0, x, 1);
+    n >>= 1;
+    if (n) {
+      coef y = zlk_mulcoef(x, 1, x, 1);
+      annulcoef(&x);
+      x = y;
+    }
+  }
+  annulcoef(&x);
+  return r;
+}
+
+// Lowest and highest exponent of any variable in c (0 and 0 for a number).
+void exponent_range(const coef& c, int64_t& lo, int64_t& hi) {
+  if (c.flag == BH_POLY) {
+    for (const terme* t = coef2poly(c).getrootterm(); t; t = t->next) {
+      lo = std::min<int64_t>(lo, t->deg);
+      hi = std::max<int64_t>(hi, t->deg);
+      exponent_range(t->c, lo, hi);
+    }
+  } else if (c.flag == BH_POLP) {
+    const polplein& p = coef2polp(c);
+    for (int d = p.degreemin; d <= p.degreemax; ++d) {
+      const coef& x = *p.getcoef(d);
+      if (zlk_iszero(x)) continue;
+      lo = std::min<int64_t>(lo, d);
+      hi = std::max<int64_t>(hi, d);
+      exponent_range(x, lo, hi);
+    }
+  }
+}
+
+// Every exponent of x^n lies between n times x's extreme exponents: out of the
+// 32-bit range the power is refused before any product is made.
+bool power_exponents_fit(const coef& x, unsigned int n) {
+  if (x.flag != BH_POLY && x.flag != BH_POLP) return true;
+  int64_t lo = 0, hi = 0;
+  exponent_range(x, lo, hi);
+  if (lo * (int64_t)n >= INT32_MIN && hi * (int64_t)n <= INT32_MAX) return true;
+  zlk_runerror(705);
+  return false;
+}
+
+// A number raised to a real exponent that is not a small non-negative integer;
+// both stay the caller's. Exact kinds stay exact where the value is rational:
+// a negative integer power is one over the positive one (a zero base is then
+// the division by zero), the rational kinds take their own roots.
+coef number_power(const coef& base, const coef& expo) {
+  t_cctx* ctx = t_cctx::getLocalCctx();
+  coef a = copycoef(base), b = copycoef(expo);
+  const t_coef_vtable& rb = coef_rec(b);
+  const t_coef_vtable& ra = coef_rec(a);
+  const int ka = (unsigned char)a.flag, kb = (unsigned char)b.flag;
+  const bool integer = rb.iscoefentier(ctx, &b) != 0;
+  const int64_t n = integer ? rb.coef2entier(&b) : 0;
+  coef r;
+  if (ka == BH_ZERO) {
+    // zero to a negative power divides by zero; to a positive one it is zero
+    if (coef2dbl(b) < 0) zlk_runerror(302);
+    r = coef_zero();
+  } else if (ka == BH_RAT && kb == BH_RAT) {
+    r = rat_pow_rat(coef2type<rationnel>(a), coef2type<rationnel>(b));
+  } else if (ka == BH_ZRAT && kb == BH_RAT) {
+    r = zrat_pow_rat(coef_ptr<zrat*>(a), 0, coef2type<rationnel>(b));
+  } else if (ra.power_real[kb] != coefvtable_default_power_real) {
+    r = ra.power_real[kb](&a, 0, &b);
+  } else if (integer && n < 0 && n >= -0x7fffffff) {
+    coef p = power_by_squaring(a, (unsigned int)-n);
+    a.flag = BH_ZERO;
+    r = divcoef(copycoef(*ctx->get1()), 0, p, 0);
+  } else if (ka == BH_ZRAT && kb == BH_DBL) {
+    r = complcoef(zrat_pow_dbl(coef_ptr<zrat*>(a), coef2type<double>(b)));
+    annulcoef(&a);
+  } else if (ka == BH_ZDBL && rb.isreal(&b)) {
+    r = complcoef(i_compl_powreel(coef2type<complexe>(a), coef2dbl(b)));
+  } else if (ra.isreal(&a) && rb.isreal(&b)) {
+    r = doublcoef(std::pow(coef2dbl(a), coef2dbl(b)));
+    annulcoef(&a);
+  } else if (ka == BH_ZINTDBL && kb == BH_INTDBL) {
+    t_dcbiasinterval* p = zintdbl_cree_infsup(0, 0, 0, 0);
+    dCBiasPowerI(p, coef_ptr<t_dcbiasinterval*>(a), coef_ptr<t_dbiasinterval*>(b));
+    r = zintdbl2coef(p);
+    annulcoef(&a);
+  } else if (ka == BH_ZINTQUAD && kb == BH_INTQUAD) {
+    const double z[2] = {0, 0};
+    t_ldcbiasinterval* p = zintquad_cree_infsup(z, z, z, z);
+    ldCBiasPowerI(p, coef_ptr<t_ldcbiasinterval*>(a), coef_ptr<t_ldbiasinterval*>(b));
+    r = zintquad2coef(p);
+    annulcoef(&a);
+  } else {
+    // no power of these kinds: the default cell names both
+    r = ra.power_real[kb](&a, 0, &b);
+  }
+  a.flag = BH_ZERO;
+  annulcoef(&b);
+  return r;
+}
+
+// The exact value n in the current numeric mode.
+coef number(t_cctx* ctx, int64_t n) { return coef_creenumlong_init(ctx, n); }
+
+bool integral(double v) { return std::isfinite(v) && v == std::trunc(v); }
+
+// Miller's recurrence on the dense polynomial p = sum a_j x^j, j = C..B.
+coef dense_power(t_cctx* ctx, const polplein& p, const coef& alpha, double a) {
+  t_variable* x = p.var;
+  const int C = p.degreemin, B = p.degreemax;
+  const coef& aC = *p.getcoef(C);
+  const double E = (double)C * a;
+  if (C == B) {
+    if (!integral(E)) {
+      zlk_runerror(ctx, 175);
+      return coef_zero();
+    }
+    if (E < INT32_MIN || E > INT32_MAX) {
+      zlk_runerror(ctx, 705);
+      return coef_zero();
+    }
+    coef c = puissance_polynome(ctx, aC, alpha);
+    const int v = (int)E;
+    if (v == 0 || zlk_iszero(c)) return c;
+    coef r = coef_zero();
+    polplein_set(&r, v, v, x, polplein_newcells(v, v));
+    coef2polp(r).cells[0] = c;
+    return r;
+  }
+  const bool nonneg = integral(a) && a >= 0;
+  if (!nonneg && !ctx->isTruncatedVariable(x)) {
+    zlk_runerror(ctx, 172, x->getDisplayName());
+    return coef_zero();
+  }
+  if (!integral(E)) {
+    zlk_runerror(ctx, 175);
+    return coef_zero();
+  }
+  double lo = E, hi;
+  if (nonneg) {
+    hi = (double)B * a;
+  } else {
+    const t_troncwork* w = ctx->getTroncwork();
+    if (!w) {
+      zlk_runerror(ctx, 172, x->getDisplayName());
+      return coef_zero();
+    }
+    hi = w->getnivh(x);
+    if (lo > hi) return coef_zero();
+  }
+  if (lo > hi) std::swap(lo, hi);
+  if (lo < INT32_MIN || hi > INT32_MAX) {
+    zlk_runerror(ctx, 705);
+    return coef_zero();
+  }
+  const int ilo = (int)lo, ihi = (int)hi;
+  if (!polplein_spanfits(ilo, ihi)) return coef_zero();
+  const int N = ihi - ilo + 1;
+  coef* b = polplein_newcells(ilo, ihi);
+  b[0] = puissance_polynome(ctx, aC, alpha);
+  // one over the lowest coefficient: a number divides, a polynomial in the
+  // later variables is inverted by the same recurrence
+  const bool aCnumber = coef_rec(aC).idflag == IDF_CONSTANTE;
+  coef inv = coef_zero();
+  if (!aCnumber) {
+    coef m1 = number(ctx, -1);
+    inv = puissance_polynome(ctx, aC, m1);
+    annulcoef(&m1);
+  }
+  coef alpha1 = zlk_addcoef(ctx, copycoef(*ctx->get1()), 0, alpha, 1);
+  for (int i = 1; i < N && !zlk_errorflag(); ++i) {
+    coef acc = coef_zero();
+    const int top = (int)std::min<int64_t>(B, (int64_t)C + i);
+    for (int j = C + 1; j <= top; ++j) {
+      const coef& aj = *p.getcoef(j);
+      if (zlk_iszero(aj) || zlk_iszero(b[i - (j - C)])) continue;
+      // f = j(1 + alpha) - (C + i + lo), that is (j - C)(alpha + 1) - i
+      coef f = zlk_mulcoef(ctx, number(ctx, j), 0, alpha1, 1);
+      f = zlk_addcoef(ctx, f, 0, number(ctx, -((int64_t)C + i + ilo)), 0);
+      coef t = zlk_mulcoef(ctx, aj, 1, b[i - (j - C)], 1);
+      t = zlk_mulcoef(ctx, f, 0, t, 0);
+      acc = zlk_addcoef(ctx, acc, 0, t, 0);
+    }
+    if (zlk_iszero(acc)) continue;
+    if (aCnumber) {
+      coef m = zlk_mulcoef(ctx, number(ctx, i), 0, aC, 1);
+      b[i] = divcoef(ctx, acc, 0, m, 0);
+    } else {
+      acc = zlk_mulcoef(ctx, acc, 0, inv, 1);
+      b[i] = divcoef(ctx, acc, 0, number(ctx, i), 0);
+    }
+  }
+  annulcoef(&alpha1);
+  annulcoef(&inv);
+  coef r = coef_zero();
+  polplein_set(&r, ilo, ihi, x, b);
+  if (zlk_errorflag()) {
+    annulcoef(&r);
+    return coef_zero();
+  }
+  return polplein_supzero(r, 0);
+}
+}  // namespace
+
+coef puissance_polynome(t_cctx* ctx, const coef& base, const coef& alpha) {
+  if (alpha.flag == BH_ZERO) return copycoef(*ctx->get1());
+  if (coef_rec(alpha).cmp_egal_1(&alpha)) return copycoef(base);
+  const double a = coef2dbl(alpha);
+  if (zlk_errorflag()) return coef_zero();
+  switch (base.flag) {
+    case BH_ZERO: return number_power(base, alpha);
+    case BH_POLP: return dense_power(ctx, coef2polp(base), alpha, a);
+    case BH_POLY: {
+      coef d = polplein_todense(base);
+      coef r = puissance_polynome(ctx, d, alpha);
+      annulcoef(&d);
+      return r;
+    }
+    case BH_HOMOG:
+    case BH_HDAL:
+    case BH_DIVISOR:
+    case BH_FOURIER:
+      // these kinds bring their own powers with their representations
+      zlk_runerror(ctx, 473, "puissance_polynome");
+      return coef_zero();
+    default:
+      if (coef_rec(base).idflag == IDF_CONSTANTE) {
+        // the exponent's own entry: the GMP kinds take exact roots there
+        coef b = copycoef(base), e = copycoef(alpha);
+        return coef_rec(e).exponentiation(&b, &e);
+      }
+      {
+        coef b = copycoef(base);
+        return coef_rec(base).power_real[(unsigned char)alpha.flag](&b, 0, &alpha);
+      }
+  }
+}
+
+coef puissance_alpha(coef s, coef alpha) {
+  t_cctx* caller = t_cctx::getLocalCctx();
+  if (coef_rec(s).idflag == IDF_CONSTANTE || s.flag == BH_ZERO) {
+    coef r = puissance_polynome(caller, s, alpha);
+    annulcoef(&s);
+    return r;
+  }
+  t_cctx priv;
+  priv.pushLocalCctx(caller);
+  priv.setMode(ZLK_MODE_POLP);
+  priv.reorder(priv.getTronc(), true);
+  coef b = ordoncoef(&priv, s);
+  int keep = 0;
+  mode_convert(&priv, &b, 0, 0, &keep);
+  coef r = puissance_polynome(&priv, b, alpha);
+  annulcoef(&b);
+  priv.popLocalCctx();
+  r = ordoncoef(caller, r);
+  keep = 0;
+  mode_convert(caller, &r, 0, 0, &keep);
+  return r;
+}
+
+coef puissance(coef s, int n) {
+  if (n >= 0) return power_ui(s, (unsigned int)n);
+  coef e = number(t_cctx::getLocalCctx(), n);
+  coef r = puissance_alpha(s, e);
+  annulcoef(&e);
+  return r;
+}
+
+coef exponentiation(coef base, coef expo) {
+  switch (expo.flag) {
+    case BH_ZERO: return power_ui(base, 0);
+    case BH_DBL:
+    case BH_RAT:
+    case BH_QUAD:
+    case BH_INTDBL:
+    case BH_INTQUAD: return exponentiation_c2_numreel(&base, &expo);
+    case BH_ZDBL:
+    case BH_ZRAT:
+    case BH_ZQUAD:
+    case BH_ZINTDBL:
+    case BH_ZINTQUAD: return exponentiation_c2_numcplx(&base, &expo);
+    default: return coef_rec(expo).exponentiation(&base, &expo);
+  }
+}
+
+coef exponentiation_c2_numreel(coef* a, coef* b) {
+  t_cctx* ctx = t_cctx::getLocalCctx();
+  const t_coef_vtable& rb = coef_rec(*b);
+  const bool integer = rb.iscoefentier(ctx, b) != 0;
+  const int64_t n = integer ? rb.coef2entier(b) : 0;
+  coef r;
+  if (integer && n >= 0 && n <= 0x7fffffff) {
+    if (power_exponents_fit(*a, (unsigned int)n)) {
+      r = power_by_squaring(*a, (unsigned int)n);
+    } else {
+      annulcoef(a);
+      r = coef_zero();
+    }
+  } else if (a->flag == BH_ZERO || coef_rec(*a).idflag == IDF_CONSTANTE) {
+    r = number_power(*a, *b);
+    annulcoef(a);
+  } else {
+    r = puissance_alpha(*a, *b);
+  }
+  a->flag = BH_ZERO;
+  annulcoef(b);
+  return r;
+}
+
+coef exponentiation_c2_numcplx(coef* a, coef* b) {
+  t_cctx* ctx = t_cctx::getLocalCctx();
+  if (!coef_rec(*a).isrealorcplx(a) && a->flag != BH_ZERO) {
+    zlk_runerror(ctx, 7);
+    annulcoef(a);
+    annulcoef(b);
+    return coef_zero();
+  }
+  coef L = coef_log(ctx, *a, 1);
+  a->flag = BH_ZERO;
+  if (zlk_errorflag()) {
+    annulcoef(&L);
+    annulcoef(b);
+    return coef_zero();
+  }
+  coef P = zlk_mulcoefnotr(ctx, *b, 0, L, 0);
+  b->flag = BH_ZERO;
+  return coef_rec(P).exp(ctx, &P, 0);
+}
+
+namespace {
+// The complex power is every kind's until a kind brings its own; the real
+// numbers raise by their real exponents.
+void power_defaults(t_coef_vtable& r) { r.exponentiation = exponentiation_c2_numcplx; }
+void power_numbercells(int a, t_coefnum_nature n) {
+  t_coef_vtable& r = coef_kindrec(a);
+  if (n == t_coefnum_nature::real) r.exponentiation = exponentiation_c2_numreel;
+  if (n == t_coefnum_nature::complex) r.exponentiation = exponentiation_c2_numcplx;
+}
+}  // namespace
+
+void serie_power_register() {
+  coef_vtable_register_kindcells({.kind = ZLK_COEF_NOKIND, .defaults = power_defaults, .number = power_numbercells});
+}

@@ -1,0 +1,18 @@
+// Powers of coefficients of every kind by integer, real and complex exponents.
+// Non-negative 32-bit integer powers are products; any other real exponent
+// expands the base by J.C.P. Miller's recurrence on the dense recursive form,
+// as far as the degree truncation of the context allows.
+#pragma once
+#include "runtime/coef.h"
+
+class t_cctx;
+
+// s to the integer power n (negative allowed); s is consumed.
+coef puissance(coef s, int n);
+// s to the real power alpha; s is consumed, alpha stays the caller's.
+coef puissance_alpha(coef s, coef alpha);
+// The recurrence itself, in ctx (dense mode, truncated variables first); base
+// and alpha stay the caller's.
+coef puissance_polynome(t_cctx* ctx, const coef& base, const coef& alpha);
+// base to the power expo, picked by the exponent's kind; both are consumed.
+coef exponentiation(coef base, coef expo);
