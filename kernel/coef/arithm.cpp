@@ -7,6 +7,8 @@
 #include "coef/division.h"
 #include "runtime/cctx.h"
 #include "runtime/idflag.h"
+#include "runtime/variable.h"
+#include "runtime/varzelk.h"
 
 namespace {
 t_coef_multr_fn s_multr = nullptr;
@@ -141,6 +143,24 @@ void zlk_fmacoef_par(t_cctx* ctx, coef* dest, coef& a, int keep_a, coef& b, int 
     return;
   }
   zlk_hooked(s_fmacctr, "fmacctr")(ctx, dest, a, keep_a, b, keep_b, parallel);
+}
+
+// dest += a*x^n: the monomial built by the kind of the context's representation
+// (as blocks when x is homogeneous); n = 0 adds a itself.
+void zlk_fscalbacoef_par(t_cctx* ctx, coef* dest, coef& a, int keep_a, t_variable const* x, int n, int parallel) {
+  if (!ctx) ctx = t_cctx::getLocalCctx();
+  if (n == 0) {
+    if (keep_a) zlk_inccoef_seq2(ctx, dest, &a);
+    else zlk_inccoef_seq(ctx, dest, &a);
+    return;
+  }
+  const int k = mode_getcoefflag(ctx);
+  coef m = g_zlk_coef_vtable[k].crecoef((char)k, const_cast<t_variable*>(x), n);
+  if (ctx->isHomogeneousVariable(x)) {
+    int keep = 0;
+    mode_convert(ctx, &m, 0, 0, &keep);
+  }
+  zlk_fmacoef_par(ctx, dest, a, keep_a, m, 0, parallel);
 }
 
 void fminc(coef& dest, coef const& a, coef const& b) {

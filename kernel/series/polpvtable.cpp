@@ -69,7 +69,10 @@ unsigned int polp_countcoef(const coef* c) {
   return n;
 }
 
-coef polp_crecoef(char, t_variable* v, int d) { return polplein_monomial(v, d); }
+// v^0 is the context's 1, never a lone degree-0 cell.
+coef polp_crecoef(char, t_variable* v, int d) {
+  return d == 0 ? copycoef(coef_cctx_get1(nullptr)) : polplein_monomial(v, d);
+}
 
 void polp_creedescript(t_cctx* ctx, coef* c, list_variable** p, list_variable** q, int32_t* count, int) {
   polplein& P = coef2polp(*c);

@@ -1,4 +1,5 @@
 // The kind-1 record of the coefficient table and the "POLY" representation mode.
+#include "coef/coef_cctxsettings.h"
 #include "coef/coefarithm.h"
 #include "coef/coefcree.h"
 #include "coef/coefutil.h"
@@ -139,8 +140,9 @@ static unsigned int poly_countcoef(const coef* c) {
   return n;
 }
 
-// The monomial v^d.
+// The monomial v^d; v^0 is the context's 1, never a lone degree-0 term.
 static coef poly_crecoef(char, t_variable* v, int d) {
+  if (d == 0) return copycoef(coef_cctx_get1(nullptr));
   coef r = coef_zero();
   r.flag = BH_POLY;
   coef2poly(r) = init_set1<polynome>(v, d);
