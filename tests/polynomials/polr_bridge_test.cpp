@@ -153,6 +153,19 @@ TEST_F(PolrBridge, CellsAreNormalisedOnTheWayIn) {
          auto& q = coef2type<t_polrsintmp>(c);
          return q.getdegreemax() == 7 && q.gettotalterm() == 2 && mpz_cmp_si(*q.getcoefcheck(7), -4) == 0;
        }},
+      {"rational constant 2", [&](bool k) {
+         return store(dense<t_polrdratmp, std::pair<long, long>>(x, 0, {{2, 1}}, setq), k); },
+       BH_INTMP, [](const coef& c) { return mpz_cmp_si(*coef_ptr<__mpz_struct(*)[1]>(c), 2) == 0; }},
+      {"rational constant 1/2", [&](bool k) {
+         return store(dense<t_polrdratmp, std::pair<long, long>>(x, 0, {{1, 2}}, setq), k); },
+       BH_RATMP, [](const coef& c) { return mpq_cmp_si(*coef_ptr<__mpq_struct(*)[1]>(c), 1, 2) == 0; }},
+      {"rational 1/1 + 0x + 3x^2", [&](bool k) {
+         return store(dense<t_polrdratmp, std::pair<long, long>>(x, 0, {{1, 1}, {0, 1}, {3, 1}}, setq), k); },
+       BH_POLRDINTMP, [](const coef& c) {
+         auto& q = coef2type<t_polrdintmp>(c);
+         return q.getdegreemin() == 0 && q.getdegreemax() == 2 && mpz_cmp_si(*q.getcoef(0), 1) == 0 &&
+                mpz_sgn(*q.getcoef(1)) == 0 && mpz_cmp_si(*q.getcoef(2), 3) == 0;
+       }},
       {"complex rational with real integers",
        [&](bool k) { return store(dense<t_polrdzratmp, complexe>(x, 0, {{1, 0}, {2, 0}}, setzq2), k); }, BH_POLRDRATMP,
        nullptr},
@@ -173,6 +186,57 @@ TEST_F(PolrBridge, CellsAreNormalisedOnTheWayIn) {
       }
       drop(r);
     }
+}
+
+// A copy shares nothing with its source, which is left as it was; the store
+// leaves the cell's bytes 24-27 alone; the release leaves the zero cell over
+// the empty record.
+TEST_F(PolrBridge, CopiesReleasesAndTheBytesAfterTheRecord) {
+  t_polrdintmp p;
+  p.init_set(x, 1, 2);
+  mpz_init_set_si(*p.getcoef(1), -7);
+  mpz_init_set_si(*p.getcoef(2), 9);
+  mpz_mul_2exp(*p.getcoef(2), *p.getcoef(2), 200);
+  const t_polrdintmp before = p;
+  coef c = copy2coef(p);
+  ASSERT_EQ(c.flag, BH_POLRDINTMP);
+  auto& q = coef2type<t_polrdintmp>(c);
+  EXPECT_EQ(memcmp(&before, &p, sizeof p), 0);
+  EXPECT_NE(q.getarray(), p.getarray());
+  for (int d = 1; d <= 2; ++d) {
+    EXPECT_NE((*q.getcoef(d))->_mp_d, (*p.getcoef(d))->_mp_d) << d;
+    EXPECT_EQ(mpz_cmp(*q.getcoef(d), *p.getcoef(d)), 0) << d;
+  }
+  // the store writes the record and the kind only
+  coef cell = coef_zero();
+  const uint32_t word = 0xdeadbeef;
+  memcpy(cell.data + 24, &word, 4);
+  polrdimm_castcoef_an(cell, (signed char)BH_POLRDINTMP, &q);
+  EXPECT_EQ(memcmp(cell.data + 24, &word, 4), 0);
+  EXPECT_EQ(memcmp(cell.data, &q, 24), 0);
+  EXPECT_EQ(cell.flag, BH_POLRDINTMP);
+  polr_deletecoef<t_polrdintmp>(&c);
+  EXPECT_EQ(c.flag, BH_ZERO);
+  auto& e = coef2type<t_polrdintmp>(c);
+  EXPECT_EQ(e.getvar(), nullptr);
+  EXPECT_EQ(e.getarray(), nullptr);
+  EXPECT_EQ(e.getdegreemin(), -1);
+  EXPECT_EQ(e.getdegreemax(), -2);
+  clear(p);
+
+  t_polrsdbl s = sparse<t_polrsdbl, double>(x, {{2, 1.5}, {6, -1}}, setd);
+  coef sc = copy2coef(s);
+  ASSERT_EQ(sc.flag, BH_POLRSDBL);
+  EXPECT_NE(coef2type<t_polrsdbl>(sc).getrootterm(), s.getrootterm());
+  polr_deletecoef<t_polrsdbl>(&sc);
+  EXPECT_EQ(sc.flag, BH_ZERO);
+  auto& se = coef2type<t_polrsdbl>(sc);
+  EXPECT_EQ(se.getvar(), nullptr);
+  EXPECT_EQ(se.getrootterm(), nullptr);
+  EXPECT_EQ(se.getdegreemax(), -2);
+  EXPECT_EQ(se.gettotalterm(), 0u);
+  EXPECT_EQ(s.getlen(), 2);
+  clear(s);
 }
 
 TEST_F(PolrBridge, MpfrConstantTakesTheContextPrecisionOnlyWhenCopied) {
