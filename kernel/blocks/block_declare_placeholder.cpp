@@ -11,10 +11,8 @@
 
 #define NOT_YET(n) zlk_runerror(473, #n)
 
-ZLK_PLACEHOLDER void init_homogene(int, int) { NOT_YET(init_homogene); }
 ZLK_PLACEHOLDER void HDALinit(int, int) { NOT_YET(HDALinit); }
 ZLK_PLACEHOLDER void HDALinitOld(int, int, int, int) { NOT_YET(HDALinitOld); }
-ZLK_PLACEHOLDER void zlk_init_varhomog(t_cctx*, const couple*) { NOT_YET(zlk_init_varhomog); }
 ZLK_PLACEHOLDER void HDALinitvar(t_cctx*, const couple*) { NOT_YET(HDALinitvar); }
 ZLK_PLACEHOLDER void HDALparitevar(const couple*) { NOT_YET(HDALparitevar); }
 ZLK_PLACEHOLDER void cf_setvardeg(t_cctx*, couple* decl) {

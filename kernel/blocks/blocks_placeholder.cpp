@@ -30,27 +30,14 @@ ZLK_PLACEHOLDER void cf_stat(fourcoef, t_statcount*, t_statcount*, t_statcount*,
 
 #define NOT_YET(name) zlk_runerror(473, name)
 
-// An empty block series owns nothing; a filled one cannot be made yet, and a
-// copy of one would share its storage, so it is refused and comes back empty.
-ZLK_PLACEHOLDER Hpoly copyhomogene(Hpoly h) {
-  if (!h.var && !h.serie) return h;
-  NOT_YET("copyhomogene");
-  return Hpoly{};
-}
 ZLK_PLACEHOLDER HDALcoef HDALcopy(HDALcoef h) {
   if (!h.var && !h.serie) return h;
   NOT_YET("HDALcopy");
   return HDALcoef{};
 }
-ZLK_PLACEHOLDER void h_freePoly(Hpoly* h) {
-  if (h->var || h->serie) NOT_YET("h_freePoly");
-}
 ZLK_PLACEHOLDER void HDALannulcoef(HDALcoef* h) {
   if (h->var || h->serie) NOT_YET("HDALannulcoef");
 }
-// Until blocks are built no value is given their kind: the value stays as it is.
-ZLK_PLACEHOLDER void zlk_homog_coef(coef*) { NOT_YET("zlk_homog_coef"); }
-
 // A block divided by any kind; a Fourier block times, or divided by, any kind
 // and any kind by a Fourier block.
 namespace {

@@ -15,4 +15,5 @@ void blocks_startup() {
   hcoef_compact_register();
   hcoef_elemkernels_register();
   hcoef_addcompact_register();
+  homoginfo_register();
 }

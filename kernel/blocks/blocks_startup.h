@@ -26,3 +26,4 @@ void hcoef_storage_register();
 void hcoef_compact_register();
 void hcoef_elemkernels_register();
 void hcoef_addcompact_register();
+void homoginfo_register();

@@ -19,9 +19,7 @@ coef cf_convcste(t_cctx* cctx, coef c) {
 }  // namespace
 
 ZLK_PLACEHOLDER void HDALmul2bloc_init() {}
-ZLK_PLACEHOLDER void HDALinitmem(int) {}
 ZLK_PLACEHOLDER void HDALexit(t_cctx*) {}
-ZLK_PLACEHOLDER void zlk_homog_reset(t_cctx*) {}
 ZLK_PLACEHOLDER void coefhomog_vtable_init() {}
 ZLK_PLACEHOLDER void coefhdal_vtable_init() {}
 ZLK_PLACEHOLDER void cf_init() { zlk_serie_setfourier({cf_getvardeg, cf_coef2cf, cf_convcste}); }

@@ -11,7 +11,7 @@ static void put(Hcoef* b, int pos, const void* v) {
 }
 
 void Hcoef_setall_1(Hcoef* b) {
-  for (uint32_t i = 0; i < b->count; ++i) put(b, (int)i, gc_BHUn[b->kind]);
+  for (int32_t i = 0; i < b->count; ++i) put(b, i, gc_BHUn[b->kind]);
 }
 void Hcoef_copydata(Hcoef* dst, int pd, Hcoef const* src, int ps, int n) {
   const size_t s = elsize(src);

@@ -10,7 +10,7 @@ class t_variable;
 struct Hcoef {
   void* data;          // element array, owned
   void* index;         // positions of a compacted block (past its 8-byte header), owned
-  uint32_t count;      // stored elements
+  int32_t count;       // stored elements (below 2^31)
   int32_t kind;        // element kind (eBHTypeCoef), 32-bit
   eBHTypeCompact compact;
 };

@@ -21,7 +21,8 @@
 
 t_genarbre<t_idcommon*>* t_cctx::m_tete_arbre_id = nullptr;
 bool t_cctx::m_mpfr_parallel = false;
-unsigned long long t_cctx::s_homog_mem = 0;
+static unsigned long long s_homog_mem_unowned = 0;
+unsigned long long* t_cctx::s_homog_mem = &s_homog_mem_unowned;
 
 t_cctx::t_cctx()
     : m_tronc(nullptr),

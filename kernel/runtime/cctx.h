@@ -104,8 +104,11 @@ class t_cctx {
   static t_genarbre<t_idcommon*>** getpGlobalArbreId() { return &m_tete_arbre_id; }
   static void setError(bool b) { zlk_seterrorflag(b ? 1 : 0); }
   static bool haveError() { return zlk_errorflag() != 0; }
-  static unsigned long long getHomog_Mem() { return s_homog_mem; }
-  static void setHomog_Mem(unsigned long long m) { s_homog_mem = m; }
+  // The block tables' budget (MiB) lives with its owner, which registers the
+  // cell at start-up.
+  static unsigned long long getHomog_Mem() { return *s_homog_mem; }
+  static void setHomog_Mem(unsigned long long m) { *s_homog_mem = m; }
+  static void registerHomog_Mem(unsigned long long* cell) { s_homog_mem = cell; }
   static void setcouldbeparallel();
   static bool getmpfrparallel() { return m_mpfr_parallel; }
 
@@ -417,7 +420,7 @@ class t_cctx {
   static inline thread_local t_cctx* s_privatecctx = nullptr;
   static t_genarbre<t_idcommon*>* m_tete_arbre_id;
   static bool m_mpfr_parallel;
-  static unsigned long long s_homog_mem;
+  static unsigned long long* s_homog_mem;
 
   // Members in declaration order; copies are made bit for bit.
   troncature* m_tronc;

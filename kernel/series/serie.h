@@ -58,6 +58,8 @@ class t_serie : public t_idcoef {
   int display_resume(t_cctx* cctx, FILE* f, const char* name) const;
 
   t_idcommon* Vcopy() const override;
+  // homogene(s): the series in place in the block representation.
+  t_idcommon* Vhomogene(t_cctx* cctx) override;
   t_idcommon* Vgetandcopyvalue(t_cctx* cctx) const override;
   t_idcommon* Vgetvalue(t_cctx* cctx, absrun_enum& tag) override;
   t_idcommon* Vupdatevalue(t_cctx* cctx, bool force) override;
@@ -195,6 +197,9 @@ struct t_serie_fourier {
   coef (*convcste)(t_cctx* ctx, coef c);
 };
 void zlk_serie_setfourier(const t_serie_fourier& f);
+// The conversion of a series to the block representation, which the blocks
+// above register at start-up.
+void zlk_serie_sethomogene(void (*convert)(t_cctx* ctx, t_serie* s));
 const t_serie_fourier& zlk_serie_getfourier();
 
 // Writes a series, under its name, as TeX (0), MathML (1), Fortran (2) or C (3):

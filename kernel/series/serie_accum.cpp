@@ -1,5 +1,5 @@
-// Accumulation into a series, cleaning, and the Fourier form of series and
-// constants.
+// Accumulation into a series, cleaning, the Fourier form of series and
+// constants, and the way of series into the block representation.
 #include "coef/clean.h"
 #include "runtime/zlk_hook.h"
 #include "coef/coefarithm.h"
@@ -52,6 +52,16 @@ t_idcommon* t_serie::Vcleancoef(t_cctx* cctx) {
 }
 
 void zlk_serie_setfourier(const t_serie_fourier& f) { s_fourier = f; }
+
+namespace {
+void (*s_homogene)(t_cctx*, t_serie*) = nullptr;
+ZLK_HOOKSLOT("zlk_serie_sethomogene", s_homogene);
+}  // namespace
+void zlk_serie_sethomogene(void (*convert)(t_cctx*, t_serie*)) { s_homogene = convert; }
+t_idcommon* t_serie::Vhomogene(t_cctx* cctx) {
+  zlk_hooked(s_homogene, "zlk_serie_sethomogene")(cctx, this);
+  return this;
+}
 const t_serie_fourier& zlk_serie_getfourier() { return s_fourier; }
 
 t_idcommon* t_serie::Vconvcf(t_cctx* cctx) {

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+#include "blocks/homoginfo.h"
 #include "coef/coef_cctxsettings.h"
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
@@ -140,21 +141,35 @@ TEST_F(FrontDoor, BlockModeConvertsACopyOfAKeptPolynomial) {
   zlk_termnode_free(n);
 }
 
-// Without blocks the conversion is a run-time error naming itself; the value
-// keeps its dense form and the caller's polynomial is left alone.
-TEST_F(FrontDoor, BlockModeWithoutBlocksIsARunTimeError) {
+// In the block mode a value goes to blocks only over declared homogeneous
+// variables: without them it keeps its dense form and nothing is reported;
+// with them the conversion runs (a stand-in reporting its name until the
+// conversions land), and the caller's polynomial is left alone either way.
+TEST_F(FrontDoor, BlockModeConvertsOnlyOverDeclaredVariables) {
   ctx.setMode(4);
   t_slot_override add(g_zlk_coef_vtable[BH_POLP].add[0], record_add);
-  t_node* n;
-  coef p = one_term_poly(1, 5.0, n);
-  s_received = coef_zero();
-  EXPECT_TRUE(raises(473, [&] { zlk_addcoef(p, 1, coef_zero(), 0); }));
-  EXPECT_NE(last_error_text().find("zlk_homog_coef"), std::string::npos) << last_error_text();
-  EXPECT_EQ(s_received.flag, BH_POLP);
-  EXPECT_EQ(p.flag, BH_POLY);
-  EXPECT_EQ(coef_test_getdbl(n->c), 5.0);
-  free(*reinterpret_cast<coef**>(s_received.data + 8));
-  zlk_termnode_free(n);
+  for (bool declared : {false, true}) {
+    t_variable* x = nullptr;
+    t_variable** saved = varhomog_act;
+    if (declared) varhomog_act = &x;
+    t_node* n;
+    coef p = one_term_poly(1, 5.0, n);
+    s_received = coef_zero();
+    if (declared) {
+      EXPECT_TRUE(raises(473, [&] { zlk_addcoef(p, 1, coef_zero(), 0); }));
+      EXPECT_NE(last_error_text().find("changcoef_homog"), std::string::npos) << last_error_text();
+    } else {
+      zlk_seterrorflag(0);
+      zlk_addcoef(p, 1, coef_zero(), 0);
+      EXPECT_EQ(zlk_errorflag(), 0);
+    }
+    varhomog_act = saved;
+    EXPECT_EQ(s_received.flag, BH_POLP) << declared;
+    EXPECT_EQ(p.flag, BH_POLY);
+    EXPECT_EQ(coef_test_getdbl(n->c), 5.0);
+    free(*reinterpret_cast<coef**>(s_received.data + 8));
+    zlk_termnode_free(n);
+  }
 }
 
 TEST_F(FrontDoor, NumbersAreNeverConverted) {

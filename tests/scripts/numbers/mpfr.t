@@ -17,9 +17,8 @@ q = 2^(-2);
 t = x*(1+i);
 _modenum_prec = 64$ _affc = 4$
 h = 1/2;
-// numerical vectors and homogeneous blocks are not built: refused, the session lives
+// numerical vectors are not built: refused, the session lives
 try { vnumR v; } catch { };
 try { vnumC vc; } catch { };
-try { inithomogene(2, 3); } catch { };
 _modenum = NUMDBL$ _affc = 1$
 d = x + 1;

@@ -1,0 +1,118 @@
+// Product-address tables: built once per pair of degrees, under the pair's
+// lock, then handed to the cache.
+#include "blocks/blocks_startup.h"
+#include "blocks/homoginfo.h"
+#include "blocks/htabmulcache.h"
+#include "coef/coefvtable.h"
+#include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
+#include "runtime/zlk_stackvector.h"
+#include "runtime/zlk_thread.h"
+
+HMulTable* t_homoginfo::Hgettabmul(int d1, int d2, int& swap) {
+  swap = d1 > d2 ? 1 : 0;
+  const int i = swap ? d2 : d1, j = swap ? d1 : d2;
+  HMulTable* t = gettabmul(i, j);
+  if (!t) {
+    zlk_runerror(219, i + j);
+    return nullptr;
+  }
+  if (HMulTable_cache(t)) return t;
+  st_zlk_threadal_slot* slot = zlk_threadarraylock(m_tabmul_locks, i, j);
+  if (!slot) return HMulTable_cache(t) ? t : nullptr;  // built by the thread that held the pair
+  bool built = true;
+  if (!HMulTable_cache(t)) {
+    const int nrows = size(i), ncols = size(j);
+    HMulTable v{};
+    if (nrows < 0 || ncols < 0) built = false;
+    else v = cretab_adr((uint64_t)nrows, (uint64_t)ncols, i, j);
+    if (built && v.rows) {
+      t->rows = v.rows;
+      t->len = v.len;
+      t->nrows = v.nrows;
+      t->ncols = v.ncols;
+      t->width = v.width;
+      Htabmulcache_add(t);
+    } else {
+      built = false;
+    }
+  }
+  zlk_threadarrayunlock(m_tabmul_locks, slot);
+  return built ? t : nullptr;
+}
+
+HMulTable* Hgettabmul(int d1, int d2, void*, int* swap) { return g_homoginfo.Hgettabmul(d1, d2, *swap); }
+
+HMulTable t_homoginfo::cretab_adr(uint64_t nrows, uint64_t ncols, int i, int j) {
+  HMulTable v{};
+  if (!Hrequest_tab_exp(i + j) || !Hrequest_tab_exp(i) || !Hrequest_tab_exp(j)) return v;
+  const int N = size(i + j);
+  zlk_runinfoid(0, 109, i, j);
+  v.width = N > 65534 ? 1 : 0;
+  const size_t esize = v.width ? 4 : 2;
+  v.len = nrows * ncols * esize;
+  v.nrows = nrows;
+  v.ncols = ncols;
+  char* block = static_cast<char*>(zlk_calloc(nrows * ncols != 0 ? nrows * ncols : 1, esize, "cretab_adr"));
+  v.rows = static_cast<void**>(zlk_calloc(nrows ? nrows : 1, sizeof(void*), "cretab_adr"));
+  for (uint64_t r = 0; r < nrows; ++r) v.rows[r] = block + r * ncols * esize;
+  const t_homogtabexp_base *a = Hgettabexpb(i), *b = Hgettabexpb(j), *c = Hgettabexpb(i + j);
+  const int wa = t_homogtabexp_base::get_size_storage(a), wb = t_homogtabexp_base::get_size_storage(b),
+            wc = t_homogtabexp_base::get_size_storage(c);
+  const t_coef_vtable& z = coef_kindrec(BH_ZERO);
+  t_cretab_adr builder = v.width ? z.Hcoef_cretab_adr32[wa][wb][wc] : z.Hcoef_cretab_adr16[wa][wb][wc];
+  if (!builder) zlk_iceerror(1014, "cretab_adr", wa * 25 + wb * 5 + wc);
+  builder(nullptr, v.rows, (int)nrows, (int)ncols, a, b, c);
+  return v;
+}
+
+// Every search only moves forward: within a row the sums grow with the column,
+// and the first column's sum grows with the row.
+template <class E, class TA, class TB, class TC>
+void t_homoginfo::cretab_adr(E** rows, uint64_t nrows, uint64_t ncols, const t_homogtabexp<TA>* a,
+                             const t_homogtabexp<TB>* b, const t_homogtabexp<TC>* c) {
+  const int n = m_nvar;
+  t_stackvector<TC, 32> v(n);
+  int start = 0;
+  for (uint64_t r = 0; r < nrows; ++r) {
+    int pos = start;
+    const TA* ra = a->getptr((int)r);
+    for (uint64_t col = 0; col < ncols; ++col) {
+      const TB* rb = b->getptr((int)col);
+      for (int k = 0; k < n; ++k) v[k] = (TC)(ra[k] + rb[k]);
+      const int rank = c->locate_fast(&v[0], pos, n);
+      if (rank < 0) zlk_iceerror(1014, "cretab_adr", (int)r);
+      rows[r][col] = (E)rank;
+      if (col == 0) start = rank;
+    }
+  }
+}
+
+namespace {
+template <class E, class TA, class TB, class TC>
+void tmpl_cretab_adr(t_cctx*, void** rows, int nrows, int ncols, t_homogtabexp_base const* a,
+                     t_homogtabexp_base const* b, t_homogtabexp_base const* c) {
+  g_homoginfo.cretab_adr<E, TA, TB, TC>(reinterpret_cast<E**>(rows), (uint64_t)nrows, (uint64_t)ncols,
+                                        static_cast<const t_homogtabexp<TA>*>(a),
+                                        static_cast<const t_homogtabexp<TB>*>(b),
+                                        static_cast<const t_homogtabexp<TC>*>(c));
+}
+
+template <class E>
+void fill_grid(t_cretab_adr (&g)[5][5][5]) {
+  // the sum of two 8-bit degrees may need 16-bit exponents; a 16-bit operand
+  // always gives a 16-bit sum
+  g[1][1][1] = tmpl_cretab_adr<E, uint8_t, uint8_t, uint8_t>;
+  g[1][1][2] = tmpl_cretab_adr<E, uint8_t, uint8_t, uint16_t>;
+  g[1][2][2] = tmpl_cretab_adr<E, uint8_t, uint16_t, uint16_t>;
+  g[2][1][2] = tmpl_cretab_adr<E, uint16_t, uint8_t, uint16_t>;
+  g[2][2][2] = tmpl_cretab_adr<E, uint16_t, uint16_t, uint16_t>;
+}
+
+void zero_grids(t_coef_vtable& z) {
+  fill_grid<uint16_t>(z.Hcoef_cretab_adr16);
+  fill_grid<uint32_t>(z.Hcoef_cretab_adr32);
+}
+}  // namespace
+
+void homog_cretab_adr_register() { coef_vtable_register_kindcells({.kind = BH_ZERO, .own = zero_grids}); }
