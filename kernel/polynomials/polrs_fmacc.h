@@ -71,6 +71,7 @@ inline int lenlast(const L& p, int& last) {
 template <bool TR, class LD, class LX, class LY>
 void naive(LD& dest, const LX& x, const LY& y, int order) {
   using ND = typename LD::node_t;
+  t_polr_roundkeep<std::remove_all_extents_t<typename LD::elem_t>> keep;
   ND** root = dest.getprootterm();
   int32_t dmax = dest.getdegreemax();
   ND *prevfirst = nullptr, *prevlast = nullptr;
@@ -144,6 +145,7 @@ void dense(LD& dest, const X* const* px, int nx, const Y* const* py, int ny, int
 template <bool TR, class LD, class R, class O>
 void dense1(LD& dest, const R* const* pr, const int* dr, int n, const O* const* po, const int* dd, int m, int order) {
   using ND = typename LD::node_t;
+  t_polr_roundkeep<std::remove_all_extents_t<typename LD::elem_t>> keep;
   ND** root = dest.getprootterm();
   int32_t dmax = dest.getdegreemax();
   ND* hint = nullptr;

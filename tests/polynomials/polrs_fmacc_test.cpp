@@ -2,6 +2,7 @@
 // dispatch and through each path on its own, against a schoolbook product over
 // exact integers; the placement cases of each path, the choice of path, the
 // recorded highest degree and degree sums past 32 bits.
+#include <cfenv>
 #include <climits>
 #include <random>
 #include <string>
@@ -534,6 +535,40 @@ TEST_F(PolrsFmacc, RoundedSumsAgreeBitwiseOnDenseAndSparsePaths) {
     EXPECT_EQ(got_2, got_d) << "list walk, round " << round;
     dx.clear(), dy.clear(), dd.clear(), sx.clear(), sy.clear(), s1.clear(), s2.clear();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Interval products leave the rounding mode at nearest inside; every path puts
+// the caller's mode back.
+TEST_F(PolrsFmacc, IntervalPathsKeepTheCallersRoundingMode) {
+  struct Case {
+    const char* what;
+    t_gterms x, y;
+    ePolrsFmaccPath path;
+  } cases[] = {
+      {"two runs", {{0, {1}}, {1, {2}}}, {{0, {3}}}, ePolrsFmaccPath::dense},
+      {"one run", {{0, {1}}, {1, {2}}}, {{0, {3}}, {4, {1}}}, ePolrsFmaccPath::dense1},
+      {"list walk", {{0, {1}}, {2, {2}}}, {{0, {3}}, {4, {1}}}, ePolrsFmaccPath::naive},
+  };
+  g_zlk_polrs_fmacc_pathhook = take;
+  for (const Case& c : cases)
+    for (int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+      t_polrsintdbl x1, y1, d;
+      sbuild(x1, x, c.x, 0), sbuild(y1, x, c.y, 0);
+      sbuild(d, x, {{1, {1}}}, 1);
+      std::fesetround(mode);
+      const bool ok = polr_fmaccnotr_polr_polr_same(d, x1, y1, 0);
+      const int after = std::fegetround();
+      std::fesetround(FE_TONEAREST);
+      EXPECT_TRUE(ok) << c.what;
+      EXPECT_EQ(after, mode) << c.what;
+      EXPECT_EQ(g_taken.path, c.path) << c.what;
+      EXPECT_EQ(sterms(d), gfmacc({{1, {1}}}, c.x, c.y)) << c.what;
+      d.clear(), x1.clear(), y1.clear();
+    }
 }
 
 }  // namespace
