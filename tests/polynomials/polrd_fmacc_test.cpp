@@ -27,7 +27,8 @@ void random_kind(t_cctx& ctx, t_variable* v, std::mt19937& g, const char* name) 
   std::uniform_int_distribution<int> len(1, 7), lo(-6, 6), coin(0, 3), cut(-4, 14), low(-12, 6);
   for (int round = 0; round < 40; ++round) {
     const t_gterms tx = randterms(g, len(g), lo(g), coin(g) == 0, cplx);
-    const t_gterms ty = coin(g) == 0 ? tx : randterms(g, len(g), lo(g), coin(g) == 0, cplx);
+    const bool square = coin(g) == 0;  // y is x itself
+    const t_gterms ty = square ? tx : randterms(g, len(g), lo(g), coin(g) == 0, cplx);
     t_gterms td = coin(g) == 0 ? t_gterms{} : randterms(g, len(g), lo(g), coin(g) != 0, cplx);
     if (coin(g) == 0) {  // cancel the whole product, or its top only
       const t_gterms p = gfmacc({}, tx, ty);
@@ -38,6 +39,7 @@ void random_kind(t_cctx& ctx, t_variable* v, std::mt19937& g, const char* name) 
     const std::string what = std::string(name) + " round " + std::to_string(round);
     P x, y, d;
     dbuild(x, v, tx), dbuild(y, v, ty);
+    const P& yy = square ? x : y;
     for (int form = 0; form < 3; ++form) {
       // 0 untruncated, 1 truncated, 2 truncation on another variable
       dbuild(d, td.empty() ? nullptr : v, td);
@@ -45,14 +47,14 @@ void random_kind(t_cctx& ctx, t_variable* v, std::mt19937& g, const char* name) 
       const int order = lo(g) + cut(g), lowest = low(g) - 2;
       t_gterms want;
       if (form == 0) {
-        EXPECT_TRUE(polr_fmaccnotr_polr_polr_same(d, x, y, form));
+        EXPECT_TRUE(polr_fmaccnotr_polr_polr_same(d, x, yy, form));
         want = gfmacc(td, tx, ty);
       } else {
         t_variable other("other");
         t_trunc tr(ctx, form == 1 ? v : &other, order);
         const int32_t saved = v->gettrdegmin();
         if (form == 1) v->settrdegmin(lowest);
-        EXPECT_TRUE(polrd_fmacctr_polrd_polrd_same(&ctx, d, x, y, tr.W.get(), form));
+        EXPECT_TRUE(polrd_fmacctr_polrd_polrd_same(&ctx, d, x, yy, tr.W.get(), form));
         v->settrdegmin(saved);
         want = form == 1 ? gfmacc(td, tx, ty, order, lowest) : gfmacc(td, tx, ty);
       }

@@ -349,6 +349,15 @@ TEST_F(PolrsFmacc, DispatchChoosesThePathBySizeAndRuns) {
       {"one term each", {{7, {2}}}, {{-9, {3}}}, ePolrsFmaccPath::dense, 0},
       {"two gaps", {{0, {1}}, {2, {1}}}, {{0, {1}}, {3, {1}}}, ePolrsFmaccPath::naive, 0},
   };
+  // a square: y is x itself, read twice through its own arrays
+  for (const t_gterms& t : {t_gterms{{0, {1}}, {1, {2}}}, t_gterms{{0, {1}}, {1, {2}}, {3, {-1}}}}) {
+    t_polrsdbl x1, d;
+    sbuild(x1, x, t, 0);
+    d.init_set(x, 0, 0);
+    EXPECT_TRUE(polr_fmaccnotr_polr_polr_same(d, x1, x1, 0));
+    EXPECT_EQ(sterms(d), gfmacc({}, t, t));
+    d.clear(), x1.clear();
+  }
   for (const Case& c : cases)
     for (int tr : {0, 1}) {
       t_polrsdbl x1, y1, d;
