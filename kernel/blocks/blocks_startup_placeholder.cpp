@@ -18,7 +18,6 @@ coef cf_convcste(t_cctx* cctx, coef c) {
 }
 }  // namespace
 
-ZLK_PLACEHOLDER void HDALmul2bloc_init() {}
 ZLK_PLACEHOLDER void HDALexit(t_cctx*) {}
 ZLK_PLACEHOLDER void coefhomog_vtable_init() {}
 ZLK_PLACEHOLDER void coefhdal_vtable_init() {}

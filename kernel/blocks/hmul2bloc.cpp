@@ -1,0 +1,63 @@
+#include "blocks/hmul2bloc.h"
+#include <cstring>
+#include "blocks/blocks_startup.h"
+#include "blocks/homoginfo.h"
+#include "blocks/hterme.h"
+#include "coef/coefvtable.h"
+#include "coef/coefvtable_default.h"
+#include "runtime/zlk_error.h"
+
+namespace {
+constexpr int K = ZLK_COEF_NKIND;
+// [first kind][second kind][result kind]
+t_HDALmul2bloc_fn nc_s_HDALmul2bloc_table_proc[K * K * K];
+size_t cell(int k1, int k2, int kd) { return (size_t)k1 * K * K + (size_t)k2 * K + (size_t)kd; }
+bool kind_ok(int k) { return k >= 0 && k < K; }
+}  // namespace
+
+void nc_Hmul2bloc_init() { memset(nc_s_HDALmul2bloc_table_proc, 0, sizeof nc_s_HDALmul2bloc_table_proc); }
+void HDALmul2bloc_init() { nc_Hmul2bloc_init(); }
+
+void HDALmul2bloc_register(int k1, int k2, int kd, t_HDALmul2bloc_fn kernel) {
+  if (!kind_ok(k1) || !kind_ok(k2) || !kind_ok(kd)) zlk_iceerror(1112, "HDALmul2bloc_register", k1, k2, kd);
+  nc_s_HDALmul2bloc_table_proc[cell(k1, k2, kd)] = kernel;
+}
+
+t_HDALmul2bloc_fn HDALmul2bloc_get(int k1, int k2, int kd) {
+  if (!kind_ok(k1) || !kind_ok(k2) || !kind_ok(kd)) return nullptr;
+  return nc_s_HDALmul2bloc_table_proc[cell(k1, k2, kd)];
+}
+
+bool HDALmul2bloc(Hcoef* r, const Hcoef* x, const Hcoef* y, const HMulTable* table) {
+  const int exchanged = y->kind < x->kind ? 1 : 0;
+  const Hcoef* a = exchanged ? y : x;
+  const Hcoef* b = exchanged ? x : y;
+  t_HDALmul2bloc_fn k = HDALmul2bloc_get(a->kind, b->kind, r->kind);
+  if (!k) {
+    zlk_runerror(473, "HDALmul2bloc");
+    return false;
+  }
+  k(&r->data, r->count, &r->kind, a->data, a->count, a->index, a->compact, b->data, b->count, b->index, b->compact,
+    table, exchanged);
+  return true;
+}
+
+int HMin_Max_Polynome(int* lo, int* hi, const Hpoly* h, const t_variable* v) {
+  int pos = -1;
+  for (int i = 0; i < h->nvar; ++i)
+    if (h->var[i] == v) pos = i;
+  if (pos < 0 || !h->serie) return 0;
+  const Hterme* s = h->serie;
+  int seen = 0;
+  for (int d = s->degmin; d <= s->degmax && (*lo > s->degmin || *hi < s->degmax); ++d) {
+    const Hcoef& b = s->tab[d - s->degmin];
+    if (b.kind == 0) continue;
+    if (!g_homoginfo.Hrequest_tab_exp(d)) return seen;
+    const t_homogtabexp_base* t = g_homoginfo.Hgettabexpb(d);
+    const int w = t_homogtabexp_base::get_size_storage(t);
+    auto fn = coef_kindrec(b.kind).Hcoef_Min_Max_Polynome[b.compact][w];
+    if (!Hcell_ready(fn, coefvtable_default_Hcoef_Min_Max_Polynome, "HMin_Max_Polynome")) return seen;
+    if (fn(lo, hi, pos, t, &b)) seen = 1;
+  }
+  return seen;
+}

@@ -1,0 +1,27 @@
+// Block-by-block products: one process-wide table of kernels indexed by the
+// element kinds of the two operands and of the result, filled by the number
+// kinds at start-up; and the exponent bounds of one variable over a block series.
+#pragma once
+#include "coef/hcoef.h"
+
+struct HMulTable;
+
+// Adds every product of a non-zero element pair into the result element that
+// the table gives ([row rank][column rank]; exchanged 1: the first operand
+// indexes the columns). The kernel may replace the result's array and kind.
+typedef void (*t_HDALmul2bloc_fn)(void** rdata, int rcount, int* rkind, const void* xdata, int xcount,
+                                  const void* xindex, int xcompact, const void* ydata, int ycount, const void* yindex,
+                                  int ycompact, const HMulTable* table, int exchanged);
+
+void nc_Hmul2bloc_init();
+// A pair needs registering with k1 <= k2 only: the dispatch puts the smaller
+// kind first.
+void HDALmul2bloc_register(int k1, int k2, int kd, t_HDALmul2bloc_fn kernel);
+t_HDALmul2bloc_fn HDALmul2bloc_get(int k1, int k2, int kd);
+// result += x·y, x indexing the table's rows. false (run-time error 473
+// "HDALmul2bloc", result unchanged) when no kernel serves the three kinds.
+bool HDALmul2bloc(Hcoef* result, const Hcoef* x, const Hcoef* y, const HMulTable* table);
+
+// Widens lo and hi with the exponents of v over the non-zero elements; 1 when
+// some block reported, 0 (bounds unchanged) when v is not a variable of h.
+int HMin_Max_Polynome(int* lo, int* hi, const Hpoly* h, const t_variable* v);
