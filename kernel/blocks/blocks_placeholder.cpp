@@ -123,8 +123,14 @@ void fourier_number(int a, t_coefnum_nature) {
 }  // namespace
 
 
-// The entries through which a number meets a block.
-ZLK_COEFNUM_BLOCK_ENTRIES(ZLK_P_ARITH, ZLK_P_MULTR, ZLK_P_MULTRMON, ZLK_P_DIV, ZLK_P_EUCLID)
+// The entries through which a number meets a d'Alembert block, and the
+// divisions of blocks by numbers.
+ZLK_P_ARITH(Hcoef_add_cst_hdal) ZLK_P_ARITH(Hcoef_add_hdal_cst)
+ZLK_P_ARITH(Hcoef_mulnotr_cst_hdal) ZLK_P_ARITH(Hcoef_mulnotr_hdal_cst)
+ZLK_P_MULTR(Hcoef_multr_cst_hdal) ZLK_P_MULTR(Hcoef_multr_hdal_cst)
+ZLK_P_MULTRMON(Hcoef_multrmon_cst_hdal) ZLK_P_MULTRMON(Hcoef_multrmon_hdal_cst)
+ZLK_P_DIV(Hcoef_div_cstcoef)
+ZLK_P_EUCLID(Hcoef_division_euclid_homog_cst) ZLK_P_EUCLID(Hcoef_division_euclid_hdal_cst)
 ZLK_COEFNUM_FOURIER_ENTRIES(ZLK_P_ARITH, ZLK_P_EUCLID)
 
 void blocks_placeholder_register() {

@@ -1,0 +1,485 @@
+// Sums and products of block series, checked against the same computation on
+// monomials (exponent vector -> value) read back through the exponent tables.
+// The element kernels of double and complex-double blocks that have not landed
+// yet (kind rules, dense sums, products by numbers, the block product) are
+// stored here as the registrations will store them; the landed ones (storage,
+// conversion, compaction, compacted sums) are the real ones.
+#include <gtest/gtest.h>
+#include <complex>
+#include <map>
+#include <memory>
+#include <random>
+#include "blocks/hadd.h"
+#include "blocks/hcoef_addcompact.h"
+#include "blocks/hcoef_compact.h"
+#include "blocks/hcoef_elemkernels.h"
+#include "blocks/hmul.h"
+#include "blocks/hmul2bloc.h"
+#include "blocks/hterme.h"
+#include "coef/coefutil.h"
+#include "coef/coefvtable_default.h"
+#include "hcoef_testing.h"
+#include "homog_testing.h"
+#include "runtime/variable.h"
+#include "../parallel/sched_fixture.h"
+
+namespace {
+
+typedef std::complex<double> cd;
+typedef std::map<std::vector<unsigned>, cd> t_mono;
+
+int pos_of(const void* index, int compact, int i) {
+  if (compact == 1) return static_cast<const uint16_t*>(index)[i];
+  if (compact == 2) return (int)static_cast<const uint32_t*>(index)[i];
+  return i;
+}
+template <class E>
+cd val(const E& e) {
+  if constexpr (std::is_same_v<E, complexe>) return {e.re, e.im};
+  else return {e, 0.0};
+}
+template <class E>
+void put(E& e, cd v) {
+  if constexpr (std::is_same_v<E, complexe>) e = complexe{v.real(), v.imag()};
+  else e = v.real();
+}
+cd elem(const Hcoef& b, int i) {
+  return b.kind == BH_ZDBL ? val(static_cast<const complexe*>(b.data)[i]) : val(static_cast<const double*>(b.data)[i]);
+}
+cd cstval(const coef* c) {
+  if (c->flag == BH_ZDBL) return val(coef2type<complexe>(*c));
+  return c->flag == BH_DBL ? cd(coef2type<double>(*c), 0) : cd(0, 0);
+}
+
+// ---- the test cells ----
+eBHTypeCoef meet(eBHTypeCoef a, eBHTypeCoef b) { return a == BH_ZDBL || b == BH_ZDBL ? BH_ZDBL : BH_DBL; }
+template <class D, class S>
+void add_indice(Hcoef* d, int dp, const Hcoef* a, int ap, const Hcoef* b, int bp, int n) {
+  for (int i = 0; i < n; ++i) put(static_cast<D*>(d->data)[dp + i], elem(*a, ap + i) + elem(*b, bp + i));
+}
+template <class D>
+void add_compactnc(Hcoef* d, const Hcoef* s) {
+  for (int i = 0; i < s->count; ++i) {
+    D& e = static_cast<D*>(d->data)[pos_of(s->index, s->compact, i)];
+    put(e, val(e) + elem(*s, i));
+  }
+}
+void supzero_an(Hcoef* b, int* nonzero, int* nonreal) {
+  *nonzero = *nonreal = 0;
+  for (int i = 0; i < b->count; ++i) {
+    const cd v = elem(*b, i);
+    *nonzero |= v != cd(0, 0);
+    *nonreal |= v.imag() != 0;
+  }
+}
+template <class E>
+void mul_cst(Hcoef* b, const coef* c) {
+  if (b->kind == BH_DBL && c->flag == BH_ZDBL) coef_kindrec(BH_DBL).Hcoef_convert[BH_ZDBL](b, BH_ZDBL);
+  for (int i = 0; i < b->count; ++i) {
+    if (b->kind == BH_ZDBL) put(static_cast<complexe*>(b->data)[i], elem(*b, i) * cstval(c));
+    else put(static_cast<double*>(b->data)[i], elem(*b, i) * cstval(c));
+  }
+}
+coef extractcopy(const Hcoef* b, int i) {
+  const cd v = elem(*b, i);
+  if (v == cd(0, 0)) return coef_zero();
+  return b->kind == BH_ZDBL ? complcoef(complexe{v.real(), v.imag()}) : doublcoef(v.real());
+}
+template <class E>
+int affectcoef(Hcoef* b, int i, coef* c) {
+  put(static_cast<E*>(b->data)[i], cstval(c));
+  *c = coef_zero();
+  return 1;
+}
+// Every product of a stored pair added at the table's entry; K1 <= K2 are the
+// kinds the dispatch hands over in that order.
+template <int K1, int K2, class R>
+void mul2bloc_k(void** rdata, int, int*, const void* xd, int xc, const void* xi, int xcomp, const void* yd, int yc,
+                const void* yi, int ycomp, const HMulTable* t, int exch) {
+  auto get = [](const void* d, bool cplx, int i) {
+    return cplx ? val(static_cast<const complexe*>(d)[i]) : val(static_cast<const double*>(d)[i]);
+  };
+  for (int i = 0; i < xc; ++i)
+    for (int j = 0; j < yc; ++j) {
+      const int px = pos_of(xi, xcomp, i), py = pos_of(yi, ycomp, j);
+      const unsigned e = homog_test_entry(t, exch ? py : px, exch ? px : py);
+      R& r = static_cast<R*>(*rdata)[e];
+      put(r, val(r) + get(xd, K1 == BH_ZDBL, i) * get(yd, K2 == BH_ZDBL, j));
+    }
+}
+
+// The records of kinds 0, 2 and 3 with the cells of the test, put back after.
+struct t_arith_cells {
+  t_hcoef_test_cells storage;
+  std::vector<std::pair<int, std::unique_ptr<t_coef_vtable>>> saved;
+  t_arith_cells() {
+    for (int k : {BH_ZERO, BH_DBL, BH_ZDBL}) {
+      saved.emplace_back(k, std::make_unique<t_coef_vtable>());
+      memcpy(saved.back().second.get(), &g_zlk_coef_vtable[k], sizeof(t_coef_vtable));
+    }
+    for (int k : {BH_DBL, BH_ZDBL}) {
+      hcoef_elemkernels_numbercells(k);
+      hcoef_compact_numbercells(k);
+      hcoef_addcompact_numbercells(k);
+      t_coef_vtable& r = g_zlk_coef_vtable[k];
+      r.Hcoef_supzero_an = supzero_an;
+      r.Hcoef_extractcopy = extractcopy;
+      for (int o : {BH_DBL, BH_ZDBL}) {
+        r.Hcoef_getmultype[o] = meet;
+        r.Hcoef_getaddtype[o] = meet;
+      }
+    }
+    g_zlk_coef_vtable[BH_DBL].Hcoef_add_indice[BH_DBL] = add_indice<double, double>;
+    g_zlk_coef_vtable[BH_ZDBL].Hcoef_add_indice[BH_ZDBL] = add_indice<complexe, complexe>;
+    g_zlk_coef_vtable[BH_ZDBL].Hcoef_add_indice[BH_DBL] = add_indice<complexe, double>;
+    for (int c : {1, 2}) {
+      g_zlk_coef_vtable[BH_DBL].Hcoef_add_compactnc[BH_DBL][c] = add_compactnc<double>;
+      g_zlk_coef_vtable[BH_ZDBL].Hcoef_add_compactnc[BH_ZDBL][c] = add_compactnc<complexe>;
+      g_zlk_coef_vtable[BH_ZDBL].Hcoef_add_compactnc[BH_DBL][c] = add_compactnc<complexe>;
+    }
+    for (int o : {BH_DBL, BH_ZDBL}) {
+      g_zlk_coef_vtable[BH_DBL].Hcoef_mul_cst[o] = mul_cst<double>;
+      g_zlk_coef_vtable[BH_ZDBL].Hcoef_mul_cst[o] = mul_cst<complexe>;
+    }
+    g_zlk_coef_vtable[BH_DBL].Hcoef_affectcoef[BH_DBL] = affectcoef<double>;
+    g_zlk_coef_vtable[BH_ZDBL].Hcoef_affectcoef[BH_ZDBL] = affectcoef<complexe>;
+    gc_BHReel[BH_DBL] = BH_DBL;
+    gc_BHReel[BH_ZDBL] = BH_DBL;
+    HDALmul2bloc_init();
+    HDALmul2bloc_register(BH_DBL, BH_DBL, BH_DBL, mul2bloc_k<BH_DBL, BH_DBL, double>);
+    HDALmul2bloc_register(BH_DBL, BH_ZDBL, BH_ZDBL, mul2bloc_k<BH_DBL, BH_ZDBL, complexe>);
+    HDALmul2bloc_register(BH_ZDBL, BH_ZDBL, BH_ZDBL, mul2bloc_k<BH_ZDBL, BH_ZDBL, complexe>);
+    // a sum that widens a destination block reaches the pair (2, 2) into 3
+    HDALmul2bloc_register(BH_DBL, BH_DBL, BH_ZDBL, mul2bloc_k<BH_DBL, BH_DBL, complexe>);
+  }
+  ~t_arith_cells() {
+    HDALmul2bloc_init();
+    for (auto& [k, r] : saved) memcpy(&g_zlk_coef_vtable[k], r.get(), sizeof(t_coef_vtable));
+  }
+};
+
+// ---- series <-> monomials ----
+t_mono monomials(const Hterme* s) {
+  t_mono m;
+  if (!s) return m;
+  for (int d = s->degmin; d <= s->degmax; ++d) {
+    const Hcoef& b = s->tab[d - s->degmin];
+    if (!b.data) continue;
+    EXPECT_TRUE(g_homoginfo.Hrequest_tab_exp(d));
+    for (int i = 0; i < b.count; ++i) {
+      const cd v = elem(b, i);
+      if (v != cd(0, 0)) m[homog_test_row(d, pos_of(b.index, b.compact, i))] += v;
+    }
+  }
+  return m;
+}
+t_mono sum(const t_mono& a, const t_mono& b) {
+  t_mono r = a;
+  for (auto& [e, v] : b) r[e] += v;
+  std::erase_if(r, [](auto& p) { return p.second == cd(0, 0); });
+  return r;
+}
+t_mono product(const t_mono& a, const t_mono& b) {
+  t_mono r;
+  for (auto& [ea, va] : a)
+    for (auto& [eb, vb] : b) {
+      std::vector<unsigned> e(ea.size());
+      for (size_t k = 0; k < e.size(); ++k) e[k] = ea[k] + eb[k];
+      r[e] += va * vb;
+    }
+  std::erase_if(r, [](auto& p) { return p.second == cd(0, 0); });
+  return r;
+}
+
+// A random series over degrees [lo, hi] with small integer elements (sums and
+// products stay exact), some blocks empty, some complex, some compacted.
+Hterme* random_series(std::mt19937& g, t_cctx* ctx, int lo, int hi) {
+  Hterme* s = Hterme_create(lo, hi);
+  for (int d = lo; d <= hi; ++d) {
+    if (d != lo && d != hi && g() % 4 == 0) continue;
+    const int kind = g() % 3 == 0 ? BH_ZDBL : BH_DBL;
+    const int n = g_homoginfo.size(d);
+    Hcoef& b = Hterme_at(s, d);
+    b = Hcoef_cree(n, kind, eBHTypeCompact_NO);
+    for (int i = 0; i < n; ++i) {
+      if (g() % 3 == 0) continue;  // zeros, so that compaction pays
+      const cd v((int)(g() % 7) - 3, kind == BH_ZDBL ? (int)(g() % 5) - 2 : 0);
+      if (kind == BH_ZDBL) put(static_cast<complexe*>(b.data)[i], v);
+      else put(static_cast<double*>(b.data)[i], v);
+    }
+    if (g() % 2) {
+      ctx->setHomog_Compact(1);
+      Hcompact_compress(ctx, &b);
+      ctx->setHomog_Compact(0);
+    }
+  }
+  return s;
+}
+
+// Block by block equal: same range, kinds and elements.
+void expect_same(const Hterme* a, const Hterme* b) {
+  ASSERT_EQ(a == nullptr, b == nullptr);
+  if (!a) return;
+  ASSERT_EQ(a->degmin, b->degmin);
+  ASSERT_EQ(a->degmax, b->degmax);
+  for (int i = 0; i < a->getlen(); ++i) {
+    ASSERT_EQ(a->tab[i].kind, b->tab[i].kind);
+    ASSERT_EQ(a->tab[i].count, b->tab[i].count);
+    for (int k = 0; k < a->tab[i].count; ++k) ASSERT_EQ(elem(a->tab[i], k), elem(b->tab[i], k));
+  }
+}
+
+struct t_cpus {
+  int saved = g_cpu;
+  t_cpus() { g_cpu = 4; }
+  ~t_cpus() { g_cpu = saved; }
+};
+int no_fraction_rules() { return 0; }
+
+class HomogArith : public ::testing::Test {
+ protected:
+  t_arith_cells cells;
+  std::unique_ptr<t_homog_state> st;
+  t_cpus cpus;
+  void declare(int nvar, int degmax) {
+    st.reset();
+    st = std::make_unique<t_homog_state>(nvar, degmax);
+    zlk_cctx_setfractionsimplify(no_fraction_rules);
+    zlk_test_scheduler();
+  }
+  t_cctx* ctx() { return &st->tc.ctx; }
+  void TearDown() override { st.reset(); }
+};
+
+// Sums of random series equal the sums of their monomials, whatever the
+// ranges, kinds and compactions meet; every result is cleaned at both ends.
+TEST_F(HomogArith, SumsAgreeWithMonomialSums) {
+  std::mt19937 g(47);
+  for (int nvar = 1; nvar <= 4; ++nvar) {
+    declare(nvar, 10);
+    for (int round = 0; round < 25; ++round) {
+      const int a0 = g() % 5, a1 = a0 + g() % 4, b0 = g() % 5, b1 = b0 + g() % 4;
+      Hterme *a = random_series(g, ctx(), a0, a1), *b = random_series(g, ctx(), b0, b1);
+      if (round % 5 == 0) {  // cancellations: b holds -a on its own degrees
+        hfree_terme(b);
+        b = copyHterme(a);
+        coef m1 = doublcoef(-1.0);
+        ASSERT_TRUE(Hmultermecst(b, &m1));
+      }
+      const t_mono want = sum(monomials(a), monomials(b));
+      bool failed = false;
+      Hterme* r = Hadd2terme(a, b, &failed);
+      ASSERT_FALSE(failed);
+      EXPECT_EQ(monomials(r), want) << nvar << " " << round;
+      if (r) {
+        EXPECT_NE(Hterme_at(r, r->degmin).data, nullptr);
+        EXPECT_NE(Hterme_at(r, r->degmax).data, nullptr);
+      } else {
+        EXPECT_TRUE(want.empty());
+      }
+      hfree_terme(r);
+    }
+  }
+}
+
+// Products of random series equal the products of their monomials, and the
+// parallel run equals the sequential one block by block.
+TEST_F(HomogArith, ProductsAgreeWithMonomialProductsSequentialAndParallel) {
+  std::mt19937 g(4747);
+  for (int nvar = 1; nvar <= 4; ++nvar) {
+    declare(nvar, 14);
+    for (int round = 0; round < 12; ++round) {
+      const int a0 = g() % 4, a1 = a0 + g() % 4, b0 = g() % 4, b1 = b0 + g() % 4;
+      Hterme *a = random_series(g, ctx(), a0, a1), *b = random_series(g, ctx(), b0, b1);
+      const t_mono want = product(monomials(a), monomials(b));
+      bool ok = false;
+      ctx()->setModenum(NUMDBL);
+      ASSERT_TRUE(ctx()->couldbeparallel());
+      Hterme* par = Hmulterme(ctx(), a, b, Hmulcb_homog(), &ok);
+      ASSERT_TRUE(ok);
+      ctx()->setModenum(NUMDBLINT);  // the interval modes run sequentially
+      ASSERT_FALSE(ctx()->couldbeparallel());
+      Hterme* seq = Hmulterme(ctx(), a, b, Hmulcb_homog(), &ok);
+      ctx()->setModenum(NUMDBL);
+      ASSERT_TRUE(ok);
+      EXPECT_EQ(monomials(par), want) << nvar << " " << round;
+      expect_same(par, seq);
+      // the fused form into a destination compacted earlier, setting now 0
+      Hterme* d = random_series(g, ctx(), 0, 2);
+      ctx()->setHomog_Compact(1);
+      Hcompact_compressterme(ctx(), d);
+      ctx()->setHomog_Compact(0);
+      const t_mono dwant = sum(monomials(d), want);
+      ASSERT_TRUE(Hterme_fmaccnotr(ctx(), d, a, b, Hmulcb_homog()));
+      EXPECT_EQ(monomials(d), dwant);
+      for (Hterme* s : {a, b, par, seq, d}) hfree_terme(s);
+    }
+  }
+}
+
+// Payload sums: the cases the representation promises.
+TEST_F(HomogArith, PayloadSums) {
+  declare(2, 6);
+  t_variable x("x"), y("y"), z("z");
+  t_variable* xy[2] = {&x, &y};
+  t_variable* xz[2] = {&x, &z};
+  t_variable* xyz[3] = {&x, &y, &z};
+  auto series = [&](t_variable** v, int n, std::vector<std::pair<int, std::vector<double>>> blocks) {
+    int lo = 100, hi = -1;
+    for (auto& [d, e] : blocks) lo = std::min(lo, d), hi = std::max(hi, d);
+    Hterme* s = Hterme_create(lo, hi);
+    for (auto& [d, e] : blocks) {
+      Hterme_at(s, d) = Hcoef_cree((int)e.size(), BH_DBL, 0);
+      for (size_t i = 0; i < e.size(); ++i) static_cast<double*>(Hterme_at(s, d).data)[i] = e[i];
+    }
+    return Hpoly_coef(Hpoly{Hvar_copy(v, n), s, n});
+  };
+  // [3,5] + [0,1]: range [0,5], degree 2 empty
+  coef a = series(xy, 2, {{3, {1, 0, 0, 0}}, {5, {0, 0, 0, 0, 0, 2}}});
+  coef b = series(xy, 2, {{0, {4}}, {1, {0, 1}}});
+  coef r = Haddpoly(ctx(), &a, 0, &b, 0, 0);
+  ASSERT_EQ(r.flag, BH_HOMOG);
+  EXPECT_EQ(coef_hpoly(r).serie->degmin, 0);
+  EXPECT_EQ(coef_hpoly(r).serie->degmax, 5);
+  EXPECT_EQ(Hterme_at(coef_hpoly(r).serie, 2).data, nullptr);
+  // A + (-A): zero
+  coef m1 = doublcoef(-1);
+  coef neg = Hcoef_mulnotr_homog_cst(ctx(), &r, 1, &m1, 1, 0);
+  coef zero = Haddpoly(ctx(), &r, 1, &neg, 0, 0);
+  EXPECT_EQ(zero.flag, BH_ZERO);
+  // only degree 0 left: the number
+  coef c = series(xy, 2, {{0, {4}}, {1, {0, 1}}});
+  coef d = series(xy, 2, {{1, {0, -1}}});
+  coef n = Haddpoly(ctx(), &c, 0, &d, 0, 0);
+  ASSERT_EQ(n.flag, BH_DBL);
+  EXPECT_EQ(coef2type<double>(n), 4.0);
+  // different counts and variables: 215, 216, zero
+  coef e = series(xyz, 3, {{1, {1, 0, 0}}});
+  EXPECT_TRUE(raises(215, [&] { EXPECT_EQ(Haddpoly(ctx(), &r, 1, &e, 1, 0).flag, BH_ZERO); }));
+  coef f = series(xz, 2, {{1, {1, 0}}});
+  EXPECT_TRUE(raises(216, [&] { EXPECT_EQ(Haddpoly(ctx(), &r, 1, &f, 1, 0).flag, BH_ZERO); }));
+  // a constant and a series without degree 0: one element of the constant's kind
+  coef k = complcoef(complexe{1, 2});
+  zlk_seterrorflag(0);
+  coef s = Hcoef_add_cst_homog(ctx(), &k, 0, &f, 1, 0);
+  EXPECT_EQ(k.flag, BH_ZERO);  // handed over
+  EXPECT_EQ(zlk_errorflag(), 0);
+  ASSERT_EQ(s.flag, BH_HOMOG);
+  const Hcoef& b0 = Hterme_at(coef_hpoly(s).serie, 0);
+  EXPECT_EQ(b0.kind, BH_ZDBL);
+  EXPECT_EQ(b0.count, 1);
+  EXPECT_EQ(elem(b0, 0), cd(1, 2));
+  for (coef* v : {&r, &e, &f, &s}) h_freePoly(&coef_hpoly(*v));
+}
+
+// A dense double block plus a compacted complex block: a dense complex block.
+TEST_F(HomogArith, DensePlusCompactedIsDense) {
+  declare(2, 6);
+  Hcoef d = Hcoef_cree(7, BH_DBL, 0), s = Hcoef_cree(7, BH_ZDBL, 0);
+  static_cast<double*>(d.data)[1] = 3;
+  static_cast<complexe*>(s.data)[5] = complexe{0, 1};
+  ctx()->setHomog_Compact(1);
+  Hcompact_compress(ctx(), &s);
+  ctx()->setHomog_Compact(0);
+  ASSERT_EQ(s.compact, eBHTypeCompact_SHORTINDICE);
+  ASSERT_TRUE(haddcoef_homog(&d, &s));
+  EXPECT_EQ(d.kind, BH_ZDBL);
+  EXPECT_EQ(d.compact, eBHTypeCompact_NO);
+  EXPECT_EQ(elem(d, 1), cd(3, 0));
+  EXPECT_EQ(elem(d, 5), cd(0, 1));
+  Hcoef_free(&d);
+  Hcoef_free(&s);
+}
+
+// Products: (x+y)(x-y); degrees past the maximum (error 219 and zero, even
+// when the product cancels, and for the fused form); a complex factor.
+TEST_F(HomogArith, PayloadProducts) {
+  declare(2, 3);
+  t_variable x("x"), y("y");
+  t_variable* xy[2] = {&x, &y};
+  auto series = [&](int d, std::vector<double> e) {
+    Hterme* s = Hterme_create(d, d);
+    Hterme_at(s, d) = Hcoef_cree((int)e.size(), BH_DBL, 0);
+    for (size_t i = 0; i < e.size(); ++i) static_cast<double*>(Hterme_at(s, d).data)[i] = e[i];
+    return Hpoly_coef(Hpoly{Hvar_copy(xy, 2), s, 2});
+  };
+  coef p = series(1, {1, 1}), m = series(1, {-1, 1});  // y + x, -y + x
+  coef r = Hcoef_mulnotr_homog_homog(ctx(), &p, 1, &m, 1, 0);
+  ASSERT_EQ(r.flag, BH_HOMOG);
+  const Hcoef& b2 = Hterme_at(coef_hpoly(r).serie, 2);
+  ASSERT_EQ(b2.count, 3);
+  EXPECT_EQ(elem(b2, 0), cd(-1, 0));  // y^2
+  EXPECT_EQ(elem(b2, 1), cd(0, 0));   // xy
+  EXPECT_EQ(elem(b2, 2), cd(1, 0));   // x^2
+  coef q = series(2, {0, 0, 0}), big = series(2, {1, 0, 0});
+  EXPECT_TRUE(raises(219, [&] { EXPECT_EQ(Hcoef_mulnotr_homog_homog(ctx(), &big, 1, &q, 1, 0).flag, BH_ZERO); }));
+  coef dest = series(0, {5});
+  EXPECT_TRUE(raises(219, [&] { Hcoef_fmaccnotr_homog_homog_homog(ctx(), &dest, big, 1, r, 1, 0); }));
+  EXPECT_EQ(dest.flag, BH_ZERO);
+  coef i2 = complcoef(complexe{0, 2});
+  coef ri = Hcoef_mulnotr_homog_cst(ctx(), &r, 1, &i2, 1, 0);
+  ASSERT_EQ(ri.flag, BH_HOMOG);
+  EXPECT_EQ(Hterme_at(coef_hpoly(ri).serie, 2).kind, BH_ZDBL);
+  EXPECT_EQ(elem(Hterme_at(coef_hpoly(ri).serie, 2), 2), cd(0, 2));
+  for (coef* v : {&p, &m, &r, &q, &big, &ri}) Hrelease2(v, 0, v, 0);
+}
+
+// The dispatch puts the smaller kind first and says so; a triple nobody
+// registered is run-time error 473 with the result untouched.
+TEST_F(HomogArith, DispatchOrderAndMissingTriple) {
+  declare(2, 4);
+  int swap;
+  HMulTable* t = g_homoginfo.Hgettabmul(1, 1, swap);
+  Htabmulcache_lock(t);
+  static int seen_exch;
+  HDALmul2bloc_register(BH_DBL, BH_ZDBL, BH_ZDBL,
+                        [](void**, int, int*, const void*, int, const void*, int, const void*, int, const void*, int,
+                           const HMulTable*, int exch) { seen_exch = exch; });
+  Hcoef r = Hcoef_cree(3, BH_ZDBL, 0), z = Hcoef_cree(2, BH_ZDBL, 0), d = Hcoef_cree(2, BH_DBL, 0);
+  seen_exch = -1;
+  EXPECT_TRUE(HDALmul2bloc(&r, &z, &d, t));
+  EXPECT_EQ(seen_exch, 1);
+  seen_exch = -1;
+  EXPECT_TRUE(HDALmul2bloc(&r, &d, &z, t));
+  EXPECT_EQ(seen_exch, 0);
+  Hcoef r2 = Hcoef_cree(3, BH_DBL, 0);
+  HDALmul2bloc_register(BH_DBL, BH_ZDBL, BH_DBL, nullptr);
+  EXPECT_TRUE(raises(473, [&] { EXPECT_FALSE(HDALmul2bloc(&r2, &z, &d, t)); }));
+  EXPECT_NE(last_error_text().find("HDALmul2bloc"), std::string::npos);
+  Htabmulcache_unlock(t);
+  for (Hcoef* b : {&r, &z, &d, &r2}) Hcoef_free(b);
+}
+
+// A product whose kernel is missing gives zero and the operands stay whole.
+TEST_F(HomogArith, MissingKernelGivesZeroAndKeepsOperands) {
+  declare(2, 4);
+  t_variable x("x"), y("y");
+  t_variable* xy[2] = {&x, &y};
+  Hterme* s = Hterme_create(1, 1);
+  Hterme_at(s, 1) = Hcoef_cree(2, BH_ZDBL, 0);
+  static_cast<complexe*>(Hterme_at(s, 1).data)[0] = complexe{1, 1};
+  coef a = Hpoly_coef(Hpoly{Hvar_copy(xy, 2), s, 2});
+  HDALmul2bloc_register(BH_ZDBL, BH_ZDBL, BH_ZDBL, nullptr);
+  coef r;
+  EXPECT_TRUE(raises(473, [&] { r = Hcoef_mulnotr_homog_homog(ctx(), &a, 1, &a, 1, 0); }));
+  EXPECT_EQ(r.flag, BH_ZERO);
+  ASSERT_EQ(a.flag, BH_HOMOG);
+  EXPECT_EQ(elem(Hterme_at(coef_hpoly(a).serie, 1), 0), cd(1, 1));
+  Hrelease2(&a, 0, &a, 0);
+}
+
+// Degree bounds of an absent variable: nothing found, bounds unchanged.
+TEST_F(HomogArith, MinMaxOfAnAbsentVariable) {
+  declare(2, 4);
+  t_variable x("x"), y("y"), z("z");
+  t_variable* xy[2] = {&x, &y};
+  Hpoly h{Hvar_copy(xy, 2), Hterme_create(1, 1), 2};
+  Hterme_at(h.serie, 1) = Hcoef_cree(2, BH_DBL, 0);
+  int lo = 7, hi = -3;
+  EXPECT_EQ(HMin_Max_Polynome(&lo, &hi, &h, &z), 0);
+  EXPECT_EQ(lo, 7);
+  EXPECT_EQ(hi, -3);
+  h_freePoly(&h);
+}
+
+}  // namespace
