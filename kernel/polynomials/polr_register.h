@@ -1,0 +1,46 @@
+// Registration of a numeric polynomial class in its record of the coefficient
+// table, slot by slot, for the handlers that exist: a slot left out keeps the
+// table's default, which reports run-time error 516 naming it and the kind.
+#pragma once
+#include "coef/bool_struct.h"
+#include "coef/coefvtable.h"
+#include "polynomials/polr_conj.h"
+#include "polynomials/polr_convert.h"
+#include "polynomials/polr_queries.h"
+
+// Every polynomial class: monomials, copy, release, never equal to zero.
+template <class P>
+inline void zlk_polrgen_vtable_init(char k) {
+  t_coef_vtable& r = g_zlk_coef_vtable[(int)k];
+  r.crecoef = &polr_crecoef<P>;
+  r.copycoef = &polr_copycoef<P>;
+  r.deletecoef = &polr_deletecoef<P>;
+  r.cmpeq[BH_ZERO] = egal_t_coef_default;
+  g_zlk_coef_vtable[BH_ZERO].cmpeq[(int)k] = egal_t_coef_default;
+}
+// Per form: conjugation.
+template <class P>
+inline void zlk_polrd_vtable_init(char k) {
+  g_zlk_coef_vtable[(int)k].conj = &polrd_conj_coef<P>;
+}
+template <class P>
+inline void zlk_polrs_vtable_init(char k) {
+  g_zlk_coef_vtable[(int)k].conj = &polrs_conj_coef<P>;
+}
+// Numeric classes, per form: the representation-mode slot, the copy in their
+// own form, the count of numbers.
+template <class P>
+inline void zlk_polrdimm_vtable_init(int k) {
+  t_coef_vtable& r = g_zlk_coef_vtable[k];
+  r.modeconvert = polrdimm_modeconvert_coef;
+  r.copycoef = &polr_copycoef<P>;
+  r.creutoplein = &polr_copycoef<P>;
+  r.countcoef = &polrimm_count_coef<P>;
+}
+template <class P>
+inline void zlk_polrsimm_vtable_init(int k) {
+  t_coef_vtable& r = g_zlk_coef_vtable[k];
+  r.modeconvert = polrsimm_modeconvert_coef;
+  r.pleintocreu = &polr_copycoef<P>;
+  r.countcoef = &polrimm_count_coef<P>;
+}

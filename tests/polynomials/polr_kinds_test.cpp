@@ -1,0 +1,105 @@
+// The numeric polynomial kinds in the started kernel's table: names, the
+// conversion cells reached through the records, and
+// the copy slots of the two forms. Run in a child: start-up is once per
+// process.
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include "coef/coefvtable.h"
+#include "polynomials/polr_register.h"
+#include "polynomials/polr_testing.h"
+#include "startup/zlk_startup.h"
+
+namespace {
+
+// Each kind's name and the kind of its monomial x^3, normalised (a complex
+// monomial is real, a rational one an integer one).
+const struct {
+  int kind;
+  const char* name;
+  int monomial;
+} kNames[] = {{25, "POLRDDBL", 25},    {26, "POLRDZDBL", 25},   {27, "POLRDINTMP", 27}, {28, "POLRDZINTMP", 27},
+              {29, "POLRDZRATMP", 34}, {30, "POLRDFPMP", 30},   {31, "POLRDZFPMP", 30}, {32, "POLRDQUAD", 32},
+              {33, "POLRDZQUAD", 32},  {34, "POLRDRATMP", 27},  {54, "POLRDINTDBL", 54}, {35, "POLRSDBL", 35},
+              {36, "POLRSZDBL", 35},   {37, "POLRSINTMP", 37},  {38, "POLRSZINTMP", 37}, {39, "POLRSRATMP", 37},
+              {40, "POLRSZRATMP", 39}, {41, "POLRSFPMP", 41},   {42, "POLRSZFPMP", 41}, {43, "POLRSQUAD", 43},
+              {44, "POLRSZQUAD", 43},  {45, "POLRSINTDBL", 45}};
+
+// (kind, numeric mode) through the record's in-place and copying cells: the
+// kind of both results.
+int converted(coef c, int mode, bool inplace) {
+  const t_coef_vtable& r = coef_rec(c);
+  if (inplace) {
+    r.convertmodenum[mode](&c);
+  } else {
+    coef src = c;
+    c = r.convertmodenumcopy[mode](src);
+    coef_rec(src).deletecoef(&src);
+  }
+  const int k = c.flag;
+  coef_rec(c).deletecoef(&c);
+  return k;
+}
+
+void startup_and_check(const char* home) {
+  setenv("HOME", home, 1);
+  unsetenv("XDG_DATA_HOME");
+  if (!zelk_init(1, 0)) exit(2);
+  t_cctx* ctx = t_cctx::getLocalCctx();
+  for (auto& n : kNames)
+    if (!g_zlk_coef_vtable[n.kind].name || strcmp(g_zlk_coef_vtable[n.kind].name, n.name) != 0) exit(10);
+  if (g_zlk_coef_vtable[56].name && *g_zlk_coef_vtable[56].name) exit(11);
+  t_variable x("x");
+  // a sparse complex quad polynomial under NUMRATMP and NUMFPMP, dense double
+  // and quad under NUMDBLINT, in place and as a copy
+  for (bool inplace : {true, false}) {
+    t_polrszquad z;
+    z.init_set(&x, 3, 2);
+    auto* a = z.insertnext(1, nullptr);
+    a->c = zquad{1, 2};
+    z.insertnext(3, a)->c = zquad{-1, 0.5};
+    coef zc = move2coef(z);
+    if (converted(copycoef(zc), NUMRATMP, inplace) != BH_POLRSZDBL) exit(13);
+    if (converted(copycoef(zc), NUMFPMP, inplace) != BH_POLRSZFPMP) exit(14);
+    coef_rec(zc).deletecoef(&zc);
+    t_polrddbl d;
+    d.init_set(&x, 1, 2);
+    *d.getcoef(1) = 1;
+    *d.getcoef(2) = 0.1;
+    t_polrdquad q;
+    q.init_set(&x, 1, 2);
+    *q.getcoef(1) = 3;
+    *q.getcoef(2) = 4;
+    if (converted(move2coef(d), NUMDBLINT, inplace) != BH_POLRDINTDBL) exit(15);
+    if (converted(move2coef(q), NUMDBLINT, inplace) != BH_POLRDINTDBL) exit(16);
+  }
+  // the plain copy is the copy in the kind's own form
+  for (auto& n : kNames) {
+    const t_coef_vtable& r = g_zlk_coef_vtable[n.kind];
+    const bool dense = n.kind <= 34 || n.kind == 54;
+    if (r.copycoef != (dense ? r.creutoplein : r.pleintocreu)) exit(17);
+    if ((dense ? r.pleintocreu : r.creutoplein) == r.copycoef) exit(18);
+  }
+  // the monomials of each record
+  for (auto& n : kNames) {
+    coef m = g_zlk_coef_vtable[n.kind].crecoef((char)n.kind, &x, 3);
+    if (m.flag != n.monomial) exit(19);
+    coef_rec(m).deletecoef(&m);
+  }
+  // the two modes are refused until series can be built over these leaves
+  if (ctx->isValidMode(5) || ctx->isValidMode(6)) exit(20);
+  exit(0);
+}
+
+TEST(PolrKindsStartupDeathTest, RecordsOfTheStartedKernel) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  char dir[] = "/tmp/zlkpolrkXXXXXX";
+  const std::string home = mkdtemp(dir);
+  EXPECT_EXIT(startup_and_check(home.c_str()), testing::ExitedWithCode(0), "");
+  std::string cmd = "rm -rf '" + home + "'";
+  EXPECT_EQ(system(cmd.c_str()), 0);
+}
+
+}  // namespace
