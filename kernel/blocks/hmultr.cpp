@@ -226,8 +226,8 @@ t_monomial read_monomial(const Hpoly& h, const troncmon* mon) {
 }  // namespace
 
 coef HmultrmonC(t_cctx* cctx, coef* a, int keepa, coef* c, int keepc, const troncmon* mon) {
-  const Hpoly& h = coef_hpoly(*a);
-  const t_monomial m = read_monomial(h, mon);
+  const int nvar = coef_hpoly(*a).nvar;  // a may be handed over below
+  const t_monomial m = read_monomial(coef_hpoly(*a), mon);
   if (m.none || c->flag == BH_ZERO) {
     Hrelease2(a, keepa, a, 1);
     dropcoef(c, keepc);
@@ -241,9 +241,9 @@ coef HmultrmonC(t_cctx* cctx, coef* a, int keepa, coef* c, int keepc, const tron
   Hpoly& rh = coef_hpoly(r);
   bool ok = true;
   const Hterme* s = rh.serie;
-  const int lowest = m.matched == h.nvar ? m.total : std::max(s->degmin, m.total);
-  const int highest = m.matched == h.nvar ? m.total : s->degmax;
-  if (m.total > s->degmax || lowest > highest || (m.matched == h.nvar && m.total < s->degmin)) {
+  const int lowest = m.matched == nvar ? m.total : std::max(s->degmin, m.total);
+  const int highest = m.matched == nvar ? m.total : s->degmax;
+  if (m.total > s->degmax || lowest > highest || (m.matched == nvar && m.total < s->degmin)) {
     make_zero(&r);
   } else {
     // the blocks below the lowest qualifying degree (and above T when every
@@ -256,7 +256,7 @@ coef HmultrmonC(t_cctx* cctx, coef* a, int keepa, coef* c, int keepc, const tron
         break;
       }
       ok = HmultrmonterC(cctx, &Hterme_at(rh.serie, d), d, g_homoginfo.Hgettabexpb(d), c,
-                         m.matched == h.nvar ? nullptr : m.flag.data(), h.nvar, m.e.data());
+                         m.matched == nvar ? nullptr : m.flag.data(), nvar, m.e.data());
     }
     if (ok) Hzlk_supzero(&r);
     else make_zero(&r);

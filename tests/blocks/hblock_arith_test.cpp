@@ -20,7 +20,13 @@
 #include "coef/coefvtable_default.h"
 #include "hcoef_testing.h"
 #include "homog_testing.h"
+#include "language/interp/arbreid.h"
+#include "runtime/emptyid.h"
+#include "runtime/id_vtable.h"
 #include "runtime/variable.h"
+#include "series/troncature.h"
+#include "series/troncmon.h"
+#include "series/troncwork.h"
 #include "../parallel/sched_fixture.h"
 
 namespace {
@@ -79,6 +85,12 @@ void mul_cst(Hcoef* b, const coef* c) {
     if (b->kind == BH_ZDBL) put(static_cast<complexe*>(b->data)[i], elem(*b, i) * cstval(c));
     else put(static_cast<double*>(b->data)[i], elem(*b, i) * cstval(c));
   }
+}
+// A complex block to its real parts.
+void to_real(Hcoef* b, eBHTypeCoef) {
+  void* d = HDALcallocC(b->count, BH_DBL);
+  for (int i = 0; i < b->count; ++i) static_cast<double*>(d)[i] = static_cast<const complexe*>(b->data)[i].re;
+  Hcoef_replace(b, d, BH_DBL);
 }
 coef extractcopy(const Hcoef* b, int i) {
   const cd v = elem(*b, i);
@@ -143,6 +155,7 @@ struct t_arith_cells {
     }
     g_zlk_coef_vtable[BH_DBL].Hcoef_affectcoef[BH_DBL] = affectcoef<double>;
     g_zlk_coef_vtable[BH_ZDBL].Hcoef_affectcoef[BH_ZDBL] = affectcoef<complexe>;
+    g_zlk_coef_vtable[BH_ZDBL].Hcoef_convert[BH_DBL] = to_real;
     gc_BHReel[BH_DBL] = BH_DBL;
     gc_BHReel[BH_ZDBL] = BH_DBL;
     HDALmul2bloc_init();
@@ -468,6 +481,68 @@ TEST_F(HomogArith, MissingKernelGivesZeroAndKeepsOperands) {
   Hrelease2(&a, 0, &a, 0);
 }
 
+// The block drivers: compaction only when the setting asks and it pays (a
+// 10-element block with one non-zero element keeps it and the sentinel 10), an
+// all-zero block freed, ranks sorted with their elements, a complex block
+// without imaginary parts made real, a series narrowed only at its ends.
+TEST_F(HomogArith, BlockDriversCompactSortAndClean) {
+  declare(2, 9);
+  Hcoef b = Hcoef_cree(10, BH_DBL, 0);
+  static_cast<double*>(b.data)[4] = 7;
+  Hcompact_compress(ctx(), &b);
+  EXPECT_EQ(b.compact, eBHTypeCompact_NO);  // setting 0
+  ctx()->setHomog_Compact(1);
+  Hcompact_compress(ctx(), &b);
+  ASSERT_EQ(b.compact, eBHTypeCompact_SHORTINDICE);
+  EXPECT_EQ(b.count, 1);
+  EXPECT_EQ(pos_of(b.index, b.compact, 0), 4);
+  EXPECT_EQ(pos_of(b.index, b.compact, 1), 10);
+  Hcoef zero = Hcoef_cree(10, BH_DBL, 0);
+  Hcompact_compress(ctx(), &zero);
+  EXPECT_EQ(zero.kind, 0);
+  EXPECT_EQ(zero.data, nullptr);
+  ctx()->setHomog_Compact(0);
+  Hcompact_uncompress(ctx(), &b);
+  EXPECT_EQ(b.count, 10);
+  EXPECT_EQ(elem(b, 4), cd(7, 0));
+  Hcoef_free(&b);
+
+  Hcoef u = Hcoef_cree(3, BH_DBL, eBHTypeCompact_SHORTINDICE);
+  const int ranks[3] = {7, 2, 5};
+  for (int i = 0; i < 3; ++i) {
+    static_cast<uint16_t*>(u.index)[i] = (uint16_t)ranks[i];
+    static_cast<double*>(u.data)[i] = 10.0 * ranks[i];
+  }
+  static_cast<uint16_t*>(u.index)[3] = 10;
+  Hcompact_sort(&u);
+  const int sorted[3] = {2, 5, 7};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(pos_of(u.index, u.compact, i), sorted[i]);
+    EXPECT_EQ(elem(u, i), cd(10.0 * sorted[i], 0));
+  }
+  EXPECT_EQ(pos_of(u.index, u.compact, 3), 10);
+  Hcoef_free(&u);
+
+  Hcoef c = Hcoef_cree(2, BH_ZDBL, 0);
+  static_cast<complexe*>(c.data)[1] = complexe{3, 0};
+  EXPECT_EQ(Hcoef_supzero(&c), 1);
+  EXPECT_EQ(c.kind, BH_DBL);
+  EXPECT_EQ(elem(c, 1), cd(3, 0));
+  Hcoef_free(&c);
+
+  Hterme* s = Hterme_create(0, 4);
+  for (int d : {0, 1, 2, 3, 4}) Hterme_at(s, d) = Hcoef_cree(g_homoginfo.size(d), BH_DBL, 0);
+  static_cast<double*>(Hterme_at(s, 1).data)[0] = 1;
+  static_cast<double*>(Hterme_at(s, 3).data)[2] = 1;
+  s = Hterme_supzero(s);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->degmin, 1);
+  EXPECT_EQ(s->degmax, 3);
+  EXPECT_EQ(Hterme_at(s, 2).data, nullptr);  // kept inside the range, empty
+  for (int d : {1, 3}) static_cast<double*>(Hterme_at(s, d).data)[d == 1 ? 0 : 2] = 0;
+  EXPECT_EQ(Hterme_supzero(s), nullptr);
+}
+
 // Degree bounds of an absent variable: nothing found, bounds unchanged.
 TEST_F(HomogArith, MinMaxOfAnAbsentVariable) {
   declare(2, 4);
@@ -480,6 +555,200 @@ TEST_F(HomogArith, MinMaxOfAnAbsentVariable) {
   EXPECT_EQ(lo, 7);
   EXPECT_EQ(hi, -3);
   h_freePoly(&h);
+}
+
+}  // namespace
+
+namespace {
+
+// The monomial-truncation kernel of dense double blocks: the elements whose
+// monomial has the listed exponents (every exponent without flags) are kept and
+// multiplied by the constant, the others cleared; no survivor frees the block.
+template <class T>
+void multrmon_kernel(t_cctx*, Hcoef* b, const t_homogtabexp_base* t, const coef* c, const int* flags, int nvar,
+                     const unsigned* e) {
+  const auto* tab = static_cast<const t_homogtabexp<T>*>(t);
+  int kept = 0;
+  for (int i = 0; i < b->count; ++i) {
+    bool ok = true;
+    for (int k = 0; k < nvar; ++k)
+      if ((!flags || flags[k]) && tab->get(i, k) != e[k]) ok = false;
+    double& x = static_cast<double*>(b->data)[i];
+    x = ok ? x * cstval(c).real() : 0.0;
+    kept += ok && x != 0;
+  }
+  if (!kept) Hcoef_free(b);
+}
+
+class HomogTrunc : public HomogArith {
+ protected:
+  t_variable* vh = nullptr;
+  std::unique_ptr<t_variable> x, y, z;
+  t_variable* xy[2];
+  troncature* T = nullptr;
+  t_id_vtable* saved_ids = nullptr;
+  void SetUp() override {
+    declare(2, 6);
+    // VHOMOG is an identifier of the global table, as a script makes it
+    saved_ids = g_zlk_id_vtable;
+    id_vtable_init();
+    emptyid_vtable_init();
+    variable_vtable_init();
+    vh = adrvar(ctx(), "VHOMOG", 1);
+    x = std::make_unique<t_variable>("x");
+    y = std::make_unique<t_variable>("y");
+    z = std::make_unique<t_variable>("z");
+    xy[0] = x.get();
+    xy[1] = y.get();
+    for (int w : {1, 2}) g_zlk_coef_vtable[BH_DBL].Hcoef_HmultrmonterC[BH_DBL][0][w] = w == 1 ? multrmon_kernel<uint8_t> : multrmon_kernel<uint16_t>;
+  }
+  void TearDown() override {
+    truncate({});
+    t_arbreid** root = t_cctx::getGlobalArbreId();
+    zlk_genarbre_destroy(*root);
+    *root = nullptr;
+    id_vtable_free(g_zlk_id_vtable);
+    g_zlk_id_vtable = saved_ids;
+    x.reset();
+    y.reset();
+    z.reset();
+    HomogArith::TearDown();
+  }
+  // Groups of (variables, maximum degree) as the current truncation.
+  void truncate(std::vector<std::pair<std::vector<t_variable*>, int>> groups) {
+    ctx()->setTronc(nullptr);
+    if (T) annultronc(T);
+    T = nullptr;
+    troncature** tail = &T;
+    for (auto& [vs, m] : groups) {
+      auto* g = static_cast<troncature*>(malloc(sizeof(troncature)));
+      cretronc_adr(g, m, vs.back());
+      for (int i = (int)vs.size() - 2; i >= 0; --i) addcell(g, vs[i]);
+      *tail = g;
+      tail = &g->next;
+    }
+    if (T) ctx()->setTronc(T);
+  }
+  // (1 + x + y)^n as blocks of degrees 0..n.
+  coef power(int n) {
+    Hterme* s = Hterme_create(0, 1);
+    Hterme_at(s, 0) = Hcoef_cree(1, BH_DBL, 0);
+    Hterme_at(s, 1) = Hcoef_cree(2, BH_DBL, 0);
+    static_cast<double*>(Hterme_at(s, 0).data)[0] = 1;
+    static_cast<double*>(Hterme_at(s, 1).data)[0] = static_cast<double*>(Hterme_at(s, 1).data)[1] = 1;
+    coef one = Hpoly_coef(Hpoly{Hvar_copy(xy, 2), s, 2});
+    coef r = Hcoef_mulnotr_homog_cst(ctx(), &one, 1, doubleone(), 1, 0);
+    for (int i = 1; i < n; ++i) r = Hcoef_mulnotr_homog_homog(ctx(), &r, 0, &one, 1, 0);
+    Hrelease2(&one, 0, &one, 0);
+    return r;
+  }
+  coef* doubleone() {
+    static coef c = doublcoef(1.0);
+    return &c;
+  }
+  std::vector<int> stackbuf() { return std::vector<int>((size_t)ctx()->getTroncwork()->getworksize() + 4); }
+};
+
+// VHOMOG truncated at 2: (1+x+y)·(1+x+y)² keeps degrees 0..2, each equal to
+// the untruncated product's block; without the truncation (or with VHOMOG not
+// in it) the product is the untruncated one.
+TEST_F(HomogTrunc, WindowKeepsWholeDegrees) {
+  coef a = power(1), b = power(2);
+  coef full = Hcoef_mulnotr_homog_homog(ctx(), &a, 1, &b, 1, 0);
+  const t_mono all = monomials(coef_hpoly(full).serie);
+  truncate({{{vh}, 2}});
+  auto buf = stackbuf();
+  t_troncworkstack stack(ctx()->getTroncwork(), buf.data());
+  coef cut = Hcoef_multr_homog_homog(ctx(), &a, 1, &b, 1, &stack, 0);
+  ASSERT_EQ(cut.flag, BH_HOMOG);
+  EXPECT_EQ(coef_hpoly(cut).serie->degmax, 2);
+  t_mono want = all;
+  std::erase_if(want, [](auto& p) { return p.first[0] + p.first[1] > 2; });
+  EXPECT_EQ(monomials(coef_hpoly(cut).serie), want);
+  // the fused form over the same window
+  coef d = power(1);
+  Hcoef_fmacctr_homog_homog_homog(ctx(), &d, a, 1, b, 1, &stack, 0);
+  EXPECT_EQ(monomials(coef_hpoly(d).serie), sum(want, monomials(coef_hpoly(a).serie)));
+  for (auto groups : {std::vector<std::pair<std::vector<t_variable*>, int>>{}, {{{x.get()}, 1}}}) {
+    truncate(groups);
+    std::vector<int> b2(64);
+    coef same = groups.empty() ? Hmultrpoly(ctx(), coef_hpoly(a), coef_hpoly(b), nullptr)
+                               : Hmultrpoly(ctx(), coef_hpoly(a), coef_hpoly(b),
+                                            &*std::make_unique<t_troncworkstack>(ctx()->getTroncwork(), b2.data()));
+    EXPECT_EQ(monomials(coef_hpoly(same).serie), all);
+    Hrelease2(&same, 0, &same, 0);
+  }
+  for (coef* v : {&a, &b, &full, &cut, &d}) Hrelease2(v, 0, v, 0);
+}
+
+// A budget above the maximum degree with a product reaching past it is error
+// 219: clipping the window would drop kept terms. Truncating a homogeneous
+// variable beside VHOMOG makes the product by a constant fail with 470.
+TEST_F(HomogTrunc, WindowsPastTheMaximumAndTruncatedBlockVariables) {
+  coef a = power(3), b = power(4);  // degrees up to 7 > 6
+  truncate({{{vh}, 8}});
+  auto buf = stackbuf();
+  t_troncworkstack stack(ctx()->getTroncwork(), buf.data());
+  EXPECT_TRUE(raises(219, [&] { EXPECT_EQ(Hcoef_multr_homog_homog(ctx(), &a, 1, &b, 1, &stack, 0).flag, BH_ZERO); }));
+  coef d = power(1);
+  EXPECT_TRUE(raises(219, [&] { Hcoef_fmacctr_homog_homog_homog(ctx(), &d, a, 1, b, 1, &stack, 0); }));
+  EXPECT_EQ(d.flag, BH_ZERO);
+  truncate({{{vh}, 2}, {{x.get()}, 1}});
+  auto buf2 = stackbuf();
+  t_troncworkstack stack2(ctx()->getTroncwork(), buf2.data());
+  coef two = doublcoef(2.0);
+  EXPECT_TRUE(raises(470, [&] { EXPECT_EQ(Hcoef_multr_homog_cst(ctx(), &a, 1, &two, 1, &stack2, 0).flag, BH_ZERO); }));
+  EXPECT_EQ(a.flag, BH_HOMOG);
+  for (coef* v : {&a, &b}) Hrelease2(v, 0, v, 0);
+}
+
+// Monomial truncation: x:1, y:1 keeps only the x·y term (2xy of (1+x+y)²); a
+// variable outside the series with a positive degree gives zero; listed with
+// degree 0 it changes nothing.
+TEST_F(HomogTrunc, MonomialTruncation) {
+  coef a = power(1);
+  troncmon* xy1 = cretrmon(x.get(), 1);
+  xy1->next = cretrmon(y.get(), 1);
+  coef r = Hcoef_multrmon_homog_homog(ctx(), &a, 1, &a, 1, xy1, 0);
+  ASSERT_EQ(r.flag, BH_HOMOG);
+  EXPECT_EQ(monomials(coef_hpoly(r).serie), (t_mono{{{1, 1}, cd(2, 0)}}));
+  troncmon* z1 = cretrmon(z.get(), 1);
+  EXPECT_EQ(Hcoef_multrmon_homog_homog(ctx(), &a, 1, &a, 1, z1, 0).flag, BH_ZERO);
+  coef three = doublcoef(3.0);
+  EXPECT_EQ(Hcoef_multrmon_homog_cst(ctx(), &a, 1, &three, 1, z1, 0).flag, BH_ZERO);
+  troncmon* x1 = cretrmon(x.get(), 1);
+  coef s = Hcoef_multrmon_homog_cst(ctx(), &a, 1, &three, 1, x1, 0);
+  EXPECT_EQ(monomials(coef_hpoly(s).serie), (t_mono{{{1, 0}, cd(3, 0)}}));
+  for (troncmon* l : {xy1, z1, x1}) annultrmon(l);
+  for (coef* v : {&a, &r, &s}) Hrelease2(v, 0, v, 0);
+}
+
+// Kind-5 values with blocks are copied, released, added to a number and
+// multiplied by one (plain, truncated, monomial-truncated) through the entries
+// the number kinds reach, without run-time error 473.
+TEST_F(HomogTrunc, EntriesOfNumbersAndBlocks) {
+  coef a = power(2);
+  coef c = a;
+  coef_hpoly(c) = copyhomogene(coef_hpoly(a));
+  EXPECT_NE(coef_hpoly(c).serie, coef_hpoly(a).serie);
+  EXPECT_EQ(monomials(coef_hpoly(c).serie), monomials(coef_hpoly(a).serie));
+  zlk_seterrorflag(0);
+  coef two = doublcoef(2.0);
+  coef s = Hcoef_add_cst_homog(ctx(), &two, 1, &a, 1, 0);
+  coef p = Hcoef_mulnotr_cst_homog(ctx(), &two, 1, &a, 1, 0);
+  coef q = Hcoef_multr_cst_homog(ctx(), &two, 1, &a, 1, nullptr, 0);
+  troncmon* x1 = cretrmon(x.get(), 1);
+  coef m = Hcoef_multrmon_cst_homog(ctx(), &two, 1, &a, 1, x1, 0);
+  annultrmon(x1);
+  EXPECT_EQ(zlk_errorflag(), 0);
+  t_mono doubled = monomials(coef_hpoly(a).serie);
+  for (auto& [e, v] : doubled) v *= 2;
+  EXPECT_EQ(monomials(coef_hpoly(p).serie), doubled);
+  EXPECT_EQ(monomials(coef_hpoly(q).serie), doubled);
+  EXPECT_EQ(monomials(coef_hpoly(s).serie), sum(monomials(coef_hpoly(a).serie), t_mono{{{0, 0}, cd(2, 0)}}));
+  // x:1 alone: every term with x to the power 1, whatever y's power
+  EXPECT_EQ(monomials(coef_hpoly(m).serie), (t_mono{{{1, 0}, cd(4, 0)}, {{1, 1}, cd(4, 0)}}));
+  for (coef* v : {&a, &c, &s, &p, &q, &m}) Hrelease2(v, 0, v, 0);
 }
 
 }  // namespace
