@@ -89,8 +89,6 @@ int coefvtable_coefnum_roots_num_coef(t_cctx*, coef const*, bool, int, t_idcommo
 
 bool coefvtable_coefnum_reel_isreal(coef const*) { return true; }
 bool coefvtable_coefnum_cplx_iscplx(coef const*) { return true; }
-int coef_vtable_coefnum_reel_containcplx(coef const*) { return 0; }
-int coef_vtable_coefnum_cplx_containcplx(coef const*) { return 1; }
 
 coef coefvtable_coefnum_reel_conj(t_cctx*, coef* c, int keep) {
   return takecoef(c, keep);
@@ -258,3 +256,6 @@ void coef_vtable_init_coefnum_cplx(int a) {
   g_zlk_coef_vtable[BH_ZERO].cmpeq[a] = egal_t_coef_default;
   coef_vtable_init_numbercells(a, t_coefnum_nature::complex);
 }
+
+int coef_vtable_coefnum_reel_containcplx(coef const*) { return 0; }
+int coef_vtable_coefnum_cplx_containcplx(coef const*) { return 1; }

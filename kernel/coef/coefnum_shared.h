@@ -14,6 +14,9 @@ void coef_vtable_init_coefnum_reel(int kind);
 // registers its maker at start-up.
 void coefnum_register_zeroconstant(t_idcommon* (*make)());
 void coef_vtable_init_coefnum_cplx(int kind);
+// Whether a value of a real or of a complex kind holds a complex number.
+int coef_vtable_coefnum_reel_containcplx(coef const*);
+int coef_vtable_coefnum_cplx_containcplx(coef const*);
 // Any real number read as a double, and a double written with a user's format:
 // the real kinds' text entries use them; the number layer registers them at
 // start-up.

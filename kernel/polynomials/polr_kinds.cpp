@@ -4,10 +4,16 @@
 // registered yet: a series cannot be built over these leaves until their
 // descriptor, display and arithmetic entries exist, so the setting still
 // refuses the two modes.
+#include <type_traits>
+#include "coef/coefnum_shared.h"
 #include "polynomials/polr_register.h"
 #include "polynomials/polynomials_startup.h"
 
 namespace {
+
+template <class T>
+constexpr bool iscomplex = std::is_same_v<T, complexe> || std::is_same_v<T, zquad> || std::is_same_v<T, t_zintmp> ||
+                           std::is_same_v<T, t_zratmp> || std::is_same_v<T, __mpc_struct[1]>;
 
 template <class P, int NUMKIND>
 void init_kind(const char* name) {
@@ -27,6 +33,8 @@ void init_kind(const char* name) {
     r.foreach_cmtabanstat = &polrs_statcoef<P>;
   }
   r.getring = &polrimm_getring_coef<NUMKIND>;
+  r.containcplx = iscomplex<typename P::elem_t> ? coef_vtable_coefnum_cplx_containcplx
+                                                : coef_vtable_coefnum_reel_containcplx;
   for (int m = 0; m < 8; ++m) {
     t_polr_modenum_slots s;
     if (!polr_convertmodenum_slots(k, m, s)) continue;

@@ -82,6 +82,14 @@ void startup_and_check(const char* home) {
     if (r.copycoef != (dense ? r.creutoplein : r.pleintocreu)) exit(17);
     if ((dense ? r.pleintocreu : r.creutoplein) == r.copycoef) exit(18);
   }
+  // complex kinds answer that they hold complex numbers, the rational ones too
+  for (auto& n : kNames) {
+    const bool cplx = n.kind == 26 || n.kind == 28 || n.kind == 29 || n.kind == 31 || n.kind == 33 || n.kind == 36 ||
+                      n.kind == 38 || n.kind == 40 || n.kind == 42 || n.kind == 44;
+    coef m = g_zlk_coef_vtable[n.kind].crecoef((char)n.kind, &x, 3);
+    if (g_zlk_coef_vtable[n.kind].containcplx(&m) != (cplx ? 1 : 0)) exit(21);
+    coef_rec(m).deletecoef(&m);
+  }
   // the monomials of each record
   for (auto& n : kNames) {
     coef m = g_zlk_coef_vtable[n.kind].crecoef((char)n.kind, &x, 3);
