@@ -5,12 +5,14 @@
 #include "blocks/htabmulcache.h"
 #include "runtime/cctx.h"
 #include "runtime/couple.h"
+#include "runtime/list_variable.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"
 #include "runtime/zlk_thread.h"
 #include "series/polplein.h"
 #include "series/serie.h"
+#include "series/troncature.h"
 
 t_homoginfo g_homoginfo;
 t_variable** varhomog_act = nullptr;
@@ -268,6 +270,29 @@ void zlk_homog_serie(t_cctx* cctx, t_serie* s) {
 
 void zlk_homog_coef(coef* c) {
   if (varhomog_act) changcoef_homog(c, varhomog_act, g_homoginfo.nvar());
+}
+
+troncature* HtroncHomog2Var(const troncature* t, const t_variable* v) {
+  troncature* c = duptronc(t);
+  const int n = varhomog_act ? g_homoginfo.nvar() : 0;
+  for (troncature* g = c; g; g = g->next)
+    for (list_variable** p = &g->variables; *p;) {
+      list_variable* l = *p;
+      if (l->variable != v || n == 0) {
+        p = &l->next;
+        continue;
+      }
+      list_variable* next = l->next;
+      list_var_delete_headonly(l);
+      for (int i = 0; i < n; ++i) {
+        list_variable* h = cree_listvar();
+        h->variable = varhomog_act[i];
+        *p = h;
+        p = &h->next;
+      }
+      *p = next;
+    }
+  return c;
 }
 
 int Hgetsize(int d, void*) { return g_homoginfo.size(d); }

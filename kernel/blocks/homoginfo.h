@@ -20,6 +20,7 @@ class t_cctx;
 class t_serie;
 class t_variable;
 struct couple;
+struct troncature;
 struct HDALcache_list;
 struct st_zlk_threadal;
 
@@ -188,6 +189,11 @@ void zlk_homog_removecache();
 void zlk_homog_serie(t_cctx* cctx, t_serie* s);
 // The conversion of a recursive value to blocks over n variables.
 void changcoef_homog(coef* c, t_variable** vars, int n);
+
+// A copy of a truncation in which v (standing for the total homogeneous
+// degree) is replaced, wherever a group lists it, by every homogeneous variable
+// in declaration order. The caller owns the copy.
+troncature* HtroncHomog2Var(const troncature* t, const t_variable* v);
 
 // The callbacks of the block product driver for homogeneous series (the
 // user-data pointer is not read).

@@ -23,6 +23,7 @@
 #include "language/interp/arbreid.h"
 #include "runtime/emptyid.h"
 #include "runtime/id_vtable.h"
+#include "runtime/list_variable.h"
 #include "runtime/variable.h"
 #include "series/troncature.h"
 #include "series/troncmon.h"
@@ -721,6 +722,26 @@ TEST_F(HomogTrunc, MonomialTruncation) {
   EXPECT_EQ(monomials(coef_hpoly(s).serie), (t_mono{{{1, 0}, cd(3, 0)}}));
   for (troncmon* l : {xy1, z1, x1}) annultrmon(l);
   for (coef* v : {&a, &r, &s}) Hrelease2(v, 0, v, 0);
+}
+
+// VHOMOG in a truncation becomes every homogeneous variable, in declaration
+// order and at its place; other groups and the original stay as they are.
+TEST_F(HomogTrunc, VhomogReplacedByTheBlockVariables) {
+  t_variable** saved = varhomog_act;
+  varhomog_act = xy;
+  truncate({{{z.get(), vh, x.get()}, 3}, {{z.get()}, 1}});
+  const troncature* t = T;
+  troncature* c = HtroncHomog2Var(t, vh);
+  auto names = [](const troncature* g) {
+    std::string s;
+    for (const list_variable* l = g->variables; l; l = l->next) s += l->variable->getName();
+    return s + ":" + std::to_string(g->degmax);
+  };
+  EXPECT_EQ(names(c), "zxyx:3");
+  EXPECT_EQ(names(c->next), "z:1");
+  EXPECT_EQ(names(t), "zVHOMOGx:3");
+  annultronc(c);
+  varhomog_act = saved;
 }
 
 // Kind-5 values with blocks are copied, released, added to a number and
