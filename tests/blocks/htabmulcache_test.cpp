@@ -53,6 +53,26 @@ TEST(HomogCache, SpillReloadAndSpillAgain) {
   EXPECT_EQ(state(a), -1);
 }
 
+// Offsets past 2 GiB address the file right: a table written beyond them (the
+// file made sparse up to 3 GiB) reads back as it was.
+TEST(HomogCache, SpillFileBeyondTwoGigabytes) {
+  t_homog_state st(3, 12);
+  g_homoginfo.memlimit = 0;
+  HMulTable* a = table(2, 3);
+  table(1, 4);  // a spilled: the file exists
+  FILE* f = Htabmulcache_get()->file;
+  ASSERT_EQ(fseeko(f, (off_t)3 << 30, SEEK_SET), 0);
+  ASSERT_EQ(fputc(0, f), 0);
+  ASSERT_EQ(fflush(f), 0);
+  HMulTable* b = table(3, 3);
+  const std::vector<unsigned> eb = entries(b);
+  table(2, 2);  // b spilled past 3 GiB
+  ASSERT_EQ(state(b), -1);
+  EXPECT_GT(b->cache->offset, (off_t)3 << 30);
+  EXPECT_EQ(entries(b), eb);
+  EXPECT_EQ(state(a), -1);
+}
+
 // A pinned table is passed over, never waited for: registration and reload go
 // on over budget while the oldest table is in use.
 TEST(HomogCache, PinnedTablesAreSkipped) {
