@@ -75,6 +75,18 @@ void startup_and_check(const char* home) {
     if (converted(move2coef(d), NUMDBLINT, inplace) != BH_POLRDINTDBL) exit(15);
     if (converted(move2coef(q), NUMDBLINT, inplace) != BH_POLRDINTDBL) exit(16);
   }
+  // every conversion cell of the grid holds its entries, the others the
+  // table's default (record 56 is never written)
+  for (auto& n : kNames)
+    for (int m = 0; m < 8; ++m) {
+      const t_coef_vtable& r = g_zlk_coef_vtable[n.kind];
+      t_polr_modenum_slots s;
+      if (!polr_convertmodenum_slots(n.kind, m, s)) {
+        s.inplace = g_zlk_coef_vtable[56].convertmodenum[m];
+        s.copy = g_zlk_coef_vtable[56].convertmodenumcopy[m];
+      }
+      if (r.convertmodenum[m] != s.inplace || r.convertmodenumcopy[m] != s.copy) exit(22);
+    }
   // the plain copy is the copy in the kind's own form
   for (auto& n : kNames) {
     const t_coef_vtable& r = g_zlk_coef_vtable[n.kind];
