@@ -14,6 +14,7 @@
 #include "hcoef_testing.h"
 #include "runtime/zlk_qsort_index.h"
 #include "startup/zlk_startup.h"
+#include "startup/child_start.h"
 
 namespace {
 
@@ -341,12 +342,7 @@ void check_startup_cells(const char* home) {
 }
 
 TEST(HcoefCompactDeathTest, StartupStoresTheCellsOfEveryKind) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  char dir[] = "/tmp/zlkhcoefXXXXXX";
-  const std::string home = mkdtemp(dir);
-  EXPECT_EXIT(check_startup_cells(home.c_str()), testing::ExitedWithCode(0), "");
-  std::string cmd = "rm -rf '" + home + "'";
-  EXPECT_EQ(system(cmd.c_str()), 0);
+  expect_child_passes(check_startup_cells);
 }
 
 }  // namespace

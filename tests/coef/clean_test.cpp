@@ -12,6 +12,7 @@
 #include "coef_testing.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
+#include "startup/child_start.h"
 
 namespace {
 coef zdbl(double re, double im) { return doublcomplcoef(re, im); }
@@ -146,10 +147,5 @@ void clean_residue(const char* home) {
 }  // namespace
 
 TEST(CoefCleanDeathTest, ResiduesPassUnchanged) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  char dir[] = "/tmp/zlkcleanXXXXXX";
-  const std::string home = mkdtemp(dir);
-  EXPECT_EXIT(clean_residue(home.c_str()), testing::ExitedWithCode(0), "");
-  std::string cmd = "rm -rf '" + home + "'";
-  EXPECT_EQ(system(cmd.c_str()), 0);
+  expect_child_passes(clean_residue);
 }

@@ -15,6 +15,7 @@
 #include "runtime/zlk_state.h"
 #include "startup/zlk_startup.h"
 #include "scscp/protocol/scscp_omi.h"
+#include "startup/child_start.h"
 
 namespace {
 typedef coef (*t_fn1)(t_cctx*, coef*, int);
@@ -155,12 +156,7 @@ void check_registered_kinds(const char* home) {
 }  // namespace
 
 TEST(CoefStdfuncDeathTest, RegisteredKindsCarryTheirCells) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  char dir[] = "/tmp/zlkstdfuncXXXXXX";
-  const std::string home = mkdtemp(dir);
-  EXPECT_EXIT(check_registered_kinds(home.c_str()), testing::ExitedWithCode(0), "");
-  std::string cmd = "rm -rf '" + home + "'";
-  EXPECT_EQ(system(cmd.c_str()), 0);
+  expect_child_passes(check_registered_kinds);
 }
 
 // abs of a machine rational, kept or handed over; the smallest 64-bit

@@ -11,6 +11,7 @@
 #include "polynomials/polr_register.h"
 #include "polynomials/polr_testing.h"
 #include "startup/zlk_startup.h"
+#include "startup/child_start.h"
 
 namespace {
 
@@ -114,12 +115,7 @@ void startup_and_check(const char* home) {
 }
 
 TEST(PolrKindsStartupDeathTest, RecordsOfTheStartedKernel) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  char dir[] = "/tmp/zlkpolrkXXXXXX";
-  const std::string home = mkdtemp(dir);
-  EXPECT_EXIT(startup_and_check(home.c_str()), testing::ExitedWithCode(0), "");
-  std::string cmd = "rm -rf '" + home + "'";
-  EXPECT_EQ(system(cmd.c_str()), 0);
+  expect_child_passes(startup_and_check);
 }
 
 }  // namespace

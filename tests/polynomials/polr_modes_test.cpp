@@ -15,6 +15,7 @@
 #include "runtime/varzelk.h"
 #include "series/poly_testing.h"
 #include "startup/zlk_startup.h"
+#include "startup/child_start.h"
 
 namespace {
 
@@ -157,12 +158,7 @@ void startup_and_check_rationals(const char* home) {
 }
 
 TEST(PolrModesStartupDeathTest, MachineRationalsMeetNoPolynomialCell) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  char dir[] = "/tmp/zlkpolrXXXXXX";
-  const std::string home = mkdtemp(dir);
-  EXPECT_EXIT(startup_and_check_rationals(home.c_str()), testing::ExitedWithCode(0), "");
-  std::string cmd = "rm -rf '" + home + "'";
-  EXPECT_EQ(system(cmd.c_str()), 0);
+  expect_child_passes(startup_and_check_rationals);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "runtime/zlk_state.h"
 #include "startup/zlk_startup.h"
 #include "../coef/coef_testing.h"
+#include "startup/child_start.h"
 
 // Runs in the child; the exit code names the failed check.
 static void startup_and_check_zero_kind(const char* home) {
@@ -56,12 +57,7 @@ static void startup_and_check_zero_kind(const char* home) {
 // copies, adds and divides by the zero kind's entries, not the defaults. Run in a
 // child: start-up is once per process. The exit code names the failed check.
 TEST(StartupDeathTest, ZeroKindAnswersAfterStartup) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  char dir[] = "/tmp/zlkcoefXXXXXX";
-  const std::string home = mkdtemp(dir);
-  EXPECT_EXIT(startup_and_check_zero_kind(home.c_str()), testing::ExitedWithCode(0), "");
-  std::string cmd = "rm -rf '" + home + "'";
-  EXPECT_EQ(system(cmd.c_str()), 0);
+  expect_child_passes(startup_and_check_zero_kind);
 }
 
 // Start-up binds the commands of every layer that owns some: the command
@@ -79,10 +75,5 @@ static void startup_and_check_bindings(const char* home) {
 }
 
 TEST(StartupDeathTest, EveryLayerBindsItsCommands) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  char dir[] = "/tmp/zlkbindXXXXXX";
-  const std::string home = mkdtemp(dir);
-  EXPECT_EXIT(startup_and_check_bindings(home.c_str()), testing::ExitedWithCode(0), "");
-  std::string cmd = "rm -rf '" + home + "'";
-  EXPECT_EQ(system(cmd.c_str()), 0);
+  expect_child_passes(startup_and_check_bindings);
 }

@@ -24,6 +24,7 @@
 #include "runtime/zlk_state.h"
 #include "series/serie.h"
 #include "startup/zlk_startup.h"
+#include "startup/child_start.h"
 
 namespace {
 
@@ -80,12 +81,7 @@ void walk_numer_denom(const char* home) {
 }
 
 TEST(StartupDeathTest, NumerAndDenomTakeOrRefuseEveryKindOfValue) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  char dir[] = "/tmp/zlkvalsXXXXXX";
-  const std::string home = mkdtemp(dir);
-  EXPECT_EXIT(walk_numer_denom(home.c_str()), testing::ExitedWithCode(0), "");
-  std::string cmd = "rm -rf '" + home + "'";
-  EXPECT_EQ(system(cmd.c_str()), 0);
+  expect_child_passes(walk_numer_denom);
 }
 
 // After start-up every hook slot the kernel lists is filled. Those of parts not
@@ -124,12 +120,7 @@ void check_standin_hooks(const char* home) {
 }
 
 TEST(StartupDeathTest, EveryHookIsFilledAndStandInsNameThemselves) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  char dir[] = "/tmp/zlkhookXXXXXX";
-  const std::string home = mkdtemp(dir);
-  EXPECT_EXIT(check_standin_hooks(home.c_str()), testing::ExitedWithCode(0), "");
-  std::string cmd = "rm -rf '" + home + "'";
-  EXPECT_EQ(system(cmd.c_str()), 0);
+  expect_child_passes(check_standin_hooks);
 }
 
 }  // namespace
