@@ -14,7 +14,6 @@ t_idcommon* extract_tabvar(t_cctx* cctx, t_idcommon*, t_id_elt*) {
 }
 }  // namespace
 
-ZLK_PLACEHOLDER void tabser_vtable_init() {}
 ZLK_PLACEHOLDER void tabvar_vtable_init() { tree_run_settabvar_extract(extract_tabvar); }
 ZLK_PLACEHOLDER void vecnum_vtable_init() {}
 ZLK_PLACEHOLDER void vecnumfpmp_vtable_init() {}

@@ -1,7 +1,10 @@
-// Script arrays (type flag 7) and variable arrays (8). Only what the
-// assignment layer touches so far; the array subsystem brings the rest.
+// Script arrays (type flag 7) and variable arrays (8): a rectangular block of
+// values of any kind over one or more dimensions, each with its own first
+// index, last index and step. The element records are one allocation in
+// row-major order (the last dimension varies fastest).
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include "runtime/list_elt_tab.h"
 #include "runtime/list_tabnum_borne.h"
 #include "runtime/idcommon.h"
@@ -17,40 +20,162 @@ struct list_dim_tab {
   uint64_t count;
 };
 
+// A new record {first, last, step} in front of next; the caller has checked
+// last >= first and step >= 1.
+list_dim_tab* cree_dim_tab(int32_t first, int32_t last, int32_t step, list_dim_tab* next);
+list_dim_tab* copy_dim_tab(const list_dim_tab* d);
+void delete_dim_tab(list_dim_tab* d);
+// 1 when index belongs to the dimension; otherwise error 29 (outside) or 565
+// (between two steps) and 0.
+int dim_tab_check(int32_t index, const list_dim_tab* d);
+
+// The most dimensions an array may have.
+enum { TABLEAU_MAXDIM = 10 };
+
 class t_tableau : public t_idcommon {
  public:
   t_tableau(const char* name, short flag) : t_idcommon(name, flag) {}
+  // Anonymous, one dimension 1..n.
+  t_tableau(int32_t n, short flag);
+  // Adopts the chain and allocates; without keepbounds every dimension is
+  // renumbered 1..count.
+  t_tableau(const char* name, short flag, int32_t ndim, list_dim_tab* dims, bool keepbounds = true);
+  t_tableau(const t_tableau& other);
+  ~t_tableau() override;
+
+  static t_idcommon* Create(char* name);
+
   int32_t getnbdim() const { return m_nbdim; }
+  int32_t getndim() const { return m_nbdim; }
   const list_dim_tab* getdims() const { return m_dims; }
   list_elt_tab* getelts() const { return m_elts; }
   list_dim_tab* getdims_owned() { return m_dims; }
+  int32_t getSize() const { return m_size; }
+  int32_t getdim1() const { return m_dims ? (int32_t)m_dims->count : 0; }
+  int32_t getdim2() const { return (int32_t)m_dims->next->count; }
+  int32_t getlowerbound1() const { return m_dims->first; }
+  int32_t getupperbound1() const { return m_dims->last; }
+  const list_dim_tab* findim(int d) const;
   // Forgets the dimensions and the element block (freed by the caller).
   void clearcontents() {
     m_dims = nullptr;
     m_elts = nullptr;
+    m_size = 0;
   }
+  // Adopts the chain (no element block yet); init allocates.
+  void setdims(int32_t ndim, list_dim_tab* dims) {
+    m_nbdim = ndim;
+    m_dims = dims;
+  }
+  // Allocates the element block for the dimension list (all elements empty)
+  // and gives each record its indices.
+  void init();
+  void init(int32_t n);
+  // Bounds of the other array (same shape); index lists rebuilt.
+  void copy_dim(const t_tableau* other);
+  // The value at storage position i (0-based, unchecked).
+  t_idcommon* getid(int32_t i) { return m_elts[i].getData(); }
+  const t_idcommon* getid(int32_t i) const { return m_elts[i].data; }
+  list_elt_tab* getelt(int32_t i) { return &m_elts[i]; }
+  // Becomes one-dimensional 1..(count + n), the old values first.
+  void increasesize(int32_t n);
+  // Unless keep, every dimension becomes 1..count step 1; values stay.
+  void realigntobinf1(bool keep);
+  bool havechaine() const;
+  bool find(const t_idcommon* value, int32_t& position) const;
+  bool isdim_compatible(const t_tableau* other) const;
+  bool musthavestep1() const;
+  t_idcommon* getandcopyvalue(t_cctx* cctx) const;
+  t_idcommon* getvalue(t_cctx* cctx, absrun_enum& tag);
+  // The summary without newline and name, in a new buffer.
+  void display_resume(char*& text) const;
+  template <class F>
+  void applyall_elt_tab(t_cctx* cctx, F&& f) const {
+    for (list_elt_tab* e = m_elts; e; e = e->next) f(cctx, this, e);
+  }
+
+  t_idcommon* Vcopy() const override;
+  t_idcommon* Vgetandcopyvalue(t_cctx* cctx) const override { return getandcopyvalue(cctx); }
+  t_idcommon* Vgetvalue(t_cctx* cctx, absrun_enum& tag) override { return getvalue(cctx, tag); }
+  int Vdisplay_resume(t_cctx* cctx, FILE* f) const override;
+  int Vinarray_display_resume(t_cctx* cctx, FILE* f) const override;
+  void Vstat(t_cctx* cctx, FILE* f) const override;
+  void Vstatopt(t_cctx* cctx, FILE* f, t_estatoption opt) const override;
+  const char* Vgettypename() const override { return "TAB"; }
+  void Vbilan_mem(FILE* f, const char* title, unsigned long long& bytes, unsigned long& count) const override;
+  t_idcommon* Vcoef_tabvar(t_cctx* cctx) const override;
+  t_idcommon* Vconvcf(t_cctx* cctx) override;
+  t_idcommon* Vinvconvcf(t_cctx* cctx) override;
+  int Vsize(int a, int d) const override;
+  int Vinf(int d) const override;
+  int Vsup(int d) const override;
+  void Vafftab_std(t_cctx* cctx, FILE* f) const override;
+  t_idcommon* Vextract_singlevalue(t_cctx* cctx, int index, bool& isnew) override;
+  t_idcommon* Vextract_multiplevalues(t_cctx* cctx, tabnum_borne r, bool& isnew) override;
+  t_idcommon* Vextract_multipledim(t_cctx* cctx, list_tabnum_borne* l, bool& isnew) override;
+  t_idcommon* Vgetandcopyvalue_accessor(t_cctx* cctx, t_accessor* acc, int n) override;
+  bool Vsupport_extract(t_cctx* cctx, t_accessor* acc, int n) const override;
+  int Vdisplay_resume_accessor(t_cctx* cctx, FILE* f, const char* printedname, const t_accessor* acc,
+                               int n) const override;
+  bool Vassign(t_cctx* cctx, t_accessor* acc, int n, t_idcommon* value, bool valuetemporary) override;
+  void Vupdatename(const char* name) override;
+  void Vdebug(FILE* f) const override;
+
+  // Prints one element as its name, " = " and its value.
+  void afftab(t_cctx* cctx, FILE* f, const list_elt_tab& elt) const;
 
  protected:
   int32_t m_nbdim = 0;
   list_dim_tab* m_dims = nullptr;
   list_elt_tab* m_elts = nullptr;
+  int32_t m_size = 0;
+
+ private:
+  void rebuildindices();
 };
 
-// A new two-dimensional array [first1..last1, first2..last2] of empty elements,
-// or null when it cannot be made.
-t_tableau* creeinit_tab2D(int32_t first1, int32_t last1, int32_t first2, int32_t last2);
-// A new one-dimensional array of length empty elements indexed from 1, or null.
+// The element record of an index tuple (one index per dimension), unchecked.
+list_elt_tab* calcul_adr_elt_tab(const t_tableau* array, const list_indice* indices);
+list_elt_tab* Mcalcul_adr_elt_tab(const t_tableau* array, int32_t first, ...);
+// The storage position of an index tuple, unchecked.
+int64_t tableau_position(const t_tableau* array, const int32_t* indices);
+
+// The product of the dimension counts, or -1 when it passes the signed 32-bit
+// element count.
+int64_t tableau_countelements(const list_dim_tab* dims);
+t_tableau* cree_tab(const char* name);
+// An array of the kind's row (so kind 8 gives a variable array) over the chain,
+// all elements empty; null (error given) when there are too many elements.
+t_tableau* creeinit_tab(short kind, const char* name, int32_t ndim, list_dim_tab* dims);
+// A new one-dimensional array 1..length, or first..last, of empty elements.
 t_tableau* creeinit_tab(int32_t length);
+t_tableau* creeinit_tab(int32_t first, int32_t last);
+// A new two-dimensional array [first1..last1, first2..last2] of empty elements.
+t_tableau* creeinit_tab2D(int32_t first1, int32_t last1, int32_t first2, int32_t last2);
+t_tableau* tableau_copy(const t_tableau* array);
+void delete_tab(t_tableau* array);
 // Releases a non-empty old value through the array type's reset entry, then
 // stores value, which takes the array's name.
 void init_elt_tab_idc(t_tableau* array, t_idcommon* value, list_elt_tab* elt);
+void init_elt_tab_idc(t_tableau* array, t_idcommon* value, int32_t position);
+// Moves the value out of the record; with take the element becomes empty.
+t_idcommon* tableau_movedata(list_elt_tab* elt, bool take);
 // First and last element records covered by the ranges.
 void tableau_getfirstlast(t_tableau* array, const list_tabnum_borne* ranges, list_elt_tab*& first,
                           list_elt_tab*& last);
 // Whether the element's indices lie inside the ranges.
 bool elt_isintabelts(const list_elt_tab* elt, const list_tabnum_borne* ranges);
+// One element copied (moved) from src into the empty or reset record elt; a
+// general array never keeps a variable, only its value.
 void tableau_eltcopy(t_cctx* cctx, t_tableau* array, list_elt_tab* elt, const list_elt_tab* src);
 void tableau_eltnocopy(t_cctx* cctx, t_tableau* array, list_elt_tab* elt, list_elt_tab* src);
+// The element entries of the general arrays' row.
+void tabser_delete_elt(list_elt_tab* elt);
+void tabser_reset_elt(list_elt_tab* elt);
+// The element entries of the array's own row (a general array's are known
+// without the table).
+void tableau_delete_elt(const t_tableau* array, list_elt_tab* elt);
+void tableau_reset_elt(const t_tableau* array, list_elt_tab* elt);
 // Frees the dimensions and the element records (their values through the
 // array type's delete entry) and leaves the array empty.
 void annultab(t_tableau* array);

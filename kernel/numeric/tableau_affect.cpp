@@ -110,7 +110,7 @@ bool affect_tabelts_bison(t_cctx* cctx, t_tableau* array, list_tabnum_borne* ran
     for (list_elt_tab* e = first; e && !zlk_errorflag(); e = e->next) {
       if (elt_isintabelts(e, ranges)) {
         if (arr) {
-          g_zlk_id_vtable[array->getFlag()].reset_elt(e);
+          tableau_reset_elt(array, e);
           if (consume)
             tableau_eltnocopy(cctx, array, e, src);
           else

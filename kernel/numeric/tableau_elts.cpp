@@ -52,10 +52,8 @@ void annultab(t_tableau* array) {
     free(d);
     d = n;
   }
-  const t_id_felt del = g_zlk_id_vtable[array->getFlag()].delete_elt;
   list_elt_tab* first = array->getelts();
-  for (list_elt_tab* e = first; e; e = e->next)
-    if (del) del(e);
+  for (list_elt_tab* e = first; e; e = e->next) tableau_delete_elt(array, e);
   free(first);
   array->clearcontents();
 }

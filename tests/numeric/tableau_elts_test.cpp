@@ -39,7 +39,9 @@ struct t_testarray : t_tableau {
   ~t_testarray() override {
     for (list_elt_tab* e = m_elts; e; e = e->next) {
       free_lind(e->indices);
+      e->indices = nullptr;
       if (e->data) e->data->destroy();  // with the name it was given
+      e->data = nullptr;
     }
     annultab(this);
     setName(nullptr);

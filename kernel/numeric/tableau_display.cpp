@@ -1,0 +1,100 @@
+// What the console shows of an array: its one-line summary, its elements one
+// by one, the statistics listing and the memory report.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include "numeric/tableau.h"
+#include "runtime/cctx.h"
+#include "runtime/couple.h"
+#include "runtime/list_indice.h"
+#include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
+#include "runtime/zlk_state.h"
+
+namespace {
+std::string dims_text(const t_tableau* a) {
+  std::string s;
+  char buf[64];
+  for (const list_dim_tab* d = a->getdims(); d; d = d->next) {
+    if (d != a->getdims()) s += ", ";
+    snprintf(buf, sizeof buf, "%d:%d", d->first, d->last);
+    s += buf;
+    if (d->step != 1) {
+      snprintf(buf, sizeof buf, ":%d", d->step);
+      s += buf;
+    }
+  }
+  return s;
+}
+}  // namespace
+
+int t_tableau::Vdisplay_resume(t_cctx*, FILE* f) const {
+  fprintf(f, "\n%s [", getName() ? getName() : zlk_getmsginfo(105));
+  fputs(dims_text(this).c_str(), f);
+  fprintf(f, zlk_getmsginfo(106), m_size);
+  return 1;
+}
+
+void t_tableau::display_resume(char*& text) const {
+  std::string s = "[" + dims_text(this);
+  const char* fmt = zlk_getmsginfo(106);
+  const size_t n = strlen(fmt) + (size_t)donne_nb_chiffre(m_size) + 150 * (size_t)m_nbdim + s.size() + 1;
+  text = static_cast<char*>(zlk_malloc(n));
+  int w = snprintf(text, n, "%s", s.c_str());
+  snprintf(text + w, n - (size_t)w, fmt, m_size);
+  // the message ends the line on the console; the text form has no newline
+  const size_t len = strlen(text);
+  if (len && text[len - 1] == '\n') text[len - 1] = '\0';
+}
+
+int t_tableau::Vinarray_display_resume(t_cctx*, FILE* f) const {
+  char* text = nullptr;
+  display_resume(text);
+  fprintf(f, "%s\n", text);
+  free(text);
+  return 1;
+}
+
+void t_tableau::afftab(t_cctx* cctx, FILE* f, const list_elt_tab& elt) const {
+  char* name = buildname_elttab(getName(), &elt);
+  fprintf(f, "%s = ", name);
+  free(name);
+  elt.data->Vinarray_display_resume(cctx, f);
+}
+
+void t_tableau::Vafftab_std(t_cctx* cctx, FILE* f) const {
+  for (const list_elt_tab* e = m_elts; e; e = e->next) afftab(cctx, f, *e);
+}
+
+void t_tableau::Vstat(t_cctx* cctx, FILE* f) const { Vstatopt(cctx, f, estat_none); }
+
+void t_tableau::Vstatopt(t_cctx* cctx, FILE* f, t_estatoption opt) const {
+  fprintf(f, "%s [%s", getName() ? getName() : "", dims_text(this).c_str());
+  fprintf(f, zlk_getmsginfo(106), m_size);
+  for (const list_elt_tab* e = m_elts; e; e = e->next) {
+    char* name = buildname_elttab(getName(), e);
+    fprintf(f, "%s =\n", name);
+    free(name);
+    e->data->Vstatopt(cctx, f, opt);
+  }
+}
+
+void t_tableau::Vbilan_mem(FILE* f, const char* title, unsigned long long& bytes, unsigned long& count) const {
+  bytes += sizeof(t_tableau) + (unsigned long long)m_size * sizeof(list_elt_tab);
+  for (const list_elt_tab* e = m_elts; e; e = e->next) {
+    std::string t = std::string(title ? title : "") + "[";
+    for (const list_indice* i = e->indices; i; i = i->next) {
+      if (i != e->indices) t += ",";
+      t += " " + std::to_string(i->indice);
+    }
+    t += "]";
+    e->data->Vbilan_mem(f, t.c_str(), bytes, count);
+  }
+}
+
+void t_tableau::Vdebug(FILE* f) const {
+  char* text = nullptr;
+  display_resume(text);
+  fprintf(f, "TAB %s %s\n", getName() ? getName() : "", text);
+  free(text);
+}

@@ -1,0 +1,182 @@
+// Array literals: items wrapped into small arrays and folded two at a time.
+#include "numeric/tableau_literal.h"
+#include "coef/coefvtable.h"
+#include "numbers/modenum.h"
+#include "numeric/tableau.h"
+#include "runtime/cctx.h"
+#include "runtime/chaine.h"
+#include "runtime/emptyid.h"
+#include "runtime/id_vtable.h"
+#include "runtime/idflag.h"
+#include "runtime/zlk_error.h"
+#include "series/idcoef.h"
+
+dettableau cree_tab_elt(t_idcommon* value, short kind) {
+  if (kind != IDF_TABLEAU) zlk_iceerror(1012, "cree_tab_elt", (int)value->getFlag());
+  if (value->getFlag() == IDF_TABLEAU) return dettableau{static_cast<t_tableau*>(value), 1};
+  t_tableau* t = creeinit_tab(1);
+  init_elt_tab_idc(t, value, t->getelts());
+  return dettableau{t, 1};
+}
+
+int tableau_check(const t_tableau* array, short& kind, int32_t& rows, int32_t& cols, bool strict) {
+  rows = array->getdim1();
+  cols = array->getnbdim() >= 2 ? array->getdim2() : 1;
+  const int32_t c0 = cols;
+  const short str = t_chaine::getregisteredflag();
+  bool firstelt = true;
+  for (const list_elt_tab* e = array->getelts(); e; e = e->next, firstelt = false) {
+    const short f = e->data->getFlag();
+    auto stringmix = [&]() {
+      if (kind != str) return false;
+      kind = 0;
+      zlk_runerror(611);
+      return true;
+    };
+    if (f == IDF_SERIE) {
+      if (stringmix()) return 0;
+      kind = IDF_SERIE;
+    } else if (f == IDF_CONSTANTE) {
+      if (stringmix()) return 0;
+      const coef& c = static_cast<const t_idcoef*>(e->data)->getcoef();
+      t_cctx* cctx = t_cctx::getLocalCctx();
+      if (coef_rec(c).isreal(&c)) {
+        if (kind == 3) kind = modenum_gettabnumreel(cctx);
+      } else if (coef_rec(c).iscplx(&c)) {
+        if (kind == 3 || idflag_isrealvec(kind)) kind = modenum_gettabnumcompl(cctx);
+      } else {
+        zlk_iceerror(1007, "tableau_check", (int)c.flag);
+      }
+    } else if (f == IDF_EMPTY) {
+      kind = 0;
+      return 0;
+    } else if (idflag_isrealvec(f) || idflag_iscplxvec(f)) {
+      if (stringmix()) return 0;
+      if (kind == 3 || idflag_iscplxvec(f)) kind = f;
+      const int32_t s = (int32_t)e->data->Vsize(0, 1);
+      if (firstelt)
+        cols = cols + s - 1;
+      else if (strict && cols != c0 + s - 1)
+        return 0;
+    } else if (kind == 3 || kind == f) {
+      kind = f;
+    } else {
+      kind = 0;
+      zlk_runerror(611);
+      return 0;
+    }
+  }
+  return 1;
+}
+
+namespace {
+
+void s_const_to_const(t_tableau* array, list_elt_tab* dst, list_elt_tab* src, bool move) {
+  t_idcommon* v = move ? tableau_movedata(src, true) : src->data->Vcopy();
+  dst->detector.writeaccess();
+  dst->data = v;
+  v->Vupdatename(array->getName());
+}
+
+void drop(dettableau& d) {
+  if (d.temporary && d.tab) d.tab->Vdelete();
+  d.tab = nullptr;
+}
+
+// Steps common to both joins; false when the join is already decided in r.
+bool join_prepare(dettableau& a, dettableau& b, int err3d, dettableau& r, short& kind, int32_t& na, int32_t& ma,
+                  int32_t& nb, int32_t& mb) {
+  r = dettableau{nullptr, 0};
+  if (!a.tab) {
+    if (!b.tab) zlk_runerror(610);
+    r = b;
+    return false;
+  }
+  if (!b.tab) {
+    r = a;
+    return false;
+  }
+  if (a.tab->getnbdim() > 2 || b.tab->getnbdim() > 2) {
+    zlk_runerror(err3d);
+    drop(a);
+    drop(b);
+    return false;
+  }
+  kind = 3;
+  tableau_check(a.tab, kind, na, ma, true);
+  // the kind is shared: b goes on from a's
+  if (kind != 0) tableau_check(b.tab, kind, nb, mb, true);
+  if (a.tab->getelts()->data->getFlag() == IDF_CONSTANTE) kind = 3;
+  if (kind == 0) {
+    zlk_runerror(258);
+    drop(a);
+    drop(b);
+    return false;
+  }
+  if (idflag_isrealvec(kind) || idflag_iscplxvec(kind)) {
+    // arrays of vectors come with the numerical vectors
+    zlk_runerror(701);
+    drop(a);
+    drop(b);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+dettableau cree_tab_colonne(dettableau a, dettableau b) {
+  dettableau r;
+  short kind = 3;
+  int32_t na = 0, ma = 0, nb = 0, mb = 0;
+  if (!join_prepare(a, b, 238, r, kind, na, ma, nb, mb)) return r;
+  if (na != nb || (int64_t)ma + mb > INT32_MAX) {
+    zlk_runerror(237);
+    drop(a);
+    drop(b);
+    return r;
+  }
+  t_tableau* t = creeinit_tab2D(1, na, 1, ma + mb);
+  if (t) {
+    list_elt_tab* ea = a.tab->getelts();
+    list_elt_tab* eb = b.tab->getelts();
+    int32_t j = 0;
+    for (list_elt_tab* e = t->getelts(); e; e = e->next) {
+      if (j < ma) {
+        s_const_to_const(t, e, ea, a.temporary);
+        ea = ea->next;
+      } else {
+        s_const_to_const(t, e, eb, b.temporary);
+        eb = eb->next;
+      }
+      if (++j == ma + mb) j = 0;
+    }
+    r = dettableau{t, 1};
+  }
+  drop(a);
+  drop(b);
+  return r;
+}
+
+dettableau cree_tab_ligne(dettableau a, dettableau b) {
+  dettableau r;
+  short kind = 3;
+  int32_t na = 0, ma = 0, nb = 0, mb = 0;
+  if (!join_prepare(a, b, 262, r, kind, na, ma, nb, mb)) return r;
+  if (ma != mb || (int64_t)na + nb > INT32_MAX) {
+    zlk_runerror(236);
+    drop(a);
+    drop(b);
+    return r;
+  }
+  t_tableau* t = ma == 1 ? creeinit_tab(na + nb) : creeinit_tab2D(1, na + nb, 1, ma);
+  if (t) {
+    list_elt_tab* e = t->getelts();
+    for (list_elt_tab* s = a.tab->getelts(); s && e; s = s->next, e = e->next) s_const_to_const(t, e, s, a.temporary);
+    for (list_elt_tab* s = b.tab->getelts(); s && e; s = s->next, e = e->next) s_const_to_const(t, e, s, b.temporary);
+    r = dettableau{t, 1};
+  }
+  drop(a);
+  drop(b);
+  return r;
+}
