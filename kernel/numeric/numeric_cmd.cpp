@@ -11,6 +11,7 @@
 #include "numeric/list_eq_integnum.h"
 #include "numeric/list_fenetre_naf.h"
 #include "numeric/list_tabnum.h"
+#include "numeric/tableau_cmd.h"
 #include "numeric/tabnum_coef_minmax.h"
 #include "numeric/vecnum.h"
 #include "runtime/id_elt.h"
@@ -227,4 +228,5 @@ void numeric_cmd_bind() {
       {et_liste_equ_type, tree_liste_equ_type_int},
   };
   for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
+  tableau_cmd_bind();
 }

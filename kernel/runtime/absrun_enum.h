@@ -18,7 +18,7 @@ enum absrun_enum : int32_t {
   kr_troncature = 12,          // owned degree truncation
   kr_nd_troncature = 13,
   kr_list_indice = 14,
-  kr_list_dim_tab = 15,        // always consumed by its handler
+  kr_list_dim_tab = 15,
   kr_par = 16,
   kr_val = 17,
   kr_list_varval = 18,

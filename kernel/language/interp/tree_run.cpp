@@ -114,6 +114,7 @@ void tree_run_cleanres(absrun_enum tag, absrun_data* value) {
     case kr_list_tabnum_borne_ellipsis: list_tabnum_borne_delete(static_cast<list_tabnum_borne*>(value->p)); break;
     case kr_list_vartabnum: delete_list_vartabnum(static_cast<list_vartabnum*>(value->p)); break;
     case kr_list_plot:
+    case kr_list_dim_tab:
     case kr_dettableau:
     case kr_list_filenum_action:
     case kr_list_nd_tabnum:
@@ -124,7 +125,6 @@ void tree_run_cleanres(absrun_enum tag, absrun_data* value) {
       // Values of other subsystems, freed by the deleter that their owner registered.
       if (s_cleaners[tag]) s_cleaners[tag](value);
       break;
-    case kr_list_dim_tab:
     case kr_id_syntaxe:
     case kr_id_syntaxe_nom:
     case kr_unused24:

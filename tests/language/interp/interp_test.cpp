@@ -126,7 +126,7 @@ TEST(InterpDeathTest, KindsWithoutHandlerAreInternalError1022) {
 
 TEST(InterpDeathTest, CleaningTransientTagsIsAnInternalError) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  for (absrun_enum t : {kr_unknown, kr_list_dim_tab}) {
+  for (absrun_enum t : {kr_unknown, kr_detidc}) {
     absrun_data v{};
     EXPECT_EXIT(tree_run_cleanres(t, &v), testing::ExitedWithCode(1), "tree_run_cleanres") << t;
   }

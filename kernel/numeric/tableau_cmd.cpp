@@ -1,0 +1,261 @@
+// The script forms of arrays: declarations with their dimension ranges, the
+// bracketed literal, and the size and bounds of a dimension.
+#include "numeric/tableau_cmd.h"
+#include <cstdlib>
+#include "coef/coefutil.h"
+#include "language/commands/cmd_lists.h"
+#include "language/interp/tree_int.h"
+#include "numeric/tableau.h"
+#include "numeric/tableau_literal.h"
+#include "runtime/affect.h"
+#include "runtime/id_elt.h"
+#include "runtime/id_vtable.h"
+#include "runtime/idflag.h"
+#include "runtime/zlk_os.h"
+
+// One pending declaration: the reference and its array dimensions.
+struct list_declare_tabnum {
+  t_id_elt* ref;
+  list_dim_tab* dims;
+  int32_t ndim;
+  list_declare_tabnum* next;
+};
+
+void delete_list_declare_tabnum(list_declare_tabnum* l) {
+  while (l) {
+    list_declare_tabnum* n = l->next;
+    delete l->ref;
+    delete_dim_tab(l->dims);
+    free(l);
+    l = n;
+  }
+}
+
+bool run_list_declare_tabnum(t_cctx* cctx, list_declare_tabnum* list, short flag) {
+  bool ok = true;
+  for (list_declare_tabnum* d = list; d && ok; d = d->next) {
+    for (const list_declare_tabnum* o = d->next; o; o = o->next)
+      if (zlk_ids_cmpeq(*d->ref, *o->ref)) {
+        zlk_runerror(cctx, 527, d->ref->getSyntax().getName());
+        ok = false;
+        break;
+      }
+    if (!ok) break;
+    if (d->ndim > TABLEAU_MAXDIM) {
+      zlk_runerror(cctx, 94, d->ndim);
+      ok = false;
+      break;
+    }
+    t_tableau* t = creeinit_tab(flag, nullptr, d->ndim, d->dims);
+    d->dims = nullptr;
+    if (!t) {
+      ok = false;
+      break;
+    }
+    if (!affect_elt_idcommon_dispose(cctx, d->ref, t)) {
+      if (!zlk_errorflag()) zlk_runerror(cctx, 37, d->ref->getSyntax().getName());
+      ok = false;
+    }
+  }
+  delete_list_declare_tabnum(list);
+  return ok;
+}
+
+namespace {
+
+void free_dims(absrun_data* value) { delete_dim_tab(static_cast<list_dim_tab*>(value->p)); }
+void free_declare(absrun_data* value) { delete_list_declare_tabnum(static_cast<list_declare_tabnum*>(value->p)); }
+void free_dettab(absrun_data* value) {
+  if (value->dettab.owned && value->dettab.tab) value->dettab.tab->Vdelete();
+}
+
+// first:last or first:last:step.
+void tree_dimension_tab_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  const bool hasstep = lpara_getitem(node->children, 3) && tag[2] == kr_entier;
+  const int32_t first = value[0].i, last = value[1].i, step = hasstep ? value[2].i : 1;
+  tree_run_ncleanres(tag, value, hasstep ? 3 : 2);
+  if (step <= 0) return zlk_runlocerror(cctx, node->loc, 390, step);
+  if (last < first) return zlk_runlocerror(cctx, node->loc, 123);
+  if ((int64_t)first + (int64_t)step * (((int64_t)last - first) / step) != last)
+    return zlk_runlocerror(cctx, node->loc, 564);
+  value->p = cree_dim_tab(first, last, step, nullptr);
+  *tag = kr_list_dim_tab;
+}
+
+void tree_liste_dimension_tab_int(t_cctx* c, int i, treeabs* n) { tree_cmd_linklist<list_dim_tab>(c, i, n, kr_list_dim_tab); }
+void tree_list_declare_tabnum_int(t_cctx* c, int i, treeabs* n) {
+  tree_cmd_linklist<list_declare_tabnum>(c, i, n, kr_list_declare_tabnum);
+}
+
+// One declared name with its array dimensions.
+void tree_list_declare_tab_elt_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_typedargs(cctx, index, node, tag, value)) return;
+  const int n = value[0].i;
+  const bool isref = n >= 1 && (tag[1] == kr_id_elt_tab || tag[1] == kr_id_elt_tab_nom);
+  if (n != 2 || !isref || tag[2] != kr_list_dim_tab) {
+    // vector declarations belong to the numerical vectors
+    tree_run_ncleanres(tag + 1, value + 1, n);
+    absrun_setend(tag[0], value[0]);
+    return zlk_runlocerror(cctx, node->loc, 701);
+  }
+  auto* d = static_cast<list_declare_tabnum*>(zlk_calloc(1, sizeof(list_declare_tabnum)));
+  d->ref = value[1].elt;
+  d->dims = static_cast<list_dim_tab*>(value[2].p);
+  for (const list_dim_tab* p = d->dims; p; p = p->next) ++d->ndim;
+  absrun_setend(tag[1], value[1]);
+  absrun_setend(tag[2], value[2]);
+  value[0].p = d;
+  tag[0] = kr_list_declare_tabnum;
+}
+
+template <short FLAG>
+void tree_declare_tabnum_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args_released(cctx, index, node, tag, value)) return;
+  if (*tag != kr_list_declare_tabnum) return tree_run_ncleanres(tag, value, 1);
+  auto* list = static_cast<list_declare_tabnum*>(value->p);
+  absrun_setend(*tag, *value);
+  run_list_declare_tabnum(cctx, list, FLAG);
+}
+
+// ---- the literal ----
+
+void tree_settabvnumdata_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  tree_operande2opaque_run(cctx, tag, value);
+  if (zlk_errorflag()) return tree_run_ncleanres(tag, value, 1);
+  t_idcommon* o = value->obj;
+  if (*tag != kr_opaque) o = o->Vcopy();
+  absrun_setend(*tag, *value);
+  dettableau r = cree_tab_elt(o, IDF_TABLEAU);
+  value->dettab.tab = r.tab;
+  value->dettab.owned = r.temporary;
+  *tag = kr_dettableau;
+}
+
+template <bool BESIDE>
+void tree_settabvnumjoin_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_typedargs(cctx, index, node, tag, value)) return;
+  const int n = value[0].i;
+  dettableau acc{nullptr, 0};
+  int k = 1;
+  for (; k <= n && !tree_cmd_stopped(cctx); ++k) {
+    if (tag[k] != kr_dettableau) break;
+    dettableau item{static_cast<t_tableau*>(value[k].dettab.tab), value[k].dettab.owned};
+    absrun_setend(tag[k], value[k]);
+    acc = k == 1 ? item : BESIDE ? cree_tab_colonne(acc, item) : cree_tab_ligne(acc, item);
+  }
+  tree_run_ncleanres(tag + k, value + k, n - k + 1);
+  if (zlk_errorflag() || k <= n) {
+    if (acc.temporary && acc.tab) acc.tab->Vdelete();
+    return absrun_setend(tag[0], value[0]);
+  }
+  value[0].dettab.tab = acc.tab;
+  value[0].dettab.owned = acc.temporary;
+  tag[0] = kr_dettableau;
+}
+
+// ---- size and bounds ----
+
+void tree_size_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  const bool hasdim = lpara_getitem(node->children, 2) && tag[1] == kr_entier;
+  const int dim = hasdim ? value[1].i : 1;
+  if (hasdim) absrun_setend(tag[1], value[1]);
+  int r = -1;
+  if (*tag == kr_coef || *tag == kr_nd_coef) {
+    if (hasdim)
+      zlk_runerror(cctx, 22);
+    else
+      r = (int)coeffs_count(&value->c);
+  } else {
+    if (*tag == kr_id_elt_tab_nom) tree_crevar_run(cctx, tag, value);
+    if (!zlk_errorflag()) tree_operande2opaque_run(cctx, tag, value);
+    if (!zlk_errorflag()) {
+      if (*tag != kr_opaque && *tag != kr_nd_opaque)
+        zlk_runerror(cctx, 610);
+      else if (!value->obj)
+        zlk_runerror(cctx, 102);
+      else
+        r = value->obj->Vsize(hasdim ? 1 : 0, dim);
+    }
+  }
+  tree_run_ncleanres(tag, value, 1);
+  if (zlk_errorflag()) return;
+  value->w[0] = 0;
+  value->i = r;
+  *tag = kr_entier;
+}
+
+template <bool SUP>
+void tree_bound_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  const int dim = value[1].i;
+  absrun_setend(tag[1], value[1]);
+  tree_operande2opaque_run(cctx, tag, value);
+  int r = -1;
+  if (!zlk_errorflag() && (*tag == kr_opaque || *tag == kr_nd_opaque) && value->obj)
+    r = SUP ? value->obj->Vsup(dim) : value->obj->Vinf(dim);
+  tree_run_ncleanres(tag, value, 1);
+  if (zlk_errorflag()) return;
+  value->w[0] = 0;
+  value->i = r;
+  *tag = kr_entier;
+}
+
+// [i, j, ...]: the bounds written, completed later by the array to all its
+// dimensions.
+void tree_liste_borne_ellipsis_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  if (*tag == kr_tabnum_borne) {
+    value->p = list_tabnum_borne_cree(value->borne, nullptr);
+    *tag = kr_list_tabnum_borne_ellipsis;
+  } else if (*tag == kr_list_tabnum_borne) {
+    *tag = kr_list_tabnum_borne_ellipsis;
+  } else {
+    tree_run_ncleanres(tag, value, 1);
+    zlk_runlocerror(cctx, node->loc, 596);
+  }
+}
+
+}  // namespace
+
+void tableau_cmd_bind() {
+  tree_run_setcleaner(kr_list_dim_tab, free_dims);
+  tree_run_setcleaner(kr_list_declare_tabnum, free_declare);
+  tree_run_setcleaner(kr_dettableau, free_dettab);
+  struct {
+    etreeabs kind;
+    t_tree_handler h;
+  } const rows[] = {
+      {et_dimension_tab, tree_dimension_tab_int},
+      {et_liste_dimension_tab, tree_liste_dimension_tab_int},
+      {et_list_declare_tab_elt, tree_list_declare_tab_elt_int},
+      {et_list_declare_tabnum, tree_list_declare_tabnum_int},
+      {et_declare_tabnum, tree_declare_tabnum_int<IDF_TABLEAU>},
+      {et_settabvnumdata, tree_settabvnumdata_int},
+      {et_settabvnumcol_3, tree_settabvnumjoin_int<true>},
+      {et_settabvnumline_3, tree_settabvnumjoin_int<false>},
+      {et_size, tree_size_int},
+      {et_liste_borne_ellipsis, tree_liste_borne_ellipsis_int},
+      {et_infarray, tree_bound_int<false>},
+      {et_suparray, tree_bound_int<true>},
+  };
+  for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
+}
