@@ -19,22 +19,11 @@
 #include "runtime/standin.h"
 #include "runtime/zlk_error.h"
 
-void coefintdbl_vtable_init();
 
 namespace {
 
 void tables() {
-  static bool done = [] {
-    machine_test_tables();
-    // each kind once in the process: other tests may have registered it
-    if (!coef_kind_isbuilt(BH_INTDBL)) coefintdbl_vtable_init();
-    if (!coef_kind_isbuilt(BH_INTMP)) coefintmp_vtable_init();
-    if (!coef_kind_isbuilt(BH_RATMP)) coefratmp_vtable_init();
-    if (!coef_kind_isbuilt(BH_FPMP)) coeffpmp_vtable_init();
-    if (!coef_kind_isbuilt(BH_ZFPMP)) coefzfpmp_vtable_init();
-    return true;
-  }();
-  (void)done;
+  number_test_tables();
 }
 
 struct Funcmath : ::testing::Test {

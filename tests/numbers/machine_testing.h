@@ -4,8 +4,13 @@
 #include "coef/coefnum_testing.h"
 #include <cstring>
 #include <string>
+#include "numbers/fpmpcoef.h"
+#include "numbers/intdblcoef.h"
+#include "numbers/intmpcoef.h"
 #include "numbers/ratcoef.h"
+#include "numbers/ratmpcoef.h"
 #include "numbers/zdblcoef.h"
+#include "numbers/zgmpcoef.h"
 
 void coefzrat_vtable_init();
 void coefquad_vtable_init();
@@ -19,6 +24,23 @@ inline void machine_test_tables() {
     coefzrat_vtable_init();
     coefquad_vtable_init();
     coefzquad_vtable_init();
+    return true;
+  }();
+  (void)done;
+}
+
+// The machine kinds and the interval and multiprecision kinds. Each kind is
+// registered once in the process: other tests may have registered it already.
+inline void number_test_tables() {
+  static bool done = [] {
+    machine_test_tables();
+    if (!coef_kind_isbuilt(BH_INTDBL)) coefintdbl_vtable_init();
+    if (!coef_kind_isbuilt(BH_INTMP)) coefintmp_vtable_init();
+    if (!coef_kind_isbuilt(BH_ZINTMP)) coefzintmp_vtable_init();
+    if (!coef_kind_isbuilt(BH_RATMP)) coefratmp_vtable_init();
+    if (!coef_kind_isbuilt(BH_ZRATMP)) coefzratmp_vtable_init();
+    if (!coef_kind_isbuilt(BH_FPMP)) coeffpmp_vtable_init();
+    if (!coef_kind_isbuilt(BH_ZFPMP)) coefzfpmp_vtable_init();
     return true;
   }();
   (void)done;

@@ -19,25 +19,13 @@
 #include "runtime/standin.h"
 #include "series/poly_testing.h"
 
-void coefintdbl_vtable_init();
 
 namespace {
 
 void tables() {
-  static bool done = [] {
     poly_test_tables();
     polp_test_tables();
-    machine_test_tables();
-    if (!coef_kind_isbuilt(BH_INTDBL)) coefintdbl_vtable_init();
-    if (!coef_kind_isbuilt(BH_INTMP)) coefintmp_vtable_init();
-    if (!coef_kind_isbuilt(BH_ZINTMP)) coefzintmp_vtable_init();
-    if (!coef_kind_isbuilt(BH_RATMP)) coefratmp_vtable_init();
-    if (!coef_kind_isbuilt(BH_ZRATMP)) coefzratmp_vtable_init();
-    if (!coef_kind_isbuilt(BH_FPMP)) coeffpmp_vtable_init();
-    if (!coef_kind_isbuilt(BH_ZFPMP)) coefzfpmp_vtable_init();
-    return true;
-  }();
-  (void)done;
+  number_test_tables();
 }
 
 class PolrConvert : public PolrTest {
