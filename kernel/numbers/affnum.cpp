@@ -15,7 +15,7 @@ int affnum_getaffc(t_cctx* cctx) { return ctxof(cctx)->getAffc(); }
 void affnum_badrender(const char* printer, int kind) { zlk_iceerror(1017, printer, kind); }
 
 int affnum_detail::writebuf(FILE* f, const char* buf, int layout) {
-  if (layout == 0 || layout == 2 || layout == 3) {
+  if (layout == afflayout_formatted || layout == afflayout_columns || layout == afflayout_signed) {
     fputs(buf, f);
     return (int)strlen(buf);
   }

@@ -8,8 +8,8 @@
 //   printone  false: a value of exactly 1 or -1 is written as its sign alone
 //   first     the value opens a sum: no plus separator in front of it
 //   inproduct a monomial follows (used by the polynomial printers only)
-//   layout    0 as formatted, 1 blanks of the format dropped, 2 table column
-//             switch after the sign, 3 sign kept with the digits
+//   layout    a t_afflayout: as formatted, blanks of the format dropped, table
+//             column switch after the sign, or sign kept with the digits
 //   numberwritten (out) digits or brackets were written: the caller writes the
 //             product sign before its monomial
 // The result is the number of characters written (separator and plain digits).
@@ -31,6 +31,9 @@
 
 class t_cctx;
 
+// The layouts of a printed number (the numbers are those the printers are called with).
+enum t_afflayout : int { afflayout_formatted = 0, afflayout_compact = 1, afflayout_columns = 2, afflayout_signed = 3 };
+
 template <class T>
 struct t_affnum_ops;
 template <class C>
@@ -44,11 +47,11 @@ int affnum_getaffc(t_cctx* cctx);
 
 namespace affnum_detail {
 
-// Buffer text written unchanged (layouts 0, 2, 3) or without its blanks.
+// Buffer text written unchanged, or without its blanks in the compact layout.
 int writebuf(FILE* f, const char* buf, int layout);
 
 inline void colswitch(t_render* R, int layout) {
-  if (layout == 2) {
+  if (layout == afflayout_columns) {
     R->Vtabular_col_end();
     R->Vtabular_col_begin(t_render::ealign_right);
   }
@@ -93,7 +96,7 @@ int sortie_fact_reel_buffer(t_cctx* cctx, FILE* f, const T& v, bool printone, bo
   t_render* R = affnum_getrender(cctx, f);
   const int affc = affnum_getaffc(cctx);
   numberwritten = printone || affc > 7 || !(O::isone(v) || O::isneg1(v));
-  const bool withsign = layout == 3;
+  const bool withsign = layout == afflayout_signed;
   int n;
   if (O::ge0(v) && !first)
     n = R->Vespacesigne_plus();
@@ -110,7 +113,7 @@ int sortie_fact_reel_buffer(t_cctx* cctx, FILE* f, const T& v, bool printone, bo
       if (len > (int)sizeof buf - 1) len = sizeof buf - 1;
       if (numberwritten) {
         n += affnum_detail::writebuf(f, buf, layout);
-      } else if (layout == 0 || layout == 2) {
+      } else if (layout == afflayout_formatted || layout == afflayout_columns) {
         // the omitted unit keeps its width so that columns stay aligned
         for (int i = 0; i < len; ++i) putc(' ', f);
         n += len;

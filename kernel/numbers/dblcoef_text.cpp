@@ -268,8 +268,9 @@ void tex_out_sign(t_cctx* ctx, FILE* f, bool negative) {
 
 bool tex_omit_unit(t_cctx* ctx, int monomial, bool dblstyle) {
   if (!monomial) return false;
-  int s = ctx->getAffdist();
-  return s == 0 || s == 1 || s == 3 || s == 6 || (dblstyle && s == 8);
+  const int s = ctx->getAffdist();
+  return s == eaffdist_factorized || s == eaffdist_distributed || s == eaffdist_cosine || s == eaffdist_semidist ||
+         (dblstyle && s == eaffdist_semidistgroups);
 }
 
 void tex_out_coef(t_cctx* ctx, FILE* f, const double& x, int monomial) {

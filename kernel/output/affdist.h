@@ -20,7 +20,7 @@ int leaf(t_cctx* cctx, FILE* f, list_sortie* head, int first, bool numericpoly, 
   t_render* R = affnum_getrender(cctx, f);
   const int s = affdist_getstyle(cctx);
   int n = 0;
-  if (s == 7 && first == 0) {
+  if (s == eaffdist_semidistrows && first == 0) {
     n += R->Vtabular_line_end();
     n += R->Vtabular_line_begin(t_render::ealign_left);
     n += R->Vespacesigne_phantom();
@@ -29,7 +29,7 @@ int leaf(t_cctx* cctx, FILE* f, list_sortie* head, int first, bool numericpoly, 
   const bool cells = numericpoly ? affdist_istabular(s) : affdist_iscolumn(s);
   const bool printone = head == nullptr || (cells && R->getkind() == 0);
   bool numberwritten = false;
-  n += print(printone, first != 0, head != nullptr, affdist_iscolumn(s) ? 2 : 1, numberwritten);
+  n += print(printone, first != 0, head != nullptr, affdist_iscolumn(s) ? afflayout_columns : afflayout_compact, numberwritten);
   if (cells) {
     n += R->Vtabular_col_end();
     n += R->Vtabular_col_begin(t_render::ealign_left);

@@ -24,15 +24,15 @@ const char* affvar_displayname(const t_variable* v) {
 void affiche(t_cctx* cctx, FILE* f, coef c) {
   cctx = ctxof(cctx);
   const int style = affdist_getstyle(cctx);
-  if (style < 0 || style > 8) zlk_iceerror(1084, "affiche", style);
+  if (!zlk_affdist_valid(style)) zlk_iceerror(1084, "affiche", style);
   switch (style) {
-    case 0: {
+    case eaffdist_factorized: {
       bool numberwritten = false;
-      coef_rec(c).aff_fact_coef(cctx, f, &c, true, true, false, 1, numberwritten);
+      coef_rec(c).aff_fact_coef(cctx, f, &c, true, true, false, afflayout_compact, numberwritten);
       break;
     }
-    case 1:
-    case 2: sortie_dist(cctx, f, c, nullptr, nullptr, 1); break;
+    case eaffdist_distributed:
+    case eaffdist_rows: sortie_dist(cctx, f, c, nullptr, nullptr, 1); break;
     default:
       // the cosine and semi-distributed displays are not available
       zlk_runerror(cctx, 682, style);
@@ -44,7 +44,8 @@ void aff_coef(t_cctx* cctx, FILE* f, const coef& c) {
   cctx = ctxof(cctx);
   if (coef_rec(c).isrealorcplx(&c)) {
     bool numberwritten = false;
-    coef_rec(c).aff_fact_coef(cctx, f, &c, true, true, false, c.flag == BH_DBL ? 3 : 0, numberwritten);
+    coef_rec(c).aff_fact_coef(cctx, f, &c, true, true, false, c.flag == BH_DBL ? afflayout_signed : afflayout_formatted,
+                                 numberwritten);
   } else {
     affiche(cctx, f, c);
   }
@@ -65,7 +66,7 @@ void print_value(t_cctx* x, FILE* f, const coef& c) { aff_coef(x, f, c); }
 int print_or_zero(t_cctx* x, FILE* f, const coef* c) { return aff_coef(x, f, c); }
 }  // namespace
 
-int aff_fact_coef(t_cctx* cctx, FILE* f, const coef& c) { return zlk_aff_fact_coef(cctx, f, c, 1, true); }
+int aff_fact_coef(t_cctx* cctx, FILE* f, const coef& c) { return zlk_aff_fact_coef(cctx, f, c, afflayout_compact, true); }
 
 int zlk_aff_fact_coef(t_cctx* cctx, FILE* f, const coef& c, int layout, bool first) {
   bool numberwritten = false;

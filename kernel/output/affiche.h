@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include "runtime/coef.h"
+#include "runtime/cctx.h"
 #include "coef/coef_numtypes.h"
 
 class t_cctx;
@@ -61,5 +62,7 @@ int affval(int format, FILE* f, int kind, double re, double im);
 int affval_quad(int format, FILE* f, const double* x);
 
 // Whether a display style lays terms out as table rows, or as table columns.
-inline bool affdist_istabular(int style) { return style == 2 || style == 4 || style == 5; }
-inline bool affdist_iscolumn(int style) { return affdist_istabular(style) || style == 7; }
+inline bool affdist_istabular(int style) {
+  return style == eaffdist_rows || style == eaffdist_cosinerows || style == eaffdist_cosinecolumns;
+}
+inline bool affdist_iscolumn(int style) { return zlk_affdist_texarray(style); }

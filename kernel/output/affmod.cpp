@@ -55,7 +55,7 @@ template <class T>
 static int dist(t_cctx* cctx, FILE* f, T r, list_sortie* head, int first) {
   const int style = affdist_getstyle(cctx);
   int n = 0;
-  if (style == 7 && !first) fputs("\n    ", f);
+  if (style == eaffdist_semidistrows && !first) fputs("\n    ", f);
   if (!first) {
     fputs(" + ", f);
     n += 3;

@@ -69,13 +69,18 @@ const char* varname(const t_output_info* t, int i) {
 
 // ---------------------------------------------------------------- TeX
 
-int tex_style_group(int style) {
+// The TeX layouts the display styles share: inline, or an array whose rows
+// are the terms, with a column for the angle or for the group.
+enum t_texlayout { tex_inline, tex_rows, tex_anglerows, tex_grouprows, tex_nolayout };
+
+t_texlayout tex_style_group(int style) {
   switch (style) {
-    case 0: case 1: case 3: case 6: return 0;  // inline
-    case 2: return 2;
-    case 4: case 5: return 4;
-    case 7: case 8: return 7;
-    default: return -1;
+    case eaffdist_factorized: case eaffdist_distributed: case eaffdist_cosine: case eaffdist_semidist:
+      return tex_inline;
+    case eaffdist_rows: return tex_rows;
+    case eaffdist_cosinerows: case eaffdist_cosinecolumns: return tex_anglerows;
+    case eaffdist_semidistrows: case eaffdist_semidistgroups: return tex_grouprows;
+    default: return tex_nolayout;
   }
 }
 
@@ -83,10 +88,10 @@ int tex_ser_begin(t_cctx* cctx, const t_serie* s, FILE* f) {
   const int style = cctx->getAffdist();
   const char* name = s->getName();
   switch (tex_style_group(style)) {
-    case 0: if (name) fprintf(f, "$$%s = ", name); break;
-    case 2: fprintf(f, "$$\\begin{array}{llll}\n%s & = & ", name ? name : ""); break;
-    case 4: fprintf(f, "$$\\begin{array}{lllll}\n%s & = & ", name ? name : ""); break;
-    case 7: fprintf(f, "$$\\begin{array}{lrlll}\n%s & = & & & \\\\ \n", name ? name : ""); break;
+    case tex_inline: if (name) fprintf(f, "$$%s = ", name); break;
+    case tex_rows: fprintf(f, "$$\\begin{array}{llll}\n%s & = & ", name ? name : ""); break;
+    case tex_anglerows: fprintf(f, "$$\\begin{array}{lllll}\n%s & = & ", name ? name : ""); break;
+    case tex_grouprows: fprintf(f, "$$\\begin{array}{lrlll}\n%s & = & & & \\\\ \n", name ? name : ""); break;
     default: zlk_iceerror(1028, "tex_ser_begin", style);
   }
   return 1;
@@ -95,8 +100,8 @@ int tex_ser_begin(t_cctx* cctx, const t_serie* s, FILE* f) {
 int tex_ser_end(t_cctx* cctx, const t_serie* s, FILE* f) {
   const int style = cctx->getAffdist();
   switch (tex_style_group(style)) {
-    case 0: if (s->getName()) fputs("$$\n", f); break;
-    case 2: case 4: case 7: fputs("\\\\ \n\\end{array}$$\n", f); break;
+    case tex_inline: if (s->getName()) fputs("$$\n", f); break;
+    case tex_rows: case tex_anglerows: case tex_grouprows: fputs("\\\\ \n\\end{array}$$\n", f); break;
     default: zlk_iceerror(1028, "tex_ser_end", style);
   }
   return 1;
@@ -120,10 +125,10 @@ void tex_coef_out(t_cctx* cctx, FILE* f, const t_output_info* t, int count) {
 int tex_ser_outan(t_cctx* cctx, FILE* f, t_output_info* t, int last) {
   const int style = cctx->getAffdist();
   const int count = nonzero_exponents(t);
-  const int group = tex_style_group(style);
-  if (group < 0) zlk_iceerror(1084, "tex_ser_outan", style);
+  const t_texlayout group = tex_style_group(style);
+  if (group == tex_nolayout) zlk_iceerror(1084, "tex_ser_outan", style);
   if (!has_writer(cctx, coef_rec(t->coefterm).tex_out, coefvtable_default_tex_out, 561)) return 1;
-  if (group == 0) {
+  if (group == tex_inline) {
     if (t->fracpart != s_tex_etat) {
       if (s_tex_etat == 0 || s_tex_etat == 1) fputc('}', f);
       if (t->fracpart == 1) fputs("+\\frac{", f);
@@ -140,7 +145,7 @@ int tex_ser_outan(t_cctx* cctx, FILE* f, t_output_info* t, int last) {
   }
   // The array layouts have no place for a fraction: each numerator term says so.
   if (t->fracpart == 1) zlk_runerror(cctx, 682, style);
-  if (group == 7) {
+  if (group == tex_grouprows) {
     tex_coef_out(cctx, f, t, count);
     fputs(" & ", f);
     tex_monome_out(cctx, f, t);
@@ -151,7 +156,7 @@ int tex_ser_outan(t_cctx* cctx, FILE* f, t_output_info* t, int last) {
   tex_coef_out(cctx, f, t, count);
   fputs(" & ", f);
   tex_monome_out(cctx, f, t);
-  if (group == 4) fputs(" & ", f);
+  if (group == tex_anglerows) fputs(" & ", f);
   return 1;
 }
 
@@ -187,11 +192,11 @@ bool is_series(const coef& c) { return coef_idflag(c) == IDF_SERIE; }
 // then the monomial; the array styles give every row its own columns.
 int tex_ser_semidist(t_cctx* cctx, t_serie* s, user_dataexport* d, t_output_info* t) {
   const int style = cctx->getAffdist();
-  if (style < 6 || style > 8) zlk_iceerror(1084, "tex_ser_semidist", style);
+  if (!zlk_affdist_semidist(style)) zlk_iceerror(1084, "tex_ser_semidist", style);
   std::vector<t_coefsplit> rows;
   if (!split_affvar(cctx, s, rows)) return 0;
   FILE* f = d->file;
-  const bool array = style != 6;
+  const bool array = style != eaffdist_semidist;
   int r = 1;
   for (size_t i = 0; i < rows.size() && r; ++i) {
     const bool cser = is_series(rows[i].coefficient), mser = is_series(rows[i].monomial);
@@ -586,7 +591,7 @@ int export_ser(t_cctx* cctx, const t_serie* serie, FILE* file, int format) {
   int r;
   // The writers only read the series: the split and the walk take it as they find it.
   t_serie* s = const_cast<t_serie*>(serie);
-  if (style >= 6 && style <= 8) {
+  if (zlk_affdist_semidist(style)) {
     r = row.semidist(cctx, s, &data, &term);
   } else {
     r = export_coef(cctx, s->getcoef(), &data, &term, row.out, 0);

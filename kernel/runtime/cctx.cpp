@@ -51,7 +51,7 @@ t_cctx::t_cctx()
       m_link(false),
       m_echo(0),
       m_affc(4),
-      m_affdist(eaffdist2),
+      m_affdist(eaffdist_rows),
       m_readoptions(0),
       m_macro(nullptr),
       m_macrostl(nullptr),
@@ -238,7 +238,7 @@ void t_cctx::reset() {
   m_affc = 4;
   m_readoptions = 0;
   setReadOptionsHistory("");
-  m_affdist = eaffdist2;
+  m_affdist = eaffdist_rows;
   naf_init(getNAF());
   zlk_genarbre_destroy(m_tete_arbre_id);
   m_tete_arbre_id = nullptr;

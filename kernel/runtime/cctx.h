@@ -40,10 +40,27 @@ template <class T>
 class t_genarbre;
 
 enum t_eENDIAN : int32_t { ZLK_LITTLE_ENDIAN = 1, ZLK_BIG_ENDIAN = 2 };
-// Display styles ("_affdist", 0 to 8); the ones named are those the code tests.
-enum t_eAFFDIST : int32_t { eaffdist0 = 0, eaffdist1 = 1, eaffdist2 = 2, eaffdist_cosinecolumns = 5 };
+// Display styles ("_affdist"); the numbers are the script's and the files'.
+enum t_eAFFDIST : int32_t {
+  eaffdist_factorized = 0,      // the kind prints the whole coefficient
+  eaffdist_distributed = 1,     // term by term on one line
+  eaffdist_rows = 2,            // term by term, a table row each
+  eaffdist_cosine = 3,          // by cosines and sines
+  eaffdist_cosinerows = 4,      // by cosines and sines, a table row each
+  eaffdist_cosinecolumns = 5,   // as rows, the angle in a column of its own
+  eaffdist_semidist = 6,        // grouped by the display variables
+  eaffdist_semidistrows = 7,    // grouped, each term of a group a row
+  eaffdist_semidistgroups = 8,  // grouped, each group a row
+  eaffdist_last = eaffdist_semidistgroups
+};
+inline bool zlk_affdist_valid(int style) { return style >= eaffdist_factorized && style <= eaffdist_last; }
 // The styles that lay a TeX display out as an array, one term a row.
-inline bool zlk_affdist_texarray(int style) { return style == 2 || style == 4 || style == 5 || style == 7; }
+inline bool zlk_affdist_texarray(int style) {
+  return style == eaffdist_rows || style == eaffdist_cosinerows || style == eaffdist_cosinecolumns ||
+         style == eaffdist_semidistrows;
+}
+// The styles grouped by the display variables.
+inline bool zlk_affdist_semidist(int style) { return style >= eaffdist_semidist && style <= eaffdist_semidistgroups; }
 
 // Indices of the representation modes ("_mode"): sparse, dense, dense in
 // homogeneous blocks.

@@ -31,7 +31,7 @@ bool zlk_cctx_import_openmath(SCSCP_omnode_t*& node, t_cctx* cctx) {
   // refused before anything changes (a mode must fit the mode table's 10 slots;
   // whether it is registered is checked where it is used).
   if (modenum < NUMDBL || modenum > NUMINTMOD || mode < 0 || mode >= 10 || (endian != 1 && endian != 2) ||
-      affdist < 0 || affdist > 8)
+      !zlk_affdist_valid(affdist))
     return false;
   cctx->setModenum(t_eModeNum(modenum));
   cctx->setModenumPrec(prec);

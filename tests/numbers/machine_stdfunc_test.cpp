@@ -332,9 +332,9 @@ TEST(MachineStdfunc, Writers) {
   for (auto& t : cases) {
     coef c = t.make();
     const t_coef_vtable& r = g_zlk_coef_vtable[(unsigned char)c.flag];
-    cctx.ctx.setAffdist((t_eAFFDIST)0);
+    cctx.ctx.setAffdist(eaffdist_factorized);
     EXPECT_EQ(written([&](FILE* f) { r.tex_out(&cctx.ctx, f, c, t.monomial); }), t.tex0) << t.what;
-    cctx.ctx.setAffdist((t_eAFFDIST)2);
+    cctx.ctx.setAffdist(eaffdist_rows);
     EXPECT_EQ(written([&](FILE* f) { r.tex_out(&cctx.ctx, f, c, t.monomial); }), t.tex2) << t.what;
     EXPECT_EQ(written([&](FILE* f) { r.c_write(f, &c); }), t.c) << t.what;
     EXPECT_EQ(written([&](FILE* f) { r.fortran_write(f, &c); }), t.fortran) << t.what;

@@ -262,7 +262,7 @@ TEST(ZgmpCoef, TextForms) {
   t_owned own;
   t_test_cctx cc;
   t_cctx* ctx = &cc.ctx;
-  ctx->setAffdist((t_eAFFDIST)0);
+  ctx->setAffdist(eaffdist_factorized);
   coef mi = own(zi(0, -1)), tmi = own(zi(2, -1)), q = own(zq(-1, 2, 3, 4)), w = own(zi(2, -3));
   EXPECT_EQ(machine_written([&](FILE* f) { row(mi).tex_out(ctx, f, mi, 0); }), "- \\imath ");
   EXPECT_EQ(machine_written([&](FILE* f) { row(tmi).tex_out(ctx, f, tmi, 0); }), "+ ( 2 -  \\imath  ) ");

@@ -236,7 +236,7 @@ TEST(CctxOpenMath, SettingsRoundTrip) {
   a.setCommentDisplay(true);
   a.setEcho(1);
   a.setAffc(7);
-  a.setAffdist(eaffdist0);
+  a.setAffdist(eaffdist_factorized);
   a.setPath("/data/a&b <x>/");
   a.setReadOptions(3);
   a.setReadOptionsHistory("n=1");

@@ -125,7 +125,7 @@ void setior(t_cctx* c, int i, treeabs* n) {
 void setaffdist(t_cctx* c, int i, treeabs* n) {
   int32_t v;
   if (!int_arg(c, i, n, -1, "_affdist", v)) return;
-  if (v < 0 || v > 8) return zlk_runerror(c, 4, "_affdist");
+  if (!zlk_affdist_valid(v)) return zlk_runerror(c, 4, "_affdist");
   c->setAffdist(static_cast<t_eAFFDIST>(v));
 }
 
