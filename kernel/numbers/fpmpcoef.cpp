@@ -5,8 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "coef/coef_cctxsettings.h"
-#include "coef/coefnum_fmacc.h"
-#include "coef/coefnum_pairarith.h"
+#include "coef/coefnum_pairs.h"
 #include "numbers/dbl_funcs.h"
 #include "coef/coefnum_register.h"
 #include "coef/coefnum_shared.h"
@@ -988,14 +987,7 @@ void coeffpmp_vtable_init() {
   t[BH_ZERO].mod[k] = zero_mod_fpmpcoef;
   r.atan2[BH_ZERO] = fpmp_atan2_coefzero;
   t[BH_ZERO].atan2[k] = fpmp_atan2_zerocoef;
-  for (int dk = 0; dk < ZLK_COEF_NKIND; ++dk) {
-    r.fmaccnotr[k][dk] = fmaccnotr_coefnum2coef<t_fpmpcell, t_fpmpcell, t_fpmpcell>;
-    r.fmacctr[k][dk] = fmacctr_coefnum2coef<t_fpmpcell, t_fpmpcell, t_fpmpcell>;
-  }
-  r.fmaccnotr[k][k] = fmaccnotr_coefnum<t_fpmpcell, t_fpmpcell, t_fpmpcell>;
-  r.fmacctr[k][k] = fmacctr_coefnum<t_fpmpcell, t_fpmpcell, t_fpmpcell>;
-  r.fmaccnotr[k][BH_ZERO] = fmaccnotr_coefnum0<t_fpmpcell, t_fpmpcell, t_fpmpcell>;
-  r.fmacctr[k][BH_ZERO] = fmacctr_coefnum0<t_fpmpcell, t_fpmpcell, t_fpmpcell>;
+  coef_vtable_init_fmacc<t_fpmpcell, t_fpmpcell, t_fpmpcell>(k, k, k);
 
   coef_vtable_init_stdfunc<t_fpmpcell>(k);
   coef_vtable_init_stdfunc_reel_to_reel<t_fpmpcell>(k);
@@ -1070,24 +1062,8 @@ void coefzfpmp_vtable_init() {
   r.mulnotr[k] = mul_coefnum<t_zfpmpcell>;
   r.multr[k] = multr_coefnum<t_zfpmpcell>;
   r.division[k] = div_coefnum<t_zfpmpcell>;
-  r.add[f] = add_coefnum_same13<t_zfpmpcell, t_fpmpcell>;
-  r.mulnotr[f] = mul_coefnum_same13<t_zfpmpcell, t_fpmpcell>;
-  r.multr[f] = multr_coefnum_same13<t_zfpmpcell, t_fpmpcell>;
-  r.division[f] = div_coefnum_same13<t_zfpmpcell, t_fpmpcell>;
-  re.add[k] = add_coefnum_same23<t_fpmpcell, t_zfpmpcell>;
-  re.mulnotr[k] = mul_coefnum_same23<t_fpmpcell, t_zfpmpcell>;
-  re.multr[k] = multr_coefnum_same23<t_fpmpcell, t_zfpmpcell>;
-  re.division[k] = div_coefnum_same23<t_fpmpcell, t_zfpmpcell>;
-  coef_vtable_init_numberpair(k, f);
-  coef_vtable_init_numberpair(f, k);
-  for (int dk = 0; dk < ZLK_COEF_NKIND; ++dk) {
-    r.fmaccnotr[k][dk] = fmaccnotr_coefnum2coef<t_zfpmpcell, t_zfpmpcell, t_zfpmpcell>;
-    r.fmacctr[k][dk] = fmacctr_coefnum2coef<t_zfpmpcell, t_zfpmpcell, t_zfpmpcell>;
-  }
-  r.fmaccnotr[k][k] = fmaccnotr_coefnum<t_zfpmpcell, t_zfpmpcell, t_zfpmpcell>;
-  r.fmacctr[k][k] = fmacctr_coefnum<t_zfpmpcell, t_zfpmpcell, t_zfpmpcell>;
-  r.fmaccnotr[k][BH_ZERO] = fmaccnotr_coefnum0<t_zfpmpcell, t_zfpmpcell, t_zfpmpcell>;
-  r.fmacctr[k][BH_ZERO] = fmacctr_coefnum0<t_zfpmpcell, t_zfpmpcell, t_zfpmpcell>;
+  coef_vtable_init_widerpair<t_zfpmpcell, t_fpmpcell>(k, f);
+  coef_vtable_init_fmacc<t_zfpmpcell, t_zfpmpcell, t_zfpmpcell>(k, k, k);
 
   coef_vtable_init_stdfunc<t_zfpmpcell>(k);
   coef_vtable_init_stdfunc_cplx_to_reel<t_zfpmpcell, t_fpmpcell>(k);

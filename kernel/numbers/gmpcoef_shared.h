@@ -1,6 +1,6 @@
 // What the GMP kinds have in common: releasing handed-over operands, GMP's
-// formatted text, the head of a kind's table row, the fused multiply-add cells
-// of a pair of kinds and the in-place form of a numeric-mode conversion.
+// formatted text, the head of a kind's table row and the in-place form of a
+// numeric-mode conversion.
 #pragma once
 #include <cstddef>
 #include <cstdio>
@@ -26,22 +26,6 @@ char* take_text(char* gmptext);
 // Name, cell size, zero and one of kind k, with its real and complex partners,
 // and its cleaning cells, which keep the exact value.
 void register_head(int k, const char* name, size_t cellsize, const void* zero, const void* one, int reel, int cplx);
-
-// The fused multiply-add cells of a times b with a result of type T (kind kt):
-// the direct cell when the destination has kind kt, the product alone into a
-// zero destination, and the general sum through the table otherwise.
-template <class A, class B, class T>
-void register_fmacc(int ka, int kb, int kt) {
-  t_coef_vtable& r = g_zlk_coef_vtable[ka];
-  for (int dk = 0; dk < ZLK_COEF_NKIND; ++dk) {
-    r.fmaccnotr[kb][dk] = fmaccnotr_coefnum2coef<A, B, T>;
-    r.fmacctr[kb][dk] = fmacctr_coefnum2coef<A, B, T>;
-  }
-  r.fmaccnotr[kb][kt] = fmaccnotr_coefnum<A, B, T>;
-  r.fmacctr[kb][kt] = fmacctr_coefnum<A, B, T>;
-  r.fmaccnotr[kb][BH_ZERO] = fmaccnotr_coefnum0<A, B, T>;
-  r.fmacctr[kb][BH_ZERO] = fmacctr_coefnum0<A, B, T>;
-}
 
 // In-place form of a copying numeric-mode conversion.
 template <coef (*F)(coef)>

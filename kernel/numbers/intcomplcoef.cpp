@@ -2,7 +2,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include "coef/coefnum_pairarith.h"
+#include "coef/coefnum_pairs.h"
 #include "coef/coefnum_register.h"
 #include "coef/coefnum_shared.h"
 #include "coef/coefutil.h"
@@ -371,16 +371,7 @@ void register_kind(int k, int kr, const char* name, void* zero, coef (*zint2coef
   r.mulnotr[k] = mul_coefnum<TC*>;
   r.multr[k] = multr_coefnum<TC*>;
   r.division[k] = div_coefnum<TC*>;
-  r.add[kr] = add_coefnum_same13<TC*, TR*>;
-  r.mulnotr[kr] = mul_coefnum_same13<TC*, TR*>;
-  r.multr[kr] = multr_coefnum_same13<TC*, TR*>;
-  coef_vtable_init_numberpair(k, kr);
-  r.division[kr] = div_coefnum_same13<TC*, TR*>;
-  rr.add[k] = add_coefnum_same23<TR*, TC*>;
-  rr.mulnotr[k] = mul_coefnum_same23<TR*, TC*>;
-  rr.multr[k] = multr_coefnum_same23<TR*, TC*>;
-  coef_vtable_init_numberpair(kr, k);
-  rr.division[k] = div_coefnum_same23<TR*, TC*>;
+  coef_vtable_init_widerpair<TC*, TR*>(k, kr);
 
   r.aff_fact_coef = printer;
   coef_vtable_init_stdfunc<TC*>(k);

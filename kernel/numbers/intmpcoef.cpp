@@ -8,8 +8,7 @@
 #include <sys/stat.h>
 #include "coef/coef_cctxsettings.h"
 #include "coef/coefcree.h"
-#include "coef/coefnum_fmacc.h"
-#include "coef/coefnum_pairarith.h"
+#include "coef/coefnum_pairs.h"
 #include "numbers/dbl_funcs.h"
 #include "coef/coefnum_register.h"
 #include "coef/coefnum_shared.h"
@@ -542,7 +541,7 @@ void coefintmp_vtable_init() {
   r.multr[k] = multr_coefnum<t_intmpcell>;
   r.division[k] = intmp_div_intmpcoef;
   register_dbl_pairs<todbl>(k);
-  gmpcoef::register_fmacc<t_intmpcell, t_intmpcell, t_intmpcell>(k, k, k);
+  coef_vtable_init_fmacc<t_intmpcell, t_intmpcell, t_intmpcell>(k, k, k);
 
   g_exponentiation_next = r.exponentiation;
   r.exponentiation = intmp_exponentiation;

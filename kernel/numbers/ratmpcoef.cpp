@@ -7,8 +7,7 @@
 #include <cstring>
 #include "coef/coef_cctxsettings.h"
 #include "coef/coefcree.h"
-#include "coef/coefnum_fmacc.h"
-#include "coef/coefnum_pairarith.h"
+#include "coef/coefnum_pairs.h"
 #include "numbers/dbl_funcs.h"
 #include "coef/coefnum_register.h"
 #include "coef/coefnum_shared.h"
@@ -467,20 +466,11 @@ void coefratmp_vtable_init() {
   r.mulnotr[k] = mul_coefnum<t_ratmpcell>;
   r.multr[k] = multr_coefnum<t_ratmpcell>;
   r.division[k] = div_coefnum<t_ratmpcell>;
-  r.add[z] = add_coefnum_same13<t_ratmpcell, t_intmpcell>;
-  r.mulnotr[z] = mul_coefnum_same13<t_ratmpcell, t_intmpcell>;
-  r.multr[z] = multr_coefnum_same13<t_ratmpcell, t_intmpcell>;
-  r.division[z] = div_coefnum_same13<t_ratmpcell, t_intmpcell>;
-  i.add[k] = add_coefnum_same23<t_intmpcell, t_ratmpcell>;
-  i.mulnotr[k] = mul_coefnum_same23<t_intmpcell, t_ratmpcell>;
-  i.multr[k] = multr_coefnum_same23<t_intmpcell, t_ratmpcell>;
-  i.division[k] = div_coefnum_same23<t_intmpcell, t_ratmpcell>;
-  coef_vtable_init_numberpair(k, z);
-  coef_vtable_init_numberpair(z, k);
+  coef_vtable_init_widerpair<t_ratmpcell, t_intmpcell>(k, z);
   register_dbl_pairs<todbl>(k);
-  gmpcoef::register_fmacc<t_ratmpcell, t_ratmpcell, t_ratmpcell>(k, k, k);
-  gmpcoef::register_fmacc<t_ratmpcell, t_intmpcell, t_ratmpcell>(k, z, k);
-  gmpcoef::register_fmacc<t_intmpcell, t_ratmpcell, t_ratmpcell>(z, k, k);
+  coef_vtable_init_fmacc<t_ratmpcell, t_ratmpcell, t_ratmpcell>(k, k, k);
+  coef_vtable_init_fmacc<t_ratmpcell, t_intmpcell, t_ratmpcell>(k, z, k);
+  coef_vtable_init_fmacc<t_intmpcell, t_ratmpcell, t_ratmpcell>(z, k, k);
 
   coef_vtable_init_stdfunc<t_ratmpcell, double>(k);
   coef_vtable_init_stdfunc_reel_to_reel<t_ratmpcell, double>(k);

@@ -7,7 +7,7 @@
 #include "numbers/dblcoef_text.h"
 #include "numbers/zdbl_funcs.h"
 #include "coef/coefnum_convert.h"
-#include "coef/coefnum_fmacc.h"
+#include "coef/coefnum_pairs.h"
 #include "coef/coefnum_loadf.h"
 #include "coef/coefnum_pairarith.h"
 #include "coef/coefnum_register.h"
@@ -191,16 +191,7 @@ void coefzdbl_vtable_init() {
   r.mulnotr[k] = mul_coefnum<complexe>;
   r.multr[k] = multr_coefnum<complexe>;
   r.division[k] = div_coefnum<complexe>;
-  rd.add[k] = add_coefnum_same23<double, complexe>;
-  rd.mulnotr[k] = mul_coefnum_same23<double, complexe>;
-  rd.multr[k] = multr_coefnum_same23<double, complexe>;
-  coef_vtable_init_numberpair(d, k);
-  rd.division[k] = div_coefnum_same23<double, complexe>;
-  r.add[d] = add_coefnum_same13<complexe, double>;
-  r.mulnotr[d] = mul_coefnum_same13<complexe, double>;
-  r.multr[d] = multr_coefnum_same13<complexe, double>;
-  coef_vtable_init_numberpair(k, d);
-  r.division[d] = div_coefnum_same13<complexe, double>;
+  coef_vtable_init_widerpair<complexe, double>(k, d);
 
   rd.power_real[d] = dbl_power_real_dbl_coef;
   r.conj = zdbl_conjcoef;
@@ -212,26 +203,9 @@ void coefzdbl_vtable_init() {
   r.aff_fact_coef = sortie_fact_cplx_buffer_coef<complexe, double>;
 
   // fused dest += a*b for the pairs (3, 3), (2, 3), (3, 2)
-  for (int dk = 0; dk < ZLK_COEF_NKIND; ++dk) {
-    r.fmaccnotr[k][dk] = fmaccnotr_coefnum2coef<complexe, complexe, complexe>;
-    r.fmacctr[k][dk] = fmacctr_coefnum2coef<complexe, complexe, complexe>;
-    rd.fmaccnotr[k][dk] = fmaccnotr_coefnum2coef<double, complexe, complexe>;
-    rd.fmacctr[k][dk] = fmacctr_coefnum2coef<double, complexe, complexe>;
-    r.fmaccnotr[d][dk] = fmaccnotr_coefnum2coef<complexe, double, complexe>;
-    r.fmacctr[d][dk] = fmacctr_coefnum2coef<complexe, double, complexe>;
-  }
-  r.fmaccnotr[k][BH_ZERO] = fmaccnotr_coefnum0<complexe, complexe, complexe>;
-  r.fmacctr[k][BH_ZERO] = fmacctr_coefnum0<complexe, complexe, complexe>;
-  rd.fmaccnotr[k][BH_ZERO] = fmaccnotr_coefnum0<double, complexe, complexe>;
-  rd.fmacctr[k][BH_ZERO] = fmacctr_coefnum0<double, complexe, complexe>;
-  r.fmaccnotr[d][BH_ZERO] = fmaccnotr_coefnum0<complexe, double, complexe>;
-  r.fmacctr[d][BH_ZERO] = fmacctr_coefnum0<complexe, double, complexe>;
-  r.fmaccnotr[k][k] = fmaccnotr_coefnum<complexe, complexe, complexe>;
-  r.fmacctr[k][k] = fmacctr_coefnum<complexe, complexe, complexe>;
-  rd.fmaccnotr[k][k] = fmaccnotr_coefnum<double, complexe, complexe>;
-  rd.fmacctr[k][k] = fmacctr_coefnum<double, complexe, complexe>;
-  r.fmaccnotr[d][k] = fmaccnotr_coefnum<complexe, double, complexe>;
-  r.fmacctr[d][k] = fmacctr_coefnum<complexe, double, complexe>;
+  coef_vtable_init_fmacc<complexe, complexe, complexe>(k, k, k);
+  coef_vtable_init_fmacc<double, complexe, complexe>(d, k, k);
+  coef_vtable_init_fmacc<complexe, double, complexe>(k, d, k);
 
   // functions, copies, writers, reader and comparisons last; a complex double is
   // unordered and never equal to a double or to zero

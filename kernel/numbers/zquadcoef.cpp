@@ -20,7 +20,7 @@ template <>
 inline void removeimagcoef<zquad*>(coef& c) {
   c = move2coef(coef_ptr<zquad*>(c));
 }
-#include "coef/coefnum_fmacc.h"
+#include "coef/coefnum_pairs.h"
 #include "coef/coefnum_pairarith.h"
 #include "coef/coefnum_register.h"
 #include "coef/coefnum_shared.h"
@@ -419,16 +419,7 @@ void coefzquad_vtable_init() {
   r.mulnotr[k] = mul_coefnum<zquad*>;
   r.multr[k] = multr_coefnum<zquad*>;
   r.division[k] = div_coefnum<zquad*>;
-  t[q].add[k] = add_coefnum_same23<double*, zquad*>;
-  t[q].mulnotr[k] = mul_coefnum_same23<double*, zquad*>;
-  t[q].multr[k] = multr_coefnum_same23<double*, zquad*>;
-  coef_vtable_init_numberpair(q, k);
-  t[q].division[k] = div_coefnum_same23<double*, zquad*>;
-  r.add[q] = add_coefnum_same13<zquad*, double*>;
-  r.mulnotr[q] = mul_coefnum_same13<zquad*, double*>;
-  r.multr[q] = multr_coefnum_same13<zquad*, double*>;
-  coef_vtable_init_numberpair(k, q);
-  r.division[q] = div_coefnum_same13<zquad*, double*>;
+  coef_vtable_init_widerpair<zquad*, double*>(k, q);
 
   r.saveF = zquad_saveF;
   r.save = zquad_savecoef;
@@ -438,26 +429,9 @@ void coefzquad_vtable_init() {
   r.aff_fact_coef = zquad_aff_fact_coef;
   r.deletecoef = zquad_deletecoef;
 
-  for (int d = 0; d < ZLK_COEF_NKIND; ++d) {
-    r.fmaccnotr[k][d] = fmaccnotr_coefnum2coef<zquad*, zquad*, zquad*>;
-    r.fmacctr[k][d] = fmacctr_coefnum2coef<zquad*, zquad*, zquad*>;
-    t[q].fmaccnotr[k][d] = fmaccnotr_coefnum2coef<double*, zquad*, zquad*>;
-    t[q].fmacctr[k][d] = fmacctr_coefnum2coef<double*, zquad*, zquad*>;
-    r.fmaccnotr[q][d] = fmaccnotr_coefnum2coef<zquad*, double*, zquad*>;
-    r.fmacctr[q][d] = fmacctr_coefnum2coef<zquad*, double*, zquad*>;
-  }
-  r.fmaccnotr[k][BH_ZERO] = fmaccnotr_coefnum0<zquad*, zquad*, zquad*>;
-  r.fmacctr[k][BH_ZERO] = fmacctr_coefnum0<zquad*, zquad*, zquad*>;
-  t[q].fmaccnotr[k][BH_ZERO] = fmaccnotr_coefnum0<double*, zquad*, zquad*>;
-  t[q].fmacctr[k][BH_ZERO] = fmacctr_coefnum0<double*, zquad*, zquad*>;
-  r.fmaccnotr[q][BH_ZERO] = fmaccnotr_coefnum0<zquad*, double*, zquad*>;
-  r.fmacctr[q][BH_ZERO] = fmacctr_coefnum0<zquad*, double*, zquad*>;
-  r.fmaccnotr[k][k] = fmaccnotr_coefnum<zquad*, zquad*, zquad*>;
-  r.fmacctr[k][k] = fmacctr_coefnum<zquad*, zquad*, zquad*>;
-  t[q].fmaccnotr[k][k] = fmaccnotr_coefnum<double*, zquad*, zquad*>;
-  t[q].fmacctr[k][k] = fmacctr_coefnum<double*, zquad*, zquad*>;
-  r.fmaccnotr[q][k] = fmaccnotr_coefnum<zquad*, double*, zquad*>;
-  r.fmacctr[q][k] = fmacctr_coefnum<zquad*, double*, zquad*>;
+  coef_vtable_init_fmacc<zquad*, zquad*, zquad*>(k, k, k);
+  coef_vtable_init_fmacc<double*, zquad*, zquad*>(q, k, k);
+  coef_vtable_init_fmacc<zquad*, double*, zquad*>(k, q, k);
 
   // functions, copies, writers, reader and comparisons last; a complex quad is
   // unordered and never equal to a quad or to zero
