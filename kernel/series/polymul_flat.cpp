@@ -72,18 +72,10 @@ void t_flatmul::rungroup(size_t g) {
   static thread_local std::vector<double> tl_acc;
   std::vector<double>& acc = tl_acc;  // looked up once rather than at every entry
   if (acc.size() < L->box) acc.resize(L->box);
-  const int nv = L->nv;
-  int order[kMaxVars];
-  for (int i = 0; i < nv; ++i) order[L->rank[i]] = i;
-  t_termbuilder<double> out(*vars, order, nv, dense);
-  for (uint32_t a = groups[g]; a < groups[g + 1];) {
-    // the pairs of one output chunk
-    uint32_t z = a;
-    uint32_t lo = UINT32_MAX, hi = 0;
-    for (; z < groups[g + 1] && pairs[z].key == pairs[a].key; ++z) {
-      lo = std::min(lo, P->lo[pairs[z].bp] + Q->lo[pairs[z].bq]);
-      hi = std::max(hi, P->hi[pairs[z].bp] + Q->hi[pairs[z].bq]);
-    }
+  t_flatgroup<double, t_flatmul> G(*this, g);
+  for (uint32_t a = G.begin(); a < G.end();) {
+    uint32_t lo, hi;
+    const uint32_t z = G.chunk(a, lo, hi);
     double* s = acc.data();
     for (uint32_t k = a; k < z; ++k) {
       const uint32_t bp = pairs[k].bp, bq = pairs[k].bq;
@@ -96,37 +88,16 @@ void t_flatmul::rungroup(size_t g) {
         for (int j = 0; j < m; ++j) row[qi[j]] += x * qv[j];
       }
     }
-    // the non-zero sums, with the exponents of the chunk and of the box, in
-    // increasing order: the order of the terms
-    int32_t ex[kMaxVars] = {0};
-    uint64_t key = pairs[a].key;
-    for (int l = 0; l < L->c; ++l) {
-      ex[l] = (int32_t)(key / L->cstride[l]);
-      key %= L->cstride[l];
-    }
-    auto take = [&](uint32_t b) {
-      if (s[b] == 0.0) return;
-      const double v = s[b];
-      s[b] = 0.0;
-      uint32_t rest = b;
-      for (int l = L->c; l < nv; ++l) {
-        ex[l] = (int32_t)(rest / L->bstride[l]);
-        rest %= L->bstride[l];
-      }
-      out.add(ex, v);
-    };
-    // most sums of a sparse product are zero: skip them eight at a time
-    uint32_t b = lo;
-    for (; b + 8 <= hi + 1; b += 8) {
-      uint64_t w[8];
-      memcpy(w, s + b, sizeof w);
-      if (!(w[0] | w[1] | w[2] | w[3] | w[4] | w[5] | w[6] | w[7])) continue;
-      for (uint32_t k = b; k < b + 8; ++k) take(k);
-    }
-    for (; b <= hi; ++b) take(b);
+    G.terms<8>(
+        s, a, lo, hi, [](double v) { return v == 0.0; },
+        [](double& v) {
+          const double x = v;
+          v = 0.0;
+          return x;
+        });
     a = z;
   }
-  res[g] = out.finish();
+  res[g] = G.finish();
 }
 
 }  // namespace

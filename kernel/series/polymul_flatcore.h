@@ -9,6 +9,7 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 #include "coef/coefutil.h"
@@ -271,6 +272,79 @@ class t_termbuilder {
   int32_t m_cur[kMaxVars] = {0};
   Leaf m_leaf{};
   t_level m_level[kMaxVars];
+};
+
+// One degree of the main variable, group g of the product M (which holds vars,
+// L, P, Q, pairs, groups and dense), walked chunk by chunk: the product adds
+// the pairs of a chunk into its sums, and terms() turns the sums into the
+// terms of the result, in increasing order of exponents, its order.
+template <class Leaf, class M>
+class t_flatgroup {
+ public:
+  t_flatgroup(const M& mul, size_t g) : m(mul), L(*mul.L), out(*mul.vars, order, L.nv, mul.dense) {
+    for (int i = 0; i < L.nv; ++i) order[L.rank[i]] = i;
+    // n / d as (n * ceil(2^64 / d)) >> 64, exact for 32-bit n and d > 1 (0: d = 1)
+    for (int l = L.c; l < L.nv; ++l) recip[l] = L.bstride[l] > 1 ? UINT64_MAX / L.bstride[l] + 1 : 0;
+    first = mul.groups[g];
+    last = mul.groups[g + 1];
+  }
+  uint32_t begin() const { return first; }
+  uint32_t end() const { return last; }
+  // The end of the pairs from a that share its output chunk, and the least
+  // and greatest box index their sums reach.
+  uint32_t chunk(uint32_t a, uint32_t& lo, uint32_t& hi) const {
+    uint32_t z = a;
+    lo = UINT32_MAX, hi = 0;
+    for (; z < last && m.pairs[z].key == m.pairs[a].key; ++z) {
+      lo = std::min(lo, m.P->lo[m.pairs[z].bp] + m.Q->lo[m.pairs[z].bq]);
+      hi = std::max(hi, m.P->hi[m.pairs[z].bp] + m.Q->hi[m.pairs[z].bq]);
+    }
+    return z;
+  }
+  // The sums s of the chunk of pair a between lo and hi: each that zero(sum)
+  // does not find zero (leaving it ready for the next chunk) becomes a term
+  // whose number take(sum) gives, clearing the sum. Most sums of a sparse
+  // product are zero, all their bytes zero: they are tested SKIP at a time.
+  template <int SKIP, class S, class ZERO, class TAKE>
+  void terms(S* s, uint32_t a, uint32_t lo, uint32_t hi, ZERO&& zero, TAKE&& take) {
+    static_assert(SKIP * sizeof(S) % 8 == 0, "the sums are tested by words");
+    int32_t ex[kMaxVars] = {0};
+    uint64_t key = m.pairs[a].key;
+    for (int l = 0; l < L.c; ++l) {
+      ex[l] = (int32_t)(key / L.cstride[l]);
+      key %= L.cstride[l];
+    }
+    auto visit = [&](uint32_t b) {
+      if (zero(s[b])) return;
+      uint32_t rest = b;
+      for (int l = L.c; l < L.nv; ++l) {
+        const uint32_t q = recip[l] ? (uint32_t)(((unsigned __int128)recip[l] * rest) >> 64) : rest;
+        ex[l] = (int32_t)q;
+        rest -= q * L.bstride[l];
+      }
+      out.add(ex, take(s[b]));
+    };
+    uint32_t b = lo;
+    for (; b + SKIP <= hi + 1; b += SKIP) {
+      uint64_t w[SKIP * sizeof(S) / 8];
+      memcpy(w, s + b, sizeof w);
+      uint64_t any = 0;
+      for (uint64_t x : w) any |= x;
+      if (!any) continue;
+      for (uint32_t k = b; k < b + SKIP; ++k) visit(k);
+    }
+    for (; b <= hi; ++b) visit(b);
+  }
+  // The coefficient of the degree: its terms in recursive form.
+  coef finish() { return out.finish(); }
+
+ private:
+  const M& m;
+  const t_layout& L;
+  int order[kMaxVars];
+  uint64_t recip[kMaxVars] = {0};
+  uint32_t first, last;
+  t_termbuilder<Leaf> out;
 };
 
 // A product's job: one degree of the main variable.

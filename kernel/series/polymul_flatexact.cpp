@@ -352,20 +352,10 @@ void t_flatmul::rungroup(size_t g) {
     pval = PW, qval = QW;
   else
     pval = P->val.data(), qval = Q->val.data();
-  const int nv = L->nv;
-  int order[kMaxVars];
-  for (int i = 0; i < nv; ++i) order[L->rank[i]] = i;
-  t_termbuilder<coef> out(*vars, order, nv, dense);
-  // n / d as (n * ceil(2^64 / d)) >> 64, exact for 32-bit n and d > 1 (0: d = 1)
-  uint64_t recip[kMaxVars] = {0};
-  for (int l = L->c; l < nv; ++l) recip[l] = L->bstride[l] > 1 ? UINT64_MAX / L->bstride[l] + 1 : 0;
-  for (uint32_t a = groups[g]; a < groups[g + 1];) {
-    uint32_t z = a;
-    uint32_t lo = UINT32_MAX, hi = 0;
-    for (; z < groups[g + 1] && pairs[z].key == pairs[a].key; ++z) {
-      lo = std::min(lo, P->lo[pairs[z].bp] + Q->lo[pairs[z].bq]);
-      hi = std::max(hi, P->hi[pairs[z].bp] + Q->hi[pairs[z].bq]);
-    }
+  t_flatgroup<coef, t_flatmul> G(*this, g);
+  for (uint32_t a = G.begin(); a < G.end();) {
+    uint32_t lo, hi;
+    const uint32_t z = G.chunk(a, lo, hi);
     ACC* s = acc.data();
     for (uint32_t k = a; k < z && RP; ++k) {
       const uint32_t bp = pairs[k].bp, bq = pairs[k].bq;
@@ -404,40 +394,17 @@ void t_flatmul::rungroup(size_t g) {
         for (int j = 0; j < m; ++j) row[qi[j]].add(x, qv[j]);
       }
     }
-    int32_t ex[kMaxVars] = {0};
-    uint64_t key = pairs[a].key;
-    for (int l = 0; l < L->c; ++l) {
-      ex[l] = (int32_t)(key / L->cstride[l]);
-      key %= L->cstride[l];
-    }
-    auto take = [&](uint32_t b) {
-      if (s[b].zero()) {
-        if constexpr (ACC::residue) s[b] = ACC{};
-        return;
-      }
-      uint32_t rest = b;
-      for (int l = L->c; l < nv; ++l) {
-        const uint32_t q = recip[l] ? (uint32_t)(((unsigned __int128)recip[l] * rest) >> 64) : rest;
-        ex[l] = (int32_t)q;
-        rest -= q * L->bstride[l];
-      }
-      out.add(ex, den ? overden(s[b].take(), den) : s[b].take());
-    };
-    // most sums of a sparse product are zero, all their bytes zero: skip
-    // them four at a time
-    uint32_t b = lo;
-    for (; b + 4 <= hi + 1; b += 4) {
-      uint64_t w[4 * sizeof(ACC) / 8];
-      memcpy(w, s + b, sizeof w);
-      uint64_t any = 0;
-      for (uint64_t x : w) any |= x;
-      if (!any) continue;
-      for (uint32_t k = b; k < b + 4; ++k) take(k);
-    }
-    for (; b <= hi; ++b) take(b);
+    G.terms<4>(
+        s, a, lo, hi,
+        [](ACC& v) {
+          if (!v.zero()) return false;
+          if constexpr (ACC::residue) v = ACC{};
+          return true;
+        },
+        [&](ACC& v) { return den ? overden(v.take(), den) : v.take(); });
     a = z;
   }
-  res[g] = out.finish();
+  res[g] = G.finish();
 }
 
 // ---- univariate products through one big-integer product ----
