@@ -229,6 +229,29 @@ int export_mlfile(const t_dbiasinterval& x, FILE* f) {
   return 1;
 }
 
+namespace {
+// The bounds b[0], b[1] of one interval, quad: with the quad intervals' digits.
+void ml_interval(FILE* f, const double* b, bool quad) {
+  fputs("<interval> <cn type='real'>", f);
+  quad ? intquad_write(f, b[0], -1) : intdbl_write(f, b[0], -1, 15);
+  fputs("</cn> <cn type='real'>  ", f);
+  quad ? intquad_write(f, b[1], 1) : intdbl_write(f, b[1], 1, 15);
+  fputs("</cn> </interval>", f);
+}
+void ml_cplxinterval(FILE* f, const double* b, bool quad) {
+  fputs("<apply> <plus/> ", f);
+  ml_interval(f, b, quad);
+  fputs("<apply> <times/>", f);
+  ml_interval(f, b + 2, quad);
+  fputs("<cn type='constant'> &ImaginaryI; </cn> </apply> </apply>", f);
+}
+}  // namespace
+
+void intdbl_MLConcept_write(FILE* f, const coef* c) { ml_interval(f, coef_ptr<const double*>(*c), false); }
+void intquad_MLConcept_write(FILE* f, const coef* c) { ml_interval(f, coef_ptr<const double*>(*c), true); }
+void zintdbl_MLConcept_write(FILE* f, const coef* c) { ml_cplxinterval(f, coef_ptr<const double*>(*c), false); }
+void zintquad_MLConcept_write(FILE* f, const coef* c) { ml_cplxinterval(f, coef_ptr<const double*>(*c), true); }
+
 int saveFcoef(const t_dbiasinterval& x, FILE* f, int nexp, int ncol, const int* exps) {
   saveFcoef_exp(f, BH_INTDBL, nexp, ncol, exps);
   bounds_line(f, x);

@@ -52,6 +52,13 @@ int sortie_fact_zintquad_file_coef(t_cctx* cctx, FILE* f, const coef* c, bool pr
 // MathML content markup of a double interval (the MathML export of interval
 // vectors): <interval> with the two bounds as real <cn>; returns 1.
 int export_mlfile(const t_dbiasinterval& x, FILE* f);
+// The kinds' entries of the MathML export of series: a real interval as
+// <interval> with both bounds, a complex one as the real interval plus the
+// imaginary interval times the imaginary unit.
+void intdbl_MLConcept_write(FILE* f, const coef* c);
+void intquad_MLConcept_write(FILE* f, const coef* c);
+void zintdbl_MLConcept_write(FILE* f, const coef* c);
+void zintquad_MLConcept_write(FILE* f, const coef* c);
 
 // One coefficient line of a formatted series file: the kind (11 to 14), the
 // exponents, then each bound after a blank (lower bounds downward, upper bounds

@@ -400,12 +400,14 @@ void coefzintdbl_vtable_init() {
   register_kind<t_dcbiasinterval, t_dbiasinterval>(BH_ZINTDBL, BH_INTDBL, "ZINTDBL", gc_zintdblzero,
                                                    zintdbl_zint2coef, zintdbl_saveF_coef,
                                                    sortie_fact_intcplx_file_coef);
+  g_zlk_coef_vtable[BH_ZINTDBL].MLConcept_write = zintdbl_MLConcept_write;
 }
 
 void coefzintquad_vtable_init() {
   register_kind<t_ldcbiasinterval, t_ldbiasinterval>(BH_ZINTQUAD, BH_INTQUAD, "ZINTQUAD", gc_zintquadzero,
                                                      zintquad_zint2coef, zintquad_saveF_coef,
                                                      sortie_fact_zintquad_file_coef);
+  g_zlk_coef_vtable[BH_ZINTQUAD].MLConcept_write = zintquad_MLConcept_write;
   interval_regconv<zintquad_tozintdbl>(BH_ZINTQUAD, NUMDBLINT);
   for (int kind : {BH_ZDBL, BH_ZRAT, BH_ZQUAD, BH_ZINTDBL}) interval_regconv<zintquad_fromcplx>(kind, NUMQUADINT);
 }

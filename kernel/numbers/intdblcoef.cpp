@@ -266,6 +266,7 @@ void coefintdbl_vtable_init() {
   t_coef_vtable& r = interval_vtable_init_reel<t_dbiasinterval>(k, "INTDBL");
   r.pi2coef = intdbl_pi2coef;
   r.aff_fact_coef = sortie_fact_intreel_file_coef;
+  r.MLConcept_write = intdbl_MLConcept_write;
   r.saveF = intdbl_saveF_coef;
   r.coef2dbl = intdbl_coef2dbl;
   r.isentierlong = intdbl_isentierlong;

@@ -130,6 +130,7 @@ void coefintquad_vtable_init() {
   r.pi2coef = intquad_pi2coef;
   r.saveF = intquad_saveF_coef;
   r.aff_fact_coef = sortie_fact_intquad_file_coef;
+  r.MLConcept_write = intquad_MLConcept_write;
   r.coef2dbl = intquad_coef2dbl;
   r.coef2ll = intquad_coef2ll;
 

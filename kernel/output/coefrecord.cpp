@@ -43,11 +43,14 @@ coef cell_image(const coef& c) {
   return r;
 }
 
-// A kind whose cell holds its whole value, or whose record reads its payload.
+// A kind whose cell holds its whole value, or whose record reads its payload:
+// a number, or a kind past the blocks, fractions and Fourier blocks.
 bool readable_kind(const coef& c) {
   const int k = c.flag;
-  if (k == BH_ZERO || k == BH_DBL || k == BH_ZDBL) return coef_kindrec(k).isrealorcplx(&c);
-  if (k == BH_RAT || (k >= BH_ZRAT && k <= BH_ZINTQUAD) || k >= 17) return coef_kindrec(k).load != coefvtable_default_load;
+  if (k < 0) return false;  // no kind has a negative number
+  const t_coef_vtable& r = coef_kindrec(k);
+  if (k == BH_ZERO || k == BH_DBL || k == BH_ZDBL) return r.isrealorcplx(&c);
+  if (r.idflag == IDF_CONSTANTE || k > BH_FOURIER) return r.load != coefvtable_default_load;
   return false;
 }
 

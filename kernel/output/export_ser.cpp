@@ -10,7 +10,6 @@
 #include "coef/coefvtable.h"
 #include "coef/coefvtable_default.h"
 #include "coef/foreach.h"
-#include "numbers/affinterval.h"
 #include "numbers/dblcoef_text.h"
 #include "numbers/quadcoef.h"
 #include "runtime/cctx.h"
@@ -236,19 +235,12 @@ int MLConcept_ser_end(t_cctx*, const t_serie*, FILE* f) {
 }
 
 void ml_quad(FILE* f, double x) { real16_fprintfmt(f, 0, 'G', -1, 16, x); }
-void ml_interval(FILE* f, const double* b, bool quad) {
-  fputs("<interval> <cn type='real'>", f);
-  quad ? intquad_write(f, b[0], -1) : intdbl_write(f, b[0], -1, 15);
-  fputs("</cn> <cn type='real'>  ", f);
-  quad ? intquad_write(f, b[1], 1) : intdbl_write(f, b[1], 1, 15);
-  fputs("</cn> </interval>", f);
-}
 
-// The machine number kinds this writer writes itself.
+// The machine number kinds this writer writes itself; the others write
+// themselves through their kind's entry.
 bool ml_inline(int k) {
   switch (k) {
-    case BH_DBL: case BH_QUAD: case BH_ZDBL: case BH_ZQUAD:
-    case BH_INTDBL: case BH_ZINTDBL: case BH_INTQUAD: case BH_ZINTQUAD: return true;
+    case BH_DBL: case BH_QUAD: case BH_ZDBL: case BH_ZQUAD: return true;
     default: return false;
   }
 }
@@ -278,18 +270,6 @@ void ml_coef(FILE* f, const coef& c) {
       fputs(" </cn> <apply> <times/> <cn type='real'> ", f);
       ml_quad(f, z.im);
       fputs(" </cn> <cn type='constant'> &ImaginaryI; </cn> </apply> </apply>", f);
-      break;
-    }
-    case BH_INTDBL:
-    case BH_INTQUAD: ml_interval(f, coef_ptr<const double*>(c), c.flag == BH_INTQUAD); break;
-    case BH_ZINTDBL:
-    case BH_ZINTQUAD: {
-      const double* b = coef_ptr<const double*>(c);
-      fputs("<apply> <plus/> ", f);
-      ml_interval(f, b, c.flag == BH_ZINTQUAD);
-      fputs("<apply> <times/>", f);
-      ml_interval(f, b + 2, c.flag == BH_ZINTQUAD);
-      fputs("<cn type='constant'> &ImaginaryI; </cn> </apply> </apply>", f);
       break;
     }
     default: r.MLConcept_write(f, &c);

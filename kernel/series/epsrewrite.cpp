@@ -98,9 +98,7 @@ coef ajtrcstan(t_cctx* ctx, int a, coef c) {
   t_variable* eps = ctx->getVareps();
   int k = 0;
   switch (c.flag) {
-    case BH_ZERO: case BH_HOMOG: case BH_HDAL: case BH_RAT: case BH_ZRAT:
-    case BH_INTDBL: case BH_ZINTDBL: case BH_INTQUAD: case BH_ZINTQUAD:
-      return c;
+    case BH_ZERO: case BH_HOMOG: case BH_HDAL: return c;
     case BH_DBL: {
       double m;
       if (!transfodbl(r, dblref(c), m, k) || k == 0) return c;
