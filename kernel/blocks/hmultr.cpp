@@ -235,7 +235,7 @@ coef HmultrmonC(t_cctx* cctx, coef* a, int keepa, coef* c, int keepc, const tron
   }
   if (m.matched == 0) {
     coef x = Htake_homog(a, keepa);
-    return zlk_mulcoef_par(cctx, x, 0, *c, keepc, 0);
+    return zlk_mulcoef(cctx, x, 0, *c, keepc, {.convert = false, .par = 0});
   }
   coef r = Htake_homog(a, keepa);
   Hpoly& rh = coef_hpoly(r);
@@ -280,7 +280,7 @@ coef Hcoef_multrmon_homog_homog(t_cctx* cctx, coef* a, int keepa, coef* b, int k
     Hrelease2(a, keepa, b, keepb);
     return coef_zero();
   }
-  if (m.matched == 0) return zlk_mulcoef_par(cctx, *a, keepa, *b, keepb, par);
+  if (m.matched == 0) return zlk_mulcoef(cctx, *a, keepa, *b, keepb, {.convert = false, .par = par});
   if (x.nvar != y.nvar || !x.serie || !y.serie) {
     if (x.nvar != y.nvar) zlk_runerror(cctx, 217, x.nvar);
     Hrelease2(a, keepa, b, keepb);

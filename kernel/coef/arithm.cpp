@@ -95,37 +95,18 @@ void zlk_inccoef_seq2(t_cctx* ctx, coef* a, const coef* b) {
   *a = coef_rec(*a).add[coef_col(t)](ctx, a, 0, &t, 1, 0);
 }
 
-coef zlk_mulcoef_par(t_cctx* ctx, coef& a, int keep_a, coef& b, int keep_b, int parallel) {
-  if (!coef_cctx_getTronc(ctx)) return coef_rec(a).mulnotr[coef_col(b)](ctx, &a, keep_a, &b, keep_b, parallel);
-  return zlk_hooked(s_multr, "multr")(ctx, a, keep_a, b, keep_b, parallel);
+coef zlk_mulcoef(t_cctx* ctx, coef a, int keep_a, coef b, int keep_b, t_mulhow how) {
+  const int par = how.par >= 0 ? how.par : coef_cctx_couldbeparallel(ctx);
+  if (how.convert) {
+    mode_convert(ctx, &a, 0, 0, &keep_a);
+    mode_convert(ctx, &b, 0, 0, &keep_b);
+  }
+  if (!how.truncate || !coef_cctx_getTronc(ctx))
+    return coef_rec(a).mulnotr[coef_col(b)](ctx, &a, keep_a, &b, keep_b, par);
+  return zlk_hooked(s_multr, "multr")(ctx, a, keep_a, b, keep_b, par);
 }
-
-coef zlk_mulcoef_par(coef a, int keep_a, coef b, int keep_b, int parallel) {
-  return zlk_mulcoef_par(t_cctx::getLocalCctx(), a, keep_a, b, keep_b, parallel);
-}
-
-coef mulcoef(coef a, int keep_a, coef b, int keep_b) {
-  t_cctx* ctx = t_cctx::getLocalCctx();
-  mode_convert(ctx, &a, 0, 0, &keep_a);
-  mode_convert(ctx, &b, 0, 0, &keep_b);
-  return zlk_mulcoef_par(ctx, a, keep_a, b, keep_b, 0);
-}
-
-coef zlk_mulcoef(coef a, int keep_a, coef b, int keep_b) {
-  return zlk_mulcoef(t_cctx::getLocalCctx(), a, keep_a, b, keep_b);
-}
-coef zlk_mulcoef(t_cctx* ctx, coef a, int keep_a, coef b, int keep_b) {
-  int par = coef_cctx_couldbeparallel(ctx);
-  mode_convert(ctx, &a, 0, 0, &keep_a);
-  mode_convert(ctx, &b, 0, 0, &keep_b);
-  return zlk_mulcoef_par(ctx, a, keep_a, b, keep_b, par);
-}
-
-coef zlk_mulcoefnotr(t_cctx* ctx, coef a, int keep_a, coef b, int keep_b) {
-  int par = coef_cctx_couldbeparallel(ctx);
-  mode_convert(ctx, &a, 0, 0, &keep_a);
-  mode_convert(ctx, &b, 0, 0, &keep_b);
-  return coef_rec(a).mulnotr[coef_col(b)](ctx, &a, keep_a, &b, keep_b, par);
+coef zlk_mulcoef(coef a, int keep_a, coef b, int keep_b, t_mulhow how) {
+  return zlk_mulcoef(t_cctx::getLocalCctx(), a, keep_a, b, keep_b, how);
 }
 
 coef divcoef(coef a, int keep_a, coef b, int keep_b) {
@@ -186,10 +167,10 @@ coef power_ui(coef x, unsigned int n) {
       coef base = x;
       int keep_base = 1;
       while (n != 0) {
-        if (n & 1) result = mulcoef(result, 0, base, keep_base);
+        if (n & 1) result = zlk_mulcoef(result, 0, base, keep_base, {.par = 0});
         n >>= 1;
         if (n != 0) {
-          base = mulcoef(base, 0, copycoef(base), 0);
+          base = zlk_mulcoef(base, 0, copycoef(base), 0, {.par = 0});
           if (n == 1) keep_base = 0;
         }
       }

@@ -32,12 +32,18 @@ void zlk_inccoef_seq(coef* a, coef* b);
 void zlk_inccoef_seq(t_cctx* ctx, coef* a, coef* b);
 void zlk_inccoef_seq2(t_cctx* ctx, coef* a, const coef* b);
 
-coef mulcoef(coef a, int keep_a, coef b, int keep_b);
-coef zlk_mulcoef(coef a, int keep_a, coef b, int keep_b);
-coef zlk_mulcoef(t_cctx* ctx, coef a, int keep_a, coef b, int keep_b);
-coef zlk_mulcoefnotr(t_cctx* ctx, coef a, int keep_a, coef b, int keep_b);
-coef zlk_mulcoef_par(t_cctx* ctx, coef& a, int keep_a, coef& b, int keep_b, int parallel);
-coef zlk_mulcoef_par(coef a, int keep_a, coef b, int keep_b, int parallel);
+// How a product is made; by default as the context says: the operands are
+// converted to its representation, the product is truncated when it
+// truncates, and runs in parallel when it could.
+struct t_mulhow {
+  bool convert = true;   // false: the operands are in the context's representation already
+  bool truncate = true;  // false: the whole product, whatever the context's truncation
+  int par = -1;          // the parallel flag the product's entries get; -1: the context's answer
+};
+// The product a*b in the context ctx; an operand is handed over unless kept.
+coef zlk_mulcoef(t_cctx* ctx, coef a, int keep_a, coef b, int keep_b, t_mulhow how = {});
+// The same in the calling thread's context, for the callers that hold none.
+coef zlk_mulcoef(coef a, int keep_a, coef b, int keep_b, t_mulhow how = {});
 
 coef divcoef(coef a, int keep_a, coef b, int keep_b);
 coef divcoef(t_cctx* ctx, coef a, int keep_a, coef b, int keep_b);

@@ -426,7 +426,7 @@ coef zlk_coef_cree_rec(t_cctx* ctx, const t_basicvector<t_variable*>& vars, cons
     if (exps[i] == 0) continue;
     int k = representationkind(ctx);
     coef mono = coef_kindrec(k).crecoef((char)k, vars[i], exps[i]);
-    r = zlk_mulcoef_par(ctx, mono, 0, r, 0, 0);
+    r = zlk_mulcoef(ctx, mono, 0, r, 0, {.convert = false, .par = 0});
   }
   return r;
 }

@@ -81,7 +81,7 @@ coef coef_div_zero(t_cctx* ctx, coef* a, int ka, coef*, int) {
 coef pol_div_pol_cst_coef(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
   coef inv = division(copycoef(coef_cctx_get1(ctx)), 0, *b, kb);
   if (!kb) coef_setzero(*b);
-  coef r = zlk_mulcoef_par(ctx, *a, ka, inv, 0, 0);
+  coef r = zlk_mulcoef(ctx, *a, ka, inv, 0, {.convert = false, .par = 0});
   if (!ka) coef_setzero(*a);
   return r;
 }
@@ -120,7 +120,7 @@ void pseudo_div(t_cctx* ctx, const coef& a, const coef& b, const t_basicvector<t
       coef M = zlk_coef_cree_rec(ctx, mvars, E2, &Q1);
       zlk_inccoef_seq2(ctx, &q, &M);
       coef mm = m;
-      coef M2 = zlk_mulcoef_par(ctx, M, 0, mm, 1, 0);
+      coef M2 = zlk_mulcoef(ctx, M, 0, mm, 1, {.convert = false, .par = 0});
       coef bb = b;
       coef_rec(M2).fmaccnotr[(unsigned char)bb.flag][(unsigned char)R.flag](ctx, &R, M2, 0, bb, 1, 0);
     }

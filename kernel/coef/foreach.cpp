@@ -73,7 +73,7 @@ int foreach_cmtab_pure_root(t_cctx* ctx, coef* c, t_foreach_callback cb, void* u
 }
 
 int foreach_cmtab_pure(t_cctx* ctx, coef* c, t_foreach_callback cb, void* user, coef const* F, coef const* M) {
-  coef a = zlk_mulcoefnotr(ctx, *F, 1, *c, 1);
+  coef a = zlk_mulcoef(ctx, *F, 1, *c, 1, {.truncate = false});
   cb(ctx, a, 1, *M, 0, user);
   return zlk_errorflag() ? 0 : 1;
 }
@@ -118,8 +118,8 @@ int deliver(t_cctx* ctx, coef* c, couple const* list, t_foreach_callback cb, voi
       annulcoef(&it->second);
       continue;
     }
-    coef a = F ? zlk_mulcoefnotr(ctx, *F, 1, it->first, 0) : it->first;
-    coef b = M ? zlk_mulcoefnotr(ctx, *M, 1, it->second, 0) : it->second;
+    coef a = F ? zlk_mulcoef(ctx, *F, 1, it->first, 0, {.truncate = false}) : it->first;
+    coef b = M ? zlk_mulcoef(ctx, *M, 1, it->second, 0, {.truncate = false}) : it->second;
     cb(ctx, a, 1, b, 1, user);
   }
   return r;

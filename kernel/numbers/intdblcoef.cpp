@@ -255,7 +255,7 @@ coef interval_cree(const coef& a, const coef& b) {
     case NUMFPMP: {
       coef half = coef_creenumden_init(1, 2);
       coef sum = addcoef(copycoef(a), copycoef(b));
-      return mulcoef(sum, 0, half, 0);
+      return zlk_mulcoef(sum, 0, half, 0, {.par = 0});
     }
     default: zlk_iceerror(1042, "interval_cree", (int)m);
   }

@@ -40,7 +40,7 @@ int walk_listed(t_cctx* ctx, coef* c, couple const* cell, t_foreach_callback cb,
                 coef const* M, t_variable const* blockvar) {
   return each_term(c, [&](int d, coef* a) {
     coef m = power_of(ctx, *c, d);
-    if (M) m = zlk_mulcoefnotr(ctx, *M, 1, m, 0);
+    if (M) m = zlk_mulcoef(ctx, *M, 1, m, 0, {.truncate = false});
     const int r = foreach_cmtaban(ctx, a, cell->next, cb, user, F ? F : ctx->get1(), &m, blockvar);
     annulcoef(&m);
     return r;
@@ -53,7 +53,7 @@ int walk_grouped(t_cctx* ctx, coef* c, couple const* list, t_foreach_callback cb
                  coef const* M, t_variable const* blockvar) {
   return each_term(c, [&](int d, coef* a) {
     coef f = power_of(ctx, *c, d);
-    if (F) f = zlk_mulcoefnotr(ctx, *F, 1, f, 0);
+    if (F) f = zlk_mulcoef(ctx, *F, 1, f, 0, {.truncate = false});
     const int r = foreach_cmtaban(ctx, a, list, cb, user, &f, M ? M : ctx->get1(), blockvar);
     annulcoef(&f);
     return r;

@@ -28,7 +28,7 @@ coef ordonneran(t_cctx* x, coef c) {
       coef m = coef_zero();
       m.flag = BH_POLY;
       coef2poly(m) = init_set1<polynome>(v, d);
-      a = mulcoef(m, 0, a, 0);
+      a = zlk_mulcoef(m, 0, a, 0, {.par = 0});
     }
     zlk_inccoef_seq(x, &r, &a);
     t = next;

@@ -88,7 +88,7 @@ coef split(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const troncmon* cell, 
 
 coef Mmultrcoef(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const troncmon* cell, int par) {
   coef r;
-  if (!cell) r = zlk_mulcoef_par(ctx, *a, ka, *b, kb, par);
+  if (!cell) r = zlk_mulcoef(ctx, *a, ka, *b, kb, {.convert = false, .par = par});
   else r = coef_rec(*a).multrmon[coef_col(*b)](ctx, a, ka, b, kb, cell, par);
   if (!ka) coef_setzero(*a);
   if (!kb) coef_setzero(*b);

@@ -26,8 +26,8 @@ coef* gencalloc(int n) {
 // s + k*(a*b), a and b kept, s consumed.
 coef addscaled(coef s, const coef& a, const coef& b, int k) {
   if (zlk_iszero(a) || zlk_iszero(b)) return s;
-  coef p = mulcoef(a, 1, b, 1);
-  p = mulcoef(p, 0, coef_creenum_init(k), 0);
+  coef p = zlk_mulcoef(a, 1, b, 1, {.par = 0});
+  p = zlk_mulcoef(p, 0, coef_creenum_init(k), 0, {.par = 0});
   return addcoef(s, p);
 }
 
@@ -66,7 +66,7 @@ coef polplein_reverse(t_cctx* ctx, coef const* f, t_variable const* v) {
     coef top = coef_zero();
     for (int j = std::max(gmin, 2), e = std::min(gmax, i); j <= e; ++j) top = addscaled(top, w[i - j], gk(j), -j);
     w[i - 1] = top;
-    b[i - 1] = zlk_iszero(top) ? coef_zero() : mulcoef(coef_creenumden_init(1, i), 0, top, 1);
+    b[i - 1] = zlk_iszero(top) ? coef_zero() : zlk_mulcoef(coef_creenumden_init(1, i), 0, top, 1, {.par = 0});
   }
   for (int i = 0; i < N; ++i) annulcoef(&w[i]);
   free(w);

@@ -167,7 +167,7 @@ coef polp_ord(coef* c) {
   for (int d = p.degreemin; d <= p.degreemax; ++d) {
     coef a = ordonneran(x, *p.getcoef(d));
     if (zlk_iszero(a)) continue;
-    if (d != 0) a = mulcoef(monomial_of_mode(x, p.var, d), 0, a, 0);
+    if (d != 0) a = zlk_mulcoef(monomial_of_mode(x, p.var, d), 0, a, 0, {.par = 0});
     zlk_inccoef_seq(x, &r, &a);
   }
   free(p.cells);

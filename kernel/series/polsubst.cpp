@@ -23,9 +23,9 @@ coef power(const coef& s, int n) {
   coef r = copycoef(*t_cctx::getLocalCctx()->get1());
   coef b = copycoef(s);
   while (n) {
-    if (n & 1) r = mulcoef(r, 0, b, 1);
+    if (n & 1) r = zlk_mulcoef(r, 0, b, 1, {.par = 0});
     n >>= 1;
-    if (n) b = mulcoef(b, 0, copycoef(b), 0);
+    if (n) b = zlk_mulcoef(b, 0, copycoef(b), 0, {.par = 0});
   }
   annulcoef(&b);
   return r;
@@ -67,10 +67,10 @@ coef polr_substser_same(t_cctx*, coef const* P, coef const* s, bool) {
   for (size_t i = c.size(); i-- > 0;) {
     r = addcoef(r, copycoef(*c[i].second));
     const int gap = i ? c[i].first - c[i - 1].first : 0;
-    if (gap) r = mulcoef(r, 0, power(*s, gap), 0);
+    if (gap) r = zlk_mulcoef(r, 0, power(*s, gap), 0, {.par = 0});
   }
   const int dmin = c.front().first;
-  if (dmin > 0) r = mulcoef(r, 0, power(*s, dmin), 0);
+  if (dmin > 0) r = zlk_mulcoef(r, 0, power(*s, dmin), 0, {.par = 0});
   if (dmin < 0) r = divcoef(r, 0, power(*s, -dmin), 0);
   return r;
 }
@@ -84,7 +84,7 @@ coef polr_substser(t_cctx* ctx, coef const* P, t_variable const* x, coef const* 
   for (auto& [d, cell] : c) {
     coef sub = coef_rec(*cell).substser(ctx, cell, x, s, v);
     if (zlk_iszero(sub)) continue;
-    r = addcoef(r, d ? mulcoef(sub, 0, monomial(p, d), 0) : sub);
+    r = addcoef(r, d ? zlk_mulcoef(sub, 0, monomial(p, d), 0, {.par = 0}) : sub);
   }
   return r;
 }
@@ -101,17 +101,17 @@ coef polr_substpowser(t_cctx* ctx, coef const* P, t_variable* x, int a, t_variab
       const int q = k / a, rho = k - q * a;
       t = copycoef(*cell);
       if (keepsmall && q < 1) {
-        if (k) t = mulcoef(t, 0, monomial(x, k), 0);
+        if (k) t = zlk_mulcoef(t, 0, monomial(x, k), 0, {.par = 0});
       } else {
-        if (q) t = mulcoef(t, 0, monomial(y, q), 0);
-        if (rho) t = mulcoef(t, 0, monomial(x, rho), 0);
+        if (q) t = zlk_mulcoef(t, 0, monomial(y, q), 0, {.par = 0});
+        if (rho) t = zlk_mulcoef(t, 0, monomial(x, rho), 0, {.par = 0});
       }
     } else {
       // a number holds no variable; any other kind answers for itself
       t = coef_rec(*cell).idflag == IDF_CONSTANTE ? copycoef(*cell)
                                                   : coef_rec(*cell).substpowser(ctx, cell, x, a, y, keepsmall);
       if (zlk_iszero(t)) continue;
-      if (k) t = mulcoef(t, 0, monomial(p, k), 0);
+      if (k) t = zlk_mulcoef(t, 0, monomial(p, k), 0, {.par = 0});
     }
     r = addcoef(r, t);
   }
@@ -261,7 +261,7 @@ coef polr_substser_values(t_cctx* ctx, coef const* P, const t_substvalues& X, bo
   for (auto& [d, cell] : cells_of(*P)) {
     coef sub = polr_substser_values(ctx, cell, X, parallel);
     if (zlk_iszero(sub)) continue;
-    r = addcoef(r, d ? mulcoef(sub, 0, monomial(p, d), 0) : sub);
+    r = addcoef(r, d ? zlk_mulcoef(sub, 0, monomial(p, d), 0, {.par = 0}) : sub);
   }
   return r;
 }

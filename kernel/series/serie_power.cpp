@@ -374,7 +374,7 @@ coef exponentiation_c2_numcplx(coef* a, coef* b) {
     annulcoef(b);
     return coef_zero();
   }
-  coef P = zlk_mulcoefnotr(ctx, *b, 0, L, 0);
+  coef P = zlk_mulcoef(ctx, *b, 0, L, 0, {.truncate = false});
   b->flag = BH_ZERO;
   return coef_rec(P).exp(ctx, &P, 0);
 }

@@ -191,8 +191,8 @@ static void record_fma(t_cctx*, coef* dest, coef&, int ka, coef&, int kb, int pa
 }
 
 // fminc keeps both factors and stays on the calling thread; the parallel
-// forms pass on their caller's flag; zlk_mulcoef asks the context, which says
-// no in an interval mode or with one processor.
+// forms and a product given a flag pass it on; zlk_mulcoef without one asks
+// the context, which says no in an interval mode or with one processor.
 TEST_F(FrontDoor, KeepAndParallelFlags) {
   t_slot_override cpus(g_cpu, 2);
   t_slot_override fma(g_zlk_coef_vtable[5].fmaccnotr[5][2], record_fma);
@@ -203,8 +203,8 @@ TEST_F(FrontDoor, KeepAndParallelFlags) {
   EXPECT_EQ(s_fma, (std::vector<int>{BH_DBL, 0, 1, 1}));
   t_slot_override m55(g_zlk_coef_vtable[5].mulnotr[5], record_product);
   ctx.setMode(3);
-  zlk_mulcoef_par(block(1), 1, block(2), 0, 1);
-  mulcoef(block(1), 0, block(2), 0);
+  zlk_mulcoef(block(1), 1, block(2), 0, {.convert = false, .par = 1});
+  zlk_mulcoef(block(1), 0, block(2), 0, {.par = 0});
   zlk_mulcoef(block(1), 0, block(2), 1);
   ASSERT_EQ(s_calls.size(), 3u);
   EXPECT_EQ(s_calls[0].parallel, 1);

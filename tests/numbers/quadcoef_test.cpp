@@ -99,7 +99,7 @@ TEST_F(QuadKind, SeriesLineIsTheDoubles) {
 TEST_F(QuadKind, TableArithmetic) {
   coef a = quadstack2coef(1.5), b = quadstack2coef(-1.5);
   EXPECT_EQ(addcoef(a, b).flag, BH_ZERO);
-  coef c = mulcoef(quadstack2coef(1.5), 0, quadstack2coef(4.0), 0);
+  coef c = zlk_mulcoef(quadstack2coef(1.5), 0, quadstack2coef(4.0), 0);
   ASSERT_EQ(c.flag, BH_QUAD);
   EXPECT_EQ(*coef_ptr<double*>(c), 6.0);
   coef dest = quadstack2coef(1.0), x = quadstack2coef(2.0), y = quadstack2coef(3.0);

@@ -129,13 +129,13 @@ TEST_F(RatKind, OrderThroughTheTable) {
 TEST_F(RatKind, TableArithmeticAndFallback) {
   cctx.ctx.setModenum(NUMRAT);
   expect_rat(addcoef(ratc(1, 3), ratc(1, 6)), 1, 2, "1/3 + 1/6");
-  expect_rat(mulcoef(ratc(2, 3), 0, ratc(3, 2), 0), 1, 1, "2/3 * 3/2");
+  expect_rat(zlk_mulcoef(ratc(2, 3), 0, ratc(3, 2), 0), 1, 1, "2/3 * 3/2");
   EXPECT_EQ(addcoef(ratc(1, 2), ratc(-1, 2)).flag, BH_ZERO);
-  expect_dbl(mulcoef(ratc(1LL << 32, 1), 0, ratc(1LL << 32, 1), 0), 1.8446744073709552e19, "2^32*2^32");
+  expect_dbl(zlk_mulcoef(ratc(1LL << 32, 1), 0, ratc(1LL << 32, 1), 0), 1.8446744073709552e19, "2^32*2^32");
   expect_dbl(addcoef(ratc(LLONG_MAX, 1), ratc(1, 1)), 9.223372036854775808e18, "overflowing sum");
   expect_rat(division(ratc(3, 4), 0, ratc(-9, 8), 0), -2, 3, "quotient");
   expect_dbl(addcoef(ratc(1, 2), dblc(0.25)), 0.75, "rational + double");
-  expect_dbl(mulcoef(dblc(0.5), 0, ratc(1, 4), 0), 0.125, "double * rational");
+  expect_dbl(zlk_mulcoef(dblc(0.5), 0, ratc(1, 4), 0), 0.125, "double * rational");
 
   // fused product into a rational destination: exact, then double after an overflow
   coef dest = ratc(1, 3), a = ratc(1, 2), b = ratc(2, 3);

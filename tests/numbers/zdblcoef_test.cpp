@@ -73,7 +73,7 @@ TEST_F(ZdblKind, SeriesLineAndReader) {
 TEST_F(ZdblKind, LiteralsAndArithmetic) {
   EXPECT_EQ(machine_written([](FILE* f) { fortran_write(f, complexe{1, 2}); }), "+(+1D0,+2D0)");
   EXPECT_EQ(machine_written([](FILE* f) { c_write(f, complexe{1, 2}); }), "+(+1E0+_Complex_I*+2E0)");
-  coef p = mulcoef(zdblc(1, 1), 0, zdblc(1, -1), 0);
+  coef p = zlk_mulcoef(zdblc(1, 1), 0, zdblc(1, -1), 0);
   ASSERT_EQ(p.flag, BH_DBL) << "a zero imaginary part gives the double kind";
   EXPECT_EQ(dblv(p), 2.0);
   coef q = division(zdblc(1, 1), 0, dblc(2), 0);

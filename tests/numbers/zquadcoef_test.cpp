@@ -103,7 +103,7 @@ TEST_F(ZquadKind, SeriesLineAndReader) {
 
 TEST_F(ZquadKind, TableArithmeticAndLiterals) {
   coef a = zquadstack2coef({1, 1}), b = zquadstack2coef({1, -1});
-  coef p = mulcoef(a, 0, b, 0);
+  coef p = zlk_mulcoef(a, 0, b, 0);
   ASSERT_EQ(p.flag, BH_QUAD) << "a product with no imaginary part is a quad";
   EXPECT_EQ(*coef_ptr<double*>(p), 2.0);
   quad_deletecoef(&p);

@@ -117,12 +117,12 @@ TEST_F(ZratKind, BuildersNormalise) {
 }
 
 TEST_F(ZratKind, TableArithmetic) {
-  check(mulcoef(zratc(1, 1, 1, 1), 0, zratc(1, 1, -1, 1), 0), {BH_RAT, 0, 0, 2, 1}, "(1+i)(1-i)");
+  check(zlk_mulcoef(zratc(1, 1, 1, 1), 0, zratc(1, 1, -1, 1), 0), {BH_RAT, 0, 0, 2, 1}, "(1+i)(1-i)");
   check(addcoef(zratc(1, 2, 1, 3), ratc(1, 2)), {BH_ZRAT, 0, 0, 1, 1, 1, 3}, "sum with a rational");
   check(division(ratc(1, 1), 0, zratc(1, 1, 1, 1), 0), {BH_ZRAT, 0, 0, 1, 2, -1, 2}, "1/(1+i)");
   check(addcoef(zratc(1, 2, 1, 2), dblc(0.5)), {BH_ZDBL, 1.0, 0.5}, "sum with a double");
   // one overflowing part turns the product into a complex double
-  check(mulcoef(zratc(1LL << 62, 1, 1, 2), 0, ratc(2, 1), 0), {BH_ZDBL, 9.223372036854775808e18, 1.0},
+  check(zlk_mulcoef(zratc(1LL << 62, 1, 1, 2), 0, ratc(2, 1), 0), {BH_ZDBL, 9.223372036854775808e18, 1.0},
         "overflowing real part");
   coef dest = zratc(0, 1, 1, 1), a = zratc(0, 1, 1, 1), b = ratc(2, 1);
   fminc(dest, a, b);

@@ -24,7 +24,7 @@ class AffPoly : public PolyTest {
   // (1 + x + y)^2 through the product.
   coef square() {
     coef s = make({{{0, 0}, 1}, {{1, 0}, 1}, {{0, 1}, 1}});
-    return mulcoef(s, 1, s, 0);
+    return zlk_mulcoef(s, 1, s, 0);
   }
 };
 
