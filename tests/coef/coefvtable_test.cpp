@@ -18,48 +18,58 @@
 #include "series/polpmultrmon.h"
 #include "series/polyarith.h"
 
-// Record 17 is never given to a value: after the two passes and the zero kind
-// it differs from a record of defaults only in the zero, fraction, Fourier and
-// dense-division cells.
-TEST(CoefVtable, Record17HoldsDefaultsExceptSharedCells) {
+// Whatever the kind, a value meets zero the same way, zero answering before
+// the kind's own cells: the sum is the value, the products are zero, the
+// quotient by zero is error 302, and a product with a zero factor adds
+// nothing to an accumulation. Kind 16 is a stand-in still and kind 17 no kind
+// at all; their values here have no payload, which zero never reads.
+TEST(CoefVtable, EveryKindMeetsZero) {
   coef_test_tables();
-  auto expect = std::make_unique<t_coef_vtable>();
-  memset(expect.get(), 0, sizeof(t_coef_vtable));
-  coef_vtable_init_default(*expect);
-  t_coef_vtable& e = *expect;
-  e.add[0] = Paddcoefzero;
-  e.mulnotr[0] = Pmulcoefzero;
-  e.multr[0] = Pmultrcoefzero;
-  e.multrmon[0] = Mmultrcoef_zero;
-  e.division[0] = coef_div_zero;
-  e.division_euclid[0] = zero_division_euclid_zero;
-  e.gcd[0] = zero_gcd_zero_coef;
-  e.gcdext[0] = zero_gcdext_zero_coef;
-  e.mulnotr[15] = cdiv_mulnotr_coefdiv;
-  e.mulnotr[16] = cf_mulnotr_coefcf;
-  e.multr[15] = cdiv_multr_coefdiv;
-  e.multr[16] = cf_multr_coefcf;
-  e.division[15] = cdiv_div_coef_cdiv_coef;
-  e.division[16] = cf_div_coef_cf_coef;
-  e.division[4] = coef_div_polp_coef;
-  for (int d = 0; d < ZLK_COEF_NKIND; ++d) {
-    e.fmaccnotr[0][d] = fmacc_coefzero;
-    e.fmacctr[0][d] = fmacctr_coefzero;
+  const t_coef_vtable* t = g_zlk_coef_vtable;
+  for (int k : {(int)BH_DBL, (int)BH_FOURIER, (int)BH_UNUSED17}) {
+    SCOPED_TRACE(k);
+    coef z = coef_zero(), a = coef_zero();
+    if (k == BH_DBL) a = coef_test_dbl(2.5);
+    a.flag = (eBHTypeCoef)k;
+    coef x = a, s = coef_zero(), p[4];
+    // handed over, the value itself comes back from the sum
+    EXPECT_TRUE(quiet([&] { s = t[k].add[0](nullptr, &x, 0, &z, 1, 0); }));
+    EXPECT_EQ(s.flag, k);
+    EXPECT_EQ(memcmp(s.data, a.data, sizeof a.data), 0);
+    x = a;
+    EXPECT_TRUE(quiet([&] {
+      p[0] = t[k].mulnotr[0](nullptr, &x, 1, &z, 1, 0);
+      p[1] = t[0].mulnotr[k](nullptr, &z, 1, &x, 1, 0);
+      p[2] = t[k].multr[0](nullptr, &x, 1, &z, 1, nullptr, 0);
+      p[3] = t[0].multrmon[k](nullptr, &z, 1, &x, 1, nullptr, 0);
+    }));
+    for (const coef& c : p) EXPECT_TRUE(zlk_iszero(c));
+    if (k != BH_FOURIER) {  // the Fourier blocks' stand-in keeps its own quotients
+      coef q = a;
+      EXPECT_TRUE(raises(302, [&] { q = t[k].division[0](nullptr, &x, 1, &z, 1); }));
+      EXPECT_TRUE(zlk_iszero(q));
+    }
+    coef dest = coef_test_dbl(1.5);
+    EXPECT_TRUE(quiet([&] {
+      t[k].fmaccnotr[0][BH_DBL](nullptr, &dest, x, 1, z, 1, 0);
+      t[0].fmacctr[k][BH_DBL](nullptr, &dest, z, 1, x, 1, nullptr, 0);
+    }));
+    EXPECT_EQ(coef_test_getdbl(dest), 1.5);
+    EXPECT_EQ(x.flag, k);  // kept factors stay as they were
   }
-  const t_coef_vtable& r = g_zlk_coef_vtable[17];
-  // Compare word by word to name the first differing offset.
-  const auto* pw = reinterpret_cast<const uintptr_t*>(&r);
-  const auto* ew = reinterpret_cast<const uintptr_t*>(&e);
-  size_t n = sizeof(t_coef_vtable) / sizeof(uintptr_t), bad = n;
-  for (size_t i = 0; i < n && bad == n; ++i)
-    if (pw[i] != ew[i]) bad = i;
-  EXPECT_EQ(bad, n) << "first difference at byte " << bad * sizeof(uintptr_t);
-  EXPECT_STREQ(r.name, "");
-  EXPECT_EQ(r.idflag, 1);
-  EXPECT_EQ(r.fftflag, 0);
+  // zero by zero: the Euclidean quotient too is error 302; zero by a number is zero, remainder zero
+  coef z = coef_zero(), r = coef_test_dbl(7), n = coef_test_dbl(3);
+  EXPECT_TRUE(raises(302, [&] { t[0].division_euclid[0](nullptr, &z, &z, &r); }));
+  EXPECT_EQ(r.flag, BH_ZERO);
+  r = coef_test_dbl(7);
+  EXPECT_TRUE(zlk_iszero(t[0].division_euclid[BH_DBL](nullptr, &z, &n, &r)));
+  EXPECT_EQ(r.flag, BH_ZERO);
 }
 
-TEST(CoefVtable, SecondPassOrderDecidesSharedCells) {
+// The fraction, Fourier-block and homogeneous-block kinds are stand-ins still:
+// their cells name the placeholders that report them, so these rows say which
+// kind's stand-in a meeting of two of them reaches.
+TEST(CoefVtable, StandInKindsMeetThroughTheirPlaceholders) {
   coef_test_tables();
   const t_coef_vtable* t = g_zlk_coef_vtable;
   struct {
@@ -67,30 +77,18 @@ TEST(CoefVtable, SecondPassOrderDecidesSharedCells) {
     void* got;
     void* want;
   } cases[] = {
-      {"(0,mulnotr,16) zero wins over Fourier", (void*)t[0].mulnotr[16], (void*)Pmulzerocoef},
-      {"(16,mulnotr,0) zero wins over Fourier", (void*)t[16].mulnotr[0], (void*)Pmulcoefzero},
       {"(16,mulnotr,15) fraction", (void*)t[16].mulnotr[15], (void*)cdiv_mulnotr_coefdiv},
       {"(15,mulnotr,16) fraction", (void*)t[15].mulnotr[16], (void*)cdiv_mulnotr_divcoef},
       {"(15,mulnotr,15) coefficient by fraction", (void*)t[15].mulnotr[15], (void*)cdiv_mulnotr_coefdiv},
       {"(16,multr,16) coefficient by block", (void*)t[16].multr[16], (void*)cf_multr_coefcf},
+      {"(16,division,15) fraction", (void*)t[16].division[15], (void*)cdiv_div_coef_cdiv_coef},
       {"(5,division,4) dense division", (void*)t[5].division[4], (void*)coef_div_polp_coef},
       // columns of kinds never given to values: the number kinds put their own
       // block-by-number entries in theirs
       {"(5,division,17) block division", (void*)t[5].division[17], (void*)homog_div_coef},
       {"(6,division,24) d'Alembert division", (void*)t[6].division[24], (void*)hdal_div_coef},
-      {"(16,division,15) fraction", (void*)t[16].division[15], (void*)cdiv_div_coef_cdiv_coef},
-      {"(0,division,0) zero divisor", (void*)t[0].division[0], (void*)coef_div_zero},
-      {"(0,division_euclid,0)", (void*)t[0].division_euclid[0], (void*)zero_division_euclid_zero},
-      {"(0,division_euclid,3)", (void*)t[0].division_euclid[3], (void*)zero_division_euclid},
-      {"(0,0,fmaccnotr,9)", (void*)t[0].fmaccnotr[0][9], (void*)fmacc_coefzero},
-      {"(0,4,fmacctr,9)", (void*)t[0].fmacctr[4][9], (void*)fmacctr_zerocoef},
-      // the shared numeric entries of kind 0 replace it with the numeric product
-      {"(0,multrmon,0)", (void*)t[0].multrmon[0], (void*)Mmultrcoef_coefnum},
-      {"(0,multrmon,5)", (void*)t[0].multrmon[5], (void*)Mmultrcoef_zero},
   };
   for (auto& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
-  EXPECT_EQ(t[0].idflag, 3);
-  EXPECT_EQ(t[1].idflag, 1);
 }
 
 // Records start from one shared image of the defaults: a write to one record
