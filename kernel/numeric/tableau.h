@@ -10,6 +10,7 @@
 #include "runtime/idcommon.h"
 
 class t_cctx;
+struct list_indice;
 
 // One dimension: its bounds, step and index count.
 struct list_dim_tab {
@@ -133,6 +134,15 @@ class t_tableau : public t_idcommon {
  private:
   void rebuildindices();
 };
+
+// Checks a list of bounds against the dimensions, completing omitted ends in
+// place; the index list of the one element it denotes when every bound is a
+// single index (the caller frees it), else null; bad is 1 after an error or
+// when the count of bounds differs from the count of dimensions.
+list_indice* tableau_check_borne_ndim_nelt(const t_tableau* a, list_tabnum_borne* l, int* bad);
+// A new array of the kind (7 or 8) holding copies of the elements a checked
+// list selects; null after an error.
+t_tableau* tableau_extract(t_cctx* cctx, t_tableau* a, list_tabnum_borne* l, short kind);
 
 // The element record of an index tuple (one index per dimension), unchecked.
 list_elt_tab* calcul_adr_elt_tab(const t_tableau* array, const list_indice* indices);

@@ -7,6 +7,7 @@
 #include "language/interp/tree_int.h"
 #include "numeric/tableau.h"
 #include "numeric/tableau_literal.h"
+#include "numeric/tabvar.h"
 #include "runtime/affect.h"
 #include "runtime/id_elt.h"
 #include "runtime/id_vtable.h"
@@ -55,6 +56,10 @@ bool run_list_declare_tabnum(t_cctx* cctx, list_declare_tabnum* list, short flag
     if (!affect_elt_idcommon_dispose(cctx, d->ref, t)) {
       if (!zlk_errorflag()) zlk_runerror(cctx, 37, d->ref->getSyntax().getName());
       ok = false;
+    } else if (flag == IDF_TABVAR) {
+      // the elements are named after the array, which now has its name
+      t_idcommon* named = zlk_ids2idc(d->ref->getSyntax());
+      if (named && named->getFlag() == IDF_TABVAR) tabvar(cctx, static_cast<t_tableau*>(named));
     }
   }
   delete_list_declare_tabnum(list);
@@ -249,6 +254,7 @@ void tableau_cmd_bind() {
       {et_list_declare_tab_elt, tree_list_declare_tab_elt_int},
       {et_list_declare_tabnum, tree_list_declare_tabnum_int},
       {et_declare_tabnum, tree_declare_tabnum_int<IDF_TABLEAU>},
+      {et_declare_tabnum_2, tree_declare_tabnum_int<IDF_TABVAR>},
       {et_settabvnumdata, tree_settabvnumdata_int},
       {et_settabvnumcol_3, tree_settabvnumjoin_int<true>},
       {et_settabvnumline_3, tree_settabvnumjoin_int<false>},

@@ -84,8 +84,9 @@ TEST(StartupDeathTest, NumerAndDenomTakeOrRefuseEveryKindOfValue) {
   expect_child_passes(walk_numer_denom);
 }
 
-// After start-up every hook slot the kernel lists is filled. Those of parts not
-// built yet hold stand-ins: each reports 473 naming the missing routine (the
+// After start-up every hook slot the kernel lists is filled (the element of a
+// variable array is read by the arrays' own entry). Those of parts not built
+// yet hold stand-ins: each reports 473 naming the missing routine (the
 // Fourier declaration is simply empty), none is left null to fail silently.
 void check_standin_hooks(const char* home) {
   start(home);
@@ -110,8 +111,6 @@ void check_standin_hooks(const char* home) {
     if (listed.find(name) == std::string::npos) exit(10);  // the list reaches the slots of every layer
   if (!extract || !conjugate || !fourier.getvardeg || !fourier.coef2cf || !fourier.convcste) exit(3);
   auto names = [](const char* who) { return last_error_text().find(who) != std::string::npos; };
-  t_idcommon* got = nullptr;
-  if (!raises(473, [&] { got = extract(cctx, nullptr, nullptr); }) || got || !names("extract_tabvar")) exit(4);
   if (!raises(473, [&] { conjugate(cctx, nullptr, nullptr); }) || !names("double_dep")) exit(5);
   if (fourier.getvardeg(cctx)) exit(6);
   if (!raises(473, [&] { fourier.coef2cf(cctx, coef_zero()); }) || !names("cf_coef2cf")) exit(7);

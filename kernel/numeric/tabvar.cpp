@@ -1,0 +1,160 @@
+// Variable arrays: registration of type flag 8, naming of the elements after
+// the array, extraction through a reference and merging.
+#include "numeric/tabvar.h"
+#include <string>
+#include "language/interp/arbreid.h"
+#include "language/interp/tree_run_names.h"
+#include "numeric/numeric_startup.h"
+#include "runtime/accessor.h"
+#include "runtime/cctx.h"
+#include "runtime/couple.h"
+#include "runtime/emptyid.h"
+#include "runtime/id_elt.h"
+#include "runtime/id_vtable.h"
+#include "runtime/list_indice.h"
+#include "runtime/variable.h"
+#include "runtime/zlk_error.h"
+
+t_idcommon* t_tabvar::Create(char* name) { return new t_tabvar(name); }
+
+int32_t t_tabvar::findvar(const t_idcommon* v) const {
+  int32_t p = -1;
+  return find(v, p) ? p : -1;
+}
+
+bool t_tabvar::havevalidvar() const {
+  for (const list_elt_tab* e = getelts(); e; e = e->next)
+    if (!e->data || e->data->getFlag() != IDF_VARIABLE) return false;
+  return true;
+}
+
+void tabvar(t_cctx* cctx, t_tableau* array) {
+  const std::string base = array->getName() ? array->getName() : "";
+  for (list_elt_tab* e = array->getelts(); e && !zlk_errorflag(); e = e->next) {
+    if (e->data && e->data->getFlag() == IDF_VARIABLE) continue;
+    std::string name = base;
+    for (const list_indice* i = e->indices; i; i = i->next) name += "_" + std::to_string(i->indice);
+    t_variable* v = adrvar(cctx, name.c_str(), 0);
+    if (!v) {
+      // the name holds another kind of value: it gives way to the variable
+      if (recherche_symbole(cctx, name.c_str())) supprime_symbolenom(cctx, name.c_str(), 1);
+      v = adrvar(cctx, name.c_str(), 1);
+    }
+    if (!v) continue;
+    e->detector.writeaccess();
+    e->data = v;
+  }
+}
+
+namespace {
+
+void tabvar_delete_elt(list_elt_tab* elt) {
+  free_lind(elt->indices);
+  elt->indices = nullptr;
+}
+void tabvar_reset_elt(list_elt_tab* elt) { init_tab_empty(elt); }
+
+// One-range extraction of a one-dimensional variable array.
+t_idcommon* extract_range(t_cctx* cctx, t_tableau* t, tabnum_borne r) {
+  const list_dim_tab* d = t->getdims();
+  if (t->getnbdim() != 1) {
+    zlk_runerror(cctx, 30, t->getName() ? t->getName() : "", t->getnbdim());
+    return nullptr;
+  }
+  if (r.first == INT32_MIN) r.first = d->first;
+  if (r.last == INT32_MIN) r.last = d->last;
+  if (r.last < r.first) {
+    zlk_runerror(cctx, 58, r.last, r.first, 1);
+    return nullptr;
+  }
+  if (r.last > d->last) {
+    zlk_runerror(cctx, 29, r.last, 1);
+    return nullptr;
+  }
+  if (r.first < d->first) {
+    zlk_runerror(cctx, 29, r.first, 1);
+    return nullptr;
+  }
+  if (!r.flag) {
+    if (!dim_tab_check(r.first, d)) return nullptr;
+    t_idcommon* v = t->getelt((r.first - d->first) / d->step)->data;
+    if (v->getFlag() == IDF_EMPTY) {
+      zlk_runerror(cctx, 48);
+      return nullptr;
+    }
+    return v->Vcopy();
+  }
+  list_tabnum_borne one{r, nullptr};
+  return tableau_extract(cctx, t, &one, IDF_TABVAR);
+}
+
+t_idcommon* extract_list(t_cctx* cctx, t_tableau* t, list_tabnum_borne* l) {
+  int bad = 0;
+  list_indice* one = tableau_check_borne_ndim_nelt(t, l, &bad);
+  if (zlk_errorflag()) return nullptr;
+  if (bad) {
+    zlk_runerror(cctx, 60, t->getName() ? t->getName() : "", t->getnbdim());
+    return nullptr;
+  }
+  if (one) {
+    t_idcommon* v = calcul_adr_elt_tab(t, one)->data;
+    free_lind(one);
+    if (v->getFlag() == IDF_EMPTY) {
+      zlk_runerror(cctx, 48);
+      return nullptr;
+    }
+    return v->Vcopy();
+  }
+  return tableau_extract(cctx, t, l, IDF_TABVAR);
+}
+
+}  // namespace
+
+t_idcommon* extract_tabvar(t_cctx* cctx, t_idcommon* array, t_id_elt* ref) {
+  return static_cast<t_tabvar*>(array)->extract(cctx, ref->getaccessors(), ref->getcountaccessor());
+}
+
+t_idcommon* t_tabvar::extract(t_cctx* cctx, t_accessor* acc, int n) {
+  t_tableau* t = this;
+  if (n != 1) {
+    zlk_runerror(cctx, 620);
+    return nullptr;
+  }
+  switch (acc->getkind()) {
+    case t_accessor::k_borne: return extract_range(cctx, t, *acc->getBorne());
+    case t_accessor::k_listborneellipsis:
+      if (!t->Vsupport_extract(cctx, acc, 1)) return nullptr;
+      [[fallthrough]];
+    case t_accessor::k_listborne: return extract_list(cctx, t, acc->getListBorne());
+    default: zlk_runerror(cctx, 620); return nullptr;
+  }
+}
+
+t_tabvar* tabvar_merge(t_tabvar* a, t_tabvar* b) {
+  int32_t n = b->getSize();
+  for (const list_elt_tab* e = a->getelts(); e; e = e->next)
+    if (b->findvar(e->data) < 0) ++n;
+  auto* r = new t_tabvar(nullptr);
+  r->setdims(1, cree_dim_tab(1, n, 1, nullptr));
+  r->init();
+  list_elt_tab* d = r->getelts();
+  for (const list_elt_tab* e = a->getelts(); e; e = e->next)
+    if (b->findvar(e->data) < 0) {
+      d->data = e->data;
+      d = d->next;
+    }
+  for (const list_elt_tab* e = b->getelts(); e; e = e->next, d = d->next) d->data = e->data;
+  a->Vdelete();
+  b->Vdelete();
+  return r;
+}
+
+void tabvar_vtable_init() {
+  zlk_id_register_create(IDF_TABVAR, [](char* name, short) { return t_tabvar::Create(name); }, 145, 0);
+  t_id_vtable* v = g_zlk_id_vtable;
+  v[IDF_TABVAR].type_name = "TABVAR";
+  v[IDF_TABVAR].reset_elt = tabvar_reset_elt;
+  v[IDF_TABVAR].delete_elt = tabvar_delete_elt;
+  zlk_register_declaretype(IDF_TABVAR, "dimvar", false, true, false, false, false);
+  tree_run_settabvar_extract(extract_tabvar);
+}

@@ -1,0 +1,44 @@
+// Variable arrays (type flag 8): arrays whose elements are variables shared
+// with the identifier table, never copied or released by the array.
+#pragma once
+#include "numeric/tableau.h"
+
+class t_id_elt;
+
+class t_tabvar : public t_tableau {
+ public:
+  explicit t_tabvar(const char* name) : t_tableau(name, IDF_TABVAR) {}
+  t_tabvar(const t_tabvar& other) : t_tableau(other) {}
+
+  static t_idcommon* Create(char* name);
+
+  // Storage position of the element holding exactly this variable, or -1.
+  int32_t findvar(const t_idcommon* v) const;
+  // Whether every element is a variable.
+  bool havevalidvar() const;
+
+  // The element (the variable itself) or the variable array of the variables
+  // the one accessor selects; null after an error.
+  t_idcommon* extract(t_cctx* cctx, t_accessor* acc, int n);
+
+  t_idcommon* Vcopy() const override { return new t_tabvar(*this); }
+  t_idcommon* Vgetandcopyvalue(t_cctx*) const override { return Vcopy(); }
+  t_idcommon* Vgetvalue(t_cctx*, absrun_enum& tag) override {
+    tag = Vgetconsttypeenum();
+    return this;
+  }
+  t_idcommon* Vupdatevalue(t_cctx*, bool) override { return this; }
+  const char* Vgettypename() const override { return "TABVAR"; }
+  t_idcommon* Vgetandcopyvalue_accessor(t_cctx* cctx, t_accessor* acc, int n) override {
+    return extract(cctx, acc, n);
+  }
+};
+
+// Every element that is not a variable gets the variable named after the
+// array and its indices (T_1, M_1_0 ...), made when the name holds none.
+void tabvar(t_cctx* cctx, t_tableau* array);
+// The element or sub-array a reference designates, as a new object.
+t_idcommon* extract_tabvar(t_cctx* cctx, t_idcommon* array, t_id_elt* ref);
+// Two variable arrays merged into one of their distinct variables: those of a
+// not in b, then b's. Both are consumed.
+t_tabvar* tabvar_merge(t_tabvar* a, t_tabvar* b);

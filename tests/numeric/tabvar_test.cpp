@@ -1,0 +1,59 @@
+// Variable arrays: elements shared with the identifier table, merged without
+// repeats.
+#include <string>
+#include <vector>
+#include "language/interp_testing.h"
+#include "numeric/numeric_startup.h"
+#include "numeric/tabvar.h"
+#include "runtime/emptyid.h"
+#include "runtime/variable.h"
+
+namespace {
+
+class TabVar : public InterpWorld {
+ protected:
+  void SetUp() override {
+    InterpWorld::SetUp();
+    // row 8's entries, as at start-up
+    static bool registered = (tabvar_vtable_init(), true);
+    (void)registered;
+  }
+};
+
+t_tabvar* of(std::initializer_list<t_variable*> vars) {
+  auto* t = static_cast<t_tabvar*>(t_tabvar::Create(nullptr));
+  t->setdims(1, cree_dim_tab(1, (int32_t)vars.size(), 1, nullptr));
+  t->init();
+  list_elt_tab* e = t->getelts();
+  for (t_variable* v : vars) {
+    e->data = v;
+    e = e->next;
+  }
+  return t;
+}
+std::vector<std::string> names(const t_tableau* t) {
+  std::vector<std::string> r;
+  for (const list_elt_tab* e = t->getelts(); e; e = e->next) r.push_back(e->data->getName());
+  return r;
+}
+
+TEST_F(TabVar, MergeKeepsEachVariableOnceAndReleasesNone) {
+  auto* x = new t_variable(strdup("x"));
+  auto* y = new t_variable(strdup("y"));
+  auto* z = new t_variable(strdup("z"));
+  t_tabvar* m = tabvar_merge(of({x, z}), of({y, z}));
+  EXPECT_EQ(names(m), (std::vector<std::string>{"x", "y", "z"}));
+  // a copy shares the variables; deleting either array leaves them alive
+  t_idcommon* c = m->Vcopy();
+  EXPECT_EQ(static_cast<t_tableau*>(c)->getelts()[2].data, z);
+  EXPECT_TRUE(static_cast<t_tabvar*>(c)->havevalidvar());
+  c->Vdelete();
+  m->getelts()[0].data = zlk_emptyid_get();
+  EXPECT_FALSE(m->havevalidvar());
+  EXPECT_EQ(m->findvar(z), 2);
+  EXPECT_EQ(m->findvar(x), -1);
+  m->Vdelete();
+  for (t_variable* v : {x, y, z}) v->destroy();
+}
+
+}  // namespace

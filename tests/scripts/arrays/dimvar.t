@@ -1,0 +1,16 @@
+// Arrays of variables: elements named after the array, read through the
+// array, ranges that stay arrays of the same variables, bounds checked.
+T_2 = 1 + x$
+dimvar T[1:3]$
+typeof(T);
+T;
+T_2;
+T[2] - T_2;
+dimvar M[1:2, 0:1]$
+M[1, 0]; M[1, 1]; M[2, 0]; M[2, 1];
+U = T[2:3]$
+typeof(U);
+U;
+U[3] - T_3;
+T[0:2];
+T[1:3] = U;
