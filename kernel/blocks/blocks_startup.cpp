@@ -16,4 +16,5 @@ void blocks_startup() {
   hcoef_elemkernels_register();
   hcoef_addcompact_register();
   homoginfo_register();
+  homog_convert_register();
 }

@@ -27,3 +27,4 @@ void hcoef_compact_register();
 void hcoef_elemkernels_register();
 void hcoef_addcompact_register();
 void homoginfo_register();
+void homog_convert_register();

@@ -142,9 +142,9 @@ TEST_F(FrontDoor, BlockModeConvertsACopyOfAKeptPolynomial) {
 }
 
 // In the block mode a value goes to blocks only over declared homogeneous
-// variables: without them it keeps its dense form and nothing is reported;
-// with them the conversion runs (a stand-in reporting its name until the
-// conversions land), and the caller's polynomial is left alone either way.
+// variables: without them, or when its variable is not one of them, it keeps
+// its dense form and nothing is reported; the caller's polynomial is left
+// alone either way.
 TEST_F(FrontDoor, BlockModeConvertsOnlyOverDeclaredVariables) {
   ctx.setMode(4);
   t_slot_override add(g_zlk_coef_vtable[BH_POLP].add[0], record_add);
@@ -155,14 +155,9 @@ TEST_F(FrontDoor, BlockModeConvertsOnlyOverDeclaredVariables) {
     t_node* n;
     coef p = one_term_poly(1, 5.0, n);
     s_received = coef_zero();
-    if (declared) {
-      EXPECT_TRUE(raises(473, [&] { zlk_addcoef(p, 1, coef_zero(), 0); }));
-      EXPECT_NE(last_error_text().find("changcoef_homog"), std::string::npos) << last_error_text();
-    } else {
-      zlk_seterrorflag(0);
-      zlk_addcoef(p, 1, coef_zero(), 0);
-      EXPECT_EQ(zlk_errorflag(), 0);
-    }
+    zlk_seterrorflag(0);
+    zlk_addcoef(p, 1, coef_zero(), 0);
+    EXPECT_EQ(zlk_errorflag(), 0) << declared;
     varhomog_act = saved;
     EXPECT_EQ(s_received.flag, BH_POLP) << declared;
     EXPECT_EQ(p.flag, BH_POLY);
