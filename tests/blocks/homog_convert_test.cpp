@@ -93,7 +93,8 @@ class HomogConvert : public ::testing::Test {
   }
 };
 
-// Random dense trees, and the same trees in sparse form, give the same blocks.
+// Random dense trees, the same trees in sparse form, and the dense trees
+// converted with compaction on (then expanded) give the same blocks.
 TEST_F(HomogConvert, DenseAndSparseTreesLandAtTheirRanks) {
   std::mt19937 rng(48);
   for (int round = 0; round < 40; ++round) {
@@ -102,13 +103,26 @@ TEST_F(HomogConvert, DenseAndSparseTreesLandAtTheirRanks) {
     const int a = (int)(rng() % 3), b = a + (int)(rng() % 3);
     coef dense = tree(rng, 0, a, b, e, m);
     coef sparse = copycoef(dense);
+    coef compact = copycoef(dense);
     if (!zlk_iszero(sparse)) pleintocreu(&sparse, 0);
     ASSERT_TRUE(quiet([&] { changcoef_homog(&dense, xyz, 3); }));
     ASSERT_TRUE(quiet([&] { changcoef_homog(&sparse, xyz, 3); }));
+    t_cctx* ctx = t_cctx::getLocalCctx();
+    ctx->setHomog_Compact(1);
+    ASSERT_TRUE(quiet([&] { changcoef_homog(&compact, xyz, 3); }));
+    ctx->setHomog_Compact(0);
+    if (compact.flag == BH_HOMOG) {
+      const Hterme* s = coef_hpoly(compact).serie;
+      for (int i = 0; i < s->getlen(); ++i)
+        if (s->tab[i].kind != 0) EXPECT_NE(s->tab[i].compact, eBHTypeCompact_NO);
+      Hcompact_uncompressterme(ctx, coef_hpoly(compact).serie);
+    }
     expect_blocks(dense, m);
     expect_blocks(sparse, m);
+    expect_blocks(compact, m);
     annulcoef(&dense);
     annulcoef(&sparse);
+    annulcoef(&compact);
   }
 }
 
