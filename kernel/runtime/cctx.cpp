@@ -67,6 +67,7 @@ t_cctx::t_cctx()
       m_cst1(nullptr),
       m_cstneg1(nullptr),
       m_parent(nullptr),
+      m_origin(nullptr),
       m_runpile(nullptr),
       m_affhomog(0),
       m_assignvar(0),
@@ -105,6 +106,7 @@ t_cctx* t_cctx::copyfrom(t_cctx* c) {
   // A bit-for-bit copy: owner flags are cleared right after, so nothing the
   // parent owns is ever freed or written through this record.
   memcpy(static_cast<void*>(this), static_cast<const void*>(c), sizeof(t_cctx));
+  m_origin = c->getOrigin();
   for (auto& o : m_orders) o.setnotOwner();
   m_varhomog.setnotOwner();
   m_variables.setnotOwner();

@@ -115,6 +115,9 @@ class t_cctx {
   t_cctx* copyfrom(t_cctx* c);
   void popLocalCctx() { setLocalCctx(m_parent); }
   t_cctx* getParent() const { return m_parent; }
+  // The context this one was copied from, through every copy: the one whose
+  // tables the copies share (itself when it is no copy).
+  t_cctx* getOrigin() { return m_origin ? m_origin : this; }
 
   // ---- process-wide state reached through the context ----
   static t_genarbre<t_idcommon*>** getGlobalArbreId() { return &m_tete_arbre_id; }
@@ -493,6 +496,7 @@ class t_cctx {
   coef* m_cst1;
   coef* m_cstneg1;
   t_cctx* m_parent;
+  t_cctx* m_origin;
   elt_runpile* m_runpile;
   int32_t m_affhomog;
   int32_t m_assignvar;

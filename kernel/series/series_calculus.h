@@ -29,9 +29,6 @@ struct list_vartabnum;
 // The angular variables of c multiplied by the integers of the array; keep:
 // c stays with its owner, otherwise it is consumed.
 coef angmul(t_cctx* ctx, coef* c, int keep, t_variable* v, t_idcommon* array);
-// Records that v stands for exp(i*(multiplier*angle + phase)); both
-// coefficients are taken over (errors 168, 169, 278, 279).
-void double_dep(t_variable* v, t_variable* angle, coef multiplier, coef phase);
 // The trigonometric series of complex amplitudes and real frequencies in the
 // variable, computed with double copies of vectors of any element kind; with a
 // period the frequencies are scaled by 2 pi / period.

@@ -3,7 +3,6 @@
 #include "series/series_calculus.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
-#include "runtime/couple.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_placeholder.h"
 #include "series/series_startup.h"
@@ -11,6 +10,7 @@
 #define NOT_YET(n) zlk_runerror(473, #n)
 
 ZLK_PLACEHOLDER void coefnum_der_partielle_varang(coef*, t_variable*, t_variable*, coef*) { NOT_YET(coefnum_der_partielle_varang); }
+
 ZLK_PLACEHOLDER coef integcoefnum_explivar(coef*, t_variable*, int) { NOT_YET(integcoefnum_explivar); return coef_zero(); }
 ZLK_PLACEHOLDER void integcoef_varang_num(t_cctx*, coef*, coef*, int, t_variable*, t_variable*) { NOT_YET(integcoef_varang_num); }
 ZLK_PLACEHOLDER coef splitser_coefnum(coef*, t_variable const*, t_variable const*) { NOT_YET(splitser_coefnum); return coef_zero(); }
@@ -23,11 +23,6 @@ ZLK_PLACEHOLDER coef angmul(t_cctx*, coef* c, int keep, t_variable*, t_idcommon*
   NOT_YET(angmul);
   if (!keep) annulcoef(c);
   return coef_zero();
-}
-ZLK_PLACEHOLDER void double_dep(t_variable*, t_variable*, coef multiplier, coef phase) {
-  NOT_YET(double_dep);
-  annulcoef(&multiplier);
-  annulcoef(&phase);
 }
 ZLK_PLACEHOLDER coef coef_trigo(t_cctx*, t_idcommon*, t_idcommon*, t_variable*, const double*) {
   NOT_YET(coef_trigo);
@@ -52,13 +47,9 @@ void calculus_numbercells(int a, t_coefnum_nature) {
   r.integ_varang = integcoef_varang_num;
 }
 
-// The conjugate of an angular variable is defined from the same angle by the
-// calculus; a script that pairs one with its conjugate reaches this first.
-void conjugate_definition(t_cctx* cctx, t_variable*, t_variable*) { zlk_runerror(cctx, 473, "double_dep"); }
 }  // namespace
 
 void series_calculus_placeholder_register() {
   coef_vtable_register_kindcells(
       {.kind = ZLK_COEF_NOKIND, .number = calculus_numbercells});
-  zlk_couple_setconjugate_definition(conjugate_definition);
 }

@@ -24,5 +24,6 @@ void series_startup() {
   serie_register();
   series_calculus_placeholder_register();
   troncwork_register();
+  varang_register();
   truncated_register();
 }

@@ -26,4 +26,5 @@ void serie_power_register();
 void serie_register();
 void series_calculus_placeholder_register();
 void troncwork_register();
+void varang_register();
 void truncated_register();

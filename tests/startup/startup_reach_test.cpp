@@ -111,7 +111,6 @@ void check_standin_hooks(const char* home) {
     if (listed.find(name) == std::string::npos) exit(10);  // the list reaches the slots of every layer
   if (!extract || !conjugate || !fourier.getvardeg || !fourier.coef2cf || !fourier.convcste) exit(3);
   auto names = [](const char* who) { return last_error_text().find(who) != std::string::npos; };
-  if (!raises(473, [&] { conjugate(cctx, nullptr, nullptr); }) || !names("double_dep")) exit(5);
   if (fourier.getvardeg(cctx)) exit(6);
   if (!raises(473, [&] { fourier.coef2cf(cctx, coef_zero()); }) || !names("cf_coef2cf")) exit(7);
   if (!raises(473, [&] { fourier.convcste(cctx, coef_zero()); }) || !names("cf_convcste")) exit(8);

@@ -22,6 +22,7 @@
 #include "runtime/variable.h"
 #include "series/cdiv_simplify.h"
 #include "series/series_calculus.h"
+#include "series/varang.h"
 
 namespace {
 

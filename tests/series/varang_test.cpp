@@ -1,0 +1,125 @@
+// Exponentials of an angle: the names the kernel gives them, the look-ups by
+// argument and phase, the dependants list through redefinitions, and one
+// exponential for one angle however many tasks linearise it at once.
+#include <gtest/gtest.h>
+#include <atomic>
+#include <set>
+#include <string>
+#include <vector>
+#include "coef/coefcree.h"
+#include "coef/coefutil.h"
+#include "language/interp_testing.h"
+#include "parallel/sched_fixture.h"
+#include "parallel/zlk_parallel.h"
+#include "runtime/idflag.h"
+#include "runtime/idtables.h"
+#include "runtime/list_variable.h"
+#include "runtime/zlk_state.h"
+#include "series/varang.h"
+
+namespace {
+
+class Varang : public InterpWorld {
+ protected:
+  t_variable* var(const char* name) { return zlk_idtables().variable(&ctx, name, 1); }
+  coef num(int n) { return coef_creenum_init(n); }
+  std::vector<std::string> dependants(const t_variable* base) {
+    std::vector<std::string> r;
+    for (const list_variable* l = base->getdeplist(); l; l = l->next) r.push_back(l->variable->getName());
+    return r;
+  }
+};
+
+TEST_F(Varang, CreatedExponentialsTakeTheFirstFreeName) {
+  t_variable* lam = var("lam");
+  t_variable* e1 = varang_create(&ctx, lam, num(1), coef_zero());
+  ASSERT_NE(e1, nullptr);
+  EXPECT_STREQ(e1->getName(), "_EXlam1");
+  // a name taken by any kind of identifier is skipped
+  ASSERT_NE(zlk_idtables().insertsymbol(&ctx, "_EXmu1", IDF_CONSTANTE, nullptr), nullptr);
+  t_variable* mu = var("mu");
+  t_variable* m = varang_create(&ctx, mu, num(3), coef_zero());
+  ASSERT_NE(m, nullptr);
+  EXPECT_STREQ(m->getName(), "_EXmu2");
+  EXPECT_EQ(m->getdepang()->angle, mu);
+  t_variable* e2 = varang_create(&ctx, lam, num(2), coef_zero());
+  EXPECT_STREQ(e2->getName(), "_EXlam2");
+  EXPECT_EQ(dependants(lam), (std::vector<std::string>{"_EXlam2", "_EXlam1"}));
+  // an exponential cannot be the angle of another
+  EXPECT_EQ(varang_create(&ctx, e1, num(1), coef_zero()), nullptr);
+  EXPECT_EQ(zlk_errorflag(), 1);
+}
+
+// Only phase 0 counts; get1 wants argument 1, getc the given one; the newest
+// of equal dependants is found first.
+TEST_F(Varang, LookUpsByArgumentWithPhaseZero) {
+  t_variable* lam = var("lam");
+  t_variable *a = var("a"), *b = var("b"), *c = var("c"), *d = var("d");
+  double_dep(a, lam, num(1), num(1));
+  double_dep(b, lam, num(2), coef_zero());
+  EXPECT_EQ(varang_get1(lam), nullptr);
+  coef two = num(2), three = num(3);
+  EXPECT_EQ(varang_getc(lam, two), b);
+  EXPECT_EQ(varang_getc(lam, three), nullptr);
+  double_dep(c, lam, num(1), coef_zero());
+  double_dep(d, lam, num(1), coef_zero());
+  EXPECT_EQ(varang_get1(lam), d);
+  EXPECT_EQ(varang_getorcreate(&ctx, lam, two), b);
+  annulcoef(&two);
+  annulcoef(&three);
+  EXPECT_EQ(zlk_errorflag(), 0);
+}
+
+// A redefinition on the same angle keeps one node; on another angle the node
+// moves to the head of the new list; refusals change nothing.
+TEST_F(Varang, RedefinitionsMoveTheDependant) {
+  t_variable *lam = var("lam"), *mu = var("mu"), *e = var("e"), *f = var("f");
+  double_dep(e, lam, num(1), coef_zero());
+  double_dep(f, mu, num(1), coef_zero());
+  double_dep(e, lam, num(2), coef_zero());
+  EXPECT_EQ(dependants(lam), std::vector<std::string>{"e"});
+  double_dep(e, mu, num(3), coef_zero());
+  EXPECT_TRUE(dependants(lam).empty());
+  EXPECT_EQ(dependants(mu), (std::vector<std::string>{"e", "f"}));
+  EXPECT_EQ(e->getdepang()->angle, mu);
+  const struct {
+    t_variable *v, *base;
+    int error;
+  } refused[] = {{lam, lam, 168}, {lam, e, 279}, {mu, lam, 278}};
+  for (const auto& r : refused) {
+    zlk_seterrorflag(0);
+    double_dep(r.v, r.base, num(1), coef_zero());
+    EXPECT_EQ(zlk_errorflag(), 1) << r.error;
+  }
+  EXPECT_EQ(dependants(mu), (std::vector<std::string>{"e", "f"}));
+  EXPECT_EQ(lam->gettype(), t_variable::ekind_plain);
+}
+
+// Concurrent linearisations of one angle: a hundred tasks on the scheduler's
+// workers each ask for the exponential of argument 1, and all get the one
+// exponential that the first of them created.
+TEST_F(Varang, ParallelTasksCreateOneExponential) {
+  zlk_test_scheduler();
+  const int saved = g_cpu;
+  g_cpu = 4;
+  ASSERT_TRUE(ctx.couldbeparallel());
+  t_variable* x = var("x");
+  coef one = num(1);
+  std::vector<std::atomic<t_variable*>> got(100);
+  auto task = [&](int i, t_cctx* c) {
+    got[i] = varang_getorcreate(c, x, one);
+    return true;
+  };
+  parallel_loop_for_fast3(ctx, 0, 99, task);
+  g_cpu = saved;
+  annulcoef(&one);
+  std::set<t_variable*> distinct;
+  for (auto& v : got) distinct.insert(v.load());
+  ASSERT_EQ(distinct.size(), 1u);
+  ASSERT_NE(*distinct.begin(), nullptr);
+  EXPECT_STREQ((*distinct.begin())->getName(), "_EXx1");
+  EXPECT_EQ(dependants(x), std::vector<std::string>{"_EXx1"});
+  EXPECT_EQ(zlk_errorflag(), 0);
+}
+
+}  // namespace
