@@ -1,7 +1,17 @@
 // Derivation and integration of series: the explicit occurrences of the
-// variable, through the per-kind recursive derivative; integration by the
-// series calculus.
+// variable through the per-kind recursive derivative, the exponentials of the
+// variable (d/dx E^k = i*k*a*E^k for E = exp(i*(a*x + p))) and, while links are
+// followed, the linked variables by the chain rule; integration by the series
+// calculus.
 #include "series/serie_deriv.h"
+#include <vector>
+#include "coef/coefarithm.h"
+#include "coef/coefcree.h"
+#include "coef/coefutil.h"
+#include "numbers/modenum_convert.h"
+#include "runtime/seriehooks.h"
+#include "series/polplein.h"
+#include "series/polynome.h"
 #include "coef/coefvtable.h"
 #include "runtime/cctx.h"
 #include "runtime/list_variable.h"
@@ -12,31 +22,109 @@
 
 namespace {
 
-// Whether s may depend on x through a variable that stands for something of x:
-// an exponential of x, or a variable linked to a series while links are
-// followed. Those derivatives belong to the angular and link chain rules.
-bool hidden_dependence(const t_cctx* ctx, const t_serie* s, const t_variable* x) {
-  for (const list_variable* l = s->getdescripteur()->getlistvar_const(); l; l = l->next) {
-    const t_variable* v = l->variable;
-    const t_vardepang* a = v->getdepang();
-    if (a && a->angle == x) return true;
-    if (ctx->getLink() && v->gettype() == t_variable::ekind_linked) return true;
+// Whether the series of the linked variable v depends on x: explicitly,
+// through an exponential of x or through further links (links never form a
+// cycle).
+bool link_dependson(const t_variable* v, const t_variable* x) {
+  if (v->gettype() != t_variable::ekind_linked) return false;
+  for (const list_variable* l = zlk_serie_variables(v->getlinkserie()); l; l = l->next) {
+    const t_variable* w = l->variable;
+    const t_vardepang* d = w->getdepang();
+    if (w == x || (d && d->angle == x) || link_dependson(w, x)) return true;
   }
   return false;
 }
 
+// How s depends on x: explicitly, through exponentials of x, and, while links
+// are followed, through linked variables whose series depend on x.
+struct t_dependence {
+  bool explicit_ = false;
+  bool angular = false;
+  std::vector<t_variable*> linked;
+};
+
+t_dependence dependence(const t_cctx* ctx, const t_serie* s, const t_variable* x) {
+  t_dependence r;
+  for (const list_variable* l = s->getdescripteur()->getlistvar_const(); l; l = l->next) {
+    t_variable* v = l->variable;
+    const t_vardepang* a = v->getdepang();
+    if (v == x) r.explicit_ = true;
+    else if (a && a->angle == x) r.angular = true;
+    else if (ctx->getLink() && link_dependson(v, x)) r.linked.push_back(v);
+  }
+  return r;
+}
+
+// In place: every term of c multiplied by f + i*sum(k_j*a_j), k_j the exponent
+// of the exponential E_j of x with argument a_j; f stays the caller's.
+void angular_factor(t_cctx* ctx, coef* c, const t_variable* x, const coef& f) {
+  if (zlk_iszero(*c)) return;
+  if (c->flag != BH_POLY && c->flag != BH_POLP) {
+    coef g = f;
+    coef_rec(*c).der_partielle_varang(c, const_cast<t_variable*>(x), nullptr, &g);
+    return;
+  }
+  const bool sparse = c->flag == BH_POLY;
+  t_variable* h = sparse ? coef2poly(*c).getvar() : coef2polp(*c).var;
+  const t_vardepang* a = h->getdepang();
+  const bool angular = a && a->angle == x;
+  coef nu = angular ? modenum_convertcopy(ctx, a->argument) : coef_zero();
+  auto one = [&](coef* ck, int k) {
+    if (!angular || k == 0) return angular_factor(ctx, ck, x, f);
+    coef ik = coef_creenumcplx_init(ctx, 0, k);
+    coef fk = zlk_addcoef(ctx, copycoef(f), 0, zlk_mulcoef(ctx, ik, 0, nu, 1), 0);
+    angular_factor(ctx, ck, x, fk);
+    annulcoef(&fk);
+  };
+  if (sparse) {
+    for (terme* t = coef2poly(*c).getrootterm(); t; t = t->next) one(&t->c, t->deg);
+    supzero_poly(*c);
+  } else {
+    polplein& p = coef2polp(*c);
+    for (int d = p.degreemin; d <= p.degreemax; ++d) one(p.getcoef(d), d);
+    p.totalterm = 0;
+    *c = supzero(*c);
+  }
+  annulcoef(&nu);
+}
+
 }  // namespace
 
+// A number's part of the derivative through the exponentials: c times the
+// factor gathered on the way down.
+void coefnum_der_partielle_varang(coef* c, t_variable*, t_variable*, coef* factor) {
+  *c = zlk_mulcoef(*c, 0, *factor, 1);
+}
+
 t_serie* derser(t_cctx* ctx, t_serie* s, t_variable* x, int copy) {
-  if (hidden_dependence(ctx, s, x)) {
-    zlk_runerror(ctx, 473, "derser");
-    return nullptr;
-  }
+  const t_dependence dep = dependence(ctx, s, x);
+  coef& c = s->getcoef();
   coef r = coef_zero();
-  if (s->dependon(x)) {
-    coef& c = s->getcoef();
+  if (dep.explicit_ && !dep.angular && dep.linked.empty()) {
     r = coef_rec(c).der_partielle_rec(ctx, &c, copy, x);
     if (!copy) c.flag = BH_ZERO;  // consumed
+  } else if (dep.explicit_ || dep.angular || !dep.linked.empty()) {
+    if (dep.explicit_) r = coef_rec(c).der_partielle_rec(ctx, &c, 1, x);
+    // the chain rule: dS/dV times dS_V/dx for each linked V
+    for (t_variable* v : dep.linked) {
+      if (zlk_errorflag()) break;
+      t_serie* dv = derser(ctx, v->getlinkserie(), x, 1);
+      if (!dv) break;
+      coef partial = coef_rec(c).der_partielle_rec(ctx, &c, 1, v);
+      coef term = zlk_mulcoef(ctx, partial, 0, dv->movecoef(1), 0);
+      dv->Vdelete();
+      r = zlk_addcoef(ctx, r, 0, term, 0);
+    }
+    if (dep.angular && !zlk_errorflag()) {
+      coef z = copycoef(c);
+      angular_factor(ctx, &z, x, coef_zero());
+      r = zlk_addcoef(ctx, r, 0, z, 0);
+    }
+    if (!copy) annulcoef(&c);
+  }
+  if (zlk_errorflag()) {
+    annulcoef(&r);
+    return nullptr;
   }
   if (copy) return new t_serie(nullptr, r, 0, 1);
   s->reset();

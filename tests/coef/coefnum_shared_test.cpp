@@ -367,7 +367,6 @@ TEST(CoefnumShared, EntriesOfUnbuiltOwnersReportTheirNames) {
     const char* name;
     std::function<void()> call;
   } cases[] = {
-      {"coefnum_der_partielle_varang", [&] { d.der_partielle_varang(&x, nullptr, nullptr, &y); }},
       {"integcoefnum_explivar", [&] { d.integcoef_explivar(&x, nullptr, 1); }},
       {"integcoef_varang_num", [&] { d.integ_varang(ctx, &x, &y, 1, nullptr, nullptr); }},
       {"splitser_coefnum", [&] { d.splitser(&x, nullptr, nullptr); }},

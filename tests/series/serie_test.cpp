@@ -515,11 +515,13 @@ TEST_F(SerieTest, Derivation) {
       }
   }
   ctx.setMode(2);
+  // u = exp(i*(0*x + 0)) depends on x with a zero factor: its terms vanish
   u->setdepang(x, coef_zero(), coef_zero());
   S* s = new S(nullptr, make({{{0, 0, 0, 0, 1}, 1}, {e(1), 1}}), 0, 1);
-  t_idcommon* d = s;
-  EXPECT_TRUE(raises(473, [&] { d = s->Vderiv(&ctx, x, 0); }));
-  EXPECT_EQ(d, nullptr);
+  t_idcommon* d = s->Vderiv(&ctx, x, 0);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(terms(static_cast<t_idcoef*>(d)->getcoef()), (t_terms{{e(0), 1}}));
+  d->Vdelete();
   s->Vdelete();
 }
 
