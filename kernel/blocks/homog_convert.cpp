@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int kMaxSparseExponent = 65534;
 constexpr int kMaxDenseExponent = 65535;
 
 struct t_homogsave {
@@ -94,8 +93,9 @@ struct t_homogsave {
         for (int i = s; i < k; ++i) exps[i] = 0;
         const terme* t = p.getrootterm();
         if (t && t->deg < 0) return fail(220);
+        // an exponent past any declared degree reaches the degree check
+        // instead of being dropped
         for (; t && !failed; t = t->next) {
-          if (t->deg > kMaxSparseExponent) break;
           exps[k] = (uint32_t)t->deg;
           walk(t->c, k + 1);
         }

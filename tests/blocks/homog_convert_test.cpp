@@ -151,12 +151,15 @@ TEST_F(HomogConvert, OtherKindsAndOuterVariables) {
   annulcoef(&p);
 }
 
-// A monomial above the declared degree (320) and a negative exponent (220)
-// stop the conversion and leave the value as it was.
+// A monomial above the declared degree (320, also for an exponent past any
+// degree that can be declared) and a negative exponent (220) stop the
+// conversion and leave the value as it was.
 TEST_F(HomogConvert, ErrorsLeaveTheValue) {
   struct {
     int lo, hi, error;
-  } const cases[] = {{9, 9, 320}, {4, 5, 320}, {-1, 0, 220}};
+    bool sparse;
+  } const cases[] = {{9, 9, 320, false}, {4, 5, 320, false}, {-1, 0, 220, false},
+                     {9, 9, 320, true},  {65535, 65535, 320, true}};
   for (const auto& k : cases) {
     coef c;
     polplein_allocate(&c, k.lo, k.hi, xyz[0]);
@@ -167,10 +170,15 @@ TEST_F(HomogConvert, ErrorsLeaveTheValue) {
     // z^4 under x's top cell
     annulcoef(coef2polp(c).getcoef(k.hi));
     *coef2polp(c).getcoef(k.hi) = inner;
+    if (k.sparse) pleintocreu(&c, 0);
     EXPECT_TRUE(raises(k.error, [&] { changcoef_homog(&c, xyz, 3); })) << k.lo << ".." << k.hi;
-    ASSERT_EQ(c.flag, BH_POLP);
-    EXPECT_EQ(coef2polp(c).getdegreemin(), k.lo);
-    EXPECT_EQ(coef2polp(c).getdegreemax(), k.hi);
+    ASSERT_EQ(c.flag, k.sparse ? BH_POLY : BH_POLP);
+    if (k.sparse) {
+      EXPECT_EQ(coef2poly(c).getrootterm()->deg, k.lo);
+    } else {
+      EXPECT_EQ(coef2polp(c).getdegreemin(), k.lo);
+      EXPECT_EQ(coef2polp(c).getdegreemax(), k.hi);
+    }
     annulcoef(&c);
   }
 }
