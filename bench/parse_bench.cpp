@@ -42,7 +42,7 @@ static void BM_Scan(benchmark::State& state) {
     t_tree_yy v{};
     int tokens = 0;
     for (int t; (t = tree_yylex(&v, &loc, &p, p.scanner)) != 0; ++tokens)
-      if (t == TOK_SYMBOLE || t == TOK_ENTIER || t == TOK_FLOTTANT || t == TOK_CHAINE) free(v.text);
+      if (tree_yylex_hastext(t)) free(v.text);
     benchmark::DoNotOptimize(tokens);
     tree_yylex_restore_buffer(&p);
     tree_parse_release(p);

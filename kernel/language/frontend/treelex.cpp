@@ -531,9 +531,7 @@ int tree_yylex(t_tree_yy* value, t_tree_loc* location, sttreeparse* parse, t_tre
   return tok;
 }
 
-namespace {
-// Tokens whose value is a text of their own.
-bool has_text(int tok) {
+bool tree_yylex_hastext(int tok) {
   switch (tok) {
     case TK_ENTIER: case TK_NOMFICHIER: case TK_FLOTTANT: case TK_SYMBOLE: case TK_NOMTYPE:
     case TK_CHAINE: case TK_GNUPLOT_CMD: case TK_GNUPLOT_ZELKCMD: case TK_GRACE_CMD:
@@ -542,7 +540,6 @@ bool has_text(int tok) {
     default: return false;
   }
 }
-}  // namespace
 
 void tree_yylex_skipstatement(sttreeparse* parse) {
   t_tree_loc loc{};
@@ -552,7 +549,7 @@ void tree_yylex_skipstatement(sttreeparse* parse) {
     t_tree_yy value;
     value.text = nullptr;
     const int tok = tree_yylex(&value, &loc, parse, parse->scanner);
-    if (has_text(tok)) free(value.text);
+    if (tree_yylex_hastext(tok)) free(value.text);
   }
 }
 

@@ -27,3 +27,5 @@ enum {
 // The next token code; fills value and advances location (the running location of
 // the last token).
 int tree_yylex(t_tree_yy* value, t_tree_loc* location, sttreeparse* parse, t_treelex* scanner);
+// Whether a token's value holds a text of its own, which its reader frees.
+bool tree_yylex_hastext(int tok);
