@@ -179,12 +179,11 @@ inline void polrsimm_pleintocreu(S& dest, const D& src) {
   }
   dest.settotalterm(n);
 }
-// The copy slots into the other form: in POLPV and POLYV the numeric
-// polynomial itself, in the other modes the series polynomial of that form.
-template <class S, class D>
-inline coef polrsimm_creutoplein_coef(coef c) {
-  D t;
-  polrsimm_creutoplein(t, coef2type<S>(static_cast<const coef&>(c)));
+// The result of a copy slot into the other form: in POLPV and POLYV the
+// numeric polynomial itself, in the other modes the series polynomial of that
+// form. Takes t over.
+template <class T>
+inline coef polr_slotresult(T& t) {
   const int mode = t_cctx::getLocalCctx()->getMode();
   if (mode == 5 || mode == 6) return move2coef(t);
   coef r = coef_zero();
@@ -192,16 +191,17 @@ inline coef polrsimm_creutoplein_coef(coef c) {
   clear(t);
   return r;
 }
+template <class S, class D>
+inline coef polrsimm_creutoplein_coef(coef c) {
+  D t;
+  polrsimm_creutoplein(t, coef2type<S>(static_cast<const coef&>(c)));
+  return polr_slotresult(t);
+}
 template <class D, class S>
 inline coef polrsimm_pleintocreu_coef(coef c) {
   S t;
   polrsimm_pleintocreu(t, coef2type<D>(static_cast<const coef&>(c)));
-  const int mode = t_cctx::getLocalCctx()->getMode();
-  if (mode == 5 || mode == 6) return move2coef(t);
-  coef r = coef_zero();
-  polr_convert_to_coef(r, t);
-  clear(t);
-  return r;
+  return polr_slotresult(t);
 }
 
 // The modeconvert slots: a dense coefficient becomes sparse outside POLP,
