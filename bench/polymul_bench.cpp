@@ -408,7 +408,7 @@ t_row run_zelk(const t_case& k, t_kind kind, bool dense, int workers, int repeat
     else if (nw == 0)
       snprintf(row.sums, sizeof row.sums, "packed");
     else
-      snprintf(row.sums, sizeof row.sums, "%s%s", g_zlk_polymul_flatexact_float ? "w+d" : nw == 1 ? "1w" : nw == 2 ? "2w" : "3w",
+      snprintf(row.sums, sizeof row.sums, "%s%s%s", g_zlk_polymul_flatexact_float ? "w+d" : (std::to_string(nw) + "w").c_str(), g_zlk_polymul_flatexact_wide ? " wide" : "",
                g_zlk_polymul_flatexact_runs ? " r" : "");
   }
   row.model_mb = count_nodes(r) * 48.0 / (1 << 20);

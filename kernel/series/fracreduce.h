@@ -53,7 +53,15 @@ class t_fracreduce {
     mpz_clear(m_den), mpz_clear(m_rest), mpz_clear(m_work);
     mpq_clear(m_q);
   }
-  t_fracreduce(const t_fracreduce&) = delete;
+  // A copy of its own (take() works in its members): one per thread.
+  t_fracreduce(const t_fracreduce& o) : m_primes(o.m_primes), m_small(o.m_small) {
+    for (size_t i = 0; i < m_primes.size(); ++i)
+      for (size_t j = 0; j < m_primes[i].pow.size(); ++j) mpz_init_set(&m_primes[i].pow[j], &o.m_primes[i].pow[j]);
+    mpz_init_set(m_den, o.m_den);
+    mpz_init(m_rest);
+    mpz_init(m_work);
+    mpq_init(m_q);
+  }
   t_fracreduce& operator=(const t_fracreduce&) = delete;
 
   // The number n / d^e in normal form (n is not zero).

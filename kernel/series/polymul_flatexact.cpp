@@ -26,8 +26,12 @@
 #include "series/polymul_flatexact.h"
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <type_traits>
 #include <vector>
+#if defined(__x86_64__)
+#include <x86intrin.h>
+#endif
 #include "coef/coefutil.h"
 #include "coef/coefvalue.h"
 #include "numbers/intmpcoef.h"
@@ -38,6 +42,7 @@
 #include "series/polymul_flatcore.h"
 
 int g_zlk_polymul_flatexact_words = 0;
+bool g_zlk_polymul_flatexact_wide = false;
 bool g_zlk_polymul_flatexact_float = false;
 bool g_zlk_polymul_flatexact_runs = false;
 
@@ -47,6 +52,13 @@ int zlk_flatexact_words(unsigned abits, unsigned bbits, uint64_t pairs) {
   while (lg < 64 && (uint64_t(1) << lg) < pairs) ++lg;
   const unsigned bits = abits + bbits + lg + 1;  // magnitude bits and the sign
   return bits <= 64 ? 1 : bits <= 128 ? 2 : bits <= 192 ? 3 : 0;
+}
+
+int zlk_flatexact_limbs(unsigned abits, unsigned bbits, uint64_t pairs) {
+  if (abits > 64 * kFlatExactMaxLimbs || bbits > 64 * kFlatExactMaxLimbs || pairs == 0) return 0;
+  unsigned lg = 0;
+  while (lg < 64 && (uint64_t(1) << lg) < pairs) ++lg;
+  return (int)((abits + bbits + lg + 1 + 63) / 64);
 }
 
 bool zlk_flatexact_float(unsigned abits, unsigned bbits, uint64_t pairs) {
@@ -175,6 +187,71 @@ coef t_acc3::take() {
   return wordscoef(w, 3);
 }
 
+// x += y + c, the carry out.
+inline unsigned char addcarry(unsigned char c, uint64_t& x, uint64_t y) {
+#if defined(__x86_64__)
+  unsigned long long r;
+  c = _addcarry_u64(c, x, y, &r);
+  x = r;
+  return c;
+#else
+  const unsigned __int128 s = (unsigned __int128)x + y + c;
+  x = (uint64_t)s;
+  return (unsigned char)(s >> 64);
+#endif
+}
+
+// Numbers beyond a word: the magnitude in N words, lowest first, and the sign
+// as a mask (all ones when negative).
+template <int N>
+struct t_limbs {
+  uint64_t l[N];
+  uint64_t mask;
+};
+
+// Sums of products of NA-word by NB-word numbers in W words, two's complement
+// (W from NA + NB - 1 to NA + NB + 1, as the bound asks): each product's
+// magnitude added or, through the mask, subtracted with one carry chain, no
+// branch. (Summing the product's columns in three registers instead is
+// slower: the compilers keep the carries apart.)
+template <int NA, int NB, int W>
+struct t_accm {
+  typedef t_limbs<NA> pnum;
+  typedef t_limbs<NB> qnum;
+  static constexpr bool residue = false;
+  uint64_t w[W];
+  void add(const pnum& x, const qnum& y) {
+    uint64_t t[NA + NB];
+    for (int j = 0; j < NB; ++j) t[j] = 0;
+    for (int i = 0; i < NA; ++i) {
+      uint64_t carry = 0;
+      for (int j = 0; j < NB; ++j) {
+        const unsigned __int128 p = (unsigned __int128)x.l[i] * y.l[j] + t[i + j] + carry;
+        t[i + j] = (uint64_t)p;
+        carry = (uint64_t)(p >> 64);
+      }
+      t[i + NB] = carry;
+    }
+    const uint64_t m = x.mask ^ y.mask;
+    unsigned char c = m & 1;
+    for (int k = 0; k < W; ++k) c = addcarry(c, w[k], (k < NA + NB ? t[k] : 0) ^ m);
+  }
+  void add(const t_accm& o) {
+    unsigned char c = 0;
+    for (int k = 0; k < W; ++k) c = addcarry(c, w[k], o.w[k]);
+  }
+  bool zero() const {
+    uint64_t any = 0;
+    for (int k = 0; k < W; ++k) any |= w[k];
+    return any == 0;
+  }
+  coef take() {
+    coef c = wordscoef(w, W);
+    for (int k = 0; k < W; ++k) w[k] = 0;
+    return c;
+  }
+};
+
 // ---- flattening ----
 
 // The numbers of one operand over their common denominator.
@@ -215,13 +292,10 @@ bool scan(const coef& c, bool top, t_flatvars& vars, int* maxd, t_numbers& nums)
   return flat_scan(c, top, vars, maxd, number);
 }
 
-// The number of a leaf over the common denominator den, as a machine word.
-bool scaled(const coef& c, const __mpz_struct* den, int64_t& v, mpz_t tmp) {
-  if (c.flag == BH_INTMP && mpz_cmp_ui(den, 1) == 0) {
-    if (!mpz_fits_slong_p(intmpof(c))) return false;
-    v = mpz_get_si(intmpof(c));
-    return true;
-  }
+// The number of a leaf over the common denominator den: the integer itself, or
+// its product with den (tmp holds it).
+const __mpz_struct* scaled(const coef& c, const __mpz_struct* den, mpz_t tmp) {
+  if (c.flag == BH_INTMP && mpz_cmp_ui(den, 1) == 0) return intmpof(c);
   if (c.flag == BH_INTMP) {
     mpz_mul(tmp, intmpof(c), den);
   } else {
@@ -229,53 +303,49 @@ bool scaled(const coef& c, const __mpz_struct* den, int64_t& v, mpz_t tmp) {
     mpz_divexact(tmp, den, mpq_denref(q));
     mpz_mul(tmp, tmp, mpq_numref(q));
   }
-  if (!mpz_fits_slong_p(tmp)) return false;
-  v = mpz_get_si(tmp);
-  return true;
+  return tmp;
 }
 
-// Bits of the largest scaled number of an operand with fractions; false when
-// one does not fit a machine word.
-bool scaledbits(const coef& c, const __mpz_struct* den, unsigned& bits, mpz_t tmp) {
+// Bits of the largest number of an operand over its common denominator.
+void scaledbits(const coef& c, const __mpz_struct* den, unsigned& bits, mpz_t tmp) {
   if (!flat_isnode(c)) {
-    int64_t v;
-    if (!scaled(c, den, v, tmp)) return false;
-    const uint64_t m = v < 0 ? 0ULL - (uint64_t)v : (uint64_t)v;
-    bits = std::max(bits, (unsigned)(64 - __builtin_clzll(m)));
-    return true;
+    bits = std::max(bits, (unsigned)mpz_sizeinbase(scaled(c, den, tmp), 2));
+    return;
   }
-  return flat_terms(c, [&](int, const coef& x) { return scaledbits(x, den, bits, tmp); });
+  flat_terms(c, [&](int, const coef& x) {
+    scaledbits(x, den, bits, tmp);
+    return true;
+  });
 }
 
+// The flattened operand: its entries in F, the numbers in F.val as signed
+// words when limbs is 0 (they all fit), else in wide as limbs words and a
+// sign mask each.
 bool flatten(const coef& c, const t_flatvars& vars, const t_layout& L, int parent, int* e, t_flatpoly<int64_t>& F,
-             const __mpz_struct* den, mpz_t tmp) {
+             const __mpz_struct* den, mpz_t tmp, int limbs, std::vector<uint64_t>& wide) {
   if (!flat_isnode(c)) {
-    int64_t v;
-    if (!scaled(c, den, v, tmp)) return false;
-    F.push(L, e, v);
+    const __mpz_struct* v = scaled(c, den, tmp);
+    if (!limbs) {
+      if (!mpz_fits_slong_p(v)) return false;
+      F.push(L, e, mpz_get_si(v));
+      return true;
+    }
+    const size_t n = mpz_size(v);
+    if (n > (size_t)limbs) return false;
+    F.push(L, e, 0);
+    const mp_limb_t* d = mpz_limbs_read(v);
+    for (int i = 0; i < limbs; ++i) wide.push_back(i < (int)n ? d[i] : 0);
+    wide.push_back(mpz_sgn(v) < 0 ? ~uint64_t(0) : 0);
     return true;
   }
   const int r = L.rank[vars.find(flat_var(c))];
   if (r <= parent) return false;
   const bool ok = flat_terms(c, [&](int deg, const coef& x) {
     e[r] = deg;
-    return flatten(x, vars, L, r, e, F, den, tmp);
+    return flatten(x, vars, L, r, e, F, den, tmp, limbs, wide);
   });
   e[r] = 0;
   return ok;
-}
-
-// A sum over the denominator d, in normal form (never zero: the sum is not).
-coef overden(coef sum, const __mpz_struct* d) {
-  mpq_t q;
-  mpq_init(q);
-  mpz_set(mpq_numref(q), intmpof(sum));
-  mpz_set(mpq_denref(q), d);
-  mpq_canonicalize(q);
-  intmp_deletecoef(&sum);
-  coef r = move2coef(q);
-  mpq_clear(q);
-  return r;
 }
 
 // The runs of an operand: entries of one block whose box indices follow each
@@ -297,13 +367,14 @@ struct t_runs {
 // The products of a run of P and a run of Q into the sums of consecutive box
 // indices from row: each sum is gathered in registers and added once, so the
 // inner loop is a stream of multiply-adds with no stores.
-template <class ACC, class NUM>
-inline void convolve(ACC* row, const NUM* pv, int pl, const NUM* qv, int ql) {
-  if (pl == 1 || ql == 1) {
-    const NUM x = pl == 1 ? pv[0] : qv[0];
-    const NUM* v = pl == 1 ? qv : pv;
-    const int n = pl == 1 ? ql : pl;
-    for (int j = 0; j < n; ++j) row[j].add(x, v[j]);
+template <class ACC, class PNUM, class QNUM>
+inline void convolve(ACC* row, const PNUM* pv, int pl, const QNUM* qv, int ql) {
+  if (pl == 1) {
+    for (int j = 0; j < ql; ++j) row[j].add(pv[0], qv[j]);
+    return;
+  }
+  if (ql == 1) {
+    for (int j = 0; j < pl; ++j) row[j].add(pv[j], qv[0]);
     return;
   }
   const int n = pl + ql - 1;
@@ -315,14 +386,28 @@ inline void convolve(ACC* row, const NUM* pv, int pl, const NUM* qv, int ql) {
   }
 }
 
+// The accumulators of a product and their numbers.
+template <class ACC>
+struct t_numsof {
+  typedef typename ACC::num pnum;
+  typedef typename ACC::num qnum;
+};
+template <int NA, int NB, int W>
+struct t_numsof<t_accm<NA, NB, W>> {
+  typedef t_limbs<NA> pnum;
+  typedef t_limbs<NB> qnum;
+};
+
 struct t_flatmul {
   const t_flatvars* vars;
   const t_layout* L;
   const t_flatpoly<int64_t> *P, *Q;
   const t_runs *RP = nullptr, *RQ = nullptr;  // set when the operands run long enough
   const t_num *PW = nullptr, *QW = nullptr;   // the numbers with their doubles, for t_accwd
+  const uint64_t *PX = nullptr, *QX = nullptr;  // the numbers in several words, for t_accm
+  int na = 0, nb = 0;                         // their words
   int words;
-  const __mpz_struct* den;  // of every sum: the product of the operands' denominators
+  const t_fracreduce* reduce = nullptr;  // of every sum: the product of the operands' denominators
   std::vector<t_blockpair> pairs;
   std::vector<uint32_t> groups;
   std::vector<coef> res;
@@ -331,7 +416,30 @@ struct t_flatmul {
   int degree(size_t g) const { return (int)(pairs[groups[g]].key / L->cstride[0]) + P->off + Q->off; }
   template <class ACC>
   void rungroup(size_t g);
+  template <int NA, int NB>
+  void rungroup_wide(size_t g) {
+    switch (words - (NA + NB)) {
+      case -1: return rungroup<t_accm<NA, NB, NA + NB - 1>>(g);
+      case 0: return rungroup<t_accm<NA, NB, NA + NB>>(g);
+      default: return rungroup<t_accm<NA, NB, NA + NB + 1>>(g);
+    }
+  }
   void rungroup(size_t g) {
+    if (PX) {
+      // na >= nb
+      switch (na * 8 + nb) {
+        case 8 + 1: return rungroup_wide<1, 1>(g);
+        case 16 + 1: return rungroup_wide<2, 1>(g);
+        case 16 + 2: return rungroup_wide<2, 2>(g);
+        case 24 + 1: return rungroup_wide<3, 1>(g);
+        case 24 + 2: return rungroup_wide<3, 2>(g);
+        case 24 + 3: return rungroup_wide<3, 3>(g);
+        case 32 + 1: return rungroup_wide<4, 1>(g);
+        case 32 + 2: return rungroup_wide<4, 2>(g);
+        case 32 + 3: return rungroup_wide<4, 3>(g);
+        default: return rungroup_wide<4, 4>(g);
+      }
+    }
     switch (words) {
       case 1: return rungroup<t_acc1>(g);
       case 2: return PW ? rungroup<t_accwd>(g) : rungroup<t_acc2>(g);
@@ -346,12 +454,19 @@ void t_flatmul::rungroup(size_t g) {
   static thread_local std::vector<ACC> tl_acc;
   std::vector<ACC>& acc = tl_acc;
   if (acc.size() < L->box) acc.resize(L->box, ACC{});
-  typedef typename ACC::num NUM;
-  const NUM *pval, *qval;
-  if constexpr (std::is_same_v<NUM, t_num>)
+  typedef typename t_numsof<ACC>::pnum PNUM;
+  typedef typename t_numsof<ACC>::qnum QNUM;
+  const PNUM* pval;
+  const QNUM* qval;
+  if constexpr (std::is_same_v<PNUM, t_num>)
     pval = PW, qval = QW;
-  else
+  else if constexpr (std::is_same_v<PNUM, int64_t>)
     pval = P->val.data(), qval = Q->val.data();
+  else
+    pval = reinterpret_cast<const PNUM*>(PX), qval = reinterpret_cast<const QNUM*>(QX);
+  // each sum over the denominators, reduced by a copy of its own
+  std::optional<t_fracreduce> reduce;
+  if (this->reduce) reduce.emplace(*this->reduce);
   t_flatgroup<coef, t_flatmul> G(*this, g);
   for (uint32_t a = G.begin(); a < G.end();) {
     uint32_t lo, hi;
@@ -363,7 +478,7 @@ void t_flatmul::rungroup(size_t g) {
         const uint32_t pe = RP->at[rp];
         const int pl = (int)(RP->at[rp + 1] - pe);
         ACC* prow = s + P->idx[pe];
-        const NUM* pv = pval + pe;
+        const PNUM* pv = pval + pe;
         for (uint32_t rq = RQ->first[bq]; rq < RQ->first[bq + 1]; ++rq) {
           const uint32_t qe = RQ->at[rq];
           convolve(prow + Q->idx[qe], pv, pl, qval + qe, (int)(RQ->at[rq + 1] - qe));
@@ -373,23 +488,23 @@ void t_flatmul::rungroup(size_t g) {
     for (uint32_t k = a; k < z && !RP; ++k) {
       const uint32_t bp = pairs[k].bp, bq = pairs[k].bq;
       const uint32_t* qi = Q->idx.data() + Q->start[bq];
-      const NUM* qv = qval + Q->start[bq];
+      const QNUM* qv = qval + Q->start[bq];
       const int m = (int)(Q->start[bq + 1] - Q->start[bq]);
       // two terms of P a half block apart share each load of Q's entries;
       // their sums lie far apart, so one does not wait for the other's store
       const uint32_t i0 = P->start[bp], h = (P->start[bp + 1] - i0) / 2;
       for (uint32_t i = i0; i < i0 + h; ++i) {
-        const NUM x0 = pval[i], x1 = pval[i + h];
+        const PNUM &x0 = pval[i], &x1 = pval[i + h];
         ACC *row0 = s + P->idx[i], *row1 = s + P->idx[i + h];
         for (int j = 0; j < m; ++j) {
           const uint32_t q = qi[j];
-          const NUM y = qv[j];
+          const QNUM& y = qv[j];
           row0[q].add(x0, y);
           row1[q].add(x1, y);
         }
       }
       for (uint32_t i = i0 + 2 * h; i < P->start[bp + 1]; ++i) {
-        const NUM x = pval[i];
+        const PNUM& x = pval[i];
         ACC* row = s + P->idx[i];
         for (int j = 0; j < m; ++j) row[qi[j]].add(x, qv[j]);
       }
@@ -401,7 +516,13 @@ void t_flatmul::rungroup(size_t g) {
           if constexpr (ACC::residue) v = ACC{};
           return true;
         },
-        [&](ACC& v) { return den ? overden(v.take(), den) : v.take(); });
+        [&](ACC& v) {
+          coef sum = v.take();
+          if (!reduce) return sum;
+          coef q = reduce->take(intmpof(sum));
+          intmp_deletecoef(&sum);
+          return q;
+        });
     a = z;
   }
   res[g] = G.finish();
@@ -523,49 +644,68 @@ bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b
   // with fractions, the sizes are those of the numerators over the common denominator
   if (A.fractions) {
     abits = 0;
-    if (!scaledbits(a, A.den, abits, tmp)) return false;
+    scaledbits(a, A.den, abits, tmp);
   }
   if (B.fractions) {
     bbits = 0;
-    if (!scaledbits(b, B.den, bbits, tmp)) return false;
+    scaledbits(b, B.den, bbits, tmp);
   }
-  const int words = zlk_flatexact_words(abits, bbits, std::min(na, nb));
+  // numbers of a word at most: signed words; larger ones: several words each
+  int words = zlk_flatexact_words(abits, bbits, std::min(na, nb));
+  const bool wide = !words;
+  const int la = (int)(abits + 63) / 64, lb = (int)(bbits + 63) / 64;
+  if (wide) words = zlk_flatexact_limbs(abits, bbits, std::min(na, nb));
   if (!words) return false;
   mpz_mul(den, A.den, B.den);
   const int da = flat_lowdeg(a), db = flat_lowdeg(b);
   // the box holds at most as many bytes of sums as the double path's, and at
   // most half of a core's second-level cache (256 KB): every term pair reads
   // and writes its sum there
-  const uint64_t cellbytes = uint64_t(8) << (words - 1);
-  const uint64_t limit =
-      std::max<uint64_t>(1, std::min(g_zlk_polymul_flatbox / (uint64_t)words, (uint64_t(1) << 18) / cellbytes));
+  const uint64_t cellbytes = wide ? uint64_t(8) * words : uint64_t(8) << (words - 1);
+  const uint64_t limit = std::max<uint64_t>(
+      1, std::min(g_zlk_polymul_flatbox / (uint64_t)words, (uint64_t(1) << 18) / cellbytes));
   t_layout L;
   if (!flat_layout(ctx, vars, maxa, maxb, da, db, limit, L)) return false;
 
   t_flatpoly<int64_t> P, Q;
+  std::vector<uint64_t> PX, QX;
   P.off = da, Q.off = db;
   P.idx.reserve(na), P.val.reserve(na), Q.idx.reserve(nb), Q.val.reserve(nb);
+  if (wide) PX.reserve(na * (la + 1)), QX.reserve(nb * (lb + 1));
   int e[kMaxVars] = {0};
-  if (!flatten(a, vars, L, -1, e, P, A.den, tmp) || !flatten(b, vars, L, -1, e, Q, B.den, tmp)) return false;
+  if (!flatten(a, vars, L, -1, e, P, A.den, tmp, wide ? la : 0, PX) ||
+      !flatten(b, vars, L, -1, e, Q, B.den, tmp, wide ? lb : 0, QX))
+    return false;
   P.start.push_back((uint32_t)P.idx.size());
   Q.start.push_back((uint32_t)Q.idx.size());
 
   t_flatmul M;
-  M.vars = &vars, M.L = &L, M.P = &P, M.Q = &Q, M.words = words;
+  // the wider numbers on the left: the kernels are built for those pairs
+  const bool swap = wide && la < lb;
+  M.vars = &vars, M.L = &L, M.P = swap ? &Q : &P, M.Q = swap ? &P : &Q, M.words = words;
+  if (wide) {
+    M.PX = swap ? QX.data() : PX.data(), M.QX = swap ? PX.data() : QX.data();
+    M.na = std::max(la, lb), M.nb = std::min(la, lb);
+  }
   std::vector<t_num> PW, QW;
-  if (words == 2 && zlk_flatexact_float(abits, bbits, std::min(na, nb))) {
+  if (!wide && words == 2 && zlk_flatexact_float(abits, bbits, std::min(na, nb))) {
     for (int64_t v : P.val) PW.push_back({v, (double)v});
     for (int64_t v : Q.val) QW.push_back({v, (double)v});
     M.PW = PW.data(), M.QW = QW.data();
   }
   // Sums gathered in registers pay for the loops around them when runs are
   // long enough; the word and double of t_accwd are cheaper in memory.
-  const t_runs RP(P), RQ(Q);
+  const t_runs RP(*M.P), RQ(*M.Q);
   if (!M.PW && (double)na / (RP.at.size() - 1) * ((double)nb / (RQ.at.size() - 1)) >= 4.0) M.RP = &RP, M.RQ = &RQ;
-  M.den = mpz_cmp_ui(den, 1) == 0 ? nullptr : den;
+  std::optional<t_fracreduce> reduce;
+  if (mpz_cmp_ui(den, 1) != 0) {
+    reduce.emplace(den, 1);
+    M.reduce = &*reduce;
+  }
   M.dense = a.flag == BH_POLP;
-  if (!flat_run(ctx, M, P, Q, L, par, flat_var(a), out)) return false;
+  if (!flat_run(ctx, M, *M.P, *M.Q, L, par, flat_var(a), out)) return false;
   g_zlk_polymul_flatexact_words = words;
+  g_zlk_polymul_flatexact_wide = wide;
   g_zlk_polymul_flatexact_float = M.PW != nullptr;
   g_zlk_polymul_flatexact_runs = M.RP != nullptr;
   return true;

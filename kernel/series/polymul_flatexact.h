@@ -13,6 +13,12 @@ class t_cctx;
 // would be needed (the product then takes the list kernels and GMP).
 int zlk_flatexact_words(unsigned abits, unsigned bbits, uint64_t pairs);
 
+// Operands whose numbers exceed a machine word keep them as magnitudes of up
+// to kFlatExactMaxLimbs words each; the machine words of a sum of such a product (any
+// operand sizes up to that, the same bound as above), 0 for larger numbers.
+constexpr int kFlatExactMaxLimbs = 4;
+int zlk_flatexact_limbs(unsigned abits, unsigned bbits, uint64_t pairs);
+
 // Whether two-word sums of such a product can be kept as their low word and
 // a double (numbers of at most 53 bits, 2 lg(pairs) + abits + bbits <= 112):
 // the double's rounding errors then stay below a quarter of 2^64.
@@ -21,8 +27,8 @@ bool zlk_flatexact_float(unsigned abits, unsigned bbits, uint64_t pairs);
 // Untruncated product of a and b (same main variable) when all their numbers
 // are GMP integers or fractions: dense univariate operands of integers of any
 // size through one GMP product of their Kronecker packings; multivariate ones
-// whose numbers over their operand's common denominator have at most 63 bits
-// and whose sums fit 3 words on the flattened path. *out
+// whose numbers over their operand's common denominator have at most
+// 64 * kFlatExactMaxLimbs bits on the flattened path. *out
 // receives it, in normal form and in a's form, and the answer is true; false, with nothing
 // done, for other operands. par runs the degrees of the main variable as jobs.
 bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par);
@@ -34,9 +40,11 @@ bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b
 // False, with nothing done, for other operands.
 bool zlk_polymul_fractions(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par);
 
-// The word count of the last flattened exact product, 0 after a univariate one
-// (diagnostics for tests and benchmarks).
+// The word count of the last flattened exact product's sums, 0 after a
+// univariate one (diagnostics for tests and benchmarks), and whether its
+// operands' numbers were kept in several words.
 extern int g_zlk_polymul_flatexact_words;
+extern bool g_zlk_polymul_flatexact_wide;
 // Whether its two-word sums were a word and a double, and whether runs of
 // consecutive exponents were summed in registers.
 extern bool g_zlk_polymul_flatexact_float;

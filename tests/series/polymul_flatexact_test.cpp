@@ -36,6 +36,26 @@ class FlatExact : public PolyTest {
     }();
     (void)done;
   }
+  // A random number of exactly `bits` bits, in decimal.
+  static std::string magnitude(std::mt19937_64& g, int bits) {
+    if (bits <= 64) {
+      const uint64_t mag = bits == 64 ? g() : g() & ((uint64_t(1) << bits) - 1);
+      return std::to_string(mag | (uint64_t(1) << (bits - 1)));
+    }
+    mpz_t v;
+    mpz_init(v);
+    for (int i = 0; i < bits; i += 64) {
+      mpz_mul_2exp(v, v, 64);
+      mpz_add_ui(v, v, g());
+    }
+    mpz_tdiv_r_2exp(v, v, bits);
+    mpz_setbit(v, bits - 1);
+    std::string s(mpz_sizeinbase(v, 10) + 2, '\0');
+    mpz_get_str(s.data(), 10, v);
+    s.resize(strlen(s.c_str()));
+    mpz_clear(v);
+    return s;
+  }
   // n random terms in nv variables, degrees in [0, dmax], values of up to
   // `bits` bits with the signs `sign` asks for (+1, -1, or 0 for both).
   t_zterms random(std::mt19937_64& g, int n, int nv, int dmax, int bits, int sign) {
@@ -44,9 +64,8 @@ class FlatExact : public PolyTest {
     while ((int)m.size() < n) {
       std::vector<int> e(nvar(), 0);
       for (int i = 0; i < nv; ++i) e[i] = d(g);
-      const uint64_t mag = bits >= 64 ? g() : (g() & ((uint64_t(1) << bits) - 1)) | (uint64_t(1) << (bits - 1));
       const bool neg = sign < 0 || (sign == 0 && (g() & 1));
-      std::string s = std::to_string(bits == 64 ? mag | (uint64_t(1) << 63) : mag);
+      const std::string s = magnitude(g, bits);
       m[e] = neg ? "-" + s : s;
     }
     return m;
@@ -136,6 +155,15 @@ TEST_F(FlatExact, WordCountThresholds) {
                {63, 63, uint64_t(1) << 63, 3},   {64, 1, 1, 0},            {1, 64, 1, 0},
                {63, 63, 0, 0}};
   for (auto& c : cases) EXPECT_EQ(zlk_flatexact_words(c.a, c.b, c.pairs), c.words) << c.a << " " << c.b << " " << c.pairs;
+  // numbers of up to four words each: the words of the sums, the same bound
+  struct {
+    unsigned a, b;
+    uint64_t pairs;
+    int words;
+  } wide[] = {{64, 1, 1, 2},       {63, 63, 1, 2},   {64, 64, 1, 3},       {128, 128, 2, 5},
+              {127, 127, 2, 4},    {256, 1, 1, 5},   {256, 256, 1u << 14, 9}, {256, 256, uint64_t(1) << 63, 9},
+              {257, 1, 1, 0},      {1, 257, 1, 0},   {100, 100, 0, 0}};
+  for (auto& c : wide) EXPECT_EQ(zlk_flatexact_limbs(c.a, c.b, c.pairs), c.words) << c.a << " " << c.b << " " << c.pairs;
   // a word and a double: numbers of 53 bits at most, 2 lg(pairs) + bits <= 112
   struct {
     unsigned a, b;
@@ -149,12 +177,14 @@ TEST_F(FlatExact, WordCountThresholds) {
 }
 
 // The words chosen always hold the true product: all-negative, mixed-sign and
-// single-term operands of maximal size, computed exactly by the list kernels.
+// single-term operands of maximal size, numbers within a word and of several,
+// computed exactly by the list kernels.
 TEST_F(FlatExact, WordCountNeverBelowTheResultSize) {
   std::mt19937_64 g(8);
   for (int i = 0; i < 60; ++i) {
     const bool lone = i % 5 == 0;  // a single term of maximal size
-    const int bits = lone ? 63 : 1 + (int)(g() % 63), bits2 = 1 + (int)(g() % 63);
+    const int top = i % 3 == 1 ? 64 * kFlatExactMaxLimbs : 63;
+    const int bits = lone ? top : 1 + (int)(g() % top), bits2 = 1 + (int)(g() % top);
     const int sign = (int)(g() % 3) - 1;
     const int na = lone ? 1 : 1 + (int)(g() % 200), nb = 1 + (int)(g() % 200);
     t_zterms ma = random(g, na, 3, 6, bits, sign);
@@ -166,7 +196,9 @@ TEST_F(FlatExact, WordCountNeverBelowTheResultSize) {
     g_zlk_polymul_flat = true;
     unsigned rbits = 0;
     zterms(r, &rbits);
-    const int w = zlk_flatexact_words((unsigned)bits, (unsigned)bits2, (uint64_t)std::min(ma.size(), mb.size()));
+    const uint64_t pairs = std::min(ma.size(), mb.size());
+    const int w = top == 63 ? zlk_flatexact_words((unsigned)bits, (unsigned)bits2, pairs)
+                            : zlk_flatexact_limbs((unsigned)bits, (unsigned)bits2, pairs);
     ASSERT_GT(w, 0);
     EXPECT_LE(rbits + 1, 64u * (unsigned)w) << bits << " " << bits2 << " " << na << " " << nb;
     annulcoef(&r), annulcoef(&a), annulcoef(&b);
@@ -174,8 +206,10 @@ TEST_F(FlatExact, WordCountNeverBelowTheResultSize) {
 }
 
 // Flat exact products equal the list kernels' on random operands with 1, 2 and
-// 3 words, chunked through small boxes, sequential and parallel, into empty and
-// filled destinations; numbers beyond 63 bits leave the product to the lists.
+// 3 words, and with numbers of several words (one to four each, the wider on
+// either side, sums of one word less to one word more than the two), chunked
+// through small boxes, sequential and parallel, into empty and filled
+// destinations; numbers beyond four words leave the product to the lists.
 TEST_F(FlatExact, AgreesWithListKernels) {
   std::mt19937_64 g(21);
   struct {
@@ -184,6 +218,8 @@ TEST_F(FlatExact, AgreesWithListKernels) {
     bool dest;
     int words;  // 0: not the flat path
     bool wordfloat, runs;  // the two-word sums as a word and a double; dense runs summed in registers
+    bool wide = false;     // numbers in several words
+    int bits2 = 0;         // of b's numbers when not the rule below
   } cases[] = {
       // dense operands (300 of 343 exponents) run long, sparse ones do not
       {300, 200, 3, 6, 20, 0, 1 << 18, false, 1, false, true},
@@ -201,11 +237,21 @@ TEST_F(FlatExact, AgreesWithListKernels) {
       {150, 250, 5, 3, 62, 1, 300, false, 3, false, false},
       {300, 250, 3, 6, 62, 0, 1 << 18, false, 3, false, true},
       {300, 250, 3, 6, 62, -1, 64, true, 3, false, true},
-      {150, 150, 3, 5, 64, 0, 1 << 18, false, 0, false, false},
+      // numbers of several words
+      {150, 150, 3, 5, 64, 0, 1 << 18, false, 2, false, true, true},
+      {200, 200, 4, 4, 100, 0, 1 << 18, false, 4, false, false, true, 100},
+      {200, 150, 4, 4, 128, -1, 100, true, 5, false, false, true, 128},
+      {300, 280, 3, 6, 70, 0, 1 << 18, false, 3, false, true, true, 70},
+      {150, 250, 5, 3, 200, 0, 1 << 18, true, 4, false, false, true, 40},
+      {150, 250, 5, 3, 40, 1, 300, false, 4, false, false, true, 200},
+      {120, 120, 3, 5, 256, 1, 1 << 18, false, 9, false, false, true, 256},
+      {300, 250, 3, 6, 190, 0, 1 << 18, true, 7, false, true, true, 190},
+      {300, 250, 3, 6, 130, -1, 1 << 18, true, 4, false, true, true, 64},
+      {150, 150, 3, 5, 257, 0, 1 << 18, false, 0, false, false, false, 20},
   };
   for (auto& k : cases) {
     t_zterms ma = random(g, k.na, k.nv, k.dmax, k.bits, k.sign);
-    t_zterms mb = random(g, k.nb, k.nv, k.dmax, k.bits == 64 ? 10 : k.bits, k.sign);
+    t_zterms mb = random(g, k.nb, k.nv, k.dmax, k.bits2 ? k.bits2 : k.bits == 64 ? 10 : k.bits, k.sign);
     t_zterms dest;
     if (k.dest) dest = random(g, 40, k.nv, k.dmax * 2, k.bits, 0);
     coef a = make(ma), b = make(mb);
@@ -221,6 +267,7 @@ TEST_F(FlatExact, AgreesWithListKernels) {
         EXPECT_EQ(g_zlk_polymul_flatexact_words, k.words) << k.na << " " << k.bits;
         EXPECT_EQ(g_zlk_polymul_flatexact_float, k.wordfloat) << k.na << " " << k.bits;
         EXPECT_EQ(g_zlk_polymul_flatexact_runs, k.runs) << k.na << " " << k.bits;
+        EXPECT_EQ(g_zlk_polymul_flatexact_wide, k.wide) << k.na << " " << k.bits;
       }
       EXPECT_EQ(got, want) << k.na << " " << k.bits << " workers " << workers;
     }
@@ -334,9 +381,10 @@ TEST_F(FlatExact, UnivariateProductsAgreeWithListKernels) {
 }
 
 // Fractions: each operand over its common denominator on the flattened path,
-// the same terms (fractions and integers in normal form) as the list kernels;
-// numerators that no longer fit a word over the common denominator are
-// multiplied as integers by the list kernels and divided once per term.
+// the same terms (fractions and integers in normal form) as the list kernels,
+// numerators of one word or of several; numerators beyond four words over the
+// common denominator are multiplied as integers by the list kernels and
+// divided once per term.
 TEST_F(FlatExact, FractionsAgreeWithListKernels) {
   std::mt19937_64 g(12);
   struct {
@@ -346,8 +394,9 @@ TEST_F(FlatExact, FractionsAgreeWithListKernels) {
   } cases[] = {
       {200, 3, 6, 20, 12, false, true},
       {250, 4, 4, 12, 8, true, true},
-      {200, 3, 6, 20, 1000000007, false, false},
-      {150, 4, 4, 40, 1000, true, false},  // numerators beyond a word: integer operands
+      {200, 3, 6, 20, 1000000007, false, true},  // numerators of two words
+      {200, 3, 6, 30, 60, true, true},
+      {150, 4, 4, 40, 1000, true, false},  // numerators beyond four words: integer operands
   };
   for (auto& k : cases) {
     auto draw = [&](int n) {
@@ -375,9 +424,10 @@ TEST_F(FlatExact, FractionsAgreeWithListKernels) {
 }
 
 // Dense operands take the same flattened products (one to three words,
-// fractions, one GMP product for one variable) and give the sparse terms in
-// the dense normal form, sequential and parallel, into an empty or a filled
-// dense destination; numbers beyond a word leave the product to the cells.
+// numbers of several words, fractions, one GMP product for one variable) and
+// give the sparse terms in the dense normal form, sequential and parallel,
+// into an empty or a filled dense destination; numbers beyond four words leave
+// the product to the cells.
 TEST_F(FlatExact, DenseOperandsGiveTheSparseTerms) {
   std::mt19937_64 g(33);
   struct {
@@ -386,7 +436,8 @@ TEST_F(FlatExact, DenseOperandsGiveTheSparseTerms) {
   } cases[] = {
       {300, 200, 3, 6, 20, false, false, true}, {200, 200, 4, 4, 50, false, true, true},
       {150, 250, 5, 3, 62, false, false, true}, {200, 200, 3, 6, 20, true, true, true},
-      {150, 150, 3, 5, 64, false, true, false}, {300, 300, 1, 400, 64, false, true, true},
+      {150, 150, 3, 5, 64, false, true, true},  {300, 300, 1, 400, 64, false, true, true},
+      {200, 200, 3, 6, 150, true, false, true}, {150, 150, 3, 5, 300, false, true, false},
   };
   for (auto& k : cases) {
     auto draw = [&](int n) {
