@@ -34,6 +34,9 @@ class t_fracreduce {
       q.k = 1;
       q.pk = p;
       while (q.pk <= ~0UL / p) q.pk *= p, ++q.k;
+      q.inv = p;  // p odd: its inverse modulo 2^64, by Newton's steps
+      for (int i = 0; i < 5; ++i) q.inv *= 2 - p * q.inv;
+      q.most = ~0UL / p;
       m_primes.push_back(std::move(q));
     }
     m_small = mpz_cmp_ui(r, 1) == 0 && m_primes.size() <= 4 && e <= 4096;
@@ -81,8 +84,11 @@ class t_fracreduce {
         unsigned long r = mpz_fdiv_ui(m_work, q.pk), t = 0, pt = 1;
         if (r == 0) {
           t = std::min(q.k, q.e - v);
+        } else if (q.p == 2) {
+          t = std::min((unsigned long)__builtin_ctzl(r), q.e - v);
         } else {
-          while (r % q.p == 0 && v + t < q.e) r /= q.p, ++t;
+          // r divides by p when r / p, as r times p's inverse, stays below 2^64 / p
+          while (v + t < q.e && r * q.inv <= q.most) r *= q.inv, ++t;
         }
         for (unsigned long j = 0; j < t; ++j) pt *= q.p;
         if (t) mpz_divexact_ui(m_work, m_work, pt);
@@ -103,6 +109,7 @@ class t_fracreduce {
   struct t_prime {
     unsigned long p, e;   // the prime and its exponent in the denominator
     unsigned long k, pk;  // the greatest power p^k that fits a word
+    unsigned long inv, most;  // (p odd) its inverse modulo 2^64 and the quotients' bound
     std::vector<__mpz_struct> pow;  // p^0 .. p^e
   };
   std::vector<t_prime> m_primes;

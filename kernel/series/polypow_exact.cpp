@@ -11,14 +11,17 @@
 // Fractions are brought to the operand's common denominator D first: the
 // recurrence runs on integers only and each coefficient of the result is
 // reduced against D^n once, at the end (by D's small primes when it has no
-// other). Exponents are packed into one word,
+// other). When every number of the power fits a machine word (below the
+// operand's sum of magnitudes to the n), the recurrence runs in words, its
+// sums in two and each division by the inverse of the divisor modulo 2^64;
+// else in GMP integers. Sums are found by their packed exponents in a table
+// of open addressing. Exponents are packed into one word,
 // the first variable of the context in the high bits, so that the words sort
 // as the recursive form orders the terms.
 #include "series/polypow_exact.h"
 #include <algorithm>
 #include <cstring>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 #include "coef/coefutil.h"
@@ -31,6 +34,7 @@
 #include "series/polymul_flatcore.h"
 
 bool g_zlk_polypow_recurrence = false;
+bool g_zlk_polypow_words = false;
 
 namespace {
 
@@ -89,17 +93,145 @@ bool gather(const coef& c, t_flatvars& vars, int* e, std::vector<t_leaf>& out) {
   return true;
 }
 
-// A part of one total degree: packed exponents, ascending, and the numbers.
-struct t_part {
+// A part of one total degree: packed exponents, in no order, and the numbers.
+template <class N>
+struct t_partof {
   std::vector<uint64_t> key;
-  std::vector<t_mpz> val;
+  std::vector<N> val;
+};
+typedef t_partof<t_mpz> t_part;
+
+// The sums of one part, by packed exponents: open addressing on a power of
+// two, cleared entry by entry between parts.
+class t_slots {
+ public:
+  // room for n keys
+  void reset(size_t n) {
+    for (uint32_t i : m_used) m_at[i] = kFree;
+    m_used.clear();
+    size_t cap = 16;
+    while (cap < 2 * n) cap *= 2;
+    if (cap > m_key.size()) {
+      m_key.assign(cap, 0);
+      m_at.assign(cap, kFree);
+      m_shift = 64;
+      for (size_t c = cap; c > 1; c /= 2) --m_shift;
+    }
+  }
+  // the sum's index of key, next (and fresh) when key is new
+  uint32_t find(uint64_t key, uint32_t next, bool& fresh) {
+    const size_t mask = m_key.size() - 1;
+    size_t i = (size_t)((key * 0x9E3779B97F4A7C15ULL) >> m_shift);
+    while (m_at[i] != kFree) {
+      if (m_key[i] == key) {
+        fresh = false;
+        return m_at[i];
+      }
+      i = (i + 1) & mask;
+    }
+    m_key[i] = key;
+    m_at[i] = next;
+    m_used.push_back((uint32_t)i);
+    fresh = true;
+    return next;
+  }
+
+ private:
+  static constexpr uint32_t kFree = UINT32_MAX;
+  std::vector<uint64_t> m_key;
+  std::vector<uint32_t> m_at;
+  std::vector<uint32_t> m_used;
+  int m_shift = 64;
 };
 
-bool fractions_in(const std::vector<t_leaf>& leaves) {
-  for (const t_leaf& t : leaves)
-    if (t.c->flag == BH_RATMP) return true;
-  return false;
+// Numbers of the recurrence: GMP integers, or machine words when every
+// coefficient of the power and every sum fits (sums in two words).
+struct t_mpzops {
+  typedef t_mpz num;
+  typedef t_mpz sum;
+  t_mpz w;
+  static void zero(t_mpz& s) { mpz_set_ui(s.v, 0); }
+  // f times a weight, for the products of one term of the operand
+  const t_mpz& scale(const t_mpz& f, int64_t weight) {
+    mpz_mul_si(w.v, f.v, (long)weight);
+    return w;
+  }
+  static void addmul(t_mpz& s, const t_mpz& fw, const t_mpz& c) { mpz_addmul(s.v, fw.v, c.v); }
+  static bool nonzero(const t_mpz& s) { return mpz_sgn(s.v) != 0; }
+};
+struct t_wordops {
+  typedef int64_t num;
+  typedef __int128 sum;
+  static void zero(__int128& s) { s = 0; }
+  static int64_t scale(int64_t f, int64_t weight) { return f * weight; }
+  static void addmul(__int128& s, int64_t fw, int64_t c) { s += (__int128)fw * c; }
+  static bool nonzero(__int128 s) { return s != 0; }
+};
+
+// x^n's parts c_1 .. c_K from the operand's parts f (f_0 the constant term,
+// f0 its number) and c_0:
+//   k f_0 c_k = sum_{i=1..min(k,m)} ((n+1) i - k) f_i c_{k-i}.
+// div(q, sum, k) divides a sum by k f_0.
+template <class OPS, class DIV>
+void recurrence(OPS& ops, const std::vector<t_partof<typename OPS::num>>& f, unsigned n, uint64_t K,
+                std::vector<t_partof<typename OPS::num>>& c, DIV&& div) {
+  typedef typename OPS::sum S;
+  const int m = (int)f.size() - 1;
+  t_slots slot;
+  std::vector<S> sums;
+  std::vector<uint64_t> keys;
+  for (uint64_t k = 1; k <= K; ++k) {
+    size_t bound = 0;
+    for (int i = 1; i <= m && (uint64_t)i <= k; ++i) bound += f[i].key.size() * c[k - i].key.size();
+    slot.reset(bound);
+    keys.clear();
+    uint32_t used = 0;
+    for (int i = 1; i <= m && (uint64_t)i <= k; ++i) {
+      const int64_t weight = ((int64_t)n + 1) * i - (int64_t)k;
+      const auto& fi = f[i];
+      const auto& ci = c[k - i];
+      if (!weight || fi.key.empty() || ci.key.empty()) continue;
+      for (size_t a = 0; a < fi.key.size(); ++a) {
+        const auto& fw = ops.scale(fi.val[a], weight);
+        for (size_t b = 0; b < ci.key.size(); ++b) {
+          const uint64_t key = fi.key[a] + ci.key[b];
+          bool fresh;
+          const uint32_t at = slot.find(key, used, fresh);
+          if (fresh) {
+            if (used == sums.size()) sums.emplace_back();
+            OPS::zero(sums[used]);
+            keys.push_back(key);
+            ++used;
+          }
+          OPS::addmul(sums[at], fw, ci.val[b]);
+        }
+      }
+    }
+    // (in no order: the terms are sorted once, at the end)
+    auto& ck = c[k];
+    ck.key.reserve(used);
+    ck.val.reserve(used);
+    for (uint32_t x = 0; x < used; ++x) {
+      if (!OPS::nonzero(sums[x])) continue;
+      ck.key.push_back(keys[x]);
+      ck.val.emplace_back();
+      div(ck.val.back(), sums[x], k);
+    }
+  }
 }
+
+// The exact quotient q of s by d when |q| < 2^63: by the inverse of d's odd
+// part modulo 2^64, no division.
+struct t_wordquotient {
+  int64_t operator()(__int128 s, uint64_t d) const {
+    const int tz = __builtin_ctzll(d);
+    const uint64_t odd = d >> tz;
+    uint64_t inv = odd;  // correct to 3 bits; each step doubles them
+    for (int i = 0; i < 5; ++i) inv *= 2 - odd * inv;
+    return (int64_t)((uint64_t)(s >> tz) * inv);
+  }
+};
+
 
 }  // namespace
 
@@ -159,73 +291,67 @@ bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n) {
   }
   if (f[0].key.empty()) return false;
   const __mpz_struct* f0 = f[0].val[0].v;
-  // Numbers of the result within a word (below (sum |g_i|)^n): the squarings'
-  // products sum them in machine words, faster than the recurrence's GMP sums.
-  if (!fractions_in(leaves)) {
+  // c_0 = f_0^n, then each part from the earlier ones
+  const uint64_t K = (uint64_t)n * (uint64_t)m;
+  if (K > (uint64_t(1) << 26)) return false;  // parts beyond memory: the products report it
+  // Numbers of the result within a word (below (sum |g_i|)^n, fractions
+  // scaled): the recurrence in machine words, the sums in two, when the
+  // operand's numbers times the weights (at most (n+1) m) fit a word too.
+  bool words = false;
+  {
     t_mpz norm;
+    size_t fbits = 0;
     for (const t_part& p : f)
       for (const t_mpz& v : p.val) {
         mpz_abs(tmp.v, v.v);
         mpz_add(norm.v, norm.v, tmp.v);
+        fbits = std::max(fbits, mpz_sizeinbase(v.v, 2));
       }
-    if ((double)mpz_sizeinbase(norm.v, 2) * n <= 62) return false;
+    unsigned wbits = 1, pbits = 1;
+    while (wbits < 64 && ((uint64_t)(n + 1) * (uint64_t)m >> wbits) != 0) ++wbits;
+    while (pbits < 64 && ((uint64_t)leaves.size() >> pbits) != 0) ++pbits;
+    words = (double)mpz_sizeinbase(norm.v, 2) * n <= 62 && fbits + wbits <= 62 && fbits + wbits + 62 + pbits <= 126;
   }
-
-  // c_0 = f_0^n, then each part from the earlier ones
-  const uint64_t K = (uint64_t)n * (uint64_t)m;
-  if (K > (uint64_t(1) << 26)) return false;  // parts beyond memory: the products report it
-  std::vector<t_part> c(K + 1);
-  c[0].key.push_back(0);
-  c[0].val.emplace_back();
-  mpz_pow_ui(c[0].val[0].v, f0, n);
-  std::unordered_map<uint64_t, uint32_t> slot;
-  std::vector<t_mpz> sums;
-  std::vector<uint64_t> keys;
-  t_mpz w, div;
-  for (uint64_t k = 1; k <= K; ++k) {
-    slot.clear();
-    keys.clear();
-    size_t used = 0;
-    for (int i = 1; i <= m && (uint64_t)i <= k; ++i) {
-      const int64_t weight = ((int64_t)n + 1) * i - (int64_t)k;
-      const t_part& fi = f[i];
-      const t_part& ci = c[k - i];
-      if (!weight || fi.key.empty() || ci.key.empty()) continue;
-      for (size_t a = 0; a < fi.key.size(); ++a) {
-        mpz_mul_si(w.v, fi.val[a].v, (long)weight);
-        for (size_t b = 0; b < ci.key.size(); ++b) {
-          const uint64_t key = fi.key[a] + ci.key[b];
-          auto [it, fresh] = slot.try_emplace(key, (uint32_t)used);
-          if (fresh) {
-            if (used == sums.size()) sums.emplace_back();
-            mpz_set_ui(sums[used].v, 0);
-            keys.push_back(key);
-            ++used;
-          }
-          mpz_addmul(sums[it->second].v, w.v, ci.val[b].v);
-        }
-      }
+  std::vector<t_partof<int64_t>> cw;
+  std::vector<t_part> c;
+  if (words) {
+    std::vector<t_partof<int64_t>> fw(m + 1);
+    for (int d = 0; d <= m; ++d) {
+      fw[d].key = f[d].key;
+      for (const t_mpz& v : f[d].val) fw[d].val.push_back(mpz_get_si(v.v));
     }
-    mpz_mul_ui(div.v, f0, (unsigned long)k);
-    std::vector<std::pair<uint64_t, uint32_t>> sorted;
-    sorted.reserve(used);
-    for (size_t s = 0; s < used; ++s)
-      if (mpz_sgn(sums[s].v)) sorted.push_back({keys[s], (uint32_t)s});
-    std::sort(sorted.begin(), sorted.end());
-    t_part& ck = c[k];
-    ck.key.reserve(sorted.size());
-    ck.val.reserve(sorted.size());
-    for (auto& [key, s] : sorted) {
-      ck.key.push_back(key);
-      ck.val.emplace_back();
-      mpz_divexact(ck.val.back().v, sums[s].v, div.v);
-    }
+    const int64_t f0w = fw[0].val[0];
+    int64_t c0 = 1;
+    for (unsigned i = 0; i < n; ++i) c0 *= f0w;
+    cw.resize(K + 1);
+    cw[0].key.push_back(0);
+    cw[0].val.push_back(c0);
+    t_wordops ops;
+    const t_wordquotient quotient;
+    const uint64_t f0abs = f0w < 0 ? 0 - (uint64_t)f0w : (uint64_t)f0w;
+    recurrence(ops, fw, n, K, cw, [&](int64_t& q, __int128 s, uint64_t k) {
+      q = quotient(f0w < 0 ? -s : s, k * f0abs);
+    });
+  } else {
+    c.resize(K + 1);
+    c[0].key.push_back(0);
+    c[0].val.emplace_back();
+    mpz_pow_ui(c[0].val[0].v, f0, n);
+    t_mpzops ops;
+    t_mpz div;
+    recurrence(ops, f, n, K, c, [&](t_mpz& q, const t_mpz& s, uint64_t k) {
+      mpz_mul_ui(div.v, f0, (unsigned long)k);
+      mpz_divexact(q.v, s.v, div.v);
+    });
   }
 
   // every term in the recursive order, then the result level by level
-  std::vector<std::pair<uint64_t, const __mpz_struct*>> all;
-  for (const t_part& p : c)
-    for (size_t i = 0; i < p.key.size(); ++i) all.push_back({p.key[i], p.val[i].v});
+  // (the index of the number in its part's list, and the part)
+  std::vector<std::pair<uint64_t, std::pair<uint32_t, uint32_t>>> all;
+  for (size_t k = 0; k <= K; ++k) {
+    const std::vector<uint64_t>& key = words ? cw[k].key : c[k].key;
+    for (size_t i = 0; i < key.size(); ++i) all.push_back({key[i], {(uint32_t)k, (uint32_t)i}});
+  }
   std::sort(all.begin(), all.end(), [](auto& a, auto& b) { return a.first < b.first; });
   t_flatvars ordered;
   ordered.n = nv;
@@ -245,11 +371,17 @@ bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n) {
         const int bits = (l ? shift[l - 1] : 64) - shift[l];
         ex[l] = (int32_t)((all[z].first >> shift[l]) & ((uint64_t(1) << bits) - 1));
       }
+      const auto [k, i] = all[z].second;
       coef v;
-      if (fractions) {
-        v = reduce->take(all[z].second);
+      if (words && fractions) {
+        mpz_set_si(tmp.v, cw[k].val[i]);
+        v = reduce->take(tmp.v);
+      } else if (words) {
+        v = intmp_ll2coef(cw[k].val[i]);
+      } else if (fractions) {
+        v = reduce->take(c[k].val[i].v);
       } else {
-        v = copy2coef(all[z].second);
+        v = copy2coef(static_cast<const __mpz_struct*>(c[k].val[i].v));
       }
       build.add(ex, v);
     }
@@ -259,5 +391,6 @@ bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n) {
   if (terms.size() == 1 && terms[0].first == 0) *out = terms[0].second;
   else *out = flat_node(vars.v[0], false, terms.begin(), terms.end());
   g_zlk_polypow_recurrence = true;
+  g_zlk_polypow_words = words;
   return true;
 }

@@ -8,11 +8,13 @@ class t_cctx;
 
 // x^n (n >= 2) into *out, in normal form and sparse, when x is a sparse
 // polynomial of at most 32 terms with a non-zero constant term, no
-// negative degree, and numbers that are GMP integers or fractions only, whose
-// power's numbers may exceed a machine word; false, with nothing done, for
-// other operands (their powers take the products).
+// negative degree, and numbers that are GMP integers or fractions only; false,
+// with nothing done, for other operands (their powers take the products).
 bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n);
 
 // Whether the last power above was computed by the recurrence (diagnostics
 // for tests and benchmarks).
 extern bool g_zlk_polypow_recurrence;
+// Whether its numbers and sums were machine words (every number of the power
+// within a word), not GMP integers.
+extern bool g_zlk_polypow_words;

@@ -474,10 +474,11 @@ TEST_F(FlatExact, DenseOperandsGiveTheSparseTerms) {
 
 // Powers of small exact polynomials by the recurrence equal the repeated
 // products of the list kernels term for term, integers and fractions, one
-// variable or several, through the power's entry too; operands without a
-// constant term, with a negative degree, with doubles or whose power's
-// numbers fit a word are left to the products, and a truncated power keeps
-// its truncation at every step.
+// variable or several, numbers of the power within a word (the recurrence in
+// words) or beyond, negative constant terms, through the power's entry too;
+// operands without a constant term, with a negative degree or with doubles
+// are left to the products, and a truncated power keeps its truncation at
+// every step.
 TEST_F(FlatExact, PowersByTheRecurrenceAgreeWithProducts) {
   std::mt19937_64 g(44);
   const t_eModeNum mode = ctx.getModenum();
@@ -485,17 +486,23 @@ TEST_F(FlatExact, PowersByTheRecurrenceAgreeWithProducts) {
   struct {
     int n, nv, dmax, bits, denmax;
     unsigned power;
+    bool words;  // every number of the power within a word
+    bool negative = false;  // the constant term below zero
   } cases[] = {
-      {2, 1, 1, 1, 1, 40},      // (1+x)^40, as the binomials
-      {5, 1, 6, 30, 1, 9},      // dense univariate, large numbers
-      {6, 3, 2, 8, 1, 7},       // several variables, signs mixed
-      {4, 2, 3, 5, 9, 12},      // fractions
-      {12, 4, 2, 40, 30, 3},    // fractions of large numerators
-      {3, 2, 1, 3, 15, 2},      // a square
+      {2, 1, 1, 1, 1, 40, false},    // (1+x)^40, as the binomials
+      {5, 1, 6, 30, 1, 9, false},    // dense univariate, large numbers
+      {6, 3, 2, 8, 1, 7, false},     // several variables, signs mixed
+      {4, 2, 3, 5, 9, 12, false},    // fractions
+      {12, 4, 2, 40, 30, 3, false},  // fractions of large numerators
+      {3, 2, 1, 3, 15, 2, true},     // a square
+      {5, 4, 1, 1, 1, 12, true},     // (1+x+y+z+t)^12 and the like
+      {8, 3, 2, 2, 1, 6, true, true},
+      {4, 2, 2, 2, 4, 5, true},      // fractions of small numerators
+      {6, 2, 3, 3, 1, 4, true, true},
   };
   for (auto& k : cases) {
     t_zterms m = random(g, k.n, k.nv, k.dmax, k.bits, 0);
-    m[std::vector<int>(nvar(), 0)] = std::to_string(1 + g() % 7);  // a constant term
+    m[std::vector<int>(nvar(), 0)] = (k.negative ? "-" : "") + std::to_string(1 + g() % 7);  // a constant term
     if (k.denmax > 1)
       for (auto& [e, v] : m)  // the first term at least a fraction
         if (&v == &m.begin()->second || g() % 2) v += "/" + std::to_string(2 + (long long)(g() % (k.denmax - 1)));
@@ -506,6 +513,7 @@ TEST_F(FlatExact, PowersByTheRecurrenceAgreeWithProducts) {
     g_zlk_polymul_flat = true;
     coef got = coef_zero();
     ASSERT_TRUE(zlk_polypow_exact(&ctx, &got, x, k.power)) << k.n << " " << k.power;
+    EXPECT_EQ(g_zlk_polypow_words, k.words) << k.n << " " << k.power;
     EXPECT_EQ(normal(got), "");
     EXPECT_EQ(zterms(got), zterms(want)) << k.n << " " << k.power;
     annulcoef(&got);
@@ -524,7 +532,6 @@ TEST_F(FlatExact, PowersByTheRecurrenceAgreeWithProducts) {
   } refused[] = {
       {"no constant term", {{{1, 0, 0, 0, 0}, "2"}, {{2, 1, 0, 0, 0}, "3"}}},
       {"negative degree", {{{-1, 0, 0, 0, 0}, "2"}, {{0, 0, 0, 0, 0}, "3"}}},
-      {"numbers within a word", {{{0, 0, 0, 0, 0}, "1"}, {{1, 0, 0, 0, 0}, "2"}}},
   };
   for (auto& r : refused) {
     coef x = make(r.m), got = coef_zero();
