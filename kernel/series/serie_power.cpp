@@ -287,13 +287,8 @@ coef puissance_polynome(t_cctx* ctx, const coef& base, const coef& alpha) {
   }
 }
 
-coef puissance_alpha(coef s, coef alpha) {
+coef zlk_dense_truncated(coef s, coef (*f)(t_cctx*, const coef&, const void*), const void* arg) {
   t_cctx* caller = t_cctx::getLocalCctx();
-  if (coef_rec(s).idflag == IDF_CONSTANTE || s.flag == BH_ZERO) {
-    coef r = puissance_polynome(caller, s, alpha);
-    annulcoef(&s);
-    return r;
-  }
   t_cctx priv;
   priv.pushLocalCctx(caller);
   priv.setMode(ZLK_MODE_POLP);
@@ -301,13 +296,26 @@ coef puissance_alpha(coef s, coef alpha) {
   coef b = ordoncoef(&priv, s);
   int keep = 0;
   mode_convert(&priv, &b, 0, 0, &keep);
-  coef r = puissance_polynome(&priv, b, alpha);
+  coef r = f(&priv, b, arg);
   annulcoef(&b);
   priv.popLocalCctx();
   r = ordoncoef(caller, r);
   keep = 0;
   mode_convert(caller, &r, 0, 0, &keep);
   return r;
+}
+
+coef puissance_alpha(coef s, coef alpha) {
+  t_cctx* caller = t_cctx::getLocalCctx();
+  if (coef_rec(s).idflag == IDF_CONSTANTE || s.flag == BH_ZERO) {
+    coef r = puissance_polynome(caller, s, alpha);
+    annulcoef(&s);
+    return r;
+  }
+  auto power = [](t_cctx* ctx, const coef& b, const void* a) {
+    return puissance_polynome(ctx, b, *static_cast<const coef*>(a));
+  };
+  return zlk_dense_truncated(s, power, &alpha);
 }
 
 coef puissance(coef s, int n) {

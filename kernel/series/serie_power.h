@@ -14,5 +14,9 @@ coef puissance_alpha(coef s, coef alpha);
 // The recurrence itself, in ctx (dense mode, truncated variables first); base
 // and alpha stay the caller's.
 coef puissance_polynome(t_cctx* ctx, const coef& base, const coef& alpha);
+// f(ctx, s', arg) with s' the value of s in a private context ctx switched to
+// the dense form with the truncated variables first; the result comes back in
+// the caller's order and form. s is consumed.
+coef zlk_dense_truncated(coef s, coef (*f)(t_cctx*, const coef&, const void*), const void* arg);
 // base to the power expo, picked by the exponent's kind; both are consumed.
 coef exponentiation(coef base, coef expo);
