@@ -1,0 +1,11 @@
+// The exponential of a coefficient of any kind. A series is expanded within
+// the degree truncation of the context: the truncated variables first, one
+// recurrence per variable on the dense recursive form.
+#pragma once
+#include "runtime/coef.h"
+
+class t_cctx;
+
+// exp(s); s is consumed. A series needs its variables truncated (error 172)
+// and no negative power of them (error 173).
+coef exponentiel(coef s);
