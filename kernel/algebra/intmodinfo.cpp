@@ -39,6 +39,8 @@ int polrdintmod_getflag(const t_cctx* cctx) {
     case 2: return BH_POLRDINTMODT16;
     case 4: return BH_POLRDINTMODT32;
   }
+  // Only the modular mode asks, and a context enters it only with a modulus
+  // set; the dense modular kinds exist for residues of 1, 2 and 4 bytes only.
   zlk_iceerror(1000, "polrdintmod_getflag");
 }
 

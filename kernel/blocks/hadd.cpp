@@ -109,6 +109,8 @@ bool haddcoef_homog(Hcoef* d, Hcoef* s) {
     if (swapped) std::swap(*d, *s);
     return false;
   }
+  // Blocks of one degree share one compaction width, so a dense block meets
+  // only a dense one or one compacted alike.
   zlk_iceerror(1023, "haddcoef_homog");
 }
 
@@ -247,6 +249,7 @@ coef Haddpoly(t_cctx*, coef* a, int keepa, coef* b, int keepb, int) {
 
 coef Hcoef_add_homog_cst(t_cctx*, coef* a, int keepa, coef* c, int keepc, int) {
   if (c->flag == BH_ZERO) return takecoef(a, keepa);
+  // This cell stands only in the homogeneous row: a is a homogeneous block.
   if (a->flag != BH_HOMOG) zlk_iceerror(1091, "Hcoef_add_homog_cst", (int)a->flag, (int)c->flag);
   if (!g_homoginfo.Hrequest_tab_exp(0)) {
     dropcoefs(a, keepa, c, keepc);

@@ -63,6 +63,7 @@ void zlk_Hcoef_Hcompact_uncompress_an(Hcoef* b) {
 template <class P>
 void zlk_Hcoef_compress_Hcoef(int mode, Hcoef* b) {
   if (mode == 0) return;
+  // _homog_compact takes only 0 and 1; the setting refuses any other value.
   if (mode != 1) zlk_iceerror(1023, "Hcompact_compress");
   switch (b->compact) {
     case eBHTypeCompact_SHORTINDICE:
@@ -74,6 +75,7 @@ void zlk_Hcoef_compress_Hcoef(int mode, Hcoef* b) {
       else
         zlk_Hcoef_Hcompact_compress_an<P, functor_eBHTypeCompact_INDICE>(b);
       return;
+    // a block is only ever dense or compacted by one of the two index widths
     default: zlk_iceerror(1023, "Hcompact_compress");
   }
 }
