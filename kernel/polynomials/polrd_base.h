@@ -39,24 +39,30 @@ struct polrd_genalloc_t {
 // leaves them invalid. end() is true while the iterator is on a cell. The
 // current degree is kept in 64 bits so that a step past degree 2^31-1 (or
 // below -2^31) ends the walk instead of wrapping.
+// What both directions hold: the current cell and degree, and the bounds.
 template <class T>
-class t_polrd_base_const_iterator {
+class t_polrd_base_cursor {
  public:
-  t_polrd_base_const_iterator(const T* cur, int dmin, int dmax, int d) : m_cur(cur), m_deg(d), m_dmin(dmin), m_dmax(dmax) {}
-  void next() {
-    ++m_deg;
-    ++m_cur;
-  }
-  bool end() const { return m_deg <= m_dmax; }
-  bool end(int limit) const { return m_deg <= m_dmax && m_deg <= limit; }
   const T* getcoef() const { return m_cur; }
   int getdegree() const { return (int)m_deg; }
 
  protected:
+  t_polrd_base_cursor(const T* cur, int dmin, int dmax, int d) : m_cur(cur), m_deg(d), m_dmin(dmin), m_dmax(dmax) {}
   const T* m_cur;
   int64_t m_deg;
   int32_t m_dmin;
   int32_t m_dmax;
+};
+template <class T>
+class t_polrd_base_const_iterator : public t_polrd_base_cursor<T> {
+ public:
+  t_polrd_base_const_iterator(const T* cur, int dmin, int dmax, int d) : t_polrd_base_cursor<T>(cur, dmin, dmax, d) {}
+  void next() {
+    ++this->m_deg;
+    ++this->m_cur;
+  }
+  bool end() const { return this->m_deg <= this->m_dmax; }
+  bool end(int limit) const { return this->m_deg <= this->m_dmax && this->m_deg <= limit; }
 };
 template <class T>
 class t_polrd_base_iterator : public t_polrd_base_const_iterator<T> {
@@ -65,23 +71,15 @@ class t_polrd_base_iterator : public t_polrd_base_const_iterator<T> {
   T* getcoef() const { return const_cast<T*>(this->m_cur); }
 };
 template <class T>
-class t_polrd_base_const_reverse_iterator {
+class t_polrd_base_const_reverse_iterator : public t_polrd_base_cursor<T> {
  public:
   t_polrd_base_const_reverse_iterator(const T* base, int dmin, int dmax, int d)
-      : m_cur(base ? base + ((int64_t)d - dmin) : nullptr), m_deg(d), m_dmin(dmin), m_dmax(dmax) {}
+      : t_polrd_base_cursor<T>(base ? base + ((int64_t)d - dmin) : nullptr, dmin, dmax, d) {}
   void next() {
-    --m_deg;
-    --m_cur;
+    --this->m_deg;
+    --this->m_cur;
   }
-  bool end() const { return m_deg >= m_dmin; }
-  const T* getcoef() const { return m_cur; }
-  int getdegree() const { return (int)m_deg; }
-
- protected:
-  const T* m_cur;
-  int64_t m_deg;
-  int32_t m_dmin;
-  int32_t m_dmax;
+  bool end() const { return this->m_deg >= this->m_dmin; }
 };
 template <class T>
 class t_polrd_base_reverse_iterator : public t_polrd_base_const_reverse_iterator<T> {
