@@ -122,6 +122,63 @@ class t_tableau : public t_idcommon {
   void Vupdatename(const char* name) override;
   void Vdebug(FILE* f) const override;
 
+  // Element-wise operations (tableau_apply.cpp): each element by its own
+  // operation.
+#define ZLK_TAB_UNARY(NAME) t_idcommon* NAME(t_cctx* cctx, int temporary) override;
+  ZLK_TAB_UNARY(Vabs) ZLK_TAB_UNARY(Vaccum) ZLK_TAB_UNARY(Vacos) ZLK_TAB_UNARY(Vasin) ZLK_TAB_UNARY(Vatan)
+  ZLK_TAB_UNARY(Vcos) ZLK_TAB_UNARY(Vsin) ZLK_TAB_UNARY(Vtan) ZLK_TAB_UNARY(Vcosh) ZLK_TAB_UNARY(Vsinh)
+  ZLK_TAB_UNARY(Vtanh) ZLK_TAB_UNARY(Vacosh) ZLK_TAB_UNARY(Vasinh) ZLK_TAB_UNARY(Vatanh) ZLK_TAB_UNARY(Varg)
+  ZLK_TAB_UNARY(Vconj) ZLK_TAB_UNARY(Vexp) ZLK_TAB_UNARY(Vfac) ZLK_TAB_UNARY(Vimag) ZLK_TAB_UNARY(Vlog)
+  ZLK_TAB_UNARY(Vlog10) ZLK_TAB_UNARY(Vnint) ZLK_TAB_UNARY(Vpent) ZLK_TAB_UNARY(Vreal) ZLK_TAB_UNARY(Vsqrt)
+  ZLK_TAB_UNARY(Verf) ZLK_TAB_UNARY(Verfc) ZLK_TAB_UNARY(Vsign) ZLK_TAB_UNARY(Vneg) ZLK_TAB_UNARY(Vreversevnum)
+#undef ZLK_TAB_UNARY
+  t_idcommon* Vderiv(t_cctx* cctx, t_variable* v, int temporary) override;
+  t_idcommon* Vinteg(t_cctx* cctx, t_variable* v, int temporary) override;
+  t_idcommon* Vupdatevalue(t_cctx* cctx, bool force) override;
+  t_idcommon* Vsubst(t_cctx* cctx, const t_idcommon* oldv, const t_idcommon* newv) override;
+  t_idcommon* Vsubstpow(t_cctx* cctx, const t_idcommon* oldv, int n, const t_idcommon* newv, int m) override;
+  t_idcommon* Vsubstvar(t_cctx* cctx, const couple* pairs, int temporary) override;
+  t_idcommon* Vcoef_ext(t_cctx* cctx, list_varval* l, int temporary) override;
+  t_idcommon* Vcoef_num(t_cctx* cctx, list_varcoef* l, int temporary) override;
+  t_idcommon* Vcleancoef(t_cctx* cctx) override;
+  t_idcommon* Vpuismax(t_cctx* cctx, const t_variable* v) const override;
+  t_idcommon* Vpuismin(t_cctx* cctx, const t_variable* v) const override;
+  t_idcommon* Vreverse(t_cctx* cctx, const t_variable* v) const override;
+  t_idcommon* Vhomogene(t_cctx* cctx) override;
+  t_idcommon* Vhdal(t_cctx* cctx) override;
+  t_idcommon* Vinvhomogene(t_cctx* cctx) override;
+  t_idcommon* Vinvhdal(t_cctx* cctx) override;
+  t_idcommon* Vord(t_cctx* cctx) override;
+  void Vresize(unsigned long long n) override;
+  void Vresizecst(unsigned long long n, const t_idcommon* value) override;
+  void Vchgodval(const t_ordre* order) override;
+  void VclearDataRaceAccess() override;
+  t_idcommon* Vmin(int temporary) override;
+  t_idcommon* Vmax(int temporary) override;
+  t_idcommon* VMINTERME(t_idcommon*& best, int temporary) override;
+  t_idcommon* VMAXTERME(t_idcommon*& best, int temporary) override;
+  bool Vdependon(const t_idcommon* v) const override;
+  bool Vdependontype(int flag) const override;
+  void Vstatall(t_cctx* cctx, FILE* f) const override { Vdisplay_resume(cctx, f); }
+  bool Vsupport_assignbracket1() const override { return true; }
+#define ZLK_TAB_COLCOPY(NAME, T) int NAME(T* p, unsigned long long line, int col) const override;
+  ZLK_TAB_COLCOPY(Vcopytosinglecol_sint, int)
+  ZLK_TAB_COLCOPY(Vcopytosinglecol_uint, unsigned int)
+  ZLK_TAB_COLCOPY(Vcopytosinglecol_sint16, short)
+  ZLK_TAB_COLCOPY(Vcopytosinglecol_uint16, unsigned short)
+  ZLK_TAB_COLCOPY(Vcopytosinglecol_sint32, int)
+  ZLK_TAB_COLCOPY(Vcopytosinglecol_uint32, unsigned int)
+  ZLK_TAB_COLCOPY(Vcopytosinglecol_sint64, long long)
+  ZLK_TAB_COLCOPY(Vcopytosinglecol_uint64, unsigned long long)
+  ZLK_TAB_COLCOPY(Vcopytosinglecol_slong, long)
+  ZLK_TAB_COLCOPY(Vcopytosinglecol_ulong, unsigned long)
+  ZLK_TAB_COLCOPY(Vcopytosinglecol_sshort, short)
+  ZLK_TAB_COLCOPY(Vcopytosinglecol_ushort, unsigned short)
+  ZLK_TAB_COLCOPY(Vcopytosinglecol_double, double)
+  ZLK_TAB_COLCOPY(Vcopytosinglecol_float, float)
+  ZLK_TAB_COLCOPY(Vcopytosinglecol_longdouble, long double)
+#undef ZLK_TAB_COLCOPY
+
   // Prints one element as its name, " = " and its value.
   void afftab(t_cctx* cctx, FILE* f, const list_elt_tab& elt) const;
 
