@@ -83,9 +83,23 @@ void drop(dettableau& d) {
   d.tab = nullptr;
 }
 
+// Reports err and drops both sides: the join is refused.
+bool refuse(dettableau& a, dettableau& b, int err) {
+  zlk_runerror(err);
+  drop(a);
+  drop(b);
+  return false;
+}
+
+// Rows and columns of both sides.
+struct t_join_shape {
+  int32_t na = 0, ma = 0, nb = 0, mb = 0;
+};
+
 // Steps common to both joins; false when the join is already decided in r.
-bool join_prepare(dettableau& a, dettableau& b, int err3d, dettableau& r, short& kind, int32_t& na, int32_t& ma,
-                  int32_t& nb, int32_t& mb) {
+// columns: b goes right of a (as many rows), otherwise below it (as many
+// columns).
+bool join_prepare(dettableau& a, dettableau& b, bool columns, dettableau& r, t_join_shape& s) {
   r = dettableau{nullptr, 0};
   if (!a.tab) {
     if (!b.tab) zlk_runerror(610);
@@ -96,30 +110,17 @@ bool join_prepare(dettableau& a, dettableau& b, int err3d, dettableau& r, short&
     r = a;
     return false;
   }
-  if (a.tab->getnbdim() > 2 || b.tab->getnbdim() > 2) {
-    zlk_runerror(err3d);
-    drop(a);
-    drop(b);
-    return false;
-  }
-  kind = 3;
-  tableau_check(a.tab, kind, na, ma, true);
+  if (a.tab->getnbdim() > 2 || b.tab->getnbdim() > 2) return refuse(a, b, columns ? 238 : 262);
+  short kind = 3;
+  tableau_check(a.tab, kind, s.na, s.ma, true);
   // the kind is shared: b goes on from a's
-  if (kind != 0) tableau_check(b.tab, kind, nb, mb, true);
+  if (kind != 0) tableau_check(b.tab, kind, s.nb, s.mb, true);
   if (a.tab->getelts()->data->getFlag() == IDF_CONSTANTE) kind = 3;
-  if (kind == 0) {
-    zlk_runerror(258);
-    drop(a);
-    drop(b);
-    return false;
-  }
-  if (idflag_isrealvec(kind) || idflag_iscplxvec(kind)) {
-    // arrays of vectors come with the numerical vectors
-    zlk_runerror(701);
-    drop(a);
-    drop(b);
-    return false;
-  }
+  if (kind == 0) return refuse(a, b, 258);
+  // arrays of vectors come with the numerical vectors
+  if (idflag_isrealvec(kind) || idflag_iscplxvec(kind)) return refuse(a, b, 701);
+  if (columns && (s.na != s.nb || (int64_t)s.ma + s.mb > INT32_MAX)) return refuse(a, b, 237);
+  if (!columns && (s.ma != s.mb || (int64_t)s.na + s.nb > INT32_MAX)) return refuse(a, b, 236);
   return true;
 }
 
@@ -127,15 +128,9 @@ bool join_prepare(dettableau& a, dettableau& b, int err3d, dettableau& r, short&
 
 dettableau cree_tab_colonne(dettableau a, dettableau b) {
   dettableau r;
-  short kind = 3;
-  int32_t na = 0, ma = 0, nb = 0, mb = 0;
-  if (!join_prepare(a, b, 238, r, kind, na, ma, nb, mb)) return r;
-  if (na != nb || (int64_t)ma + mb > INT32_MAX) {
-    zlk_runerror(237);
-    drop(a);
-    drop(b);
-    return r;
-  }
+  t_join_shape sh;
+  if (!join_prepare(a, b, true, r, sh)) return r;
+  const int32_t na = sh.na, ma = sh.ma, mb = sh.mb;
   t_tableau* t = creeinit_tab2D(1, na, 1, ma + mb);
   if (t) {
     list_elt_tab* ea = a.tab->getelts();
@@ -160,15 +155,9 @@ dettableau cree_tab_colonne(dettableau a, dettableau b) {
 
 dettableau cree_tab_ligne(dettableau a, dettableau b) {
   dettableau r;
-  short kind = 3;
-  int32_t na = 0, ma = 0, nb = 0, mb = 0;
-  if (!join_prepare(a, b, 262, r, kind, na, ma, nb, mb)) return r;
-  if (ma != mb || (int64_t)na + nb > INT32_MAX) {
-    zlk_runerror(236);
-    drop(a);
-    drop(b);
-    return r;
-  }
+  t_join_shape sh;
+  if (!join_prepare(a, b, false, r, sh)) return r;
+  const int32_t na = sh.na, ma = sh.ma, nb = sh.nb;
   t_tableau* t = ma == 1 ? creeinit_tab(na + nb) : creeinit_tab2D(1, na + nb, 1, ma);
   if (t) {
     list_elt_tab* e = t->getelts();
