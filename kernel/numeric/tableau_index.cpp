@@ -160,6 +160,19 @@ int32_t selected_count(const list_dim_tab* d, const tabnum_borne& b) {
   return n;
 }
 
+// The value an element holds; error 48 when it holds none. isnew: the value
+// is a new object, not the element's own.
+t_idcommon* element_value(t_cctx* cctx, t_idcommon* v, bool& isnew) {
+  if (v->getFlag() == IDF_EMPTY) {
+    zlk_runerror(48);
+    return nullptr;
+  }
+  absrun_enum t = kr_end;
+  t_idcommon* r = v->Vgetvalue(cctx, t);
+  isnew = r != v;
+  return r;
+}
+
 }  // namespace
 
 // A new array of kind holding copies of the selected elements; null after an error.
@@ -203,15 +216,7 @@ t_idcommon* t_tableau::Vextract_singlevalue(t_cctx* cctx, int index, bool& isnew
     return nullptr;
   }
   if (!dim_tab_check(index, m_dims)) return nullptr;
-  t_idcommon* v = getelt((int32_t)((index - m_dims->first) / m_dims->step))->getData();
-  if (v->getFlag() == IDF_EMPTY) {
-    zlk_runerror(48);
-    return nullptr;
-  }
-  absrun_enum t = kr_end;
-  t_idcommon* r = v->Vgetvalue(cctx, t);
-  isnew = r != v;
-  return r;
+  return element_value(cctx, getelt((int32_t)((index - m_dims->first) / m_dims->step))->getData(), isnew);
 }
 
 t_idcommon* t_tableau::Vextract_multiplevalues(t_cctx* cctx, tabnum_borne r, bool& isnew) {
@@ -235,14 +240,7 @@ t_idcommon* t_tableau::Vextract_multipledim(t_cctx* cctx, list_tabnum_borne* l, 
   if (one) {
     t_idcommon* v = calcul_adr_elt_tab(this, one)->getData();
     free_lind(one);
-    if (v->getFlag() == IDF_EMPTY) {
-      zlk_runerror(48);
-      return nullptr;
-    }
-    absrun_enum t = kr_end;
-    t_idcommon* r = v->Vgetvalue(cctx, t);
-    isnew = r != v;
-    return r;
+    return element_value(cctx, v, isnew);
   }
   t_tableau* t = tableau_extract(cctx, this, l, IDF_TABLEAU);
   return t ? t->Vupdatevalue(cctx, false) : nullptr;
