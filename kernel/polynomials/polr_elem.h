@@ -16,6 +16,22 @@
 #include "numbers/zdbl_ops.h"
 #include "numbers/zquad_ops.h"
 
+// The numbers that have a numeric polynomial kind, dense and sparse alike:
+// X(class suffix, element type, number kind suffix), t_polrdS and t_polrsS of
+// kinds BH_POLRDK and BH_POLRSK over numbers of kind BH_K.
+#define ZLK_POLR_NUMBERS(X)                 \
+  X(dbl, double, DBL)                       \
+  X(zdbl, complexe, ZDBL)                   \
+  X(intmp, __mpz_struct[1], INTMP)          \
+  X(zintmp, t_zintmp, ZINTMP)               \
+  X(ratmp, __mpq_struct[1], RATMP)          \
+  X(zratmp, t_zratmp, ZRATMP)               \
+  X(quad, double, QUAD)                     \
+  X(zquad, zquad, ZQUAD)                    \
+  X(fpmp, __mpfr_struct[1], FPMP)           \
+  X(zfpmp, __mpc_struct[1], ZFPMP)          \
+  X(intdbl, t_dbiasinterval, INTDBL)
+
 // Element types with storage of their own: zero bytes are their invalid state.
 template <class T>
 inline constexpr bool polr_ownsmem =
