@@ -54,41 +54,17 @@ void copy_pair() {
 
 void coefpolrdimm_vtable_init() {
   g_zlk_coef_vtable[BH_POLP].modeconvert = polrdimm_modeconvert_coef;
-  init_kind<t_polrddbl, BH_DBL>("POLRDDBL");
-  init_kind<t_polrdzdbl, BH_ZDBL>("POLRDZDBL");
-  init_kind<t_polrdintmp, BH_INTMP>("POLRDINTMP");
-  init_kind<t_polrdzintmp, BH_ZINTMP>("POLRDZINTMP");
-  init_kind<t_polrdratmp, BH_RATMP>("POLRDRATMP");
-  init_kind<t_polrdzratmp, BH_ZRATMP>("POLRDZRATMP");
-  init_kind<t_polrdquad, BH_QUAD>("POLRDQUAD");
-  init_kind<t_polrdzquad, BH_ZQUAD>("POLRDZQUAD");
-  init_kind<t_polrdfpmp, BH_FPMP>("POLRDFPMP");
-  init_kind<t_polrdzfpmp, BH_ZFPMP>("POLRDZFPMP");
-  init_kind<t_polrdintdbl, BH_INTDBL>("POLRDINTDBL");
+#define ZLK_POLRD_KIND(S, T, K) init_kind<t_polrd##S, BH_##K>("POLRD" #K);
+  ZLK_POLR_NUMBERS(ZLK_POLRD_KIND)
+#undef ZLK_POLRD_KIND
 }
 
 void coefpolrsimm_vtable_init() {
   g_zlk_coef_vtable[BH_POLY].modeconvert = polrsimm_modeconvert_coef;
-  init_kind<t_polrsdbl, BH_DBL>("POLRSDBL");
-  init_kind<t_polrszdbl, BH_ZDBL>("POLRSZDBL");
-  init_kind<t_polrsintmp, BH_INTMP>("POLRSINTMP");
-  init_kind<t_polrszintmp, BH_ZINTMP>("POLRSZINTMP");
-  init_kind<t_polrsratmp, BH_RATMP>("POLRSRATMP");
-  init_kind<t_polrszratmp, BH_ZRATMP>("POLRSZRATMP");
-  init_kind<t_polrsquad, BH_QUAD>("POLRSQUAD");
-  init_kind<t_polrszquad, BH_ZQUAD>("POLRSZQUAD");
-  init_kind<t_polrsfpmp, BH_FPMP>("POLRSFPMP");
-  init_kind<t_polrszfpmp, BH_ZFPMP>("POLRSZFPMP");
-  init_kind<t_polrsintdbl, BH_INTDBL>("POLRSINTDBL");
-  copy_pair<t_polrsdbl, t_polrddbl>();
-  copy_pair<t_polrszdbl, t_polrdzdbl>();
-  copy_pair<t_polrsintmp, t_polrdintmp>();
-  copy_pair<t_polrszintmp, t_polrdzintmp>();
-  copy_pair<t_polrsratmp, t_polrdratmp>();
-  copy_pair<t_polrszratmp, t_polrdzratmp>();
-  copy_pair<t_polrsquad, t_polrdquad>();
-  copy_pair<t_polrszquad, t_polrdzquad>();
-  copy_pair<t_polrsfpmp, t_polrdfpmp>();
-  copy_pair<t_polrszfpmp, t_polrdzfpmp>();
-  copy_pair<t_polrsintdbl, t_polrdintdbl>();
+#define ZLK_POLRS_KIND(S, T, K) init_kind<t_polrs##S, BH_##K>("POLRS" #K);
+  ZLK_POLR_NUMBERS(ZLK_POLRS_KIND)
+#undef ZLK_POLRS_KIND
+#define ZLK_POLR_COPY_PAIR(S, T, K) copy_pair<t_polrs##S, t_polrd##S>();
+  ZLK_POLR_NUMBERS(ZLK_POLR_COPY_PAIR)
+#undef ZLK_POLR_COPY_PAIR
 }
