@@ -78,32 +78,29 @@ void monomial_of(t_variable* x, mpfr_prec_t prec) {
   }
 }
 
+template <class D, class S, class RD = D, class RS = S>
+void monomials_of(t_variable* x, mpfr_prec_t prec) {
+  monomial_of<D, RD>(x, prec);
+  monomial_of<S, RS>(x, prec);
+}
+
 TEST_F(PolrMonomial, EveryClassMakesItsOwnMonomial) {
   ctx.setModenumPrec(100);
   const mpfr_prec_t prec = (mpfr_prec_t)ctx.getMpfrBitPrecision();
   ASSERT_NE(prec, 53);
-  monomial_of<t_polrddbl>(x, prec);
-  monomial_of<t_polrdzdbl, t_polrddbl>(x, prec);
-  monomial_of<t_polrdintmp>(x, prec);
-  monomial_of<t_polrdzintmp, t_polrdintmp>(x, prec);
-  monomial_of<t_polrdzratmp, t_polrdratmp>(x, prec);
-  monomial_of<t_polrdfpmp>(x, prec);
-  monomial_of<t_polrdzfpmp, t_polrdfpmp>(x, prec);
-  monomial_of<t_polrdquad>(x, prec);
-  monomial_of<t_polrdzquad, t_polrdquad>(x, prec);
-  monomial_of<t_polrdratmp, t_polrdintmp>(x, prec);
-  monomial_of<t_polrdintdbl>(x, prec);
-  monomial_of<t_polrsdbl>(x, prec);
-  monomial_of<t_polrszdbl, t_polrsdbl>(x, prec);
-  monomial_of<t_polrsintmp>(x, prec);
-  monomial_of<t_polrszintmp, t_polrsintmp>(x, prec);
-  monomial_of<t_polrszratmp, t_polrsratmp>(x, prec);
-  monomial_of<t_polrsfpmp>(x, prec);
-  monomial_of<t_polrszfpmp, t_polrsfpmp>(x, prec);
-  monomial_of<t_polrsquad>(x, prec);
-  monomial_of<t_polrszquad, t_polrsquad>(x, prec);
-  monomial_of<t_polrsratmp, t_polrsintmp>(x, prec);
-  monomial_of<t_polrsintdbl>(x, prec);
+  // each number's dense class, its sparse class, and the classes their
+  // monomials come out in
+  monomials_of<t_polrddbl, t_polrsdbl>(x, prec);
+  monomials_of<t_polrdzdbl, t_polrszdbl, t_polrddbl, t_polrsdbl>(x, prec);
+  monomials_of<t_polrdintmp, t_polrsintmp>(x, prec);
+  monomials_of<t_polrdzintmp, t_polrszintmp, t_polrdintmp, t_polrsintmp>(x, prec);
+  monomials_of<t_polrdzratmp, t_polrszratmp, t_polrdratmp, t_polrsratmp>(x, prec);
+  monomials_of<t_polrdfpmp, t_polrsfpmp>(x, prec);
+  monomials_of<t_polrdzfpmp, t_polrszfpmp, t_polrdfpmp, t_polrsfpmp>(x, prec);
+  monomials_of<t_polrdquad, t_polrsquad>(x, prec);
+  monomials_of<t_polrdzquad, t_polrszquad, t_polrdquad, t_polrsquad>(x, prec);
+  monomials_of<t_polrdratmp, t_polrsratmp, t_polrdintmp, t_polrsintmp>(x, prec);
+  monomials_of<t_polrdintdbl, t_polrsintdbl>(x, prec);
 }
 
 // x^0 is the context's constant 1, whose kind follows the numeric mode and not
