@@ -152,6 +152,13 @@ const std::map<int, std::vector<int>> kGrid = {
     {45, {35, 35, 35, R, 41, S, R, R}},
 };
 
+// c made at bits bits holding n/d, rounded to nearest.
+void init_ratio(mpfr_ptr c, mpfr_prec_t bits, unsigned long n, unsigned long d) {
+  mpfr_init2(c, bits);
+  mpfr_set_ui(c, n, MPFR_RNDN);
+  mpfr_div_ui(c, c, d, MPFR_RNDN);
+}
+
 bool near(const t_terms& a, const t_terms& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
@@ -280,9 +287,7 @@ TEST_F(PolrConvert, NumbersFollowTheModesRules) {
   mpfr_init2(a->c, 300);
   mpfr_set_ui_2exp(a->c, 1, -1100, MPFR_RNDN);
   auto* b = f.insertnext(2, a);
-  mpfr_init2(b->c, 300);
-  mpfr_set_ui(b->c, 1, MPFR_RNDN);
-  mpfr_div_ui(b->c, b->c, 3, MPFR_RNDN);
+  init_ratio(b->c, 300, 1, 3);
   t_polrsdbl fd;
   polrdimm_convertmodenum(fd, f);
   EXPECT_EQ(fd.getlen(), 2);
@@ -383,19 +388,13 @@ TEST_F(PolrConvert, MpfrPrecisionAcrossTheForms) {
   t_polrsfpmp s;
   s.init_set(x, 4, 2);
   auto* a = s.insertnext(1, nullptr);
-  mpfr_init2(a->c, 300);
-  mpfr_set_ui(a->c, 1, MPFR_RNDN);
-  mpfr_div_ui(a->c, a->c, 3, MPFR_RNDN);
-  auto* b = s.insertnext(4, a);
-  mpfr_init2(b->c, 300);
-  mpfr_set_ui(b->c, 2, MPFR_RNDN);
+  init_ratio(a->c, 300, 1, 3);
+  init_ratio(s.insertnext(4, a)->c, 300, 2, 1);
   t_polrdfpmp d;
   polrsimm_creutoplein(d, s);
   for (int k = 1; k <= 4; ++k) EXPECT_EQ(mpfr_get_prec(*d.getcoef(k)), prec) << k;
   mpfr_t third;
-  mpfr_init2(third, prec);
-  mpfr_set_ui(third, 1, MPFR_RNDN);
-  mpfr_div_ui(third, third, 3, MPFR_RNDN);
+  init_ratio(third, prec, 1, 3);
   EXPECT_EQ(mpfr_cmp(*d.getcoef(1), third), 0);  // rounded to nearest
   mpfr_clear(third);
   t_polrsfpmp back;
