@@ -30,6 +30,7 @@ inline t_dbiasinterval around(double d) { return {std::nextafter(d, -INFINITY), 
 }  // namespace polr_convert_detail
 
 // ---- one number into a raw cell of another kind, made live ----
+// (the numbers' own convert where it rounds as wanted)
 // double and quad (both held as doubles), complex double and complex quad
 inline void polr_convertelem(double& d, const double& s) { d = s; }
 inline void polr_convertelem(complexe& d, const zquad& s) { d = complexe{s.re, s.im}; }
@@ -37,23 +38,23 @@ inline void polr_convertelem(zquad& d, const complexe& s) { d = zquad{s.re, s.im
 inline void polr_convertelem(t_dbiasinterval& d, const double& s) { d = {s, s}; }
 inline void polr_convertelem(__mpfr_struct* d, const double& s) {
   allocate(d);
-  mpfr_set_d(d, s, MPFR_RNDN);
+  convert(d, s);
 }
 // MPFR
-inline void polr_convertelem(double& d, const __mpfr_struct* s) { d = mpfr_get_d(s, MPFR_RNDN); }
+inline void polr_convertelem(double& d, const __mpfr_struct* s) { convert(d, s); }
 inline void polr_convertelem(t_dbiasinterval& d, const __mpfr_struct* s) {
   d = {mpfr_get_d(s, MPFR_RNDD), mpfr_get_d(s, MPFR_RNDU)};
 }
 // GMP integers and rationals
-inline void polr_convertelem(double& d, const __mpz_struct* s) { d = mpz_get_d(s); }
-inline void polr_convertelem(double& d, const __mpq_struct* s) { d = mpq_get_d(s); }
+inline void polr_convertelem(double& d, const __mpz_struct* s) { convert(d, s); }
+inline void polr_convertelem(double& d, const __mpq_struct* s) { convert(d, s); }
 inline void polr_convertelem(__mpfr_struct* d, const __mpz_struct* s) {
   allocate(d);
-  mpfr_set_z(d, s, MPFR_RNDN);
+  convert(d, s);
 }
 inline void polr_convertelem(__mpfr_struct* d, const __mpq_struct* s) {
   allocate(d);
-  mpfr_set_q(d, s, MPFR_RNDN);
+  convert(d, s);
 }
 // [d, d] when the integer is the double d, else widened toward the integer
 // (one step each way beyond 64 bits).
@@ -83,29 +84,22 @@ inline void polr_convertelem(__mpfr_struct* d, const t_dbiasinterval& s) {
 // complex kinds, part by part
 inline void polr_convertelem(__mpc_struct* d, const complexe& s) {
   allocate(d);
-  mpfr_set_d(mpc_realref(d), s.re, MPFR_RNDN);
-  mpfr_set_d(mpc_imagref(d), s.im, MPFR_RNDN);
+  assign(d, s);
 }
 inline void polr_convertelem(__mpc_struct* d, const zquad& s) { polr_convertelem(d, complexe{s.re, s.im}); }
-inline void polr_convertelem(complexe& d, const __mpc_struct* s) {
-  d = complexe{mpfr_get_d(mpc_realref(s), MPFR_RNDN), mpfr_get_d(mpc_imagref(s), MPFR_RNDN)};
-}
-inline void polr_convertelem(zquad& d, const __mpc_struct* s) {
-  d = zquad{mpfr_get_d(mpc_realref(s), MPFR_RNDN), mpfr_get_d(mpc_imagref(s), MPFR_RNDN)};
-}
-inline void polr_convertelem(complexe& d, const t_zintmp& s) { d = complexe{mpz_get_d(s.re), mpz_get_d(s.im)}; }
+inline void polr_convertelem(complexe& d, const __mpc_struct* s) { convert(d, s); }
+inline void polr_convertelem(zquad& d, const __mpc_struct* s) { convert(d, s); }
+inline void polr_convertelem(complexe& d, const t_zintmp& s) { convert(d, s); }
 inline void polr_convertelem(zquad& d, const t_zintmp& s) { d = zquad{mpz_get_d(s.re), mpz_get_d(s.im)}; }
 inline void polr_convertelem(__mpc_struct* d, const t_zintmp& s) {
   allocate(d);
-  mpfr_set_z(mpc_realref(d), s.re, MPFR_RNDN);
-  mpfr_set_z(mpc_imagref(d), s.im, MPFR_RNDN);
+  convert(d, s);
 }
-inline void polr_convertelem(complexe& d, const t_zratmp& s) { d = complexe{mpq_get_d(s.re), mpq_get_d(s.im)}; }
+inline void polr_convertelem(complexe& d, const t_zratmp& s) { convert(d, s); }
 inline void polr_convertelem(zquad& d, const t_zratmp& s) { d = zquad{mpq_get_d(s.re), mpq_get_d(s.im)}; }
 inline void polr_convertelem(__mpc_struct* d, const t_zratmp& s) {
   allocate(d);
-  mpfr_set_q(mpc_realref(d), s.re, MPFR_RNDN);
-  mpfr_set_q(mpc_imagref(d), s.im, MPFR_RNDN);
+  convert(d, s);
 }
 
 // ---- numeric-mode conversion: src into an unset dest of another number
