@@ -1,7 +1,7 @@
 #include "blocks/hcoef_kernels_placeholder.h"
 #include "runtime/zlk_error.h"
 
-// An empty block has nothing to search, filter, derive, export, save or expand.
+// An empty block has nothing to search, filter or derive.
 static void empty_only(const Hcoef* b, const char* name) {
   if (b->count != 0) zlk_iceerror(1090, name);
 }
@@ -24,22 +24,6 @@ template <int C, int W>
 void zlk_Hcoef_Hbcderdep_Hcoef(t_cctx*, Hcoef* b, t_homogtabexp_base const*, coef, char, int*, coef*) {
   if (b->kind != 0) empty_only(b, "zlk_Hcoef_Hbcderdep_Hcoef");
 }
-template <int C, int W>
-int zlk_Hcoef_export_Hcoef(t_cctx*, Hcoef const* b, int, t_variable**, t_homogtabexp_base const*, void*, t_output_info*,
-                           t_export_emit) {
-  empty_only(b, "zlk_Hcoef_export_Hcoef");
-  return 1;
-}
-template <int C, int W>
-int zlk_Hcoef_saveF_Hcoef(Hcoef* b, t_homogtabexp_base const*, int, t_variable**, int, int*, FILE*) {
-  empty_only(b, "zlk_Hcoef_saveF_Hcoef");
-  return 1;
-}
-template <int C, int W>
-coef zlk_Hcoef_2modes_Hcoef(char, int, Hcoef const* b, t_variable**, t_homogtabexp_base const*) {
-  empty_only(b, "zlk_Hcoef_2modes_Hcoef");
-  return coef_zero();
-}
 
 #define ZLK_HCOEF_KERNELS(C, W)                                                                                       \
   template coef zlk_Hcoef_cherchecoef_ext_Hcoef<C, W>(Hcoef const*, int, list_varval**, t_variable**,                \
@@ -48,11 +32,7 @@ coef zlk_Hcoef_2modes_Hcoef(char, int, Hcoef const* b, t_variable**, t_homogtabe
                                                       t_homogtabexp_base const*);                                    \
   template void zlk_Hcoef_cherchecoef_ang_dal_Hcoef<C, W>(Hcoef*, int, list_varval**, t_variable**,                  \
                                                           t_homogtabexp_base const*);                                \
-  template void zlk_Hcoef_Hbcderdep_Hcoef<C, W>(t_cctx*, Hcoef*, t_homogtabexp_base const*, coef, char, int*, coef*); \
-  template int zlk_Hcoef_export_Hcoef<C, W>(t_cctx*, Hcoef const*, int, t_variable**, t_homogtabexp_base const*,      \
-                                            void*, t_output_info*, t_export_emit);                                   \
-  template int zlk_Hcoef_saveF_Hcoef<C, W>(Hcoef*, t_homogtabexp_base const*, int, t_variable**, int, int*, FILE*);  \
-  template coef zlk_Hcoef_2modes_Hcoef<C, W>(char, int, Hcoef const*, t_variable**, t_homogtabexp_base const*);
+  template void zlk_Hcoef_Hbcderdep_Hcoef<C, W>(t_cctx*, Hcoef*, t_homogtabexp_base const*, coef, char, int*, coef*);
 ZLK_HCOEF_KERNELS(0, 1)
 ZLK_HCOEF_KERNELS(0, 2)
 ZLK_HCOEF_KERNELS(1, 1)

@@ -3,7 +3,6 @@
 // the block layer lands. They answer for an empty block, the only block the zero
 // kind holds; any other block stops as not implemented.
 #pragma once
-#include <cstdio>
 #include "coef/coefvtable.h"
 
 template <int C, int W>
@@ -14,13 +13,6 @@ template <int C, int W>
 void zlk_Hcoef_cherchecoef_ang_dal_Hcoef(Hcoef*, int, list_varval**, t_variable**, t_homogtabexp_base const*);
 template <int C, int W>
 void zlk_Hcoef_Hbcderdep_Hcoef(t_cctx*, Hcoef*, t_homogtabexp_base const*, coef, char, int*, coef*);
-template <int C, int W>
-int zlk_Hcoef_export_Hcoef(t_cctx*, Hcoef const*, int, t_variable**, t_homogtabexp_base const*, void*, t_output_info*,
-                           t_export_emit);
-template <int C, int W>
-int zlk_Hcoef_saveF_Hcoef(Hcoef*, t_homogtabexp_base const*, int, t_variable**, int, int*, FILE*);
-template <int C, int W>
-coef zlk_Hcoef_2modes_Hcoef(char, int, Hcoef const*, t_variable**, t_homogtabexp_base const*);
 
 #define ZLK_HCOEF_KERNELS_EXTERN(C, W)                                                                              \
   extern template coef zlk_Hcoef_cherchecoef_ext_Hcoef<C, W>(Hcoef const*, int, list_varval**, t_variable**,       \
@@ -30,12 +22,7 @@ coef zlk_Hcoef_2modes_Hcoef(char, int, Hcoef const*, t_variable**, t_homogtabexp
   extern template void zlk_Hcoef_cherchecoef_ang_dal_Hcoef<C, W>(Hcoef*, int, list_varval**, t_variable**,         \
                                                                  t_homogtabexp_base const*);                       \
   extern template void zlk_Hcoef_Hbcderdep_Hcoef<C, W>(t_cctx*, Hcoef*, t_homogtabexp_base const*, coef, char,     \
-                                                       int*, coef*);                                               \
-  extern template int zlk_Hcoef_export_Hcoef<C, W>(t_cctx*, Hcoef const*, int, t_variable**,                       \
-                                                   t_homogtabexp_base const*, void*, t_output_info*, t_export_emit); \
-  extern template int zlk_Hcoef_saveF_Hcoef<C, W>(Hcoef*, t_homogtabexp_base const*, int, t_variable**, int, int*, \
-                                                  FILE*);                                                          \
-  extern template coef zlk_Hcoef_2modes_Hcoef<C, W>(char, int, Hcoef const*, t_variable**, t_homogtabexp_base const*);
+                                                       int*, coef*);
 ZLK_HCOEF_KERNELS_EXTERN(0, 1)
 ZLK_HCOEF_KERNELS_EXTERN(0, 2)
 ZLK_HCOEF_KERNELS_EXTERN(1, 1)
