@@ -6,6 +6,7 @@
 #include "runtime/zlk_placeholder.h"
 #include "algebra/modular_startup.h"
 #include "blocks/hcoef_compact.h"
+#include "blocks/hcoef_register.h"
 
 // A residue owns nothing: copies are its bytes, freeing does nothing.
 static coef intmod_copycoef(coef c) { return c; }
@@ -25,6 +26,7 @@ static void register_residue() {
   r.clean_rateps = clean_coef_rateps_default;
   r.name = "t_intmodcoef<sizeof(T)>";
   hcoef_compact_residuecells<T>(r);
+  hcoef_register_residue<T>(r, t_intmodcoef<T>::s_type);
 }
 
 ZLK_PLACEHOLDER void libsimodp_set_memory_functions(void* (*)(uint64_t, uint64_t, uint64_t),

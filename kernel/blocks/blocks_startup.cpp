@@ -11,10 +11,7 @@ void blocks_startup() {
   blocks_placeholder_register();
   coefextract_placeholder_register();
   zero_hcoef_register();
-  hcoef_storage_register();
-  hcoef_compact_register();
-  hcoef_elemkernels_register();
-  hcoef_addcompact_register();
+  hcoef_register();
   homoginfo_register();
   homog_convert_register();
 }

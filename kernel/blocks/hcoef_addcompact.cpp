@@ -1,5 +1,4 @@
 #include "blocks/hcoef_addcompact.h"
-#include "blocks/blocks_startup.h"
 #include "blocks/hcoef_elemkernels.h"
 
 namespace {
@@ -102,7 +101,3 @@ void hcoef_addcompact_numbercells(int a) {
   }
 }
 
-void hcoef_addcompact_register() {
-  coef_vtable_register_kindcells(
-      {.kind = ZLK_COEF_NOKIND, .number = [](int a, t_coefnum_nature) { hcoef_addcompact_numbercells(a); }});
-}

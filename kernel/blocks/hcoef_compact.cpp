@@ -1,5 +1,4 @@
 #include "blocks/hcoef_compact.h"
-#include "blocks/blocks_startup.h"
 
 void hcoef_compact_numbercells(int a) {
   t_coef_vtable& r = coef_kindrec(a);
@@ -11,10 +10,3 @@ void hcoef_compact_numbercells(int a) {
   });
 }
 
-namespace {
-void compact_number(int a, t_coefnum_nature) { hcoef_compact_numbercells(a); }
-}  // namespace
-
-void hcoef_compact_register() {
-  coef_vtable_register_kindcells({.kind = ZLK_COEF_NOKIND, .number = compact_number});
-}

@@ -1,5 +1,4 @@
 #include "blocks/hcoef_elemkernels.h"
-#include "blocks/blocks_startup.h"
 #include "coef/coefvtable_default.h"
 #include "runtime/zlk_error.h"
 
@@ -120,7 +119,3 @@ void hcoef_elemkernels_numbercells(int a) {
   }
 }
 
-void hcoef_elemkernels_register() {
-  coef_vtable_register_kindcells(
-      {.kind = ZLK_COEF_NOKIND, .number = [](int a, t_coefnum_nature) { hcoef_elemkernels_numbercells(a); }});
-}

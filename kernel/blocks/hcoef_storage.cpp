@@ -1,6 +1,5 @@
 #include "blocks/hcoef_storage.h"
 #include <cstring>
-#include "blocks/blocks_startup.h"
 #include "blocks/hcoef_elements.h"
 #include "coef/coefvtable.h"
 #include "runtime/zlk_error.h"
@@ -112,10 +111,3 @@ void hcoef_storage_numbercells(int a) {
   });
 }
 
-namespace {
-void storage_number(int a, t_coefnum_nature) { hcoef_storage_numbercells(a); }
-}  // namespace
-
-void hcoef_storage_register() {
-  coef_vtable_register_kindcells({.kind = ZLK_COEF_NOKIND, .number = storage_number});
-}

@@ -1,0 +1,137 @@
+#include "blocks/hcoef_register.h"
+#include <utility>
+#include "blocks/blocks_startup.h"
+#include "blocks/hcoef_addcompact.h"
+#include "blocks/hcoef_compact.h"
+#include "blocks/hcoef_elemkernels.h"
+#include "blocks/hcoef_extract.h"
+#include "blocks/hcoef_multrmon.h"
+#include "blocks/hcoef_queries.h"
+#include "blocks/hcoef_storage.h"
+#include "blocks/hcoef_walk.h"
+
+template <class E, class V>
+void zlk_Hcoef_init_overload_reel(int kind) {
+  t_coef_vtable& r = coef_kindrec(kind);
+  hcoef_storage_numbercells(kind);
+  hcoef_compact_numbercells(kind);
+  hcoef_elemkernels_numbercells(kind);
+  hcoef_addcompact_numbercells(kind);
+  r.Hcoef_extractcopy = zlk_Hcoef_extractcopy_reel<E>;
+  hcoef_query_cells<E, false>(r, kind);
+  hcoef_multrmon_cells<E, V>(r, kind);
+  hcoef_walk_cells(r);
+  // Still to come with their kernels: products and assignments by constants,
+  // range sums and dense-compacted sums, the block-by-block product
+  // (HDALmul2bloc_register), conjugation, derivation, evaluation, extraction
+  // by exponents or angles, and the Fourier-block degree bounds.
+}
+
+namespace {
+
+// The same families on a complex kind C whose real partner is R, constants of
+// both kinds. zlk_Hcoef_init_overload_cplx takes this over when it lands.
+template <int C, int R>
+void hcoef_register_complex() {
+  typedef t_hcoef_elem<C> E;
+  t_coef_vtable& r = coef_kindrec(C);
+  hcoef_storage_numbercells(C);
+  hcoef_compact_numbercells(C);
+  hcoef_elemkernels_numbercells(C);
+  hcoef_addcompact_numbercells(C);
+  r.Hcoef_extractcopy = zlk_Hcoef_extractcopy_cplx<E>;
+  hcoef_query_cells<E, true>(r, C);
+  hcoef_multrmon_cells<E, t_hcoef_cst<C>>(r, C);
+  hcoef_multrmon_cells<E, t_hcoef_cst<R>>(r, R);
+  hcoef_walk_cells(r);
+}
+
+template <int K>
+void real() {
+  zlk_Hcoef_init_overload_reel<t_hcoef_elem<K>, t_hcoef_cst<K>>(K);
+}
+
+// The kind of a sum or product of number kinds a and b, symmetric; 0 where
+// they do not meet in blocks.
+int resultkind(int a, int b) {
+  auto is = [&](int x, int y) { return (a == x && b == y) || (a == y && b == x); };
+  auto both = [&](std::initializer_list<int> s) {
+    bool fa = false, fb = false;
+    for (int k : s) fa |= a == k, fb |= b == k;
+    return fa && fb;
+  };
+  if (both({BH_DBL, BH_ZDBL, BH_RAT, BH_ZRAT, BH_RATMP, BH_ZRATMP, BH_INTMP, BH_ZINTMP})) {
+    const bool cplx = a == BH_ZDBL || b == BH_ZDBL || a == BH_ZRAT || b == BH_ZRAT || a == BH_ZRATMP ||
+                      b == BH_ZRATMP || a == BH_ZINTMP || b == BH_ZINTMP;
+    const bool dbl = a == BH_DBL || b == BH_DBL || a == BH_ZDBL || b == BH_ZDBL;
+    const bool mrat = a == BH_RAT || b == BH_RAT || a == BH_ZRAT || b == BH_ZRAT;
+    const bool mp = a >= BH_RATMP || b >= BH_RATMP;
+    if (mrat && mp) return 0;  // machine and GMP rationals never meet
+    if (dbl) return cplx ? BH_ZDBL : BH_DBL;
+    if (mrat) return cplx ? BH_ZRAT : BH_RAT;
+    if (is(BH_INTMP, BH_INTMP)) return BH_INTMP;
+    if (both({BH_INTMP, BH_ZINTMP})) return BH_ZINTMP;
+    return cplx ? BH_ZRATMP : BH_RATMP;
+  }
+  for (auto [re, im] : {std::pair{BH_QUAD, BH_ZQUAD}, {BH_INTDBL, BH_ZINTDBL}, {BH_INTQUAD, BH_ZINTQUAD},
+                        {BH_FPMP, BH_ZFPMP}})
+    if (both({re, im})) return a == re && b == re ? re : im;
+  return 0;
+}
+
+typedef eBHTypeCoef (*t_resultfn)(eBHTypeCoef, eBHTypeCoef);
+template <int... N>
+t_resultfn resultfn(int k, std::integer_sequence<int, N...>) {
+  static constexpr t_resultfn fns[] = {zlk_Hcoef_getmultype_Hcoef<N>...};
+  return fns[k];
+}
+
+void resultcells(int a) {
+  t_coef_vtable& r = coef_kindrec(a);
+  for (int b = 0; b < ZLK_COEF_NKIND; ++b)
+    if (const int k = resultkind(a, b))
+      r.Hcoef_getaddtype[b] = r.Hcoef_getmultype[b] = resultfn(k, std::make_integer_sequence<int, BH_ZINTMP + 1>{});
+}
+
+void register_number(int a, t_coefnum_nature) {
+  switch (a) {
+    case BH_DBL: real<BH_DBL>(); break;
+    case BH_RAT: real<BH_RAT>(); break;
+    case BH_QUAD: real<BH_QUAD>(); break;
+    case BH_INTDBL: real<BH_INTDBL>(); break;
+    case BH_INTQUAD: real<BH_INTQUAD>(); break;
+    case BH_RATMP: real<BH_RATMP>(); break;
+    case BH_FPMP: real<BH_FPMP>(); break;
+    case BH_INTMP: real<BH_INTMP>(); break;
+    case BH_ZDBL: hcoef_register_complex<BH_ZDBL, BH_DBL>(); break;
+    case BH_ZRAT: hcoef_register_complex<BH_ZRAT, BH_RAT>(); break;
+    case BH_ZQUAD: hcoef_register_complex<BH_ZQUAD, BH_QUAD>(); break;
+    case BH_ZINTDBL: hcoef_register_complex<BH_ZINTDBL, BH_INTDBL>(); break;
+    case BH_ZINTQUAD: hcoef_register_complex<BH_ZINTQUAD, BH_INTQUAD>(); break;
+    case BH_ZRATMP: hcoef_register_complex<BH_ZRATMP, BH_RATMP>(); break;
+    case BH_ZFPMP: hcoef_register_complex<BH_ZFPMP, BH_FPMP>(); break;
+    case BH_ZINTMP: hcoef_register_complex<BH_ZINTMP, BH_INTMP>(); break;
+    default: return;
+  }
+  resultcells(a);
+}
+
+// Residues have no formatted form: the block's save fails as a residue's does.
+int residue_saveF(Hcoef*, t_homogtabexp_base const*, int, t_variable**, int, int*, FILE*) { return 0; }
+
+}  // namespace
+
+template <class T>
+void hcoef_register_residue(t_coef_vtable& r, int kind) {
+  hcoef_query_residuecells<T>(r, kind);
+  r.Hcoef_extract = zlk_Hcoef_extractcopy_reel<T*>;  // a residue owns nothing: its copy is its view
+  r.Hcoef_extractcopy = zlk_Hcoef_extractcopy_reel<T*>;
+  hcoef_walk_cells(r);
+  for (auto& row : r.Hcoef_saveF)
+    for (auto& cell : row) cell = residue_saveF;
+}
+template void hcoef_register_residue<unsigned char>(t_coef_vtable&, int);
+template void hcoef_register_residue<unsigned short>(t_coef_vtable&, int);
+template void hcoef_register_residue<unsigned int>(t_coef_vtable&, int);
+
+void hcoef_register() { coef_vtable_register_kindcells({.kind = ZLK_COEF_NOKIND, .number = register_number}); }

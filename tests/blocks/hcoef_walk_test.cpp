@@ -1,0 +1,217 @@
+// Blocks walked element by element with their monomials: the expansion into
+// recursive polynomials through every compaction and exponent width, checked
+// against the polynomial the blocks were made from; the term export and the
+// formatted series file.
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <random>
+#include <string>
+#include "blocks/hcoef_compact.h"
+#include "blocks/hcoef_walk.h"
+#include "blocks/hterme.h"
+#include "coef/coefutil.h"
+#include "runtime/variable.h"
+#include "series/polplein.h"
+#include "hcoef_kernels_testing.h"
+#include "homog_testing.h"
+#include "../series/poly_testing.h"
+
+namespace {
+
+class HcoefWalk : public ::testing::Test {
+ protected:
+  std::unique_ptr<t_homog_state> st;
+  std::unique_ptr<t_variable> vx, vy, vz;
+  t_variable* xyz[3] = {};
+  // A new declaration in the state's context, whose variables stay.
+  void declare(int nvar, int degmax) {
+    g_homoginfo.clear(&st->tc.ctx);
+    init_homogene(nvar, degmax);
+  }
+  void SetUp() override {
+    hcoef_test_tables();
+    st = std::make_unique<t_homog_state>(3, 8);
+    poly_test_tables();
+    polp_test_tables();
+    vx = std::make_unique<t_variable>("x");
+    vy = std::make_unique<t_variable>("y");
+    vz = std::make_unique<t_variable>("z");
+    xyz[0] = vx.get(), xyz[1] = vy.get(), xyz[2] = vz.get();
+  }
+  void TearDown() override {
+    vx.reset(), vy.reset(), vz.reset();
+    st.reset();
+  }
+  t_cctx* ctx() { return t_cctx::getLocalCctx(); }
+  // The cell of the block's compaction and its degree's table width.
+  coef expand(const Hcoef& b, int degree, int target, int nvar) {
+    const t_homogtabexp_base* t = g_homoginfo.Hgettabexpb(degree);
+    return coef_kindrec(b.kind).Hcoef_2modes[b.compact][t->get_size_storage()]((char)target, nvar, &b, xyz, t);
+  }
+  bool same(coef a, coef b) {
+    coef d = zlk_addcoef(ctx(), a, 0, zlk_mulcoef(ctx(), b, 0, *ctx()->getneg1(), 1), 0);
+    const bool z = zlk_iszero(d);
+    annulcoef(&d);
+    return z;
+  }
+  // x^a y^b z^c as a sparse polynomial times v.
+  coef monomial(double v, unsigned a, unsigned b, unsigned c) {
+    coef m = coef_test_dbl(v);
+    const unsigned e[] = {a, b, c};
+    for (int j = 0; j < 3; ++j)
+      if (e[j]) m = zlk_mulcoef(ctx(), m, 0, coef_kindrec(BH_POLY).crecoef(BH_POLY, xyz[j], (int)e[j]), 0);
+    return m;
+  }
+};
+
+// Random sparse polynomials made blocks, each block expanded through its
+// dense cell, then compacted with 16-bit and with 32-bit positions: the sums
+// give the polynomial back.
+TEST_F(HcoefWalk, ExpansionGivesThePolynomialBackInEveryCompaction) {
+  std::mt19937 g(108);
+  std::uniform_int_distribution<int> d(-9, 9), e(0, 2);
+  for (int round = 0; round < 30; ++round) {
+    coef p = coef_zero();
+    for (int t = 0; t < 8; ++t) p = zlk_addcoef(ctx(), p, 0, monomial(d(g), e(g), e(g), e(g)), 0);
+    coef h = copycoef(p);
+    ASSERT_TRUE(quiet([&] { changcoef_homog(&h, xyz, 3); }));
+    if (zlk_iszero(p)) continue;
+    ASSERT_EQ(h.flag, BH_HOMOG);
+    const Hterme* s = coef_hpoly(h).serie;
+    coef sum[3] = {coef_zero(), coef_zero(), coef_zero()};
+    for (int deg = s->degmin; deg <= s->degmax; ++deg) {
+      const Hcoef& b = s->tab[deg - s->degmin];
+      if (!b.data) continue;
+      Hcoef c1 = Hcoef_copy(b), c2 = Hcoef_copy(b);
+      zlk_Hcoef_Hcompact_compress_an<double*, functor_eBHTypeCompact_SHORTINDICE>(&c1);
+      zlk_Hcoef_Hcompact_compress_an<double*, functor_eBHTypeCompact_INDICE>(&c2);
+      const Hcoef* forms[] = {&b, &c1, &c2};
+      for (int f = 0; f < 3; ++f)
+        if (forms[f]->data) sum[f] = zlk_addcoef(ctx(), sum[f], 0, expand(*forms[f], deg, BH_POLY, 3), 0);
+      Hcoef_free(&c1);
+      Hcoef_free(&c2);
+    }
+    for (int f = 0; f < 3; ++f) EXPECT_TRUE(same(sum[f], copycoef(p))) << round << " form " << f;
+    annulcoef(&p);
+    annulcoef(&h);
+  }
+}
+
+TEST_F(HcoefWalk, ExpansionCases) {
+  // no stored element, a degree-0 block, an all-zero dense block
+  Hcoef empty = Hcoef_cree(0, BH_DBL, 1);
+  ASSERT_TRUE(g_homoginfo.Hrequest_tab_exp(2));
+  EXPECT_TRUE(zlk_iszero(expand(empty, 2, BH_POLY, 3)));
+  Hcoef_free(&empty);
+  ASSERT_TRUE(g_homoginfo.Hrequest_tab_exp(0));
+  Hcoef one = hcoef_test_block(BH_DBL, {{7, 0}});
+  coef seven = expand(one, 0, BH_POLY, 3);
+  EXPECT_EQ(seven.flag, BH_DBL);
+  EXPECT_EQ(coef_test_getdbl(seven), 7);
+  Hcoef zeros = Hcoef_cree(g_homoginfo.size(2), BH_DBL, 0);
+  EXPECT_TRUE(zlk_iszero(expand(zeros, 2, BH_POLY, 3)));
+  // the target's representation: sparse in POLY, dense in POLP
+  Hcoef b = hcoef_test_block(BH_DBL, {{1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {2, 0}});
+  coef sparse = expand(b, 2, BH_POLY, 3);
+  EXPECT_EQ(sparse.flag, BH_POLY);
+  EXPECT_TRUE(same(sparse, zlk_addcoef(ctx(), monomial(1, 0, 0, 2), 0, monomial(2, 2, 0, 0), 0)));
+  const int mode = ctx()->getMode();
+  ctx()->setMode(3);  // "POLP"
+  coef dense = expand(b, 2, BH_POLP, 3);
+  EXPECT_EQ(dense.flag, BH_POLP);
+  annulcoef(&dense);
+  ctx()->setMode(mode);
+  for (Hcoef* x : {&one, &zeros, &b}) Hcoef_free(x);
+}
+
+// Exponents read from 8-bit tables up to 254 and from 16-bit ones above reach
+// the powers as they are: x^200 and x^300 from two variables.
+TEST_F(HcoefWalk, WideExponentsReachThePowers) {
+  declare(2, 300);
+  for (int deg : {200, 300}) {
+    ASSERT_TRUE(g_homoginfo.Hrequest_tab_exp(deg));
+    EXPECT_EQ(g_homoginfo.Hgettabexpb(deg)->get_size_storage(), deg > 254 ? 2 : 1);
+    // the last rank is x^deg
+    const int n = g_homoginfo.size(deg);
+    for (int compact : {0, 1, 2}) {
+      Hcoef b = compact ? hcoef_test_block(BH_DBL, {{3, 0}}, compact, {n - 1}, n) : Hcoef_cree(n, BH_DBL, 0);
+      if (!compact) hcoef_test_put(b, n - 1, 3);
+      coef p = expand(b, deg, BH_POLY, 2);
+      ASSERT_EQ(p.flag, BH_POLY);
+      EXPECT_EQ(coef2poly(p).getvar(), xyz[0]);
+      EXPECT_EQ(coef2poly(p).getrootterm()->deg, deg);
+      annulcoef(&p);
+      Hcoef_free(&b);
+    }
+  }
+}
+
+namespace {
+struct t_seen {
+  std::vector<std::vector<int>> expo;
+  std::vector<int> kinds;
+};
+int record(t_cctx*, void* user, t_output_info* info) {
+  t_seen* s = static_cast<t_seen*>(user);
+  std::vector<int> e;
+  for (uint64_t i = 0; i < info->expo.getsize(); ++i) e.push_back(info->expo[i]);
+  s->expo.push_back(e);
+  s->kinds.push_back(info->coefterm.flag);
+  return 0;  // ignored by the number walker
+}
+}  // namespace
+
+// Block 2·x·y of a series in x, y, z: one term with exponents (1, 1, 0) and
+// second counters 0; zeros are skipped; a complex element with imaginary part
+// 0 leaves as a double.
+TEST_F(HcoefWalk, ExportHandsEachNonZeroElementOn) {
+  ASSERT_TRUE(g_homoginfo.Hrequest_tab_exp(2));
+  const t_homogtabexp_base* t = g_homoginfo.Hgettabexpb(2);
+  const int xy = 4;  // (1, 1, 0) in the degree-2 table
+  ASSERT_EQ(homog_test_row(2, xy), (std::vector<unsigned>{1, 1, 0}));
+  for (int compact : {0, 1, 2}) {
+    Hcoef b = compact ? hcoef_test_block(BH_ZDBL, {{2, 0}, {0, 5}}, compact, {xy, 5}, 6)
+                      : Hcoef_cree(6, BH_ZDBL, 0);
+    if (!compact) hcoef_test_put(b, xy, 2, 0);
+    if (!compact) hcoef_test_put(b, 5, 0, 5);
+    t_output_info info(3, xyz);
+    for (uint64_t i = 0; i < info.expo.getsize(); ++i) info.expo[i] = 9;
+    t_seen seen;
+    EXPECT_EQ(coef_kindrec(b.kind).Hcoef_export[compact][1](ctx(), &b, 3, xyz, t, &seen, &info, record), 1);
+    ASSERT_EQ(seen.expo.size(), 2u);
+    EXPECT_EQ(seen.expo[0], (std::vector<int>{1, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(seen.kinds[0], BH_DBL);
+    EXPECT_EQ(seen.expo[1], (std::vector<int>{2, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(seen.kinds[1], BH_ZDBL);
+    Hcoef_free(&b);
+  }
+}
+
+// The formatted term line of 2·x·y in a series of x, y, z; a write that
+// fails at the third non-zero element leaves two complete lines and stops.
+TEST_F(HcoefWalk, FormattedLines) {
+  ASSERT_TRUE(g_homoginfo.Hrequest_tab_exp(2));
+  const t_homogtabexp_base* t = g_homoginfo.Hgettabexpb(2);
+  for (int j = 0; j < 3; ++j) xyz[j]->setrelativeindex(j);
+  int exps[4] = {};
+  Hcoef b = Hcoef_cree(6, BH_DBL, 0);
+  hcoef_test_put(b, 4, 2);
+  char buf[256] = {};
+  FILE* f = fmemopen(buf, sizeof buf, "w");
+  EXPECT_EQ(coef_kindrec(BH_DBL).Hcoef_saveF[0][1](&b, t, 3, xyz, 3, exps, f), 1);
+  fclose(f);
+  EXPECT_STREQ(buf, " 2     1   1   0    +2.0000000000000000E+00\n");
+  // each line is 44 bytes: room for two and part of a third
+  for (int i = 0; i < 6; ++i) hcoef_test_put(b, i, i + 1);
+  char small[100] = {};
+  f = fmemopen(small, sizeof small, "w");
+  setvbuf(f, nullptr, _IONBF, 0);
+  EXPECT_EQ(coef_kindrec(BH_DBL).Hcoef_saveF[0][1](&b, t, 3, xyz, 3, exps, f), 0);
+  fclose(f);
+  const std::string text(small, strnlen(small, sizeof small));
+  EXPECT_EQ(text.substr(0, 88), " 2     0   0   2    +1.0000000000000000E+00\n 2     0   1   1    +2.0000000000000000E+00\n");
+  EXPECT_EQ(text.find("+4.0"), std::string::npos);
+  Hcoef_free(&b);
+}
+
+}  // namespace
