@@ -429,22 +429,23 @@ int t_tableau::Vsize(int, int d) const {
   return p ? (int)p->count : -1;
 }
 
+namespace {
+// Dimension d of a for its bounds; error 539 when a has no such dimension.
+const list_dim_tab* bound_dim(const t_tableau* a, int d) {
+  const list_dim_tab* p = a->findim(d);
+  if (!p) zlk_runerror(539, a->getnbdim());
+  return p;
+}
+}  // namespace
+
 int t_tableau::Vinf(int d) const {
-  const list_dim_tab* p = findim(d);
-  if (!p) {
-    zlk_runerror(539, m_nbdim);
-    return -1;
-  }
-  return p->first;
+  const list_dim_tab* p = bound_dim(this, d);
+  return p ? p->first : -1;
 }
 
 int t_tableau::Vsup(int d) const {
-  const list_dim_tab* p = findim(d);
-  if (!p) {
-    zlk_runerror(539, m_nbdim);
-    return -1;
-  }
-  return p->last;
+  const list_dim_tab* p = bound_dim(this, d);
+  return p ? p->last : -1;
 }
 
 // ---- registration ----
