@@ -41,7 +41,6 @@ template <class P, class T, class A>
 void widen(t_polrd_base<P, T, A>& dest, const t_polrd_base<P, T, A>& x, int lo, int hi) {
   if (!dest.getvar()) {
     dest.clear();
-    dest.setvar(x.getvar());
     dest.init_set0(x.getvar(), lo, hi);
     return;
   }
