@@ -76,14 +76,16 @@ void pvfmaccnotr_generic(R* const* r, const X* const* x, int nx, const Y* const*
 }
 
 namespace polr_fmacc_detail {
+// A complex destination C whose operands are C or double, not both double.
+template <class C, class X, class Y>
+inline constexpr bool complex_rows = (std::is_same_v<X, C> || std::is_same_v<X, double>) &&
+                                     (std::is_same_v<Y, C> || std::is_same_v<Y, double>) &&
+                                     !(std::is_same_v<X, double> && std::is_same_v<Y, double>);
 template <class R, class X, class Y>
 inline constexpr bool machine_rows =
     (std::is_same_v<R, double> && std::is_same_v<X, double> && std::is_same_v<Y, double>) ||
-    (std::is_same_v<R, complexe> && (std::is_same_v<X, complexe> || std::is_same_v<X, double>) &&
-     (std::is_same_v<Y, complexe> || std::is_same_v<Y, double>) && !std::is_same_v<X, Y>) ||
-    (std::is_same_v<R, complexe> && std::is_same_v<X, complexe> && std::is_same_v<Y, complexe>) ||
-    (std::is_same_v<R, zquad> && (std::is_same_v<X, zquad> || std::is_same_v<X, double>) &&
-     (std::is_same_v<Y, zquad> || std::is_same_v<Y, double>) && !(std::is_same_v<X, double> && std::is_same_v<Y, double>));
+    (std::is_same_v<R, complexe> && complex_rows<complexe, X, Y>) ||
+    (std::is_same_v<R, zquad> && complex_rows<zquad, X, Y>);
 template <class R, class X, class Y>
 inline constexpr bool mp_rows = std::is_same_v<R, X> && std::is_same_v<R, Y> && mp_vfmacc_detail::mpval<R>;
 }  // namespace polr_fmacc_detail
