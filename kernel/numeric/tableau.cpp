@@ -456,4 +456,6 @@ void tabser_vtable_init() {
   v[IDF_TABLEAU].type_name = "TAB";
   v[IDF_TABLEAU].reset_elt = tabser_reset_elt;
   v[IDF_TABLEAU].delete_elt = tabser_delete_elt;
+  v[IDF_TABLEAU].load = t_tableau::load;
+  v[IDF_TABLEAU].loadF = t_tableau::loadF;
 }

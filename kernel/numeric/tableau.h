@@ -45,6 +45,10 @@ class t_tableau : public t_idcommon {
   ~t_tableau() override;
 
   static t_idcommon* Create(char* name);
+  // The load entries of the series files (tableau_files.cpp): the stream stands
+  // after the header and is closed in every case; null after an error.
+  static t_idcommon* load(t_cctx* cctx, FILE* f, const char* filename, const char* version);
+  static t_idcommon* loadF(t_cctx* cctx, FILE* f, const char* filename);
 
   int32_t getnbdim() const { return m_nbdim; }
   int32_t getndim() const { return m_nbdim; }
@@ -121,6 +125,8 @@ class t_tableau : public t_idcommon {
   bool Vassign(t_cctx* cctx, t_accessor* acc, int n, t_idcommon* value, bool valuetemporary) override;
   void Vupdatename(const char* name) override;
   void Vdebug(FILE* f) const override;
+  bool Vsave(t_cctx* cctx, const char* filename, const char* name, const char* comment) override;
+  bool VsaveF(t_cctx* cctx, const char* filename, const char* name, const char* comment) override;
 
   // Element-wise operations (tableau_apply.cpp): each element by its own
   // operation.
@@ -250,6 +256,15 @@ void annultab(t_tableau* array);
 void init_ldim_elts(t_tableau* array);
 // Same number of dimensions, and the same count and step in each.
 bool tableau_dimcompatible(const t_tableau* a, const t_tableau* b);
+
+// The array file and the files of its elements (path followed by each
+// element's indices); error 340 (binary) or 338 (formatted) when the array
+// file could not be written.
+bool savetab(t_cctx* cctx, t_tableau* array, const char* path, const char* name, const char* comment);
+bool savetabF(t_cctx* cctx, t_tableau* array, const char* path, const char* name, const char* comment);
+// One element saving itself to path under name.
+bool saveelttab(t_cctx* cctx, list_elt_tab* elt, const char* path, const char* name, const char* comment);
+bool saveelttabF(t_cctx* cctx, list_elt_tab* elt, const char* path, const char* name, const char* comment);
 
 // Assignment called by the arrays' own assignment. With consume clear the value
 // stays with the caller.

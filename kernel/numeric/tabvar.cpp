@@ -155,6 +155,8 @@ void tabvar_vtable_init() {
   v[IDF_TABVAR].type_name = "TABVAR";
   v[IDF_TABVAR].reset_elt = tabvar_reset_elt;
   v[IDF_TABVAR].delete_elt = tabvar_delete_elt;
+  // a formatted file names the class; both read back as general arrays
+  v[IDF_TABVAR].loadF = t_tableau::loadF;
   zlk_register_declaretype(IDF_TABVAR, "dimvar", false, true, false, false, false);
   tree_run_settabvar_extract(extract_tabvar);
 }

@@ -47,7 +47,7 @@ saveidentificateur(s, "d/./././././././././././././././././././././././././././.
 ss = load_filename("ss");
 ss - s;
 
-// array files are refused with the reader's error; the session goes on
+// cut array files are refused with the array reader's error; the session goes on
 arr = load_filename("arr");
 arr = loadf_filename("arr");
 ss - s;
