@@ -113,9 +113,9 @@ void coefzero_vtable_init() {
   // messages about an operation on a zero operand name its kind
   z.name = "ZERO";
   z.Hcoef_stat = stat_hcoef;
-  z.abs = z.sqrt = z.tanh = z.asinh = z.atanh = z.arg = zero_func_gen_coef_bool;
+  z.abs = z.sqrt = z.sin = z.tanh = z.asinh = z.atanh = z.arg = zero_func_gen_coef_bool;
   z.acosh = zero_func_gen_coef_bool_nan;
-  z.exp = zero_func_gen_coef_bool_un;
+  z.exp = z.cos = zero_func_gen_coef_bool_un;
   z.export_coef = zero_export_coef;
   z.export_openmath = zero_export_openmath;
   z.creedescript = zero_creedescriptcoef;
