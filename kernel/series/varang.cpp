@@ -74,12 +74,15 @@ void double_dep_unlocked(t_variable* v, t_variable* base, coef argument, coef ph
   }
 }
 
-t_variable* find_unlocked(t_variable* base, const coef* a) {
+// The newest dependant of base with phase zero and argument a (null a: 1);
+// or1: argument 1 fits as well.
+t_variable* find_unlocked(t_variable* base, const coef* a, bool or1 = false) {
   if (base->gettype() == t_variable::ekind_angular) return nullptr;
   for (const list_variable* l = base->getdeplist(); l; l = l->next) {
     const t_vardepang* d = l->variable->getdepang();
     if (!d || d->angle != base || !zlk_iszero(d->phase)) continue;
-    if (a ? egal_t_coef(d->argument, *a) : egal_t_coef_1(d->argument)) return l->variable;
+    if ((!a || or1) && egal_t_coef_1(d->argument)) return l->variable;
+    if (a && egal_t_coef(d->argument, *a)) return l->variable;
   }
   return nullptr;
 }
@@ -162,10 +165,10 @@ t_variable* varang_getc(t_variable* base, const coef& a) {
   return find_unlocked(base, &a);
 }
 
-t_variable* varang_getorcreate(t_cctx* ctx, t_variable* base, const coef& a) {
+t_variable* varang_getorcreate(t_cctx* ctx, t_variable* base, const coef& a, bool integer) {
   std::lock_guard<std::mutex> hold(s_varang_lock);
-  if (t_variable* v = find_unlocked(base, &a)) return v;
-  return create_unlocked(ctx, base, copycoef(a), coef_zero());
+  if (t_variable* v = find_unlocked(base, &a, integer)) return v;
+  return create_unlocked(ctx, base, copycoef(integer ? *ctx->get1() : a), coef_zero());
 }
 
 void varang_register() { zlk_couple_setconjugate_definition(conjugate_definition); }

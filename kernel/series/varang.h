@@ -19,5 +19,7 @@ t_variable* varang_create(t_cctx* ctx, t_variable* base, coef argument, coef pha
 t_variable* varang_get1(t_variable* base);
 t_variable* varang_getc(t_variable* base, const coef& a);
 // The newest dependant of base with phase zero and argument a, created when
-// there is none, look-up and creation as one step; a stays the caller's.
-t_variable* varang_getorcreate(t_cctx* ctx, t_variable* base, const coef& a);
+// there is none, look-up and creation as one step; a stays the caller's. With
+// integer (a is an integer), argument 1 fits as well and is the one created:
+// exp(i*a*x) is then that exponential to the power a.
+t_variable* varang_getorcreate(t_cctx* ctx, t_variable* base, const coef& a, bool integer = false);

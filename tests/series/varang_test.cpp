@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "coef/bool_struct.h"
 #include "coef/coefcree.h"
 #include "coef/coefutil.h"
 #include "language/interp_testing.h"
@@ -65,6 +66,29 @@ TEST_F(Varang, LookUpsByArgumentWithPhaseZero) {
   double_dep(d, lam, num(1), coef_zero());
   EXPECT_EQ(varang_get1(lam), d);
   EXPECT_EQ(varang_getorcreate(&ctx, lam, two), b);
+  annulcoef(&two);
+  annulcoef(&three);
+  EXPECT_EQ(zlk_errorflag(), 0);
+}
+
+// An integer slope k takes the newest exponential of argument 1 or k, and
+// creates one of argument 1 when there is neither: exp(i*k*x) is then E^k.
+TEST_F(Varang, IntegerSlopesShareTheExponentialOfArgumentOne) {
+  t_variable* lam = var("lam");
+  coef two = num(2), three = num(3);
+  t_variable* e3 = varang_create(&ctx, lam, num(3), coef_zero());
+  EXPECT_EQ(varang_getorcreate(&ctx, lam, three, true), e3);
+  t_variable* e1 = varang_getorcreate(&ctx, lam, two, true);
+  ASSERT_NE(e1, nullptr);
+  EXPECT_NE(e1, e3);
+  EXPECT_TRUE(egal_t_coef_1(e1->getdepang()->argument));
+  EXPECT_EQ(varang_getorcreate(&ctx, lam, two, true), e1);
+  // the newest of the two that fit
+  EXPECT_EQ(varang_getorcreate(&ctx, lam, three, true), e1);
+  // without the integer rule argument 2 has an exponential of its own
+  t_variable* e2 = varang_getorcreate(&ctx, lam, two);
+  EXPECT_NE(e2, e1);
+  EXPECT_EQ(dependants(lam), (std::vector<std::string>{"_EXlam3", "_EXlam2", "_EXlam1"}));
   annulcoef(&two);
   annulcoef(&three);
   EXPECT_EQ(zlk_errorflag(), 0);
