@@ -22,6 +22,7 @@ void series_startup() {
   polyadd_register();
   serie_exp_register();
   serie_power_register();
+  serie_trig_register();
   serie_register();
   series_calculus_placeholder_register();
   troncwork_register();

@@ -24,6 +24,7 @@ void polpvtable_register();
 void polyadd_register();
 void serie_exp_register();
 void serie_power_register();
+void serie_trig_register();
 void serie_register();
 void series_calculus_placeholder_register();
 void troncwork_register();

@@ -23,7 +23,7 @@ q[1, 1];
 q[1, 2];
 // an element outside the function's domain or of the wrong kind: the
 // operation fails and the array keeps its values
-a[2] = x$
+a[2] = x^2$
 e = cos(a);
 e;
 a[2];

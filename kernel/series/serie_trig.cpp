@@ -1,0 +1,145 @@
+// Linearisation of sines and cosines of series into exponential variables.
+#include "series/serie_trig.h"
+#include "coef/bool_struct.h"
+#include "coef/coefarithm.h"
+#include "coef/coefcree.h"
+#include "coef/coefutil.h"
+#include "coef/coefvtable.h"
+#include "runtime/cctx.h"
+#include "runtime/variable.h"
+#include "runtime/zlk_error.h"
+#include "series/polplein.h"
+#include "series/polynome.h"
+#include "series/serie_power.h"
+#include "series/series_startup.h"
+#include "series/varang.h"
+
+namespace {
+bool is_realnumber(const coef& c) {
+  const t_coef_vtable& r = coef_rec(c);
+  return c.flag != BH_ZERO && r.idflag == IDF_CONSTANTE && r.isreal(&c);
+}
+
+// The constant and the degree-one coefficients of c in its main variable x,
+// null when absent (the parts of c itself, not copies).
+void split01(const coef& c, const coef*& c0, const coef*& c1, t_variable*& x) {
+  c0 = c1 = nullptr;
+  x = nullptr;
+  if (c.flag == BH_POLY) {
+    const polynome& p = coef2poly(c);
+    x = p.getvar();
+    const terme* t = p.getrootterm();
+    if (t && t->deg == 0) {
+      c0 = &t->c;
+      t = t->next;
+    }
+    if (t && t->deg == 1 && !t->next) c1 = &t->c;
+  } else if (c.flag == BH_POLP) {
+    const polplein& p = coef2polp(c);
+    x = p.var;
+    if (p.degreemin < 0) return;
+    if (p.degreemin == 0) c0 = p.getcoef(0);
+    if (p.degreemax == 1) c1 = p.getcoef(1);
+  }
+}
+
+// (E + s F) * f with F = 1/E, E = exp(i*c): the cosine (s = 1, f = 1/2) and
+// the sine (s = -1, f = -i/2).
+coef combine(t_cctx* ctx, coef* c, int keep, int s, coef f) {
+  coef E = sincoslin_an(ctx, *c);
+  dropcoef(c, keep);
+  if (zlk_errorflag()) {
+    annulcoef(&E);
+    annulcoef(&f);
+    return coef_zero();
+  }
+  coef F = puissance(copycoef(E), -1);
+  if (s < 0) F = zlk_mulcoef(ctx, F, 0, *ctx->getneg1(), 1);
+  return zlk_mulcoef(ctx, zlk_addcoef(ctx, E, 0, F, 0), 0, f, 0);
+}
+}  // namespace
+
+coef sincoslin_an(t_cctx* ctx, const coef& c) {
+  const coef *c0 = nullptr, *c1 = nullptr;
+  t_variable* x = nullptr;
+  // parts an entry of another kind fills are copies, cleared on the way out
+  coef d0 = coef_zero(), d1 = coef_zero();
+  struct t_clear {
+    coef &a, &b;
+    ~t_clear() {
+      annulcoef(&a);
+      annulcoef(&b);
+    }
+  } clear{d0, d1};
+  switch (c.flag) {
+    case BH_POLY:
+    case BH_POLP: split01(c, c0, c1, x); break;
+    case BH_HOMOG:
+    case BH_HDAL: zlk_runerror(ctx, 116); return coef_zero();
+    case BH_DIVISOR: zlk_runerror(ctx, 117); return coef_zero();
+    case BH_FOURIER: zlk_runerror(ctx, 118); return coef_zero();
+    default:
+      // a number that is not real has no angle: no degree-one part
+      if (c.flag == BH_ZERO || coef_rec(c).idflag == IDF_CONSTANTE) break;
+      coef *p0 = &d0, *p1 = &d1;
+      coef_rec(c).sincoslin_getdeg01(const_cast<coef*>(&c), p0, p1, x);
+      if (zlk_errorflag()) return coef_zero();
+      if (!zlk_iszero(d0)) c0 = &d0;
+      if (!zlk_iszero(d1)) c1 = &d1;
+  }
+  if (!c1 || !is_realnumber(*c1)) {
+    zlk_runerror(ctx, 119);
+    return coef_zero();
+  }
+  // the constant part: a real phase, or the exponential of a form in a later angle
+  coef R = copycoef(*ctx->get1());
+  const coef* phase = nullptr;
+  if (c0 && is_realnumber(*c0)) {
+    phase = c0;
+  } else if (c0) {
+    annulcoef(&R);
+    R = sincoslin_an(ctx, *c0);
+    if (zlk_errorflag()) {
+      annulcoef(&R);
+      return coef_zero();
+    }
+  }
+  if (x->gettype() == t_variable::ekind_angular) {
+    annulcoef(&R);
+    zlk_runerror(ctx, 319, x->getDisplayName());
+    return coef_zero();
+  }
+  const coef& slope = *c1;
+  const bool integer = coef_rec(slope).iscoefentier(ctx, &slope) != 0;
+  t_variable* w = varang_getorcreate(ctx, x, slope, integer);
+  if (!w) {
+    annulcoef(&R);
+    if (!zlk_errorflag()) zlk_runerror(ctx, 115, x->getDisplayName());
+    return coef_zero();
+  }
+  const int n = egal_t_coef(w->getdepang()->argument, slope) ? 1 : (int)coef_rec(slope).coef2entier(&slope);
+  coef r = coef_rec(c).crecoef(c.flag, w, n);
+  if (phase && !(phase->flag == BH_DBL && coef2type<double>(*phase) == 0.0)) {
+    coef ip = zlk_mulcoef(ctx, *phase, 1, *ctx->getI(), 1);
+    r = zlk_mulcoef(ctx, r, 0, coef_rec(ip).exp(ctx, &ip, 0), 0);
+  }
+  return zlk_mulcoef(ctx, r, 0, R, 0);
+}
+
+coef polr_cos_coef(t_cctx* ctx, coef* c, int keep) { return combine(ctx, c, keep, 1, coef_creenumden_init(1, 2)); }
+
+coef polr_sin_coef(t_cctx* ctx, coef* c, int keep) {
+  return combine(ctx, c, keep, -1, coef_creenumdencplx_init(0, 1, -1, 2));
+}
+
+namespace {
+void trig_own(t_coef_vtable& r) {
+  r.cos = polr_cos_coef;
+  r.sin = polr_sin_coef;
+}
+}  // namespace
+
+void serie_trig_register() {
+  coef_vtable_register_kindcells({.kind = BH_POLY, .own = trig_own});
+  coef_vtable_register_kindcells({.kind = BH_POLP, .own = trig_own});
+}
