@@ -373,26 +373,22 @@ TEST_F(PolrBridge, RandomRationalsTakeTheSameRoadEveryWay) {
 // complex double kind, dense, sparse or a number.
 std::vector<std::tuple<int, double, double>> cplxterms(const coef& c) {
   std::vector<std::tuple<int, double, double>> r;
-  auto put = [&](int d, double re, double im) {
+  auto put = [&](int d, const auto& v) {
+    double re = 0, im = 0;
+    if constexpr (std::is_same_v<std::decay_t<decltype(v)>, complexe>) re = v.re, im = v.im;
+    else re = v;
     if (re != 0 || im != 0) r.push_back({d, re, im});
   };
+  auto terms = [&](auto& p) {
+    for (auto it = p.getiter(); it.end(); it.next()) put(it.getdegree(), *it.getcoef());
+  };
   switch ((int)c.flag) {
-    case BH_DBL: put(0, dblval(c), 0); break;
-    case BH_ZDBL: put(0, coef2type<complexe>(c).re, coef2type<complexe>(c).im); break;
-    case BH_POLRDDBL:
-      for (auto it = coef2type<t_polrddbl>(c).getiter(); it.end(); it.next()) put(it.getdegree(), *it.getcoef(), 0);
-      break;
-    case BH_POLRDZDBL:
-      for (auto it = coef2type<t_polrdzdbl>(c).getiter(); it.end(); it.next())
-        put(it.getdegree(), it.getcoef()->re, it.getcoef()->im);
-      break;
-    case BH_POLRSDBL:
-      for (auto it = coef2type<t_polrsdbl>(c).getiter(); it.end(); it.next()) put(it.getdegree(), *it.getcoef(), 0);
-      break;
-    case BH_POLRSZDBL:
-      for (auto it = coef2type<t_polrszdbl>(c).getiter(); it.end(); it.next())
-        put(it.getdegree(), it.getcoef()->re, it.getcoef()->im);
-      break;
+    case BH_DBL: put(0, dblval(c)); break;
+    case BH_ZDBL: put(0, coef2type<complexe>(c)); break;
+    case BH_POLRDDBL: terms(coef2type<t_polrddbl>(c)); break;
+    case BH_POLRDZDBL: terms(coef2type<t_polrdzdbl>(c)); break;
+    case BH_POLRSDBL: terms(coef2type<t_polrsdbl>(c)); break;
+    case BH_POLRSZDBL: terms(coef2type<t_polrszdbl>(c)); break;
   }
   return r;
 }
