@@ -98,6 +98,10 @@ inline void move_or_copy(double& d, double* s, bool keep) {  // from a quad cell
   d = *s;
   if (!keep) free(s);
 }
+inline void move_or_copy(t_dbiasinterval& d, t_dbiasinterval* s, bool keep) {
+  d = *s;
+  if (!keep) free(s);
+}
 
 template <class T>
 inline void zlk_swapbytes(T& a, T& b) {

@@ -1,0 +1,411 @@
+// Sums of numeric polynomials of one class over one variable, and of a
+// polynomial and a constant of its own number kind: the edge cases of each
+// storage form, and random sums of every class under every pair of keep flags
+// against the sum of the term maps.
+#include <gtest/gtest.h>
+#include <random>
+#include "coef/coef_reptypes.h"
+#include "numbers/dblcoef.h"
+#include "polynomials/polr_addcoef.h"
+#include "polynomials/polr_fmacc_testing.h"
+
+namespace {
+
+class PolrAdd : public PolrTest {};
+
+const int kKeeps[4][2] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
+
+t_gterms gsum(const t_gterms& a, const t_gterms& b) {
+  t_gterms r = a;
+  for (auto& [d, v] : b) r[d] = r[d] + v;
+  for (auto it = r.begin(); it != r.end();) it = it->second.iszero() ? r.erase(it) : std::next(it);
+  return r;
+}
+t_gterms gi(std::initializer_list<std::pair<const int, long>> l) {
+  t_gterms t;
+  for (auto& [d, v] : l) t[d] = t_gi{v, 0};
+  return t;
+}
+// Every cell of a dense double polynomial, lowest degree first.
+std::vector<double> cells(const t_polrddbl& p) {
+  std::vector<double> v;
+  for (auto it = p.getiter(); it.end(); it.next()) v.push_back(*it.getcoef());
+  return v;
+}
+template <class P>
+int highestdegree(const P& p) {
+  return p.getrootterm() ? p.gettermedegreemax()->deg : 0;
+}
+
+// ---- dense ----
+TEST_F(PolrAdd, DenseKernelCases) {
+  const struct {
+    t_gterms x, y;
+    int dmin, dmax;
+    std::vector<double> cells;  // empty: the empty container
+  } cases[] = {
+      {gi({{0, 1}, {1, 2}, {2, 3}}), gi({{1, 5}}), 0, 2, {1, 7, 3}},
+      {gi({{0, 1}, {1, 2}}), gi({{0, -1}, {1, -2}}), -1, -2, {}},
+      {gi({{0, 1}, {1, 1}}), gi({{0, 2}, {1, -1}}), 0, 0, {3}},
+      {gi({{5, 1}}), gi({{2, 1}}), 2, 5, {1, 0, 0, 1}},
+      {gi({{3, 1}}), gi({{2, 1}}), 2, 3, {1, 1}},
+      {gi({{0, 1}, {1, 1}, {2, 1}}), gi({{1, -1}, {2, -1}, {3, 1}}), 0, 3, {1, 0, 0, 1}},
+      // y's range holds x's: y's array is the one reused
+      {gi({{1, 4}}), gi({{0, 1}, {1, -4}, {2, 1}}), 0, 2, {1, 0, 1}},
+  };
+  for (auto& c : cases)
+    for (auto& k : kKeeps) {
+      t_polrddbl x, y, r;
+      dbuild(x, this->x, c.x);
+      dbuild(y, this->x, c.y);
+      polr_add_polr_same(&ctx, r, x, k[0], y, k[1], 0);
+      SCOPED_TRACE(testing::Message() << "x " << c.x.size() << " keeps " << k[0] << k[1]);
+      if (c.cells.empty()) {
+        EXPECT_TRUE(zlk_iszero(r));
+        EXPECT_EQ(r.getarray(), nullptr);
+      } else {
+        EXPECT_EQ(r.getvar(), this->x);
+        EXPECT_EQ(r.getdegreemin(), c.dmin);
+        EXPECT_EQ(r.getdegreemax(), c.dmax);
+        EXPECT_EQ(cells(r), c.cells);
+      }
+      // kept operands unchanged, the others left empty
+      if (k[0]) EXPECT_EQ(dterms(x), c.x);
+      else EXPECT_TRUE(zlk_iszero(x));
+      if (k[1]) EXPECT_EQ(dterms(y), c.y);
+      else EXPECT_TRUE(zlk_iszero(y));
+      clear(x), clear(y), clear(r);
+    }
+}
+
+TEST_F(PolrAdd, AnEmptyOperandGivesTheOtherByItsOwnKeepFlag) {
+  for (auto& k : kKeeps) {
+    t_polrdintmp x, y, r;
+    dbuild(x, this->x, {});
+    dbuild(y, this->x, t_gterms{{-1, {3, 0}}, {2, {-5, 0}}});
+    polr_add_polr_same(&ctx, r, x, k[0], y, k[1], 0);
+    EXPECT_EQ(dterms(r), (t_gterms{{-1, {3, 0}}, {2, {-5, 0}}}));
+    EXPECT_EQ(r.getdegreemin(), -1);
+    EXPECT_EQ(zlk_iszero(y), !k[1]);
+    t_polrdintmp r2;
+    polr_add_polr_same(&ctx, r2, r, k[0], x, k[1], 0);
+    EXPECT_EQ(dterms(r2), (t_gterms{{-1, {3, 0}}, {2, {-5, 0}}}));
+    EXPECT_EQ(zlk_iszero(r), !k[0]);
+    clear(x), clear(y), clear(r), clear(r2);
+  }
+}
+
+// ---- sparse ----
+TEST_F(PolrAdd, SparseKernelCases) {
+  const struct {
+    t_gterms x, y, sum;
+  } cases[] = {
+      {gi({{0, 1}, {5, 1}}), gi({{5, -1}}), gi({{0, 1}})},
+      {gi({{1, 1}, {5, 1}}), gi({{5, -1}}), gi({{1, 1}})},
+      {gi({{1, 1}, {3, 1}}), gi({{1, -1}, {2, 2}}), gi({{2, 2}, {3, 1}})},
+      {gi({{1, 1}}), gi({{1, -1}}), {}},
+      {gi({{-2, 1}, {4, 1}}), gi({{-3, 1}, {0, 2}, {9, 1}}), gi({{-3, 1}, {-2, 1}, {0, 2}, {4, 1}, {9, 1}})},
+      {{}, gi({{2, 7}}), gi({{2, 7}})},
+      {gi({{2, 7}}), {}, gi({{2, 7}})},
+  };
+  for (auto& c : cases)
+    for (auto& k : kKeeps) {
+      t_polrsintmp x, y, r;
+      sbuild(x, this->x, c.x, c.x.empty() ? 0 : c.x.rbegin()->first);
+      sbuild(y, this->x, c.y, c.y.empty() ? 0 : c.y.rbegin()->first);
+      polr_add_polr_same(&ctx, r, x, k[0], y, k[1], 0);
+      SCOPED_TRACE(testing::Message() << "sum " << c.sum.size() << " keeps " << k[0] << k[1]);
+      EXPECT_EQ(sterms(r), c.sum);
+      // the stored highest degree is the last node's (0 without a node)
+      EXPECT_EQ(r.getdegreemax(), highestdegree(r));
+      if (k[0]) EXPECT_EQ(sterms(x), c.x);
+      else EXPECT_EQ(x.getrootterm(), nullptr);
+      if (k[1]) EXPECT_EQ(sterms(y), c.y);
+      else EXPECT_EQ(y.getrootterm(), nullptr);
+      clear(x), clear(y), clear(r);
+    }
+}
+
+TEST_F(PolrAdd, SparseResultOwnsTheHandedOverNodesAndCopiesTheKeptOnes) {
+  t_polrsdbl x, y, r;
+  sbuild(x, this->x, gi({{1, 1}, {4, 1}}), 4);
+  sbuild(y, this->x, gi({{0, 2}, {2, 3}, {7, 1}}), 7);
+  const auto* y0 = y.getrootterm();
+  const auto* y2 = y0->next;
+  const auto* y7 = y2->next;
+  polr_add_polr_same(&ctx, r, x, 1, y, 0, 0);
+  EXPECT_EQ(sterms(x), gi({{1, 1}, {4, 1}}));
+  EXPECT_EQ(y.getrootterm(), nullptr);
+  std::vector<const void*> nodes;
+  for (auto* t = r.getrootterm(); t; t = t->next) nodes.push_back(t);
+  ASSERT_EQ(nodes.size(), 5u);
+  EXPECT_EQ(nodes[0], y0);
+  EXPECT_EQ(nodes[2], y2);
+  EXPECT_EQ(nodes[4], y7);
+  EXPECT_NE(nodes[1], x.getrootterm());
+  clear(x), clear(r);
+}
+
+// ---- every class, random operands, the four pairs of keep flags ----
+template <class P>
+void random_sums(t_cctx& ctx, t_variable* v, std::mt19937& g) {
+  constexpr bool dense = requires(const P& p) { p.getarray(); };
+  constexpr bool cplx = num_iscomplex<typename P::elem_t>;
+  std::uniform_int_distribution<int> n(0, 7), lo(-4, 6), coin(0, 2);
+  for (int round = 0; round < 60; ++round) {
+    t_gterms tx = randterms(g, n(g), lo(g), coin(g) != 0, cplx);
+    t_gterms ty = randterms(g, n(g), lo(g), coin(g) != 0, cplx);
+    // cancel some of x's terms, an end one too
+    for (auto& [d, val] : tx)
+      if (coin(g) == 0) ty[d] = t_gi{-val.re, -val.im};
+    const t_gterms sum = gsum(tx, ty);
+    for (auto& k : kKeeps) {
+      P x, y, r;
+      if constexpr (dense) {
+        dbuild(x, v, tx);
+        dbuild(y, v, ty);
+      } else {
+        sbuild(x, v, tx, tx.empty() ? 0 : tx.rbegin()->first);
+        sbuild(y, v, ty, ty.empty() ? 0 : ty.rbegin()->first);
+      }
+      polr_add_polr_same(&ctx, r, x, k[0], y, k[1], 0);
+      SCOPED_TRACE(testing::Message() << "kind " << (int)P::kind << " round " << round << " keeps " << k[0] << k[1]);
+      if constexpr (dense) {
+        ASSERT_EQ(dterms(r), sum);
+        if (sum.empty()) {
+          ASSERT_TRUE(zlk_iszero(r));
+        } else {
+          // trimmed at both ends, interior zeros allowed
+          ASSERT_EQ(r.getdegreemin(), sum.begin()->first);
+          ASSERT_EQ(r.getdegreemax(), sum.rbegin()->first);
+        }
+        if (k[0]) ASSERT_EQ(dterms(x), tx);
+        else ASSERT_TRUE(zlk_iszero(x));
+        if (k[1]) ASSERT_EQ(dterms(y), ty);
+        else ASSERT_TRUE(zlk_iszero(y));
+      } else {
+        ASSERT_EQ(sterms(r), sum);
+        ASSERT_EQ(r.getdegreemax(), highestdegree(r));
+        if (k[0]) ASSERT_EQ(sterms(x), tx);
+        else ASSERT_EQ(x.getrootterm(), nullptr);
+        if (k[1]) ASSERT_EQ(sterms(y), ty);
+        else ASSERT_EQ(y.getrootterm(), nullptr);
+      }
+      clear(x), clear(y), clear(r);
+    }
+  }
+}
+template <class... P>
+void random_sums_of(t_cctx& ctx, t_variable* v) {
+  std::mt19937 g(67);
+  (random_sums<P>(ctx, v, g), ...);
+}
+
+TEST_F(PolrAdd, RandomSumsOfEveryClassEqualTheTermSums) {
+  random_sums_of<t_polrddbl, t_polrdzdbl, t_polrdintmp, t_polrdzintmp, t_polrdzratmp, t_polrdfpmp, t_polrdzfpmp,
+                 t_polrdquad, t_polrdzquad, t_polrdratmp, t_polrdintdbl>(ctx, x);
+  random_sums_of<t_polrsdbl, t_polrszdbl, t_polrsintmp, t_polrszintmp, t_polrsratmp, t_polrszratmp, t_polrsfpmp,
+                 t_polrszfpmp, t_polrsquad, t_polrszquad, t_polrsintdbl>(ctx, x);
+}
+
+// Dense and sparse forms of the same random double sums agree cell by cell
+// with rounding (values that do not sum exactly).
+TEST_F(PolrAdd, DenseAndSparseRoundedSumsAgree) {
+  std::mt19937 g(5);
+  std::uniform_real_distribution<double> val(-1, 1);
+  std::uniform_int_distribution<int> deg(-5, 5), coin(0, 1);
+  for (int round = 0; round < 200; ++round) {
+    std::map<int, double> a, b;
+    for (int i = 0; i < 6; ++i) a[deg(g)] = val(g);
+    for (int i = 0; i < 6; ++i) {
+      const int d = deg(g);
+      b[d] = coin(g) && a.count(d) ? -a[d] : val(g);
+    }
+    t_polrddbl da, db, dr;
+    t_polrsdbl sa, sb, sr;
+    auto fill = [&](const std::map<int, double>& m, t_polrddbl& d, t_polrsdbl& s) {
+      d.init_set(x, m.begin()->first, m.rbegin()->first);
+      for (int k = m.begin()->first; k <= m.rbegin()->first; ++k) *d.getcoef(k) = m.count(k) ? m.at(k) : 0.0;
+      s.init_set(x, m.rbegin()->first, 0);
+      typename t_polrsdbl::node_t* last = nullptr;
+      for (auto& [k, v] : m) (last = s.insertnext(k, last))->c = v;
+    };
+    fill(a, da, sa);
+    fill(b, db, sb);
+    polr_add_polr_same(&ctx, dr, da, coin(g), db, coin(g), 0);
+    polr_add_polr_same(&ctx, sr, sa, coin(g), sb, coin(g), 0);
+    std::map<int, double> dm, sm;
+    for (auto it = dr.getiter(); it.end(); it.next())
+      if (*it.getcoef() != 0) dm[it.getdegree()] = *it.getcoef();
+    for (auto it = sr.getiter(); it.end(); it.next()) sm[it.getdegree()] = *it.getcoef();
+    ASSERT_EQ(dm, sm) << round;
+    clear(da), clear(db), clear(dr), clear(sa), clear(sb), clear(sr);
+  }
+}
+
+TEST_F(PolrAdd, NegationKeepsTheRange) {
+  t_polrdintmp p;
+  dbuild(p, x, gi({{0, 3}, {2, -5}}));
+  polr_negate_inplace(p);
+  EXPECT_EQ(p.getdegreemin(), 0);
+  EXPECT_EQ(p.getdegreemax(), 2);
+  EXPECT_EQ(dterms(p), gi({{0, -3}, {2, 5}}));
+  clear(p);
+}
+
+// ---- a constant of the polynomial's own number kind ----
+TEST_F(PolrAdd, DenseConstantCases) {
+  const struct {
+    t_gterms p;
+    double c;
+    int dmin, dmax;
+    std::vector<double> cells;
+  } cases[] = {
+      {gi({{2, 1}, {3, 1}}), 5, 0, 3, {5, 0, 1, 1}},
+      {gi({{-3, 1}}), 5, -3, 0, {1, 0, 0, 5}},
+      {gi({{-1, 1}}), 5, -1, 0, {1, 5}},
+      {gi({{0, 4}, {2, 1}}), -4, 2, 2, {1}},
+      {gi({{-2, 1}, {0, 4}, {2, 1}}), -4, -2, 2, {1, 0, 0, 0, 1}},
+  };
+  for (auto& c : cases)
+    for (auto& k : kKeeps)
+      for (bool cstfirst : {false, true}) {
+        t_polrddbl p;
+        dbuild(p, x, c.p);
+        coef pc = coef_zero(), cc = doublcoef(c.c);
+        polrdimm_castcoef_an(pc, BH_POLRDDBL, &p);
+        coef r = cstfirst ? polr_add_cst_polr_same<double, t_polrddbl>(&ctx, &cc, k[1], &pc, k[0], 0)
+                          : polr_add_polr_cst_same<t_polrddbl, double>(&ctx, &pc, k[0], &cc, k[1], 0);
+        SCOPED_TRACE(testing::Message() << c.cells.size() << " keeps " << k[0] << k[1] << " first " << cstfirst);
+        ASSERT_EQ((int)r.flag, (int)BH_POLRDDBL);
+        const t_polrddbl& rp = coef2type<t_polrddbl>(r);
+        EXPECT_EQ(rp.getdegreemin(), c.dmin);
+        EXPECT_EQ(rp.getdegreemax(), c.dmax);
+        EXPECT_EQ(cells(rp), c.cells);
+        EXPECT_EQ((int)pc.flag, k[0] ? (int)BH_POLRDDBL : 0);
+        EXPECT_EQ((int)cc.flag, k[1] ? (int)BH_DBL : 0);
+        if (k[0]) {
+          EXPECT_EQ(dterms(coef2type<t_polrddbl>(pc)), c.p);
+          polr_deletecoef<t_polrddbl>(&pc);
+        }
+        polr_deletecoef<t_polrddbl>(&r);
+      }
+}
+
+TEST_F(PolrAdd, SparseConstantCases) {
+  const struct {
+    t_gterms p;
+    long c;
+    t_gterms sum;
+  } cases[] = {
+      {gi({{-1, 1}}), 5, gi({{-1, 1}, {0, 5}})},
+      {gi({{0, 2}, {3, 1}}), -2, gi({{3, 1}})},
+      {gi({{-4, 1}, {0, 2}, {3, 1}}), 1, gi({{-4, 1}, {0, 3}, {3, 1}})},
+      {gi({{1, 2}}), 3, gi({{0, 3}, {1, 2}})},
+  };
+  for (auto& c : cases)
+    for (auto& k : kKeeps) {
+      t_polrsintmp p, r;
+      sbuild(p, x, c.p, c.p.rbegin()->first);
+      t_intmpcell cst;
+      allocate(cst);
+      mpz_set_si(*cst, c.c);
+      mpz_mul_2exp(*cst, *cst, 100);  // storage of its own
+      mpz_tdiv_q_2exp(*cst, *cst, 100);
+      polr_add_polr_cst_same(&ctx, r, p, k[0], cst, k[1], 0);
+      SCOPED_TRACE(testing::Message() << c.c << " keeps " << k[0] << k[1]);
+      EXPECT_EQ(sterms(r), c.sum);
+      EXPECT_EQ(r.getdegreemax(), highestdegree(r));
+      if (k[0]) EXPECT_EQ(sterms(p), c.p);
+      else EXPECT_EQ(p.getrootterm(), nullptr);
+      if (k[1]) clear(cst);  // a handed-over constant and its cell are released by the sum (ASan)
+      clear(p), clear(r);
+    }
+}
+
+// Heap-held constants of every kind handed over are released once on every
+// path: an existing cell or node, a new cell, a new node.
+template <class P, class N>
+void constant_paths(t_cctx& ctx, t_variable* v, void (*set)(N&, long)) {
+  constexpr bool dense = requires(const P& p) { p.getarray(); };
+  for (const t_gterms& tp : {gi({{0, 1}, {2, 1}}), gi({{2, 1}}), gi({{-2, 1}})})
+    for (auto& k : kKeeps) {
+      P p, r;
+      if constexpr (dense) dbuild(p, v, tp);
+      else sbuild(p, v, tp, tp.rbegin()->first);
+      N cst;
+      set(cst, 3);
+      polr_add_polr_cst_same(&ctx, r, p, k[0], cst, k[1], 0);
+      t_gterms want = gsum(tp, gi({{0, 3}}));
+      if constexpr (dense) EXPECT_EQ(dterms(r), want) << (int)P::kind;
+      else EXPECT_EQ(sterms(r), want) << (int)P::kind;
+      if (k[1]) clear(cst);
+      clear(p), clear(r);
+    }
+}
+TEST_F(PolrAdd, HandedOverConstantsAreReleasedOnce) {
+  constant_paths<t_polrdintmp, t_intmpcell>(ctx, x, [](t_intmpcell& c, long v) {
+    allocate(c);
+    mpz_set_si(*c, v);
+  });
+  constant_paths<t_polrsratmp, t_ratmpcell>(ctx, x, [](t_ratmpcell& c, long v) {
+    allocate(c);
+    mpq_set_si(*c, v, 1);
+  });
+  constant_paths<t_polrdfpmp, t_fpmpcell>(ctx, x, [](t_fpmpcell& c, long v) {
+    allocate(c);
+    mpfr_set_si(*c, v, MPFR_RNDN);
+  });
+  constant_paths<t_polrszfpmp, t_zfpmpcell>(ctx, x, [](t_zfpmpcell& c, long v) {
+    allocate(c);
+    mpc_set_si(*c, v, MPC_RNDNN);
+  });
+  constant_paths<t_polrdzintmp, t_zintmp*>(ctx, x, [](t_zintmp*& c, long v) {
+    allocate(c);
+    mpz_set_si(c->re, v);
+  });
+  constant_paths<t_polrszratmp, t_zratmp*>(ctx, x, [](t_zratmp*& c, long v) {
+    allocate(c);
+    mpq_set_si(c->re, v, 1);
+  });
+  constant_paths<t_polrsquad, double*>(ctx, x, [](double*& c, long v) {
+    allocate(c);
+    *c = (double)v;
+  });
+  constant_paths<t_polrdzquad, zquad*>(ctx, x, [](zquad*& c, long v) {
+    allocate(c);
+    *c = zquad{(double)v, 0};
+  });
+  constant_paths<t_polrsintdbl, t_dbiasinterval*>(ctx, x, [](t_dbiasinterval*& c, long v) {
+    allocate(c);
+    *c = t_dbiasinterval{(double)v, (double)v};
+  });
+}
+
+// The gap cells take the context's precision, degree 0 the constant's.
+TEST_F(PolrAdd, MpfrGapCellsAtTheContextPrecision) {
+  ctx.setMpfrBitPrecision(64);
+  for (int keepc : {0, 1}) {
+    t_polrdfpmp p, r;
+    p.init_set(x, 3, 5);
+    for (int d = 3; d <= 5; ++d) {
+      mpfr_init2(*p.getcoef(d), 100);
+      mpfr_set_si(*p.getcoef(d), d, MPFR_RNDN);
+    }
+    t_fpmpcell c = static_cast<t_fpmpcell>(malloc(sizeof(__mpfr_struct)));
+    mpfr_init2(*c, 200);
+    mpfr_set_ui(*c, 1, MPFR_RNDN);
+    mpfr_div_ui(*c, *c, 3, MPFR_RNDN);
+    polr_add_polr_cst_same(&ctx, r, p, 1, c, keepc, 0);
+    ASSERT_EQ(r.getdegreemin(), 0);
+    EXPECT_EQ(mpfr_get_prec(*r.getcoef(0)), 200);
+    EXPECT_EQ(mpfr_get_prec(*r.getcoef(1)), 64);
+    EXPECT_EQ(mpfr_get_prec(*r.getcoef(2)), 64);
+    EXPECT_TRUE(mpfr_zero_p(*r.getcoef(2)));
+    EXPECT_EQ(mpfr_get_prec(*r.getcoef(4)), 100);
+    if (keepc) clear(c);
+    clear(p), clear(r);
+  }
+}
+
+}  // namespace
