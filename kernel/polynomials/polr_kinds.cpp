@@ -5,6 +5,7 @@
 // descriptor, display and arithmetic entries exist, so the setting still
 // refuses the two modes.
 #include <type_traits>
+#include "blocks/hcoef_elemkernels.h"
 #include "coef/coefnum_shared.h"
 #include "polynomials/polr_register.h"
 #include "polynomials/polynomials_startup.h"
@@ -24,11 +25,13 @@ void init_kind(const char* name) {
   if constexpr (requires(const P& p) { p.getarray(); }) {
     zlk_polrd_vtable_init<P>((char)k);
     zlk_polrdimm_vtable_init<P>(k);
+    zlk_polrdimm_vtable_init_same<P, t_hcoef_cst<NUMKIND>>(k, NUMKIND);
     r.ord = &polrd_ord_coef<P>;
     r.foreach_cmtabanstat = &polrd_statcoef<P>;
   } else {
     zlk_polrs_vtable_init<P>((char)k);
     zlk_polrsimm_vtable_init<P>(k);
+    zlk_polrsimm_vtable_init_same<P, t_hcoef_cst<NUMKIND>>(k, NUMKIND);
     r.ord = &polrs_ord_coef<P>;
     r.foreach_cmtabanstat = &polrs_statcoef<P>;
   }
@@ -57,6 +60,10 @@ void coefpolrdimm_vtable_init() {
 #define ZLK_POLRD_KIND(S, T, K) init_kind<t_polrd##S, BH_##K>("POLRD" #K);
   ZLK_POLR_NUMBERS(ZLK_POLRD_KIND)
 #undef ZLK_POLRD_KIND
+  zlk_polr_vtable_init_equalfamily<t_polrddbl, t_polrdzdbl, t_polrdintmp, t_polrdratmp, t_polrdzintmp,
+                                   t_polrdzratmp>();
+  zlk_polr_vtable_init_equalfamily<t_polrdfpmp, t_polrdzfpmp>();
+  zlk_polr_vtable_init_equalfamily<t_polrdquad, t_polrdzquad>();
 }
 
 void coefpolrsimm_vtable_init() {
@@ -64,6 +71,10 @@ void coefpolrsimm_vtable_init() {
 #define ZLK_POLRS_KIND(S, T, K) init_kind<t_polrs##S, BH_##K>("POLRS" #K);
   ZLK_POLR_NUMBERS(ZLK_POLRS_KIND)
 #undef ZLK_POLRS_KIND
+  zlk_polr_vtable_init_equalfamily<t_polrsdbl, t_polrszdbl, t_polrsintmp, t_polrsratmp, t_polrszintmp,
+                                   t_polrszratmp>();
+  zlk_polr_vtable_init_equalfamily<t_polrsfpmp, t_polrszfpmp>();
+  zlk_polr_vtable_init_equalfamily<t_polrsquad, t_polrszquad>();
 #define ZLK_POLR_COPY_PAIR(S, T, K) copy_pair<t_polrs##S, t_polrd##S>();
   ZLK_POLR_NUMBERS(ZLK_POLR_COPY_PAIR)
 #undef ZLK_POLR_COPY_PAIR

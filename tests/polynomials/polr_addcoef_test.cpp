@@ -1,0 +1,121 @@
+// The add and equality entries of the numeric polynomial kinds as the started
+// kernel's table holds them: sums that cancel or leave a number, sums over two
+// variables becoming series polynomials whose constant term holds the later
+// polynomial, constants of the own number kind in both orders, and equality
+// across the kinds of one family. Run in a child: start-up is once per process.
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include "coef/coefvtable.h"
+#include "numbers/dblcoef.h"
+#include "polynomials/polr_register.h"
+#include "polynomials/polr_testing.h"
+#include "series/polplein.h"
+#include "series/polynome.h"
+#include "startup/child_start.h"
+#include "startup/zlk_startup.h"
+
+namespace {
+
+// a + b*v^1 (+ c*v^2), dense or sparse double, as a cell.
+coef dpol(t_variable* v, double a, double b) {
+  t_polrddbl p;
+  p.init_set(v, a == 0 ? 1 : 0, 1);
+  if (a != 0) *p.getcoef(0) = a;
+  *p.getcoef(1) = b;
+  return move2coef(p);
+}
+coef spol(t_variable* v, std::initializer_list<std::pair<int, double>> terms) {
+  t_polrsdbl p;
+  p.init_set(v, terms.size() ? std::prev(terms.end())->first : 0, 0);
+  t_polrsdbl::node_t* last = nullptr;
+  for (auto& [d, c] : terms) (last = p.insertnext(d, last))->c = c;
+  return move2coef(p);
+}
+double dblval(const coef& c) { return c.flag == BH_DBL ? coef2type<double>(c) : -999; }
+coef add(t_cctx* ctx, coef& a, int ka, coef& b, int kb) {
+  return coef_rec(a).add[(unsigned char)b.flag](ctx, &a, ka, &b, kb, 0);
+}
+void drop(coef& c) { annulcoef(&c); }
+
+void check(const char* home) {
+  setenv("HOME", home, 1);
+  unsetenv("XDG_DATA_HOME");
+  if (!zelk_init(1, 0)) exit(2);
+  t_cctx* ctx = t_cctx::getLocalCctx();
+  t_variable t("t"), s("s");
+  const bool tfirst = ctx->compareOrder(&t, &s) < 0;
+
+  // cancellation: the zero kind, both operands released
+  {
+    coef a = dpol(&t, 1, 2), b = dpol(&t, -1, -2);
+    coef r = add(ctx, a, 0, b, 0);
+    if (r.flag != BH_ZERO || a.flag != BH_ZERO || b.flag != BH_ZERO) exit(10);
+  }
+  // only degree 0 left: a number
+  {
+    coef a = dpol(&t, 1, 1), b = dpol(&t, 2, -1);
+    coef r = add(ctx, a, 1, b, 1);
+    if (dblval(r) != 3 || a.flag != BH_POLRDDBL || b.flag != BH_POLRDDBL) exit(11);
+    drop(a), drop(b);
+    coef p = spol(&t, {{0, 1}, {5, 1}}), q = spol(&t, {{5, -1}});
+    r = add(ctx, p, 0, q, 0);
+    if (dblval(r) != 1) exit(12);
+  }
+  // two variables, both orders of the operands: a series polynomial over the
+  // first variable, the other polynomial added into its degree-0 cell
+  for (bool swap : {false, true}) {
+    coef a = dpol(&t, 1, 1), b = dpol(&s, 2, 1);
+    coef r = swap ? add(ctx, b, 1, a, 0) : add(ctx, a, 0, b, 1);
+    if (a.flag != BH_ZERO || b.flag != BH_POLRDDBL) exit(20);
+    if (r.flag != BH_POLP) exit(21);
+    polplein& P = coef2polp(r);
+    t_variable* inner = tfirst ? &s : &t;
+    if (P.var != (tfirst ? &t : &s) || P.degreemin != 0 || P.degreemax != 1) exit(22);
+    if (dblval(*P.getcoef(1)) != 1) exit(23);
+    const coef& c0 = *P.getcoef(0);
+    if (c0.flag != BH_POLRDDBL) exit(24);
+    const t_polrddbl& p0 = coef2type<t_polrddbl>(c0);
+    if (p0.getvar() != inner || p0.getdegreemin() != 0 || p0.getdegreemax() != 1) exit(25);
+    if (*p0.getcoef(0) != 3 || *p0.getcoef(1) != 1) exit(26);
+    drop(r), drop(b);
+  }
+  {
+    coef a = spol(&t, {{0, 1}, {1, 1}}), b = spol(&s, {{0, 2}, {3, 1}});
+    coef r = add(ctx, a, 1, b, 1);
+    if (r.flag != BH_POLY) exit(27);
+    drop(r), drop(a), drop(b);
+  }
+  // a constant of the own number kind, both orders
+  {
+    coef p = dpol(&t, 4, 1), c = doublcoef(-4);
+    coef r = coef_rec(p).add[BH_DBL](ctx, &p, 1, &c, 1, 0);
+    coef r2 = coef_rec(c).add[BH_POLRDDBL](ctx, &c, 1, &p, 1, 0);
+    if (r.flag != BH_POLRDDBL || coef2type<t_polrddbl>(r).getdegreemin() != 1) exit(30);
+    if (!coef_rec(r).cmpeq[BH_POLRDDBL](&r, &r2)) exit(31);
+    drop(r), drop(r2), drop(p);
+    coef q = spol(&t, {{-1, 1}}), k = doublcoef(5);
+    r = coef_rec(k).add[BH_POLRSDBL](ctx, &k, 0, &q, 0, 0);
+    if (r.flag != BH_POLRSDBL || coef2type<t_polrsdbl>(r).getdegreemax() != 0) exit(32);
+    drop(r);
+  }
+  // equality: across one family, never with a number
+  {
+    coef d = dpol(&t, 1, 2);
+    t_polrdintmp z;
+    z.init_set(&t, 0, 1);
+    mpz_init_set_si(*z.getcoef(0), 1);
+    mpz_init_set_si(*z.getcoef(1), 2);
+    coef zc = move2coef(z);
+    if (zc.flag != BH_POLRDINTMP) exit(40);
+    if (coef_rec(d).cmpeq[BH_POLRDINTMP](&d, &zc) != 1 || coef_rec(zc).cmpeq[BH_POLRDDBL](&zc, &d) != 1) exit(41);
+    coef n = doublcoef(1);
+    if (coef_rec(d).cmpeq[BH_DBL](&d, &n) != 0 || coef_rec(n).cmpeq[BH_POLRDDBL](&n, &d) != 0) exit(42);
+    if (coef_rec(d).cmpeq[BH_POLRSDBL] == coef_rec(d).cmpeq[BH_POLRDDBL]) exit(43);
+    drop(d), drop(zc);
+  }
+  exit(0);
+}
+
+TEST(PolrAddcoefStartupDeathTest, SumsAndEqualityThroughTheTable) { expect_child_passes(check); }
+
+}  // namespace
