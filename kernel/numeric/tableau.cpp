@@ -409,6 +409,38 @@ void t_tableau::Vupdatename(const char* name) {
     if (e->data && e->data->getFlag() != IDF_VARIABLE) e->data->Vupdatename(name);
 }
 
+// Only the elements this worker wrote last are its to look at (all of them
+// outside parallel regions).
+int t_tableau::Vdeletevardep_check(const t_idcommon* v) const {
+  for (const list_elt_tab* e = m_elts; e; e = e->next)
+    if (e->detector.iswriteowner() && (e->data == v || e->data->Vdeletevardep_check(v))) return 1;
+  return 0;
+}
+
+// An element that goes with the deleted identifier becomes empty, as a named
+// value becomes 0; it is told under the element's own name (t[1,2]). An
+// element of an array of variables that is the deleted variable only leaves
+// its record: the variable was never the array's.
+int t_tableau::Vdeletevardep(const t_idcommon* v) {
+  for (list_elt_tab* e = m_elts; e; e = e->next) {
+    if (!e->detector.iswriteowner()) continue;
+    t_idcommon* d = e->data;
+    if (d == v) {
+      tableau_reset_elt(this, e);
+      continue;
+    }
+    if (!d->Vdeletevardep_check(v)) continue;
+    char* full = buildname_elttab(getName(), e);
+    char* own = d->getWritableName();
+    d->setName(full);
+    const int deleted = d->Vdeletevardep(v);
+    d->setName(own);
+    free(full);
+    if (deleted) tableau_reset_elt(this, e);
+  }
+  return 0;
+}
+
 t_idcommon* t_tableau::Vcoef_tabvar(t_cctx* cctx) const {
   zlk_runerror(cctx, 594, Vgettypename());
   return nullptr;

@@ -125,6 +125,8 @@ class t_tableau : public t_idcommon {
   bool Vassign(t_cctx* cctx, t_accessor* acc, int n, t_idcommon* value, bool valuetemporary) override;
   void Vupdatename(const char* name) override;
   void Vdebug(FILE* f) const override;
+  int Vdeletevardep_check(const t_idcommon* v) const override;
+  int Vdeletevardep(const t_idcommon* v) override;
   bool Vsave(t_cctx* cctx, const char* filename, const char* name, const char* comment) override;
   bool VsaveF(t_cctx* cctx, const char* filename, const char* name, const char* comment) override;
 
