@@ -125,6 +125,9 @@ class t_tableau : public t_idcommon {
   bool Vassign(t_cctx* cctx, t_accessor* acc, int n, t_idcommon* value, bool valuetemporary) override;
   void Vupdatename(const char* name) override;
   void Vdebug(FILE* f) const override;
+  int Vinspect(const char** name, const char** typname, char** details) const override;
+  int Vexport_mlfile(t_cctx* cctx, FILE* f) const override;
+  int Vexport_openmath(t_cctx* cctx, SCSCP_stFileclient** client) const override;
   int Vdeletevardep_check(const t_idcommon* v) const override;
   int Vdeletevardep(const t_idcommon* v) override;
   bool Vsave(t_cctx* cctx, const char* filename, const char* name, const char* comment) override;

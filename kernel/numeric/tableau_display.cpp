@@ -1,9 +1,12 @@
 // What the console shows of an array: its one-line summary, its elements one
-// by one, the statistics listing and the memory report.
+// by one, the statistics listing and the memory report; its MathML and
+// OpenMath forms.
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include "numeric/tableau.h"
+#include "output/export_ser.h"
+#include "scscp/protocol/scscp_omi.h"
 #include "runtime/cctx.h"
 #include "runtime/couple.h"
 #include "runtime/list_indice.h"
@@ -97,4 +100,53 @@ void t_tableau::Vdebug(FILE* f) const {
   display_resume(text);
   fprintf(f, "TAB %s %s\n", getName() ? getName() : "", text);
   free(text);
+}
+
+int t_tableau::Vinspect(const char** name, const char** typname, char** details) const {
+  *name = getName();
+  *typname = Vgettypename();
+  display_resume(*details);
+  return 1;
+}
+
+// A two-dimensional array is a matrix of its rows; any other array is one flat
+// vector in storage order. Stops at the first element that cannot be written.
+int t_tableau::Vexport_mlfile(t_cctx* cctx, FILE* f) const {
+  const bool matrix = m_nbdim == 2;
+  fputs(matrix ? "<matrix> <matrixrow>" : "<vector>", f);
+  fputs(export_mlgeteol(), f);
+  int r = 1;
+  int32_t k = 0;
+  for (const list_elt_tab* e = m_elts; e && r; e = e->next) {
+    r = e->data->Vexport_mlfile(cctx, f);
+    if (matrix && ++k % getdim2() == 0 && e->next) fputs("</matrixrow><matrixrow>", f);
+  }
+  fputs(matrix ? "</matrixrow></matrix> " : "</vector> ", f);
+  fputs(export_mlgeteol(), f);
+  return r;
+}
+
+int t_tableau::Vexport_openmath(t_cctx* cctx, SCSCP_stFileclient** client) const {
+  const bool matrix = m_nbdim == 2;
+  SCSCP_io_writebeginOMA(client, nullptr, nullptr);
+  if (matrix) {
+    SCSCP_io_writeOMS(client, "linalg2", "matrix", nullptr, nullptr);
+    SCSCP_io_writebeginOMA(client, nullptr, nullptr);
+    SCSCP_io_writeOMS(client, "linalg2", "matrixrow", nullptr, nullptr);
+  } else {
+    SCSCP_io_writeOMS(client, "list1", "list", nullptr, nullptr);
+  }
+  int r = 1;
+  int32_t k = 0;
+  for (const list_elt_tab* e = m_elts; e && r; e = e->next) {
+    r = e->data->Vexport_openmath(cctx, client);
+    if (matrix && ++k % getdim2() == 0 && e->next) {
+      SCSCP_io_writeendOMA(client, nullptr);
+      SCSCP_io_writebeginOMA(client, nullptr, nullptr);
+      SCSCP_io_writeOMS(client, "linalg2", "matrixrow", nullptr, nullptr);
+    }
+  }
+  if (matrix) SCSCP_io_writeendOMA(client, nullptr);
+  if (!SCSCP_io_writeendOMA(client, nullptr)) r = 0;
+  return r;
 }

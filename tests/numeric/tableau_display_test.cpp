@@ -1,0 +1,116 @@
+// The forms an array takes outside the console: MathML and OpenMath rows, the
+// element names of the memory report.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+#include "language/interp_testing.h"
+#include "numeric/tableau.h"
+#include "output/export_ser.h"
+#include "scscp/protocol/scscp_omi.h"
+
+namespace {
+
+using TableauDisplay = InterpWorld;
+
+// Writes its number in each form; fails its export when told to.
+class t_fakenum : public t_idcommon {
+ public:
+  t_fakenum(int v, bool fails = false) : t_idcommon(nullptr, IDF_VECDBL), m_v(v), m_fails(fails) {}
+  int Vexport_mlfile(t_cctx*, FILE* f) const override {
+    fprintf(f, "<cn>%d</cn>", m_v);
+    return m_fails ? 0 : 1;
+  }
+  int Vexport_openmath(t_cctx*, SCSCP_stFileclient** c) const override {
+    SCSCP_io_writeOMIint(c, m_v, nullptr, nullptr);
+    return m_fails ? 0 : 1;
+  }
+  void Vbilan_mem(FILE*, const char* title, unsigned long long& bytes, unsigned long& count) const override {
+    titles->push_back(title);
+    bytes += 10;
+    ++count;
+  }
+  std::vector<std::string>* titles = nullptr;
+
+ private:
+  int m_v;
+  bool m_fails;
+};
+
+t_tableau* filled(t_tableau* t, int failing = 0) {
+  int k = 0;
+  for (list_elt_tab* e = t->getelts(); e; e = e->next) ++k, e->data = new t_fakenum(k, k == failing);
+  return t;
+}
+
+template <class F>
+std::string captured(F f) {
+  char* buf = nullptr;
+  size_t len = 0;
+  FILE* s = open_memstream(&buf, &len);
+  f(s);
+  fclose(s);
+  std::string r(buf, len);
+  free(buf);
+  return r;
+}
+
+TEST_F(TableauDisplay, MathMLRowsOfAMatrixAndOneVectorOtherwise) {
+  const std::string eol = export_mlgeteol();
+  const struct {
+    t_tableau* t;
+    int failing;
+    std::string want;
+    int result;
+  } cases[] = {
+      {filled(creeinit_tab2D(1, 2, 1, 2)), 0,
+       "<matrix> <matrixrow>" + eol + "<cn>1</cn><cn>2</cn></matrixrow><matrixrow><cn>3</cn><cn>4</cn>" +
+           "</matrixrow></matrix> " + eol,
+       1},
+      {filled(creeinit_tab(3)), 0, "<vector>" + eol + "<cn>1</cn><cn>2</cn><cn>3</cn></vector> " + eol, 1},
+      // the first element that cannot be written ends the elements
+      {filled(creeinit_tab(3), 2), 0, "<vector>" + eol + "<cn>1</cn><cn>2</cn></vector> " + eol, 0},
+  };
+  for (const auto& c : cases) {
+    int r = -1;
+    EXPECT_EQ(captured([&](FILE* f) { r = c.t->Vexport_mlfile(&ctx, f); }), c.want);
+    EXPECT_EQ(r, c.result);
+    c.t->Vdelete();
+  }
+}
+
+TEST_F(TableauDisplay, OpenMathRowsOfAMatrixAndOneListOtherwise) {
+  const struct {
+    t_tableau* t;
+    std::string want;
+  } cases[] = {
+      {filled(creeinit_tab2D(1, 2, 1, 2)),
+       "<OMA><OMS cd=\"linalg2\" name=\"matrix\"/><OMA><OMS cd=\"linalg2\" name=\"matrixrow\"/><OMI>1</OMI>"
+       "<OMI>2</OMI></OMA><OMA><OMS cd=\"linalg2\" name=\"matrixrow\"/><OMI>3</OMI><OMI>4</OMI></OMA></OMA>"},
+      {filled(creeinit_tab(2)), "<OMA><OMS cd=\"list1\" name=\"list\"/><OMI>1</OMI><OMI>2</OMI></OMA>"},
+  };
+  for (const auto& c : cases) {
+    int r = -1;
+    EXPECT_EQ(captured([&](FILE* f) {
+                SCSCP_stFileclient client{f}, *stream = &client;
+                r = c.t->Vexport_openmath(&ctx, &stream);
+              }),
+              c.want);
+    EXPECT_EQ(r, 1);
+    c.t->Vdelete();
+  }
+}
+
+TEST_F(TableauDisplay, MemoryReportNamesEachElementByItsIndices) {
+  t_tableau* t = filled(creeinit_tab(2));
+  std::vector<std::string> titles;
+  for (list_elt_tab* e = t->getelts(); e; e = e->next) static_cast<t_fakenum*>(e->data)->titles = &titles;
+  unsigned long long bytes = 0;
+  unsigned long count = 0;
+  t->Vbilan_mem(stdout, "t", bytes, count);
+  EXPECT_EQ(titles, (std::vector<std::string>{"t[ 1]", "t[ 2]"}));
+  EXPECT_EQ(count, 2u);
+  t->Vdelete();
+}
+
+}  // namespace
