@@ -178,7 +178,9 @@ coef coefvtable_default_power_real(coef* a, int p0, coef const* b) { missing("po
 coef coefvtable_default_division(t_cctx* ctx, coef* a, int p0, coef* b, int p1) { missing("division", a->flag, b->flag); if (!p0) annulcoef(a); if (!p1) annulcoef(b); return coef_zero(); }
 coef coefvtable_default_division_euclid(t_cctx* ctx, coef const* a, coef const* b, coef* c3) { missing("division_euclid", a->flag, b->flag); return coef_zero(); }
 coef coefvtable_default_resultant_univariate_samevar(t_cctx* ctx, coef const* a, coef const* b) { missing("resultant_univariate_samevar", a->flag, b->flag); return coef_zero(); }
-coef coefvtable_default_ord(coef* a) { missing("ord", a->flag); return coef_zero(); }
+// The operand is handed over: it comes back as it was, still owned by the
+// caller, instead of being lost.
+coef coefvtable_default_ord(coef* a) { missing("ord", a->flag); return *a; }
 void coefvtable_default_substvar(t_cctx* ctx, coef* a, couple const* p0) { missing("substvar", a->flag); }
 coef coefvtable_default_substser(t_cctx* ctx, coef const* a, t_variable const* p0, coef const* b, t_variable const* p1) { missing("substser", a->flag); return coef_zero(); }
 coef coefvtable_default_substser_same(t_cctx* ctx, coef const* a, coef const* b, bool p0) { missing("substser_same", a->flag); return coef_zero(); }

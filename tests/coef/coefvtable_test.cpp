@@ -178,6 +178,22 @@ TEST(CoefDefault, ScriptReachableDefaultsReportAndReturnZero) {
   EXPECT_EQ(lt + eq, 0);
 }
 
+// Reordering a value of a kind without its own order reports the kind and
+// hands the value back as it was: neither freed nor lost.
+TEST(CoefDefault, OrderOfAKindWithoutOneHandsTheValueBack) {
+  coef_test_tables();
+  t_slot_override del(g_zlk_coef_vtable[17].deletecoef, count_delete);
+  s_deleted = 0;
+  coef c = coef_zero(), res = coef_zero();
+  c.flag = BH_UNUSED17;
+  c.data[0] = 42;
+  EXPECT_TRUE(raises(516, [&] { res = g_zlk_coef_vtable[17].ord(&c); }));
+  EXPECT_NE(last_error_text().find("ord"), std::string::npos) << last_error_text();
+  EXPECT_EQ(res.flag, BH_UNUSED17);
+  EXPECT_EQ(res.data[0], 42);
+  EXPECT_EQ(s_deleted, 0);
+}
+
 TEST(CoefDefault, WorkingDefaults) {
   coef_test_tables();
   t_slot_override cp(g_zlk_coef_vtable[2].copycoef, coef_test_copydbl);
