@@ -14,4 +14,5 @@ void blocks_startup() {
   hcoef_register();
   homoginfo_register();
   homog_convert_register();
+  homog_expand_register();
 }

@@ -25,3 +25,4 @@ void zero_hcoef_register();
 void hcoef_register();
 void homoginfo_register();
 void homog_convert_register();
+void homog_expand_register();

@@ -9,6 +9,7 @@
 #include "blocks/hcoef_storage.h"
 #include "blocks/homoginfo.h"
 #include "blocks/hterme.h"
+#include "blocks/homog_expand.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "coef/coefvtable_default.h"
@@ -204,6 +205,7 @@ coef homog_ord(coef* c) { return *c; }
 void homog_cells(t_coef_vtable& r) {
   r.creedescript = Hcoef_creedescriptcoef;
   r.ord = homog_ord;
+  homog_expand_cells(r);
 }
 }  // namespace
 

@@ -56,10 +56,17 @@ void zlk_serie_setfourier(const t_serie_fourier& f) { s_fourier = f; }
 namespace {
 void (*s_homogene)(t_cctx*, t_serie*) = nullptr;
 ZLK_HOOKSLOT("zlk_serie_sethomogene", s_homogene);
+void (*s_invhomogene)(t_cctx*, t_serie*) = nullptr;
+ZLK_HOOKSLOT("zlk_serie_setinvhomogene", s_invhomogene);
 }  // namespace
 void zlk_serie_sethomogene(void (*convert)(t_cctx*, t_serie*)) { s_homogene = convert; }
+void zlk_serie_setinvhomogene(void (*convert)(t_cctx*, t_serie*)) { s_invhomogene = convert; }
 t_idcommon* t_serie::Vhomogene(t_cctx* cctx) {
   zlk_hooked(s_homogene, "zlk_serie_sethomogene")(cctx, this);
+  return this;
+}
+t_idcommon* t_serie::Vinvhomogene(t_cctx* cctx) {
+  zlk_hooked(s_invhomogene, "zlk_serie_setinvhomogene")(cctx, this);
   return this;
 }
 const t_serie_fourier& zlk_serie_getfourier() { return s_fourier; }

@@ -1,0 +1,119 @@
+#include "blocks/homog_expand.h"
+#include "blocks/blocks_startup.h"
+#include "blocks/hterme.h"
+#include "blocks/homoginfo.h"
+#include "coef/coefarithm.h"
+#include "coef/coefutil.h"
+#include "coef/coefvtable.h"
+#include "coef/coefvtable_default.h"
+#include "runtime/cctx.h"
+#include "runtime/varzelk.h"
+#include "runtime/zlk_error.h"
+#include "series/polplein.h"
+#include "series/polynome.h"
+#include "series/serie.h"
+
+namespace {
+
+// The sum of the blocks of h expanded into monomials of kind target under the
+// current context; zero after an error.
+coef expand(const Hpoly& h, char target, const char* caller) {
+  if (!h.serie) return coef_zero();
+  // the tables rank the monomials of the declared variables: a series over
+  // another count of variables has no table to be read with
+  if (h.nvar != g_homoginfo.nvar()) {
+    zlk_runerror(215, h.nvar);
+    return coef_zero();
+  }
+  coef sum = coef_zero();
+  for (int k = 0; k < h.serie->getlen(); ++k) {
+    const Hcoef& b = h.serie->tab[k];
+    if (!b.data) continue;
+    const int d = h.serie->degmin + k;
+    if (!g_homoginfo.Hrequest_tab_exp(d)) break;
+    const t_homogtabexp_base* t = g_homoginfo.Hgettabexpb(d);
+    auto cell = coef_kindrec(b.kind).Hcoef_2modes[b.compact][t->get_size_storage()];
+    if (!Hcell_ready(cell, coefvtable_default_Hcoef_2modes, caller)) break;
+    coef p = cell(target, h.nvar, &b, h.var, t);
+    if (zlk_errorflag()) {
+      annulcoef(&p);
+      break;
+    }
+    sum = addcoef(sum, p);
+  }
+  if (zlk_errorflag()) annulcoef(&sum);
+  return sum;
+}
+
+// Under a private copy of the current context in representation mode `mode`.
+template <class F>
+coef in_mode(int mode, F f) {
+  t_cctx local;
+  local.pushandcopyLocalCctx(t_cctx::getLocalCctx());
+  local.setMode(mode);
+  coef r = f();
+  local.popLocalCctx();
+  return r;
+}
+
+}  // namespace
+
+coef homogenetopl(coef* c) {
+  coef r = expand(coef_hpoly(*c), (char)mode_getcoefflag(nullptr), "homogenetopl");
+  if (zlk_errorflag()) return coef_zero();
+  annulcoef(c);
+  return zlk_iszero(r) ? r : supzero(r);
+}
+
+coef homogenetocr(const coef& c) {
+  return in_mode(ZLK_MODE_POLY, [&] { return expand(coef_hpoly(c), BH_POLY, "homogenetocr"); });
+}
+
+void changcoef_plein(coef* c) {
+  switch (c->flag) {
+    case BH_POLY:
+      for (terme* t = coef2poly(*c).getrootterm(); t && !zlk_errorflag(); t = t->next) changcoef_plein(&t->c);
+      return;
+    case BH_POLP: {
+      polplein& p = coef2polp(*c);
+      for (int d = p.getdegreemin(); d <= p.getdegreemax() && !zlk_errorflag(); ++d) changcoef_plein(p.getcoef(d));
+      return;
+    }
+    case BH_HOMOG: {
+      coef r = homogenetopl(c);
+      if (!zlk_errorflag()) *c = r;
+      return;
+    }
+    default: return;
+  }
+}
+
+namespace {
+// invhomogene(s): the series back in recursive form, its descriptor rebuilt
+// without homogeneous variables.
+void invhomog_serie(t_cctx* cctx, t_serie* s) {
+  coef c = s->movecoef(1);
+  changcoef_plein(&c);
+  if (!zlk_errorflag() && cctx->getMode() == ZLK_MODE_POLY) pleintocreu(&c, 0);
+  s->set(cctx, c);
+}
+
+// The recursive forms of a kind-5 value that the representation conversions
+// ask for; the value stays its owner's.
+coef homog_tosparse(coef c) { return homogenetocr(c); }
+coef homog_todense(coef c) {
+  return in_mode(ZLK_MODE_POLP, [&] {
+    coef copy = copycoef(c);
+    coef r = homogenetopl(&copy);
+    if (zlk_errorflag()) annulcoef(&copy);
+    return r;
+  });
+}
+}  // namespace
+
+void homog_expand_cells(t_coef_vtable& r) {
+  r.pleintocreu = homog_tosparse;
+  r.creutoplein = homog_todense;
+}
+
+void homog_expand_register() { zlk_serie_setinvhomogene(invhomog_serie); }

@@ -1,0 +1,17 @@
+// Block series back to recursive values: each block expanded by its element
+// kind's kernel and the blocks added up, in ascending degree.
+#pragma once
+#include "runtime/coef.h"
+
+// The kind-5 value c in the current representation mode, c consumed. After an
+// error c is left as it was and zero is returned.
+coef homogenetopl(coef* c);
+// The kind-5 value c as a sparse recursive polynomial; c stays its owner's.
+coef homogenetocr(const coef& c);
+// Every block part of the tree c in the current representation mode, in place;
+// an error leaves the part it stopped at as it was.
+void changcoef_plein(coef* c);
+
+struct t_coef_vtable;
+// The recursive forms of kind 5 in its record.
+void homog_expand_cells(t_coef_vtable& r);
