@@ -210,20 +210,6 @@ Hpoly take_homog(coef* c, int keep) {
   *c = coef_zero();
   return h;
 }
-// A series holding only degree 0 is the number of its one element.
-coef homog_result(Hpoly h) {
-  Hterme* s = h.serie;
-  if (s && s->degmin == 0 && s->degmax == 0) {
-    Hcoef& b = s->tab[0];
-    auto cell = coef_kindrec(b.kind).Hcoef_extractcopy;
-    if (b.compact == eBHTypeCompact_NO && cell && cell != coefvtable_default_Hcoef_extractcopy) {
-      coef n = cell(&b, 0);
-      h_freePoly(&h);
-      return n;
-    }
-  }
-  return Hpoly_coef(h);
-}
 }  // namespace
 
 coef Haddpoly(t_cctx*, coef* a, int keepa, coef* b, int keepb, int) {
@@ -244,7 +230,7 @@ coef Haddpoly(t_cctx*, coef* a, int keepa, coef* b, int keepb, int) {
   x.serie = Hadd2terme(x.serie, y.serie);
   y.serie = nullptr;
   h_freePoly(&y);
-  return homog_result(x);
+  return Hpoly_value(x);
 }
 
 coef Hcoef_add_homog_cst(t_cctx*, coef* a, int keepa, coef* c, int keepc, int) {

@@ -206,14 +206,27 @@ Hterme* Hterme_supzero(Hterme* s) {
   return s;
 }
 
+coef Hpoly_value(Hpoly h) {
+  Hterme* s = h.serie;
+  if (s && s->degmin == 0 && s->degmax == 0) {
+    // a kind whose elements cannot be read yet keeps the block form, a valid
+    // value all the same
+    const Hcoef& b = s->tab[0];
+    auto cell = coef_kindrec(b.kind).Hcoef_extractcopy;
+    if (b.data && cell != coefvtable_default_Hcoef_extractcopy) {
+      coef n = cell(&b, 0);
+      h_freePoly(&h);
+      return n;
+    }
+  }
+  return Hpoly_coef(h);
+}
+
 void Hzlk_supzero(coef* c) {
   if (c->flag != BH_HOMOG) return;
-  Hpoly& h = coef_hpoly(*c);
+  Hpoly h = coef_hpoly(*c);
   h.serie = Hterme_supzero(h.serie);
-  if (!h.serie) {
-    h_freePoly(&h);
-    *c = coef_zero();
-  }
+  *c = Hpoly_value(h);
 }
 
 int Hterme_anynonzero(Hterme* s) {

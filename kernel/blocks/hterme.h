@@ -32,6 +32,9 @@ int Hpoly_dependon(const Hpoly& h, const t_variable* v);
 int Hpoly_getdegreemax(const Hpoly& h);
 // The value of a kind-5 coefficient (payload moved in); zero for a null series.
 coef Hpoly_coef(Hpoly h);
+// The same, and a series of degree 0 alone is its one number (a zero element
+// the zero kind, a complex one with no imaginary part its real kind).
+coef Hpoly_value(Hpoly h);
 // The payload of a kind-5 coefficient.
 inline Hpoly& coef_hpoly(coef& c) { return *reinterpret_cast<Hpoly*>(c.data); }
 inline const Hpoly& coef_hpoly(const coef& c) { return *reinterpret_cast<const Hpoly*>(c.data); }
@@ -62,7 +65,8 @@ int Hcoef_supzero(Hcoef* b);
 // The series narrowed to its first and last non-empty blocks, or null (freed)
 // when nothing remains.
 Hterme* Hterme_supzero(Hterme* s);
-// A kind-5 coefficient whose blocks all vanished becomes zero.
+// A kind-5 coefficient whose blocks all vanished becomes zero; one left with
+// degree 0 alone becomes that number.
 void Hzlk_supzero(coef* c);
 
 template <class F>

@@ -235,4 +235,27 @@ TEST_F(HomogExpand, UnreadableElementsLeaveTheBlocks) {
   annulcoef(&back);
 }
 
+// A series left with degree 0 alone is its number: a complex one without an
+// imaginary part a double, a zero one nothing; one with another degree left
+// stays in blocks.
+TEST_F(HomogExpand, DegreeZeroAloneIsItsNumber) {
+  struct {
+    complexe z;
+    double other;  // the first element of degree 2
+    eBHTypeCoef kind;
+  } const cases[] = {{{3, 0}, 0, BH_DBL}, {{0, -2}, 0, BH_ZDBL}, {{0, 0}, 0, BH_ZERO}, {{3, 0}, 1, BH_HOMOG}};
+  for (const auto& k : cases) {
+    Hterme* s = Hterme_create(0, 2);
+    Hterme_at(s, 0) = Hcoef_cree(1, BH_ZDBL, eBHTypeCompact_NO);
+    hcoef_elem<complexe*>(Hterme_at(s, 0).data, 0) = k.z;
+    Hterme_at(s, 2) = Hcoef_cree(g_homoginfo.size(2), BH_DBL, eBHTypeCompact_NO);
+    hcoef_elem<double*>(Hterme_at(s, 2).data, 0) = k.other;
+    coef c = Hpoly_coef(Hpoly{Hvar_copy(vars.data(), 3), s, 3});
+    Hzlk_supzero(&c);
+    ASSERT_EQ(c.flag, k.kind);
+    if (k.kind == BH_DBL) EXPECT_EQ(coef_test_getdbl(c), 3.0);
+    annulcoef(&c);
+  }
+}
+
 }  // namespace
