@@ -6,6 +6,7 @@ void numeric_startup() {
   integnum_names_register();
   naf_display_register();
   tableau_elts_register();
+  tableau_subst_register();
   vecnum_affect_register();
   zero_roots_register();
 }

@@ -25,5 +25,6 @@ void numeric_startup();
 void integnum_names_register();
 void naf_display_register();
 void tableau_elts_register();
+void tableau_subst_register();
 void vecnum_affect_register();
 void zero_roots_register();

@@ -56,11 +56,7 @@ t_idcommon* t_serie::Vsubst(t_cctx* cctx, const t_idcommon* x, const t_idcommon*
     }
     return (new t_serie(nullptr, r, 0, 1))->convertid();
   }
-  if (x->getFlag() == IDF_TABVAR) {
-    // arrays of variables are substituted by the series calculus
-    zlk_runerror(cctx, 473, "substser_idc");
-    return nullptr;
-  }
+  if (x->getFlag() == IDF_TABVAR) return substser_arrays(cctx, this, x, e);
   if (x->getFlag() == IDF_SERIE) {
     t_variable* v = static_cast<const t_serie*>(x)->check_monomial_x1(cctx);
     if (v) return Vsubst(cctx, v, e);

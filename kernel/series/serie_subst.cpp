@@ -7,6 +7,7 @@
 #include "runtime/cctx.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_hook.h"
 #include "series/constante.h"
 #include "series/polplein.h"
 #include "series/polsubst.h"
@@ -91,4 +92,15 @@ void substser_values(t_cctx* ctx, t_serie* s, t_serie* s2, const std::vector<t_v
   coef r = polr_substser_values(ctx, &c, values, ctx->couldbeparallel());
   for (coef& u : units) annulcoef(&u);
   store(ctx, s, r);
+}
+
+namespace {
+t_idcommon* (*s_substarrays)(t_cctx*, t_serie*, const t_idcommon*, const t_idcommon*) = nullptr;
+ZLK_HOOKSLOT("zlk_serie_setsubstarrays", s_substarrays);
+}  // namespace
+void zlk_serie_setsubstarrays(t_idcommon* (*f)(t_cctx*, t_serie*, const t_idcommon*, const t_idcommon*)) {
+  s_substarrays = f;
+}
+t_idcommon* substser_arrays(t_cctx* ctx, t_serie* s, const t_idcommon* X, const t_idcommon* V) {
+  return zlk_hooked(s_substarrays, "zlk_serie_setsubstarrays")(ctx, s, X, V);
 }

@@ -21,3 +21,9 @@ void substpowser(t_cctx* ctx, t_serie* s, const t_serie* s2, t_variable* x, int 
 // otherwise at once. Different sizes: error 114 and s empty. s may be s2.
 void substser_values(t_cctx* ctx, t_serie* s, t_serie* s2, const std::vector<t_variable*>& X,
                      const std::vector<const t_idcommon*>& V);
+
+// A new value: s with the variables of the array X replaced by the values of
+// the array V at the same places, through substser_values (errors 114 and 542
+// give null). The arrays' layer registers it at start-up.
+t_idcommon* substser_arrays(t_cctx* ctx, t_serie* s, const t_idcommon* X, const t_idcommon* V);
+void zlk_serie_setsubstarrays(t_idcommon* (*f)(t_cctx*, t_serie*, const t_idcommon*, const t_idcommon*));

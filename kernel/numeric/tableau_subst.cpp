@@ -1,0 +1,48 @@
+// Substitution of the values of one array for the variables of another in a
+// series, place by place.
+#include <vector>
+#include "numeric/numeric_startup.h"
+#include "numeric/tableau.h"
+#include "runtime/affect.h"
+#include "runtime/cctx.h"
+#include "runtime/idflag.h"
+#include "runtime/variable.h"
+#include "runtime/zlk_error.h"
+#include "series/serie.h"
+#include "series/serie_subst.h"
+
+namespace {
+t_idcommon* subst_arrays(t_cctx* ctx, t_serie* s, const t_idcommon* X, const t_idcommon* V) {
+  auto refuse = [&] {
+    zlk_runerror(ctx, 542, s->Vgettypename(), X->Vgettypename(), V->Vgettypename());
+    return nullptr;
+  };
+  if (!affect_is_array(V->getFlag())) return refuse();
+  const auto* tx = static_cast<const t_tableau*>(X);
+  const auto* tv = static_cast<const t_tableau*>(V);
+  if (!tx->isdim_compatible(tv)) {
+    zlk_runerror(ctx, 114);
+    return nullptr;
+  }
+  std::vector<t_variable*> vars;
+  std::vector<const t_idcommon*> values;
+  for (int32_t i = 0; i < tx->getSize(); ++i) {
+    const t_idcommon* x = tx->getid(i);
+    const t_idcommon* v = tv->getid(i);
+    const short fv = v ? v->getFlag() : 0;
+    if (!x || x->getFlag() != IDF_VARIABLE || (fv != IDF_SERIE && fv != IDF_CONSTANTE && fv != IDF_VARIABLE))
+      return refuse();
+    vars.push_back(const_cast<t_variable*>(static_cast<const t_variable*>(x)));
+    values.push_back(v);
+  }
+  auto* r = new t_serie(nullptr);
+  substser_values(ctx, r, s, vars, values);
+  if (t_cctx::haveError()) {
+    r->Vdelete();
+    return nullptr;
+  }
+  return r->convertid();
+}
+}  // namespace
+
+void tableau_subst_register() { zlk_serie_setsubstarrays(subst_arrays); }
