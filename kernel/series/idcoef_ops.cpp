@@ -2,6 +2,7 @@
 // two-operand instances they hold.
 #include "series/idcoef_ops.h"
 #include "coef/coefcree.h"
+#include "series/crochet_poisson.h"
 #include "series/idcoef_multrmon.h"
 #include "runtime/id_vtable.h"
 #include "runtime/variable.h"
@@ -83,6 +84,7 @@ void serie_vtable_init() {
   v[IDF_SERIE].cmpeq_bool[IDF_CONSTANTE] = idcoef_2op_to_bool<idcoefcmpeq<S, K>>;
   v[IDF_CONSTANTE].cmpeq_bool[IDF_SERIE] = idcoef_2op_to_bool<idcoefcmpeq<K, S>>;
   idcoef_multrmon_init();
+  crochet_poisson_init();
   v[IDF_SERIE].cmpne_bool[IDF_SERIE] = idcoef_2op_to_bool<idcoefcmpne<S, S>>;
   v[IDF_SERIE].cmpne_bool[IDF_CONSTANTE] = idcoef_2op_to_bool<idcoefcmpne<S, K>>;
   v[IDF_CONSTANTE].cmpne_bool[IDF_SERIE] = idcoef_2op_to_bool<idcoefcmpne<K, S>>;

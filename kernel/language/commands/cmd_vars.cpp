@@ -7,7 +7,10 @@
 #include "language/interp/arbreid.h"
 #include "language/commands/cmd_bind.h"
 #include "language/commands/cmd_generic.h"
+#include "runtime/cctx.h"
 #include "runtime/couple.h"
+#include "runtime/render.h"
+#include "runtime/zlk_error.h"
 #include "runtime/list_indice.h"
 #include "language/interp/tree_int.h"
 #include "language/interp/tree_nodes.h"
@@ -218,6 +221,25 @@ void tree_canonvar_int(t_cctx* cctx, int index, treeabs* node) {
   cctx->addCanonVar(list);
 }
 
+// The canonical pairs in the renderer's style; none: information 165.
+void tree_affcanon_int(t_cctx* cctx, int, treeabs*) {
+  const couple* list = cctx->getCanonVar();
+  t_render* r = zlk_cctx_getrender(cctx, stdout);
+  if (!list) {
+    r->Vformat("%s", zlk_getmsginfo(165));
+    return;
+  }
+  fputs(zlk_getmsginfo(164), stdout);
+  switch (r->getkind()) {
+    case 1:
+    case 4: affiche_liste_t_couple_ml(stdout, list); break;
+    case 2: affiche_liste_t_couple_tex(stdout, list); break;
+    default: affiche_liste_t_couple_std(stdout, list);
+  }
+}
+
+void tree_resetcanon_int(t_cctx* cctx, int, treeabs*) { cctx->setCanonVar(nullptr); }
+
 // The display variables: the context takes the list over.
 void tree_setaffvar_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
   couple* list = *tag == kr_couple ? static_cast<couple*>(value->p) : nullptr;
@@ -410,6 +432,8 @@ void cmd_vars_bind() {
       {et_chg_ordre, tree_chg_ordre_int},
       {et_varconj, tree_varconj_int},
       {et_canonvar, tree_canonvar_int},
+      {et_affcanon, tree_affcanon_int},
+      {et_resetcanon, tree_resetcanon_int},
       {et_setaffvar, tree_setaffvar_int},
       {et_make_link, tree_make_link_int},
       {et_kill_link, tree_kill_link_int},
