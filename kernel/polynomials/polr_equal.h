@@ -5,10 +5,12 @@
 // nothing, itself included.
 #pragma once
 #include <type_traits>
+#include "coef/bool_struct.h"
 #include "coef/coef_reptypes.h"
 #include "numbers/mp_cmp.h"
 #include "polynomials/polrd.h"
 #include "polynomials/polrs.h"
+#include "series/polplein.h"
 
 namespace polr_equal_detail {
 // A number seen as its real and imaginary parts; a real type has no imaginary
@@ -68,6 +70,15 @@ bool polrd_cmp_egal(const t_polrd_base<PA, TA, AA>& a, const t_polrd_base<PB, TB
   auto j = b.getiter();
   for (auto i = a.getiter(); i.end(); i.next(), j.next())
     if (!polr_equal_detail::eq(*i.getcoef(), *j.getcoef())) return false;
+  return true;
+}
+// The dense series polynomial: its cells by the coefficient equality, which
+// recurses into nested polynomials.
+inline bool polrd_cmp_egal(const polplein& a, const polplein& b) {
+  if (a.getdegreemin() != b.getdegreemin() || a.getdegreemax() != b.getdegreemax() || a.getvar() != b.getvar())
+    return false;
+  for (int64_t i = 0, n = a.getlen(); i < n; ++i)
+    if (!egal_t_coef(a.cells[i], b.cells[i])) return false;
   return true;
 }
 template <class PA, class CA, class TA, class AA, class PB, class CB, class TB, class AB>

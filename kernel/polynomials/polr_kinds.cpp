@@ -57,6 +57,7 @@ void copy_pair() {
 
 void coefpolrdimm_vtable_init() {
   g_zlk_coef_vtable[BH_POLP].modeconvert = polrdimm_modeconvert_coef;
+  g_zlk_coef_vtable[BH_POLP].cmpeq[BH_POLP] = &polrd_cmp_egal_coef<polplein, polplein>;
 #define ZLK_POLRD_KIND(S, T, K) init_kind<t_polrd##S, BH_##K>("POLRD" #K);
   ZLK_POLR_NUMBERS(ZLK_POLRD_KIND)
 #undef ZLK_POLRD_KIND
