@@ -11,6 +11,16 @@
 #include "series/polyarith.h"
 
 namespace polr_add_detail {
+template <class P>
+inline constexpr bool dense = requires(P& p) { p.getarray(); };
+// c, independent of s's variable, added into s's constant term: s is the series
+// polynomial of P's storage form (dense: polplein, sparse: polynome).
+template <class P>
+coef addconstant(t_cctx* ctx, coef* s, int keeps, coef* c, int keepc, int par) {
+  if constexpr (dense<P>) return Paddpolpcons(ctx, s, keeps, c, keepc, par);
+  else return Jaddpoly_cst(ctx, s, keeps, c, keepc, par);
+}
+
 // Over one variable the kernel; over two, the polynomial whose variable comes
 // first in the context's order becomes a series polynomial (dense: polplein,
 // sparse: polynome) and the other one, whole, is added to its constant term.
@@ -32,8 +42,26 @@ coef addcoef(t_cctx* ctx, coef* x, int keepx, coef* y, int keepy, int par) {
   coef s;
   polr_convert_to_coef(s, coef2type<P>(*outer));
   if (!keepo) polr_deletecoef<P>(outer);
-  if constexpr (requires(P& p) { p.getarray(); }) return Paddpolpcons(ctx, &s, 0, inner, keepi, par);
-  else return Jaddpoly_cst(ctx, &s, 0, inner, keepi, par);
+  return addconstant<P>(ctx, &s, 0, inner, keepi, par);
+}
+
+// A series polynomial x of P's storage form plus a numeric polynomial y of
+// class P. The series operand is never converted; y is, once, when its
+// variable comes first or is x's, and the copy is handed on.
+template <class P>
+coef addseries(t_cctx* ctx, coef* x, int keepx, coef* y, int keepy, int par) {
+  P& py = coef2type<P>(*y);
+  t_variable* vx;
+  if constexpr (dense<P>) vx = coef2polp(*x).getvar();
+  else vx = coef2poly(*x).getvar();
+  const int order = ctx->compareOrder(vx, py.getvar());
+  if (order < 0) return addconstant<P>(ctx, x, keepx, y, keepy, par);
+  coef e;
+  polr_convert_to_coef(e, py);
+  coef r = order == 0 ? coef_rec(e).add[(unsigned char)x->flag](ctx, &e, 0, x, keepx, par)
+                      : addconstant<P>(ctx, &e, 0, x, keepx, par);
+  if (!keepy) polr_deletecoef<P>(y);
+  return r;
 }
 }  // namespace polr_add_detail
 
@@ -59,4 +87,23 @@ coef polr_add_polr_cst_same(t_cctx* ctx, coef* x, int keepx, coef* c, int keepc,
 template <class N, class P>
 coef polr_add_cst_polr_same(t_cctx* ctx, coef* c, int keepc, coef* x, int keepx, int par) {
   return polr_add_polr_cst_same<P, N>(ctx, x, keepx, c, keepc, par);
+}
+
+// A numeric polynomial and the series polynomial of its storage form, both
+// orders: dense kinds with polplein, sparse kinds with polynome.
+template <class P>
+coef polp_add_polr(t_cctx* ctx, coef* x, int keepx, coef* y, int keepy, int par) {
+  return polr_add_detail::addseries<P>(ctx, x, keepx, y, keepy, par);
+}
+template <class P>
+coef polr_add_polp(t_cctx* ctx, coef* x, int keepx, coef* y, int keepy, int par) {
+  return polp_add_polr<P>(ctx, y, keepy, x, keepx, par);
+}
+template <class P>
+coef poly_add_polr(t_cctx* ctx, coef* x, int keepx, coef* y, int keepy, int par) {
+  return polr_add_detail::addseries<P>(ctx, x, keepx, y, keepy, par);
+}
+template <class P>
+coef polr_add_poly(t_cctx* ctx, coef* x, int keepx, coef* y, int keepy, int par) {
+  return poly_add_polr<P>(ctx, y, keepy, x, keepx, par);
 }

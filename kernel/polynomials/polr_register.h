@@ -49,17 +49,21 @@ inline void zlk_polrsimm_vtable_init(int k) {
   r.countcoef = &polrimm_count_coef<P>;
 }
 
-// A kind a of class P meets its own kind and its number kind b (cell payload
-// N): the sums, both orders.
+// A kind a of class P meets its own kind, its number kind b (cell payload N)
+// and the series polynomial of its storage form: the sums, both orders.
 template <class P, class N>
 inline void zlk_polrdimm_vtable_init_same(int a, int b) {
   coef_vtable_meetnumber(b, a, {.add = {&polr_add_cst_polr_same<N, P>, &polr_add_polr_cst_same<P, N>}});
   g_zlk_coef_vtable[a].add[a] = &polr_add_polr<P>;
+  g_zlk_coef_vtable[BH_POLP].add[a] = &polp_add_polr<P>;
+  g_zlk_coef_vtable[a].add[BH_POLP] = &polr_add_polp<P>;
 }
 template <class P, class N>
 inline void zlk_polrsimm_vtable_init_same(int a, int b) {
   coef_vtable_meetnumber(b, a, {.add = {&polr_add_cst_polr_same<N, P>, &polr_add_polr_cst_same<P, N>}});
   g_zlk_coef_vtable[a].add[a] = &polrs_add_polrs<P>;
+  g_zlk_coef_vtable[BH_POLY].add[a] = &poly_add_polr<P>;
+  g_zlk_coef_vtable[a].add[BH_POLY] = &polr_add_poly<P>;
 }
 
 // Equality between the kinds of one family (one container form, number kinds

@@ -5,6 +5,7 @@
 // across the kinds of one family. Run in a child: start-up is once per process.
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include "coef/bool_struct.h"
 #include "coef/coefvtable.h"
 #include "numbers/dblcoef.h"
 #include "polynomials/polr_register.h"
@@ -117,5 +118,101 @@ void check(const char* home) {
 }
 
 TEST(PolrAddcoefStartupDeathTest, SumsAndEqualityThroughTheTable) { expect_child_passes(check); }
+
+// The series polynomial of a numeric one (polplein for dense, polynome for
+// sparse), with number cells.
+coef series(const coef& p) {
+  coef s = coef_zero();
+  if (p.flag == BH_POLRDDBL) polr_convert_to_coef(s, coef2type<t_polrddbl>(p));
+  else polr_convert_to_coef(s, coef2type<t_polrsdbl>(p));
+  return s;
+}
+// x + y through the table, and through the mirror entry with the operands
+// exchanged: the same cell; kept operands unchanged.
+coef sum_both_orders(t_cctx* ctx, coef& x, coef& y) {
+  coef x0 = copycoef(x), y0 = copycoef(y);
+  coef r = add(ctx, x, 1, y, 1);
+  coef m = add(ctx, y, 1, x, 1);
+  if (!egal_t_coef(r, m) || !egal_t_coef(x, x0) || !egal_t_coef(y, y0)) exit(50);
+  drop(m), drop(x0), drop(y0);
+  return r;
+}
+
+void check_series(const char* home) {
+  setenv("HOME", home, 1);
+  unsetenv("XDG_DATA_HOME");
+  if (!zelk_init(1, 0)) exit(2);
+  t_cctx* ctx = t_cctx::getLocalCctx();
+  t_variable a("a"), b("b");
+  t_variable* v = ctx->compareOrder(&a, &b) < 0 ? &a : &b;  // first in the order
+  t_variable* w = v == &a ? &b : &a;
+  for (bool dense : {true, false}) {
+    auto pol = [&](t_variable* var, std::initializer_list<std::pair<int, double>> t) {
+      if (!dense) return spol(var, t);
+      t_polrddbl p;
+      p.init_set(var, t.begin()->first, std::prev(t.end())->first);
+      for (int d = p.getdegreemin(); d <= p.getdegreemax(); ++d) *p.getcoef(d) = 0;
+      for (auto& [d, c] : t) *p.getcoef(d) = c;
+      return move2coef(p);
+    };
+    const int skind = dense ? BH_POLP : BH_POLY;
+    // same variable: (2 + v) + (1 - v) is the number 3
+    {
+      coef sp = pol(v, {{0, 2}, {1, 1}}), n = pol(v, {{0, 1}, {1, -1}});
+      coef s = series(sp);
+      if (s.flag != skind) exit(51);
+      coef r = sum_both_orders(ctx, s, n);
+      if (dblval(r) != 3) exit(52);
+      drop(r), drop(sp), drop(s), drop(n);
+    }
+    // the series variable first: q goes unchanged into degree 0
+    {
+      coef sp = pol(v, {{2, 5}}), q = pol(w, {{0, 1}, {1, 1}});
+      coef s = series(sp);
+      coef r = sum_both_orders(ctx, s, q);
+      if (r.flag != skind) exit(53);
+      if (dense) {
+        const polplein& P = coef2polp(r);
+        if (P.var != v || P.degreemin != 0 || P.degreemax != 2) exit(54);
+        if (!egal_t_coef(*P.getcoef(0), q) || P.getcoef(1)->flag != BH_ZERO || dblval(*P.getcoef(2)) != 5) exit(55);
+      } else {
+        const terme* t0 = coef2poly(r).getrootterm();
+        if (!t0 || t0->deg != 0 || !egal_t_coef(t0->c, q) || !t0->next || t0->next->deg != 2) exit(56);
+      }
+      drop(r), drop(sp), drop(s), drop(q);
+    }
+    // the numeric variable first: its constant term plus the whole series
+    // operand, or the series operand alone
+    for (bool constant : {true, false}) {
+      coef n = constant ? pol(v, {{0, 1}, {3, 2}}) : pol(v, {{1, 1}, {3, 2}});
+      coef sp = pol(w, {{0, 7}, {1, 1}});
+      coef s = series(sp);
+      coef r = sum_both_orders(ctx, n, s);
+      if (r.flag != skind) exit(57);
+      coef want = copycoef(s);
+      if (constant) {
+        coef one = doublcoef(1);
+        want = add(ctx, want, 0, one, 0);
+      }
+      const coef* c0 = dense ? coef2polp(r).getcoef(0) : &coef2poly(r).getrootterm()->c;
+      if ((dense ? coef2polp(r).var : coef2poly(r).getvar()) != v || !egal_t_coef(*c0, want)) exit(58);
+      drop(r), drop(n), drop(sp), drop(s), drop(want);
+    }
+    // the constant term cancels: trimmed, or the term removed
+    {
+      coef sp = pol(v, {{2, 5}}), q = pol(w, {{0, 1}, {1, 1}}), mq = pol(w, {{0, -1}, {1, -1}});
+      coef s = series(sp);
+      coef s2 = add(ctx, s, 0, q, 0);
+      coef r = sum_both_orders(ctx, s2, mq);
+      if (r.flag != skind) exit(59);
+      if (dense && (coef2polp(r).degreemin != 2 || coef2polp(r).degreemax != 2)) exit(60);
+      if (!dense && (coef2poly(r).getrootterm()->deg != 2 || coef2poly(r).getrootterm()->next)) exit(61);
+      drop(r), drop(sp), drop(s2), drop(mq);
+    }
+  }
+  exit(0);
+}
+
+TEST(PolrAddcoefStartupDeathTest, SumsWithSeriesPolynomials) { expect_child_passes(check_series); }
 
 }  // namespace
