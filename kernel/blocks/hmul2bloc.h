@@ -6,9 +6,11 @@
 
 struct HMulTable;
 
-// Adds every product of a non-zero element pair into the result element that
+// Adds every product of a stored element pair into the result element that
 // the table gives ([row rank][column rank]; exchanged 1: the first operand
-// indexes the columns). The kernel may replace the result's array and kind.
+// indexes the columns). The result's array and kind stay as they are (the
+// driver settles both before the call). The kernels are the instances of
+// zlk_Hcoef_hdalmul2bloc (blocks/hmul2bloc_kernel.h).
 typedef void (*t_HDALmul2bloc_fn)(void** rdata, int rcount, int* rkind, const void* xdata, int xcount,
                                   const void* xindex, int xcompact, const void* ydata, int ycount, const void* yindex,
                                   int ycompact, const HMulTable* table, int exchanged);

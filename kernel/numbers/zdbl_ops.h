@@ -54,6 +54,9 @@ inline void mul(complexe& r, const complexe& x, const double& y) { r = complexe{
 inline void mul(complexe& r, const double& x, const complexe& y) { r = complexe{x * y.re, x * y.im}; }
 inline void fminc(complexe& r, const complexe& x, const double& y) { r = complexe{r.re + x.re * y, r.im + x.im * y}; }
 inline void fminc(complexe& r, const double& x, const complexe& y) { r = complexe{r.re + x * y.re, r.im + x * y.im}; }
+// Two real factors touch the real part only: the imaginary part keeps its bits
+// (a -0.0 or a NaN there stays as it is).
+inline void fminc(complexe& r, const double& x, const double& y) { r.re = r.re + x * y; }
 
 // Reading any machine value as a double or a complex double (a fallen-back
 // rational form by its double).

@@ -1,0 +1,109 @@
+// The block-by-block product kernel: every stored element of one block times
+// every stored element of the other, each product added into the result element
+// that the product-address table gives for the pair of positions. One template
+// over the element pointer types of the first operand, the second operand and
+// the result (see blocks/hcoef_storage.h); the element step is the fminc
+// overload of the three element types, chosen at compile time.
+//
+// The dispatch (HDALmul2bloc) hands over the operand of the smaller kind first;
+// the table's rows belong to the dispatch's first operand, that is to the
+// kernel's second operand when exchanged is non-zero. Both orientations walk the
+// rows in the outer loop, so contributions to one result element arrive in the
+// same order whatever the kinds.
+//
+// Every decision (the two compactions, the entry width, the orientation) is taken
+// once per call: each combination has a loop nest of its own whose inner loop
+// reads one position, one entry and runs the element step. Nothing is zero-tested
+// or allocated; the result is accumulated into, never cleared, and neither its
+// array nor its kind changes.
+#pragma once
+#include <cassert>
+#include <cstdint>
+#include "blocks/hcoef_storage.h"
+#include "blocks/homoginfo.h"
+#include "coef/dbl_ops.h"
+#include "numbers/mp_fmacc.h"
+#include "numbers/ratovf.h"
+#include "numbers/zdbl_ops.h"
+#include "numbers/zquad_ops.h"
+#include "runtime/zlk_error.h"
+
+namespace hmul2bloc_detail {
+
+// Position of stored element k, by compaction.
+struct t_dense {
+  unsigned operator()(int k) const { return (unsigned)k; }
+};
+template <class I>
+struct t_indexed {
+  const I* pos;
+  unsigned operator()(int k) const { return pos[k]; }
+};
+
+// f(positions of the block) for compaction 0, 1 or 2. The block product reaches
+// only blocks the storage layer made, whose compaction is one of the three: any
+// other code is a broken invariant (internal error 1023, nothing written).
+template <class F>
+inline void with_positions(int compact, const void* index, F&& f) {
+  switch (compact) {
+    case eBHTypeCompact_SHORTINDICE: f(t_indexed<uint16_t>{static_cast<const uint16_t*>(index)}); return;
+    case eBHTypeCompact_INDICE: f(t_indexed<uint32_t>{static_cast<const uint32_t*>(index)}); return;
+    case eBHTypeCompact_NO: f(t_dense{}); return;
+    default: zlk_iceerror(1023, "BOUCLE-HMUL");
+  }
+}
+
+// The loop nest of one combination; W the table's entry type.
+template <class W, class T1, class T2, class Tres, class P1, class P2>
+inline void loops(Tres r, int rcount, T1 x, int nx, P1 px, T2 y, int ny, P2 py, const HMulTable* t, int exchanged) {
+  const W* const* rows = reinterpret_cast<const W* const*>(t->rows);
+  // The drivers size the result by its degree and take the table of the two
+  // operand degrees: positions and entries stay inside both, and each task
+  // writes a result block of its own.
+  assert((const void*)r != (const void*)x && (const void*)r != (const void*)y);
+  (void)rcount;
+  if (!exchanged) {
+    for (int j = 0; j < nx; ++j) {
+      assert(px(j) < t->nrows);
+      const W* row = rows[px(j)];
+      for (int i = 0; i < ny; ++i) {
+        assert(py(i) < t->ncols && row[py(i)] < (unsigned)rcount);
+        fminc(r[row[py(i)]], x[j], y[i]);
+      }
+    }
+  } else {
+    for (int i = 0; i < ny; ++i) {
+      assert(py(i) < t->nrows);
+      const W* row = rows[py(i)];
+      for (int j = 0; j < nx; ++j) {
+        assert(px(j) < t->ncols && row[px(j)] < (unsigned)rcount);
+        fminc(r[row[px(j)]], x[j], y[i]);
+      }
+    }
+  }
+}
+
+}  // namespace hmul2bloc_detail
+
+template <class T1, class T2, class Tres>
+void zlk_Hcoef_hdalmul2bloc(void** rdata, int rcount, int*, const void* xdata, int xcount, const void* xindex,
+                            int xcompact, const void* ydata, int ycount, const void* yindex, int ycompact,
+                            const HMulTable* table, int exchanged) {
+  using namespace hmul2bloc_detail;
+  typedef std::add_pointer_t<std::add_const_t<std::remove_pointer_t<T1>>> C1;
+  typedef std::add_pointer_t<std::add_const_t<std::remove_pointer_t<T2>>> C2;
+  const C1 x = static_cast<C1>(xdata);
+  const C2 y = static_cast<C2>(ydata);
+  with_positions(xcompact, xindex, [&](auto px) {
+    with_positions(ycompact, yindex, [&](auto py) {
+      // The table builders and the cache's reload give widths 0 and 1 only: any
+      // other width is a corrupt table, stopped before a result element is read.
+      const Tres r = static_cast<Tres>(*rdata);
+      switch (table->width) {
+        case 0: loops<uint16_t>(r, rcount, x, xcount, px, y, ycount, py, table, exchanged); return;
+        case 1: loops<uint32_t>(r, rcount, x, xcount, px, y, ycount, py, table, exchanged); return;
+        default: zlk_iceerror(1014, "BOUCLE-HMUL", (int)table->width);
+      }
+    });
+  });
+}
