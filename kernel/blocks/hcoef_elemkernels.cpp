@@ -27,7 +27,7 @@ void promote(t_coef_vtable& r) {
 }
 template <int B, int T>
 void convert(t_coef_vtable& r) {
-  r.Hcoef_convert[T] = zlk_Hcoef_convert_Hcoef<t_hcoef_elem<B>, t_hcoef_elem<T>>;
+  r.Hcoef_convert[T] = zlk_Hcoef_convert_cplx<t_hcoef_elem<B>, t_hcoef_elem<T>>;
 }
 // a of kind B times an element of kind K into a block of kind R
 template <int B, int K, int R>

@@ -107,7 +107,7 @@ void zlk_Hcoef_add_cst_indice_cplx_Hcoef(Hcoef* b, int i, coef const* c) {
 // The block's elements converted one by one to kind `target` (element pointer
 // type D); count and positions stay.
 template <class S, class D>
-void zlk_Hcoef_convert_Hcoef(Hcoef* b, eBHTypeCoef target) {
+void zlk_Hcoef_convert_cplx(Hcoef* b, eBHTypeCoef target) {
   const int n = (int)b->count;
   void* data = HDALcallocC(n, target);
   for (int64_t i = 0; i < n; ++i) hcoef_detail::conv(hcoef_elem<D>(data, i), hcoef_elem<S>(b->data, i));

@@ -3,6 +3,7 @@
 #include "blocks/blocks_startup.h"
 #include "blocks/hcoef_addcompact.h"
 #include "blocks/hcoef_compact.h"
+#include "blocks/hcoef_cplxregister.h"
 #include "blocks/hcoef_elemkernels.h"
 #include "blocks/hcoef_extract.h"
 #include "blocks/hcoef_multrmon.h"
@@ -21,16 +22,17 @@ void zlk_Hcoef_init_overload_reel(int kind) {
   hcoef_query_cells<E, false>(r, kind);
   hcoef_multrmon_cells<E, V>(r, kind);
   hcoef_walk_cells(r);
-  // Still to come with their kernels: products and assignments by constants,
-  // range sums and dense-compacted sums, the block-by-block product
-  // (HDALmul2bloc_register), conjugation, derivation, evaluation, extraction
-  // by exponents or angles, and the Fourier-block degree bounds.
+  // range sums, compacted sums into dense blocks, assignments, products by
+  // constants and the block product (K,K,K) of kinds 2, 7, 9 and 20
+  hcoef_cplxkernels_numbercells(kind);
+  // Still to come with their kernels: conjugation, derivation, evaluation,
+  // extraction by exponents or angles, and the Fourier-block degree bounds.
 }
 
 namespace {
 
 // The same families on a complex kind C whose real partner is R, constants of
-// both kinds. zlk_Hcoef_init_overload_cplx takes this over when it lands.
+// both kinds; for the pairs 3/2, 10/9 and 21/20 also zlk_Hcoef_init_overload_cplx.
 template <int C, int R>
 void hcoef_register_complex() {
   typedef t_hcoef_elem<C> E;
@@ -44,6 +46,7 @@ void hcoef_register_complex() {
   hcoef_multrmon_cells<E, t_hcoef_cst<C>>(r, C);
   hcoef_multrmon_cells<E, t_hcoef_cst<R>>(r, R);
   hcoef_walk_cells(r);
+  hcoef_cplxkernels_numbercells(C);
 }
 
 template <int K>

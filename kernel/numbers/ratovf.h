@@ -145,6 +145,7 @@ zratovf tozratovf(const complexe& c);
 // A fallen-back operand makes the result a double; otherwise the exact kernels.
 inline void add(ratovf& r, const ratovf& x, const rationnel& y) { add(r, x, toratovf(y)); }
 inline void mul(ratovf& r, const ratovf& x, const rationnel& y) { mul(r, x, toratovf(y)); }
+inline void assign(ratovf& r, const rationnel& x) { r = toratovf(x); }
 inline void mul(ratovf& r, const ratovf& x, int k) {
   if (ratovf_isdbl(x))
     ratovf_setdbl(r, ratovf_getdbl(x) * k);

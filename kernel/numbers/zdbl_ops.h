@@ -43,6 +43,10 @@ inline void assign(complexe& r, int k) { r = complexe{(double)k, 0.0}; }
 // both parts times the exact double n
 inline void mul(complexe& r, const complexe& x, int n) { r = complexe{x.re * n, x.im * n}; }
 inline void copy(complexe& d, const complexe& s) { d = s; }
+// A real term leaves the imaginary part as it is (its bits, -0.0 included).
+inline void add(complexe& r, const complexe& x, const double& y) { r = complexe{x.re + y, x.im}; }
+inline void add(complexe& r, const double& x, const complexe& y) { r = complexe{x + y.re, y.im}; }
+inline void real(double& r, const complexe& z) { r = z.re; }
 inline void fminc(complexe& r, const complexe& x, const complexe& y) {
   complexe p;
   mul(p, x, y);
@@ -74,6 +78,7 @@ inline complexe tozdbl(zrat* const& z) { return complexe{rat2dbl(z->re), rat2dbl
 inline complexe tozdbl(zquad* const& z) { return complexe{z->re, z->im}; }
 // A machine rational into a double or a complex double.
 inline void assign(double& r, const ratovf& x) { r = ratovf2dbl(x); }
+inline void assign(double& r, const rationnel& x) { r = rat2dbl(x); }
 inline void assign(complexe& r, const ratovf& x) { r = tozdbl(x); }
 inline void assign(complexe& r, const zratovf& z) { r = zratovf2zdbl(z); }
 

@@ -1,0 +1,173 @@
+#include "blocks/hcoef_cplxregister.h"
+#include <mpfr.h>
+#include "blocks/hcoef_cplxkernels.h"
+#include "blocks/hmul2bloc.h"
+#include "blocks/hmul2bloc_kernel.h"
+#include "coef/coefutil.h"
+
+// ---- hand-written entries ----
+namespace {
+template <class E>
+coef borrowed(int kind, E* e) {
+  coef c = coef_zero();
+  c.flag = (eBHTypeCoef)kind;
+  coef2type<E*>(c) = e;
+  return c;
+}
+typedef __mpc_struct (*t_mpcelem)[1];
+}  // namespace
+
+coef zfpmp_extract_Hcoef(Hcoef const* b, int pos) {
+  auto& e = hcoef_elem<t_mpcelem>(const_cast<void*>(b->data), pos);
+  return zlk_iszero(e) ? coef_zero() : borrowed(BH_ZFPMP, &e);
+}
+coef zquad_extract_Hcoef(Hcoef const* b, int pos) {
+  auto& e = hcoef_elem<zquad*>(const_cast<void*>(b->data), pos);
+  return zlk_iszero(e) ? coef_zero() : borrowed(BH_ZQUAD, &e);
+}
+void zfpmp_affect0Hcoef(Hcoef* b, int pos) { mpc_set_si_si(hcoef_elem<t_mpcelem>(b->data, pos), 0, 0, MPC_RNDNN); }
+void zfpmp_affect1Hcoef(Hcoef* b, int pos) { mpc_set_si_si(hcoef_elem<t_mpcelem>(b->data, pos), 1, 0, MPC_RNDNN); }
+void zdbl_affect_indice_zfpmpHcoef(Hcoef* d, int dp, Hcoef const* s, int sp, int n) {
+  for (int64_t i = 0; i < n; ++i) convert(hcoef_elem<complexe*>(d->data, dp + i), hcoef_elem<t_mpcelem>(s->data, sp + i));
+}
+void zfpmp_statHcoef(Hcoef const* b, t_statcount* nonzero, t_statcount* blocks, t_statcount* bytes) {
+  stat_hcoef(b, nonzero, blocks, bytes);
+  t_statcount limbs = 0;
+  for (int64_t i = 0; i < b->count; ++i) {
+    const auto& e = hcoef_elem<t_mpcelem>(b->data, i);
+    limbs += (t_statcount)mpfr_custom_get_size(mpfr_get_prec(mpc_realref(e))) +
+             (t_statcount)mpfr_custom_get_size(mpfr_get_prec(mpc_imagref(e)));
+  }
+  *bytes += limbs;
+}
+
+// ---- registrations ----
+namespace {
+template <int K>
+using P = t_hcoef_elem<K>;
+template <int K>
+using V = t_hcoef_cst<K>;
+
+template <int K1, int K2, int KD>
+void product() {
+  HDALmul2bloc_register(K1, K2, KD, zlk_Hcoef_hdalmul2bloc<P<K1>, P<K2>, P<KD>>);
+}
+// Record A, second kind B: sums of dense blocks into kind R and of a compacted
+// block of kind B into a dense one of kind A.
+template <int A, int B, int R>
+void addindice(t_coef_vtable& r) {
+  r.Hcoef_add_indice[B] = Hcoef_add_indice<P<A>, P<B>, P<R>>;
+}
+template <int A, int B>
+void addcompactnc(t_coef_vtable& r) {
+  r.Hcoef_add_compactnc[B][eBHTypeCompact_SHORTINDICE] =
+      zlk_Hcoef_add_compactnc_an<P<A>, P<B>, functor_eBHTypeCompact_SHORTINDICE>;
+  r.Hcoef_add_compactnc[B][eBHTypeCompact_INDICE] =
+      zlk_Hcoef_add_compactnc_an<P<A>, P<B>, functor_eBHTypeCompact_INDICE>;
+}
+// Block of kind A times a constant of kind C, in place.
+template <int A, int C>
+void mulcst(t_coef_vtable& r) {
+  r.Hcoef_mul_cst[C] = zlk_Hcoef_mul_cst_real<P<A>, V<C>>;
+  r.Hcoef_mul_cst_indice[C] = zlk_Hcoef_mul_cst_indice_real<P<A>, V<C>>;
+}
+// ... rebuilt as a block of kind R.
+template <int A, int C, int R>
+void mulcst_widen(t_coef_vtable& r) {
+  r.Hcoef_mul_cst[C] = real_mul_cst_cplxHcoef<R, P<R>, P<A>, V<C>>;
+  r.Hcoef_mul_cst_indice[C] = real_mul_cst_indice_cplxHcoef<R, P<R>, P<A>, V<C>>;
+}
+template <int A>
+void zerocells(t_coef_vtable& r) {
+  r.Hcoef_mul_cst_indice[BH_ZERO] = zlk_Hcoef_mul_cst_indice_zero<P<A>>;
+  r.Hcoef_affectcoef[BH_ZERO] = zlk_Hcoef_affectcoef_zeroHcoef<P<A>>;
+}
+}  // namespace
+
+template <int KZ, int KR>
+void zlk_Hcoef_init_overload_cplx() {
+  t_coef_vtable &z = coef_kindrec(KZ), &re = coef_kindrec(KR);
+  addindice<KZ, KZ, KZ>(z);
+  addindice<KZ, KR, KZ>(z);
+  addindice<KR, KZ, KZ>(re);
+  addcompactnc<KZ, KZ>(z);
+  addcompactnc<KZ, KR>(z);
+  re.Hcoef_convert[KZ] = zlk_Hcoef_convert_cplx<P<KR>, P<KZ>>;
+  z.Hcoef_convert[KR] = zlk_Hcoef_convert_cplx2reel<P<KZ>, P<KR>>;
+  mulcst<KZ, KR>(z);
+  mulcst_widen<KR, KZ, KZ>(re);
+  mulcst<KZ, KZ>(z);
+  z.Hcoef_mul_cst_indice[BH_ZERO] = zlk_Hcoef_mul_cst_indice_zero<P<KZ>>;
+  z.Hcoef_affect_indice[KZ] = zlk_Hcoef_affect_indice_Hcoef<P<KZ>, P<KZ>>;
+  z.Hcoef_affect_indice[KR] = zlk_Hcoef_affect_indice_Hcoef<P<KZ>, P<KR>>;
+  re.Hcoef_affectcoef[KZ] = zlk_Hcoef_affectcoef_realcplxHcoef<KZ, P<KZ>, V<KZ>>;
+  z.Hcoef_affectcoef[KZ] = zlk_Hcoef_affectcoef_Hcoef<P<KZ>, V<KZ>>;
+  z.Hcoef_affectcoef[KR] = zlk_Hcoef_affectcoef_Hcoef<P<KZ>, V<KR>>;
+  z.Hcoef_affectcoef[BH_ZERO] = zlk_Hcoef_affectcoef_zeroHcoef<P<KZ>>;
+  // The dispatch puts the smaller kind first and KR < KZ: (KZ, KR, KZ) is never
+  // looked up.
+  product<KZ, KZ, KZ>();
+  product<KR, KZ, KZ>();
+  product<KR, KR, KZ>();
+}
+template void zlk_Hcoef_init_overload_cplx<BH_ZDBL, BH_DBL>();
+template void zlk_Hcoef_init_overload_cplx<BH_ZQUAD, BH_QUAD>();
+template void zlk_Hcoef_init_overload_cplx<BH_ZFPMP, BH_FPMP>();
+
+template <int K>
+void hcoef_cplxkernels_reelcells() {
+  t_coef_vtable& r = coef_kindrec(K);
+  addindice<K, K, K>(r);
+  addcompactnc<K, K>(r);
+  r.Hcoef_affect_indice[K] = zlk_Hcoef_affect_indice_Hcoef<P<K>, P<K>>;
+  r.Hcoef_affectcoef[K] = zlk_Hcoef_affectcoef_Hcoef<P<K>, V<K>>;
+  mulcst<K, K>(r);
+  zerocells<K>(r);
+  product<K, K, K>();
+}
+template void hcoef_cplxkernels_reelcells<BH_DBL>();
+template void hcoef_cplxkernels_reelcells<BH_RAT>();
+template void hcoef_cplxkernels_reelcells<BH_QUAD>();
+template void hcoef_cplxkernels_reelcells<BH_FPMP>();
+
+void hcoef_cplxkernels_ratcells() {
+  t_coef_vtable &d = coef_kindrec(BH_DBL), &q = coef_kindrec(BH_RAT);
+  addindice<BH_DBL, BH_RAT, BH_DBL>(d);
+  addindice<BH_RAT, BH_DBL, BH_DBL>(q);
+  d.Hcoef_affect_indice[BH_RAT] = zlk_Hcoef_affect_indice_Hcoef<P<BH_DBL>, P<BH_RAT>>;
+  d.Hcoef_affectcoef[BH_RAT] = zlk_Hcoef_affectcoef_Hcoef<P<BH_DBL>, V<BH_RAT>>;
+  q.Hcoef_affectcoef[BH_DBL] = zlk_Hcoef_affectcoef_realcplxHcoef<BH_DBL, P<BH_DBL>, V<BH_DBL>>;
+  q.Hcoef_convert[BH_DBL] = zlk_Hcoef_convert_cplx<P<BH_RAT>, P<BH_DBL>>;
+  // whole blocks only: a range product never meets these kinds
+  q.Hcoef_mul_cst[BH_DBL] = real_mul_cst_cplxHcoef<BH_DBL, P<BH_DBL>, P<BH_RAT>, V<BH_DBL>>;
+  d.Hcoef_mul_cst[BH_RAT] = real_mul_cst_cplxHcoef<BH_DBL, P<BH_DBL>, P<BH_DBL>, V<BH_RAT>>;
+  product<BH_DBL, BH_RAT, BH_DBL>();
+}
+
+void hcoef_cplxkernels_numbercells(int a) {
+  switch (a) {
+    case BH_DBL: hcoef_cplxkernels_reelcells<BH_DBL>(); break;
+    case BH_QUAD: hcoef_cplxkernels_reelcells<BH_QUAD>(); break;
+    case BH_FPMP: hcoef_cplxkernels_reelcells<BH_FPMP>(); break;
+    case BH_RAT:
+      hcoef_cplxkernels_reelcells<BH_RAT>();
+      hcoef_cplxkernels_ratcells();
+      break;
+    case BH_ZDBL: zlk_Hcoef_init_overload_cplx<BH_ZDBL, BH_DBL>(); break;
+    case BH_ZQUAD:
+      zlk_Hcoef_init_overload_cplx<BH_ZQUAD, BH_QUAD>();
+      coef_kindrec(BH_ZQUAD).Hcoef_extract = zquad_extract_Hcoef;
+      break;
+    case BH_ZFPMP: {
+      zlk_Hcoef_init_overload_cplx<BH_ZFPMP, BH_FPMP>();
+      t_coef_vtable& r = coef_kindrec(BH_ZFPMP);
+      r.Hcoef_extract = zfpmp_extract_Hcoef;
+      r.Hcoef_affect0 = zfpmp_affect0Hcoef;
+      r.Hcoef_affect1 = zfpmp_affect1Hcoef;
+      r.Hcoef_stat = zfpmp_statHcoef;
+      coef_kindrec(BH_ZDBL).Hcoef_affect_indice[BH_ZFPMP] = zdbl_affect_indice_zfpmpHcoef;
+      break;
+    }
+    default: break;
+  }
+}

@@ -1,0 +1,452 @@
+// Element kernels of the double, quad, MPFR, machine-rational kinds and their
+// complex partners, reached through the cells their registration stores: range
+// sums, compacted sums, assignments, conversions and products by constants
+// against the same computation on the values read back; the cases where exact
+// forms, precisions or bits matter; and the cells the registration fills.
+#include <gtest/gtest.h>
+#include <complex>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <tuple>
+#include "blocks/blocks_startup.h"
+#include "blocks/hadd.h"
+#include "blocks/hcoef_cplxkernels.h"
+#include "blocks/hcoef_cplxregister.h"
+#include "blocks/hmul.h"
+#include "blocks/hmul2bloc.h"
+#include "blocks/hmul2bloc_kernel.h"
+#include "coef/coefvtable_default.h"
+#include "coef/coefnum_testing.h"
+#include "hcoef_kernels_testing.h"
+
+namespace {
+
+typedef std::complex<double> cd;
+typedef __mpfr_struct (*t_fr)[1];
+typedef __mpc_struct (*t_mc)[1];
+
+// The records of the number kinds with this registration's cells, in start-up
+// order (real kinds first); everything put back after.
+struct t_cplx_cells {
+  struct t_kinds {
+    t_kinds() { hcoef_test_tables(); }  // before the storage cells: the kinds' own initialisers come first
+  } kinds;
+  t_hcoef_test_cells storage;
+  std::vector<std::pair<int, std::unique_ptr<t_coef_vtable>>> saved;
+  t_cplx_cells() {
+    for (int k = 0; k <= BH_ZINTMP; ++k) {
+      saved.emplace_back(k, std::make_unique<t_coef_vtable>());
+      memcpy(saved.back().second.get(), &g_zlk_coef_vtable[k], sizeof(t_coef_vtable));
+    }
+    HDALmul2bloc_init();
+    for (int k : {BH_DBL, BH_ZDBL, BH_RAT, BH_QUAD, BH_ZQUAD, BH_FPMP, BH_ZFPMP}) {
+      hcoef_elemkernels_numbercells(k);
+      hcoef_cplxkernels_numbercells(k);
+    }
+  }
+  ~t_cplx_cells() {
+    HDALmul2bloc_init();
+    for (auto& [k, r] : saved) memcpy(&g_zlk_coef_vtable[k], r.get(), sizeof(t_coef_vtable));
+  }
+};
+
+cd val(const Hcoef& b, int i) {
+  const complexe c = hcoef_test_get(b, i);
+  return {c.re, c.im};
+}
+// A dense block of kind k with n small integer elements (complex kinds: both parts).
+Hcoef random_block(std::mt19937& g, int k, int n) {
+  std::vector<t_hcoef_testval> v;
+  for (int i = 0; i < n; ++i) v.push_back({(int)(g() % 9) - 4, hcoef_test_iscplx(k) ? (int)(g() % 7) - 3 : 0});
+  return hcoef_test_block(k, v);
+}
+
+// (first kind, second kind, kind of the sum) of every range-sum cell stored.
+struct t_pair {
+  int a, b, r;
+};
+const t_pair kSums[] = {{2, 2, 2},    {9, 9, 9},    {7, 7, 7},    {20, 20, 20}, {3, 3, 3},   {3, 2, 3},
+                        {2, 3, 3},    {10, 10, 10}, {10, 9, 10},  {9, 10, 10},  {21, 21, 21}, {21, 20, 21},
+                        {20, 21, 21}, {2, 7, 2},    {7, 2, 2}};
+
+// Range sums into a third block, and a compacted block added into a dense one
+// ([dense kind][source kind]), against the sums of the values.
+TEST(HcoefCplxKernels, SumsMatchTheSumsOfTheValues) {
+  t_cplx_cells cells;
+  std::mt19937 g(203);
+  for (const t_pair& p : kSums)
+    for (int round = 0; round < 4; ++round) {
+      const int n = 1 + g() % 12, ap = g() % 3, bp = g() % 3, dp = g() % 3, cnt = g() % (n - 2 + 3);
+      Hcoef a = random_block(g, p.a, n + 3), b = random_block(g, p.b, n + 3), d = random_block(g, p.r, n + 3);
+      std::vector<cd> want;
+      for (int i = 0; i < n + 3; ++i) want.push_back(val(d, i));
+      for (int i = 0; i < cnt && dp + i < n + 3 && ap + i < n + 3 && bp + i < n + 3; ++i)
+        want[dp + i] = val(a, ap + i) + val(b, bp + i);
+      const int m = std::min({cnt, n + 3 - dp, n + 3 - ap, n + 3 - bp});
+      ASSERT_TRUE(haddcoef_homog_indice(&d, dp, &a, ap, &b, bp, m)) << p.a << "," << p.b;
+      for (int i = 0; i < n + 3; ++i) EXPECT_EQ(val(d, i), want[i]) << p.a << "," << p.b << " at " << i;
+      EXPECT_EQ(d.kind, p.r);
+      for (Hcoef* x : {&a, &b, &d}) Hcoef_free(x);
+    }
+  // compacted sources into dense blocks of the sum's kind
+  for (auto [dk, sk] : {std::pair{2, 2}, {9, 9}, {7, 7}, {20, 20}, {3, 3}, {3, 2}, {10, 10}, {10, 9}, {21, 21}, {21, 20}})
+    for (int c : {1, 2}) {
+      Hcoef d = random_block(g, dk, 9);
+      Hcoef s = hcoef_test_block(sk, {{2, 1}, {-3, 2}, {4, 0}}, c, {1, 5, 8}, 9);
+      std::vector<cd> want;
+      for (int i = 0; i < 9; ++i) want.push_back(val(d, i));
+      for (int i = 0; i < 3; ++i) want[hcoef_test_pos(s, i)] += val(s, i);
+      coef_kindrec(dk).Hcoef_add_compactnc[sk][c](&d, &s);
+      for (int i = 0; i < 9; ++i) EXPECT_EQ(val(d, i), want[i]) << dk << "," << sk << "," << c << " at " << i;
+      Hcoef_free(&d);
+      Hcoef_free(&s);
+    }
+}
+
+// A real term added to a complex element leaves its imaginary part as it is
+// (its bits): dest = (a + b.re, b.im), either order.
+TEST(HcoefCplxKernels, RealPlusComplexCopiesTheImaginaryPart) {
+  t_cplx_cells cells;
+  Hcoef a = hcoef_test_block(BH_DBL, {{1, 0}, {2, 0}}), b = hcoef_test_block(BH_ZDBL, {{3, 0}, {4, 5}});
+  static_cast<complexe*>(b.data)[0].im = -0.0;
+  Hcoef d = Hcoef_cree(2, BH_ZDBL, 0);
+  ASSERT_TRUE(haddcoef_homog_indice(&d, 0, &a, 0, &b, 0, 2));
+  EXPECT_TRUE(std::signbit(static_cast<complexe*>(d.data)[0].im));
+  EXPECT_EQ(val(d, 0), cd(4, 0));
+  EXPECT_EQ(val(d, 1), cd(6, 5));
+  ASSERT_TRUE(haddcoef_homog_indice(&d, 0, &b, 0, &a, 0, 2));
+  EXPECT_TRUE(std::signbit(static_cast<complexe*>(d.data)[0].im));
+  for (Hcoef* x : {&a, &b, &d}) Hcoef_free(x);
+}
+
+// Machine rationals: an exact sum beyond 64 bits falls back to its double
+// beside exact elements; the block stays kind 7.
+TEST(HcoefCplxKernels, MachineRationalSumsFallBackElementByElement) {
+  t_cplx_cells cells;
+  Hcoef a = Hcoef_cree(2, BH_RAT, 0), b = Hcoef_cree(2, BH_RAT, 0), d = Hcoef_cree(2, BH_RAT, 0);
+  const int64_t big = INT64_C(1) << 62;
+  static_cast<ratovf*>(a.data)[0] = {big, 1};
+  static_cast<ratovf*>(b.data)[0] = {big, 1};
+  static_cast<ratovf*>(a.data)[1] = {1, 2};
+  static_cast<ratovf*>(b.data)[1] = {1, 3};
+  ASSERT_TRUE(haddcoef_homog_indice(&d, 0, &a, 0, &b, 0, 2));
+  EXPECT_EQ(d.kind, BH_RAT);
+  const ratovf* r = static_cast<const ratovf*>(d.data);
+  ASSERT_TRUE(ratovf_isdbl(r[0]));
+  EXPECT_EQ(ratovf_getdbl(r[0]), 9223372036854775808.0);
+  EXPECT_EQ(r[1].num, 5);
+  EXPECT_EQ(r[1].den, 6);
+  for (Hcoef* x : {&a, &b, &d}) Hcoef_free(x);
+}
+
+// Range assignments ([destination][source]) convert into the destination's kind.
+TEST(HcoefCplxKernels, RangeAssignmentsConvert) {
+  t_cplx_cells cells;
+  std::mt19937 g(17);
+  for (auto [dk, sk] : {std::pair{2, 2}, {9, 9}, {7, 7}, {20, 20}, {3, 3}, {3, 2}, {10, 10}, {10, 9}, {21, 21},
+                        {21, 20}, {2, 7}, {3, 21}}) {
+    Hcoef s = random_block(g, sk, 8), d = random_block(g, dk, 8);
+    std::vector<cd> want;
+    for (int i = 0; i < 8; ++i) want.push_back(val(d, i));
+    for (int i = 0; i < 4; ++i) want[3 + i] = val(s, 1 + i);
+    ASSERT_TRUE(Hbloc_affect_indice(&d, 3, &s, 1, 4)) << dk << "," << sk;
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(val(d, i), want[i]) << dk << "," << sk << " at " << i;
+    Hcoef_free(&s);
+    Hcoef_free(&d);
+  }
+}
+
+// One coefficient into one element: the coefficient is taken over; a wider
+// kind converts the whole block first (1), the zero coefficient is not touched.
+TEST(HcoefCplxKernels, CoefficientAssignments) {
+  t_cplx_cells cells;
+  struct t_case {
+    int block, cst, re, im, kind_after, widened;
+  };
+  const t_case cases[] = {{2, 3, 2, 5, 3, 1},   {3, 2, 7, 0, 3, 0},   {7, 2, 3, 0, 2, 1},  {2, 7, 4, 0, 2, 0},
+                          {9, 10, 1, 2, 10, 1}, {10, 9, 6, 0, 10, 0}, {20, 21, 1, 1, 21, 1}, {21, 20, 8, 0, 21, 0},
+                          {21, 21, 2, 3, 21, 0}, {2, 2, 9, 0, 2, 0},   {7, 7, 5, 0, 7, 0}};
+  for (const t_case& t : cases) {
+    Hcoef b = hcoef_test_block(t.block, {{1, 0}, {2, 0}, {3, 0}});
+    coef c = hcoef_test_cst(t.cst, t.re, t.im);
+    const int widened = coef_kindrec(b.kind).Hcoef_affectcoef[t.cst](&b, 1, &c);
+    EXPECT_EQ(widened, t.widened) << t.block << "<-" << t.cst;
+    EXPECT_EQ(b.kind, t.kind_after) << t.block << "<-" << t.cst;
+    EXPECT_EQ(c.flag, BH_ZERO) << t.block << "<-" << t.cst;
+    EXPECT_EQ(val(b, 0), cd(1, 0));
+    EXPECT_EQ(val(b, 1), cd(t.re, t.im)) << t.block << "<-" << t.cst;
+    EXPECT_EQ(val(b, 2), cd(3, 0));
+    Hcoef_free(&b);
+  }
+  // the zero coefficient: element 0, coefficient left alone, 0
+  for (int k : {2, 3, 7, 9, 10, 20, 21}) {
+    Hcoef b = hcoef_test_block(k, {{1, 1}, {2, 2}});
+    coef z = coef_zero();
+    z.data[0] = 42;  // payload bytes a kernel must not touch
+    EXPECT_EQ(coef_kindrec(k).Hcoef_affectcoef[BH_ZERO](&b, 0, &z), 0);
+    EXPECT_EQ(val(b, 0), cd(0, 0)) << k;
+    EXPECT_EQ(z.data[0], 42);
+    Hcoef_free(&b);
+  }
+}
+
+// Whole blocks between a real kind and its complex partner: widening keeps the
+// values with zero imaginary parts, the way back drops imaginary parts; MPC
+// elements take the context's precision, not the source's.
+TEST(HcoefCplxKernels, ConversionsBetweenPartners) {
+  t_cplx_cells cells;
+  for (auto [r, z] : {std::pair{2, 3}, {9, 10}, {20, 21}}) {
+    Hcoef b = hcoef_test_block(r, {{1, 0}, {-2, 0}}, 2, {3, 9}, 10);
+    coef_kindrec(r).Hcoef_convert[z](&b, (eBHTypeCoef)z);
+    EXPECT_EQ(b.kind, z);
+    EXPECT_EQ(b.compact, 2);
+    EXPECT_EQ(hcoef_test_pos(b, 1), 9);
+    EXPECT_EQ(val(b, 1), cd(-2, 0));
+    hcoef_test_put(b, 0, 5, 7);
+    coef_kindrec(z).Hcoef_convert[r](&b, (eBHTypeCoef)r);
+    EXPECT_EQ(b.kind, r);
+    EXPECT_EQ(val(b, 0), cd(5, 0));
+    Hcoef_free(&b);
+  }
+  t_test_cctx tc;
+  tc.ctx.setMpfrBitPrecision(64);
+  Hcoef f = Hcoef_cree(1, BH_FPMP, 0);
+  __mpfr_struct* e = hcoef_elem<t_fr>(f.data, 0);
+  mpfr_set_prec(e, 200);
+  mpfr_set_ui(e, 1, MPFR_RNDN);
+  mpfr_div_ui(e, e, 3, MPFR_RNDN);
+  coef_kindrec(BH_FPMP).Hcoef_convert[BH_ZFPMP](&f, BH_ZFPMP);
+  const __mpc_struct* m = hcoef_elem<t_mc>(f.data, 0);
+  EXPECT_EQ(mpfr_get_prec(mpc_realref(m)), 64);
+  EXPECT_EQ(mpfr_get_prec(mpc_imagref(m)), 64);
+  EXPECT_TRUE(mpfr_zero_p(mpc_imagref(m)));
+  Hcoef_free(&f);
+}
+
+// Products by constants through HmulHcoefcst ([block][constant]): in place for
+// a constant of the block's kind or its real partner, the block rebuilt in the
+// wider kind otherwise.
+TEST(HcoefCplxKernels, ProductsByConstantsMatchTheProductsOfTheValues) {
+  t_cplx_cells cells;
+  std::mt19937 g(204);
+  struct t_case {
+    int block, cst, kind_after;
+  };
+  const t_case cases[] = {{2, 2, 2},    {9, 9, 9},    {7, 7, 7},    {20, 20, 20}, {3, 2, 3},  {3, 3, 3},
+                          {10, 9, 10},  {10, 10, 10}, {21, 20, 21}, {21, 21, 21}, {2, 3, 3},  {9, 10, 10},
+                          {20, 21, 21}, {7, 2, 2},    {2, 7, 2}};
+  for (const t_case& t : cases) {
+    Hcoef b = hcoef_test_block(t.block, {{1, 0}, {-2, 0}, {3, 0}}, 1, {0, 4, 7}, 9);
+    if (hcoef_test_iscplx(t.block)) hcoef_test_put(b, 1, -2, 3);
+    coef c = hcoef_test_cst(t.cst, 3, hcoef_test_iscplx(t.cst) ? -1 : 0);
+    const cd k(3, hcoef_test_iscplx(t.cst) ? -1 : 0);
+    std::vector<cd> want;
+    for (int i = 0; i < 3; ++i) want.push_back(val(b, i) * k);
+    ASSERT_TRUE(HmulHcoefcst(&b, &c)) << t.block << "*" << t.cst;
+    EXPECT_EQ(b.kind, t.kind_after) << t.block << "*" << t.cst;
+    EXPECT_EQ(b.compact, 1);
+    EXPECT_EQ(hcoef_test_pos(b, 2), 7);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(val(b, i), want[i]) << t.block << "*" << t.cst << " at " << i;
+    hcoef_test_drop(c);
+    Hcoef_free(&b);
+  }
+  // ranges: inside times the constant, the rest kept (converted when the block widens)
+  for (const t_case& t : cases) {
+    if (coef_kindrec(t.block).Hcoef_mul_cst_indice[t.cst] == coefvtable_default_Hcoef_mul_cst_indice) continue;
+    Hcoef b = random_block(g, t.block, 6);
+    coef c = hcoef_test_cst(t.cst, -2, hcoef_test_iscplx(t.cst) ? 5 : 0);
+    const cd k(-2, hcoef_test_iscplx(t.cst) ? 5 : 0);
+    std::vector<cd> want;
+    for (int i = 0; i < 6; ++i) want.push_back(i >= 2 && i < 5 ? val(b, i) * k : val(b, i));
+    ASSERT_TRUE(HmulHcoefcst_indice(&b, &c, 2, 3));
+    EXPECT_EQ(b.kind, t.kind_after);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(val(b, i), want[i]) << t.block << "*" << t.cst << " at " << i;
+    hcoef_test_drop(c);
+    Hcoef_free(&b);
+  }
+}
+
+// The cases: a range of a double block times i; a machine rational
+// whose product leaves 64 bits; the zero constant clears a range.
+TEST(HcoefCplxKernels, RangeProductCases) {
+  t_cplx_cells cells;
+  Hcoef b = hcoef_test_block(BH_DBL, {{1, 0}, {2, 0}, {3, 0}, {4, 0}});
+  coef i = hcoef_test_cst(BH_ZDBL, 0, 1);
+  ASSERT_TRUE(HmulHcoefcst_indice(&b, &i, 1, 2));
+  EXPECT_EQ(b.kind, BH_ZDBL);
+  const cd want[4] = {{1, 0}, {0, 2}, {0, 3}, {4, 0}};
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(val(b, k), want[k]);
+  coef z = coef_zero();
+  coef_kindrec(BH_ZDBL).Hcoef_mul_cst_indice[BH_ZERO](&b, 2, 2, &z);
+  EXPECT_EQ(val(b, 1), cd(0, 2));
+  EXPECT_EQ(val(b, 2), cd(0, 0));
+  EXPECT_EQ(val(b, 3), cd(0, 0));
+  Hcoef_free(&b);
+
+  Hcoef q = Hcoef_cree(2, BH_RAT, 0);
+  static_cast<ratovf*>(q.data)[0] = {INT64_C(1) << 62, 1};
+  static_cast<ratovf*>(q.data)[1] = {3, 4};
+  coef two = hcoef_test_cst(BH_RAT, 2);
+  ASSERT_TRUE(HmulHcoefcst(&q, &two));
+  EXPECT_EQ(q.kind, BH_RAT);
+  const ratovf* r = static_cast<const ratovf*>(q.data);
+  ASSERT_TRUE(ratovf_isdbl(r[0]));
+  EXPECT_EQ(ratovf_getdbl(r[0]), 9223372036854775808.0);
+  EXPECT_EQ(r[1].num, 3);
+  EXPECT_EQ(r[1].den, 2);
+  Hcoef_free(&q);
+}
+
+// The hand-written entries of the complex quad and MPC kinds.
+TEST(HcoefCplxKernels, ViewsZeroOneAndStatisticsOfMpcAndComplexQuads) {
+  t_cplx_cells cells;
+  Hcoef zq = hcoef_test_block(BH_ZQUAD, {{0, 0}, {1, 0}});
+  coef v = coef_kindrec(BH_ZQUAD).Hcoef_extract(&zq, 1);
+  EXPECT_EQ(v.flag, BH_ZQUAD);
+  EXPECT_EQ(coef2type<zquad*>(v), static_cast<zquad*>(zq.data) + 1);
+  EXPECT_EQ(coef_kindrec(BH_ZQUAD).Hcoef_extract(&zq, 0).flag, BH_ZERO);
+  Hcoef_free(&zq);
+
+  t_test_cctx tc;
+  tc.ctx.setMpfrBitPrecision(64);
+  Hcoef m = hcoef_test_block(BH_ZFPMP, {{0, 0}, {2, -1}, {0, 0}});
+  t_coef_vtable& r = coef_kindrec(BH_ZFPMP);
+  v = r.Hcoef_extract(&m, 1);
+  EXPECT_EQ(v.flag, BH_ZFPMP);
+  EXPECT_EQ(coef2type<t_mc>(v), static_cast<t_mc>(m.data) + 1);
+  EXPECT_EQ(r.Hcoef_extract(&m, 0).flag, BH_ZERO);
+  r.Hcoef_affect1(&m, 0);
+  r.Hcoef_affect0(&m, 1);
+  EXPECT_EQ(val(m, 0), cd(1, 0));
+  EXPECT_EQ(val(m, 1), cd(0, 0));
+  EXPECT_EQ(mpfr_get_prec(mpc_realref(hcoef_elem<t_mc>(m.data, 0))), 64);
+  // statistics: the block's record, the elements and the limbs of each part
+  r.Hcoef_count = [](Hcoef const* b) -> unsigned {
+    unsigned n = 0;
+    for (int i = 0; i < (int)b->count; ++i) n += !zlk_iszero(hcoef_elem<t_mc>(b->data, i));
+    return n;
+  };
+  t_statcount n1 = 0, n2 = 0, bytes = 0;
+  r.Hcoef_stat(&m, &n1, &n2, &bytes);
+  EXPECT_EQ(n1, 1);
+  EXPECT_EQ(n2, 1);
+  EXPECT_EQ(bytes, (t_statcount)(32 + 3 * sizeof(__mpc_struct) + 16 * 3));
+  // a complex double range from MPC elements, rounded to nearest
+  Hcoef d = Hcoef_cree(3, BH_ZDBL, 0);
+  mpc_set_ui(hcoef_elem<t_mc>(m.data, 2), 1, MPC_RNDNN);
+  mpc_div_ui(hcoef_elem<t_mc>(m.data, 2), hcoef_elem<t_mc>(m.data, 2), 3, MPC_RNDNN);
+  ASSERT_TRUE(Hbloc_affect_indice(&d, 1, &m, 1, 2));
+  EXPECT_EQ(val(d, 2), cd(1.0 / 3.0, 0));
+  Hcoef_free(&d);
+  Hcoef_free(&m);
+}
+
+// ---- block products of machine rationals and MPFR/MPC elements ----
+// One pair through the (7,7,7) kernel: z += a·b.
+ratovf rat_step(ratovf z, ratovf a, ratovf b) {
+  uint16_t entry = 0;
+  void* row = &entry;
+  HMulTable one{};
+  one.rows = &row;
+  one.nrows = one.ncols = 1;
+  void* d = &z;
+  zlk_Hcoef_hdalmul2bloc<ratovf*, ratovf*, ratovf*>(&d, 1, nullptr, &a, 1, nullptr, 0, &b, 1, nullptr, 0, &one, 0);
+  return z;
+}
+
+TEST(HcoefCplxKernels, MachineRationalProductSteps) {
+  ratovf r = rat_step({1, 6}, {2, 3}, {3, 4});
+  EXPECT_EQ(r.num, 2);
+  EXPECT_EQ(r.den, 3);
+  r = rat_step({0, 1}, {INT64_C(1) << 62, 1}, {2, 1});
+  ASSERT_TRUE(ratovf_isdbl(r));
+  EXPECT_EQ(ratovf_getdbl(r), 9223372036854775808.0);
+  r = rat_step({1, 2}, {-1, 2}, {1, 1});  // exact zero: 0/1
+  EXPECT_EQ(r.num, 0);
+  EXPECT_EQ(r.den, 1);
+  // once a double, always a double
+  ratovf dz;
+  ratovf_setdbl(dz, 0.5);
+  r = rat_step(dz, {1, 2}, {1, 1});
+  ASSERT_TRUE(ratovf_isdbl(r));
+  EXPECT_EQ(ratovf_getdbl(r), 1.0);
+}
+
+// MPFR factors into an MPC result: the imaginary parts keep their bits; each
+// part of the result keeps its own precision, whatever the factors'.
+TEST(HcoefCplxKernels, MpcResultsKeepImaginaryPartsAndPrecisions) {
+  t_cplx_cells cells;
+  t_test_cctx tc;
+  tc.ctx.setMpfrBitPrecision(64);
+  uint16_t entries[4] = {0, 1, 1, 0};
+  void* rows[2] = {entries, entries + 2};
+  HMulTable t{};
+  t.rows = rows;
+  t.nrows = t.ncols = 2;
+  Hcoef a = hcoef_test_block(BH_FPMP, {{3, 0}, {5, 0}}), b = hcoef_test_block(BH_FPMP, {{7, 0}, {11, 0}});
+  Hcoef d = hcoef_test_block(BH_ZFPMP, {{1, 13}, {2, -17}});
+  mpfr_set_nan(mpc_imagref(hcoef_elem<t_mc>(d.data, 1)));
+  ASSERT_TRUE(HDALmul2bloc(&d, &a, &b, &t));
+  EXPECT_EQ(mpfr_get_d(mpc_realref(hcoef_elem<t_mc>(d.data, 0)), MPFR_RNDN), 1 + 21 + 55);
+  EXPECT_EQ(mpfr_get_d(mpc_realref(hcoef_elem<t_mc>(d.data, 1)), MPFR_RNDN), 2 + 33 + 35);
+  EXPECT_EQ(mpfr_get_d(mpc_imagref(hcoef_elem<t_mc>(d.data, 0)), MPFR_RNDN), 13);
+  EXPECT_TRUE(mpfr_nan_p(mpc_imagref(hcoef_elem<t_mc>(d.data, 1))));
+  // a result with parts at 20 and 80 bits, factors at 200 bits
+  Hcoef x = Hcoef_cree(1, BH_ZFPMP, 0), y = Hcoef_cree(1, BH_ZFPMP, 0), z = Hcoef_cree(1, BH_ZFPMP, 0);
+  for (Hcoef* f : {&x, &y}) {
+    __mpc_struct* e = hcoef_elem<t_mc>(f->data, 0);
+    mpc_set_prec(e, 200);
+    mpc_set_ui_ui(e, 1, 1, MPC_RNDNN);
+    mpc_div_ui(e, e, 3, MPC_RNDNN);
+  }
+  __mpc_struct* e = hcoef_elem<t_mc>(z.data, 0);
+  mpfr_set_prec(mpc_realref(e), 20);
+  mpfr_set_prec(mpc_imagref(e), 80);
+  mpc_set_ui(e, 0, MPC_RNDNN);
+  ASSERT_TRUE(HDALmul2bloc(&z, &x, &y, &t));
+  EXPECT_EQ(mpfr_get_prec(mpc_realref(e)), 20);
+  EXPECT_EQ(mpfr_get_prec(mpc_imagref(e)), 80);
+  // (1+i)²/9 = 2i/9, the real part cancelling at 20 bits
+  EXPECT_NEAR(mpfr_get_d(mpc_imagref(e), MPFR_RNDN), 2.0 / 9, 1e-16);
+  EXPECT_LT(std::fabs(mpfr_get_d(mpc_realref(e), MPFR_RNDN)), 1e-5);
+  for (Hcoef* f : {&a, &b, &d, &x, &y, &z}) Hcoef_free(f);
+}
+
+// What the registration stores, and that a second run changes no byte.
+TEST(HcoefCplxKernels, RegisteredCells) {
+  t_cplx_cells cells;
+  // (the kernels themselves are checked above through these cells; their
+  // addresses differ between the library and this program)
+  const t_coef_vtable &d = coef_kindrec(BH_DBL), &z = coef_kindrec(BH_ZDBL), &f = coef_kindrec(BH_FPMP);
+  EXPECT_NE(z.Hcoef_add_indice[BH_DBL], coefvtable_default_Hcoef_add_indice);
+  EXPECT_NE(d.Hcoef_add_indice[BH_ZDBL], coefvtable_default_Hcoef_add_indice);
+  EXPECT_NE(d.Hcoef_convert[BH_ZDBL], coefvtable_default_Hcoef_convert);
+  EXPECT_NE(z.Hcoef_convert[BH_DBL], coefvtable_default_Hcoef_convert);
+  EXPECT_NE(f.Hcoef_mul_cst[BH_ZFPMP], coefvtable_default_Hcoef_mul_cst);
+  for (auto [a, b, r] : {std::tuple{2, 3, 3}, {2, 2, 3}, {3, 3, 3}, {9, 10, 10}, {9, 9, 10}, {10, 10, 10}, {20, 21, 21},
+                         {20, 20, 21}, {21, 21, 21}, {2, 7, 2}, {7, 7, 7}, {2, 2, 2}, {9, 9, 9}, {20, 20, 20}})
+    EXPECT_NE(HDALmul2bloc_get(a, b, r), nullptr) << a << b << r;
+  EXPECT_EQ(HDALmul2bloc_get(BH_ZDBL, BH_DBL, BH_ZDBL), nullptr);  // never looked up
+  EXPECT_EQ(HDALmul2bloc_get(BH_RAT, BH_DBL, BH_DBL), nullptr);
+  // the drivers never pass the zero constant to a whole-block product
+  EXPECT_EQ(z.Hcoef_mul_cst[BH_ZERO], coefvtable_default_Hcoef_mul_cst);
+  std::vector<std::vector<char>> before;
+  for (int k = 0; k <= BH_ZFPMP; ++k) {
+    const char* p = reinterpret_cast<const char*>(&g_zlk_coef_vtable[k]);
+    before.emplace_back(p, p + sizeof(t_coef_vtable));
+  }
+  std::vector<t_HDALmul2bloc_fn> products;
+  for (int a = 0; a <= BH_ZFPMP; ++a)
+    for (int b = 0; b <= BH_ZFPMP; ++b)
+      for (int r = 0; r <= BH_ZFPMP; ++r) products.push_back(HDALmul2bloc_get(a, b, r));
+  for (int k : {BH_DBL, BH_ZDBL, BH_RAT, BH_QUAD, BH_ZQUAD, BH_FPMP, BH_ZFPMP}) hcoef_cplxkernels_numbercells(k);
+  for (int k = 0; k <= BH_ZFPMP; ++k)
+    EXPECT_EQ(memcmp(before[k].data(), &g_zlk_coef_vtable[k], sizeof(t_coef_vtable)), 0) << k;
+  size_t i = 0;
+  for (int a = 0; a <= BH_ZFPMP; ++a)
+    for (int b = 0; b <= BH_ZFPMP; ++b)
+      for (int r = 0; r <= BH_ZFPMP; ++r) EXPECT_EQ(products[i++], HDALmul2bloc_get(a, b, r));
+}
+
+}  // namespace
