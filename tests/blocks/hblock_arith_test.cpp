@@ -1,9 +1,9 @@
 // Sums and products of block series, checked against the same computation on
 // monomials (exponent vector -> value) read back through the exponent tables.
-// The element kernels of double and complex-double blocks that have not landed
-// yet (kind rules, dense sums, products by numbers, the block product) are
-// stored here as the registrations will store them; the landed ones (storage,
-// conversion, compaction, compacted sums) are the real ones.
+// The cells of double and complex-double blocks that have not landed yet (kind
+// rules, zero tests, extraction) are stored here as the registrations will
+// store them; the others (storage, conversions, compaction, sums, products by
+// numbers, the block products) are the real ones.
 #include <gtest/gtest.h>
 #include <complex>
 #include <map>
@@ -12,12 +12,14 @@
 #include "blocks/hadd.h"
 #include "blocks/hcoef_addcompact.h"
 #include "blocks/hcoef_compact.h"
+#include "blocks/hcoef_cplxregister.h"
 #include "blocks/hcoef_elemkernels.h"
 #include "blocks/hmul.h"
 #include "blocks/hmul2bloc.h"
 #include "blocks/hterme.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable_default.h"
+#include "hcoef_kernels_testing.h"
 #include "hcoef_testing.h"
 #include "homog_testing.h"
 #include "language/interp/arbreid.h"
@@ -60,17 +62,6 @@ cd cstval(const coef* c) {
 
 // ---- the test cells ----
 eBHTypeCoef meet(eBHTypeCoef a, eBHTypeCoef b) { return a == BH_ZDBL || b == BH_ZDBL ? BH_ZDBL : BH_DBL; }
-template <class D, class S>
-void add_indice(Hcoef* d, int dp, const Hcoef* a, int ap, const Hcoef* b, int bp, int n) {
-  for (int i = 0; i < n; ++i) put(static_cast<D*>(d->data)[dp + i], elem(*a, ap + i) + elem(*b, bp + i));
-}
-template <class D>
-void add_compactnc(Hcoef* d, const Hcoef* s) {
-  for (int i = 0; i < s->count; ++i) {
-    D& e = static_cast<D*>(d->data)[pos_of(s->index, s->compact, i)];
-    put(e, val(e) + elem(*s, i));
-  }
-}
 void supzero_an(Hcoef* b, int* nonzero, int* nonreal) {
   *nonzero = *nonreal = 0;
   for (int i = 0; i < b->count; ++i) {
@@ -79,50 +70,18 @@ void supzero_an(Hcoef* b, int* nonzero, int* nonreal) {
     *nonreal |= v.imag() != 0;
   }
 }
-template <class E>
-void mul_cst(Hcoef* b, const coef* c) {
-  if (b->kind == BH_DBL && c->flag == BH_ZDBL) coef_kindrec(BH_DBL).Hcoef_convert[BH_ZDBL](b, BH_ZDBL);
-  for (int i = 0; i < b->count; ++i) {
-    if (b->kind == BH_ZDBL) put(static_cast<complexe*>(b->data)[i], elem(*b, i) * cstval(c));
-    else put(static_cast<double*>(b->data)[i], elem(*b, i) * cstval(c));
-  }
-}
-// A complex block to its real parts.
-void to_real(Hcoef* b, eBHTypeCoef) {
-  void* d = HDALcallocC(b->count, BH_DBL);
-  for (int i = 0; i < b->count; ++i) static_cast<double*>(d)[i] = static_cast<const complexe*>(b->data)[i].re;
-  Hcoef_replace(b, d, BH_DBL);
-}
 coef extractcopy(const Hcoef* b, int i) {
   const cd v = elem(*b, i);
   if (v == cd(0, 0)) return coef_zero();
   return b->kind == BH_ZDBL ? complcoef(complexe{v.real(), v.imag()}) : doublcoef(v.real());
 }
-template <class E>
-int affectcoef(Hcoef* b, int i, coef* c) {
-  put(static_cast<E*>(b->data)[i], cstval(c));
-  *c = coef_zero();
-  return 1;
-}
-// Every product of a stored pair added at the table's entry; K1 <= K2 are the
-// kinds the dispatch hands over in that order.
-template <int K1, int K2, class R>
-void mul2bloc_k(void** rdata, int, int*, const void* xd, int xc, const void* xi, int xcomp, const void* yd, int yc,
-                const void* yi, int ycomp, const HMulTable* t, int exch) {
-  auto get = [](const void* d, bool cplx, int i) {
-    return cplx ? val(static_cast<const complexe*>(d)[i]) : val(static_cast<const double*>(d)[i]);
-  };
-  for (int i = 0; i < xc; ++i)
-    for (int j = 0; j < yc; ++j) {
-      const int px = pos_of(xi, xcomp, i), py = pos_of(yi, ycomp, j);
-      const unsigned e = homog_test_entry(t, exch ? py : px, exch ? px : py);
-      R& r = static_cast<R*>(*rdata)[e];
-      put(r, val(r) + get(xd, K1 == BH_ZDBL, i) * get(yd, K2 == BH_ZDBL, j));
-    }
-}
-
 // The records of kinds 0, 2 and 3 with the cells of the test, put back after.
 struct t_arith_cells {
+  struct t_kinds {
+    // the kinds' own cells (a stored coefficient is released through them),
+    // before the storage cells
+    t_kinds() { hcoef_test_tables(); }
+  } kinds;
   t_hcoef_test_cells storage;
   std::vector<std::pair<int, std::unique_ptr<t_coef_vtable>>> saved;
   t_arith_cells() {
@@ -142,29 +101,12 @@ struct t_arith_cells {
         r.Hcoef_getaddtype[o] = meet;
       }
     }
-    g_zlk_coef_vtable[BH_DBL].Hcoef_add_indice[BH_DBL] = add_indice<double, double>;
-    g_zlk_coef_vtable[BH_ZDBL].Hcoef_add_indice[BH_ZDBL] = add_indice<complexe, complexe>;
-    g_zlk_coef_vtable[BH_ZDBL].Hcoef_add_indice[BH_DBL] = add_indice<complexe, double>;
-    for (int c : {1, 2}) {
-      g_zlk_coef_vtable[BH_DBL].Hcoef_add_compactnc[BH_DBL][c] = add_compactnc<double>;
-      g_zlk_coef_vtable[BH_ZDBL].Hcoef_add_compactnc[BH_ZDBL][c] = add_compactnc<complexe>;
-      g_zlk_coef_vtable[BH_ZDBL].Hcoef_add_compactnc[BH_DBL][c] = add_compactnc<complexe>;
-    }
-    for (int o : {BH_DBL, BH_ZDBL}) {
-      g_zlk_coef_vtable[BH_DBL].Hcoef_mul_cst[o] = mul_cst<double>;
-      g_zlk_coef_vtable[BH_ZDBL].Hcoef_mul_cst[o] = mul_cst<complexe>;
-    }
-    g_zlk_coef_vtable[BH_DBL].Hcoef_affectcoef[BH_DBL] = affectcoef<double>;
-    g_zlk_coef_vtable[BH_ZDBL].Hcoef_affectcoef[BH_ZDBL] = affectcoef<complexe>;
-    g_zlk_coef_vtable[BH_ZDBL].Hcoef_convert[BH_DBL] = to_real;
     gc_BHReel[BH_DBL] = BH_DBL;
     gc_BHReel[BH_ZDBL] = BH_DBL;
     HDALmul2bloc_init();
-    HDALmul2bloc_register(BH_DBL, BH_DBL, BH_DBL, mul2bloc_k<BH_DBL, BH_DBL, double>);
-    HDALmul2bloc_register(BH_DBL, BH_ZDBL, BH_ZDBL, mul2bloc_k<BH_DBL, BH_ZDBL, complexe>);
-    HDALmul2bloc_register(BH_ZDBL, BH_ZDBL, BH_ZDBL, mul2bloc_k<BH_ZDBL, BH_ZDBL, complexe>);
-    // a sum that widens a destination block reaches the pair (2, 2) into 3
-    HDALmul2bloc_register(BH_DBL, BH_DBL, BH_ZDBL, mul2bloc_k<BH_DBL, BH_DBL, complexe>);
+    // sums, conversions, products by numbers and block products as registered
+    hcoef_cplxkernels_numbercells(BH_DBL);
+    hcoef_cplxkernels_numbercells(BH_ZDBL);
   }
   ~t_arith_cells() {
     HDALmul2bloc_init();
