@@ -203,6 +203,9 @@ class t_tableau : public t_idcommon {
   void rebuildindices();
 };
 
+// One bound on a one-dimensional array, its omitted ends completed in out;
+// error 30, 29, 565, 58 or 390 and false when it does not fit.
+bool tableau_check_one(const t_tableau* a, tabnum_borne b, tabnum_borne& out);
 // Checks a list of bounds against the dimensions, completing omitted ends in
 // place; the index list of the one element it denotes when every bound is a
 // single index (the caller frees it), else null; bad is 1 after an error or

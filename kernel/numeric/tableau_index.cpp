@@ -19,8 +19,9 @@ constexpr int32_t OMITTED = INT32_MIN;
 
 const char* nameor(const t_tableau* a) { return a->getName() ? a->getName() : ""; }
 
-// One bound on a one-dimensional array, its omitted ends completed in out.
-bool check_one(const t_tableau* a, tabnum_borne b, tabnum_borne& out) {
+}  // namespace
+
+bool tableau_check_one(const t_tableau* a, tabnum_borne b, tabnum_borne& out) {
   out = b;
   const list_dim_tab* d = a->getdims();
   if (a->getnbdim() != 1 || !d) {
@@ -48,6 +49,8 @@ bool check_one(const t_tableau* a, tabnum_borne b, tabnum_borne& out) {
   }
   return true;
 }
+
+namespace {
 
 void append_index(list_indice**& link, int32_t i) {
   auto* c = static_cast<list_indice*>(zlk_malloc(sizeof(list_indice), "SYSCHECKMALLOC"));
@@ -222,7 +225,7 @@ t_idcommon* t_tableau::Vextract_singlevalue(t_cctx* cctx, int index, bool& isnew
 t_idcommon* t_tableau::Vextract_multiplevalues(t_cctx* cctx, tabnum_borne r, bool& isnew) {
   isnew = true;
   tabnum_borne out;
-  if (!check_one(this, r, out)) return nullptr;
+  if (!tableau_check_one(this, r, out)) return nullptr;
   list_tabnum_borne one{out, nullptr};
   t_tableau* t = tableau_extract(cctx, this, &one, IDF_TABLEAU);
   return t ? t->Vupdatevalue(cctx, false) : nullptr;
@@ -251,7 +254,7 @@ bool t_tableau::Vsupport_extract(t_cctx* cctx, t_accessor* acc, int n) const {
   switch (acc->getkind()) {
     case t_accessor::k_borne: {
       tabnum_borne out;
-      if (!check_one(this, *acc->getBorne(), out)) return false;
+      if (!tableau_check_one(this, *acc->getBorne(), out)) return false;
       if (!out.flag) {
         t_idcommon* v = self->getelt((int32_t)((out.first - m_dims->first) / m_dims->step))->data;
         acc->setidc(v);
@@ -361,7 +364,7 @@ bool t_tableau::Vassign(t_cctx* cctx, t_accessor* acc, int n, t_idcommon* value,
   switch (acc->getkind()) {
     case t_accessor::k_borne: {
       tabnum_borne out;
-      if (!check_one(this, *acc->getBorne(), out)) break;
+      if (!tableau_check_one(this, *acc->getBorne(), out)) break;
       list_tabnum_borne one{out, nullptr};
       if (!out.flag) {
         list_elt_tab* e = getelt((int32_t)((out.first - m_dims->first) / m_dims->step));

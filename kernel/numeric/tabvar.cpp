@@ -55,28 +55,11 @@ void tabvar_delete_elt(list_elt_tab* elt) {
 void tabvar_reset_elt(list_elt_tab* elt) { init_tab_empty(elt); }
 
 // One-range extraction of a one-dimensional variable array.
-t_idcommon* extract_range(t_cctx* cctx, t_tableau* t, tabnum_borne r) {
-  const list_dim_tab* d = t->getdims();
-  if (t->getnbdim() != 1) {
-    zlk_runerror(cctx, 30, t->getName() ? t->getName() : "", t->getnbdim());
-    return nullptr;
-  }
-  if (r.first == INT32_MIN) r.first = d->first;
-  if (r.last == INT32_MIN) r.last = d->last;
-  if (r.last < r.first) {
-    zlk_runerror(cctx, 58, r.last, r.first, 1);
-    return nullptr;
-  }
-  if (r.last > d->last) {
-    zlk_runerror(cctx, 29, r.last, 1);
-    return nullptr;
-  }
-  if (r.first < d->first) {
-    zlk_runerror(cctx, 29, r.first, 1);
-    return nullptr;
-  }
+t_idcommon* extract_range(t_cctx* cctx, t_tableau* t, tabnum_borne b) {
+  tabnum_borne r;
+  if (!tableau_check_one(t, b, r)) return nullptr;
   if (!r.flag) {
-    if (!dim_tab_check(r.first, d)) return nullptr;
+    const list_dim_tab* d = t->getdims();
     t_idcommon* v = t->getelt((r.first - d->first) / d->step)->data;
     if (v->getFlag() == IDF_EMPTY) {
       zlk_runerror(cctx, 48);
