@@ -278,5 +278,8 @@ bool saveelttabF(t_cctx* cctx, list_elt_tab* elt, const char* path, const char* 
 // stays with the caller.
 bool affect_elttab_valeur_wcheck(t_cctx* cctx, t_tableau* array, list_elt_tab* elt, t_idcommon* value,
                                  bool consume);
+// Whether the array value has, in order, one dimension of the same count for
+// each range of the list; error 166 or 167 otherwise.
+bool tableau_rangeshape_check(const t_tableau* array, const list_tabnum_borne* ranges, const t_tableau* value);
 bool affect_tabelts_bison(t_cctx* cctx, t_tableau* array, list_tabnum_borne* ranges, t_idcommon* value,
                           bool consume);

@@ -73,6 +73,26 @@ void elt_affect(t_cctx* cctx, t_tableau* array, list_elt_tab* e, t_idcommon* cop
 }
 }  // namespace
 
+bool tableau_rangeshape_check(const t_tableau* array, const list_tabnum_borne* ranges, const t_tableau* value) {
+  const list_dim_tab* d = value->getdims();
+  int dimno = 1, pos = 1;
+  for (const list_tabnum_borne* r = ranges; r; r = r->next, ++pos) {
+    if (!r->borne.flag) continue;
+    const long long count = ((long long)r->borne.last - r->borne.first) / r->borne.step + 1;
+    if (!d) {
+      zlk_runerror(166, (int)value->getnbdim());
+      return false;
+    }
+    if ((long long)d->count != count) {
+      zlk_runerror(167, (int)d->count, dimno, (int)count, pos, array->getName());
+      return false;
+    }
+    d = d->next;
+    ++dimno;
+  }
+  return true;
+}
+
 bool affect_tabelts_bison(t_cctx* cctx, t_tableau* array, list_tabnum_borne* ranges, t_idcommon* value,
                           bool consume) {
   if (value->getFlag() == IDF_VARIABLE) {
@@ -80,28 +100,7 @@ bool affect_tabelts_bison(t_cctx* cctx, t_tableau* array, list_tabnum_borne* ran
     consume = true;
   }
   const bool arr = affect_is_array(value->getFlag());
-  bool shapeok = true;
-  if (arr) {
-    const auto* tv = static_cast<const t_tableau*>(value);
-    const list_dim_tab* d = tv->getdims();
-    int dimno = 1, pos = 1;
-    for (const list_tabnum_borne* r = ranges; r; r = r->next, ++pos) {
-      if (!r->borne.flag) continue;
-      const long long count = ((long long)r->borne.last - r->borne.first) / r->borne.step + 1;
-      if (!d) {
-        zlk_runerror(166, (int)tv->getnbdim());
-        shapeok = false;
-        break;
-      }
-      if ((long long)d->count != count) {
-        zlk_runerror(167, (int)d->count, dimno, (int)count, pos, array->getName());
-        shapeok = false;
-        break;
-      }
-      d = d->next;
-      ++dimno;
-    }
-  }
+  const bool shapeok = !arr || tableau_rangeshape_check(array, ranges, static_cast<const t_tableau*>(value));
   if (shapeok) {
     list_elt_tab* first = nullptr;
     list_elt_tab* last = nullptr;

@@ -113,6 +113,83 @@ t_idcommon* t_tabvar::extract(t_cctx* cctx, t_accessor* acc, int n) {
   }
 }
 
+namespace {
+// The variables of b, in storage order, into the records the ranges select.
+bool setselection(t_tabvar* t, list_tabnum_borne* ranges, const t_tableau* b) {
+  if (!tableau_rangeshape_check(t, ranges, b)) return false;
+  list_elt_tab* first = nullptr;
+  list_elt_tab* last = nullptr;
+  tableau_getfirstlast(t, ranges, first, last);
+  const list_elt_tab* src = b->getelts();
+  for (list_elt_tab* e = first; e && src; e = e->next) {
+    if (elt_isintabelts(e, ranges)) {
+      e->detector.writeaccess();
+      e->data = src->data;
+      src = src->next;
+    }
+    if (e == last) break;
+  }
+  return true;
+}
+
+// The variable goes in as it is: variables belong to the identifier table,
+// and the variable it replaces stays there.
+void setone(list_elt_tab* e, t_accessor* acc, t_idcommon* v) {
+  e->detector.writeaccess();
+  e->data = v;
+  acc->setidc(v);
+}
+}  // namespace
+
+bool t_tabvar::Vassign(t_cctx* cctx, t_accessor* acc, int n, t_idcommon* value, bool temporary) {
+  const bool isvar = value->getFlag() == IDF_VARIABLE;
+  const bool isset = value->getFlag() == IDF_TABVAR;
+  bool ok = false;
+  bool checked = false;  // the bounds passed: a refusal is error 620
+  switch (acc->getkind()) {
+    case t_accessor::k_borne: {
+      tabnum_borne r;
+      if (!tableau_check_one(this, *acc->getBorne(), r)) break;
+      checked = true;
+      list_tabnum_borne one{r, nullptr};
+      if (n == 1 && !r.flag && isvar) {
+        setone(getelt((r.first - m_dims->first) / m_dims->step), acc, value);
+        ok = true;
+      } else if (n == 1 && r.flag && isset) {
+        ok = setselection(this, &one, static_cast<t_tableau*>(value));
+      }
+      break;
+    }
+    case t_accessor::k_listborneellipsis:
+      if (!Vsupport_extract(cctx, acc, 1)) break;
+      [[fallthrough]];
+    case t_accessor::k_listborne: {
+      list_tabnum_borne* l = acc->getListBorne();
+      int bad = 0;
+      list_indice* idx = tableau_check_borne_ndim_nelt(this, l, &bad);
+      if (bad) {
+        free_lind(idx);
+        break;
+      }
+      checked = true;
+      if (idx && n == 1 && isvar) {
+        setone(calcul_adr_elt_tab(this, idx), acc, value);
+        ok = true;
+      } else if (!idx && n == 1 && isset) {
+        ok = setselection(this, l, static_cast<t_tableau*>(value));
+      }
+      free_lind(idx);
+      break;
+    }
+    default: return t_tableau::Vassign(cctx, acc, n, value, temporary);
+  }
+  if (checked && !ok && !zlk_errorflag()) zlk_runerror(cctx, 620);
+  // A variable stored or refused stays the identifier table's; a variable
+  // array handed over goes, its variables with the table.
+  if (temporary && !isvar) value->Vdelete();
+  return ok;
+}
+
 t_tabvar* tabvar_merge(t_tabvar* a, t_tabvar* b) {
   int32_t n = b->getSize();
   for (const list_elt_tab* e = a->getelts(); e; e = e->next)

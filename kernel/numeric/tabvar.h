@@ -32,6 +32,10 @@ class t_tabvar : public t_tableau {
   t_idcommon* Vgetandcopyvalue_accessor(t_cctx* cctx, t_accessor* acc, int n) override {
     return extract(cctx, acc, n);
   }
+  // One element takes a variable; a selection takes the variables of a
+  // variable array of its shape. Anything else is error 620 and nothing is
+  // stored.
+  bool Vassign(t_cctx* cctx, t_accessor* acc, int n, t_idcommon* value, bool valuetemporary) override;
 };
 
 // Every element that is not a variable gets the variable named after the

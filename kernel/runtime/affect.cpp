@@ -172,10 +172,13 @@ bool assignvar1(t_cctx* cctx, t_id_elt* ref, t_idcommon* value) {
 bool assign_elt(t_cctx* cctx, t_id_elt* ref, t_idcommon* value, bool& taken) {
   taken = false;
   if (!functions_registered_canaffect(cctx, ref)) return false;
-  const bool converted = value->getFlag() == IDF_VARIABLE;
-  value = value_of(cctx, value);
-  taken = true;
   const int n = ref->getcountaccessor();
+  // The elements of an array of variables are variables: one goes in as it is.
+  const t_idcommon* root = n > 0 ? zlk_ids2idc(ref->getSyntax()) : nullptr;
+  const bool keepvar = root && root->getFlag() == IDF_TABVAR;
+  const bool converted = !keepvar && value->getFlag() == IDF_VARIABLE;
+  if (!keepvar) value = value_of(cctx, value);
+  taken = true;
   if (n == 0) return affect_identif_valeur(cctx, ref, value);
   const t_accessor* last = ref->getaccessor(n - 1);
   if (last->getidc() && last->getkind() != t_accessor::k_fieldname && affect_is_array(value->getFlag())) {

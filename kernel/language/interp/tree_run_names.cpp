@@ -181,12 +181,26 @@ void tree_affect_run_an(t_cctx* cctx, absrun_enum* tag, absrun_data* value, t_id
   }
 }
 
+namespace {
+// An element of an array of variables (T[2] = y) takes the variable a name
+// denotes, not the variable's value; null for any other assignment.
+t_idcommon* variable_for_tabvar(t_cctx* cctx, const absrun_enum* desttag, const absrun_data* dest,
+                                absrun_enum* srctag, absrun_data* src) {
+  if (!isnameref(*desttag) || !isnameref(*srctag) || dest->elt->getcountaccessor() == 0) return nullptr;
+  const t_idcommon* root = zlk_ids2idc(dest->elt->getSyntax());
+  if (!root || root->getFlag() != IDF_TABVAR || !tree_try_var_run(cctx, srctag, src)) return nullptr;
+  t_idcommon* v = src->obj;  // borrowed from the identifier table
+  absrun_setend(*srctag, *src);
+  return v;
+}
+}  // namespace
+
 void tree_affect_run(t_cctx* cctx, absrun_enum* desttag, absrun_data* destvalue, absrun_enum* srctag,
                      absrun_data* srcvalue) {
-  t_idcommon* o = nullptr;
-  tree_affect_run_an(cctx, srctag, srcvalue, o);
+  t_idcommon* o = variable_for_tabvar(cctx, desttag, destvalue, srctag, srcvalue);
+  if (!o) tree_affect_run_an(cctx, srctag, srcvalue, o);
   if (t_cctx::haveError()) {
-    if (o) o->Vdelete();
+    if (o && o->getFlag() != IDF_VARIABLE) o->Vdelete();
     // the target's reference is not handed to an assignment: it goes now
     if (isnameref(*desttag)) clean1(desttag, destvalue);
     return;

@@ -14,3 +14,18 @@ U;
 U[3] - T_3;
 T[0:2];
 T[1:3] = U;
+// an element takes another variable; the variable it held keeps its value
+T[2] = y$
+T[2] - y;
+T_2;
+// a value that is not a variable is refused and nothing changes
+T[1] = 3;
+T[1] = x + 1;
+T[1] - T_1;
+// a selection takes the variables of a variable array of its shape
+M[2, :] = U$
+M[2, 0] - T_2;
+M[2, 1] - T_3;
+M[1, 0] - M_1_0;
+M[1, :] = 5;
+M[1, :] = T;
