@@ -12,6 +12,115 @@
 #include "coef/coefvalue.h"
 #include "runtime/coef.h"
 
+// Divides numbers by a few primes (below 2^32) as often as each divides, up
+// to a bound per number. The primes go in groups whose product of powers
+// fits a word, each power as high as the others leave room for: the
+// remainder of a number by the product (one pass over the number for the
+// whole group) tells how often each prime of the group divides, up to the
+// power the product holds, and one exact division takes them all out.
+class t_primestrip {
+ public:
+  void add(unsigned long p) {
+    t_prime q;
+    q.p = p;
+    q.inv = p;  // p odd: its inverse modulo 2^64, by Newton's steps
+    for (int i = 0; i < 5; ++i) q.inv *= 2 - p * q.inv;
+    q.most = ~0UL / p;
+    m_primes.push_back(q);
+    // regroup: a new group when the prime does not fit the last one once
+    m_groups.clear();
+    uint64_t prod = 0;
+    for (size_t i = 0; i < m_primes.size(); ++i) {
+      if (m_groups.empty() || prod > m_primes[i].most) m_groups.push_back(i), prod = 1;
+      prod *= m_primes[i].p;
+    }
+    m_groups.push_back(m_primes.size());
+    // each group's powers in turn, while the product fits
+    for (size_t g = 0; g + 1 < m_groups.size(); ++g) {
+      uint64_t mod = 1;
+      for (size_t i = m_groups[g]; i < m_groups[g + 1]; ++i) m_primes[i].hold = 0;
+      for (bool more = true; more;) {
+        more = false;
+        for (size_t i = m_groups[g]; i < m_groups[g + 1]; ++i)
+          if (mod <= m_primes[i].most) mod *= m_primes[i].p, ++m_primes[i].hold, more = true;
+      }
+      for (size_t i = m_groups[g]; i < m_groups[g + 1]; ++i) {
+        t_prime& q = m_primes[i];
+        q.pw[0] = 1;
+        for (unsigned j = 1; j <= q.hold; ++j) q.pw[j] = q.pw[j - 1] * q.p;
+      }
+    }
+  }
+  size_t size() const { return m_primes.size(); }
+  unsigned long prime(size_t i) const { return m_primes[i].p; }
+
+  // Divides w by prime i as often as it divides w, at most left[i] times;
+  // left[i] becomes what was not divided out.
+  void strip(__mpz_struct* w, uint64_t* left) const {
+    for (size_t g = 0; g + 1 < m_groups.size(); ++g) {
+      const size_t i0 = m_groups[g], n = m_groups[g + 1] - i0;
+      uint64_t open[kGroupMost], held[kGroupMost];
+      for (size_t i = 0; i < n; ++i) open[i] = left[i0 + i];
+      for (bool again = true; again;) {
+        uint64_t mod = 1;
+        for (size_t i = 0; i < n; ++i) {
+          held[i] = std::min<uint64_t>(open[i], m_primes[i0 + i].hold);
+          mod *= m_primes[i0 + i].pw[held[i]];
+        }
+        if (mod == 1) break;
+        const uint64_t r = mpz_fdiv_ui(w, mod);
+        uint64_t out = 1;
+        again = false;
+        for (size_t i = 0; i < n; ++i) {
+          const t_prime& q = m_primes[i0 + i];
+          uint64_t t = 0, x = r;
+          if (r == 0) t = held[i];
+          else if (q.p == 2) t = std::min<uint64_t>(__builtin_ctzl(r), held[i]);
+          else
+            // x divides by p when x / p, as x times p's inverse, stays below 2^64 / p
+            while (t < held[i] && x * q.inv <= q.most) x *= q.inv, ++t;
+          out *= q.pw[t];
+          left[i0 + i] -= t;
+          // (fewer than the product held: no more divide)
+          open[i] = t == held[i] ? open[i] - t : 0;
+          again |= open[i] != 0;
+        }
+        if (out > 1) mpz_divexact_ui(w, w, out);
+      }
+    }
+  }
+
+ private:
+  static constexpr size_t kGroupMost = 16;  // primes of a group: 2 3 5 ... 53 fill a word
+  struct t_prime {
+    unsigned long p, inv, most;  // (p odd) its inverse modulo 2^64; the quotients' bound 2^64 / p
+    unsigned hold = 0;           // its power in its group's product
+    uint64_t pw[64];             // p^0 .. p^hold
+  };
+  std::vector<t_prime> m_primes;
+  std::vector<size_t> m_groups;  // first prime of each group, then the end
+};
+
+// The primes of |x| (not zero) with their exponents, appended to out, when
+// every prime is below 2^16 but perhaps the greatest (then below 2^32); false
+// otherwise.
+inline bool zlk_smallprimes(const __mpz_struct* x, std::vector<std::pair<unsigned long, unsigned long>>& out) {
+  mpz_t r;
+  mpz_init(r);
+  mpz_abs(r, x);
+  for (unsigned long p = 2; p < 65536 && mpz_cmp_ui(r, 1) > 0; p += p == 2 ? 1 : 2) {
+    // what is left below p^2 is a prime
+    if (mpz_fits_ulong_p(r) && mpz_get_ui(r) / p < p) break;
+    unsigned long v = 0;
+    while (mpz_divisible_ui_p(r, p)) mpz_divexact_ui(r, r, p), ++v;
+    if (v) out.push_back({p, v});
+  }
+  const bool ok = mpz_cmp_ui(r, 1) == 0 || (mpz_fits_ulong_p(r) && mpz_get_ui(r) < (1UL << 32));
+  if (ok && mpz_cmp_ui(r, 1) > 0) out.push_back({mpz_get_ui(r), 1});
+  mpz_clear(r);
+  return ok;
+}
+
 class t_fracreduce {
  public:
   // The denominator d^e (e >= 1).
@@ -21,32 +130,21 @@ class t_fracreduce {
     mpz_init(m_rest);
     mpz_init(m_work);
     mpq_init(m_q);
-    // the primes of d below 2^16, by trial division
-    mpz_t r;
-    mpz_init_set(r, d);
-    for (unsigned long p = 2; p < 65536 && mpz_cmp_ui(r, 1) > 0; p += p == 2 ? 1 : 2) {
-      unsigned long v = 0;
-      while (mpz_divisible_ui_p(r, p)) mpz_divexact_ui(r, r, p), ++v;
-      if (!v) continue;
+    std::vector<std::pair<unsigned long, unsigned long>> pv;
+    m_small = zlk_smallprimes(d, pv) && pv.size() <= 4 && e <= 4096;
+    for (auto [p, v] : pv) {
       t_prime q;
-      q.p = p;
       q.e = v * e;
-      q.k = 1;
-      q.pk = p;
-      while (q.pk <= ~0UL / p) q.pk *= p, ++q.k;
-      q.inv = p;  // p odd: its inverse modulo 2^64, by Newton's steps
-      for (int i = 0; i < 5; ++i) q.inv *= 2 - p * q.inv;
-      q.most = ~0UL / p;
       m_primes.push_back(std::move(q));
+      m_strip.add(p);
     }
-    m_small = mpz_cmp_ui(r, 1) == 0 && m_primes.size() <= 4 && e <= 4096;
-    mpz_clear(r);
     if (m_small)
-      for (t_prime& q : m_primes) {
+      for (size_t i = 0; i < m_primes.size(); ++i) {
+        t_prime& q = m_primes[i];
         q.pow.resize(q.e + 1);
         for (unsigned long j = 0; j <= q.e; ++j) {
           mpz_init(&q.pow[j]);
-          mpz_ui_pow_ui(&q.pow[j], q.p, j);
+          mpz_ui_pow_ui(&q.pow[j], m_strip.prime(i), j);
         }
       }
   }
@@ -57,7 +155,7 @@ class t_fracreduce {
     mpq_clear(m_q);
   }
   // A copy of its own (take() works in its members): one per thread.
-  t_fracreduce(const t_fracreduce& o) : m_primes(o.m_primes), m_small(o.m_small) {
+  t_fracreduce(const t_fracreduce& o) : m_primes(o.m_primes), m_strip(o.m_strip), m_small(o.m_small) {
     for (size_t i = 0; i < m_primes.size(); ++i)
       for (size_t j = 0; j < m_primes[i].pow.size(); ++j) mpz_init_set(&m_primes[i].pow[j], &o.m_primes[i].pow[j]);
     mpz_init_set(m_den, o.m_den);
@@ -77,26 +175,11 @@ class t_fracreduce {
     }
     mpz_set(m_work, n);
     mpz_set_ui(m_rest, 1);
-    for (t_prime& q : m_primes) {
-      // the remainder by p^k tells how many more p divide, in a word
-      unsigned long v = 0;
-      while (v < q.e) {
-        unsigned long r = mpz_fdiv_ui(m_work, q.pk), t = 0, pt = 1;
-        if (r == 0) {
-          t = std::min(q.k, q.e - v);
-        } else if (q.p == 2) {
-          t = std::min((unsigned long)__builtin_ctzl(r), q.e - v);
-        } else {
-          // r divides by p when r / p, as r times p's inverse, stays below 2^64 / p
-          while (v + t < q.e && r * q.inv <= q.most) r *= q.inv, ++t;
-        }
-        for (unsigned long j = 0; j < t; ++j) pt *= q.p;
-        if (t) mpz_divexact_ui(m_work, m_work, pt);
-        v += t;
-        if (t < q.k) break;
-      }
-      if (v < q.e) mpz_mul(m_rest, m_rest, &q.pow[q.e - v]);
-    }
+    uint64_t left[4];  // (at most 4 primes)
+    for (size_t i = 0; i < m_primes.size(); ++i) left[i] = m_primes[i].e;
+    m_strip.strip(m_work, left);
+    for (size_t i = 0; i < m_primes.size(); ++i)
+      if (left[i]) mpz_mul(m_rest, m_rest, &m_primes[i].pow[left[i]]);
     mpz_swap(mpq_numref(m_q), m_work);
     mpz_swap(mpq_denref(m_q), m_rest);
     coef c = copy2coef(m_q);
@@ -107,12 +190,11 @@ class t_fracreduce {
 
  private:
   struct t_prime {
-    unsigned long p, e;   // the prime and its exponent in the denominator
-    unsigned long k, pk;  // the greatest power p^k that fits a word
-    unsigned long inv, most;  // (p odd) its inverse modulo 2^64 and the quotients' bound
+    unsigned long e = 0;            // its exponent in the denominator
     std::vector<__mpz_struct> pow;  // p^0 .. p^e
   };
   std::vector<t_prime> m_primes;
+  t_primestrip m_strip;  // the same primes
   bool m_small;
   mpz_t m_den, m_rest, m_work;
   mpq_t m_q;
