@@ -8,9 +8,10 @@
 // parts and one exact division. The work is about the operand's terms times
 // the result's, against the squarings' products of large halves.
 //
-// Fractions are brought to the operand's common denominator D first: the
+// Fractions are taken out first, variable by variable when their primes are
+// small (see t_scaling), else by the operand's common denominator D: the
 // recurrence runs on integers only and each coefficient of the result is
-// reduced against D^n once, at the end (by D's small primes when it has no
+// reduced once, at the end (against D^n by D's small primes when it has no
 // other). When every number of the power fits a machine word (below the
 // operand's sum of magnitudes to the n), the recurrence runs in words, its
 // sums in two and each division by the inverse of the divisor modulo 2^64;
@@ -35,6 +36,7 @@
 
 bool g_zlk_polypow_recurrence = false;
 bool g_zlk_polypow_words = false;
+bool g_zlk_polypow_scaled = false;
 
 namespace {
 
@@ -232,7 +234,159 @@ struct t_wordquotient {
   }
 };
 
+// x = c_0 h(s_1 x_1, ..., s_k x_k) / D with h of integers: s_v the ratio of
+// x's term in x_v alone to its constant term (1 without one), D the least
+// denominator that leaves h integers. The recurrence then runs on h, whose
+// numbers are often far smaller than x's over a common denominator ((1+x/3)^n
+// runs as the binomials), and each term of the result is h^n's number times
+// c_0^n s^e / D^n: a sign times powers of the few primes of x's numbers, so
+// the term is reduced by dividing those primes out of its number a word's
+// worth at a time, no greatest common divisor. Built only when those numbers
+// have small primes only.
+class t_scaling {
+ public:
+  t_scaling() {
+    mpz_init(m_den);
+    mpq_init(m_q);
+  }
+  ~t_scaling() {
+    mpz_clear(m_den);
+    mpq_clear(m_q);
+  }
+  t_scaling(const t_scaling&) = delete;
+  t_scaling& operator=(const t_scaling&) = delete;
 
+  // h's numbers for the leaves of x (variables in discovery order, nv of
+  // them), order[l] the variable of level l; false when a prime is too large.
+  bool build(const std::vector<t_leaf>& leaves, int nv, const int* order, unsigned n, std::vector<t_mpz>& h) {
+    const size_t nl = leaves.size();
+    std::vector<t_mpq> c(nl);
+    size_t zero = nl;
+    for (size_t i = 0; i < nl; ++i) {
+      if (leaves[i].c->flag == BH_INTMP) mpq_set_z(c[i].v, intmpof(*leaves[i].c));
+      else mpq_set(c[i].v, ratmpof(*leaves[i].c));
+      if (std::all_of(leaves[i].e, leaves[i].e + nv, [](int d) { return d == 0; })) zero = i;
+    }
+    if (zero == nl) return false;
+    // s_v, by the term of x_v alone
+    std::vector<t_mpq> s(nv);
+    for (int v = 0; v < nv; ++v) mpq_set_ui(s[v].v, 1, 1);
+    for (size_t i = 0; i < nl; ++i) {
+      int v = -1, sum = 0;
+      for (int r = 0; r < nv; ++r)
+        if (leaves[i].e[r]) v = r, sum += leaves[i].e[r];
+      if (sum == 1) mpq_div(s[v].v, c[i].v, c[zero].v);
+    }
+    // the primes of c_0, the s_v and x's denominators
+    std::vector<std::pair<unsigned long, unsigned long>> pv;
+    auto primes = [&](const __mpq_struct* q, bool num) {
+      return (!num || zlk_smallprimes(mpq_numref(q), pv)) && zlk_smallprimes(mpq_denref(q), pv);
+    };
+    if (!primes(c[zero].v, true)) return false;
+    for (int v = 0; v < nv; ++v)
+      if (!primes(s[v].v, true)) return false;
+    for (size_t i = 0; i < nl; ++i)
+      if (!primes(c[i].v, false)) return false;
+    std::vector<unsigned long> ps;
+    for (auto [p, e] : pv) ps.push_back(p);
+    std::sort(ps.begin(), ps.end());
+    ps.erase(std::unique(ps.begin(), ps.end()), ps.end());
+    if (ps.size() > kMaxPrimes) return false;
+    // h_e = c_e / (c_0 s^e) D, D's exponent of p the least that leaves none negative
+    std::vector<t_mpq> q(nl);
+    for (size_t i = 0; i < nl; ++i) {
+      mpq_div(q[i].v, c[i].v, c[zero].v);
+      for (int v = 0; v < nv; ++v)
+        for (int j = 0; j < leaves[i].e[v]; ++j) mpq_div(q[i].v, q[i].v, s[v].v);
+    }
+    t_mpz rest;
+    auto val = [&](const __mpq_struct* x, unsigned long p) {
+      mpz_set_ui(rest.v, p);
+      const long a = (long)mpz_remove(m_den, mpq_numref(x), rest.v);
+      return a - (long)mpz_remove(m_den, mpq_denref(x), rest.v);
+    };
+    mpz_set_ui(m_den, 1);
+    t_mpz d;
+    mpz_set_ui(d.v, 1);
+    for (unsigned long p : ps) {
+      long most = 0;
+      for (size_t i = 0; i < nl; ++i) most = std::max(most, -val(q[i].v, p));
+      t_prime t{p};
+      t.base = (int64_t)n * (val(c[zero].v, p) - most);
+      for (int l = 0; l < nv; ++l) t.step[l] = val(s[order[l]].v, p);
+      m_primes.push_back(std::move(t));
+      m_strip.add(p);
+      for (long j = 0; j < most; ++j) mpz_mul_ui(d.v, d.v, p);
+    }
+    h.resize(nl);
+    for (size_t i = 0; i < nl; ++i) {
+      mpz_mul(h[i].v, mpq_numref(q[i].v), d.v);
+      // (D clears every denominator of h: its primes are all counted above)
+      mpz_divexact(h[i].v, h[i].v, mpq_denref(q[i].v));
+    }
+    m_negative = mpq_sgn(c[zero].v) < 0 && n % 2;
+    for (int l = 0; l < nv; ++l) m_flip[l] = mpq_sgn(s[order[l]].v) < 0;
+    m_nv = nv;
+    return true;
+  }
+
+  // The term of h^n's number num (consumed) at the exponents ex (by level).
+  coef take(__mpz_struct* num, const int32_t* ex) {
+    bool negative = m_negative;
+    for (int l = 0; l < m_nv; ++l) negative ^= m_flip[l] && (ex[l] & 1);
+    if (negative) mpz_neg(num, num);
+    // each prime's exponent: a power to multiply by, or one to divide out
+    uint64_t need[kMaxPrimes];
+    const size_t np = m_primes.size();
+    for (size_t i = 0; i < np; ++i) {
+      t_prime& t = m_primes[i];
+      int64_t g = t.base;
+      for (int l = 0; l < m_nv; ++l) g += t.step[l] * ex[l];
+      need[i] = g < 0 ? (uint64_t)-g : 0;
+      if (g > 0) mpz_mul(num, num, t.pow((uint64_t)g));
+    }
+    m_strip.strip(num, need);
+    bool whole = true;
+    for (size_t i = 0; i < np; ++i) {
+      if (!need[i]) continue;
+      if (whole) mpz_set(m_den, m_primes[i].pow(need[i]));
+      else mpz_mul(m_den, m_den, m_primes[i].pow(need[i]));
+      whole = false;
+    }
+    if (whole) return move2coef(*reinterpret_cast<__mpz_struct(*)[1]>(num));
+    mpz_swap(mpq_numref(m_q), num);
+    mpz_swap(mpq_denref(m_q), m_den);
+    return move2coef(m_q);
+  }
+
+ private:
+  static constexpr size_t kMaxPrimes = 8;
+  struct t_mpq {
+    mpq_t v;
+    t_mpq() { mpq_init(v); }
+    ~t_mpq() { mpq_clear(v); }
+    t_mpq(const t_mpq&) = delete;
+    t_mpq& operator=(const t_mpq&) = delete;
+  };
+  struct t_prime {
+    unsigned long p;
+    int64_t base = 0;            // the exponent of p in c_0^n / D^n
+    int64_t step[kMaxVars] = {};  // in s of each level
+    std::vector<t_mpz> pows;     // p^j, made when first asked
+    const __mpz_struct* pow(uint64_t j) {
+      if (j >= pows.size()) pows.resize(j + 1);
+      if (!mpz_sgn(pows[j].v)) mpz_ui_pow_ui(pows[j].v, p, j);
+      return pows[j].v;
+    }
+  };
+  std::vector<t_prime> m_primes;
+  t_primestrip m_strip;  // the same primes
+  bool m_negative = false;
+  bool m_flip[kMaxVars] = {};
+  int m_nv = 0;
+  mpz_t m_den;
+  mpq_t m_q;
+};
 }  // namespace
 
 bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n) {
@@ -262,11 +416,42 @@ bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n) {
     total += bits;
     if (total > 63) return false;
   }
-  // the operand over its common denominator, split by total degree
+  // the operand's numbers as integers: over its common denominator, or h of
+  // the scaling when its numbers are smaller
   t_mpz den, tmp;
   mpz_set_ui(den.v, 1);
   for (const t_leaf& t : leaves)
     if (t.c->flag == BH_RATMP) mpz_lcm(den.v, den.v, mpq_denref(ratmpof(*t.c)));
+  const bool fractions = mpz_cmp_ui(den.v, 1) != 0;
+  std::vector<t_mpz> ints(leaves.size());
+  for (size_t i = 0; i < leaves.size(); ++i) {
+    const coef& c = *leaves[i].c;
+    if (c.flag == BH_INTMP) {
+      mpz_mul(ints[i].v, intmpof(c), den.v);
+    } else {
+      const __mpq_struct* q = ratmpof(c);
+      mpz_divexact(ints[i].v, den.v, mpq_denref(q));
+      mpz_mul(ints[i].v, ints[i].v, mpq_numref(q));
+    }
+  }
+  auto normbits = [&](const std::vector<t_mpz>& v) {
+    t_mpz norm;
+    for (const t_mpz& x : v) {
+      mpz_abs(tmp.v, x.v);
+      mpz_add(norm.v, norm.v, tmp.v);
+    }
+    return mpz_sizeinbase(norm.v, 2);
+  };
+  t_scaling scaling;
+  bool scaled = false;
+  if (fractions) {
+    std::vector<t_mpz> h;
+    if (scaling.build(leaves, nv, order, n, h) && normbits(h) <= normbits(ints)) {
+      ints.swap(h);
+      scaled = true;
+    }
+  }
+  // split by total degree
   int m = 0;
   for (const t_leaf& t : leaves) {
     int d = 0;
@@ -274,20 +459,13 @@ bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n) {
     m = std::max(m, d);
   }
   std::vector<t_part> f(m + 1);
-  for (const t_leaf& t : leaves) {
+  for (size_t i = 0; i < leaves.size(); ++i) {
+    const t_leaf& t = leaves[i];
     int d = 0;
     uint64_t k = 0;
     for (int l = 0; l < nv; ++l) d += t.e[order[l]], k |= (uint64_t)t.e[order[l]] << shift[l];
-    t_mpz v;
-    if (t.c->flag == BH_INTMP) {
-      mpz_mul(v.v, intmpof(*t.c), den.v);
-    } else {
-      const __mpq_struct* q = ratmpof(*t.c);
-      mpz_divexact(v.v, den.v, mpq_denref(q));
-      mpz_mul(v.v, v.v, mpq_numref(q));
-    }
     f[d].key.push_back(k);
-    f[d].val.push_back(std::move(v));
+    f[d].val.push_back(std::move(ints[i]));
   }
   if (f[0].key.empty()) return false;
   const __mpz_struct* f0 = f[0].val[0].v;
@@ -358,9 +536,8 @@ bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n) {
   int levels[kMaxVars];
   for (int l = 0; l < nv; ++l) ordered.v[l] = vars.v[order[l]], levels[l] = l;
   t_termbuilder<coef> build(ordered, levels, nv, false);
-  const bool fractions = mpz_cmp_ui(den.v, 1) != 0;
   std::optional<t_fracreduce> reduce;
-  if (fractions) reduce.emplace(den.v, n);
+  if (fractions && !scaled) reduce.emplace(den.v, n);
   std::vector<std::pair<int, coef>> terms;
   int32_t ex[kMaxVars] = {0};
   for (size_t a = 0; a < all.size();) {
@@ -371,9 +548,15 @@ bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n) {
         const int bits = (l ? shift[l - 1] : 64) - shift[l];
         ex[l] = (int32_t)((all[z].first >> shift[l]) & ((uint64_t(1) << bits) - 1));
       }
+      ex[0] = main;
       const auto [k, i] = all[z].second;
       coef v;
-      if (words && fractions) {
+      if (scaled && words) {
+        mpz_set_si(tmp.v, cw[k].val[i]);
+        v = scaling.take(tmp.v, ex);
+      } else if (scaled) {
+        v = scaling.take(c[k].val[i].v, ex);
+      } else if (words && fractions) {
         mpz_set_si(tmp.v, cw[k].val[i]);
         v = reduce->take(tmp.v);
       } else if (words) {
@@ -392,5 +575,6 @@ bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n) {
   else *out = flat_node(vars.v[0], false, terms.begin(), terms.end());
   g_zlk_polypow_recurrence = true;
   g_zlk_polypow_words = words;
+  g_zlk_polypow_scaled = scaled;
   return true;
 }

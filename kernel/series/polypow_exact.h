@@ -18,3 +18,7 @@ extern bool g_zlk_polypow_recurrence;
 // Whether its numbers and sums were machine words (every number of the power
 // within a word), not GMP integers.
 extern bool g_zlk_polypow_words;
+// Whether its operand of fractions was scaled variable by variable (the
+// recurrence on the integers of c_0 h(s_1 x_1, ...) / D), not brought to a
+// common denominator.
+extern bool g_zlk_polypow_scaled;

@@ -566,3 +566,60 @@ TEST_F(FlatExact, PowersByTheRecurrenceAgreeWithProducts) {
   annultronc(tr);
   ctx.setModenum(mode);
 }
+
+// Powers of fractions scaled variable by variable (x = c_0 h(s_1 x_1, ...) /
+// D) equal the repeated products term for term: negative constant terms and
+// ratios, terms of several variables, a variable without a term of its own,
+// primes up to 2^32 in the denominators, numbers within a word and beyond,
+// primes dividing out many times, and reductions that leave integers; a prime beyond 2^32, or a scaling whose
+// numbers would be larger, keeps the common denominator.
+TEST_F(FlatExact, PowersOfFractionsScaledByVariableAgreeWithProducts) {
+  const t_eModeNum mode = ctx.getModenum();
+  ctx.setModenum(NUMRATMP);
+  typedef std::vector<int> E;
+  const struct {
+    const char* what;
+    t_zterms m;
+    unsigned power;
+    bool scaled, words;
+  } cases[] = {
+      {"1+x/3+y/5", {{E{0, 0, 0, 0, 0}, "1"}, {E{1, 0, 0, 0, 0}, "1/3"}, {E{0, 1, 0, 0, 0}, "1/5"}}, 12, true, true},
+      {"the same beyond a word", {{E{0, 0, 0, 0, 0}, "1"}, {E{1, 0, 0, 0, 0}, "1/3"}, {E{0, 1, 0, 0, 0}, "1/5"}}, 60, true, false},
+      {"signs and a mixed term",
+       {{E{0, 0, 0, 0, 0}, "-2/7"}, {E{1, 0, 0, 0, 0}, "3/4"}, {E{0, 1, 0, 0, 0}, "-1/9"}, {E{1, 1, 0, 0, 0}, "5/6"},
+        {E{0, 0, 1, 0, 0}, "14"}},
+       7, true, true},
+      {"the same beyond a word",
+       {{E{0, 0, 0, 0, 0}, "-2/7"}, {E{1, 0, 0, 0, 0}, "3/4"}, {E{0, 1, 0, 0, 0}, "-1/9"}, {E{1, 1, 0, 0, 0}, "5/6"},
+        {E{0, 0, 1, 0, 0}, "14"}},
+       16, true, false},
+      {"no term in x alone", {{E{0, 0, 0, 0, 0}, "1/3"}, {E{2, 0, 0, 0, 0}, "1/5"}, {E{0, 1, 0, 0, 0}, "1"}}, 9, true, true},
+      {"a prime above 2^16", {{E{0, 0, 0, 0, 0}, "3/2"}, {E{1, 0, 0, 0, 0}, "1/65537"}}, 5, true, true},
+      {"large numerators",
+       {{E{0, 0, 0, 0, 0}, "1"}, {E{1, 0, 0, 0, 0}, "1/3"}, {E{0, 1, 0, 0, 0}, "1/5"},
+        {E{1, 1, 0, 0, 0}, "1180591620717411303424/7"}},
+       6, true, false},
+      {"primes dividing more often than a word holds",
+       {{E{0, 0, 0, 0, 0}, "1"}, {E{1, 0, 0, 0, 0}, "1/3"}, {E{0, 1, 0, 0, 0}, "1/5"},
+        {E{1, 1, 0, 0, 0}, "14130386091738734504764811067/5"}},
+       40, true, false},
+      {"denominators that cancel", {{E{0, 0, 0, 0, 0}, "6"}, {E{1, 0, 0, 0, 0}, "2/3"}, {E{2, 0, 0, 0, 0}, "1/54"}}, 8, true, true},
+      {"a prime above 2^32", {{E{0, 0, 0, 0, 0}, "1"}, {E{1, 0, 0, 0, 0}, "1/4294967311"}}, 3, false, false},
+      {"scaled numbers larger", {{E{0, 0, 0, 0, 0}, "1"}, {E{1, 0, 0, 0, 0}, "1/3"}, {E{2, 0, 0, 0, 0}, "1"}}, 5, false, true},
+  };
+  for (auto& k : cases) {
+    coef x = make(k.m);
+    coef want = copycoef(x);
+    g_zlk_polymul_flat = false;
+    for (unsigned i = 1; i < k.power; ++i) want = Jmulpoly_poly(&ctx, &want, 0, &x, 1, 0);
+    g_zlk_polymul_flat = true;
+    coef got = coef_zero();
+    ASSERT_TRUE(zlk_polypow_exact(&ctx, &got, x, k.power)) << k.what;
+    EXPECT_EQ(g_zlk_polypow_scaled, k.scaled) << k.what;
+    EXPECT_EQ(g_zlk_polypow_words, k.words) << k.what;
+    EXPECT_EQ(normal(got), "") << k.what;
+    EXPECT_EQ(zterms(got), zterms(want)) << k.what;
+    annulcoef(&got), annulcoef(&want), annulcoef(&x);
+  }
+  ctx.setModenum(mode);
+}
