@@ -222,6 +222,25 @@ void recurrence(OPS& ops, const std::vector<t_partof<typename OPS::num>>& f, uns
   }
 }
 
+// v by its keys (of `bits` bits), least significant digit first: the keys
+// are short and many.
+template <class T>
+void sort_by_key(std::vector<T>& v, unsigned bits) {
+  if (v.size() < 256) {
+    std::sort(v.begin(), v.end(), [](const T& a, const T& b) { return a.first < b.first; });
+    return;
+  }
+  std::vector<T> w(v.size());
+  std::vector<size_t> count;
+  for (unsigned lo = 0; lo < bits; lo += 11) {
+    count.assign(2049, 0);
+    for (const T& x : v) ++count[((x.first >> lo) & 2047) + 1];
+    for (int i = 0; i < 2048; ++i) count[i + 1] += count[i];
+    for (const T& x : v) w[count[(x.first >> lo) & 2047]++] = x;
+    v.swap(w);
+  }
+}
+
 // The exact quotient q of s by d when |q| < 2^63: by the inverse of d's odd
 // part modulo 2^64, no division.
 struct t_wordquotient {
@@ -530,7 +549,7 @@ bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n) {
     const std::vector<uint64_t>& key = words ? cw[k].key : c[k].key;
     for (size_t i = 0; i < key.size(); ++i) all.push_back({key[i], {(uint32_t)k, (uint32_t)i}});
   }
-  std::sort(all.begin(), all.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  sort_by_key(all, total);
   t_flatvars ordered;
   ordered.n = nv;
   int levels[kMaxVars];
