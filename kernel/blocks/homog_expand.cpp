@@ -101,7 +101,10 @@ void invhomog_serie(t_cctx* cctx, t_serie* s) {
 // The recursive forms of a kind-5 value that the representation conversions
 // ask for; the value stays its owner's.
 coef homog_tosparse(coef c) { return homogenetocr(c); }
-coef homog_todense(coef c) {
+coef homog_todense(coef c) { return homogenetoplein(c); }
+}  // namespace
+
+coef homogenetoplein(const coef& c) {
   return in_mode(ZLK_MODE_POLP, [&] {
     coef copy = copycoef(c);
     coef r = homogenetopl(&copy);
@@ -109,7 +112,6 @@ coef homog_todense(coef c) {
     return r;
   });
 }
-}  // namespace
 
 void homog_expand_cells(t_coef_vtable& r) {
   r.pleintocreu = homog_tosparse;

@@ -8,6 +8,8 @@
 coef homogenetopl(coef* c);
 // The kind-5 value c as a sparse recursive polynomial; c stays its owner's.
 coef homogenetocr(const coef& c);
+// The same as a dense recursive polynomial.
+coef homogenetoplein(const coef& c);
 // Every block part of the tree c in the current representation mode, in place;
 // an error leaves the part it stopped at as it was.
 void changcoef_plein(coef* c);

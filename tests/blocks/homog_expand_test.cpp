@@ -90,6 +90,20 @@ class HomogExpand : public ::testing::Test {
       default: return false;
     }
   }
+  // No variable appears twice on a path from the root: a polynomial over v
+  // holds no polynomial over v.
+  static bool nested_once(const coef& c, std::set<const t_variable*>& above) {
+    const t_variable* v = c.flag == BH_POLY ? coef2poly(c).getvar() : c.flag == BH_POLP ? coef2polp(c).getvar() : nullptr;
+    if (!v) return true;
+    if (!above.insert(v).second) return false;
+    bool ok = true;
+    if (c.flag == BH_POLY)
+      for (const terme* t = coef2poly(c).getrootterm(); t && ok; t = t->next) ok = nested_once(t->c, above);
+    else
+      for (auto it = coef2polp(c).getiter(); it.end() && ok; it.next()) ok = nested_once(*it.getcoef(), above);
+    above.erase(v);
+    return ok;
+  }
   t_monomials monomials(const coef& c) {
     std::vector<unsigned> e(vars.size(), 0);
     t_monomials out;
@@ -233,6 +247,64 @@ TEST_F(HomogExpand, UnreadableElementsLeaveTheBlocks) {
   coef back = homogenetopl(&c);
   EXPECT_EQ(monomials(back), m);
   annulcoef(&back);
+}
+
+// A dense polynomial meets a block series in either order: over another
+// variable it holds the block as a coefficient; over one of the block's own
+// variables the block joins it in dense form. Either way the value is the sum
+// or product of the monomials.
+TEST_F(HomogExpand, DensePolynomialsMeetBlocks) {
+  coefhomog_vtable_init();
+  ctx()->setMode(ZLK_MODE_POLP);
+  t_variable a("a");
+  std::mt19937 rng(7);
+  struct {
+    bool outer, product, blockfirst;
+  } const cases[] = {{true, false, false}, {true, false, true},  {false, false, false},
+                     {false, false, true}, {false, true, false}, {false, true, true}};
+  for (const auto& k : cases) {
+    t_monomials m;
+    coef h = blocks(rng, {0, 1, 2}, false, m);
+    // P = 2 + 3v with v = a or x
+    coef P;
+    polplein_allocate(&P, 0, 1, k.outer ? &a : vars[0]);
+    *coef2polp(P).getcoef(0) = doublcoef(2);
+    *coef2polp(P).getcoef(1) = doublcoef(3);
+    std::vector<unsigned> v(4, 0);
+    v[k.outer ? 3 : 0] = 1;
+    const t_monomials pm = {{{0, 0, 0, 0}, 2.0}, {v, 3.0}};
+    t_monomials want;
+    for (auto& [e, c] : m) {
+      std::vector<unsigned> e4 = e;
+      e4.push_back(0);
+      if (!k.product) {
+        want[e4] += c;
+        continue;
+      }
+      for (auto& [f, d] : pm) {
+        std::vector<unsigned> g(4);
+        for (int i = 0; i < 4; ++i) g[i] = e4[i] + f[i];
+        want[g] += c * d;
+      }
+    }
+    if (!k.product)
+      for (auto& [f, d] : pm) want[f] += d;
+    for (auto it = want.begin(); it != want.end();) it = it->second == 0.0 ? want.erase(it) : std::next(it);
+
+    coef* first = k.blockfirst ? &h : &P;
+    coef* second = k.blockfirst ? &P : &h;
+    const t_coef_vtable& r = coef_rec(*first);
+    coef res = k.product ? r.mulnotr[coef_col(*second)](ctx(), first, 0, second, 0, 0)
+                         : r.add[coef_col(*second)](ctx(), first, 0, second, 0, 0);
+    ASSERT_FALSE(zlk_errorflag());
+    changcoef_plein(&res);
+    std::set<const t_variable*> above;
+    EXPECT_TRUE(nested_once(res, above)) << k.outer << k.product << k.blockfirst;
+    vars.push_back(&a);
+    EXPECT_EQ(monomials(res), want) << k.outer << k.product << k.blockfirst;
+    vars.pop_back();
+    annulcoef(&res);
+  }
 }
 
 // A series left with degree 0 alone is its number: a complex one without an

@@ -1,5 +1,5 @@
 // Series into the block representation: the errors that leave the series as it
-// was, and block values that scripts cannot show yet failing with a number.
+// was; block values print, and what they cannot do yet fails with a number.
 _mode = POLP$
 inithomogene(2, 4)$
 s = (1 + x + y)^2$

@@ -1,0 +1,80 @@
+// Kind 5 in the coefficient table: sums and products of block series, with
+// dense recursive polynomials over the other variables holding them as
+// coefficients, and their printed form.
+#include "blocks/blocks_startup.h"
+#include "blocks/hadd.h"
+#include "blocks/hmul.h"
+#include "blocks/homog_expand.h"
+#include "blocks/hterme.h"
+#include "series/polplein.h"
+#include "coef/coefutil.h"
+#include "coef/coefvtable.h"
+#include "output/affiche.h"
+#include "series/polparith.h"
+#include "series/polpmultrmon.h"
+
+namespace {
+
+// A dense polynomial holds a block series as one of its coefficients, unless
+// its variable is one of the block's: then the block joins it in dense form.
+template <auto CONS, auto DENSE, class... X>
+coef polp_homog(t_cctx* ctx, coef* P, int kp, coef* h, int kh, X... x) {
+  if (!Hpoly_dependon(coef_hpoly(*h), coef2polp(*P).getvar())) return CONS(ctx, P, kp, h, kh, x...);
+  coef d = homogenetoplein(*h);
+  dropcoef(h, kh);
+  if (zlk_errorflag()) {
+    dropcoef(P, kp);
+    return coef_zero();
+  }
+  return DENSE(ctx, P, kp, &d, 0, x...);
+}
+template <auto CONS, auto DENSE, class... X>
+coef homog_polp(t_cctx* ctx, coef* h, int kh, coef* P, int kp, X... x) {
+  if (!Hpoly_dependon(coef_hpoly(*h), coef2polp(*P).getvar())) return CONS(ctx, h, kh, P, kp, x...);
+  coef d = homogenetoplein(*h);
+  dropcoef(h, kh);
+  if (zlk_errorflag()) {
+    dropcoef(P, kp);
+    return coef_zero();
+  }
+  return DENSE(ctx, &d, 0, P, kp, x...);
+}
+
+// A block value prints as the terms of its sparse expansion.
+int homog_sortie_dist(t_cctx* ctx, FILE* f, const coef* c, list_sortie* head, list_sortie* tail, int first) {
+  coef r = homogenetocr(*c);
+  const int n = zlk_iszero(r) ? 0 : coef_rec(r).sortie_dist(ctx, f, &r, head, tail, first);
+  annulcoef(&r);
+  return n;
+}
+int homog_aff_fact(t_cctx* ctx, FILE* f, const coef* c, bool p1, bool first, bool p3, int layout, bool& written) {
+  coef r = homogenetocr(*c);
+  const int n = zlk_iszero(r) ? 0 : coef_rec(r).aff_fact_coef(ctx, f, &r, p1, first, p3, layout, written);
+  annulcoef(&r);
+  return n;
+}
+
+}  // namespace
+
+void coefhomog_vtable_init() {
+  t_coef_vtable& h = coef_kindrec(BH_HOMOG);
+  t_coef_vtable& p = coef_kindrec(BH_POLP);
+  // a block series under a dense polynomial in other variables is one of its
+  // coefficients
+  p.add[BH_HOMOG] = polp_homog<Paddpolpcons, Paddpolppolp, int>;
+  h.add[BH_POLP] = homog_polp<Paddconspolp, Paddpolppolp, int>;
+  p.mulnotr[BH_HOMOG] = polp_homog<Pmulpolpcons, Pmulpolppolp, int>;
+  h.mulnotr[BH_POLP] = homog_polp<Pmulconspolp, Pmulpolppolp, int>;
+  p.multr[BH_HOMOG] = polp_homog<Pmultrpolpcons, Pmultrpolppolp, const t_troncworkstack*, int>;
+  h.multr[BH_POLP] = homog_polp<Pmultrconspolp, Pmultrpolppolp, const t_troncworkstack*, int>;
+  p.multrmon[BH_HOMOG] = polp_homog<Pmultrmonpolpcons, Mmultrcoef_polp_polp, const troncmon*, int>;
+  h.multrmon[BH_POLP] = homog_polp<Pmultrmonconspolp, Mmultrcoef_polp_polp, const troncmon*, int>;
+  h.add[BH_HOMOG] = Haddpoly;
+  h.mulnotr[BH_HOMOG] = Hcoef_mulnotr_homog_homog;
+  h.multr[BH_HOMOG] = Hcoef_multr_homog_homog;
+  h.multrmon[BH_HOMOG] = Hcoef_multrmon_homog_homog;
+  h.fmaccnotr[BH_HOMOG][BH_HOMOG] = Hcoef_fmaccnotr_homog_homog_homog;
+  h.fmacctr[BH_HOMOG][BH_HOMOG] = Hcoef_fmacctr_homog_homog_homog;
+  h.sortie_dist = homog_sortie_dist;
+  h.aff_fact_coef = homog_aff_fact;
+}
