@@ -6,6 +6,7 @@
 #include "blocks/hcoef_cplxregister.h"
 #include "blocks/hcoef_elemkernels.h"
 #include "blocks/hcoef_extract.h"
+#include "blocks/hcoef_modenum.h"
 #include "blocks/hcoef_multrmon.h"
 #include "blocks/hcoef_queries.h"
 #include "blocks/hcoef_storage.h"
@@ -18,6 +19,7 @@ void zlk_Hcoef_init_overload_reel(int kind) {
   hcoef_compact_numbercells(kind);
   hcoef_elemkernels_numbercells(kind);
   hcoef_addcompact_numbercells(kind);
+  hcoef_modenum_numbercells(kind, kind);
   r.Hcoef_extractcopy = zlk_Hcoef_extractcopy_reel<E>;
   hcoef_query_cells<E, false>(r, kind);
   hcoef_multrmon_cells<E, V>(r, kind);
@@ -41,6 +43,7 @@ void hcoef_register_complex() {
   hcoef_compact_numbercells(C);
   hcoef_elemkernels_numbercells(C);
   hcoef_addcompact_numbercells(C);
+  hcoef_modenum_numbercells(C, R);
   r.Hcoef_extractcopy = zlk_Hcoef_extractcopy_cplx<E>;
   hcoef_query_cells<E, true>(r, C);
   hcoef_multrmon_cells<E, t_hcoef_cst<C>>(r, C);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 #include "blocks/hadd.h"
+#include "blocks/hcoef_modenum.h"
 #include "blocks/hcoef_storage.h"
 #include "blocks/homoginfo.h"
 #include "blocks/hterme.h"
@@ -204,6 +205,7 @@ namespace {
 coef homog_ord(coef* c) { return *c; }
 void homog_cells(t_coef_vtable& r) {
   r.creedescript = Hcoef_creedescriptcoef;
+  homog_modenum_cells(r);
   r.ord = homog_ord;
   homog_expand_cells(r);
 }

@@ -59,6 +59,12 @@ t_eModeNum checked_mode(const t_cctx* ctx, const char* who) {
 
 }  // namespace
 
+bool modenum_converts(int kind, t_eModeNum m) {
+  if (unchanged(kind, m)) return true;
+  auto f = coef_kindrec(kind).convertmodenumcopy[m];
+  return f && f != coefvtable_default_convertmodenumcopy;
+}
+
 void modenum_convert(t_cctx* ctx, coef* c) { convert(checked_mode(ctx, "modenum_convert"), c); }
 void modenum_convert(coef* c) { modenum_convert(t_cctx::getLocalCctx(), c); }
 

@@ -10,6 +10,8 @@ class t_cctx;
 // Error of a number kind that has no conversion to the mode: the value is kept.
 inline constexpr int ZLK_ERR_MODENUM_CONVERT = 692;
 
+// Whether numbers of the kind have a conversion to the mode (or keep their kind).
+bool modenum_converts(int kind, t_eModeNum m);
 // In place; the old heap cells are released.
 void modenum_convert(t_cctx* ctx, coef* c);
 void modenum_convert(coef* c);

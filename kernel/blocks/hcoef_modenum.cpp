@@ -1,0 +1,166 @@
+#include "blocks/hcoef_modenum.h"
+#include <utility>
+#include <vector>
+#include "blocks/hcoef_elemkernels.h"
+#include "blocks/hcoef_extract.h"
+#include "blocks/hterme.h"
+#include "coef/coefutil.h"
+#include "coef/coefvtable_default.h"
+#include "numbers/mp_convert.h"
+#include "numbers/modenum.h"
+#include "numbers/modenum_convert.h"
+#include "runtime/zlk_error.h"
+
+void zlk_Hcoef_modenum_convertcopy_sametype(Hcoef const* src, Hcoef* dst, eBHTypeCoef, eBHTypeCoef) {
+  dst->kind = src->kind;
+  dst->data = HDALcallocC(src->count, src->kind);
+  coef_kindrec(src->kind).Hcoef_copydata(dst, 0, src, 0, src->count);
+}
+
+namespace {
+
+// The real and complex kinds of a mode (0 for the modular mode, whose kinds
+// are handed out at start-up: its blocks take the generic path).
+void modekinds(t_eModeNum m, eBHTypeCoef& real, eBHTypeCoef& cplx) {
+  static const eBHTypeCoef kinds[][2] = {{BH_DBL, BH_ZDBL},     {BH_RAT, BH_ZRAT},       {BH_RATMP, BH_ZRATMP},
+                                         {BH_QUAD, BH_ZQUAD},   {BH_FPMP, BH_ZFPMP},     {BH_INTDBL, BH_ZINTDBL},
+                                         {BH_INTQUAD, BH_ZINTQUAD}, {BH_ZERO, BH_ZERO}};
+  real = kinds[m][0];
+  cplx = kinds[m][1];
+}
+
+void refuse(int kind, t_eModeNum m) {
+  zlk_runerror(ZLK_ERR_MODENUM_CONVERT, kind, coef_kindrec(kind).name ? coef_kindrec(kind).name : "",
+               modenum_getname(m));
+}
+
+// Element by element through the numbers' own conversion: the block takes the
+// kind of the sum of all its converted elements (a double among exact numbers
+// makes the whole block double), each element widened to it.
+bool convert_each(Hcoef const* src, Hcoef* dst, t_eModeNum m) {
+  const int n = src->count;
+  std::vector<coef> v((size_t)n, coef_zero());
+  auto release = [&] {
+    for (coef& c : v) annulcoef(&c);
+  };
+  int kind = 0;
+  for (int i = 0; i < n; ++i) {
+    const coef e = Hextract(src, i);
+    if (zlk_iszero(e)) continue;
+    if (!modenum_converts(e.flag, m)) return refuse(src->kind, m), release(), false;
+    v[i] = modenum_convertcopy(m, e);
+    const int k = (unsigned char)v[i].flag;
+    if (k == 0 || k == kind) continue;
+    if (kind == 0) {
+      kind = k;
+      continue;
+    }
+    auto join = coef_kindrec(kind).Hcoef_getaddtype[k];
+    if (join == coefvtable_default_Hcoef_getmultype) return refuse(src->kind, m), release(), false;
+    kind = join((eBHTypeCoef)kind, (eBHTypeCoef)k);
+  }
+  if (kind == 0) kind = src->kind;  // every element zero: zeros of its kind
+  dst->kind = kind;
+  dst->data = HDALcallocC(n, kind);
+  for (int i = 0; i < n; ++i) {
+    if (zlk_iszero(v[i])) continue;
+    const int k = (unsigned char)v[i].flag;
+    if (k == kind) {
+      Haddbloccst(dst, i, v[i]);
+      continue;
+    }
+    auto widen = coef_kindrec(k).Hcoef_convert[kind];
+    if (widen == coefvtable_default_Hcoef_convert) return refuse(src->kind, m), release(), false;
+    Hcoef one = Hcoef_cree(1, k, 0);
+    Haddbloccst(&one, 0, v[i]);
+    widen(&one, (eBHTypeCoef)kind);
+    coef_kindrec(kind).Hcoef_copydata(dst, i, &one, 0, 1);
+    Hcoef_free(&one);
+  }
+  release();
+  return true;
+}
+
+}  // namespace
+
+bool modenum_convertcopy_Hcoef(int n, Hcoef* dst, Hcoef const* src, t_eModeNum m) {
+  eBHTypeCoef real, cplx;
+  modekinds(m, real, cplx);
+  for (int b = 0; b < n; ++b) {
+    const Hcoef& s = src[b];
+    Hcoef& d = dst[b];
+    d = Hcoef{};
+    if (s.kind == 0) continue;
+    d.count = s.count;
+    d.compact = s.compact;
+    d.index = Hcompact_copy(s.count, s.compact, s.index);
+    auto cell = coef_kindrec(s.kind).Hcoef_modenum_convertcopy[real];
+    if (real != 0 && cell != coefvtable_default_Hcoef_modenum_convertcopy) {
+      cell(&s, &d, real, cplx);
+    } else if (!convert_each(&s, &d, m)) {
+      for (int i = 0; i <= b; ++i) Hcoef_free(&dst[i]);
+      return false;
+    }
+  }
+  return true;
+}
+
+void hcoef_modenum_numbercells(int a, int real) {
+  auto& row = coef_kindrec(a).Hcoef_modenum_convertcopy;
+  // a mode whose real kind is the block's own (a complex block's real partner):
+  // the block stays as it is
+  row[real] = zlk_Hcoef_modenum_convertcopy_sametype;
+  switch (a) {
+    case BH_RATMP:
+      row[BH_DBL] = zlk_Hcoef_modenum_convertcopy_Hcoef<t_hcoef_elem<BH_RATMP>, double*, BH_DBL>;
+      break;
+    case BH_ZRATMP:
+      row[BH_DBL] = zlk_Hcoef_modenum_convertcopy_Hcoef<t_zratmp*, complexe*, BH_ZDBL>;
+      break;
+    case BH_ZFPMP: row[BH_DBL] = zlk_Hcoef_modenum_convertcopy_cplx_Hcoef<t_hcoef_elem<BH_ZFPMP>, complexe*>; break;
+    case BH_DBL: row[BH_RATMP] = zlk_Hcoef_modenum_convertcopy_Hcoef<double*, double*, BH_DBL>; break;
+    case BH_INTMP:
+    case BH_ZINTMP: row[BH_RATMP] = zlk_Hcoef_modenum_convertcopy_sametype; break;
+    default: break;
+  }
+}
+
+namespace {
+
+// A kind-5 value brought to mode M; false (after error 692) leaves out empty.
+bool homog_modenum(const coef& c, t_eModeNum m, coef* out) {
+  const Hpoly& h = coef_hpoly(c);
+  Hpoly r{Hvar_copy(h.var, h.nvar), nullptr, h.nvar};
+  if (h.serie) {
+    r.serie = Hterme_create(h.serie->degmin, h.serie->degmax);
+    if (!modenum_convertcopy_Hcoef(h.serie->getlen(), r.serie->tab, h.serie->tab, m)) {
+      h_freePoly(&r);
+      return false;
+    }
+  }
+  *out = Hpoly_coef(r);
+  return true;
+}
+// The value is kept when some number cannot be converted.
+template <t_eModeNum M>
+coef homog_convertmodenumcopy(coef c) {
+  coef r;
+  return homog_modenum(c, M, &r) ? r : copycoef(c);
+}
+template <t_eModeNum M>
+void homog_convertmodenum(coef* c) {
+  coef r;
+  if (!homog_modenum(*c, M, &r)) return;
+  annulcoef(c);
+  *c = r;
+}
+template <int... M>
+void homog_modecells(t_coef_vtable& r, std::integer_sequence<int, M...>) {
+  ((r.convertmodenum[M] = homog_convertmodenum<(t_eModeNum)M>,
+    r.convertmodenumcopy[M] = homog_convertmodenumcopy<(t_eModeNum)M>),
+   ...);
+}
+
+}  // namespace
+
+void homog_modenum_cells(t_coef_vtable& r) { homog_modecells(r, std::make_integer_sequence<int, 8>{}); }
