@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <sys/stat.h>
 #include "coef/coef_cctxsettings.h"
 #include "coef/coefcree.h"
 #include "coef/coefnum_pairs.h"
@@ -440,10 +439,8 @@ int intmp_file_out_raw(FILE* f, const __mpz_struct* x) {
 namespace {
 // Bytes left between the stream's position and its end (unknown: the maximum).
 unsigned long long bytesleft(FILE* f) {
-  struct stat st;
-  const long pos = ftell(f);
-  if (pos < 0 || fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) return ~0ULL;
-  return st.st_size > pos ? (unsigned long long)(st.st_size - pos) : 0;
+  const long long n = zlk_file_remaining(f);
+  return n < 0 ? ~0ULL : (unsigned long long)n;
 }
 }  // namespace
 

@@ -2,9 +2,9 @@
 // series and constants.
 #include <cstdlib>
 #include <cstring>
-#include <sys/stat.h>
 #include <string>
 #include "output/serfile.h"
+#include "runtime/zlk_os.h"
 #include "runtime/affect.h"
 #include "runtime/id_elt.h"
 #include "runtime/cctx.h"
@@ -19,13 +19,6 @@ namespace {
 
 constexpr size_t MAXPATH = 521;
 
-// Bytes left behind the position of a regular file; -1 when unknown.
-long long remaining(FILE* f) {
-  struct stat st;
-  const long pos = ftell(f);
-  if (pos < 0 || fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
-  return (long long)st.st_size - pos;
-}
 
 // prefix + path + ext into out; false (error 248) when it does not fit.
 bool fullpath(char (&out)[MAXPATH], const char* prefix, const char* path, const char* ext) {
@@ -49,7 +42,7 @@ bool strload(char*& text, FILE* f) {
   text = nullptr;
   uint64_t n;
   if (fread(&n, 1, 8, f) != 8 || n == 0) return false;
-  const long long left = remaining(f);
+  const long long left = zlk_file_remaining(f);
   if ((left >= 0 && n > (uint64_t)left) || (left < 0 && n > (1u << 20))) return false;
   text = static_cast<char*>(malloc(n));
   if (!text) {

@@ -427,6 +427,13 @@ FILE* zlk_fopen_regular(const char* path, bool* notregular) {
   return f;
 }
 
+long long zlk_file_remaining(FILE* f) {
+  struct stat st;
+  const long pos = ftell(f);
+  if (pos < 0 || fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return (long long)st.st_size - pos;
+}
+
 int zlk_runprogram(const char* program, const char* argument, int* exitstatus) {
   std::string p = program, a = argument ? argument : "";
   char* argv[] = {p.data(), a.data(), nullptr};

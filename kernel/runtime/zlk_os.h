@@ -99,3 +99,6 @@ char* zlk_tmpnam(FILE** stream, const char* mode);
 // counts). Null when nothing can be opened there; null with *notregular set when
 // what is there is a folder, a FIFO, a device or a socket (never waits on it).
 FILE* zlk_fopen_regular(const char* path, bool* notregular);
+// Bytes between the stream's position and the end of the regular file it
+// reads; -1 when unknown (not a regular file, no position).
+long long zlk_file_remaining(FILE* f);

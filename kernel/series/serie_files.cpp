@@ -8,7 +8,6 @@
 #include <climits>
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
 #include <unordered_set>
 #include "coef/coefvtable.h"
 #include "runtime/cctx.h"
@@ -19,6 +18,7 @@
 #include "series/constante.h"
 #include "series/serie.h"
 #include "runtime/idflag.h"
+#include "runtime/zlk_os.h"
 #include "series/serie_fileops.h"
 #include "series/serie_textline.h"
 
@@ -27,12 +27,6 @@ namespace {
 t_serie_fileops s_fileops = {};
 ZLK_HOOKSLOT("serie_setfileops", s_fileops.saveser);
 
-long long remaining(FILE* f) {
-  struct stat st;
-  const long pos = ftell(f);
-  if (pos < 0 || fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
-  return (long long)st.st_size - pos;
-}
 
 bool write_i32(FILE* f, int32_t v) {
   const unsigned char b[4] = {(unsigned char)v, (unsigned char)(v >> 8), (unsigned char)(v >> 16),
@@ -90,7 +84,7 @@ int descript_load(t_cctx* c, FILE* f, const char* version, t_variable**& table, 
   int32_t n;
   if (!read_i32(f, n)) return 0;
   // Each name takes at least its length field and its terminator.
-  const long long left = remaining(f);
+  const long long left = zlk_file_remaining(f);
   if (n < 0 || (left >= 0 && (long long)n * 9 > left) || (left < 0 && n > (1 << 20))) return 0;
   table = static_cast<t_variable**>(calloc((size_t)n + 1, sizeof(t_variable*)));
   if (!table) return 0;
@@ -99,7 +93,7 @@ int descript_load(t_cctx* c, FILE* f, const char* version, t_variable**& table, 
   for (int32_t i = 0; i < n; ++i) {
     uint64_t len;
     if (!read_u64(f, len)) return 0;
-    const long long room = remaining(f);
+    const long long room = zlk_file_remaining(f);
     if (len == 0 || len > (1u << 20) || (room >= 0 && len > (uint64_t)room)) return 0;
     char* name = static_cast<char*>(malloc(len));
     if (!name) {
@@ -135,7 +129,7 @@ int descript_loadF(t_cctx* c, FILE* f, t_variable**& table, int32_t& count) {
   if (textline_read(f, line) != t_textline::line || !textline_word(line, word) ||
       textline_int(word, 0, INT32_MAX, n) != t_textint::ok)
     return 0;
-  const long long left = remaining(f);
+  const long long left = zlk_file_remaining(f);
   // A name and its line end take two bytes at least.
   if ((left >= 0 && n * 2 > left) || (left < 0 && n > (1 << 20))) return 0;
   table = static_cast<t_variable**>(calloc((size_t)n + 1, sizeof(t_variable*)));
