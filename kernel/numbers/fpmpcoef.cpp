@@ -872,6 +872,8 @@ bool save(const __mpfr_struct* x, FILE* f) { return mpfr_out_str(f, 10, 0, x, MP
 bool load(__mpfr_struct* x, FILE* f) { return mpfr_inp_str(x, f, 10, MPFR_RNDN) > 0 && fgetc(f) != EOF; }
 bool saveFcoef(const __mpfr_struct* x, FILE* f) { return mpfr_out_str(f, 10, 0, x, MPFR_RNDN) > 0; }
 bool loadFcoef(__mpfr_struct* x, FILE* f) { return mpfr_inp_str(x, f, 10, MPFR_RNDN) > 0; }
+bool save(const __mpc_struct* x, FILE* f) { return save(mpc_realref(x), f) && save(mpc_imagref(x), f); }
+bool load(__mpc_struct* x, FILE* f) { return load(mpc_realref(x), f) && load(mpc_imagref(x), f); }
 bool loadFcoef(t_fpmpcell& x, FILE* f) { return loadFcoef(*x, f); }
 bool loadFcoef(t_zfpmpcell& z, FILE* f) { return loadFcoef(mpc_realref(*z), f) && loadFcoef(mpc_imagref(*z), f); }
 
@@ -888,12 +890,10 @@ int fpmp_loadcoef(coef* c, FILE* f) {
   *c = move2coef(p);
   return 1;
 }
-int zfpmp_savecoef(const coef* c, FILE* f) {
-  return save(mpc_realref(zfpmpof(*c)), f) && save(mpc_imagref(zfpmpof(*c)), f);
-}
+int zfpmp_savecoef(const coef* c, FILE* f) { return save(zfpmpof(*c), f); }
 int zfpmp_loadcoef(coef* c, FILE* f) {
   t_zfpmpcell z = zfpmp_cree();
-  const bool ok = load(mpc_realref(*z), f) && load(mpc_imagref(*z), f);
+  const bool ok = load(*z, f);
   if (!ok) {
     clear(z);
     coef_setzero(*c);

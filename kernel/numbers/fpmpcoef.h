@@ -192,5 +192,8 @@ void zfpmp_aff_coef(FILE* f, const __mpc_struct* z);
 // Series-file records.
 bool save(const __mpfr_struct* x, FILE* f);
 bool load(__mpfr_struct* x, FILE* f);
+// Real part then imaginary part, each as above; true when both were transferred.
+bool save(const __mpc_struct* x, FILE* f);
+bool load(__mpc_struct* x, FILE* f);
 bool saveFcoef(const __mpfr_struct* x, FILE* f);
 bool loadFcoef(__mpfr_struct* x, FILE* f);

@@ -49,6 +49,10 @@ void intmp_gcdext_coef(const coef* a, const coef* b, coef* g, coef* s, coef* t);
 // left in the file and refuses anything malformed.
 int intmp_file_out_raw(FILE* f, const __mpz_struct* x);
 int intmp_file_inp_raw(FILE* f, __mpz_struct* x);
+// The binary file form of one number (also one block element): true when every
+// part was transferred.
+inline bool save(const __mpz_struct* x, FILE* f) { return intmp_file_out_raw(f, x) != 0; }
+inline bool load(__mpz_struct* x, FILE* f) { return intmp_file_inp_raw(f, x) != 0; }
 // The narrowest double interval holding x.
 t_dbiasinterval intmp_enclose(const __mpz_struct* x);
 // The double interval [d, d] widened one step on the side where an exact value

@@ -316,21 +316,32 @@ int ratmpcoef_export_msgfmt(const coef* c, FILE* f, const char* fmt) {
   return gmpcoef::fprintfmt(f, fmt, pos, 'Q', ratmpof(*c));
 }
 
-int ratmp_savecoef(const coef* c, FILE* f) {
-  return intmp_file_out_raw(f, mpq_numref(ratmpof(*c))) && intmp_file_out_raw(f, mpq_denref(ratmpof(*c)));
+}  // namespace
+
+bool save(const __mpq_struct* x, FILE* f) {
+  return intmp_file_out_raw(f, mpq_numref(x)) && intmp_file_out_raw(f, mpq_denref(x));
 }
+bool load(__mpq_struct* x, FILE* f) {
+  if (!intmp_file_inp_raw(f, mpq_numref(x)) || !intmp_file_inp_raw(f, mpq_denref(x))) return false;
+  if (mpz_sgn(mpq_denref(x)) == 0) {
+    mpz_set_ui(mpq_denref(x), 1);  // left a valid number for its owner to free
+    return false;
+  }
+  mpq_canonicalize(x);
+  return true;
+}
+
+namespace {
+int ratmp_savecoef(const coef* c, FILE* f) { return save(ratmpof(*c), f); }
 // A zero denominator fails the load; anything else is canonicalised and normalised.
 int ratmp_loadcoef(coef* c, FILE* f) {
   mpq_t q;
   mpq_init(q);
-  const bool ok = intmp_file_inp_raw(f, mpq_numref(q)) && intmp_file_inp_raw(f, mpq_denref(q)) &&
-                  mpz_sgn(mpq_denref(q)) != 0;
-  if (!ok) {
+  if (!load(q, f)) {
     mpq_clear(q);
     coef_setzero(*c);
     return 0;
   }
-  mpq_canonicalize(q);
   *c = move2coef(q);
   mpq_clear(q);
   return c->flag != BH_ZERO;

@@ -24,6 +24,11 @@ void ratmp_MLConcept_write(FILE* f, const coef* c);
 void ratmp_deletecoef(coef* c);
 
 // Typed members of the cell form.
+// The binary file form of one number (also one block element): numerator then
+// denominator in GMP's raw format. A zero denominator fails the read; the
+// value read is canonicalised.
+bool save(const __mpq_struct* x, FILE* f);
+bool load(__mpq_struct* x, FILE* f);
 coef move2coef(t_ratmpcell& p);
 coef copy2coef(const t_ratmpcell& p);
 inline bool imagiszero(const t_ratmpcell&) { return true; }

@@ -576,34 +576,28 @@ coef zratmp_numdencplx2coef(long long a, long long b, long long c, long long d) 
 
 // ---- files ----
 
-int zintmp_savecoef(const coef* c, FILE* f) {
-  return intmp_file_out_raw(f, zintmpof(*c)->re) && intmp_file_out_raw(f, zintmpof(*c)->im);
-}
+bool save(const t_zintmp& x, FILE* f) { return save(x.re, f) && save(x.im, f); }
+bool load(t_zintmp& x, FILE* f) { return load(x.re, f) && load(x.im, f); }
+bool save(const t_zratmp& x, FILE* f) { return save(x.re, f) && save(x.im, f); }
+bool load(t_zratmp& x, FILE* f) { return load(x.re, f) && load(x.im, f); }
+
+int zintmp_savecoef(const coef* c, FILE* f) { return save(*zintmpof(*c), f); }
 int zintmp_loadcoef(coef* c, FILE* f) {
   t_zz z;
-  if (!intmp_file_inp_raw(f, z.v.re) || !intmp_file_inp_raw(f, z.v.im)) {
+  if (!load(z.v, f)) {
     coef_setzero(*c);
     return 0;
   }
   *c = take(z);
   return c->flag != BH_ZERO;
 }
-int zratmp_savecoef(const coef* c, FILE* f) {
-  const t_zratmp* z = zratmpof(*c);
-  return intmp_file_out_raw(f, mpq_numref(z->re)) && intmp_file_out_raw(f, mpq_denref(z->re)) &&
-         intmp_file_out_raw(f, mpq_numref(z->im)) && intmp_file_out_raw(f, mpq_denref(z->im));
-}
+int zratmp_savecoef(const coef* c, FILE* f) { return save(*zratmpof(*c), f); }
 int zratmp_loadcoef(coef* c, FILE* f) {
   t_zq z;
-  const bool ok = intmp_file_inp_raw(f, mpq_numref(z.v.re)) && intmp_file_inp_raw(f, mpq_denref(z.v.re)) &&
-                  intmp_file_inp_raw(f, mpq_numref(z.v.im)) && intmp_file_inp_raw(f, mpq_denref(z.v.im)) &&
-                  mpz_sgn(mpq_denref(z.v.re)) != 0 && mpz_sgn(mpq_denref(z.v.im)) != 0;
-  if (!ok) {
+  if (!load(z.v, f)) {
     coef_setzero(*c);
     return 0;
   }
-  mpq_canonicalize(z.v.re);
-  mpq_canonicalize(z.v.im);
   *c = take(z);
   return c->flag != BH_ZERO;
 }

@@ -24,6 +24,13 @@ bool zgmp_isexact(const coef& c);
 
 // Series-file records: binary and formatted, checked on reading (a zero
 // denominator fails, anything else is canonicalised and normalised).
+// The binary file form of one number (also one block element): real part then
+// imaginary part, as their real kinds write them; true when both were
+// transferred (a zero denominator fails a complex rational).
+bool save(const t_zintmp& x, FILE* f);
+bool load(t_zintmp& x, FILE* f);
+bool save(const t_zratmp& x, FILE* f);
+bool load(t_zratmp& x, FILE* f);
 int zintmp_savecoef(const coef* c, FILE* f);
 int zintmp_loadcoef(coef* c, FILE* f);
 int zratmp_savecoef(const coef* c, FILE* f);
