@@ -9,8 +9,10 @@
 #include "blocks/hcoef_modenum.h"
 #include "blocks/hcoef_multrmon.h"
 #include "blocks/hcoef_queries.h"
+#include "blocks/hcoef_records.h"
 #include "blocks/hcoef_storage.h"
 #include "blocks/hcoef_walk.h"
+#include "output/serfile.h"
 
 template <class E, class V>
 void zlk_Hcoef_init_overload_reel(int kind) {
@@ -20,6 +22,7 @@ void zlk_Hcoef_init_overload_reel(int kind) {
   hcoef_elemkernels_numbercells(kind);
   hcoef_addcompact_numbercells(kind);
   hcoef_modenum_numbercells(kind, kind);
+  hcoef_records_numbercells(kind);
   r.Hcoef_extractcopy = zlk_Hcoef_extractcopy_reel<E>;
   hcoef_query_cells<E, false>(r, kind);
   hcoef_multrmon_cells<E, V>(r, kind);
@@ -44,6 +47,7 @@ void hcoef_register_complex() {
   hcoef_elemkernels_numbercells(C);
   hcoef_addcompact_numbercells(C);
   hcoef_modenum_numbercells(C, R);
+  hcoef_records_numbercells(C);
   r.Hcoef_extractcopy = zlk_Hcoef_extractcopy_cplx<E>;
   hcoef_query_cells<E, true>(r, C);
   hcoef_multrmon_cells<E, t_hcoef_cst<C>>(r, C);
@@ -140,4 +144,7 @@ template void hcoef_register_residue<unsigned char>(t_coef_vtable&, int);
 template void hcoef_register_residue<unsigned short>(t_coef_vtable&, int);
 template void hcoef_register_residue<unsigned int>(t_coef_vtable&, int);
 
-void hcoef_register() { coef_vtable_register_kindcells({.kind = ZLK_COEF_NOKIND, .number = register_number}); }
+void hcoef_register() {
+  coef_vtable_register_kindcells({.kind = ZLK_COEF_NOKIND, .number = register_number});
+  serfile_setblocks({homog_savecoef, homog_loadcoef});
+}

@@ -1,6 +1,6 @@
-// Stand-ins for the number kinds' entries of the cosine and sine display and of
-// block records in binary series files, until those land: a script reaches
-// them, so each reports run-time error 473 naming itself.
+// Stand-in for the number kinds' entry of the cosine and sine display until it
+// lands: a script reaches it, so it reports run-time error 473 naming itself;
+// and the number kinds' raw block element arrays of binary series files.
 #include "coef/coefvtable.h"
 #include "output/affiche.h"
 #include "output/serfile.h"
@@ -13,14 +13,6 @@
 ZLK_PLACEHOLDER void printcoef_bycos_coefnum(t_cctx*, FILE*, coef*, list_sortie*, list_sortie*, list_double_sortie*,
                                              coef, int*) {
   NOT_YET(printcoef_bycos_coefnum);
-}
-ZLK_PLACEHOLDER int saveHcoef_num(FILE*, Hcoef const*) {
-  NOT_YET(saveHcoef_num);
-  return 0;
-}
-ZLK_PLACEHOLDER int loadHcoef_num(FILE*, Hcoef*) {
-  NOT_YET(loadHcoef_num);
-  return 0;
 }
 
 namespace {

@@ -8,13 +8,18 @@
 #include "coef/coefvtable.h"
 #include "coef/coefvtable_default.h"
 #include "output/serfile.h"
+#include "coef/hcoef.h"
+#include "runtime/zlk_hook.h"
+#include "runtime/zlk_os.h"
 #include "runtime/variable.h"
 #include "series/polplein.h"
 #include "series/polynome.h"
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
+
+t_serfile_blocks s_blocks = {};
+ZLK_HOOKSLOT("serfile_setblocks", s_blocks.save);
 
 // A series nests one level per variable, and no context holds more variables
 // than the stacks are sized for: deeper files are refused before the reader's
@@ -37,6 +42,8 @@ coef cell_image(const coef& c) {
     memcpy(r.data + 8, &link, 8);
   } else if (c.flag == BH_POLP) {
     memset(r.data + 8, 0, 8);  // the cell array: rebuilt by the reader
+  } else if (c.flag == BH_HOMOG) {
+    memset(r.data, 0, 16);  // the variables and the blocks follow the cell
   }
   coef_kindrec(c.flag).chgcoef(&r);
   memset(r.pad, 0, sizeof r.pad);
@@ -50,19 +57,13 @@ bool readable_kind(const coef& c) {
   if (k < 0) return false;  // no kind has a negative number
   const t_coef_vtable& r = coef_kindrec(k);
   if (k == BH_ZERO || k == BH_DBL || k == BH_ZDBL) return r.isrealorcplx(&c);
+  if (k == BH_HOMOG) return s_blocks.load != nullptr;
   if (r.idflag == IDF_CONSTANTE || k > BH_FOURIER) return r.load != coefvtable_default_load;
   return false;
 }
 
 bool read_payload(coef& c, FILE* f, const t_loadcoef_vars& vars, int depth, int varindex);
 
-// Bytes left behind the position of a regular file; -1 when unknown.
-long long remaining(FILE* f) {
-  struct stat st;
-  const long pos = ftell(f);
-  if (pos < 0 || fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
-  return (long long)st.st_size - pos;
-}
 
 int32_t stored_i32(const coef& c, int offset) {
   int32_t w;
@@ -147,7 +148,7 @@ bool read_cells(coef& c, FILE* f, const t_loadcoef_vars& vars, int depth, int va
   t_variable* v = coef2polp(c).getvar();
   const int32_t lo = stored_i32(c, 16), hi = stored_i32(c, 20);
   const long long n = (long long)hi - lo + 1;
-  const long long left = remaining(f);
+  const long long left = zlk_file_remaining(f);
   if ((left >= 0 && n * 32 > left) || (left < 0 && n > (1 << 20))) return false;
   std::vector<coef> raw((size_t)n);
   std::vector<int> inner((size_t)n, -1);
@@ -185,6 +186,9 @@ bool read_payload(coef& c, FILE* f, const t_loadcoef_vars& vars, int depth, int 
     case BH_POLP:
       ok = depth < MAXDEPTH && read_cells(c, f, vars, depth, varindex);
       break;
+    case BH_HOMOG:
+      ok = s_blocks.load && s_blocks.load(c, f, vars);
+      break;
     default:
       ok = coef_kindrec(c.flag).load(&c, f) != 0;
   }
@@ -219,6 +223,8 @@ bool savecoef(const coef& c, FILE* f) {
         if (!savecoef(*p.getcoef(d), f)) return false;
       return true;
     }
+    case BH_HOMOG:
+      return s_blocks.save && s_blocks.save(c, f);
     default:
       // A kind without a binary record fails the write instead of the kernel.
       if (coef_kindrec(c.flag).save == coefvtable_default_save) return false;
@@ -240,6 +246,16 @@ int top_varindex(const coef& c, const t_loadcoef_vars& vars) {
   return i;
 }
 }  // namespace
+
+void serfile_setblocks(const t_serfile_blocks& b) { s_blocks = b; }
+
+// The element array of a block of plain values, as raw memory.
+int saveHcoef_num(FILE* f, Hcoef const* h) {
+  return fwrite(h->data, (size_t)g_BHSize[h->kind], (size_t)h->count, f) == (size_t)h->count;
+}
+int loadHcoef_num(FILE* f, Hcoef* h) {
+  return fread(h->data, (size_t)g_BHSize[h->kind], (size_t)h->count, f) == (size_t)h->count;
+}
 
 bool loadcell(coef& c, FILE* f, const t_loadcoef_vars& vars) {
   int i = -1;

@@ -70,6 +70,15 @@ bool loadcell(coef& c, FILE* f, const t_loadcoef_vars& vars);
 int saveHcoef_num(FILE* f, Hcoef const* h);
 int loadHcoef_num(FILE* f, Hcoef* h);
 
+// The payload of a block series (kind 5), written and read by the block layer,
+// which registers it at start-up: until then a block series has no record.
+struct t_serfile_blocks {
+  bool (*save)(const coef& c, FILE* f);
+  // false leaves c as zero with nothing allocated
+  bool (*load)(coef& c, FILE* f, const t_loadcoef_vars& vars);
+};
+void serfile_setblocks(const t_serfile_blocks& b);
+
 // ---- formatted ----
 FILE* saveopenF(const char* path, const char* type, const char* name, const char* comment);
 // On success the stream stands after the comment line and row is the row of the

@@ -358,7 +358,6 @@ TEST(CoefnumShared, EntriesOfUnbuiltOwnersReportTheirNames) {
   t_test_cctx tc;
   t_cctx* ctx = &tc.ctx;
   coef x = dblc(1.5), y = dblc(2.0);
-  Hcoef h{};
   int first = 1;
   t_basicvector<int> powers, matched;
   t_basicmatrix<int> links;
@@ -379,8 +378,6 @@ TEST(CoefnumShared, EntriesOfUnbuiltOwnersReportTheirNames) {
       {"coefnum_cherchecoeflien_ext2_varser",
        [&] { d.cherchecoeflien_ext2_varser(ctx, x, nullptr, powers, links, links, vars, matched); }},
       {"printcoef_bycos_coefnum", [&] { d.print_bycos(ctx, stdout, &x, nullptr, nullptr, nullptr, y, &first); }},
-      {"saveHcoef_num", [&] { d.Hcoef_saveHcoef_num(stdout, &h); }},
-      {"loadHcoef_num", [&] { d.Hcoef_loadHcoef_num(stdin, &h); }},
       {"resultant_coef_multivariate_samevar",
        [&] { d.resultant_multivariate_samevar[BH_DBL](ctx, &x, 0, 1, &y, 0, 1); }},
       // a number with the representations not built yet, both ways

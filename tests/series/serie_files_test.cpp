@@ -24,6 +24,11 @@
 #include <csignal>
 #include <sys/resource.h>
 #include "coef/coefvtable_default.h"
+#include "blocks/block_declare.h"
+#include "blocks/hterme.h"
+#include "coef/bool_struct.h"
+#include "blocks/homoginfo.h"
+#include "../blocks/hcoef_kernels_testing.h"
 
 namespace {
 
@@ -605,7 +610,7 @@ TEST_F(SerieFiles, HostileBinaryBodies) {
   } rows[] = {
       {"variable index past the list", cell(2, 1, 1, 1) + term(0, two, 1)},
       {"negative variable index", cell(-1, 1, 1, 1) + term(0, two, 1)},
-      {"kind without a reader", cell(0, 0, 0, 5)},
+      {"kind without a reader", cell(0, 0, 0, 6)},
       {"negative kind", cell(0, 0, 0, -3)},
       {"degrees not ascending", cell(0, 1, 1, 1) + term(1, two, 2) + term(0, two, 1)},
       {"polynomial nested in its own variable", cell(0, 1, 1, 1) + term(0, cell(0, 1, 1, 1), 1) + term(0, two, 1)},
@@ -936,3 +941,105 @@ TEST_F(SerieFiles, DenseSeriesRoundTripThroughBothFiles) {
 }
 
 }  // namespace
+
+namespace {
+// A block series over a, b, c of element kind k: random blocks of degrees 0 to
+// 3, dense or compacted.
+coef block_series(std::mt19937& g, t_variable* const* v, int k, int compact) {
+  std::uniform_int_distribution<int> d(-5, 5), coin(0, 2);
+  Hterme* s = Hterme_create(0, 3);
+  for (int deg = 0; deg <= 3; ++deg) {
+    const int n = g_homoginfo.size(deg);
+    std::vector<t_hcoef_testval> val;
+    std::vector<int> pos;
+    for (int r = 0; r < n; ++r)
+      if (!compact || coin(g)) {
+        val.push_back({d(g) | 1, hcoef_test_iscplx(k) ? d(g) | 1 : 0});
+        pos.push_back(r);
+      }
+    if (!val.empty()) Hterme_at(s, deg) = hcoef_test_block(k, val, compact ? (deg % 2 ? 1 : 2) : 0, pos, n);
+  }
+  coef c = Hpoly_coef(Hpoly{Hvar_copy(v, 3), s, 3});
+  Hzlk_supzero(&c);
+  return c;
+}
+}  // namespace
+
+// Block series of double, complex double, GMP rational and GMP integer
+// elements, dense and compacted, read back equal from the binary file (in the
+// exact mode, which keeps all four kinds); two equal series at different
+// addresses write the same bytes.
+TEST_F(SerieFiles, BlockSeriesRoundTrip) {
+  hcoef_test_tables();
+  init_homogene(3, 6);
+  ctx.setModenum(NUMRATMP);
+  t_variable* v[] = {adrvar(&ctx, "a", 1), adrvar(&ctx, "b", 1), adrvar(&ctx, "c", 1)};
+  std::mt19937 g(31);
+  for (int k : {BH_DBL, BH_ZDBL, BH_RATMP, BH_INTMP})
+    for (int compact : {0, 1}) {
+      SCOPED_TRACE(k * 10 + compact);
+      coef c = block_series(g, v, k, compact);
+      ASSERT_EQ(c.flag, BH_HOMOG);
+      t_serie a("s", copycoef(c), 1, 1), b("s", copycoef(c), 1, 1);
+      t_idcommon* r = nullptr;
+      ASSERT_TRUE(quiet([&] {
+        EXPECT_TRUE(a.Vsave(&ctx, path("a").c_str(), "s", ""));
+        EXPECT_TRUE(b.Vsave(&ctx, path("b").c_str(), "s", ""));
+        r = loadidc(&ctx, path("a").c_str(), false);
+      }));
+      EXPECT_EQ(slurp(path("a.zlk")), slurp(path("b.zlk")));
+      ASSERT_NE(r, nullptr);
+      const coef& back = static_cast<t_serie*>(r)->getcoef();
+      ASSERT_EQ(back.flag, BH_HOMOG);
+      EXPECT_TRUE(egal_t_coef(back, c));
+      r->Vdelete();
+      annulcoef(&c);
+    }
+  // hostile block bodies: error 330 and no value
+  const std::string head = name(":006") + std::string(1, '\1') + name("s") + name("");
+  const std::string section = i32(3) + name("a") + name("b") + name("c") + i32(3) + i32(0) + i32(0);
+  auto cell = [](int32_t nvar) {
+    std::string c(32, '\0');
+    memcpy(&c[16], &nvar, 4);
+    c[28] = (char)BH_HOMOG;
+    return c;
+  };
+  auto block = [](int32_t count, int32_t kind, int32_t compact) {
+    std::string h(32, '\0');
+    memcpy(&h[16], &count, 4);
+    memcpy(&h[20], &kind, 4);
+    memcpy(&h[24], &compact, 4);
+    return h;
+  };
+  const double two = 2.0;
+  const std::string el(reinterpret_cast<const char*>(&two), 8);
+  const std::string vars3 = i32(0) + i32(1) + i32(2);
+  struct {
+    const char* what;
+    std::string body;
+  } const rows[] = {
+      {"variables other than declared", cell(2) + i32(0) + i32(1) + std::string(1, '\0')},
+      {"variable past the list", cell(3) + i32(0) + i32(1) + i32(3) + std::string(1, '\0')},
+      {"variable twice", cell(3) + i32(0) + i32(1) + i32(1) + std::string(1, '\0')},
+      {"presence byte 2", cell(3) + vars3 + std::string(1, '\2')},
+      {"degree past the declared one", cell(3) + vars3 + std::string(1, '\1') + i32(7) + i32(7)},
+      {"degrees reversed", cell(3) + vars3 + std::string(1, '\1') + i32(2) + i32(1)},
+      {"block cut short", cell(3) + vars3 + std::string(1, '\1') + i32(0) + i32(0) + block(1, BH_DBL, 0)},
+      {"count past the monomials", cell(3) + vars3 + std::string(1, '\1') + i32(0) + i32(0) + block(2, BH_DBL, 0) +
+                                       el + el},
+      {"position past the monomials", cell(3) + vars3 + std::string(1, '\1') + i32(1) + i32(1) +
+                                          block(1, BH_DBL, 1) + std::string("\3\0\3\0", 4) + el},
+      {"wrong sentinel", cell(3) + vars3 + std::string(1, '\1') + i32(1) + i32(1) + block(1, BH_DBL, 1) +
+                             std::string("\1\0\4\0", 4) + el},
+      {"zero denominator", cell(3) + vars3 + std::string(1, '\1') + i32(0) + i32(0) + block(1, BH_RATMP, 0) +
+                               std::string("\0\0\0\1\3\0\0\0\0", 9)},
+  };
+  for (auto& row : rows) {
+    spill(path("h.zlk"), head + section + row.body);
+    t_idcommon* s = reinterpret_cast<t_idcommon*>(1);
+    EXPECT_TRUE(raises(330, [&] { s = loadidc(&ctx, path("h").c_str(), false); })) << row.what;
+    EXPECT_EQ(s, nullptr) << row.what;
+  }
+  ctx.setModenum(NUMDBL);
+  g_homoginfo.clear(&ctx);
+}

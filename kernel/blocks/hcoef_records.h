@@ -1,0 +1,41 @@
+// Block series in binary series files: the variables and blocks of a kind-5
+// value after its cell, each block as its header, its positions and its
+// elements. The reader checks every degree, count, compaction, position and
+// element against the declared homogeneous representation and the bytes the
+// file still holds before it allocates anything, and refuses a hostile file
+// with a failed read (the file-level error): nothing half-loaded is kept.
+#pragma once
+#include <cstdio>
+#include "blocks/hcoef_storage.h"
+#include "coef/hcoef.h"
+#include "series/serie_fileops.h"
+
+bool saveHcoef(FILE* f, Hcoef const* b);
+// The block of total degree `degree` (its monomial count bounds count and
+// positions); false leaves b empty.
+bool loadHcoef(FILE* f, Hcoef* b, int degree);
+bool saveHterme(const Hterme* s, FILE* f);
+// The series read (null for the absent series, also after a failure: ok says).
+Hterme* loadHterme(FILE* f, bool* ok);
+// The payload of a kind-5 value (its cell written or read by the caller).
+bool homog_savecoef(const coef& c, FILE* f);
+bool homog_loadcoef(coef& c, FILE* f, const t_loadcoef_vars& vars);
+
+// Slots Hcoef_saveHcoef_num and Hcoef_loadHcoef_num of the multiprecision
+// kinds: element after element in the number's own file form, stopping at the
+// first that fails (0); the elements after it keep their zeros.
+template <class P>
+int zlk_Hcoef_saveHcoef_numHcoef(FILE* f, Hcoef const* b) {
+  int r = 1;
+  for (int i = 0; i < b->count && r; ++i) r = save(hcoef_elem<P>(b->data, i), f) ? 1 : 0;
+  return r;
+}
+template <class P>
+int zlk_Hcoef_loadHcoef_numHcoef(FILE* f, Hcoef* b) {
+  int r = 1;
+  for (int i = 0; i < b->count && r; ++i) r = load(hcoef_elem<P>(b->data, i), f) ? 1 : 0;
+  return r;
+}
+// The element-array cells of number kind a (the multiprecision kinds; the
+// others keep the raw arrays of the number entries).
+void hcoef_records_numbercells(int a);
