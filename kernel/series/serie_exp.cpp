@@ -72,11 +72,7 @@ coef exponentiel_polynome(t_cctx* ctx, const coef& s) {
   }
 }
 
-coef exponentiel_entry(t_cctx*, coef* c, int keep) {
-  coef s = keep ? copycoef(*c) : *c;
-  if (!keep) c->flag = BH_ZERO;
-  return exponentiel(s);
-}
+coef exponentiel_entry(t_cctx*, coef* c, int keep) { return exponentiel(takecoef(c, keep)); }
 
 void exp_own(t_coef_vtable& r) { r.exp = exponentiel_entry; }
 }  // namespace
