@@ -396,8 +396,19 @@ void power_numbercells(int a, t_coefnum_nature n) {
   if (n == t_coefnum_nature::real) r.exponentiation = exponentiation_c2_numreel;
   if (n == t_coefnum_nature::complex) r.exponentiation = exponentiation_c2_numcplx;
 }
+
+// The square root of a series is its power 1/2 within the truncation.
+coef series_sqrt(t_cctx*, coef* c, int keep) {
+  coef half = coef_creenumden_init(1, 2);
+  coef r = puissance_alpha(takecoef(c, keep), half);
+  annulcoef(&half);
+  return r;
+}
+void sqrt_own(t_coef_vtable& r) { r.sqrt = series_sqrt; }
 }  // namespace
 
 void serie_power_register() {
   coef_vtable_register_kindcells({.kind = ZLK_COEF_NOKIND, .defaults = power_defaults, .number = power_numbercells});
+  coef_vtable_register_kindcells({.kind = BH_POLY, .own = sqrt_own});
+  coef_vtable_register_kindcells({.kind = BH_POLP, .own = sqrt_own});
 }

@@ -3,6 +3,8 @@
 _modenum = NUMRAT$
 T = ({x, 3})$ usetronc(T)$
 (1+x)^(1/2);
+// the square root of a series is its power 1/2
+sqrt(1 + x) - (1+x)^(1/2);
 (x^2)^(1/2);
 (x^2)^(-1);
 (1+x)^(-2);
@@ -44,6 +46,7 @@ for k = 1 to 12 {
     if (a + b > 0) then { p = p + (random(8) - 4)/(1 + random(3))*x^a*y^b$ };
   }; }$
   r = p^(1/2)$ if (r*r - p != 0) then { bad = bad + 1$ };
+  if (sqrt(p) - r != 0) then { bad = bad + 1$ };
   r = p^(1/3)$ if (r*r*r - p != 0) then { bad = bad + 1$ };
   if (p^(1/2)*p^(1/3) - p^(5/6) != 0) then { bad = bad + 1$ };
   if (p^(-3)*p^3 - 1 != 0) then { bad = bad + 1$ };
