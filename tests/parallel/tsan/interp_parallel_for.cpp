@@ -4,15 +4,12 @@
 // trees and the error flag. Run under ThreadSanitizer in a process of its own,
 // since the kernel starts once per process.
 #include <gtest/gtest.h>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include "language/interp/parse_entry.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_path.h"
-#include "startup/zlk_startup.h"
-#include "runtime/zlk_state.h"
+#include "parallel/tsan/interp_tsan.h"
 #include "runtime/capture.h"
+#include "runtime/zlk_error.h"
+#include "runtime/zlk_state.h"
 
 namespace {
 
@@ -24,11 +21,8 @@ std::string run(const char* text) {
 }  // namespace
 
 TEST(InterpParallelFor, MarkedLoopsRunOnTheWorkers) {
-  char home[] = "/tmp/zelk_tsan_omp.XXXXXX";
-  ASSERT_NE(mkdtemp(home), nullptr);
-  setenv("HOME", home, 1);
-  zlk_findzelkdir(nullptr);
-  zelk_init(1, 0);
+  interp_tsan_start();
+  ASSERT_FALSE(HasFatalFailure());
   ASSERT_GT(g_cpu, 1) << "the loop needs more than one processor to run on the workers";
   // The variables exist before the loops: a procedure whose globals are missing
   // runs its loops on one processor.
