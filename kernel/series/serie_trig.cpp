@@ -1,10 +1,12 @@
 // Linearisation of sines and cosines of series into exponential variables.
 #include "series/serie_trig.h"
+#include <cstdint>
 #include "coef/bool_struct.h"
 #include "coef/coefarithm.h"
 #include "coef/coefcree.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
+#include "numbers/dblcoef.h"
 #include "runtime/cctx.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
@@ -110,14 +112,17 @@ coef sincoslin_an(t_cctx* ctx, const coef& c) {
     return coef_zero();
   }
   const coef& slope = *c1;
-  const bool integer = coef_rec(slope).iscoefentier(ctx, &slope) != 0;
+  // an integer slope k is E^k with E = exp(i*x), while k fits an exponent;
+  // a larger one has an exponential of its own
+  const double k = coef2dbl(slope);
+  const bool integer = coef_rec(slope).iscoefentier(ctx, &slope) != 0 && k >= INT32_MIN && k <= INT32_MAX;
   t_variable* w = varang_getorcreate(ctx, x, slope, integer);
   if (!w) {
     annulcoef(&R);
     if (!zlk_errorflag()) zlk_runerror(ctx, 115, x->getDisplayName());
     return coef_zero();
   }
-  const int n = egal_t_coef(w->getdepang()->argument, slope) ? 1 : (int)coef_rec(slope).coef2entier(&slope);
+  const int n = egal_t_coef(w->getdepang()->argument, slope) ? 1 : (int)k;
   coef r = coef_rec(c).crecoef(c.flag, w, n);
   if (phase && !(phase->flag == BH_DBL && coef2type<double>(*phase) == 0.0)) {
     coef ip = zlk_mulcoef(ctx, *phase, 1, *ctx->getI(), 1);

@@ -16,6 +16,8 @@ cos(x + 1) - (exp(i)*_EXx1 + exp(-i)*_EXx1^-1)/2;
 _mode = POLP$
 cos(2*x) - (_EXx1^2 + _EXx1^-2)/2;
 _mode = POLY$
+// an integer slope past any exponent has an exponential of its own
+deriv(cos(3000000000*x), x) + 3000000000*sin(3000000000*x);
 cos(0);
 sin(0);
 // no degree-one part, a slope that is not real, a constant part that is not
