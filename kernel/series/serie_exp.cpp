@@ -32,7 +32,7 @@ coef dense_exp(t_cctx* ctx, const polplein& p) {
     return coef_zero();
   }
   const int N = w->getnivh(x);
-  if (N < 0) return coef_zero();
+  if (N < 0 || !polplein_spanfits(0, N)) return coef_zero();
   coef* b = polplein_newcells(0, N);
   b[0] = C == 0 ? exponentiel_polynome(ctx, *p.getcoef(0)) : copycoef(*ctx->get1());
   for (int i = std::max(1, C); i <= N && !zlk_errorflag(); ++i) {

@@ -49,3 +49,6 @@ for k = 1 to 10 {
   _modenum = NUMRATMP$
 }$
 bad;
+// a budget past what memory holds is refused before anything is allocated
+TB = ({x, 2000000000})$ usetronc(TB)$
+try { exp(x); } catch { "budget too large"; };
