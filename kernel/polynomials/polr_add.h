@@ -217,3 +217,66 @@ void polr_add_polr_cst_same(t_cctx*, t_polrs_base<P, C, T, A>& res, t_polrs_base
   // the new node may lie after every other one
   if (r.getdegreemax() < 0) r.setdegreemax(0);
 }
+
+// ---- a constant of another number kind, the result in the promoted class R ----
+// The result is always a new container, a converting copy of the polynomial;
+// a polynomial or constant handed over is released afterwards. The constant
+// is converted to R's numbers (GMP to double truncates toward zero) and then
+// added; a new dense cell keeps the constant's own MPFR precision, a new
+// sparse node takes the context's. A constant whose conversion is zero leaves
+// no zero cell or node behind.
+namespace polr_add_detail {
+template <class U, class V>
+inline void addconverted(U& c, const V& k) {
+  if constexpr (std::is_same_v<std::remove_cvref_t<U>, std::remove_cvref_t<V>>) {
+    add(c, c, k);
+  } else {
+    U t;
+    polr_copyelem(t, k);
+    add(c, c, t);
+    clear(t);
+  }
+}
+}  // namespace polr_add_detail
+
+template <class PR, class U, class AR, class P, class T, class A, class K>
+void polr_add_polr_cst_diff(t_cctx*, t_polrd_base<PR, U, AR>& res, t_polrd_base<P, T, A>& p, int keepp, K& cst,
+                            int keepc, int) {
+  using namespace polr_add_detail;
+  t_polr_roundkeep<U> round;
+  const int lo = p.getdegreemin(), hi = p.getdegreemax();
+  if (lo <= 0 && 0 <= hi) {
+    copy(res, p);
+    U& c = *res.getcoef(0);
+    addconverted(c, cstval(cst));
+    if ((lo == 0 || hi == 0) && zlk_iszero(c)) res.remove0();
+  } else {
+    res.init_set(p.getvar(), std::min(lo, 0), std::max(hi, 0));
+    for (int64_t d = (int64_t)hi + 1; d < 0; ++d) polr_zero(*res.getcoef((int)d));
+    for (int d = 1; d < lo; ++d) polr_zero(*res.getcoef(d));
+    copy_content(res, p);
+    polr_copyelem(*res.getcoef(0), cstval(cst));
+    if (zlk_iszero(*res.getcoef(0))) res.remove0();
+  }
+  if (!keepp) p.clear();
+  if (!keepc) cstclear(cst);
+}
+
+template <class PR, class U, class NR, class AR, class P, class C, class T, class A, class K>
+void polr_add_polr_cst_diff(t_cctx*, t_polrs_base<PR, U, NR, AR>& res, t_polrs_base<P, C, T, A>& p, int keepp,
+                            K& cst, int keepc, int) {
+  using namespace polr_add_detail;
+  t_polr_roundkeep<U> round;
+  copy(res, p);
+  bool found;
+  NR* t = polrs_term_resize<NR>(res.getprootterm(), 0, nullptr, found);
+  if (!found) {
+    polr_zero(t->c);
+    // the new node may lie after every other one
+    if (res.getdegreemax() < 0) res.setdegreemax(0);
+  }
+  addconverted(t->c, cstval(cst));
+  if (zlk_iszero(t->c)) res.remove0();
+  if (!keepp) p.clear();
+  if (!keepc) cstclear(cst);
+}

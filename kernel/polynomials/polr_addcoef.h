@@ -107,3 +107,18 @@ template <class P>
 coef polr_add_poly(t_cctx* ctx, coef* x, int keepx, coef* y, int keepy, int par) {
   return poly_add_polr<P>(ctx, y, keepy, x, keepx, par);
 }
+
+// A polynomial of class P and a number of another kind (payload N), the result
+// in the promoted class R; both orders.
+template <class P, class N, class R>
+coef polr_add_polr_cst_diff(t_cctx* ctx, coef* x, int keepx, coef* c, int keepc, int par) {
+  R r;
+  polr_add_polr_cst_diff(ctx, r, coef2type<P>(*x), keepx, coef2type<N>(*c), keepc, par);
+  if (!keepx) coef_setzero(*x);
+  if (!keepc) coef_setzero(*c);
+  return move2coef(r);
+}
+template <class N, class P, class R>
+coef polr_add_cst_polr_diff(t_cctx* ctx, coef* c, int keepc, coef* x, int keepx, int par) {
+  return polr_add_polr_cst_diff<P, N, R>(ctx, x, keepx, c, keepc, par);
+}

@@ -5,7 +5,6 @@
 // descriptor, display and arithmetic entries exist, so the setting still
 // refuses the two modes.
 #include <type_traits>
-#include "blocks/hcoef_elemkernels.h"
 #include "coef/coefnum_shared.h"
 #include "polynomials/polr_register.h"
 #include "polynomials/polynomials_startup.h"
@@ -26,12 +25,14 @@ void init_kind(const char* name) {
     zlk_polrd_vtable_init<P>((char)k);
     zlk_polrdimm_vtable_init<P>(k);
     zlk_polrdimm_vtable_init_same<P, t_hcoef_cst<NUMKIND>>(k, NUMKIND);
+    zlk_polr_vtable_init_cst_diff<P, NUMKIND>(k);
     r.ord = &polrd_ord_coef<P>;
     r.foreach_cmtabanstat = &polrd_statcoef<P>;
   } else {
     zlk_polrs_vtable_init<P>((char)k);
     zlk_polrsimm_vtable_init<P>(k);
     zlk_polrsimm_vtable_init_same<P, t_hcoef_cst<NUMKIND>>(k, NUMKIND);
+    zlk_polr_vtable_init_cst_diff<P, NUMKIND>(k);
     r.ord = &polrs_ord_coef<P>;
     r.foreach_cmtabanstat = &polrs_statcoef<P>;
   }

@@ -3,6 +3,8 @@
 // table's default, which reports run-time error 516 naming it and the kind.
 #pragma once
 #include "coef/bool_struct.h"
+#include <type_traits>
+#include "blocks/hcoef_elemkernels.h"
 #include "coef/coefvtable.h"
 #include "polynomials/polr_addcoef.h"
 #include "polynomials/polr_conj.h"
@@ -78,4 +80,65 @@ inline void zlk_polr_equalrow() {
 template <class... P>
 inline void zlk_polr_vtable_init_equalfamily() {
   (zlk_polr_equalrow<P, P...>(), ...);
+}
+
+// The number kind of the sum of a polynomial over numbers of kind p and a
+// number of kind c, or -1 when the pair has no sum entry. A kind meets
+// itself. Among double, GMP
+// integer, GMP rational and their complex forms, complex beats real, double
+// beats the exact kinds and rational beats integer; MPFR and quad meet only
+// their complex forms, which win; intervals meet no other kind.
+constexpr int polr_promoted_kind(int p, int c) {
+  auto family = [](int k) {
+    switch (k) {
+      case BH_DBL: case BH_ZDBL: case BH_INTMP: case BH_ZINTMP: case BH_RATMP: case BH_ZRATMP: return 0;
+      case BH_FPMP: case BH_ZFPMP: return 1;
+      case BH_QUAD: case BH_ZQUAD: return 2;
+      default: return -1;
+    }
+  };
+  auto iscplx = [](int k) { return k == BH_ZDBL || k == BH_ZINTMP || k == BH_ZRATMP || k == BH_ZFPMP || k == BH_ZQUAD; };
+  if (p == c) return p;
+  const int f = family(p);
+  if (f < 0 || f != family(c)) return -1;
+  const bool cplx = iscplx(p) || iscplx(c);
+  if (f == 1) return cplx ? BH_ZFPMP : BH_FPMP;
+  if (f == 2) return cplx ? BH_ZQUAD : BH_QUAD;
+  auto isdbl = [](int k) { return k == BH_DBL || k == BH_ZDBL; };
+  auto israt = [](int k) { return k == BH_RATMP || k == BH_ZRATMP; };
+  if (isdbl(p) || isdbl(c)) return cplx ? BH_ZDBL : BH_DBL;
+  if (israt(p) || israt(c)) return cplx ? BH_ZRATMP : BH_RATMP;
+  return cplx ? BH_ZINTMP : BH_INTMP;
+}
+
+// The dense and sparse classes over numbers of kind K.
+template <int K>
+struct t_polr_classof;
+#define ZLK_POLR_CLASSOF(S, T, K)  \
+  template <>                      \
+  struct t_polr_classof<BH_##K> {  \
+    typedef t_polrd##S dense;      \
+    typedef t_polrs##S sparse;     \
+  };
+ZLK_POLR_NUMBERS(ZLK_POLR_CLASSOF)
+#undef ZLK_POLR_CLASSOF
+
+// Kind a of class P over numbers of kind b meets every number kind c of its
+// promotion grid other than b: the sums, both orders.
+template <class P, int B, int C>
+inline void zlk_polr_cst_diff_cell(int a) {
+  constexpr int rk = polr_promoted_kind(B, C);
+  if constexpr (rk >= 0 && C != B) {
+    typedef typename t_polr_classof<rk>::dense RD;
+    typedef typename t_polr_classof<rk>::sparse RS;
+    typedef std::conditional_t<requires(const P& p) { p.getarray(); }, RD, RS> R;
+    typedef t_hcoef_cst<C> N;
+    coef_vtable_meetnumber(C, a, {.add = {&polr_add_cst_polr_diff<N, P, R>, &polr_add_polr_cst_diff<P, N, R>}});
+  }
+}
+template <class P, int B>
+inline void zlk_polr_vtable_init_cst_diff(int a) {
+#define ZLK_POLR_CST_DIFF(S, T, K) zlk_polr_cst_diff_cell<P, B, BH_##K>(a);
+  ZLK_POLR_NUMBERS(ZLK_POLR_CST_DIFF)
+#undef ZLK_POLR_CST_DIFF
 }

@@ -409,3 +409,239 @@ TEST_F(PolrAdd, MpfrGapCellsAtTheContextPrecision) {
 }
 
 }  // namespace
+
+namespace {
+
+// A number cell of kind k holding the payload v (the number or its heap cell).
+template <class N>
+coef numcell(int k, N v) {
+  coef c = coef_zero();
+  coef2type<N>(c) = v;
+  c.flag = (eBHTypeCoef)k;
+  return c;
+}
+t_intmpcell mpzcell(long v) {
+  t_intmpcell c;
+  allocate(c);
+  mpz_set_si(*c, v);
+  return c;
+}
+t_ratmpcell mpqcell(long n, long d) {
+  t_ratmpcell c;
+  allocate(c);
+  mpq_set_si(*c, n, d);
+  mpq_canonicalize(*c);
+  return c;
+}
+template <class P>
+coef polcell(P& p) {
+  coef c = coef_zero();
+  polrdimm_castcoef_an(c, P::kind, &p);
+  return c;
+}
+
+// A result cell of class R or of a class it demotes to, released.
+template <class R>
+void droppoly(coef& r) {
+  typedef typename polr_demoted<R>::type D;
+  if (r.flag == R::kind) polr_deletecoef<R>(&r);
+  else if constexpr (!std::is_void_v<D>) droppoly<D>(r);
+  else ADD_FAILURE() << "kind " << (int)r.flag;
+}
+
+// x + c through both coefficient forms and the four pairs of keep flags: the
+// same result kind and terms each time (read by check), handed-over cells left
+// as the zero kind, every heap cell released once (ASan).
+template <class P, class N, class R, class Build, class Check>
+void both_orders(int numkind, Build build, N (*mkcst)(), Check check) {
+  for (auto& k : kKeeps)
+    for (bool cstfirst : {false, true}) {
+      P p;
+      build(p);
+      coef pc = polcell(p), cc = numcell(numkind, mkcst());
+      coef r = cstfirst ? polr_add_cst_polr_diff<N, P, R>(nullptr, &cc, k[1], &pc, k[0], 0)
+                        : polr_add_polr_cst_diff<P, N, R>(nullptr, &pc, k[0], &cc, k[1], 0);
+      SCOPED_TRACE(testing::Message() << "kind " << (int)P::kind << " keeps " << k[0] << k[1] << " first " << cstfirst);
+      check(r);
+      EXPECT_EQ((int)pc.flag, k[0] ? (int)P::kind : 0);
+      EXPECT_EQ((int)cc.flag, k[1] ? numkind : 0);
+      if (k[0]) polr_deletecoef<P>(&pc);
+      if (k[1]) polr_add_detail::cstclear(coef2type<N>(cc));
+      droppoly<R>(r);
+    }
+}
+
+}  // namespace
+
+TEST_F(PolrAdd, ConstantOfAnotherKindDense) {
+  // GMP 3x^2 + 5x^4 plus 0.5: a double polynomial over [0, 4]
+  both_orders<t_polrdintmp, double, t_polrddbl>(
+      BH_DBL, [&](t_polrdintmp& p) { dbuild(p, x, gi({{2, 3}, {4, 5}})); }, +[] { return 0.5; },
+      [](const coef& r) {
+        ASSERT_EQ((int)r.flag, (int)BH_POLRDDBL);
+        EXPECT_EQ(coef2type<t_polrddbl>(r).getdegreemin(), 0);
+        EXPECT_EQ(cells(coef2type<t_polrddbl>(r)), (std::vector<double>{0.5, 0, 3, 0, 5}));
+      });
+  // GMP rational x^-3 + 2x^-2 plus the GMP integer 7
+  both_orders<t_polrdratmp, t_intmpcell, t_polrdratmp>(
+      BH_INTMP, [&](t_polrdratmp& p) { dbuild(p, x, gi({{-3, 1}, {-2, 2}})); }, +[] { return mpzcell(7); },
+      [](const coef& r) {
+        // integral rationals come back as the integer kind
+        ASSERT_EQ((int)r.flag, (int)BH_POLRDINTMP);
+        EXPECT_EQ(dterms(coef2type<t_polrdintmp>(r)), gi({{-3, 1}, {-2, 2}, {0, 7}}));
+        EXPECT_EQ(coef2type<t_polrdintmp>(r).getdegreemax(), 0);
+      });
+  // GMP 2 + x plus -2.0: the double monomial x; x^-1 + 2 + x: an interior zero
+  both_orders<t_polrdintmp, double, t_polrddbl>(
+      BH_DBL, [&](t_polrdintmp& p) { dbuild(p, x, gi({{0, 2}, {1, 1}})); }, +[] { return -2.0; },
+      [](const coef& r) {
+        ASSERT_EQ((int)r.flag, (int)BH_POLRDDBL);
+        EXPECT_EQ(coef2type<t_polrddbl>(r).getdegreemin(), 1);
+        EXPECT_EQ(cells(coef2type<t_polrddbl>(r)), (std::vector<double>{1}));
+      });
+  both_orders<t_polrdintmp, double, t_polrddbl>(
+      BH_DBL, [&](t_polrdintmp& p) { dbuild(p, x, gi({{-1, 1}, {0, 2}, {1, 1}})); }, +[] { return -2.0; },
+      [](const coef& r) { EXPECT_EQ(cells(coef2type<t_polrddbl>(r)), (std::vector<double>{1, 0, 1})); });
+  // the complex double x + i plus the Gaussian integer -i: no imaginary part left
+  both_orders<t_polrdzdbl, t_zintmp*, t_polrdzdbl>(
+      BH_ZINTMP,
+      [&](t_polrdzdbl& p) {
+        p.init_set(x, 0, 1);
+        *p.getcoef(0) = complexe{0, 1};
+        *p.getcoef(1) = complexe{1, 0};
+      },
+      +[] {
+        t_zintmp* z;
+        allocate(z);
+        mpz_set_si(z->im, -1);
+        return z;
+      },
+      [](const coef& r) {
+        ASSERT_EQ((int)r.flag, (int)BH_POLRDDBL);
+        EXPECT_EQ(coef2type<t_polrddbl>(r).getdegreemin(), 1);
+      });
+}
+
+TEST_F(PolrAdd, ConstantOfAnotherKindSparse) {
+  // x^-2 + x (double) plus the GMP integer 3: a new node 3.0 between
+  both_orders<t_polrsdbl, t_intmpcell, t_polrsdbl>(
+      BH_INTMP, [&](t_polrsdbl& p) { sbuild(p, x, gi({{-2, 1}, {1, 1}}), 1); }, +[] { return mpzcell(3); },
+      [](const coef& r) {
+        ASSERT_EQ((int)r.flag, (int)BH_POLRSDBL);
+        EXPECT_EQ(sterms(coef2type<t_polrsdbl>(r)), gi({{-2, 1}, {0, 3}, {1, 1}}));
+      });
+  // x^-2 alone: the new last node raises the highest degree to 0
+  both_orders<t_polrsdbl, t_intmpcell, t_polrsdbl>(
+      BH_INTMP, [&](t_polrsdbl& p) { sbuild(p, x, gi({{-2, 1}}), -2); }, +[] { return mpzcell(3); },
+      [](const coef& r) { EXPECT_EQ(coef2type<t_polrsdbl>(r).getdegreemax(), 0); });
+  // GMP rational 1/2 + x^3 plus -0.5: the double monomial x^3
+  both_orders<t_polrsratmp, double, t_polrsdbl>(
+      BH_DBL,
+      [&](t_polrsratmp& p) {
+        sbuild(p, x, gi({{0, 1}, {3, 1}}), 3);
+        mpq_set_si(p.getrootterm()->c, 1, 2);
+      },
+      +[] { return -0.5; },
+      [](const coef& r) {
+        ASSERT_EQ((int)r.flag, (int)BH_POLRSDBL);
+        EXPECT_EQ(sterms(coef2type<t_polrsdbl>(r)), gi({{3, 1}}));
+        EXPECT_EQ(coef2type<t_polrsdbl>(r).getdegreemax(), 3);
+      });
+  // the complex x + i plus -i, sparse: the double kind
+  both_orders<t_polrszdbl, t_zintmp*, t_polrszdbl>(
+      BH_ZINTMP,
+      [&](t_polrszdbl& p) {
+        sbuild(p, x, t_gterms{{0, {0, 1}}, {1, {1, 0}}}, 1);
+      },
+      +[] {
+        t_zintmp* z;
+        allocate(z);
+        mpz_set_si(z->im, -1);
+        return z;
+      },
+      [](const coef& r) { EXPECT_EQ((int)r.flag, (int)BH_POLRSDBL); });
+}
+
+// GMP to double truncates toward zero, for the constant and for the
+// polynomial's own numbers; a constant that converts to zero leaves no cell.
+TEST_F(PolrAdd, ConversionsToDoubleTruncate) {
+  for (bool dense : {true, false}) {
+    t_polrddbl d, dr;
+    t_polrsdbl s, sr;
+    init_set0(dr), init_set0(sr);  // only one of the two is written
+    dbuild(d, x, gi({{1, 1}}));
+    sbuild(s, x, gi({{1, 1}}), 1);
+    t_ratmpcell tenth = mpqcell(1, 10);
+    if (dense) polr_add_polr_cst_diff(&ctx, dr, d, 1, tenth, 1, 0);
+    else polr_add_polr_cst_diff(&ctx, sr, s, 1, tenth, 1, 0);
+    const double got = dense ? *dr.getcoef(0) : *sr.getcoefcheck(0);
+    EXPECT_EQ(got, std::nextafter(0.1, 0.0));
+    clear(dr), clear(sr);
+    // 10^-400 converts to 0: the result is x alone
+    mpz_ui_pow_ui(mpq_denref(*tenth), 10, 400);
+    if (dense) polr_add_polr_cst_diff(&ctx, dr, d, 1, tenth, 0, 0);
+    else polr_add_polr_cst_diff(&ctx, sr, s, 1, tenth, 0, 0);
+    if (dense) {
+      EXPECT_EQ(dr.getdegreemin(), 1);
+      EXPECT_EQ(cells(dr), (std::vector<double>{1}));
+    } else {
+      EXPECT_EQ(sterms(sr), gi({{1, 1}}));
+      EXPECT_EQ(sr.getdegreemax(), 1);
+    }
+    clear(d), clear(s), clear(dr), clear(sr);
+  }
+  // 2^54 + 3 plus a double becomes 2^54 + 0.5 rounded: 2^54
+  t_polrdintmp g;
+  g.init_set(x, 0, 1);
+  mpz_init_set_ui(*g.getcoef(0), 1);
+  mpz_init(*g.getcoef(1));
+  mpz_ui_pow_ui(*g.getcoef(1), 2, 54);
+  mpz_add_ui(*g.getcoef(1), *g.getcoef(1), 3);
+  t_polrddbl r;
+  double half = 0.5;
+  polr_add_polr_cst_diff(&ctx, r, g, 0, half, 1, 0);
+  EXPECT_EQ(*r.getcoef(1), 18014398509481984.0);
+  EXPECT_EQ(*r.getcoef(0), 1.5);
+  EXPECT_TRUE(zlk_iszero(g));
+  clear(r);
+}
+
+// MPFR over [3, 5] plus an MPC of 200 bits in a 64-bit context: dense, the gap
+// at 64 bits and degree 0 at 200; sparse, the new node at 64.
+TEST_F(PolrAdd, MpcConstantPrecisions) {
+  ctx.setMpfrBitPrecision(64);
+  auto mpc200 = [] {
+    t_zfpmpcell c = static_cast<t_zfpmpcell>(malloc(sizeof(__mpc_struct)));
+    mpc_init2(*c, 200);
+    mpc_set_si_si(*c, 1, 1, MPC_RNDNN);
+    return c;
+  };
+  t_polrdfpmp d;
+  t_polrsfpmp s;
+  d.init_set(x, 3, 5);
+  s.init_set(x, 5, 0);
+  typename t_polrsfpmp::node_t* last = nullptr;
+  for (int k = 3; k <= 5; ++k) {
+    mpfr_init2(*d.getcoef(k), 100);
+    mpfr_set_si(*d.getcoef(k), k, MPFR_RNDN);
+    last = s.insertnext(k, last);
+    mpfr_init2(last->c, 100);
+    mpfr_set_si(last->c, k, MPFR_RNDN);
+  }
+  t_polrdzfpmp dr;
+  t_polrszfpmp sr;
+  t_zfpmpcell c1 = mpc200(), c2 = mpc200();
+  polr_add_polr_cst_diff(&ctx, dr, d, 0, c1, 0, 0);
+  polr_add_polr_cst_diff(&ctx, sr, s, 0, c2, 0, 0);
+  ASSERT_EQ(dr.getdegreemin(), 0);
+  EXPECT_EQ(mpfr_get_prec(mpc_realref(*dr.getcoef(0))), 200);
+  EXPECT_EQ(mpfr_get_prec(mpc_realref(*dr.getcoef(1))), 64);
+  EXPECT_EQ(mpfr_get_prec(mpc_realref(*dr.getcoef(2))), 64);
+  EXPECT_EQ(mpfr_get_prec(mpc_realref(*dr.getcoef(3))), 100);
+  ASSERT_NE(sr.getcoefcheck(0), nullptr);
+  EXPECT_EQ(mpfr_get_prec(mpc_realref(*sr.getcoefcheck(0))), 64);
+  EXPECT_EQ(mpfr_cmp_si(mpc_imagref(*sr.getcoefcheck(0)), 1), 0);
+  EXPECT_TRUE(zlk_iszero(d));
+  EXPECT_EQ(s.getrootterm(), nullptr);
+  clear(dr), clear(sr);
+}

@@ -215,4 +215,68 @@ void check_series(const char* home) {
 
 TEST(PolrAddcoefStartupDeathTest, SumsWithSeriesPolynomials) { expect_child_passes(check_series); }
 
+// The number kinds of the promotion grid and the number kind of each
+// polynomial kind's coefficients.
+const int kNumberKinds[] = {BH_DBL, BH_ZDBL, BH_INTMP, BH_ZINTMP, BH_RATMP, BH_ZRATMP,
+                            BH_FPMP, BH_ZFPMP, BH_QUAD, BH_ZQUAD, BH_INTDBL};
+const struct {
+  int dense, sparse, number;
+} kPolyKinds[] = {
+#define ZLK_POLR_KINDS(S, T, K) {BH_POLRD##K, BH_POLRS##K, BH_##K},
+    ZLK_POLR_NUMBERS(ZLK_POLR_KINDS)
+#undef ZLK_POLR_KINDS
+};
+
+void check_constants(const char* home) {
+  setenv("HOME", home, 1);
+  unsetenv("XDG_DATA_HOME");
+  if (!zelk_init(1, 0)) exit(2);
+  t_cctx* ctx = t_cctx::getLocalCctx();
+  // a cell in both orders exactly where the grid has a sum, the default
+  // elsewhere (the machine rationals meet no polynomial kind)
+  const auto dflt = g_zlk_coef_vtable[56].add[56];
+  for (auto& pk : kPolyKinds)
+    for (int a : {pk.dense, pk.sparse}) {
+      for (int c : kNumberKinds) {
+        const bool grid = polr_promoted_kind(pk.number, c) >= 0;
+        if ((g_zlk_coef_vtable[a].add[c] != dflt) != grid || (g_zlk_coef_vtable[c].add[a] != dflt) != grid) exit(10);
+      }
+      for (int c : {BH_RAT, BH_ZRAT})
+        if (g_zlk_coef_vtable[a].add[c] != dflt || g_zlk_coef_vtable[c].add[a] != dflt) exit(11);
+    }
+  // p = 1 + x over GMP integers; p + 1/2 is rational, adding 1/2 again gives
+  // an integer polynomial back; p + i is a Gaussian one
+  t_variable x("x");
+  t_polrdintmp p;
+  p.init_set(&x, 0, 1);
+  mpz_init_set_si(*p.getcoef(0), 1);
+  mpz_init_set_si(*p.getcoef(1), 1);
+  coef pc = move2coef(p);
+  coef half = coef_zero();
+  t_ratmpcell h;
+  allocate(h);
+  mpq_set_si(*h, 1, 2);
+  coef2type<t_ratmpcell>(half) = h;
+  half.flag = BH_RATMP;
+  if (pc.flag != BH_POLRDINTMP || half.flag != BH_RATMP) exit(20);
+  coef q = add(ctx, pc, 1, half, 1);
+  if (q.flag != BH_POLRDRATMP || mpq_cmp_si(*coef2type<t_polrdratmp>(q).getcoef(0), 3, 2) != 0) exit(21);
+  coef q2 = add(ctx, half, 1, q, 0);
+  if (q2.flag != BH_POLRDINTMP || mpz_cmp_si(*coef2type<t_polrdintmp>(q2).getcoef(0), 2) != 0) exit(22);
+  coef i = coef_zero();
+  t_zintmp* z;
+  allocate(z);
+  mpz_set_si(z->im, 1);
+  coef2type<t_zintmp*>(i) = z;
+  i.flag = BH_ZINTMP;
+  coef pi = add(ctx, pc, 0, i, 0);
+  if (pi.flag != BH_POLRDZINTMP || pc.flag != BH_ZERO || i.flag != BH_ZERO) exit(23);
+  const t_zintmp& c0 = *coef2type<t_polrdzintmp>(pi).getcoef(0);
+  if (mpz_cmp_si(c0.re, 1) != 0 || mpz_cmp_si(c0.im, 1) != 0) exit(24);
+  drop(half), drop(q2), drop(pi);
+  exit(0);
+}
+
+TEST(PolrAddcoefStartupDeathTest, ConstantsOfEveryKindOfTheGrid) { expect_child_passes(check_constants); }
+
 }  // namespace
