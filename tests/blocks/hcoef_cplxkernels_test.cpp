@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <map>
 #include <tuple>
 #include "blocks/blocks_startup.h"
 #include "blocks/hadd.h"
@@ -19,6 +20,10 @@
 #include "coef/coefvtable_default.h"
 #include "coef/coefnum_testing.h"
 #include "hcoef_kernels_testing.h"
+#include "homog_testing.h"
+#include "blocks/hterme.h"
+#include "startup/child_start.h"
+#include "startup/zlk_startup.h"
 
 namespace {
 
@@ -448,5 +453,77 @@ TEST(HcoefCplxKernels, RegisteredCells) {
     for (int b = 0; b <= BH_ZFPMP; ++b)
       for (int r = 0; r <= BH_ZFPMP; ++r) EXPECT_EQ(products[i++], HDALmul2bloc_get(a, b, r));
 }
+
+// ---- after the kernel's own start-up ----
+typedef std::map<std::vector<unsigned>, cd> t_mono;
+t_mono monomials(const Hterme* s) {
+  t_mono m;
+  for (int d = s ? s->degmin : 1; s && d <= s->degmax; ++d) {
+    const Hcoef& b = s->tab[d - s->degmin];
+    if (b.data && !g_homoginfo.Hrequest_tab_exp(d)) exit(3);
+    for (int i = 0; i < (int)b.count && b.data; ++i)
+      if (val(b, i) != cd(0, 0)) m[homog_test_row(d, b.compact ? hcoef_test_pos(b, i) : i)] += val(b, i);
+  }
+  return m;
+}
+// 1 + 2x + 3y shifted by k, complex kinds with imaginary parts; compacted when asked.
+Hterme* series(t_cctx* ctx, int kind, int k, bool compact) {
+  Hterme* s = Hterme_create(0, 1);
+  const int im = hcoef_test_iscplx(kind) ? 1 : 0;
+  Hterme_at(s, 0) = hcoef_test_block(kind, {{1 + k, -im * k}});
+  Hterme_at(s, 1) = hcoef_test_block(kind, {{2 + k, im}, {3, -2 * im}});
+  if (compact) {
+    ctx->setHomog_Compact(1);
+    Hcompact_compressterme(ctx, s);
+    ctx->setHomog_Compact(0);
+  }
+  return s;
+}
+
+// Sums, products and products by numbers of non-empty blocks of every kind
+// pair these kernels serve meet no default handler, no run-time error and no
+// internal error, and give the sums and products of their monomials.
+void check_kinds_after_startup(const char* home) {
+  setenv("HOME", home, 1);
+  if (!zelk_init(1, 0)) exit(2);
+  t_cctx* ctx = t_cctx::getLocalCctx();
+  ctx->setInfoDisplay(false);
+  init_homogene(2, 4);
+  const std::pair<int, int> pairs[] = {{2, 2},   {3, 3},   {2, 3},   {3, 2},   {7, 7},   {2, 7},  {7, 2},
+                                       {9, 9},   {10, 10}, {9, 10},  {10, 9},  {20, 20}, {21, 21}, {20, 21},
+                                       {21, 20}};
+  int code = 10;
+  for (auto [ka, kb] : pairs)
+    for (bool compact : {false, true}) {
+      ++code;
+      zlk_seterrorflag(0);
+      Hterme *a = series(ctx, ka, 0, compact), *b = series(ctx, kb, 1, !compact);
+      const t_mono ma = monomials(a), mb = monomials(b);
+      t_mono prod, sum = ma;
+      for (auto& [ea, va] : ma)
+        for (auto& [eb, vb] : mb) prod[{ea[0] + eb[0], ea[1] + eb[1]}] += va * vb;
+      for (auto& [e, v] : mb) sum[e] += v;
+      std::erase_if(sum, [](auto& p) { return p.second == cd(0, 0); });
+      coef c = hcoef_test_cst(kb, 3, hcoef_test_iscplx(kb) ? -1 : 0);
+      const cd k(3, hcoef_test_iscplx(kb) ? -1 : 0);
+      t_mono scaled;
+      for (auto& [e, v] : ma) scaled[e] = v * k;
+      Hterme *p = nullptr, *s = nullptr, *q = copyHterme(a);
+      bool ok = false, failed = false, scaled_ok = false;
+      t_test_ice e = coef_test_ice([&] {
+        p = Hmulterme(ctx, a, b, Hmulcb_homog(), &ok);
+        scaled_ok = Hmultermecst(q, &c);
+        s = Hadd2terme(copyHterme(a), copyHterme(b), &failed);
+      });
+      if (e.n) exit(code);
+      if (!ok || failed || !scaled_ok || zlk_errorflag()) exit(code + 100);
+      if (monomials(p) != prod || monomials(s) != sum || monomials(q) != scaled) exit(code + 150);
+      for (Hterme* t : {a, b, p, s, q}) hfree_terme(t);
+      hcoef_test_drop(c);
+    }
+  exit(0);
+}
+
+TEST(HcoefCplxKernelsDeathTest, EveryKindPairWorksAfterStartUp) { expect_child_passes(check_kinds_after_startup); }
 
 }  // namespace
