@@ -11,6 +11,11 @@
 // rows in the outer loop, so contributions to one result element arrive in the
 // same order whatever the kinds.
 //
+// A machine-rational result element falls back to its double once a partial
+// sum leaves 64 bits, and stays a double: whether it ends exact can depend on
+// the order of its pairs (a partial sum may overflow where the final one would
+// not), so s*t and t*s may hold equal values in different forms.
+//
 // Every decision (the two compactions, the entry width, the orientation) is taken
 // once per call: each combination has a loop nest of its own whose inner loop
 // reads one position, one entry and runs the element step. Nothing is zero-tested
