@@ -1,6 +1,7 @@
 #include "blocks/hcoef_cplxregister.h"
 #include <mpfr.h>
 #include "blocks/hcoef_cplxkernels.h"
+#include "blocks/hcoef_extract.h"
 #include "blocks/hmul2bloc.h"
 #include "blocks/hmul2bloc_kernel.h"
 #include "coef/coefutil.h"
@@ -145,15 +146,27 @@ void hcoef_cplxkernels_ratcells() {
 }
 
 void hcoef_cplxkernels_numbercells(int a) {
+  // The one-element reads of kinds held inline in a coefficient (a quad through
+  // its double) are copies: no reader of the slot gets a pointer into such a block.
   switch (a) {
-    case BH_DBL: hcoef_cplxkernels_reelcells<BH_DBL>(); break;
-    case BH_QUAD: hcoef_cplxkernels_reelcells<BH_QUAD>(); break;
+    case BH_DBL:
+      hcoef_cplxkernels_reelcells<BH_DBL>();
+      coef_kindrec(BH_DBL).Hcoef_extract = zlk_Hcoef_extractcopy_cplx<double*>;
+      break;
+    case BH_QUAD:
+      hcoef_cplxkernels_reelcells<BH_QUAD>();
+      coef_kindrec(BH_QUAD).Hcoef_extract = zlk_Hcoef_extractcopy_reel<double*>;
+      break;
     case BH_FPMP: hcoef_cplxkernels_reelcells<BH_FPMP>(); break;
     case BH_RAT:
       hcoef_cplxkernels_reelcells<BH_RAT>();
       hcoef_cplxkernels_ratcells();
+      coef_kindrec(BH_RAT).Hcoef_extract = zlk_Hcoef_extractcopy_cplx<ratovf*>;
       break;
-    case BH_ZDBL: zlk_Hcoef_init_overload_cplx<BH_ZDBL, BH_DBL>(); break;
+    case BH_ZDBL:
+      zlk_Hcoef_init_overload_cplx<BH_ZDBL, BH_DBL>();
+      coef_kindrec(BH_ZDBL).Hcoef_extract = zlk_Hcoef_extractcopy_cplx<complexe*>;
+      break;
     case BH_ZQUAD:
       zlk_Hcoef_init_overload_cplx<BH_ZQUAD, BH_QUAD>();
       coef_kindrec(BH_ZQUAD).Hcoef_extract = zquad_extract_Hcoef;

@@ -14,6 +14,7 @@
 #include "blocks/hadd.h"
 #include "blocks/hcoef_cplxkernels.h"
 #include "blocks/hcoef_cplxregister.h"
+#include "blocks/hcoef_extract.h"
 #include "blocks/hmul.h"
 #include "blocks/hmul2bloc.h"
 #include "blocks/hmul2bloc_kernel.h"
@@ -345,6 +346,45 @@ TEST(HcoefCplxKernels, ViewsZeroOneAndStatisticsOfMpcAndComplexQuads) {
   EXPECT_EQ(val(d, 2), cd(1.0 / 3.0, 0));
   Hcoef_free(&d);
   Hcoef_free(&m);
+}
+
+// One element as a coefficient: copies in normal form (a complex element with
+// a zero imaginary part takes its real kind, a quad element is a double), and
+// the Hcoef_extract cells of the kinds held inline copy too.
+TEST(HcoefCplxKernels, ElementsReadAsCoefficients) {
+  t_cplx_cells cells;
+  t_test_cctx tc;
+  tc.ctx.setMpfrBitPrecision(64);
+  Hcoef z = hcoef_test_block(BH_ZDBL, {{2, 0}, {0, 0}});
+  static_cast<complexe*>(z.data)[1].im = NAN;
+  Hcoef zq = hcoef_test_block(BH_ZQUAD, {{0, 0}});
+  Hcoef q = Hcoef_cree(1, BH_QUAD, 0);
+  static_cast<double*>(q.data)[0] = 2.5;
+  Hcoef r = Hcoef_cree(2, BH_RAT, 0);
+  ratovf_setdbl(static_cast<ratovf*>(r.data)[0], 0.5);
+  static_cast<ratovf*>(r.data)[1] = {3, 4};
+  Hcoef m = hcoef_test_block(BH_ZFPMP, {{3, 0}});
+  struct t_case {
+    coef got;
+    int kind;
+  };
+  const t_case cases[] = {{zlk_Hcoef_extractcopy_cplx<complexe*>(&z, 0), BH_DBL},
+                          {zlk_Hcoef_extractcopy_cplx<complexe*>(&z, 1), BH_ZDBL},
+                          {zlk_Hcoef_extractcopy_cplx<zquad*>(&zq, 0), BH_ZERO},
+                          {zlk_Hcoef_extractcopy_reel<double*>(&q, 0), BH_DBL},
+                          {coef_kindrec(BH_QUAD).Hcoef_extract(&q, 0), BH_DBL},
+                          {zlk_Hcoef_extractcopy_reel<ratovf*>(&r, 0), BH_DBL},
+                          {coef_kindrec(BH_RAT).Hcoef_extract(&r, 1), BH_RAT},
+                          {coef_kindrec(BH_ZDBL).Hcoef_extract(&z, 0), BH_DBL},
+                          {zlk_Hcoef_extractcopy_cplx<t_mc>(&m, 0), BH_FPMP}};
+  for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(cases[i].got.flag, cases[i].kind) << "row " << i;
+  EXPECT_EQ(coef2type<double>(cases[3].got), 2.5);
+  EXPECT_EQ(coef2type<double>(cases[5].got), 0.5);
+  EXPECT_EQ(coef2type<rationnel>(cases[6].got).den, 4);
+  EXPECT_EQ(mpfr_get_d(*coef2type<t_fpmpcell>(cases[8].got), MPFR_RNDN), 3.0);
+  coef mp = cases[8].got;
+  hcoef_test_drop(mp);
+  for (Hcoef* b : {&z, &zq, &q, &r, &m}) Hcoef_free(b);
 }
 
 // ---- block products of machine rationals and MPFR/MPC elements ----
