@@ -11,10 +11,6 @@
 
 #define NOT_YET(n) zlk_runerror(473, #n)
 
-ZLK_PLACEHOLDER void HDALinit(int, int) { NOT_YET(HDALinit); }
-ZLK_PLACEHOLDER void HDALinitOld(int, int, int, int) { NOT_YET(HDALinitOld); }
-ZLK_PLACEHOLDER void HDALinitvar(t_cctx*, const couple*) { NOT_YET(HDALinitvar); }
-ZLK_PLACEHOLDER void HDALparitevar(const couple*) { NOT_YET(HDALparitevar); }
 ZLK_PLACEHOLDER void cf_setvardeg(t_cctx*, couple* decl) {
   NOT_YET(cf_setvardeg);
   efface_liste_t_couple(decl);

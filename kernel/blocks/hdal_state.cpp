@@ -1,0 +1,233 @@
+#include "blocks/hdal_state.h"
+#include <atomic>
+#include <memory>
+#include <vector>
+#include "blocks/block_declare.h"
+#include "blocks/blocks_startup.h"
+#include "blocks/htabmulcache.h"
+#include "blocks/hterme.h"
+#include "runtime/couple.h"
+#include "runtime/variable.h"
+#include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
+#include "runtime/zlk_thread.h"
+
+namespace {
+
+constexpr int kMaxDegree = 126;  // every exponent and sum of two fits in 8 bits
+
+struct t_hdalstate {
+  t_variable** var = nullptr;  // nvar of them, coordinate order
+  int nvar = 0;
+  int nbplanete = 0;      // non-zero: the older form of the declarations
+  int indvarparite = 0;   // the older form's parity step
+  std::vector<int> parity;
+  // the degree the arrays below are laid out for; 0 before any declaration
+  uint32_t degmax = 0;
+  // counts by parity and sign of the altsum (a >= 0: 1), packed by (d, |a|):
+  // with parity flags that differ inside a pair, a and -a count apart
+  std::unique_ptr<std::atomic<int32_t>[]> sizes[2][2];
+  // tables by 2p + sign, at (degmax + 1) d + |a|
+  std::unique_ptr<std::atomic<t_homogtabexp8*>[]> tabs[4];
+  st_zlk_threadal* locks = nullptr;
+
+  static size_t nsizes(uint32_t m) { return (size_t)(m + 3) * m / 2 + 1; }
+  static size_t ntabs(uint32_t m) { return (size_t)(m + 1) * (m + 1); }
+  static size_t sizeindex(uint32_t m, int d, int k) { return (size_t)d + (size_t)m * k - (size_t)k * (k - 1) / 2; }
+
+  void freevars() {
+    free(var);
+    var = nullptr;
+    nvar = 0;
+    parity.clear();
+  }
+  void freetables() {
+    for (auto& t : tabs) {
+      if (t)
+        for (size_t i = 0; i < ntabs(degmax); ++i) delete t[i].exchange(nullptr);
+      t.reset();
+    }
+    for (auto& row : sizes)
+      for (auto& s : row) s.reset();
+    zlk_threadarraydeletelock(locks);
+    locks = nullptr;
+    degmax = 0;
+  }
+  // Laid out for degree m: the tables built so far move to their new places,
+  // every count is computed again.
+  void regrow(uint32_t m) {
+    for (auto& t : tabs) {
+      auto grown = std::make_unique<std::atomic<t_homogtabexp8*>[]>(ntabs(m));
+      for (size_t i = 0; i < ntabs(m); ++i) grown[i].store(nullptr);
+      if (t)
+        for (uint32_t d = 0; d <= degmax; ++d)
+          for (uint32_t k = 0; k <= degmax; ++k)
+            grown[(size_t)(m + 1) * d + k].store(t[(size_t)(degmax + 1) * d + k].load());
+      t = std::move(grown);
+    }
+    for (auto& row : sizes)
+      for (auto& s : row) {
+        s = std::make_unique<std::atomic<int32_t>[]>(nsizes(m));
+        for (size_t i = 0; i < nsizes(m); ++i) s[i].store(-1);
+      }
+    if (!locks) locks = zlk_threadarrayinitlock();
+    degmax = m;
+  }
+
+  // The class of row r of a homogeneous table of degree d.
+  void classof(const t_homogtabexp8* t, int r, int& a, int& p) const {
+    a = 0, p = 0;
+    for (int k = 0; k < nvar; ++k) {
+      const int e = (int)t->get(r, k);
+      a += k % 2 ? e : -e;
+      if (parity[k]) p += e;
+    }
+    p &= 1;
+  }
+};
+
+t_hdalstate s_dal;
+
+// The homogeneous table of degree d, whose rows are every class's monomials.
+const t_homogtabexp8* homogtable(int d) {
+  if (!g_homoginfo.Hrequest_tab_exp(d)) return nullptr;
+  return static_cast<const t_homogtabexp8*>(g_homoginfo.Hgettabexpb(d));
+}
+
+}  // namespace
+
+t_variable* const* HDALvariables() { return s_dal.var; }
+int HDALparity(int k) { return k >= 0 && k < s_dal.nvar ? s_dal.parity[k] : 0; }
+
+uint32_t HDALsize(int d, int a, int p) {
+  if (!s_dal.degmax) return 0xFFFFFFFFu;
+  const int k = a < 0 ? -a : a;
+  if (d < 0 || (uint32_t)d > s_dal.degmax || k > d || (d - k) % 2 || (p & ~1)) return 0;
+  if (d == 0) return p == 0 ? 1 : 0;
+  std::atomic<int32_t>& slot = s_dal.sizes[p][a >= 0][t_hdalstate::sizeindex(s_dal.degmax, d, k)];
+  int32_t n = slot.load(std::memory_order_relaxed);
+  if (n >= 0) return (uint32_t)n;
+  const t_homogtabexp8* t = homogtable(d);
+  if (!t) return 0;
+  n = 0;
+  for (int r = 0; r < t->count(); ++r) {
+    int ra, rp;
+    s_dal.classof(t, r, ra, rp);
+    n += ra == a && rp == p;
+  }
+  // two threads may count at once: both store the same count
+  slot.store(n, std::memory_order_relaxed);
+  return (uint32_t)n;
+}
+
+const t_homogtabexp8* HDALgettabexpb(int d, int a, int p) {
+  const int k = a < 0 ? -a : a;
+  if (!s_dal.degmax || d < 0 || (uint32_t)d > s_dal.degmax || k > d || (p & ~1)) return nullptr;
+  return s_dal.tabs[2 * p + (a >= 0)][(size_t)(s_dal.degmax + 1) * d + k].load(std::memory_order_acquire);
+}
+
+const t_homogtabexp8* HDALrequest_tab_exp(int d, int a, int p) {
+  if (const t_homogtabexp8* t = HDALgettabexpb(d, a, p)) return t;
+  const uint32_t n = HDALsize(d, a, p);
+  if (n == 0 || n == 0xFFFFFFFFu) return nullptr;
+  const int k = a < 0 ? -a : a;
+  // the key holds the whole class: one builder per table, and a waiter finds
+  // the table installed when it returns
+  st_zlk_threadal_slot* lock = zlk_threadarraylock(s_dal.locks, d, 4 * k + 2 * p + (a >= 0));
+  if (lock) {
+    if (!HDALgettabexpb(d, a, p)) {
+      zlk_runinfoid(0, 111, d, a, p);
+      const t_homogtabexp8* h = homogtable(d);
+      const int nv = s_dal.nvar;
+      uint8_t* block = static_cast<uint8_t*>(zlk_calloc((size_t)n * nv, 1, "HDALcretab_exp"));
+      uint8_t** rows = static_cast<uint8_t**>(zlk_calloc(n, sizeof(uint8_t*), "HDALcretab_exp"));
+      uint32_t i = 0;
+      for (int r = 0; h && r < h->count() && i < n; ++r) {
+        int ra, rp;
+        s_dal.classof(h, r, ra, rp);
+        if (ra != a || rp != p) continue;
+        rows[i] = block + (size_t)i * nv;
+        memcpy(rows[i], h->getptr(r), (size_t)nv);
+        ++i;
+      }
+      s_dal.tabs[2 * p + (a >= 0)][(size_t)(s_dal.degmax + 1) * d + k].store(zlk_new<t_homogtabexp8>(rows, (int)n),
+                                                                             std::memory_order_release);
+    }
+    zlk_threadarrayunlock(s_dal.locks, lock);
+  }
+  return HDALgettabexpb(d, a, p);
+}
+
+// ---- declarations ----
+
+void HDALinit(int nvars, int degree) {
+  // checked before anything changes: a refused declaration leaves the one in
+  // force whole
+  if (degree > kMaxDegree) return zlk_runerror(357);
+  HDALreset_tabmul();
+  zlk_homog_removecache();
+  init_homogene(nvars, degree);
+  if (zlk_errorflag()) return;
+  s_dal.nbplanete = 0;
+  s_dal.indvarparite = 0;
+  if (s_dal.degmax != g_homoginfo.degmax()) s_dal.regrow(g_homoginfo.degmax());
+  else
+    for (auto& row : s_dal.sizes)
+      for (auto& s : row)
+        for (size_t i = 0; i < t_hdalstate::nsizes(s_dal.degmax); ++i) s[i].store(-1);
+}
+
+void HDALinitOld(int planets, int degree, int s, int c) {
+  // parity index 1 makes the parity step 0: no coordinate's rank is a
+  // multiple of it
+  if (c == 1) return zlk_runerror(713);
+  HDALinit(2 * planets, degree);
+  if (zlk_errorflag()) return;
+  s_dal.nbplanete = s;
+  s_dal.indvarparite = 2 * c - 2;
+}
+
+void HDALinitvar(t_cctx* ctx, const couple* vars) {
+  s_dal.freevars();
+  if (!vars) return;
+  const int n = g_homoginfo.nvar();
+  if (n == 0) return zlk_runerror(441);
+  for (const couple* c = vars; c; c = c->next)
+    if (!c->var1->getconj()) return zlk_runerror(438, c->var1->getName());
+  couple* order = nullptr;  // the homogeneous variables, coordinate order
+  if (s_dal.nbplanete == 0) {
+    for (const couple* c = vars; c; c = c->next->next)
+      if (!c->next || c->next->var1 != c->var1->getconj()) return zlk_runerror(437, c->var1->getName());
+    order = copycouple(vars, nullptr);
+  } else {
+    if (2 * couple::size(vars) != n) return zlk_runerror(442);
+    couple** tail = &order;
+    for (const couple* c = vars; c; c = c->next) {
+      *tail = cree_couple_adr(c->var1, nullptr, nullptr, nullptr, cree_couple_adr(c->var1->getconj(), nullptr, nullptr, nullptr, nullptr));
+      tail = &(*tail)->next->next;
+    }
+  }
+  zlk_init_varhomog(ctx, order);
+  if (!zlk_errorflag()) {
+    s_dal.nvar = n;
+    s_dal.var = Hvar_copy(varhomog_act, n);
+    s_dal.parity.assign((size_t)n, 0);
+    for (int k = 0; s_dal.nbplanete && k < n; ++k)
+      s_dal.parity[k] = (k / 2 + 1) % s_dal.indvarparite == 0;
+  }
+  efface_liste_t_couple(order);
+}
+
+void HDALparitevar(const couple* vars) {
+  for (const couple* c = vars; c; c = c->next)
+    for (int k = 0; k < s_dal.nvar; ++k)
+      if (s_dal.var[k] == c->var1) s_dal.parity[k] = 1;
+}
+
+void HDALexit(t_cctx* ctx) {
+  HDALinitvar(ctx, nullptr);
+  s_dal.freetables();
+  s_dal.nbplanete = 0;
+  s_dal.indvarparite = 0;
+  HDALreset_tabmul();
+}
