@@ -35,6 +35,12 @@ t_homoginfo::t_homoginfo()
 t_homoginfo::~t_homoginfo() {
   if (m_tabexp)
     for (uint32_t d = 0; d <= m_tabslots; ++d) delete m_tabexp[d].load();
+  // the rows of product tables are only reachable from here once the exit has
+  // dropped the cache
+  if (m_tabmul) {
+    free_tabmul_entries();
+    for (uint32_t i = 0; i < m_tabrows; ++i) free(m_tabmul[i].load());
+  }
 }
 
 void t_homoginfo::init(int nvar, int degmax) {
