@@ -91,3 +91,10 @@ void hcoef_walk_cell(t_coef_vtable& r) {
   r.Hcoef_saveF[c][w] = zlk_Hcoef_saveF_Hcoef<F, X>;
 }
 void hcoef_walk_cells(t_coef_vtable& r);
+
+// The walks of a whole kind-5 value (its export_coef and saveF cells): the
+// exponents of the variables before each block variable are cleared, then each
+// block goes through the cell of its kind, compaction and table width. A block
+// whose kind has no cell is run-time error 473 and a failed walk (0).
+int homog_export_coef(t_cctx* ctx, coef const* c, void* user, t_output_info* info, t_export_emit emit, int level);
+int homog_saveF(const coef* c, FILE* f, int first, int n, int* exps);

@@ -8,6 +8,7 @@
 #include "blocks/hadd.h"
 #include "blocks/hcoef_modenum.h"
 #include "blocks/hcoef_storage.h"
+#include "blocks/hcoef_walk.h"
 #include "blocks/homoginfo.h"
 #include "blocks/hterme.h"
 #include "blocks/homog_expand.h"
@@ -206,6 +207,8 @@ coef homog_ord(coef* c) { return *c; }
 void homog_cells(t_coef_vtable& r) {
   r.creedescript = Hcoef_creedescriptcoef;
   homog_modenum_cells(r);
+  r.export_coef = homog_export_coef;
+  r.saveF = homog_saveF;
   r.ord = homog_ord;
   homog_expand_cells(r);
 }

@@ -27,6 +27,7 @@
 #include "blocks/block_declare.h"
 #include "blocks/hterme.h"
 #include "coef/bool_struct.h"
+#include "coef/foreach.h"
 #include "blocks/homoginfo.h"
 #include "../blocks/hcoef_kernels_testing.h"
 
@@ -1041,5 +1042,42 @@ TEST_F(SerieFiles, BlockSeriesRoundTrip) {
     EXPECT_EQ(s, nullptr) << row.what;
   }
   ctx.setModenum(NUMDBL);
+  g_homoginfo.clear(&ctx);
+}
+
+namespace {
+int record_term(t_cctx*, void* user, t_output_info* info) {
+  auto* seen = static_cast<std::vector<std::vector<int>>*>(user);
+  std::vector<int> e;
+  for (uint64_t i = 0; i < info->expo.getsize(); ++i) e.push_back(info->expo[i]);
+  e.push_back(info->coefterm.flag);
+  seen->push_back(e);
+  return 1;
+}
+}  // namespace
+
+// The block series 2·a·b over (a, b, c): one formatted term line, and one
+// exported term with exponents (1, 1, 0), second counters 0.
+TEST_F(SerieFiles, BlockSeriesTermWalks) {
+  hcoef_test_tables();
+  init_homogene(3, 6);
+  t_variable* v[] = {adrvar(&ctx, "a", 1), adrvar(&ctx, "b", 1), adrvar(&ctx, "c", 1)};
+  for (int compact : {0, 1}) {
+    Hterme* s = Hterme_create(2, 2);
+    // (1, 1, 0) is rank 4 of the degree-2 table
+    Hterme_at(s, 2) = compact ? hcoef_test_block(BH_DBL, {{2, 0}}, 1, {4}, 6) : Hcoef_cree(6, BH_DBL, 0);
+    if (!compact) hcoef_test_put(Hterme_at(s, 2), 4, 2);
+    coef c = Hpoly_coef(Hpoly{Hvar_copy(v, 3), s, 3});
+    t_serie a("s", copycoef(c), 1, 1);
+    ASSERT_TRUE(quiet([&] { EXPECT_TRUE(a.VsaveF(&ctx, path("f").c_str(), "s", "")); }));
+    const std::string text = slurp(path("f.zlF"));
+    EXPECT_NE(text.find("\n 2     1   1   0    +2.0000000000000000E+00\n"), std::string::npos) << text;
+    t_variable const* vars[] = {v[0], v[1], v[2]};
+    t_output_info info(3, vars);
+    std::vector<std::vector<int>> seen;
+    EXPECT_EQ(export_coef(&ctx, c, &seen, &info, record_term, 0), 1);
+    EXPECT_EQ(seen, (std::vector<std::vector<int>>{{1, 1, 0, 0, 0, 0, BH_DBL}}));
+    annulcoef(&c);
+  }
   g_homoginfo.clear(&ctx);
 }
