@@ -12,6 +12,8 @@
 #include "coef/coefutil.h"
 #include "runtime/variable.h"
 #include "series/polplein.h"
+#include "runtime/list_variable.h"
+#include "series/troncature.h"
 #include "hcoef_kernels_testing.h"
 #include "homog_testing.h"
 #include "../series/poly_testing.h"
@@ -214,4 +216,27 @@ TEST_F(HcoefWalk, FormattedLines) {
   Hcoef_free(&b);
 }
 
+}  // namespace
+
+namespace {
+// A change of representation under a truncation of x to degree 1 keeps the
+// term 5·x^2·y of a block: the expansion's products are whole.
+TEST_F(HcoefWalk, ExpansionIgnoresTheTruncation) {
+  ASSERT_TRUE(g_homoginfo.Hrequest_tab_exp(3));
+  const int n = g_homoginfo.size(3);
+  int rank = -1;
+  for (int r = 0; r < n; ++r)
+    if (homog_test_row(3, r) == std::vector<unsigned>{2, 1, 0}) rank = r;
+  ASSERT_GE(rank, 0);
+  Hcoef b = Hcoef_cree(n, BH_DBL, 0);
+  hcoef_test_put(b, rank, 5);
+  troncature g;
+  cretronc_adr(&g, 1, xyz[0]);
+  ctx()->setTronc(&g);
+  coef p = expand(b, 3, BH_POLY, 3);
+  ctx()->setTronc(nullptr);
+  list_var_delete(g.variables);
+  EXPECT_TRUE(same(p, monomial(5, 2, 1, 0)));
+  Hcoef_free(&b);
+}
 }  // namespace
