@@ -255,6 +255,27 @@ void zlk_init_varhomog(t_cctx* ctx, const couple* vars) {
 
 void zlk_homog_reset(t_cctx* cctx) { g_homoginfo.clear(cctx); }
 
+namespace {
+void homog_getsetting(int32_t* nvar, int32_t* degmax) {
+  *nvar = g_homoginfo.nvar();
+  *degmax = *nvar ? (int32_t)g_homoginfo.degmax() : 0;
+}
+// A file's setting: declared when none is; an active one must have as many
+// variables and at least its degree.
+bool homog_declare_fromfile(t_cctx*, int32_t nvar, int32_t degmax) {
+  if (g_homoginfo.nvar() == 0) {
+    if (nvar < 0 || degmax < 0) return zlk_runerror(231), false;
+    init_homogene(nvar, degmax);
+    return g_homoginfo.nvar() == nvar;
+  }
+  if (nvar != g_homoginfo.nvar() || degmax < 0 || (uint32_t)degmax > g_homoginfo.degmax()) {
+    zlk_runerror(231);
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
 void zlk_homog_removecache() { g_homoginfo.removecache(); }
 
 void zlk_homog_serie(t_cctx* cctx, t_serie* s) {
@@ -306,5 +327,6 @@ int Hgetsize(int d, void*) { return g_homoginfo.size(d); }
 void homoginfo_register() {
   t_cctx::registerHomog_Mem(&g_homoginfo.memlimit);
   zlk_serie_sethomogene(zlk_homog_serie);
+  zlk_serie_sethomogsetting({homog_getsetting, homog_declare_fromfile});
   homog_cretab_adr_register();
 }

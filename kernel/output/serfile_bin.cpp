@@ -122,7 +122,9 @@ bool saveser(t_cctx* ctx, t_serie* s, const char* path, const char* name, const 
   FILE* f = saveopen(path, 1, name, comment);
   if (!f) return false;
   if (!s->isordonner(ctx)) s->ordonner(ctx);
-  bool ok = descript_save(*s->getdescripteur(), f, 0, 0) && savecell(s->getcoef(), f) &&
+  int32_t nvar = 0, degmax = 0;
+  if (zlk_serie_gethomogsetting().get) zlk_serie_gethomogsetting().get(&nvar, &degmax);
+  bool ok = descript_save(*s->getdescripteur(), f, nvar, degmax) && savecell(s->getcoef(), f) &&
             savecoef(s->getcoef(), f);
   ok = serfile_commit(f, ok);
   if (!ok) zlk_runerror(338, path);

@@ -198,6 +198,16 @@ struct t_serie_fourier {
   coef (*convcste)(t_cctx* ctx, coef c);
 };
 void zlk_serie_setfourier(const t_serie_fourier& f);
+// The process-wide homogeneous setting as series files hold it, which the
+// blocks above register at start-up: its number of variables and maximal
+// degree (0 and 0 when none is declared), and its declaration from a file's
+// (false after run-time error 231 when an active setting does not fit).
+struct t_serie_homogsetting {
+  void (*get)(int32_t* nvar, int32_t* degmax);
+  bool (*declare)(t_cctx* ctx, int32_t nvar, int32_t degmax);
+};
+void zlk_serie_sethomogsetting(const t_serie_homogsetting& s);
+const t_serie_homogsetting& zlk_serie_gethomogsetting();
 // The conversion of a series to the block representation, which the blocks
 // above register at start-up.
 void zlk_serie_sethomogene(void (*convert)(t_cctx* ctx, t_serie* s));

@@ -26,6 +26,8 @@ namespace {
 
 t_serie_fileops s_fileops = {};
 ZLK_HOOKSLOT("serie_setfileops", s_fileops.saveser);
+t_serie_homogsetting s_homogsetting = {};
+ZLK_HOOKSLOT("zlk_serie_sethomogsetting", s_homogsetting.get);
 
 
 bool write_i32(FILE* f, int32_t v) {
@@ -114,11 +116,19 @@ int descript_load(t_cctx* c, FILE* f, const char* version, t_variable**& table, 
   if (!read_i32(f, h)) return 0;
   if (!(wide ? read_i32(f, declared) && read_i32(f, maxdegree) : read_i8(f, declared) && read_i8(f, maxdegree)))
     return 0;
-  // Homogeneous blocks cannot be set up from a file here: such a file is
-  // refused by its caller once the error is out.
-  if (h && declared && maxdegree) zlk_runerror(231, (int)h);
+  // The file's setting is declared when none is; one that does not fit is
+  // error 231, and the caller refuses the file once the error is out.
+  if (h && declared && maxdegree) {
+    if (s_homogsetting.declare)
+      s_homogsetting.declare(c, declared, maxdegree);
+    else
+      zlk_runerror(231);
+  }
   return 1;
 }
+
+void zlk_serie_sethomogsetting(const t_serie_homogsetting& s) { s_homogsetting = s; }
+const t_serie_homogsetting& zlk_serie_gethomogsetting() { return s_homogsetting; }
 
 int descript_loadF(t_cctx* c, FILE* f, t_variable**& table, int32_t& count) {
   table = nullptr;

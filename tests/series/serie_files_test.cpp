@@ -630,18 +630,33 @@ TEST_F(SerieFiles, HostileBinaryBodies) {
     EXPECT_TRUE(raises(330, [&] { s = loadidc(&ctx, path("h").c_str(), false); })) << r.what;
     EXPECT_EQ(s, nullptr) << r.what;
   }
-  // homogeneous blocks in the file: error 231, and the file is refused
+  // a homogeneous setting in the file (1 variable, degree 2): declared when
+  // none is; against an active one that does not fit, error 231 and the file
+  // is refused
   spill(path("h.zlk"), head + i32(2) + name("x") + name("y") + i32(1) + i32(1) + i32(2) + two);
   t_variable** table = nullptr;
   int32_t n = 0;
+  g_homoginfo.clear(&ctx);
   FILE* f = fopen(path("h.zlk").c_str(), "rb");
   fseek(f, (long)head.size(), SEEK_SET);
-  EXPECT_TRUE(raises(231, [&] { descript_load(&ctx, f, ":006", table, n); }));
+  EXPECT_TRUE(quiet([&] { descript_load(&ctx, f, ":006", table, n); }));
+  EXPECT_EQ(g_homoginfo.nvar(), 1);
+  EXPECT_EQ(g_homoginfo.degmax(), 2u);
   free(table);
   fclose(f);
-  t_idcommon* refused = reinterpret_cast<t_idcommon*>(1);
-  EXPECT_TRUE(raises(330, [&] { refused = loadidc(&ctx, path("h").c_str(), false); }));
-  EXPECT_EQ(refused, nullptr);
+  for (auto [nvar, degmax] : {std::pair{2, 6}, {1, 1}}) {
+    g_homoginfo.clear(&ctx);
+    init_homogene(nvar, degmax);
+    f = fopen(path("h.zlk").c_str(), "rb");
+    fseek(f, (long)head.size(), SEEK_SET);
+    EXPECT_TRUE(raises(231, [&] { descript_load(&ctx, f, ":006", table, n); }));
+    free(table);
+    fclose(f);
+    t_idcommon* refused = reinterpret_cast<t_idcommon*>(1);
+    EXPECT_TRUE(raises(330, [&] { refused = loadidc(&ctx, path("h").c_str(), false); }));
+    EXPECT_EQ(refused, nullptr);
+  }
+  g_homoginfo.clear(&ctx);
   // the same layout with sound values loads: 2 y + 2 x y
   spill(path("h.zlk"), head + section + cell(0, 1, 1, 1) + term(1, two, 0) + term(0, cell(1, 1, 1, 1), 1) +
                            term(0, two, 1));
@@ -972,6 +987,7 @@ coef block_series(std::mt19937& g, t_variable* const* v, int k, int compact) {
 // addresses write the same bytes.
 TEST_F(SerieFiles, BlockSeriesRoundTrip) {
   hcoef_test_tables();
+  g_homoginfo.clear(&ctx);
   init_homogene(3, 6);
   ctx.setModenum(NUMRATMP);
   t_variable* v[] = {adrvar(&ctx, "a", 1), adrvar(&ctx, "b", 1), adrvar(&ctx, "c", 1)};
@@ -993,6 +1009,14 @@ TEST_F(SerieFiles, BlockSeriesRoundTrip) {
       const coef& back = static_cast<t_serie*>(r)->getcoef();
       ASSERT_EQ(back.flag, BH_HOMOG);
       EXPECT_TRUE(egal_t_coef(back, c));
+      r->Vdelete();
+      // in a session without a setting the file's own is declared
+      g_homoginfo.clear(&ctx);
+      ASSERT_TRUE(quiet([&] { r = loadidc(&ctx, path("a").c_str(), false); }));
+      ASSERT_NE(r, nullptr);
+      EXPECT_EQ(g_homoginfo.nvar(), 3);
+      EXPECT_EQ(g_homoginfo.degmax(), 6u);
+      EXPECT_TRUE(egal_t_coef(static_cast<t_serie*>(r)->getcoef(), c));
       r->Vdelete();
       annulcoef(&c);
     }
@@ -1060,6 +1084,7 @@ int record_term(t_cctx*, void* user, t_output_info* info) {
 // exported term with exponents (1, 1, 0), second counters 0.
 TEST_F(SerieFiles, BlockSeriesTermWalks) {
   hcoef_test_tables();
+  g_homoginfo.clear(&ctx);
   init_homogene(3, 6);
   t_variable* v[] = {adrvar(&ctx, "a", 1), adrvar(&ctx, "b", 1), adrvar(&ctx, "c", 1)};
   for (int compact : {0, 1}) {
