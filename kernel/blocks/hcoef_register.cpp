@@ -14,24 +14,35 @@
 #include "blocks/hcoef_walk.h"
 #include "output/serfile.h"
 
-template <class E, class V>
-void zlk_Hcoef_init_overload_reel(int kind) {
+namespace {
+
+// The families a real or complex kind registers alike, on its element type E
+// (real: its real partner, itself for a real kind).
+template <class E, bool Complex>
+void element_cells(int kind, int real) {
   t_coef_vtable& r = coef_kindrec(kind);
   hcoef_storage_numbercells(kind);
   hcoef_compact_numbercells(kind);
   hcoef_elemkernels_numbercells(kind);
   hcoef_addcompact_numbercells(kind);
-  hcoef_modenum_numbercells(kind, kind);
+  hcoef_modenum_numbercells(kind, real);
   hcoef_records_numbercells(kind);
   r.Hcoef_extractcopy = zlk_Hcoef_extractcopy_reel<E>;
-  hcoef_query_cells<E, false>(r, kind);
-  hcoef_multrmon_cells<E, V>(r, kind);
+  hcoef_query_cells<E, Complex>(r, kind);
   hcoef_walk_cells(r);
   // range sums, compacted sums into dense blocks, assignments, products by
-  // constants and the block product (K,K,K) of kinds 2, 7, 9 and 20
+  // constants and the block products of kinds 2, 3, 7, 9, 10, 20 and 21
   hcoef_cplxkernels_numbercells(kind);
   // Still to come with their kernels: conjugation, derivation, evaluation,
   // extraction by exponents or angles, and the Fourier-block degree bounds.
+}
+
+}  // namespace
+
+template <class E, class V>
+void zlk_Hcoef_init_overload_reel(int kind) {
+  element_cells<E, false>(kind, kind);
+  hcoef_multrmon_cells<E, V>(coef_kindrec(kind), kind);
 }
 
 namespace {
@@ -41,19 +52,9 @@ namespace {
 template <int C, int R>
 void hcoef_register_complex() {
   typedef t_hcoef_elem<C> E;
-  t_coef_vtable& r = coef_kindrec(C);
-  hcoef_storage_numbercells(C);
-  hcoef_compact_numbercells(C);
-  hcoef_elemkernels_numbercells(C);
-  hcoef_addcompact_numbercells(C);
-  hcoef_modenum_numbercells(C, R);
-  hcoef_records_numbercells(C);
-  r.Hcoef_extractcopy = zlk_Hcoef_extractcopy_cplx<E>;
-  hcoef_query_cells<E, true>(r, C);
-  hcoef_multrmon_cells<E, t_hcoef_cst<C>>(r, C);
-  hcoef_multrmon_cells<E, t_hcoef_cst<R>>(r, R);
-  hcoef_walk_cells(r);
-  hcoef_cplxkernels_numbercells(C);
+  element_cells<E, true>(C, R);
+  hcoef_multrmon_cells<E, t_hcoef_cst<C>>(coef_kindrec(C), C);
+  hcoef_multrmon_cells<E, t_hcoef_cst<R>>(coef_kindrec(C), R);
 }
 
 template <int K>
