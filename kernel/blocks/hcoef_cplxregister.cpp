@@ -8,23 +8,16 @@
 
 // ---- hand-written entries ----
 namespace {
-template <class E>
-coef borrowed(int kind, E* e) {
-  coef c = coef_zero();
-  c.flag = (eBHTypeCoef)kind;
-  coef2type<E*>(c) = e;
-  return c;
-}
 typedef __mpc_struct (*t_mpcelem)[1];
 }  // namespace
 
 coef zfpmp_extract_Hcoef(Hcoef const* b, int pos) {
   auto& e = hcoef_elem<t_mpcelem>(const_cast<void*>(b->data), pos);
-  return zlk_iszero(e) ? coef_zero() : borrowed(BH_ZFPMP, &e);
+  return zlk_iszero(e) ? coef_zero() : hcoef_borrowed(BH_ZFPMP, &e);
 }
 coef zquad_extract_Hcoef(Hcoef const* b, int pos) {
   auto& e = hcoef_elem<zquad*>(const_cast<void*>(b->data), pos);
-  return zlk_iszero(e) ? coef_zero() : borrowed(BH_ZQUAD, &e);
+  return zlk_iszero(e) ? coef_zero() : hcoef_borrowed(BH_ZQUAD, &e);
 }
 void zfpmp_affect0Hcoef(Hcoef* b, int pos) { mpc_set_si_si(hcoef_elem<t_mpcelem>(b->data, pos), 0, 0, MPC_RNDNN); }
 void zfpmp_affect1Hcoef(Hcoef* b, int pos) { mpc_set_si_si(hcoef_elem<t_mpcelem>(b->data, pos), 1, 0, MPC_RNDNN); }

@@ -10,22 +10,14 @@
 
 namespace {
 
-// A coefficient of kind k whose payload points at an element in the block.
-template <class T>
-coef pointing(int k, T* p) {
-  coef c = coef_zero();
-  c.flag = (eBHTypeCoef)k;
-  coef2type<T*>(c) = p;
-  return c;
-}
 // The same for the one-record library arrays, whose cells are pointers to them.
 template <class S>
-coef pointing_arr(int k, const S* p) {
-  return pointing(k, reinterpret_cast<S(*)[1]>(const_cast<S*>(p)));
+coef borrowed_arr(int k, const S* p) {
+  return hcoef_borrowed(k, reinterpret_cast<S(*)[1]>(const_cast<S*>(p)));
 }
 
 coef view(int, const double& e, int kind) {
-  if (kind == BH_QUAD) return zlk_iszero(&e) ? coef_zero() : pointing(BH_QUAD, const_cast<double*>(&e));
+  if (kind == BH_QUAD) return zlk_iszero(&e) ? coef_zero() : hcoef_borrowed(BH_QUAD, const_cast<double*>(&e));
   return doublcoef(e);
 }
 coef view(int, const complexe& e, int) { return complcoef(e); }
@@ -33,41 +25,42 @@ coef view(int, const ratovf& e, int) { return copy2coef(e); }
 coef view(int, const zratovf& e, int) {
   if (zratovf_iszdbl(e) || e.im.num == 0) return copy2coef(e);  // held inline
   // an exact element is laid out as the kind's cell
-  return pointing(BH_ZRAT, reinterpret_cast<zrat*>(const_cast<zratovf*>(&e)));
+  return hcoef_borrowed(BH_ZRAT, reinterpret_cast<zrat*>(const_cast<zratovf*>(&e)));
 }
 coef view(int, const zquad& e, int) {
-  if (e.im == 0.0) return e.re == 0.0 ? coef_zero() : pointing(BH_QUAD, const_cast<double*>(&e.re));
-  return pointing(BH_ZQUAD, const_cast<zquad*>(&e));
+  if (e.im == 0.0) return e.re == 0.0 ? coef_zero() : hcoef_borrowed(BH_QUAD, const_cast<double*>(&e.re));
+  return hcoef_borrowed(BH_ZQUAD, const_cast<zquad*>(&e));
 }
 template <class I>
 coef view_interval(int k, const I& e) {
-  return zlk_iszero(e) ? coef_zero() : pointing(k, const_cast<I*>(&e));
+  return zlk_iszero(e) ? coef_zero() : hcoef_borrowed(k, const_cast<I*>(&e));
 }
 coef view(int, const t_dbiasinterval& e, int) { return view_interval(BH_INTDBL, e); }
 coef view(int, const t_ldbiasinterval& e, int) { return view_interval(BH_INTQUAD, e); }
 coef view(int, const t_dcbiasinterval& e, int) {
-  return zlk_iszero(e.im) ? view_interval(BH_INTDBL, e.re) : pointing(BH_ZINTDBL, const_cast<t_dcbiasinterval*>(&e));
+  return zlk_iszero(e.im) ? view_interval(BH_INTDBL, e.re)
+                          : hcoef_borrowed(BH_ZINTDBL, const_cast<t_dcbiasinterval*>(&e));
 }
 coef view(int, const t_ldcbiasinterval& e, int) {
   return zlk_iszero(e.im) ? view_interval(BH_INTQUAD, e.re)
-                          : pointing(BH_ZINTQUAD, const_cast<t_ldcbiasinterval*>(&e));
+                          : hcoef_borrowed(BH_ZINTQUAD, const_cast<t_ldcbiasinterval*>(&e));
 }
-coef view(int, const __mpq_struct (&e)[1], int) { return mpq_sgn(e) == 0 ? coef_zero() : pointing_arr(BH_RATMP, e); }
-coef view(int, const __mpz_struct (&e)[1], int) { return mpz_sgn(e) == 0 ? coef_zero() : pointing_arr(BH_INTMP, e); }
+coef view(int, const __mpq_struct (&e)[1], int) { return mpq_sgn(e) == 0 ? coef_zero() : borrowed_arr(BH_RATMP, e); }
+coef view(int, const __mpz_struct (&e)[1], int) { return mpz_sgn(e) == 0 ? coef_zero() : borrowed_arr(BH_INTMP, e); }
 coef view(int, const __mpfr_struct (&e)[1], int) {
-  return mpfr_zero_p(e) ? coef_zero() : pointing_arr(BH_FPMP, e);
+  return mpfr_zero_p(e) ? coef_zero() : borrowed_arr(BH_FPMP, e);
 }
 coef view(int, const __mpc_struct (&e)[1], int) {
-  if (!mpfr_zero_p(mpc_imagref(e))) return pointing_arr(BH_ZFPMP, e);
-  return mpfr_zero_p(mpc_realref(e)) ? coef_zero() : pointing_arr(BH_FPMP, mpc_realref(e));
+  if (!mpfr_zero_p(mpc_imagref(e))) return borrowed_arr(BH_ZFPMP, e);
+  return mpfr_zero_p(mpc_realref(e)) ? coef_zero() : borrowed_arr(BH_FPMP, mpc_realref(e));
 }
 coef view(int, const t_zratmp& e, int) {
-  if (mpq_sgn(e.im) != 0) return pointing(BH_ZRATMP, const_cast<t_zratmp*>(&e));
-  return mpq_sgn(e.re) == 0 ? coef_zero() : pointing_arr(BH_RATMP, e.re);
+  if (mpq_sgn(e.im) != 0) return hcoef_borrowed(BH_ZRATMP, const_cast<t_zratmp*>(&e));
+  return mpq_sgn(e.re) == 0 ? coef_zero() : borrowed_arr(BH_RATMP, e.re);
 }
 coef view(int, const t_zintmp& e, int) {
-  if (mpz_sgn(e.im) != 0) return pointing(BH_ZINTMP, const_cast<t_zintmp*>(&e));
-  return mpz_sgn(e.re) == 0 ? coef_zero() : pointing_arr(BH_INTMP, e.re);
+  if (mpz_sgn(e.im) != 0) return hcoef_borrowed(BH_ZINTMP, const_cast<t_zintmp*>(&e));
+  return mpz_sgn(e.re) == 0 ? coef_zero() : borrowed_arr(BH_INTMP, e.re);
 }
 
 bool isinterval(int k) { return k == BH_INTDBL || k == BH_ZINTDBL || k == BH_INTQUAD || k == BH_ZINTQUAD; }

@@ -4,6 +4,7 @@
 #pragma once
 #include "blocks/hcoef_storage.h"
 #include "coef/coefnum_valueops.h"
+#include "coef/coef_reptypes.h"
 #include "coef/coefvalue.h"
 #include "coef/hcoef.h"
 #include "runtime/coef.h"
@@ -18,6 +19,16 @@ coef Hextract(Hcoef const* b, int i);
 // copy their view, the others answer through their Hcoef_extractcopy cell (473
 // and zero without one).
 coef Hextractcopy(Hcoef const* b, int i);
+
+// A coefficient of kind k borrowing the element p points to: the form of a
+// view of an element held in a heap cell of its kind.
+template <class T>
+coef hcoef_borrowed(int k, T* p) {
+  coef c = coef_zero();
+  c.flag = (eBHTypeCoef)k;
+  coef2type<T*>(c) = p;
+  return c;
+}
 
 // Slot Hcoef_extractcopy of an element pointer type P: a normalised copy.
 template <class P>
