@@ -14,8 +14,17 @@
 #include "runtime/idflag.h"
 #include "blocks/blocks_startup.h"
 
-ZLK_PLACEHOLDER coef homog_div_coef(t_cctx*, coef*, int, coef*, int) { zlk_runerror(473, "homog_div_coef"); return {}; }
-ZLK_PLACEHOLDER coef hdal_div_coef(t_cctx*, coef*, int, coef*, int) { zlk_runerror(473, "hdal_div_coef"); return {}; }
+// The operands handed over are released as the division would.
+ZLK_PLACEHOLDER coef homog_div_coef(t_cctx*, coef* a, int ka, coef* b, int kb) {
+  zlk_runerror(473, "homog_div_coef");
+  dropcoefs(a, ka, b, kb);
+  return coef_zero();
+}
+ZLK_PLACEHOLDER coef hdal_div_coef(t_cctx*, coef* a, int ka, coef* b, int kb) {
+  zlk_runerror(473, "hdal_div_coef");
+  dropcoefs(a, ka, b, kb);
+  return coef_zero();
+}
 
 ZLK_PLACEHOLDER coef cf_mulnotr_cfcoef(t_cctx*, coef*, int, coef*, int, int) { zlk_runerror(473, "cf_mulnotr_cfcoef"); return {}; }
 ZLK_PLACEHOLDER coef cf_mulnotr_coefcf(t_cctx*, coef*, int, coef*, int, int) { zlk_runerror(473, "cf_mulnotr_coefcf"); return {}; }

@@ -6,6 +6,7 @@
 #include <random>
 #include <set>
 #include <vector>
+#include "blocks/blocks.h"
 #include "blocks/hcoef_extract.h"
 #include "blocks/homog_expand.h"
 #include "blocks/hterme.h"
@@ -254,7 +255,14 @@ TEST_F(HomogExpand, UnreadableElementsLeaveTheBlocks) {
 // variables the block joins it in dense form. Either way the value is the sum
 // or product of the monomials.
 TEST_F(HomogExpand, DensePolynomialsMeetBlocks) {
-  coefhomog_vtable_init();
+  static bool done = [] {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan::ScopedDisabler keep;  // the mode it registers lives as long as the process
+#endif
+    coefhomog_vtable_init();
+    return true;
+  }();
+  (void)done;
   ctx()->setMode(ZLK_MODE_POLP);
   t_variable a("a");
   std::mt19937 rng(7);
@@ -304,6 +312,27 @@ TEST_F(HomogExpand, DensePolynomialsMeetBlocks) {
     EXPECT_EQ(monomials(res), want) << k.outer << k.product << k.blockfirst;
     vars.pop_back();
     annulcoef(&res);
+  }
+}
+
+// Block division is not built: it is refused with a number, and the operands
+// handed over are released (LeakSanitizer), the kept ones left whole.
+TEST_F(HomogExpand, RefusedDivisionReleasesItsOperands) {
+  std::mt19937 rng(3);
+  for (int keep = 0; keep <= 1; ++keep) {
+    t_monomials ma, mb;
+    coef a = blocks(rng, {1, 2}, false, ma), b = blocks(rng, {0, 1}, true, mb);
+    coef q = coef_zero();
+    EXPECT_TRUE(raises(473, [&] { q = homog_div_coef(ctx(), &a, keep, &b, keep); }));
+    EXPECT_TRUE(zlk_iszero(q));
+    if (keep) {
+      ctx()->setMode(ZLK_MODE_POLY);
+      coef x = homogenetocr(a);
+      EXPECT_EQ(monomials(x), ma);
+      annulcoef(&x);
+      annulcoef(&a);
+      annulcoef(&b);
+    }
   }
 }
 
