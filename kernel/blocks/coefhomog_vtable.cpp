@@ -1,6 +1,6 @@
-// Kind 5 in the coefficient table: sums and products of block series, with
-// dense recursive polynomials over the other variables holding them as
-// coefficients, and their printed form.
+// Kind 5 in the coefficient table and the representation mode "POLH": sums
+// and products of block series, with dense recursive polynomials over the other
+// variables holding them as coefficients, and their printed form.
 #include "blocks/blocks_startup.h"
 #include "blocks/hadd.h"
 #include "blocks/hmul.h"
@@ -10,10 +10,20 @@
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "output/affiche.h"
+#include "runtime/cctx.h"
+#include "runtime/mode.h"
 #include "series/polparith.h"
 #include "series/polpmultrmon.h"
 
 namespace {
+
+// Representation mode 4: series are block series over the homogeneous
+// variables, inside dense recursive polynomials over the others.
+class t_modepolh : public t_mode {
+ public:
+  t_modepolh() : t_mode("POLH", ZLK_MODE_POLH, BH_HOMOG) {}
+  int VgetCoefFlag(const t_cctx*) const override { return BH_POLP; }
+};
 
 // A dense polynomial holds a block series as one of its coefficients, unless
 // its variable is one of the block's: then the block joins it in dense form.
@@ -57,6 +67,8 @@ int homog_aff_fact(t_cctx* ctx, FILE* f, const coef* c, bool p1, bool first, boo
 }  // namespace
 
 void coefhomog_vtable_init() {
+  static t_modepolh s_mode;
+  if (t_cctx* ctx = t_cctx::getLocalCctx()) ctx->registerMode(&s_mode);
   t_coef_vtable& h = coef_kindrec(BH_HOMOG);
   t_coef_vtable& p = coef_kindrec(BH_POLP);
   // a block series under a dense polynomial in other variables is one of its

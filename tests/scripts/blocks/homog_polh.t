@@ -1,0 +1,27 @@
+// The mode POLH: series computed in homogeneous blocks give what the
+// recursive forms give (a product builds its address table); what blocks
+// cannot do yet fails with a number. Tables built by parallel tasks would
+// report in any order: information is off for them.
+_mode = POLP$
+inithomogene(2, 4)$
+varhomogene(x, y)$
+s = (1 + x + y)^2$
+u = x - y$
+w = (1 + x + y)^2*(x - y)$
+homogene(s)$
+homogene(u)$
+homogene(w)$
+_mode = POLH$
+_mode;
+v = u*u$
+_info off$
+s*u - w;
+u*s - w;
+s + u - (1 + x + y)^2 - (x - y);
+3*s - s - s - s;
+s*t;
+_info on$
+try { s/u; } catch { };
+_mode = POLY$
+s*u - w;
+"alive";
