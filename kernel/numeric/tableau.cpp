@@ -490,4 +490,5 @@ void tabser_vtable_init() {
   v[IDF_TABLEAU].delete_elt = tabser_delete_elt;
   v[IDF_TABLEAU].load = t_tableau::load;
   v[IDF_TABLEAU].loadF = t_tableau::loadF;
+  zlk_idcoef_setcoeftab(coeffs_tab2);
 }

@@ -7,10 +7,12 @@
 #include <cstdio>
 #include "runtime/list_elt_tab.h"
 #include "runtime/list_tabnum_borne.h"
+#include "runtime/coef.h"
 #include "runtime/idcommon.h"
 
 class t_cctx;
 struct list_indice;
+struct couple;
 
 // One dimension: its bounds, step and index count.
 struct list_dim_tab {
@@ -264,6 +266,11 @@ void annultab(t_tableau* array);
 void init_ldim_elts(t_tableau* array);
 // Same number of dimensions, and the same count and step in each.
 bool tableau_dimcompatible(const t_tableau* a, const t_tableau* b);
+
+// The coefficients of c in the listed variables and their monomials, as two
+// new arrays 1..n, the last monomial of the walk first; a zero c gives (0) and
+// (1). 0 after an error, both null.
+int coeffs_tab2(t_cctx* cctx, coef* c, const couple* vars, t_idcommon*& coefs, t_idcommon*& monos);
 
 // The array file and the files of its elements (path followed by each
 // element's indices); error 340 (binary) or 338 (formatted) when the array

@@ -31,10 +31,17 @@ class t_idcoef : public t_idcommon {
   virtual t_idcommon* Vordvar(t_cctx* cctx);
   t_idcommon* Vcoef_modulo_coefnum(t_cctx* cctx, const t_idcommon* m) const override;
   t_idcommon* Vnorm_infinity() const override;
+  // The coefficients and the monomials in the listed variables, as two arrays
+  // built by the arrays' owner (zlk_idcoef_setcoeftab).
+  bool Vcoef_tab(t_cctx* cctx, const couple* vars, t_idcommon*& coefs, t_idcommon*& monos) override;
 
  protected:
   coef m_coef;
 };
+
+// Builds the two arrays of a coefficient table; 0 after an error, both null.
+typedef int (*t_coeftab_fn)(t_cctx* cctx, coef* c, const couple* vars, t_idcommon*& coefs, t_idcommon*& monos);
+void zlk_idcoef_setcoeftab(t_coeftab_fn f);
 
 // A new anonymous value taking c: a constant for a number, a series otherwise.
 t_idcoef* zlk_idcoef_createid(coef c);

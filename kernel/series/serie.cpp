@@ -11,6 +11,7 @@
 #include "runtime/seriehooks.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_hook.h"
 #include "series/constante.h"
 #include "series/idcoef_ops.h"
 #include "series/ordoncoef.h"
@@ -25,6 +26,16 @@ void t_idcoef::setcoef(coef& c) {
 
 void t_idcoef::Vsetcoef(t_cctx*, coef& c) { setcoef(c); }
 t_idcommon* t_idcoef::Vordvar(t_cctx*) { return this; }
+
+namespace {
+t_coeftab_fn s_coeftab = nullptr;
+ZLK_HOOKSLOT("zlk_idcoef_setcoeftab", s_coeftab);
+}  // namespace
+void zlk_idcoef_setcoeftab(t_coeftab_fn f) { s_coeftab = f; }
+
+bool t_idcoef::Vcoef_tab(t_cctx* cctx, const couple* vars, t_idcommon*& coefs, t_idcommon*& monos) {
+  return zlk_hooked(s_coeftab, "zlk_idcoef_setcoeftab")(cctx, &m_coef, vars, coefs, monos) != 0;
+}
 
 t_idcommon* t_idcoef::Vcoef_modulo_coefnum(t_cctx*, const t_idcommon* m) const {
   coef c = copycoef(m_coef);
