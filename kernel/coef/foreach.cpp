@@ -9,6 +9,9 @@
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
 
+// The exporter fills the list from the series' own descriptor, which names
+// every variable the walk can meet, so no input reaches a missing variable
+// below (coefficient tables walk with a list of their own).
 int t_vectorindexvar::findvar_getval(t_variable const* v) const {
   for (uint64_t i = 0; i < getsize(); ++i)
     if ((*this)[i].var == v) return (*this)[i].value;
