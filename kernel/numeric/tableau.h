@@ -132,6 +132,9 @@ class t_tableau : public t_idcommon {
   int Vexport_openmath(t_cctx* cctx, SCSCP_stFileclient** client) const override;
   int Vdeletevardep_check(const t_idcommon* v) const override;
   int Vdeletevardep(const t_idcommon* v) override;
+  // The elements whose condition element is the number 1, as a new array
+  // 1..count (the constant 0 when none is); tableau_select.cpp.
+  t_idcommon* Vselect(const t_idcommon* cond) const override;
   bool Vsave(t_cctx* cctx, const char* filename, const char* name, const char* comment) override;
   bool VsaveF(t_cctx* cctx, const char* filename, const char* name, const char* comment) override;
 
@@ -264,6 +267,8 @@ void tableau_reset_elt(const t_tableau* array, list_elt_tab* elt);
 void annultab(t_tableau* array);
 // Gives each element record its indices, row by row.
 void init_ldim_elts(t_tableau* array);
+// Same number of dimensions and the same index count in each.
+bool tableau_check_size(const t_tableau* a, const t_tableau* b);
 // Same number of dimensions, and the same count and step in each.
 bool tableau_dimcompatible(const t_tableau* a, const t_tableau* b);
 

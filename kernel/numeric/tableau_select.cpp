@@ -1,0 +1,53 @@
+// Selection: the elements of a one-dimensional array whose condition element
+// is 1, in their order.
+#include "numeric/tableau.h"
+#include "runtime/zlk_error.h"
+#include "series/constante.h"
+
+bool tableau_check_size(const t_tableau* a, const t_tableau* b) {
+  if (a->getnbdim() != b->getnbdim()) return false;
+  const list_dim_tab *da = a->getdims(), *db = b->getdims();
+  for (; da && db; da = da->next, db = db->next)
+    if (da->count != db->count) return false;
+  return !da && !db;
+}
+
+// Every condition element must be a number: another kind (a series, a string,
+// an empty element) has no meaning as a condition and is refused with 550
+// before anything is built.
+t_idcommon* t_tableau::Vselect(const t_idcommon* cond) const {
+  if (cond->getFlag() != IDF_TABLEAU) {
+    zlk_runerror(550);
+    return nullptr;
+  }
+  const auto* c = static_cast<const t_tableau*>(cond);
+  if (!tableau_check_size(c, this)) {
+    zlk_runerror(549);
+    return nullptr;
+  }
+  if (m_nbdim != 1) {
+    zlk_runerror(257);
+    return nullptr;
+  }
+  int32_t count = 0;
+  for (const list_elt_tab* e = c->getelts(); e; e = e->next) {
+    if (e->data->getFlag() != IDF_CONSTANTE) {
+      zlk_runerror(550);
+      return nullptr;
+    }
+    if (e->data->Vislonginteger() && e->data->Vgetlonginteger() == 1) ++count;
+  }
+  if (count == 0) return new t_constante(nullptr, 0);
+  t_tableau* r = creeinit_tab(count);
+  list_elt_tab* d = r->getelts();
+  for (const list_elt_tab *e = c->getelts(), *v = m_elts; e && v && !zlk_errorflag(); e = e->next, v = v->next)
+    if (e->data->Vislonginteger() && e->data->Vgetlonginteger() == 1) {
+      init_elt_tab_idc(r, v->data->Vcopy(), d);
+      d = d->next;
+    }
+  if (zlk_errorflag()) {
+    r->Vdelete();
+    return nullptr;
+  }
+  return r;
+}

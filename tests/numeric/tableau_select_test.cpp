@@ -1,0 +1,71 @@
+// Selection of array elements by a condition array.
+#include <vector>
+#include "language/interp_testing.h"
+#include "numeric/tableau.h"
+#include "runtime/chaine.h"
+#include "runtime/standin.h"
+#include "series/constante.h"
+
+namespace {
+
+using TableauSelect = InterpWorld;
+
+t_tableau* numbers(std::vector<int> v) {
+  t_tableau* t = creeinit_tab((int32_t)v.size());
+  for (size_t k = 0; k < v.size(); ++k) init_elt_tab_idc(t, new t_constante(nullptr, v[k]), (int32_t)k);
+  return t;
+}
+
+TEST_F(TableauSelect, KeepsTheElementsWhoseConditionIsOneInOrder) {
+  t_tableau* s = numbers({10, 20, 30});
+  const struct {
+    std::vector<int> cond;
+    std::vector<int> want;  // empty: the constant 0
+  } cases[] = {{{1, 0, 1}, {10, 30}}, {{0, 0, 0}, {}}, {{2, -1, 1}, {30}}, {{1, 1, 1}, {10, 20, 30}}};
+  for (const auto& c : cases) {
+    t_tableau* cond = numbers(c.cond);
+    t_idcommon* r = nullptr;
+    ASSERT_TRUE(quiet([&] { r = s->Vselect(cond); }));
+    ASSERT_NE(r, nullptr);
+    if (c.want.empty()) {
+      EXPECT_EQ(r->getFlag(), IDF_CONSTANTE);
+      EXPECT_TRUE(r->zero_p());
+    } else {
+      ASSERT_EQ(r->getFlag(), IDF_TABLEAU);
+      auto* t = static_cast<t_tableau*>(r);
+      EXPECT_EQ(t->Vinf(1), 1);
+      EXPECT_EQ(t->Vsup(1), (int)c.want.size());
+      for (int k = 0; k < t->getSize(); ++k) {
+        EXPECT_EQ(t->getid(k)->Vgetinteger(), c.want[k]);
+        for (int j = 0; j < s->getSize(); ++j) EXPECT_NE(t->getid(k), s->getid(j));  // copies
+      }
+    }
+    r->Vdelete();
+    cond->Vdelete();
+  }
+  s->Vdelete();
+}
+
+TEST_F(TableauSelect, RefusesConditionsOfAnotherShapeOrKind) {
+  t_tableau* s = numbers({10, 20, 30});
+  t_tableau* shorter = numbers({1, 0});
+  t_tableau* text = numbers({1, 0, 1});
+  init_elt_tab_idc(text, new t_chaine(nullptr, 0, zlk_strdup("1")), 1);
+  t_tableau* empty = numbers({1, 0, 1});
+  tableau_reset_elt(empty, empty->getelt(2));
+  t_constante one(nullptr, 1);
+  t_tableau* square = creeinit_tab2D(1, 2, 1, 2);
+  const struct {
+    const t_idcommon* cond;
+    const t_tableau* values;
+    int err;
+  } cases[] = {{shorter, s, 549}, {&one, s, 550}, {text, s, 550}, {empty, s, 550}, {square, square, 257}};
+  for (const auto& c : cases) {
+    t_idcommon* r = reinterpret_cast<t_idcommon*>(1);
+    EXPECT_TRUE(raises(c.err, [&] { r = c.values->Vselect(c.cond); })) << c.err;
+    EXPECT_EQ(r, nullptr);
+  }
+  for (t_tableau* t : {s, shorter, text, empty, square}) t->Vdelete();
+}
+
+}  // namespace
