@@ -2,6 +2,7 @@
 // the array, extraction through a reference and merging.
 #include "numeric/tabvar.h"
 #include <string>
+#include <vector>
 #include "language/interp/arbreid.h"
 #include "language/interp/tree_run_names.h"
 #include "numeric/numeric_startup.h"
@@ -14,6 +15,7 @@
 #include "runtime/list_indice.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
+#include "series/serie.h"
 
 t_idcommon* t_tabvar::Create(char* name) { return new t_tabvar(name); }
 
@@ -190,6 +192,40 @@ bool t_tabvar::Vassign(t_cctx* cctx, t_accessor* acc, int n, t_idcommon* value, 
   return ok;
 }
 
+namespace {
+// The variable an element stands for: a variable, or a series that is exactly
+// one variable; null otherwise.
+t_variable* element_variable(t_cctx* cctx, const t_idcommon* v) {
+  if (v->getFlag() == IDF_VARIABLE) return static_cast<t_variable*>(const_cast<t_idcommon*>(v));
+  if (v->getFlag() == IDF_SERIE) return static_cast<const t_serie*>(v)->check_monomial_x1(cctx);
+  return nullptr;
+}
+}  // namespace
+
+// A source that is not an array, or an element that is not a variable, is
+// refused with 677 before anything is built.
+t_idcommon* t_tabvar::CreateSetFromDim(short, t_cctx* cctx, t_idcommon* src, bool srctemporary) {
+  const bool isarray = src->getFlag() == IDF_TABLEAU || src->getFlag() == IDF_TABVAR;
+  const t_tableau* s = isarray ? static_cast<const t_tableau*>(src) : nullptr;
+  std::vector<t_variable*> vars;
+  for (const list_elt_tab* e = s ? s->getelts() : nullptr; e; e = e->next) {
+    t_variable* v = element_variable(cctx, e->data);
+    if (!v) break;
+    vars.push_back(v);
+  }
+  t_tabvar* r = nullptr;
+  if (!s || (int32_t)vars.size() != s->getSize()) {
+    zlk_runerror(cctx, 677);
+  } else {
+    r = new t_tabvar(nullptr);
+    r->setdims(s->getnbdim(), copy_dim_tab(s->getdims()));
+    r->init();
+    for (int32_t k = 0; k < r->getSize(); ++k) r->getelt(k)->data = vars[k];
+  }
+  zlk_id_drop(src, srctemporary);
+  return r;
+}
+
 t_tabvar* tabvar_merge(t_tabvar* a, t_tabvar* b) {
   int32_t n = b->getSize();
   for (const list_elt_tab* e = a->getelts(); e; e = e->next)
@@ -219,4 +255,6 @@ void tabvar_vtable_init() {
   v[IDF_TABVAR].loadF = t_tableau::loadF;
   zlk_register_declaretype(IDF_TABVAR, "dimvar", false, true, false, false, false);
   tree_run_settabvar_extract(extract_tabvar);
+  for (int m = 0; m < ZLK_NBMODENUM; ++m)
+    zlk_id_register_createsetfromdim(IDF_TABVAR, (t_eModeNum)m, t_tabvar::CreateSetFromDim);
 }

@@ -11,6 +11,10 @@ class t_tabvar : public t_tableau {
   t_tabvar(const t_tabvar& other) : t_tableau(other) {}
 
   static t_idcommon* Create(char* name);
+  // A new variable array of the shape of the array src whose elements are
+  // variables or series that are exactly one variable; error 677 and null
+  // otherwise. src goes when handed over.
+  static t_idcommon* CreateSetFromDim(short flag, t_cctx* cctx, t_idcommon* src, bool srctemporary);
 
   // Storage position of the element holding exactly this variable, or -1.
   int32_t findvar(const t_idcommon* v) const;

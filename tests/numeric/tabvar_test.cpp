@@ -5,7 +5,10 @@
 #include "language/interp_testing.h"
 #include "numeric/numeric_startup.h"
 #include "numeric/tabvar.h"
+#include "runtime/chaine.h"
 #include "runtime/emptyid.h"
+#include "runtime/standin.h"
+#include "series/constante.h"
 #include "runtime/variable.h"
 
 namespace {
@@ -54,6 +57,35 @@ TEST_F(TabVar, MergeKeepsEachVariableOnceAndReleasesNone) {
   EXPECT_EQ(m->findvar(x), -1);
   m->Vdelete();
   for (t_variable* v : {x, y, z}) v->destroy();
+}
+
+// The conversion of a value by the type word: only an array of variables
+// becomes a variable array; anything else is refused before it is read.
+TEST_F(TabVar, MadeFromAnArrayOfVariablesOnly) {
+  auto* x = new t_variable(strdup("x"));
+  auto* y = new t_variable(strdup("y"));
+  t_tableau* src = creeinit_tab2D(1, 1, 0, 1);
+  src->getelts()[0].data = x;  // as a variable array holds them
+  src->getelts()[1].data = y;
+  t_idcommon* r = nullptr;
+  ASSERT_TRUE(quiet([&] { r = t_tabvar::CreateSetFromDim(IDF_TABVAR, &ctx, src, false); }));
+  ASSERT_NE(r, nullptr);
+  auto* t = static_cast<t_tabvar*>(r);
+  EXPECT_EQ(t->getFlag(), IDF_TABVAR);
+  EXPECT_EQ(t->Vinf(2), 0);
+  EXPECT_EQ(names(t), (std::vector<std::string>{"x", "y"}));
+  r->Vdelete();
+
+  src->getelts()[1].data = new t_chaine(nullptr, 0, zlk_strdup("x"));  // y stays the test's
+  t_constante number(nullptr, 3);
+  for (t_idcommon* bad : {static_cast<t_idcommon*>(src), static_cast<t_idcommon*>(&number)}) {
+    r = reinterpret_cast<t_idcommon*>(1);
+    EXPECT_TRUE(raises(677, [&] { r = t_tabvar::CreateSetFromDim(IDF_TABVAR, &ctx, bad, false); }));
+    EXPECT_EQ(r, nullptr);
+  }
+  src->getelts()[0].data = zlk_emptyid_get();
+  src->Vdelete();
+  for (t_variable* v : {x, y}) v->destroy();
 }
 
 }  // namespace
