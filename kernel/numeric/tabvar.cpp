@@ -15,6 +15,7 @@
 #include "runtime/list_indice.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
+#include "scscp/protocol/scscp_omi.h"
 #include "series/serie.h"
 
 t_idcommon* t_tabvar::Create(char* name) { return new t_tabvar(name); }
@@ -224,6 +225,17 @@ t_idcommon* t_tabvar::CreateSetFromDim(short, t_cctx* cctx, t_idcommon* src, boo
   }
   zlk_id_drop(src, srctemporary);
   return r;
+}
+
+int t_tabvar::Vexport_openmath(t_cctx*, SCSCP_stFileclient** client) const {
+  SCSCP_io_writebeginOMA(client, nullptr, nullptr);
+  SCSCP_io_writeOMIint(client, m_dims->first, nullptr, nullptr);
+  SCSCP_io_writeOMIint(client, m_dims->last, nullptr, nullptr);
+  SCSCP_io_writeOMS(client, "list1", "list", nullptr, nullptr);
+  int r = 1;
+  for (const list_elt_tab* e = m_elts; e && r; e = e->next)
+    r = e->data->getFlag() == IDF_VARIABLE && SCSCP_io_writeOMV(client, e->data->getName(), nullptr, nullptr);
+  return SCSCP_io_writeendOMA(client, nullptr) && r ? 1 : 0;
 }
 
 t_tabvar* tabvar_merge(t_tabvar* a, t_tabvar* b) {

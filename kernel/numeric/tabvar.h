@@ -33,6 +33,9 @@ class t_tabvar : public t_tableau {
   }
   t_idcommon* Vupdatevalue(t_cctx*, bool) override { return this; }
   const char* Vgettypename() const override { return "TABVAR"; }
+  // The bounds of dimension 1, the list symbol and one OMV per element; 0
+  // when an element holds no variable (deleted).
+  int Vexport_openmath(t_cctx* cctx, SCSCP_stFileclient** client) const override;
   t_idcommon* Vgetandcopyvalue_accessor(t_cctx* cctx, t_accessor* acc, int n) override {
     return extract(cctx, acc, n);
   }

@@ -10,6 +10,7 @@
 #include "runtime/standin.h"
 #include "series/constante.h"
 #include "runtime/variable.h"
+#include "scscp/protocol/scscp_omi.h"
 
 namespace {
 
@@ -85,6 +86,36 @@ TEST_F(TabVar, MadeFromAnArrayOfVariablesOnly) {
   }
   src->getelts()[0].data = zlk_emptyid_get();
   src->Vdelete();
+  for (t_variable* v : {x, y}) v->destroy();
+}
+
+TEST_F(TabVar, OpenMathHoldsTheBoundsAndTheVariables) {
+  auto* x = new t_variable(strdup("x"));
+  auto* y = new t_variable(strdup("y"));
+  t_tabvar* t = of({x, y});
+  const struct {
+    bool deleted;  // the second variable was deleted
+    std::string want;
+    int result;
+  } cases[] = {
+      {false,
+       "<OMA><OMI>1</OMI><OMI>2</OMI><OMS cd=\"list1\" name=\"list\"/><OMV name=\"x\"/><OMV name=\"y\"/></OMA>",
+       1},
+      {true, "<OMA><OMI>1</OMI><OMI>2</OMI><OMS cd=\"list1\" name=\"list\"/><OMV name=\"x\"/></OMA>", 0},
+  };
+  for (const auto& c : cases) {
+    if (c.deleted) t->getelts()[1].data = zlk_emptyid_get();
+    char* buf = nullptr;
+    size_t len = 0;
+    FILE* f = open_memstream(&buf, &len);
+    SCSCP_stFileclient client{f}, *stream = &client;
+    const int r = t->Vexport_openmath(&ctx, &stream);
+    fclose(f);
+    EXPECT_EQ(std::string(buf, len), c.want);
+    EXPECT_EQ(r, c.result);
+    free(buf);
+  }
+  t->Vdelete();
   for (t_variable* v : {x, y}) v->destroy();
 }
 
