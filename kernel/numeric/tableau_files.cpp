@@ -56,14 +56,47 @@ std::string element_path(const char* path, const list_elt_tab* e) {
   return p;
 }
 
-// Loads every element whose status asks for it through load(path); a failed
-// element (its reader reported why) fails the array.
-template <class L>
-t_idcommon* fill_elements(t_tableau* t, const std::vector<bool>& saved, const char* path, L load) {
+t_idcommon* refuse(t_cctx* cctx, FILE* f, const char* filename) {
+  fclose(f);
+  zlk_runerror(cctx, 336, filename ? filename : "");
+  return nullptr;
+}
+
+// The array record read through ints(n, out) (n whole numbers) and status(saved)
+// (one element's status), then the saved elements through element(path). The
+// shape and every status are read and checked before any element is allocated
+// or any element file opened: a cut or hostile record loads nothing, and only
+// as many statuses as the file holds are kept. The stream is closed in every
+// case; an element that cannot be read (its reader said why) fails the array.
+template <class I, class S, class E>
+t_idcommon* load_array(t_cctx* cctx, FILE* f, const char* filename, I ints, S status, E element) {
+  int64_t ndim = 0, nelts = 0;
+  if (!ints(1, &ndim) || ndim < 1 || ndim > TABLEAU_MAXDIM) return refuse(cctx, f, filename);
+  std::vector<t_dimrecord> recs((size_t)ndim);
+  for (t_dimrecord& r : recs) {
+    int64_t v[3];
+    if (!ints(3, v)) return refuse(cctx, f, filename);
+    r = {v[0], v[1], v[2]};
+  }
+  if (!ints(1, &nelts)) return refuse(cctx, f, filename);
+  list_dim_tab* dims = dims_fromrecords(recs, nelts);
+  if (!dims) return refuse(cctx, f, filename);
+  std::vector<bool> saved;
+  for (int64_t k = 0; k < nelts; ++k) {
+    bool one = false;
+    if (!status(one)) {
+      delete_dim_tab(dims);
+      return refuse(cctx, f, filename);
+    }
+    saved.push_back(one);
+  }
+  fclose(f);
+  t_tableau* t = creeinit_tab(IDF_TABLEAU, nullptr, (int32_t)ndim, dims);
+  if (!t) return nullptr;
   size_t k = 0;
   for (list_elt_tab* e = t->getelts(); e; e = e->next, ++k) {
     if (!saved[k]) continue;
-    t_idcommon* v = load(element_path(path, e).c_str());
+    t_idcommon* v = element(element_path(filename, e).c_str());
     if (!v) {
       t->Vdelete();
       return nullptr;
@@ -73,16 +106,24 @@ t_idcommon* fill_elements(t_tableau* t, const std::vector<bool>& saved, const ch
   return t;
 }
 
-t_idcommon* refuse(t_cctx* cctx, FILE* f, const char* filename) {
-  fclose(f);
-  zlk_runerror(cctx, 336, filename ? filename : "");
-  return nullptr;
-}
-
 bool read32(FILE* f, int64_t& v) {
   int32_t x;
   if (fread(&x, 1, 4, f) != 4) return false;
   v = x;
+  return true;
+}
+
+// A line of exactly n whole numbers.
+bool readints(FILE* f, int n, int64_t* out) {
+  std::string line;
+  if (textline_read(f, line) != t_textline::line) return false;
+  const std::vector<std::string_view> fields = textline_fields(line);
+  if ((int)fields.size() != n) return false;
+  for (int k = 0; k < n; ++k) {
+    long long v;
+    if (textline_int(fields[k], INT32_MIN, INT32_MAX, v) != t_textint::ok) return false;
+    out[k] = v;
+  }
   return true;
 }
 
@@ -128,30 +169,18 @@ bool savetab(t_cctx* cctx, t_tableau* t, const char* path, const char* name, con
 }
 
 t_idcommon* t_tableau::load(t_cctx* cctx, FILE* f, const char* filename, const char*) {
-  int64_t ndim = 0, nelts = 0;
-  if (!read32(f, ndim) || ndim < 1 || ndim > TABLEAU_MAXDIM) return refuse(cctx, f, filename);
-  std::vector<t_dimrecord> recs((size_t)ndim);
-  for (t_dimrecord& r : recs)
-    if (!read32(f, r.first) || !read32(f, r.last) || !read32(f, r.count)) return refuse(cctx, f, filename);
-  if (!read32(f, nelts)) return refuse(cctx, f, filename);
-  list_dim_tab* dims = dims_fromrecords(recs, nelts);
-  if (!dims) return refuse(cctx, f, filename);
-  // Every status is read before any element file is opened or any element
-  // allocated: a cut record loads nothing, and only what the file holds is
-  // kept.
-  std::vector<bool> saved;
-  for (int64_t k = 0; k < nelts; ++k) {
-    int64_t status;
-    if (!read32(f, status)) {
-      delete_dim_tab(dims);
-      return refuse(cctx, f, filename);
-    }
-    saved.push_back(status != 0);
-  }
-  fclose(f);
-  t_tableau* t = creeinit_tab(IDF_TABLEAU, nullptr, (int32_t)ndim, dims);
-  if (!t) return nullptr;
-  return fill_elements(t, saved, filename, [cctx](const char* p) { return loadidc(cctx, p, false); });
+  auto ints = [f](int n, int64_t* out) {
+    for (int k = 0; k < n; ++k)
+      if (!read32(f, out[k])) return false;
+    return true;
+  };
+  auto status = [f](bool& saved) {
+    int64_t v;
+    if (!read32(f, v)) return false;
+    saved = v != 0;
+    return true;
+  };
+  return load_array(cctx, f, filename, ints, status, [cctx](const char* p) { return loadidc(cctx, p, false); });
 }
 
 bool t_tableau::Vsave(t_cctx* cctx, const char* filename, const char* name, const char* comment) {
@@ -181,50 +210,19 @@ bool savetabF(t_cctx* cctx, t_tableau* t, const char* path, const char* name, co
   return ok;
 }
 
-namespace {
-// A line of exactly n whole numbers.
-bool readints(FILE* f, int n, int64_t* out) {
-  std::string line;
-  if (textline_read(f, line) != t_textline::line) return false;
-  const std::vector<std::string_view> fields = textline_fields(line);
-  if ((int)fields.size() != n) return false;
-  for (int k = 0; k < n; ++k) {
-    long long v;
-    if (textline_int(fields[k], INT32_MIN, INT32_MAX, v) != t_textint::ok) return false;
-    out[k] = v;
-  }
-  return true;
-}
-}  // namespace
 
 t_idcommon* t_tableau::loadF(t_cctx* cctx, FILE* f, const char* filename) {
-  int64_t ndim = 0, nelts = 0;
-  if (!readints(f, 1, &ndim) || ndim < 1 || ndim > TABLEAU_MAXDIM) return refuse(cctx, f, filename);
-  std::vector<t_dimrecord> recs((size_t)ndim);
-  for (t_dimrecord& r : recs) {
-    int64_t v[3];
-    if (!readints(f, 3, v)) return refuse(cctx, f, filename);
-    r = {v[0], v[1], v[2]};
-  }
-  if (!readints(f, 1, &nelts)) return refuse(cctx, f, filename);
-  list_dim_tab* dims = dims_fromrecords(recs, nelts);
-  if (!dims) return refuse(cctx, f, filename);
-  // Each element line: the element's name (not read back) and its status.
-  std::vector<bool> saved;
-  std::string line;
-  for (int64_t k = 0; k < nelts; ++k) {
-    std::vector<std::string_view> fields;
-    if (textline_read(f, line) == t_textline::line) fields = textline_fields(line);
-    if (fields.size() != 2) {
-      delete_dim_tab(dims);
-      return refuse(cctx, f, filename);
-    }
-    saved.push_back(fields[1] == "SAVE");
-  }
-  fclose(f);
-  t_tableau* t = creeinit_tab(IDF_TABLEAU, nullptr, (int32_t)ndim, dims);
-  if (!t) return nullptr;
-  return fill_elements(t, saved, filename, [cctx](const char* p) { return loadidcF(cctx, p, false); });
+  auto ints = [f](int n, int64_t* out) { return readints(f, n, out); };
+  // an element line: the element's name (not read back) and its status
+  auto status = [f](bool& saved) {
+    std::string line;
+    if (textline_read(f, line) != t_textline::line) return false;
+    const std::vector<std::string_view> fields = textline_fields(line);
+    if (fields.size() != 2) return false;
+    saved = fields[1] == "SAVE";
+    return true;
+  };
+  return load_array(cctx, f, filename, ints, status, [cctx](const char* p) { return loadidcF(cctx, p, false); });
 }
 
 bool t_tableau::VsaveF(t_cctx* cctx, const char* filename, const char* name, const char* comment) {
