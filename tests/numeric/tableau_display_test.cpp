@@ -7,6 +7,7 @@
 #include "language/interp_testing.h"
 #include "numeric/tableau.h"
 #include "output/export_ser.h"
+#include "runtime/capture.h"
 #include "scscp/protocol/scscp_omi.h"
 
 namespace {
@@ -43,18 +44,6 @@ t_tableau* filled(t_tableau* t, int failing = 0) {
   return t;
 }
 
-template <class F>
-std::string captured(F f) {
-  char* buf = nullptr;
-  size_t len = 0;
-  FILE* s = open_memstream(&buf, &len);
-  f(s);
-  fclose(s);
-  std::string r(buf, len);
-  free(buf);
-  return r;
-}
-
 TEST_F(TableauDisplay, MathMLRowsOfAMatrixAndOneVectorOtherwise) {
   const std::string eol = export_mlgeteol();
   const struct {
@@ -73,7 +62,7 @@ TEST_F(TableauDisplay, MathMLRowsOfAMatrixAndOneVectorOtherwise) {
   };
   for (const auto& c : cases) {
     int r = -1;
-    EXPECT_EQ(captured([&](FILE* f) { r = c.t->Vexport_mlfile(&ctx, f); }), c.want);
+    EXPECT_EQ(capture_file([&](FILE* f) { r = c.t->Vexport_mlfile(&ctx, f); }), c.want);
     EXPECT_EQ(r, c.result);
     c.t->Vdelete();
   }
@@ -91,7 +80,7 @@ TEST_F(TableauDisplay, OpenMathRowsOfAMatrixAndOneListOtherwise) {
   };
   for (const auto& c : cases) {
     int r = -1;
-    EXPECT_EQ(captured([&](FILE* f) {
+    EXPECT_EQ(capture_file([&](FILE* f) {
                 SCSCP_stFileclient client{f}, *stream = &client;
                 r = c.t->Vexport_openmath(&ctx, &stream);
               }),
