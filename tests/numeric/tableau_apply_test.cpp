@@ -17,15 +17,6 @@
 
 namespace {
 
-class t_test_gcpu {
- public:
-  explicit t_test_gcpu(int n) : m_saved(g_cpu) { g_cpu = n; }
-  ~t_test_gcpu() { g_cpu = m_saved; }
-
- private:
-  int m_saved;
-};
-
 struct TableauApply : InterpWorld {
   void SetUp() override {
     InterpWorld::SetUp();

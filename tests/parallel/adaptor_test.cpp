@@ -13,16 +13,6 @@
 
 namespace {
 
-// Sets the count of processors the kernel may use for one test.
-class t_test_gcpu {
- public:
-  explicit t_test_gcpu(int n) : m_saved(g_cpu) { g_cpu = n; }
-  ~t_test_gcpu() { g_cpu = m_saved; }
-
- private:
-  int m_saved;
-};
-
 struct t_seen {
   t_cctx* given = nullptr;
   t_cctx* current = nullptr;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 #include "parallel/velta.h"
+#include "runtime/zlk_state.h"
 
 // The scheduler, every worker asleep on the task condition before a test
 // counts or times anything (start-up does not wait for them).
@@ -22,4 +23,14 @@ class t_test_availablecpu {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   ~t_test_availablecpu() { VELTA_setavailablecpu(zlk_test_scheduler()); }
+};
+
+// Sets the count of processors the kernel may use for one test.
+class t_test_gcpu {
+ public:
+  explicit t_test_gcpu(int n) : m_saved(g_cpu) { g_cpu = n; }
+  ~t_test_gcpu() { g_cpu = m_saved; }
+
+ private:
+  int m_saved;
 };
