@@ -66,7 +66,8 @@ t_idcommon* t_serie::Vsubst(t_cctx* cctx, const t_idcommon* x, const t_idcommon*
       zlk_runerror(cctx, 672);
     return nullptr;
   }
-  return Vcopy();
+  // nothing else stands for a variable: refused, not a silent copy
+  return t_idcommon::Vsubst(cctx, x, e);
 }
 
 // x^a replaced by e through a fresh variable y: x^k becomes y^q x^r, then y

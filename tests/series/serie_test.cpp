@@ -297,11 +297,9 @@ TEST_F(SerieTest, SubstitutedSeriesMustBeAVariable) {
   EXPECT_TRUE(raises(672, [&] { r = unnamed.Vsubst(&ctx, &twox, &k); }));
   EXPECT_EQ(r, nullptr);
   named.setName(nullptr);
-  // anything else leaves a copy
-  r = unnamed.Vsubst(&ctx, &k, &k);
-  ASSERT_NE(r, nullptr);
-  EXPECT_EQ(terms(static_cast<S*>(r)->getcoef()), terms(unnamed.getcoef()));
-  r->Vdelete();
+  // anything else stands for no variable: 542, nothing made
+  EXPECT_TRUE(raises(542, [&] { r = unnamed.Vsubst(&ctx, &k, &k); }));
+  EXPECT_EQ(r, nullptr);
 }
 
 TEST_F(SerieTest, SubstitutionOfAVariable) {

@@ -26,6 +26,7 @@ u = 1*x;
 subst(s, u, y);
 subst(s, 2*x, 1);
 subst((1+x)^2, 2*x, 1);
+subst(s, 2, y);
 _mode = POLP$
 p = subst(s, x, y - 1)$
 _mode = POLY$
