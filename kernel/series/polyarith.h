@@ -80,6 +80,10 @@ extern uint64_t g_zlk_polymul_flatbox;
 
 // Freeing a series whose first three levels hold at least this many nodes goes
 // to the workers when more than one takes jobs; the count of such frees.
+// Below, one thread frees faster than waking the others: a series of 20,000
+// nodes with its numbers takes under a millisecond alone, more on the workers
+// of a loaded machine; one of 600,000 nodes takes a third of its time there.
+inline constexpr uint64_t ZLK_POLYFREE_PARNODES = 32768;
 extern uint64_t g_zlk_polyfree_parnodes;
 extern std::atomic<uint64_t> g_zlk_polyfree_parallel;
 

@@ -37,7 +37,7 @@ t_mode* zlk_modepoly_get() {
   return &s_mode;
 }
 
-uint64_t g_zlk_polyfree_parnodes = 16384;
+uint64_t g_zlk_polyfree_parnodes = ZLK_POLYFREE_PARNODES;
 std::atomic<uint64_t> g_zlk_polyfree_parallel{0};
 
 static void delete_tree(coef* c);

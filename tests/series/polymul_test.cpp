@@ -455,7 +455,7 @@ TEST_F(PolyMul, LargeSeriesFreedByTheWorkers) {
     g_zlk_polyfree_parnodes = k.parnodes;
     const uint64_t before = g_zlk_polyfree_parallel.load();
     annulcoef(&a);
-    g_zlk_polyfree_parnodes = 16384;
+    g_zlk_polyfree_parnodes = ZLK_POLYFREE_PARNODES;
     EXPECT_EQ(g_zlk_polyfree_parallel.load() - before, k.parallel && all > 1 ? 1u : 0u) << k.n << " " << k.nv;
     EXPECT_EQ(terms(copy), want);
     annulcoef(&copy);
