@@ -221,9 +221,12 @@ TEST_F(FlatExact, AgreesWithListKernels) {
     bool wide = false;     // numbers in several words
     int bits2 = 0;         // of b's numbers when not the rule below
   } cases[] = {
-      // dense operands (300 of 343 exponents) run long, sparse ones do not
-      {300, 200, 3, 6, 20, 0, 1 << 18, false, 1, false, true},
-      {300, 200, 3, 6, 20, 0, 64, true, 1, false, true},
+      // dense operands (300 of 343 exponents) run long, sparse ones do not;
+      // one-word sums take runs in registers only when they are longer still
+      {300, 200, 3, 6, 20, 0, 1 << 18, false, 1, false, false},
+      {300, 200, 3, 6, 20, 0, 64, true, 1, false, false},
+      {950, 940, 2, 30, 20, 0, 1 << 18, false, 1, false, true},
+      {950, 940, 2, 30, 20, 0, 64, true, 1, false, true},
       {200, 200, 4, 4, 50, 0, 1 << 18, false, 2, false, false},
       {200, 200, 4, 4, 50, -1, 100, true, 2, false, false},
       {300, 280, 3, 6, 50, 0, 1 << 18, false, 2, false, true},
