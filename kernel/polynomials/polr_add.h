@@ -280,3 +280,26 @@ void polr_add_polr_cst_diff(t_cctx*, t_polrs_base<PR, U, NR, AR>& res, t_polrs_b
   if (!keepp) p.clear();
   if (!keepc) cstclear(cst);
 }
+
+// ---- two classes over one variable, the result in class R ----
+// An operand of another class than R is first brought to R (converted, its
+// numbers moved when it is handed over); then the sum of one class.
+template <class R, class A, class B>
+void polr_add_polr_same_difftype(t_cctx* ctx, R& res, A& x, int keepx, B& y, int keepy, int par) {
+  if constexpr (std::is_same_v<A, R> && std::is_same_v<B, R>) {
+    polr_add_polr_same(ctx, res, x, keepx, y, keepy, par);
+  } else if constexpr (std::is_same_v<A, R>) {
+    R t;
+    move_or_copy(t, y, keepy);
+    polr_add_polr_same(ctx, res, x, keepx, t, 0, par);
+  } else if constexpr (std::is_same_v<B, R>) {
+    R t;
+    move_or_copy(t, x, keepx);
+    polr_add_polr_same(ctx, res, t, 0, y, keepy, par);
+  } else {
+    R t, u;
+    move_or_copy(t, x, keepx);
+    move_or_copy(u, y, keepy);
+    polr_add_polr_same(ctx, res, t, 0, u, 0, par);
+  }
+}

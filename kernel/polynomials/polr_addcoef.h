@@ -21,28 +21,34 @@ coef addconstant(t_cctx* ctx, coef* s, int keeps, coef* c, int keepc, int par) {
   else return Jaddpoly_cst(ctx, s, keeps, c, keepc, par);
 }
 
-// Over one variable the kernel; over two, the polynomial whose variable comes
-// first in the context's order becomes a series polynomial (dense: polplein,
-// sparse: polynome) and the other one, whole, is added to its constant term.
-template <class P>
-coef addcoef(t_cctx* ctx, coef* x, int keepx, coef* y, int keepy, int par) {
-  P& px = coef2type<P>(*x);
-  P& py = coef2type<P>(*y);
+// x of class A plus y of class B. Over one variable the sum in class R; over
+// two, the polynomial whose variable comes first in the context's order
+// becomes a series polynomial (dense: polplein, sparse: polynome) and the
+// other one, whole and of its own kind, is added to its constant term through
+// the table.
+template <class A, class B, class R>
+coef addpolr(t_cctx* ctx, coef* x, int keepx, coef* y, int keepy, int par) {
+  A& px = coef2type<A>(*x);
+  B& py = coef2type<B>(*y);
   const int order = ctx->compareOrder(px.getvar(), py.getvar());
   if (order == 0) {
-    P r;
-    polr_add_polr_same(ctx, r, px, keepx, py, keepy, par);
+    R r;
+    polr_add_polr_same_difftype(ctx, r, px, keepx, py, keepy, par);
     if (!keepx) coef_setzero(*x);
     if (!keepy) coef_setzero(*y);
     return move2coef(r);
   }
-  coef* outer = order < 0 ? x : y;
   coef* inner = order < 0 ? y : x;
-  const int keepo = order < 0 ? keepx : keepy, keepi = order < 0 ? keepy : keepx;
-  coef s;
-  polr_convert_to_coef(s, coef2type<P>(*outer));
-  if (!keepo) polr_deletecoef<P>(outer);
-  return addconstant<P>(ctx, &s, 0, inner, keepi, par);
+  const int keepi = order < 0 ? keepy : keepx;
+  coef e;
+  if (order < 0) {
+    polr_convert_to_coef(e, px);
+    if (!keepx) polr_deletecoef<A>(x);
+  } else {
+    polr_convert_to_coef(e, py);
+    if (!keepy) polr_deletecoef<B>(y);
+  }
+  return coef_rec(e).add[(unsigned char)inner->flag](ctx, &e, 0, inner, keepi, par);
 }
 
 // A series polynomial x of P's storage form plus a numeric polynomial y of
@@ -67,11 +73,16 @@ coef addseries(t_cctx* ctx, coef* x, int keepx, coef* y, int keepy, int par) {
 
 template <class P>
 coef polr_add_polr(t_cctx* ctx, coef* x, int keepx, coef* y, int keepy, int par) {
-  return polr_add_detail::addcoef<P>(ctx, x, keepx, y, keepy, par);
+  return polr_add_detail::addpolr<P, P, P>(ctx, x, keepx, y, keepy, par);
 }
 template <class P>
 coef polrs_add_polrs(t_cctx* ctx, coef* x, int keepx, coef* y, int keepy, int par) {
-  return polr_add_detail::addcoef<P>(ctx, x, keepx, y, keepy, par);
+  return polr_add_detail::addpolr<P, P, P>(ctx, x, keepx, y, keepy, par);
+}
+// Two kinds of one family, the result in the promoted class R.
+template <class A, class B, class R>
+coef polr_add_polr_diff(t_cctx* ctx, coef* x, int keepx, coef* y, int keepy, int par) {
+  return polr_add_detail::addpolr<A, B, R>(ctx, x, keepx, y, keepy, par);
 }
 
 // A polynomial of class P and a number whose cell payload is N, in both orders:

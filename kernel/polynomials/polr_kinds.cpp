@@ -62,10 +62,9 @@ void coefpolrdimm_vtable_init() {
 #define ZLK_POLRD_KIND(S, T, K) init_kind<t_polrd##S, BH_##K>("POLRD" #K);
   ZLK_POLR_NUMBERS(ZLK_POLRD_KIND)
 #undef ZLK_POLRD_KIND
-  zlk_polr_vtable_init_equalfamily<t_polrddbl, t_polrdzdbl, t_polrdintmp, t_polrdratmp, t_polrdzintmp,
-                                   t_polrdzratmp>();
-  zlk_polr_vtable_init_equalfamily<t_polrdfpmp, t_polrdzfpmp>();
-  zlk_polr_vtable_init_equalfamily<t_polrdquad, t_polrdzquad>();
+  zlk_polr_vtable_init_family<t_polrddbl, t_polrdzdbl, t_polrdintmp, t_polrdratmp, t_polrdzintmp, t_polrdzratmp>();
+  zlk_polr_vtable_init_family<t_polrdfpmp, t_polrdzfpmp>();
+  zlk_polr_vtable_init_family<t_polrdquad, t_polrdzquad>();
 }
 
 void coefpolrsimm_vtable_init() {
@@ -73,10 +72,9 @@ void coefpolrsimm_vtable_init() {
 #define ZLK_POLRS_KIND(S, T, K) init_kind<t_polrs##S, BH_##K>("POLRS" #K);
   ZLK_POLR_NUMBERS(ZLK_POLRS_KIND)
 #undef ZLK_POLRS_KIND
-  zlk_polr_vtable_init_equalfamily<t_polrsdbl, t_polrszdbl, t_polrsintmp, t_polrsratmp, t_polrszintmp,
-                                   t_polrszratmp>();
-  zlk_polr_vtable_init_equalfamily<t_polrsfpmp, t_polrszfpmp>();
-  zlk_polr_vtable_init_equalfamily<t_polrsquad, t_polrszquad>();
+  zlk_polr_vtable_init_family<t_polrsdbl, t_polrszdbl, t_polrsintmp, t_polrsratmp, t_polrszintmp, t_polrszratmp>();
+  zlk_polr_vtable_init_family<t_polrsfpmp, t_polrszfpmp>();
+  zlk_polr_vtable_init_family<t_polrsquad, t_polrszquad>();
 #define ZLK_POLR_COPY_PAIR(S, T, K) copy_pair<t_polrs##S, t_polrd##S>();
   ZLK_POLR_NUMBERS(ZLK_POLR_COPY_PAIR)
 #undef ZLK_POLR_COPY_PAIR

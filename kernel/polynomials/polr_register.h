@@ -68,20 +68,6 @@ inline void zlk_polrsimm_vtable_init_same(int a, int b) {
   g_zlk_coef_vtable[a].add[BH_POLY] = &polr_add_poly<P>;
 }
 
-// Equality between the kinds of one family (one container form, number kinds
-// that compare exactly with one another), every ordered pair.
-template <class A, class... B>
-inline void zlk_polr_equalrow() {
-  if constexpr (requires(const A& p) { p.getarray(); })
-    ((g_zlk_coef_vtable[A::kind].cmpeq[B::kind] = &polrd_cmp_egal_coef<A, B>), ...);
-  else
-    ((g_zlk_coef_vtable[A::kind].cmpeq[B::kind] = &polrs_cmp_egal_coef<A, B>), ...);
-}
-template <class... P>
-inline void zlk_polr_vtable_init_equalfamily() {
-  (zlk_polr_equalrow<P, P...>(), ...);
-}
-
 // The number kind of the sum of a polynomial over numbers of kind p and a
 // number of kind c, or -1 when the pair has no sum entry. A kind meets
 // itself. Among double, GMP
@@ -111,17 +97,54 @@ constexpr int polr_promoted_kind(int p, int c) {
   return cplx ? BH_ZINTMP : BH_INTMP;
 }
 
-// The dense and sparse classes over numbers of kind K.
+// The dense and sparse classes over numbers of kind K, and the number kind of
+// a class.
 template <int K>
 struct t_polr_classof;
-#define ZLK_POLR_CLASSOF(S, T, K)  \
-  template <>                      \
-  struct t_polr_classof<BH_##K> {  \
-    typedef t_polrd##S dense;      \
-    typedef t_polrs##S sparse;     \
+template <class P>
+struct t_polr_numkindof;
+#define ZLK_POLR_CLASSOF(S, T, K)                                  \
+  template <>                                                      \
+  struct t_polr_classof<BH_##K> {                                  \
+    typedef t_polrd##S dense;                                      \
+    typedef t_polrs##S sparse;                                     \
+  };                                                               \
+  template <>                                                      \
+  struct t_polr_numkindof<t_polrd##S> {                            \
+    static constexpr int value = BH_##K;                           \
+  };                                                               \
+  template <>                                                      \
+  struct t_polr_numkindof<t_polrs##S> {                            \
+    static constexpr int value = BH_##K;                           \
   };
 ZLK_POLR_NUMBERS(ZLK_POLR_CLASSOF)
 #undef ZLK_POLR_CLASSOF
+// The class of P's storage form over numbers of kind K.
+template <class P, int K>
+using t_polr_formof = std::conditional_t<requires(const P& p) { p.getarray(); }, typename t_polr_classof<K>::dense,
+                                         typename t_polr_classof<K>::sparse>;
+
+// The kinds of one family (one storage form, number kinds that compare
+// exactly and promote to one another), every ordered pair of two kinds:
+// equality, and the sum in the promoted class.
+template <class A, class B>
+inline void zlk_polr_familycell() {
+  if constexpr (!std::is_same_v<A, B>) {
+    t_coef_vtable& r = g_zlk_coef_vtable[A::kind];
+    if constexpr (requires(const A& p) { p.getarray(); }) r.cmpeq[B::kind] = &polrd_cmp_egal_coef<A, B>;
+    else r.cmpeq[B::kind] = &polrs_cmp_egal_coef<A, B>;
+    constexpr int rk = polr_promoted_kind(t_polr_numkindof<A>::value, t_polr_numkindof<B>::value);
+    r.add[B::kind] = &polr_add_polr_diff<A, B, t_polr_formof<A, rk>>;
+  }
+}
+template <class A, class... B>
+inline void zlk_polr_familyrow() {
+  (zlk_polr_familycell<A, B>(), ...);
+}
+template <class... P>
+inline void zlk_polr_vtable_init_family() {
+  (zlk_polr_familyrow<P, P...>(), ...);
+}
 
 // Kind a of class P over numbers of kind b meets every number kind c of its
 // promotion grid other than b: the sums, both orders.
@@ -129,9 +152,7 @@ template <class P, int B, int C>
 inline void zlk_polr_cst_diff_cell(int a) {
   constexpr int rk = polr_promoted_kind(B, C);
   if constexpr (rk >= 0 && C != B) {
-    typedef typename t_polr_classof<rk>::dense RD;
-    typedef typename t_polr_classof<rk>::sparse RS;
-    typedef std::conditional_t<requires(const P& p) { p.getarray(); }, RD, RS> R;
+    typedef t_polr_formof<P, rk> R;
     typedef t_hcoef_cst<C> N;
     coef_vtable_meetnumber(C, a, {.add = {&polr_add_cst_polr_diff<N, P, R>, &polr_add_polr_cst_diff<P, N, R>}});
   }

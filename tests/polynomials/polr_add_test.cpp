@@ -645,3 +645,74 @@ TEST_F(PolrAdd, MpcConstantPrecisions) {
   EXPECT_EQ(s.getrootterm(), nullptr);
   clear(dr), clear(sr);
 }
+
+// ---- two classes of one family over one variable ----
+namespace {
+template <class A, class B, class R>
+void random_difftype(t_cctx& ctx, t_variable* v, std::mt19937& g) {
+  constexpr bool dense = requires(const A& p) { p.getarray(); };
+  constexpr bool cplxa = num_iscomplex<typename A::elem_t>, cplxb = num_iscomplex<typename B::elem_t>;
+  std::uniform_int_distribution<int> n(0, 6), lo(-3, 5), coin(0, 2);
+  for (int round = 0; round < 30; ++round) {
+    t_gterms tx = randterms(g, n(g) + 1, lo(g), coin(g) != 0, cplxa);
+    t_gterms ty = randterms(g, n(g) + 1, lo(g), coin(g) != 0, cplxb);
+    for (auto& [d, val] : tx)
+      if (coin(g) == 0 && (cplxb || val.im == 0)) ty[d] = t_gi{-val.re, -val.im};
+    const t_gterms sum = gsum(tx, ty);
+    for (auto& k : kKeeps) {
+      A x;
+      B y;
+      R r;
+      if constexpr (dense) {
+        dbuild(x, v, tx);
+        dbuild(y, v, ty);
+      } else {
+        sbuild(x, v, tx, tx.rbegin()->first);
+        sbuild(y, v, ty, ty.rbegin()->first);
+      }
+      polr_add_polr_same_difftype(&ctx, r, x, k[0], y, k[1], 0);
+      SCOPED_TRACE(testing::Message() << "kinds " << (int)A::kind << " " << (int)B::kind << " round " << round
+                                      << " keeps " << k[0] << k[1]);
+      if constexpr (dense) {
+        ASSERT_EQ(dterms(r), sum);
+        if (!sum.empty()) {
+          ASSERT_EQ(r.getdegreemin(), sum.begin()->first);
+          ASSERT_EQ(r.getdegreemax(), sum.rbegin()->first);
+        }
+        if (k[0]) ASSERT_EQ(dterms(x), tx);
+        else ASSERT_TRUE(zlk_iszero(x));
+        if (k[1]) ASSERT_EQ(dterms(y), ty);
+        else ASSERT_TRUE(zlk_iszero(y));
+      } else {
+        ASSERT_EQ(sterms(r), sum);
+        ASSERT_EQ(r.getdegreemax(), highestdegree(r));
+        if (k[0]) ASSERT_EQ(sterms(x), tx);
+        else ASSERT_EQ(x.getrootterm(), nullptr);
+        if (k[1]) ASSERT_EQ(sterms(y), ty);
+        else ASSERT_EQ(y.getrootterm(), nullptr);
+      }
+      clear(x), clear(y), clear(r);
+    }
+  }
+}
+}  // namespace
+
+// Every ordered pair of two classes of one family, the result in the
+// promoted class: the sum of the term maps.
+TEST_F(PolrAdd, RandomSumsAcrossTheKindsOfOneFamily) {
+  std::mt19937 g(68);
+  random_difftype<t_polrdintmp, t_polrddbl, t_polrddbl>(ctx, x, g);
+  random_difftype<t_polrddbl, t_polrdintmp, t_polrddbl>(ctx, x, g);
+  random_difftype<t_polrdratmp, t_polrdzintmp, t_polrdzratmp>(ctx, x, g);
+  random_difftype<t_polrdzintmp, t_polrdratmp, t_polrdzratmp>(ctx, x, g);
+  random_difftype<t_polrdzratmp, t_polrddbl, t_polrdzdbl>(ctx, x, g);
+  random_difftype<t_polrdzintmp, t_polrdintmp, t_polrdzintmp>(ctx, x, g);
+  random_difftype<t_polrdfpmp, t_polrdzfpmp, t_polrdzfpmp>(ctx, x, g);
+  random_difftype<t_polrdzquad, t_polrdquad, t_polrdzquad>(ctx, x, g);
+  random_difftype<t_polrsintmp, t_polrsdbl, t_polrsdbl>(ctx, x, g);
+  random_difftype<t_polrszdbl, t_polrsintmp, t_polrszdbl>(ctx, x, g);
+  random_difftype<t_polrsratmp, t_polrszintmp, t_polrszratmp>(ctx, x, g);
+  random_difftype<t_polrszratmp, t_polrsratmp, t_polrszratmp>(ctx, x, g);
+  random_difftype<t_polrsfpmp, t_polrszfpmp, t_polrszfpmp>(ctx, x, g);
+  random_difftype<t_polrsquad, t_polrszquad, t_polrszquad>(ctx, x, g);
+}

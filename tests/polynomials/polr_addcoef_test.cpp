@@ -280,3 +280,94 @@ void check_constants(const char* home) {
 TEST(PolrAddcoefStartupDeathTest, ConstantsOfEveryKindOfTheGrid) { expect_child_passes(check_constants); }
 
 }  // namespace
+
+namespace {
+// A dense polynomial over v of class P holding the integer terms.
+template <class P>
+coef intpol(t_variable* v, std::initializer_list<std::pair<int, long>> t) {
+  P p;
+  p.init_set(v, t.begin()->first, std::prev(t.end())->first);
+  for (int d = p.getdegreemin(); d <= p.getdegreemax(); ++d) polr_zero(*p.getcoef(d));
+  for (auto& [d, c] : t) {
+    if constexpr (std::is_same_v<typename P::elem_t, double>) *p.getcoef(d) = (double)c;
+    else mpz_set_si(*p.getcoef(d), c);
+  }
+  coef r = coef_zero();
+  polrdimm_castcoef_an(r, P::kind, &p);
+  return r;
+}
+
+void check_kinds(const char* home) {
+  setenv("HOME", home, 1);
+  unsetenv("XDG_DATA_HOME");
+  if (!zelk_init(1, 0)) exit(2);
+  t_cctx* ctx = t_cctx::getLocalCctx();
+  // every ordered pair of two kinds of one family has a sum; across families
+  // and with the interval kinds the default stays
+  const auto dflt = g_zlk_coef_vtable[56].add[56];
+  for (auto& p : kPolyKinds)
+    for (auto& q : kPolyKinds) {
+      if (p.dense == q.dense) continue;
+      const bool grid = polr_promoted_kind(p.number, q.number) >= 0;
+      if ((g_zlk_coef_vtable[p.dense].add[q.dense] != dflt) != grid) exit(10);
+      if ((g_zlk_coef_vtable[p.sparse].add[q.sparse] != dflt) != grid) exit(11);
+      if (g_zlk_coef_vtable[p.dense].add[q.sparse] != dflt) exit(12);
+    }
+  t_variable x("x"), y("y");
+  t_variable* first = ctx->compareOrder(&x, &y) < 0 ? &x : &y;
+  t_variable* later = first == &x ? &y : &x;
+  // GMP integers plus the negated doubles: zero, both cells handed over
+  {
+    coef a = intpol<t_polrdintmp>(&x, {{0, 1}, {2, 3}}), b = intpol<t_polrddbl>(&x, {{0, -1}, {2, -3}});
+    coef r = add(ctx, a, 0, b, 0);
+    if (r.flag != BH_ZERO || a.flag != BH_ZERO || b.flag != BH_ZERO) exit(20);
+  }
+  // only the constant survives: a number of the promoted kind
+  {
+    coef a = intpol<t_polrdintmp>(&x, {{0, 1}, {2, 3}}), b = intpol<t_polrddbl>(&x, {{0, 1}, {2, -3}});
+    coef r = add(ctx, a, 1, b, 1);
+    if (dblval(r) != 2 || a.flag != BH_POLRDINTMP || b.flag != BH_POLRDDBL) exit(21);
+    drop(a), drop(b);
+  }
+  // 34 + 28 gives 29, 28 + 25 gives 26: the promoted kind neither operand has
+  {
+    coef a = intpol<t_polrdintmp>(&x, {{0, 1}, {1, 1}}), h = coef_zero();
+    t_ratmpcell q;
+    allocate(q);
+    mpq_set_si(*q, 1, 2);
+    coef2type<t_ratmpcell>(h) = q;
+    h.flag = BH_RATMP;
+    coef rat = add(ctx, a, 1, h, 0);  // 3/2 + x, kind 34
+    coef zi = coef_zero();
+    t_zintmp* z;
+    allocate(z);
+    mpz_set_si(z->im, 1);
+    coef2type<t_zintmp*>(zi) = z;
+    zi.flag = BH_ZINTMP;
+    coef gauss = add(ctx, a, 1, zi, 0);  // (1+i) + x, kind 28
+    if (rat.flag != BH_POLRDRATMP || gauss.flag != BH_POLRDZINTMP) exit(30);
+    coef r = add(ctx, rat, 1, gauss, 1);
+    if (r.flag != BH_POLRDZRATMP) exit(31);
+    coef d = intpol<t_polrddbl>(&x, {{1, 1}});
+    coef r2 = add(ctx, gauss, 1, d, 1);
+    if (r2.flag != BH_POLRDZDBL) exit(32);
+    drop(a), drop(rat), drop(gauss), drop(r), drop(d), drop(r2);
+  }
+  // two variables: the first variable outside; without a constant term the
+  // later polynomial sits at degree 0 in its own kind
+  for (int keepx : {0, 1}) {
+    coef a = intpol<t_polrdintmp>(first, {{1, 2}}), b = intpol<t_polrddbl>(later, {{0, 1}, {1, 1}});
+    coef b0 = copycoef(b);
+    coef r = add(ctx, b, 1, a, keepx);
+    if (r.flag != BH_POLP) exit(40);
+    const polplein& P = coef2polp(r);
+    if (P.var != first || P.degreemin != 0 || P.degreemax != 1 || !egal_t_coef(*P.getcoef(0), b0)) exit(41);
+    if (!egal_t_coef(b, b0) || (keepx ? a.flag != BH_POLRDINTMP : a.flag != BH_ZERO)) exit(42);
+    drop(r), drop(b), drop(b0);
+    if (keepx) drop(a);
+  }
+  exit(0);
+}
+}  // namespace
+
+TEST(PolrAddcoefStartupDeathTest, SumsAcrossKinds) { expect_child_passes(check_kinds); }
