@@ -11,13 +11,11 @@
 #include "series/polyarith.h"
 
 namespace polr_add_detail {
-template <class P>
-inline constexpr bool dense = requires(P& p) { p.getarray(); };
 // c, independent of s's variable, added into s's constant term: s is the series
 // polynomial of P's storage form (dense: polplein, sparse: polynome).
 template <class P>
 coef addconstant(t_cctx* ctx, coef* s, int keeps, coef* c, int keepc, int par) {
-  if constexpr (dense<P>) return Paddpolpcons(ctx, s, keeps, c, keepc, par);
+  if constexpr (polr_isdense<P>) return Paddpolpcons(ctx, s, keeps, c, keepc, par);
   else return Jaddpoly_cst(ctx, s, keeps, c, keepc, par);
 }
 
@@ -58,7 +56,7 @@ template <class P>
 coef addseries(t_cctx* ctx, coef* x, int keepx, coef* y, int keepy, int par) {
   P& py = coef2type<P>(*y);
   t_variable* vx;
-  if constexpr (dense<P>) vx = coef2polp(*x).getvar();
+  if constexpr (polr_isdense<P>) vx = coef2polp(*x).getvar();
   else vx = coef2poly(*x).getvar();
   const int order = ctx->compareOrder(vx, py.getvar());
   if (order < 0) return addconstant<P>(ctx, x, keepx, y, keepy, par);
@@ -68,6 +66,18 @@ coef addseries(t_cctx* ctx, coef* x, int keepx, coef* y, int keepy, int par) {
                       : addconstant<P>(ctx, &e, 0, x, keepx, par);
   if (!keepy) polr_deletecoef<P>(y);
   return r;
+}
+
+// The coefficient form of a polynomial plus a constant: of its own number
+// kind (SAME) or of another one, the result in class R.
+template <bool SAME, class P, class N, class R>
+coef addcst(t_cctx* ctx, coef* x, int keepx, coef* c, int keepc, int par) {
+  R r;
+  if constexpr (SAME) polr_add_polr_cst_same(ctx, r, coef2type<P>(*x), keepx, coef2type<N>(*c), keepc, par);
+  else polr_add_polr_cst_diff(ctx, r, coef2type<P>(*x), keepx, coef2type<N>(*c), keepc, par);
+  if (!keepx) coef_setzero(*x);
+  if (!keepc) coef_setzero(*c);
+  return move2coef(r);
 }
 }  // namespace polr_add_detail
 
@@ -89,11 +99,7 @@ coef polr_add_polr_diff(t_cctx* ctx, coef* x, int keepx, coef* y, int keepy, int
 // the result is always a polynomial of P's kind.
 template <class P, class N>
 coef polr_add_polr_cst_same(t_cctx* ctx, coef* x, int keepx, coef* c, int keepc, int par) {
-  P r;
-  polr_add_polr_cst_same(ctx, r, coef2type<P>(*x), keepx, coef2type<N>(*c), keepc, par);
-  if (!keepx) coef_setzero(*x);
-  if (!keepc) coef_setzero(*c);
-  return move2coef(r);
+  return polr_add_detail::addcst<true, P, N, P>(ctx, x, keepx, c, keepc, par);
 }
 template <class N, class P>
 coef polr_add_cst_polr_same(t_cctx* ctx, coef* c, int keepc, coef* x, int keepx, int par) {
@@ -123,11 +129,7 @@ coef polr_add_poly(t_cctx* ctx, coef* x, int keepx, coef* y, int keepy, int par)
 // in the promoted class R; both orders.
 template <class P, class N, class R>
 coef polr_add_polr_cst_diff(t_cctx* ctx, coef* x, int keepx, coef* c, int keepc, int par) {
-  R r;
-  polr_add_polr_cst_diff(ctx, r, coef2type<P>(*x), keepx, coef2type<N>(*c), keepc, par);
-  if (!keepx) coef_setzero(*x);
-  if (!keepc) coef_setzero(*c);
-  return move2coef(r);
+  return polr_add_detail::addcst<false, P, N, R>(ctx, x, keepx, c, keepc, par);
 }
 template <class N, class P, class R>
 coef polr_add_cst_polr_diff(t_cctx* ctx, coef* c, int keepc, coef* x, int keepx, int par) {

@@ -10,6 +10,10 @@
 #include "polynomials/polrd.h"
 #include "polynomials/polrs.h"
 
+// Whether P is a dense class (an array of cells) rather than a sparse one.
+template <class P>
+inline constexpr bool polr_isdense = requires(const P& p) { p.getarray(); };
+
 // ---- sparse empty state and release (the dense ones are in polrd_base.h) ----
 template <class P, class C, class T, class A>
 inline void init_set0(t_polrs_base<P, C, T, A>& p) {

@@ -21,7 +21,7 @@ void init_kind(const char* name) {
   t_coef_vtable& r = g_zlk_coef_vtable[k];
   r.name = name;
   zlk_polrgen_vtable_init<P>((char)k);
-  if constexpr (requires(const P& p) { p.getarray(); }) {
+  if constexpr (polr_isdense<P>) {
     zlk_polrd_vtable_init<P>((char)k);
     zlk_polrdimm_vtable_init<P>(k);
     zlk_polrdimm_vtable_init_same<P, t_hcoef_cst<NUMKIND>>(k, NUMKIND);
@@ -54,6 +54,15 @@ void copy_pair() {
   g_zlk_coef_vtable[D::kind].pleintocreu = &polrsimm_pleintocreu_coef<D, S>;
 }
 
+// The kinds of one storage form that meet across number kinds: the double and
+// GMP kinds with their complex forms, MPFR with MPC, quad with complex quad.
+template <bool DENSE>
+void init_families() {
+  zlk_polr_vtable_init_family<DENSE, BH_DBL, BH_ZDBL, BH_INTMP, BH_RATMP, BH_ZINTMP, BH_ZRATMP>();
+  zlk_polr_vtable_init_family<DENSE, BH_FPMP, BH_ZFPMP>();
+  zlk_polr_vtable_init_family<DENSE, BH_QUAD, BH_ZQUAD>();
+}
+
 }  // namespace
 
 void coefpolrdimm_vtable_init() {
@@ -62,9 +71,7 @@ void coefpolrdimm_vtable_init() {
 #define ZLK_POLRD_KIND(S, T, K) init_kind<t_polrd##S, BH_##K>("POLRD" #K);
   ZLK_POLR_NUMBERS(ZLK_POLRD_KIND)
 #undef ZLK_POLRD_KIND
-  zlk_polr_vtable_init_family<t_polrddbl, t_polrdzdbl, t_polrdintmp, t_polrdratmp, t_polrdzintmp, t_polrdzratmp>();
-  zlk_polr_vtable_init_family<t_polrdfpmp, t_polrdzfpmp>();
-  zlk_polr_vtable_init_family<t_polrdquad, t_polrdzquad>();
+  init_families<true>();
 }
 
 void coefpolrsimm_vtable_init() {
@@ -72,9 +79,7 @@ void coefpolrsimm_vtable_init() {
 #define ZLK_POLRS_KIND(S, T, K) init_kind<t_polrs##S, BH_##K>("POLRS" #K);
   ZLK_POLR_NUMBERS(ZLK_POLRS_KIND)
 #undef ZLK_POLRS_KIND
-  zlk_polr_vtable_init_family<t_polrsdbl, t_polrszdbl, t_polrsintmp, t_polrsratmp, t_polrszintmp, t_polrszratmp>();
-  zlk_polr_vtable_init_family<t_polrsfpmp, t_polrszfpmp>();
-  zlk_polr_vtable_init_family<t_polrsquad, t_polrszquad>();
+  init_families<false>();
 #define ZLK_POLR_COPY_PAIR(S, T, K) copy_pair<t_polrs##S, t_polrd##S>();
   ZLK_POLR_NUMBERS(ZLK_POLR_COPY_PAIR)
 #undef ZLK_POLR_COPY_PAIR

@@ -52,28 +52,33 @@ inline void zlk_polrsimm_vtable_init(int k) {
 }
 
 // A kind a of class P meets its own kind, its number kind b (cell payload N)
-// and the series polynomial of its storage form: the sums, both orders.
+// and the series polynomial of its storage form (kind s): the sums, both
+// orders.
+namespace polr_register_detail {
+typedef std::remove_all_extents_t<decltype(t_coef_vtable::add)> t_addcell;
+template <class P, class N>
+inline void sums(int a, int b, int s, t_addcell same, t_addcell seriesfirst, t_addcell polrfirst) {
+  coef_vtable_meetnumber(b, a, {.add = {&polr_add_cst_polr_same<N, P>, &polr_add_polr_cst_same<P, N>}});
+  g_zlk_coef_vtable[a].add[a] = same;
+  g_zlk_coef_vtable[s].add[a] = seriesfirst;
+  g_zlk_coef_vtable[a].add[s] = polrfirst;
+}
+}  // namespace polr_register_detail
 template <class P, class N>
 inline void zlk_polrdimm_vtable_init_same(int a, int b) {
-  coef_vtable_meetnumber(b, a, {.add = {&polr_add_cst_polr_same<N, P>, &polr_add_polr_cst_same<P, N>}});
-  g_zlk_coef_vtable[a].add[a] = &polr_add_polr<P>;
-  g_zlk_coef_vtable[BH_POLP].add[a] = &polp_add_polr<P>;
-  g_zlk_coef_vtable[a].add[BH_POLP] = &polr_add_polp<P>;
+  polr_register_detail::sums<P, N>(a, b, BH_POLP, &polr_add_polr<P>, &polp_add_polr<P>, &polr_add_polp<P>);
 }
 template <class P, class N>
 inline void zlk_polrsimm_vtable_init_same(int a, int b) {
-  coef_vtable_meetnumber(b, a, {.add = {&polr_add_cst_polr_same<N, P>, &polr_add_polr_cst_same<P, N>}});
-  g_zlk_coef_vtable[a].add[a] = &polrs_add_polrs<P>;
-  g_zlk_coef_vtable[BH_POLY].add[a] = &poly_add_polr<P>;
-  g_zlk_coef_vtable[a].add[BH_POLY] = &polr_add_poly<P>;
+  polr_register_detail::sums<P, N>(a, b, BH_POLY, &polrs_add_polrs<P>, &poly_add_polr<P>, &polr_add_poly<P>);
 }
 
 // The number kind of the sum of a polynomial over numbers of kind p and a
 // number of kind c, or -1 when the pair has no sum entry. A kind meets
-// itself. Among double, GMP
-// integer, GMP rational and their complex forms, complex beats real, double
-// beats the exact kinds and rational beats integer; MPFR and quad meet only
-// their complex forms, which win; intervals meet no other kind.
+// itself. Among double, GMP integer, GMP rational and their complex forms,
+// complex beats real, double beats the exact kinds and rational beats
+// integer; MPFR and quad meet only their complex forms, which win; intervals
+// meet no other kind.
 constexpr int polr_promoted_kind(int p, int c) {
   auto family = [](int k) {
     switch (k) {
@@ -83,7 +88,9 @@ constexpr int polr_promoted_kind(int p, int c) {
       default: return -1;
     }
   };
-  auto iscplx = [](int k) { return k == BH_ZDBL || k == BH_ZINTMP || k == BH_ZRATMP || k == BH_ZFPMP || k == BH_ZQUAD; };
+  auto iscplx = [](int k) {
+    return k == BH_ZDBL || k == BH_ZINTMP || k == BH_ZRATMP || k == BH_ZFPMP || k == BH_ZQUAD;
+  };
   if (p == c) return p;
   const int f = family(p);
   if (f < 0 || f != family(c)) return -1;
@@ -119,10 +126,9 @@ struct t_polr_numkindof;
   };
 ZLK_POLR_NUMBERS(ZLK_POLR_CLASSOF)
 #undef ZLK_POLR_CLASSOF
-// The class of P's storage form over numbers of kind K.
-template <class P, int K>
-using t_polr_formof = std::conditional_t<requires(const P& p) { p.getarray(); }, typename t_polr_classof<K>::dense,
-                                         typename t_polr_classof<K>::sparse>;
+// The class of one storage form over numbers of kind K.
+template <bool DENSE, int K>
+using t_polr_formof = std::conditional_t<DENSE, typename t_polr_classof<K>::dense, typename t_polr_classof<K>::sparse>;
 
 // The kinds of one family (one storage form, number kinds that compare
 // exactly and promote to one another), every ordered pair of two kinds:
@@ -131,19 +137,20 @@ template <class A, class B>
 inline void zlk_polr_familycell() {
   if constexpr (!std::is_same_v<A, B>) {
     t_coef_vtable& r = g_zlk_coef_vtable[A::kind];
-    if constexpr (requires(const A& p) { p.getarray(); }) r.cmpeq[B::kind] = &polrd_cmp_egal_coef<A, B>;
+    if constexpr (polr_isdense<A>) r.cmpeq[B::kind] = &polrd_cmp_egal_coef<A, B>;
     else r.cmpeq[B::kind] = &polrs_cmp_egal_coef<A, B>;
     constexpr int rk = polr_promoted_kind(t_polr_numkindof<A>::value, t_polr_numkindof<B>::value);
-    r.add[B::kind] = &polr_add_polr_diff<A, B, t_polr_formof<A, rk>>;
+    r.add[B::kind] = &polr_add_polr_diff<A, B, t_polr_formof<polr_isdense<A>, rk>>;
   }
 }
 template <class A, class... B>
 inline void zlk_polr_familyrow() {
   (zlk_polr_familycell<A, B>(), ...);
 }
-template <class... P>
+// The family of the number kinds K in the dense or the sparse form.
+template <bool DENSE, int... K>
 inline void zlk_polr_vtable_init_family() {
-  (zlk_polr_familyrow<P, P...>(), ...);
+  (zlk_polr_familyrow<t_polr_formof<DENSE, K>, t_polr_formof<DENSE, K>...>(), ...);
 }
 
 // Kind a of class P over numbers of kind b meets every number kind c of its
@@ -152,7 +159,7 @@ template <class P, int B, int C>
 inline void zlk_polr_cst_diff_cell(int a) {
   constexpr int rk = polr_promoted_kind(B, C);
   if constexpr (rk >= 0 && C != B) {
-    typedef t_polr_formof<P, rk> R;
+    typedef t_polr_formof<polr_isdense<P>, rk> R;
     typedef t_hcoef_cst<C> N;
     coef_vtable_meetnumber(C, a, {.add = {&polr_add_cst_polr_diff<N, P, R>, &polr_add_polr_cst_diff<P, N, R>}});
   }
