@@ -147,20 +147,25 @@ TEST_F(PolrAdd, SparseResultOwnsTheHandedOverNodesAndCopiesTheKeptOnes) {
 }
 
 // ---- every class, random operands, the four pairs of keep flags ----
-template <class P>
+// x of class A plus y of class B over one variable, the result in class R
+// (the kernel of one class when the three are the same): the sum of the term
+// maps, kept operands unchanged, the others left empty.
+template <class A, class B, class R>
 void random_sums(t_cctx& ctx, t_variable* v, std::mt19937& g) {
-  constexpr bool dense = requires(const P& p) { p.getarray(); };
-  constexpr bool cplx = num_iscomplex<typename P::elem_t>;
+  constexpr bool dense = polr_isdense<A>;
+  constexpr bool cplxa = num_iscomplex<typename A::elem_t>, cplxb = num_iscomplex<typename B::elem_t>;
   std::uniform_int_distribution<int> n(0, 7), lo(-4, 6), coin(0, 2);
-  for (int round = 0; round < 60; ++round) {
-    t_gterms tx = randterms(g, n(g), lo(g), coin(g) != 0, cplx);
-    t_gterms ty = randterms(g, n(g), lo(g), coin(g) != 0, cplx);
+  for (int round = 0; round < 40; ++round) {
+    t_gterms tx = randterms(g, n(g), lo(g), coin(g) != 0, cplxa);
+    t_gterms ty = randterms(g, n(g), lo(g), coin(g) != 0, cplxb);
     // cancel some of x's terms, an end one too
     for (auto& [d, val] : tx)
-      if (coin(g) == 0) ty[d] = t_gi{-val.re, -val.im};
+      if (coin(g) == 0 && (cplxb || val.im == 0)) ty[d] = t_gi{-val.re, -val.im};
     const t_gterms sum = gsum(tx, ty);
     for (auto& k : kKeeps) {
-      P x, y, r;
+      A x;
+      B y;
+      R r;
       if constexpr (dense) {
         dbuild(x, v, tx);
         dbuild(y, v, ty);
@@ -168,8 +173,9 @@ void random_sums(t_cctx& ctx, t_variable* v, std::mt19937& g) {
         sbuild(x, v, tx, tx.empty() ? 0 : tx.rbegin()->first);
         sbuild(y, v, ty, ty.empty() ? 0 : ty.rbegin()->first);
       }
-      polr_add_polr_same(&ctx, r, x, k[0], y, k[1], 0);
-      SCOPED_TRACE(testing::Message() << "kind " << (int)P::kind << " round " << round << " keeps " << k[0] << k[1]);
+      polr_add_polr_same_difftype(&ctx, r, x, k[0], y, k[1], 0);
+      SCOPED_TRACE(testing::Message() << "kinds " << (int)A::kind << " " << (int)B::kind << " round " << round
+                                      << " keeps " << k[0] << k[1]);
       if constexpr (dense) {
         ASSERT_EQ(dterms(r), sum);
         if (sum.empty()) {
@@ -195,17 +201,14 @@ void random_sums(t_cctx& ctx, t_variable* v, std::mt19937& g) {
     }
   }
 }
-template <class... P>
-void random_sums_of(t_cctx& ctx, t_variable* v) {
-  std::mt19937 g(67);
-  (random_sums<P>(ctx, v, g), ...);
-}
 
 TEST_F(PolrAdd, RandomSumsOfEveryClassEqualTheTermSums) {
-  random_sums_of<t_polrddbl, t_polrdzdbl, t_polrdintmp, t_polrdzintmp, t_polrdzratmp, t_polrdfpmp, t_polrdzfpmp,
-                 t_polrdquad, t_polrdzquad, t_polrdratmp, t_polrdintdbl>(ctx, x);
-  random_sums_of<t_polrsdbl, t_polrszdbl, t_polrsintmp, t_polrszintmp, t_polrsratmp, t_polrszratmp, t_polrsfpmp,
-                 t_polrszfpmp, t_polrsquad, t_polrszquad, t_polrsintdbl>(ctx, x);
+  std::mt19937 g(67);
+#define ZLK_RANDOM_SUMS(S, T, K)                                  \
+  random_sums<t_polrd##S, t_polrd##S, t_polrd##S>(ctx, x, g);     \
+  random_sums<t_polrs##S, t_polrs##S, t_polrs##S>(ctx, x, g);
+  ZLK_POLR_NUMBERS(ZLK_RANDOM_SUMS)
+#undef ZLK_RANDOM_SUMS
 }
 
 // Dense and sparse forms of the same random double sums agree cell by cell
@@ -327,7 +330,7 @@ TEST_F(PolrAdd, SparseConstantCases) {
 // path: an existing cell or node, a new cell, a new node.
 template <class P, class N>
 void constant_paths(t_cctx& ctx, t_variable* v, void (*set)(N&, long)) {
-  constexpr bool dense = requires(const P& p) { p.getarray(); };
+  constexpr bool dense = polr_isdense<P>;
   for (const t_gterms& tp : {gi({{0, 1}, {2, 1}}), gi({{2, 1}}), gi({{-2, 1}})})
     for (auto& k : kKeeps) {
       P p, r;
@@ -647,72 +650,22 @@ TEST_F(PolrAdd, MpcConstantPrecisions) {
 }
 
 // ---- two classes of one family over one variable ----
-namespace {
-template <class A, class B, class R>
-void random_difftype(t_cctx& ctx, t_variable* v, std::mt19937& g) {
-  constexpr bool dense = requires(const A& p) { p.getarray(); };
-  constexpr bool cplxa = num_iscomplex<typename A::elem_t>, cplxb = num_iscomplex<typename B::elem_t>;
-  std::uniform_int_distribution<int> n(0, 6), lo(-3, 5), coin(0, 2);
-  for (int round = 0; round < 30; ++round) {
-    t_gterms tx = randterms(g, n(g) + 1, lo(g), coin(g) != 0, cplxa);
-    t_gterms ty = randterms(g, n(g) + 1, lo(g), coin(g) != 0, cplxb);
-    for (auto& [d, val] : tx)
-      if (coin(g) == 0 && (cplxb || val.im == 0)) ty[d] = t_gi{-val.re, -val.im};
-    const t_gterms sum = gsum(tx, ty);
-    for (auto& k : kKeeps) {
-      A x;
-      B y;
-      R r;
-      if constexpr (dense) {
-        dbuild(x, v, tx);
-        dbuild(y, v, ty);
-      } else {
-        sbuild(x, v, tx, tx.rbegin()->first);
-        sbuild(y, v, ty, ty.rbegin()->first);
-      }
-      polr_add_polr_same_difftype(&ctx, r, x, k[0], y, k[1], 0);
-      SCOPED_TRACE(testing::Message() << "kinds " << (int)A::kind << " " << (int)B::kind << " round " << round
-                                      << " keeps " << k[0] << k[1]);
-      if constexpr (dense) {
-        ASSERT_EQ(dterms(r), sum);
-        if (!sum.empty()) {
-          ASSERT_EQ(r.getdegreemin(), sum.begin()->first);
-          ASSERT_EQ(r.getdegreemax(), sum.rbegin()->first);
-        }
-        if (k[0]) ASSERT_EQ(dterms(x), tx);
-        else ASSERT_TRUE(zlk_iszero(x));
-        if (k[1]) ASSERT_EQ(dterms(y), ty);
-        else ASSERT_TRUE(zlk_iszero(y));
-      } else {
-        ASSERT_EQ(sterms(r), sum);
-        ASSERT_EQ(r.getdegreemax(), highestdegree(r));
-        if (k[0]) ASSERT_EQ(sterms(x), tx);
-        else ASSERT_EQ(x.getrootterm(), nullptr);
-        if (k[1]) ASSERT_EQ(sterms(y), ty);
-        else ASSERT_EQ(y.getrootterm(), nullptr);
-      }
-      clear(x), clear(y), clear(r);
-    }
-  }
-}
-}  // namespace
-
 // Every ordered pair of two classes of one family, the result in the
 // promoted class: the sum of the term maps.
 TEST_F(PolrAdd, RandomSumsAcrossTheKindsOfOneFamily) {
   std::mt19937 g(68);
-  random_difftype<t_polrdintmp, t_polrddbl, t_polrddbl>(ctx, x, g);
-  random_difftype<t_polrddbl, t_polrdintmp, t_polrddbl>(ctx, x, g);
-  random_difftype<t_polrdratmp, t_polrdzintmp, t_polrdzratmp>(ctx, x, g);
-  random_difftype<t_polrdzintmp, t_polrdratmp, t_polrdzratmp>(ctx, x, g);
-  random_difftype<t_polrdzratmp, t_polrddbl, t_polrdzdbl>(ctx, x, g);
-  random_difftype<t_polrdzintmp, t_polrdintmp, t_polrdzintmp>(ctx, x, g);
-  random_difftype<t_polrdfpmp, t_polrdzfpmp, t_polrdzfpmp>(ctx, x, g);
-  random_difftype<t_polrdzquad, t_polrdquad, t_polrdzquad>(ctx, x, g);
-  random_difftype<t_polrsintmp, t_polrsdbl, t_polrsdbl>(ctx, x, g);
-  random_difftype<t_polrszdbl, t_polrsintmp, t_polrszdbl>(ctx, x, g);
-  random_difftype<t_polrsratmp, t_polrszintmp, t_polrszratmp>(ctx, x, g);
-  random_difftype<t_polrszratmp, t_polrsratmp, t_polrszratmp>(ctx, x, g);
-  random_difftype<t_polrsfpmp, t_polrszfpmp, t_polrszfpmp>(ctx, x, g);
-  random_difftype<t_polrsquad, t_polrszquad, t_polrszquad>(ctx, x, g);
+  random_sums<t_polrdintmp, t_polrddbl, t_polrddbl>(ctx, x, g);
+  random_sums<t_polrddbl, t_polrdintmp, t_polrddbl>(ctx, x, g);
+  random_sums<t_polrdratmp, t_polrdzintmp, t_polrdzratmp>(ctx, x, g);
+  random_sums<t_polrdzintmp, t_polrdratmp, t_polrdzratmp>(ctx, x, g);
+  random_sums<t_polrdzratmp, t_polrddbl, t_polrdzdbl>(ctx, x, g);
+  random_sums<t_polrdzintmp, t_polrdintmp, t_polrdzintmp>(ctx, x, g);
+  random_sums<t_polrdfpmp, t_polrdzfpmp, t_polrdzfpmp>(ctx, x, g);
+  random_sums<t_polrdzquad, t_polrdquad, t_polrdzquad>(ctx, x, g);
+  random_sums<t_polrsintmp, t_polrsdbl, t_polrsdbl>(ctx, x, g);
+  random_sums<t_polrszdbl, t_polrsintmp, t_polrszdbl>(ctx, x, g);
+  random_sums<t_polrsratmp, t_polrszintmp, t_polrszratmp>(ctx, x, g);
+  random_sums<t_polrszratmp, t_polrsratmp, t_polrszratmp>(ctx, x, g);
+  random_sums<t_polrsfpmp, t_polrszfpmp, t_polrszfpmp>(ctx, x, g);
+  random_sums<t_polrsquad, t_polrszquad, t_polrszquad>(ctx, x, g);
 }

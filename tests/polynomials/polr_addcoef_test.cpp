@@ -37,12 +37,35 @@ coef add(t_cctx* ctx, coef& a, int ka, coef& b, int kb) {
   return coef_rec(a).add[(unsigned char)b.flag](ctx, &a, ka, &b, kb, 0);
 }
 void drop(coef& c) { annulcoef(&c); }
-
-void check(const char* home) {
+// The GMP rational 1/2 and the Gaussian integer i as number cells.
+coef rathalf() {
+  coef c = coef_zero();
+  t_ratmpcell q;
+  allocate(q);
+  mpq_set_si(*q, 1, 2);
+  coef2type<t_ratmpcell>(c) = q;
+  c.flag = BH_RATMP;
+  return c;
+}
+coef gaussi() {
+  coef c = coef_zero();
+  t_zintmp* z;
+  allocate(z);
+  mpz_set_si(z->im, 1);
+  coef2type<t_zintmp*>(c) = z;
+  c.flag = BH_ZINTMP;
+  return c;
+}
+// The kernel started in the child with its own home folder; its context.
+t_cctx* started(const char* home) {
   setenv("HOME", home, 1);
   unsetenv("XDG_DATA_HOME");
   if (!zelk_init(1, 0)) exit(2);
-  t_cctx* ctx = t_cctx::getLocalCctx();
+  return t_cctx::getLocalCctx();
+}
+
+void check(const char* home) {
+  t_cctx* ctx = started(home);
   t_variable t("t"), s("s");
   const bool tfirst = ctx->compareOrder(&t, &s) < 0;
 
@@ -139,10 +162,7 @@ coef sum_both_orders(t_cctx* ctx, coef& x, coef& y) {
 }
 
 void check_series(const char* home) {
-  setenv("HOME", home, 1);
-  unsetenv("XDG_DATA_HOME");
-  if (!zelk_init(1, 0)) exit(2);
-  t_cctx* ctx = t_cctx::getLocalCctx();
+  t_cctx* ctx = started(home);
   t_variable a("a"), b("b");
   t_variable* v = ctx->compareOrder(&a, &b) < 0 ? &a : &b;  // first in the order
   t_variable* w = v == &a ? &b : &a;
@@ -228,10 +248,7 @@ const struct {
 };
 
 void check_constants(const char* home) {
-  setenv("HOME", home, 1);
-  unsetenv("XDG_DATA_HOME");
-  if (!zelk_init(1, 0)) exit(2);
-  t_cctx* ctx = t_cctx::getLocalCctx();
+  t_cctx* ctx = started(home);
   // a cell in both orders exactly where the grid has a sum, the default
   // elsewhere (the machine rationals meet no polynomial kind)
   const auto dflt = g_zlk_coef_vtable[56].add[56];
@@ -252,23 +269,13 @@ void check_constants(const char* home) {
   mpz_init_set_si(*p.getcoef(0), 1);
   mpz_init_set_si(*p.getcoef(1), 1);
   coef pc = move2coef(p);
-  coef half = coef_zero();
-  t_ratmpcell h;
-  allocate(h);
-  mpq_set_si(*h, 1, 2);
-  coef2type<t_ratmpcell>(half) = h;
-  half.flag = BH_RATMP;
+  coef half = rathalf();
   if (pc.flag != BH_POLRDINTMP || half.flag != BH_RATMP) exit(20);
   coef q = add(ctx, pc, 1, half, 1);
   if (q.flag != BH_POLRDRATMP || mpq_cmp_si(*coef2type<t_polrdratmp>(q).getcoef(0), 3, 2) != 0) exit(21);
   coef q2 = add(ctx, half, 1, q, 0);
   if (q2.flag != BH_POLRDINTMP || mpz_cmp_si(*coef2type<t_polrdintmp>(q2).getcoef(0), 2) != 0) exit(22);
-  coef i = coef_zero();
-  t_zintmp* z;
-  allocate(z);
-  mpz_set_si(z->im, 1);
-  coef2type<t_zintmp*>(i) = z;
-  i.flag = BH_ZINTMP;
+  coef i = gaussi();
   coef pi = add(ctx, pc, 0, i, 0);
   if (pi.flag != BH_POLRDZINTMP || pc.flag != BH_ZERO || i.flag != BH_ZERO) exit(23);
   const t_zintmp& c0 = *coef2type<t_polrdzintmp>(pi).getcoef(0);
@@ -298,10 +305,7 @@ coef intpol(t_variable* v, std::initializer_list<std::pair<int, long>> t) {
 }
 
 void check_kinds(const char* home) {
-  setenv("HOME", home, 1);
-  unsetenv("XDG_DATA_HOME");
-  if (!zelk_init(1, 0)) exit(2);
-  t_cctx* ctx = t_cctx::getLocalCctx();
+  t_cctx* ctx = started(home);
   // every ordered pair of two kinds of one family has a sum; across families
   // and with the interval kinds the default stays
   const auto dflt = g_zlk_coef_vtable[56].add[56];
@@ -331,19 +335,8 @@ void check_kinds(const char* home) {
   }
   // 34 + 28 gives 29, 28 + 25 gives 26: the promoted kind neither operand has
   {
-    coef a = intpol<t_polrdintmp>(&x, {{0, 1}, {1, 1}}), h = coef_zero();
-    t_ratmpcell q;
-    allocate(q);
-    mpq_set_si(*q, 1, 2);
-    coef2type<t_ratmpcell>(h) = q;
-    h.flag = BH_RATMP;
-    coef rat = add(ctx, a, 1, h, 0);  // 3/2 + x, kind 34
-    coef zi = coef_zero();
-    t_zintmp* z;
-    allocate(z);
-    mpz_set_si(z->im, 1);
-    coef2type<t_zintmp*>(zi) = z;
-    zi.flag = BH_ZINTMP;
+    coef a = intpol<t_polrdintmp>(&x, {{0, 1}, {1, 1}}), h = rathalf(), zi = gaussi();
+    coef rat = add(ctx, a, 1, h, 0);     // 3/2 + x, kind 34
     coef gauss = add(ctx, a, 1, zi, 0);  // (1+i) + x, kind 28
     if (rat.flag != BH_POLRDRATMP || gauss.flag != BH_POLRDZINTMP) exit(30);
     coef r = add(ctx, rat, 1, gauss, 1);

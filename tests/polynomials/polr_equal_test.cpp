@@ -125,7 +125,7 @@ TEST_F(PolrEqual, SparseDegreesAndLengths) {
 // their values do, dense and sparse.
 template <class A, class B>
 void random_pairs(t_variable* v, std::mt19937& g) {
-  constexpr bool dense = requires(const A& p) { p.getarray(); };
+  constexpr bool dense = polr_isdense<A>;
   constexpr bool cplx = num_iscomplex<typename A::elem_t> && num_iscomplex<typename B::elem_t>;
   std::uniform_int_distribution<int> n(1, 5), lo(-3, 3), coin(0, 1);
   for (int round = 0; round < 40; ++round) {
