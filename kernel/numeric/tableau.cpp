@@ -426,6 +426,9 @@ int t_tableau::Vdeletevardep(const t_idcommon* v) {
     if (!e->detector.iswriteowner()) continue;
     t_idcommon* d = e->data;
     if (d == v) {
+      char* full = buildname_elttab(getName(), e);
+      zlk_runinfoid(0, 51, full);
+      free(full);
       tableau_reset_elt(this, e);
       continue;
     }
