@@ -424,6 +424,24 @@ TEST_F(HomogArith, MissingKernelGivesZeroAndKeepsOperands) {
   Hrelease2(&a, 0, &a, 0);
 }
 
+// A product by the zero constant is zero before any block is touched: no
+// kind has a block cell for a zero constant, and none is looked up.
+TEST_F(HomogArith, ProductByZeroTouchesNoBlock) {
+  declare(2, 4);
+  t_variable x("x"), y("y");
+  t_variable* xy[2] = {&x, &y};
+  Hterme* s = Hterme_create(1, 1);
+  Hterme_at(s, 1) = Hcoef_cree(2, BH_ZDBL, 0);
+  static_cast<complexe*>(Hterme_at(s, 1).data)[0] = complexe{1, 1};
+  coef a = Hpoly_coef(Hpoly{Hvar_copy(xy, 2), s, 2});
+  ASSERT_EQ(coef_kindrec(BH_ZDBL).Hcoef_mul_cst[BH_ZERO], coefvtable_default_Hcoef_mul_cst);
+  const coef zero = coef_zero();
+  zlk_seterrorflag(0);
+  HmcoefC(&a, &zero);
+  EXPECT_EQ(a.flag, BH_ZERO);
+  EXPECT_EQ(zlk_errorflag(), 0);
+}
+
 // The block drivers: compaction only when the setting asks and it pays (a
 // 10-element block with one non-zero element keeps it and the sentinel 10), an
 // all-zero block freed, ranks sorted with their elements, a complex block
