@@ -1,37 +1,122 @@
-// Numerical vectors: the base of every vector class. Only what the object
-// model touches so far; the vector subsystem brings the element storage and
-// its table.
+// Numerical vectors: the base of every vector class. It holds the element
+// block, its count and how it was allocated; the typed classes (numeric/vecnumt.h)
+// own the elements. What is the same for every element kind lives here: script
+// indices and ranges, assignment into a range, the conversion to the numeric
+// mode when the vector is read as a value, sums, and display by element.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include "runtime/coef.h"
 #include "runtime/idcommon.h"
+#include "runtime/tabnum_borne.h"
 
 class t_identificateur_syntaxe;
+
+// The largest element count: counts are 32-bit.
+constexpr uint64_t ZLK_VECNUM_MAXCOUNT = 0xffffffffu;
+// True when n elements fit in a vector; otherwise run-time error 375 with n.
+bool zlk_vecnum_countok(uint64_t n);
 
 class t_vecnum : public t_idcommon {
  public:
   t_vecnum(char* name, short flag) : t_idcommon(name, flag) {}
+  // The count is recorded only: the typed constructor allocates the elements.
+  t_vecnum(short flag, const char* name, uint64_t n) : t_idcommon(name, flag), m_size((uint32_t)n) {}
   ~t_vecnum() override {}
-  uint64_t getSize() const { return m_size; }
+
+  uint32_t getSize() const { return m_size; }
   // The element block, laid out by the vector's kind.
   const void* getData() const { return m_data; }
+  int32_t& getmemalign() { return m_align; }
+  int32_t cgetmemalign() const { return m_align; }
+  // Stores the three fields as given; the previous block is not released.
+  t_vecnum* setRaw(void* data, uint64_t n, int align) {
+    m_data = data;
+    m_size = (uint32_t)n;
+    m_align = align;
+    return this;
+  }
+
+  // ---- operations of every identifier ----
+  t_idcommon* Vgetandcopyvalue(t_cctx* cctx) const override;
+  t_idcommon* Vgetvalue(t_cctx* cctx, absrun_enum& tag) override;
+  t_idcommon* Vupdatevalue(t_cctx* cctx, bool b) override;
+  int Vwritefile_getlinemax() const override { return (int)m_size; }
+  int Vdisplay_resume_accessor(t_cctx* cctx, FILE* f, const char* printedname, const t_accessor* acc,
+                               int ndim) const override;
+  int Vsize(int dim, int) const override;
+  t_idcommon* Vsum(t_cctx* cctx, esum_method method, bool temporary) override;
+  void Vresize(unsigned long long n) override;
+  void Vafftab_std(t_cctx* cctx, FILE* f) const override;
+  int Vinf(int dim) const override;
+  int Vsup(int dim) const override;
+  t_idcommon* Vextract_singlevalue(t_cctx* cctx, int index, bool& isnew) override;
+  t_idcommon* Vextract_multiplevalues(t_cctx* cctx, tabnum_borne r, bool& isnew) override;
+  t_idcommon* Vextract(t_cctx* cctx, const t_idcommon* index, bool& isnew) override;
+  t_idcommon* Vextract_multipledim(t_cctx* cctx, list_tabnum_borne* l, bool& isnew) override;
+  bool Vsupport_extract(t_cctx* cctx, t_accessor* acc, int n) const override;
+  bool Vsupport_assignbracket1() const override { return true; }
+  bool Vassign(t_cctx* cctx, t_accessor* acc, int n, t_idcommon* value, bool valuetemporary) override;
+
+  // ---- operations of vectors; a kind without one reports run-time error 209
+  // where a script reaches it, an internal error where none can ----
+  // this[pos ..] = src[first .. last] of a vector of the same kind.
+  virtual void VcopyFrom(uint64_t pos, const t_vecnum* src, uint64_t first, uint64_t last);
+  virtual void Vset(uint64_t i, int value);
+  virtual void Vset0();
+  virtual bool Viszero(uint64_t i) const;
+  // The coefficient kind of the elements.
+  virtual int VgeteBHType() const;
+  // The vector as a one-dimensional script array; empty is error 424.
+  virtual t_idcommon* Vvnum2dim1() const;
+  // New storage of n elements (zero when clear), aligned by align elements when
+  // align > 0; false after a refused count.
+  virtual bool Vreset(uint64_t n, int clear, int align);
+  virtual bool Vvecnumiscplx() const;
+  // Element i as the display writes it.
+  virtual int Vwritefile_line_sep(t_cctx* cctx, FILE* f, uint64_t i) const;
+  virtual t_vecnum* Vhisto(const t_vecnum* bounds) const;
+  // 1-based position of the first smallest / largest element.
+  virtual int Vimin() const;
+  virtual int Vimax() const;
+  // idx[0 .. count-1] = the 1-based positions in increasing order of value.
+  virtual bool Vqsort_index(unsigned* idx) const;
+  // Reorders the elements: element k becomes the former element idx[k] - 1.
+  virtual void Vsort(const unsigned* idx);
+  virtual t_vecnum* Vcmpand(bool thistemporary, t_vecnum* other, bool othertemporary);
+  virtual t_vecnum* Vcmpor(bool thistemporary, t_vecnum* other, bool othertemporary);
+  virtual bool Vcmpeq2bool(const t_vecnum* other) const;
+  virtual bool Vcmpne2bool(const t_vecnum* other) const;
+  // The elements of a resolved range (first >= 1, last <= count, step >= 1).
+  virtual t_vecnum* Vextract_borne(tabnum_borne r) const;
+  // The elements at the 1-based positions held in idx.
+  virtual t_vecnum* Vextract_indices(const t_vecnum* idx) const;
+  // Index vectors: every element finite and in 1..n, or in the range r.
+  virtual bool Vcheck_indices(unsigned n) const;
+  virtual bool Vcheck_indices(const tabnum_borne& r) const;
+  // A new vector of the same kind and count, all zero.
+  virtual t_vecnum* Vcreate() const;
+  // Element i as an index: false when it is not finite. Real kinds truncate
+  // machine numbers and round multiprecision ones; index vectors are always
+  // read through their own kind.
+  virtual bool Vgetindex(uint64_t i, int64_t& v) const;
 
  protected:
   void* m_data = nullptr;
-  uint64_t m_size = 0;
+  uint32_t m_size = 0;
   int32_t m_align = 0;
 };
 
-// Index from 1 of the smallest or largest element (the first of equal ones); 0
-// for an empty vector.
+// Index from 1 of the smallest or largest element (the first of equal ones);
+// an empty vector is a run-time error and gives 0.
 int zlk_vecnum_indexmin(const t_vecnum* v);
 int zlk_vecnum_indexmax(const t_vecnum* v);
-// The product of the elements, 1 for an empty vector.
+// The product of the elements, 0 for an empty vector.
 coef zlk_vecnum_prod(const t_vecnum* v);
 
-// A new double vector converted from v.
+// A new double vector converted from v; null after a run-time error.
 t_vecnum* zlk_vecnum_todbl(const t_vecnum* v);
-// Stores c (taken over) at every 1-based position listed by the double vector vind.
+// Stores c (taken over) at every 1-based position listed by the index vector vind.
 void zlk_vecnum_affect_coef_vind(t_vecnum* v, coef c, const t_vecnum* vind);
 // Stores the elements of value, in order, at the positions listed by vind.
 void zlk_vecnum_affect_vind(t_vecnum* v, const t_vecnum* value, const t_vecnum* vind);

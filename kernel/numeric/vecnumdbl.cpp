@@ -1,26 +1,106 @@
 #include "numeric/vecnumdbl.h"
-#include <cstdlib>
-#include <cstring>
-#include "runtime/idflag.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
-#include "runtime/zlk_qsort_index.h"
+#include <cmath>
+#include <type_traits>
+#include "coef/coefutil.h"
+#include "numbers/bias.h"
+#include "numbers/compl.h"
+#include "numbers/intdblcoef.h"
+#include "numbers/zdbl_funcs.h"
+#include "numbers/zquadcoef.h"
+#include "numeric/vecnum_vtable.h"
+#include "output/affiche.h"
 
-t_vecnumdbl::t_vecnumdbl(char* name, uint64_t n) : t_vecnum(name, IDF_VECDBL) {
-  m_size = n;
-  m_data = n ? zlk_calloc(n, sizeof(double), "SYSCHECKMALLOCSIZE") : nullptr;
+short t_intdbltype::flag = 0;
+
+namespace vnelt {
+
+int64_t toindex(const t_dbiasinterval& x) { return (int64_t)(0.5 * x.inf + 0.5 * x.sup); }
+
+// ---- the elementary functions ----
+#define ZLK_VNELT_MACHINE(F, DBL, ZDBL, ZQUAD, INTV)                         \
+  void f_##F(double& r, const double& x) { r = DBL(x); }                    \
+  void f_##F(complexe& r, const complexe& x) { ZDBL(r, x); }                \
+  void f_##F(zquad& r, const zquad& x) { r = ZQUAD(x); }                    \
+  void f_##F(t_dbiasinterval& r, const t_dbiasinterval& x) {                \
+    const t_dbiasinterval a = x;                                            \
+    INTV(&r, &a);                                                           \
+  }
+ZLK_VNELT_MACHINE(cos, std::cos, zlk_cos, ccoslemul, dBiasCos)
+ZLK_VNELT_MACHINE(sin, std::sin, zlk_sin, csinlemul, dBiasSin)
+ZLK_VNELT_MACHINE(tan, std::tan, zlk_tan, ctanlemul, dBiasTan)
+ZLK_VNELT_MACHINE(acos, std::acos, zlk_acos, cacoslemul, dBiasArcCos)
+ZLK_VNELT_MACHINE(asin, std::asin, zlk_asin, casinlemul, dBiasArcSin)
+ZLK_VNELT_MACHINE(atan, std::atan, zlk_atan, catanlemul, dBiasArcTan)
+ZLK_VNELT_MACHINE(cosh, std::cosh, zlk_cosh, ccoshlemul, dBiasCosh)
+ZLK_VNELT_MACHINE(sinh, std::sinh, zlk_sinh, csinhlemul, dBiasSinh)
+ZLK_VNELT_MACHINE(tanh, std::tanh, zlk_tanh, ctanhlemul, dBiasTanh)
+ZLK_VNELT_MACHINE(acosh, std::acosh, zlk_acosh, cacoshlemul, dBiasArCosh)
+ZLK_VNELT_MACHINE(asinh, std::asinh, zlk_asinh, casinhlemul, dBiasArSinh)
+ZLK_VNELT_MACHINE(atanh, std::atanh, zlk_atanh, catanhlemul, dBiasArTanh)
+ZLK_VNELT_MACHINE(exp, std::exp, zlk_exp, cexplemul, dBiasExp)
+ZLK_VNELT_MACHINE(log, std::log, zlk_log, cloglemul, dBiasLog)
+ZLK_VNELT_MACHINE(log10, std::log10, zlk_log10, clog10lemul, dBiasLog10)
+ZLK_VNELT_MACHINE(sqrt, std::sqrt, zlk_sqrt, csqrtlemul, dBiasSqrt)
+#undef ZLK_VNELT_MACHINE
+void f_conj(double& r, const double& x) { r = x; }
+void f_conj(complexe& r, const complexe& x) { r = {x.re, -x.im}; }
+void f_conj(zquad& r, const zquad& x) { r = {x.re, -x.im}; }
+void f_conj(t_dbiasinterval& r, const t_dbiasinterval& x) { r = x; }
+
+void f_abs(double& r, const double& x) { r = std::fabs(x); }
+void f_arg(double& r, const double& x) { r = std::atan2(0.0, x); }
+void f_erf(double& r, const double& x) { r = std::erf(x); }
+void f_erfc(double& r, const double& x) { r = std::erfc(x); }
+void f_nint(double& r, const double& x) { r = std::nearbyint(x); }
+void f_pent(double& r, const double& x) { r = std::floor(x); }
+void f_sign(double& r, const double& x) { r = x == 0.0 ? 0.0 : std::signbit(x) ? -1.0 : 1.0; }
+void f_abs(t_dbiasinterval& r, const t_dbiasinterval& x) {
+  const t_dbiasinterval a = x;
+  dBiasIAbs(&r, &a);
+}
+void f_arg(t_dbiasinterval& r, const t_dbiasinterval& x) {
+  const t_dbiasinterval zero = {0.0, 0.0}, a = x;
+  dBiasArcTan2(&r, &zero, &a);
+}
+void f_nint(t_dbiasinterval& r, const t_dbiasinterval& x) { r = {std::nearbyint(x.inf), std::nearbyint(x.sup)}; }
+void f_pent(t_dbiasinterval& r, const t_dbiasinterval& x) { r = {std::floor(x.inf), std::floor(x.sup)}; }
+void f_sign(t_dbiasinterval& r, const t_dbiasinterval& x) {
+  const double s = sign(x);
+  r = {s, s};
+}
+void f_expi(complexe& r, const double& x) { r = {std::cos(x), std::sin(x)}; }
+void f_expi(complexe& r, const complexe& x) { r = i_compl_expi(x); }
+void f_expi(zquad& r, const double& x) { r = {std::cos(x), std::sin(x)}; }
+void f_expi(zquad& r, const zquad& x) { r = cexplemul(zquad{-x.im, x.re}); }
+void f_abs(double& r, const complexe& x) { r = i_compl_module(x); }
+void f_abs(double& r, const zquad& x) { r = std::hypot(x.re, x.im); }
+void f_arg(double& r, const complexe& x) { r = i_compl_angle(x); }
+void f_arg(double& r, const zquad& x) { r = std::atan2(x.im, x.re); }
+
+void convert(t_dbiasinterval& r, long long x) { ::convert(r, x); }
+void convert(t_dbiasinterval& r, unsigned long long x) {
+  if (x <= (unsigned long long)INT64_MAX) return ::convert(r, (long long)x);
+  const double d = (double)x;
+  r = {d, d};
+  // above 2^63 the doubles are 2^11 apart: the nearest one may lie on either side
+  const unsigned __int128 back = (unsigned __int128)d;
+  if (back > x) r.inf = std::nextafter(d, -INFINITY);
+  if (back < x) r.sup = std::nextafter(d, INFINITY);
 }
 
-t_vecnumdbl::~t_vecnumdbl() { free(m_data); }
+}  // namespace vnelt
 
-t_idcommon* t_vecnumdbl::Vcopy() const {
-  auto* c = new t_vecnumdbl(nullptr, m_size);
-  if (m_size) memcpy(c->m_data, m_data, m_size * sizeof(double));
-  return c;
-}
 
-void t_vecnumdbl::Vset0() {
-  if (m_size) memset(m_data, 0, m_size * sizeof(double));
-}
-
-bool t_vecnumdbl::Vqsort_index(unsigned* out) const { return qsort_index_nanfirst((int)m_size, data(), out) != 0; }
+#define ZLK_VECNUM_LINE_SEP(V)                                               \
+  int V::Vwritefile_line_sep(t_cctx* cctx, FILE* f, uint64_t i) const {      \
+    coef c = zlk_vecnum_data2coef(this, i);                                  \
+    aff_fact_coef(cctx, f, c);                                               \
+    annulcoef(&c);                                                           \
+    return 1;                                                                \
+  }
+ZLK_VECNUM_LINE_SEP(t_vecnumdbl)
+ZLK_VECNUM_LINE_SEP(t_vecnumquad)
+ZLK_VECNUM_LINE_SEP(t_vecnumintdbl)
+ZLK_VECNUM_LINE_SEP(t_vecnumzdbl)
+ZLK_VECNUM_LINE_SEP(t_vecnumzquad)
+#undef ZLK_VECNUM_LINE_SEP

@@ -15,7 +15,8 @@
 #include "numeric/list_eq_integnum.h"
 #include "numeric/list_fenetre_naf.h"
 #include "numeric/list_tabnum.h"
-#include "numeric/vecnum.h"
+#include "numeric/vecnum_testing.h"
+#include "numeric/vecnumdbl.h"
 #include "runtime/chaine.h"
 #include "runtime/detidcommon.h"
 #include "runtime/id_elt.h"
@@ -147,15 +148,12 @@ TEST_F(Conditions, ComparisonsInConditionsGiveATruthValueAndFreeTheOperands) {
 
 // ---- handlers given a worker ----
 
-// A real double vector (flag 9) of the given values, its elements a plain array.
-struct t_testvec : t_vecnum {
+// A real double vector of the given values that counts its releases.
+struct t_testvec : t_vecnumdbl {
   int* deleted;
-  t_testvec(std::vector<double> x, int* d) : t_vecnum(nullptr, 9), deleted(d) {
-    m_size = x.size();
-    m_data = new double[x.size()];
-    std::copy(x.begin(), x.end(), static_cast<double*>(m_data));
+  t_testvec(std::vector<double> x, int* d) : t_vecnumdbl(nullptr, x.size()), deleted(d) {
+    for (size_t i = 0; i < x.size(); ++i) set(i, x[i]);
   }
-  ~t_testvec() override { delete[] static_cast<double*>(m_data); }
   void Vdelete() override {
     ++*deleted;
     delete this;
@@ -165,6 +163,7 @@ struct t_testvec : t_vecnum {
 // imin, imax and prod reach their workers through the dispatcher: an integer, or a
 // constant in the context's numeric mode, and the vector freed.
 TEST_F(Cmd, VectorWorkersLeaveAnIntegerOrAConstantAndFreeTheVector) {
+  vecnum_test_tables();
   struct t_case {
     etreeabs kind;
     std::vector<double> v;

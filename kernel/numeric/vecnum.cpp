@@ -1,0 +1,344 @@
+#include "numeric/vecnum.h"
+#include <cassert>
+#include <cstdlib>
+#include "numbers/modenum.h"
+#include "numbers/modenum_convert.h"
+#include "numeric/vecnum_traits.h"
+#include "numeric/vecnum_vtable.h"
+#include "runtime/accessor.h"
+#include "runtime/cctx.h"
+#include "runtime/idflag.h"
+#include "runtime/id_vtable.h"
+#include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
+#include "series/constante.h"
+
+bool zlk_vecnum_countok(uint64_t n) {
+  if (n <= ZLK_VECNUM_MAXCOUNT) return true;
+  zlk_runerror(375, (long long)n);
+  return false;
+}
+
+namespace {
+
+// The record of the current numeric mode for this vector: the real one for the
+// real kinds with a mode, the complex one for every other kind. Double
+// intervals convert to no mode: they are read as they are.
+int16_t mode_record(t_cctx* cctx, short flag) {
+  if (flag == t_intdbltype::flag) return flag;
+  return idflag_isrealvec(flag) ? modenum_gettabnumreel(cctx) : modenum_gettabnumcompl(cctx);
+}
+
+// A base operation that every kind reached here overrides.
+[[noreturn]] void vec_ice(const t_vecnum* v, const char* text) { zlk_iceerror(1010, text, (int)v->getFlag()); }
+
+// A resolved range: missing bounds become 1 and -1 (up to the end).
+tabnum_borne resolved(tabnum_borne r) {
+  if (r.first == INT32_MIN) r.first = 1;
+  if (r.last == INT32_MIN) r.last = -1;
+  return r;
+}
+
+}  // namespace
+
+int zlk_vecnum_check_borne(const t_vecnum* v, tabnum_borne r) {
+  const int64_t n = v->getSize();
+  if (n == 0) {
+    zlk_runerror(153);
+    return 0;
+  }
+  if (r.first < 1 || r.first > n) {
+    zlk_runerror(154, r.first);
+    return 0;
+  }
+  if (r.last != -1 && r.last > n) {
+    zlk_runerror(155, r.last);
+    return 0;
+  }
+  if (r.last != -1 && r.first > r.last) {
+    zlk_runerror(156, r.first, r.last);
+    return 0;
+  }
+  return 1;
+}
+
+t_vecnum* zlk_vecnum_extract_borne_delete(t_vecnum* v, tabnum_borne r, int& isnew) {
+  isnew = 0;
+  if (r.first == 1 && r.last == -1 && r.step == 1) return v;
+  if (r.step <= 0) {
+    zlk_runerror(390, r.step);
+    return nullptr;
+  }
+  if (v->getSize() == 0) {
+    zlk_runerror(153);
+    return nullptr;
+  }
+  if (r.last == -1 || (uint32_t)r.last > v->getSize()) r.last = (int32_t)v->getSize();
+  isnew = 1;
+  return v->Vextract_borne(r);
+}
+
+// ---- values in the current numeric mode ----
+
+t_idcommon* t_vecnum::Vgetandcopyvalue(t_cctx* cctx) const {
+  const int16_t rec = mode_record(cctx, getFlag());
+  return g_zlk_vecnum_vtable[rec].modenum_convertcopy[getFlag()](this);
+}
+
+t_idcommon* t_vecnum::Vgetvalue(t_cctx* cctx, absrun_enum& tag) {
+  if (mode_record(cctx, getFlag()) != getFlag()) {
+    tag = Vgettypeenum();
+    return Vgetandcopyvalue(cctx);
+  }
+  tag = Vgetconsttypeenum();
+  return this;
+}
+
+t_idcommon* t_vecnum::Vupdatevalue(t_cctx* cctx, bool) {
+  const int16_t rec = mode_record(cctx, getFlag());
+  return g_zlk_vecnum_vtable[rec].modenum_convert[getFlag()](this);
+}
+
+// ---- queries ----
+
+int t_vecnum::Vsize(int dim, int) const {
+  if (dim == 0) return (int)m_size;
+  zlk_runerror(22);
+  return (int)ZLK_VECNUM_MAXCOUNT;
+}
+int t_vecnum::Vinf(int dim) const {
+  if (dim == 1) return 1;
+  zlk_runerror(539, 1);
+  return (int)ZLK_VECNUM_MAXCOUNT;
+}
+int t_vecnum::Vsup(int dim) const {
+  if (dim == 1) return (int)m_size;
+  zlk_runerror(539, 1);
+  return (int)ZLK_VECNUM_MAXCOUNT;
+}
+
+// Sum as a constant of the current mode: bit 1 compensated, bit 2 by
+// increasing magnitude first (on a copy unless the vector is handed over).
+t_idcommon* t_vecnum::Vsum(t_cctx* cctx, esum_method method, bool temporary) {
+  t_vecnum* work = this;
+  bool owned = temporary;
+  if (method & esum_sort) {
+    t_idcommon* mags = Vabs(cctx, 0);
+    if (!temporary) work = static_cast<t_vecnum*>(Vcopy());
+    if (work && mags) {
+      auto* idx = static_cast<unsigned*>(zlk_malloc((m_size ? m_size : 1) * sizeof(unsigned), "SYSCHECKMALLOCSIZE"));
+      if (static_cast<t_vecnum*>(mags)->Vqsort_index(idx)) work->Vsort(idx);
+      free(idx);
+    }
+    if (mags) mags->Vdelete();
+    owned = true;
+  }
+  coef s;
+  const t_vecnum_vtable& rec = g_zlk_vecnum_vtable[work->getFlag()];
+  s = (method & esum_kahan) ? rec.sum_kahan(work) : rec.sum_normal(work);
+  t_idcommon* r = nullptr;
+  if (!zlk_errorflag()) {
+    modenum_convert(cctx, &s);
+    r = new t_constante(nullptr, s);
+  }
+  if (owned) work->Vdelete();
+  return r;
+}
+
+void t_vecnum::Vresize(unsigned long long n) { Vreset(n, 1, 0); }
+
+void t_vecnum::Vafftab_std(t_cctx* cctx, FILE* f) const {
+  for (uint32_t i = 0; i < m_size; ++i) {
+    fputs("[", f);
+    Vwritefile_line_sep(cctx, f, i);
+    fputs(" ]\n", f);
+  }
+}
+
+int t_vecnum::Vdisplay_resume_accessor(t_cctx* cctx, FILE* f, const char* printedname, const t_accessor* acc,
+                                       int ndim) const {
+  if (ndim == 0) return t_idcommon::Vdisplay_resume_accessor(cctx, f, printedname, acc, ndim);
+  if (acc->getkind() == t_accessor::k_borne) {
+    const tabnum_borne r = acc->getBorne();
+    if (r.flag == 0) {
+      fprintf(f, "%s = ", printedname);
+      Vwritefile_line_sep(cctx, f, (uint64_t)(r.first - 1));
+      fputs("\n", f);
+    }
+    return 1;
+  }
+  if (acc->getkind() == t_accessor::k_vnum) return 1;
+  // the interpreter reaches a vector only with a range or an index vector
+  zlk_iceerror(1017, "t_vecnum::Vdisplay_resume_accessor", (int)acc->getkind());
+}
+
+// ---- extraction (1-based script indices) ----
+
+t_idcommon* t_vecnum::Vextract_singlevalue(t_cctx* cctx, int index, bool& isnew) {
+  isnew = true;
+  if (!zlk_vecnum_check_borne(this, tabnum_borne{index, index, 1, 0})) return nullptr;
+  coef c = zlk_vecnum_data2coef(this, (uint64_t)(index - 1));
+  if (zlk_errorflag()) return nullptr;
+  modenum_convert(cctx, &c);
+  return new t_constante(nullptr, c);
+}
+
+t_idcommon* t_vecnum::Vextract_multiplevalues(t_cctx* cctx, tabnum_borne range, bool& isnew) {
+  isnew = true;
+  const tabnum_borne r = resolved(range);
+  if (!zlk_vecnum_check_borne(this, r)) return nullptr;
+  int fresh = 0;
+  t_vecnum* v = zlk_vecnum_extract_borne_delete(this, r, fresh);
+  isnew = fresh != 0;
+  if (!v) return nullptr;
+  const short f = v->getFlag();
+  const bool real = idflag_isrealvec(f), cplx = idflag_iscplxvec(f);
+  const int16_t rec = real ? modenum_gettabnumreel(cctx) : cplx ? modenum_gettabnumcompl(cctx) : f;
+  if (rec == f) return v;
+  t_idcommon* c = fresh ? g_zlk_vecnum_vtable[rec].modenum_convert[f](v)
+                        : g_zlk_vecnum_vtable[rec].modenum_convertcopy[f](v);
+  isnew = true;
+  return c;
+}
+
+t_idcommon* t_vecnum::Vextract(t_cctx*, const t_idcommon* index, bool& isnew) {
+  isnew = true;
+  return Vextract_indices(static_cast<const t_vecnum*>(index));
+}
+
+t_idcommon* t_vecnum::Vextract_multipledim(t_cctx*, list_tabnum_borne*, bool& isnew) {
+  zlk_runerror(593, Vgettypename());
+  isnew = false;
+  return nullptr;
+}
+
+bool t_vecnum::Vsupport_extract(t_cctx* cctx, t_accessor* acc, int n) const {
+  if (n == 1 && acc->getkind() == t_accessor::k_borne) {
+    tabnum_borne* r = acc->getBorne();
+    *r = resolved(*r);
+    return zlk_vecnum_check_borne(this, *r) != 0;
+  }
+  if (n == 1 && acc->getkind() == t_accessor::k_vnum) {
+    const t_idcommon* idx = acc->getVnumIndice();
+    // an index that is not a vector of numbers holds no positions
+    if (!zlk_id_isvecnum(idx)) {
+      zlk_runerror(131);
+      return false;
+    }
+    return static_cast<const t_vecnum*>(idx)->Vcheck_indices(m_size);
+  }
+  return t_idcommon::Vsupport_extract(cctx, acc, n);
+}
+
+// ---- assignment into a range ----
+
+bool t_vecnum::Vassign(t_cctx*, t_accessor* acc, int, t_idcommon* value, bool valuetemporary) {
+  tabnum_borne r = resolved(static_cast<const t_accessor*>(acc)->getBorne());
+  if (r.last == -1) r.last = (int32_t)m_size;
+  bool ok = false;
+  const bool realtarget = idflag_isrealvec(getFlag());
+  if (r.first <= 0) {
+    zlk_runerror(125);
+  } else if (r.step <= 0) {
+    zlk_runerror(126, r.step);
+  } else if (zlk_id_isvecnum(value)) {
+    if (idflag_iscplxvec(value->getFlag()) && realtarget)
+      zlk_runerror(129);
+    else if ((int64_t)static_cast<t_vecnum*>(value)->getSize() != ((int64_t)r.last - r.first + r.step) / r.step)
+      zlk_runerror(130);
+    else
+      ok = true;
+  } else if (value->getFlag() == IDF_CONSTANTE) {
+    if (realtarget && static_cast<t_constante*>(value)->iscplx())
+      zlk_runerror(127);
+    else
+      ok = true;
+  } else {
+    zlk_runerror(131);
+  }
+  if (ok) {
+    // the interpreter checked the target range through Vsupport_extract
+    assert(r.first >= 1 && (uint32_t)r.last <= m_size);
+    if (value->getFlag() == IDF_CONSTANTE)
+      zlk_vecnum_affect_coef_borne(this, static_cast<t_constante*>(value)->getcoef(), r);
+    else
+      g_zlk_vecnum_vtable[getFlag()].affect_vecnum_borne[value->getFlag()](this, static_cast<t_vecnum*>(value), r);
+    ok = !zlk_errorflag();
+  }
+  if (valuetemporary && value) value->Vdelete();
+  return ok;
+}
+
+// ---- the vector operations a kind may lack ----
+
+void t_vecnum::VcopyFrom(uint64_t, const t_vecnum*, uint64_t, uint64_t) {
+  // every kind overrides it
+  zlk_iceerror(1012, "t_vecnum::VcopyFrom", (int)getFlag());
+}
+void t_vecnum::Vset(uint64_t, int) { vec_ice(this, "t_vecnum::Vset"); }
+void t_vecnum::Vset0() { vec_ice(this, "t_vecnum::Vset0"); }
+bool t_vecnum::Viszero(uint64_t) const { vec_ice(this, "t_vecnum::Viszero"); }
+int t_vecnum::VgeteBHType() const { vec_ice(this, "t_vecnum::VgeteBHType"); }
+bool t_vecnum::Vreset(uint64_t, int, int) { vec_ice(this, "t_vecnum::Vreset"); }
+bool t_vecnum::Vvecnumiscplx() const { vec_ice(this, "t_vecnum::Vvecnumiscplx"); }
+int t_vecnum::Vwritefile_line_sep(t_cctx*, FILE*, uint64_t) const { vec_ice(this, "t_vecnum::writefile_line_sep"); }
+t_vecnum* t_vecnum::Vextract_borne(tabnum_borne) const { vec_ice(this, "t_vecnum::Vextract_borne"); }
+t_vecnum* t_vecnum::Vcreate() const { vec_ice(this, "t_vecnum::Vcreate"); }
+
+// What scripts reach on a kind that lacks it: error 209.
+t_idcommon* t_vecnum::Vvnum2dim1() const {
+  zlk_runerror(209);
+  return nullptr;
+}
+t_vecnum* t_vecnum::Vhisto(const t_vecnum*) const {
+  zlk_runerror(209);
+  return nullptr;
+}
+int t_vecnum::Vimin() const {
+  zlk_runerror(209);
+  return 0;
+}
+int t_vecnum::Vimax() const {
+  zlk_runerror(209);
+  return 0;
+}
+bool t_vecnum::Vqsort_index(unsigned*) const {
+  zlk_runerror(209);
+  return false;
+}
+void t_vecnum::Vsort(const unsigned*) { zlk_runerror(209); }
+t_vecnum* t_vecnum::Vcmpand(bool thistemporary, t_vecnum* other, bool othertemporary) {
+  zlk_runerror(209);
+  zlk_id_drop(this, thistemporary, other, othertemporary);
+  return nullptr;
+}
+t_vecnum* t_vecnum::Vcmpor(bool thistemporary, t_vecnum* other, bool othertemporary) {
+  return Vcmpand(thistemporary, other, othertemporary);
+}
+bool t_vecnum::Vcmpeq2bool(const t_vecnum*) const {
+  zlk_runerror(209);
+  return false;
+}
+bool t_vecnum::Vcmpne2bool(const t_vecnum*) const {
+  zlk_runerror(209);
+  return false;
+}
+t_vecnum* t_vecnum::Vextract_indices(const t_vecnum*) const {
+  zlk_runerror(209);
+  return nullptr;
+}
+bool t_vecnum::Vcheck_indices(unsigned) const {
+  zlk_runerror(209);
+  return false;
+}
+bool t_vecnum::Vcheck_indices(const tabnum_borne&) const {
+  zlk_runerror(209);
+  return false;
+}
+bool t_vecnum::Vgetindex(uint64_t, int64_t&) const { return false; }
+
+// ---- entries over any kind ----
+
+int zlk_vecnum_indexmin(const t_vecnum* v) { return v->Vimin(); }
+int zlk_vecnum_indexmax(const t_vecnum* v) { return v->Vimax(); }
+coef zlk_vecnum_prod(const t_vecnum* v) { return g_zlk_vecnum_vtable[v->getFlag()].prod(v); }

@@ -1,0 +1,193 @@
+// Element-kind traits of the numerical vectors: the element type of each kind,
+// its coefficient kind and constants, the text parser of the real machine
+// kinds, and the element operations the typed vectors run, written once per
+// element type (the quad kind computes in double here, so it shares double's).
+#pragma once
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include "coef/coef_numtypes.h"
+#include "coef/coefkind.h"
+#include "coef/dbl_ops.h"
+#include "numbers/intreel_ops.h"
+#include "numbers/zdbl_funcs.h"
+#include "numbers/zdbl_ops.h"
+#include "numbers/zquad_ops.h"
+#include "runtime/coef.h"
+
+struct t_dbltype {
+  typedef double datatype;
+  typedef double steptype;
+  static constexpr int kind = BH_DBL;
+  static constexpr double zero = 0.0;
+  static constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+  static constexpr double infinity = std::numeric_limits<double>::infinity();
+  // One number of text in base 10 into v; *end is the first character not
+  // used (text itself when none was read). The length is not used.
+  static void strtodata(const char* text, char** end, int length, double& v) { v = std::strtod(text, end); }
+};
+struct t_quadtype {
+  typedef double datatype;
+  typedef double steptype;
+  static constexpr int kind = BH_QUAD;
+  static constexpr double zero = 0.0;
+  static constexpr double un = 1.0;
+  static constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+  static constexpr double infinity = std::numeric_limits<double>::infinity();
+  static void strtodata(const char* text, char** end, int length, double& v) { v = std::strtod(text, end); }
+};
+struct t_zdbltype {
+  typedef complexe datatype;
+  typedef double steptype;
+  static constexpr int kind = BH_ZDBL;
+  static constexpr complexe zero = {0.0, 0.0};
+};
+struct t_zquadtype {
+  typedef zquad datatype;
+  typedef double steptype;
+  static constexpr int kind = BH_ZQUAD;
+  static constexpr zquad zero = {0.0, 0.0};
+};
+struct t_intdbltype {
+  typedef t_dbiasinterval datatype;
+  typedef t_dbiasinterval steptype;
+  static constexpr int kind = BH_INTDBL;
+  static constexpr t_dbiasinterval zero = {0.0, 0.0};
+  static constexpr double dbl_infinity = std::numeric_limits<double>::infinity();
+  // The identifier flag of the interval vectors, handed out at start-up.
+  static short flag;
+};
+
+// ---- element operations, one overload per element type ----
+namespace vnelt {
+
+inline bool iszero(double x) { return x == 0.0; }
+inline bool iszero(const complexe& x) { return x.re == 0.0 && x.im == 0.0; }
+inline bool iszero(const zquad& x) { return x.re == 0.0 && x.im == 0.0; }
+inline bool iszero(const t_dbiasinterval& x) { return x.inf == 0.0 && x.sup == 0.0; }
+
+inline bool cmpeq(double a, double b) { return a == b; }
+inline bool cmpeq(const zquad& a, const zquad& b) { return a.re == b.re && a.im == b.im; }
+inline bool cmpeq(const t_dbiasinterval& a, const t_dbiasinterval& b) { return a.inf == b.inf && a.sup == b.sup; }
+using ::cmpeq;
+template <class T>
+bool cmpne(const T& a, const T& b) {
+  return !cmpeq(a, b);
+}
+
+// The certain order of the real kinds: intervals compare only apart.
+inline bool cmpgt(double a, double b) { return a > b; }
+inline bool cmplt(double a, double b) { return a < b; }
+inline bool cmple(double a, double b) { return a <= b; }
+inline bool cmpgt(const t_dbiasinterval& a, const t_dbiasinterval& b) { return a.inf > b.sup; }
+inline bool cmplt(const t_dbiasinterval& a, const t_dbiasinterval& b) { return a.sup < b.inf; }
+inline bool cmple(const t_dbiasinterval& a, const t_dbiasinterval& b) { return a.sup <= b.inf; }
+
+inline bool finite(double x) { return std::isfinite(x); }
+inline bool finite(const t_dbiasinterval& x) { return std::isfinite(x.inf) && std::isfinite(x.sup); }
+// Conversion to an index: truncation toward zero; an interval by its midpoint.
+inline int64_t toindex(double x) { return (int64_t)x; }
+int64_t toindex(const t_dbiasinterval& x);
+
+// The kinds' own arithmetic (the destination may be an operand).
+using ::add;
+using ::sub;
+using ::mul;
+// Products and quotients by a real of the kind's precision (the step type: a
+// double, an interval for intervals) and by a small integer.
+inline void scale(double& r, const double& a, double s) { r = a * s; }
+inline void scale(complexe& r, const complexe& a, double s) { r = {a.re * s, a.im * s}; }
+inline void scale(zquad& r, const zquad& a, double s) { r = {a.re * s, a.im * s}; }
+inline void scale(t_dbiasinterval& r, const t_dbiasinterval& a, const t_dbiasinterval& s) { ::mul(r, a, s); }
+inline void divint(double& r, int d) { r = r / d; }
+inline void divint(complexe& r, int d) { r = {r.re / d, r.im / d}; }
+inline void divint(zquad& r, int d) { r = {r.re / d, r.im / d}; }
+inline void divint(t_dbiasinterval& r, int d) { ::div(r, r, d); }
+inline void steptoint(double& h, int k) { h = k; }
+inline void steptoint(t_dbiasinterval& h, int k) { h = {(double)k, (double)k}; }
+// r = r + w * s with the product rounded first.
+template <class T, class H>
+void fminc(T& r, const H& w, const T& s) {
+  T p;
+  scale(p, s, w);
+  add(r, r, p);
+}
+
+// Element from a machine integer.
+inline void setint(double& r, int v) { r = v; }
+inline void setint(complexe& r, int v) { r = {(double)v, 0.0}; }
+inline void setint(zquad& r, int v) { r = {(double)v, 0.0}; }
+inline void setint(t_dbiasinterval& r, int v) { r = {(double)v, (double)v}; }
+
+// The elementary functions, result first; the result may be the operand.
+#define ZLK_VNELT_FUNCS(X) \
+  X(cos) X(sin) X(tan) X(acos) X(asin) X(atan) X(cosh) X(sinh) X(tanh) X(acosh) X(asinh) X(atanh) X(exp) X(log) \
+      X(log10) X(sqrt) X(conj)
+#define ZLK_VNELT_DECL(F)                                   \
+  void f_##F(double& r, const double& x);                   \
+  void f_##F(complexe& r, const complexe& x);               \
+  void f_##F(zquad& r, const zquad& x);                     \
+  void f_##F(t_dbiasinterval& r, const t_dbiasinterval& x);
+ZLK_VNELT_FUNCS(ZLK_VNELT_DECL)
+#undef ZLK_VNELT_DECL
+
+// The real-valued functions of the real kinds.
+void f_abs(double& r, const double& x);
+void f_arg(double& r, const double& x);
+void f_erf(double& r, const double& x);
+void f_erfc(double& r, const double& x);
+void f_nint(double& r, const double& x);
+void f_pent(double& r, const double& x);
+void f_sign(double& r, const double& x);
+void f_abs(t_dbiasinterval& r, const t_dbiasinterval& x);
+void f_arg(t_dbiasinterval& r, const t_dbiasinterval& x);
+void f_nint(t_dbiasinterval& r, const t_dbiasinterval& x);
+void f_pent(t_dbiasinterval& r, const t_dbiasinterval& x);
+void f_sign(t_dbiasinterval& r, const t_dbiasinterval& x);
+// exp(i x) of the real and complex machine kinds.
+void f_expi(complexe& r, const double& x);
+void f_expi(complexe& r, const complexe& x);
+void f_expi(zquad& r, const double& x);
+void f_expi(zquad& r, const zquad& x);
+// The parts of a complex element.
+void f_abs(double& r, const complexe& x);
+void f_abs(double& r, const zquad& x);
+void f_arg(double& r, const complexe& x);
+void f_arg(double& r, const zquad& x);
+inline void f_real(double& r, const complexe& x) { r = x.re; }
+inline void f_real(double& r, const zquad& x) { r = x.re; }
+inline void f_imag(double& r, const complexe& x) { r = x.im; }
+inline void f_imag(double& r, const zquad& x) { r = x.im; }
+
+// Conversions between element types: machine and interval kinds.
+inline void convert(double& r, const double& x) { r = x; }
+inline void convert(complexe& r, const double& x) { r = {x, 0.0}; }
+inline void convert(complexe& r, const complexe& x) { r = x; }
+inline void convert(complexe& r, const zquad& x) { r = {x.re, x.im}; }
+inline void convert(zquad& r, const double& x) { r = {x, 0.0}; }
+inline void convert(zquad& r, const zquad& x) { r = x; }
+inline void convert(zquad& r, const complexe& x) { r = {x.re, x.im}; }
+inline void convert(t_dbiasinterval& r, const t_dbiasinterval& x) { r = x; }
+inline void convert(t_dbiasinterval& r, const double& x) { r = {x, x}; }
+inline void convert(double& r, const t_dbiasinterval& x) { r = 0.5 * x.inf + 0.5 * x.sup; }
+inline void convert(double& r, const complexe& x) { r = x.re; }
+inline void convert(double& r, const zquad& x) { r = x.re; }
+// Machine integers into the real kinds: 64-bit values into an interval are
+// enclosed by the narrowest interval of doubles.
+void convert(t_dbiasinterval& r, long long x);
+void convert(t_dbiasinterval& r, unsigned long long x);
+
+// The compensated summation step: s += x carrying the lost low part in c.
+template <class T>
+void add_kahan(T& s, T& c, T& y, T& t, const T& x) {
+  sub(y, x, c);
+  add(t, s, y);
+  sub(c, t, s);
+  sub(c, c, y);
+  T u = s;
+  s = t;
+  t = u;
+}
+
+}  // namespace vnelt

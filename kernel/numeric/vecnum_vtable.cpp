@@ -1,0 +1,520 @@
+#include "numeric/vecnum_vtable.h"
+#include "coef/coefutil.h"
+#include "language/interp/arbreid.h"
+#include "numbers/dblcoef.h"
+#include "numbers/modenum.h"
+#include "numbers/modenum_convert.h"
+#include "numbers/quadcoef.h"
+#include "numbers/zdblcoef.h"
+#include "numbers/zquadcoef.h"
+#include "numeric/numeric_startup.h"
+#include "numeric/tableau.h"
+#include "numeric/vecnumdbl.h"
+#include "runtime/cctx.h"
+#include "runtime/id_vtable.h"
+#include "runtime/zlk_error.h"
+#include "series/constante.h"
+
+t_vecnum_vtable g_zlk_vecnum_vtable[ZLK_VECNUM_NBKIND];
+extern "C" t_vecnum_vtable* zlk_vecnum_getvtable() { return g_zlk_vecnum_vtable; }
+
+// ---- the defaults ----
+// An entry that script input can reach on a kind without it reports a run-time
+// error, releases what it was handed and gives no result: the arithmetic ones
+// the number of the identifier table's same operation, the conversions 582,
+// the others 485. Entries no input reaches keep an internal error.
+namespace {
+
+t_vecnum* d_new(const char*, uint64_t) {
+  // creation by number is asked only of kinds that registered a creator
+  zlk_iceerror(1090, "vecnum_vtable_default_new_vecnum", 0);
+}
+t_vecnum* d_init(const coef&, const coef&, const coef&) {
+  zlk_runerror(485);
+  return nullptr;
+}
+template <int ERR>
+void d_opcoef(t_vecnum*, const t_vecnum*, const coef&) {
+  zlk_runerror(ERR);
+}
+template <int ERR>
+void d_coefop(t_vecnum*, const coef&, const t_vecnum*) {
+  zlk_runerror(ERR);
+}
+t_vecnum* d_expi(t_vecnum* v, int temporary) {
+  zlk_runerror(485);
+  zlk_id_drop(v, temporary);
+  return nullptr;
+}
+coef d_sum(const t_vecnum*) {
+  zlk_runerror(485);
+  return coef_zero();
+}
+coef d_integral(const t_vecnum*, const coef&, int& npoints, t_idcommon::esum_method, int) {
+  zlk_runerror(485);
+  npoints = 0;
+  return coef_zero();
+}
+bool d_fft2(t_cctx*, const t_vecnum*, const t_vecnum*, t_vecnum*, t_vecnum*, const coef&, const coef&, const coef&,
+            int) {
+  zlk_runerror(485);
+  return false;
+}
+bool d_ifft2(t_cctx*, const t_vecnum*, t_vecnum*, t_vecnum*, const coef&, const coef&) {
+  zlk_runerror(485);
+  return false;
+}
+void d_affvb(t_vecnum*, const t_vecnum*, tabnum_borne) { zlk_runerror(485); }
+void d_affcb(t_vecnum*, const coef&, tabnum_borne) { zlk_runerror(485); }
+void d_affvv(t_vecnum*, const t_vecnum*, const t_vecnum*) { zlk_runerror(485); }
+void d_affcv(t_vecnum*, const coef&, const t_vecnum*) { zlk_runerror(485); }
+t_vecnum* d_laphyp(const coef&, int, const t_vecnum*) {
+  zlk_runerror(485);
+  return nullptr;
+}
+t_vecnum* d_evalcoef(t_cctx*, const coef&, list_vartabnum*) {
+  zlk_runerror(485);
+  return nullptr;
+}
+void d_evalan(t_cctx*, t_vecnum*, t_vecnum**, const coef&, list_vartabnum*) { zlk_runerror(485); }
+t_vecnum* d_convert(t_vecnum* v) {
+  zlk_runerror(582, v->Vgettypename());
+  v->Vdelete();
+  return nullptr;
+}
+t_vecnum* d_convertcopy(const t_vecnum* v) {
+  zlk_runerror(582, v->Vgettypename());
+  return nullptr;
+}
+uint64_t d_memsize(const t_vecnum* v) {
+  // read only for the kinds that registered their sizes
+  zlk_iceerror(1012, "vecnum_vtable_default_getmemsize", (int)v->getFlag());
+}
+coef d_data2coef(const t_vecnum*, int32_t) {
+  zlk_runerror(485);
+  return coef_zero();
+}
+void d_coef2data(t_vecnum*, int32_t, const coef&) { zlk_runerror(485); }
+t_vecnum* d_createuse(t_vecnum*, int*, int) {
+  zlk_runerror(485);
+  return nullptr;
+}
+void d_copydata1(t_vecnum*, uint64_t, const t_vecnum*, uint64_t) { zlk_runerror(485); }
+int d_readfile(t_cctx*, FILE*, const char*, tabnum_borne, list_filenum_action*, int) {
+  zlk_runerror(485);
+  return 0;
+}
+int d_readfmtfile(t_cctx*, FILE*, const char*, const char*, tabnum_borne, list_filenum_action*, int) {
+  zlk_runerror(485);
+  return 0;
+}
+t_vecnum* d_dim2vnum(t_cctx*, const t_idcommon*) {
+  zlk_runerror(485);
+  return nullptr;
+}
+bool d_polsingle(t_cctx*, t_poleval*, t_vecnum*) {
+  zlk_runerror(485);
+  return false;
+}
+bool d_polgrid(t_cctx*, t_poleval*, list_tabnum*, t_vecnum*) {
+  zlk_runerror(485);
+  return false;
+}
+bool d_polgridsparse(t_cctx*, t_poleval*, list_tabnum*, const t_vecnum*, t_vecnum*) {
+  zlk_runerror(485);
+  return false;
+}
+
+template <class E, size_t N>
+void fill(E (&a)[N], E f) {
+  for (auto& e : a) e = f;
+}
+
+void set_defaults(t_vecnum_vtable& r) {
+  r.new_vecnum = d_new;
+  r.init_vnumr = d_init;
+  fill(r.add_coef, &d_opcoef<205>);
+  fill(r.mul_coef, &d_opcoef<206>);
+  fill(r.div_coef, &d_opcoef<207>);
+  fill(r.sub_coef, &d_opcoef<204>);
+  fill(r.pow_coef, &d_opcoef<208>);
+  fill(r.coef_div, &d_coefop<207>);
+  fill(r.coef_sub, &d_coefop<204>);
+  fill(r.coef_pow, &d_coefop<208>);
+  r.expi = d_expi;
+  r.sum_normal = r.sum_kahan = r.prod = d_sum;
+  r.integral = d_integral;
+  r.fft2 = d_fft2;
+  r.ifft2 = d_ifft2;
+  fill(r.affect_vecnum_borne, &d_affvb);
+  fill(r.affect_coef_borne, &d_affcb);
+  fill(r.affect_vecnum_vind, &d_affvv);
+  fill(r.affect_coef_vind, &d_affcv);
+  r.lapHyp_coef = d_laphyp;
+  r.evalcoef_vecnum = d_evalcoef;
+  fill(r.evalcoef_tabnum_an, &d_evalan);
+  fill(r.modenum_convert, &d_convert);
+  fill(r.modenum_convertcopy, &d_convertcopy);
+  r.getmemsize = r.getmemsize1elt = d_memsize;
+  r.data2coef = d_data2coef;
+  fill(r.coef2data, &d_coef2data);
+  fill(r.create_or_use_coef, &d_createuse);
+  fill(r.copy_data1, &d_copydata1);
+  r.readfile = d_readfile;
+  r.readfmtfile = d_readfmtfile;
+  r.dim2vnum = d_dim2vnum;
+  r.poleval_evalsingle = d_polsingle;
+  r.poleval_evalgrid = d_polgrid;
+  r.poleval_evalgridsparse = d_polgridsparse;
+}
+
+// ---- typed entries, one instance per vector class ----
+
+template <class V>
+coef elt2coef(const V*, const typename V::datatype& x);
+template <>
+coef elt2coef(const t_vecnumdbl*, const double& x) {
+  return doublcoef(x);
+}
+template <>
+coef elt2coef(const t_vecnumquad*, const double& x) {
+  return quadstack2coef(x);
+}
+template <>
+coef elt2coef(const t_vecnumzdbl*, const complexe& x) {
+  return complcoef(x);
+}
+template <>
+coef elt2coef(const t_vecnumzquad*, const zquad& x) {
+  return zquadstack2coef(x);
+}
+template <>
+coef elt2coef(const t_vecnumintdbl*, const t_dbiasinterval& x) {
+  return copy2coef(x);
+}
+
+template <class V>
+coef data2coef(const t_vecnum* v, int32_t i) {
+  const V* t = static_cast<const V*>(v);
+  return elt2coef(t, t->get(i));
+}
+template <class V>
+void coef2data(t_vecnum* v, int32_t i, const coef& c) {
+  typename V::datatype x;
+  if (zlk_vecnum_coef2elt(c, x)) static_cast<V*>(v)->set(i, x);
+}
+template <class V>
+t_vecnum* new_vecnum(const char* name, uint64_t n) {
+  return zlk_vecnum_countok(n) ? new V(name, n) : nullptr;
+}
+template <class V>
+coef sum_normal(const t_vecnum* v) {
+  typename V::datatype r;
+  static_cast<const V*>(v)->sum(r);
+  return elt2coef(static_cast<const V*>(v), r);
+}
+template <class V>
+coef sum_kahan(const t_vecnum* v) {
+  typename V::datatype r;
+  static_cast<const V*>(v)->sum_kahan(r);
+  return elt2coef(static_cast<const V*>(v), r);
+}
+template <class V>
+coef prod(const t_vecnum* v) {
+  typename V::datatype r;
+  static_cast<const V*>(v)->prod(r);
+  return elt2coef(static_cast<const V*>(v), r);
+}
+template <class V>
+coef integral(const t_vecnum* v, const coef& h, int& npoints, t_idcommon::esum_method method, int order) {
+  typename V::steptype step;
+  if constexpr (std::is_same_v<typename V::steptype, double>) {
+    step = coef2dbl(h);
+  } else {
+    typename V::steptype s = {0, 0};
+    if (!zlk_vecnum_coef2elt(h, s)) {
+      npoints = 0;
+      return coef_zero();
+    }
+    step = s;
+  }
+  if (zlk_errorflag()) {
+    npoints = 0;
+    return coef_zero();
+  }
+  typename V::datatype r;
+  static_cast<const V*>(v)->integ_newtoncotes(r, step, npoints, method, order);
+  coef c = elt2coef(static_cast<const V*>(v), r);
+  modenum_convert(&c);
+  return c;
+}
+template <class V>
+void affect_coef_borne(t_vecnum* v, const coef& c, tabnum_borne r) {
+  typename V::datatype x;
+  if (zlk_vecnum_coef2elt(c, x)) static_cast<V*>(v)->set(r, x);
+}
+template <class V>
+void affect_coef_vind(t_vecnum* v, const coef& c, const t_vecnum* vind) {
+  typename V::datatype x;
+  if (zlk_vecnum_coef2elt(c, x)) static_cast<V*>(v)->set_vind(vind, x);
+}
+template <class V, class S>
+void affect_vecnum_borne(t_vecnum* v, const t_vecnum* src, tabnum_borne r) {
+  static_cast<V*>(v)->copyfrom(static_cast<const S*>(src), r);
+}
+template <class V, class S>
+void affect_vecnum_vind(t_vecnum* v, const t_vecnum* src, const t_vecnum* vind) {
+  static_cast<V*>(v)->set_vind(vind, static_cast<const S*>(src));
+}
+template <class V, class S>
+void copy_data1(t_vecnum* v, uint64_t i, const t_vecnum* src, uint64_t j) {
+  static_cast<V*>(v)->copyfrom(i, static_cast<const S*>(src), j, j);
+}
+template <class V>
+uint64_t memsize1elt(const t_vecnum*) {
+  return sizeof(typename V::datatype);
+}
+uint64_t fixedsize_getmemsize(const t_vecnum* v) {
+  return (uint64_t)v->getSize() * g_zlk_vecnum_vtable[v->getFlag()].getmemsize1elt(v);
+}
+// exp(i x) into the complex kind Z: in place for a handed-over complex vector.
+template <class Z, class S>
+t_vecnum* expi(t_vecnum* v, int temporary) {
+  S* s = static_cast<S*>(v);
+  if constexpr (std::is_same_v<Z, S>) {
+    Z* r = static_cast<Z*>(s->create_or_use(temporary != 0));
+    for (uint32_t i = 0; i < s->getSize(); ++i) vnelt::f_expi(r->get(i), s->get(i));
+    return r;
+  } else {
+    Z* r = new Z(nullptr, s->getSize());
+    for (uint32_t i = 0; i < s->getSize(); ++i) vnelt::f_expi(r->get(i), s->get(i));
+    zlk_id_drop(v, temporary);
+    return r;
+  }
+}
+template <class V>
+t_vecnum* init_vnumr(const coef& first, const coef& last, const coef& step) {
+  const double a = coef2dbl(first), b = coef2dbl(last), s = coef2dbl(step);
+  if (zlk_errorflag()) return nullptr;
+  if constexpr (std::is_same_v<V, t_vecnumdbl>)
+    return tabnum_reel_init(a, b, s);
+  else
+    return tabnum_quad_init(a, b, s);
+}
+template <class V>
+t_idcommon* create(char* name, short) {
+  return V::Create(name);
+}
+
+const t_eModeNum modes_dbl[] = {NUMDBL, NUMRAT, NUMRATMP, NUMDBLINT};
+const t_eModeNum modes_quad[] = {NUMQUAD, NUMQUADINT};
+
+// What every real and complex kind registers in its own record.
+template <class V>
+void register_kind(int message) {
+  const short f = V(nullptr, 0).getFlag();
+  t_vecnum_vtable& r = g_zlk_vecnum_vtable[f];
+  zlk_id_register_create(f, create<V>, message, 0);
+  r.new_vecnum = new_vecnum<V>;
+  r.data2coef = data2coef<V>;
+  r.sum_normal = sum_normal<V>;
+  r.sum_kahan = sum_kahan<V>;
+  r.prod = prod<V>;
+  r.integral = integral<V>;
+  r.modenum_convert[f] = zlk_vecnum_self;
+  r.getmemsize = fixedsize_getmemsize;
+  r.getmemsize1elt = memsize1elt<V>;
+  r.affect_vecnum_borne[f] = affect_vecnum_borne<V, V>;
+  r.affect_vecnum_vind[f] = affect_vecnum_vind<V, V>;
+  r.copy_data1[f] = copy_data1<V, V>;
+  for (int k = 0; k < ZLK_VECNUM_NBCOEFKIND; ++k) {
+    r.coef2data[k] = coef2data<V>;
+    r.affect_coef_borne[k] = affect_coef_borne<V>;
+    r.affect_coef_vind[k] = affect_coef_vind<V>;
+  }
+}
+// A complex kind Z takes the elements of its real partner R too.
+template <class Z, class R>
+void register_pair() {
+  const short z = Z(nullptr, 0).getFlag(), r = R(nullptr, 0).getFlag();
+  t_vecnum_vtable& rec = g_zlk_vecnum_vtable[z];
+  rec.affect_vecnum_borne[r] = affect_vecnum_borne<Z, R>;
+  rec.affect_vecnum_vind[r] = affect_vecnum_vind<Z, R>;
+  rec.copy_data1[r] = copy_data1<Z, R>;
+  g_zlk_vecnum_vtable[r].expi = expi<Z, R>;
+  rec.expi = expi<Z, Z>;
+}
+
+}  // namespace
+
+// ---- wrappers ----
+
+void zlk_vecnum_coef2data(t_vecnum* v, uint64_t i, const coef& c) {
+  g_zlk_vecnum_vtable[v->getFlag()].coef2data[(unsigned char)c.flag](v, (int32_t)i, c);
+}
+coef zlk_vecnum_data2coef(const t_vecnum* v, uint64_t i) {
+  return g_zlk_vecnum_vtable[v->getFlag()].data2coef(v, (int32_t)i);
+}
+void zlk_vecnum_affect_coef_borne(t_vecnum* v, const coef& c, tabnum_borne r) {
+  g_zlk_vecnum_vtable[v->getFlag()].affect_coef_borne[(unsigned char)c.flag](v, c, r);
+}
+void zlk_vecnum_affect_coef_vind(t_vecnum* v, coef c, const t_vecnum* vind) {
+  g_zlk_vecnum_vtable[v->getFlag()].affect_coef_vind[(unsigned char)c.flag](v, c, vind);
+  annulcoef(&c);
+}
+void zlk_vecnum_affect_vind(t_vecnum* v, const t_vecnum* value, const t_vecnum* vind) {
+  g_zlk_vecnum_vtable[v->getFlag()].affect_vecnum_vind[value->getFlag()](v, value, vind);
+}
+t_vecnum* zlk_vecnum_todbl(const t_vecnum* v) { return g_zlk_vecnum_vtable[IDF_VECDBL].modenum_convertcopy[v->getFlag()](v); }
+t_vecnum* zlk_vecnum_expi(t_vecnum* v, int temporary) { return g_zlk_vecnum_vtable[v->getFlag()].expi(v, temporary); }
+t_vecnum* zlk_vecnum_self(t_vecnum* v) { return v; }
+
+t_idcommon* zlk_vecnum_createdim(char* name, short flag, int ndim, list_dim_tab* dims) {
+  t_idcommon* r = nullptr;
+  if (ndim == 0)
+    r = g_zlk_vecnum_vtable[flag].new_vecnum(name, 0);
+  else if (ndim > 1)
+    zlk_runerror(257);
+  else if (dims->first != 1 || dims->step != 1 || dims->last <= 0)
+    zlk_runerror(583);
+  else
+    r = g_zlk_vecnum_vtable[flag].new_vecnum(name, (uint64_t)dims->last);
+  delete_dim_tab(dims);
+  return r;
+}
+
+// ---- the element conversions the templates use ----
+
+bool zlk_vecnum_coef2elt(const coef& c, double& r) {
+  const double x = coef2dbl(c);
+  if (zlk_errorflag()) return false;
+  r = x;
+  return true;
+}
+bool zlk_vecnum_coef2elt(const coef& c, complexe& r) {
+  const complexe x = coef2zdbl(c);
+  if (zlk_errorflag()) return false;
+  r = x;
+  return true;
+}
+bool zlk_vecnum_coef2elt(const coef& c, zquad& r) {
+  const zquad x = coef2zquadstack(c);
+  if (zlk_errorflag()) return false;
+  r = x;
+  return true;
+}
+// An interval takes zero, a double and an interval; another kind is refused.
+bool zlk_vecnum_coef2elt(const coef& c, t_dbiasinterval& r) {
+  switch (c.flag) {
+    case BH_ZERO: r = {0.0, 0.0}; return true;
+    case BH_DBL: {
+      const double x = coef2dbl(c);
+      r = {x, x};
+      return true;
+    }
+    case BH_INTDBL: coef2data(r, c); return true;
+    default: zlk_runerror(485); return false;
+  }
+}
+t_idcommon* zlk_vecnum_coef2constante(coef c) {
+  modenum_convert(&c);
+  return new t_constante(nullptr, c);
+}
+bool zlk_vecnum_isconstante(const t_idcommon* value, bool& iscplx, coef& c) {
+  if (!value || value->getFlag() != IDF_CONSTANTE) return false;
+  const auto* k = static_cast<const t_constante*>(value);
+  iscplx = k->iscplx();
+  c = k->getcoef();
+  return true;
+}
+t_idcommon* zlk_vecnum_todim1(const t_vecnum* v) {
+  if (v->getSize() == 0) {
+    zlk_runerror(424);
+    return nullptr;
+  }
+  t_tableau* a = creeinit_tab((int32_t)v->getSize());
+  for (uint32_t i = 0; i < v->getSize(); ++i)
+    init_elt_tab_idc(a, new t_constante(nullptr, zlk_vecnum_data2coef(v, i)), (int32_t)(i + 1));
+  return a;
+}
+
+// ---- start-up ----
+
+void vecnum_vtable_init() {
+  for (auto& r : g_zlk_vecnum_vtable) set_defaults(r);
+  zlk_register_declaretype(IDF_VECDBL, "vnumR", true, true, true, true, false);
+  zlk_register_declaretype(IDF_VECZDBL, "vnumC", true, true, true, true, false);
+  register_kind<t_vecnumdbl>(156);
+  register_kind<t_vecnumzdbl>(157);
+  register_kind<t_vecnumquad>(158);
+  register_kind<t_vecnumzquad>(159);
+  register_pair<t_vecnumzdbl, t_vecnumdbl>();
+  register_pair<t_vecnumzquad, t_vecnumquad>();
+  t_vecnum_vtable* t = g_zlk_vecnum_vtable;
+  t[IDF_VECDBL].init_vnumr = init_vnumr<t_vecnumdbl>;
+  t[IDF_VECQUAD].init_vnumr = init_vnumr<t_vecnumquad>;
+  for (t_eModeNum m : modes_dbl) {
+    zlk_id_register_createdim(IDF_VECDBL, m, zlk_vecnum_createdim);
+    zlk_id_register_createdim(IDF_VECZDBL, m, zlk_vecnum_createdim);
+  }
+  for (t_eModeNum m : modes_quad) {
+    zlk_id_register_createdim(IDF_VECQUAD, m, zlk_vecnum_createdim);
+    zlk_id_register_createdim(IDF_VECZQUAD, m, zlk_vecnum_createdim);
+  }
+  // the copies and the conversions between the machine modes
+  t[IDF_VECDBL].modenum_convertcopy[IDF_VECDBL] = tabnum_reel_copy;
+  t[IDF_VECZDBL].modenum_convertcopy[IDF_VECZDBL] = tabnum_compl_copy;
+  t[IDF_VECQUAD].modenum_convertcopy[IDF_VECQUAD] = tabnum_quad_copy;
+  t[IDF_VECZQUAD].modenum_convertcopy[IDF_VECZQUAD] = tabnum_zquad_copy;
+  t[IDF_VECQUAD].modenum_convert[IDF_VECDBL] = tabnum_reel_to_quad_nocopy;
+  t[IDF_VECQUAD].modenum_convertcopy[IDF_VECDBL] = tabnum_reel_to_quad;
+  t[IDF_VECZDBL].modenum_convertcopy[IDF_VECDBL] = tabnum_reel_to_compl;
+  t[IDF_VECZQUAD].modenum_convert[IDF_VECZDBL] = tabnum_compl_to_zquad_nocopy;
+  t[IDF_VECZQUAD].modenum_convertcopy[IDF_VECZDBL] = tabnum_compl_to_zquad;
+  t[IDF_VECDBL].modenum_convert[IDF_VECQUAD] = tabnum_quad_to_reel_nocopy;
+  t[IDF_VECDBL].modenum_convertcopy[IDF_VECQUAD] = tabnum_quad_to_reel;
+  t[IDF_VECZQUAD].modenum_convertcopy[IDF_VECQUAD] = tabnum_quad_to_zquad;
+  t[IDF_VECZDBL].modenum_convert[IDF_VECZQUAD] = tabnum_zquad_to_compl_nocopy;
+  t[IDF_VECZDBL].modenum_convertcopy[IDF_VECZQUAD] = tabnum_zquad_to_compl;
+  g_zlk_id_vtable[IDF_VECZDBL].convert[IDF_VECDBL] = vecnum_vtable_convert_tovnum_dbl;
+  g_zlk_id_vtable[IDF_VECZDBL].convert[IDF_VECQUAD] = vecnum_vtable_convert_tovnum_quad;
+}
+
+void vecnumintdbl_vtable_init() {
+  const short f = (short)zlk_id_getnewtypeflag();
+  t_intdbltype::flag = f;
+  t_vecnum_vtable& r = g_zlk_vecnum_vtable[f];
+  zlk_id_register_create(f, create<t_vecnumintdbl>, 156, 0);
+  // the elements read as coefficients (their extremes, their display)
+  r.data2coef = data2coef<t_vecnumintdbl>;
+  r.sum_normal = sum_normal<t_vecnumintdbl>;
+  r.sum_kahan = sum_kahan<t_vecnumintdbl>;
+  r.prod = prod<t_vecnumintdbl>;
+  r.integral = integral<t_vecnumintdbl>;
+  r.modenum_convert[f] = zlk_vecnum_self;
+  r.modenum_convertcopy[f] = [](const t_vecnum* v) -> t_vecnum* { return static_cast<const t_vecnumintdbl*>(v)->copy(); };
+  r.affect_vecnum_borne[f] = affect_vecnum_borne<t_vecnumintdbl, t_vecnumintdbl>;
+  r.affect_vecnum_vind[f] = affect_vecnum_vind<t_vecnumintdbl, t_vecnumintdbl>;
+  r.copy_data1[f] = copy_data1<t_vecnumintdbl, t_vecnumintdbl>;
+  for (int k = 0; k < ZLK_VECNUM_NBCOEFKIND; ++k) {
+    r.affect_coef_borne[k] = affect_coef_borne<t_vecnumintdbl>;
+    r.affect_coef_vind[k] = affect_coef_vind<t_vecnumintdbl>;
+  }
+  for (int k : {BH_ZERO, BH_DBL, BH_INTDBL}) r.coef2data[k] = coef2data<t_vecnumintdbl>;
+}
+
+namespace {
+// The converting function f of the real source into a new complex vector; a
+// handed-over source is released.
+t_idcommon* tovnum(t_idcommon* v, bool temporary, t_vecnum* (*f)(const t_vecnum*)) {
+  t_vecnum* r = f(static_cast<t_vecnum*>(v));
+  zlk_id_drop(v, temporary);
+  return r;
+}
+}  // namespace
+t_idcommon* vecnum_vtable_convert_tovnum_dbl(t_cctx*, t_idcommon* v, bool temporary) {
+  return tovnum(v, temporary, tabnum_reel_to_compl);
+}
+t_idcommon* vecnum_vtable_convert_tovnum_quad(t_cctx*, t_idcommon* v, bool temporary) {
+  return tovnum(v, temporary, tabnum_quad_to_zquad);
+}

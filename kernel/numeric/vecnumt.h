@@ -1,0 +1,403 @@
+// The typed numerical vector: storage, element access, copies, element-wise
+// functions and reductions written once over the element traits
+// (numeric/vecnum_traits.h), with a real layer (order, positions, histograms,
+// index vectors) and a complex layer (parts and moduli into the paired real
+// kind). Only the leaf classes of numeric/vecnumdbl.h are ever built.
+#pragma once
+#include <cstdlib>
+#include <cstring>
+#include "numeric/vecnum.h"
+#include "numeric/vecnum_traits.h"
+#include "numeric/vecnum_vtable.h"
+#include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
+
+class t_cctx;
+
+// Conversion of a coefficient into one element; false when the coefficient is
+// not a number the kind holds (nothing written).
+bool zlk_vecnum_coef2elt(const coef& c, double& r);
+bool zlk_vecnum_coef2elt(const coef& c, complexe& r);
+bool zlk_vecnum_coef2elt(const coef& c, zquad& r);
+bool zlk_vecnum_coef2elt(const coef& c, t_dbiasinterval& r);
+// A numeric constant for an element extracted from a vector: in the current
+// numeric mode.
+t_idcommon* zlk_vecnum_coef2constante(coef c);
+// The element count of a one-dimensional script array made from the vector.
+t_idcommon* zlk_vecnum_todim1(const t_vecnum* v);
+bool zlk_vecnum_isconstante(const t_idcommon* value, bool& iscplx, coef& c);
+
+template <class T>
+class t_vecnumt : public t_vecnum {
+ public:
+  typedef typename T::datatype datatype;
+  typedef typename T::steptype steptype;
+
+  t_vecnumt(short flag, const char* name, uint64_t n) : t_vecnum(flag, name, 0) {
+    if (n && zlk_vecnum_countok(n)) {
+      setRaw(allocatevector(n, 0), n, 0);
+      set0();
+    }
+  }
+  ~t_vecnumt() override { empty(); }
+  t_vecnumt(const t_vecnumt&) = delete;
+  t_vecnumt& operator=(const t_vecnumt&) = delete;
+
+  // A new vector of the leaf class with n zero elements.
+  virtual t_vecnumt* create(uint64_t n) const = 0;
+
+  // ---- storage ----
+  static datatype* allocatevector(uint64_t n, int align) {
+    if (align > 0) {
+      void* p = nullptr;
+      const uint64_t bytes = n * sizeof(datatype);
+      if (zlk_posix_memalign(&p, (uint64_t)align * sizeof(datatype), bytes) != 0)
+        zlk_fatalerror(436, (long long)bytes, "SYSCHECKPOSIXMEMALIGN");
+      return static_cast<datatype*>(p);
+    }
+    return static_cast<datatype*>(zlk_malloc(n * sizeof(datatype)));
+  }
+  static void deallocatevector(datatype* p, uint64_t, int align) {
+    if (!p) return;
+    if (align > 0)
+      zlk_posix_memalign_free(p);
+    else
+      free(p);
+  }
+  void empty() {
+    deallocatevector(getdata(), m_size, m_align);
+    setRaw(nullptr, 0, 0);
+  }
+  // False after a refused count: the vector is then left as it was.
+  bool reset(uint64_t n, int clear, int align) {
+    if (!zlk_vecnum_countok(n)) return false;
+    empty();
+    if (n == 0) return true;
+    setRaw(allocatevector(n, align), n, align);
+    if (clear) set0();
+    return true;
+  }
+  bool Vreset(uint64_t n, int clear, int align) override { return reset(n, clear, align); }
+  // Grows by k elements keeping the first ones; the new ones hold no defined value.
+  bool increasesize(uint64_t k) {
+    if (k == 0) return true;
+    if (!zlk_vecnum_countok((uint64_t)m_size + k)) return false;
+    const uint64_t n = m_size + k;
+    datatype* p = allocatevector(n, 0);
+    if (m_size) std::memcpy(p, getdata(), m_size * sizeof(datatype));
+    empty();
+    setRaw(p, n, 0);
+    return true;
+  }
+  void setvectordata(uint64_t n, datatype* p, int align) {
+    empty();
+    setRaw(p, n, align);
+  }
+  void movedata(t_vecnumt& src) {
+    setvectordata(src.m_size, src.getdata(), src.m_align);
+    src.setRaw(nullptr, 0, 0);
+  }
+  // This vector when reuse, else a new zero vector of the same kind and count.
+  t_vecnumt* create_or_use(bool reuse) { return reuse ? this : create(m_size); }
+
+  // ---- elements (0-based, not checked) ----
+  uint32_t begin() const { return 0; }
+  uint32_t end() const { return m_size - 1; }
+  datatype& get(uint64_t i) { return getdata()[i]; }
+  const datatype& get(uint64_t i) const { return getdata()[i]; }
+  datatype* getdata() { return static_cast<datatype*>(m_data); }
+  const datatype* getdata() const { return static_cast<const datatype*>(m_data); }
+  void set(uint64_t i, const datatype& v) { get(i) = v; }
+  template <class X>
+  void set(uint64_t i, const X& v) {
+    vnelt::convert(get(i), v);
+  }
+  void Vset(uint64_t i, int v) override { vnelt::setint(get(i), v); }
+  void set0(uint64_t first, uint64_t last, uint64_t step) {
+    for (uint64_t i = first; i <= last; i += step) get(i) = T::zero;
+  }
+  void set0() {
+    for (uint32_t i = 0; i < m_size; ++i) get(i) = T::zero;
+  }
+  void Vset0() override { set0(); }
+  void setall(const datatype& v) {
+    for (uint32_t i = 0; i < m_size; ++i) get(i) = v;
+  }
+  // v at the 1-based positions first, first + step, ... up to last.
+  void set(const tabnum_borne& r, const datatype& v) {
+    for (int64_t i = (int64_t)r.first - 1; i < r.last; i += r.step) get(i) = v;
+  }
+  // v at every 1-based position held in the index vector.
+  void set_vind(const t_vecnum* positions, const datatype& v) {
+    int64_t k;
+    for (uint32_t i = 0; i < positions->getSize(); ++i)
+      if (positions->Vgetindex(i, k)) get((int32_t)k - 1) = v;
+  }
+  // values[i] at the i-th position held in the index vector.
+  template <class S>
+  void set_vind(const t_vecnum* positions, const t_vecnumt<S>* values) {
+    int64_t k;
+    for (uint32_t i = 0; i < positions->getSize(); ++i)
+      if (positions->Vgetindex(i, k)) vnelt::convert(get((int32_t)k - 1), values->get(i));
+  }
+  // Scatter: the k-th element of src to the k-th position of the range.
+  template <class S>
+  void copyfrom(const t_vecnumt<S>* src, const tabnum_borne& r) {
+    uint64_t k = 0;
+    for (int64_t j = (int64_t)r.first - 1; j < r.last; j += r.step) vnelt::convert(get(j), src->get(k++));
+  }
+  // this[d + k] = src[a + k] for k = 0 .. b - a.
+  template <class S>
+  void copyfrom(uint64_t d, const t_vecnumt<S>* src, uint64_t a, uint64_t b) {
+    for (uint64_t k = 0; a + k <= b; ++k) vnelt::convert(get(d + k), src->get(a + k));
+  }
+  template <class X>
+  void copyfrom(const X* array, uint64_t n) {
+    for (uint64_t i = 0; i < n; ++i) set(i, array[i]);
+  }
+  void VcopyFrom(uint64_t pos, const t_vecnum* src, uint64_t first, uint64_t last) override {
+    // the caller has matched the kinds: no script reaches another one
+    if (src->getFlag() != getFlag()) zlk_iceerror(1010, "t_vecnumt::VcopyFrom", (int)getFlag());
+    if (first <= last)
+      std::memcpy(getdata() + pos, static_cast<const datatype*>(src->getData()) + first,
+                  (last - first + 1) * sizeof(datatype));
+  }
+  void VcopyFromRawData(uint64_t d, const datatype* raw, uint64_t a, uint64_t b) {
+    for (uint64_t k = 0; a + k <= b; ++k) get(d + k) = raw[a + k];
+  }
+  void VcopyToRawData(uint64_t a, uint64_t b, datatype* raw, uint64_t d) const {
+    for (uint64_t k = 0; a + k <= b; ++k) raw[d + k] = get(a + k);
+  }
+
+  // n copies of a numeric constant: another value is error 626, a complex
+  // constant into a real vector error 627; the vector is then unchanged.
+  void Vresizecst(unsigned long long n, const t_idcommon* value) override {
+    bool cplx;
+    coef c;
+    if (!zlk_vecnum_isconstante(value, cplx, c)) return zlk_runerror(626);
+    if (cplx && !Vvecnumiscplx()) return zlk_runerror(627);
+    datatype x = T::zero;
+    if (!zlk_vecnum_coef2elt(c, x)) return zlk_runerror(626);
+    if (!reset(n, 0, 0)) return;
+    setall(x);
+  }
+
+  // ---- element-wise functions ----
+  // f over every element: into the operand itself when it is handed over, else
+  // into a new vector of the same kind.
+  template <class F>
+  t_vecnumt* applyall(F f, int temporary) {
+    const uint32_t n = m_size;
+    t_vecnumt* r = create_or_use(temporary != 0);
+    for (uint32_t i = 0; i < n; ++i) f(r->get(i), get(i));
+    return r;
+  }
+#define ZLK_VECNUMT_FUNC(F, V)                             \
+  t_idcommon* V(t_cctx*, int temporary) override {         \
+    return applyall([](datatype& r, const datatype& x) { vnelt::f_##F(r, x); }, temporary); \
+  }
+  ZLK_VECNUMT_FUNC(cos, Vcos)
+  ZLK_VECNUMT_FUNC(sin, Vsin)
+  ZLK_VECNUMT_FUNC(tan, Vtan)
+  ZLK_VECNUMT_FUNC(acos, Vacos)
+  ZLK_VECNUMT_FUNC(asin, Vasin)
+  ZLK_VECNUMT_FUNC(atan, Vatan)
+  ZLK_VECNUMT_FUNC(cosh, Vcosh)
+  ZLK_VECNUMT_FUNC(sinh, Vsinh)
+  ZLK_VECNUMT_FUNC(tanh, Vtanh)
+  ZLK_VECNUMT_FUNC(acosh, Vacosh)
+  ZLK_VECNUMT_FUNC(asinh, Vasinh)
+  ZLK_VECNUMT_FUNC(atanh, Vatanh)
+  ZLK_VECNUMT_FUNC(exp, Vexp)
+  ZLK_VECNUMT_FUNC(log, Vlog)
+  ZLK_VECNUMT_FUNC(log10, Vlog10)
+  ZLK_VECNUMT_FUNC(sqrt, Vsqrt)
+  ZLK_VECNUMT_FUNC(conj, Vconj)
+#undef ZLK_VECNUMT_FUNC
+
+  // ---- copies, extraction, tests ----
+  t_vecnumt* copy() const {
+    t_vecnumt* r = create(m_size);
+    if (m_size) std::memcpy(r->getdata(), getdata(), m_size * sizeof(datatype));
+    return r;
+  }
+  t_idcommon* Vcopy() const override { return copy(); }
+  t_vecnum* Vcreate() const override { return create(m_size); }
+  t_vecnum* Vextract_borne(tabnum_borne r) const override {
+    const uint64_t n = r.last >= r.first ? (uint64_t)(r.last - r.first) / r.step + 1 : 0;
+    t_vecnumt* v = create(n);
+    for (uint64_t k = 0; k < n; ++k) v->get(k) = get(r.first - 1 + k * r.step);
+    return v;
+  }
+  // The number of elements that differ from zero (NaN does, -0 does not).
+  uint64_t countnonzero() const {
+    uint64_t k = 0;
+    for (uint32_t i = 0; i < m_size; ++i) k += vnelt::cmpne(get(i), T::zero);
+    return k;
+  }
+  t_idcommon* Vselect(const t_idcommon* cond) const override;
+  bool Viszero(uint64_t i) const override { return !vnelt::cmpne(get(i), T::zero); }
+  bool Vcmpeq2bool(const t_vecnum* other) const override {
+    if (other->getFlag() != getFlag() || other->getSize() != m_size) return false;
+    const auto* o = static_cast<const t_vecnumt*>(other);
+    for (uint32_t i = 0; i < m_size; ++i)
+      if (!vnelt::cmpeq(get(i), o->get(i))) return false;
+    return true;
+  }
+  bool Vcmpne2bool(const t_vecnum* other) const override {
+    if (other->getFlag() != getFlag() || other->getSize() != m_size) return true;
+    const auto* o = static_cast<const t_vecnumt*>(other);
+    for (uint32_t i = 0; i < m_size; ++i)
+      if (vnelt::cmpne(get(i), o->get(i))) return true;
+    return false;
+  }
+  int VgeteBHType() const override { return T::kind; }
+  t_idcommon* Vvnum2dim1() const override { return zlk_vecnum_todim1(this); }
+
+  // ---- reductions: an empty vector gives zero for all of them ----
+  void sum(datatype& r) const {
+    r = T::zero;
+    for (uint32_t i = 0; i < m_size; ++i) vnelt::add(r, r, get(i));
+  }
+  void sum_kahan(datatype& r) const {
+    datatype c = T::zero, y = T::zero, t = T::zero;
+    r = T::zero;
+    for (uint32_t i = 0; i < m_size; ++i) vnelt::add_kahan(r, c, y, t, get(i));
+  }
+  void prod(datatype& r) const {
+    r = T::zero;
+    if (m_size == 0) return;
+    r = get(0);
+    for (uint32_t i = 1; i < m_size; ++i) vnelt::mul(r, r, get(i));
+  }
+  // The closed Newton-Cotes integral of the samples with step h; npoints the
+  // samples used (0 after an error, with r zero). method 0 plain, 1 Kahan.
+  void integ_newtoncotes(datatype& r, const steptype& h, int& npoints, esum_method method, int order) const;
+
+ protected:
+  bool integ_newtoncotes_sum(datatype* s, int k, int& npoints, esum_method method) const;
+};
+
+// ---- the real layer: double, quad and double-interval elements ----
+template <class T>
+class t_vecnumtreal : public t_vecnumt<T> {
+ public:
+  typedef typename T::datatype datatype;
+  using t_vecnumt<T>::get;
+  using t_vecnumt<T>::getSize;
+
+  t_vecnumtreal(short flag, const char* name, uint64_t n) : t_vecnumt<T>(flag, name, n) {}
+
+  const char* Vgettypename() const override { return "VNUMR"; }
+  bool Vvecnumiscplx() const override { return false; }
+  int Vwritefile_getcolmax() const override { return 1; }
+
+#define ZLK_VECNUMTREAL_FUNC(F, V)                                                              \
+  t_idcommon* V(t_cctx*, int temporary) override {                                              \
+    return this->applyall([](datatype& r, const datatype& x) { vnelt::f_##F(r, x); }, temporary); \
+  }
+  ZLK_VECNUMTREAL_FUNC(abs, Vabs)
+  ZLK_VECNUMTREAL_FUNC(arg, Varg)
+  ZLK_VECNUMTREAL_FUNC(nint, Vnint)
+  ZLK_VECNUMTREAL_FUNC(pent, Vpent)
+  ZLK_VECNUMTREAL_FUNC(sign, Vsign)
+#undef ZLK_VECNUMTREAL_FUNC
+  t_idcommon* Vreal(t_cctx*, int temporary) override {
+    return this->applyall([](datatype& r, const datatype& x) { r = x; }, temporary);
+  }
+  t_idcommon* Vimag(t_cctx*, int temporary) override {
+    return this->applyall([](datatype& r, const datatype&) { r = T::zero; }, temporary);
+  }
+  t_idcommon* Verf(t_cctx* c, int temporary) override;
+  t_idcommon* Verfc(t_cctx* c, int temporary) override;
+
+  t_idcommon* Vmin(int temporary) override { return opminmax(false, temporary, 148); }
+  t_idcommon* Vmax(int temporary) override { return opminmax(true, temporary, 147); }
+  t_idcommon* VMINTERME(t_idcommon*& acc, int temporary) override { return opterme(false, acc, temporary); }
+  t_idcommon* VMAXTERME(t_idcommon*& acc, int temporary) override { return opterme(true, acc, temporary); }
+  int Vimin() const override { return position(false, 146); }
+  int Vimax() const override { return position(true, 149); }
+  // 0-based position of the first largest (max) or smallest element.
+  uint64_t findindice(bool max) const {
+    uint64_t best = 0;
+    for (uint32_t i = 1; i < getSize(); ++i)
+      if (max ? vnelt::cmpgt(get(i), get(best)) : vnelt::cmplt(get(i), get(best))) best = i;
+    return best;
+  }
+  t_vecnum* Vhisto(const t_vecnum* bounds) const override;
+  bool Vqsort_index(unsigned* idx) const override;
+  void Vsort(const unsigned* idx) override;
+  t_vecnum* Vcmpand(bool thistemporary, t_vecnum* other, bool othertemporary) override {
+    return cmplogic(false, thistemporary, other, othertemporary);
+  }
+  t_vecnum* Vcmpor(bool thistemporary, t_vecnum* other, bool othertemporary) override {
+    return cmplogic(true, thistemporary, other, othertemporary);
+  }
+  bool Vcheck_indices(unsigned n) const override;
+  bool Vcheck_indices(const tabnum_borne& r) const override;
+  t_vecnum* Vextract_indices(const t_vecnum* idx) const override;
+  bool Vgetindex(uint64_t i, int64_t& v) const override {
+    if (!vnelt::finite(get(i))) return false;
+    v = vnelt::toindex(get(i));
+    return true;
+  }
+
+ private:
+  t_idcommon* opminmax(bool max, int temporary, int err);
+  t_idcommon* opterme(bool max, t_idcommon*& acc, int temporary);
+  int position(bool max, int err) const;
+  t_vecnum* cmplogic(bool isor, bool thistemporary, t_vecnum* other, bool othertemporary);
+};
+
+// ---- the complex layer: R is the real class of the same precision ----
+template <class T, class R>
+class t_vecnumtcplx : public t_vecnumt<T> {
+ public:
+  typedef typename T::datatype datatype;
+  typedef typename R::datatype realtype;
+  using t_vecnumt<T>::get;
+  using t_vecnumt<T>::getSize;
+
+  t_vecnumtcplx(short flag, const char* name, uint64_t n) : t_vecnumt<T>(flag, name, n) {}
+
+  const char* Vgettypename() const override { return "VNUMC"; }
+  bool Vvecnumiscplx() const override { return true; }
+  int Vwritefile_getcolmax() const override { return 2; }
+
+  // f of every element into a new real vector; a handed-over operand is released.
+  template <class F>
+  R* applyall_to_real(F f, int temporary) {
+    const uint32_t n = getSize();
+    R* r = new R(nullptr, n);
+    for (uint32_t i = 0; i < n; ++i) f(r->get(i), get(i));
+    zlk_id_drop(this, temporary);
+    return r;
+  }
+#define ZLK_VECNUMTCPLX_FUNC(F, V)                                                                      \
+  t_idcommon* V(t_cctx*, int temporary) override {                                                      \
+    return applyall_to_real([](realtype& r, const datatype& x) { vnelt::f_##F(r, x); }, temporary); \
+  }
+  ZLK_VECNUMTCPLX_FUNC(abs, Vabs)
+  ZLK_VECNUMTCPLX_FUNC(arg, Varg)
+  ZLK_VECNUMTCPLX_FUNC(real, Vreal)
+  ZLK_VECNUMTCPLX_FUNC(imag, Vimag)
+#undef ZLK_VECNUMTCPLX_FUNC
+
+  void setri(uint64_t i, const realtype& re, const realtype& im) {
+    get(i).re = re;
+    get(i).im = im;
+  }
+  using t_vecnumt<T>::setall;
+  void setall(const realtype& x) {
+    for (uint32_t i = 0; i < getSize(); ++i) this->set(i, x);
+  }
+  t_vecnumtcplx& operator+=(const datatype& v) {
+    for (uint32_t i = 0; i < getSize(); ++i) vnelt::add(get(i), get(i), v);
+    return *this;
+  }
+  t_vecnumtcplx& operator+=(const realtype& x) {
+    for (uint32_t i = 0; i < getSize(); ++i) get(i).re += x;
+    return *this;
+  }
+  t_vecnum* Vextract_indices(const t_vecnum* idx) const override;
+};
