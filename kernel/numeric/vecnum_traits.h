@@ -19,6 +19,8 @@
 struct t_dbltype {
   typedef double datatype;
   typedef double steptype;
+  // information messages: a named vector, an unnamed one, its statistics
+  static constexpr int msg_named = 3, msg_unnamed = 4, msg_stat = 16;
   static constexpr int kind = BH_DBL;
   static constexpr double zero = 0.0;
   static constexpr double nan = std::numeric_limits<double>::quiet_NaN();
@@ -30,6 +32,8 @@ struct t_dbltype {
 struct t_quadtype {
   typedef double datatype;
   typedef double steptype;
+  // information messages: a named vector, an unnamed one, its statistics
+  static constexpr int msg_named = 5, msg_unnamed = 6, msg_stat = 14;
   static constexpr int kind = BH_QUAD;
   static constexpr double zero = 0.0;
   static constexpr double un = 1.0;
@@ -40,18 +44,24 @@ struct t_quadtype {
 struct t_zdbltype {
   typedef complexe datatype;
   typedef double steptype;
+  // information messages: a named vector, an unnamed one, its statistics
+  static constexpr int msg_named = 1, msg_unnamed = 2, msg_stat = 15;
   static constexpr int kind = BH_ZDBL;
   static constexpr complexe zero = {0.0, 0.0};
 };
 struct t_zquadtype {
   typedef zquad datatype;
   typedef double steptype;
+  // information messages: a named vector, an unnamed one, its statistics
+  static constexpr int msg_named = 7, msg_unnamed = 8, msg_stat = 13;
   static constexpr int kind = BH_ZQUAD;
   static constexpr zquad zero = {0.0, 0.0};
 };
 struct t_intdbltype {
   typedef t_dbiasinterval datatype;
   typedef t_dbiasinterval steptype;
+  // information messages: a named vector, an unnamed one, its statistics
+  static constexpr int msg_named = 58, msg_unnamed = 57, msg_stat = 59;
   static constexpr int kind = BH_INTDBL;
   static constexpr t_dbiasinterval zero = {0.0, 0.0};
   static constexpr double dbl_infinity = std::numeric_limits<double>::infinity();

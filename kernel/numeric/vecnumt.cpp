@@ -2,7 +2,9 @@
 #include "numeric/vecnumt.h"
 #include "numeric/vecnumdbl.h"
 #include <type_traits>
+#include "runtime/cctx.h"
 #include "runtime/id_vtable.h"
+#include "runtime/render.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_qsort_index.h"
 
@@ -103,6 +105,56 @@ void t_vecnumt<T>::integ_newtoncotes(datatype& r, const steptype& h, int& npoint
     vnelt::scale(r, r, w);
   }
   vnelt::divint(r, factor[order][1]);
+}
+
+template <class T>
+int t_vecnumt<T>::Vdisplay_resume(t_cctx* cctx, FILE* f) const {
+  t_render* r = zlk_cctx_getrender(cctx, f);
+  if (getName())
+    r->Vformat(zlk_getmsginfo(T::msg_named), getName(), m_size);
+  else
+    r->Vformat(zlk_getmsginfo(T::msg_unnamed), m_size);
+  return 1;
+}
+
+template <class T>
+void t_vecnumt<T>::Vstat(t_cctx* cctx, FILE* f) const {
+  t_render* r = zlk_cctx_getrender(cctx, f);
+  r->Vformat(zlk_getmsginfo(T::msg_stat), getName() ? getName() : "", m_size);
+  r->Vline_break();
+  if (m_size) r->Vformat(zlk_getmsginfo(12), (unsigned long long)getMemsize());
+}
+
+template <class T>
+int t_vecnumt<T>::Vinspect(const char** name, const char** typname, char** details) const {
+  const char* fmt = zlk_getmsginfo(T::msg_stat);
+  *name = getName();
+  *typname = Vgettypename();
+  const size_t size = strlen(fmt) + 50;
+  *details = static_cast<char*>(zlk_malloc(size, "SYSCHECKMALLOCSIZE"));
+  snprintf(*details, size, fmt, "", m_size);
+  return 1;
+}
+
+template <class T>
+void t_vecnumt<T>::Vbilan_mem(FILE* f, const char* name, unsigned long long& bytes, unsigned long& count) const {
+  bytes += getMemsize();
+  count += m_size;
+  t_cctx* cctx = t_cctx::getLocalCctx();
+  t_render* r = cctx ? cctx->getRender() : nullptr;
+  if (r && (r->getkind() == 1 || r->getkind() == 4)) {
+    r->Vtabular_line_begin(t_render::ealign_left);
+    r->Vrender_unsafe(name);
+    r->Vtabular_col_end();
+    r->Vtabular_col_begin(t_render::ealign_right);
+    r->Vinteger_lu(getMemsize());
+    r->Vtabular_col_end();
+    r->Vtabular_col_begin(t_render::ealign_right);
+    r->Vinteger_u((int)m_size);
+    r->Vtabular_line_end();
+  } else {
+    fprintf(f, "%20s\t\t%20lu\t\t%20u\n", name, (unsigned long)getMemsize(), m_size);
+  }
 }
 
 // ---- t_vecnumtreal ----

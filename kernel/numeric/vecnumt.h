@@ -252,6 +252,15 @@ class t_vecnumt : public t_vecnum {
     return false;
   }
   int VgeteBHType() const override { return T::kind; }
+
+  // ---- figures and display ----
+  // The bytes of the element records.
+  uint64_t getMemsize() const { return (uint64_t)m_size * sizeof(datatype); }
+  int Vdisplay_resume(t_cctx* cctx, FILE* f) const override;
+  int Vinarray_display_resume(t_cctx* cctx, FILE* f) const override { return Vdisplay_resume(cctx, f); }
+  void Vstat(t_cctx* cctx, FILE* f) const override;
+  int Vinspect(const char** name, const char** typname, char** details) const override;
+  void Vbilan_mem(FILE* f, const char* name, unsigned long long& bytes, unsigned long& count) const override;
   t_idcommon* Vvnum2dim1() const override { return zlk_vecnum_todim1(this); }
 
   // ---- reductions: an empty vector gives zero for all of them ----

@@ -363,6 +363,45 @@ TEST_F(Vecnumt, NewtonCotesRules) {
   for (t_idcommon* o : {(t_idcommon*)y, (t_idcommon*)six, (t_idcommon*)two, (t_idcommon*)sq}) o->Vdelete();
 }
 
+// What f writes into a temporary stream.
+template <class F>
+std::string written(F f) {
+  FILE* t = tmpfile();
+  f(t);
+  std::string out(ftell(t), '\0');
+  rewind(t);
+  out.resize(fread(out.data(), 1, out.size(), t));
+  fclose(t);
+  return out;
+}
+
+TEST_F(Vecnumt, FiguresAndSummaries) {
+  t_vecnumdbl v(nullptr, 1000);
+  unsigned long long bytes = 5;
+  unsigned long count = 1;
+  const std::string line = written([&](FILE* f) { v.Vbilan_mem(f, "v", bytes, count); });
+  EXPECT_EQ(bytes, 8005u);
+  EXPECT_EQ(count, 1001u);
+  char want[128];
+  snprintf(want, sizeof want, "%20s\t\t%20lu\t\t%20u\n", "v", 8000ul, 1000u);
+  EXPECT_EQ(line, want);
+  t_vecnumzquad z(nullptr, 0);
+  EXPECT_EQ(z.getMemsize(), 0u);
+  const std::string stat = written([&](FILE* f) { z.Vstat(&ctx, f); });
+  EXPECT_EQ(stat.find('\n'), stat.size() - 1) << stat;  // the statistics line only, no memory line
+  const std::string withmem = written([&](FILE* f) { v.Vstat(&ctx, f); });
+  EXPECT_NE(withmem.find("8000"), std::string::npos) << withmem;
+  const std::string resume = written([&](FILE* f) { v.Vdisplay_resume(&ctx, f); });
+  EXPECT_TRUE(matches_catalogue_format(resume, zlk_getmsginfo(4))) << resume;
+  const char *name, *type;
+  char* details;
+  v.Vinspect(&name, &type, &details);
+  EXPECT_EQ(name, nullptr);
+  EXPECT_STREQ(type, "VNUMR");
+  EXPECT_NE(std::string(details).find("1000"), std::string::npos);
+  free(details);
+}
+
 // The quad kind computes in double: on random vectors every real-layer
 // operation gives the double kind's answer.
 TEST_F(Vecnumt, QuadAndDoubleAgree) {
