@@ -130,16 +130,30 @@ inline void setint(complexe& r, int v) { r = {(double)v, 0.0}; }
 inline void setint(zquad& r, int v) { r = {(double)v, 0.0}; }
 inline void setint(t_dbiasinterval& r, int v) { r = {(double)v, (double)v}; }
 
-// The elementary functions, result first; the result may be the operand.
-#define ZLK_VNELT_FUNCS(X) \
-  X(cos) X(sin) X(tan) X(acos) X(asin) X(atan) X(cosh) X(sinh) X(tanh) X(acosh) X(asinh) X(atanh) X(exp) X(log) \
-      X(log10) X(sqrt) X(conj)
-#define ZLK_VNELT_DECL(F)                                   \
-  void f_##F(double& r, const double& x);                   \
-  void f_##F(complexe& r, const complexe& x);               \
-  void f_##F(zquad& r, const zquad& x);                     \
+// The elementary functions, result first; the result may be the operand. The
+// double forms are inline so that the element loops can be unrolled.
+#define ZLK_VNELT_DECL(F, LIBM)                                     \
+  inline void f_##F(double& r, const double& x) { r = LIBM(x); }    \
+  void f_##F(complexe& r, const complexe& x);                       \
+  void f_##F(zquad& r, const zquad& x);                             \
   void f_##F(t_dbiasinterval& r, const t_dbiasinterval& x);
-ZLK_VNELT_FUNCS(ZLK_VNELT_DECL)
+ZLK_VNELT_DECL(cos, std::cos)
+ZLK_VNELT_DECL(sin, std::sin)
+ZLK_VNELT_DECL(tan, std::tan)
+ZLK_VNELT_DECL(acos, std::acos)
+ZLK_VNELT_DECL(asin, std::asin)
+ZLK_VNELT_DECL(atan, std::atan)
+ZLK_VNELT_DECL(cosh, std::cosh)
+ZLK_VNELT_DECL(sinh, std::sinh)
+ZLK_VNELT_DECL(tanh, std::tanh)
+ZLK_VNELT_DECL(acosh, std::acosh)
+ZLK_VNELT_DECL(asinh, std::asinh)
+ZLK_VNELT_DECL(atanh, std::atanh)
+ZLK_VNELT_DECL(exp, std::exp)
+ZLK_VNELT_DECL(log, std::log)
+ZLK_VNELT_DECL(log10, std::log10)
+ZLK_VNELT_DECL(sqrt, std::sqrt)
+ZLK_VNELT_DECL(conj, )
 #undef ZLK_VNELT_DECL
 
 // The real-valued functions of the real kinds.

@@ -18,7 +18,6 @@ int64_t toindex(const t_dbiasinterval& x) { return (int64_t)(0.5 * x.inf + 0.5 *
 
 // ---- the elementary functions ----
 #define ZLK_VNELT_MACHINE(F, DBL, ZDBL, ZQUAD, INTV)                         \
-  void f_##F(double& r, const double& x) { r = DBL(x); }                    \
   void f_##F(complexe& r, const complexe& x) { ZDBL(r, x); }                \
   void f_##F(zquad& r, const zquad& x) { r = ZQUAD(x); }                    \
   void f_##F(t_dbiasinterval& r, const t_dbiasinterval& x) {                \
@@ -42,7 +41,6 @@ ZLK_VNELT_MACHINE(log, std::log, zlk_log, cloglemul, dBiasLog)
 ZLK_VNELT_MACHINE(log10, std::log10, zlk_log10, clog10lemul, dBiasLog10)
 ZLK_VNELT_MACHINE(sqrt, std::sqrt, zlk_sqrt, csqrtlemul, dBiasSqrt)
 #undef ZLK_VNELT_MACHINE
-void f_conj(double& r, const double& x) { r = x; }
 void f_conj(complexe& r, const complexe& x) { r = {x.re, -x.im}; }
 void f_conj(zquad& r, const zquad& x) { r = {x.re, -x.im}; }
 void f_conj(t_dbiasinterval& r, const t_dbiasinterval& x) { r = x; }

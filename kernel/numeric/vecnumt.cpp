@@ -46,12 +46,13 @@ bool t_vecnumt<T>::integ_newtoncotes_sum(datatype* s, int k, int& npoints, esum_
   datatype c[6], y = T::zero, t = T::zero;
   for (int m = 0; m < k; ++m) s[m] = T::zero, c[m] = T::zero;
   const datatype* x = getdata();
+  int m = 1 % k;
   for (uint32_t j = 1; j < last; ++j) {
-    const int m = j % k;
     if (method == esum_kahan)
       vnelt::add_kahan(s[m], c[m], y, t, x[j]);
     else
       vnelt::add(s[m], s[m], x[j]);
+    if (++m == k) m = 0;
   }
   npoints = (int)(last + 1);
   return true;
@@ -317,14 +318,18 @@ inline bool check_indices(const t_vecnum* idx, int64_t lo, int64_t hi, int64_t s
   }
   return true;
 }
-// result[i] = src[idx[i] - 1]; null after error 574 or 300.
+// result[i] = src[idx[i] - 1]; null after error 574 or 300, as check_indices.
 template <class V>
 t_vecnum* extract_indices(const V* src, const t_vecnum* idx) {
-  if (!check_indices(idx, 1, src->getSize(), 1)) return nullptr;
-  auto* r = src->create(idx->getSize());
+  auto* r = src->createunset(idx->getSize());
+  const int64_t n = src->getSize();
   int64_t v;
   for (uint32_t i = 0; i < idx->getSize(); ++i) {
-    idx->Vgetindex(i, v);
+    if (!idx->Vgetindex(i, v) || v < 1 || v > n) {
+      r->Vdelete();
+      check_indices(idx, 1, n, 1);  // reports the first fault
+      return nullptr;
+    }
     r->get(i) = src->get(v - 1);
   }
   return r;

@@ -188,8 +188,16 @@ class t_vecnumt : public t_vecnum {
   template <class F>
   t_vecnumt* applyall(F f, int temporary) {
     const uint32_t n = m_size;
-    t_vecnumt* r = create_or_use(temporary != 0);
-    for (uint32_t i = 0; i < n; ++i) f(r->get(i), get(i));
+    t_vecnumt* r = temporary ? this : createunset(n);
+    datatype* out = r->getdata();
+    const datatype* in = getdata();
+    for (uint32_t i = 0; i < n; ++i) f(out[i], in[i]);
+    return r;
+  }
+  // A new vector of the kind whose n elements the caller writes all.
+  t_vecnumt* createunset(uint64_t n) const {
+    t_vecnumt* r = create(0);
+    r->reset(n, 0, 0);
     return r;
   }
 #define ZLK_VECNUMT_FUNC(F, V)                             \
