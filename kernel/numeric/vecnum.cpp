@@ -236,25 +236,12 @@ bool t_vecnum::Vassign(t_cctx*, t_accessor* acc, int, t_idcommon* value, bool va
   tabnum_borne r = resolved(static_cast<const t_accessor*>(acc)->getBorne());
   if (r.last == -1) r.last = (int32_t)m_size;
   bool ok = false;
-  const bool realtarget = idflag_isrealvec(getFlag());
   if (r.first <= 0) {
     zlk_runerror(125);
   } else if (r.step <= 0) {
     zlk_runerror(126, r.step);
-  } else if (zlk_id_isvecnum(value)) {
-    if (idflag_iscplxvec(value->getFlag()) && realtarget)
-      zlk_runerror(129);
-    else if ((int64_t)static_cast<t_vecnum*>(value)->getSize() != ((int64_t)r.last - r.first + r.step) / r.step)
-      zlk_runerror(130);
-    else
-      ok = true;
-  } else if (value->getFlag() == IDF_CONSTANTE) {
-    if (realtarget && static_cast<t_constante*>(value)->iscplx())
-      zlk_runerror(127);
-    else
-      ok = true;
   } else {
-    zlk_runerror(131);
+    ok = zlk_vecnum_valuefits(this, value, ((int64_t)r.last - r.first + r.step) / r.step, 130);
   }
   if (ok) {
     // the interpreter checked the target range through Vsupport_extract
@@ -267,6 +254,26 @@ bool t_vecnum::Vassign(t_cctx*, t_accessor* acc, int, t_idcommon* value, bool va
   }
   if (valuetemporary && value) value->Vdelete();
   return ok;
+}
+
+bool zlk_vecnum_valuefits(const t_vecnum* target, const t_idcommon* value, int64_t n, int sizeerr) {
+  const bool realtarget = idflag_isrealvec(target->getFlag());
+  if (zlk_id_isvecnum(value)) {
+    if (idflag_iscplxvec(value->getFlag()) && realtarget)
+      zlk_runerror(129);
+    else if ((int64_t)static_cast<const t_vecnum*>(value)->getSize() != n)
+      zlk_runerror(sizeerr);
+    else
+      return true;
+  } else if (value->getFlag() == IDF_CONSTANTE) {
+    if (realtarget && static_cast<const t_constante*>(value)->iscplx())
+      zlk_runerror(127);
+    else
+      return true;
+  } else {
+    zlk_runerror(131);
+  }
+  return false;
 }
 
 // ---- the vector operations a kind may lack ----

@@ -107,6 +107,11 @@ class t_vecnum : public t_idcommon {
   int32_t m_align = 0;
 };
 
+// Whether value may be stored into n positions of the target: a numerical
+// vector of n elements (else error sizeerr) or a constant, neither complex into
+// a real target (129, 127); any other value is error 131.
+bool zlk_vecnum_valuefits(const t_vecnum* target, const t_idcommon* value, int64_t n, int sizeerr);
+
 // Index from 1 of the smallest or largest element (the first of equal ones);
 // an empty vector is a run-time error and gives 0.
 int zlk_vecnum_indexmin(const t_vecnum* v);

@@ -12,25 +12,8 @@
 bool affect_indicetabnum_bison(t_identificateur_syntaxe& ids, t_idcommon* indices, t_idcommon* value, bool consume) {
   auto* vind = static_cast<t_vecnum*>(indices);
   auto* target = static_cast<t_vecnum*>(zlk_ids2idc(ids));
-  const uint64_t n = vind->getSize();
-  const short tf = target->getFlag(), vf = value->getFlag();
-  const bool realtarget = idflag_isrealvec(tf);
-  bool ok = false;
-  if (zlk_id_isvecnum(value)) {
-    if (idflag_iscplxvec(vf) && realtarget)
-      zlk_runerror(129);
-    else if (static_cast<t_vecnum*>(value)->getSize() != n)
-      zlk_runerror(475);
-    else
-      ok = true;
-  } else if (vf == IDF_CONSTANTE) {
-    if (realtarget && static_cast<t_constante*>(value)->iscplx())
-      zlk_runerror(127);
-    else
-      ok = true;
-  } else {
-    zlk_runerror(131);
-  }
+  const short vf = value->getFlag();
+  const bool ok = zlk_vecnum_valuefits(target, value, vind->getSize(), 475);
   if (ok) {
     t_vecnum* dind = vind->getFlag() == IDF_VECDBL ? vind : zlk_vecnum_todbl(vind);
     if (vf == IDF_CONSTANTE)
