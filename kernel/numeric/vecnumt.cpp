@@ -271,15 +271,6 @@ bool t_vecnumtreal<T>::Vqsort_index(unsigned* out) const {
 }
 
 template <class T>
-void t_vecnumtreal<T>::Vsort(const unsigned* idx) {
-  const uint32_t n = getSize();
-  if (n == 0) return;
-  datatype* p = t_vecnumt<T>::allocatevector(n, 0);
-  for (uint32_t k = 0; k < n; ++k) p[k] = get(idx[k] - 1);
-  this->setvectordata(n, p, 0);
-}
-
-template <class T>
 t_vecnum* t_vecnumtreal<T>::cmplogic(bool isor, bool thistemporary, t_vecnum* other, bool othertemporary) {
   t_vecnum* r = nullptr;
   if (other->getSize() != getSize()) {

@@ -260,6 +260,12 @@ class t_vecnumt : public t_vecnum {
     return false;
   }
   int VgeteBHType() const override { return T::kind; }
+  void Vsort(const unsigned* idx) override {
+    if (m_size == 0) return;
+    datatype* p = allocatevector(m_size, 0);
+    for (uint32_t k = 0; k < m_size; ++k) p[k] = get(idx[k] - 1);
+    setvectordata(m_size, p, 0);
+  }
 
   // ---- figures and display ----
   // The bytes of the element records.
@@ -343,7 +349,6 @@ class t_vecnumtreal : public t_vecnumt<T> {
   }
   t_vecnum* Vhisto(const t_vecnum* bounds) const override;
   bool Vqsort_index(unsigned* idx) const override;
-  void Vsort(const unsigned* idx) override;
   t_vecnum* Vcmpand(bool thistemporary, t_vecnum* other, bool othertemporary) override {
     return cmplogic(false, thistemporary, other, othertemporary);
   }

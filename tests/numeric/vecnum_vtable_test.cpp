@@ -20,15 +20,6 @@ namespace {
 
 using VecnumVtable = VecnumWorld;
 
-t_vecnumdbl* vec(const std::vector<double>& x) {
-  auto* v = new t_vecnumdbl(nullptr, x.size());
-  for (size_t i = 0; i < x.size(); ++i) v->set(i, x[i]);
-  return v;
-}
-std::vector<double> values(const t_vecnum* v) {
-  const auto* d = static_cast<const double*>(v->getData());
-  return std::vector<double>(d, d + v->getSize());
-}
 double constant(const t_idcommon* c) { return coef2dbl(static_cast<const t_constante*>(c)->getcoef()); }
 
 TEST_F(VecnumVtable, KindsAndCreationByDimension) {
@@ -128,6 +119,12 @@ TEST_F(VecnumVtable, QueriesSumsAndExtraction) {
   EXPECT_EQ(constant(s), 1.1102230246251565e-15);
   EXPECT_EQ(values(v)[0], 1.0);
   EXPECT_EQ(values(v)[11], -1.0);
+  s->Vdelete();
+  // a complex vector sorts by its moduli; a handed-over one is summed and released
+  auto* z = new t_vecnumzdbl(nullptr, 12);
+  for (uint32_t k = 0; k < 12; ++k) z->set(k, complexe{values(v)[k], 0});
+  s = z->Vsum(&ctx, t_idcommon::esum_sort, true);
+  EXPECT_EQ(constant(s), 1.1102230246251565e-15);
   s->Vdelete();
   EXPECT_TRUE(raises(22, [&] { EXPECT_EQ((unsigned)v->Vsize(1, 0), 4294967295u); }));
   EXPECT_EQ(v->Vsize(0, 0), 12);
