@@ -4,7 +4,9 @@
 #pragma once
 #include "language/interp_testing.h"
 #include "numbers/machine_testing.h"
+#include <vector>
 #include "numeric/numeric_startup.h"
+#include "numeric/vecnumdbl.h"
 
 inline void vecnum_test_tables() {
   static bool done = [] {
@@ -14,6 +16,18 @@ inline void vecnum_test_tables() {
     return true;
   }();
   (void)done;
+}
+
+// A double vector of the given values, and the values of a double vector.
+template <class V = t_vecnumdbl>
+V* vec(const std::vector<double>& x) {
+  V* v = new V(nullptr, x.size());
+  for (size_t i = 0; i < x.size(); ++i) v->set(i, x[i]);
+  return v;
+}
+inline std::vector<double> values(const t_vecnum* v) {
+  const auto* d = static_cast<const double*>(v->getData());
+  return std::vector<double>(d, d + v->getSize());
 }
 
 // A world with the vector tables.

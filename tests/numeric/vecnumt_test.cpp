@@ -20,16 +20,6 @@ using Vecnumt = VecnumWorld;
 const double nan = std::numeric_limits<double>::quiet_NaN();
 const double inf = std::numeric_limits<double>::infinity();
 
-template <class V = t_vecnumdbl>
-V* vec(const std::vector<double>& x) {
-  V* v = new V(nullptr, x.size());
-  for (size_t i = 0; i < x.size(); ++i) v->set(i, x[i]);
-  return v;
-}
-std::vector<double> values(const t_vecnum* v) {
-  const auto* d = static_cast<const double*>(v->getData());
-  return std::vector<double>(d, d + v->getSize());
-}
 t_vecnumzdbl* zvec(const std::vector<complexe>& x) {
   auto* v = new t_vecnumzdbl(nullptr, x.size());
   for (size_t i = 0; i < x.size(); ++i) v->set(i, x[i]);
