@@ -8,6 +8,7 @@
 #include "runtime/accessor.h"
 #include "runtime/cctx.h"
 #include "runtime/idflag.h"
+#include "runtime/msgfmt.h"
 #include "runtime/id_vtable.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"
@@ -155,6 +156,23 @@ void t_vecnum::Vafftab_std(t_cctx* cctx, FILE* f) const {
   }
 }
 
+// One element with the next format of the list (two for a complex element);
+// an exhausted list is error 545 and nothing is written.
+int t_vecnum::Vwritefmtfile_line(FILE* f, filenum_write_format*& fmt, unsigned long long line) const {
+  const char* first = fmt ? fmt->str : nullptr;
+  if (fmt) fmt = fmt->next;
+  const char* second = nullptr;
+  if (first && Vvecnumiscplx()) {
+    second = fmt ? fmt->str : nullptr;
+    if (fmt) fmt = fmt->next;
+  }
+  if (!first || (Vvecnumiscplx() && !second)) {
+    zlk_runerror(545);
+    return 0;
+  }
+  return Vwritefmtfile_line_vecnum(f, first, second, line);
+}
+
 int t_vecnum::Vdisplay_resume_accessor(t_cctx* cctx, FILE* f, const char* printedname, const t_accessor* acc,
                                        int ndim) const {
   if (ndim == 0) return t_idcommon::Vdisplay_resume_accessor(cctx, f, printedname, acc, ndim);
@@ -289,6 +307,10 @@ int t_vecnum::VgeteBHType() const { vec_ice(this, "t_vecnum::VgeteBHType"); }
 bool t_vecnum::Vreset(uint64_t, int, int) { vec_ice(this, "t_vecnum::Vreset"); }
 bool t_vecnum::Vvecnumiscplx() const { vec_ice(this, "t_vecnum::Vvecnumiscplx"); }
 int t_vecnum::Vwritefile_line_sep(t_cctx*, FILE*, uint64_t) const { vec_ice(this, "t_vecnum::writefile_line_sep"); }
+int t_vecnum::Vwritefmtfile_line_vecnum(FILE*, const char*, const char*, uint64_t) const {
+  zlk_runerror(209);
+  return 0;
+}
 t_vecnum* t_vecnum::Vextract_borne(tabnum_borne) const { vec_ice(this, "t_vecnum::Vextract_borne"); }
 t_vecnum* t_vecnum::Vcreate() const { vec_ice(this, "t_vecnum::Vcreate"); }
 

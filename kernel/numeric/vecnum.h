@@ -42,6 +42,7 @@ class t_vecnum : public t_idcommon {
   t_idcommon* Vgetvalue(t_cctx* cctx, absrun_enum& tag) override;
   t_idcommon* Vupdatevalue(t_cctx* cctx, bool b) override;
   int Vwritefile_getlinemax() const override { return (int)m_size; }
+  int Vwritefmtfile_line(FILE* f, filenum_write_format*& fmt, unsigned long long line) const override;
   int Vdisplay_resume_accessor(t_cctx* cctx, FILE* f, const char* printedname, const t_accessor* acc,
                                int ndim) const override;
   int Vsize(int dim, int) const override;
@@ -73,6 +74,9 @@ class t_vecnum : public t_idcommon {
   // align > 0; false after a refused count.
   virtual bool Vreset(uint64_t n, int clear, int align);
   virtual bool Vvecnumiscplx() const;
+  // Element i of a numerical file line with the user formats (the second, for
+  // an imaginary part, may be null); zero beyond the count.
+  virtual int Vwritefmtfile_line_vecnum(FILE* f, const char* fmt, const char* fmt2, uint64_t i) const;
   // Element i as the display writes it.
   virtual int Vwritefile_line_sep(t_cctx* cctx, FILE* f, uint64_t i) const;
   virtual t_vecnum* Vhisto(const t_vecnum* bounds) const;

@@ -3,7 +3,10 @@
 #include <type_traits>
 #include "coef/coefutil.h"
 #include "numbers/bias.h"
+#include "numbers/affinterval.h"
 #include "numbers/compl.h"
+#include "numbers/dblcoef_text.h"
+#include "numbers/quadcoef.h"
 #include "numbers/intdblcoef.h"
 #include "numbers/zdbl_funcs.h"
 #include "numbers/zquadcoef.h"
@@ -102,3 +105,54 @@ ZLK_VECNUM_LINE_SEP(t_vecnumintdbl)
 ZLK_VECNUM_LINE_SEP(t_vecnumzdbl)
 ZLK_VECNUM_LINE_SEP(t_vecnumzquad)
 #undef ZLK_VECNUM_LINE_SEP
+
+// ---- numerical file lines: element i, or the zero of the kind beyond the count ----
+namespace {
+template <class V>
+typename V::datatype elt_or_zero(const V* v, uint64_t i, const typename V::datatype& zero) {
+  return i < v->getSize() ? v->get(i) : zero;
+}
+int quad_field(FILE* f, double x) { return real16_fprintfmt(f, 0, 'E', 26, 16, x); }
+int bound_field(FILE* f, double x, int direction) {
+  const int n = intdbl_write(f, x, direction, 16);
+  return n > 0 && fputc('\t', f) != EOF;
+}
+}  // namespace
+
+int t_vecnumdbl::Vwritefile_line(FILE* f, unsigned long long i) const {
+  return fprintf(f, "%+-23.16E\t", elt_or_zero(this, i, 0.0)) > 0;
+}
+int t_vecnumzdbl::Vwritefile_line(FILE* f, unsigned long long i) const {
+  const complexe z = elt_or_zero(this, i, t_zdbltype::zero);
+  return fprintf(f, "%+-23.16E\t%+-23.16E\t", z.re, z.im) > 0;
+}
+int t_vecnumquad::Vwritefile_line(FILE* f, unsigned long long i) const {
+  return quad_field(f, elt_or_zero(this, i, 0.0)) > 0;
+}
+int t_vecnumzquad::Vwritefile_line(FILE* f, unsigned long long i) const {
+  const zquad z = elt_or_zero(this, i, t_zquadtype::zero);
+  return quad_field(f, z.re) > 0 && fputc('\t', f) != EOF && quad_field(f, z.im) > 0 && fputc('\t', f) != EOF;
+}
+int t_vecnumintdbl::Vwritefile_line(FILE* f, unsigned long long i) const {
+  const t_dbiasinterval x = elt_or_zero(this, i, t_intdbltype::zero);
+  return bound_field(f, x.inf, -1) && bound_field(f, x.sup, 1);
+}
+
+int t_vecnumdbl::Vwritefmtfile_line_vecnum(FILE* f, const char* fmt, const char*, uint64_t i) const {
+  return dblcoef_export_msgfmt(elt_or_zero(this, i, 0.0), f, fmt);
+}
+int t_vecnumzdbl::Vwritefmtfile_line_vecnum(FILE* f, const char* fmt, const char* fmt2, uint64_t i) const {
+  const complexe z = elt_or_zero(this, i, t_zdbltype::zero);
+  return dblcoef_export_msgfmt(z.re, f, fmt) && (!fmt2 || dblcoef_export_msgfmt(z.im, f, fmt2));
+}
+int t_vecnumquad::Vwritefmtfile_line_vecnum(FILE* f, const char* fmt, const char*, uint64_t i) const {
+  return quad_fprintfmt(f, fmt, elt_or_zero(this, i, 0.0)) > 0;
+}
+int t_vecnumzquad::Vwritefmtfile_line_vecnum(FILE* f, const char* fmt, const char* fmt2, uint64_t i) const {
+  const zquad z = elt_or_zero(this, i, t_zquadtype::zero);
+  return quad_fprintfmt(f, fmt, z.re) > 0 && (!fmt2 || quad_fprintfmt(f, fmt2, z.im) > 0);
+}
+// The interval writes its bounds whatever the formats.
+int t_vecnumintdbl::Vwritefmtfile_line_vecnum(FILE* f, const char*, const char*, uint64_t i) const {
+  return Vwritefile_line(f, i);
+}

@@ -14,6 +14,9 @@
     V* create(uint64_t n) const override { return new V(nullptr, n); }              \
     static V* Create(const char* name) { return new V(name, 0); }                   \
     int Vwritefile_line_sep(t_cctx* cctx, FILE* f, uint64_t i) const override;      \
+    int Vwritefile_line(FILE* f, unsigned long long i) const override;              \
+    int Vwritefmtfile_line_vecnum(FILE* f, const char* fmt, const char* fmt2,       \
+                                  uint64_t i) const override;                       \
   };
 
 ZLK_VECNUM_LEAF(t_vecnumdbl, t_vecnumtreal<t_dbltype>, IDF_VECDBL)

@@ -3,6 +3,7 @@
 // logic), the complex layer, reductions and Newton-Cotes integrals. The double
 // and quad kinds compute alike: random vectors give them the same answers.
 #include "numeric/vecnumt.h"
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <vector>
 #include "numeric/vecnum_testing.h"
 #include "numeric/vecnumdbl.h"
+#include "runtime/msgfmt.h"
 #include "runtime/standin.h"
 #include "series/constante.h"
 
@@ -390,6 +392,28 @@ TEST_F(Vecnumt, FiguresAndSummaries) {
   EXPECT_STREQ(type, "VNUMR");
   EXPECT_NE(std::string(details).find("1000"), std::string::npos);
   free(details);
+}
+
+TEST_F(Vecnumt, NumericalFileLines) {
+  t_vecnumdbl* d = vec({7});
+  t_vecnumquad* q = vec<t_vecnumquad>({7});
+  t_vecnumzdbl* z = zvec({{1, -2}});
+  EXPECT_EQ(written([&](FILE* f) { d->Vwritefile_line(f, 0); }), "+7.0000000000000000E+00\t");
+  EXPECT_EQ(written([&](FILE* f) { d->Vwritefile_line(f, 1); }), "+0.0000000000000000E+00\t");  // beyond the count
+  const std::string ql = written([&](FILE* f) { q->Vwritefile_line(f, 0); });
+  EXPECT_EQ(ql.size(), 26u) << ql;  // one field, no tab
+  EXPECT_EQ(ql.find('\t'), std::string::npos);
+  EXPECT_EQ(written([&](FILE* f) { z->Vwritefile_line(f, 0); }), "+1.0000000000000000E+00\t-2.0000000000000000E+00\t");
+  filenum_write_format* fmts = filenum_extract_format("%5.1f;%5.1f;");
+  filenum_write_format* cursor = fmts->next;  // past the text before the first conversion
+  EXPECT_EQ(written([&](FILE* f) { z->Vwritefmtfile_line(f, cursor, 0); }), "  1.0; -2.0;");
+  EXPECT_TRUE(raises(545, [&] { EXPECT_EQ(z->Vwritefmtfile_line(stderr, cursor, 0), 0); }));
+  filenum_write_format_free(fmts);
+  t_vecnumintdbl iv(nullptr, 1);
+  iv.set(0, t_dbiasinterval{1, 2});
+  const std::string il = written([&](FILE* f) { iv.Vwritefile_line(f, 0); });
+  EXPECT_EQ(std::count(il.begin(), il.end(), '\t'), 2) << il;
+  for (t_idcommon* o : {(t_idcommon*)d, (t_idcommon*)q, (t_idcommon*)z}) o->Vdelete();
 }
 
 // The quad kind computes in double: on random vectors every real-layer
