@@ -11,6 +11,7 @@
 #include "numeric/tableau.h"
 #include "numeric/vecnumdbl.h"
 #include "runtime/cctx.h"
+#include "runtime/couple.h"
 #include "runtime/id_vtable.h"
 #include "runtime/zlk_error.h"
 #include "series/constante.h"
@@ -433,8 +434,7 @@ t_idcommon* zlk_vecnum_todim1(const t_vecnum* v) {
     return nullptr;
   }
   t_tableau* a = creeinit_tab((int32_t)v->getSize());
-  for (uint32_t i = 0; i < v->getSize(); ++i)
-    init_elt_tab_idc(a, new t_constante(nullptr, zlk_vecnum_data2coef(v, i)), (int32_t)(i + 1));
+  for (uint32_t i = 0; i < v->getSize(); ++i) init_elt_tab_coef(a, zlk_vecnum_data2coef(v, i), a->getelt((int32_t)i));
   return a;
 }
 

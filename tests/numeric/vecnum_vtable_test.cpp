@@ -145,6 +145,21 @@ TEST_F(VecnumVtable, QueriesSumsAndExtraction) {
   p->Vdelete();
 }
 
+// A vector as a one-dimensional script array of constants; empty is error 424.
+TEST_F(VecnumVtable, VectorsBecomeArrays) {
+  t_vecnumdbl* v = vec({0, 2.5});
+  auto* a = static_cast<t_tableau*>(v->Vvnum2dim1());
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->getdim1(), 2);
+  ASSERT_EQ(a->getid(0)->getFlag(), IDF_CONSTANTE);
+  EXPECT_EQ(static_cast<const t_constante*>(a->getid(0))->getcoef().flag, BH_ZERO);
+  EXPECT_EQ(constant(a->getid(1)), 2.5);
+  a->Vdelete();
+  t_vecnumdbl e(nullptr, 0);
+  EXPECT_TRUE(raises(424, [&] { EXPECT_EQ(e.Vvnum2dim1(), nullptr); }));
+  v->Vdelete();
+}
+
 TEST_F(VecnumVtable, ConversionsBetweenTheMachineModes) {
   t_vecnumdbl* v = vec({1, 2});
   t_idcommon* z = vecnum_vtable_convert_tovnum_dbl(&ctx, v, false);
