@@ -204,6 +204,23 @@ TEST_F(Vecnumt, RealLayerPositionsHistogramsAndLogic) {
   EXPECT_EQ(lor, o1);
   expect_values(lor, {0, 1, 1}, "or");
   EXPECT_TRUE(raises(143, [&] { EXPECT_EQ(a->Vcmpand(false, one, false), nullptr); }));
+  // bounds and accumulators of another kind are never read as this one
+  t_vecnumquad* qb = vec<t_vecnumquad>({0, 1, 2});
+  EXPECT_TRUE(raises(485, [&] { EXPECT_EQ(x->Vhisto(qb), nullptr); }));
+  t_idcommon* acc = qb;
+  EXPECT_TRUE(raises(485, [&] { a->VMAXTERME(acc, 0); }));
+  EXPECT_EQ(acc, qb);
+  t_idcommon* fold = nullptr;
+  t_vecnumdbl* f1 = vec({1, 5, 3});
+  t_vecnumdbl* f2 = vec({4, 2, 3});
+  a->VMAXTERME(fold, 0);  // a copy starts the fold
+  f1->VMAXTERME(fold, 1);
+  f2->VMAXTERME(fold, 1);
+  expect_values(static_cast<t_vecnum*>(fold), {4, 5, 3}, "fold");
+  t_vecnumdbl* f3 = vec({1});
+  EXPECT_TRUE(raises(150, [&] { f3->VMAXTERME(fold, 1); }));
+  fold->Vdelete();
+  qb->Vdelete();
 
   for (t_idcommon* o : {(t_idcommon*)v, (t_idcommon*)x, (t_idcommon*)b, (t_idcommon*)bad, (t_idcommon*)one, ni,
                         (t_idcommon*)a, (t_idcommon*)c, (t_idcommon*)land, (t_idcommon*)lor, (t_idcommon*)o2})
