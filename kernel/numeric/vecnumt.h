@@ -52,7 +52,7 @@ class t_vecnumt : public t_vecnum {
       void* p = nullptr;
       const uint64_t bytes = n * sizeof(datatype);
       if (zlk_posix_memalign(&p, (uint64_t)align * sizeof(datatype), bytes) != 0)
-        zlk_fatalerror(436, (long long)bytes, "SYSCHECKPOSIXMEMALIGN");
+        zlk_nomemory(bytes, "SYSCHECKPOSIXMEMALIGN");
       return static_cast<datatype*>(p);
     }
     return static_cast<datatype*>(zlk_malloc(n * sizeof(datatype)));
