@@ -16,12 +16,10 @@
 #include "numbers/zquad_ops.h"
 #include "runtime/coef.h"
 
-struct t_dbltype {
+// The real machine kinds, double and quad, both held as doubles here.
+struct t_machinerealtype {
   typedef double datatype;
   typedef double steptype;
-  // information messages: a named vector, an unnamed one, its statistics
-  static constexpr int msg_named = 3, msg_unnamed = 4, msg_stat = 16;
-  static constexpr int kind = BH_DBL;
   static constexpr double zero = 0.0;
   static constexpr double nan = std::numeric_limits<double>::quiet_NaN();
   static constexpr double infinity = std::numeric_limits<double>::infinity();
@@ -29,17 +27,15 @@ struct t_dbltype {
   // used (text itself when none was read). The length is not used.
   static void strtodata(const char* text, char** end, int length, double& v) { v = std::strtod(text, end); }
 };
-struct t_quadtype {
-  typedef double datatype;
-  typedef double steptype;
+struct t_dbltype : t_machinerealtype {
   // information messages: a named vector, an unnamed one, its statistics
+  static constexpr int msg_named = 3, msg_unnamed = 4, msg_stat = 16;
+  static constexpr int kind = BH_DBL;
+};
+struct t_quadtype : t_machinerealtype {
   static constexpr int msg_named = 5, msg_unnamed = 6, msg_stat = 14;
   static constexpr int kind = BH_QUAD;
-  static constexpr double zero = 0.0;
   static constexpr double un = 1.0;
-  static constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-  static constexpr double infinity = std::numeric_limits<double>::infinity();
-  static void strtodata(const char* text, char** end, int length, double& v) { v = std::strtod(text, end); }
 };
 struct t_zdbltype {
   typedef complexe datatype;
