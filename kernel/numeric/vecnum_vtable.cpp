@@ -310,29 +310,37 @@ t_idcommon* create(char* name, short) {
 const t_eModeNum modes_dbl[] = {NUMDBL, NUMRAT, NUMRATMP, NUMDBLINT};
 const t_eModeNum modes_quad[] = {NUMQUAD, NUMQUADINT};
 
-// What every real and complex kind registers in its own record.
+// What every kind of the typed template registers in its record f: its
+// creator, reductions, same-kind copies and the coefficient assignments.
 template <class V>
-void register_kind(int message) {
-  const short f = V(nullptr, 0).getFlag();
+t_vecnum_vtable& register_typed(short f, int message) {
   t_vecnum_vtable& r = g_zlk_vecnum_vtable[f];
   zlk_id_register_create(f, create<V>, message, 0);
-  r.new_vecnum = new_vecnum<V>;
   r.data2coef = data2coef<V>;
   r.sum_normal = sum_normal<V>;
   r.sum_kahan = sum_kahan<V>;
   r.prod = prod<V>;
   r.integral = integral<V>;
   r.modenum_convert[f] = zlk_vecnum_self;
-  r.getmemsize = fixedsize_getmemsize;
-  r.getmemsize1elt = memsize1elt<V>;
   r.affect_vecnum_borne[f] = affect_vecnum_borne<V, V>;
   r.affect_vecnum_vind[f] = affect_vecnum_vind<V, V>;
   r.copy_data1[f] = copy_data1<V, V>;
   for (int k = 0; k < ZLK_VECNUM_NBCOEFKIND; ++k) {
-    r.coef2data[k] = coef2data<V>;
     r.affect_coef_borne[k] = affect_coef_borne<V>;
     r.affect_coef_vind[k] = affect_coef_vind<V>;
   }
+  return r;
+}
+// The machine kinds also create by number, know their sizes and take every
+// numeric coefficient.
+template <class V>
+void register_kind(int message) {
+  const short f = V(nullptr, 0).getFlag();
+  t_vecnum_vtable& r = register_typed<V>(f, message);
+  r.new_vecnum = new_vecnum<V>;
+  r.getmemsize = fixedsize_getmemsize;
+  r.getmemsize1elt = memsize1elt<V>;
+  for (int k = 0; k < ZLK_VECNUM_NBCOEFKIND; ++k) r.coef2data[k] = coef2data<V>;
 }
 // A complex kind Z takes the elements of its real partner R too.
 template <class Z, class R>
@@ -483,23 +491,10 @@ void vecnum_vtable_init() {
 void vecnumintdbl_vtable_init() {
   const short f = (short)zlk_id_getnewtypeflag();
   t_intdbltype::flag = f;
-  t_vecnum_vtable& r = g_zlk_vecnum_vtable[f];
-  zlk_id_register_create(f, create<t_vecnumintdbl>, 156, 0);
-  // the elements read as coefficients (their extremes, their display)
-  r.data2coef = data2coef<t_vecnumintdbl>;
-  r.sum_normal = sum_normal<t_vecnumintdbl>;
-  r.sum_kahan = sum_kahan<t_vecnumintdbl>;
-  r.prod = prod<t_vecnumintdbl>;
-  r.integral = integral<t_vecnumintdbl>;
-  r.modenum_convert[f] = zlk_vecnum_self;
+  // no creation by number and no sizes; its elements read as coefficients
+  // for their extremes and their display
+  t_vecnum_vtable& r = register_typed<t_vecnumintdbl>(f, 156);
   r.modenum_convertcopy[f] = [](const t_vecnum* v) -> t_vecnum* { return static_cast<const t_vecnumintdbl*>(v)->copy(); };
-  r.affect_vecnum_borne[f] = affect_vecnum_borne<t_vecnumintdbl, t_vecnumintdbl>;
-  r.affect_vecnum_vind[f] = affect_vecnum_vind<t_vecnumintdbl, t_vecnumintdbl>;
-  r.copy_data1[f] = copy_data1<t_vecnumintdbl, t_vecnumintdbl>;
-  for (int k = 0; k < ZLK_VECNUM_NBCOEFKIND; ++k) {
-    r.affect_coef_borne[k] = affect_coef_borne<t_vecnumintdbl>;
-    r.affect_coef_vind[k] = affect_coef_vind<t_vecnumintdbl>;
-  }
   for (int k : {BH_ZERO, BH_DBL, BH_INTDBL}) r.coef2data[k] = coef2data<t_vecnumintdbl>;
 }
 
