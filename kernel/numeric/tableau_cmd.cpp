@@ -138,7 +138,12 @@ void tree_settabvnumdata_int(t_cctx* cctx, int index, treeabs* node) {
   tree_operande2opaque_run(cctx, tag, value);
   if (zlk_errorflag()) return tree_run_ncleanres(tag, value, 1);
   t_idcommon* o = value->obj;
-  if (*tag != kr_opaque) o = o->Vcopy();
+  // A variable's copy is the variable itself, which its table owns and names:
+  // the array holds its value, the series, instead.
+  if (o->getFlag() == IDF_VARIABLE)
+    o = o->Vgetandcopyvalue(cctx);
+  else if (*tag != kr_opaque)
+    o = o->Vcopy();
   absrun_setend(*tag, *value);
   dettableau r = cree_tab_elt(o, IDF_TABLEAU);
   value->dettab.tab = r.tab;
