@@ -253,12 +253,13 @@ void zlk_Hcoef_supzero_an_cplx(Hcoef* b, int* nonzero, int* keepkind) {
 }
 
 // Slot Hcoef_imax: the storage index of the first element of largest magnitude
-// (a block with at least one stored element; a NaN is never chosen after index
-// 0). The same body serves real and complex kinds: the magnitude is |e| or
-// re·re + im·im by the element type.
+// (a NaN is never chosen after index 0); 0 for a block without elements, whose
+// element 0 is not read. The same body serves real and complex kinds: the
+// magnitude is |e| or re·re + im·im by the element type.
 template <class P>
 int zlk_Hcoef_imax_reel(Hcoef const* b) {
   typedef hcoef_query::t_mag<std::remove_pointer_t<P>> M;
+  if (b->count <= 0) return 0;
   typename M::type best, cur;
   M::make(best);
   M::make(cur);

@@ -107,6 +107,10 @@ TEST(HcoefQueries, LargestElement) {
     EXPECT_EQ(rec(c.b.kind).Hcoef_imax(&c.b), c.expected);
     Hcoef_free(&c.b);
   }
+  // a block without elements reads none
+  Hcoef none{};
+  none.kind = BH_FPMP;
+  EXPECT_EQ(rec(BH_FPMP).Hcoef_imax(&none), 0);
   // the index is a storage index: the caller maps it to the position
   Hcoef s = hcoef_test_block(BH_DBL, {{1, 0}, {-8, 0}, {2, 0}}, 1, {4, 9, 17}, 20);
   const int i = rec(BH_DBL).Hcoef_imax(&s);
