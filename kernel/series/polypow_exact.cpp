@@ -583,7 +583,7 @@ bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n) {
       } else if (fractions) {
         v = reduce->take(c[k].val[i].v);
       } else {
-        v = copy2coef(static_cast<const __mpz_struct*>(c[k].val[i].v));
+        v = move2coef(c[k].val[i].v);  // (each number is read once)
       }
       build.add(ex, v);
     }
