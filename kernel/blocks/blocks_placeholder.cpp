@@ -37,16 +37,7 @@ ZLK_PLACEHOLDER void cf_delete(fourcoef) { zlk_runerror(473, "cf_delete"); }
 ZLK_PLACEHOLDER int fvd_cmp(const fourvardeg*, const fourvardeg*) { zlk_runerror(473, "fvd_cmp"); return 0; }
 ZLK_PLACEHOLDER void cf_stat(fourcoef, t_statcount*, t_statcount*, t_statcount*, t_statcount*) { zlk_runerror(473, "cf_stat"); }
 
-#define NOT_YET(name) zlk_runerror(473, name)
 
-ZLK_PLACEHOLDER HDALcoef HDALcopy(HDALcoef h) {
-  if (!h.var && !h.serie) return h;
-  NOT_YET("HDALcopy");
-  return HDALcoef{};
-}
-ZLK_PLACEHOLDER void HDALannulcoef(HDALcoef* h) {
-  if (h->var || h->serie) NOT_YET("HDALannulcoef");
-}
 // A block divided by any kind; a Fourier block times, or divided by, any kind
 // and any kind by a Fourier block.
 namespace {

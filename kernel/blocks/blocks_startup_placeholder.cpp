@@ -18,7 +18,6 @@ coef cf_convcste(t_cctx* cctx, coef c) {
 }
 }  // namespace
 
-ZLK_PLACEHOLDER void coefhdal_vtable_init() {}
 ZLK_PLACEHOLDER void cf_init() { zlk_serie_setfourier({cf_getvardeg, cf_coef2cf, cf_convcste}); }
 ZLK_PLACEHOLDER void cf_reset() {}
 ZLK_PLACEHOLDER void coeffourier_vtable_init() {}

@@ -31,6 +31,10 @@ struct t_hdalstate {
   std::unique_ptr<std::atomic<t_homogtabexp8*>[]> tabs[4];
   st_zlk_threadal* locks = nullptr;
 
+  ~t_hdalstate() {
+    freetables();
+    freevars();
+  }
   static size_t nsizes(uint32_t m) { return (size_t)(m + 3) * m / 2 + 1; }
   static size_t ntabs(uint32_t m) { return (size_t)(m + 1) * (m + 1); }
   static size_t sizeindex(uint32_t m, int d, int k) { return (size_t)d + (size_t)m * k - (size_t)k * (k - 1) / 2; }

@@ -23,3 +23,8 @@ uint32_t HDALsize(int d, int a, int p);
 // monomial or nothing is declared.
 const t_homogtabexp8* HDALrequest_tab_exp(int d, int a, int p);
 const t_homogtabexp8* HDALgettabexpb(int d, int a, int p);
+
+// Every kind-5 part of the tree c as d'Alembert blocks, in place; a part with
+// a monomial outside its class (449) or without declared classes (224, 441) is
+// left as it was.
+void homog2HDAL(t_cctx* ctx, coef* c);

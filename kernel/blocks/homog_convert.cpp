@@ -179,9 +179,6 @@ void changcoef_homog(coef* c, t_variable** vars, int n) {
   }
 }
 
-// The series descriptor of a kind-5 value: its variables, in both the list of
-// all variables and that of the homogeneous ones, and its non-zero numbers
-// counted as terms.
 void Hcoef_creedescriptcoef(t_cctx* ctx, coef* c, list_variable** p, list_variable** q, int32_t* count, int) {
   const Hpoly& h = coef_hpoly(*c);
   list_variable** at = p;

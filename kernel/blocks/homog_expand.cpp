@@ -2,6 +2,8 @@
 #include "blocks/blocks_startup.h"
 #include "blocks/hterme.h"
 #include "blocks/homoginfo.h"
+#include "blocks/hdal_state.h"
+#include "blocks/blocks.h"
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
@@ -15,26 +17,27 @@
 
 namespace {
 
-// The sum of the blocks of h expanded into monomials of kind target under the
-// current context; zero after an error.
-coef expand(const Hpoly& h, char target, const char* caller) {
-  if (!h.serie) return coef_zero();
+// The sum of the blocks of s over nvar variables expanded into monomials of
+// kind target under the current context, the exponent table of each degree d
+// given by table(d) (null after an error); zero after an error.
+template <class T>
+coef expand_terme(const Hterme* s, int nvar, t_variable** var, char target, const char* caller, T table) {
+  if (!s) return coef_zero();
   // the tables rank the monomials of the declared variables: a series over
   // another count of variables has no table to be read with
-  if (h.nvar != g_homoginfo.nvar()) {
-    zlk_runerror(215, h.nvar);
+  if (nvar != g_homoginfo.nvar()) {
+    zlk_runerror(215, nvar);
     return coef_zero();
   }
   coef sum = coef_zero();
-  for (int k = 0; k < h.serie->getlen(); ++k) {
-    const Hcoef& b = h.serie->tab[k];
+  for (int k = 0; k < s->getlen(); ++k) {
+    const Hcoef& b = s->tab[k];
     if (!b.data) continue;
-    const int d = h.serie->degmin + k;
-    if (!g_homoginfo.Hrequest_tab_exp(d)) break;
-    const t_homogtabexp_base* t = g_homoginfo.Hgettabexpb(d);
+    const t_homogtabexp_base* t = table(s->degmin + k);
+    if (!t) break;
     auto cell = coef_kindrec(b.kind).Hcoef_2modes[b.compact][t->get_size_storage()];
     if (!Hcell_ready(cell, coefvtable_default_Hcoef_2modes, caller)) break;
-    coef p = cell(target, h.nvar, &b, h.var, t);
+    coef p = cell(target, nvar, &b, var, t);
     if (zlk_errorflag()) {
       annulcoef(&p);
       break;
@@ -43,6 +46,11 @@ coef expand(const Hpoly& h, char target, const char* caller) {
   }
   if (zlk_errorflag()) annulcoef(&sum);
   return sum;
+}
+coef expand(const Hpoly& h, char target, const char* caller) {
+  return expand_terme(h.serie, h.nvar, h.var, target, caller, [](int d) -> const t_homogtabexp_base* {
+    return g_homoginfo.Hrequest_tab_exp(d) ? g_homoginfo.Hgettabexpb(d) : nullptr;
+  });
 }
 
 // Under a private copy of the current context in representation mode `mode`.
@@ -111,6 +119,51 @@ coef homogenetoplein(const coef& c) {
     if (zlk_errorflag()) annulcoef(&copy);
     return r;
   });
+}
+
+coef HDAL2modes(const HDALcoef& h, char target) {
+  return expand_terme(h.serie, h.nvar, h.var, target, "HDAL2modes", [&](int d) -> const t_homogtabexp_base* {
+    const t_homogtabexp_base* t = HDALrequest_tab_exp(d, h.altsum, h.parity);
+    // a block of a class without monomials cannot exist: the declarations
+    // changed under the value
+    if (!t) zlk_runerror(441);
+    return t;
+  });
+}
+coef HDAL2cr(const HDALcoef& h) { return in_mode(ZLK_MODE_POLY, [&] { return HDAL2modes(h, BH_POLY); }); }
+coef HDAL2plein(const HDALcoef& h) { return in_mode(ZLK_MODE_POLP, [&] { return HDAL2modes(h, BH_POLP); }); }
+
+void HDALinv(coef* c) {
+  switch (c->flag) {
+    case BH_POLP: {
+      polplein& p = coef2polp(*c);
+      for (int d = p.getdegreemin(); d <= p.getdegreemax() && !zlk_errorflag(); ++d) HDALinv(p.getcoef(d));
+      return;
+    }
+    case BH_POLY:
+      for (terme* t = coef2poly(*c).getrootterm(); t && !zlk_errorflag(); t = t->next) HDALinv(&t->c);
+      return;
+    case BH_HDAL: break;
+    default: return;
+  }
+  const HDALcoef& h = coef2type<HDALcoef>(*c);
+  coef r;
+  switch (const int m = t_cctx::getLocalCctx()->getMode()) {
+    case ZLK_MODE_POLY: r = HDAL2cr(h); break;
+    case ZLK_MODE_POLP:
+    case ZLK_MODE_POLH:
+      // expanded densely, then into homogeneous blocks: monomials are not
+      // multiplied as blocks
+      r = HDAL2plein(h);
+      if (m == ZLK_MODE_POLH && !zlk_errorflag()) zlk_homog_coef(&r);
+      break;
+    default:
+      // the numeric polynomial modes hold no blocks: the value stays as it is
+      return zlk_runerror(473, "HDALinv");
+  }
+  if (zlk_errorflag()) return annulcoef(&r), void();
+  annulcoef(c);
+  *c = r;
 }
 
 void homog_expand_cells(t_coef_vtable& r) {

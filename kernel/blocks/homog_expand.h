@@ -14,6 +14,17 @@ coef homogenetoplein(const coef& c);
 // an error leaves the part it stopped at as it was.
 void changcoef_plein(coef* c);
 
+struct HDALcoef;
+// The d'Alembert series h expanded into monomials of kind target under the
+// current context; as a sparse (HDAL2cr) or dense (HDAL2plein) polynomial
+// under a private context of that mode. h stays its owner's.
+coef HDAL2modes(const HDALcoef& h, char target);
+coef HDAL2cr(const HDALcoef& h);
+coef HDAL2plein(const HDALcoef& h);
+// Every d'Alembert part of the tree c in the form of the current mode (kind-5
+// blocks in POLH), in place; in another mode run-time error 473 and c as it was.
+void HDALinv(coef* c);
+
 struct t_coef_vtable;
 // The recursive forms of kind 5 in its record.
 void homog_expand_cells(t_coef_vtable& r);

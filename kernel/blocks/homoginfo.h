@@ -189,6 +189,10 @@ void zlk_homog_removecache();
 void zlk_homog_serie(t_cctx* cctx, t_serie* s);
 // The conversion of a recursive value to blocks over n variables.
 void changcoef_homog(coef* c, t_variable** vars, int n);
+struct list_variable;
+// The series descriptor of a kind-5 value: its variables in both lists, its
+// non-zero numbers counted as terms.
+void Hcoef_creedescriptcoef(t_cctx* ctx, coef* c, list_variable** p, list_variable** q, int32_t* count, int);
 
 // A copy of a truncation in which v (standing for the total homogeneous
 // degree) is replaced, wherever a group lists it, by every homogeneous variable

@@ -61,6 +61,8 @@ class t_serie : public t_idcoef {
   // homogene(s): the series in place in the block representation.
   t_idcommon* Vhomogene(t_cctx* cctx) override;
   t_idcommon* Vinvhomogene(t_cctx* cctx) override;
+  t_idcommon* Vhdal(t_cctx* cctx) override;
+  t_idcommon* Vinvhdal(t_cctx* cctx) override;
   t_idcommon* Vgetandcopyvalue(t_cctx* cctx) const override;
   t_idcommon* Vgetvalue(t_cctx* cctx, absrun_enum& tag) override;
   t_idcommon* Vupdatevalue(t_cctx* cctx, bool force) override;
@@ -213,6 +215,8 @@ const t_serie_homogsetting& zlk_serie_gethomogsetting();
 void zlk_serie_sethomogene(void (*convert)(t_cctx* ctx, t_serie* s));
 // The way back to the recursive representation, registered the same way.
 void zlk_serie_setinvhomogene(void (*convert)(t_cctx* ctx, t_serie* s));
+// The ways into and out of the d'Alembert blocks, registered the same way.
+void zlk_serie_sethdal(void (*hdal)(t_cctx* ctx, t_serie* s), void (*invhdal)(t_cctx* ctx, t_serie* s));
 const t_serie_fourier& zlk_serie_getfourier();
 
 // Writes a series, under its name, as TeX (0), MathML (1), Fortran (2) or C (3):

@@ -58,11 +58,26 @@ void (*s_homogene)(t_cctx*, t_serie*) = nullptr;
 ZLK_HOOKSLOT("zlk_serie_sethomogene", s_homogene);
 void (*s_invhomogene)(t_cctx*, t_serie*) = nullptr;
 ZLK_HOOKSLOT("zlk_serie_setinvhomogene", s_invhomogene);
+void (*s_hdal)(t_cctx*, t_serie*) = nullptr;
+void (*s_invhdal)(t_cctx*, t_serie*) = nullptr;
+ZLK_HOOKSLOT("zlk_serie_sethdal", s_hdal);
 }  // namespace
 void zlk_serie_sethomogene(void (*convert)(t_cctx*, t_serie*)) { s_homogene = convert; }
 void zlk_serie_setinvhomogene(void (*convert)(t_cctx*, t_serie*)) { s_invhomogene = convert; }
 t_idcommon* t_serie::Vhomogene(t_cctx* cctx) {
   zlk_hooked(s_homogene, "zlk_serie_sethomogene")(cctx, this);
+  return this;
+}
+void zlk_serie_sethdal(void (*hdal)(t_cctx*, t_serie*), void (*invhdal)(t_cctx*, t_serie*)) {
+  s_hdal = hdal;
+  s_invhdal = invhdal;
+}
+t_idcommon* t_serie::Vhdal(t_cctx* cctx) {
+  zlk_hooked(s_hdal, "zlk_serie_sethdal")(cctx, this);
+  return this;
+}
+t_idcommon* t_serie::Vinvhdal(t_cctx* cctx) {
+  zlk_hooked(s_invhdal, "zlk_serie_sethdal")(cctx, this);
   return this;
 }
 t_idcommon* t_serie::Vinvhomogene(t_cctx* cctx) {

@@ -6,10 +6,17 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include <map>
+#include "blocks/blocks.h"
 #include "blocks/hdal_state.h"
+#include "blocks/homog_expand.h"
+#include "blocks/hterme.h"
+#include "coef/coefutil.h"
+#include "series/polynome.h"
 #include "runtime/couple.h"
 #include "runtime/variable.h"
 #include "homog_testing.h"
+#include "../series/poly_testing.h"
 
 namespace {
 
@@ -21,6 +28,8 @@ class HdalState : public ::testing::Test {
 
   void SetUp() override {
     st = std::make_unique<t_homog_state>(2, 2);
+    poly_test_tables();
+    polp_test_tables();
     g_homoginfo.clear(&st->tc.ctx);
     for (const char* n : {"z1", "z1b", "z2", "z2b"}) {
       owned.emplace_back(new t_variable(n));
@@ -45,6 +54,51 @@ class HdalState : public ::testing::Test {
     HDALinitvar(&st->tc.ctx, l);
     efface_liste_t_couple(l);
   }
+  // A kind-5 series of doubles over the declared variables from exponent
+  // vectors.
+  coef blocks(const std::map<std::vector<unsigned>, double>& m) {
+    const int n = g_homoginfo.nvar();
+    int lo = 1000, hi = -1;
+    for (auto& [e, x] : m) {
+      int d = 0;
+      for (unsigned k : e) d += (int)k;
+      lo = std::min(lo, d), hi = std::max(hi, d);
+    }
+    Hterme* s = Hterme_create(lo, hi);
+    for (auto& [e, x] : m) {
+      int d = 0;
+      for (unsigned k : e) d += (int)k;
+      EXPECT_TRUE(g_homoginfo.Hrequest_tab_exp(d));
+      Hcoef& b = Hterme_at(s, d);
+      if (!b.data) b = Hcoef_cree(g_homoginfo.size(d), BH_DBL, eBHTypeCompact_NO);
+      std::vector<uint32_t> v(e.begin(), e.end());
+      int pos = 0;
+      hcoef_elem<double*>(b.data, g_homoginfo.Hgettabexpb(d)->Vlocate(v.data(), pos, n)) = x;
+    }
+    return Hpoly_coef(Hpoly{Hvar_copy(varhomog_act, n), s, n});
+  }
+  // The monomials of a sparse polynomial over the declared variables.
+  std::map<std::vector<unsigned>, double> terms(const coef& c) {
+    std::map<std::vector<unsigned>, double> out;
+    std::vector<unsigned> e(g_homoginfo.nvar(), 0);
+    auto walk = [&](auto& self, const coef& x) -> void {
+      if (x.flag == BH_DBL) {
+        out[e] += coef_test_getdbl(x);
+        return;
+      }
+      ASSERT_EQ(x.flag, BH_POLY);
+      int k = 0;
+      while (varhomog_act[k] != coef2poly(x).getvar()) ++k;
+      for (const terme* t = coef2poly(x).getrootterm(); t; t = t->next) {
+        e[k] += (unsigned)t->deg;
+        self(self, t->c);
+        e[k] -= (unsigned)t->deg;
+      }
+    };
+    walk(walk, c);
+    return out;
+  }
+
   // Class of an exponent vector under the given parity flags.
   static void classof(const std::vector<unsigned>& e, const std::vector<int>& par, int& a, int& p) {
     a = 0, p = 0;
@@ -194,6 +248,72 @@ TEST_F(HdalState, OneTableForConcurrentRequests) {
   for (const char* m : {"10, alternating sum 2", "10, de somme alternee 2"})
     for (size_t at = text.find(m); at != std::string::npos; at = text.find(m, at + 1)) ++count;
   EXPECT_EQ(count, 1u) << text;
+}
+
+// Blocks whose monomials share one class become d'Alembert blocks of that
+// class with the same values, which copy, expand back and free; a series that
+// mixes classes is refused (449) and left as it was.
+TEST_F(HdalState, BlocksIntoTheirClass) {
+  HDALinit(2, 4);
+  declare({v[0], v[1]});
+  st->tc.ctx.setMode(ZLK_MODE_POLP);
+  const std::map<std::vector<unsigned>, double> m = {{{1, 1}, 1.0}, {{2, 2}, 3.0}};
+  coef c = blocks(m);
+  homog2HDAL(&st->tc.ctx, &c);
+  ASSERT_FALSE(zlk_errorflag());
+  ASSERT_EQ(c.flag, BH_HDAL);
+  const HDALcoef& h = coef2type<HDALcoef>(c);
+  EXPECT_EQ(h.altsum, 0);
+  EXPECT_EQ(h.parity, 0);
+  coef copy = copycoef(c);
+  coef back = HDAL2cr(coef2type<HDALcoef>(copy));
+  EXPECT_EQ(terms(back), m);
+  annulcoef(&back);
+  annulcoef(&copy);
+  annulcoef(&c);
+
+  coef mixed = blocks({{{1, 0}, 1.0}, {{1, 1}, 1.0}});
+  const Hterme* before = coef_hpoly(mixed).serie;
+  EXPECT_TRUE(raises(449, [&] { homog2HDAL(&st->tc.ctx, &mixed); }));
+  ASSERT_EQ(mixed.flag, BH_HOMOG);
+  EXPECT_EQ(coef_hpoly(mixed).serie, before);
+  annulcoef(&mixed);
+}
+
+// Out of d'Alembert blocks in the form of each mode: sparse in POLY, dense in
+// POLP, homogeneous blocks in POLH; in any other mode a numbered error and the
+// value as it was.
+TEST_F(HdalState, BackInTheFormOfTheMode) {
+  HDALinit(2, 6);
+  declare({v[0], v[1]});
+  const std::map<std::vector<unsigned>, double> m = {{{2, 1}, 2.0}, {{3, 2}, -1.0}};
+  struct {
+    int mode;
+    eBHTypeCoef kind;
+  } const cases[] = {{ZLK_MODE_POLY, BH_POLY}, {ZLK_MODE_POLP, BH_POLP}, {ZLK_MODE_POLH, BH_HOMOG}, {5, BH_HDAL}};
+  for (const auto& k : cases) {
+    st->tc.ctx.setMode(ZLK_MODE_POLP);
+    coef c = blocks(m);
+    homog2HDAL(&st->tc.ctx, &c);
+    ASSERT_EQ(c.flag, BH_HDAL);
+    st->tc.ctx.setMode(k.mode);
+    if (k.kind == BH_HDAL) {
+      const Hterme* before = coef2type<HDALcoef>(c).serie;
+      EXPECT_TRUE(raises(473, [&] { HDALinv(&c); }));
+      ASSERT_EQ(c.flag, BH_HDAL);
+      EXPECT_EQ(coef2type<HDALcoef>(c).serie, before);
+      annulcoef(&c);
+      continue;
+    }
+    HDALinv(&c);
+    EXPECT_EQ((int)c.flag, (int)k.kind) << k.mode;
+    st->tc.ctx.setMode(ZLK_MODE_POLY);
+    coef sparse = copycoef(c);
+    pleintocreu(&sparse, 0);
+    EXPECT_EQ(terms(sparse), m) << k.mode;
+    annulcoef(&sparse);
+    annulcoef(&c);
+  }
 }
 
 }  // namespace
