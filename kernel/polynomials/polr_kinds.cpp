@@ -1,11 +1,10 @@
 // Start-up of the 22 numeric polynomial kinds: names, the handlers built so
 // far, the numeric-mode conversion cells and the copies between the dense and
-// the sparse form. The representation modes "POLPV" and "POLYV" are not
-// registered yet: a series cannot be built over these leaves until their
-// descriptor, display and arithmetic entries exist, so the setting still
-// refuses the two modes.
+// the sparse form, and the representation modes whose series have these
+// leaves: "POLPV" (dense) and "POLYV" (sparse).
 #include <type_traits>
 #include "coef/coefnum_shared.h"
+#include "polynomials/polr_modes.h"
 #include "polynomials/polr_register.h"
 #include "polynomials/polynomials_startup.h"
 
@@ -66,6 +65,7 @@ void init_families() {
 }  // namespace
 
 void coefpolrdimm_vtable_init() {
+  if (t_cctx* ctx = t_cctx::getLocalCctx()) ctx->registerMode(zlk_modepolpv_get());
   g_zlk_coef_vtable[BH_POLP].modeconvert = polrdimm_modeconvert_coef;
   g_zlk_coef_vtable[BH_POLP].cmpeq[BH_POLP] = &polrd_cmp_egal_coef<polplein, polplein>;
 #define ZLK_POLRD_KIND(S, T, K) init_kind<t_polrd##S, BH_##K>("POLRD" #K);
@@ -75,6 +75,7 @@ void coefpolrdimm_vtable_init() {
 }
 
 void coefpolrsimm_vtable_init() {
+  if (t_cctx* ctx = t_cctx::getLocalCctx()) ctx->registerMode(zlk_modepolyv_get());
   g_zlk_coef_vtable[BH_POLY].modeconvert = polrsimm_modeconvert_coef;
 #define ZLK_POLRS_KIND(S, T, K) init_kind<t_polrs##S, BH_##K>("POLRS" #K);
   ZLK_POLR_NUMBERS(ZLK_POLRS_KIND)

@@ -10,15 +10,20 @@
 #include "polynomials/polr_conj.h"
 #include "polynomials/polr_convert.h"
 #include "polynomials/polr_equal.h"
+#include "polynomials/polr_leaf.h"
 #include "polynomials/polr_queries.h"
 
-// Every polynomial class: monomials, copy, release, never equal to zero.
+// Every polynomial class: monomials, copy, release, the series descriptor,
+// both printers, never equal to zero.
 template <class P>
 inline void zlk_polrgen_vtable_init(char k) {
   t_coef_vtable& r = g_zlk_coef_vtable[(int)k];
   r.crecoef = &polr_crecoef<P>;
   r.copycoef = &polr_copycoef<P>;
   r.deletecoef = &polr_deletecoef<P>;
+  r.sortie_dist = &polr_sortie_dist_coef<P>;
+  r.creedescript = &polr_creedescript_coef<P>;
+  r.aff_fact_coef = &polrcoef_aff_fact_coef<P>;
   r.cmpeq[BH_ZERO] = egal_t_coef_default;
   g_zlk_coef_vtable[BH_ZERO].cmpeq[(int)k] = egal_t_coef_default;
 }

@@ -1,17 +1,20 @@
 // The numeric polynomial kinds in the started kernel's table: names, the
-// conversion cells reached through the records, and
-// the copy slots of the two forms. Run in a child: start-up is once per
-// process.
+// conversion cells reached through the records, the copy slots of the two
+// forms, what a series needs of its leaves, the cells left to the default, and
+// the two representation modes. Run in a child: start-up is once per process.
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include "coef/coefvtable.h"
+#include "polynomials/polr_modes.h"
 #include "polynomials/polr_register.h"
 #include "polynomials/polr_testing.h"
 #include "startup/zlk_startup.h"
 #include "startup/child_start.h"
+#include "runtime/standin.h"
 
 namespace {
 
@@ -109,8 +112,44 @@ void startup_and_check(const char* home) {
     if (m.flag != n.monomial) exit(19);
     coef_rec(m).deletecoef(&m);
   }
-  // the two modes are refused until series can be built over these leaves
-  if (ctx->isValidMode(5) || ctx->isValidMode(6)) exit(20);
+  // the modes whose series have these leaves are registered at their indices
+  if (!ctx->isValidMode(ZLK_MODE_POLPV) || !ctx->isValidMode(ZLK_MODE_POLYV)) exit(20);
+  if (!ctx->isValidMode("POLPV") || !ctx->isValidMode("POLYV")) exit(23);
+  // every kind walks into a series descriptor and prints in both styles
+  const t_coef_vtable& none = g_zlk_coef_vtable[56];
+  for (auto& n : kNames) {
+    const t_coef_vtable& r = g_zlk_coef_vtable[n.kind];
+    if (r.creedescript == none.creedescript || r.sortie_dist == none.sortie_dist ||
+        r.aff_fact_coef == none.aff_fact_coef)
+      exit(24);
+  }
+  // the cells that get no handler report run-time error 516 naming the slot
+  // and leave their result untouched; the kernel goes on. The integer kinds
+  // get contents and norms, 27, 34, 37, 39 denominators, and all of them
+  // numeric evaluation, from the subsystems that own those operations.
+  for (auto& n : kNames) {
+    coef m = g_zlk_coef_vtable[n.kind].crecoef((char)n.kind, &x, 3);
+    const t_coef_vtable& r = coef_rec(m);
+    const bool integer = n.kind == 27 || n.kind == 37, exact = integer || n.kind == 34 || n.kind == 39;
+    const struct {
+      const char* slot;
+      bool filled;
+      std::function<void(coef&)> call;
+    } cells[] = {
+        {"gcd_allcoef", integer, [&](coef& out) { bool b = false; r.gcd_allcoef(&m, &out, b); }},
+        {"modulo_coefnum", integer, [&](coef& out) { r.modulo_coefnum(&out, &m); }},
+        {"norm_infinity", integer, [&](coef& out) { r.norm_infinity(&m, &out); }},
+        {"ppcm_denominateur", exact, [&](coef& out) { r.ppcm_denominateur(ctx, &out, &m); }},
+        {"evalnum_coef2num", false, [&](coef&) { r.evalnum_coef2num(nullptr, &m, nullptr); }},
+    };
+    for (auto& c : cells) {
+      if (c.filled) continue;
+      coef out = coef_zero();
+      if (!raises(516, [&] { c.call(out); }) || last_error_text().find(c.slot) == std::string::npos) exit(25);
+      if (!zlk_iszero(out) || m.flag != n.monomial) exit(26);
+    }
+    coef_rec(m).deletecoef(&m);
+  }
   exit(0);
 }
 

@@ -1,8 +1,8 @@
-/* The numeric-polynomial leaves are not selectable until their kinds exist:
-   the setting refuses them, and an unused index, and keeps the mode. */
+/* The modes whose leaves are numeric polynomials are chosen by name or by
+   index; the index of the modular leaves is not a mode, and the setting keeps
+   its value. */
 _mode = POLPV;
-_mode = POLYV;
 _mode = 6;
 _mode = 7;
 _mode;
-s = (1 + x)^2;
+s = 1 + x;
