@@ -35,6 +35,7 @@ void init_kind(const char* name) {
     r.ord = &polrs_ord_coef<P>;
     r.foreach_cmtabanstat = &polrs_statcoef<P>;
   }
+  zlk_polr_vtable_init_numbers_unequal(k);
   r.getring = &polrimm_getring_coef<NUMKIND>;
   r.containcplx = iscomplex<typename P::elem_t> ? coef_vtable_coefnum_cplx_containcplx
                                                 : coef_vtable_coefnum_reel_containcplx;

@@ -27,6 +27,15 @@ inline void zlk_polrgen_vtable_init(char k) {
   r.cmpeq[BH_ZERO] = egal_t_coef_default;
   g_zlk_coef_vtable[BH_ZERO].cmpeq[(int)k] = egal_t_coef_default;
 }
+// A numeric polynomial is never equal to a number, of any kind, in either
+// order: a number is stored as its own kind, never as a polynomial of degree 0.
+inline void zlk_polr_vtable_init_numbers_unequal(int k) {
+  for (int n = 1; n < ZLK_COEF_NKIND; ++n)
+    if (g_zlk_coef_vtable[n].idflag == IDF_CONSTANTE) {
+      g_zlk_coef_vtable[k].cmpeq[n] = egal_t_coef_default;
+      g_zlk_coef_vtable[n].cmpeq[k] = egal_t_coef_default;
+    }
+}
 // Per form: conjugation, equality with the same kind.
 template <class P>
 inline void zlk_polrd_vtable_init(char k) {

@@ -5,6 +5,7 @@
 // across the kinds of one family. Run in a child: start-up is once per process.
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <vector>
 #include "coef/bool_struct.h"
 #include "coef/coefvtable.h"
 #include "numbers/dblcoef.h"
@@ -12,6 +13,7 @@
 #include "polynomials/polr_testing.h"
 #include "series/polplein.h"
 #include "series/polynome.h"
+#include "runtime/standin.h"
 #include "startup/child_start.h"
 #include "startup/zlk_startup.h"
 
@@ -261,6 +263,26 @@ void check_constants(const char* home) {
       for (int c : {BH_RAT, BH_ZRAT})
         if (g_zlk_coef_vtable[a].add[c] != dflt || g_zlk_coef_vtable[c].add[a] != dflt) exit(11);
     }
+  // a polynomial is never equal to a number, whatever the number's kind and
+  // the order, and saying so is no error
+  {
+    t_variable v("v");
+    for (auto& pk : kPolyKinds)
+      for (int a : {pk.dense, pk.sparse}) {
+        coef m = g_zlk_coef_vtable[a].crecoef((char)a, &v, 3);
+        std::vector<int> numbers(std::begin(kNumberKinds), std::end(kNumberKinds));
+        numbers.insert(numbers.end(), {BH_RAT, BH_ZRAT});
+        for (int k : numbers) {
+          coef n = coef_zero();
+          n.flag = (eBHTypeCoef)k;  // the payload is never read: no number equals a polynomial
+          int ab = -1, ba = -1;
+          if (!quiet([&] { ab = coef_rec(m).cmpeq[k](&m, &n), ba = coef_rec(n).cmpeq[a](&n, &m); }) || ab != 0 ||
+              ba != 0)
+            exit(12);
+        }
+        drop(m);
+      }
+  }
   // p = 1 + x over GMP integers; p + 1/2 is rational, adding 1/2 again gives
   // an integer polynomial back; p + i is a Gaussian one
   t_variable x("x");
