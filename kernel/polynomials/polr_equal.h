@@ -7,7 +7,9 @@
 #include <type_traits>
 #include "coef/bool_struct.h"
 #include "coef/coef_reptypes.h"
+#include "coef/coefutil.h"
 #include "numbers/mp_cmp.h"
+#include "polynomials/polr_monomial.h"
 #include "polynomials/polrd.h"
 #include "polynomials/polrs.h"
 #include "series/polplein.h"
@@ -98,4 +100,20 @@ int polrd_cmp_egal_coef(const coef* a, const coef* b) {
 template <class A, class B>
 int polrs_cmp_egal_coef(const coef* a, const coef* b) {
   return polrs_cmp_egal(coef2type<A>(*a), coef2type<B>(*b));
+}
+
+// A numeric polynomial of class P and the series polynomial of its storage
+// form (dense: polplein, sparse: polynome), in both orders: the numeric one,
+// made a series polynomial, is compared through the table.
+template <class P>
+int polrimm_cmp_egal_polrgen_coef(const coef* a, const coef* b) {
+  coef s;
+  polr_convert_to_coef(s, coef2type<P>(*a));
+  const int r = egal_t_coef(s, *b);
+  annulcoef(&s);
+  return r;
+}
+template <class P>
+int polrgen_cmp_egal_polrimm_coef(const coef* a, const coef* b) {
+  return polrimm_cmp_egal_polrgen_coef<P>(b, a);
 }

@@ -48,7 +48,8 @@ inline void zlk_polrs_vtable_init(char k) {
   g_zlk_coef_vtable[(int)k].cmpeq[(int)k] = &polrs_cmp_egal_coef<P, P>;
 }
 // Numeric classes, per form: the representation-mode slot, the copy in their
-// own form, the count of numbers.
+// own form, the count of numbers, equality with the series polynomial of
+// their form.
 template <class P>
 inline void zlk_polrdimm_vtable_init(int k) {
   t_coef_vtable& r = g_zlk_coef_vtable[k];
@@ -56,6 +57,8 @@ inline void zlk_polrdimm_vtable_init(int k) {
   r.copycoef = &polr_copycoef<P>;
   r.creutoplein = &polr_copycoef<P>;
   r.countcoef = &polrimm_count_coef<P>;
+  r.cmpeq[BH_POLP] = &polrimm_cmp_egal_polrgen_coef<P>;
+  g_zlk_coef_vtable[BH_POLP].cmpeq[k] = &polrgen_cmp_egal_polrimm_coef<P>;
 }
 template <class P>
 inline void zlk_polrsimm_vtable_init(int k) {
@@ -63,6 +66,8 @@ inline void zlk_polrsimm_vtable_init(int k) {
   r.modeconvert = polrsimm_modeconvert_coef;
   r.pleintocreu = &polr_copycoef<P>;
   r.countcoef = &polrimm_count_coef<P>;
+  r.cmpeq[BH_POLY] = &polrimm_cmp_egal_polrgen_coef<P>;
+  g_zlk_coef_vtable[BH_POLY].cmpeq[k] = &polrgen_cmp_egal_polrimm_coef<P>;
 }
 
 // A kind a of class P meets its own kind, its number kind b (cell payload N)

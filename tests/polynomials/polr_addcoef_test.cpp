@@ -139,6 +139,24 @@ void check(const char* home) {
     if (coef_rec(d).cmpeq[BH_POLRSDBL] == coef_rec(d).cmpeq[BH_POLRDDBL]) exit(43);
     drop(d), drop(zc);
   }
+  // a numeric polynomial and a series polynomial of its storage form, both
+  // orders: equal to its own image, unequal to the image of another
+  for (bool dense : {true, false}) {
+    coef a = dense ? dpol(&t, 1, 2) : spol(&t, {{-1, 1}, {4, 2}});
+    coef b = dense ? dpol(&t, 1, 3) : spol(&t, {{-1, 1}, {5, 2}});
+    coef sa, sb;
+    if (dense) polr_convert_to_coef(sa, coef2type<t_polrddbl>(a)), polr_convert_to_coef(sb, coef2type<t_polrddbl>(b));
+    else polr_convert_to_coef(sa, coef2type<t_polrsdbl>(a)), polr_convert_to_coef(sb, coef2type<t_polrsdbl>(b));
+    if (sa.flag != (dense ? BH_POLP : BH_POLY)) exit(44);
+    int same = -1, same2 = -1, other = -1, other2 = -1;
+    if (!quiet([&] {
+          same = coef_rec(a).cmpeq[sa.flag](&a, &sa), same2 = coef_rec(sa).cmpeq[a.flag](&sa, &a);
+          other = coef_rec(a).cmpeq[sb.flag](&a, &sb), other2 = coef_rec(sb).cmpeq[a.flag](&sb, &a);
+        }))
+      exit(45);
+    if (same != 1 || same2 != 1 || other != 0 || other2 != 0) exit(46);
+    drop(a), drop(b), drop(sa), drop(sb);
+  }
   exit(0);
 }
 
