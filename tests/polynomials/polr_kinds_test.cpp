@@ -150,6 +150,36 @@ void startup_and_check(const char* home) {
     }
     coef_rec(m).deletecoef(&m);
   }
+  // against the zero coefficient a polynomial is unequal in both orders; the
+  // exponential of a sparse polynomial is error 135, its operand released and
+  // the result zero; real roots of a dense complex one are error 566
+  for (auto& n : kNames) {
+    coef m = g_zlk_coef_vtable[n.kind].crecoef((char)n.kind, &x, 3);
+    coef z = coef_zero();
+    int mz = -1, zm = -1;
+    if (!quiet([&] { mz = coef_rec(m).cmpeq[BH_ZERO](&m, &z), zm = coef_rec(z).cmpeq[n.kind](&z, &m); }) || mz != 0 ||
+        zm != 0)
+      exit(27);
+    const bool sparse = n.kind >= 35 && n.kind <= 45;
+    if (sparse) {
+      coef e = coef_zero();
+      if (!raises(135, [&] { e = coef_rec(m).exp(ctx, &m, 0); }) || !zlk_iszero(e) || m.flag != BH_ZERO) exit(28);
+    } else {
+      coef_rec(m).deletecoef(&m);
+    }
+  }
+  {
+    t_polrdzdbl p;
+    p.init_set(&x, 0, 1);
+    *p.getcoef(0) = complexe{1, 1};
+    *p.getcoef(1) = complexe{0, 1};
+    coef c = move2coef(p);
+    t_idcommon* roots = reinterpret_cast<t_idcommon*>(&c);
+    if (c.flag != BH_POLRDZDBL || !raises(566, [&] { coef_rec(c).roots_interval_coef(ctx, &c, true, roots, 0.0); }) ||
+        roots)
+      exit(29);
+    coef_rec(c).deletecoef(&c);
+  }
   exit(0);
 }
 
