@@ -127,40 +127,46 @@ void hcoef_modenum_numbercells(int a, int real) {
 
 namespace {
 
-// A kind-5 value brought to mode M; false (after error 692) leaves out empty.
-bool homog_modenum(const coef& c, t_eModeNum m, coef* out) {
+// A kind-5 or kind-6 value brought to mode M, its variables and the d'Alembert
+// class bytes kept (both payloads begin with the variables, the series and
+// their count); false (after error 692) leaves out untouched.
+bool blocks_modenum(const coef& c, t_eModeNum m, coef* out) {
   const Hpoly& h = coef_hpoly(c);
-  Hpoly r{Hvar_copy(h.var, h.nvar), nullptr, h.nvar};
-  if (h.serie) {
-    r.serie = Hterme_create(h.serie->degmin, h.serie->degmax);
-    if (!modenum_convertcopy_Hcoef(h.serie->getlen(), r.serie->tab, h.serie->tab, m)) {
-      h_freePoly(&r);
-      return false;
-    }
+  if (!h.serie) {
+    *out = coef_zero();
+    return true;
   }
-  *out = Hpoly_coef(r);
+  Hterme* s = Hterme_create(h.serie->degmin, h.serie->degmax);
+  if (!modenum_convertcopy_Hcoef(h.serie->getlen(), s->tab, h.serie->tab, m)) {
+    hfree_terme(s);
+    return false;
+  }
+  *out = c;
+  Hpoly& r = coef_hpoly(*out);  // field by field: the class bytes lie past them
+  r.var = Hvar_copy(h.var, h.nvar);
+  r.serie = s;
   return true;
 }
 // The value is kept when some number cannot be converted.
 template <t_eModeNum M>
-coef homog_convertmodenumcopy(coef c) {
+coef blocks_convertmodenumcopy(coef c) {
   coef r;
-  return homog_modenum(c, M, &r) ? r : copycoef(c);
+  return blocks_modenum(c, M, &r) ? r : copycoef(c);
 }
 template <t_eModeNum M>
-void homog_convertmodenum(coef* c) {
+void blocks_convertmodenum(coef* c) {
   coef r;
-  if (!homog_modenum(*c, M, &r)) return;
+  if (!blocks_modenum(*c, M, &r)) return;
   annulcoef(c);
   *c = r;
 }
 template <int... M>
-void homog_modecells(t_coef_vtable& r, std::integer_sequence<int, M...>) {
-  ((r.convertmodenum[M] = homog_convertmodenum<(t_eModeNum)M>,
-    r.convertmodenumcopy[M] = homog_convertmodenumcopy<(t_eModeNum)M>),
+void blocks_modecells(t_coef_vtable& r, std::integer_sequence<int, M...>) {
+  ((r.convertmodenum[M] = blocks_convertmodenum<(t_eModeNum)M>,
+    r.convertmodenumcopy[M] = blocks_convertmodenumcopy<(t_eModeNum)M>),
    ...);
 }
 
 }  // namespace
 
-void homog_modenum_cells(t_coef_vtable& r) { homog_modecells(r, std::make_integer_sequence<int, 8>{}); }
+void blocks_modenum_cells(t_coef_vtable& r) { blocks_modecells(r, std::make_integer_sequence<int, 8>{}); }

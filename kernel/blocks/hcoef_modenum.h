@@ -42,9 +42,10 @@ void zlk_Hcoef_modenum_convertcopy_cplx_Hcoef(Hcoef const* src, Hcoef* dst, eBHT
   for (int i = 0; i < src->count; ++i) convert(hcoef_elem<D>(dst->data, i), hcoef_elem<S>(src->data, i));
 }
 
-// The mode conversions of kind-5 values (convertmodenum, convertmodenumcopy):
-// a value with a number that cannot be converted is kept, after error 692.
-void homog_modenum_cells(t_coef_vtable& r);
+// The mode conversions of kind-5 and kind-6 values (convertmodenum,
+// convertmodenumcopy), block by block: a value with a number that cannot be
+// converted is kept, after error 692.
+void blocks_modenum_cells(t_coef_vtable& r);
 
 // The cells of number kind a, whose real kind is real (a itself for a real
 // kind), in the slot (what its registration stores).

@@ -203,7 +203,7 @@ namespace {
 coef homog_ord(coef* c) { return *c; }
 void homog_cells(t_coef_vtable& r) {
   r.creedescript = Hcoef_creedescriptcoef;
-  homog_modenum_cells(r);
+  blocks_modenum_cells(r);
   r.export_coef = homog_export_coef;
   r.saveF = homog_saveF;
   r.ord = homog_ord;
@@ -211,4 +211,8 @@ void homog_cells(t_coef_vtable& r) {
 }
 }  // namespace
 
-void homog_convert_register() { coef_vtable_register_kindcells({BH_HOMOG, homog_cells, nullptr, nullptr}); }
+void homog_convert_register() {
+  coef_vtable_register_kindcells({BH_HOMOG, homog_cells, nullptr, nullptr});
+  // d'Alembert series follow numeric-mode changes as kind 5 does
+  coef_vtable_register_kindcells({BH_HDAL, blocks_modenum_cells, nullptr, nullptr});
+}

@@ -9,6 +9,7 @@
 #include "blocks/hcoef_modenum.h"
 #include "blocks/hterme.h"
 #include "coef/coefutil.h"
+#include "coef/coef_reptypes.h"
 #include "coef/coefvalue.h"
 #include "numbers/modenum_convert.h"
 #include "hcoef_kernels_testing.h"
@@ -162,4 +163,46 @@ TEST(HcoefModenum, BlockSeriesThroughTheTable) {
   EXPECT_EQ(coef_hpoly(c).serie->tab[1].kind, BH_FPMP);
   annulcoef(&c);
   annulcoef(&d);
+}
+
+// A d'Alembert value converts block by block too, in place and by copy, and
+// keeps its class; one whose numbers the mode cannot take is kept, after 692.
+TEST(HcoefModenum, DalembertSeriesThroughTheTable) {
+  hcoef_test_tables();
+  Hterme* s = Hterme_create(1, 2);
+  s->tab[1] = hcoef_test_block(BH_RATMP, {{0, 0}, {3, 0}}, 1, {0, 2}, 3);
+  t_variable* vars[2] = {};
+  coef c = coef_zero();
+  c.flag = BH_HDAL;
+  coef2type<HDALcoef>(c) = HDALcoef{Hvar_copy(vars, 2), s, 2, 1, -2};
+  coef d = modenum_convertcopy(NUMDBL, c);
+  for (const coef* x : {&c, &d}) {
+    ASSERT_EQ(x->flag, BH_HDAL);
+    EXPECT_EQ(coef2type<HDALcoef>(*x).parity, 1);
+    EXPECT_EQ(coef2type<HDALcoef>(*x).altsum, -2);
+  }
+  EXPECT_NE(coef2type<HDALcoef>(d).var, coef2type<HDALcoef>(c).var);
+  const Hcoef& b = coef2type<HDALcoef>(d).serie->tab[1];
+  EXPECT_EQ(b.kind, BH_DBL);
+  EXPECT_EQ(b.compact, 1);
+  EXPECT_EQ(hcoef_test_pos(b, 1), 2);
+  EXPECT_TRUE(hcoef_test_eq(hcoef_test_get(b, 1), {3, 0}));
+  EXPECT_EQ(coef2type<HDALcoef>(c).serie->tab[1].kind, BH_RATMP);  // the source as it was
+  modenum_convert(NUMFPMP, &c);
+  ASSERT_EQ(c.flag, BH_HDAL);
+  EXPECT_EQ(coef2type<HDALcoef>(c).altsum, -2);
+  EXPECT_EQ(coef2type<HDALcoef>(c).serie->tab[1].kind, BH_FPMP);
+  // an interval has no MPFR form
+  Hterme* t = Hterme_create(1, 1);
+  t->tab[0] = hcoef_test_block(BH_INTDBL, {{1, 0}, {2, 0}});
+  coef e = coef_zero();
+  e.flag = BH_HDAL;
+  coef2type<HDALcoef>(e) = HDALcoef{Hvar_copy(vars, 2), t, 2, 0, 1};
+  coef f = coef_zero();
+  ASSERT_FALSE(modenum_converts(BH_INTDBL, NUMFPMP));
+  EXPECT_TRUE(raises(692, [&] { f = modenum_convertcopy(NUMFPMP, e); }));
+  ASSERT_EQ(f.flag, BH_HDAL);
+  EXPECT_EQ(coef2type<HDALcoef>(f).altsum, 1);
+  EXPECT_EQ(coef2type<HDALcoef>(f).serie->tab[0].kind, BH_INTDBL);
+  for (coef* x : {&c, &d, &e, &f}) annulcoef(x);
 }
