@@ -1,8 +1,11 @@
 #include "blocks/hcoef_records.h"
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include "blocks/homoginfo.h"
+#include "blocks/hdal_state.h"
 #include "blocks/hterme.h"
+#include "coef/coef_reptypes.h"
 #include "coef/coefvtable_default.h"
 #include "numbers/fpmpcoef.h"
 #include "numbers/intmpcoef.h"
@@ -74,8 +77,12 @@ bool elements_valid(const Hcoef& b) {
 }  // namespace
 
 bool saveHcoef(FILE* f, Hcoef const* b) {
-  Hcoef head = *b;
-  head.data = head.index = nullptr;
+  // the header without its addresses and with its padding cleared
+  Hcoef head;
+  memset(&head, 0, sizeof head);
+  head.count = b->count;
+  head.kind = b->kind;
+  head.compact = b->compact;
   if (!put(f, head)) return false;
   if (b->compact != eBHTypeCompact_NO) {
     const size_t w = b->compact == eBHTypeCompact_SHORTINDICE ? 2 : 4, n = (size_t)b->count + 1;
@@ -86,13 +93,15 @@ bool saveHcoef(FILE* f, Hcoef const* b) {
   return cell != coefvtable_default_Hcoef_saveHcoef_num && cell(f, b) != 0;
 }
 
-bool loadHcoef(FILE* f, Hcoef* b, int degree) {
+namespace {
+
+// A block of n monomials (its degree's, or its d'Alembert class's).
+bool load_block(FILE* f, Hcoef* b, long long n) {
   *b = Hcoef{};
   Hcoef h;
   if (!get(f, h)) return false;
-  const int n = g_homoginfo.size(degree);
   const int c = h.count, k = h.kind;
-  if (n < 0 || c < 0 || c > n) return false;
+  if (n < 0 || n > INT32_MAX || c < 0 || c > n) return false;
   switch (h.compact) {
     case eBHTypeCompact_NO:
       if (c != 0 && c != n) return false;
@@ -135,15 +144,21 @@ bool loadHcoef(FILE* f, Hcoef* b, int degree) {
   return true;
 }
 
-bool saveHterme(const Hterme* s, FILE* f) {
-  if (!s) return put(f, (unsigned char)0);
-  if (!put(f, (unsigned char)1) || !put(f, s->degmin) || !put(f, s->degmax)) return false;
-  for (int i = 0; i < s->getlen(); ++i)
-    if (!saveHcoef(f, &s->tab[i])) return false;
-  return true;
-}
+// The blocks a series file may hold: the monomial count of each degree and
+// its exponent table made ready, for the homogeneous representation or for
+// one class of the d'Alembert one.
+struct t_blockshape {
+  bool dal;
+  int altsum, parity;
+  long long size(int d) const {
+    if (!dal) return g_homoginfo.size(d);
+    const uint32_t n = HDALsize(d, altsum, parity);
+    return n == 0xFFFFFFFFu ? -1 : (long long)n;  // nothing declared
+  }
+  bool table(int d) const { return dal ? HDALrequest_tab_exp(d, altsum, parity) != nullptr : g_homoginfo.Hrequest_tab_exp(d); }
+};
 
-Hterme* loadHterme(FILE* f, bool* ok) {
+Hterme* load_series(FILE* f, bool* ok, const t_blockshape& shape) {
   unsigned char present;
   int32_t lo, hi;
   *ok = get(f, present) && present <= 1;
@@ -154,7 +169,7 @@ Hterme* loadHterme(FILE* f, bool* ok) {
   Hterme* s = Hterme_create(lo, hi);
   for (int d = lo; d <= hi && *ok; ++d) {
     Hcoef& b = Hterme_at(s, d);
-    *ok = loadHcoef(f, &b, d) && (b.count == 0 || g_homoginfo.Hrequest_tab_exp(d));
+    *ok = load_block(f, &b, shape.size(d)) && (b.count == 0 || shape.table(d));
   }
   if (!*ok) {
     hfree_terme(s);
@@ -163,20 +178,41 @@ Hterme* loadHterme(FILE* f, bool* ok) {
   return s;
 }
 
+}  // namespace
+
+bool loadHcoef(FILE* f, Hcoef* b, int degree) { return load_block(f, b, g_homoginfo.size(degree)); }
+
+bool saveHterme(const Hterme* s, FILE* f) {
+  if (!s) return put(f, (unsigned char)0);
+  if (!put(f, (unsigned char)1) || !put(f, s->degmin) || !put(f, s->degmax)) return false;
+  for (int i = 0; i < s->getlen(); ++i)
+    if (!saveHcoef(f, &s->tab[i])) return false;
+  return true;
+}
+
+Hterme* loadHterme(FILE* f, bool* ok) { return load_series(f, ok, {false, 0, 0}); }
+
 bool homog_savecoef(const coef& c, FILE* f) {
-  const Hpoly& h = coef_hpoly(c);
+  const Hpoly& h = coef_hpoly(c);  // the variables and the series of kind 5 and kind 6 alike
   for (int k = 0; k < h.nvar; ++k)
     if (!put(f, (int32_t)h.var[k]->getrelativeindex())) return false;
+  if (c.flag == BH_HDAL) {
+    const HDALcoef& d = coef2type<HDALcoef>(c);
+    if (!put(f, d.altsum) || !put(f, d.parity)) return false;
+  }
   return saveHterme(h.serie, f);
 }
 
 // The variables must be those of the file's descriptor, each once, as many as
-// the representation declares.
+// the representation declares; a d'Alembert series' are the declared pairs in
+// their order, and its class must be one the declaration has.
 bool homog_loadcoef(coef& c, FILE* f, const t_loadcoef_vars& vars) {
+  const bool dal = c.flag == BH_HDAL;
   int32_t nvar;
   memcpy(&nvar, c.data + 16, sizeof nvar);
   c = coef_zero();
-  if (nvar <= 0 || nvar != g_homoginfo.nvar() || !vars.table) return false;
+  t_variable* const* declared = dal ? HDALvariables() : nullptr;
+  if (nvar <= 0 || nvar != g_homoginfo.nvar() || !vars.table || (dal && !declared)) return false;
   t_variable** v = static_cast<t_variable**>(zlk_calloc((size_t)nvar, sizeof(t_variable*), "homog_loadcoef"));
   bool ok = true;
   for (int k = 0; k < nvar && ok; ++k) {
@@ -184,16 +220,34 @@ bool homog_loadcoef(coef& c, FILE* f, const t_loadcoef_vars& vars) {
     ok = get(f, i) && i >= 0 && i < vars.count;
     for (int j = 0; ok && j < k; ++j) ok = v[j] != vars.table[i];
     if (ok) v[k] = vars.table[i];
+    if (ok && dal) ok = v[k] == declared[k];
   }
-  Hterme* s = ok ? loadHterme(f, &ok) : nullptr;
+  t_blockshape shape{dal, 0, 0};
+  signed char altsum = 0, parity = 0;
+  if (ok && dal) {
+    ok = get(f, altsum) && get(f, parity);
+    shape.altsum = altsum;
+    shape.parity = parity;
+  }
+  Hterme* s = ok ? load_series(f, &ok, shape) : nullptr;
   if (!ok) {
     free(v);
     return false;
   }
   t_cctx* ctx = t_cctx::getLocalCctx();
   for (int k = 0; k < nvar; ++k) ctx->setHomogeneousVariable(v[k]);
-  c = Hpoly_coef(Hpoly{v, s, nvar});
-  Hzlk_supzero(&c);
+  if (!dal) {
+    c = Hpoly_coef(Hpoly{v, s, nvar});
+    Hzlk_supzero(&c);
+    return true;
+  }
+  s = s ? Hterme_supzero(s) : nullptr;
+  if (!s) {
+    free(v);
+    return true;  // no element: the zero
+  }
+  c.flag = BH_HDAL;
+  coef2type<HDALcoef>(c) = HDALcoef{v, s, nvar, parity, altsum};
   return true;
 }
 

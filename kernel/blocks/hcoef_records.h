@@ -17,7 +17,8 @@ bool loadHcoef(FILE* f, Hcoef* b, int degree);
 bool saveHterme(const Hterme* s, FILE* f);
 // The series read (null for the absent series, also after a failure: ok says).
 Hterme* loadHterme(FILE* f, bool* ok);
-// The payload of a kind-5 value (its cell written or read by the caller).
+// The payload of a kind-5 or kind-6 value (its cell written or read by the
+// caller): the variables, the d'Alembert class, the series.
 bool homog_savecoef(const coef& c, FILE* f);
 bool homog_loadcoef(coef& c, FILE* f, const t_loadcoef_vars& vars);
 

@@ -42,7 +42,7 @@ coef cell_image(const coef& c) {
     memcpy(r.data + 8, &link, 8);
   } else if (c.flag == BH_POLP) {
     memset(r.data + 8, 0, 8);  // the cell array: rebuilt by the reader
-  } else if (c.flag == BH_HOMOG) {
+  } else if (c.flag == BH_HOMOG || c.flag == BH_HDAL) {
     memset(r.data, 0, 16);  // the variables and the blocks follow the cell
   }
   coef_kindrec(c.flag).chgcoef(&r);
@@ -57,7 +57,7 @@ bool readable_kind(const coef& c) {
   if (k < 0) return false;  // no kind has a negative number
   const t_coef_vtable& r = coef_kindrec(k);
   if (k == BH_ZERO || k == BH_DBL || k == BH_ZDBL) return r.isrealorcplx(&c);
-  if (k == BH_HOMOG) return s_blocks.load != nullptr;
+  if (k == BH_HOMOG || k == BH_HDAL) return s_blocks.load != nullptr;
   if (r.idflag == IDF_CONSTANTE || k > BH_FOURIER) return r.load != coefvtable_default_load;
   return false;
 }
@@ -187,6 +187,7 @@ bool read_payload(coef& c, FILE* f, const t_loadcoef_vars& vars, int depth, int 
       ok = depth < MAXDEPTH && read_cells(c, f, vars, depth, varindex);
       break;
     case BH_HOMOG:
+    case BH_HDAL:
       ok = s_blocks.load && s_blocks.load(c, f, vars);
       break;
     default:
@@ -224,6 +225,7 @@ bool savecoef(const coef& c, FILE* f) {
       return true;
     }
     case BH_HOMOG:
+    case BH_HDAL:
       return s_blocks.save && s_blocks.save(c, f);
     default:
       // A kind without a binary record fails the write instead of the kernel.

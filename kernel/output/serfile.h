@@ -70,7 +70,7 @@ bool loadcell(coef& c, FILE* f, const t_loadcoef_vars& vars);
 int saveHcoef_num(FILE* f, Hcoef const* h);
 int loadHcoef_num(FILE* f, Hcoef* h);
 
-// The payload of a block series (kind 5), written and read by the block layer,
+// The payload of a block series (kind 5 or 6), written and read by the block layer,
 // which registers it at start-up: until then a block series has no record.
 struct t_serfile_blocks {
   bool (*save)(const coef& c, FILE* f);

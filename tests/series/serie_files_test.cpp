@@ -26,6 +26,11 @@
 #include "coef/coefvtable_default.h"
 #include "blocks/block_declare.h"
 #include "blocks/hterme.h"
+#include "blocks/blocks_startup.h"
+#include "blocks/hdal_state.h"
+#include "blocks/homog_expand.h"
+#include "coef/coef_reptypes.h"
+#include "runtime/couple.h"
 #include "coef/bool_struct.h"
 #include "coef/foreach.h"
 #include "blocks/homoginfo.h"
@@ -1065,6 +1070,128 @@ TEST_F(SerieFiles, BlockSeriesRoundTrip) {
     EXPECT_TRUE(raises(330, [&] { s = loadidc(&ctx, path("h").c_str(), false); })) << row.what;
     EXPECT_EQ(s, nullptr) << row.what;
   }
+  ctx.setModenum(NUMDBL);
+  g_homoginfo.clear(&ctx);
+}
+
+// A d'Alembert series (kind 6) keeps its class through the binary file, read
+// back equal in a session that declares its pairs; a file whose variables,
+// class or counts the declaration does not hold, or read where nothing is
+// declared, is error 330 and no value.
+TEST_F(SerieFiles, DalembertSeriesRoundTrip) {
+  hcoef_test_tables();
+  coefhdal_vtable_init();
+  g_homoginfo.clear(&ctx);
+  t_variable *a = adrvar(&ctx, "a", 1), *b = adrvar(&ctx, "b", 1);
+  a->setconj(b);
+  b->setconj(a);
+  HDALinit(2, 6);
+  couple* pairs = cree_couple_adr(a, nullptr, nullptr, nullptr, cree_couple_adr(b, nullptr, nullptr, nullptr, nullptr));
+  HDALinitvar(&ctx, pairs);
+  efface_liste_t_couple(pairs);
+  ASSERT_FALSE(zlk_errorflag());
+  ctx.setModenum(NUMRATMP);
+  t_variable* v[] = {a, b};
+  // 7·a²b - 3·a³b²: one class, altsum -1
+  for (int k : {BH_DBL, BH_RATMP})
+    for (int compact : {0, 1}) {
+      SCOPED_TRACE(k * 10 + compact);
+      auto monomial = [&](int d, const uint32_t* e, int x) {
+        EXPECT_TRUE(g_homoginfo.Hrequest_tab_exp(d));
+        int r = 0;
+        g_homoginfo.Hgettabexpb(d)->Vlocate(e, r, 2);
+        if (compact) return hcoef_test_block(k, {{x, 0}}, 1, {r}, g_homoginfo.size(d));
+        Hcoef b = Hcoef_cree(g_homoginfo.size(d), k, 0);
+        hcoef_test_put(b, r, x);
+        return b;
+      };
+      const uint32_t e3[] = {2, 1}, e5[] = {3, 2};
+      Hterme* s = Hterme_create(3, 5);
+      Hterme_at(s, 3) = monomial(3, e3, 7);
+      Hterme_at(s, 5) = monomial(5, e5, -3);
+      coef c = Hpoly_coef(Hpoly{Hvar_copy(v, 2), s, 2});
+      homog2HDAL(&ctx, &c);
+      ASSERT_EQ(c.flag, BH_HDAL);
+      const HDALcoef& h = coef2type<HDALcoef>(c);
+      t_serie x("s", copycoef(c), 1, 1), y("s", copycoef(c), 1, 1);
+      t_idcommon* r = nullptr;
+      ASSERT_TRUE(quiet([&] {
+        EXPECT_TRUE(x.Vsave(&ctx, path("a").c_str(), "s", ""));
+        EXPECT_TRUE(y.Vsave(&ctx, path("b").c_str(), "s", ""));
+        r = loadidc(&ctx, path("a").c_str(), false);
+      }));
+      EXPECT_EQ(slurp(path("a.zlk")), slurp(path("b.zlk")));
+      ASSERT_NE(r, nullptr);
+      const coef& back = static_cast<t_serie*>(r)->getcoef();
+      ASSERT_EQ(back.flag, BH_HDAL);
+      const HDALcoef& g = coef2type<HDALcoef>(back);
+      EXPECT_EQ(g.altsum, h.altsum);
+      EXPECT_EQ(g.parity, h.parity);
+      EXPECT_EQ(g.nvar, 2);
+      for (int d = 3; d <= 5; d += 2) {
+        const Hcoef &p = Hterme_at(h.serie, d), &q = Hterme_at(g.serie, d);
+        ASSERT_EQ(p.kind, q.kind);
+        ASSERT_EQ(p.count, q.count);
+        EXPECT_EQ(p.compact, q.compact);
+        EXPECT_TRUE(coef_kindrec(p.kind).Hcoef_cmp_egal[p.kind](&p, &q));
+      }
+      coef ex = HDAL2cr(h), ey = HDAL2cr(g);
+      EXPECT_TRUE(egal_t_coef(ex, ey));
+      annulcoef(&ex);
+      annulcoef(&ey);
+      r->Vdelete();
+      annulcoef(&c);
+    }
+  // hand-made bodies over (a, b): the class (degree 2, altsum 0, parity 0)
+  // holds one monomial, a·b
+  const std::string head = name(":006") + std::string(1, '\1') + name("s") + name("");
+  const std::string section = i32(2) + name("a") + name("b") + i32(2) + i32(0) + i32(0);
+  std::string cell(32, '\0');
+  const int32_t two = 2;
+  memcpy(&cell[16], &two, 4);
+  cell[28] = (char)BH_HDAL;
+  auto block = [](int32_t count) {
+    std::string h(32, '\0');
+    const int32_t kind = BH_DBL;
+    memcpy(&h[16], &count, 4);
+    memcpy(&h[20], &kind, 4);
+    return h;
+  };
+  const double five = 5.0;
+  const std::string el(reinterpret_cast<const char*>(&five), 8);
+  auto body = [&](int32_t v0, int32_t v1, char altsum, char parity, int32_t count) {
+    std::string b = cell + i32(v0) + i32(v1) + std::string(1, altsum) + std::string(1, parity) + std::string(1, '\1') +
+                    i32(2) + i32(2) + block(count);
+    for (int i = 0; i < count; ++i) b += el;
+    return b;
+  };
+  spill(path("h.zlk"), head + section + body(0, 1, 0, 0, 1));
+  t_idcommon* ok = nullptr;
+  ASSERT_TRUE(quiet([&] { ok = loadidc(&ctx, path("h").c_str(), false); }));
+  ASSERT_NE(ok, nullptr);
+  EXPECT_EQ(static_cast<t_serie*>(ok)->getcoef().flag, BH_HDAL);
+  ok->Vdelete();
+  struct {
+    const char* what;
+    std::string body;
+  } const rows[] = {
+      {"variables in another order", body(1, 0, 0, 0, 1)},
+      {"altsum whose class is empty", body(0, 1, 1, 0, 1)},
+      {"parity 2", body(0, 1, 0, 2, 1)},
+      {"count past the class", body(0, 1, 0, 0, 2)},
+  };
+  for (auto& row : rows) {
+    spill(path("h.zlk"), head + section + row.body);
+    t_idcommon* s = reinterpret_cast<t_idcommon*>(1);
+    EXPECT_TRUE(raises(330, [&] { s = loadidc(&ctx, path("h").c_str(), false); })) << row.what;
+    EXPECT_EQ(s, nullptr) << row.what;
+  }
+  // nothing declared: no class to read it in
+  HDALexit(&ctx);
+  spill(path("h.zlk"), head + section + body(0, 1, 0, 0, 1));
+  t_idcommon* s = reinterpret_cast<t_idcommon*>(1);
+  EXPECT_TRUE(raises(330, [&] { s = loadidc(&ctx, path("h").c_str(), false); }));
+  EXPECT_EQ(s, nullptr);
   ctx.setModenum(NUMDBL);
   g_homoginfo.clear(&ctx);
 }
