@@ -8,7 +8,12 @@
 #include <string>
 #include "blocks/hcoef_compact.h"
 #include "blocks/hcoef_walk.h"
+#include "blocks/hmul.h"
 #include "blocks/hterme.h"
+#include "coef/intmodcoef.h"
+#include "runtime/standin.h"
+#include "startup/child_start.h"
+#include "startup/zlk_startup.h"
 #include "coef/coefutil.h"
 #include "runtime/variable.h"
 #include "series/polplein.h"
@@ -240,3 +245,61 @@ TEST_F(HcoefWalk, ExpansionIgnoresTheTruncation) {
   Hcoef_free(&b);
 }
 }  // namespace
+
+namespace {
+// In the child, after the kernel's own start-up: a block of 16-bit residues
+// 0, 5, 9 in x², xy, y² takes the kind-independent walks, compares and finds
+// its largest residue through its own cells, refuses its formatted form, and
+// meets a truncated product by a constant with run-time error 473, the block
+// kept; nothing reaches an internal error (which would end the child with 1).
+// The exit code names the failed check.
+void check_residue_blocks(const char* home) {
+  setenv("HOME", home, 1);
+  if (!zelk_init(1, 0)) exit(2);
+  t_cctx* ctx = t_cctx::getLocalCctx();
+  const int k = t_intmodcoef<unsigned short>::s_type;
+  init_homogene(2, 3);
+  if (k == BH_ZERO || !g_homoginfo.Hrequest_tab_exp(2)) exit(3);
+  const t_homogtabexp_base* t = g_homoginfo.Hgettabexpb(2);
+  t_variable x("x"), y("y");
+  t_variable* xy[2] = {&x, &y};
+  x.setrelativeindex(0);
+  y.setrelativeindex(1);
+  // the residue kinds' storage comes with the modular layer: arrays of our own
+  unsigned short rb[3] = {0, 5, 9}, rc[3] = {0, 5, 9};
+  Hcoef b{rb, nullptr, 3, k, eBHTypeCompact_NO}, c{rc, nullptr, 3, k, eBHTypeCompact_NO};
+  const t_coef_vtable& rec = coef_kindrec(k);
+  if (rec.Hcoef_count(&b) != 2 || rec.Hcoef_imax(&b) != 2 || rec.Hcoef_cmp_egal[k](&b, &c) != 1) exit(10);
+  rc[2] = 8;
+  if (rec.Hcoef_cmp_egal[k](&b, &c) != 0) exit(11);
+  t_variable const* cxy[2] = {&x, &y};
+  t_output_info info(2, cxy);
+  t_seen seen;
+  if (rec.Hcoef_export[0][1](ctx, &b, 2, xy, t, &seen, &info, record) != 1 || seen.kinds != std::vector<int>{k, k})
+    exit(12);
+  for (int i = 0; i < 2; ++i) {
+    const std::vector<unsigned> m = homog_test_row(2, i + 1);  // ranks 1 and 2 hold the residues
+    if (seen.expo[i] != std::vector<int>{(int)m[0], (int)m[1], 0, 0}) exit(20 + i);
+  }
+  // the expansion is the one every kind holds
+  for (int cp = 0; cp < 3; ++cp)
+    for (int w = 1; w <= 2; ++w)
+      if (rec.Hcoef_2modes[cp][w] != coef_kindrec(BH_ZERO).Hcoef_2modes[cp][w]) exit(15);
+  int exps[3] = {};
+  FILE* f = tmpfile();
+  if (rec.Hcoef_saveF[0][1](&b, t, 2, xy, 2, exps, f) != 0 || ftell(f) != 0) exit(13);
+  fclose(f);
+  coef cst = coef_zero();
+  cst.flag = (eBHTypeCoef)k;
+  t_intmodcoef<unsigned short>::coef2type(cst) = 2;
+  const int sel[2] = {1, 0};
+  const unsigned e[2] = {1, 0};
+  bool done = true;
+  if (!raises(473, [&] { done = HmultrmonterC(ctx, &b, 2, t, &cst, sel, 2, e); }) || done || b.count != 3 ||
+      b.kind != k || b.data != rb || rb[2] != 9)
+    exit(14);
+  exit(0);
+}
+}  // namespace
+
+TEST(HcoefWalkDeathTest, ResidueBlocksNeverReachAnInternalError) { expect_child_passes(check_residue_blocks); }
