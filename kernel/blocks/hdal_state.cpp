@@ -1,6 +1,7 @@
 #include "blocks/hdal_state.h"
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 #include "blocks/block_declare.h"
 #include "blocks/blocks_startup.h"
@@ -30,6 +31,9 @@ struct t_hdalstate {
   // tables by 2p + sign, at (degmax + 1) d + |a|
   std::unique_ptr<std::atomic<t_homogtabexp8*>[]> tabs[4];
   st_zlk_threadal* locks = nullptr;
+  // the address tables' own lock table: their keys never meet those of the
+  // homogeneous product tables
+  st_zlk_threadal* tablocks = nullptr;
 
   ~t_hdalstate() {
     freetables();
@@ -54,7 +58,8 @@ struct t_hdalstate {
     for (auto& row : sizes)
       for (auto& s : row) s.reset();
     zlk_threadarraydeletelock(locks);
-    locks = nullptr;
+    zlk_threadarraydeletelock(tablocks);
+    locks = tablocks = nullptr;
     degmax = 0;
   }
   // Laid out for degree m: the tables built so far move to their new places,
@@ -75,6 +80,7 @@ struct t_hdalstate {
         for (size_t i = 0; i < nsizes(m); ++i) s[i].store(-1);
       }
     if (!locks) locks = zlk_threadarrayinitlock();
+    if (!tablocks) tablocks = zlk_threadarrayinitlock();
     degmax = m;
   }
 
@@ -162,13 +168,166 @@ const t_homogtabexp8* HDALrequest_tab_exp(int d, int a, int p) {
   return HDALgettabexpb(d, a, p);
 }
 
+// ---- address sets ----
+
+struct t_hdalset {
+  int a1, p1, a2, p2;
+  uint32_t degmax;
+  HMulTable* tab;  // (degmax + 1)^2 records, [d1][d2] at (degmax + 1) d1 + d2
+  t_hdalset* next;
+};
+
+namespace {
+
+// Sets are linked complete at the head under the mutex and searched without it.
+std::atomic<t_hdalset*> s_sets{nullptr};
+std::mutex s_setsmutex;
+
+t_hdalset* findset(int a1, int p1, int a2, int p2, int& swap) {
+  t_hdalset* found = nullptr;
+  for (t_hdalset* s = s_sets.load(std::memory_order_acquire); s; s = s->next) {
+    if (s->a1 == a2 && s->p1 == p2 && s->a2 == a1 && s->p2 == p1) {
+      swap = 1;
+      return s;
+    }
+    if (s->a1 == a1 && s->p1 == p1 && s->a2 == a2 && s->p2 == p2) found = s, swap = 0;
+  }
+  return found;
+}
+
+// Entry [r][c]: the rank, in the table of the product's class, of row r of
+// the rows' table plus row c of the columns' table. Every search moves forward
+// only: within a row the sums grow with the column, and the first column's sum
+// grows with the row.
+template <class E>
+void filltab(E** rows, const t_homogtabexp8* a, const t_homogtabexp8* b, const t_homogtabexp8* c, int n) {
+  uint8_t v[256];
+  int start = 0;
+  for (int r = 0; r < a->count(); ++r) {
+    int pos = start;
+    const uint8_t* ra = a->getptr(r);
+    for (int col = 0; col < b->count(); ++col) {
+      const uint8_t* rb = b->getptr(col);
+      // every exponent and sum of two is at most 252
+      for (int k = 0; k < n; ++k) v[k] = (uint8_t)(ra[k] + rb[k]);
+      const int rank = c->locate_fast(v, pos, n);
+      // a sum of two monomials of the classes is a monomial of their product's
+      // class, which its table lists whole
+      if (rank < 0) zlk_iceerror(1014, "HDALcretab_adr", r);
+      rows[r][col] = (E)rank;
+      if (col == 0) start = rank;
+    }
+  }
+}
+
+// The entries of the table of (d1, a1, p1) x (d2, a2, p2); false after a
+// run-time error.
+bool cretab_adr(HMulTable* t, int d1, int a1, int p1, int d2, int a2, int p2) {
+  const t_homogtabexp8* a = HDALrequest_tab_exp(d1, a1, p1);
+  const t_homogtabexp8* b = HDALrequest_tab_exp(d2, a2, p2);
+  const t_homogtabexp8* c = HDALrequest_tab_exp(d1 + d2, a1 + a2, p1 ^ p2);
+  // a block of a class without monomials cannot exist: the declarations
+  // changed under the values
+  if (!a || !b || !c) {
+    zlk_runerror(441);
+    return false;
+  }
+  zlk_runinfoid(0, 112, d1, d2, a1 + a2, a1, a2, p1 ^ p2, p1, p2);
+  const uint64_t nrows = (uint64_t)a->count(), ncols = (uint64_t)b->count();
+  HMulTable v{};
+  v.width = c->count() > 65534 ? 1 : 0;
+  const size_t esize = v.width ? 4 : 2;
+  v.len = nrows * ncols * esize;
+  v.nrows = nrows;
+  v.ncols = ncols;
+  char* block = static_cast<char*>(zlk_calloc(nrows * ncols, esize, "HDALcretab_adr"));
+  v.rows = static_cast<void**>(zlk_calloc(nrows, sizeof(void*), "HDALcretab_adr"));
+  for (uint64_t r = 0; r < nrows; ++r) v.rows[r] = block + r * ncols * esize;
+  if (v.width) filltab(reinterpret_cast<uint32_t**>(v.rows), a, b, c, s_dal.nvar);
+  else filltab(reinterpret_cast<uint16_t**>(v.rows), a, b, c, s_dal.nvar);
+  t->rows = v.rows;
+  t->len = v.len;
+  t->nrows = v.nrows;
+  t->ncols = v.ncols;
+  t->width = v.width;
+  Htabmulcache_add(t);
+  return true;
+}
+
+// Every set with its tables' entries still in memory (the cache's file holds
+// the others and goes with the cache).
+void freesets() {
+  std::lock_guard<std::mutex> g(s_setsmutex);
+  for (t_hdalset* s = s_sets.exchange(nullptr); s;) {
+    const size_t n = (size_t)(s->degmax + 1) * (s->degmax + 1);
+    for (size_t i = 0; i < n; ++i)
+      if (s->tab[i].rows) {
+        free(s->tab[i].rows[0]);
+        free(s->tab[i].rows);
+      }
+    free(s->tab);
+    t_hdalset* next = s->next;
+    free(s);
+    s = next;
+  }
+}
+
+}  // namespace
+
+t_hdalhandle HDALgetmuladr(int a1, int p1, int a2, int p2) {
+  int swap = 0;
+  if (t_hdalset* s = findset(a1, p1, a2, p2, swap)) return {s, swap};
+  std::lock_guard<std::mutex> g(s_setsmutex);
+  if (t_hdalset* s = findset(a1, p1, a2, p2, swap)) return {s, swap};
+  t_hdalset* s = static_cast<t_hdalset*>(zlk_calloc(1, sizeof(t_hdalset), "HDALgetmuladr"));
+  *s = t_hdalset{a1, p1, a2, p2, s_dal.degmax, nullptr, s_sets.load()};
+  const size_t n = (size_t)(s_dal.degmax + 1) * (s_dal.degmax + 1);
+  s->tab = static_cast<HMulTable*>(zlk_calloc(n, sizeof(HMulTable), "HDALgetmuladr"));
+  s_sets.store(s, std::memory_order_release);
+  return {s, 0};
+}
+
+HMulTable* HDALgettabmul(int d1, int d2, void* handle, int* swap) {
+  const t_hdalhandle& h = *static_cast<const t_hdalhandle*>(handle);
+  t_hdalset* s = h.set;
+  *swap = h.swap;
+  // the set's first class indexes the rows
+  const int rd = h.swap ? d2 : d1, cd = h.swap ? d1 : d2;
+  if (rd < 0 || cd < 0 || (uint32_t)(rd + cd) > s->degmax) {
+    zlk_runerror(219, rd + cd);
+    return nullptr;
+  }
+  HMulTable* t = &s->tab[(size_t)(s->degmax + 1) * rd + cd];
+  if (HMulTable_cache(t)) return t;
+  // the keys hold degree, altsum and parity of both blocks: distinct tables
+  // never share a lock record
+  auto key = [&](int a, int d, int p) {
+    const int k = 2 * ((a < 0 ? -a : a) + (int)(s->degmax + 1) * d) + p;
+    return a < 0 ? -k : k;
+  };
+  st_zlk_threadal_slot* slot = zlk_threadarraylock(s_dal.tablocks, key(s->a1, rd, s->p1), key(s->a2, cd, s->p2));
+  if (!slot) return HMulTable_cache(t) ? t : nullptr;  // built by the thread that held the pair
+  const bool built = HMulTable_cache(t) || cretab_adr(t, rd, s->a1, s->p1, cd, s->a2, s->p2);
+  zlk_threadarrayunlock(s_dal.tablocks, slot);
+  return built ? t : nullptr;
+}
+
+int HDALgetsize(int d, void* handle) {
+  const t_hdalset* s = static_cast<const t_hdalhandle*>(handle)->set;
+  const uint32_t n = HDALsize(d, s->a1 + s->a2, s->p1 ^ s->p2);
+  return n == 0xFFFFFFFFu ? -1 : (int)n;
+}
+
 // ---- declarations ----
 
 void HDALinit(int nvars, int degree) {
   // checked before anything changes: a refused declaration leaves the one in
   // force whole
   if (degree > kMaxDegree) return zlk_runerror(357);
-  HDALreset_tabmul();
+  // the address sets and the cache go; the cache starts again empty, ready
+  // for the products of the new declaration
+  freesets();
+  HDALinitmem(0);
   zlk_homog_removecache();
   init_homogene(nvars, degree);
   if (zlk_errorflag()) return;
@@ -230,6 +389,7 @@ void HDALparitevar(const couple* vars) {
 
 void HDALexit(t_cctx* ctx) {
   HDALinitvar(ctx, nullptr);
+  freesets();
   s_dal.freetables();
   s_dal.nbplanete = 0;
   s_dal.indvarparite = 0;

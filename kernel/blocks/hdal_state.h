@@ -24,6 +24,25 @@ uint32_t HDALsize(int d, int a, int p);
 const t_homogtabexp8* HDALrequest_tab_exp(int d, int a, int p);
 const t_homogtabexp8* HDALgettabexpb(int d, int a, int p);
 
+// ---- address sets: the product-address tables of one ordered pair of
+// classes, one table per pair of degrees, built on first request under a lock
+// table of their own ----
+struct t_hdalset;
+struct HMulTable;
+// The set of the classes (a1, p1) x (a2, p2); swap 1 when the set was made for
+// the pair the other way round (its rows then hold the second class).
+struct t_hdalhandle {
+  t_hdalset* set;
+  int swap;
+};
+t_hdalhandle HDALgetmuladr(int a1, int p1, int a2, int p2);
+// The callbacks of the block-product driver, userdata a t_hdalhandle*: the
+// table of a block of degree d1 of the first class times one of degree d2 of
+// the second (null after a run-time error), and the monomial count of the
+// product's class at degree d.
+HMulTable* HDALgettabmul(int d1, int d2, void* handle, int* swap);
+int HDALgetsize(int d, void* handle);
+
 // Every kind-5 part of the tree c as d'Alembert blocks, in place; a part with
 // a monomial outside its class (449) or without declared classes (224, 441) is
 // left as it was.
