@@ -46,13 +46,6 @@ coef homog_copy(coef c) {
   return c;
 }
 void homog_delete(coef* c) { h_freePoly(&coef2type<Hpoly>(*c)); }
-// bytes 0..23: the d'Alembert header up to its selectors
-coef hdal_copy(coef c) {
-  HDALcoef h = HDALcopy(coef2type<HDALcoef>(c));
-  memcpy(c.data, &h, 24);
-  return c;
-}
-void hdal_delete(coef* c) { HDALannulcoef(&coef2type<HDALcoef>(*c)); }
 coef fourier_copy(coef c) {
   coef2type<fourcoef>(c) = cf_copy(coef2type<fourcoef>(c));
   return c;
@@ -64,10 +57,6 @@ void fourier_stat(coef const* c, t_statcount* n1, t_statcount* n2, t_statcount* 
 void homog_own(t_coef_vtable& r) {
   r.copycoef = homog_copy;
   r.deletecoef = homog_delete;
-}
-void hdal_own(t_coef_vtable& r) {
-  r.copycoef = hdal_copy;
-  r.deletecoef = hdal_delete;
 }
 // Same descriptor and equal blocks.
 int fourier_cmpeq(coef const* a, coef const* b) {
@@ -81,7 +70,6 @@ void fourier_own(t_coef_vtable& r) {
   r.foreach_cmtabanstat = fourier_stat;
 }
 void homog_row(t_coef_vtable& r, int k) { r.division[k] = homog_div_coef; }
-void hdal_row(t_coef_vtable& r, int k) { r.division[k] = hdal_div_coef; }
 void fourier_row(t_coef_vtable& r, int k) {
   r.mulnotr[k] = cf_mulnotr_cfcoef;
   r.multr[k] = cf_multr_cfcoef;
@@ -105,15 +93,6 @@ void homog_number(int a, t_coefnum_nature) {
                           .division = {.kindfirst = Hcoef_div_cstcoef},
                           .division_euclid = {.kindfirst = Hcoef_division_euclid_homog_cst}});
 }
-void hdal_number(int a, t_coefnum_nature) {
-  if (a == 0) return;
-  coef_vtable_meetnumber(a, BH_HDAL,
-                         {.add = {Hcoef_add_cst_hdal, Hcoef_add_hdal_cst},
-                          .mulnotr = {Hcoef_mulnotr_cst_hdal, Hcoef_mulnotr_hdal_cst},
-                          .multr = {Hcoef_multr_cst_hdal, Hcoef_multr_hdal_cst},
-                          .multrmon = {Hcoef_multrmon_cst_hdal, Hcoef_multrmon_hdal_cst},
-                          .division_euclid = {.kindfirst = Hcoef_division_euclid_hdal_cst}});
-}
 void fourier_number(int a, t_coefnum_nature) {
   if (a == 0) return;
   coef_vtable_meetnumber(a, BH_FOURIER,
@@ -123,19 +102,13 @@ void fourier_number(int a, t_coefnum_nature) {
 }  // namespace
 
 
-// The entries through which a number meets a d'Alembert block, and the
-// divisions of blocks by numbers.
-ZLK_P_ARITH(Hcoef_add_cst_hdal) ZLK_P_ARITH(Hcoef_add_hdal_cst)
-ZLK_P_ARITH(Hcoef_mulnotr_cst_hdal) ZLK_P_ARITH(Hcoef_mulnotr_hdal_cst)
-ZLK_P_MULTR(Hcoef_multr_cst_hdal) ZLK_P_MULTR(Hcoef_multr_hdal_cst)
-ZLK_P_MULTRMON(Hcoef_multrmon_cst_hdal) ZLK_P_MULTRMON(Hcoef_multrmon_hdal_cst)
+// The divisions of blocks by numbers.
 ZLK_P_DIV(Hcoef_div_cstcoef)
 ZLK_P_EUCLID(Hcoef_division_euclid_homog_cst) ZLK_P_EUCLID(Hcoef_division_euclid_hdal_cst)
 ZLK_COEFNUM_FOURIER_ENTRIES(ZLK_P_ARITH, ZLK_P_EUCLID)
 
 void blocks_placeholder_register() {
   coef_vtable_register_kindcells({.kind = BH_HOMOG, .own = homog_own, .row = homog_row, .number = homog_number});
-  coef_vtable_register_kindcells({.kind = BH_HDAL, .own = hdal_own, .row = hdal_row, .number = hdal_number});
   coef_vtable_register_kindcells(
       {.kind = BH_FOURIER, .own = fourier_own, .row = fourier_row, .column = fourier_column, .number = fourier_number});
   zlk_register_coef_toblocks(zlk_homog_coef);

@@ -15,4 +15,5 @@ void blocks_startup() {
   homoginfo_register();
   homog_convert_register();
   homog_expand_register();
+  hdal_arith_register();
 }

@@ -26,3 +26,4 @@ void hcoef_register();
 void homoginfo_register();
 void homog_convert_register();
 void homog_expand_register();
+void hdal_arith_register();

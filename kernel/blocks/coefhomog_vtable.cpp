@@ -26,11 +26,13 @@ class t_modepolh : public t_mode {
 };
 
 // A dense polynomial holds a block series as one of its coefficients, unless
-// its variable is one of the block's: then the block joins it in dense form.
-template <auto CONS, auto DENSE, class... X>
+// its variable is one of the block's: then the block joins it in dense form
+// (TODENSE of kind 5 or 6; both payloads begin with the variables, the series
+// and their count).
+template <auto TODENSE, auto CONS, auto DENSE, class... X>
 coef polp_homog(t_cctx* ctx, coef* P, int kp, coef* h, int kh, X... x) {
   if (!Hpoly_dependon(coef_hpoly(*h), coef2polp(*P).getvar())) return CONS(ctx, P, kp, h, kh, x...);
-  coef d = homogenetoplein(*h);
+  coef d = TODENSE(*h);
   dropcoef(h, kh);
   if (zlk_errorflag()) {
     dropcoef(P, kp);
@@ -38,10 +40,10 @@ coef polp_homog(t_cctx* ctx, coef* P, int kp, coef* h, int kh, X... x) {
   }
   return DENSE(ctx, P, kp, &d, 0, x...);
 }
-template <auto CONS, auto DENSE, class... X>
+template <auto TODENSE, auto CONS, auto DENSE, class... X>
 coef homog_polp(t_cctx* ctx, coef* h, int kh, coef* P, int kp, X... x) {
   if (!Hpoly_dependon(coef_hpoly(*h), coef2polp(*P).getvar())) return CONS(ctx, h, kh, P, kp, x...);
-  coef d = homogenetoplein(*h);
+  coef d = TODENSE(*h);
   dropcoef(h, kh);
   if (zlk_errorflag()) {
     dropcoef(P, kp);
@@ -49,6 +51,22 @@ coef homog_polp(t_cctx* ctx, coef* h, int kh, coef* P, int kp, X... x) {
   }
   return DENSE(ctx, &d, 0, P, kp, x...);
 }
+
+// The sums and products of dense polynomials with block series of kind k.
+template <auto TODENSE>
+void polp_cells(int k) {
+  t_coef_vtable& h = coef_kindrec(k);
+  t_coef_vtable& p = coef_kindrec(BH_POLP);
+  p.add[k] = polp_homog<TODENSE, Paddpolpcons, Paddpolppolp, int>;
+  h.add[BH_POLP] = homog_polp<TODENSE, Paddconspolp, Paddpolppolp, int>;
+  p.mulnotr[k] = polp_homog<TODENSE, Pmulpolpcons, Pmulpolppolp, int>;
+  h.mulnotr[BH_POLP] = homog_polp<TODENSE, Pmulconspolp, Pmulpolppolp, int>;
+  p.multr[k] = polp_homog<TODENSE, Pmultrpolpcons, Pmultrpolppolp, const t_troncworkstack*, int>;
+  h.multr[BH_POLP] = homog_polp<TODENSE, Pmultrconspolp, Pmultrpolppolp, const t_troncworkstack*, int>;
+  p.multrmon[k] = polp_homog<TODENSE, Pmultrmonpolpcons, Mmultrcoef_polp_polp, const troncmon*, int>;
+  h.multrmon[BH_POLP] = homog_polp<TODENSE, Pmultrmonconspolp, Mmultrcoef_polp_polp, const troncmon*, int>;
+}
+coef hdal_todense(const coef& c) { return HDAL2plein(coef2type<HDALcoef>(c)); }
 
 // A block value prints as the terms of its sparse expansion.
 int homog_sortie_dist(t_cctx* ctx, FILE* f, const coef* c, list_sortie* head, list_sortie* tail, int first) {
@@ -70,17 +88,9 @@ void coefhomog_vtable_init() {
   static t_modepolh s_mode;
   if (t_cctx* ctx = t_cctx::getLocalCctx()) ctx->registerMode(&s_mode);
   t_coef_vtable& h = coef_kindrec(BH_HOMOG);
-  t_coef_vtable& p = coef_kindrec(BH_POLP);
   // a block series under a dense polynomial in other variables is one of its
   // coefficients
-  p.add[BH_HOMOG] = polp_homog<Paddpolpcons, Paddpolppolp, int>;
-  h.add[BH_POLP] = homog_polp<Paddconspolp, Paddpolppolp, int>;
-  p.mulnotr[BH_HOMOG] = polp_homog<Pmulpolpcons, Pmulpolppolp, int>;
-  h.mulnotr[BH_POLP] = homog_polp<Pmulconspolp, Pmulpolppolp, int>;
-  p.multr[BH_HOMOG] = polp_homog<Pmultrpolpcons, Pmultrpolppolp, const t_troncworkstack*, int>;
-  h.multr[BH_POLP] = homog_polp<Pmultrconspolp, Pmultrpolppolp, const t_troncworkstack*, int>;
-  p.multrmon[BH_HOMOG] = polp_homog<Pmultrmonpolpcons, Mmultrcoef_polp_polp, const troncmon*, int>;
-  h.multrmon[BH_POLP] = homog_polp<Pmultrmonconspolp, Mmultrcoef_polp_polp, const troncmon*, int>;
+  polp_cells<homogenetoplein>(BH_HOMOG);
   h.add[BH_HOMOG] = Haddpoly;
   h.mulnotr[BH_HOMOG] = Hcoef_mulnotr_homog_homog;
   h.multr[BH_HOMOG] = Hcoef_multr_homog_homog;
@@ -90,3 +100,5 @@ void coefhomog_vtable_init() {
   h.sortie_dist = homog_sortie_dist;
   h.aff_fact_coef = homog_aff_fact;
 }
+
+void hdal_polp_cells() { polp_cells<hdal_todense>(BH_HDAL); }

@@ -6,6 +6,7 @@
 #include "blocks/blocks.h"
 #include "blocks/blocks_startup.h"
 #include "blocks/hcoef_extract.h"
+#include "blocks/hdal_arith.h"
 #include "blocks/hdal_state.h"
 #include "blocks/homog_expand.h"
 #include "blocks/homoginfo.h"
@@ -189,5 +190,6 @@ void coefhdal_vtable_init() {
   r.aff_fact_coef = hdal_aff_fact;
   r.creedescript = hdal_creedescript;
   r.ord = hdal_ord;
+  hdal_arith_cells();
   zlk_serie_sethdal(hdal_serie, invhdal_serie);
 }

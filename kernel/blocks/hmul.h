@@ -69,6 +69,28 @@ bool HmultrmonterC(t_cctx* cctx, Hcoef* b, int degree, const t_homogtabexp_base*
                    const int* flags, int nvar, const unsigned* e);
 coef Hcoef_multrmon_homog_homog(t_cctx* cctx, coef* a, int keepa, coef* b, int keepb, const troncmon* mon, int par);
 
+// What the monomial-truncated products ask of a block kind whose payload
+// begins as Hpoly does (variables, series, count): its operand copies, the
+// exponent table of a degree of a value (null after a run-time error), the
+// cleaning of a result, the value of a product series of two operands, and the
+// product callbacks of two operands (their userdata kept in the holder).
+struct t_Hmulcb_holder {
+  t_Hmulcb cb;
+  alignas(8) unsigned char room[16];
+};
+struct t_Hmonops {
+  coef (*take)(coef* a, int keep);
+  const t_homogtabexp_base* (*table)(const coef& a, int d);
+  void (*clean)(coef* a);
+  coef (*wrap)(const coef& a, const coef& b, Hterme* r);
+  void (*callbacks)(const coef& a, const coef& b, t_Hmulcb_holder& h);
+};
+// A times the number c, only the terms with the exponents mon lists.
+coef Hmultrmon_cst(t_cctx* cctx, coef* a, int keepa, coef* c, int keepc, const troncmon* mon, const t_Hmonops& ops);
+// A times B, the same terms.
+coef Hmultrmon_pair(t_cctx* cctx, coef* a, int keepa, coef* b, int keepb, const troncmon* mon, int par,
+                    const t_Hmonops& ops);
+
 // A kind-5 operand as the callee holds it: a copy when the caller keeps it,
 // else the caller's value (left zero).
 coef Htake_homog(coef* a, int keep);

@@ -225,44 +225,63 @@ t_monomial read_monomial(const Hpoly& h, const troncmon* mon) {
 }
 }  // namespace
 
-coef HmultrmonC(t_cctx* cctx, coef* a, int keepa, coef* c, int keepc, const troncmon* mon) {
+namespace {
+// The kind-5 forms of the monomial-truncated products.
+const t_homogtabexp_base* homog_table(const coef&, int d) {
+  return g_homoginfo.Hrequest_tab_exp(d) ? g_homoginfo.Hgettabexpb(d) : nullptr;
+}
+coef homog_wrap(const coef& a, const coef&, Hterme* r) {
+  const Hpoly& x = coef_hpoly(a);
+  return Hpoly_coef(Hpoly{Hvar_copy(x.var, x.nvar), r, x.nvar});
+}
+void homog_callbacks(const coef&, const coef&, t_Hmulcb_holder& h) { h.cb = Hmulcb_homog(); }
+const t_Hmonops s_homogops = {Htake_homog, homog_table, Hzlk_supzero, homog_wrap, homog_callbacks};
+}  // namespace
+
+coef Hmultrmon_cst(t_cctx* cctx, coef* a, int keepa, coef* c, int keepc, const troncmon* mon, const t_Hmonops& ops) {
   const int nvar = coef_hpoly(*a).nvar;  // a may be handed over below
   const t_monomial m = read_monomial(coef_hpoly(*a), mon);
   if (m.none || c->flag == BH_ZERO) {
-    Hrelease2(a, keepa, a, 1);
+    dropcoef(a, keepa);
     dropcoef(c, keepc);
     return coef_zero();
   }
   if (m.matched == 0) {
-    coef x = Htake_homog(a, keepa);
+    coef x = ops.take(a, keepa);
     return zlk_mulcoef(cctx, x, 0, *c, keepc, {.convert = false, .par = 0});
   }
-  coef r = Htake_homog(a, keepa);
+  coef r = ops.take(a, keepa);
   Hpoly& rh = coef_hpoly(r);
   bool ok = true;
   const Hterme* s = rh.serie;
   const int lowest = m.matched == nvar ? m.total : std::max(s->degmin, m.total);
   const int highest = m.matched == nvar ? m.total : s->degmax;
   if (m.total > s->degmax || lowest > highest || (m.matched == nvar && m.total < s->degmin)) {
-    make_zero(&r);
+    annulcoef(&r);
   } else {
     // the blocks below the lowest qualifying degree (and above T when every
     // variable is listed) hold no qualifying term
     for (int d = s->degmin; d <= s->degmax; ++d)
       if (d < lowest || d > highest) Hcoef_free(&Hterme_at(rh.serie, d));
     for (int d = lowest; d <= highest && ok; ++d) {
-      if (!g_homoginfo.Hrequest_tab_exp(d)) {
+      if (!Hterme_at(rh.serie, d).data) continue;
+      const t_homogtabexp_base* table = ops.table(r, d);
+      if (!table) {
         ok = false;
         break;
       }
-      ok = HmultrmonterC(cctx, &Hterme_at(rh.serie, d), d, g_homoginfo.Hgettabexpb(d), c,
-                         m.matched == nvar ? nullptr : m.flag.data(), nvar, m.e.data());
+      ok = HmultrmonterC(cctx, &Hterme_at(rh.serie, d), d, table, c, m.matched == nvar ? nullptr : m.flag.data(),
+                         nvar, m.e.data());
     }
-    if (ok) Hzlk_supzero(&r);
-    else make_zero(&r);
+    if (ok) ops.clean(&r);
+    else annulcoef(&r);
   }
   dropcoef(c, keepc);
   return r;
+}
+
+coef HmultrmonC(t_cctx* cctx, coef* a, int keepa, coef* c, int keepc, const troncmon* mon) {
+  return Hmultrmon_cst(cctx, a, keepa, c, keepc, mon, s_homogops);
 }
 
 coef Hcoef_multrmon_homog_cst(t_cctx* cctx, coef* a, int keepa, coef* c, int keepc, const troncmon* mon, int) {
@@ -273,17 +292,18 @@ coef Hcoef_multrmon_cst_homog(t_cctx* cctx, coef* c, int keepc, coef* a, int kee
   return HmultrmonC(cctx, a, keepa, c, keepc, mon);
 }
 
-coef Hcoef_multrmon_homog_homog(t_cctx* cctx, coef* a, int keepa, coef* b, int keepb, const troncmon* mon, int par) {
+coef Hmultrmon_pair(t_cctx* cctx, coef* a, int keepa, coef* b, int keepb, const troncmon* mon, int par,
+                    const t_Hmonops& ops) {
   const Hpoly &x = coef_hpoly(*a), &y = coef_hpoly(*b);
   const t_monomial m = read_monomial(x, mon);
   if (m.none) {
-    Hrelease2(a, keepa, b, keepb);
+    dropcoefs(a, keepa, b, keepb);
     return coef_zero();
   }
   if (m.matched == 0) return zlk_mulcoef(cctx, *a, keepa, *b, keepb, {.convert = false, .par = par});
   if (x.nvar != y.nvar || !x.serie || !y.serie) {
     if (x.nvar != y.nvar) zlk_runerror(cctx, 217, x.nvar);
-    Hrelease2(a, keepa, b, keepb);
+    dropcoefs(a, keepa, b, keepb);
     return coef_zero();
   }
   t_variable* v = nullptr;
@@ -298,24 +318,30 @@ coef Hcoef_multrmon_homog_homog(t_cctx* cctx, coef* a, int keepa, coef* b, int k
     // views of one block of A and of B's blocks over the window: no copies
     Hterme av{d, d, &x.serie->tab[d - x.serie->degmin]};
     Hterme bv{wlo, whi, &y.serie->tab[wlo - y.serie->degmin]};
+    t_Hmulcb_holder cb;
+    ops.callbacks(*a, *b, cb);
     Hterme* p;
     if (tronc) {
       std::vector<int> buf((size_t)cctx->getTroncwork()->getworksize() + 1);
       t_troncworkstack stack(cctx->getTroncwork(), buf.data());
-      p = Hmultrterme(cctx, v, &av, &bv, Hmulcb_homog(), &stack, &ok);
+      p = Hmultrterme(cctx, v, &av, &bv, cb.cb, &stack, &ok);
     } else {
-      p = Hmulterme(cctx, &av, &bv, Hmulcb_homog(), &ok);
+      p = Hmulterme(cctx, &av, &bv, cb.cb, &ok);
     }
     if (!ok) break;
     if (p) r = r ? Hadd2terme(p, r, &ok) : p;
   }
   if (!ok || !r) {
     hfree_terme(r);
-    Hrelease2(a, keepa, b, keepb);
+    dropcoefs(a, keepa, b, keepb);
     return coef_zero();
   }
-  coef res = Hpoly_coef(Hpoly{Hvar_copy(x.var, x.nvar), r, x.nvar});
-  Hrelease2(a, keepa, b, keepb);
+  coef res = ops.wrap(*a, *b, r);
+  dropcoefs(a, keepa, b, keepb);
   // exactly the terms with the listed exponents
-  return HmultrmonC(cctx, &res, 0, cctx->get1(), 1, mon);
+  return Hmultrmon_cst(cctx, &res, 0, cctx->get1(), 1, mon, ops);
+}
+
+coef Hcoef_multrmon_homog_homog(t_cctx* cctx, coef* a, int keepa, coef* b, int keepb, const troncmon* mon, int par) {
+  return Hmultrmon_pair(cctx, a, keepa, b, keepb, mon, par, s_homogops);
 }

@@ -25,6 +25,9 @@ coef HDAL2plein(const HDALcoef& h);
 // blocks in POLH), in place; in another mode run-time error 473 and c as it was.
 void HDALinv(coef* c);
 
+// The sums and products of dense polynomials with d'Alembert series.
+void hdal_polp_cells();
+
 struct t_coef_vtable;
 // The recursive forms of kind 5 in its record.
 void homog_expand_cells(t_coef_vtable& r);

@@ -381,8 +381,6 @@ TEST(CoefnumShared, EntriesOfUnbuiltOwnersReportTheirNames) {
       {"resultant_coef_multivariate_samevar",
        [&] { d.resultant_multivariate_samevar[BH_DBL](ctx, &x, 0, 1, &y, 0, 1); }},
       // a number with the representations not built yet, both ways
-      {"Hcoef_add_cst_hdal", [&] { d.add[BH_HDAL](ctx, &x, 1, &y, 1, 0); }},
-      {"Hcoef_multr_hdal_cst", [&] { t[BH_HDAL].multr[BH_DBL](ctx, &y, 1, &x, 1, nullptr, 0); }},
       {"Hcoef_div_cstcoef", [&] { t[BH_HOMOG].division[BH_DBL](ctx, &y, 1, &x, 1); }},
       {"cf_mulnotr_cstcf", [&] { d.mulnotr[BH_FOURIER](ctx, &x, 1, &y, 1, 0); }},
       {"cf_division_euclid", [&] { t[BH_FOURIER].division_euclid[BH_DBL](ctx, &y, &x, nullptr); }},
