@@ -1,7 +1,6 @@
-// Stand-ins for the entries of the homogeneous, d'Alembert and Fourier blocks
-// until those representations land: a call that needs their work reports
-// run-time error 473 naming itself and gives an empty result; empty values are
-// copied and released. A non-empty value of these kinds cannot exist yet.
+// Stand-ins for the entries of the Fourier blocks until they land: a call that
+// needs their work reports run-time error 473 naming itself and gives an empty
+// result. A non-empty value of that kind cannot exist yet.
 #include "blocks/blocks.h"
 #include <cstring>
 #include "coef/bool_struct.h"
@@ -13,18 +12,6 @@
 #include "runtime/zlk_error.h"
 #include "runtime/idflag.h"
 #include "blocks/blocks_startup.h"
-
-// The operands handed over are released as the division would.
-ZLK_PLACEHOLDER coef homog_div_coef(t_cctx*, coef* a, int ka, coef* b, int kb) {
-  zlk_runerror(473, "homog_div_coef");
-  dropcoefs(a, ka, b, kb);
-  return coef_zero();
-}
-ZLK_PLACEHOLDER coef hdal_div_coef(t_cctx*, coef* a, int ka, coef* b, int kb) {
-  zlk_runerror(473, "hdal_div_coef");
-  dropcoefs(a, ka, b, kb);
-  return coef_zero();
-}
 
 ZLK_PLACEHOLDER coef cf_mulnotr_cfcoef(t_cctx*, coef*, int, coef*, int, int) { zlk_runerror(473, "cf_mulnotr_cfcoef"); return {}; }
 ZLK_PLACEHOLDER coef cf_mulnotr_coefcf(t_cctx*, coef*, int, coef*, int, int) { zlk_runerror(473, "cf_mulnotr_coefcf"); return {}; }
@@ -38,14 +25,9 @@ ZLK_PLACEHOLDER int fvd_cmp(const fourvardeg*, const fourvardeg*) { zlk_runerror
 ZLK_PLACEHOLDER void cf_stat(fourcoef, t_statcount*, t_statcount*, t_statcount*, t_statcount*) { zlk_runerror(473, "cf_stat"); }
 
 
-// A block divided by any kind; a Fourier block times, or divided by, any kind
-// and any kind by a Fourier block.
+// A Fourier block times, or divided by, any kind and any kind by a Fourier
+// block.
 namespace {
-coef homog_copy(coef c) {
-  coef2type<Hpoly>(c) = copyhomogene(coef2type<Hpoly>(c));
-  return c;
-}
-void homog_delete(coef* c) { h_freePoly(&coef2type<Hpoly>(*c)); }
 coef fourier_copy(coef c) {
   coef2type<fourcoef>(c) = cf_copy(coef2type<fourcoef>(c));
   return c;
@@ -53,10 +35,6 @@ coef fourier_copy(coef c) {
 void fourier_delete(coef* c) { cf_delete(coef2type<fourcoef>(*c)); }
 void fourier_stat(coef const* c, t_statcount* n1, t_statcount* n2, t_statcount* n3, t_statcount* bytes) {
   cf_stat(coef2type<fourcoef>(*c), n1, n2, n3, bytes);
-}
-void homog_own(t_coef_vtable& r) {
-  r.copycoef = homog_copy;
-  r.deletecoef = homog_delete;
 }
 // Same descriptor and equal blocks.
 int fourier_cmpeq(coef const* a, coef const* b) {
@@ -69,7 +47,6 @@ void fourier_own(t_coef_vtable& r) {
   r.deletecoef = fourier_delete;
   r.foreach_cmtabanstat = fourier_stat;
 }
-void homog_row(t_coef_vtable& r, int k) { r.division[k] = homog_div_coef; }
 void fourier_row(t_coef_vtable& r, int k) {
   r.mulnotr[k] = cf_mulnotr_cfcoef;
   r.multr[k] = cf_multr_cfcoef;
@@ -80,19 +57,8 @@ void fourier_column(t_coef_vtable& r) {
   r.multr[BH_FOURIER] = cf_multr_coefcf;
   r.division[BH_FOURIER] = cf_div_coef_cf_coef;
 }
-// A number kind meets homogeneous, d'Alembert and Fourier blocks in both
-// directions; a block divided by a number; a Fourier block's Euclidean division
-// by any kind.
-void homog_number(int a, t_coefnum_nature) {
-  if (a == 0) return;  // the zero kind has cells of its own
-  coef_vtable_meetnumber(a, BH_HOMOG,
-                         {.add = {Hcoef_add_cst_homog, Hcoef_add_homog_cst},
-                          .mulnotr = {Hcoef_mulnotr_cst_homog, Hcoef_mulnotr_homog_cst},
-                          .multr = {Hcoef_multr_cst_homog, Hcoef_multr_homog_cst},
-                          .multrmon = {Hcoef_multrmon_cst_homog, Hcoef_multrmon_homog_cst},
-                          .division = {.kindfirst = Hcoef_div_cstcoef},
-                          .division_euclid = {.kindfirst = Hcoef_division_euclid_homog_cst}});
-}
+// A number kind meets Fourier blocks in both directions; a Fourier block's
+// Euclidean division by any kind.
 void fourier_number(int a, t_coefnum_nature) {
   if (a == 0) return;
   coef_vtable_meetnumber(a, BH_FOURIER,
@@ -102,14 +68,9 @@ void fourier_number(int a, t_coefnum_nature) {
 }  // namespace
 
 
-// The divisions of blocks by numbers.
-ZLK_P_DIV(Hcoef_div_cstcoef)
-ZLK_P_EUCLID(Hcoef_division_euclid_homog_cst) ZLK_P_EUCLID(Hcoef_division_euclid_hdal_cst)
 ZLK_COEFNUM_FOURIER_ENTRIES(ZLK_P_ARITH, ZLK_P_EUCLID)
 
 void blocks_placeholder_register() {
-  coef_vtable_register_kindcells({.kind = BH_HOMOG, .own = homog_own, .row = homog_row, .number = homog_number});
   coef_vtable_register_kindcells(
       {.kind = BH_FOURIER, .own = fourier_own, .row = fourier_row, .column = fourier_column, .number = fourier_number});
-  zlk_register_coef_toblocks(zlk_homog_coef);
 }

@@ -16,4 +16,5 @@ void blocks_startup() {
   homog_convert_register();
   homog_expand_register();
   hdal_arith_register();
+  homog_cells_register();
 }

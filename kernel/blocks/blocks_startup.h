@@ -27,3 +27,4 @@ void homoginfo_register();
 void homog_convert_register();
 void homog_expand_register();
 void hdal_arith_register();
+void homog_cells_register();

@@ -3,13 +3,18 @@
 // variables holding them as coefficients, and their printed form.
 #include "blocks/blocks_startup.h"
 #include "blocks/hadd.h"
+#include "blocks/hcoef_openmath.h"
+#include "blocks/hconj.h"
+#include "blocks/hdiv.h"
 #include "blocks/hmul.h"
 #include "blocks/homog_expand.h"
 #include "blocks/hterme.h"
 #include "series/polplein.h"
+#include "coef/coefarithm.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "output/affiche.h"
+#include "runtime/couple.h"
 #include "runtime/cctx.h"
 #include "runtime/mode.h"
 #include "series/polparith.h"
@@ -84,6 +89,16 @@ int homog_aff_fact(t_cctx* ctx, FILE* f, const coef* c, bool p1, bool first, boo
 
 }  // namespace
 
+void Hcoef_substvar_coef(t_cctx*, coef* c, couple const* list) {
+  Hpoly& h = coef_hpoly(*c);
+  for (int k = 0; k < h.nvar; ++k)
+    for (const couple* l = list; l; l = l->next)
+      if (h.var[k] == l->var1) {
+        h.var[k] = l->var2;
+        break;
+      }
+}
+
 void coefhomog_vtable_init() {
   static t_modepolh s_mode;
   if (t_cctx* ctx = t_cctx::getLocalCctx()) ctx->registerMode(&s_mode);
@@ -99,6 +114,41 @@ void coefhomog_vtable_init() {
   h.fmacctr[BH_HOMOG][BH_HOMOG] = Hcoef_fmacctr_homog_homog_homog;
   h.sortie_dist = homog_sortie_dist;
   h.aff_fact_coef = homog_aff_fact;
+  h.export_openmath = Hcoef_export_openmath;
+  h.substvar = Hcoef_substvar_coef;
+  h.conj = Hconjugue;
+  hdiv_cells(h);
+}
+
+namespace {
+coef homog_copy(coef c) {
+  coef_hpoly(c) = copyhomogene(coef_hpoly(c));
+  return c;
+}
+void homog_delete(coef* c) { h_freePoly(&coef_hpoly(*c)); }
+void homog_own(t_coef_vtable& r) {
+  r.copycoef = homog_copy;
+  r.deletecoef = homog_delete;
+}
+void homog_row(t_coef_vtable& r, int k) { r.division[k] = homog_div_coef; }
+// A number kind meets homogeneous blocks in both directions; a block divided
+// by a number is the product by its inverse, its Euclidean division leaves no
+// remainder.
+void homog_number(int a, t_coefnum_nature) {
+  if (a == 0) return;  // the zero kind has cells of its own
+  coef_vtable_meetnumber(a, BH_HOMOG,
+                         {.add = {Hcoef_add_cst_homog, Hcoef_add_homog_cst},
+                          .mulnotr = {Hcoef_mulnotr_cst_homog, Hcoef_mulnotr_homog_cst},
+                          .multr = {Hcoef_multr_cst_homog, Hcoef_multr_homog_cst},
+                          .multrmon = {Hcoef_multrmon_cst_homog, Hcoef_multrmon_homog_cst},
+                          .division = {.kindfirst = Hcoef_div_cstcoef},
+                          .division_euclid = {.kindfirst = Hcoef_division_euclid_homog_cst}});
+}
+}  // namespace
+
+void homog_cells_register() {
+  coef_vtable_register_kindcells({.kind = BH_HOMOG, .own = homog_own, .row = homog_row, .number = homog_number});
+  zlk_register_coef_toblocks(zlk_homog_coef);
 }
 
 void hdal_polp_cells() { polp_cells<hdal_todense>(BH_HDAL); }

@@ -6,6 +6,7 @@
 #include "blocks/blocks.h"
 #include "blocks/blocks_startup.h"
 #include "blocks/hcoef_extract.h"
+#include "blocks/hcoef_openmath.h"
 #include "blocks/hdal_arith.h"
 #include "blocks/hdal_state.h"
 #include "blocks/homog_expand.h"
@@ -179,6 +180,8 @@ void hdal_creedescript(t_cctx* ctx, coef* c, list_variable** p, list_variable** 
 static_assert(offsetof(HDALcoef, var) == offsetof(Hpoly, var) && offsetof(HDALcoef, serie) == offsetof(Hpoly, serie) &&
               offsetof(HDALcoef, nvar) == offsetof(Hpoly, nvar));
 coef hdal_ord(coef* c) { return *c; }
+// The variables of a d'Alembert series are its declared conjugate pairs.
+void hdal_substvar(t_cctx* ctx, coef*, couple const*) { zlk_runerror(ctx, 192); }
 
 }  // namespace
 
@@ -190,6 +193,8 @@ void coefhdal_vtable_init() {
   r.aff_fact_coef = hdal_aff_fact;
   r.creedescript = hdal_creedescript;
   r.ord = hdal_ord;
+  r.export_openmath = HDAL_export_openmath;
+  r.substvar = hdal_substvar;
   hdal_arith_cells();
   zlk_serie_sethdal(hdal_serie, invhdal_serie);
 }

@@ -3,6 +3,8 @@
 #pragma once
 #include "runtime/coef.h"
 
+class t_cctx;
+
 // The kind-5 value c in the current representation mode, c consumed. After an
 // error c is left as it was and zero is returned.
 coef homogenetopl(coef* c);
@@ -27,6 +29,12 @@ void HDALinv(coef* c);
 
 // The sums and products of dense polynomials with d'Alembert series.
 void hdal_polp_cells();
+
+struct couple;
+// Renames the variables of a kind-5 value in place: each one that is the
+// first variable of a cell of the list becomes that cell's second (the first
+// matching cell wins).
+void Hcoef_substvar_coef(t_cctx*, coef* c, couple const* list);
 
 struct t_coef_vtable;
 // The recursive forms of kind 5 in its record.

@@ -1,14 +1,26 @@
 // d'Alembert arithmetic: sums, products, fused products and products by
 // numbers of random series of random classes against the same computation on
 // their monomials; the class rules and their errors; the address sets and
-// their tables built once, beside the homogeneous ones.
+// their tables built once, beside the homogeneous ones. Block division: by
+// numbers, exact and Euclidean divisions of random series checked by their
+// products.
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 #include "blocks/hdal_arith.h"
+#include "blocks/hcoef_openmath.h"
+#include "blocks/hcoef_extract.h"
+#include "blocks/hconj.h"
+#include "blocks/hdiv.h"
+#include "scscp/protocol/scscp_omi.h"
+#include "coef/coefvtable.h"
+#include "coef/division.h"
 #include "blocks/hmul.h"
 #include "blocks/htabmulcache.h"
 #include "hdal_testing.h"
@@ -259,6 +271,239 @@ TEST_F(HdalArith, AddressTablesBuiltOnceBesideHomogeneousOnes) {
   for (const char* m : {"degrees 2 and 4, alternating sum 2", "degres 2 et 4, de somme alternee 2"})
     for (size_t at = text.find(m); at != std::string::npos; at = text.find(m, at + 1)) ++count;
   EXPECT_EQ(count, 1u) << text;
+}
+
+// The block kinds' cells in the table, as the start-up fills them: the
+// divisions reach products and sums through it.
+class BlockDivision : public HdalArith {
+ protected:
+  void SetUp() override {
+    static bool done = [] {
+#if defined(__SANITIZE_ADDRESS__)
+      __lsan::ScopedDisabler keep;  // the mode it registers lives as long as the process
+#endif
+      coefhomog_vtable_init();
+      coefhdal_vtable_init();
+      return true;
+    }();
+    (void)done;
+    HdalArith::SetUp();
+    ctx()->setMode(ZLK_MODE_POLH);
+  }
+  // The monomials of a kind-5 value or of a number.
+  t_terms back5(const coef& c) {
+    if (zlk_iszero(c)) return {};
+    if (c.flag != BH_HOMOG) return {{{0, 0, 0, 0}, coef_test_getdbl(c)}};
+    coef r = homogenetocr(c);
+    t_terms t = terms(r);
+    annulcoef(&r);
+    return t;
+  }
+  // A random series of the given degrees whose values are small powers of two
+  // (every quotient of them is exact in doubles).
+  t_terms random_series(std::mt19937& rng, int dmin, int dmax) {
+    static const double values[] = {1, -1, 2, -2, 4, 0.5};
+    t_terms m;
+    for (int d = dmin; d <= dmax; ++d)
+      for (const auto& e : homog_test_monomials(4, d))
+        if (rng() % 3 == 0) m[e] = values[rng() % 6];
+    if (m.empty()) m[homog_test_monomials(4, dmin)[0]] = 1;
+    return m;
+  }
+};
+
+// P·Q divided exactly by Q is P; the dividend becomes the quotient and the
+// divisor is left whole.
+TEST_F(BlockDivision, ExactDivisionGivesTheFactorBack) {
+  std::mt19937 rng(5);
+  std::vector<std::pair<t_terms, t_terms>> cases = {
+      // (x + y)(x - y) / (x - y)
+      {{{{1, 0, 0, 0}, 1.0}, {{0, 1, 0, 0}, 1.0}}, {{{1, 0, 0, 0}, 1.0}, {{0, 1, 0, 0}, -1.0}}}};
+  for (int k = 0; k < 6; ++k) cases.push_back({random_series(rng, 0, 2), random_series(rng, 1, 2)});
+  for (const auto& [p, q] : cases) {
+    coef P = blocks(p), Q = blocks(q);
+    coef R = Hcoef_mulnotr_homog_homog(ctx(), &P, 1, &Q, 1, 0);
+    ASSERT_FALSE(zlk_errorflag());
+    Hcoef_division_exact_homog(ctx(), &R, &Q);
+    ASSERT_FALSE(zlk_errorflag());
+    EXPECT_EQ(back5(R), p);
+    EXPECT_EQ(back5(Q), q);
+    for (coef* c : {&P, &Q, &R}) annulcoef(c);
+  }
+}
+
+// A = q·B + r for random series; a divisor of higher degree in the first
+// variable gives quotient zero and the dividend as remainder; leading
+// coefficients that do not divide (x·y by x·z) end the division the same way.
+// Both operands are left whole.
+TEST_F(BlockDivision, EuclideanDivisionKeepsItsIdentity) {
+  std::mt19937 rng(9);
+  struct Case {
+    t_terms a, b;
+    bool zeroquotient;
+  };
+  std::vector<Case> cases = {
+      {{{{1, 0, 0, 0}, 1.0}}, {{{2, 0, 0, 0}, 1.0}, {{0, 1, 0, 0}, 1.0}}, true},
+      {{{{1, 1, 0, 0}, 1.0}}, {{{1, 0, 1, 0}, 1.0}}, true},
+  };
+  for (int k = 0; k < 6; ++k) cases.push_back({random_series(rng, 1, 3), random_series(rng, 1, 2), false});
+  for (const auto& c : cases) {
+    coef A = blocks(c.a), B = blocks(c.b);
+    coef r = coef_zero();
+    coef q = Hcoef_division_euclid_homog_homog(ctx(), &A, &B, &r);
+    ASSERT_FALSE(zlk_errorflag());
+    const t_terms tq = back5(q), tr = back5(r);
+    EXPECT_EQ(sum(product(tq, c.b), tr), c.a);
+    if (c.zeroquotient) {
+      EXPECT_TRUE(tq.empty());
+      EXPECT_EQ(tr, c.a);
+    }
+    EXPECT_EQ(back5(A), c.a);
+    EXPECT_EQ(back5(B), c.b);
+    for (coef* x : {&A, &B, &q, &r}) annulcoef(x);
+  }
+}
+
+// A series of either block kind divided by 2 is its product by one half; the
+// Euclidean division by a number leaves no remainder; a division by zero is
+// error 302 with a zero quotient and the kept operand whole.
+TEST_F(BlockDivision, ByNumbers) {
+  const t_terms m = {{{1, 1, 0, 0}, 3.0}, {{1, 1, 1, 1}, -1.0}};
+  for (int kind : {BH_HOMOG, BH_HDAL}) {
+    coef s = kind == BH_HOMOG ? blocks(m) : dal(m);
+    auto terms_of = [&](const coef& c) { return kind == BH_HOMOG ? back5(c) : back(c); };
+    coef two = coef_test_dbl(2.0), half = coef_test_dbl(0.5);
+    const t_coef_vtable& t = coef_kindrec(kind);
+    coef q = t.division[BH_DBL](ctx(), &s, 1, &two, 1);
+    coef p = t.mulnotr[BH_DBL](ctx(), &s, 1, &half, 1, 0);
+    ASSERT_FALSE(zlk_errorflag()) << kind;
+    EXPECT_EQ(q.flag, kind);
+    EXPECT_EQ(terms_of(q), terms_of(p)) << kind;
+    EXPECT_EQ(terms_of(q), sum({}, m, 0.5)) << kind;
+    coef r = coef_test_dbl(7.0);
+    coef e = t.division_euclid[BH_DBL](ctx(), &s, &two, &r);
+    EXPECT_TRUE(zlk_iszero(r)) << kind;
+    EXPECT_EQ(terms_of(e), terms_of(p)) << kind;
+    coef zero = coef_zero();
+    coef z = coef_zero();
+    EXPECT_TRUE(raises(302, [&] { z = t.division[BH_DBL](ctx(), &s, 1, &(zero = coef_test_dbl(0.0)), 1); }))
+        << kind;
+    EXPECT_TRUE(zlk_iszero(z));
+    EXPECT_EQ(terms_of(s), m);
+    for (coef* x : {&s, &q, &p, &e}) annulcoef(x);
+  }
+}
+
+// Both block kinds write the ring of their variables over Q, then one term
+// per non-zero element: the element by its own kind, then its exponents.
+TEST_F(BlockDivision, OpenMathDistributedPolynomials) {
+  auto oms = [](const std::string& cd, const std::string& n) { return "<OMS cd=\"" + cd + "\" name=\"" + n + "\"/>"; };
+  auto omi = [](int k) { return "<OMI>" + std::to_string(k) + "</OMI>"; };
+  auto oma = [](const std::string& x) { return "<OMA>" + x + "</OMA>"; };
+  std::string ring = oms("polyd1", "poly_ring_d_named") + oms("fieldname1", "Q");
+  for (const char* n : {"z1", "z1b", "z2", "z2b"}) ring += std::string("<OMV name=\"") + n + "\"/>";
+  auto dmp = [&](std::initializer_list<std::pair<const char*, std::vector<int>>> terms) {
+    std::string sd = oms("polyd1", "SDMP");
+    for (auto& [e, x] : terms) {
+      std::string t = oms("polyd1", "term") + "<OMF dec=\"" + e + "\"/>";
+      for (int k : x) t += omi(k);
+      sd += oma(t);
+    }
+    return oma(oms("polyd1", "DMP") + oma(ring) + oma(sd));
+  };
+  const t_terms xy = {{{1, 1, 0, 0}, 2.0}};
+  const t_terms two = {{{1, 1, 0, 0}, 2.0}, {{0, 0, 2, 0}, -1.0}, {{0, 0, 0, 0}, 0.5}};
+  coef a = blocks(xy), b = blocks(two), c = dal(xy);
+  struct {
+    const char* what;
+    const coef& c;
+    std::string want;
+  } cases[] = {
+      {"2 z1 z1b", a, dmp({{"2", {1, 1, 0, 0}}})},
+      {"blocks by degree", b, dmp({{"0.5", {0, 0, 0, 0}}, {"-1", {0, 0, 2, 0}}, {"2", {1, 1, 0, 0}}})},
+      {"d'Alembert", c, dmp({{"2", {1, 1, 0, 0}}})},
+  };
+  for (const auto& k : cases) {
+    char* buf = nullptr;
+    size_t len = 0;
+    FILE* f = open_memstream(&buf, &len);
+    SCSCP_stFileclient client{f}, *stream = &client;
+    const int r = coef_rec(k.c).export_openmath(ctx(), &k.c, &stream, false);
+    fclose(f);
+    EXPECT_EQ(std::string(buf, len), k.want) << k.what;
+    EXPECT_EQ(r, 1) << k.what;
+    free(buf);
+  }
+  // a stream that cannot be written gives 0
+  SCSCP_stFileclient closed{nullptr}, *stream = &closed;
+  EXPECT_EQ(coef_rec(a).export_openmath(ctx(), &a, &stream, false), 0);
+  for (coef* x : {&a, &b, &c}) annulcoef(x);
+}
+
+// A homogeneous series renames its variables in place; a d'Alembert one,
+// whose variables are the declared pairs, refuses (192) and keeps them.
+TEST_F(BlockDivision, RenamingVariables) {
+  t_variable u("u");
+  couple* l = cree_couple_adr(v[1], nullptr, &u, nullptr, nullptr);
+  coef a = blocks({{{1, 1, 0, 0}, 1.0}}), c = dal({{{1, 1, 0, 0}, 1.0}});
+  coef_rec(a).substvar(ctx(), &a, l);
+  ASSERT_FALSE(zlk_errorflag());
+  EXPECT_EQ(coef_hpoly(a).var[1], &u);
+  EXPECT_EQ(coef_hpoly(a).var[0], v[0]);
+  EXPECT_TRUE(raises(192, [&] { coef_rec(c).substvar(ctx(), &c, l); }));
+  EXPECT_EQ(coef2type<HDALcoef>(c).var[1], v[1]);
+  efface_liste_t_couple(l);
+  for (coef* x : {&a, &c}) annulcoef(x);
+}
+
+// Conjugation exchanges the exponents of partners: z1^2 z1b becomes z1 z1b^2,
+// the numbers conjugated (a complex one included). A partner outside the
+// series' variables leaves no block form: the dense polynomial's conjugate,
+// announced on the output.
+TEST_F(BlockDivision, ConjugationExchangesPartners) {
+  const t_terms m = {{{2, 1, 0, 0}, 3.0}, {{0, 0, 1, 0}, -1.0}, {{1, 0, 0, 2}, 2.0}};
+  const t_terms want = {{{1, 2, 0, 0}, 3.0}, {{0, 0, 0, 1}, -1.0}, {{0, 1, 2, 0}, 2.0}};
+  coef a = blocks(m);
+  coef c = Hconjugue(ctx(), &a, 1);
+  ASSERT_FALSE(zlk_errorflag());
+  EXPECT_EQ(back5(c), want);
+  EXPECT_EQ(back5(a), m);
+  annulcoef(&c);
+
+  // (1 + 2i) z1: (1 - 2i) z1b
+  coef z = blocks({{{1, 0, 0, 0}, 1.0}});
+  coef i2 = doublcomplcoef(1.0, 2.0);
+  coef zc = Hcoef_mulnotr_homog_cst(ctx(), &z, 0, &i2, 0, 0);
+  coef zcc = Hconjugue(ctx(), &zc, 0);
+  ASSERT_EQ(zcc.flag, BH_HOMOG);
+  const Hterme* s = coef_hpoly(zcc).serie;
+  ASSERT_EQ(s->degmin, 1);
+  int pos = 0;
+  const std::vector<uint32_t> e = {0, 1, 0, 0};
+  const int r = g_homoginfo.Hgettabexpb(1)->Vlocate(e.data(), pos, 4);
+  coef x = Hextractcopy(&s->tab[0], r);
+  ASSERT_EQ(x.flag, BH_ZDBL);
+  EXPECT_EQ(coef2type<complexe>(x).re, 1.0);
+  EXPECT_EQ(coef2type<complexe>(x).im, -2.0);
+  annulcoef(&x);
+  annulcoef(&zcc);
+
+  t_variable w("w");
+  v[3]->setconj(&w);
+  char* buf = nullptr;
+  size_t len = 0;
+  FILE* f = open_memstream(&buf, &len);
+  zlk_pushstdout(f);
+  coef d = Hconjugue(ctx(), &a, 1);
+  zlk_popstdout();
+  fclose(f);
+  v[3]->setconj(v[2]);
+  EXPECT_EQ(std::string(buf, len), "La serie homogene a ete convertie en polynome plein.\n");
+  free(buf);
+  ASSERT_FALSE(zlk_errorflag());
+  EXPECT_EQ(d.flag, BH_POLP);
+  annulcoef(&d);
+  annulcoef(&a);
 }
 
 }  // namespace

@@ -315,15 +315,17 @@ TEST_F(HomogExpand, DensePolynomialsMeetBlocks) {
   }
 }
 
-// Block division is not built: it is refused with a number, and the operands
-// handed over are released (LeakSanitizer), the kept ones left whole.
-TEST_F(HomogExpand, RefusedDivisionReleasesItsOperands) {
+// A block series divided by a series goes through the power-series division of
+// the recursive form, which needs the divisor's variables truncated (172):
+// the operands handed over are released (LeakSanitizer), the kept ones left
+// whole.
+TEST_F(HomogExpand, DivisionBySeriesNeedsTruncatedVariables) {
   std::mt19937 rng(3);
   for (int keep = 0; keep <= 1; ++keep) {
     t_monomials ma, mb;
     coef a = blocks(rng, {1, 2}, false, ma), b = blocks(rng, {0, 1}, true, mb);
     coef q = coef_zero();
-    EXPECT_TRUE(raises(473, [&] { q = homog_div_coef(ctx(), &a, keep, &b, keep); }));
+    EXPECT_TRUE(raises(172, [&] { q = homog_div_coef(ctx(), &a, keep, &b, keep); }));
     EXPECT_TRUE(zlk_iszero(q));
     if (keep) {
       ctx()->setMode(ZLK_MODE_POLY);

@@ -135,6 +135,10 @@ TEST(CoefnumShared, MixedCellsGoToTheRepresentations) {
       {"(1,division,2)", (void*)t[1].division[2], (void*)pol_div_pol_cst_coef},
       {"(4,division,2)", (void*)t[4].division[2], (void*)polplein_div_cons},
       {"(5,division,2)", (void*)t[5].division[2], (void*)Hcoef_div_cstcoef},
+      {"(6,division,2)", (void*)t[6].division[2], (void*)pol_div_pol_cst_coef},
+      {"(6,division,9)", (void*)t[6].division[9], (void*)pol_div_pol_cst_coef},
+      {"(6,division_euclid,2)", (void*)t[6].division_euclid[2], (void*)Hcoef_division_euclid_hdal_cst},
+      {"(6,division_euclid,18)", (void*)t[6].division_euclid[18], (void*)Hcoef_division_euclid_hdal_cst},
       {"(2,division_euclid,0)", (void*)t[2].division_euclid[0], (void*)coefvtable_coefnum_division_euclid},
       {"(16,division_euclid,9)", (void*)t[16].division_euclid[9], (void*)cf_division_euclid},
       {"(2,1,fmaccnotr,7)", (void*)t[2].fmaccnotr[1][7], (void*)fmacc_conspoly},
@@ -381,7 +385,6 @@ TEST(CoefnumShared, EntriesOfUnbuiltOwnersReportTheirNames) {
       {"resultant_coef_multivariate_samevar",
        [&] { d.resultant_multivariate_samevar[BH_DBL](ctx, &x, 0, 1, &y, 0, 1); }},
       // a number with the representations not built yet, both ways
-      {"Hcoef_div_cstcoef", [&] { t[BH_HOMOG].division[BH_DBL](ctx, &y, 1, &x, 1); }},
       {"cf_mulnotr_cstcf", [&] { d.mulnotr[BH_FOURIER](ctx, &x, 1, &y, 1, 0); }},
       {"cf_division_euclid", [&] { t[BH_FOURIER].division_euclid[BH_DBL](ctx, &y, &x, nullptr); }},
       {"cdiv_multrmon_divcst", [&] { t[BH_DIVISOR].multrmon[BH_DBL](ctx, &y, 1, &x, 1, nullptr, 0); }},
