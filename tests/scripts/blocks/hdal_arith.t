@@ -2,7 +2,8 @@
 // to what the recursive forms give; sums across classes (445), a number added
 // outside the class (0, 0) (448) and a homogeneous series times a d'Alembert
 // one (471) fail with their numbers. Products after a new declaration build
-// their tables again. Tables built by parallel tasks would report in any
+// their tables again; under a truncation of VHOMOG they keep the total degrees
+// it allows. Tables built by parallel tasks would report in any
 // order: information is off.
 _info off$
 _mode = POLP$
@@ -33,6 +34,12 @@ hdal(r)$
 r2 = r*r$
 invhdal(r2)$
 r2 - (z*zb + 1)^2;
+T = ({VHOMOG, 4})$
+usetronc(T)$
+r3 = r*r*r + 2*r$
+usetronc$
+invhdal(r3)$
+r3;
 inithomogene(4, 6)$
 varhomogene(z, zb, w, wb)$
 h = z + zb$
