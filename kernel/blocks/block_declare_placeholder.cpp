@@ -1,7 +1,7 @@
-// Stand-ins for the block declarations until the homogeneous, d'Alembert and
-// Fourier blocks land: a script reaches them, so each reports run-time error
-// 473 naming itself, declares nothing and gives zero; what it was handed is
-// released as the worker would.
+// Stand-ins for the Fourier block declarations until those blocks land: a
+// script reaches them, so each reports run-time error 473 naming itself,
+// declares nothing and gives zero; what it was handed is released as the
+// worker would.
 #include "blocks/block_declare.h"
 #include "coef/coefutil.h"
 #include "runtime/couple.h"
