@@ -209,6 +209,20 @@ inline void div(zratovf& r, const X& x, const Y& y) { div(r, tozratovf(x), tozra
 template <class X, class Y>
   requires ratovf_detail::zmixed<X, Y>
 inline void fminc(zratovf& r, const X& x, const Y& y) { fminc(r, tozratovf(x), tozratovf(y)); }
+// Each part divided by k as a machine rational (no product with the divisor
+// that the complex quotient forms); a part that leaves 64 bits turns both into
+// the complex double form, which a fallen-back value keeps.
+inline void div(zratovf& r, const zratovf& x, int k) {
+  if (zratovf_iszdbl(x)) {
+    const complexe c = zratovf_getzdbl(x);
+    zratovf_setzdbl(r, complexe{c.re / k, c.im / k});
+    return;
+  }
+  ratovf a, b;
+  div(a, x.re, k);
+  div(b, x.im, k);
+  assign(r, a, b);
+}
 // a fallen-back value is conjugated as a complex double and keeps its mark
 inline void conj(zratovf& r, const zratovf& z) {
   if (zratovf_iszdbl(z)) {

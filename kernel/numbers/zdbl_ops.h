@@ -42,6 +42,8 @@ inline void conj(complexe& r, const complexe& x) { r = complexe{x.re, -x.im}; }
 inline void assign(complexe& r, int k) { r = complexe{(double)k, 0.0}; }
 // both parts times the exact double n
 inline void mul(complexe& r, const complexe& x, int n) { r = complexe{x.re * n, x.im * n}; }
+// both parts divided by the exact double n
+inline void div(complexe& r, const complexe& x, int n) { r = complexe{x.re / n, x.im / n}; }
 inline void copy(complexe& d, const complexe& s) { d = s; }
 // A real term leaves the imaginary part as it is (its bits, -0.0 included).
 inline void add(complexe& r, const complexe& x, const double& y) { r = complexe{x.re + y, x.im}; }
