@@ -2,6 +2,7 @@
 #include <utility>
 #include "blocks/blocks_startup.h"
 #include "blocks/hcoef_addcompact.h"
+#include "blocks/hcoef_calculus.h"
 #include "blocks/hcoef_compact.h"
 #include "blocks/hcoef_cplxregister.h"
 #include "blocks/hcoef_elemkernels.h"
@@ -33,8 +34,8 @@ void element_cells(int kind, int real) {
   // range sums, compacted sums into dense blocks, assignments, products by
   // constants and the block products of kinds 2, 3, 7, 9, 10, 20 and 21
   hcoef_cplxkernels_numbercells(kind);
-  // Still to come with their kernels: conjugation, derivation, evaluation,
-  // extraction by exponents or angles, and the Fourier-block degree bounds.
+  // Still to come with their kernels: conjugation, evaluation, extraction by
+  // exponents or angles, and the Fourier-block degree bounds.
 }
 
 }  // namespace
@@ -124,6 +125,9 @@ void register_number(int a, t_coefnum_nature) {
     case BH_ZINTMP: hcoef_register_complex<BH_ZINTMP, BH_INTMP>(); break;
     default: return;
   }
+  // derivation and integration in a homogeneous variable, after the kind's
+  // other cells (a GMP integer block integrates through its conversion cell)
+  hcoef_calculus_numbercells(a);
   resultcells(a);
 }
 
