@@ -151,6 +151,15 @@ void hcoef_cplxkernels_numbercells(int a) {
       coef_kindrec(BH_QUAD).Hcoef_extract = zlk_Hcoef_extractcopy_reel<double*>;
       break;
     case BH_FPMP: hcoef_cplxkernels_reelcells<BH_FPMP>(); break;
+    // the interval and GMP integer kinds multiply their blocks; a GMP integer
+    // block meets double and complex double blocks as doubles
+    case BH_INTDBL: product<BH_INTDBL, BH_INTDBL, BH_INTDBL>(); break;
+    case BH_INTQUAD: product<BH_INTQUAD, BH_INTQUAD, BH_INTQUAD>(); break;
+    case BH_INTMP:
+      product<BH_INTMP, BH_INTMP, BH_INTMP>();
+      product<BH_DBL, BH_INTMP, BH_DBL>();
+      product<BH_ZDBL, BH_INTMP, BH_ZDBL>();
+      break;
     case BH_RAT:
       hcoef_cplxkernels_reelcells<BH_RAT>();
       hcoef_cplxkernels_ratcells();

@@ -25,5 +25,6 @@ void hcoef_cplxkernels_reelcells();
 // by constants (the block becomes a double one) and the block product (2,7,2).
 void hcoef_cplxkernels_ratcells();
 
-// The calls above for number kind a (nothing for other kinds).
+// The calls above for number kind a, and the block products of the interval
+// and GMP integer kinds (nothing for other kinds).
 void hcoef_cplxkernels_numbercells(int a);

@@ -46,7 +46,7 @@ struct t_cplx_cells {
       memcpy(saved.back().second.get(), &g_zlk_coef_vtable[k], sizeof(t_coef_vtable));
     }
     HDALmul2bloc_init();
-    for (int k : {BH_DBL, BH_ZDBL, BH_RAT, BH_QUAD, BH_ZQUAD, BH_FPMP, BH_ZFPMP}) {
+    for (int k : {BH_DBL, BH_ZDBL, BH_RAT, BH_QUAD, BH_ZQUAD, BH_INTDBL, BH_INTQUAD, BH_FPMP, BH_ZFPMP, BH_INTMP}) {
       hcoef_elemkernels_numbercells(k);
       hcoef_cplxkernels_numbercells(k);
     }
@@ -470,28 +470,32 @@ TEST(HcoefCplxKernels, RegisteredCells) {
   EXPECT_NE(z.Hcoef_convert[BH_DBL], coefvtable_default_Hcoef_convert);
   EXPECT_NE(f.Hcoef_mul_cst[BH_ZFPMP], coefvtable_default_Hcoef_mul_cst);
   for (auto [a, b, r] : {std::tuple{2, 3, 3}, {2, 2, 3}, {3, 3, 3}, {9, 10, 10}, {9, 9, 10}, {10, 10, 10}, {20, 21, 21},
-                         {20, 20, 21}, {21, 21, 21}, {2, 7, 2}, {7, 7, 7}, {2, 2, 2}, {9, 9, 9}, {20, 20, 20}})
+                         {20, 20, 21}, {21, 21, 21}, {2, 7, 2}, {7, 7, 7}, {2, 2, 2}, {9, 9, 9}, {20, 20, 20},
+                         {11, 11, 11}, {13, 13, 13}, {22, 22, 22}, {2, 22, 2}, {3, 22, 3}})
     EXPECT_NE(HDALmul2bloc_get(a, b, r), nullptr) << a << b << r;
   EXPECT_EQ(HDALmul2bloc_get(BH_ZDBL, BH_DBL, BH_ZDBL), nullptr);  // never looked up
   EXPECT_EQ(HDALmul2bloc_get(BH_RAT, BH_DBL, BH_DBL), nullptr);
+  EXPECT_EQ(HDALmul2bloc_get(BH_INTMP, BH_DBL, BH_DBL), nullptr);
+  for (int r = 0; r < ZLK_COEF_NKIND; ++r) EXPECT_EQ(HDALmul2bloc_get(BH_INTDBL, BH_INTQUAD, r), nullptr) << r;
   // the drivers never pass the zero constant to a whole-block product
   EXPECT_EQ(z.Hcoef_mul_cst[BH_ZERO], coefvtable_default_Hcoef_mul_cst);
   std::vector<std::vector<char>> before;
-  for (int k = 0; k <= BH_ZFPMP; ++k) {
+  for (int k = 0; k <= BH_ZINTMP; ++k) {
     const char* p = reinterpret_cast<const char*>(&g_zlk_coef_vtable[k]);
     before.emplace_back(p, p + sizeof(t_coef_vtable));
   }
   std::vector<t_HDALmul2bloc_fn> products;
-  for (int a = 0; a <= BH_ZFPMP; ++a)
-    for (int b = 0; b <= BH_ZFPMP; ++b)
-      for (int r = 0; r <= BH_ZFPMP; ++r) products.push_back(HDALmul2bloc_get(a, b, r));
-  for (int k : {BH_DBL, BH_ZDBL, BH_RAT, BH_QUAD, BH_ZQUAD, BH_FPMP, BH_ZFPMP}) hcoef_cplxkernels_numbercells(k);
-  for (int k = 0; k <= BH_ZFPMP; ++k)
+  for (int a = 0; a <= BH_ZINTMP; ++a)
+    for (int b = 0; b <= BH_ZINTMP; ++b)
+      for (int r = 0; r <= BH_ZINTMP; ++r) products.push_back(HDALmul2bloc_get(a, b, r));
+  for (int k : {BH_DBL, BH_ZDBL, BH_RAT, BH_QUAD, BH_ZQUAD, BH_INTDBL, BH_INTQUAD, BH_FPMP, BH_ZFPMP, BH_INTMP})
+    hcoef_cplxkernels_numbercells(k);
+  for (int k = 0; k <= BH_ZINTMP; ++k)
     EXPECT_EQ(memcmp(before[k].data(), &g_zlk_coef_vtable[k], sizeof(t_coef_vtable)), 0) << k;
   size_t i = 0;
-  for (int a = 0; a <= BH_ZFPMP; ++a)
-    for (int b = 0; b <= BH_ZFPMP; ++b)
-      for (int r = 0; r <= BH_ZFPMP; ++r) EXPECT_EQ(products[i++], HDALmul2bloc_get(a, b, r));
+  for (int a = 0; a <= BH_ZINTMP; ++a)
+    for (int b = 0; b <= BH_ZINTMP; ++b)
+      for (int r = 0; r <= BH_ZINTMP; ++r) EXPECT_EQ(products[i++], HDALmul2bloc_get(a, b, r));
 }
 
 // ---- after the kernel's own start-up ----

@@ -240,6 +240,36 @@ TEST(Hmul2blocKernel, EveryInstanceAddsEveryPairProduct) {
   check_instance<fr, fr, mc>(g, BH_FPMP, BH_FPMP, BH_ZFPMP);
   check_instance<double*, ratovf*, double*>(g, BH_DBL, BH_RAT, BH_DBL);
   check_instance<ratovf*, ratovf*, ratovf*>(g, BH_RAT, BH_RAT, BH_RAT);
+  check_instance<fr, fr, fr>(g, BH_FPMP, BH_FPMP, BH_FPMP);
+  check_instance<t_dbiasinterval*, t_dbiasinterval*, t_dbiasinterval*>(g, BH_INTDBL, BH_INTDBL, BH_INTDBL);
+  check_instance<t_ldbiasinterval*, t_ldbiasinterval*, t_ldbiasinterval*>(g, BH_INTQUAD, BH_INTQUAD, BH_INTQUAD);
+  typedef __mpz_struct(*z)[1];
+  check_instance<z, z, z>(g, BH_INTMP, BH_INTMP, BH_INTMP);
+  check_instance<double*, z, double*>(g, BH_DBL, BH_INTMP, BH_DBL);
+  check_instance<complexe*, z, complexe*>(g, BH_ZDBL, BH_INTMP, BH_ZDBL);
+}
+
+// A GMP integer meets a double as the double mpz_get_d gives, truncated toward
+// zero: 2^53 + 1 counts as 2^53, 2^53 + 3 as 2^53 + 2.
+TEST(Hmul2blocKernel, GmpIntegerFactorsAreTruncatedToDoubles) {
+  hcoef_test_tables();
+  t_hcoef_test_cells cells;
+  const t_table t(1, 1, 0, [](int, int) { return 0; });
+  for (auto [add, want] : {std::pair{1, 9007199254740992.0}, {3, 9007199254740994.0}}) {
+    Hcoef x = hcoef_test_block(BH_DBL, {{1, 0}}), y = hcoef_test_block(BH_INTMP, {{0, 0}});
+    __mpz_struct* e = hcoef_elem<__mpz_struct (*)[1]>(y.data, 0);
+    mpz_set_ui(e, 1);
+    mpz_mul_2exp(e, e, 53);
+    mpz_add_ui(e, e, add);
+    Hcoef d = Hcoef_cree(1, BH_DBL, 0);
+    for (int exch : {0, 1}) {
+      static_cast<double*>(d.data)[0] = 0;
+      zlk_Hcoef_hdalmul2bloc<double*, __mpz_struct (*)[1], double*>(&d.data, 1, &d.kind, x.data, 1, nullptr, 0,
+                                                                     y.data, 1, nullptr, 0, &t.t, exch);
+      EXPECT_EQ(static_cast<double*>(d.data)[0], want) << add;
+    }
+    for (Hcoef* b : {&x, &y, &d}) Hcoef_free(b);
+  }
 }
 
 }  // namespace
