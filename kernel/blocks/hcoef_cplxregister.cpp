@@ -123,20 +123,27 @@ template void hcoef_cplxkernels_reelcells<BH_DBL>();
 template void hcoef_cplxkernels_reelcells<BH_RAT>();
 template void hcoef_cplxkernels_reelcells<BH_QUAD>();
 template void hcoef_cplxkernels_reelcells<BH_FPMP>();
+template void hcoef_cplxkernels_reelcells<BH_INTDBL>();
+template void hcoef_cplxkernels_reelcells<BH_INTQUAD>();
+template void hcoef_cplxkernels_reelcells<BH_INTMP>();
 
-void hcoef_cplxkernels_ratcells() {
-  t_coef_vtable &d = coef_kindrec(BH_DBL), &q = coef_kindrec(BH_RAT);
-  addindice<BH_DBL, BH_RAT, BH_DBL>(d);
-  addindice<BH_RAT, BH_DBL, BH_DBL>(q);
-  d.Hcoef_affect_indice[BH_RAT] = zlk_Hcoef_affect_indice_Hcoef<P<BH_DBL>, P<BH_RAT>>;
-  d.Hcoef_affectcoef[BH_RAT] = zlk_Hcoef_affectcoef_Hcoef<P<BH_DBL>, V<BH_RAT>>;
-  q.Hcoef_affectcoef[BH_DBL] = zlk_Hcoef_affectcoef_realcplxHcoef<BH_DBL, P<BH_DBL>, V<BH_DBL>>;
-  q.Hcoef_convert[BH_DBL] = zlk_Hcoef_convert_cplx<P<BH_RAT>, P<BH_DBL>>;
+template <int K, int R>
+void hcoef_cplxkernels_meetcells() {
+  t_coef_vtable &k = coef_kindrec(K), &d = coef_kindrec(R);
+  addindice<K, R, R>(k);
+  addindice<R, K, R>(d);
+  d.Hcoef_affect_indice[K] = zlk_Hcoef_affect_indice_Hcoef<P<R>, P<K>>;
+  d.Hcoef_affectcoef[K] = zlk_Hcoef_affectcoef_Hcoef<P<R>, V<K>>;
+  k.Hcoef_affectcoef[R] = zlk_Hcoef_affectcoef_realcplxHcoef<R, P<R>, V<R>>;
+  k.Hcoef_convert[R] = zlk_Hcoef_convert_cplx<P<K>, P<R>>;
   // whole blocks only: a range product never meets these kinds
-  q.Hcoef_mul_cst[BH_DBL] = real_mul_cst_cplxHcoef<BH_DBL, P<BH_DBL>, P<BH_RAT>, V<BH_DBL>>;
-  d.Hcoef_mul_cst[BH_RAT] = real_mul_cst_cplxHcoef<BH_DBL, P<BH_DBL>, P<BH_DBL>, V<BH_RAT>>;
-  product<BH_DBL, BH_RAT, BH_DBL>();
+  k.Hcoef_mul_cst[R] = real_mul_cst_cplxHcoef<R, P<R>, P<K>, V<R>>;
+  d.Hcoef_mul_cst[K] = real_mul_cst_cplxHcoef<R, P<R>, P<R>, V<K>>;
+  product<R, K, R>();
 }
+template void hcoef_cplxkernels_meetcells<BH_RAT, BH_DBL>();
+template void hcoef_cplxkernels_meetcells<BH_INTMP, BH_DBL>();
+template void hcoef_cplxkernels_meetcells<BH_INTMP, BH_ZDBL>();
 
 void hcoef_cplxkernels_numbercells(int a) {
   // The one-element reads of kinds held inline in a coefficient (a quad through
@@ -151,18 +158,16 @@ void hcoef_cplxkernels_numbercells(int a) {
       coef_kindrec(BH_QUAD).Hcoef_extract = zlk_Hcoef_extractcopy_reel<double*>;
       break;
     case BH_FPMP: hcoef_cplxkernels_reelcells<BH_FPMP>(); break;
-    // the interval and GMP integer kinds multiply their blocks; a GMP integer
-    // block meets double and complex double blocks as doubles
-    case BH_INTDBL: product<BH_INTDBL, BH_INTDBL, BH_INTDBL>(); break;
-    case BH_INTQUAD: product<BH_INTQUAD, BH_INTQUAD, BH_INTQUAD>(); break;
+    case BH_INTDBL: hcoef_cplxkernels_reelcells<BH_INTDBL>(); break;
+    case BH_INTQUAD: hcoef_cplxkernels_reelcells<BH_INTQUAD>(); break;
     case BH_INTMP:
-      product<BH_INTMP, BH_INTMP, BH_INTMP>();
-      product<BH_DBL, BH_INTMP, BH_DBL>();
-      product<BH_ZDBL, BH_INTMP, BH_ZDBL>();
+      hcoef_cplxkernels_reelcells<BH_INTMP>();
+      hcoef_cplxkernels_meetcells<BH_INTMP, BH_DBL>();
+      hcoef_cplxkernels_meetcells<BH_INTMP, BH_ZDBL>();
       break;
     case BH_RAT:
       hcoef_cplxkernels_reelcells<BH_RAT>();
-      hcoef_cplxkernels_ratcells();
+      hcoef_cplxkernels_meetcells<BH_RAT, BH_DBL>();
       coef_kindrec(BH_RAT).Hcoef_extract = zlk_Hcoef_extractcopy_cplx<ratovf*>;
       break;
     case BH_ZDBL:

@@ -15,16 +15,18 @@
 template <int KZ, int KR>
 void zlk_Hcoef_init_overload_cplx();
 
-// Real kind K (2, 7, 9, 20) with itself and the zero coefficient: range sums,
+// Real kind K (2, 7, 9, 11, 13, 20, 22) with itself and the zero coefficient: range sums,
 // compacted sums into dense blocks, assignments, products by constants and the
 // block product (K,K,K).
 template <int K>
 void hcoef_cplxkernels_reelcells();
 
-// The machine rationals meeting doubles: sums, assignments, conversion, products
-// by constants (the block becomes a double one) and the block product (2,7,2).
-void hcoef_cplxkernels_ratcells();
+// Blocks of kind K meeting blocks and constants of kind R, their sums and
+// products of kind R (machine rationals or GMP integers read as doubles): sums,
+// assignments, conversion, products by constants (the K block becomes an R
+// one) and the block product (R,K,R); R < K.
+template <int K, int R>
+void hcoef_cplxkernels_meetcells();
 
-// The calls above for number kind a, and the block products of the interval
-// and GMP integer kinds (nothing for other kinds).
+// The calls above for number kind a (nothing for other kinds).
 void hcoef_cplxkernels_numbercells(int a);

@@ -74,7 +74,8 @@ struct t_pair {
 };
 const t_pair kSums[] = {{2, 2, 2},    {9, 9, 9},    {7, 7, 7},    {20, 20, 20}, {3, 3, 3},   {3, 2, 3},
                         {2, 3, 3},    {10, 10, 10}, {10, 9, 10},  {9, 10, 10},  {21, 21, 21}, {21, 20, 21},
-                        {20, 21, 21}, {2, 7, 2},    {7, 2, 2}};
+                        {20, 21, 21}, {2, 7, 2},    {7, 2, 2},    {11, 11, 11}, {13, 13, 13}, {22, 22, 22},
+                        {22, 2, 2},   {2, 22, 2},   {22, 3, 3},   {3, 22, 3}};
 
 // Range sums into a third block, and a compacted block added into a dense one
 // ([dense kind][source kind]), against the sums of the values.
@@ -151,7 +152,7 @@ TEST(HcoefCplxKernels, RangeAssignmentsConvert) {
   t_cplx_cells cells;
   std::mt19937 g(17);
   for (auto [dk, sk] : {std::pair{2, 2}, {9, 9}, {7, 7}, {20, 20}, {3, 3}, {3, 2}, {10, 10}, {10, 9}, {21, 21},
-                        {21, 20}, {2, 7}, {3, 21}}) {
+                        {21, 20}, {2, 7}, {3, 21}, {11, 11}, {13, 13}, {22, 22}, {2, 22}, {3, 22}}) {
     Hcoef s = random_block(g, sk, 8), d = random_block(g, dk, 8);
     std::vector<cd> want;
     for (int i = 0; i < 8; ++i) want.push_back(val(d, i));
@@ -172,7 +173,9 @@ TEST(HcoefCplxKernels, CoefficientAssignments) {
   };
   const t_case cases[] = {{2, 3, 2, 5, 3, 1},   {3, 2, 7, 0, 3, 0},   {7, 2, 3, 0, 2, 1},  {2, 7, 4, 0, 2, 0},
                           {9, 10, 1, 2, 10, 1}, {10, 9, 6, 0, 10, 0}, {20, 21, 1, 1, 21, 1}, {21, 20, 8, 0, 21, 0},
-                          {21, 21, 2, 3, 21, 0}, {2, 2, 9, 0, 2, 0},   {7, 7, 5, 0, 7, 0}};
+                          {21, 21, 2, 3, 21, 0}, {2, 2, 9, 0, 2, 0},   {7, 7, 5, 0, 7, 0},  {22, 2, 4, 0, 2, 1},
+                          {22, 3, 4, 5, 3, 1},  {2, 22, 6, 0, 2, 0},  {3, 22, 6, 0, 3, 0}, {22, 22, 8, 0, 22, 0},
+                          {11, 11, 7, 0, 11, 0}, {13, 13, 7, 0, 13, 0}};
   for (const t_case& t : cases) {
     Hcoef b = hcoef_test_block(t.block, {{1, 0}, {2, 0}, {3, 0}});
     coef c = hcoef_test_cst(t.cst, t.re, t.im);
@@ -186,7 +189,7 @@ TEST(HcoefCplxKernels, CoefficientAssignments) {
     Hcoef_free(&b);
   }
   // the zero coefficient: element 0, coefficient left alone, 0
-  for (int k : {2, 3, 7, 9, 10, 20, 21}) {
+  for (int k : {2, 3, 7, 9, 10, 11, 13, 20, 21, 22}) {
     Hcoef b = hcoef_test_block(k, {{1, 1}, {2, 2}});
     coef z = coef_zero();
     z.data[0] = 42;  // payload bytes a kernel must not touch
@@ -241,7 +244,8 @@ TEST(HcoefCplxKernels, ProductsByConstantsMatchTheProductsOfTheValues) {
   };
   const t_case cases[] = {{2, 2, 2},    {9, 9, 9},    {7, 7, 7},    {20, 20, 20}, {3, 2, 3},  {3, 3, 3},
                           {10, 9, 10},  {10, 10, 10}, {21, 20, 21}, {21, 21, 21}, {2, 3, 3},  {9, 10, 10},
-                          {20, 21, 21}, {7, 2, 2},    {2, 7, 2}};
+                          {20, 21, 21}, {7, 2, 2},    {2, 7, 2},  {11, 11, 11}, {13, 13, 13}, {22, 22, 22},
+                          {22, 2, 2},   {22, 3, 3},   {2, 22, 2}, {3, 22, 3}};
   for (const t_case& t : cases) {
     Hcoef b = hcoef_test_block(t.block, {{1, 0}, {-2, 0}, {3, 0}}, 1, {0, 4, 7}, 9);
     if (hcoef_test_iscplx(t.block)) hcoef_test_put(b, 1, -2, 3);
@@ -535,7 +539,8 @@ void check_kinds_after_startup(const char* home) {
   init_homogene(2, 4);
   const std::pair<int, int> pairs[] = {{2, 2},   {3, 3},   {2, 3},   {3, 2},   {7, 7},   {2, 7},  {7, 2},
                                        {9, 9},   {10, 10}, {9, 10},  {10, 9},  {20, 20}, {21, 21}, {20, 21},
-                                       {21, 20}};
+                                       {21, 20}, {11, 11}, {13, 13}, {22, 22}, {2, 22},  {22, 2},  {3, 22},
+                                       {22, 3}};
   int code = 10;
   for (auto [ka, kb] : pairs)
     for (bool compact : {false, true}) {
