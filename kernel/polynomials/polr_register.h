@@ -1,6 +1,7 @@
 // Registration of a numeric polynomial class in its record of the coefficient
 // table, slot by slot, for the handlers that exist: a slot left out keeps the
 // table's default, which reports run-time error 516 naming it and the kind.
+// tests/polynomials/polr_table.golden lists every cell the 22 records fill.
 #pragma once
 #include "coef/bool_struct.h"
 #include <type_traits>

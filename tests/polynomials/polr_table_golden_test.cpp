@@ -1,0 +1,169 @@
+// The golden dump of the 22 numeric polynomial records after start-up: for
+// each record, every cell that holds something other than the same cell of
+// record 56, which no kind registers, named by its slot and its columns. A
+// change to what the registrations write shows here cell by cell. After a
+// deliberate change, run the test with ZELK_REGEN_GOLDEN=1 to write the new
+// dump over the file. Run in a child: start-up is once per process.
+#include <gtest/gtest.h>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+#include "coef/coefvtable.h"
+#include "startup/child_start.h"
+#include "startup/zlk_startup.h"
+
+namespace {
+
+// One member of the record as the header declares it: its name, the sizes
+// of its array dimensions, its place and the size of one cell.
+struct t_field {
+  std::string name;
+  std::vector<int> dims;
+  size_t offset = 0, size = 0;
+};
+
+std::string source(const char* rel) { return std::string(ZELK_SOURCE_DIR) + "/" + rel; }
+
+// The members of t_coef_vtable read from its declaration; "" when a member
+// is not understood (the dump then names it instead of guessing).
+std::string fields_of_table(std::vector<t_field>& out) {
+  std::ifstream in(source("kernel/coef/coefvtable.h"));
+  std::stringstream all;
+  all << in.rdbuf();
+  const std::string text = all.str();
+  const size_t begin = text.find("struct alignas(4096) t_coef_vtable {");
+  const size_t end = text.find("\n};", begin);
+  if (begin == std::string::npos || end == std::string::npos) return "no declaration of t_coef_vtable";
+  std::string body;
+  std::istringstream lines(text.substr(begin, end - begin));
+  std::string line;
+  std::getline(lines, line);  // the struct's own line
+  while (std::getline(lines, line)) body += line.substr(0, line.find("//")) + " ";
+  const std::regex funcptr(R"(\(\*\s*(\w+)((?:\[\w+\])*)\s*\))");
+  const std::regex plain(R"(^\s*(const char\s*\*|signed char|int32_t|t_cretab_adr)\s*(\w+)((?:\[\w+\])*)\s*$)");
+  const std::regex dim(R"(\[(\w+)\])");
+  size_t at = 0;
+  std::istringstream decls(body);
+  std::string d;
+  while (std::getline(decls, d, ';')) {
+    if (d.find_first_not_of(" \t") == std::string::npos) continue;
+    std::smatch m;
+    t_field f;
+    std::string dims;
+    if (std::regex_search(d, m, funcptr)) {
+      f.name = m[1];
+      dims = m[2];
+      f.size = sizeof(void*);
+    } else if (std::regex_search(d, m, plain)) {
+      f.name = m[2];
+      dims = m[3];
+      const std::string type = m[1];
+      f.size = type == "signed char" ? 1 : type == "int32_t" ? 4 : sizeof(void*);
+    } else {
+      return "member not understood: " + d;
+    }
+    for (auto i = std::sregex_iterator(dims.begin(), dims.end(), dim); i != std::sregex_iterator(); ++i) {
+      const std::string n = (*i)[1];
+      f.dims.push_back(n == "ZLK_COEF_NKIND" ? ZLK_COEF_NKIND : std::atoi(n.c_str()));
+      if (f.dims.back() <= 0) return "dimension not understood: " + n;
+    }
+    at = (at + f.size - 1) / f.size * f.size;
+    f.offset = at;
+    size_t cells = 1;
+    for (int n : f.dims) cells *= (size_t)n;
+    at += cells * f.size;
+    out.push_back(f);
+  }
+  // the places computed agree with the compiler's
+  auto place = [&](const char* name) -> size_t {
+    for (auto& f : out)
+      if (f.name == name) return f.offset;
+    return (size_t)-1;
+  };
+  if (place("name") != offsetof(t_coef_vtable, name) || place("add") != offsetof(t_coef_vtable, add) ||
+      place("cmpeq") != offsetof(t_coef_vtable, cmpeq) || place("fmaccnotr") != offsetof(t_coef_vtable, fmaccnotr) ||
+      place("fmacctrmon") != offsetof(t_coef_vtable, fmacctrmon) ||
+      place("Hcoef_cretab_adr32") != offsetof(t_coef_vtable, Hcoef_cretab_adr32) || at > sizeof(t_coef_vtable))
+    return "the places read from the header are not the compiler's";
+  return "";
+}
+
+// Every cell of record k that differs from record 56, one line each.
+void dump_record(std::ostream& os, int k, const std::vector<t_field>& fields) {
+  const char* rec = reinterpret_cast<const char*>(&g_zlk_coef_vtable[k]);
+  const char* none = reinterpret_cast<const char*>(&g_zlk_coef_vtable[56]);
+  os << "record " << k << " " << g_zlk_coef_vtable[k].name << "\n";
+  for (const t_field& f : fields) {
+    if (f.name == "name") continue;
+    size_t cells = 1;
+    for (int n : f.dims) cells *= (size_t)n;
+    for (size_t i = 0; i < cells; ++i) {
+      const size_t off = f.offset + i * f.size;
+      if (std::memcmp(rec + off, none + off, f.size) == 0) continue;
+      os << "  " << f.name;
+      size_t rest = i;
+      std::vector<size_t> index(f.dims.size());
+      for (size_t j = f.dims.size(); j-- > 0;) {
+        index[j] = rest % (size_t)f.dims[j];
+        rest /= (size_t)f.dims[j];
+      }
+      for (size_t j : index) os << "[" << j << "]";
+      if (f.size < sizeof(void*)) {
+        long v = f.size == 1 ? (long)*(const signed char*)(rec + off) : (long)*(const int32_t*)(rec + off);
+        os << " = " << v;
+      }
+      os << "\n";
+    }
+  }
+}
+
+void check(const char* home) {
+  setenv("HOME", home, 1);
+  unsetenv("XDG_DATA_HOME");
+  if (!zelk_init(1, 0)) exit(2);
+  std::vector<t_field> fields;
+  const std::string why = fields_of_table(fields);
+  if (!why.empty()) {
+    fprintf(stderr, "%s\n", why.c_str());
+    exit(3);
+  }
+  std::ostringstream dump;
+  for (int k : {25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 54, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45})
+    dump_record(dump, k, fields);
+  const std::string path = source("tests/polynomials/polr_table.golden");
+  if (getenv("ZELK_REGEN_GOLDEN")) {
+    std::ofstream out(path);
+    out << dump.str();
+    exit(out.good() ? 0 : 4);
+  }
+  std::ifstream in(path);
+  std::stringstream want;
+  want << in.rdbuf();
+  if (want.str() == dump.str()) exit(0);
+  // the first lines that differ, with the record they belong to
+  std::istringstream a(want.str()), b(dump.str());
+  std::string la, lb, record;
+  for (int line = 1, shown = 0; shown < 10; ++line) {
+    const bool ga = (bool)std::getline(a, la), gb = (bool)std::getline(b, lb);
+    if (!ga && !gb) break;
+    if (!gb) lb = "(end)";
+    if (!ga) la = "(end)";
+    if (lb.rfind("record", 0) == 0) record = lb;
+    if (la != lb) {
+      fprintf(stderr, "line %d (%s): golden '%s', table '%s'\n", line, record.c_str(), la.c_str(), lb.c_str());
+      ++shown;
+    }
+  }
+  fprintf(stderr, "after a deliberate change: ZELK_REGEN_GOLDEN=1 zelk_unit --gtest_filter=PolrTableGolden*\n");
+  exit(1);
+}
+
+TEST(PolrTableGoldenDeathTest, RecordsAfterStartup) { expect_child_passes(check); }
+
+}  // namespace
