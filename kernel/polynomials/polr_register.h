@@ -7,6 +7,7 @@
 #include <type_traits>
 #include "blocks/hcoef_elemkernels.h"
 #include "coef/coefvtable.h"
+#include "coef/division.h"
 #include "polynomials/polr_addcoef.h"
 #include "polynomials/polr_conj.h"
 #include "polynomials/polr_convert.h"
@@ -184,9 +185,17 @@ inline void zlk_polr_cst_diff_cell(int a) {
     coef_vtable_meetnumber(C, a, {.add = {&polr_add_cst_polr_diff<N, P, R>, &polr_add_polr_cst_diff<P, N, R>}});
   }
 }
+// Divided by a number of every kind of its grid, its own included: the
+// product by the number's inverse.
+template <int B, int C>
+inline void zlk_polr_div_cst_cell(int a) {
+  if constexpr (polr_promoted_kind(B, C) >= 0) coef_vtable_meetnumber(C, a, {.division = {nullptr, &pol_div_pol_cst_coef}});
+}
 template <class P, int B>
 inline void zlk_polr_vtable_init_cst_diff(int a) {
-#define ZLK_POLR_CST_DIFF(S, T, K) zlk_polr_cst_diff_cell<P, B, BH_##K>(a);
+#define ZLK_POLR_CST_DIFF(S, T, K) \
+  zlk_polr_cst_diff_cell<P, B, BH_##K>(a);   \
+  zlk_polr_div_cst_cell<B, BH_##K>(a);
   ZLK_POLR_NUMBERS(ZLK_POLR_CST_DIFF)
 #undef ZLK_POLR_CST_DIFF
 }
