@@ -12,6 +12,7 @@
 #include "coef/coefarithm.h"
 #include "coef/coefvtable.h"
 #include "coef/foreach.h"
+#include "numbers/modenum_convert.h"
 #include "output/serfile.h"
 #include "runtime/cctx.h"
 #include "runtime/variable.h"
@@ -20,7 +21,10 @@
 // polynomial, or a numeric polynomial kind): each stored element times the
 // powers of its monomial, built through the target's crecoef cell, summed in
 // storage order. The products are whole whatever the context's truncation: a
-// change of representation never drops terms.
+// change of representation never drops terms. The powers hold the numbers of
+// the context's numeric mode, so each element is first brought to that mode as
+// a value read is: a block kept from another mode expands too. An element the
+// mode cannot take stops the expansion (error 692, zero).
 template <class F, class X>
 coef zlk_Hcoef_2modes_Hcoef(char target, int nvar, Hcoef const* b, t_variable** vars, t_homogtabexp_base const* tab) {
   const X* t = static_cast<const X*>(tab);
@@ -30,6 +34,13 @@ coef zlk_Hcoef_2modes_Hcoef(char target, int nvar, Hcoef const* b, t_variable** 
   for (int i = 0; i < b->count; ++i) {
     const int p = F::get(b, i);
     coef term = Hextractcopy(b, i);
+    const bool converts = modenum_converts(term.flag, ctx->getModenum());
+    modenum_convert(ctx, &term);  // reports the element the mode cannot take
+    if (!converts) {
+      annulcoef(&term);
+      annulcoef(&r);
+      return coef_zero();
+    }
     for (int j = 0; j < nvar; ++j) {
       const unsigned e = t->get(p, j);
       if (e == 0) continue;

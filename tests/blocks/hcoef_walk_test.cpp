@@ -14,7 +14,9 @@
 #include "runtime/standin.h"
 #include "startup/child_start.h"
 #include "startup/zlk_startup.h"
+#include "coef/bool_struct.h"
 #include "coef/coefutil.h"
+#include "numbers/modenum_convert.h"
 #include "runtime/variable.h"
 #include "series/polplein.h"
 #include "runtime/list_variable.h"
@@ -167,6 +169,41 @@ int record(t_cctx*, void* user, t_output_info* info) {
   return 0;  // ignored by the number walker
 }
 }  // namespace
+
+// Blocks kept from another numeric mode expand in the context's mode, each
+// element converted as the number itself converts: GMP rationals become MPFR
+// numbers in NUMFPMP and truncated doubles in NUMDBL; an interval, which has
+// no MPFR form, stops the expansion with error 692 and zero.
+TEST_F(HcoefWalk, ExpansionTakesTheContextsNumbers) {
+  ASSERT_TRUE(g_homoginfo.Hrequest_tab_exp(2));
+  Hcoef q = Hcoef_cree(g_homoginfo.size(2), BH_RATMP, 0);
+  mpq_set_si(hcoef_elem<__mpq_struct(*)[1]>(q.data, 4), 1, 3);  // x·y/3
+  Hcoef one = Hcoef_cree(1, BH_RATMP, 0);
+  mpq_set_si(hcoef_elem<__mpq_struct(*)[1]>(one.data, 0), 1, 3);
+  coef third = Hextractcopy(&one, 0);
+  const t_eModeNum mode = ctx()->getModenum();
+  for (t_eModeNum m : {NUMFPMP, NUMDBL, NUMRATMP}) {
+    SCOPED_TRACE((int)m);
+    ctx()->setModenum(m);
+    coef p = expand(q, 2, BH_POLY, 3);
+    coef want = zlk_mulcoef(ctx(), modenum_convertcopy(m, third), 0,
+                            zlk_mulcoef(ctx(), coef_kindrec(BH_POLY).crecoef(BH_POLY, xyz[0], 1), 0,
+                                        coef_kindrec(BH_POLY).crecoef(BH_POLY, xyz[1], 1), 0),
+                            0);
+    EXPECT_FALSE(zlk_errorflag());
+    EXPECT_TRUE(egal_t_coef(p, want));
+    annulcoef(&p);
+    annulcoef(&want);
+  }
+  ctx()->setModenum(NUMFPMP);
+  Hcoef iv = hcoef_test_block(BH_INTDBL, {{1, 0}, {2, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}});
+  coef none = coef_zero();
+  EXPECT_TRUE(raises(692, [&] { none = expand(iv, 2, BH_POLY, 3); }));
+  EXPECT_TRUE(zlk_iszero(none));
+  ctx()->setModenum(mode);
+  annulcoef(&third);
+  for (Hcoef* x : {&q, &one, &iv}) Hcoef_free(x);
+}
 
 // Block 2·x·y of a series in x, y, z: one term with exponents (1, 1, 0) and
 // second counters 0; zeros are skipped; a complex element with imaginary part

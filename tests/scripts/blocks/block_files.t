@@ -1,6 +1,6 @@
 // Block series through the binary series files: saved and read back equal,
 // dense and compacted, with double and complex elements; and an exact block
-// series following a change of numeric mode.
+// series following changes of numeric mode.
 _path = "d/"$
 _mode = POLP$
 inithomogene(2, 6)$
@@ -34,4 +34,10 @@ homogene(q)$
 // the exact block in the double mode: 1/100 truncated toward zero
 _modenum = NUMDBL$
 q;
+// the exact block shown in the MPFR mode, as its numbers would be
+_modenum = NUMRATMP$
+r = x/3 + y$
+homogene(r)$
+_modenum = NUMFPMP$
+r;
 "alive";
