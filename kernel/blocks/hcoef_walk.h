@@ -103,9 +103,10 @@ void hcoef_walk_cell(t_coef_vtable& r) {
 }
 void hcoef_walk_cells(t_coef_vtable& r);
 
-// The walks of a whole kind-5 value (its export_coef and saveF cells): the
-// exponents of the variables before each block variable are cleared, then each
-// block goes through the cell of its kind, compaction and table width. A block
+// The walks of a whole kind-5 or kind-6 value (their export_coef and saveF
+// cells): the exponents of the variables before each block variable are
+// cleared, then each block goes through the cell of its kind, compaction and
+// table width, with the table of its degree (of its d'Alembert class). A block
 // whose kind has no cell is run-time error 473 and a failed walk (0).
 int homog_export_coef(t_cctx* ctx, coef const* c, void* user, t_output_info* info, t_export_emit emit, int level);
 int homog_saveF(const coef* c, FILE* f, int first, int n, int* exps);

@@ -209,10 +209,16 @@ void homog_cells(t_coef_vtable& r) {
   r.ord = homog_ord;
   homog_expand_cells(r);
 }
+void hdal_cells(t_coef_vtable& r) {
+  blocks_modenum_cells(r);
+  r.export_coef = homog_export_coef;
+  r.saveF = homog_saveF;
+}
 }  // namespace
 
 void homog_convert_register() {
   coef_vtable_register_kindcells({BH_HOMOG, homog_cells, nullptr, nullptr});
-  // d'Alembert series follow numeric-mode changes as kind 5 does
-  coef_vtable_register_kindcells({BH_HDAL, blocks_modenum_cells, nullptr, nullptr});
+  // d'Alembert series follow numeric-mode changes and walk their terms as
+  // kind 5 does
+  coef_vtable_register_kindcells({BH_HDAL, hdal_cells, nullptr, nullptr});
 }

@@ -1075,7 +1075,8 @@ TEST_F(SerieFiles, BlockSeriesRoundTrip) {
 }
 
 // A d'Alembert series (kind 6) keeps its class through the binary file, read
-// back equal in a session that declares its pairs; a file whose variables,
+// back equal in a session that declares its pairs, and writes its terms to a
+// formatted file; a file whose variables,
 // class or counts the declaration does not hold, or read where nothing is
 // declared, is error 330 and no value.
 TEST_F(SerieFiles, DalembertSeriesRoundTrip) {
@@ -1137,9 +1138,18 @@ TEST_F(SerieFiles, DalembertSeriesRoundTrip) {
       }
       coef ex = HDAL2cr(h), ey = HDAL2cr(g);
       EXPECT_TRUE(egal_t_coef(ex, ey));
+      r->Vdelete();
+      // the formatted file holds its terms, read back as the expanded series
+      t_idcommon* f = nullptr;
+      ASSERT_TRUE(quiet([&] {
+        EXPECT_TRUE(x.VsaveF(&ctx, path("f").c_str(), "s", ""));
+        f = loadidcF(&ctx, path("f").c_str(), false);
+      }));
+      ASSERT_NE(f, nullptr);
+      EXPECT_TRUE(idcoef_equal(static_cast<t_serie*>(f)->getcoef(), ex));
+      f->Vdelete();
       annulcoef(&ex);
       annulcoef(&ey);
-      r->Vdelete();
       annulcoef(&c);
     }
   // hand-made bodies over (a, b): the class (degree 2, altsum 0, parity 0)

@@ -1,7 +1,7 @@
 // Block series of double, complex double, GMP rational and GMP integer
 // elements saved and read back in the mode POLH, dense and compacted; a
-// d'Alembert series keeps its class through the file and follows changes of
-// numeric mode.
+// d'Alembert series keeps its class through the binary file, writes its terms
+// to a formatted one and follows changes of numeric mode.
 _path = "d/"$
 _mode = POLP$
 inithomogene(2, 6)$
@@ -48,6 +48,14 @@ saveidentificateur(d);
 d = 0$
 loadidentificateur(d);
 d;
+// its terms through a formatted file
+e = d$
+invhdal(e)$
+saveidentificateurF(d);
+loadidentificateurF(d);
+d - e;
+d = e$
+hdal(d)$
 // the exact class follows the double mode: 1/3 truncated toward zero
 _modenum = NUMDBL$
 d;
