@@ -8,6 +8,7 @@
 #include "blocks/hdiv.h"
 #include "blocks/hmul.h"
 #include "blocks/homog_expand.h"
+#include "blocks/homog_queries.h"
 #include "blocks/hterme.h"
 #include "series/polplein.h"
 #include "coef/coefarithm.h"
@@ -118,6 +119,7 @@ void coefhomog_vtable_init() {
   h.substvar = Hcoef_substvar_coef;
   h.conj = Hconjugue;
   hdiv_cells(h);
+  homog_query_cells(BH_HOMOG);
 }
 
 namespace {

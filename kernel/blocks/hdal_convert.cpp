@@ -10,6 +10,7 @@
 #include "blocks/hdal_arith.h"
 #include "blocks/hdal_state.h"
 #include "blocks/homog_expand.h"
+#include "blocks/homog_queries.h"
 #include "blocks/homoginfo.h"
 #include "blocks/hterme.h"
 #include "coef/coefutil.h"
@@ -196,5 +197,6 @@ void coefhdal_vtable_init() {
   r.export_openmath = HDAL_export_openmath;
   r.substvar = hdal_substvar;
   hdal_arith_cells();
+  homog_query_cells(BH_HDAL);
   zlk_serie_sethdal(hdal_serie, invhdal_serie);
 }
