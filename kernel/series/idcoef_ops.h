@@ -15,6 +15,7 @@
 #include "series/constante.h"
 #include "series/ordoncoef.h"
 #include "series/serie.h"
+#include "series/serie_trig.h"
 
 // Type flag of the class that holds a coefficient of c's kind.
 inline int idcoef_classflag(const coef& c) { return zlk_iszero(c) ? 3 : coef_idflag(c); }
@@ -95,14 +96,30 @@ bool idcoef_2op_to_bool(const t_idcommon* a, const t_idcommon* b) {
       return coef_rec(a).ENTRY(cctx, &a, !t); \
     }                                                                      \
   };
-// acosh, asinh, atanh, cos, sin and exp: the entry of the operand's kind.
+// acosh, asinh, atanh and exp: the entry of the operand's kind.
 ZLK_IDCOEF_1OP_TABLE(idcoefacosh, acosh)
 ZLK_IDCOEF_1OP_TABLE(idcoefasinh, asinh)
 ZLK_IDCOEF_1OP_TABLE(idcoefatanh, atanh)
-ZLK_IDCOEF_1OP_TABLE(idcoefcos, cos)
-ZLK_IDCOEF_1OP_TABLE(idcoefsin, sin)
 ZLK_IDCOEF_1OP_TABLE(idcoefexp, exp)
 #undef ZLK_IDCOEF_1OP_TABLE
+
+// cos and sin through their linearisation's front, which refuses the kinds
+// that have no sine before their entries are looked up.
+template <int WHICH>
+struct idcoef_sincos {
+  template <class T>
+  struct op : idcoef1op<T> {
+    coef operator()(t_cctx* cctx, coef a, int t) {
+      coef r = sincoslin(cctx, a, WHICH);
+      dropcoef(&a, !t);
+      return r;
+    }
+  };
+};
+template <class T>
+using idcoefcos = idcoef_sincos<1>::op<T>;
+template <class T>
+using idcoefsin = idcoef_sincos<0>::op<T>;
 
 // One-operand functors through the coefficient functions (hand-over flag t).
 #define ZLK_IDCOEF_1OP_FUNC(NAME, FUNC)                                     \

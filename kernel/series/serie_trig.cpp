@@ -131,6 +131,18 @@ coef sincoslin_an(t_cctx* ctx, const coef& c) {
   return zlk_mulcoef(ctx, r, 0, R, 0);
 }
 
+coef sincoslin(t_cctx* ctx, const coef& c, int which) {
+  switch (c.flag) {
+    case BH_HOMOG:
+    case BH_HDAL: zlk_runerror(ctx, 116); return coef_zero();
+    case BH_DIVISOR: zlk_runerror(ctx, 117); return coef_zero();
+    default: {
+      coef* a = const_cast<coef*>(&c);
+      return which == 1 ? coef_rec(c).cos(ctx, a, 1) : coef_rec(c).sin(ctx, a, 1);
+    }
+  }
+}
+
 coef polr_cos_coef(t_cctx* ctx, coef* c, int keep) { return combine(ctx, c, keep, 1, coef_creenumden_init(1, 2)); }
 
 coef polr_sin_coef(t_cctx* ctx, coef* c, int keep) {

@@ -10,6 +10,10 @@ class t_cctx;
 // itself such a form in a later angle. c stays the caller's. Errors 119 (no
 // real degree-one part) and 319 (x is an exponential) give zero.
 coef sincoslin_an(t_cctx* ctx, const coef& c);
+// The cosine (which = 1) or the sine (any other value) of c as a script asks
+// it: blocks are refused (error 116) and so are rational fractions (117),
+// every other kind answers through its own entry. c stays the caller's.
+coef sincoslin(t_cctx* ctx, const coef& c, int which);
 // The cosine and the sine entries of the recursive polynomial kinds; keep 0
 // consumes *c.
 coef polr_cos_coef(t_cctx* ctx, coef* c, int keep);

@@ -12,10 +12,12 @@
 #include "parallel/zlk_parallel.h"
 #include "runtime/idtables.h"
 #include "runtime/list_variable.h"
+#include "runtime/standin.h"
 #include "runtime/zlk_state.h"
 #include "series/poly_testing.h"
 #include "series/polynome.h"
 #include "series/serie_power.h"
+#include "series/serie_trig.h"
 
 namespace {
 
@@ -60,6 +62,39 @@ TEST_F(SerieTrig, ParallelCosinesShareOneExponential) {
     EXPECT_TRUE(zlk_iszero(d)) << i + 1;
     annulcoef(&d);
   }
+}
+
+// Kinds with no sine are refused by the front before any entry is looked up:
+// the operand stays as it was and the result is zero.
+TEST_F(SerieTrig, KindsWithoutSineAreRefusedByNumber) {
+  struct {
+    eBHTypeCoef kind;
+    int error;
+  } const rows[] = {{BH_HOMOG, 116}, {BH_HDAL, 116}, {BH_DIVISOR, 117}};
+  for (const auto& row : rows)
+    for (int which : {0, 1}) {
+      coef c = coef_zero();
+      c.flag = row.kind;
+      coef r = coef_creenum_init(7);
+      EXPECT_TRUE(raises(row.error, [&] { r = sincoslin(&ctx, c, which); })) << row.kind << " " << which;
+      EXPECT_TRUE(zlk_iszero(r)) << row.kind;
+      EXPECT_EQ(c.flag, row.kind);
+    }
+  // every other kind answers through its own entry
+  t_variable* x = zlk_idtables().variable(&ctx, "x", 1);
+  coef m = zlk_mulcoef(&ctx, coef_creenum_init(3), 0, monomial(x, 1), 0);
+  coef viafront = sincoslin(&ctx, m, 1);
+  coef viaentry = coef_rec(m).cos(&ctx, &m, 1);
+  EXPECT_EQ(viafront.flag, BH_POLY);
+  coef d = zlk_addcoef(&ctx, viafront, 0, zlk_mulcoef(&ctx, viaentry, 0, *ctx.getneg1(), 1), 0);
+  EXPECT_TRUE(zlk_iszero(d));
+  annulcoef(&d);
+  annulcoef(&m);
+  coef zero = coef_zero();
+  coef one = sincoslin(&ctx, zero, 1);
+  EXPECT_TRUE(egal_t_coef_1(one));
+  annulcoef(&one);
+  EXPECT_EQ(zlk_errorflag(), 0);
 }
 
 }  // namespace

@@ -76,3 +76,13 @@ cz = cos(tz)$
 bad = 0$
 for j = 1 to 100 { if (cz[j] - (_EXz1^j + _EXz1^-j)/2 != 0) then { bad = bad + 1$ }; }$
 bad;
+// Blocks have no sine or cosine; the block series stays as it was.
+_mode = POLP$
+inithomogene(2, 3)$
+varhomogene(hx, hy)$
+hs = hx + 2*hy$
+_info off$ homogene(hs)$ _info on$
+_mode = POLH$
+try { cos(hs); } catch { "cos of blocks"; };
+try { r = sin(hs); } catch { "sin of blocks"; };
+hs - (hx + 2*hy);
