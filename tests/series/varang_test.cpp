@@ -17,6 +17,7 @@
 #include "runtime/list_variable.h"
 #include "runtime/zlk_state.h"
 #include "series/varang.h"
+#include "series/varang_testing.h"
 
 namespace {
 
@@ -24,11 +25,6 @@ class Varang : public InterpWorld {
  protected:
   t_variable* var(const char* name) { return zlk_idtables().variable(&ctx, name, 1); }
   coef num(int n) { return coef_creenum_init(n); }
-  std::vector<std::string> dependants(const t_variable* base) {
-    std::vector<std::string> r;
-    for (const list_variable* l = base->getdeplist(); l; l = l->next) r.push_back(l->variable->getName());
-    return r;
-  }
 };
 
 TEST_F(Varang, CreatedExponentialsTakeTheFirstFreeName) {
