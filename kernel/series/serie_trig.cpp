@@ -1,5 +1,6 @@
 // Linearisation of sines and cosines of series into exponential variables.
 #include "series/serie_trig.h"
+#include <cmath>
 #include <cstdint>
 #include "coef/bool_struct.h"
 #include "coef/coefarithm.h"
@@ -7,12 +8,18 @@
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "numbers/dblcoef.h"
+#include "numbers/modenum_convert.h"
+#include "numbers/zdblcoef.h"
 #include "runtime/cctx.h"
+#include "runtime/idflag.h"
 #include "runtime/variable.h"
+#include "runtime/varzelk.h"
 #include "runtime/zlk_error.h"
 #include "series/polplein.h"
+#include "series/constante.h"
 #include "series/polynome.h"
 #include "series/serie_power.h"
+#include "series/series_calculus.h"
 #include "series/series_startup.h"
 #include "series/varang.h"
 
@@ -147,6 +154,82 @@ coef polr_cos_coef(t_cctx* ctx, coef* c, int keep) { return combine(ctx, c, keep
 
 coef polr_sin_coef(t_cctx* ctx, coef* c, int keep) {
   return combine(ctx, c, keep, -1, coef_creenumdencplx_init(0, 1, -1, 2));
+}
+
+namespace {
+// Element k (from 0) of a numerical vector as a number of the numeric mode;
+// false after a run-time error (an element that is not a number is 131).
+bool vector_element(t_cctx* ctx, t_idcommon* v, int k, coef& out) {
+  bool isnew = false;
+  t_idcommon* e = v->Vextract_singlevalue(ctx, k + 1, isnew);
+  if (!e || zlk_errorflag()) return false;
+  const bool number = e->getFlag() == IDF_CONSTANTE;
+  if (number) out = copycoef(static_cast<t_constante*>(e)->getcoef());
+  if (isnew) e->Vdelete();
+  if (!number) zlk_runerror(ctx, 131);
+  return number;
+}
+}  // namespace
+
+coef coef_trigo(t_cctx* ctx, t_idcommon* amplitudes, t_idcommon* frequencies, t_variable* v, const double* period) {
+  if (v->gettype() == t_variable::ekind_angular) {
+    zlk_runerror(ctx, 113, v->getDisplayName());
+    return coef_zero();
+  }
+  const int n = amplitudes->Vsize(0, 0);
+  if (zlk_errorflag()) return coef_zero();
+  if (frequencies->Vsize(0, 0) != n || zlk_errorflag()) {
+    zlk_runerror(ctx, 114, n);
+    return coef_zero();
+  }
+  if (n == 0) return coef_zero();
+  if (period && *period == 0.0) {
+    zlk_runerror(ctx, 302);
+    return coef_zero();
+  }
+  const double scale = period ? (M_PI + M_PI) / *period : 1.0;
+  t_variable* e1 = varang_getorcreate(ctx, v, *ctx->get1());
+  if (!e1) return coef_zero();
+  const int kind = mode_getcoefflag(ctx);
+  coef r = coef_zero();
+  for (int k = 0; k < n; ++k) {
+    coef a = coef_zero(), nu = coef_zero();
+    const bool read = vector_element(ctx, amplitudes, k, a) && vector_element(ctx, frequencies, k, nu);
+    const double f = read ? coef2dbl(nu) * scale : 0.0;
+    annulcoef(&nu);
+    // a frequency the scaling made infinite or that was not a number has no
+    // exponential
+    if (read && !std::isfinite(f)) zlk_runerror(ctx, 131);
+    if (zlk_errorflag()) {
+      annulcoef(&a);
+      annulcoef(&r);
+      return coef_zero();
+    }
+    // the amplitude as the complex double the frequency analysis works with
+    const complexe z = coef2zdbl(a);
+    annulcoef(&a);
+    if (z.re == 0.0 && z.im == 0.0) continue;
+    t_variable* w = e1;
+    int power = 1;
+    // an integer frequency is a power of the exponential of argument 1, while
+    // it fits an exponent; any other has an exponential of its own
+    if (f == std::trunc(f) && std::fabs(f) <= INT32_MAX) {
+      power = (int)f;
+    } else {
+      coef arg = doublcoef(f);
+      w = varang_getorcreate(ctx, v, arg);
+      annulcoef(&arg);
+      if (!w) {
+        annulcoef(&r);
+        return coef_zero();
+      }
+    }
+    coef amplitude = complcoef(z);
+    modenum_convert(ctx, &amplitude);
+    coef term = coef_kindrec(kind).crecoef(kind, w, power);
+    r = zlk_addcoef(ctx, r, 0, zlk_mulcoef(ctx, amplitude, 0, term, 0), 0);
+  }
+  return r;
 }
 
 namespace {

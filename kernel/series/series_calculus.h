@@ -31,7 +31,9 @@ struct list_vartabnum;
 coef angmul(t_cctx* ctx, coef* c, int keep, t_variable* v, t_idcommon* array);
 // The trigonometric series of complex amplitudes and real frequencies in the
 // variable, computed with double copies of vectors of any element kind; with a
-// period the frequencies are scaled by 2 pi / period.
+// period the frequencies are scaled by 2 pi / period. Errors, each giving zero:
+// 113 (the variable is an exponential), 114 (vectors of different lengths),
+// 302 (a zero period), 131 (a frequency that is not a finite number).
 coef coef_trigo(t_cctx* ctx, t_idcommon* amplitudes, t_idcommon* frequencies, t_variable* v, const double* period);
 // The numerical vector of c's values at the listed points; owned: c is
 // consumed. real: the values are real numbers. The list stays the caller's.

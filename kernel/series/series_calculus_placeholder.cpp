@@ -22,10 +22,6 @@ ZLK_PLACEHOLDER coef angmul(t_cctx*, coef* c, int keep, t_variable*, t_idcommon*
   if (!keep) annulcoef(c);
   return coef_zero();
 }
-ZLK_PLACEHOLDER coef coef_trigo(t_cctx*, t_idcommon*, t_idcommon*, t_variable*, const double*) {
-  NOT_YET(coef_trigo);
-  return coef_zero();
-}
 ZLK_PLACEHOLDER t_idcommon* evalcoef_tabnum(t_cctx*, coef* c, int owned, list_vartabnum*, int) {
   NOT_YET(evalcoef_tabnum);
   if (owned) annulcoef(c);
