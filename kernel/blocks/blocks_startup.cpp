@@ -17,4 +17,5 @@ void blocks_startup() {
   homog_expand_register();
   hdal_arith_register();
   homog_cells_register();
+  hsubst_register();
 }

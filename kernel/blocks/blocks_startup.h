@@ -28,3 +28,4 @@ void homog_convert_register();
 void homog_expand_register();
 void hdal_arith_register();
 void homog_cells_register();
+void hsubst_register();

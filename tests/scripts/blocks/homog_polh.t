@@ -22,6 +22,12 @@ s + u - (1 + x + y)^2 - (x - y);
 s*t;
 _info on$
 try { s/u; } catch { };
+// a substitution for a variable the blocks do not hold gives them back; one
+// for a block variable needs the blocks' coefficient extraction
+s2 = subst(s, t, 2)$
+s2 - s;
+try { subst(s, x, 2); } catch { };
+s - (1 + x + y)^2;
 _mode = POLY$
 s*u - w;
 "alive";
