@@ -37,22 +37,18 @@ struct t_quadtype : t_machinerealtype {
   static constexpr int kind = BH_QUAD;
   static constexpr double un = 1.0;
 };
-struct t_zdbltype {
-  typedef complexe datatype;
+// The complex machine kinds: Z is the pair of parts of the kind's precision.
+template <class Z, int KIND, int NAMED, int UNNAMED, int STAT>
+struct t_machinecplxtype {
+  typedef Z datatype;
   typedef double steptype;
   // information messages: a named vector, an unnamed one, its statistics
-  static constexpr int msg_named = 1, msg_unnamed = 2, msg_stat = 15;
-  static constexpr int kind = BH_ZDBL;
-  static constexpr complexe zero = {0.0, 0.0};
+  static constexpr int msg_named = NAMED, msg_unnamed = UNNAMED, msg_stat = STAT;
+  static constexpr int kind = KIND;
+  static constexpr Z zero = {0.0, 0.0};
 };
-struct t_zquadtype {
-  typedef zquad datatype;
-  typedef double steptype;
-  // information messages: a named vector, an unnamed one, its statistics
-  static constexpr int msg_named = 7, msg_unnamed = 8, msg_stat = 13;
-  static constexpr int kind = BH_ZQUAD;
-  static constexpr zquad zero = {0.0, 0.0};
-};
+typedef t_machinecplxtype<complexe, BH_ZDBL, 1, 2, 15> t_zdbltype;
+typedef t_machinecplxtype<zquad, BH_ZQUAD, 7, 8, 13> t_zquadtype;
 struct t_intdbltype {
   typedef t_dbiasinterval datatype;
   typedef t_dbiasinterval steptype;

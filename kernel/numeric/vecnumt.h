@@ -200,9 +200,11 @@ class t_vecnumt : public t_vecnum {
     r->reset(n, 0, 0);
     return r;
   }
-#define ZLK_VECNUMT_FUNC(F, V)                             \
-  t_idcommon* V(t_cctx*, int temporary) override {         \
-    return applyall([](datatype& r, const datatype& x) { vnelt::f_##F(r, x); }, temporary); \
+// The element function f_F of the kind as the identifier operation V; the real
+// layer uses it too.
+#define ZLK_VECNUMT_FUNC(F, V)                                                                    \
+  t_idcommon* V(t_cctx*, int temporary) override {                                                \
+    return this->applyall([](datatype& r, const datatype& x) { vnelt::f_##F(r, x); }, temporary); \
   }
   ZLK_VECNUMT_FUNC(cos, Vcos)
   ZLK_VECNUMT_FUNC(sin, Vsin)
@@ -221,7 +223,6 @@ class t_vecnumt : public t_vecnum {
   ZLK_VECNUMT_FUNC(log10, Vlog10)
   ZLK_VECNUMT_FUNC(sqrt, Vsqrt)
   ZLK_VECNUMT_FUNC(conj, Vconj)
-#undef ZLK_VECNUMT_FUNC
 
   // ---- copies, extraction, tests ----
   t_vecnumt* copy() const {
@@ -315,16 +316,12 @@ class t_vecnumtreal : public t_vecnumt<T> {
   bool Vvecnumiscplx() const override { return false; }
   int Vwritefile_getcolmax() const override { return 1; }
 
-#define ZLK_VECNUMTREAL_FUNC(F, V)                                                              \
-  t_idcommon* V(t_cctx*, int temporary) override {                                              \
-    return this->applyall([](datatype& r, const datatype& x) { vnelt::f_##F(r, x); }, temporary); \
-  }
-  ZLK_VECNUMTREAL_FUNC(abs, Vabs)
-  ZLK_VECNUMTREAL_FUNC(arg, Varg)
-  ZLK_VECNUMTREAL_FUNC(nint, Vnint)
-  ZLK_VECNUMTREAL_FUNC(pent, Vpent)
-  ZLK_VECNUMTREAL_FUNC(sign, Vsign)
-#undef ZLK_VECNUMTREAL_FUNC
+  ZLK_VECNUMT_FUNC(abs, Vabs)
+  ZLK_VECNUMT_FUNC(arg, Varg)
+  ZLK_VECNUMT_FUNC(nint, Vnint)
+  ZLK_VECNUMT_FUNC(pent, Vpent)
+  ZLK_VECNUMT_FUNC(sign, Vsign)
+#undef ZLK_VECNUMT_FUNC
   t_idcommon* Vreal(t_cctx*, int temporary) override {
     return this->applyall([](datatype& r, const datatype& x) { r = x; }, temporary);
   }
