@@ -101,6 +101,64 @@ TEST(VecIntervalTest, RowProductsOfEveryExactKind) {
   pointer_matches_flat<t_zratmp>(g);
 }
 
+// Every cell of the interval row product encloses the exact product sum of any
+// point of the operands: each operand read at a bound or at its midpoint, the
+// sum computed in GMP rationals of the bounds.
+TEST(VecIntervalTest, RowProductEnclosesEveryExactSum) {
+  dBiasInit();
+  std::mt19937 g(80);
+  std::uniform_real_distribution<double> val(-10, 10), width(0, 1e-3);
+  std::uniform_int_distribution<int> len(1, 6), pick(0, 2);
+  auto draw = [&](int n) {
+    std::vector<t_dbiasinterval> v(n);
+    for (auto& x : v) {
+      x.inf = val(g);
+      x.sup = x.inf + width(g);
+    }
+    return v;
+  };
+  // a point of x: its lower bound, its upper bound or its midpoint
+  auto point = [&](mpq_t q, const t_dbiasinterval& x, int which) {
+    mpq_t t;
+    mpq_init(t);
+    mpq_set_d(q, which == 1 ? x.sup : x.inf);
+    if (which == 2) {
+      mpq_set_d(t, x.sup);
+      mpq_add(q, q, t);
+      mpq_div_2exp(q, q, 1);
+    }
+    mpq_clear(t);
+  };
+  for (int round = 0; round < 200; ++round) {
+    const int na = len(g), nb = len(g);
+    const auto a = draw(na), b = draw(nb), r0 = draw(na + nb - 1);
+    auto r = r0;
+    vfmaccnotr(r.data(), a.data(), na, b.data(), nb);
+    std::vector<int> wa(na), wb(nb), wr(na + nb - 1);
+    for (int& w : wa) w = pick(g);
+    for (int& w : wb) w = pick(g);
+    for (int& w : wr) w = pick(g);
+    mpq_t exact, x, y, lo, hi;
+    mpq_inits(exact, x, y, lo, hi, nullptr);
+    for (int k = 0; k < na + nb - 1; ++k) {
+      point(exact, r0[k], wr[k]);
+      for (int i = 0; i < na; ++i) {
+        const int j = k - i;
+        if (j < 0 || j >= nb) continue;
+        point(x, a[i], wa[i]);
+        point(y, b[j], wb[j]);
+        mpq_mul(x, x, y);
+        mpq_add(exact, exact, x);
+      }
+      mpq_set_d(lo, r[k].inf);
+      mpq_set_d(hi, r[k].sup);
+      EXPECT_LE(mpq_cmp(lo, exact), 0) << "round " << round << " cell " << k;
+      EXPECT_GE(mpq_cmp(hi, exact), 0) << "round " << round << " cell " << k;
+    }
+    mpq_clears(exact, x, y, lo, hi, nullptr);
+  }
+}
+
 TEST(VecIntervalTest, LargestMagnitudeTakesTheFirst) {
   struct Case {
     std::vector<t_dbiasinterval> x;
