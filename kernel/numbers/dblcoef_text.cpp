@@ -280,6 +280,8 @@ void tex_out_coef(t_cctx* ctx, FILE* f, const double& x, int monomial) {
   fprintf(f, "%.15g", m);
 }
 
+int export_mlfile(double x, FILE* f) { return fprintf(f, "<cn type='real'> %.*g </cn>", 15, x) > 0; }
+
 // The zero kind prints as the double 0.
 namespace {
 int zero_aff_fact_coef(t_cctx* ctx, FILE* f, coef const*, bool, bool, bool, int, bool&) {

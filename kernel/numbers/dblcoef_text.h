@@ -48,6 +48,9 @@ class t_cctx;
 // TeX text of a double before a monomial of `monomial` variables, in the
 // context's display style.
 void tex_out_coef(t_cctx* ctx, FILE* f, const double& x, int monomial);
+// MathML content markup of a double: "<cn type='real'> x </cn>" with 15
+// significant digits; whether it was written.
+int export_mlfile(double x, FILE* f);
 // Common TeX steps of every number kind: the sign character and the column
 // separator of the tabular display styles; whether a unit magnitude before a
 // monomial is left out (the double forms also in style 8).

@@ -52,3 +52,6 @@ inline bool cmp0eq(const complexe& b) { return cmpeq0(b); }
 class t_cctx;
 // TeX text of a complex double before a monomial of `monomial` variables.
 void tex_out_coef(t_cctx* ctx, FILE* f, const complexe& z, int monomial);
+// MathML content markup of a complex double, its cartesian parts with 15
+// significant digits; whether it was written.
+int export_mlfile(const complexe& z, FILE* f);

@@ -137,6 +137,10 @@ numeric zdbl_evalnum_coef2num_coef(HomogFastEval*, const coef* c, list_varval*) 
   return n;
 }
 
+int export_mlfile(const complexe& z, FILE* f) {
+  return fprintf(f, "<cn type='complex-cartesian'> %.*g <sep/> %.*g  </cn>", 15, z.re, 15, z.im) > 0;
+}
+
 // Both parts non-zero: "(re +im\imath ) "; one part zero: that part alone.
 void tex_out_coef(t_cctx* ctx, FILE* f, const complexe& z, int monomial) {
   if (z.im == 0.0) {

@@ -54,3 +54,6 @@ inline int loadFcoef(zquad*& z, FILE* f) {
 }
 // TeX text of a complex quad before a monomial of `monomial` variables.
 void tex_out_coef(t_cctx* ctx, FILE* f, zquad* const& z, int monomial);
+// MathML content markup of a complex quad, its cartesian parts with 16
+// significant digits; whether it was written.
+int export_mlfile(const zquad& z, FILE* f);

@@ -334,6 +334,11 @@ int loadFcoef(zquad& z, FILE* f) {
 void fortran_write(FILE* f, const zquad& z) { fortran_write(f, complexe{z.re, z.im}); }
 void c_write(FILE* f, const zquad& z) { c_write(f, complexe{z.re, z.im}); }
 
+int export_mlfile(const zquad& z, FILE* f) {
+  return fputs("<cn type='complex-cartesian'> ", f) >= 0 && real16_fprintfmt(f, 0, 'G', -1, 16, z.re) > 0 &&
+         fputs("<sep/> ", f) >= 0 && real16_fprintfmt(f, 0, 'G', -1, 16, z.im) > 0 && fputs("</cn>", f) >= 0;
+}
+
 // Real part zero: the imaginary part alone; both parts non-zero:
 // " ( re + im \imath  ) " with the signs written apart from the magnitudes.
 void tex_out_coef(t_cctx* ctx, FILE* f, zquad* const& z, int monomial) {

@@ -49,6 +49,14 @@ class t_vecnum : public t_idcommon {
   t_idcommon* Vsum(t_cctx* cctx, esum_method method, bool temporary) override;
   void Vresize(unsigned long long n) override;
   void Vafftab_std(t_cctx* cctx, FILE* f) const override;
+  // TeX: the one-column array of Vexport_texfile_fact written with the
+  // factorized display style, and the same between "$$\\left(" and "\\right)$$".
+  int Vexport_texfile(t_cctx* cctx, FILE* f) const override;
+  void Vafftab_tex(t_cctx* cctx, FILE* f) const override;
+  // The elements as a script array of strings ("" for an empty vector); a
+  // complex vector has no string form (error 582).
+  t_idcommon* Vexport_strfmt_idc(const char* format) const override;
+  t_idcommon* Vexport_str_idc() const override;
   int Vinf(int dim) const override;
   int Vsup(int dim) const override;
   t_idcommon* Vextract_singlevalue(t_cctx* cctx, int index, bool& isnew) override;
@@ -61,6 +69,8 @@ class t_vecnum : public t_idcommon {
 
   // ---- operations of vectors; a kind without one reports run-time error 209
   // where a script reaches it, an internal error where none can ----
+  // The elements as a TeX one-column array.
+  virtual int Vexport_texfile_fact(t_cctx* cctx, FILE* f) const;
   // this[pos ..] = src[first .. last] of a vector of the same kind.
   virtual void VcopyFrom(uint64_t pos, const t_vecnum* src, uint64_t first, uint64_t last);
   virtual void Vset(uint64_t i, int value);

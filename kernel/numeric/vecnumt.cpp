@@ -2,6 +2,12 @@
 #include "numeric/vecnumt.h"
 #include "numeric/vecnumdbl.h"
 #include <type_traits>
+#include "numbers/affinterval.h"
+#include "numbers/dblcoef_text.h"
+#include "numbers/intdblcoef.h"
+#include "numbers/zdbl_funcs.h"
+#include "numbers/zquad_funcs.h"
+#include "output/export_ser.h"
 #include "runtime/cctx.h"
 #include "runtime/id_vtable.h"
 #include "runtime/render.h"
@@ -156,6 +162,36 @@ void t_vecnumt<T>::Vbilan_mem(FILE* f, const char* name, unsigned long long& byt
   } else {
     fprintf(f, "%20s\t\t%20lu\t\t%20u\n", name, (unsigned long)getMemsize(), m_size);
   }
+}
+
+namespace {
+// One element as MathML and as TeX: the quad kind writes as the double it holds.
+int ml_out(FILE* f, double x) { return export_mlfile(x, f); }
+int ml_out(FILE* f, const complexe& x) { return export_mlfile(x, f); }
+int ml_out(FILE* f, const zquad& x) { return export_mlfile(x, f); }
+int ml_out(FILE* f, const t_dbiasinterval& x) { return export_mlfile(x, f); }
+void tex_out(t_cctx* c, FILE* f, double x) { tex_out_coef(c, f, x, 0); }
+void tex_out(t_cctx* c, FILE* f, const complexe& x) { tex_out_coef(c, f, x, 0); }
+void tex_out(t_cctx* c, FILE* f, zquad x) { tex_out_coef(c, f, &x, 0); }
+void tex_out(t_cctx* c, FILE* f, t_dbiasinterval x) { tex_out_coef(c, f, &x, 0); }
+}  // namespace
+
+template <class T>
+int t_vecnumt<T>::Vexport_mlfile(t_cctx*, FILE* f) const {
+  const char* eol = export_mlgeteol();
+  bool ok = fputs("<vector>", f) >= 0 && fputs(eol, f) >= 0;
+  for (uint32_t i = 0; ok && i < m_size; ++i) ok = ml_out(f, get(i)) && fputs(eol, f) >= 0;
+  return ok && fputs("</vector>", f) >= 0 && fputs(eol, f) >= 0;
+}
+
+template <class T>
+int t_vecnumt<T>::Vexport_texfile_fact(t_cctx* cctx, FILE* f) const {
+  bool ok = fputs("\\begin{array}{c}\n", f) >= 0;
+  for (uint32_t i = 0; ok && i < m_size; ++i) {
+    tex_out(cctx, f, get(i));
+    ok = fputs("\\\\\n", f) >= 0;
+  }
+  return ok && fputs("\\end{array}\n", f) >= 0;
 }
 
 // ---- t_vecnumtreal ----

@@ -276,6 +276,13 @@ class t_vecnumt : public t_vecnum {
   void Vstat(t_cctx* cctx, FILE* f) const override;
   int Vinspect(const char** name, const char** typname, char** details) const override;
   void Vbilan_mem(FILE* f, const char* name, unsigned long long& bytes, unsigned long& count) const override;
+  // MathML content markup: "<vector>", each element's number on a line of its
+  // own, "</vector>"; TeX: a one-column array of the element numbers. Whether
+  // every write succeeded.
+  int Vexport_mlfile(t_cctx* cctx, FILE* f) const override;
+  int Vexport_texfile_fact(t_cctx* cctx, FILE* f) const override;
+  // The elements are plain numbers: the debug dump has nothing to add.
+  void Vdebug(FILE*) const override {}
   t_idcommon* Vvnum2dim1() const override { return zlk_vecnum_todim1(this); }
 
   // ---- reductions: an empty vector gives zero for all of them ----

@@ -12,6 +12,8 @@
 #include <vector>
 #include "numeric/vecnum_testing.h"
 #include "numeric/vecnumdbl.h"
+#include "numeric/tableau.h"
+#include "runtime/chaine.h"
 #include "runtime/msgfmt.h"
 #include "runtime/standin.h"
 #include "series/constante.h"
@@ -409,6 +411,73 @@ TEST_F(Vecnumt, FiguresAndSummaries) {
   EXPECT_STREQ(type, "VNUMR");
   EXPECT_NE(std::string(details).find("1000"), std::string::npos);
   free(details);
+}
+
+// MathML and TeX of every machine kind, the TeX always in the factorized style
+// whatever the context's, and the string forms of the real kinds.
+TEST_F(Vecnumt, ExportsAsMathMLTeXAndStrings) {
+  t_vecnumdbl* d = vec({2.5, -1});
+  t_vecnumzdbl* z = zvec({{1, -2}});
+  t_vecnumzquad zq(nullptr, 1);
+  zq.set(0, complexe{0.5, 3});
+  t_vecnumintdbl iv(nullptr, 1);
+  iv.set(0, t_dbiasinterval{1, 2});
+  t_vecnumdbl e(nullptr, 0);
+  struct {
+    const t_vecnum* v;
+    const char* ml;
+  } const ml[] = {
+      {d, "<vector>\n<cn type='real'> 2.5 </cn>\n<cn type='real'> -1 </cn>\n</vector>\n"},
+      {z, "<vector>\n<cn type='complex-cartesian'> 1 <sep/> -2  </cn>\n</vector>\n"},
+      {&zq, "<vector>\n<cn type='complex-cartesian'> 0.5<sep/> 3</cn>\n</vector>\n"},
+      // the interval's bounds rounded outward
+      {&iv,
+       "<vector>\n<interval><cn type='real'> +1.000000000000000E0</cn><cn type='real'> +2.000000000000001E0</cn>"
+       "</interval>\n</vector>\n"},
+      {&e, "<vector>\n</vector>\n"},
+  };
+  for (const auto& c : ml) {
+    int ok = 0;
+    EXPECT_EQ(written([&](FILE* f) { ok = c.v->Vexport_mlfile(&ctx, f); }), c.ml);
+    EXPECT_TRUE(ok);
+  }
+
+  ctx.setAffdist(eaffdist_rows);  // a tabular style would add column separators
+  EXPECT_EQ(written([&](FILE* f) { EXPECT_TRUE(d->Vexport_texfile(&ctx, f)); }),
+            "\\begin{array}{c}\n+2.5\\\\\n-1\\\\\n\\end{array}\n");
+  EXPECT_EQ(ctx.getAffdist(), eaffdist_rows);  // changed only in a copy
+  EXPECT_EQ(written([&](FILE* f) { e.Vafftab_tex(&ctx, f); }),
+            "$$\\left(\n\\begin{array}{c}\n\\end{array}\n\\right)$$\n");
+  ctx.setAffdist(eaffdist_factorized);
+  const std::string ivtex = written([&](FILE* f) { iv.Vexport_texfile(&ctx, f); });
+  EXPECT_NE(ivtex.find("+ [ +1.000000000000000E0 , +2.000000000000001E0 ] \\\\\n"), std::string::npos) << ivtex;
+
+  auto* strs = static_cast<t_tableau*>(d->Vexport_str_idc());
+  ASSERT_NE(strs, nullptr);
+  EXPECT_EQ(strs->getdim1(), 2);
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_STREQ(strs->getid(i)->Vgettypename(), "STRING");
+    char* t = static_cast<const t_chaine*>(strs->getid(i))->duplicate();
+    EXPECT_EQ(std::stod(t), values(d)[i]) << t;
+    free(t);
+  }
+  strs->Vdelete();
+  auto* fmt = static_cast<t_tableau*>(d->Vexport_strfmt_idc("%.2f"));
+  ASSERT_NE(fmt, nullptr);
+  char* t = static_cast<const t_chaine*>(fmt->getid(1))->duplicate();
+  EXPECT_STREQ(t, "-1.00");
+  free(t);
+  fmt->Vdelete();
+  t_idcommon* none = e.Vexport_str_idc();
+  ASSERT_STREQ(none->Vgettypename(), "STRING");
+  t = static_cast<const t_chaine*>(none)->duplicate();
+  EXPECT_STREQ(t, "");
+  free(t);
+  none->Vdelete();
+  EXPECT_TRUE(raises(582, [&] { EXPECT_EQ(z->Vexport_str_idc(), nullptr); }));
+  EXPECT_TRUE(raises(582, [&] { EXPECT_EQ(z->Vexport_strfmt_idc("%g"), nullptr); }));
+  d->Vdelete();
+  z->Vdelete();
 }
 
 TEST_F(Vecnumt, NumericalFileLines) {
