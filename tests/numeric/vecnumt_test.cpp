@@ -486,6 +486,10 @@ TEST_F(Vecnumt, NumericalFileLines) {
   t_vecnumzdbl* z = zvec({{1, -2}});
   EXPECT_EQ(written([&](FILE* f) { d->Vwritefile_line(f, 0); }), "+7.0000000000000000E+00\t");
   EXPECT_EQ(written([&](FILE* f) { d->Vwritefile_line(f, 1); }), "+0.0000000000000000E+00\t");  // beyond the count
+  t_vecnumdbl* logs = static_cast<t_vecnumdbl*>(vec({1, 0})->Vlog(&ctx, 1));
+  EXPECT_EQ(written([&](FILE* f) { logs->Vwritefile_line(f, 0), logs->Vwritefile_line(f, 1); }),
+            "+0.0000000000000000E+00\t-INF                   \t");  // left-justified in 23 columns
+  logs->Vdelete();
   const std::string ql = written([&](FILE* f) { q->Vwritefile_line(f, 0); });
   EXPECT_EQ(ql.size(), 26u) << ql;  // one field, no tab
   EXPECT_EQ(ql.find('\t'), std::string::npos);
