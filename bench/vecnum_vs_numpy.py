@@ -1,14 +1,20 @@
 #!/usr/bin/python3
 """The vector kernels of zelk beside the same operations in NumPy, in one run.
 
-Usage: /usr/bin/python3 bench/vecnum_vs_numpy.py build-bench/vecnum_bench [repetitions]
+Usage: /usr/bin/python3 bench/vecnum_vs_numpy.py BUILD/bench/vecnum_driver [PAIRS] [REPS]
 (Debian's Python, which python3-numpy serves)
 
-Runs the zelk benchmark with the given repetitions, times the NumPy forms as
-many times on the same sizes, and prints for each kernel and size the minimum
-and median times of both and their ratios (zelk / NumPy: below 1 zelk is
-faster). Both sides run on one core: the vector kernels and these NumPy
-functions are sequential.
+For each kernel, size (10^6 and 10^7 doubles) and core count (1, by pinning
+both processes to one processor, and all), runs PAIRS pairs of processes, zelk
+and NumPy in turn (the order alternating). Each process makes the same inputs
+(a formula both sides compute bit for bit), runs the kernel once (first run),
+then REPS times, making and freeing the result each time, and reports its
+times, a check value of the result and its peak resident memory.
+
+The ratio zelk / NumPy (below 1 zelk is faster) is taken pair by pair on the
+median repeated time and on the first run; the table gives the median ratio
+with the smallest and largest of the pairs, the median times, the peak memory
+of each side and whether the check values agree.
 """
 import json
 import os
@@ -19,69 +25,157 @@ import time
 
 import numpy as np
 
-
-def numpy_forms(n):
-    rng = np.random.default_rng(80)
-    pos = rng.uniform(0, 100, n)
-    sym = rng.uniform(-1, 1, n)
-    bounds = np.linspace(-1, 1, 101)
-    idx = rng.integers(0, n, n)
-    t = np.arange(n) * 1e-3
-    z = np.cos(t) + 1j * np.sin(t)
-    h = 1e-3
-
-    def simpson(y):
-        m = (len(y) - 1) // 2 * 2
-        return h / 3 * (y[0] + 4 * y[1:m:2].sum() + 2 * y[2:m:2].sum() + y[m])
-
-    work = pos.copy()
-    return {
-        "BM_sqrt_new": lambda: np.sqrt(pos),
-        "BM_sqrt_inplace": lambda: np.sqrt(work, out=work),
-        "BM_exp_new": lambda: np.exp(sym),
-        "BM_sum": lambda: sym.sum(),
-        "BM_sum_kahan": lambda: sym.sum(),  # NumPy has no compensated sum: its pairwise sum
-        "BM_qsort_index": lambda: np.argsort(sym, kind="quicksort"),
-        "BM_histogram": lambda: np.histogram(sym, bounds),
-        "BM_extract_indices": lambda: sym[idx],
-        "BM_simpson": lambda: simpson(sym),
-        "BM_abs_complex": lambda: np.abs(z),
-    }
+SIZES = (1_000_000, 10_000_000)
+# kernel: (lo, hi, relative tolerance of the check value)
+KERNELS = {
+    "sqrt": (0, 100, 1e-12),
+    "sqrt_inplace": (0, 100, 1e-12),
+    "exp": (-1, 1, 1e-12),
+    "sum": (-1, 1, 1e-9),
+    "sum_kahan": (-1, 1, 1e-9),
+    "argsort": (-1, 1, 0),
+    "histogram": (-1, 1, 0),
+    "take": (-1, 1, 1e-9),
+    "simpson": (-1, 1, 1e-9),
+}
 
 
-def time_numpy(name, n, reps):
-    f = numpy_forms(n)[name]
-    f()
+def inputs(n, lo, hi):
+    bits = (np.arange(n, dtype=np.uint64) * np.uint64(0x9E3779B97F4A7C15)) >> np.uint64(11)
+    return lo + (hi - lo) * (bits.astype(np.float64) * 2.0**-53)
+
+
+def total(x):
+    """The plain sum in index order, as the driver checks its results."""
+    return float(np.add.accumulate(x)[-1])
+
+
+class Clock:
+    """Times only the kernel and the freeing of its result, as the driver does."""
+
+    def __init__(self):
+        self.ms = 0.0
+
+    def timed(self, f):
+        t0 = time.perf_counter()
+        r = f()
+        self.ms += (time.perf_counter() - t0) * 1e3
+        return r
+
+
+def made(clock, f, check):
+    """A kernel that makes a new array: timed, checked, then freed (timed)."""
+    box = [clock.timed(f)]
+    c = check(box[0])
+    clock.timed(box.clear)
+    return c
+
+
+def numpy_kernel(name, n):
+    lo, hi, _ = KERNELS[name]
+    x = inputs(n, lo, hi)
+    if name == "sqrt":
+        return x, lambda clk: made(clk, lambda: np.sqrt(x), total)
+    if name == "sqrt_inplace":
+        return x, lambda clk: total(clk.timed(lambda: np.sqrt(x, out=x)))
+    if name == "exp":
+        return x, lambda clk: made(clk, lambda: np.exp(x), total)
+    if name in ("sum", "sum_kahan"):  # NumPy has no compensated sum: its pairwise sum
+        return x, lambda clk: float(clk.timed(x.sum))
+    if name == "argsort":
+        k = np.arange(0, n, n // 64 + 1)
+
+        def check(idx):
+            return float(np.sum((k + 1) * (idx[k] + 1).astype(np.float64))) + float(idx[n - 1] + 1)
+        return x, lambda clk: made(clk, lambda: np.argsort(x, kind="quicksort"), check)
+    if name == "histogram":
+        bounds = -1 + np.arange(101) * 0.02
+        weights = np.arange(1, 101)
+        return x, lambda clk: made(clk, lambda: np.histogram(x, bounds)[0], lambda h: float(np.sum(weights * h)))
+    if name == "take":
+        pos = (np.arange(n, dtype=np.uint64) * np.uint64(7919)) % np.uint64(n)
+        return x, lambda clk: made(clk, lambda: x[pos], total)
+    if name == "simpson":
+        h = 1e-3
+
+        def simpson():
+            m = (len(x) - 1) // 2 * 2
+            return h / 3 * (x[0] + 4 * x[1:m:2].sum() + 2 * x[2:m:2].sum() + x[m])
+        return x, lambda clk: float(clk.timed(simpson))
+    raise ValueError(name)
+
+
+def numpy_child(name, n, reps):
+    lo, hi, _ = KERNELS[name]
+    x, run = numpy_kernel(name, n)
+    first = Clock()
+    check = run(first)
     times = []
     for _ in range(reps):
-        t0 = time.perf_counter()
-        f()
-        times.append((time.perf_counter() - t0) * 1e3)
-    return times
+        if name == "sqrt_inplace":
+            x[:] = inputs(n, lo, hi)
+        clk = Clock()
+        check = run(clk)
+        times.append(clk.ms)
+    import resource
+    peak = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
+    print(json.dumps({"first_ms": first.ms, "times_ms": times, "check": check, "peak_kb": peak}))
+
+
+def run_process(cmd, pin):
+    if pin:
+        cmd = ["taskset", "-c", "0"] + cmd
+    env = dict(os.environ, OMP_NUM_THREADS="1" if pin else str(os.cpu_count()))
+    out = subprocess.run(cmd, check=True, capture_output=True, text=True, env=env).stdout
+    return json.loads(out.strip().splitlines()[-1])
+
+
+def agree(a, b, tol):
+    if tol == 0:
+        return a == b
+    return abs(a - b) <= tol * max(abs(a), abs(b), 1.0)
+
+
+def spread(xs):
+    return f"{statistics.median(xs):5.2f} [{min(xs):.2f}-{max(xs):.2f}]"
 
 
 def main():
-    exe = sys.argv[1]
-    reps = int(sys.argv[2]) if len(sys.argv) > 2 else 5
-    out = subprocess.run([exe, f"--benchmark_repetitions={reps}", "--benchmark_format=json",
-                          "--benchmark_report_aggregates_only=false"],
-                         check=True, capture_output=True, text=True).stdout
-    runs = {}
-    for b in json.loads(out)["benchmarks"]:
-        if b.get("run_type") != "iteration":
-            continue
-        name, size = b["run_name"].split("/")
-        runs.setdefault((name, int(size)), []).append(b["real_time"])
-    print(f"load: {os.getloadavg()[0]:.1f} (1 min), {os.cpu_count()} cores; times in ms, {reps} repetitions")
-    print(f"{'kernel':22} {'n':>9} {'zelk min':>9} {'numpy min':>9} {'ratio':>6} "
-          f"{'zelk med':>9} {'numpy med':>9} {'ratio':>6}")
-    for (name, n), zt in runs.items():
-        nt = time_numpy(name, n, reps)
-        zmin, nmin = min(zt), min(nt)
-        zmed, nmed = statistics.median(zt), statistics.median(nt)
-        print(f"{name:22} {n:>9} {zmin:9.2f} {nmin:9.2f} {zmin / nmin:6.2f} {zmed:9.2f} {nmed:9.2f} "
-              f"{zmed / nmed:6.2f}")
+    driver = sys.argv[1]
+    pairs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
+    reps = int(sys.argv[3]) if len(sys.argv) > 3 else 5
+    me = os.path.abspath(__file__)
+    print(f"load {os.getloadavg()[0]:.1f} (1 min), {os.cpu_count()} cores; {pairs} pairs of processes, "
+          f"{reps} repetitions each; times in ms, memory in MiB; ratio zelk/NumPy: median [min-max] of the pairs")
+    print(f"{'kernel':13} {'n':>8} {'cores':>5} {'ratio':>17} {'first ratio':>17} {'zelk ms':>8} {'numpy ms':>8} "
+          f"{'zelk MiB':>8} {'np MiB':>7} values")
+    for name, (_, _, tol) in KERNELS.items():
+        for n in SIZES:
+            for pin in (True, False):
+                ratios, firsts, zt, nt, zpeak, npeak, same = [], [], [], [], [], [], True
+                for p in range(pairs):
+                    zcmd = [driver, name, str(n), str(reps)]
+                    ncmd = [sys.executable, me, "--child", name, str(n), str(reps)]
+                    if p % 2:
+                        nr, zr = run_process(ncmd, pin), run_process(zcmd, pin)
+                    else:
+                        zr, nr = run_process(zcmd, pin), run_process(ncmd, pin)
+                    zm, nm = statistics.median(zr["times_ms"]), statistics.median(nr["times_ms"])
+                    ratios.append(zm / nm)
+                    firsts.append(zr["first_ms"] / nr["first_ms"])
+                    zt.append(zm)
+                    nt.append(nm)
+                    zpeak.append(zr["peak_kb"])
+                    npeak.append(nr["peak_kb"])
+                    same = same and agree(zr["check"], nr["check"], tol)
+                print(f"{name:13} {n:>8} {'1' if pin else 'all':>5} {spread(ratios):>17} {spread(firsts):>17} "
+                      f"{statistics.median(zt):8.2f} {statistics.median(nt):8.2f} "
+                      f"{max(zpeak) / 1024:8.0f} {max(npeak) / 1024:7.0f} {'agree' if same else 'DIFFER'}",
+                      flush=True)
 
 
 if __name__ == "__main__":
-    main()
+    if len(sys.argv) > 1 and sys.argv[1] == "--child":
+        numpy_child(sys.argv[2], int(sys.argv[3]), int(sys.argv[4]))
+    else:
+        main()

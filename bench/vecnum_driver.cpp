@@ -1,0 +1,198 @@
+// One numerical vector kernel of zelk on n doubles, for the side-by-side
+// comparison with NumPy (bench/vecnum_vs_numpy.py, which runs the same kernels
+// on the same inputs). Usage: vecnum_driver KERNEL N REPETITIONS
+//
+// The inputs come from a formula that NumPy reproduces bit for bit, so both
+// sides compute on the same numbers. The kernel runs once (the first run,
+// which meets cold storage), then REPETITIONS times; every run includes making
+// and freeing its result, as a script's statement does. One JSON line reports
+// the times in milliseconds, a check value of the last result and the peak
+// resident memory of the process.
+#include <sys/resource.h>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include "numeric/vecnumdbl.h"
+
+namespace {
+
+// Element i of [lo, hi): the golden-ratio sequence of 53-bit fractions.
+double input(uint64_t i, double lo, double hi) {
+  const uint64_t bits = (i * 0x9E3779B97F4A7C15ull) >> 11;
+  return lo + (hi - lo) * ((double)bits * 0x1p-53);
+}
+t_vecnumdbl* make(uint64_t n, double lo, double hi) {
+  auto* v = new t_vecnumdbl(nullptr, n);
+  for (uint64_t i = 0; i < n; ++i) v->get(i) = input(i, lo, hi);
+  return v;
+}
+// The plain sum of a double vector's elements in index order.
+double total(const t_vecnum* v) {
+  const auto* d = static_cast<const double*>(v->getData());
+  double s = 0;
+  for (uint32_t i = 0; i < v->getSize(); ++i) s += d[i];
+  return s;
+}
+
+// The clock of one run: only the kernel and the freeing of its result are
+// timed, not the check value read in between.
+struct t_clock {
+  std::chrono::steady_clock::time_point t0;
+  double ms = 0;
+  void start() { t0 = std::chrono::steady_clock::now(); }
+  void stop() { ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(); }
+};
+
+// A kernel that makes a new vector: its result is timed, checked, then freed.
+template <class F>
+double made(t_clock& clk, F f, double (*check)(const t_vecnum*)) {
+  clk.start();
+  t_vecnum* r = f();
+  clk.stop();
+  const double c = check(r);
+  clk.start();
+  r->Vdelete();
+  clk.stop();
+  return c;
+}
+// A kernel that gives a number.
+template <class F>
+double number(t_clock& clk, F f) {
+  clk.start();
+  const double r = f();
+  clk.stop();
+  return r;
+}
+
+// The check of a histogram: the counts weighted by their bin.
+double weighted(const t_vecnum* h) {
+  const auto* d = static_cast<const double*>(h->getData());
+  double c = 0;
+  for (uint32_t i = 0; i < h->getSize(); ++i) c += (i + 1) * d[i];
+  return c;
+}
+
+// The vector of positions 1 + (k * 7919 mod n), which NumPy reads 0-based.
+t_vecnumdbl* positions(uint64_t n) {
+  auto* p = new t_vecnumdbl(nullptr, n);
+  for (uint64_t k = 0; k < n; ++k) p->get(k) = (double)(1 + (k * 7919) % n);
+  return p;
+}
+
+struct t_kernel {
+  const char* name;
+  double lo, hi;
+  // one run on v, timed by clk; returns the check value of its result
+  std::function<double(t_clock& clk, t_vecnumdbl* v, uint64_t n)> run;
+};
+
+const t_kernel kernels[] = {
+    {"sqrt", 0, 100,
+     [](t_clock& clk, t_vecnumdbl* v, uint64_t) {
+       return made(clk, [&] { return static_cast<t_vecnum*>(v->Vsqrt(nullptr, 0)); }, total);
+     }},
+    {"sqrt_inplace", 0, 100,
+     [](t_clock& clk, t_vecnumdbl* v, uint64_t) {
+       clk.start();
+       t_idcommon* r = v->Vsqrt(nullptr, 1);
+       clk.stop();
+       return total(static_cast<t_vecnum*>(r));
+     }},
+    {"exp", -1, 1,
+     [](t_clock& clk, t_vecnumdbl* v, uint64_t) {
+       return made(clk, [&] { return static_cast<t_vecnum*>(v->Vexp(nullptr, 0)); }, total);
+     }},
+    {"sum", -1, 1,
+     [](t_clock& clk, t_vecnumdbl* v, uint64_t) {
+       return number(clk, [&] {
+         double s;
+         v->sum(s);
+         return s;
+       });
+     }},
+    {"sum_kahan", -1, 1,
+     [](t_clock& clk, t_vecnumdbl* v, uint64_t) {
+       return number(clk, [&] {
+         double s;
+         v->sum_kahan(s);
+         return s;
+       });
+     }},
+    {"argsort", -1, 1,
+     [](t_clock& clk, t_vecnumdbl* v, uint64_t n) {
+       clk.start();
+       auto* idx = static_cast<unsigned*>(malloc(n * sizeof(unsigned)));
+       v->Vqsort_index(idx);
+       clk.stop();
+       double c = 0;  // a weighted sum of every (n / 64 + 1)-th position and the last
+       for (uint64_t k = 0; k < n; k += n / 64 + 1) c += (double)(k + 1) * idx[k];
+       c += idx[n - 1];
+       clk.start();
+       free(idx);
+       clk.stop();
+       return c;
+     }},
+    {"histogram", -1, 1,
+     [](t_clock& clk, t_vecnumdbl* v, uint64_t) {
+       static t_vecnumdbl* b = [] {
+         auto* b = new t_vecnumdbl(nullptr, 101);
+         for (int i = 0; i <= 100; ++i) b->get(i) = -1 + i * 0.02;
+         return b;
+       }();
+       return made(clk, [&] { return v->Vhisto(b); }, weighted);
+     }},
+    {"take", -1, 1,
+     [](t_clock& clk, t_vecnumdbl* v, uint64_t n) {
+       static t_vecnumdbl* p = positions(n);
+       return made(clk, [&] { return v->Vextract_indices(p); }, total);
+     }},
+    {"simpson", -1, 1,
+     [](t_clock& clk, t_vecnumdbl* v, uint64_t) {
+       return number(clk, [&] {
+         double r;
+         int m;
+         v->integ_newtoncotes(r, 1e-3, m, t_idcommon::esum_plain, 2);
+         return r;
+       });
+     }},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    fprintf(stderr, "usage: %s KERNEL N REPETITIONS\n", argv[0]);
+    return 2;
+  }
+  const t_kernel* k = nullptr;
+  for (const auto& c : kernels)
+    if (!strcmp(c.name, argv[1])) k = &c;
+  const uint64_t n = strtoull(argv[2], nullptr, 10);
+  const int reps = atoi(argv[3]);
+  if (!k || n < 2 || n > ZLK_VECNUM_MAXCOUNT || reps < 1) {
+    fprintf(stderr, "unknown kernel or bad count\n");
+    return 2;
+  }
+  t_vecnumdbl* v = make(n, k->lo, k->hi);
+  t_clock first;
+  double check = k->run(first, v, n);
+  std::string times;
+  for (int r = 0; r < reps; ++r) {
+    // the in-place kernel starts each run from the same inputs
+    if (!strcmp(k->name, "sqrt_inplace"))
+      for (uint64_t i = 0; i < n; ++i) v->get(i) = input(i, k->lo, k->hi);
+    t_clock clk;
+    check = k->run(clk, v, n);
+    times += (r ? "," : "") + std::to_string(clk.ms);
+  }
+  v->Vdelete();
+  struct rusage ru;
+  getrusage(RUSAGE_SELF, &ru);
+  const int w = printf("{\"first_ms\": %.4f, \"times_ms\": [%s], \"check\": %.17g, \"peak_kb\": %ld}\n", first.ms,
+                       times.c_str(), check, ru.ru_maxrss);
+  return w > 0 && fflush(stdout) == 0 ? 0 : 1;
+}
