@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <mpfr.h>
 #include "coef/coef_numtypes.h"
 #include "coef/coefkind.h"
 #include "coef/dbl_ops.h"
@@ -37,6 +38,20 @@ struct t_quadtype : t_machinerealtype {
   static constexpr int kind = BH_QUAD;
   static constexpr double un = 1.0;
 };
+// The MPFR kind: an element is one MPFR record, which carries its own precision.
+struct t_fpmptype {
+  typedef __mpfr_struct datatype;
+  // information messages: a named vector, an unnamed one, its statistics
+  static constexpr int msg_named = 58, msg_unnamed = 57, msg_stat = 59;
+  static constexpr int kind = BH_FPMP;
+  // One number of text in base 10 into v, rounded to nearest at v's own
+  // precision; *end is the first character not used (text itself when none
+  // was read). The length is not used.
+  static void strtodata(const char* text, char** end, int, __mpfr_struct& v) {
+    mpfr_strtofr(&v, text, end, 10, MPFR_RNDN);
+  }
+};
+
 // The complex machine kinds: Z is the pair of parts of the kind's precision.
 template <class Z, int KIND, int NAMED, int UNNAMED, int STAT>
 struct t_machinecplxtype {

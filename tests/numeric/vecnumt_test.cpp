@@ -105,6 +105,20 @@ TEST_F(Vecnumt, ConversionsIntoElements) {
   t_quadtype::strtodata(word, &end, 0, x);
   EXPECT_EQ(x, 0.0);
   EXPECT_EQ(end, word);
+  // MPFR reads the text at the element's own precision: one tenth correctly
+  // rounded at 200 bits, as the correctly rounded quotient 1 / 10 is
+  mpfr_t tenth, quotient;
+  mpfr_inits2(200, tenth, quotient, (mpfr_ptr)nullptr);
+  const char* point1 = "0.1;";
+  t_fpmptype::strtodata(point1, &end, 0, *tenth);
+  EXPECT_EQ(end, point1 + 3);
+  mpfr_set_ui(quotient, 10, MPFR_RNDN);
+  mpfr_ui_div(quotient, 1, quotient, MPFR_RNDN);
+  EXPECT_TRUE(mpfr_equal_p(tenth, quotient));
+  EXPECT_NE(mpfr_cmp_d(tenth, 0.1), 0);  // not the double nearest to one tenth
+  t_fpmptype::strtodata(word, &end, 0, *tenth);
+  EXPECT_EQ(end, word);
+  mpfr_clears(tenth, quotient, (mpfr_ptr)nullptr);
 }
 
 TEST_F(Vecnumt, ResizeWithAConstant) {
