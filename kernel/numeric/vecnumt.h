@@ -10,6 +10,7 @@
 #include "numeric/vecnum_traits.h"
 #include "numeric/vecnum_vtable.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_hugepages.h"
 #include "runtime/zlk_os.h"
 
 class t_cctx;
@@ -47,15 +48,19 @@ class t_vecnumt : public t_vecnum {
   virtual t_vecnumt* create(uint64_t n) const = 0;
 
   // ---- storage ----
+  // Large blocks are advised for huge pages: a fresh result of millions of
+  // elements is then written without a page fault every 4 KiB.
   static datatype* allocatevector(uint64_t n, int align) {
+    const uint64_t bytes = n * sizeof(datatype);
+    void* p = nullptr;
     if (align > 0) {
-      void* p = nullptr;
-      const uint64_t bytes = n * sizeof(datatype);
       if (zlk_posix_memalign(&p, (uint64_t)align * sizeof(datatype), bytes) != 0)
         zlk_nomemory(bytes, "SYSCHECKPOSIXMEMALIGN");
-      return static_cast<datatype*>(p);
+    } else {
+      p = zlk_malloc(bytes);
     }
-    return static_cast<datatype*>(zlk_malloc(n * sizeof(datatype)));
+    zlk_advise_hugepages(p, bytes);
+    return static_cast<datatype*>(p);
   }
   static void deallocatevector(datatype* p, uint64_t, int align) {
     if (!p) return;
