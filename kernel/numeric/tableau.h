@@ -11,6 +11,7 @@
 #include "runtime/idcommon.h"
 
 class t_cctx;
+class t_vecnum;
 struct list_indice;
 struct couple;
 
@@ -120,6 +121,10 @@ class t_tableau : public t_idcommon {
   t_idcommon* Vextract_singlevalue(t_cctx* cctx, int index, bool& isnew) override;
   t_idcommon* Vextract_multiplevalues(t_cctx* cctx, tabnum_borne r, bool& isnew) override;
   t_idcommon* Vextract_multipledim(t_cctx* cctx, list_tabnum_borne* l, bool& isnew) override;
+  // Copies of the elements of dimension 1 that the index vector lists, as a
+  // new array 1..count (the constant 0 for no index).
+  t_idcommon* Vextract(t_cctx* cctx, const t_idcommon* index, bool& isnew) override;
+  using t_idcommon::Vextract;
   t_idcommon* Vgetandcopyvalue_accessor(t_cctx* cctx, t_accessor* acc, int n) override;
   bool Vsupport_extract(t_cctx* cctx, t_accessor* acc, int n) const override;
   int Vdisplay_resume_accessor(t_cctx* cctx, FILE* f, const char* printedname, const t_accessor* acc,
@@ -295,3 +300,9 @@ bool affect_elttab_valeur_wcheck(t_cctx* cctx, t_tableau* array, list_elt_tab* e
 bool tableau_rangeshape_check(const t_tableau* array, const list_tabnum_borne* ranges, const t_tableau* value);
 bool affect_tabelts_bison(t_cctx* cctx, t_tableau* array, list_tabnum_borne* ranges, t_idcommon* value,
                           bool consume);
+// The value stored at the positions of dimension 1 that the index vector lists,
+// in its order: a one-dimensional array of as many elements gives one element
+// to each (error 539 or 259 otherwise), any other value is copied to each. An
+// empty index vector stores nothing and gives false.
+bool affect_tabelts_vnumindice(t_cctx* cctx, t_tableau* array, const t_vecnum* indices, t_idcommon* value,
+                               bool consume);

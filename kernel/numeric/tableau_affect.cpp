@@ -1,6 +1,7 @@
 // Assignment into array elements: one element, or the elements a list of
 // ranges covers.
 #include "numeric/tableau.h"
+#include "numeric/vecnum.h"
 #include "runtime/affect.h"
 #include "runtime/cctx.h"
 #include "runtime/coefhooks.h"
@@ -124,4 +125,44 @@ bool affect_tabelts_bison(t_cctx* cctx, t_tableau* array, list_tabnum_borne* ran
   }
   if (consume) value->Vdelete();
   return shapeok;
+}
+
+bool affect_tabelts_vnumindice(t_cctx* cctx, t_tableau* array, const t_vecnum* indices, t_idcommon* value,
+                               bool consume) {
+  if (value->getFlag() == IDF_VARIABLE) {
+    value = value->Vgetandcopyvalue(cctx);
+    consume = true;
+  }
+  const uint32_t n = indices->getSize();
+  const list_dim_tab* d = array->getdims();
+  const bool arr = affect_is_array(value->getFlag());
+  const auto* varr = arr ? static_cast<const t_tableau*>(value) : nullptr;
+  // the indices were checked when the reference was built; the array may have
+  // been declared again since, so they are checked against it once more
+  bool ok = n > 0 && array->getnbdim() == 1 && indices->Vcheck_indices(tabnum_borne{d->first, d->last, d->step, 0});
+  if (ok && arr && varr->getnbdim() != 1) {
+    zlk_runerror(cctx, 539, (int)array->getnbdim());
+    ok = false;
+  } else if (ok && arr && (uint32_t)varr->getSize() != n) {
+    zlk_runerror(cctx, 259, (int)array->getnbdim());
+    ok = false;
+  }
+  list_elt_tab* src = ok && arr ? varr->getelts() : nullptr;
+  for (uint32_t k = 0; ok && k < n && !zlk_errorflag(); ++k) {
+    int64_t i = 0;
+    indices->Vgetindex(k, i);
+    list_elt_tab* e = array->getelt((int32_t)((i - d->first) / d->step));
+    if (arr) {
+      tableau_reset_elt(array, e);
+      if (consume)
+        tableau_eltnocopy(cctx, array, e, src);
+      else
+        tableau_eltcopy(cctx, array, e, src);
+      src = src->next;
+    } else {
+      elt_affect(cctx, array, e, value->Vcopy());
+    }
+  }
+  if (consume) value->Vdelete();
+  return ok && !zlk_errorflag();
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <vector>
 #include "numeric/tableau.h"
+#include "numeric/vecnum.h"
 #include "runtime/accessor.h"
 #include "runtime/cctx.h"
 #include "runtime/couple.h"
@@ -12,6 +13,7 @@
 #include "runtime/list_indice.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"
+#include "series/constante.h"
 
 namespace {
 
@@ -249,9 +251,43 @@ t_idcommon* t_tableau::Vextract_multipledim(t_cctx* cctx, list_tabnum_borne* l, 
   return t ? t->Vupdatevalue(cctx, false) : nullptr;
 }
 
+t_idcommon* t_tableau::Vextract(t_cctx* cctx, const t_idcommon* index, bool& isnew) {
+  isnew = true;
+  // the support check has validated every index against dimension 1
+  const auto* v = static_cast<const t_vecnum*>(index);
+  const uint32_t n = v->getSize();
+  if (n == 0) return new t_constante(nullptr, 0);
+  if (n > (uint32_t)INT32_MAX) {
+    zlk_runerror(cctx, 375, (long long)n);
+    return nullptr;
+  }
+  t_tableau* r = creeinit_tab((int32_t)n);
+  list_elt_tab* d = r->getelts();
+  for (uint32_t k = 0; k < n; ++k, d = d->next) {
+    int64_t i = 0;
+    v->Vgetindex(k, i);
+    tableau_eltcopy(cctx, r, d, getelt((int32_t)((i - m_dims->first) / m_dims->step)));
+  }
+  return r;
+}
+
 bool t_tableau::Vsupport_extract(t_cctx* cctx, t_accessor* acc, int n) const {
   auto* self = const_cast<t_tableau*>(this);
   switch (acc->getkind()) {
+    case t_accessor::k_vnum: {
+      if (n != 1) return t_idcommon::Vsupport_extract(cctx, acc, n);
+      if (m_nbdim != 1) {
+        zlk_runerror(cctx, 539, m_nbdim);
+        return false;
+      }
+      const t_idcommon* v = acc->getVnumIndice();
+      // an index that is not a vector of numbers holds no positions
+      if (!zlk_id_isvecnum(v)) {
+        zlk_runerror(cctx, 131);
+        return false;
+      }
+      return static_cast<const t_vecnum*>(v)->Vcheck_indices(tabnum_borne{m_dims->first, m_dims->last, m_dims->step, 0});
+    }
     case t_accessor::k_borne: {
       tabnum_borne out;
       if (!tableau_check_one(this, *acc->getBorne(), out)) return false;
@@ -403,6 +439,14 @@ bool t_tableau::Vassign(t_cctx* cctx, t_accessor* acc, int n, t_idcommon* value,
       }
       return affect_tabelts_bison(cctx, this, l, value, temporary);
     }
+    case t_accessor::k_vnum:
+      if (n != 1) return t_idcommon::Vassign(cctx, acc, n, value, temporary);
+      if (m_nbdim != 1) {
+        zlk_runerror(cctx, 539, m_nbdim);
+        break;
+      }
+      return affect_tabelts_vnumindice(cctx, this, static_cast<const t_vecnum*>(acc->getVnumIndice()), value,
+                                       temporary);
     default: return t_idcommon::Vassign(cctx, acc, n, value, temporary);
   }
   if (temporary) value->Vdelete();
