@@ -277,6 +277,10 @@ bool tableau_check_size(const t_tableau* a, const t_tableau* b);
 // Same number of dimensions, and the same count and step in each.
 bool tableau_dimcompatible(const t_tableau* a, const t_tableau* b);
 
+// The matrix whose column i holds the numbers of vector i of a one-dimensional
+// array of vectors of one length; null after errors 256 to 259.
+t_tableau* vnum2dimn(t_cctx* cctx, const t_tableau* array);
+
 // The coefficients of c in the listed variables and their monomials, as two
 // new arrays 1..n, the last monomial of the walk first; a zero c gives (0) and
 // (1). 0 after an error, both null.

@@ -8,6 +8,7 @@
 #include "numeric/tableau.h"
 #include "numeric/tableau_literal.h"
 #include "numeric/tabvar.h"
+#include "numeric/vecnum.h"
 #include "runtime/affect.h"
 #include "runtime/id_elt.h"
 #include "runtime/id_vtable.h"
@@ -227,6 +228,74 @@ void tree_bound_int(t_cctx* cctx, int index, treeabs* node) {
   *tag = kr_entier;
 }
 
+// ---- conversions and selection ----
+
+bool isobj(absrun_enum t) { return t == kr_opaque || t == kr_nd_opaque; }
+
+// Slot 0 holds the object the function made from it; tag kr_opaque.
+void set_result(absrun_enum* tag, absrun_data* value, t_idcommon* r) {
+  tree_run_ncleanres(tag, value, 1);
+  if (!r) return;
+  value->obj = r;
+  *tag = kr_opaque;
+}
+
+// An operand that must be an array of numerical vectors or one vector.
+void tree_operation_tab_tabnum_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  if (*tag != kr_id_elt_tab_nom) tree_operande2opaque_run(cctx, tag, value);
+  if (zlk_errorflag()) return tree_run_ncleanres(tag, value, 1);
+  const t_idcommon* o = isobj(*tag) ? value->obj : nullptr;
+  const bool ok = o && ((o->getFlag() == IDF_TABLEAU && tableau_havetabnum(static_cast<const t_tableau*>(o))) ||
+                        zlk_id_isvecnum(o));
+  if (ok) return;
+  tree_run_ncleanres(tag, value, 1);
+  zlk_runlocerror(cctx, node->loc, 256);
+}
+
+// vnumtodim(t): an array of vectors, or one vector, as a matrix of numbers.
+void tree_vnumtodim_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  t_idcommon* r = nullptr;
+  const t_idcommon* o = isobj(*tag) ? value->obj : nullptr;
+  if (o && o->getFlag() == IDF_TABLEAU)
+    r = vnum2dimn(cctx, static_cast<const t_tableau*>(o));
+  else if (o && zlk_id_isvecnum(o))
+    r = static_cast<const t_vecnum*>(o)->Vvnum2dim1();
+  else
+    zlk_runerror(cctx, 256);
+  set_result(tag, value, r);
+}
+
+// transposevnum(t): the vectors of an array of vectors, transposed.
+void tree_transposevnum_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  set_result(tag, value, tabnum_transpose(cctx, static_cast<const t_tableau*>(value->obj)));
+}
+
+// select(condition, t): the elements of t whose condition element holds.
+void tree_select_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  tree_operande2opaque_run(cctx, tag, value);
+  t_idcommon* r = nullptr;
+  if (!zlk_errorflag()) {
+    if (isobj(tag[0]) && value[0].obj)
+      r = value[1].obj->Vselect(value[0].obj);
+    else
+      zlk_runerror(cctx, 550);
+  }
+  tree_run_ncleanres(tag + 1, value + 1, 1);
+  set_result(tag, value, r);
+}
+
 // [i, j, ...]: the bounds written, completed later by the array to all its
 // dimensions.
 void tree_liste_borne_ellipsis_int(t_cctx* cctx, int index, treeabs* node) {
@@ -267,6 +336,10 @@ void tableau_cmd_bind() {
       {et_liste_borne_ellipsis, tree_liste_borne_ellipsis_int},
       {et_infarray, tree_bound_int<false>},
       {et_suparray, tree_bound_int<true>},
+      {et_operation_tab_tabnum, tree_operation_tab_tabnum_int},
+      {et_vnumtodim, tree_vnumtodim_int},
+      {et_transposevnum, tree_transposevnum_int},
+      {et_select, tree_select_int},
   };
   for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
 }

@@ -3,6 +3,8 @@
 #include "coef/coefvtable.h"
 #include "numbers/modenum.h"
 #include "numeric/tableau.h"
+#include "numeric/vecnum.h"
+#include "numeric/vecnum_vtable.h"
 #include "runtime/cctx.h"
 #include "runtime/chaine.h"
 #include "runtime/emptyid.h"
@@ -167,5 +169,53 @@ dettableau cree_tab_ligne(dettableau a, dettableau b) {
   }
   drop(a);
   drop(b);
+  return r;
+}
+
+bool tableau_havetabnum(const t_tableau* array) {
+  for (const list_elt_tab* e = array->getelts(); e; e = e->next) {
+    const short f = e->data->getFlag();
+    if (!idflag_isrealvec(f) && !idflag_iscplxvec(f)) return false;
+  }
+  return true;
+}
+
+t_tableau* tabnum_transpose(t_cctx* cctx, const t_tableau* array) {
+  short kind = modenum_gettabnumreel(cctx);
+  int32_t rows = 0, cols = 0;
+  if (!tableau_havetabnum(array)) {
+    zlk_runerror(cctx, 464);
+    return nullptr;
+  }
+  if (!tableau_check(array, kind, rows, cols, true)) {
+    zlk_runerror(cctx, 467);
+    return nullptr;
+  }
+  if (array->Vsize(1, 2) != -1) {
+    zlk_runerror(cctx, 466);
+    return nullptr;
+  }
+  if (cols == 0) {
+    zlk_runerror(cctx, 465);
+    return nullptr;
+  }
+  if (!zlk_vecnum_cancreate(kind)) {
+    zlk_runerror(cctx, 516, "transposevnum", modenum_getname(cctx->getModenum()));
+    return nullptr;
+  }
+  const t_vecnum_vtable& rec = g_zlk_vecnum_vtable[kind];
+  t_tableau* r = creeinit_tab(cols);
+  list_elt_tab* d = r->getelts();
+  for (int32_t j = 0; j < cols; ++j, d = d->next) {
+    t_vecnum* v = rec.new_vecnum(nullptr, (uint64_t)rows);
+    uint64_t i = 0;
+    for (const list_elt_tab* e = array->getelts(); e; e = e->next, ++i)
+      rec.copy_data1[e->data->getFlag()](v, i, static_cast<const t_vecnum*>(e->data), (uint64_t)j);
+    init_elt_tab_idc(r, v, d);
+  }
+  if (zlk_errorflag()) {
+    r->Vdelete();
+    return nullptr;
+  }
   return r;
 }

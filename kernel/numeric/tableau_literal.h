@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+class t_cctx;
 class t_idcommon;
 class t_tableau;
 
@@ -22,3 +23,8 @@ dettableau cree_tab_ligne(dettableau a, dettableau b);
 // 1 when the array can serve as a numerical matrix: kind is the accumulated
 // element kind (3 at the start, 0 on failure), rows and cols its shape.
 int tableau_check(const t_tableau* array, short& kind, int32_t& rows, int32_t& cols, bool strict);
+// Whether every element is a numerical vector (kinds 9, 10, 12, 13, 14, 15).
+bool tableau_havetabnum(const t_tableau* array);
+// k vectors of length m become m vectors of length k, of the numeric mode's
+// kind (complex when one of them is); null after errors 464 to 467.
+t_tableau* tabnum_transpose(t_cctx* cctx, const t_tableau* array);

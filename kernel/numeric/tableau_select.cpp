@@ -1,6 +1,12 @@
-// Selection: the elements of a one-dimensional array whose condition element
+// Whole-array conversions: an array of vectors to a matrix of numbers, and the
+// selection of the elements of a one-dimensional array whose condition element
 // is 1, in their order.
 #include "numeric/tableau.h"
+#include "numbers/modenum.h"
+#include "numeric/tableau_literal.h"
+#include "numeric/vecnum.h"
+#include "numeric/vecnum_vtable.h"
+#include "numeric/vecnumt.h"
 #include "runtime/zlk_error.h"
 #include "series/constante.h"
 
@@ -45,6 +51,40 @@ t_idcommon* t_tableau::Vselect(const t_idcommon* cond) const {
       init_elt_tab_idc(r, v->data->Vcopy(), d);
       d = d->next;
     }
+  if (zlk_errorflag()) {
+    r->Vdelete();
+    return nullptr;
+  }
+  return r;
+}
+
+t_tableau* vnum2dimn(t_cctx* cctx, const t_tableau* array) {
+  if (!tableau_havetabnum(array)) {
+    zlk_runerror(cctx, 256);
+    return nullptr;
+  }
+  short kind = modenum_gettabnumreel(cctx);
+  int32_t m = 0, n = 0;
+  if (!tableau_check(array, kind, m, n, true)) {
+    zlk_runerror(cctx, 259);
+    return nullptr;
+  }
+  if (array->Vsize(1, 2) != -1) {
+    zlk_runerror(cctx, 257);
+    return nullptr;
+  }
+  if (n == 0) {
+    zlk_runerror(cctx, 258);
+    return nullptr;
+  }
+  // vector i becomes column i
+  t_tableau* r = creeinit_tab2D(1, n, 1, m);
+  int32_t i = 0;
+  for (const list_elt_tab* e = array->getelts(); e; e = e->next, ++i) {
+    const auto* v = static_cast<const t_vecnum*>(e->data);
+    for (int32_t j = 0; j < n; ++j)
+      init_elt_tab_idc(r, zlk_vecnum_coef2constante(zlk_vecnum_data2coef(v, (uint64_t)j)), j * m + i);
+  }
   if (zlk_errorflag()) {
     r->Vdelete();
     return nullptr;

@@ -361,6 +361,9 @@ void register_pair() {
 void zlk_vecnum_coef2data(t_vecnum* v, uint64_t i, const coef& c) {
   g_zlk_vecnum_vtable[v->getFlag()].coef2data[(unsigned char)c.flag](v, (int32_t)i, c);
 }
+bool zlk_vecnum_cancreate(short kind) {
+  return kind >= 0 && kind < ZLK_VECNUM_NBKIND && g_zlk_vecnum_vtable[kind].new_vecnum != d_new;
+}
 coef zlk_vecnum_data2coef(const t_vecnum* v, uint64_t i) {
   return g_zlk_vecnum_vtable[v->getFlag()].data2coef(v, (int32_t)i);
 }
