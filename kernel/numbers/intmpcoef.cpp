@@ -1,4 +1,6 @@
 #include "numbers/intmpcoef.h"
+#include <algorithm>
+#include <initializer_list>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -574,10 +576,17 @@ void coefintmp_vtable_init() {
                                         intmp_convertcopy_intdbl, intmp_copycoef>(r);
 }
 
-bool zlk_coef_isringZ(const coef* c) {
+namespace {
+// Whether every number kind the coefficient holds is zero or one of the allowed.
+bool ring_within(const coef* c, std::initializer_list<int> allowed) {
   bool kinds[128] = {};
   coef_rec(*c).getring(c, kinds);
   for (int k = 0; k < 128; ++k)
-    if (kinds[k] && k != BH_ZERO && k != BH_INTMP) return false;
+    if (kinds[k] && k != BH_ZERO && std::find(allowed.begin(), allowed.end(), k) == allowed.end()) return false;
   return true;
 }
+}  // namespace
+
+bool zlk_coef_isringZ(const coef* c) { return ring_within(c, {BH_INTMP}); }
+bool zlk_coef_isringQ(const coef* c) { return ring_within(c, {BH_INTMP, BH_RATMP}); }
+bool zlk_coef_isringQI(const coef* c) { return ring_within(c, {BH_INTMP, BH_RATMP, BH_ZINTMP, BH_ZRATMP}); }

@@ -142,3 +142,7 @@ void c_write(FILE* f, const t_intmpcell& x);
 
 // Every number in the coefficient, in any representation, is a GMP integer or zero.
 bool zlk_coef_isringZ(const coef* c);
+// ... a GMP integer or rational, or zero.
+bool zlk_coef_isringQ(const coef* c);
+// ... a GMP integer or rational, real or complex, or zero.
+bool zlk_coef_isringQI(const coef* c);

@@ -7,6 +7,7 @@
 #include <new>
 #include "coef/coefvtable.h"
 #include "language/interp/arbreid.h"
+#include "numbers/intmpcoef.h"
 #include "numeric/numeric_startup.h"
 #include "runtime/cctx.h"
 #include "runtime/chaine.h"
@@ -19,6 +20,7 @@
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"
 #include "series/constante.h"
+#include "series/idcoef.h"
 #include "series/serie.h"
 
 // ---- dimension records ----
@@ -212,6 +214,29 @@ bool t_tableau::havechaine() const {
     if (!t_chaine::issametype(e->data)) return false;
   return true;
 }
+
+namespace {
+// Whether the coefficients of the series, variables and constants among the
+// elements all pass the test; false when there is none of them.
+bool elements_ring(const t_tableau* t, bool (*test)(const coef*)) {
+  bool tested = false, ok = true;
+  t->applyall_elt_tab(nullptr, [&](t_cctx*, const t_tableau*, const list_elt_tab* e) {
+    const short f = e->data->getFlag();
+    const coef* c = nullptr;
+    if (f == IDF_SERIE || f == IDF_CONSTANTE)
+      c = &static_cast<const t_idcoef*>(e->data)->getcoef();
+    else if (f == IDF_VARIABLE)
+      c = &static_cast<const t_variable*>(e->data)->getcoef();
+    if (!c) return;
+    tested = true;
+    if (ok) ok = test(c);
+  });
+  return tested && ok;
+}
+}  // namespace
+
+bool t_tableau::isringQ() const { return elements_ring(this, zlk_coef_isringQ); }
+bool t_tableau::isringQI() const { return elements_ring(this, zlk_coef_isringQI); }
 
 bool t_tableau::find(const t_idcommon* value, int32_t& position) const {
   int32_t k = 0;

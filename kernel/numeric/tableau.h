@@ -90,6 +90,11 @@ class t_tableau : public t_idcommon {
   // Unless keep, every dimension becomes 1..count step 1; values stay.
   void realigntobinf1(bool keep);
   bool havechaine() const;
+  // Whether the coefficients of the series, variables and constants among the
+  // elements hold only GMP integers and rationals (with their complex forms for
+  // QI); false when no element has a coefficient.
+  bool isringQ() const;
+  bool isringQI() const;
   bool find(const t_idcommon* value, int32_t& position) const;
   bool isdim_compatible(const t_tableau* other) const;
   bool musthavestep1() const;
