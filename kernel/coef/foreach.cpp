@@ -6,6 +6,7 @@
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
 #include "runtime/cctx.h"
+#include "runtime/couple.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
 
@@ -148,4 +149,14 @@ int foreach_cmtaban_root2(t_cctx* ctx, coef* c, couple const* list, t_foreach_ca
 int foreach_cmtaban2(t_cctx* ctx, coef* c, couple const* list, t_foreach_callback cb, void* user, coef const* F,
                      coef const* M, t_variable const* blockvar) {
   return deliver(ctx, c, list, cb, user, F, M, blockvar);
+}
+
+int foreach_cmtabHanprep(int count, t_variable* const* vars, couple const* list, t_variable* const** out) {
+  int listed = 0;
+  for (int i = 0; i < count; ++i)
+    if (var_in_liste(vars[i], list)) ++listed;
+  *out = listed > 0 && listed == count ? vars : nullptr;
+  if (listed == 0 || listed == count) return 1;
+  zlk_runerror(402);
+  return 0;
 }

@@ -69,6 +69,12 @@ int foreach_cmtaban_root_coefnum(t_cctx* ctx, coef* c, couple const* list, t_for
 int foreach_cmtaban_coefnum(t_cctx* ctx, coef* c, couple const* list, t_foreach_callback cb, void* user, coef const* F,
                             coef const* M, t_variable const* blockvar);
 
+// The block variables of a block value against the list: all listed, out
+// receives vars; none listed, out receives null (the block is a pure
+// coefficient); some but not all listed, run-time error 402 and 0, since the
+// walk cannot split a block along part of its variables.
+int foreach_cmtabHanprep(int count, t_variable* const* vars, couple const* list, t_variable* const** out);
+
 // ---- grouping, for values whose listed block variables lie below unlisted
 // recursive variables: two branches may give one monomial ----
 // Walks c with the grouping callback into a list of the caller's frame, then

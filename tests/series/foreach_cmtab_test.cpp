@@ -260,3 +260,31 @@ TEST_F(ForeachCmtabTest, GroupingSumsBranchesOfOneMonomial) {
   for (coef& c : values) annulcoef(&c);
   annulcoef(&X);
 }
+
+// The block variables of a block value checked against the list: a block is
+// walked along all its variables or kept whole, never split along a part.
+TEST_F(ForeachCmtabTest, BlockVariablesAreListedAllOrNone) {
+  t_variable* const block[] = {x, y};
+  const struct {
+    std::initializer_list<t_variable*> listed;
+    int result;
+    bool all;  // out holds the block's variables (else null)
+  } cases[] = {
+      {{x, y}, 1, true}, {{y, x, z}, 1, true}, {{z}, 1, false}, {{}, 1, false}, {{x}, 0, false}, {{y, z}, 0, false},
+  };
+  for (const auto& c : cases) {
+    couple* l = list(c.listed);
+    t_variable* const* out = block;
+    int r = -1;
+    if (c.result)
+      EXPECT_TRUE(quiet([&] { r = foreach_cmtabHanprep(2, block, l, &out); }));
+    else
+      EXPECT_TRUE(raises(402, [&] { r = foreach_cmtabHanprep(2, block, l, &out); }));
+    EXPECT_EQ(r, c.result);
+    EXPECT_EQ(out, c.all ? block : nullptr);
+    efface_liste_t_couple(l);
+  }
+  t_variable* const* out = block;
+  EXPECT_TRUE(quiet([&] { EXPECT_EQ(foreach_cmtabHanprep(0, nullptr, nullptr, &out), 1); }));
+  EXPECT_EQ(out, nullptr);
+}
