@@ -205,6 +205,9 @@ class t_tableau : public t_idcommon {
   ZLK_TAB_COLCOPY(Vcopytosinglecol_longdouble, long double)
 #undef ZLK_TAB_COLCOPY
 
+  // The statistics listing: the dimensions, then each element's indices and
+  // its own statistics.
+  void statab(t_cctx* cctx, FILE* f, t_estatoption opt) const;
   // Prints one element as its name, " = " and its value.
   void afftab(t_cctx* cctx, FILE* f, const list_elt_tab& elt) const;
 

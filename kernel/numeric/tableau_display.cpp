@@ -10,6 +10,7 @@
 #include "runtime/cctx.h"
 #include "runtime/couple.h"
 #include "runtime/list_indice.h"
+#include "runtime/render.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"
 #include "runtime/zlk_state.h"
@@ -72,12 +73,56 @@ void t_tableau::Vafftab_std(t_cctx* cctx, FILE* f) const {
 void t_tableau::Vstat(t_cctx* cctx, FILE* f) const { Vstatopt(cctx, f, estat_none); }
 
 void t_tableau::Vstatopt(t_cctx* cctx, FILE* f, t_estatoption opt) const {
-  fprintf(f, "%s [%s", getName() ? getName() : "", dims_text(this).c_str());
-  fprintf(f, zlk_getmsginfo(106), m_size);
+  zlk_cctx_getrender(cctx, f)->Vrender_unsafe(zlk_getmsginfo(27));
+  statab(cctx, f, opt);
+}
+
+void t_tableau::statab(t_cctx* cctx, FILE* f, t_estatoption opt) const {
+  const char* name = getName() ? getName() : "";
+  t_render* r = zlk_cctx_getrender(cctx, f);
+  const int kind = r->getkind();
+  if (kind == 1 || kind == 2 || kind == 4) {
+    // MathML, TeX and HTML: the renderer lays the brackets and separators out
+    r->Vespacesigne_phantom();
+    r->Vrender_unsafe(name);
+    r->Vespacesigne_phantom();
+    r->Vcrochet_begin();
+    for (const list_dim_tab* d = m_dims; d; d = d->next) {
+      if (d != m_dims) r->Vespacesigne_virgule();
+      r->Vformat("%d:%d", d->first, d->last);
+      if (d->step != 1) r->Vformat(":%d", d->step);
+    }
+    r->Vrender_unsafe(zlk_getmsginfo(18));
+    for (const list_elt_tab* e = m_elts; e; e = e->next) {
+      r->Vespacesigne_phantom();
+      r->Vrender_unsafe(name);
+      r->Vespacesigne_phantom();
+      r->Vcrochet_begin();
+      for (const list_indice* i = e->indices; i; i = i->next) {
+        if (i != e->indices) r->Vespacesigne_virgule();
+        r->Vformat(" %d ", i->indice);
+      }
+      r->Vcrochet_end();
+      r->Vespacesigne_eq();
+      r->Vline_break();
+      e->data->Vstatopt(cctx, f, opt);
+    }
+    return;
+  }
+  fprintf(f, " %s [ ", name);
+  for (const list_dim_tab* d = m_dims; d; d = d->next) {
+    if (d != m_dims) fputs(" , ", f);
+    fprintf(f, "%d:%d", d->first, d->last);
+    if (d->step != 1) fprintf(f, ":%d", d->step);
+  }
+  fputs(zlk_getmsginfo(18), f);
   for (const list_elt_tab* e = m_elts; e; e = e->next) {
-    char* name = buildname_elttab(getName(), e);
-    fprintf(f, "%s =\n", name);
-    free(name);
+    fprintf(f, "\t%s [", name);
+    for (const list_indice* i = e->indices; i; i = i->next) {
+      if (i != e->indices) fputs(",", f);
+      fprintf(f, " %d ", i->indice);
+    }
+    fputs("] = \n", f);
     e->data->Vstatopt(cctx, f, opt);
   }
 }

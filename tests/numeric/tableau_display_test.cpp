@@ -31,6 +31,7 @@ class t_fakenum : public t_idcommon {
     bytes += 10;
     ++count;
   }
+  void Vstatopt(t_cctx*, FILE* f, t_estatoption) const override { fprintf(f, "<%d>\n", m_v); }
   std::vector<std::string>* titles = nullptr;
 
  private:
@@ -86,6 +87,27 @@ TEST_F(TableauDisplay, OpenMathRowsOfAMatrixAndOneListOtherwise) {
               }),
               c.want);
     EXPECT_EQ(r, 1);
+    c.t->Vdelete();
+  }
+}
+
+TEST_F(TableauDisplay, StatisticsNameTheDimensionsThenEachElementByItsIndices) {
+  const std::string heading = zlk_getmsginfo(27), close = zlk_getmsginfo(18);
+  const struct {
+    t_tableau* t;
+    std::string want;
+  } cases[] = {
+      {filled(creeinit_tab2D(1, 2, 1, 2)),
+       heading + " t [ 1:2 , 1:2" + close + "\tt [ 1 , 1 ] = \n<1>\n\tt [ 1 , 2 ] = \n<2>\n" +
+           "\tt [ 2 , 1 ] = \n<3>\n\tt [ 2 , 2 ] = \n<4>\n"},
+      {filled(creeinit_tab(IDF_TABLEAU, nullptr, 1, cree_dim_tab(0, 4, 2, nullptr))),
+       heading + " t [ 0:4:2" + close + "\tt [ 0 ] = \n<1>\n\tt [ 2 ] = \n<2>\n\tt [ 4 ] = \n<3>\n"},
+  };
+  static const char name[] = "t";  // lent: the array does not own its name
+  for (const auto& c : cases) {
+    c.t->setName(name);
+    EXPECT_EQ(capture_file([&](FILE* f) { c.t->Vstat(&ctx, f); }), c.want);
+    c.t->setName(nullptr);
     c.t->Vdelete();
   }
 }
