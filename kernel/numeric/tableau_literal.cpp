@@ -7,6 +7,7 @@
 #include "numeric/vecnum_vtable.h"
 #include "runtime/cctx.h"
 #include "runtime/chaine.h"
+#include "runtime/couple.h"
 #include "runtime/emptyid.h"
 #include "runtime/id_vtable.h"
 #include "runtime/idflag.h"
@@ -16,6 +17,18 @@
 dettableau cree_tab_elt(t_idcommon* value, short kind) {
   if (kind != IDF_TABLEAU) zlk_iceerror(1012, "cree_tab_elt", (int)value->getFlag());
   if (value->getFlag() == IDF_TABLEAU) return dettableau{static_cast<t_tableau*>(value), 1};
+  if (zlk_id_isvecnum(value)) {
+    // a vector is a column of its numbers; an empty one gives no array
+    const auto* v = static_cast<const t_vecnum*>(value);
+    t_tableau* t = v->getSize() == 0 || v->getSize() > (uint32_t)INT32_MAX
+                       ? nullptr
+                       : creeinit_tab2D(1, (int32_t)v->getSize(), 1, 1);
+    if (v->getSize() > (uint32_t)INT32_MAX) zlk_runerror(375, (long long)v->getSize());
+    for (uint32_t i = 0; t && i < v->getSize(); ++i)
+      init_elt_tab_coef(t, zlk_vecnum_data2coef(v, i), t->getelt((int32_t)i));
+    value->Vdelete();
+    return dettableau{t, 1};
+  }
   t_tableau* t = creeinit_tab(1);
   init_elt_tab_idc(t, value, t->getelts());
   return dettableau{t, 1};
@@ -93,9 +106,12 @@ bool refuse(dettableau& a, dettableau& b, int err) {
   return false;
 }
 
-// Rows and columns of both sides.
+// Rows and columns of both sides; for arrays of vectors the number of vectors
+// and their length, and the vector kind both sides accumulated.
 struct t_join_shape {
   int32_t na = 0, ma = 0, nb = 0, mb = 0;
+  short kind = 3;
+  bool vectors = false;
 };
 
 // Steps common to both joins; false when the join is already decided in r.
@@ -114,13 +130,20 @@ bool join_prepare(dettableau& a, dettableau& b, bool columns, dettableau& r, t_j
   }
   if (a.tab->getnbdim() > 2 || b.tab->getnbdim() > 2) return refuse(a, b, columns ? 238 : 262);
   short kind = 3;
-  tableau_check(a.tab, kind, s.na, s.ma, true);
+  const int oka = tableau_check(a.tab, kind, s.na, s.ma, true);
   // the kind is shared: b goes on from a's
-  if (kind != 0) tableau_check(b.tab, kind, s.nb, s.mb, true);
+  const int okb = kind != 0 ? tableau_check(b.tab, kind, s.nb, s.mb, true) : 0;
   if (a.tab->getelts()->data->getFlag() == IDF_CONSTANTE) kind = 3;
   if (kind == 0) return refuse(a, b, 258);
-  // arrays of vectors come with the numerical vectors
-  if (idflag_isrealvec(kind) || idflag_iscplxvec(kind)) return refuse(a, b, 701);
+  s.kind = kind;
+  s.vectors = idflag_isrealvec(kind) || idflag_iscplxvec(kind);
+  if (s.vectors) {
+    // beside: more vectors of one length; below: as many vectors, lengthened
+    if (!oka || !okb || (columns ? s.ma != s.mb : s.na != s.nb)) return refuse(a, b, columns ? 237 : 236);
+    if (columns && (int64_t)s.na + s.nb > INT32_MAX) return refuse(a, b, 237);
+    if (!columns && !zlk_vecnum_cancreate(kind)) return refuse(a, b, 236);
+    return true;
+  }
   if (columns && (s.na != s.nb || (int64_t)s.ma + s.mb > INT32_MAX)) return refuse(a, b, 237);
   if (!columns && (s.ma != s.mb || (int64_t)s.na + s.nb > INT32_MAX)) return refuse(a, b, 236);
   return true;
@@ -128,10 +151,53 @@ bool join_prepare(dettableau& a, dettableau& b, bool columns, dettableau& r, t_j
 
 }  // namespace
 
+namespace {
+// The vectors of a, then those of b, each taken from a temporary side and
+// copied from the other.
+dettableau join_vectors_beside(dettableau& a, dettableau& b, const t_join_shape& sh) {
+  t_tableau* t = creeinit_tab(sh.na + sh.nb);
+  list_elt_tab* e = t->getelts();
+  for (const dettableau* side : {&a, &b})
+    for (list_elt_tab* s = side->tab->getelts(); s && e; s = s->next, e = e->next) {
+      t_idcommon* v = side->temporary ? tableau_movedata(s, true) : s->data->Vcopy();
+      init_elt_tab_idc(t, v, e);
+    }
+  return dettableau{t, 1};
+}
+
+// Vector j of the result holds vector j of a, then vector j of b, in the
+// accumulated kind.
+dettableau join_vectors_below(const dettableau& a, const dettableau& b, const t_join_shape& sh) {
+  const t_vecnum_vtable& rec = g_zlk_vecnum_vtable[sh.kind];
+  t_tableau* t = creeinit_tab(sh.na);
+  list_elt_tab* e = t->getelts();
+  for (const list_elt_tab *ea = a.tab->getelts(), *eb = b.tab->getelts(); ea && eb && e;
+       ea = ea->next, eb = eb->next, e = e->next) {
+    const auto* va = static_cast<const t_vecnum*>(ea->data);
+    const auto* vb = static_cast<const t_vecnum*>(eb->data);
+    t_vecnum* v = rec.new_vecnum(nullptr, (uint64_t)va->getSize() + vb->getSize());
+    for (uint32_t i = 0; i < va->getSize(); ++i) rec.copy_data1[va->getFlag()](v, i, va, i);
+    for (uint32_t i = 0; i < vb->getSize(); ++i) rec.copy_data1[vb->getFlag()](v, va->getSize() + i, vb, i);
+    init_elt_tab_idc(t, v, e);
+  }
+  if (zlk_errorflag()) {
+    t->Vdelete();
+    return dettableau{nullptr, 0};
+  }
+  return dettableau{t, 1};
+}
+}  // namespace
+
 dettableau cree_tab_colonne(dettableau a, dettableau b) {
   dettableau r;
   t_join_shape sh;
   if (!join_prepare(a, b, true, r, sh)) return r;
+  if (sh.vectors) {
+    r = join_vectors_beside(a, b, sh);
+    drop(a);
+    drop(b);
+    return r;
+  }
   const int32_t na = sh.na, ma = sh.ma, mb = sh.mb;
   t_tableau* t = creeinit_tab2D(1, na, 1, ma + mb);
   if (t) {
@@ -159,6 +225,12 @@ dettableau cree_tab_ligne(dettableau a, dettableau b) {
   dettableau r;
   t_join_shape sh;
   if (!join_prepare(a, b, false, r, sh)) return r;
+  if (sh.vectors) {
+    r = join_vectors_below(a, b, sh);
+    drop(a);
+    drop(b);
+    return r;
+  }
   const int32_t na = sh.na, ma = sh.ma, nb = sh.nb;
   t_tableau* t = ma == 1 ? creeinit_tab(na + nb) : creeinit_tab2D(1, na + nb, 1, ma);
   if (t) {

@@ -113,3 +113,65 @@ TEST_F(TableauConvert, ArraysThatAreNotOneRowOfEqualVectorsAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// Arrays of vectors joined: beside gives more vectors of the same length,
+// below lengthens every vector, the left side's numbers first.
+TEST_F(TableauConvert, JoinsOfArraysOfVectors) {
+  const Vectors a = {{1, 2, 3}, {4, 5, 6}}, b = {{7, 8, 9}, {10, 11, 12}};
+  for (const int temporary : {1, 0}) {
+    t_tableau* ta = vectors(a);
+    t_tableau* tb = vectors(b);
+    dettableau r{nullptr, 0};
+    ASSERT_TRUE(quiet([&] { r = cree_tab_colonne({ta, temporary}, {tb, temporary}); }));
+    ASSERT_NE(r.tab, nullptr);
+    EXPECT_EQ(vectors_of(r.tab), (Vectors{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}}));
+    r.tab->Vdelete();
+    if (!temporary) {
+      EXPECT_EQ(vectors_of(ta), a);
+      ta->Vdelete();
+      tb->Vdelete();
+    }
+  }
+  t_tableau* ta = vectors(a);
+  t_tableau* tb = vectors(b);
+  dettableau r{nullptr, 0};
+  ASSERT_TRUE(quiet([&] { r = cree_tab_ligne({ta, 0}, {tb, 1}); }));
+  ASSERT_NE(r.tab, nullptr);
+  EXPECT_EQ(vectors_of(r.tab), (Vectors{{1, 2, 3, 7, 8, 9}, {4, 5, 6, 10, 11, 12}}));
+  EXPECT_EQ(vectors_of(ta), a);  // the vectors are copied, never moved
+  r.tab->Vdelete();
+  ta->Vdelete();
+}
+
+TEST_F(TableauConvert, JoinsOfArraysOfVectorsCheckTheirShapes) {
+  const struct {
+    Vectors a, b;
+    bool beside;
+    int err;
+  } cases[] = {
+      {{{1, 2}}, {{1, 2, 3}}, true, 237},          // lengths differ
+      {{{1, 2}}, {{1, 2}, {3, 4}}, false, 236},    // counts differ
+  };
+  for (const auto& c : cases) {
+    dettableau r{nullptr, 1};
+    EXPECT_TRUE(raises(c.err, [&] {
+      r = c.beside ? cree_tab_colonne({vectors(c.a), 1}, {vectors(c.b), 1})
+                   : cree_tab_ligne({vectors(c.a), 1}, {vectors(c.b), 1});
+    }));
+    EXPECT_EQ(r.tab, nullptr);
+  }
+}
+
+// A vector item of a general literal is the column of its numbers.
+TEST_F(TableauConvert, AVectorItemIsAColumn) {
+  dettableau r = cree_tab_elt(vec({1, 2, 3}), IDF_TABLEAU);
+  ASSERT_NE(r.tab, nullptr);
+  EXPECT_EQ(r.tab->getnbdim(), 2);
+  EXPECT_EQ(rows_of(r.tab), (std::vector<std::vector<double>>{{1}, {2}, {3}}));
+  r.tab->Vdelete();
+  EXPECT_EQ(cree_tab_elt(vec({}), IDF_TABLEAU).tab, nullptr);
+}
+
+}  // namespace
