@@ -7,6 +7,7 @@
 #include <new>
 #include "coef/coefvtable.h"
 #include "language/interp/arbreid.h"
+#include "language/interp/tree_control.h"
 #include "numbers/intmpcoef.h"
 #include "numeric/numeric_startup.h"
 #include "runtime/cctx.h"
@@ -519,4 +520,5 @@ void tabser_vtable_init() {
   v[IDF_TABLEAU].load = t_tableau::load;
   v[IDF_TABLEAU].loadF = t_tableau::loadF;
   zlk_idcoef_setcoeftab(coeffs_tab2);
+  tree_run_setlist2array(cree_tab_from);
 }

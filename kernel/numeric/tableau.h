@@ -285,6 +285,12 @@ bool tableau_check_size(const t_tableau* a, const t_tableau* b);
 // Same number of dimensions, and the same count and step in each.
 bool tableau_dimcompatible(const t_tableau* a, const t_tableau* b);
 
+// The values of a list, taken when it owns them and copied otherwise, as a new
+// one-dimensional array 1..n; the list is freed.
+class t_detidcommon;
+template <class T>
+class t_vectorptr;
+t_idcommon* cree_tab_from(t_vectorptr<t_detidcommon*>* values);
 // The matrix whose column i holds the numbers of vector i of a one-dimensional
 // array of vectors of one length; null after errors 256 to 259.
 t_tableau* vnum2dimn(t_cctx* cctx, const t_tableau* array);

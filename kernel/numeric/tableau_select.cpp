@@ -7,7 +7,11 @@
 #include "numeric/vecnum.h"
 #include "numeric/vecnum_vtable.h"
 #include "numeric/vecnumt.h"
+#include "runtime/cctx.h"
+#include "runtime/detidcommon.h"
+#include "runtime/idflag.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_vectorptr.h"
 #include "series/constante.h"
 
 bool tableau_check_size(const t_tableau* a, const t_tableau* b) {
@@ -89,5 +93,21 @@ t_tableau* vnum2dimn(t_cctx* cctx, const t_tableau* array) {
     r->Vdelete();
     return nullptr;
   }
+  return r;
+}
+
+t_idcommon* cree_tab_from(t_vectorptr<t_detidcommon*>* values) {
+  // a returned list holds two values at least: the grammar reads one as itself
+  t_tableau* r = creeinit_tab((int32_t)values->getsize());
+  for (uint64_t k = 0; k < values->getsize(); ++k) {
+    t_detidcommon* d = (*values)[k];
+    if (!d || !d->getIdc()) continue;
+    // a general array holds a variable's value, never the variable
+    t_idcommon* v = d->getIdc()->getFlag() == IDF_VARIABLE ? d->getIdc()->Vgetandcopyvalue(t_cctx::getLocalCctx())
+                    : d->getDelete()                       ? d->moveIdc()
+                                                           : d->getIdc()->Vcopy();
+    init_elt_tab_idc(r, v, (int32_t)k);
+  }
+  delete values;
   return r;
 }

@@ -3,6 +3,8 @@
 #include "language/interp_testing.h"
 #include "numeric/tableau.h"
 #include "runtime/chaine.h"
+#include "runtime/detidcommon.h"
+#include "runtime/zlk_vectorptr.h"
 #include "runtime/standin.h"
 #include "series/constante.h"
 
@@ -66,6 +68,35 @@ TEST_F(TableauSelect, RefusesConditionsOfAnotherShapeOrKind) {
     EXPECT_EQ(r, nullptr);
   }
   for (t_tableau* t : {s, shorter, text, empty, square}) t->Vdelete();
+}
+
+}  // namespace
+
+namespace {
+
+// The values a procedure returns as a list become an array 1..n: those the
+// list owns are taken over, the others copied.
+TEST_F(TableauSelect, AListOfValuesBecomesAnArrayTakingWhatItOwns) {
+  auto* first = new t_constante(nullptr, 1);
+  auto* borrowed = new t_constante(nullptr, 2);
+  auto* last = new t_constante(nullptr, 3);
+  auto* values = new t_vectorptr<t_detidcommon*>(3);
+  (*values)[0] = new t_detidcommon(first, true);
+  (*values)[1] = new t_detidcommon(borrowed, false);
+  (*values)[2] = new t_detidcommon(last, true);
+  t_idcommon* r = nullptr;
+  ASSERT_TRUE(quiet([&] { r = cree_tab_from(values); }));
+  ASSERT_NE(r, nullptr);
+  ASSERT_EQ(r->getFlag(), IDF_TABLEAU);
+  auto* t = static_cast<t_tableau*>(r);
+  EXPECT_EQ(t->Vinf(1), 1);
+  EXPECT_EQ(t->Vsup(1), 3);
+  EXPECT_EQ(t->getid(0), first);
+  EXPECT_NE(t->getid(1), borrowed);
+  EXPECT_EQ(t->getid(1)->Vgetinteger(), 2);
+  EXPECT_EQ(t->getid(2), last);
+  r->Vdelete();
+  borrowed->Vdelete();
 }
 
 }  // namespace

@@ -15,10 +15,18 @@
 #include "language/interp/tree_run.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_hook.h"
 #include "runtime/zlk_thread.h"
 #include "runtime/zlk_vectorptr.h"
 
 typedef t_vectorptr<t_macroarg*> t_macroargs;
+
+namespace {
+t_list2array_fn s_list2array = nullptr;
+ZLK_HOOKSLOT("tree_run_setlist2array", s_list2array);
+}  // namespace
+
+void tree_run_setlist2array(t_list2array_fn fn) { s_list2array = fn; }
 
 namespace {
 
@@ -370,10 +378,10 @@ void tree_macro_execute_int_an(t_cctx* cctx, int index, t_macro* m, t_genarbre<t
   m->release();
   if (!buffer) return;
   if (buffer->tag == kr_list_detidc) {
-    // A list of values becomes an array, and this build has no arrays.
-    tree_return_free(buffer);
-    zlk_runerror(cctx, 701);
-    return;
+    // A list of values becomes a one-dimensional array of them.
+    auto* values = static_cast<t_vectorptr<t_detidcommon*>*>(buffer->data.p);
+    buffer->data.obj = zlk_hooked(s_list2array, "tree_run_setlist2array")(values);
+    buffer->tag = kr_opaque;
   }
   slot(cctx, index, tag, value);
   *tag = buffer->tag;

@@ -54,6 +54,13 @@ void tree_return_an_int(t_cctx* cctx, absrun_enum* tag, absrun_data* value);
 void tree_return_free(absrun_enumdata*& buffer);
 // Hands the frame's return buffer to the enclosing frame.
 void tree_return_handon(elt_runpile* pile);
+// A procedure that returns several values gives the one-dimensional array of
+// them, which the arrays build through this hook (it takes the list over).
+class t_detidcommon;
+template <class T>
+class t_vectorptr;
+typedef t_idcommon* (*t_list2array_fn)(t_vectorptr<t_detidcommon*>* values);
+void tree_run_setlist2array(t_list2array_fn fn);
 
 // ---- procedure arguments ----
 // Inserts the argument into the table under the name; error 86 when it is taken.

@@ -29,6 +29,7 @@ macro sec@viaplain { for j = 1 to 1 { t = %hidden; }; return t; }; s%viaplain;
 struct pt { x, y, w; };
 try { p; } catch { };
 pt p; p@w = "new field"$ p@w;
-// A procedure that returns a list of values needs arrays.
+// A procedure that returns a list of values gives the array of them.
 macro ml { return (1, 2); };
 try { l = %ml; } catch { };
+l; l[2];
