@@ -286,7 +286,8 @@ bool t_tableau::Vsupport_extract(t_cctx* cctx, t_accessor* acc, int n) const {
         zlk_runerror(cctx, 131);
         return false;
       }
-      return static_cast<const t_vecnum*>(v)->Vcheck_indices(tabnum_borne{m_dims->first, m_dims->last, m_dims->step, 0});
+      const tabnum_borne dim1{m_dims->first, m_dims->last, m_dims->step, 0};
+      return static_cast<const t_vecnum*>(v)->Vcheck_indices(dim1);
     }
     case t_accessor::k_borne: {
       tabnum_borne out;
