@@ -153,3 +153,34 @@ TEST_F(TableauIndex, AnEmptyVectorOfIndicesStoresNothingAndSaysNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Through a range of an array of arrays, a further accessor reads every
+// selected element's part: the value one element reached is not recorded in
+// the accessor, or the read would give that one value.
+TEST_F(TableauIndex, ARangeOfArraysReadsThePartOfEachElement) {
+  t_tableau* a = creeinit_tab(3);
+  for (int32_t k = 0; k < 3; ++k) {
+    t_tableau* m = creeinit_tab2D(1, 2, 1, 2);
+    for (int32_t j = 0; j < 4; ++j) init_elt_tab_idc(m, new t_constante(nullptr, 10 * (k + 1) + j), j);
+    init_elt_tab_idc(a, m, k);
+  }
+  t_accessor acc[2];
+  acc[0].setBorne(tabnum_borne{2, 3, 1, 1});
+  list_tabnum_borne* at12 = list_tabnum_borne_cree(tabnum_borne{2, 2, 1, 0}, nullptr);
+  acc[1].setListBorne(list_tabnum_borne_cree(tabnum_borne{1, 1, 1, 0}, at12));
+  ASSERT_TRUE(quiet([&] { EXPECT_TRUE(a->Vsupport_extract(&ctx, acc, 2)); }));
+  EXPECT_EQ(acc[1].getidc(), nullptr);
+  t_idcommon* r = nullptr;
+  ASSERT_TRUE(quiet([&] { r = a->Vgetandcopyvalue_accessor(&ctx, acc, 2); }));
+  ASSERT_NE(r, nullptr);
+  ASSERT_EQ(r->getFlag(), IDF_TABLEAU);
+  auto* t = static_cast<t_tableau*>(r);
+  EXPECT_EQ(t->Vinf(1), 1);
+  EXPECT_EQ(ints(t), (std::vector<int>{21, 31}));  // element [1, 2] of a[2] and of a[3]
+  r->Vdelete();
+  a->Vdelete();
+}
+
+}  // namespace
