@@ -5,6 +5,7 @@
 #include "runtime/affect.h"
 #include "runtime/cctx.h"
 #include "runtime/id_elt.h"
+#include "runtime/idflag.h"
 #include "language/interp/idalias.h"
 #include "runtime/zlk_error.h"
 
@@ -21,8 +22,15 @@ void tree_affectvar_locrun(t_cctx* cctx, absrun_enum* tags, absrun_data* values,
       t_idcommon* target = values[0].elt->getidc();
       // Only an alias can be re-pointed; a procedure argument of another kind is refused.
       auto* alias = target && target->Visderived(IDF_MACROARG) ? dynamic_cast<t_idalias*>(target) : nullptr;
+      // an element or a selection of an array of variables takes the variables
+      // through the array's own assignment, which refuses anything else
+      t_id_elt* ref = values[0].elt;
+      t_idcommon* whole = zlk_ids2idc(ref->getSyntax());
+      const bool isobj = (tags[1] == kr_opaque || tags[1] == kr_nd_opaque) && values[1].obj;
       if (alias && holds_variable(tags[1], values[1]))
         alias->set(cctx, values[1].obj);
+      else if (whole && whole->getFlag() == IDF_TABVAR && ref->getcountaccessor() > 0 && isobj)
+        whole->Vassign(cctx, ref->getaccessors(), ref->getcountaccessor(), values[1].obj, false);
       else
         zlk_runlocerror(cctx, *loc, 69);
       break;

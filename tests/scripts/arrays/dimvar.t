@@ -29,3 +29,11 @@ M[2, 1] - T_3;
 M[1, 0] - M_1_0;
 M[1, :] = 5;
 M[1, :] = T;
+// a name bound through an element: a variable takes the place, an array of
+// variables or a bound outside the array is refused
+T[3] := z$
+T[3] - z;
+T[2] := U;
+T[0] := z;
+T[1:2] := U$
+T[1] - T_2;
