@@ -30,7 +30,6 @@
 // only); -m: zelk's representation of series, sparse (POLY, the default) or
 // dense (POLP), both by default; -nohuge: zelk's node blocks without
 // transparent huge pages.
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
@@ -51,6 +50,7 @@
 #include "numbers/ratmpcoef.h"
 #include "runtime/cctx.h"
 #include "runtime/variable.h"
+#include "runtime/zlk_os.h"
 #include "runtime/zlk_termslab.h"
 #include "series/polparith.h"
 #include "series/polyarith.h"
@@ -73,11 +73,12 @@ double now() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// Peak resident size of this process, in MB.
+// Peak resident size of this process, in MB: the high-water mark of its own
+// memory since exec (the rusage figure carries over the forking parent's).
 double peak_mb() {
-  struct rusage u;
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_maxrss / 1024.0;
+  unsigned long long current = 0, peak = 0;
+  zlk_getmemused(current, peak);
+  return peak / 1048576.0;
 }
 
 struct t_case {
