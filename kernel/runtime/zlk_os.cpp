@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <malloc.h>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
@@ -18,6 +19,16 @@
 #include "runtime/zlk_error.h"
 
 extern char** environ;
+
+void zlk_heap_keepfreed() {
+  // The values the C library's own rule reaches after its first large free
+  // (blocks of 32 MB and more mapped apart, a free top kept up to twice
+  // that), fixed from the start: that rule would otherwise map, fault in and
+  // unmap every working array of a product again until then, and the heap
+  // gives its top back whenever a power's arrays are freed.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+}
 
 int zlk_posix_memalign(void** p, uint64_t alignment, uint64_t size) {
   *p = nullptr;

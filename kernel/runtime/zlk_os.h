@@ -21,6 +21,14 @@ struct t_aligned_staticzlkallocator {
   static void deallocate(void* p, uint64_t count, uint64_t size, uint64_t alignment);
 };
 
+// Freed heap memory stays with the process for the next computation, up to
+// tens of megabytes, instead of going back to the system at every free: the
+// working arrays of a product or a power are freed and asked again at once,
+// and each new page the system hands over is a fault and a page of zeros.
+// Larger blocks still come from and go back to the system. Called once, by
+// the start-up, before the kernel allocates.
+void zlk_heap_keepfreed();
+
 // Checked allocation: running out of memory is fatal error 436, which names the
 // size and what (the allocator). Release with free.
 [[noreturn]] void zlk_nomemory(size_t n, const char* what);

@@ -168,6 +168,7 @@ void zlk_startup_register() {
   static bool s_done = false;
   if (s_done) return;
   s_done = true;
+  zlk_heap_keepfreed();
   // In the order of kernel/layers.txt: what a layer registers may replace a
   // lower layer's default, never the other way round.
   parallel_startup();
