@@ -13,8 +13,6 @@
 // nodes from it, so that it cannot reach zero before the thread has said how
 // many it cut.
 static constexpr int64_t kBias = int64_t(1) << 40;
-// Freed nodes a thread keeps for its next allocations.
-static constexpr int kCacheNodes = 1024;
 // Empty blocks kept, faulted in, for the next products (32 MB).
 static constexpr int64_t kMaxSpare = 16;
 
@@ -112,10 +110,14 @@ void* t_termslab::alloc() {
 // allocations: nodes of older blocks, kept, reused and freed again in about
 // the order they were made, would keep each of those blocks alive by a few
 // nodes for a long time, and every new result would need a fresh block.
+// Every freed node of that block is kept, not a few: a product repeated, or
+// one freed and made again, then takes the pages of the last one rather than
+// faulting in fresh ones of the block. The thread cuts a node only when none
+// is kept, so what is kept is always of the block it cuts from.
 void t_termslab::free(void* p) {
   t_local& L = local();
   if (L.ncache == 0) tl_exit.armed = true;
-  if (L.ncache < kCacheNodes && blockof(p) == L.block) {
+  if (blockof(p) == L.block) {
     *static_cast<void**>(p) = L.cache;
     L.cache = p;
     ++L.ncache;
@@ -129,7 +131,7 @@ void t_termslab::free_chain(void* p) {
   if (p) tl_exit.armed = true;
   while (p) {
     void* n = *static_cast<void**>(p);
-    if (L.ncache < kCacheNodes && blockof(p) == L.block) {
+    if (blockof(p) == L.block) {
       *static_cast<void**>(p) = L.cache;
       L.cache = p;
       ++L.ncache;

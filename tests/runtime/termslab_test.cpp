@@ -102,6 +102,30 @@ TEST(TermSlab, RepeatedResultsKeepAFewBlocks) {
   s.release_thread();
 }
 
+// A result freed and made again by the same thread takes the very nodes of
+// the last one, whatever their number, so its pages are not faulted in anew:
+// after a round that settles the thread in a block, every round gets the
+// previous round's nodes back.
+TEST(TermSlab, ResultMadeAgainTakesTheSameNodes) {
+  t_termslab& s = slab();
+  const size_t n = s.nodesperblock() / 2;
+  std::vector<void*> nodes(n);
+  std::set<void*> last;
+  for (int round = 0; round < 4; ++round) {
+    for (void*& p : nodes) {
+      p = s.alloc();
+      ASSERT_NE(p, nullptr);
+    }
+    std::set<void*> now(nodes.begin(), nodes.end());
+    if (round >= 2) EXPECT_TRUE(now == last) << round;
+    last.swap(now);
+    for (size_t i = 0; i < n; ++i)
+      if (i % 25) s.free(nodes[i]);
+    for (size_t i = 0; i < n; i += 25) s.free(nodes[i]);
+  }
+  s.release_thread();
+}
+
 // Threads allocating and freeing at once never receive a node twice.
 TEST(TermSlab, ConcurrentThreadsGetDistinctNodes) {
   t_termslab& s = slab();
