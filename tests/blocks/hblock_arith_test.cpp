@@ -83,12 +83,8 @@ struct t_arith_cells {
     t_kinds() { hcoef_test_tables(); }
   } kinds;
   t_hcoef_test_cells storage;
-  std::vector<std::pair<int, std::unique_ptr<t_coef_vtable>>> saved;
+  t_hcoef_saved_records saved{{BH_ZERO, BH_DBL, BH_ZDBL}};
   t_arith_cells() {
-    for (int k : {BH_ZERO, BH_DBL, BH_ZDBL}) {
-      saved.emplace_back(k, std::make_unique<t_coef_vtable>());
-      memcpy(saved.back().second.get(), &g_zlk_coef_vtable[k], sizeof(t_coef_vtable));
-    }
     for (int k : {BH_DBL, BH_ZDBL}) {
       hcoef_elemkernels_numbercells(k);
       hcoef_compact_numbercells(k);
@@ -110,7 +106,6 @@ struct t_arith_cells {
   }
   ~t_arith_cells() {
     HDALmul2bloc_init();
-    for (auto& [k, r] : saved) memcpy(&g_zlk_coef_vtable[k], r.get(), sizeof(t_coef_vtable));
   }
 };
 

@@ -39,12 +39,13 @@ struct t_cplx_cells {
     t_kinds() { hcoef_test_tables(); }  // before the storage cells: the kinds' own initialisers come first
   } kinds;
   t_hcoef_test_cells storage;
-  std::vector<std::pair<int, std::unique_ptr<t_coef_vtable>>> saved;
+  t_hcoef_saved_records saved{every_kind()};
+  static std::vector<int> every_kind() {
+    std::vector<int> k;
+    for (int i = 0; i <= BH_ZINTMP; ++i) k.push_back(i);
+    return k;
+  }
   t_cplx_cells() {
-    for (int k = 0; k <= BH_ZINTMP; ++k) {
-      saved.emplace_back(k, std::make_unique<t_coef_vtable>());
-      memcpy(saved.back().second.get(), &g_zlk_coef_vtable[k], sizeof(t_coef_vtable));
-    }
     HDALmul2bloc_init();
     for (int k : {BH_DBL, BH_ZDBL, BH_RAT, BH_QUAD, BH_ZQUAD, BH_INTDBL, BH_INTQUAD, BH_FPMP, BH_ZFPMP, BH_INTMP}) {
       hcoef_elemkernels_numbercells(k);
@@ -53,7 +54,6 @@ struct t_cplx_cells {
   }
   ~t_cplx_cells() {
     HDALmul2bloc_init();
-    for (auto& [k, r] : saved) memcpy(&g_zlk_coef_vtable[k], r.get(), sizeof(t_coef_vtable));
   }
 };
 

@@ -5,6 +5,8 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <vector>
 #include "blocks/hcoef_elemkernels.h"
 #include "blocks/hcoef_storage.h"
@@ -54,6 +56,24 @@ inline void hcoef_test_tables() {
   }();
   (void)done;
 }
+
+// The records of the given kinds as they are now, put back when it goes (a
+// test registers cells of its own over them).
+class t_hcoef_saved_records {
+ public:
+  explicit t_hcoef_saved_records(const std::vector<int>& kinds) {
+    for (int k : kinds) {
+      m_saved.emplace_back(k, std::make_unique<t_coef_vtable>());
+      memcpy(m_saved.back().second.get(), &g_zlk_coef_vtable[k], sizeof(t_coef_vtable));
+    }
+  }
+  ~t_hcoef_saved_records() {
+    for (auto& [k, r] : m_saved) memcpy(&g_zlk_coef_vtable[k], r.get(), sizeof(t_coef_vtable));
+  }
+
+ private:
+  std::vector<std::pair<int, std::unique_ptr<t_coef_vtable>>> m_saved;
+};
 
 // ---- one element set to re + im i (im ignored by real kinds), and read back;
 // an interval reads as NaN unless both bounds agree ----

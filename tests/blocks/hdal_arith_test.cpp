@@ -24,6 +24,8 @@
 #include "blocks/hmul.h"
 #include "blocks/htabmulcache.h"
 #include "hdal_testing.h"
+#include "hcoef_kernels_testing.h"
+#include "blocks/hcoef_cplxregister.h"
 
 namespace {
 
@@ -282,6 +284,9 @@ class BlockDivision : public HdalArith {
 #if defined(__SANITIZE_ADDRESS__)
       __lsan::ScopedDisabler keep;  // the mode it registers lives as long as the process
 #endif
+      // the table's defaults first: they would wipe the block rows
+      poly_test_tables();
+      polp_test_tables();
       coefhomog_vtable_init();
       coefhdal_vtable_init();
       return true;
@@ -470,7 +475,15 @@ TEST_F(BlockDivision, ConjugationExchangesPartners) {
   EXPECT_EQ(back5(a), m);
   annulcoef(&c);
 
-  // (1 + 2i) z1: (1 - 2i) z1b
+  // (1 + 2i) z1: (1 - 2i) z1b, through the block cells of doubles and
+  // complex doubles as their kinds register them
+  hcoef_test_tables();
+  t_hcoef_saved_records records{{BH_ZERO, BH_DBL, BH_ZDBL}};
+  t_hcoef_test_cells storage;
+  for (int k : {BH_DBL, BH_ZDBL}) {
+    hcoef_elemkernels_numbercells(k);
+    hcoef_cplxkernels_numbercells(k);
+  }
   coef z = blocks({{{1, 0, 0, 0}, 1.0}});
   coef i2 = doublcomplcoef(1.0, 2.0);
   coef zc = Hcoef_mulnotr_homog_cst(ctx(), &z, 0, &i2, 0, 0);
