@@ -95,6 +95,9 @@ void tree_nodes_bind(t_tree_handler* table, int32_t first) {
   set(et_operation_tabnum_coefnum, plain<tree_operation_tabnum_coefnum_run>);
   set(et_operation_tabnum_coef_reel, plain<tree_operation_tabnum_coef_reel_run>);
   set(et_operation_tabnum, plain<tree_operation_tabnum_run>);
+  set(et_operation_tabnum_reel, plain<tree_operation_tabnum_reel_run>);
+  set(et_operation_tabnum_compl, plain<tree_operation_tabnum_compl_run>);
+  set(et_check_tab_tabnum_existant, plain<tree_check_tab_tabnum_existant_run>);
   set(et_file_action_borne, plain<tree_file_action_borne_run>);
   set(et_file_name, plain<tree_file_name_run>);
   set(et_file_io, plain<tree_file_io_run>);

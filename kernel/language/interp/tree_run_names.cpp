@@ -7,6 +7,7 @@
 #include "runtime/affect.h"
 #include "runtime/cctx.h"
 #include "runtime/id_elt.h"
+#include "runtime/id_vtable.h"
 #include "runtime/idcommon.h"
 #include "runtime/idflag.h"
 #include "runtime/variable.h"
@@ -109,6 +110,13 @@ void tree_check_tabvar_existant_run(t_cctx* cctx, absrun_enum* tag, absrun_data*
   }
   clean1(tag, value);
   zlk_runerror(cctx, 54, "");
+}
+
+void tree_check_tab_tabnum_existant_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
+  const t_idcommon* o = *tag == kr_id_elt_tab ? ref_idc(value) : nullptr;
+  if (o && (o->getFlag() == IDF_TABLEAU || zlk_id_isvecnum(o))) return;
+  clean1(tag, value);
+  zlk_runerror(cctx, 51);
 }
 
 void tree_check_ser_existant_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {

@@ -15,6 +15,9 @@ bool tree_try_check_tabvar_existant_run(t_cctx* cctx, absrun_enum* tag, absrun_d
 void tree_check_variable_or_tabvar_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value);
 void tree_check_var_existant_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value);
 void tree_check_tabvar_existant_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value);
+// A reference to an existing array or numerical vector, kept as the reference;
+// anything else is error 51.
+void tree_check_tab_tabnum_existant_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value);
 void tree_check_ser_existant_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value);
 void tree_check_tronc_existant_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value);
 

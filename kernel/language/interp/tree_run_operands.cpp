@@ -132,6 +132,16 @@ void tree_operation_tabnum_run(t_cctx* cctx, absrun_enum* tag, absrun_data* valu
   });
 }
 
+void tree_operation_tabnum_reel_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
+  require_object(
+      cctx, tag, value, 45, [](const t_idcommon* o) { return idflag_isrealvec(o->getFlag()); }, [] { return false; });
+}
+
+void tree_operation_tabnum_compl_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
+  require_object(
+      cctx, tag, value, 53, [](const t_idcommon* o) { return idflag_iscplxvec(o->getFlag()); }, [] { return false; });
+}
+
 bool tree_try_operation_tab_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
   for (;;) {
     if (*tag == kr_dettableau) {

@@ -15,6 +15,9 @@ void tree_operation_tabnum_coefnum_run(t_cctx* cctx, absrun_enum* tag, absrun_da
 void tree_operation_tabnum_coef_reel_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value);
 void tree_operation_tab_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value);
 void tree_operation_tabnum_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value);
+// A real (error 45) or complex (error 53) numerical vector.
+void tree_operation_tabnum_reel_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value);
+void tree_operation_tabnum_compl_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value);
 void tree_operation_tab_or_tabnum_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value);
 void tree_operation_chaine_locrun(t_cctx* cctx, absrun_enum* tag, absrun_data* value, const t_tree_loc* loc);
 bool tree_try_operation_tab_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value);
