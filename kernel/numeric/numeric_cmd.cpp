@@ -14,6 +14,7 @@
 #include "numeric/tableau_cmd.h"
 #include "numeric/tabnum_coef_minmax.h"
 #include "numeric/vecnum.h"
+#include "numeric/vecnum_cmd.h"
 #include "runtime/id_elt.h"
 #include "runtime/id_vtable.h"
 #include "runtime/listvar.h"
@@ -229,4 +230,5 @@ void numeric_cmd_bind() {
   };
   for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
   tableau_cmd_bind();
+  vecnum_cmd_bind();
 }

@@ -5,6 +5,7 @@
 #include "coef/coefutil.h"
 #include "language/commands/cmd_lists.h"
 #include "language/interp/tree_int.h"
+#include "numbers/modenum.h"
 #include "numeric/tableau.h"
 #include "numeric/tableau_literal.h"
 #include "numeric/tabvar.h"
@@ -15,11 +16,14 @@
 #include "runtime/idflag.h"
 #include "runtime/zlk_os.h"
 
-// One pending declaration: the reference and its array dimensions.
+// One pending declaration: the reference, its array dimensions and, for
+// vectors, the dimension of each vector.
 struct list_declare_tabnum {
   t_id_elt* ref;
   list_dim_tab* dims;
   int32_t ndim;
+  list_dim_tab* vdims;
+  int32_t nvdim;
   list_declare_tabnum* next;
 };
 
@@ -28,10 +32,48 @@ void delete_list_declare_tabnum(list_declare_tabnum* l) {
     list_declare_tabnum* n = l->next;
     delete l->ref;
     delete_dim_tab(l->dims);
+    delete_dim_tab(l->vdims);
     free(l);
     l = n;
   }
 }
+
+namespace {
+
+// One vector of the record's vector dimension, through the kind's creation by
+// dimension for the current numeric mode; a kind without one is error 516.
+t_idcommon* declare_vector(t_cctx* cctx, const list_declare_tabnum* d, short flag) {
+  const t_eModeNum mode = cctx->getModenum();
+  if (!zlk_id_vtable_cancreatedim(flag, mode)) {
+    zlk_runerror(cctx, 516, idflag_iscplxvec(flag) ? "vnumC" : "vnumR", modenum_getname(mode));
+    return nullptr;
+  }
+  return g_zlk_id_vtable[flag].createdim[mode](nullptr, flag, d->nvdim, copy_dim_tab(d->vdims));
+}
+
+// The object a record declares: an array of generic elements (flags 7 and 8),
+// an array of vectors of the kind, or one vector.
+t_idcommon* declare_object(t_cctx* cctx, list_declare_tabnum* d, short flag) {
+  if (flag == IDF_TABLEAU || flag == IDF_TABVAR) {
+    t_tableau* t = creeinit_tab(flag, nullptr, d->ndim, d->dims);
+    d->dims = nullptr;
+    return t;
+  }
+  if (d->ndim == 0) return declare_vector(cctx, d, flag);
+  t_tableau* t = creeinit_tab(IDF_TABLEAU, nullptr, d->ndim, d->dims);
+  d->dims = nullptr;
+  for (list_elt_tab* e = t ? t->getelts() : nullptr; e; e = e->next) {
+    t_idcommon* v = declare_vector(cctx, d, flag);
+    if (!v) {
+      t->Vdelete();
+      return nullptr;
+    }
+    init_elt_tab_idc(t, v, e);
+  }
+  return t;
+}
+
+}  // namespace
 
 bool run_list_declare_tabnum(t_cctx* cctx, list_declare_tabnum* list, short flag) {
   bool ok = true;
@@ -48,8 +90,7 @@ bool run_list_declare_tabnum(t_cctx* cctx, list_declare_tabnum* list, short flag
       ok = false;
       break;
     }
-    t_tableau* t = creeinit_tab(flag, nullptr, d->ndim, d->dims);
-    d->dims = nullptr;
+    t_idcommon* t = declare_object(cctx, d, flag);
     if (!t) {
       ok = false;
       break;
@@ -96,42 +137,54 @@ void tree_list_declare_tabnum_int(t_cctx* c, int i, treeabs* n) {
   tree_cmd_linklist<list_declare_tabnum>(c, i, n, kr_list_declare_tabnum);
 }
 
-// One declared name with its array dimensions.
+// One declared name: name only, name[d], name([v]) or name[d]([v]).
 void tree_list_declare_tab_elt_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
   if (!tree_cmd_typedargs(cctx, index, node, tag, value)) return;
   const int n = value[0].i;
   const bool isref = n >= 1 && (tag[1] == kr_id_elt_tab || tag[1] == kr_id_elt_tab_nom);
-  if (n != 2 || !isref || tag[2] != kr_list_dim_tab) {
-    // vector declarations belong to the numerical vectors
+  const bool dimsok = n < 2 || tag[2] == kr_list_dim_tab || (n == 3 && tag[2] == kr_end);
+  if (n < 1 || n > 3 || !isref || !dimsok || (n == 3 && tag[3] != kr_list_dim_tab)) {
+    // the grammar builds no other shape
     tree_run_ncleanres(tag + 1, value + 1, n);
     absrun_setend(tag[0], value[0]);
-    return zlk_runlocerror(cctx, node->loc, 701);
+    return zlk_runlocerror(cctx, node->loc, 610);
   }
   auto* d = static_cast<list_declare_tabnum*>(zlk_calloc(1, sizeof(list_declare_tabnum)));
   d->ref = value[1].elt;
-  d->dims = static_cast<list_dim_tab*>(value[2].p);
+  if (n >= 2 && tag[2] == kr_list_dim_tab) d->dims = static_cast<list_dim_tab*>(value[2].p);
+  if (n == 3) d->vdims = static_cast<list_dim_tab*>(value[3].p);
   for (const list_dim_tab* p = d->dims; p; p = p->next) ++d->ndim;
-  absrun_setend(tag[1], value[1]);
-  absrun_setend(tag[2], value[2]);
+  for (const list_dim_tab* p = d->vdims; p; p = p->next) ++d->nvdim;
+  for (int k = 1; k <= n; ++k) absrun_setend(tag[k], value[k]);
   value[0].p = d;
   tag[0] = kr_list_declare_tabnum;
 }
 
-template <short FLAG>
-void tree_declare_tabnum_int(t_cctx* cctx, int index, treeabs* node) {
+void declare_tabnum(t_cctx* cctx, int index, treeabs* node, short flag) {
   absrun_enum* tag;
   absrun_data* value;
   if (!tree_cmd_args_released(cctx, index, node, tag, value)) return;
   if (*tag != kr_list_declare_tabnum) return tree_run_ncleanres(tag, value, 1);
   auto* list = static_cast<list_declare_tabnum*>(value->p);
   absrun_setend(*tag, *value);
-  run_list_declare_tabnum(cctx, list, FLAG);
+  run_list_declare_tabnum(cctx, list, flag);
+}
+template <short FLAG>
+void tree_declare_tabnum_int(t_cctx* cctx, int index, treeabs* node) {
+  declare_tabnum(cctx, index, node, FLAG);
+}
+// vnumR and vnumC declare vectors of the current numeric mode's kinds.
+template <bool COMPLEX>
+void tree_declare_vecnum_int(t_cctx* cctx, int index, treeabs* node) {
+  declare_tabnum(cctx, index, node, COMPLEX ? modenum_gettabnumcompl(cctx) : modenum_gettabnumreel(cctx));
 }
 
 // ---- the literal ----
 
+// One item: of a plain literal (0), of a vnumR literal (1) or of a vnumC one (2).
+template <int TYPED>
 void tree_settabvnumdata_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
@@ -146,7 +199,11 @@ void tree_settabvnumdata_int(t_cctx* cctx, int index, treeabs* node) {
   else if (*tag != kr_opaque)
     o = o->Vcopy();
   absrun_setend(*tag, *value);
-  dettableau r = cree_tab_elt(o, IDF_TABLEAU);
+  const short kind = TYPED == 0   ? IDF_TABLEAU
+                     : TYPED == 1 ? modenum_gettabnumreel(cctx)
+                                  : modenum_gettabnumcompl(cctx);
+  dettableau r = cree_tab_elt(o, kind);
+  if (!r.tab) return;
   value->dettab.tab = r.tab;
   value->dettab.owned = r.temporary;
   *tag = kr_dettableau;
@@ -174,6 +231,24 @@ void tree_settabvnumjoin_int(t_cctx* cctx, int index, treeabs* node) {
   value[0].dettab.tab = acc.tab;
   value[0].dettab.owned = acc.temporary;
   tag[0] = kr_dettableau;
+}
+
+// vnumR[...] and vnumC[...]: a literal of one vector is that vector.
+void tree_setvnumR_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  if (*tag != kr_dettableau) return;
+  auto* t = static_cast<t_tableau*>(value->dettab.tab);
+  list_elt_tab* e = t ? t->getelts() : nullptr;
+  if (!e || e->next) return;
+  const bool owned = value->dettab.owned != 0;
+  t_idcommon* v = owned ? tableau_movedata(e, true) : e->data->Vcopy();
+  if (owned) t->Vdelete();
+  absrun_setend(*tag, *value);
+  v->Vupdatename(nullptr);
+  value->obj = v;
+  *tag = kr_opaque;
 }
 
 // ---- size and bounds ----
@@ -329,9 +404,18 @@ void tableau_cmd_bind() {
       {et_list_declare_tabnum, tree_list_declare_tabnum_int},
       {et_declare_tabnum, tree_declare_tabnum_int<IDF_TABLEAU>},
       {et_declare_tabnum_2, tree_declare_tabnum_int<IDF_TABVAR>},
-      {et_settabvnumdata, tree_settabvnumdata_int},
+      {et_modenum_gettabnumreel, tree_declare_vecnum_int<false>},
+      {et_modenum_gettabnumcompl, tree_declare_vecnum_int<true>},
+      {et_settabvnumdata, tree_settabvnumdata_int<0>},
+      {et_modenum_gettabnumreel_2, tree_settabvnumdata_int<1>},
+      {et_modenum_gettabnumcompl_2, tree_settabvnumdata_int<2>},
+      {et_settabvnumcol, tree_settabvnumjoin_int<true>},
+      {et_settabvnumcol_2, tree_settabvnumjoin_int<true>},
       {et_settabvnumcol_3, tree_settabvnumjoin_int<true>},
+      {et_settabvnumline, tree_settabvnumjoin_int<false>},
+      {et_settabvnumline_2, tree_settabvnumjoin_int<false>},
       {et_settabvnumline_3, tree_settabvnumjoin_int<false>},
+      {et_setvnumR, tree_setvnumR_int},
       {et_size, tree_size_int},
       {et_liste_borne_ellipsis, tree_liste_borne_ellipsis_int},
       {et_infarray, tree_bound_int<false>},

@@ -5,6 +5,7 @@
 #include "numeric/tableau.h"
 #include "numeric/vecnum.h"
 #include "numeric/vecnum_vtable.h"
+#include "numeric/vecnumt.h"
 #include "runtime/cctx.h"
 #include "runtime/chaine.h"
 #include "runtime/couple.h"
@@ -14,8 +15,61 @@
 #include "runtime/zlk_error.h"
 #include "series/idcoef.h"
 
+namespace {
+
+// An item of a typed literal as a vector of the kind: a real literal keeps a
+// real vector (240 for a complex one) and makes a real number a one-element
+// vector (242 for a complex number, 241 for any other value); a complex
+// literal converts a real vector, keeps a complex one and makes any number a
+// one-element vector (239 for any other value). An array of vectors stays as
+// it is. The value is taken over; null after an error.
+t_idcommon* typed_item(t_idcommon* value, short kind) {
+  const bool cplx = idflag_iscplxvec(kind);
+  const short f = value->getFlag();
+  t_idcommon* r = nullptr;
+  bool iscplx = false;
+  coef c;
+  if (f == IDF_TABLEAU && tableau_havetabnum(static_cast<const t_tableau*>(value))) {
+    return value;
+  } else if (idflag_isrealvec(f) || idflag_iscplxvec(f)) {
+    if (!cplx && idflag_iscplxvec(f))
+      zlk_runerror(240);
+    else if (cplx && idflag_isrealvec(f))
+      r = g_zlk_vecnum_vtable[kind].modenum_convertcopy[f](static_cast<const t_vecnum*>(value));
+    else
+      return value;
+  } else if (zlk_vecnum_isconstante(value, iscplx, c)) {
+    if (!cplx && iscplx) {
+      zlk_runerror(242);
+    } else if (!zlk_vecnum_cancreate(kind)) {
+      zlk_runerror(516, cplx ? "vnumC" : "vnumR", value->Vgettypename());
+    } else {
+      t_vecnum* v = g_zlk_vecnum_vtable[kind].new_vecnum(nullptr, 1);
+      zlk_vecnum_coef2data(v, 0, c);
+      r = v;
+      if (zlk_errorflag()) {
+        v->Vdelete();
+        r = nullptr;
+      }
+    }
+  } else {
+    zlk_runerror(cplx ? 239 : 241);
+  }
+  value->Vdelete();
+  return r;
+}
+
+}  // namespace
+
 dettableau cree_tab_elt(t_idcommon* value, short kind) {
-  if (kind != IDF_TABLEAU) zlk_iceerror(1012, "cree_tab_elt", (int)value->getFlag());
+  if (kind != IDF_TABLEAU) {
+    t_idcommon* v = typed_item(value, kind);
+    if (!v) return dettableau{nullptr, 0};
+    if (v->getFlag() == IDF_TABLEAU) return dettableau{static_cast<t_tableau*>(v), 1};
+    t_tableau* t = creeinit_tab(1);
+    init_elt_tab_idc(t, v, t->getelts());
+    return dettableau{t, 1};
+  }
   if (value->getFlag() == IDF_TABLEAU) return dettableau{static_cast<t_tableau*>(value), 1};
   if (zlk_id_isvecnum(value)) {
     // a vector is a column of its numbers; an empty one gives no array

@@ -33,8 +33,9 @@ int16_t mode_record(t_cctx* cctx, short flag) {
   return idflag_isrealvec(flag) ? modenum_gettabnumreel(cctx) : modenum_gettabnumcompl(cctx);
 }
 
-// A base operation that every kind reached here overrides.
-[[noreturn]] void vec_ice(const t_vecnum* v, const char* text) { zlk_iceerror(1010, text, (int)v->getFlag()); }
+// A base operation a kind does not override: the machine kinds override them
+// all, a kind still without its class answers error 516 naming the operation.
+void vec_unbuilt(const t_vecnum* v, const char* op) { zlk_runerror(516, op, v->Vgettypename()); }
 
 // A resolved range: missing bounds become 1 and -1 (up to the end).
 tabnum_borne resolved(tabnum_borne r) {
@@ -232,7 +233,8 @@ int t_vecnum::Vdisplay_resume_accessor(t_cctx* cctx, FILE* f, const char* printe
   }
   if (acc->getkind() == t_accessor::k_vnum) return 1;
   // the interpreter reaches a vector only with a range or an index vector
-  zlk_iceerror(1017, "t_vecnum::Vdisplay_resume_accessor", (int)acc->getkind());
+  zlk_runerror(cctx, 473, "t_vecnum::Vdisplay_resume_accessor");
+  return 0;
 }
 
 // ---- extraction (1-based script indices) ----
@@ -341,23 +343,41 @@ bool zlk_vecnum_valuefits(const t_vecnum* target, const t_idcommon* value, int64
 
 // ---- the vector operations a kind may lack ----
 
-void t_vecnum::VcopyFrom(uint64_t, const t_vecnum*, uint64_t, uint64_t) {
-  // every kind overrides it
-  zlk_iceerror(1012, "t_vecnum::VcopyFrom", (int)getFlag());
+void t_vecnum::VcopyFrom(uint64_t, const t_vecnum*, uint64_t, uint64_t) { vec_unbuilt(this, "VcopyFrom"); }
+void t_vecnum::Vset(uint64_t, int) { vec_unbuilt(this, "Vset"); }
+void t_vecnum::Vset0() { vec_unbuilt(this, "Vset0"); }
+bool t_vecnum::Viszero(uint64_t) const {
+  vec_unbuilt(this, "Viszero");
+  return false;
 }
-void t_vecnum::Vset(uint64_t, int) { vec_ice(this, "t_vecnum::Vset"); }
-void t_vecnum::Vset0() { vec_ice(this, "t_vecnum::Vset0"); }
-bool t_vecnum::Viszero(uint64_t) const { vec_ice(this, "t_vecnum::Viszero"); }
-int t_vecnum::VgeteBHType() const { vec_ice(this, "t_vecnum::VgeteBHType"); }
-bool t_vecnum::Vreset(uint64_t, int, int) { vec_ice(this, "t_vecnum::Vreset"); }
-bool t_vecnum::Vvecnumiscplx() const { vec_ice(this, "t_vecnum::Vvecnumiscplx"); }
-int t_vecnum::Vwritefile_line_sep(t_cctx*, FILE*, uint64_t) const { vec_ice(this, "t_vecnum::writefile_line_sep"); }
+int t_vecnum::VgeteBHType() const {
+  vec_unbuilt(this, "VgeteBHType");
+  return 0;
+}
+bool t_vecnum::Vreset(uint64_t, int, int) {
+  vec_unbuilt(this, "Vreset");
+  return false;
+}
+bool t_vecnum::Vvecnumiscplx() const {
+  vec_unbuilt(this, "Vvecnumiscplx");
+  return false;
+}
+int t_vecnum::Vwritefile_line_sep(t_cctx*, FILE*, uint64_t) const {
+  vec_unbuilt(this, "Vwritefile_line_sep");
+  return 0;
+}
 int t_vecnum::Vwritefmtfile_line_vecnum(FILE*, const char*, const char*, uint64_t) const {
   zlk_runerror(209);
   return 0;
 }
-t_vecnum* t_vecnum::Vextract_borne(tabnum_borne) const { vec_ice(this, "t_vecnum::Vextract_borne"); }
-t_vecnum* t_vecnum::Vcreate() const { vec_ice(this, "t_vecnum::Vcreate"); }
+t_vecnum* t_vecnum::Vextract_borne(tabnum_borne) const {
+  vec_unbuilt(this, "Vextract_borne");
+  return nullptr;
+}
+t_vecnum* t_vecnum::Vcreate() const {
+  vec_unbuilt(this, "Vcreate");
+  return nullptr;
+}
 
 // What scripts reach on a kind that lacks it: error 209.
 int t_vecnum::Vexport_texfile_fact(t_cctx*, FILE*) const {

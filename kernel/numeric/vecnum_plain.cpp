@@ -112,8 +112,11 @@ t_vecnumquad* tabnum_quad_init(double first, double last, double step) {
 t_vecnum* tabnum_vnumr_init(t_cctx* cctx, const char* type_name, const coef& first, const coef& last,
                             const coef& step) {
   const int flag = type_name ? zlk_declaretype_getflag(cctx, type_name) : modenum_gettabnumreel(cctx);
-  // the interpreter names only the declared vector types
-  if (flag < 0 || flag >= ZLK_VECNUM_NBKIND) zlk_iceerror(1017, "tabnum_vnumr_init", flag);
+  // a declared type that is no vector kind, or a vector kind without ranges
+  if (!zlk_vecnum_caninit(flag)) {
+    zlk_runerror(cctx, 516, "vnumR", type_name ? type_name : modenum_getname(cctx->getModenum()));
+    return nullptr;
+  }
   return g_zlk_vecnum_vtable[flag].init_vnumr(first, last, step);
 }
 

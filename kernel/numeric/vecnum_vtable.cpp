@@ -364,6 +364,9 @@ void zlk_vecnum_coef2data(t_vecnum* v, uint64_t i, const coef& c) {
 bool zlk_vecnum_cancreate(short kind) {
   return kind >= 0 && kind < ZLK_VECNUM_NBKIND && g_zlk_vecnum_vtable[kind].new_vecnum != d_new;
 }
+bool zlk_vecnum_caninit(int kind) {
+  return kind >= 0 && kind < ZLK_VECNUM_NBKIND && g_zlk_vecnum_vtable[kind].init_vnumr != d_init;
+}
 coef zlk_vecnum_data2coef(const t_vecnum* v, uint64_t i) {
   return g_zlk_vecnum_vtable[v->getFlag()].data2coef(v, (int32_t)i);
 }
@@ -451,6 +454,20 @@ t_idcommon* zlk_vecnum_todim1(const t_vecnum* v) {
 
 // ---- start-up ----
 
+namespace {
+t_idcommon* convert_samekind(t_cctx*, t_idcommon* v, bool temporary) { return temporary ? v : v->Vcopy(); }
+t_idcommon* convert_todbl(t_cctx*, t_idcommon* v, bool temporary) {
+  t_vecnum* r = tabnum_quad_to_reel(static_cast<t_vecnum*>(v));
+  zlk_id_drop(v, temporary);
+  return r;
+}
+t_idcommon* convert_tozdbl(t_cctx*, t_idcommon* v, bool temporary) {
+  t_vecnum* r = tabnum_zquad_to_compl(static_cast<t_vecnum*>(v));
+  zlk_id_drop(v, temporary);
+  return r;
+}
+}  // namespace
+
 void vecnum_vtable_init() {
   for (auto& r : g_zlk_vecnum_vtable) set_defaults(r);
   zlk_register_declaretype(IDF_VECDBL, "vnumR", true, true, true, true, false);
@@ -487,6 +504,10 @@ void vecnum_vtable_init() {
   t[IDF_VECZQUAD].modenum_convertcopy[IDF_VECQUAD] = tabnum_quad_to_zquad;
   t[IDF_VECZDBL].modenum_convert[IDF_VECZQUAD] = tabnum_zquad_to_compl_nocopy;
   t[IDF_VECZDBL].modenum_convertcopy[IDF_VECZQUAD] = tabnum_zquad_to_compl;
+  // vnumR(v) and vnumC(v) of a vector of their own kind: a copy
+  for (short f : {IDF_VECDBL, IDF_VECZDBL}) g_zlk_id_vtable[f].convert[f] = convert_samekind;
+  g_zlk_id_vtable[IDF_VECDBL].convert[IDF_VECQUAD] = convert_todbl;
+  g_zlk_id_vtable[IDF_VECZDBL].convert[IDF_VECZQUAD] = convert_tozdbl;
   g_zlk_id_vtable[IDF_VECZDBL].convert[IDF_VECDBL] = vecnum_vtable_convert_tovnum_dbl;
   g_zlk_id_vtable[IDF_VECZDBL].convert[IDF_VECQUAD] = vecnum_vtable_convert_tovnum_quad;
 }

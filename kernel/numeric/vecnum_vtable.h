@@ -101,6 +101,8 @@ extern "C" t_vecnum_vtable* zlk_vecnum_getvtable();
 // ---- wrappers over the entries of the vector's record ----
 // Whether vectors of the kind can be made by count (its kind is built).
 bool zlk_vecnum_cancreate(short kind);
+// Whether the kind builds ranges (entry init_vnumr).
+bool zlk_vecnum_caninit(int kind);
 void zlk_vecnum_coef2data(t_vecnum* v, uint64_t i, const coef& c);
 coef zlk_vecnum_data2coef(const t_vecnum* v, uint64_t i);
 void zlk_vecnum_affect_coef_borne(t_vecnum* v, const coef& c, tabnum_borne r);

@@ -126,6 +126,10 @@ bool zlk_id_vtable_cancreate(int flag) {
 static t_idcommon* id_vtable_default_createdim(char*, short flag, int, list_dim_tab*) {
   zlk_iceerror(1010, "id_vtable_default_createdim", (int)flag);
 }
+bool zlk_id_vtable_cancreatedim(int flag, t_eModeNum mode) {
+  return g_zlk_id_vtable && flag >= 0 && flag < zlk_id_vtable_count() && (int)mode >= 0 && (int)mode < (int)ZLK_NBMODENUM &&
+         g_zlk_id_vtable[flag].createdim[mode] && g_zlk_id_vtable[flag].createdim[mode] != id_vtable_default_createdim;
+}
 static t_idcommon* id_vtable_default_createsetfromdim(short, t_cctx*, t_idcommon* src, bool srctemp) {
   zlk_runerror(685);
   zlk_id_drop(src, srctemp);

@@ -106,6 +106,8 @@ inline int16_t zlk_id_vtable_count() { return g_zlk_id_vtable[0].count; }
 // Whether flag is a registered type with a create operation of its own (the
 // default cell is for flags the kernel itself never passes).
 bool zlk_id_vtable_cancreate(int flag);
+// Whether the kind creates objects by dimension in the numeric mode.
+bool zlk_id_vtable_cancreatedim(int flag, t_eModeNum mode);
 // Whether both operands of a two-operand operation have a row in the table: a
 // value whose type never registered is refused (run-time error 209) instead of
 // read past the table.

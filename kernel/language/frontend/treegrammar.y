@@ -1446,6 +1446,17 @@ expression_composee:
       $$ = gnode(@$, et_integral, T($3), T($5), T($7), T($9), T($11));
     }
   | "pi" { $$ = tree_pi_new(@$); }
+  /* vector constructors: values like any other */
+  | "vnumR" '(' expression_reelle ',' expression_reelle ',' expression_reelle ')' {
+      $$ = gnode(@$, et_initvnumR, T($3), T($5), T($7), S(nullptr));
+    }
+  | "vnumR" '(' expression_reelle ',' expression_reelle ')' {
+      $$ = gnode(@$, et_initvnumR, T($3), T($5), TN, S(nullptr));
+    }
+  | "vnumR" '[' lignes_vnumR ']' { $$ = gnode(@$, et_setvnumR, T($3)); }
+  | "vnumC" '[' lignes_vnumC ']' { $$ = gnode(@$, et_setvnumR, T($3)); }
+  | "vnumR" '(' expression ')' { $$ = gnode(@$, et_convert, SC("vnumR"), T($3)); }
+  | "vnumC" '(' expression ')' { $$ = gnode(@$, et_convert, SC("vnumC"), T($3)); }
   | "histogram" '(' operande_tabnum_reel ',' operande_tabnum_reel ')' {
       $$ = gnode(@$, et_histogram, T($3), T($5));
     }
@@ -2016,27 +2027,17 @@ valeur_tableau:
       $$ = gnode(@$, et_initvnumR, T($1), T($3), T($5), S(nullptr));
     }
   | expression_reelle ',' expression_reelle { $$ = gnode(@$, et_initvnumR, T($1), T($3), TN, S(nullptr)); }
-  | "vnumR" '(' expression_reelle ',' expression_reelle ',' expression_reelle ')' {
-      $$ = gnode(@$, et_initvnumR, T($3), T($5), T($7), S(nullptr));
-    }
-  | "vnumR" '(' expression_reelle ',' expression_reelle ')' {
-      $$ = gnode(@$, et_initvnumR, T($3), T($5), TN, S(nullptr));
-    }
   | NOMTYPE '(' expression_reelle ',' expression_reelle ',' expression_reelle ')' {
       $$ = gnode(@$, et_initvnumR, T($3), T($5), T($7), S($1));
     }
   | NOMTYPE '(' expression_reelle ',' expression_reelle ')' {
       $$ = gnode(@$, et_initvnumR, T($3), T($5), TN, S($1));
     }
-  | "vnumR" '[' lignes_vnumR ']' { $$ = gnode(@$, et_setvnumR, T($3)); }
-  | "vnumC" '[' lignes_vnumC ']' { $$ = gnode(@$, et_setvnumR, T($3)); }
   | '[' lignes_tableau ']' { $$ = $2; }
   | "dim" '[' lignes_tableau ']' { $$ = $3; }
   | "dimvar" '[' lignes_tableau ']' { $$ = gnode(@$, et_createsetfromdim, SC("dimvar"), T($3)); }
   | NOMTYPE '[' lignes_tableau ']' { $$ = gnode(@$, et_createsetfromdim, S($1), T($3)); }
   | NOMTYPE '(' expression ')' { $$ = gnode(@$, et_convert, S($1), T($3)); }
-  | "vnumR" '(' expression ')' { $$ = gnode(@$, et_convert, SC("vnumR"), T($3)); }
-  | "vnumC" '(' expression ')' { $$ = gnode(@$, et_convert, SC("vnumC"), T($3)); }
   | "integnum" '(' expression_double ',' expression_double ',' expression_double ',' expression_double ','
       expression_double ',' expression_double ',' liste_equation ')' {
       $$ = gnode(@$, et_integnum, T($3), T($5), T($7), T($9), T($11), T($13), TN, T($15));

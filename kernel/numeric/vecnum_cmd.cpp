@@ -1,0 +1,256 @@
+// The script forms of numerical vectors: ranges, conversions to a declared
+// type, resizing, sorting, histograms, the display of an array or vector and
+// the quadrature of samples.
+#include "numeric/vecnum_cmd.h"
+#include <cstring>
+#include <memory>
+#include "language/commands/cmd_generic.h"
+#include "language/interp/arbreid.h"
+#include "language/interp/tree_int.h"
+#include "language/interp/tree_run.h"
+#include "numeric/list_tabnum.h"
+#include "numeric/tableau.h"
+#include "numeric/vecnum.h"
+#include "numeric/vecnum_vtable.h"
+#include "runtime/chaine.h"
+#include "runtime/id_elt.h"
+#include "runtime/id_vtable.h"
+#include "runtime/idflag.h"
+#include "runtime/zlk_state.h"
+#include "series/constante.h"
+
+bool sort_list_tabnum(t_vecnum* key, bool keytemporary, list_tabnum* list) {
+  const uint32_t n = key->getSize();
+  bool ok = true;
+  for (const list_tabnum* l = list; l && ok; l = l->next)
+    if (l->vector->getSize() != n) ok = false;
+  if (!ok) {
+    zlk_runerror(152);
+  } else if (n > 0) {
+    std::unique_ptr<unsigned[]> idx(new unsigned[n]);
+    ok = key->Vqsort_index(idx.get());
+    for (const list_tabnum* l = list; l && ok && !zlk_errorflag(); l = l->next) {
+      // a vector listed twice is reordered once
+      bool seen = false;
+      for (const list_tabnum* p = list; p != l && !seen; p = p->next) seen = p->vector == l->vector;
+      if (!seen) l->vector->Vsort(idx.get());
+    }
+    ok = ok && !zlk_errorflag();
+  }
+  if (keytemporary) key->Vdelete();
+  return ok;
+}
+
+namespace {
+
+bool isobj(absrun_enum t) { return t == kr_opaque || t == kr_nd_opaque; }
+
+// The text a slot holds (a string item or argument); null otherwise.
+const char* slot_text(absrun_enum tag, const absrun_data& value) {
+  if (!isobj(tag) || !value.obj || !value.obj->Visconvertibletochar()) return nullptr;
+  return chaine_getbuffer(static_cast<const t_chaine*>(value.obj));
+}
+
+// Slot 0 takes r (an owned object) after n slots were released.
+void set_result(absrun_enum* tag, absrun_data* value, int n, t_idcommon* r) {
+  tree_run_ncleanres(tag, value, n);
+  if (!r) return;
+  value->obj = r;
+  *tag = kr_opaque;
+}
+
+// The flag of the declared type named by slot 0; error 582 naming the
+// source's type when the name is no longer declared.
+int declared_flag(t_cctx* cctx, absrun_enum tag, const absrun_data& value, const t_idcommon* src) {
+  const char* name = slot_text(tag, value);
+  const int flag = name ? zlk_declaretype_getflag(cctx, name) : -1;
+  if (flag >= 0 && flag < zlk_id_vtable_count()) return flag;
+  zlk_runerror(cctx, 582, src->Vgettypename());
+  return -1;
+}
+
+// vnumR(a, b), vnumR(a, b, h), T(a, b), T(a, b, h).
+void tree_initvnumR_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  const bool hasstep = tag[2] != kr_end;
+  for (int k = 0; k < (hasstep ? 3 : 2) && !zlk_errorflag(); ++k) tree_cmd_tocoef(cctx, tag + k, value + k);
+  t_vecnum* r = nullptr;
+  if (!zlk_errorflag()) {
+    const char* type = slot_text(tag[3], value[3]);
+    r = tabnum_vnumr_init(cctx, type, value[0].c, value[1].c, hasstep ? value[2].c : *cctx->get1());
+  }
+  set_result(tag, value, 4, r);
+}
+
+// vnumR(x), vnumC(x), T(x): x converted to the declared type.
+void tree_convert_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  tree_operande2opaque_run(cctx, tag + 1, value + 1);
+  t_idcommon* r = nullptr;
+  if (!zlk_errorflag() && isobj(tag[1]) && value[1].obj) {
+    const int flag = declared_flag(cctx, tag[0], value[0], value[1].obj);
+    const bool temporary = tag[1] == kr_opaque;
+    t_idcommon* src = value[1].obj;
+    if (flag >= 0) {
+      absrun_setend(tag[1], value[1]);
+      r = zlk_id_convert(flag, cctx, src, temporary);
+    }
+  } else if (!zlk_errorflag()) {
+    zlk_runerror(cctx, 102);
+  }
+  set_result(tag, value, 2, r);
+}
+
+// dimvar[...], T[...]: the declared type made from an array literal.
+void tree_createsetfromdim_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  tree_operande2opaque_run(cctx, tag + 1, value + 1);
+  t_idcommon* r = nullptr;
+  if (!zlk_errorflag() && isobj(tag[1]) && value[1].obj) {
+    const int flag = declared_flag(cctx, tag[0], value[0], value[1].obj);
+    const bool temporary = tag[1] == kr_opaque;
+    t_idcommon* src = value[1].obj;
+    if (flag >= 0) {
+      absrun_setend(tag[1], value[1]);
+      r = g_zlk_id_vtable[flag].createsetfromdim[cctx->getModenum()]((short)flag, cctx, src, temporary);
+    }
+  }
+  set_result(tag, value, 2, r);
+}
+
+// resize(t, n) and resize(t, n, c): slot 0 is a checked reference.
+template <bool CST>
+void tree_resize_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  const int n = CST ? 3 : 2;
+  const int32_t size = value[1].i;
+  if (CST && size >= 0) tree_coef2opaque_run(cctx, tag + 2, value + 2);
+  t_idcommon* o = tag[0] == kr_id_elt_tab ? value[0].elt->getidc() : nullptr;
+  if (zlk_errorflag()) {
+  } else if (size < 0) {
+    zlk_runerror(cctx, 247, size);
+  } else if (!o) {
+    zlk_runerror(cctx, 621, "");
+  } else if (CST) {
+    o->Vresizecst((unsigned long long)size, value[2].obj);
+  } else {
+    o->Vresize((unsigned long long)size);
+  }
+  tree_run_ncleanres(tag, value, n);
+}
+
+// sort(t): one real vector by its own values.
+void tree_sort1_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  t_idcommon* o = tag[0] == kr_id_elt_tab ? value[0].elt->getidc() : nullptr;
+  list_tabnum* list = o ? add_list_tabnum(nullptr, o) : nullptr;
+  tree_run_ncleanres(tag, value, 1);
+  if (!list || list->next || !idflag_isrealvec(list->vector->getFlag())) {
+    const paraabs* arg = lpara_getitem(node->children, 1);
+    zlk_runlocerror(cctx, arg && arg->u.tree ? arg->u.tree->loc : node->loc, 45);
+  } else {
+    sort_list_tabnum(list->vector, false, list);
+  }
+  delete_list_tabnum(list);
+}
+
+// sort(key, t, ...): every listed vector reordered by the key's order.
+void tree_sort_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  if (tag[1] != kr_list_nd_tabnum) return tree_run_ncleanres(tag, value, 2);
+  auto* key = static_cast<t_vecnum*>(value[0].obj);
+  const bool temporary = tag[0] == kr_opaque;
+  absrun_setend(tag[0], value[0]);
+  sort_list_tabnum(key, temporary, static_cast<list_tabnum*>(value[1].p));
+  tree_run_ncleanres(tag + 1, value + 1, 1);
+}
+
+// histogram(v, edges): the count of values in each interval.
+void tree_histogram_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  const auto* v = static_cast<const t_vecnum*>(value[0].obj);
+  set_result(tag, value, 2, v->Vhisto(static_cast<const t_vecnum*>(value[1].obj)));
+}
+
+// afftab(x) and afftab(name): the array or vector in the renderer's table form.
+template <bool BYNAME>
+void tree_afftab_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  const t_idcommon* o = nullptr;
+  if (BYNAME) {
+    if (tag[0] == kr_id_elt_tab || tag[0] == kr_id_elt_tab_val_nd) o = value[0].elt->getidc();
+    if (!o) zlk_runerror(cctx, 38, tag[0] == kr_id_elt_tab ? value[0].elt->buildnameinternal() : "");
+  } else {
+    tree_operande2opaque_run(cctx, tag, value);
+    if (!zlk_errorflag() && isobj(tag[0])) o = value[0].obj;
+    if (!zlk_errorflag() && !o) zlk_runerror(cctx, 102);
+  }
+  if (o && !zlk_errorflag()) o->afftab_render(cctx, zlk_getstdout());
+  tree_run_ncleanres(tag, value, 1);
+}
+
+// integral(v, h, n, R) and integral(v, h, n, R, "kahan").
+void tree_integral_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args_released(cctx, index, node, tag, value)) return;
+  const bool hasoption = lpara_getitem(node->children, 5) != nullptr;
+  const int n = hasoption ? 5 : 4;
+  t_idcommon::esum_method method = t_idcommon::esum_plain;
+  if (hasoption) {
+    const char* option = slot_text(tag[4], value[4]);
+    if (option && strcmp(option, "kahan") == 0)
+      method = t_idcommon::esum_kahan;
+    else
+      zlk_runerror(cctx, 601, option ? option : "");
+  }
+  if (!zlk_errorflag()) tree_cmd_tocoef(cctx, tag + 1, value + 1);
+  t_idcommon* r = nullptr;
+  if (!zlk_errorflag()) {
+    coef c = zlk_integral(cctx, static_cast<const t_vecnum*>(value[0].obj), value[1].c, method, value[2].i,
+                          value[3].elt);
+    if (zlk_errorflag())
+      annulcoef(&c);
+    else
+      r = new t_constante(nullptr, c);
+  }
+  set_result(tag, value, n, r);
+}
+
+}  // namespace
+
+void vecnum_cmd_bind() {
+  struct {
+    etreeabs kind;
+    t_tree_handler h;
+  } const rows[] = {
+      {et_initvnumR, tree_initvnumR_int},
+      {et_convert, tree_convert_int},
+      {et_createsetfromdim, tree_createsetfromdim_int},
+      {et_resize, tree_resize_int<false>},
+      {et_resizecst, tree_resize_int<true>},
+      {et_sort1, tree_sort1_int},
+      {et_sort, tree_sort_int},
+      {et_histogram, tree_histogram_int},
+      {et_afftab, tree_afftab_int<false>},
+      {et_afftabadr, tree_afftab_int<true>},
+      {et_integral, tree_integral_int},
+  };
+  for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
+}
