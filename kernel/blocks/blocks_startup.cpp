@@ -18,4 +18,5 @@ void blocks_startup() {
   hdal_arith_register();
   homog_cells_register();
   hsubst_register();
+  hderinteg_register();
 }

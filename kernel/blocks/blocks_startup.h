@@ -29,3 +29,4 @@ void homog_expand_register();
 void hdal_arith_register();
 void homog_cells_register();
 void hsubst_register();
+void hderinteg_register();

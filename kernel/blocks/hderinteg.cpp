@@ -1,0 +1,455 @@
+// Derivation and integration of block series.
+#include "blocks/hderinteg.h"
+#include "blocks/blocks_startup.h"
+#include <cstdlib>
+#include <utility>
+#include "blocks/hdal_arith.h"
+#include "blocks/hdal_state.h"
+#include "blocks/hmul.h"
+#include "blocks/homoginfo.h"
+#include "blocks/hterme.h"
+#include "coef/coefarithm.h"
+#include "coef/coefcree.h"
+#include "coef/coefutil.h"
+#include "coef/coefvtable.h"
+#include "coef/coefvtable_default.h"
+#include "numbers/modenum_convert.h"
+#include "runtime/cctx.h"
+#include "runtime/variable.h"
+#include "runtime/varzelk.h"
+#include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
+#include "series/serie_integ.h"
+
+namespace {
+
+constexpr double kSecular = 1e-20;  // a frequency of at most this modulus is none
+
+template <class P>
+P& payload(coef& c) {
+  return coef2type<P>(c);
+}
+
+// The position of x among the block variables; -1 when it is not one.
+int position_of(t_variable* const* vars, int n, const t_variable* x) {
+  for (int i = 0; i < n; ++i)
+    if (vars[i] == x) return i;
+  return -1;
+}
+int position_or_ice(t_variable* const* vars, int n, const t_variable* x, const char* caller) {
+  const int p = position_of(vars, n, x);
+  // the entries below reach the drivers only for a variable of the blocks
+  if (p < 0) zlk_iceerror(1048, caller, x->getName());
+  return p;
+}
+
+int width(const t_homogtabexp_base* t) { return t_homogtabexp_base::get_size_storage(t); }
+
+// The table of degree d of a homogeneous series, built when missing; null
+// after a run-time error (a degree past the maximum: 219).
+const t_homogtabexp_base* homogtable(int d) {
+  if (!g_homoginfo.Hrequest_tab_exp(d)) return nullptr;
+  return g_homoginfo.Hgettabexpb(d);
+}
+
+// The arguments of the found variables in the current numeric mode, in place
+// of their shallow copies.
+void convert_arguments(t_cctx* ctx, coef* args, int n) {
+  for (int j = 0; j < n; ++j) args[j] = modenum_convertcopy(ctx, args[j]);
+}
+void free_found(int* pos, coef* args, int n, bool converted) {
+  if (converted)
+    for (int j = 0; j < n; ++j) annulcoef(&args[j]);
+  free(pos);
+  free(args);
+}
+
+// A series left with no block is zero.
+void drop_zero_blocks(coef* c) {
+  if (c->flag == BH_HOMOG) Hzlk_supzero(c);
+  else if (c->flag == BH_HDAL && !payload<HDALcoef>(*c).serie) annulcoef(c);
+  else HDALzlk_supzero(c);
+}
+
+// The monomial x of degree 1 over the variables of c, in c's block kind.
+coef block_monomial(t_cctx* ctx, coef& c, t_variable* x) {
+  coef m = coef_kindrec(BH_POLY).crecoef(0, x, 1);
+  t_variable* const* vars = c.flag == BH_HOMOG ? coef_hpoly(c).var : payload<HDALcoef>(c).var;
+  const int n = c.flag == BH_HOMOG ? coef_hpoly(c).nvar : payload<HDALcoef>(c).nvar;
+  changcoef_homog(&m, const_cast<t_variable**>(vars), n);
+  if (c.flag == BH_HDAL && !zlk_errorflag()) homog2HDAL(ctx, &m);
+  return m;
+}
+// c times x, whole: no truncation applies to an antiderivative. x not one of
+// the block variables is made in the representation mode's own kind.
+coef times_x(t_cctx* ctx, coef c, t_variable* x) {
+  const bool inblocks = c.flag == BH_HOMOG ? Hpoly_dependon(coef_hpoly(c), x)
+                                           : position_of(payload<HDALcoef>(c).var, payload<HDALcoef>(c).nvar, x) >= 0;
+  coef m = inblocks ? block_monomial(ctx, c, x) : coef_kindrec(mode_getcoefflag(ctx)).crecoef(0, x, 1);
+  if (zlk_errorflag()) {
+    annulcoef(&m);
+    annulcoef(&c);
+    return coef_zero();
+  }
+  return zlk_mulcoef(ctx, c, 0, m, 0, {.convert = !inblocks, .truncate = false});
+}
+
+}  // namespace
+
+// ---- the block variables that are exponentials of x ----
+
+int Hfind_arvarang(int count, t_variable* const* vars, const t_variable* x, int** positions, coef** arguments) {
+  *positions = nullptr;
+  *arguments = nullptr;
+  int n = 0;
+  for (int i = 0; i < count; ++i) {
+    const t_vardepang* d = vars[i]->getdepang();
+    n += d && d->angle == x;
+  }
+  if (n == 0) return 0;
+  *positions = static_cast<int*>(zlk_malloc(sizeof(int) * (size_t)n, "SYSCHECKMALLOCSIZE"));
+  *arguments = static_cast<coef*>(zlk_malloc(sizeof(coef) * (size_t)n, "SYSCHECKMALLOCSIZE"));
+  int k = 0;
+  for (int i = 0; i < count; ++i) {
+    const t_vardepang* d = vars[i]->getdepang();
+    if (!d || d->angle != x) continue;
+    (*positions)[k] = i;
+    (*arguments)[k++] = d->argument;
+  }
+  return n;
+}
+int Hfind_varang(const Hpoly& h, const t_variable* x, int** positions, coef** arguments) {
+  return Hfind_arvarang(h.nvar, h.var, x, positions, arguments);
+}
+int HDALfind_varang(const HDALcoef& h, const t_variable* x, int** positions, coef** arguments) {
+  return Hfind_arvarang(h.nvar, h.var, x, positions, arguments);
+}
+
+// ---- derivation ----
+
+bool Hderiv_coef_nc(Hcoef* dst, Hcoef* src, int position, int, int nvar, const t_homogtabexp_base* tabsrc,
+                    const t_homogtabexp_base* tabdst, int count) {
+  if (src->kind == BH_ZERO) {
+    Hcoef_free(dst);
+    return true;
+  }
+  auto cell = coef_kindrec(src->kind).Hcoef_deriv[src->compact][width(tabdst)][width(tabsrc)];
+  if (!Hcell_ready(cell, coefvtable_default_Hcoef_deriv, "Hcoef_deriv")) return false;
+  if (src->compact != eBHTypeCompact_NO) {
+    // derived in place: the kernel keeps the elements whose monomial holds the variable
+    Hcoef_free(dst);
+    *dst = *src;
+    *src = Hcoef{};
+    cell(dst, tabdst, dst, tabsrc, count, position, nvar);
+    return true;
+  }
+  if (dst->compact != eBHTypeCompact_NO || (dst->kind != BH_ZERO && (dst->kind != src->kind || dst->count != count)))
+    Hcoef_free(dst);
+  if (dst->kind == BH_ZERO) *dst = Hcoef_cree(count, src->kind, 0);
+  cell(dst, tabdst, src, tabsrc, count, position, nvar);
+  return true;
+}
+
+namespace {
+// Kind 5: degree d into d - 1 in place, through one spare block.
+bool homog_deriv(Hpoly& h, int p) {
+  Hterme* s = h.serie;
+  if (s->degmin > 0) {
+    Hcoef spare{};
+    for (int d = s->degmin; d <= s->degmax; ++d) {
+      Hcoef& b = Hterme_at(s, d);
+      if (b.kind == BH_ZERO) continue;
+      const t_homogtabexp_base *ts = homogtable(d), *td = homogtable(d - 1);
+      if (!ts || !td || !Hderiv_coef_nc(&spare, &b, p, d, h.nvar, ts, td, g_homoginfo.size(d - 1))) {
+        Hcoef_free(&spare);
+        return false;
+      }
+      std::swap(spare, b);
+    }
+    Hcoef_free(&spare);
+    --s->degmin;
+    --s->degmax;
+    return true;
+  }
+  // the constant block vanishes: each degree takes the derivative of the next
+  for (int d = 0; d < s->degmax; ++d) {
+    Hcoef& src = Hterme_at(s, d + 1);
+    const t_homogtabexp_base *ts = nullptr, *td = nullptr;
+    if (src.kind != BH_ZERO && (!(ts = homogtable(d + 1)) || !(td = homogtable(d)))) return false;
+    if (!Hderiv_coef_nc(&Hterme_at(s, d), &src, p, d + 1, h.nvar, ts, td, ts ? g_homoginfo.size(d) : 0)) return false;
+  }
+  if (s->degmax == 0) {
+    hfree_terme(s);
+    h.serie = nullptr;
+    return true;
+  }
+  Hcoef_free(&Hterme_at(s, s->degmax));
+  --s->degmax;
+  return true;
+}
+
+// Kind 6: each block goes to the class of its derived monomials.
+bool hdal_deriv(HDALcoef& h, int p) {
+  const int a = h.altsum + (p % 2 ? -1 : 1);
+  const int q = HDALparity(p) ? !h.parity : h.parity;
+  Hterme* s = h.serie;
+  Hterme* r = s->degmax >= 1 ? Hterme_create(std::max(s->degmin - 1, 0), s->degmax - 1) : nullptr;
+  bool ok = true;
+  for (int d = std::max(s->degmin, 1); ok && d <= s->degmax; ++d) {
+    Hcoef& b = Hterme_at(s, d);
+    if (b.kind == BH_ZERO) continue;
+    const uint32_t n = HDALsize(d - 1, a, q);
+    if (n == 0) continue;  // no monomial of that class: every term lacked the variable
+    const t_homogtabexp8 *ts = HDALrequest_tab_exp(d, h.altsum, h.parity), *td = HDALrequest_tab_exp(d - 1, a, q);
+    ok = ts && td && Hderiv_coef_nc(&Hterme_at(r, d - 1), &b, p, d, h.nvar, ts, td, (int)n);
+  }
+  hfree_terme(s);
+  if (!ok) {
+    hfree_terme(r);
+    r = nullptr;
+  }
+  h.serie = r;
+  h.altsum = (signed char)a;
+  h.parity = (signed char)q;
+  return ok;
+}
+}  // namespace
+
+void Hderiv_coef(t_cctx*, coef* c, t_variable* x) {
+  Hpoly& h = coef_hpoly(*c);
+  const int p = position_or_ice(h.var, h.nvar, x, "Hderiv_coef");
+  if (h.serie && !homog_deriv(h, p)) annulcoef(c);
+}
+
+void HDALderiv_coef(t_cctx*, coef* c, t_variable* x) {
+  HDALcoef& h = payload<HDALcoef>(*c);
+  const int p = position_or_ice(h.var, h.nvar, x, "HDALderiv_coef");
+  if (h.serie && !hdal_deriv(h, p)) annulcoef(c);
+}
+
+coef Hderdep_homog(t_cctx* ctx, coef* c, t_variable* x) {
+  coef r = *c;
+  c->flag = BH_ZERO;
+  switch (r.flag) {
+    case BH_HOMOG: Hderiv_coef(ctx, &r, x); break;
+    case BH_HDAL: HDALderiv_coef(ctx, &r, x); break;
+    default: return coef_rec(r).der_partielle_rec(ctx, &r, 0, x);
+  }
+  drop_zero_blocks(&r);
+  return r;
+}
+
+// ---- integration ----
+
+namespace {
+// The exponent table and monomial count of degree d in the class the blocks
+// of a series take: homogeneous series have one class per degree.
+struct t_homogclass {
+  const t_homogtabexp_base* table(int d) const { return homogtable(d); }
+  int count(int d) const { return g_homoginfo.size(d); }
+};
+struct t_hdalclass {
+  int a, p;
+  const t_homogtabexp_base* table(int d) const { return HDALrequest_tab_exp(d, a, p); }
+  // a degree past the maximum is refused before its class is asked
+  int count(int d) const { return g_homoginfo.size(d) < 0 ? -1 : (int)HDALsize(d, a, p); }
+};
+
+// Blocks of degree d into d + 1, each divided by the raised exponent; false
+// after a run-time error (the series is then left as it was).
+template <class FROM, class TO>
+bool integ_blocks(Hterme*& s, int p, int nvar, const FROM& from, const TO& to) {
+  Hterme* r = Hterme_create(s->degmin + 1, s->degmax + 1);
+  for (int d = s->degmin; d <= s->degmax; ++d) {
+    Hcoef& src = Hterme_at(s, d);
+    if (!src.data || src.count == 0) continue;
+    const int n = to.count(d + 1);
+    if (n < 0) break;
+    if (n == 0) continue;  // kind 6: no monomial of the class, every element is zero
+    const t_homogtabexp_base *ts = from.table(d), *td = to.table(d + 1);
+    auto cell = coef_kindrec(src.kind).Hcoef_integ[src.compact][width(td)][width(ts)];
+    if (!ts || !td || !Hcell_ready(cell, coefvtable_default_Hcoef_integ, "Hcoef_integ")) break;
+    Hcoef& dst = Hterme_at(r, d + 1);
+    dst = Hcoef_cree(n, src.kind, 0);
+    cell(&dst, td, &src, ts, p, nvar);
+    Hcoef_supzero(&dst);
+  }
+  if (zlk_errorflag()) {
+    hfree_terme(r);
+    return false;
+  }
+  hfree_terme(s);
+  s = r;
+  return true;
+}
+}  // namespace
+
+void HDALinteg_coef(coef* c, t_variable* x) {
+  bool ok = true;
+  if (c->flag == BH_HOMOG) {
+    Hpoly& h = coef_hpoly(*c);
+    const int p = position_or_ice(h.var, h.nvar, x, "HDALinteg_coef");
+    if (h.serie) ok = integ_blocks(h.serie, p, h.nvar, t_homogclass{}, t_homogclass{});
+  } else {
+    HDALcoef& h = payload<HDALcoef>(*c);
+    const int p = position_or_ice(h.var, h.nvar, x, "HDALinteg_coef");
+    const int a = h.altsum + (p % 2 ? 1 : -1);
+    const int q = HDALparity(p) ? !h.parity : h.parity;
+    if (h.serie) ok = integ_blocks(h.serie, p, h.nvar, t_hdalclass{h.altsum, h.parity}, t_hdalclass{a, q});
+    if (ok) {
+      h.altsum = (signed char)a;
+      h.parity = (signed char)q;
+    }
+  }
+  if (!ok) annulcoef(c);
+  else drop_zero_blocks(c);
+}
+
+namespace {
+// The block kernel of each degree splits c into the part that keeps a
+// frequency (divided by it, times a) and the secular part.
+template <class P, class CLASS>
+bool integ_varang_blocks(coef* c, coef* k, const coef* acc, int a, int n, int* pos, coef* args, const CLASS& cl) {
+  Hterme* o = payload<P>(*c).serie;
+  Hterme* kt = payload<P>(*k).serie;
+  for (int d = kt->degmin; d <= kt->degmax; ++d) {
+    Hcoef& kb = Hterme_at(kt, d);
+    if (kb.kind == BH_ZERO) continue;
+    if (gc_BHCplx[kb.kind] != kb.kind && !changtype_coef(&kb, gc_BHCplx[kb.kind])) return false;
+    const Hcoef& ob = Hterme_at(o, d);
+    const t_homogtabexp_base* t = cl.table(d);
+    if (!t) return false;
+    auto cell = coef_kindrec(kb.kind).Hcoef_integ_varang[ob.kind][ob.compact][width(t)];
+    if (!Hcell_ready(cell, coefvtable_default_Hcoef_integ_varang, "Hcoef_integ_varang")) return false;
+    cell(&kb, &Hterme_at(o, d), const_cast<coef*>(acc), a, n, pos, args, t, kSecular);
+  }
+  return true;
+}
+}  // namespace
+
+void HDALinteg_varang(t_cctx* ctx, coef* c, t_variable* x, coef* acc, int a) {
+  if (c->flag != BH_HOMOG && c->flag != BH_HDAL) zlk_iceerror(1086, "HDALinteg_varang");
+  int* pos;
+  coef* args;
+  const int n = c->flag == BH_HOMOG ? Hfind_varang(coef_hpoly(*c), x, &pos, &args)
+                                    : HDALfind_varang(payload<HDALcoef>(*c), x, &pos, &args);
+  if (n == 0) {
+    if (integcoef_varang_checkdivnul(ctx, acc)) {
+      *c = times_x(ctx, *c, x);
+      return;
+    }
+    *acc = divcoef(ctx, coef_creenum_init(a), 0, *acc, 0);
+    *c = zlk_mulcoef(ctx, *c, 0, *acc, 1, {.convert = false, .truncate = false});
+    return;
+  }
+  convert_arguments(ctx, args, n);
+  coef k = copycoef(*c);
+  bool ok;
+  if (c->flag == BH_HOMOG) {
+    ok = integ_varang_blocks<Hpoly>(c, &k, acc, a, n, pos, args, t_homogclass{});
+  } else {
+    const HDALcoef& h = payload<HDALcoef>(*c);
+    ok = integ_varang_blocks<HDALcoef>(c, &k, acc, a, n, pos, args, t_hdalclass{h.altsum, h.parity});
+  }
+  free_found(pos, args, n, true);
+  if (!ok) {
+    annulcoef(&k);
+    annulcoef(c);
+    return;
+  }
+  drop_zero_blocks(c);
+  drop_zero_blocks(&k);
+  coef secular = zlk_iszero(*c) ? coef_zero() : times_x(ctx, *c, x);
+  *c = zlk_addcoef(ctx, secular, 0, k, 0);
+}
+
+// ---- the entries of kinds 5 and 6 ----
+
+namespace {
+template <class P>
+bool holds(const coef& c, const t_variable* x) {
+  const P& h = coef2type<P>(c);
+  return position_of(h.var, h.nvar, x) >= 0;
+}
+
+// A block series depends only on its own variables.
+template <class P>
+coef block_der_partielle_rec(t_cctx* ctx, coef* c, int keep, t_variable* x) {
+  if (!holds<P>(*c, x)) {
+    if (!keep) annulcoef(c);
+    return coef_zero();
+  }
+  coef r = keep ? copycoef(*c) : *c;
+  if (!keep) c->flag = BH_ZERO;
+  return Hderdep_homog(ctx, &r, x);
+}
+
+// Every monomial times f + i·sum(e_j·nu_j), e_j its exponent of the j-th
+// block variable that is an exponential of x, of argument nu_j.
+template <class P>
+void block_der_partielle_varang(coef* c, t_variable* x, t_variable*, coef* f) {
+  t_cctx* ctx = t_cctx::getLocalCctx();
+  P& h = payload<P>(*c);
+  int* pos;
+  coef* args;
+  const int n = Hfind_arvarang(h.nvar, h.var, x, &pos, &args);
+  if (n == 0) {
+    if (c->flag == BH_HOMOG) HmcoefC(c, f);
+    else HDALmulbloccst(c, f);
+    return;
+  }
+  convert_arguments(ctx, args, n);
+  bool ok = true;
+  for (int d = h.serie->degmin; ok && d <= h.serie->degmax; ++d) {
+    Hcoef& b = Hterme_at(h.serie, d);
+    if (b.kind == BH_ZERO) continue;
+    const t_homogtabexp_base* t =
+        c->flag == BH_HOMOG ? homogtable(d) : HDALrequest_tab_exp(d, payload<HDALcoef>(*c).altsum,
+                                                                   payload<HDALcoef>(*c).parity);
+    if (!t) {
+      ok = false;
+      break;
+    }
+    auto cell = coef_kindrec(b.kind).Hcoef_Hbcderdep[b.compact][width(t)];
+    ok = Hcell_ready(cell, coefvtable_default_Hcoef_Hbcderdep, "Hcoef_Hbcderdep");
+    if (ok) cell(ctx, &b, t, *f, (char)n, pos, args);
+  }
+  free_found(pos, args, n, true);
+  if (!ok) {
+    annulcoef(c);
+    return;
+  }
+  Hcompact_compressterme(ctx, h.serie);
+  drop_zero_blocks(c);
+}
+
+// The antiderivative in x: through the blocks when x is one of their
+// variables, else the product by x.
+template <class P>
+coef block_integcoef_explivar(coef* c, t_variable* x, int) {
+  coef r = *c;
+  c->flag = BH_ZERO;
+  if (holds<P>(r, x)) {
+    HDALinteg_coef(&r, x);
+    return r;
+  }
+  return times_x(t_cctx::getLocalCctx(), r, x);
+}
+
+void block_integ_varang(t_cctx* ctx, coef* c, coef* acc, int a, t_variable* x, t_variable*) {
+  HDALinteg_varang(ctx, c, x, acc, a);
+}
+
+template <class P>
+void calculus_cells(t_coef_vtable& r) {
+  r.der_partielle_rec = block_der_partielle_rec<P>;
+  r.der_partielle_varang = block_der_partielle_varang<P>;
+  r.integcoef_explivar = block_integcoef_explivar<P>;
+  r.integ_varang = block_integ_varang;
+}
+}  // namespace
+
+void hderinteg_register() {
+  coef_vtable_register_kindcells({.kind = BH_HOMOG, .own = calculus_cells<Hpoly>});
+  coef_vtable_register_kindcells({.kind = BH_HDAL, .own = calculus_cells<HDALcoef>});
+}
