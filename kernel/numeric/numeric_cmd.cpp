@@ -8,6 +8,7 @@
 #include "language/interp/tree_int.h"
 #include "language/interp/tree_run_operands.h"
 #include "numbers/modenum_convert.h"
+#include "numeric/filenum_cmd.h"
 #include "numeric/list_eq_integnum.h"
 #include "numeric/list_fenetre_naf.h"
 #include "numeric/list_tabnum.h"
@@ -231,4 +232,5 @@ void numeric_cmd_bind() {
   for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
   tableau_cmd_bind();
   vecnum_cmd_bind();
+  filenum_cmd_bind();
 }

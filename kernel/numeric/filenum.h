@@ -1,0 +1,39 @@
+// Numerical data files: the read targets of a read list and the entry points
+// of the text and binary readers and writers that the commands call.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include "runtime/detidcommon.h"
+#include "runtime/tabnum_borne.h"
+#include "runtime/zlk_vectorptr.h"
+
+class t_cctx;
+class t_id_elt;
+
+// One read target: the reference and its columns (-1: the next free column;
+// the second is the imaginary part of a complex target). The list owns the
+// references.
+struct list_filenum_action {
+  t_id_elt* ref;
+  int32_t column;
+  int32_t column2;
+  list_filenum_action* next;
+};
+list_filenum_action* cree_list_filenum_action(t_id_elt* ref, int32_t column, int32_t column2);
+void delete_list_filenum_action(list_filenum_action* l);
+
+// The values to write as columns, in column order; the holders free what they own.
+typedef t_vectorptr<t_detidcommon*> t_filenum_columns;
+
+// Text columns read into the targets (append: the lines are added to what
+// the targets hold); a target holding a string makes the read formatted.
+bool filenum_read(t_cctx* cctx, const char* file, tabnum_borne r, list_filenum_action* actions, int append);
+// Binary records of the format read into existing arrays or vectors.
+bool filenumbin_read(t_cctx* cctx, const char* file, const char* format, tabnum_borne r,
+                     list_filenum_action* actions);
+// Text columns of the range written to the file, or to f with an empty name;
+// format null for the default layout.
+bool filenum_write(const char* file, tabnum_borne r, t_filenum_columns* columns, const char* format);
+bool filenum_writefile(FILE* f, const char* file, tabnum_borne r, t_filenum_columns* columns, const char* format);
+bool filenumbin_write(t_cctx* cctx, const char* file, const char* format, tabnum_borne r,
+                      t_filenum_columns* columns);

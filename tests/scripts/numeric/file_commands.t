@@ -1,0 +1,27 @@
+// The numerical-file commands check their arguments before the readers and
+// writers, which are not built yet (error 701); the session and its values
+// live on.
+x = vnumR(1, 10)$
+y = vnumR(1, 10)$
+vnumR a, b$
+// a series, a bare number or a name not yet defined has no column to write
+write("f.dat", s + 1);
+write("f.dat", 2, x);
+write("f.dat", x, s + 1);
+write("f.dat", x, 3);
+writes(2);
+writes(x, nothing);
+// a value that is neither a format nor a column
+write("f.dat", s, x);
+// column numbers start at 1
+read("f.dat", a, (b, 0));
+read("f.dat", a, (b, 2, -1));
+write("f.dat", x, y);
+write("f.dat", [2:10:2], x);
+write("f.dat", "%g\n", x);
+writes(x);
+writebin("g.dat", "%g", x);
+read("f.dat", a, (b, 2));
+readappend("f.dat", x, (y, 3), a);
+readbin("g.dat", "%g", a);
+size(x);
