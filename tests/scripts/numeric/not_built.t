@@ -1,0 +1,27 @@
+// Commands whose workers are not built yet answer error 701 without touching
+// their arguments; the session and its values live on.
+x = vnumR(0, 1, 0.25)$
+z = vnumC[1 : 2 : 3]$
+m = [1, 2 : 3, 4]$
+fft(x, x, A, B, 1, 0, 1, 0);
+ifft(z, A, B, 1, 1);
+naf(6, "f.dat", "r", 1, 0, 1, 1, 2);
+naftab(x, x, A, F, 4, 1., 0., 1);
+naftab2(x, x, A, F, 4, 1., 0., 1);
+freqa(x, x, A, B, 1, 1, C);
+freqareson(1., x, A, 1, 1., B);
+S = integnum(0., 1., 0.1, 0., 0., 0., REAL, (X, X, 1))$
+integnum(0., 1., 0.1, 0., 0., 0., "i.dat", REAL, (X, X, 1));
+iternum(1, 1, "it.dat", REAL, (X, X + 1, 0));
+u = interpol(LINEAR, x, x, x)$
+det(m);
+eigenvalues(m);
+eigenvectors(m, V);
+ell_to_xyz(m, 1, P, Q);
+xyz_to_ell(m, m, 1, E);
+CleanEllip;
+d = dimtovnumR(m)$
+d = dimtovnumC(m)$
+w = ?(x > 0) : x : x$
+size(x);
+typeof(A);
