@@ -1,12 +1,15 @@
 // Questions a block series answers about itself. Kinds 5 and 6 begin with the
 // same header (variables, series, count), so the walks over blocks serve both.
 #include "blocks/homog_queries.h"
+#include "blocks/hconj.h"
 #include "blocks/homog_expand.h"
 #include "blocks/hremap.h"
 #include "blocks/hterme.h"
 #include "coef/bool_struct.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
+#include "coef/coefvtable_default.h"
+#include "runtime/zlk_error.h"
 #include "series/polparith.h"
 
 namespace {
@@ -67,18 +70,34 @@ bool HDAL_puisminmax_coef(t_cctx* ctx, const coef* c, const t_variable* v, int& 
   return found;
 }
 
+// Each block's element kind folds its denominators into the accumulator; a
+// kind with no denominators to fold has no cell and stops the walk.
+void zlk_BH_ppcm_denominateur(t_cctx* ctx, coef* lcm, const Hterme* s) {
+  // the folds keep the multiple in a GMP integer
+  if (lcm->flag != BH_INTMP) return zlk_runerror(473, "zlk_BH_ppcm_denominateur");
+  for (int i = 0; s && i < s->getlen(); ++i) {
+    const Hcoef& b = s->tab[i];
+    auto cell = coef_kindrec(b.kind).Hcoef_ppcm_denominateur;
+    if (!Hcell_ready(cell, coefvtable_default_Hcoef_ppcm_denominateur, "zlk_BH_ppcm_denominateur")) return;
+    cell(ctx, lcm, &b);
+  }
+}
+void Hcoef_ppcm_denominateur_coef(t_cctx* ctx, coef* lcm, const coef* c) {
+  zlk_BH_ppcm_denominateur(ctx, lcm, coef_hpoly(*c).serie);
+}
+
 void homog_query_cells(int k) {
   t_coef_vtable& r = coef_kindrec(k);
   r.containcplx = Hcoef_containcplx_coef;
   r.getring = Hcoef_getring_coef;
   r.Pmultrmon_count = Hcoef_Pmultrmon_count;
   r.puisminmax = k == BH_HOMOG ? Hcoef_puisminmax_coef : HDAL_puisminmax_coef;
+  r.ppcm_denominateur = Hcoef_ppcm_denominateur_coef;
   // a dense polynomial and a block series are never the same coefficient
   r.cmpeq[BH_POLP] = egal_t_coef_default;
   coef_kindrec(BH_POLP).cmpeq[k] = egal_t_coef_default;
-  // kind 6 has no conjugation of its own, through which these parts go
-  if (k == BH_HOMOG) {
-    r.real = pol_real_coef;
-    r.imag = pol_imag_coef;
-  }
+  // the parts of kind 6 go through its own conjugate (the table's conj of
+  // kind 6 stays empty)
+  r.real = k == BH_HOMOG ? pol_real_coef : HDAL_real_coef;
+  r.imag = k == BH_HOMOG ? pol_imag_coef : HDAL_imag_coef;
 }

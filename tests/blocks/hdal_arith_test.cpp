@@ -22,6 +22,7 @@
 #include "coef/coefvtable.h"
 #include "coef/division.h"
 #include "blocks/hmul.h"
+#include "numbers/intmpcoef.h"
 #include "blocks/htabmulcache.h"
 #include "hdal_testing.h"
 #include "hcoef_kernels_testing.h"
@@ -519,4 +520,90 @@ TEST_F(BlockDivision, ConjugationExchangesPartners) {
   annulcoef(&a);
 }
 
+
+// Entries whose work comes with the evaluators (the fast point evaluation,
+// the compiled evaluator) answer with a numbered error for both block kinds;
+// the least common multiple of denominators walks the blocks, and double
+// elements have no denominators to fold.
+TEST_F(BlockDivision, EntriesWithoutTheirKernelsAreRunTimeErrors) {
+  hcoef_test_tables();  // the GMP integer of the accumulator
+  coef a = blocks({{{1, 1, 0, 0}, 2.0}}), c = dal({{{1, 1, 0, 0}, 2.0}});
+  for (coef* x : {&a, &c}) {
+    const t_coef_vtable& r = coef_rec(*x);
+    EXPECT_TRUE(raises(516, [&] { r.evalnum_coef2num(nullptr, x, nullptr); })) << (int)x->flag;
+    EXPECT_TRUE(raises(516, [&] { EXPECT_FALSE(r.poleval_init(ctx(), x, nullptr, 0, nullptr)); })) << (int)x->flag;
+    EXPECT_TRUE(raises(516, [&] { EXPECT_FALSE(r.poleval_fill(ctx(), x, nullptr, 0, nullptr)); })) << (int)x->flag;
+    coef lcm = intmp_int2coef(3);
+    EXPECT_TRUE(raises(473, [&] { r.ppcm_denominateur(ctx(), &lcm, x); })) << (int)x->flag;
+    EXPECT_EQ(mpz_get_si(intmpof(lcm)), 3);
+    annulcoef(&lcm);
+  }
+  EXPECT_EQ(back5(a), (t_terms{{{1, 1, 0, 0}, 2.0}}));
+  EXPECT_EQ(back(c), (t_terms{{{1, 1, 0, 0}, 2.0}}));
+  for (coef* x : {&a, &c}) annulcoef(x);
+}
+
+// A d'Alembert conjugate exchanges the exponents of each pair and negates the
+// alternating sum. z1 carries the parity and z1b does not: over z2, z2b alone
+// the parity stays, over z1, z1b alone it becomes (altsum + parity) mod 2, and
+// a class whose exchanged monomials differ in parity leaves the blocks for the
+// dense form, announced.
+TEST_F(BlockDivision, DalembertConjugateNegatesTheAlternatingSum) {
+  auto exchanged = [](const t_terms& m) {
+    t_terms r;
+    for (auto& [e, x] : m) r[{e[1], e[0], e[3], e[2]}] = x;
+    return r;
+  };
+  auto only = [](t_terms m, int pair) {
+    for (auto it = m.begin(); it != m.end();) it = it->first[2 - 2 * pair] + it->first[3 - 2 * pair] ? m.erase(it) : std::next(it);
+    return m;
+  };
+  std::mt19937 rng(124);
+  int tried = 0;
+  for (int round = 0; round < 60 && tried < 10; ++round) {
+    const int a = (int)(rng() % 7) - 3, p = (int)(rng() % 2), pair = (int)(rng() % 2);
+    const t_terms m = only(random_class(rng, a, p, 5), pair);
+    if (m.empty()) continue;
+    ++tried;
+    SCOPED_TRACE(std::to_string(a) + "," + std::to_string(p) + " pair " + std::to_string(pair));
+    coef A = dal(m);
+    coef C = HDALconjugue(ctx(), &A, 1);
+    ASSERT_FALSE(zlk_errorflag());
+    ASSERT_EQ(C.flag, BH_HDAL);
+    EXPECT_EQ(h(C).altsum, -a);
+    EXPECT_EQ(h(C).parity, pair == 0 ? (a + p) & 1 : p);
+    EXPECT_EQ(back(C), exchanged(m));
+    EXPECT_EQ(back(A), m);  // kept
+    coef R = HDAL_real_coef(ctx(), &C, 0);
+    ASSERT_FALSE(zlk_errorflag());
+    // (c + conj c)/2, of the class when the alternating sum is 0, else out
+    // of the d'Alembert blocks
+    t_terms half = sum(m, exchanged(m));
+    for (auto& [e, x] : half) x /= 2;
+    if (a == 0) {
+      EXPECT_EQ(R.flag, BH_HDAL);
+      EXPECT_EQ(back(R), half);
+    } else {
+      EXPECT_EQ(back5(R), half);
+    }
+    for (coef* x : {&A, &R}) annulcoef(x);
+  }
+  EXPECT_EQ(tried, 10);
+
+  // z1 z2 and z1^3 z1b are of class (-2, 1); exchanged, their parities are 0 and 1
+  coef A = dal({{{1, 0, 1, 0}, 2.0}, {{3, 1, 0, 0}, -1.0}});
+  char* buf = nullptr;
+  size_t len = 0;
+  FILE* f = open_memstream(&buf, &len);
+  zlk_pushstdout(f);
+  coef C = HDALconjugue(ctx(), &A, 0);
+  zlk_popstdout();
+  fclose(f);
+  EXPECT_EQ(std::string(buf, len), "La serie d'Alembert a ete convertie en polynome plein.\n");
+  free(buf);
+  ASSERT_FALSE(zlk_errorflag());
+  // the dense conjugate, put in the representation mode (POLH: homogeneous blocks)
+  EXPECT_EQ(back5(C), (t_terms{{{0, 1, 0, 1}, 2.0}, {{1, 3, 0, 0}, -1.0}}));
+  annulcoef(&C);
+}
 }  // namespace

@@ -1,6 +1,8 @@
 // Lowest and highest powers of a variable in block series of both kinds equal
 // those of the same series in recursive form; the real and imaginary parts of
-// a homogeneous series are those of its recursive form.
+// a block series of either kind are those of its recursive form (a d'Alembert
+// series of alternating sum 0 keeps its class, another one leaves the
+// d'Alembert blocks).
 _info off$
 _mode = POLP$
 u = z + zb$
@@ -28,3 +30,19 @@ r - real(s0);
 m = imag(s)$
 invhomogene(m)$
 m - imag(s0);
+v = (1 + 2*I)*z^2*zb + 3*I*z$
+v0 = v$
+hdal(v)$
+_mode = POLH$
+r = real(w)$
+invhdal(r)$
+r - real(w0);
+imag(w);
+r = real(v)$
+invhomogene(r)$
+r - real(v0);
+m = imag(v)$
+invhomogene(m)$
+m - imag(v0);
+c = imag(v0)$
+c;
