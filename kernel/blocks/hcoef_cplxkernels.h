@@ -151,3 +151,7 @@ void zfpmp_affect1Hcoef(Hcoef* b, int pos);
 void zdbl_affect_indice_zfpmpHcoef(Hcoef* d, int dp, Hcoef const* s, int sp, int n);
 // The block's statistics (stat_hcoef) and the limbs of every element, zero or not.
 void zfpmp_statHcoef(Hcoef const* b, t_statcount* nonzero, t_statcount* blocks, t_statcount* bytes);
+// The same for MPFR (20) and GMP-integer (22) blocks: the limb bytes of the
+// precision of each MPFR element, of the value of each integer.
+void fpmp_statHcoef(Hcoef const* b, t_statcount* nonzero, t_statcount* blocks, t_statcount* bytes);
+void intmp_statHcoef(Hcoef const* b, t_statcount* nonzero, t_statcount* blocks, t_statcount* bytes);

@@ -24,15 +24,29 @@ void zfpmp_affect1Hcoef(Hcoef* b, int pos) { mpc_set_si_si(hcoef_elem<t_mpcelem>
 void zdbl_affect_indice_zfpmpHcoef(Hcoef* d, int dp, Hcoef const* s, int sp, int n) {
   for (int64_t i = 0; i < n; ++i) convert(hcoef_elem<complexe*>(d->data, dp + i), hcoef_elem<t_mpcelem>(s->data, sp + i));
 }
-void zfpmp_statHcoef(Hcoef const* b, t_statcount* nonzero, t_statcount* blocks, t_statcount* bytes) {
+namespace {
+// stat_hcoef, then the heap bytes every element holds, zero or not.
+template <class P, class F>
+void stat_withlimbs(Hcoef const* b, t_statcount* nonzero, t_statcount* blocks, t_statcount* bytes, F limbs) {
   stat_hcoef(b, nonzero, blocks, bytes);
-  t_statcount limbs = 0;
-  for (int64_t i = 0; i < b->count; ++i) {
-    const auto& e = hcoef_elem<t_mpcelem>(b->data, i);
-    limbs += (t_statcount)mpfr_custom_get_size(mpfr_get_prec(mpc_realref(e))) +
-             (t_statcount)mpfr_custom_get_size(mpfr_get_prec(mpc_imagref(e)));
-  }
-  *bytes += limbs;
+  t_statcount n = 0;
+  for (int64_t i = 0; i < b->count; ++i) n += (t_statcount)limbs(hcoef_elem<P>(b->data, i));
+  *bytes += n;
+}
+}  // namespace
+void zfpmp_statHcoef(Hcoef const* b, t_statcount* nonzero, t_statcount* blocks, t_statcount* bytes) {
+  stat_withlimbs<t_mpcelem>(b, nonzero, blocks, bytes, [](const auto& e) {
+    return mpfr_custom_get_size(mpfr_get_prec(mpc_realref(e))) + mpfr_custom_get_size(mpfr_get_prec(mpc_imagref(e)));
+  });
+}
+void fpmp_statHcoef(Hcoef const* b, t_statcount* nonzero, t_statcount* blocks, t_statcount* bytes) {
+  stat_withlimbs<__mpfr_struct (*)[1]>(b, nonzero, blocks, bytes,
+                                       [](const auto& e) { return mpfr_custom_get_size(mpfr_get_prec(e)); });
+}
+// the limbs in use, not those allocated: what the number's value needs
+void intmp_statHcoef(Hcoef const* b, t_statcount* nonzero, t_statcount* blocks, t_statcount* bytes) {
+  stat_withlimbs<__mpz_struct (*)[1]>(b, nonzero, blocks, bytes,
+                                      [](const auto& e) { return sizeof(mp_limb_t) * mpz_size(e); });
 }
 
 // ---- registrations ----
@@ -157,11 +171,15 @@ void hcoef_cplxkernels_numbercells(int a) {
       hcoef_cplxkernels_reelcells<BH_QUAD>();
       coef_kindrec(BH_QUAD).Hcoef_extract = zlk_Hcoef_extractcopy_reel<double*>;
       break;
-    case BH_FPMP: hcoef_cplxkernels_reelcells<BH_FPMP>(); break;
+    case BH_FPMP:
+      hcoef_cplxkernels_reelcells<BH_FPMP>();
+      coef_kindrec(BH_FPMP).Hcoef_stat = fpmp_statHcoef;
+      break;
     case BH_INTDBL: hcoef_cplxkernels_reelcells<BH_INTDBL>(); break;
     case BH_INTQUAD: hcoef_cplxkernels_reelcells<BH_INTQUAD>(); break;
     case BH_INTMP:
       hcoef_cplxkernels_reelcells<BH_INTMP>();
+      coef_kindrec(BH_INTMP).Hcoef_stat = intmp_statHcoef;
       hcoef_cplxkernels_meetcells<BH_INTMP, BH_DBL>();
       hcoef_cplxkernels_meetcells<BH_INTMP, BH_ZDBL>();
       break;

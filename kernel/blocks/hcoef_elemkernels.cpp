@@ -1,5 +1,7 @@
 #include "blocks/hcoef_elemkernels.h"
+#include "blocks/hterme.h"
 #include "coef/coefvtable_default.h"
+#include "numbers/intmpcoef.h"
 #include "runtime/zlk_error.h"
 
 bool Haddbloccst(Hcoef* b, int i, coef c) {
@@ -11,6 +13,22 @@ bool Haddbloccst(Hcoef* b, int i, coef c) {
   }
   cell(b, i, &c);
   return true;
+}
+
+void intmp_ppcm_denominateur_Hcoef(t_cctx*, coef*, Hcoef const*) {}
+void ratmp_ppcm_denominateur_Hcoef(t_cctx*, coef* lcm, Hcoef const* b) {
+  __mpz_struct* m = intmpof(*lcm);
+  for (int64_t i = 0; i < b->count; ++i) mpz_lcm(m, m, mpq_denref(hcoef_elem<t_hcoef_elem<BH_RATMP>>(b->data, i)));
+}
+
+void intmp_div_int_indice_intmpHcoef(Hcoef* r, int ir, Hcoef const* s, int is, int divisor, int n) {
+  // the quotients are rationals: the result block becomes one first (s too,
+  // when it is the same block)
+  const int sk = s == r ? BH_RATMP : s->kind;
+  auto cell = coef_kindrec(BH_RATMP).Hcoef_div_int_indice[sk];
+  if (!Hcell_ready(cell, coefvtable_default_Hcoef_div_int_indice, "intmp_div_int_indice_intmpHcoef")) return;
+  coef_kindrec(BH_INTMP).Hcoef_convert[BH_RATMP](r, BH_RATMP);
+  cell(r, ir, s, is, divisor, n);
 }
 
 namespace {
@@ -96,6 +114,9 @@ void hcoef_elemkernels_numbercells(int a) {
       promote<BH_RATMP, BH_ZDBL, BH_ZDBL>(r);
       convert<BH_RATMP, BH_DBL>(r);
       convert<BH_RATMP, BH_ZDBL>(r);
+      r.Hcoef_div_int_indice[BH_RATMP] = zlk_Hcoef_div_int_indice_Hcoef<t_hcoef_elem<BH_RATMP>, t_hcoef_elem<BH_RATMP>>;
+      r.Hcoef_div_int_indice[BH_INTMP] = zlk_Hcoef_div_int_indice_Hcoef<t_hcoef_elem<BH_RATMP>, t_hcoef_elem<BH_INTMP>>;
+      r.Hcoef_ppcm_denominateur = ratmp_ppcm_denominateur_Hcoef;
       break;
     case BH_ZRATMP:
       complexcells<BH_ZRATMP, BH_RATMP>(r);
@@ -108,6 +129,8 @@ void hcoef_elemkernels_numbercells(int a) {
       promote<BH_INTMP, BH_ZRATMP, BH_ZRATMP>(r);
       convert<BH_INTMP, BH_RATMP>(r);
       convert<BH_INTMP, BH_ZRATMP>(r);
+      r.Hcoef_div_int_indice[BH_INTMP] = intmp_div_int_indice_intmpHcoef;
+      r.Hcoef_ppcm_denominateur = intmp_ppcm_denominateur_Hcoef;
       break;
     case BH_ZINTMP:
       complexcells<BH_ZINTMP, BH_INTMP>(r);

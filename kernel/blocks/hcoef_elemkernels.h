@@ -157,6 +157,15 @@ int zlk_Hcoef_cmp_egal0_indice_Hcoef(Hcoef const* b, int i) {
 // run-time error 473 naming this routine, the block left as it was, and false.
 bool Haddbloccst(Hcoef* b, int i, coef c);
 
+// The least common multiple of the denominators of a block's elements folded
+// into lcm, a GMP integer: GMP integers have none to fold.
+void intmp_ppcm_denominateur_Hcoef(t_cctx* ctx, coef* lcm, Hcoef const* b);
+void ratmp_ppcm_denominateur_Hcoef(t_cctx* ctx, coef* lcm, Hcoef const* b);
+// r[ir + i] = s[is + i] / divisor for i below n into a GMP-integer block r: r
+// becomes a GMP-rational block, then the rational cell of s's kind divides
+// (run-time error 473 and r unchanged when that cell is missing).
+void intmp_div_int_indice_intmpHcoef(Hcoef* r, int ir, Hcoef const* s, int is, int divisor, int n);
+
 // The element kernels of number kind a and its mixed cells (what its
 // registration stores).
 void hcoef_elemkernels_numbercells(int a);

@@ -23,6 +23,9 @@
 #include "hcoef_kernels_testing.h"
 #include "homog_testing.h"
 #include "blocks/hterme.h"
+#include "blocks/homog_queries.h"
+#include "numbers/intmpcoef.h"
+#include "../runtime/standin.h"
 #include "startup/child_start.h"
 #include "startup/zlk_startup.h"
 
@@ -350,6 +353,71 @@ TEST(HcoefCplxKernels, ViewsZeroOneAndStatisticsOfMpcAndComplexQuads) {
   EXPECT_EQ(val(d, 2), cd(1.0 / 3.0, 0));
   Hcoef_free(&d);
   Hcoef_free(&m);
+}
+
+// MPFR and GMP-integer blocks: statistics count the limb bytes of each
+// element (of its precision, of its value); the least common multiple of the
+// denominators of rational blocks, integer blocks leaving it alone and a kind
+// with no denominators refused; an integer block divided by an integer
+// becomes a rational one.
+TEST(HcoefCplxKernels, MultiprecisionStatisticsDenominatorsAndQuotients) {
+  t_cplx_cells cells;
+  hcoef_elemkernels_numbercells(BH_RATMP);
+  t_test_cctx tc;
+  for (auto [bits, per] : {std::pair{100, 16}, {64, 8}}) {
+    tc.ctx.setMpfrBitPrecision(bits);
+    Hcoef m = hcoef_test_block(BH_FPMP, {{0, 0}, {2, 0}, {0, 0}});
+    t_statcount n1 = 0, n2 = 0, bytes = 0;
+    coef_kindrec(BH_FPMP).Hcoef_stat(&m, &n1, &n2, &bytes);
+    EXPECT_EQ(n1, 1) << bits;
+    EXPECT_EQ(n2, 1) << bits;
+    EXPECT_EQ(bytes, (t_statcount)(32 + 3 * sizeof(__mpfr_struct) + 3 * per)) << bits;
+    Hcoef_free(&m);
+  }
+  Hcoef z = hcoef_test_block(BH_INTMP, {{0, 0}, {5, 0}, {1, 0}});
+  mpz_ui_pow_ui(hcoef_elem<__mpz_struct(*)[1]>(z.data, 2), 2, 70);  // two limbs
+  t_statcount n1 = 0, n2 = 0, bytes = 0;
+  coef_kindrec(BH_INTMP).Hcoef_stat(&z, &n1, &n2, &bytes);
+  EXPECT_EQ(n1, 2);
+  EXPECT_EQ(bytes, (t_statcount)(32 + 3 * sizeof(__mpz_struct) + 3 * sizeof(mp_limb_t)));
+
+  // lcm(6, 4, 6) over a rational block {1/4, 0, 5/6} and an integer block
+  Hcoef q = Hcoef_cree(3, BH_RATMP, 0);
+  mpq_set_si(hcoef_elem<__mpq_struct(*)[1]>(q.data, 0), 1, 4);
+  mpq_set_si(hcoef_elem<__mpq_struct(*)[1]>(q.data, 2), 5, 6);
+  Hterme* s = Hterme_create(1, 2);
+  Hterme_at(s, 1) = q;
+  Hterme_at(s, 2) = z;
+  coef lcm = intmp_int2coef(6);
+  zlk_BH_ppcm_denominateur(&tc.ctx, &lcm, s);
+  ASSERT_FALSE(zlk_errorflag());
+  EXPECT_EQ(mpz_get_si(intmpof(lcm)), 12);
+  Hterme_at(s, 2) = hcoef_test_block(BH_DBL, {{1, 0}});
+  Hcoef_free(&z);
+  EXPECT_TRUE(raises(473, [&] { zlk_BH_ppcm_denominateur(&tc.ctx, &lcm, s); }));
+  EXPECT_EQ(mpz_get_si(intmpof(lcm)), 12);
+  hfree_terme(s);
+  annulcoef(&lcm);
+
+  // {3, -4, 10} / 4 into a second block and in place
+  t_coef_vtable& r = coef_kindrec(BH_INTMP);
+  for (bool inplace : {false, true}) {
+    Hcoef a = hcoef_test_block(BH_INTMP, {{3, 0}, {-4, 0}, {10, 0}});
+    Hcoef d = inplace ? a : hcoef_test_block(BH_INTMP, {{0, 0}, {0, 0}, {0, 0}, {0, 0}});
+    Hcoef* dst = inplace ? &a : &d;
+    r.Hcoef_div_int_indice[BH_INTMP](dst, inplace ? 0 : 1, &a, 0, 4, 3);
+    ASSERT_FALSE(zlk_errorflag());
+    ASSERT_EQ(dst->kind, BH_RATMP) << inplace;
+    const int at = inplace ? 0 : 1;
+    const std::pair<int, int> want[] = {{3, 4}, {-1, 1}, {5, 2}};
+    for (int i = 0; i < 3; ++i) {
+      const __mpq_struct* x = hcoef_elem<__mpq_struct(*)[1]>(dst->data, at + i);
+      EXPECT_EQ(mpz_get_si(mpq_numref(x)), want[i].first) << inplace << i;
+      EXPECT_EQ(mpz_get_si(mpq_denref(x)), want[i].second) << inplace << i;
+    }
+    Hcoef_free(&a);
+    if (!inplace) Hcoef_free(&d);
+  }
 }
 
 // One element as a coefficient: copies in normal form (a complex element with

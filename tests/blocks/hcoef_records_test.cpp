@@ -71,6 +71,29 @@ TEST(HcoefRecords, ElementForms) {
   EXPECT_TRUE(same_blocks(q, z));
   fclose(f);
 
+  // GMP integers in GMP's raw form: a 4-byte big-endian signed byte count,
+  // then the magnitude, most significant byte first; zero is the count 0 alone
+  Hcoef g = Hcoef_cree(2, BH_INTMP, 0);
+  mpz_ui_pow_ui(hcoef_elem<__mpz_struct(*)[1]>(g.data, 0), 2, 70);
+  mpz_neg(hcoef_elem<__mpz_struct(*)[1]>(g.data, 0), hcoef_elem<__mpz_struct(*)[1]>(g.data, 0));
+  f = tmpfile();
+  ASSERT_EQ(coef_kindrec(BH_INTMP).Hcoef_saveHcoef_num(f, &g), 1);
+  EXPECT_EQ(bytes_of(f), std::string("\xff\xff\xff\xf7\x40\0\0\0\0\0\0\0\0\0\0\0\0", 17));
+  Hcoef gback = Hcoef_cree(2, BH_INTMP, 0);
+  mpz_set_si(hcoef_elem<__mpz_struct(*)[1]>(gback.data, 1), 5);  // overwritten by the zero read
+  rewind(f);
+  ASSERT_EQ(coef_kindrec(BH_INTMP).Hcoef_loadHcoef_num(f, &gback), 1);
+  EXPECT_TRUE(same_blocks(g, gback));
+  fclose(f);
+  // no element: nothing written, and success
+  Hcoef none = g;
+  none.count = 0;
+  f = tmpfile();
+  EXPECT_EQ(coef_kindrec(BH_INTMP).Hcoef_saveHcoef_num(f, &none), 1);
+  EXPECT_EQ(bytes_of(f), "");
+  fclose(f);
+  for (Hcoef* b : {&g, &gback}) Hcoef_free(b);
+
   // a complex rational block cut in its second element: the first holds its
   // value, the later ones their zeros
   Hcoef c = hcoef_test_block(BH_ZRATMP, {{1, 2}, {3, 4}, {5, 6}});
