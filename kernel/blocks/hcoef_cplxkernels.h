@@ -33,6 +33,8 @@ inline void zero(E& x) {
     assign(x, z);
   } else if constexpr (std::is_same_v<E, ratovf>) {
     x = ratovf{0, 1};
+  } else if constexpr (std::is_same_v<E, zratovf>) {
+    x = zratovf{{0, 1}, {0, 1}};
   } else {
     x = E{};
   }

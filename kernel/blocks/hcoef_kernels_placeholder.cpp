@@ -1,7 +1,7 @@
 #include "blocks/hcoef_kernels_placeholder.h"
 #include "runtime/zlk_error.h"
 
-// An empty block has nothing to search, filter or derive.
+// An empty block has nothing to search or filter.
 static void empty_only(const Hcoef* b, const char* name) {
   if (b->count != 0) zlk_iceerror(1090, name);
 }
@@ -20,10 +20,6 @@ template <int C, int W>
 void zlk_Hcoef_cherchecoef_ang_dal_Hcoef(Hcoef* b, int, list_varval**, t_variable**, t_homogtabexp_base const*) {
   empty_only(b, "zlk_Hcoef_cherchecoef_ang_dal_Hcoef");
 }
-template <int C, int W>
-void zlk_Hcoef_Hbcderdep_Hcoef(t_cctx*, Hcoef* b, t_homogtabexp_base const*, coef, char, int*, coef*) {
-  if (b->kind != 0) empty_only(b, "zlk_Hcoef_Hbcderdep_Hcoef");
-}
 
 #define ZLK_HCOEF_KERNELS(C, W)                                                                                       \
   template coef zlk_Hcoef_cherchecoef_ext_Hcoef<C, W>(Hcoef const*, int, list_varval**, t_variable**,                \
@@ -31,8 +27,7 @@ void zlk_Hcoef_Hbcderdep_Hcoef(t_cctx*, Hcoef* b, t_homogtabexp_base const*, coe
   template void zlk_Hcoef_cherchecoef_ang_Hcoef<C, W>(Hcoef*, int, int, list_varval*, list_varval**, t_variable**,   \
                                                       t_homogtabexp_base const*);                                    \
   template void zlk_Hcoef_cherchecoef_ang_dal_Hcoef<C, W>(Hcoef*, int, list_varval**, t_variable**,                  \
-                                                          t_homogtabexp_base const*);                                \
-  template void zlk_Hcoef_Hbcderdep_Hcoef<C, W>(t_cctx*, Hcoef*, t_homogtabexp_base const*, coef, char, int*, coef*);
+                                                          t_homogtabexp_base const*);
 ZLK_HCOEF_KERNELS(0, 1)
 ZLK_HCOEF_KERNELS(0, 2)
 ZLK_HCOEF_KERNELS(1, 1)

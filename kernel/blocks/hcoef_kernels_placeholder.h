@@ -11,8 +11,6 @@ template <int C, int W>
 void zlk_Hcoef_cherchecoef_ang_Hcoef(Hcoef*, int, int, list_varval*, list_varval**, t_variable**, t_homogtabexp_base const*);
 template <int C, int W>
 void zlk_Hcoef_cherchecoef_ang_dal_Hcoef(Hcoef*, int, list_varval**, t_variable**, t_homogtabexp_base const*);
-template <int C, int W>
-void zlk_Hcoef_Hbcderdep_Hcoef(t_cctx*, Hcoef*, t_homogtabexp_base const*, coef, char, int*, coef*);
 
 #define ZLK_HCOEF_KERNELS_EXTERN(C, W)                                                                              \
   extern template coef zlk_Hcoef_cherchecoef_ext_Hcoef<C, W>(Hcoef const*, int, list_varval**, t_variable**,       \
@@ -20,9 +18,7 @@ void zlk_Hcoef_Hbcderdep_Hcoef(t_cctx*, Hcoef*, t_homogtabexp_base const*, coef,
   extern template void zlk_Hcoef_cherchecoef_ang_Hcoef<C, W>(Hcoef*, int, int, list_varval*, list_varval**,        \
                                                              t_variable**, t_homogtabexp_base const*);             \
   extern template void zlk_Hcoef_cherchecoef_ang_dal_Hcoef<C, W>(Hcoef*, int, list_varval**, t_variable**,         \
-                                                                 t_homogtabexp_base const*);                       \
-  extern template void zlk_Hcoef_Hbcderdep_Hcoef<C, W>(t_cctx*, Hcoef*, t_homogtabexp_base const*, coef, char,     \
-                                                       int*, coef*);
+                                                                 t_homogtabexp_base const*);
 ZLK_HCOEF_KERNELS_EXTERN(0, 1)
 ZLK_HCOEF_KERNELS_EXTERN(0, 2)
 ZLK_HCOEF_KERNELS_EXTERN(1, 1)

@@ -12,6 +12,7 @@
 #include "blocks/hcoef_queries.h"
 #include "blocks/hcoef_records.h"
 #include "blocks/hcoef_storage.h"
+#include "blocks/hcoef_varang.h"
 #include "blocks/hcoef_walk.h"
 #include "output/serfile.h"
 
@@ -128,6 +129,7 @@ void register_number(int a, t_coefnum_nature) {
   // derivation and integration in a homogeneous variable, after the kind's
   // other cells (a GMP integer block integrates through its conversion cell)
   hcoef_calculus_numbercells(a);
+  hcoef_varang_numbercells(a);
   resultcells(a);
 }
 

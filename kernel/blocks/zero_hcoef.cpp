@@ -1,6 +1,7 @@
 #include "blocks/zero_hcoef.h"
 #include "blocks/hcoef_elements.h"
 #include "blocks/hcoef_kernels_placeholder.h"
+#include "blocks/hcoef_varang.h"
 #include "blocks/hcoef_walk.h"
 #include "coef/coefvtable.h"
 #include "blocks/blocks_startup.h"
@@ -19,7 +20,6 @@ void zero_blockkernels(t_coef_vtable& z) {
   z.Hcoef_cherchecoef_ext[C][W] = zlk_Hcoef_cherchecoef_ext_Hcoef<C, W>;
   z.Hcoef_cherchecoef_ang[C][W] = zlk_Hcoef_cherchecoef_ang_Hcoef<C, W>;
   z.Hcoef_cherchecoef_ang_dal[C][W] = zlk_Hcoef_cherchecoef_ang_dal_Hcoef<C, W>;
-  z.Hcoef_Hbcderdep[C][W] = zlk_Hcoef_Hbcderdep_Hcoef<C, W>;
 }
 
 // The zero kind as the element kind of blocks.
@@ -34,6 +34,7 @@ void zero_blocks(t_coef_vtable& z) {
   zero_blockkernels<1, 2>(z);
   zero_blockkernels<2, 1>(z);
   zero_blockkernels<2, 2>(z);
+  hcoef_varang_zerocells(z);
   hcoef_walk_cells(z);
   for (auto& row : z.Hcoef_Min_Max_Polynome)
     for (auto& cell : row) cell = zero_Min_Max_Polynome_Hcoef;

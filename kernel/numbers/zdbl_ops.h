@@ -40,6 +40,8 @@ inline void neg(complexe& r, const complexe& x) { r = complexe{-x.re, -x.im}; }
 inline void neg(complexe& r, const double& x) { r = complexe{-x, 0.0}; }
 inline void conj(complexe& r, const complexe& x) { r = complexe{x.re, -x.im}; }
 inline void assign(complexe& r, int k) { r = complexe{(double)k, 0.0}; }
+// a real double as it is (the int form would truncate it)
+inline void assign(complexe& r, const double& x) { r = complexe{x, 0.0}; }
 // both parts times the exact double n
 inline void mul(complexe& r, const complexe& x, int n) { r = complexe{x.re * n, x.im * n}; }
 // both parts divided by the exact double n

@@ -39,6 +39,8 @@ inline void conj(zquad& r, const zquad& a) { r = zquad{a.re, -a.im}; }
 inline void zlk_abs(double& r, const zquad& a) { r = std::hypot(a.re, a.im); }
 inline void norm2(double& r, const zquad& z) { r = z.re * z.re + z.im * z.im; }
 inline void assign(zquad& r, int k) { r = zquad{(double)k, 0.0}; }
+// a real quad as it is (the int form would truncate it)
+inline void assign(zquad& r, const double& x) { r = zquad{x, 0.0}; }
 inline void real(double& r, const zquad& z) { r = z.re; }
 inline void copy(zquad& d, const zquad& s) { d = s; }
 
