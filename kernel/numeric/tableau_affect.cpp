@@ -11,12 +11,18 @@
 #include "runtime/zlk_error.h"
 #include "series/idcoef.h"
 
+namespace {
+// A variable is stored as its value, a copy the assignment then owns.
+t_idcommon* value_of(t_cctx* cctx, t_idcommon* value, bool& consume) {
+  if (value->getFlag() != IDF_VARIABLE) return value;
+  consume = true;
+  return value->Vgetandcopyvalue(cctx);
+}
+}  // namespace
+
 bool affect_elttab_valeur_wcheck(t_cctx* cctx, t_tableau* array, list_elt_tab* elt, t_idcommon* value,
                                  bool consume) {
-  if (value->getFlag() == IDF_VARIABLE) {
-    value = value->Vgetandcopyvalue(cctx);
-    consume = true;
-  }
+  value = value_of(cctx, value, consume);
   t_idcommon* cur = elt->getData();
   const short vflag = value->getFlag();
   if (value == cur) return true;  // already in place
@@ -72,6 +78,19 @@ void elt_affect(t_cctx* cctx, t_tableau* array, list_elt_tab* e, t_idcommon* cop
   zlk_runerror(cctx, 613, cur->getName());
   copy->Vdelete();
 }
+
+// Element e of a range or index assignment takes the next element src of an
+// array value (moved when the value is consumed), or a copy of a single value.
+void store_elt(t_cctx* cctx, t_tableau* array, list_elt_tab* e, t_idcommon* value, bool arr, bool consume,
+               list_elt_tab*& src) {
+  if (!arr) return elt_affect(cctx, array, e, value->Vcopy());
+  tableau_reset_elt(array, e);
+  if (consume)
+    tableau_eltnocopy(cctx, array, e, src);
+  else
+    tableau_eltcopy(cctx, array, e, src);
+  src = src->next;
+}
 }  // namespace
 
 bool tableau_rangeshape_check(const t_tableau* array, const list_tabnum_borne* ranges, const t_tableau* value) {
@@ -96,10 +115,7 @@ bool tableau_rangeshape_check(const t_tableau* array, const list_tabnum_borne* r
 
 bool affect_tabelts_bison(t_cctx* cctx, t_tableau* array, list_tabnum_borne* ranges, t_idcommon* value,
                           bool consume) {
-  if (value->getFlag() == IDF_VARIABLE) {
-    value = value->Vgetandcopyvalue(cctx);
-    consume = true;
-  }
+  value = value_of(cctx, value, consume);
   const bool arr = affect_is_array(value->getFlag());
   const bool shapeok = !arr || tableau_rangeshape_check(array, ranges, static_cast<const t_tableau*>(value));
   if (shapeok) {
@@ -108,18 +124,7 @@ bool affect_tabelts_bison(t_cctx* cctx, t_tableau* array, list_tabnum_borne* ran
     tableau_getfirstlast(array, ranges, first, last);
     list_elt_tab* src = arr ? static_cast<t_tableau*>(value)->getelts() : nullptr;
     for (list_elt_tab* e = first; e && !zlk_errorflag(); e = e->next) {
-      if (elt_isintabelts(e, ranges)) {
-        if (arr) {
-          tableau_reset_elt(array, e);
-          if (consume)
-            tableau_eltnocopy(cctx, array, e, src);
-          else
-            tableau_eltcopy(cctx, array, e, src);
-          src = src->next;
-        } else {
-          elt_affect(cctx, array, e, value->Vcopy());
-        }
-      }
+      if (elt_isintabelts(e, ranges)) store_elt(cctx, array, e, value, arr, consume, src);
       if (e == last) break;
     }
   }
@@ -129,10 +134,7 @@ bool affect_tabelts_bison(t_cctx* cctx, t_tableau* array, list_tabnum_borne* ran
 
 bool affect_tabelts_vnumindice(t_cctx* cctx, t_tableau* array, const t_vecnum* indices, t_idcommon* value,
                                bool consume) {
-  if (value->getFlag() == IDF_VARIABLE) {
-    value = value->Vgetandcopyvalue(cctx);
-    consume = true;
-  }
+  value = value_of(cctx, value, consume);
   const uint32_t n = indices->getSize();
   const list_dim_tab* d = array->getdims();
   const bool arr = affect_is_array(value->getFlag());
@@ -151,17 +153,7 @@ bool affect_tabelts_vnumindice(t_cctx* cctx, t_tableau* array, const t_vecnum* i
   for (uint32_t k = 0; ok && k < n && !zlk_errorflag(); ++k) {
     int64_t i = 0;
     indices->Vgetindex(k, i);
-    list_elt_tab* e = array->getelt((int32_t)((i - d->first) / d->step));
-    if (arr) {
-      tableau_reset_elt(array, e);
-      if (consume)
-        tableau_eltnocopy(cctx, array, e, src);
-      else
-        tableau_eltcopy(cctx, array, e, src);
-      src = src->next;
-    } else {
-      elt_affect(cctx, array, e, value->Vcopy());
-    }
+    store_elt(cctx, array, array->getelt((int32_t)((i - d->first) / d->step)), value, arr, consume, src);
   }
   if (consume) value->Vdelete();
   return ok && !zlk_errorflag();
