@@ -43,12 +43,8 @@ t_tree_loc argloc(const treeabs* node, int k) {
 const char* slot_filename(absrun_enum tag, const absrun_data& value) {
   if (!isobj(tag) || !value.obj) return "";
   if (t_filename::issametype(value.obj)) return static_cast<const t_filename*>(value.obj)->getfilenameaschar();
-  return value.obj->Visconvertibletochar() ? chaine_getbuffer(static_cast<const t_chaine*>(value.obj)) : "";
-}
-
-const char* slot_text(absrun_enum tag, const absrun_data& value) {
-  if (!isobj(tag) || !value.obj || !value.obj->Visconvertibletochar()) return nullptr;
-  return chaine_getbuffer(static_cast<const t_chaine*>(value.obj));
+  const char* text = tree_cmd_slottext(tag, &value);
+  return text ? text : "";
 }
 
 // The range slot when the command has one, else every line.
@@ -167,7 +163,7 @@ bool tree_write_run_an(t_cctx* cctx, const treeabs* fmtnode, absrun_enum* tag, a
     return false;
   }
   if (value->obj->Visconvertibletochar()) {
-    format = chaine_getbuffer(static_cast<const t_chaine*>(value->obj));
+    format = tree_cmd_slottext(*tag, value);
     return true;
   }
   absrun_enum t = kr_end;
@@ -219,7 +215,7 @@ void tree_writebin_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_data* value;
   if (!tree_cmd_args(cctx, index, node, tag, value)) return;
   const tabnum_borne r = slot_range(format_child(node, 2) != nullptr, tag[1], value[1]);
-  const char* format = slot_text(tag[2], value[2]);
+  const char* format = tree_cmd_slottext(tag[2], value + 2);
   if (tag[3] == kr_list_detidc && format)
     filenumbin_write(cctx, slot_filename(tag[0], value[0]), format, r, static_cast<t_filenum_columns*>(value[3].p));
   tree_run_ncleanres(tag, value, 4);
@@ -243,7 +239,7 @@ void tree_readbin_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_data* value;
   if (!tree_cmd_args_released(cctx, index, node, tag, value)) return;
   const tabnum_borne r = slot_range(format_child(node, 2) != nullptr, tag[1], value[1]);
-  const char* format = slot_text(tag[2], value[2]);
+  const char* format = tree_cmd_slottext(tag[2], value + 2);
   if (tag[3] == kr_list_filenum_action && format)
     filenumbin_read(cctx, slot_filename(tag[0], value[0]), format, r, static_cast<list_filenum_action*>(value[3].p));
   tree_run_ncleanres(tag, value, 4);

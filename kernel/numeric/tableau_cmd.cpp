@@ -307,13 +307,6 @@ void tree_bound_int(t_cctx* cctx, int index, treeabs* node) {
 
 bool isobj(absrun_enum t) { return t == kr_opaque || t == kr_nd_opaque; }
 
-// Slot 0 holds the object the function made from it; tag kr_opaque.
-void set_result(absrun_enum* tag, absrun_data* value, t_idcommon* r) {
-  tree_run_ncleanres(tag, value, 1);
-  if (!r) return;
-  value->obj = r;
-  *tag = kr_opaque;
-}
 
 // An operand that must be an array of numerical vectors or one vector.
 void tree_operation_tab_tabnum_int(t_cctx* cctx, int index, treeabs* node) {
@@ -343,7 +336,7 @@ void tree_vnumtodim_int(t_cctx* cctx, int index, treeabs* node) {
     r = static_cast<const t_vecnum*>(o)->Vvnum2dim1();
   else
     zlk_runerror(cctx, 256);
-  set_result(tag, value, r);
+  tree_cmd_setresult(tag, value, 1, r);
 }
 
 // transposevnum(t): the vectors of an array of vectors, transposed.
@@ -351,7 +344,7 @@ void tree_transposevnum_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
   if (!tree_cmd_args(cctx, index, node, tag, value)) return;
-  set_result(tag, value, tabnum_transpose(cctx, static_cast<const t_tableau*>(value->obj)));
+  tree_cmd_setresult(tag, value, 1, tabnum_transpose(cctx, static_cast<const t_tableau*>(value->obj)));
 }
 
 // select(condition, t): the elements of t whose condition element holds.
@@ -368,7 +361,7 @@ void tree_select_int(t_cctx* cctx, int index, treeabs* node) {
       zlk_runerror(cctx, 550);
   }
   tree_run_ncleanres(tag + 1, value + 1, 1);
-  set_result(tag, value, r);
+  tree_cmd_setresult(tag, value, 1, r);
 }
 
 // [i, j, ...]: the bounds written, completed later by the array to all its

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include "language/commands/cmd_generic.h"
+#include "language/commands/cmd_lists.h"
 #include "language/interp/arbreid.h"
 #include "language/interp/tree_int.h"
 #include "language/interp/tree_run.h"
@@ -12,7 +13,6 @@
 #include "numeric/tableau.h"
 #include "numeric/vecnum.h"
 #include "numeric/vecnum_vtable.h"
-#include "runtime/chaine.h"
 #include "runtime/id_elt.h"
 #include "runtime/id_vtable.h"
 #include "runtime/idflag.h"
@@ -45,24 +45,10 @@ namespace {
 
 bool isobj(absrun_enum t) { return t == kr_opaque || t == kr_nd_opaque; }
 
-// The text a slot holds (a string item or argument); null otherwise.
-const char* slot_text(absrun_enum tag, const absrun_data& value) {
-  if (!isobj(tag) || !value.obj || !value.obj->Visconvertibletochar()) return nullptr;
-  return chaine_getbuffer(static_cast<const t_chaine*>(value.obj));
-}
-
-// Slot 0 takes r (an owned object) after n slots were released.
-void set_result(absrun_enum* tag, absrun_data* value, int n, t_idcommon* r) {
-  tree_run_ncleanres(tag, value, n);
-  if (!r) return;
-  value->obj = r;
-  *tag = kr_opaque;
-}
-
 // The flag of the declared type named by slot 0; error 582 naming the
 // source's type when the name is no longer declared.
 int declared_flag(t_cctx* cctx, absrun_enum tag, const absrun_data& value, const t_idcommon* src) {
-  const char* name = slot_text(tag, value);
+  const char* name = tree_cmd_slottext(tag, &value);
   const int flag = name ? zlk_declaretype_getflag(cctx, name) : -1;
   if (flag >= 0 && flag < zlk_id_vtable_count()) return flag;
   zlk_runerror(cctx, 582, src->Vgettypename());
@@ -78,14 +64,24 @@ void tree_initvnumR_int(t_cctx* cctx, int index, treeabs* node) {
   for (int k = 0; k < (hasstep ? 3 : 2) && !zlk_errorflag(); ++k) tree_cmd_tocoef(cctx, tag + k, value + k);
   t_vecnum* r = nullptr;
   if (!zlk_errorflag()) {
-    const char* type = slot_text(tag[3], value[3]);
+    const char* type = tree_cmd_slottext(tag[3], value + 3);
     r = tabnum_vnumr_init(cctx, type, value[0].c, value[1].c, hasstep ? value[2].c : *cctx->get1());
   }
-  set_result(tag, value, 4, r);
+  tree_cmd_setresult(tag, value, 4, r);
 }
 
-// vnumR(x), vnumC(x), T(x): x converted to the declared type.
-void tree_convert_int(t_cctx* cctx, int index, treeabs* node) {
+// The entries that make a declared type from a value: the conversion of
+// vnumR(x), vnumC(x), T(x), and the creation of dimvar[...], T[...].
+t_idcommon* convert_entry(int flag, t_cctx* cctx, t_idcommon* src, bool temporary) {
+  return zlk_id_convert(flag, cctx, src, temporary);
+}
+t_idcommon* createsetfromdim_entry(int flag, t_cctx* cctx, t_idcommon* src, bool temporary) {
+  return g_zlk_id_vtable[flag].createsetfromdim[cctx->getModenum()]((short)flag, cctx, src, temporary);
+}
+
+// Slot 0 names the declared type, slot 1 is the value it is made from.
+template <t_idcommon* (*ENTRY)(int, t_cctx*, t_idcommon*, bool)>
+void tree_totype_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
   if (!tree_cmd_args(cctx, index, node, tag, value)) return;
@@ -97,31 +93,12 @@ void tree_convert_int(t_cctx* cctx, int index, treeabs* node) {
     t_idcommon* src = value[1].obj;
     if (flag >= 0) {
       absrun_setend(tag[1], value[1]);
-      r = zlk_id_convert(flag, cctx, src, temporary);
+      r = ENTRY(flag, cctx, src, temporary);
     }
   } else if (!zlk_errorflag()) {
     zlk_runerror(cctx, 102);
   }
-  set_result(tag, value, 2, r);
-}
-
-// dimvar[...], T[...]: the declared type made from an array literal.
-void tree_createsetfromdim_int(t_cctx* cctx, int index, treeabs* node) {
-  absrun_enum* tag;
-  absrun_data* value;
-  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
-  tree_operande2opaque_run(cctx, tag + 1, value + 1);
-  t_idcommon* r = nullptr;
-  if (!zlk_errorflag() && isobj(tag[1]) && value[1].obj) {
-    const int flag = declared_flag(cctx, tag[0], value[0], value[1].obj);
-    const bool temporary = tag[1] == kr_opaque;
-    t_idcommon* src = value[1].obj;
-    if (flag >= 0) {
-      absrun_setend(tag[1], value[1]);
-      r = g_zlk_id_vtable[flag].createsetfromdim[cctx->getModenum()]((short)flag, cctx, src, temporary);
-    }
-  }
-  set_result(tag, value, 2, r);
+  tree_cmd_setresult(tag, value, 2, r);
 }
 
 // resize(t, n) and resize(t, n, c): slot 0 is a checked reference.
@@ -183,7 +160,7 @@ void tree_histogram_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_data* value;
   if (!tree_cmd_args(cctx, index, node, tag, value)) return;
   const auto* v = static_cast<const t_vecnum*>(value[0].obj);
-  set_result(tag, value, 2, v->Vhisto(static_cast<const t_vecnum*>(value[1].obj)));
+  tree_cmd_setresult(tag, value, 2, v->Vhisto(static_cast<const t_vecnum*>(value[1].obj)));
 }
 
 // afftab(x) and afftab(name): the array or vector in the renderer's table form.
@@ -214,7 +191,7 @@ void tree_integral_int(t_cctx* cctx, int index, treeabs* node) {
   const int n = hasoption ? 5 : 4;
   t_idcommon::esum_method method = t_idcommon::esum_plain;
   if (hasoption) {
-    const char* option = slot_text(tag[4], value[4]);
+    const char* option = tree_cmd_slottext(tag[4], value + 4);
     if (option && strcmp(option, "kahan") == 0)
       method = t_idcommon::esum_kahan;
     else
@@ -230,7 +207,7 @@ void tree_integral_int(t_cctx* cctx, int index, treeabs* node) {
     else
       r = new t_constante(nullptr, c);
   }
-  set_result(tag, value, n, r);
+  tree_cmd_setresult(tag, value, n, r);
 }
 
 }  // namespace
@@ -241,8 +218,8 @@ void vecnum_cmd_bind() {
     t_tree_handler h;
   } const rows[] = {
       {et_initvnumR, tree_initvnumR_int},
-      {et_convert, tree_convert_int},
-      {et_createsetfromdim, tree_createsetfromdim_int},
+      {et_convert, tree_totype_int<convert_entry>},
+      {et_createsetfromdim, tree_totype_int<createsetfromdim_entry>},
       {et_resize, tree_resize_int<false>},
       {et_resizecst, tree_resize_int<true>},
       {et_sort1, tree_sort1_int},

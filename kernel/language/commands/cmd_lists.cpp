@@ -17,6 +17,7 @@
 #include "runtime/variable.h"
 #include "runtime/zlk_simplelist.h"
 #include "runtime/zlk_os.h"
+#include "runtime/chaine.h"
 #include "series/serie.h"
 
 t_variable* tree_cmd_slotvariable(absrun_enum tag, const absrun_data* value) {
@@ -26,6 +27,18 @@ t_variable* tree_cmd_slotvariable(absrun_enum tag, const absrun_data* value) {
       value->elt->getidc()->getFlag() == IDF_VARIABLE)
     return static_cast<t_variable*>(value->elt->getidc());
   return nullptr;
+}
+
+const char* tree_cmd_slottext(absrun_enum tag, const absrun_data* value) {
+  if ((tag != kr_opaque && tag != kr_nd_opaque) || !value->obj || !value->obj->Visconvertibletochar()) return nullptr;
+  return chaine_getbuffer(static_cast<const t_chaine*>(value->obj));
+}
+
+void tree_cmd_setresult(absrun_enum* tag, absrun_data* value, int n, t_idcommon* r) {
+  tree_run_ncleanres(tag, value, n);
+  if (!r) return;
+  value->obj = r;
+  *tag = kr_opaque;
 }
 
 namespace {

@@ -7,6 +7,12 @@ class t_variable;
 
 // The variable a slot holds or names; null for anything else.
 t_variable* tree_cmd_slotvariable(absrun_enum tag, const absrun_data* value);
+// The text of a string a slot holds (an argument or a string item); null for
+// anything else.
+const char* tree_cmd_slottext(absrun_enum tag, const absrun_data* value);
+// Releases n slots from slot 0, which then holds r, when there is one, as an
+// owned object.
+void tree_cmd_setresult(absrun_enum* tag, absrun_data* value, int n, t_idcommon* r);
 
 // Links the items' chains, last item first, so the list keeps source order.
 template <class R, R* R::*NEXT = &R::next>
