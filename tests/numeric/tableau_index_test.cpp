@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 #include "numeric/tableau.h"
+#include "numeric/tableau_testing.h"
 #include "numeric/vecnum_testing.h"
 #include "runtime/accessor.h"
 #include "runtime/standin.h"
@@ -14,18 +15,10 @@ namespace {
 
 using TableauIndex = VecnumWorld;
 
-// A one-dimensional array first..last step holding the given numbers.
 t_tableau* numbers(int32_t first, int32_t last, int32_t step, const std::vector<int>& v) {
-  t_tableau* t = creeinit_tab(IDF_TABLEAU, nullptr, 1, cree_dim_tab(first, last, step, nullptr));
-  for (size_t k = 0; k < v.size(); ++k) init_elt_tab_idc(t, new t_constante(nullptr, v[k]), (int32_t)k);
-  return t;
+  return tableau_numbers(first, last, step, v);
 }
-std::vector<int> ints(const t_tableau* t) {
-  std::vector<int> r;
-  for (const list_elt_tab* e = t->getelts(); e; e = e->next)
-    r.push_back(e->data->getFlag() == IDF_EMPTY ? 0 : e->data->Vgetinteger());
-  return r;
-}
+std::vector<int> ints(const t_tableau* t) { return tableau_ints(t); }
 
 TEST_F(TableauIndex, ReadGathersCopiesInTheOrderOfTheIndices) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -58,18 +51,7 @@ TEST_F(TableauIndex, ReadGathersCopiesInTheOrderOfTheIndices) {
     }
     ASSERT_TRUE(quiet([&] { r = c.t->Vgetandcopyvalue_accessor(&ctx, &acc, 1); }));
     ASSERT_NE(r, nullptr);
-    if (c.want.empty()) {
-      EXPECT_EQ(r->getFlag(), IDF_CONSTANTE);
-      EXPECT_TRUE(r->zero_p());
-    } else {
-      ASSERT_EQ(r->getFlag(), IDF_TABLEAU);
-      auto* t = static_cast<t_tableau*>(r);
-      EXPECT_EQ(t->Vinf(1), 1);
-      EXPECT_EQ(t->Vsup(1), (int)c.want.size());
-      EXPECT_EQ(ints(t), c.want);
-      for (int k = 0; k < t->getSize(); ++k)
-        for (int j = 0; j < c.t->getSize(); ++j) EXPECT_NE(t->getid(k), c.t->getid(j));  // copies
-    }
+    expect_gathered_copies(r, c.t, c.want);
     r->Vdelete();
   }
   EXPECT_EQ(ints(a), (std::vector<int>{10, 20, 30, 40, 50}));

@@ -2,6 +2,7 @@
 #include <vector>
 #include "language/interp_testing.h"
 #include "numeric/tableau.h"
+#include "numeric/tableau_testing.h"
 #include "runtime/chaine.h"
 #include "runtime/detidcommon.h"
 #include "runtime/zlk_vectorptr.h"
@@ -12,11 +13,7 @@ namespace {
 
 using TableauSelect = InterpWorld;
 
-t_tableau* numbers(std::vector<int> v) {
-  t_tableau* t = creeinit_tab((int32_t)v.size());
-  for (size_t k = 0; k < v.size(); ++k) init_elt_tab_idc(t, new t_constante(nullptr, v[k]), (int32_t)k);
-  return t;
-}
+t_tableau* numbers(const std::vector<int>& v) { return tableau_numbers(v); }
 
 TEST_F(TableauSelect, KeepsTheElementsWhoseConditionIsOneInOrder) {
   t_tableau* s = numbers({10, 20, 30});
@@ -29,19 +26,7 @@ TEST_F(TableauSelect, KeepsTheElementsWhoseConditionIsOneInOrder) {
     t_idcommon* r = nullptr;
     ASSERT_TRUE(quiet([&] { r = s->Vselect(cond); }));
     ASSERT_NE(r, nullptr);
-    if (c.want.empty()) {
-      EXPECT_EQ(r->getFlag(), IDF_CONSTANTE);
-      EXPECT_TRUE(r->zero_p());
-    } else {
-      ASSERT_EQ(r->getFlag(), IDF_TABLEAU);
-      auto* t = static_cast<t_tableau*>(r);
-      EXPECT_EQ(t->Vinf(1), 1);
-      EXPECT_EQ(t->Vsup(1), (int)c.want.size());
-      for (int k = 0; k < t->getSize(); ++k) {
-        EXPECT_EQ(t->getid(k)->Vgetinteger(), c.want[k]);
-        for (int j = 0; j < s->getSize(); ++j) EXPECT_NE(t->getid(k), s->getid(j));  // copies
-      }
-    }
+    expect_gathered_copies(r, s, c.want);
     r->Vdelete();
     cond->Vdelete();
   }
