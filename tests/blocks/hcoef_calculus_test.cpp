@@ -16,6 +16,13 @@
 #include "homog_testing.h"
 #include "startup/child_start.h"
 #include "startup/zlk_startup.h"
+#include "coef/coefarithm.h"
+#include "coef/coefcree.h"
+#include "coef/coefutil.h"
+#include "language/interp/arbreid.h"
+#include "language/interp/parse_entry.h"
+#include "runtime/cctx.h"
+#include "series/serie.h"
 
 namespace {
 
@@ -365,4 +372,40 @@ TEST(HcoefCalculusDeathTest, EveryNumberKindHoldsItsCellsAfterStartUp) {
   expect_child_passes(check_cells_after_startup);
 }
 
+
+// The integral of a block series in a variable that is none of its block
+// variables never reaches a kernel (whose exponent rows have no place for
+// it): the series is multiplied by the variable outside the blocks, for
+// homogeneous and d'Alembert blocks alike, the operand left to the caller.
+void check_integral_outside_the_blocks(const char* home) {
+  setenv("HOME", home, 1);
+  if (!zelk_init(1, 0)) exit(2);
+  t_cctx* ctx = t_cctx::getLocalCctx();
+  auto run = [](const char* text, int code) {
+    zlk_seterrorflag(0);
+    zelk(text);
+    if (zlk_errorflag()) exit(code);
+  };
+  auto value = [&](const char* name) { return copycoef(adrser(ctx, name, 0)->getcoef()); };
+  run("_info off$ _mode = POLP$ u = z + zb$ varconj((z, zb))$ inithdal(2, 6)$ varhdal(z, zb)$"
+      "s = 2*z*zb + zb^3$ st = s*t$ w = 3*z*zb + z^2*zb^2$ wt = w*t$"
+      "homogene(s)$ homogene(st)$ hdal(w)$ hdal(wt)$",
+      3);
+  int code = 10;
+  for (auto [name, times] : {std::pair{"s", "st"}, {"w", "wt"}}) {
+    coef c = value(name);
+    const int kind = c.flag;
+    if (kind != BH_HOMOG && kind != BH_HDAL) exit(++code);
+    coef r = coef_kindrec(kind).integcoef_explivar(&c, adrvar(ctx, "t", 0), 0);
+    if (zlk_errorflag() || !zlk_iszero(c)) exit(++code);
+    coef d = zlk_addcoef(ctx, r, 0, zlk_mulcoef(ctx, value(times), 0, coef_creenum_init(-1), 0), 0);
+    if (zlk_errorflag() || !zlk_iszero(d)) exit(++code);
+    annulcoef(&d);
+    code += 10;
+  }
+  exit(0);
+}
+TEST(HcoefCalculusDeathTest, IntegralOutsideTheBlocksMultipliesByTheVariable) {
+  expect_child_passes(check_integral_outside_the_blocks);
+}
 }  // namespace

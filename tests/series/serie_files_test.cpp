@@ -1059,6 +1059,8 @@ TEST_F(SerieFiles, BlockSeriesRoundTrip) {
                                        el + el},
       {"position past the monomials", cell(3) + vars3 + std::string(1, '\1') + i32(1) + i32(1) +
                                           block(1, BH_DBL, 1) + std::string("\3\0\3\0", 4) + el},
+      {"position far past the monomials", cell(3) + vars3 + std::string(1, '\1') + i32(1) + i32(1) +
+                                              block(1, BH_DBL, 2) + i32(70000) + i32(3) + el},
       {"wrong sentinel", cell(3) + vars3 + std::string(1, '\1') + i32(1) + i32(1) + block(1, BH_DBL, 1) +
                              std::string("\1\0\4\0", 4) + el},
       {"zero denominator", cell(3) + vars3 + std::string(1, '\1') + i32(0) + i32(0) + block(1, BH_RATMP, 0) +
