@@ -71,12 +71,15 @@ void drop_zero_blocks(coef* c) {
   else HDALzlk_supzero(c);
 }
 
-// The monomial x of degree 1 over the variables of c, in c's block kind.
+// v^k over the declared block variables.
+coef Hcoef_crecoef(char, t_variable* v, int k) {
+  coef m = coef_kindrec(BH_POLY).crecoef(BH_POLY, v, k);
+  zlk_homog_coef(&m);
+  return m;
+}
+// The monomial x of degree 1 in c's block kind.
 coef block_monomial(t_cctx* ctx, coef& c, t_variable* x) {
-  coef m = coef_kindrec(BH_POLY).crecoef(0, x, 1);
-  t_variable* const* vars = c.flag == BH_HOMOG ? coef_hpoly(c).var : payload<HDALcoef>(c).var;
-  const int n = c.flag == BH_HOMOG ? coef_hpoly(c).nvar : payload<HDALcoef>(c).nvar;
-  changcoef_homog(&m, const_cast<t_variable**>(vars), n);
+  coef m = Hcoef_crecoef(BH_HOMOG, x, 1);
   if (c.flag == BH_HDAL && !zlk_errorflag()) homog2HDAL(ctx, &m);
   return m;
 }
@@ -440,8 +443,46 @@ void block_integ_varang(t_cctx* ctx, coef* c, coef* acc, int a, t_variable* x, t
   HDALinteg_varang(ctx, c, x, acc, a);
 }
 
+// The part with no block exponential of x: the monomials whose exponents of
+// all of them are zero, taken out of c.
+template <class P>
+coef block_splitser(coef* c, t_variable const* x, t_variable const*) {
+  P& h = payload<P>(*c);
+  int* pos;
+  coef* args;
+  const int n = Hfind_arvarang(h.nvar, h.var, x, &pos, &args);
+  if (n == 0) {
+    coef r = *c;
+    *c = coef_zero();
+    return r;
+  }
+  coef r = copycoef(*c);
+  P& part = payload<P>(r);
+  bool ok = true;
+  for (int d = h.serie->degmin; ok && d <= h.serie->degmax; ++d) {
+    Hcoef& b = Hterme_at(h.serie, d);
+    if (b.kind == BH_ZERO) continue;
+    const t_homogtabexp_base* t =
+        c->flag == BH_HOMOG ? homogtable(d) : HDALrequest_tab_exp(d, payload<HDALcoef>(*c).altsum,
+                                                                   payload<HDALcoef>(*c).parity);
+    auto cell = coef_kindrec(b.kind).Hcoef_Hsplitser[b.compact][width(t)];
+    ok = t && Hcell_ready(cell, coefvtable_default_Hcoef_Hsplitser, "Hcoef_Hsplitser");
+    if (ok) cell(&b, &Hterme_at(part.serie, d), t, n, pos);
+  }
+  free_found(pos, args, n, false);
+  if (!ok) {
+    // nothing split: the whole value stays
+    annulcoef(&r);
+    return coef_zero();
+  }
+  drop_zero_blocks(c);
+  drop_zero_blocks(&r);
+  return r;
+}
+
 template <class P>
 void calculus_cells(t_coef_vtable& r) {
+  r.splitser = block_splitser<P>;
   r.der_partielle_rec = block_der_partielle_rec<P>;
   r.der_partielle_varang = block_der_partielle_varang<P>;
   r.integcoef_explivar = block_integcoef_explivar<P>;
@@ -450,6 +491,9 @@ void calculus_cells(t_coef_vtable& r) {
 }  // namespace
 
 void hderinteg_register() {
-  coef_vtable_register_kindcells({.kind = BH_HOMOG, .own = calculus_cells<Hpoly>});
+  coef_vtable_register_kindcells({.kind = BH_HOMOG, .own = [](t_coef_vtable& r) {
+                                    calculus_cells<Hpoly>(r);
+                                    r.crecoef = Hcoef_crecoef;
+                                  }});
   coef_vtable_register_kindcells({.kind = BH_HDAL, .own = calculus_cells<HDALcoef>});
 }

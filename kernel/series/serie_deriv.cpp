@@ -35,26 +35,6 @@ bool link_dependson(const t_variable* v, const t_variable* x) {
   return false;
 }
 
-// How s depends on x: explicitly, through exponentials of x, and, while links
-// are followed, through linked variables whose series depend on x.
-struct t_dependence {
-  bool explicit_ = false;
-  bool angular = false;
-  std::vector<t_variable*> linked;
-};
-
-t_dependence dependence(const t_cctx* ctx, const t_serie* s, const t_variable* x) {
-  t_dependence r;
-  for (const list_variable* l = s->getdescripteur()->getlistvar_const(); l; l = l->next) {
-    t_variable* v = l->variable;
-    const t_vardepang* a = v->getdepang();
-    if (v == x) r.explicit_ = true;
-    else if (a && a->angle == x) r.angular = true;
-    else if (ctx->getLink() && link_dependson(v, x)) r.linked.push_back(v);
-  }
-  return r;
-}
-
 // In place: every term of c multiplied by f + i*sum(k_j*a_j), k_j the exponent
 // of the exponential E_j of x with argument a_j; f stays the caller's.
 void angular_factor(t_cctx* ctx, coef* c, const t_variable* x, const coef& f) {
@@ -90,6 +70,27 @@ void angular_factor(t_cctx* ctx, coef* c, const t_variable* x, const coef& f) {
 
 }  // namespace
 
+t_vardependance test_vardependance(const t_cctx* ctx, const t_serie* s, const t_variable* x) {
+  t_vardependance r;
+  const t_descript* d = s->getdescripteur();
+  for (const list_variable* l = d->getlistvar_const(); l; l = l->next) {
+    t_variable* v = l->variable;
+    const t_vardepang* a = v->getdepang();
+    const bool homog = d->dependonhomog(v);
+    if (v == x) {
+      r.explicit_ = true;
+      r.explicit_homog = homog;
+    } else if (a && a->angle == x) {
+      r.angular.push_back(v);
+      r.angular_homog |= homog;
+    } else if (ctx->getLink() && link_dependson(v, x)) {
+      r.linked.push_back(v);
+      r.linked_homog |= homog;
+    }
+  }
+  return r;
+}
+
 // A number's part of the derivative through the exponentials: c times the
 // factor gathered on the way down.
 void coefnum_der_partielle_varang(coef* c, t_variable*, t_variable*, coef* factor) {
@@ -97,13 +98,13 @@ void coefnum_der_partielle_varang(coef* c, t_variable*, t_variable*, coef* facto
 }
 
 t_serie* derser(t_cctx* ctx, t_serie* s, t_variable* x, int copy) {
-  const t_dependence dep = dependence(ctx, s, x);
+  const t_vardependance dep = test_vardependance(ctx, s, x);
   coef& c = s->getcoef();
   coef r = coef_zero();
-  if (dep.explicit_ && !dep.angular && dep.linked.empty()) {
+  if (dep.explicit_ && dep.angular.empty() && dep.linked.empty()) {
     r = coef_rec(c).der_partielle_rec(ctx, &c, copy, x);
     if (!copy) c.flag = BH_ZERO;  // consumed
-  } else if (dep.explicit_ || dep.angular || !dep.linked.empty()) {
+  } else if (!dep.none()) {
     if (dep.explicit_) r = coef_rec(c).der_partielle_rec(ctx, &c, 1, x);
     // the chain rule: dS/dV times dS_V/dx for each linked V
     for (t_variable* v : dep.linked) {
@@ -115,7 +116,7 @@ t_serie* derser(t_cctx* ctx, t_serie* s, t_variable* x, int copy) {
       dv->Vdelete();
       r = zlk_addcoef(ctx, r, 0, term, 0);
     }
-    if (dep.angular && !zlk_errorflag()) {
+    if (!dep.angular.empty() && !zlk_errorflag()) {
       coef z = copycoef(c);
       angular_factor(ctx, &z, x, coef_zero());
       r = zlk_addcoef(ctx, r, 0, z, 0);

@@ -1,9 +1,23 @@
 // Derivation of series with respect to a variable.
 #pragma once
+#include <vector>
 
 class t_cctx;
 class t_serie;
 class t_variable;
+
+// How a series depends on x: explicitly, through exponentials of x, and, while
+// links are followed, through linked variables whose series depend on x; each
+// also as a homogeneous (block) variable of the series. The lists keep the
+// descriptor's order.
+struct t_vardependance {
+  bool explicit_ = false, explicit_homog = false;
+  bool angular_homog = false, linked_homog = false;
+  std::vector<t_variable*> angular;
+  std::vector<t_variable*> linked;
+  bool none() const { return !explicit_ && angular.empty() && linked.empty(); }
+};
+t_vardependance test_vardependance(const t_cctx* ctx, const t_serie* s, const t_variable* x);
 
 // The derivative of s by x: with copy 0 it replaces the value of s and s is
 // returned, otherwise s is left as it is and a new series is returned. The

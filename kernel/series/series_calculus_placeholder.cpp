@@ -9,9 +9,6 @@
 
 #define NOT_YET(n) zlk_runerror(473, #n)
 
-ZLK_PLACEHOLDER coef integcoefnum_explivar(coef*, t_variable*, int) { NOT_YET(integcoefnum_explivar); return coef_zero(); }
-ZLK_PLACEHOLDER void integcoef_varang_num(t_cctx*, coef*, coef*, int, t_variable*, t_variable*) { NOT_YET(integcoef_varang_num); }
-ZLK_PLACEHOLDER coef splitser_coefnum(coef*, t_variable const*, t_variable const*) { NOT_YET(splitser_coefnum); return coef_zero(); }
 ZLK_PLACEHOLDER coef angmul_an_coefnum(t_cctx*, coef*, int, t_variable const*, t_tableau*, t_variable const*, int) {
   NOT_YET(angmul_an_coefnum);
   return coef_zero();
@@ -27,18 +24,12 @@ ZLK_PLACEHOLDER t_idcommon* evalcoef_tabnum(t_cctx*, coef* c, int owned, list_va
   if (owned) annulcoef(c);
   return nullptr;
 }
-ZLK_PLACEHOLDER void intser(t_cctx*, t_serie*, t_variable*) { NOT_YET(intser); }
 
 namespace {
 void calculus_numbercells(int a, t_coefnum_nature) {
   t_coef_vtable& r = coef_kindrec(a);
-  if (a != 0) {
-    r.der_partielle_varang = coefnum_der_partielle_varang;
-    r.integcoef_explivar = integcoefnum_explivar;
-    r.splitser = splitser_coefnum;
-  }
+  if (a != 0) r.der_partielle_varang = coefnum_der_partielle_varang;
   r.angmul = angmul_an_coefnum;
-  r.integ_varang = integcoef_varang_num;
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ void series_startup() {
   polpvtable_register();
   polyadd_register();
   serie_exp_register();
+  serie_integ_register();
   serie_power_register();
   serie_trig_register();
   serie_register();

@@ -12,6 +12,7 @@ void series_startup();
 // Each file's own registrations, called by series_startup.
 void cdiv_simplify_register();
 void conjugate_register();
+void serie_integ_register();
 void constante_register();
 void epsrewrite_register();
 void fraction_placeholder_register();

@@ -370,9 +370,6 @@ TEST(CoefnumShared, EntriesOfUnbuiltOwnersReportTheirNames) {
     const char* name;
     std::function<void()> call;
   } cases[] = {
-      {"integcoefnum_explivar", [&] { d.integcoef_explivar(&x, nullptr, 1); }},
-      {"integcoef_varang_num", [&] { d.integ_varang(ctx, &x, &y, 1, nullptr, nullptr); }},
-      {"splitser_coefnum", [&] { d.splitser(&x, nullptr, nullptr); }},
       {"angmul_an_coefnum", [&] { d.angmul(ctx, &x, 1, nullptr, nullptr, nullptr, 0); }},
       {"cherchecoef_ang_coefnum", [&] { d.cherchecoef_ang(&x, nullptr, 1); }},
       {"coefnum_cherchecoef_ext", [&] { d.cherchecoef_ext(ctx, &x, nullptr); }},
