@@ -347,18 +347,27 @@ class t_flatgroup {
   t_termbuilder<Leaf> out;
 };
 
-// A product's job: one degree of the main variable.
+// A product's job: a range [first, last) of degrees of the main variable.
 template <class M>
 struct t_flatjob : public t_polytask<t_flatjob<M>> {
   M* mul;
-  size_t group;
+  size_t first, last;
   explicit t_flatjob(t_cctx* parent) : t_polytask<t_flatjob<M>>(parent) {}
-  void runcctx(t_cctx*) { mul->rungroup(group); }
+  void runcctx(t_cctx*) {
+    for (size_t g = first; g < last; ++g) mul->rungroup(g);
+  }
 };
+
+// Products a job makes at the least, a sixteenth of the parallel threshold: a
+// smaller one costs more in waking a worker than it saves (powers square many
+// operands of many degrees and few terms each).
+inline uint64_t flat_jobproducts() { return (uint64_t)g_zlk_polymul_parpairs / 16; }
+// Jobs per worker: enough pieces that a slow one is caught up by the others.
+constexpr uint64_t kFlatJobsPerWorker = 4;
 
 // The product M of the flattened operands P and Q (M holds pairs, groups, res,
 // dense, degree(g) and rungroup(g)): the blocks paired by output chunk, one job
-// per degree of the main variable (par: as parallel jobs, the heaviest first),
+// per degree of the main variable (par: ranges of degrees as parallel jobs),
 // and the result in normal form in *out, dense when M.dense. False, with nothing done, when the dense
 // sums would read back far more than the products made: few products scattered
 // over wide spans are the list kernels' business.
@@ -390,23 +399,34 @@ bool flat_run(t_cctx* ctx, M& mul, const F& P, const F& Q, const t_layout& L, bo
   const size_t G = mul.groups.size() - 1;
   mul.res.assign(G, coef_zero());
 
+  // par: ranges of consecutive degrees of about equal work as jobs, each
+  // degree summed by one job alone, so that any cut gives the same result
+  std::vector<uint64_t> cum(1, 0);
+  uint64_t R = 1;
   if (par && G > 1) {
-    // the heaviest degrees first, so that the last jobs are short
-    std::vector<std::pair<uint64_t, size_t>> work(G);
     for (size_t g = 0; g < G; ++g) {
       uint64_t w = 0;
       for (uint32_t k = mul.groups[g]; k < mul.groups[g + 1]; ++k)
         w += (uint64_t)(P.start[mul.pairs[k].bp + 1] - P.start[mul.pairs[k].bp]) *
              (Q.start[mul.pairs[k].bq + 1] - Q.start[mul.pairs[k].bq]);
-      work[g] = {w, g};
+      cum.push_back(cum.back() + w + 1);
     }
-    std::sort(work.begin(), work.end(), [](auto& x, auto& y) { return x.first > y.first; });
+    const uint64_t least = flat_jobproducts();
+    R = std::min<uint64_t>({G, kFlatJobsPerWorker * (uint64_t)zlk_polytask_workers(), least ? cum.back() / least : G});
+  }
+  if (R > 1) {
     t_polygroup group(true);
-    for (auto& [w, g] : work) {
+    size_t g0 = 0;
+    for (uint64_t r = 1; r <= R && g0 < G; ++r) {
+      const uint64_t target = cum.back() / R * r;
+      size_t g1 = g0 + 1;
+      while (g1 < G && cum[g1] < target) ++g1;
+      if (r == R) g1 = G;
       t_flatjob<M> job(ctx);
       job.mul = &mul;
-      job.group = g;
+      job.first = g0, job.last = g1;
       group.add(job);
+      g0 = g1;
     }
     group.finish();
   } else {

@@ -130,6 +130,8 @@ class FlatExact : public PolyTest {
   t_zterms fmacc(const coef& a, const coef& b, const t_zterms& dest, bool flat, int workers, long* flatpaths) {
     g_zlk_polymul_flat = flat;
     t_test_workers w(workers);
+    std::optional<t_par_always> always;  // the jobs, however small the product
+    if (workers > 1) always.emplace();
     g_zlk_polymul_paths.reset();
     coef d = make(dest), ca = a, cb = b;
     fmaccnotr_polypoly(&ctx, &d, ca, 1, cb, 1, workers > 1);

@@ -408,10 +408,14 @@ TEST_F(PolyMul, FlatKernel) {
     g_zlk_polymul_flatbox = k.box;
     for (int workers : {0, 1, VELTA_getmaxavailablecpu()}) {
       t_test_workers w(workers ? workers : VELTA_getmaxavailablecpu());
+      std::optional<t_par_always> always;  // the jobs, however small the product
+      if (workers) always.emplace();
       g_zlk_polymul_paths.reset();
+      const long groups = g_zlk_polygroup_parallel.load();
       coef d = make(k.dest);
       fmaccnotr_polypoly(&ctx, &d, a, 1, b, 1, workers != 0);
       EXPECT_EQ(g_zlk_polymul_paths.flat, k.inner_negative ? 0 : 1) << k.na;
+      if (workers > 1) EXPECT_GT(g_zlk_polygroup_parallel.load(), groups) << k.na;
       EXPECT_EQ(normal(d), "");
       got.push_back(terms(d));
       annulcoef(&d);
