@@ -61,6 +61,12 @@ int zlk_flatexact_limbs(unsigned abits, unsigned bbits, uint64_t pairs) {
   return (int)((abits + bbits + lg + 1 + 63) / 64);
 }
 
+int zlk_flatexact_normwords(unsigned abits, unsigned bbits, unsigned anorm, unsigned bnorm) {
+  if (!anorm || !bnorm) return 0;
+  const unsigned bits = std::min(anorm + bbits, abits + bnorm) + 1;  // and the sign
+  return bits <= 64 ? 1 : bits <= 128 ? 2 : bits <= 192 ? 3 : 0;
+}
+
 bool zlk_flatexact_float(unsigned abits, unsigned bbits, uint64_t pairs) {
   if (abits > 53 || bbits > 53 || pairs == 0) return false;
   unsigned lg = 0;
@@ -258,12 +264,26 @@ struct t_accm {
 struct t_numbers {
   uint64_t n = 0;   // how many
   size_t bits = 0;  // of the largest numerator, as read
+  // the sum of the numerators' magnitudes while each fits a word
+  unsigned __int128 norm = 0;
+  bool normwords = true;
   mpz_t den;        // least common multiple of the denominators
   bool fractions = false;
   t_numbers() { mpz_init_set_ui(den, 1); }
   ~t_numbers() { mpz_clear(den); }
   t_numbers(const t_numbers&) = delete;
   t_numbers& operator=(const t_numbers&) = delete;
+  void addnorm(const __mpz_struct* x) {
+    if (mpz_size(x) > 1) normwords = false;
+    else norm += mpz_getlimbn(x, 0);
+  }
+  // bits of the sum of magnitudes; 0 when a number exceeds a word
+  unsigned normbits() const {
+    if (!normwords) return 0;
+    unsigned b = 1;
+    while (b < 128 && (norm >> b) != 0) ++b;
+    return b;
+  }
 };
 
 // A number of an operand: GMP integers and fractions are read, any other kind
@@ -271,6 +291,7 @@ struct t_numbers {
 bool scan_number(const coef& c, t_numbers& nums) {
   if (c.flag == BH_INTMP) {
     nums.bits = std::max(nums.bits, mpz_sizeinbase(intmpof(c), 2));
+    nums.addnorm(intmpof(c));
     ++nums.n;
     return true;
   }
@@ -306,14 +327,17 @@ const __mpz_struct* scaled(const coef& c, const __mpz_struct* den, mpz_t tmp) {
   return tmp;
 }
 
-// Bits of the largest number of an operand over its common denominator.
-void scaledbits(const coef& c, const __mpz_struct* den, unsigned& bits, mpz_t tmp) {
+// Bits of the largest number of an operand over its common denominator, and
+// the sum of their magnitudes into nums.
+void scaledbits(const coef& c, t_numbers& nums, unsigned& bits, mpz_t tmp) {
   if (!flat_isnode(c)) {
-    bits = std::max(bits, (unsigned)mpz_sizeinbase(scaled(c, den, tmp), 2));
+    const __mpz_struct* v = scaled(c, nums.den, tmp);
+    bits = std::max(bits, (unsigned)mpz_sizeinbase(v, 2));
+    nums.addnorm(v);
     return;
   }
   flat_terms(c, [&](int, const coef& x) {
-    scaledbits(x, den, bits, tmp);
+    scaledbits(x, nums, bits, tmp);
     return true;
   });
 }
@@ -643,15 +667,20 @@ bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b
   unsigned abits = (unsigned)A.bits, bbits = (unsigned)B.bits;
   // with fractions, the sizes are those of the numerators over the common denominator
   if (A.fractions) {
-    abits = 0;
-    scaledbits(a, A.den, abits, tmp);
+    abits = 0, A.norm = 0, A.normwords = true;
+    scaledbits(a, A, abits, tmp);
   }
   if (B.fractions) {
-    bbits = 0;
-    scaledbits(b, B.den, bbits, tmp);
+    bbits = 0, B.norm = 0, B.normwords = true;
+    scaledbits(b, B, bbits, tmp);
   }
-  // numbers of a word at most: signed words; larger ones: several words each
+  // numbers of a word at most: signed words; larger ones: several words each.
+  // The sums are also below each operand's sum of magnitudes times the other's
+  // largest number, often the tighter bound ((1+x+y+z+t)^15 and its
+  // successor: 64 bits, not 69).
   int words = zlk_flatexact_words(abits, bbits, std::min(na, nb));
+  if (const int nw = zlk_flatexact_normwords(abits, bbits, A.normbits(), B.normbits()); words && nw)
+    words = std::min(words, nw);
   const bool wide = !words;
   const int la = (int)(abits + 63) / 64, lb = (int)(bbits + 63) / 64;
   if (wide) words = zlk_flatexact_limbs(abits, bbits, std::min(na, nb));

@@ -13,6 +13,11 @@ class t_cctx;
 // would be needed (the product then takes the list kernels and GMP).
 int zlk_flatexact_words(unsigned abits, unsigned bbits, uint64_t pairs);
 
+// The same from the other bound of every sum, the sum of one operand's
+// magnitudes (below 2^anorm, 2^bnorm) times the other's largest number; 0
+// when a norm is unknown (given as 0) or the sums need more than 3 words.
+int zlk_flatexact_normwords(unsigned abits, unsigned bbits, unsigned anorm, unsigned bnorm);
+
 // Operands whose numbers exceed a machine word keep them as magnitudes of up
 // to kFlatExactMaxLimbs words each; the machine words of a sum of such a product (any
 // operand sizes up to that, the same bound as above), 0 for larger numbers.

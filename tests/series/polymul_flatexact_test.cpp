@@ -281,6 +281,51 @@ TEST_F(FlatExact, AgreesWithListKernels) {
   }
 }
 
+// Operands of one large number among many small ones (the numbers of powers
+// are so) have sums far below the pair bound: each operand's sum of magnitudes
+// times the other's largest number bounds them, and the product takes fewer
+// words, with the same terms as the list kernels, all signs alike or mixed.
+TEST_F(FlatExact, SumsWithinTheNormsTakeFewerWords) {
+  EXPECT_EQ(zlk_flatexact_normwords(31, 31, 32, 32), 1);
+  EXPECT_EQ(zlk_flatexact_normwords(32, 32, 32, 32), 2);
+  EXPECT_EQ(zlk_flatexact_normwords(60, 60, 61, 70), 2);
+  EXPECT_EQ(zlk_flatexact_normwords(60, 60, 0, 61), 0);  // a norm unknown
+  EXPECT_EQ(zlk_flatexact_normwords(63, 63, 127, 127), 3);
+  EXPECT_EQ(zlk_flatexact_normwords(63, 63, 130, 130), 0);
+  std::mt19937_64 g(44);
+  struct {
+    int n, big, small, sign, words;
+  } cases[] = {{200, 30, 4, 1, 1}, {200, 31, 4, 1, 1}, {200, 31, 4, 0, 1}, {200, 60, 8, 1, 2}, {200, 60, 8, -1, 2}};
+  for (auto& k : cases) {
+    auto skewed = [&] {
+      t_zterms m = random(g, k.n, 3, 6, k.small, k.sign);
+      const bool neg = k.sign < 0 || (k.sign == 0 && (g() & 1));
+      m.begin()->second = (neg ? "-" : "") + magnitude(g, k.big);
+      return m;
+    };
+    const t_zterms ma = skewed(), mb = skewed();
+    EXPECT_GT(zlk_flatexact_words(k.big, k.big, k.n), k.words);  // the pair bound alone: more
+    coef a = make(ma), b = make(mb);
+    long flat = 0;
+    const t_zterms want = fmacc(a, b, {}, false, 1, &flat);
+    for (int workers : {1, VELTA_getmaxavailablecpu()}) {
+      g_zlk_polymul_flatexact_words = -1;
+      const t_zterms got = fmacc(a, b, {}, true, workers, &flat);
+      EXPECT_EQ(flat, 1);
+      EXPECT_EQ(g_zlk_polymul_flatexact_words, k.words) << k.big << " " << k.sign;
+      EXPECT_EQ(got, want) << k.big << " " << k.sign << " workers " << workers;
+    }
+    coef ca = a, cb = b;
+    unsigned rbits = 0;
+    g_zlk_polymul_flat = false;
+    coef r = Jmulpoly_poly(&ctx, &ca, 1, &cb, 1, 0);
+    g_zlk_polymul_flat = true;
+    zterms(r, &rbits);
+    EXPECT_LE(rbits + 1, 64u * (unsigned)k.words) << k.big;
+    annulcoef(&r), annulcoef(&a), annulcoef(&b);
+  }
+}
+
 // A sum that is exactly zero while its double estimate is not (A*B absorbs
 // the 1 that follows it, -A*B cancels it, the last -1 stays) gives no term,
 // and the other sums around it stay exact.
