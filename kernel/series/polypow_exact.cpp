@@ -103,6 +103,20 @@ struct t_partof {
 };
 typedef t_partof<t_mpz> t_part;
 
+// The parts of the power, one after the other in two arrays: part k is
+// [at[k], at[k+1]) (a vector per part cost more in allocations than the
+// numbers of (1+x)^2000 in arithmetic).
+template <class N>
+struct t_parts {
+  std::vector<uint64_t> key;
+  std::vector<N> val;
+  std::vector<size_t> at{0};
+  size_t parts() const { return at.size() - 1; }
+  size_t begin(size_t k) const { return at[k]; }
+  size_t end(size_t k) const { return at[k + 1]; }
+  void close() { at.push_back(key.size()); }
+};
+
 // The sums of one part, by packed exponents: open addressing on a power of
 // two, cleared entry by entry between parts.
 class t_slots {
@@ -176,7 +190,7 @@ struct t_wordops {
 // div(q, sum, k) divides a sum by k f_0.
 template <class OPS, class DIV>
 void recurrence(OPS& ops, const std::vector<t_partof<typename OPS::num>>& f, unsigned n, uint64_t K,
-                std::vector<t_partof<typename OPS::num>>& c, DIV&& div) {
+                t_parts<typename OPS::num>& c, DIV&& div) {
   typedef typename OPS::sum S;
   const int m = (int)f.size() - 1;
   t_slots slot;
@@ -184,19 +198,19 @@ void recurrence(OPS& ops, const std::vector<t_partof<typename OPS::num>>& f, uns
   std::vector<uint64_t> keys;
   for (uint64_t k = 1; k <= K; ++k) {
     size_t bound = 0;
-    for (int i = 1; i <= m && (uint64_t)i <= k; ++i) bound += f[i].key.size() * c[k - i].key.size();
+    for (int i = 1; i <= m && (uint64_t)i <= k; ++i) bound += f[i].key.size() * (c.end(k - i) - c.begin(k - i));
     slot.reset(bound);
     keys.clear();
     uint32_t used = 0;
     for (int i = 1; i <= m && (uint64_t)i <= k; ++i) {
       const int64_t weight = ((int64_t)n + 1) * i - (int64_t)k;
       const auto& fi = f[i];
-      const auto& ci = c[k - i];
-      if (!weight || fi.key.empty() || ci.key.empty()) continue;
+      const size_t c0 = c.begin(k - i), c1 = c.end(k - i);
+      if (!weight || fi.key.empty() || c0 == c1) continue;
       for (size_t a = 0; a < fi.key.size(); ++a) {
         const auto& fw = ops.scale(fi.val[a], weight);
-        for (size_t b = 0; b < ci.key.size(); ++b) {
-          const uint64_t key = fi.key[a] + ci.key[b];
+        for (size_t b = c0; b < c1; ++b) {
+          const uint64_t key = fi.key[a] + c.key[b];
           bool fresh;
           const uint32_t at = slot.find(key, used, fresh);
           if (fresh) {
@@ -205,20 +219,18 @@ void recurrence(OPS& ops, const std::vector<t_partof<typename OPS::num>>& f, uns
             keys.push_back(key);
             ++used;
           }
-          OPS::addmul(sums[at], fw, ci.val[b]);
+          OPS::addmul(sums[at], fw, c.val[b]);
         }
       }
     }
     // (in no order: the terms are sorted once, at the end)
-    auto& ck = c[k];
-    ck.key.reserve(used);
-    ck.val.reserve(used);
     for (uint32_t x = 0; x < used; ++x) {
       if (!OPS::nonzero(sums[x])) continue;
-      ck.key.push_back(keys[x]);
-      ck.val.emplace_back();
-      div(ck.val.back(), sums[x], k);
+      c.key.push_back(keys[x]);
+      c.val.emplace_back();
+      div(c.val.back(), sums[x], k);
     }
+    c.close();
   }
 }
 
@@ -509,8 +521,8 @@ bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n) {
     while (pbits < 64 && ((uint64_t)leaves.size() >> pbits) != 0) ++pbits;
     words = (double)mpz_sizeinbase(norm.v, 2) * n <= 62 && fbits + wbits <= 62 && fbits + wbits + 62 + pbits <= 126;
   }
-  std::vector<t_partof<int64_t>> cw;
-  std::vector<t_part> c;
+  t_parts<int64_t> cw;
+  t_parts<t_mpz> c;
   if (words) {
     std::vector<t_partof<int64_t>> fw(m + 1);
     for (int d = 0; d <= m; ++d) {
@@ -520,9 +532,9 @@ bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n) {
     const int64_t f0w = fw[0].val[0];
     int64_t c0 = 1;
     for (unsigned i = 0; i < n; ++i) c0 *= f0w;
-    cw.resize(K + 1);
-    cw[0].key.push_back(0);
-    cw[0].val.push_back(c0);
+    cw.key.push_back(0);
+    cw.val.push_back(c0);
+    cw.close();
     t_wordops ops;
     const t_wordquotient quotient;
     const uint64_t f0abs = f0w < 0 ? 0 - (uint64_t)f0w : (uint64_t)f0w;
@@ -530,10 +542,10 @@ bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n) {
       q = quotient(f0w < 0 ? -s : s, k * f0abs);
     });
   } else {
-    c.resize(K + 1);
-    c[0].key.push_back(0);
-    c[0].val.emplace_back();
-    mpz_pow_ui(c[0].val[0].v, f0, n);
+    c.key.push_back(0);
+    c.val.emplace_back();
+    mpz_pow_ui(c.val[0].v, f0, n);
+    c.close();
     t_mpzops ops;
     t_mpz div;
     recurrence(ops, f, n, K, c, [&](t_mpz& q, const t_mpz& s, uint64_t k) {
@@ -544,10 +556,11 @@ bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n) {
 
   // every term in the recursive order, then the result level by level
   // (the index of the number in its part's list, and the part)
-  std::vector<std::pair<uint64_t, std::pair<uint32_t, uint32_t>>> all;
-  for (size_t k = 0; k <= K; ++k) {
-    const std::vector<uint64_t>& key = words ? cw[k].key : c[k].key;
-    for (size_t i = 0; i < key.size(); ++i) all.push_back({key[i], {(uint32_t)k, (uint32_t)i}});
+  std::vector<std::pair<uint64_t, size_t>> all;
+  {
+    const std::vector<uint64_t>& key = words ? cw.key : c.key;
+    all.reserve(key.size());
+    for (size_t i = 0; i < key.size(); ++i) all.push_back({key[i], i});
   }
   sort_by_key(all, total);
   t_flatvars ordered;
@@ -568,22 +581,22 @@ bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n) {
         ex[l] = (int32_t)((all[z].first >> shift[l]) & ((uint64_t(1) << bits) - 1));
       }
       ex[0] = main;
-      const auto [k, i] = all[z].second;
+      const size_t i = all[z].second;
       coef v;
       if (scaled && words) {
-        mpz_set_si(tmp.v, cw[k].val[i]);
+        mpz_set_si(tmp.v, cw.val[i]);
         v = scaling.take(tmp.v, ex);
       } else if (scaled) {
-        v = scaling.take(c[k].val[i].v, ex);
+        v = scaling.take(c.val[i].v, ex);
       } else if (words && fractions) {
-        mpz_set_si(tmp.v, cw[k].val[i]);
+        mpz_set_si(tmp.v, cw.val[i]);
         v = reduce->take(tmp.v);
       } else if (words) {
-        v = intmp_ll2coef(cw[k].val[i]);
+        v = intmp_ll2coef(cw.val[i]);
       } else if (fractions) {
-        v = reduce->take(c[k].val[i].v);
+        v = reduce->take(c.val[i].v);
       } else {
-        v = move2coef(c[k].val[i].v);  // (each number is read once)
+        v = move2coef(c.val[i].v);  // (each number is read once)
       }
       build.add(ex, v);
     }
