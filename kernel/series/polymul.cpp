@@ -332,40 +332,6 @@ struct t_polyrange {
   }
 };
 
-// A range of indices of a body shared by all jobs of one group.
-struct t_rangejob : public t_polytask<t_rangejob> {
-  const void* body;
-  void (*call)(const void*, t_cctx*, int, int);
-  int k0, k1;
-  explicit t_rangejob(t_cctx* parent) : t_polytask<t_rangejob>(parent) {}
-  void runcctx(t_cctx* c) { call(body, c, k0, k1); }
-};
-
-// body.run(ctx, k0, k1) over [0, K), cut where the running weight (cum[k]: the
-// weight of [0, k)) passes a multiple of the total over R, each piece a job.
-template <class B>
-static void run_ranges(t_cctx* ctx, const B& body, int K, const uint64_t* cum, int R) {
-  t_polygroup group(true);
-  const uint64_t total = cum[K];
-  int k0 = 0;
-  for (int r = 1; r <= R && k0 < K; ++r) {
-    const uint64_t target = r == R ? total : total / R * r;
-    int k1 = k0 + 1;
-    while (k1 < K && cum[k1] < target) ++k1;
-    if (r == R) k1 = K;
-    t_rangejob job(ctx);
-    job.body = &body;
-    job.call = [](const void* b, t_cctx* c, int a, int e) { static_cast<const B*>(b)->run(c, a, e); };
-    job.k0 = k0, job.k1 = k1;
-    group.add(job);
-    k0 = k1;
-  }
-  group.finish();
-}
-
-// Jobs per worker: enough pieces that a slow one is caught up by the others.
-static constexpr int kRangesPerWorker = 4;
-
 template <int TR>
 static void fmacc_par(t_cctx* ctx, coef* dest, polynome& P, polynome& Q, const t_troncworkstack* W) {
   coef* D = fmacc_polyinsert(ctx, dest, P.getvar());
@@ -428,7 +394,7 @@ static void fmacc_par(t_cctx* ctx, coef* dest, polynome& P, polynome& Q, const t
     const int flag = K < 2 * workers ? 1 : 0;
     t_polyrange<TR> body{pa.data(), qa.data(), pd.data(), qd.data(), dt.data(), dd.data(), n, m,
                          TR == 2 ? &*child : W, P.getvar(), flag};
-    run_ranges(ctx, body, K, cum.data(), std::min(K, kRangesPerWorker * workers));
+    zlk_run_ranges(ctx, body, K, cum.data(), std::min(K, kPolyRangesPerWorker * workers));
   }
   finish_dest(dest, D);
 }
@@ -458,7 +424,7 @@ static void run_jobs(t_cctx* ctx, std::vector<J>& jobs, const std::vector<uint64
   std::vector<uint64_t> cum(K + 1, 0);
   for (int k = 0; k < K; ++k) cum[k + 1] = cum[k] + weight[k] + 1;
   t_jobrange<J> body{jobs.data()};
-  if (K) run_ranges(ctx, body, K, cum.data(), std::min(K, kRangesPerWorker * zlk_polytask_workers()));
+  if (K) zlk_run_ranges(ctx, body, K, cum.data(), std::min(K, kPolyRangesPerWorker * zlk_polytask_workers()));
 }
 
 static void fmacc_polycons_an(t_cctx* ctx, coef* dest, coef& P, int kp, coef& c, int kc, int par) {

@@ -347,23 +347,10 @@ class t_flatgroup {
   t_termbuilder<Leaf> out;
 };
 
-// A product's job: a range [first, last) of degrees of the main variable.
-template <class M>
-struct t_flatjob : public t_polytask<t_flatjob<M>> {
-  M* mul;
-  size_t first, last;
-  explicit t_flatjob(t_cctx* parent) : t_polytask<t_flatjob<M>>(parent) {}
-  void runcctx(t_cctx*) {
-    for (size_t g = first; g < last; ++g) mul->rungroup(g);
-  }
-};
-
 // Products a job makes at the least, a sixteenth of the parallel threshold: a
 // smaller one costs more in waking a worker than it saves (powers square many
 // operands of many degrees and few terms each).
 inline uint64_t flat_jobproducts() { return (uint64_t)g_zlk_polymul_parpairs / 16; }
-// Jobs per worker: enough pieces that a slow one is caught up by the others.
-constexpr uint64_t kFlatJobsPerWorker = 4;
 
 // The product M of the flattened operands P and Q (M holds pairs, groups, res,
 // dense, degree(g) and rungroup(g)): the blocks paired by output chunk, one job
@@ -412,23 +399,16 @@ bool flat_run(t_cctx* ctx, M& mul, const F& P, const F& Q, const t_layout& L, bo
       cum.push_back(cum.back() + w + 1);
     }
     const uint64_t least = flat_jobproducts();
-    R = std::min<uint64_t>({G, kFlatJobsPerWorker * (uint64_t)zlk_polytask_workers(), least ? cum.back() / least : G});
+    R = std::min<uint64_t>({G, (uint64_t)kPolyRangesPerWorker * zlk_polytask_workers(), least ? cum.back() / least : G});
   }
   if (R > 1) {
-    t_polygroup group(true);
-    size_t g0 = 0;
-    for (uint64_t r = 1; r <= R && g0 < G; ++r) {
-      const uint64_t target = cum.back() / R * r;
-      size_t g1 = g0 + 1;
-      while (g1 < G && cum[g1] < target) ++g1;
-      if (r == R) g1 = G;
-      t_flatjob<M> job(ctx);
-      job.mul = &mul;
-      job.first = g0, job.last = g1;
-      group.add(job);
-      g0 = g1;
-    }
-    group.finish();
+    struct t_body {
+      M* mul;
+      void run(t_cctx*, int g0, int g1) const {
+        for (int g = g0; g < g1; ++g) mul->rungroup((size_t)g);
+      }
+    } body{&mul};
+    zlk_run_ranges(ctx, body, (int)G, cum.data(), (int)R);
   } else {
     for (size_t g = 0; g < G; ++g) mul.rungroup(g);
   }

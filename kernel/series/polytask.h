@@ -55,6 +55,40 @@ class t_polygroup {
   VELTADispatcherLocal_independant_task m_group;
 };
 
+// A range of indices of a body shared by all jobs of one group.
+struct t_rangejob : public t_polytask<t_rangejob> {
+  const void* body;
+  void (*call)(const void*, t_cctx*, int, int);
+  int k0, k1;
+  explicit t_rangejob(t_cctx* parent) : t_polytask<t_rangejob>(parent) {}
+  void runcctx(t_cctx* c) { call(body, c, k0, k1); }
+};
+
+// body.run(ctx, k0, k1) over [0, K), cut where the running weight (cum[k]: the
+// weight of [0, k)) passes a multiple of the total over R, each piece a job.
+template <class B>
+void zlk_run_ranges(t_cctx* ctx, const B& body, int K, const uint64_t* cum, int R) {
+  t_polygroup group(true);
+  const uint64_t total = cum[K];
+  int k0 = 0;
+  for (int r = 1; r <= R && k0 < K; ++r) {
+    const uint64_t target = r == R ? total : total / R * r;
+    int k1 = k0 + 1;
+    while (k1 < K && cum[k1] < target) ++k1;
+    if (r == R) k1 = K;
+    t_rangejob job(ctx);
+    job.body = &body;
+    job.call = [](const void* b, t_cctx* c, int a, int e) { static_cast<const B*>(b)->run(c, a, e); };
+    job.k0 = k0, job.k1 = k1;
+    group.add(job);
+    k0 = k1;
+  }
+  group.finish();
+}
+
+// Jobs per worker: enough pieces that a slow one is caught up by the others.
+inline constexpr int kPolyRangesPerWorker = 4;
+
 // Starts the scheduler's workers once; sets how many of them take jobs.
 void zlk_polytask_init();
 void zlk_polytask_setworkers(int n);
