@@ -10,6 +10,7 @@ void blocks_startup() {
   block_commands_register();
   blocks_placeholder_register();
   coefextract_placeholder_register();
+  coefext_register();
   zero_hcoef_register();
   hcoef_register();
   homoginfo_register();

@@ -21,6 +21,7 @@ void blocks_startup();
 void block_commands_register();
 void blocks_placeholder_register();
 void coefextract_placeholder_register();
+void coefext_register();
 void zero_hcoef_register();
 void hcoef_register();
 void homoginfo_register();

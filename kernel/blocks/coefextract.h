@@ -13,6 +13,27 @@ class t_basicvector;
 template <class T>
 class t_basicmatrix;
 
+class t_serie;
+
+// The coefficient of the listed powers of the listed variables in the series'
+// value, a new coefficient in the other variables; the list is taken over and
+// freed on every path (398 for a variable listed twice, 395 with links on for
+// a listed variable whose series depends on a listed one).
+coef coef_ext(t_cctx* ctx, const t_serie* s, list_varval* requests);
+// The same search in a coefficient of any kind, c and the list only read (the
+// list's matched markers are back at 0 on return).
+coef cherchecoef_ext(t_cctx* ctx, coef const* c, list_varval* requests);
+// The cells of the n block variables in the list (null where not listed) and,
+// in s, the sum of their powers; null when an unmatched variable with a
+// non-zero power is none of them (no block can hold it). The caller frees it.
+list_varval** hcoef_cherchecoef_ext_prep(int n, t_variable* const* vars, int32_t* s, list_varval* requests);
+// The coefficient of the requested powers in the product of the factors, each
+// raised to its degree; a linked variable that is not requested stands for
+// its series. The requested powers are back at their values on return.
+coef cherchecoeflien_ext(list_pcoefdeg* factors, list_varval* requests);
+// The same on a series whose linked variables are expanded, outside POLH.
+coef cherchecoeflien_ext2(t_cctx* ctx, const t_serie* s, list_varval* requests);
+
 coef cherchecoef_ang_coefnum(coef* c, list_varval* requests, int keep);
 coef coefnum_cherchecoef_ext(t_cctx* ctx, coef const* c, list_varval* requests);
 coef cherchecoeflien_ext_coefnum(coef const* c, list_pcoefdeg* factors, list_varval* requests);

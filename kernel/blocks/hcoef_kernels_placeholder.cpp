@@ -7,11 +7,6 @@ static void empty_only(const Hcoef* b, const char* name) {
 }
 
 template <int C, int W>
-coef zlk_Hcoef_cherchecoef_ext_Hcoef(Hcoef const* b, int, list_varval**, t_variable**, t_homogtabexp_base const*) {
-  empty_only(b, "zlk_Hcoef_cherchecoef_ext_Hcoef");
-  return coef_zero();
-}
-template <int C, int W>
 void zlk_Hcoef_cherchecoef_ang_Hcoef(Hcoef* b, int, int, list_varval*, list_varval**, t_variable**,
                                      t_homogtabexp_base const*) {
   empty_only(b, "zlk_Hcoef_cherchecoef_ang_Hcoef");
@@ -22,8 +17,6 @@ void zlk_Hcoef_cherchecoef_ang_dal_Hcoef(Hcoef* b, int, list_varval**, t_variabl
 }
 
 #define ZLK_HCOEF_KERNELS(C, W)                                                                                       \
-  template coef zlk_Hcoef_cherchecoef_ext_Hcoef<C, W>(Hcoef const*, int, list_varval**, t_variable**,                \
-                                                      t_homogtabexp_base const*);                                    \
   template void zlk_Hcoef_cherchecoef_ang_Hcoef<C, W>(Hcoef*, int, int, list_varval*, list_varval**, t_variable**,   \
                                                       t_homogtabexp_base const*);                                    \
   template void zlk_Hcoef_cherchecoef_ang_dal_Hcoef<C, W>(Hcoef*, int, list_varval**, t_variable**,                  \

@@ -6,15 +6,11 @@
 #include "coef/coefvtable.h"
 
 template <int C, int W>
-coef zlk_Hcoef_cherchecoef_ext_Hcoef(Hcoef const*, int, list_varval**, t_variable**, t_homogtabexp_base const*);
-template <int C, int W>
 void zlk_Hcoef_cherchecoef_ang_Hcoef(Hcoef*, int, int, list_varval*, list_varval**, t_variable**, t_homogtabexp_base const*);
 template <int C, int W>
 void zlk_Hcoef_cherchecoef_ang_dal_Hcoef(Hcoef*, int, list_varval**, t_variable**, t_homogtabexp_base const*);
 
 #define ZLK_HCOEF_KERNELS_EXTERN(C, W)                                                                              \
-  extern template coef zlk_Hcoef_cherchecoef_ext_Hcoef<C, W>(Hcoef const*, int, list_varval**, t_variable**,       \
-                                                             t_homogtabexp_base const*);                           \
   extern template void zlk_Hcoef_cherchecoef_ang_Hcoef<C, W>(Hcoef*, int, int, list_varval*, list_varval**,        \
                                                              t_variable**, t_homogtabexp_base const*);             \
   extern template void zlk_Hcoef_cherchecoef_ang_dal_Hcoef<C, W>(Hcoef*, int, list_varval**, t_variable**,         \

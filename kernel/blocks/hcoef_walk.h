@@ -5,11 +5,16 @@
 // compaction policy F and exponent table X serves every element kind; slots
 // Hcoef_2modes, Hcoef_export and Hcoef_saveF [compaction][width].
 #pragma once
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include "blocks/hcoef_extract.h"
 #include "blocks/hcoef_storage.h"
+#include "blocks/hdal_state.h"
+#include "blocks/hterme.h"
 #include "blocks/homoginfo.h"
 #include "coef/coefarithm.h"
+#include "coef/coef_reptypes.h"
 #include "coef/coefvtable.h"
 #include "coef/foreach.h"
 #include "numbers/modenum_convert.h"
@@ -110,3 +115,29 @@ void hcoef_walk_cells(t_coef_vtable& r);
 // whose kind has no cell is run-time error 473 and a failed walk (0).
 int homog_export_coef(t_cctx* ctx, coef const* c, void* user, t_output_info* info, t_export_emit emit, int level);
 int homog_saveF(const coef* c, FILE* f, int first, int n, int* exps);
+
+// Runs f(block, table) on every block with elements from degree `from` on, the
+// table of its degree (of its class for a d'Alembert series); false when a table
+// cannot be made or f says so.
+template <class F>
+bool homog_each_block(const coef& c, int from, F f) {
+  const Hpoly& h = coef_hpoly(c);  // both payloads begin with the variables, the series and their count
+  if (!h.serie) return true;
+  for (int d = std::max(h.serie->degmin, from); d <= h.serie->degmax; ++d) {
+    Hcoef& b = Hterme_at(h.serie, d);
+    if (!b.data) continue;
+    const t_homogtabexp_base* t = nullptr;
+    if (c.flag == BH_HDAL) {
+      const HDALcoef& a = coef2type<HDALcoef>(c);
+      t = HDALrequest_tab_exp(d, a.altsum, a.parity);
+      // a block of a class without monomials cannot exist: the declarations
+      // changed under the value
+      if (!t) return zlk_runerror(441), false;
+    } else {
+      if (!g_homoginfo.Hrequest_tab_exp(d)) return false;
+      t = g_homoginfo.Hgettabexpb(d);
+    }
+    if (!f(b, t)) return false;
+  }
+  return true;
+}

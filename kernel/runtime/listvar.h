@@ -3,6 +3,7 @@
 // Plain C cells: allocated and freed with the C allocator, no constructors;
 // each list's delete function frees the whole list.
 #pragma once
+#include <climits>
 #include <cstdint>
 #include "runtime/coef.h"
 #include "runtime/list_variable.h"
@@ -22,6 +23,13 @@ struct list_varval {
   // Deep copy of the list from this node on.
   list_varval* copy() const;
   t_variable* getvar() const { return variable; }
+  // The power as a whole number, truncated toward zero; out of the int range
+  // it saturates, and a NaN gives the lowest int, which no exponent equals.
+  int32_t getint() const {
+    const double v = value[0];
+    if (!(v == v) || v <= -2147483648.0) return INT32_MIN;
+    return v >= 2147483647.0 ? INT32_MAX : (int32_t)v;
+  }
 };
 
 struct list_varcoef {

@@ -8,6 +8,7 @@
 #include "series/idcoef.h"
 
 class t_variable;
+struct list_varval;
 
 class t_serie : public t_idcoef {
  public:
@@ -60,6 +61,9 @@ class t_serie : public t_idcoef {
   t_idcommon* Vcopy() const override;
   // homogene(s): the series in place in the block representation.
   t_idcommon* Vhomogene(t_cctx* cctx) override;
+  // coef_ext(s, (x, n), ...): the coefficient of the listed powers, unnamed;
+  // the list is taken over, a temporary operand becomes the result.
+  t_idcommon* Vcoef_ext(t_cctx* cctx, list_varval* l, int temporary) override;
   t_idcommon* Vinvhomogene(t_cctx* cctx) override;
   t_idcommon* Vhdal(t_cctx* cctx) override;
   t_idcommon* Vinvhdal(t_cctx* cctx) override;
@@ -213,6 +217,9 @@ const t_serie_homogsetting& zlk_serie_gethomogsetting();
 // The conversion of a series to the block representation, which the blocks
 // above register at start-up.
 void zlk_serie_sethomogene(void (*convert)(t_cctx* ctx, t_serie* s));
+// The extraction by exponents, registered the same way: the coefficient of the
+// listed powers in s, the list taken over.
+void zlk_serie_setcoefext(coef (*extract)(t_cctx* ctx, const t_serie* s, list_varval* l));
 // The way back to the recursive representation, registered the same way.
 void zlk_serie_setinvhomogene(void (*convert)(t_cctx* ctx, t_serie* s));
 // The ways into and out of the d'Alembert blocks, registered the same way.

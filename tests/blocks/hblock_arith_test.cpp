@@ -77,6 +77,7 @@ coef extractcopy(const Hcoef* b, int i) {
 }
 // The records of kinds 0, 2 and 3 with the cells of the test, put back after.
 struct t_arith_cells {
+  t_mul2bloc_keep products;
   struct t_kinds {
     // the kinds' own cells (a stored coefficient is released through them),
     // before the storage cells

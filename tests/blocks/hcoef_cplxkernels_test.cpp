@@ -38,6 +38,7 @@ typedef __mpc_struct (*t_mc)[1];
 // The records of the number kinds with this registration's cells, in start-up
 // order (real kinds first); everything put back after.
 struct t_cplx_cells {
+  t_mul2bloc_keep products;
   struct t_kinds {
     t_kinds() { hcoef_test_tables(); }  // before the storage cells: the kinds' own initialisers come first
   } kinds;

@@ -10,6 +10,8 @@
 #include <vector>
 #include "blocks/hcoef_compact.h"
 #include "blocks/hcoef_storage.h"
+#include "blocks/blocks_startup.h"
+#include "blocks/hmul2bloc.h"
 #include "coef/coefvtable.h"
 #include "../coef/coef_testing.h"
 
@@ -129,3 +131,23 @@ bool hcoef_test_same(const E& a, const E& b) {
     return memcmp(&a, &b, sizeof(E)) == 0;
   }
 }
+
+// The block-product table as it was, put back when the test's own cells go:
+// a test that empties it must not leave the tests after it without products.
+struct t_mul2bloc_keep {
+  struct t_cell {
+    int a, b, r;
+    t_HDALmul2bloc_fn f;
+  };
+  std::vector<t_cell> cells;
+  t_mul2bloc_keep() {
+    for (int a = 0; a < ZLK_COEF_NKIND; ++a)
+      for (int b = 0; b < ZLK_COEF_NKIND; ++b)
+        for (int r = 0; r < ZLK_COEF_NKIND; ++r)
+          if (t_HDALmul2bloc_fn f = HDALmul2bloc_get(a, b, r)) cells.push_back({a, b, r, f});
+  }
+  ~t_mul2bloc_keep() {
+    HDALmul2bloc_init();
+    for (const t_cell& c : cells) HDALmul2bloc_register(c.a, c.b, c.r, c.f);
+  }
+};

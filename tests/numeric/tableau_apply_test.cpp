@@ -168,8 +168,18 @@ TEST_F(TableauApply, CoefficientListsAreFreedOnceAlsoAfterAFailure) {
   t_tableau* t = counting(4);
   auto* x = new t_variable(strdup("cx"));
   t_idcommon* r = nullptr;
-  EXPECT_TRUE(raises(516, [&] { r = t->Vcoef_ext(&ctx, cree_varval(x, 1., 0.), 0); }));
+  // constants take their value at power 0 and zero at any other power
+  for (double p : {0., 1.}) {
+    r = t->Vcoef_ext(&ctx, cree_varval(x, p, 0.), 0);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(doubles(static_cast<t_tableau*>(r)), p == 0 ? (std::vector<double>{1, 2, 3, 4}) : std::vector<double>(4, 0.));
+    r->Vdelete();
+  }
+  t_tableau* mixed = counting(3);
+  init_elt_tab_idc(mixed, new t_chaine(nullptr, 0, zlk_strdup("text")), 1);
+  EXPECT_TRUE(raises(516, [&] { r = mixed->Vcoef_ext(&ctx, cree_varval(x, 1., 0.), 0); }));
   EXPECT_EQ(r, nullptr);
+  mixed->Vdelete();
   EXPECT_TRUE(raises(516, [&] { r = t->Vcoef_num(&ctx, cree_varcoef(x, 2), 0); }));
   EXPECT_EQ(r, nullptr);
   EXPECT_EQ(doubles(t), (std::vector<double>{1, 2, 3, 4}));

@@ -1,0 +1,31 @@
+// Extraction by exponents on series and constants: the values' side of
+// coef_ext, whose search lives with the block representations above and is
+// registered from there at start-up.
+#include "runtime/listvar.h"
+#include "runtime/zlk_hook.h"
+#include "series/constante.h"
+#include "series/serie.h"
+
+namespace {
+coef (*s_coefext)(t_cctx*, const t_serie*, list_varval*) = nullptr;
+ZLK_HOOKSLOT("zlk_serie_setcoefext", s_coefext);
+}  // namespace
+
+void zlk_serie_setcoefext(coef (*extract)(t_cctx*, const t_serie*, list_varval*)) { s_coefext = extract; }
+
+t_idcommon* t_serie::Vcoef_ext(t_cctx* cctx, list_varval* l, int temporary) {
+  coef r = zlk_hooked(s_coefext, "zlk_serie_setcoefext")(cctx, this, l);
+  t_serie* s = temporary ? this : new t_serie(nullptr);
+  s->resetandset(cctx, r);
+  return s->convertid();
+}
+
+t_idcommon* t_constante::Vcoef_ext(t_cctx* cctx, list_varval* l, int temporary) {
+  // the constant's own value, borrowed for the search, not converted
+  t_serie* s = new t_serie(nullptr, m_coef, 1, 1);
+  coef r = zlk_hooked(s_coefext, "zlk_serie_setcoefext")(cctx, s, l);
+  s->movecoef(1);
+  s->resetandset(cctx, r);
+  if (temporary) Vdelete();
+  return s->convertid();
+}

@@ -1,0 +1,317 @@
+// Extraction by exponents: every representation gives what the list of terms
+// says (the terms whose listed exponents equal the requested powers, those
+// variables removed), the block kernel's six instances agree with that list
+// on random blocks, and the list is as its caller built it afterwards.
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <random>
+#include <vector>
+#include "blocks/coefextract.h"
+#include "blocks/hcoef_cherchecoef.h"
+#include "blocks/hterme.h"
+#include "coef/coefutil.h"
+#include "runtime/listvar.h"
+#include "runtime/variable.h"
+#include "series/polplein.h"
+#include "series/polynome.h"
+#include "homog_testing.h"
+#include "../series/poly_testing.h"
+
+namespace {
+
+typedef std::map<std::vector<int>, double> t_monos;
+
+class CoefExt : public ::testing::Test {
+ protected:
+  std::unique_ptr<t_homog_state> st;
+  std::vector<std::unique_ptr<t_variable>> own;
+  t_variable* v[4] = {};  // x, y, z, w
+  t_cctx* ctx = nullptr;
+
+  void SetUp() override {
+    st = std::make_unique<t_homog_state>(3, 8);
+    poly_test_tables();
+    polp_test_tables();
+    for (const char* n : {"x", "y", "z", "w"}) own.emplace_back(new t_variable(n));
+    for (int i = 0; i < 4; ++i) v[i] = own[i].get();
+    ctx = &st->tc.ctx;
+  }
+  void TearDown() override {
+    own.clear();
+    st.reset();
+  }
+  int index(const t_variable* x) const { return (int)(std::find(v, v + 4, x) - v); }
+
+  // A sparse tree of the monomials (exponents of x, y, z, w).
+  coef make(const t_monos& m) {
+    coef c = coef_zero();
+    for (auto& [e, val] : m) {
+      coef* slot = &c;
+      bool any = false;
+      for (int i = 0; i < 4; ++i) {
+        if (e[i] == 0) continue;
+        slot = polynome_insert(ctx, *slot, v[i], e[i]);
+        any = true;
+      }
+      if (!any) slot = polynome_insert_cst(*slot);
+      coef s = dbl(val);
+      *slot = zlk_iszero(*slot) ? s : g_zlk_coef_vtable[slot->flag].add[s.flag](ctx, slot, 0, &s, 0, 0);
+    }
+    return polynome_supzero(c, 1);
+  }
+  // The monomials of a tree of numbers, sparse and dense polynomials.
+  void flatten(const coef& c, std::vector<int>& e, t_monos& out) {
+    if (c.flag == BH_POLY) {
+      const polynome& p = coef2poly(c);
+      const int i = index(p.getvar());
+      for (const terme* t = p.getrootterm(); t; t = t->next) {
+        e[i] += t->deg;
+        flatten(t->c, e, out);
+        e[i] -= t->deg;
+      }
+    } else if (c.flag == BH_POLP) {
+      const polplein& p = coef2type<polplein>(c);
+      const int i = index(p.var);
+      for (int d = p.degreemin; p.cells && d <= p.degreemax; ++d) {
+        e[i] += d;
+        flatten(*p.getcoef(d), e, out);
+        e[i] -= d;
+      }
+    } else if (c.flag == BH_DBL) {
+      out[e] += dblof(c);
+    } else {
+      ASSERT_EQ(c.flag, BH_ZERO);
+    }
+  }
+  t_monos monos(const coef& c) {
+    std::vector<int> e(4, 0);
+    t_monos out;
+    flatten(c, e, out);
+    for (auto it = out.begin(); it != out.end();) it = it->second == 0 ? out.erase(it) : std::next(it);
+    return out;
+  }
+  // What the extraction must give: the matching monomials, listed variables removed.
+  static t_monos expected(const t_monos& m, const std::vector<std::pair<int, int>>& req) {
+    t_monos out;
+    for (const auto& [key, val] : m) {
+      std::vector<int> e = key;
+      bool ok = true;
+      for (auto [i, p] : req) ok = ok && e[i] == p, e[i] = 0;
+      if (ok) out[e] += val;
+    }
+    for (auto it = out.begin(); it != out.end();) it = it->second == 0 ? out.erase(it) : std::next(it);
+    return out;
+  }
+  list_varval* request(const std::vector<std::pair<int, int>>& req) {
+    list_varval* head = nullptr;
+    for (auto it = req.rbegin(); it != req.rend(); ++it) {
+      list_varval* c = cree_varval(v[it->first], it->second, 0);
+      c->next = head;
+      head = c;
+    }
+    return head;
+  }
+  static bool clean(const list_varval* l) {
+    for (; l; l = l->next)
+      if (l->inuse) return false;
+    return true;
+  }
+  t_monos random_monos(std::mt19937& rng, int lo, int hi, int count) {
+    t_monos m;
+    for (int k = 0; k < count; ++k) {
+      std::vector<int> e(4);
+      for (int& x : e) x = lo + (int)(rng() % (unsigned)(hi - lo + 1));
+      m[e] = (double)(int)(rng() % 9) - 4.0;
+    }
+    for (auto it = m.begin(); it != m.end();) it = it->second == 0 ? m.erase(it) : std::next(it);
+    return m;
+  }
+  std::vector<std::pair<int, int>> random_request(std::mt19937& rng, int lo, int hi) {
+    std::vector<int> order{0, 1, 2, 3};
+    std::shuffle(order.begin(), order.end(), rng);
+    std::vector<std::pair<int, int>> r;
+    for (int k = 0, n = 1 + (int)(rng() % 3); k < n; ++k) r.push_back({order[k], lo + (int)(rng() % (unsigned)(hi - lo + 1))});
+    return r;
+  }
+};
+
+// Sparse and dense trees (negative degrees included), the same tree in blocks
+// over x, y, z: each search gives the expected monomials and leaves every
+// marker at 0.
+TEST_F(CoefExt, EveryRepresentationGivesTheMatchingTerms) {
+  std::mt19937 rng(60);
+  for (int round = 0; round < 60; ++round) {
+    const bool negative = round % 2;
+    t_monos m = random_monos(rng, negative ? -1 : 0, 2, 12);
+    if (!negative) {  // blocks hold numbers: no w under x, y, z
+      t_monos flat;
+      for (const auto& [key, val] : m) {
+        std::vector<int> e = key;
+        e[3] = 0;
+        flat[e] += val;
+      }
+      std::erase_if(flat, [](const auto& kv) { return kv.second == 0; });
+      m = flat;
+    }
+    coef sparse = make(m);
+    coef dense = zlk_iszero(sparse) ? coef_zero() : polplein_todense(sparse);
+    coef blocks = coef_zero();
+    if (!negative) {
+      blocks = copycoef(dense);
+      if (!zlk_iszero(blocks)) changcoef_homog(&blocks, v, 3);
+      ASSERT_EQ(zlk_errorflag(), 0);
+    }
+    for (int q = 0; q < 6; ++q) {
+      auto req = random_request(rng, negative ? -1 : 0, 3);
+      const t_monos want = expected(m, req);
+      for (const coef* c : {&sparse, &dense, &blocks}) {
+        if (c == &blocks && negative) continue;
+        list_varval* l = request(req);
+        coef r = cherchecoef_ext(ctx, c, l);
+        EXPECT_TRUE(clean(l));
+        EXPECT_EQ(zlk_errorflag(), 0);
+        EXPECT_EQ(monos(r), want) << "kind " << (int)c->flag << " round " << round;
+        annulcoef(&r);
+        delete_listvarval(l);
+      }
+    }
+    annulcoef(&sparse);
+    annulcoef(&dense);
+    annulcoef(&blocks);
+  }
+}
+
+// A dense polynomial stored for degrees 2..5: power 2 is its first cell, 1 and
+// 6 lie outside; power 0 of an absent variable is neutral, 1 gives zero.
+TEST_F(CoefExt, DenseRangeAndAbsentVariables) {
+  coef p;
+  polplein_allocate(&p, 2, 5, v[0]);
+  for (int d = 2; d <= 5; ++d) *coef2polp(p).getcoef(d) = dbl(d * 10);
+  struct {
+    std::vector<std::pair<int, int>> req;
+    double want;
+  } const rows[] = {{{{0, 2}}, 20}, {{{0, 5}}, 50}, {{{0, 1}}, 0}, {{{0, 6}}, 0}, {{{0, 3}, {3, 0}}, 30}, {{{0, 3}, {3, 1}}, 0}};
+  for (const auto& row : rows) {
+    list_varval* l = request(row.req);
+    coef r = cherchecoef_ext(ctx, &p, l);
+    EXPECT_EQ(dblof(r), row.want);
+    EXPECT_TRUE(row.want != 0 || zlk_iszero(r));
+    EXPECT_TRUE(clean(l));
+    annulcoef(&r);
+    delete_listvarval(l);
+  }
+  annulcoef(&p);
+}
+
+// Kinds the search cannot read report 516 naming coef_ext and the kind; the
+// search gives zero and the caller goes on.
+TEST_F(CoefExt, UnreadableKindsAreRefusedWithTheirName) {
+  double element = 1.0;
+  Hcoef block{&element, nullptr, 1, BH_UNUSED17, eBHTypeCompact_NO};
+  Hterme serie{1, 1, &block};
+  coef h = coef_zero();
+  h.flag = BH_HOMOG;
+  coef2type<Hpoly>(h) = Hpoly{v, &serie, 3};
+  coef f = coef_zero();
+  f.flag = BH_FOURIER;
+  for (const coef* c : {&h, &f}) {
+    list_varval* l = request({{0, 1}});
+    coef r = coef_test_dbl(1);
+    EXPECT_TRUE(raises(516, [&] { r = cherchecoef_ext(ctx, c, l); }));
+    EXPECT_NE(last_error_text().find("coef_ext"), std::string::npos);
+    EXPECT_TRUE(zlk_iszero(r));
+    EXPECT_TRUE(clean(l));
+    delete_listvarval(l);
+    zlk_seterrorflag(0);
+  }
+}
+
+// ---- the block kernel on its own ----
+
+// The exponent table of n variables at degree d with exponents of type T.
+template <class T>
+std::unique_ptr<t_homogtabexp<T>> table(int n, int d) {
+  auto rows = homog_test_monomials(n, d);
+  T** r = static_cast<T**>(malloc(sizeof(T*) * rows.size()));
+  r[0] = static_cast<T*>(malloc(sizeof(T) * n * rows.size()));
+  for (size_t i = 0; i < rows.size(); ++i) {
+    r[i] = r[0] + i * n;
+    for (int k = 0; k < n; ++k) r[i][k] = (T)rows[i][k];
+  }
+  return std::make_unique<t_homogtabexp<T>>(r, (int)rows.size());
+}
+
+typedef coef (*t_kernel)(Hcoef const*, int, list_varval**, t_variable**, t_homogtabexp_base const*);
+
+// Random blocks of degree 5 over x, y, z, held dense, with 16-bit and with
+// 32-bit positions, searched with 8-bit and 16-bit tables: all six instances
+// give the monomials of the stored elements that match.
+TEST_F(CoefExt, BlockKernelInstancesAgreeWithTheElements) {
+  const int n = 3, d = 5;
+  auto monomials = homog_test_monomials(n, d);
+  const int count = (int)monomials.size();
+  auto t8 = table<uint8_t>(n, d);
+  auto t16 = table<uint16_t>(n, d);
+  t_coef_vtable r{};
+  hcoef_cherchecoef_ext_cells<double*>(r);
+  std::mt19937 rng(103);
+  for (int round = 0; round < 30; ++round) {
+    std::vector<double> dense(count);
+    std::vector<uint16_t> pos16;
+    std::vector<uint32_t> pos32;
+    std::vector<double> packed;
+    for (int i = 0; i < count; ++i) {
+      dense[i] = rng() % 3 ? 0.0 : (double)(int)(rng() % 7) - 3.0;
+      if (dense[i] != 0 || rng() % 5 == 0) pos16.push_back((uint16_t)i), pos32.push_back(i), packed.push_back(dense[i]);
+    }
+    t_monos m;
+    for (int i = 0; i < count; ++i)
+      if (dense[i] != 0) m[{(int)monomials[i][0], (int)monomials[i][1], (int)monomials[i][2], 0}] = dense[i];
+    const Hcoef blocks[3] = {{dense.data(), nullptr, count, BH_DBL, eBHTypeCompact_NO},
+                             {packed.data(), pos16.data(), (int)packed.size(), BH_DBL, eBHTypeCompact_SHORTINDICE},
+                             {packed.data(), pos32.data(), (int)packed.size(), BH_DBL, eBHTypeCompact_INDICE}};
+    std::vector<std::pair<int, int>> req;
+    for (int j = 0; j < n; ++j)
+      if (rng() % 2) req.push_back({j, (int)(rng() % 8) - 1});
+    const t_monos want = expected(m, req);
+    list_varval* l = request(req);
+    list_varval* cells[3] = {};
+    for (list_varval* c = l; c; c = c->next) cells[index(c->variable)] = c;
+    for (int c = 0; c < 3; ++c)
+      for (int w : {1, 2}) {
+        const t_homogtabexp_base* t = w == 1 ? (const t_homogtabexp_base*)t8.get() : t16.get();
+        coef res = r.Hcoef_cherchecoef_ext[c][w](&blocks[c], n, cells, v, t);
+        EXPECT_EQ(monos(res), want) << "compaction " << c << " width " << w << " round " << round;
+        annulcoef(&res);
+      }
+    delete_listvarval(l);
+  }
+}
+
+// Positions above 32767 in a 16-bit position array are read unsigned.
+TEST_F(CoefExt, ShortPositionsAboveHalfTheRange) {
+  const int n = 4, d = 60;
+  auto monomials = homog_test_monomials(n, d);
+  ASSERT_GT(monomials.size(), 39000u);
+  auto t8 = table<uint8_t>(n, d);
+  t_coef_vtable r{};
+  hcoef_cherchecoef_ext_cells<double*>(r);
+  std::vector<uint16_t> pos{5, 32768, 39000};
+  std::vector<double> elements{1, 2, 3};
+  const Hcoef b{elements.data(), pos.data(), 3, BH_DBL, eBHTypeCompact_SHORTINDICE};
+  for (int k = 0; k < 3; ++k) {
+    const auto& e = monomials[pos[k]];
+    std::vector<std::pair<int, int>> req;
+    for (int j = 0; j < n; ++j) req.push_back({j, (int)e[j]});
+    list_varval* l = request(req);
+    list_varval* cells[4] = {l, l->next, l->next->next, l->next->next->next};
+    coef res = r.Hcoef_cherchecoef_ext[1][1](&b, n, cells, v, t8.get());
+    EXPECT_EQ(dblof(res), elements[k]);
+    annulcoef(&res);
+    delete_listvarval(l);
+  }
+}
+
+}  // namespace
