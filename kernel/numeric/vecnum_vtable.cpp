@@ -1,4 +1,5 @@
 #include "numeric/vecnum_vtable.h"
+#include "numeric/vecnum_ops.h"
 #include "coef/coefutil.h"
 #include "language/interp/arbreid.h"
 #include "numbers/dblcoef.h"
@@ -478,6 +479,7 @@ void vecnum_vtable_init() {
   register_kind<t_vecnumzquad>(159);
   register_pair<t_vecnumzdbl, t_vecnumdbl>();
   register_pair<t_vecnumzquad, t_vecnumquad>();
+  vecnum_ops_register();
   t_vecnum_vtable* t = g_zlk_vecnum_vtable;
   t[IDF_VECDBL].init_vnumr = init_vnumr<t_vecnumdbl>;
   t[IDF_VECQUAD].init_vnumr = init_vnumr<t_vecnumquad>;
@@ -518,6 +520,7 @@ void vecnumintdbl_vtable_init() {
   // no creation by number and no sizes; its elements read as coefficients
   // for their extremes and their display
   t_vecnum_vtable& r = register_typed<t_vecnumintdbl>(f, 156);
+  vecnumintdbl_ops_register();
   r.modenum_convertcopy[f] = [](const t_vecnum* v) -> t_vecnum* { return static_cast<const t_vecnumintdbl*>(v)->copy(); };
   for (int k : {BH_ZERO, BH_DBL, BH_INTDBL}) r.coef2data[k] = coef2data<t_vecnumintdbl>;
 }

@@ -1,0 +1,216 @@
+// Element-wise arithmetic of two numerical vectors of the machine kinds and
+// of double intervals: sum, difference, product, quotient, power, remainder
+// and two-argument arctangent. The shorter operand counts as extended with
+// zeros, so the result has the longer length; a handed-over operand of the
+// result's kind that is long enough receives the result, any other
+// handed-over operand is released.
+#include "numeric/vecnum_ops.h"
+#include <cmath>
+#include <type_traits>
+#include "numbers/bias.h"
+#include "numbers/compl.h"
+#include "numeric/vecnumdbl.h"
+#include "runtime/id_vtable.h"
+#include "runtime/idflag.h"
+#include "runtime/zlk_error.h"
+
+namespace {
+
+enum t_op { OP_ADD, OP_SUB, OP_MUL, OP_DIV, OP_POW, OP_MOD, OP_ATAN2 };
+
+template <class Z>
+constexpr bool is_cplx = std::is_same_v<Z, complexe> || std::is_same_v<Z, zquad>;
+
+// ---- element operations: the result of a op b ----
+
+template <t_op OP>
+double elt(double a, double b) {
+  if constexpr (OP == OP_ADD) return a + b;
+  if constexpr (OP == OP_SUB) return a - b;
+  if constexpr (OP == OP_MUL) return a * b;
+  if constexpr (OP == OP_DIV) return a / b;
+  if constexpr (OP == OP_POW) return std::pow(a, b);
+  if constexpr (OP == OP_MOD) return std::fmod(a, b);
+  if constexpr (OP == OP_ATAN2) return std::atan2(a, b);
+}
+
+template <t_op OP>
+t_dbiasinterval elt(const t_dbiasinterval& a, const t_dbiasinterval& b) {
+  t_dbiasinterval r{0.0, 0.0};
+  if constexpr (OP == OP_ADD) dBiasAddII(&r, &a, &b);
+  if constexpr (OP == OP_SUB) dBiasSubII(&r, &a, &b);
+  if constexpr (OP == OP_MUL) dBiasMulII(&r, &a, &b);
+  if constexpr (OP == OP_DIV) dBiasDivII(&r, &a, &b);
+  if constexpr (OP == OP_POW) dBiasPowerI(&r, &a, &b);
+  if constexpr (OP == OP_ATAN2) dBiasArcTan2(&r, &a, &b);
+  return r;
+}
+
+// Complex pairs of one precision, and a complex with a real of its precision.
+template <t_op OP, class Z>
+  requires is_cplx<Z>
+Z elt(const Z& a, const Z& b) {
+  if constexpr (OP == OP_ADD) return Z{a.re + b.re, a.im + b.im};
+  if constexpr (OP == OP_SUB) return Z{a.re - b.re, a.im - b.im};
+  if constexpr (OP == OP_MUL) return Z{a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
+  if constexpr (OP == OP_DIV) {
+    const complexe q = i_compl_div4d(a.re, a.im, b.re, b.im);
+    return Z{q.re, q.im};
+  }
+}
+template <t_op OP, class Z>
+  requires is_cplx<Z>
+Z elt(const Z& a, double b) {
+  if constexpr (OP == OP_ADD) return Z{a.re + b, a.im};
+  if constexpr (OP == OP_SUB) return Z{a.re - b, a.im};
+  if constexpr (OP == OP_MUL) return Z{a.re * b, a.im * b};
+  if constexpr (OP == OP_DIV) return Z{a.re / b, a.im / b};
+  if constexpr (OP == OP_POW) {
+    const complexe p = i_compl_powreel(complexe{a.re, a.im}, b);
+    return Z{p.re, p.im};
+  }
+}
+template <t_op OP, class Z>
+  requires is_cplx<Z>
+Z elt(double a, const Z& b) {
+  if constexpr (OP == OP_ADD) return Z{a + b.re, b.im};
+  if constexpr (OP == OP_SUB) return Z{a - b.re, -b.im};
+  if constexpr (OP == OP_MUL) return Z{a * b.re, a * b.im};
+  if constexpr (OP == OP_DIV) {
+    if constexpr (std::is_same_v<Z, zquad>) {
+      const complexe q = i_compl_div2d(a, b.re, b.im);
+      return Z{q.re, q.im};
+    } else {
+      // conj(b) * (a / |b|^2), unscaled
+      const double s = a / (b.re * b.re + b.im * b.im);
+      return Z{b.re * s, -b.im * s};
+    }
+  }
+}
+
+template <class T>
+T neg(const T& x) {
+  if constexpr (std::is_same_v<T, double>)
+    return -x;
+  else if constexpr (std::is_same_v<T, t_dbiasinterval>)
+    return T{-x.sup, -x.inf};
+  else
+    return T{-x.re, -x.im};
+}
+
+template <class Z, class T>
+Z widen(const T& x) {
+  if constexpr (std::is_same_v<Z, T>)
+    return x;
+  else
+    return Z{x, 0.0};
+}
+
+// ---- the operator entries ----
+
+// The result: a handed-over operand of the result's class at least as long as
+// the other (the left one first), else a new vector of the longer length.
+template <class R, class A, class B>
+R* result_of(A* a, int& ta, B* b, int& tb) {
+  const uint32_t la = a->getSize(), lb = b->getSize();
+  if constexpr (std::is_same_v<R, A>)
+    if (ta && la >= lb) {
+      ta = 0;
+      return a;
+    }
+  if constexpr (std::is_same_v<R, B>)
+    if (tb && lb >= la) {
+      tb = 0;
+      return reinterpret_cast<R*>(b);
+    }
+  return new R(nullptr, la > lb ? la : lb);
+}
+
+template <t_op OP, class R, class A, class B>
+void loop(R* r, const A* a, const B* b) {
+  typedef typename R::datatype RT;
+  typedef typename A::datatype AT;
+  typedef typename B::datatype BT;
+  const uint32_t la = a->getSize(), lb = b->getSize(), m = la < lb ? la : lb;
+  for (uint32_t i = 0; i < m; ++i) {
+    const RT v = elt<OP>(a->get(i), b->get(i));
+    r->get(i) = v;
+  }
+  if constexpr (OP == OP_MUL) {
+    for (uint32_t j = m; j < r->getSize(); ++j) r->get(j) = RT{};
+  } else if constexpr (OP == OP_ADD || OP == OP_SUB) {
+    for (uint32_t j = m; j < la; ++j) r->get(j) = widen<RT>(a->get(j));
+    for (uint32_t j = m; j < lb; ++j) r->get(j) = widen<RT>(OP == OP_ADD ? b->get(j) : neg(b->get(j)));
+  } else {
+    for (uint32_t j = m; j < la; ++j) r->get(j) = elt<OP>(a->get(j), BT{});
+    for (uint32_t j = m; j < lb; ++j) r->get(j) = elt<OP>(AT{}, b->get(j));
+  }
+}
+
+template <t_op OP, class R, class A, class B>
+t_idcommon* vecnum_2op(t_cctx*, t_idcommon* x, int tx, t_idcommon* y, int ty) {
+  A* a = static_cast<A*>(x);
+  B* b = static_cast<B*>(y);
+  R* r = nullptr;
+  if constexpr (OP == OP_MOD && std::is_same_v<typename R::datatype, t_dbiasinterval>) {
+    // intervals have no remainder
+    if (a->getSize() > 0 || b->getSize() > 0) zlk_runerror(33);
+    else r = new R(nullptr, 0);
+  } else {
+    r = result_of<R>(a, tx, b, ty);
+    loop<OP>(r, a, b);
+  }
+  if (tx && x) x->Vdelete();
+  if (ty && y) y->Vdelete();
+  return r;
+}
+
+template <class R, class A, class B>
+void set(t_op op, t_id_fA f) {
+  const short fa = A(nullptr, 0).getFlag(), fb = B(nullptr, 0).getFlag();
+  t_id_vtable& row = g_zlk_id_vtable[fa];
+  switch (op) {
+    case OP_ADD: row.add[fb] = f; break;
+    case OP_SUB: row.sub[fb] = f; break;
+    case OP_MUL: row.mul[fb] = f; break;
+    case OP_DIV: row.div[fb] = f; break;
+    case OP_POW: row.pow[fb] = f; break;
+    case OP_MOD: row.mod[fb] = f; break;
+    case OP_ATAN2: row.atan2[fb] = f; break;
+  }
+}
+
+// The four arithmetic operators of (R, A, B), the power when POW.
+template <class R, class A, class B, bool POW>
+void register_arith() {
+  set<R, A, B>(OP_ADD, vecnum_2op<OP_ADD, R, A, B>);
+  set<R, A, B>(OP_SUB, vecnum_2op<OP_SUB, R, A, B>);
+  set<R, A, B>(OP_MUL, vecnum_2op<OP_MUL, R, A, B>);
+  set<R, A, B>(OP_DIV, vecnum_2op<OP_DIV, R, A, B>);
+  if constexpr (POW) set<R, A, B>(OP_POW, vecnum_2op<OP_POW, R, A, B>);
+}
+template <class V>
+void register_reel() {
+  register_arith<V, V, V, true>();
+  set<V, V, V>(OP_MOD, vecnum_2op<OP_MOD, V, V, V>);
+  set<V, V, V>(OP_ATAN2, vecnum_2op<OP_ATAN2, V, V, V>);
+}
+// A complex kind Z with its real companion C: the power only of a complex
+// left operand with a real right one.
+template <class Z, class C>
+void register_cplx() {
+  register_arith<Z, Z, Z, false>();
+  register_arith<Z, Z, C, true>();
+  register_arith<Z, C, Z, false>();
+}
+
+}  // namespace
+
+void vecnum_ops_register() {
+  register_reel<t_vecnumdbl>();
+  register_reel<t_vecnumquad>();
+  register_cplx<t_vecnumzdbl, t_vecnumdbl>();
+  register_cplx<t_vecnumzquad, t_vecnumquad>();
+}
+
+void vecnumintdbl_ops_register() { register_reel<t_vecnumintdbl>(); }

@@ -1,0 +1,8 @@
+// The element-wise operators between two numerical vectors, stored in the
+// identifier type table at start-up.
+#pragma once
+
+// The machine kinds: doubles, quads and their complex kinds.
+void vecnum_ops_register();
+// Double intervals, once their flag is handed out.
+void vecnumintdbl_ops_register();
