@@ -79,3 +79,9 @@ enum eBHTypeCoef : signed char {
   // number from the registration, never from a constant.
   BH_MAXKIND = 127,
 };
+
+// The numeric univariate polynomial kinds, dense and sparse: the leaves of
+// series in the modes POLPV and POLYV.
+constexpr bool coefkind_isnumpoly(int k) {
+  return (k >= BH_POLRDDBL && k <= BH_POLRSINTDBL) || k == BH_POLRDINTDBL;
+}

@@ -25,6 +25,9 @@ void init_kind(const char* name) {
     zlk_polrdimm_vtable_init<P>(k);
     zlk_polrdimm_vtable_init_same<P, t_hcoef_cst<NUMKIND>>(k, NUMKIND);
     zlk_polr_vtable_init_cst_diff<P, NUMKIND>(k);
+    // the exact kinds raise by the recurrence, within the truncation
+    if constexpr (NUMKIND == BH_INTMP || NUMKIND == BH_ZINTMP || NUMKIND == BH_RATMP || NUMKIND == BH_ZRATMP)
+      r.power_ui = &polrd_power_ui_coef<P>;
     r.ord = &polrd_ord_coef<P>;
     r.foreach_cmtabanstat = &polrd_statcoef<P>;
   } else {

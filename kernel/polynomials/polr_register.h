@@ -15,6 +15,7 @@
 #include "polynomials/polr_leaf.h"
 #include "polynomials/polr_mul.h"
 #include "polynomials/polr_mulcst.h"
+#include "polynomials/polr_power.h"
 #include "polynomials/polr_queries.h"
 
 // Every polynomial class: monomials, copy, release, the series descriptor,
@@ -76,7 +77,8 @@ inline void zlk_polrsimm_vtable_init(int k) {
 
 // A kind a of class P meets its own kind, its number kind b (cell payload N)
 // and the series polynomial of its storage form (kind s): the sums, both
-// orders; the products with itself and with its number kind, both orders.
+// orders; the products with itself and with its number kind, both orders, and
+// its integer power.
 namespace polr_register_detail {
 typedef std::remove_all_extents_t<decltype(t_coef_vtable::add)> t_addcell;
 template <class P, class N>
@@ -85,6 +87,7 @@ inline void sums(int a, int b, int s, t_addcell same, t_addcell seriesfirst, t_a
                                 .mulnotr = {&polr_mul_cst_polr_coef<N, P, P>, &polr_mul_polr_cst_coef<P, N, P>}});
   g_zlk_coef_vtable[a].add[a] = same;
   g_zlk_coef_vtable[a].mulnotr[a] = &polr_mul_polr_coef<P, P, P>;
+  g_zlk_coef_vtable[a].power_ui = &polr_power_ui_coef<P>;
   g_zlk_coef_vtable[s].add[a] = seriesfirst;
   g_zlk_coef_vtable[a].add[s] = polrfirst;
 }

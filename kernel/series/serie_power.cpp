@@ -10,6 +10,7 @@
 #include "coef/coef_reptypes.h"
 #include "coef/coefarithm.h"
 #include "coef/coefcree.h"
+#include "coef/coefkind.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "coef/coefvtable_default.h"
@@ -36,6 +37,13 @@ namespace {
 // would have seen (in the context's form and numbers)
 coef power_by_squaring(coef x, unsigned int n) {
   t_cctx* ctx = t_cctx::getLocalCctx();
+  // a numeric polynomial raises by its own entry, within the truncation, once
+  // in the context's representation (a leaf kept from another mode is not)
+  if (coefkind_isnumpoly((unsigned char)x.flag)) {
+    int keep = 0;
+    mode_convert(ctx, &x, 0, 0, &keep);
+    if (coefkind_isnumpoly((unsigned char)x.flag)) return coef_rec(x).power_ui(ctx, &x, 0, n);
+  }
   // (the squarings start from the context's 1: only an exact 1 keeps the
   // numbers exact)
   if (n >= 2 && x.flag == BH_POLY && !coef_cctx_getTronc(ctx) && ctx->get1()->flag == BH_INTMP) {

@@ -1,0 +1,327 @@
+// The product and power entries of the numeric polynomial kinds as the started
+// kernel's table holds them: products that leave a number or narrow their kind,
+// products over two variables becoming series polynomials, products by every
+// number kind of the grid in both orders, pairs without an entry, and the
+// square-and-multiply order of the generic power. Run in a child: start-up is
+// once per process.
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <vector>
+#include "coef/bool_struct.h"
+#include "coef/coefutil.h"
+#include "coef/coefvalue.h"
+#include "coef/coefvtable.h"
+#include "numbers/dblcoef.h"
+#include "numbers/fpmpcoef.h"
+#include "numbers/intdblcoef.h"
+#include "numbers/intmpcoef.h"
+#include "numbers/quadcoef.h"
+#include "numbers/ratmpcoef.h"
+#include "numbers/zquadcoef.h"
+#include "polynomials/polr_register.h"
+#include "polynomials/polr_testing.h"
+#include "runtime/zlk_error.h"
+#include "series/polplein.h"
+#include "series/polynome.h"
+#include "startup/child_start.h"
+#include "startup/zlk_startup.h"
+
+namespace {
+
+t_cctx* started(const char* home) {
+  setenv("HOME", home, 1);
+  unsetenv("XDG_DATA_HOME");
+  if (!zelk_init(1, 0)) exit(2);
+  return t_cctx::getLocalCctx();
+}
+coef mul(t_cctx* ctx, coef& a, int ka, coef& b, int kb) {
+  return coef_rec(a).mulnotr[(unsigned char)b.flag](ctx, &a, ka, &b, kb, 0);
+}
+void drop(coef& c) { annulcoef(&c); }
+
+// A dense or sparse polynomial of class P from (degree, re, im) terms; the
+// cell as move2coef leaves it.
+template <class P>
+coef pol(t_variable* v, std::initializer_list<std::tuple<int, long, long>> t) {
+  typedef typename P::elem_t T;
+  auto set = [](T& c, long re, long im) {
+    polr_zero(c);
+    if constexpr (std::is_same_v<T, double>) c = (double)re;
+    else if constexpr (std::is_same_v<T, complexe>) c = complexe{(double)re, (double)im};
+    else if constexpr (std::is_same_v<T, __mpz_struct[1]>) mpz_set_si(c, re);
+    else if constexpr (std::is_same_v<T, __mpq_struct[1]>) mpq_set_si(c, re, 2);  // halves
+    else if constexpr (std::is_same_v<T, t_zintmp>) mpz_set_si(c.re, re), mpz_set_si(c.im, im);
+  };
+  P p;
+  if constexpr (polr_isdense<P>) {
+    p.init_set(v, std::get<0>(*t.begin()), std::get<0>(*std::prev(t.end())));
+    for (int d = p.getdegreemin(); d <= p.getdegreemax(); ++d) polr_zero(*p.getcoef(d));
+    for (auto& [d, re, im] : t) {
+      clear(*p.getcoef(d));
+      set(*p.getcoef(d), re, im);
+    }
+  } else {
+    p.init_set(v, std::get<0>(*std::prev(t.end())), 0);
+    typename P::node_t* last = nullptr;
+    for (auto& [d, re, im] : t) set((last = p.insertnext(d, last))->c, re, im);
+  }
+  return move2coef(p);
+}
+
+void check_products(const char* home) {
+  t_cctx* ctx = started(home);
+  t_variable x("x"), y("y");
+  t_variable* first = ctx->compareOrder(&x, &y) < 0 ? &x : &y;
+  t_variable* later = first == &x ? &y : &x;
+  // 2/x times 3x: the number 6, double from 25, GMP integer from 27
+  {
+    coef a = pol<t_polrddbl>(&x, {{-1, 2, 0}}), b = pol<t_polrddbl>(&x, {{1, 3, 0}});
+    coef r = mul(ctx, a, 0, b, 0);
+    if (r.flag != BH_DBL || coef2type<double>(r) != 6 || a.flag != BH_ZERO || b.flag != BH_ZERO) exit(10);
+    coef c = pol<t_polrdintmp>(&x, {{-1, 2, 0}}), d = pol<t_polrdintmp>(&x, {{1, 3, 0}});
+    coef s = mul(ctx, c, 1, d, 0);
+    if (s.flag != BH_INTMP || d.flag != BH_ZERO || c.flag != BH_POLRDINTMP) exit(11);
+    drop(s), drop(c);
+  }
+  // (x + i)(x - i) = x^2 + 1 narrows to the GMP integers, dense and sparse;
+  // x/2 times 2x = x^2 narrows the rational product
+  {
+    coef a = pol<t_polrdzintmp>(&x, {{0, 0, 1}, {1, 1, 0}}), b = pol<t_polrdzintmp>(&x, {{0, 0, -1}, {1, 1, 0}});
+    coef r = mul(ctx, a, 0, b, 0);
+    const t_polrdintmp& p = coef2type<t_polrdintmp>(r);
+    if (r.flag != BH_POLRDINTMP || mpz_cmp_si(*p.getcoef(0), 1) || mpz_sgn(*p.getcoef(1)) ||
+        mpz_cmp_si(*p.getcoef(2), 1))
+      exit(12);
+    coef sa = pol<t_polrszintmp>(&x, {{0, 0, 1}, {1, 1, 0}}), sb = pol<t_polrszintmp>(&x, {{0, 0, -1}, {1, 1, 0}});
+    coef sr = mul(ctx, sa, 1, sb, 1);
+    if (sr.flag != BH_POLRSINTMP || sa.flag != BH_POLRSZINTMP) exit(13);
+    coef h = pol<t_polrdratmp>(&x, {{1, 1, 0}}), t = pol<t_polrdintmp>(&x, {{1, 2, 0}});
+    coef q = mul(ctx, h, 0, t, 0);
+    if (q.flag != BH_POLRDINTMP || coef2type<t_polrdintmp>(q).getdegreemin() != 2) exit(14);
+    drop(r), drop(sa), drop(sb), drop(sr), drop(q);
+  }
+  // two variables: a series polynomial in the first one whose coefficients
+  // are polynomials in the later one; the copied operand handed over is left
+  // as the zero kind, both orders
+  for (int keep : {0, 1}) {
+    coef a = pol<t_polrddbl>(first, {{0, 1, 0}, {2, 3, 0}}), b = pol<t_polrddbl>(later, {{1, 2, 0}});
+    coef r = mul(ctx, b, 1, a, keep);
+    if (r.flag != BH_POLP || coef2polp(r).var != first || coef2polp(r).degreemax != 2) exit(20);
+    if (coef2polp(r).getcoef(2)->flag != BH_POLRDDBL || coef2polp(r).getcoef(1)->flag != BH_ZERO) exit(21);
+    if (keep ? a.flag != BH_POLRDDBL : a.flag != BH_ZERO) exit(22);
+    coef sa = pol<t_polrsdbl>(first, {{0, 1, 0}, {2, 3, 0}}), sb = pol<t_polrsdbl>(later, {{1, 2, 0}});
+    coef s = mul(ctx, sa, keep, sb, keep);
+    if (s.flag != BH_POLY || coef2poly(s).getvar() != first) exit(23);
+    if (keep ? sa.flag != BH_POLRSDBL || sb.flag != BH_POLRSDBL : sa.flag != BH_ZERO || sb.flag != BH_ZERO) exit(24);
+    drop(r), drop(b), drop(s);
+    if (keep) drop(a), drop(sa), drop(sb);
+  }
+  // dense times sparse has no entry: the default's 516, zero, both released
+  {
+    coef a = pol<t_polrddbl>(&x, {{0, 1, 0}, {1, 1, 0}}), b = pol<t_polrsdbl>(&x, {{0, 1, 0}, {3, 1, 0}});
+    zlk_seterrorflag(0);
+    coef r = mul(ctx, a, 0, b, 0);
+    if (r.flag != BH_ZERO || !zlk_errorflag()) exit(30);
+    zlk_seterrorflag(0);
+  }
+  // products whose degrees leave 32 bits: error 705 and zero, the kernel lives
+  {
+    coef a = pol<t_polrsintmp>(&x, {{0, 1, 0}, {2000000000, 1, 0}});
+    coef r = mul(ctx, a, 1, a, 1);
+    if (r.flag != BH_ZERO || !zlk_errorflag()) exit(31);
+    zlk_seterrorflag(0);
+    drop(a);
+  }
+  exit(0);
+}
+TEST(PolrMulcoefStartupDeathTest, ProductsOfTwoPolynomials) { expect_child_passes(check_products); }
+
+// A number of kind k holding 3 (complex kinds 3 + i).
+coef number(int k) {
+  static t_variable w("w");
+  switch (k) {
+    case BH_DBL: return doublcoef(3);
+    case BH_ZDBL: return complcoef(complexe{3, 1});
+    case BH_QUAD: return quadstack2coef(3);
+    case BH_ZQUAD: return zquadstack2coef(zquad{3, 1});
+    case BH_INTDBL: return intdbl2coef(intdbl_cree(3, 3));
+    case BH_INTMP: return intmp_int2coef(3);
+    case BH_RATMP: return ratmp_numden2coef(3, 2);
+    case BH_FPMP: return fpmp_int2coef(3);
+    case BH_ZINTMP: {
+      t_zintmp z;
+      mpz_init_set_si(z.re, 3);
+      mpz_init_set_si(z.im, 1);
+      return move2coef(z);
+    }
+    case BH_ZRATMP: {
+      t_polrdzratmp p;
+      p.init_set(&w, 0, 0);
+      polr_zero(*p.getcoef(0));
+      mpq_set_si(p.getcoef(0)->re, 3, 2);
+      mpq_set_si(p.getcoef(0)->im, 1, 1);
+      return move2coef(p);
+    }
+    case BH_ZFPMP: {
+      t_polrdzfpmp p;
+      p.init_set(&w, 0, 0);
+      polr_zero(*p.getcoef(0));
+      mpc_set_si_si(*p.getcoef(0), 3, 1, MPC_RNDNN);
+      return move2coef(p);
+    }
+  }
+  exit(90);
+}
+
+const int kNumberKinds[] = {BH_DBL, BH_ZDBL, BH_INTMP, BH_ZINTMP, BH_RATMP, BH_ZRATMP,
+                            BH_FPMP, BH_ZFPMP, BH_QUAD, BH_ZQUAD, BH_INTDBL};
+const struct {
+  int dense, sparse, number;
+} kPolyKinds[] = {
+#define ZLK_POLR_KINDS(S, T, K) {BH_POLRD##K, BH_POLRS##K, BH_##K},
+    ZLK_POLR_NUMBERS(ZLK_POLR_KINDS)
+#undef ZLK_POLR_KINDS
+};
+
+// v^3 held under kind P::kind (the bridge would narrow a complex 1).
+template <class P>
+coef cube(t_variable* v) {
+  P p = polr_init_set1<P>(v, 3);
+  coef c = coef_zero();
+  polrdimm_castcoef_an(c, P::kind, &p);
+  return c;
+}
+coef anycube(int k, t_variable* v) {
+#define ZLK_POLR_CUBE(S, T, K)                            \
+  if (k == BH_POLRD##K) return cube<t_polrd##S>(v); \
+  if (k == BH_POLRS##K) return cube<t_polrs##S>(v);
+  ZLK_POLR_NUMBERS(ZLK_POLR_CUBE)
+#undef ZLK_POLR_CUBE
+  exit(91);
+}
+
+void check_numbers(const char* home) {
+  t_cctx* ctx = started(home);
+  t_variable v("v");
+  const auto dflt = g_zlk_coef_vtable[56].mulnotr[56];
+  for (auto& pk : kPolyKinds)
+    for (int dense : {1, 0}) {
+      const int a = dense ? pk.dense : pk.sparse;
+      for (int c : kNumberKinds) {
+        const int rk = polr_promoted_kind(pk.number, c);
+        if ((g_zlk_coef_vtable[a].mulnotr[c] != dflt) != (rk >= 0)) exit(10);
+        if ((g_zlk_coef_vtable[c].mulnotr[a] != dflt) != (rk >= 0)) exit(11);
+        if (rk < 0) continue;
+        // v^3 has the coefficient 1: the product narrows one step to the
+        // real kind when the number is real, to the integers from the
+        // rationals when the number is an integer
+        auto real = [](int k) -> int {
+          switch (k) {
+            case BH_ZDBL: return BH_DBL;
+            case BH_ZINTMP: return BH_INTMP;
+            case BH_ZRATMP: return BH_RATMP;
+            case BH_ZFPMP: return BH_FPMP;
+            case BH_ZQUAD: return BH_QUAD;
+            default: return k;
+          }
+        };
+        int nk = rk;
+        if (real(c) == c) nk = real(rk);
+        if (nk == rk && rk == BH_RATMP && c == BH_INTMP) nk = BH_INTMP;
+        const int want = [&] {
+          for (auto& q : kPolyKinds)
+            if (q.number == nk) return dense ? q.dense : q.sparse;
+          return -1;
+        }();
+        // v^3 times the number, in both orders and every keep pair: one
+        // value, one kind
+        for (int kp : {0, 1})
+          for (int kn : {0, 1}) {
+            coef p = anycube(a, &v);
+            if (p.flag != a) exit(12);
+            coef n1 = number(c), n2 = number(c), p2 = anycube(a, &v);
+            coef r1 = mul(ctx, n1, kn, p, kp), r2 = mul(ctx, p2, kp, n2, kn);
+            if (r1.flag != want || r2.flag != want || !egal_t_coef(r1, r2)) {
+              fprintf(stderr, "pair %d %d: %d %d want %d\n", a, c, (int)r1.flag, (int)r2.flag, want);
+              exit(13);
+            }
+            if ((kp ? p.flag != a : p.flag != BH_ZERO) || (kn ? n1.flag != c : n1.flag != BH_ZERO)) exit(14);
+            drop(r1), drop(r2);
+            if (kp) drop(p), drop(p2);
+            if (kn) drop(n1), drop(n2);
+          }
+      }
+    }
+  exit(0);
+}
+TEST(PolrMulcoefStartupDeathTest, ProductsByEveryNumberOfTheGrid) { expect_child_passes(check_numbers); }
+
+// The products the generic power asks of the table, as the degrees of their
+// operands.
+std::vector<std::pair<int, int>> g_calls;
+std::remove_all_extents_t<decltype(t_coef_vtable::mulnotr)> g_mul2525;
+coef counting(t_cctx* ctx, coef* a, int ka, coef* b, int kb, int par) {
+  g_calls.push_back({coef2type<t_polrddbl>(*a).getdegreemax(), coef2type<t_polrddbl>(*b).getdegreemax()});
+  return g_mul2525(ctx, a, ka, b, kb, par);
+}
+
+void check_powers(const char* home) {
+  t_cctx* ctx = started(home);
+  t_variable x("x");
+  auto power = [&](coef a, unsigned n) { return coef_rec(a).power_ui(ctx, &a, 0, n); };
+  // n = 0: the mode's 1, the double 1 in NUMDBL
+  {
+    coef r = power(pol<t_polrdintmp>(&x, {{0, 1, 0}, {1, 1, 0}}), 0);
+    if (r.flag != BH_DBL || coef2type<double>(r) != 1) exit(10);
+  }
+  // (i + ix)^2 = -1 - 2x - x^2: a GMP integer polynomial
+  {
+    coef r = power(pol<t_polrdzintmp>(&x, {{0, 0, 1}, {1, 0, 1}}), 2);
+    const t_polrdintmp& p = coef2type<t_polrdintmp>(r);
+    if (r.flag != BH_POLRDINTMP || mpz_cmp_si(*p.getcoef(0), -1) || mpz_cmp_si(*p.getcoef(1), -2) ||
+        mpz_cmp_si(*p.getcoef(2), -1))
+      exit(11);
+    drop(r);
+  }
+  // the generic entry: a^2, a^4, a^4 * a^2, the base as the first factor of
+  // the result; the dense exact kinds ask no product
+  {
+    g_mul2525 = g_zlk_coef_vtable[BH_POLRDDBL].mulnotr[BH_POLRDDBL];
+    g_zlk_coef_vtable[BH_POLRDDBL].mulnotr[BH_POLRDDBL] = counting;
+    coef r = power(pol<t_polrddbl>(&x, {{0, 1, 0}, {1, 1, 0}}), 6);
+    if (g_calls != std::vector<std::pair<int, int>>{{1, 1}, {2, 2}, {4, 2}}) exit(12);
+    if (r.flag != BH_POLRDDBL || *coef2type<t_polrddbl>(r).getcoef(3) != 20) exit(13);
+    drop(r);
+    g_zlk_coef_vtable[BH_POLRDDBL].mulnotr[BH_POLRDDBL] = g_mul2525;
+  }
+  // a sparse GMP integer polynomial squared under NUMDBL stays exact
+  {
+    t_polrsintmp p;
+    p.init_set(&x, 1, 0);
+    auto* t0 = p.insertnext(0, nullptr);
+    mpz_init_set_ui(t0->c, 1);
+    mpz_mul_2exp(t0->c, t0->c, 60);
+    mpz_add_ui(t0->c, t0->c, 1);
+    mpz_init_set_ui(p.insertnext(1, t0)->c, 1);
+    coef r = power(move2coef(p), 2);
+    mpz_t want;
+    mpz_init_set_ui(want, 1);
+    mpz_mul_2exp(want, want, 60);
+    mpz_add_ui(want, want, 1);
+    mpz_mul(want, want, want);
+    if (r.flag != BH_POLRSINTMP || mpz_cmp(coef2type<t_polrsintmp>(r).getrootterm()->c, want)) exit(14);
+    mpz_clear(want);
+    drop(r);
+  }
+  // one-term powers whose degree leaves 32 bits: 705, zero, the operand released
+  for (int k : {BH_POLRDDBL, BH_POLRDINTMP, BH_POLRSDBL}) {
+    coef m = g_zlk_coef_vtable[k].crecoef((char)k, &x, 1500000000);
+    coef r = power(m, 2);
+    if (r.flag != BH_ZERO || !zlk_errorflag()) exit(15);
+    zlk_seterrorflag(0);
+  }
+  exit(0);
+}
+TEST(PolrMulcoefStartupDeathTest, PowersOfEveryEntry) { expect_child_passes(check_powers); }
+
+}  // namespace
