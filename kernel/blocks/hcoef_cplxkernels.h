@@ -21,6 +21,7 @@
 #include "numbers/mp_arith.h"
 #include "numbers/mp_convert.h"
 #include "numbers/ratovf.h"
+#include "runtime/modenum_type.h"
 #include "numbers/zdbl_ops.h"
 #include "numbers/zquad_ops.h"
 
@@ -157,3 +158,11 @@ void zfpmp_statHcoef(Hcoef const* b, t_statcount* nonzero, t_statcount* blocks, 
 // precision of each MPFR element, of the value of each integer.
 void fpmp_statHcoef(Hcoef const* b, t_statcount* nonzero, t_statcount* blocks, t_statcount* bytes);
 void intmp_statHcoef(Hcoef const* b, t_statcount* nonzero, t_statcount* blocks, t_statcount* bytes);
+// Element pos (every element) of a GMP-integer or MPFR block set to 1, in
+// place; the numeric mode such a block was made in.
+void intmp_affect1Hcoef(Hcoef* b, int pos);
+void fpmp_affect1Hcoef(Hcoef* b, int pos);
+void intmp_setall_1Hcoef(Hcoef* b);
+void fpmp_setall_1Hcoef(Hcoef* b);
+t_eModeNum* intmp_modenum_descript_Hcoef(Hcoef const* b, t_eModeNum* m);
+t_eModeNum* fpmp_modenum_descript_Hcoef(Hcoef const* b, t_eModeNum* m);

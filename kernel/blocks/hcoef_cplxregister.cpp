@@ -43,6 +43,20 @@ void fpmp_statHcoef(Hcoef const* b, t_statcount* nonzero, t_statcount* blocks, t
   stat_withlimbs<__mpfr_struct (*)[1]>(b, nonzero, blocks, bytes,
                                        [](const auto& e) { return mpfr_custom_get_size(mpfr_get_prec(e)); });
 }
+namespace {
+typedef __mpz_struct (*t_mpzelem)[1];
+typedef __mpfr_struct (*t_mpfrelem)[1];
+}  // namespace
+void intmp_affect1Hcoef(Hcoef* b, int pos) { mpz_set_ui(hcoef_elem<t_mpzelem>(b->data, pos), 1); }
+void fpmp_affect1Hcoef(Hcoef* b, int pos) { mpfr_set_ui(hcoef_elem<t_mpfrelem>(b->data, pos), 1, MPFR_RNDN); }
+void intmp_setall_1Hcoef(Hcoef* b) {
+  for (int i = 0; i < b->count; ++i) intmp_affect1Hcoef(b, i);
+}
+void fpmp_setall_1Hcoef(Hcoef* b) {
+  for (int i = 0; i < b->count; ++i) fpmp_affect1Hcoef(b, i);
+}
+t_eModeNum* intmp_modenum_descript_Hcoef(Hcoef const*, t_eModeNum* m) { return *m = NUMRATMP, m; }
+t_eModeNum* fpmp_modenum_descript_Hcoef(Hcoef const*, t_eModeNum* m) { return *m = NUMFPMP, m; }
 // the limbs in use, not those allocated: what the number's value needs
 void intmp_statHcoef(Hcoef const* b, t_statcount* nonzero, t_statcount* blocks, t_statcount* bytes) {
   stat_withlimbs<__mpz_struct (*)[1]>(b, nonzero, blocks, bytes,
@@ -171,15 +185,28 @@ void hcoef_cplxkernels_numbercells(int a) {
       hcoef_cplxkernels_reelcells<BH_QUAD>();
       coef_kindrec(BH_QUAD).Hcoef_extract = zlk_Hcoef_extractcopy_reel<double*>;
       break;
-    case BH_FPMP:
+    case BH_FPMP: {
       hcoef_cplxkernels_reelcells<BH_FPMP>();
-      coef_kindrec(BH_FPMP).Hcoef_stat = fpmp_statHcoef;
+      t_coef_vtable& r = coef_kindrec(BH_FPMP);
+      r.Hcoef_stat = fpmp_statHcoef;
+      r.Hcoef_affect1 = fpmp_affect1Hcoef;
+      r.Hcoef_setall_1 = fpmp_setall_1Hcoef;
+      r.Hcoef_modenum_descript = fpmp_modenum_descript_Hcoef;
+      r.Hcoef_extract = Hextract;  // a view of the element in place
       break;
+    }
     case BH_INTDBL: hcoef_cplxkernels_reelcells<BH_INTDBL>(); break;
     case BH_INTQUAD: hcoef_cplxkernels_reelcells<BH_INTQUAD>(); break;
     case BH_INTMP:
       hcoef_cplxkernels_reelcells<BH_INTMP>();
-      coef_kindrec(BH_INTMP).Hcoef_stat = intmp_statHcoef;
+      {
+        t_coef_vtable& r = coef_kindrec(BH_INTMP);
+        r.Hcoef_stat = intmp_statHcoef;
+        r.Hcoef_affect1 = intmp_affect1Hcoef;
+        r.Hcoef_setall_1 = intmp_setall_1Hcoef;
+        r.Hcoef_modenum_descript = intmp_modenum_descript_Hcoef;
+        r.Hcoef_extract = Hextract;
+      }
       hcoef_cplxkernels_meetcells<BH_INTMP, BH_DBL>();
       hcoef_cplxkernels_meetcells<BH_INTMP, BH_ZDBL>();
       break;

@@ -24,6 +24,7 @@
 #include "homog_testing.h"
 #include "blocks/hterme.h"
 #include "blocks/homog_queries.h"
+#include "numbers/fpmpcoef.h"
 #include "numbers/intmpcoef.h"
 #include "../runtime/standin.h"
 #include "startup/child_start.h"
@@ -357,11 +358,12 @@ TEST(HcoefCplxKernels, ViewsZeroOneAndStatisticsOfMpcAndComplexQuads) {
 }
 
 // MPFR and GMP-integer blocks: statistics count the limb bytes of each
-// element (of its precision, of its value); the least common multiple of the
+// element (of its precision, of its value); an element is read as a view in
+// place or as a copy of its own, set to one alone or with all; the least common multiple of the
 // denominators of rational blocks, integer blocks leaving it alone and a kind
 // with no denominators refused; an integer block divided by an integer
 // becomes a rational one.
-TEST(HcoefCplxKernels, MultiprecisionStatisticsDenominatorsAndQuotients) {
+TEST(HcoefCplxKernels, MultiprecisionHandWrittenEntries) {
   t_cplx_cells cells;
   hcoef_elemkernels_numbercells(BH_RATMP);
   t_test_cctx tc;
@@ -381,6 +383,32 @@ TEST(HcoefCplxKernels, MultiprecisionStatisticsDenominatorsAndQuotients) {
   coef_kindrec(BH_INTMP).Hcoef_stat(&z, &n1, &n2, &bytes);
   EXPECT_EQ(n1, 2);
   EXPECT_EQ(bytes, (t_statcount)(32 + 3 * sizeof(__mpz_struct) + 3 * sizeof(mp_limb_t)));
+
+  // element views and copies, ones, the mode of the block
+  for (int k : {BH_INTMP, BH_FPMP}) {
+    const t_coef_vtable& rk = coef_kindrec(k);
+    Hcoef b = hcoef_test_block(k, {{0, 0}, {7, 0}});
+    EXPECT_EQ(rk.Hcoef_extract(&b, 0).flag, BH_ZERO) << k;
+    EXPECT_EQ(rk.Hcoef_extractcopy(&b, 0).flag, BH_ZERO) << k;
+    const void* at = static_cast<const char*>(b.data) + g_BHSize[k];
+    coef view = rk.Hcoef_extract(&b, 1), copy = rk.Hcoef_extractcopy(&b, 1);
+    ASSERT_EQ(view.flag, k);
+    ASSERT_EQ(copy.flag, k);
+    const void* viewed = k == BH_INTMP ? (const void*)intmpof(view) : (const void*)fpmpof(view);
+    const void* copied = k == BH_INTMP ? (const void*)intmpof(copy) : (const void*)fpmpof(copy);
+    EXPECT_EQ(viewed, at) << k;
+    EXPECT_NE(copied, at) << k;
+    EXPECT_TRUE(hcoef_test_eq(hcoef_test_get(b, 1), {7, 0})) << k;
+    annulcoef(&copy);
+    rk.Hcoef_affect1(&b, 0);
+    EXPECT_TRUE(hcoef_test_eq(hcoef_test_get(b, 0), {1, 0})) << k;
+    hcoef_test_put(b, 0, 4, 0);
+    rk.Hcoef_setall_1(&b);
+    for (int i = 0; i < 2; ++i) EXPECT_TRUE(hcoef_test_eq(hcoef_test_get(b, i), {1, 0})) << k << i;
+    t_eModeNum m = NUMDBL;
+    EXPECT_EQ(*rk.Hcoef_modenum_descript(&b, &m), k == BH_INTMP ? NUMRATMP : NUMFPMP);
+    Hcoef_free(&b);
+  }
 
   // lcm(6, 4, 6) over a rational block {1/4, 0, 5/6} and an integer block
   Hcoef q = Hcoef_cree(3, BH_RATMP, 0);
