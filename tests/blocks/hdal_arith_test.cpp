@@ -25,6 +25,7 @@
 #include "numbers/intmpcoef.h"
 #include "blocks/htabmulcache.h"
 #include "hdal_testing.h"
+#include "../runtime/capture.h"
 #include "hcoef_kernels_testing.h"
 #include "blocks/hcoef_cplxregister.h"
 
@@ -504,16 +505,10 @@ TEST_F(BlockDivision, ConjugationExchangesPartners) {
 
   t_variable w("w");
   v[3]->setconj(&w);
-  char* buf = nullptr;
-  size_t len = 0;
-  FILE* f = open_memstream(&buf, &len);
-  zlk_pushstdout(f);
-  coef d = Hconjugue(ctx(), &a, 1);
-  zlk_popstdout();
-  fclose(f);
+  coef d = coef_zero();
+  const std::string said = capture_stdout([&] { d = Hconjugue(ctx(), &a, 1); });
   v[3]->setconj(v[2]);
-  EXPECT_EQ(std::string(buf, len), "La serie homogene a ete convertie en polynome plein.\n");
-  free(buf);
+  EXPECT_EQ(said, "La serie homogene a ete convertie en polynome plein.\n");
   ASSERT_FALSE(zlk_errorflag());
   EXPECT_EQ(d.flag, BH_POLP);
   annulcoef(&d);
@@ -592,15 +587,9 @@ TEST_F(BlockDivision, DalembertConjugateNegatesTheAlternatingSum) {
 
   // z1 z2 and z1^3 z1b are of class (-2, 1); exchanged, their parities are 0 and 1
   coef A = dal({{{1, 0, 1, 0}, 2.0}, {{3, 1, 0, 0}, -1.0}});
-  char* buf = nullptr;
-  size_t len = 0;
-  FILE* f = open_memstream(&buf, &len);
-  zlk_pushstdout(f);
-  coef C = HDALconjugue(ctx(), &A, 0);
-  zlk_popstdout();
-  fclose(f);
-  EXPECT_EQ(std::string(buf, len), "La serie d'Alembert a ete convertie en polynome plein.\n");
-  free(buf);
+  coef C = coef_zero();
+  EXPECT_EQ(capture_stdout([&] { C = HDALconjugue(ctx(), &A, 0); }),
+            "La serie d'Alembert a ete convertie en polynome plein.\n");
   ASSERT_FALSE(zlk_errorflag());
   // the dense conjugate, put in the representation mode (POLH: homogeneous blocks)
   EXPECT_EQ(back5(C), (t_terms{{{0, 1, 0, 1}, 2.0}, {{1, 3, 0, 0}, -1.0}}));
