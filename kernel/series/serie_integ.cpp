@@ -190,10 +190,12 @@ void integcoef_varang(t_cctx* ctx, coef* c, coef* acc, int a, t_variable* x, t_v
   const bool angular = d && d->angle == x;
   if (!angular && firstang) return integcoef_varang_num(ctx, c, acc, a, x, firstang);
   coef nu = angular ? modenum_convertcopy(ctx, d->argument) : coef_zero();
-  // each degree k of an exponential adds i·k·nu to the frequency
+  // each degree k of an exponential adds i·k·nu to the frequency; every part
+  // gets its own copy, which a number below replaces by its divisor
   auto one = [&](coef* ck, int k) {
-    if (!angular || k == 0) return integcoef_varang(ctx, ck, acc, a, x, firstang);
-    coef f = zlk_addcoef(ctx, copycoef(*acc), 0, zlk_mulcoef(ctx, coef_creenumcplx_init(ctx, 0, k), 0, nu, 1), 0);
+    coef f = copycoef(*acc);
+    if (angular && k != 0)
+      f = zlk_addcoef(ctx, f, 0, zlk_mulcoef(ctx, coef_creenumcplx_init(ctx, 0, k), 0, nu, 1), 0);
     integcoef_varang(ctx, ck, &f, a, x, firstang);
     annulcoef(&f);
   };

@@ -88,14 +88,13 @@ void split_cases(const char* home) {
 }
 TEST(SerieIntegDeathTest, SplitKeepsTheAngleFreePart) { expect_child_passes(split_cases); }
 
-// A random series of explicit powers of x (negative ones included when no
-// exponential multiplies them), exponentials of x of several arguments, some
+// A random series of explicit powers of x (or none), exponentials of x of several arguments, some
 // cancelling to secular products, and a free variable y.
-std::string random_series(std::mt19937& g, bool exact) {
+std::string random_series(std::mt19937& g, bool exact, bool powers) {
   std::string s = "0";
   const int terms = 3 + (int)(g() % 5);
   for (int k = 0; k < terms; ++k) {
-    const int c = 1 + (int)(g() % 9), px = (int)(g() % 4), pe = (int)(g() % 5) - 2, pf = (int)(g() % 3) - 1,
+    const int c = 1 + (int)(g() % 9), px = powers ? (int)(g() % 4) : 0, pe = (int)(g() % 5) - 2, pf = (int)(g() % 3) - 1,
               py = (int)(g() % 2);
     s += " + " + std::to_string(c) + (exact ? "/" + std::to_string(1 + g() % 4) : "") + "*x^" + std::to_string(px) +
          "*E^" + std::to_string(pe) + "*F^" + std::to_string(pf) + "*y^" + std::to_string(py);
@@ -113,8 +112,9 @@ void random_round_trips(const char* home) {
   int code = 10;
   for (const char* mode : {"NUMRATMP", "NUMDBL"}) {
     check(printed(std::string("_modenum = ") + mode + "$") == "", ++code);
-    for (int round = 0; round < 6; ++round) {
-      const std::string s = random_series(g, std::string(mode) == "NUMRATMP") + " + 3*x*F*G";
+    for (int round = 0; round < 8; ++round) {
+      const std::string s =
+          random_series(g, std::string(mode) == "NUMRATMP", round % 2) + (round % 2 ? " + 3*x*F*G" : " + 3*F*G");
       check(printed("_mode = POLY$ s = " + s + "$ i1 = integ(s, x)$") == "", ++code);
       // floating quotients need not multiply back exactly
       const bool exact = std::string(mode) == "NUMRATMP";
