@@ -44,6 +44,11 @@ coef times_power(t_cctx* ctx, coef c, t_variable* x, int k) {
   return zlk_mulcoef(ctx, c, 0, power_of(ctx, x, k), 0, kWhole);
 }
 coef times_number(t_cctx* ctx, coef c, coef n) { return zlk_mulcoef(ctx, c, 0, n, 0, kWhole); }
+// c/e, divided as the blocks divide their elements: one rounding, not two.
+coef over_exponent(t_cctx* ctx, coef c, int e) {
+  if (zlk_iszero(c)) return c;
+  return divcoef(ctx, c, 0, coef_creenum_init(e), 0);
+}
 
 // The coefficient of x^k of c, taken out (c keeps the rest).
 coef take_degree(coef& c, t_variable* x, int k) {
@@ -143,7 +148,7 @@ coef integcoef_explivar(t_cctx* ctx, coef c, t_variable* x, int homog) {
       polynome& p = coef2poly(c);
       if (p.getvar() == x) {
         for (terme* t = p.getrootterm(); t; t = t->next) {
-          t->c = times_number(ctx, t->c, coef_creenumden_init0(1, t->deg + 1));
+          t->c = over_exponent(ctx, t->c, t->deg + 1);
           ++t->deg;
         }
         p.setdegreemax(p.getdegreemax() + 1);
@@ -161,7 +166,7 @@ coef integcoef_explivar(t_cctx* ctx, coef c, t_variable* x, int homog) {
       polplein& p = coef2polp(c);
       if (p.getvar() == x) {
         for (int d = p.degreemin; d <= p.degreemax; ++d)
-          *p.getcoef(d) = times_number(ctx, *p.getcoef(d), coef_creenumden_init0(1, d + 1));
+          *p.getcoef(d) = over_exponent(ctx, *p.getcoef(d), d + 1);
         ++p.degreemin;
         ++p.degreemax;
         p.totalterm = 0;
