@@ -125,11 +125,13 @@ void refused_cells(t_coef_vtable& r) { r.cherchecoef_ext = refused_cherchecoef_e
 template <int K>
 void blocks_of() {
   hcoef_cherchecoef_ext_cells<t_hcoef_elem<K>>(coef_kindrec(K));
+  hcoef_cherchecoeflien_ext_cells(coef_kindrec(K));
 }
 
 void number_cells(int a, t_coefnum_nature) {
   t_coef_vtable& r = coef_kindrec(a);
   r.cherchecoef_ext = coefnum_cherchecoef_ext;
+  r.cherchecoeflien_ext = cherchecoeflien_ext_coefnum;
   switch (a) {
     case BH_DBL: blocks_of<BH_DBL>(); break;
     case BH_ZDBL: blocks_of<BH_ZDBL>(); break;

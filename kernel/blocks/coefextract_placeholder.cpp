@@ -15,16 +15,8 @@ ZLK_PLACEHOLDER coef cherchecoef_ang_coefnum(coef*, list_varval*, int) {
   NOT_YET(cherchecoef_ang_coefnum);
   return coef_zero();
 }
-ZLK_PLACEHOLDER coef cherchecoeflien_ext(list_pcoefdeg*, list_varval*) {
-  NOT_YET(cherchecoeflien_ext);
-  return coef_zero();
-}
 ZLK_PLACEHOLDER coef cherchecoeflien_ext2(t_cctx*, const t_serie*, list_varval*) {
   NOT_YET(cherchecoeflien_ext2);
-  return coef_zero();
-}
-ZLK_PLACEHOLDER coef cherchecoeflien_ext_coefnum(coef const*, list_pcoefdeg*, list_varval*) {
-  NOT_YET(cherchecoeflien_ext_coefnum);
   return coef_zero();
 }
 ZLK_PLACEHOLDER coef coefnum_cherchecoeflien_ext2_ser(t_cctx*, coef const&, list_varval const*, t_basicvector<int>&,
@@ -57,7 +49,6 @@ namespace {
 void extract_number(int a, t_coefnum_nature) {
   t_coef_vtable& r = coef_kindrec(a);
   r.cherchecoef_ang = cherchecoef_ang_coefnum;
-  r.cherchecoeflien_ext = cherchecoeflien_ext_coefnum;
   r.cherchecoeflien_ext2_ser = coefnum_cherchecoeflien_ext2_ser;
   r.cherchecoeflien_ext2_varser = coefnum_cherchecoeflien_ext2_varser;
 }

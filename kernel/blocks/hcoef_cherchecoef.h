@@ -1,16 +1,21 @@
 // Extraction by exponents from one block of a homogeneous or d'Alembert
 // series: the part of the block that carries the requested powers of the
-// listed block variables, as a coefficient in the unlisted ones. One instance
-// per element pointer type P (blocks/hcoef_storage.h), compaction policy F and
-// exponent table X; slots Hcoef_cherchecoef_ext [compaction][width].
+// listed block variables, as a coefficient in the unlisted ones. The plain
+// search has one instance per element pointer type P (blocks/hcoef_storage.h),
+// compaction policy F and exponent table X (slots Hcoef_cherchecoef_ext
+// [compaction][width]); the linked search reads elements kind-generically
+// (slots Hcoef_cherchecoeflien_ext).
 #pragma once
+#include "blocks/coefextract.h"
 #include "blocks/hcoef_extract.h"
 #include "blocks/hcoef_storage.h"
 #include "blocks/homoginfo.h"
 #include "coef/coefarithm.h"
+#include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "runtime/cctx.h"
 #include "runtime/listvar.h"
+#include "series/serie_power.h"
 
 // The sum, over the monomials whose exponent of every listed variable j
 // (req[j] not null) equals its power, of the element times the unlisted
@@ -60,4 +65,69 @@ void hcoef_cherchecoef_ext_cells(t_coef_vtable& r) {
   r.Hcoef_cherchecoef_ext[SH::code][2] = zlk_Hcoef_cherchecoef_ext_Hcoef<P, SH, t_homogtabexp16>;
   r.Hcoef_cherchecoef_ext[IN::code][1] = zlk_Hcoef_cherchecoef_ext_Hcoef<P, IN, t_homogtabexp8>;
   r.Hcoef_cherchecoef_ext[IN::code][2] = zlk_Hcoef_cherchecoef_ext_Hcoef<P, IN, t_homogtabexp16>;
+}
+
+// The linked search of one block: for every stored element, the requested
+// powers lowered by the element's exponents of the requested variables, the
+// linked variables whose series depend on a requested one pushed in front of
+// the search list (highest index first) with their exponents, then the search
+// of the list from the element on; its answer times the free variables' dense
+// monomials and the other linked series raised at once. The requested powers
+// are back at their values after each element. Elements are views into the
+// block (Hextract), never released here.
+template <class F, class X>
+coef zlk_Hcoef_cherchecoeflien_ext_Hcoef(Hcoef const* b, int n, t_variable** vars, list_pcoefdeg* head,
+                                         list_pcoefdeg** links, int* dep, list_varval** req, list_varval* l,
+                                         t_homogtabexp_base const* tab) {
+  const X* t = static_cast<const X*>(tab);
+  t_cctx* ctx = t_cctx::getLocalCctx();
+  auto mono = coef_kindrec(BH_POLP).crecoef;
+  coef element = coef_zero();
+  head->coefficient = &element;
+  coef r = coef_zero();
+  for (int i = 0; i < b->count; ++i) {
+    element = Hextract(b, i);
+    if (zlk_iszero(element)) continue;
+    const int rank = F::get(b, i);
+    list_pcoefdeg* list = head;
+    for (int j = 0; j < n; ++j) {
+      const unsigned e = t->get(rank, j);
+      if (req[j])
+        req[j]->value[0] -= e;
+      else if (links[j] && e != 0 && dep[j] == 1) {
+        links[j]->degree = (int32_t)e;
+        links[j]->next = list;
+        list = links[j];
+      }
+    }
+    coef part = cherchecoeflien_ext(list, l);
+    for (int j = 0; j < n; ++j) {
+      const unsigned e = t->get(rank, j);
+      if (req[j]) {
+        req[j]->value[0] += e;
+        continue;
+      }
+      if (e == 0 || zlk_iszero(part) || (links[j] && dep[j] == 1)) continue;
+      coef factor = links[j] ? exponentiation(copycoef(*links[j]->coefficient), doublcoef(e))
+                             : mono(BH_POLP, vars[j], (int)e);
+      part = zlk_mulcoef(ctx, part, 0, factor, 0, {.par = 0});
+    }
+    if (!zlk_iszero(part)) r = zlk_addcoef(ctx, r, 0, part, 0);
+  }
+  head->coefficient = nullptr;
+  return r;
+}
+
+// The six instances of the linked block search in a kind's record; the body
+// reads elements kind-generically, so one set serves every element kind.
+inline void hcoef_cherchecoeflien_ext_cells(t_coef_vtable& r) {
+  typedef functor_eBHTypeCompact_NO NO;
+  typedef functor_eBHTypeCompact_SHORTINDICE SH;
+  typedef functor_eBHTypeCompact_INDICE IN;
+  r.Hcoef_cherchecoeflien_ext[NO::code][1] = zlk_Hcoef_cherchecoeflien_ext_Hcoef<NO, t_homogtabexp8>;
+  r.Hcoef_cherchecoeflien_ext[NO::code][2] = zlk_Hcoef_cherchecoeflien_ext_Hcoef<NO, t_homogtabexp16>;
+  r.Hcoef_cherchecoeflien_ext[SH::code][1] = zlk_Hcoef_cherchecoeflien_ext_Hcoef<SH, t_homogtabexp8>;
+  r.Hcoef_cherchecoeflien_ext[SH::code][2] = zlk_Hcoef_cherchecoeflien_ext_Hcoef<SH, t_homogtabexp16>;
+  r.Hcoef_cherchecoeflien_ext[IN::code][1] = zlk_Hcoef_cherchecoeflien_ext_Hcoef<IN, t_homogtabexp8>;
+  r.Hcoef_cherchecoeflien_ext[IN::code][2] = zlk_Hcoef_cherchecoeflien_ext_Hcoef<IN, t_homogtabexp16>;
 }

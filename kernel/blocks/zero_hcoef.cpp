@@ -37,6 +37,7 @@ void zero_blocks(t_coef_vtable& z) {
   hcoef_varang_zerocells(z);
   // an empty block is of the zero kind: its search finds nothing
   hcoef_cherchecoef_ext_cells<double*>(z);
+  hcoef_cherchecoeflien_ext_cells(z);
   hcoef_walk_cells(z);
   for (auto& row : z.Hcoef_Min_Max_Polynome)
     for (auto& cell : row) cell = zero_Min_Max_Polynome_Hcoef;

@@ -16,6 +16,8 @@
 #include "runtime/variable.h"
 #include "series/polplein.h"
 #include "series/polynome.h"
+#include "series/serie.h"
+#include "hcoef_kernels_testing.h"
 #include "homog_testing.h"
 #include "../series/poly_testing.h"
 
@@ -312,6 +314,155 @@ TEST_F(CoefExt, ShortPositionsAboveHalfTheRange) {
     annulcoef(&res);
     delete_listvarval(l);
   }
+}
+
+
+// ---- the linked search ----
+
+class CoefExtLinked : public CoefExt {
+ protected:
+  std::vector<std::unique_ptr<t_serie>> series;
+  void TearDown() override {
+    for (t_variable* x : v) x->setlink(nullptr);
+    for (auto& s : series) s->setlinkvar(nullptr);
+    series.clear();
+    CoefExt::TearDown();
+  }
+  // v[i] stands for the series of the monomials m.
+  void link(int i, const t_monos& m) {
+    series.emplace_back(new t_serie(nullptr, make(m), 1, 1));
+    v[i]->setlink(series.back().get());
+    series.back()->setlinkvar(v[i]);
+  }
+  // The search of the product of the factors (coefficient, degree); the
+  // requested powers are checked back at their values.
+  t_monos search(std::vector<std::pair<const coef*, int>> factors, const std::vector<std::pair<int, int>>& req) {
+    std::vector<list_pcoefdeg> cells(factors.size());
+    for (size_t k = 0; k < factors.size(); ++k)
+      cells[k] = {const_cast<coef*>(factors[k].first), k + 1 < factors.size() ? &cells[k + 1] : nullptr,
+                  factors[k].second};
+    list_varval* l = request(req);
+    coef r = cherchecoeflien_ext(cells.data(), l);
+    size_t k = 0;
+    for (const list_varval* c = l; c; c = c->next, ++k) EXPECT_EQ(c->value[0], req[k].second);
+    t_monos out = monos(r);
+    annulcoef(&r);
+    delete_listvarval(l);
+    return out;
+  }
+};
+
+TEST_F(CoefExtLinked, ProductsOfFactors) {
+  const std::vector<int> x1{1, 0, 0, 0}, x2{2, 0, 0, 0}, none{0, 0, 0, 0};
+  coef c = dbl(3), one_x = make({{none, 1}, {x1, 1}}), p = make({{x2, 3}, {x1, 5}});
+  coef q = make({{{1, 2, 0, 0}, 1}, {x1, 2}});  // x*y^2 + 2x
+  coef q2 = polplein_todense(q);
+  struct {
+    std::vector<std::pair<const coef*, int>> factors;
+    std::vector<std::pair<int, int>> req;
+    t_monos want;
+  } const rows[] = {
+      {{{&c, 1}}, {{0, 0}, {1, 0}}, {{none, 3}}},
+      {{{&c, 1}}, {{0, 0}, {1, 1}}, {}},
+      {{{&one_x, 3}}, {{0, 2}}, {{none, 3}}},
+      {{{&one_x, 1}, {&one_x, 1}, {&one_x, 1}}, {{0, 2}}, {{none, 3}}},
+      {{{&c, 0}, {&one_x, 1}}, {{0, 1}}, {{none, 1}}},
+      {{{&p, 1}}, {{0, 2}}, {{none, 3}}},
+      {{{&p, 1}}, {{0, 1}}, {{none, 5}}},
+      {{{&p, 1}}, {{0, 3}}, {}},
+      {{{&q, 1}}, {{0, 1}}, {{{0, 2, 0, 0}, 1}, {none, 2}}},
+      {{{&q2, 1}}, {{0, 1}}, {{{0, 2, 0, 0}, 1}, {none, 2}}},
+      {{{&p, 1}, {&one_x, 2}}, {{0, 3}}, {{none, 11}}},
+  };
+  for (const auto& row : rows) EXPECT_EQ(search(row.factors, row.req), row.want);
+  for (coef* k : {&one_x, &p, &q, &q2}) annulcoef(k);
+}
+
+// z stands for S: z^2 with S = 1 + x gives 2 at x^1 (S pending: it depends on
+// x); with S = 1 + y (raised at once) z gives 1 + y at x^0. The same through
+// blocks over x, z.
+TEST_F(CoefExtLinked, LinkedVariablesStandForTheirSeries) {
+  const std::vector<int> none{0, 0, 0, 0};
+  link(2, {{none, 1}, {{1, 0, 0, 0}, 1}});  // z = 1 + x
+  link(3, {{none, 1}, {{0, 1, 0, 0}, 1}});  // w = 1 + y
+  coef z2 = make({{{0, 0, 2, 0}, 1}});
+  coef w1x = make({{{1, 0, 0, 1}, 1}});  // x*w
+  EXPECT_EQ(search({{&z2, 1}}, {{0, 1}}), (t_monos{{none, 2}}));
+  EXPECT_EQ(search({{&z2, 1}}, {{0, 2}}), (t_monos{{none, 1}}));
+  EXPECT_EQ(search({{&w1x, 1}}, {{0, 1}}), (t_monos{{none, 1}, {{0, 1, 0, 0}, 1}}));
+  // a requested linked variable is matched by its exponent
+  EXPECT_EQ(search({{&z2, 1}}, {{2, 2}}), (t_monos{{none, 1}}));
+  coef neg = make({{{0, 0, -1, 0}, 1}});
+  EXPECT_TRUE(raises(397, [&] { EXPECT_EQ(search({{&neg, 1}}, {{0, 1}}), t_monos{}); }));
+  EXPECT_NE(last_error_text().find("z"), std::string::npos);
+  zlk_seterrorflag(0);
+  for (coef* k : {&z2, &w1x, &neg}) annulcoef(k);
+}
+
+// Blocks over x, y, z with z linked: the linked search of the blocks gives
+// what the linked search of the same series in recursive form gives.
+TEST_F(CoefExtLinked, BlocksAgreeWithTheRecursiveForm) {
+  const std::vector<int> none{0, 0, 0, 0};
+  link(2, {{none, 1}, {{1, 0, 0, 0}, 1}});  // z = 1 + x
+  std::mt19937 rng(104);
+  for (int round = 0; round < 20; ++round) {
+    t_monos m = random_monos(rng, 0, 2, 8);
+    t_monos flat;
+    for (const auto& [key, val] : m) {
+      std::vector<int> e = key;
+      e[3] = 0;
+      flat[e] += val;
+    }
+    std::erase_if(flat, [](const auto& kv) { return kv.second == 0; });
+    coef rec = make(flat);
+    coef blocks = zlk_iszero(rec) ? coef_zero() : polplein_todense(rec);
+    if (!zlk_iszero(blocks)) changcoef_homog(&blocks, v, 3);
+    auto req = random_request(rng, 0, 3);
+    EXPECT_EQ(search({{&blocks, 1}}, req), search({{&rec, 1}}, req)) << round;
+    ASSERT_FALSE(zlk_errorflag());
+    annulcoef(&rec);
+    annulcoef(&blocks);
+  }
+}
+
+TEST_F(CoefExtLinked, RefusedInputs) {
+  list_varval* l = request({{0, 1}});
+  testing::internal::CaptureStdout();
+  coef r = cherchecoeflien_ext(nullptr, l);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "cherchecoeflien_ext - entree avec un parametre NULL -erreur\n");
+  EXPECT_TRUE(zlk_iszero(r));
+  EXPECT_FALSE(zlk_errorflag());
+  coef f = coef_zero();
+  f.flag = BH_FOURIER;
+  list_pcoefdeg head{&f, nullptr, 1};
+  EXPECT_TRUE(raises(473, [&] { r = cherchecoeflien_ext(&head, l); }));
+  EXPECT_NE(last_error_text().find("cf_cherchecoeflien_ext"), std::string::npos);
+  EXPECT_TRUE(zlk_iszero(r));
+  zlk_seterrorflag(0);
+  delete_listvarval(l);
+}
+
+// Complex machine-rational elements with both parts non-zero are read as views
+// of the block: the search neither leaks nor frees them (the sanitizer build
+// checks both), and the element found is a copy the caller owns.
+TEST_F(CoefExtLinked, ComplexRationalElementsAreReleased) {
+  hcoef_test_tables();  // the kind-8 record
+  const int n = 2, d = 1;
+  auto t8 = table<uint8_t>(n, d);  // ranks: y, x
+  t_coef_vtable r{};
+  hcoef_cherchecoeflien_ext_cells(r);
+  std::vector<zratovf> elements{{{1, 2}, {1, 3}}, {{3, 4}, {-1, 5}}};
+  const Hcoef b{elements.data(), nullptr, 2, BH_ZRAT, eBHTypeCompact_NO};
+  list_varval* l = request({{0, 1}});
+  list_pcoefdeg head{nullptr, nullptr, 1};
+  list_pcoefdeg* links[2] = {};
+  int dep[2] = {};
+  list_varval* req[2] = {l, nullptr};
+  coef res = r.Hcoef_cherchecoeflien_ext[0][1](&b, n, v, &head, links, dep, req, l, t8.get());
+  EXPECT_EQ(res.flag, BH_ZRAT);
+  EXPECT_EQ(l->value[0], 1);
+  annulcoef(&res);
+  delete_listvarval(l);
 }
 
 }  // namespace

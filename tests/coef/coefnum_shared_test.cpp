@@ -372,7 +372,6 @@ TEST(CoefnumShared, EntriesOfUnbuiltOwnersReportTheirNames) {
   } cases[] = {
       {"angmul_an_coefnum", [&] { d.angmul(ctx, &x, 1, nullptr, nullptr, nullptr, 0); }},
       {"cherchecoef_ang_coefnum", [&] { d.cherchecoef_ang(&x, nullptr, 1); }},
-      {"cherchecoeflien_ext_coefnum", [&] { d.cherchecoeflien_ext(&x, nullptr, nullptr); }},
       {"coefnum_cherchecoeflien_ext2_ser",
        [&] { d.cherchecoeflien_ext2_ser(ctx, x, nullptr, powers, links, links, vars, matched); }},
       {"coefnum_cherchecoeflien_ext2_varser",
