@@ -88,16 +88,6 @@ Z elt(double a, const Z& b) {
   }
 }
 
-template <class T>
-T neg(const T& x) {
-  if constexpr (std::is_same_v<T, double>)
-    return -x;
-  else if constexpr (std::is_same_v<T, t_dbiasinterval>)
-    return T{-x.sup, -x.inf};
-  else
-    return T{-x.re, -x.im};
-}
-
 template <class Z, class T>
 Z widen(const T& x) {
   if constexpr (std::is_same_v<Z, T>)
@@ -140,7 +130,11 @@ void loop(R* r, const A* a, const B* b) {
     for (uint32_t j = m; j < r->getSize(); ++j) r->get(j) = RT{};
   } else if constexpr (OP == OP_ADD || OP == OP_SUB) {
     for (uint32_t j = m; j < la; ++j) r->get(j) = widen<RT>(a->get(j));
-    for (uint32_t j = m; j < lb; ++j) r->get(j) = widen<RT>(OP == OP_ADD ? b->get(j) : neg(b->get(j)));
+    for (uint32_t j = m; j < lb; ++j) {
+      BT t = b->get(j);
+      if constexpr (OP == OP_SUB) vnelt::neg(t, b->get(j));
+      r->get(j) = widen<RT>(t);
+    }
   } else {
     for (uint32_t j = m; j < la; ++j) r->get(j) = elt<OP>(a->get(j), BT{});
     for (uint32_t j = m; j < lb; ++j) r->get(j) = elt<OP>(AT{}, b->get(j));
