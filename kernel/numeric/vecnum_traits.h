@@ -106,11 +106,17 @@ inline bool finite(const t_dbiasinterval& x) { return std::isfinite(x.inf) && st
 // Conversion to an index: truncation toward zero; an interval by its midpoint.
 inline int64_t toindex(double x) { return (int64_t)x; }
 int64_t toindex(const t_dbiasinterval& x);
+// n! of the element n truncated toward zero (an interval by its midpoint): NaN
+// for a negative n, and for NaN or a value beyond 64 bits, which count as the
+// most negative 64-bit integer.
+void fac(double& r, const double& x);
+void fac(t_dbiasinterval& r, const t_dbiasinterval& x);
 
 // The kinds' own arithmetic (the destination may be an operand).
 using ::add;
 using ::sub;
 using ::mul;
+using ::neg;
 // Products and quotients by a real of the kind's precision (the step type: a
 // double, an interval for intervals) and by a small integer.
 inline void scale(double& r, const double& a, double s) { r = a * s; }

@@ -1,5 +1,6 @@
 #include "numeric/vecnumdbl.h"
 #include <cmath>
+#include <limits>
 #include <type_traits>
 #include "coef/coefutil.h"
 #include "numbers/bias.h"
@@ -18,6 +19,46 @@ short t_intdbltype::flag = 0;
 namespace vnelt {
 
 int64_t toindex(const t_dbiasinterval& x) { return (int64_t)(0.5 * x.inf + 0.5 * x.sup); }
+
+namespace {
+int64_t fac_arg(double x) {
+  if (!(x > -9223372036854775808.0 && x < 9223372036854775808.0)) return INT64_MIN;
+  return (int64_t)x;
+}
+}  // namespace
+
+void fac(double& r, const double& x) {
+  const int64_t n = fac_arg(x);
+  if (n < 0) {
+    r = std::numeric_limits<double>::quiet_NaN();
+    return;
+  }
+  // from 171! on the product is +inf: further factors change nothing
+  double p = 1.0;
+  for (int64_t k = 2; k <= n && !std::isinf(p); ++k) p *= (double)k;
+  r = p;
+}
+
+void fac(t_dbiasinterval& r, const t_dbiasinterval& x) {
+  const int64_t n = fac_arg(0.5 * x.inf + 0.5 * x.sup);
+  if (n < 0) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    r = t_dbiasinterval{nan, nan};
+    return;
+  }
+  t_dbiasinterval p{1.0, 1.0};
+  for (int64_t k = 2; k <= n; ++k) {
+    if (std::isinf(p.sup) && p.inf > std::numeric_limits<double>::max() / (double)k) {
+      // the enclosure has reached [largest double, +inf]
+      p.inf = std::numeric_limits<double>::max();
+      break;
+    }
+    const t_dbiasinterval f{(double)k, (double)k};
+    const t_dbiasinterval a = p;
+    dBiasMulII(&p, &a, &f);
+  }
+  r = p;
+}
 
 // ---- the elementary functions ----
 #define ZLK_VNELT_MACHINE(F, DBL, ZDBL, ZQUAD, INTV)                         \

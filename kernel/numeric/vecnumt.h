@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include "numeric/vecnum.h"
 #include "numeric/vecnum_traits.h"
 #include "numeric/vecnum_vtable.h"
@@ -229,6 +230,33 @@ class t_vecnumt : public t_vecnum {
   ZLK_VECNUMT_FUNC(sqrt, Vsqrt)
   ZLK_VECNUMT_FUNC(conj, Vconj)
 
+  // ---- whole-vector operations; a handed-over operand is the result ----
+  // -x of every element: +0 becomes -0.
+  t_idcommon* Vneg(t_cctx*, int temporary) override {
+    return applyall([](datatype& r, const datatype& x) { vnelt::neg(r, x); }, temporary);
+  }
+  // Element i is the sum of elements 0 .. i, accumulated from the left and
+  // rounded where it is stored.
+  t_idcommon* Vaccum(t_cctx*, int temporary) override {
+    datatype s = T::zero;
+    return applyall(
+        [&s](datatype& r, const datatype& x) {
+          vnelt::add(r, x, s);
+          s = r;
+        },
+        temporary);
+  }
+  t_idcommon* Vreversevnum(t_cctx*, int temporary) override {
+    const uint32_t n = m_size;
+    if (temporary) {
+      for (uint32_t j = 0; j < n / 2; ++j) std::swap(get(j), get(n - 1 - j));
+      return this;
+    }
+    t_vecnumt* r = createunset(n);
+    for (uint32_t i = 0; i < n; ++i) r->get(n - 1 - i) = get(i);
+    return r;
+  }
+
   // ---- copies, extraction, tests ----
   t_vecnumt* copy() const {
     t_vecnumt* r = create(m_size);
@@ -342,6 +370,11 @@ class t_vecnumtreal : public t_vecnumt<T> {
   }
   t_idcommon* Verf(t_cctx* c, int temporary) override;
   t_idcommon* Verfc(t_cctx* c, int temporary) override;
+  // n! of every element n (truncated toward zero; an interval by its
+  // midpoint); NaN for a negative or unconvertible n.
+  t_idcommon* Vfac(t_cctx*, int temporary) override {
+    return this->applyall([](datatype& r, const datatype& x) { vnelt::fac(r, x); }, temporary);
+  }
 
   t_idcommon* Vmin(int temporary) override { return opminmax(false, temporary, 148); }
   t_idcommon* Vmax(int temporary) override { return opminmax(true, temporary, 147); }
