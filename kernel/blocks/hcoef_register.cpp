@@ -4,6 +4,7 @@
 #include "blocks/hcoef_addcompact.h"
 #include "blocks/hcoef_calculus.h"
 #include "blocks/hcoef_compact.h"
+#include "blocks/hcoef_conjkernels.h"
 #include "blocks/hcoef_cplxregister.h"
 #include "blocks/hcoef_elemkernels.h"
 #include "blocks/hcoef_extract.h"
@@ -130,6 +131,7 @@ void register_number(int a, t_coefnum_nature) {
   // other cells (a GMP integer block integrates through its conversion cell)
   hcoef_calculus_numbercells(a);
   hcoef_varang_numbercells(a);
+  hcoef_conj_numbercells(a);
   resultcells(a);
 }
 

@@ -8,10 +8,11 @@
 #include <vector>
 #include "blocks/blocks.h"
 #include "blocks/hadd.h"
+#include "blocks/hcoef_conjkernels.h"
 #include "blocks/hcoef_extract.h"
 #include "blocks/hdal_state.h"
 #include "blocks/homog_expand.h"
-#include "blocks/hremap.h"
+#include "blocks/homoginfo.h"
 #include "blocks/hterme.h"
 #include "coef/coefarithm.h"
 #include "coef/coefcree.h"
@@ -44,18 +45,34 @@ coef Hconjugue(t_cctx* ctx, coef* a, int keep) {
     annulcoef(&x);
     return zlk_errorflag() ? (annulcoef(&p), coef_zero()) : donne_conjugue(ctx, p, 0);
   }
-  coef r = Hpoly_remap(
-      h,
-      [&](uint32_t* e, int&) {
-        std::vector<uint32_t> f(e, e + h.nvar);
-        for (int k = 0; k < h.nvar; ++k) e[perm[(size_t)k]] = f[(size_t)k];
-        return true;
-      },
-      [&](Hcoef& dest, int pos, const Hcoef& src, int i) {
-        coef x = donne_conjugue(ctx, Hextractcopy(&src, i), 0);
-        return !zlk_errorflag() && Hbloc_affectcoef(&dest, pos, &x);
-      });
-  dropcoef(a, keep);
+  // a kind without conjugation is refused before anything changes
+  const Hterme* in = h.serie;
+  for (int d = in ? in->degmin : 0; in && d <= in->degmax; ++d) {
+    const Hcoef& b = in->tab[d - in->degmin];
+    if (b.kind != BH_ZERO && !hcoef_conj_ready(b.kind)) {
+      dropcoef(a, keep);
+      return coef_zero();
+    }
+  }
+  bool pairs = false;
+  for (int k = 0; k < h.nvar; ++k) pairs |= perm[(size_t)k] != k;
+  coef r = takecoef(a, keep);
+  Hterme* s = coef_hpoly(r).serie;
+  for (int d = s ? s->degmin : 0; s && d <= s->degmax; ++d) {
+    Hcoef& b = s->tab[d - s->degmin];
+    if (b.kind == BH_ZERO) continue;
+    if (!pairs) {
+      // the numbers are the whole conjugation; real numbers are their own
+      if (gc_BHCplx[b.kind] == b.kind) coef_kindrec(b.kind).Hcoef_conj_coef(&b);
+      continue;
+    }
+    if (!g_homoginfo.Hrequest_tab_exp(d)) {
+      annulcoef(&r);
+      return coef_zero();
+    }
+    const t_homogtabexp_base* t = g_homoginfo.Hgettabexpb(d);
+    hcoef_conj(&b, &b, d, h.nvar, t, t, perm.data());
+  }
   return r;
 }
 
