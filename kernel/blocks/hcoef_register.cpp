@@ -8,6 +8,7 @@
 #include "blocks/hcoef_cplxregister.h"
 #include "blocks/hcoef_elemkernels.h"
 #include "blocks/hcoef_extract.h"
+#include "blocks/hcoef_minmax.h"
 #include "blocks/hcoef_modenum.h"
 #include "blocks/hcoef_multrmon.h"
 #include "blocks/hcoef_queries.h"
@@ -132,6 +133,7 @@ void register_number(int a, t_coefnum_nature) {
   hcoef_calculus_numbercells(a);
   hcoef_varang_numbercells(a);
   hcoef_conj_numbercells(a);
+  hcoef_minmax_numbercells(a);
   resultcells(a);
 }
 

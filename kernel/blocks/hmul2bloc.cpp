@@ -52,12 +52,14 @@ bool HDALmul2bloc(Hcoef* r, const Hcoef* x, const Hcoef* y, const HMulTable* tab
 
 int HMin_Max_Polynome(int* lo, int* hi, const Hpoly* h, const t_variable* v) {
   int pos = -1;
-  for (int i = 0; i < h->nvar; ++i)
+  for (int i = 0; i < h->nvar && pos < 0; ++i)
     if (h->var[i] == v) pos = i;
   if (pos < 0 || !h->serie) return 0;
   const Hterme* s = h->serie;
   int seen = 0;
-  for (int d = s->degmin; d <= s->degmax && (*lo > s->degmin || *hi < s->degmax); ++d) {
+  // bounds may arrive narrowed by other coefficients: only 0 and the highest
+  // degree are bounds no later block can pass
+  for (int d = s->degmin; d <= s->degmax && (*lo > 0 || *hi < s->degmax); ++d) {
     const Hcoef& b = s->tab[d - s->degmin];
     if (b.kind == 0) continue;
     if (!g_homoginfo.Hrequest_tab_exp(d)) return seen;

@@ -1,6 +1,7 @@
 // Questions a block series answers about itself. Kinds 5 and 6 begin with the
 // same header (variables, series, count), so the walks over blocks serve both.
 #include "blocks/homog_queries.h"
+#include "blocks/hmul2bloc.h"
 #include "blocks/hconj.h"
 #include "blocks/homog_expand.h"
 #include "blocks/hremap.h"
@@ -41,23 +42,10 @@ unsigned long long Hcoef_Pmultrmon_count(const coef* c, const troncmon*, bool& r
   return coeffs_count_Han(coef_hpoly(*c).serie);
 }
 
-// The exponents of v over the non-zero monomials; nothing found when v is not
-// one of the block variables (or after a run-time error of the walk).
+// The exponents of v over the non-zero monomials, block by block; nothing
+// found when v is not one of the block variables (or after a run-time error).
 bool Hcoef_puisminmax_coef(t_cctx*, const coef* c, const t_variable* v, int& lo, int& hi) {
-  const Hpoly& h = coef_hpoly(*c);
-  int p = -1;
-  for (int k = 0; k < h.nvar; ++k)
-    if (h.var[k] == v) p = k;
-  if (p < 0) return false;
-  bool found = false;
-  const bool walked = Hpoly_each(h, [&](int, const uint32_t* e, const Hcoef&, int) {
-    const int x = (int)e[p];
-    if (x < lo) lo = x;
-    if (x > hi) hi = x;
-    found = true;
-    return true;
-  });
-  return walked && found;
+  return HMin_Max_Polynome(&lo, &hi, &coef_hpoly(*c), v) == 1 && !zlk_errorflag();
 }
 
 // The class tables of a d'Alembert series hold no exponents: its recursive

@@ -9,6 +9,7 @@
 #include "blocks/homog_queries.h"
 #include "blocks/blocks_startup.h"
 #include "blocks/hcoef_storage.h"
+#include "blocks/hcoef_minmax.h"
 #include "blocks/hdal_arith.h"
 #include "coef/coefarithm.h"
 #include "coef/coef_cctxsettings.h"
@@ -31,6 +32,7 @@ class HomogQueries : public HdalState {
       polp_test_tables();
       coefhomog_vtable_init();
       coefhdal_vtable_init();
+      hcoef_minmax_numbercells(BH_DBL);  // the blocks' degree bounds
       return true;
     }();
     (void)done;
