@@ -64,6 +64,8 @@ t_test_ice coef_test_ice(F f) {
     f();
   } catch (const t_test_ice& e) {
     r = e;
+    // the report set the flag; a real internal error ends the process with it
+    zlk_seterrorflag(0);
   }
   zlk_setfunchook_iceerror(ZLK_HOOK_GUARD, nullptr);
   return r;
