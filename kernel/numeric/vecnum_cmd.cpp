@@ -9,6 +9,7 @@
 #include "language/interp/arbreid.h"
 #include "language/interp/tree_int.h"
 #include "language/interp/tree_run.h"
+#include "numbers/modenum.h"
 #include "numeric/list_tabnum.h"
 #include "numeric/tableau.h"
 #include "numeric/vecnum.h"
@@ -99,6 +100,21 @@ void tree_totype_int(t_cctx* cctx, int index, treeabs* node) {
     zlk_runerror(cctx, 102);
   }
   tree_cmd_setresult(tag, value, 2, r);
+}
+
+// dimtovnumR(t), dimtovnumC(t): the array's numbers as vectors of the mode.
+template <bool COMPLEX>
+void tree_dim2vnum_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  const short kind = COMPLEX ? modenum_gettabnumcompl(cctx) : modenum_gettabnumreel(cctx);
+  t_idcommon* r = nullptr;
+  if (!isobj(tag[0]) || !value[0].obj)
+    zlk_runerror(cctx, 51);
+  else
+    r = g_zlk_vecnum_vtable[kind].dim2vnum(cctx, value[0].obj);
+  tree_cmd_setresult(tag, value, 1, r);
 }
 
 // resize(t, n) and resize(t, n, c): slot 0 is a checked reference.
@@ -223,6 +239,8 @@ void vecnum_cmd_bind() {
       {et_resize, tree_resize_int<false>},
       {et_resizecst, tree_resize_int<true>},
       {et_sort1, tree_sort1_int},
+      {et_dim2vnumR, tree_dim2vnum_int<false>},
+      {et_dim2vnumC, tree_dim2vnum_int<true>},
       {et_sort, tree_sort_int},
       {et_histogram, tree_histogram_int},
       {et_afftab, tree_afftab_int<false>},

@@ -1,4 +1,7 @@
 #include "numeric/vecnum_vtable.h"
+#include <type_traits>
+#include <vector>
+#include "numeric/tableau_literal.h"
 #include "numeric/vecnum_ops.h"
 #include "coef/coefutil.h"
 #include "language/interp/arbreid.h"
@@ -110,7 +113,7 @@ int d_readfmtfile(t_cctx*, FILE*, const char*, const char*, tabnum_borne, list_f
   zlk_runerror(485);
   return 0;
 }
-t_vecnum* d_dim2vnum(t_cctx*, const t_idcommon*) {
+t_idcommon* d_dim2vnum(t_cctx*, const t_idcommon*) {
   zlk_runerror(485);
   return nullptr;
 }
@@ -453,6 +456,70 @@ t_idcommon* zlk_vecnum_todim1(const t_vecnum* v) {
   return a;
 }
 
+// ---- arrays of numbers to vectors ----
+
+namespace {
+
+// A one-dimensional array of numeric constants as one vector of V, a
+// two-dimensional one as the array 1..columns of its column vectors. An
+// element that is no numeric constant, or (real V) a complex one, is error
+// err, reported once; more than two dimensions is 563; a step other than 1
+// cannot be stored in vectors: err too.
+template <class V>
+t_idcommon* dim2vnum(t_cctx* cctx, const t_idcommon* object) {
+  constexpr bool cplx = std::is_base_of_v<t_vecnumtcplx<t_zdbltype, t_vecnumdbl>, V> ||
+                        std::is_base_of_v<t_vecnumtcplx<t_zquadtype, t_vecnumquad>, V>;
+  const int err = cplx ? 261 : 260;
+  if (!object || object->getFlag() != IDF_TABLEAU) {
+    zlk_runerror(cctx, 51);
+    return nullptr;
+  }
+  const auto* t = static_cast<const t_tableau*>(object);
+  if (zlk_errorflag()) return nullptr;
+  for (const list_elt_tab* e = t->getelts(); e; e = e->next)
+    if (e->data->getFlag() != IDF_CONSTANTE) {
+      zlk_runerror(cctx, err);
+      return nullptr;
+    }
+  if (t->getnbdim() > 2) {
+    zlk_runerror(cctx, 563);
+    return nullptr;
+  }
+  for (const list_dim_tab* d = t->getdims(); d; d = d->next)
+    if (d->step != 1) {
+      zlk_runerror(cctx, err);
+      return nullptr;
+    }
+  short kind = 3;
+  int32_t rows = 0, cols = 0;
+  if (!tableau_check(t, kind, rows, cols, true) || kind == 1 || (!cplx && kind == modenum_gettabnumcompl(cctx))) {
+    if (!zlk_errorflag()) zlk_runerror(cctx, err);
+    return nullptr;
+  }
+  auto* array = const_cast<t_tableau*>(t);
+  if (t->getnbdim() == 1) {
+    V* v = new V(nullptr, (uint64_t)rows);
+    int32_t i = 0;
+    for (list_elt_tab* e = array->getelts(); e; e = e->next, ++i)
+      zlk_vecnum_coef2data(v, (uint64_t)i, valeur_id_tab(cctx, e));
+    return v;
+  }
+  t_tableau* r = creeinit_tab(cols);
+  std::vector<V*> columns((size_t)cols);
+  list_elt_tab* d = r->getelts();
+  for (int32_t c = 0; c < cols; ++c, d = d->next) {
+    columns[(size_t)c] = new V(nullptr, (uint64_t)rows);
+    init_elt_tab_idc(r, columns[(size_t)c], d);
+  }
+  list_elt_tab* e = array->getelts();
+  for (int32_t i = 0; i < rows; ++i)
+    for (int32_t c = 0; c < cols && e; ++c, e = e->next)
+      zlk_vecnum_coef2data(columns[(size_t)c], (uint64_t)i, valeur_id_tab(cctx, e));
+  return r;
+}
+
+}  // namespace
+
 // ---- start-up ----
 
 namespace {
@@ -480,6 +547,11 @@ void vecnum_vtable_init() {
   register_pair<t_vecnumzdbl, t_vecnumdbl>();
   register_pair<t_vecnumzquad, t_vecnumquad>();
   vecnum_ops_register();
+  t_vecnum_vtable* tv = g_zlk_vecnum_vtable;
+  tv[IDF_VECDBL].dim2vnum = dim2vnum<t_vecnumdbl>;
+  tv[IDF_VECQUAD].dim2vnum = dim2vnum<t_vecnumquad>;
+  tv[IDF_VECZDBL].dim2vnum = dim2vnum<t_vecnumzdbl>;
+  tv[IDF_VECZQUAD].dim2vnum = dim2vnum<t_vecnumzquad>;
   t_vecnum_vtable* t = g_zlk_vecnum_vtable;
   t[IDF_VECDBL].init_vnumr = init_vnumr<t_vecnumdbl>;
   t[IDF_VECQUAD].init_vnumr = init_vnumr<t_vecnumquad>;
@@ -520,6 +592,7 @@ void vecnumintdbl_vtable_init() {
   // no creation by number and no sizes; its elements read as coefficients
   // for their extremes and their display
   t_vecnum_vtable& r = register_typed<t_vecnumintdbl>(f, 156);
+  r.dim2vnum = dim2vnum<t_vecnumintdbl>;
   vecnumintdbl_ops_register();
   r.modenum_convertcopy[f] = [](const t_vecnum* v) -> t_vecnum* { return static_cast<const t_vecnumintdbl*>(v)->copy(); };
   for (int k : {BH_ZERO, BH_DBL, BH_INTDBL}) r.coef2data[k] = coef2data<t_vecnumintdbl>;

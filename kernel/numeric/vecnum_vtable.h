@@ -47,7 +47,7 @@ typedef void (*t_vn_copydata1)(t_vecnum* dst, uint64_t i, const t_vecnum* src, u
 typedef int (*t_vn_readfile)(t_cctx*, FILE*, const char* filename, tabnum_borne r, list_filenum_action* actions, int);
 typedef int (*t_vn_readfmtfile)(t_cctx*, FILE*, const char* filename, const char* format, tabnum_borne r,
                                 list_filenum_action* actions, int);
-typedef t_vecnum* (*t_vn_dim2vnum)(t_cctx*, const t_idcommon* array);
+typedef t_idcommon* (*t_vn_dim2vnum)(t_cctx*, const t_idcommon* array);
 typedef bool (*t_vn_polsingle)(t_cctx*, t_poleval* e, t_vecnum* v);
 typedef bool (*t_vn_polgrid)(t_cctx*, t_poleval* e, list_tabnum* vectors, t_vecnum* result);
 typedef bool (*t_vn_polgridsparse)(t_cctx*, t_poleval* e, list_tabnum* vectors, const t_vecnum* mask,

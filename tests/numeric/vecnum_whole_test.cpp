@@ -6,6 +6,7 @@
 #include <vector>
 #include "numeric/vecnum_testing.h"
 #include "numeric/vecnumdbl.h"
+#include "runtime/standin.h"
 
 namespace {
 
@@ -88,6 +89,17 @@ TEST_F(VecnumWhole, ComplexAndIntervalKinds) {
   EXPECT_TRUE(std::isinf(ir->get(2).sup));
   r->Vdelete();
   iv->Vdelete();
+}
+
+// The entries read their argument as an array: anything else is refused.
+TEST_F(VecnumWhole, ArraysToVectorsRefuseWhatIsNoArray) {
+  t_vecnumdbl* v = vec({1, 2});
+  for (short kind : {IDF_VECDBL, IDF_VECZDBL, IDF_VECQUAD, IDF_VECZQUAD}) {
+    t_idcommon* r = reinterpret_cast<t_idcommon*>(1);
+    EXPECT_TRUE(raises(51, [&] { r = g_zlk_vecnum_vtable[kind].dim2vnum(&ctx, v); })) << kind;
+    EXPECT_EQ(r, nullptr);
+  }
+  v->Vdelete();
 }
 
 }  // namespace

@@ -20,8 +20,6 @@ eigenvectors(m, V);
 ell_to_xyz(m, 1, P, Q);
 xyz_to_ell(m, m, 1, E);
 CleanEllip;
-d = dimtovnumR(m)$
-d = dimtovnumC(m)$
 w = ?(x > 0) : x : x$
 size(x);
 typeof(A);
