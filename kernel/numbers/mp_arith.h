@@ -265,5 +265,16 @@ template <class X, class Y>
 inline void div(complexe& r, const X& x, const Y& y) {
   r = i_compl_div(mp_arith_detail::zd(x), mp_arith_detail::zd(y));
 }
+// A double factor scales both parts of a Gaussian integer read as a complex double.
+inline void mul(complexe& r, const double& x, const t_zintmp& y) {
+  const complexe c = mp_arith_detail::zd(y);
+  r = complexe{x * c.re, x * c.im};
+}
+inline void mul(complexe& r, const t_zintmp& x, const double& y) {
+  const complexe c = mp_arith_detail::zd(x);
+  r = complexe{c.re * y, c.im * y};
+}
+// The real part of a Gaussian integer as a double, truncated toward zero.
+inline void real(double& r, const t_zintmp& z) { r = mpz_get_d(z.re); }
 inline void norm2(double& r, const complexe& z) { r = z.re * z.re + z.im * z.im; }
 inline void zlk_abs(double& r, const complexe& z) { r = i_compl_module(z); }

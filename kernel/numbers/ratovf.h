@@ -187,6 +187,15 @@ inline zratovf tozratovf(int k) { return zratovf{ratovf{k, 1}, ratovf{0, 1}}; }
 inline const zratovf& tozratovf(const zratovf& z) { return z; }
 // a fallen-back real as the complex double (x, 0)
 inline void assign(zratovf& z, const ratovf& x) { z = tozratovf(x); }
+inline void assign(zratovf& r, const zrat& z) { r = tozratovf(z); }
+inline void assign(zratovf& r, const rationnel& x) { r = tozratovf(x); }
+// The real part, a fallen-back value's in its double form; the imaginary part dropped.
+inline void real(ratovf& r, const zratovf& z) {
+  if (zratovf_iszdbl(z))
+    ratovf_setdbl(r, zratovf_getzdbl(z).re);
+  else
+    r = z.re;
+}
 namespace ratovf_detail {
 template <class T>
 concept zop = std::is_same_v<T, rationnel> || std::is_same_v<T, ratovf> || std::is_same_v<T, zrat> ||

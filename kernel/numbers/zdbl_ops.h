@@ -130,3 +130,23 @@ template <class X, class Y>
   requires machine_detail::anyop<X> && machine_detail::anyop<Y> &&
            (!std::same_as<X, complexe> || !std::same_as<Y, complexe>)
 inline void fminc(complexe& r, const X& x, const Y& y) { fminc(r, tozdbl(x), tozdbl(y)); }
+
+// A real term with a complex one goes to the real part and the imaginary part
+// passes as it is; a real factor scales both parts (no product with a zero
+// imaginary part, which would turn an infinite part into NaN); a product of two
+// real factors touches the real part only. The same rules as for doubles.
+inline void add(complexe& r, const double& x, const zratovf& y) { add(r, x, zratovf2zdbl(y)); }
+inline void add(complexe& r, const zratovf& x, const double& y) { add(r, zratovf2zdbl(x), y); }
+inline void add(complexe& r, const complexe& x, const ratovf& y) { add(r, x, ratovf2dbl(y)); }
+inline void add(complexe& r, const ratovf& x, const complexe& y) { add(r, ratovf2dbl(x), y); }
+inline void mul(complexe& r, const double& x, const zratovf& y) { mul(r, x, zratovf2zdbl(y)); }
+inline void mul(complexe& r, const zratovf& x, const double& y) { mul(r, zratovf2zdbl(x), y); }
+inline complexe tozdbl(const zrat& z) { return complexe{rat2dbl(z.re), rat2dbl(z.im)}; }
+inline void mul(complexe& r, const zrat& x, const double& y) { mul(r, tozdbl(x), y); }
+inline void mul(complexe& r, const zrat& x, const complexe& y) { mul(r, tozdbl(x), y); }
+inline void assign(complexe& r, const rationnel& x) { r = tozdbl(x); }
+inline void assign(complexe& r, const zrat& z) { r = tozdbl(z); }
+inline void mul(complexe& r, const complexe& x, const ratovf& y) { mul(r, x, ratovf2dbl(y)); }
+inline void fminc(complexe& r, const double& x, const zratovf& y) { fminc(r, x, zratovf2zdbl(y)); }
+inline void fminc(complexe& r, const complexe& x, const ratovf& y) { fminc(r, x, ratovf2dbl(y)); }
+inline void fminc(complexe& r, const double& x, const ratovf& y) { fminc(r, x, ratovf2dbl(y)); }
