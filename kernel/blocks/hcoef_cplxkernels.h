@@ -166,3 +166,10 @@ void intmp_setall_1Hcoef(Hcoef* b);
 void fpmp_setall_1Hcoef(Hcoef* b);
 t_eModeNum* intmp_modenum_descript_Hcoef(Hcoef const* b, t_eModeNum* m);
 t_eModeNum* fpmp_modenum_descript_Hcoef(Hcoef const* b, t_eModeNum* m);
+
+// ---- hand-written entries of the Gaussian-integer kind (23) ----
+// Element pos = 0 + 0i, respectively 1 + 0i, in place.
+void zintmp_affect0Hcoef(Hcoef* b, int pos);
+void zintmp_affect1Hcoef(Hcoef* b, int pos);
+// The block's statistics (stat_hcoef) and the limbs in use of both parts of every element.
+void zintmp_statHcoef(Hcoef const* b, t_statcount* nonzero, t_statcount* blocks, t_statcount* bytes);

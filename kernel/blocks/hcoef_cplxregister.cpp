@@ -1,6 +1,7 @@
 #include "blocks/hcoef_cplxregister.h"
 #include <mpfr.h>
 #include "blocks/hcoef_cplxkernels.h"
+#include "blocks/hcoef_elements.h"
 #include "blocks/hcoef_extract.h"
 #include "blocks/hmul2bloc.h"
 #include "blocks/hmul2bloc_kernel.h"
@@ -61,6 +62,19 @@ t_eModeNum* fpmp_modenum_descript_Hcoef(Hcoef const*, t_eModeNum* m) { return *m
 void intmp_statHcoef(Hcoef const* b, t_statcount* nonzero, t_statcount* blocks, t_statcount* bytes) {
   stat_withlimbs<__mpz_struct (*)[1]>(b, nonzero, blocks, bytes,
                                       [](const auto& e) { return sizeof(mp_limb_t) * mpz_size(e); });
+}
+void zintmp_statHcoef(Hcoef const* b, t_statcount* nonzero, t_statcount* blocks, t_statcount* bytes) {
+  stat_withlimbs<t_zintmp*>(b, nonzero, blocks, bytes, [](const t_zintmp& e) {
+    return sizeof(mp_limb_t) * (mpz_size(e.re) + mpz_size(e.im));
+  });
+}
+void zintmp_affect0Hcoef(Hcoef* b, int pos) {
+  const int zero = 0;
+  assign(hcoef_elem<t_zintmp*>(b->data, pos), zero);
+}
+void zintmp_affect1Hcoef(Hcoef* b, int pos) {
+  const int one = 1;
+  assign(hcoef_elem<t_zintmp*>(b->data, pos), one);
 }
 
 // ---- registrations ----
@@ -135,6 +149,8 @@ void zlk_Hcoef_init_overload_cplx() {
 template void zlk_Hcoef_init_overload_cplx<BH_ZDBL, BH_DBL>();
 template void zlk_Hcoef_init_overload_cplx<BH_ZQUAD, BH_QUAD>();
 template void zlk_Hcoef_init_overload_cplx<BH_ZFPMP, BH_FPMP>();
+template void zlk_Hcoef_init_overload_cplx<BH_ZRAT, BH_RAT>();
+template void zlk_Hcoef_init_overload_cplx<BH_ZINTMP, BH_INTMP>();
 
 template <int K>
 void hcoef_cplxkernels_reelcells() {
@@ -155,23 +171,31 @@ template void hcoef_cplxkernels_reelcells<BH_INTDBL>();
 template void hcoef_cplxkernels_reelcells<BH_INTQUAD>();
 template void hcoef_cplxkernels_reelcells<BH_INTMP>();
 
-template <int K, int R>
+template <int K, int R, int D>
 void hcoef_cplxkernels_meetcells() {
   t_coef_vtable &k = coef_kindrec(K), &d = coef_kindrec(R);
-  addindice<K, R, R>(k);
-  addindice<R, K, R>(d);
-  d.Hcoef_affect_indice[K] = zlk_Hcoef_affect_indice_Hcoef<P<R>, P<K>>;
-  d.Hcoef_affectcoef[K] = zlk_Hcoef_affectcoef_Hcoef<P<R>, V<K>>;
-  k.Hcoef_affectcoef[R] = zlk_Hcoef_affectcoef_realcplxHcoef<R, P<R>, V<R>>;
-  k.Hcoef_convert[R] = zlk_Hcoef_convert_cplx<P<K>, P<R>>;
+  addindice<K, R, D>(k);
+  addindice<R, K, D>(d);
+  if constexpr (D == R) {
+    d.Hcoef_affect_indice[K] = zlk_Hcoef_affect_indice_Hcoef<P<R>, P<K>>;
+    d.Hcoef_affectcoef[K] = zlk_Hcoef_affectcoef_Hcoef<P<R>, V<K>>;
+  } else {
+    d.Hcoef_affectcoef[K] = zlk_Hcoef_affectcoef_realcplxHcoef<D, P<D>, V<K>>;
+  }
+  k.Hcoef_affectcoef[R] = zlk_Hcoef_affectcoef_realcplxHcoef<D, P<D>, V<R>>;
+  k.Hcoef_convert[D] = zlk_Hcoef_convert_cplx<P<K>, P<D>>;
   // whole blocks only: a range product never meets these kinds
-  k.Hcoef_mul_cst[R] = real_mul_cst_cplxHcoef<R, P<R>, P<K>, V<R>>;
-  d.Hcoef_mul_cst[K] = real_mul_cst_cplxHcoef<R, P<R>, P<R>, V<K>>;
-  product<R, K, R>();
+  k.Hcoef_mul_cst[R] = real_mul_cst_cplxHcoef<D, P<D>, P<K>, V<R>>;
+  d.Hcoef_mul_cst[K] = real_mul_cst_cplxHcoef<D, P<D>, P<R>, V<K>>;
 }
-template void hcoef_cplxkernels_meetcells<BH_RAT, BH_DBL>();
-template void hcoef_cplxkernels_meetcells<BH_INTMP, BH_DBL>();
-template void hcoef_cplxkernels_meetcells<BH_INTMP, BH_ZDBL>();
+template void hcoef_cplxkernels_meetcells<BH_RAT, BH_DBL, BH_DBL>();
+template void hcoef_cplxkernels_meetcells<BH_INTMP, BH_DBL, BH_DBL>();
+template void hcoef_cplxkernels_meetcells<BH_INTMP, BH_ZDBL, BH_ZDBL>();
+template void hcoef_cplxkernels_meetcells<BH_RAT, BH_ZDBL, BH_ZDBL>();
+template void hcoef_cplxkernels_meetcells<BH_ZRAT, BH_DBL, BH_ZDBL>();
+template void hcoef_cplxkernels_meetcells<BH_ZRAT, BH_ZDBL, BH_ZDBL>();
+template void hcoef_cplxkernels_meetcells<BH_ZINTMP, BH_DBL, BH_ZDBL>();
+template void hcoef_cplxkernels_meetcells<BH_ZINTMP, BH_ZDBL, BH_ZDBL>();
 
 void hcoef_cplxkernels_numbercells(int a) {
   // The one-element reads of kinds held inline in a coefficient (a quad through
@@ -207,14 +231,53 @@ void hcoef_cplxkernels_numbercells(int a) {
         r.Hcoef_modenum_descript = intmp_modenum_descript_Hcoef;
         r.Hcoef_extract = Hextract;
       }
-      hcoef_cplxkernels_meetcells<BH_INTMP, BH_DBL>();
-      hcoef_cplxkernels_meetcells<BH_INTMP, BH_ZDBL>();
+      hcoef_cplxkernels_meetcells<BH_INTMP, BH_DBL, BH_DBL>();
+      hcoef_cplxkernels_meetcells<BH_INTMP, BH_ZDBL, BH_ZDBL>();
+      product<BH_DBL, BH_INTMP, BH_DBL>();
+      product<BH_ZDBL, BH_INTMP, BH_ZDBL>();
       break;
     case BH_RAT:
       hcoef_cplxkernels_reelcells<BH_RAT>();
-      hcoef_cplxkernels_meetcells<BH_RAT, BH_DBL>();
+      hcoef_cplxkernels_meetcells<BH_RAT, BH_DBL, BH_DBL>();
+      product<BH_DBL, BH_RAT, BH_DBL>();
       coef_kindrec(BH_RAT).Hcoef_extract = zlk_Hcoef_extractcopy_cplx<ratovf*>;
       break;
+    case BH_ZRAT: {
+      zlk_Hcoef_init_overload_cplx<BH_ZRAT, BH_RAT>();
+      // with doubles and complex doubles a machine rational block leaves the
+      // exact kinds: every result is a complex double
+      hcoef_cplxkernels_meetcells<BH_ZRAT, BH_DBL, BH_ZDBL>();
+      hcoef_cplxkernels_meetcells<BH_ZRAT, BH_ZDBL, BH_ZDBL>();
+      hcoef_cplxkernels_meetcells<BH_RAT, BH_ZDBL, BH_ZDBL>();
+      product<BH_DBL, BH_ZRAT, BH_ZDBL>();
+      product<BH_ZDBL, BH_ZRAT, BH_ZDBL>();
+      product<BH_ZDBL, BH_RAT, BH_ZDBL>();
+      product<BH_DBL, BH_RAT, BH_ZDBL>();
+      t_coef_vtable& r = coef_kindrec(BH_ZRAT);
+      // an exact element is laid out as the kind's cell: the view points into the block
+      r.Hcoef_extract = Hextract;
+      r.Hcoef_setall_1 = Hcoef_setall_1;
+      r.Hcoef_affect0 = Hcoef_affect0;
+      r.Hcoef_affect1 = Hcoef_affect1;
+      break;
+    }
+    case BH_ZINTMP: {
+      // The template's products are the exact in-place GMP updates (a zero
+      // factor skips its update); no product of these kinds into a complex
+      // double destination exists but (3, 23, 3), so such a triple is the
+      // dispatcher's run-time error.
+      zlk_Hcoef_init_overload_cplx<BH_ZINTMP, BH_INTMP>();
+      hcoef_cplxkernels_meetcells<BH_ZINTMP, BH_DBL, BH_ZDBL>();
+      hcoef_cplxkernels_meetcells<BH_ZINTMP, BH_ZDBL, BH_ZDBL>();
+      product<BH_ZDBL, BH_ZINTMP, BH_ZDBL>();
+      t_coef_vtable& r = coef_kindrec(BH_ZINTMP);
+      r.Hcoef_convert[BH_DBL] = zlk_Hcoef_convert_cplx2reel<P<BH_ZINTMP>, P<BH_DBL>>;
+      r.Hcoef_extract = Hextract;
+      r.Hcoef_affect0 = zintmp_affect0Hcoef;
+      r.Hcoef_affect1 = zintmp_affect1Hcoef;
+      r.Hcoef_stat = zintmp_statHcoef;
+      break;
+    }
     case BH_ZDBL:
       zlk_Hcoef_init_overload_cplx<BH_ZDBL, BH_DBL>();
       coef_kindrec(BH_ZDBL).Hcoef_extract = zlk_Hcoef_extractcopy_cplx<complexe*>;

@@ -22,10 +22,10 @@ template <int K>
 void hcoef_cplxkernels_reelcells();
 
 // Blocks of kind K meeting blocks and constants of kind R, their sums and
-// products of kind R (machine rationals or GMP integers read as doubles): sums,
-// assignments, conversion, products by constants (the K block becomes an R
-// one) and the block product (R,K,R); R < K.
-template <int K, int R>
+// products of kind D, a double or complex double kind (the exact kinds read as
+// doubles): sums, assignments, conversion to D, products by constants (both
+// blocks rebuilt in D); R < K. The block products are registered apart.
+template <int K, int R, int D>
 void hcoef_cplxkernels_meetcells();
 
 // The calls above for number kind a (nothing for other kinds).

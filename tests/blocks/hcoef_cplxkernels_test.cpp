@@ -36,32 +36,6 @@ typedef std::complex<double> cd;
 typedef __mpfr_struct (*t_fr)[1];
 typedef __mpc_struct (*t_mc)[1];
 
-// The records of the number kinds with this registration's cells, in start-up
-// order (real kinds first); everything put back after.
-struct t_cplx_cells {
-  t_mul2bloc_keep products;
-  struct t_kinds {
-    t_kinds() { hcoef_test_tables(); }  // before the storage cells: the kinds' own initialisers come first
-  } kinds;
-  t_hcoef_test_cells storage;
-  t_hcoef_saved_records saved{every_kind()};
-  static std::vector<int> every_kind() {
-    std::vector<int> k;
-    for (int i = 0; i <= BH_ZINTMP; ++i) k.push_back(i);
-    return k;
-  }
-  t_cplx_cells() {
-    HDALmul2bloc_init();
-    for (int k : {BH_DBL, BH_ZDBL, BH_RAT, BH_QUAD, BH_ZQUAD, BH_INTDBL, BH_INTQUAD, BH_FPMP, BH_ZFPMP, BH_INTMP}) {
-      hcoef_elemkernels_numbercells(k);
-      hcoef_cplxkernels_numbercells(k);
-    }
-  }
-  ~t_cplx_cells() {
-    HDALmul2bloc_init();
-  }
-};
-
 cd val(const Hcoef& b, int i) {
   const complexe c = hcoef_test_get(b, i);
   return {c.re, c.im};
@@ -85,7 +59,7 @@ const t_pair kSums[] = {{2, 2, 2},    {9, 9, 9},    {7, 7, 7},    {20, 20, 20}, 
 // Range sums into a third block, and a compacted block added into a dense one
 // ([dense kind][source kind]), against the sums of the values.
 TEST(HcoefCplxKernels, SumsMatchTheSumsOfTheValues) {
-  t_cplx_cells cells;
+  t_hcoef_cplx_cells cells;
   std::mt19937 g(203);
   for (const t_pair& p : kSums)
     for (int round = 0; round < 4; ++round) {
@@ -119,7 +93,7 @@ TEST(HcoefCplxKernels, SumsMatchTheSumsOfTheValues) {
 // A real term added to a complex element leaves its imaginary part as it is
 // (its bits): dest = (a + b.re, b.im), either order.
 TEST(HcoefCplxKernels, RealPlusComplexCopiesTheImaginaryPart) {
-  t_cplx_cells cells;
+  t_hcoef_cplx_cells cells;
   Hcoef a = hcoef_test_block(BH_DBL, {{1, 0}, {2, 0}}), b = hcoef_test_block(BH_ZDBL, {{3, 0}, {4, 5}});
   static_cast<complexe*>(b.data)[0].im = -0.0;
   Hcoef d = Hcoef_cree(2, BH_ZDBL, 0);
@@ -135,7 +109,7 @@ TEST(HcoefCplxKernels, RealPlusComplexCopiesTheImaginaryPart) {
 // Machine rationals: an exact sum beyond 64 bits falls back to its double
 // beside exact elements; the block stays kind 7.
 TEST(HcoefCplxKernels, MachineRationalSumsFallBackElementByElement) {
-  t_cplx_cells cells;
+  t_hcoef_cplx_cells cells;
   Hcoef a = Hcoef_cree(2, BH_RAT, 0), b = Hcoef_cree(2, BH_RAT, 0), d = Hcoef_cree(2, BH_RAT, 0);
   const int64_t big = INT64_C(1) << 62;
   static_cast<ratovf*>(a.data)[0] = {big, 1};
@@ -154,7 +128,7 @@ TEST(HcoefCplxKernels, MachineRationalSumsFallBackElementByElement) {
 
 // Range assignments ([destination][source]) convert into the destination's kind.
 TEST(HcoefCplxKernels, RangeAssignmentsConvert) {
-  t_cplx_cells cells;
+  t_hcoef_cplx_cells cells;
   std::mt19937 g(17);
   for (auto [dk, sk] : {std::pair{2, 2}, {9, 9}, {7, 7}, {20, 20}, {3, 3}, {3, 2}, {10, 10}, {10, 9}, {21, 21},
                         {21, 20}, {2, 7}, {3, 21}, {11, 11}, {13, 13}, {22, 22}, {2, 22}, {3, 22}}) {
@@ -172,7 +146,7 @@ TEST(HcoefCplxKernels, RangeAssignmentsConvert) {
 // One coefficient into one element: the coefficient is taken over; a wider
 // kind converts the whole block first (1), the zero coefficient is not touched.
 TEST(HcoefCplxKernels, CoefficientAssignments) {
-  t_cplx_cells cells;
+  t_hcoef_cplx_cells cells;
   struct t_case {
     int block, cst, re, im, kind_after, widened;
   };
@@ -209,7 +183,7 @@ TEST(HcoefCplxKernels, CoefficientAssignments) {
 // values with zero imaginary parts, the way back drops imaginary parts; MPC
 // elements take the context's precision, not the source's.
 TEST(HcoefCplxKernels, ConversionsBetweenPartners) {
-  t_cplx_cells cells;
+  t_hcoef_cplx_cells cells;
   for (auto [r, z] : {std::pair{2, 3}, {9, 10}, {20, 21}}) {
     Hcoef b = hcoef_test_block(r, {{1, 0}, {-2, 0}}, 2, {3, 9}, 10);
     coef_kindrec(r).Hcoef_convert[z](&b, (eBHTypeCoef)z);
@@ -242,7 +216,7 @@ TEST(HcoefCplxKernels, ConversionsBetweenPartners) {
 // a constant of the block's kind or its real partner, the block rebuilt in the
 // wider kind otherwise.
 TEST(HcoefCplxKernels, ProductsByConstantsMatchTheProductsOfTheValues) {
-  t_cplx_cells cells;
+  t_hcoef_cplx_cells cells;
   std::mt19937 g(204);
   struct t_case {
     int block, cst, kind_after;
@@ -285,7 +259,7 @@ TEST(HcoefCplxKernels, ProductsByConstantsMatchTheProductsOfTheValues) {
 // The cases: a range of a double block times i; a machine rational
 // whose product leaves 64 bits; the zero constant clears a range.
 TEST(HcoefCplxKernels, RangeProductCases) {
-  t_cplx_cells cells;
+  t_hcoef_cplx_cells cells;
   Hcoef b = hcoef_test_block(BH_DBL, {{1, 0}, {2, 0}, {3, 0}, {4, 0}});
   coef i = hcoef_test_cst(BH_ZDBL, 0, 1);
   ASSERT_TRUE(HmulHcoefcst_indice(&b, &i, 1, 2));
@@ -315,7 +289,7 @@ TEST(HcoefCplxKernels, RangeProductCases) {
 
 // The hand-written entries of the complex quad and MPC kinds.
 TEST(HcoefCplxKernels, ViewsZeroOneAndStatisticsOfMpcAndComplexQuads) {
-  t_cplx_cells cells;
+  t_hcoef_cplx_cells cells;
   Hcoef zq = hcoef_test_block(BH_ZQUAD, {{0, 0}, {1, 0}});
   coef v = coef_kindrec(BH_ZQUAD).Hcoef_extract(&zq, 1);
   EXPECT_EQ(v.flag, BH_ZQUAD);
@@ -364,7 +338,7 @@ TEST(HcoefCplxKernels, ViewsZeroOneAndStatisticsOfMpcAndComplexQuads) {
 // with no denominators refused; an integer block divided by an integer
 // becomes a rational one.
 TEST(HcoefCplxKernels, MultiprecisionHandWrittenEntries) {
-  t_cplx_cells cells;
+  t_hcoef_cplx_cells cells;
   hcoef_elemkernels_numbercells(BH_RATMP);
   t_test_cctx tc;
   for (auto [bits, per] : {std::pair{100, 16}, {64, 8}}) {
@@ -453,7 +427,7 @@ TEST(HcoefCplxKernels, MultiprecisionHandWrittenEntries) {
 // a zero imaginary part takes its real kind, a quad element is a double), and
 // the Hcoef_extract cells of the kinds held inline copy too.
 TEST(HcoefCplxKernels, ElementsReadAsCoefficients) {
-  t_cplx_cells cells;
+  t_hcoef_cplx_cells cells;
   t_test_cctx tc;
   tc.ctx.setMpfrBitPrecision(64);
   Hcoef z = hcoef_test_block(BH_ZDBL, {{2, 0}, {0, 0}});
@@ -522,7 +496,7 @@ TEST(HcoefCplxKernels, MachineRationalProductSteps) {
 // MPFR factors into an MPC result: the imaginary parts keep their bits; each
 // part of the result keeps its own precision, whatever the factors'.
 TEST(HcoefCplxKernels, MpcResultsKeepImaginaryPartsAndPrecisions) {
-  t_cplx_cells cells;
+  t_hcoef_cplx_cells cells;
   t_test_cctx tc;
   tc.ctx.setMpfrBitPrecision(64);
   uint16_t entries[4] = {0, 1, 1, 0};
@@ -561,7 +535,7 @@ TEST(HcoefCplxKernels, MpcResultsKeepImaginaryPartsAndPrecisions) {
 
 // What the registration stores, and that a second run changes no byte.
 TEST(HcoefCplxKernels, RegisteredCells) {
-  t_cplx_cells cells;
+  t_hcoef_cplx_cells cells;
   // (the kernels themselves are checked above through these cells; their
   // addresses differ between the library and this program)
   const t_coef_vtable &d = coef_kindrec(BH_DBL), &z = coef_kindrec(BH_ZDBL), &f = coef_kindrec(BH_FPMP);
@@ -589,8 +563,7 @@ TEST(HcoefCplxKernels, RegisteredCells) {
   for (int a = 0; a <= BH_ZINTMP; ++a)
     for (int b = 0; b <= BH_ZINTMP; ++b)
       for (int r = 0; r <= BH_ZINTMP; ++r) products.push_back(HDALmul2bloc_get(a, b, r));
-  for (int k : {BH_DBL, BH_ZDBL, BH_RAT, BH_QUAD, BH_ZQUAD, BH_INTDBL, BH_INTQUAD, BH_FPMP, BH_ZFPMP, BH_INTMP})
-    hcoef_cplxkernels_numbercells(k);
+  for (int k : t_hcoef_cplx_cells::kinds) hcoef_cplxkernels_numbercells(k);
   for (int k = 0; k <= BH_ZINTMP; ++k)
     EXPECT_EQ(memcmp(before[k].data(), &g_zlk_coef_vtable[k], sizeof(t_coef_vtable)), 0) << k;
   size_t i = 0;
@@ -637,7 +610,9 @@ void check_kinds_after_startup(const char* home) {
   const std::pair<int, int> pairs[] = {{2, 2},   {3, 3},   {2, 3},   {3, 2},   {7, 7},   {2, 7},  {7, 2},
                                        {9, 9},   {10, 10}, {9, 10},  {10, 9},  {20, 20}, {21, 21}, {20, 21},
                                        {21, 20}, {11, 11}, {13, 13}, {22, 22}, {2, 22},  {22, 2},  {3, 22},
-                                       {22, 3}};
+                                       {22, 3},  {8, 8},   {7, 8},   {8, 7},   {2, 8},   {8, 2},  {3, 8},
+                                       {8, 3},   {3, 7},   {7, 3},   {23, 23}, {22, 23}, {23, 22}, {3, 23},
+                                       {23, 3}};
   int code = 10;
   for (auto [ka, kb] : pairs)
     for (bool compact : {false, true}) {

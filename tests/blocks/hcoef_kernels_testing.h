@@ -8,7 +8,13 @@
 #include <cstring>
 #include <memory>
 #include <vector>
+#include <cstring>
+#include <memory>
+#include <utility>
+#include "blocks/blocks_startup.h"
+#include "blocks/hcoef_cplxregister.h"
 #include "blocks/hcoef_elemkernels.h"
+#include "blocks/hmul2bloc.h"
 #include "blocks/hcoef_storage.h"
 #include "coef/coefvtable.h"
 #include "numbers/dblcoef.h"
@@ -193,3 +199,29 @@ inline void hcoef_test_drop(coef& c) {
   coef_rec(c).deletecoef(&c);
   c = coef_zero();
 }
+
+// The records of the number kinds with this registration's cells, in start-up
+// order (real kinds first); everything put back after.
+struct t_hcoef_cplx_cells {
+  static constexpr int kinds[] = {BH_DBL,    BH_ZDBL,  BH_RAT,   BH_ZRAT,  BH_QUAD,  BH_ZQUAD,
+                                  BH_INTDBL, BH_INTQUAD, BH_FPMP, BH_ZFPMP, BH_INTMP, BH_ZINTMP};
+  t_mul2bloc_keep products;
+  struct t_tables {
+    t_tables() { hcoef_test_tables(); }  // before the storage cells: the kinds' own initialisers come first
+  } tables;
+  t_hcoef_test_cells storage;
+  t_hcoef_saved_records saved{every_kind()};
+  static std::vector<int> every_kind() {
+    std::vector<int> k;
+    for (int i = 0; i <= BH_ZINTMP; ++i) k.push_back(i);
+    return k;
+  }
+  t_hcoef_cplx_cells() {
+    HDALmul2bloc_init();
+    for (int k : kinds) {
+      hcoef_elemkernels_numbercells(k);
+      hcoef_cplxkernels_numbercells(k);
+    }
+  }
+  ~t_hcoef_cplx_cells() { HDALmul2bloc_init(); }
+};
