@@ -217,6 +217,7 @@ struct t_hcoef_cplx_cells {
     return k;
   }
   t_hcoef_cplx_cells() {
+    zlk_seterrorflag(0);  // whatever an earlier test left
     HDALmul2bloc_init();
     for (int k : kinds) {
       hcoef_elemkernels_numbercells(k);
