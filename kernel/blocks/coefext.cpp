@@ -90,7 +90,7 @@ coef polp_cherchecoef_ext(t_cctx* ctx, coef const* c, list_varval* l) {
 // A kind whose values the search cannot read yet: 516 naming the operation and
 // the kind, and zero, the session going on.
 coef refused(int kind) {
-  zlk_runerror(516, "coef_ext", coef_kindrec(kind).name);
+  coefvtable_refused("coef_ext", kind);
   return coef_zero();
 }
 
@@ -116,8 +116,14 @@ coef homog_cherchecoef_ext(t_cctx* ctx, coef const* c, list_varval* l) {
 
 coef refused_cherchecoef_ext(t_cctx*, coef const* c, list_varval*) { return refused(c->flag); }
 
-void poly_cells(t_coef_vtable& r) { r.cherchecoef_ext = poly_cherchecoef_ext; }
-void polp_cells(t_coef_vtable& r) { r.cherchecoef_ext = polp_cherchecoef_ext; }
+void poly_cells(t_coef_vtable& r) {
+  r.cherchecoef_ext = poly_cherchecoef_ext;
+  cherchecoeflien_ext2_cells(r);
+}
+void polp_cells(t_coef_vtable& r) {
+  r.cherchecoef_ext = polp_cherchecoef_ext;
+  cherchecoeflien_ext2_cells(r);
+}
 void homog_cells(t_coef_vtable& r) { r.cherchecoef_ext = homog_cherchecoef_ext; }
 // fractions and Fourier blocks have no arithmetic yet to rebuild a part with
 void refused_cells(t_coef_vtable& r) { r.cherchecoef_ext = refused_cherchecoef_ext; }
@@ -132,6 +138,10 @@ void number_cells(int a, t_coefnum_nature) {
   t_coef_vtable& r = coef_kindrec(a);
   r.cherchecoef_ext = coefnum_cherchecoef_ext;
   r.cherchecoeflien_ext = cherchecoeflien_ext_coefnum;
+  if (a != BH_ZERO) {  // the zero kind keeps its own expansion entries
+    r.cherchecoeflien_ext2_ser = coefnum_cherchecoeflien_ext2_ser;
+    r.cherchecoeflien_ext2_varser = coefnum_cherchecoeflien_ext2_varser;
+  }
   switch (a) {
     case BH_DBL: blocks_of<BH_DBL>(); break;
     case BH_ZDBL: blocks_of<BH_ZDBL>(); break;

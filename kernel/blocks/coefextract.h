@@ -14,6 +14,7 @@ template <class T>
 class t_basicmatrix;
 
 class t_serie;
+struct t_coef_vtable;
 
 // The coefficient of the listed powers of the listed variables in the series'
 // value, a new coefficient in the other variables; the list is taken over and
@@ -33,6 +34,8 @@ list_varval** hcoef_cherchecoef_ext_prep(int n, t_variable* const* vars, int32_t
 coef cherchecoeflien_ext(list_pcoefdeg* factors, list_varval* requests);
 // The same on a series whose linked variables are expanded, outside POLH.
 coef cherchecoeflien_ext2(t_cctx* ctx, const t_serie* s, list_varval* requests);
+// The two passes of that expansion in the record of a recursive kind (1, 4).
+void cherchecoeflien_ext2_cells(t_coef_vtable& r);
 
 coef cherchecoef_ang_coefnum(coef* c, list_varval* requests, int keep);
 coef coefnum_cherchecoef_ext(t_cctx* ctx, coef const* c, list_varval* requests);

@@ -15,24 +15,6 @@ ZLK_PLACEHOLDER coef cherchecoef_ang_coefnum(coef*, list_varval*, int) {
   NOT_YET(cherchecoef_ang_coefnum);
   return coef_zero();
 }
-ZLK_PLACEHOLDER coef cherchecoeflien_ext2(t_cctx*, const t_serie*, list_varval*) {
-  NOT_YET(cherchecoeflien_ext2);
-  return coef_zero();
-}
-ZLK_PLACEHOLDER coef coefnum_cherchecoeflien_ext2_ser(t_cctx*, coef const&, list_varval const*, t_basicvector<int>&,
-                                                      t_basicmatrix<int> const&, t_basicmatrix<int> const&,
-                                                      t_basicvector<t_variable const*> const&, t_basicvector<int>&) {
-  NOT_YET(coefnum_cherchecoeflien_ext2_ser);
-  return coef_zero();
-}
-ZLK_PLACEHOLDER coef coefnum_cherchecoeflien_ext2_varser(t_cctx*, coef const&, list_varval const*,
-                                                         t_basicvector<int>&, t_basicmatrix<int> const&,
-                                                         t_basicmatrix<int> const&,
-                                                         t_basicvector<t_variable const*> const&,
-                                                         t_basicvector<int>&) {
-  NOT_YET(coefnum_cherchecoeflien_ext2_varser);
-  return coef_zero();
-}
 
 // The coefficient handed over is released like the worker would.
 ZLK_PLACEHOLDER coef invcoef_tabexp(t_cctx*, t_idcommon*, t_idcommon*, const couple*) {
@@ -49,8 +31,6 @@ namespace {
 void extract_number(int a, t_coefnum_nature) {
   t_coef_vtable& r = coef_kindrec(a);
   r.cherchecoef_ang = cherchecoef_ang_coefnum;
-  r.cherchecoeflien_ext2_ser = coefnum_cherchecoeflien_ext2_ser;
-  r.cherchecoeflien_ext2_varser = coefnum_cherchecoeflien_ext2_varser;
 }
 }  // namespace
 

@@ -25,6 +25,7 @@ static void missing(const char* op, int k) {
   char b[64];
   zlk_runerror(516, op, shownkind(k, b));
 }
+void coefvtable_refused(const char* op, int kind) { missing(op, kind); }
 static void missing(const char* op, int k1, int k2) {
   char b1[64], b2[64], both[140];
   snprintf(both, sizeof both, "%s, %s", shownkind(k1, b1), shownkind(k2, b2));

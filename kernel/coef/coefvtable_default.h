@@ -200,3 +200,6 @@ void fmacctrmon_default(t_cctx*, coef*, coef*, int, coef*, int, troncmon const*,
 // them: run-time error 516; the operand is consumed unless kept.
 coef angmul_an_error(t_cctx*, coef*, int, t_variable const*, t_tableau*, t_variable const*, int);
 coef cherchecoef_ang_error(coef*, list_varval*, int);
+// Run-time error 516 for the operation op on a value of the kind: its name, or
+// its number when it has none.
+void coefvtable_refused(const char* op, int kind);

@@ -17,6 +17,7 @@
 #include "series/polplein.h"
 #include "series/polynome.h"
 #include "series/serie.h"
+#include "series/serie_power.h"
 #include "hcoef_kernels_testing.h"
 #include "homog_testing.h"
 #include "../series/poly_testing.h"
@@ -463,6 +464,104 @@ TEST_F(CoefExtLinked, ComplexRationalElementsAreReleased) {
   EXPECT_EQ(l->value[0], 1);
   annulcoef(&res);
   delete_listvarval(l);
+}
+
+
+// ---- expansion of linked series outside the block mode ----
+
+class CoefExtExpanded : public CoefExtLinked {
+ protected:
+  // The series value with every z^e replaced by S^e, built by the front door.
+  coef expand(const t_monos& m, const coef& S) {
+    coef r = coef_zero();
+    for (const auto& [key, val] : m) {
+      std::vector<int> e = key;
+      const int k = e[2];
+      e[2] = 0;
+      coef t = make({{e, val}});
+      if (k) t = zlk_mulcoef(ctx, t, 0, exponentiation(copycoef(S), doublcoef(k)), 0);
+      r = zlk_addcoef(ctx, r, 0, t, 0);
+    }
+    return r;
+  }
+  t_monos extract2(const coef& value, const std::vector<std::pair<int, int>>& req) {
+    t_serie s(nullptr, copycoef(value), 1, 1);
+    list_varval* l = request(req);
+    coef r = cherchecoeflien_ext2(ctx, &s, l);
+    t_monos out = monos(r);
+    annulcoef(&r);
+    delete_listvarval(l);
+    return out;
+  }
+  t_monos extract(const coef& value, const std::vector<std::pair<int, int>>& req) {
+    list_varval* l = request(req);
+    coef r = cherchecoef_ext(ctx, &value, l);
+    t_monos out = monos(r);
+    annulcoef(&r);
+    delete_listvarval(l);
+    return out;
+  }
+};
+
+// Random series in x, y, z, w with z linked to a random series in x, y: the
+// expansion gives what the plain search of the series with z replaced by its
+// series gives; a requested z is not expanded. Sparse and dense forms agree.
+TEST_F(CoefExtExpanded, AgreesWithTheExplicitReplacement) {
+  std::mt19937 rng(106);
+  for (int round = 0; round < 25; ++round) {
+    t_monos sm = random_monos(rng, 0, 1, 4);
+    for (auto it = sm.begin(); it != sm.end();) it = (*it).first[2] || (*it).first[3] ? sm.erase(it) : std::next(it);
+    link(2, sm);
+    const coef& S = series.back()->getcoef();
+    t_monos m = random_monos(rng, 0, 2, 6);
+    coef value = make(m);
+    coef dense = zlk_iszero(value) ? coef_zero() : polplein_todense(value);
+    coef expanded = expand(m, S);
+    for (int q = 0; q < 4; ++q) {
+      auto req = random_request(rng, 0, 3);
+      bool zreq = false;
+      for (auto [i, p] : req) zreq |= i == 2;
+      const t_monos want = zreq ? extract(value, req) : extract(expanded, req);
+      EXPECT_EQ(extract2(value, req), want) << round;
+      EXPECT_EQ(extract2(dense, req), want) << round;
+      ASSERT_FALSE(zlk_errorflag());
+    }
+    annulcoef(&value);
+    annulcoef(&dense);
+    annulcoef(&expanded);
+    v[2]->setlink(nullptr);
+    series.back()->setlinkvar(nullptr);
+  }
+}
+
+// A linked series that is a number a: z^e gives a^e; zero: positive powers
+// vanish; one holding another linked variable: that one stays.
+TEST_F(CoefExtExpanded, NumbersZeroAndNestedLinks) {
+  const std::vector<int> none{0, 0, 0, 0};
+  coef s = make({{{1, 0, 3, 0}, 1}, {{1, 0, 0, 0}, 5}});  // x*z^3 + 5x
+  link(2, {{none, 2}});
+  EXPECT_EQ(extract2(s, {{0, 1}}), (t_monos{{none, 13}}));
+  v[2]->setlink(nullptr);
+  link(2, {});
+  EXPECT_EQ(extract2(s, {{0, 1}}), (t_monos{{none, 5}}));
+  v[2]->setlink(nullptr);
+  link(3, {{{0, 1, 0, 0}, 1}});                        // w = y
+  link(2, {{{1, 0, 0, 0}, 1}, {{0, 0, 0, 1}, 1}});     // z = x + w
+  EXPECT_EQ(extract2(s, {{0, 4}}), (t_monos{{none, 1}}));
+  EXPECT_EQ(extract2(s, {{0, 2}}), (t_monos{{{0, 0, 0, 2}, 3}}));
+  annulcoef(&s);
+}
+
+// A negative power of a linked variable is refused with 397 naming it.
+TEST_F(CoefExtExpanded, NegativeLinkedPowersAreRefused) {
+  link(2, {{{1, 0, 0, 0}, 1}});
+  coef s = make({{{0, 1, -1, 0}, 1}});
+  t_monos r;
+  EXPECT_TRUE(raises(397, [&] { r = extract2(s, {{0, 1}}); }));
+  EXPECT_NE(last_error_text().find("z"), std::string::npos);
+  EXPECT_TRUE(r.empty());
+  zlk_seterrorflag(0);
+  annulcoef(&s);
 }
 
 }  // namespace

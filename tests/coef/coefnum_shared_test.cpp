@@ -372,10 +372,6 @@ TEST(CoefnumShared, EntriesOfUnbuiltOwnersReportTheirNames) {
   } cases[] = {
       {"angmul_an_coefnum", [&] { d.angmul(ctx, &x, 1, nullptr, nullptr, nullptr, 0); }},
       {"cherchecoef_ang_coefnum", [&] { d.cherchecoef_ang(&x, nullptr, 1); }},
-      {"coefnum_cherchecoeflien_ext2_ser",
-       [&] { d.cherchecoeflien_ext2_ser(ctx, x, nullptr, powers, links, links, vars, matched); }},
-      {"coefnum_cherchecoeflien_ext2_varser",
-       [&] { d.cherchecoeflien_ext2_varser(ctx, x, nullptr, powers, links, links, vars, matched); }},
       {"printcoef_bycos_coefnum", [&] { d.print_bycos(ctx, stdout, &x, nullptr, nullptr, nullptr, y, &first); }},
       {"resultant_coef_multivariate_samevar",
        [&] { d.resultant_multivariate_samevar[BH_DBL](ctx, &x, 0, 1, &y, 0, 1); }},

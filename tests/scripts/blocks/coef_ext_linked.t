@@ -28,6 +28,10 @@ _mode = POLH$
 _link on$
 // T holds no requested variable: it is raised at once
 coef_ext(s, (x, 1)) - (1 + y);
+// outside the block mode blocks cannot be expanded: a numbered error
+_mode = POLP$
+coef_ext(s, (x, 1));
+_mode = POLH$
 // a linked variable outside the blocks, its series in blocks
 _mode = POLP$
 inithomogene(2, 4)$
