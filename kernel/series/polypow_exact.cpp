@@ -33,6 +33,7 @@
 #include "series/fracreduce.h"
 #include "series/polyarith.h"
 #include "series/polymul_flatcore.h"
+#include "series/polytask.h"
 
 bool g_zlk_polypow_recurrence = false;
 bool g_zlk_polypow_words = false;
@@ -45,6 +46,9 @@ using namespace zlk_flat;
 // Operands of more terms go to the products: the recurrence's work grows with
 // the operand's terms times the result's.
 constexpr size_t kMaxTerms = 32;
+// Results of fewer terms are built on the caller alone: waking the workers
+// would cost more.
+constexpr size_t kParallelTerms = 4096;
 
 // GMP integers that free themselves.
 struct t_mpz {
@@ -275,15 +279,23 @@ struct t_wordquotient {
 // worth at a time, no greatest common divisor. Built only when those numbers
 // have small primes only.
 class t_scaling {
+  struct t_mpq {
+    mpq_t v;
+    t_mpq() { mpq_init(v); }
+    ~t_mpq() { mpq_clear(v); }
+    t_mpq(const t_mpq&) = delete;
+    t_mpq& operator=(const t_mpq&) = delete;
+  };
+
  public:
-  t_scaling() {
-    mpz_init(m_den);
-    mpq_init(m_q);
-  }
-  ~t_scaling() {
-    mpz_clear(m_den);
-    mpq_clear(m_q);
-  }
+  // What one thread taking terms works in: the powers of the primes it made
+  // so far (p^j, made when first asked) and a fraction.
+  struct t_work {
+    std::vector<std::vector<t_mpz>> pows;
+    t_mpz den;
+    t_mpq q;
+  };
+  t_scaling() = default;
   t_scaling(const t_scaling&) = delete;
   t_scaling& operator=(const t_scaling&) = delete;
 
@@ -330,13 +342,12 @@ class t_scaling {
       for (int v = 0; v < nv; ++v)
         for (int j = 0; j < leaves[i].e[v]; ++j) mpq_div(q[i].v, q[i].v, s[v].v);
     }
-    t_mpz rest;
+    t_mpz rest, scratch;
     auto val = [&](const __mpq_struct* x, unsigned long p) {
       mpz_set_ui(rest.v, p);
-      const long a = (long)mpz_remove(m_den, mpq_numref(x), rest.v);
-      return a - (long)mpz_remove(m_den, mpq_denref(x), rest.v);
+      const long a = (long)mpz_remove(scratch.v, mpq_numref(x), rest.v);
+      return a - (long)mpz_remove(scratch.v, mpq_denref(x), rest.v);
     };
-    mpz_set_ui(m_den, 1);
     t_mpz d;
     mpz_set_ui(d.v, 1);
     for (unsigned long p : ps) {
@@ -362,7 +373,8 @@ class t_scaling {
   }
 
   // The term of h^n's number num (consumed) at the exponents ex (by level).
-  coef take(__mpz_struct* num, const int32_t* ex) {
+  coef take(t_work& w, __mpz_struct* num, const int32_t* ex) const {
+    if (w.pows.size() < m_primes.size()) w.pows.resize(m_primes.size());
     bool negative = m_negative;
     for (int l = 0; l < m_nv; ++l) negative ^= m_flip[l] && (ex[l] & 1);
     if (negative) mpz_neg(num, num);
@@ -370,57 +382,49 @@ class t_scaling {
     uint64_t need[kMaxPrimes];
     const size_t np = m_primes.size();
     for (size_t i = 0; i < np; ++i) {
-      t_prime& t = m_primes[i];
+      const t_prime& t = m_primes[i];
       int64_t g = t.base;
       for (int l = 0; l < m_nv; ++l) g += t.step[l] * ex[l];
       need[i] = g < 0 ? (uint64_t)-g : 0;
-      if (g > 0) mpz_mul(num, num, t.pow((uint64_t)g));
+      if (g > 0) mpz_mul(num, num, pow(w, i, (uint64_t)g));
     }
     m_strip.strip(num, need);
     bool whole = true;
     for (size_t i = 0; i < np; ++i) {
       if (!need[i]) continue;
-      if (whole) mpz_set(m_den, m_primes[i].pow(need[i]));
-      else mpz_mul(m_den, m_den, m_primes[i].pow(need[i]));
+      if (whole) mpz_set(w.den.v, pow(w, i, need[i]));
+      else mpz_mul(w.den.v, w.den.v, pow(w, i, need[i]));
       whole = false;
     }
     if (whole) return move2coef(*reinterpret_cast<__mpz_struct(*)[1]>(num));
-    mpz_swap(mpq_numref(m_q), num);
-    mpz_swap(mpq_denref(m_q), m_den);
-    return move2coef(m_q);
+    mpz_swap(mpq_numref(w.q.v), num);
+    mpz_swap(mpq_denref(w.q.v), w.den.v);
+    return move2coef(w.q.v);
   }
 
  private:
   static constexpr size_t kMaxPrimes = 8;
-  struct t_mpq {
-    mpq_t v;
-    t_mpq() { mpq_init(v); }
-    ~t_mpq() { mpq_clear(v); }
-    t_mpq(const t_mpq&) = delete;
-    t_mpq& operator=(const t_mpq&) = delete;
-  };
   struct t_prime {
     unsigned long p;
     int64_t base = 0;            // the exponent of p in c_0^n / D^n
     int64_t step[kMaxVars] = {};  // in s of each level
-    std::vector<t_mpz> pows;     // p^j, made when first asked
-    const __mpz_struct* pow(uint64_t j) {
-      if (j >= pows.size()) pows.resize(j + 1);
-      if (!mpz_sgn(pows[j].v)) mpz_ui_pow_ui(pows[j].v, p, j);
-      return pows[j].v;
-    }
   };
+  // prime i to the j, from the thread's own powers
+  const __mpz_struct* pow(t_work& w, size_t i, uint64_t j) const {
+    std::vector<t_mpz>& pows = w.pows[i];
+    if (j >= pows.size()) pows.resize(j + 1);
+    if (!mpz_sgn(pows[j].v)) mpz_ui_pow_ui(pows[j].v, m_primes[i].p, j);
+    return pows[j].v;
+  }
   std::vector<t_prime> m_primes;
   t_primestrip m_strip;  // the same primes
   bool m_negative = false;
   bool m_flip[kMaxVars] = {};
   int m_nv = 0;
-  mpz_t m_den;
-  mpq_t m_q;
 };
 }  // namespace
 
-bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n) {
+bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n, bool par) {
   if (x.flag != BH_POLY || n < 2) return false;
   t_flatvars vars;
   int e[kMaxVars] = {0};
@@ -567,41 +571,64 @@ bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n) {
   ordered.n = nv;
   int levels[kMaxVars];
   for (int l = 0; l < nv; ++l) ordered.v[l] = vars.v[order[l]], levels[l] = l;
-  t_termbuilder<coef> build(ordered, levels, nv, false);
   std::optional<t_fracreduce> reduce;
   if (fractions && !scaled) reduce.emplace(den.v, n);
-  std::vector<std::pair<int, coef>> terms;
-  int32_t ex[kMaxVars] = {0};
-  for (size_t a = 0; a < all.size();) {
-    const int main = (int)(all[a].first >> shift[0]);
-    size_t z = a;
-    for (; z < all.size() && (int)(all[z].first >> shift[0]) == main; ++z) {
-      for (int l = 1; l < nv; ++l) {
-        const int bits = (l ? shift[l - 1] : 64) - shift[l];
-        ex[l] = (int32_t)((all[z].first >> shift[l]) & ((uint64_t(1) << bits) - 1));
+  // the terms of each degree of the main variable: [gstart[g], gstart[g+1]) of all
+  std::vector<size_t> gstart;
+  for (size_t a = 0; a < all.size(); ++a)
+    if (!a || (all[a].first >> shift[0]) != (all[a - 1].first >> shift[0])) gstart.push_back(a);
+  gstart.push_back(all.size());
+  const int G = (int)gstart.size() - 1;
+  std::vector<std::pair<int, coef>> terms(G);
+  // The coefficients of the degrees [g0, g1), each number read once: ranges
+  // of degrees are built side by side, each with its own scratch.
+  auto degrees = [&](int g0, int g1) {
+    t_termbuilder<coef> build(ordered, levels, nv, false);
+    t_scaling::t_work work;
+    std::optional<t_fracreduce> red;
+    if (reduce) red.emplace(*reduce);
+    t_mpz word;
+    int32_t ex[kMaxVars] = {0};
+    for (int g = g0; g < g1; ++g) {
+      const int main = (int)(all[gstart[g]].first >> shift[0]);
+      for (size_t z = gstart[g]; z < gstart[g + 1]; ++z) {
+        for (int l = 1; l < nv; ++l) {
+          const int bits = (l ? shift[l - 1] : 64) - shift[l];
+          ex[l] = (int32_t)((all[z].first >> shift[l]) & ((uint64_t(1) << bits) - 1));
+        }
+        ex[0] = main;
+        const size_t i = all[z].second;
+        coef v;
+        if (scaled && words) {
+          mpz_set_si(word.v, cw.val[i]);
+          v = scaling.take(work, word.v, ex);
+        } else if (scaled) {
+          v = scaling.take(work, c.val[i].v, ex);
+        } else if (words && fractions) {
+          mpz_set_si(word.v, cw.val[i]);
+          v = red->take(word.v);
+        } else if (words) {
+          v = intmp_ll2coef(cw.val[i]);
+        } else if (fractions) {
+          v = red->take(c.val[i].v);
+        } else {
+          v = move2coef(c.val[i].v);
+        }
+        build.add(ex, v);
       }
-      ex[0] = main;
-      const size_t i = all[z].second;
-      coef v;
-      if (scaled && words) {
-        mpz_set_si(tmp.v, cw.val[i]);
-        v = scaling.take(tmp.v, ex);
-      } else if (scaled) {
-        v = scaling.take(c.val[i].v, ex);
-      } else if (words && fractions) {
-        mpz_set_si(tmp.v, cw.val[i]);
-        v = reduce->take(tmp.v);
-      } else if (words) {
-        v = intmp_ll2coef(cw.val[i]);
-      } else if (fractions) {
-        v = reduce->take(c.val[i].v);
-      } else {
-        v = move2coef(c.val[i].v);  // (each number is read once)
-      }
-      build.add(ex, v);
+      terms[g] = {main, build.finish()};
     }
-    terms.push_back({main, build.finish()});
-    a = z;
+  };
+  if (par && G > 1 && all.size() >= kParallelTerms) {
+    std::vector<uint64_t> cum(G + 1);
+    for (int g = 0; g <= G; ++g) cum[g] = gstart[g] + (uint64_t)g;
+    struct t_body {
+      const decltype(degrees)* f;
+      void run(t_cctx*, int g0, int g1) const { (*f)(g0, g1); }
+    } body{&degrees};
+    zlk_run_ranges(ctx, body, G, cum.data(), std::min(G, kPolyRangesPerWorker * zlk_polytask_workers()));
+  } else {
+    degrees(0, G);
   }
   if (terms.size() == 1 && terms[0].first == 0) *out = terms[0].second;
   else *out = flat_node(vars.v[0], false, terms.begin(), terms.end());
