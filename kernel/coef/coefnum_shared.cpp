@@ -174,7 +174,7 @@ namespace {
 void init_coefnum_shared(int a) {
   t_coef_vtable* v = g_zlk_coef_vtable;
   t_coef_vtable& r = v[a];
-  r.idflag = IDF_CONSTANTE;
+  coef_vtable_setnumberkind(a);
   if (a != 0) {
     r.cmpeq[BH_POLY] = egal_t_coef_default;
     r.cmpeq[BH_POLP] = egal_t_coef_default;

@@ -325,6 +325,23 @@ bool map_default_records() {
 
 }  // namespace
 
+namespace {
+int s_numberkinds[ZLK_COEF_NKIND];
+int s_nnumberkinds = 0;
+}  // namespace
+
+void coef_vtable_setnumberkind(int a) {
+  coef_kindrec(a).idflag = IDF_CONSTANTE;
+  for (int i = 0; i < s_nnumberkinds; ++i)
+    if (s_numberkinds[i] == a) return;
+  s_numberkinds[s_nnumberkinds++] = a;
+}
+
+int coef_vtable_numberkinds(const int** kinds) {
+  *kinds = s_numberkinds;
+  return s_nnumberkinds;
+}
+
 void coef_vtable_register_kindcells(const t_coef_kindcells& cells) {
   // Only the kernel's own layers register, a fixed handful of them; a layer
   // without a kind has no record of its own to write.
@@ -375,6 +392,7 @@ void coef_vtable_init_owncells(int kind) {
 void coef_vtable_init() {
   // Mapped records already hold the operand cells: only the records with rows of
   // their own are written (a write copies the page it falls in, nothing more).
+  s_nnumberkinds = 0;  // every record starts over as a series kind
   const bool mapped = map_default_records();
   s_shareddefaults = mapped;
   if (!mapped)

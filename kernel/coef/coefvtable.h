@@ -361,6 +361,13 @@ void coef_vtable_initkinds(t_cctx* cctx);
 // Whether every record started as a copy of one shared default record, which
 // then already held the operand cells of the zero kind.
 bool coef_vtable_shareddefaults();
+// Marks kind a a number (its record's idflag IDF_CONSTANTE) and lists it: the
+// number kinds are walked through the list, never by reading every record,
+// since a record no kind wrote is a view of the shared default one, and each
+// read of it maps that record's pages around the read into the process.
+void coef_vtable_setnumberkind(int a);
+// The number kinds marked so far, in the order they were marked.
+int coef_vtable_numberkinds(const int** kinds);
 // The first pass alone on one record (also used to compare a record with its defaults).
 void coef_vtable_init_default(t_coef_vtable& r);
 // Next free kind for a kind added at start-up; false once the table is full.

@@ -124,7 +124,7 @@ void coefzero_vtable_init() {
   z.isentierlong = zero_isentierlongcoef;
   z.coef2ll = zero_coef2ll;
   z.foreach_cmtabanstat = zero_statcoef;
-  z.idflag = IDF_CONSTANTE;
+  coef_vtable_setnumberkind(BH_ZERO);
   z.sortie_dist = zero_sortie_dist_coef;
   z.float2rat = zero_float2rat_coef;
   z.modulo_coefnum = zero_modulo_coefnum_coef;

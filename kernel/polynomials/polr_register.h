@@ -35,8 +35,10 @@ inline void zlk_polrgen_vtable_init(char k) {
 // A numeric polynomial is never equal to a number, of any kind, in either
 // order: a number is stored as its own kind, never as a polynomial of degree 0.
 inline void zlk_polr_vtable_init_numbers_unequal(int k) {
-  for (int n = 1; n < ZLK_COEF_NKIND; ++n)
-    if (g_zlk_coef_vtable[n].idflag == IDF_CONSTANTE) {
+  const int* numbers;
+  const int count = coef_vtable_numberkinds(&numbers);
+  for (int i = 0; i < count; ++i)
+    if (const int n = numbers[i]; n != BH_ZERO) {
       g_zlk_coef_vtable[k].cmpeq[n] = egal_t_coef_default;
       g_zlk_coef_vtable[n].cmpeq[k] = egal_t_coef_default;
     }

@@ -3,8 +3,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "coef/intmodcoef.h"
 #include "coef/coefarithm.h"
@@ -76,4 +79,41 @@ static void startup_and_check_bindings(const char* home) {
 
 TEST(StartupDeathTest, EveryLayerBindsItsCommands) {
   expect_child_passes(startup_and_check_bindings);
+}
+
+// Start-up reads no record that no kind wrote: each such record is a view of
+// the one default record, and a read maps the pages around it into the
+// process (a loop over all 128 records made 8 MB of them resident). The list
+// of number kinds walks them instead, and it names exactly the records that
+// say they are numbers. The exit code names the failed check.
+static void startup_and_check_records(const char* home) {
+  setenv("HOME", home, 1);
+  unsetenv("XDG_DATA_HOME");
+  if (!zelk_init(1, 0)) exit(2);
+  // pages present and still the shared file's (not a copy of a written one)
+  if (FILE* f = coef_vtable_shareddefaults() ? fopen("/proc/self/pagemap", "rb") : nullptr) {
+    int records = 0;
+    for (const t_coef_vtable& r : g_zlk_coef_vtable) {
+      const size_t pages = sizeof r / 4096;
+      std::vector<uint64_t> entry(pages);
+      if (fseek(f, (long)((uintptr_t)&r / 4096 * 8), SEEK_SET) != 0 ||
+          fread(entry.data(), 8, pages, f) != pages)
+        exit(3);
+      records += std::any_of(entry.begin(), entry.end(), [](uint64_t v) { return (v >> 63) & (v >> 61) & 1; });
+    }
+    fclose(f);
+    if (records > 8) exit(4);
+  }
+  const int* kinds;
+  const int n = coef_vtable_numberkinds(&kinds);
+  const std::set<int> listed(kinds, kinds + n);
+  if ((int)listed.size() != n) exit(5);
+  for (int k = 0; k < ZLK_COEF_NKIND; ++k)
+    if ((g_zlk_coef_vtable[k].idflag == IDF_CONSTANTE) != (listed.count(k) == 1)) exit(6);
+  if (!listed.count(BH_ZERO) || !listed.count(BH_INTMP) || !listed.count(BH_DBL)) exit(7);
+  exit(0);
+}
+
+TEST(StartupDeathTest, StartUpReadsNoUnwrittenRecord) {
+  expect_child_passes(startup_and_check_records);
 }
