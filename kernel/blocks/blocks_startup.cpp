@@ -20,4 +20,5 @@ void blocks_startup() {
   homog_cells_register();
   hsubst_register();
   hderinteg_register();
+  hevalnum_register();
 }

@@ -31,3 +31,4 @@ void hdal_arith_register();
 void homog_cells_register();
 void hsubst_register();
 void hderinteg_register();
+void hevalnum_register();

@@ -92,6 +92,7 @@ class t_constante : public t_idcoef {
   t_idcommon* Vderiv(t_cctx* cctx, t_variable* v, int t) override;
   // Always a constant: the value when every listed power is 0, else zero.
   t_idcommon* Vcoef_ext(t_cctx* cctx, list_varval* l, int temporary) override;
+  t_idcommon* Vcoef_num(t_cctx* cctx, list_varcoef* l, int temporary) override;
   t_idcommon* Vinteg(t_cctx* cctx, t_variable* v, int t) override;
   t_idcommon* Vpuismin(t_cctx* cctx, const t_variable* v) const override;
   t_idcommon* Vpuismax(t_cctx* cctx, const t_variable* v) const override;

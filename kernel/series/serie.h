@@ -64,6 +64,7 @@ class t_serie : public t_idcoef {
   // coef_ext(s, (x, n), ...): the coefficient of the listed powers, unnamed;
   // the list is taken over, a temporary operand becomes the result.
   t_idcommon* Vcoef_ext(t_cctx* cctx, list_varval* l, int temporary) override;
+  t_idcommon* Vcoef_num(t_cctx* cctx, list_varcoef* l, int temporary) override;
   t_idcommon* Vinvhomogene(t_cctx* cctx) override;
   t_idcommon* Vhdal(t_cctx* cctx) override;
   t_idcommon* Vinvhdal(t_cctx* cctx) override;

@@ -179,9 +179,14 @@ TEST_F(TableauApply, CoefficientListsAreFreedOnceAlsoAfterAFailure) {
   init_elt_tab_idc(mixed, new t_chaine(nullptr, 0, zlk_strdup("text")), 1);
   EXPECT_TRUE(raises(516, [&] { r = mixed->Vcoef_ext(&ctx, cree_varval(x, 1., 0.), 0); }));
   EXPECT_EQ(r, nullptr);
-  mixed->Vdelete();
-  EXPECT_TRUE(raises(516, [&] { r = t->Vcoef_num(&ctx, cree_varcoef(x, 2), 0); }));
+  // numbers keep their values at any point; a text has none
+  EXPECT_TRUE(raises(516, [&] { r = mixed->Vcoef_num(&ctx, cree_varcoef(x, 2), 0); }));
   EXPECT_EQ(r, nullptr);
+  mixed->Vdelete();
+  r = t->Vcoef_num(&ctx, cree_varcoef(x, 2), 0);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(doubles(static_cast<t_tableau*>(r)), (std::vector<double>{1, 2, 3, 4}));
+  r->Vdelete();
   EXPECT_EQ(doubles(t), (std::vector<double>{1, 2, 3, 4}));
   t->Vdelete();
   x->destroy();
