@@ -25,11 +25,14 @@
 // ("ovf") and must be infinite on the zelk side. In the exact mode every
 // coefficient must equal FLINT's. The load average is read at each row.
 //
-// Usage: polymul_bench [case ...] [-w 1,2,4,8] [-k dbl,intmp] [-m poly,polp] [-r repeats] [-n runs] [-nohuge]
+// Usage: polymul_bench [case ...] [-w 1,2,4,8] [-k dbl,intmp] [-m poly,polp] [-v polpv,polyv] [-r repeats] [-n runs] [-nohuge]
 // -k: zelk's coefficient kinds (default both; rows of fractions are exact
 // only); -m: zelk's representation of series, sparse (POLY, the default) or
-// dense (POLP), both by default; -nohuge: zelk's node blocks without
-// transparent huge pages.
+// dense (POLP), both by default; -v: instead, the rows of the modes whose
+// leaves are numeric polynomials, dense (POLPV) or sparse (POLYV), on the
+// cases uni, pow2000 (beside FLINT's fmpz_poly_mul and fmpz_poly_pow),
+// fateman10-20 and sparse12; -nohuge: zelk's node blocks without transparent
+// huge pages.
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
@@ -66,6 +69,15 @@
 #endif
 #include "numbers/ratmpcoef.h"
 #include "runtime/zlk_state.h"
+#include "coef/coefkind.h"
+#include "polynomials/polr_bridge.h"
+#include "polynomials/polr_modes.h"
+#include "polynomials/polynomials_startup.h"
+#include "runtime/varzelk.h"
+#ifdef ZELK_HAVE_FLINT
+#include <flint/fmpz_poly.h>
+#endif
+#include <deque>
 
 namespace {
 
@@ -309,11 +321,8 @@ struct t_flint {
   }
 };
 
-// zelk's result against the exact one.
-void check(const coef& r, const t_zelk& z, const t_case& k, t_row& row) {
-  std::vector<std::pair<uint64_t, const coef*>> got;
-  std::vector<int> e(5, 0);
-  leaves(r, e, z, got);
+// zelk's terms, as packed exponents and numbers, against the exact result.
+void check_terms(std::vector<std::pair<uint64_t, const coef*>>& got, const t_zelk& z, const t_case& k, t_row& row) {
   std::sort(got.begin(), got.end(), [](auto& x, auto& y) { return x.first < y.first; });
   t_flint f(k);
   t_flint::t_result w(f);
@@ -373,7 +382,43 @@ void check(const coef& r, const t_zelk& z, const t_case& k, t_row& row) {
   mpq_clear(c);
   mpq_clear(zq);
 }
+// zelk's result against the exact one.
+void check(const coef& r, const t_zelk& z, const t_case& k, t_row& row) {
+  std::vector<std::pair<uint64_t, const coef*>> got;
+  std::vector<int> e(5, 0);
+  leaves(r, e, z, got);
+  check_terms(got, z, k, row);
+}
 #endif
+
+// The product's times as a user sees them: the first one of the process,
+// then the median of repeats, each result freed (aftercold looks at the first
+// result before it is freed, inside the freeing time).
+template <class F, class A>
+void time_product(t_row& row, int repeats, F product, A aftercold) {
+  double t0 = now();
+  coef r = product();
+  double t1 = now();
+  aftercold(r);
+  annulcoef(&r);
+  double t2 = now();
+  row.cold = t2 - t0;
+  row.cold_free = t2 - t1;
+  std::vector<double> w, wf;
+  for (int i = 0; i < repeats; ++i) {
+    t0 = now();
+    r = product();
+    t1 = now();
+    annulcoef(&r);
+    t2 = now();
+    w.push_back(t2 - t0);
+    wf.push_back(t2 - t1);
+  }
+  std::sort(w.begin(), w.end());
+  std::sort(wf.begin(), wf.end());
+  row.warm = w[w.size() / 2];
+  row.warm_free = wf[wf.size() / 2];
+}
 
 t_row run_zelk(const t_case& k, t_kind kind, bool dense, int workers, int repeats) {
   t_row row;
@@ -398,42 +443,23 @@ t_row run_zelk(const t_case& k, t_kind kind, bool dense, int workers, int repeat
   }
   auto product = [&]() { return k.power ? z.power(copycoef(a), k.na) : z.mul(a, 1, b, 1, par); };
   g_zlk_polymul_flatexact_words = -1;
-  double t0 = now();
-  coef r = product();
-  double t1 = now();
-  if (kind == K_INTMP) {
-    // words per sum: w+d a word and a double; r: runs summed in registers
-    const int nw = g_zlk_polymul_flatexact_words;
-    if (nw < 0)
-      snprintf(row.sums, sizeof row.sums, "lists");
-    else if (nw == 0)
-      snprintf(row.sums, sizeof row.sums, "packed");
-    else
-      snprintf(row.sums, sizeof row.sums, "%s%s%s", g_zlk_polymul_flatexact_float ? "w+d" : (std::to_string(nw) + "w").c_str(), g_zlk_polymul_flatexact_wide ? " wide" : "",
-               g_zlk_polymul_flatexact_runs ? " r" : "");
-  }
-  row.model_mb = count_nodes(r) * 48.0 / (1 << 20);
-  annulcoef(&r);
-  double t2 = now();
-  row.cold = t2 - t0;
-  row.cold_free = t2 - t1;
-  std::vector<double> w, wf;
-  for (int i = 0; i < repeats; ++i) {
-    t0 = now();
-    r = product();
-    t1 = now();
-    annulcoef(&r);
-    t2 = now();
-    w.push_back(t2 - t0);
-    wf.push_back(t2 - t1);
-  }
-  std::sort(w.begin(), w.end());
-  std::sort(wf.begin(), wf.end());
-  row.warm = w[w.size() / 2];
-  row.warm_free = wf[wf.size() / 2];
+  time_product(row, repeats, product, [&](const coef& r) {
+    if (kind == K_INTMP) {
+      // words per sum: w+d a word and a double; r: runs summed in registers
+      const int nw = g_zlk_polymul_flatexact_words;
+      if (nw < 0)
+        snprintf(row.sums, sizeof row.sums, "lists");
+      else if (nw == 0)
+        snprintf(row.sums, sizeof row.sums, "packed");
+      else
+        snprintf(row.sums, sizeof row.sums, "%s%s%s", g_zlk_polymul_flatexact_float ? "w+d" : (std::to_string(nw) + "w").c_str(), g_zlk_polymul_flatexact_wide ? " wide" : "",
+                 g_zlk_polymul_flatexact_runs ? " r" : "");
+    }
+    row.model_mb = count_nodes(r) * 48.0 / (1 << 20);
+  });
   row.peak_mb = peak_mb();
   // the values, once more and untimed, after the peak is read
-  r = product();
+  coef r = product();
 #ifdef ZELK_HAVE_FLINT
   if (r.flag == BH_POLP) {
     coef s = polplein_tosparse(r);
@@ -487,6 +513,188 @@ t_row run_flint(const t_case& k, int workers, int repeats) {
 }
 #endif
 
+// ---- numeric polynomial leaves: the modes POLPV (dense) and POLYV (sparse) ----
+// The series are built as a script builds them in those modes, from the
+// monomials of the mode's leaf kind, and multiply through the table. The
+// one-variable rows are a single leaf on each side, beside FLINT's fmpz_poly.
+const char* kLeafCases[] = {"uni", "pow2000", "fateman10", "fateman15", "fateman20", "sparse12"};
+bool univariate(const t_case& k) { return !strchr(k.a, 'y'); }
+
+struct t_leafzelk : t_zelk {
+  t_leafzelk(t_kind k, bool densemode) : t_zelk(k) {
+    coefpolrdimm_vtable_init();
+    coefpolrsimm_vtable_init();
+    ctx.setMode(densemode ? ZLK_MODE_POLPV : ZLK_MODE_POLYV);
+    dense = true;  // products through the table
+  }
+  coef add(coef a, coef b) { return coef_rec(a).add[(unsigned char)b.flag](&ctx, &a, 0, &b, 0, 0); }
+  // "1+x/3+2*z^2": each term its number times the mode's monomial
+  coef build(const char* s) {
+    coef r = coef_zero();
+    std::string text(s);
+    for (size_t i = 0; i < text.size();) {
+      size_t j = text.find('+', i);
+      if (j == std::string::npos) j = text.size();
+      std::string term = text.substr(i, j - i);
+      long long den = 1;
+      if (size_t slash = term.find('/'); slash != std::string::npos) {
+        den = atoll(term.c_str() + slash + 1);
+        term = term.substr(0, slash);
+      }
+      long long c = 1;
+      if (isdigit((unsigned char)term[0])) {
+        c = atoll(term.c_str());
+        size_t star = term.find('*');
+        term = star == std::string::npos ? "" : term.substr(star + 1);
+      }
+      coef n = den == 1 ? number(c) : ratmp_numdenll2coef(c, den);
+      if (!term.empty()) {
+        int var = 0;
+        while (term.compare(0, strlen(kVars[var]), kVars[var]) != 0) ++var;
+        size_t hat = term.find('^');
+        const int e = hat == std::string::npos ? 1 : atoi(term.c_str() + hat + 1);
+        const int kind = mode_getcoefflag(&ctx);
+        coef m = g_zlk_coef_vtable[kind].crecoef((char)kind, vars[var].get(), e);
+        n = mul(n, 0, m, 0, false);
+      }
+      r = add(r, n);
+      i = j + 1;
+    }
+    return r;
+  }
+};
+
+// The terms of a series whose leaves are numeric polynomials, each number
+// copied into a cell that own keeps.
+template <class P>
+void leafcells(const coef& c, std::vector<int>& e, const t_zelk& z, std::deque<coef>& own,
+               std::vector<std::pair<uint64_t, const coef*>>& out) {
+  const P& p = coef2type<P>(c);
+  int v = 0;
+  while (z.vars[v].get() != p.getvar()) ++v;
+  for (auto it = p.getiter(); it.end(); it.next()) {
+    coef n = polr_bridge_detail::num2coef(const_cast<typename P::elem_t&>(*it.getcoef()), true);
+    if (zlk_iszero(n)) continue;
+    own.push_back(n);
+    e[v] += it.getdegree();
+    uint64_t k = 0;
+    for (int u = 0; u < 5; ++u) k = (k << 12) | (uint64_t)e[u];
+    out.push_back({k, &own.back()});
+    e[v] -= it.getdegree();
+  }
+}
+void leafterms(const coef& c, std::vector<int>& e, const t_zelk& z, std::deque<coef>& own,
+               std::vector<std::pair<uint64_t, const coef*>>& out) {
+  auto at = [&](const t_variable* var, int d, const coef& x) {
+    int v = 0;
+    while (z.vars[v].get() != var) ++v;
+    e[v] += d;
+    leafterms(x, e, z, own, out);
+    e[v] -= d;
+  };
+  switch ((int)c.flag) {
+    case BH_POLY:
+      for (const terme* t = coef2poly(c).getrootterm(); t; t = t->next) at(coef2poly(c).getvar(), t->deg, t->c);
+      return;
+    case BH_POLP: {
+      const polplein& p = coef2polp(c);
+      for (int d = p.degreemin; d <= p.degreemax; ++d) at(p.var, d, *p.getcoef(d));
+      return;
+    }
+    case BH_POLRDDBL: return leafcells<t_polrddbl>(c, e, z, own, out);
+    case BH_POLRDINTMP: return leafcells<t_polrdintmp>(c, e, z, own, out);
+    case BH_POLRDRATMP: return leafcells<t_polrdratmp>(c, e, z, own, out);
+    case BH_POLRSDBL: return leafcells<t_polrsdbl>(c, e, z, own, out);
+    case BH_POLRSINTMP: return leafcells<t_polrsintmp>(c, e, z, own, out);
+    case BH_POLRSRATMP: return leafcells<t_polrsratmp>(c, e, z, own, out);
+    default: {
+      if (zlk_iszero(c)) return;
+      uint64_t k = 0;
+      for (int u = 0; u < 5; ++u) k = (k << 12) | (uint64_t)e[u];
+      out.push_back({k, &c});
+    }
+  }
+}
+
+t_row run_zelk_leaves(const t_case& k, t_kind kind, bool densemode, int workers, int repeats) {
+  t_row row;
+  t_leafzelk z(kind, densemode);
+  zlk_polytask_setworkers(workers);
+  g_cpu = workers;
+  const bool par = workers > 1;
+  coef a = k.power ? z.build(k.a) : z.squarings(z.build(k.a), k.na, false);
+  coef b = coef_zero();
+  if (k.plus1) b = z.add(copycoef(a), z.number(1));
+  else if (!k.power) b = z.squarings(z.build(k.b), k.nb, false);
+  auto product = [&]() { return k.power ? z.power(copycoef(a), k.na) : z.mul(a, 1, b, 1, par); };
+  time_product(row, repeats, product, [](const coef&) {});
+  row.peak_mb = peak_mb();
+  coef r = product();
+#ifdef ZELK_HAVE_FLINT
+  std::vector<std::pair<uint64_t, const coef*>> got;
+  std::deque<coef> own;
+  std::vector<int> e(5, 0);
+  leafterms(r, e, z, own, got);
+  check_terms(got, z, k, row);
+  for (coef& c : own) annulcoef(&c);
+#else
+  row.terms = coeffs_count(&r);
+  row.ok = true;
+#endif
+  annulcoef(&r);
+  annulcoef(&a);
+  annulcoef(&b);
+  return row;
+}
+
+#ifdef ZELK_HAVE_FLINT
+// FLINT's one-variable polynomials: fmpz_poly_mul and fmpz_poly_pow.
+t_row run_flint_poly(const t_case& k, int workers, int repeats) {
+  mp_set_memory_functions(nullptr, nullptr, nullptr);
+  flint_set_num_threads(workers);
+  t_row row;
+  fmpz_poly_t base, a, b;
+  fmpz_poly_init(base), fmpz_poly_init(a), fmpz_poly_init(b);
+  fmpz_poly_set_coeff_ui(base, 0, 1);
+  fmpz_poly_set_coeff_ui(base, 1, 1);
+  if (!k.power) {
+    fmpz_poly_pow(a, base, k.na);
+    fmpz_poly_pow(b, base, k.nb);
+  }
+  auto mul = [&](fmpz_poly_t r) {
+    if (k.power) fmpz_poly_pow(r, base, k.na);
+    else fmpz_poly_mul(r, a, b);
+  };
+  {
+    double t0 = now();
+    fmpz_poly_t r;
+    fmpz_poly_init(r);
+    mul(r);
+    double t1 = now();
+    row.terms = fmpz_poly_length(r);
+    fmpz_poly_clear(r);
+    double t2 = now();
+    row.cold = t2 - t0;
+    row.cold_free = t2 - t1;
+  }
+  std::vector<double> w;
+  fmpz_poly_t r;
+  fmpz_poly_init(r);
+  mul(r);
+  for (int i = 0; i < repeats; ++i) {
+    double t0 = now();
+    mul(r);
+    w.push_back(now() - t0);
+  }
+  std::sort(w.begin(), w.end());
+  row.warm = w[w.size() / 2];
+  row.peak_mb = peak_mb();
+  row.ok = true;
+  fmpz_poly_clear(r), fmpz_poly_clear(base), fmpz_poly_clear(a), fmpz_poly_clear(b);
+  return row;
+}
+#endif
+
 // Runs one side of a row in a fresh process (this program run again, so that
 // its peak resident size is its own) and returns what it reports.
 bool in_child(const char* side, const t_case& k, t_kind kind, bool dense, int workers, int repeats, t_row& out) {
@@ -522,6 +730,9 @@ int child(char** argv) {
   g_zlk_termslab_hugepages = strcmp(argv[9], "nohuge") != 0;
   t_row r;
 #ifdef ZELK_HAVE_FLINT
+  if (!strcmp(argv[2], "v")) r = run_zelk_leaves(*k, kind, atoi(argv[5]) != 0, atoi(argv[6]), atoi(argv[7]));
+  else if (!strcmp(argv[2], "p")) r = run_flint_poly(*k, atoi(argv[6]), atoi(argv[7]));
+  else
   r = !strcmp(argv[2], "z") ? run_zelk(*k, kind, atoi(argv[5]) != 0, atoi(argv[6]), atoi(argv[7]))
                             : run_flint(*k, atoi(argv[6]), atoi(argv[7]));
 #else
@@ -568,6 +779,51 @@ void load(const char* when) {
   printf("# load %s: %.2f %.2f %.2f on %u cores\n", when, l[0], l[1], l[2], std::thread::hardware_concurrency());
 }
 
+// One line of the table; false when zelk's side failed or disagreed.
+bool print_row(const char* name, const char* kind, const char* rep, int w, double l, const std::vector<t_row>& zs,
+               const std::vector<t_row>& fs, bool zok, bool fok) {
+  const t_row& z0 = zs[0];
+  const bool good = zok && (!fok || z0.terms == fs[0].terms);
+  printf("%-10s %-5s %-5s %2d %5.1f | %8.2f %8.2f %-18s | %8.2f %8.2f %-18s | %7.1f %7.1f %-18s | %9ld %7ld %6ld %8.1e %-5s %s\n",
+         name, kind, rep, w, l, 1e3 * med(zs, &t_row::cold), fok ? 1e3 * med(fs, &t_row::cold) : NAN,
+         fok ? ratios(zs, fs, &t_row::cold).c_str() : "-", 1e3 * med(zs, &t_row::warm),
+         fok ? 1e3 * med(fs, &t_row::warm) : NAN, fok ? ratios(zs, fs, &t_row::warm).c_str() : "-",
+         med(zs, &t_row::peak_mb), fok ? med(fs, &t_row::peak_mb) : NAN,
+         fok ? ratios(zs, fs, &t_row::peak_mb).c_str() : "-", z0.terms, z0.exact, z0.ovf, z0.maxrel,
+         good ? "ok" : "FAILED", z0.sums);
+  fflush(stdout);
+  return good;
+}
+
+// The rows of the leaf modes: zelk in POLPV or POLYV beside FLINT's
+// fmpz_mpoly, or its fmpz_poly for one variable. False when one failed.
+bool leaf_rows(const std::vector<const t_case*>& cases, const std::vector<t_kind>& kinds,
+               const std::vector<int>& workers, const std::vector<bool>& modes, int runs, int repeats) {
+  bool allgood = true;
+  for (const t_case* k : cases)
+    for (t_kind kind : kinds)
+      for (bool densemode : modes)
+        for (int w : workers) {
+          if (k->fractions && kind == K_DBL) continue;
+          const double l = loadavg();
+          bool zok = true, fok = true;
+          std::vector<t_row> zs, fs;
+          for (int run = 0; run < runs; ++run) {
+            t_row zr, fr;
+            zok = in_child("v", *k, kind, densemode, w, repeats, zr) && zr.ok && zok;
+            zs.push_back(zr);
+#ifdef ZELK_HAVE_FLINT
+            fok = in_child(univariate(*k) ? "p" : "f", *k, kind, false, w, repeats, fr) && fok;
+            fs.push_back(fr);
+#else
+            fok = false;
+#endif
+          }
+          allgood = print_row(k->name, kKindName[kind], densemode ? "POLPV" : "POLYV", w, l, zs, fs, zok, fok) && allgood;
+        }
+  return allgood;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -575,6 +831,7 @@ int main(int argc, char** argv) {
   std::vector<int> workers;
   std::vector<t_kind> kinds;
   std::vector<bool> reps;  // dense or not
+  std::vector<bool> leafmodes;  // POLPV or POLYV: the rows of the leaf modes instead
   std::vector<const t_case*> cases;
   int repeats = 3, runs = 1;
   for (int i = 1; i < argc; ++i) {
@@ -585,6 +842,8 @@ int main(int argc, char** argv) {
         kinds.push_back(!strcmp(s, "intmp") ? K_INTMP : K_DBL);
     } else if (!strcmp(argv[i], "-m") && i + 1 < argc) {
       for (char* s = strtok(argv[++i], ","); s; s = strtok(nullptr, ",")) reps.push_back(!strcmp(s, "polp"));
+    } else if (!strcmp(argv[i], "-v") && i + 1 < argc) {
+      for (char* s = strtok(argv[++i], ","); s; s = strtok(nullptr, ",")) leafmodes.push_back(!strcmp(s, "polpv"));
     } else if (!strcmp(argv[i], "-nohuge")) {
       g_zlk_termslab_hugepages = false;
     } else if (!strcmp(argv[i], "-n") && i + 1 < argc) {
@@ -609,10 +868,18 @@ int main(int argc, char** argv) {
   if (!g_zlk_termslab_hugepages) printf("# zelk's node blocks without huge pages\n");
   printf("# times in ms (medians of %d pair(s) of runs), product plus freeing of the result; ratios zelk/FLINT:\n", runs);
   printf("# median [least greatest] over the pairs; peak: resident MB of each side's process\n");
-  printf("%-10s %-5s %-4s %2s %5s | %8s %8s %-18s | %8s %8s %-18s | %7s %7s %-18s | %9s %7s %6s %8s %-5s %s\n", "case", "kind",
+  printf("%-10s %-5s %-5s %2s %5s | %8s %8s %-18s | %8s %8s %-18s | %7s %7s %-18s | %9s %7s %6s %8s %-5s %s\n", "case", "kind",
          "rep", "w", "load", "z cold", "F cold", "ratio", "z warm", "F warm", "ratio", "z peak", "F peak", "ratio", "terms",
          "exact", "ovf", "maxrel", "check", "sums");
   int status = 0;
+  if (!leafmodes.empty()) {
+    std::vector<const t_case*> leafcases;
+    for (const t_case* k : cases)
+      for (const char* n : kLeafCases)
+        if (!strcmp(k->name, n)) leafcases.push_back(k);
+    status = leaf_rows(leafcases, kinds, workers, leafmodes, runs, repeats) ? 0 : 1;
+    cases.clear();
+  }
   for (const t_case* k : cases)
     for (t_kind kind : kinds)
       for (bool dense : reps)
@@ -632,17 +899,7 @@ int main(int argc, char** argv) {
             fok = false;
 #endif
           }
-          const t_row& z0 = zs[0];
-          const bool good = zok && (!fok || z0.terms == fs[0].terms);
-          if (!good) status = 1;
-          printf("%-10s %-5s %-4s %2d %5.1f | %8.2f %8.2f %-18s | %8.2f %8.2f %-18s | %7.1f %7.1f %-18s | %9ld %7ld %6ld %8.1e %-5s %s\n",
-                 k->name, kKindName[kind], dense ? "POLP" : "POLY", w, l, 1e3 * med(zs, &t_row::cold),
-                 fok ? 1e3 * med(fs, &t_row::cold) : NAN, fok ? ratios(zs, fs, &t_row::cold).c_str() : "-",
-                 1e3 * med(zs, &t_row::warm), fok ? 1e3 * med(fs, &t_row::warm) : NAN,
-                 fok ? ratios(zs, fs, &t_row::warm).c_str() : "-", med(zs, &t_row::peak_mb),
-                 fok ? med(fs, &t_row::peak_mb) : NAN, fok ? ratios(zs, fs, &t_row::peak_mb).c_str() : "-", z0.terms,
-                 z0.exact, z0.ovf, z0.maxrel, good ? "ok" : "FAILED", z0.sums);
-          fflush(stdout);
+          if (!print_row(k->name, kKindName[kind], dense ? "POLP" : "POLY", w, l, zs, fs, zok, fok)) status = 1;
         }
   load("at end");
   return status;
