@@ -255,17 +255,6 @@ void check_series(const char* home) {
 
 TEST(PolrAddcoefStartupDeathTest, SumsWithSeriesPolynomials) { expect_child_passes(check_series); }
 
-// The number kinds of the promotion grid and the number kind of each
-// polynomial kind's coefficients.
-const int kNumberKinds[] = {BH_DBL, BH_ZDBL, BH_INTMP, BH_ZINTMP, BH_RATMP, BH_ZRATMP,
-                            BH_FPMP, BH_ZFPMP, BH_QUAD, BH_ZQUAD, BH_INTDBL};
-const struct {
-  int dense, sparse, number;
-} kPolyKinds[] = {
-#define ZLK_POLR_KINDS(S, T, K) {BH_POLRD##K, BH_POLRS##K, BH_##K},
-    ZLK_POLR_NUMBERS(ZLK_POLR_KINDS)
-#undef ZLK_POLR_KINDS
-};
 
 void check_constants(const char* home) {
   t_cctx* ctx = started(home);

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 #include "coef/coef_numtypes.h"
+#include "coef/coefkind.h"
+#include "polynomials/polr_elem.h"
 #include "numbers/numlife.h"
 #include "runtime/cctx.h"
 #include "runtime/variable.h"
@@ -87,3 +89,16 @@ void dense_set(P& p, t_variable* v, int dmin, const std::vector<long>& vals) {
   p.init_set(v, dmin, dmin + (int)vals.size() - 1);
   for (size_t i = 0; i < vals.size(); ++i) setv(*p.getcoef(dmin + (int)i), vals[i]);
 }
+
+// The number kinds of the promotion grid and the number kind of each
+// polynomial kind's coefficients.
+inline constexpr int kNumberKinds[] = {BH_DBL,  BH_ZDBL, BH_INTMP, BH_ZINTMP, BH_RATMP, BH_ZRATMP,
+                                       BH_FPMP, BH_ZFPMP, BH_QUAD, BH_ZQUAD,  BH_INTDBL};
+struct t_polykinds {
+  int dense, sparse, number;
+};
+inline constexpr t_polykinds kPolyKinds[] = {
+#define ZLK_POLR_KINDS(S, T, K) {BH_POLRD##K, BH_POLRS##K, BH_##K},
+    ZLK_POLR_NUMBERS(ZLK_POLR_KINDS)
+#undef ZLK_POLR_KINDS
+};
