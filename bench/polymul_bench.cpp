@@ -720,7 +720,8 @@ bool in_child(const char* side, const t_case& k, t_kind kind, bool dense, int wo
   return n == (ssize_t)sizeof out && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// The child's side: polymul_bench --child z|f case kind dense workers repeats fd huge|nohuge
+// The child's side (zelk in the series polynomials z or in the leaf modes v, FLINT's
+// fmpz_mpoly f or fmpz_poly p): polymul_bench --child z|v|f|p case kind dense workers repeats fd huge|nohuge
 int child(char** argv) {
   const t_case* k = nullptr;
   for (const t_case& c : kCases)
@@ -795,31 +796,39 @@ bool print_row(const char* name, const char* kind, const char* rep, int w, doubl
   return good;
 }
 
-// The rows of the leaf modes: zelk in POLPV or POLYV beside FLINT's
-// fmpz_mpoly, or its fmpz_poly for one variable. False when one failed.
-bool leaf_rows(const std::vector<const t_case*>& cases, const std::vector<t_kind>& kinds,
-               const std::vector<int>& workers, const std::vector<bool>& modes, int runs, int repeats) {
+// zelk's representations of series in the rows: the series polynomials,
+// sparse or dense, and the modes whose leaves are numeric polynomials.
+enum class t_rep { poly, polp, polpv, polyv };
+const char* kRepName[] = {"POLY", "POLP", "POLPV", "POLYV"};
+
+// The rows of the table, each run a pair of processes: zelk in its
+// representation beside FLINT (fmpz_poly for one variable in the leaf modes,
+// fmpz_mpoly otherwise). False when one failed.
+bool table_rows(const std::vector<const t_case*>& cases, const std::vector<t_kind>& kinds,
+                const std::vector<int>& workers, const std::vector<t_rep>& reps, int runs, int repeats) {
   bool allgood = true;
   for (const t_case* k : cases)
     for (t_kind kind : kinds)
-      for (bool densemode : modes)
+      for (t_rep rep : reps)
         for (int w : workers) {
           if (k->fractions && kind == K_DBL) continue;
+          const bool leaf = rep == t_rep::polpv || rep == t_rep::polyv;
+          const bool dense = rep == t_rep::polp || rep == t_rep::polpv;
           const double l = loadavg();
           bool zok = true, fok = true;
           std::vector<t_row> zs, fs;
           for (int run = 0; run < runs; ++run) {
             t_row zr, fr;
-            zok = in_child("v", *k, kind, densemode, w, repeats, zr) && zr.ok && zok;
+            zok = in_child(leaf ? "v" : "z", *k, kind, dense, w, repeats, zr) && zr.ok && zok;
             zs.push_back(zr);
 #ifdef ZELK_HAVE_FLINT
-            fok = in_child(univariate(*k) ? "p" : "f", *k, kind, false, w, repeats, fr) && fok;
+            fok = in_child(leaf && univariate(*k) ? "p" : "f", *k, kind, dense, w, repeats, fr) && fok;
             fs.push_back(fr);
 #else
             fok = false;
 #endif
           }
-          allgood = print_row(k->name, kKindName[kind], densemode ? "POLPV" : "POLYV", w, l, zs, fs, zok, fok) && allgood;
+          allgood = print_row(k->name, kKindName[kind], kRepName[(int)rep], w, l, zs, fs, zok, fok) && allgood;
         }
   return allgood;
 }
@@ -871,36 +880,19 @@ int main(int argc, char** argv) {
   printf("%-10s %-5s %-5s %2s %5s | %8s %8s %-18s | %8s %8s %-18s | %7s %7s %-18s | %9s %7s %6s %8s %-5s %s\n", "case", "kind",
          "rep", "w", "load", "z cold", "F cold", "ratio", "z warm", "F warm", "ratio", "z peak", "F peak", "ratio", "terms",
          "exact", "ovf", "maxrel", "check", "sums");
-  int status = 0;
+  std::vector<t_rep> rows;
+  for (bool dense : reps) rows.push_back(dense ? t_rep::polp : t_rep::poly);
   if (!leafmodes.empty()) {
+    // the leaf modes' rows instead, on their cases
+    rows.clear();
+    for (bool dense : leafmodes) rows.push_back(dense ? t_rep::polpv : t_rep::polyv);
     std::vector<const t_case*> leafcases;
     for (const t_case* k : cases)
       for (const char* n : kLeafCases)
         if (!strcmp(k->name, n)) leafcases.push_back(k);
-    status = leaf_rows(leafcases, kinds, workers, leafmodes, runs, repeats) ? 0 : 1;
-    cases.clear();
+    cases = leafcases;
   }
-  for (const t_case* k : cases)
-    for (t_kind kind : kinds)
-      for (bool dense : reps)
-        for (int w : workers) {
-          if (k->fractions && kind == K_DBL) continue;
-          const double l = loadavg();
-          bool zok = true, fok = true;
-          std::vector<t_row> zs, fs;
-          for (int run = 0; run < runs; ++run) {
-            t_row zr, fr;
-            zok = in_child("z", *k, kind, dense, w, repeats, zr) && zr.ok && zok;
-            zs.push_back(zr);
-#ifdef ZELK_HAVE_FLINT
-            fok = in_child("f", *k, kind, dense, w, repeats, fr) && fok;
-            fs.push_back(fr);
-#else
-            fok = false;
-#endif
-          }
-          if (!print_row(k->name, kKindName[kind], dense ? "POLP" : "POLY", w, l, zs, fs, zok, fok)) status = 1;
-        }
+  const int status = table_rows(cases, kinds, workers, rows, runs, repeats) ? 0 : 1;
   load("at end");
   return status;
 }
