@@ -1,6 +1,7 @@
-// Products of numeric polynomials over one variable, dense and sparse, into a
-// result container the caller passes owning nothing; and the table's product
-// entries of two numeric polynomials.
+// Products of numeric polynomials over one variable, dense and sparse, whole or
+// within the truncation window of the variable, into a result container the
+// caller passes owning nothing; and the table's product entries of two numeric
+// polynomials, whole and truncated.
 //
 // Dense: the schoolbook product, every cell of the result range kept, zeros
 // included; each result cell takes its products in ascending degree of the
@@ -8,11 +9,17 @@
 // multiply-accumulate kernel into an empty list, so that the product and
 // dest += a*b share one implementation.
 //
+// The window of a truncated variable runs from its lowest kept degree up to
+// the budget the truncation level grants it; no discarded product is formed,
+// and the truncated results lose their zero end cells. A variable the context
+// does not truncate is multiplied whole.
+//
 // Keep flags: a kept operand is only read; one handed over is cleared once the
 // product is formed (the same object on both sides is cleared once). Degrees
 // of the result are summed in 64 bits: outside the 32-bit range, run-time
 // error 705, an empty result and the handed-over operands still cleared.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <type_traits>
 #include "coef/coef_reptypes.h"
@@ -21,8 +28,10 @@
 #include "polynomials/polrd_fmacc.h"
 #include "polynomials/polrs_fmacc.h"
 #include "runtime/cctx.h"
+#include "runtime/variable.h"
 #include "series/polparith.h"
 #include "series/polyarith.h"
+#include "series/troncwork.h"
 
 namespace polr_mul_detail {
 template <class P>
@@ -70,21 +79,59 @@ void polr_mul_polr_same(t_polrs_base<PR, CR, NR, AR>& res, t_polrs_base<P1, C1, 
   polr_mul_detail::release(b, keepb);
 }
 
-// ---- the product entry of two numeric polynomials, A * B ----
+// ---- dense, one variable: the zero cells at both ends trimmed ----
+template <class PR, class TR, class AR, class P1, class T1, class A1, class P2, class T2, class A2>
+void polr_multr_polr_same(t_cctx* cctx, t_polrd_base<PR, TR, AR>& res, t_polrd_base<P1, T1, A1>& x, int keepx,
+                          t_polrd_base<P2, T2, A2>& y, int keepy, const t_troncworkstack* tws, int par) {
+  t_variable* v = x.getvar();
+  if (!cctx->isTruncatedVariable(v)) return polr_mul_polr_same(res, x, keepx, y, keepy, par);
+  res.setempty();
+  const int64_t s = (int64_t)x.getdegreemin() + y.getdegreemin();
+  const int64_t lo = std::max<int64_t>(s, v->gettrdegmin());
+  const int64_t hi = std::min<int64_t>(tws->getnivh(v), (int64_t)x.getdegreemax() + y.getdegreemax());
+  if (lo <= hi && polr_degreesfit(lo, hi)) {
+    res.init_set0(v, (int)lo, (int)hi);
+    vfmaccband(res.getarray(), lo - s, hi - s, x.getarray(), x.getlen(), y.getarray(), y.getlen());
+    res.remove0();
+  }
+  polr_mul_detail::release(x, keepx);
+  polr_mul_detail::release(y, keepy);
+}
+
+// ---- sparse, one variable: the multiply-accumulate kernel, truncated ----
+template <class PR, class CR, class NR, class AR, class P1, class C1, class N1, class A1, class P2, class C2,
+          class N2, class A2>
+void polr_multr_polr_same(t_cctx* cctx, t_polrs_base<PR, CR, NR, AR>& res, t_polrs_base<P1, C1, N1, A1>& x,
+                          int keepx, t_polrs_base<P2, C2, N2, A2>& y, int keepy, const t_troncworkstack* tws,
+                          int par) {
+  (void)par;
+  res.setempty();
+  const int64_t d = (int64_t)x.getdegreemax() + y.getdegreemax();
+  // the kernel sets the highest degree of the nodes it links
+  res.init_set(x.getvar(), (int)std::clamp<int64_t>(d, INT32_MIN, INT32_MAX), 0);
+  if (!polrs_fmacctr_polrs_polrs_same(cctx, res, x, y, tws, 0)) res.clear();
+  polr_mul_detail::release(x, keepx);
+  polr_mul_detail::release(y, keepy);
+}
+
+// ---- the product entries of two numeric polynomials, A * B ----
 // One variable: the product in class R, narrowed by the bridge. Two: the
 // polynomial whose variable comes first in the context's order is copied into
 // the series polynomial of its storage form (dense: polplein, sparse:
 // polynome), which multiplies the other one, whole, coefficient by
 // coefficient through the table; the copied operand is released afterwards.
-// Every operand handed over is left as the zero kind.
+// Every operand handed over is left as the zero kind. A truncation level
+// (tws) makes every product the truncated one.
+namespace polr_mul_detail {
 template <class A, class B, class R>
-coef polr_mul_polr_coef(t_cctx* ctx, coef* a, int keepa, coef* b, int keepb, int par) {
+coef mulcoef(t_cctx* ctx, coef* a, int keepa, coef* b, int keepb, const t_troncworkstack* tws, int par) {
   A& pa = coef2type<A>(*a);
   B& pb = coef2type<B>(*b);
   const int order = ctx->compareOrder(pa.getvar(), pb.getvar());
   if (order == 0) {
     R r;
-    polr_mul_polr_same(r, pa, keepa, pb, keepb, par);
+    if (tws) polr_multr_polr_same(ctx, r, pa, keepa, pb, keepb, tws, par);
+    else polr_mul_polr_same(r, pa, keepa, pb, keepb, par);
     if (!keepa) coef_setzero(*a);
     if (!keepb) coef_setzero(*b);
     return move2coef(r);
@@ -94,9 +141,56 @@ coef polr_mul_polr_coef(t_cctx* ctx, coef* a, int keepa, coef* b, int keepb, int
   coef t;
   if (order < 0) polr_convert_to_coef(t, pa);
   else polr_convert_to_coef(t, pb);
-  coef r = polr_isdense<A> ? Pmulpolpcons(ctx, &t, 0, inner, keepi, par) : Jmulpoly_cst(ctx, &t, 0, inner, keepi, par);
+  coef r;
+  if constexpr (polr_isdense<A>)
+    r = tws ? Pmultrpolpcons(ctx, &t, 0, inner, keepi, tws, par) : Pmulpolpcons(ctx, &t, 0, inner, keepi, par);
+  else
+    r = tws ? Jmultrpoly_cst(ctx, &t, 0, inner, keepi, tws, par) : Jmulpoly_cst(ctx, &t, 0, inner, keepi, par);
   if (order < 0 && !keepa) polr_deletecoef<A>(a);
   if (order > 0 && !keepb) polr_deletecoef<B>(b);
   if (!keepi) coef_setzero(*inner);
   return r;
+}
+}  // namespace polr_mul_detail
+template <class A, class B, class R>
+coef polr_mul_polr_coef(t_cctx* ctx, coef* a, int keepa, coef* b, int keepb, int par) {
+  return polr_mul_detail::mulcoef<A, B, R>(ctx, a, keepa, b, keepb, nullptr, par);
+}
+template <class A, class B, class R>
+coef polr_multr_polr_coef(t_cctx* ctx, coef* a, int keepa, coef* b, int keepb, const t_troncworkstack* tws,
+                          int par) {
+  return polr_mul_detail::mulcoef<A, B, R>(ctx, a, keepa, b, keepb, tws, par);
+}
+
+// ---- truncated products of a series polynomial and a numeric polynomial ----
+// x is the series polynomial of P's storage form (dense: polplein, sparse:
+// polynome), y a numeric polynomial of class P, both orders. The series engine
+// does the work: y multiplies x's coefficients as a constant when x's variable
+// comes first; otherwise y, copied into the series form, is the outer factor
+// (its own variable first) or meets x in the series-by-series product (one
+// variable). A copied y handed over is released after the product.
+template <class P>
+coef polr_series_multr_polr_coef(t_cctx* ctx, coef* x, int keepx, coef* y, int keepy, const t_troncworkstack* tws,
+                                 int par) {
+  t_variable* vx;
+  if constexpr (polr_isdense<P>) vx = coef2polp(*x).getvar();
+  else vx = coef2poly(*x).getvar();
+  const int order = ctx->compareOrder(vx, coef2type<P>(*y).getvar());
+  auto byconstant = [&](coef* s, int keeps, coef* c, int keepc) {
+    if constexpr (polr_isdense<P>) return Pmultrpolpcons(ctx, s, keeps, c, keepc, tws, par);
+    else return Jmultrpoly_cst(ctx, s, keeps, c, keepc, tws, par);
+  };
+  if (order < 0) return byconstant(x, keepx, y, keepy);
+  coef c;
+  polr_convert_to_coef(c, coef2type<P>(*y));
+  coef r = order == 0 ? coef_rec(c).multr[(unsigned char)x->flag](ctx, &c, 0, x, keepx, tws, par)
+                      : byconstant(&c, 0, x, keepx);
+  if (!keepy) polr_deletecoef<P>(y);
+  if (!keepx) coef_setzero(*x);
+  return r;
+}
+template <class P>
+coef polr_multr_series_coef(t_cctx* ctx, coef* x, int keepx, coef* y, int keepy, const t_troncworkstack* tws,
+                            int par) {
+  return polr_series_multr_polr_coef<P>(ctx, y, keepy, x, keepx, tws, par);
 }

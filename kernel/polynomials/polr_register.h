@@ -79,19 +79,24 @@ inline void zlk_polrsimm_vtable_init(int k) {
 
 // A kind a of class P meets its own kind, its number kind b (cell payload N)
 // and the series polynomial of its storage form (kind s): the sums, both
-// orders; the products with itself and with its number kind, both orders, and
-// its integer power.
+// orders; the products with itself and with its number kind, whole and
+// truncated, both orders, the truncated products with the series polynomial,
+// both orders, and its integer power.
 namespace polr_register_detail {
 typedef std::remove_all_extents_t<decltype(t_coef_vtable::add)> t_addcell;
 template <class P, class N>
 inline void sums(int a, int b, int s, t_addcell same, t_addcell seriesfirst, t_addcell polrfirst) {
   coef_vtable_meetnumber(b, a, {.add = {&polr_add_cst_polr_same<N, P>, &polr_add_polr_cst_same<P, N>},
-                                .mulnotr = {&polr_mul_cst_polr_coef<N, P, P>, &polr_mul_polr_cst_coef<P, N, P>}});
+                                .mulnotr = {&polr_mul_cst_polr_coef<N, P, P>, &polr_mul_polr_cst_coef<P, N, P>},
+                                .multr = {&polr_multr_cst_polr_coef<N, P, P>, &polr_multr_polr_cst_coef<P, N, P>}});
   g_zlk_coef_vtable[a].add[a] = same;
   g_zlk_coef_vtable[a].mulnotr[a] = &polr_mul_polr_coef<P, P, P>;
+  g_zlk_coef_vtable[a].multr[a] = &polr_multr_polr_coef<P, P, P>;
   g_zlk_coef_vtable[a].power_ui = &polr_power_ui_coef<P>;
   g_zlk_coef_vtable[s].add[a] = seriesfirst;
   g_zlk_coef_vtable[a].add[s] = polrfirst;
+  g_zlk_coef_vtable[s].multr[a] = &polr_series_multr_polr_coef<P>;
+  g_zlk_coef_vtable[a].multr[s] = &polr_multr_series_coef<P>;
 }
 }  // namespace polr_register_detail
 template <class P, class N>
@@ -162,7 +167,8 @@ using t_polr_formof = std::conditional_t<DENSE, typename t_polr_classof<K>::dens
 
 // The kinds of one family (one storage form, number kinds that compare
 // exactly and promote to one another), every ordered pair of two kinds:
-// equality, and the sum and the product in the promoted class.
+// equality, and the sum and the products (whole and truncated) in the
+// promoted class.
 template <class A, class B>
 inline void zlk_polr_familycell() {
   if constexpr (!std::is_same_v<A, B>) {
@@ -173,6 +179,7 @@ inline void zlk_polr_familycell() {
     typedef t_polr_formof<polr_isdense<A>, rk> R;
     r.add[B::kind] = &polr_add_polr_diff<A, B, R>;
     r.mulnotr[B::kind] = &polr_mul_polr_coef<A, B, R>;
+    r.multr[B::kind] = &polr_multr_polr_coef<A, B, R>;
   }
 }
 template <class A, class... B>
@@ -186,7 +193,8 @@ inline void zlk_polr_vtable_init_family() {
 }
 
 // Kind a of class P over numbers of kind b meets every number kind c of its
-// promotion grid other than b: the sums and the products, both orders.
+// promotion grid other than b: the sums and the products (whole and
+// truncated), both orders.
 template <class P, int B, int C>
 inline void zlk_polr_cst_diff_cell(int a) {
   constexpr int rk = polr_promoted_kind(B, C);
@@ -194,7 +202,8 @@ inline void zlk_polr_cst_diff_cell(int a) {
     typedef t_polr_formof<polr_isdense<P>, rk> R;
     typedef t_hcoef_cst<C> N;
     coef_vtable_meetnumber(C, a, {.add = {&polr_add_cst_polr_diff<N, P, R>, &polr_add_polr_cst_diff<P, N, R>},
-                                  .mulnotr = {&polr_mul_cst_polr_coef<N, P, R>, &polr_mul_polr_cst_coef<P, N, R>}});
+                                  .mulnotr = {&polr_mul_cst_polr_coef<N, P, R>, &polr_mul_polr_cst_coef<P, N, R>},
+                                  .multr = {&polr_multr_cst_polr_coef<N, P, R>, &polr_multr_polr_cst_coef<P, N, R>}});
   }
 }
 // Divided by a number of every kind of its grid, its own included: the

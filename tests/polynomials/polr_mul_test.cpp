@@ -11,6 +11,7 @@
 #include "polynomials/polr_mul.h"
 #include "polynomials/polr_mulcst.h"
 #include "polynomials/polr_power.h"
+#include "polynomials/polr_fmacc_testing.h"
 #include "polynomials/polr_testing.h"
 #include "runtime/zlk_error.h"
 
@@ -362,4 +363,151 @@ TEST_F(PolrMul, RecurrenceCases) {
   p.clear(), r.clear(), r0.clear(), q.clear(), r3.clear(), s.clear();
 }
 
+}  // namespace
+
+// ---- truncated products ----
+namespace {
+class PolrMultr : public PolrTest {};
+
+TEST_F(PolrMultr, DenseWindowOfTheTruncatedVariable) {
+  const struct {
+    int da;
+    std::vector<long> a;
+    int db;
+    std::vector<long> b;
+    int order;
+    t_dense want;
+  } cases[] = {
+      // [2, 5] times [1, 3] at 6: degrees 3 to 6, the products above 6 not formed
+      {2, {1, 1, 1, 1}, 1, {1, 1, 1}, 6, {3, 6, {1, 2, 3, 3}}},
+      {0, {1, 1}, 0, {1, -1}, 1, {0, 0, {1}}},        // the cancelled top cell trimmed
+      {0, {1, 1}, 0, {1, -1}, 2, {0, 2, {1, 0, -1}}},  // 1 - t^2
+      {-2, {1, 0, 1}, -1, {1}, -2, {-3, -3, {1}}},     // (1/t^2 + 1)/t at -2
+      {0, {2, 1}, 0, {3, 1}, 0, {0, 0, {6}}},
+  };
+  for (auto& c : cases) {
+    auto a = dense<t_polrdintmp>(x, c.da, c.a), b = dense<t_polrdintmp>(x, c.db, c.b);
+    t_trunc tr(ctx, x, c.order);
+    t_polrdintmp r;
+    polr_multr_polr_same(&ctx, r, a, 0, b, 1, tr.W.get(), 0);
+    EXPECT_EQ(values(r), c.want);
+    EXPECT_TRUE(empty_dense(a));
+    // the double class and a mixed pair keep the same window
+    auto ad = dense<t_polrddbl>(x, c.da, c.a);
+    t_polrddbl rd;
+    polr_multr_polr_same(&ctx, rd, ad, 1, b, 0, tr.W.get(), 0);
+    EXPECT_EQ(values(rd), c.want);
+    EXPECT_TRUE(empty_dense(b));
+    r.clear(), ad.clear(), rd.clear();
+  }
+}
+
+TEST_F(PolrMultr, EmptyWindowsLowestKeptDegreeAndUntruncatedVariables) {
+  // a budget below the lowest product degree: empty, the operands released
+  {
+    auto a = dense<t_polrdintmp>(x, 3, {1, 2}), b = dense<t_polrdintmp>(x, 2, {1});
+    t_trunc tr(ctx, x, 4);
+    t_polrdintmp r;
+    polr_multr_polr_same(&ctx, r, a, 0, b, 0, tr.W.get(), 0);
+    EXPECT_TRUE(empty_dense(r) && empty_dense(a) && empty_dense(b));
+  }
+  // lowest degrees -20000 and -15000: nothing below the lowest kept degree
+  {
+    auto a = dense<t_polrdintmp>(x, -20000, std::vector<long>(20001, 1));
+    auto b = dense<t_polrdintmp>(x, -15000, std::vector<long>(3, 1));
+    t_trunc tr(ctx, x, -29998);
+    t_polrdintmp r;
+    polr_multr_polr_same(&ctx, r, a, 0, b, 0, tr.W.get(), 0);
+    EXPECT_EQ(r.getdegreemin(), x->gettrdegmin());
+    EXPECT_EQ(values(r), (t_dense{-30000, -29998, {3, 3, 3}}));
+    r.clear();
+  }
+  // another variable truncated: y's product whole, zero end cells kept
+  {
+    auto a = dense<t_polrdintmp>(x, 0, {1, 1}), b = dense<t_polrdintmp>(x, 0, {1, -1, 0});
+    t_trunc tr(ctx, y, 0);
+    t_polrdintmp r;
+    polr_multr_polr_same(&ctx, r, a, 1, b, 1, tr.W.get(), 0);
+    EXPECT_EQ(values(r), (t_dense{0, 3, {1, 0, -1, 0}}));
+    a.clear(), b.clear(), r.clear();
+  }
+}
+
+TEST_F(PolrMultr, SparseTruncatedProducts) {
+  using T = std::vector<std::pair<int, long>>;
+  auto a = sparse<t_polrsintmp>(x, {{3, 1}, {5, 1}}), b = sparse<t_polrsintmp>(x, {{4, 1}, {6, 1}});
+  t_trunc tr(ctx, x, 5);
+  t_polrsintmp r;
+  polr_multr_polr_same(&ctx, r, a, 0, b, 0, tr.W.get(), 0);
+  EXPECT_FALSE(r.getrootterm() || a.getrootterm() || b.getrootterm());
+  auto c = sparse<t_polrsintmp>(x, {{0, 2}, {1, 1}}), d = sparse<t_polrsintmp>(x, {{0, 3}, {2, 1}});
+  t_trunc tr2(ctx, x, 2);
+  t_polrsintmp s;
+  polr_multr_polr_same(&ctx, s, c, 1, d, 1, tr2.W.get(), 0);
+  EXPECT_EQ(terms(s), (T{{0, 6}, {1, 3}, {2, 2}}));
+  EXPECT_EQ(s.getdegreemax(), 2);
+  c.clear(), d.clear(), s.clear();
+}
+
+TEST_F(PolrMultr, ByNumbersWithinTheWindow) {
+  t_intmpcell two;
+  allocate(two);
+  mpz_set_si(*two, 2);
+  // 1 + 0x + x^2 at 1: degrees 0 and 1, the zero top cell kept
+  {
+    auto p = dense<t_polrdintmp>(x, 0, {1, 0, 1});
+    t_trunc tr(ctx, x, 1);
+    for (int keep : {1, 0}) {
+      t_polrdintmp r;
+      polr_multr_polr_cst(&ctx, r, p, keep, two, 1, tr.W.get());
+      EXPECT_EQ(values(r), (t_dense{0, 1, {2, 0}}));
+      r.clear();
+    }
+    EXPECT_TRUE(empty_dense(p));
+  }
+  // degrees -2 and 3 at 0: dense [-2, 0] with two zero cells, one sparse node
+  {
+    auto p = dense<t_polrdintmp>(x, -2, {1, 0, 0, 0, 0, 1});
+    auto s = sparse<t_polrsintmp>(x, {{-2, 1}, {3, 1}});
+    t_trunc tr(ctx, x, 0);
+    t_polrdintmp r;
+    t_polrsintmp rs;
+    polr_multr_polr_cst(&ctx, r, p, 0, two, 1, tr.W.get());
+    polr_multr_polr_cst(&ctx, rs, s, 0, two, 1, tr.W.get());
+    EXPECT_EQ(values(r), (t_dense{-2, 0, {2, 0, 0}}));
+    EXPECT_EQ(terms(rs), (std::vector<std::pair<int, long>>{{-2, 2}}));
+    EXPECT_EQ(rs.getdegreemax(), -2);
+    EXPECT_EQ(rs.gettotalterm(), 1u);
+    r.clear(), rs.clear();
+  }
+  // a double number: a new double polynomial, the window kept
+  {
+    auto p = dense<t_polrdintmp>(x, 0, {1, 2, 3});
+    double half = 0.5;
+    t_trunc tr(ctx, x, 1);
+    t_polrddbl r;
+    polr_multr_polr_cst(&ctx, r, p, 0, half, 1, tr.W.get());
+    EXPECT_EQ(r.getdegreemax(), 1);
+    EXPECT_EQ(*r.getcoef(1), 1.0);
+    EXPECT_TRUE(empty_dense(p));
+    r.clear();
+  }
+  // kept MPFR cells take the context's precision
+  {
+    ctx.setMpfrBitPrecision(64);
+    t_polrdfpmp p;
+    p.init_set(x, 0, 1);
+    for (auto* c : {p.getcoef(0), p.getcoef(1)}) mpfr_init2(*c, 100), mpfr_set_si(*c, 3, MPFR_RNDN);
+    t_fpmpcell k;
+    allocate(k);
+    mpfr_set_si(*k, 2, MPFR_RNDN);
+    t_trunc tr(ctx, x, 1);
+    t_polrdfpmp r;
+    polr_multr_polr_cst(&ctx, r, p, 1, k, 0, tr.W.get());
+    EXPECT_EQ(mpfr_get_prec(*r.getcoef(1)), 64);
+    EXPECT_EQ(mpfr_get_si(*r.getcoef(1), MPFR_RNDN), 6);
+    p.clear(), r.clear();
+  }
+  clear(two);
+}
 }  // namespace

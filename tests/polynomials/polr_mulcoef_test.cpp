@@ -18,6 +18,7 @@
 #include "numbers/quadcoef.h"
 #include "numbers/ratmpcoef.h"
 #include "numbers/zquadcoef.h"
+#include "polynomials/polr_fmacc_testing.h"
 #include "polynomials/polr_register.h"
 #include "polynomials/polr_testing.h"
 #include "runtime/zlk_error.h"
@@ -173,15 +174,6 @@ coef number(int k) {
   exit(90);
 }
 
-const int kNumberKinds[] = {BH_DBL, BH_ZDBL, BH_INTMP, BH_ZINTMP, BH_RATMP, BH_ZRATMP,
-                            BH_FPMP, BH_ZFPMP, BH_QUAD, BH_ZQUAD, BH_INTDBL};
-const struct {
-  int dense, sparse, number;
-} kPolyKinds[] = {
-#define ZLK_POLR_KINDS(S, T, K) {BH_POLRD##K, BH_POLRS##K, BH_##K},
-    ZLK_POLR_NUMBERS(ZLK_POLR_KINDS)
-#undef ZLK_POLR_KINDS
-};
 
 // v^3 held under kind P::kind (the bridge would narrow a complex 1).
 template <class P>
@@ -323,5 +315,52 @@ void check_powers(const char* home) {
   exit(0);
 }
 TEST(PolrMulcoefStartupDeathTest, PowersOfEveryEntry) { expect_child_passes(check_powers); }
+
+// The truncated product entries: one variable cut at its order, two variables
+// through the series engine, narrowed kinds.
+void check_truncated(const char* home) {
+  t_cctx* ctx = started(home);
+  t_variable s("s"), t("t");
+  t_variable* first = ctx->compareOrder(&s, &t) < 0 ? &s : &t;
+  t_variable* later = first == &s ? &t : &s;
+  auto multr = [&](coef& a, int ka, coef& b, int kb, const t_troncworkstack* w) {
+    return coef_rec(a).multr[(unsigned char)b.flag](ctx, &a, ka, &b, kb, w, 0);
+  };
+  {
+    t_trunc tr(*ctx, &s, 9);  // t not truncated
+    // (i t)(i t) = -t^2, a double polynomial
+    coef a = pol<t_polrdzdbl>(&t, {{1, 0, 1}}), b = pol<t_polrdzdbl>(&t, {{1, 0, 1}});
+    coef r = multr(a, 1, b, 0, tr.W.get());
+    if (r.flag != BH_POLRDDBL || *coef2type<t_polrddbl>(r).getcoef(2) != -1 || b.flag != BH_ZERO) exit(10);
+    // (2t)(t/2) = t^2 over the integers, dense and sparse
+    coef c = pol<t_polrdintmp>(&t, {{1, 2, 0}}), h = pol<t_polrdratmp>(&t, {{1, 1, 0}});
+    coef q = multr(c, 0, h, 0, tr.W.get());
+    if (q.flag != BH_POLRDINTMP || c.flag != BH_ZERO || h.flag != BH_ZERO) exit(11);
+    coef sc = pol<t_polrsintmp>(&t, {{1, 2, 0}}), sh = pol<t_polrsratmp>(&t, {{1, 1, 0}});
+    coef sq = multr(sc, 0, sh, 0, tr.W.get());
+    if (sq.flag != BH_POLRSINTMP) exit(12);
+    drop(a), drop(r), drop(q), drop(sq);
+  }
+  {
+    t_trunc tr(*ctx, first, 5);
+    // 2 + u^7 in the first variable, truncated at 5, times a polynomial in the
+    // later one: the product 2y, a numeric polynomial and no series
+    coef x = pol<t_polrsdbl>(first, {{0, 2, 0}, {7, 1, 0}}), y = pol<t_polrsdbl>(later, {{0, 1, 0}, {1, 1, 0}});
+    coef r = multr(x, 0, y, 1, tr.W.get());
+    if (r.flag != BH_POLRSDBL || coef2type<t_polrsdbl>(r).getvar() != later || x.flag != BH_ZERO) exit(20);
+    if (coef2type<t_polrsdbl>(r).getrootterm()->c != 2) exit(21);
+    // dense, two variables: a series polynomial in the first variable
+    coef dx = pol<t_polrddbl>(first, {{0, 1, 0}, {2, 1, 0}}), dy = pol<t_polrddbl>(later, {{0, 1, 0}, {1, 1, 0}});
+    coef d = multr(dy, 1, dx, 0, tr.W.get());
+    if (d.flag != BH_POLP || coef2polp(d).var != first || dx.flag != BH_ZERO || dy.flag != BH_POLRDDBL) exit(22);
+    // an order below the lowest degree: zero, both operands released
+    coef ex = pol<t_polrddbl>(first, {{6, 1, 0}, {7, 1, 0}});
+    coef e = multr(ex, 0, dy, 0, tr.W.get());
+    if (e.flag != BH_ZERO || ex.flag != BH_ZERO || dy.flag != BH_ZERO) exit(23);
+    drop(r), drop(y), drop(d);
+  }
+  exit(0);
+}
+TEST(PolrMulcoefStartupDeathTest, TruncatedProducts) { expect_child_passes(check_truncated); }
 
 }  // namespace
