@@ -2,6 +2,7 @@
 #include <type_traits>
 #include <vector>
 #include "numeric/tableau_literal.h"
+#include "numeric/vecnum_cond.h"
 #include "numeric/vecnum_ops.h"
 #include "coef/coefutil.h"
 #include "language/interp/arbreid.h"
@@ -368,6 +369,10 @@ void zlk_vecnum_coef2data(t_vecnum* v, uint64_t i, const coef& c) {
 bool zlk_vecnum_cancreate(short kind) {
   return kind >= 0 && kind < ZLK_VECNUM_NBKIND && g_zlk_vecnum_vtable[kind].new_vecnum != d_new;
 }
+bool zlk_vecnum_canconvert(short to, short from) {
+  return to >= 0 && to < ZLK_VECNUM_NBKIND && from >= 0 && from < ZLK_VECNUM_NBKIND &&
+         g_zlk_vecnum_vtable[to].modenum_convertcopy[from] != d_convertcopy;
+}
 bool zlk_vecnum_caninit(int kind) {
   return kind >= 0 && kind < ZLK_VECNUM_NBKIND && g_zlk_vecnum_vtable[kind].init_vnumr != d_init;
 }
@@ -547,6 +552,7 @@ void vecnum_vtable_init() {
   register_pair<t_vecnumzdbl, t_vecnumdbl>();
   register_pair<t_vecnumzquad, t_vecnumquad>();
   vecnum_ops_register();
+  vecnum_cond_register();
   t_vecnum_vtable* tv = g_zlk_vecnum_vtable;
   tv[IDF_VECDBL].dim2vnum = dim2vnum<t_vecnumdbl>;
   tv[IDF_VECQUAD].dim2vnum = dim2vnum<t_vecnumquad>;
@@ -594,6 +600,7 @@ void vecnumintdbl_vtable_init() {
   t_vecnum_vtable& r = register_typed<t_vecnumintdbl>(f, 156);
   r.dim2vnum = dim2vnum<t_vecnumintdbl>;
   vecnumintdbl_ops_register();
+  vecnumintdbl_cond_register();
   r.modenum_convertcopy[f] = [](const t_vecnum* v) -> t_vecnum* { return static_cast<const t_vecnumintdbl*>(v)->copy(); };
   for (int k : {BH_ZERO, BH_DBL, BH_INTDBL}) r.coef2data[k] = coef2data<t_vecnumintdbl>;
 }

@@ -101,6 +101,8 @@ extern "C" t_vecnum_vtable* zlk_vecnum_getvtable();
 // ---- wrappers over the entries of the vector's record ----
 // Whether vectors of the kind can be made by count (its kind is built).
 bool zlk_vecnum_cancreate(short kind);
+// Whether a vector of kind from converts into a new vector of kind to.
+bool zlk_vecnum_canconvert(short to, short from);
 // Whether the kind builds ranges (entry init_vnumr).
 bool zlk_vecnum_caninit(int kind);
 void zlk_vecnum_coef2data(t_vecnum* v, uint64_t i, const coef& c);
