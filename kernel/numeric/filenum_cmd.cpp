@@ -32,8 +32,6 @@ void delete_list_filenum_action(list_filenum_action* l) {
 
 namespace {
 
-bool isobj(absrun_enum t) { return t == kr_opaque || t == kr_nd_opaque; }
-
 // The location of argument k (from 1) of the node, or the node's own.
 t_tree_loc argloc(const treeabs* node, int k) {
   const paraabs* a = lpara_getitem(node->children, k);
@@ -41,7 +39,7 @@ t_tree_loc argloc(const treeabs* node, int k) {
 }
 
 const char* slot_filename(absrun_enum tag, const absrun_data& value) {
-  if (!isobj(tag) || !value.obj) return "";
+  if (!tree_cmd_isobject(tag) || !value.obj) return "";
   if (t_filename::issametype(value.obj)) return static_cast<const t_filename*>(value.obj)->getfilenameaschar();
   const char* text = tree_cmd_slottext(tag, &value);
   return text ? text : "";
@@ -158,7 +156,8 @@ bool tree_write_run_an(t_cctx* cctx, const treeabs* fmtnode, absrun_enum* tag, a
   }
   tree_operande2opaque_run(cctx, tag, value);
   if (zlk_errorflag()) return false;
-  if (!isobj(*tag) || !value->obj || (!value->obj->Visconvertibletochar() && value->obj->Vwritefile_getlinemax() < 0)) {
+  const t_idcommon* o = tree_cmd_isobject(*tag) ? value->obj : nullptr;
+  if (!o || (!o->Visconvertibletochar() && o->Vwritefile_getlinemax() < 0)) {
     zlk_runlocerror(cctx, fmtnode->loc, 201);
     return false;
   }

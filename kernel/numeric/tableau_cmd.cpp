@@ -305,8 +305,6 @@ void tree_bound_int(t_cctx* cctx, int index, treeabs* node) {
 
 // ---- conversions and selection ----
 
-bool isobj(absrun_enum t) { return t == kr_opaque || t == kr_nd_opaque; }
-
 
 // An operand that must be an array of numerical vectors or one vector.
 void tree_operation_tab_tabnum_int(t_cctx* cctx, int index, treeabs* node) {
@@ -315,7 +313,7 @@ void tree_operation_tab_tabnum_int(t_cctx* cctx, int index, treeabs* node) {
   if (!tree_cmd_args(cctx, index, node, tag, value)) return;
   if (*tag != kr_id_elt_tab_nom) tree_operande2opaque_run(cctx, tag, value);
   if (zlk_errorflag()) return tree_run_ncleanres(tag, value, 1);
-  const t_idcommon* o = isobj(*tag) ? value->obj : nullptr;
+  const t_idcommon* o = tree_cmd_isobject(*tag) ? value->obj : nullptr;
   const bool ok = o && ((o->getFlag() == IDF_TABLEAU && tableau_havetabnum(static_cast<const t_tableau*>(o))) ||
                         zlk_id_isvecnum(o));
   if (ok) return;
@@ -329,7 +327,7 @@ void tree_vnumtodim_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_data* value;
   if (!tree_cmd_args(cctx, index, node, tag, value)) return;
   t_idcommon* r = nullptr;
-  const t_idcommon* o = isobj(*tag) ? value->obj : nullptr;
+  const t_idcommon* o = tree_cmd_isobject(*tag) ? value->obj : nullptr;
   if (o && o->getFlag() == IDF_TABLEAU)
     r = vnum2dimn(cctx, static_cast<const t_tableau*>(o));
   else if (o && zlk_id_isvecnum(o))
@@ -355,7 +353,7 @@ void tree_select_int(t_cctx* cctx, int index, treeabs* node) {
   tree_operande2opaque_run(cctx, tag, value);
   t_idcommon* r = nullptr;
   if (!zlk_errorflag()) {
-    if (isobj(tag[0]) && value[0].obj)
+    if (tree_cmd_isobject(tag[0]) && value[0].obj)
       r = value[1].obj->Vselect(value[0].obj);
     else
       zlk_runerror(cctx, 550);

@@ -44,8 +44,6 @@ bool sort_list_tabnum(t_vecnum* key, bool keytemporary, list_tabnum* list) {
 
 namespace {
 
-bool isobj(absrun_enum t) { return t == kr_opaque || t == kr_nd_opaque; }
-
 // The flag of the declared type named by slot 0; error 582 naming the
 // source's type when the name is no longer declared.
 int declared_flag(t_cctx* cctx, absrun_enum tag, const absrun_data& value, const t_idcommon* src) {
@@ -88,7 +86,7 @@ void tree_totype_int(t_cctx* cctx, int index, treeabs* node) {
   if (!tree_cmd_args(cctx, index, node, tag, value)) return;
   tree_operande2opaque_run(cctx, tag + 1, value + 1);
   t_idcommon* r = nullptr;
-  if (!zlk_errorflag() && isobj(tag[1]) && value[1].obj) {
+  if (!zlk_errorflag() && tree_cmd_isobject(tag[1]) && value[1].obj) {
     const int flag = declared_flag(cctx, tag[0], value[0], value[1].obj);
     const bool temporary = tag[1] == kr_opaque;
     t_idcommon* src = value[1].obj;
@@ -102,6 +100,25 @@ void tree_totype_int(t_cctx* cctx, int index, treeabs* node) {
   tree_cmd_setresult(tag, value, 2, r);
 }
 
+// ?(condition) : a : b, element by element.
+void tree_condition_tabnum_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  tree_operande2opaque_run(cctx, tag, value);
+  for (int k = 1; k < 3 && !zlk_errorflag(); ++k) tree_coef2opaque_run(cctx, tag + k, value + k);
+  t_idcommon* r = nullptr;
+  if (!zlk_errorflag()) {
+    bool objects = true;
+    for (int k = 0; k < 3; ++k) objects = objects && tree_cmd_isobject(tag[k]) && value[k].obj;
+    if (objects)
+      r = zlk_id_cmpcondternaire(value[0].obj, value[1].obj, value[2].obj);
+    else
+      zlk_runerror(cctx, 485);
+  }
+  tree_cmd_setresult(tag, value, 3, r);
+}
+
 // dimtovnumR(t), dimtovnumC(t): the array's numbers as vectors of the mode.
 template <bool COMPLEX>
 void tree_dim2vnum_int(t_cctx* cctx, int index, treeabs* node) {
@@ -110,7 +127,7 @@ void tree_dim2vnum_int(t_cctx* cctx, int index, treeabs* node) {
   if (!tree_cmd_args(cctx, index, node, tag, value)) return;
   const short kind = COMPLEX ? modenum_gettabnumcompl(cctx) : modenum_gettabnumreel(cctx);
   t_idcommon* r = nullptr;
-  if (!isobj(tag[0]) || !value[0].obj)
+  if (!tree_cmd_isobject(tag[0]) || !value[0].obj)
     zlk_runerror(cctx, 51);
   else
     r = g_zlk_vecnum_vtable[kind].dim2vnum(cctx, value[0].obj);
@@ -191,7 +208,7 @@ void tree_afftab_int(t_cctx* cctx, int index, treeabs* node) {
     if (!o) zlk_runerror(cctx, 38, tag[0] == kr_id_elt_tab ? value[0].elt->buildnameinternal() : "");
   } else {
     tree_operande2opaque_run(cctx, tag, value);
-    if (!zlk_errorflag() && isobj(tag[0])) o = value[0].obj;
+    if (!zlk_errorflag() && tree_cmd_isobject(tag[0])) o = value[0].obj;
     if (!zlk_errorflag() && !o) zlk_runerror(cctx, 102);
   }
   if (o && !zlk_errorflag()) o->afftab_render(cctx, zlk_getstdout());
@@ -240,6 +257,7 @@ void vecnum_cmd_bind() {
       {et_resizecst, tree_resize_int<true>},
       {et_sort1, tree_sort1_int},
       {et_dim2vnumR, tree_dim2vnum_int<false>},
+      {et_condition_tabnum, tree_condition_tabnum_int},
       {et_dim2vnumC, tree_dim2vnum_int<true>},
       {et_sort, tree_sort_int},
       {et_histogram, tree_histogram_int},

@@ -7,6 +7,8 @@ class t_variable;
 
 // The variable a slot holds or names; null for anything else.
 t_variable* tree_cmd_slotvariable(absrun_enum tag, const absrun_data* value);
+// Whether a slot holds an object, owned or borrowed.
+inline bool tree_cmd_isobject(absrun_enum tag) { return tag == kr_opaque || tag == kr_nd_opaque; }
 // The text of a string a slot holds (an argument or a string item); null for
 // anything else.
 const char* tree_cmd_slottext(absrun_enum tag, const absrun_data* value);

@@ -20,6 +20,5 @@ eigenvectors(m, V);
 ell_to_xyz(m, 1, P, Q);
 xyz_to_ell(m, m, 1, E);
 CleanEllip;
-w = ?(x > 0) : x : x$
 size(x);
 typeof(A);
