@@ -50,12 +50,14 @@ typedef __mpfr_struct (*t_mpfrelem)[1];
 }  // namespace
 void intmp_affect1Hcoef(Hcoef* b, int pos) { mpz_set_ui(hcoef_elem<t_mpzelem>(b->data, pos), 1); }
 void fpmp_affect1Hcoef(Hcoef* b, int pos) { mpfr_set_ui(hcoef_elem<t_mpfrelem>(b->data, pos), 1, MPFR_RNDN); }
-void intmp_setall_1Hcoef(Hcoef* b) {
-  for (int i = 0; i < b->count; ++i) intmp_affect1Hcoef(b, i);
+namespace {
+template <void (*ONE)(Hcoef*, int)>
+void setall_1(Hcoef* b) {
+  for (int i = 0; i < b->count; ++i) ONE(b, i);
 }
-void fpmp_setall_1Hcoef(Hcoef* b) {
-  for (int i = 0; i < b->count; ++i) fpmp_affect1Hcoef(b, i);
-}
+}  // namespace
+void intmp_setall_1Hcoef(Hcoef* b) { setall_1<intmp_affect1Hcoef>(b); }
+void fpmp_setall_1Hcoef(Hcoef* b) { setall_1<fpmp_affect1Hcoef>(b); }
 t_eModeNum* intmp_modenum_descript_Hcoef(Hcoef const*, t_eModeNum* m) { return *m = NUMRATMP, m; }
 t_eModeNum* fpmp_modenum_descript_Hcoef(Hcoef const*, t_eModeNum* m) { return *m = NUMFPMP, m; }
 // the limbs in use, not those allocated: what the number's value needs
@@ -197,6 +199,24 @@ template void hcoef_cplxkernels_meetcells<BH_ZRAT, BH_ZDBL, BH_ZDBL>();
 template void hcoef_cplxkernels_meetcells<BH_ZINTMP, BH_DBL, BH_ZDBL>();
 template void hcoef_cplxkernels_meetcells<BH_ZINTMP, BH_ZDBL, BH_ZDBL>();
 
+namespace {
+// The hand-written cells of the GMP-integer and MPFR kinds, and the view of an
+// element in place that Hextract gives every kind.
+struct t_mpcells {
+  decltype(t_coef_vtable::Hcoef_stat) stat;
+  decltype(t_coef_vtable::Hcoef_affect1) affect1;
+  decltype(t_coef_vtable::Hcoef_setall_1) setall_1;
+  decltype(t_coef_vtable::Hcoef_modenum_descript) descript;
+};
+void mp_owncells(t_coef_vtable& r, const t_mpcells& c) {
+  r.Hcoef_stat = c.stat;
+  r.Hcoef_affect1 = c.affect1;
+  r.Hcoef_setall_1 = c.setall_1;
+  r.Hcoef_modenum_descript = c.descript;
+  r.Hcoef_extract = Hextract;
+}
+}  // namespace
+
 void hcoef_cplxkernels_numbercells(int a) {
   // The one-element reads of kinds held inline in a coefficient (a quad through
   // its double) are copies: no reader of the slot gets a pointer into such a block.
@@ -209,28 +229,17 @@ void hcoef_cplxkernels_numbercells(int a) {
       hcoef_cplxkernels_reelcells<BH_QUAD>();
       coef_kindrec(BH_QUAD).Hcoef_extract = zlk_Hcoef_extractcopy_reel<double*>;
       break;
-    case BH_FPMP: {
+    case BH_FPMP:
       hcoef_cplxkernels_reelcells<BH_FPMP>();
-      t_coef_vtable& r = coef_kindrec(BH_FPMP);
-      r.Hcoef_stat = fpmp_statHcoef;
-      r.Hcoef_affect1 = fpmp_affect1Hcoef;
-      r.Hcoef_setall_1 = fpmp_setall_1Hcoef;
-      r.Hcoef_modenum_descript = fpmp_modenum_descript_Hcoef;
-      r.Hcoef_extract = Hextract;  // a view of the element in place
+      mp_owncells(coef_kindrec(BH_FPMP),
+                  {fpmp_statHcoef, fpmp_affect1Hcoef, fpmp_setall_1Hcoef, fpmp_modenum_descript_Hcoef});
       break;
-    }
     case BH_INTDBL: hcoef_cplxkernels_reelcells<BH_INTDBL>(); break;
     case BH_INTQUAD: hcoef_cplxkernels_reelcells<BH_INTQUAD>(); break;
     case BH_INTMP:
       hcoef_cplxkernels_reelcells<BH_INTMP>();
-      {
-        t_coef_vtable& r = coef_kindrec(BH_INTMP);
-        r.Hcoef_stat = intmp_statHcoef;
-        r.Hcoef_affect1 = intmp_affect1Hcoef;
-        r.Hcoef_setall_1 = intmp_setall_1Hcoef;
-        r.Hcoef_modenum_descript = intmp_modenum_descript_Hcoef;
-        r.Hcoef_extract = Hextract;
-      }
+      mp_owncells(coef_kindrec(BH_INTMP),
+                  {intmp_statHcoef, intmp_affect1Hcoef, intmp_setall_1Hcoef, intmp_modenum_descript_Hcoef});
       hcoef_cplxkernels_meetcells<BH_INTMP, BH_DBL, BH_DBL>();
       hcoef_cplxkernels_meetcells<BH_INTMP, BH_ZDBL, BH_ZDBL>();
       product<BH_DBL, BH_INTMP, BH_DBL>();
