@@ -226,12 +226,6 @@ void zlk_Hcoef_splitser_Hcoef(Hcoef* b, Hcoef* copy, t_homogtabexp_base const* t
 
 namespace {
 
-typedef functor_eBHTypeCompact_NO t_no;
-typedef functor_eBHTypeCompact_SHORTINDICE t_short;
-typedef functor_eBHTypeCompact_INDICE t_long;
-typedef t_homogtabexp8 t_w8;
-typedef t_homogtabexp16 t_w16;
-
 template <class C, class W, class Cells>
 auto& cell(Cells& cells) {
   return cells[C::code][W::s_get_size_storage()];
@@ -241,12 +235,7 @@ auto& cell(Cells& cells) {
 template <int R, int K, int KS>
 void integ(t_coef_vtable& r) {
   auto& row = r.Hcoef_integ_varang[KS];
-  cell<t_no, t_w8>(row) = zlk_Hcoef_integ_varang_Hcoef<K, KS, t_no, t_w8>;
-  cell<t_no, t_w16>(row) = zlk_Hcoef_integ_varang_Hcoef<K, KS, t_no, t_w16>;
-  cell<t_short, t_w8>(row) = zlk_Hcoef_integ_varang_Hcoef<K, KS, t_short, t_w8>;
-  cell<t_short, t_w16>(row) = zlk_Hcoef_integ_varang_Hcoef<K, KS, t_short, t_w16>;
-  cell<t_long, t_w8>(row) = zlk_Hcoef_integ_varang_Hcoef<K, KS, t_long, t_w8>;
-  cell<t_long, t_w16>(row) = zlk_Hcoef_integ_varang_Hcoef<K, KS, t_long, t_w16>;
+  hcoef_forcells([&]<class C, class W>() { cell<C, W>(row) = zlk_Hcoef_integ_varang_Hcoef<K, KS, C, W>; });
 }
 // Complex kind KZ with real partner KR: both secular kinds.
 template <int KZ, int KR>
@@ -307,12 +296,7 @@ void affectcells(t_coef_vtable& r) {
 }  // namespace
 
 void hcoef_varang_zerocells(t_coef_vtable& z) {
-  cell<t_no, t_w8>(z.Hcoef_Hbcderdep) = zlk_Hcoef_Hbcderdep_Hcoef<t_no, t_w8>;
-  cell<t_no, t_w16>(z.Hcoef_Hbcderdep) = zlk_Hcoef_Hbcderdep_Hcoef<t_no, t_w16>;
-  cell<t_short, t_w8>(z.Hcoef_Hbcderdep) = zlk_Hcoef_Hbcderdep_Hcoef<t_short, t_w8>;
-  cell<t_short, t_w16>(z.Hcoef_Hbcderdep) = zlk_Hcoef_Hbcderdep_Hcoef<t_short, t_w16>;
-  cell<t_long, t_w8>(z.Hcoef_Hbcderdep) = zlk_Hcoef_Hbcderdep_Hcoef<t_long, t_w8>;
-  cell<t_long, t_w16>(z.Hcoef_Hbcderdep) = zlk_Hcoef_Hbcderdep_Hcoef<t_long, t_w16>;
+  hcoef_forcells([&]<class C, class W>() { cell<C, W>(z.Hcoef_Hbcderdep) = zlk_Hcoef_Hbcderdep_Hcoef<C, W>; });
 }
 
 void hcoef_varang_numbercells(int a) {
@@ -322,12 +306,7 @@ void hcoef_varang_numbercells(int a) {
         if (a != BH_ZFPMP) r.Hcoef_affect0 = affect0<P>;
       }))
     return;
-  derdep_split<t_no, t_w8>(r);
-  derdep_split<t_no, t_w16>(r);
-  derdep_split<t_short, t_w8>(r);
-  derdep_split<t_short, t_w16>(r);
-  derdep_split<t_long, t_w8>(r);
-  derdep_split<t_long, t_w16>(r);
+  hcoef_forcells([&]<class C, class W>() { derdep_split<C, W>(r); });
   switch (a) {
     case BH_ZDBL: integ_cplx<BH_ZDBL, BH_DBL>(); break;
     case BH_ZRAT:

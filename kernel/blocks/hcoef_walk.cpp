@@ -6,12 +6,7 @@
 #include "coef/coefvtable_default.h"
 
 void hcoef_walk_cells(t_coef_vtable& r) {
-  hcoef_walk_cell<functor_eBHTypeCompact_NO, t_homogtabexp8>(r);
-  hcoef_walk_cell<functor_eBHTypeCompact_NO, t_homogtabexp16>(r);
-  hcoef_walk_cell<functor_eBHTypeCompact_SHORTINDICE, t_homogtabexp8>(r);
-  hcoef_walk_cell<functor_eBHTypeCompact_SHORTINDICE, t_homogtabexp16>(r);
-  hcoef_walk_cell<functor_eBHTypeCompact_INDICE, t_homogtabexp8>(r);
-  hcoef_walk_cell<functor_eBHTypeCompact_INDICE, t_homogtabexp16>(r);
+  hcoef_forcells([&]<class C, class W>() { hcoef_walk_cell<C, W>(r); });
 }
 
 

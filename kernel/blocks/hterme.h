@@ -9,11 +9,24 @@
 #pragma once
 #include "blocks/blocks.h"
 #include "blocks/hcoef_storage.h"
+#include "blocks/homoginfo.h"
 #include "coef/hcoef.h"
 #include "runtime/coef.h"
 #include "runtime/zlk_error.h"
 
 class t_cctx;
+
+// Runs f.template operator()<C, W>() for the six pairs of compaction policy C
+// and exponent-table class W that a block cell family holds kernels for.
+template <class F>
+void hcoef_forcells(F&& f) {
+  f.template operator()<functor_eBHTypeCompact_NO, t_homogtabexp8>();
+  f.template operator()<functor_eBHTypeCompact_NO, t_homogtabexp16>();
+  f.template operator()<functor_eBHTypeCompact_SHORTINDICE, t_homogtabexp8>();
+  f.template operator()<functor_eBHTypeCompact_SHORTINDICE, t_homogtabexp16>();
+  f.template operator()<functor_eBHTypeCompact_INDICE, t_homogtabexp8>();
+  f.template operator()<functor_eBHTypeCompact_INDICE, t_homogtabexp16>();
+}
 
 // ---- series ----
 // degmax - degmin + 1 empty blocks.

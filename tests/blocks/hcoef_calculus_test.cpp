@@ -29,27 +29,11 @@ namespace {
 typedef std::complex<double> cd;
 typedef std::map<std::vector<unsigned>, cd> t_mono;
 
-// Every number kind's records with its element, storage and calculus cells,
-// put back after.
-struct t_calc_cells {
-  struct t_kinds {
-    t_kinds() { hcoef_test_tables(); }
-  } kinds;
-  std::vector<std::unique_ptr<t_coef_vtable>> saved;
-  std::unique_ptr<t_hcoef_test_cells> storage;
-  t_calc_cells() {
-    for (int k = 0; k <= BH_ZINTMP; ++k) saved.push_back(std::make_unique<t_coef_vtable>(g_zlk_coef_vtable[k]));
-    storage = std::make_unique<t_hcoef_test_cells>();
-    for (int k : hcoef_test_kinds()) {
-      hcoef_elemkernels_numbercells(k);
-      hcoef_calculus_numbercells(k);
-    }
-  }
-  ~t_calc_cells() {
-    storage.reset();
-    for (int k = 0; k <= BH_ZINTMP; ++k) g_zlk_coef_vtable[k] = *saved[k];
-  }
-};
+// Each kind's element cells, then its calculus cells.
+void calc_cells(int k) {
+  hcoef_elemkernels_numbercells(k);
+  hcoef_calculus_numbercells(k);
+}
 
 cd val(const Hcoef& b, int i) {
   const complexe c = hcoef_test_get(b, i);
@@ -62,11 +46,8 @@ t_mono monomials(const Hcoef& b, int d) {
     if (val(b, i) != cd(0, 0)) m[homog_test_row(d, b.compact ? hcoef_test_pos(b, i) : i)] += val(b, i);
   return m;
 }
-int widthcode(int d) { return g_homoginfo.Hgettabexpb(d)->get_size_storage(); }
-const t_homogtabexp_base* table(int d) {
-  EXPECT_TRUE(g_homoginfo.Hrequest_tab_exp(d));
-  return g_homoginfo.Hgettabexpb(d);
-}
+int widthcode(int d) { return hcoef_test_width(d); }
+const t_homogtabexp_base* table(int d) { return hcoef_test_table(d); }
 
 // A dense block of degree d of kind k, a third of its elements zero, each
 // value a multiple of `unit` (complex kinds: both parts).
@@ -124,7 +105,7 @@ void expect_sorted(const Hcoef& b, int sentinel, const std::string& what) {
 // Every kind, degree and variable: the dense kernel into a fresh block, each
 // compacted kernel in place on a part of the same block, against the monomials.
 TEST(HcoefCalculus, DerivativesOfEveryKindMatchTheMonomials) {
-  t_calc_cells cells;
+  t_hcoef_kernel_cells cells{calc_cells};
   t_homog_state st(3, 6);
   std::mt19937 g(16101);
   for (int k : hcoef_test_kinds())
@@ -166,7 +147,7 @@ TEST(HcoefCalculus, DerivativesOfEveryKindMatchTheMonomials) {
 // (intervals included) gives its quotient as a point; GMP integers and Gaussian
 // integers come out as GMP rationals.
 TEST(HcoefCalculus, IntegralsOfEveryKindMatchTheMonomials) {
-  t_calc_cells cells;
+  t_hcoef_kernel_cells cells{calc_cells};
   t_homog_state st(3, 6);
   std::mt19937 g(16102);
   for (int k : hcoef_test_kinds())
@@ -192,7 +173,7 @@ TEST(HcoefCalculus, IntegralsOfEveryKindMatchTheMonomials) {
 // Degree 254 integrates into 16-bit exponents, degree 255 derives into 8-bit
 // ones; beyond, both tables are 16-bit, with 32-bit positions.
 TEST(HcoefCalculus, WidthPairsAroundDegree255) {
-  t_calc_cells cells;
+  t_hcoef_kernel_cells cells{calc_cells};
   t_homog_state st(2, 302);
   struct t_case {
     int kind, deg, var, compact;
@@ -242,7 +223,7 @@ TEST(HcoefCalculus, WidthPairsAroundDegree255) {
 
 // Two variables: rank r of degree d is x^r·y^(d-r).
 struct t_two {
-  t_calc_cells cells;
+  t_hcoef_kernel_cells cells{calc_cells};
   t_homog_state st{2, 4};
   // The dense derivative (by x) of src of degree d, or its integral.
   Hcoef deriv(Hcoef& src, int d) {

@@ -18,33 +18,13 @@ namespace {
 typedef std::complex<double> cd;
 typedef std::map<std::vector<unsigned>, cd> t_mono;
 
-struct t_conj_cells {
-  struct t_kinds {
-    t_kinds() { hcoef_test_tables(); }
-  } kinds;
-  std::vector<std::unique_ptr<t_coef_vtable>> saved;
-  std::unique_ptr<t_hcoef_test_cells> storage;
-  t_conj_cells() {
-    for (int k = 0; k <= BH_ZINTMP; ++k) saved.push_back(std::make_unique<t_coef_vtable>(g_zlk_coef_vtable[k]));
-    storage = std::make_unique<t_hcoef_test_cells>();
-    for (int k : hcoef_test_kinds()) hcoef_conj_numbercells(k);
-  }
-  ~t_conj_cells() {
-    storage.reset();
-    for (int k = 0; k <= BH_ZINTMP; ++k) g_zlk_coef_vtable[k] = *saved[k];
-  }
-};
 
 cd val(const Hcoef& b, int i) {
   const complexe c = hcoef_test_get(b, i);
   return {c.re, c.im};
 }
 int rank(const Hcoef& b, int i) { return b.compact ? hcoef_test_pos(b, i) : i; }
-const t_homogtabexp_base* table(int d) {
-  EXPECT_TRUE(g_homoginfo.Hrequest_tab_exp(d));
-  return g_homoginfo.Hgettabexpb(d);
-}
-int width(int d) { return table(d)->get_size_storage(); }
+const t_homogtabexp_base* table(int d) { return hcoef_test_table(d); }
 
 // Every stored monomial with its value, zeros included (they stay stored).
 t_mono monomials(const Hcoef& b, int d) {
@@ -62,21 +42,6 @@ t_mono conjugated(const t_mono& m, const std::vector<int>& pairing) {
   return r;
 }
 
-Hcoef random_block(std::mt19937& g, int k, int d, int compact) {
-  const int n = g_homoginfo.size(d);
-  std::vector<int> ranks(n);
-  for (int i = 0; i < n; ++i) ranks[i] = i;
-  if (compact) {
-    std::shuffle(ranks.begin(), ranks.end(), g);
-    ranks.resize(1 + g() % n);
-    std::sort(ranks.begin(), ranks.end());
-  }
-  std::vector<t_hcoef_testval> v;
-  for (size_t i = 0; i < ranks.size(); ++i)
-    v.push_back({(int)(g() % 9) - 4, hcoef_test_iscplx(k) ? (int)(g() % 7) - 3 : 0});
-  return hcoef_test_block(k, v, compact, ranks, n);
-}
-
 void conj(Hcoef* dst, Hcoef* src, int d, const std::vector<int>& pairing) {
   EXPECT_TRUE(hcoef_conj(dst, src, d, (int)pairing.size(), table(d), table(d), pairing.data()));
 }
@@ -85,7 +50,7 @@ void conj(Hcoef* dst, Hcoef* src, int d, const std::vector<int>& pairing) {
 // conjugates at the exchanged monomials, compacted positions ascending; twice
 // gives the block back.
 TEST(HcoefConj, EveryKindMatchesTheMonomials) {
-  t_conj_cells cells;
+  t_hcoef_kernel_cells cells{hcoef_conj_numbercells};
   t_homog_state st(3, 5);
   std::mt19937 g(16104);
   const std::vector<int> pairing = {2, 1, 0};
@@ -94,7 +59,7 @@ TEST(HcoefConj, EveryKindMatchesTheMonomials) {
       for (int c : {0, 1, 2}) {
         const std::string what = std::to_string(k) + " d" + std::to_string(d) + " c" + std::to_string(c);
         table(d);
-        Hcoef src = random_block(g, k, d, c);
+        Hcoef src = hcoef_test_random_block(g, k, d, c);
         const t_mono want = conjugated(monomials(src, d), pairing);
         Hcoef copy = Hcoef_copy(src);
         conj(&copy, &src, d, pairing);
@@ -120,7 +85,7 @@ TEST(HcoefConj, EveryKindMatchesTheMonomials) {
 // stored zeros stay; a source with no element frees the destination; an empty
 // source changes nothing.
 TEST(HcoefConj, CompactedEdges) {
-  t_conj_cells cells;
+  t_hcoef_kernel_cells cells{hcoef_conj_numbercells};
   t_homog_state st(2, 2);
   for (int c : {1, 2}) {
     Hcoef b = hcoef_test_block(BH_ZDBL, {{1, 2}, {3, 4}}, c, {1, 2}, 3);
@@ -154,7 +119,7 @@ TEST(HcoefConj, CompactedEdges) {
 
 // In place on the numbers only, and the scatter through a position array.
 TEST(HcoefConj, NumbersInPlaceAndScattered) {
-  t_conj_cells cells;
+  t_hcoef_kernel_cells cells{hcoef_conj_numbercells};
   Hcoef b = hcoef_test_block(BH_ZDBL, {{1, 2}, {3, -4}}, 2, {3, 7}, 9);
   coef_kindrec(BH_ZDBL).Hcoef_conj_coef(&b);
   EXPECT_EQ(val(b, 0), cd(1, -2));
@@ -189,7 +154,7 @@ TEST(HcoefConj, NumbersInPlaceAndScattered) {
 
 // Reversal with conjugation for 0, 1, 2 and an odd number of elements.
 TEST(HcoefConj, Reversal) {
-  t_conj_cells cells;
+  t_hcoef_kernel_cells cells{hcoef_conj_numbercells};
   for (int k : hcoef_test_kinds())
     for (int n : {0, 1, 2, 5}) {
       std::vector<t_hcoef_testval> v;
@@ -208,7 +173,7 @@ TEST(HcoefConj, Reversal) {
 // A kind without conjugation cells is run-time error 516 naming "conj" and
 // the kind; nothing changes.
 TEST(HcoefConj, KindWithoutCellsIsARunTimeError) {
-  t_conj_cells cells;
+  t_hcoef_kernel_cells cells{hcoef_conj_numbercells};
   t_homog_state st(2, 2);
   Hcoef b = hcoef_test_block(BH_DBL, {{1, 0}, {2, 0}, {3, 0}});
   b.kind = BH_POLY;  // no number kind: no cells

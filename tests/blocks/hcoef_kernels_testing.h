@@ -4,7 +4,9 @@
 // cells.
 #pragma once
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "blocks/hcoef_elemkernels.h"
 #include "blocks/hmul2bloc.h"
 #include "blocks/hcoef_storage.h"
+#include "blocks/homoginfo.h"
 #include "coef/coefvtable.h"
 #include "numbers/dblcoef.h"
 #include "numbers/fpmpcoef.h"
@@ -80,6 +83,37 @@ class t_hcoef_saved_records {
  private:
   std::vector<std::pair<int, std::unique_ptr<t_coef_vtable>>> m_saved;
 };
+
+// The records of the zero kind and every number kind with their storage cells
+// and the cells cells(k) stores for each number kind, in start-up order; all
+// put back when it goes.
+class t_hcoef_kernel_cells {
+ public:
+  template <class F>
+  explicit t_hcoef_kernel_cells(F cells) : m_kinds(), m_saved(all()), m_storage(std::make_unique<t_hcoef_test_cells>()) {
+    for (int k : hcoef_test_kinds()) cells(k);
+  }
+  ~t_hcoef_kernel_cells() { m_storage.reset(); }
+
+ private:
+  static std::vector<int> all() {
+    std::vector<int> k;
+    for (int i = 0; i <= BH_ZINTMP; ++i) k.push_back(i);
+    return k;
+  }
+  struct t_kinds {
+    t_kinds() { hcoef_test_tables(); }  // the kinds' own initialisers come first
+  } m_kinds;
+  t_hcoef_saved_records m_saved;
+  std::unique_ptr<t_hcoef_test_cells> m_storage;
+};
+
+// The exponent table of degree d (built when missing) and its width code.
+inline const t_homogtabexp_base* hcoef_test_table(int d) {
+  EXPECT_TRUE(g_homoginfo.Hrequest_tab_exp(d));
+  return g_homoginfo.Hgettabexpb(d);
+}
+inline int hcoef_test_width(int d) { return hcoef_test_table(d)->get_size_storage(); }
 
 // ---- one element set to re + im i (im ignored by real kinds), and read back;
 // an interval reads as NaN unless both bounds agree ----
@@ -226,3 +260,21 @@ struct t_hcoef_cplx_cells {
   }
   ~t_hcoef_cplx_cells() { HDALmul2bloc_init(); }
 };
+
+// A block of kind k of degree d, dense or compacted at a random subset of its
+// ranks in random order; about a third of the values zero.
+inline Hcoef hcoef_test_random_block(std::mt19937& g, int k, int d, int compact) {
+  const int n = g_homoginfo.size(d);
+  std::vector<int> ranks(n);
+  for (int i = 0; i < n; ++i) ranks[i] = i;
+  if (compact) {
+    std::shuffle(ranks.begin(), ranks.end(), g);
+    ranks.resize(1 + g() % n);
+  }
+  std::vector<t_hcoef_testval> v;
+  for (size_t i = 0; i < ranks.size(); ++i) {
+    const bool zero = g() % 3 == 0;
+    v.push_back({zero ? 0 : (int)(g() % 9) - 4, zero || !hcoef_test_iscplx(k) ? 0 : (int)(g() % 7) - 3});
+  }
+  return hcoef_test_block(k, v, compact, ranks, n);
+}

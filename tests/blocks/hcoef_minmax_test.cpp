@@ -16,35 +16,16 @@
 
 namespace {
 
-struct t_minmax_cells {
-  struct t_kinds {
-    t_kinds() { hcoef_test_tables(); }
-  } kinds;
-  std::vector<std::unique_ptr<t_coef_vtable>> saved;
-  std::unique_ptr<t_hcoef_test_cells> storage;
-  t_minmax_cells() {
-    for (int k = 0; k <= BH_ZINTMP; ++k) saved.push_back(std::make_unique<t_coef_vtable>(g_zlk_coef_vtable[k]));
-    storage = std::make_unique<t_hcoef_test_cells>();
-    for (int k : hcoef_test_kinds()) hcoef_minmax_numbercells(k);
-  }
-  ~t_minmax_cells() {
-    storage.reset();
-    for (int k = 0; k <= BH_ZINTMP; ++k) g_zlk_coef_vtable[k] = *saved[k];
-  }
-};
 
-const t_homogtabexp_base* table(int d) {
-  EXPECT_TRUE(g_homoginfo.Hrequest_tab_exp(d));
-  return g_homoginfo.Hgettabexpb(d);
-}
-int width(int d) { return table(d)->get_size_storage(); }
+const t_homogtabexp_base* table(int d) { return hcoef_test_table(d); }
+int width(int d) { return hcoef_test_width(d); }
 int minmax(const Hcoef& b, int d, int var, int& lo, int& hi) {
   return coef_kindrec(b.kind).Hcoef_Min_Max_Polynome[b.compact][width(d)](&lo, &hi, var, table(d), &b);
 }
 
 // Every kind, dense and compacted (stored zeros among them), every variable.
 TEST(HcoefMinMax, EveryKindMatchesTheNonZeroMonomials) {
-  t_minmax_cells cells;
+  t_hcoef_kernel_cells cells{hcoef_minmax_numbercells};
   t_homog_state st(3, 6);
   std::mt19937 g(16107);
   for (int k : hcoef_test_kinds())
@@ -80,7 +61,7 @@ TEST(HcoefMinMax, EveryKindMatchesTheNonZeroMonomials) {
 }
 
 TEST(HcoefMinMax, Edges) {
-  t_minmax_cells cells;
+  t_hcoef_kernel_cells cells{hcoef_minmax_numbercells};
   {
     t_homog_state st(2, 3);
     // degree 3 ranks: 0 y^3, 1 x y^2, 2 x^2 y, 3 x^3
@@ -146,7 +127,7 @@ TEST(HcoefMinMax, Edges) {
 // A series of degrees 2 to 4 whose degree-3 block holds y^3: bounds that
 // arrive at [1, 5] (from other coefficients) still go down to 0.
 TEST(HcoefMinMax, SweepWithNarrowedBounds) {
-  t_minmax_cells cells;
+  t_hcoef_kernel_cells cells{hcoef_minmax_numbercells};
   t_homog_state st(2, 4);
   t_variable x("x"), y("y");
   t_variable* xy[2] = {&x, &y};

@@ -20,27 +20,6 @@ namespace {
 
 typedef std::complex<double> cd;
 
-// Every number kind's records with the cells these kernels use, put back after.
-struct t_varang_cells {
-  struct t_kinds {
-    t_kinds() { hcoef_test_tables(); }
-  } kinds;
-  std::vector<std::unique_ptr<t_coef_vtable>> saved;
-  std::unique_ptr<t_hcoef_test_cells> storage;
-  t_varang_cells() {
-    for (int k = 0; k <= BH_ZINTMP; ++k) saved.push_back(std::make_unique<t_coef_vtable>(g_zlk_coef_vtable[k]));
-    storage = std::make_unique<t_hcoef_test_cells>();
-    for (int k : hcoef_test_kinds()) {
-      hcoef_elemkernels_numbercells(k);
-      hcoef_cplxkernels_numbercells(k);
-      hcoef_varang_numbercells(k);
-    }
-  }
-  ~t_varang_cells() {
-    storage.reset();
-    for (int k = 0; k <= BH_ZINTMP; ++k) g_zlk_coef_vtable[k] = *saved[k];
-  }
-};
 
 
 // Element i as a complex double, an interval by its midpoint.
@@ -65,29 +44,14 @@ cd val(const Hcoef& b, int i) {
 }
 bool near(cd a, cd b) { return std::abs(a - b) <= 1e-12 * (1 + std::abs(b)); }
 int rank(const Hcoef& b, int i) { return b.compact ? hcoef_test_pos(b, i) : i; }
-const t_homogtabexp_base* table(int d) {
-  EXPECT_TRUE(g_homoginfo.Hrequest_tab_exp(d));
-  return g_homoginfo.Hgettabexpb(d);
+// The cells these kernels use, each kind's after its element cells.
+void varang_cells(int k) {
+  hcoef_elemkernels_numbercells(k);
+  hcoef_cplxkernels_numbercells(k);
+  hcoef_varang_numbercells(k);
 }
-int width(int d) { return table(d)->get_size_storage(); }
-
-// A block of kind k of degree d, dense or compacted at a random subset of its
-// ranks in random order; about a third of the values zero.
-Hcoef random_block(std::mt19937& g, int k, int d, int compact) {
-  const int n = g_homoginfo.size(d);
-  std::vector<int> ranks(n);
-  for (int i = 0; i < n; ++i) ranks[i] = i;
-  if (compact) {
-    std::shuffle(ranks.begin(), ranks.end(), g);
-    ranks.resize(1 + g() % n);
-  }
-  std::vector<t_hcoef_testval> v;
-  for (size_t i = 0; i < ranks.size(); ++i) {
-    const bool zero = g() % 3 == 0;
-    v.push_back({zero ? 0 : (int)(g() % 9) - 4, zero || !hcoef_test_iscplx(k) ? 0 : (int)(g() % 7) - 3});
-  }
-  return hcoef_test_block(k, v, compact, ranks, n);
-}
+const t_homogtabexp_base* table(int d) { return hcoef_test_table(d); }
+int width(int d) { return hcoef_test_width(d); }
 
 // The real kind whose numbers the multipliers of blocks of kind k are: GMP
 // integers for the GMP kinds (converted by the kernels to rationals).
@@ -133,7 +97,7 @@ Hcoef periodic_copy(const Hcoef& b) {
 // holds v * num / frequency where the frequency is not 0, the secular block v
 // where it is; multipliers 1, -1 and 2, the third variable independent.
 TEST(HcoefVarang, IntegrationOfEveryKindMatchesTheMonomials) {
-  t_varang_cells cells;
+  t_hcoef_kernel_cells cells{varang_cells};
   t_homog_state st(4, 5);
   std::mt19937 g(16103);
   for (int k : hcoef_test_kinds())
@@ -142,7 +106,7 @@ TEST(HcoefVarang, IntegrationOfEveryKindMatchesTheMonomials) {
         for (int num : {1, -3}) {
           const std::string what = std::to_string(k) + " d" + std::to_string(d) + " c" + std::to_string(c);
           t_deps dep({0, 1, 3}, {1, -1, 2}, multkind(k));
-          Hcoef sec = random_block(g, k, d, c);
+          Hcoef sec = hcoef_test_random_block(g, k, d, c);
           Hcoef in = Hcoef_copy(sec);
           Hcoef per = periodic_copy(sec);
           integrate(&per, &sec, d, coef_zero(), num, dep);
@@ -165,13 +129,13 @@ TEST(HcoefVarang, IntegrationOfEveryKindMatchesTheMonomials) {
 
 // Degree 256 reads a 16-bit table.
 TEST(HcoefVarang, SixteenBitTables) {
-  t_varang_cells cells;
+  t_hcoef_kernel_cells cells{varang_cells};
   t_homog_state st(2, 256);
   std::mt19937 g(256);
   t_deps dep({1}, {1});
   ASSERT_EQ(width(256), 2);
   for (int c : {0, 2}) {
-    Hcoef sec = random_block(g, BH_RATMP, 256, c);
+    Hcoef sec = hcoef_test_random_block(g, BH_RATMP, 256, c);
     Hcoef in = Hcoef_copy(sec);
     Hcoef per = periodic_copy(sec);
     integrate(&per, &sec, 256, coef_zero(), 1, dep);
@@ -187,7 +151,7 @@ TEST(HcoefVarang, SixteenBitTables) {
 // by i, x*y^2 by -i; exact frequencies that are not 0 are divided however
 // small; floating ones at the threshold are secular, NaN ones divided.
 TEST(HcoefVarang, SecularTermsAndExactFrequencies) {
-  t_varang_cells cells;
+  t_hcoef_kernel_cells cells{varang_cells};
   t_homog_state st(2, 3);
   // degree 3 ranks: 0 y^3, 1 x y^2, 2 x^2 y, 3 x^3
   {
@@ -282,7 +246,7 @@ TEST(HcoefVarang, SecularTermsAndExactFrequencies) {
 // A double multiplier for an exact block is read as the rational it is; a
 // value with no form in the block's numbers is run-time error 473.
 TEST(HcoefVarang, MultipliersJoinTheBlocksNumbers) {
-  t_varang_cells cells;
+  t_hcoef_kernel_cells cells{varang_cells};
   t_homog_state st(1, 2);
   t_deps dep({0}, {1});
   hcoef_test_drop(dep.mult[0]);
@@ -308,7 +272,7 @@ TEST(HcoefVarang, MultipliersJoinTheBlocksNumbers) {
 // secular; one that holds 0 and other values is run-time error 714 and the
 // input block is left as it was.
 TEST(HcoefVarang, IntervalFrequencies) {
-  t_varang_cells cells;
+  t_hcoef_kernel_cells cells{varang_cells};
   t_homog_state st(2, 2);
   t_deps dep({0, 1}, {1, -1}, BH_INTDBL);
   for (int k : {BH_INTDBL, BH_ZINTQUAD}) {
@@ -356,7 +320,7 @@ TEST(HcoefVarang, IntervalFrequencies) {
 // Derivation: every kind, dense and compacted, element times
 // base + i sum e_j m_j; real blocks become their complex partner.
 TEST(HcoefVarang, DerivationOfEveryKindMatchesTheMonomials) {
-  t_varang_cells cells;
+  t_hcoef_kernel_cells cells{varang_cells};
   t_homog_state st(3, 4);
   std::mt19937 g(16108);
   for (int k : hcoef_test_kinds())
@@ -365,7 +329,7 @@ TEST(HcoefVarang, DerivationOfEveryKindMatchesTheMonomials) {
         for (int base : {0, 1}) {
           const std::string what = std::to_string(k) + " d" + std::to_string(d) + " c" + std::to_string(c);
           t_deps dep({0, 2}, {3, -2}, multkind(k));
-          Hcoef b = random_block(g, k, d, c);
+          Hcoef b = hcoef_test_random_block(g, k, d, c);
           Hcoef in = Hcoef_copy(b);
           coef D = base ? hcoef_test_cst(multkind(k), base) : coef_zero();
           coef_kindrec(k).Hcoef_Hbcderdep[c][width(d)](&st.tc.ctx, &b, table(d), D, (char)dep.pos.size(),
@@ -388,7 +352,7 @@ TEST(HcoefVarang, DerivationOfEveryKindMatchesTheMonomials) {
 // D = 1, multiplier 2, exponent 1: times 1 + 2i; exponents 0 and D = 0: a
 // complex block of zeros; an empty block is untouched in every cell.
 TEST(HcoefVarang, DerivationEdges) {
-  t_varang_cells cells;
+  t_hcoef_kernel_cells cells{varang_cells};
   t_homog_state st(2, 2);
   t_deps dep({1}, {2});
   coef one = hcoef_test_cst(BH_INTMP, 1);
@@ -424,7 +388,7 @@ TEST(HcoefVarang, DerivationEdges) {
 // Splitting: each stored element stays in exactly one of the block and its
 // copy, in the block when its monomial holds a dependent variable.
 TEST(HcoefVarang, SplittingOfEveryKind) {
-  t_varang_cells cells;
+  t_hcoef_kernel_cells cells{varang_cells};
   t_homog_state st(3, 4);
   std::mt19937 g(16109);
   for (int k : hcoef_test_kinds())
@@ -432,7 +396,7 @@ TEST(HcoefVarang, SplittingOfEveryKind) {
       for (int c : {0, 1, 2})
         for (const std::vector<int>& pos : {std::vector<int>{1}, std::vector<int>{0, 2}}) {
           const std::string what = std::to_string(k) + " d" + std::to_string(d) + " c" + std::to_string(c);
-          Hcoef b = random_block(g, k, d, c);
+          Hcoef b = hcoef_test_random_block(g, k, d, c);
           Hcoef copy = Hcoef_copy(b);
           Hcoef in = Hcoef_copy(b);
           coef_kindrec(k).Hcoef_Hsplitser[c][width(d)](&b, &copy, table(d), (int)pos.size(), pos.data());
