@@ -19,10 +19,28 @@
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "coef/coefvtable_default.h"
+#include "parallel/zlk_parallel.h"
 #include "runtime/couple.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_state.h"
+
+namespace {
+// The task of one degree: its block conjugated in place. Tasks touch distinct
+// blocks and only read the tables and the pairing.
+struct t_hcoef_conj_par : t_parallelloop<t_hcoef_conj_par, int> {
+  t_hcoef_conj_par(t_cctx& c, Hterme* s, int nvar, const int* perm)
+      : t_parallelloop<t_hcoef_conj_par, int>(c), m_s(s), m_nvar(nvar), m_perm(perm) {}
+  void runcctx(int d, t_cctx&) {
+    Hcoef& b = m_s->tab[d - m_s->degmin];
+    const t_homogtabexp_base* t = g_homoginfo.Hgettabexpb(d);
+    hcoef_conj(&b, &b, d, m_nvar, t, t, m_perm);
+  }
+  Hterme* m_s;
+  int m_nvar;
+  const int* m_perm;
+};
+}  // namespace
 
 coef Hconjugue(t_cctx* ctx, coef* a, int keep) {
   const Hpoly& h = coef_hpoly(*a);
@@ -58,21 +76,22 @@ coef Hconjugue(t_cctx* ctx, coef* a, int keep) {
   for (int k = 0; k < h.nvar; ++k) pairs |= perm[(size_t)k] != k;
   coef r = takecoef(a, keep);
   Hterme* s = coef_hpoly(r).serie;
-  for (int d = s ? s->degmin : 0; s && d <= s->degmax; ++d) {
-    Hcoef& b = s->tab[d - s->degmin];
-    if (b.kind == BH_ZERO) continue;
-    if (!pairs) {
-      // the numbers are the whole conjugation; real numbers are their own
-      if (gc_BHCplx[b.kind] == b.kind) coef_kindrec(b.kind).Hcoef_conj_coef(&b);
-      continue;
+  if (!s) return r;
+  if (!pairs) {
+    // the numbers are the whole conjugation; real numbers are their own
+    for (int d = s->degmin; d <= s->degmax; ++d) {
+      Hcoef& b = s->tab[d - s->degmin];
+      if (b.kind != BH_ZERO && gc_BHCplx[b.kind] == b.kind) coef_kindrec(b.kind).Hcoef_conj_coef(&b);
     }
-    if (!g_homoginfo.Hrequest_tab_exp(d)) {
+    return r;
+  }
+  // the tables first: the tasks only read them
+  for (int d = s->degmin; d <= s->degmax; ++d)
+    if (s->tab[d - s->degmin].kind != BH_ZERO && !g_homoginfo.Hrequest_tab_exp(d)) {
       annulcoef(&r);
       return coef_zero();
     }
-    const t_homogtabexp_base* t = g_homoginfo.Hgettabexpb(d);
-    hcoef_conj(&b, &b, d, h.nvar, t, t, perm.data());
-  }
+  parallel_loop_for1_largegrain(*ctx, s->degmin, s->degmax, t_hcoef_conj_par(*ctx, s, h.nvar, perm.data()));
   return r;
 }
 

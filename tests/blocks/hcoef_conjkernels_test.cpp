@@ -117,6 +117,32 @@ TEST(HcoefConj, CompactedEdges) {
   Hcoef_free(&dst);
 }
 
+// An 8-bit and a 16-bit table of one degree (exponents below 256): every width
+// pair of the kernels gives the positions of the equal widths.
+TEST(HcoefConj, MixedWidthsGiveTheSamePositions) {
+  t_hcoef_kernel_cells cells{hcoef_conj_numbercells};
+  t_homog_state st(2, 3);
+  const int n = g_homoginfo.size(3);
+  t_homogtabexp16 wide(cretab_exp<uint16_t>(3, n, 2), n);
+  const t_homogtabexp_base* narrow = table(3);
+  const std::vector<int> pairing = {1, 0};
+  for (int c : {0, 1, 2}) {
+    Hcoef src = c ? hcoef_test_block(BH_ZDBL, {{1, 1}, {2, 0}}, c, {0, 1}, n)
+                  : hcoef_test_block(BH_ZDBL, {{1, 1}, {2, 0}, {3, -1}, {4, 2}});
+    Hcoef want = Hcoef_copy(src);
+    coef_kindrec(BH_ZDBL).Hcoef_conj[c][1][1](&want, &src, 3, 2, narrow, narrow, pairing.data());
+    for (auto [d, s] : {std::pair<const t_homogtabexp_base*, const t_homogtabexp_base*>{narrow, &wide}, {&wide, narrow}, {&wide, &wide}}) {
+      Hcoef got = Hcoef_copy(src);
+      coef_kindrec(BH_ZDBL).Hcoef_conj[c][d->get_size_storage()][s->get_size_storage()](&got, &src, 3, 2, d, s,
+                                                                                       pairing.data());
+      EXPECT_EQ(monomials(got, 3), monomials(want, 3)) << c;
+      Hcoef_free(&got);
+    }
+    Hcoef_free(&src);
+    Hcoef_free(&want);
+  }
+}
+
 // In place on the numbers only, and the scatter through a position array.
 TEST(HcoefConj, NumbersInPlaceAndScattered) {
   t_hcoef_kernel_cells cells{hcoef_conj_numbercells};
