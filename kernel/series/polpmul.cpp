@@ -45,15 +45,6 @@ bool bigproduct(const coef& a, const coef& b) {
   return na * nb > (uint64_t)g_zlk_polymul_parpairs;
 }
 
-// A range [k0, k1) of a body's indices on the scheduler.
-struct t_polprange_job : public t_polytask<t_polprange_job> {
-  const void* body;
-  void (*call)(const void*, t_cctx*, int, int);
-  int k0, k1;
-  explicit t_polprange_job(t_cctx* parent) : t_polytask<t_polprange_job>(parent) {}
-  void runcctx(t_cctx* c) { call(body, c, k0, k1); }
-};
-
 // body.run(ctx, k0, k1) over [0, K): on the caller, or as pieces of about equal
 // weight (cum[k]: weight of [0, k)) on the workers.
 template <class B>
@@ -62,26 +53,7 @@ void run_body(t_cctx* ctx, const B& body, int K, const std::vector<uint64_t>& cu
     if (K) body.run(ctx, 0, K);
     return;
   }
-  const int R = std::min(K, 4 * zlk_polytask_workers());
-  std::vector<t_polprange_job> jobs;
-  jobs.reserve((size_t)R);
-  const uint64_t total = cum[(size_t)K];
-  int k0 = 0;
-  for (int r = 1; r <= R && k0 < K; ++r) {
-    const uint64_t target = r == R ? total : total / (uint64_t)R * (uint64_t)r;
-    int k1 = k0 + 1;
-    while (k1 < K && cum[(size_t)k1] < target) ++k1;
-    if (r == R) k1 = K;
-    jobs.emplace_back(ctx);
-    t_polprange_job& j = jobs.back();
-    j.body = &body;
-    j.call = [](const void* b, t_cctx* c, int a, int e) { static_cast<const B*>(b)->run(c, a, e); };
-    j.k0 = k0, j.k1 = k1;
-    k0 = k1;
-  }
-  t_polygroup group(true);
-  for (auto& j : jobs) group.add(j);
-  group.finish();
+  zlk_run_ranges(ctx, body, K, cum.data(), std::min(K, kPolyRangesPerWorker * zlk_polytask_workers()));
 }
 
 // The level of a job or of the sequential loop over a truncated variable:
