@@ -49,6 +49,9 @@ constexpr size_t kMaxTerms = 32;
 // Results of fewer terms are built on the caller alone: waking the workers
 // would cost more.
 constexpr size_t kParallelTerms = 4096;
+// The parts' arrays are sized once for up to this many terms (bounded by the
+// box of the result's exponents), not grown term by term.
+constexpr uint64_t kReservedTerms = uint64_t(1) << 16;
 
 // GMP integers that free themselves.
 struct t_mpz {
@@ -441,10 +444,12 @@ bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n, bool p
   // bits of each exponent of the result, the first variable highest
   int shift[kMaxVars];
   unsigned total = 0;
+  uint64_t most = 1;  // terms of the power at the most, up to kReservedTerms
   for (int l = nv - 1; l >= 0; --l) {
     int maxd = 0;
     for (const t_leaf& t : leaves) maxd = std::max(maxd, t.e[order[l]]);
     const unsigned __int128 top = (unsigned __int128)maxd * n;
+    most = (uint64_t)std::min<unsigned __int128>((unsigned __int128)most * (top + 1), kReservedTerms);
     unsigned bits = 1;
     while (bits < 64 && (top >> bits) != 0) ++bits;
     shift[l] = (int)total;
@@ -536,6 +541,7 @@ bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n, bool p
     const int64_t f0w = fw[0].val[0];
     int64_t c0 = 1;
     for (unsigned i = 0; i < n; ++i) c0 *= f0w;
+    cw.key.reserve(most), cw.val.reserve(most);
     cw.key.push_back(0);
     cw.val.push_back(c0);
     cw.close();
@@ -546,6 +552,7 @@ bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n, bool p
       q = quotient(f0w < 0 ? -s : s, k * f0abs);
     });
   } else {
+    c.key.reserve(most), c.val.reserve(most);
     c.key.push_back(0);
     c.val.emplace_back();
     mpz_pow_ui(c.val[0].v, f0, n);
