@@ -52,6 +52,21 @@ const t_homogtabexp_base* homogtable(int d) {
   return g_homoginfo.Hgettabexpb(d);
 }
 
+// Runs op(degree, block, table) on every non-empty block of the series of c,
+// with the exponent table of its degree and class; false as soon as a table
+// is missing or op fails (after a run-time error).
+template <class P, class OP>
+bool for_each_block(coef& c, OP op) {
+  Hterme* s = payload<P>(c).serie;
+  for (int d = s->degmin; d <= s->degmax; ++d) {
+    Hcoef& b = Hterme_at(s, d);
+    if (b.kind == BH_ZERO) continue;
+    const t_homogtabexp_base* t = Hclass_tabexp(c, d);
+    if (!t || !op(d, b, t)) return false;
+  }
+  return true;
+}
+
 // The arguments of the found variables in the current numeric mode, in place
 // of their shallow copies.
 void convert_arguments(t_cctx* ctx, coef* args, int n) {
@@ -98,6 +113,12 @@ coef times_x(t_cctx* ctx, coef c, t_variable* x) {
 }
 
 }  // namespace
+
+const t_homogtabexp_base* Hclass_tabexp(const coef& c, int d) {
+  if (c.flag == BH_HOMOG) return homogtable(d);
+  const HDALcoef& h = coef2type<HDALcoef>(c);
+  return HDALrequest_tab_exp(d, h.altsum, h.parity);
+}
 
 // ---- the block variables that are exponentials of x ----
 
@@ -311,22 +332,17 @@ void HDALinteg_coef(coef* c, t_variable* x) {
 namespace {
 // The block kernel of each degree splits c into the part that keeps a
 // frequency (divided by it, times a) and the secular part.
-template <class P, class CLASS>
-bool integ_varang_blocks(coef* c, coef* k, const coef* acc, int a, int n, int* pos, coef* args, const CLASS& cl) {
+template <class P>
+bool integ_varang_blocks(coef* c, coef* k, const coef* acc, int a, int n, int* pos, coef* args) {
   Hterme* o = payload<P>(*c).serie;
-  Hterme* kt = payload<P>(*k).serie;
-  for (int d = kt->degmin; d <= kt->degmax; ++d) {
-    Hcoef& kb = Hterme_at(kt, d);
-    if (kb.kind == BH_ZERO) continue;
+  return for_each_block<P>(*k, [&](int d, Hcoef& kb, const t_homogtabexp_base* t) {
     if (gc_BHCplx[kb.kind] != kb.kind && !changtype_coef(&kb, gc_BHCplx[kb.kind])) return false;
-    const Hcoef& ob = Hterme_at(o, d);
-    const t_homogtabexp_base* t = cl.table(d);
-    if (!t) return false;
+    Hcoef& ob = Hterme_at(o, d);
     auto cell = coef_kindrec(kb.kind).Hcoef_integ_varang[ob.kind][ob.compact][width(t)];
     if (!Hcell_ready(cell, coefvtable_default_Hcoef_integ_varang, "Hcoef_integ_varang")) return false;
-    cell(&kb, &Hterme_at(o, d), const_cast<coef*>(acc), a, n, pos, args, t, kSecular);
-  }
-  return true;
+    cell(&kb, &ob, const_cast<coef*>(acc), a, n, pos, args, t, kSecular);
+    return true;
+  });
 }
 }  // namespace
 
@@ -347,13 +363,8 @@ void HDALinteg_varang(t_cctx* ctx, coef* c, t_variable* x, coef* acc, int a) {
   }
   convert_arguments(ctx, args, n);
   coef k = copycoef(*c);
-  bool ok;
-  if (c->flag == BH_HOMOG) {
-    ok = integ_varang_blocks<Hpoly>(c, &k, acc, a, n, pos, args, t_homogclass{});
-  } else {
-    const HDALcoef& h = payload<HDALcoef>(*c);
-    ok = integ_varang_blocks<HDALcoef>(c, &k, acc, a, n, pos, args, t_hdalclass{h.altsum, h.parity});
-  }
+  const bool ok = c->flag == BH_HOMOG ? integ_varang_blocks<Hpoly>(c, &k, acc, a, n, pos, args)
+                                      : integ_varang_blocks<HDALcoef>(c, &k, acc, a, n, pos, args);
   free_found(pos, args, n, true);
   if (!ok) {
     annulcoef(&k);
@@ -402,21 +413,12 @@ void block_der_partielle_varang(coef* c, t_variable* x, t_variable*, coef* f) {
     return;
   }
   convert_arguments(ctx, args, n);
-  bool ok = true;
-  for (int d = h.serie->degmin; ok && d <= h.serie->degmax; ++d) {
-    Hcoef& b = Hterme_at(h.serie, d);
-    if (b.kind == BH_ZERO) continue;
-    const t_homogtabexp_base* t =
-        c->flag == BH_HOMOG ? homogtable(d) : HDALrequest_tab_exp(d, payload<HDALcoef>(*c).altsum,
-                                                                   payload<HDALcoef>(*c).parity);
-    if (!t) {
-      ok = false;
-      break;
-    }
+  const bool ok = for_each_block<P>(*c, [&](int, Hcoef& b, const t_homogtabexp_base* t) {
     auto cell = coef_kindrec(b.kind).Hcoef_Hbcderdep[b.compact][width(t)];
-    ok = Hcell_ready(cell, coefvtable_default_Hcoef_Hbcderdep, "Hcoef_Hbcderdep");
-    if (ok) cell(ctx, &b, t, *f, (char)n, pos, args);
-  }
+    if (!Hcell_ready(cell, coefvtable_default_Hcoef_Hbcderdep, "Hcoef_Hbcderdep")) return false;
+    cell(ctx, &b, t, *f, (char)n, pos, args);
+    return true;
+  });
   free_found(pos, args, n, true);
   if (!ok) {
     annulcoef(c);
@@ -458,17 +460,12 @@ coef block_splitser(coef* c, t_variable const* x, t_variable const*) {
   }
   coef r = copycoef(*c);
   P& part = payload<P>(r);
-  bool ok = true;
-  for (int d = h.serie->degmin; ok && d <= h.serie->degmax; ++d) {
-    Hcoef& b = Hterme_at(h.serie, d);
-    if (b.kind == BH_ZERO) continue;
-    const t_homogtabexp_base* t =
-        c->flag == BH_HOMOG ? homogtable(d) : HDALrequest_tab_exp(d, payload<HDALcoef>(*c).altsum,
-                                                                   payload<HDALcoef>(*c).parity);
+  const bool ok = for_each_block<P>(*c, [&](int d, Hcoef& b, const t_homogtabexp_base* t) {
     auto cell = coef_kindrec(b.kind).Hcoef_Hsplitser[b.compact][width(t)];
-    ok = t && Hcell_ready(cell, coefvtable_default_Hcoef_Hsplitser, "Hcoef_Hsplitser");
-    if (ok) cell(&b, &Hterme_at(part.serie, d), t, n, pos);
-  }
+    if (!Hcell_ready(cell, coefvtable_default_Hcoef_Hsplitser, "Hcoef_Hsplitser")) return false;
+    cell(&b, &Hterme_at(part.serie, d), t, n, pos);
+    return true;
+  });
   free_found(pos, args, n, false);
   if (!ok) {
     // nothing split: the whole value stays

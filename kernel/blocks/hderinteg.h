@@ -16,6 +16,10 @@ class t_cctx;
 struct t_homogtabexp_base;
 class t_variable;
 
+// The exponent table of degree d of the blocks of c (kind 5, or kind 6 in its
+// class), built when missing; null after a run-time error.
+const t_homogtabexp_base* Hclass_tabexp(const coef& c, int d);
+
 // The block variables (count of them, in vars) that are exponentials of x:
 // their number, and when there are any, their positions in ascending order and
 // shallow copies of their arguments (sharing the dependence records' storage;

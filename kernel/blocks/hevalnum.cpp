@@ -1,7 +1,7 @@
 #include "blocks/hevalnum.h"
 #include <cstdlib>
 #include "blocks/blocks_startup.h"
-#include "blocks/hdal_state.h"
+#include "blocks/hderinteg.h"
 #include "blocks/hterme.h"
 #include "coef/coef_reptypes.h"
 #include "coef/coefarithm.h"
@@ -78,9 +78,7 @@ coef block_evalcoef_num(t_cctx* ctx, coef const* c, list_varcoef const* L, list_
   for (int d = h.serie->degmin; d <= h.serie->degmax && !zlk_errorflag(); ++d) {
     Hcoef& b = h.serie->tab[d - h.serie->degmin];
     if (b.kind == BH_ZERO) continue;
-    const t_homogtabexp_base* t;
-    if constexpr (std::is_same_v<P, HDALcoef>) t = HDALrequest_tab_exp(d, h.altsum, h.parity);
-    else t = g_homoginfo.Hrequest_tab_exp(d) ? g_homoginfo.Hgettabexpb(d) : nullptr;
+    const t_homogtabexp_base* t = Hclass_tabexp(*c, d);
     if (!t) break;
     auto cell = coef_kindrec(b.kind).Hcoef_evalcoef_num[b.compact][width(t)];
     if (!Hcell_ready(cell, coefvtable_default_Hcoef_evalcoef_num, "Hcoef_evalcoef_num")) break;
