@@ -186,6 +186,20 @@ list_pcoefdeg* listecoef_cree(coef* c, int32_t degree, list_pcoefdeg* next) {
   return n;
 }
 
+list_var_lien* cree_varlien(t_variable* v, int32_t linkkind) {
+  auto* n = alloc_or_fatal<list_var_lien>();
+  *n = list_var_lien{nullptr, v, 0, linkkind, 0};
+  return n;
+}
+
+void delete_list_var_lien(list_var_lien* l) {
+  while (l) {
+    list_var_lien* n = l->next;
+    free(l);
+    l = n;
+  }
+}
+
 list_var_lien* list_var_lien::copy() const {
   list_var_lien* head = nullptr;
   list_var_lien** tail = &head;

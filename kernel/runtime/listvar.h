@@ -61,6 +61,9 @@ struct list_var_lien {
   int32_t valuekind;  // 0 real, 1 complex
   list_var_lien* copy() const;
 };
+// A link of that kind to the variable, at position 0 of a real value.
+list_var_lien* cree_varlien(t_variable* v, int32_t linkkind);
+void delete_list_var_lien(list_var_lien* l);
 
 // A request to link (or unlink) a series to a variable.
 struct list_varserie {
