@@ -58,9 +58,18 @@ inline void with_positions(int compact, const void* index, F&& f) {
   }
 }
 
+// The element step of the instances: the fminc overload of the three types.
+struct t_fminc {
+  template <class R, class X, class Y>
+  void operator()(R& r, const X& x, const Y& y) const {
+    fminc(r, x, y);
+  }
+};
+
 // The loop nest of one combination; W the table's entry type.
-template <class W, class T1, class T2, class Tres, class P1, class P2>
-inline void loops(Tres r, int rcount, T1 x, int nx, P1 px, T2 y, int ny, P2 py, const HMulTable* t, int exchanged) {
+template <class W, class T1, class T2, class Tres, class P1, class P2, class Step>
+inline void loops(Tres r, int rcount, T1 x, int nx, P1 px, T2 y, int ny, P2 py, const HMulTable* t, int exchanged,
+                  Step& step) {
   const W* const* rows = reinterpret_cast<const W* const*>(t->rows);
   // The drivers size the result by its degree and take the table of the two
   // operand degrees: positions and entries stay inside both, and each task
@@ -73,7 +82,7 @@ inline void loops(Tres r, int rcount, T1 x, int nx, P1 px, T2 y, int ny, P2 py, 
       const W* row = rows[px(j)];
       for (int i = 0; i < ny; ++i) {
         assert(py(i) < t->ncols && row[py(i)] < (unsigned)rcount);
-        fminc(r[row[py(i)]], x[j], y[i]);
+        step(r[row[py(i)]], x[j], y[i]);
       }
     }
   } else {
@@ -82,7 +91,7 @@ inline void loops(Tres r, int rcount, T1 x, int nx, P1 px, T2 y, int ny, P2 py, 
       const W* row = rows[py(i)];
       for (int j = 0; j < nx; ++j) {
         assert(px(j) < t->ncols && row[px(j)] < (unsigned)rcount);
-        fminc(r[row[px(j)]], x[j], y[i]);
+        step(r[row[px(j)]], x[j], y[i]);
       }
     }
   }
@@ -90,7 +99,9 @@ inline void loops(Tres r, int rcount, T1 x, int nx, P1 px, T2 y, int ny, P2 py, 
 
 }  // namespace hmul2bloc_detail
 
-template <class T1, class T2, class Tres>
+// Step: the element step, made once per call (a kernel whose step keeps
+// temporaries for the whole call passes its own).
+template <class T1, class T2, class Tres, class Step = hmul2bloc_detail::t_fminc>
 void zlk_Hcoef_hdalmul2bloc(void** rdata, int rcount, int*, const void* xdata, int xcount, const void* xindex,
                             int xcompact, const void* ydata, int ycount, const void* yindex, int ycompact,
                             const HMulTable* table, int exchanged) {
@@ -99,14 +110,15 @@ void zlk_Hcoef_hdalmul2bloc(void** rdata, int rcount, int*, const void* xdata, i
   typedef std::add_pointer_t<std::add_const_t<std::remove_pointer_t<T2>>> C2;
   const C1 x = static_cast<C1>(xdata);
   const C2 y = static_cast<C2>(ydata);
+  Step step;
   with_positions(xcompact, xindex, [&](auto px) {
     with_positions(ycompact, yindex, [&](auto py) {
       // The table builders and the cache's reload give widths 0 and 1 only: any
       // other width is a corrupt table, stopped before a result element is read.
       const Tres r = static_cast<Tres>(*rdata);
       switch (table->width) {
-        case 0: loops<uint16_t>(r, rcount, x, xcount, px, y, ycount, py, table, exchanged); return;
-        case 1: loops<uint32_t>(r, rcount, x, xcount, px, y, ycount, py, table, exchanged); return;
+        case 0: loops<uint16_t>(r, rcount, x, xcount, px, y, ycount, py, table, exchanged, step); return;
+        case 1: loops<uint32_t>(r, rcount, x, xcount, px, y, ycount, py, table, exchanged, step); return;
         default: zlk_iceerror(1014, "BOUCLE-HMUL", (int)table->width);
       }
     });
