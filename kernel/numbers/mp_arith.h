@@ -274,6 +274,12 @@ inline void mul(complexe& r, const t_zintmp& x, const double& y) {
   const complexe c = mp_arith_detail::zd(x);
   r = complexe{c.re * y, c.im * y};
 }
+// A GMP rational read as a double scales both parts of a complex double.
+inline void mul(complexe& r, const complexe& x, const __mpq_struct* y) {
+  const double q = mpq_get_d(y);
+  r = complexe{x.re * q, x.im * q};
+}
+inline void mul(complexe& r, const __mpq_struct* x, const complexe& y) { mul(r, y, x); }
 // The real part of a Gaussian integer as a double, truncated toward zero.
 inline void real(double& r, const t_zintmp& z) { r = mpz_get_d(z.re); }
 inline void norm2(double& r, const complexe& z) { r = z.re * z.re + z.im * z.im; }

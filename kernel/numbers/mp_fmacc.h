@@ -95,6 +95,13 @@ template <class X, class Y>
 inline void fminc(complexe& d, const X& a, const Y& b) {
   d = i_compl_add(d, i_compl_mul(mp_arith_detail::zd(a), mp_arith_detail::zd(b)));
 }
+// A GMP rational read as a double (truncated) scales both parts of a complex
+// double; with a double it adds to the real part only.
+inline void fminc(complexe& d, const complexe& a, const __mpq_struct* b) {
+  const double q = mpq_get_d(b);
+  d = complexe{d.re + a.re * q, d.im + a.im * q};
+}
+inline void fminc(complexe& d, const double& a, const __mpq_struct* b) { d.re = d.re + a * mpq_get_d(b); }
 inline void fmsub(double& d, const double& a, const double& b) { d = d - a * b; }
 inline void fmsub(complexe& d, const complexe& a, const complexe& b) { d = i_compl_sub(d, i_compl_mul(a, b)); }
 
