@@ -14,6 +14,7 @@
 #include <cstdint>
 #include "blocks/hcoef_elemkernels.h"
 #include "blocks/hcoef_storage.h"
+#include "blocks/hmul2bloc.h"
 #include "coef/coefutil.h"
 #include "coef/coefvalue.h"
 #include "coef/coefvtable.h"
@@ -166,6 +167,20 @@ void intmp_setall_1Hcoef(Hcoef* b);
 void fpmp_setall_1Hcoef(Hcoef* b);
 t_eModeNum* intmp_modenum_descript_Hcoef(Hcoef const* b, t_eModeNum* m);
 t_eModeNum* fpmp_modenum_descript_Hcoef(Hcoef const* b, t_eModeNum* m);
+
+// ---- hand-written entries of the GMP rational kind (18) ----
+// Block products (18,18,18) and (18,22,18): the template's walk with the
+// temporaries made once per call, not per element pair.
+extern const t_HDALmul2bloc_fn ratmp_hdalmul2bloc_ratmpratmpratmp;
+extern const t_HDALmul2bloc_fn ratmp_hdalmul2bloc_ratmpintmpratmp;
+void ratmp_affect0Hcoef(Hcoef* b, int pos);
+void ratmp_affect1Hcoef(Hcoef* b, int pos);
+// stat_hcoef and the limbs in use of every numerator and denominator.
+void ratmp_statHcoef(Hcoef const* b, t_statcount* nonzero, t_statcount* blocks, t_statcount* bytes);
+// The numerators, for a block whose denominators are all 1 (a debug build checks it).
+void ratmp_convert_intmpHcoef(Hcoef* b, eBHTypeCoef target);
+// The real kinds' zero analysis; a non-zero block of integers becomes a GMP integer block.
+void ratmpsupzero_an_Hcoef(Hcoef* b, int* nonzero, int* keepkind);
 
 // ---- hand-written entries of the Gaussian-integer kind (23) ----
 // Element pos = 0 + 0i, respectively 1 + 0i, in place.

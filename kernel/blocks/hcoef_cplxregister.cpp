@@ -1,8 +1,11 @@
 #include "blocks/hcoef_cplxregister.h"
+#include <cassert>
 #include <mpfr.h>
 #include "blocks/hcoef_cplxkernels.h"
 #include "blocks/hcoef_elements.h"
 #include "blocks/hcoef_extract.h"
+#include "blocks/hcoef_queries.h"
+#include "blocks/hterme.h"
 #include "blocks/hmul2bloc.h"
 #include "blocks/hmul2bloc_kernel.h"
 #include "coef/coefutil.h"
@@ -77,6 +80,73 @@ void zintmp_affect0Hcoef(Hcoef* b, int pos) {
 void zintmp_affect1Hcoef(Hcoef* b, int pos) {
   const int one = 1;
   assign(hcoef_elem<t_zintmp*>(b->data, pos), one);
+}
+
+// ---- GMP rationals (18) ----
+namespace {
+typedef __mpq_struct (*t_mpqelem)[1];
+typedef __mpz_struct (*t_mpzelem)[1];
+// Element steps whose temporaries live for a whole call: one rational product
+// P, and T for the integer read as a rational.
+struct t_ratmp_step {
+  mpq_t p;
+  t_ratmp_step() { mpq_init(p); }
+  ~t_ratmp_step() { mpq_clear(p); }
+  t_ratmp_step(const t_ratmp_step&) = delete;
+  void operator()(__mpq_struct* r, const __mpq_struct* a, const __mpq_struct* b) {
+    mpq_mul(p, a, b);
+    mpq_add(r, r, p);
+  }
+};
+struct t_ratmp_intmp_step {
+  mpq_t t, p;
+  t_ratmp_intmp_step() {
+    mpq_init(t);
+    mpq_init(p);
+  }
+  ~t_ratmp_intmp_step() {
+    mpq_clear(t);
+    mpq_clear(p);
+  }
+  t_ratmp_intmp_step(const t_ratmp_intmp_step&) = delete;
+  void operator()(__mpq_struct* r, const __mpq_struct* a, const __mpz_struct* b) {
+    mpq_set_z(t, b);
+    mpq_mul(p, a, t);
+    mpq_add(r, r, p);
+  }
+};
+}  // namespace
+const t_HDALmul2bloc_fn ratmp_hdalmul2bloc_ratmpratmpratmp =
+    zlk_Hcoef_hdalmul2bloc<t_mpqelem, t_mpqelem, t_mpqelem, t_ratmp_step>;
+const t_HDALmul2bloc_fn ratmp_hdalmul2bloc_ratmpintmpratmp =
+    zlk_Hcoef_hdalmul2bloc<t_mpqelem, t_mpzelem, t_mpqelem, t_ratmp_intmp_step>;
+
+void ratmp_affect0Hcoef(Hcoef* b, int pos) { mpq_set_si(hcoef_elem<t_mpqelem>(b->data, pos), 0, 1); }
+void ratmp_affect1Hcoef(Hcoef* b, int pos) { mpq_set_si(hcoef_elem<t_mpqelem>(b->data, pos), 1, 1); }
+void ratmp_statHcoef(Hcoef const* b, t_statcount* nonzero, t_statcount* blocks, t_statcount* bytes) {
+  stat_withlimbs<t_mpqelem>(b, nonzero, blocks, bytes, [](const auto& e) {
+    return sizeof(mp_limb_t) * (mpz_size(mpq_numref(e)) + mpz_size(mpq_denref(e)));
+  });
+}
+void ratmp_convert_intmpHcoef(Hcoef* b, eBHTypeCoef target) {
+  const int64_t n = b->count;
+  void* data = HDALcallocC((int)n, target);
+  for (int64_t i = 0; i < n; ++i) {
+    const __mpq_struct* e = hcoef_elem<t_mpqelem>(b->data, i);
+    // reached only through the zero analysis, once every denominator is 1
+    assert(mpz_cmp_ui(mpq_denref(e), 1) == 0);
+    mpz_set(hcoef_elem<t_mpzelem>(data, i), mpq_numref(e));
+  }
+  Hcoef_replace(b, data, target);
+}
+void ratmpsupzero_an_Hcoef(Hcoef* b, int* nonzero, int* keepkind) {
+  zlk_Hcoef_supzero_an_reel<t_mpqelem>(b, nonzero, keepkind);
+  if (!*nonzero) return;
+  for (int64_t i = 0; i < b->count; ++i) {
+    const __mpq_struct* e = hcoef_elem<t_mpqelem>(b->data, i);
+    if (mpq_sgn(e) != 0 && mpz_cmp_ui(mpq_denref(e), 1) != 0) return;
+  }
+  changtype_coef(b, BH_INTMP);
 }
 
 // ---- registrations ----
@@ -172,6 +242,7 @@ template void hcoef_cplxkernels_reelcells<BH_FPMP>();
 template void hcoef_cplxkernels_reelcells<BH_INTDBL>();
 template void hcoef_cplxkernels_reelcells<BH_INTQUAD>();
 template void hcoef_cplxkernels_reelcells<BH_INTMP>();
+template void hcoef_cplxkernels_reelcells<BH_RATMP>();
 
 template <int K, int R, int D>
 void hcoef_cplxkernels_meetcells() {
@@ -198,6 +269,8 @@ template void hcoef_cplxkernels_meetcells<BH_ZRAT, BH_DBL, BH_ZDBL>();
 template void hcoef_cplxkernels_meetcells<BH_ZRAT, BH_ZDBL, BH_ZDBL>();
 template void hcoef_cplxkernels_meetcells<BH_ZINTMP, BH_DBL, BH_ZDBL>();
 template void hcoef_cplxkernels_meetcells<BH_ZINTMP, BH_ZDBL, BH_ZDBL>();
+template void hcoef_cplxkernels_meetcells<BH_RATMP, BH_DBL, BH_DBL>();
+template void hcoef_cplxkernels_meetcells<BH_RATMP, BH_ZDBL, BH_ZDBL>();
 
 namespace {
 // The hand-written cells of the GMP-integer and MPFR kinds, and the view of an
@@ -251,6 +324,39 @@ void hcoef_cplxkernels_numbercells(int a) {
       product<BH_DBL, BH_RAT, BH_DBL>();
       coef_kindrec(BH_RAT).Hcoef_extract = zlk_Hcoef_extractcopy_cplx<ratovf*>;
       break;
+    case BH_RATMP: {
+      hcoef_cplxkernels_reelcells<BH_RATMP>();
+      // the hand-written products replace the template's (18,18,18)
+      HDALmul2bloc_register(BH_RATMP, BH_RATMP, BH_RATMP, ratmp_hdalmul2bloc_ratmpratmpratmp);
+      HDALmul2bloc_register(BH_RATMP, BH_INTMP, BH_RATMP, ratmp_hdalmul2bloc_ratmpintmpratmp);
+      product<BH_INTMP, BH_INTMP, BH_RATMP>();
+      product<BH_DBL, BH_RATMP, BH_DBL>();
+      product<BH_DBL, BH_RATMP, BH_ZDBL>();
+      product<BH_ZDBL, BH_RATMP, BH_ZDBL>();
+      hcoef_cplxkernels_meetcells<BH_RATMP, BH_DBL, BH_DBL>();
+      hcoef_cplxkernels_meetcells<BH_RATMP, BH_ZDBL, BH_ZDBL>();
+      t_coef_vtable &r = coef_kindrec(BH_RATMP), &z = coef_kindrec(BH_INTMP), &g = coef_kindrec(BH_ZINTMP);
+      // with GMP integers the sums and products are rationals
+      addindice<BH_RATMP, BH_INTMP, BH_RATMP>(r);
+      addindice<BH_INTMP, BH_RATMP, BH_RATMP>(z);
+      addcompactnc<BH_RATMP, BH_INTMP>(r);
+      r.Hcoef_affect_indice[BH_INTMP] = zlk_Hcoef_affect_indice_Hcoef<P<BH_RATMP>, P<BH_INTMP>>;
+      r.Hcoef_affectcoef[BH_INTMP] = zlk_Hcoef_affectcoef_Hcoef<P<BH_RATMP>, V<BH_INTMP>>;
+      z.Hcoef_affectcoef[BH_RATMP] = zlk_Hcoef_affectcoef_realcplxHcoef<BH_RATMP, P<BH_RATMP>, V<BH_RATMP>>;
+      mulcst<BH_RATMP, BH_INTMP>(r);
+      mulcst_widen<BH_INTMP, BH_RATMP, BH_RATMP>(z);
+      r.Hcoef_convert[BH_INTMP] = ratmp_convert_intmpHcoef;
+      // with Gaussian integers, complex GMP rationals
+      r.Hcoef_mul_cst[BH_ZINTMP] = real_mul_cst_cplxHcoef<BH_ZRATMP, P<BH_ZRATMP>, P<BH_RATMP>, V<BH_ZINTMP>>;
+      g.Hcoef_mul_cst[BH_RATMP] = real_mul_cst_cplxHcoef<BH_ZRATMP, P<BH_ZRATMP>, P<BH_ZINTMP>, V<BH_RATMP>>;
+      g.Hcoef_affectcoef[BH_RATMP] = zlk_Hcoef_affectcoef_realcplxHcoef<BH_ZRATMP, P<BH_ZRATMP>, V<BH_RATMP>>;
+      r.Hcoef_extract = Hextract;
+      r.Hcoef_affect0 = ratmp_affect0Hcoef;
+      r.Hcoef_affect1 = ratmp_affect1Hcoef;
+      r.Hcoef_stat = ratmp_statHcoef;
+      r.Hcoef_supzero_an = ratmpsupzero_an_Hcoef;
+      break;
+    }
     case BH_ZRAT: {
       zlk_Hcoef_init_overload_cplx<BH_ZRAT, BH_RAT>();
       // with doubles and complex doubles a machine rational block leaves the

@@ -24,6 +24,10 @@ void ratmp_ppcm_denominateur_Hcoef(t_cctx*, coef* lcm, Hcoef const* b) {
 void intmp_div_int_indice_intmpHcoef(Hcoef* r, int ir, Hcoef const* s, int is, int divisor, int n) {
   // the quotients are rationals: the result block becomes one first (s too,
   // when it is the same block)
+  if (divisor == 0) {
+    zlk_runerror(302);
+    return;
+  }
   const int sk = s == r ? BH_RATMP : s->kind;
   auto cell = coef_kindrec(BH_RATMP).Hcoef_div_int_indice[sk];
   if (!Hcell_ready(cell, coefvtable_default_Hcoef_div_int_indice, "intmp_div_int_indice_intmpHcoef")) return;

@@ -21,6 +21,7 @@
 #include "numbers/typed_assign.h"
 #include "numbers/zdbl_ops.h"
 #include "numbers/zquad_ops.h"
+#include "runtime/zlk_error.h"
 
 namespace hcoef_detail {
 // The value a constant of payload type C holds: the inline value, or what its
@@ -135,9 +136,15 @@ void zlk_Hcoef_mul_int_indice_coef(Hcoef* dst, int i0, Hcoef const* src, int j0,
   });
 }
 
-// dst[i0 + i] = src[j0 + i] / n for i below count (MPFR and MPC destinations).
+// dst[i0 + i] = src[j0 + i] / n for i below count. An exact quotient by 0 is
+// run-time error 302, the destination unchanged.
 template <class D, class S>
 void zlk_Hcoef_div_int_indice_Hcoef(Hcoef* dst, int i0, Hcoef const* src, int j0, int n, int count) {
+  if constexpr (std::is_same_v<D, __mpq_struct (*)[1]>)
+    if (n == 0) {
+      zlk_runerror(302);
+      return;
+    }
   hcoef_detail::run(dst->data, i0, src->data, j0, count, [&](int i) {
     div(hcoef_elem<D>(dst->data, (int64_t)i0 + i), hcoef_elem<S>(src->data, (int64_t)j0 + i), n);
   });

@@ -31,9 +31,12 @@ Hcoef intdbl_block(std::initializer_list<t_dbiasinterval> v) {
   for (auto x : v) static_cast<t_dbiasinterval*>(b.data)[i++] = x;
   return b;
 }
-std::pair<int, int> supzero_flags(Hcoef* b) {
+// (on a copy: the GMP rationals' analysis makes a block of integers a GMP integer block)
+std::pair<int, int> supzero_flags(const Hcoef* b) {
   int nz = -1, keep = -1;
-  coef_kindrec(b->kind).Hcoef_supzero_an(b, &nz, &keep);
+  Hcoef c = Hcoef_copy(*b);
+  coef_kindrec(c.kind).Hcoef_supzero_an(&c, &nz, &keep);
+  Hcoef_free(&c);
   return {nz, keep};
 }
 const t_coef_vtable& rec(int k) { return coef_kindrec(k); }
