@@ -1,4 +1,5 @@
 #include "blocks/hcoef_modenum.h"
+#include <cmath>
 #include <utility>
 #include <vector>
 #include "blocks/hcoef_elemkernels.h"
@@ -105,6 +106,37 @@ bool modenum_convertcopy_Hcoef(int n, Hcoef* dst, Hcoef const* src, t_eModeNum m
   return true;
 }
 
+// Machine rationals into GMP rationals exactly, a fallen-back element by the
+// exact value of its double (never its bit pattern as a numerator). A
+// non-finite double has no rational value: the block then becomes a double
+// block, as a double among exact numbers makes it.
+void rat_modenum_convertcopy_ratmpHcoef(Hcoef const* src, Hcoef* dst, eBHTypeCoef, eBHTypeCoef) {
+  const int n = src->count;
+  bool finite = true;
+  for (int i = 0; i < n; ++i) {
+    const ratovf& e = hcoef_elem<ratovf*>(src->data, i);
+    finite = finite && (!ratovf_isdbl(e) || std::isfinite(ratovf_getdbl(e)));
+  }
+  if (!finite) {
+    dst->kind = BH_DBL;
+    dst->data = HDALcallocC(n, BH_DBL);
+    for (int i = 0; i < n; ++i) hcoef_elem<double*>(dst->data, i) = ratovf2dbl(hcoef_elem<ratovf*>(src->data, i));
+    return;
+  }
+  dst->kind = BH_RATMP;
+  dst->data = HDALcallocC(n, BH_RATMP);
+  for (int i = 0; i < n; ++i) {
+    const ratovf& e = hcoef_elem<ratovf*>(src->data, i);
+    __mpq_struct* d = hcoef_elem<__mpq_struct (*)[1]>(dst->data, i);
+    if (ratovf_isdbl(e)) {
+      mpq_set_d(d, ratovf_getdbl(e));
+    } else {
+      mpq_set_si(d, (long)e.num, (unsigned long)e.den);
+      mpq_canonicalize(d);
+    }
+  }
+}
+
 void hcoef_modenum_numbercells(int a, int real) {
   auto& row = coef_kindrec(a).Hcoef_modenum_convertcopy;
   // a mode whose real kind is the block's own (a complex block's real partner):
@@ -119,6 +151,7 @@ void hcoef_modenum_numbercells(int a, int real) {
       break;
     case BH_ZFPMP: row[BH_DBL] = zlk_Hcoef_modenum_convertcopy_cplx_Hcoef<t_hcoef_elem<BH_ZFPMP>, complexe*>; break;
     case BH_DBL: row[BH_RATMP] = zlk_Hcoef_modenum_convertcopy_Hcoef<double*, double*, BH_DBL>; break;
+    case BH_RAT: row[BH_RATMP] = rat_modenum_convertcopy_ratmpHcoef; break;
     case BH_INTMP:
     case BH_ZINTMP: row[BH_RATMP] = zlk_Hcoef_modenum_convertcopy_sametype; break;
     default: break;

@@ -15,6 +15,8 @@
 // run-time error 692 (a number of a block with no conversion to the mode): the
 // destination blocks are then freed, the sources untouched.
 bool modenum_convertcopy_Hcoef(int n, Hcoef* dst, Hcoef const* src, t_eModeNum m);
+// Cell [7][18]: a machine-rational block as GMP rationals.
+void rat_modenum_convertcopy_ratmpHcoef(Hcoef const* src, Hcoef* dst, eBHTypeCoef, eBHTypeCoef);
 
 // Cells where a block keeps its kind: a copy.
 void zlk_Hcoef_modenum_convertcopy_sametype(Hcoef const* src, Hcoef* dst, eBHTypeCoef, eBHTypeCoef);

@@ -71,8 +71,10 @@ TEST(HcoefModenum, EveryKindConvertsAsItsNumbers) {
         for (const coef& w : want)
           if (!zlk_iszero(w)) sum = sum ? coef_kindrec(sum).Hcoef_getaddtype[w.flag]((eBHTypeCoef)sum, w.flag) : w.flag;
         // a block the mode leaves in its kind keeps it (GMP rationals that
-        // happen to be integers stay rationals)
-        if (sum) EXPECT_TRUE(c.kind == sum || c.kind == b.kind) << c.kind << " " << sum;
+        // happen to be integers stay rationals, as machine rationals become)
+        if (sum)
+          EXPECT_TRUE(c.kind == sum || c.kind == b.kind || (b.kind == BH_RAT && c.kind == BH_RATMP))
+              << c.kind << " " << sum;
         for (int i = 0; i < b.count; ++i) EXPECT_TRUE(hcoef_test_eq(hcoef_test_get(c, i), value(want[i]))) << i;
         Hcoef_free(&c);
       } else {
