@@ -1,0 +1,54 @@
+// GMP rational blocks: products, sums and products by numbers equal the same
+// computation done before the conversion to blocks (every difference is 0,
+// computed in the mode POLH); the products no kernel serves fail with the
+// session going on.
+_info off$
+_modenum = NUMRATMP$
+_mode = POLP$
+inithomogene(2, 4)$
+varhomogene(x, y)$
+s = x/2 + y/3$ t = 2*x + 5*y$ w1 = s*s$ w2 = s*t$
+homogene(s)$ homogene(t)$ homogene(w1)$ homogene(w2)$
+_mode = POLH$
+s*s - w1;
+s*t - w2;
+t*s - w2;
+_mode = POLP$
+a = x/2 + y/3$ b = x/3 + y/6$ c = 5*x/6 + y/2$ homogene(a)$ homogene(b)$ homogene(c)$
+_mode = POLH$
+a + b - c;
+// s's degree-0 block makes the degree-1 result rational before the integers meet
+_mode = POLP$
+s = 1/2 + x + y$ t = 1 + x + y$ w = s*t$ homogene(s)$ homogene(t)$ homogene(w)$
+_mode = POLH$
+s*t - w;
+// with doubles: the rationals read as doubles
+_mode = POLP$
+s = x/4 + y$ t = 2.5*x - y/3$ w = s*t$ homogene(s)$ homogene(t)$ homogene(w)$
+_mode = POLH$
+s*t - w;
+t*s - w;
+// a double degree-0 block leaves a double destination that exact pairs cannot join
+_mode = POLP$
+s = sqrt(2.0) + x/2$ t = 1/3 + y/5$ homogene(s)$ homogene(t)$
+_mode = POLH$
+_info on$
+try { s*t; } catch { };
+_info off$
+"alive";
+// an integer block times 2/3 is rebuilt as rationals
+_mode = POLP$
+s = 3*x - 4*y$ w = 2*x - 8/3*y$ homogene(s)$ homogene(w)$
+_mode = POLH$
+s*(2/3) - w;
+s*(2/3);
+// a machine-rational block whose element fell back to a double, brought to
+// the GMP mode: the exact value of that double
+_mode = POLP$
+_modenum = NUMRAT$
+s = 4611686018427387904*x + y/3$ homogene(s)$
+_mode = POLH$
+s = s*2$
+_modenum = NUMRATMP$
+s - (9223372036854775808*x + 2*y/3);
+s;
