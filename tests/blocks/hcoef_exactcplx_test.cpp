@@ -27,16 +27,6 @@ namespace {
 
 typedef __mpz_struct (*t_z)[1];
 
-// A one-entry product table: every pair adds into result element 0.
-struct t_one {
-  uint16_t entry = 0;
-  void* row = &entry;
-  HMulTable t{};
-  t_one() {
-    t.rows = &row;
-    t.nrows = t.ncols = 1;
-  }
-};
 
 t_zintmp& gz(Hcoef& b, int i) { return hcoef_elem<t_zintmp*>(b.data, i); }
 zratovf& qz(Hcoef& b, int i) { return hcoef_elem<zratovf*>(b.data, i); }
@@ -48,7 +38,7 @@ bool exact(const ratovf& r, int64_t num, int64_t den) { return r.num == num && r
 
 TEST(HcoefExactCplx, GaussianProductsAreExactAndInPlace) {
   t_hcoef_cplx_cells cells;
-  t_one one;
+  t_hcoef_onetable one;
   Hcoef x = Hcoef_cree(1, BH_ZINTMP, 0), y = Hcoef_cree(1, BH_ZINTMP, 0), d = Hcoef_cree(1, BH_ZINTMP, 0);
   mpz_ui_pow_ui(gz(x, 0).re, 2, 100);
   mpz_set_si(gz(x, 0).im, 1);
@@ -212,7 +202,7 @@ TEST(HcoefExactCplx, ComplexDoubleTimesGaussian) {
     EXPECT_NEAR(cz(d1, k).im, p[k].imag(), 1e-12) << k;
   }
   Htabmulcache_unlock(t);
-  t_one one;
+  t_hcoef_onetable one;
   // 2^54 - 1 enters as 2^54 - 2
   Hcoef big = Hcoef_cree(1, BH_ZINTMP, 0);
   mpz_set_ui(gz(big, 0).re, 1);
@@ -235,7 +225,7 @@ TEST(HcoefExactCplx, ComplexDoubleTimesGaussian) {
 // z += a·b through the kernel registered for the kinds of the three blocks of one element.
 template <class A, class B>
 complexe into_zdbl(complexe z, int ka, A a, int kb, B b) {
-  t_one one;
+  t_hcoef_onetable one;
   Hcoef d{}, x{}, y{};
   d.count = x.count = y.count = 1;
   d.kind = BH_ZDBL, x.kind = ka, y.kind = kb;
@@ -342,7 +332,7 @@ TEST(HcoefExactCplx, ComplexMachineRationalEntries) {
   for (coef* k : {&three, &two, &i}) hcoef_test_drop(*k);
 
   // a complex rational block with a real one: one kernel whichever comes first
-  t_one one;
+  t_hcoef_onetable one;
   Hcoef x = Hcoef_cree(1, BH_ZRAT, 0), y = hcoef_test_block(BH_RAT, {{3, 0}});
   qz(x, 0) = {{1, 2}, {-1, 3}};
   Hcoef d1 = Hcoef_cree(1, BH_ZRAT, 0), d2 = Hcoef_cree(1, BH_ZRAT, 0);
@@ -393,7 +383,7 @@ void check_product_triples(const char* home) {
   const std::vector<std::vector<int>> modes = {{BH_DBL, BH_ZDBL, BH_RAT, BH_ZRAT},
                                                {BH_DBL, BH_ZDBL, BH_INTMP, BH_ZINTMP}};
   std::set<std::tuple<int, int, int>> missing;
-  t_one one;
+  t_hcoef_onetable one;
   for (const auto& kinds : modes) {
     std::set<int> dests = {0};
     for (bool grew = true; grew;) {

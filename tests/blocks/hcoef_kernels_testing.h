@@ -17,6 +17,7 @@
 #include "blocks/hcoef_cplxregister.h"
 #include "blocks/hcoef_elemkernels.h"
 #include "blocks/hmul2bloc.h"
+#include "blocks/homoginfo.h"
 #include "blocks/hcoef_storage.h"
 #include "blocks/homoginfo.h"
 #include "coef/coefvtable.h"
@@ -233,6 +234,17 @@ inline void hcoef_test_drop(coef& c) {
   coef_rec(c).deletecoef(&c);
   c = coef_zero();
 }
+
+// A product table of one entry: every pair adds into result element 0.
+struct t_hcoef_onetable {
+  uint16_t entry = 0;
+  void* row = &entry;
+  HMulTable t{};
+  t_hcoef_onetable() {
+    t.rows = &row;
+    t.nrows = t.ncols = 1;
+  }
+};
 
 // The records of the number kinds with this registration's cells, in start-up
 // order (real kinds first); everything put back after.

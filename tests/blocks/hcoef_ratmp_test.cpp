@@ -27,16 +27,6 @@ namespace {
 typedef __mpq_struct (*t_q)[1];
 typedef __mpz_struct (*t_z)[1];
 
-// A one-entry table: every pair adds into result element 0.
-struct t_one {
-  uint16_t entry = 0;
-  void* row = &entry;
-  HMulTable t{};
-  t_one() {
-    t.rows = &row;
-    t.nrows = t.ncols = 1;
-  }
-};
 
 __mpq_struct* q(Hcoef& b, int i) { return hcoef_elem<t_q>(b.data, i); }
 __mpz_struct* z(Hcoef& b, int i) { return hcoef_elem<t_z>(b.data, i); }
@@ -75,7 +65,7 @@ struct t_ratmp_cells {
 
 TEST(HcoefRatmp, HandWrittenProducts) {
   t_ratmp_cells cells;
-  t_one one;
+  t_hcoef_onetable one;
   Hcoef a = rats({{1, 3}}), b = rats({{3, 2}}), r = rats({{1, 2}});
   ASSERT_TRUE(HDALmul2bloc(&r, &a, &b, &one.t));
   EXPECT_TRUE(is(q(r, 0), 1, 1));
@@ -110,7 +100,7 @@ void (*g_free)(void*, size_t);
 void* count_alloc(size_t n) { return ++g_allocs, g_alloc(n); }
 void* count_realloc(void* p, size_t o, size_t n) { return ++g_allocs, g_realloc(p, o, n); }
 size_t allocs_of_second_call(int n, int kb) {
-  t_one one;
+  t_hcoef_onetable one;
   Hcoef a = Hcoef_cree(n, BH_RATMP, 0), b = Hcoef_cree(n, kb, 0), r = rats({{0, 1}});
   for (int i = 0; i < n; ++i) {
     mpq_set_si(q(a, i), 1, 3 + 2 * i);
@@ -147,7 +137,7 @@ TEST(HcoefRatmp, ProductsMakeTheirTemporariesOncePerCall) {
 // One pair through an instance: x += a·b.
 template <class T1, class T2, class R, class A, class B, class X>
 X step(X x, A a, B b) {
-  t_one one;
+  t_hcoef_onetable one;
   void* d = &x;
   zlk_Hcoef_hdalmul2bloc<T1, T2, R>(&d, 1, nullptr, &a, 1, nullptr, 0, &b, 1, nullptr, 0, &one.t, 0);
   return x;
@@ -155,7 +145,7 @@ X step(X x, A a, B b) {
 
 TEST(HcoefRatmp, ProductInstances) {
   t_ratmp_cells cells;
-  t_one one;
+  t_hcoef_onetable one;
   // exact: 3·4 into 1/2 is 25/2; 2·(1/6) into 0 is 1/3 (an entry the dispatcher never selects)
   Hcoef m = hcoef_test_block(BH_INTMP, {{3, 0}}), k = hcoef_test_block(BH_INTMP, {{4, 0}}), r = rats({{1, 2}});
   ASSERT_TRUE(HDALmul2bloc(&r, &m, &k, &one.t));
@@ -345,7 +335,7 @@ void check_ratmp_triples(const char* home) {
         for (int b : kinds) grew |= dests.insert(Hgetmultype(d, a, b)).second;
   }
   std::set<std::tuple<int, int, int>> missing;
-  t_one one;
+  t_hcoef_onetable one;
   for (int d : dests)
     for (int a : kinds)
       for (int b : kinds) {
