@@ -1,6 +1,6 @@
 // The numerical-file commands check their arguments before the readers and
-// writers, which are not built yet (error 701); the session and its values
-// live on.
+// writers; the text writer writes, the readers and the binary writer are not
+// built yet (error 701); the session and its values live on.
 x = vnumR(1, 10)$
 y = vnumR(1, 10)$
 vnumR a, b$

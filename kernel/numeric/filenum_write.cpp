@@ -1,0 +1,85 @@
+// Numerical text files, writing: every value is a column; line L holds
+// element L of each value, in the default layout or cut by a user format.
+#include "numeric/filenum.h"
+#include "runtime/cctx.h"
+#include "runtime/idcommon.h"
+#include "runtime/msgfmt.h"
+#include "runtime/zlk_error.h"
+#include "runtime/zlk_state.h"
+
+namespace {
+
+// The last line of the range: the longest value for -1; -1 after error 581.
+int64_t last_line(tabnum_borne r, const t_filenum_columns* columns) {
+  if (r.last != -1) return r.last;
+  int64_t last = 0;
+  for (uint64_t k = 0; k < columns->getsize(); ++k) {
+    const t_idcommon* v = (*columns)[k]->getIdc();
+    const int n = v->Vwritefile_getlinemax();
+    if (n < 0) {
+      zlk_runerror(581, (int)(k + 1), v->getName() ? v->getName() : "", v->Vgettypename());
+      return -1;
+    }
+    if (n > last) last = n;
+  }
+  return last;
+}
+
+bool write_lines(FILE* f, const char* file, tabnum_borne r, int64_t last, t_filenum_columns* columns,
+                 const char* format) {
+  filenum_write_format* pieces = format ? filenum_extract_format(format) : nullptr;
+  bool ok = true;
+  for (int64_t line = (int64_t)r.first - 1; ok && line <= last - 1; line += r.step) {
+    if (!pieces) {
+      for (uint64_t k = 0; ok && k < columns->getsize(); ++k)
+        ok = (*columns)[k]->getIdc()->Vwritefile_line(f, (unsigned long long)line) == 1;
+      if (ok) ok = fputs("\n", f) >= 0;
+      if (!ok) zlk_runerror(290, file);
+      continue;
+    }
+    ok = fprintf(f, pieces->str, "") >= 0;
+    filenum_write_format* cursor = pieces->next;
+    uint64_t k = 0;
+    for (; ok && cursor && k < columns->getsize(); ++k)
+      ok = (*columns)[k]->getIdc()->Vwritefmtfile_line(f, cursor, (unsigned long long)line) == 1;
+    if (!ok) {
+      if (!zlk_errorflag()) zlk_runerror(290, file);
+    } else if (cursor || k < columns->getsize()) {
+      zlk_runerror(545);
+      ok = false;
+    }
+  }
+  filenum_write_format_free(pieces);
+  return ok;
+}
+
+}  // namespace
+
+bool filenum_writefile(FILE* f, const char* file, tabnum_borne r, t_filenum_columns* columns, const char* format) {
+  const bool console = !file || !*file;
+  t_cctx* cctx = t_cctx::getLocalCctx();
+  if (console) zlk_cctx_consoletext_begin(cctx, f);
+  bool ok = false;
+  const int64_t last = last_line(r, columns);
+  if (last == 0) {
+    zlk_runinfoid(0, 130);
+    ok = true;
+  } else if (last > 0) {
+    ok = write_lines(f, file, r, last, columns, format);
+  }
+  if (console) zlk_cctx_consoletext_end(cctx, f);
+  return ok;
+}
+
+bool filenum_write(const char* file, tabnum_borne r, t_filenum_columns* columns, const char* format) {
+  FILE* f = zlk_open(file, "wt");
+  if (!f) return false;
+  bool ok = filenum_writefile(f, file, r, columns, format);
+  // what is not on disk is not written
+  const bool flushed = fflush(f) == 0 && !ferror(f);
+  if (fclose(f) != 0 || !flushed) {
+    if (ok) zlk_runerror(290, file);
+    ok = false;
+  }
+  return ok;
+}
