@@ -6,7 +6,6 @@
 
 void block_commands_register() {
   zlk_register_block_hooks({
-      .invcoef_tabexp = invcoef_tabexp,
       .coef_ang = coef_ang,
       .init_homogene = init_homogene,
       .HDALinit = HDALinit,

@@ -52,9 +52,6 @@ coef coefnum_cherchecoeflien_ext2_varser(t_cctx* ctx, coef const& c, list_varval
 
 class t_idcommon;
 struct couple;
-// A series over the listed variables from an array of coefficients and one of
-// exponents (error 408 when the arrays are not one-dimensional).
-coef invcoef_tabexp(t_cctx* ctx, t_idcommon* coefs, t_idcommon* exps, const couple* vars);
 // The coefficient of the listed multiples of angular variables (error 171 when
 // a listed variable depends on another); keep: c stays with its owner.
 coef coef_ang(t_cctx* ctx, coef* c, list_varval* requests, int keep);

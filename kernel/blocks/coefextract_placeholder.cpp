@@ -16,11 +16,6 @@ ZLK_PLACEHOLDER coef cherchecoef_ang_coefnum(coef*, list_varval*, int) {
   return coef_zero();
 }
 
-// The coefficient handed over is released like the worker would.
-ZLK_PLACEHOLDER coef invcoef_tabexp(t_cctx*, t_idcommon*, t_idcommon*, const couple*) {
-  NOT_YET(invcoef_tabexp);
-  return coef_zero();
-}
 ZLK_PLACEHOLDER coef coef_ang(t_cctx*, coef* c, list_varval*, int keep) {
   NOT_YET(coef_ang);
   if (!keep) annulcoef(c);

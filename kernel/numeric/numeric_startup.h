@@ -24,6 +24,7 @@ void numeric_startup();
 // Each file's own registrations, called by numeric_startup.
 void integnum_names_register();
 void naf_display_register();
+void tableau_coeftabexp_register();
 void tableau_elts_register();
 void tableau_subst_register();
 void vecnum_affect_register();

@@ -34,6 +34,9 @@ class t_idcoef : public t_idcommon {
   // The coefficients and the monomials in the listed variables, as two arrays
   // built by the arrays' owner (zlk_idcoef_setcoeftab).
   bool Vcoef_tab(t_cctx* cctx, const couple* vars, t_idcommon*& coefs, t_idcommon*& monos) override;
+  // The coefficients and the exponent vectors of the listed variables, as two
+  // arrays built by the arrays' owner (zlk_idcoef_setcoeftabexp).
+  bool Vcoef_tabexp(t_cctx* cctx, const couple* vars, t_idcommon*& coefs, t_idcommon*& exps) override;
 
  protected:
   coef m_coef;
@@ -42,6 +45,7 @@ class t_idcoef : public t_idcommon {
 // Builds the two arrays of a coefficient table; 0 after an error, both null.
 typedef int (*t_coeftab_fn)(t_cctx* cctx, coef* c, const couple* vars, t_idcommon*& coefs, t_idcommon*& monos);
 void zlk_idcoef_setcoeftab(t_coeftab_fn f);
+void zlk_idcoef_setcoeftabexp(t_coeftab_fn f);
 
 // A new anonymous value taking c: a constant for a number, a series otherwise.
 t_idcoef* zlk_idcoef_createid(coef c);

@@ -1,6 +1,7 @@
 // Extraction by exponents on series and constants: the values' side of
-// coef_ext, whose search lives with the block representations above and is
-// registered from there at start-up.
+// coef_ext, whose search lives with the block representations above, and of
+// coef_tabexp, whose arrays live with the numerical layer; both are registered
+// from there at start-up.
 #include "runtime/listvar.h"
 #include "runtime/zlk_hook.h"
 #include "series/constante.h"
@@ -9,7 +10,16 @@
 namespace {
 coef (*s_coefext)(t_cctx*, const t_serie*, list_varval*) = nullptr;
 ZLK_HOOKSLOT("zlk_serie_setcoefext", s_coefext);
+t_coeftab_fn s_coeftabexp = nullptr;
+ZLK_HOOKSLOT("zlk_idcoef_setcoeftabexp", s_coeftabexp);
 }  // namespace
+
+void zlk_idcoef_setcoeftabexp(t_coeftab_fn f) { s_coeftabexp = f; }
+
+// The value is walked in a private copy: the series keeps its value and order.
+bool t_idcoef::Vcoef_tabexp(t_cctx* cctx, const couple* vars, t_idcommon*& coefs, t_idcommon*& exps) {
+  return zlk_hooked(s_coeftabexp, "zlk_idcoef_setcoeftabexp")(cctx, &m_coef, vars, coefs, exps) != 0;
+}
 
 void zlk_serie_setcoefext(coef (*extract)(t_cctx*, const t_serie*, list_varval*)) { s_coefext = extract; }
 

@@ -14,9 +14,6 @@ struct list_varval;
 struct list_varcoef;
 
 struct t_block_hooks {
-  // A series over the listed variables from an array of coefficients and one
-  // of exponents.
-  coef (*invcoef_tabexp)(t_cctx* cctx, t_idcommon* coefs, t_idcommon* exps, const couple* vars);
   // The coefficient of the listed multiples of angular variables; keep: c
   // stays with its owner, otherwise it is consumed. The list stays the caller's.
   coef (*coef_ang)(t_cctx* cctx, coef* c, list_varval* l, int keep);

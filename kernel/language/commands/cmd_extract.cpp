@@ -1,7 +1,7 @@
 // Commands that extract coefficients from a series, evaluate it at points or
 // sum its terms: coef_ext(p, (x, n), ...), coef_num(p, (x, v), ...),
-// coef_tab(p, c, e, x, ...), coef_tabexp(p, c, e, x, ...),
-// invcoef_tabexp(c, e, x, ...), coef_ang(p, (w, k), ...),
+// coef_tab(p, c, e, x, ...), coef_tabexp(p, c, e, x, ...) (the inverse
+// invcoef_tabexp is the arrays' own), coef_ang(p, (w, k), ...),
 // evalnum(p, REAL, (x, t), ...) and sum(p[, "sort"][, "kahan"]).
 #include <cstring>
 #include "coef/clean.h"
@@ -67,25 +67,6 @@ void tree_coef_tab_int(t_cctx* cctx, int index, treeabs* node, const char* name)
 void tree_coef_tab_cmd(t_cctx* c, int i, treeabs* n) { tree_coef_tab_int<&t_idcommon::Vcoef_tab>(c, i, n, "coef_tab"); }
 void tree_coef_tabexp_cmd(t_cctx* c, int i, treeabs* n) {
   tree_coef_tab_int<&t_idcommon::Vcoef_tabexp>(c, i, n, "coef_tabexp");
-}
-
-// The array or vector a checked argument left in its slot.
-t_idcommon* slot_array(absrun_enum tag, const absrun_data& value) {
-  if (tag == kr_dettableau) return value.dettab.tab;
-  return tag == kr_opaque || tag == kr_nd_opaque ? value.obj : nullptr;
-}
-
-// invcoef_tabexp(coefficients, exponents, variables): the series they make.
-void tree_invcoef_tabexp_int(t_cctx* cctx, int index, treeabs* node) {
-  absrun_enum* tag;
-  absrun_data* value;
-  if (!tree_cmd_args_released(cctx, index, node, tag, value)) return;
-  coef r = zlk_block_hooks().invcoef_tabexp(cctx, slot_array(tag[0], value[0]), slot_array(tag[1], value[1]),
-                                            static_cast<const couple*>(value[2].p));
-  tree_run_ncleanres(tag, value, 3);
-  if (zlk_errorflag()) return annulcoef(&r), void();
-  value->c = r;
-  *tag = kr_coef;
 }
 
 // coef_ang(value, (w, k), ...): the coefficient of the multiples k of the
@@ -163,7 +144,6 @@ void cmd_extract_bind() {
       {et_coef_num, tree_coef_list_int<list_varcoef, &t_idcommon::Vcoef_num>},
       {et_coef_tab, tree_coef_tab_cmd},
       {et_coef_tabexp, tree_coef_tabexp_cmd},
-      {et_invcoef_tabexp, tree_invcoef_tabexp_int},
       {et_coef_ang, tree_coef_ang_int},
       {et_evalnum, tree_evalnum_int},
       {et_sum, tree_sum_int},

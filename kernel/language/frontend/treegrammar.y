@@ -1470,7 +1470,7 @@ expression_composee:
   | "typeof" '(' expression ')' { $$ = gnode(@$, et_typeof, T($3)); }
   | "typeof" '(' identificateur ')' { $$ = gnode(@$, et_typeofadr, T(ID($3))); }
   /* values of commands named by their handlers */
-  | "invcoef_tabexp" '(' operande_tab_tabnum ',' operande_tab_tabnum ',' liste_variable ')' {
+  | "invcoef_tabexp" '(' operande_tab ',' operande_tab_tabnum ',' liste_variable ')' {
       $$ = gnode(@$, et_invcoef_tabexp, T($3), T($5), T($7));
     }
   | "coef_ang" '(' operande_coef ',' liste_coef_ext ')' { $$ = gnode(@$, et_coef_ang, T($3), T($5)); }
