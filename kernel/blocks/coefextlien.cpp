@@ -234,6 +234,23 @@ void add_times(t_cctx* ctx, coef& r, coef t, const t_variable* x, int e) {
   zlk_fscalbacoef_par(ctx, &r, t, 0, x, e, 0);
 }
 
+// The terms of c whose degree e lies in [lo, hi], each searched further with
+// the power of request k lowered by e, summed.
+template <class F>
+coef consume(t_cctx* ctx, const coef& c, t_ints& powers, int k, int64_t lo, int64_t hi, F down) {
+  coef r = coef_zero();
+  each_term(c, [&](coef* a, int e) {
+    if (e > hi) return false;
+    if (e < lo) return true;
+    powers[k] -= e;
+    coef t = down(*a);
+    powers[k] += e;
+    zlk_inccoef_seq(ctx, &r, &t);
+    return true;
+  });
+  return r;
+}
+
 coef polyrec_cherchecoeflien_ext2_ser(t_cctx* ctx, coef const& c, list_varval const* l, t_ints& powers,
                                       t_degs const& dmin, t_degs const& dmax, t_links const& links, t_ints& pending) {
   t_variable* x = var_of(c);
@@ -252,14 +269,7 @@ coef polyrec_cherchecoeflien_ext2_ser(t_cctx* ctx, coef const& c, list_varval co
       }
       return r;
     }
-    each_term(c, [&](coef* a, int e) {
-      powers[k] -= e;
-      coef t = down(*a);
-      powers[k] += e;
-      zlk_inccoef_seq(ctx, &r, &t);
-      return true;
-    });
-    return r;
+    return consume(ctx, c, powers, k, INT64_MIN, INT64_MAX, down);
   }
   if (x->gettype() == t_variable::ekind_linked) {
     // a linked series is expanded one factor per pending power: a negative
@@ -302,16 +312,7 @@ coef polyrec_cherchecoeflien_ext2_varser(t_cctx* ctx, coef const& c, list_varval
       smax += (int64_t)dmax(i, k) * pending[i];
     }
     const int64_t lo = powers[k] - smax, hi = powers[k] - smin;
-    each_term(c, [&](coef* a, int e) {
-      if (e > hi) return false;
-      if (e < lo) return true;
-      powers[k] -= e;
-      coef t = down(*a);
-      powers[k] += e;
-      zlk_inccoef_seq(ctx, &r, &t);
-      return true;
-    });
-    return r;
+    return consume(ctx, c, powers, k, lo, hi, down);
   }
   if (after_all(ctx, x, l, nullptr)) return coefnum_cherchecoeflien_ext2_varser(ctx, c, l, powers, dmin, dmax, links, pending);
   each_term(c, [&](coef* a, int e) {

@@ -131,6 +131,17 @@ class CoefExt : public ::testing::Test {
     for (auto it = m.begin(); it != m.end();) it = it->second == 0 ? m.erase(it) : std::next(it);
     return m;
   }
+  // The monomials with w set to exponent 0.
+  static t_monos without_w(const t_monos& m) {
+    t_monos flat;
+    for (const auto& [key, val] : m) {
+      std::vector<int> e = key;
+      e[3] = 0;
+      flat[e] += val;
+    }
+    std::erase_if(flat, [](const auto& kv) { return kv.second == 0; });
+    return flat;
+  }
   std::vector<std::pair<int, int>> random_request(std::mt19937& rng, int lo, int hi) {
     std::vector<int> order{0, 1, 2, 3};
     std::shuffle(order.begin(), order.end(), rng);
@@ -148,16 +159,7 @@ TEST_F(CoefExt, EveryRepresentationGivesTheMatchingTerms) {
   for (int round = 0; round < 60; ++round) {
     const bool negative = round % 2;
     t_monos m = random_monos(rng, negative ? -1 : 0, 2, 12);
-    if (!negative) {  // blocks hold numbers: no w under x, y, z
-      t_monos flat;
-      for (const auto& [key, val] : m) {
-        std::vector<int> e = key;
-        e[3] = 0;
-        flat[e] += val;
-      }
-      std::erase_if(flat, [](const auto& kv) { return kv.second == 0; });
-      m = flat;
-    }
+    if (!negative) m = without_w(m);  // blocks hold numbers: no w under x, y, z
     coef sparse = make(m);
     coef dense = zlk_iszero(sparse) ? coef_zero() : polplein_todense(sparse);
     coef blocks = coef_zero();
@@ -407,14 +409,7 @@ TEST_F(CoefExtLinked, BlocksAgreeWithTheRecursiveForm) {
   link(2, {{none, 1}, {{1, 0, 0, 0}, 1}});  // z = 1 + x
   std::mt19937 rng(104);
   for (int round = 0; round < 20; ++round) {
-    t_monos m = random_monos(rng, 0, 2, 8);
-    t_monos flat;
-    for (const auto& [key, val] : m) {
-      std::vector<int> e = key;
-      e[3] = 0;
-      flat[e] += val;
-    }
-    std::erase_if(flat, [](const auto& kv) { return kv.second == 0; });
+    const t_monos flat = without_w(random_monos(rng, 0, 2, 8));
     coef rec = make(flat);
     coef blocks = zlk_iszero(rec) ? coef_zero() : polplein_todense(rec);
     if (!zlk_iszero(blocks)) changcoef_homog(&blocks, v, 3);
