@@ -194,3 +194,46 @@ coef polr_multr_series_coef(t_cctx* ctx, coef* x, int keepx, coef* y, int keepy,
                             int par) {
   return polr_series_multr_polr_coef<P>(ctx, y, keepy, x, keepx, tws, par);
 }
+
+// ---- dest += x*y, three numeric polynomials of class P ----
+// All three over one variable: the product accumulated straight into dest's
+// storage (truncated within the window when tws is given). Otherwise the
+// product through the product entry, added into dest through the table. The
+// factors handed over are left as the zero kind.
+namespace polr_mul_detail {
+template <class P>
+void fmacccoef(t_cctx* ctx, coef* dest, coef& x, int keepx, coef& y, int keepy, const t_troncworkstack* tws,
+               int par) {
+  P& px = coef2type<P>(x);
+  P& py = coef2type<P>(y);
+  const int c1 = ctx->compareOrder(px.getvar(), py.getvar());
+  const int c2 = ctx->compareOrder(coef2type<P>(*dest).getvar(), py.getvar());
+  if (c1 != 0 || c2 != 0) {
+    coef p = mulcoef<P, P, P>(ctx, &x, keepx, &y, keepy, tws, par);
+    *dest = coef_rec(*dest).add[(unsigned char)p.flag](ctx, dest, 0, &p, 0, par);
+    return;
+  }
+  P d = coef2type<P>(*dest);  // takes the destination's storage over
+  if constexpr (polr_isdense<P>) {
+    if (tws) polrd_fmacctr_polrd_polrd_same(ctx, d, px, py, tws, par);
+    else polr_fmaccnotr_polr_polr_same(d, px, py, par);
+  } else {
+    if (tws) polrs_fmacctr_polrs_polrs_same(ctx, d, px, py, tws, par);
+    else polr_fmaccnotr_polr_polr_same(d, px, py, par);
+  }
+  release(px, keepx);
+  release(py, keepy);
+  if (!keepx) coef_setzero(x);
+  if (!keepy) coef_setzero(y);
+  *dest = move2coef(d);
+}
+}  // namespace polr_mul_detail
+template <class P>
+void polr_fmaccnotr_polr_polr_coef(t_cctx* ctx, coef* dest, coef& x, int keepx, coef& y, int keepy, int par) {
+  polr_mul_detail::fmacccoef<P>(ctx, dest, x, keepx, y, keepy, nullptr, par);
+}
+template <class P>
+void polr_fmacctr_polr_polr_coef(t_cctx* ctx, coef* dest, coef& x, int keepx, coef& y, int keepy,
+                                 const t_troncworkstack* tws, int par) {
+  polr_mul_detail::fmacccoef<P>(ctx, dest, x, keepx, y, keepy, tws, par);
+}

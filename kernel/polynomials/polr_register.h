@@ -81,7 +81,8 @@ inline void zlk_polrsimm_vtable_init(int k) {
 // and the series polynomial of its storage form (kind s): the sums, both
 // orders; the products with itself and with its number kind, whole and
 // truncated, both orders, the truncated products with the series polynomial,
-// both orders, and its integer power.
+// both orders, dest += x*y of three of its polynomials, and its integer
+// power.
 namespace polr_register_detail {
 typedef std::remove_all_extents_t<decltype(t_coef_vtable::add)> t_addcell;
 template <class P, class N>
@@ -92,6 +93,8 @@ inline void sums(int a, int b, int s, t_addcell same, t_addcell seriesfirst, t_a
   g_zlk_coef_vtable[a].add[a] = same;
   g_zlk_coef_vtable[a].mulnotr[a] = &polr_mul_polr_coef<P, P, P>;
   g_zlk_coef_vtable[a].multr[a] = &polr_multr_polr_coef<P, P, P>;
+  g_zlk_coef_vtable[a].fmaccnotr[a][a] = &polr_fmaccnotr_polr_polr_coef<P>;
+  g_zlk_coef_vtable[a].fmacctr[a][a] = &polr_fmacctr_polr_polr_coef<P>;
   g_zlk_coef_vtable[a].power_ui = &polr_power_ui_coef<P>;
   g_zlk_coef_vtable[s].add[a] = seriesfirst;
   g_zlk_coef_vtable[a].add[s] = polrfirst;

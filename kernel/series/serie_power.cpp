@@ -412,7 +412,20 @@ coef series_sqrt(t_cctx*, coef* c, int keep) {
   annulcoef(&half);
   return r;
 }
-void sqrt_own(t_coef_vtable& r) { r.sqrt = series_sqrt; }
+// The integer power of the series polynomials, for the front door's
+// power_ui: the console's own power, its exponents checked first.
+coef series_power_ui(t_cctx*, coef* c, int keep, unsigned int n) {
+  coef x = takecoef(c, keep);
+  if (!power_exponents_fit(x, n)) {
+    annulcoef(&x);
+    return coef_zero();
+  }
+  return power_by_squaring(x, n);
+}
+void sqrt_own(t_coef_vtable& r) {
+  r.sqrt = series_sqrt;
+  r.power_ui = series_power_ui;
+}
 }  // namespace
 
 void serie_power_register() {

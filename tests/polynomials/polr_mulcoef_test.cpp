@@ -363,4 +363,61 @@ void check_truncated(const char* home) {
 }
 TEST(PolrMulcoefStartupDeathTest, TruncatedProducts) { expect_child_passes(check_truncated); }
 
+// dest += x*y of three polynomials of one kind: in place over one variable,
+// through the product and the sum otherwise; and the front door's power of a
+// series polynomial.
+void check_fused(const char* home) {
+  t_cctx* ctx = started(home);
+  t_variable s("s"), t("t");
+  t_variable* first = ctx->compareOrder(&s, &t) < 0 ? &s : &t;
+  t_variable* later = first == &s ? &t : &s;
+  auto fmacc = [&](coef& d, coef& a, int ka, coef& b, int kb) {
+    coef_rec(a).fmaccnotr[(unsigned char)b.flag][(unsigned char)d.flag](ctx, &d, a, ka, b, kb, 0);
+  };
+  for (int dense : {1, 0}) {
+    auto P = [&](t_variable* v, std::initializer_list<std::tuple<int, long, long>> terms) {
+      return dense ? pol<t_polrdintmp>(v, terms) : pol<t_polrsintmp>(v, terms);
+    };
+    // (1 + t)(1 - t) into t^2: the number 1; into t^2 - 1: zero
+    coef a = P(&t, {{0, 1, 0}, {1, 1, 0}}), b = P(&t, {{0, 1, 0}, {1, -1, 0}});
+    coef d = P(&t, {{2, 1, 0}});
+    fmacc(d, a, 1, b, 1);
+    if (d.flag != BH_INTMP || mpz_cmp_si(*coef_ptr<t_intmpcell>(d), 1)) exit(10 + dense);
+    drop(d);
+    coef e = P(&t, {{0, -1, 0}, {2, 1, 0}});
+    fmacc(e, a, 0, b, 0);
+    if (e.flag != BH_ZERO || a.flag != BH_ZERO || b.flag != BH_ZERO) exit(12 + dense);
+    // truncated below the lowest product degree: dest as it was, the factors
+    // handed over released
+    {
+      t_trunc tr(*ctx, &t, 1);
+      coef x = P(&t, {{1, 1, 0}, {2, 1, 0}}), y = P(&t, {{1, 1, 0}}), z = P(&t, {{0, 3, 0}, {5, 1, 0}});
+      coef_rec(x).fmacctr[(unsigned char)y.flag][(unsigned char)z.flag](ctx, &z, x, 0, y, 0, tr.W.get(), 0);
+      if (z.flag != (dense ? BH_POLRDINTMP : BH_POLRSINTMP) || x.flag != BH_ZERO || y.flag != BH_ZERO) exit(14 + dense);
+      drop(z);
+    }
+    // dest in another variable: a series polynomial in both
+    coef u = P(first, {{1, 1, 0}}), v = P(later, {{0, 1, 0}, {1, 1, 0}}), w = P(later, {{1, 2, 0}});
+    fmacc(u, v, 1, w, 1);
+    if (u.flag != (dense ? BH_POLP : BH_POLY)) exit(16 + dense);
+    drop(u), drop(v), drop(w);
+  }
+  // a series polynomial through the front door's power: (1 + x)^3
+  {
+    coef one = copycoef(*ctx->get1());
+    coef p = pol<t_polrsdbl>(&s, {{0, 1, 0}, {1, 1, 0}});
+    coef e;
+    polr_convert_to_coef(e, coef2type<t_polrsdbl>(p));
+    coef r = power_ui(e, 3);
+    if (r.flag != BH_POLY || zlk_errorflag()) exit(20);
+    const terme* tm = coef2poly(r).getrootterm();
+    double want[] = {1, 3, 3, 1};
+    for (int k = 0; k < 4; ++k, tm = tm ? tm->next : tm)
+      if (!tm || tm->deg != k || coef2dbl(tm->c) != want[k]) exit(21);
+    drop(r), drop(p), drop(one);
+  }
+  exit(0);
+}
+TEST(PolrMulcoefStartupDeathTest, FusedProductsAndSeriesPowers) { expect_child_passes(check_fused); }
+
 }  // namespace
