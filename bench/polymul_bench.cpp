@@ -136,6 +136,38 @@ struct t_row {
 enum t_kind { K_DBL, K_INTMP };
 const char* kKindName[] = {"dbl", "intmp"};
 
+// The terms of a sum written like "1+x/3+2*z^2" (coefficients, powers and
+// divisors optional): f(coefficient, divisor, variable or -1, power) for each.
+template <class F>
+void each_term(const char* s, F f) {
+  std::string text(s);
+  for (size_t i = 0; i < text.size();) {
+    size_t j = text.find('+', i);
+    if (j == std::string::npos) j = text.size();
+    std::string term = text.substr(i, j - i);
+    long long den = 1;
+    if (size_t slash = term.find('/'); slash != std::string::npos) {
+      den = atoll(term.c_str() + slash + 1);
+      term = term.substr(0, slash);
+    }
+    long long c = 1;
+    int var = -1, e = 0;
+    size_t star = term.find('*');
+    if (isdigit((unsigned char)term[0])) {
+      c = atoll(term.c_str());
+      term = star == std::string::npos ? "" : term.substr(star + 1);
+    }
+    if (!term.empty()) {
+      for (int v = 0; v < 5; ++v)
+        if (term.compare(0, strlen(kVars[v]), kVars[v]) == 0) var = v;
+      size_t hat = term.find('^');
+      e = hat == std::string::npos ? 1 : atoi(term.c_str() + hat + 1);
+    }
+    f(c, den, var, e);
+    i = j + 1;
+  }
+}
+
 struct t_zelk {
   t_cctx ctx;
   std::vector<std::unique_ptr<t_variable>> vars;
@@ -155,38 +187,13 @@ struct t_zelk {
     ctx.setModenum(k == K_INTMP ? NUMRATMP : NUMDBL);
     for (const char* n : kVars) vars.emplace_back(new t_variable(n));
   }
-  // A sum of terms written like "1+x/3+2*z^2" (coefficients, powers and
-  // divisors optional).
+  // A sum of terms written like "1+x/3+2*z^2".
   coef parse(const char* s) {
     coef r = coef_zero();
-    std::string text(s);
-    size_t i = 0;
-    while (i < text.size()) {
-      size_t j = text.find('+', i);
-      if (j == std::string::npos) j = text.size();
-      std::string term = text.substr(i, j - i);
-      long long den = 1;
-      if (size_t slash = term.find('/'); slash != std::string::npos) {
-        den = atoll(term.c_str() + slash + 1);
-        term = term.substr(0, slash);
-      }
-      double c = 1;
-      int var = -1, e = 0;
-      size_t star = term.find('*');
-      if (isdigit((unsigned char)term[0])) {
-        c = atof(term.c_str());
-        term = star == std::string::npos ? "" : term.substr(star + 1);
-      }
-      if (!term.empty()) {
-        for (int v = 0; v < 5; ++v)
-          if (term.compare(0, strlen(kVars[v]), kVars[v]) == 0) var = v;
-        size_t hat = term.find('^');
-        e = hat == std::string::npos ? 1 : atoi(term.c_str() + hat + 1);
-      }
+    each_term(s, [&](long long c, long long den, int var, int e) {
       coef* slot = var >= 0 ? polynome_insert(&ctx, r, vars[var].get(), e) : polynome_insert_cst(r);
-      *slot = den == 1 ? number((long long)c) : ratmp_numdenll2coef((long long)c, den);
-      i = j + 1;
-    }
+      *slot = den == 1 ? number(c) : ratmp_numdenll2coef(c, den);
+    });
     return polynome_supzero(r, 1);
   }
   coef number(long long v) const { return kind == K_INTMP ? intmp_ll2coef(v) : doublcoef((double)v); }
@@ -531,35 +538,15 @@ struct t_leafzelk : t_zelk {
   // "1+x/3+2*z^2": each term its number times the mode's monomial
   coef build(const char* s) {
     coef r = coef_zero();
-    std::string text(s);
-    for (size_t i = 0; i < text.size();) {
-      size_t j = text.find('+', i);
-      if (j == std::string::npos) j = text.size();
-      std::string term = text.substr(i, j - i);
-      long long den = 1;
-      if (size_t slash = term.find('/'); slash != std::string::npos) {
-        den = atoll(term.c_str() + slash + 1);
-        term = term.substr(0, slash);
-      }
-      long long c = 1;
-      if (isdigit((unsigned char)term[0])) {
-        c = atoll(term.c_str());
-        size_t star = term.find('*');
-        term = star == std::string::npos ? "" : term.substr(star + 1);
-      }
+    each_term(s, [&](long long c, long long den, int var, int e) {
       coef n = den == 1 ? number(c) : ratmp_numdenll2coef(c, den);
-      if (!term.empty()) {
-        int var = 0;
-        while (term.compare(0, strlen(kVars[var]), kVars[var]) != 0) ++var;
-        size_t hat = term.find('^');
-        const int e = hat == std::string::npos ? 1 : atoi(term.c_str() + hat + 1);
+      if (var >= 0) {
         const int kind = mode_getcoefflag(&ctx);
         coef m = g_zlk_coef_vtable[kind].crecoef((char)kind, vars[var].get(), e);
         n = mul(n, 0, m, 0, false);
       }
       r = add(r, n);
-      i = j + 1;
-    }
+    });
     return r;
   }
 };
