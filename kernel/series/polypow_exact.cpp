@@ -33,7 +33,6 @@
 #include "series/fracreduce.h"
 #include "series/polyarith.h"
 #include "series/polymul_flatcore.h"
-#include "series/polytask.h"
 
 bool g_zlk_polypow_recurrence = false;
 bool g_zlk_polypow_words = false;
@@ -46,9 +45,6 @@ using namespace zlk_flat;
 // Operands of more terms go to the products: the recurrence's work grows with
 // the operand's terms times the result's.
 constexpr size_t kMaxTerms = 32;
-// Results of fewer terms are built on the caller alone: waking the workers
-// would cost more.
-constexpr size_t kParallelTerms = 4096;
 // The parts' arrays are sized once for up to this many terms (bounded by the
 // box of the result's exponents), not grown term by term.
 constexpr uint64_t kReservedTerms = uint64_t(1) << 16;
@@ -427,7 +423,7 @@ class t_scaling {
 };
 }  // namespace
 
-bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n, bool par) {
+bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n) {
   if (x.flag != BH_POLY || n < 2) return false;
   t_flatvars vars;
   int e[kMaxVars] = {0};
@@ -580,62 +576,40 @@ bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n, bool p
   for (int l = 0; l < nv; ++l) ordered.v[l] = vars.v[order[l]], levels[l] = l;
   std::optional<t_fracreduce> reduce;
   if (fractions && !scaled) reduce.emplace(den.v, n);
-  // the terms of each degree of the main variable: [gstart[g], gstart[g+1]) of all
-  std::vector<size_t> gstart;
-  for (size_t a = 0; a < all.size(); ++a)
-    if (!a || (all[a].first >> shift[0]) != (all[a - 1].first >> shift[0])) gstart.push_back(a);
-  gstart.push_back(all.size());
-  const int G = (int)gstart.size() - 1;
-  std::vector<std::pair<int, coef>> terms(G);
-  // The coefficients of the degrees [g0, g1), each number read once: ranges
-  // of degrees are built side by side, each with its own scratch.
-  auto degrees = [&](int g0, int g1) {
-    t_termbuilder<coef> build(ordered, levels, nv, false);
-    t_scaling::t_work work;
-    std::optional<t_fracreduce> red;
-    if (reduce) red.emplace(*reduce);
-    t_mpz word;
-    int32_t ex[kMaxVars] = {0};
-    for (int g = g0; g < g1; ++g) {
-      const int main = (int)(all[gstart[g]].first >> shift[0]);
-      for (size_t z = gstart[g]; z < gstart[g + 1]; ++z) {
-        for (int l = 1; l < nv; ++l) {
-          const int bits = (l ? shift[l - 1] : 64) - shift[l];
-          ex[l] = (int32_t)((all[z].first >> shift[l]) & ((uint64_t(1) << bits) - 1));
-        }
-        ex[0] = main;
-        const size_t i = all[z].second;
-        coef v;
-        if (scaled && words) {
-          mpz_set_si(word.v, cw.val[i]);
-          v = scaling.take(work, word.v, ex);
-        } else if (scaled) {
-          v = scaling.take(work, c.val[i].v, ex);
-        } else if (words && fractions) {
-          mpz_set_si(word.v, cw.val[i]);
-          v = red->take(word.v);
-        } else if (words) {
-          v = intmp_ll2coef(cw.val[i]);
-        } else if (fractions) {
-          v = red->take(c.val[i].v);
-        } else {
-          v = move2coef(c.val[i].v);
-        }
-        build.add(ex, v);
+  t_termbuilder<coef> build(ordered, levels, nv, false);
+  t_scaling::t_work work;
+  std::vector<std::pair<int, coef>> terms;
+  int32_t ex[kMaxVars] = {0};
+  for (size_t a = 0; a < all.size();) {
+    const int main = (int)(all[a].first >> shift[0]);
+    size_t z = a;
+    for (; z < all.size() && (int)(all[z].first >> shift[0]) == main; ++z) {
+      for (int l = 1; l < nv; ++l) {
+        const int bits = (l ? shift[l - 1] : 64) - shift[l];
+        ex[l] = (int32_t)((all[z].first >> shift[l]) & ((uint64_t(1) << bits) - 1));
       }
-      terms[g] = {main, build.finish()};
+      ex[0] = main;
+      const size_t i = all[z].second;
+      coef v;
+      if (scaled && words) {
+        mpz_set_si(tmp.v, cw.val[i]);
+        v = scaling.take(work, tmp.v, ex);
+      } else if (scaled) {
+        v = scaling.take(work, c.val[i].v, ex);
+      } else if (words && fractions) {
+        mpz_set_si(tmp.v, cw.val[i]);
+        v = reduce->take(tmp.v);
+      } else if (words) {
+        v = intmp_ll2coef(cw.val[i]);
+      } else if (fractions) {
+        v = reduce->take(c.val[i].v);
+      } else {
+        v = move2coef(c.val[i].v);  // (each number is read once)
+      }
+      build.add(ex, v);
     }
-  };
-  if (par && G > 1 && all.size() >= kParallelTerms) {
-    std::vector<uint64_t> cum(G + 1);
-    for (int g = 0; g <= G; ++g) cum[g] = gstart[g] + (uint64_t)g;
-    struct t_body {
-      const decltype(degrees)* f;
-      void run(t_cctx*, int g0, int g1) const { (*f)(g0, g1); }
-    } body{&degrees};
-    zlk_run_ranges(ctx, body, G, cum.data(), std::min(G, kPolyRangesPerWorker * zlk_polytask_workers()));
-  } else {
-    degrees(0, G);
+    terms.push_back({main, build.finish()});
+    a = z;
   }
   if (terms.size() == 1 && terms[0].first == 0) *out = terms[0].second;
   else *out = flat_node(vars.v[0], false, terms.begin(), terms.end());

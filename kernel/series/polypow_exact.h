@@ -9,10 +9,8 @@ class t_cctx;
 // x^n (n >= 2) into *out, in normal form and sparse, when x is a sparse
 // polynomial of at most 32 terms with a non-zero constant term, no
 // negative degree, and numbers that are GMP integers or fractions only; false,
-// with nothing done, for other operands (their powers take the products). par:
-// the result's terms are made by the workers, ranges of degrees of the main
-// variable each.
-bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n, bool par = false);
+// with nothing done, for other operands (their powers take the products).
+bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n);
 
 // Whether the last power above was computed by the recurrence (diagnostics
 // for tests and benchmarks).

@@ -51,7 +51,7 @@ coef power_by_squaring(coef x, unsigned int n) {
     int keep = 1;
     mode_convert(ctx, &y, 0, 0, &keep);
     coef r;
-    const bool done = zlk_polypow_exact(ctx, &r, y, n, coef_cctx_couldbeparallel(ctx));
+    const bool done = zlk_polypow_exact(ctx, &r, y, n);
     if (!keep) annulcoef(&y);
     if (done) {
       annulcoef(&x);

@@ -617,42 +617,6 @@ TEST_F(FlatExact, PowersByTheRecurrenceAgreeWithProducts) {
   ctx.setModenum(mode);
 }
 
-// Powers of many terms build their result on the workers, ranges of degrees of
-// the main variable each: the same terms as on the caller alone, for numbers
-// within a word and beyond, scaled fractions and fractions over a common
-// denominator.
-TEST_F(FlatExact, PowersBuiltByTheWorkersAgree) {
-  const t_eModeNum mode = ctx.getModenum();
-  ctx.setModenum(NUMRATMP);
-  typedef std::vector<int> E;
-  const struct {
-    const char* what;
-    t_zterms m;
-    unsigned power;
-  } cases[] = {
-      {"words", {{E{0, 0, 0, 0, 0}, "1"}, {E{1, 0, 0, 0, 0}, "1"}, {E{0, 1, 0, 0, 0}, "-1"}, {E{0, 0, 1, 0, 0}, "1"}}, 30},
-      {"beyond a word", {{E{0, 0, 0, 0, 0}, "1"}, {E{1, 0, 0, 0, 0}, "1"}, {E{0, 1, 0, 0, 0}, "2"}}, 120},
-      {"scaled fractions", {{E{0, 0, 0, 0, 0}, "1"}, {E{1, 0, 0, 0, 0}, "1/3"}, {E{0, 1, 0, 0, 0}, "-1/5"}}, 100},
-      {"a common denominator",
-       {{E{0, 0, 0, 0, 0}, "1"}, {E{1, 0, 0, 0, 0}, "1/4294967311"}, {E{0, 1, 0, 0, 0}, "1/2"}, {E{0, 0, 1, 0, 0}, "1"}},
-       28},
-  };
-  t_test_workers w(VELTA_getmaxavailablecpu());
-  for (auto& k : cases) {
-    coef x = make(k.m), one = coef_zero(), par = coef_zero();
-    ASSERT_TRUE(zlk_polypow_exact(&ctx, &one, x, k.power, false)) << k.what;
-    const long groups = g_zlk_polygroup_parallel.load();
-    ASSERT_TRUE(zlk_polypow_exact(&ctx, &par, x, k.power, true)) << k.what;
-    EXPECT_GT(g_zlk_polygroup_parallel.load(), groups) << k.what;
-    EXPECT_EQ(normal(par), "") << k.what;
-    const t_zterms want = zterms(one);
-    EXPECT_GE(want.size(), 4096u) << k.what;
-    EXPECT_EQ(zterms(par), want) << k.what;
-    annulcoef(&one), annulcoef(&par), annulcoef(&x);
-  }
-  ctx.setModenum(mode);
-}
-
 // Powers of fractions scaled variable by variable (x = c_0 h(s_1 x_1, ...) /
 // D) equal the repeated products term for term: negative constant terms and
 // ratios, terms of several variables, a variable without a term of its own,
