@@ -25,6 +25,7 @@
 #include "runtime/zlk_state.h"
 #include "series/serie.h"
 #include "series/serie_integ.h"
+#include "startup/child_kernel.h"
 #include "startup/child_start.h"
 #include "startup/zlk_startup.h"
 #include "../coef/coef_testing.h"
@@ -32,27 +33,8 @@
 
 namespace {
 
-[[noreturn]] void ended(const char*, int, int, int, int, int, int, const char*) { _exit(90); }
-[[noreturn]] void ended_fatal(const char*, int, int, int, int, int) { _exit(91); }
 
-void start(const char* home) {
-  setenv("HOME", home, 1);
-  unsetenv("XDG_DATA_HOME");
-  if (!zelk_init(1, 0)) exit(2);
-  FILE* sink = fopen("/dev/null", "w");
-  zlk_setstdout(sink);
-  zlk_setstdwarn(sink);
-  zlk_setfunchook_iceerror(ZLK_HOOK_GUARD, ended);
-  zlk_setfunchook_fatalerror(ZLK_HOOK_GUARD, ended_fatal);
-}
-void run(const char* text, int code) {
-  zlk_seterrorflag(0);
-  zelk(text);
-  if (zlk_errorflag()) exit(code);
-}
-void check(bool ok, int code) {
-  if (!ok) exit(code);
-}
+void start(const char* home) { child_start_kernel(home, true); }
 t_cctx* ctx() { return t_cctx::getLocalCctx(); }
 // A copy of the value of the named series.
 coef value(const char* name) { return copycoef(adrser(ctx(), name, 0)->getcoef()); }
@@ -81,32 +63,32 @@ coef derived(coef c, const char* x) { return Hderdep_homog(ctx(), &c, var(x)); }
 // derives back to its series and matches the one written by hand.
 void integrals(const char* home) {
   start(home);
-  run("_info off$ _mode = POLP$ inithomogene(3, 8)$ varhomogene(x, y, z)$"
+  child_run("_info off$ _mode = POLP$ inithomogene(3, 8)$ varhomogene(x, y, z)$"
       "s = 3 + x*y + 3*x^2*y^2 + 2*x - y*z^3 + 5*x^3*z$ g = x + x^4*y*z + 7*z^6$ p = x$"
       "w = 3*x + x^2*y/2 + x^3*y^2 + x^2 - x*y*z^3 + 5*x^4*z/4$ q = x^2/2$"
       "homogene(s)$ homogene(g)$ homogene(p)$ homogene(w)$ homogene(q)$",
       3);
   coef c = integrated("p", "x");
-  check(c.flag == BH_HOMOG, 4);
+  child_check(c.flag == BH_HOMOG, 4);
   const Hterme* t = coef_hpoly(c).serie;
-  check(t && t->degmin == 2 && t->degmax == 2 && t->tab[0].kind == BH_DBL, 5);
-  check(same(c, value("q")), 6);
-  check(same(integrated("s", "x"), value("w")), 7);
+  child_check(t && t->degmin == 2 && t->degmax == 2 && t->tab[0].kind == BH_DBL, 5);
+  child_check(same(c, value("q")), 6);
+  child_check(same(integrated("s", "x"), value("w")), 7);
   int code = 10;
   for (const char* s : {"s", "g", "p"})
-    for (const char* x : {"x", "y", "z"}) check(same(derived(integrated(s, x), x), value(s)), ++code);
+    for (const char* x : {"x", "y", "z"}) child_check(same(derived(integrated(s, x), x), value(s)), ++code);
   // compacted blocks, and an exact numeric mode whose blocks stay exact
-  run("_homog_compact = 1$ gc = x + x^4*y*z + 7*z^6$ homogene(gc)$"
+  child_run("_homog_compact = 1$ gc = x + x^4*y*z + 7*z^6$ homogene(gc)$"
       "_modenum = NUMRATMP$ r = 2/3*x*y + 5*z^3$ homogene(r)$",
       30);
-  check(same(derived(integrated("gc", "y"), "y"), value("gc")), 31);
+  child_check(same(derived(integrated("gc", "y"), "y"), value("gc")), 31);
   coef e = integrated("r", "y");
-  check(coef_hpoly(e).serie && coef_hpoly(e).serie->tab[0].kind == BH_RATMP, 32);
-  check(same(derived(e, "y"), value("r")), 33);
+  child_check(coef_hpoly(e).serie && coef_hpoly(e).serie->tab[0].kind == BH_RATMP, 32);
+  child_check(same(derived(e, "y"), value("r")), 33);
   // past the maximum degree: 219 and zero
-  run("_modenum = NUMDBL$ m = z^8 + x$ homogene(m)$", 40);
+  child_run("_modenum = NUMDBL$ m = z^8 + x$ homogene(m)$", 40);
   coef m = value("m");
-  check(raises(219, [&] { HDALinteg_coef(&m, var("x")); }) && zlk_iszero(m), 41);
+  child_check(raises(219, [&] { HDALinteg_coef(&m, var("x")); }) && zlk_iszero(m), 41);
   exit(0);
 }
 TEST(HderintegDeathTest, IntegralsRaiseBlocksAndDeriveBack) { expect_child_passes(integrals); }
@@ -116,13 +98,13 @@ TEST(HderintegDeathTest, IntegralsRaiseBlocksAndDeriveBack) { expect_child_passe
 // parity variable flips the parity; the values match the recursive forms.
 void dalembert_classes(const char* home) {
   start(home);
-  run("_info off$ _mode = POLP$ u = z1 + z1b + w + wb$ varconj((z1, z1b))$ varconj((w, wb))$"
+  child_run("_info off$ _mode = POLP$ u = z1 + z1b + w + wb$ varconj((z1, z1b))$ varconj((w, wb))$"
       "inithdal(4, 8)$ varhdal(z1, z1b, w, wb)$ paritehdal(w)$"
       "a = 3*z1*z1b*w + 2*w + 5*w^3*wb^2$ a0 = a$ hdal(a)$",
       3);
   const coef a = value("a");
   const HDALcoef& h = coef2type<HDALcoef>(a);
-  check(h.altsum == -1 && h.parity == 1, 4);
+  child_check(h.altsum == -1 && h.parity == 1, 4);
   struct {
     const char* x;
     int altsum, parity;  // after the derivative
@@ -131,13 +113,13 @@ void dalembert_classes(const char* home) {
   for (const auto& r : rows) {
     coef d = value("a");
     HDALderiv_coef(ctx(), &d, var(r.x));
-    if (!zlk_iszero(d)) check(coef2type<HDALcoef>(d).altsum == r.altsum && coef2type<HDALcoef>(d).parity == r.parity, ++code);
+    if (!zlk_iszero(d)) child_check(coef2type<HDALcoef>(d).altsum == r.altsum && coef2type<HDALcoef>(d).parity == r.parity, ++code);
     annulcoef(&d);
     coef i = integrated("a", r.x);
-    check(i.flag == BH_HDAL && coef2type<HDALcoef>(i).altsum == 2 * h.altsum - r.altsum &&
+    child_check(i.flag == BH_HDAL && coef2type<HDALcoef>(i).altsum == 2 * h.altsum - r.altsum &&
               coef2type<HDALcoef>(i).parity == r.parity,
           ++code);
-    check(same(derived(i, r.x), value("a")), ++code);
+    child_check(same(derived(i, r.x), value("a")), ++code);
   }
   exit(0);
 }
@@ -149,7 +131,7 @@ TEST(HderintegDeathTest, DalembertClassesFollowThePosition) { expect_child_passe
 // at 1e-20 and below.
 void angular_without_exponentials(const char* home) {
   start(home);
-  run("_info off$ _mode = POLP$ inithomogene(2, 6)$ varhomogene(x, y)$ s = 2*x*y + y^3$ sx = s*x$ homogene(s)$ homogene(sx)$", 3);
+  child_run("_info off$ _mode = POLP$ inithomogene(2, 6)$ varhomogene(x, y)$ s = 2*x*y + y^3$ sx = s*x$ homogene(s)$ homogene(sx)$", 3);
   struct {
     double im;
     bool secular;
@@ -160,24 +142,24 @@ void angular_without_exponentials(const char* home) {
     coef acc = doublcomplcoef(0, r.im);
     HDALinteg_varang(ctx(), &c, var("x"), &acc, -3);
     if (r.secular) {
-      check(same(c, value("sx")), ++code);
+      child_check(same(c, value("sx")), ++code);
     } else {
       // acc became a/acc, and c is s times it
-      check(same(c, zlk_mulcoef(ctx(), value("s"), 0, acc, 1)), ++code);
-      check(same(zlk_mulcoef(ctx(), acc, 0, doublcomplcoef(0, r.im), 0), coef_creenum_init(-3)), ++code);
+      child_check(same(c, zlk_mulcoef(ctx(), value("s"), 0, acc, 1)), ++code);
+      child_check(same(zlk_mulcoef(ctx(), acc, 0, doublcomplcoef(0, r.im), 0), coef_creenum_init(-3)), ++code);
     }
     annulcoef(&acc);
   }
   // an exact frequency of 10^-30 i divides: the blocks keep their degrees
-  run("_modenum = NUMRATMP$", 30);
+  child_run("_modenum = NUMRATMP$", 30);
   coef tiny = divcoef(ctx(), coef_creenumcplx_init(ctx(), 0, 1), 0, power_ui(coef_creenum_init(10), 30), 0);
   coef tinyreal = divcoef(ctx(), coef_creenum_init(1), 0, power_ui(coef_creenum_init(10), 30), 0);
-  check(tiny.flag == BH_ZRATMP && tinyreal.flag == BH_RATMP, 31);
-  run("_modenum = NUMDBL$", 32);
+  child_check(tiny.flag == BH_ZRATMP && tinyreal.flag == BH_RATMP, 31);
+  child_run("_modenum = NUMDBL$", 32);
   coef acc = copycoef(tiny);
   coef c = value("s");
   HDALinteg_varang(ctx(), &c, var("x"), &acc, 1);
-  check(c.flag == BH_HOMOG && coef_hpoly(c).serie->degmin == 2 && coef_hpoly(c).serie->degmax == 3, 33);
+  child_check(c.flag == BH_HOMOG && coef_hpoly(c).serie->degmin == 2 && coef_hpoly(c).serie->degmax == 3, 33);
   annulcoef(&c);
   annulcoef(&acc);
   // the zero test of each kind of frequency
@@ -189,7 +171,7 @@ void angular_without_exponentials(const char* home) {
                     {doublcoef(-1e-20), true},    {doublcomplcoef(1e-19, 0), false}};
   code = 40;
   for (const auto& f : freq) {
-    check(integcoef_varang_checkdivnul(ctx(), &f.acc) == f.none, ++code);
+    child_check(integcoef_varang_checkdivnul(ctx(), &f.acc) == f.none, ++code);
     coef a = f.acc;
     annulcoef(&a);
   }
@@ -197,8 +179,8 @@ void angular_without_exponentials(const char* home) {
   annulcoef(&tinyreal);
   coef z = value("s"), zero = coef_zero();
   HDALinteg_varang(ctx(), &z, var("y"), &zero, 1);
-  run("sy = s*y$", 60);
-  check(same(z, value("sy")), 61);
+  child_run("sy = s*y$", 60);
+  child_check(same(z, value("sy")), 61);
   exit(0);
 }
 TEST(HderintegDeathTest, AngularIntegrationWithoutExponentialsOfX) {
@@ -209,7 +191,7 @@ TEST(HderintegDeathTest, AngularIntegrationWithoutExponentialsOfX) {
 // becomes zero, and the series of the script is untouched.
 void missing_cells(const char* home) {
   start(home);
-  run("_info off$ _mode = POLP$ E = expi(t, 1, 0)$ inithomogene(3, 6)$ varhomogene(x, y, E)$"
+  child_run("_info off$ _mode = POLP$ E = expi(t, 1, 0)$ inithomogene(3, 6)$ varhomogene(x, y, E)$"
       "s = 3*x*y + x^2$ homogene(s)$ e = E*x + E^2$ homogene(e)$",
       3);
   t_coef_vtable& r = coef_kindrec(BH_DBL);
@@ -218,28 +200,28 @@ void missing_cells(const char* home) {
   {
     t_slot_override o(r.Hcoef_deriv[0][1][1], coefvtable_default_Hcoef_deriv);
     coef c = value("s");
-    check(raises(473, [&] { c = derived(c, "x"); }) && zlk_iszero(c), ++code);
-    check(last_error_text().find("Hcoef_deriv") != std::string::npos, ++code);
+    child_check(raises(473, [&] { c = derived(c, "x"); }) && zlk_iszero(c), ++code);
+    child_check(last_error_text().find("Hcoef_deriv") != std::string::npos, ++code);
   }
   {
     t_slot_override o(r.Hcoef_integ[0][1][1], coefvtable_default_Hcoef_integ);
     coef c = value("s");
-    check(raises(473, [&] { HDALinteg_coef(&c, var("y")); }) && zlk_iszero(c), ++code);
+    child_check(raises(473, [&] { HDALinteg_coef(&c, var("y")); }) && zlk_iszero(c), ++code);
   }
   {
     t_slot_override o(z.Hcoef_integ_varang[BH_DBL][0][1], coefvtable_default_Hcoef_integ_varang);
     coef c = value("e"), acc = coef_zero();
-    check(raises(473, [&] { HDALinteg_varang(ctx(), &c, var("t"), &acc, 1); }) && zlk_iszero(c), ++code);
-    check(last_error_text().find("Hcoef_integ_varang") != std::string::npos, ++code);
+    child_check(raises(473, [&] { HDALinteg_varang(ctx(), &c, var("t"), &acc, 1); }) && zlk_iszero(c), ++code);
+    child_check(last_error_text().find("Hcoef_integ_varang") != std::string::npos, ++code);
   }
   {
     t_slot_override o(r.Hcoef_Hbcderdep[0][1], coefvtable_default_Hcoef_Hbcderdep);
     coef c = value("e"), f = coef_zero();
-    check(raises(473, [&] { coef_kindrec(BH_HOMOG).der_partielle_varang(&c, var("t"), nullptr, &f); }) &&
+    child_check(raises(473, [&] { coef_kindrec(BH_HOMOG).der_partielle_varang(&c, var("t"), nullptr, &f); }) &&
               zlk_iszero(c),
           ++code);
   }
-  run("d = deriv(s, x) - (3*y + 2*x);", 30);
+  child_run("d = deriv(s, x) - (3*y + 2*x);", 30);
   exit(0);
 }
 TEST(HderintegDeathTest, MissingKernelsAreRunTimeErrors) { expect_child_passes(missing_cells); }

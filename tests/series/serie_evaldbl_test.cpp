@@ -18,33 +18,15 @@
 #include "runtime/zlk_state.h"
 #include "series/serie.h"
 #include "series/serie_evaldbl.h"
+#include "startup/child_kernel.h"
 #include "startup/child_start.h"
 #include "startup/zlk_startup.h"
 #include "../runtime/standin.h"
 
 namespace {
 
-[[noreturn]] void ended(const char*, int, int, int, int, int, int, const char*) { _exit(90); }
-[[noreturn]] void ended_fatal(const char*, int, int, int, int, int) { _exit(91); }
 
-void start(const char* home) {
-  setenv("HOME", home, 1);
-  unsetenv("XDG_DATA_HOME");
-  if (!zelk_init(1, 0)) exit(2);
-  FILE* sink = fopen("/dev/null", "w");
-  zlk_setstdout(sink);
-  zlk_setstdwarn(sink);
-  zlk_setfunchook_iceerror(ZLK_HOOK_GUARD, ended);
-  zlk_setfunchook_fatalerror(ZLK_HOOK_GUARD, ended_fatal);
-}
-void check(bool ok, int code) {
-  if (!ok) exit(code);
-}
-void run(const char* text, int code) {
-  zlk_seterrorflag(0);
-  zelk(text);
-  check(!zlk_errorflag(), code);
-}
+void start(const char* home) { child_start_kernel(home, true); }
 bool near(complexe a, double re, double im) { return std::fabs(a.re - re) < 1e-15 && std::fabs(a.im - im) < 1e-15; }
 t_variable* var(const char* n) { return adrvar(t_cctx::getLocalCctx(), n, 0); }
 // The values of the list, in order.
@@ -56,43 +38,43 @@ std::vector<complexe> values(const list_varval* l) {
 
 void angles_and_lists(const char* home) {
   start(home);
-  run("E = expi(t, 1, 0)$ G = expi(t, 2, 1/2)$ H = expi(t, 0, 3/4)$ Z = expi(t, 2*i, 0)$", 3);
+  child_run("E = expi(t, 1, 0)$ G = expi(t, 2, 1/2)$ H = expi(t, 0, 3/4)$ Z = expi(t, 2*i, 0)$", 3);
   // exp(i·theta) at a real angle; a zero argument gives exp(i·phase) at any angle
   for (double th : {0.0, 0.5, -2.25}) {
-    check(near(s_evaldblvarang(var("E"), &th), std::cos(th), std::sin(th)), 10);
-    check(near(s_evaldblvarang(var("G"), &th), std::cos(2 * th + 0.5), std::sin(2 * th + 0.5)), 11);
+    child_check(near(s_evaldblvarang(var("E"), &th), std::cos(th), std::sin(th)), 10);
+    child_check(near(s_evaldblvarang(var("G"), &th), std::cos(2 * th + 0.5), std::sin(2 * th + 0.5)), 11);
   }
   const double inf = INFINITY;
-  check(near(s_evaldblvarang(var("H"), &inf), std::cos(0.75), std::sin(0.75)), 12);
+  child_check(near(s_evaldblvarang(var("H"), &inf), std::cos(0.75), std::sin(0.75)), 12);
   // a complex argument: exp(i·2i·theta) = exp(-2 theta); a complex angle
   const double one = 1.0;
-  check(near(s_evaldblvarang(var("Z"), &one), std::exp(-2.0), 0.0), 13);
+  child_check(near(s_evaldblvarang(var("Z"), &one), std::exp(-2.0), 0.0), 13);
   const complexe ci = {0.0, 1.0};
-  check(near(s_evalcomplexevarang(var("E"), &ci), std::exp(-1.0), 0.0), 14);
+  child_check(near(s_evalcomplexevarang(var("E"), &ci), std::exp(-1.0), 0.0), 14);
   // values through the variable, its conjugate and the angle, with their links
-  run("u = z + zb$ varconj((z, zb))$ s = z + 2*E*y$", 20);
+  child_run("u = z + zb$ varconj((z, zb))$ s = z + 2*E*y$", 20);
   t_serie* s = adrser(t_cctx::getLocalCctx(), "s", 0);
   list_varval* pairs = cree_varval(var("zb"), 1.0, 2.0);
   pairs->next = cree_varval(var("t"), 0.5, 0.0);
   list_varval* vals;
   list_var_lien* links;
-  check(cree_listvarval_serie(s, pairs, &vals, &links) == 1, 21);  // y has no value
+  child_check(cree_listvarval_serie(s, pairs, &vals, &links) == 1, 21);  // y has no value
   std::vector<complexe> got = values(vals);
-  check(got.size() == 2, 22);
+  child_check(got.size() == 2, 22);
   // the series' variables in its order: z took the conjugate of 1 + 2i
   int zi = vals->variable == var("z") ? 0 : 1;
-  check(near(got[zi], 1.0, -2.0) && near(got[1 - zi], std::cos(0.5), std::sin(0.5)), 23);
+  child_check(near(got[zi], 1.0, -2.0) && near(got[1 - zi], std::cos(0.5), std::sin(0.5)), 23);
   // refreshed from an array laid out by the caller
   const double x[] = {3.0, 4.0, 1.5};
   const list_var_lien* zl = zi == 0 ? links : links->next;
   const list_var_lien* el = zi == 0 ? links->next : links;
-  check(zl->linkkind == 1 && el->linkkind == 2, 24);
+  child_check(zl->linkkind == 1 && el->linkkind == 2, 24);
   const_cast<list_var_lien*>(zl)->position = 0;
   const_cast<list_var_lien*>(zl)->valuekind = 1;
   const_cast<list_var_lien*>(el)->position = 2;
   update_listvarval(vals, links, x);
   got = values(vals);
-  check(near(got[zi], 3.0, -4.0) && near(got[1 - zi], std::cos(1.5), std::sin(1.5)), 25);
+  child_check(near(got[zi], 3.0, -4.0) && near(got[1 - zi], std::cos(1.5), std::sin(1.5)), 25);
   delete_listvarval(vals);
   delete_list_var_lien(links);
   // a variable given twice: 184, and the later variables count as missing
@@ -100,15 +82,15 @@ void angles_and_lists(const char* home) {
   twice->next = cree_varval(var("zb"), 1.0, 0.0);
   twice->next->next = cree_varval(var("y"), 1.0, 0.0);
   int missing = -1;
-  check(raises(184, [&] { missing = cree_listvarval_serie(s, twice, &vals, nullptr); }), 30);
-  check(missing >= 2, 31);
+  child_check(raises(184, [&] { missing = cree_listvarval_serie(s, twice, &vals, nullptr); }), 30);
+  child_check(missing >= 2, 31);
   delete_listvarval(vals);
   delete_listvarval(twice);
   // an exponential whose argument is a series has no double value: 606
-  run("W = expi(t, y, 0)$ w = 1 + W$", 40);
-  check(raises(606, [&] { missing = cree_listvarval_serie(adrser(t_cctx::getLocalCctx(), "w", 0), pairs->next, &vals, nullptr); }),
+  child_run("W = expi(t, y, 0)$ w = 1 + W$", 40);
+  child_check(raises(606, [&] { missing = cree_listvarval_serie(adrser(t_cctx::getLocalCctx(), "w", 0), pairs->next, &vals, nullptr); }),
         41);
-  check(vals == nullptr, 42);
+  child_check(vals == nullptr, 42);
   delete_listvarval(pairs);
   exit(0);
 }

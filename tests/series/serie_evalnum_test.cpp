@@ -21,32 +21,15 @@
 #include "runtime/zlk_state.h"
 #include "series/serie.h"
 #include "series/serie_evalnum.h"
+#include "startup/child_kernel.h"
 #include "startup/child_start.h"
 #include "startup/zlk_startup.h"
 
 namespace {
 
-[[noreturn]] void ended(const char*, int, int, int, int, int, int, const char*) { _exit(90); }
-[[noreturn]] void ended_fatal(const char*, int, int, int, int, int) { _exit(91); }
 
-void start(const char* home) {
-  setenv("HOME", home, 1);
-  unsetenv("XDG_DATA_HOME");
-  if (!zelk_init(1, 0)) exit(2);
-  zlk_setfunchook_iceerror(ZLK_HOOK_GUARD, ended);
-  zlk_setfunchook_fatalerror(ZLK_HOOK_GUARD, ended_fatal);
-}
-void check(bool ok, int code) {
-  if (!ok) exit(code);
-}
-std::string printed(const std::string& text) {
-  zlk_seterrorflag(0);
-  std::string s = capture_stdout([&] { zelk(text.c_str()); });
-  if (zlk_errorflag()) return "error";
-  const size_t a = s.find_first_not_of(" \n");
-  return a == std::string::npos ? "" : s.substr(a, s.find_last_not_of(" \n") - a + 1);
-}
-bool zero(const std::string& expr) { return printed(expr + ";") == "0"; }
+void start(const char* home) { child_start_kernel(home, false); }
+bool zero(const std::string& expr) { return child_printed(expr + ";") == "0"; }
 
 // A buffer of our own: the kernel gives GMP its own allocator.
 std::string text(const mpq_t q) {
@@ -59,7 +42,7 @@ std::string text(const mpq_t q) {
 // to 4, valued at random rational points: the value is the sum of the terms.
 void random_points(const char* home) {
   start(home);
-  check(printed("_modenum = NUMRATMP$") == "", 3);
+  child_check(child_printed("_modenum = NUMRATMP$") == "", 3);
   std::mt19937 g(13140);
   int code = 10;
   for (const char* mode : {"POLY", "POLP"})
@@ -89,10 +72,10 @@ void random_points(const char* home) {
         mpq_add(sum, sum, term);
       }
       const std::string at = "(x, " + text(pt[0]) + "), (y, " + text(pt[1]) + "), (z, " + text(pt[2]) + ")";
-      check(printed(std::string("_mode = ") + mode + "$ s = " + s + "$") == "", ++code);
-      check(zero("coef_num(s, " + at + ") - " + text(sum)), ++code);
+      child_check(child_printed(std::string("_mode = ") + mode + "$ s = " + s + "$") == "", ++code);
+      child_check(zero("coef_num(s, " + at + ") - " + text(sum)), ++code);
       // partial values agree with substitution, in any order of the pairs
-      check(zero("coef_num(s, (z, " + text(pt[2]) + "), (x, " + text(pt[0]) + ")) - subst(subst(s, x, " +
+      child_check(zero("coef_num(s, (z, " + text(pt[2]) + "), (x, " + text(pt[0]) + ")) - subst(subst(s, x, " +
                  text(pt[0]) + "), z, " + text(pt[2]) + ")"),
             ++code);
       for (auto& q : pt) mpq_clear(q);
@@ -106,15 +89,15 @@ TEST(SerieEvalnumDeathTest, RandomSeriesAtRationalPoints) { expect_child_passes(
 // before anything else, and the list is consumed either way.
 void lists(const char* home) {
   start(home);
-  check(printed("s = 1 + x*y$") == "", 3);
+  child_check(child_printed("s = 1 + x*y$") == "", 3);
   t_cctx* ctx = t_cctx::getLocalCctx();
   t_serie* s = adrser(ctx, "s", 0);
   coef r = coef_num(ctx, s, nullptr);
   t_serie* t = adrser(ctx, "same", 1);
   t->resetandset(ctx, r);
-  check(zero("same - s"), 4);
+  child_check(zero("same - s"), 4);
   list_varcoef* bad = cree_varcoef(adrvar(ctx, "x", 0), copycoef(s->getcoef()));
-  check(raises(396, [&] { r = coef_num(ctx, s, bad); }) && zlk_iszero(r), 5);
+  child_check(raises(396, [&] { r = coef_num(ctx, s, bad); }) && zlk_iszero(r), 5);
   exit(0);
 }
 TEST(SerieEvalnumDeathTest, ListsWithNoPairOrNoNumber) { expect_child_passes(lists); }

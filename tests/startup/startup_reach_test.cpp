@@ -24,25 +24,13 @@
 #include "runtime/zlk_state.h"
 #include "series/serie.h"
 #include "startup/zlk_startup.h"
+#include "startup/child_kernel.h"
 #include "startup/child_start.h"
 
 namespace {
 
-[[noreturn]] void ended(const char*, int, int, int, int, int, int, const char*) { _exit(90); }
-[[noreturn]] void ended_fatal(const char*, int, int, int, int, int) { _exit(91); }
-
-// The kernel started with its output discarded; internal and fatal errors end
-// the child with codes of their own.
-void start(const char* home) {
-  setenv("HOME", home, 1);
-  unsetenv("XDG_DATA_HOME");
-  if (!zelk_init(1, 0)) exit(2);
-  FILE* sink = fopen("/dev/null", "w");
-  zlk_setstdout(sink);
-  zlk_setstdwarn(sink);
-  zlk_setfunchook_iceerror(ZLK_HOOK_GUARD, ended);
-  zlk_setfunchook_fatalerror(ZLK_HOOK_GUARD, ended_fatal);
-}
+// The kernel started with its output discarded.
+void start(const char* home) { child_start_kernel(home, true); }
 
 // numer and denom take what holds a coefficient (a series, a constant, a
 // variable) and refuse every other kind with 516 naming the command and the
