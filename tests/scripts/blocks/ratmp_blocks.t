@@ -52,3 +52,26 @@ s = s*2$
 _modenum = NUMRATMP$
 s - (9223372036854775808*x + 2*y/3);
 s;
+// integrals of rational blocks: integer blocks into rational ones, and degree
+// 254 through the 8-bit table into the 16-bit one
+reset$
+_info off$
+_modenum = NUMRATMP$
+_mode = POLP$
+inithomogene(2, 300)$
+varhomogene(x, y)$
+s = x*y$ r = x^2*y/2$ u = x^253*y$ v = x^254*y/254$
+homogene(s)$ homogene(r)$ homogene(u)$ homogene(v)$
+_mode = POLH$
+integ(s, x) - r;
+integ(u, x) - v;
+// three variables: an integer block times 2/3 is rebuilt as rationals
+reset$
+_info off$
+_modenum = NUMRATMP$
+_mode = POLP$
+inithomogene(3, 3)$
+varhomogene(x, y, z)$
+s = 3*x - 4*z$ w = 2*x - 8/3*z$ homogene(s)$ homogene(w)$
+_mode = POLH$
+s*(2/3) - w;
