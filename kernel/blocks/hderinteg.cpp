@@ -36,10 +36,11 @@ int position_of(t_variable* const* vars, int n, const t_variable* x) {
     if (vars[i] == x) return i;
   return -1;
 }
-int position_or_ice(t_variable* const* vars, int n, const t_variable* x, const char* caller) {
+// A variable outside the blocks is refused with run-time error 473 naming the
+// entry (-1), the series left as it was.
+int block_position(t_variable* const* vars, int n, const t_variable* x, const char* caller) {
   const int p = position_of(vars, n, x);
-  // the entries below reach the drivers only for a variable of the blocks
-  if (p < 0) zlk_iceerror(1048, caller, x->getName());
+  if (p < 0) zlk_runerror(473, caller);
   return p;
 }
 
@@ -241,13 +242,15 @@ bool hdal_deriv(HDALcoef& h, int p) {
 
 void Hderiv_coef(t_cctx*, coef* c, t_variable* x) {
   Hpoly& h = coef_hpoly(*c);
-  const int p = position_or_ice(h.var, h.nvar, x, "Hderiv_coef");
+  const int p = block_position(h.var, h.nvar, x, "Hderiv_coef");
+  if (p < 0) return;
   if (h.serie && !homog_deriv(h, p)) annulcoef(c);
 }
 
 void HDALderiv_coef(t_cctx*, coef* c, t_variable* x) {
   HDALcoef& h = payload<HDALcoef>(*c);
-  const int p = position_or_ice(h.var, h.nvar, x, "HDALderiv_coef");
+  const int p = block_position(h.var, h.nvar, x, "HDALderiv_coef");
+  if (p < 0) return;
   if (h.serie && !hdal_deriv(h, p)) annulcoef(c);
 }
 
@@ -312,11 +315,13 @@ void HDALinteg_coef(coef* c, t_variable* x) {
   bool ok = true;
   if (c->flag == BH_HOMOG) {
     Hpoly& h = coef_hpoly(*c);
-    const int p = position_or_ice(h.var, h.nvar, x, "HDALinteg_coef");
+    const int p = block_position(h.var, h.nvar, x, "HDALinteg_coef");
+    if (p < 0) return;
     if (h.serie) ok = integ_blocks(h.serie, p, h.nvar, t_homogclass{}, t_homogclass{});
   } else {
     HDALcoef& h = payload<HDALcoef>(*c);
-    const int p = position_or_ice(h.var, h.nvar, x, "HDALinteg_coef");
+    const int p = block_position(h.var, h.nvar, x, "HDALinteg_coef");
+    if (p < 0) return;
     const int a = h.altsum + (p % 2 ? 1 : -1);
     const int q = HDALparity(p) ? !h.parity : h.parity;
     if (h.serie) ok = integ_blocks(h.serie, p, h.nvar, t_hdalclass{h.altsum, h.parity}, t_hdalclass{a, q});
@@ -347,7 +352,10 @@ bool integ_varang_blocks(coef* c, coef* k, const coef* acc, int a, int n, int* p
 }  // namespace
 
 void HDALinteg_varang(t_cctx* ctx, coef* c, t_variable* x, coef* acc, int a) {
-  if (c->flag != BH_HOMOG && c->flag != BH_HDAL) zlk_iceerror(1086, "HDALinteg_varang");
+  if (c->flag != BH_HOMOG && c->flag != BH_HDAL) {
+    zlk_runerror(473, "HDALinteg_varang");
+    return;
+  }
   int* pos;
   coef* args;
   const int n = c->flag == BH_HOMOG ? Hfind_varang(coef_hpoly(*c), x, &pos, &args)

@@ -221,6 +221,13 @@ void missing_cells(const char* home) {
               zlk_iszero(c),
           ++code);
   }
+  {
+    // a variable outside the blocks, or a value that holds no blocks, is refused
+    coef c = value("s"), acc = coef_zero(), one = coef_zero();
+    child_check(raises(473, [&] { HDALinteg_coef(&c, var("t")); }), ++code);
+    child_check(last_error_text().find("HDALinteg_coef") != std::string::npos, ++code);
+    child_check(raises(473, [&] { HDALinteg_varang(ctx(), &one, var("t"), &acc, 1); }), ++code);
+  }
   child_run("d = deriv(s, x) - (3*y + 2*x);", 30);
   exit(0);
 }
