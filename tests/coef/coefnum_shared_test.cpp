@@ -13,6 +13,8 @@
 #include "coef/division.h"
 #include "coef/coefutil.h"
 #include "coefnum_testing.h"
+#include "numbers/quadcoef.h"
+#include "numbers/ratmpcoef.h"
 #include "runtime/standin.h"
 #include "runtime/zlk_basicmatrix.h"
 #include "runtime/zlk_vector.h"
@@ -120,7 +122,11 @@ TEST(CoefnumShared, LeadingTermAndDivisibility) {
 }
 
 TEST(CoefnumShared, MixedCellsGoToTheRepresentations) {
+  // (6,division,9) and (6,division_euclid,18) are written when kinds 9 and 18
+  // are initialised: do it here rather than rely on an earlier test.
   coefnum_test_tables();
+  coefquad_vtable_init();
+  coefratmp_vtable_init();
   const t_coef_vtable* t = g_zlk_coef_vtable;
   struct Case {
     const char* what;
