@@ -12,6 +12,7 @@
 #include "polynomials/polr_conj.h"
 #include "polynomials/polr_convert.h"
 #include "polynomials/polr_equal.h"
+#include "polynomials/polr_fmacccst.h"
 #include "polynomials/polr_leaf.h"
 #include "polynomials/polr_mul.h"
 #include "polynomials/polr_mulcst.h"
@@ -81,8 +82,8 @@ inline void zlk_polrsimm_vtable_init(int k) {
 // and the series polynomial of its storage form (kind s): the sums, both
 // orders; the products with itself and with its number kind, whole and
 // truncated, both orders, the truncated products with the series polynomial,
-// both orders, dest += x*y of three of its polynomials, and its integer
-// power.
+// both orders, dest += x*y of three of its polynomials or of two numbers or a
+// number and a polynomial into one of its polynomials, and its integer power.
 namespace polr_register_detail {
 typedef std::remove_all_extents_t<decltype(t_coef_vtable::add)> t_addcell;
 template <class P, class N>
@@ -95,6 +96,12 @@ inline void sums(int a, int b, int s, t_addcell same, t_addcell seriesfirst, t_a
   g_zlk_coef_vtable[a].multr[a] = &polr_multr_polr_coef<P, P, P>;
   g_zlk_coef_vtable[a].fmaccnotr[a][a] = &polr_fmaccnotr_polr_polr_coef<P>;
   g_zlk_coef_vtable[a].fmacctr[a][a] = &polr_fmacctr_polr_polr_coef<P>;
+  g_zlk_coef_vtable[b].fmaccnotr[a][a] = &polr_fmaccnotr_cst_polr_same_coef<N, P>;
+  g_zlk_coef_vtable[b].fmacctr[a][a] = &polr_fmacctr_cst_polr_same_coef<N, P>;
+  g_zlk_coef_vtable[a].fmaccnotr[b][a] = &polr_fmaccnotr_polr_cst_same_coef<P, N>;
+  g_zlk_coef_vtable[a].fmacctr[b][a] = &polr_fmacctr_polr_cst_same_coef<P, N>;
+  g_zlk_coef_vtable[b].fmaccnotr[b][a] = &polr_fmaccnotr_cst_cst_same_coef<N, P>;
+  g_zlk_coef_vtable[b].fmacctr[b][a] = &polr_fmacctr_cst_cst_same_coef<N, P>;
   g_zlk_coef_vtable[a].power_ui = &polr_power_ui_coef<P>;
   g_zlk_coef_vtable[s].add[a] = seriesfirst;
   g_zlk_coef_vtable[a].add[s] = polrfirst;

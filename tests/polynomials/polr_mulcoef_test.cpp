@@ -401,6 +401,23 @@ void check_fused(const char* home) {
     fmacc(u, v, 1, w, 1);
     if (u.flag != (dense ? BH_POLP : BH_POLY)) exit(16 + dense);
     drop(u), drop(v), drop(w);
+    // a number with a polynomial, both orders: 1 - 2t + 2t is the number 1,
+    // the factors handed over left as the zero kind; number times number at
+    // degree 0 of t; the factor in another variable: a series polynomial
+    for (int order : {0, 1}) {
+      coef n = intmp_int2coef(2), m = P(&t, {{1, 1, 0}}), f = P(&t, {{0, 1, 0}, {1, -2, 0}});
+      if (order) fmacc(f, m, 0, n, 0);
+      else fmacc(f, n, 0, m, 0);
+      if (f.flag != BH_INTMP || mpz_cmp_si(*coef_ptr<t_intmpcell>(f), 1) || n.flag || m.flag) exit(30 + dense);
+      drop(f);
+    }
+    coef n = intmp_int2coef(2), m = intmp_int2coef(3), f = P(&t, {{1, 1, 0}});
+    fmacc(f, n, 1, m, 0);
+    if (f.flag != (dense ? BH_POLRDINTMP : BH_POLRSINTMP) || n.flag != BH_INTMP || m.flag) exit(32 + dense);
+    coef o = P(later, {{1, 1, 0}}), g = P(first, {{1, 1, 0}});
+    fmacc(g, n, 0, o, 1);
+    if (g.flag != (dense ? BH_POLP : BH_POLY) || n.flag || o.flag == BH_ZERO) exit(34 + dense);
+    drop(f), drop(o), drop(g);
   }
   // a series polynomial through the front door's power: (1 + x)^3
   {

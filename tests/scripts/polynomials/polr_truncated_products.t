@@ -9,7 +9,8 @@ macro cst { p = 3+x$ T = ({x,0})$ usetronc(T)$ 2*p; p*2; usetronc; q = x^2+x^5$ 
 macro group { s = (1+x+y)^3$ T = ({(x,y),4})$ usetronc(T)$ r = s*s$ usetronc; r - (1+x+y)^6; };
 macro mixed { p = (1+x+y)^2$ q = (1+z)^2$ T = ({(x,y,z),3})$ usetronc(T)$ r1 = p*q$ r2 = q*p$ r1 - r2; r1 - (1+2*x+2*y+2*z+x^2+2*x*y+y^2+4*x*z+4*y*z+z^2+2*x^2*z+4*x*y*z+2*y^2*z+2*x*z^2+2*y*z^2); usetronc; };
 macro big { s = (1+x+y+z)^10$ u = (1+x+y+z)^20$ r = s*s$ r - u; T = ({(x,y,z),12})$ usetronc(T)$ r = s*s$ v = u*1$ r - v; usetronc; };
-macro all { %one; %gaps; %cst; %group; %mixed; %big; };
+macro fused { s = (1+x+y)^4$ r = s*s$ r - (1+x+y)^8; s = (1+x+y+z)^3$ T = ({(x,y,z),6})$ usetronc(T)$ r = s*s$ usetronc; r - (1+x+y+z)^6; p = (1+x)*(1+y)*(1+z)$ q = (1+x)*(1+z)$ u = p*q$ T2 = ({(x,y,z),3})$ usetronc(T2)$ r = p*q$ v = u*1$ r - v; usetronc; };
+macro all { %one; %gaps; %cst; %group; %mixed; %big; %fused; };
 _mode = POLY; %all;
 _mode = POLP; %all;
 _mode = POLPV; %all;
