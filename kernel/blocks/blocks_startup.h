@@ -20,7 +20,7 @@ void blocks_startup();
 // Each file's own registrations, called by blocks_startup.
 void block_commands_register();
 void blocks_placeholder_register();
-void coefextract_placeholder_register();
+void coefang_register();
 void coefext_register();
 void zero_hcoef_register();
 void hcoef_register();

@@ -50,8 +50,30 @@ coef coefnum_cherchecoeflien_ext2_varser(t_cctx* ctx, coef const& c, list_varval
                                          t_basicvector<t_variable const*> const& linkvars,
                                          t_basicvector<int>& matched);
 
-class t_idcommon;
-struct couple;
-// The coefficient of the listed multiples of angular variables (error 171 when
-// a listed variable depends on another); keep: c stays with its owner.
+// The part of c whose monomials carry the listed multiples of the angular
+// variables, their own powers kept (398/427 for a refused list, with links on
+// 171 for a listed variable whose series depends on a listed one); the list is
+// freed, and c too unless keep.
 coef coef_ang(t_cctx* ctx, coef* c, list_varval* requests, int keep);
+// The plain walk: keep 0 lets it move parts of c into the result (their kind
+// byte then 0). The requests' values and visit counts are back on return.
+coef cherchecoef_ang(coef* c, list_varval* requests, int keep);
+// The open requests copied (*ncopies of them) and, per block variable, the copy
+// that governs it (null where none); the number of governed variables. Nothing
+// is allocated when every request is settled. The caller frees both arrays.
+int hcoef_cherchecoef_ang_prep(int nvar, t_variable** vars, list_varval** copies, list_varval*** entries,
+                               list_varval* requests, int* ncopies);
+// The part of the product of the factors, each raised to its degree, whose
+// requests end at 0, a linked variable standing for its series; the factors
+// are only read, the requests' values back on return. Nested deeper than
+// ZLK_LINKWALK_MAXDEPTH levels (or near the end of the thread's stack) it
+// stops with error 704 and zero.
+coef cherchecoeflien_ang(list_pcoefdeg* factors, list_varval* requests);
+inline constexpr int ZLK_LINKWALK_MAXDEPTH = 10000;
+// The working set of the linked walk over one block series: the head cell in
+// front of rest, per block variable its linked series' cell (null when not
+// linked) with its flag (1: the series holds a request's variable or its
+// conjugate, so it is walked), and the request governing it. The caller frees
+// each cell and the three arrays.
+list_pcoefdeg* hcoef_cherchecoeflien_ang_prep(int n, t_variable** vars, list_pcoefdeg* rest, list_pcoefdeg*** cells,
+                                              int** flags, list_varval*** bindings, list_varval* requests);

@@ -224,7 +224,7 @@ coef angmul_an_error(t_cctx*, coef* c, int keep, t_variable const*, t_tableau*, 
   return coef_zero();
 }
 coef cherchecoef_ang_error(coef* c, list_varval*, int keep) {
-  missing("cherchecoef_ang", c->flag);
+  missing("coef_ang", c->flag);
   dropcoef(c, keep);
   return coef_zero();
 }

@@ -58,7 +58,7 @@ list_varval* cree_varval(t_variable* v, double re, double im) {
   auto* n = alloc_or_fatal<list_varval>();
   n->variable = v;
   n->next = nullptr;
-  n->inuse = false;
+  n->inuse = 0;
   n->value[0] = re;
   n->value[1] = 0;
   n->kind = 2;

@@ -18,7 +18,7 @@ struct list_varval {
   t_variable* variable;  // not owned
   list_varval* next;
   double value[2];  // real part, imaginary part (complex kind only)
-  bool inuse;       // set by coefficient extraction while it descends through the variable
+  uint8_t inuse;    // coefficient extraction's bookkeeping while it descends: a marker, or a visit count
   int8_t kind;      // 2 double, 3 complex double
   // Deep copy of the list from this node on.
   list_varval* copy() const;

@@ -377,7 +377,6 @@ TEST(CoefnumShared, EntriesOfUnbuiltOwnersReportTheirNames) {
     std::function<void()> call;
   } cases[] = {
       {"angmul_an_coefnum", [&] { d.angmul(ctx, &x, 1, nullptr, nullptr, nullptr, 0); }},
-      {"cherchecoef_ang_coefnum", [&] { d.cherchecoef_ang(&x, nullptr, 1); }},
       {"printcoef_bycos_coefnum", [&] { d.print_bycos(ctx, stdout, &x, nullptr, nullptr, nullptr, y, &first); }},
       {"resultant_coef_multivariate_samevar",
        [&] { d.resultant_multivariate_samevar[BH_DBL](ctx, &x, 0, 1, &y, 0, 1); }},

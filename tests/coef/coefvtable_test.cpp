@@ -241,7 +241,7 @@ TEST(CoefDefault, MissingCellsAreRunTimeErrors) {
       {516, "deletecoef est impossible sur un objet de type (17)", [&] { coef v = u; r.deletecoef(&v); }},
       {516, "angmul est impossible sur un objet de type (17)",
        [&] { r.angmul(nullptr, &u, 1, nullptr, nullptr, nullptr, 0); }},
-      {516, "cherchecoef_ang est impossible sur un objet de type (17)", [&] { r.cherchecoef_ang(&u, nullptr, 1); }},
+      {516, "coef_ang est impossible sur un objet de type (17)", [&] { r.cherchecoef_ang(&u, nullptr, 1); }},
       // the zero kind by its name; the remainder and the arc tangent by theirs
       {516, "mod est impossible sur un objet de type (40), ZERO", [&] { g_zlk_coef_vtable[40].mod[0](&a, 1, &z, 1); }},
       {516, "atan2 est impossible sur un objet de type (40), (41)", [&] { g_zlk_coef_vtable[40].atan2[41](&a, 1, &b, 1); }},

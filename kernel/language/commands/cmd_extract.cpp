@@ -78,6 +78,8 @@ void tree_coef_ang_int(t_cctx* cctx, int index, treeabs* node) {
   if (!tree_cmd_coefarg(cctx, tag, value, node, 1)) return tree_run_ncleanres(tag, value, 2);
   const int keep = tag[0] == kr_nd_coef;
   coef r = zlk_block_hooks().coef_ang(cctx, &value->c, static_cast<list_varval*>(value[1].p), keep);
+  // the list went to the extraction, and the value when it was a temporary
+  absrun_setend(tag[1], value[1]);
   if (!keep) tag[0] = kr_end;
   tree_run_ncleanres(tag, value, 2);
   if (zlk_errorflag()) return annulcoef(&r), void();

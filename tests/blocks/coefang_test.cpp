@@ -1,0 +1,287 @@
+// Angular extraction: with x and y registered as each other's conjugate, a
+// request (x, k) keeps the monomials whose exponent of x minus that of y is k,
+// (y, k) those where it is -k, and a variable without conjugate keeps the
+// exponent k; the monomials keep all their powers. Every representation gives
+// what the list of monomials says, and the requests are as their caller built
+// them afterwards.
+#include <gtest/gtest.h>
+#include <cmath>
+#include "blocks/coefextract.h"
+#include "blocks/hterme.h"
+#include "coef/coefutil.h"
+#include "runtime/cctx.h"
+#include "runtime/listvar.h"
+#include "runtime/variable.h"
+#include "series/polplein.h"
+#include "series/polynome.h"
+#include "series/serie.h"
+#include "coefext_testing.h"
+
+namespace {
+
+typedef std::vector<std::pair<int, int>> t_req;
+
+class CoefAng : public CoefExtLinked {
+ protected:
+  void SetUp() override {
+    CoefExtLinked::SetUp();
+    v[0]->setconj(v[1]);
+    v[1]->setconj(v[0]);
+  }
+  void TearDown() override {
+    v[0]->setconj(nullptr);
+    v[1]->setconj(nullptr);
+    CoefExtLinked::TearDown();
+  }
+  static int conj(int i) { return i < 2 ? 1 - i : -1; }
+  // The monomials whose multiples meet every request, all powers kept.
+  static t_monos angular(const t_monos& m, const t_req& req) {
+    t_monos out;
+    for (const auto& [e, val] : m) {
+      bool ok = true;
+      for (auto [i, k] : req) ok = ok && e[i] - (conj(i) >= 0 ? e[conj(i)] : 0) == k;
+      if (ok) out[e] = val;
+    }
+    return out;
+  }
+  // The requests hold their values and visit count 0.
+  static void as_built(const list_varval* l, const t_req& req) {
+    size_t k = 0;
+    for (; l; l = l->next, ++k) {
+      EXPECT_EQ(l->value[0], req[k].second);
+      EXPECT_EQ(l->inuse, 0);
+    }
+    EXPECT_EQ(k, req.size());
+  }
+  t_req random_angular(std::mt19937& rng) {
+    // x or y (never both), then possibly z and w
+    t_req r{{(int)(rng() % 2), (int)(rng() % 7) - 3}};
+    for (int i : {2, 3})
+      if (rng() % 2) r.push_back({i, (int)(rng() % 4) - 1});
+    std::shuffle(r.begin(), r.end(), rng);
+    return r;
+  }
+  // The plain walk with keep 1 (the operand checked unchanged) and with keep 0
+  // on a copy (moved or released: the copy ends as zero).
+  t_monos walk(const coef& c, const t_req& req, int keep) {
+    list_varval* l = request(req);
+    coef r;
+    if (keep) {
+      const t_monos before = monos(c);
+      r = cherchecoef_ang(const_cast<coef*>(&c), l, 1);
+      EXPECT_EQ(monos(c), before);
+    } else {
+      coef d = copycoef(c);
+      r = cherchecoef_ang(&d, l, 0);
+      annulcoef(&d);
+    }
+    as_built(l, req);
+    delete_listvarval(l);
+    t_monos out = monos(r);
+    annulcoef(&r);
+    return out;
+  }
+  // The linked walk of the product of the factors (coefficient, degree).
+  t_monos linked(std::vector<std::pair<const coef*, int>> factors, const t_req& req) {
+    std::vector<list_pcoefdeg> cells(factors.size());
+    for (size_t k = 0; k < factors.size(); ++k)
+      cells[k] = {const_cast<coef*>(factors[k].first), k + 1 < factors.size() ? &cells[k + 1] : nullptr,
+                  factors[k].second};
+    list_varval* l = request(req);
+    coef r = cherchecoeflien_ang(cells.data(), l);
+    as_built(l, req);
+    t_monos out = monos(r);
+    annulcoef(&r);
+    delete_listvarval(l);
+    return out;
+  }
+};
+
+// Random sparse and dense trees (negative degrees included) under random
+// requests on x or its conjugate y, and on z and w, kept and handed over.
+TEST_F(CoefAng, RecursiveFormsGiveTheMatchingMonomials) {
+  std::mt19937 rng(61);
+  for (int round = 0; round < 40; ++round) {
+    const t_monos m = random_monos(rng, round % 2 ? -1 : 0, 2, 14);
+    coef sparse = make(m);
+    coef dense = zlk_iszero(sparse) ? coef_zero() : polplein_todense(sparse);
+    for (int q = 0; q < 5; ++q) {
+      const t_req req = random_angular(rng);
+      const t_monos want = angular(m, req);
+      for (const coef* c : {&sparse, &dense})
+        for (int keep : {1, 0}) EXPECT_EQ(walk(*c, req, keep), want) << "kind " << (int)c->flag << " round " << round;
+      EXPECT_FALSE(zlk_errorflag());
+    }
+    annulcoef(&sparse);
+    annulcoef(&dense);
+  }
+}
+
+// Numbers keep everything only when every value is 0 (-0.0 is, a NaN is not);
+// a value that does not fit an int settles on no term. z has no conjugate: it
+// settles at its level; w is absent: the numbers decide.
+TEST_F(CoefAng, NumbersAndValuesOutOfRange) {
+  coef s = make({{{0, 0, 1, 0}, 5}, {{0, 0, 0, 0}, 7}});
+  const t_monos all = monos(s), seven{{{0, 0, 0, 0}, 7}};
+  for (double value : {0.0, -0.0, (double)NAN, 1e10, -1e10})
+    for (int i : {2, 3}) {
+      list_varval* l = cree_varval(v[i], value, 0);
+      coef r = cherchecoef_ang(&s, l, 1);
+      EXPECT_EQ(monos(r), value != 0 ? t_monos{} : i == 2 ? seven : all) << value << " on " << i;
+      EXPECT_EQ(l->inuse, 0);
+      annulcoef(&r);
+      delete_listvarval(l);
+    }
+  annulcoef(&s);
+}
+
+// With keep 0 a series returned whole is moved, not copied: the operand's
+// kind byte becomes 0 and the result holds the operand's blocks.
+TEST_F(CoefAng, KeepZeroMovesWholeSeries) {
+  coef sparse = make({{{1, 1, 0, 0}, 2}, {{2, 0, 0, 0}, 3}});
+  coef blocks = polplein_todense(sparse);
+  annulcoef(&sparse);
+  changcoef_homog(&blocks, v, 3);
+  ASSERT_EQ(blocks.flag, BH_HOMOG);
+  const Hterme* serie = coef_hpoly(blocks).serie;
+  list_varval* l = cree_varval(v[3], 0, 0);
+  coef r = cherchecoef_ang(&blocks, l, 0);
+  EXPECT_EQ(blocks.flag, BH_ZERO);
+  ASSERT_EQ(r.flag, BH_HOMOG);
+  EXPECT_EQ(coef_hpoly(r).serie, serie);
+  annulcoef(&blocks);
+  annulcoef(&r);
+  delete_listvarval(l);
+}
+
+// The working set of a block series over (z, y, x) for one open request on x:
+// y and x are governed by one copy, z by none; settled requests are not copied.
+TEST_F(CoefAng, BlockPreparation) {
+  t_variable* vars[3] = {v[2], v[1], v[0]};
+  list_varval* l = request({{3, 0}, {0, 2}});
+  l->inuse = 2;  // w settled above
+  list_varval* copies = nullptr;
+  list_varval** entries = nullptr;
+  int n = -1;
+  EXPECT_EQ(hcoef_cherchecoef_ang_prep(3, vars, &copies, &entries, l, &n), 2);
+  ASSERT_EQ(n, 1);
+  EXPECT_EQ(copies[0].variable, v[0]);
+  EXPECT_EQ(entries[0], nullptr);
+  EXPECT_EQ(entries[1], &copies[0]);
+  EXPECT_EQ(entries[2], &copies[0]);
+  free(copies);
+  free(entries);
+  l->next->inuse = 2;
+  copies = reinterpret_cast<list_varval*>(1);
+  EXPECT_EQ(hcoef_cherchecoef_ang_prep(3, vars, &copies, &entries, l, &n), 0);
+  EXPECT_EQ(n, 0);
+  EXPECT_EQ(copies, nullptr);
+  EXPECT_EQ(entries, nullptr);
+  delete_listvarval(l);
+}
+
+// Kinds without an angular rule report 516 naming coef_ang and the kind, and
+// a Fourier block 473 naming the routine; the result is zero.
+TEST_F(CoefAng, KindsWithoutRulesAreRefused) {
+  double element = 1.0;
+  Hcoef block{&element, nullptr, 1, BH_UNUSED17, eBHTypeCompact_NO};
+  Hterme serie{1, 1, &block};
+  coef h = coef_zero();
+  h.flag = BH_HOMOG;
+  coef2type<Hpoly>(h) = Hpoly{v, &serie, 3};
+  coef frac = coef_zero(), four = coef_zero(), numpoly = coef_zero();
+  frac.flag = BH_DIVISOR;
+  four.flag = BH_FOURIER;
+  numpoly.flag = BH_POLRDDBL;
+  struct {
+    const coef* c;
+    int error;
+    const char* name;
+  } const rows[] = {{&h, 516, "coef_ang"},
+                    {&frac, 516, "coef_ang"},
+                    {&numpoly, 516, "coef_ang"},
+                    {&four, 473, "cf_cherchecoef_ang"}};
+  for (const auto& row : rows)
+    for (bool link : {false, true}) {
+      list_varval* l = request({{0, 0}});
+      coef r = coef_test_dbl(1);
+      list_pcoefdeg head{const_cast<coef*>(row.c), nullptr, 1};
+      EXPECT_TRUE(raises(row.error, [&] {
+        r = link ? cherchecoeflien_ang(&head, l) : cherchecoef_ang(const_cast<coef*>(row.c), l, 1);
+      })) << (int)row.c->flag;
+      EXPECT_NE(last_error_text().find(link && row.error == 473 ? "cf_cherchecoeflien_ang" : row.name),
+                std::string::npos)
+          << last_error_text();
+      EXPECT_TRUE(zlk_iszero(r));
+      as_built(l, {{0, 0}});
+      delete_listvarval(l);
+      zlk_seterrorflag(0);
+    }
+}
+
+// ---- the linked walk ----
+
+TEST_F(CoefAng, LinkedProducts) {
+  const std::vector<int> none{0, 0, 0, 0}, x1{1, 0, 0, 0};
+  link(2, {{none, 1}, {x1, 1}});  // z = 1 + x
+  link(3, {{x1, 1}, {{0, 1, 0, 0}, 1}});  // w = x + y, y the conjugate of x
+  coef c = dbl(3);
+  coef p;  // 2 + 3z, dense from degree 0
+  polplein_allocate(&p, 0, 1, v[2]);
+  *coef2polp(p).getcoef(0) = dbl(2);
+  *coef2polp(p).getcoef(1) = dbl(3);
+  coef z2 = make({{{0, 0, 2, 0}, 1}}), w2 = make({{{0, 0, 0, 2}, 1}});
+  coef xy = make({{{2, 1, 0, 0}, 4}, {{0, 1, 0, 0}, 5}});  // 4x^2y + 5y
+  struct {
+    std::vector<std::pair<const coef*, int>> factors;
+    t_req req;
+    t_monos want;
+  } const rows[] = {
+      {{{&c, 1}}, {{0, 0}, {3, 0}}, {{none, 3}}},
+      {{{&c, 1}}, {{0, 1}}, {}},
+      // the degree-0 cell enters without a factor z = 1 + x
+      {{{&p, 1}}, {{0, 1}}, {{x1, 3}}},
+      {{{&p, 1}}, {{0, 0}}, {{none, 5}}},
+      {{{&z2, 1}}, {{0, 1}}, {{x1, 2}}},
+      // w^2 = x^2 + 2xy + y^2: multiple 0 of x is 2xy
+      {{{&w2, 1}}, {{0, 0}}, {{{1, 1, 0, 0}, 2}}},
+      {{{&w2, 1}}, {{1, 2}}, {{{0, 2, 0, 0}, 1}}},
+      {{{&xy, 1}}, {{0, 1}}, {{{2, 1, 0, 0}, 4}}},
+      {{{&xy, 1}}, {{1, 1}}, {{{0, 1, 0, 0}, 5}}},
+      // (4x^2y + 5y)(1 + 2x + x^2)
+      {{{&xy, 1}, {&z2, 1}}, {{0, 0}}, {{{1, 1, 0, 0}, 10}}},
+      {{{&xy, 1}, {&z2, 1}}, {{0, 1}}, {{{2, 1, 0, 0}, 9}}},
+  };
+  for (const auto& row : rows) EXPECT_EQ(linked(row.factors, row.req), row.want);
+  for (coef* k : {&p, &z2, &w2, &xy}) annulcoef(k);
+}
+
+// A negative power of a linked variable is 397 naming it; the levels above
+// stop with nothing, and the requests are back at their values.
+TEST_F(CoefAng, LinkedNegativePowerStopsTheLevelsAbove) {
+  link(2, {{{1, 0, 0, 0}, 1}});
+  coef s = make({{{0, 0, 0, 1}, 2}, {{1, 0, -1, 1}, 1}, {{1, 0, 0, 0}, 3}});  // 2w + x z^-1 w + 3x
+  t_monos r;
+  EXPECT_TRUE(raises(397, [&] { r = linked({{&s, 1}}, {{0, 1}, {3, 1}}); }));
+  EXPECT_NE(last_error_text().find("z"), std::string::npos);
+  EXPECT_TRUE(r.empty());
+  zlk_seterrorflag(0);
+  annulcoef(&s);
+}
+
+// Each unit of a linked variable's power is one more nested walk: a deep one
+// stops with 704 instead of overflowing the stack.
+TEST_F(CoefAng, DeepLinkedPowerStops) {
+  link(2, {{{1, 0, 0, 0}, 1}});  // z = x
+  coef s = make({{{0, 0, 2 * ZLK_LINKWALK_MAXDEPTH, 0}, 1}});
+  t_monos r;
+  EXPECT_TRUE(raises(704, [&] { r = linked({{&s, 1}}, {{0, 2 * ZLK_LINKWALK_MAXDEPTH}}); }));
+  EXPECT_TRUE(r.empty());
+  zlk_seterrorflag(0);
+  coef small = make({{{0, 0, 50, 0}, 1}});
+  EXPECT_EQ(linked({{&small, 1}}, {{0, 50}}), (t_monos{{{50, 0, 0, 0}, 1}}));
+  annulcoef(&s);
+  annulcoef(&small);
+}
+
+}  // namespace
