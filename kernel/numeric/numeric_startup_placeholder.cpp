@@ -4,8 +4,6 @@
 #include "numeric/numeric_startup.h"
 #include "runtime/zlk_error.h"
 
-ZLK_PLACEHOLDER void vecnumfpmp_vtable_init() {}
-ZLK_PLACEHOLDER void vecnumzfpmp_vtable_init() {}
 ZLK_PLACEHOLDER void vecnumintmp_vtable_init() {}
 ZLK_PLACEHOLDER void vecnumzintmp_vtable_init() {}
 ZLK_PLACEHOLDER void vecnumratmp_vtable_init() {}

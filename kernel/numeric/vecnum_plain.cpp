@@ -8,6 +8,7 @@
 #include "numbers/modenum.h"
 #include "numeric/vecnum_vtable.h"
 #include "numeric/vecnumdbl.h"
+#include "numeric/vecnummp.h"
 #include "runtime/affect.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
@@ -52,6 +53,21 @@ t_vecnum* convert(t_vecnum* v) {
   return r;
 }
 }  // namespace
+
+t_vecnum* tabnum_fpmp_copy(const t_vecnum* v) { return static_cast<const t_vecnumfpmp*>(v)->copy(); }
+t_vecnum* tabnum_reel_to_fpmp(const t_vecnum* v) { return convertcopy<t_vecnumfpmp, t_vecnumdbl>(v); }
+t_vecnum* tabnum_reel_to_fpmp_nocopy(t_vecnum* v) { return convert<t_vecnumfpmp, t_vecnumdbl>(v); }
+t_vecnum* tabnum_quad_to_fpmp(const t_vecnum* v) { return convertcopy<t_vecnumfpmp, t_vecnumquad>(v); }
+t_vecnum* tabnum_quad_to_fpmp_nocopy(t_vecnum* v) { return convert<t_vecnumfpmp, t_vecnumquad>(v); }
+t_vecnum* tabnum_fpmp_to_reel(const t_vecnum* v) { return convertcopy<t_vecnumdbl, t_vecnumfpmp>(v); }
+t_vecnum* tabnum_fpmp_to_reel_nocopy(t_vecnum* v) { return convert<t_vecnumdbl, t_vecnumfpmp>(v); }
+t_vecnum* tabnum_fpmp_to_zfpmp(const t_vecnum* v) { return convertcopy<t_vecnumzfpmp, t_vecnumfpmp>(v); }
+t_vecnum* tabnum_compl_to_zfpmp(const t_vecnum* v) { return convertcopy<t_vecnumzfpmp, t_vecnumzdbl>(v); }
+t_vecnum* tabnum_compl_to_zfpmp_nocopy(t_vecnum* v) { return convert<t_vecnumzfpmp, t_vecnumzdbl>(v); }
+t_vecnum* tabnum_zquad_to_zfpmp(const t_vecnum* v) { return convertcopy<t_vecnumzfpmp, t_vecnumzquad>(v); }
+t_vecnum* tabnum_zquad_to_zfpmp_nocopy(t_vecnum* v) { return convert<t_vecnumzfpmp, t_vecnumzquad>(v); }
+t_vecnum* tabnum_zfpmp_to_compl(const t_vecnum* v) { return convertcopy<t_vecnumzdbl, t_vecnumzfpmp>(v); }
+t_vecnum* tabnum_zfpmp_to_compl_nocopy(t_vecnum* v) { return convert<t_vecnumzdbl, t_vecnumzfpmp>(v); }
 
 t_vecnum* tabnum_reel_copy(const t_vecnum* v) { return static_cast<const t_vecnumdbl*>(v)->copy(); }
 t_vecnum* tabnum_compl_copy(const t_vecnum* v) { return static_cast<const t_vecnumzdbl*>(v)->copy(); }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <mpc.h>
 #include <mpfr.h>
 #include "coef/coef_numtypes.h"
 #include "coef/coefkind.h"
@@ -16,6 +17,8 @@
 #include "numbers/zdbl_ops.h"
 #include "numbers/zquad_ops.h"
 #include "runtime/coef.h"
+// the multiprecision elements first: the templates below find their overloads
+#include "numeric/vecnum_traits_mp.h"
 
 // The real machine kinds, double and quad, both held as doubles here.
 struct t_machinerealtype {
@@ -41,6 +44,7 @@ struct t_quadtype : t_machinerealtype {
 // The MPFR kind: an element is one MPFR record, which carries its own precision.
 struct t_fpmptype {
   typedef __mpfr_struct datatype;
+  typedef __mpfr_struct steptype;
   // information messages: a named vector, an unnamed one, its statistics
   static constexpr int msg_named = 58, msg_unnamed = 57, msg_stat = 59;
   static constexpr int kind = BH_FPMP;
@@ -61,6 +65,13 @@ struct t_machinecplxtype {
   static constexpr int msg_named = NAMED, msg_unnamed = UNNAMED, msg_stat = STAT;
   static constexpr int kind = KIND;
   static constexpr Z zero = {0.0, 0.0};
+};
+// The MPC kind: an element is one MPC record (two MPFR parts).
+struct t_zfpmptype {
+  typedef __mpc_struct datatype;
+  typedef __mpfr_struct steptype;
+  static constexpr int msg_named = 61, msg_unnamed = 60, msg_stat = 62;
+  static constexpr int kind = BH_ZFPMP;
 };
 typedef t_machinecplxtype<complexe, BH_ZDBL, 1, 2, 15> t_zdbltype;
 typedef t_machinecplxtype<zquad, BH_ZQUAD, 7, 8, 13> t_zquadtype;

@@ -15,6 +15,8 @@
 #include "numeric/numeric_startup.h"
 #include "numeric/tableau.h"
 #include "numeric/vecnumdbl.h"
+#include "numeric/vecnummp.h"
+#include "coef/coefvalue.h"
 #include "runtime/cctx.h"
 #include "runtime/couple.h"
 #include "runtime/id_vtable.h"
@@ -198,6 +200,14 @@ template <>
 coef elt2coef(const t_vecnumintdbl*, const t_dbiasinterval& x) {
   return copy2coef(x);
 }
+template <>
+coef elt2coef(const t_vecnumfpmp*, const __mpfr_struct& x) {
+  return copy2coef(&x);
+}
+template <>
+coef elt2coef(const t_vecnumzfpmp*, const __mpc_struct& x) {
+  return copy2coef(&x);
+}
 
 template <class V>
 coef data2coef(const t_vecnum* v, int32_t i) {
@@ -206,8 +216,8 @@ coef data2coef(const t_vecnum* v, int32_t i) {
 }
 template <class V>
 void coef2data(t_vecnum* v, int32_t i, const coef& c) {
-  typename V::datatype x;
-  if (zlk_vecnum_coef2elt(c, x)) static_cast<V*>(v)->set(i, x);
+  vnelt::scratch<typename V::datatype> x;
+  if (zlk_vecnum_coef2elt(c, x.v)) static_cast<V*>(v)->set(i, x.v);
 }
 template <class V>
 t_vecnum* new_vecnum(const char* name, uint64_t n) {
@@ -215,21 +225,21 @@ t_vecnum* new_vecnum(const char* name, uint64_t n) {
 }
 template <class V>
 coef sum_normal(const t_vecnum* v) {
-  typename V::datatype r;
-  static_cast<const V*>(v)->sum(r);
-  return elt2coef(static_cast<const V*>(v), r);
+  vnelt::scratch<typename V::datatype> r;
+  static_cast<const V*>(v)->sum(r.v);
+  return elt2coef(static_cast<const V*>(v), r.v);
 }
 template <class V>
 coef sum_kahan(const t_vecnum* v) {
-  typename V::datatype r;
-  static_cast<const V*>(v)->sum_kahan(r);
-  return elt2coef(static_cast<const V*>(v), r);
+  vnelt::scratch<typename V::datatype> r;
+  static_cast<const V*>(v)->sum_kahan(r.v);
+  return elt2coef(static_cast<const V*>(v), r.v);
 }
 template <class V>
 coef prod(const t_vecnum* v) {
-  typename V::datatype r;
-  static_cast<const V*>(v)->prod(r);
-  return elt2coef(static_cast<const V*>(v), r);
+  vnelt::scratch<typename V::datatype> r;
+  static_cast<const V*>(v)->prod(r.v);
+  return elt2coef(static_cast<const V*>(v), r.v);
 }
 template <class V>
 coef integral(const t_vecnum* v, const coef& h, int& npoints, t_idcommon::esum_method method, int order) {
@@ -256,13 +266,13 @@ coef integral(const t_vecnum* v, const coef& h, int& npoints, t_idcommon::esum_m
 }
 template <class V>
 void affect_coef_borne(t_vecnum* v, const coef& c, tabnum_borne r) {
-  typename V::datatype x;
-  if (zlk_vecnum_coef2elt(c, x)) static_cast<V*>(v)->set(r, x);
+  vnelt::scratch<typename V::datatype> x;
+  if (zlk_vecnum_coef2elt(c, x.v)) static_cast<V*>(v)->set(r, x.v);
 }
 template <class V>
 void affect_coef_vind(t_vecnum* v, const coef& c, const t_vecnum* vind) {
-  typename V::datatype x;
-  if (zlk_vecnum_coef2elt(c, x)) static_cast<V*>(v)->set_vind(vind, x);
+  vnelt::scratch<typename V::datatype> x;
+  if (zlk_vecnum_coef2elt(c, x.v)) static_cast<V*>(v)->set_vind(vind, x.v);
 }
 template <class V, class S>
 void affect_vecnum_borne(t_vecnum* v, const t_vecnum* src, tabnum_borne r) {
@@ -325,7 +335,8 @@ t_vecnum_vtable& register_typed(short f, int message) {
   r.sum_normal = sum_normal<V>;
   r.sum_kahan = sum_kahan<V>;
   r.prod = prod<V>;
-  r.integral = integral<V>;
+  // the closed Newton-Cotes sums are written for the machine and interval kinds
+  if constexpr (!vnelt::live<typename V::datatype>) r.integral = integral<V>;
   r.modenum_convert[f] = zlk_vecnum_self;
   r.affect_vecnum_borne[f] = affect_vecnum_borne<V, V>;
   r.affect_vecnum_vind[f] = affect_vecnum_vind<V, V>;
@@ -473,7 +484,8 @@ namespace {
 template <class V>
 t_idcommon* dim2vnum(t_cctx* cctx, const t_idcommon* object) {
   constexpr bool cplx = std::is_base_of_v<t_vecnumtcplx<t_zdbltype, t_vecnumdbl>, V> ||
-                        std::is_base_of_v<t_vecnumtcplx<t_zquadtype, t_vecnumquad>, V>;
+                        std::is_base_of_v<t_vecnumtcplx<t_zquadtype, t_vecnumquad>, V> ||
+                        std::is_base_of_v<t_vecnumtcplx_zfpmp, V>;
   const int err = cplx ? 261 : 260;
   if (!object || object->getFlag() != IDF_TABLEAU) {
     zlk_runerror(cctx, 51);
@@ -619,4 +631,44 @@ t_idcommon* vecnum_vtable_convert_tovnum_dbl(t_cctx*, t_idcommon* v, bool tempor
 }
 t_idcommon* vecnum_vtable_convert_tovnum_quad(t_cctx*, t_idcommon* v, bool temporary) {
   return tovnum(v, temporary, tabnum_quad_to_zquad);
+}
+
+// ---- the multiprecision floating kinds, in the MPFR mode ----
+
+void vecnumfpmp_vtable_init() {
+  register_kind<t_vecnumfpmp>(160);
+  t_vecnum_vtable* t = g_zlk_vecnum_vtable;
+  t_vecnum_vtable& r = t[IDF_VECFPMP];
+  r.init_vnumr = vnfpmp_init_vnumr;
+  r.dim2vnum = dim2vnum<t_vecnumfpmp>;
+  zlk_id_register_createdim(IDF_VECFPMP, NUMFPMP, zlk_vecnum_createdim);
+  r.modenum_convertcopy[IDF_VECFPMP] = tabnum_fpmp_copy;
+  r.modenum_convertcopy[IDF_VECDBL] = tabnum_reel_to_fpmp;
+  r.modenum_convert[IDF_VECDBL] = tabnum_reel_to_fpmp_nocopy;
+  r.modenum_convertcopy[IDF_VECQUAD] = tabnum_quad_to_fpmp;
+  r.modenum_convert[IDF_VECQUAD] = tabnum_quad_to_fpmp_nocopy;
+  t[IDF_VECDBL].modenum_convertcopy[IDF_VECFPMP] = tabnum_fpmp_to_reel;
+  t[IDF_VECDBL].modenum_convert[IDF_VECFPMP] = tabnum_fpmp_to_reel_nocopy;
+  // vnumR(v) copies, vnumC(v) makes the MPC vector of the values
+  g_zlk_id_vtable[IDF_VECDBL].convert[IDF_VECFPMP] = convert_samekind;
+  g_zlk_id_vtable[IDF_VECZDBL].convert[IDF_VECFPMP] = [](t_cctx*, t_idcommon* v, bool temporary) {
+    return tovnum(v, temporary, tabnum_fpmp_to_zfpmp);
+  };
+}
+
+void vecnumzfpmp_vtable_init() {
+  register_kind<t_vecnumzfpmp>(161);
+  register_pair<t_vecnumzfpmp, t_vecnumfpmp>();
+  t_vecnum_vtable* t = g_zlk_vecnum_vtable;
+  t_vecnum_vtable& r = t[IDF_VECZFPMP];
+  r.dim2vnum = dim2vnum<t_vecnumzfpmp>;
+  zlk_id_register_createdim(IDF_VECZFPMP, NUMFPMP, zlk_vecnum_createdim);
+  r.modenum_convertcopy[IDF_VECZFPMP] = vnzfpmp_copy;
+  r.modenum_convertcopy[IDF_VECZDBL] = tabnum_compl_to_zfpmp;
+  r.modenum_convert[IDF_VECZDBL] = tabnum_compl_to_zfpmp_nocopy;
+  r.modenum_convertcopy[IDF_VECZQUAD] = tabnum_zquad_to_zfpmp;
+  r.modenum_convert[IDF_VECZQUAD] = tabnum_zquad_to_zfpmp_nocopy;
+  t[IDF_VECZDBL].modenum_convertcopy[IDF_VECZFPMP] = tabnum_zfpmp_to_compl;
+  t[IDF_VECZDBL].modenum_convert[IDF_VECZFPMP] = tabnum_zfpmp_to_compl_nocopy;
+  g_zlk_id_vtable[IDF_VECZDBL].convert[IDF_VECZFPMP] = convert_samekind;
 }

@@ -1,7 +1,10 @@
 // Out-of-line members of the typed vector templates and their instances.
 #include "numeric/vecnumt.h"
 #include "numeric/vecnumdbl.h"
+#include "numeric/vecnummp.h"
+#include <algorithm>
 #include <type_traits>
+#include "numbers/fpmpcoef.h"
 #include "numbers/affinterval.h"
 #include "numbers/dblcoef_text.h"
 #include "numbers/intdblcoef.h"
@@ -13,6 +16,7 @@
 #include "runtime/render.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_qsort_index.h"
+#include "series/constante.h"
 
 // ---- t_vecnumt ----
 
@@ -32,12 +36,14 @@ t_idcommon* t_vecnumt<T>::Vselect(const t_idcommon* cond) const {
   t_vecnumt* r = create(n);
   uint64_t k = 0;
   for (uint32_t i = 0; i < m_size; ++i)
-    if (!mask->Viszero(i)) r->get(k++) = get(i);
+    if (!mask->Viszero(i)) vnelt::assign(r->get(k++), get(i));
   return r;
 }
 
 template <class T>
-bool t_vecnumt<T>::integ_newtoncotes_sum(datatype* s, int k, int& npoints, esum_method method) const {
+bool t_vecnumt<T>::integ_newtoncotes_sum(datatype* s, int k, int& npoints, esum_method method) const
+  requires(!vnelt::live<datatype>)
+{
   const uint32_t n = m_size;
   if (n <= (uint32_t)k) {
     zlk_runerror(430, k, k + 1);
@@ -66,7 +72,9 @@ bool t_vecnumt<T>::integ_newtoncotes_sum(datatype* s, int k, int& npoints, esum_
 
 template <class T>
 void t_vecnumt<T>::integ_newtoncotes(datatype& r, const steptype& h, int& npoints, esum_method method,
-                                     int order) const {
+                                     int order) const
+  requires(!vnelt::live<datatype>)
+{
   r = T::zero;
   npoints = 0;
   if (order < 1 || order > 6) {
@@ -174,13 +182,28 @@ void tex_out(t_cctx* c, FILE* f, double x) { tex_out_coef(c, f, x, 0); }
 void tex_out(t_cctx* c, FILE* f, const complexe& x) { tex_out_coef(c, f, x, 0); }
 void tex_out(t_cctx* c, FILE* f, zquad x) { tex_out_coef(c, f, &x, 0); }
 void tex_out(t_cctx* c, FILE* f, t_dbiasinterval x) { tex_out_coef(c, f, &x, 0); }
+// the cell forms point at the element itself
+void tex_out(t_cctx* c, FILE* f, const __mpfr_struct& x) {
+  tex_out_coef(c, f, reinterpret_cast<t_fpmpcell>(const_cast<__mpfr_struct*>(&x)), 0);
+}
+void tex_out(t_cctx* c, FILE* f, const __mpc_struct& x) {
+  tex_out_coef(c, f, reinterpret_cast<t_zfpmpcell>(const_cast<__mpc_struct*>(&x)), 0);
+}
 }  // namespace
 
 template <class T>
-int t_vecnumt<T>::Vexport_mlfile(t_cctx*, FILE* f) const {
+int t_vecnumt<T>::Vexport_mlfile(t_cctx* cctx, FILE* f) const {
   const char* eol = export_mlgeteol();
   bool ok = fputs("<vector>", f) >= 0 && fputs(eol, f) >= 0;
-  for (uint32_t i = 0; ok && i < m_size; ++i) ok = ml_out(f, get(i)) && fputs(eol, f) >= 0;
+  for (uint32_t i = 0; ok && i < m_size; ++i) {
+    if constexpr (vnelt::live<datatype>) {
+      // a multiprecision element writes as the number it holds
+      t_constante k(nullptr, zlk_vecnum_data2coef(this, i));
+      ok = k.Vexport_mlfile(cctx, f) && fputs(eol, f) >= 0;
+    } else {
+      ok = ml_out(f, get(i)) && fputs(eol, f) >= 0;
+    }
+  }
   return ok && fputs("</vector>", f) >= 0 && fputs(eol, f) >= 0;
 }
 
@@ -198,15 +221,15 @@ int t_vecnumt<T>::Vexport_texfile_fact(t_cctx* cctx, FILE* f) const {
 
 template <class T>
 t_idcommon* t_vecnumtreal<T>::Verf(t_cctx* c, int temporary) {
-  if constexpr (std::is_same_v<datatype, double>)
-    return this->applyall([](double& r, const double& x) { vnelt::f_erf(r, x); }, temporary);
+  if constexpr (std::is_same_v<datatype, double> || std::is_same_v<datatype, __mpfr_struct>)
+    return this->applyall([](datatype& r, const datatype& x) { vnelt::f_erf(r, x); }, temporary);
   else
     return t_idcommon::Verf(c, temporary);
 }
 template <class T>
 t_idcommon* t_vecnumtreal<T>::Verfc(t_cctx* c, int temporary) {
-  if constexpr (std::is_same_v<datatype, double>)
-    return this->applyall([](double& r, const double& x) { vnelt::f_erfc(r, x); }, temporary);
+  if constexpr (std::is_same_v<datatype, double> || std::is_same_v<datatype, __mpfr_struct>)
+    return this->applyall([](datatype& r, const datatype& x) { vnelt::f_erfc(r, x); }, temporary);
   else
     return t_idcommon::Verfc(c, temporary);
 }
@@ -234,7 +257,7 @@ t_idcommon* t_vecnumtreal<T>::opterme(bool max, t_idcommon*& acc, int temporary)
   } else {
     auto* a = static_cast<t_vecnumtreal*>(acc);
     for (uint32_t i = 0; i < getSize(); ++i)
-      if (max ? vnelt::cmpgt(get(i), a->get(i)) : vnelt::cmplt(get(i), a->get(i))) a->get(i) = get(i);
+      if (max ? vnelt::cmpgt(get(i), a->get(i)) : vnelt::cmplt(get(i), a->get(i))) vnelt::assign(a->get(i), get(i));
   }
   zlk_id_drop(this, temporary);
   return acc;
@@ -267,8 +290,9 @@ t_vecnum* t_vecnumtreal<T>::Vhisto(const t_vecnum* bounds) const {
       return nullptr;
     }
   t_vecnumt<T>* r = this->create(m - 1);
-  datatype one;
-  vnelt::setint(one, 1);
+  vnelt::scratch<datatype> unit;
+  const datatype& one = unit.v;
+  vnelt::setint(unit.v, 1);
   for (uint32_t k = 0; k < getSize(); ++k) {
     const datatype& x = get(k);
     if (!vnelt::cmple(b->get(0), x) || !vnelt::cmple(x, b->get(m - 1))) continue;
@@ -297,6 +321,17 @@ bool t_vecnumtreal<T>::Vqsort_index(unsigned* out) const {
   const uint32_t n = getSize();
   if constexpr (std::is_same_v<datatype, double>) {
     return qsort_index_nanfirst((int)n, this->getdata(), out) != 0;
+  } else if constexpr (vnelt::live<datatype>) {
+    // multiprecision values keep their own order: NaN first, then ascending,
+    // equal values in their order of position
+    for (uint32_t i = 0; i < n; ++i) out[i] = i + 1;
+    const datatype* x = this->getdata();
+    std::stable_sort(out, out + n, [x](unsigned a, unsigned b) {
+      const bool na = mpfr_nan_p(&x[a - 1]), nb = mpfr_nan_p(&x[b - 1]);
+      if (na || nb) return na && !nb;
+      return vnelt::cmplt(x[a - 1], x[b - 1]);
+    });
+    return true;
   } else {
     double* mid = static_cast<double*>(zlk_malloc((n ? n : 1) * sizeof(double), "SYSCHECKMALLOCSIZE"));
     for (uint32_t i = 0; i < n; ++i) vnelt::convert(mid[i], get(i));
@@ -357,7 +392,7 @@ t_vecnum* extract_indices(const V* src, const t_vecnum* idx) {
       check_indices(idx, 1, n, 1);  // reports the first fault
       return nullptr;
     }
-    r->get(i) = src->get(v - 1);
+    vnelt::assign(r->get(i), src->get(v - 1));
   }
   return r;
 }
@@ -390,3 +425,7 @@ template class t_vecnumtreal<t_quadtype>;
 template class t_vecnumtreal<t_intdbltype>;
 template class t_vecnumtcplx<t_zdbltype, t_vecnumdbl>;
 template class t_vecnumtcplx<t_zquadtype, t_vecnumquad>;
+template class t_vecnumt<t_fpmptype>;
+template class t_vecnumt<t_zfpmptype>;
+template class t_vecnumtreal<t_fpmptype>;
+template class t_vecnumtcplx<t_zfpmptype, t_vecnumfpmp>;

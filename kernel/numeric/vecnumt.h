@@ -2,7 +2,10 @@
 // functions and reductions written once over the element traits
 // (numeric/vecnum_traits.h), with a real layer (order, positions, histograms,
 // index vectors) and a complex layer (parts and moduli into the paired real
-// kind). Only the leaf classes of numeric/vecnumdbl.h are ever built.
+// kind). Only the leaf classes of numeric/vecnumdbl.h and numeric/vecnummp.h
+// are ever built. Machine elements are plain values; multiprecision ones own
+// their limbs (vnelt::live), so the block makes and releases every element and
+// copies go through the element's own assignment.
 #pragma once
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +25,8 @@ bool zlk_vecnum_coef2elt(const coef& c, double& r);
 bool zlk_vecnum_coef2elt(const coef& c, complexe& r);
 bool zlk_vecnum_coef2elt(const coef& c, zquad& r);
 bool zlk_vecnum_coef2elt(const coef& c, t_dbiasinterval& r);
+bool zlk_vecnum_coef2elt(const coef& c, __mpfr_struct& r);
+bool zlk_vecnum_coef2elt(const coef& c, __mpc_struct& r);
 // A numeric constant for an element extracted from a vector: in the current
 // numeric mode.
 t_idcommon* zlk_vecnum_coef2constante(coef c);
@@ -51,7 +56,21 @@ class t_vecnumt : public t_vecnum {
   // ---- storage ----
   // Large blocks are advised for huge pages: a fresh result of millions of
   // elements is then written without a page fault every 4 KiB.
+  // Multiprecision elements are made zero at the calling thread's precision.
   static datatype* allocatevector(uint64_t n, int align) {
+    datatype* p = allocateblock(n, align);
+    if constexpr (vnelt::live<datatype>)
+      for (uint64_t i = 0; i < n; ++i) vnelt::init(p[i]);
+    return p;
+  }
+  static void deallocatevector(datatype* p, uint64_t n, int align) {
+    if (!p) return;
+    if constexpr (vnelt::live<datatype>)
+      for (uint64_t i = 0; i < n; ++i) vnelt::clear(p[i]);
+    freeblock(p, align);
+  }
+  // The block alone: its elements are neither made nor released.
+  static datatype* allocateblock(uint64_t n, int align) {
     const uint64_t bytes = n * sizeof(datatype);
     void* p = nullptr;
     if (align > 0) {
@@ -63,7 +82,7 @@ class t_vecnumt : public t_vecnum {
     zlk_advise_hugepages(p, bytes);
     return static_cast<datatype*>(p);
   }
-  static void deallocatevector(datatype* p, uint64_t, int align) {
+  static void freeblock(datatype* p, int align) {
     if (!p) return;
     if (align > 0)
       zlk_posix_memalign_free(p);
@@ -89,9 +108,12 @@ class t_vecnumt : public t_vecnum {
     if (k == 0) return true;
     if (!zlk_vecnum_countok((uint64_t)m_size + k)) return false;
     const uint64_t n = m_size + k;
-    datatype* p = allocatevector(n, 0);
-    if (m_size) std::memcpy(p, getdata(), m_size * sizeof(datatype));
-    empty();
+    // the elements move bytewise: an MPFR record may change its address
+    datatype* p = allocateblock(n, 0);
+    if (m_size) std::memcpy(static_cast<void*>(p), getdata(), m_size * sizeof(datatype));
+    if constexpr (vnelt::live<datatype>)
+      for (uint64_t i = m_size; i < n; ++i) vnelt::init(p[i]);
+    freeblock(getdata(), m_align);
     setRaw(p, n, 0);
     return true;
   }
@@ -113,31 +135,31 @@ class t_vecnumt : public t_vecnum {
   const datatype& get(uint64_t i) const { return getdata()[i]; }
   datatype* getdata() { return static_cast<datatype*>(m_data); }
   const datatype* getdata() const { return static_cast<const datatype*>(m_data); }
-  void set(uint64_t i, const datatype& v) { get(i) = v; }
+  void set(uint64_t i, const datatype& v) { vnelt::assign(get(i), v); }
   template <class X>
   void set(uint64_t i, const X& v) {
     vnelt::convert(get(i), v);
   }
   void Vset(uint64_t i, int v) override { vnelt::setint(get(i), v); }
   void set0(uint64_t first, uint64_t last, uint64_t step) {
-    for (uint64_t i = first; i <= last; i += step) get(i) = T::zero;
+    for (uint64_t i = first; i <= last; i += step) vnelt::setzero(get(i));
   }
   void set0() {
-    for (uint32_t i = 0; i < m_size; ++i) get(i) = T::zero;
+    for (uint32_t i = 0; i < m_size; ++i) vnelt::setzero(get(i));
   }
   void Vset0() override { set0(); }
   void setall(const datatype& v) {
-    for (uint32_t i = 0; i < m_size; ++i) get(i) = v;
+    for (uint32_t i = 0; i < m_size; ++i) vnelt::assign(get(i), v);
   }
   // v at the 1-based positions first, first + step, ... up to last.
   void set(const tabnum_borne& r, const datatype& v) {
-    for (int64_t i = (int64_t)r.first - 1; i < r.last; i += r.step) get(i) = v;
+    for (int64_t i = (int64_t)r.first - 1; i < r.last; i += r.step) vnelt::assign(get(i), v);
   }
   // v at every 1-based position held in the index vector.
   void set_vind(const t_vecnum* positions, const datatype& v) {
     int64_t k;
     for (uint32_t i = 0; i < positions->getSize(); ++i)
-      if (positions->Vgetindex(i, k)) get((int32_t)k - 1) = v;
+      if (positions->Vgetindex(i, k)) vnelt::assign(get((int32_t)k - 1), v);
   }
   // values[i] at the i-th position held in the index vector.
   template <class S>
@@ -164,15 +186,18 @@ class t_vecnumt : public t_vecnum {
   void VcopyFrom(uint64_t pos, const t_vecnum* src, uint64_t first, uint64_t last) override {
     // the caller has matched the kinds: no script reaches another one
     if (src->getFlag() != getFlag()) zlk_iceerror(1010, "t_vecnumt::VcopyFrom", (int)getFlag());
-    if (first <= last)
-      std::memcpy(getdata() + pos, static_cast<const datatype*>(src->getData()) + first,
-                  (last - first + 1) * sizeof(datatype));
+    if (first > last) return;
+    const datatype* from = static_cast<const datatype*>(src->getData()) + first;
+    if constexpr (vnelt::live<datatype>)
+      for (uint64_t k = 0; k <= last - first; ++k) vnelt::assign(get(pos + k), from[k]);
+    else
+      std::memcpy(getdata() + pos, from, (last - first + 1) * sizeof(datatype));
   }
   void VcopyFromRawData(uint64_t d, const datatype* raw, uint64_t a, uint64_t b) {
-    for (uint64_t k = 0; a + k <= b; ++k) get(d + k) = raw[a + k];
+    for (uint64_t k = 0; a + k <= b; ++k) vnelt::assign(get(d + k), raw[a + k]);
   }
   void VcopyToRawData(uint64_t a, uint64_t b, datatype* raw, uint64_t d) const {
-    for (uint64_t k = 0; a + k <= b; ++k) raw[d + k] = get(a + k);
+    for (uint64_t k = 0; a + k <= b; ++k) vnelt::assign(raw[d + k], get(a + k));
   }
 
   // n copies of a numeric constant: another value is error 626, a complex
@@ -182,10 +207,10 @@ class t_vecnumt : public t_vecnum {
     coef c;
     if (!zlk_vecnum_isconstante(value, cplx, c)) return zlk_runerror(626);
     if (cplx && !Vvecnumiscplx()) return zlk_runerror(627);
-    datatype x = T::zero;
-    if (!zlk_vecnum_coef2elt(c, x)) return zlk_runerror(626);
+    vnelt::scratch<datatype> x;
+    if (!zlk_vecnum_coef2elt(c, x.v)) return zlk_runerror(626);
     if (!reset(n, 0, 0)) return;
-    setall(x);
+    setall(x.v);
   }
 
   // ---- element-wise functions ----
@@ -238,11 +263,11 @@ class t_vecnumt : public t_vecnum {
   // Element i is the sum of elements 0 .. i, accumulated from the left and
   // rounded where it is stored.
   t_idcommon* Vaccum(t_cctx*, int temporary) override {
-    datatype s = T::zero;
+    vnelt::scratch<datatype> s;
     return applyall(
         [&s](datatype& r, const datatype& x) {
-          vnelt::add(r, x, s);
-          s = r;
+          vnelt::add(r, x, s.v);
+          vnelt::assign(s.v, r);
         },
         temporary);
   }
@@ -253,14 +278,17 @@ class t_vecnumt : public t_vecnum {
       return this;
     }
     t_vecnumt* r = createunset(n);
-    for (uint32_t i = 0; i < n; ++i) r->get(n - 1 - i) = get(i);
+    for (uint32_t i = 0; i < n; ++i) vnelt::assign(r->get(n - 1 - i), get(i));
     return r;
   }
 
   // ---- copies, extraction, tests ----
   t_vecnumt* copy() const {
     t_vecnumt* r = create(m_size);
-    if (m_size) std::memcpy(r->getdata(), getdata(), m_size * sizeof(datatype));
+    if constexpr (vnelt::live<datatype>)
+      for (uint32_t i = 0; i < m_size; ++i) vnelt::assign(r->get(i), get(i));
+    else if (m_size)
+      std::memcpy(r->getdata(), getdata(), m_size * sizeof(datatype));
     return r;
   }
   t_idcommon* Vcopy() const override { return copy(); }
@@ -268,17 +296,17 @@ class t_vecnumt : public t_vecnum {
   t_vecnum* Vextract_borne(tabnum_borne r) const override {
     const uint64_t n = r.last >= r.first ? (uint64_t)(r.last - r.first) / r.step + 1 : 0;
     t_vecnumt* v = create(n);
-    for (uint64_t k = 0; k < n; ++k) v->get(k) = get(r.first - 1 + k * r.step);
+    for (uint64_t k = 0; k < n; ++k) vnelt::assign(v->get(k), get(r.first - 1 + k * r.step));
     return v;
   }
   // The number of elements that differ from zero (NaN does, -0 does not).
   uint64_t countnonzero() const {
     uint64_t k = 0;
-    for (uint32_t i = 0; i < m_size; ++i) k += vnelt::cmpne(get(i), T::zero);
+    for (uint32_t i = 0; i < m_size; ++i) k += !vnelt::iszero(get(i));
     return k;
   }
   t_idcommon* Vselect(const t_idcommon* cond) const override;
-  bool Viszero(uint64_t i) const override { return !vnelt::cmpne(get(i), T::zero); }
+  bool Viszero(uint64_t i) const override { return vnelt::iszero(get(i)); }
   bool Vcmpeq2bool(const t_vecnum* other) const override {
     if (other->getFlag() != getFlag() || other->getSize() != m_size) return false;
     const auto* o = static_cast<const t_vecnumt*>(other);
@@ -294,11 +322,13 @@ class t_vecnumt : public t_vecnum {
     return false;
   }
   int VgeteBHType() const override { return T::kind; }
+  // idx must be a permutation of 1 .. count: each element moves bytewise once.
   void Vsort(const unsigned* idx) override {
     if (m_size == 0) return;
-    datatype* p = allocatevector(m_size, 0);
-    for (uint32_t k = 0; k < m_size; ++k) p[k] = get(idx[k] - 1);
-    setvectordata(m_size, p, 0);
+    datatype* p = allocateblock(m_size, 0);
+    for (uint32_t k = 0; k < m_size; ++k) std::memcpy(static_cast<void*>(p + k), &get(idx[k] - 1), sizeof(datatype));
+    freeblock(getdata(), m_align);
+    setRaw(p, m_size, 0);
   }
 
   // ---- figures and display ----
@@ -314,32 +344,35 @@ class t_vecnumt : public t_vecnum {
   // every write succeeded.
   int Vexport_mlfile(t_cctx* cctx, FILE* f) const override;
   int Vexport_texfile_fact(t_cctx* cctx, FILE* f) const override;
-  // The elements are plain numbers: the debug dump has nothing to add.
+  // The machine elements are plain numbers: their debug dump has nothing to add.
   void Vdebug(FILE*) const override {}
   t_idcommon* Vvnum2dim1() const override { return zlk_vecnum_todim1(this); }
 
   // ---- reductions: an empty vector gives zero for all of them ----
+  // r is a live element.
   void sum(datatype& r) const {
-    r = T::zero;
+    vnelt::setzero(r);
     for (uint32_t i = 0; i < m_size; ++i) vnelt::add(r, r, get(i));
   }
   void sum_kahan(datatype& r) const {
-    datatype c = T::zero, y = T::zero, t = T::zero;
-    r = T::zero;
-    for (uint32_t i = 0; i < m_size; ++i) vnelt::add_kahan(r, c, y, t, get(i));
+    vnelt::scratch<datatype> c, y, t;
+    vnelt::setzero(r);
+    for (uint32_t i = 0; i < m_size; ++i) vnelt::add_kahan(r, c.v, y.v, t.v, get(i));
   }
   void prod(datatype& r) const {
-    r = T::zero;
+    vnelt::setzero(r);
     if (m_size == 0) return;
-    r = get(0);
+    vnelt::assign(r, get(0));
     for (uint32_t i = 1; i < m_size; ++i) vnelt::mul(r, r, get(i));
   }
   // The closed Newton-Cotes integral of the samples with step h; npoints the
   // samples used (0 after an error, with r zero). method 0 plain, 1 Kahan.
-  void integ_newtoncotes(datatype& r, const steptype& h, int& npoints, esum_method method, int order) const;
+  void integ_newtoncotes(datatype& r, const steptype& h, int& npoints, esum_method method, int order) const
+    requires(!vnelt::live<datatype>);
 
  protected:
-  bool integ_newtoncotes_sum(datatype* s, int k, int& npoints, esum_method method) const;
+  bool integ_newtoncotes_sum(datatype* s, int k, int& npoints, esum_method method) const
+    requires(!vnelt::live<datatype>);
 };
 
 // ---- the real layer: double, quad and double-interval elements ----
@@ -363,10 +396,10 @@ class t_vecnumtreal : public t_vecnumt<T> {
   ZLK_VECNUMT_FUNC(sign, Vsign)
 #undef ZLK_VECNUMT_FUNC
   t_idcommon* Vreal(t_cctx*, int temporary) override {
-    return this->applyall([](datatype& r, const datatype& x) { r = x; }, temporary);
+    return this->applyall([](datatype& r, const datatype& x) { vnelt::assign(r, x); }, temporary);
   }
   t_idcommon* Vimag(t_cctx*, int temporary) override {
-    return this->applyall([](datatype& r, const datatype&) { r = T::zero; }, temporary);
+    return this->applyall([](datatype& r, const datatype&) { vnelt::setzero(r); }, temporary);
   }
   t_idcommon* Verf(t_cctx* c, int temporary) override;
   t_idcommon* Verfc(t_cctx* c, int temporary) override;
@@ -448,8 +481,13 @@ class t_vecnumtcplx : public t_vecnumt<T> {
 #undef ZLK_VECNUMTCPLX_FUNC
 
   void setri(uint64_t i, const realtype& re, const realtype& im) {
-    get(i).re = re;
-    get(i).im = im;
+    if constexpr (vnelt::live<datatype>) {
+      mpfr_set(mpc_realref(&get(i)), &re, MPFR_RNDN);
+      mpfr_set(mpc_imagref(&get(i)), &im, MPFR_RNDN);
+    } else {
+      get(i).re = re;
+      get(i).im = im;
+    }
   }
   using t_vecnumt<T>::setall;
   void setall(const realtype& x) {
@@ -460,7 +498,12 @@ class t_vecnumtcplx : public t_vecnumt<T> {
     return *this;
   }
   t_vecnumtcplx& operator+=(const realtype& x) {
-    for (uint32_t i = 0; i < getSize(); ++i) get(i).re += x;
+    for (uint32_t i = 0; i < getSize(); ++i) {
+      if constexpr (vnelt::live<datatype>)
+        vnelt::add(get(i), get(i), x);
+      else
+        get(i).re += x;
+    }
     return *this;
   }
   t_vecnum* Vextract_indices(const t_vecnum* idx) const override;

@@ -17,8 +17,7 @@ q = 2^(-2);
 t = x*(1+i);
 _modenum_prec = 64$ _affc = 4$
 h = 1/2;
-// numerical vectors are not built: refused, the session lives
-try { vnumR v; } catch { };
-try { vnumC vc; } catch { };
+// numerical vectors of the mode hold MPFR numbers
+vnumR v; vnumC vc;
 _modenum = NUMDBL$ _affc = 1$
 d = x + 1;
