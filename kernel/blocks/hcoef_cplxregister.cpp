@@ -223,6 +223,8 @@ template void zlk_Hcoef_init_overload_cplx<BH_ZQUAD, BH_QUAD>();
 template void zlk_Hcoef_init_overload_cplx<BH_ZFPMP, BH_FPMP>();
 template void zlk_Hcoef_init_overload_cplx<BH_ZRAT, BH_RAT>();
 template void zlk_Hcoef_init_overload_cplx<BH_ZINTMP, BH_INTMP>();
+template void zlk_Hcoef_init_overload_cplx<BH_ZINTDBL, BH_INTDBL>();
+template void zlk_Hcoef_init_overload_cplx<BH_ZINTQUAD, BH_INTQUAD>();
 
 template <int K>
 void hcoef_cplxkernels_reelcells() {
@@ -396,6 +398,14 @@ void hcoef_cplxkernels_numbercells(int a) {
     case BH_ZDBL:
       zlk_Hcoef_init_overload_cplx<BH_ZDBL, BH_DBL>();
       coef_kindrec(BH_ZDBL).Hcoef_extract = zlk_Hcoef_extractcopy_cplx<complexe*>;
+      break;
+    case BH_ZINTDBL:
+      zlk_Hcoef_init_overload_cplx<BH_ZINTDBL, BH_INTDBL>();
+      coef_kindrec(BH_ZINTDBL).Hcoef_extractcopy = zlk_Hcoef_extractcopy_cplx<P<BH_ZINTDBL>>;
+      break;
+    case BH_ZINTQUAD:
+      zlk_Hcoef_init_overload_cplx<BH_ZINTQUAD, BH_INTQUAD>();
+      coef_kindrec(BH_ZINTQUAD).Hcoef_extractcopy = zlk_Hcoef_extractcopy_cplx<P<BH_ZINTQUAD>>;
       break;
     case BH_ZQUAD:
       zlk_Hcoef_init_overload_cplx<BH_ZQUAD, BH_QUAD>();

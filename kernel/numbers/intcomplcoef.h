@@ -113,10 +113,37 @@ ZLK_INTCPLX_DECL(t_ldcbiasinterval, t_ldbiasinterval)
     const TR y = b;                                                          \
     LC##AddCII(&r, &x, &y);                                                  \
   }                                                                          \
+  inline void add(TC& r, const TR& a, const TC& b) {                         \
+    const TR x = a;                                                          \
+    const TC y = b;                                                          \
+    LC##AddICI(&r, &x, &y);                                                  \
+  }                                                                          \
   inline void mul(TC& r, const TC& a, const TC& b) {                         \
     const TC x = a, y = b;                                                   \
     LC##MulCICI(&r, &x, &y);                                                 \
   }                                                                          \
+  /* r + x*y, the product then the sum rounded outward; a real by real      \
+     product touches the real part only */                                   \
+  inline void fminc(TC& r, const TC& a, const TC& b) {                       \
+    const TC x = a, y = b;                                                   \
+    LC##MacCICI(&r, &x, &y);                                                 \
+  }                                                                          \
+  inline void fminc(TC& r, const TC& a, const TR& b) {                       \
+    const TC x = a;                                                          \
+    const TR y = b;                                                          \
+    LC##MacCII(&r, &x, &y);                                                  \
+  }                                                                          \
+  inline void fminc(TC& r, const TR& a, const TC& b) {                       \
+    const TR x = a;                                                          \
+    const TC y = b;                                                          \
+    LC##MacCII(&r, &y, &x);                                                  \
+  }                                                                          \
+  inline void fminc(TC& r, const TR& a, const TR& b) {                       \
+    const TR x = a, y = b;                                                   \
+    LR##MacII(&r.re, &x, &y);                                                \
+  }                                                                          \
+  /* the imaginary part dropped unread */                                    \
+  inline void real(TR& r, const TC& z) { r = z.re; }                         \
   inline void mul(TC& r, const TC& a, const TR& b) {                         \
     const TC y = a;                                                          \
     const TR x = b;                                                          \

@@ -54,7 +54,8 @@ struct t_pair {
 const t_pair kSums[] = {{2, 2, 2},    {9, 9, 9},    {7, 7, 7},    {20, 20, 20}, {3, 3, 3},   {3, 2, 3},
                         {2, 3, 3},    {10, 10, 10}, {10, 9, 10},  {9, 10, 10},  {21, 21, 21}, {21, 20, 21},
                         {20, 21, 21}, {2, 7, 2},    {7, 2, 2},    {11, 11, 11}, {13, 13, 13}, {22, 22, 22},
-                        {22, 2, 2},   {2, 22, 2},   {22, 3, 3},   {3, 22, 3}};
+                        {22, 2, 2},   {2, 22, 2},   {22, 3, 3},   {3, 22, 3},   {12, 12, 12}, {12, 11, 12},
+                        {11, 12, 12}, {14, 14, 14}, {14, 13, 14}, {13, 14, 14}};
 
 // Range sums into a third block, and a compacted block added into a dense one
 // ([dense kind][source kind]), against the sums of the values.
@@ -76,7 +77,8 @@ TEST(HcoefCplxKernels, SumsMatchTheSumsOfTheValues) {
       for (Hcoef* x : {&a, &b, &d}) Hcoef_free(x);
     }
   // compacted sources into dense blocks of the sum's kind
-  for (auto [dk, sk] : {std::pair{2, 2}, {9, 9}, {7, 7}, {20, 20}, {3, 3}, {3, 2}, {10, 10}, {10, 9}, {21, 21}, {21, 20}})
+  for (auto [dk, sk] : {std::pair{2, 2}, {9, 9}, {7, 7}, {20, 20}, {3, 3}, {3, 2}, {10, 10}, {10, 9}, {21, 21}, {21, 20},
+                          {12, 12}, {12, 11}, {14, 14}, {14, 13}})
     for (int c : {1, 2}) {
       Hcoef d = random_block(g, dk, 9);
       Hcoef s = hcoef_test_block(sk, {{2, 1}, {-3, 2}, {4, 0}}, c, {1, 5, 8}, 9);
@@ -131,7 +133,8 @@ TEST(HcoefCplxKernels, RangeAssignmentsConvert) {
   t_hcoef_cplx_cells cells;
   std::mt19937 g(17);
   for (auto [dk, sk] : {std::pair{2, 2}, {9, 9}, {7, 7}, {20, 20}, {3, 3}, {3, 2}, {10, 10}, {10, 9}, {21, 21},
-                        {21, 20}, {2, 7}, {3, 21}, {11, 11}, {13, 13}, {22, 22}, {2, 22}, {3, 22}}) {
+                        {21, 20}, {2, 7}, {3, 21}, {11, 11}, {13, 13}, {22, 22}, {2, 22}, {3, 22},
+                        {12, 12}, {12, 11}, {14, 14}, {14, 13}}) {
     Hcoef s = random_block(g, sk, 8), d = random_block(g, dk, 8);
     std::vector<cd> want;
     for (int i = 0; i < 8; ++i) want.push_back(val(d, i));
@@ -154,7 +157,8 @@ TEST(HcoefCplxKernels, CoefficientAssignments) {
                           {9, 10, 1, 2, 10, 1}, {10, 9, 6, 0, 10, 0}, {20, 21, 1, 1, 21, 1}, {21, 20, 8, 0, 21, 0},
                           {21, 21, 2, 3, 21, 0}, {2, 2, 9, 0, 2, 0},   {7, 7, 5, 0, 7, 0},  {22, 2, 4, 0, 2, 1},
                           {22, 3, 4, 5, 3, 1},  {2, 22, 6, 0, 2, 0},  {3, 22, 6, 0, 3, 0}, {22, 22, 8, 0, 22, 0},
-                          {11, 11, 7, 0, 11, 0}, {13, 13, 7, 0, 13, 0}};
+                          {11, 11, 7, 0, 11, 0}, {13, 13, 7, 0, 13, 0}, {11, 12, 2, 5, 12, 1}, {12, 11, 6, 0, 12, 0},
+                          {12, 12, 2, -3, 12, 0}, {13, 14, 2, 5, 14, 1}, {14, 13, 6, 0, 14, 0}, {14, 14, 2, -3, 14, 0}};
   for (const t_case& t : cases) {
     Hcoef b = hcoef_test_block(t.block, {{1, 0}, {2, 0}, {3, 0}});
     coef c = hcoef_test_cst(t.cst, t.re, t.im);
@@ -168,7 +172,7 @@ TEST(HcoefCplxKernels, CoefficientAssignments) {
     Hcoef_free(&b);
   }
   // the zero coefficient: element 0, coefficient left alone, 0
-  for (int k : {2, 3, 7, 9, 10, 11, 13, 20, 21, 22}) {
+  for (int k : {2, 3, 7, 9, 10, 11, 12, 13, 14, 20, 21, 22}) {
     Hcoef b = hcoef_test_block(k, {{1, 1}, {2, 2}});
     coef z = coef_zero();
     z.data[0] = 42;  // payload bytes a kernel must not touch
@@ -184,7 +188,7 @@ TEST(HcoefCplxKernels, CoefficientAssignments) {
 // elements take the context's precision, not the source's.
 TEST(HcoefCplxKernels, ConversionsBetweenPartners) {
   t_hcoef_cplx_cells cells;
-  for (auto [r, z] : {std::pair{2, 3}, {9, 10}, {20, 21}}) {
+  for (auto [r, z] : {std::pair{2, 3}, {9, 10}, {20, 21}, {11, 12}, {13, 14}}) {
     Hcoef b = hcoef_test_block(r, {{1, 0}, {-2, 0}}, 2, {3, 9}, 10);
     coef_kindrec(r).Hcoef_convert[z](&b, (eBHTypeCoef)z);
     EXPECT_EQ(b.kind, z);
@@ -224,7 +228,8 @@ TEST(HcoefCplxKernels, ProductsByConstantsMatchTheProductsOfTheValues) {
   const t_case cases[] = {{2, 2, 2},    {9, 9, 9},    {7, 7, 7},    {20, 20, 20}, {3, 2, 3},  {3, 3, 3},
                           {10, 9, 10},  {10, 10, 10}, {21, 20, 21}, {21, 21, 21}, {2, 3, 3},  {9, 10, 10},
                           {20, 21, 21}, {7, 2, 2},    {2, 7, 2},  {11, 11, 11}, {13, 13, 13}, {22, 22, 22},
-                          {22, 2, 2},   {22, 3, 3},   {2, 22, 2}, {3, 22, 3}};
+                          {22, 2, 2},   {22, 3, 3},   {2, 22, 2}, {3, 22, 3},   {12, 11, 12}, {12, 12, 12},
+                          {11, 12, 12}, {14, 13, 14}, {14, 14, 14}, {13, 14, 14}};
   for (const t_case& t : cases) {
     Hcoef b = hcoef_test_block(t.block, {{1, 0}, {-2, 0}, {3, 0}}, 1, {0, 4, 7}, 9);
     if (hcoef_test_iscplx(t.block)) hcoef_test_put(b, 1, -2, 3);
@@ -546,7 +551,8 @@ TEST(HcoefCplxKernels, RegisteredCells) {
   EXPECT_NE(f.Hcoef_mul_cst[BH_ZFPMP], coefvtable_default_Hcoef_mul_cst);
   for (auto [a, b, r] : {std::tuple{2, 3, 3}, {2, 2, 3}, {3, 3, 3}, {9, 10, 10}, {9, 9, 10}, {10, 10, 10}, {20, 21, 21},
                          {20, 20, 21}, {21, 21, 21}, {2, 7, 2}, {7, 7, 7}, {2, 2, 2}, {9, 9, 9}, {20, 20, 20},
-                         {11, 11, 11}, {13, 13, 13}, {22, 22, 22}, {2, 22, 2}, {3, 22, 3}})
+                         {11, 11, 11}, {13, 13, 13}, {22, 22, 22}, {2, 22, 2}, {3, 22, 3}, {12, 12, 12},
+                         {11, 12, 12}, {11, 11, 12}, {14, 14, 14}, {13, 14, 14}, {13, 13, 14}})
     EXPECT_NE(HDALmul2bloc_get(a, b, r), nullptr) << a << b << r;
   EXPECT_EQ(HDALmul2bloc_get(BH_ZDBL, BH_DBL, BH_ZDBL), nullptr);  // never looked up
   EXPECT_EQ(HDALmul2bloc_get(BH_RAT, BH_DBL, BH_DBL), nullptr);
@@ -612,7 +618,7 @@ void check_kinds_after_startup(const char* home) {
                                        {21, 20}, {11, 11}, {13, 13}, {22, 22}, {2, 22},  {22, 2},  {3, 22},
                                        {22, 3},  {8, 8},   {7, 8},   {8, 7},   {2, 8},   {8, 2},  {3, 8},
                                        {8, 3},   {3, 7},   {7, 3},   {23, 23}, {22, 23}, {23, 22}, {3, 23},
-                                       {23, 3}};
+                                       {23, 3},  {12, 12}, {11, 12}, {12, 11}, {14, 14}, {13, 14}, {14, 13}};
   int code = 10;
   for (auto [ka, kb] : pairs)
     for (bool compact : {false, true}) {
