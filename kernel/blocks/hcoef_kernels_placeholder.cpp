@@ -7,18 +7,11 @@ static void empty_only(const Hcoef* b, const char* name) {
 }
 
 template <int C, int W>
-void zlk_Hcoef_cherchecoef_ang_Hcoef(Hcoef* b, int, int, list_varval*, list_varval**, t_variable**,
-                                     t_homogtabexp_base const*) {
-  empty_only(b, "zlk_Hcoef_cherchecoef_ang_Hcoef");
-}
-template <int C, int W>
 void zlk_Hcoef_cherchecoef_ang_dal_Hcoef(Hcoef* b, int, list_varval**, t_variable**, t_homogtabexp_base const*) {
   empty_only(b, "zlk_Hcoef_cherchecoef_ang_dal_Hcoef");
 }
 
 #define ZLK_HCOEF_KERNELS(C, W)                                                                                       \
-  template void zlk_Hcoef_cherchecoef_ang_Hcoef<C, W>(Hcoef*, int, int, list_varval*, list_varval**, t_variable**,   \
-                                                      t_homogtabexp_base const*);                                    \
   template void zlk_Hcoef_cherchecoef_ang_dal_Hcoef<C, W>(Hcoef*, int, list_varval**, t_variable**,                  \
                                                           t_homogtabexp_base const*);
 ZLK_HCOEF_KERNELS(0, 1)

@@ -6,13 +6,9 @@
 #include "coef/coefvtable.h"
 
 template <int C, int W>
-void zlk_Hcoef_cherchecoef_ang_Hcoef(Hcoef*, int, int, list_varval*, list_varval**, t_variable**, t_homogtabexp_base const*);
-template <int C, int W>
 void zlk_Hcoef_cherchecoef_ang_dal_Hcoef(Hcoef*, int, list_varval**, t_variable**, t_homogtabexp_base const*);
 
 #define ZLK_HCOEF_KERNELS_EXTERN(C, W)                                                                              \
-  extern template void zlk_Hcoef_cherchecoef_ang_Hcoef<C, W>(Hcoef*, int, int, list_varval*, list_varval**,        \
-                                                             t_variable**, t_homogtabexp_base const*);             \
   extern template void zlk_Hcoef_cherchecoef_ang_dal_Hcoef<C, W>(Hcoef*, int, list_varval**, t_variable**,         \
                                                                  t_homogtabexp_base const*);
 ZLK_HCOEF_KERNELS_EXTERN(0, 1)

@@ -1,5 +1,6 @@
 #include "blocks/zero_hcoef.h"
 #include "blocks/hcoef_cherchecoef.h"
+#include "blocks/hcoef_cherchecoef_ang.h"
 #include "blocks/hcoef_elements.h"
 #include "blocks/hcoef_kernels_placeholder.h"
 #include "blocks/hcoef_varang.h"
@@ -18,7 +19,6 @@ namespace {
 // the cell [C][W] that the block layer reads.
 template <int C, int W>
 void zero_blockkernels(t_coef_vtable& z) {
-  z.Hcoef_cherchecoef_ang[C][W] = zlk_Hcoef_cherchecoef_ang_Hcoef<C, W>;
   z.Hcoef_cherchecoef_ang_dal[C][W] = zlk_Hcoef_cherchecoef_ang_dal_Hcoef<C, W>;
 }
 
@@ -37,6 +37,7 @@ void zero_blocks(t_coef_vtable& z) {
   hcoef_varang_zerocells(z);
   // an empty block is of the zero kind: its search finds nothing
   hcoef_cherchecoef_ext_cells<double*>(z);
+  hcoef_cherchecoef_ang_cells(z);
   hcoef_cherchecoeflien_ext_cells(z);
   hcoef_walk_cells(z);
   for (auto& row : z.Hcoef_Min_Max_Polynome)

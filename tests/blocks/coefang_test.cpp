@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include "blocks/coefextract.h"
+#include "blocks/hcoef_cherchecoef_ang.h"
+#include "blocks/hcoef_extract.h"
+#include "blocks/hdal_state.h"
+#include "blocks/homoginfo.h"
 #include "blocks/hterme.h"
 #include "coef/coefutil.h"
 #include "runtime/cctx.h"
@@ -81,6 +85,7 @@ class CoefAng : public CoefExtLinked {
     annulcoef(&r);
     return out;
   }
+  t_monos block_monos(const coef& c) const;
   // The linked walk of the product of the factors (coefficient, degree).
   t_monos linked(std::vector<std::pair<const coef*, int>> factors, const t_req& req) {
     std::vector<list_pcoefdeg> cells(factors.size());
@@ -216,6 +221,196 @@ TEST_F(CoefAng, KindsWithoutRulesAreRefused) {
       as_built(l, {{0, 0}});
       delete_listvarval(l);
       zlk_seterrorflag(0);
+    }
+}
+
+// ---- the block filters ----
+
+// The monomials of a series of double blocks, read through the tables of
+// their degrees (of their class for a d'Alembert series).
+t_monos CoefAng::block_monos(const coef& c) const {
+  t_monos out;
+  if (c.flag == BH_DBL) out[{0, 0, 0, 0}] = dblof(c);
+  if (c.flag != BH_HOMOG && c.flag != BH_HDAL) return out;
+  const Hpoly& h = coef_hpoly(c);
+  for (int d = h.serie->degmin; d <= h.serie->degmax; ++d) {
+    const Hcoef& b = Hterme_at(h.serie, d);
+    if (!b.data) continue;
+    const HDALcoef& a = coef2type<HDALcoef>(c);
+    const auto* t = static_cast<const t_homogtabexp8*>(c.flag == BH_HOMOG ? g_homoginfo.Hgettabexpb(d)
+                                                                          : HDALgettabexpb(d, a.altsum, a.parity));
+    for (int i = 0; i < b.count; ++i) {
+      const int rank = b.compact == eBHTypeCompact_NO            ? i
+                       : b.compact == eBHTypeCompact_SHORTINDICE ? static_cast<const uint16_t*>(b.index)[i]
+                                                                 : (int)static_cast<const uint32_t*>(b.index)[i];
+      const coef e = Hextract(&b, i);
+      if (zlk_iszero(e)) continue;
+      std::vector<int> key(4, 0);
+      for (int j = 0; j < h.nvar; ++j) key[index(h.var[j])] = (int)t->get(rank, j);
+      out[key] += dblof(e);
+    }
+  }
+  return out;
+}
+
+// Random series over x, y (its conjugate) and z in blocks, dense and with
+// 16-bit positions: the filtered blocks hold the monomials that the
+// recursive form gives, the operand kept or handed over.
+TEST_F(CoefAng, BlockSeriesAgreeWithTheRecursiveForm) {
+  std::mt19937 rng(62);
+  for (int round = 0; round < 30; ++round) {
+    const t_monos m = without_w(random_monos(rng, 0, 2, 12));
+    coef sparse = make(m);
+    if (zlk_iszero(sparse)) continue;
+    coef blocks = polplein_todense(sparse);
+    changcoef_homog(&blocks, v, 3);
+    ASSERT_EQ(zlk_errorflag(), 0);
+    if (round % 2 && blocks.flag == BH_HOMOG) {
+      ctx->setHomog_Compact(1);
+      Hcompact_compressterme(ctx, coef_hpoly(blocks).serie);
+      ctx->setHomog_Compact(0);
+    }
+    for (int q = 0; q < 4; ++q) {
+      const t_req req = random_angular(rng);
+      const t_monos want = angular(m, req);
+      EXPECT_EQ(walk(sparse, req, 1), want);
+      for (int keep : {1, 0}) {
+        list_varval* l = request(req);
+        coef d = copycoef(blocks);
+        const t_monos before = block_monos(d);
+        coef r = cherchecoef_ang(&d, l, keep);
+        if (keep) EXPECT_EQ(block_monos(d), before);
+        EXPECT_EQ(block_monos(r), want) << "round " << round << " keep " << keep;
+        as_built(l, req);
+        annulcoef(&d);
+        annulcoef(&r);
+        delete_listvarval(l);
+      }
+    }
+    annulcoef(&sparse);
+    annulcoef(&blocks);
+  }
+}
+
+// One call of the general filter on a block of one degree over the variables
+// vars (indices of v) with elements rank + 1, or stored zeros: the ranks that
+// survive, the copies back at their values.
+struct t_filtered {
+  std::vector<int> ranks;
+  Hcoef block;
+};
+t_filtered filter_once(t_variable* const* v, std::vector<int> vars, int d, int compact, const std::vector<int>& stored,
+                       std::vector<std::pair<int, double>> copies_of, bool zeros = false) {
+  const int n = (int)vars.size();
+  auto tab = table<uint8_t>(n, d);
+  const int count = compact ? (int)stored.size() : tab->count();
+  Hcoef b = Hcoef_cree(count, BH_DBL, compact);
+  for (int i = 0; i < count; ++i) {
+    const int rank = compact ? stored[i] : i;
+    static_cast<double*>(b.data)[i] = zeros ? 0 : rank + 1;
+    if (compact == 1) static_cast<uint16_t*>(b.index)[i] = (uint16_t)rank;
+    if (compact == 2) static_cast<uint32_t*>(b.index)[i] = (uint32_t)rank;
+  }
+  if (compact == 1) static_cast<uint16_t*>(b.index)[count] = (uint16_t)tab->count();
+  if (compact == 2) static_cast<uint32_t*>(b.index)[count] = (uint32_t)tab->count();
+  std::vector<list_varval> copies(copies_of.size());
+  for (size_t k = 0; k < copies.size(); ++k) copies[k] = {v[copies_of[k].first], nullptr, {copies_of[k].second, 0}, 0, 2};
+  std::vector<list_varval*> entries(n, nullptr);
+  std::vector<t_variable*> vs(n);
+  for (int j = 0; j < n; ++j) {
+    vs[j] = v[vars[j]];
+    for (auto& c : copies)
+      if (!entries[j] && (c.variable == vs[j] || c.variable->getconj() == vs[j])) entries[j] = &c;
+  }
+  t_coef_vtable r{};
+  hcoef_cherchecoef_ang_cells(r);
+  r.Hcoef_cherchecoef_ang[compact][1](&b, n, (int)copies.size(), copies.data(), entries.data(), vs.data(), tab.get());
+  for (size_t k = 0; k < copies.size(); ++k) EXPECT_TRUE(copies[k].value[0] == copies_of[k].second || std::isnan(copies_of[k].second));
+  t_filtered out{{}, b};
+  for (int i = 0; i < b.count; ++i) {
+    const int rank = compact == 0 ? i : compact == 1 ? static_cast<uint16_t*>(b.index)[i] : (int)static_cast<uint32_t*>(b.index)[i];
+    if (zeros || static_cast<double*>(b.data)[i] != 0) out.ranks.push_back(rank);
+  }
+  return out;
+}
+
+// In a table over (x, y) of degree d, x^k y^(d-k) has rank k; over (x, z) the same.
+TEST_F(CoefAng, GeneralFilterOfOneBlock) {
+  const double nan = NAN;
+  struct {
+    std::vector<int> vars;
+    int d;
+    std::vector<std::pair<int, double>> copies;
+    std::vector<int> want;  // surviving ranks of the dense block
+  } const rows[] = {
+      {{0, 1}, 4, {{0, 2}}, {3}},           // x^3 y
+      {{0, 1}, 2, {{0, 2}}, {2}},           // x^2
+      {{0, 1}, 4, {{1, 2}}, {1}},           // x y^3
+      {{0, 1}, 2, {{1, 2}}, {0}},           // y^2
+      {{0, 1}, 3, {{0, -1}}, {1}},          // x y^2
+      {{0, 1}, 2, {{0, -0.0}}, {1}},        // x y
+      {{0, 1}, 2, {{0, 0.5}}, {}},
+      {{0, 1}, 2, {{0, nan}}, {}},
+      {{0, 2}, 4, {{0, 1}}, {1}},           // x z^3
+      {{0, 2}, 2, {{0, 1}}, {1}},           // x z: z^2 dropped
+      {{0, 2}, 1, {{0, 1}}, {1}},           // x
+      {{0, 1}, 2, {{0, 0}, {3, 3}}, {}},    // w absent with 3: nothing
+      {{0, 1}, 2, {{0, 0}, {3, 0}}, {1}},   // w absent with 0: no constraint
+      {{0, 1}, 0, {{0, 0}}, {0}},           // degree 0 survives when every value is 0
+  };
+  for (const auto& row : rows) {
+    t_filtered f = filter_once(v, row.vars, row.d, 0, {}, row.copies);
+    EXPECT_EQ(f.ranks, row.want) << row.d << " " << row.copies[0].second;
+    EXPECT_EQ(f.block.count, row.d + 1) << "a dense block keeps its count";
+    Hcoef_free(&f.block);
+  }
+}
+
+// Compacted blocks: survivors packed in order with the sentinel after them in
+// a fresh array; none left gives the empty block; a stored zero that matches
+// survives; an empty block is left alone.
+TEST_F(CoefAng, GeneralFilterOfCompactedBlocks) {
+  for (int compact : {1, 2}) {
+    t_filtered f = filter_once(v, {0, 1}, 4, compact, {0, 1, 3}, {{0, 2}});  // y^4, x y^3, x^3 y
+    EXPECT_EQ(f.ranks, std::vector<int>{3});
+    const int sentinel = compact == 1 ? static_cast<uint16_t*>(f.block.index)[1] : (int)static_cast<uint32_t*>(f.block.index)[1];
+    EXPECT_EQ(sentinel, 5);
+    Hcoef_free(&f.block);
+    f = filter_once(v, {0, 1}, 4, compact, {0, 1}, {{0, 2}});
+    EXPECT_EQ(f.block.kind, BH_ZERO);
+    EXPECT_EQ(f.block.data, nullptr);
+    EXPECT_EQ(f.block.index, nullptr);
+    f = filter_once(v, {0, 1}, 2, compact, {1, 2}, {{0, 0}}, true);  // stored zeros at x y, x^2
+    EXPECT_EQ(f.ranks, std::vector<int>{1});
+    Hcoef_free(&f.block);
+  }
+  // every element survives: same order, same sentinel, a fresh array
+  Hcoef b = Hcoef_cree(2, BH_DBL, eBHTypeCompact_SHORTINDICE);
+  static_cast<double*>(b.data)[0] = 5;
+  static_cast<double*>(b.data)[1] = 6;
+  static_cast<uint16_t*>(b.index)[0] = 0;
+  static_cast<uint16_t*>(b.index)[1] = 2;
+  static_cast<uint16_t*>(b.index)[2] = 3;
+  const void* old = b.data;
+  auto tab = table<uint8_t>(2, 2);
+  list_varval copy{v[3], nullptr, {0, 0}, 0, 2};
+  list_varval* entries[2] = {nullptr, nullptr};
+  t_coef_vtable r{};
+  hcoef_cherchecoef_ang_cells(r);
+  r.Hcoef_cherchecoef_ang[1][1](&b, 2, 1, &copy, entries, v, tab.get());
+  ASSERT_EQ(b.count, 2);
+  EXPECT_NE(b.data, old);
+  EXPECT_EQ(static_cast<double*>(b.data)[1], 6);
+  EXPECT_EQ(static_cast<uint16_t*>(b.index)[1], 2);
+  EXPECT_EQ(static_cast<uint16_t*>(b.index)[2], 3);
+  Hcoef_free(&b);
+  Hcoef empty{nullptr, nullptr, 0, BH_ZERO, eBHTypeCompact_NO};
+  copy.value[0] = 3;
+  for (int c = 0; c < 3; ++c)
+    for (int w : {1, 2}) {
+      g_zlk_coef_vtable[BH_ZERO].Hcoef_cherchecoef_ang[c][w](&empty, 2, 1, &copy, entries, v, tab.get());
+      EXPECT_EQ(empty.kind, BH_ZERO);
+      EXPECT_EQ(copy.value[0], 3);
     }
 }
 

@@ -1,0 +1,80 @@
+// Angular extraction from one block of a homogeneous or d'Alembert series.
+// The filters keep, in place, the elements whose monomials carry the requested
+// multiples (a dense block zeroes the others, a compacted one packs the
+// survivors to the front). They reach elements only through the element
+// kind's record (zero, copy), so one instance per compaction policy F and
+// exponent table X serves every element kind: slot Hcoef_cherchecoef_ang
+// [compaction][width].
+#pragma once
+#include "blocks/hcoef_storage.h"
+#include "blocks/homoginfo.h"
+#include "coef/coefvtable.h"
+#include "runtime/listvar.h"
+
+// Keeps the elements whose rank passes keeps(rank): a dropped dense element
+// becomes the kind's zero; survivors of a compacted block move to the front
+// with their positions, the sentinel after them, into a fresh array (the
+// empty block when none survives).
+template <class F, class K>
+void hcoef_ang_keep(Hcoef* b, K keeps) {
+  const t_coef_vtable& rec = coef_kindrec(b->kind);
+  const int count = b->count;
+  if constexpr (F::code == eBHTypeCompact_NO) {
+    for (int i = 0; i < count; ++i)
+      if (!keeps(i)) rec.Hcoef_affect0(b, i);
+  } else {
+    int m = 0;
+    for (int i = 0; i < count; ++i) {
+      const int rank = F::get(b, i);
+      if (!keeps(rank)) continue;
+      if (m != i) {
+        rec.Hcoef_copydata(b, m, b, i, 1);
+        F::set(b, m, rank);
+      }
+      ++m;
+    }
+    if (m == 0) return Hcoef_free(b);
+    F::set(b, m, F::get(b, count));
+    Hcoef_resize(b, m);
+  }
+}
+
+// The general filter: the exponents of each governed variable are taken from
+// its copy's value (down for the variable the copy names, up for its
+// conjugate); an element survives when every copy is then exactly 0 (-0.0 is,
+// a NaN is not). The copies are back at their values after each element.
+template <class F, class X>
+void zlk_Hcoef_cherchecoef_ang_Hcoef(Hcoef* b, int nvar, int ncopies, list_varval* copies, list_varval** entries,
+                                     t_variable** vars, t_homogtabexp_base const* tab) {
+  if (b->kind == BH_ZERO) return;
+  const X* t = static_cast<const X*>(tab);
+  auto shift = [&](int rank, double sign) {
+    for (int j = 0; j < nvar; ++j)
+      if (list_varval* e = entries[j]) {
+        const double x = (double)t->get(rank, j);
+        e->value[0] += e->variable == vars[j] ? -sign * x : sign * x;
+      }
+  };
+  hcoef_ang_keep<F>(b, [&](int rank) {
+    shift(rank, 1);
+    bool all = true;
+    for (int k = 0; k < ncopies && all; ++k) all = copies[k].value[0] == 0.0;
+    shift(rank, -1);
+    return all;
+  });
+}
+
+// The six instances of the kernels in a kind's record.
+template <class F, class X>
+void hcoef_cherchecoef_ang_cell(t_coef_vtable& r) {
+  const int c = F::code, w = X::s_get_size_storage();
+  r.Hcoef_cherchecoef_ang[c][w] = zlk_Hcoef_cherchecoef_ang_Hcoef<F, X>;
+}
+inline void hcoef_cherchecoef_ang_cells(t_coef_vtable& r) {
+  hcoef_cherchecoef_ang_cell<functor_eBHTypeCompact_NO, t_homogtabexp8>(r);
+  hcoef_cherchecoef_ang_cell<functor_eBHTypeCompact_NO, t_homogtabexp16>(r);
+  hcoef_cherchecoef_ang_cell<functor_eBHTypeCompact_SHORTINDICE, t_homogtabexp8>(r);
+  hcoef_cherchecoef_ang_cell<functor_eBHTypeCompact_SHORTINDICE, t_homogtabexp16>(r);
+  hcoef_cherchecoef_ang_cell<functor_eBHTypeCompact_INDICE, t_homogtabexp8>(r);
+  hcoef_cherchecoef_ang_cell<functor_eBHTypeCompact_INDICE, t_homogtabexp16>(r);
+}
