@@ -1,5 +1,6 @@
 // The block representations' entries that the command bindings call.
 #include "blocks/block_declare.h"
+#include "blocks/cf.h"
 #include "blocks/coefextract.h"
 #include "blocks/blocks_startup.h"
 #include "language/commands/blockhooks.h"
@@ -13,6 +14,8 @@ void block_commands_register() {
       .zlk_init_varhomog = zlk_init_varhomog,
       .HDALinitvar = HDALinitvar,
       .HDALparitevar = HDALparitevar,
+      .cf_varcreedeg = cf_varcreedeg,
+      .cf_varconcat = cf_varconcat,
       .cf_setvardeg = cf_setvardeg,
       .cf_tabexpis = cf_tabexpis,
       .cf_invtabexp_tab = cf_invtabexp_tab,

@@ -11,11 +11,7 @@
 
 #define NOT_YET(n) zlk_runerror(473, #n)
 
-ZLK_PLACEHOLDER void cf_setvardeg(t_cctx*, couple* decl) {
-  NOT_YET(cf_setvardeg);
-  efface_liste_t_couple(decl);
-}
-ZLK_PLACEHOLDER bool cf_tabexpis(t_cctx*, const coef*, t_idcommon*& exps, t_idcommon*& coefs) {
+ZLK_PLACEHOLDER bool cf_tabexpis(t_cctx*, const coef*, t_idcommon*& coefs, t_idcommon*& exps) {
   NOT_YET(cf_tabexpis);
   exps = coefs = nullptr;
   return false;

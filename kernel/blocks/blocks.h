@@ -6,6 +6,7 @@
 #include "coef/coef_numtypes.h"
 #include "coef/hcoef.h"
 #include "series/coefnum_mixed_placeholder.h"
+#include "blocks/cf.h"
 
 class t_cctx;
 class t_troncworkstack;
@@ -19,11 +20,6 @@ coef cf_multr_cfcoef(t_cctx*, coef*, int, coef*, int, t_troncworkstack const*, i
 coef cf_multr_coefcf(t_cctx*, coef*, int, coef*, int, t_troncworkstack const*, int);
 coef cf_div_cf_coef_coef(t_cctx*, coef*, int, coef*, int);
 coef cf_div_coef_cf_coef(t_cctx*, coef*, int, coef*, int);
-fourcoef cf_copy(fourcoef);
-void cf_delete(fourcoef);
-void cf_stat(fourcoef, t_statcount*, t_statcount*, t_statcount*, t_statcount*);
-// 1 when two descriptors have the same variables and degree ranges.
-int fvd_cmp(const fourvardeg*, const fourvardeg*);
 
 Hpoly copyhomogene(Hpoly);
 HDALcoef HDALcopy(HDALcoef);

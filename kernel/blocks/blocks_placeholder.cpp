@@ -19,10 +19,6 @@ ZLK_PLACEHOLDER coef cf_multr_cfcoef(t_cctx*, coef*, int, coef*, int, t_troncwor
 ZLK_PLACEHOLDER coef cf_multr_coefcf(t_cctx*, coef*, int, coef*, int, t_troncworkstack const*, int) { zlk_runerror(473, "cf_multr_coefcf"); return {}; }
 ZLK_PLACEHOLDER coef cf_div_cf_coef_coef(t_cctx*, coef*, int, coef*, int) { zlk_runerror(473, "cf_div_cf_coef_coef"); return {}; }
 ZLK_PLACEHOLDER coef cf_div_coef_cf_coef(t_cctx*, coef*, int, coef*, int) { zlk_runerror(473, "cf_div_coef_cf_coef"); return {}; }
-ZLK_PLACEHOLDER fourcoef cf_copy(fourcoef) { zlk_runerror(473, "cf_copy"); return {}; }
-ZLK_PLACEHOLDER void cf_delete(fourcoef) { zlk_runerror(473, "cf_delete"); }
-ZLK_PLACEHOLDER int fvd_cmp(const fourvardeg*, const fourvardeg*) { zlk_runerror(473, "fvd_cmp"); return 0; }
-ZLK_PLACEHOLDER void cf_stat(fourcoef, t_statcount*, t_statcount*, t_statcount*, t_statcount*) { zlk_runerror(473, "cf_stat"); }
 
 
 // A Fourier block times, or divided by, any kind and any kind by a Fourier

@@ -9,6 +9,7 @@
 class t_cctx;
 class t_idcommon;
 class t_serie;
+class t_variable;
 struct couple;
 struct list_varval;
 struct list_varcoef;
@@ -23,10 +24,15 @@ struct t_block_hooks {
   void (*zlk_init_varhomog)(t_cctx* cctx, const couple* vars);
   void (*HDALinitvar)(t_cctx* cctx, const couple* vars);
   void (*HDALparitevar)(const couple* vars);
+  // One item (x, d1, d2) of a Fourier declaration; null once an error is set.
+  couple* (*cf_varcreedeg)(t_variable* v, int d1, int d2);
+  // The item in front of the list (both taken over); null after error 273 for
+  // a variable given twice.
+  couple* (*cf_varconcat)(couple* item, couple* list);
   // Replaces the active Fourier declaration; takes the list over.
   void (*cf_setvardeg)(t_cctx* cctx, couple* decl);
-  // Whether c is a Fourier block; then its exponent and coefficient arrays.
-  bool (*cf_tabexpis)(t_cctx* cctx, const coef* c, t_idcommon*& exps, t_idcommon*& coefs);
+  // Whether c is a Fourier block; then its coefficient and exponent arrays.
+  bool (*cf_tabexpis)(t_cctx* cctx, const coef* c, t_idcommon*& coefs, t_idcommon*& exps);
   coef (*cf_invtabexp_tab)(t_cctx* cctx, t_idcommon* array);
   // owned: the vector is taken over.
   coef (*cf_invtabexp_tabnum)(t_idcommon* vector, int owned);

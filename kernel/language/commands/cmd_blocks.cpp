@@ -2,7 +2,7 @@
 // block representations: homogene(s), invhomogene(s), hdal(s), invhdal(s),
 // ord(s); inithomogene(n, d), inithdal(n, d), varhomogene(x, ...),
 // varhdal(x, ...), paritehdal(x, ...); the Fourier blocks' initcf((x, lo, hi),
-// ...), cfcoef_tabexp(p, e, c), invcfcoef_tabexp(a) and substcf(p, (x, c), ...).
+// ...), cfcoef_tabexp(p, c, e), invcfcoef_tabexp(a) and substcf(p, (x, c), ...).
 #include "coef/coefutil.h"
 #include "language/commands/blockhooks.h"
 #include "language/commands/cmd_bind.h"
@@ -74,7 +74,7 @@ void tree_initcf_int(t_cctx* cctx, int index, treeabs* node) {
   zlk_block_hooks().cf_setvardeg(cctx, decl);
 }
 
-// cfcoef_tabexp(p, e, c): the exponents and the coefficients of a Fourier
+// cfcoef_tabexp(p, c, e): the coefficients and the exponents of a Fourier
 // block assigned to the two names, which must differ.
 void tree_cfcoef_tabexp_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;

@@ -4,6 +4,7 @@
 // The lists of vectors and time windows are bound by the vectors themselves.
 #include <cstdlib>
 #include "coef/coefutil.h"
+#include "language/commands/blockhooks.h"
 #include "language/commands/cmd_bind.h"
 #include "language/commands/cmd_generic.h"
 #include "language/commands/cmd_lists.h"
@@ -87,6 +88,40 @@ void tree_liste_var_entier_elt_int(t_cctx* cctx, int index, treeabs* node) {
   *tag = kr_list_varval;
 }
 void tree_liste_var_entier_int(t_cctx* c, int i, treeabs* n) { tree_cmd_linklist<list_varval>(c, i, n, kr_list_varval); }
+
+// ---- a Fourier variable and its two degree bounds ----
+
+void tree_liste_var_2entier_elt_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  t_variable* v = bound_variable(cctx, index, node, tag, value);
+  if (!v) return;
+  for (int k = 1; k <= 2 && !zlk_errorflag(); ++k) {
+    const t_tree_loc loc = tree_getloc(node, k + 1);
+    tree_check_entier_locrun(cctx, tag + k, value + k, &loc);
+  }
+  if (zlk_errorflag()) return tree_run_ncleanres(tag, value, 3);
+  couple* r = zlk_block_hooks().cf_varcreedeg(v, value[1].i, value[2].i);
+  tree_run_ncleanres(tag, value, 3);
+  value->p = r;
+  *tag = kr_couple;
+}
+// The items joined from the last to the first; a variable given twice ends
+// the list with error 273.
+void tree_liste_var_2entier_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_typedargs(cctx, index, node, tag, value)) return;
+  const int n = value[0].i;
+  couple* head = nullptr;
+  for (int k = n; k >= 1; --k) {
+    couple* item = tag[k] == kr_couple ? static_cast<couple*>(value[k].p) : nullptr;
+    absrun_setend(tag[k], value[k]);
+    head = zlk_block_hooks().cf_varconcat(item, head);
+  }
+  value[0].p = head;
+  tag[0] = kr_couple;
+}
 
 // ---- a variable bound to a coefficient ----
 
@@ -183,6 +218,8 @@ void cmd_lists_bind() {
       {et_liste_entier_elt, tree_liste_entier_elt_int},
       {et_liste_var_entier, tree_liste_var_entier_int},
       {et_liste_var_entier_elt, tree_liste_var_entier_elt_int},
+      {et_liste_var_2entier, tree_liste_var_2entier_int},
+      {et_liste_var_2entier_elt, tree_liste_var_2entier_elt_int},
       {et_liste_var_coef, tree_liste_var_coef_int},
       {et_liste_var_coef_elt, tree_liste_var_coef_elt_int},
       {et_liste_var_serie, tree_liste_var_serie_int},

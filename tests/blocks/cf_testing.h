@@ -1,0 +1,45 @@
+// Fourier blocks for the tests: descriptors and blocks from plain lists, and
+// the elements of real and complex double blocks read back.
+#pragma once
+#include <cstdint>
+#include <utility>
+#include <vector>
+#include "blocks/cf.h"
+#include "blocks/hcoef_storage.h"
+#include "coef/coef_numtypes.h"
+#include "coef/coefkind.h"
+
+inline fourvardeg* cf_test_descr(const std::vector<t_variable*>& v, const std::vector<std::pair<int, int>>& r) {
+  fourvardeg* d = fvd_cree((uint32_t)v.size());
+  for (size_t i = 0; i < v.size(); ++i) {
+    d->var[i] = v[i];
+    d->lower[i] = r[i].first;
+    d->upper[i] = r[i].second;
+  }
+  return d;
+}
+// A double, complex-double or GMP-integer block holding the values in index
+// order (complex: real parts, imaginary parts im).
+inline fourcoef cf_test_block(const std::vector<t_variable*>& v, const std::vector<std::pair<int, int>>& r, int kind,
+                              const std::vector<double>& values, const std::vector<double>& im = {}) {
+  fourcoef f = cf_cree_init(kind, cf_test_descr(v, r));
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (kind == BH_DBL) hcoef_elem<double*>(f.block->data, (int64_t)i) = values[i];
+    if (kind == BH_ZDBL) hcoef_elem<complexe*>(f.block->data, (int64_t)i) = {values[i], im.empty() ? 0 : im[i]};
+    if (kind == BH_INTMP) mpz_set_d(hcoef_elem<__mpz_struct(*)[1]>(f.block->data, (int64_t)i), values[i]);
+  }
+  return f;
+}
+// Real parts of a double or complex-double block, in index order.
+inline std::vector<double> cf_test_doubles(const fourcoef& f) {
+  std::vector<double> out;
+  for (int i = 0; i < f.block->count; ++i)
+    out.push_back(f.block->kind == BH_ZDBL ? hcoef_elem<complexe*>(f.block->data, i).re
+                                           : hcoef_elem<double*>(f.block->data, i));
+  return out;
+}
+inline std::vector<double> cf_test_imag(const fourcoef& f) {
+  std::vector<double> out;
+  for (int i = 0; i < f.block->count; ++i) out.push_back(hcoef_elem<complexe*>(f.block->data, i).im);
+  return out;
+}
