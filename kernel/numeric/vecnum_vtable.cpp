@@ -4,6 +4,7 @@
 #include "numeric/tableau_literal.h"
 #include "numeric/vecnum_cond.h"
 #include "numeric/vecnum_ops.h"
+#include "numeric/vecnum_poleval.h"
 #include "coef/coefutil.h"
 #include "language/interp/arbreid.h"
 #include "numbers/dblcoef.h"
@@ -120,15 +121,16 @@ t_idcommon* d_dim2vnum(t_cctx*, const t_idcommon*) {
   zlk_runerror(485);
   return nullptr;
 }
-bool d_polsingle(t_cctx*, t_poleval*, t_vecnum*) {
+bool d_polsingle(t_cctx*, t_polevalsingle*, const t_vecnum*) {
   zlk_runerror(485);
   return false;
 }
-bool d_polgrid(t_cctx*, t_poleval*, list_tabnum*, t_vecnum*) {
+bool d_polgrid(t_cctx*, t_polevalsingle*, const t_vectorptr<t_vecnum*>&, t_vecnum*) {
   zlk_runerror(485);
   return false;
 }
-bool d_polgridsparse(t_cctx*, t_poleval*, list_tabnum*, const t_vecnum*, t_vecnum*) {
+bool d_polgridsparse(t_cctx*, t_polevalsingle*, const t_vectorptr<t_vecnum*>&, const t_basicvector<bool>&,
+                     t_vecnum*) {
   zlk_runerror(485);
   return false;
 }
@@ -565,6 +567,7 @@ void vecnum_vtable_init() {
   register_pair<t_vecnumzquad, t_vecnumquad>();
   vecnum_ops_register();
   vecnum_cond_register();
+  vecnum_poleval_register();
   t_vecnum_vtable* tv = g_zlk_vecnum_vtable;
   tv[IDF_VECDBL].dim2vnum = dim2vnum<t_vecnumdbl>;
   tv[IDF_VECQUAD].dim2vnum = dim2vnum<t_vecnumquad>;

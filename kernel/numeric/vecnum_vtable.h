@@ -15,7 +15,11 @@ struct list_vartabnum;
 struct list_tabnum;
 struct list_dim_tab;
 struct list_filenum_action;
-class t_poleval;
+class t_polevalsingle;
+template <class T>
+class t_vectorptr;
+template <class T>
+class t_basicvector;
 
 enum { ZLK_VECNUM_NBKIND = 64, ZLK_VECNUM_NBCOEFKIND = 128 };
 
@@ -48,10 +52,12 @@ typedef int (*t_vn_readfile)(t_cctx*, FILE*, const char* filename, tabnum_borne 
 typedef int (*t_vn_readfmtfile)(t_cctx*, FILE*, const char* filename, const char* format, tabnum_borne r,
                                 list_filenum_action* actions, int);
 typedef t_idcommon* (*t_vn_dim2vnum)(t_cctx*, const t_idcommon* array);
-typedef bool (*t_vn_polsingle)(t_cctx*, t_poleval* e, t_vecnum* v);
-typedef bool (*t_vn_polgrid)(t_cctx*, t_poleval* e, list_tabnum* vectors, t_vecnum* result);
-typedef bool (*t_vn_polgridsparse)(t_cctx*, t_poleval* e, list_tabnum* vectors, const t_vecnum* mask,
-                                   t_vecnum* result);
+// The fast evaluator's kernels: at one point, over a grid (one vector of
+// values per level), over the points of a grid a mask selects.
+typedef bool (*t_vn_polsingle)(t_cctx*, t_polevalsingle* e, const t_vecnum* point);
+typedef bool (*t_vn_polgrid)(t_cctx*, t_polevalsingle* e, const t_vectorptr<t_vecnum*>& grid, t_vecnum* result);
+typedef bool (*t_vn_polgridsparse)(t_cctx*, t_polevalsingle* e, const t_vectorptr<t_vecnum*>& grid,
+                                   const t_basicvector<bool>& mask, t_vecnum* result);
 
 struct t_vecnum_vtable {
   t_vn_new new_vecnum;

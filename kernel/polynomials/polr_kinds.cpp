@@ -5,6 +5,7 @@
 #include <type_traits>
 #include "coef/coefnum_shared.h"
 #include "polynomials/polr_modes.h"
+#include "polynomials/polr_poleval.h"
 #include "polynomials/polr_register.h"
 #include "polynomials/polynomials_startup.h"
 
@@ -30,6 +31,8 @@ void init_kind(const char* name) {
       r.power_ui = &polrd_power_ui_coef<P>;
     r.ord = &polrd_ord_coef<P>;
     r.foreach_cmtabanstat = &polrd_statcoef<P>;
+    r.poleval_init = &polrdimm_poleval_init<P>;
+    r.poleval_fill = &polrdimm_poleval_fill<P>;
   } else {
     zlk_polrs_vtable_init<P>((char)k);
     zlk_polrsimm_vtable_init<P>(k);
@@ -37,6 +40,8 @@ void init_kind(const char* name) {
     zlk_polr_vtable_init_cst_diff<P, NUMKIND>(k);
     r.ord = &polrs_ord_coef<P>;
     r.foreach_cmtabanstat = &polrs_statcoef<P>;
+    r.poleval_init = &polrsimm_poleval_init<P>;
+    r.poleval_fill = &polrsimm_poleval_fill<P>;
   }
   zlk_polr_vtable_init_numbers_unequal(k);
   r.getring = &polrimm_getring_coef<NUMKIND>;

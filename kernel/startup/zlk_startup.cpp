@@ -160,6 +160,7 @@ void register_idtypes() {
   coefdiv_vtable_init();
   coefpolrdimm_vtable_init();
   coefpolrsimm_vtable_init();
+  poleval_vtable_init();
 }
 
 }  // namespace

@@ -1,0 +1,176 @@
+// The fast evaluator's kernels. A node of level k runs Horner over its cells:
+// sparse, r = (r + s[c]) * P[c] for every cell, P[c] the power of the gap
+// bound to it; dense, the coordinate itself between cells and the power of
+// the lowest degree after the end cell. Levels run from the last to the
+// first, so every inner value is ready before an outer node reads it.
+#include "numeric/vecnum_poleval.h"
+#include <cmath>
+#include "numeric/vecnum_vtable.h"
+#include "numbers/mp_pow.h"
+#include "numbers/zquadcoef.h"
+#include "numeric/vecnumdbl.h"
+#include "runtime/zlk_error.h"
+
+namespace {
+
+template <class T>
+inline void setzero(T& r) {
+  vnelt::setint(r, 0);
+}
+
+// The power entries of level k (every level when k < 0) from the value x.
+template <class V>
+void refresh_powers(t_polevalsingle& e, const typename V::datatype& x, int k) {
+  V& pv = e.getpuissval<V>();
+  const int* pres = e.getpuisspres().getdata();
+  const int* pvar = e.getpuissvar().getdata();
+  const uint64_t n = e.getpuisspres().getsize();
+  for (uint64_t i = 0; i < n; ++i)
+    if (pvar[i] == k) pow_si(pv.get(i), x, pres[i]);
+}
+
+// The nodes of level k (0-based) at the coordinate x.
+template <class V>
+void levelpass(t_polevalsingle& e, int k, const typename V::datatype& x) {
+  typedef typename V::datatype T;
+  T* s = e.getstack<V>().getdata();
+  const T* pw = e.getpuissval<V>().getdata();
+  const int* loc = e.getpuissloc().getdata();
+  const uint64_t first = e.getnodes_begin(k + 1), last = e.getnodes_end(k + 1);
+  if (e.isdense()) {
+    for (uint64_t i = first; i <= last; ++i) {
+      const t_polevalnode& nd = e.getnode(i);
+      T r;
+      setzero(r);
+      for (int32_t c = nd.begin(); c < nd.end(); ++c) {
+        vnelt::add(r, r, s[c]);
+        vnelt::mul(r, r, x);
+      }
+      vnelt::add(r, r, s[nd.end()]);
+      vnelt::mul(r, r, pw[loc[nd.end()]]);
+      s[nd.result()] = r;
+    }
+  } else {
+    for (uint64_t i = first; i <= last; ++i) {
+      const t_polevalnode& nd = e.getnode(i);
+      T r;
+      setzero(r);
+      for (int32_t c = nd.begin(); c <= nd.end(); ++c) {
+        vnelt::add(r, r, s[c]);
+        vnelt::mul(r, r, pw[loc[c]]);
+      }
+      s[nd.result()] = r;
+    }
+  }
+}
+
+}  // namespace
+
+template <class V>
+bool vecnum_poleval_evalsingle(t_cctx*, t_polevalsingle* e, const t_vecnum* point) {
+  const V& pt = *static_cast<const V*>(point);
+  V& pv = e->getpuissval<V>();
+  const int* pres = e->getpuisspres().getdata();
+  const int* pvar = e->getpuissvar().getdata();
+  const uint64_t np = e->getpuisspres().getsize();
+  for (uint64_t i = 0; i < np; ++i) pow_si(pv.get(i), pt.get((uint64_t)pvar[i]), pres[i]);
+  if (e->getnbnodes() == 0) return true;
+  for (int l = e->getnbvar(); l >= 1; --l)
+    if (e->gethavenodes(l)) levelpass<V>(*e, l - 1, pt.get((uint64_t)(l - 1)));
+  return true;
+}
+
+namespace {
+
+// The grid walk at 1-based level l: the last level outermost, one stored value
+// per point at level 1; with a mask only the selected points of level 1 are
+// evaluated and stored.
+template <class V, bool MASKED>
+void gridrec(t_polevalsingle& e, const t_vectorptr<t_vecnum*>& grid, const t_basicvector<bool>* mask, int l, V& result,
+             uint64_t& count) {
+  const V& g = *static_cast<const V*>(grid[(uint64_t)(l - 1)]);
+  const uint32_t n = g.getSize();
+  const bool nodes = e.getnbnodes() != 0;
+  const bool have = nodes && e.gethavenodes(l);
+  V& st = e.getstack<V>();
+  for (uint32_t i = 0; i < n; ++i) {
+    if (l == 1 && MASKED && !(*mask)[count]) {
+      ++count;
+      continue;
+    }
+    refresh_powers<V>(e, g.get(i), l - 1);
+    if (have) levelpass<V>(e, l - 1, g.get(i));
+    if (l > 1) {
+      gridrec<V, MASKED>(e, grid, mask, l - 1, result, count);
+    } else {
+      // the value of the whole series: the result cell of level 0's first
+      // node, or cell 0 when the series has no node at level 0
+      const uint64_t root = have ? (uint64_t)e.getnode(e.getnodes_begin(1)).result() : 0;
+      result.get(count) = st.get(root);
+      ++count;
+    }
+  }
+}
+
+template <class V, bool MASKED>
+bool evalgrid(t_polevalsingle* e, const t_vectorptr<t_vecnum*>& grid, const t_basicvector<bool>* mask,
+              t_vecnum* result, const char* name) {
+  const int n = e->getnbvar();
+  uint64_t points = 1;
+  for (int k = 0; k < n; ++k) points *= static_cast<const V*>(grid[(uint64_t)k])->getSize();
+  // checked before anything is written: the walk stores one value per point
+  if (n < 1 || grid.getsize() < (uint64_t)n || points != result->getSize() ||
+      (MASKED && mask->getsize() < points))
+    zlk_iceerror(1113, name, (int)points, (int)result->getSize());
+  uint64_t count = 0;
+  gridrec<V, MASKED>(*e, grid, mask, n, *static_cast<V*>(result), count);
+  return true;
+}
+
+}  // namespace
+
+template <class V>
+bool vecnum_poleval_evalgriddense(t_cctx*, t_polevalsingle* e, const t_vectorptr<t_vecnum*>& grid,
+                                  t_vecnum* result) {
+  return evalgrid<V, false>(e, grid, nullptr, result, "vecnum_poleval_evalgriddense");
+}
+template <class V>
+bool vecnum_poleval_evalgridsparse(t_cctx*, t_polevalsingle* e, const t_vectorptr<t_vecnum*>& grid,
+                                   const t_basicvector<bool>& mask, t_vecnum* result) {
+  return evalgrid<V, true>(e, grid, &mask, result, "vecnum_poleval_evalgridsparse");
+}
+
+namespace {
+
+t_vecnum* hook_create(short kind, uint32_t n) {
+  if (!zlk_vecnum_cancreate(kind)) {
+    zlk_runerror(473, "t_polevalsingle::allocatestack");
+    return nullptr;
+  }
+  return g_zlk_vecnum_vtable[kind].new_vecnum(nullptr, n);
+}
+void hook_release(t_vecnum* v) { v->Vdelete(); }
+coef hook_getcoef(const t_vecnum* v, uint64_t i) { return zlk_vecnum_data2coef(v, i); }
+bool hook_evalsingle(t_cctx* ctx, t_polevalsingle* e, const t_vecnum* point) {
+  return g_zlk_vecnum_vtable[e->getvstack().getFlag()].poleval_evalsingle(ctx, e, point);
+}
+short hook_kind(const t_vecnum* v) { return v->getFlag(); }
+
+template <class V>
+void install(short flag) {
+  t_vecnum_vtable& r = g_zlk_vecnum_vtable[flag];
+  r.poleval_evalsingle = vecnum_poleval_evalsingle<V>;
+  r.poleval_evalgrid = vecnum_poleval_evalgriddense<V>;
+  r.poleval_evalgridsparse = vecnum_poleval_evalgridsparse<V>;
+}
+
+}  // namespace
+
+void vecnum_poleval_register() {
+  install<t_vecnumdbl>(IDF_VECDBL);
+  install<t_vecnumzdbl>(IDF_VECZDBL);
+  install<t_vecnumquad>(IDF_VECQUAD);
+  install<t_vecnumzquad>(IDF_VECZQUAD);
+  zlk_poleval_register_vecnum({hook_create, hook_release, zlk_vecnum_coef2data, hook_getcoef, hook_evalsingle,
+                               hook_kind});
+}
