@@ -3,9 +3,10 @@
 // multiples (a dense block zeroes the others, a compacted one packs the
 // survivors to the front). They reach elements only through the element
 // kind's record (zero, copy), so one instance per compaction policy F and
-// exponent table X serves every element kind: slot Hcoef_cherchecoef_ang
-// [compaction][width].
+// exponent table X serves every element kind: slots Hcoef_cherchecoef_ang and
+// Hcoef_cherchecoef_ang_dal [compaction][width].
 #pragma once
+#include <cmath>
 #include "blocks/hcoef_storage.h"
 #include "blocks/homoginfo.h"
 #include "coef/coefvtable.h"
@@ -64,11 +65,37 @@ void zlk_Hcoef_cherchecoef_ang_Hcoef(Hcoef* b, int nvar, int ncopies, list_varva
   });
 }
 
+// The d'Alembert filter, every variable governed, pairs (x, conjugate) at
+// 2p, 2p + 1: an element survives when each pair's multiple, seen from the
+// variable its request names, equals the request truncated to an int. A
+// request that is not a number or does not fit an int matches nothing.
+template <class F, class X>
+void zlk_Hcoef_cherchecoef_ang_dal_Hcoef(Hcoef* b, int nvar, list_varval** entries, t_variable** vars,
+                                         t_homogtabexp_base const* tab) {
+  if (b->kind == BH_ZERO) return;
+  const X* t = static_cast<const X*>(tab);
+  bool valid = true;
+  for (int j = 0; j + 1 < nvar && valid; j += 2) {
+    const double w = std::trunc(entries[j]->value[0]);
+    valid = w >= -2147483648.0 && w <= 2147483647.0;
+  }
+  hcoef_ang_keep<F>(b, [&](int rank) {
+    if (!valid) return false;
+    for (int j = 0; j + 1 < nvar; j += 2) {
+      const int32_t w = (int32_t)entries[j]->value[0];
+      const int32_t d = (int32_t)t->get(rank, j) - (int32_t)t->get(rank, j + 1);
+      if (w != (entries[j]->variable == vars[j] ? d : -d)) return false;
+    }
+    return true;
+  });
+}
+
 // The six instances of the kernels in a kind's record.
 template <class F, class X>
 void hcoef_cherchecoef_ang_cell(t_coef_vtable& r) {
   const int c = F::code, w = X::s_get_size_storage();
   r.Hcoef_cherchecoef_ang[c][w] = zlk_Hcoef_cherchecoef_ang_Hcoef<F, X>;
+  r.Hcoef_cherchecoef_ang_dal[c][w] = zlk_Hcoef_cherchecoef_ang_dal_Hcoef<F, X>;
 }
 inline void hcoef_cherchecoef_ang_cells(t_coef_vtable& r) {
   hcoef_cherchecoef_ang_cell<functor_eBHTypeCompact_NO, t_homogtabexp8>(r);

@@ -2,7 +2,6 @@
 #include "blocks/hcoef_cherchecoef.h"
 #include "blocks/hcoef_cherchecoef_ang.h"
 #include "blocks/hcoef_elements.h"
-#include "blocks/hcoef_kernels_placeholder.h"
 #include "blocks/hcoef_varang.h"
 #include "blocks/hcoef_walk.h"
 #include "coef/coefvtable.h"
@@ -15,25 +14,12 @@ void zero_ppcm_denominateur_Hcoef(t_cctx*, coef*, Hcoef const*) {}
 
 namespace {
 
-// The block kernels of one compaction C and exponent-table storage size W, in
-// the cell [C][W] that the block layer reads.
-template <int C, int W>
-void zero_blockkernels(t_coef_vtable& z) {
-  z.Hcoef_cherchecoef_ang_dal[C][W] = zlk_Hcoef_cherchecoef_ang_dal_Hcoef<C, W>;
-}
-
 // The zero kind as the element kind of blocks.
 void zero_blocks(t_coef_vtable& z) {
   z.Hcoef_setall_1 = Hcoef_setall_1;
   z.Hcoef_copydata = Hcoef_copydata;
   z.Hcoef_affect0 = Hcoef_affect0;
   z.Hcoef_affect1 = Hcoef_affect1;
-  zero_blockkernels<0, 1>(z);
-  zero_blockkernels<0, 2>(z);
-  zero_blockkernels<1, 1>(z);
-  zero_blockkernels<1, 2>(z);
-  zero_blockkernels<2, 1>(z);
-  zero_blockkernels<2, 2>(z);
   hcoef_varang_zerocells(z);
   // an empty block is of the zero kind: its search finds nothing
   hcoef_cherchecoef_ext_cells<double*>(z);

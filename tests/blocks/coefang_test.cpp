@@ -6,6 +6,7 @@
 // them afterwards.
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstring>
 #include "blocks/coefextract.h"
 #include "blocks/hcoef_cherchecoef_ang.h"
 #include "blocks/hcoef_extract.h"
@@ -279,7 +280,9 @@ TEST_F(CoefAng, BlockSeriesAgreeWithTheRecursiveForm) {
         coef d = copycoef(blocks);
         const t_monos before = block_monos(d);
         coef r = cherchecoef_ang(&d, l, keep);
-        if (keep) EXPECT_EQ(block_monos(d), before);
+        if (keep) {
+          EXPECT_EQ(block_monos(d), before);
+        }
         EXPECT_EQ(block_monos(r), want) << "round " << round << " keep " << keep;
         as_built(l, req);
         annulcoef(&d);
@@ -412,6 +415,89 @@ TEST_F(CoefAng, GeneralFilterOfCompactedBlocks) {
       EXPECT_EQ(empty.kind, BH_ZERO);
       EXPECT_EQ(copy.value[0], 3);
     }
+}
+
+// One call of the d'Alembert filter on a dense or compacted block of degree
+// d over (x, y, z, w), pairs (x, y) and (z, w), requests (variable, value)
+// on one member of each pair: the exponent vectors that survive.
+std::vector<std::vector<unsigned>> dal_once(t_variable* const* v, int d, int compact, std::pair<int, double> p1,
+                                            std::pair<int, double> p2, bool* written = nullptr) {
+  auto monomials = homog_test_monomials(4, d);
+  auto tab = table<uint8_t>(4, d);
+  const int count = (int)monomials.size();
+  Hcoef b = Hcoef_cree(count, BH_DBL, compact);
+  for (int i = 0; i < count; ++i) {
+    static_cast<double*>(b.data)[i] = i + 1;
+    if (compact == 1) static_cast<uint16_t*>(b.index)[i] = (uint16_t)i;
+    if (compact == 2) static_cast<uint32_t*>(b.index)[i] = (uint32_t)i;
+  }
+  if (compact == 1) static_cast<uint16_t*>(b.index)[count] = (uint16_t)count;
+  if (compact == 2) static_cast<uint32_t*>(b.index)[count] = (uint32_t)count;
+  list_varval a{v[p1.first], nullptr, {p1.second, 0}, 0, 2}, c{v[p2.first], nullptr, {p2.second, 0}, 0, 2};
+  const list_varval a0 = a, c0 = c;
+  list_varval* entries[4] = {&a, &a, &c, &c};
+  t_coef_vtable r{};
+  hcoef_cherchecoef_ang_cells(r);
+  r.Hcoef_cherchecoef_ang_dal[compact][1](&b, 4, entries, const_cast<t_variable**>(v), tab.get());
+  if (written) *written = memcmp(&a, &a0, sizeof a) != 0 || memcmp(&c, &c0, sizeof c) != 0;
+  std::vector<std::vector<unsigned>> out;
+  if (compact == 0) {
+    EXPECT_EQ(b.count, count) << "a dense block keeps its count";
+  }
+  for (int i = 0; i < b.count; ++i) {
+    const int rank = compact == 0 ? i : compact == 1 ? static_cast<uint16_t*>(b.index)[i] : (int)static_cast<uint32_t*>(b.index)[i];
+    if (static_cast<double*>(b.data)[i] != 0) {
+      EXPECT_EQ(static_cast<double*>(b.data)[i], rank + 1);
+      out.push_back(monomials[rank]);
+    }
+  }
+  if (out.empty() && compact) {
+    EXPECT_EQ(b.kind, BH_ZERO) << "a compacted block without survivor is empty";
+  }
+  Hcoef_free(&b);
+  return out;
+}
+
+TEST_F(CoefAng, DalembertFilterOfOneBlock) {
+  v[2]->setconj(v[3]);
+  v[3]->setconj(v[2]);
+  typedef std::vector<std::vector<unsigned>> t_exps;
+  const double nan = NAN;
+  struct {
+    std::pair<int, double> p1, p2;
+    t_exps want;
+  } const rows[] = {
+      // degree 2: x y, z w have multiple 0; x^2 has 2, y^2 -2, x w 1 ...
+      {{0, 2.9}, {2, 0}, {{2, 0, 0, 0}}},
+      {{0, -2.9}, {2, 0}, {{0, 2, 0, 0}}},
+      {{0, 0.5}, {2, 0}, {{0, 0, 1, 1}, {1, 1, 0, 0}}},
+      {{0, -2}, {2, 0}, {{0, 2, 0, 0}}},
+      {{1, 2}, {2, 0}, {{0, 2, 0, 0}}},  // the conjugate named: the same monomials
+      {{0, 1}, {3, 1}, {{1, 0, 0, 1}}},
+      {{0, nan}, {2, 0}, {}},
+      {{0, 3e9}, {2, 0}, {}},
+      {{0, -3e9}, {2, 0}, {}},
+      {{0, 5}, {2, 0}, {}},  // beyond the degree
+  };
+  for (int compact : {0, 1, 2})
+    for (const auto& row : rows) {
+      bool written = true;
+      EXPECT_EQ(dal_once(v, 2, compact, row.p1, row.p2, &written), row.want) << row.p1.second << " compact " << compact;
+      EXPECT_FALSE(written);
+    }
+  // degree 5, (x: 1, z: 0): x^2 y z w survives, x y z^2 w does not
+  const t_exps five = dal_once(v, 5, 0, {0, 1}, {2, 0});
+  EXPECT_NE(std::find(five.begin(), five.end(), std::vector<unsigned>{2, 1, 1, 1}), five.end());
+  EXPECT_EQ(std::find(five.begin(), five.end(), std::vector<unsigned>{1, 1, 2, 1}), five.end());
+  for (const auto& e : five) EXPECT_EQ((int)e[0] - (int)e[1] == 1 && e[2] == e[3], true);
+  Hcoef empty{nullptr, nullptr, 0, BH_ZERO, eBHTypeCompact_NO};
+  for (int c = 0; c < 3; ++c)
+    for (int w : {1, 2}) {
+      g_zlk_coef_vtable[BH_ZERO].Hcoef_cherchecoef_ang_dal[c][w](&empty, 4, nullptr, v, nullptr);
+      EXPECT_EQ(empty.kind, BH_ZERO);
+    }
+  v[2]->setconj(nullptr);
+  v[3]->setconj(nullptr);
 }
 
 // ---- the linked walk ----
