@@ -7,7 +7,9 @@
 #include <gmp.h>
 #include <cfenv>
 #include <cmath>
+#include <algorithm>
 #include <cstring>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -302,6 +304,213 @@ TEST(HcoefIntCompl, EntriesEncloseTheExactResults) {
   std::mt19937 g(201);
   check_entry_enclosures<t_dbl>(g);
   check_entry_enclosures<t_quad>(g);
+}
+
+// ---- block products ----
+// The element step of each registered triple written out with the library's
+// routines: the naive loop below uses it.
+void mac(t_dcbiasinterval& r, const t_dcbiasinterval& x, const t_dcbiasinterval& y) { dCBiasMacCICI(&r, &x, &y); }
+void mac(t_dcbiasinterval& r, const t_dbiasinterval& x, const t_dcbiasinterval& y) { dCBiasMacCII(&r, &y, &x); }
+void mac(t_dcbiasinterval& r, const t_dbiasinterval& x, const t_dbiasinterval& y) { dBiasMacII(&r.re, &x, &y); }
+void mac(t_ldcbiasinterval& r, const t_ldcbiasinterval& x, const t_ldcbiasinterval& y) { ldCBiasMacCICI(&r, &x, &y); }
+void mac(t_ldcbiasinterval& r, const t_ldbiasinterval& x, const t_ldcbiasinterval& y) { ldCBiasMacCII(&r, &y, &x); }
+void mac(t_ldcbiasinterval& r, const t_ldbiasinterval& x, const t_ldbiasinterval& y) { ldBiasMacII(&r.re, &x, &y); }
+// The exact step of the same triple on rational intervals.
+template <class C, class X, class Y>
+QC qmac(const QC& cell, const X& x, const Y& y) {
+  if constexpr (std::is_same_v<X, C>)
+    return qcadd(cell, qcmul(qc(x), qc(y)));
+  else if constexpr (std::is_same_v<Y, C>)
+    return qcadd(cell, qcmul({qi(x), {Q(0.0), Q(0.0)}}, qc(y)));
+  else
+    return {qadd(cell.re, qmul(qi(x), qi(y))), cell.im};
+}
+template <class T, class C>
+T elem(std::mt19937& g) {
+  typedef decltype(C::re) R;
+  if constexpr (std::is_same_v<T, C>)
+    return C{wide<R>(g), wide<R>(g)};
+  else
+    return wide<R>(g);
+}
+// Stored elements of an operand over `domain` positions: dense, or a random
+// subset in random order.
+template <class T, class C>
+Hcoef operand(std::mt19937& g, int kind, int compact, int domain) {
+  std::vector<int> pos(domain);
+  for (int i = 0; i < domain; ++i) pos[i] = i;
+  if (compact) {
+    std::shuffle(pos.begin(), pos.end(), g);
+    pos.resize(g() % (domain + 1));
+  }
+  std::vector<T> v;
+  for (size_t i = 0; i < pos.size(); ++i) v.push_back(elem<T, C>(g));
+  return compact ? block<T>(kind, v, compact, pos, domain) : block<T>(kind, v);
+}
+int posof(const Hcoef& b, int i) { return b.compact ? hcoef_test_pos(b, i) : i; }
+t_HDALmul2bloc_fn kernel(int k1, int k2, int kr) {
+  t_HDALmul2bloc_fn f = HDALmul2bloc_get(k1, k2, kr);
+  EXPECT_NE(f, nullptr) << k1 << "," << k2 << "," << kr;
+  return f;
+}
+void run(t_HDALmul2bloc_fn f, Hcoef& d, const Hcoef& x, const Hcoef& y, const HMulTable& t, int swap) {
+  f(&d.data, d.count, &d.kind, x.data, x.count, x.index, x.compact, y.data, y.count, y.index, y.compact, &t, swap);
+}
+
+// Every compaction pair, both entry widths and both orientations against the
+// naive loop (first operand outer unless exchanged) on inexact bounds, bit for
+// bit; every cell encloses the exact sum of its products; a real by real
+// product leaves the imaginary parts' bits.
+template <class C, class T1, class T2>
+void check_products(std::mt19937& g, int k1, int k2, int kr) {
+  SCOPED_TRACE(std::to_string(k1) + "," + std::to_string(k2) + "," + std::to_string(kr));
+  const t_HDALmul2bloc_fn f = kernel(k1, k2, kr);
+  if (!f) return;
+  for (int ca = 0; ca < 3; ++ca)
+    for (int cb = 0; cb < 3; ++cb)
+      for (uint32_t w : {0u, 1u})
+        for (int swap : {0, 1}) {
+          const int da = 1 + g() % 5, db = 1 + g() % 5, rcount = w ? 70001 : 23;
+          const int nrows = swap ? db : da, ncols = swap ? da : db;
+          std::vector<uint32_t> e((size_t)nrows * ncols);
+          for (auto& x : e) x = g() % rcount;
+          const t_hcoef_table t(nrows, ncols, w, [&](int r, int c) { return e[(size_t)r * ncols + c]; });
+          Hcoef a = operand<T1, C>(g, k1, ca, da), b = operand<T2, C>(g, k2, cb, db);
+          Hcoef d = Hcoef_cree(rcount, kr, 0);
+          auto cell = [&](int i, int j) {
+            return (int)e[swap ? (size_t)posof(b, j) * ncols + posof(a, i) : (size_t)posof(a, i) * ncols + posof(b, j)];
+          };
+          // the cells reached start from inexact values; the imaginary parts of
+          // a real by real product from bits no arithmetic would keep
+          constexpr bool realfactors = std::is_same_v<T1, T2> && !std::is_same_v<T1, C>;
+          typedef decltype(C::re) R;
+          const R keep{-0.0, NAN};
+          std::map<int, QC> exact;
+          for (int i = 0; i < a.count; ++i)
+            for (int j = 0; j < b.count; ++j) {
+              const int c = cell(i, j);
+              if (exact.count(c)) continue;
+              at<C>(d, c) = C{wide<R>(g), realfactors ? keep : wide<R>(g)};
+              exact[c] = realfactors ? QC{qi(at<C>(d, c).re), {Q(0.0), Q(0.0)}} : qc(at<C>(d, c));
+            }
+          std::vector<C> want(static_cast<C*>(d.data), static_cast<C*>(d.data) + rcount);
+          auto step = [&](int i, int j) {
+            const int c = cell(i, j);
+            mac(want[c], at<T1>(a, i), at<T2>(b, j));
+            exact[c] = qmac<C>(exact[c], at<T1>(a, i), at<T2>(b, j));
+          };
+          if (!swap)
+            for (int i = 0; i < a.count; ++i)
+              for (int j = 0; j < b.count; ++j) step(i, j);
+          else
+            for (int j = 0; j < b.count; ++j)
+              for (int i = 0; i < a.count; ++i) step(i, j);
+          run(f, d, a, b, t.t, swap);
+          EXPECT_EQ(fegetround(), FE_TONEAREST);
+          int wrong = 0, open = 0;
+          for (int c = 0; c < rcount; ++c) wrong += !samebits(at<C>(d, c), want[c]);
+          for (auto& [c, x] : exact) {
+            open += !encloses(at<C>(d, c).re, x.re);
+            if constexpr (realfactors)
+              wrong += !samebits(at<C>(d, c).im, keep);
+            else
+              open += !encloses(at<C>(d, c).im, x.im);
+          }
+          EXPECT_EQ(wrong, 0) << "compactions " << ca << cb << " width " << w << " exchanged " << swap;
+          EXPECT_EQ(open, 0) << "compactions " << ca << cb << " width " << w << " exchanged " << swap;
+          EXPECT_EQ(d.kind, kr);
+          for (Hcoef* h : {&a, &b, &d}) Hcoef_free(h);
+        }
+}
+
+TEST(HcoefIntCompl, ProductsFollowTheNaiveLoopAndEncloseExactSums) {
+  t_hcoef_cplx_cells cells;
+  std::mt19937 g(202);
+  typedef t_dcbiasinterval C;
+  typedef t_dbiasinterval R;
+  typedef t_ldcbiasinterval LC;
+  typedef t_ldbiasinterval LR;
+  check_products<C, C, C>(g, BH_ZINTDBL, BH_ZINTDBL, BH_ZINTDBL);
+  check_products<C, R, C>(g, BH_INTDBL, BH_ZINTDBL, BH_ZINTDBL);
+  check_products<C, R, R>(g, BH_INTDBL, BH_INTDBL, BH_ZINTDBL);
+  check_products<LC, LC, LC>(g, BH_ZINTQUAD, BH_ZINTQUAD, BH_ZINTQUAD);
+  check_products<LC, LR, LC>(g, BH_INTQUAD, BH_ZINTQUAD, BH_ZINTQUAD);
+  check_products<LC, LR, LR>(g, BH_INTQUAD, BH_INTQUAD, BH_ZINTQUAD);
+  // the dispatch puts the smaller kind first: no (complex, real) kernel
+  EXPECT_EQ(HDALmul2bloc_get(BH_ZINTDBL, BH_INTDBL, BH_ZINTDBL), nullptr);
+}
+
+// (x + y)(x - y) over degree-1 blocks (ranks y, x; products y², xy, x²) in
+// every combination accumulates (-1, 0, 1) into a zeroed result; a bad
+// compaction of either operand is internal error 1023 with nothing written,
+// an empty operand writes nothing.
+template <class C, class T1, class T2>
+void check_square_difference(int k1, int k2, int kr) {
+  SCOPED_TRACE(std::to_string(k1) + "," + std::to_string(k2) + "," + std::to_string(kr));
+  const t_HDALmul2bloc_fn f = kernel(k1, k2, kr);
+  if (!f) return;
+  auto one = [](int v) {
+    T1 x{};
+    if constexpr (std::is_same_v<T1, C>) x.re = {(double)v, (double)v};
+    else x = {(double)v, (double)v};
+    return x;
+  };
+  auto two = [](int v) {
+    T2 x{};
+    if constexpr (std::is_same_v<T2, C>) x.re = {(double)v, (double)v};
+    else x = {(double)v, (double)v};
+    return x;
+  };
+  for (uint32_t w : {0u, 1u}) {
+    const t_hcoef_table t(2, 2, w, [](int r, int c) { return r + c; });
+    for (int ca = 0; ca < 3; ++ca)
+      for (int cb = 0; cb < 3; ++cb)
+        for (int swap : {0, 1}) {
+          // compacted operands store x first
+          Hcoef a = ca ? block<T1>(k1, {one(1), one(1)}, ca, {1, 0}, 2) : block<T1>(k1, {one(1), one(1)});
+          Hcoef b = cb ? block<T2>(k2, {two(1), two(-1)}, cb, {1, 0}, 2) : block<T2>(k2, {two(-1), two(1)});
+          Hcoef d = Hcoef_cree(3, kr, 0);
+          run(f, d, a, b, t.t, swap);
+          const double want[3] = {-1, 0, 1};
+          for (int c = 0; c < 3; ++c) {
+            EXPECT_EQ(at<C>(d, c).re.inf, want[c]) << ca << cb << w << swap << " at " << c;
+            EXPECT_EQ(at<C>(d, c).re.sup, want[c]) << ca << cb << w << swap << " at " << c;
+            EXPECT_EQ(at<C>(d, c).im.inf, 0.0);
+            EXPECT_EQ(at<C>(d, c).im.sup, 0.0);
+          }
+          const std::vector<char> before = bytes(d, sizeof(C));
+          // (the report is printed: once per kernel)
+          for (auto [xa, xb] : {std::pair{3, cb}, {ca, 3}, {-1, 0}}) {
+            if (ca + cb + w + swap) break;
+            Hcoef a2 = a, b2 = b;
+            a2.compact = (eBHTypeCompact)xa;
+            b2.compact = (eBHTypeCompact)xb;
+            const t_test_ice e = coef_test_ice([&] { run(f, d, a2, b2, t.t, swap); });
+            EXPECT_EQ(e.n, 1023) << xa << xb;
+            EXPECT_NE(e.text.find("BOUCLE-HMUL"), std::string::npos) << e.text;
+          }
+          Hcoef anone = a, bnone = b;
+          anone.count = bnone.count = 0;
+          run(f, d, anone, b, t.t, swap);
+          run(f, d, a, bnone, t.t, swap);
+          EXPECT_EQ(bytes(d, sizeof(C)), before);
+          for (Hcoef* h : {&a, &b, &d}) Hcoef_free(h);
+        }
+  }
+}
+
+TEST(HcoefIntCompl, SquareDifferenceAndGuards) {
+  t_hcoef_cplx_cells cells;
+  typedef t_dcbiasinterval C;
+  typedef t_dbiasinterval R;
+  typedef t_ldcbiasinterval LC;
+  typedef t_ldbiasinterval LR;
+  check_square_difference<C, C, C>(BH_ZINTDBL, BH_ZINTDBL, BH_ZINTDBL);
+  check_square_difference<C, R, C>(BH_INTDBL, BH_ZINTDBL, BH_ZINTDBL);
+  check_square_difference<C, R, R>(BH_INTDBL, BH_INTDBL, BH_ZINTDBL);
+  check_square_difference<LC, LC, LC>(BH_ZINTQUAD, BH_ZINTQUAD, BH_ZINTQUAD);
+  check_square_difference<LC, LR, LC>(BH_INTQUAD, BH_ZINTQUAD, BH_ZINTQUAD);
+  check_square_difference<LC, LR, LR>(BH_INTQUAD, BH_INTQUAD, BH_ZINTQUAD);
 }
 
 }  // namespace

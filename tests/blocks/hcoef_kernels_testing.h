@@ -246,6 +246,29 @@ struct t_hcoef_onetable {
   }
 };
 
+// A product-address table made by hand: entry [r][c] = f(r, c), 16-bit
+// (width 0) or 32-bit (1).
+struct t_hcoef_table {
+  std::vector<uint16_t> e16;
+  std::vector<uint32_t> e32;
+  std::vector<void*> rows;
+  HMulTable t{};
+  template <class F>
+  t_hcoef_table(int nrows, int ncols, uint32_t width, F f) {
+    (width ? e32.resize((size_t)nrows * ncols) : e16.resize((size_t)nrows * ncols));
+    for (int r = 0; r < nrows; ++r) {
+      for (int c = 0; c < ncols; ++c)
+        if (width) e32[(size_t)r * ncols + c] = f(r, c);
+        else e16[(size_t)r * ncols + c] = (uint16_t)f(r, c);
+      rows.push_back(width ? (void*)&e32[(size_t)r * ncols] : (void*)&e16[(size_t)r * ncols]);
+    }
+    t.rows = rows.data();
+    t.nrows = nrows;
+    t.ncols = ncols;
+    t.width = width;
+  }
+};
+
 // The records of the number kinds with this registration's cells, in start-up
 // order (real kinds first); everything put back after.
 struct t_hcoef_cplx_cells {

@@ -12,28 +12,6 @@
 
 namespace {
 
-// ---- a table: entry [r][c] = f(r, c), 16-bit (width 0) or 32-bit (1) ----
-struct t_table {
-  std::vector<uint16_t> e16;
-  std::vector<uint32_t> e32;
-  std::vector<void*> rows;
-  HMulTable t{};
-  template <class F>
-  t_table(int nrows, int ncols, uint32_t width, F f) {
-    (width ? e32.resize((size_t)nrows * ncols) : e16.resize((size_t)nrows * ncols));
-    for (int r = 0; r < nrows; ++r) {
-      for (int c = 0; c < ncols; ++c)
-        if (width) e32[(size_t)r * ncols + c] = f(r, c);
-        else e16[(size_t)r * ncols + c] = (uint16_t)f(r, c);
-      rows.push_back(width ? (void*)&e32[(size_t)r * ncols] : (void*)&e16[(size_t)r * ncols]);
-    }
-    t.rows = rows.data();
-    t.nrows = nrows;
-    t.ncols = ncols;
-    t.width = width;
-  }
-};
-
 // ---- an element type that records the steps ----
 struct t_op {
   int id;
@@ -66,7 +44,7 @@ struct t_recorder {
 // The rows follow the dispatch's first operand: with the operands exchanged,
 // the kernel's second operand; its element is still the second factor.
 TEST(Hmul2blocKernel, VisitsFollowTheRowsOfTheDispatchsFirstOperand) {
-  const t_table t(6, 6, 0, [](int r, int c) { return r * 100 + c; });
+  const t_hcoef_table t(6, 6, 0, [](int r, int c) { return r * 100 + c; });
   const std::vector<t_op> x{{0}, {1}}, y{{10}, {11}};
   const uint32_t xpos[] = {5, 2, 6};  // INDICE, sentinel last
   const uint16_t ypos[] = {0, 3, 6};  // SHORTINDICE
@@ -92,7 +70,7 @@ TEST(Hmul2blocKernel, AnEmptyOperandChangesNothing) {
   const uint16_t p16[] = {0, 1};
   const void* index[3] = {nullptr, p16, p32};
   for (uint32_t w : {0u, 1u}) {
-    const t_table t(2, 2, w, [](int r, int c) { return r * 2 + c; });
+    const t_hcoef_table t(2, 2, w, [](int r, int c) { return r * 2 + c; });
     for (int cx = 0; cx < 3; ++cx)
       for (int cy = 0; cy < 3; ++cy)
         for (int exch : {0, 1}) {
@@ -108,7 +86,7 @@ TEST(Hmul2blocKernel, AnEmptyOperandChangesNothing) {
 // one address those very elements.
 TEST(Hmul2blocKernel, EntriesAddressTheirElementsUnsigned) {
   for (auto [w, e] : {std::pair{0u, 40000u}, std::pair{1u, 70000u}}) {
-    const t_table t(1, 1, w, [e](int, int) { return e; });
+    const t_hcoef_table t(1, 1, w, [e](int, int) { return e; });
     std::vector<double> d(70001, 0.0);
     const double x = 2, y = 3;
     void* r = d.data();
@@ -122,7 +100,7 @@ TEST(Hmul2blocKernel, EntriesAddressTheirElementsUnsigned) {
 // Two real factors into a complex result touch the real parts only: the
 // imaginary parts keep their bits, -0.0 and a NaN payload included.
 TEST(Hmul2blocKernel, RealFactorsLeaveImaginaryBits) {
-  const t_table t(2, 2, 0, [](int r, int c) { return r * 2 + c; });
+  const t_hcoef_table t(2, 2, 0, [](int r, int c) { return r * 2 + c; });
   const double x[2] = {1.5, -2}, y[2] = {4, HUGE_VAL};
   double nan;
   const uint64_t bits = 0x7ff800000000beefULL;
@@ -146,7 +124,7 @@ TEST(Hmul2blocKernel, RealFactorsLeaveImaginaryBits) {
 // A compaction code outside 0..2 or a table width outside 0..1 is a broken
 // invariant: internal error before any element is touched.
 TEST(Hmul2blocKernel, BrokenCompactionOrWidthIsAnInternalErrorWithNothingWritten) {
-  const t_table t(2, 2, 0, [](int r, int c) { return r * 2 + c; });
+  const t_hcoef_table t(2, 2, 0, [](int r, int c) { return r * 2 + c; });
   const std::vector<t_op> x{{0}}, y{{1}};
   t_recorder rec(4);
   t_test_ice e = coef_test_ice([&] { rec.run(x, 3, nullptr, y, 7, nullptr, t.t, 0); });
@@ -197,7 +175,7 @@ void check_instance(std::mt19937& g, int k1, int k2, int kr) {
           const int nrows = exch ? dy : dx, ncols = exch ? dx : dy;
           std::vector<uint32_t> entries((size_t)nrows * ncols);
           for (auto& e : entries) e = g() % rcount;
-          const t_table t(nrows, ncols, w, [&](int r, int c) { return entries[(size_t)r * ncols + c]; });
+          const t_hcoef_table t(nrows, ncols, w, [&](int r, int c) { return entries[(size_t)r * ncols + c]; });
           Hcoef x = random_block(g, k1, cx, dx), y = random_block(g, k2, cy, dy);
           Hcoef d = Hcoef_cree(rcount, kr, 0);
           std::vector<cd> want(rcount);
@@ -254,7 +232,7 @@ TEST(Hmul2blocKernel, EveryInstanceAddsEveryPairProduct) {
 TEST(Hmul2blocKernel, GmpIntegerFactorsAreTruncatedToDoubles) {
   hcoef_test_tables();
   t_hcoef_test_cells cells;
-  const t_table t(1, 1, 0, [](int, int) { return 0; });
+  const t_hcoef_table t(1, 1, 0, [](int, int) { return 0; });
   for (auto [add, want] : {std::pair{1, 9007199254740992.0}, {3, 9007199254740994.0}}) {
     Hcoef x = hcoef_test_block(BH_DBL, {{1, 0}}), y = hcoef_test_block(BH_INTMP, {{0, 0}});
     __mpz_struct* e = hcoef_elem<__mpz_struct (*)[1]>(y.data, 0);
@@ -280,7 +258,7 @@ namespace {
 // position past the table, the result as an operand.
 TEST(Hmul2blocKernelDeathTest, DebugBuildsStopOutOfRangeIndicesAndAliasing) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const t_table t(2, 2, 0, [](int r, int c) { return r * 2 + c; });
+  const t_hcoef_table t(2, 2, 0, [](int r, int c) { return r * 2 + c; });
   std::vector<double> d(4, 0.0);
   const double x[2] = {1, 2};
   const uint16_t far[] = {5, 6};
