@@ -162,37 +162,72 @@ coef polr_multr_polr_coef(t_cctx* ctx, coef* a, int keepa, coef* b, int keepb, c
   return polr_mul_detail::mulcoef<A, B, R>(ctx, a, keepa, b, keepb, tws, par);
 }
 
-// ---- truncated products of a series polynomial and a numeric polynomial ----
+// ---- products of a series polynomial and a numeric polynomial ----
 // x is the series polynomial of P's storage form (dense: polplein, sparse:
-// polynome), y a numeric polynomial of class P, both orders. The series engine
-// does the work: y multiplies x's coefficients as a constant when x's variable
-// comes first; otherwise y, copied into the series form, is the outer factor
-// (its own variable first) or meets x in the series-by-series product (one
-// variable). A copied y handed over is released after the product.
+// polynome), y a numeric polynomial of class P, both orders; with a truncation
+// level, the truncated product. The series engine does the work: y multiplies
+// x's coefficients as a constant when x's variable comes first; otherwise y,
+// copied into the series form, is the outer factor (its own variable first)
+// or meets x in the series-by-series product (one variable). A copied y
+// handed over is released after the product.
+namespace polr_mul_detail {
 template <class P>
-coef polr_series_multr_polr_coef(t_cctx* ctx, coef* x, int keepx, coef* y, int keepy, const t_troncworkstack* tws,
-                                 int par) {
+coef seriescoef(t_cctx* ctx, coef* x, int keepx, coef* y, int keepy, const t_troncworkstack* tws, int par) {
   t_variable* vx;
   if constexpr (polr_isdense<P>) vx = coef2polp(*x).getvar();
   else vx = coef2poly(*x).getvar();
   const int order = ctx->compareOrder(vx, coef2type<P>(*y).getvar());
   auto byconstant = [&](coef* s, int keeps, coef* c, int keepc) {
-    if constexpr (polr_isdense<P>) return Pmultrpolpcons(ctx, s, keeps, c, keepc, tws, par);
-    else return Jmultrpoly_cst(ctx, s, keeps, c, keepc, tws, par);
+    if constexpr (polr_isdense<P>)
+      return tws ? Pmultrpolpcons(ctx, s, keeps, c, keepc, tws, par) : Pmulpolpcons(ctx, s, keeps, c, keepc, par);
+    else return tws ? Jmultrpoly_cst(ctx, s, keeps, c, keepc, tws, par) : Jmulpoly_cst(ctx, s, keeps, c, keepc, par);
   };
   if (order < 0) return byconstant(x, keepx, y, keepy);
   coef c;
   polr_convert_to_coef(c, coef2type<P>(*y));
-  coef r = order == 0 ? coef_rec(c).multr[(unsigned char)x->flag](ctx, &c, 0, x, keepx, tws, par)
-                      : byconstant(&c, 0, x, keepx);
+  coef r;
+  if (order != 0) r = byconstant(&c, 0, x, keepx);
+  else if (tws) r = coef_rec(c).multr[(unsigned char)x->flag](ctx, &c, 0, x, keepx, tws, par);
+  else r = coef_rec(c).mulnotr[(unsigned char)x->flag](ctx, &c, 0, x, keepx, par);
+  if (!keepy) polr_deletecoef<P>(y);
+  if (!keepx) coef_setzero(*x);
+  return r;
+}
+}  // namespace polr_mul_detail
+template <class P>
+coef polr_series_mul_polr_coef(t_cctx* ctx, coef* x, int keepx, coef* y, int keepy, int par) {
+  return polr_mul_detail::seriescoef<P>(ctx, x, keepx, y, keepy, nullptr, par);
+}
+template <class P>
+coef polr_mul_series_coef(t_cctx* ctx, coef* x, int keepx, coef* y, int keepy, int par) {
+  return polr_mul_detail::seriescoef<P>(ctx, y, keepy, x, keepx, nullptr, par);
+}
+template <class P>
+coef polr_series_multr_polr_coef(t_cctx* ctx, coef* x, int keepx, coef* y, int keepy, const t_troncworkstack* tws,
+                                 int par) {
+  return polr_mul_detail::seriescoef<P>(ctx, x, keepx, y, keepy, tws, par);
+}
+template <class P>
+coef polr_multr_series_coef(t_cctx* ctx, coef* x, int keepx, coef* y, int keepy, const t_troncworkstack* tws,
+                            int par) {
+  return polr_mul_detail::seriescoef<P>(ctx, y, keepy, x, keepx, tws, par);
+}
+
+// A block series x times a dense numeric polynomial y, both orders: y, copied
+// into a polplein, is the outer factor whatever its variable's place, the
+// blocks a constant of its cells.
+template <class P>
+coef polr_blocks_mul_polr_coef(t_cctx* ctx, coef* x, int keepx, coef* y, int keepy, int par) {
+  coef c;
+  polr_convert_to_coef(c, coef2type<P>(*y));
+  coef r = coef_rec(c).mulnotr[(unsigned char)x->flag](ctx, &c, 0, x, keepx, par);
   if (!keepy) polr_deletecoef<P>(y);
   if (!keepx) coef_setzero(*x);
   return r;
 }
 template <class P>
-coef polr_multr_series_coef(t_cctx* ctx, coef* x, int keepx, coef* y, int keepy, const t_troncworkstack* tws,
-                            int par) {
-  return polr_series_multr_polr_coef<P>(ctx, y, keepy, x, keepx, tws, par);
+coef polr_mul_blocks_coef(t_cctx* ctx, coef* x, int keepx, coef* y, int keepy, int par) {
+  return polr_blocks_mul_polr_coef<P>(ctx, y, keepy, x, keepx, par);
 }
 
 // ---- dest += x*y, three numeric polynomials of class P ----

@@ -81,9 +81,10 @@ inline void zlk_polrsimm_vtable_init(int k) {
 // A kind a of class P meets its own kind, its number kind b (cell payload N)
 // and the series polynomial of its storage form (kind s): the sums, both
 // orders; the products with itself and with its number kind, whole and
-// truncated, both orders, the truncated products with the series polynomial,
-// both orders, dest += x*y of three of its polynomials or of two numbers or a
-// number and a polynomial into one of its polynomials, and its integer power.
+// truncated, both orders, the products with the series polynomial (and the
+// dense kinds' with block series), whole and truncated, both orders, dest +=
+// x*y of three of its polynomials or of two numbers or a number and a
+// polynomial into one of its polynomials, and its integer power.
 namespace polr_register_detail {
 typedef std::remove_all_extents_t<decltype(t_coef_vtable::add)> t_addcell;
 template <class P, class N>
@@ -105,8 +106,16 @@ inline void sums(int a, int b, int s, t_addcell same, t_addcell seriesfirst, t_a
   g_zlk_coef_vtable[a].power_ui = &polr_power_ui_coef<P>;
   g_zlk_coef_vtable[s].add[a] = seriesfirst;
   g_zlk_coef_vtable[a].add[s] = polrfirst;
+  g_zlk_coef_vtable[s].mulnotr[a] = &polr_series_mul_polr_coef<P>;
+  g_zlk_coef_vtable[a].mulnotr[s] = &polr_mul_series_coef<P>;
   g_zlk_coef_vtable[s].multr[a] = &polr_series_multr_polr_coef<P>;
   g_zlk_coef_vtable[a].multr[s] = &polr_multr_series_coef<P>;
+  // a block series meets the dense kinds only: a sparse polynomial would
+  // reach the sparse series polynomial, which has no product with blocks
+  if constexpr (polr_isdense<P>) {
+    g_zlk_coef_vtable[BH_HOMOG].mulnotr[a] = &polr_blocks_mul_polr_coef<P>;
+    g_zlk_coef_vtable[a].mulnotr[BH_HOMOG] = &polr_mul_blocks_coef<P>;
+  }
 }
 }  // namespace polr_register_detail
 template <class P, class N>

@@ -137,6 +137,40 @@ void check_products(const char* home) {
 }
 TEST(PolrMulcoefStartupDeathTest, ProductsOfTwoPolynomials) { expect_child_passes(check_products); }
 
+// A series polynomial times a numeric polynomial, whole, in both orders and
+// with the leaf in the series' variable, a later or an earlier one: one value,
+// the series form's kind, the handed-over operands left as the zero kind.
+void check_series(const char* home) {
+  t_cctx* ctx = started(home);
+  t_variable s("s"), t("t");
+  t_variable* first = ctx->compareOrder(&s, &t) < 0 ? &s : &t;
+  t_variable* later = first == &s ? &t : &s;
+  for (int dense : {1, 0})
+    for (t_variable* v : {first, later}) {
+      auto P = [&](t_variable* w, std::initializer_list<std::tuple<int, long, long>> terms) {
+        return dense ? pol<t_polrddbl>(w, terms) : pol<t_polrsdbl>(w, terms);
+      };
+      auto series = [&](t_variable* w) {
+        coef l = P(w, {{0, 1, 0}, {2, 3, 0}}), c;
+        if (dense) polr_convert_to_coef(c, coef2type<t_polrddbl>(l));
+        else polr_convert_to_coef(c, coef2type<t_polrsdbl>(l));
+        drop(l);
+        return c;
+      };
+      for (t_variable* lv : {first, later}) {
+        coef a = series(v), b = P(lv, {{1, 2, 0}, {2, 1, 0}});
+        coef a2 = series(v), b2 = P(lv, {{1, 2, 0}, {2, 1, 0}});
+        coef r1 = mul(ctx, a, 0, b, 1), r2 = mul(ctx, b2, 0, a2, 1);
+        const int want = dense ? BH_POLP : BH_POLY;
+        if (r1.flag != want || r2.flag != want || !egal_t_coef(r1, r2) || zlk_errorflag()) exit(10 + dense);
+        if (a.flag || b.flag == BH_ZERO || b2.flag || a2.flag == BH_ZERO) exit(12 + dense);
+        drop(r1), drop(r2), drop(b), drop(a2);
+      }
+    }
+  exit(0);
+}
+TEST(PolrMulcoefStartupDeathTest, SeriesPolynomialsTimesNumericPolynomials) { expect_child_passes(check_series); }
+
 // A number of kind k holding 3 (complex kinds 3 + i).
 coef number(int k) {
   static t_variable w("w");
