@@ -4,10 +4,6 @@
 #include "numeric/numeric_startup.h"
 #include "runtime/zlk_error.h"
 
-ZLK_PLACEHOLDER void vecnumintmp_vtable_init() {}
-ZLK_PLACEHOLDER void vecnumzintmp_vtable_init() {}
-ZLK_PLACEHOLDER void vecnumratmp_vtable_init() {}
-ZLK_PLACEHOLDER void vecnumzratmp_vtable_init() {}
 ZLK_PLACEHOLDER void zlk_integnumfcn_init() {}
 ZLK_PLACEHOLDER void zlk_ellip_init() {}
 ZLK_PLACEHOLDER void CleanEllip(t_cctx*) {}

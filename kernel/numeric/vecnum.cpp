@@ -14,6 +14,7 @@
 #include "runtime/msgfmt.h"
 #include "runtime/id_vtable.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_hugepages.h"
 #include "runtime/zlk_os.h"
 #include "series/constante.h"
 
@@ -21,6 +22,25 @@ bool zlk_vecnum_countok(uint64_t n) {
   if (n <= ZLK_VECNUM_MAXCOUNT) return true;
   zlk_runerror(375, (long long)n);
   return false;
+}
+
+void* zlk_vecnum_allocblock(uint64_t n, uint64_t width, int align) {
+  const uint64_t bytes = n * width;
+  void* p = nullptr;
+  if (align > 0) {
+    if (zlk_posix_memalign(&p, (uint64_t)align * width, bytes) != 0) zlk_nomemory(bytes, "SYSCHECKPOSIXMEMALIGN");
+  } else {
+    p = zlk_malloc(bytes);
+  }
+  zlk_advise_hugepages(p, bytes);
+  return p;
+}
+void zlk_vecnum_freeblock(void* p, int align) {
+  if (!p) return;
+  if (align > 0)
+    zlk_posix_memalign_free(p);
+  else
+    free(p);
 }
 
 namespace {

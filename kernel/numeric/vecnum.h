@@ -16,6 +16,11 @@ class t_identificateur_syntaxe;
 constexpr uint64_t ZLK_VECNUM_MAXCOUNT = 0xffffffffu;
 // True when n elements fit in a vector; otherwise run-time error 375 with n.
 bool zlk_vecnum_countok(uint64_t n);
+// A block of n elements of width bytes, aligned by align elements when align >
+// 0 (else plain); large blocks are advised for huge pages, so that a fresh
+// result of millions of elements is written without a page fault every 4 KiB.
+void* zlk_vecnum_allocblock(uint64_t n, uint64_t width, int align);
+void zlk_vecnum_freeblock(void* p, int align);
 
 class t_vecnum : public t_idcommon {
  public:

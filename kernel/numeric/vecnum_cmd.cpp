@@ -165,7 +165,7 @@ void tree_sort1_int(t_cctx* cctx, int index, treeabs* node) {
   t_idcommon* o = tag[0] == kr_id_elt_tab ? value[0].elt->getidc() : nullptr;
   list_tabnum* list = o ? add_list_tabnum(nullptr, o) : nullptr;
   tree_run_ncleanres(tag, value, 1);
-  if (!list || list->next || !idflag_isrealvec(list->vector->getFlag())) {
+  if (!list || list->next || !zlk_id_isrealvecnum(list->vector)) {
     const paraabs* arg = lpara_getitem(node->children, 1);
     zlk_runlocerror(cctx, arg && arg->u.tree ? arg->u.tree->loc : node->loc, 45);
   } else {

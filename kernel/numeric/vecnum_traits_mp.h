@@ -1,9 +1,9 @@
 // Element operations of the multiprecision floating kinds (MPFR reals and MPC
 // complexes) for the typed vectors, and the life cycle every element type has:
-// the machine and interval elements are plain values, an MPFR or MPC element
-// owns its limbs, so it is made (at the context precision, zero), set through
-// the library and released. Results round to nearest into the precision the
-// destination already has.
+// the machine and interval elements are plain values, a GMP, MPFR or MPC
+// element owns its limbs, so it is made (at the context precision, zero), set
+// through the library and released. Floating results round to nearest into the
+// precision the destination already has; exact ones are exact.
 #pragma once
 #include <cstdint>
 #include <mpc.h>
@@ -23,6 +23,14 @@ template <>
 inline constexpr bool live<__mpfr_struct> = true;
 template <>
 inline constexpr bool live<__mpc_struct> = true;
+template <>
+inline constexpr bool live<__mpz_struct> = true;
+template <>
+inline constexpr bool live<__mpq_struct> = true;
+template <>
+inline constexpr bool live<t_zintmp> = true;
+template <>
+inline constexpr bool live<t_zratmp> = true;
 
 // ---- life: make (zero at the context precision), release, copy, zero ----
 template <class D>
@@ -32,10 +40,24 @@ inline void init(__mpfr_struct& x) {
   mpfr_set_zero(&x, 1);
 }
 inline void init(__mpc_struct& x) { ::allocate(&x); }
+inline void init(__mpz_struct& x) { mpz_init(&x); }
+inline void init(__mpq_struct& x) { mpq_init(&x); }
+inline void init(t_zintmp& x) { ::allocate(x); }
+inline void init(t_zratmp& x) { ::allocate(x); }
 template <class D>
 inline void clear(D&) {}
 inline void clear(__mpfr_struct& x) { mpfr_clear(&x); }
 inline void clear(__mpc_struct& x) { mpc_clear(&x); }
+inline void clear(__mpz_struct& x) { mpz_clear(&x); }
+inline void clear(__mpq_struct& x) { mpq_clear(&x); }
+inline void clear(t_zintmp& x) {
+  mpz_clear(x.re);
+  mpz_clear(x.im);
+}
+inline void clear(t_zratmp& x) {
+  mpq_clear(x.re);
+  mpq_clear(x.im);
+}
 template <class D>
 inline void assign(D& r, const D& x) {
   r = x;
@@ -46,22 +68,42 @@ inline void assign(__mpfr_struct& r, const __mpfr_struct& x) {
 inline void assign(__mpc_struct& r, const __mpc_struct& x) {
   if (&r != &x) mpc_set(&r, &x, MPC_RNDNN);
 }
+inline void assign(__mpz_struct& r, const __mpz_struct& x) { mpz_set(&r, &x); }
+inline void assign(__mpq_struct& r, const __mpq_struct& x) { mpq_set(&r, &x); }
+inline void assign(t_zintmp& r, const t_zintmp& x) {
+  mpz_set(r.re, x.re);
+  mpz_set(r.im, x.im);
+}
+inline void assign(t_zratmp& r, const t_zratmp& x) {
+  mpq_set(r.re, x.re);
+  mpq_set(r.im, x.im);
+}
 template <class D>
 inline void setzero(D& r) {
   r = D{};
 }
 inline void setzero(__mpfr_struct& r) { mpfr_set_zero(&r, 1); }
 inline void setzero(__mpc_struct& r) { mpc_set_ui(&r, 0, MPC_RNDNN); }
+inline void setzero(__mpz_struct& r) { mpz_set_ui(&r, 0); }
+inline void setzero(__mpq_struct& r) { mpq_set_ui(&r, 0, 1); }
+inline void setzero(t_zintmp& r) {
+  mpz_set_ui(r.re, 0);
+  mpz_set_ui(r.im, 0);
+}
+inline void setzero(t_zratmp& r) {
+  mpq_set_ui(r.re, 0, 1);
+  mpq_set_ui(r.im, 0, 1);
+}
 
 // One element on the stack for the length of a scope, zero.
 template <class D>
 struct scratch {
   D v;
   scratch() {
-    init(v);
-    setzero(v);
+    vnelt::init(v);
+    vnelt::setzero(v);
   }
-  ~scratch() { clear(v); }
+  ~scratch() { vnelt::clear(v); }
   scratch(const scratch&) = delete;
   scratch& operator=(const scratch&) = delete;
 };
@@ -69,6 +111,10 @@ struct scratch {
 // ---- tests and order ----
 inline bool iszero(const __mpfr_struct& x) { return mpfr_zero_p(&x) != 0; }
 inline bool iszero(const __mpc_struct& x) { return ::zlk_iszero(&x); }
+inline bool iszero(const __mpz_struct& x) { return mpz_sgn(&x) == 0; }
+inline bool iszero(const __mpq_struct& x) { return mpq_sgn(&x) == 0; }
+inline bool iszero(const t_zintmp& x) { return mpz_sgn(x.re) == 0 && mpz_sgn(x.im) == 0; }
+inline bool iszero(const t_zratmp& x) { return mpq_sgn(x.re) == 0 && mpq_sgn(x.im) == 0; }
 inline bool cmpeq(const __mpfr_struct& a, const __mpfr_struct& b) { return ::cmpeq(&a, &b); }
 inline bool cmpeq(const __mpc_struct& a, const __mpc_struct& b) { return ::cmpeq(&a, &b); }
 inline bool cmpgt(const __mpfr_struct& a, const __mpfr_struct& b) { return ::cmpgt(&a, &b); }
@@ -88,8 +134,21 @@ inline void add(__mpc_struct& r, const __mpc_struct& a, const __mpfr_struct& b) 
 inline void sub(__mpc_struct& r, const __mpc_struct& a, const __mpc_struct& b) { ::sub(&r, &a, &b); }
 inline void mul(__mpc_struct& r, const __mpc_struct& a, const __mpc_struct& b) { ::mul(&r, &a, &b); }
 inline void neg(__mpc_struct& r, const __mpc_struct& a) { ::neg(&r, &a); }
+inline void neg(__mpz_struct& r, const __mpz_struct& a) { mpz_neg(&r, &a); }
+inline void neg(__mpq_struct& r, const __mpq_struct& a) { mpq_neg(&r, &a); }
+using ::neg;
 inline void setint(__mpfr_struct& r, int v) { mpfr_set_si(&r, v, MPFR_RNDN); }
 inline void setint(__mpc_struct& r, int v) { mpc_set_si(&r, v, MPC_RNDNN); }
+inline void setint(__mpz_struct& r, int v) { mpz_set_si(&r, v); }
+inline void setint(__mpq_struct& r, int v) { mpq_set_si(&r, v, 1); }
+inline void setint(t_zintmp& r, int v) {
+  mpz_set_si(r.re, v);
+  mpz_set_ui(r.im, 0);
+}
+inline void setint(t_zratmp& r, int v) {
+  mpq_set_si(r.re, v, 1);
+  mpq_set_ui(r.im, 0, 1);
+}
 
 // ---- conversions between the two kinds ----
 inline void convert(__mpfr_struct& r, const __mpfr_struct& x) { assign(r, x); }

@@ -54,8 +54,6 @@ class t_vecnumt : public t_vecnum {
   virtual t_vecnumt* create(uint64_t n) const = 0;
 
   // ---- storage ----
-  // Large blocks are advised for huge pages: a fresh result of millions of
-  // elements is then written without a page fault every 4 KiB.
   // Multiprecision elements are made zero at the calling thread's precision.
   static datatype* allocatevector(uint64_t n, int align) {
     datatype* p = allocateblock(n, align);
@@ -71,24 +69,9 @@ class t_vecnumt : public t_vecnum {
   }
   // The block alone: its elements are neither made nor released.
   static datatype* allocateblock(uint64_t n, int align) {
-    const uint64_t bytes = n * sizeof(datatype);
-    void* p = nullptr;
-    if (align > 0) {
-      if (zlk_posix_memalign(&p, (uint64_t)align * sizeof(datatype), bytes) != 0)
-        zlk_nomemory(bytes, "SYSCHECKPOSIXMEMALIGN");
-    } else {
-      p = zlk_malloc(bytes);
-    }
-    zlk_advise_hugepages(p, bytes);
-    return static_cast<datatype*>(p);
+    return static_cast<datatype*>(zlk_vecnum_allocblock(n, sizeof(datatype), align));
   }
-  static void freeblock(datatype* p, int align) {
-    if (!p) return;
-    if (align > 0)
-      zlk_posix_memalign_free(p);
-    else
-      free(p);
-  }
+  static void freeblock(datatype* p, int align) { zlk_vecnum_freeblock(p, align); }
   void empty() {
     deallocatevector(getdata(), m_size, m_align);
     setRaw(nullptr, 0, 0);

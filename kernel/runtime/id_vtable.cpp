@@ -314,17 +314,31 @@ std::vector<short>& vecnum_flags() {
   return flags;
 }
 
+std::vector<short>& realvecnum_flags() {
+  static std::vector<short> flags;
+  return flags;
+}
+
 bool is_vecnum_flag(short flag) {
   if (idflag_isrealvec(flag) || idflag_iscplxvec(flag)) return true;
   return std::find(vecnum_flags().begin(), vecnum_flags().end(), flag) != vecnum_flags().end();
+}
+bool is_realvecnum_flag(short flag) {
+  if (idflag_isrealvec(flag)) return true;
+  return std::find(realvecnum_flags().begin(), realvecnum_flags().end(), flag) != realvecnum_flags().end();
 }
 }  // namespace
 
 void zlk_id_register_vecnum(short flag) {
   if (!is_vecnum_flag(flag)) vecnum_flags().push_back(flag);
 }
+void zlk_id_register_realvecnum(short flag) {
+  zlk_id_register_vecnum(flag);
+  if (!is_realvecnum_flag(flag)) realvecnum_flags().push_back(flag);
+}
 
 bool zlk_id_isvecnum(const t_idcommon* v) { return is_vecnum_flag(v->getFlag()); }
+bool zlk_id_isrealvecnum(const t_idcommon* v) { return is_realvecnum_flag(v->getFlag()); }
 
 void zlk_id_vtable_reset() {
   const short s = s_id_vtable_kernelnbtype;

@@ -116,6 +116,10 @@ bool zlk_id_vtable_hasrows(const t_idcommon* a, const t_idcommon* b);
 // vector flags or one that a vector kind marked when it registered.
 bool zlk_id_isvecnum(const t_idcommon* v);
 void zlk_id_register_vecnum(short flag);
+// The same for vectors of real numbers (the real kinds of the fixed flags and
+// those marked real when they registered).
+bool zlk_id_isrealvecnum(const t_idcommon* v);
+void zlk_id_register_realvecnum(short flag);
 
 // Default cells, for classes that restore a default or build on one.
 void id_vtable_default_addtype(short own, short f);

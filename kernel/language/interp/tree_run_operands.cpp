@@ -134,7 +134,7 @@ void tree_operation_tabnum_run(t_cctx* cctx, absrun_enum* tag, absrun_data* valu
 
 void tree_operation_tabnum_reel_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
   require_object(
-      cctx, tag, value, 45, [](const t_idcommon* o) { return idflag_isrealvec(o->getFlag()); }, [] { return false; });
+      cctx, tag, value, 45, [](const t_idcommon* o) { return zlk_id_isrealvecnum(o); }, [] { return false; });
 }
 
 void tree_operation_tabnum_compl_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
