@@ -154,6 +154,13 @@ void leaves_and_numbers(const char* home) {
   child_check(e.getstacksize() == 1 && e.getnbleafhomog() == 1 && e.getleafloc(0) == 0, 11);
   child_check(at(e, {}) == std::complex<double>(2, -1), 12);
   zlk_poleval_register_blockeval(nullptr);
+  // a kind without compile passes is a run-time error, and nothing more is compiled
+  coef f = coef_zero();
+  f.flag = (eBHTypeCoef)15;
+  zlk_seterrorflag(0);
+  t_polevalsingle g;
+  child_check(!g.compile(ctx(), &f, IDF_VECZDBL, nullptr, 0) && zlk_errorflag(), 13);
+  zlk_seterrorflag(0);
   // machine numbers as coefficients
   struct {
     int kind;
