@@ -513,4 +513,115 @@ TEST(HcoefIntCompl, SquareDifferenceAndGuards) {
   check_square_difference<LC, LR, LR>(BH_INTQUAD, BH_INTQUAD, BH_ZINTQUAD);
 }
 
+// ---- the registration after start-up ----
+// The slots of records kc and kr that the complex registration fills, each
+// holding a kernel (not its default) after start-up; names of the misses on
+// stderr. The Fourier-block, vector-evaluation, fast-evaluation, angular
+// product and linked angular extraction kernels come with those families,
+// which no kind has yet.
+int census(int kc, int kr) {
+  const t_coef_vtable &z = coef_kindrec(kc), &re = coef_kindrec(kr);
+  const auto d = hcoef_test_defaults();
+  int miss = 0, seen = 0;
+  auto held = [&](const char* name, const void* slot, const void* def, int i = -1, int j = -1) {
+    ++seen;
+    if (slot && slot != def) return;
+    ++miss;
+    fprintf(stderr, "%d/%d: %s [%d][%d] keeps its default\n", kc, kr, name, i, j);
+  };
+#define HELD(rec, f, ...) held(#f, (const void*)rec.f __VA_ARGS__, (const void*)d->f __VA_ARGS__)
+  for (int k : {kc, kr}) {
+    HELD(z, Hcoef_add_indice, [k]);
+    HELD(z, Hcoef_add_cst_indice, [k]);
+    HELD(z, Hcoef_mul_cst, [k]);
+    HELD(z, Hcoef_mul_cst_indice, [k]);
+    HELD(z, Hcoef_mul_nc_indice, [k]);
+    HELD(z, Hcoef_affect_indice, [k]);
+    HELD(z, Hcoef_affectcoef, [k]);
+    for (int c : {1, 2}) {
+      HELD(z, Hcoef_add_compactnc, [k][c]);
+      HELD(z, Hcoef_add_compactsame, [k][c]);
+    }
+  }
+  HELD(re, Hcoef_add_indice, [kc]);
+  HELD(re, Hcoef_add_cst_indice, [kc]);
+  HELD(re, Hcoef_convert, [kc]);
+  HELD(re, Hcoef_mul_cst, [kc]);
+  HELD(re, Hcoef_mul_cst_indice, [kc]);
+  HELD(re, Hcoef_mul_nc_indice, [kc]);
+  HELD(re, Hcoef_affectcoef, [kc]);
+  HELD(z, Hcoef_convert, [kr]);
+  HELD(z, Hcoef_mul_cst_indice, [BH_ZERO]);
+  HELD(z, Hcoef_affectcoef, [BH_ZERO]);
+  HELD(z, Hcoef_mul_int_indice, [kc]);
+  HELD(z, Hcoef_cmp_egal, [kc]);
+  HELD(z, Hcoef_modenum_convertcopy, [kr]);
+  HELD(z, Hcoef_extractcopy);
+  HELD(z, Hcoef_count);
+  HELD(z, Hcoef_sort_indice);
+  HELD(z, Hcoef_sort_shortindice);
+  HELD(z, Hcoef_supzero_an);
+  HELD(z, Hcoef_conj_coef);
+  HELD(z, Hcoef_conjswap);
+  HELD(z, Hcoef_conj_ui);
+  HELD(z, Hcoef_cmp_egal0_indice);
+  HELD(z, Hcoef_compress);
+  HELD(z, Hcoef_uncompress);
+  HELD(z, memcalloc);
+  HELD(z, memfree);
+  HELD(z, Hcoef_imax);
+  for (int c : {0, 1, 2})
+    for (int w : {1, 2}) {
+      HELD(z, Hcoef_Min_Max_Polynome, [c][w]);
+      HELD(z, Hcoef_Hbcderdep, [c][w]);
+      HELD(z, Hcoef_Hsplitser, [c][w]);
+      HELD(z, Hcoef_export, [c][w]);
+      HELD(z, Hcoef_saveF, [c][w]);
+      HELD(z, Hcoef_2modes, [c][w]);
+      HELD(z, Hcoef_cherchecoef_ang, [c][w]);
+      HELD(z, Hcoef_cherchecoef_ang_dal, [c][w]);
+      HELD(z, Hcoef_cherchecoef_ext, [c][w]);
+      HELD(z, Hcoef_cherchecoeflien_ext, [c][w]);
+      HELD(z, Hcoef_evalcoef_num, [c][w]);
+      for (int k : {kc, kr}) {
+        HELD(z, Hcoef_HmultrmonterC, [k][c][w]);
+        HELD(z, Hcoef_integ_varang, [k][c][w]);
+      }
+    }
+  for (int c : {0, 1, 2}) {
+    for (auto [w1, w2] : {std::pair{1, 1}, {2, 2}, {1, 2}, {2, 1}}) HELD(z, Hcoef_conj, [c][w1][w2]);
+    for (auto [w1, w2] : {std::pair{1, 1}, {2, 2}, {1, 2}}) HELD(z, Hcoef_deriv, [c][w1][w2]);
+    for (auto [w1, w2] : {std::pair{1, 1}, {2, 2}, {2, 1}}) HELD(z, Hcoef_integ, [c][w1][w2]);
+  }
+#undef HELD
+  if (seen != 162 + 21 + 13 - 27) fprintf(stderr, "%d slots listed\n", seen), ++miss;
+  return miss;
+}
+
+void check_registration_after_startup(const char* home) {
+  setenv("HOME", home, 1);
+  if (!zelk_init(1, 0)) exit(2);
+  int code = 0;
+  if (census(BH_ZINTDBL, BH_INTDBL)) code |= 4;
+  if (census(BH_ZINTQUAD, BH_INTQUAD)) code |= 8;
+  for (auto [kc, kr] : {std::pair{BH_ZINTDBL, BH_INTDBL}, {BH_ZINTQUAD, BH_INTQUAD}}) {
+    for (auto [a, b] : {std::pair{kc, kc}, {kr, kc}, {kr, kr}})
+      if (!HDALmul2bloc_get(a, b, kc)) fprintf(stderr, "no product (%d,%d,%d)\n", a, b, kc), code |= 16;
+    // the kind of a product of the partners is the complex kind's own
+    if (coef_kindrec(kc).Hcoef_getmultype[kr]((eBHTypeCoef)kc, (eBHTypeCoef)kr) != kc) code |= 32;
+    // a slot no registration fills keeps its default: an integral from a
+    // 16-bit into an 8-bit table cannot be asked for
+    const auto d = hcoef_test_defaults();
+    for (int c : {0, 1, 2})
+      if (coef_kindrec(kc).Hcoef_integ[c][1][2] != d->Hcoef_integ[c][1][2]) code |= 64;
+    Hcoef b = Hcoef_cree(1, kc, 0);
+    const t_test_ice e = coef_test_ice([&] { coef_kindrec(kc).Hcoef_integ[0][1][2](&b, nullptr, &b, nullptr, 0, 0); });
+    Hcoef_free(&b);
+    if (e.n != 1109) fprintf(stderr, "integ [%d][0][1][2]: %d\n", kc, e.n), code |= 128;
+  }
+  exit(code);
+}
+
+TEST(HcoefIntComplDeathTest, RegistrationAfterStartUp) { expect_child_passes(check_registration_after_startup); }
+
 }  // namespace
