@@ -188,3 +188,18 @@ void zintmp_affect0Hcoef(Hcoef* b, int pos);
 void zintmp_affect1Hcoef(Hcoef* b, int pos);
 // The block's statistics (stat_hcoef) and the limbs in use of both parts of every element.
 void zintmp_statHcoef(Hcoef const* b, t_statcount* nonzero, t_statcount* blocks, t_statcount* bytes);
+
+// ---- hand-written entries of the complex GMP-rational kind (19) ----
+// Element pos = 0 + 0i, respectively 1 + 0i, in place.
+void zratmp_affect0Hcoef(Hcoef* b, int pos);
+void zratmp_affect1Hcoef(Hcoef* b, int pos);
+// stat_hcoef and the limbs in use of the four integers of every element.
+void zratmp_statHcoef(Hcoef const* b, t_statcount* nonzero, t_statcount* blocks, t_statcount* bytes);
+// The numerators, for a block whose denominators are all 1 (a debug build checks it).
+void zratmp_convert_zintmpHcoef(Hcoef* b, eBHTypeCoef target);
+// The complex kinds' zero analysis; a non-zero block of Gaussian integers
+// becomes a kind-23 block.
+void zratmpsupzero_an_Hcoef(Hcoef* b, int* nonzero, int* nonreal);
+// d[dp + i] = s[sp + i] / divisor for i below n, s a Gaussian-integer block; a
+// divisor 0 is run-time error 302 with d unchanged.
+void zratmp_div_int_indice_zintmpHcoef(Hcoef* d, int dp, Hcoef const* s, int sp, int divisor, int n);

@@ -149,6 +149,65 @@ void ratmpsupzero_an_Hcoef(Hcoef* b, int* nonzero, int* keepkind) {
   changtype_coef(b, BH_INTMP);
 }
 
+// ---- complex GMP rationals (19) ----
+void zratmp_affect0Hcoef(Hcoef* b, int pos) {
+  const int zero = 0;
+  assign(hcoef_elem<t_zratmp*>(b->data, pos), zero);
+}
+void zratmp_affect1Hcoef(Hcoef* b, int pos) {
+  const int one = 1;
+  assign(hcoef_elem<t_zratmp*>(b->data, pos), one);
+}
+void zratmp_statHcoef(Hcoef const* b, t_statcount* nonzero, t_statcount* blocks, t_statcount* bytes) {
+  stat_withlimbs<t_zratmp*>(b, nonzero, blocks, bytes, [](const t_zratmp& e) {
+    return sizeof(mp_limb_t) * ((t_statcount)mpz_size(mpq_numref(e.re)) + mpz_size(mpq_denref(e.re)) +
+                                mpz_size(mpq_numref(e.im)) + mpz_size(mpq_denref(e.im)));
+  });
+}
+namespace {
+bool zratmp_integral(const t_zratmp& e) {
+  return mpz_cmp_ui(mpq_denref(e.re), 1) == 0 && mpz_cmp_ui(mpq_denref(e.im), 1) == 0;
+}
+}  // namespace
+void zratmp_convert_zintmpHcoef(Hcoef* b, eBHTypeCoef target) {
+  const int64_t n = b->count;
+  void* data = HDALcallocC((int)n, target);
+  for (int64_t i = 0; i < n; ++i) {
+    const t_zratmp& e = hcoef_elem<t_zratmp*>(b->data, i);
+    // reached only through the zero analysis, once every denominator is 1
+    assert(zratmp_integral(e));
+    t_zintmp& d = hcoef_elem<t_zintmp*>(data, i);
+    mpz_set(d.re, mpq_numref(e.re));
+    mpz_set(d.im, mpq_numref(e.im));
+  }
+  Hcoef_replace(b, data, target);
+}
+void zratmpsupzero_an_Hcoef(Hcoef* b, int* nonzero, int* nonreal) {
+  zlk_Hcoef_supzero_an_cplx<t_zratmp*>(b, nonzero, nonreal);
+  if (!*nonzero) return;
+  for (int64_t i = 0; i < b->count; ++i)
+    if (!zratmp_integral(hcoef_elem<t_zratmp*>(b->data, i))) return;
+  changtype_coef(b, gc_BHCplx[BH_INTMP]);
+}
+void zratmp_div_int_indice_zintmpHcoef(Hcoef* d, int dp, Hcoef const* s, int sp, int divisor, int n) {
+  if (divisor == 0) {
+    zlk_runerror(302);
+    return;
+  }
+  mpq_t q;
+  mpq_init(q);
+  mpq_set_si(q, divisor, 1);
+  for (int64_t i = 0; i < n; ++i) {
+    t_zratmp& r = hcoef_elem<t_zratmp*>(d->data, dp + i);
+    const t_zintmp& u = hcoef_elem<t_zintmp*>(s->data, sp + i);
+    mpq_set_z(r.re, u.re);
+    mpq_div(r.re, r.re, q);
+    mpq_set_z(r.im, u.im);
+    mpq_div(r.im, r.im, q);
+  }
+  mpq_clear(q);
+}
+
 // ---- registrations ----
 namespace {
 template <int K>
@@ -225,6 +284,7 @@ template void zlk_Hcoef_init_overload_cplx<BH_ZRAT, BH_RAT>();
 template void zlk_Hcoef_init_overload_cplx<BH_ZINTMP, BH_INTMP>();
 template void zlk_Hcoef_init_overload_cplx<BH_ZINTDBL, BH_INTDBL>();
 template void zlk_Hcoef_init_overload_cplx<BH_ZINTQUAD, BH_INTQUAD>();
+template void zlk_Hcoef_init_overload_cplx<BH_ZRATMP, BH_RATMP>();
 
 template <int K>
 void hcoef_cplxkernels_reelcells() {
@@ -349,14 +409,57 @@ void hcoef_cplxkernels_numbercells(int a) {
       mulcst_widen<BH_INTMP, BH_RATMP, BH_RATMP>(z);
       r.Hcoef_convert[BH_INTMP] = ratmp_convert_intmpHcoef;
       // with Gaussian integers, complex GMP rationals
-      r.Hcoef_mul_cst[BH_ZINTMP] = real_mul_cst_cplxHcoef<BH_ZRATMP, P<BH_ZRATMP>, P<BH_RATMP>, V<BH_ZINTMP>>;
-      g.Hcoef_mul_cst[BH_RATMP] = real_mul_cst_cplxHcoef<BH_ZRATMP, P<BH_ZRATMP>, P<BH_ZINTMP>, V<BH_RATMP>>;
+      mulcst_widen<BH_RATMP, BH_ZINTMP, BH_ZRATMP>(r);
+      mulcst_widen<BH_ZINTMP, BH_RATMP, BH_ZRATMP>(g);
       g.Hcoef_affectcoef[BH_RATMP] = zlk_Hcoef_affectcoef_realcplxHcoef<BH_ZRATMP, P<BH_ZRATMP>, V<BH_RATMP>>;
       r.Hcoef_extract = Hextract;
       r.Hcoef_affect0 = ratmp_affect0Hcoef;
       r.Hcoef_affect1 = ratmp_affect1Hcoef;
       r.Hcoef_stat = ratmp_statHcoef;
       r.Hcoef_supzero_an = ratmpsupzero_an_Hcoef;
+      break;
+    }
+    case BH_ZRATMP: {
+      zlk_Hcoef_init_overload_cplx<BH_ZRATMP, BH_RATMP>();
+      t_coef_vtable &z = coef_kindrec(BH_ZRATMP), &q = coef_kindrec(BH_RATMP), &n = coef_kindrec(BH_INTMP),
+                    &g = coef_kindrec(BH_ZINTMP);
+      // with GMP integers and Gaussian integers: complex GMP rationals
+      addindice<BH_ZRATMP, BH_INTMP, BH_ZRATMP>(z);
+      addindice<BH_INTMP, BH_ZRATMP, BH_ZRATMP>(n);
+      addindice<BH_ZRATMP, BH_ZINTMP, BH_ZRATMP>(z);
+      addcompactnc<BH_ZRATMP, BH_INTMP>(z);
+      addcompactnc<BH_ZRATMP, BH_ZINTMP>(z);
+      mulcst<BH_ZRATMP, BH_INTMP>(z);
+      mulcst<BH_ZRATMP, BH_ZINTMP>(z);
+      mulcst_widen<BH_INTMP, BH_ZRATMP, BH_ZRATMP>(n);
+      mulcst_widen<BH_ZINTMP, BH_ZRATMP, BH_ZRATMP>(g);
+      z.Hcoef_affect_indice[BH_ZINTMP] = zlk_Hcoef_affect_indice_Hcoef<P<BH_ZRATMP>, P<BH_ZINTMP>>;
+      z.Hcoef_affectcoef[BH_INTMP] = zlk_Hcoef_affectcoef_Hcoef<P<BH_ZRATMP>, V<BH_INTMP>>;
+      z.Hcoef_affectcoef[BH_ZINTMP] = zlk_Hcoef_affectcoef_Hcoef<P<BH_ZRATMP>, V<BH_ZINTMP>>;
+      n.Hcoef_affectcoef[BH_ZRATMP] = zlk_Hcoef_affectcoef_realcplxHcoef<BH_ZRATMP, P<BH_ZRATMP>, V<BH_ZRATMP>>;
+      g.Hcoef_affectcoef[BH_ZRATMP] = zlk_Hcoef_affectcoef_realcplxHcoef<BH_ZRATMP, P<BH_ZRATMP>, V<BH_ZRATMP>>;
+      q.Hcoef_affectcoef[BH_ZINTMP] = zlk_Hcoef_affectcoef_realcplxHcoef<BH_ZRATMP, P<BH_ZRATMP>, V<BH_ZINTMP>>;
+      z.Hcoef_convert[BH_ZINTMP] = zratmp_convert_zintmpHcoef;
+      z.Hcoef_div_int_indice[BH_ZINTMP] = zratmp_div_int_indice_zintmpHcoef;
+      // with doubles and complex doubles, complex doubles (the rationals read as doubles)
+      hcoef_cplxkernels_meetcells<BH_ZRATMP, BH_DBL, BH_ZDBL>();
+      hcoef_cplxkernels_meetcells<BH_ZRATMP, BH_ZDBL, BH_ZDBL>();
+      product<BH_DBL, BH_ZRATMP, BH_ZDBL>();
+      product<BH_ZDBL, BH_ZRATMP, BH_ZDBL>();
+      // the exact mixed products into complex GMP rationals, smaller kind first
+      product<BH_ZRATMP, BH_INTMP, BH_ZRATMP>();
+      product<BH_ZRATMP, BH_ZINTMP, BH_ZRATMP>();
+      product<BH_RATMP, BH_INTMP, BH_ZRATMP>();
+      product<BH_RATMP, BH_ZINTMP, BH_ZRATMP>();
+      product<BH_INTMP, BH_INTMP, BH_ZRATMP>();
+      product<BH_INTMP, BH_ZINTMP, BH_ZRATMP>();
+      product<BH_ZINTMP, BH_ZINTMP, BH_ZRATMP>();
+      z.Hcoef_extract = Hextract;
+      z.Hcoef_extractcopy = zlk_Hcoef_extractcopy_cplx<P<BH_ZRATMP>>;
+      z.Hcoef_affect0 = zratmp_affect0Hcoef;
+      z.Hcoef_affect1 = zratmp_affect1Hcoef;
+      z.Hcoef_stat = zratmp_statHcoef;
+      z.Hcoef_supzero_an = zratmpsupzero_an_Hcoef;
       break;
     }
     case BH_ZRAT: {

@@ -20,6 +20,14 @@ void ratmp_ppcm_denominateur_Hcoef(t_cctx*, coef* lcm, Hcoef const* b) {
   __mpz_struct* m = intmpof(*lcm);
   for (int64_t i = 0; i < b->count; ++i) mpz_lcm(m, m, mpq_denref(hcoef_elem<t_hcoef_elem<BH_RATMP>>(b->data, i)));
 }
+void zratmp_ppcm_denominateur_Hcoef(t_cctx*, coef* lcm, Hcoef const* b) {
+  __mpz_struct* m = intmpof(*lcm);
+  for (int64_t i = 0; i < b->count; ++i) {
+    const t_zratmp& e = hcoef_elem<t_zratmp*>(b->data, i);
+    mpz_lcm(m, m, mpq_denref(e.re));
+    mpz_lcm(m, m, mpq_denref(e.im));
+  }
+}
 
 void intmp_div_int_indice_intmpHcoef(Hcoef* r, int ir, Hcoef const* s, int is, int divisor, int n) {
   // the quotients are rationals: the result block becomes one first (s too,
@@ -126,6 +134,7 @@ void hcoef_elemkernels_numbercells(int a) {
       complexcells<BH_ZRATMP, BH_RATMP>(r);
       addcst<BH_ZRATMP, BH_INTMP>(r);
       addcst<BH_ZRATMP, BH_ZINTMP>(r);
+      r.Hcoef_ppcm_denominateur = zratmp_ppcm_denominateur_Hcoef;
       break;
     case BH_INTMP:
       realcells<BH_ZINTMP, BH_INTMP>(r);
@@ -141,6 +150,7 @@ void hcoef_elemkernels_numbercells(int a) {
       promote<BH_ZINTMP, BH_ZRATMP, BH_ZRATMP>(r);
       promote<BH_ZINTMP, BH_RATMP, BH_ZRATMP>(r);
       convert<BH_ZINTMP, BH_ZRATMP>(r);
+      r.Hcoef_ppcm_denominateur = intmp_ppcm_denominateur_Hcoef;
       break;
     default: break;
   }

@@ -165,9 +165,11 @@ int zlk_Hcoef_cmp_egal0_indice_Hcoef(Hcoef const* b, int i) {
 bool Haddbloccst(Hcoef* b, int i, coef c);
 
 // The least common multiple of the denominators of a block's elements folded
-// into lcm, a GMP integer: GMP integers have none to fold.
+// into lcm, a GMP integer: GMP integers and Gaussian integers have none to
+// fold, a complex rational those of both its parts.
 void intmp_ppcm_denominateur_Hcoef(t_cctx* ctx, coef* lcm, Hcoef const* b);
 void ratmp_ppcm_denominateur_Hcoef(t_cctx* ctx, coef* lcm, Hcoef const* b);
+void zratmp_ppcm_denominateur_Hcoef(t_cctx* ctx, coef* lcm, Hcoef const* b);
 // r[ir + i] = s[is + i] / divisor for i below n into a GMP-integer block r: r
 // becomes a GMP-rational block, then the rational cell of s's kind divides
 // (run-time error 473 and r unchanged when that cell is missing).

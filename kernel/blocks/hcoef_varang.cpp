@@ -302,8 +302,8 @@ void hcoef_varang_zerocells(t_coef_vtable& z) {
 void hcoef_varang_numbercells(int a) {
   t_coef_vtable& r = coef_kindrec(a);
   if (!hcoef_forkind(a, [&]<class P>() {
-        // the MPC kind keeps its own
-        if (a != BH_ZFPMP) r.Hcoef_affect0 = affect0<P>;
+        // the kinds with their own keep it
+        if (r.Hcoef_affect0 == coefvtable_default_Hcoef_affect0) r.Hcoef_affect0 = affect0<P>;
       }))
     return;
   hcoef_forcells([&]<class C, class W>() { derdep_split<C, W>(r); });

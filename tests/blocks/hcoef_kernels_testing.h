@@ -272,9 +272,9 @@ struct t_hcoef_table {
 // The records of the number kinds with this registration's cells, in start-up
 // order (real kinds first); everything put back after.
 struct t_hcoef_cplx_cells {
-  static constexpr int kinds[] = {BH_DBL,    BH_ZDBL,  BH_RAT,   BH_ZRAT,  BH_QUAD,  BH_ZQUAD,
-                                  BH_INTDBL, BH_ZINTDBL, BH_INTQUAD, BH_ZINTQUAD, BH_FPMP, BH_ZFPMP, BH_INTMP,
-                                  BH_ZINTMP};
+  static constexpr int kinds[] = {BH_DBL,   BH_ZDBL,   BH_RAT,     BH_ZRAT,     BH_QUAD,  BH_ZQUAD,
+                                  BH_INTDBL, BH_ZINTDBL, BH_INTQUAD, BH_ZINTQUAD, BH_RATMP, BH_ZRATMP,
+                                  BH_FPMP,  BH_ZFPMP,  BH_INTMP,   BH_ZINTMP};
   t_mul2bloc_keep products;
   struct t_tables {
     t_tables() { hcoef_test_tables(); }  // before the storage cells: the kinds' own initialisers come first

@@ -50,21 +50,11 @@ bool is(const __mpq_struct* x, long n, long d) {
   return eq;
 }
 coef ratcst(int n, int d) { return coef_kindrec(BH_RATMP).numden2coef(n, d); }
-// The cells of the other kinds and those of the GMP rationals.
-struct t_ratmp_cells {
-  t_hcoef_cplx_cells cells;
-  t_ratmp_cells() {
-    for (int k : {BH_RATMP, BH_ZRATMP}) {
-      hcoef_elemkernels_numbercells(k);
-      hcoef_cplxkernels_numbercells(k);
-    }
-  }
-};
 
 // ---- products ----
 
 TEST(HcoefRatmp, HandWrittenProducts) {
-  t_ratmp_cells cells;
+  t_hcoef_cplx_cells cells;
   t_hcoef_onetable one;
   Hcoef a = rats({{1, 3}}), b = rats({{3, 2}}), r = rats({{1, 2}});
   ASSERT_TRUE(HDALmul2bloc(&r, &a, &b, &one.t));
@@ -130,7 +120,7 @@ size_t allocs_of_second_call(int n, int kb) {
 }
 
 TEST(HcoefRatmp, ProductsMakeTheirTemporariesOncePerCall) {
-  t_ratmp_cells cells;
+  t_hcoef_cplx_cells cells;
   for (int kb : {BH_RATMP, BH_INTMP}) EXPECT_EQ(allocs_of_second_call(2, kb), allocs_of_second_call(6, kb)) << kb;
 }
 
@@ -144,7 +134,7 @@ X step(X x, A a, B b) {
 }
 
 TEST(HcoefRatmp, ProductInstances) {
-  t_ratmp_cells cells;
+  t_hcoef_cplx_cells cells;
   t_hcoef_onetable one;
   // exact: 3·4 into 1/2 is 25/2; 2·(1/6) into 0 is 1/3 (an entry the dispatcher never selects)
   Hcoef m = hcoef_test_block(BH_INTMP, {{3, 0}}), k = hcoef_test_block(BH_INTMP, {{4, 0}}), r = rats({{1, 2}});
@@ -178,7 +168,7 @@ TEST(HcoefRatmp, ProductInstances) {
 // ---- element kernels ----
 
 TEST(HcoefRatmp, ProductsByConstantsChangeTheKindWhereNeeded) {
-  t_ratmp_cells cells;
+  t_hcoef_cplx_cells cells;
   Hcoef b = hcoef_test_block(BH_INTMP, {{3, 0}, {0, 0}, {-4, 0}});
   coef c = ratcst(2, 3);
   ASSERT_TRUE(HmulHcoefcst(&b, &c));
@@ -212,7 +202,7 @@ TEST(HcoefRatmp, ProductsByConstantsChangeTheKindWhereNeeded) {
 }
 
 TEST(HcoefRatmp, ElementKernels) {
-  t_ratmp_cells cells;
+  t_hcoef_cplx_cells cells;
   t_coef_vtable& r = coef_kindrec(BH_RATMP);
   // the zero analysis demotes a block of integers
   Hcoef a = rats({{0, 1}, {4, 1}, {0, 1}}), b = rats({{0, 1}, {0, 1}}), c = rats({{1, 2}, {3, 1}});
@@ -291,7 +281,7 @@ TEST(HcoefRatmp, ElementKernels) {
 // Machine rationals into the GMP mode: exact values, a fallen-back element by
 // the exact value of its double; a non-finite one leaves a double block.
 TEST(HcoefRatmp, MachineRationalBlocksIntoTheGmpMode) {
-  t_ratmp_cells cells;
+  t_hcoef_cplx_cells cells;
   coef_kindrec(BH_RAT).Hcoef_modenum_convertcopy[BH_RATMP] = rat_modenum_convertcopy_ratmpHcoef;
   Hcoef src = Hcoef_cree(3, BH_RAT, 0), dst{};
   hcoef_elem<ratovf*>(src.data, 0) = {-3, 4};
