@@ -565,4 +565,121 @@ TEST_F(CoefAng, DeepLinkedPowerStops) {
   annulcoef(&small);
 }
 
+// ---- the linked walk over blocks ----
+
+// Random block series over x, y (its conjugate) and z, with z linked to a
+// random series in x, y and w: the linked walk of the blocks gives what the
+// linked walk of the same series in recursive form gives, dense and with
+// 16-bit positions.
+TEST_F(CoefAng, LinkedBlocksAgreeWithTheRecursiveForm) {
+  std::mt19937 rng(63);
+  for (int round = 0; round < 24; ++round) {
+    t_monos sm = random_monos(rng, 0, 1, 3);
+    std::erase_if(sm, [](const auto& kv) { return kv.first[2] != 0; });
+    link(2, sm);
+    const t_monos m = without_w(random_monos(rng, 0, 2, 8));
+    coef rec = make(m);
+    if (zlk_iszero(rec)) continue;
+    coef blocks = polplein_todense(rec);
+    changcoef_homog(&blocks, v, 3);
+    ASSERT_EQ(zlk_errorflag(), 0);
+    if (round % 2 && blocks.flag == BH_HOMOG) {
+      ctx->setHomog_Compact(1);
+      Hcompact_compressterme(ctx, coef_hpoly(blocks).serie);
+      ctx->setHomog_Compact(0);
+    }
+    for (int q = 0; q < 3; ++q) {
+      const t_req req = random_angular(rng);
+      EXPECT_EQ(linked({{&blocks, 1}}, req), linked({{&rec, 1}}, req)) << "round " << round;
+      ASSERT_FALSE(zlk_errorflag());
+    }
+    annulcoef(&rec);
+    annulcoef(&blocks);
+    v[2]->setlink(nullptr);
+    series.back()->setlinkvar(nullptr);
+  }
+}
+
+// x z over (x, y, z), z linked to 1 + y (y the conjugate of x): the series
+// of z holds the conjugate of the requested x, so it is walked and its y
+// counts against x's multiple: (x, 1) gives x, never x y.
+TEST_F(CoefAng, LinkedSeriesHoldingTheConjugateIsWalked) {
+  link(2, {{{0, 0, 0, 0}, 1}, {{0, 1, 0, 0}, 1}});
+  coef rec = make({{{1, 0, 1, 0}, 1}});
+  coef blocks = polplein_todense(rec);
+  changcoef_homog(&blocks, v, 3);
+  const t_monos x{{{1, 0, 0, 0}, 1}};
+  EXPECT_EQ(linked({{&blocks, 1}}, {{0, 1}}), x);
+  EXPECT_EQ(linked({{&rec, 1}}, {{0, 1}}), x);
+  annulcoef(&rec);
+  annulcoef(&blocks);
+}
+
+// The kernel on hand-built blocks over (x, y): zero elements and empty blocks
+// give zero; 16-bit exponents above 255 and 16-bit positions above 32767 are
+// read unsigned; complex rational elements are views, neither leaked nor
+// freed (the sanitizer build checks both).
+TEST_F(CoefAng, LinkedKernelOnOneBlock) {
+  hcoef_test_tables();  // the kind-8 record
+  t_coef_vtable r{};
+  hcoef_cherchecoef_ang_cells(r);
+  list_pcoefdeg head{nullptr, nullptr, 1};
+  list_pcoefdeg* cells[4] = {};
+  int flags[4] = {};
+  auto call = [&](const Hcoef& b, int n, const t_homogtabexp_base* t, const t_req& req) {
+    list_varval* l = request(req);
+    list_varval* bindings[4] = {};
+    for (list_varval* c = l; c; c = c->next)
+      for (int j = 0; j < n; ++j)
+        if (c->variable == v[j] || c->variable->getconj() == v[j]) bindings[j] = c;
+    const int w = t_homogtabexp_base::get_size_storage(t);
+    coef res = (b.kind == BH_ZERO ? g_zlk_coef_vtable[BH_ZERO] : r).Hcoef_cherchecoeflien_ang[b.compact][w](
+        &b, n, v, &head, cells, flags, bindings, l, t);
+    as_built(l, req);
+    delete_listvarval(l);
+    return res;
+  };
+  auto t8 = table<uint8_t>(2, 2);  // y^2, x y, x^2
+  std::vector<double> zeros{0, 0, 0};
+  coef res = call(Hcoef{zeros.data(), nullptr, 3, BH_DBL, eBHTypeCompact_NO}, 2, t8.get(), {{0, 0}});
+  EXPECT_TRUE(zlk_iszero(res));
+  res = call(Hcoef{nullptr, nullptr, 0, BH_DBL, eBHTypeCompact_SHORTINDICE}, 2, t8.get(), {{0, 0}});
+  EXPECT_TRUE(zlk_iszero(res));
+  for (int c = 0; c < 3; ++c) {
+    res = call(Hcoef{nullptr, nullptr, 0, BH_ZERO, (eBHTypeCompact)c}, 2, t8.get(), {{0, 0}});
+    EXPECT_TRUE(zlk_iszero(res));
+  }
+  // x^2 with value 7 read through y's request: y: -2
+  std::vector<double> three{1, 2, 7};
+  res = call(Hcoef{three.data(), nullptr, 3, BH_DBL, eBHTypeCompact_NO}, 2, t8.get(), {{1, -2}});
+  EXPECT_EQ(monos(res), (t_monos{{{2, 0, 0, 0}, 7}}));
+  annulcoef(&res);
+  std::vector<zratovf> elements{{{1, 2}, {1, 3}}, {{3, 4}, {-1, 5}}, {{1, 1}, {2, 1}}};
+  res = call(Hcoef{elements.data(), nullptr, 3, BH_ZRAT, eBHTypeCompact_NO}, 2, t8.get(), {{0, 0}});
+  EXPECT_FALSE(zlk_iszero(res));  // 3/4 - i/5 times x y
+  annulcoef(&res);
+  auto t0 = table<uint8_t>(2, 0);
+  res = call(Hcoef{elements.data(), nullptr, 1, BH_ZRAT, eBHTypeCompact_NO}, 2, t0.get(), {{0, 0}});
+  EXPECT_EQ(res.flag, BH_ZRAT);
+  annulcoef(&res);
+  auto t16 = table<uint16_t>(2, 300);
+  std::vector<double> one{4};
+  std::vector<uint16_t> pos{300, 301};  // x^300, then the sentinel
+  res = call(Hcoef{one.data(), pos.data(), 1, BH_DBL, eBHTypeCompact_SHORTINDICE}, 2, t16.get(), {{0, 300}});
+  EXPECT_EQ(monos(res), (t_monos{{{300, 0, 0, 0}, 4}}));
+  annulcoef(&res);
+  const int n = 4, d = 72;
+  auto monomials = homog_test_monomials(n, d);
+  ASSERT_GT(monomials.size(), 65535u);
+  auto big = table<uint8_t>(n, d);
+  std::vector<uint16_t> high{65535, (uint16_t)0};
+  const auto& e = monomials[65535];
+  t_req req;
+  for (int j = 0; j < n; ++j) req.push_back({j, (int)e[j] - (j < 2 ? (int)e[1 - j] : 0)});
+  req.erase(req.begin() + 1);  // x and y are one pair: request x only
+  res = call(Hcoef{one.data(), high.data(), 1, BH_DBL, eBHTypeCompact_SHORTINDICE}, n, big.get(), req);
+  EXPECT_EQ(monos(res), (t_monos{{{(int)e[0], (int)e[1], (int)e[2], (int)e[3]}, 4}}));
+  annulcoef(&res);
+}
+
 }  // namespace
