@@ -8,6 +8,7 @@
 #include <cmath>
 #include "blocks/blocks_startup.h"
 #include "blocks/coefextract.h"
+#include "blocks/coefextract_terms.h"
 #include "blocks/hcoef_cherchecoef_ang.h"
 #include "blocks/hcoef_walk.h"
 #include "blocks/hdal_arith.h"
@@ -40,14 +41,6 @@ bool any_open(const list_varval* l) {
   return false;
 }
 
-// The request on x or on its registered conjugate, or null.
-list_varval* request_of(const t_variable* x, list_varval* l) {
-  const t_variable* c = x->getconj();
-  for (; l; l = l->next)
-    if (l->variable == x || (c && l->variable == c)) return l;
-  return nullptr;
-}
-
 // The kinds without an angular rule: 516 naming the command and the kind.
 coef refused(int kind) {
   coefvtable_refused("coef_ang", kind);
@@ -61,17 +54,13 @@ void add_term(coef& r, coef s, char kind, t_variable* x, int d) {
   r = zlk_addcoef(r, 0, s, 0);
 }
 
-// The terms (coefficient, degree) of a sparse or dense polynomial in ascending
-// degree; the dense zero cells are skipped.
+// g(coefficient, degree) on the non-zero terms.
 template <class G>
 void each_term(coef& c, G g) {
-  if (c.flag == BH_POLY) {
-    for (terme* t = coef2poly(c).getrootterm(); t; t = t->next) g(t->c, t->deg);
-  } else {
-    polplein& p = coef2type<polplein>(c);
-    for (int d = p.degreemin; p.cells && d <= p.degreemax; ++d)
-      if (!zlk_iszero(*p.getcoef(d))) g(*p.getcoef(d), d);
-  }
+  polr_each_term(c, [&](coef* a, int d) {
+    if (!zlk_iszero(*a)) g(*a, d);
+    return true;
+  });
 }
 coef* term_of_degree(coef& c, int n) {
   if (c.flag == BH_POLY) {
@@ -87,7 +76,7 @@ coef poly_walk(coef* c, list_varval* l, int keep) {
   const char kind = c->flag;
   t_variable* x = kind == BH_POLY ? coef2poly(*c).getvar() : coef2type<polplein>(*c).var;
   coef r = coef_zero();
-  list_varval* R = request_of(x, l);
+  list_varval* R = varconj_in_listvarval(x, l);
   if (!R) {
     each_term(*c, [&](coef& a, int d) { add_term(r, cherchecoef_ang(&a, l, keep), kind, x, d); });
   } else {

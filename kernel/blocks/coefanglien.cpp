@@ -6,6 +6,7 @@
 // source and the linked series are only read.
 #include <vector>
 #include "blocks/coefextract.h"
+#include "blocks/coefextract_terms.h"
 #include "blocks/hcoef_walk.h"
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
@@ -38,27 +39,6 @@ coef refused(int kind) {
   return coef_zero();
 }
 
-list_varval* request_of(const t_variable* x, list_varval* l) {
-  const t_variable* c = x->getconj();
-  for (; l; l = l->next)
-    if (l->variable == x || (c && l->variable == c)) return l;
-  return nullptr;
-}
-
-// The terms (coefficient, degree) in ascending degree, zero cells included;
-// stops when g says so.
-template <class G>
-void each_term(const coef& c, G g) {
-  if (c.flag == BH_POLY) {
-    for (const terme* t = coef2poly(c).getrootterm(); t; t = t->next)
-      if (!g(const_cast<coef*>(&t->c), t->deg)) return;
-  } else {
-    const polplein& p = coef2type<polplein>(c);
-    for (int d = p.degreemin; p.cells && d <= p.degreemax; ++d)
-      if (!g(const_cast<coef*>(p.getcoef(d)), d)) return;
-  }
-}
-
 coef poly_walk(const coef& c, list_pcoefdeg* rest, list_varval* l) {
   t_variable* x = c.flag == BH_POLY ? coef2poly(c).getvar() : coef2type<polplein>(c).var;
   coef sum = coef_zero();
@@ -77,7 +57,7 @@ coef poly_walk(const coef& c, list_pcoefdeg* rest, list_varval* l) {
       return sum;
     }
     list_pcoefdeg s{x->getlinkserie()->getpcoef(), &t, 0};
-    each_term(c, [&](coef* a, int k) {
+    polr_each_term(c, [&](coef* a, int k) {
       t.coefficient = a;
       s.degree = k;
       coef part = cherchecoeflien_ang(k == 0 ? &t : &s, l);
@@ -87,10 +67,10 @@ coef poly_walk(const coef& c, list_pcoefdeg* rest, list_varval* l) {
     });
     return sum;
   }
-  list_varval* b = request_of(x, l);
+  list_varval* b = varconj_in_listvarval(x, l);
   const double sign = b && b->variable == x ? -1.0 : 1.0;
   auto mono = coef_kindrec(c.flag).crecoef;
-  each_term(c, [&](coef* a, int k) {
+  polr_each_term(c, [&](coef* a, int k) {
     t.coefficient = a;
     if (b) b->value[0] += sign * k;
     coef part = cherchecoeflien_ang(&t, l);
@@ -163,7 +143,7 @@ list_pcoefdeg* hcoef_cherchecoeflien_ang_prep(int n, t_variable** vars, list_pco
     }
   }
   *bindings = static_cast<list_varval**>(zlk_malloc(sizeof(list_varval*) * m));
-  for (int j = 0; j < n; ++j) (*bindings)[j] = request_of(vars[j], l);
+  for (int j = 0; j < n; ++j) (*bindings)[j] = varconj_in_listvarval(vars[j], l);
   return head;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 #include "blocks/coefextract.h"
+#include "blocks/coefextract_terms.h"
 #include "blocks/hcoef_cherchecoef.h"
 #include "blocks/hcoef_walk.h"
 #include "coef/coefarithm.h"
@@ -34,20 +35,6 @@ coef refused(int kind) {
   return coef_zero();
 }
 
-// The terms (coefficient, degree) of a sparse or dense polynomial, in ascending
-// degree, the zero cells of a dense one included.
-template <class G>
-void each_term(const coef& c, G g) {
-  if (c.flag == BH_POLY) {
-    for (const terme* t = coef2poly(c).getrootterm(); t; t = t->next)
-      if (!g(const_cast<coef*>(&t->c), t->deg)) return;
-  } else {
-    const polplein& p = coef2type<polplein>(c);
-    for (int d = p.degreemin; p.cells && d <= p.degreemax; ++d)
-      if (!g(const_cast<coef*>(p.getcoef(d)), d)) return;
-  }
-}
-
 coef poly_walk(t_cctx* ctx, const coef& c, list_pcoefdeg* rest, list_varval* l) {
   t_variable* x = c.flag == BH_POLY ? coef2poly(c).getvar() : coef2type<polplein>(c).var;
   list_varval* R = var_in_listvarval(x, l);
@@ -72,7 +59,7 @@ coef poly_walk(t_cctx* ctx, const coef& c, list_pcoefdeg* rest, list_varval* l) 
     coef* S = x->getlinkserie()->getpcoef();
     list_pcoefdeg L{S, &A, 0};
     const bool pending = link_checkdep(x, l) == 1;
-    each_term(c, [&](coef* a, int k) {
+    polr_each_term(c, [&](coef* a, int k) {
       A.coefficient = a;
       if (pending) {
         L.degree = k;
@@ -85,7 +72,7 @@ coef poly_walk(t_cctx* ctx, const coef& c, list_pcoefdeg* rest, list_varval* l) 
     return sum;
   }
   auto mono = coef_kindrec(c.flag).crecoef;
-  each_term(c, [&](coef* a, int k) {
+  polr_each_term(c, [&](coef* a, int k) {
     A.coefficient = a;
     if (R) {
       R->value[0] -= k;
@@ -239,7 +226,7 @@ void add_times(t_cctx* ctx, coef& r, coef t, const t_variable* x, int e) {
 template <class F>
 coef consume(t_cctx* ctx, const coef& c, t_ints& powers, int k, int64_t lo, int64_t hi, F down) {
   coef r = coef_zero();
-  each_term(c, [&](coef* a, int e) {
+  polr_each_term(c, [&](coef* a, int e) {
     if (e > hi) return false;
     if (e < lo) return true;
     powers[k] -= e;
@@ -280,7 +267,7 @@ coef polyrec_cherchecoeflien_ext2_ser(t_cctx* ctx, coef const& c, list_varval co
     }
     uint64_t i = 0;
     while (i < links.getsize() && links[i] != x) ++i;
-    each_term(c, [&](coef* a, int e) {
+    polr_each_term(c, [&](coef* a, int e) {
       pending[i] = e;
       coef t = down(*a);
       zlk_inccoef_seq(ctx, &r, &t);
@@ -290,7 +277,7 @@ coef polyrec_cherchecoeflien_ext2_ser(t_cctx* ctx, coef const& c, list_varval co
     return r;
   }
   if (after_all(ctx, x, l, &links)) return coefnum_cherchecoeflien_ext2_ser(ctx, c, l, powers, dmin, dmax, links, pending);
-  each_term(c, [&](coef* a, int e) {
+  polr_each_term(c, [&](coef* a, int e) {
     add_times(ctx, r, down(*a), x, e);
     return true;
   });
@@ -315,7 +302,7 @@ coef polyrec_cherchecoeflien_ext2_varser(t_cctx* ctx, coef const& c, list_varval
     return consume(ctx, c, powers, k, lo, hi, down);
   }
   if (after_all(ctx, x, l, nullptr)) return coefnum_cherchecoeflien_ext2_varser(ctx, c, l, powers, dmin, dmax, links, pending);
-  each_term(c, [&](coef* a, int e) {
+  polr_each_term(c, [&](coef* a, int e) {
     add_times(ctx, r, down(*a), x, e);
     return true;
   });

@@ -88,6 +88,13 @@ list_varval* var_in_listvarval(const t_variable* v, const list_varval* l) {
   return nullptr;
 }
 
+list_varval* varconj_in_listvarval(const t_variable* v, const list_varval* l) {
+  const t_variable* c = v->getconj();
+  for (; l; l = l->next)
+    if (l->variable == v || (c && l->variable == c)) return const_cast<list_varval*>(l);
+  return nullptr;
+}
+
 int32_t listvarval_getsize(const list_varval* l) {
   int32_t n = 0;
   for (; l; l = l->next) ++n;

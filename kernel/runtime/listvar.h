@@ -100,6 +100,8 @@ list_variable* var_in_listvar(const t_variable* v, const list_variable* l);
 // Complex kind when the imaginary part is non-zero or not a number.
 list_varval* cree_varval(t_variable* v, double re, double im);
 list_varval* var_in_listvarval(const t_variable* v, const list_varval* l);
+// The first cell bound to v or to v's registered conjugate, or null.
+list_varval* varconj_in_listvarval(const t_variable* v, const list_varval* l);
 int32_t listvarval_getsize(const list_varval* l);
 void delete_listvarval(list_varval* l);
 // 1 when no variable is bound twice (nor, with conjcheck, together with its
