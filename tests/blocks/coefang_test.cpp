@@ -87,12 +87,20 @@ class CoefAng : public CoefExtLinked {
     return out;
   }
   t_monos block_monos(const coef& c) const;
+  // The recursive value in blocks over x, y, z, with 16-bit positions when compacted.
+  coef blocks_of(const coef& rec, bool compacted) {
+    coef b = polplein_todense(rec);
+    changcoef_homog(&b, v, 3);
+    if (compacted && b.flag == BH_HOMOG) {
+      ctx->setHomog_Compact(1);
+      Hcompact_compressterme(ctx, coef_hpoly(b).serie);
+      ctx->setHomog_Compact(0);
+    }
+    return b;
+  }
   // The linked walk of the product of the factors (coefficient, degree).
   t_monos linked(std::vector<std::pair<const coef*, int>> factors, const t_req& req) {
-    std::vector<list_pcoefdeg> cells(factors.size());
-    for (size_t k = 0; k < factors.size(); ++k)
-      cells[k] = {const_cast<coef*>(factors[k].first), k + 1 < factors.size() ? &cells[k + 1] : nullptr,
-                  factors[k].second};
+    std::vector<list_pcoefdeg> cells = product(factors);
     list_varval* l = request(req);
     coef r = cherchecoeflien_ang(cells.data(), l);
     as_built(l, req);
@@ -263,14 +271,8 @@ TEST_F(CoefAng, BlockSeriesAgreeWithTheRecursiveForm) {
     const t_monos m = without_w(random_monos(rng, 0, 2, 12));
     coef sparse = make(m);
     if (zlk_iszero(sparse)) continue;
-    coef blocks = polplein_todense(sparse);
-    changcoef_homog(&blocks, v, 3);
+    coef blocks = blocks_of(sparse, round % 2);
     ASSERT_EQ(zlk_errorflag(), 0);
-    if (round % 2 && blocks.flag == BH_HOMOG) {
-      ctx->setHomog_Compact(1);
-      Hcompact_compressterme(ctx, coef_hpoly(blocks).serie);
-      ctx->setHomog_Compact(0);
-    }
     for (int q = 0; q < 4; ++q) {
       const t_req req = random_angular(rng);
       const t_monos want = angular(m, req);
@@ -580,14 +582,8 @@ TEST_F(CoefAng, LinkedBlocksAgreeWithTheRecursiveForm) {
     const t_monos m = without_w(random_monos(rng, 0, 2, 8));
     coef rec = make(m);
     if (zlk_iszero(rec)) continue;
-    coef blocks = polplein_todense(rec);
-    changcoef_homog(&blocks, v, 3);
+    coef blocks = blocks_of(rec, round % 2);
     ASSERT_EQ(zlk_errorflag(), 0);
-    if (round % 2 && blocks.flag == BH_HOMOG) {
-      ctx->setHomog_Compact(1);
-      Hcompact_compressterme(ctx, coef_hpoly(blocks).serie);
-      ctx->setHomog_Compact(0);
-    }
     for (int q = 0; q < 3; ++q) {
       const t_req req = random_angular(rng);
       EXPECT_EQ(linked({{&blocks, 1}}, req), linked({{&rec, 1}}, req)) << "round " << round;

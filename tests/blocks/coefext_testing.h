@@ -176,13 +176,18 @@ class CoefExtLinked : public CoefExt {
     v[i]->setlink(series.back().get());
     series.back()->setlinkvar(v[i]);
   }
-  // The search of the product of the factors (coefficient, degree); the
-  // requested powers are checked back at their values.
-  t_monos search(std::vector<std::pair<const coef*, int>> factors, const std::vector<std::pair<int, int>>& req) {
+  // The cells of the product of the factors (coefficient, degree), in order.
+  static std::vector<list_pcoefdeg> product(const std::vector<std::pair<const coef*, int>>& factors) {
     std::vector<list_pcoefdeg> cells(factors.size());
     for (size_t k = 0; k < factors.size(); ++k)
       cells[k] = {const_cast<coef*>(factors[k].first), k + 1 < factors.size() ? &cells[k + 1] : nullptr,
                   factors[k].second};
+    return cells;
+  }
+  // The search of the product of the factors (coefficient, degree); the
+  // requested powers are checked back at their values.
+  t_monos search(std::vector<std::pair<const coef*, int>> factors, const std::vector<std::pair<int, int>>& req) {
+    std::vector<list_pcoefdeg> cells = product(factors);
     list_varval* l = request(req);
     coef r = cherchecoeflien_ext(cells.data(), l);
     size_t k = 0;
