@@ -5,10 +5,11 @@
 #include "coef/coefkind.h"
 #include "coef/hcoef.h"
 
-// Rational fraction (kind 15): one allocation of two cells, numerator first.
+// Rational fraction (kind 15): one allocation of two cells, numerator first;
+// den points at the second cell.
 struct divisor {
   coef* numden;
-  void* reserved;
+  coef* den;
 };
 // Fourier block (kind 16): descriptor and its single dense block.
 struct fourvardeg;

@@ -35,9 +35,9 @@ bool link_dependson(const t_variable* v, const t_variable* x) {
   return false;
 }
 
-// In place: every term of c multiplied by f + i*sum(k_j*a_j), k_j the exponent
-// of the exponential E_j of x with argument a_j; f stays the caller's.
-void angular_factor(t_cctx* ctx, coef* c, const t_variable* x, const coef& f) {
+}  // namespace
+
+void zlk_der_angular_factor(t_cctx* ctx, coef* c, const t_variable* x, const coef& f) {
   if (zlk_iszero(*c)) return;
   if (c->flag != BH_POLY && c->flag != BH_POLP) {
     coef g = f;
@@ -50,10 +50,10 @@ void angular_factor(t_cctx* ctx, coef* c, const t_variable* x, const coef& f) {
   const bool angular = a && a->angle == x;
   coef nu = angular ? modenum_convertcopy(ctx, a->argument) : coef_zero();
   auto one = [&](coef* ck, int k) {
-    if (!angular || k == 0) return angular_factor(ctx, ck, x, f);
+    if (!angular || k == 0) return zlk_der_angular_factor(ctx, ck, x, f);
     coef ik = coef_creenumcplx_init(ctx, 0, k);
     coef fk = zlk_addcoef(ctx, copycoef(f), 0, zlk_mulcoef(ctx, ik, 0, nu, 1), 0);
-    angular_factor(ctx, ck, x, fk);
+    zlk_der_angular_factor(ctx, ck, x, fk);
     annulcoef(&fk);
   };
   if (sparse) {
@@ -67,8 +67,6 @@ void angular_factor(t_cctx* ctx, coef* c, const t_variable* x, const coef& f) {
   }
   annulcoef(&nu);
 }
-
-}  // namespace
 
 t_vardependance test_vardependance(const t_cctx* ctx, const t_serie* s, const t_variable* x) {
   t_vardependance r;
@@ -118,7 +116,7 @@ t_serie* derser(t_cctx* ctx, t_serie* s, t_variable* x, int copy) {
     }
     if (!dep.angular.empty() && !zlk_errorflag()) {
       coef z = copycoef(c);
-      angular_factor(ctx, &z, x, coef_zero());
+      zlk_der_angular_factor(ctx, &z, x, coef_zero());
       r = zlk_addcoef(ctx, r, 0, z, 0);
     }
     if (!copy) annulcoef(&c);

@@ -1,6 +1,7 @@
 // Derivation of series with respect to a variable.
 #pragma once
 #include <vector>
+#include "runtime/coef.h"
 
 class t_cctx;
 class t_serie;
@@ -23,3 +24,7 @@ t_vardependance test_vardependance(const t_cctx* ctx, const t_serie* s, const t_
 // returned, otherwise s is left as it is and a new series is returned. The
 // result has no name. Null after an error (s then left as it was).
 t_serie* derser(t_cctx* ctx, t_serie* s, t_variable* x, int copy);
+
+// In place: every term of c multiplied by f + i*sum(k_j*a_j), k_j the exponent
+// of the exponential E_j of x with argument a_j; f stays the caller's.
+void zlk_der_angular_factor(t_cctx* ctx, coef* c, const t_variable* x, const coef& f);

@@ -12,7 +12,7 @@ void series_startup() {
   conjugate_register();
   constante_register();
   epsrewrite_register();
-  fraction_placeholder_register();
+  fraction_register();
   ordoncoef_register();
   polpadd_register();
   polpdiv_register();

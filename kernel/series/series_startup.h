@@ -15,7 +15,7 @@ void conjugate_register();
 void serie_integ_register();
 void constante_register();
 void epsrewrite_register();
-void fraction_placeholder_register();
+void fraction_register();
 void ordoncoef_register();
 void polpadd_register();
 void polpdiv_register();

@@ -383,8 +383,6 @@ TEST(CoefnumShared, EntriesOfUnbuiltOwnersReportTheirNames) {
       // a number with the representations not built yet, both ways
       {"cf_mulnotr_cstcf", [&] { d.mulnotr[BH_FOURIER](ctx, &x, 1, &y, 1, 0); }},
       {"cf_division_euclid", [&] { t[BH_FOURIER].division_euclid[BH_DBL](ctx, &y, &x, nullptr); }},
-      {"cdiv_multrmon_divcst", [&] { t[BH_DIVISOR].multrmon[BH_DBL](ctx, &y, 1, &x, 1, nullptr, 0); }},
-      {"cdiv_div_cstdiv", [&] { d.division[BH_DIVISOR](ctx, &x, 1, &y, 1); }},
   };
   for (auto& c : cases) {
     EXPECT_TRUE(raises(473, c.call)) << c.name;

@@ -17,6 +17,7 @@
 #include "runtime/id_vtable.h"
 #include "runtime/idtables.h"
 #include "runtime/idflag.h"
+#include "series/cdiv_simplify.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_console.h"
 #include "runtime/zlk_error.h"
@@ -578,8 +579,21 @@ const t_zlk_idtables s_idtables = {
 
 }  // namespace
 
+namespace {
+// The fraction rules of a deleted variable go with it.
+void fraction_rules_delete(t_cctx*, t_arbreid* node) {
+  if (const t_idcommon* id = node->getData()) cdiv_simplifydeletevar(id);
+}
+// The values a fraction variable rewrites: every identifier visible to ctx.
+void fraction_idwalk(t_cctx* ctx, void (*fn)(t_idcommon*, void*), void* data) {
+  foreacharbre_run(ctx, [&](t_idcommon* id) { fn(id, data); });
+}
+}  // namespace
+
 void arbreid_register() {
   zlk_register_variable_byname(adrvar);
+  add_functions_registered_delete_arbre(fraction_rules_delete);
+  zlk_fraction_setidwalk(fraction_idwalk);
   zlk_keyword_settypelookup(declaretype_known);
   zlk_completion_setsource(ZLK_COMPLETION_TYPES, completion_types);
   zlk_idtables_register(&s_idtables);

@@ -16,8 +16,6 @@ sum(s, "kahan", "fast");
 Mod(3, 7);
 {x, y};
 #[x, y];
-fracvar(x);
-simplify(substpow, x, 2, y);
 integ(s, x);
 z = expi(t, 1, 2);
 homogene(s);

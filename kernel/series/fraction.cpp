@@ -1,0 +1,232 @@
+// Rational fractions: the value, its constructors and the queries that the
+// fraction code, calculus and substitution ask of coefficients.
+#include "series/fraction.h"
+#include <cstdarg>
+#include "coef/coefutil.h"
+#include "coef/coefvtable.h"
+#include "coef/coef_cctxsettings.h"
+#include "coef/bool_struct.h"
+#include "coef/division.h"
+#include "runtime/cctx.h"
+#include "runtime/couple.h"
+#include "runtime/list_variable.h"
+#include "runtime/variable.h"
+#include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
+#include "series/cdiv_simplify.h"
+#include "series/ordoncoef.h"
+#include "series/polplein.h"
+#include "series/polynome.h"
+#include "series/serie.h"
+
+divisor cdiv_cree() {
+  divisor d;
+  d.numden = static_cast<coef*>(zlk_calloc(2, sizeof(coef), "tcoef_gencalloc"));
+  d.den = d.numden + 1;
+  return d;
+}
+
+void cdiv_delete(divisor d) { free(d.numden); }
+
+void cdiv_deleteall(divisor d) {
+  annulcoef(&d.numden[0]);
+  annulcoef(&d.numden[1]);
+  cdiv_delete(d);
+}
+
+divisor cdiv_copy(divisor d) {
+  divisor r = cdiv_cree();
+  r.numden[0] = copycoef(d.numden[0]);
+  r.numden[1] = copycoef(d.numden[1]);
+  return r;
+}
+
+divisor cdiv_creefromnumden(coef num, int keepnum, coef den, int keepden) {
+  divisor r = cdiv_cree();
+  r.numden[0] = keepnum ? copycoef(num) : num;
+  r.numden[1] = keepden ? copycoef(den) : den;
+  return r;
+}
+
+divisor cdiv_creefromden(coef den, int keep) {
+  return cdiv_creefromnumden(copycoef(*t_cctx::getLocalCctx()->get1()), 0, den, keep);
+}
+
+coef cdiv_coef(divisor d) {
+  coef c = coef_zero();
+  coef2div(c) = d;
+  c.flag = BH_DIVISOR;
+  return c;
+}
+
+bool cdiv_iszero(const coef& c) {
+  return zlk_iszero(c) || (c.flag == BH_DBL && coef2type<double>(c) == 0.0);
+}
+
+namespace {
+bool isnumber(const coef& c) { return coef_idflag(c) == IDF_CONSTANTE; }
+}  // namespace
+
+coef cdiv_creefromfrac(t_cctx* ctx, coef num, int keepnum, coef den, int keepden) {
+  if (num.flag == BH_DIVISOR) {
+    zlk_runerror(ctx, 458);
+    dropcoef(&num, keepnum);
+    dropcoef(&den, keepden);
+    return coef_zero();
+  }
+  if ((isnumber(num) || zlk_iszero(num)) && isnumber(den)) return division(ctx, num, keepnum, den, keepden);
+  if (den.flag == BH_DIVISOR) {
+    const divisor& g = coef2div(den);
+    coef inv = cdiv_coef(cdiv_creefromnumden(cdiv_den(g), 1, cdiv_num(g), 1));
+    coef r = coef_rec(num).mulnotr[BH_DIVISOR](ctx, &num, keepnum, &inv, 0, 0);
+    dropcoef(&den, keepden);
+    return r;
+  }
+  return cdiv_simplifynumden(ctx, keepnum ? copycoef(num) : num, keepden ? copycoef(den) : den);
+}
+
+coef cdiv_creefromfrac_an(t_cctx* ctx, coef num, int keepnum, coef const& den, t_variable const* v) {
+  auto before = [&](const t_variable* w) { return ctx->compareOrder(w, v) < 0; };
+  if (num.flag == BH_POLY && before(coef2poly(num).getvar())) {
+    coef r = takecoef(&num, keepnum);
+    for (terme* t = coef2poly(r).getrootterm(); t; t = t->next) t->c = cdiv_creefromfrac_an(ctx, t->c, 0, den, v);
+    return r;
+  }
+  if (num.flag == BH_POLP && before(coef2polp(num).var)) {
+    coef r = takecoef(&num, keepnum);
+    polplein& p = coef2polp(r);
+    for (int i = 0; i < p.getlen(); ++i) p.cells[i] = cdiv_creefromfrac_an(ctx, p.cells[i], 0, den, v);
+    return r;
+  }
+  if (zlk_iszero(num)) return num;
+  return cdiv_simplifynumden(ctx, takecoef(&num, keepnum), copycoef(den));
+}
+
+coef cdiv_numer(divisor d, int keep) {
+  if (keep) return copycoef(d.numden[0]);
+  coef r;
+  move(r, d.numden[0]);
+  cdiv_deleteall(d);
+  return r;
+}
+
+coef cdiv_denom(divisor d, int keep) {
+  if (keep) return copycoef(d.numden[1]);
+  coef r;
+  move(r, d.numden[1]);
+  cdiv_deleteall(d);
+  return r;
+}
+
+coef cdiv_conj(t_cctx* ctx, divisor d, int keep) {
+  coef n = ordoncoef(ctx, coef_rec(d.numden[0]).conj(ctx, &d.numden[0], keep));
+  coef e = ordoncoef(ctx, coef_rec(d.numden[1]).conj(ctx, &d.numden[1], keep));
+  if (!keep) cdiv_delete(d);
+  return cdiv_creefromfrac(ctx, n, 0, e, 0);
+}
+
+int cdiv_cmp_egal(divisor a, divisor b) {
+  return egal_t_coef(a.numden[0], b.numden[0]) && egal_t_coef(a.numden[1], b.numden[1]);
+}
+
+void cdiv_stat(divisor d, t_statcount* n1, t_statcount* n2, t_statcount* n3, t_statcount* bytes) {
+  *bytes += 2 * sizeof(coef);
+  statcoef(d.numden[0], n1, n2, n3, bytes);
+  // the numbers held count the numerator's alone
+  t_statcount ignored = 0;
+  statcoef(d.numden[1], &ignored, n2, n3, bytes);
+}
+
+// ---- queries ----
+
+int coef_hasdiv(coef const* c) { return c->flag == BH_DIVISOR; }
+
+int coef_is1term(coef const* c) {
+  switch (c->flag) {
+    case BH_POLY: {
+      const terme* t = coef2poly(*c).getrootterm();
+      if (!t || t->next) return t ? 0 : 1;
+      return coef_is1term(&t->c);
+    }
+    case BH_POLP: {
+      const polplein& p = coef2polp(*c);
+      if (p.degreemin != p.degreemax) return 0;
+      return coef_is1term(&p.cells[0]);
+    }
+    case BH_HOMOG:
+    case BH_HDAL: return coeffs_count(c) == 1;
+    case BH_DIVISOR: return coef_is1term(&cdiv_num(coef2div(*c)));
+    default: return 1;
+  }
+}
+
+int coef_hasvartronc(t_cctx* ctx, coef const* c) {
+  switch (c->flag) {
+    case BH_POLY: {
+      if (ctx->isTruncatedVariable(coef2poly(*c).getvar())) return 1;
+      for (const terme* t = coef2poly(*c).getrootterm(); t; t = t->next)
+        if (coef_hasvartronc(ctx, &t->c)) return 1;
+      return 0;
+    }
+    case BH_POLP: {
+      const polplein& p = coef2polp(*c);
+      if (ctx->isTruncatedVariable(p.var)) return 1;
+      for (int i = 0; i < p.getlen(); ++i)
+        if (coef_hasvartronc(ctx, &p.cells[i])) return 1;
+      return 0;
+    }
+    // the total degree of the blocks is truncated through a variable of the
+    // interpreter's: a block denominator under any truncation is refused
+    case BH_HOMOG:
+    case BH_HDAL: return ctx->getTronc() != nullptr;
+    case BH_DIVISOR: zlk_iceerror(1046, "coef_hasvartronc");
+    default: return 0;
+  }
+}
+
+t_variable* coef_getvarmostfact(coef const* c) {
+  switch (c->flag) {
+    case BH_POLY: return coef2poly(*c).getvar();
+    case BH_POLP: return coef2polp(*c).var;
+    case BH_HOMOG: return coef2type<Hpoly>(*c).nvar ? coef2type<Hpoly>(*c).var[0] : nullptr;
+    case BH_HDAL: return coef2type<HDALcoef>(*c).nvar ? coef2type<HDALcoef>(*c).var[0] : nullptr;
+    case BH_DIVISOR: zlk_iceerror(1086, "coef_getvarmostfact");
+    default: return nullptr;
+  }
+}
+
+bool cdiv_coef_dependon(coef const& c, t_variable const* v) {
+  if (isnumber(c) || zlk_iszero(c)) return false;
+  // a view of c: the wrapper gives it back untouched
+  t_serie s(nullptr, c, 1, 1);
+  const bool r = s.dependon(v);
+  s.movecoef(1);
+  return r;
+}
+
+int cdiv_denhasnvar(divisor d, t_variable const* v, ...) {
+  va_list ap;
+  va_start(ap, v);
+  int r = 0;
+  for (const t_variable* w = v; w && !r; w = va_arg(ap, const t_variable*)) r = cdiv_coef_dependon(cdiv_den(d), w);
+  va_end(ap);
+  return r;
+}
+
+int cdiv_denhasvarexplicitimplicit(divisor d, t_variable const* v) {
+  if (cdiv_coef_dependon(cdiv_den(d), v)) return 1;
+  if (v->gettype() != t_variable::ekind_plain) return 0;
+  for (const list_variable* l = v->getdeplist(); l; l = l->next)
+    if (cdiv_coef_dependon(cdiv_den(d), l->variable)) return 1;
+  return 0;
+}
+
+int coef_hasvarcouple(coef const* c, couple const* l) {
+  if (isnumber(*c) || zlk_iszero(*c)) return 0;
+  t_serie s(nullptr, *c, 1, 1);
+  int r = 0;
+  for (const list_variable* v = s.getdescripteur()->getlistvar_const(); v && !r; v = v->next)
+    r = var_in_liste(v->variable, l) ? 1 : 0;
+  s.movecoef(1);
+  return r;
+}
