@@ -6,6 +6,7 @@ void output_startup() {
   affiche_register();
   affpolp_register();
   affpoly_register();
+  afffraction_register();
   coefnum_output_placeholder_register();
   export_ser_register();
   polr_openmath_register();

@@ -8,6 +8,7 @@ void output_startup();
 void affiche_register();
 void affpolp_register();
 void affpoly_register();
+void afffraction_register();
 void coefnum_output_placeholder_register();
 void export_ser_register();
 void polr_openmath_register();
