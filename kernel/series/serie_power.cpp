@@ -3,6 +3,7 @@
 // dense recursive form for every other real exponent of a series. A complex
 // or series exponent goes through exp(expo * log(base)).
 #include "series/serie_power.h"
+#include "series/fraction.h"
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -275,9 +276,16 @@ coef puissance_polynome(t_cctx* ctx, const coef& base, const coef& alpha) {
       annulcoef(&d);
       return r;
     }
+    case BH_DIVISOR:
+      // a fraction takes its integer powers, numerator and denominator apart
+      if (a == (double)(int32_t)a) {
+        divisor f = coef2div(base);
+        return a >= 0 ? cdiv_powerpos(ctx, f, 1, (unsigned)a) : cdiv_powerneg(ctx, f, 1, (int)a);
+      }
+      zlk_runerror(ctx, 473, "puissance_polynome");
+      return coef_zero();
     case BH_HOMOG:
     case BH_HDAL:
-    case BH_DIVISOR:
     case BH_FOURIER:
       // these kinds bring their own powers with their representations
       zlk_runerror(ctx, 473, "puissance_polynome");
