@@ -1,0 +1,26 @@
+// Rational fractions through fraction variables: values made before the
+// declaration are rewritten, later ones computed as fractions.
+s = x^2 + 1$
+fracvar(x)$
+s;
+// a second declaration changes nothing
+fracvar(x)$
+s;
+a = 1/(x+1);
+a + 1;
+a + (-a);
+// the denominator of a sum with a double stays
+a + 0.5;
+a*(x+1);
+// quotients and powers
+(1/x)/(1/(x+1));
+a^0;
+a^2;
+a^(-2);
+// derivation by the quotient rule
+deriv(1/x, x);
+deriv(x/(1+x), x);
+// errors leave the session going
+try { a/0; } catch { };
+b = a;
+b;
