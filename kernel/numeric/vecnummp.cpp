@@ -44,7 +44,13 @@ int elt_or_zero(const V* v, uint64_t i, W write) {
   vnelt::scratch<typename V::datatype> z;
   return write(z.v);
 }
-int field(FILE* f, const __mpfr_struct* x) { return mpfr_out_str(f, 10, 0, x, MPFR_RNDN) > 0 && fputc('\t', f) != EOF; }
+// One number with its sign and every digit its precision holds, as the double
+// kinds write theirs ("+1.5000E+00", NAN and INF by name), then the separator.
+int field(FILE* f, const __mpfr_struct* x) {
+  if (!mpfr_number_p(x)) return fputs(mpfr_nan_p(x) ? "NAN\t" : mpfr_sgn(x) > 0 ? "+INF\t" : "-INF\t", f) >= 0;
+  const int digits = 1 + (int)((double)mpfr_get_prec(x) * 0.30102999566398120);
+  return mpfr_fprintf(f, "%+.*RE\t", digits - 1, x) > 0;
+}
 }  // namespace
 
 #define ZLK_VECNUMMP_LINE_SEP(V)                                          \
