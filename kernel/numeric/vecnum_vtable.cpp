@@ -2,6 +2,7 @@
 #include <type_traits>
 #include <vector>
 #include "numeric/tableau_literal.h"
+#include "numeric/vecnum_coef.h"
 #include "numeric/vecnum_cond.h"
 #include "numeric/vecnum_ops.h"
 #include "numeric/vecnum_poleval.h"
@@ -566,6 +567,7 @@ void vecnum_vtable_init() {
   register_pair<t_vecnumzdbl, t_vecnumdbl>();
   register_pair<t_vecnumzquad, t_vecnumquad>();
   vecnum_ops_register();
+  vecnum_coef_register_machine();
   vecnum_cond_register();
   vecnum_poleval_register();
   t_vecnum_vtable* tv = g_zlk_vecnum_vtable;
@@ -615,6 +617,7 @@ void vecnumintdbl_vtable_init() {
   t_vecnum_vtable& r = register_typed<t_vecnumintdbl>(f, 156);
   r.dim2vnum = dim2vnum<t_vecnumintdbl>;
   vecnumintdbl_ops_register();
+  vecnum_coef_register_intdbl();
   vecnumintdbl_cond_register();
   r.modenum_convertcopy[f] = [](const t_vecnum* v) -> t_vecnum* { return static_cast<const t_vecnumintdbl*>(v)->copy(); };
   for (int k : {BH_ZERO, BH_DBL, BH_INTDBL}) r.coef2data[k] = coef2data<t_vecnumintdbl>;
@@ -643,6 +646,7 @@ void vecnumfpmp_vtable_init() {
   t_vecnum_vtable* t = g_zlk_vecnum_vtable;
   t_vecnum_vtable& r = t[IDF_VECFPMP];
   r.init_vnumr = vnfpmp_init_vnumr;
+  vecnum_coef_register_fpmp();
   r.dim2vnum = dim2vnum<t_vecnumfpmp>;
   zlk_id_register_createdim(IDF_VECFPMP, NUMFPMP, zlk_vecnum_createdim);
   r.modenum_convertcopy[IDF_VECFPMP] = tabnum_fpmp_copy;
@@ -662,6 +666,7 @@ void vecnumfpmp_vtable_init() {
 void vecnumzfpmp_vtable_init() {
   register_kind<t_vecnumzfpmp>(161);
   register_pair<t_vecnumzfpmp, t_vecnumfpmp>();
+  vecnum_coef_register_zfpmp();
   t_vecnum_vtable* t = g_zlk_vecnum_vtable;
   t_vecnum_vtable& r = t[IDF_VECZFPMP];
   r.dim2vnum = dim2vnum<t_vecnumzfpmp>;

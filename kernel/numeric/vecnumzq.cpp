@@ -5,6 +5,7 @@
 #include "numbers/ratmpcoef.h"
 #include "numbers/zgmpcoef.h"
 #include "numeric/numeric_startup.h"
+#include "numeric/vecnum_coef.h"
 #include "numeric/vecnum_vtable.h"
 #include "numeric/vecnumt.h"
 #include "output/affiche.h"
@@ -333,6 +334,7 @@ void vecnumratmp_vtable_init() {
   register_coefs<t_vecnumratmp>(r, {BH_ZERO, BH_INTMP, BH_RATMP});
   register_zero<t_vecnumratmp>(r);
   for (int k : {BH_ZERO, BH_RATMP, BH_INTMP}) r.create_or_use_coef[k] = create_or_use_coef_default<t_vecnumratmp>;
+  vecnum_coef_register_ratmp();
 }
 void vecnumzratmp_vtable_init() {
   t_vecnum_vtable& r = register_exact<t_vecnumzratmp>(208);
@@ -342,4 +344,5 @@ void vecnumzratmp_vtable_init() {
     r.create_or_use_coef[k] = create_or_use_coef_default<t_vecnumzratmp>;
   t_vecnum_vtable& q = g_zlk_vecnum_vtable[t_vecnumratmp::getregisteredflag()];
   for (int k : {BH_ZRATMP, BH_ZINTMP}) q.create_or_use_coef[k] = create_or_use_coef_default<t_vecnumzratmp>;
+  vecnum_coef_register_zratmp();
 }

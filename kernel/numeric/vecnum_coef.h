@@ -1,0 +1,39 @@
+// Numerical vectors with a numeric constant, in either order: sum, difference,
+// product, quotient, power, remainder and two-argument arctangent, element by
+// element. The machine kinds loop here with the constant converted once; the
+// multiprecision and exact kinds reach the kernels of their dispatch records,
+// which read the constant's own number.
+#pragma once
+#include <cstdint>
+#include "numeric/vecnum.h"
+#include "runtime/coef.h"
+
+// The result of a vector-constant operation: the vector (null when refused)
+// and 1 when the receiver owns it.
+struct dettabnum {
+  t_vecnum* vector;
+  int32_t flag;
+};
+
+// v op c: a handed-over v (tv) is the result or released, a consumed c (tc)
+// is released. Errors: 142 (c is no number), 141 (a complex exponent); a
+// kernel's error 302 or 175 leaves no vector.
+dettabnum tabnum_addition_coef(t_vecnum* v, int tv, coef c, int tc);
+dettabnum tabnum_soustraction_coef(t_vecnum* v, int tv, coef c, int tc);
+dettabnum tabnum_multiplication_coef(t_vecnum* v, int tv, coef c, int tc);
+dettabnum tabnum_division_coef(t_vecnum* v, int tv, coef c, int tc);
+dettabnum tabnum_pow_coef(t_vecnum* v, int tv, coef c, int tc);
+// c op v; the power of a complex vector is 141.
+dettabnum coef_soustraction_tabnum(coef c, int tc, t_vecnum* v, int tv);
+dettabnum coef_division_tabnum(coef c, int tc, t_vecnum* v, int tv);
+dettabnum coef_pow_tabnum(coef c, int tc, t_vecnum* v, int tv);
+
+// The operators of the identifier table between the vector kinds and the
+// numeric constant, and the kernels of the kinds' dispatch records; each kind's
+// start-up calls its own.
+void vecnum_coef_register_machine();
+void vecnum_coef_register_intdbl();
+void vecnum_coef_register_fpmp();
+void vecnum_coef_register_zfpmp();
+void vecnum_coef_register_ratmp();
+void vecnum_coef_register_zratmp();
