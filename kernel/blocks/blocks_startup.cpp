@@ -8,7 +8,7 @@ void blocks_startup() {
   coef_register_kindinit([](t_cctx*) { coefhdal_vtable_init(); });
   coef_register_kindinit([](t_cctx*) { coeffourier_vtable_init(); });
   block_commands_register();
-  blocks_placeholder_register();
+  cfregister_register();
   coefang_register();
   coefext_register();
   zero_hcoef_register();

@@ -19,7 +19,7 @@ void coeffourier_vtable_init();
 void blocks_startup();
 // Each file's own registrations, called by blocks_startup.
 void block_commands_register();
-void blocks_placeholder_register();
+void cfregister_register();
 void coefang_register();
 void coefext_register();
 void zero_hcoef_register();

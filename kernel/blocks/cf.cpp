@@ -1,6 +1,7 @@
 // Fourier blocks: descriptors, the declaration, and block values.
 #include "blocks/cf.h"
 #include "blocks/block_declare.h"
+#include "blocks/cfconv.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -203,11 +204,11 @@ void cf_reset() {
 namespace {
 const void* serie_getvardeg(t_cctx*) { return s_cf_var; }
 coef serie_coef2cf(t_cctx* ctx, coef c) {
-  zlk_runerror(ctx, 473, "cf_coef2cf");
+  if (s_cf_var) cf_coef2cf(ctx, &c, s_cf_var);
   return c;
 }
-coef serie_convcste(t_cctx* ctx, coef c) {
-  zlk_runerror(ctx, 473, "cf_convcste");
+coef serie_cf2coef(t_cctx* ctx, coef c) {
+  cf_cf2coef(ctx, &c);
   return c;
 }
 }  // namespace
@@ -215,7 +216,7 @@ coef serie_convcste(t_cctx* ctx, coef c) {
 void cf_init() {
   s_cf_var = nullptr;
   add_functions_registered_delete_arbre(cf_delete_arbre);
-  zlk_serie_setfourier({serie_getvardeg, serie_coef2cf, serie_convcste});
+  zlk_serie_setfourier({serie_getvardeg, serie_coef2cf, cf_convcste, serie_cf2coef});
 }
 
 // ---- block values ----

@@ -78,5 +78,7 @@ void cf_stat(fourcoef f, t_statcount* n1, t_statcount* n2, t_statcount* n3, t_st
 coef cf_value(fourcoef f);
 // A kind-16 coefficient of the block, without the zero test.
 coef cf_coef(fourcoef f);
+// Whether c is of a number kind (those that registered as numbers).
+bool cf_isnumber(const coef& c);
 inline fourcoef& coef_cf(coef& c) { return coef2type<fourcoef>(c); }
 inline const fourcoef& coef_cf(const coef& c) { return coef2type<fourcoef>(c); }

@@ -121,6 +121,7 @@ class t_serie : public t_idcoef {
   t_idcommon* Vreverse(t_cctx* cctx, const t_variable* v) const override;
   t_idcommon* Vcleancoef(t_cctx* cctx) override;
   t_idcommon* Vconvcf(t_cctx* cctx) override;
+  t_idcommon* Vinvconvcf(t_cctx* cctx) override;
   // this += a*b, the descriptor left provisional until the finalize step.
   t_idcommon* Vfmacleancoef(t_cctx* cctx, t_idcommon* a, int atemporary, t_idcommon* b, int btemporary) override;
   t_idcommon* Vfmacleancoef_finalize(t_cctx* cctx) override;
@@ -203,6 +204,8 @@ struct t_serie_fourier {
   // c (consumed) in the Fourier form of ctx's Fourier variables.
   coef (*coef2cf)(t_cctx* ctx, coef c);
   coef (*convcste)(t_cctx* ctx, coef c);
+  // c (consumed) with every Fourier block expanded.
+  coef (*cf2coef)(t_cctx* ctx, coef c);
 };
 void zlk_serie_setfourier(const t_serie_fourier& f);
 // The process-wide homogeneous setting as series files hold it, which the

@@ -92,6 +92,13 @@ t_idcommon* t_serie::Vconvcf(t_cctx* cctx) {
   return convertid();
 }
 
+t_idcommon* t_serie::Vinvconvcf(t_cctx* cctx) {
+  if (!s_fourier.cf2coef) return this;
+  set(cctx, s_fourier.cf2coef(cctx, movecoef(1)));
+  ordonner(cctx);
+  return convertid();
+}
+
 t_idcommon* t_constante::Vcleancoef(t_cctx* cctx) {
   set(cctx, clean_coef(cctx, movecoef(1)));
   return this;

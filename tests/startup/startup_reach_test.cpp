@@ -16,6 +16,8 @@
 #include "language/interp/parse_entry.h"
 #include "language/interp/tree_run_names.h"
 #include "runtime/cctx.h"
+#include "coef/coefutil.h"
+#include "coef/coef_reptypes.h"
 #include "runtime/couple.h"
 #include "runtime/id_vtable.h"
 #include "runtime/idflag.h"
@@ -97,11 +99,15 @@ void check_standin_hooks(const char* home) {
   for (const char* name : {"zlk_couple_setconjugate_definition;", "zlk_serie_setfourier;", "tree_run_settabvar_extract;",
                            "zlk_register_coef_copy;", "coef_register_polyclean;"})
     if (listed.find(name) == std::string::npos) exit(10);  // the list reaches the slots of every layer
-  if (!extract || !conjugate || !fourier.getvardeg || !fourier.coef2cf || !fourier.convcste) exit(3);
-  auto names = [](const char* who) { return last_error_text().find(who) != std::string::npos; };
+  if (!extract || !conjugate || !fourier.getvardeg || !fourier.coef2cf || !fourier.convcste || !fourier.cf2coef)
+    exit(3);
+  // the Fourier blocks' own entries: no declaration after start-up, and
+  // without one a number stays a number
   if (fourier.getvardeg(cctx)) exit(6);
-  if (!raises(473, [&] { fourier.coef2cf(cctx, coef_zero()); }) || !names("cf_coef2cf")) exit(7);
-  if (!raises(473, [&] { fourier.convcste(cctx, coef_zero()); }) || !names("cf_convcste")) exit(8);
+  zlk_seterrorflag(0);
+  if (!zlk_iszero(fourier.coef2cf(cctx, coef_zero())) || zlk_errorflag()) exit(7);
+  const coef five = fourier.convcste(cctx, doublcoef(5));
+  if (five.flag != BH_DBL || coef2type<double>(five) != 5 || zlk_errorflag()) exit(8);
   exit(0);
 }
 

@@ -394,6 +394,8 @@ static treeabs* gecriture_seule(const t_tree_loc& loc, treeabs* value) {
 %token <ival> K_loadidentificateurF 431 "loadidentificateurF"
 %token <ival> K_saveidentificateur 524 "saveidentificateur"
 %token <ival> K_saveidentificateurF 525 "saveidentificateurF"
+%token <ival> K_convcf 422 "convcf"
+%token <ival> K_invcf 423 "invcf"
 
 /* Eight shift/reduce conflicts remain; in each the parser shifts, which is the
    intended reading, and a new conflict fails the build:
@@ -941,6 +943,8 @@ sujet_aide:
   | "inithdal" { $$ = $1; }
   | "paritehdal" { $$ = $1; }
   | "initcf" { $$ = $1; }
+  | "convcf" { $$ = $1; }
+  | "invcf" { $$ = $1; }
   | "invcfcoef_tabexp" { $$ = $1; }
   | "roots_interval" { $$ = $1; }
   | "roots_numeric" { $$ = $1; }
@@ -1468,6 +1472,8 @@ expression_composee:
     }
   | "str" '(' expression ')' { $$ = gnode(@$, et_str, T($3)); }
   | "typeof" '(' expression ')' { $$ = gnode(@$, et_typeof, T($3)); }
+  | "convcf" '(' expression ')' { $$ = gnode(@$, et_convcf, T($3)); }
+  | "invcf" '(' expression ')' { $$ = gnode(@$, et_invcf, T($3)); }
   | "typeof" '(' identificateur ')' { $$ = gnode(@$, et_typeofadr, T(ID($3))); }
   /* values of commands named by their handlers */
   | "invcoef_tabexp" '(' operande_tab ',' operande_tab_tabnum ',' liste_variable ')' {
