@@ -17,9 +17,6 @@ void block_commands_register() {
       .cf_varcreedeg = cf_varcreedeg,
       .cf_varconcat = cf_varconcat,
       .cf_setvardeg = cf_setvardeg,
-      .cf_tabexpis = cf_tabexpis,
-      .cf_invtabexp_tab = cf_invtabexp_tab,
-      .cf_invtabexp_tabnum = cf_invtabexp_tabnum,
       .cf_substfft = cf_substfft,
   });
 }

@@ -23,13 +23,6 @@ void HDALinitvar(t_cctx* ctx, const couple* vars);
 void HDALparitevar(const couple* vars);
 // Replaces the active Fourier declaration; the list is taken over.
 void cf_setvardeg(t_cctx* ctx, couple* decl);
-// Whether c is zero or a Fourier block; then its coefficient and exponent
-// arrays.
-bool cf_tabexpis(t_cctx* ctx, const coef* c, t_idcommon*& coefs, t_idcommon*& exps);
-// A Fourier block of the full block size from an array or a numerical vector
-// (owned: the vector is taken over).
-coef cf_invtabexp_tab(t_cctx* ctx, t_idcommon* array);
-coef cf_invtabexp_tabnum(t_idcommon* vector, int owned);
 // Substitution by FFT sampling (error 183 when no Fourier variables are
 // declared); the list stays the caller's.
 coef cf_substfft(t_cctx* ctx, t_serie* s, list_varcoef* l);

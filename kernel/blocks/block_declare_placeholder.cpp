@@ -11,20 +11,6 @@
 
 #define NOT_YET(n) zlk_runerror(473, #n)
 
-ZLK_PLACEHOLDER bool cf_tabexpis(t_cctx*, const coef*, t_idcommon*& coefs, t_idcommon*& exps) {
-  NOT_YET(cf_tabexpis);
-  exps = coefs = nullptr;
-  return false;
-}
-ZLK_PLACEHOLDER coef cf_invtabexp_tab(t_cctx*, t_idcommon*) {
-  NOT_YET(cf_invtabexp_tab);
-  return coef_zero();
-}
-ZLK_PLACEHOLDER coef cf_invtabexp_tabnum(t_idcommon* vector, int owned) {
-  NOT_YET(cf_invtabexp_tabnum);
-  if (owned && vector) vector->Vdelete();
-  return coef_zero();
-}
 ZLK_PLACEHOLDER coef cf_substfft(t_cctx*, t_serie*, list_varcoef*) {
   NOT_YET(cf_substfft);
   return coef_zero();

@@ -13,6 +13,7 @@
 #include "numeric/list_fenetre_naf.h"
 #include "numeric/list_tabnum.h"
 #include "numeric/tableau_cmd.h"
+#include "numeric/tableau_cftabexp.h"
 #include "numeric/tableau_coeftabexp.h"
 #include "numeric/tabnum_coef_minmax.h"
 #include "numeric/vecnum.h"
@@ -233,6 +234,7 @@ void numeric_cmd_bind() {
   for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
   tableau_cmd_bind();
   tableau_coeftabexp_bind();
+  tableau_cftabexp_bind();
   vecnum_cmd_bind();
   filenum_cmd_bind();
 }

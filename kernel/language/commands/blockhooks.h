@@ -31,11 +31,6 @@ struct t_block_hooks {
   couple* (*cf_varconcat)(couple* item, couple* list);
   // Replaces the active Fourier declaration; takes the list over.
   void (*cf_setvardeg)(t_cctx* cctx, couple* decl);
-  // Whether c is a Fourier block; then its coefficient and exponent arrays.
-  bool (*cf_tabexpis)(t_cctx* cctx, const coef* c, t_idcommon*& coefs, t_idcommon*& exps);
-  coef (*cf_invtabexp_tab)(t_cctx* cctx, t_idcommon* array);
-  // owned: the vector is taken over.
-  coef (*cf_invtabexp_tabnum)(t_idcommon* vector, int owned);
   // The list stays the caller's.
   coef (*cf_substfft)(t_cctx* cctx, t_serie* s, list_varcoef* l);
 };

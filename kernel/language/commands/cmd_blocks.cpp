@@ -2,7 +2,7 @@
 // block representations: homogene(s), invhomogene(s), hdal(s), invhdal(s),
 // ord(s); inithomogene(n, d), inithdal(n, d), varhomogene(x, ...),
 // varhdal(x, ...), paritehdal(x, ...); the Fourier blocks' initcf((x, lo, hi),
-// ...), cfcoef_tabexp(p, c, e), invcfcoef_tabexp(a) and substcf(p, (x, c), ...).
+// ...) and substcf(p, (x, c), ...) (their tables are the numerical arrays').
 #include "coef/coefutil.h"
 #include "language/commands/blockhooks.h"
 #include "language/commands/cmd_bind.h"
@@ -74,46 +74,6 @@ void tree_initcf_int(t_cctx* cctx, int index, treeabs* node) {
   zlk_block_hooks().cf_setvardeg(cctx, decl);
 }
 
-// cfcoef_tabexp(p, c, e): the coefficients and the exponents of a Fourier
-// block assigned to the two names, which must differ.
-void tree_cfcoef_tabexp_int(t_cctx* cctx, int index, treeabs* node) {
-  absrun_enum* tag;
-  absrun_data* value;
-  if (!tree_cmd_args_released(cctx, index, node, tag, value)) return;
-  IDCOMMON2TEMPOBJ(cctx, tag, value);
-  t_idcommon *r1 = nullptr, *r2 = nullptr;
-  const bool coef = *tag == kr_coef || *tag == kr_nd_coef;
-  if (!zlk_errorflag() && coef && zlk_block_hooks().cf_tabexpis(cctx, &value->c, r1, r2) && !zlk_errorflag())
-    zlk_elt_assign(cctx, value[1].elt, r1, value[2].elt, r2, 265, "cfcoef_tabexp");
-  else {
-    if (r1) r1->Vdelete();
-    if (r2) r2->Vdelete();
-  }
-  tree_run_ncleanres(tag, value, 3);
-}
-
-// invcfcoef_tabexp(a): the Fourier block of an array or a numerical vector,
-// zero after an error.
-void tree_invcfcoef_tabexp_int(t_cctx* cctx, int index, treeabs* node) {
-  absrun_enum* tag;
-  absrun_data* value;
-  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
-  t_idcommon* o = *tag == kr_dettableau ? value->dettab.tab
-                  : *tag == kr_opaque || *tag == kr_nd_opaque ? value->obj
-                                                               : nullptr;
-  coef r = coef_zero();
-  if (o && o->getFlag() == IDF_TABLEAU) {
-    r = zlk_block_hooks().cf_invtabexp_tab(cctx, o);
-  } else if (o) {
-    const int owned = *tag == kr_opaque;
-    r = zlk_block_hooks().cf_invtabexp_tabnum(o, owned);
-    if (owned) absrun_setend(*tag, *value);
-  }
-  tree_run_ncleanres(tag, value, 1);
-  value->c = r;
-  *tag = kr_coef;
-}
-
 // substcf(p, (x, c), ...): substitution into a series of Fourier blocks.
 void tree_substcf_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
@@ -150,8 +110,6 @@ void cmd_blocks_bind() {
       {et_varhdal, tree_varlist_int<varhdal>},
       {et_paritehdal, tree_varlist_int<paritehdal>},
       {et_initcf, tree_initcf_int},
-      {et_cfcoef_tabexp, tree_cfcoef_tabexp_int},
-      {et_invcfcoef_tabexp, tree_invcfcoef_tabexp_int},
       {et_substcf, tree_substcf_int},
   };
   for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
