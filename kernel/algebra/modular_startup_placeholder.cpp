@@ -5,12 +5,24 @@
 #include "coef/coefvtable.h"
 #include "runtime/zlk_placeholder.h"
 #include "algebra/modular_startup.h"
+#include "algebra/modtyped.h"
 #include "blocks/hcoef_compact.h"
+#include "blocks/hcoef_cplxkernels.h"
 #include "blocks/hcoef_register.h"
+#include "blocks/hmul2bloc.h"
+#include "blocks/hmul2bloc_kernel.h"
 
 // A residue owns nothing: copies are its bytes, freeing does nothing.
 static coef intmod_copycoef(coef c) { return c; }
 static void intmod_deletecoef(coef*) {}
+
+// The element step of a residue block product: product and sum modulo the
+// prime of the calling thread's context, read for every product (a worker
+// computes on its copy of the context, which holds the same prime).
+template <class T>
+struct t_residue_fminc {
+  void operator()(T& r, const T& x, const T& y) const { fminc(r, x, y); }
+};
 
 // The residue kinds take their numbers (8, 16, 32 bits in that order) and the
 // entries shared by the numbers; their arithmetic comes with the modular layer.
@@ -27,6 +39,11 @@ static void register_residue() {
   r.name = "t_intmodcoef<sizeof(T)>";
   hcoef_compact_residuecells<T>(r);
   hcoef_register_residue<T>(r, t_intmodcoef<T>::s_type);
+  // a residue stored into a block of its kind, and the block product of the
+  // kind with itself only: no product mixes residues with another kind
+  const int k = t_intmodcoef<T>::s_type;
+  r.Hcoef_affectcoef[k] = zlk_Hcoef_affectcoef_Hcoef<T*, T>;
+  HDALmul2bloc_register(k, k, k, zlk_Hcoef_hdalmul2bloc<T*, T*, T*, t_residue_fminc<T>>);
 }
 
 ZLK_PLACEHOLDER void libsimodp_set_memory_functions(void* (*)(uint64_t, uint64_t, uint64_t),
