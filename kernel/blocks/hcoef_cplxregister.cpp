@@ -379,6 +379,9 @@ void hcoef_cplxkernels_numbercells(int a) {
       hcoef_cplxkernels_meetcells<BH_INTMP, BH_ZDBL, BH_ZDBL>();
       product<BH_DBL, BH_INTMP, BH_DBL>();
       product<BH_ZDBL, BH_INTMP, BH_ZDBL>();
+      product<BH_DBL, BH_INTMP, BH_ZDBL>();
+      product<BH_INTMP, BH_INTMP, BH_DBL>();
+      product<BH_INTMP, BH_INTMP, BH_ZDBL>();
       break;
     case BH_RAT:
       hcoef_cplxkernels_reelcells<BH_RAT>();
@@ -392,6 +395,12 @@ void hcoef_cplxkernels_numbercells(int a) {
       HDALmul2bloc_register(BH_RATMP, BH_RATMP, BH_RATMP, ratmp_hdalmul2bloc_ratmpratmpratmp);
       HDALmul2bloc_register(BH_RATMP, BH_INTMP, BH_RATMP, ratmp_hdalmul2bloc_ratmpintmpratmp);
       product<BH_INTMP, BH_INTMP, BH_RATMP>();
+      // exact pairs met in a destination that an earlier pair made double or complex double
+      product<BH_RATMP, BH_RATMP, BH_DBL>();
+      product<BH_RATMP, BH_RATMP, BH_ZDBL>();
+      product<BH_RATMP, BH_INTMP, BH_DBL>();
+      product<BH_RATMP, BH_INTMP, BH_ZDBL>();
+      product<BH_RATMP, BH_ZINTMP, BH_ZDBL>();
       product<BH_DBL, BH_RATMP, BH_DBL>();
       product<BH_DBL, BH_RATMP, BH_ZDBL>();
       product<BH_ZDBL, BH_RATMP, BH_ZDBL>();
@@ -454,6 +463,10 @@ void hcoef_cplxkernels_numbercells(int a) {
       product<BH_INTMP, BH_INTMP, BH_ZRATMP>();
       product<BH_INTMP, BH_ZINTMP, BH_ZRATMP>();
       product<BH_ZINTMP, BH_ZINTMP, BH_ZRATMP>();
+      product<BH_RATMP, BH_ZRATMP, BH_ZDBL>();
+      product<BH_ZRATMP, BH_ZRATMP, BH_ZDBL>();
+      product<BH_ZRATMP, BH_INTMP, BH_ZDBL>();
+      product<BH_ZRATMP, BH_ZINTMP, BH_ZDBL>();
       z.Hcoef_extract = Hextract;
       z.Hcoef_extractcopy = zlk_Hcoef_extractcopy_cplx<P<BH_ZRATMP>>;
       z.Hcoef_affect0 = zratmp_affect0Hcoef;
@@ -483,13 +496,15 @@ void hcoef_cplxkernels_numbercells(int a) {
     }
     case BH_ZINTMP: {
       // The template's products are the exact in-place GMP updates (a zero
-      // factor skips its update); no product of these kinds into a complex
-      // double destination exists but (3, 23, 3), so such a triple is the
-      // dispatcher's run-time error.
+      // factor skips its update).
       zlk_Hcoef_init_overload_cplx<BH_ZINTMP, BH_INTMP>();
       hcoef_cplxkernels_meetcells<BH_ZINTMP, BH_DBL, BH_ZDBL>();
       hcoef_cplxkernels_meetcells<BH_ZINTMP, BH_ZDBL, BH_ZDBL>();
       product<BH_ZDBL, BH_ZINTMP, BH_ZDBL>();
+      // exact pairs met in a destination that an earlier pair made complex double
+      product<BH_DBL, BH_ZINTMP, BH_ZDBL>();
+      product<BH_INTMP, BH_ZINTMP, BH_ZDBL>();
+      product<BH_ZINTMP, BH_ZINTMP, BH_ZDBL>();
       t_coef_vtable& r = coef_kindrec(BH_ZINTMP);
       r.Hcoef_convert[BH_DBL] = zlk_Hcoef_convert_cplx2reel<P<BH_ZINTMP>, P<BH_DBL>>;
       r.Hcoef_extract = Hextract;

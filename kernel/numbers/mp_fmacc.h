@@ -88,6 +88,10 @@ inline void fminc(double& d, const __mpz_struct* a, const double& b) { d = d + m
 inline void fminc(double& d, const double& a, const __mpz_struct* b) { d = d + a * mpz_get_d(b); }
 inline void fminc(double& d, const __mpq_struct* a, const double& b) { d = d + mpq_get_d(a) * b; }
 inline void fminc(double& d, const double& a, const __mpq_struct* b) { d = d + a * mpq_get_d(b); }
+// two GMP operands into a double destination that an earlier pair made inexact
+inline void fminc(double& d, const __mpq_struct* a, const __mpq_struct* b) { d = d + mpq_get_d(a) * mpq_get_d(b); }
+inline void fminc(double& d, const __mpq_struct* a, const __mpz_struct* b) { d = d + mpq_get_d(a) * mpz_get_d(b); }
+inline void fminc(double& d, const __mpz_struct* a, const __mpz_struct* b) { d = d + mpz_get_d(a) * mpz_get_d(b); }
 // a complex double destination with a GMP operand: the operands as complex
 // doubles, then the complex product and sum
 template <class X, class Y>

@@ -381,7 +381,7 @@ void check_product_triples(const char* home) {
   setenv("HOME", home, 1);
   if (!zelk_init(1, 0)) exit(2);
   const std::vector<std::vector<int>> modes = {{BH_DBL, BH_ZDBL, BH_RAT, BH_ZRAT},
-                                               {BH_DBL, BH_ZDBL, BH_INTMP, BH_ZINTMP}};
+                                               {BH_DBL, BH_ZDBL, BH_RATMP, BH_ZRATMP, BH_INTMP, BH_ZINTMP}};
   std::set<std::tuple<int, int, int>> missing;
   t_hcoef_onetable one;
   for (const auto& kinds : modes) {
@@ -412,9 +412,9 @@ void check_product_triples(const char* home) {
           for (Hcoef* h : {&x, &y, &r}) Hcoef_free(h);
         }
   }
-  // (the GMP integers' own pairs with doubles, (2,22,3) and (22,22,2), among them)
-  const std::set<std::tuple<int, int, int>> want = {{7, 7, 2},   {7, 7, 3},   {7, 8, 3},   {8, 8, 3},   {2, 22, 3},
-                                                    {2, 23, 3},  {22, 22, 2}, {22, 22, 3}, {22, 23, 3}, {23, 23, 3}};
+  // every triple of the GMP kinds has its kernel, those of a double destination
+  // too; the machine rationals' exact pairs into doubles have none
+  const std::set<std::tuple<int, int, int>> want = {{7, 7, 2}, {7, 7, 3}, {7, 8, 3}, {8, 8, 3}};
   if (missing != want) {
     for (auto [a, b, t] : missing) fprintf(stderr, "(%d,%d,%d) ", a, b, t);
     exit(6);

@@ -2,7 +2,7 @@
 // stores: the hand-written products that keep their temporaries for a call,
 // the template instances with GMP integers, doubles and complex doubles
 // (rationals read as doubles by truncation), the element kernels and their
-// kind changes, division by zero, and the product triples of the exact modes.
+// kind changes, division by zero, and the integration cells.
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstring>
@@ -311,43 +311,12 @@ TEST(HcoefRatmp, MachineRationalBlocksIntoTheGmpMode) {
 
 // ---- after the kernel's own start-up ----
 
-// Every product triple of the GMP modes' kinds has a kernel or is run-time
-// error 473 with the element unchanged; exactly the triples below have none.
-void check_ratmp_triples(const char* home) {
+// The integration cells of records 18 and 22 (the product triples of the GMP
+// kinds: HcoefExactCplxDeathTest.ProductTriplesHaveAKernelOrAreRunTimeErrors).
+void check_ratmp_integration_cells(const char* home) {
   setenv("HOME", home, 1);
   if (!zelk_init(1, 0)) exit(2);
-  const int kinds[] = {BH_DBL, BH_ZDBL, BH_RATMP, BH_INTMP};
-  std::set<int> dests = {0};
-  for (bool grew = true; grew;) {
-    grew = false;
-    for (int d : std::set<int>(dests))
-      for (int a : kinds)
-        for (int b : kinds) grew |= dests.insert(Hgetmultype(d, a, b)).second;
-  }
-  std::set<std::tuple<int, int, int>> missing;
-  t_hcoef_onetable one;
-  for (int d : dests)
-    for (int a : kinds)
-      for (int b : kinds) {
-        const int t = Hgetmultype(d, a, b);
-        if (t <= 0) exit(3);
-        if (HDALmul2bloc_get(std::min(a, b), std::max(a, b), t)) continue;
-        missing.insert({std::min(a, b), std::max(a, b), t});
-        Hcoef x = Hcoef_cree(1, a, 0), y = Hcoef_cree(1, b, 0), r = Hcoef_cree(1, t, 0);
-        hcoef_test_put(x, 0, 2);
-        hcoef_test_put(y, 0, 3);
-        hcoef_test_put(r, 0, 5);
-        if (!raises(473, [&] { HDALmul2bloc(&r, &x, &y, &one.t); })) exit(4);
-        if (!hcoef_test_eq(hcoef_test_get(r, 0), {5, 0})) exit(5);
-        for (Hcoef* h : {&x, &y, &r}) Hcoef_free(h);
-      }
-  const std::set<std::tuple<int, int, int>> want = {{18, 18, 2}, {18, 22, 2}, {18, 18, 3}, {18, 22, 3},
-                                                    {2, 22, 3},  {22, 22, 2}, {22, 22, 3}};
-  if (missing != want) {
-    for (auto [a, b, t] : missing) fprintf(stderr, "(%d,%d,%d) ", a, b, t);
-    exit(6);
-  }
-  // the integration cells of records 18 and 22; an 8-bit result with a 16-bit source stays the default
+  // an 8-bit result with a 16-bit source stays the default
   for (int k : {BH_RATMP, BH_INTMP}) {
     for (int cell : {6, 31, 56, 12, 37, 62, 11, 36, 61})
       if (coef_kindrec(k).Hcoef_integ[cell / 25][cell / 5 % 5][cell % 5] == coefvtable_default_Hcoef_integ) exit(7);
@@ -356,6 +325,6 @@ void check_ratmp_triples(const char* home) {
   exit(0);
 }
 
-TEST(HcoefRatmpDeathTest, ProductTriplesAndIntegrationCells) { expect_child_passes(check_ratmp_triples); }
+TEST(HcoefRatmpDeathTest, IntegrationCells) { expect_child_passes(check_ratmp_integration_cells); }
 
 }  // namespace

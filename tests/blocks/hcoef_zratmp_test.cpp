@@ -55,6 +55,23 @@ bool is(const t_zratmp& e, t_zq v) {
   mpq_clear(w.im);
   return eq;
 }
+// A block of one element of exact kind k worth v (the parts it has).
+Hcoef elem1(int k, t_zq v) {
+  Hcoef b = Hcoef_cree(1, k, 0);
+  switch (k) {
+    case BH_INTMP: mpz_set_si(hcoef_elem<t_z>(b.data, 0), v.rn); break;
+    case BH_RATMP:
+      mpq_set_si(hcoef_elem<t_q>(b.data, 0), v.rn, v.rd);
+      mpq_canonicalize(hcoef_elem<t_q>(b.data, 0));
+      break;
+    case BH_ZINTMP:
+      mpz_set_si(zi(b, 0).re, v.rn);
+      mpz_set_si(zi(b, 0).im, v.in);
+      break;
+    default: set(zq(b, 0), v);
+  }
+  return b;
+}
 coef zcst(t_zq v) { return zratmp_numdencplx2coef(v.rn, v.rd, v.in, v.id); }
 
 // ---- element kernels ----
@@ -161,7 +178,9 @@ TEST(HcoefZratmp, CopiesConversionsAndProductsByConstants) {
     Hcoef b = zrats({c.v});
     coef k = z.Hcoef_extractcopy(&b, 0);
     EXPECT_EQ(k.flag, c.kind) << c.v.rn << "/" << c.v.rd;
-    if (c.kind == BH_ZRATMP) EXPECT_TRUE(is(*zratmpof(k), c.v));
+    if (c.kind == BH_ZRATMP) {
+      EXPECT_TRUE(is(*zratmpof(k), c.v));
+    }
     hcoef_test_drop(k);
     Hcoef_free(&b);
   }
@@ -246,29 +265,48 @@ TEST(HcoefZratmp, ProductsIntoComplexRationals) {
       {BH_ZRATMP, BH_ZRATMP, {0, 1, 0, 1}, {1, 1, 1, 1}, {1, 1, -1, 1}, {2, 1, 0, 1}},
       {BH_RATMP, BH_ZRATMP, {0, 1, 0, 1}, {1, 2, 0, 1}, {2, 3, 4, 5}, {1, 3, 2, 5}},
   };
-  auto make = [](int k, t_zq v) {
-    Hcoef b = Hcoef_cree(1, k, 0);
-    switch (k) {
-      case BH_INTMP: mpz_set_si(hcoef_elem<t_z>(b.data, 0), v.rn); break;
-      case BH_RATMP:
-        mpq_set_si(hcoef_elem<t_q>(b.data, 0), v.rn, v.rd);
-        mpq_canonicalize(hcoef_elem<t_q>(b.data, 0));
-        break;
-      case BH_ZINTMP:
-        mpz_set_si(zi(b, 0).re, v.rn);
-        mpz_set_si(zi(b, 0).im, v.in);
-        break;
-      default: set(zq(b, 0), v);
-    }
-    return b;
-  };
   for (const t_case& c : cases)
     for (bool swapped : {false, true}) {
       SCOPED_TRACE(testing::Message() << c.ka << "," << c.kb << (swapped ? " swapped" : ""));
-      Hcoef a = make(c.ka, c.a), b = make(c.kb, c.b), x = zrats({c.x});
+      Hcoef a = elem1(c.ka, c.a), b = elem1(c.kb, c.b), x = zrats({c.x});
       ASSERT_TRUE(swapped ? HDALmul2bloc(&x, &b, &a, &one.t) : HDALmul2bloc(&x, &a, &b, &one.t));
       EXPECT_EQ(x.kind, BH_ZRATMP);
       EXPECT_TRUE(is(zq(x, 0), c.want));
+      for (Hcoef* h : {&a, &b, &x}) Hcoef_free(h);
+    }
+}
+
+// Exact pairs accumulated into a double or complex double destination that an
+// earlier pair left: each GMP value read as a double, truncated toward zero.
+TEST(HcoefZratmp, ExactPairsJoinMachineDestinations) {
+  t_hcoef_cplx_cells cells;
+  t_hcoef_onetable one;
+  struct t_case {
+    int ka, kb, kd;
+    t_zq a, b;
+    complexe want;  // added to 1/2 + i/4 (the imaginary part for a complex destination)
+  };
+  const t_case cases[] = {
+      {BH_RATMP, BH_RATMP, BH_DBL, {1, 10, 0, 1}, {1, 1, 0, 1}, {0.5 + 0.09999999999999999, 0}},
+      {BH_RATMP, BH_INTMP, BH_DBL, {1, 10, 0, 1}, {2, 1, 0, 1}, {0.5 + 0.19999999999999998, 0}},
+      {BH_INTMP, BH_INTMP, BH_DBL, {3, 1, 0, 1}, {4, 1, 0, 1}, {12.5, 0}},
+      {BH_RATMP, BH_RATMP, BH_ZDBL, {1, 10, 0, 1}, {1, 1, 0, 1}, {0.5 + 0.09999999999999999, 0.25}},
+      {BH_ZRATMP, BH_ZRATMP, BH_ZDBL, {1, 10, 1, 5}, {1, 1, 0, 1}, {0.5 + 0.09999999999999999, 0.25 + 0.19999999999999998}},
+      {BH_RATMP, BH_ZINTMP, BH_ZDBL, {1, 10, 0, 1}, {2, 1, -1, 1}, {0.5 + 0.19999999999999998, 0.25 - 0.09999999999999999}},
+      {BH_INTMP, BH_ZINTMP, BH_ZDBL, {3, 1, 0, 1}, {1, 1, 2, 1}, {3.5, 6.25}},
+      {BH_ZINTMP, BH_ZINTMP, BH_ZDBL, {1, 1, 2, 1}, {3, 1, -1, 1}, {5.5, 5.25}},
+      {BH_ZRATMP, BH_INTMP, BH_ZDBL, {1, 2, 1, 4}, {2, 1, 0, 1}, {1.5, 0.75}},
+  };
+  for (const t_case& c : cases)
+    for (bool swapped : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.ka << "," << c.kb << "," << c.kd << (swapped ? " swapped" : ""));
+      Hcoef a = elem1(c.ka, c.a), b = elem1(c.kb, c.b), x = Hcoef_cree(1, c.kd, 0);
+      if (c.kd == BH_DBL)
+        hcoef_elem<double*>(x.data, 0) = 0.5;
+      else
+        hcoef_elem<complexe*>(x.data, 0) = {0.5, 0.25};
+      ASSERT_TRUE(swapped ? HDALmul2bloc(&x, &b, &a, &one.t) : HDALmul2bloc(&x, &a, &b, &one.t));
+      EXPECT_TRUE(hcoef_test_eq(hcoef_test_get(x, 0), c.want));
       for (Hcoef* h : {&a, &b, &x}) Hcoef_free(h);
     }
 }

@@ -25,14 +25,12 @@ t - (3*x + 2*I*y);
 s = (3 + 2*I)*x$ w = (5 - I)*x$ homogene(s)$ homogene(w)$
 _mode = POLH$
 s*(1 - I) - w;
-// a double block with a Gaussian one: no product kernel, the statement fails
+// a double block with a Gaussian one: complex doubles
 _mode = POLP$
-s = sqrt(2.0)*x$ t = I*y$ homogene(s)$ homogene(t)$
+s = sqrt(2.0)*x$ t = I*y$ w = s*t$ homogene(s)$ homogene(t)$ homogene(w)$
 _mode = POLH$
-_info on$
-try { s*t; } catch { };
-_info off$
-"alive";
+s*t - w;
+s*t;
 // complex machine rationals
 _mode = POLP$
 _modenum = NUMRAT$

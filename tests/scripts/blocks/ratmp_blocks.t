@@ -1,7 +1,6 @@
 // GMP rational blocks: products, sums and products by numbers equal the same
 // computation done before the conversion to blocks (every difference is 0,
-// computed in the mode POLH); the products no kernel serves fail with the
-// session going on.
+// computed in the mode POLH).
 _info off$
 _modenum = NUMRATMP$
 _mode = POLP$
@@ -28,14 +27,13 @@ s = x/4 + y$ t = 2.5*x - y/3$ w = s*t$ homogene(s)$ homogene(t)$ homogene(w)$
 _mode = POLH$
 s*t - w;
 t*s - w;
-// a double degree-0 block leaves a double destination that exact pairs cannot join
+// a double degree-0 block leaves a double destination that exact pairs join,
+// read as doubles
 _mode = POLP$
-s = sqrt(2.0) + x/2$ t = 1/3 + y/5$ homogene(s)$ homogene(t)$
+s = sqrt(2.0) + x/2$ t = 1/3 + y/5$ w = s*t$ homogene(s)$ homogene(t)$ homogene(w)$
 _mode = POLH$
-_info on$
-try { s*t; } catch { };
-_info off$
-"alive";
+s*t - w;
+s*t;
 // an integer block times 2/3 is rebuilt as rationals
 _mode = POLP$
 s = 3*x - 4*y$ w = 2*x - 8/3*y$ homogene(s)$ homogene(w)$
