@@ -13,6 +13,7 @@
 #include "polynomials/polr_convert.h"
 #include "polynomials/polr_equal.h"
 #include "polynomials/polr_fmacccst.h"
+#include "polynomials/polr_fmaccseries.h"
 #include "polynomials/polr_leaf.h"
 #include "polynomials/polr_mul.h"
 #include "polynomials/polr_mulcst.h"
@@ -84,7 +85,9 @@ inline void zlk_polrsimm_vtable_init(int k) {
 // truncated, both orders, the products with the series polynomial (and the
 // dense kinds' with block series), whole and truncated, both orders, dest +=
 // x*y of three of its polynomials or of two numbers or a number and a
-// polynomial into one of its polynomials, and its integer power.
+// polynomial into one of its polynomials, dest += x*y of the series polynomial
+// and a polynomial into the series polynomial (sparse: also of two of its
+// polynomials or one and a number), and its integer power.
 namespace polr_register_detail {
 typedef std::remove_all_extents_t<decltype(t_coef_vtable::add)> t_addcell;
 template <class P, class N>
@@ -106,6 +109,15 @@ inline void sums(int a, int b, int s, t_addcell same, t_addcell seriesfirst, t_a
   g_zlk_coef_vtable[a].power_ui = &polr_power_ui_coef<P>;
   g_zlk_coef_vtable[s].add[a] = seriesfirst;
   g_zlk_coef_vtable[a].add[s] = polrfirst;
+  g_zlk_coef_vtable[s].fmaccnotr[a][s] = &polr_fmaccnotr_series_polr_coef<P>;
+  g_zlk_coef_vtable[s].fmacctr[a][s] = &polr_fmacctr_series_polr_coef<P>;
+  g_zlk_coef_vtable[a].fmaccnotr[s][s] = &polr_fmaccnotr_polr_series_coef<P>;
+  g_zlk_coef_vtable[a].fmacctr[s][s] = &polr_fmacctr_polr_series_coef<P>;
+  if constexpr (!polr_isdense<P>) {
+    g_zlk_coef_vtable[a].fmaccnotr[a][s] = &poly_fmaccnotr_polr_polr_coef<P>;
+    g_zlk_coef_vtable[a].fmaccnotr[b][s] = &poly_fmaccnotr_polr_cst_same_coef<P, N>;
+    g_zlk_coef_vtable[b].fmaccnotr[a][s] = &poly_fmaccnotr_cst_polr_same_coef<N, P>;
+  }
   g_zlk_coef_vtable[s].mulnotr[a] = &polr_series_mul_polr_coef<P>;
   g_zlk_coef_vtable[a].mulnotr[s] = &polr_mul_series_coef<P>;
   g_zlk_coef_vtable[s].multr[a] = &polr_series_multr_polr_coef<P>;

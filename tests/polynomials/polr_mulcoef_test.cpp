@@ -6,6 +6,8 @@
 // once per process.
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <optional>
+#include <random>
 #include <vector>
 #include "coef/bool_struct.h"
 #include "coef/coefutil.h"
@@ -470,5 +472,131 @@ void check_fused(const char* home) {
   exit(0);
 }
 TEST(PolrMulcoefStartupDeathTest, FusedProductsAndSeriesPowers) { expect_child_passes(check_fused); }
+
+// dest += a*b of a series polynomial and a numeric polynomial into a series
+// polynomial, all in one variable, against the product entry and the add row
+// on random operands whose cells are numbers or polynomials in a later
+// variable: whole, truncated in the variable, truncated in the later one,
+// both orders, dense and sparse. Then a budget that cuts the product below
+// dest's own top term, and two leaves or a leaf and a number into a sparse
+// series.
+template <class P>
+coef randleaf(std::mt19937& g, t_variable* v) {
+  std::uniform_int_distribution<int> val(-3, 3), deg(-2, 3), len(2, 4);
+  std::vector<std::tuple<int, long, long>> t;
+  int d = deg(g);
+  for (int i = 0, n = len(g); i < n; ++i, d += 1 + (val(g) > 1)) {
+    long k = 0;
+    while (!k) k = val(g);
+    t.emplace_back(d, k, 0);
+  }
+  P p;
+  if constexpr (polr_isdense<P>) {
+    p.init_set(v, std::get<0>(t.front()), std::get<0>(t.back()));
+    for (int e = p.getdegreemin(); e <= p.getdegreemax(); ++e) polr_zero(*p.getcoef(e));
+    for (auto& [e, re, im] : t) mpz_set_si(*p.getcoef(e), re);
+  } else {
+    p.init_set(v, std::get<0>(t.back()), 0);
+    typename P::node_t* last = nullptr;
+    for (auto& [e, re, im] : t) mpz_init_set_si((last = p.insertnext(e, last))->c, re);
+  }
+  return move2coef(p);
+}
+template <class P>
+coef randseries(std::mt19937& g, t_variable* v, t_variable* w) {
+  std::uniform_int_distribution<int> val(-3, 3), coin(0, 2);
+  coef l = randleaf<P>(g, v), s;
+  polr_convert_to_coef(s, coef2type<P>(l));
+  drop(l);
+  // some cells become polynomials in the later variable
+  auto cell = [&](coef& c) {
+    if (coin(g)) return;
+    coef m = randleaf<P>(g, w);
+    c = coef_rec(c).mulnotr[(unsigned char)m.flag](t_cctx::getLocalCctx(), &c, 0, &m, 0, 0);
+  };
+  if constexpr (polr_isdense<P>) {
+    polplein& q = coef2polp(s);
+    for (int e = q.degreemin; e <= q.degreemax; ++e) cell(*q.getcoef(e));
+  } else {
+    for (terme* t = coef2poly(s).getrootterm(); t; t = t->next) cell(t->c);
+  }
+  return s;
+}
+template <class P>
+void fused_series_rounds(t_cctx* ctx, std::mt19937& g, t_variable* v, t_variable* w) {
+  std::uniform_int_distribution<int> order(-1, 6), form(0, 2);
+  for (int round = 0; round < 40; ++round) {
+    const int f = form(g);  // 0 whole, 1 truncated in v, 2 truncated in w
+    std::optional<t_trunc> tr;
+    if (f) tr.emplace(*ctx, f == 1 ? v : w, order(g));
+    const t_troncworkstack* W = tr ? tr->W.get() : nullptr;
+    coef a = randseries<P>(g, v, w), b = randleaf<P>(g, v), d = randseries<P>(g, v, w);
+    if (b.flag != P::kind) exit(40);
+    coef a2 = copycoef(a), b2 = copycoef(b), d2 = copycoef(d);
+    const bool swap = round % 2;
+    coef& x = swap ? b : a;
+    coef& y = swap ? a : b;
+    if (W) coef_rec(x).fmacctr[(unsigned char)y.flag][(unsigned char)d.flag](ctx, &d, x, 0, y, 0, W, 0);
+    else coef_rec(x).fmaccnotr[(unsigned char)y.flag][(unsigned char)d.flag](ctx, &d, x, 0, y, 0, 0);
+    if (a.flag || b.flag) exit(41);
+    coef p = W ? coef_rec(a2).multr[(unsigned char)b2.flag](ctx, &a2, 0, &b2, 0, W, 0) : mul(ctx, a2, 0, b2, 0);
+    d2 = coef_rec(d2).add[(unsigned char)p.flag](ctx, &d2, 0, &p, 0, 0);
+    if (!egal_t_coef(d, d2) || zlk_errorflag()) {
+      fprintf(stderr, "kind %d round %d form %d\n", P::kind, round, f);
+      exit(42);
+    }
+    drop(d), drop(d2);
+  }
+}
+
+void check_fused_series(const char* home) {
+  t_cctx* ctx = started(home);
+  t_variable s("s"), t("t");
+  t_variable* first = ctx->compareOrder(&s, &t) < 0 ? &s : &t;
+  t_variable* later = first == &s ? &t : &s;
+  std::mt19937 g(27205);
+  fused_series_rounds<t_polrdintmp>(ctx, g, first, later);
+  fused_series_rounds<t_polrsintmp>(ctx, g, first, later);
+  // truncated at 3 in t: (1 + t)(1 + t + t^2 + t^3) into t^5 keeps t^5 and
+  // forms no degree 4
+  {
+    t_trunc tr(*ctx, first, 3);
+    coef x0 = pol<t_polrsdbl>(first, {{0, 1, 0}, {1, 1, 0}}), x;
+    polr_convert_to_coef(x, coef2type<t_polrsdbl>(x0));
+    coef y = pol<t_polrsdbl>(first, {{0, 1, 0}, {1, 1, 0}, {2, 1, 0}, {3, 1, 0}});
+    coef d0 = pol<t_polrsdbl>(first, {{5, 1, 0}}), d;
+    polr_convert_to_coef(d, coef2type<t_polrsdbl>(d0));
+    coef_rec(x).fmacctr[(unsigned char)y.flag][(unsigned char)d.flag](ctx, &d, x, 0, y, 1, tr.W.get(), 0);
+    if (d.flag != BH_POLY || x.flag) exit(50);
+    std::vector<std::pair<int, double>> got;
+    for (const terme* n = coef2poly(d).getrootterm(); n; n = n->next) got.push_back({n->deg, coef2dbl(n->c)});
+    if (got != std::vector<std::pair<int, double>>{{0, 1}, {1, 2}, {2, 2}, {3, 2}, {5, 1}}) exit(51);
+    drop(x0), drop(y), drop(d0), drop(d);
+  }
+  // two leaves in the later variable into a series in the first: the
+  // product lands at degree 0; a leaf and a number likewise
+  {
+    coef d0 = pol<t_polrsdbl>(first, {{1, 1, 0}, {2, 1, 0}}), d;
+    polr_convert_to_coef(d, coef2type<t_polrsdbl>(d0));
+    coef x = pol<t_polrsdbl>(later, {{0, 1, 0}, {1, 1, 0}}), y = pol<t_polrsdbl>(later, {{0, 1, 0}, {1, 1, 0}});
+    coef_rec(x).fmaccnotr[(unsigned char)y.flag][(unsigned char)d.flag](ctx, &d, x, 1, y, 0, 0);
+    const terme* n0 = coef2poly(d).getrootterm();
+    if (d.flag != BH_POLY || n0->deg != 0 || n0->c.flag != BH_POLRSDBL || y.flag || x.flag != BH_POLRSDBL) exit(60);
+    const t_polrsdbl& sq = coef2type<t_polrsdbl>(n0->c);
+    if (sq.getrootterm()->c != 1 || sq.getrootterm()->next->c != 2 || sq.getrootterm()->next->next->c != 1) exit(61);
+    coef k = doublcoef(-1);
+    coef_rec(k).fmaccnotr[(unsigned char)x.flag][(unsigned char)d.flag](ctx, &d, k, 0, x, 0, 0);
+    if (d.flag != BH_POLY || k.flag || x.flag) exit(62);
+    coef e0 = pol<t_polrsdbl>(first, {{0, 1, 0}, {1, 1, 0}}), e, two = doublcoef(2);
+    polr_convert_to_coef(e, coef2type<t_polrsdbl>(e0));
+    coef_rec(e0).fmaccnotr[(unsigned char)two.flag][(unsigned char)e.flag](ctx, &e, e0, 1, two, 1, 0);
+    // 1 + s + 2(1 + s) = 3 + 3s, the number cells added into the nodes
+    const terme* m = coef2poly(e).getrootterm();
+    if (e.flag != BH_POLY || coef2dbl(m->c) != 3 || coef2dbl(m->next->c) != 3) exit(63);
+    drop(d0), drop(d), drop(e0), drop(e);
+  }
+  exit(0);
+}
+TEST(PolrMulcoefStartupDeathTest, FusedSeriesAndNumericPolynomials) { expect_child_passes(check_fused_series); }
 
 }  // namespace
