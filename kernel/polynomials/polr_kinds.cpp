@@ -4,6 +4,8 @@
 // leaves: "POLPV" (dense) and "POLYV" (sparse).
 #include <type_traits>
 #include "coef/coefnum_shared.h"
+#include "polynomials/polr_evalnum.h"
+#include "polynomials/polr_evalnum_num.h"
 #include "polynomials/polr_modes.h"
 #include "polynomials/polr_poleval.h"
 #include "polynomials/polr_register.h"
@@ -43,6 +45,9 @@ void init_kind(const char* name) {
     r.poleval_init = &polrsimm_poleval_init<P>;
     r.poleval_fill = &polrsimm_poleval_fill<P>;
   }
+  r.evalcoef_num = &polrimm_evalcoef_num_coef<P>;
+  if constexpr (iscomplex<typename P::elem_t>) r.evalnum_coef2num = &polrimm_evalnum_coef2num_cplx_coef<P>;
+  else r.evalnum_coef2num = &polrimm_evalnum_coef2num_reel_coef<P>;
   zlk_polr_vtable_init_numbers_unequal(k);
   r.getring = &polrimm_getring_coef<NUMKIND>;
   r.containcplx = iscomplex<typename P::elem_t> ? coef_vtable_coefnum_cplx_containcplx

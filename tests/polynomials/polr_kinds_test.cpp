@@ -125,8 +125,8 @@ void startup_and_check(const char* home) {
   }
   // the cells that get no handler report run-time error 516 naming the slot
   // and leave their result untouched; the kernel goes on. The integer kinds
-  // get contents and norms, 27, 34, 37, 39 denominators, and all of them
-  // numeric evaluation, from the subsystems that own those operations.
+  // get contents and norms, 27, 34, 37, 39 denominators, from the subsystems
+  // that own those operations.
   for (auto& n : kNames) {
     coef m = g_zlk_coef_vtable[n.kind].crecoef((char)n.kind, &x, 3);
     const t_coef_vtable& r = coef_rec(m);
@@ -140,7 +140,6 @@ void startup_and_check(const char* home) {
         {"modulo_coefnum", integer, [&](coef& out) { r.modulo_coefnum(&out, &m); }},
         {"norm_infinity", integer, [&](coef& out) { r.norm_infinity(&m, &out); }},
         {"ppcm_denominateur", exact, [&](coef& out) { r.ppcm_denominateur(ctx, &out, &m); }},
-        {"evalnum_coef2num", false, [&](coef&) { r.evalnum_coef2num(nullptr, &m, nullptr); }},
     };
     for (auto& c : cells) {
       if (c.filled) continue;

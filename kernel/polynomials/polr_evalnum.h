@@ -1,0 +1,58 @@
+// Numeric evaluation of the numeric polynomials: the variable replaced by the
+// value the caller bound to it, or by its linked series' value, times a factor.
+// Powers of the value are built from one another: one product per
+// consecutive degree, one power per gap.
+#pragma once
+#include "coef/coefarithm.h"
+#include "coef/coefutil.h"
+#include "polynomials/polr_bridge.h"
+#include "runtime/listvar.h"
+#include "runtime/variable.h"
+#include "series/serie_evalnum.h"
+#include "series/serie_power.h"
+
+template <class P>
+coef polrimm_evalcoef_num_coef(t_cctx* ctx, coef const* c, list_varcoef const* values, list_varcoef const* links,
+                               coef const* factor) {
+  constexpr t_mulhow whole = {.convert = false, .truncate = false};
+  const P& p = coef2type<P>(*c);
+  t_variable* x = p.getvar();
+  auto number = [](const auto& e) { return polr_bridge_detail::num2coef(const_cast<typename P::elem_t&>(e), true); };
+  coef r = coef_zero();
+  if (const list_varcoef* cell = listvarcoef_find(values, x)) {
+    coef& v = const_cast<coef&>(cell->value);
+    coef a = copycoef(*factor);
+    int e = 0;
+    for (auto it = p.getiter(); it.end(); it.next()) {
+      const int d = it.getdegree();
+      coef k = number(*it.getcoef());
+      a = d == e + 1 ? zlk_mulcoef(ctx, a, 0, v, 1, whole) : zlk_mulcoef(ctx, a, 0, puissance(copycoef(v), d - e), 0, whole);
+      zlk_fmacoef_par(ctx, &r, k, 0, a, 1, 0);
+      e = d;
+    }
+    annulcoef(&a);
+    return r;
+  }
+  if (x->gettype() != t_variable::ekind_linked || link_checkdepcoef(x, links) != 1)
+    return zlk_mulcoef(ctx, *c, 1, *factor, 1, whole);
+  coef w = evalcoef_num_link(ctx, x, links);
+  for (auto it = p.getiter(); it.end(); it.next()) {
+    const int d = it.getdegree();
+    coef t = zlk_mulcoef(ctx, number(*it.getcoef()), 0, *factor, 1, whole);
+    if (d == 0) {
+      r = addcoef(ctx, r, t);
+    } else {
+      coef pw = puissance(copycoef(w), d);
+      zlk_fmacoef_par(ctx, &r, t, 0, pw, 0, 0);
+    }
+  }
+  annulcoef(&w);
+  return r;
+}
+
+// The value at 1 of a dense GMP-integer polynomial: the sum of its cells.
+template <class P>
+void polrimm_eval1(__mpz_struct* result, const P& p) {
+  mpz_set_ui(result, 0);
+  for (auto it = p.getiter(); it.end(); it.next()) mpz_add(result, result, *it.getcoef());
+}
