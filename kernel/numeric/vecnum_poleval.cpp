@@ -4,6 +4,8 @@
 // the lowest degree after the end cell. Levels run from the last to the
 // first, so every inner value is ready before an outer node reads it.
 #include "numeric/vecnum_poleval.h"
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include "numeric/vecnum_vtable.h"
 #include "numbers/mp_pow.h"
@@ -29,6 +31,59 @@ void refresh_powers(t_polevalsingle& e, const typename V::datatype& x, int k) {
     if (pvar[i] == k) pow_si(pv.get(i), x, pres[i]);
 }
 
+// One Horner step of a node at cell c: sparse, the power bound to the cell;
+// dense, the coordinate itself.
+template <class T, bool DENSE>
+inline void hornerstep(T& r, const T* s, const T* pw, const int* loc, int32_t c, const T& x) {
+  vnelt::add(r, r, s[c]);
+  if constexpr (DENSE) vnelt::mul(r, r, x);
+  else vnelt::mul(r, r, pw[loc[c]]);
+}
+// The node's value into its result cell; a dense node ends with its end cell
+// and the power of its lowest degree.
+template <class T, bool DENSE>
+inline void hornerend(T& r, T* s, const T* pw, const int* loc, const t_polevalnode& nd) {
+  if constexpr (DENSE) {
+    vnelt::add(r, r, s[nd.end()]);
+    vnelt::mul(r, r, pw[loc[nd.end()]]);
+  }
+  s[nd.result()] = r;
+}
+
+// The nodes first..last of one level at the coordinate x. The nodes of a level
+// are independent, so four run side by side: each step waits on the one
+// before it in its own node only.
+template <class T, bool DENSE>
+void runnodes(t_polevalsingle& e, uint64_t first, uint64_t last, T* s, const T* pw, const int* loc, const T& x) {
+  constexpr int W = 4;
+  // the steps of a node: every cell (sparse), every cell but the end (dense)
+  auto stop = [](const t_polevalnode& nd) { return DENSE ? nd.end() : nd.end() + 1; };
+  uint64_t i = first;
+  for (; i + W <= last + 1; i += W) {
+    const t_polevalnode* nd[W];
+    T r[W];
+    int32_t common = INT32_MAX;
+    for (int w = 0; w < W; ++w) {
+      nd[w] = &e.getnode(i + (uint64_t)w);
+      setzero(r[w]);
+      common = std::min(common, stop(*nd[w]) - nd[w]->begin());
+    }
+    for (int32_t j = 0; j < common; ++j)
+      for (int w = 0; w < W; ++w) hornerstep<T, DENSE>(r[w], s, pw, loc, nd[w]->begin() + j, x);
+    for (int w = 0; w < W; ++w) {
+      for (int32_t c = nd[w]->begin() + common; c < stop(*nd[w]); ++c) hornerstep<T, DENSE>(r[w], s, pw, loc, c, x);
+      hornerend<T, DENSE>(r[w], s, pw, loc, *nd[w]);
+    }
+  }
+  for (; i <= last; ++i) {
+    const t_polevalnode& nd = e.getnode(i);
+    T r;
+    setzero(r);
+    for (int32_t c = nd.begin(); c < stop(nd); ++c) hornerstep<T, DENSE>(r, s, pw, loc, c, x);
+    hornerend<T, DENSE>(r, s, pw, loc, nd);
+  }
+}
+
 // The nodes of level k (0-based) at the coordinate x.
 template <class V>
 void levelpass(t_polevalsingle& e, int k, const typename V::datatype& x) {
@@ -37,31 +92,8 @@ void levelpass(t_polevalsingle& e, int k, const typename V::datatype& x) {
   const T* pw = e.getpuissval<V>().getdata();
   const int* loc = e.getpuissloc().getdata();
   const uint64_t first = e.getnodes_begin(k + 1), last = e.getnodes_end(k + 1);
-  if (e.isdense()) {
-    for (uint64_t i = first; i <= last; ++i) {
-      const t_polevalnode& nd = e.getnode(i);
-      T r;
-      setzero(r);
-      for (int32_t c = nd.begin(); c < nd.end(); ++c) {
-        vnelt::add(r, r, s[c]);
-        vnelt::mul(r, r, x);
-      }
-      vnelt::add(r, r, s[nd.end()]);
-      vnelt::mul(r, r, pw[loc[nd.end()]]);
-      s[nd.result()] = r;
-    }
-  } else {
-    for (uint64_t i = first; i <= last; ++i) {
-      const t_polevalnode& nd = e.getnode(i);
-      T r;
-      setzero(r);
-      for (int32_t c = nd.begin(); c <= nd.end(); ++c) {
-        vnelt::add(r, r, s[c]);
-        vnelt::mul(r, r, pw[loc[c]]);
-      }
-      s[nd.result()] = r;
-    }
-  }
+  if (e.isdense()) runnodes<T, true>(e, first, last, s, pw, loc, x);
+  else runnodes<T, false>(e, first, last, s, pw, loc, x);
 }
 
 }  // namespace

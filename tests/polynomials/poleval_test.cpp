@@ -324,7 +324,7 @@ bool hasleaf(const coef& c) {
 void randomseries(const char* home) {
   child_start_kernel(home, true);
   std::mt19937 rng(77);
-  std::uniform_int_distribution<int> coefs(-9, 9), exps(-2, 4), count(1, 12);
+  std::uniform_int_distribution<int> coefs(-9, 9), exps(-2, 4), count(1, 30);
   std::uniform_real_distribution<double> coord(0.5, 1.5);
   t_variable* x = var("x");
   t_variable* y = var("y");
