@@ -1,5 +1,5 @@
-// Element-wise arithmetic of two numerical vectors of the machine kinds and
-// of double intervals: sum, difference, product, quotient, power, remainder
+// Element-wise arithmetic of two numerical vectors of the machine kinds, of
+// double intervals and of the MPFR and MPC kinds: sum, difference, product, quotient, power, remainder
 // and two-argument arctangent. The shorter operand counts as extended with
 // zeros, so the result has the longer length; a handed-over operand of the
 // result's kind that is long enough receives the result, any other
@@ -9,6 +9,7 @@
 #include <type_traits>
 #include "numeric/vecnum_elt.h"
 #include "numeric/vecnumdbl.h"
+#include "numeric/vecnummp.h"
 #include "runtime/id_vtable.h"
 #include "runtime/idflag.h"
 #include "runtime/zlk_error.h"
@@ -62,6 +63,38 @@ void loop(R* r, const A* a, const B* b) {
   }
 }
 
+// ---- the multiprecision kinds: elements set through the library, rounded
+// to nearest into the result's precision ----
+template <t_op OP, class R, class X, class Y>
+void mpelt(R& r, const X& x, const Y& y) {
+  if constexpr (OP == OP_ADD) ::add(&r, &x, &y);
+  if constexpr (OP == OP_SUB) ::sub(&r, &x, &y);
+  if constexpr (OP == OP_MUL) ::mul(&r, &x, &y);
+  if constexpr (OP == OP_DIV) ::div(&r, &x, &y);
+  if constexpr (OP == OP_POW) ::zlk_pow(&r, &x, &y);
+  if constexpr (OP == OP_MOD) mpfr_fmod(&r, &x, &y, MPFR_RNDN);
+  if constexpr (OP == OP_ATAN2) mpfr_atan2(&r, &x, &y, MPFR_RNDN);
+}
+template <t_op OP, class R, class A, class B>
+void mploop(R* r, const A* a, const B* b) {
+  const uint32_t la = a->getSize(), lb = b->getSize(), m = la < lb ? la : lb;
+  for (uint32_t i = 0; i < m; ++i) mpelt<OP>(r->get(i), a->get(i), b->get(i));
+  if constexpr (OP == OP_MUL) {
+    for (uint32_t j = m; j < r->getSize(); ++j) vnelt::setzero(r->get(j));
+  } else if constexpr (OP == OP_ADD || OP == OP_SUB) {
+    for (uint32_t j = m; j < la; ++j) vnelt::convert(r->get(j), a->get(j));
+    for (uint32_t j = m; j < lb; ++j) {
+      vnelt::convert(r->get(j), b->get(j));
+      if constexpr (OP == OP_SUB) vnelt::neg(r->get(j), r->get(j));
+    }
+  } else {
+    vnelt::scratch<typename A::datatype> za;
+    vnelt::scratch<typename B::datatype> zb;
+    for (uint32_t j = m; j < la; ++j) mpelt<OP>(r->get(j), a->get(j), zb.v);
+    for (uint32_t j = m; j < lb; ++j) mpelt<OP>(r->get(j), za.v, b->get(j));
+  }
+}
+
 template <t_op OP, class R, class A, class B>
 t_idcommon* vecnum_2op(t_cctx*, t_idcommon* x, int tx, t_idcommon* y, int ty) {
   A* a = static_cast<A*>(x);
@@ -73,7 +106,10 @@ t_idcommon* vecnum_2op(t_cctx*, t_idcommon* x, int tx, t_idcommon* y, int ty) {
     else r = new R(nullptr, 0);
   } else {
     r = result_of<R>(a, tx, b, ty);
-    loop<OP>(r, a, b);
+    if constexpr (vnelt::live<typename R::datatype>)
+      mploop<OP>(r, a, b);
+    else
+      loop<OP>(r, a, b);
   }
   if (tx && x) x->Vdelete();
   if (ty && y) y->Vdelete();
@@ -129,3 +165,7 @@ void vecnum_ops_register() {
 }
 
 void vecnumintdbl_ops_register() { register_reel<t_vecnumintdbl>(); }
+void vecnumfpmp_ops_register() {
+  register_reel<t_vecnumfpmp>();
+  register_cplx<t_vecnumzfpmp, t_vecnumfpmp>();
+}

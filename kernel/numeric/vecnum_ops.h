@@ -6,3 +6,5 @@
 void vecnum_ops_register();
 // Double intervals, once their flag is handed out.
 void vecnumintdbl_ops_register();
+// The MPFR and MPC kinds, with the MPC ones.
+void vecnumfpmp_ops_register();

@@ -667,6 +667,7 @@ void vecnumzfpmp_vtable_init() {
   register_kind<t_vecnumzfpmp>(161);
   register_pair<t_vecnumzfpmp, t_vecnumfpmp>();
   vecnum_coef_register_zfpmp();
+  vecnumfpmp_ops_register();
   t_vecnum_vtable* t = g_zlk_vecnum_vtable;
   t_vecnum_vtable& r = t[IDF_VECZFPMP];
   r.dim2vnum = dim2vnum<t_vecnumzfpmp>;
