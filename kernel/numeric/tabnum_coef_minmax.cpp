@@ -5,17 +5,37 @@
 #include "runtime/zlk_error.h"
 
 namespace {
-template <bool (*BETTER)(const t_idcommon*, const t_idcommon*)>
+// Each value reduced to its own extremum (a vector to its smallest or largest
+// element, a constant to itself), the best of them kept: on a tie the earlier
+// one. The values leave the list; an error releases what was kept.
+template <bool MAX>
 t_idcommon* best(t_simplelist<t_detidcommon*>& values) {
-  const t_idcommon* b = nullptr;
-  for (auto it = values.begin(); it.end(); it.next()) {
-    const t_idcommon* v = (*it.get())->getIdc();
-    if (!b || BETTER(v, b)) b = v;
-    if (zlk_errorflag()) return nullptr;
+  t_idcommon* kept = nullptr;
+  bool first = true;
+  for (auto it = values.begin(); it.end() && !zlk_errorflag(); it.next()) {
+    t_detidcommon* d = *it.get();
+    t_idcommon* v = d->getIdc();
+    const bool owner = d->getDelete();
+    d->setIdc(nullptr, false);
+    t_idcommon* m = MAX ? v->Vmax(owner) : v->Vmin(owner);
+    if (first || !m) {
+      if (!m && kept) kept->Vdelete();
+      kept = m;
+      first = false;
+    } else if (MAX ? zlk_id_cmpgt<bool>(m, kept) : zlk_id_cmplt<bool>(m, kept)) {
+      kept->Vdelete();
+      kept = m;
+    } else {
+      m->Vdelete();
+    }
   }
-  return b ? b->Vcopy() : nullptr;
+  if (zlk_errorflag() && kept) {
+    kept->Vdelete();
+    kept = nullptr;
+  }
+  return kept;
 }
 }  // namespace
 
-t_idcommon* tabnum_coef_min(t_simplelist<t_detidcommon*>& values) { return best<zlk_id_cmplt<bool>>(values); }
-t_idcommon* tabnum_coef_max(t_simplelist<t_detidcommon*>& values) { return best<zlk_id_cmpgt<bool>>(values); }
+t_idcommon* tabnum_coef_min(t_simplelist<t_detidcommon*>& values) { return best<false>(values); }
+t_idcommon* tabnum_coef_max(t_simplelist<t_detidcommon*>& values) { return best<true>(values); }
