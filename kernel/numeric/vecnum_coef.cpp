@@ -189,18 +189,31 @@ dettabnum coef_pow_tabnum(coef c, int tc, t_vecnum* v, int tv) {
 // ---- remainder and arctangent of a real vector and a real constant ----
 namespace {
 
-// The constant as one element of the vector's kind; false after an error.
-bool realelt(const coef& c, double& x) {
+}  // namespace
+
+bool vecnum_coef_toelt(const coef& c, double& x) {
   x = coef2dbl(c);
   return !zlk_errorflag();
 }
-bool realelt(const coef& c, __mpfr_struct& x) {
+bool vecnum_coef_toelt(const coef& c, complexe& x) {
+  x = coef2zdbl(c);
+  return !zlk_errorflag();
+}
+bool vecnum_coef_toelt(const coef& c, zquad& x) {
+  x = coef2zquadstack(c);
+  return !zlk_errorflag();
+}
+bool vecnum_coef_toelt(const coef& c, __mpfr_struct& x) {
+  coef2data(&x, c);
+  return true;
+}
+bool vecnum_coef_toelt(const coef& c, __mpc_struct& x) {
   coef2data(&x, c);
   return true;
 }
 // An interval encloses the constant: zero and doubles are points, another real
 // kind is converted outward by its own conversion to the interval mode.
-bool realelt(const coef& c, t_dbiasinterval& x) {
+bool vecnum_coef_toelt(const coef& c, t_dbiasinterval& x) {
   switch (c.flag) {
     case BH_ZERO: x = {0.0, 0.0}; return true;
     case BH_DBL: {
@@ -213,11 +226,13 @@ bool realelt(const coef& c, t_dbiasinterval& x) {
   }
   coef t = coef_rec(c).convertmodenumcopy[NUMDBLINT](c);
   const bool ok = t.flag == BH_INTDBL || t.flag == BH_ZERO;
-  if (ok) realelt(t, x);
+  if (ok) vecnum_coef_toelt(t, x);
   annulcoef(&t);
   if (!ok) zlk_runerror(485);
   return ok;
 }
+
+namespace {
 void realop(t_op op, double& r, const double& a, const double& b) {
   r = op == OP_MOD ? std::fmod(a, b) : std::atan2(a, b);
 }
@@ -241,7 +256,7 @@ dettabnum real_op(t_vecnum* vec, int tv, coef c, int tc) {
   vnelt::scratch<D> t;
   if (!iscoefadbl(c) || (OP == OP_MOD && std::is_same_v<D, t_dbiasinterval>)) {
     zlk_runerror(err);
-  } else if (realelt(c, t.v)) {
+  } else if (vecnum_coef_toelt(c, t.v)) {
     V* res = tv ? v : static_cast<V*>(v->create(v->getSize()));
     if (tv) tv = 0;
     for (uint32_t i = 0; i < v->getSize(); ++i) {

@@ -6,6 +6,9 @@
 #pragma once
 #include <cstdint>
 #include "numeric/vecnum.h"
+#include <mpc.h>
+#include <mpfr.h>
+#include "coef/coef_numtypes.h"
 #include "runtime/coef.h"
 
 // The result of a vector-constant operation: the vector (null when refused)
@@ -27,6 +30,17 @@ dettabnum tabnum_pow_coef(t_vecnum* v, int tv, coef c, int tc);
 dettabnum coef_soustraction_tabnum(coef c, int tc, t_vecnum* v, int tv);
 dettabnum coef_division_tabnum(coef c, int tc, t_vecnum* v, int tv);
 dettabnum coef_pow_tabnum(coef c, int tc, t_vecnum* v, int tv);
+
+// The constant as one element of a vector kind, false after an error: the
+// machine and MPFR kinds through the number conversions; an interval encloses
+// the constant's exact value (zero and doubles are points), a kind with no
+// interval form is error 485.
+bool vecnum_coef_toelt(const coef& c, double& x);
+bool vecnum_coef_toelt(const coef& c, complexe& x);
+bool vecnum_coef_toelt(const coef& c, zquad& x);
+bool vecnum_coef_toelt(const coef& c, t_dbiasinterval& x);
+bool vecnum_coef_toelt(const coef& c, __mpfr_struct& x);
+bool vecnum_coef_toelt(const coef& c, __mpc_struct& x);
 
 // The operators of the identifier table between the vector kinds and the
 // numeric constant, and the kernels of the kinds' dispatch records; each kind's

@@ -108,9 +108,11 @@ bool cmpne(const T& a, const T& b) {
 inline bool cmpgt(double a, double b) { return a > b; }
 inline bool cmplt(double a, double b) { return a < b; }
 inline bool cmple(double a, double b) { return a <= b; }
+inline bool cmpge(double a, double b) { return a >= b; }
 inline bool cmpgt(const t_dbiasinterval& a, const t_dbiasinterval& b) { return a.inf > b.sup; }
 inline bool cmplt(const t_dbiasinterval& a, const t_dbiasinterval& b) { return a.sup < b.inf; }
 inline bool cmple(const t_dbiasinterval& a, const t_dbiasinterval& b) { return a.sup <= b.inf; }
+inline bool cmpge(const t_dbiasinterval& a, const t_dbiasinterval& b) { return a.inf >= b.sup; }
 
 inline bool finite(double x) { return std::isfinite(x); }
 inline bool finite(const t_dbiasinterval& x) { return std::isfinite(x.inf) && std::isfinite(x.sup); }

@@ -120,6 +120,7 @@ inline bool cmpeq(const __mpc_struct& a, const __mpc_struct& b) { return ::cmpeq
 inline bool cmpgt(const __mpfr_struct& a, const __mpfr_struct& b) { return ::cmpgt(&a, &b); }
 inline bool cmplt(const __mpfr_struct& a, const __mpfr_struct& b) { return ::cmplt(&a, &b); }
 inline bool cmple(const __mpfr_struct& a, const __mpfr_struct& b) { return ::cmple(&a, &b); }
+inline bool cmpge(const __mpfr_struct& a, const __mpfr_struct& b) { return ::cmpge(&a, &b); }
 inline bool finite(const __mpfr_struct& x) { return mpfr_number_p(&x) != 0; }
 // Multiprecision indices round to the nearest integer.
 inline int64_t toindex(const __mpfr_struct& x) { return (int64_t)mpfr_get_sj(&x, MPFR_RNDN); }

@@ -2,6 +2,7 @@
 #include <type_traits>
 #include <vector>
 #include "numeric/tableau_literal.h"
+#include "numeric/vecnum_cmp.h"
 #include "numeric/vecnum_coef.h"
 #include "numeric/vecnum_cond.h"
 #include "numeric/vecnum_ops.h"
@@ -568,6 +569,7 @@ void vecnum_vtable_init() {
   register_pair<t_vecnumzquad, t_vecnumquad>();
   vecnum_ops_register();
   vecnum_coef_register_machine();
+  vecnum_cmp_register_machine();
   vecnum_cond_register();
   vecnum_poleval_register();
   t_vecnum_vtable* tv = g_zlk_vecnum_vtable;
@@ -618,6 +620,7 @@ void vecnumintdbl_vtable_init() {
   r.dim2vnum = dim2vnum<t_vecnumintdbl>;
   vecnumintdbl_ops_register();
   vecnum_coef_register_intdbl();
+  vecnum_cmp_register_intdbl();
   vecnumintdbl_cond_register();
   r.modenum_convertcopy[f] = [](const t_vecnum* v) -> t_vecnum* { return static_cast<const t_vecnumintdbl*>(v)->copy(); };
   for (int k : {BH_ZERO, BH_DBL, BH_INTDBL}) r.coef2data[k] = coef2data<t_vecnumintdbl>;
@@ -647,6 +650,7 @@ void vecnumfpmp_vtable_init() {
   t_vecnum_vtable& r = t[IDF_VECFPMP];
   r.init_vnumr = vnfpmp_init_vnumr;
   vecnum_coef_register_fpmp();
+  vecnum_cmp_register_fpmp();
   r.dim2vnum = dim2vnum<t_vecnumfpmp>;
   zlk_id_register_createdim(IDF_VECFPMP, NUMFPMP, zlk_vecnum_createdim);
   r.modenum_convertcopy[IDF_VECFPMP] = tabnum_fpmp_copy;
@@ -668,6 +672,7 @@ void vecnumzfpmp_vtable_init() {
   register_pair<t_vecnumzfpmp, t_vecnumfpmp>();
   vecnum_coef_register_zfpmp();
   vecnumfpmp_ops_register();
+  vecnum_cmp_register_zfpmp();
   t_vecnum_vtable* t = g_zlk_vecnum_vtable;
   t_vecnum_vtable& r = t[IDF_VECZFPMP];
   r.dim2vnum = dim2vnum<t_vecnumzfpmp>;
