@@ -46,18 +46,13 @@ inline void init(t_zintmp& x) { ::allocate(x); }
 inline void init(t_zratmp& x) { ::allocate(x); }
 template <class D>
 inline void clear(D&) {}
-inline void clear(__mpfr_struct& x) { mpfr_clear(&x); }
-inline void clear(__mpc_struct& x) { mpc_clear(&x); }
-inline void clear(__mpz_struct& x) { mpz_clear(&x); }
-inline void clear(__mpq_struct& x) { mpq_clear(&x); }
-inline void clear(t_zintmp& x) {
-  mpz_clear(x.re);
-  mpz_clear(x.im);
-}
-inline void clear(t_zratmp& x) {
-  mpq_clear(x.re);
-  mpq_clear(x.im);
-}
+// released unless already marked released (numbers/numlife.h)
+inline void clear(__mpfr_struct& x) { ::clear(&x); }
+inline void clear(__mpc_struct& x) { ::clear(&x); }
+inline void clear(__mpz_struct& x) { ::clear(&x); }
+inline void clear(__mpq_struct& x) { ::clear(&x); }
+inline void clear(t_zintmp& x) { ::clear(x); }
+inline void clear(t_zratmp& x) { ::clear(x); }
 template <class D>
 inline void assign(D& r, const D& x) {
   r = x;
