@@ -22,11 +22,9 @@ class VecnumCmp : public VecnumWorld {
   void SetUp() override {
     VecnumWorld::SetUp();
     static bool done = [] {
-      number_test_tables();
-      chaine_vtable_init();
-      vecnum_vtable_init();  // again, now that strings have their flag
-      vecnumfpmp_vtable_init();
-      vecnumzfpmp_vtable_init();
+      vecnum_all_test_tables();
+      if (t_chaine::getregisteredflag() == 127) chaine_vtable_init();
+      vecnum_cmp_register_machine();  // again, now that strings have their flag
       return true;
     }();
     (void)done;

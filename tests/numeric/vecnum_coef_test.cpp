@@ -19,17 +19,7 @@ class VecnumCoef : public VecnumWorld {
  protected:
   void SetUp() override {
     VecnumWorld::SetUp();
-    static bool done = [] {
-      number_test_tables();
-      vecnumfpmp_vtable_init();
-      vecnumzfpmp_vtable_init();
-      vecnumintmp_vtable_init();
-      vecnumzintmp_vtable_init();
-      vecnumratmp_vtable_init();
-      vecnumzratmp_vtable_init();
-      return true;
-    }();
-    (void)done;
+    vecnum_all_test_tables();
   }
 };
 

@@ -18,6 +18,22 @@ inline void vecnum_test_tables() {
   (void)done;
 }
 
+// The tables with every vector kind: the multiprecision and exact ones too.
+inline void vecnum_all_test_tables() {
+  static bool done = [] {
+    vecnum_test_tables();
+    number_test_tables();
+    vecnumfpmp_vtable_init();
+    vecnumzfpmp_vtable_init();
+    vecnumintmp_vtable_init();
+    vecnumzintmp_vtable_init();
+    vecnumratmp_vtable_init();
+    vecnumzratmp_vtable_init();
+    return true;
+  }();
+  (void)done;
+}
+
 // A double vector of the given values, and the values of a double vector.
 template <class V = t_vecnumdbl>
 V* vec(const std::vector<double>& x) {

@@ -15,22 +15,11 @@
 
 namespace {
 
-inline void vecnummp_test_tables() {
-  static bool done = [] {
-    vecnum_test_tables();
-    number_test_tables();
-    vecnumfpmp_vtable_init();
-    vecnumzfpmp_vtable_init();
-    return true;
-  }();
-  (void)done;
-}
-
 class VecnumMp : public VecnumWorld {
  protected:
   void SetUp() override {
     VecnumWorld::SetUp();
-    vecnummp_test_tables();
+    vecnum_all_test_tables();
     ctx.setModenumPrec(64);
   }
 };
