@@ -1,11 +1,15 @@
 // One-operand queries of the numeric polynomial kinds: the count of non-zero
 // numbers, the statistics of numbers and bytes, the canonical form for the
-// representation mode, and the number kind a polynomial is over.
+// representation mode, the number kind a polynomial is over, and the part
+// carrying given multiples of angular variables.
 #pragma once
+#include <cmath>
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "polynomials/polr_bridge.h"
+#include "polynomials/polr_elem.h"
 #include "runtime/cctx.h"
+#include "runtime/listvar.h"
 
 // Non-zero numbers (a NaN counts, an interval is zero only as [0, 0]).
 template <class P>
@@ -61,4 +65,39 @@ inline coef polrs_ord_coef(coef* c) {
 template <int K>
 inline void polrimm_getring_coef(const coef*, bool* flags) {
   flags[K] = true;
+}
+
+// The angular-extraction entry: the term of the polynomial's variable v whose
+// degree settles the request on v (negated when the request names v's
+// conjugate), kept with its power; every other request must ask for 0, a NaN
+// does not. Without a request on v the whole polynomial, or zero.
+template <class P>
+inline coef polrimm_cherchecoef_ang_coef(coef* c, list_varval* l, int keep) {
+  P& p = coef2type<P>(*c);
+  t_variable* v = p.getvar();
+  const list_varval* e = varconj_in_listvarval(v, l);
+  bool rest_zero = true;
+  for (const list_varval* q = l; q; q = q->next)
+    if (q != e && !(q->value[0] == 0.0)) rest_zero = false;
+  coef r = coef_zero();
+  if (!e && rest_zero) return takecoef(c, keep);
+  if (e && rest_zero) {
+    const double w = std::trunc(e->variable == v ? e->value[0] : -e->value[0]);
+    if (w >= -2147483648.0 && w <= 2147483647.0) {
+      const int m = (int)w;
+      if (auto* x = p.getcoefcheck(m); x && !zlk_iszero(*x)) {
+        if (m == 0) {
+          r = polr_bridge_detail::num2coef(*x, true);
+        } else {
+          typename P::elem_t e;
+          polr_copyelem(e, *x);
+          P q;
+          q.init_set(e, v, m);
+          r = move2coef(q);
+        }
+      }
+    }
+  }
+  dropcoef(c, keep);
+  return r;
 }

@@ -66,6 +66,7 @@ inline void zlk_polrdimm_vtable_init(int k) {
   r.copycoef = &polr_copycoef<P>;
   r.creutoplein = &polr_copycoef<P>;
   r.countcoef = &polrimm_count_coef<P>;
+  r.cherchecoef_ang = &polrimm_cherchecoef_ang_coef<P>;
   r.cmpeq[BH_POLP] = &polrimm_cmp_egal_polrgen_coef<P>;
   g_zlk_coef_vtable[BH_POLP].cmpeq[k] = &polrgen_cmp_egal_polrimm_coef<P>;
 }
@@ -75,6 +76,7 @@ inline void zlk_polrsimm_vtable_init(int k) {
   r.modeconvert = polrsimm_modeconvert_coef;
   r.pleintocreu = &polr_copycoef<P>;
   r.countcoef = &polrimm_count_coef<P>;
+  r.cherchecoef_ang = &polrimm_cherchecoef_ang_coef<P>;
   r.cmpeq[BH_POLY] = &polrimm_cmp_egal_polrgen_coef<P>;
   g_zlk_coef_vtable[BH_POLY].cmpeq[k] = &polrgen_cmp_egal_polrimm_coef<P>;
 }
