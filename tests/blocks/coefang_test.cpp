@@ -203,17 +203,17 @@ TEST_F(CoefAng, KindsWithoutRulesAreRefused) {
   coef h = coef_zero();
   h.flag = BH_HOMOG;
   coef2type<Hpoly>(h) = Hpoly{v, &serie, 3};
-  coef frac = coef_zero(), four = coef_zero(), numpoly = coef_zero();
+  coef frac = coef_zero(), four = coef_zero(), unused = coef_zero();
   frac.flag = BH_DIVISOR;
   four.flag = BH_FOURIER;
-  numpoly.flag = BH_POLRDDBL;
+  unused.flag = BH_UNUSED24;  // no kind registers it
   struct {
     const coef* c;
     int error;
     const char* name;
   } const rows[] = {{&h, 516, "coef_ang"},
                     {&frac, 516, "coef_ang"},
-                    {&numpoly, 516, "coef_ang"},
+                    {&unused, 516, "coef_ang"},
                     {&four, 473, "cf_cherchecoef_ang"}};
   for (const auto& row : rows)
     for (bool link : {false, true}) {
