@@ -348,7 +348,6 @@ T* p(T& x) requires(!std::is_same_v<std::remove_const_t<T>, t_zratmp> && !std::i
 }
 inline t_zratmp& p(t_zratmp& x) { return x; }
 inline const t_zratmp& p(const t_zratmp& x) { return x; }
-inline const t_zintmp& p(const t_zintmp& x) { return x; }
 
 // The constant's number as its kind holds it.
 template <int K>
