@@ -17,8 +17,6 @@ u = interpol(LINEAR, x, x, x)$
 det(m);
 eigenvalues(m);
 eigenvectors(m, V);
-ell_to_xyz(m, 1, P, Q);
-xyz_to_ell(m, m, 1, E);
 CleanEllip;
 size(x);
 typeof(A);
