@@ -55,6 +55,11 @@ inline const Hpoly& coef_hpoly(const coef& c) { return *reinterpret_cast<const H
 t_variable** Hvar_copy(t_variable* const* vars, int n);
 
 // ---- element kinds ----
+// Whether the cell is filled: neither empty nor the slot's default.
+template <class F>
+bool Hcell_has(F cell, F dflt) {
+  return cell && cell != dflt;
+}
 // false (after run-time error 473 naming caller) when the cell is the slot's
 // default or empty.
 template <class F>
@@ -84,7 +89,7 @@ void Hzlk_supzero(coef* c);
 
 template <class F>
 bool Hcell_ready(F cell, F dflt, const char* caller) {
-  if (cell && cell != dflt) return true;
+  if (Hcell_has(cell, dflt)) return true;
   zlk_runerror(473, caller);
   return false;
 }
