@@ -19,9 +19,7 @@
 namespace {
 
 bool is_poly(const coef& c) { return c.flag == BH_POLY || c.flag == BH_POLP; }
-t_variable* poly_var(const coef& c) {
-  return c.flag == BH_POLY ? coef2poly(c).getvar() : coef2type<polplein>(c).var;
-}
+t_variable* poly_var(const coef& c) { return cf_polyvar(c); }
 // f(degree, coefficient) for every term of a sparse or dense polynomial.
 template <class F>
 void each_term(const coef& c, F&& f) {
@@ -48,6 +46,10 @@ bool placeable(const coef& c, const fourvardeg* d, int level) {
 }
 
 }  // namespace
+
+t_variable* cf_polyvar(const coef& c) {
+  return c.flag == BH_POLY ? coef2poly(c).getvar() : coef2type<polplein>(c).var;
+}
 
 bool cf_placeable(const coef& c, const fourvardeg* d) { return placeable(c, d, 0); }
 

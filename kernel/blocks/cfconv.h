@@ -5,6 +5,7 @@
 #include "runtime/coef.h"
 
 class t_cctx;
+class t_variable;
 
 // The parts of the tree in c that are polynomials in d's variables become
 // blocks over a copy of d (terms outside the box dropped). A polynomial in a
@@ -14,6 +15,8 @@ void cf_coef2cf(t_cctx* ctx, coef* c, const fourvardeg* d);
 // Places every term of c into f from descriptor position level on, e holding
 // the exponents fixed above; false after run-time error 375 or 473.
 bool cf_coef2cf_an(const coef* c, fourcoef* f, int level, int32_t* e);
+// The variable of a sparse or dense recursive polynomial.
+t_variable* cf_polyvar(const coef& c);
 // Whether every polynomial of c is in one of d's variables, in d's order,
 // with numbers at its leaves.
 bool cf_placeable(const coef& c, const fourvardeg* d);

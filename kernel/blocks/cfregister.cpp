@@ -5,6 +5,7 @@
 #include "blocks/blocks.h"
 #include "blocks/blocks_startup.h"
 #include "blocks/cf.h"
+#include "blocks/cfadd.h"
 #include "coef/bool_struct.h"
 #include "coef/coefvtable.h"
 #include "coef/coefvtable_default.h"
@@ -41,10 +42,16 @@ void cf_creedescriptcoef(t_cctx* ctx, coef* c, list_variable** p, list_variable*
   for (int j = 0; j < b.count; ++j)
     if (!zero || zero == coefvtable_default_Hcoef_cmp_egal0_indice || !zero(&b, j)) ++*count;
 }
+// Declared Fourier variables come last, in their declared order, whatever
+// the ordering of the others: a block stays in order when they change.
+coef fourier_ord(coef* c) { return *c; }
 void fourier_own(t_coef_vtable& r) {
+  r.ord = fourier_ord;
   r.creedescript = cf_creedescriptcoef;
   r.cmpeq[BH_FOURIER] = fourier_cmpeq;
   r.copycoef = fourier_copy;
+  // a block is a leaf: its sparse or dense form is its copy
+  r.pleintocreu = r.creutoplein = fourier_copy;
   r.deletecoef = fourier_delete;
   r.foreach_cmtabanstat = fourier_stat;
 }
@@ -70,6 +77,17 @@ void fourier_number(int a, t_coefnum_nature) {
 }  // namespace
 
 bool cf_isnumber(const coef& c) { return s_number[coef_col(c)]; }
+
+// The sums with blocks, series polynomials and the block representations.
+void coeffourier_vtable_init() {
+  t_coef_vtable* t = g_zlk_coef_vtable;
+  t[BH_FOURIER].add[BH_FOURIER] = static_cast<coef (*)(t_cctx*, coef*, int, coef*, int, int)>(cf_add);
+  t[BH_FOURIER].add[BH_POLP] = cf_add_polp;
+  t[BH_POLP].add[BH_FOURIER] = polp_add_cf;
+  t[BH_FOURIER].add[BH_POLY] = cf_add_poly;
+  t[BH_POLY].add[BH_FOURIER] = poly_add_cf;
+  for (int k : {BH_HOMOG, BH_HDAL}) t[BH_FOURIER].add[k] = t[k].add[BH_FOURIER] = cf_add_homog;
+}
 
 void cfregister_register() {
   coef_vtable_register_kindcells(
