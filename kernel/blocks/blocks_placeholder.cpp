@@ -13,13 +13,11 @@
 #include "runtime/idflag.h"
 #include "blocks/blocks_startup.h"
 
-ZLK_PLACEHOLDER coef cf_mulnotr_cfcoef(t_cctx*, coef*, int, coef*, int, int) { zlk_runerror(473, "cf_mulnotr_cfcoef"); return {}; }
-ZLK_PLACEHOLDER coef cf_mulnotr_coefcf(t_cctx*, coef*, int, coef*, int, int) { zlk_runerror(473, "cf_mulnotr_coefcf"); return {}; }
 ZLK_PLACEHOLDER coef cf_multr_cfcoef(t_cctx*, coef*, int, coef*, int, t_troncworkstack const*, int) { zlk_runerror(473, "cf_multr_cfcoef"); return {}; }
 ZLK_PLACEHOLDER coef cf_multr_coefcf(t_cctx*, coef*, int, coef*, int, t_troncworkstack const*, int) { zlk_runerror(473, "cf_multr_coefcf"); return {}; }
 ZLK_PLACEHOLDER coef cf_div_cf_coef_coef(t_cctx*, coef*, int, coef*, int) { zlk_runerror(473, "cf_div_cf_coef_coef"); return {}; }
 ZLK_PLACEHOLDER coef cf_div_coef_cf_coef(t_cctx*, coef*, int, coef*, int) { zlk_runerror(473, "cf_div_coef_cf_coef"); return {}; }
 
 
-ZLK_COEFNUM_FOURIER_ENTRIES(ZLK_P_ARITH, ZLK_P_EUCLID)
+ZLK_P_EUCLID(cf_division_euclid)
 

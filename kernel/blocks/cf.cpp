@@ -2,6 +2,7 @@
 #include "blocks/cf.h"
 #include "blocks/block_declare.h"
 #include "blocks/cfconv.h"
+#include "blocks/cfmul.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -215,6 +216,7 @@ coef serie_cf2coef(t_cctx* ctx, coef c) {
 
 void cf_init() {
   s_cf_var = nullptr;
+  cf_mul2bloc_init();
   add_functions_registered_delete_arbre(cf_delete_arbre);
   zlk_serie_setfourier({serie_getvardeg, serie_coef2cf, cf_convcste, serie_cf2coef});
 }

@@ -6,6 +6,7 @@
 #include "blocks/blocks_startup.h"
 #include "blocks/cf.h"
 #include "blocks/cfadd.h"
+#include "blocks/cfmul.h"
 #include "coef/bool_struct.h"
 #include "coef/coefvtable.h"
 #include "coef/coefvtable_default.h"
@@ -70,6 +71,7 @@ void fourier_column(t_coef_vtable& r) {
 void fourier_number(int a, t_coefnum_nature) {
   if (a == 0) return;
   s_number[a] = true;
+  cf_mul2bloc_numbercells(a);
   coef_vtable_meetnumber(a, BH_FOURIER,
                          {.add = {cf_add_cstcf, cf_add_cfcst}, .mulnotr = {cf_mulnotr_cstcf, cf_mulnotr_cfcst}});
   for (auto& cell : coef_kindrec(BH_FOURIER).division_euclid) cell = cf_division_euclid;

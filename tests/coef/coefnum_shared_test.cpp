@@ -380,8 +380,7 @@ TEST(CoefnumShared, EntriesOfUnbuiltOwnersReportTheirNames) {
       {"printcoef_bycos_coefnum", [&] { d.print_bycos(ctx, stdout, &x, nullptr, nullptr, nullptr, y, &first); }},
       {"resultant_coef_multivariate_samevar",
        [&] { d.resultant_multivariate_samevar[BH_DBL](ctx, &x, 0, 1, &y, 0, 1); }},
-      // a number with the representations not built yet, both ways
-      {"cf_mulnotr_cstcf", [&] { d.mulnotr[BH_FOURIER](ctx, &x, 1, &y, 1, 0); }},
+      // a number with the representations not built yet
       {"cf_division_euclid", [&] { t[BH_FOURIER].division_euclid[BH_DBL](ctx, &y, &x, nullptr); }},
   };
   for (auto& c : cases) {

@@ -1,0 +1,25 @@
+// Products with Fourier blocks and the registry of block-product kernels.
+#pragma once
+#include "coef/coef_reptypes.h"
+#include "runtime/coef.h"
+
+class t_cctx;
+
+// A kernel adds a * b into res (allocated, zero-filled, over the hull);
+// par: the multivariable kernels may spread over the scheduler.
+typedef void (*t_cfmul2bloc_fn)(t_cctx* ctx, fourcoef* res, const fourcoef& a, const fourcoef& b, bool par);
+void cf_mul2bloc_init();
+void cfmul2bloc_register(int a, int b, int r, t_cfmul2bloc_fn kernel);
+t_cfmul2bloc_fn cfmul2bloc_get(int a, int b, int r);
+// The kernels of number kind a (and of its mixed GMP pairs).
+void cf_mul2bloc_numbercells(int a);
+
+// f times any coefficient; each operand consumed unless kept. Refusals are
+// run-time error 473 and the double NaN.
+coef cf_mul_coef(t_cctx* ctx, fourcoef f, int kf, coef* c, int kc, int par);
+// f times a number, without the zero test.
+coef cf_mul_cst(t_cctx* ctx, fourcoef f, int kf, coef* c, int kc);
+// Two blocks: the same variables in the same order (473 otherwise), over the
+// hull of their boxes.
+coef cf_mul(t_cctx* ctx, fourcoef a, int ka, fourcoef b, int kb, int par);
+coef cf_mul_samevar(t_cctx* ctx, fourcoef a, int ka, fourcoef b, int kb, int par);

@@ -1,0 +1,172 @@
+// The block-product kernels of Fourier blocks: one template per combination
+// of element types (the element pointer types of blocks/hcoef_storage.h),
+// whose element step is the fminc overload of the three types. The result box
+// is given (the hull of the operands' boxes): a product term outside it is
+// never formed. A kernel adds into the zero-filled result block and never
+// allocates one.
+//
+// Over two or more variables the sequential loop nest and the parallel form
+// (one task per result degree of the first variable) add the contributions to
+// any result element in increasing element index of the first operand, so
+// both give bit-identical results.
+#pragma once
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+#include "blocks/cf.h"
+#include "blocks/hcoef_storage.h"
+#include "coef/dbl_ops.h"
+#include "numbers/mp_fmacc.h"
+#include "numbers/ratovf.h"
+#include "numbers/zdbl_ops.h"
+#include "numbers/zquad_ops.h"
+#include "parallel/zlk_parallel.h"
+#include "runtime/cctx.h"
+
+namespace cfmul_detail {
+
+// n work entries on the stack (the heap past 32 variables).
+template <class T>
+struct t_work {
+  T small[32];
+  std::vector<T> big;
+  T* p;
+  explicit t_work(int n) : p(small) {
+    if (n > 32) big.resize(n), p = big.data();
+  }
+  operator T*() { return p; }
+};
+
+template <class P>
+using elem = std::remove_pointer_t<P>;
+
+// The valid range of the second operand in variable v for exponent x of the
+// first: [max(lb, lr - x), min(ub, ur - x)], empty when lo > hi.
+inline void brange(const fourvardeg* b, const fourvardeg* r, int v, int64_t x, int64_t& lo, int64_t& hi) {
+  lo = std::max<int64_t>(b->lower[v], (int64_t)r->lower[v] - x);
+  hi = std::min<int64_t>(b->upper[v], (int64_t)r->upper[v] - x);
+}
+
+// Adds A[ia] times every run of b inside [jlo, jhi] (variables 1.. n - 1 as
+// the odometer walks them, variable 0 fixed at jlo[0] == jhi[0] or walking
+// too) into r; eA is the exponent vector of A[ia].
+template <class P1, class P2, class PR>
+inline void runs(const fourcoef& a, int ia, const int32_t* eA, const fourcoef& b, fourcoef* r, const int64_t* jlo,
+                 const int64_t* jhi, int32_t* eB, int32_t* eR) {
+  const int n = (int)r->descr->count;
+  const elem<P1>& x = hcoef_elem<P1>(a.block->data, ia);
+  const P2 B = static_cast<P2>(b.block->data);
+  const PR R = static_cast<PR>(r->block->data);
+  const int64_t run = jhi[n - 1] - jlo[n - 1] + 1;
+  for (int v = 0; v < n; ++v) {
+    eB[v] = (int32_t)jlo[v];
+    eR[v] = eA[v] + eB[v];
+  }
+  for (;;) {
+    const int ib = fvd_indice(b.descr, eB), ir = fvd_indice(r->descr, eR);
+    for (int64_t k = 0; k < run; ++k) fminc(R[ir + k], x, B[ib + k]);
+    if (n < 2) return;
+    int v = n - 2;
+    ++eB[v];
+    while (v > 0 && eB[v] > jhi[v]) {
+      eB[v] = (int32_t)jlo[v];
+      eR[v] = eA[v] + eB[v];
+      --v;
+      ++eB[v];
+    }
+    eR[v] = eA[v] + eB[v];
+    if (eB[0] > jhi[0]) return;
+  }
+}
+
+// Whether A's element at eA reaches the result box; the ranges filled.
+inline bool contributes(const fourvardeg* b, const fourvardeg* r, const int32_t* eA, int first, int64_t* jlo,
+                        int64_t* jhi) {
+  for (int v = first; v < (int)r->count; ++v) {
+    brange(b, r, v, eA[v], jlo[v], jhi[v]);
+    if (jlo[v] > jhi[v]) return false;
+  }
+  return true;
+}
+
+}  // namespace cfmul_detail
+
+template <class P1, class P2, class PR>
+void zlk_cf_mul2bloc_multivar_seq(t_cctx*, fourcoef* res, const fourcoef a, const fourcoef b) {
+  using namespace cfmul_detail;
+  const int n = (int)res->descr->count;
+  int32_t* eA = fvd_initexpo(a.descr);
+  t_work<int64_t> jlo(n), jhi(n);
+  t_work<int32_t> eB(n), eR(n);
+  for (int i = 0; i < a.block->count; ++i) {
+    if (contributes(b.descr, res->descr, eA, 0, jlo, jhi)) runs<P1, P2, PR>(a, i, eA, b, res, jlo, jhi, eB, eR);
+    fvd_incexpo(a.descr, eA, (uint32_t)(n - 1));
+  }
+  free(eA);
+}
+
+// One task per result degree d of the first variable: it writes only the
+// result elements of that degree.
+template <class P1, class P2, class PR>
+class t_f_mul2bloc_multivar_par : public t_parallelloop<t_f_mul2bloc_multivar_par<P1, P2, PR>, int> {
+ public:
+  t_f_mul2bloc_multivar_par(t_cctx* ctx, fourcoef* res, const fourcoef& a, fourcoef& b)
+      : t_parallelloop<t_f_mul2bloc_multivar_par<P1, P2, PR>, int>(*ctx), m_res(res), m_a(&a), m_b(&b) {}
+  void runcctx(int d, t_cctx&) {
+    using namespace cfmul_detail;
+    const fourvardeg *A = m_a->descr, *B = m_b->descr, *R = m_res->descr;
+    const int n = (int)R->count;
+    t_work<int32_t> eA(n), eB(n), eR(n);
+    t_work<int64_t> jlo(n), jhi(n);
+    for (int32_t i = A->lower[0];; ++i) {
+      // b's degree in the first variable is d - i
+      const int64_t j0 = (int64_t)d - i;
+      if (j0 >= B->lower[0] && j0 <= B->upper[0]) {
+        eA[0] = i;
+        for (int v = 1; v < n; ++v) eA[v] = A->lower[v];
+        jlo[0] = jhi[0] = j0;
+        int ia = fvd_indice(A, eA);
+        do {
+          if (contributes(B, R, eA, 1, jlo, jhi)) runs<P1, P2, PR>(*m_a, ia, eA, *m_b, m_res, jlo, jhi, eB, eR);
+          fvd_incexpo(A, eA, (uint32_t)(n - 1));
+          ++ia;
+        } while (eA[0] == i);
+      }
+      if (i == A->upper[0]) break;
+    }
+  }
+
+ private:
+  fourcoef* m_res;
+  const fourcoef* m_a;
+  fourcoef* m_b;
+};
+
+template <class P1, class P2, class PR>
+void zlk_cf_mul2bloc_multivar_par(t_cctx* ctx, fourcoef* res, const fourcoef a, fourcoef b) {
+  parallel_loop_for1_largegrain(*ctx, res->descr->lower[0], res->descr->upper[0],
+                                t_f_mul2bloc_multivar_par<P1, P2, PR>(ctx, res, a, b));
+}
+
+template <class P1, class P2, class PR>
+void zlk_cf_mul2bloc(t_cctx* ctx, fourcoef* res, const fourcoef& a, const fourcoef& b, bool par) {
+  if (res->descr->count >= 2) {
+    if (par)
+      zlk_cf_mul2bloc_multivar_par<P1, P2, PR>(ctx, res, a, b);
+    else
+      zlk_cf_mul2bloc_multivar_seq<P1, P2, PR>(ctx, res, a, b);
+    return;
+  }
+  const fourvardeg *da = a.descr, *db = b.descr, *dr = res->descr;
+  const P1 A = static_cast<P1>(a.block->data);
+  const P2 B = static_cast<P2>(b.block->data);
+  const PR R = static_cast<PR>(res->block->data);
+  for (int64_t i = da->lower[0]; i <= da->upper[0]; ++i) {
+    const int64_t jlo = std::max<int64_t>(db->lower[0], dr->lower[0] - i);
+    const int64_t jhi = std::min<int64_t>(db->upper[0], dr->upper[0] - i);
+    const auto& x = A[i - da->lower[0]];
+    for (int64_t j = jlo, ib = jlo - db->lower[0], ir = jlo + i - dr->lower[0]; j <= jhi; ++j, ++ib, ++ir)
+      fminc(R[ir], x, B[ib]);
+  }
+}
