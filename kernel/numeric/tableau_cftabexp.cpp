@@ -21,6 +21,7 @@
 #include "runtime/couple.h"
 #include "runtime/id_elt.h"
 #include "runtime/idflag.h"
+#include "runtime/seriehooks.h"
 #include "runtime/zlk_error.h"
 
 namespace {
@@ -145,9 +146,11 @@ void tree_cfcoef_tabexp_int(t_cctx* cctx, int index, treeabs* node) {
   IDCOMMON2TEMPOBJ(cctx, tag, value);
   t_idcommon *r1 = nullptr, *r2 = nullptr;
   const bool coef = *tag == kr_coef || *tag == kr_nd_coef;
-  if (!zlk_errorflag() && coef && cf_tabexpis(cctx, &value->c, r1, r2) && !zlk_errorflag())
+  if (!zlk_errorflag() && coef && cf_tabexpis(cctx, &value->c, r1, r2) && !zlk_errorflag()) {
+    // zero without a declaration has no exponents: the name receives 0
+    if (!r2) r2 = zlk_serie_zero();
     zlk_elt_assign(cctx, value[1].elt, r1, value[2].elt, r2, 265, "cfcoef_tabexp");
-  else {
+  } else {
     if (r1) r1->Vdelete();
     if (r2) r2->Vdelete();
   }
