@@ -94,12 +94,19 @@ void hcoef_elemkernels_numbercells(int a) {
   switch (a) {
     case BH_DBL:
       realcells<BH_ZDBL, BH_DBL>(r);
-      // the sum is a double: the rational is read as one, the block stays
+      // the sum is a double: the rational or integer is read as one, the
+      // block stays; a Gaussian number makes the block complex
       promote<BH_DBL, BH_RATMP, BH_DBL>(r);
+      promote<BH_DBL, BH_INTMP, BH_DBL>(r);
+      promote<BH_DBL, BH_ZRATMP, BH_ZDBL>(r);
+      promote<BH_DBL, BH_ZINTMP, BH_ZDBL>(r);
       break;
     case BH_ZDBL:
       complexcells<BH_ZDBL, BH_DBL>(r);
       promote<BH_ZDBL, BH_RATMP, BH_ZDBL>(r);
+      promote<BH_ZDBL, BH_ZRATMP, BH_ZDBL>(r);
+      promote<BH_ZDBL, BH_INTMP, BH_ZDBL>(r);
+      promote<BH_ZDBL, BH_ZINTMP, BH_ZDBL>(r);
       break;
     case BH_RAT: realcells<BH_ZRAT, BH_RAT>(r); break;
     case BH_ZRAT: complexcells<BH_ZRAT, BH_RAT>(r); break;
@@ -126,6 +133,7 @@ void hcoef_elemkernels_numbercells(int a) {
       promote<BH_RATMP, BH_ZDBL, BH_ZDBL>(r);
       convert<BH_RATMP, BH_DBL>(r);
       convert<BH_RATMP, BH_ZDBL>(r);
+      promote<BH_RATMP, BH_ZINTMP, BH_ZRATMP>(r);
       r.Hcoef_div_int_indice[BH_RATMP] = zlk_Hcoef_div_int_indice_Hcoef<t_hcoef_elem<BH_RATMP>, t_hcoef_elem<BH_RATMP>>;
       r.Hcoef_div_int_indice[BH_INTMP] = zlk_Hcoef_div_int_indice_Hcoef<t_hcoef_elem<BH_RATMP>, t_hcoef_elem<BH_INTMP>>;
       r.Hcoef_ppcm_denominateur = ratmp_ppcm_denominateur_Hcoef;
@@ -134,6 +142,8 @@ void hcoef_elemkernels_numbercells(int a) {
       complexcells<BH_ZRATMP, BH_RATMP>(r);
       addcst<BH_ZRATMP, BH_INTMP>(r);
       addcst<BH_ZRATMP, BH_ZINTMP>(r);
+      promote<BH_ZRATMP, BH_DBL, BH_ZDBL>(r);
+      promote<BH_ZRATMP, BH_ZDBL, BH_ZDBL>(r);
       r.Hcoef_ppcm_denominateur = zratmp_ppcm_denominateur_Hcoef;
       break;
     case BH_INTMP:
@@ -142,6 +152,8 @@ void hcoef_elemkernels_numbercells(int a) {
       promote<BH_INTMP, BH_ZRATMP, BH_ZRATMP>(r);
       convert<BH_INTMP, BH_RATMP>(r);
       convert<BH_INTMP, BH_ZRATMP>(r);
+      promote<BH_INTMP, BH_DBL, BH_DBL>(r);
+      promote<BH_INTMP, BH_ZDBL, BH_ZDBL>(r);
       r.Hcoef_div_int_indice[BH_INTMP] = intmp_div_int_indice_intmpHcoef;
       r.Hcoef_ppcm_denominateur = intmp_ppcm_denominateur_Hcoef;
       break;
@@ -150,6 +162,8 @@ void hcoef_elemkernels_numbercells(int a) {
       promote<BH_ZINTMP, BH_ZRATMP, BH_ZRATMP>(r);
       promote<BH_ZINTMP, BH_RATMP, BH_ZRATMP>(r);
       convert<BH_ZINTMP, BH_ZRATMP>(r);
+      promote<BH_ZINTMP, BH_DBL, BH_ZDBL>(r);
+      promote<BH_ZINTMP, BH_ZDBL, BH_ZDBL>(r);
       r.Hcoef_ppcm_denominateur = intmp_ppcm_denominateur_Hcoef;
       break;
     default: break;

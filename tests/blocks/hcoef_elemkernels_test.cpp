@@ -37,7 +37,11 @@ const std::vector<t_addcell> s_addcells = {
     {22, 23, 23}, {18, 19, 19}, {22, 19, 19}, {23, 19, 19}, {23, 18, 19},
     // the sum is a double or a complex double: no conversion of the block for a
     // double block, a GMP rational block converted to double first
-    {3, 18, 3}, {2, 18, 2}, {18, 2, 2}};
+    {3, 18, 3}, {2, 18, 2}, {18, 2, 2},
+    // the GMP mode's other kinds with doubles and complex doubles, and a
+    // Gaussian integer added to a GMP rational
+    {2, 22, 2}, {22, 2, 2}, {2, 19, 3}, {2, 23, 3}, {3, 19, 3}, {3, 22, 3}, {3, 23, 3}, {19, 2, 3}, {19, 3, 3},
+    {22, 3, 3}, {23, 2, 3}, {23, 3, 3}, {18, 23, 19}};
 
 struct t_mulcell {
   int a, b, r;
