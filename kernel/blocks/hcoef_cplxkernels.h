@@ -148,6 +148,10 @@ void zlk_Hcoef_mul_cst_indice_zero(Hcoef* b, int first, int n, coef const*) {
 // while the block's array does.
 coef zfpmp_extract_Hcoef(Hcoef const* b, int pos);
 coef zquad_extract_Hcoef(Hcoef const* b, int pos);
+// The same for the complex interval kinds (12, 14): a zero imaginary interval
+// keeps the complex kind (Hextract gives the real interval instead).
+coef zintdbl_extract_Hcoef(Hcoef const* b, int pos);
+coef zintquad_extract_Hcoef(Hcoef const* b, int pos);
 // Element pos = 0 + 0i, respectively 1 + 0i, at the element's own precision.
 void zfpmp_affect0Hcoef(Hcoef* b, int pos);
 void zfpmp_affect1Hcoef(Hcoef* b, int pos);

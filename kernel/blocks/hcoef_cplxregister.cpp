@@ -19,10 +19,17 @@ coef zfpmp_extract_Hcoef(Hcoef const* b, int pos) {
   auto& e = hcoef_elem<t_mpcelem>(const_cast<void*>(b->data), pos);
   return zlk_iszero(e) ? coef_zero() : hcoef_borrowed(BH_ZFPMP, &e);
 }
-coef zquad_extract_Hcoef(Hcoef const* b, int pos) {
-  auto& e = hcoef_elem<zquad*>(const_cast<void*>(b->data), pos);
-  return zlk_iszero(e) ? coef_zero() : hcoef_borrowed(BH_ZQUAD, &e);
+namespace {
+// The zero coefficient for a zero element, else a view of kind K into the block.
+template <int K>
+coef inplace_view(Hcoef const* b, int pos) {
+  auto& e = hcoef_elem<t_hcoef_elem<K>>(const_cast<void*>(b->data), pos);
+  return zlk_iszero(e) ? coef_zero() : hcoef_borrowed(K, &e);
 }
+}  // namespace
+coef zquad_extract_Hcoef(Hcoef const* b, int pos) { return inplace_view<BH_ZQUAD>(b, pos); }
+coef zintdbl_extract_Hcoef(Hcoef const* b, int pos) { return inplace_view<BH_ZINTDBL>(b, pos); }
+coef zintquad_extract_Hcoef(Hcoef const* b, int pos) { return inplace_view<BH_ZINTQUAD>(b, pos); }
 void zfpmp_affect0Hcoef(Hcoef* b, int pos) { mpc_set_si_si(hcoef_elem<t_mpcelem>(b->data, pos), 0, 0, MPC_RNDNN); }
 void zfpmp_affect1Hcoef(Hcoef* b, int pos) { mpc_set_si_si(hcoef_elem<t_mpcelem>(b->data, pos), 1, 0, MPC_RNDNN); }
 void zdbl_affect_indice_zfpmpHcoef(Hcoef* d, int dp, Hcoef const* s, int sp, int n) {
@@ -520,10 +527,12 @@ void hcoef_cplxkernels_numbercells(int a) {
     case BH_ZINTDBL:
       zlk_Hcoef_init_overload_cplx<BH_ZINTDBL, BH_INTDBL>();
       coef_kindrec(BH_ZINTDBL).Hcoef_extractcopy = zlk_Hcoef_extractcopy_cplx<P<BH_ZINTDBL>>;
+      coef_kindrec(BH_ZINTDBL).Hcoef_extract = zintdbl_extract_Hcoef;
       break;
     case BH_ZINTQUAD:
       zlk_Hcoef_init_overload_cplx<BH_ZINTQUAD, BH_INTQUAD>();
       coef_kindrec(BH_ZINTQUAD).Hcoef_extractcopy = zlk_Hcoef_extractcopy_cplx<P<BH_ZINTQUAD>>;
+      coef_kindrec(BH_ZINTQUAD).Hcoef_extract = zintquad_extract_Hcoef;
       break;
     case BH_ZQUAD:
       zlk_Hcoef_init_overload_cplx<BH_ZQUAD, BH_QUAD>();

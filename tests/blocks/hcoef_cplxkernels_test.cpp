@@ -94,6 +94,35 @@ TEST(HcoefCplxKernels, SumsMatchTheSumsOfTheValues) {
 
 // A real term added to a complex element leaves its imaginary part as it is
 // (its bits): dest = (a + b.re, b.im), either order.
+// The element views of the complex interval kinds through their cell keep the
+// complex kind where Hextract gives the real interval; only four zero bounds
+// (-0.0 among them) make the zero kind, a NaN bound does not.
+TEST(HcoefCplxKernels, ComplexIntervalViewsKeepTheirKind) {
+  t_hcoef_cplx_cells cells;
+  struct t_case {
+    double re_inf, re_sup, im_inf, im_sup;
+    int cell_kind;
+  };
+  const t_case cases[] = {{1, 2, 0, 0, -1}, {0, 0, 0, 0, BH_ZERO}, {-0.0, 0, 0, -0.0, BH_ZERO}, {0, 0, NAN, 0, -1}};
+  for (auto [k, real] : {std::pair{BH_ZINTDBL, BH_INTDBL}, {BH_ZINTQUAD, BH_INTQUAD}})
+    for (const t_case& c : cases) {
+      SCOPED_TRACE(testing::Message() << k << ": [" << c.re_inf << "," << c.re_sup << "]+[" << c.im_inf << ","
+                                      << c.im_sup << "]i");
+      Hcoef b = Hcoef_cree(2, k, 0);
+      double* e = (double*)b.data + 4;  // element 1: real {inf, sup}, then imaginary
+      e[0] = c.re_inf, e[1] = c.re_sup, e[2] = c.im_inf, e[3] = c.im_sup;
+      const coef v = coef_kindrec(k).Hcoef_extract(&b, 1);
+      EXPECT_EQ(v.flag, c.cell_kind < 0 ? k : c.cell_kind);
+      if (v.flag == k) {
+        EXPECT_EQ(coef2type<void*>(v), (void*)e);
+      }
+      if (c.re_sup == 2) {
+        EXPECT_EQ(Hextract(&b, 1).flag, real);
+      }
+      Hcoef_free(&b);
+    }
+}
+
 TEST(HcoefCplxKernels, RealPlusComplexCopiesTheImaginaryPart) {
   t_hcoef_cplx_cells cells;
   Hcoef a = hcoef_test_block(BH_DBL, {{1, 0}, {2, 0}}), b = hcoef_test_block(BH_ZDBL, {{3, 0}, {4, 5}});

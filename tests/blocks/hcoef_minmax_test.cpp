@@ -124,6 +124,19 @@ TEST(HcoefMinMax, Edges) {
   }
 }
 
+// A series whose blocks are all empty: nothing found, the bounds unchanged.
+TEST(HcoefMinMax, EmptyBlocksMoveNoBound) {
+  t_hcoef_kernel_cells cells{hcoef_minmax_numbercells};
+  t_homog_state st(2, 4);
+  t_variable x("x"), y("y");
+  t_variable* xy[2] = {&x, &y};
+  Hpoly h{Hvar_copy(xy, 2), Hterme_create(0, 3), 2};
+  int lo = 2, hi = 3;
+  EXPECT_EQ(HMin_Max_Polynome(&lo, &hi, &h, &x), 0);
+  EXPECT_EQ(lo * 10 + hi, 23);
+  h_freePoly(&h);
+}
+
 // A series of degrees 2 to 4 whose degree-3 block holds y^3: bounds that
 // arrive at [1, 5] (from other coefficients) still go down to 0.
 TEST(HcoefMinMax, SweepWithNarrowedBounds) {
