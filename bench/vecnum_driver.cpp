@@ -16,7 +16,21 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
+#include <vector>
+#include "numbers/dblcoef.h"
+#include "numbers/ratmpcoef.h"
+#include "numbers/zdblcoef.h"
+#include "numeric/vecnum_coef.h"
 #include "numeric/vecnumdbl.h"
+#include "numeric/vecnummp.h"
+#include "numeric/vecnumzq.h"
+#include "coef/coefvalue.h"
+#include "language/interp/parse_entry.h"
+#include "runtime/cctx.h"
+#include "runtime/zlk_path.h"
+#include "runtime/zlk_state.h"
+#include "startup/zlk_startup.h"
 
 namespace {
 
@@ -81,6 +95,116 @@ t_vecnumdbl* positions(uint64_t n) {
   auto* p = new t_vecnumdbl(nullptr, n);
   for (uint64_t k = 0; k < n; ++k) p->get(k) = (double)(1 + (k * 7919) % n);
   return p;
+}
+
+// The real parts' sum of a complex double vector.
+double total_re(const t_vecnum* v) {
+  const auto* d = static_cast<const complexe*>(v->getData());
+  double s = 0;
+  for (uint32_t i = 0; i < v->getSize(); ++i) s += d[i].re;
+  return s;
+}
+// The doubles nearest the elements of an MPFR or rational vector, summed.
+double total_mp(const t_vecnum* v) {
+  double s = 0;
+  if (v->getFlag() == IDF_VECFPMP)
+    for (uint32_t i = 0; i < v->getSize(); ++i) s += mpfr_get_d(&static_cast<const t_vecnumfpmp*>(v)->get(i), MPFR_RNDN);
+  else
+    for (uint32_t i = 0; i < v->getSize(); ++i) s += mpq_get_d(&static_cast<const t_vecnumratmp*>(v)->get(i));
+  return s;
+}
+
+// The multiprecision kinds need the started kernel: its context (MPFR mode,
+// 64 digits) and its scheduler, with the processors of ZELK_CPUS.
+void start_kernel() {
+  static bool done = [] {
+    static char home[] = "/tmp/zelk_vecbench.XXXXXX";
+    if (!mkdtemp(home)) abort();
+    setenv("HOME", home, 1);
+    zlk_findzelkdir(nullptr);
+    zelk_init(1, 0);
+    const char* cpus = getenv("ZELK_CPUS");
+    const std::string text = std::string("_modenum = NUMFPMP$ _modenum_prec = 64$ _cpu = ") +
+                             (cpus ? cpus : std::to_string(g_cpu)) + "$";
+    zelk(text.c_str());
+    return true;
+  }();
+  (void)done;
+}
+int cpus() {
+  const char* c = getenv("ZELK_CPUS");
+  return c ? atoi(c) : (int)std::thread::hardware_concurrency();
+}
+// The inputs as MPFR numbers and as the rationals round(x * 2^20) / 3, once.
+t_vecnumfpmp* mpfr_inputs(const t_vecnumdbl* v) {
+  static t_vecnumfpmp* m = [v] {
+    start_kernel();
+    auto* m = new t_vecnumfpmp(nullptr, v->getSize());
+    for (uint32_t i = 0; i < v->getSize(); ++i) mpfr_set_d(&m->get(i), v->get(i), MPFR_RNDN);
+    return m;
+  }();
+  return m;
+}
+t_vecnumratmp* rat_inputs(const t_vecnumdbl* v) {
+  static t_vecnumratmp* q = [v] {
+    start_kernel();
+    auto* q = new t_vecnumratmp(nullptr, v->getSize());
+    for (uint32_t i = 0; i < v->getSize(); ++i) {
+      mpq_set_si(&q->get(i), (long)(v->get(i) * 1048576.0), 3);
+      mpq_canonicalize(&q->get(i));
+    }
+    return q;
+  }();
+  return q;
+}
+// The same loops written directly on the libraries: arrays made, computed and
+// released, the MPFR one split over the processors in equal blocks.
+double direct_mpfr_sin(t_clock& clk, const t_vecnumfpmp* x) {
+  const uint32_t n = x->getSize();
+  clk.start();
+  auto* r = static_cast<__mpfr_struct*>(malloc(n * sizeof(__mpfr_struct)));
+  const mpfr_prec_t prec = mpfr_get_prec(&x->get(0));
+  const int t = cpus();
+  std::vector<std::thread> threads;
+  for (int k = 0; k < t; ++k)
+    threads.emplace_back([=] {
+      for (uint64_t i = (uint64_t)n * k / t; i < (uint64_t)n * (k + 1) / t; ++i) {
+        mpfr_init2(&r[i], prec);
+        mpfr_sin(&r[i], &x->get(i), MPFR_RNDN);
+      }
+    });
+  for (auto& th : threads) th.join();
+  clk.stop();
+  double c = 0;
+  for (uint32_t i = 0; i < n; ++i) c += mpfr_get_d(&r[i], MPFR_RNDN);
+  clk.start();
+  for (uint32_t i = 0; i < n; ++i) mpfr_clear(&r[i]);
+  free(r);
+  clk.stop();
+  return c;
+}
+double direct_rat_mul(t_clock& clk, const t_vecnumratmp* x, const __mpq_struct* k) {
+  const uint32_t n = x->getSize();
+  clk.start();
+  auto* r = static_cast<__mpq_struct*>(malloc(n * sizeof(__mpq_struct)));
+  for (uint32_t i = 0; i < n; ++i) {
+    mpq_init(&r[i]);
+    mpq_mul(&r[i], &x->get(i), k);
+  }
+  clk.stop();
+  double c = 0;
+  for (uint32_t i = 0; i < n; ++i) c += mpq_get_d(&r[i]);
+  clk.start();
+  for (uint32_t i = 0; i < n; ++i) mpq_clear(&r[i]);
+  free(r);
+  clk.stop();
+  return c;
+}
+coef three_sevenths() {
+  t_ratmpcell q;
+  allocate(q);
+  mpq_set_si(*q, 3, 7);
+  return move2coef(q);
 }
 
 struct t_kernel {
@@ -150,6 +274,45 @@ const t_kernel kernels[] = {
        static t_vecnumdbl* p = positions(n);
        return made(clk, [&] { return v->Vextract_indices(p); }, total);
      }},
+    // a vector with a constant: a new vector, and a handed-over one in place
+    {"add_const", -1, 1,
+     [](t_clock& clk, t_vecnumdbl* v, uint64_t) {
+       return made(clk, [&] { return tabnum_addition_coef(v, 0, doublcoef(0.5), 1).vector; }, total);
+     }},
+    {"pow_base", -1, 1,
+     [](t_clock& clk, t_vecnumdbl* v, uint64_t) {
+       return made(clk, [&] { return coef_pow_tabnum(doublcoef(2.0), 1, v, 0).vector; }, total);
+     }},
+    {"zmul_const", -1, 1,
+     [](t_clock& clk, t_vecnumdbl* v, uint64_t n) {
+       static t_vecnumzdbl* z = [v, n] {
+         auto* z = new t_vecnumzdbl(nullptr, n);
+         for (uint64_t i = 0; i < n; ++i) z->get(i) = complexe{v->get(i), 0.5 * v->get(i)};
+         return z;
+       }();
+       return made(clk, [&] { return tabnum_multiplication_coef(z, 0, complcoef(complexe{0.5, 0.25}), 1).vector; },
+                   total_re);
+     }},
+    // the multiprecision and exact kinds beside the same loops on the libraries
+    {"mpfr_sin", -1, 1,
+     [](t_clock& clk, t_vecnumdbl* v, uint64_t) {
+       t_vecnumfpmp* x = mpfr_inputs(v);
+       return made(clk, [&] { return static_cast<t_vecnum*>(x->Vsin(nullptr, 0)); }, total_mp);
+     }},
+    {"mpfr_sin_direct", -1, 1,
+     [](t_clock& clk, t_vecnumdbl* v, uint64_t) { return direct_mpfr_sin(clk, mpfr_inputs(v)); }},
+    {"ratmp_mul", -1, 1,
+     [](t_clock& clk, t_vecnumdbl* v, uint64_t) {
+       t_vecnumratmp* x = rat_inputs(v);
+       return made(clk, [&] { return tabnum_multiplication_coef(x, 0, three_sevenths(), 1).vector; }, total_mp);
+     }},
+    {"ratmp_mul_direct", -1, 1,
+     [](t_clock& clk, t_vecnumdbl* v, uint64_t) {
+       coef k = three_sevenths();
+       const double c = direct_rat_mul(clk, rat_inputs(v), ratmpof(k));
+       annulcoef(&k);
+       return c;
+     }},
     {"simpson", -1, 1,
      [](t_clock& clk, t_vecnumdbl* v, uint64_t) {
        return number(clk, [&] {
@@ -177,6 +340,8 @@ int main(int argc, char** argv) {
     fprintf(stderr, "unknown kernel or bad count\n");
     return 2;
   }
+  // the coefficient tables and the context, before anything is timed
+  start_kernel();
   t_vecnumdbl* v = make(n, k->lo, k->hi);
   t_clock first;
   double check = k->run(first, v, n);

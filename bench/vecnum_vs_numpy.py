@@ -1,8 +1,13 @@
 #!/usr/bin/python3
 """The vector kernels of zelk beside the same operations in NumPy, in one run.
 
-Usage: /usr/bin/python3 bench/vecnum_vs_numpy.py BUILD/bench/vecnum_driver [PAIRS] [REPS]
+Usage: /usr/bin/python3 bench/vecnum_vs_numpy.py BUILD/bench/vecnum_driver [PAIRS] [REPS] [KERNEL,...]
 (Debian's Python, which python3-numpy serves)
+
+The multiprecision and exact kernels (MPFR sine at 64 digits, a GMP rational
+vector times 3/7) have no NumPy form: each runs beside the same loop written
+directly on MPFR or GMP in the driver (kernel name + "_direct"), on 10^6
+elements, the direct MPFR loop split over as many threads as zelk may use.
 
 For each kernel, size (10^6 and 10^7 doubles) and core count (1, by pinning
 both processes to one processor, and all), runs PAIRS pairs of processes, zelk
@@ -37,6 +42,14 @@ KERNELS = {
     "histogram": (-1, 1, 0),
     "take": (-1, 1, 1e-9),
     "simpson": (-1, 1, 1e-9),
+    "add_const": (-1, 1, 1e-9),
+    "pow_base": (-1, 1, 1e-9),
+    "zmul_const": (-1, 1, 1e-9),
+}
+# kernel: (its direct twin in the driver, size, relative tolerance)
+MP_KERNELS = {
+    "mpfr_sin": ("mpfr_sin_direct", 1_000_000, 0),
+    "ratmp_mul": ("ratmp_mul_direct", 1_000_000, 0),
 }
 
 
@@ -95,6 +108,13 @@ def numpy_kernel(name, n):
     if name == "take":
         pos = (np.arange(n, dtype=np.uint64) * np.uint64(7919)) % np.uint64(n)
         return x, lambda clk: made(clk, lambda: x[pos], total)
+    if name == "add_const":
+        return x, lambda clk: made(clk, lambda: x + 0.5, total)
+    if name == "pow_base":
+        return x, lambda clk: made(clk, lambda: np.power(2.0, x), total)
+    if name == "zmul_const":
+        z = x + 0.5j * x
+        return x, lambda clk: made(clk, lambda: z * (0.5 + 0.25j), lambda r: total(r.real))
     if name == "simpson":
         h = 1e-3
 
@@ -125,7 +145,8 @@ def numpy_child(name, n, reps):
 def run_process(cmd, pin):
     if pin:
         cmd = ["taskset", "-c", "0"] + cmd
-    env = dict(os.environ, OMP_NUM_THREADS="1" if pin else str(os.cpu_count()))
+    cores = "1" if pin else str(os.cpu_count())
+    env = dict(os.environ, OMP_NUM_THREADS=cores, ZELK_CPUS=cores)
     out = subprocess.run(cmd, check=True, capture_output=True, text=True, env=env).stdout
     return json.loads(out.strip().splitlines()[-1])
 
@@ -140,38 +161,53 @@ def spread(xs):
     return f"{statistics.median(xs):5.2f} [{min(xs):.2f}-{max(xs):.2f}]"
 
 
+def paired(zcmd, ncmd, pairs, pin, tol):
+    """PAIRS pairs of the two commands, the order alternating: the figures of a row."""
+    ratios, firsts, zt, nt, zpeak, npeak, same = [], [], [], [], [], [], True
+    for p in range(pairs):
+        if p % 2:
+            nr, zr = run_process(ncmd, pin), run_process(zcmd, pin)
+        else:
+            zr, nr = run_process(zcmd, pin), run_process(ncmd, pin)
+        zm, nm = statistics.median(zr["times_ms"]), statistics.median(nr["times_ms"])
+        ratios.append(zm / nm)
+        firsts.append(zr["first_ms"] / nr["first_ms"])
+        zt.append(zm)
+        nt.append(nm)
+        zpeak.append(zr["peak_kb"])
+        npeak.append(nr["peak_kb"])
+        same = same and agree(zr["check"], nr["check"], tol)
+    return (f"{spread(ratios):>17} {spread(firsts):>17} {statistics.median(zt):8.2f} {statistics.median(nt):8.2f} "
+            f"{max(zpeak) / 1024:8.0f} {max(npeak) / 1024:7.0f} {'agree' if same else 'DIFFER'}")
+
+
 def main():
     driver = sys.argv[1]
     pairs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
     reps = int(sys.argv[3]) if len(sys.argv) > 3 else 5
+    only = sys.argv[4].split(",") if len(sys.argv) > 4 else None
     me = os.path.abspath(__file__)
     print(f"load {os.getloadavg()[0]:.1f} (1 min), {os.cpu_count()} cores; {pairs} pairs of processes, "
           f"{reps} repetitions each; times in ms, memory in MiB; ratio zelk/NumPy: median [min-max] of the pairs")
     print(f"{'kernel':13} {'n':>8} {'cores':>5} {'ratio':>17} {'first ratio':>17} {'zelk ms':>8} {'numpy ms':>8} "
           f"{'zelk MiB':>8} {'np MiB':>7} values")
     for name, (_, _, tol) in KERNELS.items():
+        if only and name not in only:
+            continue
         for n in SIZES:
             for pin in (True, False):
-                ratios, firsts, zt, nt, zpeak, npeak, same = [], [], [], [], [], [], True
-                for p in range(pairs):
-                    zcmd = [driver, name, str(n), str(reps)]
-                    ncmd = [sys.executable, me, "--child", name, str(n), str(reps)]
-                    if p % 2:
-                        nr, zr = run_process(ncmd, pin), run_process(zcmd, pin)
-                    else:
-                        zr, nr = run_process(zcmd, pin), run_process(ncmd, pin)
-                    zm, nm = statistics.median(zr["times_ms"]), statistics.median(nr["times_ms"])
-                    ratios.append(zm / nm)
-                    firsts.append(zr["first_ms"] / nr["first_ms"])
-                    zt.append(zm)
-                    nt.append(nm)
-                    zpeak.append(zr["peak_kb"])
-                    npeak.append(nr["peak_kb"])
-                    same = same and agree(zr["check"], nr["check"], tol)
-                print(f"{name:13} {n:>8} {'1' if pin else 'all':>5} {spread(ratios):>17} {spread(firsts):>17} "
-                      f"{statistics.median(zt):8.2f} {statistics.median(nt):8.2f} "
-                      f"{max(zpeak) / 1024:8.0f} {max(npeak) / 1024:7.0f} {'agree' if same else 'DIFFER'}",
-                      flush=True)
+                zcmd = [driver, name, str(n), str(reps)]
+                ncmd = [sys.executable, me, "--child", name, str(n), str(reps)]
+                print(f"{name:13} {n:>8} {'1' if pin else 'all':>5} {paired(zcmd, ncmd, pairs, pin, tol)}", flush=True)
+    # the multiprecision and exact kinds: the peer is the direct loop
+    for name, (twin, n, tol) in MP_KERNELS.items():
+        if only and name not in only:
+            continue
+        for pin in (True, False):
+            zcmd = [driver, name, str(n), str(reps)]
+            dcmd = [driver, twin, str(n), str(reps)]
+            print(f"{name:13} {n:>8} {'1' if pin else 'all':>5} {paired(zcmd, dcmd, pairs, pin, tol)} (peer: direct loop)",
+                  flush=True)
 
 
 if __name__ == "__main__":
