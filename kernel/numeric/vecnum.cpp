@@ -1,6 +1,7 @@
 #include "numeric/vecnum.h"
 #include <cassert>
 #include <cstdlib>
+#include <vector>
 #include "numbers/modenum.h"
 #include "numbers/modenum_convert.h"
 #include "numeric/vecnum_traits.h"
@@ -41,6 +42,14 @@ void zlk_vecnum_freeblock(void* p, int align) {
     zlk_posix_memalign_free(p);
   else
     free(p);
+}
+
+void zlk_vecnum_checkpermutation(const unsigned* idx, uint32_t n, const char* who) {
+  std::vector<bool> seen(n, false);
+  for (uint32_t k = 0; k < n; ++k) {
+    if (idx[k] < 1 || idx[k] > n || seen[idx[k] - 1]) zlk_iceerror(1010, who, (int)k);
+    seen[idx[k] - 1] = true;
+  }
 }
 
 namespace {

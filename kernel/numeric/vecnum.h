@@ -21,6 +21,9 @@ bool zlk_vecnum_countok(uint64_t n);
 // result of millions of elements is written without a page fault every 4 KiB.
 void* zlk_vecnum_allocblock(uint64_t n, uint64_t width, int align);
 void zlk_vecnum_freeblock(void* p, int align);
+// Internal error 1010 naming who when idx[0 .. n-1] is not a permutation of
+// 1 .. n.
+void zlk_vecnum_checkpermutation(const unsigned* idx, uint32_t n, const char* who);
 
 class t_vecnum : public t_idcommon {
  public:

@@ -305,9 +305,14 @@ class t_vecnumt : public t_vecnum {
     return false;
   }
   int VgeteBHType() const override { return T::kind; }
-  // idx must be a permutation of 1 .. count: each element moves bytewise once.
+  // idx must be a permutation of 1 .. count: each element moves bytewise once,
+  // and a repeated position would release an element twice. The index sorts
+  // make the permutation; debug builds check it.
   void Vsort(const unsigned* idx) override {
     if (m_size == 0) return;
+#ifndef NDEBUG
+    zlk_vecnum_checkpermutation(idx, m_size, "t_vecnumt::Vsort");
+#endif
     datatype* p = allocateblock(m_size, 0);
     for (uint32_t k = 0; k < m_size; ++k) std::memcpy(static_cast<void*>(p + k), &get(idx[k] - 1), sizeof(datatype));
     freeblock(getdata(), m_align);

@@ -562,4 +562,25 @@ TEST_F(Vecnumt, QuadAndDoubleAgree) {
   }
 }
 
+#ifndef NDEBUG
+// A position repeated or out of range would move one element twice: the debug
+// build stops before anything moves.
+TEST(VecnumtDeathTest, SortNeedsAPermutation) {
+  const unsigned twice[] = {1, 1, 3}, beyond[] = {1, 2, 4};
+  for (const unsigned* idx : {twice, beyond}) {
+    EXPECT_DEATH(
+        {
+          t_vecnumdbl v(nullptr, 3);
+          v.Vsort(idx);
+        },
+        "t_vecnumt::Vsort");
+  }
+  t_vecnumdbl v(nullptr, 3);
+  for (int i = 0; i < 3; ++i) v.get(i) = i + 1;
+  const unsigned ok[] = {3, 1, 2};
+  v.Vsort(ok);
+  EXPECT_EQ(values(&v), (std::vector<double>{3, 1, 2}));
+}
+#endif
+
 }  // namespace
