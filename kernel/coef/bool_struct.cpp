@@ -138,9 +138,10 @@ int egal_t_coef(coef a, coef b) {
     case BH_INTQUAD:
     case BH_ZINTQUAD:
       return kb == BH_ZERO ? heldzero(a) : 0;
+    // a fraction over 1 equals its numerator: the fraction's own cell says
+    case BH_DIVISOR: return cmpeq_cell(a, b);
     case BH_HOMOG:
     case BH_HDAL:
-    case BH_DIVISOR:
     case BH_FOURIER:
       return 0;
     default: return cmpeq_cell(a, b);
