@@ -6,6 +6,7 @@
 #include "coef/coefnum_shared.h"
 #include "polynomials/polr_evalnum.h"
 #include "polynomials/polr_evalnum_num.h"
+#include "polynomials/polr_gcd.h"
 #include "polynomials/polr_modes.h"
 #include "polynomials/polr_poleval.h"
 #include "polynomials/polr_register.h"
@@ -86,6 +87,7 @@ void coefpolrdimm_vtable_init() {
   ZLK_POLR_NUMBERS(ZLK_POLRD_KIND)
 #undef ZLK_POLRD_KIND
   init_families<true>();
+  g_zlk_coef_vtable[BH_POLRDINTMP].divgcd[BH_POLRDINTMP] = polrdintmp_divgcd_coef;
 }
 
 void coefpolrsimm_vtable_init() {
