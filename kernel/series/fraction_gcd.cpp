@@ -13,7 +13,7 @@
 #include "runtime/zlk_error.h"
 #include "series/cdiv_simplify.h"
 #include "series/fraction.h"
-#include "series/ordoncoef.h"
+#include "series/polplein.h"
 #include "series/serie.h"
 
 namespace {
@@ -56,8 +56,20 @@ int coef_polgcd_ringZ(t_cctx* ctx, coef* a, coef* b) {
   priv.pushandcopyLocalCctx(ctx);
   const bool changed = priv.getMode() != kModePolpv;
   priv.setMode(kModePolpv);
-  coef x = changed ? ordoncoef(&priv, copycoef(A)) : copycoef(A);
-  coef y = changed ? ordoncoef(&priv, copycoef(B)) : copycoef(B);
+  // in that representation the pair is one of dense univariate numeric polynomials
+  auto into = [&](t_cctx* c, coef v) {
+    t_serie* s = new t_serie(nullptr, v, 1, 1);
+    if (changed) s->ordonner(c);
+    coef r = s->movecoef(1);
+    s->Vdelete();
+    return r;
+  };
+  // (through the dense recursive form: the dense numeric kinds hold the gcd)
+  coef x = copycoef(A), y = copycoef(B);
+  creutoplein(&x, 0);
+  creutoplein(&y, 0);
+  x = into(&priv, x);
+  y = into(&priv, y);
   auto cell = coef_rec(x).divgcd[coef_col(y)];
   // a pair with no gcd of its own is not handled: the default would report
   int r = 0;
@@ -70,8 +82,8 @@ int coef_polgcd_ringZ(t_cctx* ctx, coef* a, coef* b) {
   }
   annulcoef(a);
   annulcoef(b);
-  *a = changed ? ordoncoef(ctx, x) : x;
-  *b = changed ? ordoncoef(ctx, y) : y;
+  *a = into(ctx, x);
+  *b = into(ctx, y);
   return r;
 }
 
