@@ -1,5 +1,6 @@
 // Derivation of rational fractions by the quotient rule:
-// (n/e)' = (n'e - e'n)/e^2, in the context's representation and truncation.
+// (n/e)' = (n'e - e'n)/e^2, in the context's representation and truncation;
+// integration of a fraction whose denominator is free of the variable.
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
@@ -9,6 +10,7 @@
 #include "series/cdiv_simplify.h"
 #include "series/fraction.h"
 #include "series/serie_deriv.h"
+#include "series/serie_integ.h"
 
 namespace {
 // The quotient (n'e - e'n)/e^2 from the two derivatives (both consumed).
@@ -55,4 +57,27 @@ void cdiv_der_partielle_varang_coef(coef* c, t_variable* x, t_variable*, coef* f
   coef B = copycoef(cdiv_den(d));
   zlk_der_angular_factor(ctx, &B, x, coef_zero());
   *c = quotient(ctx, d, 0, A, B);
+}
+
+// Integration in x of a fraction whose denominator is free of x: the
+// numerator integrated over the same denominator (consumed). homog: x lies
+// inside blocks, so the whole denominator is searched.
+coef cdiv_integcoef_explivar(coef* c, t_variable* x, int homog) {
+  t_cctx* ctx = t_cctx::getLocalCctx();
+  divisor d = coef2div(*c);
+  const coef& e = cdiv_den(d);
+  if ((homog && cdiv_denhasnvar(d, x, nullptr)) || (coef_idflag(e) != IDF_CONSTANTE && coef_getvarmostfact(&e) == x)) {
+    zlk_runerror(ctx, 411, x->getDisplayName());
+    cdiv_deleteall(d);
+    return coef_zero();
+  }
+  coef n = integcoef_explivar(ctx, cdiv_num(d), x, homog);
+  coef inv = cdiv_coef(cdiv_creefromden(cdiv_den(d), 0));
+  cdiv_delete(d);
+  if (zlk_errorflag()) {
+    annulcoef(&n);
+    annulcoef(&inv);
+    return coef_zero();
+  }
+  return cdiv_mulnotr_coef(ctx, coef2div(inv), 0, n, 0);
 }

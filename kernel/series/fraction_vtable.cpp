@@ -18,6 +18,7 @@
 
 coef cdiv_der_partielle_rec_coef(t_cctx* ctx, coef* c, int keep, t_variable* x);
 void cdiv_der_partielle_varang_coef(coef* c, t_variable* x, t_variable* first, coef* f);
+coef cdiv_integcoef_explivar(coef* c, t_variable* x, int homog);
 coef cdiv_multrmon_refuse(t_cctx*, coef*, int, coef*, int, troncmon const*, int);
 
 namespace {
@@ -161,6 +162,7 @@ void fraction_own(t_coef_vtable& r) {
   r.gcd_allcoef = gcd_allcoef;
   r.der_partielle_rec = cdiv_der_partielle_rec_coef;
   r.der_partielle_varang = cdiv_der_partielle_varang_coef;
+  r.integcoef_explivar = cdiv_integcoef_explivar;
   r.add[BH_DIVISOR] = cdiv_add;
   r.cmpeq[BH_DIVISOR] = cmpeq_divdiv;
 }
