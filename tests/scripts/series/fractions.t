@@ -24,3 +24,12 @@ deriv(x/(1+x), x);
 try { a/0; } catch { };
 b = a;
 b;
+// exact integers: the gcd divides both parts
+_modenum = NUMRATMP$
+fracvar(w, v)$
+u = 1/w$
+u + u;
+(w^2 - 1)/(w - 1);
+// integration: the numerator over a denominator free of the variable
+integ(w/(v + 1), w);
+try { integ(1/(w + 1), w); } catch { };
