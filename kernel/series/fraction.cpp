@@ -102,21 +102,19 @@ coef cdiv_creefromfrac_an(t_cctx* ctx, coef num, int keepnum, coef const& den, t
   return cdiv_simplifynumden(ctx, takecoef(&num, keepnum), copycoef(den));
 }
 
-coef cdiv_numer(divisor d, int keep) {
-  if (keep) return copycoef(d.numden[0]);
+namespace {
+// Part i: a copy, or moved out with the rest freed.
+coef part(divisor d, int keep, int i) {
+  if (keep) return copycoef(d.numden[i]);
   coef r;
-  move(r, d.numden[0]);
+  move(r, d.numden[i]);
   cdiv_deleteall(d);
   return r;
 }
+}  // namespace
 
-coef cdiv_denom(divisor d, int keep) {
-  if (keep) return copycoef(d.numden[1]);
-  coef r;
-  move(r, d.numden[1]);
-  cdiv_deleteall(d);
-  return r;
-}
+coef cdiv_numer(divisor d, int keep) { return part(d, keep, 0); }
+coef cdiv_denom(divisor d, int keep) { return part(d, keep, 1); }
 
 coef cdiv_conj(t_cctx* ctx, divisor d, int keep) {
   coef n = ordoncoef(ctx, coef_rec(d.numden[0]).conj(ctx, &d.numden[0], keep));

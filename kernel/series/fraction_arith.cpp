@@ -310,32 +310,30 @@ coef cdiv_division_euclid(t_cctx* ctx, coef const*, coef const*, coef* remainder
 
 // ---- powers ----
 
+namespace {
+// (n/d)^m, or (d/n)^m when inverse: refused when the new denominator holds a
+// truncated variable. The rules apply to the power whoever owns the fraction.
+coef power(t_cctx* ctx, divisor f, int keepf, unsigned m, bool inverse) {
+  if (truncated(ctx, inverse ? cdiv_num(f) : cdiv_den(f))) {
+    zlk_runerror(ctx, 456);
+    if (!keepf) cdiv_deleteall(f);
+    return coef_zero();
+  }
+  coef P = power_ui(keepf ? copycoef(cdiv_num(f)) : cdiv_num(f), m);
+  coef Q = power_ui(keepf ? copycoef(cdiv_den(f)) : cdiv_den(f), m);
+  if (!keepf) cdiv_delete(f);
+  return cdiv_simplifyden(ctx, inverse ? cdiv_creefromnumden(Q, 0, P, 0) : cdiv_creefromnumden(P, 0, Q, 0));
+}
+}  // namespace
+
 coef cdiv_powerpos(t_cctx* ctx, divisor f, int keepf, unsigned int k) {
   if (k == 0) {
     if (!keepf) cdiv_deleteall(f);
     return copycoef(*t_cctx::getLocalCctx()->get1());
   }
-  if (truncated(ctx, cdiv_den(f))) {
-    zlk_runerror(ctx, 456);
-    if (!keepf) cdiv_deleteall(f);
-    return coef_zero();
-  }
-  coef P = power_ui(keepf ? copycoef(cdiv_num(f)) : cdiv_num(f), k);
-  coef Q = power_ui(keepf ? copycoef(cdiv_den(f)) : cdiv_den(f), k);
-  if (!keepf) cdiv_delete(f);
-  // the rules apply to the power whoever owns the fraction
-  return cdiv_simplifyden(ctx, cdiv_creefromnumden(P, 0, Q, 0));
+  return power(ctx, f, keepf, k, false);
 }
 
 coef cdiv_powerneg(t_cctx* ctx, divisor f, int keepf, int k) {
-  const unsigned m = (unsigned)(-(int64_t)k);
-  if (truncated(ctx, cdiv_num(f))) {
-    zlk_runerror(ctx, 456);
-    if (!keepf) cdiv_deleteall(f);
-    return coef_zero();
-  }
-  coef a = power_ui(keepf ? copycoef(cdiv_num(f)) : cdiv_num(f), m);
-  coef b = power_ui(keepf ? copycoef(cdiv_den(f)) : cdiv_den(f), m);
-  if (!keepf) cdiv_delete(f);
-  return cdiv_simplifyden(ctx, cdiv_creefromnumden(b, 0, a, 0));
+  return power(ctx, f, keepf, (unsigned)(-(int64_t)k), true);
 }
