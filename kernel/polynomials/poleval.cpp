@@ -186,6 +186,13 @@ bool poleval_initcoef(t_cctx* ctx, const coef* c, const list_variable* l, int le
 bool poleval_fillcoef(t_cctx* ctx, const coef* c, const list_variable* l, int level, t_polevalsingle* e) {
   return coef_rec(*c).poleval_fill(ctx, c, l, level, e);
 }
+bool poleval_fillcell(t_cctx* ctx, const coef* c, const list_variable* l, int level, t_polevalsingle* e,
+                      uint64_t cell) {
+  e->pushresultloc(cell);
+  const bool ok = poleval_fillcoef(ctx, c, l, level, e);
+  e->popresultloc();
+  return ok;
+}
 
 coef i_numeric_2_coef(const numeric& v) {
   if (v.kind == 3 && v.v.z.im != 0.0) return complcoef(v.v.z);  // a NaN part compares different
@@ -236,12 +243,9 @@ bool polynome_poleval_fill(t_cctx* ctx, coef const* c, list_variable const* l, i
   uint64_t cell = first + count - 1;
   int prev = 0;
   for (const terme* t = p.getrootterm(); t; t = t->next, --cell) {
-    e->pushresultloc(cell);
     e->setpuissloc(cell, level, t->deg - prev);
     prev = t->deg;
-    const bool ok = poleval_fillcoef(ctx, &t->c, l, level, e);
-    e->popresultloc();
-    if (!ok) return false;
+    if (!poleval_fillcell(ctx, &t->c, l, level, e, cell)) return false;
   }
   return true;
 }
@@ -265,12 +269,8 @@ bool polplein_poleval_fill(t_cctx* ctx, coef const* c, list_variable const* l, i
   const uint64_t first = e->addnode(level, len);
   uint64_t cell = first + len - 1;
   e->setpuissloc(cell, level, p.getdegreemin());
-  for (int d = p.getdegreemin(); d <= p.getdegreemax(); ++d, --cell) {
-    e->pushresultloc(cell);
-    const bool ok = poleval_fillcoef(ctx, p.getcoef(d), l, level, e);
-    e->popresultloc();
-    if (!ok) return false;
-  }
+  for (int d = p.getdegreemin(); d <= p.getdegreemax(); ++d, --cell)
+    if (!poleval_fillcell(ctx, p.getcoef(d), l, level, e, cell)) return false;
   return true;
 }
 

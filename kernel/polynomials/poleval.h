@@ -176,3 +176,6 @@ bool polplein_poleval_fill(t_cctx*, coef const*, list_variable const*, int, t_po
 // A coefficient through the poleval_init or poleval_fill slot of its kind.
 bool poleval_initcoef(t_cctx* ctx, const coef* c, const list_variable* l, int level, t_polevalsingle* e);
 bool poleval_fillcoef(t_cctx* ctx, const coef* c, const list_variable* l, int level, t_polevalsingle* e);
+// The coefficient c of a container compiled into its cell of the container's node.
+bool poleval_fillcell(t_cctx* ctx, const coef* c, const list_variable* l, int level, t_polevalsingle* e,
+                      uint64_t cell);

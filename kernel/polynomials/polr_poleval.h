@@ -9,6 +9,16 @@
 #include "polynomials/polr_container.h"
 #include "polynomials/poleval.h"
 
+// One stored number compiled into its cell.
+template <class P>
+bool polr_poleval_fillnumber(t_cctx* ctx, const typename P::elem_t& x, list_variable const* l, int level,
+                             t_polevalsingle* e, uint64_t cell) {
+  coef t = polr_bridge_detail::num2coef(const_cast<typename P::elem_t&>(x), true);
+  const bool ok = poleval_fillcell(ctx, &t, l, level, e, cell);
+  annulcoef(&t);
+  return ok;
+}
+
 template <class P>
 bool polrdimm_poleval_init(t_cctx*, coef const* c, list_variable const* l, int level, t_polevalsingle* e) {
   const P& p = coef2type<P>(*c);
@@ -27,14 +37,8 @@ bool polrdimm_poleval_fill(t_cctx* ctx, coef const* c, list_variable const* l, i
   level = poleval_ownlevel(l, level, p.getvar(), "polrdimm_poleval_fill");
   uint64_t cell = e->addnode(level, len) + len - 1;
   e->setpuissloc(cell, level, p.getdegreemin());
-  for (auto it = p.getiter(); it.end(); it.next(), --cell) {
-    e->pushresultloc(cell);
-    coef t = polr_bridge_detail::num2coef(const_cast<typename P::elem_t&>(*it.getcoef()), true);
-    const bool ok = poleval_fillcoef(ctx, &t, l, level, e);
-    annulcoef(&t);
-    e->popresultloc();
-    if (!ok) return false;
-  }
+  for (auto it = p.getiter(); it.end(); it.next(), --cell)
+    if (!polr_poleval_fillnumber<P>(ctx, *it.getcoef(), l, level, e, cell)) return false;
   return true;
 }
 
@@ -61,14 +65,9 @@ bool polrsimm_poleval_fill(t_cctx* ctx, coef const* c, list_variable const* l, i
   uint64_t cell = e->addnode(level, count) + count - 1;
   int prev = 0;
   for (auto it = p.getiter(); it.end(); it.next(), --cell) {
-    e->pushresultloc(cell);
     e->setpuissloc(cell, level, it.getdegree() - prev);
     prev = it.getdegree();
-    coef t = polr_bridge_detail::num2coef(const_cast<typename P::elem_t&>(*it.getcoef()), true);
-    const bool ok = poleval_fillcoef(ctx, &t, l, level, e);
-    annulcoef(&t);
-    e->popresultloc();
-    if (!ok) return false;
+    if (!polr_poleval_fillnumber<P>(ctx, *it.getcoef(), l, level, e, cell)) return false;
   }
   return true;
 }
