@@ -8,6 +8,7 @@
 #include "language/interp/tree_int.h"
 #include "language/interp/tree_run_operands.h"
 #include "numbers/modenum_convert.h"
+#include "numeric/ellip.h"
 #include "numeric/elliptid.h"
 #include "numeric/filenum_cmd.h"
 #include "numeric/list_eq_integnum.h"
@@ -238,5 +239,6 @@ void numeric_cmd_bind() {
   tableau_cftabexp_bind();
   vecnum_cmd_bind();
   elliptidtab_cmd_bind();
+  ellip_cmd_bind();
   filenum_cmd_bind();
 }

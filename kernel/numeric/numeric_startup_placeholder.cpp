@@ -5,5 +5,3 @@
 #include "runtime/zlk_error.h"
 
 ZLK_PLACEHOLDER void zlk_integnumfcn_init() {}
-ZLK_PLACEHOLDER void zlk_ellip_init() {}
-ZLK_PLACEHOLDER void CleanEllip(t_cctx*) {}

@@ -338,8 +338,8 @@ static treeabs* gecriture_seule(const t_tree_loc& loc, treeabs* value) {
 %token <ival> K_angmul 293 "angmul"
 %token <ival> K_resetcanon 294 "resetcanon"
 %token <ival> K_invcoef_tabexp 295 "invcoef_tabexp"
-%token <ival> K_bess 303 "bess"
-%token <ival> K_bin 305 "bin"
+%token <ival> K_bess 303 "bess"  // also "Bess"
+%token <ival> K_bin 305 "bin"  // also "Bin"
 %token <ival> K_Arcsin 391 "_Arcsin"
 %token <ival> K_Arctan 392 "_Arctan"
 %token <ival> K_Cos 393 "_Cos"
@@ -356,6 +356,16 @@ static treeabs* gecriture_seule(const t_tree_loc& loc, treeabs* value) {
 %token <ival> K_cfcoef_tabexp 309 "cfcoef_tabexp"
 %token <ival> K_chg_ordre 310 "chg_ordre"
 %token <ival> K_CleanEllip 311 "CleanEllip"
+%token <ival> K_SinE 611 "SinE"
+%token <ival> K_CosE 612 "CosE"
+%token <ival> K_AsR 613 "AsR"
+%token <ival> K_RsA 614 "RsA"
+%token <ival> K_Cosv 615 "Cosv"
+%token <ival> K_Sinv 616 "Sinv"
+%token <ival> K_Expiv 617 "Expiv"
+%token <ival> K_RsACosv 618 "RsACosv"
+%token <ival> K_RsASinv 619 "RsASinv"
+%token <ival> K_RsAExpiv 620 "RsAExpiv"
 %token <ival> K_fracvar 315 "fracvar"
 %token <ival> K_puismin 316 "puismin"
 %token <ival> K_coef_ang 319 "coef_ang"
@@ -760,6 +770,16 @@ commande:
   | "usetrmon" '(' identificateur_syntaxe ')' { $$ = gnode(@$, et_usetrmon, T($3)); }
   | "efftrmon" { $$ = gnode0(@$, et_efftrmon); }
   | "CleanEllip" { $$ = gnode0(@$, et_CleanEllip); }
+  | "SinE" '(' expression_entiere ')' { $$ = gnode(@$, et_SinE, T($3)); }
+  | "CosE" '(' expression_entiere ')' { $$ = gnode(@$, et_CosE, T($3)); }
+  | "AsR" '(' expression_entiere ')' { $$ = gnode(@$, et_AsR, T($3)); }
+  | "RsA" '(' expression_entiere ')' { $$ = gnode(@$, et_RsA, T($3)); }
+  | "Cosv" '(' expression_entiere ')' { $$ = gnode(@$, et_Cosv, T($3)); }
+  | "Sinv" '(' expression_entiere ')' { $$ = gnode(@$, et_Sinv, T($3)); }
+  | "Expiv" '(' expression_entiere ')' { $$ = gnode(@$, et_Expiv, T($3)); }
+  | "RsACosv" '(' expression_entiere ')' { $$ = gnode(@$, et_RsACosv, T($3)); }
+  | "RsASinv" '(' expression_entiere ')' { $$ = gnode(@$, et_RsASinv, T($3)); }
+  | "RsAExpiv" '(' expression_entiere ')' { $$ = gnode(@$, et_RsAExpiv, T($3)); }
   ;
 
 commande_message:

@@ -17,6 +17,5 @@ u = interpol(LINEAR, x, x, x)$
 det(m);
 eigenvalues(m);
 eigenvectors(m, V);
-CleanEllip;
 size(x);
 typeof(A);
