@@ -29,27 +29,23 @@ double kepler(double lambda, double k, double h) {
   double corr = 0;
   for (int it = 1; it < 24; ++it) {
     F += corr;
-    corr = -(F - (k * std::sin(F) - h * std::cos(F)) - lambda) /
-           (1 - (k * std::cos(F) + h * std::sin(F)));
-    if (it == 21)
-      tol *= 4;
-    if (std::fabs(corr) / std::max(1.0, std::fabs(F)) <= tol)
-      return F;
+    corr = -(F - (k * std::sin(F) - h * std::cos(F)) - lambda) / (1 - (k * std::cos(F) + h * std::sin(F)));
+    if (it == 21) tol *= 4;
+    if (std::fabs(corr) / std::max(1.0, std::fabs(F)) <= tol) return F;
   }
   return kNaN;
 }
 
-} // namespace
+}  // namespace
 
-bool keplkh2(double &lambda, double k, double h, double &F) {
+bool keplkh2(double& lambda, double k, double h, double& F) {
   F = kepler(lambda, k, h);
-  if (!std::isnan(F))
-    return true;
+  if (!std::isnan(F)) return true;
   lambda = kNaN;
   return false;
 }
 
-bool keplkh2_quad(double lambda, double k, double h, double &F) {
+bool keplkh2_quad(double lambda, double k, double h, double& F) {
   F = kepler(lambda, k, h);
   return !std::isnan(F);
 }
@@ -63,7 +59,7 @@ void ELLIPXN(const double ell[6], double mu, double pos[3], double vel[3]) {
   const double P[3] = {1 - 2 * p * p, 2 * p * q, -2 * p * chi};
   const double Q[3] = {2 * p * q, 1 - 2 * q * q, 2 * q * chi};
   double F;
-  keplkh2(lambda, k, h, F); // a failure leaves F NaN, and so every output
+  keplkh2(lambda, k, h, F);  // a failure leaves F NaN, and so every output
   const double S = std::sin(F), C = std::cos(F);
   const double psi = 1 / (1 + phi);
   const double B = psi * (h * C - k * S);
@@ -77,8 +73,7 @@ void ELLIPXN(const double ell[6], double mu, double pos[3], double vel[3]) {
   }
 }
 
-void XYZKHQPN(const double pos[3], const double vel[3], double mu,
-              double ell[6]) {
+void XYZKHQPN(const double pos[3], const double vel[3], double mu, double ell[6]) {
   const double x = pos[0], y = pos[1], z = pos[2];
   const double sm = std::sqrt(mu);
   const double ux = vel[0] / sm, uy = vel[1] / sm, uz = vel[2] / sm;
@@ -100,9 +95,7 @@ void XYZKHQPN(const double pos[3], const double vel[3], double mu,
   const double k = (x * J - ux * rho - K * xi + y * L + uy * M - N * eta) / 2;
   const double h = (N * xi - x * L - ux * M + y * J - uy * rho - K * eta) / 2;
   const double Pp = (R * V2 - 1) / (Cn * np + 1);
-  const double lambda = std::atan2(h * Pp - R * np * (ux - uz * xi),
-                                   R * np * (uy - uz * eta) + k * Pp) -
-                        rho * np;
+  const double lambda = std::atan2(h * Pp - R * np * (ux - uz * xi), R * np * (uy - uz * eta) + k * Pp) - rho * np;
   ell[0] = a;
   ell[1] = lambda;
   ell[2] = k;
@@ -111,12 +104,6 @@ void XYZKHQPN(const double pos[3], const double vel[3], double mu,
   ell[5] = p;
 }
 
-void ELLIPXN_quad(const double ell[6], double mu, double pos[3],
-                  double vel[3]) {
-  ELLIPXN(ell, mu, pos, vel);
-}
+void ELLIPXN_quad(const double ell[6], double mu, double pos[3], double vel[3]) { ELLIPXN(ell, mu, pos, vel); }
 
-void XYZKHQPN_quad(const double pos[3], const double vel[3], double mu,
-                   double ell[6]) {
-  XYZKHQPN(pos, vel, mu, ell);
-}
+void XYZKHQPN_quad(const double pos[3], const double vel[3], double mu, double ell[6]) { XYZKHQPN(pos, vel, mu, ell); }

@@ -17,18 +17,15 @@
 
 namespace {
 
-using t_convert_ell = void (*)(const double *, double, double *, double *);
-using t_convert_xyz = void (*)(const double *, const double *, double,
-                               double *);
+using t_convert_ell = void (*)(const double*, double, double*, double*);
+using t_convert_xyz = void (*)(const double*, const double*, double, double*);
 
 // Each orbit is copied into a small local record, converted and written back.
 template <t_convert_ell CONVERT>
-void ellipx_range(double *const *ell, double mu, double *const *pos,
-                  double *const *vel, int first, int last) {
+void ellipx_range(double* const* ell, double mu, double* const* pos, double* const* vel, int first, int last) {
   for (int j = first; j <= last; ++j) {
     double e[6], x[3], v[3];
-    for (int i = 0; i < 6; ++i)
-      e[i] = ell[i][j];
+    for (int i = 0; i < 6; ++i) e[i] = ell[i][j];
     CONVERT(e, mu, x, v);
     for (int i = 0; i < 3; ++i) {
       pos[i][j] = x[i];
@@ -38,8 +35,7 @@ void ellipx_range(double *const *ell, double mu, double *const *pos,
 }
 
 template <t_convert_xyz CONVERT>
-void xyzkhqp_range(double *const *pos, double *const *vel, double mu,
-                   double *const *ell, int first, int last) {
+void xyzkhqp_range(double* const* pos, double* const* vel, double mu, double* const* ell, int first, int last) {
   for (int j = first; j <= last; ++j) {
     double x[3], v[3], e[6];
     for (int i = 0; i < 3; ++i) {
@@ -47,8 +43,7 @@ void xyzkhqp_range(double *const *pos, double *const *vel, double mu,
       v[i] = vel[i][j];
     }
     CONVERT(x, v, mu, e);
-    for (int i = 0; i < 6; ++i)
-      ell[i][j] = e[i];
+    for (int i = 0; i < 6; ++i) ell[i][j] = e[i];
   }
 }
 
@@ -58,11 +53,12 @@ constexpr auto s_dxyzkhqp = xyzkhqp_range<XYZKHQPN>;
 constexpr auto s_qxyzkhqp = xyzkhqp_range<XYZKHQPN_quad>;
 
 // Loop bodies: the element storage of every vector, borrowed, and mu.
-template <class T> struct stxyzell : VELTA_info {
-  T *pos[3];
-  T *vel[3];
+template <class T>
+struct stxyzell : VELTA_info {
+  T* pos[3];
+  T* vel[3];
   T mu;
-  T *ell[6];
+  T* ell[6];
 };
 struct dstell_to_xyz : stxyzell<double> {
   void run(int first, int last) { s_dellipx(ell, mu, pos, vel, first, last); }
@@ -79,38 +75,34 @@ struct qstxyz_to_ell : stxyzell<double> {
 
 // The mode's real-vector kind when the conversion has a body for it; else
 // error 350 (the multiprecision vectors have none) and -1.
-short body_kind(t_cctx *cctx) {
+short body_kind(t_cctx* cctx) {
   const short kind = modenum_gettabnumreel(cctx);
-  if (kind == IDF_VECDBL || kind == IDF_VECQUAD)
-    return kind;
+  if (kind == IDF_VECDBL || kind == IDF_VECQUAD) return kind;
   zlk_runerror(cctx, 350);
   return -1;
 }
 
-double *elements_of(t_idcommon *v) {
-  return static_cast<double *>(
-      const_cast<void *>(static_cast<const t_vecnum *>(v)->getData()));
+double* elements_of(t_idcommon* v) {
+  return static_cast<double*>(const_cast<void*>(static_cast<const t_vecnum*>(v)->getData()));
 }
 
 // The element storage of the count vectors of an array of vectors of the
 // given kind, all of one length n. Errors: 350 for anything but an array of
 // numerical vectors of that kind, 150 for vectors of different lengths,
 // counterr for another number of vectors.
-bool gather(t_cctx *cctx, const t_tableau *t, short kind, int count,
-            int counterr, double **data, uint32_t &n) {
+bool gather(t_cctx* cctx, const t_tableau* t, short kind, int count, int counterr, double** data, uint32_t& n) {
   if (!t || t->getFlag() != IDF_TABLEAU || t->getnbdim() != 1) {
     zlk_runerror(cctx, 350);
     return false;
   }
   const int32_t size = t->getSize();
   for (int32_t i = 0; i < size; ++i)
-    if (!dynamic_cast<const t_vecnum *>(t->getid(i))) {
+    if (!dynamic_cast<const t_vecnum*>(t->getid(i))) {
       zlk_runerror(cctx, 350);
       return false;
     }
   for (int32_t i = 1; i < size; ++i)
-    if (static_cast<const t_vecnum *>(t->getid(i))->getSize() !=
-        static_cast<const t_vecnum *>(t->getid(0))->getSize()) {
+    if (static_cast<const t_vecnum*>(t->getid(i))->getSize() != static_cast<const t_vecnum*>(t->getid(0))->getSize()) {
       zlk_runerror(cctx, 150);
       return false;
     }
@@ -123,59 +115,55 @@ bool gather(t_cctx *cctx, const t_tableau *t, short kind, int count,
     zlk_runerror(cctx, counterr);
     return false;
   }
-  n = static_cast<const t_vecnum *>(t->getid(0))->getSize();
+  n = static_cast<const t_vecnum*>(t->getid(0))->getSize();
   if (n > (uint32_t)INT_MAX) {
     zlk_runerror(cctx, 375, (long long)n);
     return false;
   }
-  for (int i = 0; i < count; ++i)
-    data[i] = elements_of(const_cast<t_idcommon *>(t->getid(i)));
+  for (int i = 0; i < count; ++i) data[i] = elements_of(const_cast<t_idcommon*>(t->getid(i)));
   return true;
 }
 
 // A new array 1..count of vectors of n elements of the kind.
-t_tableau *create_output(short kind, int count, uint32_t n, double **data) {
-  auto *t = new t_tableau(count, IDF_TABLEAU);
+t_tableau* create_output(short kind, int count, uint32_t n, double** data) {
+  auto* t = new t_tableau(count, IDF_TABLEAU);
   for (int i = 0; i < count; ++i) {
-    t_idcommon *v =
-        kind == IDF_VECDBL
-            ? static_cast<t_idcommon *>(new t_vecnumdbl(nullptr, n))
-            : static_cast<t_idcommon *>(new t_vecnumquad(nullptr, n));
+    t_idcommon* v = kind == IDF_VECDBL ? static_cast<t_idcommon*>(new t_vecnumdbl(nullptr, n))
+                                       : static_cast<t_idcommon*>(new t_vecnumquad(nullptr, n));
     init_elt_tab_idc(t, v, i);
     data[i] = elements_of(v);
   }
   return t;
 }
 
-template <class B> void run_body(t_cctx *cctx, B &body, uint32_t n) {
-  if (n > 0)
-    parallel_loop_for_range_tinygrain(*cctx, 0, (int)n - 1, body);
+template <class B>
+void run_body(t_cctx* cctx, B& body, uint32_t n) {
+  if (n > 0) parallel_loop_for_range_tinygrain(*cctx, 0, (int)n - 1, body);
 }
 
 template <class D, class Q>
-void run_kind(t_cctx *cctx, short kind, stxyzell<double> &fields, uint32_t n) {
+void run_kind(t_cctx* cctx, short kind, stxyzell<double>& fields, uint32_t n) {
   if (kind == IDF_VECDBL) {
     D body;
-    static_cast<stxyzell<double> &>(body) = fields;
+    static_cast<stxyzell<double>&>(body) = fields;
     run_body(cctx, body, n);
   } else {
     Q body;
-    static_cast<stxyzell<double> &>(body) = fields;
+    static_cast<stxyzell<double>&>(body) = fields;
     run_body(cctx, body, n);
   }
 }
 
-} // namespace
+}  // namespace
 
-int tabnum_ellipx(t_cctx *cctx, const t_tableau *elements, const coef &mu,
-                  t_tableau *&positions, t_tableau *&velocities) {
+int tabnum_ellipx(t_cctx* cctx, const t_tableau* elements, const coef& mu, t_tableau*& positions,
+                  t_tableau*& velocities) {
   positions = nullptr;
   velocities = nullptr;
   const short kind = body_kind(cctx);
   stxyzell<double> f;
   uint32_t n = 0;
-  if (kind < 0 || !gather(cctx, elements, kind, 6, 400, f.ell, n))
-    return 0;
+  if (kind < 0 || !gather(cctx, elements, kind, 6, 400, f.ell, n)) return 0;
   f.mu = coef2dbl(mu);
   positions = create_output(kind, 3, n, f.pos);
   velocities = create_output(kind, 3, n, f.vel);
@@ -183,9 +171,8 @@ int tabnum_ellipx(t_cctx *cctx, const t_tableau *elements, const coef &mu,
   return 1;
 }
 
-int tabnum_xyzkhqp(t_cctx *cctx, const t_tableau *positions,
-                   const t_tableau *velocities, const coef &mu,
-                   t_tableau *&elements) {
+int tabnum_xyzkhqp(t_cctx* cctx, const t_tableau* positions, const t_tableau* velocities, const coef& mu,
+                   t_tableau*& elements) {
   elements = nullptr;
   const short kind = body_kind(cctx);
   stxyzell<double> f;
@@ -205,21 +192,18 @@ int tabnum_xyzkhqp(t_cctx *cctx, const t_tableau *positions,
 
 namespace {
 
-const t_tableau *array_slot(absrun_enum tag, const absrun_data &value) {
-  return tree_cmd_isobject(tag) ? dynamic_cast<const t_tableau *>(value.obj)
-                                : nullptr;
+const t_tableau* array_slot(absrun_enum tag, const absrun_data& value) {
+  return tree_cmd_isobject(tag) ? dynamic_cast<const t_tableau*>(value.obj) : nullptr;
 }
 
 // ell_to_xyz(elements, mu, P, V).
-void tree_ell_to_xyz_int(t_cctx *cctx, int index, treeabs *node) {
-  absrun_enum *tag;
-  absrun_data *value;
-  if (!tree_cmd_args_released(cctx, index, node, tag, value))
-    return;
+void tree_ell_to_xyz_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args_released(cctx, index, node, tag, value)) return;
   tree_cmd_tocoef(cctx, tag + 1, value + 1);
   t_tableau *pos, *vel;
-  if (!zlk_errorflag() &&
-      tabnum_ellipx(cctx, array_slot(tag[0], value[0]), value[1].c, pos, vel)) {
+  if (!zlk_errorflag() && tabnum_ellipx(cctx, array_slot(tag[0], value[0]), value[1].c, pos, vel)) {
     if (affect_elt_idcommon_dispose(cctx, value[2].elt, pos))
       affect_elt_idcommon_dispose(cctx, value[3].elt, vel);
     else
@@ -229,21 +213,19 @@ void tree_ell_to_xyz_int(t_cctx *cctx, int index, treeabs *node) {
 }
 
 // xyz_to_ell(positions, velocities, mu, E).
-void tree_xyz_to_ell_int(t_cctx *cctx, int index, treeabs *node) {
-  absrun_enum *tag;
-  absrun_data *value;
-  if (!tree_cmd_args_released(cctx, index, node, tag, value))
-    return;
+void tree_xyz_to_ell_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args_released(cctx, index, node, tag, value)) return;
   tree_cmd_tocoef(cctx, tag + 2, value + 2);
-  t_tableau *ell;
+  t_tableau* ell;
   if (!zlk_errorflag() &&
-      tabnum_xyzkhqp(cctx, array_slot(tag[0], value[0]),
-                     array_slot(tag[1], value[1]), value[2].c, ell))
+      tabnum_xyzkhqp(cctx, array_slot(tag[0], value[0]), array_slot(tag[1], value[1]), value[2].c, ell))
     affect_elt_idcommon_dispose(cctx, value[3].elt, ell);
   tree_cmd_setresult(tag, value, 4, nullptr);
 }
 
-} // namespace
+}  // namespace
 
 void elliptidtab_cmd_bind() {
   tree_int_sethandler(et_ell_to_xyz, tree_ell_to_xyz_int);

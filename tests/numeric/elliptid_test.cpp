@@ -15,7 +15,7 @@ namespace {
 class Elliptic : public VecnumWorld {};
 
 struct Release {
-  void operator()(t_idcommon *p) const { p->Vdelete(); }
+  void operator()(t_idcommon* p) const { p->Vdelete(); }
 };
 using Owned = std::unique_ptr<t_tableau, Release>;
 
@@ -26,9 +26,8 @@ Orbits random_orbits(size_t n, double emax, unsigned seed) {
   std::mt19937_64 g(seed);
   std::uniform_real_distribution<double> u(0, 1);
   Orbits o(n);
-  for (auto &e : o) {
-    const double ecc = emax * u(g), w = 2 * M_PI * u(g),
-                 s = std::sin(0.7 * u(g)), node = 2 * M_PI * u(g);
+  for (auto& e : o) {
+    const double ecc = emax * u(g), w = 2 * M_PI * u(g), s = std::sin(0.7 * u(g)), node = 2 * M_PI * u(g);
     e = {0.5 + 5 * u(g),    2 * M_PI * u(g) - M_PI, ecc * std::cos(w),
          ecc * std::sin(w), s * std::cos(node),     s * std::sin(node)};
   }
@@ -37,26 +36,22 @@ Orbits random_orbits(size_t n, double emax, unsigned seed) {
 
 // An array 1..m of double vectors; column i holds the i-th number of each row.
 template <size_t M>
-t_tableau *table(const std::vector<std::array<double, M>> &rows) {
-  auto *t = new t_tableau((int32_t)M, IDF_TABLEAU);
+t_tableau* table(const std::vector<std::array<double, M>>& rows) {
+  auto* t = new t_tableau((int32_t)M, IDF_TABLEAU);
   for (size_t i = 0; i < M; ++i) {
     std::vector<double> col;
-    for (const auto &r : rows)
-      col.push_back(r[i]);
+    for (const auto& r : rows) col.push_back(r[i]);
     init_elt_tab_idc(t, vec(col), (int32_t)i);
   }
   return t;
 }
-double at(const t_tableau *t, int i, size_t j) {
-  return static_cast<const double *>(
-      static_cast<const t_vecnum *>(t->getid(i))->getData())[j];
+double at(const t_tableau* t, int i, size_t j) {
+  return static_cast<const double*>(static_cast<const t_vecnum*>(t->getid(i))->getData())[j];
 }
 
-double angle_gap(double a, double b) {
-  return std::fabs(std::remainder(a - b, 2 * M_PI));
-}
+double angle_gap(double a, double b) { return std::fabs(std::remainder(a - b, 2 * M_PI)); }
 
-} // namespace
+}  // namespace
 
 // Kepler's equation holds at the solution; position and velocity obey the
 // vis-viva energy, the areal constant sqrt(mu a (1 - e^2)) and the plane's
@@ -72,25 +67,22 @@ TEST_F(Elliptic, TablesFollowTheTwoBodyProblem) {
   ASSERT_EQ(tabnum_xyzkhqp(&ctx, P, V, m, back), 1);
   Owned B(back);
   for (size_t j = 0; j < o.size(); ++j) {
-    const auto &e = o[j];
+    const auto& e = o[j];
     double lambda = e[1], F;
     ASSERT_TRUE(keplkh2(lambda, e[2], e[3], F));
     EXPECT_NEAR(F - e[2] * std::sin(F) + e[3] * std::cos(F), e[1], 1e-14);
-    const double x[3] = {at(P, 0, j), at(P, 1, j), at(P, 2, j)},
-                 v[3] = {at(V, 0, j), at(V, 1, j), at(V, 2, j)};
+    const double x[3] = {at(P, 0, j), at(P, 1, j), at(P, 2, j)}, v[3] = {at(V, 0, j), at(V, 1, j), at(V, 2, j)};
     const double r = std::sqrt(x[0] * x[0] + x[1] * x[1] + x[2] * x[2]);
     const double v2 = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
     EXPECT_NEAR(v2 / 2 - mu / r, -mu / (2 * e[0]), 1e-13);
-    const double c[3] = {x[1] * v[2] - x[2] * v[1], x[2] * v[0] - x[0] * v[2],
-                         x[0] * v[1] - x[1] * v[0]};
+    const double c[3] = {x[1] * v[2] - x[2] * v[1], x[2] * v[0] - x[0] * v[2], x[0] * v[1] - x[1] * v[0]};
     const double cn = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
     const double e2 = e[2] * e[2] + e[3] * e[3], s2 = e[4] * e[4] + e[5] * e[5];
     EXPECT_NEAR(cn, std::sqrt(mu * e[0] * (1 - e2)), 1e-13);
-    EXPECT_NEAR(c[2] / cn, 1 - 2 * s2, 1e-14); // cos i
+    EXPECT_NEAR(c[2] / cn, 1 - 2 * s2, 1e-14);  // cos i
     EXPECT_NEAR(at(back, 0, j) / e[0], 1, 1e-14) << j;
     EXPECT_LT(angle_gap(at(back, 1, j), e[1]), 1e-14) << j;
-    for (int i = 2; i < 6; ++i)
-      EXPECT_NEAR(at(back, i, j), e[i], 1e-14) << j << " " << i;
+    for (int i = 2; i < 6; ++i) EXPECT_NEAR(at(back, i, j), e[i], 1e-14) << j << " " << i;
   }
   annulcoef(&m);
 }
@@ -117,8 +109,7 @@ TEST_F(Elliptic, ParallelTablesMatchSingleOrbits) {
         ASSERT_EQ(at(P, i, j), x[i]) << cpus << " " << j;
         ASSERT_EQ(at(V, i, j), v[i]) << cpus << " " << j;
       }
-      for (int i = 0; i < 6; ++i)
-        ASSERT_EQ(at(back, i, j), e[i]) << cpus << " " << j;
+      for (int i = 0; i < 6; ++i) ASSERT_EQ(at(back, i, j), e[i]) << cpus << " " << j;
     }
   }
   annulcoef(&m);
@@ -141,8 +132,7 @@ TEST_F(Elliptic, KeplerFailuresStayInTheirOrbit) {
     }
   ASSERT_FALSE(o.empty()) << "no failing orbit found";
   const size_t failing = o.size();
-  for (const auto &g : random_orbits(3000, 0.3, 3))
-    o.push_back(g);
+  for (const auto& g : random_orbits(3000, 0.3, 3)) o.push_back(g);
   std::swap(o[0], o[1500]);
   Owned E(table(o));
   coef m = doublcoef(1);
@@ -181,7 +171,7 @@ TEST_F(Elliptic, RefusedTablesCreateNothing) {
   EXPECT_EQ(V, nullptr);
   zlk_seterrorflag(0);
   EXPECT_EQ(tabnum_xyzkhqp(&ctx, three.get(), one.get(), m, E),
-            0); // lengths 2 and 1
+            0);  // lengths 2 and 1
   EXPECT_TRUE(zlk_errorflag());
   EXPECT_EQ(E, nullptr);
   zlk_seterrorflag(0);
