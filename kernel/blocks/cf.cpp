@@ -14,6 +14,7 @@
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "language/interp/arbreid.h"
+#include "numbers/modenum_convert.h"
 #include "runtime/cctx.h"
 #include "runtime/couple.h"
 #include "runtime/idflag.h"
@@ -103,6 +104,18 @@ void fvd_incexpo(const fourvardeg* d, int32_t* e, uint32_t k) {
     --k;
     ++e[k];
   }
+}
+
+int32_t* fvd_prepvarang(const fourvardeg* d, int n, coef* mult, const int* pos, uint32_t* maxpos, uint32_t* stride) {
+  *maxpos = 0;
+  for (int i = 0; i < n; ++i) {
+    mult[i] = modenum_convertcopy(mult[i]);
+    *maxpos = std::max(*maxpos, (uint32_t)pos[i]);
+  }
+  int64_t s = 1;
+  for (uint32_t j = d->count; j-- > *maxpos + 1;) s *= range(d, j);
+  *stride = (uint32_t)s;
+  return fvd_initexpo(d);
 }
 
 void fvd_debug(const fourvardeg* d) {

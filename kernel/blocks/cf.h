@@ -41,6 +41,11 @@ int32_t* fvd_initexpo(const fourvardeg* d);
 // Steps e like an odometer from position k; past the last element e[0] is
 // upper[0] + 1.
 void fvd_incexpo(const fourvardeg* d, int32_t* e, uint32_t k);
+// For the angular operations over n descriptor positions pos: each mult[i]
+// overwritten (not freed) by its copy in the context's numeric mode, maxpos the
+// largest position, stride its row-major stride; a new exponent vector at the
+// lower corner.
+int32_t* fvd_prepvarang(const fourvardeg* d, int n, coef* mult, const int* pos, uint32_t* maxpos, uint32_t* stride);
 // Diagnostic print on standard output.
 void fvd_debug(const fourvardeg* d);
 // Position of v in the descriptor, -1 when absent.

@@ -14,6 +14,7 @@
 #include "blocks/cf.h"
 #include "blocks/hcoef_storage.h"
 #include "coef/bool_struct.h"
+#include "coef/coefcree.h"
 #include "coef/coefutil.h"
 #include "language/interp/arbreid.h"
 #include "runtime/cctx.h"
@@ -182,6 +183,21 @@ void values(const char* home) {
   child_check(egal_t_coef(v, w), 13);
   annulcoef(&w);
   annulcoef(&v);
+  // angular positions: the largest one's stride, multipliers in the mode
+  fourvardeg* g = cf_test_descr({x, y, z}, {{0, 1}, {0, 2}, {0, 3}});
+  struct {
+    std::vector<int> pos;
+    uint32_t maxpos, stride;
+  } const rows[] = {{{0}, 0, 12}, {{1, 0}, 1, 4}, {{2}, 2, 1}, {{}, 0, 12}};
+  for (const auto& r : rows) {
+    std::vector<coef> m(r.pos.size(), coef_creenum_init(3));
+    uint32_t maxpos = 99, stride = 99;
+    int32_t* e = fvd_prepvarang(g, (int)r.pos.size(), m.data(), r.pos.data(), &maxpos, &stride);
+    child_check(maxpos == r.maxpos && stride == r.stride && e[0] == 0 && e[2] == 0, 14);
+    for (coef& c : m) child_check(c.flag == BH_DBL && coef2type<double>(c) == 3, 15);
+    free(e);
+  }
+  fvd_delete(g);
   exit(0);
 }
 TEST(CfValueDeathTest, RedimSetNormalFormAndCopies) { expect_child_passes(values); }
