@@ -30,14 +30,6 @@ coef qc(long n, unsigned long d) {
   mpq_canonicalize(*q);
   return move2coef(q);
 }
-t_vecnumratmp* qvec(const std::vector<std::pair<long, long> >& x) {
-  auto* v = new t_vecnumratmp(nullptr, x.size());
-  for (size_t i = 0; i < x.size(); ++i) {
-    mpq_set_si(&v->get(i), x[i].first, (unsigned long)x[i].second);
-    mpq_canonicalize(&v->get(i));
-  }
-  return v;
-}
 std::vector<double> qvalues(const t_vecnum* v) {
   std::vector<double> r;
   for (uint32_t i = 0; i < v->getSize(); ++i) {

@@ -7,6 +7,7 @@
 #include <vector>
 #include "numeric/numeric_startup.h"
 #include "numeric/vecnumdbl.h"
+#include "numeric/vecnumzq.h"
 
 inline void vecnum_test_tables() {
   static bool done = [] {
@@ -39,6 +40,15 @@ template <class V = t_vecnumdbl>
 V* vec(const std::vector<double>& x) {
   V* v = new V(nullptr, x.size());
   for (size_t i = 0; i < x.size(); ++i) v->set(i, x[i]);
+  return v;
+}
+// A rational vector of the fractions n/d, reduced.
+inline t_vecnumratmp* qvec(const std::vector<std::pair<long, long> >& x) {
+  auto* v = new t_vecnumratmp(nullptr, x.size());
+  for (size_t i = 0; i < x.size(); ++i) {
+    mpq_set_si(&v->get(i), x[i].first, (unsigned long)x[i].second);
+    mpq_canonicalize(&v->get(i));
+  }
   return v;
 }
 inline std::vector<double> values(const t_vecnum* v) {

@@ -19,14 +19,6 @@ class VecnumZQ : public VecnumWorld {
   }
 };
 
-t_vecnumratmp* qvec(const std::vector<std::pair<long, long> >& x) {
-  auto* v = new t_vecnumratmp(nullptr, x.size());
-  for (size_t i = 0; i < x.size(); ++i) {
-    mpq_set_si(&v->get(i), x[i].first, (unsigned long)x[i].second);
-    mpq_canonicalize(&v->get(i));
-  }
-  return v;
-}
 std::string text(const __mpq_struct& q) {
   std::string buf(mpz_sizeinbase(mpq_numref(&q), 10) + mpz_sizeinbase(mpq_denref(&q), 10) + 3, '\0');
   mpq_get_str(buf.data(), 10, &q);
