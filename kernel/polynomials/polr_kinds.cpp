@@ -32,6 +32,7 @@ void init_kind(const char* name) {
     // the exact kinds raise by the recurrence, within the truncation
     if constexpr (NUMKIND == BH_INTMP || NUMKIND == BH_ZINTMP || NUMKIND == BH_RATMP || NUMKIND == BH_ZRATMP)
       r.power_ui = &polrd_power_ui_coef<P>;
+    zlk_polrd_vtable_init_exp<P>(k);
     r.ord = &polrd_ord_coef<P>;
     r.foreach_cmtabanstat = &polrd_statcoef<P>;
     r.poleval_init = &polrdimm_poleval_init<P>;
@@ -88,6 +89,7 @@ void coefpolrdimm_vtable_init() {
 #undef ZLK_POLRD_KIND
   init_families<true>();
   g_zlk_coef_vtable[BH_POLRDINTMP].divgcd[BH_POLRDINTMP] = polrdintmp_divgcd_coef;
+  zlk_polrd_vtable_init_power_real();
 }
 
 void coefpolrsimm_vtable_init() {
@@ -97,6 +99,7 @@ void coefpolrsimm_vtable_init() {
   ZLK_POLR_NUMBERS(ZLK_POLRS_KIND)
 #undef ZLK_POLRS_KIND
   init_families<false>();
+  zlk_polrs_vtable_init_power_real();
 #define ZLK_POLR_COPY_PAIR(S, T, K) copy_pair<t_polrs##S, t_polrd##S>();
   ZLK_POLR_NUMBERS(ZLK_POLR_COPY_PAIR)
 #undef ZLK_POLR_COPY_PAIR

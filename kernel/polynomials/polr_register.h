@@ -18,6 +18,7 @@
 #include "polynomials/polr_mul.h"
 #include "polynomials/polr_mulcst.h"
 #include "polynomials/polr_power.h"
+#include "polynomials/polr_powreal.h"
 #include "polynomials/polr_queries.h"
 
 // Every polynomial class: monomials, copy, release, the series descriptor,
