@@ -49,6 +49,22 @@ double at(const t_tableau* t, int i, size_t j) {
   return static_cast<const double*>(static_cast<const t_vecnum*>(t->getid(i))->getData())[j];
 }
 
+// The orbits to positions and velocities and back; null arrays after a refusal.
+struct RoundTrip {
+  Owned P, V, back;
+  RoundTrip(t_cctx* ctx, const Orbits& o, double mu) {
+    Owned E(table(o));
+    coef m = doublcoef(mu);
+    t_tableau *p = nullptr, *v = nullptr, *b = nullptr;
+    if (tabnum_ellipx(ctx, E.get(), m, p, v)) {
+      P.reset(p);
+      V.reset(v);
+      if (tabnum_xyzkhqp(ctx, p, v, m, b)) back.reset(b);
+    }
+    annulcoef(&m);
+  }
+};
+
 double angle_gap(double a, double b) { return std::fabs(std::remainder(a - b, 2 * M_PI)); }
 
 }  // namespace
@@ -59,13 +75,9 @@ double angle_gap(double a, double b) { return std::fabs(std::remainder(a - b, 2 
 TEST_F(Elliptic, TablesFollowTheTwoBodyProblem) {
   const double mu = 2.5;
   const Orbits o = random_orbits(2500, 0.3, 7);
-  Owned E(table(o));
-  coef m = doublcoef(mu);
-  t_tableau *P, *V, *back;
-  ASSERT_EQ(tabnum_ellipx(&ctx, E.get(), m, P, V), 1);
-  Owned Pk(P), Vk(V);
-  ASSERT_EQ(tabnum_xyzkhqp(&ctx, P, V, m, back), 1);
-  Owned B(back);
+  const RoundTrip t(&ctx, o, mu);
+  ASSERT_TRUE(t.back);
+  const t_tableau *P = t.P.get(), *V = t.V.get(), *back = t.back.get();
   for (size_t j = 0; j < o.size(); ++j) {
     const auto& e = o[j];
     double lambda = e[1], F;
@@ -84,7 +96,6 @@ TEST_F(Elliptic, TablesFollowTheTwoBodyProblem) {
     EXPECT_LT(angle_gap(at(back, 1, j), e[1]), 1e-14) << j;
     for (int i = 2; i < 6; ++i) EXPECT_NEAR(at(back, i, j), e[i], 1e-14) << j << " " << i;
   }
-  annulcoef(&m);
 }
 
 // Every orbit of a table is the single-orbit conversion of its row, whether
@@ -92,15 +103,11 @@ TEST_F(Elliptic, TablesFollowTheTwoBodyProblem) {
 TEST_F(Elliptic, ParallelTablesMatchSingleOrbits) {
   zlk_test_scheduler();
   const Orbits o = random_orbits(4321, 0.6, 11);
-  Owned E(table(o));
-  coef m = doublcoef(1.5);
   for (int cpus : {1, 4}) {
     t_test_gcpu g(cpus);
-    t_tableau *P, *V, *back;
-    ASSERT_EQ(tabnum_ellipx(&ctx, E.get(), m, P, V), 1);
-    Owned Pk(P), Vk(V);
-    ASSERT_EQ(tabnum_xyzkhqp(&ctx, P, V, m, back), 1);
-    Owned B(back);
+    const RoundTrip t(&ctx, o, 1.5);
+    ASSERT_TRUE(t.back);
+    const t_tableau *P = t.P.get(), *V = t.V.get(), *back = t.back.get();
     for (size_t j = 0; j < o.size(); ++j) {
       double x[3], v[3], e[6];
       ELLIPXN(o[j].data(), 1.5, x, v);
@@ -112,7 +119,6 @@ TEST_F(Elliptic, ParallelTablesMatchSingleOrbits) {
       for (int i = 0; i < 6; ++i) ASSERT_EQ(at(back, i, j), e[i]) << cpus << " " << j;
     }
   }
-  annulcoef(&m);
 }
 
 // Near e = 1 Newton's method can fail to settle: such an orbit's outputs are
