@@ -35,13 +35,13 @@ Orbits random_orbits(size_t n, double emax, unsigned seed) {
 }
 
 // An array 1..m of double vectors; column i holds the i-th number of each row.
-template <size_t M>
+template <class V = t_vecnumdbl, size_t M>
 t_tableau* table(const std::vector<std::array<double, M>>& rows) {
   auto* t = new t_tableau((int32_t)M, IDF_TABLEAU);
   for (size_t i = 0; i < M; ++i) {
     std::vector<double> col;
     for (const auto& r : rows) col.push_back(r[i]);
-    init_elt_tab_idc(t, vec(col), (int32_t)i);
+    init_elt_tab_idc(t, vec<V>(col), (int32_t)i);
   }
   return t;
 }
@@ -161,6 +161,54 @@ TEST_F(Elliptic, KeplerFailuresStayInTheirOrbit) {
     nan += !ok;
   }
   EXPECT_EQ(nan, failing);
+  annulcoef(&m);
+}
+
+// The quad modes convert quad vectors, whose elements are doubles, exactly as
+// double vectors; a mode whose vectors have no conversion (MPFR) and vectors
+// of another kind than the mode's are refused before any work.
+TEST_F(Elliptic, EachModeConvertsItsOwnVectors) {
+  const Orbits o = random_orbits(1500, 0.5, 5);
+  Owned Ed(table(o)), Eq(table<t_vecnumquad>(o));
+  coef m = doublcoef(1);
+  t_tableau *Pd, *Vd, *Pq, *Vq, *Bq;
+  ASSERT_EQ(tabnum_ellipx(&ctx, Ed.get(), m, Pd, Vd), 1);
+  Owned Pdk(Pd), Vdk(Vd);
+  struct {
+    t_eModeNum mode;
+    const t_tableau* elements;
+    bool accepted;
+  } const cases[] = {
+      {NUMQUAD, Eq.get(), true}, {NUMQUAD, Ed.get(), false}, {NUMDBL, Eq.get(), false},
+      {NUMFPMP, Ed.get(), false}, {NUMFPMP, Eq.get(), false},
+  };
+  for (const auto& c : cases) {
+    ctx.setModenum(c.mode);
+    Pq = Vq = Bq = Ed.get();
+    const int ok = tabnum_ellipx(&ctx, c.elements, m, Pq, Vq);
+    EXPECT_EQ(ok, c.accepted ? 1 : 0) << c.mode;
+    EXPECT_EQ(zlk_errorflag() != 0, !c.accepted) << c.mode;
+    zlk_seterrorflag(0);
+    if (!c.accepted) {
+      EXPECT_TRUE(Pq == nullptr && Vq == nullptr) << c.mode;
+      EXPECT_EQ(tabnum_xyzkhqp(&ctx, Pd, Vd, m, Bq), c.mode == NUMDBL ? 1 : 0) << c.mode;
+      if (Bq) Bq->Vdelete();
+      zlk_seterrorflag(0);
+      continue;
+    }
+    Owned Pqk(Pq), Vqk(Vq);
+    ASSERT_EQ(tabnum_xyzkhqp(&ctx, Pq, Vq, m, Bq), 1);
+    Owned Bqk(Bq);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Pq->getid(i)->getFlag(), IDF_VECQUAD);
+    for (size_t j = 0; j < o.size(); ++j) {
+      double e[6];
+      XYZKHQPN(std::array<double, 3>{at(Pd, 0, j), at(Pd, 1, j), at(Pd, 2, j)}.data(),
+               std::array<double, 3>{at(Vd, 0, j), at(Vd, 1, j), at(Vd, 2, j)}.data(), 1, e);
+      for (int i = 0; i < 3; ++i) ASSERT_TRUE(at(Pq, i, j) == at(Pd, i, j) && at(Vq, i, j) == at(Vd, i, j)) << j;
+      for (int i = 0; i < 6; ++i) ASSERT_EQ(at(Bq, i, j), e[i]) << j;
+    }
+  }
+  ctx.setModenum(NUMDBL);
   annulcoef(&m);
 }
 
