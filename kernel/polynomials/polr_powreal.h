@@ -25,6 +25,7 @@
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "numbers/dblcoef.h"
+#include "numbers/mp_pow.h"
 #include "polynomials/polr_add.h"
 #include "polynomials/polr_bridge.h"
 #include "polynomials/polr_content.h"
@@ -115,29 +116,12 @@ inline void polr_powexpo(__mpfr_struct* r, const __mpfr_struct* c, const __mpfr_
 inline void polr_powexpo(__mpc_struct* r, const __mpc_struct* c, const __mpfr_struct* e) {
   mpc_pow_fr(r, c, e, MPC_RNDNN);
 }
-// Exact: c^E by squaring from the lowest bit, 1/c first for E < 0 (c is not
-// zero); E beyond an unsigned long has no representable power.
+// Exact: the number layer's power, which refuses a zero base with E < 0 (302)
+// and a power too large for memory (707) with r unchanged.
 template <class T>
   requires(std::is_same_v<T, __mpq_struct[1]> || std::is_same_v<T, t_zratmp>)
 inline void polr_powexpo(T& r, const T& c, const __mpz_struct* e) {
-  T b;
-  polr_zero(b);
-  polr_setint(b, 1);
-  polr_divelem(b, c);
-  if (mpz_sgn(e) >= 0) {
-    clear(b);
-    polr_copyelem(b, c);
-  }
-  polr_setint(r, 1);
-  mpz_t n;
-  mpz_init(n);
-  mpz_abs(n, e);
-  for (; mpz_sgn(n); mpz_fdiv_q_2exp(n, n, 1)) {
-    if (mpz_odd_p(n)) mul(r, r, b);
-    if (mpz_cmp_ui(n, 1) > 0) mul(b, b, b);
-  }
-  mpz_clear(n);
-  clear(b);
+  (void)zlk_pow(r, c, e);
 }
 // A rational exponent meets an exact base only when c = 1.
 inline void polr_powexpo(__mpq_struct* r, const __mpq_struct*, const __mpq_struct*) { mpq_set_ui(r, 1, 1); }
