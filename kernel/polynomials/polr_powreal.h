@@ -186,7 +186,7 @@ void polrdimm_power_real(R& res, const B& base, const X& e) {
   }
   const int dmin = h.getdegreemin(), dmax = h.getdegreemax();
   t_variable* x = h.getvar();
-  int lo, hi;
+  int lo = 0, hi = 0;
   const bool nat = isnatural(e);
   if (dmin != dmax && !nat && !ctx->isTruncatedVariable(x)) {
     zlk_runerror(ctx, 172, x->getDisplayName());
