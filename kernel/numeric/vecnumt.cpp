@@ -42,8 +42,10 @@ t_idcommon* t_vecnumt<T>::Vselect(const t_idcommon* cond) const {
 
 template <class T>
 bool t_vecnumt<T>::integ_newtoncotes_sum(datatype* s, int k, int& npoints, esum_method method) const
-  requires(!vnelt::live<datatype>)
 {
+  if constexpr (vnelt::live<datatype>) {
+    return false;
+  } else {
   const uint32_t n = m_size;
   if (n <= (uint32_t)k) {
     zlk_runerror(430, k, k + 1);
@@ -68,13 +70,16 @@ bool t_vecnumt<T>::integ_newtoncotes_sum(datatype* s, int k, int& npoints, esum_
   }
   npoints = (int)(last + 1);
   return true;
+  }
 }
 
 template <class T>
 void t_vecnumt<T>::integ_newtoncotes(datatype& r, const steptype& h, int& npoints, esum_method method,
                                      int order) const
-  requires(!vnelt::live<datatype>)
 {
+  if constexpr (vnelt::live<datatype>) {
+    npoints = 0;
+  } else {
   r = T::zero;
   npoints = 0;
   if (order < 1 || order > 6) {
@@ -120,6 +125,7 @@ void t_vecnumt<T>::integ_newtoncotes(datatype& r, const steptype& h, int& npoint
     vnelt::scale(r, r, w);
   }
   vnelt::divint(r, factor[order][1]);
+  }
 }
 
 template <class T>

@@ -355,12 +355,10 @@ class t_vecnumt : public t_vecnum {
   }
   // The closed Newton-Cotes integral of the samples with step h; npoints the
   // samples used (0 after an error, with r zero). method 0 plain, 1 Kahan.
-  void integ_newtoncotes(datatype& r, const steptype& h, int& npoints, esum_method method, int order) const
-    requires(!vnelt::live<datatype>);
+  void integ_newtoncotes(datatype& r, const steptype& h, int& npoints, esum_method method, int order) const;
 
  protected:
-  bool integ_newtoncotes_sum(datatype* s, int k, int& npoints, esum_method method) const
-    requires(!vnelt::live<datatype>);
+  bool integ_newtoncotes_sum(datatype* s, int k, int& npoints, esum_method method) const;
 };
 
 // ---- the real layer: double, quad and double-interval elements ----
