@@ -19,13 +19,12 @@ with the smallest and largest of the pairs.
 """
 import json
 import os
-import statistics
 import sys
 import time
 
 import numpy as np
 
-from vecnum_vs_numpy import run_process, spread
+from vecnum_vs_numpy import paired
 
 LO = np.array([0.5, -np.pi, -0.2, -0.2, -0.3, -0.3])
 HI = np.array([5.0, np.pi, 0.2, 0.2, 0.3, 0.3])
@@ -120,26 +119,10 @@ def main():
           f"{reps} repetitions each; times in ms, memory in MiB; ratio zelk/NumPy: median [min-max] of the pairs")
     print(f"{'cores':>5} {'ratio':>17} {'first ratio':>17} {'zelk ms':>8} {'numpy ms':>8} "
           f"{'zelk MiB':>8} {'np MiB':>7} values")
+    zcmd = [driver, str(n), str(reps)]
+    ncmd = [sys.executable, me, "--child", str(n), str(reps)]
     for pin in (True, False):
-        ratios, firsts, zt, nt, zpeak, npeak, same = [], [], [], [], [], [], True
-        for p in range(pairs):
-            zcmd = [driver, str(n), str(reps)]
-            ncmd = [sys.executable, me, "--child", str(n), str(reps)]
-            if p % 2:
-                nr, zr = run_process(ncmd, pin), run_process(zcmd, pin)
-            else:
-                zr, nr = run_process(zcmd, pin), run_process(ncmd, pin)
-            zm, nm = statistics.median(zr["times_ms"]), statistics.median(nr["times_ms"])
-            ratios.append(zm / nm)
-            firsts.append(zr["first_ms"] / nr["first_ms"])
-            zt.append(zm)
-            nt.append(nm)
-            zpeak.append(zr["peak_kb"])
-            npeak.append(nr["peak_kb"])
-            same = same and abs(zr["check"] - nr["check"]) <= 1e-9 * max(abs(nr["check"]), 1.0)
-        print(f"{'1' if pin else 'all':>5} {spread(ratios):>17} {spread(firsts):>17} "
-              f"{statistics.median(zt):8.2f} {statistics.median(nt):8.2f} "
-              f"{max(zpeak) / 1024:8.0f} {max(npeak) / 1024:7.0f} {'agree' if same else 'DIFFER'}", flush=True)
+        print(f"{'1' if pin else 'all':>5} {paired(zcmd, ncmd, pairs, pin, 1e-9)}", flush=True)
 
 
 if __name__ == "__main__":
