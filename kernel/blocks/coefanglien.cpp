@@ -4,6 +4,7 @@
 // by the degree taken on the way down and shifted back on the way up, and only
 // a number at the end of a product tests that every request is used up. The
 // source and the linked series are only read.
+#include <cstdio>
 #include <vector>
 #include "blocks/coefextract.h"
 #include "blocks/coefextract_terms.h"
@@ -148,7 +149,10 @@ list_pcoefdeg* hcoef_cherchecoeflien_ang_prep(int n, t_variable** vars, list_pco
 }
 
 coef cherchecoeflien_ang(list_pcoefdeg* factors, list_varval* l) {
-  if (!factors) zlk_iceerror(1000, "cherchecoeflien_ang");
+  if (!factors) {
+    fputs("cherchecoeflien_ang - entree avec un parametre NULL -erreur\n", stdout);
+    return coef_zero();
+  }
   if (factors->degree == 0) return cherchecoeflien_ang(factors->next, l);
   if (s_depth >= ZLK_LINKWALK_MAXDEPTH || zlk_threadstacklow(16)) {
     zlk_runerror(704);

@@ -233,6 +233,26 @@ TEST_F(CoefAng, KindsWithoutRulesAreRefused) {
     }
 }
 
+// A product with no factor left (none at all, or only factors raised to the
+// power 0) answers zero with a message, as the general linked search does,
+// and the kernel goes on.
+TEST_F(CoefAng, LinkedProductWithoutFactors) {
+  coef c = coef_test_dbl(3);
+  list_pcoefdeg only0{&c, nullptr, 0};
+  list_pcoefdeg both0{&c, &only0, 0};
+  for (list_pcoefdeg* factors : {(list_pcoefdeg*)nullptr, &only0, &both0}) {
+    list_varval* l = request({{0, 0}});
+    testing::internal::CaptureStdout();
+    coef r = cherchecoeflien_ang(factors, l);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "cherchecoeflien_ang - entree avec un parametre NULL -erreur\n");
+    EXPECT_TRUE(zlk_iszero(r));
+    EXPECT_FALSE(zlk_errorflag());
+    as_built(l, {{0, 0}});
+    delete_listvarval(l);
+  }
+  EXPECT_EQ(dblof(c), 3.0);
+}
+
 // ---- the block filters ----
 
 // The monomials of a series of double blocks, read through the tables of
