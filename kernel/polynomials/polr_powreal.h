@@ -25,6 +25,7 @@
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "numbers/dblcoef.h"
+#include "numbers/exponent_degree.h"
 #include "numbers/mp_pow.h"
 #include "polynomials/polr_add.h"
 #include "polynomials/polr_bridge.h"
@@ -127,41 +128,6 @@ inline void polr_powexpo(T& r, const T& c, const __mpz_struct* e) {
 inline void polr_powexpo(__mpq_struct* r, const __mpq_struct*, const __mpq_struct*) { mpq_set_ui(r, 1, 1); }
 
 namespace polr_powreal_detail {
-// v = d*E as an exact 32-bit integer, or false. Floating exponents: the double
-// product truncated must give it back.
-inline bool lowdegree(int d, double e, int& v) {
-  const double p = (double)d * e;
-  if (!(p >= INT32_MIN && p <= INT32_MAX)) return false;
-  v = (int)p;
-  return (double)v == p;
-}
-inline bool lowdegree(int d, const __mpq_struct* e, int& v) {
-  mpz_t p;
-  mpz_init(p);
-  mpz_mul_si(p, mpq_numref(e), d);
-  const bool ok = mpz_divisible_p(p, mpq_denref(e)) != 0;
-  if (ok) mpz_divexact(p, p, mpq_denref(e));
-  const bool fits = ok && mpz_fits_sint_p(p);
-  if (fits) v = (int)mpz_get_si(p);
-  mpz_clear(p);
-  return fits;
-}
-inline bool lowdegree(int d, const __mpz_struct* e, int& v) {
-  mpq_t q;
-  mpq_init(q);
-  mpq_set_z(q, e);
-  const bool r = lowdegree(d, q, v);
-  mpq_clear(q);
-  return r;
-}
-inline bool lowdegree(int d, const __mpfr_struct* e, int& v) { return lowdegree(d, mpfr_get_d(e, MPFR_RNDN), v); }
-inline bool isnatural(double e) {
-  int v;
-  return e >= 0 && lowdegree(1, e, v);
-}
-inline bool isnatural(const __mpz_struct* e) { return mpz_sgn(e) >= 0; }
-inline bool isnatural(const __mpq_struct* e) { return mpq_sgn(e) >= 0 && mpz_cmp_ui(mpq_denref(e), 1) == 0; }
-inline bool isnatural(const __mpfr_struct* e) { return isnatural(mpfr_get_d(e, MPFR_RNDN)); }
 inline int expsign(double e) { return (e > 0) - (e < 0); }
 inline int expsign(const __mpz_struct* e) { return mpz_sgn(e); }
 inline int expsign(const __mpq_struct* e) { return mpq_sgn(e); }
@@ -187,13 +153,13 @@ void polrdimm_power_real(R& res, const B& base, const X& e) {
   const int dmin = h.getdegreemin(), dmax = h.getdegreemax();
   t_variable* x = h.getvar();
   int lo = 0, hi = 0;
-  const bool nat = isnatural(e);
+  const bool nat = exponent_isnatural(e);
   if (dmin != dmax && !nat && !ctx->isTruncatedVariable(x)) {
     zlk_runerror(ctx, 172, x->getDisplayName());
     clear(h);
     return;
   }
-  if (!lowdegree(dmin, e, lo)) {
+  if (!exponent_times(dmin, e, lo)) {
     zlk_runerror(ctx, 175);
     clear(h);
     return;
@@ -201,7 +167,7 @@ void polrdimm_power_real(R& res, const B& base, const X& e) {
   if (dmin == dmax) {
     hi = lo;
   } else if (nat) {
-    if (!lowdegree(dmax, e, hi)) {
+    if (!exponent_times(dmax, e, hi)) {
       zlk_runerror(ctx, 705);
       clear(h);
       return;

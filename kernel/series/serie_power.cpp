@@ -18,8 +18,11 @@
 #include "numbers/coef_funcmath.h"
 #include "numbers/compl.h"
 #include "numbers/dblcoef.h"
+#include "numbers/exponent_degree.h"
 #include "numbers/intcomplcoef.h"
+#include "numbers/intmpcoef.h"
 #include "numbers/ratcoef.h"
+#include "numbers/ratmpcoef.h"
 #include "numbers/zratcoef.h"
 #include "runtime/cctx.h"
 #include "runtime/variable.h"
@@ -164,41 +167,55 @@ coef number(t_cctx* ctx, int64_t n) { return coef_creenumlong_init(ctx, n); }
 
 bool integral(double v) { return std::isfinite(v) && v == std::trunc(v); }
 
+// Whether the exponent is a natural number; an exact one is tested exactly.
+bool natural_exponent(const coef& alpha, double a) {
+  switch (alpha.flag) {
+    case BH_INTMP: return exponent_isnatural(intmpof(alpha));
+    case BH_RATMP: return exponent_isnatural(ratmpof(alpha));
+    default: return exponent_isnatural(a);
+  }
+}
+
+// v = d * alpha as a 32-bit degree, exactly for an exact exponent (49 * 1/49
+// is 1); otherwise error 175 (not an integer) or 705 (past 32 bits).
+bool exponent_degree(t_cctx* ctx, const coef& alpha, double a, int d, int& v) {
+  bool ok;
+  switch (alpha.flag) {
+    case BH_INTMP: ok = exponent_times(d, intmpof(alpha), v); break;
+    case BH_RATMP: ok = exponent_times(d, ratmpof(alpha), v); break;
+    default: ok = exponent_times(d, a, v);
+  }
+  if (!ok) {
+    const double E = (double)d * a;
+    zlk_runerror(ctx, integral(E) && std::fabs(E) > INT32_MAX ? 705 : 175);
+  }
+  return ok;
+}
+
 // Miller's recurrence on the dense polynomial p = sum a_j x^j, j = C..B.
 coef dense_power(t_cctx* ctx, const polplein& p, const coef& alpha, double a) {
   t_variable* x = p.var;
   const int C = p.degreemin, B = p.degreemax;
   const coef& aC = *p.getcoef(C);
-  const double E = (double)C * a;
   if (C == B) {
-    if (!integral(E)) {
-      zlk_runerror(ctx, 175);
-      return coef_zero();
-    }
-    if (E < INT32_MIN || E > INT32_MAX) {
-      zlk_runerror(ctx, 705);
-      return coef_zero();
-    }
+    int v = 0;
+    if (!exponent_degree(ctx, alpha, a, C, v)) return coef_zero();
     coef c = puissance_polynome(ctx, aC, alpha);
-    const int v = (int)E;
     if (v == 0 || zlk_iszero(c)) return c;
     coef r = coef_zero();
     polplein_set(&r, v, v, x, polplein_newcells(v, v));
     coef2polp(r).cells[0] = c;
     return r;
   }
-  const bool nonneg = integral(a) && a >= 0;
+  const bool nonneg = natural_exponent(alpha, a);
   if (!nonneg && !ctx->isTruncatedVariable(x)) {
     zlk_runerror(ctx, 172, x->getDisplayName());
     return coef_zero();
   }
-  if (!integral(E)) {
-    zlk_runerror(ctx, 175);
-    return coef_zero();
-  }
-  double lo = E, hi;
+  int lo = 0, hi = 0;
+  if (!exponent_degree(ctx, alpha, a, C, lo)) return coef_zero();
   if (nonneg) {
-    hi = (double)B * a;
+    if (!exponent_degree(ctx, alpha, a, B, hi)) return coef_zero();
   } else {
     const t_troncwork* w = ctx->getTroncwork();
     if (!w) {
@@ -208,12 +225,7 @@ coef dense_power(t_cctx* ctx, const polplein& p, const coef& alpha, double a) {
     hi = w->getnivh(x);
     if (lo > hi) return coef_zero();
   }
-  if (lo > hi) std::swap(lo, hi);
-  if (lo < INT32_MIN || hi > INT32_MAX) {
-    zlk_runerror(ctx, 705);
-    return coef_zero();
-  }
-  const int ilo = (int)lo, ihi = (int)hi;
+  const int ilo = lo, ihi = hi;
   if (!polplein_spanfits(ilo, ihi)) return coef_zero();
   const int N = ihi - ilo + 1;
   coef* b = polplein_newcells(ilo, ihi);
