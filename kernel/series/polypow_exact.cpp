@@ -21,12 +21,14 @@
 // as the recursive form orders the terms.
 #include "series/polypow_exact.h"
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
 #include "coef/coefutil.h"
 #include "coef/coefvalue.h"
+#include "numbers/dblcoef.h"
 #include "numbers/intmpcoef.h"
 #include "numbers/ratmpcoef.h"
 #include "runtime/cctx.h"
@@ -69,9 +71,15 @@ struct t_leaf {
   const coef* c;
 };
 
+// The numbers each road takes: GMP integers and fractions, or doubles.
+enum class t_road { exact, dbl };
+bool takes(t_road road, const coef& c) {
+  return road == t_road::dbl ? c.flag == BH_DBL : c.flag == BH_INTMP || c.flag == BH_RATMP;
+}
+
 // The leaves of c below the exponents e; false for a dense node, a negative
-// degree, a number of another kind or too many terms or variables.
-bool gather(const coef& c, t_flatvars& vars, int* e, std::vector<t_leaf>& out) {
+// degree, a number the road does not take or too many terms or variables.
+bool gather(t_road road, const coef& c, t_flatvars& vars, int* e, std::vector<t_leaf>& out) {
   if (c.flag == BH_POLY) {
     const polynome& p = coef2poly(c);
     int r = vars.find(p.getvar());
@@ -83,14 +91,13 @@ bool gather(const coef& c, t_flatvars& vars, int* e, std::vector<t_leaf>& out) {
     for (const terme* t = p.getrootterm(); t; t = t->next) {
       if (t->deg < 0 || e[r] != 0) return false;
       e[r] = t->deg;
-      const bool ok = gather(t->c, vars, e, out);
+      const bool ok = gather(road, t->c, vars, e, out);
       e[r] = 0;
       if (!ok) return false;
     }
     return true;
   }
-  if (c.flag != BH_INTMP && c.flag != BH_RATMP) return false;
-  if (out.size() == kMaxTerms) return false;
+  if (!takes(road, c) || out.size() == kMaxTerms) return false;
   t_leaf l;
   memcpy(l.e, e, sizeof l.e);
   l.c = &c;
@@ -185,6 +192,20 @@ struct t_wordops {
   static int64_t scale(int64_t f, int64_t weight) { return f * weight; }
   static void addmul(__int128& s, int64_t fw, int64_t c) { s += (__int128)fw * c; }
   static bool nonzero(__int128 s) { return s != 0; }
+};
+
+// Doubles, for operands whose terms but the constant one are of degree 1:
+// every contribution to a coefficient then has the coefficient's sign (each is
+// a multinomial times the same powers of the operand's numbers), so nothing
+// cancels and the rounding grows with the degree only. Every sum is kept: a
+// zero is an underflow, which the caller refuses.
+struct t_dblops {
+  typedef double num;
+  typedef double sum;
+  static void zero(double& s) { s = 0; }
+  static double scale(double f, int64_t weight) { return f * (double)weight; }
+  static void addmul(double& s, double fw, double c) { s += fw * c; }
+  static bool nonzero(double) { return true; }
 };
 
 // x^n's parts c_1 .. c_K from the operand's parts f (f_0 the constant term,
@@ -421,37 +442,116 @@ class t_scaling {
   bool m_flip[kMaxVars] = {};
   int m_nv = 0;
 };
+// Where the exponents of x^n go in a packed word: the variables in the
+// context's order (the main one, discovery slot 0, first), each one's shift,
+// the bits in all, and the most terms the power can have (up to
+// kReservedTerms).
+struct t_powlayout {
+  int nv = 0;
+  int order[kMaxVars] = {};
+  int shift[kMaxVars] = {};
+  unsigned total = 0;
+  uint64_t most = 1;
+};
+
+// x's leaves and the layout of x^n; false for operands the recurrence does
+// not take.
+bool prepare(t_road road, t_cctx* ctx, const coef& x, unsigned n, t_flatvars& vars, std::vector<t_leaf>& leaves,
+             t_powlayout& L) {
+  if (x.flag != BH_POLY || n < 2) return false;
+  int e[kMaxVars] = {0};
+  if (!gather(road, x, vars, e, leaves)) return false;
+  const int nv = L.nv = vars.n;
+  for (int i = 0; i < nv; ++i) L.order[i] = i;
+  for (int i = 1; i < nv; ++i)
+    for (int j = i; j > 0 && polynome_cmpvar(ctx, vars.v[L.order[j]], vars.v[L.order[j - 1]]) < 0; --j)
+      std::swap(L.order[j], L.order[j - 1]);
+  if (L.order[0] != 0) return false;
+  // bits of each exponent of the result, the first variable highest
+  for (int l = nv - 1; l >= 0; --l) {
+    int maxd = 0;
+    for (const t_leaf& t : leaves) maxd = std::max(maxd, t.e[L.order[l]]);
+    const unsigned __int128 top = (unsigned __int128)maxd * n;
+    L.most = (uint64_t)std::min<unsigned __int128>((unsigned __int128)L.most * (top + 1), kReservedTerms);
+    unsigned bits = 1;
+    while (bits < 64 && (top >> bits) != 0) ++bits;
+    L.shift[l] = (int)L.total;
+    L.total += bits;
+    if (L.total > 63) return false;
+  }
+  return true;
+}
+
+// The greatest total degree of x's terms.
+int topdegree(const std::vector<t_leaf>& leaves, int nv) {
+  int m = 0;
+  for (const t_leaf& t : leaves) {
+    int d = 0;
+    for (int i = 0; i < nv; ++i) d += t.e[i];
+    m = std::max(m, d);
+  }
+  return m;
+}
+
+// x's numbers (vals, by leaf, consumed) split into its parts of one total
+// degree, with their packed exponents.
+template <class N>
+std::vector<t_partof<N>> split(const std::vector<t_leaf>& leaves, const t_powlayout& L, int m, std::vector<N>& vals) {
+  std::vector<t_partof<N>> f(m + 1);
+  for (size_t i = 0; i < leaves.size(); ++i) {
+    const t_leaf& t = leaves[i];
+    int d = 0;
+    uint64_t k = 0;
+    for (int l = 0; l < L.nv; ++l) d += t.e[L.order[l]], k |= (uint64_t)t.e[L.order[l]] << L.shift[l];
+    f[d].key.push_back(k);
+    f[d].val.push_back(std::move(vals[i]));
+  }
+  return f;
+}
+
+// The power from its terms (packed exponents key[i], in no order): every term
+// in the recursive order, then the result level by level; value(i, ex) gives
+// term i's number at the exponents ex (by level), each asked once.
+template <class V>
+coef assemble(const t_flatvars& vars, const t_powlayout& L, const std::vector<uint64_t>& key, V&& value) {
+  const int nv = L.nv;
+  std::vector<std::pair<uint64_t, size_t>> all;
+  all.reserve(key.size());
+  for (size_t i = 0; i < key.size(); ++i) all.push_back({key[i], i});
+  sort_by_key(all, L.total);
+  t_flatvars ordered;
+  ordered.n = nv;
+  int levels[kMaxVars];
+  for (int l = 0; l < nv; ++l) ordered.v[l] = vars.v[L.order[l]], levels[l] = l;
+  t_termbuilder<coef> build(ordered, levels, nv, false);
+  std::vector<std::pair<int, coef>> terms;
+  int32_t ex[kMaxVars] = {0};
+  for (size_t a = 0; a < all.size();) {
+    const int main = (int)(all[a].first >> L.shift[0]);
+    size_t z = a;
+    for (; z < all.size() && (int)(all[z].first >> L.shift[0]) == main; ++z) {
+      for (int l = 1; l < nv; ++l) {
+        const int bits = L.shift[l - 1] - L.shift[l];
+        ex[l] = (int32_t)((all[z].first >> L.shift[l]) & ((uint64_t(1) << bits) - 1));
+      }
+      ex[0] = main;
+      build.add(ex, value(all[z].second, ex));
+    }
+    terms.push_back({main, build.finish()});
+    a = z;
+  }
+  if (terms.size() == 1 && terms[0].first == 0) return terms[0].second;
+  return flat_node(vars.v[0], false, terms.begin(), terms.end());
+}
 }  // namespace
 
 bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n) {
-  if (x.flag != BH_POLY || n < 2) return false;
   t_flatvars vars;
-  int e[kMaxVars] = {0};
   std::vector<t_leaf> leaves;
-  if (!gather(x, vars, e, leaves)) return false;
-  const int nv = vars.n;
-  // the variables in the context's order, the main one first
-  int order[kMaxVars];
-  for (int i = 0; i < nv; ++i) order[i] = i;
-  for (int i = 1; i < nv; ++i)
-    for (int j = i; j > 0 && polynome_cmpvar(ctx, vars.v[order[j]], vars.v[order[j - 1]]) < 0; --j)
-      std::swap(order[j], order[j - 1]);
-  if (order[0] != 0) return false;
-  // bits of each exponent of the result, the first variable highest
-  int shift[kMaxVars];
-  unsigned total = 0;
-  uint64_t most = 1;  // terms of the power at the most, up to kReservedTerms
-  for (int l = nv - 1; l >= 0; --l) {
-    int maxd = 0;
-    for (const t_leaf& t : leaves) maxd = std::max(maxd, t.e[order[l]]);
-    const unsigned __int128 top = (unsigned __int128)maxd * n;
-    most = (uint64_t)std::min<unsigned __int128>((unsigned __int128)most * (top + 1), kReservedTerms);
-    unsigned bits = 1;
-    while (bits < 64 && (top >> bits) != 0) ++bits;
-    shift[l] = (int)total;
-    total += bits;
-    if (total > 63) return false;
-  }
+  t_powlayout L;
+  if (!prepare(t_road::exact, ctx, x, n, vars, leaves, L)) return false;
+  const int nv = L.nv;
+  const uint64_t most = L.most;
   // the operand's numbers as integers: over its common denominator, or h of
   // the scaling when its numbers are smaller
   t_mpz den, tmp;
@@ -482,27 +582,14 @@ bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n) {
   bool scaled = false;
   if (fractions) {
     std::vector<t_mpz> h;
-    if (scaling.build(leaves, nv, order, n, h) && normbits(h) <= normbits(ints)) {
+    if (scaling.build(leaves, nv, L.order, n, h) && normbits(h) <= normbits(ints)) {
       ints.swap(h);
       scaled = true;
     }
   }
   // split by total degree
-  int m = 0;
-  for (const t_leaf& t : leaves) {
-    int d = 0;
-    for (int i = 0; i < nv; ++i) d += t.e[i];
-    m = std::max(m, d);
-  }
-  std::vector<t_part> f(m + 1);
-  for (size_t i = 0; i < leaves.size(); ++i) {
-    const t_leaf& t = leaves[i];
-    int d = 0;
-    uint64_t k = 0;
-    for (int l = 0; l < nv; ++l) d += t.e[order[l]], k |= (uint64_t)t.e[order[l]] << shift[l];
-    f[d].key.push_back(k);
-    f[d].val.push_back(std::move(ints[i]));
-  }
+  const int m = topdegree(leaves, nv);
+  std::vector<t_part> f = split(leaves, L, m, ints);
   if (f[0].key.empty()) return false;
   const __mpz_struct* f0 = f[0].val[0].v;
   // c_0 = f_0^n, then each part from the earlier ones
@@ -561,60 +648,61 @@ bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n) {
     });
   }
 
-  // every term in the recursive order, then the result level by level
-  // (the index of the number in its part's list, and the part)
-  std::vector<std::pair<uint64_t, size_t>> all;
-  {
-    const std::vector<uint64_t>& key = words ? cw.key : c.key;
-    all.reserve(key.size());
-    for (size_t i = 0; i < key.size(); ++i) all.push_back({key[i], i});
-  }
-  sort_by_key(all, total);
-  t_flatvars ordered;
-  ordered.n = nv;
-  int levels[kMaxVars];
-  for (int l = 0; l < nv; ++l) ordered.v[l] = vars.v[order[l]], levels[l] = l;
   std::optional<t_fracreduce> reduce;
   if (fractions && !scaled) reduce.emplace(den.v, n);
-  t_termbuilder<coef> build(ordered, levels, nv, false);
   t_scaling::t_work work;
-  std::vector<std::pair<int, coef>> terms;
-  int32_t ex[kMaxVars] = {0};
-  for (size_t a = 0; a < all.size();) {
-    const int main = (int)(all[a].first >> shift[0]);
-    size_t z = a;
-    for (; z < all.size() && (int)(all[z].first >> shift[0]) == main; ++z) {
-      for (int l = 1; l < nv; ++l) {
-        const int bits = (l ? shift[l - 1] : 64) - shift[l];
-        ex[l] = (int32_t)((all[z].first >> shift[l]) & ((uint64_t(1) << bits) - 1));
-      }
-      ex[0] = main;
-      const size_t i = all[z].second;
-      coef v;
-      if (scaled && words) {
-        mpz_set_si(tmp.v, cw.val[i]);
-        v = scaling.take(work, tmp.v, ex);
-      } else if (scaled) {
-        v = scaling.take(work, c.val[i].v, ex);
-      } else if (words && fractions) {
-        mpz_set_si(tmp.v, cw.val[i]);
-        v = reduce->take(tmp.v);
-      } else if (words) {
-        v = intmp_ll2coef(cw.val[i]);
-      } else if (fractions) {
-        v = reduce->take(c.val[i].v);
-      } else {
-        v = move2coef(c.val[i].v);  // (each number is read once)
-      }
-      build.add(ex, v);
+  *out = assemble(vars, L, words ? cw.key : c.key, [&](size_t i, const int32_t* ex) {
+    if (scaled && words) {
+      mpz_set_si(tmp.v, cw.val[i]);
+      return scaling.take(work, tmp.v, ex);
     }
-    terms.push_back({main, build.finish()});
-    a = z;
-  }
-  if (terms.size() == 1 && terms[0].first == 0) *out = terms[0].second;
-  else *out = flat_node(vars.v[0], false, terms.begin(), terms.end());
+    if (scaled) return scaling.take(work, c.val[i].v, ex);
+    if (words && fractions) {
+      mpz_set_si(tmp.v, cw.val[i]);
+      return reduce->take(tmp.v);
+    }
+    if (words) return intmp_ll2coef(cw.val[i]);
+    if (fractions) return reduce->take(c.val[i].v);
+    return move2coef(c.val[i].v);  // (each number is read once)
+  });
   g_zlk_polypow_recurrence = true;
   g_zlk_polypow_words = words;
   g_zlk_polypow_scaled = scaled;
+  return true;
+}
+
+bool zlk_polypow_double(t_cctx* ctx, coef* out, const coef& x, unsigned n) {
+  t_flatvars vars;
+  std::vector<t_leaf> leaves;
+  t_powlayout L;
+  if (!prepare(t_road::dbl, ctx, x, n, vars, leaves, L) || topdegree(leaves, L.nv) != 1) return false;
+  std::vector<double> vals;
+  for (const t_leaf& t : leaves) {
+    const double v = coef2dbl(*t.c);
+    if (!std::isfinite(v)) return false;
+    vals.push_back(v);
+  }
+  std::vector<t_partof<double>> f = split(leaves, L, 1, vals);
+  if (f[0].key.empty() || f[1].key.empty()) return false;
+  const double f0 = f[0].val[0];
+  t_parts<double> c;
+  c.key.reserve(L.most), c.val.reserve(L.most);
+  c.key.push_back(0);
+  c.val.push_back(std::pow(f0, (double)n));
+  c.close();
+  // a coefficient out of the normal range (every one of the box is not zero):
+  // the squarings give what the doubles can hold
+  bool fits = std::isnormal(c.val[0]);
+  t_dblops ops;
+  if (fits)
+    recurrence(ops, f, n, n, c, [&](double& q, double s, uint64_t k) {
+      q = s / ((double)k * f0);
+      fits = fits && std::isnormal(q);
+    });
+  if (!fits) return false;
+  *out = assemble(vars, L, c.key, [&](size_t i, const int32_t*) { return doublcoef(c.val[i]); });
+  g_zlk_polypow_recurrence = true;
+  g_zlk_polypow_words = false;
+  g_zlk_polypow_scaled = false;
   return true;
 }

@@ -12,7 +12,14 @@ class t_cctx;
 // with nothing done, for other operands (their powers take the products).
 bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n);
 
-// Whether the last power above was computed by the recurrence (diagnostics
+// The same for a polynomial of doubles whose terms but the constant one are
+// all of degree 1 (each number of the power a multinomial times powers of the
+// operand's, so the recurrence's sums never cancel); false, with nothing done,
+// also when a number of the power is beyond the doubles' normal range, which
+// the products then give as they can.
+bool zlk_polypow_double(t_cctx* ctx, coef* out, const coef& x, unsigned n);
+
+// Whether the last power of either was computed by the recurrence (diagnostics
 // for tests and benchmarks).
 extern bool g_zlk_polypow_recurrence;
 // Whether its numbers and sums were machine words (every number of the power

@@ -38,7 +38,8 @@
 namespace {
 // x^n by squaring; x is consumed. A small exact polynomial, untruncated,
 // takes the power's recurrence instead, on the operand the first product
-// would have seen (in the context's form and numbers)
+// would have seen (in the context's form and numbers); so does, in the
+// double mode, one whose terms but the constant one are of degree 1
 coef power_by_squaring(coef x, unsigned int n) {
   t_cctx* ctx = t_cctx::getLocalCctx();
   // a numeric polynomial raises by its own entry, within the truncation, once
@@ -50,12 +51,13 @@ coef power_by_squaring(coef x, unsigned int n) {
   }
   // (the squarings start from the context's 1: only an exact 1 keeps the
   // numbers exact)
-  if (n >= 2 && x.flag == BH_POLY && !coef_cctx_getTronc(ctx) && ctx->get1()->flag == BH_INTMP) {
+  const int one = ctx->get1()->flag;
+  if (n >= 2 && x.flag == BH_POLY && !coef_cctx_getTronc(ctx) && (one == BH_INTMP || one == BH_DBL)) {
     coef y = x;
     int keep = 1;
     mode_convert(ctx, &y, 0, 0, &keep);
     coef r;
-    const bool done = zlk_polypow_exact(ctx, &r, y, n);
+    const bool done = one == BH_INTMP ? zlk_polypow_exact(ctx, &r, y, n) : zlk_polypow_double(ctx, &r, y, n);
     if (!keep) annulcoef(&y);
     if (done) {
       annulcoef(&x);

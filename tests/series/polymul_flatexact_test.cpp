@@ -673,3 +673,97 @@ TEST_F(FlatExact, PowersOfFractionsScaledByVariableAgreeWithProducts) {
   }
   ctx.setModenum(mode);
 }
+
+// Powers in the double mode of operands whose terms but the constant one are
+// of degree 1 take the recurrence: every coefficient within a few roundings of
+// the exact power of the same operand (numbers in quarters, so that both hold
+// it exactly), signs mixed, one variable to five, and as close to the
+// squarings' products. A term of higher degree or without a constant term,
+// and powers with a number past the doubles' normal range (which would turn
+// infinite or vanish along the recurrence), are left to the squarings.
+TEST_F(FlatExact, PowersOfDoublesByTheRecurrenceAgreeWithTheExactPower) {
+  const t_eModeNum mode = ctx.getModenum();
+  std::mt19937_64 g(4401);
+  const struct {
+    int nv;
+    unsigned power;
+  } cases[] = {{1, 2}, {1, 300}, {2, 60}, {3, 25}, {5, 9}};
+  for (auto& k : cases) {
+    t_zterms q;
+    t_terms d;
+    for (int v = -1; v < k.nv; ++v) {
+      std::vector<int> e(nvar(), 0);
+      if (v >= 0) e[v] = 1;
+      const long num = (long)(1 + g() % 12) * ((g() & 1) ? -1 : 1);
+      q[e] = std::to_string(num) + "/4";
+      d[e] = num / 4.0;
+    }
+    ctx.setModenum(NUMRATMP);
+    coef xq = make(q), exact = coef_zero();
+    ASSERT_TRUE(zlk_polypow_exact(&ctx, &exact, xq, k.power));
+    const t_zterms want = zterms(exact);
+    annulcoef(&exact), annulcoef(&xq);
+    ctx.setModenum(NUMDBL);
+    coef x = PolyTest::make(d), got = coef_zero();
+    ASSERT_TRUE(zlk_polypow_double(&ctx, &got, x, k.power)) << k.nv << " " << k.power;
+    EXPECT_EQ(normal(got), "");
+    const t_terms have = terms(got);
+    coef squares = copycoef(x);
+    for (unsigned i = 1; i < k.power; ++i) squares = Jmulpoly_poly(&ctx, &squares, 0, &x, 1, 0);
+    const t_terms products = terms(squares);
+    ASSERT_EQ(have.size(), want.size()) << k.nv << " " << k.power;
+    ASSERT_EQ(products.size(), want.size()) << k.nv << " " << k.power;
+    mpq_t v;
+    mpq_init(v);
+    double worst = 0, apart = 0;
+    for (auto& [e, s] : want) {
+      ASSERT_EQ(mpq_set_str(v, s.c_str(), 10), 0) << s;
+      const double w = mpq_get_d(v);
+      ASSERT_TRUE(have.count(e)) << s;
+      worst = std::max(worst, std::fabs(have.at(e) - w) / std::fabs(w));
+      apart = std::max(apart, std::fabs(have.at(e) - products.at(e)) / std::fabs(w));
+    }
+    mpq_clear(v);
+    EXPECT_LT(worst, 1e-13) << k.nv << " " << k.power;
+    EXPECT_LT(apart, 1e-12) << k.nv << " " << k.power;
+    // the power's entry takes it
+    g_zlk_polypow_recurrence = false;
+    coef base = copycoef(x), ex = intmp_ll2coef(k.power);
+    coef entry = coef_rec(ex).exponentiation(&base, &ex);
+    EXPECT_TRUE(g_zlk_polypow_recurrence);
+    EXPECT_EQ(terms(entry), have);
+    annulcoef(&entry), annulcoef(&squares), annulcoef(&got), annulcoef(&x);
+  }
+  typedef std::vector<int> E;
+  const struct {
+    const char* what;
+    t_terms m;
+    unsigned power;
+  } refused[] = {
+      {"a term of degree 2", {{E{0, 0, 0, 0, 0}, 1}, {E{1, 0, 0, 0, 0}, 1}, {E{0, 2, 0, 0, 0}, 1}}, 4},
+      {"a mixed term", {{E{0, 0, 0, 0, 0}, 1}, {E{1, 1, 0, 0, 0}, 2}}, 4},
+      {"no constant term", {{E{1, 0, 0, 0, 0}, 1}, {E{0, 1, 0, 0, 0}, 1}}, 4},
+      {"numbers past the greatest double", {{E{0, 0, 0, 0, 0}, 1}, {E{1, 0, 0, 0, 0}, 1}}, 2000},
+      {"a constant term whose power vanishes", {{E{0, 0, 0, 0, 0}, 1e-300}, {E{1, 0, 0, 0, 0}, 1}}, 2},
+  };
+  ctx.setModenum(NUMDBL);
+  for (auto& r : refused) {
+    coef x = PolyTest::make(r.m), got = coef_zero();
+    EXPECT_FALSE(zlk_polypow_double(&ctx, &got, x, r.power)) << r.what;
+    EXPECT_TRUE(zlk_iszero(got)) << r.what;
+    annulcoef(&x);
+  }
+  // (1+x)^2000 by the squarings: the binomials past the greatest double are
+  // infinite, the others finite, the last ones exact
+  coef base = PolyTest::make({{E{0, 0, 0, 0, 0}, 1}, {E{1, 0, 0, 0, 0}, 1}}), ex = intmp_ll2coef(2000);
+  g_zlk_polypow_recurrence = false;
+  coef p = coef_rec(ex).exponentiation(&base, &ex);
+  EXPECT_FALSE(g_zlk_polypow_recurrence);
+  const t_terms pt = terms(p);
+  ASSERT_EQ(pt.size(), 2001u);
+  EXPECT_TRUE(std::isinf(pt.at(E{1000, 0, 0, 0, 0})));
+  EXPECT_EQ(pt.at(E{1999, 0, 0, 0, 0}), 2000.0);
+  EXPECT_EQ(pt.at(E{1998, 0, 0, 0, 0}), 1999000.0);
+  annulcoef(&p);
+  ctx.setModenum(mode);
+}

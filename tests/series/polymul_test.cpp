@@ -256,7 +256,8 @@ TEST_F(PolyMul, SmallWorkStaysOnTheCaller) {
     t_cpus() { g_cpu = 4; }
     ~t_cpus() { g_cpu = saved; }
   } cpus;
-  const t_terms m = X({{0, 1}, {1, 1}});  // 1+x
+  // 1+x+x^2 (the power of 1+x takes the recurrence, which makes no product)
+  const t_terms m = X({{0, 1}, {1, 1}, {2, 1}});
   struct {
     const char* what;
     coef (*op)(t_cctx*, coef*, coef*);
