@@ -28,6 +28,10 @@ typedef t_vectorptr<t_detidcommon*> t_filenum_columns;
 // Text columns read into the targets (append: the lines are added to what
 // the targets hold); a target holding a string makes the read formatted.
 bool filenum_read(t_cctx* cctx, const char* file, tabnum_borne r, list_filenum_action* actions, int append);
+// The same on a stream the caller opened and keeps: it stands after the last
+// line end consumed when the read succeeded.
+bool filenum_readfile(t_cctx* cctx, FILE* f, const char* file, tabnum_borne r, list_filenum_action* actions,
+                      int append);
 // Binary records of the format read into existing arrays or vectors.
 bool filenumbin_read(t_cctx* cctx, const char* file, const char* format, tabnum_borne r,
                      list_filenum_action* actions);
@@ -37,3 +41,9 @@ bool filenum_write(const char* file, tabnum_borne r, t_filenum_columns* columns,
 bool filenum_writefile(FILE* f, const char* file, tabnum_borne r, t_filenum_columns* columns, const char* format);
 bool filenumbin_write(t_cctx* cctx, const char* file, const char* format, tabnum_borne r,
                       t_filenum_columns* columns);
+bool filenumbin_writefile(t_cctx* cctx, FILE* f, const char* file, tabnum_borne r, t_filenum_columns* columns,
+                          const char* format);
+// The text readers of the real vector kinds in the vector table, registered
+// by the vector kinds' start-up.
+void filenum_read_register_machine();
+void filenum_read_register_fpmp();

@@ -1,4 +1,5 @@
 #include "numeric/vecnum_vtable.h"
+#include "numeric/filenum.h"
 #include <type_traits>
 #include <vector>
 #include "numeric/tableau_literal.h"
@@ -568,6 +569,7 @@ void vecnum_vtable_init() {
   register_pair<t_vecnumzdbl, t_vecnumdbl>();
   register_pair<t_vecnumzquad, t_vecnumquad>();
   vecnum_ops_register();
+  filenum_read_register_machine();
   vecnum_coef_register_machine();
   vecnum_cmp_register_machine();
   vecnum_cond_register();
@@ -651,6 +653,7 @@ void vecnumfpmp_vtable_init() {
   r.init_vnumr = vnfpmp_init_vnumr;
   vecnum_coef_register_fpmp();
   vecnum_cmp_register_fpmp();
+  filenum_read_register_fpmp();
   r.dim2vnum = dim2vnum<t_vecnumfpmp>;
   zlk_id_register_createdim(IDF_VECFPMP, NUMFPMP, zlk_vecnum_createdim);
   r.modenum_convertcopy[IDF_VECFPMP] = tabnum_fpmp_copy;

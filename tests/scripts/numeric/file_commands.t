@@ -1,6 +1,5 @@
 // The numerical-file commands check their arguments before the readers and
-// writers; the text writer writes, the readers and the binary writer are not
-// built yet (error 701); the session and its values live on.
+// writers run; after a refused argument the session and its values live on.
 x = vnumR(1, 10)$
 y = vnumR(1, 10)$
 vnumR a, b$
@@ -21,7 +20,8 @@ write("f.dat", [2:10:2], x);
 write("f.dat", "%g\n", x);
 writes(x);
 writebin("g.dat", "%g", x);
+write("f.dat", x, y);
 read("f.dat", a, (b, 2));
-readappend("f.dat", x, (y, 3), a);
-readbin("g.dat", "%g", a);
-size(x);
+readappend("f.dat", x, (y, 2), (a, 1));
+readbin("g.dat", "%g", b);
+size(x); size(a); size(b);
