@@ -1,8 +1,11 @@
 #include "series/descript.h"
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
+#include <vector>
 #include "coef/coefvtable.h"
 #include "runtime/cctx.h"
+#include "runtime/list_variable.h"
 #include "runtime/listvar.h"
 #include "runtime/render.h"
 #include "runtime/variable.h"
@@ -68,6 +71,30 @@ void t_descript::update(t_cctx* c, coef& v) {
 
 void t_descript::append(t_cctx* c, coef& v) {
   coef_rec(v).creedescript(c, &v, &m_listvar, &m_listvarhomog, &m_nbterm, g_cpu != 1);
+  // A fraction is a leaf: the walk meets the variables of its parts below
+  // polynomials that may come later in the order, and lists them there, some
+  // a second time. Each variable is listed once, in the context's order.
+  std::vector<list_variable*> cells;
+  bool sorted = true;
+  for (list_variable* l = m_listvar; l; l = l->next) {
+    sorted = sorted && (cells.empty() || c->compareOrder(cells.back()->variable, l->variable) < 0);
+    cells.push_back(l);
+  }
+  if (sorted) return;
+  std::stable_sort(cells.begin(), cells.end(), [c](const list_variable* a, const list_variable* b) {
+    return c->compareOrder(a->variable, b->variable) < 0;
+  });
+  list_variable** tail = &m_listvar;
+  list_variable* kept = nullptr;
+  for (list_variable* l : cells) {
+    if (kept && l->variable == kept->variable) {
+      list_var_delete_headonly(l);
+      continue;
+    }
+    *tail = kept = l;
+    tail = &l->next;
+  }
+  *tail = nullptr;
 }
 
 void t_descript::update(t_cctx* c, const t_variable* x, long count) {
