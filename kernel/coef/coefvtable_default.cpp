@@ -229,8 +229,9 @@ coef cherchecoef_ang_error(coef* c, list_varval*, int keep) {
   return coef_zero();
 }
 void coefvtable_default_print_bycos(t_cctx* ctx, FILE* p0, coef* a, list_sortie* p1, list_sortie* p2, list_double_sortie* p3, coef b, int* p4) { missing("print_bycos", a->flag); }
-coef coefvtable_default_ajtrcstan(t_cctx* ctx, int p0, coef* a) { missing("ajtrcstan", a->flag); return coef_zero(); }
-coef coefvtable_default_ajtrcst(t_cctx* ctx, coef* a) { missing("ajtrcst", a->flag); return coef_zero(); }
+// Both rewrites consume their operand: refused, it is freed.
+coef coefvtable_default_ajtrcstan(t_cctx* ctx, int p0, coef* a) { missing("ajtrcstan", a->flag); annulcoef(a); return coef_zero(); }
+coef coefvtable_default_ajtrcst(t_cctx* ctx, coef* a) { missing("ajtrcst", a->flag); annulcoef(a); return coef_zero(); }
 void coefvtable_default_creedescript(t_cctx* ctx, coef* a, list_variable** p0, list_variable** p1, int32_t* p2, int p3) { missing("creedescript", a->flag); }
 void coefvtable_default_der_partielle_varang(coef* a, t_variable* p0, t_variable* p1, coef* b) { missing("der_partielle_varang", a->flag); }
 coef coefvtable_default_der_partielle(coef* a, int p0, t_variable* p1) { missing("der_partielle", a->flag); if (!p0) annulcoef(a); return coef_zero(); }
