@@ -6,6 +6,8 @@
 #include "coef/coefvtable.h"
 #include "runtime/cctx.h"
 #include "runtime/variable.h"
+#include "runtime/zlk_error.h"
+#include "series/fraction.h"
 #include "series/ordoncoef.h"
 #include "series/polplein.h"
 #include "series/polynome.h"
@@ -80,6 +82,28 @@ int polr_foreach_cmtaban(t_cctx* ctx, coef* c, couple const* list, t_foreach_cal
   if (!blockvar) return foreach_cmtab_pure(ctx, c, cb, user, F, M);
   if (cb == foreach_cman2_list) return walk_grouped(ctx, c, list, cb, user, F, M, blockvar);
   return foreach_cmtaban2(ctx, c, list, cb, user, F, M, blockvar);
+}
+
+int cdiv_foreach_cmtaban(t_cctx* ctx, coef* c, couple const* list, t_foreach_callback cb, void* user, coef const* F,
+                         coef const* M, t_variable const* blockvar) {
+  const divisor& d = coef2div(*c);
+  if (coef_hasvarcouple(&cdiv_den(d), list)) {
+    zlk_runerror(ctx, 268);
+    return 0;
+  }
+  coef& num = cdiv_num(d);
+  t_variable* v = coef_getvarmostfact(&num);
+  if (!v || !var_in_liste(v, list)) return F ? foreach_cmtab_pure(ctx, c, cb, user, F, M) : foreach_cmtab_pure_root(ctx, c, cb, user);
+  coef f = cdiv_coef(cdiv_creefromden(cdiv_den(d), 1));
+  if (F) f = zlk_mulcoef(ctx, *F, 1, f, 0, {.truncate = false});
+  const int r = foreach_cmtaban(ctx, &num, list, cb, user, &f, M ? M : ctx->get1(), blockvar);
+  annulcoef(&f);
+  return r;
+}
+
+int cdiv_foreach_cmtaban_root(t_cctx* ctx, coef* c, couple const* list, t_foreach_callback cb, void* user,
+                              t_variable const* blockvar) {
+  return cdiv_foreach_cmtaban(ctx, c, list, cb, user, nullptr, nullptr, blockvar);
 }
 
 int foreach_cmtab(t_cctx* ctx, coef* c, couple const* list, t_foreach_callback cb, void* user) {

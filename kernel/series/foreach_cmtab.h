@@ -17,6 +17,14 @@ int polr_foreach_cmtaban_root(t_cctx* ctx, coef* c, couple const* list, t_foreac
                               t_variable const* blockvar);
 int polr_foreach_cmtaban(t_cctx* ctx, coef* c, couple const* list, t_foreach_callback cb, void* user, coef const* F,
                          coef const* M, t_variable const* blockvar);
+// The walk entries of rational fractions (kind 15): a denominator that holds
+// a listed variable is error 268; a numerator in listed variables is walked
+// with 1/denominator joining the coefficient factor; otherwise the fraction is
+// a pure coefficient.
+int cdiv_foreach_cmtaban_root(t_cctx* ctx, coef* c, couple const* list, t_foreach_callback cb, void* user,
+                              t_variable const* blockvar);
+int cdiv_foreach_cmtaban(t_cctx* ctx, coef* c, couple const* list, t_foreach_callback cb, void* user, coef const* F,
+                         coef const* M, t_variable const* blockvar);
 
 // One row of a split: the monomial's coefficient, free of the listed variables,
 // and the monomial in them; both owned by whoever holds the row.

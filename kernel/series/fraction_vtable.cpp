@@ -8,6 +8,7 @@
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
 #include "series/cdiv_simplify.h"
+#include "series/foreach_cmtab.h"
 #include "series/fraction.h"
 #include "series/fraction_detail.h"
 #include "series/ordoncoef.h"
@@ -163,6 +164,8 @@ void fraction_own(t_coef_vtable& r) {
   r.der_partielle_rec = cdiv_der_partielle_rec_coef;
   r.der_partielle_varang = cdiv_der_partielle_varang_coef;
   r.integcoef_explivar = cdiv_integcoef_explivar;
+  r.foreach_cmtaban_root = cdiv_foreach_cmtaban_root;
+  r.foreach_cmtaban = cdiv_foreach_cmtaban;
   r.add[BH_DIVISOR] = cdiv_add;
   r.cmpeq[BH_DIVISOR] = cmpeq_divdiv;
 }
