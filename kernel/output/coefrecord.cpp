@@ -13,6 +13,7 @@
 #include "runtime/zlk_os.h"
 #include "runtime/variable.h"
 #include "series/polplein.h"
+#include "series/fraction.h"
 #include "series/polynome.h"
 #include <vector>
 
@@ -42,8 +43,8 @@ coef cell_image(const coef& c) {
     memcpy(r.data + 8, &link, 8);
   } else if (c.flag == BH_POLP) {
     memset(r.data + 8, 0, 8);  // the cell array: rebuilt by the reader
-  } else if (c.flag == BH_HOMOG || c.flag == BH_HDAL) {
-    memset(r.data, 0, 16);  // the variables and the blocks follow the cell
+  } else if (c.flag == BH_HOMOG || c.flag == BH_HDAL || c.flag == BH_DIVISOR) {
+    memset(r.data, 0, 16);  // the variables and blocks, or both parts, follow the cell
   }
   coef_kindrec(c.flag).chgcoef(&r);
   memset(r.pad, 0, sizeof r.pad);
@@ -58,6 +59,7 @@ bool readable_kind(const coef& c) {
   const t_coef_vtable& r = coef_kindrec(k);
   if (k == BH_ZERO || k == BH_DBL || k == BH_ZDBL) return r.isrealorcplx(&c);
   if (k == BH_HOMOG || k == BH_HDAL) return s_blocks.load != nullptr;
+  if (k == BH_DIVISOR) return true;
   if (r.idflag == IDF_CONSTANTE || k > BH_FOURIER) return r.load != coefvtable_default_load;
   return false;
 }
@@ -89,6 +91,9 @@ bool check_cell(coef& c, const t_loadcoef_vars& vars, int minvar, int& varindex)
     coef_kindrec(BH_POLY).chgcoefinv(&c, vars.table);
     return true;
   }
+  // A fraction is a leaf: its parts may hold any variable of the file, even
+  // one that an enclosing polynomial is in.
+  if (c.flag == BH_DIVISOR) varindex = -1;
   return readable_kind(c);
 }
 
@@ -173,6 +178,36 @@ bool read_cells(coef& c, FILE* f, const t_loadcoef_vars& vars, int depth, int va
   return true;
 }
 
+// The two cells of a fraction whose cell is c, then their payloads. A part
+// that is itself a fraction, or a zero denominator, is refused; a zero
+// numerator leaves the zero kind.
+bool read_fraction(coef& c, FILE* f, const t_loadcoef_vars& vars, int depth, int varindex) {
+  coef part[2] = {coef_zero(), coef_zero()};
+  int inner[2] = {-1, -1};
+  for (int k = 0; k < 2; ++k)
+    if (fread(&part[k], 1, sizeof(coef), f) != sizeof(coef) || part[k].flag == BH_DIVISOR ||
+        !check_cell(part[k], vars, varindex + 1, inner[k])) {
+      part[0] = coef_zero();  // nothing is allocated before the payloads
+      return false;
+    }
+  // A part that failed its payload is left as zero; the denominator's cell
+  // holds only stored bytes until its payload is read.
+  if (!read_payload(part[0], f, vars, depth + 1, inner[0])) return false;
+  if (!read_payload(part[1], f, vars, depth + 1, inner[1]) || cdiv_iszero(part[1])) {
+    annulcoef(&part[0]);
+    annulcoef(&part[1]);
+    return false;
+  }
+  if (cdiv_iszero(part[0])) {
+    annulcoef(&part[0]);
+    annulcoef(&part[1]);
+    c = coef_zero();
+    return true;
+  }
+  c = cdiv_coef(cdiv_creefromnumden(part[0], 0, part[1], 0));
+  return true;
+}
+
 bool read_payload(coef& c, FILE* f, const t_loadcoef_vars& vars, int depth, int varindex) {
   bool ok;
   switch (c.flag) {
@@ -189,6 +224,9 @@ bool read_payload(coef& c, FILE* f, const t_loadcoef_vars& vars, int depth, int 
     case BH_HOMOG:
     case BH_HDAL:
       ok = s_blocks.load && s_blocks.load(c, f, vars);
+      break;
+    case BH_DIVISOR:
+      ok = depth < MAXDEPTH && read_fraction(c, f, vars, depth, varindex);
       break;
     default:
       ok = coef_kindrec(c.flag).load(&c, f) != 0;
@@ -227,6 +265,12 @@ bool savecoef(const coef& c, FILE* f) {
     case BH_HOMOG:
     case BH_HDAL:
       return s_blocks.save && s_blocks.save(c, f);
+    case BH_DIVISOR: {
+      // both cells, then the payload of each
+      const divisor& d = coef2div(c);
+      return savecell(cdiv_num(d), f) && savecell(cdiv_den(d), f) && savecoef(cdiv_num(d), f) &&
+             savecoef(cdiv_den(d), f);
+    }
     default:
       // A kind without a binary record fails the write instead of the kernel.
       if (coef_kindrec(c.flag).save == coefvtable_default_save) return false;

@@ -25,6 +25,7 @@
 #include "runtime/zlk_state.h"
 #include "series/constante.h"
 #include "series/serie.h"
+#include "series/fraction.h"
 #include "series/serie_textline.h"
 #include "runtime/zlk_os.h"
 #include "runtime/varzelk.h"
@@ -139,8 +140,23 @@ t_idcommon* loadidcF(t_cctx* ctx, const char* path, bool usepath) {
   return g_zlk_id_vtable[row].loadF(ctx, f, path);
 }
 
+namespace {
+bool fraction_marker(FILE* f, int marker) { return fprintf(f, "%2d  \t%d\n", (int)BH_DIVISOR, marker) > 0; }
+
+// The numerator's and the denominator's term lines with exponents of their
+// own between the markers, then the monomial the fraction stands on as the
+// line of 1. Every write must succeed for the block to count as written.
+bool saveFfraction(const divisor& d, FILE* f, int first, int n, int* exps) {
+  std::vector<int> own((size_t)n + 1, 0);
+  return fraction_marker(f, 1) && saveFcoef(cdiv_num(d), f, first, n, own.data()) && fraction_marker(f, 2) &&
+         saveFcoef(cdiv_den(d), f, 0, n, own.data()) && fraction_marker(f, 3) &&
+         saveFcoef(*t_cctx::getLocalCctx()->get1(), f, first, n, exps) && fraction_marker(f, 4);
+}
+}  // namespace
+
 bool saveFcoef(const coef& c, FILE* f, int first, int n, int* exps) {
   if (c.flag == BH_ZERO) return true;
+  if (c.flag == BH_DIVISOR) return saveFfraction(coef2div(c), f, first, n, exps);
   // A kind without a formatted record fails the write instead of the kernel.
   const t_coef_vtable& rec = coef_kindrec(c.flag);
   if (rec.saveF == coefvtable_default_saveF) return false;
@@ -216,8 +232,50 @@ bool zero_line(const std::vector<std::string_view>& fields) {
 
 }  // namespace
 
+namespace {
+// The state of a fraction block: which markers were met, and what they set
+// aside (the sum before the block, then the numerator, then the fraction).
+struct t_fracblock {
+  int state = 0;
+  coef before = coef_zero(), num = coef_zero(), frac = coef_zero();
+  void clear() {
+    annulcoef(&before);
+    annulcoef(&num);
+    annulcoef(&frac);
+    state = 0;
+  }
+};
+
+// One marker line; false refuses the file: a marker out of order, a zero
+// denominator, or anything after the marker.
+bool fraction_step(t_cctx* ctx, const std::vector<std::string_view>& fields, t_fracblock& b, coef& sum) {
+  long long m;
+  if (fields.size() != 2 || textline_int(fields[1], 1, 4, m) != t_textint::ok || m != b.state + 1) return false;
+  switch (m) {
+    case 1: b.before = sum; break;
+    case 2: b.num = sum; break;
+    case 3:
+      if (cdiv_iszero(sum)) return false;
+      b.frac = cdiv_creefromfrac(ctx, b.num, 0, sum, 0);
+      b.num = sum = coef_zero();
+      if (t_cctx::haveError()) return false;
+      break;
+    default:
+      if (zlk_iszero(sum)) return false;  // the block stands on no monomial
+      sum = zlk_addcoef(zlk_mulcoef(sum, 0, b.frac, 0), 0, b.before, 0);
+      b.frac = b.before = coef_zero();
+      b.state = 0;
+      return true;
+  }
+  sum = coef_zero();
+  b.state = (int)m;
+  return true;
+}
+}  // namespace
+
 coef loadFcoef(t_cctx* ctx, FILE* f, int& success, int n, t_variable** table, int* exps) {
   coef sum = coef_zero();
+  t_fracblock block;
   int line = 0, error = 0;
   const char repkind = ctx ? (char)mode_getcoefflag(ctx) : (char)BH_POLY;
   std::string text;
@@ -237,6 +295,11 @@ coef loadFcoef(t_cctx* ctx, FILE* f, int& success, int n, t_variable** table, in
       error = 200;
     else if (k == 0)
       error = zero_line(fields) ? 0 : 200;
+    else if (k == BH_DIVISOR) {
+      if (!fraction_step(ctx, fields, block, sum)) error = 200;
+      if (error) break;
+      continue;
+    }
     else if (number_line((int)k))
       error = read_term(text, fields, (int)k, n, exps, term);
     else
@@ -247,6 +310,9 @@ coef loadFcoef(t_cctx* ctx, FILE* f, int& success, int n, t_variable** table, in
       if (exps[i] != 0) term = zlk_mulcoef(term, 0, coef_kindrec(repkind).crecoef(repkind, table[i], exps[i]), 0);
     sum = zlk_addcoef(sum, 0, term, 0);
   }
+  // a block left open refuses the file as well
+  if (!error && success && block.state) error = 200;
+  block.clear();
   if (error || success == 0) {
     // A reader of the line may have said why already.
     if (!t_cctx::haveError()) {

@@ -1,0 +1,29 @@
+// Fractions through series files and exports: saved in both file forms and
+// read back equal; a damaged fraction block is refused and nothing is read;
+// the TeX export in the inline and the semi-distributed style; sereps on a
+// fraction is refused and every value lives on.
+_path = "./"$
+fracvar(x)$
+s = (x + 1)/(x + 2);
+p = y*s + 3*y^2$
+t = s$ saveidentificateur(s)$ s = 0$ loadidentificateur(s)$ s - t;
+t = s$ saveidentificateurF(s)$ s = 0$ loadidentificateurF(s)$ s - t;
+q = p$ saveidentificateur(p)$ p = 0$ loadidentificateur(p)$ p - q;
+q = p$ saveidentificateurF(p)$ p = 0$ loadidentificateurF(p)$ p - q;
+! "cat p.zlF";
+try { loadidentificateurF(b1); } catch { };
+try { loadidentificateurF(b2); } catch { };
+_affdist = 1$
+sauve_tex(s, "s.tex");
+! "cat s.tex";
+_affdist = 6$
+_affvar = (y)$
+sauve_tex(p, "p6.tex");
+! "cat p6.tex";
+// the denominator holds the display variable
+_affvar = (x)$
+try { sauve_tex(s, "s6.tex"); } catch { };
+_affdist = 1$
+try { z = sereps(s, x, 0.5); } catch { };
+s;
+p;
