@@ -11,6 +11,7 @@
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"
 #include "numeric/numeric_startup.h"
+#include "series/cdiv_simplify.h"
 
 bool tableau_dimcompatible(const t_tableau* a, const t_tableau* b) {
   if (a->getnbdim() != b->getnbdim()) return false;
@@ -41,6 +42,14 @@ couple* arraypairs(t_cctx* cctx, t_idcommon* a, t_idcommon* b) {
     list = cree_couple_adr(static_cast<t_variable*>(ea->data), nullptr, static_cast<t_variable*>(eb->data),
                            nullptr, list);
   return list;
+}
+
+// The values the elements of an array hold; nothing for any other value.
+void array_elements(t_idcommon* id, void (*fn)(t_idcommon*, void*), void* data) {
+  auto* t = dynamic_cast<t_tableau*>(id);
+  if (!t) return;
+  for (list_elt_tab* e = t->getelts(); e; e = e->next)
+    if (t_idcommon* v = e->getData()) fn(v, data);
 }
 
 }  // namespace
@@ -93,4 +102,7 @@ void init_ldim_elts(t_tableau* array) {
   free_lind(current);
 }
 
-void tableau_elts_register() { zlk_couple_setarrays(arraypairs); }
+void tableau_elts_register() {
+  zlk_couple_setarrays(arraypairs);
+  zlk_fraction_seteltwalk(array_elements);
+}

@@ -55,3 +55,8 @@ void cdiv_fracvar(t_cctx* ctx, const couple* vars);
 // registers at start-up.
 typedef void (*t_fraction_idwalk)(t_cctx* ctx, void (*fn)(t_idcommon*, void*), void* data);
 void zlk_fraction_setidwalk(t_fraction_idwalk walk);
+// The walk over the values an identifier holds inside it (the elements of an
+// array), which the arrays' owner registers at start-up; nothing for any other
+// identifier.
+typedef void (*t_fraction_eltwalk)(t_idcommon* id, void (*fn)(t_idcommon*, void*), void* data);
+void zlk_fraction_seteltwalk(t_fraction_eltwalk walk);

@@ -13,6 +13,7 @@
 
 namespace {
 t_fraction_idwalk s_walk = nullptr;
+t_fraction_eltwalk s_elements = nullptr;
 
 struct t_rewrite {
   t_cctx* ctx;
@@ -56,12 +57,16 @@ void process_dep(t_idcommon* id, void* data) {
       s->Vdelete();
       return;
     }
-    default: return;
+    // an array's elements, nested arrays included, through their owner's walk
+    default:
+      if (s_elements) s_elements(id, process_dep, data);
+      return;
   }
 }
 }  // namespace
 
 void zlk_fraction_setidwalk(t_fraction_idwalk walk) { s_walk = walk; }
+void zlk_fraction_seteltwalk(t_fraction_eltwalk walk) { s_elements = walk; }
 
 void cdiv_fracvar(t_cctx* ctx, const couple* vars) {
   for (const couple* l = vars; l; l = l->next) {

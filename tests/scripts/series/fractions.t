@@ -33,3 +33,13 @@ u + u;
 // integration: the numerator over a denominator free of the variable
 integ(w/(v + 1), w);
 try { integ(1/(w + 1), w); } catch { };
+// values in arrays and in procedure locals are rewritten as well: only a
+// fraction divides here
+dim T[1:3]$
+T[1] = r^2 + 1$
+T[2] = 3$
+T[3] = "text"$
+macro f { private loc; loc = r + 2$ fracvar(r)$ return 1/loc; };
+%f;
+1/T[1];
+T[2];
