@@ -9,5 +9,6 @@ void numeric_startup() {
   tableau_elts_register();
   tableau_subst_register();
   vecnum_affect_register();
+  vecnum_evalser_register();
   zero_roots_register();
 }

@@ -28,4 +28,5 @@ void tableau_coeftabexp_register();
 void tableau_elts_register();
 void tableau_subst_register();
 void vecnum_affect_register();
+void vecnum_evalser_register();
 void zero_roots_register();

@@ -7,6 +7,7 @@
 #include "numeric/vecnum_coef.h"
 #include "numeric/vecnum_cond.h"
 #include "numeric/vecnum_ops.h"
+#include "numeric/vecnum_evalpol.h"
 #include "numeric/vecnum_poleval.h"
 #include "coef/coefutil.h"
 #include "language/interp/arbreid.h"
@@ -574,6 +575,7 @@ void vecnum_vtable_init() {
   vecnum_cmp_register_machine();
   vecnum_cond_register();
   vecnum_poleval_register();
+  vecnum_evalpol_register();
   t_vecnum_vtable* tv = g_zlk_vecnum_vtable;
   tv[IDF_VECDBL].dim2vnum = dim2vnum<t_vecnumdbl>;
   tv[IDF_VECQUAD].dim2vnum = dim2vnum<t_vecnumquad>;

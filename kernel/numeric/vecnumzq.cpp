@@ -6,6 +6,7 @@
 #include "numbers/zgmpcoef.h"
 #include "numeric/numeric_startup.h"
 #include "numeric/vecnum_coef.h"
+#include "numeric/vecnum_evalpol.h"
 #include "numeric/vecnum_vtable.h"
 #include "numeric/vecnumt.h"
 #include "output/affiche.h"
@@ -345,4 +346,5 @@ void vecnumzratmp_vtable_init() {
   t_vecnum_vtable& q = g_zlk_vecnum_vtable[t_vecnumratmp::getregisteredflag()];
   for (int k : {BH_ZRATMP, BH_ZINTMP}) q.create_or_use_coef[k] = create_or_use_coef_default<t_vecnumzratmp>;
   vecnum_coef_register_zratmp();
+  vecnum_evalpol_register_ratmp();
 }

@@ -61,6 +61,14 @@ static void polp_getring(const coef* c, bool* flags) {
     if (!zlk_iszero(p.cells[i])) coef_rec(p.cells[i]).getring(&p.cells[i], flags);
 }
 
+// Whether a cell holds a complex number, at any depth.
+static int polp_containcplx(const coef* c) {
+  const polplein& p = coef2polp(*c);
+  for (int i = 0; i < p.getlen(); ++i)
+    if (!zlk_iszero(p.cells[i]) && coef_rec(p.cells[i]).containcplx(&p.cells[i])) return 1;
+  return 0;
+}
+
 unsigned int polp_countcoef(const coef* c) {
   const polplein& p = coef2polp(*c);
   unsigned int n = 0;
@@ -317,6 +325,7 @@ void coefpolp_vtable_init() {
   r.ordvar = polp_ordvar;
   r.Pmultrmon_count = polr_Pmultrmon_count_polp;
   r.getring = polp_getring;
+  r.containcplx = polp_containcplx;
   r.ajtrcstan = polp_ajtrcstan_coef;
   r.reverse = polplein_reverse;
   r.conj = polplein_conj;

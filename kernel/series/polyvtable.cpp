@@ -154,6 +154,13 @@ static void poly_getring(const coef* c, bool* flags) {
   for (const terme* t = coef2poly(*c).getrootterm(); t; t = t->next) coef_rec(t->c).getring(&t->c, flags);
 }
 
+// Whether a term holds a complex number, at any depth.
+static int poly_containcplx(const coef* c) {
+  for (const terme* t = coef2poly(*c).getrootterm(); t; t = t->next)
+    if (coef_rec(t->c).containcplx(&t->c)) return 1;
+  return 0;
+}
+
 // A sparse polynomial takes a numeric mode term by term; the terms keep their
 // degrees and the polynomial its bounds.
 template <int M>
@@ -215,6 +222,7 @@ void coefpoly_vtable_init() {
   r.Pmultrmon_count = polr_Pmultrmon_count_poly;
   r.multrmon[BH_POLY] = Mmultrcoef_poly_poly;
   r.getring = poly_getring;
+  r.containcplx = poly_containcplx;
   r.ajtrcstan = poly_ajtrcstan_coef;
   r.der_partielle_rec = poly_der_partielle_rec_coef;
   r.reverse = polynome_reverse;

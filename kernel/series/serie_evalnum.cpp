@@ -11,12 +11,14 @@
 #include "runtime/listvar.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_hook.h"
 #include "series/constante.h"
 #include "series/polplein.h"
 #include "series/polynome.h"
 #include "series/serie.h"
 #include "series/serie_exp.h"
 #include "series/serie_power.h"
+#include "series/series_calculus.h"
 
 namespace {
 constexpr t_mulhow kWhole = {.convert = false, .truncate = false};
@@ -200,4 +202,13 @@ t_idcommon* t_constante::Vcoef_num(t_cctx* cctx, list_varcoef* l, int temporary)
   s->resetandset(cctx, r);
   if (temporary) Vdelete();
   return s->convertid();
+}
+
+namespace {
+t_evalcoef_tabnum_fn s_evaltabnum = nullptr;
+ZLK_HOOKSLOT("zlk_serie_setevaltabnum", s_evaltabnum);
+}  // namespace
+void zlk_serie_setevaltabnum(t_evalcoef_tabnum_fn f) { s_evaltabnum = f; }
+t_idcommon* evalcoef_tabnum(t_cctx* ctx, coef* c, int owned, list_vartabnum* l, int real) {
+  return zlk_hooked(s_evaltabnum, "zlk_serie_setevaltabnum")(ctx, c, owned, l, real);
 }

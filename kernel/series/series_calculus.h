@@ -36,7 +36,10 @@ coef angmul(t_cctx* ctx, coef* c, int keep, t_variable* v, t_idcommon* array);
 // 302 (a zero period), 131 (a frequency that is not a finite number).
 coef coef_trigo(t_cctx* ctx, t_idcommon* amplitudes, t_idcommon* frequencies, t_variable* v, const double* period);
 // The numerical vector of c's values at the listed points; owned: c is
-// consumed. real: the values are real numbers. The list stays the caller's.
+// consumed. real: the values are real numbers. The list is consumed. Null
+// after a run-time error. The numerical vectors, a layer above, register it.
 t_idcommon* evalcoef_tabnum(t_cctx* ctx, coef* c, int owned, list_vartabnum* l, int real);
+typedef t_idcommon* (*t_evalcoef_tabnum_fn)(t_cctx*, coef*, int, list_vartabnum*, int);
+void zlk_serie_setevaltabnum(t_evalcoef_tabnum_fn f);
 // The series integrated in x, in place.
 void intser(t_cctx* ctx, t_serie* s, t_variable* x);

@@ -19,11 +19,6 @@ ZLK_PLACEHOLDER coef angmul(t_cctx*, coef* c, int keep, t_variable*, t_idcommon*
   if (!keep) annulcoef(c);
   return coef_zero();
 }
-ZLK_PLACEHOLDER t_idcommon* evalcoef_tabnum(t_cctx*, coef* c, int owned, list_vartabnum*, int) {
-  NOT_YET(evalcoef_tabnum);
-  if (owned) annulcoef(c);
-  return nullptr;
-}
 
 namespace {
 void calculus_numbercells(int a, t_coefnum_nature) {

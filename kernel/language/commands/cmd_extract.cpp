@@ -97,6 +97,8 @@ void tree_evalnum_int(t_cctx* cctx, int index, treeabs* node) {
   const int owned = tag[0] == kr_coef;
   t_idcommon* r =
       evalcoef_tabnum(cctx, &value->c, owned, static_cast<list_vartabnum*>(value[2].p), value[1].i);
+  // the list went to the evaluation, and the value when it was a temporary
+  absrun_setend(tag[2], value[2]);
   if (owned) tag[0] = kr_end;
   tree_run_ncleanres(tag, value, 3);
   put_object(cctx, tag, value, r);
