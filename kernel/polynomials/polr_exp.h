@@ -21,41 +21,13 @@
 #include "coef/coefvtable.h"
 #include "polynomials/polr_bridge.h"
 #include "polynomials/polr_content.h"
+#include "polynomials/polr_intops.h"
 #include "polynomials/polr_monomial.h"
 #include "polynomials/polrd.h"
 #include "runtime/cctx.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
 #include "series/troncwork.h"
-
-// ---- a number times or divided by a machine integer, in place ----
-inline void polr_mulint(double& r, long k) { r *= (double)k; }
-inline void polr_divint(double& r, long k) { r /= (double)k; }
-inline void polr_mulint(complexe& r, long k) { r = complexe{r.re * (double)k, r.im * (double)k}; }
-inline void polr_divint(complexe& r, long k) { r = complexe{r.re / (double)k, r.im / (double)k}; }
-inline void polr_mulint(zquad& r, long k) { r = zquad{r.re * (double)k, r.im * (double)k}; }
-inline void polr_divint(zquad& r, long k) { r = zquad{r.re / (double)k, r.im / (double)k}; }
-inline void polr_mulint(__mpq_struct* r, long k) {
-  mpz_mul_si(mpq_numref(r), mpq_numref(r), k);
-  mpq_canonicalize(r);
-}
-inline void polr_divint(__mpq_struct* r, long k) {
-  mpz_mul_si(mpq_denref(r), mpq_denref(r), k);
-  if (k < 0) {
-    mpz_neg(mpq_denref(r), mpq_denref(r));
-    mpz_neg(mpq_numref(r), mpq_numref(r));
-  }
-  mpq_canonicalize(r);
-}
-inline void polr_mulint(t_zratmp& r, long k) { polr_mulint(r.re, k), polr_mulint(r.im, k); }
-inline void polr_divint(t_zratmp& r, long k) { polr_divint(r.re, k), polr_divint(r.im, k); }
-inline void polr_mulint(__mpfr_struct* r, long k) { mpfr_mul_si(r, r, k, MPFR_RNDN); }
-inline void polr_divint(__mpfr_struct* r, long k) { mpfr_div_si(r, r, k, MPFR_RNDN); }
-inline void polr_mulint(__mpc_struct* r, long k) { mpc_mul_si(r, r, k, MPC_RNDNN); }
-inline void polr_divint(__mpc_struct* r, long k) {
-  mpc_div_ui(r, r, (unsigned long)std::labs(k), MPC_RNDNN);
-  if (k < 0) mpc_neg(r, r, MPC_RNDNN);
-}
 
 // ---- exp of a number, into a live cell ----
 inline void polr_expelem(double& r, const double& x) { r = std::exp(x); }

@@ -4,6 +4,7 @@
 // leaves: "POLPV" (dense) and "POLYV" (sparse).
 #include <type_traits>
 #include "coef/coefnum_shared.h"
+#include "polynomials/polr_calculus.h"
 #include "polynomials/polr_evalnum.h"
 #include "polynomials/polr_evalnum_num.h"
 #include "polynomials/polr_gcd.h"
@@ -51,6 +52,7 @@ void init_kind(const char* name) {
   if constexpr (iscomplex<typename P::elem_t>) r.evalnum_coef2num = &polrimm_evalnum_coef2num_cplx_coef<P>;
   else r.evalnum_coef2num = &polrimm_evalnum_coef2num_reel_coef<P>;
   zlk_polr_vtable_init_numbers_unequal(k);
+  zlk_polr_vtable_init_calculus<P, NUMKIND>(k);
   r.getring = &polrimm_getring_coef<NUMKIND>;
   r.containcplx = iscomplex<typename P::elem_t> ? coef_vtable_coefnum_cplx_containcplx
                                                 : coef_vtable_coefnum_reel_containcplx;
