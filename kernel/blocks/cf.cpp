@@ -331,7 +331,8 @@ bool cf_set(fourcoef* dst, fourcoef src) {
 }
 
 void cf_stat(fourcoef f, t_statcount* n1, t_statcount*, t_statcount* n3, t_statcount* bytes) {
-  *bytes += (t_statcount)(sizeof(fourvardeg) + f.descr->count * (sizeof(t_variable*) + 2 * sizeof(int32_t)));
+  // the payload, the descriptor record, and per variable its pointer and range
+  *bytes += (t_statcount)(sizeof(fourcoef) + sizeof(fourvardeg) + f.descr->count * (sizeof(t_variable*) + 2 * sizeof(int32_t)));
   if (f.block->kind != 0) coef_kindrec(f.block->kind).Hcoef_stat(f.block, n1, n3, bytes);
 }
 

@@ -1,16 +1,23 @@
 // Kind 16 in the coefficient table: the copy, release, statistics and
 // equality of blocks, their rows and columns against every kind, and the
 // cells through which each number kind meets them.
+#include <cmath>
 #include <cstring>
 #include "blocks/blocks.h"
 #include "blocks/blocks_startup.h"
 #include "blocks/cf.h"
 #include "blocks/cfadd.h"
 #include "blocks/cfmul.h"
+#include "blocks/cfop.h"
+#include "blocks/cfsubstf.h"
 #include "coef/bool_struct.h"
 #include "coef/coefvtable.h"
 #include "coef/coefvtable_default.h"
+#include "coef/coefutil.h"
+#include "runtime/cctx.h"
 #include "runtime/list_variable.h"
+#include "runtime/variable.h"
+#include "runtime/zlk_error.h"
 #include "series/descript.h"
 
 namespace {
@@ -43,11 +50,89 @@ void cf_creedescriptcoef(t_cctx* ctx, coef* c, list_variable** p, list_variable*
   for (int j = 0; j < b.count; ++j)
     if (!zero || zero == coefvtable_default_Hcoef_cmp_egal0_indice || !zero(&b, j)) ++*count;
 }
-// Declared Fourier variables come last, in their declared order, whatever
-// the ordering of the others: a block stays in order when they change.
-coef fourier_ord(coef* c) { return *c; }
+// A function of the block through its samples; the operand released unless
+// kept.
+template <coef (*F)(t_cctx*, const fourcoef&)>
+coef sampled(t_cctx* ctx, coef* c, int keep) {
+  coef r = F(ctx, coef_cf(*c));
+  if (!keep) annulcoef(c);
+  return r;
+}
+coef fourier_power(coef* c, int keep, coef const* e) {
+  coef r = cf_puiss(coef_cf(*c), *e, 1);
+  if (!keep) annulcoef(c);
+  return r;
+}
+coef fourier_conj(t_cctx* ctx, coef* c, int keep) {
+  const fourcoef f = coef_cf(*c);
+  if (!keep) coef_setzero(*c);
+  return cf_conj(ctx, f, keep);
+}
+template <coef (*F)(t_cctx*, fourcoef, int)>
+coef part(t_cctx* ctx, coef* c, int keep) {
+  const fourcoef f = coef_cf(*c);
+  if (!keep) coef_setzero(*c);
+  return F(ctx, f, keep);
+}
+coef fourier_reorder(coef* c) {
+  const fourcoef f = coef_cf(*c);
+  coef_setzero(*c);
+  return cf_ordonneran(t_cctx::getLocalCctx(), f);
+}
+bool cf_puisminmax_coef(t_cctx*, coef const* c, t_variable const* x, int& lo, int& hi) {
+  return cf_Min_Max_Polynome(&lo, &hi, coef_cf(*c), x);
+}
+void cf_substvar_coef(t_cctx* ctx, coef* c, couple const* pairs) { cf_substitution_rapide(ctx, coef_cf(*c), pairs); }
+coef cf_substser_coef(t_cctx* ctx, coef const*, t_variable const* x, coef const*, t_variable const*) {
+  zlk_runerror(ctx, 275, x->getName());
+  return coef_zero();
+}
+int cf_containcplx_coef(coef const* c) {
+  const int k = coef_cf(*c).block->kind;
+  return k != 0 && coef_kindrec(k).iscplx(nullptr) ? 1 : 0;
+}
+void cf_getring_coef(coef const* c, bool* kinds) {
+  const int k = coef_cf(*c).block->kind;
+  if (k > 0 && k < ZLK_COEF_NKIND) kinds[k] = true;
+}
+void cf_ppcm_denominateur_coef(t_cctx* ctx, coef* acc, coef const* c) {
+  const Hcoef* b = coef_cf(*c).block;
+  if (b->kind != 0) coef_kindrec(b->kind).Hcoef_ppcm_denominateur(ctx, acc, b);
+}
+// Under a monomial truncation a block has no product yet.
+coef fourier_multrmon(t_cctx* ctx, coef*, int, coef*, int, troncmon const*, int) {
+  zlk_runerror(ctx, 473, "cf_multrmon");
+  return doublcoef(NAN);
+}
+// A numeric polynomial meets a block once it converts into the recursive form.
+coef fourier_add_polr(t_cctx* ctx, coef*, int, coef*, int, int) {
+  zlk_runerror(ctx, 473, "cf_add_polr");
+  return coef_zero();
+}
 void fourier_own(t_coef_vtable& r) {
-  r.ord = fourier_ord;
+  r.exp = sampled<cf_exp>;
+  r.cos = sampled<cf_cos>;
+  r.sin = sampled<cf_sin>;
+  r.log = sampled<cf_log>;
+  r.log10 = sampled<cf_log10>;
+  r.tan = sampled<cf_tan>;
+  r.tanh = sampled<cf_tanh>;
+  r.cosh = sampled<cf_cosh>;
+  r.sinh = sampled<cf_sinh>;
+  r.acos = sampled<cf_acos>;
+  r.asin = sampled<cf_asin>;
+  r.atan = sampled<cf_atan>;
+  for (auto& cell : r.power_real) cell = fourier_power;
+  r.conj = fourier_conj;
+  r.real = part<cf_real>;
+  r.imag = part<cf_imag>;
+  r.puisminmax = cf_puisminmax_coef;
+  r.substvar = cf_substvar_coef;
+  r.substser = cf_substser_coef;
+  r.containcplx = cf_containcplx_coef;
+  r.getring = cf_getring_coef;
+  r.ppcm_denominateur = cf_ppcm_denominateur_coef;
+  r.ord = fourier_reorder;
   r.creedescript = cf_creedescriptcoef;
   r.cmpeq[BH_FOURIER] = fourier_cmpeq;
   r.copycoef = fourier_copy;
@@ -58,11 +143,13 @@ void fourier_own(t_coef_vtable& r) {
 }
 void fourier_row(t_coef_vtable& r, int k) {
   r.mulnotr[k] = cf_mulnotr_cfcoef;
+  r.multrmon[k] = fourier_multrmon;
   r.multr[k] = cf_multr_cfcoef;
   r.division[k] = cf_div_cf_coef_coef;
 }
 void fourier_column(t_coef_vtable& r) {
   r.mulnotr[BH_FOURIER] = cf_mulnotr_coefcf;
+  r.multrmon[BH_FOURIER] = fourier_multrmon;
   r.multr[BH_FOURIER] = cf_multr_coefcf;
   r.division[BH_FOURIER] = cf_div_coef_cf_coef;
 }
@@ -72,6 +159,10 @@ void fourier_number(int a, t_coefnum_nature) {
   if (a == 0) return;
   s_number[a] = true;
   cf_mul2bloc_numbercells(a);
+  cf_minmax_numbercells(a);
+  // a block never equals a multiprecision number
+  if (a == BH_RATMP || a == BH_ZRATMP || a == BH_FPMP || a == BH_INTMP || a == BH_ZINTMP)
+    coef_kindrec(BH_FOURIER).cmpeq[a] = coef_kindrec(a).cmpeq[BH_FOURIER] = egal_t_coef_default;
   coef_vtable_meetnumber(a, BH_FOURIER,
                          {.add = {cf_add_cstcf, cf_add_cfcst}, .mulnotr = {cf_mulnotr_cstcf, cf_mulnotr_cfcst}});
   for (auto& cell : coef_kindrec(BH_FOURIER).division_euclid) cell = cf_division_euclid;
@@ -89,6 +180,7 @@ void coeffourier_vtable_init() {
   t[BH_FOURIER].add[BH_POLY] = cf_add_poly;
   t[BH_POLY].add[BH_FOURIER] = poly_add_cf;
   for (int k : {BH_HOMOG, BH_HDAL}) t[BH_FOURIER].add[k] = t[k].add[BH_FOURIER] = cf_add_homog;
+  for (int k = BH_POLRDDBL; k <= BH_POLRDINTMODT8; ++k) t[BH_FOURIER].add[k] = t[k].add[BH_FOURIER] = fourier_add_polr;
 }
 
 void cfregister_register() {

@@ -298,9 +298,13 @@ coef puissance_polynome(t_cctx* ctx, const coef& base, const coef& alpha) {
       }
       zlk_runerror(ctx, 473, "puissance_polynome");
       return coef_zero();
+    case BH_FOURIER: {
+      // through the block's samples
+      coef b = base;
+      return coef_rec(base).power_real[(unsigned char)alpha.flag](&b, 1, &alpha);
+    }
     case BH_HOMOG:
     case BH_HDAL:
-    case BH_FOURIER:
       // these kinds bring their own powers with their representations
       zlk_runerror(ctx, 473, "puissance_polynome");
       return coef_zero();

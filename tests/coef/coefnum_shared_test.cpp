@@ -380,13 +380,16 @@ TEST(CoefnumShared, EntriesOfUnbuiltOwnersReportTheirNames) {
       {"printcoef_bycos_coefnum", [&] { d.print_bycos(ctx, stdout, &x, nullptr, nullptr, nullptr, y, &first); }},
       {"resultant_coef_multivariate_samevar",
        [&] { d.resultant_multivariate_samevar[BH_DBL](ctx, &x, 0, 1, &y, 0, 1); }},
-      // a number with the representations not built yet
-      {"cf_division_euclid", [&] { t[BH_FOURIER].division_euclid[BH_DBL](ctx, &y, &x, nullptr); }},
   };
   for (auto& c : cases) {
     EXPECT_TRUE(raises(473, c.call)) << c.name;
     EXPECT_NE(last_error_text().find(c.name), std::string::npos) << last_error_text();
   }
+  // a Fourier block has no Euclidean division by a number: no quotient, no rest
+  coef rest = dblc(1.0), q = dblc(1.0);
+  EXPECT_TRUE(raises(274, [&] { q = t[BH_FOURIER].division_euclid[BH_DBL](ctx, &y, &x, &rest); }));
+  EXPECT_EQ(q.flag, BH_ZERO);
+  EXPECT_EQ(rest.flag, BH_ZERO);
 }
 
 }  // namespace
