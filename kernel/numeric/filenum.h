@@ -43,6 +43,11 @@ bool filenumbin_write(t_cctx* cctx, const char* file, const char* format, tabnum
                       t_filenum_columns* columns);
 bool filenumbin_writefile(t_cctx* cctx, FILE* f, const char* file, tabnum_borne r, t_filenum_columns* columns,
                           const char* format);
+// Numerical columns of an open file value: written when it is open for
+// writing (else 490, 491 or 72), read when it is open for reading (else 490,
+// 492 when open for writing, 72 when closed); the stream goes on from there.
+bool filerw_filenum_write(t_idcommon* file, tabnum_borne r, t_filenum_columns* columns, const char* format);
+bool filerw_filenum_read(t_cctx* cctx, t_idcommon* file, tabnum_borne r, list_filenum_action* actions, int append);
 // The text readers of the real vector kinds in the vector table, registered
 // by the vector kinds' start-up.
 void filenum_read_register_machine();

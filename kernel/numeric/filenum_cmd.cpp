@@ -1,15 +1,19 @@
 // The commands of numerical data files: read lists, write lists, the range
-// and format in front of the columns, and the six read and write commands.
+// and format in front of the columns, the six read and write commands, and
+// the open file values with their numerical columns.
 #include "numeric/filenum_cmd.h"
 #include <cstdlib>
 #include "language/commands/cmd_generic.h"
 #include "language/commands/cmd_lists.h"
+#include "language/interp/macroarg.h"
 #include "language/interp/tree_int.h"
 #include "language/interp/tree_run.h"
 #include "numeric/filenum.h"
 #include "runtime/chaine.h"
+#include "runtime/fileio.h"
 #include "runtime/filename.h"
 #include "runtime/id_elt.h"
+#include "runtime/idflag.h"
 #include "runtime/zlk_os.h"
 #include "runtime/zlk_state.h"
 
@@ -244,7 +248,81 @@ void tree_readbin_int(t_cctx* cctx, int index, treeabs* node) {
   tree_run_ncleanres(tag, value, 4);
 }
 
+
+// ---- open files ----
+
+// The file object a reference slot names; a procedure argument passed by
+// value stands for its value.
+t_idcommon* slot_file(absrun_enum tag, const absrun_data& value) {
+  if (tag != kr_id_elt_tab && tag != kr_id_elt_tab_val_nd && tag != kr_id_elt_tab_nom) return nullptr;
+  t_idcommon* o = value.elt->getidc();
+  if (o && o->getFlag() == IDF_MACROARG && macroarg_geteflag(o) == 2) o = macroarg_getopaque(o);
+  return o;
+}
+
+// file_open(name, read) and file_open(name, write): the file object.
+template <bool WRITE>
+void tree_file_open_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  const char* name = slot_filename(tag[0], value[0]);
+  t_fileio* f = WRITE ? filerw_openwrite(name) : filerw_openread(name);
+  tree_cmd_setresult(tag, value, 1, f);
+}
+
+// file_close(f)
+void tree_file_close_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  filerw_close(slot_file(tag[0], value[0]));
+  tree_run_ncleanres(tag, value, 1);
+}
+
+// file_write(f, [range,] [format or value,] value, ...)
+void tree_file_write_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  const tabnum_borne r = slot_range(format_child(node, 2) != nullptr, tag[1], value[1]);
+  auto* columns = static_cast<t_filenum_columns*>(value[3].p);
+  const char* format = nullptr;
+  if (tag[3] == kr_list_detidc && tree_write_run_an(cctx, format_child(node, 3), tag + 2, value + 2, columns, format))
+    filerw_filenum_write(slot_file(tag[0], value[0]), r, columns, format);
+  tree_run_ncleanres(tag, value, 4);
+}
+
+// file_read(f, [range,] target, ...) and file_readappend: the stream goes on
+// after the last line read.
+template <int APPEND>
+void tree_file_read_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args_released(cctx, index, node, tag, value)) return;
+  const tabnum_borne r = slot_range(format_child(node, 2) != nullptr, tag[1], value[1]);
+  if (tag[2] == kr_list_filenum_action)
+    filerw_filenum_read(cctx, slot_file(tag[0], value[0]), r, static_cast<list_filenum_action*>(value[2].p), APPEND);
+  tree_run_ncleanres(tag, value, 3);
+}
+
 }  // namespace
+
+bool filerw_filenum_write(t_idcommon* file, tabnum_borne r, t_filenum_columns* columns, const char* format) {
+  FILE* f = filerw_getwritestream(file);
+  if (!f) return false;
+  return filenum_writefile(f, static_cast<t_fileio*>(file)->getFilename(), r, columns, format);
+}
+
+bool filerw_filenum_read(t_cctx* cctx, t_idcommon* file, tabnum_borne r, list_filenum_action* actions, int append) {
+  t_fileio* io = t_fileio::checktype(file);
+  if (!io) return false;
+  if (!io->isopenread()) {
+    zlk_runerror(io->isopenwrite() ? 492 : 72, io->hasrecord() ? io->getFilename() : "");
+    return false;
+  }
+  return filenum_readfile(cctx, io->getFile(), io->getFilename(), r, actions, append);
+}
 
 void filenum_cmd_bind() {
   tree_run_setcleaner(kr_list_filenum_action, free_actions);
@@ -261,6 +339,12 @@ void filenum_cmd_bind() {
       {et_readnum, tree_readnum_int<0>},
       {et_readnum_2, tree_readnum_int<1>},
       {et_readbin, tree_readbin_int},
+      {et_file_openread, tree_file_open_int<false>},
+      {et_file_openwrite, tree_file_open_int<true>},
+      {et_file_close, tree_file_close_int},
+      {et_file_write, tree_file_write_int},
+      {et_file_read, tree_file_read_int<0>},
+      {et_file_read_2, tree_file_read_int<1>},
   };
   for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
 }
