@@ -56,6 +56,11 @@ bool write_lines(FILE* f, const char* file, tabnum_borne r, int64_t last, t_file
 }  // namespace
 
 bool filenum_writefile(FILE* f, const char* file, tabnum_borne r, t_filenum_columns* columns, const char* format) {
+  // the line loop steps by r.step
+  if (r.first < 1 || r.step < 1) {
+    zlk_runerror(122);
+    return false;
+  }
   const bool console = !file || !*file;
   t_cctx* cctx = t_cctx::getLocalCctx();
   if (console) zlk_cctx_consoletext_begin(cctx, f);
@@ -72,6 +77,10 @@ bool filenum_writefile(FILE* f, const char* file, tabnum_borne r, t_filenum_colu
 }
 
 bool filenum_write(const char* file, tabnum_borne r, t_filenum_columns* columns, const char* format) {
+  if (r.first < 1 || r.step < 1) {
+    zlk_runerror(122);
+    return false;
+  }
   FILE* f = zlk_open(file, "wt");
   if (!f) return false;
   bool ok = filenum_writefile(f, file, r, columns, format);
