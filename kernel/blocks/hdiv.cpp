@@ -21,6 +21,7 @@
 #include "coef/division.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
+#include "series/fraction.h"
 #include "series/troncature.h"
 
 // ---- by numbers ----
@@ -80,11 +81,15 @@ coef divide_recursive(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const char*
 }
 }  // namespace
 
+// A fraction divisor has no recursive form that the dense division takes,
+// and the division would come back here: the fraction's worker divides.
 coef homog_div_coef(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
+  if (b->flag == BH_DIVISOR) return cdiv_div_coef_cdiv_coef(ctx, a, ka, b, kb);
   return divide_recursive(ctx, a, ka, b, kb, "homog_div_coef");
 }
 
 coef hdal_div_coef(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
+  if (b->flag == BH_DIVISOR) return cdiv_div_coef_cdiv_coef(ctx, a, ka, b, kb);
   return divide_recursive(ctx, a, ka, b, kb, "hdal_div_coef");
 }
 
