@@ -100,7 +100,6 @@ coef cdiv_mulctr_cst(t_cctx* ctx, divisor d, int keepd, coef c, int keepc, t_tro
 // ---- derivation ----
 coef cdiv_der_partielle(t_cctx* ctx, divisor d, int keep, t_variable* x);
 coef cdiv_der_partielle_rec(t_cctx* ctx, divisor& d, int keep, t_variable* x);
-coef cdiv_derdep_homog(divisor d, t_variable* x);
 
 // The entries through which a number meets a fraction.
 #define ZLK_COEFNUM_FRACTION_ENTRIES(A, M, MON, D, E)                                              \

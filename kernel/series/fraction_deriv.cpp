@@ -37,11 +37,6 @@ coef cdiv_der_partielle(t_cctx* ctx, divisor d, int keep, t_variable* x) {
   return cdiv_der_partielle_rec(ctx, d, keep, x);
 }
 
-coef cdiv_derdep_homog(divisor, t_variable* x) {
-  zlk_runerror(473, "cdiv_derdep_homog", x->getDisplayName());
-  return coef_zero();
-}
-
 // The entries of the kind.
 coef cdiv_der_partielle_rec_coef(t_cctx* ctx, coef* c, int keep, t_variable* x) {
   return cdiv_der_partielle_rec(ctx, coef2div(*c), keep, x);
