@@ -4,6 +4,7 @@
 #include "coef/coefvtable.h"
 #include "numbers/dblcoef_text.h"
 #include "output/aff_coef.h"
+#include "output/affcos.h"
 #include "output/affdist.h"
 #include "runtime/render.h"
 #include "runtime/cctx.h"
@@ -33,8 +34,11 @@ void affiche(t_cctx* cctx, FILE* f, coef c) {
     }
     case eaffdist_distributed:
     case eaffdist_rows: sortie_dist(cctx, f, c, nullptr, nullptr, 1); break;
+    case eaffdist_cosine:
+    case eaffdist_cosinerows:
+    case eaffdist_cosinecolumns: printcos(cctx, f, &c); break;
     default:
-      // the cosine and semi-distributed displays are not available
+      // the semi-distributed displays are not available
       zlk_runerror(cctx, 682, style);
       break;
   }

@@ -38,9 +38,6 @@ int zlk_aff_fact_coef(t_cctx* cctx, FILE* f, const coef& c, int layout, bool fir
 int sortie_dist(t_cctx* cctx, FILE* f, coef c, list_sortie* head, list_sortie* tail, int first);
 // The numeric leaf: sign, number and monomial, in table cells for the table styles.
 int sortie_dist_coefnum(t_cctx* cctx, FILE* f, const coef* c, list_sortie* head, list_sortie* tail, int first);
-// The cosine and sine display of a number: the entry of every number kind.
-void printcoef_bycos_coefnum(t_cctx* cctx, FILE* f, coef* c, list_sortie* head, list_sortie* tail,
-                             list_double_sortie* angles, coef factor, int* first);
 int sortie_dist(t_cctx* cctx, FILE* f, double x, list_sortie* head, list_sortie* tail, int first);
 int sortie_dist(t_cctx* cctx, FILE* f, const complexe& z, list_sortie* head, list_sortie* tail, int first);
 // A residue modulo p (plain text): the separator, the balanced value and the

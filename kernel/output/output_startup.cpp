@@ -3,6 +3,7 @@
 #include "output/output_startup.h"
 
 void output_startup() {
+  affcos_register();
   affiche_register();
   affpolp_register();
   affpoly_register();

@@ -5,6 +5,7 @@
 // called once by the kernel's start-up, before any table is built.
 void output_startup();
 // Each file's own registrations, called by output_startup.
+void affcos_register();
 void affiche_register();
 void affpolp_register();
 void affpoly_register();

@@ -8,6 +8,7 @@
 #include "blocks/hcoef_elemkernels.h"
 #include "coef/coefvtable.h"
 #include "coef/division.h"
+#include "output/affcos.h"
 #include "polynomials/polr_addcoef.h"
 #include "polynomials/polr_conj.h"
 #include "polynomials/polr_convert.h"
@@ -57,6 +58,27 @@ inline void zlk_polrs_vtable_init(char k) {
   g_zlk_coef_vtable[(int)k].conj = &polrs_conj_coef<P>;
   g_zlk_coef_vtable[(int)k].cmpeq[(int)k] = &polrs_cmp_egal_coef<P, P>;
 }
+// The cosine display of a numeric polynomial: the series polynomial holding
+// the same terms, walked as such (so an exponential variable pairs x^-k and x^k).
+template <class P>
+coef polrimm_toseries(const coef& c) {
+  coef t = coef_zero();
+  polr_convert_to_coef(t, coef2type<P>(c));
+  return t;
+}
+template <class P>
+void polrimm_print_bycos(t_cctx* ctx, FILE* f, coef* c, list_sortie* pending, list_sortie* tail,
+                         list_double_sortie* angle, coef phase, int* first) {
+  coef t = polrimm_toseries<P>(*c);
+  printcoef_bycos(ctx, f, &t, pending, tail, angle, phase, first);
+  annulcoef(&t);
+}
+template <class P>
+inline void zlk_polrimm_bycos_init(int k) {
+  g_zlk_coef_vtable[k].print_bycos = &polrimm_print_bycos<P>;
+  affcos_setnumpoly(k, &polrimm_toseries<P>);
+}
+
 // Numeric classes, per form: the representation-mode slot, the copy in their
 // own form, the count of numbers, equality with the series polynomial of
 // their form.
@@ -67,6 +89,7 @@ inline void zlk_polrdimm_vtable_init(int k) {
   r.copycoef = &polr_copycoef<P>;
   r.creutoplein = &polr_copycoef<P>;
   r.countcoef = &polrimm_count_coef<P>;
+  zlk_polrimm_bycos_init<P>(k);
   r.cherchecoef_ang = &polrimm_cherchecoef_ang_coef<P>;
   r.cmpeq[BH_POLP] = &polrimm_cmp_egal_polrgen_coef<P>;
   g_zlk_coef_vtable[BH_POLP].cmpeq[k] = &polrgen_cmp_egal_polrimm_coef<P>;
@@ -77,6 +100,7 @@ inline void zlk_polrsimm_vtable_init(int k) {
   r.modeconvert = polrsimm_modeconvert_coef;
   r.pleintocreu = &polr_copycoef<P>;
   r.countcoef = &polrimm_count_coef<P>;
+  zlk_polrimm_bycos_init<P>(k);
   r.cherchecoef_ang = &polrimm_cherchecoef_ang_coef<P>;
   r.cmpeq[BH_POLY] = &polrimm_cmp_egal_polrgen_coef<P>;
   g_zlk_coef_vtable[BH_POLY].cmpeq[k] = &polrgen_cmp_egal_polrimm_coef<P>;

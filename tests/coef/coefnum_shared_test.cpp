@@ -368,7 +368,6 @@ TEST(CoefnumShared, EntriesOfUnbuiltOwnersReportTheirNames) {
   t_test_cctx tc;
   t_cctx* ctx = &tc.ctx;
   coef x = dblc(1.5), y = dblc(2.0);
-  int first = 1;
   t_basicvector<int> powers, matched;
   t_basicmatrix<int> links;
   t_basicvector<t_variable const*> vars;
@@ -377,7 +376,6 @@ TEST(CoefnumShared, EntriesOfUnbuiltOwnersReportTheirNames) {
     std::function<void()> call;
   } cases[] = {
       {"angmul_an_coefnum", [&] { d.angmul(ctx, &x, 1, nullptr, nullptr, nullptr, 0); }},
-      {"printcoef_bycos_coefnum", [&] { d.print_bycos(ctx, stdout, &x, nullptr, nullptr, nullptr, y, &first); }},
       {"resultant_coef_multivariate_samevar",
        [&] { d.resultant_multivariate_samevar[BH_DBL](ctx, &x, 0, 1, &y, 0, 1); }},
   };
