@@ -2,9 +2,17 @@
 // private copy of the context of the thread that posted it; fork/join groups
 // of them run their jobs at once on the calling thread when not parallel.
 #pragma once
+#include <algorithm>
 #include <atomic>
+#include <vector>
 #include "parallel/velta.h"
 #include "runtime/cctx.h"
+
+// Starts the scheduler's workers once; sets how many of them take jobs.
+void zlk_polytask_init();
+void zlk_polytask_setworkers(int n);
+// How many workers take jobs now (1 without the scheduler).
+int zlk_polytask_workers();
 
 // Base of a job class T, which provides runcctx(t_cctx*).
 template <class T>
@@ -55,33 +63,51 @@ class t_polygroup {
   VELTADispatcherLocal_independant_task m_group;
 };
 
-// A range of indices of a body shared by all jobs of one group.
+// The pieces of a body shared by the jobs of one group: each job takes the
+// next piece not yet taken until none is left, so that a job whose worker
+// waits for a processor holds up one piece, not its share.
 struct t_rangejob : public t_polytask<t_rangejob> {
   const void* body;
   void (*call)(const void*, t_cctx*, int, int);
-  int k0, k1;
+  const int* bound;  // piece r is [bound[r], bound[r + 1])
+  int pieces;
+  std::atomic<int>* next;
   explicit t_rangejob(t_cctx* parent) : t_polytask<t_rangejob>(parent) {}
-  void runcctx(t_cctx* c) { call(body, c, k0, k1); }
+  void runcctx(t_cctx* c) {
+    for (int r; (r = next->fetch_add(1, std::memory_order_relaxed)) < pieces;) call(body, c, bound[r], bound[r + 1]);
+  }
 };
 
 // body.run(ctx, k0, k1) over [0, K), cut where the running weight (cum[k]: the
-// weight of [0, k)) passes a multiple of the total over R, each piece a job.
+// weight of [0, k)) passes a multiple of the total over R, the pieces taken by
+// as many jobs as there are workers (on the caller when one).
 template <class B>
 void zlk_run_ranges(t_cctx* ctx, const B& body, int K, const uint64_t* cum, int R) {
-  t_polygroup group(true);
   const uint64_t total = cum[K];
-  int k0 = 0;
-  for (int r = 1; r <= R && k0 < K; ++r) {
+  std::vector<int> bound(1, 0);
+  for (int r = 1; r <= R && bound.back() < K; ++r) {
     const uint64_t target = r == R ? total : total / R * r;
-    int k1 = k0 + 1;
+    int k1 = bound.back() + 1;
     while (k1 < K && cum[k1] < target) ++k1;
     if (r == R) k1 = K;
+    bound.push_back(k1);
+  }
+  const int pieces = (int)bound.size() - 1;
+  const int jobs = pieces > 1 ? std::min(pieces, zlk_polytask_workers()) : 1;
+  if (jobs <= 1) {
+    if (K > 0) body.run(ctx, 0, K);
+    return;
+  }
+  std::atomic<int> next{0};
+  t_polygroup group(true);
+  for (int j = 0; j < jobs; ++j) {
     t_rangejob job(ctx);
     job.body = &body;
     job.call = [](const void* b, t_cctx* c, int a, int e) { static_cast<const B*>(b)->run(c, a, e); };
-    job.k0 = k0, job.k1 = k1;
+    job.bound = bound.data();
+    job.pieces = pieces;
+    job.next = &next;
     group.add(job);
-    k0 = k1;
   }
   group.finish();
 }
@@ -89,8 +115,3 @@ void zlk_run_ranges(t_cctx* ctx, const B& body, int K, const uint64_t* cum, int 
 // Jobs per worker: enough pieces that a slow one is caught up by the others.
 inline constexpr int kPolyRangesPerWorker = 4;
 
-// Starts the scheduler's workers once; sets how many of them take jobs.
-void zlk_polytask_init();
-void zlk_polytask_setworkers(int n);
-// How many workers take jobs now (1 without the scheduler).
-int zlk_polytask_workers();

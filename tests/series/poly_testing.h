@@ -56,6 +56,12 @@ inline void polp_test_tables() {
   (void)done;
 }
 
+// Only n of the scheduler's workers take jobs while it lives.
+struct t_test_workers {
+  explicit t_test_workers(int n) { zlk_polytask_setworkers(n); }
+  ~t_test_workers() { zlk_polytask_setworkers(VELTA_getmaxavailablecpu()); }
+};
+
 // Every product, sum or product by a number with parallel allowed runs as jobs,
 // whatever its size, while it lives.
 struct t_par_always {

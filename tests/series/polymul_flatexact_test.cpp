@@ -14,11 +14,6 @@
 
 namespace {
 
-struct t_test_workers {
-  explicit t_test_workers(int n) { zlk_polytask_setworkers(n); }
-  ~t_test_workers() { zlk_polytask_setworkers(VELTA_getmaxavailablecpu()); }
-};
-
 // Exponents in the order of the fixture's variables -> exact value in decimal.
 typedef std::map<std::vector<int>, std::string> t_zterms;
 

@@ -8,12 +8,6 @@
 
 namespace {
 
-// Only n of the scheduler's workers take jobs while it lives.
-struct t_test_workers {
-  explicit t_test_workers(int n) { zlk_polytask_setworkers(n); }
-  ~t_test_workers() { zlk_polytask_setworkers(VELTA_getmaxavailablecpu()); }
-};
-
 // The list kernels only, while it lives.
 struct t_flat_off {
   t_flat_off() { g_zlk_polymul_flat = false; }
