@@ -7,6 +7,7 @@
 #include "blocks/blocks_startup.h"
 #include "blocks/cf.h"
 #include "blocks/cfadd.h"
+#include "blocks/cfcalc.h"
 #include "blocks/cfmul.h"
 #include "blocks/cfop.h"
 #include "blocks/cfsubstf.h"
@@ -109,7 +110,32 @@ coef fourier_add_polr(t_cctx* ctx, coef*, int, coef*, int, int) {
   zlk_runerror(ctx, 473, "cf_add_polr");
   return coef_zero();
 }
+// Derivation and integration: the operand is taken over unless kept.
+coef fourier_deriv(t_cctx*, coef* c, int keep, t_variable* x) {
+  const fourcoef f = keep ? cf_copy(coef_cf(*c)) : coef_cf(*c);
+  if (!keep) coef_setzero(*c);
+  return cf_deriv(f, x);
+}
+coef fourier_integ(coef* c, t_variable* x, int) {
+  const fourcoef f = coef_cf(*c);
+  coef_setzero(*c);
+  return cf_integcoef_explivar(f, x);
+}
+void fourier_der_varang(coef* c, t_variable* theta, t_variable*, coef* k) {
+  cf_der_partielle_varang(t_cctx::getLocalCctx(), c, theta, *k);
+}
+void fourier_integ_varang(t_cctx* ctx, coef* c, coef* k, int a, t_variable* theta, t_variable*) {
+  cf_integcoef_varang(ctx, c, k, a, theta);
+}
+void fourier_der_varserie(t_cctx* ctx, coef*, coef, int, list_varserie*, t_variable*) {
+  zlk_runerror(ctx, 473, "cf_der_partielle_varserie");
+}
 void fourier_own(t_coef_vtable& r) {
+  r.der_partielle_rec = fourier_deriv;
+  r.integcoef_explivar = fourier_integ;
+  r.der_partielle_varang = fourier_der_varang;
+  r.integ_varang = fourier_integ_varang;
+  r.der_partielle_varserie = fourier_der_varserie;
   r.exp = sampled<cf_exp>;
   r.cos = sampled<cf_cos>;
   r.sin = sampled<cf_sin>;

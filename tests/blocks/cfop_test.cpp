@@ -189,6 +189,8 @@ void cells(const char* home) {
   child_check(euclid, 12);
   for (int k : {18, 19, 20, 22, 23}) child_check((void*)f.cmpeq[k] == (void*)egal_t_coef_default, 13);
   child_check(f.name == nullptr || f.name[0] == 0, 14);
+  // the multiprecision kinds hold their block products
+  child_check(cfmul2bloc_get(BH_FPMP, BH_FPMP, BH_FPMP) && cfmul2bloc_get(BH_ZFPMP, BH_ZFPMP, BH_ZFPMP), 23);
   // the monomial truncation and the numeric polynomials: 473, the kernel on
   coef a = cf_coef(cf_test_block({var("x")}, {{0, 1}}, BH_DBL, {1, 2})), b = doublcoef(2), r = coef_zero();
   child_check(raises(473, [&] { r = f.multrmon[BH_DBL](ctx(), &a, 1, &b, 1, nullptr, 0); }) && std::isnan(coef2type<double>(r)), 15);

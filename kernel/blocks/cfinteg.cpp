@@ -1,0 +1,106 @@
+// Integration of Fourier blocks: with respect to one of their variables, run
+// by run, and with respect to an angle, where the elements of zero frequency
+// become secular terms in the angle itself.
+#include <cstdlib>
+#include "blocks/cf.h"
+#include "blocks/cfcalc.h"
+#include "blocks/cfmul.h"
+#include "blocks/hcoef_extract.h"
+#include "blocks/hderinteg.h"
+#include "blocks/hmul.h"
+#include "coef/coefarithm.h"
+#include "coef/coefcree.h"
+#include "coef/coefutil.h"
+#include "coef/coefvtable.h"
+#include "runtime/cctx.h"
+#include "runtime/variable.h"
+#include "runtime/zlk_error.h"
+#include "series/serie_integ.h"
+#include "series/series_calculus.h"
+
+namespace {
+bool run_is_zero(const Hcoef* b, int first, int n) {
+  for (int i = first; i < first + n; ++i)
+    if (!zlk_iszero(Hextract(b, i))) return false;
+  return true;
+}
+}  // namespace
+
+coef cf_integcoef_explivar(fourcoef f, const t_variable* x) {
+  const int p = fvd_position(f.descr, x);
+  if (p < 0 || !cf_calculus_kind(f.block->kind, "cf_integcoef_explivar")) {
+    if (p < 0) zlk_runerror(473, "cf_integcoef_explivar");
+    cf_delete(f);
+    return coef_zero();
+  }
+  if (f.descr->count > 1 && (f.descr->lower[p] > 0 || f.descr->upper[p] < 0)) {
+    // the range reaches degree 0 first, so that every run has its place
+    fourvardeg* wide = fvd_copy(f.descr);
+    if (wide->lower[p] > 0) wide->lower[p] = 0;
+    if (wide->upper[p] < 0) wide->upper[p] = 0;
+    fourcoef g = cf_redim(f, wide);
+    cf_delete(f);
+    if (!g.block) return coef_zero();
+    f = g;
+  }
+  fourvardeg* d = f.descr;
+  int stride = 1;
+  for (uint32_t j = (uint32_t)p + 1; j < d->count; ++j) stride *= d->upper[j] - d->lower[j] + 1;
+  const int span = d->upper[p] - d->lower[p] + 1;
+  bool lost = false;
+  if (f.block->kind != BH_ZERO)
+    for (int first = 0, run = 0; first < f.block->count; first += stride, ++run) {
+      const int deg = d->lower[p] + run % span;
+      if (deg == -1) {
+        // x^-1 has no power for its integral: refused, not dropped in silence
+        lost = lost || !run_is_zero(f.block, first, stride);
+        HmulHcoefint_indice(f.block, 0, first, stride);
+        continue;
+      }
+      coef q = deg + 1 > 0 ? coef_creenumden_init(1, deg + 1) : coef_creenumden_init(-1, -(deg + 1));
+      HmulHcoefcst_indice(f.block, &q, first, stride);
+      annulcoef(&q);
+    }
+  ++d->lower[p];
+  ++d->upper[p];
+  if (lost) zlk_runerror(302);
+  return cf_value(f);
+}
+
+void cf_integcoef_varang(t_cctx* ctx, coef* c, coef* k, int a, t_variable* theta) {
+  fourcoef f = coef_cf(*c);
+  if (!cf_calculus_kind(f.block->kind, "cf_integcoef_varang")) return;
+  int* pos = nullptr;
+  coef* mult = nullptr;
+  const int m = Hfind_arvarang((int)f.descr->count, f.descr->var, theta, &pos, &mult);
+  // no exponential of theta: the block is a number for the integral
+  if (m == 0) return integcoef_varang_num(ctx, c, k, a, theta, nullptr);
+  uint32_t last = 0, stride = 1;
+  int32_t* e = fvd_prepvarang(f.descr, m, mult, pos, &last, &stride);
+  // S takes the periodic elements over their frequency, D keeps the secular ones
+  fourcoef S = f, D = cf_copy(f);
+  for (int first = 0; first < S.block->count; first += (int)stride, fvd_incexpo(S.descr, e, last)) {
+    coef g = copycoef(*k);
+    for (int j = 0; j < m; ++j)
+      g = zlk_addcoef(ctx, g, 0, zlk_mulcoef(ctx, coef_creenumcplx_init(ctx, 0, e[pos[j]]), 0, mult[j], 1), 0);
+    if (integcoef_varang_checkdivnul(ctx, &g)) {
+      HmulHcoefint_indice(S.block, 0, first, (int)stride);
+      annulcoef(&g);
+      continue;
+    }
+    coef q = divcoef(ctx, coef_creenum_init(a), 0, g, 0);
+    HmulHcoefcst_indice(S.block, &q, first, (int)stride);
+    HmulHcoefint_indice(D.block, 0, first, (int)stride);
+    annulcoef(&q);
+  }
+  for (int j = 0; j < m; ++j) annulcoef(&mult[j]);
+  free(mult);
+  free(pos);
+  free(e);
+  coef secular = cf_value(D);
+  if (secular.flag != BH_ZERO)
+    secular = zlk_mulcoef(ctx, secular, 0, coef_kindrec(BH_POLP).crecoef(BH_POLP, theta, 1), 0,
+                           {.truncate = false});
+  coef periodic = cf_value(S);
+  *c = zlk_addcoef(ctx, secular, 0, periodic, 0);
+}
