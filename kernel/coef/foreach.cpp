@@ -48,12 +48,39 @@ int export_coefnum(t_cctx* ctx, coef const* c, void* user, t_output_info* info, 
   return 1;
 }
 
+namespace {
+// A fraction is a leaf whose numerator may hold variables that come before
+// the levels above it: the numerator is walked from cleared exponents, and
+// each of its terms gets the exponents of those levels added.
+struct t_numerator {
+  t_export_emit emit;
+  void* user;
+  std::vector<int> outer;
+};
+int emit_numerator_term(t_cctx* ctx, void* data, t_output_info* info) {
+  const t_numerator& w = *static_cast<const t_numerator*>(data);
+  for (size_t i = 0; i < w.outer.size(); ++i) info->expo[i] += w.outer[i];
+  const int r = w.emit(ctx, w.user, info);
+  for (size_t i = 0; i < w.outer.size(); ++i) info->expo[i] -= w.outer[i];
+  return r;
+}
+}  // namespace
+
 int export_coef(t_cctx* ctx, coef c, void* user, t_output_info* info, t_export_emit emit, int first) {
   if (c.flag == BH_DIVISOR) {
     const divisor& d = coef2type<divisor>(c);
     const int saved = info->fracpart;
     info->fracpart = 1;
-    int r = export_coef(ctx, d.numden[0], user, info, emit, first);
+    // the levels above own the variables before first
+    const int n = info->countvar;
+    t_numerator w{emit, user, std::vector<int>(2 * (size_t)n, 0)};
+    for (int i = 0; i < first && i < n; ++i) {
+      w.outer[i] = info->expo[i];
+      w.outer[n + i] = info->expo[n + i];
+    }
+    export_coefini0(info, 0, n);
+    int r = export_coef(ctx, d.numden[0], &w, info, emit_numerator_term, 0);
+    for (size_t i = 0; i < w.outer.size(); ++i) info->expo[i] = w.outer[i];
     info->fracpart = saved;
     if (r) {
       // the denominator's terms carry exponents of their own, from a cleared copy

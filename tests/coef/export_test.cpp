@@ -99,7 +99,15 @@ TEST(CoefExport, TermsCarryEveryExponent) {
     EXPECT_EQ(export_coef(nullptr, f, &got, &info, collect, 0), 1);
     EXPECT_EQ(got, (std::vector<t_term>{{4, {2, 0, 0, 0}, 1}, {5, {0, 1, 0, 0}, 0}}));
     EXPECT_EQ(info.fracpart, -1);
-    EXPECT_EQ(info.expo[0], 2);  // the denominator wrote into the copy only
+    EXPECT_EQ(info.expo[1], 0);  // the denominator wrote into the copy only
+    // a fraction is a leaf: standing on y, its numerator in x (which comes
+    // first) gets y's exponent, and the term after it no power of x
+    coef on_y = poly(y, {{1, f}, {2, coef_test_dbl(3)}});
+    t_output_info info2(2, vars);
+    got.clear();
+    EXPECT_EQ(export_coef(nullptr, on_y, &got, &info2, collect, 0), 1);
+    EXPECT_EQ(got, (std::vector<t_term>{{4, {2, 1, 0, 0}, 1}, {5, {0, 1, 0, 0}, 0}, {3, {0, 2, 0, 0}, -1}}));
+    delter(coef2poly(on_y).getrootterm());
     freepoly(s);
     freepoly(numden[0]);
     freepoly(numden[1]);

@@ -1,7 +1,7 @@
 // Fractions through series files and exports: saved in both file forms and
 // read back equal; a damaged fraction block is refused and nothing is read;
-// the TeX export in the inline and the semi-distributed style; sereps on a
-// fraction is refused and every value lives on.
+// the exports in the inline styles and TeX in the semi-distributed one; the
+// coefficient table; sereps on a fraction is refused and every value lives on.
 _path = "./"$
 fracvar(x)$
 s = (x + 1)/(x + 2);
@@ -16,6 +16,19 @@ try { loadidentificateurF(b2); } catch { };
 _affdist = 1$
 sauve_tex(s, "s.tex");
 ! "cat s.tex";
+// the numerator's terms carry the monomial the fraction stands on
+sauve_tex(p, "p.tex");
+! "cat p.tex";
+sauve_ml(p, "p.ml");
+! "cat p.ml";
+sauve_fortran(p, "p.f");
+! "cat p.f";
+sauve_c(p, "p.c");
+! "cat p.c";
+// the coefficient table over y, and over the variable of a denominator
+coef_tab(p, A, B, y)$
+A[1]; B[1]; A[2]; B[2];
+try { coef_tab(s, A, B, x); } catch { };
 _affdist = 6$
 _affvar = (y)$
 sauve_tex(p, "p6.tex");
