@@ -36,9 +36,9 @@
 #include "series/polyarith.h"
 #include "series/polymul_flatcore.h"
 
-bool g_zlk_polypow_recurrence = false;
-bool g_zlk_polypow_words = false;
-bool g_zlk_polypow_scaled = false;
+thread_local bool g_zlk_polypow_recurrence = false;
+thread_local bool g_zlk_polypow_words = false;
+thread_local bool g_zlk_polypow_scaled = false;
 
 namespace {
 

@@ -19,13 +19,14 @@ bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n);
 // the products then give as they can.
 bool zlk_polypow_double(t_cctx* ctx, coef* out, const coef& x, unsigned n);
 
-// Whether the last power of either was computed by the recurrence (diagnostics
-// for tests and benchmarks).
-extern bool g_zlk_polypow_recurrence;
+// Whether the thread's last power of either was computed by the recurrence
+// (diagnostics for tests and benchmarks; per thread, as the workers of a
+// parallel loop take powers too).
+extern thread_local bool g_zlk_polypow_recurrence;
 // Whether its numbers and sums were machine words (every number of the power
 // within a word), not GMP integers.
-extern bool g_zlk_polypow_words;
+extern thread_local bool g_zlk_polypow_words;
 // Whether its operand of fractions was scaled variable by variable (the
 // recurrence on the integers of c_0 h(s_1 x_1, ...) / D), not brought to a
 // common denominator.
-extern bool g_zlk_polypow_scaled;
+extern thread_local bool g_zlk_polypow_scaled;
