@@ -341,6 +341,25 @@ void intmp_modulo_coefnum(__mpz_struct* r, const __mpz_struct* x, const __mpz_st
   mpz_clear(h);
 }
 
+bool intmp_modulus_ok(const coef* m) {
+  if (m->flag == BH_ZERO) {
+    zlk_runerror(302);
+    return false;
+  }
+  if (m->flag != BH_INTMP || mpz_sgn(intmpof(*m)) <= 0) {
+    zlk_runerror(751);
+    return false;
+  }
+  return true;
+}
+
+void intmp_modulo_coefnum_coef(coef* c, const coef* m) {
+  if (!intmp_modulus_ok(m)) return;
+  __mpz_struct* x = intmpof(*c);
+  intmp_modulo_coefnum(x, x, intmpof(*m));
+  if (!mpz_sgn(x)) intmp_deletecoef(c);
+}
+
 void intmp_gcdext_coef(const coef* a, const coef* b, coef* g, coef* s, coef* t) {
   t_intmpcell x = newint(), y = newint(), pg = newint(), ps = newint(), pt = newint();
   if (a->flag == BH_INTMP) mpz_set(*x, intmpof(*a));
@@ -512,6 +531,9 @@ void coefintmp_vtable_init() {
   gmpcoef::register_head(k, "INTMP", sizeof(__mpz_struct), zero, one, BH_INTMP, BH_ZINTMP);
 
   r.int2coef = intmp_int2coef;
+  r.modulo_coefnum = intmp_modulo_coefnum_coef;
+  // an integer has no denominator to take part in an lcm
+  r.ppcm_denominateur = [](t_cctx*, coef*, const coef*) {};
   r.ll2coef = intmp_ll2coef;
   r.strentierlong2coef = intmp_strentierlong2coef;
   r.pi2coef = dblcoef_pi2coef;

@@ -43,6 +43,11 @@ int intmp_saveF(const coef* c, FILE* f, int nexp, int ncol, int* exps);
 coef intmp_loadF(FILE* f, int n, int* exps, int* status);
 // Symmetric remainder of x by m > 0: the representative in (-m/2, m/2].
 void intmp_modulo_coefnum(__mpz_struct* r, const __mpz_struct* x, const __mpz_struct* m);
+// Whether m can be a modulus: the zero coefficient reports error 302, any
+// other value than a positive GMP integer error 751.
+bool intmp_modulus_ok(const coef* m);
+// The table entry: c reduced in place by m, unchanged when m cannot reduce.
+void intmp_modulo_coefnum_coef(coef* c, const coef* m);
 // Extended gcd g = s*a + t*b of two coefficients of kinds 0 or 22, normalised.
 void intmp_gcdext_coef(const coef* a, const coef* b, coef* g, coef* s, coef* t);
 // Raw GMP form written and read from a stream; the read is bounded by the bytes

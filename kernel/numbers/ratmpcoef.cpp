@@ -26,6 +26,7 @@
 #include "numbers/affnum.h"
 #include "coef/savefcoef_exp.h"
 #include "runtime/msgfmt.h"
+#include "numbers/intmpcoef.h"
 #include "runtime/zlk_error.h"
 
 coef move2coef(t_ratmpcell& p) {
@@ -125,6 +126,11 @@ double ratmp_coef2dbl(const coef* c) { return mpq_get_d(ratmpof(*c)); }
 int ratmp_cmp_egal_1(const coef* c) { return mpq_cmp_ui(ratmpof(*c), 1, 1) == 0; }
 coef ratmp_getnumer(const coef* c) { return copy2coef(mpq_numref(ratmpof(*c))); }
 coef ratmp_getdenom(const coef* c) { return copy2coef(mpq_denref(ratmpof(*c))); }
+// lcm = lcm(lcm, denominator of c); the accumulator is a GMP integer.
+void ratmp_ppcm_denominateur(t_cctx*, coef* lcm, const coef* c) {
+  if (lcm->flag != BH_INTMP) return zlk_runerror(473, "ratmp_ppcm_denominateur");
+  mpz_lcm(intmpof(*lcm), intmpof(*lcm), mpq_denref(ratmpof(*c)));
+}
 void ratmp_statcoef(const coef* c, t_statcount* a, t_statcount* b, t_statcount* cc, t_statcount* d) {
   *d += sizeof(__mpq_struct);
   statcoef(*reinterpret_cast<const __mpq_struct(*)[1]>(ratmpof(*c)), a, b, cc, d);
@@ -464,6 +470,7 @@ void coefratmp_vtable_init() {
   r.isrational = ratmp_isrational;
   r.getnumer = ratmp_getnumer;
   r.getdenom = ratmp_getdenom;
+  r.ppcm_denominateur = ratmp_ppcm_denominateur;
   r.cmp_egal_1 = ratmp_cmp_egal_1;
   r.foreach_cmtabanstat = ratmp_statcoef;
   r.MLConcept_write = ratmp_MLConcept_write;
