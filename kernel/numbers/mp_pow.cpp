@@ -50,6 +50,17 @@ void pow_si(__mpq_struct* r, const __mpq_struct* x, int n) {
   mpq_clear(t);
 }
 
+void zlk_pow_si(t_zratmp& r, const t_zratmp& x, int n) {
+  if (n < 0 && mpq_sgn(x.re) == 0 && mpq_sgn(x.im) == 0) return zlk_runerror(302);
+  t_zratmp t;
+  allocate(t);
+  if (n < 0) div(t, 1, x);
+  else assign(t, x);
+  zlk_pow_ui(t, n < 0 ? 0u - (unsigned)n : (unsigned)n);
+  assign(r, t);
+  clear(t);
+}
+
 bool zlk_pow(__mpq_struct* r, const __mpq_struct* x, const __mpz_struct* e) {
   if (mpz_sgn(e) < 0 && mpq_sgn(x) == 0) {
     zlk_runerror(302);

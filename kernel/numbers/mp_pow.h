@@ -66,6 +66,9 @@ inline void pow_si(__mpc_struct* r, const __mpfr_struct* x, int n) {
 // A negative n raises the reciprocal, the sign kept on the numerator. A zero
 // base with a negative n is division by zero: run-time error 302, r unchanged.
 void pow_si(__mpq_struct* r, const __mpq_struct* x, int n);
+// 1 for n = 0, the exact power, or that of the inverse for a negative n; zero
+// to a negative power is run-time error 302, r unchanged. r may be x.
+void zlk_pow_si(t_zratmp& r, const t_zratmp& x, int n);
 
 inline void zlk_pow(__mpfr_struct* r, const __mpfr_struct* x, const __mpfr_struct* e) { mpfr_pow(r, x, e, MPFR_RNDN); }
 inline void zlk_pow(__mpc_struct* r, const __mpc_struct* x, const __mpfr_struct* e) { mpc_pow_fr(r, x, e, MPC_RNDNN); }

@@ -105,16 +105,7 @@ inline void e_div(t_zratmp& r, const t_zratmp& a, const t_zratmp& b) {
 }
 // Exact powers: zero to a negative power is division by zero, error 302 with r
 // left as it was; no GMP call divides by zero.
-inline void e_pow(t_zratmp& r, const t_zratmp& x, int n) {
-  if (n < 0 && vnelt::iszero(x)) return zlk_runerror(302);
-  if (n < 0) {
-    ::div(r, 1, x);
-    zlk_pow_ui(r, 0u - (unsigned)n);
-  } else {
-    vnelt::assign(r, x);
-    zlk_pow_ui(r, (unsigned)n);
-  }
-}
+inline void e_pow(t_zratmp& r, const t_zratmp& x, int n) { zlk_pow_si(r, x, n); }
 inline void e_pow(t_zratmp& r, const __mpq_struct& x, int n) {
   pow_si(r.re, &x, n);
   mpq_set_ui(r.im, 0, 1);

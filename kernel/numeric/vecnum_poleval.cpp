@@ -7,17 +7,57 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <type_traits>
 #include "numeric/vecnum_vtable.h"
 #include "numbers/mp_pow.h"
 #include "numbers/zquadcoef.h"
 #include "numeric/vecnumdbl.h"
+#include "numeric/vecnummp.h"
+#include "numeric/vecnumzq.h"
 #include "runtime/zlk_error.h"
 
 namespace {
 
+// ---- the element operations of every kind the kernels run on; the
+// multiprecision and exact elements own their limbs, so the kernels copy them
+// by value and keep their temporaries in scratch elements ----
 template <class T>
 inline void setzero(T& r) {
   vnelt::setint(r, 0);
+}
+template <class T>
+inline void e_add(T& r, const T& a, const T& b) {
+  if constexpr (std::is_same_v<T, __mpz_struct>) mpz_add(&r, &a, &b);
+  else if constexpr (std::is_same_v<T, __mpq_struct>) mpq_add(&r, &a, &b);
+  else vnelt::add(r, a, b);
+}
+template <class T>
+inline void e_mul(T& r, const T& a, const T& b) {
+  if constexpr (std::is_same_v<T, __mpz_struct>) mpz_mul(&r, &a, &b);
+  else if constexpr (std::is_same_v<T, __mpq_struct>) mpq_mul(&r, &a, &b);
+  else vnelt::mul(r, a, b);
+}
+// x^n. The integer kinds are the work vectors of exact recipes that decline
+// negative powers: one reaching them is refused (473), as is an exact zero to
+// a negative power (302).
+template <class T>
+inline void e_pow(T& r, const T& x, int n) {
+  if constexpr (std::is_same_v<T, __mpfr_struct> || std::is_same_v<T, __mpc_struct> ||
+                std::is_same_v<T, __mpq_struct>) {
+    pow_si(&r, &x, n);
+  } else if constexpr (std::is_same_v<T, __mpz_struct> || std::is_same_v<T, t_zintmp>) {
+    if (n < 0) return zlk_runerror(473, "vecnum_poleval_evalsingle (integer vectors)");
+    if constexpr (std::is_same_v<T, __mpz_struct>) {
+      mpz_pow_ui(&r, &x, (unsigned)n);
+    } else {
+      vnelt::assign(r, x);
+      zlk_pow_ui(r, (unsigned)n);
+    }
+  } else if constexpr (std::is_same_v<T, t_zratmp>) {
+    zlk_pow_si(r, x, n);
+  } else {
+    pow_si(r, x, n);
+  }
 }
 
 // The power entries of level k (every level when k < 0) from the value x.
@@ -28,26 +68,26 @@ void refresh_powers(t_polevalsingle& e, const typename V::datatype& x, int k) {
   const int* pvar = e.getpuissvar().getdata();
   const uint64_t n = e.getpuisspres().getsize();
   for (uint64_t i = 0; i < n; ++i)
-    if (pvar[i] == k) pow_si(pv.get(i), x, pres[i]);
+    if (pvar[i] == k) e_pow(pv.get(i), x, pres[i]);
 }
 
 // One Horner step of a node at cell c: sparse, the power bound to the cell;
 // dense, the coordinate itself.
 template <class T, bool DENSE>
 inline void hornerstep(T& r, const T* s, const T* pw, const int* loc, int32_t c, const T& x) {
-  vnelt::add(r, r, s[c]);
-  if constexpr (DENSE) vnelt::mul(r, r, x);
-  else vnelt::mul(r, r, pw[loc[c]]);
+  e_add(r, r, s[c]);
+  if constexpr (DENSE) e_mul(r, r, x);
+  else e_mul(r, r, pw[loc[c]]);
 }
 // The node's value into its result cell; a dense node ends with its end cell
 // and the power of its lowest degree.
 template <class T, bool DENSE>
 inline void hornerend(T& r, T* s, const T* pw, const int* loc, const t_polevalnode& nd) {
   if constexpr (DENSE) {
-    vnelt::add(r, r, s[nd.end()]);
-    vnelt::mul(r, r, pw[loc[nd.end()]]);
+    e_add(r, r, s[nd.end()]);
+    e_mul(r, r, pw[loc[nd.end()]]);
   }
-  s[nd.result()] = r;
+  vnelt::assign(s[nd.result()], r);
 }
 
 // The nodes first..last of one level at the coordinate x. The nodes of a level
@@ -61,26 +101,26 @@ void runnodes(t_polevalsingle& e, uint64_t first, uint64_t last, T* s, const T* 
   uint64_t i = first;
   for (; i + W <= last + 1; i += W) {
     const t_polevalnode* nd[W];
-    T r[W];
+    vnelt::scratch<T> r[W];
     int32_t common = INT32_MAX;
     for (int w = 0; w < W; ++w) {
       nd[w] = &e.getnode(i + (uint64_t)w);
-      setzero(r[w]);
+      setzero(r[w].v);
       common = std::min(common, stop(*nd[w]) - nd[w]->begin());
     }
     for (int32_t j = 0; j < common; ++j)
-      for (int w = 0; w < W; ++w) hornerstep<T, DENSE>(r[w], s, pw, loc, nd[w]->begin() + j, x);
+      for (int w = 0; w < W; ++w) hornerstep<T, DENSE>(r[w].v, s, pw, loc, nd[w]->begin() + j, x);
     for (int w = 0; w < W; ++w) {
-      for (int32_t c = nd[w]->begin() + common; c < stop(*nd[w]); ++c) hornerstep<T, DENSE>(r[w], s, pw, loc, c, x);
-      hornerend<T, DENSE>(r[w], s, pw, loc, *nd[w]);
+      for (int32_t c = nd[w]->begin() + common; c < stop(*nd[w]); ++c)
+        hornerstep<T, DENSE>(r[w].v, s, pw, loc, c, x);
+      hornerend<T, DENSE>(r[w].v, s, pw, loc, *nd[w]);
     }
   }
   for (; i <= last; ++i) {
     const t_polevalnode& nd = e.getnode(i);
-    T r;
-    setzero(r);
-    for (int32_t c = nd.begin(); c < stop(nd); ++c) hornerstep<T, DENSE>(r, s, pw, loc, c, x);
-    hornerend<T, DENSE>(r, s, pw, loc, nd);
+    vnelt::scratch<T> r;
+    for (int32_t c = nd.begin(); c < stop(nd); ++c) hornerstep<T, DENSE>(r.v, s, pw, loc, c, x);
+    hornerend<T, DENSE>(r.v, s, pw, loc, nd);
   }
 }
 
@@ -105,7 +145,7 @@ bool vecnum_poleval_evalsingle(t_cctx*, t_polevalsingle* e, const t_vecnum* poin
   const int* pres = e->getpuisspres().getdata();
   const int* pvar = e->getpuissvar().getdata();
   const uint64_t np = e->getpuisspres().getsize();
-  for (uint64_t i = 0; i < np; ++i) pow_si(pv.get(i), pt.get((uint64_t)pvar[i]), pres[i]);
+  for (uint64_t i = 0; i < np; ++i) e_pow(pv.get(i), pt.get((uint64_t)pvar[i]), pres[i]);
   if (e->getnbnodes() == 0) return true;
   for (int l = e->getnbvar(); l >= 1; --l)
     if (e->gethavenodes(l)) levelpass<V>(*e, l - 1, pt.get((uint64_t)(l - 1)));
@@ -138,7 +178,7 @@ void gridrec(t_polevalsingle& e, const t_vectorptr<t_vecnum*>& grid, const t_bas
       // the value of the whole series: the result cell of level 0's first
       // node, or cell 0 when the series has no node at level 0
       const uint64_t root = have ? (uint64_t)e.getnode(e.getnodes_begin(1)).result() : 0;
-      result.get(count) = st.get(root);
+      vnelt::assign(result.get(count), st.get(root));
       ++count;
     }
   }
@@ -203,6 +243,15 @@ void vecnum_poleval_register() {
   install<t_vecnumzdbl>(IDF_VECZDBL);
   install<t_vecnumquad>(IDF_VECQUAD);
   install<t_vecnumzquad>(IDF_VECZQUAD);
+  install<t_vecnumfpmp>(IDF_VECFPMP);
+  install<t_vecnumzfpmp>(IDF_VECZFPMP);
   zlk_poleval_register_vecnum({hook_create, hook_release, zlk_vecnum_coef2data, hook_getcoef, hook_evalsingle,
                                hook_kind});
+}
+
+void vecnum_poleval_register_exact() {
+  install<t_vecnumintmp>(t_vecnumintmp::getregisteredflag());
+  install<t_vecnumzintmp>(t_vecnumzintmp::getregisteredflag());
+  install<t_vecnumratmp>(t_vecnumratmp::getregisteredflag());
+  install<t_vecnumzratmp>(t_vecnumzratmp::getregisteredflag());
 }

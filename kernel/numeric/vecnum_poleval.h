@@ -10,6 +10,8 @@ class t_vecnum;
 // Stores the kernels into the records of the vector classes and the vectors'
 // hooks of the evaluator.
 void vecnum_poleval_register();
+// The same for the exact vector kinds, once they have their flags.
+void vecnum_poleval_register_exact();
 
 template <class V>
 bool vecnum_poleval_evalsingle(t_cctx* ctx, t_polevalsingle* e, const t_vecnum* point);

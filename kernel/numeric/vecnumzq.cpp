@@ -7,6 +7,7 @@
 #include "numeric/numeric_startup.h"
 #include "numeric/vecnum_coef.h"
 #include "numeric/vecnum_evalpol.h"
+#include "numeric/vecnum_poleval.h"
 #include "numeric/vecnum_vtable.h"
 #include "numeric/vecnumt.h"
 #include "output/affiche.h"
@@ -347,4 +348,5 @@ void vecnumzratmp_vtable_init() {
   for (int k : {BH_ZRATMP, BH_ZINTMP}) q.create_or_use_coef[k] = create_or_use_coef_default<t_vecnumzratmp>;
   vecnum_coef_register_zratmp();
   vecnum_evalpol_register_ratmp();
+  vecnum_poleval_register_exact();
 }

@@ -10,7 +10,12 @@
 #include <string>
 #include <vector>
 #include "coef/coefutil.h"
+#include "coef/coefvalue.h"
 #include "language/interp/arbreid.h"
+#include "numeric/vecnum_poleval.h"
+#include "polynomials/poleval.h"
+#include "runtime/list_variable.h"
+#include "runtime/zlk_vectorptr.h"
 #include "numeric/vecnum_evalpol.h"
 #include "numeric/vecnum_evalser.h"
 #include "numeric/vecnumdbl.h"
@@ -211,5 +216,143 @@ void entries(const char* home) {
   exit(0);
 }
 TEST(VecnumEvalDeathTest, EntriesAddIntoTheirResult) { expect_child_passes(entries); }
+
+// The compiled evaluator on the multiprecision and exact vectors against the
+// whole-vector road at the same points: two kernels, one value.
+std::complex<double> zd(const coef& c) {
+  complexe z{};
+  child_check(zlk_vecnum_coef2elt(c, z), 40);
+  return {z.re, z.im};
+}
+bool same(const t_zratmp& a, const coef& c) {
+  t_zratmp b;
+  allocate(b);
+  coef2data(b, c);
+  const bool r = mpq_equal(a.re, b.re) && mpq_equal(a.im, b.im);
+  clear(b);
+  return r;
+}
+// The value the compiled series gives at (x, y), read from a point of kind P.
+template <class P, class F>
+coef compiled_at(t_polevalsingle& e, F setpoint) {
+  P p(nullptr, 2);
+  setpoint(p);
+  e.Veval(ctx(), nullptr, &p);
+  return e.Vgeteval(ctx());
+}
+
+void compiledkinds(const char* home) {
+  child_start_kernel(home, true);
+  std::mt19937 rng(58);
+  std::uniform_int_distribution<int> coefs(-9, 9), exps(-2, 4), count(1, 20), pick(0, 6), small(-5, 5);
+  std::uniform_real_distribution<double> coord(0.5, 1.5);
+  constexpr uint32_t n = 5;
+  // x first: the bindings follow the series' order of variables
+  t_variable* x = var("x");
+  list_variable ly{var("y"), nullptr};
+  list_variable lx{x, &ly};
+  for (int round = 0; round < 5; ++round) {
+    std::vector<t_term> terms((size_t)count(rng));
+    for (t_term& t : terms) t = {coefs(rng), exps(rng), exps(rng)};
+    terms.push_back({10, 1, 1});
+    for (std::string mode : {"POLY", "POLP", "POLPV", "POLYV"}) {
+      std::vector<t_term> ts = terms;
+      if (mode.size() == 5)
+        for (t_term& t : ts) t.b = 0;
+      // MPFR: x real, y complex
+      child_run(("_modenum=NUMFPMP$ " + make(mode, text(ts))).c_str(), 3);
+      t_vecnumfpmp X(nullptr, n);
+      t_vecnumzfpmp Y(nullptr, n);
+      for (uint32_t i = 0; i < n; ++i) {
+        mpfr_set_d(&X.get(i), coord(rng), MPFR_RNDN);
+        mpc_set_d_d(&Y.get(i), coord(rng), coord(rng) - 1.0, MPC_RNDNN);
+      }
+      list_vartabnum* l = bind(&X, &Y);
+      t_vecnum* r = rec(IDF_VECFPMP).evalcoef_vecnum(ctx(), ser("s")->getcoef(), l);
+      delete_list_vartabnum(l);
+      child_check(r != nullptr, 4);
+      t_polevalsingle e;
+      child_check(e.Vinit(ctx(), ser("s"), IDF_VECZFPMP, &lx, 2), 5);
+      for (uint32_t i = 0; i < n; ++i) {
+        coef v = compiled_at<t_vecnumzfpmp>(e, [&](t_vecnumzfpmp& p) {
+          mpc_set_fr(&p.get(0), &X.get(i), MPC_RNDNN);
+          mpc_set(&p.get(1), &Y.get(i), MPC_RNDNN);
+        });
+        coef w = zlk_vecnum_data2coef(r, i);
+        child_check(near(zd(v), zd(w), 1e-13), 6);
+        annulcoef(&v);
+        annulcoef(&w);
+      }
+      r->Vdelete();
+      // exact rationals, real and complex stacks, bit for bit
+      child_run(("_modenum=NUMRATMP$ " + make(mode, text(ts))).c_str(), 7);
+      t_vecnumratmp Xq(nullptr, n), Yq(nullptr, n);
+      for (uint32_t i = 0; i < n; ++i) {
+        const int* p = g_dyadic[pick(rng)];
+        const int* q = g_dyadic[pick(rng)];
+        mpq_set_si(&Xq.get(i), p[0], (unsigned)p[1]);
+        mpq_set_si(&Yq.get(i), q[0], (unsigned)q[1]);
+      }
+      l = bind(&Xq, &Yq);
+      r = rec(t_vecnumratmp::getregisteredflag()).evalcoef_vecnum(ctx(), ser("s")->getcoef(), l);
+      delete_list_vartabnum(l);
+      child_check(r != nullptr, 8);
+      t_polevalsingle eq, ez;
+      child_check(eq.Vinit(ctx(), ser("s"), t_vecnumratmp::getregisteredflag(), &lx, 2), 9);
+      child_check(ez.Vinit(ctx(), ser("s"), t_vecnumzratmp::getregisteredflag(), &lx, 2), 10);
+      for (uint32_t i = 0; i < n; ++i) {
+        const t_zratmp& want = static_cast<t_vecnumzratmp*>(r)->get(i);
+        coef v = compiled_at<t_vecnumratmp>(eq, [&](t_vecnumratmp& p) {
+          mpq_set(&p.get(0), &Xq.get(i));
+          mpq_set(&p.get(1), &Yq.get(i));
+        });
+        coef w = compiled_at<t_vecnumzratmp>(ez, [&](t_vecnumzratmp& p) {
+          mpq_set(p.get(0).re, &Xq.get(i));
+          mpq_set(p.get(1).re, &Yq.get(i));
+        });
+        child_check(same(want, v) && same(want, w), 11);
+        annulcoef(&v);
+        annulcoef(&w);
+      }
+      r->Vdelete();
+      // integers: non-negative powers only, integer points
+      std::vector<t_term> pos = ts;
+      for (t_term& t : pos) t.a = std::abs(t.a), t.b = std::abs(t.b);
+      child_run(("_modenum=NUMRATMP$ " + make(mode, text(pos))).c_str(), 12);
+      t_vecnumratmp Xi(nullptr, 1), Yi(nullptr, 1);
+      const int xi = small(rng), yi = small(rng);
+      mpq_set_si(&Xi.get(0), xi, 1);
+      mpq_set_si(&Yi.get(0), yi, 1);
+      l = bind(&Xi, &Yi);
+      r = rec(t_vecnumratmp::getregisteredflag()).evalcoef_vecnum(ctx(), ser("s")->getcoef(), l);
+      delete_list_vartabnum(l);
+      t_polevalsingle ei;
+      child_check(r && ei.Vinit(ctx(), ser("s"), t_vecnumintmp::getregisteredflag(), &lx, 2), 13);
+      coef v = compiled_at<t_vecnumintmp>(ei, [&](t_vecnumintmp& p) {
+        mpz_set_si(&p.get(0), xi);
+        mpz_set_si(&p.get(1), yi);
+      });
+      child_check(same(static_cast<t_vecnumzratmp*>(r)->get(0), v), 14);
+      annulcoef(&v);
+      r->Vdelete();
+    }
+  }
+  // the integer grid: x + 10y over {0,1,2} x {0,1}, the first variable fastest
+  child_run("_modenum=NUMRATMP$ _mode=POLY$ s=x+10*y$", 15);
+  const short f = t_vecnumintmp::getregisteredflag();
+  t_polevalsingle e;
+  child_check(e.Vinit(ctx(), ser("s"), f, &lx, 2), 16);
+  t_vectorptr<t_vecnum*> g(2);
+  g[0] = new t_vecnumintmp(nullptr, 3);
+  g[1] = new t_vecnumintmp(nullptr, 2);
+  for (int i = 0; i < 3; ++i) mpz_set_si(&static_cast<t_vecnumintmp*>(g[0])->get(i), i);
+  for (int i = 0; i < 2; ++i) mpz_set_si(&static_cast<t_vecnumintmp*>(g[1])->get(i), i);
+  t_vecnumintmp res(nullptr, 6);
+  g_zlk_vecnum_vtable[f].poleval_evalgrid(ctx(), &e, g, &res);
+  const int want[] = {0, 1, 2, 10, 11, 12};
+  for (int i = 0; i < 6; ++i) child_check(mpz_cmp_si(&res.get(i), want[i]) == 0, 17);
+  exit(0);
+}
+TEST(VecnumEvalDeathTest, CompiledAndWholeVectorRoadsAgreeInEveryKind) { expect_child_passes(compiledkinds); }
 
 }  // namespace
