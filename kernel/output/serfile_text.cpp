@@ -249,7 +249,7 @@ struct t_fracblock {
 // One marker line; false refuses the file: a marker out of order, a zero
 // denominator, or anything after the marker.
 bool fraction_step(t_cctx* ctx, const std::vector<std::string_view>& fields, t_fracblock& b, coef& sum) {
-  long long m;
+  long long m = 0;
   if (fields.size() != 2 || textline_int(fields[1], 1, 4, m) != t_textint::ok || m != b.state + 1) return false;
   switch (m) {
     case 1: b.before = sum; break;
