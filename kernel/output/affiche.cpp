@@ -12,6 +12,13 @@
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
 #include "output/output_startup.h"
+#include "runtime/idflag.h"
+#include "runtime/couple.h"
+#include "runtime/zlk_hook.h"
+#include "series/foreach_cmtab.h"
+#include "series/polplein.h"
+#include "series/polynome.h"
+#include <vector>
 
 static t_cctx* ctxof(t_cctx* cctx) { return cctx ? cctx : t_cctx::getLocalCctx(); }
 
@@ -21,6 +28,88 @@ const char* affvar_displayname(const t_variable* v) {
   const char* name = v ? v->getName() : nullptr;
   return name && *name ? name : "eps";
 }
+
+// ---------------------------------------------------------- semi-distributed
+
+namespace {
+// Set before each semi-distributed display, cleared by every group.
+thread_local int s_sortie_semidist_first = 0;
+t_affsemidist_monomial s_semidist_monomial[ZLK_COEF_NKIND] = {};
+
+bool isseries(const coef& c) { return coef_idflag(c) == IDF_SERIE; }
+}  // namespace
+
+void affiche_setsemidist_monomial(int kind, t_affsemidist_monomial f) { s_semidist_monomial[(unsigned char)kind] = f; }
+
+int sortie_semidist_an(t_cctx* cctx, FILE* f, const coef& m) {
+  t_render* R = zlk_cctx_getrender(cctx, f);
+  switch (m.flag) {
+    case BH_POLY: {
+      const terme* t = coef2poly(m).getrootterm();
+      if (!t) return 0;
+      const int n = sortie_semidist_an(cctx, f, t->c) + R->Vsigne_mul();
+      return n + R->Vvar1n(affvar_displayname(coef2poly(m).getvar()), t->deg);
+    }
+    case BH_POLP: {
+      const polplein& p = coef2polp(m);
+      if (!p.cells) return 0;
+      const int n = sortie_semidist_an(cctx, f, *p.getcoef(p.degreemin)) + R->Vsigne_mul();
+      return n + R->Vvar1n(affvar_displayname(p.var), p.degreemin);
+    }
+    default: break;
+  }
+  t_affsemidist_monomial w = s_semidist_monomial[(unsigned char)m.flag];
+  return w ? w(cctx, f, &m) : 0;
+}
+
+void sortie_semidist(t_cctx* cctx, coef coefficient, int owncoef, coef monomial, int ownmono, void* file) {
+  FILE* f = static_cast<FILE*>(file);
+  t_render* R = zlk_cctx_getrender(cctx, f);
+  const int style = affdist_getstyle(cctx);
+  const int F = s_sortie_semidist_first;
+  if (isseries(monomial)) {
+    if (style == eaffdist_semidistgroups && F == 0) {
+      R->Vtabular_line_end();
+      R->Vtabular_line_begin(t_render::ealign_left);
+    }
+    if (isseries(coefficient)) {
+      if (style == eaffdist_semidistrows && F == 0) {
+        R->Vtabular_line_end();
+        R->Vtabular_line_begin(t_render::ealign_left);
+      }
+      R->Vespacesigne_plus();
+      R->Vparenthesemultiline_begin();
+      sortie_dist(cctx, f, coefficient, nullptr, nullptr, 1);
+      R->Vparenthesemultiline_end();
+    } else {
+      if (F) R->Vespacesigne_phantom();
+      sortie_dist(cctx, f, coefficient, nullptr, nullptr, F);
+    }
+    sortie_semidist_an(cctx, f, monomial);
+  } else {
+    if (F) R->Vespacesigne_phantom();
+    sortie_dist(cctx, f, coefficient, nullptr, nullptr, F);
+  }
+  if (owncoef) annulcoef(&coefficient);
+  if (ownmono) annulcoef(&monomial);
+  s_sortie_semidist_first = 0;
+}
+
+namespace {
+// The groups over the display variables, in the order the exports write them.
+void affiche_semidist(t_cctx* cctx, FILE* f, const coef& c) {
+  std::vector<t_coefsplit> rows;
+  const liste* l = cctx->getAffVar();
+  coef w = c;  // the split only reads it
+  if (!coeffs_tab2_list(cctx, &w, l ? l->head : nullptr, rows)) return;
+  s_sortie_semidist_first = 1;
+  for (t_coefsplit& r : rows) {
+    if (zlk_errorflag()) break;
+    sortie_semidist(cctx, r.coefficient, 0, r.monomial, 0, f);
+  }
+  coeffs_tab2_free(rows);
+}
+}  // namespace
 
 void affiche(t_cctx* cctx, FILE* f, coef c) {
   cctx = ctxof(cctx);
@@ -37,10 +126,7 @@ void affiche(t_cctx* cctx, FILE* f, coef c) {
     case eaffdist_cosine:
     case eaffdist_cosinerows:
     case eaffdist_cosinecolumns: printcos(cctx, f, &c); break;
-    default:
-      // the semi-distributed displays are not available
-      zlk_runerror(cctx, 682, style);
-      break;
+    default: affiche_semidist(cctx, f, c); break;
   }
 }
 

@@ -49,6 +49,15 @@ int sortie_dist(t_cctx* cctx, FILE* f, unsigned int r, list_sortie* head, list_s
 // before each variable when no digits were written.
 int affmonome_list_sortie(t_cctx* cctx, FILE* f, const list_sortie* list, bool numberwritten);
 
+// The semi-distributed display (styles 6 to 8): each group of the series over
+// the display variables, its coefficient (bracketed when it is a series) then
+// its monomial; the group printer given to the split, and the monomial writer.
+void sortie_semidist(t_cctx* cctx, coef coefficient, int owncoef, coef monomial, int ownmono, void* file);
+int sortie_semidist_an(t_cctx* cctx, FILE* f, const coef& monomial);
+// The monomial writer of a block kind, which its layer registers.
+typedef int (*t_affsemidist_monomial)(t_cctx* cctx, FILE* f, const coef* monomial);
+void affiche_setsemidist_monomial(int kind, t_affsemidist_monomial w);
+
 // Debugging dump of the terms of a sparse recursive polynomial.
 void affter(t_cctx* cctx, FILE* f, const terme* list);
 
