@@ -18,6 +18,7 @@ void coeffourier_vtable_init();
 // called once by the kernel's start-up, before any table is built.
 void blocks_startup();
 // Each file's own registrations, called by blocks_startup.
+void affcf_register();
 void block_commands_register();
 void cfregister_register();
 void coefang_register();

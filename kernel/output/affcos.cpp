@@ -397,7 +397,12 @@ void printcos(t_cctx* cctx, FILE* f, const coef* c) {
   for (const list_variable* l = desc.getlistvar_const(); l; l = l->next)
     if (local.getAffdist() == eaffdist_cosinecolumns && !isexponential(l->variable))
       s_cos_iOffset += (int)strlen(l->variable->getName() ? l->variable->getName() : "") + 5;
-  if (desc.havevarhomog() && local.getcountHomogeneousVariable() > 0) {
+  // block series are written by the distributed display; Fourier blocks,
+  // whose variables the descriptor lists as well, have a walk of their own
+  bool homogeneous = false;
+  for (const list_variable* l = desc.getlistvarhomog(); l; l = l->next)
+    homogeneous = homogeneous || local.isHomogeneousVariable(l->variable);
+  if (homogeneous) {
     sortie_dist(&local, f, work, nullptr, nullptr, 1);
   } else {
     int first = 1;

@@ -35,6 +35,7 @@ namespace {
 // Set before each semi-distributed display, cleared by every group.
 thread_local int s_sortie_semidist_first = 0;
 t_affsemidist_monomial s_semidist_monomial[ZLK_COEF_NKIND] = {};
+ZLK_HOOKSLOT("affiche_setsemidist_monomial", s_semidist_monomial[BH_FOURIER]);
 
 bool isseries(const coef& c) { return coef_idflag(c) == IDF_SERIE; }
 }  // namespace
