@@ -25,6 +25,9 @@ void delete_list_filenum_action(list_filenum_action* l);
 // The values to write as columns, in column order; the holders free what they own.
 typedef t_vectorptr<t_detidcommon*> t_filenum_columns;
 
+// Whether the range has a first line and a step of at least 1 (error 122
+// otherwise): every reader and writer asks before touching its file.
+bool filenum_rangeok(tabnum_borne r);
 // Text columns read into the targets (append: the lines are added to what
 // the targets hold); a target holding a string makes the read formatted.
 bool filenum_read(t_cctx* cctx, const char* file, tabnum_borne r, list_filenum_action* actions, int append);

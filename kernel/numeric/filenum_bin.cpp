@@ -184,10 +184,7 @@ bool writerecords(FILE* f, const char* file, tabnum_borne r, int64_t last, const
 
 bool filenumbin_writefile(t_cctx* cctx, FILE* f, const char* file, tabnum_borne r, t_filenum_columns* columns,
                           const char* format) {
-  if (r.first < 1 || r.step < 1) {
-    zlk_runerror(122);
-    return false;
-  }
+  if (!filenum_rangeok(r)) return false;
   const bool native = cctx->isEndian_byteordernative();
   int64_t last = r.last, ncol = 0;
   for (uint64_t k = 0; k < columns->getsize(); ++k) {
@@ -240,10 +237,7 @@ bool filenumbin_writefile(t_cctx* cctx, FILE* f, const char* file, tabnum_borne 
 
 bool filenumbin_write(t_cctx* cctx, const char* file, const char* format, tabnum_borne r,
                       t_filenum_columns* columns) {
-  if (r.first < 1 || r.step < 1) {
-    zlk_runerror(122);
-    return false;
-  }
+  if (!filenum_rangeok(r)) return false;
   FILE* f = zlk_open(file, "wb");
   if (!f) return false;
   bool ok = filenumbin_writefile(cctx, f, file, r, columns, format);
@@ -507,10 +501,7 @@ bool read_kind(t_cctx* cctx, const char* file, const char* format, tabnum_borne 
 
 bool filenumbin_read(t_cctx* cctx, const char* file, const char* format, tabnum_borne r,
                      list_filenum_action* actions) {
-  if (r.first < 1 || r.step < 1) {
-    zlk_runerror(122);
-    return false;
-  }
+  if (!filenum_rangeok(r)) return false;
   const short k = modenum_gettabnumreel(cctx);
   switch (k) {
     case IDF_VECDBL: return read_kind<t_vecnumdbl>(cctx, file, format, r, actions, k);

@@ -186,17 +186,27 @@ const treeabs* format_child(const treeabs* node, int k) {
   return a && a->tag == ep_tree ? a->u.tree : nullptr;
 }
 
+// The range in slot r, the format or first column in slot r + 1 and the
+// columns in slot r + 2, handed to write; every slot released.
+template <class W>
+void run_write(t_cctx* cctx, treeabs* node, absrun_enum* tag, absrun_data* value, int r, W write) {
+  const tabnum_borne range = slot_range(format_child(node, r + 1) != nullptr, tag[r], value[r]);
+  auto* columns = static_cast<t_filenum_columns*>(value[r + 2].p);
+  const char* format = nullptr;
+  if (tag[r + 2] == kr_list_detidc &&
+      tree_write_run_an(cctx, format_child(node, r + 2), tag + r + 1, value + r + 1, columns, format))
+    write(range, columns, format);
+  tree_run_ncleanres(tag, value, r + 3);
+}
+
 // write(file, [range,] [format or value,] value, ...)
 void tree_write_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
   if (!tree_cmd_args(cctx, index, node, tag, value)) return;
-  const tabnum_borne r = slot_range(format_child(node, 2) != nullptr, tag[1], value[1]);
-  auto* columns = static_cast<t_filenum_columns*>(value[3].p);
-  const char* format = nullptr;
-  if (tag[3] == kr_list_detidc && tree_write_run_an(cctx, format_child(node, 3), tag + 2, value + 2, columns, format))
+  run_write(cctx, node, tag, value, 1, [&](tabnum_borne r, t_filenum_columns* columns, const char* format) {
     filenum_write(slot_filename(tag[0], value[0]), r, columns, format);
-  tree_run_ncleanres(tag, value, 4);
+  });
 }
 
 // writes([range,] [format or value,] value, ...) on standard output.
@@ -204,12 +214,9 @@ void tree_writes_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
   if (!tree_cmd_args(cctx, index, node, tag, value)) return;
-  const tabnum_borne r = slot_range(format_child(node, 1) != nullptr, tag[0], value[0]);
-  auto* columns = static_cast<t_filenum_columns*>(value[2].p);
-  const char* format = nullptr;
-  if (tag[2] == kr_list_detidc && tree_write_run_an(cctx, format_child(node, 2), tag + 1, value + 1, columns, format))
+  run_write(cctx, node, tag, value, 0, [](tabnum_borne r, t_filenum_columns* columns, const char* format) {
     filenum_writefile(zlk_getstdout(), "", r, columns, format);
-  tree_run_ncleanres(tag, value, 3);
+  });
 }
 
 // writebin(file, [range,] format, value, ...)
@@ -224,16 +231,24 @@ void tree_writebin_int(t_cctx* cctx, int index, treeabs* node) {
   tree_run_ncleanres(tag, value, 4);
 }
 
+// The range in slot 1 and the read list in slot 2, handed to read; every
+// slot released.
+template <class R>
+void run_read(treeabs* node, absrun_enum* tag, absrun_data* value, R read) {
+  const tabnum_borne r = slot_range(format_child(node, 2) != nullptr, tag[1], value[1]);
+  if (tag[2] == kr_list_filenum_action) read(r, static_cast<list_filenum_action*>(value[2].p));
+  tree_run_ncleanres(tag, value, 3);
+}
+
 // read(file, [range,] target, ...) and readappend: the targets are assigned.
 template <int APPEND>
 void tree_readnum_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
   if (!tree_cmd_args_released(cctx, index, node, tag, value)) return;
-  const tabnum_borne r = slot_range(format_child(node, 2) != nullptr, tag[1], value[1]);
-  if (tag[2] == kr_list_filenum_action)
-    filenum_read(cctx, slot_filename(tag[0], value[0]), r, static_cast<list_filenum_action*>(value[2].p), APPEND);
-  tree_run_ncleanres(tag, value, 3);
+  run_read(node, tag, value, [&](tabnum_borne r, list_filenum_action* actions) {
+    filenum_read(cctx, slot_filename(tag[0], value[0]), r, actions, APPEND);
+  });
 }
 
 // readbin(file, [range,] format, target, ...)
@@ -285,12 +300,9 @@ void tree_file_write_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
   if (!tree_cmd_args(cctx, index, node, tag, value)) return;
-  const tabnum_borne r = slot_range(format_child(node, 2) != nullptr, tag[1], value[1]);
-  auto* columns = static_cast<t_filenum_columns*>(value[3].p);
-  const char* format = nullptr;
-  if (tag[3] == kr_list_detidc && tree_write_run_an(cctx, format_child(node, 3), tag + 2, value + 2, columns, format))
+  run_write(cctx, node, tag, value, 1, [&](tabnum_borne r, t_filenum_columns* columns, const char* format) {
     filerw_filenum_write(slot_file(tag[0], value[0]), r, columns, format);
-  tree_run_ncleanres(tag, value, 4);
+  });
 }
 
 // file_read(f, [range,] target, ...) and file_readappend: the stream goes on
@@ -300,10 +312,9 @@ void tree_file_read_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
   if (!tree_cmd_args_released(cctx, index, node, tag, value)) return;
-  const tabnum_borne r = slot_range(format_child(node, 2) != nullptr, tag[1], value[1]);
-  if (tag[2] == kr_list_filenum_action)
-    filerw_filenum_read(cctx, slot_file(tag[0], value[0]), r, static_cast<list_filenum_action*>(value[2].p), APPEND);
-  tree_run_ncleanres(tag, value, 3);
+  run_read(node, tag, value, [&](tabnum_borne r, list_filenum_action* actions) {
+    filerw_filenum_read(cctx, slot_file(tag[0], value[0]), r, actions, APPEND);
+  });
 }
 
 }  // namespace

@@ -731,10 +731,7 @@ void report(const t_loopresult& res, const char* file) {
 template <class V, class Z>
 int read_planned(t_cctx* cctx, FILE* f, const char* file, tabnum_borne r, const t_readplan& p, bool formatted,
                  int append) {
-  if (r.first < 1 || r.step < 1) {
-    zlk_runerror(122);
-    return 0;
-  }
+  if (!filenum_rangeok(r)) return 0;
   FILE* hist = open_history(cctx);
   errno = 0;
   t_readstore<V> st(p);
@@ -811,10 +808,7 @@ bool filenum_readfile(t_cctx* cctx, FILE* f, const char* file, tabnum_borne r, l
 }
 
 bool filenum_read(t_cctx* cctx, const char* file, tabnum_borne r, list_filenum_action* actions, int append) {
-  if (r.first < 1 || r.step < 1) {
-    zlk_runerror(122);
-    return false;
-  }
+  if (!filenum_rangeok(r)) return false;
   FILE* f = zlk_open(file, "rt");
   if (!f) return false;
   const bool ok = filenum_readfile(cctx, f, file, r, actions, append);

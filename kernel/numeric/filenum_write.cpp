@@ -55,12 +55,15 @@ bool write_lines(FILE* f, const char* file, tabnum_borne r, int64_t last, t_file
 
 }  // namespace
 
+bool filenum_rangeok(tabnum_borne r) {
+  if (r.first >= 1 && r.step >= 1) return true;
+  zlk_runerror(122);
+  return false;
+}
+
 bool filenum_writefile(FILE* f, const char* file, tabnum_borne r, t_filenum_columns* columns, const char* format) {
   // the line loop steps by r.step
-  if (r.first < 1 || r.step < 1) {
-    zlk_runerror(122);
-    return false;
-  }
+  if (!filenum_rangeok(r)) return false;
   const bool console = !file || !*file;
   t_cctx* cctx = t_cctx::getLocalCctx();
   if (console) zlk_cctx_consoletext_begin(cctx, f);
@@ -77,10 +80,7 @@ bool filenum_writefile(FILE* f, const char* file, tabnum_borne r, t_filenum_colu
 }
 
 bool filenum_write(const char* file, tabnum_borne r, t_filenum_columns* columns, const char* format) {
-  if (r.first < 1 || r.step < 1) {
-    zlk_runerror(122);
-    return false;
-  }
+  if (!filenum_rangeok(r)) return false;
   FILE* f = zlk_open(file, "wt");
   if (!f) return false;
   bool ok = filenum_writefile(f, file, r, columns, format);

@@ -117,8 +117,11 @@ TEST(FilenumText, SpecialValuesAndWhatTheyConsume) {
     const bool found = filetext_special(c.text, (int64_t)strlen(c.text), v, &end);
     EXPECT_EQ(found, c.kind != 0);
     EXPECT_EQ(end - c.text, c.used);
-    if (c.kind == 2) EXPECT_TRUE(std::isnan(v));
-    if (c.kind == 1 || c.kind == -1) EXPECT_EQ(v, c.kind * HUGE_VAL);
+    if (c.kind == 2) {
+      EXPECT_TRUE(std::isnan(v));
+    } else if (c.kind != 0) {
+      EXPECT_EQ(v, c.kind * HUGE_VAL);
+    }
   }
 }
 
