@@ -68,3 +68,12 @@ read("cplx.dat", f, a, nothere);
 s = "x"$
 f = "%e %e"$
 read("cplx.dat", f, a, s);
+// a new text target cannot be appended to; a text target takes no indices
+f = "%s %e"$
+readappend("s.dat", f, nt, a);
+t = vnumR[0, 0]$
+read("s.dat", f, t[1], a);
+// a column no target takes is passed over, whatever it holds
+f = "%e"$
+read("s.dat", f, (a, 2));
+writes(a);
