@@ -269,9 +269,9 @@ bool plan_plain(t_cctx* cctx, list_filenum_action* actions, short R, short Z, in
 // The conversion of a format piece: its kind (number, string, or -1 after
 // error 580) and width (-1 free).
 int piece_kind(const char* piece, const char* format, int32_t& width) {
-  int flags, w, precision;
-  char letter;
-  const char* rest;
+  int flags = 0, w = -1, precision = -1;
+  char letter = 0;
+  const char* rest = nullptr;
   msgfmt_extractfmt(piece, flags, w, precision, letter, rest);
   width = w > 0 ? w : -1;
   if (letter == 'E' || letter == 'F' || letter == 'G') return KIND_NUMBER;
@@ -307,7 +307,7 @@ bool plan_formatted(t_cctx* cctx, list_filenum_action* actions, const char* form
     filenum_write_format* l;
     ~t_free() { filenum_write_format_free(l); }
   } guard{pieces};
-  int32_t nr = 0, nz = 0, ns = 0, width;
+  int32_t nr = 0, nz = 0, ns = 0, width = -1;
   filenum_write_format* piece = pieces->next;
   list_filenum_action* a = actions;
   for (; a && piece; a = a->next, piece = piece->next) {
@@ -475,12 +475,12 @@ int parse_line(char* start, char* end, const t_readplan& p, bool formatted, t_re
       std::memcpy(scratch, cur, (size_t)w);
       scratch[w] = 0;
       cur += w;
-      const char* e;
+      const char* e = nullptr;
       if (filetext_special(scratch, w, x.v, &e)) {
         st.setnum(c, n, x.v);
         continue;
       }
-      char* stop;
+      char* stop = nullptr;
       to_number(scratch, &stop, x.v);
       if (stop == scratch) {
         const char* q = scratch;
@@ -517,7 +517,7 @@ int parse_line(char* start, char* end, const t_readplan& p, bool formatted, t_re
         if (*q == 'D' || *q == 'd') *q = 'E';
     }
     *end = 0;
-    char* stop;
+    char* stop = nullptr;
     to_number(cur, &stop, x.v);
     int r = LINE_OK;
     if (stop != cur && (*stop == 0 || isblank_byte(*stop))) {
@@ -527,7 +527,7 @@ int parse_line(char* start, char* end, const t_readplan& p, bool formatted, t_re
         while (*cur && isblank_byte(*cur)) ++cur;
         if (!*cur) r = c == 0 ? LINE_BLANK : FAIL_MISSING;
       }
-      const char* e;
+      const char* e = nullptr;
       if (r == LINE_OK) {
         if (filetext_special(cur, end - cur, x.v, &e))
           cur = const_cast<char*>(e);
@@ -574,7 +574,7 @@ bool read_lines(t_fileread& b, const char* file, FILE* hist, int32_t opts, tabnu
     char* s;
     ~t_free() { free(s); }
   } guard{scratch};
-  char* end;
+  char* end = nullptr;
   for (;;) {
     const int e = filetext_fastfindeol(b, end, !formatted);
     if (e == 0) return true;
