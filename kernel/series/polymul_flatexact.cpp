@@ -514,9 +514,27 @@ void t_flatmul::rungroup(size_t g) {
       const uint32_t* qi = Q->idx.data() + Q->start[bq];
       const QNUM* qv = qval + Q->start[bq];
       const int m = (int)(Q->start[bq + 1] - Q->start[bq]);
-      // two terms of P a half block apart share each load of Q's entries;
+      // four terms of P a quarter block apart (two for sums of several
+      // words, which fill the registers) share each load of Q's entries;
       // their sums lie far apart, so one does not wait for the other's store
-      const uint32_t i0 = P->start[bp], h = (P->start[bp + 1] - i0) / 2;
+      uint32_t i0 = P->start[bp];
+      if constexpr (std::is_same_v<ACC, t_acc1> || std::is_same_v<ACC, t_acc2> || std::is_same_v<ACC, t_accwd>) {
+        const uint32_t f = (P->start[bp + 1] - i0) / 4;
+        for (uint32_t i = i0; i < i0 + f; ++i) {
+          const PNUM &x0 = pval[i], &x1 = pval[i + f], &x2 = pval[i + 2 * f], &x3 = pval[i + 3 * f];
+          ACC *row0 = s + P->idx[i], *row1 = s + P->idx[i + f], *row2 = s + P->idx[i + 2 * f], *row3 = s + P->idx[i + 3 * f];
+          for (int j = 0; j < m; ++j) {
+            const uint32_t q = qi[j];
+            const QNUM& y = qv[j];
+            row0[q].add(x0, y);
+            row1[q].add(x1, y);
+            row2[q].add(x2, y);
+            row3[q].add(x3, y);
+          }
+        }
+        i0 += 4 * f;
+      }
+      const uint32_t h = (P->start[bp + 1] - i0) / 2;
       for (uint32_t i = i0; i < i0 + h; ++i) {
         const PNUM &x0 = pval[i], &x1 = pval[i + h];
         ACC *row0 = s + P->idx[i], *row1 = s + P->idx[i + h];
