@@ -5,10 +5,20 @@
 #include "polynomials/polr_deriv.h"
 #include "polynomials/polr_divcst.h"
 #include "polynomials/polr_prepdiv.h"
+#include "polynomials/polr_subst.h"
+
+// The class of the same form that quotients of P's numbers need: the
+// integer classes widen to rationals, the others keep P.
+template <class P>
+using t_polr_quotclass = t_polr_formof<polr_isdense<P>, t_polr_numkindof<P>::value == BH_INTMP    ? BH_RATMP
+                                                       : t_polr_numkindof<P>::value == BH_ZINTMP ? BH_ZRATMP
+                                                                                                 : t_polr_numkindof<P>::value>;
 
 template <class P, int NUMKIND>
 inline void zlk_polr_vtable_init_calculus(int k) {
-  g_zlk_coef_vtable[k].prepare_division = &polr_prepare_division_coef<P>;
+  t_coef_vtable& r = g_zlk_coef_vtable[k];
+  r.prepare_division = &polr_prepare_division_coef<P>;
   zlk_polr_vtable_init_divcst<polr_isdense<P>, NUMKIND>(k);
   zlk_polr_vtable_init_deriv<P>(k);
+  zlk_polr_vtable_init_subst<P>(k);
 }

@@ -14,6 +14,7 @@
 #include "coef/coefvtable.h"
 #include "polynomials/polr_add.h"
 #include "polynomials/polr_bridge.h"
+#include "polynomials/polr_fmacc_elem.h"
 #include "polynomials/polr_convert.h"
 #include "polynomials/polr_register.h"
 #include "runtime/cctx.h"
