@@ -44,3 +44,8 @@ inline void polr_mulint(t_dbiasinterval& r, long k) {
   const t_dbiasinterval x = r;
   dBiasMulRI(&r, &d, &x);
 }
+inline void polr_divint(t_dbiasinterval& r, long k) {
+  const double d = (double)k;
+  const t_dbiasinterval x = r;
+  dBiasDivIR(&r, &x, &d);
+}
