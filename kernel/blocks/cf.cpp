@@ -112,9 +112,7 @@ int32_t* fvd_prepvarang(const fourvardeg* d, int n, coef* mult, const int* pos, 
     mult[i] = modenum_convertcopy(mult[i]);
     *maxpos = std::max(*maxpos, (uint32_t)pos[i]);
   }
-  int64_t s = 1;
-  for (uint32_t j = d->count; j-- > *maxpos + 1;) s *= range(d, j);
-  *stride = (uint32_t)s;
+  *stride = (uint32_t)fvd_stride(d, *maxpos);
   return fvd_initexpo(d);
 }
 
@@ -131,6 +129,12 @@ int fvd_position(const fourvardeg* d, const t_variable* v) {
   for (uint32_t i = 0; i < d->count; ++i)
     if (d->var[i] == v) return (int)i;
   return -1;
+}
+
+int fvd_stride(const fourvardeg* d, uint32_t p) {
+  int64_t stride = 1;
+  for (uint32_t j = p + 1; j < d->count; ++j) stride *= range(d, j);
+  return (int)stride;
 }
 
 bool cf_box_fits(const fourvardeg* d, int kind) {

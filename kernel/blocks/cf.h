@@ -50,6 +50,9 @@ int32_t* fvd_prepvarang(const fourvardeg* d, int n, coef* mult, const int* pos, 
 void fvd_debug(const fourvardeg* d);
 // Position of v in the descriptor, -1 when absent.
 int fvd_position(const fourvardeg* d, const t_variable* v);
+// The elements between two steps of position p: the box size of the
+// positions after it.
+int fvd_stride(const fourvardeg* d, uint32_t p);
 
 // Whether a block of kind elements over the box may be allocated: false after
 // run-time error 375 with the byte count.

@@ -3,6 +3,7 @@
 // of. A variable outside the block, or a block of residues, is run-time
 // error 473 naming the routine, with nothing changed.
 #pragma once
+#include <cstdint>
 #include "coef/coef_reptypes.h"
 #include "runtime/coef.h"
 
@@ -22,6 +23,9 @@ coef cf_integcoef_explivar(fourcoef f, const t_variable* x);
 // frequency handed down (replaced by a/k when the block does not depend on
 // theta).
 void cf_integcoef_varang(t_cctx* ctx, coef* c, coef* k, int a, t_variable* theta);
+// k + sum over the m exponentials of theta of i e[pos[j]] mult[j]: the
+// frequency of the elements at exponents e.
+coef cf_frequency(t_cctx* ctx, const coef& k, const int32_t* e, int m, const int* pos, const coef* mult);
 // Whether the blocks of an element kind have arithmetic here (false for the
 // residues, after run-time error 473 naming who).
 bool cf_calculus_kind(int kind, const char* who);

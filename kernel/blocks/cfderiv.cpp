@@ -21,6 +21,13 @@ bool cf_calculus_kind(int kind, const char* who) {
   return false;
 }
 
+coef cf_frequency(t_cctx* ctx, const coef& k, const int32_t* e, int m, const int* pos, const coef* mult) {
+  coef g = copycoef(k);
+  for (int j = 0; j < m; ++j)
+    g = zlk_addcoef(ctx, g, 0, zlk_mulcoef(ctx, coef_creenumcplx_init(ctx, 0, e[pos[j]]), 0, mult[j], 1), 0);
+  return g;
+}
+
 coef cf_deriv(fourcoef f, const t_variable* x) {
   const int p = fvd_position(f.descr, x);
   if (p < 0 || !cf_calculus_kind(f.block->kind, "cf_deriv")) {
@@ -29,8 +36,7 @@ coef cf_deriv(fourcoef f, const t_variable* x) {
     return coef_zero();
   }
   fourvardeg* d = f.descr;
-  int stride = 1;
-  for (uint32_t j = (uint32_t)p + 1; j < d->count; ++j) stride *= d->upper[j] - d->lower[j] + 1;
+  const int stride = fvd_stride(d, (uint32_t)p);
   const int span = d->upper[p] - d->lower[p] + 1;
   if (f.block->kind != BH_ZERO)
     for (int first = 0, run = 0; first < f.block->count; first += stride, ++run)
@@ -55,9 +61,7 @@ void cf_der_partielle_varang(t_cctx* ctx, coef* c, const t_variable* theta, cons
   uint32_t last = 0, stride = 1;
   int32_t* e = fvd_prepvarang(f.descr, m, mult, pos, &last, &stride);
   for (int first = 0; first < f.block->count; first += (int)stride, fvd_incexpo(f.descr, e, last)) {
-    coef g = copycoef(k);
-    for (int j = 0; j < m; ++j)
-      g = zlk_addcoef(ctx, g, 0, zlk_mulcoef(ctx, coef_creenumcplx_init(ctx, 0, e[pos[j]]), 0, mult[j], 1), 0);
+    coef g = cf_frequency(ctx, k, e, m, pos, mult);
     HmulHcoefcst_indice(f.block, &g, first, (int)stride);
     annulcoef(&g);
   }

@@ -39,14 +39,6 @@ bool any_zero(const t_cfsamples& s) {
 
 coef cf_multr_coef(t_cctx* ctx, fourcoef f, int kf, coef* c, int kc, const t_troncworkstack* ws, int par) {
   switch (c->flag) {
-    case BH_ZERO:
-      if (!kf) cf_delete(f);
-      return coef_zero();
-    case BH_FOURIER: {
-      const fourcoef g = coef_cf(*c);
-      drop(c, kc);
-      return cf_mul(ctx, f, kf, g, kc, par);
-    }
     case BH_DIVISOR: {
       coef block = cf_coef(f);
       return g_zlk_coef_vtable[BH_DIVISOR].multr[BH_FOURIER](ctx, c, kc, &block, kf, ws, par);
@@ -65,15 +57,11 @@ coef cf_multr_coef(t_cctx* ctx, fourcoef f, int kf, coef* c, int kc, const t_tro
         if (!kf) cf_delete(f);
         return nan_coef();
       }
-      if (local.flag == BH_ZERO) {
-        if (!kf) cf_delete(f);
-        return coef_zero();
-      }
-      const fourcoef g = coef_cf(local);
-      return cf_mul(ctx, f, kf, g, 0, par);
+      return cf_mul_coef(ctx, f, kf, &local, 0, par);
     }
     default:
-      if (cf_isnumber(*c)) return cf_mul_cst(ctx, f, kf, c, kc);
+      // zero, blocks and numbers: the plain product
+      if (c->flag == BH_ZERO || c->flag == BH_FOURIER || cf_isnumber(*c)) return cf_mul_coef(ctx, f, kf, c, kc, par);
       // block representations, numeric polynomials, kinds without a product
       return refuse(ctx, "cf_multr_coef", f, kf, c, kc);
   }

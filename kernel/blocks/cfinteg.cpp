@@ -44,8 +44,7 @@ coef cf_integcoef_explivar(fourcoef f, const t_variable* x) {
     f = g;
   }
   fourvardeg* d = f.descr;
-  int stride = 1;
-  for (uint32_t j = (uint32_t)p + 1; j < d->count; ++j) stride *= d->upper[j] - d->lower[j] + 1;
+  const int stride = fvd_stride(d, (uint32_t)p);
   const int span = d->upper[p] - d->lower[p] + 1;
   bool lost = false;
   if (f.block->kind != BH_ZERO)
@@ -80,9 +79,7 @@ void cf_integcoef_varang(t_cctx* ctx, coef* c, coef* k, int a, t_variable* theta
   // S takes the periodic elements over their frequency, D keeps the secular ones
   fourcoef S = f, D = cf_copy(f);
   for (int first = 0; first < S.block->count; first += (int)stride, fvd_incexpo(S.descr, e, last)) {
-    coef g = copycoef(*k);
-    for (int j = 0; j < m; ++j)
-      g = zlk_addcoef(ctx, g, 0, zlk_mulcoef(ctx, coef_creenumcplx_init(ctx, 0, e[pos[j]]), 0, mult[j], 1), 0);
+    coef g = cf_frequency(ctx, *k, e, m, pos, mult);
     if (integcoef_varang_checkdivnul(ctx, &g)) {
       HmulHcoefint_indice(S.block, 0, first, (int)stride);
       annulcoef(&g);

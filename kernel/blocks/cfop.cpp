@@ -97,13 +97,14 @@ coef cf_ordonneran(t_cctx* ctx, fourcoef f) {
 }
 
 namespace {
-// The scan of the degree-bound entry for elements of pointer type P.
-template <class P>
-bool minmax_scan(Hcoef const* b, int, int nvar, int lower, int upper, int stride, int* mn, int* mx) {
+// The degree of the run each element is in, the bounds widened by the
+// degrees of the elements that zero says are not zero.
+template <class Z>
+bool minmax_runs(Hcoef const* b, int nvar, int lower, int upper, int stride, int* mn, int* mx, Z zero) {
   bool seen = false;
   int k = lower, counter = 0;
   for (int i = 0; i < b->count; ++i) {
-    if (!zlk_iszero(hcoef_elem<P>(b->data, i))) {
+    if (!zero(b, i)) {
       if (k < *mn) *mn = k;
       if (k > *mx) *mx = k;
       seen = true;
@@ -117,25 +118,11 @@ bool minmax_scan(Hcoef const* b, int, int nvar, int lower, int upper, int stride
   }
   return seen;
 }
-// Elements without an element type here (the residues) are read through the
-// block's extraction.
-bool minmax_extract(Hcoef const* b, int nvar, int lower, int upper, int stride, int* mn, int* mx) {
-  bool seen = false;
-  int k = lower, counter = 0;
-  for (int i = 0; i < b->count; ++i) {
-    if (!zlk_iszero(Hextract(b, i))) {
-      if (k < *mn) *mn = k;
-      if (k > *mx) *mx = k;
-      seen = true;
-    }
-    if (nvar == 1) {
-      ++k;
-    } else if (++counter == stride) {
-      counter = 0;
-      if (++k > upper) k = lower;
-    }
-  }
-  return seen;
+// The degree-bound entry for elements of pointer type P.
+template <class P>
+bool minmax_scan(Hcoef const* b, int, int nvar, int lower, int upper, int stride, int* mn, int* mx) {
+  return minmax_runs(b, nvar, lower, upper, stride, mn, mx,
+                     [](Hcoef const* h, int i) { return zlk_iszero(hcoef_elem<P>(h->data, i)); });
 }
 }  // namespace
 
@@ -148,13 +135,14 @@ bool cf_Min_Max_Polynome(int* mn, int* mx, fourcoef f, const t_variable* x) {
   if (i < 0) return false;
   const fourvardeg* d = f.descr;
   if (*mn <= d->lower[i] && *mx >= d->upper[i]) return false;
-  int stride = 1;
-  for (uint32_t j = (uint32_t)i + 1; j < d->count; ++j) stride *= d->upper[j] - d->lower[j] + 1;
+  const int stride = fvd_stride(d, (uint32_t)i);
   if (f.block->kind == BH_ZERO) return false;
   const int n = (int)d->count;
   if (auto scan = coef_kindrec(f.block->kind).cf_Min_Max_Polynome_an)
     return scan(f.block, i, n, d->lower[i], d->upper[i], stride, mn, mx);
-  return minmax_extract(f.block, n, d->lower[i], d->upper[i], stride, mn, mx);
+  // elements without an element type here (the residues): through extraction
+  return minmax_runs(f.block, n, d->lower[i], d->upper[i], stride, mn, mx,
+                     [](Hcoef const* h, int j) { return zlk_iszero(Hextract(h, j)); });
 }
 
 coef cf_substcoef(fourcoef, const coef&) {

@@ -1,13 +1,17 @@
 // Fourier blocks for the tests: descriptors and blocks from plain lists, and
 // the elements of real and complex double blocks read back.
 #pragma once
+#include <complex>
 #include <cstdint>
 #include <utility>
 #include <vector>
 #include "blocks/cf.h"
+#include "blocks/hcoef_extract.h"
 #include "blocks/hcoef_storage.h"
 #include "coef/coef_numtypes.h"
 #include "coef/coefkind.h"
+#include "coef/coefutil.h"
+#include "numbers/zdblcoef.h"
 
 inline fourvardeg* cf_test_descr(const std::vector<t_variable*>& v, const std::vector<std::pair<int, int>>& r) {
   fourvardeg* d = fvd_cree((uint32_t)v.size());
@@ -42,4 +46,38 @@ inline std::vector<double> cf_test_imag(const fourcoef& f) {
   std::vector<double> out;
   for (int i = 0; i < f.block->count; ++i) out.push_back(hcoef_elem<complexe*>(f.block->data, i).im);
   return out;
+}
+
+// A value as the tests compare it: its element kind (the coefficient's kind
+// when it is no block), every element as a complex number, and its box.
+struct t_cf_seen {
+  int kind = -1;
+  std::vector<std::complex<double>> z;
+  std::vector<std::pair<int, int>> box;
+};
+inline t_cf_seen cf_test_seen(const coef& c) {
+  t_cf_seen s;
+  s.kind = c.flag;
+  if (c.flag != BH_FOURIER) return s;
+  const fourcoef& f = coef_cf(c);
+  s.kind = f.block->kind;
+  for (int i = 0; i < f.block->count; ++i) {
+    const complexe e = coef2zdbl(Hextract(f.block, i));
+    s.z.push_back({e.re, e.im});
+  }
+  for (uint32_t i = 0; i < f.descr->count; ++i) s.box.push_back({f.descr->lower[i], f.descr->upper[i]});
+  return s;
+}
+// The same, the value released.
+inline t_cf_seen cf_test_taken(coef c) {
+  const t_cf_seen s = cf_test_seen(c);
+  annulcoef(&c);
+  return s;
+}
+inline bool cf_test_near(const std::vector<std::complex<double>>& a, const std::vector<std::complex<double>>& b,
+                         double eps = 1e-15) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::abs(a[i] - b[i]) > eps) return false;
+  return true;
 }

@@ -35,35 +35,6 @@ typedef std::vector<std::pair<int, int>> B;
 t_cctx* ctx() { return t_cctx::getLocalCctx(); }
 t_variable* var(const char* n) { return adrvar(ctx(), n, 0); }
 
-struct t_seen {
-  int kind = -1;
-  Z z;
-  B box;
-};
-t_seen seen(const coef& c) {
-  t_seen s;
-  s.kind = c.flag;
-  if (c.flag != BH_FOURIER) return s;
-  const fourcoef& f = coef_cf(c);
-  s.kind = f.block->kind;
-  for (int i = 0; i < f.block->count; ++i) {
-    const complexe e = coef2zdbl(Hextract(f.block, i));
-    s.z.push_back({e.re, e.im});
-  }
-  for (uint32_t i = 0; i < f.descr->count; ++i) s.box.push_back({f.descr->lower[i], f.descr->upper[i]});
-  return s;
-}
-t_seen taken(coef c) {
-  const t_seen s = seen(c);
-  annulcoef(&c);
-  return s;
-}
-bool near(const Z& a, const Z& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::abs(a[i] - b[i]) > 1e-15) return false;
-  return true;
-}
 Z real(const V& v) { return Z(v.begin(), v.end()); }
 bool names(const char* what) { return last_error_text().find(what) != std::string::npos; }
 
@@ -89,13 +60,13 @@ void own_variables(const char* home) {
   };
   int code = 10;
   for (auto& r : rows) {
-    const t_seen s = taken(r.integ ? cf_integcoef_explivar(r.f, x) : cf_deriv(r.f, x));
-    child_check(!zlk_errorflag() && s.box == r.box && near(s.z, real(r.want)), ++code);
+    const t_cf_seen s = cf_test_taken(r.integ ? cf_integcoef_explivar(r.f, x) : cf_deriv(r.f, x));
+    child_check(!zlk_errorflag() && s.box == r.box && cf_test_near(s.z, real(r.want)), ++code);
   }
   // x^-1 has no integral in the block: 302, that run left zero
   coef r = coef_zero();
   child_check(raises(302, [&] { r = cf_integcoef_explivar(cf_copy(quad), x); }), 20);
-  child_check(near(taken(r).z, real({0, 0, 3, 0, 1.0 / 3})), 21);
+  child_check(cf_test_near(cf_test_taken(r).z, real({0, 0, 3, 0, 1.0 / 3})), 21);
   // a zero element at degree -1 raises nothing
   child_check(quiet([&] { annulcoef(&(r = cf_integcoef_explivar(cf_test_block({x}, {{-2, 0}}, BH_DBL, {1, 0, 1}), x))); }), 22);
   // a variable outside the block
@@ -106,7 +77,7 @@ void own_variables(const char* home) {
   // the same through the table, the kept operand unchanged
   coef q = cf_coef(cf_copy(quad));
   r = g_zlk_coef_vtable[BH_FOURIER].der_partielle_rec(ctx(), &q, 1, x);
-  child_check(near(taken(r).z, real({0, -1, 0, 0, 2})) && near(seen(q).z, real({0, 1, 3, 0, 1})), 25);
+  child_check(cf_test_near(cf_test_taken(r).z, real({0, -1, 0, 0, 2})) && cf_test_near(cf_test_seen(q).z, real({0, 1, 3, 0, 1})), 25);
   annulcoef(&q);
   // residues have no arithmetic here
   child_check(raises(473, [&] { child_check(!cf_calculus_kind(64, "cf_deriv"), 26); }) && names("cf_deriv"), 27);
@@ -125,29 +96,29 @@ void angles(const char* home) {
   // d/dlam of E^2 with c1 = 3: 6i E^2
   coef c = cf_coef(cf_test_block({E}, {{2, 2}}, BH_DBL, {1}));
   cf_der_partielle_varang(ctx(), &c, lam, coef_zero());
-  t_seen s = taken(c);
-  child_check(s.kind == BH_ZDBL && near(s.z, {6.0 * i}), 10);
+  t_cf_seen s = cf_test_taken(c);
+  child_check(s.kind == BH_ZDBL && cf_test_near(s.z, {6.0 * i}), 10);
   // a factor from above adds to every frequency
   c = cf_coef(cf_test_block({E}, {{0, 1}}, BH_DBL, {1, 1}));
   cf_der_partielle_varang(ctx(), &c, lam, doublcoef(2));
-  child_check(near(taken(c).z, {2, 2.0 + 3.0 * i}), 11);
+  child_check(cf_test_near(cf_test_taken(c).z, {2, 2.0 + 3.0 * i}), 11);
   // the integral of F (c1 = 2): F / 2i
   coef k = coef_zero();
   c = cf_coef(cf_test_block({F}, {{1, 1}}, BH_DBL, {1}));
   cf_integcoef_varang(ctx(), &c, &k, 1, lam);
-  child_check(near(taken(c).z, {-0.5 * i}), 12);
+  child_check(cf_test_near(cf_test_taken(c).z, {-0.5 * i}), 12);
   // F + 5: 5 lam (the block of the secular element times the dense lam) + F / 2i
   c = cf_coef(cf_test_block({F}, {{0, 1}}, BH_DBL, {5, 1}));
   cf_integcoef_varang(ctx(), &c, &k, 1, lam);
   // the secular part in the context's representation of lam
   child_check((c.flag == BH_POLY || c.flag == BH_POLP) && cf_polyvar(c) == lam, 13);
-  std::vector<t_seen> parts(2);
+  std::vector<t_cf_seen> parts(2);
   polr_each_term(c, [&](coef* a, int d) {
     child_check(d == 0 || d == 1, 14);
-    parts[d] = seen(*a);
+    parts[d] = cf_test_seen(*a);
     return true;
   });
-  child_check(near(parts[0].z, {0, -0.5 * i}) && near(parts[1].z, {5, 0}), 15);
+  child_check(cf_test_near(parts[0].z, {0, -0.5 * i}) && cf_test_near(parts[1].z, {5, 0}), 15);
   annulcoef(&c);
   // a block without the angle: times lam for a zero frequency, else times a/k
   c = cf_coef(cf_test_block({var("x")}, {{0, 1}}, BH_DBL, {1, 2}));
@@ -157,7 +128,7 @@ void angles(const char* home) {
   k = doublcoef(4);
   c = cf_coef(cf_test_block({var("x")}, {{0, 1}}, BH_DBL, {1, 2}));
   cf_integcoef_varang(ctx(), &c, &k, 1, lam);
-  child_check(near(taken(c).z, {0.25, 0.5}) && std::abs(coef2dbl(k) - 0.25) < 1e-15, 17);
+  child_check(cf_test_near(cf_test_taken(c).z, {0.25, 0.5}) && std::abs(coef2dbl(k) - 0.25) < 1e-15, 17);
   annulcoef(&k);
   exit(0);
 }

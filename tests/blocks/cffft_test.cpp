@@ -36,35 +36,6 @@ t_cctx* ctx() { return t_cctx::getLocalCctx(); }
 t_variable* var(const char* n) { return adrvar(ctx(), n, 0); }
 
 // A block's elements as complex numbers, whatever their kind, and its box.
-struct t_seen {
-  int kind = -1;
-  std::vector<cplx> z;
-  B box;
-};
-t_seen seen(const coef& c) {
-  t_seen s;
-  s.kind = c.flag;
-  if (c.flag != BH_FOURIER) return s;
-  const fourcoef& f = coef_cf(c);
-  s.kind = f.block->kind;
-  for (int i = 0; i < f.block->count; ++i) {
-    const complexe e = coef2zdbl(Hextract(f.block, i));
-    s.z.push_back({e.re, e.im});
-  }
-  for (uint32_t i = 0; i < f.descr->count; ++i) s.box.push_back({f.descr->lower[i], f.descr->upper[i]});
-  return s;
-}
-t_seen taken(coef c) {
-  const t_seen s = seen(c);
-  annulcoef(&c);
-  return s;
-}
-bool near(const std::vector<cplx>& a, const std::vector<cplx>& b, double eps = 1e-15) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::abs(a[i] - b[i]) > eps) return false;
-  return true;
-}
 std::vector<cplx> real(const V& v) { return std::vector<cplx>(v.begin(), v.end()); }
 fourcoef blk(const std::vector<t_variable*>& v, const B& r, const V& x, int kind = BH_DBL) {
   return cf_test_block(v, r, kind, x);
@@ -109,7 +80,7 @@ void sampling(const char* home) {
       }
     child_check(same, ++code);
     // back: the block, its two ends sharing the middle sample
-    const t_seen back = taken(cf_operfftend(s));
+    const t_cf_seen back = cf_test_taken(cf_operfftend(s));
     std::vector<cplx> want(count);
     for (int i = 0; i < count; ++i) {
       const int d0 = one ? i - n0 : i / (2 * n1 + 1) - n0, d1 = one ? 0 : i % (2 * n1 + 1) - n1;
@@ -124,7 +95,7 @@ void sampling(const char* home) {
       }
       want[i] = sum;
     }
-    child_check(back.kind == BH_ZDBL && back.box == box && near(back.z, want, 1e-13), ++code);
+    child_check(back.kind == BH_ZDBL && back.box == box && cf_test_near(back.z, want, 1e-13), ++code);
     cf_delete(f);
   }
   exit(0);
@@ -151,9 +122,9 @@ void functions(const char* home) {
   };
   int code = 10;
   for (auto& r : rows) {
-    const t_seen s = taken(r.fn(ctx(), r.f));
+    const t_cf_seen s = cf_test_taken(r.fn(ctx(), r.f));
     // the result keeps complex doubles
-    child_check(s.kind == BH_ZDBL && near(s.z, real(r.want)), ++code);
+    child_check(s.kind == BH_ZDBL && cf_test_near(s.z, real(r.want)), ++code);
     cf_delete(r.f);
   }
   // powers: the square root of 2 on two samples; exponent 1 is not the
@@ -171,8 +142,8 @@ void functions(const char* home) {
        {0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 0, 0, 1, 0}},
   };
   for (auto& p : powers) {
-    const t_seen s = taken(cf_puiss(p.f, doublcoef(p.e), 0));
-    child_check(near(s.z, real(p.want), 1e-14), ++code);
+    const t_cf_seen s = cf_test_taken(cf_puiss(p.f, doublcoef(p.e), 0));
+    child_check(cf_test_near(s.z, real(p.want), 1e-14), ++code);
     cf_delete(p.f);
   }
   // a complex exponent
@@ -204,10 +175,10 @@ void grids(const char* home) {
   // variables is no grid
   child_run("initcf((z, -8, 8))$", 20);
   fourcoef c = blk({z}, {{0, 0}}, {2});
-  t_seen s = taken(cf_exp(ctx(), c));
+  t_cf_seen s = cf_test_taken(cf_exp(ctx(), c));
   V want(17, 0.0);
   want[8] = std::exp(2.0);
-  child_check(s.box == B({{-8, 8}}) && near(s.z, real(want), 1e-13), 21);
+  child_check(s.box == B({{-8, 8}}) && cf_test_near(s.z, real(want), 1e-13), 21);
   child_run("initcf((w, -8, 8))$", 22);
   coef r = doublcoef(1);
   child_check(raises(425, [&] { r = cf_exp(ctx(), c); }) && r.flag == BH_ZERO, 23);
@@ -224,16 +195,16 @@ void element_kinds(const char* home) {
   child_run("v0 = z$ initcf((z, -2, 2))$", 3);
   child_run("a = convcf(z/3)$", 4);
   const fourcoef& dbl = coef_cf(adrser(ctx(), "a", 0)->getcoef());
-  const t_seen want = taken(cf_exp(ctx(), dbl));
+  const t_cf_seen want = cf_test_taken(cf_exp(ctx(), dbl));
   child_run("_modenum = NUMRATMP$ b = convcf(z/3)$", 5);
   const fourcoef& rat = coef_cf(adrser(ctx(), "b", 0)->getcoef());
   child_check(rat.block->kind == BH_RATMP, 6);
-  child_check(near(taken(cf_exp(ctx(), rat)).z, want.z), 7);
+  child_check(cf_test_near(cf_test_taken(cf_exp(ctx(), rat)).z, want.z), 7);
   child_run("_modenum = NUMFPMP$ c = convcf(z^-2)$", 8);
   const fourcoef& mp = coef_cf(adrser(ctx(), "c", 0)->getcoef());
   child_check(mp.block->kind == BH_FPMP, 9);
   const double ch = std::cosh(1.0), sh = std::sinh(1.0);
-  child_check(near(taken(cf_exp(ctx(), mp)).z, real({sh, 0, ch, 0, sh})), 10);
+  child_check(cf_test_near(cf_test_taken(cf_exp(ctx(), mp)).z, real({sh, 0, ch, 0, sh})), 10);
   fourcoef iv = cf_cree_init(BH_INTDBL, cf_test_descr({var("z")}, {{-2, 2}}));
   coef r = doublcoef(1);
   child_check(raises(473, [&] { r = cf_exp(ctx(), iv); }) && names("cf_operfftbegin") && r.flag == BH_ZERO, 11);
@@ -249,7 +220,7 @@ void divisions(const char* home) {
   t_variable *x = var("x"), *y = var("y"), *z = var("z");
   auto div = [](coef a, coef b) { return g_zlk_coef_vtable[a.flag].division[b.flag](ctx(), &a, 0, &b, 0); };
   const std::vector<cplx> inv = real({2.0 / 15, -1.0 / 15, 8.0 / 15, -4.0 / 15, 2.0 / 15});
-  child_check(near(taken(div(doublcoef(1), cf_coef(blk({z}, {{-2, 2}}, {0, 0, 2, 1, 0})))).z, inv), 10);
+  child_check(cf_test_near(cf_test_taken(div(doublcoef(1), cf_coef(blk({z}, {{-2, 2}}, {0, 0, 2, 1, 0})))).z, inv), 10);
   // a GMP rational numerator samples like a double
   const t_eModeNum mode = ctx()->getModenum();
   ctx()->setModenum(NUMRATMP);
@@ -258,10 +229,10 @@ void divisions(const char* home) {
   child_check(third.flag == BH_RATMP, 12);
   std::vector<cplx> inv3 = inv;
   for (cplx& e : inv3) e /= 3.0;
-  child_check(near(taken(div(third, cf_coef(blk({z}, {{-2, 2}}, {0, 0, 2, 1, 0})))).z, inv3), 13);
+  child_check(cf_test_near(cf_test_taken(div(third, cf_coef(blk({z}, {{-2, 2}}, {0, 0, 2, 1, 0})))).z, inv3), 13);
   // by a number: the reciprocal product
-  t_seen s = taken(div(cf_coef(blk({z}, {{-1, 1}}, {1, 2, 3})), doublcoef(2)));
-  child_check(s.kind == BH_DBL && near(s.z, real({0.5, 1, 1.5})), 14);
+  t_cf_seen s = cf_test_taken(div(cf_coef(blk({z}, {{-1, 1}}, {1, 2, 3})), doublcoef(2)));
+  child_check(s.kind == BH_DBL && cf_test_near(s.z, real({0.5, 1, 1.5})), 14);
   // a zero sample
   coef r = doublcoef(1);
   child_check(raises(302, [&] { r = div(doublcoef(1), cf_coef(blk({z}, {{-2, 2}}, {0, 0, 1, 1, 0}))); }) &&
@@ -276,23 +247,23 @@ void divisions(const char* home) {
                   isnan(r),
               19);
   // other ranges: both over the hull before sampling
-  s = taken(div(cf_coef(blk({z}, {{-2, 0}}, {1, 0, 0})), cf_coef(blk({z}, {{0, 2}}, {2, 0, 0}))));
-  child_check(s.box == B({{-2, 2}}) && near(s.z, real({0.5, 0, 0, 0, 0.5})), 20);
+  s = cf_test_taken(div(cf_coef(blk({z}, {{-2, 0}}, {1, 0, 0})), cf_coef(blk({z}, {{0, 2}}, {2, 0, 0}))));
+  child_check(s.box == B({{-2, 2}}) && cf_test_near(s.z, real({0.5, 0, 0, 0, 0.5})), 20);
   // truncated products: blocks and numbers as the plain product (over the
   // hull of the boxes)
   auto multr = [](coef a, coef b) {
     return g_zlk_coef_vtable[a.flag].multr[b.flag](ctx(), &a, 0, &b, 0, nullptr, 0);
   };
-  s = taken(multr(cf_coef(blk({z}, {{0, 1}}, {1, 1})), cf_coef(blk({z}, {{0, 1}}, {1, 1}))));
-  child_check(s.box == B({{0, 1}}) && near(s.z, real({1, 2})), 21);
-  s = taken(multr(cf_coef(blk({z}, {{0, 1}}, {1, 2})), doublcoef(3)));
-  child_check(s.kind == BH_DBL && near(s.z, real({3, 6})), 22);
+  s = cf_test_taken(multr(cf_coef(blk({z}, {{0, 1}}, {1, 1})), cf_coef(blk({z}, {{0, 1}}, {1, 1}))));
+  child_check(s.box == B({{0, 1}}) && cf_test_near(s.z, real({1, 2})), 21);
+  s = cf_test_taken(multr(cf_coef(blk({z}, {{0, 1}}, {1, 2})), doublcoef(3)));
+  child_check(s.kind == BH_DBL && cf_test_near(s.z, real({3, 6})), 22);
   // a declaration without the block's variable: a polynomial in the block's
   // variable converts under the block's box; one in another variable has no
   // product
   child_run("initcf((w, -1, 1))$ pz = 1 + z$", 23);
-  s = taken(multr(cf_coef(blk({z}, {{0, 1}}, {1, 1})), copycoef(adrser(ctx(), "pz", 0)->getcoef())));
-  child_check(s.box == B({{0, 1}}) && near(s.z, real({1, 2})), 24);
+  s = cf_test_taken(multr(cf_coef(blk({z}, {{0, 1}}, {1, 1})), copycoef(adrser(ctx(), "pz", 0)->getcoef())));
+  child_check(s.box == B({{0, 1}}) && cf_test_near(s.z, real({1, 2})), 24);
   child_run("pw = 1 + w$", 25);
   child_check(raises(473, [&] { r = multr(cf_coef(blk({z}, {{0, 1}}, {1, 1})), copycoef(adrser(ctx(), "pw", 0)->getcoef())); }) &&
                   isnan(r),

@@ -36,35 +36,6 @@ typedef std::vector<std::pair<int, int>> B;
 t_cctx* ctx() { return t_cctx::getLocalCctx(); }
 t_variable* var(const char* n) { return adrvar(ctx(), n, 0); }
 
-struct t_seen {
-  int kind = -1;
-  Z z;
-  B box;
-};
-t_seen seen(const coef& c) {
-  t_seen s;
-  s.kind = c.flag;
-  if (c.flag != BH_FOURIER) return s;
-  const fourcoef& f = coef_cf(c);
-  s.kind = f.block->kind;
-  for (int i = 0; i < f.block->count; ++i) {
-    const complexe e = coef2zdbl(Hextract(f.block, i));
-    s.z.push_back({e.re, e.im});
-  }
-  for (uint32_t i = 0; i < f.descr->count; ++i) s.box.push_back({f.descr->lower[i], f.descr->upper[i]});
-  return s;
-}
-t_seen taken(coef c) {
-  const t_seen s = seen(c);
-  annulcoef(&c);
-  return s;
-}
-bool near(const Z& a, const Z& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::abs(a[i] - b[i]) > 1e-15) return false;
-  return true;
-}
 fourcoef zblk(const std::vector<t_variable*>& v, const B& r, const Z& x) {
   std::vector<double> re, im;
   for (const cplx& e : x) {
@@ -84,20 +55,20 @@ void conjugation(const char* home) {
   // one angular variable: the range and the block reversed, values conjugated
   fourcoef f = zblk({E}, {{-1, 3}}, {1.0 + i, 2, 3.0 - 2.0 * i, 4, 5.0 * i});
   coef k = cf_coef(f);
-  t_seen s = taken(cf_conj(ctx(), f, 1));
-  child_check(s.box == B({{-3, 1}}) && near(s.z, {-5.0 * i, 4, 3.0 + 2.0 * i, 2, 1.0 - i}), 10);
-  child_check(near(seen(k).z, {1.0 + i, 2, 3.0 - 2.0 * i, 4, 5.0 * i}), 11);
+  t_cf_seen s = cf_test_taken(cf_conj(ctx(), f, 1));
+  child_check(s.box == B({{-3, 1}}) && cf_test_near(s.z, {-5.0 * i, 4, 3.0 + 2.0 * i, 2, 1.0 - i}), 10);
+  child_check(cf_test_near(cf_test_seen(k).z, {1.0 + i, 2, 3.0 - 2.0 * i, 4, 5.0 * i}), 11);
   // (x, E): x keeps its exponents
   fourcoef g = zblk({x, E}, {{0, 1}, {0, 1}}, {1, i, 2.0 * i, 3});
-  s = taken(cf_conj(ctx(), g, 0));
-  child_check(s.box == B({{0, 1}, {-1, 0}}) && near(s.z, {-i, 1, 3, -2.0 * i}), 12);
+  s = cf_test_taken(cf_conj(ctx(), g, 0));
+  child_check(s.box == B({{0, 1}, {-1, 0}}) && cf_test_near(s.z, {-i, 1, 3, -2.0 * i}), 12);
   // real and imaginary parts of i E over [1, 1]
   annulcoef(&k);
   k = cf_coef(zblk({E}, {{1, 1}}, {i}));
-  s = taken(cf_real(ctx(), coef_cf(k), 1));
-  child_check(s.box == B({{-1, 1}}) && near(s.z, {-0.5 * i, 0, 0.5 * i}), 13);
-  s = taken(cf_imag(ctx(), coef_cf(k), 0));
-  child_check(s.box == B({{-1, 1}}) && near(s.z, {0.5, 0, 0.5}), 14);
+  s = cf_test_taken(cf_real(ctx(), coef_cf(k), 1));
+  child_check(s.box == B({{-1, 1}}) && cf_test_near(s.z, {-0.5 * i, 0, 0.5 * i}), 13);
+  s = cf_test_taken(cf_imag(ctx(), coef_cf(k), 0));
+  child_check(s.box == B({{-1, 1}}) && cf_test_near(s.z, {0.5, 0, 0.5}), 14);
   exit(0);
 }
 TEST(CfOpDeathTest, ConjugationAndParts) { expect_child_passes(conjugation); }
