@@ -84,8 +84,16 @@ int polr_foreach_cmtaban(t_cctx* ctx, coef* c, couple const* list, t_foreach_cal
   return foreach_cmtaban2(ctx, c, list, cb, user, F, M, blockvar);
 }
 
-int cdiv_foreach_cmtaban(t_cctx* ctx, coef* c, couple const* list, t_foreach_callback cb, void* user, coef const* F,
+namespace {
+// The whole list of the walk running on this thread. A fraction is a leaf
+// whose parts may hold listed variables that rank before the polynomials
+// above it, which the levels above have already passed on from the list.
+thread_local couple const* s_walklist = nullptr;
+}  // namespace
+
+int cdiv_foreach_cmtaban(t_cctx* ctx, coef* c, couple const* rest, t_foreach_callback cb, void* user, coef const* F,
                          coef const* M, t_variable const* blockvar) {
+  couple const* list = s_walklist ? s_walklist : rest;
   const divisor& d = coef2div(*c);
   if (coef_hasvarcouple(&cdiv_den(d), list)) {
     zlk_runerror(ctx, 268);
@@ -131,7 +139,10 @@ int foreach_cmtab(t_cctx* ctx, coef* c, couple const* list, t_foreach_callback c
   // Every product the walk forms mixes only listed variables with each other,
   // or unlisted ones with each other, whose relative ranks the private ordering
   // keeps: the pairs come out in the caller's ordering.
+  couple const* outer = s_walklist;
+  s_walklist = walked;
   int r = foreach_cmtaban_root(ctx, &w, walked, cb, user, nullptr);
+  s_walklist = outer;
   annulcoef(&w);
   efface_liste_t_couple(walked);
   return r;

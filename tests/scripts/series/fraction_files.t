@@ -29,6 +29,13 @@ sauve_c(p, "p.c");
 coef_tab(p, A, B, y)$
 A[1]; B[1]; A[2]; B[2];
 try { coef_tab(s, A, B, x); } catch { };
+// a numerator in a listed variable that ranks before the polynomial above
+// the fraction, and a listed denominator variable in the same place
+fracvar(v)$
+u = w*(x^2 + 3*x)/(v + 1) + w^2$
+coef_tab(u, A, B, x, w)$
+A[1]; B[1]; A[2]; B[2]; A[3]; B[3];
+try { coef_tab(u, A, B, v, w); } catch { };
 _affdist = 6$
 _affvar = (y)$
 sauve_tex(p, "p6.tex");
