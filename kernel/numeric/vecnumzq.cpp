@@ -57,10 +57,11 @@ int t_vecnumratmp::Vwritefile_line(FILE* f, unsigned long long i) const {
   vnelt::scratch<__mpq_struct> z;
   return field(f, i < getSize() ? &get(i) : &z.v);
 }
+// Both parts in one field, a blank between them; past the end two zero fields.
 int t_vecnumzratmp::Vwritefile_line(FILE* f, unsigned long long i) const {
-  vnelt::scratch<t_zratmp> z;
-  const t_zratmp& x = i < getSize() ? get(i) : z.v;
-  return field(f, x.re) && field(f, x.im);
+  if (i >= getSize()) return fputs("0\t0\t", f) != EOF;
+  const t_zratmp& x = get(i);
+  return mpq_out_str(f, 10, x.re) > 0 && fputc(' ', f) != EOF && field(f, x.im);
 }
 int t_vecnumratmp::Vwritefile_line_sep(t_cctx* cctx, FILE* f, uint64_t i) const { return line_sep(this, cctx, f, i); }
 int t_vecnumzratmp::Vwritefile_line_sep(t_cctx* cctx, FILE* f, uint64_t i) const { return line_sep(this, cctx, f, i); }

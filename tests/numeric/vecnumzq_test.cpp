@@ -87,6 +87,30 @@ TEST_F(VecnumZQ, StorageAndElementsAsCoefficients) {
   q->Vdelete();
 }
 
+TEST_F(VecnumZQ, NumericalFileLines) {
+  auto* z = new t_vecnumzratmp(nullptr, 1);
+  mpq_set_si(z->get(0).re, 1, 2);
+  mpq_set_si(z->get(0).im, 3, 1);
+  t_vecnumratmp* q = qvec({{-1, 3}});
+  struct {
+    const t_vecnum* v;
+    unsigned long long line;
+    const char* text;
+  } const cases[] = {{z, 0, "1/2 3\t"}, {z, 1, "0\t0\t"}, {q, 0, "-1/3\t"}, {q, 1, "0\t"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    FILE* t = tmpfile();
+    EXPECT_EQ(c.v->Vwritefile_line(t, c.line), 1);
+    std::string out((size_t)ftell(t), '\0');
+    rewind(t);
+    out.resize(fread(out.data(), 1, out.size(), t));
+    fclose(t);
+    EXPECT_EQ(out, c.text);
+  }
+  z->Vdelete();
+  q->Vdelete();
+}
+
 TEST_F(VecnumZQ, PartsAbsoluteValuesAndExtremes) {
   auto* z = new t_vecnumzratmp(nullptr, 2);
   mpq_set_si(z->get(0).re, 1, 2);
