@@ -18,3 +18,8 @@ vnumR e$
 writes(e);
 writes("%x\n", v);
 1 + 1;
+// a complex rational element: both parts in one field
+_modenum = NUMRATMP$
+h = vnumQ(1/2, 1/2)$
+writes(h + 3*i);
+_modenum = NUMDBL$
