@@ -194,12 +194,16 @@ struct t_cfwalk {
   }
 };
 
-// Pending list and tail for degree d of an ordinary variable whose node is pushed.
-void ordinary_lists(list_sortie* node, int d, list_sortie* pending, list_sortie* tail, list_sortie*& P,
-                    list_sortie*& Q) {
-  node->exponent = d;
-  P = d != 0 ? node : pending;
-  Q = (d == 0 || tail) ? tail : node;
+// An ordinary variable: its power joins the pending list; each(d, pending,
+// tail) for every degree of its range.
+template <class Each>
+void ordinary_walk(t_variable* v, int L, int H, list_sortie* pending, list_sortie* tail, Each each) {
+  list_sortie* node = s_list_sortie_add(v, 0, pending);
+  for (int d = L; d <= H; ++d) {
+    node->exponent = d;
+    each(d, d != 0 ? node : pending, (d == 0 || tail) ? tail : node);
+  }
+  s_list_sortie_delete(node, 0);
 }
 
 void t_cfwalk::single(int depth, int offset, list_sortie* pending, list_sortie* tail, list_double_sortie* angle,
@@ -208,13 +212,8 @@ void t_cfwalk::single(int depth, int offset, list_sortie* pending, list_sortie* 
   const int L = lo(depth), H = hi(depth);
   const t_vardepang* dep = v->getdepang();
   if (!dep) {
-    list_sortie* node = s_list_sortie_add(v, 0, pending);
-    for (int d = L; d <= H; ++d) {
-      list_sortie *P, *Q;
-      ordinary_lists(node, d, pending, tail, P, Q);
-      one(depth, offset, d, P, Q, angle, phase);
-    }
-    s_list_sortie_delete(node, 0);
+    ordinary_walk(v, L, H, pending, tail,
+                  [&](int d, list_sortie* P, list_sortie* Q) { one(depth, offset, d, P, Q, angle, phase); });
     return;
   }
   t_affcos_angle A(ctx, dep, angle);
@@ -258,13 +257,8 @@ void t_cfwalk::dual(int depth, int offA, int offB, list_sortie* pending, list_so
   const int L = lo(depth), H = hi(depth);
   const t_vardepang* dep = v->getdepang();
   if (!dep) {
-    list_sortie* node = s_list_sortie_add(v, 0, pending);
-    for (int d = L; d <= H; ++d) {
-      list_sortie *P, *Q;
-      ordinary_lists(node, d, pending, tail, P, Q);
-      two(depth, offA, offB, d, d, P, Q, l1, l2, p1, p2);
-    }
-    s_list_sortie_delete(node, 0);
+    ordinary_walk(v, L, H, pending, tail,
+                  [&](int d, list_sortie* P, list_sortie* Q) { two(depth, offA, offB, d, d, P, Q, l1, l2, p1, p2); });
     return;
   }
   t_affcos_angle N1(ctx, dep, l1);
