@@ -13,6 +13,7 @@ void blocks_startup() {
   coefang_register();
   coefext_register();
   zero_hcoef_register();
+  haffiche_register();
   hcoef_register();
   homoginfo_register();
   homog_convert_register();

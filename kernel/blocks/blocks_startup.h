@@ -24,6 +24,7 @@ void cfregister_register();
 void coefang_register();
 void coefext_register();
 void zero_hcoef_register();
+void haffiche_register();
 void hcoef_register();
 void homoginfo_register();
 void homog_convert_register();

@@ -1,6 +1,7 @@
 // Kind 5 in the coefficient table and the representation mode "POLH": sums
 // and products of block series, with dense recursive polynomials over the other
 // variables holding them as coefficients, and their printed form.
+#include "blocks/haffiche.h"
 #include "blocks/blocks_startup.h"
 #include "blocks/hadd.h"
 #include "blocks/hcoef_openmath.h"
@@ -74,20 +75,6 @@ void polp_cells(int k) {
 }
 coef hdal_todense(const coef& c) { return HDAL2plein(coef2type<HDALcoef>(c)); }
 
-// A block value prints as the terms of its sparse expansion.
-int homog_sortie_dist(t_cctx* ctx, FILE* f, const coef* c, list_sortie* head, list_sortie* tail, int first) {
-  coef r = homogenetocr(*c);
-  const int n = zlk_iszero(r) ? 0 : coef_rec(r).sortie_dist(ctx, f, &r, head, tail, first);
-  annulcoef(&r);
-  return n;
-}
-int homog_aff_fact(t_cctx* ctx, FILE* f, const coef* c, bool p1, bool first, bool p3, int layout, bool& written) {
-  coef r = homogenetocr(*c);
-  const int n = zlk_iszero(r) ? 0 : coef_rec(r).aff_fact_coef(ctx, f, &r, p1, first, p3, layout, written);
-  annulcoef(&r);
-  return n;
-}
-
 }  // namespace
 
 void Hcoef_substvar_coef(t_cctx*, coef* c, couple const* list) {
@@ -113,8 +100,8 @@ void coefhomog_vtable_init() {
   h.multrmon[BH_HOMOG] = Hcoef_multrmon_homog_homog;
   h.fmaccnotr[BH_HOMOG][BH_HOMOG] = Hcoef_fmaccnotr_homog_homog_homog;
   h.fmacctr[BH_HOMOG][BH_HOMOG] = Hcoef_fmacctr_homog_homog_homog;
-  h.sortie_dist = homog_sortie_dist;
-  h.aff_fact_coef = homog_aff_fact;
+  h.sortie_dist = haffiche_sortie_dist;
+  h.aff_fact_coef = haffiche_aff_fact;
   h.export_openmath = Hcoef_export_openmath;
   h.substvar = Hcoef_substvar_coef;
   h.conj = Hconjugue;

@@ -3,6 +3,7 @@
 // table. Kind 6 in the coefficient table: copies, recursive forms, printing.
 #include <cstddef>
 #include <cstdlib>
+#include "blocks/haffiche.h"
 #include "blocks/blocks.h"
 #include "blocks/blocks_startup.h"
 #include "blocks/hcoef_extract.h"
@@ -160,18 +161,6 @@ void invhdal_serie(t_cctx* ctx, t_serie* s) {
 const HDALcoef& payload(const coef& c) { return coef2type<HDALcoef>(c); }
 coef hdal_tosparse(coef c) { return HDAL2cr(payload(c)); }
 coef hdal_todense(coef c) { return HDAL2plein(payload(c)); }
-int hdal_sortie_dist(t_cctx* ctx, FILE* f, const coef* c, list_sortie* head, list_sortie* tail, int first) {
-  coef r = HDAL2cr(payload(*c));
-  const int n = zlk_iszero(r) ? 0 : coef_rec(r).sortie_dist(ctx, f, &r, head, tail, first);
-  annulcoef(&r);
-  return n;
-}
-int hdal_aff_fact(t_cctx* ctx, FILE* f, const coef* c, bool p1, bool first, bool p3, int layout, bool& written) {
-  coef r = HDAL2cr(payload(*c));
-  const int n = zlk_iszero(r) ? 0 : coef_rec(r).aff_fact_coef(ctx, f, &r, p1, first, p3, layout, written);
-  annulcoef(&r);
-  return n;
-}
 // The descriptor of a kind-6 value: its variables and numbers, read as those of
 // a kind-5 value (both payloads begin with the variables, the series and their
 // count).
@@ -190,8 +179,8 @@ void coefhdal_vtable_init() {
   t_coef_vtable& r = coef_kindrec(BH_HDAL);
   r.pleintocreu = hdal_tosparse;
   r.creutoplein = hdal_todense;
-  r.sortie_dist = hdal_sortie_dist;
-  r.aff_fact_coef = hdal_aff_fact;
+  r.sortie_dist = haffiche_sortie_dist;
+  r.aff_fact_coef = haffiche_aff_fact;
   r.creedescript = hdal_creedescript;
   r.ord = hdal_ord;
   r.export_openmath = HDAL_export_openmath;

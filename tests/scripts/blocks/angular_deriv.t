@@ -1,5 +1,6 @@
 // Derivation of a block series over an angle through the exponential that
 // depends on it, exactly: E^2*x gets 6i, x^2 derives to 0 and is removed.
+_affhomog = 1$
 _info off$
 _modenum = NUMRATMP$
 _mode = POLP$

@@ -1,5 +1,6 @@
 // Integration of block series over an angle through the exponentials that
 // depend on it, exactly in GMP rationals: E*G has frequency 3i, E frequency i.
+_affhomog = 1$
 _info off$
 _modenum = NUMRATMP$
 _mode = POLP$

@@ -3,6 +3,7 @@
 // every difference is zero. Secular monomials (E·F² has no frequency) become
 // t times themselves; t outside the blocks integrates by parts, the split
 // taking the blocks' angle-free monomials; compacted blocks give the same.
+_affhomog = 1$
 _mode = POLP$
 _info off$
 E = expi(t, 2, 0)$

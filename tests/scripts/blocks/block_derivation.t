@@ -2,6 +2,7 @@
 // compacted, against the derivatives of the same series in recursive form:
 // every difference is zero. Degree gaps, a vanishing constant block, a parity
 // variable and exponentials outside the blocks are among them.
+_affhomog = 1$
 _info off$
 _mode = POLP$
 inithomogene(3, 8)$

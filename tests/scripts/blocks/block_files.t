@@ -1,6 +1,7 @@
 // Block series through the binary series files: saved and read back equal,
 // dense and compacted, with double and complex elements; and an exact block
 // series following changes of numeric mode.
+_affhomog = 1$
 _path = "d/"$
 _mode = POLP$
 inithomogene(2, 6)$

@@ -2,6 +2,7 @@
 // elements saved and read back in the mode POLH, dense and compacted; a
 // d'Alembert series keeps its class through the binary file, writes its terms
 // to a formatted one and follows changes of numeric mode.
+_affhomog = 1$
 _path = "d/"$
 _mode = POLP$
 inithomogene(2, 6)$

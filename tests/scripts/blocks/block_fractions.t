@@ -2,6 +2,7 @@
 // fraction (the division must not come back to the blocks' own cell), and
 // derivatives by the quotient rule with respect to a block variable and to an
 // angle that a block variable depends on.
+_affhomog = 1$
 _info off$
 _modenum = NUMRATMP$
 _mode = POLP$

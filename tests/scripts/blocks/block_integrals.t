@@ -3,6 +3,7 @@
 // integrates through the 8-bit table into the 16-bit one, a variable outside
 // the blocks multiplies the series, and MPFR blocks keep the context's
 // precision (30 digits here).
+_affhomog = 1$
 _info off$
 _modenum = NUMRATMP$
 _mode = POLP$
@@ -24,6 +25,7 @@ r = integ(s, t)$
 invhomogene(r)$
 r - t*(3*x^2 + 2*x*y);
 reset$
+_affhomog = 1$
 _info off$
 _modenum = NUMFPMP$
 _modenum_prec = 30$

@@ -1,5 +1,6 @@
 // coef_ext with links on in the block mode: a linked variable that is not
 // requested stands for its series, in recursive parts and inside blocks.
+_affhomog = 1$
 _mode = POLP$
 inithomogene(2, 4)$
 varhomogene(x, z)$

@@ -3,6 +3,7 @@
 // to blocks (every difference is 0, computed in the mode POLH); a round trip
 // through the block form; and the products no kernel serves, which fail with
 // the session going on.
+_affhomog = 1$
 _info off$
 _modenum = NUMRATMP$
 _mode = POLP$

@@ -1,5 +1,6 @@
 // Series into d'Alembert blocks and back: one class per series (449
 // otherwise), the values unchanged; printing and the sparse mode expand them.
+_affhomog = 1$
 _mode=POLP$
 u = z + zb$
 varconj((z, zb))$

@@ -2,6 +2,7 @@
 // of its blocks there is refused with a numbered error, the series stays as it
 // was and the session goes on; a d'Alembert series saved in POLH reads back
 // there unchanged.
+_affhomog = 1$
 _path = "d/"$
 _info off$
 _mode = POLP$

@@ -1,5 +1,6 @@
 // Series into the block representation: the errors that leave the series as it
 // was; block values print, and what they cannot do yet fails with a number.
+_affhomog = 1$
 _mode = POLP$
 inithomogene(2, 4)$
 s = (1 + x + y)^2$

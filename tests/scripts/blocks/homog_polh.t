@@ -2,6 +2,7 @@
 // recursive forms give (a product builds its address table); what blocks
 // cannot do yet fails with a number. Tables built by parallel tasks would
 // report in any order: information is off for them.
+_affhomog = 1$
 _mode = POLP$
 inithomogene(2, 4)$
 varhomogene(x, y)$

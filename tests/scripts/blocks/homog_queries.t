@@ -3,6 +3,7 @@
 // a block series of either kind are those of its recursive form (a d'Alembert
 // series of alternating sum 0 keeps its class, another one leaves the
 // d'Alembert blocks).
+_affhomog = 1$
 _info off$
 _mode = POLP$
 u = z + zb$

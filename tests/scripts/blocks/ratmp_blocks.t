@@ -1,6 +1,7 @@
 // GMP rational blocks: products, sums and products by numbers equal the same
 // computation done before the conversion to blocks (every difference is 0,
 // computed in the mode POLH).
+_affhomog = 1$
 _info off$
 _modenum = NUMRATMP$
 _mode = POLP$

@@ -2,6 +2,7 @@
 // kind, GMP rationals, integers, Gaussian integers and doubles, integrals and
 // sums equal the same computation done before the conversion to blocks (every
 // difference is 0, computed in the mode POLH).
+_affhomog = 1$
 _info off$
 _modenum = NUMRATMP$
 _mode = POLP$

@@ -10,6 +10,7 @@ _mode = POLPV; %sprods;
 _mode = POLYV; %sprods;
 _info off$
 _mode = POLP$
+_affhomog = 1$
 inithomogene(2, 4)$
 varhomogene(x, y)$
 h = x^2 + 3*y$
