@@ -1,0 +1,191 @@
+// Division entries of numeric polynomials with series polynomials and numbers,
+// and the GMP-integer division kernels.
+#include "polynomials/polr_division.h"
+#include <algorithm>
+#include <cassert>
+#include <initializer_list>
+#include "coef/coefutil.h"
+#include "coef/coefvtable.h"
+#include "polynomials/polr_container.h"
+#include "polynomials/polr_monomial.h"
+#include "polynomials/polrs.h"
+
+namespace {
+inline __mpz_struct* at(t_polrdintmp& p, int d) { return *p.getcoef(d); }
+inline const __mpz_struct* at(const t_polrdintmp& p, int d) { return *p.getcoef(d); }
+
+// w = a over the degrees from 0 up, q = zero over 0..max(n - m, 0).
+template <class P>
+bool start(const P& a, const P& b, P& w, P& q) {
+  assert(!zlk_iszero(b) && b.getdegreemin() >= 0);
+  assert(zlk_iszero(a) || a.getdegreemin() >= 0);
+  if (zlk_iszero(a)) return false;
+  copy(w, a);
+  w.insertfor0(0, 0);
+  q.init_set0(w.getvar(), 0, std::max(w.getdegreemax() - b.getdegreemax(), 0));
+  return true;
+}
+// w -= c x^(n - m) b below degree n, whose cell the caller clears.
+template <class P>
+void subtract(P& w, const P& b, int n, const __mpz_struct* c) {
+  const int m = b.getdegreemax();
+  for (int k = b.getdegreemin(); k < m; ++k) mpz_submul(at(w, n + k - m), c, at(b, k));
+}
+// The divisions by a monic b: no integer division at all.
+template <class P>
+void monic(P& w, const P& b, P& q) {
+  const int m = b.getdegreemax();
+  for (int n = w.getdegreemax(); n >= m; --n) {
+    mpz_add(at(q, n - m), at(q, n - m), at(w, n));
+    subtract(w, b, n, at(w, n));
+    mpz_set_ui(at(w, n), 0);
+  }
+}
+}  // namespace
+
+template <class P>
+void polrdimm_div_euclid_same(t_cctx*, const P& a, const P& b, P& q, P& r) {
+  if (!start(a, b, r, q)) {
+    r.setempty(), q.setempty();
+    return;
+  }
+  const int m = b.getdegreemax();
+  const __mpz_struct* lc = at(b, m);
+  if (!mpz_cmp_ui(lc, 1)) {
+    monic(r, b, q);
+  } else {
+    mpz_t c, s;
+    mpz_inits(c, s, nullptr);
+    for (int n = r.getdegreemax(); n >= m; --n) {
+      mpz_tdiv_qr(c, s, at(r, n), lc);
+      if (mpz_sgn(s)) break;
+      mpz_add(at(q, n - m), at(q, n - m), c);
+      mpz_set_ui(at(r, n), 0);
+      subtract(r, b, n, c);
+    }
+    mpz_clears(c, s, nullptr);
+  }
+  r.remove0();
+  q.remove0();
+}
+
+template <class P>
+bool polrdimm_try_div_exact_same(t_cctx*, const P& a, const P& b, P& q) {
+  P w;
+  if (!start(a, b, w, q)) {
+    q.setempty();
+    return true;
+  }
+  const int m = b.getdegreemax();
+  const __mpz_struct* lc = at(b, m);
+  if (!mpz_cmp_ui(lc, 1)) {
+    monic(w, b, q);
+  } else {
+    mpz_t c;
+    mpz_init(c);
+    for (int n = w.getdegreemax(); n >= m; --n) {
+      if (!mpz_divisible_p(at(w, n), lc)) break;
+      mpz_divexact(c, at(w, n), lc);
+      mpz_add(at(q, n - m), at(q, n - m), c);
+      mpz_set_ui(at(w, n), 0);
+      subtract(w, b, n, c);
+    }
+    mpz_clear(c);
+  }
+  w.remove0();
+  q.remove0();
+  const bool exact = zlk_iszero(w);
+  w.clear();
+  return exact;
+}
+template void polrdimm_div_euclid_same<t_polrdintmp>(t_cctx*, const t_polrdintmp&, const t_polrdintmp&, t_polrdintmp&,
+                                                     t_polrdintmp&);
+template bool polrdimm_try_div_exact_same<t_polrdintmp>(t_cctx*, const t_polrdintmp&, const t_polrdintmp&,
+                                                        t_polrdintmp&);
+
+// ---- the entries: the numeric polynomial in series form, the row again ----
+namespace {
+template <class P>
+coef seriesform(const coef& c) {
+  coef t = coef_zero();
+  polr_convert_to_coef(t, coef2type<P>(c));
+  return t;
+}
+}  // namespace
+
+template <class P>
+coef polrdimm_division_euclid_polrdimm_polp_coef(t_cctx* ctx, const coef* a, const coef* b, coef* r) {
+  coef t = seriesform<P>(*a);
+  coef q = coef_rec(t).division_euclid[coef_col(*b)](ctx, &t, b, r);
+  annulcoef(&t);
+  return q;
+}
+template <class P>
+coef polrdimm_division_euclid_polp_polrdimm_coef(t_cctx* ctx, const coef* a, const coef* b, coef* r) {
+  coef t = seriesform<P>(*b);
+  coef q = coef_rec(*a).division_euclid[coef_col(t)](ctx, a, &t, r);
+  annulcoef(&t);
+  return q;
+}
+template <class P>
+void polrdimm_division_exact_polrdimm_polp_coef(t_cctx* ctx, coef* a, const coef* b) {
+  coef t = seriesform<P>(*a);
+  polr_deletecoef<P>(a);
+  *a = t;
+  coef_rec(*a).division_exact[coef_col(*b)](ctx, a, b);
+}
+template <class P>
+void polrdimm_division_exact_polp_polrdimm_coef(t_cctx* ctx, coef* a, const coef* b) {
+  coef t = seriesform<P>(*b);
+  coef_rec(*a).division_exact[coef_col(t)](ctx, a, &t);
+  annulcoef(&t);
+}
+template <class P>
+coef polrdimm_div_polrdimm_polp_coef(t_cctx* ctx, coef* a, int keepa, coef* b, int keepb) {
+  coef t = seriesform<P>(*b);
+  coef r = coef_rec(*a).division[coef_col(t)](ctx, a, keepa, &t, 0);
+  if (!keepb) polr_deletecoef<P>(b);
+  return r;
+}
+
+namespace {
+// Kind P::kind meets the series polynomial and the numbers of euclid in a
+// Euclidean division, the series polynomial and its own number kind in an
+// exact one, and is the divisor of a dense series polynomial.
+template <class P>
+void dense_cells(std::initializer_list<int> euclid, int own) {
+  t_coef_vtable* t = g_zlk_coef_vtable;
+  const int k = P::kind;
+  for (int x : euclid) {
+    t[k].division_euclid[x] = &polrdimm_division_euclid_polrdimm_polp_coef<P>;
+    t[x].division_euclid[k] = &polrdimm_division_euclid_polp_polrdimm_coef<P>;
+  }
+  for (int x : {(int)BH_POLP, own}) {
+    t[k].division_exact[x] = &polrdimm_division_exact_polrdimm_polp_coef<P>;
+    t[x].division_exact[k] = &polrdimm_division_exact_polp_polrdimm_coef<P>;
+  }
+  t[BH_POLP].division[k] = &polrdimm_div_polrdimm_polp_coef<P>;
+}
+#define ZLK_POLR_EUCLID_NUMBERS {BH_POLP, BH_DBL, BH_ZDBL, BH_RATMP, BH_ZRATMP, BH_INTMP, BH_ZINTMP}
+}  // namespace
+
+void zlk_polr_division_vtable_init_dense() {
+  dense_cells<t_polrddbl>(ZLK_POLR_EUCLID_NUMBERS, BH_DBL);
+  dense_cells<t_polrdzdbl>(ZLK_POLR_EUCLID_NUMBERS, BH_ZDBL);
+  dense_cells<t_polrdintmp>(ZLK_POLR_EUCLID_NUMBERS, BH_INTMP);
+  dense_cells<t_polrdzintmp>(ZLK_POLR_EUCLID_NUMBERS, BH_ZINTMP);
+  dense_cells<t_polrdzratmp>(ZLK_POLR_EUCLID_NUMBERS, BH_ZRATMP);
+  dense_cells<t_polrdratmp>(ZLK_POLR_EUCLID_NUMBERS, BH_RATMP);
+  dense_cells<t_polrdfpmp>({BH_POLP, BH_FPMP, BH_ZFPMP}, BH_FPMP);
+  dense_cells<t_polrdzfpmp>({BH_POLP, BH_FPMP, BH_ZFPMP}, BH_ZFPMP);
+  dense_cells<t_polrdquad>({BH_POLP, BH_QUAD, BH_ZQUAD}, BH_QUAD);
+  dense_cells<t_polrdzquad>({BH_POLP, BH_QUAD, BH_ZQUAD}, BH_ZQUAD);
+  dense_cells<t_polrdintdbl>({BH_POLP, BH_INTDBL}, BH_INTDBL);
+}
+void zlk_polr_division_vtable_init_sparse() {
+  t_coef_vtable* t = g_zlk_coef_vtable;
+  const int k = BH_POLRSINTMP;
+  t[k].division_euclid[BH_POLY] = &polrdimm_division_euclid_polrdimm_polp_coef<t_polrsintmp>;
+  t[k].division_euclid[BH_INTMP] = &polrdimm_division_euclid_polrdimm_polp_coef<t_polrsintmp>;
+  t[BH_POLY].division_euclid[k] = &polrdimm_division_euclid_polp_polrdimm_coef<t_polrsintmp>;
+}

@@ -1,0 +1,36 @@
+// Euclidean and exact division where a numeric polynomial meets a series
+// polynomial or a number: each entry rebuilds the numeric polynomial in the
+// series form and dispatches again on the same row, so that the series
+// polynomials and the numbers divide and decide the variable order. And the
+// two division kernels of dense GMP-integer polynomials.
+#pragma once
+#include <gmp.h>
+#include "polynomials/polrd.h"
+
+class t_cctx;
+
+// Q, R = A / B over the integers; the division goes on while B's leading
+// coefficient divides the current one, so R may keep a degree >= deg B.
+// Q and R are empty on entry; B is not zero and no stored degree is negative.
+template <class P>
+void polrdimm_div_euclid_same(t_cctx* ctx, const P& a, const P& b, P& q, P& r);
+// Whether B divides A exactly over the integers; Q receives the quotient, or
+// a partial one when false (the caller releases it in both cases).
+template <class P>
+bool polrdimm_try_div_exact_same(t_cctx* ctx, const P& a, const P& b, P& q);
+
+// The table entries; P names the numeric operand's class.
+template <class P>
+coef polrdimm_division_euclid_polrdimm_polp_coef(t_cctx* ctx, const coef* a, const coef* b, coef* r);
+template <class P>
+coef polrdimm_division_euclid_polp_polrdimm_coef(t_cctx* ctx, const coef* a, const coef* b, coef* r);
+template <class P>
+void polrdimm_division_exact_polrdimm_polp_coef(t_cctx* ctx, coef* a, const coef* b);
+template <class P>
+void polrdimm_division_exact_polp_polrdimm_coef(t_cctx* ctx, coef* a, const coef* b);
+template <class P>
+coef polrdimm_div_polrdimm_polp_coef(t_cctx* ctx, coef* a, int keepa, coef* b, int keepb);
+
+// Start-up: the cells of the dense kinds and of the sparse GMP-integer kind.
+void zlk_polr_division_vtable_init_dense();
+void zlk_polr_division_vtable_init_sparse();
