@@ -13,6 +13,7 @@
 #include "polynomials/polr_numtheory.h"
 #include "polynomials/polr_poleval.h"
 #include "polynomials/polr_register.h"
+#include "polynomials/polr_resultant.h"
 #include "polynomials/polynomials_startup.h"
 
 namespace {
@@ -96,6 +97,7 @@ void coefpolrdimm_vtable_init() {
   zlk_polrd_vtable_init_power_real();
   zlk_polr_numtheory_vtable_init_dense();
   zlk_polr_division_vtable_init_dense();
+  zlk_polr_resultant_vtable_init();
 }
 
 void coefpolrsimm_vtable_init() {
