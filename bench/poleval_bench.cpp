@@ -12,8 +12,13 @@
 // runs with the least and the greatest in brackets. Values are checked
 // against (1+x+y+z)^N at every point: "maxrel" is the largest relative error.
 // "peak" is each side's peak resident size.
+// The exact row: the same series with integer coefficients in the exact mode
+// (N = 30 by default: 5456 terms), compiled over GMP integer vectors, at Q
+// integer points of [-5, 5]^3 (10^3 by default), side by side with FLINT's
+// fmpz_mpoly_evaluate_all_fmpz over the same fmpz_mpoly, the points shared out
+// the same way; every value is checked exactly ("wrong" counts the others).
 //
-// Usage: poleval_bench [-N 82] [-p points] [-n runs] [-w 1,8]
+// Usage: poleval_bench [-N 82] [-p points] [-n runs] [-w 1,8] [-E 30] [-q 1000]
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,10 +32,13 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include <gmp.h>
 #include "coef/coefutil.h"
+#include "coef/coefvalue.h"
 #include "language/interp/arbreid.h"
 #include "language/interp/parse_entry.h"
 #include "numeric/vecnumdbl.h"
+#include "numeric/vecnumzq.h"
 #include "polynomials/poleval.h"
 #include "runtime/cctx.h"
 #include "runtime/variable.h"
@@ -38,6 +46,11 @@
 #include "runtime/zlk_state.h"
 #include "series/serie.h"
 #include "startup/zlk_startup.h"
+#ifdef ZELK_HAVE_FLINT
+#include <flint/flint.h>
+#include <flint/fmpz.h>
+#include <flint/fmpz_mpoly.h>
+#endif
 
 namespace {
 
@@ -174,14 +187,158 @@ t_row run_loop(int n, int p, int workers) {
   return row;
 }
 
-bool in_child(bool zelkside, int n, int p, int w, t_row& out) {
+// ---- the exact row: integer coefficients at integer points, exact values ----
+
+// Integer points in [-5, 5], the same in both children.
+std::vector<long> intpoints(int p) {
+  std::mt19937_64 rng(58);
+  std::uniform_int_distribution<long> u(-5, 5);
+  std::vector<long> v(3 * (size_t)p);
+  for (long& d : v) d = u(rng);
+  return v;
+}
+// One exact value per point.
+struct t_z {
+  mpz_t v;
+  t_z() { mpz_init(v); }
+  ~t_z() { mpz_clear(v); }
+  t_z(const t_z&) = delete;
+  t_z& operator=(const t_z&) = delete;
+};
+// Points whose value differs from (1+x+y+z)^n.
+int exact_wrong(const std::vector<long>& pts, const std::vector<t_z>& r, int n) {
+  int bad = 0;
+  t_z want;
+  for (size_t k = 0; k < r.size(); ++k) {
+    const long b = 1 + pts[3 * k] + pts[3 * k + 1] + pts[3 * k + 2];
+    mpz_ui_pow_ui(want.v, (unsigned long)std::labs(b), (unsigned long)n);
+    if (b < 0 && n % 2) mpz_neg(want.v, want.v);
+    bad += mpz_cmp(r[k].v, want.v) != 0;
+  }
+  return bad;
+}
+
+// zelk in the exact mode: the series compiled over GMP integer vectors.
+t_row run_zelk_exact(int n, int p, int workers) {
+  t_row row;
+  setenv("HOME", "/tmp", 1);
+  zlk_findzelkdir(nullptr);
+  if (!zelk_init(1, 0)) return row;
+  FILE* sink = fopen("/dev/null", "w");
+  zlk_setstdout(sink);
+  zelk(("_modenum=NUMRATMP$ _mode=POLY$ s=(1+x+y+z)^" + std::to_string(n) + "$").c_str());
+  t_cctx* ctx = t_cctx::getLocalCctx();
+  t_serie* s = adrser(ctx, "s", 0);
+  int coord[3];
+  for (int i = 0; i < 3; ++i) coord[i] = s->getvar(i + 1)->getDisplayName()[0] - 'x';
+  const std::vector<long> pts = intpoints(p);
+  std::vector<t_z> r((size_t)p);
+  std::vector<t_polevalsingle*> ev((size_t)workers, nullptr);
+  const short kind = t_vecnumintmp::getregisteredflag();
+  auto evaluate = [&](int t) {
+    int lo, hi;
+    share(t, workers, p, lo, hi);
+    t_vecnumintmp pt(nullptr, 3);
+    for (int k = lo; k < hi; ++k) {
+      for (int i = 0; i < 3; ++i) mpz_set_si(&pt.get((uint64_t)i), pts[3 * (size_t)k + coord[i]]);
+      ev[(size_t)t]->Veval(ctx, nullptr, &pt);
+      coef c = ev[(size_t)t]->Vgeteval(ctx);
+      __mpz_struct v[1];
+      mpz_init(v);
+      coef2data(v, c);
+      mpz_set(r[(size_t)k].v, v);
+      mpz_clear(v);
+      annulcoef(&c);
+    }
+  };
+  auto team = [&](auto body) {
+    std::vector<std::thread> th;
+    for (int t = 1; t < workers; ++t) th.emplace_back(body, t);
+    body(0);
+    for (auto& x : th) x.join();
+  };
+  double t0 = now();
+  team([&](int t) {
+    ev[(size_t)t] = new t_polevalsingle();
+    ev[(size_t)t]->Vinit(ctx, s, kind, nullptr, -1);
+    evaluate(t);
+  });
+  const double t1 = now();
+  team(evaluate);
+  const double t2 = now();
+  for (t_polevalsingle* e : ev) delete e;
+  row.first = t1 - t0 + (now() - t2);
+  row.warm = t2 - t1;
+  row.maxrel = exact_wrong(pts, r, n);
+  row.peak_mb = peak_mb();
+  row.ok = row.maxrel == 0;
+  return row;
+}
+
+#ifdef ZELK_HAVE_FLINT
+// FLINT: the same polynomial as an fmpz_mpoly, each point by
+// fmpz_mpoly_evaluate_all_fmpz; the points split over the threads the same way.
+t_row run_flint_exact(int n, int p, int workers) {
+  t_row row;
+  fmpz_mpoly_ctx_t fc;
+  fmpz_mpoly_ctx_init(fc, 3, ORD_LEX);
+  fmpz_mpoly_t b, s;
+  fmpz_mpoly_init(b, fc);
+  fmpz_mpoly_init(s, fc);
+  const char* names[] = {"x", "y", "z"};
+  if (fmpz_mpoly_set_str_pretty(b, "1+x+y+z", names, fc) != 0) return row;
+  fmpz_mpoly_pow_ui(s, b, (ulong)n, fc);
+  const std::vector<long> pts = intpoints(p);
+  std::vector<t_z> r((size_t)p);
+  auto evaluate = [&](int t) {
+    int lo, hi;
+    share(t, workers, p, lo, hi);
+    fmpz_t v[3], e;
+    fmpz* vp[3];
+    for (int i = 0; i < 3; ++i) fmpz_init(v[i]), vp[i] = v[i];
+    fmpz_init(e);
+    for (int k = lo; k < hi; ++k) {
+      for (int i = 0; i < 3; ++i) fmpz_set_si(v[i], pts[3 * (size_t)k + i]);
+      if (!fmpz_mpoly_evaluate_all_fmpz(e, s, vp, fc)) fmpz_zero(e);
+      fmpz_get_mpz(r[(size_t)k].v, e);
+    }
+    for (int i = 0; i < 3; ++i) fmpz_clear(v[i]);
+    fmpz_clear(e);
+  };
+  double t0 = now();
+  std::vector<std::thread> th;
+  for (int t = 1; t < workers; ++t) th.emplace_back(evaluate, t);
+  evaluate(0);
+  for (auto& x : th) x.join();
+  row.first = row.warm = now() - t0;
+  row.maxrel = exact_wrong(pts, r, n);
+  row.peak_mb = peak_mb();
+  row.ok = row.maxrel == 0;
+  fmpz_mpoly_clear(s, fc);
+  fmpz_mpoly_clear(b, fc);
+  fmpz_mpoly_ctx_clear(fc);
+  flint_cleanup();
+  return row;
+}
+#endif
+
+bool in_child(int side, int n, int p, int w, t_row& out) {
   int fd[2];
   if (pipe(fd) != 0) return false;
   fflush(stdout);
   const pid_t pid = fork();
   if (pid == 0) {
     close(fd[0]);
-    t_row r = zelkside ? run_zelk(n, p, w) : run_loop(n, p, w);
+    t_row r;
+    switch (side) {
+      case 0: r = run_zelk(n, p, w); break;
+      case 1: r = run_loop(n, p, w); break;
+      case 2: r = run_zelk_exact(n, p, w); break;
+#ifdef ZELK_HAVE_FLINT
+      case 3: r = run_flint_exact(n, p, w); break;
+#endif
+      default: break;
+    }
     _exit(write(fd[1], &r, sizeof r) == (ssize_t)sizeof r ? 0 : 1);
   }
   close(fd[1]);
@@ -206,12 +363,14 @@ double median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int n = 82, p = 10000, runs = 5;
+  int n = 82, p = 10000, runs = 5, ne = 30, q = 1000;
   std::vector<int> workers = {1, (int)std::thread::hardware_concurrency()};
   for (int i = 1; i + 1 < argc; i += 2) {
     if (!strcmp(argv[i], "-N")) n = atoi(argv[i + 1]);
     else if (!strcmp(argv[i], "-p")) p = atoi(argv[i + 1]);
     else if (!strcmp(argv[i], "-n")) runs = atoi(argv[i + 1]);
+    else if (!strcmp(argv[i], "-E")) ne = atoi(argv[i + 1]);
+    else if (!strcmp(argv[i], "-q")) q = atoi(argv[i + 1]);
     else if (!strcmp(argv[i], "-w")) {
       workers.clear();
       for (char* s = strtok(argv[i + 1], ","); s; s = strtok(nullptr, ",")) workers.push_back(atoi(s));
@@ -226,7 +385,7 @@ int main(int argc, char** argv) {
     std::vector<t_row> z, l;
     for (int k = 0; k < runs; ++k) {
       t_row a, b;
-      if (!in_child(true, n, p, w, a) || !in_child(false, n, p, w, b)) return 2;
+      if (!in_child(0, n, p, w, a) || !in_child(1, n, p, w, b)) return 2;
       z.push_back(a);
       l.push_back(b);
       allok = allok && a.ok && b.ok;
@@ -246,5 +405,30 @@ int main(int argc, char** argv) {
     printf("%-3d %10.3f %10.3f %10.3f %20s %20s %10.1e %10.1e %9.0f %9.0f\n", w, median(zf), median(zw), median(lt),
            spread(rw).c_str(), spread(rf).c_str(), median(zm), median(lm), median(zp), median(lp));
   }
+#ifdef ZELK_HAVE_FLINT
+  const long eterms = (long)(ne + 1) * (ne + 2) * (ne + 3) / 6;
+  printf("exact (1+x+y+z)^%d: %ld terms at %d integer points, %d runs, zelk against FLINT\n", ne, eterms, q, runs);
+  printf("%-3s %10s %10s %10s %20s %20s %10s %10s %9s %9s\n", "w", "zelk 1st", "zelk warm", "flint", "warm/flint",
+         "1st/flint", "z wrong", "f wrong", "z peakMB", "f peakMB");
+  for (int w : workers) {
+    std::vector<double> rw, rf, zf, zw, ft, zm, fm, zp, fp;
+    for (int k = 0; k < runs; ++k) {
+      t_row a, b;
+      if (!in_child(2, ne, q, w, a) || !in_child(3, ne, q, w, b)) return 2;
+      allok = allok && a.ok && b.ok;
+      rw.push_back(a.warm / b.warm);
+      rf.push_back(a.first / b.warm);
+      zf.push_back(a.first);
+      zw.push_back(a.warm);
+      ft.push_back(b.warm);
+      zm.push_back(a.maxrel);
+      fm.push_back(b.maxrel);
+      zp.push_back(a.peak_mb);
+      fp.push_back(b.peak_mb);
+    }
+    printf("%-3d %10.3f %10.3f %10.3f %20s %20s %10.0f %10.0f %9.0f %9.0f\n", w, median(zf), median(zw), median(ft),
+           spread(rw).c_str(), spread(rf).c_str(), median(zm), median(fm), median(zp), median(fp));
+  }
+#endif
   return allok ? 0 : 1;
 }
