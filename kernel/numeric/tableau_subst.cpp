@@ -1,5 +1,6 @@
-// Substitution of the values of one array for the variables of another in a
-// series, place by place.
+// What the series calculus reads of arrays: the substitution of the values of
+// one array for the variables of another in a series, place by place, and the
+// elements that multiply the harmonics of a series (angmul).
 #include <vector>
 #include "numeric/numeric_startup.h"
 #include "numeric/tableau.h"
@@ -10,6 +11,8 @@
 #include "runtime/zlk_error.h"
 #include "series/serie.h"
 #include "series/serie_subst.h"
+#include "series/series_calculus.h"
+#include "language/interp/arbreid.h"
 
 namespace {
 t_idcommon* subst_arrays(t_cctx* ctx, t_serie* s, const t_idcommon* X, const t_idcommon* V) {
@@ -45,4 +48,19 @@ t_idcommon* subst_arrays(t_cctx* ctx, t_serie* s, const t_idcommon* X, const t_i
 }
 }  // namespace
 
-void tableau_subst_register() { zlk_serie_setsubstarrays(subst_arrays); }
+namespace {
+t_tableau* astableau(t_idcommon* o) { return o && o->getFlag() == IDF_TABLEAU ? static_cast<t_tableau*>(o) : nullptr; }
+bool range(t_tableau* t, int32_t& first, int32_t& step, int64_t& count) {
+  if (t->getnbdim() != 1 || !t->getdims()) return false;
+  first = t->getdims()->first;
+  step = t->getdims()->step;
+  count = (int64_t)t->getdims()->count;
+  return true;
+}
+coef element(t_cctx* ctx, t_tableau* t, int64_t k) { return valeur_id_tabcopy(ctx, t->getelt((int32_t)k)); }
+}  // namespace
+
+void tableau_subst_register() {
+  zlk_serie_setsubstarrays(subst_arrays);
+  zlk_serie_setangmularrays({astableau, range, element});
+}

@@ -26,9 +26,22 @@ class t_serie;
 class t_idcommon;
 struct list_vartabnum;
 
-// The angular variables of c multiplied by the integers of the array; keep:
-// c stays with its owner, otherwise it is consumed.
+// Every term of c times the element of the one-dimensional array at the
+// term's harmonic in the exponential v (v's exponent minus its conjugate's);
+// harmonics outside the array's indexes vanish. keep: c stays with its owner,
+// otherwise it is consumed. Errors, each giving zero: 132 (not an array of one
+// dimension), 455 (a denominator holding v or its conjugate).
 coef angmul(t_cctx* ctx, coef* c, int keep, t_variable* v, t_idcommon* array);
+// How angmul reads the arrays, which live a layer above: registered by their owner.
+struct t_angmul_arrays {
+  // The array the object is, or null.
+  t_tableau* (*astableau)(t_idcommon* o);
+  // The index range of a one-dimensional array; false for another number of dimensions.
+  bool (*range)(t_tableau* t, int32_t& first, int32_t& step, int64_t& count);
+  // Element k (from 0) in the current numeric mode, the caller's.
+  coef (*element)(t_cctx* ctx, t_tableau* t, int64_t k);
+};
+void zlk_serie_setangmularrays(const t_angmul_arrays& a);
 // The trigonometric series of complex amplitudes and real frequencies in the
 // variable, computed with double copies of vectors of any element kind; with a
 // period the frequencies are scaled by 2 pi / period. Errors, each giving zero:

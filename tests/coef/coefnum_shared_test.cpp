@@ -375,7 +375,6 @@ TEST(CoefnumShared, EntriesOfUnbuiltOwnersReportTheirNames) {
     const char* name;
     std::function<void()> call;
   } cases[] = {
-      {"angmul_an_coefnum", [&] { d.angmul(ctx, &x, 1, nullptr, nullptr, nullptr, 0); }},
       {"resultant_coef_multivariate_samevar",
        [&] { d.resultant_multivariate_samevar[BH_DBL](ctx, &x, 0, 1, &y, 0, 1); }},
   };

@@ -1544,7 +1544,7 @@ expression_composee:
   | "resultant" '(' operande_coef ',' operande_coef ',' variable_seule ',' expression ')' {
       $$ = gnode(@$, et_resultant, T($3), T($5), T($7), T(gnode(@9, et_check_entierlong, T($9))));
     }
-  | "angmul" '(' operande_coef ',' variable_seule ',' operande_tab_tabnum ')' {
+  | "angmul" '(' operande_coef ',' variable_seule ',' operande_tab ')' {
       $$ = gnode(@$, et_angmul, T($3), T($5), T($7));
     }
   | "bess" '(' variable_seule ',' expression_entiere ',' expression_entiere ')' {
