@@ -90,6 +90,32 @@ void share(int t, int w, int p, int& lo, int& hi) {
   hi = (int)((int64_t)p * (t + 1) / w);
 }
 
+// Each worker compiles the series over vectors of the kind and evaluates its
+// share (first), then evaluates it again (warm); the evaluators are freed
+// within first.
+template <class F>
+void compiled_team(t_cctx* ctx, t_serie* s, short kind, std::vector<t_polevalsingle*>& ev, F evaluate, t_row& row) {
+  const int workers = (int)ev.size();
+  auto team = [&](auto body) {
+    std::vector<std::thread> th;
+    for (int t = 1; t < workers; ++t) th.emplace_back(body, t);
+    body(0);
+    for (auto& x : th) x.join();
+  };
+  double t0 = now();
+  team([&](int t) {
+    ev[(size_t)t] = new t_polevalsingle();
+    ev[(size_t)t]->Vinit(ctx, s, kind, nullptr, -1);
+    evaluate(t);
+  });
+  const double t1 = now();
+  team(evaluate);
+  const double t2 = now();
+  for (t_polevalsingle* e : ev) delete e;
+  row.first = t1 - t0 + (now() - t2);
+  row.warm = t2 - t1;
+}
+
 t_row run_zelk(int n, int p, int workers) {
   t_row row;
   setenv("HOME", "/tmp", 1);
@@ -119,24 +145,7 @@ t_row run_zelk(int n, int p, int workers) {
       r[(size_t)k] = d;
     }
   };
-  auto team = [&](auto body) {
-    std::vector<std::thread> th;
-    for (int t = 1; t < workers; ++t) th.emplace_back(body, t);
-    body(0);
-    for (auto& x : th) x.join();
-  };
-  double t0 = now();
-  team([&](int t) {
-    ev[(size_t)t] = new t_polevalsingle();
-    ev[(size_t)t]->Vinit(ctx, s, IDF_VECDBL, nullptr, -1);
-    evaluate(t);
-  });
-  const double t1 = now();
-  team(evaluate);
-  const double t2 = now();
-  for (t_polevalsingle* e : ev) delete e;
-  row.first = t1 - t0 + (now() - t2);
-  row.warm = t2 - t1;
+  compiled_team(ctx, s, IDF_VECDBL, ev, evaluate, row);
   row.maxrel = maxrel(pts, r, n);
   row.peak_mb = peak_mb();
   row.ok = row.maxrel < 1e-10;
@@ -251,24 +260,7 @@ t_row run_zelk_exact(int n, int p, int workers) {
       annulcoef(&c);
     }
   };
-  auto team = [&](auto body) {
-    std::vector<std::thread> th;
-    for (int t = 1; t < workers; ++t) th.emplace_back(body, t);
-    body(0);
-    for (auto& x : th) x.join();
-  };
-  double t0 = now();
-  team([&](int t) {
-    ev[(size_t)t] = new t_polevalsingle();
-    ev[(size_t)t]->Vinit(ctx, s, kind, nullptr, -1);
-    evaluate(t);
-  });
-  const double t1 = now();
-  team(evaluate);
-  const double t2 = now();
-  for (t_polevalsingle* e : ev) delete e;
-  row.first = t1 - t0 + (now() - t2);
-  row.warm = t2 - t1;
+  compiled_team(ctx, s, kind, ev, evaluate, row);
   row.maxrel = exact_wrong(pts, r, n);
   row.peak_mb = peak_mb();
   row.ok = row.maxrel == 0;

@@ -26,6 +26,7 @@
 #include "runtime/zlk_error.h"
 #include "series/descript.h"
 #include "series/serie.h"
+#include "series/serie_evaldbl.h"
 #include "series/series_calculus.h"
 
 namespace {
@@ -58,10 +59,7 @@ int cree_list_vartabnum_serie(t_cctx* ctx, const t_serie* s, list_vartabnum** l,
     const t_vardepang* dep = V->getdepang();
     bool matched = false;
     for (list_vartabnum* u = *l; u && !zlk_errorflag(); u = u->next) {
-      const int kind = u->variable == V                            ? 0
-                       : V->getconj() && u->variable == V->getconj() ? 1
-                       : dep && u->variable == dep->angle            ? 2
-                                                                     : -1;
+      const int kind = varval_bindkind(V, u->variable);
       if (kind < 0) continue;
       if (matched) {
         zlk_runerror(184, u->variable->getName(), V->getName());

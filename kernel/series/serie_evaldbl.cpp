@@ -67,6 +67,11 @@ complexe s_evalcomplexevarang(const t_variable* v, const complexe* theta) {
   return i_compl_exp(mul({0.0, 1.0}, z));
 }
 
+int varval_bindkind(const t_variable* V, const t_variable* u) {
+  const t_vardepang* dep = V->getdepang();
+  return u == V ? 0 : V->getconj() && u == V->getconj() ? 1 : dep && u == dep->angle ? 2 : -1;
+}
+
 int cree_listvarval_serie(const t_serie* s, const list_varval* pairs, list_varval** values, list_var_lien** links) {
   *values = nullptr;
   if (links) *links = nullptr;
@@ -78,9 +83,7 @@ int cree_listvarval_serie(const t_serie* s, const list_varval* pairs, list_varva
     const t_vardepang* dep = V->getdepang();
     bool matched = false;
     for (const list_varval* u = pairs; u && !zlk_errorflag(); u = u->next) {
-      const int kind = u->variable == V ? 0 : V->getconj() && u->variable == V->getconj() ? 1
-                                              : dep && u->variable == dep->angle       ? 2
-                                                                                       : -1;
+      const int kind = varval_bindkind(V, u->variable);
       if (kind < 0) continue;
       if (matched) {
         zlk_runerror(184, u->variable->getName(), V->getName());

@@ -12,6 +12,9 @@ class t_variable;
 struct list_varval;
 struct list_var_lien;
 
+// How a value given for the variable u binds V: 0 u is V, 1 u is V's
+// conjugate, 2 u is the angle of the exponential V, -1 not at all.
+int varval_bindkind(const t_variable* V, const t_variable* u);
 // One cell per variable of s that the pairs give a value, in the descriptor's
 // order, and (when links is not null) the link of each; the number of the
 // others. Errors 184 (a variable given twice) and 606 (an exponential whose
