@@ -14,6 +14,8 @@ cfcoef_tabexp(r, C, E)$ writes(C);
 substcf(x^2*y, (x, convcf(z)));
 substcf(x^2, (x, convcf(z)), (y, convcf(z)));
 substcf(x^2, (x, 2));
+// the first argument must be a coefficient: the error points at it
+substcf("abc", (x, convcf(z)));
 // a product of blocks and the block of the product
 f = convcf(1 + z)$
 g = f*f + 1$
