@@ -78,13 +78,14 @@ t_idcommon* declare_object(t_cctx* cctx, list_declare_tabnum* d, short flag) {
 bool run_list_declare_tabnum(t_cctx* cctx, list_declare_tabnum* list, short flag) {
   bool ok = true;
   for (list_declare_tabnum* d = list; d && ok; d = d->next) {
+    // A name given again later is reported, this item is still declared and
+    // the statement stops after it.
     for (const list_declare_tabnum* o = d->next; o; o = o->next)
       if (zlk_ids_cmpeq(*d->ref, *o->ref)) {
         zlk_runerror(cctx, 527, d->ref->getSyntax().getName());
         ok = false;
         break;
       }
-    if (!ok) break;
     if (d->ndim > TABLEAU_MAXDIM) {
       zlk_runerror(cctx, 94, d->ndim);
       ok = false;

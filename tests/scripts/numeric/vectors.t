@@ -5,7 +5,7 @@ v; a; b; b[2];
 vnumC w([1:2])$
 w;
 vnumR d([1:3]), d([1:4])$
-d;
+d; size(d);
 vnumR e([2:4])$
 size(vnumR(0, 1, 0.25));
 x = vnumR(0, 1, 0.25)$
