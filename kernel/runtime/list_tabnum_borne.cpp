@@ -27,3 +27,13 @@ void list_tabnum_borne_delete(list_tabnum_borne* l) {
     l = n;
   }
 }
+
+bool list_tabnum_borne_debug(t_cctx*, FILE* f, const list_tabnum_borne* l) {
+  if (!l) return fputs("NULL", f) >= 0;
+  if (fputc('{', f) == EOF) return false;
+  for (const list_tabnum_borne* n = l; n; n = n->next) {
+    const tabnum_borne& b = n->borne;
+    if (fprintf(f, "%s[%d:%d:%d,%d]", n == l ? "" : ",", b.first, b.last, b.step, b.flag) < 0) return false;
+  }
+  return fputc('}', f) != EOF;
+}

@@ -15,6 +15,7 @@
 #include "language/interp/runpile.h"
 #include "output/output_cmd.h"
 #include "runtime/cctx.h"
+#include "runtime/runtime_startup.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_language.h"
 #include "runtime/zlk_os.h"
@@ -172,6 +173,7 @@ void zlk_startup_register() {
   zlk_heap_keepfreed();
   // In the order of kernel/layers.txt: what a layer registers may replace a
   // lower layer's default, never the other way round.
+  runtime_startup();
   parallel_startup();
   coef_startup();
   numbers_startup();
