@@ -45,6 +45,8 @@ coef cell_image(const coef& c) {
     memset(r.data + 8, 0, 8);  // the cell array: rebuilt by the reader
   } else if (c.flag == BH_HOMOG || c.flag == BH_HDAL || c.flag == BH_DIVISOR) {
     memset(r.data, 0, 16);  // the variables and blocks, or both parts, follow the cell
+  } else if (coefkind_isnumpoly(c.flag)) {
+    memset(r.data + 8, 0, 8);  // the numbers or the nodes: rebuilt by the reader
   }
   coef_kindrec(c.flag).chgcoef(&r);
   memset(r.pad, 0, sizeof r.pad);
@@ -84,12 +86,13 @@ bool check_cell(coef& c, const t_loadcoef_vars& vars, int minvar, int& varindex)
     coef_kindrec(BH_POLP).chgcoefinv(&c, vars.table);
     return true;
   }
-  if (c.flag == BH_POLY) {
+  // a numeric polynomial names its variable as the series polynomials do
+  if (c.flag == BH_POLY || coefkind_isnumpoly(c.flag)) {
     const int64_t i = stored_word(c, 0);
     if (i < minvar || i >= vars.count || !vars.table) return false;
     varindex = (int)i;
-    coef_kindrec(BH_POLY).chgcoefinv(&c, vars.table);
-    return true;
+    coef_kindrec(c.flag).chgcoefinv(&c, vars.table);
+    return c.flag == BH_POLY || readable_kind(c);
   }
   // A fraction is a leaf: its parts may hold any variable of the file, even
   // one that an enclosing polynomial is in.

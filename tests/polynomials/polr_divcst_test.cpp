@@ -12,15 +12,14 @@
 #include "polynomials/polr_divcst.h"
 #include "polynomials/polr_fmacc_testing.h"
 #include "runtime/zlk_error.h"
+#include "startup/child_kernel.h"
 #include "startup/child_start.h"
 #include "startup/zlk_startup.h"
 
 namespace {
 
 t_cctx* started(const char* home) {
-  setenv("HOME", home, 1);
-  unsetenv("XDG_DATA_HOME");
-  if (!zelk_init(1, 0)) exit(2);
+  child_start_kernel(home, false);
   return t_cctx::getLocalCctx();
 }
 coef divide(t_cctx* ctx, coef& a, int ka, coef& b, int kb) {
