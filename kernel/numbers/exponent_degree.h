@@ -7,7 +7,10 @@
 #include <mpfr.h>
 #include <cmath>
 #include <cstdint>
+#include "numbers/numlife.h"
 
+// An interval exponent: a single point is that number; a wider interval is
+// never natural and gives no single degree d*E unless d is 0.
 // v = d*E as an exact 32-bit integer, or false.
 inline bool exponent_times(int d, double e, int& v) {
   const double p = (double)d * e;
@@ -45,3 +48,10 @@ inline bool exponent_isnatural(const __mpq_struct* e) {
   return mpq_sgn(e) >= 0 && mpz_cmp_ui(mpq_denref(e), 1) == 0;
 }
 inline bool exponent_isnatural(const __mpfr_struct* e) { return exponent_isnatural(mpfr_get_d(e, MPFR_RNDN)); }
+inline bool exponent_times(int d, const t_dbiasinterval& e, int& v) {
+  if (e.inf == e.sup) return exponent_times(d, e.inf, v);
+  if (d) return false;
+  v = 0;
+  return true;
+}
+inline bool exponent_isnatural(const t_dbiasinterval& e) { return e.inf == e.sup && exponent_isnatural(e.inf); }

@@ -42,6 +42,7 @@
 
 // ---- numbers of the result's type ----
 inline void polr_setint(double& r, long v) { r = (double)v; }
+inline void polr_setint(t_dbiasinterval& r, long v) { r = t_dbiasinterval{(double)v, (double)v}; }
 inline void polr_setint(complexe& r, long v) { r = complexe{(double)v, 0}; }
 inline void polr_setint(zquad& r, long v) { r = zquad{(double)v, 0}; }
 inline void polr_setint(__mpq_struct* r, long v) { mpq_set_si(r, v, 1); }
@@ -51,6 +52,7 @@ inline void polr_setint(__mpc_struct* r, long v) { mpc_set_si(r, v, MPC_RNDNN); 
 inline std::complex<double> polr_cx(const complexe& x) { return {x.re, x.im}; }
 inline std::complex<double> polr_cx(const zquad& x) { return {x.re, x.im}; }
 inline void polr_divelem(double& r, const double& x) { r /= x; }
+inline void polr_divelem(t_dbiasinterval& r, const t_dbiasinterval& x) { div(r, r, x); }
 inline void polr_divelem(complexe& r, const complexe& x) {
   const std::complex<double> q = polr_cx(r) / polr_cx(x);
   r = complexe{q.real(), q.imag()};
@@ -77,6 +79,7 @@ inline void polr_divelem(__mpc_struct* r, const __mpc_struct* x) { mpc_div(r, r,
 // Its value in the result's number type (a real exponent as the real part),
 // and c^E of the lowest coefficient.
 inline void polr_setexpo(double& r, double e) { r = e; }
+inline void polr_setexpo(t_dbiasinterval& r, const t_dbiasinterval& e) { r = e; }
 inline void polr_setexpo(complexe& r, double e) { r = complexe{e, 0}; }
 inline void polr_setexpo(zquad& r, double e) { r = zquad{e, 0}; }
 inline void polr_setexpo(__mpfr_struct* r, const __mpfr_struct* e) { mpfr_set(r, e, MPFR_RNDN); }
@@ -95,6 +98,10 @@ inline void polr_setexpo(T& r, const __mpq_struct* e) {
   polr_setexpo(r, mpq_get_d(e));
 }
 inline void polr_powexpo(double& r, const double& c, double e) { r = std::pow(c, e); }
+// the enclosure of c^e for every e in the interval
+inline void polr_powexpo(t_dbiasinterval& r, const t_dbiasinterval& c, const t_dbiasinterval& e) {
+  dBiasPowerI(&r, &c, &e);
+}
 template <class T>
   requires(std::is_same_v<T, complexe> || std::is_same_v<T, zquad>)
 inline void polr_powexpo(T& r, const T& c, double e) {
@@ -132,6 +139,7 @@ inline int expsign(double e) { return (e > 0) - (e < 0); }
 inline int expsign(const __mpz_struct* e) { return mpz_sgn(e); }
 inline int expsign(const __mpq_struct* e) { return mpq_sgn(e); }
 inline int expsign(const __mpfr_struct* e) { return mpfr_sgn(e); }
+inline int expsign(const t_dbiasinterval& e) { return (e.inf > 0) - (e.sup < 0); }
 }  // namespace polr_powreal_detail
 
 // res = base^E, E the exponent's value X (double, GMP integer or rational,
@@ -267,6 +275,7 @@ inline void zlk_polrd_vtable_init_power_real() {
   t[BH_POLRDZQUAD].power_real[BH_QUAD] = &polrdimm_power_real_coef<t_polrdzquad, t_polrdzquad, BH_QUAD>;
   t[BH_POLRDRATMP].power_real[BH_RATMP] = &polrdgmp_power_real_coef<t_polrdratmp>;
   t[BH_POLRDRATMP].power_real[BH_INTMP] = &polrdimm_power_real_coef<t_polrdratmp, t_polrdratmp, BH_INTMP>;
+  t[BH_POLRDINTDBL].power_real[BH_INTDBL] = &polrdimm_power_real_coef<t_polrdintdbl, t_polrdintdbl, BH_INTDBL>;
 }
 
 // The sparse kinds' pairs: the real kinds with their own exponent kind, the
@@ -288,4 +297,6 @@ inline void zlk_polrs_vtable_init_power_real() {
       &polrsimm_power_real_coef<t_polrsquad, t_polrdquad, t_polrsquad, t_polrdquad, BH_QUAD>;
   t[BH_POLRSZQUAD].power_real[BH_QUAD] =
       &polrsimm_power_real_coef<t_polrszquad, t_polrdzquad, t_polrszquad, t_polrdzquad, BH_QUAD>;
+  t[BH_POLRSINTDBL].power_real[BH_INTDBL] =
+      &polrsimm_power_real_coef<t_polrsintdbl, t_polrdintdbl, t_polrsintdbl, t_polrdintdbl, BH_INTDBL>;
 }

@@ -19,15 +19,14 @@
 #include "polynomials/polr_register.h"
 #include "runtime/standin.h"
 #include "runtime/zlk_error.h"
+#include "startup/child_kernel.h"
 #include "startup/child_start.h"
 #include "startup/zlk_startup.h"
 
 namespace {
 
 t_cctx* started(const char* home) {
-  setenv("HOME", home, 1);
-  unsetenv("XDG_DATA_HOME");
-  if (!zelk_init(1, 0)) exit(2);
+  child_start_kernel(home, false);
   return t_cctx::getLocalCctx();
 }
 
@@ -231,5 +230,89 @@ void check_exp(const char* home) {
   exit(0);
 }
 TEST(PolrPowrealStartupDeathTest, ExponentialsThroughTheTable) { expect_child_passes(check_exp); }
+
+// Interval exponents of interval polynomials, dense (54) and sparse (45): a
+// wide exponent encloses the truncated power for every exponent it holds; a
+// point is that number; a lowest degree above 0 has no single one.
+template <class P>
+coef intervalpoly(t_variable* v, const t_dterms& t) {
+  P p;
+  if constexpr (polr_isdense<P>) {
+    p.init_set(v, t.begin()->first, t.rbegin()->first);
+    for (int d = t.begin()->first; d <= t.rbegin()->first; ++d) {
+      const double x = t.count(d) ? t.at(d) : 0.0;
+      *p.getcoef(d) = t_dbiasinterval{x, x};
+    }
+  } else {
+    p.init_set(v, t.rbegin()->first, (uint32_t)t.size());
+    typename P::node_t* last = nullptr;
+    for (auto& [d, x] : t) (last = p.insertnext(d, last))->c = t_dbiasinterval{x, x};
+  }
+  coef c = coef_zero();
+  polrdimm_castcoef_an(c, P::kind, &p);
+  return c;
+}
+// The cells of an interval result by degree.
+template <class P>
+std::map<int, t_dbiasinterval> cells(const coef& c) {
+  std::map<int, t_dbiasinterval> m;
+  if (c.flag == P::kind)
+    for (auto it = coef2type<P>(c).getiter(); it.end(); it.next()) m[it.getdegree()] = *it.getcoef();
+  return m;
+}
+// The binomial series coefficients of (1 + x)^e up to degree n.
+std::vector<double> binomial(double e, int n) {
+  std::vector<double> c{1};
+  for (int k = 1; k <= n; ++k) c.push_back(c.back() * (e - k + 1) / k);
+  return c;
+}
+template <class P>
+void interval_powers(t_cctx* ctx, t_variable* x, int code) {
+  coef ex = coef_zero();
+  auto power = [&](const t_dterms& t, double lo, double hi, int err) {
+    coef a = intervalpoly<P>(x, t);
+    ex = copy2coef(t_dbiasinterval{lo, hi});
+    coef r = coef_zero();
+    auto run = [&] { r = coef_rec(a).power_real[(unsigned char)ex.flag](&a, 0, &ex); };
+    if (!(err ? raises(err, run) : quiet(run)) || a.flag != BH_ZERO) exit(code);
+    annulcoef(&ex);
+    return r;
+  };
+  {
+    t_trunc tr(*ctx, x, 4);
+    coef r = power({{0, 1}, {1, 1}}, 1.5, 2.5, 0);
+    auto m = cells<P>(r);
+    for (double e : {1.5, 2.0, 2.5}) {
+      const auto b = binomial(e, 4);
+      for (int k = 0; k <= 4; ++k) {
+        const t_dbiasinterval c = m.count(k) ? m[k] : t_dbiasinterval{0, 0};
+        if (!(c.inf <= b[k] && b[k] <= c.sup)) {
+          fprintf(stderr, "degree %d of e=%g: %g not in [%g, %g]\n", k, e, b[k], c.inf, c.sup);
+          exit(code + 1);
+        }
+      }
+    }
+    annulcoef(&r);
+    // x + x^2: no single lowest degree
+    r = power({{1, 1}, {2, 1}}, 0.4, 0.6, 175);
+    if (r.flag != BH_ZERO) exit(code + 2);
+  }
+  // a point exponent 2 is natural: the complete square, truncation or not
+  coef r = power({{0, 1}, {1, 1}}, 2, 2, 0);
+  auto m = cells<P>(r);
+  const double want[] = {1, 2, 1};
+  for (int k = 0; k <= 2; ++k)
+    if (!m.count(k) || !(m[k].inf <= want[k] && want[k] <= m[k].sup)) exit(code + 3);
+  if (m.size() != 3) exit(code + 4);
+  annulcoef(&r);
+}
+void check_interval_powers(const char* home) {
+  t_cctx* ctx = started(home);
+  t_variable x("x");
+  interval_powers<t_polrdintdbl>(ctx, &x, 20);
+  interval_powers<t_polrsintdbl>(ctx, &x, 30);
+  exit(0);
+}
+TEST(PolrPowrealStartupDeathTest, IntervalExponents) { expect_child_passes(check_interval_powers); }
 
 }  // namespace
