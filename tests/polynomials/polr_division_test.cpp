@@ -18,20 +18,15 @@
 #include "runtime/cctx.h"
 #include "runtime/variable.h"
 #include "series/polplein.h"
+#include "startup/child_kernel.h"
 #include "startup/child_start.h"
 #include "startup/zlk_startup.h"
 
 namespace {
 
 t_cctx* started(const char* home) {
-  setenv("HOME", home, 1);
-  unsetenv("XDG_DATA_HOME");
-  if (!zelk_init(1, 0)) exit(2);
+  child_start_kernel(home, false);
   return t_cctx::getLocalCctx();
-}
-void fail(int code, const std::string& what) {
-  fprintf(stderr, "%s\n", what.c_str());
-  exit(code);
 }
 
 typedef std::vector<long> t_c;  // coefficients from degree 0 up
@@ -83,15 +78,15 @@ void check_kernels(t_cctx* ctx, t_variable* x) {
   for (auto& r : rows) {
     t_polrdintmp a = poly(x, r.a), b = poly(x, r.b), q, rem, qe;
     polrdimm_div_euclid_same(ctx, a, b, q, rem);
-    if (values(q) != r.q || values(rem) != r.r) fail(10, show(r.a) + ": Q" + show(values(q)) + " R" + show(values(rem)));
+    if (values(q) != r.q || values(rem) != r.r) child_fail(10, show(r.a) + ": Q" + show(values(q)) + " R" + show(values(rem)));
     const bool exact = polrdimm_try_div_exact_same(ctx, a, b, qe);
-    if (exact != r.exact || (exact && values(qe) != r.q)) fail(11, show(r.a) + " exact test");
+    if (exact != r.exact || (exact && values(qe) != r.q)) child_fail(11, show(r.a) + " exact test");
     a.clear(), b.clear(), q.clear(), rem.clear(), qe.clear();
   }
   // 6x^2 + 5x + 1 by 3x + 2: q = 2, then 5 - 4 = 1 is no multiple of 3
   {
     t_polrdintmp a = poly(x, {1, 5, 6}), b = poly(x, {2, 3}), q;
-    if (polrdimm_try_div_exact_same(ctx, a, b, q)) fail(12, "3x+2 divides");
+    if (polrdimm_try_div_exact_same(ctx, a, b, q)) child_fail(12, "3x+2 divides");
     a.clear(), b.clear(), q.clear();
   }
   // random: B*C is divided exactly; B*C + R with a monic B leaves R
@@ -109,15 +104,15 @@ void check_kernels(t_cctx* ctx, t_variable* x) {
     while (!rc.empty() && !rc.back()) rc.pop_back();
     const t_c prod = mul(bc, cc);
     t_polrdintmp a = poly(x, prod), b = poly(x, bc), q, rem, qe;
-    if (!polrdimm_try_div_exact_same(ctx, a, b, qe) || values(qe) != cc) fail(13, show(prod) + " / " + show(bc));
+    if (!polrdimm_try_div_exact_same(ctx, a, b, qe) || values(qe) != cc) child_fail(13, show(prod) + " / " + show(bc));
     polrdimm_div_euclid_same(ctx, a, b, q, rem);
-    if (values(q) != cc || !values(rem).empty()) fail(14, "euclid of a product");
+    if (values(q) != cc || !values(rem).empty()) child_fail(14, "euclid of a product");
     a.clear(), q.clear(), rem.clear(), qe.clear();
     if (k % 2 && !rc.empty()) {
       a = poly(x, add(prod, rc));
       polrdimm_div_euclid_same(ctx, a, b, q, rem);
-      if (values(q) != cc || values(rem) != rc) fail(15, "monic euclid " + show(values(rem)));
-      if (polrdimm_try_div_exact_same(ctx, a, b, qe)) fail(16, "a remainder left");
+      if (values(q) != cc || values(rem) != rc) child_fail(15, "monic euclid " + show(values(rem)));
+      if (polrdimm_try_div_exact_same(ctx, a, b, qe)) child_fail(16, "a remainder left");
       a.clear(), q.clear(), rem.clear(), qe.clear();
     }
     b.clear();
@@ -147,7 +142,7 @@ void check_entries(t_cctx* ctx, t_variable* x) {
   coef a = kind27(x, {2, 4}), two = intmp_int2coef(2);
   coef_rec(a).division_exact[BH_INTMP](ctx, &a, &two);
   coef want = series(x, {1, 2});
-  if (a.flag != BH_POLP || !equal(a, want)) fail(20, "exact by 2: kind " + std::to_string((int)a.flag));
+  if (a.flag != BH_POLP || !equal(a, want)) child_fail(20, "exact by 2: kind " + std::to_string((int)a.flag));
   annulcoef(&a), annulcoef(&want), annulcoef(&two);
   // each entry gives what the series form gives: (P, x), (x, P), exact both ways
   struct {
@@ -162,7 +157,7 @@ void check_entries(t_cctx* ctx, t_variable* x) {
                       : coef_rec(n).division_euclid[BH_POLP](ctx, &n, &s, &rem1);
       coef q2 = order ? coef_rec(s).division_euclid[BH_POLP](ctx, &s, &np, &rem2)
                       : coef_rec(np).division_euclid[BH_POLP](ctx, &np, &s, &rem2);
-      if (!equal(q1, q2) || !equal(rem1, rem2)) fail(21, "euclid " + show(r.p) + " order " + std::to_string(order));
+      if (!equal(q1, q2) || !equal(rem1, rem2)) child_fail(21, "euclid " + show(r.p) + " order " + std::to_string(order));
       annulcoef(&q1), annulcoef(&q2), annulcoef(&rem1), annulcoef(&rem2);
       annulcoef(&n), annulcoef(&s), annulcoef(&np);
     }
@@ -179,7 +174,7 @@ void check_entries(t_cctx* ctx, t_variable* x) {
   coef r1 = coef_zero(), r2 = coef_zero();
   coef q1 = coef_rec(six).division_euclid[BH_INTMP](ctx, &six, &four, &r1);
   coef q2 = coef_rec(n6).division_euclid[BH_INTMP](ctx, &n6, &four, &r2);
-  if (!equal(q1, q2) || !equal(r1, r2)) fail(22, "degree 0");
+  if (!equal(q1, q2) || !equal(r1, r2)) child_fail(22, "degree 0");
   annulcoef(&q1), annulcoef(&q2), annulcoef(&r1), annulcoef(&r2), annulcoef(&six), annulcoef(&four), annulcoef(&n6);
 }
 

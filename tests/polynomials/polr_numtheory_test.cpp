@@ -26,20 +26,15 @@
 #include "series/idcoef.h"
 #include "series/polplein.h"
 #include "series/polynome.h"
+#include "startup/child_kernel.h"
 #include "startup/child_start.h"
 #include "startup/zlk_startup.h"
 
 namespace {
 
 t_cctx* started(const char* home) {
-  setenv("HOME", home, 1);
-  unsetenv("XDG_DATA_HOME");
-  if (!zelk_init(1, 0)) exit(2);
+  child_start_kernel(home, false);
   return t_cctx::getLocalCctx();
-}
-void fail(int code, const std::string& what) {
-  fprintf(stderr, "%s\n", what.c_str());
-  exit(code);
 }
 
 typedef std::map<int, long> t_terms;
@@ -82,7 +77,7 @@ coef make(eForm f, t_variable* v, const std::vector<long>& c) {
 long num(const coef& c) {
   if (c.flag == BH_ZERO) return 0;
   if (c.flag == BH_INTMP) return mpz_get_si(intmpof(c));
-  fail(3, "not an integer: kind " + std::to_string((int)c.flag));
+  child_fail(3, "not an integer: kind " + std::to_string((int)c.flag));
   return 0;
 }
 // Non-zero terms of an integer polynomial of any of the forms, or of a number.
@@ -128,9 +123,9 @@ void check_content_and_norm(t_variable* x, t_variable* y) {
     t_polrdintmp d = dense(x, r.c);
     t_polrsintmp s = sparse(x, r.c);
     polrdimm_gcd_allcoef(d, g);
-    if (mpz_get_si(g) != r.content) fail(10, "dense content " + std::to_string(mpz_get_si(g)));
+    if (mpz_get_si(g) != r.content) child_fail(10, "dense content " + std::to_string(mpz_get_si(g)));
     polrdimm_gcd_allcoef(s, g);
-    if (mpz_get_si(g) != r.content) fail(11, "sparse content");
+    if (mpz_get_si(g) != r.content) child_fail(11, "sparse content");
     // accumulated over two polynomials: the gcd of all their coefficients
     bool has = false;
     mpz_set_ui(g, 0);
@@ -138,12 +133,12 @@ void check_content_and_norm(t_variable* x, t_variable* y) {
     t_polrdintmp e = dense(x, {15});
     polrdimm_gcd_allcoef(e, g, has);
     if (!has || mpz_get_si(g) != (r.content == 1 && r.norm == 0 ? 15 : std::gcd(r.content, 15L)))
-      fail(12, "accumulated content");
+      child_fail(12, "accumulated content");
     e.clear();
     for (eForm f : {D27, S37, P4}) {
       coef c = make(f, x, r.c), acc = coef_zero();
       coef_rec(c).norm_infinity(&c, &acc);
-      if (num(acc) != r.norm) fail(13, "norm of form " + std::to_string(f) + ": " + std::to_string(num(acc)));
+      if (num(acc) != r.norm) child_fail(13, "norm of form " + std::to_string(f) + ": " + std::to_string(num(acc)));
       annulcoef(&c), annulcoef(&acc);
     }
     d.clear(), s.clear();
@@ -156,7 +151,7 @@ void check_content_and_norm(t_variable* x, t_variable* y) {
   coef2polp(p).cells[2] = intmp_int2coef(5);
   coef acc = coef_zero();
   coef_rec(p).norm_infinity(&p, &acc);
-  if (num(acc) != 7) fail(14, "nested norm " + std::to_string(num(acc)));
+  if (num(acc) != 7) child_fail(14, "nested norm " + std::to_string(num(acc)));
   annulcoef(&p), annulcoef(&acc);
 }
 
@@ -176,12 +171,12 @@ void check_modulo(t_variable* x) {
   for (auto& r : rows)
     for (eForm f : {D27, S37, P4}) {
       coef c = make(f, x, r.c), m = intmp_int2coef(r.m);
-      if (!quiet([&] { coef_rec(c).modulo_coefnum(&c, &m); })) fail(20, "reported");
+      if (!quiet([&] { coef_rec(c).modulo_coefnum(&c, &m); })) child_fail(20, "reported");
       const t_terms got = terms(c);
       // a polynomial left with a constant term only is that number
       const bool number = got.size() <= 1 && (got.empty() || got.begin()->first == 0);
       if (got != r.want || (number && c.flag != (got.empty() ? BH_ZERO : BH_INTMP)))
-        fail(21, "form " + std::to_string(f) + ":" + show(got));
+        child_fail(21, "form " + std::to_string(f) + ":" + show(got));
       annulcoef(&c), annulcoef(&m);
     }
   // a modulus that cannot reduce: the error, the polynomial unchanged
@@ -198,8 +193,8 @@ void check_modulo(t_variable* x) {
     for (eForm f : {D27, S37, P4}) {
       coef c = make(f, x, {7, 13, -12}), m = b.m();
       const int kind = c.flag;
-      if (!raises(b.err, [&] { coef_rec(c).modulo_coefnum(&c, &m); })) fail(22, "no error " + std::to_string(b.err));
-      if (c.flag != kind || terms(c) != t_terms{{0, 7}, {1, 13}, {2, -12}}) fail(23, "changed:" + show(terms(c)));
+      if (!raises(b.err, [&] { coef_rec(c).modulo_coefnum(&c, &m); })) child_fail(22, "no error " + std::to_string(b.err));
+      if (c.flag != kind || terms(c) != t_terms{{0, 7}, {1, 13}, {2, -12}}) child_fail(23, "changed:" + show(terms(c)));
       annulcoef(&c), annulcoef(&m);
     }
 }
@@ -218,18 +213,18 @@ void check_fractions(t_cctx* ctx, t_variable* x) {
   // (3/4) x^2 splits; x/2 + 1/3 is its own numerator over 1
   coef a = rational(x, {{0, 1}, {0, 1}, {3, 4}});
   coef n = coef_rec(a).getnumer(&a), d = coef_rec(a).getdenom(&a);
-  if (terms(n) != t_terms{{2, 3}} || n.flag != BH_POLP || num(d) != 4) fail(30, "(3/4)x^2:" + show(terms(n)));
+  if (terms(n) != t_terms{{2, 3}} || n.flag != BH_POLP || num(d) != 4) child_fail(30, "(3/4)x^2:" + show(terms(n)));
   annulcoef(&a), annulcoef(&n), annulcoef(&d);
   a = rational(x, {{1, 3}, {1, 2}});
   n = coef_rec(a).getnumer(&a), d = coef_rec(a).getdenom(&a);
-  if (!coef_rec(a).cmpeq[(unsigned char)n.flag](&a, &n) || coef2dbl(d) != 1) fail(31, "x/2+1/3");
+  if (!coef_rec(a).cmpeq[(unsigned char)n.flag](&a, &n) || coef2dbl(d) != 1) child_fail(31, "x/2+1/3");
   annulcoef(&n), annulcoef(&d);
   // the lcm over x/6 + 1/4, from 1
   annulcoef(&a);
   a = rational(x, {{1, 4}, {1, 6}});
   coef l = intmp_int2coef(1);
   coef_rec(a).ppcm_denominateur(ctx, &l, &a);
-  if (num(l) != 12) fail(32, "lcm " + std::to_string(num(l)));
+  if (num(l) != 12) child_fail(32, "lcm " + std::to_string(num(l)));
   annulcoef(&a), annulcoef(&l);
 }
 
@@ -237,10 +232,10 @@ void check_fractions(t_cctx* ctx, t_variable* x) {
 void check_series_modulus(t_cctx* ctx, t_variable* x) {
   t_idcoef* s = zlk_idcoef_createid(make(P4, x, {7, 13}));
   t_idcommon* r = nullptr;
-  if (!raises(516, [&] { r = s->Vcoef_modulo_coefnum(ctx, x); }) || r) fail(40, "a variable as modulus");
+  if (!raises(516, [&] { r = s->Vcoef_modulo_coefnum(ctx, x); }) || r) child_fail(40, "a variable as modulus");
   t_idcoef* m = zlk_idcoef_createid(intmp_int2coef(5));
-  if (!quiet([&] { r = s->Vcoef_modulo_coefnum(ctx, m); }) || !r) fail(41, "an integer modulus");
-  if (terms(static_cast<t_idcoef*>(r)->getcoef()) != t_terms{{0, 2}, {1, -2}}) fail(42, "series reduced");
+  if (!quiet([&] { r = s->Vcoef_modulo_coefnum(ctx, m); }) || !r) child_fail(41, "an integer modulus");
+  if (terms(static_cast<t_idcoef*>(r)->getcoef()) != t_terms{{0, 2}, {1, -2}}) child_fail(42, "series reduced");
   delete r;
   delete m;
   delete s;

@@ -18,22 +18,17 @@
 #include "polynomials/polr_realroot.h"
 #include "runtime/cctx.h"
 #include "runtime/variable.h"
+#include "startup/child_kernel.h"
 #include "startup/child_start.h"
 #include "startup/zlk_startup.h"
 
 namespace {
 
 t_cctx* started(const char* home) {
-  setenv("HOME", home, 1);
-  unsetenv("XDG_DATA_HOME");
-  if (!zelk_init(1, 0)) exit(2);
+  child_start_kernel(home, false);
   return t_cctx::getLocalCctx();
 }
 
-void fail(int code, const std::string& what) {
-  fprintf(stderr, "%s\n", what.c_str());
-  exit(code);
-}
 
 t_polrdintmp intpoly(t_variable* v, const std::vector<long>& c) {
   t_polrdintmp p;
@@ -88,9 +83,9 @@ int isolate_both(t_cctx* ctx, const t_polrdintmp& p, const mpq_class& lo, const 
   std::reverse(pb.begin(), pb.end());
   std::vector<t_iv> sorted = pb;
   std::sort(sorted.begin(), sorted.end(), [](const t_iv& x, const t_iv& y) { return x.lo < y.lo; });
-  if (side > 0 && !same(pb, sorted)) fail(20, "sequential order:" + show(pb));
-  if (na != nb || !same(pa, sorted)) fail(21, "parallel" + show(pa) + " sequential" + show(sorted));
-  if (na != (int)pa.size()) fail(22, "count " + std::to_string(na) + " for" + show(pa));
+  if (side > 0 && !same(pb, sorted)) child_fail(20, "sequential order:" + show(pb));
+  if (na != nb || !same(pa, sorted)) child_fail(21, "parallel" + show(pa) + " sequential" + show(sorted));
+  if (na != (int)pa.size()) child_fail(22, "count " + std::to_string(na) + " for" + show(pa));
   out = pa;
   return na;
 }
@@ -111,24 +106,24 @@ void check_worked_cases(t_cctx* ctx, t_variable* x) {
   for (auto& row : rows) {
     if (isolate_both(ctx, p, 0, 4, row.side, row.width, r) != 1 || r[0].lo != mpq_class(row.lo) ||
         r[0].hi != mpq_class(row.hi))
-      fail(30, "16t^2-2:" + show(r));
+      child_fail(30, "16t^2-2:" + show(r));
   }
   // width 0: down to 2^-52
   isolate_both(ctx, p, 0, 4, 1, 0, r);
   if (r.size() != 1 || mpq_class(r[0].hi - r[0].lo).get_d() > std::ldexp(1.0, -52) || r[0].lo * r[0].lo > 2 ||
       r[0].hi * r[0].hi < 2)
-    fail(31, "width 0:" + show(r));
+    child_fail(31, "width 0:" + show(r));
   p.clear();
   // (x - 1)(x - 2)(4x - 7) on (0, 16): three roots hit exactly
   p = intpoly(x, {-14, 464, -4864, 16384});
   if (isolate_both(ctx, p, 0, 16, 1, -1, r) != 3 || r[0].lo != 1 || r[0].hi != 1 || r[1].lo != mpq_class(7, 4) ||
       r[1].hi != mpq_class(7, 4) || r[2].lo != 2 || r[2].hi != 2)
-    fail(32, "three points:" + show(r));
+    child_fail(32, "three points:" + show(r));
   p.clear();
   // no positive root, and the zero polynomial
   for (auto c : {std::vector<long>{1, 0, 3, 2}, std::vector<long>{-1, -5}, std::vector<long>{0, 0}}) {
     p = intpoly(x, c);
-    if (isolate_both(ctx, p, 0, 1, 1, -1, r) != 0) fail(33, "one sign:" + show(r));
+    if (isolate_both(ctx, p, 0, 1, 1, -1, r) != 0) child_fail(33, "one sign:" + show(r));
     p.clear();
   }
 }
@@ -137,11 +132,11 @@ void check_bound_and_shifts(t_cctx* ctx, t_variable* x) {
   t_polrdintmp p = intpoly(x, {-14, 29, -19, 4});
   mpq_class bpos, bneg;
   polrd_compute_rootbound(p, bpos.get_mpq_t(), bneg.get_mpq_t());
-  if (bpos != mpq_class(5, 2) || bneg != mpq_class(19, 4)) fail(40, "bounds " + bpos.get_str() + " " + bneg.get_str());
+  if (bpos != mpq_class(5, 2) || bneg != mpq_class(19, 4)) child_fail(40, "bounds " + bpos.get_str() + " " + bneg.get_str());
   p.clear();
   p = intpoly(x, {-2, 0, 1});
   polrd_realroot_taylorshift(ctx, p);
-  if (values(p) != std::vector<long>{-1, 2, 1}) fail(41, "taylorshift");
+  if (values(p) != std::vector<long>{-1, 2, 1}) child_fail(41, "taylorshift");
   p.clear();
   // the early-stop shift: the full count capped at 2; below 2 the same shift
   std::mt19937 rng(7);
@@ -153,7 +148,7 @@ void check_bound_and_shifts(t_cctx* ctx, t_variable* x) {
     const int full = polrd_realroot_signdescartes(ctx, a);
     const int early = polrd_realroot_taylorshift_with_signdescartes(ctx, b);
     const std::vector<long> zero(c.size(), 0);
-    if (early != std::min(full, 2) || values(b) != (early < 2 ? values(a) : zero)) fail(42, "early-stop shift");
+    if (early != std::min(full, 2) || values(b) != (early < 2 ? values(a) : zero)) child_fail(42, "early-stop shift");
     a.clear(), b.clear();
   }
 }
@@ -186,17 +181,17 @@ void check_random(t_cctx* ctx, t_variable* x) {
     std::vector<t_iv> r;
     const int n = isolate_both(ctx, p, 0, 1, 1, width, r);
     p.clear();
-    if (n != (int)roots.size()) fail(50, "count " + std::to_string(n) + ":" + show(r));
+    if (n != (int)roots.size()) child_fail(50, "count " + std::to_string(n) + ":" + show(r));
     for (size_t i = 0; i + 1 < r.size(); ++i)
-      if (r[i].hi >= r[i + 1].lo) fail(51, "overlap:" + show(r));
+      if (r[i].hi >= r[i + 1].lo) child_fail(51, "overlap:" + show(r));
     for (auto& root : roots) {
       int in = 0;
       for (auto& i : r) in += i.lo <= root && root <= i.hi;
-      if (in != 1) fail(52, root.get_str() + " in" + show(r));
+      if (in != 1) child_fail(52, root.get_str() + " in" + show(r));
     }
     if (width > 0)
       for (auto& i : r)
-        if (mpq_class(i.hi - i.lo).get_d() > width) fail(53, "width:" + show(r));
+        if (mpq_class(i.hi - i.lo).get_d() > width) child_fail(53, "width:" + show(r));
   }
 }
 
@@ -229,15 +224,15 @@ void check_intervals(t_cctx* ctx, t_variable* x) {
         const int n = par ? polrd_realroot_inzeroone_float(ctx, p, l, lo, hi, side, width, abort)
                           : polrd_realroot_inzeroone_float_seq(ctx, p, l, lo, hi, side, width, abort);
         objlist2* node = tlifo_singleconsumer_popall(&l);
-        if (n != 1 || abort || !node || node->m_next.load()) fail(60, "interval count");
+        if (n != 1 || abort || !node || node->m_next.load()) child_fail(60, "interval count");
         auto* b = static_cast<t_realroot_borne_intfpmp*>(node);
         const double s = side * std::sqrt(2.0);
         const double a = mpfr_get_d(b->lo.inf, MPFR_RNDD), e = mpfr_get_d(b->hi.sup, MPFR_RNDU);
         if (!(a <= s && s <= e) || (width > 0 && e - a > 1e-8) || (width < 0 && e - a > 4))
-          fail(61, "sqrt 2 in [" + std::to_string(a) + ", " + std::to_string(e) + "]");
+          child_fail(61, "sqrt 2 in [" + std::to_string(a) + ", " + std::to_string(e) + "]");
         tlifo_singleconsumer_push(&l, node);
         realroot_borne_clear<t_intfpmp>(&l);
-        if (!tlifo_singleconsumer_isempty(&l)) fail(62, "list left");
+        if (!tlifo_singleconsumer_isempty(&l)) child_fail(62, "list left");
       }
     }
   p.clear();
@@ -253,7 +248,7 @@ void check_intervals(t_cctx* ctx, t_variable* x) {
     par ? polrd_realroot_inzeroone_float(ctx, p, l, lo, hi, 1, -1, abort)
         : polrd_realroot_inzeroone_float_seq(ctx, p, l, lo, hi, 1, -1, abort);
     realroot_borne_clear<t_intfpmp>(&l);
-    if (!abort) fail(63, "no abort at 12 bits");
+    if (!abort) child_fail(63, "no abort at 12 bits");
   }
   p.clear();
   clear(lo), clear(hi);

@@ -24,20 +24,15 @@
 #include "runtime/cctx.h"
 #include "runtime/standin.h"
 #include "runtime/variable.h"
+#include "startup/child_kernel.h"
 #include "startup/child_start.h"
 #include "startup/zlk_startup.h"
 
 namespace {
 
 t_cctx* started(const char* home) {
-  setenv("HOME", home, 1);
-  unsetenv("XDG_DATA_HOME");
-  if (!zelk_init(1, 0)) exit(2);
+  child_start_kernel(home, false);
   return t_cctx::getLocalCctx();
-}
-void fail(int code, const std::string& what) {
-  fprintf(stderr, "%s\n", what.c_str());
-  exit(code);
 }
 
 typedef std::vector<long> t_c;  // from degree 0 up
@@ -108,7 +103,7 @@ void check_worked(t_cctx* ctx, t_variable* x) {
       };
       for (auto& c : results) {
         if (value(c) != want || (want == "0" ? c.flag != BH_ZERO : c.flag != BH_INTMP))
-          fail(10, "exact " + value(c) + " kind " + std::to_string((int)c.flag) + ", want " + want);
+          child_fail(10, "exact " + value(c) + " kind " + std::to_string((int)c.flag) + ", want " + want);
         annulcoef(&c);
       }
       // doubles and quads give a double, intervals an interval even for 0
@@ -118,8 +113,8 @@ void check_worked(t_cctx* ctx, t_variable* x) {
       coef dm = resof<t_polrddbl, t_polrdintmp>(ctx, x, p, q);
       const double w = std::stod(want);
       for (coef* c : {&d, &dq, &dm})
-        if ((w != 0 && c->flag != BH_DBL) || coef2dbl(*c) != w) fail(11, "double " + value(*c) + " kind " + std::to_string((int)c->flag) + " at " + std::to_string(c == &d ? 0 : c == &dq ? 1 : 2) + " want " + want);
-      if (di.flag != BH_INTDBL || coef2dbl(di) != w) fail(12, "interval kind " + std::to_string((int)di.flag));
+        if ((w != 0 && c->flag != BH_DBL) || coef2dbl(*c) != w) child_fail(11, "double " + value(*c) + " kind " + std::to_string((int)c->flag) + " at " + std::to_string(c == &d ? 0 : c == &dq ? 1 : 2) + " want " + want);
+      if (di.flag != BH_INTDBL || coef2dbl(di) != w) child_fail(12, "interval kind " + std::to_string((int)di.flag));
       annulcoef(&d), annulcoef(&dq), annulcoef(&di), annulcoef(&dm);
     }
   // 2x^2 + 2 against 3x - 3 with one operand rational: x/2 + 1/2 against x - 1
@@ -132,7 +127,7 @@ void check_worked(t_cctx* ctx, t_variable* x) {
     polrdimm_castcoef_an(a, BH_POLRDRATMP, &p);
     coef b = make<t_polrdintmp>(x, {-1, 1});
     coef r = res(ctx, a, b);
-    if (value(r) != "-1") fail(13, "rational resultant " + value(r));
+    if (value(r) != "-1") child_fail(13, "rational resultant " + value(r));
     annulcoef(&a), annulcoef(&b), annulcoef(&r);
   }
   // a pair without an entry: the table default names both kinds
@@ -145,7 +140,7 @@ void check_worked(t_cctx* ctx, t_variable* x) {
     polrdimm_castcoef_an(b, BH_POLRDFPMP, &p);
   }
   coef r = coef_zero();
-  if (!raises(516, [&] { r = res(ctx, a, b); }) || r.flag != BH_ZERO) fail(14, "(25, 30) has an entry");
+  if (!raises(516, [&] { r = res(ctx, a, b); }) || r.flag != BH_ZERO) child_fail(14, "(25, 30) has an entry");
   annulcoef(&a), annulcoef(&b);
 }
 
@@ -175,10 +170,10 @@ void check_random(t_cctx* ctx, t_variable* x) {
       annulcoef(&a), annulcoef(&b);
     }
     coef dbl = resof<t_polrddbl, t_polrddbl>(ctx, x, p, q);
-    if (value(sub) != value(syl)) fail(20, "subresultant " + value(sub) + " sylvester " + value(syl));
-    if (k % 4 == 0 && sub.flag != BH_ZERO) fail(21, "common factor " + value(sub));
+    if (value(sub) != value(syl)) child_fail(20, "subresultant " + value(sub) + " sylvester " + value(syl));
+    if (k % 4 == 0 && sub.flag != BH_ZERO) child_fail(21, "common factor " + value(sub));
     const double e = coef2dbl(sub), d = coef2dbl(dbl);
-    if (std::fabs(d - e) > 1e-9 * std::max(1.0, std::fabs(e))) fail(22, "double " + value(dbl) + " exact " + value(sub));
+    if (std::fabs(d - e) > 1e-9 * std::max(1.0, std::fabs(e))) child_fail(22, "double " + value(dbl) + " exact " + value(sub));
     annulcoef(&sub), annulcoef(&syl), annulcoef(&dbl);
   }
 }
@@ -199,7 +194,7 @@ void check_pseudo_remainder(t_cctx* ctx, t_variable* x) {
     t_c got;
     if (!zlk_iszero(p))
       for (int d = 0; d <= p.getdegreemax(); ++d) got.push_back(d < p.getdegreemin() ? 0 : mpz_get_si(*p.getcoef(d)));
-    if (got != r.r) fail(30, "pseudo-remainder");
+    if (got != r.r) child_fail(30, "pseudo-remainder");
     if (zlk_iszero(p)) a = coef_zero();
     annulcoef(&a), annulcoef(&b);
   }

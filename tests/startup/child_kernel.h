@@ -29,6 +29,11 @@ inline void child_start_kernel(const char* home, bool quiet) {
   zlk_setfunchook_iceerror(ZLK_HOOK_GUARD, child_ended);
   zlk_setfunchook_fatalerror(ZLK_HOOK_GUARD, child_ended_fatal);
 }
+// Ends the child with code after saying what failed.
+[[noreturn]] inline void child_fail(int code, const std::string& what) {
+  fprintf(stderr, "%s\n", what.c_str());
+  exit(code);
+}
 inline void child_check(bool ok, int code) {
   if (!ok) exit(code);
 }
