@@ -116,19 +116,26 @@ void compiled_team(t_cctx* ctx, t_serie* s, short kind, std::vector<t_polevalsin
   row.warm = t2 - t1;
 }
 
-t_row run_zelk(int n, int p, int workers) {
-  t_row row;
+// Starts the kernel quietly and builds s = (1+x+y+z)^n after SETUP; gives
+// the coordinate of each level of the series' own order, or null.
+t_serie* start_series(const std::string& setup, int n, int coord[3]) {
   setenv("HOME", "/tmp", 1);
   zlk_findzelkdir(nullptr);
-  if (!zelk_init(1, 0)) return row;
+  if (!zelk_init(1, 0)) return nullptr;
   FILE* sink = fopen("/dev/null", "w");
   zlk_setstdout(sink);
-  zelk(("_mode=POLY$ s=(1+x+y+z)^" + std::to_string(n) + "$").c_str());
-  t_cctx* ctx = t_cctx::getLocalCctx();
-  t_serie* s = adrser(ctx, "s", 0);
-  // the coordinate of each level of the series' own order
-  int coord[3];
+  zelk((setup + "_mode=POLY$ s=(1+x+y+z)^" + std::to_string(n) + "$").c_str());
+  t_serie* s = adrser(t_cctx::getLocalCctx(), "s", 0);
   for (int i = 0; i < 3; ++i) coord[i] = s->getvar(i + 1)->getDisplayName()[0] - 'x';
+  return s;
+}
+
+t_row run_zelk(int n, int p, int workers) {
+  t_row row;
+  int coord[3];
+  t_serie* s = start_series("", n, coord);
+  if (!s) return row;
+  t_cctx* ctx = t_cctx::getLocalCctx();
   const std::vector<double> pts = points(p);
   std::vector<double> r((size_t)p);
   std::vector<t_polevalsingle*> ev((size_t)workers, nullptr);
@@ -230,16 +237,10 @@ int exact_wrong(const std::vector<long>& pts, const std::vector<t_z>& r, int n) 
 // zelk in the exact mode: the series compiled over GMP integer vectors.
 t_row run_zelk_exact(int n, int p, int workers) {
   t_row row;
-  setenv("HOME", "/tmp", 1);
-  zlk_findzelkdir(nullptr);
-  if (!zelk_init(1, 0)) return row;
-  FILE* sink = fopen("/dev/null", "w");
-  zlk_setstdout(sink);
-  zelk(("_modenum=NUMRATMP$ _mode=POLY$ s=(1+x+y+z)^" + std::to_string(n) + "$").c_str());
-  t_cctx* ctx = t_cctx::getLocalCctx();
-  t_serie* s = adrser(ctx, "s", 0);
   int coord[3];
-  for (int i = 0; i < 3; ++i) coord[i] = s->getvar(i + 1)->getDisplayName()[0] - 'x';
+  t_serie* s = start_series("_modenum=NUMRATMP$ ", n, coord);
+  if (!s) return row;
+  t_cctx* ctx = t_cctx::getLocalCctx();
   const std::vector<long> pts = intpoints(p);
   std::vector<t_z> r((size_t)p);
   std::vector<t_polevalsingle*> ev((size_t)workers, nullptr);
