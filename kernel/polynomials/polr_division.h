@@ -6,6 +6,7 @@
 #pragma once
 #include <gmp.h>
 #include "polynomials/polrd.h"
+#include "runtime/zlk_vector.h"
 
 class t_cctx;
 
@@ -18,6 +19,20 @@ void polrdimm_div_euclid_same(t_cctx* ctx, const P& a, const P& b, P& q, P& r);
 // a partial one when false (the caller releases it in both cases).
 template <class P>
 bool polrdimm_try_div_exact_same(t_cctx* ctx, const P& a, const P& b, P& q);
+
+// The innermost step of the multivariate division with remainder: whether the
+// leading term of a (a polynomial of class P), in every variable of vars from
+// position level on, is divisible by B's leading term of exponents degB.
+// degA receives the quotient term's exponent at a's variable (the dividend's
+// own exponent when not divisible); lc either points on at its scratch cell,
+// which receives the leading number, or is aimed at a itself when B's term
+// has a variable a's level skipped. top and rem are not read.
+template <class P>
+bool polrdimm_pseudo_div_rec_coef(coef* a, coef* top, coef* rem, const t_basicvector<const t_variable*>& vars,
+                                  const t_basicvector<int>& degB, t_basicvector<int>& degA, coef*& lc, int level);
+template <class P>
+bool polrsimm_pseudo_div_rec_coef(coef* a, coef* top, coef* rem, const t_basicvector<const t_variable*>& vars,
+                                  const t_basicvector<int>& degB, t_basicvector<int>& degA, coef*& lc, int level);
 
 // The table entries; P names the numeric operand's class.
 template <class P>

@@ -18,6 +18,7 @@
 #include "runtime/cctx.h"
 #include "runtime/variable.h"
 #include "series/polplein.h"
+#include "polynomials/polrs.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
 #include "startup/zlk_startup.h"
@@ -178,11 +179,98 @@ void check_entries(t_cctx* ctx, t_variable* x) {
   annulcoef(&q1), annulcoef(&q2), annulcoef(&r1), annulcoef(&r2), annulcoef(&six), annulcoef(&four), annulcoef(&n6);
 }
 
+// The innermost step of the multivariate division, on the dense and sparse
+// kinds over GMP integers and doubles: which exponents it writes, where lc
+// ends and the number it copies.
+// v into a live cell (dense) or a raw one (a new node)
+inline void put(double& c, long v, bool) { c = (double)v; }
+inline void put(__mpz_struct (&c)[1], long v, bool live) { live ? mpz_set_si(c, v) : mpz_init_set_si(c, v); }
+template <class P>
+coef numpoly(t_variable* v, const t_c& c) {
+  t_polrdintmp d = poly(v, c);
+  P p;
+  if constexpr (polr_isdense<P>) {
+    p.init_set0(v, d.getdegreemin(), d.getdegreemax());
+    for (int k = d.getdegreemin(); k <= d.getdegreemax(); ++k) put(*p.getcoef(k), mpz_get_si(*d.getcoef(k)), true);
+  } else {
+    p.init_set(v, d.getdegreemax(), 0);
+    typename P::node_t* last = nullptr;
+    uint32_t n = 0;
+    for (int k = d.getdegreemin(); k <= d.getdegreemax(); ++k)
+      if (mpz_sgn(*d.getcoef(k))) last = p.insertnext(k, last), put(last->c, mpz_get_si(*d.getcoef(k)), false), ++n;
+    p.settotalterm(n);
+  }
+  d.clear();
+  coef r = coef_zero();
+  polrdimm_castcoef_an(r, P::kind, &p);
+  return r;
+}
+template <class P>
+void check_pseudo_step(t_variable* x, t_variable* y) {
+  const std::string kind = std::to_string(P::kind);
+  struct {
+    bool iny;        // the polynomial's variable: y, else x
+    t_c p;           // its values
+    int level;       // where the search starts
+    int bx, by;      // B's leading exponents in (x, y)
+    bool ok;
+    int ax, ay;      // degA after the step
+    long lc;         // the number copied; 0: lc aimed at the polynomial
+  } const rows[] = {
+      {true, {0, 0, 0, 1}, 1, 0, 2, true, 0, 1, 1},     // y^3 by y^2 (the level after x)
+      {true, {0, -1}, 1, 0, 2, false, 0, 1, -1},        // -y by y^2: its own exponent
+      {true, {0, 0, 1}, 0, 1, 0, false, 0, 0, 0},       // y^2 by x: x skipped
+      {false, {0, 0, 1}, 0, 0, 1, false, 2, 0, 1},      // x^2 by y: y inside numbers
+      {false, {5, 0, -3}, 0, 2, 0, true, 0, 0, -3},     // equal degrees: exponent 0
+      {true, {1, 0, 0, 0, 0, 7}, 0, 0, 4, true, 0, 1, 7},  // the search walks past x
+  };
+  const t_variable* list[] = {x, y};
+  t_basicvector<const t_variable*> vars(2);
+  vars[0] = list[0], vars[1] = list[1];
+  for (auto& r : rows) {
+    coef a = numpoly<P>(r.iny ? y : x, r.p);
+    t_basicvector<int> degB(2), degA(2);
+    degB[0] = r.bx, degB[1] = r.by, degA[0] = degA[1] = 0;
+    coef scratch = coef_zero();
+    coef* lc = &scratch;
+    const bool ok = coef_rec(a).pseudo_div_rec(&a, &a, nullptr, vars, degB, degA, lc, r.level);
+    const std::string at = kind + " " + show(r.p) + " level " + std::to_string(r.level);
+    if (ok != r.ok || degA[0] != r.ax || degA[1] != r.ay) child_fail(30, "step " + at);
+    if (!r.lc) {
+      if (lc != &a) child_fail(31, "lc not the polynomial " + at);
+    } else {
+      const int number = polr_isdense<P> ? (P::kind == BH_POLRDINTMP ? BH_INTMP : BH_DBL)
+                                          : (P::kind == BH_POLRSINTMP ? BH_INTMP : BH_DBL);
+      if (lc != &scratch || scratch.flag != number || coef_rec(scratch).coef2dbl(&scratch) != (double)r.lc)
+        child_fail(32, "lc " + at + " kind " + std::to_string((int)scratch.flag));
+    }
+    annulcoef(&scratch), annulcoef(&a);
+  }
+  // through the series level: x*y^3 as a dense series polynomial in x over
+  // y^3, divided by y^2 + 1 (degB (0, 2)), steps to the quotient term x*y
+  coef* cells = polplein_newcells(0, 1);
+  cells[1] = numpoly<P>(y, {0, 0, 0, 1});
+  coef s = coef_zero();
+  polplein_set(&s, 0, 1, x, cells);
+  t_basicvector<int> degB(2), degA(2);
+  degB[0] = 0, degB[1] = 2, degA[0] = degA[1] = 0;
+  coef scratch = coef_zero();
+  coef* lc = &scratch;
+  const bool ok = coef_rec(s).pseudo_div_rec(&s, &s, nullptr, vars, degB, degA, lc, 0);
+  if (!ok || degA[0] != 1 || degA[1] != 1 || lc != &scratch || coef_rec(scratch).coef2dbl(&scratch) != 1.0)
+    child_fail(33, "x*y^3 by y^2 + 1, kind " + kind);
+  annulcoef(&scratch), annulcoef(&s);
+}
+
 void check_division(const char* home) {
   t_cctx* ctx = started(home);
-  t_variable x("x");
+  t_variable x("x"), y("y");
   check_kernels(ctx, &x);
   check_entries(ctx, &x);
+  check_pseudo_step<t_polrdintmp>(&x, &y);
+  check_pseudo_step<t_polrsintmp>(&x, &y);
+  check_pseudo_step<t_polrddbl>(&x, &y);
+  check_pseudo_step<t_polrsdbl>(&x, &y);
   exit(0);
 }
 
