@@ -93,9 +93,12 @@ coef polrimm_substser_same_coef(t_cctx* ctx, coef const* c, coef const* s, bool 
   if constexpr (polr_isdense<P>) return polrd_substser_same(ctx, coef2type<P>(*c), *s, par);
   else return polrs_substser_same(ctx, coef2type<P>(*c), *s, par);
 }
-// A numeric polynomial holds no block: the walk-down substitution copies it.
+// The walk-down substitution reaches a leaf in the variable replaced when
+// the series was not reordered first: the leaf substitutes it. A leaf in any
+// other variable holds no x and is copied.
 template <class P>
-coef polrimm_substser(t_cctx*, coef const* c, t_variable const*, coef const*, t_variable const*) {
+coef polrimm_substser(t_cctx* ctx, coef const* c, t_variable const* x, coef const* s, t_variable const*) {
+  if (coef2type<P>(*c).getvar() == x) return polrimm_substser_same_coef<P>(ctx, c, s, false);
   return polr_copycoef<P>(*c);
 }
 
@@ -123,9 +126,11 @@ coef polrimm_substpowser(t_cctx* ctx, const P& p, t_variable* x, int a, t_variab
   }
   return r;
 }
+// A leaf in another variable than x holds no power of x.
 template <class P>
 coef polrimm_substpowser_coef(t_cctx* ctx, coef const* c, t_variable* x, int a, t_variable* y, char flag) {
   if (!ctx) ctx = t_cctx::getLocalCctx();
+  if (coef2type<P>(*c).getvar() != x) return polr_copycoef<P>(*c);
   return polrimm_substpowser(ctx, coef2type<P>(*c), x, a, y, flag, c->flag);
 }
 
