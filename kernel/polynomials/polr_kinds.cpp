@@ -14,6 +14,7 @@
 #include "polynomials/polr_poleval.h"
 #include "polynomials/polr_register.h"
 #include "polynomials/polr_resultant.h"
+#include "polynomials/polr_seriesdiv.h"
 #include "polynomials/polynomials_startup.h"
 
 namespace {
@@ -98,6 +99,7 @@ void coefpolrdimm_vtable_init() {
   zlk_polr_numtheory_vtable_init_dense();
   zlk_polr_division_vtable_init_dense();
   zlk_polr_resultant_vtable_init();
+  zlk_polr_seriesdiv_vtable_init();
 }
 
 void coefpolrsimm_vtable_init() {
