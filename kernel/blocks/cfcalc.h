@@ -1,7 +1,9 @@
 // Derivation and integration of Fourier blocks with respect to one of their
 // variables and to an angle that some of their variables are exponentials
-// of. A variable outside the block, or a block of residues, is run-time
-// error 473 naming the routine, with nothing changed.
+// of. A block does not depend on a variable outside it: its derivative is
+// zero, its integral the variable times it when the variable can stand above
+// the block (else run-time error 473). A block of residues is run-time error
+// 473 naming the routine, with nothing changed.
 #pragma once
 #include <cstdint>
 #include "coef/coef_reptypes.h"

@@ -30,8 +30,8 @@ coef cf_frequency(t_cctx* ctx, const coef& k, const int32_t* e, int m, const int
 
 coef cf_deriv(fourcoef f, const t_variable* x) {
   const int p = fvd_position(f.descr, x);
+  // a block that does not hold x does not depend on it
   if (p < 0 || !cf_calculus_kind(f.block->kind, "cf_deriv")) {
-    if (p < 0) zlk_runerror(473, "cf_deriv");
     cf_delete(f);
     return coef_zero();
   }

@@ -13,6 +13,7 @@
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "runtime/cctx.h"
+#include "runtime/varzelk.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
 #include "series/serie_integ.h"
@@ -28,8 +29,19 @@ bool run_is_zero(const Hcoef* b, int first, int n) {
 
 coef cf_integcoef_explivar(fourcoef f, const t_variable* x) {
   const int p = fvd_position(f.descr, x);
+  if (p < 0 && cf_calculus_kind(f.block->kind, "cf_integcoef_explivar")) {
+    // a block that does not hold x is a constant of the integration: x times
+    // it, with x above the block, where only a variable ranking before the
+    // block's can stand
+    t_cctx* ctx = t_cctx::getLocalCctx();
+    if (!ctx->isLeafVariable(x) && ctx->compareOrder(x, f.descr->var[0]) < 0) {
+      const char kind = (char)mode_getcoefflag(ctx);
+      return zlk_mulcoef(ctx, coef_kindrec(kind).crecoef(kind, const_cast<t_variable*>(x), 1), 0, cf_value(f), 0,
+                         {.truncate = false});
+    }
+    zlk_runerror(473, "cf_integcoef_explivar");
+  }
   if (p < 0 || !cf_calculus_kind(f.block->kind, "cf_integcoef_explivar")) {
-    if (p < 0) zlk_runerror(473, "cf_integcoef_explivar");
     cf_delete(f);
     return coef_zero();
   }

@@ -40,8 +40,8 @@ bool names(const char* what) { return last_error_text().find(what) != std::strin
 
 void own_variables(const char* home) {
   child_start_kernel(home, true);
-  child_run("v0 = x + y$", 3);
-  t_variable *x = var("x"), *y = var("y");
+  child_run("v0 = u + x + y$", 3);
+  t_variable *u = var("u"), *x = var("x"), *y = var("y");
   const fourcoef quad = cf_test_block({x}, {{-2, 2}}, BH_DBL, {0, 1, 3, 0, 1});  // x^2 + 3 + x^-1
   struct {
     bool integ;
@@ -69,11 +69,25 @@ void own_variables(const char* home) {
   child_check(cf_test_near(cf_test_taken(r).z, real({0, 0, 3, 0, 1.0 / 3})), 21);
   // a zero element at degree -1 raises nothing
   child_check(quiet([&] { annulcoef(&(r = cf_integcoef_explivar(cf_test_block({x}, {{-2, 0}}, BH_DBL, {1, 0, 1}), x))); }), 22);
-  // a variable outside the block
-  child_check(raises(473, [&] { r = cf_deriv(cf_copy(quad), y); }) && names("cf_deriv") && r.flag == BH_ZERO, 23);
-  child_check(raises(473, [&] { r = cf_integcoef_explivar(cf_copy(quad), y); }) && names("cf_integcoef_explivar") &&
-                  r.flag == BH_ZERO,
-              24);
+  // the block does not depend on a variable outside it: d/dy is zero, the
+  // integral over u (ranking before x) is u times the block
+  child_check(quiet([&] { r = cf_deriv(cf_copy(quad), y); }) && r.flag == BH_ZERO, 23);
+  child_check(quiet([&] { r = cf_integcoef_explivar(cf_copy(quad), u); }) && r.flag == BH_POLY, 24);
+  const terme* t = coef2poly(r).getrootterm();
+  child_check(coef2poly(r).getvar() == u && t && !t->next && t->deg == 1 && t->c.flag == BH_FOURIER &&
+                  cf_test_near(cf_test_seen(t->c).z, real({0, 1, 3, 0, 1})),
+              28);
+  annulcoef(&r);
+  // a variable ranking after x, or a Fourier variable of no block here,
+  // cannot stand above the block
+  child_check(raises(473, [&] { r = cf_integcoef_explivar(cf_copy(quad), y); }) &&
+                  names("cf_integcoef_explivar") && r.flag == BH_ZERO,
+              32);
+  child_run("initcf((w, 0, 1))$", 29);
+  child_check(raises(473, [&] { r = cf_integcoef_explivar(cf_copy(quad), var("w")); }) &&
+                  names("cf_integcoef_explivar") && r.flag == BH_ZERO,
+              30);
+  child_run("initcf((x, -2, 2))$", 31);
   // the same through the table, the kept operand unchanged
   coef q = cf_coef(cf_copy(quad));
   r = g_zlk_coef_vtable[BH_FOURIER].der_partielle_rec(ctx(), &q, 1, x);
