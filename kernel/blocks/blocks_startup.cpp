@@ -10,6 +10,7 @@ void blocks_startup() {
   affcf_register();
   block_commands_register();
   cfregister_register();
+  cfwalk_register();
   coefang_register();
   coefext_register();
   zero_hcoef_register();

@@ -21,6 +21,7 @@ void blocks_startup();
 void affcf_register();
 void block_commands_register();
 void cfregister_register();
+void cfwalk_register();
 void coefang_register();
 void coefext_register();
 void zero_hcoef_register();

@@ -1,4 +1,5 @@
 #include "blocks/hcoef_modenum.h"
+#include "blocks/cf.h"
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -180,26 +181,43 @@ bool blocks_modenum(const coef& c, t_eModeNum m, coef* out) {
   r.serie = s;
   return true;
 }
-// The value is kept when some number cannot be converted.
-template <t_eModeNum M>
-coef blocks_convertmodenumcopy(coef c) {
-  coef r;
-  return blocks_modenum(c, M, &r) ? r : copycoef(c);
+
+// A Fourier block brought to mode M over a copy of its box; false (after
+// error 692) leaves out untouched.
+bool fourier_modenum(const coef& c, t_eModeNum m, coef* out) {
+  const fourcoef& f = coef_cf(c);
+  fourcoef r = cf_cree(f.descr);
+  Hcoef_free(r.block);
+  if (!modenum_convertcopy_Hcoef(1, r.block, f.block, m)) {
+    cf_delete(r);
+    return false;
+  }
+  *out = cf_value(r);
+  return true;
 }
-template <t_eModeNum M>
-void blocks_convertmodenum(coef* c) {
-  coef r;
-  if (!blocks_modenum(*c, M, &r)) return;
+// The cells of a kind whose values convert through CONV; the value is kept
+// when some number cannot be converted.
+typedef bool (*t_valuemodenum)(const coef& c, t_eModeNum m, coef* out);
+template <t_valuemodenum CONV, t_eModeNum M>
+coef convertmodenumcopy_by(coef c) {
+  coef r = coef_zero();
+  return CONV(c, M, &r) ? r : copycoef(c);
+}
+template <t_valuemodenum CONV, t_eModeNum M>
+void convertmodenum_by(coef* c) {
+  coef r = coef_zero();
+  if (!CONV(*c, M, &r)) return;
   annulcoef(c);
   *c = r;
 }
-template <int... M>
-void blocks_modecells(t_coef_vtable& r, std::integer_sequence<int, M...>) {
-  ((r.convertmodenum[M] = blocks_convertmodenum<(t_eModeNum)M>,
-    r.convertmodenumcopy[M] = blocks_convertmodenumcopy<(t_eModeNum)M>),
+template <t_valuemodenum CONV, int... M>
+void modecells(t_coef_vtable& r, std::integer_sequence<int, M...>) {
+  ((r.convertmodenum[M] = convertmodenum_by<CONV, (t_eModeNum)M>,
+    r.convertmodenumcopy[M] = convertmodenumcopy_by<CONV, (t_eModeNum)M>),
    ...);
 }
 
 }  // namespace
 
-void blocks_modenum_cells(t_coef_vtable& r) { blocks_modecells(r, std::make_integer_sequence<int, 8>{}); }
+void blocks_modenum_cells(t_coef_vtable& r) { modecells<blocks_modenum>(r, std::make_integer_sequence<int, 8>{}); }
+void fourier_modenum_cells(t_coef_vtable& r) { modecells<fourier_modenum>(r, std::make_integer_sequence<int, 8>{}); }

@@ -48,6 +48,8 @@ void zlk_Hcoef_modenum_convertcopy_cplx_Hcoef(Hcoef const* src, Hcoef* dst, eBHT
 // convertmodenumcopy), block by block: a value with a number that cannot be
 // converted is kept, after error 692.
 void blocks_modenum_cells(t_coef_vtable& r);
+// The same cells for Fourier blocks (kind 16): the block's elements converted.
+void fourier_modenum_cells(t_coef_vtable& r);
 
 // The cells of number kind a, whose real kind is real (a itself for a real
 // kind), in the slot (what its registration stores).

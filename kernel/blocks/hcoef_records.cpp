@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include "blocks/cf.h"
+#include "blocks/cfop.h"
 #include "blocks/homoginfo.h"
 #include "blocks/hdal_state.h"
 #include "blocks/hterme.h"
@@ -93,10 +95,9 @@ bool saveHcoef(FILE* f, Hcoef const* b) {
   return cell != coefvtable_default_Hcoef_saveHcoef_num && cell(f, b) != 0;
 }
 
-namespace {
-
-// A block of n monomials (its degree's, or its d'Alembert class's).
-bool load_block(FILE* f, Hcoef* b, long long n) {
+// A block of n monomials (its degree's, its d'Alembert class's, or the box of
+// a Fourier block).
+bool loadHcoef_count(FILE* f, Hcoef* b, long long n) {
   *b = Hcoef{};
   Hcoef h;
   if (!get(f, h)) return false;
@@ -144,6 +145,8 @@ bool load_block(FILE* f, Hcoef* b, long long n) {
   return true;
 }
 
+namespace {
+
 // The blocks a series file may hold: the monomial count of each degree and
 // its exponent table made ready, for the homogeneous representation or for
 // one class of the d'Alembert one.
@@ -169,7 +172,7 @@ Hterme* load_series(FILE* f, bool* ok, const t_blockshape& shape) {
   Hterme* s = Hterme_create(lo, hi);
   for (int d = lo; d <= hi && *ok; ++d) {
     Hcoef& b = Hterme_at(s, d);
-    *ok = load_block(f, &b, shape.size(d)) && (b.count == 0 || shape.table(d));
+    *ok = loadHcoef_count(f, &b, shape.size(d)) && (b.count == 0 || shape.table(d));
   }
   if (!*ok) {
     hfree_terme(s);
@@ -180,7 +183,7 @@ Hterme* load_series(FILE* f, bool* ok, const t_blockshape& shape) {
 
 }  // namespace
 
-bool loadHcoef(FILE* f, Hcoef* b, int degree) { return load_block(f, b, g_homoginfo.size(degree)); }
+bool loadHcoef(FILE* f, Hcoef* b, int degree) { return loadHcoef_count(f, b, g_homoginfo.size(degree)); }
 
 bool saveHterme(const Hterme* s, FILE* f) {
   if (!s) return put(f, (unsigned char)0);
@@ -248,6 +251,60 @@ bool homog_loadcoef(coef& c, FILE* f, const t_loadcoef_vars& vars) {
   }
   c.flag = BH_HDAL;
   coef2type<HDALcoef>(c) = HDALcoef{v, s, nvar, parity, altsum};
+  return true;
+}
+
+bool cf_savecoef(const coef& c, FILE* f) {
+  const fourcoef& b = coef_cf(c);
+  const fourvardeg* d = b.descr;
+  if (!put(f, d->count)) return false;
+  for (uint32_t k = 0; k < d->count; ++k)
+    if (!put(f, (int32_t)d->var[k]->getrelativeindex())) return false;
+  for (uint32_t k = 0; k < d->count; ++k)
+    if (!put(f, d->lower[k])) return false;
+  for (uint32_t k = 0; k < d->count; ++k)
+    if (!put(f, d->upper[k])) return false;
+  return saveHcoef(f, b.block);
+}
+
+// The box: distinct variables of the file's descriptor with ordered ranges,
+// no larger than a block may be; the block: dense, one element per exponent
+// vector of the box.
+bool cf_loadcoef(coef& c, FILE* f, const t_loadcoef_vars& vars) {
+  c = coef_zero();
+  uint32_t n = 0;
+  if (!get(f, n) || n == 0 || !vars.table || n > (uint32_t)vars.count) return false;
+  fourvardeg* d = fvd_cree(n);
+  bool ok = true;
+  for (uint32_t k = 0; k < n && ok; ++k) {
+    int32_t i = -1;
+    ok = get(f, i) && i >= 0 && i < vars.count;
+    for (uint32_t j = 0; ok && j < k; ++j) ok = d->var[j] != vars.table[i];
+    if (ok) d->var[k] = vars.table[i];
+  }
+  for (uint32_t k = 0; k < n && ok; ++k) ok = get(f, d->lower[k]);
+  for (uint32_t k = 0; k < n && ok; ++k) ok = get(f, d->upper[k]) && d->lower[k] <= d->upper[k];
+  if (!ok || !cf_box_fits(d, BH_ZERO)) {
+    fvd_delete(d);
+    return false;
+  }
+  fourcoef b = cf_cree_nodup(d);
+  const long long size = fvd_getsize64(d);
+  if (!loadHcoef_count(f, b.block, size) || b.block->count != size || b.block->compact != eBHTypeCompact_NO) {
+    cf_delete(b);
+    return false;
+  }
+  // Kept as a block over the declared variables; otherwise it takes the form
+  // the variables' order gives it.
+  const fourvardeg* decl = cf_getvardeg();
+  t_cctx* ctx = t_cctx::getLocalCctx();
+  const bool error = t_cctx::haveError();
+  c = !decl || fvd_cmp(decl, d) < 0 ? cf_ordonneran(ctx, b) : cf_coef(b);
+  if (c.flag == BH_FOURIER) c = cf_value(coef_cf(c));
+  if (!error && t_cctx::haveError()) {
+    annulcoef(&c);
+    return false;
+  }
   return true;
 }
 

@@ -14,6 +14,9 @@ bool saveHcoef(FILE* f, Hcoef const* b);
 // The block of total degree `degree` (its monomial count bounds count and
 // positions); false leaves b empty.
 bool loadHcoef(FILE* f, Hcoef* b, int degree);
+// The same for a block of n monomials: dense with all n elements or none, or
+// compacted to positions below n.
+bool loadHcoef_count(FILE* f, Hcoef* b, long long n);
 bool saveHterme(const Hterme* s, FILE* f);
 // The series read (null for the absent series, also after a failure: ok says).
 Hterme* loadHterme(FILE* f, bool* ok);
@@ -21,6 +24,11 @@ Hterme* loadHterme(FILE* f, bool* ok);
 // caller): the variables, the d'Alembert class, the series.
 bool homog_savecoef(const coef& c, FILE* f);
 bool homog_loadcoef(coef& c, FILE* f, const t_loadcoef_vars& vars);
+// The payload of a Fourier block (its cell written or read by the caller): the
+// box over the file's variables, then the block. Read while no declaration or
+// another one is active, the block takes the form the variables' order gives it.
+bool cf_savecoef(const coef& c, FILE* f);
+bool cf_loadcoef(coef& c, FILE* f, const t_loadcoef_vars& vars);
 
 // Slots Hcoef_saveHcoef_num and Hcoef_loadHcoef_num of the multiprecision
 // kinds: element after element in the number's own file form, stopping at the

@@ -158,4 +158,5 @@ template void hcoef_register_residue<unsigned int>(t_coef_vtable&, int);
 void hcoef_register() {
   coef_vtable_register_kindcells({.kind = ZLK_COEF_NOKIND, .number = register_number});
   serfile_setblocks({homog_savecoef, homog_loadcoef});
+  serfile_setfourier({cf_savecoef, cf_loadcoef});
 }

@@ -21,6 +21,8 @@ namespace {
 
 t_serfile_blocks s_blocks = {};
 ZLK_HOOKSLOT("serfile_setblocks", s_blocks.save);
+t_serfile_blocks s_fourier = {};
+ZLK_HOOKSLOT("serfile_setfourier", s_fourier.save);
 
 // A series nests one level per variable, and no context holds more variables
 // than the stacks are sized for: deeper files are refused before the reader's
@@ -43,8 +45,8 @@ coef cell_image(const coef& c) {
     memcpy(r.data + 8, &link, 8);
   } else if (c.flag == BH_POLP) {
     memset(r.data + 8, 0, 8);  // the cell array: rebuilt by the reader
-  } else if (c.flag == BH_HOMOG || c.flag == BH_HDAL || c.flag == BH_DIVISOR) {
-    memset(r.data, 0, 16);  // the variables and blocks, or both parts, follow the cell
+  } else if (c.flag == BH_HOMOG || c.flag == BH_HDAL || c.flag == BH_DIVISOR || c.flag == BH_FOURIER) {
+    memset(r.data, 0, 16);  // the variables and blocks, both parts, or the box and block follow the cell
   } else if (coefkind_isnumpoly(c.flag)) {
     memset(r.data + 8, 0, 8);  // the numbers or the nodes: rebuilt by the reader
   }
@@ -62,6 +64,7 @@ bool readable_kind(const coef& c) {
   if (k == BH_ZERO || k == BH_DBL || k == BH_ZDBL) return r.isrealorcplx(&c);
   if (k == BH_HOMOG || k == BH_HDAL) return s_blocks.load != nullptr;
   if (k == BH_DIVISOR) return true;
+  if (k == BH_FOURIER) return s_fourier.load != nullptr;
   if (r.idflag == IDF_CONSTANTE || k > BH_FOURIER) return r.load != coefvtable_default_load;
   return false;
 }
@@ -231,6 +234,9 @@ bool read_payload(coef& c, FILE* f, const t_loadcoef_vars& vars, int depth, int 
     case BH_DIVISOR:
       ok = depth < MAXDEPTH && read_fraction(c, f, vars, depth, varindex);
       break;
+    case BH_FOURIER:
+      ok = s_fourier.load && s_fourier.load(c, f, vars);
+      break;
     default:
       ok = coef_kindrec(c.flag).load(&c, f) != 0;
   }
@@ -268,6 +274,8 @@ bool savecoef(const coef& c, FILE* f) {
     case BH_HOMOG:
     case BH_HDAL:
       return s_blocks.save && s_blocks.save(c, f);
+    case BH_FOURIER:
+      return s_fourier.save && s_fourier.save(c, f);
     case BH_DIVISOR: {
       // both cells, then the payload of each
       const divisor& d = coef2div(c);
@@ -297,6 +305,7 @@ int top_varindex(const coef& c, const t_loadcoef_vars& vars) {
 }  // namespace
 
 void serfile_setblocks(const t_serfile_blocks& b) { s_blocks = b; }
+void serfile_setfourier(const t_serfile_blocks& b) { s_fourier = b; }
 
 // The element array of a block of plain values, as raw memory.
 int saveHcoef_num(FILE* f, Hcoef const* h) {

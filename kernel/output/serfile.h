@@ -78,6 +78,8 @@ struct t_serfile_blocks {
   bool (*load)(coef& c, FILE* f, const t_loadcoef_vars& vars);
 };
 void serfile_setblocks(const t_serfile_blocks& b);
+// The payload of a Fourier block (kind 16), from the block layer as well.
+void serfile_setfourier(const t_serfile_blocks& b);
 
 // ---- formatted ----
 FILE* saveopenF(const char* path, const char* type, const char* name, const char* comment);

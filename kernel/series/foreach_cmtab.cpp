@@ -118,9 +118,14 @@ int foreach_cmtab(t_cctx* ctx, coef* c, couple const* list, t_foreach_callback c
   if (zlk_iszero(*c)) return 1;
   // The listed variables take the first ranks, in list order, in an ordering
   // owned by a private context: the caller's ordering and identifiers stay.
+  // A listed Fourier variable keeps its rank (a block is a leaf): the listed
+  // ones follow the others in the list, and the levels above their blocks
+  // group their monomials.
   coef w;
   couple* walked = nullptr;
   couple** tail = &walked;
+  couple* leaves = nullptr;
+  t_variable const* blockvar = nullptr;
   {
     t_cctx local;
     local.pushandcopyLocalCctx(ctx);
@@ -128,11 +133,22 @@ int foreach_cmtab(t_cctx* ctx, coef* c, couple const* list, t_foreach_callback c
     local.setTrmon(nullptr);
     int pos = local.reorder_init(true);
     for (couple const* l = list; l; l = l->next) {
-      if (!l->var1 || local.isHomogeneousVariable(l->var1) || var_in_liste(l->var1, walked)) continue;
+      if (!l->var1 || local.isHomogeneousVariable(l->var1) || var_in_liste(l->var1, walked) ||
+          var_in_liste(l->var1, leaves))
+        continue;
+      if (local.isFourierVariable(l->var1)) {
+        // in the order of the ranks, as the levels of the value come
+        couple** at = &leaves;
+        while (*at && local.compareOrder((*at)->var1, l->var1) < 0) at = &(*at)->next;
+        *at = cree_couple_adr(l->var1, nullptr, nullptr, nullptr, *at);
+        blockvar = l->var1;
+        continue;
+      }
       local.reorder(l->var1, pos, false);
       *tail = cree_couple_adr(l->var1, nullptr, nullptr, nullptr, nullptr);
       tail = &(*tail)->next;
     }
+    *tail = leaves;
     w = ordonneran(&local, copycoef(*c));
     local.popLocalCctx();
   }
@@ -141,7 +157,7 @@ int foreach_cmtab(t_cctx* ctx, coef* c, couple const* list, t_foreach_callback c
   // keeps: the pairs come out in the caller's ordering.
   couple const* outer = s_walklist;
   s_walklist = walked;
-  int r = foreach_cmtaban_root(ctx, &w, walked, cb, user, nullptr);
+  int r = foreach_cmtaban_root(ctx, &w, walked, cb, user, blockvar);
   s_walklist = outer;
   annulcoef(&w);
   efface_liste_t_couple(walked);

@@ -2,6 +2,8 @@
 // the elements of real and complex double blocks read back.
 #pragma once
 #include <complex>
+#include <random>
+#include <string>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -80,4 +82,17 @@ inline bool cf_test_near(const std::vector<std::complex<double>>& a, const std::
   for (size_t i = 0; i < a.size(); ++i)
     if (std::abs(a[i] - b[i]) > eps) return false;
   return true;
+}
+
+// A script text: a sum of k·a^i·z^p·w^q with small integers, exact in every
+// mode and inside the box z in [-2, 2], w in [0, 1].
+inline std::string cf_test_random_series(std::mt19937& g) {
+  std::uniform_int_distribution<int> terms(1, 7), k(-4, 4), deg(0, 2), zdeg(-2, 2), wdeg(0, 1);
+  std::string s = "0";
+  for (int n = terms(g); n > 0; --n) {
+    const int c = k(g);
+    s += " + (" + std::to_string(c ? c : 3) + ")*a^" + std::to_string(deg(g)) + "*z^" + std::to_string(zdeg(g)) +
+         "*w^" + std::to_string(wdeg(g));
+  }
+  return s;
 }
