@@ -21,26 +21,13 @@
 #include "series/serie.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
+#include "output/serfile_testing.h"
 #include "runtime/standin.h"
 
 namespace {
 
 t_cctx* ctx() { return t_cctx::getLocalCctx(); }
 
-// Whether the tree of c holds a fraction anywhere.
-bool holds_fraction(const coef& c) {
-  if (c.flag == BH_DIVISOR) return true;
-  if (c.flag == BH_POLY) {
-    for (const terme* t = coef2poly(c).getrootterm(); t; t = t->next)
-      if (holds_fraction(t->c)) return true;
-  }
-  if (c.flag == BH_POLP) {
-    const polplein& p = coef2polp(c);
-    for (int d = p.getdegreemin(); d <= p.getdegreemax(); ++d)
-      if (holds_fraction(*p.getcoef(d))) return true;
-  }
-  return false;
-}
 
 // A sum of terms k·a^i·b^j·(x^p + m)/(y + n) and k·a^i·x^p, with small
 // integers, so that the sums are exact in every mode; a comes before the
@@ -64,46 +51,26 @@ void round_trips(const char* home) {
   child_start_kernel(home, true);
   const std::string dir = std::string(home) + "/";
   child_run(("_path = \"" + dir + "\"$ o_ = a$ fracvar(x, y)$ o_ = b$").c_str(), 10);
-  const char* modes[] = {"_modenum = NUMDBL$ _mode = POLY$", "_modenum = NUMRATMP$ _mode = POLY$",
-                         "_modenum = NUMDBL$ _mode = POLP$"};
   std::mt19937 g(59);
-  int code = 11;
-  for (const char* mode : modes) {
-    child_run(mode, code++);
-    for (int round = 0; round < 8; ++round) {
-      const std::string expr = random_fraction_series(g) + " + b*(x + 1)/(y + 2)";
-      child_run(("s = " + expr + "$ t = s$").c_str(), 30);
-      for (const char* form : {"", "F"}) {
-        const std::string save = std::string("saveidentificateur") + form + "(s)$ s = 1$ loadidentificateur" + form +
-                                 "(s)$";
-        child_run(save.c_str(), 31);
-        child_check(child_printed("s - t;") == "0", 32);
-      }
-    }
-    // what was read back holds the fractions
-    const t_idcommon* s = recherche_symbole(ctx(), "s")->getData();
-    child_check(holds_fraction(static_cast<const t_idcoef*>(s)->getcoef()), 33);
-  }
+  // what each binary read gives back holds the fractions
+  serfile_round_trips(
+      g, 8, [](std::mt19937& r) { return random_fraction_series(r) + " + b*(x + 1)/(y + 2)"; },
+      [] {
+        const t_idcommon* s = recherche_symbole(ctx(), "s")->getData();
+        return serfile_holds_kind(static_cast<const t_idcoef*>(s)->getcoef(), BH_DIVISOR);
+      });
   // a fraction at the top, and one standing on a monomial, in the formatted form
   child_run("_modenum = NUMDBL$ _mode = POLY$ s = (x + 1)/(x + 2)$ saveidentificateurF(s)$", 40);
   child_run("p = b*s + 3*b^2$ saveidentificateurF(p)$", 41);
-  auto slurp = [](const std::string& p) {
-    std::string b;
-    if (FILE* f = fopen(p.c_str(), "r")) {
-      for (int c; (c = fgetc(f)) != EOF;) b += (char)c;
-      fclose(f);
-    }
-    return b;
-  };
   const std::string one = " 2     0    +1.0000000000000000E+00\n";
-  child_check(slurp(dir + "s.zlF") == ":003\ns\nSERIE\ns\n1\nx\n15  \t1\n" + one +
+  child_check(serfile_slurp(dir + "s.zlF") == ":003\ns\nSERIE\ns\n1\nx\n15  \t1\n" + one +
                                           " 2     1    +1.0000000000000000E+00\n15  \t2\n"
                                           " 2     0    +2.0000000000000000E+00\n"
                                           " 2     1    +1.0000000000000000E+00\n15  \t3\n" +
                                           one + "15  \t4\n",
               42);
   // the numerator and denominator lines carry no power of b; the monomial line does
-  child_check(slurp(dir + "p.zlF") == ":003\np\nSERIE\np\n2\nx\nb\n15  \t1\n"
+  child_check(serfile_slurp(dir + "p.zlF") == ":003\np\nSERIE\np\n2\nx\nb\n15  \t1\n"
                                           " 2     0   0    +1.0000000000000000E+00\n"
                                           " 2     1   0    +1.0000000000000000E+00\n15  \t2\n"
                                           " 2     0   0    +2.0000000000000000E+00\n"
@@ -115,9 +82,6 @@ void round_trips(const char* home) {
 }
 TEST(SerieFileFractionsDeathTest, RandomFractionSeriesRoundTripThroughBothFiles) { expect_child_passes(round_trips); }
 
-std::string i32(int32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
-std::string u64(uint64_t v) { return std::string(reinterpret_cast<const char*>(&v), 8); }
-std::string name(const char* s) { return u64(strlen(s) + 1) + std::string(s, strlen(s) + 1); }
 std::string cell(int64_t word0, int64_t word1, signed char kind) {
   std::string c(32, '\0');
   memcpy(&c[0], &word0, 8);
@@ -138,18 +102,13 @@ std::string term(int64_t link, const std::string& c, int32_t deg) {
   memcpy(&t[40], &deg, 4);
   return t;
 }
-void spill(const std::string& p, const std::string& bytes) {
-  FILE* f = fopen(p.c_str(), "wb");
-  fwrite(bytes.data(), 1, bytes.size(), f);
-  fclose(f);
-}
-
 void hostile(const char* home) {
   child_start_kernel(home, true);
   child_run("fracvar(x)$", 10);
   const std::string path = std::string(home) + "/h";
-  const std::string head = name(":006") + std::string(1, '\1') + name("h") + name("") + i32(1) + name("x") +
-                           i32(0) + i32(0) + i32(0);
+  const std::string head = serfile_name(":006") + std::string(1, '\1') + serfile_name("h") + serfile_name("") +
+                           serfile_i32(1) + serfile_name("x") +
+                           serfile_i32(0) + serfile_i32(0) + serfile_i32(0);
   const std::string top = cell(0, 0, 15);
   // the polynomial x: one term of degree 1 with coefficient 1
   const std::string x = cell(0, 1, 1), xterms = term(0, dbl(1.0), 1);
@@ -168,12 +127,12 @@ void hostile(const char* home) {
   };
   int code = 11;
   for (auto& r : rows) {
-    spill(path + ".zlk", head + r.body);
+    serfile_spill(path + ".zlk", head + r.body);
     t_idcommon* s = reinterpret_cast<t_idcommon*>(1);
     child_check(raises(330, [&] { s = loadidc(ctx(), path.c_str(), false); }) && s == nullptr, code++);
   }
   // the same layout with sound values: 2/x, and the zero numerator gives 0
-  spill(path + ".zlk", head + top + dbl(2.0) + x + xterms);
+  serfile_spill(path + ".zlk", head + top + dbl(2.0) + x + xterms);
   t_idcommon* s = nullptr;
   child_check(quiet([&] { s = loadidc(ctx(), path.c_str(), false); }) && s, 30);
   const coef& c = static_cast<t_idcoef*>(s)->getcoef();
@@ -182,7 +141,7 @@ void hostile(const char* home) {
   adrser(ctx(), "got_", 1)->resetandset(ctx(), k);
   s->Vdelete();
   child_check(child_printed("got_ - 2/x;") == "0", 32);
-  spill(path + ".zlk", head + top + dbl(0.0) + x + xterms);
+  serfile_spill(path + ".zlk", head + top + dbl(0.0) + x + xterms);
   s = nullptr;
   child_check(quiet([&] { s = loadidc(ctx(), path.c_str(), false); }) && s, 33);
   child_check(zlk_iszero(static_cast<t_idcoef*>(s)->getcoef()), 34);
