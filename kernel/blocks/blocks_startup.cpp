@@ -24,4 +24,5 @@ void blocks_startup() {
   hsubst_register();
   hderinteg_register();
   hevalnum_register();
+  hfasteval_register();
 }

@@ -35,3 +35,4 @@ void homog_cells_register();
 void hsubst_register();
 void hderinteg_register();
 void hevalnum_register();
+void hfasteval_register();

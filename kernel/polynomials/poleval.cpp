@@ -194,13 +194,6 @@ bool poleval_fillcell(t_cctx* ctx, const coef* c, const list_variable* l, int le
   return ok;
 }
 
-coef i_numeric_2_coef(const numeric& v) {
-  if (v.kind == 3 && v.v.z.im != 0.0) return complcoef(v.v.z);  // a NaN part compares different
-  const double re = v.kind == 3 ? v.v.z.re : v.v.d;
-  if (re == 0.0) return coef_zero();
-  return doublcoef(re);
-}
-
 // ---- leaves ----
 
 bool coefnum_init(t_cctx*, coef const*, list_variable const*, int, t_polevalsingle*) { return true; }
@@ -276,6 +269,8 @@ bool polplein_poleval_fill(t_cctx* ctx, coef const* c, list_variable const* l, i
 
 // The numbers, the zero kind, the blocks and kinds 1 and 4.
 void poleval_vtable_init() {
+  // block leaves take their value from the block evaluator's tables
+  zlk_poleval_register_blockeval([](HomogFastEval* e, const coef* c) { return evalcoef_num_polh(e, c, nullptr); });
   const int* numbers;
   const int count = coef_vtable_numberkinds(&numbers);
   for (int i = 0; i < count; ++i) {

@@ -12,6 +12,7 @@
 #include "coef/coef_numtypes.h"
 #include "runtime/coef.h"
 #include "runtime/zlk_vector.h"
+#include "series/serie_evalfast.h"
 
 class t_cctx;
 class t_idcommon;
@@ -158,8 +159,6 @@ class t_polevalsingle {
 // hold every variable of the series.
 int poleval_ownlevel(const list_variable*& at, int level, const t_variable* v, const char* pass);
 
-// A machine number as a coefficient: zero, a double or a complex double.
-coef i_numeric_2_coef(const numeric& v);
 
 // Leaf handlers: numbers compile to their value, block coefficients to a leaf
 // evaluated at each point.

@@ -32,14 +32,16 @@ bool reads_real(const coef& c) {
   }
 }
 double as_double(const coef& c) { return zlk_iszero(c) ? 0.0 : coef_rec(c).coef2dbl(&c); }
-complexe as_complex(const coef& c) {
+complexe as_complex(const coef& c) { return evaldbl_coefvalue(c); }
+complexe mul(complexe a, complexe b) { return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re}; }
+bool is_number(const coef& c) { return zlk_coef_idflag(c) == IDF_CONSTANTE; }
+}  // namespace
+
+complexe evaldbl_coefvalue(const coef& c) {
   if (zlk_iszero(c)) return {0.0, 0.0};
   if (reads_real(c)) return {as_double(c), 0.0};
   return coef_rec(c).coef2zdbl(&c);
 }
-complexe mul(complexe a, complexe b) { return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re}; }
-bool is_number(const coef& c) { return zlk_coef_idflag(c) == IDF_CONSTANTE; }
-}  // namespace
 
 complexe s_evaldblvarang(const t_variable* v, const double* theta) {
   const t_vardepang* d = v->getdepang();

@@ -23,6 +23,8 @@ int cree_listvarval_serie(const t_serie* s, const list_varval* pairs, list_varva
 // The values rewritten from x along the links (a link of another kind or form
 // leaves its cell).
 void update_listvarval(list_varval* values, const list_var_lien* links, const double* x);
+// A number as a complex double (imaginary part 0 for a real kind).
+complexe evaldbl_coefvalue(const coef& c);
 // exp(i·(a·theta + phase)) for the exponential v.
 complexe s_evaldblvarang(const t_variable* v, const double* theta);
 complexe s_evalcomplexevarang(const t_variable* v, const complexe* theta);

@@ -16,6 +16,7 @@
 #include "series/polplein.h"
 #include "series/polynome.h"
 #include "series/serie.h"
+#include "series/serie_evalfast.h"
 #include "series/serie_exp.h"
 #include "series/serie_power.h"
 #include "series/series_calculus.h"
@@ -180,7 +181,11 @@ coef coef_num(t_cctx* ctx, t_serie* s, list_varcoef* P) {
         zlk_runerror(ctx, 395, u->variable->getName());
         break;
       }
-  coef r = zlk_errorflag() ? coef_zero() : evalcoef_num(ctx, &s->getcoef(), L, P, ctx->get1());
+  // every variable valued in a series of doubles: machine arithmetic
+  const bool fast = missing == 0 && s->getdescripteur()->getmodenum() == NUMDBL;
+  coef r = zlk_errorflag() ? coef_zero()
+           : fast          ? coef_num_fast(ctx, s, L)
+                           : evalcoef_num(ctx, &s->getcoef(), L, P, ctx->get1());
   if (zlk_errorflag()) annulcoef(&r);
   delete_listvarcoef(L);
   delete_listvarcoef(P);

@@ -20,6 +20,7 @@ void series_startup() {
   polpmultrmon_register();
   polpvtable_register();
   polyadd_register();
+  serie_evalfast_register();
   serie_exp_register();
   serie_integ_register();
   serie_power_register();

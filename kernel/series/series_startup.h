@@ -23,6 +23,7 @@ void polpmul_register();
 void polpmultrmon_register();
 void polpvtable_register();
 void polyadd_register();
+void serie_evalfast_register();
 void serie_exp_register();
 void serie_power_register();
 void serie_trig_register();

@@ -516,16 +516,16 @@ TEST_F(BlockDivision, ConjugationExchangesPartners) {
 }
 
 
-// Entries whose work comes with the evaluators (the fast point evaluation,
-// the compiled evaluator) answer with a numbered error for both block kinds;
-// the least common multiple of denominators walks the blocks, and double
-// elements have no denominators to fold.
+// Entries whose work comes with the evaluators answer with a numbered error
+// for both block kinds: the fast point evaluation without its block evaluator,
+// the compiled evaluator's passes; the least common multiple of denominators
+// walks the blocks, and double elements have no denominators to fold.
 TEST_F(BlockDivision, EntriesWithoutTheirKernelsAreRunTimeErrors) {
   hcoef_test_tables();  // the GMP integer of the accumulator
   coef a = blocks({{{1, 1, 0, 0}, 2.0}}), c = dal({{{1, 1, 0, 0}, 2.0}});
   for (coef* x : {&a, &c}) {
     const t_coef_vtable& r = coef_rec(*x);
-    EXPECT_TRUE(raises(516, [&] { r.evalnum_coef2num(nullptr, x, nullptr); })) << (int)x->flag;
+    EXPECT_TRUE(raises(473, [&] { r.evalnum_coef2num(nullptr, x, nullptr); })) << (int)x->flag;
     EXPECT_TRUE(raises(516, [&] { EXPECT_FALSE(r.poleval_init(ctx(), x, nullptr, 0, nullptr)); })) << (int)x->flag;
     EXPECT_TRUE(raises(516, [&] { EXPECT_FALSE(r.poleval_fill(ctx(), x, nullptr, 0, nullptr)); })) << (int)x->flag;
     coef lcm = intmp_int2coef(3);
