@@ -9,6 +9,7 @@
 #include "polynomials/polr_bridge.h"
 #include "polynomials/polr_container.h"
 #include "polynomials/polr_monomial.h"
+#include "polynomials/polr_register.h"
 #include "polynomials/polrs.h"
 
 namespace {
@@ -160,45 +161,36 @@ bool polrsimm_pseudo_div_rec_coef(coef* a, coef*, coef*, const t_basicvector<con
 }
 
 // ---- the entries: the numeric polynomial in series form, the row again ----
-namespace {
-template <class P>
-coef seriesform(const coef& c) {
-  coef t = coef_zero();
-  polr_convert_to_coef(t, coef2type<P>(c));
-  return t;
-}
-}  // namespace
-
 template <class P>
 coef polrdimm_division_euclid_polrdimm_polp_coef(t_cctx* ctx, const coef* a, const coef* b, coef* r) {
-  coef t = seriesform<P>(*a);
+  coef t = polrimm_toseries<P>(*a);
   coef q = coef_rec(t).division_euclid[coef_col(*b)](ctx, &t, b, r);
   annulcoef(&t);
   return q;
 }
 template <class P>
 coef polrdimm_division_euclid_polp_polrdimm_coef(t_cctx* ctx, const coef* a, const coef* b, coef* r) {
-  coef t = seriesform<P>(*b);
+  coef t = polrimm_toseries<P>(*b);
   coef q = coef_rec(*a).division_euclid[coef_col(t)](ctx, a, &t, r);
   annulcoef(&t);
   return q;
 }
 template <class P>
 void polrdimm_division_exact_polrdimm_polp_coef(t_cctx* ctx, coef* a, const coef* b) {
-  coef t = seriesform<P>(*a);
+  coef t = polrimm_toseries<P>(*a);
   polr_deletecoef<P>(a);
   *a = t;
   coef_rec(*a).division_exact[coef_col(*b)](ctx, a, b);
 }
 template <class P>
 void polrdimm_division_exact_polp_polrdimm_coef(t_cctx* ctx, coef* a, const coef* b) {
-  coef t = seriesform<P>(*b);
+  coef t = polrimm_toseries<P>(*b);
   coef_rec(*a).division_exact[coef_col(t)](ctx, a, &t);
   annulcoef(&t);
 }
 template <class P>
 coef polrdimm_div_polrdimm_polp_coef(t_cctx* ctx, coef* a, int keepa, coef* b, int keepb) {
-  coef t = seriesform<P>(*b);
+  coef t = polrimm_toseries<P>(*b);
   coef r = coef_rec(*a).division[coef_col(t)](ctx, a, keepa, &t, 0);
   if (!keepb) polr_deletecoef<P>(b);
   return r;

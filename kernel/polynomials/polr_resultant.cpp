@@ -8,6 +8,7 @@
 #include "polynomials/polr_bridge.h"
 #include "polynomials/polr_convert.h"
 #include "polynomials/polr_monomial.h"
+#include "polynomials/polr_register.h"
 #include "series/polplein.h"
 #include "series/polynome.h"
 
@@ -253,6 +254,58 @@ void same() {
 }
 }  // namespace
 
+// ---- resultants in the main variable with polynomial coefficients: the
+// numeric operands rebuilt in series form, the general algorithm on those ----
+namespace {
+coef multivariate(t_cctx* ctx, const coef& a, int loa, int hia, const coef& b, int lob, int hib) {
+  return coef_rec(a).resultant_multivariate_samevar[(unsigned char)b.flag](ctx, &a, loa, hia, &b, lob, hib);
+}
+}  // namespace
+
+template <class P1, class P2>
+coef polrdimm_resultant_multivariate_samevar_coef(t_cctx* ctx, const coef* a, int loa, int hia, const coef* b, int lob,
+                                                  int hib) {
+  coef x = polrimm_toseries<P1>(*a), y = polrimm_toseries<P2>(*b);
+  coef r = multivariate(ctx, x, loa, hia, y, lob, hib);
+  annulcoef(&x), annulcoef(&y);
+  return r;
+}
+template <class P>
+coef polrdimm_resultant_multivariate_samevar_polrdimm_polp_coef(t_cctx* ctx, const coef* a, int loa, int hia,
+                                                                const coef* b, int lob, int hib) {
+  coef x = polrimm_toseries<P>(*a);
+  coef r = multivariate(ctx, x, loa, hia, *b, lob, hib);
+  annulcoef(&x);
+  return r;
+}
+template <class P>
+coef polrdimm_resultant_multivariate_samevar_polp_polrdimm_coef(t_cctx* ctx, const coef* a, int loa, int hia,
+                                                                const coef* b, int lob, int hib) {
+  coef y = polrimm_toseries<P>(*b);
+  coef r = multivariate(ctx, *a, loa, hia, y, lob, hib);
+  annulcoef(&y);
+  return r;
+}
+
+namespace {
+template <class P1, class... P2>
+void multirow() {
+  ((g_zlk_coef_vtable[P1::kind].resultant_multivariate_samevar[P2::kind] =
+        &polrdimm_resultant_multivariate_samevar_coef<P1, P2>),
+   ...);
+}
+template <class... P>
+void multifamily() {
+  (multirow<P, P...>(), ...);
+  ((g_zlk_coef_vtable[P::kind].resultant_multivariate_samevar[BH_POLP] =
+        &polrdimm_resultant_multivariate_samevar_polrdimm_polp_coef<P>),
+   ...);
+  ((g_zlk_coef_vtable[BH_POLP].resultant_multivariate_samevar[P::kind] =
+        &polrdimm_resultant_multivariate_samevar_polp_polrdimm_coef<P>),
+   ...);
+}
+}  // namespace
+
 void zlk_polr_resultant_vtable_init() {
   same<t_polrddbl, t_polrdzdbl, t_polrdintmp, t_polrdzintmp, t_polrdzratmp, t_polrdratmp, t_polrdfpmp, t_polrdzfpmp,
        t_polrdquad, t_polrdzquad, t_polrdintdbl>();
@@ -280,5 +333,9 @@ void zlk_polr_resultant_vtable_init() {
   t[BH_POLRDINTMP].resultant_univariate_samevar[BH_POLRDRATMP] =
       &polrdintmp_resultant_univariate_samevar_ufd_polrdratmp_coef;
   t[BH_POLP].resultant_univariate_samevar[BH_POLP] = &polrgen_resultant_univariate_samevar_coef<polplein>;
+  multifamily<t_polrddbl, t_polrdzdbl, t_polrdintmp, t_polrdzintmp, t_polrdzratmp, t_polrdratmp>();
+  multifamily<t_polrdfpmp, t_polrdzfpmp>();
+  multifamily<t_polrdquad, t_polrdzquad>();
+  multifamily<t_polrdintdbl>();
   t[BH_POLY].resultant_univariate_samevar[BH_POLY] = &polrgen_resultant_univariate_samevar_coef<polynome>;
 }

@@ -40,5 +40,21 @@ coef polrdintmp_resultant_univariate_samevar_ufd_polrdratmp_coef(t_cctx* ctx, co
 template <class S>
 coef polrgen_resultant_univariate_samevar_coef(t_cctx* ctx, const coef* a, const coef* b);
 
+// The resultant in the main variable when coefficients may be polynomials in
+// later variables: each numeric operand rebuilt in series form (zero, its
+// number, or a dense series polynomial), then the operation again on the
+// kinds they become, which the general algorithm serves. The degree bounds
+// pass through unchanged; the operands keep their order, so that exchanging
+// them follows the sign rule of the resultant.
+template <class P1, class P2>
+coef polrdimm_resultant_multivariate_samevar_coef(t_cctx* ctx, const coef* a, int loa, int hia, const coef* b, int lob,
+                                                  int hib);
+template <class P>
+coef polrdimm_resultant_multivariate_samevar_polrdimm_polp_coef(t_cctx* ctx, const coef* a, int loa, int hia,
+                                                                const coef* b, int lob, int hib);
+template <class P>
+coef polrdimm_resultant_multivariate_samevar_polp_polrdimm_coef(t_cctx* ctx, const coef* a, int loa, int hia,
+                                                                const coef* b, int lob, int hib);
+
 // Start-up: the cells of the dense kinds and of the series polynomials.
 void zlk_polr_resultant_vtable_init();

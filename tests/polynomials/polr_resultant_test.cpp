@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <gmp.h>
 #include <gmpxx.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -21,7 +22,9 @@
 #include "numbers/ratmpcoef.h"
 #include "polynomials/polr_bridge.h"
 #include "polynomials/polr_resultant.h"
+#include "polynomials/polr_monomial.h"
 #include "runtime/cctx.h"
+#include "series/polplein.h"
 #include "runtime/standin.h"
 #include "runtime/variable.h"
 #include "startup/child_kernel.h"
@@ -200,9 +203,108 @@ void check_pseudo_remainder(t_cctx* ctx, t_variable* x) {
   }
 }
 
+// The resultant with polynomial coefficients: what the general algorithm
+// receives from each entry, seen by a recorder installed in its cells (the
+// converted kinds' row), and the stand-in it reaches once the recorder is gone.
+struct t_received {
+  int calls = 0;
+  coef a = coef_zero(), b = coef_zero();
+  const coef *pa = nullptr, *pb = nullptr;
+  int bounds[4] = {0, 0, 0, 0};
+} g_received;
+coef record(t_cctx*, const coef* a, int loa, int hia, const coef* b, int lob, int hib) {
+  ++g_received.calls;
+  g_received.a = copycoef(*a), g_received.b = copycoef(*b);
+  g_received.pa = a, g_received.pb = b;
+  const int bounds[4] = {loa, hia, lob, hib};
+  std::copy(bounds, bounds + 4, g_received.bounds);
+  return intmp_int2coef(77);
+}
+bool same(const coef& a, const coef& b) {
+  if (a.flag != b.flag) return false;
+  if (a.flag == BH_ZERO) return true;
+  coef x = copycoef(a), y = copycoef(b);
+  const bool r = coef_rec(x).cmpeq[(unsigned char)y.flag](&x, &y) != 0;
+  annulcoef(&x), annulcoef(&y);
+  return r;
+}
+coef multires(t_cctx* ctx, const coef& a, const coef& b, const int (&d)[4]) {
+  return coef_rec(a).resultant_multivariate_samevar[(unsigned char)b.flag](ctx, &a, d[0], d[1], &b, d[2], d[3]);
+}
+template <class P>
+coef seriesof(const coef& c) {
+  coef t = coef_zero();
+  polr_convert_to_coef(t, coef2type<P>(c));
+  return t;
+}
+void check_multivariate(t_cctx* ctx, t_variable* x, t_variable* y) {
+  // a = x^2 - 2 over the integers, b = y*x - 1 a dense series polynomial in x
+  coef a = make<t_polrdintmp>(x, {-2, 0, 1});
+  coef* cells = polplein_newcells(0, 1);
+  cells[0] = intmp_int2coef(-1);
+  cells[1] = make<t_polrdintmp>(y, {0, 1});
+  coef b = coef_zero();
+  polplein_set(&b, 0, 1, x, cells);
+  coef ad = make<t_polrddbl>(x, {-2, 0, 1}), c2 = make<t_polrdintmp>(x, {3, 1, 5});
+  coef three = make<t_polrdintmp>(x, {3}), empty = coef_zero();
+  {
+    t_polrdintmp e;
+    e.setempty();
+    polrdimm_castcoef_an(empty, BH_POLRDINTMP, &e);
+  }
+  const coef sa = seriesof<t_polrdintmp>(a), sad = seriesof<t_polrddbl>(ad), sc2 = seriesof<t_polrdintmp>(c2);
+  const coef n3 = intmp_int2coef(3);
+  struct {
+    const char* what;
+    const coef &p, &q;
+    int bounds[4];
+    const coef &wanta, &wantb;  // what the general algorithm receives
+    bool passa, passb;          // handed on as they are (the same cell)
+  } const rows[] = {
+      {"(27, 4)", a, b, {0, 2, 0, 1}, sa, b, false, true},
+      {"(4, 27)", b, a, {0, 1, 0, 2}, b, sa, true, false},
+      {"(27, 27)", a, c2, {0, 2, 0, 2}, sa, sc2, false, false},
+      {"(25, 27)", ad, c2, {0, 2, 0, 2}, sad, sc2, false, false},
+      {"(27, 25)", c2, ad, {0, 2, 0, 2}, sc2, sad, false, false},
+      {"bounds unchanged", a, b, {3, 7, -1, 5}, sa, b, false, true},
+      {"degree 0 is its number", three, b, {0, 0, 0, 1}, n3, b, false, true},
+      {"empty is zero", b, empty, {0, 1, 0, 0}, b, coef_zero(), true, false},
+  };
+  t_coef_vtable* t = g_zlk_coef_vtable;
+  const int rowsof[] = {BH_ZERO, BH_POLP, BH_INTMP};
+  std::remove_reference_t<decltype(t[0].resultant_multivariate_samevar[0])> saved[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int k = 0; k < 3; ++k) {
+      saved[i][k] = t[rowsof[i]].resultant_multivariate_samevar[rowsof[k]];
+      t[rowsof[i]].resultant_multivariate_samevar[rowsof[k]] = record;
+    }
+  for (auto& r : rows) {
+    g_received = t_received();
+    coef res = multires(ctx, r.p, r.q, r.bounds);
+    const t_received& g = g_received;
+    if (g.calls != 1 || !same(g.a, r.wanta) || !same(g.b, r.wantb))
+      child_fail(40, std::string(r.what) + ": operands received, kinds " + std::to_string((int)g.a.flag) + ", " +
+                         std::to_string((int)g.b.flag));
+    if ((g.pa == &r.p) != r.passa || (g.pb == &r.q) != r.passb) child_fail(41, std::string(r.what) + ": copies");
+    if (!std::equal(g.bounds, g.bounds + 4, r.bounds)) child_fail(42, std::string(r.what) + ": bounds");
+    if (res.flag != BH_INTMP || mpz_cmp_si(intmpof(res), 77)) child_fail(43, std::string(r.what) + ": result");
+    annulcoef(&g_received.a), annulcoef(&g_received.b), annulcoef(&res);
+  }
+  for (int i = 0; i < 3; ++i)
+    for (int k = 0; k < 3; ++k) t[rowsof[i]].resultant_multivariate_samevar[rowsof[k]] = saved[i][k];
+  // the general algorithm's cell as start-up left it: its error, a zero result
+  coef r = intmp_int2coef(1);
+  if (!raises(473, [&] { annulcoef(&r), r = multires(ctx, a, b, {0, 2, 0, 1}); }) || r.flag != BH_ZERO)
+    child_fail(44, "the general algorithm's cell");
+  annulcoef(&r);
+  for (coef* c : {&a, &b, &ad, &c2, &three, &empty}) annulcoef(c);
+  for (const coef* c : {&sa, &sad, &sc2, &n3}) annulcoef(const_cast<coef*>(c));
+}
+
 void check_resultants(const char* home) {
   t_cctx* ctx = started(home);
-  t_variable x("x");
+  t_variable x("x"), y("y");
+  check_multivariate(ctx, &x, &y);
   check_worked(ctx, &x);
   check_random(ctx, &x);
   check_pseudo_remainder(ctx, &x);
