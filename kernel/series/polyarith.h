@@ -61,9 +61,10 @@ bool poly_parwork(const coef& a, const coef& b, bool sum);
 
 // How many same-variable products took each kernel (diagnostics for tests):
 // seq and par count whether a product ran as jobs, on the flattened kernel too.
+// parts counts the flattened products that cut a degree in parts for the jobs.
 struct t_polymul_paths {
-  std::atomic<long> seq{0}, par{0}, fallback{0}, flat{0};
-  void reset() { seq = par = fallback = flat = 0; }
+  std::atomic<long> seq{0}, par{0}, fallback{0}, flat{0}, parts{0};
+  void reset() { seq = par = fallback = flat = parts = 0; }
 };
 extern t_polymul_paths g_zlk_polymul_paths;
 
@@ -77,6 +78,9 @@ extern bool g_zlk_polymul_flat;
 // Most entries of its dense sums: 2^18 (2 MB, which stays in cache); more
 // variables form the chunks when the inner box is larger.
 extern uint64_t g_zlk_polymul_flatbox;
+// Least products of a part of a degree that its jobs share; 0: a range's share
+// of the product (tests set 1 to cut at every degree of the next variable).
+extern uint64_t g_zlk_polymul_flatpiece;
 
 // Freeing a series whose first three levels hold at least this many nodes goes
 // to the workers when more than one takes jobs; the count of such frees.

@@ -20,6 +20,7 @@
 
 bool g_zlk_polymul_flat = true;
 uint64_t g_zlk_polymul_flatbox = uint64_t(1) << 18;
+uint64_t g_zlk_polymul_flatpiece = 0;
 
 namespace {
 
@@ -54,25 +55,21 @@ bool flatten(const coef& c, const t_flatvars& vars, const t_layout& L, int paren
   return ok;
 }
 
-struct t_flatmul {
+struct t_flatmul : t_flatplan {
   const t_flatvars* vars;
   const t_layout* L;
   const t_flatpoly<double> *P, *Q;
-  std::vector<t_blockpair> pairs;
-  std::vector<uint32_t> groups;  // pairs of one main degree: [groups[g], groups[g+1])
-  std::vector<coef> res;         // per group: the coefficient of that degree
-  bool dense;                    // the result's form
 
   int degree(size_t g) const { return (int)(pairs[groups[g]].key / L->cstride[0]) + P->off + Q->off; }
-  void rungroup(size_t g);
+  void rununit(size_t u);
 };
 
-void t_flatmul::rungroup(size_t g) {
+void t_flatmul::rununit(size_t u) {
   // per thread: the sums, zero between chunks
   static thread_local std::vector<double> tl_acc;
   std::vector<double>& acc = tl_acc;  // looked up once rather than at every entry
   if (acc.size() < L->box) acc.resize(L->box);
-  t_flatgroup<double, t_flatmul> G(*this, g);
+  t_flatgroup<double, t_flatmul> G(*this, u);
   for (uint32_t a = G.begin(); a < G.end();) {
     uint32_t lo, hi;
     const uint32_t z = G.chunk(a, lo, hi);
@@ -97,7 +94,7 @@ void t_flatmul::rungroup(size_t g) {
         });
     a = z;
   }
-  res[g] = G.finish();
+  G.finish(*this);
 }
 
 }  // namespace

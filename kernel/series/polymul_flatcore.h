@@ -200,8 +200,10 @@ inline coef flat_leafcoef(const coef& c) { return c; }
 template <class Leaf>
 class t_termbuilder {
  public:
-  t_termbuilder(const t_flatvars& vars, const int* order, int nv, bool dense = false)
-      : m_vars(vars), m_order(order), m_nv(nv), m_dense(dense) {}
+  // part: the entries are one part of their coefficient, cut where the
+  // degree of variable 1 changes; finish_part gives its terms in variable 1.
+  t_termbuilder(const t_flatvars& vars, const int* order, int nv, bool dense = false, bool part = false)
+      : m_vars(vars), m_order(order), m_nv(nv), m_dense(dense), m_part(part) {}
   bool empty() const { return !m_any; }
   void add(const int32_t* e, Leaf v) {
     int k = 1;
@@ -223,6 +225,17 @@ class t_termbuilder {
     m_any = false;
     return c;
   }
+  // The terms (degree of variable 1, coefficient) of a part, appended to cells.
+  void finish_part(std::vector<std::pair<int, coef>>& cells) {
+    if (!m_any) return;
+    coef c = flat_leafcoef(m_leaf);
+    for (int j = m_nv - 1; j > 1; --j) c = close(j, c);
+    append(1, c);
+    std::vector<std::pair<int, coef>>& mine = m_level[1].cells;
+    cells.insert(cells.end(), mine.begin(), mine.end());
+    mine.clear();
+    m_any = false;
+  }
 
  private:
   // A sparse level grows its list as the terms come; a dense one keeps them
@@ -236,7 +249,7 @@ class t_termbuilder {
   };
   void append(int j, coef c) {
     t_level& L = m_level[j];
-    if (m_dense) {
+    if (m_dense || (m_part && j == 1)) {
       L.cells.push_back({m_cur[j], c});
       return;
     }
@@ -268,25 +281,49 @@ class t_termbuilder {
   const int* m_order;
   const int m_nv;
   const bool m_dense;
+  const bool m_part;
   bool m_any = false;
   int32_t m_cur[kMaxVars] = {0};
   Leaf m_leaf{};
   t_level m_level[kMaxVars];
 };
 
-// One degree of the main variable, group g of the product M (which holds vars,
-// L, P, Q, pairs, groups and dense), walked chunk by chunk: the product adds
-// the pairs of a chunk into its sums, and terms() turns the sums into the
-// terms of the result, in increasing order of exponents, its order.
+// The pairs of blocks of one degree of the main variable are a group; a
+// unit is a group or, for the workers, a part of a heavy one, cut between
+// chunks where the degree of the variable after the main one changes, so that
+// every sum lies in one unit whatever the cut.
+struct t_flatunit {
+  uint32_t first, last;  // its pairs
+  uint32_t group;
+  bool part;  // one of several units of its group
+};
+
+// What a product M shares with flat_run: the pairs of blocks by output chunk,
+// the groups and units, and per group its coefficient (res) or, for a group
+// in parts, per unit its terms in the variable after the main one (parts).
+struct t_flatplan {
+  std::vector<t_blockpair> pairs;
+  std::vector<uint32_t> groups;  // pairs of one main degree: [groups[g], groups[g+1])
+  std::vector<t_flatunit> units;
+  std::vector<coef> res;
+  std::vector<std::vector<std::pair<int, coef>>> parts;
+  bool dense;  // the result's form
+};
+
+// Unit u of the product M (which holds vars, L, P, Q and its t_flatplan),
+// walked chunk by chunk: the product adds the pairs of a chunk into its sums,
+// and terms() turns the sums into the terms of the result, in increasing order
+// of exponents, its order.
 template <class Leaf, class M>
 class t_flatgroup {
  public:
-  t_flatgroup(const M& mul, size_t g) : m(mul), L(*mul.L), out(*mul.vars, order, L.nv, mul.dense) {
+  t_flatgroup(const M& mul, size_t u)
+      : m(mul), L(*mul.L), unit(u), out(*mul.vars, order, L.nv, mul.dense, mul.units[u].part) {
     for (int i = 0; i < L.nv; ++i) order[L.rank[i]] = i;
     // n / d as (n * ceil(2^64 / d)) >> 64, exact for 32-bit n and d > 1 (0: d = 1)
     for (int l = L.c; l < L.nv; ++l) recip[l] = L.bstride[l] > 1 ? UINT64_MAX / L.bstride[l] + 1 : 0;
-    first = mul.groups[g];
-    last = mul.groups[g + 1];
+    first = mul.units[u].first;
+    last = mul.units[u].last;
   }
   uint32_t begin() const { return first; }
   uint32_t end() const { return last; }
@@ -335,12 +372,20 @@ class t_flatgroup {
     }
     for (; b <= hi; ++b) visit(b);
   }
-  // The coefficient of the degree: its terms in recursive form.
-  coef finish() { return out.finish(); }
+  // The unit's terms in recursive form: the coefficient of its degree, or
+  // its part of them.
+  void finish(t_flatplan& plan) {
+    const t_flatunit& U = plan.units[unit];
+    if (U.part)
+      out.finish_part(plan.parts[unit]);
+    else
+      plan.res[U.group] = out.finish();
+  }
 
  private:
   const M& m;
   const t_layout& L;
+  size_t unit;
   int order[kMaxVars];
   uint64_t recip[kMaxVars] = {0};
   uint32_t first, last;
@@ -352,12 +397,13 @@ class t_flatgroup {
 // operands of many degrees and few terms each).
 inline uint64_t flat_jobproducts() { return (uint64_t)g_zlk_polymul_parpairs / 16; }
 
-// The product M of the flattened operands P and Q (M holds pairs, groups, res,
-// dense, degree(g) and rungroup(g)): the blocks paired by output chunk, one job
-// per degree of the main variable (par: ranges of degrees as parallel jobs),
-// and the result in normal form in *out, dense when M.dense. False, with nothing done, when the dense
-// sums would read back far more than the products made: few products scattered
-// over wide spans are the list kernels' business.
+// The product M of the flattened operands P and Q (M is a t_flatplan with
+// degree(g) and rununit(u)): the blocks paired by output chunk, one job per
+// degree of the main variable (par: ranges of units as parallel jobs, heavy
+// degrees cut in parts), and the result in normal form in *out, dense when
+// M.dense. False, with nothing done, when the dense sums would read back far
+// more than the products made: few products scattered over wide spans are the
+// list kernels' business.
 template <class M, class F>
 bool flat_run(t_cctx* ctx, M& mul, const F& P, const F& Q, const t_layout& L, bool par, t_variable* mainvar,
               coef* out) {
@@ -366,12 +412,15 @@ bool flat_run(t_cctx* ctx, M& mul, const F& P, const F& Q, const t_layout& L, bo
     for (uint32_t j = 0; j < Q.key.size(); ++j) mul.pairs.push_back({P.key[i] + Q.key[j], i, j});
   std::stable_sort(mul.pairs.begin(), mul.pairs.end(),
                    [](const t_blockpair& x, const t_blockpair& y) { return x.key < y.key; });
+  auto work = [&](uint32_t k) {
+    return (uint64_t)(P.start[mul.pairs[k].bp + 1] - P.start[mul.pairs[k].bp]) *
+           (Q.start[mul.pairs[k].bq + 1] - Q.start[mul.pairs[k].bq]);
+  };
   uint64_t span = 0, products = 0;
   for (uint32_t k = 0, a = 0; k < mul.pairs.size(); ++k) {
     if (!k || mul.pairs[k].key / L.cstride[0] != mul.pairs[k - 1].key / L.cstride[0]) mul.groups.push_back(k);
     if (mul.pairs[k].key != mul.pairs[a].key) a = k;
-    const uint32_t bp = mul.pairs[k].bp, bq = mul.pairs[k].bq;
-    products += (uint64_t)(P.start[bp + 1] - P.start[bp]) * (Q.start[bq + 1] - Q.start[bq]);
+    products += work(k);
     if (k + 1 == mul.pairs.size() || mul.pairs[k + 1].key != mul.pairs[a].key) {
       uint32_t lo = UINT32_MAX, hi = 0;
       for (uint32_t z = a; z <= k; ++z) {
@@ -386,31 +435,69 @@ bool flat_run(t_cctx* ctx, M& mul, const F& P, const F& Q, const t_layout& L, bo
   const size_t G = mul.groups.size() - 1;
   mul.res.assign(G, coef_zero());
 
-  // par: ranges of consecutive degrees of about equal work as jobs, each
-  // degree summed by one job alone, so that any cut gives the same result
+  // par: ranges of consecutive units of about equal work as jobs, each sum
+  // made by one unit alone, so that any cut gives the same result. A degree
+  // heavier than a range is cut in parts where the variable after the main
+  // one (a chunk variable, L.c >= 2) changes degree: the largest degrees of
+  // f*(f+1), f = (1+x+y+z+t)^20, are 8 % of the work each.
+  const int workers = par ? zlk_polytask_workers() : 1;
+  const int ranges = workers > 1 ? kPolyRangesPerWorker * workers : 1;
+  const uint64_t least = flat_jobproducts();
+  const uint64_t piece =
+      g_zlk_polymul_flatpiece ? g_zlk_polymul_flatpiece : std::max<uint64_t>(least, products / (uint64_t)ranges + 1);
   std::vector<uint64_t> cum(1, 0);
-  uint64_t R = 1;
-  if (par && G > 1) {
-    for (size_t g = 0; g < G; ++g) {
-      uint64_t w = 0;
-      for (uint32_t k = mul.groups[g]; k < mul.groups[g + 1]; ++k)
-        w += (uint64_t)(P.start[mul.pairs[k].bp + 1] - P.start[mul.pairs[k].bp]) *
-             (Q.start[mul.pairs[k].bq + 1] - Q.start[mul.pairs[k].bq]);
+  for (size_t g = 0; g < G; ++g) {
+    const uint32_t k0 = mul.groups[g], k1 = mul.groups[g + 1];
+    const size_t u0 = mul.units.size();
+    uint64_t w = 0;
+    for (uint32_t k = k0, a = k0; k < k1; ++k) {
+      w += work(k);
+      const bool cut = k + 1 == k1 || (ranges > 1 && L.c >= 2 && w >= piece &&
+                                       mul.pairs[k + 1].key / L.cstride[1] != mul.pairs[k].key / L.cstride[1]);
+      if (!cut) continue;
+      mul.units.push_back({a, k + 1, (uint32_t)g, false});
       cum.push_back(cum.back() + w + 1);
+      a = k + 1, w = 0;
     }
-    const uint64_t least = flat_jobproducts();
-    R = std::min<uint64_t>({G, (uint64_t)kPolyRangesPerWorker * zlk_polytask_workers(), least ? cum.back() / least : G});
+    if (mul.units.size() - u0 > 1)
+      for (size_t u = u0; u < mul.units.size(); ++u) mul.units[u].part = true;
   }
+  const size_t U = mul.units.size();
+  mul.parts.resize(U);
+  uint64_t R = 1;
+  if (ranges > 1 && U > 1)
+    R = std::min<uint64_t>({U, (uint64_t)ranges, least ? cum.back() / least : U});
   if (R > 1) {
     struct t_body {
       M* mul;
-      void run(t_cctx*, int g0, int g1) const {
-        for (int g = g0; g < g1; ++g) mul->rungroup((size_t)g);
+      void run(t_cctx*, int u0, int u1) const {
+        for (int u = u0; u < u1; ++u) mul->rununit((size_t)u);
       }
     } body{&mul};
-    zlk_run_ranges(ctx, body, (int)G, cum.data(), (int)R);
+    zlk_run_ranges(ctx, body, (int)U, cum.data(), (int)R);
   } else {
-    for (size_t g = 0; g < G; ++g) mul.rungroup(g);
+    for (size_t u = 0; u < U; ++u) mul.rununit(u);
+  }
+
+  // the degrees in parts: their terms in the variable after the main one, joined
+  if (U > G) {
+    ++g_zlk_polymul_paths.parts;
+    t_variable* v1 = nullptr;
+    for (int i = 0; i < L.nv; ++i)
+      if (L.rank[i] == 1) v1 = mul.vars->v[i];
+    std::vector<std::pair<int, coef>> cells;
+    for (size_t u = 0; u < U;) {
+      const uint32_t g = mul.units[u].group;
+      if (!mul.units[u].part) {
+        ++u;
+        continue;
+      }
+      cells.clear();
+      for (; u < U && mul.units[u].group == g; ++u) cells.insert(cells.end(), mul.parts[u].begin(), mul.parts[u].end());
+      if (!cells.empty())
+        mul.res[g] = cells.size() == 1 && cells[0].first == 0 ? cells[0].second
+                                                                : flat_node(v1, mul.dense, cells.begin(), cells.end());
+    }
   }
 
   // the product, in normal form

@@ -422,7 +422,7 @@ struct t_numsof<t_accm<NA, NB, W>> {
   typedef t_limbs<NB> qnum;
 };
 
-struct t_flatmul {
+struct t_flatmul : t_flatplan {
   const t_flatvars* vars;
   const t_layout* L;
   const t_flatpoly<int64_t> *P, *Q;
@@ -432,48 +432,44 @@ struct t_flatmul {
   int na = 0, nb = 0;                         // their words
   int words;
   const t_fracreduce* reduce = nullptr;  // of every sum: the product of the operands' denominators
-  std::vector<t_blockpair> pairs;
-  std::vector<uint32_t> groups;
-  std::vector<coef> res;
-  bool dense;  // the result's form
 
   int degree(size_t g) const { return (int)(pairs[groups[g]].key / L->cstride[0]) + P->off + Q->off; }
   template <class ACC>
-  void rungroup(size_t g);
+  void rununit(size_t u);
   template <int NA, int NB>
-  void rungroup_wide(size_t g) {
+  void runwide(size_t u) {
     switch (words - (NA + NB)) {
-      case -1: return rungroup<t_accm<NA, NB, NA + NB - 1>>(g);
-      case 0: return rungroup<t_accm<NA, NB, NA + NB>>(g);
-      default: return rungroup<t_accm<NA, NB, NA + NB + 1>>(g);
+      case -1: return rununit<t_accm<NA, NB, NA + NB - 1>>(u);
+      case 0: return rununit<t_accm<NA, NB, NA + NB>>(u);
+      default: return rununit<t_accm<NA, NB, NA + NB + 1>>(u);
     }
   }
-  void rungroup(size_t g) {
+  void rununit(size_t u) {
     if (PX) {
       // na >= nb
       switch (na * 8 + nb) {
-        case 8 + 1: return rungroup_wide<1, 1>(g);
-        case 16 + 1: return rungroup_wide<2, 1>(g);
-        case 16 + 2: return rungroup_wide<2, 2>(g);
-        case 24 + 1: return rungroup_wide<3, 1>(g);
-        case 24 + 2: return rungroup_wide<3, 2>(g);
-        case 24 + 3: return rungroup_wide<3, 3>(g);
-        case 32 + 1: return rungroup_wide<4, 1>(g);
-        case 32 + 2: return rungroup_wide<4, 2>(g);
-        case 32 + 3: return rungroup_wide<4, 3>(g);
-        default: return rungroup_wide<4, 4>(g);
+        case 8 + 1: return runwide<1, 1>(u);
+        case 16 + 1: return runwide<2, 1>(u);
+        case 16 + 2: return runwide<2, 2>(u);
+        case 24 + 1: return runwide<3, 1>(u);
+        case 24 + 2: return runwide<3, 2>(u);
+        case 24 + 3: return runwide<3, 3>(u);
+        case 32 + 1: return runwide<4, 1>(u);
+        case 32 + 2: return runwide<4, 2>(u);
+        case 32 + 3: return runwide<4, 3>(u);
+        default: return runwide<4, 4>(u);
       }
     }
     switch (words) {
-      case 1: return rungroup<t_acc1>(g);
-      case 2: return PW ? rungroup<t_accwd>(g) : rungroup<t_acc2>(g);
-      default: return rungroup<t_acc3>(g);
+      case 1: return rununit<t_acc1>(u);
+      case 2: return PW ? rununit<t_accwd>(u) : rununit<t_acc2>(u);
+      default: return rununit<t_acc3>(u);
     }
   }
 };
 
 template <class ACC>
-void t_flatmul::rungroup(size_t g) {
+void t_flatmul::rununit(size_t u) {
   // per thread: the sums, zero between chunks
   static thread_local std::vector<ACC> tl_acc;
   std::vector<ACC>& acc = tl_acc;
@@ -491,7 +487,7 @@ void t_flatmul::rungroup(size_t g) {
   // each sum over the denominators, reduced by a copy of its own
   std::optional<t_fracreduce> reduce;
   if (this->reduce) reduce.emplace(*this->reduce);
-  t_flatgroup<coef, t_flatmul> G(*this, g);
+  t_flatgroup<coef, t_flatmul> G(*this, u);
   for (uint32_t a = G.begin(); a < G.end();) {
     uint32_t lo, hi;
     const uint32_t z = G.chunk(a, lo, hi);
@@ -567,7 +563,7 @@ void t_flatmul::rungroup(size_t g) {
         });
     a = z;
   }
-  res[g] = G.finish();
+  G.finish(*this);
 }
 
 // ---- univariate products through one big-integer product ----

@@ -517,6 +517,105 @@ TEST_F(FlatExact, DenseOperandsGiveTheSparseTerms) {
   }
 }
 
+// A degree of the main variable heavier than a job's share is cut in parts
+// where the degree of y changes, each part summed by one job; the parts'
+// terms joined give the terms of the uncut product and of the list kernels,
+// for sparse and dense operands, exact numbers and doubles, chunks keyed by
+// x and y or by x, y and z (a cut never falls between two degrees of z), and
+// parts whose sums all cancel: (y - z) A times (y + z) B has no odd degree of y.
+TEST_F(FlatExact, DegreesCutInPartsGiveTheUncutTerms) {
+  std::mt19937_64 g(44);
+  struct {
+    int na, nb, dmax, bits;
+    uint64_t box;  // 100: the chunk key is x and y; 30: x, y and z
+    bool doubles, dense, cancel;
+  } cases[] = {
+      {150, 150, 4, 20, 100, false, false, false}, {150, 150, 4, 50, 30, false, false, false},
+      {150, 150, 4, 20, 100, false, true, false},  {120, 120, 4, 62, 30, false, true, true},
+      {100, 100, 4, 20, 100, false, false, true},  {150, 150, 4, 20, 100, true, false, false},
+      {150, 150, 4, 20, 30, true, true, false},     {100, 100, 4, 20, 100, true, false, true},
+  };
+  auto build = [&](const t_zterms& m, bool doubles) {
+    if (!doubles) return make(m);
+    t_terms d;
+    for (auto& [e, v] : m) d[e] = std::stod(v);
+    return PolyTest::make(d);
+  };
+  auto read = [&](const coef& c, bool doubles) {
+    if (!doubles) return zterms(c);
+    t_zterms r;
+    for (auto& [e, v] : terms(c)) r[e] = std::to_string((long long)v);
+    return r;
+  };
+  const int most = VELTA_getmaxavailablecpu();
+  for (auto& k : cases) {
+    const std::string tag = std::to_string(k.na) + " box " + std::to_string(k.box) + (k.doubles ? " dbl" : "") +
+                            (k.dense ? " dense" : "") + (k.cancel ? " cancel" : "");
+    t_zterms ma = random(g, k.na, 4, k.dmax, k.bits, 0), mb = random(g, k.nb, 4, k.dmax, k.bits, 0);
+    coef a, b;
+    if (k.cancel) {
+      t_zterms ya = {{{0, 1, 0, 0, 0}, "1"}, {{0, 0, 1, 0, 0}, "-1"}}, yb = {{{0, 1, 0, 0, 0}, "1"}, {{0, 0, 1, 0, 0}, "1"}};
+      for (t_zterms* m : {&ma, &mb}) {
+        t_zterms noy;
+        for (auto& [e, v] : *m) {
+          std::vector<int> f = e;
+          f[1] = 0;
+          noy[f] = v;
+        }
+        *m = noy;
+      }
+      coef fa = build(ya, k.doubles), fb = build(yb, k.doubles), ca = build(ma, k.doubles), cb = build(mb, k.doubles);
+      a = Jmulpoly_poly(&ctx, &fa, 0, &ca, 0, 0);
+      b = Jmulpoly_poly(&ctx, &fb, 0, &cb, 0, 0);
+    } else {
+      a = build(ma, k.doubles), b = build(mb, k.doubles);
+    }
+    // the list kernels
+    g_zlk_polymul_flat = false;
+    coef ca = a, cb = b;
+    coef r = Jmulpoly_poly(&ctx, &ca, 1, &cb, 1, 0);
+    g_zlk_polymul_flat = true;
+    const t_zterms want = read(r, k.doubles);
+    annulcoef(&r);
+    for (auto& [e, v] : want) EXPECT_TRUE(!k.cancel || e[1] % 2 == 0) << tag;
+    coef da = k.dense ? polplein_todense(a) : a, db = k.dense ? polplein_todense(b) : b;
+    g_zlk_polymul_flatbox = k.box;
+    for (const uint64_t piece : {uint64_t(0), uint64_t(1)})
+      for (const int workers : {1, most}) {
+        t_test_workers w(workers);
+        std::optional<t_par_always> always;
+        if (workers > 1) always.emplace();
+        g_zlk_polymul_flatpiece = piece;
+        g_zlk_polymul_paths.reset();
+        g_zlk_polpmul_paths.reset();
+        coef d = coef_zero(), pa = da, pb = db;
+        if (k.dense)
+          fmaccnotr_polppolp(&ctx, &d, pa, 1, pb, 1, workers > 1);
+        else
+          fmaccnotr_polypoly(&ctx, &d, pa, 1, pb, 1, workers > 1);
+        g_zlk_polymul_flatpiece = 0;
+        const std::string at = tag + " piece " + std::to_string(piece) + " workers " + std::to_string(workers);
+        EXPECT_EQ((k.dense ? g_zlk_polpmul_paths.flat : g_zlk_polymul_paths.flat).load(), 1) << at;
+        // one job's share is cut only when several take them
+        if (workers == 1 || piece) {
+          EXPECT_EQ(g_zlk_polymul_paths.parts, workers == 1 ? 0 : 1) << at;
+        }
+        coef s = d;
+        if (k.dense) {
+          EXPECT_EQ(polp_test_normal(&ctx, d), "") << at;
+          s = polplein_tosparse(d);
+          annulcoef(&d);
+        }
+        EXPECT_EQ(normal(s), "") << at;
+        EXPECT_EQ(read(s, k.doubles), want) << at;
+        annulcoef(&s);
+      }
+    g_zlk_polymul_flatbox = uint64_t(1) << 18;
+    if (k.dense) annulcoef(&da), annulcoef(&db);
+    annulcoef(&a), annulcoef(&b);
+  }
+}
+
 // Powers of small exact polynomials by the recurrence equal the repeated
 // products of the list kernels term for term, integers and fractions, one
 // variable or several, numbers of the power within a word (the recurrence in
