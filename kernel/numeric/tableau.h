@@ -145,6 +145,9 @@ class t_tableau : public t_idcommon {
   // The elements whose condition element is the number 1, as a new array
   // 1..count (the constant 0 when none is); tableau_select.cpp.
   t_idcommon* Vselect(const t_idcommon* cond) const override;
+  // Matrix algebra (matrix_lapack.cpp, matrix_ops.cpp, matrix_detcoef.cpp).
+  t_idcommon* Veigenvalues(t_cctx* cctx, int temporary) override;
+  bool Veigenvectors(t_cctx* cctx, t_idcommon** vectors, t_idcommon** values, int temporary) override;
   bool Vsave(t_cctx* cctx, const char* filename, const char* name, const char* comment) override;
   bool VsaveF(t_cctx* cctx, const char* filename, const char* name, const char* comment) override;
 

@@ -307,10 +307,10 @@ t_idcommon* t_idcommon::Veigenvalues(t_cctx*, int) {
   zlk_runerror(578, Vgettypename());
   return nullptr;
 }
-bool t_idcommon::Veigenvectors(t_cctx*, t_idcommon** values, t_idcommon** vectors, int) {
+bool t_idcommon::Veigenvectors(t_cctx*, t_idcommon** vectors, t_idcommon** values, int) {
   zlk_runerror(579, Vgettypename());
-  *values = nullptr;
-  if (vectors) *vectors = nullptr;
+  *vectors = nullptr;
+  if (values) *values = nullptr;
   return false;
 }
 

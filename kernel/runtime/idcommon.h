@@ -155,9 +155,9 @@ class t_idcommon {
   virtual t_idcommon* Vneg(t_cctx* cctx, int temporary);
   // 8. Calculus, reductions and layout
   virtual t_idcommon* Vderiv(t_cctx* cctx, t_variable* v, int temporary);
-  virtual t_idcommon* Vdet(t_cctx* cctx, int method, const char* option);
-  virtual t_idcommon* Veigenvalues(t_cctx* cctx, int option);
-  virtual bool Veigenvectors(t_cctx* cctx, t_idcommon** values, t_idcommon** vectors, int option);
+  virtual t_idcommon* Vdet(t_cctx* cctx, int temporary, const char* method);
+  virtual t_idcommon* Veigenvalues(t_cctx* cctx, int temporary);
+  virtual bool Veigenvectors(t_cctx* cctx, t_idcommon** vectors, t_idcommon** values, int temporary);
   virtual t_idcommon* Vhomogene(t_cctx* cctx);
   virtual t_idcommon* Vinvhomogene(t_cctx* cctx);
   virtual t_idcommon* Vhdal(t_cctx* cctx);

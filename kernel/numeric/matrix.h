@@ -1,0 +1,131 @@
+// Matrix algebra on script arrays: the column-major machine matrices LAPACK
+// works on, eigen problems, products, inverses, traces, determinants and
+// ranks. A matrix is a two-dimensional array of values, or a one-dimensional
+// array of numerical vectors of one length whose element k is column k.
+#pragma once
+#include <cstdint>
+#include "runtime/coef.h"
+#include "coef/coef_numtypes.h"
+
+class t_cctx;
+class t_tableau;
+class t_idcommon;
+
+// ---- machine matrices ----
+
+// m as a zero-filled column-major block of doubles (kinds 9, 13, 14) or of
+// complex doubles (10, 12, 15) that the caller frees with free; 0 after error
+// 259 or 349 (not a numerical matrix, a step other than 1), 282 (not numbers)
+// or 359 (too many entries).
+int dim2matrixlapack(t_cctx* cctx, const t_tableau* m, void** buffer, int* rows, int* cols, short* kind);
+// The n x a column-major block src (leading dimension a) as an array 1..n x
+// 1..a of numbers when ndim is 2, else as a one-dimensional array 1..n of
+// vectors, vector i holding src[a*i .. a*i + a - 1].
+t_tableau* matrixlapackdbl2dim(const double* src, int n, int a, int ndim);
+t_tableau* matrixlapackzdbl2dim(const complexe* src, int n, int a, int ndim);
+
+// ---- eigen problems, always in doubles ----
+
+// Whether the numeric mode is not the double mode: eigen problems then lose
+// precision.
+bool matrix_eigenv_iscomputation_usingdbl(t_cctx* cctx);
+// The eigenvalues 1..n in LAPACK's order, or null after an error.
+t_tableau* matrix_eigenvalues(t_cctx* cctx, const t_tableau* m);
+// The right eigenvectors as the columns of an array 1..n x 1..n and, when
+// values is not null, the eigenvalues; false after an error.
+bool matrix_eigenvector(t_cctx* cctx, const t_tableau* m, t_tableau** vectors, t_tableau** values);
+
+// ---- 1-based coefficient matrices ----
+
+// An n x n matrix of coefficients a[i][j], 1 <= i, j <= n, in one zero-filled
+// block of (n+1) x (n+1) with n+1 row pointers; row 0 and column 0 are never
+// used. It owns its cells.
+class t_coefmatrix {
+ public:
+  explicit t_coefmatrix(int n);
+  ~t_coefmatrix();
+  t_coefmatrix(const t_coefmatrix&) = delete;
+  t_coefmatrix& operator=(const t_coefmatrix&) = delete;
+  coef** rows() { return m_rows; }
+  coef* operator[](int i) { return m_rows[i]; }
+  int order() const { return m_n; }
+
+ private:
+  int m_n;
+  coef* m_block;
+  coef** m_rows;
+};
+
+// Whether c is exactly zero: the zero kind or the double 0.0.
+bool matrix_coef_exactzero(const coef& c);
+// Fills a from the elements of m (rows x rows), each in the numeric mode:
+// series, variables and constants in storage order, vector e as column e + 1.
+void matrix_fillcoef(t_cctx* cctx, const t_tableau* m, t_coefmatrix& a, const char* caller);
+
+// LU decomposition in place (Crout, implicit partial pivoting): 1 and the
+// exchanges indx[1..n] with the parity *d (owned), or 0 for an exactly zero
+// row or pivot.
+int ludcmp(t_cctx* cctx, coef** a, int n, int* indx, coef* d);
+// Solves A x = b in place with a and indx from ludcmp; b[1..n].
+void lubksb(coef** a, int n, int* indx, coef* b);
+
+// ---- product, inverse ----
+
+// 1 when a . b is defined: at most two dimensions of step 1, inner counts
+// equal, every element a series, a variable or a constant.
+int s_matrix_check_size_mul(const t_tableau* a, const t_tableau* b);
+// a . b with the index ranges of a's rows and b's columns; null after error
+// 303 or an element's error. Temporary operands are released.
+t_tableau* matrix_multiplication(t_cctx* cctx, t_tableau* a, int atemp, t_tableau* b, int btemp);
+// The inverse (LAPACK in the double mode, LU on coefficients otherwise), with
+// the index ranges of m; null after an error. A temporary m is released, or
+// reused as the result.
+t_tableau* matrix_inverse(t_cctx* cctx, t_tableau* m, int temp);
+t_tableau* matrix_inverse_lapack(t_cctx* cctx, t_tableau* m, int temp);
+t_tableau* matrix_inverse_recipes(t_cctx* cctx, t_tableau* m, int temp);
+
+// ---- determinants ----
+
+// The determinant of m by the method ("interpol_modular", "interpol",
+// "minor", "sparsebareiss", "bareiss"; null or any other text: the default),
+// a new coefficient; zero with the error flag set after an error. A
+// temporary m is released.
+coef matrix_det(t_cctx* cctx, t_tableau* m, int temp, const char* method);
+coef matrix_det_lapack(t_cctx* cctx, t_tableau* m, int temp);
+coef matrix_det_recipes(t_cctx* cctx, t_tableau* m, int temp, const char* method);
+// Fraction-free elimination of a (consumed in place); entries are converted to
+// the context's representation first.
+coef matrix_detgaussbareiss(t_cctx* cctx, coef** a, int n);
+coef matrix_detgaussbareiss_num(t_cctx* cctx, coef** a, int n);
+coef matrix_detgaussbareiss_poly(t_cctx* cctx, coef** a, int n);
+coef matrix_detsparsebareiss_static(t_cctx* cctx, coef** a, int n);
+coef matrix_detsparsebareiss_poly(t_cctx* cctx, coef** a, int n);
+coef matrix_detsparsebareiss_lowerband(t_cctx* cctx, coef** a, int n, int band);
+bool matrix_istridiagonal(coef** a, int n);
+coef matrix_dettridiagonal(t_cctx* cctx, coef** a, int n);
+bool matrix_islowerband(coef** a, int n, int& band);
+
+// The routes of the factorisation subsystem: expansion in minors, and
+// evaluation-interpolation over the integers or modulo primes, which decline
+// (false) for entries they do not take.
+coef matrix_detminor(t_cctx* cctx, coef** a, int n);
+bool matrix_detevalinterpol(t_cctx* cctx, const t_tableau* m, int n, coef* det);
+bool matrix_detevalinterpol_modular(t_cctx* cctx, const t_tableau* m, int n, coef* det);
+
+// ---- array operators ----
+
+// The operator cells of the array row and column of the identifier table.
+void tabser_vtable_init_cmn(short flag);
+void tabser_vtable_addtype(short own, short other);
+// Element-wise selection under a condition array of integer constants.
+t_idcommon* tab_condternaire_tabtab(const t_idcommon* cond, const t_idcommon* a, const t_idcommon* b);
+t_idcommon* tab_condternaire_tabconst(const t_idcommon* cond, const t_idcommon* a, const t_idcommon* b);
+t_idcommon* tab_condternaire_consttab(const t_idcommon* cond, const t_idcommon* a, const t_idcommon* b);
+t_idcommon* tab_condternaire_tabconst_an(const t_idcommon* cond, const t_idcommon* array, const t_idcommon* value,
+                                        int selector);
+t_idcommon* tab_condternaire_constconst(const t_idcommon* cond, const t_idcommon* a, const t_idcommon* b);
+// Two values that are not arrays under a condition: an array condition selects
+// element-wise, any other is error 485 and null.
+t_idcommon* tab_cmpcondternaire_idid(const t_idcommon* cond, const t_idcommon* a, const t_idcommon* b);
+// The array to the power -1 is its inverse; any other exponent is error 410.
+t_idcommon* tabser_pow(t_cctx* cctx, t_idcommon* a, int atemp, t_idcommon* e, int etemp);
