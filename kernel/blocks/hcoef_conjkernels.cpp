@@ -16,20 +16,31 @@ void widths(t_coef_vtable& r) {
   r.Hcoef_conj[t_long::code][d][s] = zlk_Hcoef_conj_indice_Hcoef<P, t_long, Wd, Ws>;
 }
 
+template <class P>
+void cells(t_coef_vtable& r) {
+  widths<P, t_homogtabexp8, t_homogtabexp8>(r);
+  widths<P, t_homogtabexp8, t_homogtabexp16>(r);
+  widths<P, t_homogtabexp16, t_homogtabexp8>(r);
+  widths<P, t_homogtabexp16, t_homogtabexp16>(r);
+  r.Hcoef_conj_coef = zlk_Hcoef_conj_coef_Hcoef<P>;
+  r.Hcoef_conjswap = zlk_Hcoef_conjswap_Hcoef<P>;
+  r.Hcoef_conj_ui = zlk_Hcoef_conj_ui_Hcoef<P>;
+}
+
 }  // namespace
 
 void hcoef_conj_numbercells(int a) {
   t_coef_vtable& r = coef_kindrec(a);
-  hcoef_forkind(a, [&]<class P>() {
-    widths<P, t_homogtabexp8, t_homogtabexp8>(r);
-    widths<P, t_homogtabexp8, t_homogtabexp16>(r);
-    widths<P, t_homogtabexp16, t_homogtabexp8>(r);
-    widths<P, t_homogtabexp16, t_homogtabexp16>(r);
-    r.Hcoef_conj_coef = zlk_Hcoef_conj_coef_Hcoef<P>;
-    r.Hcoef_conjswap = zlk_Hcoef_conjswap_Hcoef<P>;
-    r.Hcoef_conj_ui = zlk_Hcoef_conj_ui_Hcoef<P>;
-  });
+  hcoef_forkind(a, [&]<class P>() { cells<P>(r); });
 }
+
+template <class T>
+void hcoef_conj_residuecells(t_coef_vtable& r) {
+  cells<T*>(r);
+}
+template void hcoef_conj_residuecells<unsigned char>(t_coef_vtable&);
+template void hcoef_conj_residuecells<unsigned short>(t_coef_vtable&);
+template void hcoef_conj_residuecells<unsigned int>(t_coef_vtable&);
 
 bool hcoef_conj_ready(int k) {
   const t_coef_vtable& r = coef_kindrec(k);

@@ -21,7 +21,8 @@ namespace hcoef_conj_detail {
 // d = conj(s) into a live element; d may be s.
 template <class E>
 inline void conj_elem(E& d, const E& s) {
-  if constexpr (std::is_same_v<E, double>)
+  // a real number, or a residue, is its own conjugate
+  if constexpr (std::is_same_v<E, double> || std::is_integral_v<E>)
     d = s;
   else
     conj(d, s);
@@ -112,6 +113,9 @@ void zlk_Hcoef_conj_ui_Hcoef(Hcoef* dst, Hcoef* src, unsigned int const* pos, in
 
 // The conjugation cells of number kind a.
 void hcoef_conj_numbercells(int a);
+// The same for the residues of type T (their own conjugates).
+template <class T>
+void hcoef_conj_residuecells(t_coef_vtable& r);
 
 // The dispatchers: nothing for an empty source; otherwise the cell of the
 // source's kind, compaction and the two width codes (hcoef_conj), of the

@@ -150,6 +150,8 @@ void hcoef_register_residue(t_coef_vtable& r, int kind) {
   hcoef_walk_cells(r);
   for (auto& row : r.Hcoef_saveF)
     for (auto& cell : row) cell = residue_saveF;
+  hcoef_conj_residuecells<T>(r);
+  r.Hcoef_stat = stat_hcoef;
 }
 template void hcoef_register_residue<unsigned char>(t_coef_vtable&, int);
 template void hcoef_register_residue<unsigned short>(t_coef_vtable&, int);

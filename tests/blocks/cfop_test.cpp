@@ -16,6 +16,7 @@
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "coef/coefvtable_default.h"
+#include "coef/intmodcoef.h"
 #include "language/interp/arbreid.h"
 #include "numbers/zdblcoef.h"
 #include "runtime/cctx.h"
@@ -137,6 +138,53 @@ void queries(const char* home) {
   exit(0);
 }
 TEST(CfOpDeathTest, OrderStatisticsAndBounds) { expect_child_passes(queries); }
+
+// Blocks of residues (their storage is the test's own: the residue kinds'
+// comes with the modular layer) answer the degree bounds and the statistics
+// as a double block with the same non-zero elements does, and conjugate as
+// themselves.
+template <class T>
+void residue_block(int& code) {
+  const int k = t_intmodcoef<T>::s_type;
+  t_variable *x = var("x"), *E = var("E");
+  std::vector<T> v = {0, 0, 3, 0, 5, 0};
+  Hcoef hb = Hcoef{v.data(), nullptr, (int32_t)v.size(), k, eBHTypeCompact_NO};
+  fourcoef res{cf_test_descr({x}, {{-2, 3}}), &hb};
+  fourcoef dbl = cf_test_block({x}, {{-2, 3}}, BH_DBL, {0, 0, 3, 0, 5, 0});
+  for (const auto& [mn0, mx0] : std::vector<std::pair<int, int>>{{10, -10}, {-5, 5}, {1, 1}}) {
+    int a = mn0, b = mx0, c = mn0, d = mx0;
+    const bool got = cf_Min_Max_Polynome(&a, &b, res, x), want = cf_Min_Max_Polynome(&c, &d, dbl, x);
+    child_check(got == want && a == c && b == d, ++code);
+  }
+  t_statcount sr[4] = {0, 0, 0, 0}, sd[4] = {0, 0, 0, 0};
+  child_check(quiet([&] {
+                cf_stat(res, &sr[0], &sr[1], &sr[2], &sr[3]);
+                cf_stat(dbl, &sd[0], &sd[1], &sd[2], &sd[3]);
+              }),
+              ++code);
+  child_check(sr[0] == sd[0] && sr[2] == sd[2] && sr[3] - sd[3] == 6 * ((t_statcount)g_BHSize[k] - 8), ++code);
+  cf_delete(dbl);
+  fvd_delete(res.descr);
+  // over an exponential: the range and the elements reversed, each its own conjugate
+  std::vector<T> w = {1, 2, 3, 4, 5};
+  Hcoef hw = Hcoef{w.data(), nullptr, (int32_t)w.size(), k, eBHTypeCompact_NO};
+  fourcoef f{cf_test_descr({E}, {{-1, 3}}), &hw};
+  fourcoef r = cf_conj_an(f, 0);
+  child_check(!zlk_errorflag() && r.block == &hw && r.descr->lower[0] == -3 && r.descr->upper[0] == 1 &&
+                  w == std::vector<T>({5, 4, 3, 2, 1}),
+              ++code);
+  fvd_delete(r.descr);
+}
+void residues(const char* home) {
+  child_start_kernel(home, true);
+  child_run("v0 = x$ E = expi(lam, 1, 0)$", 3);
+  int code = 10;
+  residue_block<unsigned char>(code);
+  residue_block<unsigned short>(code);
+  residue_block<unsigned int>(code);
+  exit(0);
+}
+TEST(CfOpDeathTest, ResidueBlocksAnswerAsTheOtherKinds) { expect_child_passes(residues); }
 
 // The cells of kind 16 once the kernel started, and those that a script
 // reaches without a product yet.
