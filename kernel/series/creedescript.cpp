@@ -1,6 +1,7 @@
 // The descriptor walk of the sparse recursive polynomials: every level adds
 // its variable, every number at the bottom counts one term, and each
 // polynomial keeps the count of the terms below it.
+#include <algorithm>
 #include <atomic>
 #include <vector>
 #include "coef/coefutil.h"
@@ -52,21 +53,23 @@ void polynome_statcoef(coef const* c, t_statcount* n1, t_statcount* n2, t_statco
   }
 }
 
-// Lowest and highest power of x over all terms; a term without x counts as power 0.
+// The variable's own level gives its stored range; below, a non-zero term
+// without the variable holds it with the power 0.
 bool polynome_puisminmax(t_cctx* ctx, coef const* c, t_variable const* x, int& lo, int& hi) {
-  if (c->flag != BH_POLY) {
-    if (0 < lo) lo = 0;
-    if (0 > hi) hi = 0;
-    return true;
-  }
   const polynome& p = coef2poly(*c);
   if (p.getvar() == x) {
-    for (const terme* t = p.getrootterm(); t; t = t->next) {
-      if (t->deg < lo) lo = t->deg;
-      if (t->deg > hi) hi = t->deg;
-    }
+    lo = std::min(lo, p.getrootterm()->deg);
+    hi = std::max(hi, p.getsafedegreemax());
     return true;
   }
-  for (const terme* t = p.getrootterm(); t; t = t->next) polynome_puisminmax(ctx, &t->c, x, lo, hi);
-  return true;
+  bool found = false;
+  for (const terme* t = p.getrootterm(); t; t = t->next) {
+    if (coef_rec(t->c).puisminmax(ctx, &t->c, x, lo, hi)) {
+      found = true;
+    } else if (!zlk_iszero(t->c)) {
+      lo = std::min(lo, 0);
+      hi = std::max(hi, 0);
+    }
+  }
+  return found;
 }

@@ -1,4 +1,5 @@
 // The kind-4 record of the coefficient table and the "POLP" representation mode.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -91,19 +92,27 @@ void polp_creedescript(t_cctx* ctx, coef* c, list_variable** p, list_variable** 
   P.totalterm = (uint32_t)(*count - start);
 }
 
+// The variable's own level gives its stored range; below, a non-zero cell
+// without the variable holds it with the power 0.
 bool polp_puisminmax(t_cctx* ctx, coef const* c, t_variable const* x, int& lo, int& hi) {
   const polplein& p = coef2polp(*c);
+  if (p.var == x) {
+    lo = std::min(lo, p.degreemin);
+    hi = std::max(hi, p.degreemax);
+    return true;
+  }
+  bool found = false;
   for (int d = p.degreemin; d <= p.degreemax; ++d) {
     const coef& a = *p.getcoef(d);
     if (zlk_iszero(a)) continue;
-    if (p.var == x) {
-      if (d < lo) lo = d;
-      if (d > hi) hi = d;
+    if (coef_rec(a).puisminmax(ctx, &a, x, lo, hi)) {
+      found = true;
     } else {
-      coef_rec(a).puisminmax(ctx, &a, x, lo, hi);
+      lo = std::min(lo, 0);
+      hi = std::max(hi, 0);
     }
   }
-  return true;
+  return found;
 }
 
 void polp_statcoef(coef const* c, t_statcount* n1, t_statcount* n2, t_statcount* n3, t_statcount* bytes) {
