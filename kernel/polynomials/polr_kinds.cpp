@@ -15,6 +15,7 @@
 #include "polynomials/polr_register.h"
 #include "polynomials/polr_resultant.h"
 #include "polynomials/polr_seriesdiv.h"
+#include "polynomials/polr_support.h"
 #include "polynomials/polynomials_startup.h"
 
 namespace {
@@ -57,6 +58,7 @@ void init_kind(const char* name) {
   else r.evalnum_coef2num = &polrimm_evalnum_coef2num_reel_coef<P>;
   zlk_polr_vtable_init_numbers_unequal(k);
   zlk_polr_vtable_init_calculus<P, NUMKIND>(k);
+  zlk_polr_vtable_init_support<P>(k);
   r.getring = &polrimm_getring_coef<NUMKIND>;
   r.containcplx = iscomplex<typename P::elem_t> ? coef_vtable_coefnum_cplx_containcplx
                                                 : coef_vtable_coefnum_reel_containcplx;
@@ -100,6 +102,7 @@ void coefpolrdimm_vtable_init() {
   zlk_polr_division_vtable_init_dense();
   zlk_polr_resultant_vtable_init();
   zlk_polr_seriesdiv_vtable_init();
+  zlk_polr_vtable_init_support_series();
 }
 
 void coefpolrsimm_vtable_init() {
