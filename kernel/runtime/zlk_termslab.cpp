@@ -15,6 +15,8 @@
 static constexpr int64_t kBias = int64_t(1) << 40;
 // Empty blocks kept, faulted in, for the next products (32 MB).
 static constexpr int64_t kMaxSpare = 16;
+// How many allocations ahead a freed node is fetched.
+static constexpr int kAhead = 6;
 
 bool g_zlk_termslab_hugepages = true;
 
@@ -33,6 +35,10 @@ struct t_termslab::t_local {
   int ncache = 0;
   t_blockhead* pblock = nullptr;  // frees of one block not yet counted in it
   int64_t pcount = 0;
+  // A node of the list of freed ones, fetched into the cache ahead of its
+  // turn: adist allocations ahead of the head (more after frees).
+  void* ahead = nullptr;
+  int adist = 0;
 };
 
 namespace {
@@ -85,6 +91,17 @@ void* t_termslab::alloc() {
     void* p = L.cache;
     L.cache = *static_cast<void**>(p);
     --L.ncache;
+    // The list runs through the nodes of a freed result, long out of the
+    // cache: each is fetched a few allocations before its turn, so that
+    // reading its link does not wait for memory. A node handed out is never
+    // read again: the walk ahead restarts at the head when it reaches it.
+    if (L.ahead == p || !L.ahead) L.ahead = L.cache, L.adist = 0;
+    else --L.adist;
+    while (L.ahead && L.adist < kAhead) {
+      L.ahead = *static_cast<void**>(L.ahead);
+      ++L.adist;
+      if (L.ahead) __builtin_prefetch(L.ahead, 1);
+    }
     return p;
   }
   if (L.cur == L.end) {
@@ -151,6 +168,8 @@ void t_termslab::release_thread() {
     count_gone(L, p);
   }
   L.ncache = 0;
+  L.ahead = nullptr;
+  L.adist = 0;
   if (L.pblock) gone(L.pblock, L.pcount);
   L.pblock = nullptr;
   L.pcount = 0;

@@ -126,6 +126,54 @@ TEST(TermSlab, ResultMadeAgainTakesTheSameNodes) {
   s.release_thread();
 }
 
+// Nodes made and freed in any interleaving, singly or as short chains, come
+// back distinct and are left untouched while they are held: the slab reads
+// the links of freed nodes ahead of their turn, and a walk that went on into
+// a node handed out would follow the words written there.
+TEST(TermSlab, HeldNodesStayUntouchedWhateverTheOrderOfFrees) {
+  t_termslab& s = slab();
+  std::mt19937_64 g(44);
+  std::vector<std::pair<void*, uint64_t>> held;
+  std::set<void*> live;
+  auto check = [](void* p, uint64_t tag) {
+    for (int w = 0; w < 6; ++w)
+      if (static_cast<uint64_t*>(p)[w] != tag) return false;
+    return true;
+  };
+  auto take = [&](size_t i) {
+    auto [p, tag] = held[i];
+    EXPECT_TRUE(check(p, tag));
+    held[i] = held.back();
+    held.pop_back();
+    live.erase(p);
+    return p;
+  };
+  for (int step = 0; step < 100000; ++step) {
+    const unsigned r = (unsigned)(g() % 16);
+    if (held.empty() || r < (held.size() < 2000 ? 9u : 7u)) {
+      void* p = s.alloc();
+      ASSERT_NE(p, nullptr);
+      ASSERT_TRUE(live.insert(p).second) << step;
+      const uint64_t tag = g() | 1;  // odd: no node's address
+      for (int w = 0; w < 6; ++w) static_cast<uint64_t*>(p)[w] = tag;
+      held.push_back({p, tag});
+    } else if (r < 15 || held.size() < 8) {
+      s.free(take((size_t)(g() % held.size())));
+    } else {
+      void* chain = nullptr;
+      for (int k = 0; k < 8; ++k) {
+        void* p = take((size_t)(g() % held.size()));
+        *static_cast<void**>(p) = chain;
+        chain = p;
+      }
+      s.free_chain(chain);
+    }
+  }
+  while (!held.empty()) s.free(take(held.size() - 1));
+  s.release_thread();
+  EXPECT_EQ(s.blocks(), s.spareblocks());
+}
+
 // Threads allocating and freeing at once never receive a node twice.
 TEST(TermSlab, ConcurrentThreadsGetDistinctNodes) {
   t_termslab& s = slab();
