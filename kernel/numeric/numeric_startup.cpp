@@ -9,6 +9,7 @@ void numeric_startup() {
   tableau_elts_register();
   tableau_subst_register();
   vecnum_affect_register();
+  vecnum_evalblock_register();
   vecnum_evalser_register();
   zero_roots_register();
 }

@@ -28,5 +28,6 @@ void tableau_coeftabexp_register();
 void tableau_elts_register();
 void tableau_subst_register();
 void vecnum_affect_register();
+void vecnum_evalblock_register();
 void vecnum_evalser_register();
 void zero_roots_register();

@@ -7,6 +7,12 @@
 #include <cmath>
 #include <type_traits>
 #include <vector>
+#include "blocks/cf.h"
+#include "blocks/hcoef_storage.h"
+#include "blocks/hdal_state.h"
+#include "blocks/homoginfo.h"
+#include "blocks/hterme.h"
+#include "coef/coef_reptypes.h"
 #include "coef/coefvalue.h"
 #include "coef/coefvtable.h"
 #include "numbers/compl.h"
@@ -389,6 +395,225 @@ t_vecnum* zlk_vecnum_evalcoef_vecnum(t_cctx* ctx, const coef& c, list_vartabnum*
   return r;
 }
 
+// ---- blocks: homogeneous and d'Alembert series point by point through one
+// power array for all their blocks, Fourier blocks by Horner on whole vectors ----
+
+namespace {
+
+// The element kinds of a family's blocks and their element pointer types.
+template <class Z>
+struct blockkinds;
+template <>
+struct blockkinds<t_vecnumzdbl> {
+  static constexpr int real = BH_DBL, cplx = BH_ZDBL;
+  typedef double* rptr;
+  typedef complexe* cptr;
+};
+template <>
+struct blockkinds<t_vecnumzquad> {
+  static constexpr int real = BH_QUAD, cplx = BH_ZQUAD;
+  typedef double* rptr;
+  typedef zquad* cptr;
+};
+template <>
+struct blockkinds<t_vecnumzfpmp> {
+  static constexpr int real = BH_FPMP, cplx = BH_ZFPMP;
+  typedef __mpfr_struct (*rptr)[1];
+  typedef __mpc_struct (*cptr)[1];
+};
+template <>
+struct blockkinds<t_vecnumzratmp> {
+  static constexpr int real = BH_RATMP, cplx = BH_ZRATMP;
+  typedef __mpq_struct (*rptr)[1];
+  typedef t_zratmp* cptr;
+};
+
+inline void e_setone(complexe& r) { r = {1.0, 0.0}; }
+inline void e_setone(zquad& r) { r = {1.0, 0.0}; }
+inline void e_setone(__mpc_struct& r) { mpc_set_ui(&r, 1, MPC_RNDNN); }
+inline void e_setone(t_zratmp& r) {
+  mpq_set_ui(r.re, 1, 1);
+  mpq_set_ui(r.im, 0, 1);
+}
+
+// The block as the family reads it: itself, or a copy whose elements were
+// converted to the family's complex kind (a block kept from another numeric
+// mode); null after run-time error 516 when its kind has no conversion.
+template <class Z>
+const Hcoef* family_block(const Hcoef& b, Hcoef& owned) {
+  if (b.kind == blockkinds<Z>::real || b.kind == blockkinds<Z>::cplx) return &b;
+  owned = Hcoef_copy(b);
+  if (changtype_coef(&owned, blockkinds<Z>::cplx)) return &owned;
+  Hcoef_free(&owned);
+  zlk_runerror(516, "evalnum", coef_kindrec(b.kind).name);
+  return nullptr;
+}
+
+template <class Z>
+void e_setblockelem(elt_t<Z>& r, const Hcoef& b, int64_t i) {
+  if (b.kind == blockkinds<Z>::cplx) e_setelem(r, hcoef_elem<typename blockkinds<Z>::cptr>(b.data, i));
+  else e_setelem(r, hcoef_elem<typename blockkinds<Z>::rptr>(b.data, i));
+}
+
+// P[v + nvar*j] = x_v^j at point i, j = 0..D.
+template <class Z>
+bool bhpuis(int nvar, const std::vector<const t_vecnum*>& x, uint32_t i, int D, elt_t<Z>* P) {
+  for (int v = 0; v < nvar; ++v) {
+    e_setone(P[v]);
+    const bool ok = withx<Z>(x[(size_t)v], [&](const auto* X) {
+      for (int j = 1; j <= D; ++j) e_mul(P[v + nvar * j], P[v + nvar * (j - 1)], X->get(i));
+    });
+    if (!ok) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+template <class T, class EP, class C, class X>
+void zlk_Hcoef_evalcoef_vecnum_bhan(int nvar, const Hcoef* b, const t_homogtabexp_base* table, void* P, void* out) {
+  const X* t = static_cast<const X*>(table);
+  const T* p = static_cast<const T*>(P);
+  T& acc = *static_cast<T*>(out);
+  vnelt::setzero(acc);
+  vnelt::scratch<T> term;
+  for (int s = 0; s < b->count; ++s) {
+    const int r = C::get(b, s);
+    e_setelem(term.v, hcoef_elem<EP>(b->data, s));
+    for (int v = 0; v < nvar; ++v) e_mul(term.v, term.v, p[v + nvar * (int)t->get(r, v)]);
+    e_add(acc, acc, term.v);
+  }
+}
+
+namespace {
+
+// Kinds 5 and 6: payload P, the exponent table of each degree by its class.
+template <class Z, class P>
+void block_evalcoef_tabnum_an(t_cctx*, t_vecnum* r, t_vecnum**, const coef& c, list_vartabnum* l) {
+  const P& h = coef2type<P>(c);
+  if (!h.serie) return;
+  const int nvar = h.nvar, D = h.serie->degmax, len = h.serie->getlen();
+  std::vector<const t_vecnum*> x((size_t)nvar);
+  for (int v = 0; v < nvar; ++v) {
+    list_vartabnum* b = binding(h.var[v], l);
+    if (!b) return;
+    x[(size_t)v] = static_cast<const t_vecnum*>(b->vector);
+  }
+  typedef void (*t_kernel)(int, Hcoef const*, t_homogtabexp_base const*, void*, void*);
+  struct t_step {
+    const Hcoef* block;
+    Hcoef owned;
+    const t_homogtabexp_base* table;
+    t_kernel kernel;
+  };
+  std::vector<t_step> steps;
+  steps.reserve((size_t)len);
+  bool ok = true;
+  for (int d = h.serie->degmin; d <= D && ok; ++d) {
+    const Hcoef& b = h.serie->tab[d - h.serie->degmin];
+    if (b.kind == BH_ZERO) continue;
+    t_step s{nullptr, {}, nullptr, nullptr};
+    if constexpr (std::is_same_v<P, HDALcoef>) s.table = HDALgettabexpb(d, h.altsum, h.parity);
+    else s.table = g_homoginfo.Hgettabexpb(d);
+    s.block = family_block<Z>(b, s.owned);
+    if (!s.table || !s.block) {
+      if (!s.table) zlk_runerror(473, "bh_evalcoef_tabnum_an");
+      ok = false;
+      break;
+    }
+    s.kernel = coef_kindrec(s.block->kind)
+                   .Hcoef_evalcoef_vecnum_bhan[s.block->compact][t_homogtabexp_base::get_size_storage(s.table)];
+    const bool converted = s.block == &s.owned;
+    steps.push_back(s);
+    // reserved: the converted block stays where it was moved
+    if (converted) steps.back().block = &steps.back().owned;
+  }
+  Z* R = static_cast<Z*>(r);
+  Z* pw = ok ? new Z(nullptr, (uint32_t)((D + 1) * nvar)) : nullptr;
+  vnelt::scratch<elt_t<Z>> a;
+  for (uint32_t i = 0; ok && i < R->getSize(); ++i) {
+    if (!bhpuis<Z>(nvar, x, i, D, &pw->get(0))) break;
+    for (const t_step& s : steps) {
+      s.kernel(nvar, s.block, s.table, &pw->get(0), &a.v);
+      e_add(R->get(i), R->get(i), a.v);
+    }
+  }
+  if (pw) pw->Vdelete();
+  for (t_step& s : steps)
+    if (s.block == &s.owned) Hcoef_free(&s.owned);
+}
+
+// One level of a Fourier block: into S the values of the box positions of
+// levels l.. from element k on (Horner from the top exponent, then the power
+// of the lowest); w holds two scratch vectors per further level.
+template <class Z>
+bool cf_level(const fourvardeg* d, const Hcoef& b, uint32_t l, int64_t k, const std::vector<const t_vecnum*>& x,
+              Z* S, Z** w) {
+  const int lo = d->lower[l], up = d->upper[l];
+  const int64_t stride = fvd_stride(d, l);
+  vnelt::scratch<elt_t<Z>> e;
+  S->set0();
+  for (int q = up; q >= lo; --q) {
+    if (q != up && !mulx(S, x[l])) return false;
+    const int64_t at = k + (int64_t)(q - lo) * stride;
+    if (l + 1 == d->count) {
+      e_setblockelem<Z>(e.v, b, at);
+      addall(S, e.v);
+    } else {
+      if (!cf_level<Z>(d, b, l + 1, at, x, w[0], w + 2)) return false;
+      vecnum_add(S, S, static_cast<const Z*>(w[0]));
+    }
+  }
+  return lo == 0 || mulpow(S, w[1], x[l], lo);
+}
+
+template <class Z>
+void cf_evalcoef_tabnum_an(t_cctx*, t_vecnum* r, t_vecnum**, const coef& c, list_vartabnum* l) {
+  const fourcoef& f = coef_cf(c);
+  const uint32_t m = f.descr->count;
+  if (!f.block || f.block->kind == BH_ZERO || m == 0) return;
+  std::vector<const t_vecnum*> x(m);
+  for (uint32_t v = 0; v < m; ++v) {
+    list_vartabnum* b = binding(f.descr->var[v], l);
+    if (!b) return;
+    x[v] = static_cast<const t_vecnum*>(b->vector);
+  }
+  Hcoef owned{};
+  const Hcoef* b = family_block<Z>(*f.block, owned);
+  if (!b) return;
+  Z* R = static_cast<Z*>(r);
+  std::vector<Z*> w(2 * (size_t)m + 1);
+  for (Z*& v : w) v = new Z(nullptr, R->getSize());
+  if (cf_level<Z>(f.descr, *b, 0, 0, x, w[0], w.data() + 1)) vecnum_add(R, static_cast<const Z*>(R), w[0]);
+  for (Z* v : w) v->Vdelete();
+  if (b == &owned) Hcoef_free(&owned);
+}
+
+template <class T, class EP>
+void bhan_kernels(int kind) {
+  t_coef_vtable& r = coef_kindrec(kind);
+  hcoef_forcells([&r] <class C, class W>() {
+    r.Hcoef_evalcoef_vecnum_bhan[C::code][W::s_get_size_storage()] = zlk_Hcoef_evalcoef_vecnum_bhan<T, EP, C, W>;
+  });
+}
+void bhan_cells(int a, t_coefnum_nature) {
+  switch (a) {
+    case BH_DBL: return bhan_kernels<complexe, double*>(a);
+    case BH_ZDBL: return bhan_kernels<complexe, complexe*>(a);
+    case BH_QUAD: return bhan_kernels<zquad, double*>(a);
+    case BH_ZQUAD: return bhan_kernels<zquad, zquad*>(a);
+    case BH_FPMP: return bhan_kernels<__mpc_struct, __mpfr_struct (*)[1]>(a);
+    case BH_ZFPMP: return bhan_kernels<__mpc_struct, __mpc_struct (*)[1]>(a);
+    case BH_RATMP: return bhan_kernels<t_zratmp, __mpq_struct (*)[1]>(a);
+    case BH_ZRATMP: return bhan_kernels<t_zratmp, t_zratmp*>(a);
+    default: return;
+  }
+}
+
+}  // namespace
+
+void vecnum_evalblock_register() { coef_vtable_register_kindcells({.kind = ZLK_COEF_NOKIND, .number = bhan_cells}); }
+
 // ---- registration ----
 
 namespace {
@@ -404,6 +629,9 @@ void install_family(short zf, short rf) {
     rec.evalcoef_tabnum_an[BH_POLY] = polynome_evalcoef_tabnum_an<Z>;
     rec.evalcoef_tabnum_an[BH_POLP] = polplein_evalcoef_tabnum_an<Z>;
     rec.evalcoef_tabnum_an[BH_DIVISOR] = cdiv_evalcoef_tabnum_an<Z>;
+    rec.evalcoef_tabnum_an[BH_HOMOG] = block_evalcoef_tabnum_an<Z, Hpoly>;
+    rec.evalcoef_tabnum_an[BH_HDAL] = block_evalcoef_tabnum_an<Z, HDALcoef>;
+    rec.evalcoef_tabnum_an[BH_FOURIER] = cf_evalcoef_tabnum_an<Z>;
   }
 }
 template <class Z, class... P>

@@ -48,6 +48,15 @@ void vecnum_mul(Z* d, const Z* a, const B* b);
 template <class Z, class S>
 void vecnum_power_int(Z* d, const S* s, int32_t n);
 
+// The block kernel of the entries of kinds 5 and 6: into *out (an element of
+// T, the complex elements of a family) the sum over the stored elements of the
+// block (pointer type EP) of element times the powers in P, element v + nvar*j
+// holding x_v^j; one instance per compaction C and exponent table X.
+struct t_homogtabexp_base;
+struct Hcoef;
+template <class T, class EP, class C, class X>
+void zlk_Hcoef_evalcoef_vecnum_bhan(int nvar, const Hcoef* b, const t_homogtabexp_base* table, void* P, void* out);
+
 // Stores the entries: the double, MPFR and quad families (vector records and
 // their numeric polynomial kinds) from the vectors' start-up, the GMP rational
 // family once its vector kinds have their flags.

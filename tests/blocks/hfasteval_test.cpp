@@ -20,28 +20,19 @@
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
 #include "../runtime/standin.h"
+#include "block_random_testing.h"
 
 namespace {
 using zc = std::complex<long double>;
 t_cctx* ctx() { return t_cctx::getLocalCctx(); }
+using block_random::t_term;
+using block_random::terms_of;
+using block_random::text;
 
-struct t_term {
-  int c;
-  std::vector<int> e;  // one exponent per variable of the case
-};
 struct t_point {
   std::vector<zc> v;
 };
 
-std::string text(const std::vector<t_term>& terms, const std::vector<std::string>& names) {
-  std::string s = "0";
-  for (const t_term& t : terms) {
-    s += " + (" + std::to_string(t.c) + ")";
-    for (size_t k = 0; k < names.size(); ++k)
-      if (t.e[k]) s += "*" + names[k] + "^(" + std::to_string(t.e[k]) + ")";
-  }
-  return s;
-}
 zc expected(const std::vector<t_term>& terms, const t_point& p) {
   zc r = 0;
   for (const t_term& t : terms) {
@@ -86,26 +77,6 @@ t_point point(std::mt19937& g, size_t n, bool cplx) {
   }
   if (cplx) p.v[g() % n] += zc(0, (k(g) | 1) / 4.0L);
   return p;
-}
-
-// A random case over the names: `blocks` homogeneous ones first, with total
-// degree at most dmax in them, then outer ones with exponents lo..hi.
-std::vector<t_term> terms_of(std::mt19937& g, size_t blocks, size_t outer, int dmax, int lo, int hi, int count) {
-  std::vector<t_term> out;
-  std::uniform_int_distribution<int> c(-9, 9), o(lo, hi);
-  for (int i = 0; i < count; ++i) {
-    t_term t{c(g), std::vector<int>(blocks + outer, 0)};
-    if (t.c == 0) t.c = 1;
-    int left = (int)(g() % (unsigned)(dmax + 1));
-    for (size_t k = 0; k < blocks && left > 0; ++k) {
-      const int e = k + 1 == blocks ? left : (int)(g() % (unsigned)(left + 1));
-      t.e[k] = e;
-      left -= e;
-    }
-    for (size_t k = blocks; k < blocks + outer; ++k) t.e[k] = o(g);
-    out.push_back(t);
-  }
-  return out;
 }
 
 // Homogeneous blocks under dense recursive polynomials, dense and compacted,

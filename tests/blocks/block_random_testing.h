@@ -1,0 +1,44 @@
+// Random series for the evaluation tests: terms with small integer
+// coefficients over named variables, the first ones homogeneous (a bounded
+// total degree), and the script text that builds them.
+#pragma once
+#include <random>
+#include <string>
+#include <vector>
+
+namespace block_random {
+struct t_term {
+  int c;
+  std::vector<int> e;  // one exponent per variable of the case
+};
+
+inline std::string text(const std::vector<t_term>& terms, const std::vector<std::string>& names) {
+  std::string s = "0";
+  for (const t_term& t : terms) {
+    s += " + (" + std::to_string(t.c) + ")";
+    for (size_t k = 0; k < names.size(); ++k)
+      if (t.e[k]) s += "*" + names[k] + "^(" + std::to_string(t.e[k]) + ")";
+  }
+  return s;
+}
+// A random case over the names: `blocks` homogeneous ones first, with total
+// degree at most dmax in them, then outer ones with exponents lo..hi.
+inline std::vector<t_term> terms_of(std::mt19937& g, size_t blocks, size_t outer, int dmax, int lo, int hi, int count) {
+  std::vector<t_term> out;
+  std::uniform_int_distribution<int> c(-9, 9), o(lo, hi);
+  for (int i = 0; i < count; ++i) {
+    t_term t{c(g), std::vector<int>(blocks + outer, 0)};
+    if (t.c == 0) t.c = 1;
+    int left = (int)(g() % (unsigned)(dmax + 1));
+    for (size_t k = 0; k < blocks && left > 0; ++k) {
+      const int e = k + 1 == blocks ? left : (int)(g() % (unsigned)(left + 1));
+      t.e[k] = e;
+      left -= e;
+    }
+    for (size_t k = blocks; k < blocks + outer; ++k) t.e[k] = o(g);
+    out.push_back(t);
+  }
+  return out;
+}
+
+}  // namespace block_random
