@@ -6,4 +6,5 @@ void algebra_startup() {
   coef_register_kindinit(coefintmod_initvtable);
   intmodinfo_register();
   resultant_placeholder_register();
+  polr_factorize_register();
 }

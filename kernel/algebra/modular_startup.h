@@ -19,3 +19,4 @@ void algebra_startup();
 // Each file's own registrations, called by algebra_startup.
 void intmodinfo_register();
 void resultant_placeholder_register();
+void polr_factorize_register();

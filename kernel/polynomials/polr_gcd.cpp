@@ -1,105 +1,267 @@
-// The gcd of two dense univariate polynomials over the integers (kind 27):
-// the gcd of the contents times the gcd of the primitive parts by primitive
-// pseudo-remainders, with a positive leading coefficient. Its divgcd entry
-// divides both polynomials by it.
-#include <gmpxx.h>
-#include <vector>
+// The Kronecker gcd of dense GMP-integer polynomials and its table entries.
+#include "polynomials/polr_gcd.h"
+#include <algorithm>
+#include <cstring>
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "polynomials/polr_bridge.h"
-#include "polynomials/polrd.h"
-#include "polynomials/polr_gcd.h"
+#include "polynomials/polr_divcst.h"
+#include "polynomials/polr_division.h"
+#include "polynomials/polr_numtheory.h"
+#include "polynomials/polr_resultant.h"
+#include "runtime/zlk_os.h"
 
 namespace {
-// Coefficient i of x^i; no leading zero, empty for zero.
-using t_zpoly = std::vector<mpz_class>;
 
-void trim(t_zpoly& p) {
-  while (!p.empty() && p.back() == 0) p.pop_back();
+// A packed integer of n digits of w limbs; GMP counts limbs in an int.
+mp_size_t packed_limbs(int64_t n, int64_t w) {
+  if (w > 0 && n > 0 && n <= (int64_t)INT32_MAX / w) return (mp_size_t)(n * w);
+  zlk_nomemory((size_t)INT32_MAX * sizeof(mp_limb_t), "kronecker_subs");
+  return 0;
 }
-mpz_class content(const t_zpoly& p) {
-  mpz_class g = 0;
-  for (const mpz_class& c : p) mpz_gcd(g.get_mpz_t(), g.get_mpz_t(), c.get_mpz_t());
-  return g;
-}
-void divide(t_zpoly& p, const mpz_class& c) {
-  for (mpz_class& x : p) mpz_divexact(x.get_mpz_t(), x.get_mpz_t(), c.get_mpz_t());
-}
-void primitive(t_zpoly& p) {
-  if (!p.empty()) divide(p, content(p));
-}
-// lc(b)^(deg a - deg b + 1) a mod b, b not zero.
-t_zpoly pseudorem(t_zpoly a, const t_zpoly& b) {
-  const mpz_class& lb = b.back();
-  while (!a.empty() && a.size() >= b.size()) {
-    const mpz_class la = a.back();
-    const size_t s = a.size() - b.size();
-    for (mpz_class& x : a) x *= lb;
-    for (size_t i = 0; i < b.size(); ++i) a[s + i] -= la * b[i];
-    trim(a);
-  }
-  return a;
-}
-// a / b, b dividing a exactly over the integers.
-t_zpoly exactquo(t_zpoly a, const t_zpoly& b) {
-  t_zpoly q(a.size() >= b.size() ? a.size() - b.size() + 1 : 0);
-  while (!a.empty() && a.size() >= b.size()) {
-    const size_t s = a.size() - b.size();
-    mpz_class t;
-    mpz_divexact(t.get_mpz_t(), a.back().get_mpz_t(), b.back().get_mpz_t());
-    q[s] = t;
-    for (size_t i = 0; i < b.size(); ++i) a[s + i] -= t * b[i];
-    trim(a);
-  }
-  return q;
+int64_t largest_size(const __mpz_struct (*c)[1], int64_t n) {
+  int64_t m = 0;
+  for (int64_t i = 0; i < n; ++i) m = std::max<int64_t>(m, (int64_t)mpz_size(c[i]));
+  return m;
 }
 
-t_zpoly read(const t_polrdintmp& p) {
-  t_zpoly r;
-  for (int d = p.getdegreemin(); d <= p.getdegreemax(); ++d) r.emplace_back(mpz_class(*p.getcoef(d)));
-  trim(r);
-  return r;
+// P's cells seen from degree 0: the same array, never released through it.
+t_polrdintmp view_from0(const t_polrdintmp& p) {
+  t_polrdintmp v;
+  v.setempty();
+  v.setvar(p.getvar());
+  v.setarray(const_cast<__mpz_struct(*)[1]>(p.getarray()));
+  v.setdegreemin(0);
+  v.setdegreemax(p.getdegreemax() - p.getdegreemin());
+  return v;
 }
-coef write(t_variable* v, int shift, const t_zpoly& p) {
-  t_polrdintmp r;
-  r.init_set0(v, shift, shift + (int)p.size() - 1);
-  for (size_t i = 0; i < p.size(); ++i) mpz_set(*r.getcoef(shift + (int)i), p[i].get_mpz_t());
-  return move2coef(r);
+void shift(t_polrdintmp& p, int k) {
+  if (zlk_iszero(p)) return;
+  p.setdegreemin(p.getdegreemin() + k);
+  p.setdegreemax(p.getdegreemax() + k);
 }
+// U = P / G and V = Q / G, both exact; on failure both are released.
+bool cofactors(t_cctx* ctx, const t_polrdintmp& p, const t_polrdintmp& q, const t_polrdintmp& g, t_polrdintmp& u,
+               t_polrdintmp& v) {
+  u.setempty();
+  v.setempty();
+  const bool okp = polrdimm_try_div_exact_same(ctx, p, g, u);
+  const bool okq = polrdimm_try_div_exact_same(ctx, q, g, v);
+  if (okp && okq) return true;
+  u.clear();
+  v.clear();
+  return false;
+}
+void make_primitive(t_polrdintmp& g) {
+  mpz_t c;
+  mpz_init(c);
+  polrdimm_primitive(g, c);
+  mpz_clear(c);
+}
+// The gcd of the operands seen from degree 0 into G, U, V; primitive asks for
+// a primitive G. A candidate that fails (its primitive part too) is made
+// again at twice the digit width: the digits then end up holding the
+// coefficients of h G, h the integer factor the substitution adds, and the
+// primitive part passes. A candidate that divides both is the gcd once the
+// packing is exact and R >= 2 min(|P|, |Q|) + 2 (largest coefficients);
+// below that (a narrow start width) it may be a proper factor, and the
+// width grows too.
+void gcd_from0(t_cctx* ctx, const t_polrdintmp& p, const t_polrdintmp& q, t_polrdintmp& g, t_polrdintmp& u,
+               t_polrdintmp& v, int64_t w, bool primitive) {
+  const int64_t m = std::max(largest_size(p.getarray(), p.getlen()), largest_size(q.getarray(), q.getlen()));
+  if (w <= 0) w = m + 2;
+  mpz_t np, nq;
+  mpz_inits(np, nq, nullptr);
+  polrimm_norm_infinity(p, np);
+  polrimm_norm_infinity(q, nq);
+  const int64_t bits = (int64_t)mpz_sizeinbase(mpz_cmp(np, nq) < 0 ? np : nq, 2) + 2;
+  mpz_clears(np, nq, nullptr);
+  for (;; w *= 2) {
+    // the packed integers are P(R) and Q(R) once every limb is placed
+    const bool sure = w >= m && 64 * w >= bits;
+    polrdimm_gcd_kronecker(ctx, p, q, g, w);
+    // too narrow a width can pack a polynomial to 0: no candidate at all
+    bool ok = false;
+    if (!zlk_iszero(g)) {
+      if (primitive) make_primitive(g);
+      ok = cofactors(ctx, p, q, g, u, v);
+      if (!ok && !primitive) {
+        make_primitive(g);
+        ok = cofactors(ctx, p, q, g, u, v);
+      }
+    }
+    if (ok && sure) return;
+    g.clear();
+    if (ok) u.clear(), v.clear();
+  }
+}
+void gcd_shifted(t_cctx* ctx, const t_polrdintmp& p, const t_polrdintmp& q, t_polrdintmp& g, t_polrdintmp& u,
+                 t_polrdintmp& v, int64_t w, bool primitive) {
+  const int lo = std::min(p.getdegreemin(), q.getdegreemin());
+  gcd_from0(ctx, view_from0(p), view_from0(q), g, u, v, w, primitive);
+  shift(g, lo);
+  shift(u, p.getdegreemin() - lo);
+  shift(v, q.getdegreemin() - lo);
+}
+coef number_or_poly(t_polrdintmp& p) { return move2coef(p); }
 
 }  // namespace
 
-bool polrdintmp_divgcd_coef(t_cctx*, coef* a, coef* b) {
-  const t_polrdintmp &P = polrdimm_coef2type<t_polrdintmp>(*a), &Q = polrdimm_coef2type<t_polrdintmp>(*b);
-  if (P.getvar() != Q.getvar()) return false;
-  t_zpoly A = read(P), B = read(Q);
-  if (A.empty() || B.empty()) return false;
-  // the common power of the variable, then the integer content
-  const int k = std::min(P.getdegreemin(), Q.getdegreemin());
-  const int sa = P.getdegreemin() - k, sb = Q.getdegreemin() - k;
-  mpz_class ca = content(A), cb = content(B), c;
-  mpz_gcd(c.get_mpz_t(), ca.get_mpz_t(), cb.get_mpz_t());
-  t_zpoly u = A, w = B;
-  primitive(u);
-  primitive(w);
-  if (u.size() < w.size()) std::swap(u, w);
-  while (!w.empty()) {
-    t_zpoly r = pseudorem(u, w);
-    primitive(r);
-    u = std::move(w);
-    w = std::move(r);
+void kronecker_subs(mpz_class& dest, const __mpz_struct (*c)[1], int64_t n, int64_t w) {
+  const mp_size_t L = packed_limbs(n, w);
+  mpz_class neg;
+  mp_limb_t* pv = mpz_limbs_write(dest.get_mpz_t(), L);
+  mp_limb_t* nv = mpz_limbs_write(neg.get_mpz_t(), L);
+  std::memset(pv, 0, (size_t)L * sizeof(mp_limb_t));
+  std::memset(nv, 0, (size_t)L * sizeof(mp_limb_t));
+  for (int64_t i = 0; i < n; ++i) {
+    const int s = mpz_sgn(c[i]);
+    if (!s) continue;
+    mp_limb_t* t = (s > 0 ? pv : nv) + i * w;
+    const int64_t k = std::min<int64_t>(w, (int64_t)mpz_size(c[i]));
+    for (int64_t j = 0; j < k; ++j) t[j] = mpz_getlimbn(c[i], (mp_size_t)j);
   }
-  if (u.back() < 0)
-    for (mpz_class& x : u) x = -x;
-  divide(A, c);
-  divide(B, c);
-  A = exactquo(A, u);
-  B = exactquo(B, u);
-  t_variable* v = P.getvar();
-  coef ra = write(v, sa, A), rb = write(v, sb, B);
-  annulcoef(a);
-  annulcoef(b);
-  *a = ra;
-  *b = rb;
+  mpz_limbs_finish(dest.get_mpz_t(), L);
+  mpz_limbs_finish(neg.get_mpz_t(), L);
+  dest -= neg;
+}
+
+std::vector<mpz_class> kronecker_undo(const mpz_class& v, int64_t w) {
+  const int64_t size = (int64_t)mpz_size(v.get_mpz_t()), n = (size + w - 1) / w;
+  std::vector<mpz_class> r((size_t)n);
+  mpz_class R, d;
+  mpz_setbit(R.get_mpz_t(), (mp_bitcnt_t)(64 * w));
+  int borrow = 0;
+  for (int64_t j = 0; j < n; ++j) {
+    mp_limb_t* dl = mpz_limbs_write(d.get_mpz_t(), (mp_size_t)w);
+    for (int64_t i = 0; i < w; ++i) dl[i] = mpz_getlimbn(v.get_mpz_t(), (mp_size_t)(j * w + i));
+    const bool negative = dl[w - 1] != 0;
+    mpz_limbs_finish(d.get_mpz_t(), (mp_size_t)w);
+    r[(size_t)j] = d + borrow;
+    if (negative) {
+      r[(size_t)j] -= R;
+      borrow = 1;
+    } else {
+      borrow = 0;
+    }
+  }
+  if (borrow) r.emplace_back(1);
+  return r;
+}
+
+std::vector<mpz_class> kronecker_gcd(const __mpz_struct (*a)[1], int64_t na, const __mpz_struct (*b)[1], int64_t nb,
+                                     int64_t w) {
+  if (w <= 0) w = std::max(largest_size(a, na), largest_size(b, nb)) + 2;
+  mpz_class pa, pb, g;
+  kronecker_subs(pa, a, na, w);
+  kronecker_subs(pb, b, nb, w);
+  mpz_gcd(g.get_mpz_t(), pa.get_mpz_t(), pb.get_mpz_t());
+  return kronecker_undo(g, w);
+}
+
+void polrdimm_gcd_kronecker(t_cctx*, const t_polrdintmp& p, const t_polrdintmp& q, t_polrdintmp& g, int64_t w) {
+  std::vector<mpz_class> c = kronecker_gcd(p.getarray(), p.getlen(), q.getarray(), q.getlen(), w);
+  const int lo = std::min(p.getdegreemin(), q.getdegreemin());
+  g.init_set0(p.getvar(), lo, lo + (int)c.size() - 1);
+  for (size_t i = 0; i < c.size(); ++i) mpz_swap(*g.getcoef(lo + (int)i), c[i].get_mpz_t());
+  g.remove0();
+}
+
+void polrdintmp_gcd(t_cctx* ctx, const t_polrdintmp& p, const t_polrdintmp& q, t_polrdintmp& g, t_polrdintmp& u,
+                    t_polrdintmp& v, int64_t w) {
+  gcd_shifted(ctx, p, q, g, u, v, w, false);
+  // the common content of the cofactors moves into G
+  mpz_t c1, c2;
+  mpz_inits(c1, c2, nullptr);
+  polrdimm_gcd_allcoef(u, c1);
+  polrdimm_gcd_allcoef(v, c2);
+  mpz_gcd(c1, c1, c2);
+  if (mpz_cmp_ui(c1, 1) != 0) {
+    for (t_polrdintmp* x : {&u, &v})
+      for (auto it = x->getiter(); it.end(); it.next()) mpz_divexact(*it.getcoef(), *it.getcoef(), c1);
+    for (auto it = g.getiter(); it.end(); it.next()) mpz_mul(*it.getcoef(), *it.getcoef(), c1);
+  }
+  mpz_clears(c1, c2, nullptr);
+}
+void polrdintmp_gcd(t_cctx* ctx, const t_polrdintmp& p, const t_polrdintmp& q, t_polrdintmp& g) {
+  t_polrdintmp u, v;
+  polrdintmp_gcd(ctx, p, q, g, u, v);
+  u.clear();
+  v.clear();
+}
+void polrdintmp_gcdprimitive(t_cctx* ctx, const t_polrdintmp& p, const t_polrdintmp& q, t_polrdintmp& g,
+                             t_polrdintmp& u, t_polrdintmp& v, int64_t w) {
+  gcd_shifted(ctx, p, q, g, u, v, w, true);
+}
+bool polrdintmp_divgcd(t_cctx* ctx, t_polrdintmp& p, t_polrdintmp& q) {
+  t_polrdintmp g, u, v;
+  polrdintmp_gcd(ctx, p, q, g, u, v);
+  g.clear();
+  p.clear();
+  q.clear();
+  p.take(u);
+  q.take(v);
+  return true;
+}
+void polrdintmp_divgcdprimitive(t_cctx* ctx, t_polrdintmp& p, t_polrdintmp& q) {
+  t_polrdintmp g, u, v;
+  polrdintmp_gcdprimitive(ctx, p, q, g, u, v);
+  g.clear();
+  p.clear();
+  q.clear();
+  p.take(u);
+  q.take(v);
+}
+
+// ---- table entries ----
+// Polynomials in two variables share no factor but the gcd of their contents.
+coef polrdintmp_gcd_coef(t_cctx* ctx, const coef* a, const coef* b) {
+  const t_polrdintmp &P = polrdimm_coef2type<t_polrdintmp>(*a), &Q = polrdimm_coef2type<t_polrdintmp>(*b);
+  if (P.getvar() != Q.getvar()) {
+    mpz_t c1, c2;
+    mpz_inits(c1, c2, nullptr);
+    polrdimm_gcd_allcoef(P, c1);
+    polrdimm_gcd_allcoef(Q, c2);
+    mpz_gcd(c1, c1, c2);
+    coef r = move2coef(c1);
+    mpz_clears(c1, c2, nullptr);
+    return r;
+  }
+  t_polrdintmp g;
+  polrdintmp_gcd(ctx, P, Q, g);
+  return number_or_poly(g);
+}
+void polrdintmp_gcdext_coef(t_cctx* ctx, const coef* a, const coef* b, coef* g, coef* u, coef* v) {
+  const t_polrdintmp &P = polrdimm_coef2type<t_polrdintmp>(*a), &Q = polrdimm_coef2type<t_polrdintmp>(*b);
+  if (P.getvar() != Q.getvar()) {
+    // the gcd of the contents, and the operands divided by it
+    mpz_t c1, c2;
+    mpz_inits(c1, c2, nullptr);
+    polrdimm_gcd_allcoef(P, c1);
+    polrdimm_gcd_allcoef(Q, c2);
+    mpz_gcd(c1, c1, c2);
+    t_polrdintmp U, V;
+    copy(U, P);
+    copy(V, Q);
+    polr_divexact_polr_cst_inplace(U, c1);
+    polr_divexact_polr_cst_inplace(V, c1);
+    *u = number_or_poly(U);
+    *v = number_or_poly(V);
+    *g = move2coef(c1);
+    mpz_clears(c1, c2, nullptr);
+    return;
+  }
+  t_polrdintmp G, U, V;
+  polrdintmp_gcd(ctx, P, Q, G, U, V);
+  *g = number_or_poly(G);
+  *u = number_or_poly(U);
+  *v = number_or_poly(V);
+}
+bool polrdintmp_divgcd_coef(t_cctx* ctx, coef* a, coef* b) {
+  t_polrdintmp &P = polrdimm_coef2type<t_polrdintmp>(*a), &Q = polrdimm_coef2type<t_polrdintmp>(*b);
+  if (P.getvar() != Q.getvar()) return false;
+  polrdintmp_divgcd(ctx, P, Q);
+  *a = move2coef(P);
+  *b = move2coef(Q);
   return true;
 }
