@@ -494,6 +494,43 @@ void check_eps_products(int code) {
   ctx()->setVareps(old);
 }
 
+// The highest total degree of a whole series, through the series
+// polynomials down to the leaves, in every representation; and the leading
+// coefficient of a complex leaf whose top imaginary part is zero.
+void check_total_degrees(t_variable* x, t_variable* y, int code) {
+  const struct {
+    const char* text;
+    int want;
+  } rows[] = {{"s = x^2*y + 3$", 3}, {"s = x^2/y^5 + 3$", 0}, {"s = 2 + 5*x^3 + x*y^6$", 7}, {"s = 1/x^2 + 1/(x*y)$", -2}};
+  for (const char* mode : {"_mode = POLY$", "_mode = POLP$", "_mode = POLPV$", "_mode = POLYV$"}) {
+    child_run(mode, code);
+    for (const auto& row : rows) {
+      child_run(row.text, code);
+      const coef* c = adrser(ctx(), "s", 0)->getpcoef();
+      int m = -2147483647 - 1;
+      coef_rec(*c).puismaxtotal(ctx(), c, 0, m);
+      if (m != row.want) child_fail(code + 1, std::string(mode) + " " + row.text + " gave " + std::to_string(m));
+    }
+  }
+  child_run("_mode = POLY$", code);
+  // (1 + i) + (4 + 0i) x^2, its kind kept as it is stored
+  t_polrdzdbl z;
+  z.init_set(x, 0, 2);
+  *z.getcoef(0) = complexe{1, 1};
+  *z.getcoef(1) = complexe{0, 0};
+  *z.getcoef(2) = complexe{4, 0};
+  coef c = move2coef(z);
+  t_basicvector<t_variable const*> vars(2);
+  vars[0] = y, vars[1] = x;
+  t_basicvector<int> expo(2);
+  expo[0] = expo[1] = 0;
+  coef holder = coef_zero();
+  const coef* lc = &holder;
+  coef_rec(c).leadingterm_setcoefexpo(&c, vars, expo, lc);
+  child_check(c.flag == BH_POLRDZDBL && expo[1] == 2 && holder.flag == BH_DBL && coef2type<double>(holder) == 4, code + 2);
+  annulcoef(&holder), annulcoef(&c);
+}
+
 // The variables in the order the checks rely on.
 struct t_vars {
   t_variable *u, *x, *y, *z, *w;
@@ -516,6 +553,7 @@ TEST(PolrSupportStartupDeathTest, TermCountsDegreeBoundsAndLeadingTerms) {
     check_bounds<t_polrsdbl>(v.x, v.y, 25);
     check_bounds<t_polrdintmp>(v.x, v.y, 30);
     check_bounds<t_polrsintmp>(v.x, v.y, 35);
+    check_total_degrees(v.x, v.y, 130);
     exit(0);
   });
 }
