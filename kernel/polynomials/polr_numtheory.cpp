@@ -1,12 +1,17 @@
 // Content, norms, modulo, numerators and denominators of the GMP-integer
 // polynomials and of the series polynomials, and their table cells.
 #include "polynomials/polr_numtheory.h"
+#include <type_traits>
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
+#include "coef/coefvtable_default.h"
 #include "numbers/intmpcoef.h"
 #include "polynomials/polr_bridge.h"
+#include "polynomials/polr_modes.h"
+#include "polynomials/polr_monomial.h"
 #include "runtime/cctx.h"
 #include "series/polplein.h"
+#include "series/ordoncoef.h"
 #include "series/polynome.h"
 
 template <class P>
@@ -128,6 +133,57 @@ void polrgen_ppcm_denominateur_coef(t_cctx* ctx, coef* acc, const coef* c) {
   });
 }
 
+// ---- gcds of series polynomials, rebuilt with numeric polynomial leaves ----
+namespace {
+// c rebuilt in the context's representation when it is a series polynomial
+// of class S, copied otherwise (a constant operand).
+template <class S>
+coef rebuilt(t_cctx* ctx, const coef& c) {
+  coef r = coef_zero();
+  if (c.flag == (std::is_same_v<S, polplein> ? BH_POLP : BH_POLY)) polr_convert_from_coef(ctx, r, coef2type<S>(c));
+  else r = copycoef(c);
+  return r;
+}
+// A rebuilt operand still a series polynomial has more than one variable:
+// dispatching again would come back to the same entry.
+bool univariate(const coef& c) { return c.flag != BH_POLP && c.flag != BH_POLY; }
+}  // namespace
+
+template <class S>
+coef polrgen_gcd_univ_coef(t_cctx* ctx, const coef* a, const coef* b) {
+  t_switchcctx2POLPV sw(ctx);
+  t_cctx* c = sw.getcctx();
+  coef x = rebuilt<S>(c, *a), y = rebuilt<S>(c, *b);
+  coef g = univariate(x) && univariate(y) ? coef_rec(x).gcd[coef_col(y)](c, &x, &y) : coefvtable_default_gcd(c, a, b);
+  annulcoef(&x), annulcoef(&y);
+  return g;
+}
+
+namespace {
+void gcdext_polpv(t_cctx* ctx, const coef* a, const coef* b, coef* g, coef* u, coef* v) {
+  bool changed;
+  {
+    t_switchcctx2POLPV sw(ctx);
+    t_cctx* c = sw.getcctx();
+    changed = sw.ismodechanged();
+    coef x = rebuilt<polplein>(c, *a), y = rebuilt<polplein>(c, *b);
+    if (univariate(x) && univariate(y)) coef_rec(x).gcdext[coef_col(y)](c, &x, &y, g, u, v);
+    else coefvtable_default_gcdext(c, a, b, g, u, v);
+    annulcoef(&x), annulcoef(&y);
+  }
+  // back in the caller's representation and variable order
+  if (changed)
+    for (coef* r : {g, u, v}) *r = ordoncoef(ctx, *r);
+}
+}  // namespace
+
+void polplein_gcdext_cst_coef(t_cctx* ctx, const coef* a, const coef* b, coef* g, coef* u, coef* v) {
+  gcdext_polpv(ctx, a, b, g, u, v);
+}
+void polplein_gcdext_polplein_coef(t_cctx* ctx, const coef* a, const coef* b, coef* g, coef* u, coef* v) {
+  gcdext_polpv(ctx, a, b, g, u, v);
+}
+
 namespace {
 template <class P>
 void integer_kind() {
@@ -144,12 +200,16 @@ void series_kind(int k) {
   r.getdenom = &polrcoef_getdenom_coef<S>;
   r.float2rat = &polrcoef_float2rat_coef<S>;
   r.ppcm_denominateur = &polrgen_ppcm_denominateur_coef<S>;
+  r.gcd[k] = &polrgen_gcd_univ_coef<S>;
 }
 }  // namespace
 
 void zlk_polr_numtheory_vtable_init_dense() {
   integer_kind<t_polrdintmp>();
   series_kind<polplein>(BH_POLP);
+  // one entry for every residue width; the constant form goes in the column
+  // of each width's residue kind with the modular polynomial kinds
+  g_zlk_coef_vtable[BH_POLP].gcdext[BH_POLP] = &polplein_gcdext_polplein_coef;
 }
 void zlk_polr_numtheory_vtable_init_sparse() {
   integer_kind<t_polrsintmp>();
@@ -166,7 +226,8 @@ template void polrimm_modulo_coefnum_coef<t_polrsintmp>(coef*, const coef*);
   template coef polrcoef_getnumer_coef<S>(const coef*);             \
   template coef polrcoef_getdenom_coef<S>(const coef*);             \
   template void polrcoef_float2rat_coef<S>(coef*);                  \
-  template void polrgen_ppcm_denominateur_coef<S>(t_cctx*, coef*, const coef*);
+  template void polrgen_ppcm_denominateur_coef<S>(t_cctx*, coef*, const coef*); \
+  template coef polrgen_gcd_univ_coef<S>(t_cctx*, const coef*, const coef*);
 ZLK_POLRCOEF_INSTANCES(polplein)
 ZLK_POLRCOEF_INSTANCES(polynome)
 #undef ZLK_POLRCOEF_INSTANCES

@@ -3,7 +3,8 @@
 // integer of the GMP-integer polynomials, dense (kind 27) and sparse (37), and
 // for the series polynomials (kinds 4 and 1) the same operations, numerator,
 // denominator, float-to-rational and the lcm of the denominators walked down
-// to the numbers through each coefficient's own entry.
+// to the numbers through each coefficient's own entry, and their gcds by way
+// of the numeric polynomial kinds.
 #pragma once
 #include <gmp.h>
 #include "polynomials/polrd.h"
@@ -66,6 +67,18 @@ template <class S>
 void polrcoef_float2rat_coef(coef* c);
 template <class S>
 void polrgen_ppcm_denominateur_coef(t_cctx* ctx, coef* acc, const coef* c);
+
+// The gcd of two series polynomials of class S in one variable: both rebuilt
+// with numeric polynomial leaves (the representation "POLPV"), then the gcd
+// entry of the kinds they become; the result stays in that representation.
+// Operands of more variables reach the table's default, a numbered error.
+template <class S>
+coef polrgen_gcd_univ_coef(t_cctx* ctx, const coef* a, const coef* b);
+// The extended gcd g = u a + v b of a dense series polynomial and a residue
+// constant, or of two dense series polynomials, the same way; g, u and v come
+// back in the caller's representation and variable order.
+void polplein_gcdext_cst_coef(t_cctx* ctx, const coef* a, const coef* b, coef* g, coef* u, coef* v);
+void polplein_gcdext_polplein_coef(t_cctx* ctx, const coef* a, const coef* b, coef* g, coef* u, coef* v);
 
 // Start-up: the cells above in the records of kinds 27, 37, 4 and 1.
 void zlk_polr_numtheory_vtable_init_dense();

@@ -241,6 +241,109 @@ void check_series_modulus(t_cctx* ctx, t_variable* x) {
   delete s;
 }
 
+// The gcd entries of the series polynomials, seen from recorders installed in
+// the cells of the kinds the operands become in the numeric polynomial
+// representation: what they receive, in which representation, and what the
+// caller gets back.
+struct t_seen {
+  int calls = 0, mode = -1, ka = -1, kb = -1;
+  t_terms a, b;
+} g_seen;
+void see(t_cctx* c, const coef* a, const coef* b) {
+  ++g_seen.calls;
+  g_seen.mode = c->getMode();
+  g_seen.ka = a->flag, g_seen.kb = b->flag;
+  g_seen.a = terms(*a), g_seen.b = terms(*b);
+}
+coef seen_gcd(t_cctx* c, const coef* a, const coef* b) {
+  see(c, a, b);
+  return intmp_int2coef(5);
+}
+// g = 1 + x, u = 2x, v = -1 in the operand's variable
+void seen_gcdext(t_cctx* c, const coef* a, const coef* b, coef* g, coef* u, coef* v) {
+  see(c, a, b);
+  t_variable* x = coef2type<t_polrdintmp>(*a).getvar();
+  *g = make(D27, x, {1, 1}), *u = make(D27, x, {0, 2}), *v = intmp_int2coef(-1);
+}
+void check_gcd_entries(t_cctx* ctx, t_variable* x, t_variable* y) {
+  t_coef_vtable* t = g_zlk_coef_vtable;
+  const int oldmode = ctx->getMode();
+  const t_eModeNum oldnum = ctx->getModenum();
+  ctx->setModenum(NUMRATMP);
+  auto* g27 = t[BH_POLRDINTMP].gcd[BH_POLRDINTMP];
+  auto* e27 = t[BH_POLRDINTMP].gcdext[BH_POLRDINTMP];
+  auto* e22 = t[BH_POLRDINTMP].gcdext[BH_INTMP];
+  t[BH_POLRDINTMP].gcd[BH_POLRDINTMP] = seen_gcd;
+  t[BH_POLRDINTMP].gcdext[BH_POLRDINTMP] = seen_gcdext;
+  t[BH_POLRDINTMP].gcdext[BH_INTMP] = seen_gcdext;
+  const std::vector<long> pa = {-1, 0, 1}, pb = {1, 2, 1};
+  t_terms ta, tb;
+  for (auto [t, c] : {std::pair{&ta, &pa}, std::pair{&tb, &pb}}) {
+    coef k = make(P4, x, *c);
+    *t = terms(k);
+    annulcoef(&k);
+  }
+  // gcd: both forms, from the series representations and from POLPV itself
+  for (int mode : {3, 2, 5})
+    for (eForm f : {P4, S37}) {
+      ctx->setMode(mode);
+      coef a = make(f, x, pa), b = make(f, x, pb);
+      if (f == S37) {
+        for (coef* c : {&a, &b}) {
+          coef s = coef_zero();
+          polr_convert_to_coef(s, coef2type<t_polrsintmp>(*c));
+          annulcoef(c);
+          *c = s;
+        }
+      }
+      g_seen = t_seen();
+      coef g = coef_rec(a).gcd[(unsigned char)b.flag](ctx, &a, &b);
+      const std::string at = "gcd form " + std::to_string((int)a.flag) + " mode " + std::to_string(mode);
+      if (g_seen.calls != 1 || g_seen.mode != 5 || g_seen.ka != BH_POLRDINTMP || g_seen.kb != BH_POLRDINTMP ||
+          g_seen.a != ta || g_seen.b != tb)
+        child_fail(40, at + ": received");
+      if (num(g) != 5) child_fail(41, at + ": result");
+      if (ctx->getMode() != mode || t_cctx::getLocalCctx() != ctx) child_fail(42, at + ": context");
+      annulcoef(&a), annulcoef(&b), annulcoef(&g);
+    }
+  // extended gcd: the results reordered for a caller in POLP, as made in POLPV
+  for (int mode : {3, 5})
+    for (bool cst : {false, true}) {
+      ctx->setMode(mode);
+      coef a = make(P4, x, pa), b = cst ? intmp_int2coef(7) : make(P4, x, pb);
+      coef g = coef_zero(), u = coef_zero(), v = coef_zero();
+      g_seen = t_seen();
+      if (cst) polplein_gcdext_cst_coef(ctx, &a, &b, &g, &u, &v);
+      else coef_rec(a).gcdext[(unsigned char)b.flag](ctx, &a, &b, &g, &u, &v);
+      const std::string at = std::string(cst ? "gcdext by a constant" : "gcdext") + " mode " + std::to_string(mode);
+      if (g_seen.calls != 1 || g_seen.mode != 5 || g_seen.ka != BH_POLRDINTMP ||
+          g_seen.kb != (cst ? BH_INTMP : BH_POLRDINTMP) || g_seen.a != ta || g_seen.b != (cst ? t_terms{{0, 7}} : tb))
+        child_fail(43, at + ": received");
+      if (terms(g) != t_terms{{0, 1}, {1, 1}} || terms(u) != t_terms{{1, 2}} || num(v) != -1)
+        child_fail(44, at + ": results of kinds " + std::to_string((int)g.flag) + ", " + std::to_string((int)u.flag));
+      annulcoef(&a), annulcoef(&b), annulcoef(&g), annulcoef(&u), annulcoef(&v);
+    }
+  // a series polynomial of two variables stays one when rebuilt: the table's
+  // default, a numbered error, not a call of the same entry again
+  ctx->setMode(3);
+  coef* cells = polplein_newcells(0, 1);
+  cells[0] = intmp_int2coef(1);
+  cells[1] = make(D27, y, {0, 1});
+  coef two = coef_zero();
+  polplein_set(&two, 0, 1, x, cells);
+  coef one = make(P4, x, pa), g = intmp_int2coef(1);
+  g_seen = t_seen();
+  if (!raises(516, [&] { annulcoef(&g), g = coef_rec(two).gcd[BH_POLP](ctx, &two, &one); }) || g_seen.calls ||
+      g.flag != BH_ZERO)
+    child_fail(45, "two variables");
+  annulcoef(&two), annulcoef(&one), annulcoef(&g);
+  t[BH_POLRDINTMP].gcd[BH_POLRDINTMP] = g27;
+  t[BH_POLRDINTMP].gcdext[BH_POLRDINTMP] = e27;
+  t[BH_POLRDINTMP].gcdext[BH_INTMP] = e22;
+  ctx->setMode(oldmode);
+  ctx->setModenum(oldnum);
+}
+
 void check_numtheory(const char* home) {
   t_cctx* ctx = started(home);
   t_variable x("x"), y("y");
@@ -248,6 +351,7 @@ void check_numtheory(const char* home) {
   check_modulo(&x);
   check_fractions(ctx, &x);
   check_series_modulus(ctx, &x);
+  check_gcd_entries(ctx, &x, &y);
   exit(0);
 }
 
