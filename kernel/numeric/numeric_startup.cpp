@@ -12,4 +12,5 @@ void numeric_startup() {
   vecnum_evalblock_register();
   vecnum_evalser_register();
   zero_roots_register();
+  polr_roots_register();
 }

@@ -31,3 +31,5 @@ void vecnum_affect_register();
 void vecnum_evalblock_register();
 void vecnum_evalser_register();
 void zero_roots_register();
+// numeric/polr_roots.cpp: the root cells of the numeric and series polynomials.
+void polr_roots_register();
