@@ -28,6 +28,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "bench_clock.h"
 #include "polynomials/polrd.h"
 #include "polynomials/polrd_fmacc.h"
 #include "polynomials/polrs.h"
@@ -42,28 +43,6 @@
 #endif
 
 namespace {
-
-double now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
-
-double loadavg() {
-  double l[3] = {0, 0, 0};
-  getloadavg(l, 3);
-  return l[0];
-}
-
-// Seconds of one call of f, repeated until 50 ms have passed.
-template <class F>
-double timeit(F f) {
-  int reps = 0;
-  const double t0 = now();
-  double t;
-  do {
-    f();
-    ++reps;
-    t = now() - t0;
-  } while (t < 0.05);
-  return t / reps;
-}
 
 struct t_row {
   std::string name;
@@ -217,22 +196,22 @@ int main(int argc, char** argv) {
     const bool same = zt == ft;
     std::vector<double> tz, tf, ratio;
     for (int k = 0; k < runs; ++k) {
-      tz.push_back(timeit([&] { zelk(nullptr); }));
-      tf.push_back(timeit(flint));
+      tz.push_back(bench_timeit([&] { zelk(nullptr); }));
+      tf.push_back(bench_timeit(flint));
       ratio.push_back(tz.back() / tf.back());
     }
     std::sort(tz.begin(), tz.end()), std::sort(tf.begin(), tf.end()), std::sort(ratio.begin(), ratio.end());
     printf("  %-16s %12.3f %12.3f %9.2f %9.2f %8.2f %s (%zu terms)\n", r.name.c_str(), tz[runs / 2] * 1e3,
-           tf[runs / 2] * 1e3, ratio.front(), ratio[runs / 2], loadavg(), same ? "equal" : "DIFFER", ft.size());
+           tf[runs / 2] * 1e3, ratio.front(), ratio[runs / 2], bench_loadavg(), same ? "equal" : "DIFFER", ft.size());
     fmpz_poly_clear(fa), fmpz_poly_clear(fb), fmpz_poly_clear(fr);
     fmpz_mpoly_clear(ma, mctx), fmpz_mpoly_clear(mb, mctx), fmpz_mpoly_clear(mr, mctx);
     fmpz_mpoly_ctx_clear(mctx);
     fmpz_clear(f);
 #else
     std::vector<double> tz;
-    for (int k = 0; k < runs; ++k) tz.push_back(timeit([&] { zelk(nullptr); }));
+    for (int k = 0; k < runs; ++k) tz.push_back(bench_timeit([&] { zelk(nullptr); }));
     std::sort(tz.begin(), tz.end());
-    printf("  %-16s %12.3f %12s %9s %9s %8.2f no FLINT\n", r.name.c_str(), tz[runs / 2] * 1e3, "-", "-", "-", loadavg());
+    printf("  %-16s %12.3f %12s %9s %9s %8.2f no FLINT\n", r.name.c_str(), tz[runs / 2] * 1e3, "-", "-", "-", bench_loadavg());
 #endif
     if (r.shape == 'd') ddx.clear(), ddy.clear();
     else sx.clear(), sy.clear();

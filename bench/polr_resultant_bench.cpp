@@ -1,0 +1,197 @@
+// Resultants and gcds of dense integer polynomials in one variable, side by
+// side with FLINT, GMP integers on both sides:
+//   res N       Res(A, B) of two random polynomials of degree N (subresultants
+//               in zelk), against fmpz_poly_resultant
+//   gcd N       A = G*P and B = G*Q, G, P and Q of degree N/2: both divided by
+//               their gcd (the divgcd entry of kind 27), against fmpz_poly_gcd
+//               and the two exact quotients fmpz_poly_div
+// Coefficients are random signed integers of 20 bits (res) and 10 bits (the
+// factors of gcd), drawn once per row. Each run of a row times zelk and then
+// FLINT on the same operands in the same process; a measurement repeats the
+// call until 50 ms have passed and reports one call. zelk's divgcd works on
+// copies of the operands made inside its timing (it rewrites them), and the
+// results are released inside it; FLINT's go into the same objects each time.
+// The ratio zelk/FLINT is taken per run: the least, the median and the
+// largest over the runs are reported. Every zelk value is checked against
+// FLINT's outside the timing. Neither side starts threads: run it on one core
+// (taskset -c N).
+//
+// Usage: polr_resultant_bench [-n runs]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+#include <gmpxx.h>
+#include "coef/coefutil.h"
+#include "bench_clock.h"
+#include "polynomials/polr_bridge.h"
+#include "polynomials/polr_gcd.h"
+#include "polynomials/polr_resultant.h"
+#include "polynomials/polrd.h"
+#include "runtime/cctx.h"
+#include "runtime/variable.h"
+#include "runtime/zlk_path.h"
+#include "startup/zlk_startup.h"
+#ifdef ZELK_HAVE_FLINT
+#include <flint/flint.h>
+#include <flint/fmpz.h>
+#include <flint/fmpz_poly.h>
+#endif
+
+namespace {
+
+typedef std::vector<long> t_c;  // from degree 0 up
+t_c draw(std::mt19937_64& g, int n, int bits) {
+  t_c c(n + 1);
+  for (long& x : c) x = (long)(g() >> (64 - bits)) - (1L << (bits - 1));
+  if (!c.back()) c.back() = 1;
+  return c;
+}
+t_c mul(const t_c& a, const t_c& b) {
+  t_c r(a.size() + b.size() - 1, 0);
+  for (size_t i = 0; i < a.size(); ++i)
+    for (size_t j = 0; j < b.size(); ++j) r[i + j] += a[i] * b[j];
+  return r;
+}
+t_polrdintmp zelkpoly(t_variable* v, const t_c& c) {
+  t_polrdintmp p;
+  p.init_set0(v, 0, (int)c.size() - 1);
+  for (size_t d = 0; d < c.size(); ++d) mpz_set_si(*p.getcoef((int)d), c[d]);
+  p.remove0();
+  return p;
+}
+std::string text(const t_polrdintmp& p) {
+  std::string s;
+  for (int d = 0; d < p.getdegreemin(); ++d) s += "0 ";
+  for (int d = p.getdegreemin(); d <= p.getdegreemax(); ++d) s += mpz_class(*p.getcoef(d)).get_str(16) + " ";
+  return s;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+#ifdef ZELK_HAVE_FLINT
+void flintpoly(fmpz_poly_t f, const t_c& c) {
+  fmpz_poly_zero(f);
+  for (size_t d = 0; d < c.size(); ++d) fmpz_poly_set_coeff_si(f, (slong)d, c[d]);
+}
+std::string text(const fmpz_poly_t f) {
+  std::string s;
+  mpz_t v;
+  mpz_init(v);
+  for (slong d = 0; d < fmpz_poly_length(f); ++d) {
+    fmpz_poly_get_coeff_mpz(v, f, d);
+    s += mpz_class(v).get_str(16) + " ";
+  }
+  mpz_clear(v);
+  return s;
+}
+#endif
+
+void report(const std::string& row, const std::vector<double>& z, const std::vector<double>& f, bool ok) {
+  std::vector<double> r;
+  for (size_t i = 0; i < z.size(); ++i) r.push_back(f.empty() ? 0 : z[i] / f[i]);
+  printf("  %-10s %12.3f %12.3f %9.2f %9.2f %9.2f %8.2f %s\n", row.c_str(), 1e3 * median(z),
+         f.empty() ? 0.0 : 1e3 * median(f), f.empty() ? 0.0 : *std::min_element(r.begin(), r.end()),
+         f.empty() ? 0.0 : median(r), f.empty() ? 0.0 : *std::max_element(r.begin(), r.end()), bench_loadavg(),
+         ok ? "equal" : "DIFFERENT");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int runs = 7;
+  for (int i = 1; i < argc; ++i)
+    if (!strcmp(argv[i], "-n") && i + 1 < argc) runs = std::max(1, atoi(argv[++i]));
+  // the started kernel: divgcd reads and writes coefficients through the table
+  setenv("HOME", "/tmp", 1);
+  zlk_findzelkdir(nullptr);
+  t_cctx* started = zelk_init(1, 0);
+  if (!started) return 1;
+  t_cctx& ctx = *started;
+  t_variable* var = new t_variable("x");
+  std::mt19937_64 g(73);
+  printf("# zelk resultants and gcds of integer polynomials in one variable, 1 thread each side, %d runs\n", runs);
+  printf("  %-10s %12s %12s %9s %9s %9s %8s %s\n", "row", "zelk(ms)", "flint(ms)", "min", "median", "max", "load",
+         "check");
+  for (int n : {50, 100, 200, 400}) {
+    const t_c a = draw(g, n, 20), b = draw(g, n, 20);
+    t_polrdintmp za = zelkpoly(var, a), zb = zelkpoly(var, b);
+    mpz_t zr;
+    std::vector<double> tz, tf;
+    bool ok = true;
+#ifdef ZELK_HAVE_FLINT
+    fmpz_poly_t fa, fb;
+    fmpz_poly_init(fa), fmpz_poly_init(fb);
+    flintpoly(fa, a), flintpoly(fb, b);
+    fmpz_t fr;
+    fmpz_init(fr);
+#endif
+    for (int k = 0; k < runs; ++k) {
+      tz.push_back(bench_timeit([&] {
+        polrdimm_resultant_same(&ctx, za, zb, zr);
+        mpz_clear(zr);
+      }));
+#ifdef ZELK_HAVE_FLINT
+      tf.push_back(bench_timeit([&] { fmpz_poly_resultant(fr, fa, fb); }));
+#endif
+    }
+    polrdimm_resultant_same(&ctx, za, zb, zr);
+#ifdef ZELK_HAVE_FLINT
+    mpz_t v;
+    mpz_init(v);
+    fmpz_get_mpz(v, fr);
+    ok = !mpz_cmp(v, zr);
+    mpz_clear(v);
+    fmpz_clear(fr);
+    fmpz_poly_clear(fa), fmpz_poly_clear(fb);
+#endif
+    mpz_clear(zr);
+    za.clear(), zb.clear();
+    report("res " + std::to_string(n), tz, tf, ok);
+  }
+  for (int n : {50, 100, 200, 400}) {
+    const t_c gg = draw(g, n / 2, 10), p = draw(g, n / 2, 10), q = draw(g, n / 2, 10);
+    const t_c a = mul(gg, p), b = mul(gg, q);
+    t_polrdintmp za = zelkpoly(var, a), zb = zelkpoly(var, b);
+    coef ca = move2coef(za), cb = move2coef(zb);
+    std::vector<double> tz, tf;
+    bool ok = true;
+    for (int k = 0; k < runs; ++k) {
+      tz.push_back(bench_timeit([&] {
+        coef x = copycoef(ca), y = copycoef(cb);
+        polrdintmp_divgcd_coef(&ctx, &x, &y);
+        annulcoef(&x), annulcoef(&y);
+      }));
+#ifdef ZELK_HAVE_FLINT
+      fmpz_poly_t fa, fb, fg, qa, qb;
+      for (auto* f : {fa, fb, fg, qa, qb}) fmpz_poly_init(f);
+      flintpoly(fa, a), flintpoly(fb, b);
+      tf.push_back(bench_timeit([&] {
+        fmpz_poly_gcd(fg, fa, fb);
+        fmpz_poly_div(qa, fa, fg);
+        fmpz_poly_div(qb, fb, fg);
+      }));
+      if (k == 0) {
+        coef x = copycoef(ca), y = copycoef(cb);
+        polrdintmp_divgcd_coef(&ctx, &x, &y);
+        ok = x.flag == BH_POLRDINTMP && y.flag == BH_POLRDINTMP && text(coef2type<t_polrdintmp>(x)) == text(qa) &&
+             text(coef2type<t_polrdintmp>(y)) == text(qb);
+        annulcoef(&x), annulcoef(&y);
+      }
+      for (auto* f : {fa, fb, fg, qa, qb}) fmpz_poly_clear(f);
+#endif
+    }
+    annulcoef(&ca), annulcoef(&cb);
+    report("gcd " + std::to_string(n), tz, tf, ok);
+  }
+  delete var;
+  return 0;
+}
