@@ -408,11 +408,13 @@ coef strreal2coef(const char* text) {
 namespace {
 
 // Kind of the recursive representation that builds monomials in the context's
-// mode: the dense form for the dense and block modes, else the sparse one.
+// mode: the dense form for the dense and block modes and for the dense one
+// with numeric polynomial leaves (POLPV, mode 5), else the sparse one.
 int representationkind(t_cctx* ctx) {
   switch (coef_cctx_getMode(ctx)) {
     case ZLK_MODE_POLP:
-    case ZLK_MODE_POLH: return BH_POLP;
+    case ZLK_MODE_POLH:
+    case 5: return BH_POLP;
     default: return BH_POLY;
   }
 }
