@@ -16,7 +16,11 @@
 // FLINT's outside the timing. Neither side starts threads: run it on one core
 // (taskset -c N).
 //
-// Usage: polr_resultant_bench [-n runs]
+// With -side zelk or -side flint, each row is computed once by that side
+// alone and nothing is timed inside: the whole process, start-up included, is
+// what an outside timer measures for its time and its peak memory.
+//
+// Usage: polr_resultant_bench [-n runs] [-side zelk|flint]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -104,12 +108,85 @@ void report(const std::string& row, const std::vector<double>& z, const std::vec
          ok ? "equal" : "DIFFERENT");
 }
 
+// Every row once by one side; the values' bit sizes printed so that the work
+// is not optimised away and both sides can be compared by eye.
+int oneside(bool zelk) {
+  t_cctx* ctx = nullptr;
+  if (zelk) {
+    setenv("HOME", "/tmp", 1);
+    zlk_findzelkdir(nullptr);
+    if (!(ctx = zelk_init(1, 0))) return 1;
+  }
+#ifndef ZELK_HAVE_FLINT
+  if (!zelk) return 2;
+#endif
+  t_variable* var = zelk ? new t_variable("x") : nullptr;
+  std::mt19937_64 g(73);
+  for (int n : {50, 100, 200, 400}) {
+    const t_c a = draw(g, n, 20), b = draw(g, n, 20);
+    size_t bits = 0;
+    if (zelk) {
+      t_polrdintmp za = zelkpoly(var, a), zb = zelkpoly(var, b);
+      mpz_t r;
+      polrdimm_resultant_same(ctx, za, zb, r);
+      bits = mpz_sizeinbase(r, 2);
+      mpz_clear(r);
+      za.clear(), zb.clear();
+    }
+#ifdef ZELK_HAVE_FLINT
+    else {
+      fmpz_poly_t fa, fb;
+      fmpz_poly_init(fa), fmpz_poly_init(fb);
+      flintpoly(fa, a), flintpoly(fb, b);
+      fmpz_t r;
+      fmpz_init(r);
+      fmpz_poly_resultant(r, fa, fb);
+      bits = fmpz_sizeinbase(r, 2);
+      fmpz_clear(r);
+      fmpz_poly_clear(fa), fmpz_poly_clear(fb);
+    }
+#endif
+    printf("res %d: %zu bits\n", n, bits);
+  }
+  for (int n : {50, 100, 200, 400}) {
+    const t_c gg = draw(g, n / 2, 10), p = draw(g, n / 2, 10), q = draw(g, n / 2, 10);
+    const t_c a = mul(gg, p), b = mul(gg, q);
+    long deg = 0;
+    if (zelk) {
+      t_polrdintmp pa = zelkpoly(var, a), pb = zelkpoly(var, b);
+      coef x = move2coef(pa), y = move2coef(pb);
+      polrdintmp_divgcd_coef(ctx, &x, &y);
+      deg = x.flag == BH_POLRDINTMP ? coef2type<t_polrdintmp>(x).getdegreemax() : 0;
+      annulcoef(&x), annulcoef(&y);
+    }
+#ifdef ZELK_HAVE_FLINT
+    else {
+      fmpz_poly_t fa, fb, fg, qa, qb;
+      for (auto* f : {fa, fb, fg, qa, qb}) fmpz_poly_init(f);
+      flintpoly(fa, a), flintpoly(fb, b);
+      fmpz_poly_gcd(fg, fa, fb);
+      fmpz_poly_div(qa, fa, fg);
+      fmpz_poly_div(qb, fb, fg);
+      deg = fmpz_poly_degree(qa);
+      for (auto* f : {fa, fb, fg, qa, qb}) fmpz_poly_clear(f);
+    }
+#endif
+    printf("gcd %d: quotient of degree %ld\n", n, deg);
+  }
+  delete var;
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int runs = 7;
+  const char* side = "both";
   for (int i = 1; i < argc; ++i)
     if (!strcmp(argv[i], "-n") && i + 1 < argc) runs = std::max(1, atoi(argv[++i]));
+    else if (!strcmp(argv[i], "-side") && i + 1 < argc) side = argv[++i];
+  const bool zelkonly = !strcmp(side, "zelk"), flintonly = !strcmp(side, "flint");
+  if (zelkonly || flintonly) return oneside(zelkonly);
   // the started kernel: divgcd reads and writes coefficients through the table
   setenv("HOME", "/tmp", 1);
   zlk_findzelkdir(nullptr);
