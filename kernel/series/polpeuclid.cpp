@@ -140,8 +140,10 @@ coef division_exact_polp(t_cctx* ctx, coef A, const coef& b) {
   polplein& a = coef2polp(A);
   t_variable* x = a.var;
   const int amin = a.degreemin, bmin = B.degreemin;
-  if (amin < 0 || bmin < 0) {
-    // negative powers: relabel both to start at degree 0, the quotient shifted back
+  if (amin < 0 || bmin < 0 || (amin > 0 && a.degreemax >= B.degreemax)) {
+    // negative powers, or a dividend stored from a positive degree on (whose
+    // missing low cells the long division below would write): relabel both
+    // to start at degree 0, the quotient shifted back
     a.degreemax -= amin;
     a.degreemin = 0;
     coef b0 = copycoef(b);
