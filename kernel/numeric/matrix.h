@@ -21,6 +21,9 @@ int dim2matrixlapack(t_cctx* cctx, const t_tableau* m, void** buffer, int* rows,
 // The n x a column-major block src (leading dimension a) as an array 1..n x
 // 1..a of numbers when ndim is 2, else as a one-dimensional array 1..n of
 // vectors, vector i holding src[a*i .. a*i + a - 1].
+// The same for a square array: its order in n, null after the conversion's
+// errors or error nonsquare.
+void* dim2squarelapack(t_cctx* cctx, const t_tableau* m, int& n, short& kind, int nonsquare);
 t_tableau* matrixlapackdbl2dim(const double* src, int n, int a, int ndim);
 t_tableau* matrixlapackzdbl2dim(const complexe* src, int n, int a, int ndim);
 
@@ -111,21 +114,3 @@ bool matrix_islowerband(coef** a, int n, int& band);
 coef matrix_detminor(t_cctx* cctx, coef** a, int n);
 bool matrix_detevalinterpol(t_cctx* cctx, const t_tableau* m, int n, coef* det);
 bool matrix_detevalinterpol_modular(t_cctx* cctx, const t_tableau* m, int n, coef* det);
-
-// ---- array operators ----
-
-// The operator cells of the array row and column of the identifier table.
-void tabser_vtable_init_cmn(short flag);
-void tabser_vtable_addtype(short own, short other);
-// Element-wise selection under a condition array of integer constants.
-t_idcommon* tab_condternaire_tabtab(const t_idcommon* cond, const t_idcommon* a, const t_idcommon* b);
-t_idcommon* tab_condternaire_tabconst(const t_idcommon* cond, const t_idcommon* a, const t_idcommon* b);
-t_idcommon* tab_condternaire_consttab(const t_idcommon* cond, const t_idcommon* a, const t_idcommon* b);
-t_idcommon* tab_condternaire_tabconst_an(const t_idcommon* cond, const t_idcommon* array, const t_idcommon* value,
-                                        int selector);
-t_idcommon* tab_condternaire_constconst(const t_idcommon* cond, const t_idcommon* a, const t_idcommon* b);
-// Two values that are not arrays under a condition: an array condition selects
-// element-wise, any other is error 485 and null.
-t_idcommon* tab_cmpcondternaire_idid(const t_idcommon* cond, const t_idcommon* a, const t_idcommon* b);
-// The array to the power -1 is its inverse; any other exponent is error 410.
-t_idcommon* tabser_pow(t_cctx* cctx, t_idcommon* a, int atemp, t_idcommon* e, int etemp);

@@ -291,27 +291,23 @@ template t_tableau* matrix_cplx_eigenvalues<double, complexe, complexe>(t_cctx*,
 template bool matrix_cplx_eigenvector<double, complexe, complexe>(t_cctx*, complexe*, int, int, t_lapack_zgeev,
                                                                   t_tableau**, t_tableau**);
 
-namespace {
-// The square matrix of m for an eigen problem, or null after error 283 or the
-// conversion's own.
-void* eigen_input(t_cctx* cctx, const t_tableau* m, int& n, short& kind) {
+void* dim2squarelapack(t_cctx* cctx, const t_tableau* m, int& n, short& kind, int nonsquare) {
   void* buf = nullptr;
   int rows = 0, cols = 0;
   if (!dim2matrixlapack(cctx, m, &buf, &rows, &cols, &kind)) return nullptr;
   if (rows != cols) {
     std::free(buf);
-    zlk_runerror(283);
+    zlk_runerror(nonsquare);
     return nullptr;
   }
   n = rows;
   return buf;
 }
-}  // namespace
 
 t_tableau* matrix_eigenvalues(t_cctx* cctx, const t_tableau* m) {
   int n = 0;
   short kind = 0;
-  void* buf = eigen_input(cctx, m, n, kind);
+  void* buf = dim2squarelapack(cctx, m, n, kind, 283);
   if (!buf) return nullptr;
   t_tableau* r = realkind(kind)
                      ? matrix_reel_eigenvalues<double, complexe>(cctx, static_cast<double*>(buf), n, n, dgeev_)
@@ -326,7 +322,7 @@ bool matrix_eigenvector(t_cctx* cctx, const t_tableau* m, t_tableau** vectors, t
   if (values) *values = nullptr;
   int n = 0;
   short kind = 0;
-  void* buf = eigen_input(cctx, m, n, kind);
+  void* buf = dim2squarelapack(cctx, m, n, kind, 283);
   if (!buf) return false;
   const bool ok =
       realkind(kind)

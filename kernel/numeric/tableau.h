@@ -148,6 +148,11 @@ class t_tableau : public t_idcommon {
   // Matrix algebra (matrix_lapack.cpp, matrix_ops.cpp, matrix_detcoef.cpp).
   t_idcommon* Veigenvalues(t_cctx* cctx, int temporary) override;
   bool Veigenvectors(t_cctx* cctx, t_idcommon** vectors, t_idcommon** values, int temporary) override;
+  t_idcommon* Vtracematrix(t_cctx* cctx) const override;
+  t_idcommon* Vdet(t_cctx* cctx, int temporary, const char* method) override;
+  // The rank through the characteristic polynomial of a symmetric block
+  // matrix; -1 after an error (280 when the array has not two dimensions).
+  int compute_rank(t_cctx* cctx) const;
   bool Vsave(t_cctx* cctx, const char* filename, const char* name, const char* comment) override;
   bool VsaveF(t_cctx* cctx, const char* filename, const char* name, const char* comment) override;
 
@@ -285,6 +290,8 @@ void annultab(t_tableau* array);
 void init_ldim_elts(t_tableau* array);
 // Same number of dimensions and the same index count in each.
 bool tableau_check_size(const t_tableau* a, const t_tableau* b);
+// The same, and whether every dimension also has the same bounds and step.
+bool tableau_check_size(const t_tableau* a, const t_tableau* b, bool& samebounds);
 // Same number of dimensions, and the same count and step in each.
 bool tableau_dimcompatible(const t_tableau* a, const t_tableau* b);
 

@@ -18,8 +18,6 @@
 
 namespace {
 
-t_cctx* ctx() { return t_cctx::getLocalCctx(); }
-t_tableau* named(const char* n) { return static_cast<t_tableau*>(recherche_symbole(ctx(), n)->getData()); }
 
 // A v = lambda v for every column v of vectors and eigenvalue lambda.
 bool eigenpairs_hold(const zmatrix& a, const t_tableau* vectors, const t_tableau* values) {
@@ -57,7 +55,7 @@ void diagonal_and_rotation(const char* home) {
   child_start_kernel(home, true);
   // written element by element; the values come in LAPACK's order, doubles
   child_run("dim m[1:2,1:2]$ m[1,1]=2$ m[1,2]=0$ m[2,1]=0$ m[2,2]=3$", 2);
-  t_tableau* e = matrix_eigenvalues(ctx(), named("m"));
+  t_tableau* e = matrix_eigenvalues(ctx(), tab("m"));
   child_check(e && e->getSize() == 2 && e->Vinf(1) == 1, 3);
   child_check(static_cast<t_constante*>(e->getid(0))->getcoef().flag == BH_DBL && e->getid(0)->Vgetdbl() == 2, 4);
   child_check(static_cast<t_constante*>(e->getid(1))->getcoef().flag == BH_DBL && e->getid(1)->Vgetdbl() == 3, 5);
@@ -191,7 +189,7 @@ void refusals(const char* home) {
     int err;
   } cases[] = {{"w", 283}, {"s", 282}, {"h", 349}, {"p", 259}};
   for (const auto& c : cases) {
-    t_tableau* t = named(c.name);
+    t_tableau* t = tab(c.name);
     child_check(raises(c.err, [&] { child_check(matrix_eigenvalues(ctx(), t) == nullptr, 11); }), 12);
     t_tableau *vec = t, *val = t;
     child_check(raises(c.err, [&] { child_check(!matrix_eigenvector(ctx(), t, &vec, &val), 13); }), 14);

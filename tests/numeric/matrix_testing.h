@@ -3,17 +3,28 @@
 // fillings. The checks run in a started kernel (child_kernel.h), where every
 // numeric mode and vector kind is registered.
 #pragma once
+#include <cmath>
 #include <complex>
+#include <string>
 #include <random>
 #include <vector>
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "numbers/zdblcoef.h"
+#include "language/interp/arbreid.h"
 #include "numeric/tableau.h"
+#include "runtime/cctx.h"
+#include "runtime/id_vtable.h"
 #include "runtime/idflag.h"
 #include "series/constante.h"
 
 typedef std::complex<double> zc;
+
+// The named values of the started kernel's session.
+inline t_cctx* ctx() { return t_cctx::getLocalCctx(); }
+inline t_idcommon* named(const char* n) { return recherche_symbole(ctx(), n)->getData(); }
+inline t_tableau* tab(const char* n) { return static_cast<t_tableau*>(named(n)); }
+inline bool same_value(const t_idcommon* a, const t_idcommon* b) { return zlk_id_cmpeq<bool>(a, b); }
 typedef std::vector<std::vector<zc>> zmatrix;
 
 // An array 1..rows x 1..cols (or first..) whose element [i][j] is rows[i][j],
@@ -53,6 +64,19 @@ inline zmatrix random_matrix(std::mt19937& rng, int n, bool complexvalues) {
   for (auto& row : m)
     for (auto& x : row) x = zc(d(rng) / 4.0, complexvalues ? d(rng) / 4.0 : 0.0);
   return m;
+}
+
+// Statements that declare name and fill it with m, whose entries are
+// quarters (as random_matrix gives): exact in the rational modes.
+inline std::string matrix_script(const char* name, const zmatrix& m) {
+  const size_t n = m.size(), c = m[0].size();
+  std::string s = std::string("dim ") + name + "[1:" + std::to_string(n) + ",1:" + std::to_string(c) + "]$";
+  for (size_t i = 0; i < n; ++i)
+    for (size_t j = 0; j < c; ++j)
+      s += std::string(" ") + name + "[" + std::to_string(i + 1) + "," + std::to_string(j + 1) + "]=(" +
+           std::to_string((long)std::lround(4 * m[i][j].real())) + "+(" +
+           std::to_string((long)std::lround(4 * m[i][j].imag())) + ")*i)/4$";
+  return s;
 }
 
 inline bool near(zc a, zc b, double tol) { return std::abs(a - b) <= tol * (1 + std::abs(b)); }
