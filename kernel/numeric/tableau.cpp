@@ -1,6 +1,7 @@
 // The array value: dimension records, the element block, its life cycle,
 // element services, shape queries and the registration of type flag 7.
 #include "numeric/tableau.h"
+#include "numeric/tableau_ops.h"
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -521,4 +522,8 @@ void tabser_vtable_init() {
   v[IDF_TABLEAU].loadF = t_tableau::loadF;
   zlk_idcoef_setcoeftab(coeffs_tab2);
   tree_run_setlist2array(cree_tab_from);
+  tabser_vtable_init_cmn(IDF_TABLEAU);
+  // the string row's selection between two texts under a condition array
+  const short str = t_chaine::getregisteredflag();
+  v[str].cmpcondternaire[str] = tab_cmpcondternaire_idid;
 }

@@ -14,12 +14,22 @@
 #include "runtime/zlk_vectorptr.h"
 #include "series/constante.h"
 
-bool tableau_check_size(const t_tableau* a, const t_tableau* b) {
+bool tableau_check_size(const t_tableau* a, const t_tableau* b, bool& samebounds) {
+  samebounds = false;
   if (a->getnbdim() != b->getnbdim()) return false;
   const list_dim_tab *da = a->getdims(), *db = b->getdims();
-  for (; da && db; da = da->next, db = db->next)
+  bool same = true;
+  for (; da && db; da = da->next, db = db->next) {
     if (da->count != db->count) return false;
+    same = same && da->first == db->first && da->step == db->step;
+  }
+  samebounds = same && !da && !db;
   return !da && !db;
+}
+
+bool tableau_check_size(const t_tableau* a, const t_tableau* b) {
+  bool same = false;
+  return tableau_check_size(a, b, same);
 }
 
 // Every condition element must be a number: another kind (a series, a string,

@@ -4,6 +4,7 @@
 // precision or a numeric constant; the result is complex as soon as one value
 // is. The condition is read only as a real vector of the values' precision.
 #include "numeric/vecnum_cond.h"
+#include "numeric/tableau_ops.h"
 #include <type_traits>
 #include "numbers/modenum.h"
 #include "numeric/vecnumdbl.h"
@@ -150,6 +151,7 @@ void register_precision() {
 
 // Two constants: vectors of the numeric mode's kinds.
 t_idcommon* constants(const t_idcommon* cond, const t_idcommon* x, const t_idcommon* y) {
+  if (cond->getFlag() == IDF_TABLEAU) return tab_condternaire_constconst(cond, x, y);
   if (modenum_gettabnumreel(t_cctx::getLocalCctx()) == IDF_VECQUAD)
     return constconst<t_vecnumquad, t_vecnumzquad>(cond, x, y);
   return constconst<t_vecnumdbl, t_vecnumzdbl>(cond, x, y);

@@ -1,0 +1,332 @@
+// The binary operators of arrays: element-wise arithmetic with arrays and
+// other values, comparisons into arrays of 1 and 0, selection under a
+// condition array, the power -1 as the inverse and the matrix product. Every
+// element pair goes through the same identifier operation again, so arrays of
+// arrays recurse and arrays of series compute with the series engine.
+#include "numeric/matrix.h"
+#include "numeric/tableau.h"
+#include "numeric/tableau_ops.h"
+#include "runtime/cctx.h"
+#include "runtime/chaine.h"
+#include "runtime/id_vtable.h"
+#include "runtime/idflag.h"
+#include "runtime/zlk_error.h"
+#include "series/constante.h"
+
+namespace {
+
+#define ZLK_TABLEAU_OP(NAME, CALL, ERR)                                                               \
+  struct NAME {                                                                                      \
+    static constexpr int error = ERR;                                                               \
+    t_idcommon* operator()(t_cctx* c, t_idcommon* a, int at, t_idcommon* b, int bt) const {         \
+      return zlk_id_##CALL(c, a, at, b, bt);                                                         \
+    }                                                                                                \
+  };
+ZLK_TABLEAU_OP(tableau_add, add, 234)
+ZLK_TABLEAU_OP(tableau_sub, sub, 204)
+ZLK_TABLEAU_OP(tableau_mul, mul, 235)
+ZLK_TABLEAU_OP(tableau_multrmon, multrmon, 235)
+ZLK_TABLEAU_OP(tableau_div, div, 420)
+ZLK_TABLEAU_OP(tableau_mod, mod, 33)
+ZLK_TABLEAU_OP(tableau_atan2, atan2, 32)
+#undef ZLK_TABLEAU_OP
+
+#define ZLK_TABLEAU_CMP(NAME, CALL) \
+  struct NAME {                     \
+    bool operator()(const t_idcommon* a, const t_idcommon* b) const { return zlk_id_##CALL<bool>(a, b); } \
+  };
+ZLK_TABLEAU_CMP(functorcmpeq, cmpeq)
+ZLK_TABLEAU_CMP(functorcmpne, cmpne)
+ZLK_TABLEAU_CMP(functorcmpgt, cmpgt)
+ZLK_TABLEAU_CMP(functorcmpge, cmpge)
+ZLK_TABLEAU_CMP(functorcmplt, cmplt)
+ZLK_TABLEAU_CMP(functorcmple, cmple)
+ZLK_TABLEAU_CMP(functorcmpand, cmpand)
+ZLK_TABLEAU_CMP(functorcmpor, cmpor)
+#undef ZLK_TABLEAU_CMP
+
+t_tableau* tab(t_idcommon* o) { return static_cast<t_tableau*>(o); }
+const t_tableau* tab(const t_idcommon* o) { return static_cast<const t_tableau*>(o); }
+
+// A new anonymous array of a's dimensions, renumbered from 1 unless keep.
+t_tableau* newlike(const t_tableau* a, bool keep) {
+  return new t_tableau(nullptr, IDF_TABLEAU, a->getnbdim(), copy_dim_tab(a->getdims()), keep);
+}
+
+// Stores v in the result's record unless the walk has failed.
+void store(t_tableau* r, list_elt_tab* e, t_idcommon* v) {
+  if (!v) return;
+  if (zlk_errorflag()) {
+    v->Vdelete();
+    return;
+  }
+  init_elt_tab_idc(r, v, e);
+}
+
+t_idcommon* failed(t_tableau* r) {
+  if (r) r->Vdelete();
+  return nullptr;
+}
+t_idcommon* finish(t_tableau* r) { return zlk_errorflag() ? failed(r) : r; }
+
+// ---- arithmetic ----
+
+template <class F>
+t_idcommon* tableau_2op(t_cctx* cctx, t_idcommon* ao, int at, t_idcommon* bo, int bt) {
+  t_tableau *a = tab(ao), *b = tab(bo);
+  bool keep = false;
+  t_tableau* r = nullptr;
+  if (!tableau_check_size(a, b, keep)) {
+    zlk_runerror(F::error);
+  } else {
+    // a handed-over operand becomes the result
+    r = at ? a : bt ? b : newlike(a, keep);
+    if (r == a || r == b) r->realigntobinf1(keep);
+    F f;
+    for (list_elt_tab *ea = a->getelts(), *eb = b->getelts(), *er = r->getelts(); ea && !zlk_errorflag();
+         ea = ea->next, eb = eb->next, er = er->next) {
+      t_idcommon* right = tableau_movedata(eb, bt != 0);
+      t_idcommon* left = tableau_movedata(ea, at != 0);
+      store(r, er, f(cctx, left, at, right, bt));
+    }
+  }
+  if (at && a != r) a->Vdelete();
+  if (bt && b != r) b->Vdelete();
+  return finish(r);
+}
+
+// The one-array result: a handed-over array itself, without its name.
+t_tableau* create_or_use(t_tableau* a, int at) {
+  if (!at) return newlike(a, true);
+  a->setName(nullptr);
+  return a;
+}
+
+// An array with another value on either side: the value goes in as borrowed,
+// since every element uses it.
+template <class F, bool ARRAYFIRST>
+t_idcommon* tableau_valueop(t_cctx* cctx, t_idcommon* ao, int at, t_idcommon* o, int ot) {
+  t_tableau* a = tab(ao);
+  t_tableau* r = create_or_use(a, at);
+  F f;
+  for (list_elt_tab *ea = a->getelts(), *er = r->getelts(); ea && !zlk_errorflag(); ea = ea->next, er = er->next) {
+    t_idcommon* e = tableau_movedata(ea, at != 0);
+    store(r, er, ARRAYFIRST ? f(cctx, e, at, o, 0) : f(cctx, o, 0, e, at));
+  }
+  if (ot) o->Vdelete();
+  return finish(r);
+}
+template <class F>
+t_idcommon* tableauobj_2op(t_cctx* cctx, t_idcommon* a, int at, t_idcommon* o, int ot) {
+  return tableau_valueop<F, true>(cctx, a, at, o, ot);
+}
+template <class F>
+t_idcommon* objtableau_2op(t_cctx* cctx, t_idcommon* o, int ot, t_idcommon* a, int at) {
+  return tableau_valueop<F, false>(cctx, a, at, o, ot);
+}
+
+t_idcommon* tableau_crochet_poisson(const t_idcommon* ao, const t_idcommon* bo, int form) {
+  const t_tableau *a = tab(ao), *b = tab(bo);
+  bool keep = false;
+  if (!tableau_check_size(a, b, keep)) {
+    zlk_runerror(541);
+    return nullptr;
+  }
+  t_tableau* r = newlike(a, keep);
+  for (list_elt_tab *ea = a->getelts(), *eb = b->getelts(), *er = r->getelts(); ea && !zlk_errorflag();
+       ea = ea->next, eb = eb->next, er = er->next)
+    store(r, er, zlk_id_crochet_poisson(ea->data, eb->data, form));
+  return finish(r);
+}
+
+// ---- comparisons ----
+
+t_constante* truth(bool t) { return t ? new t_constante(nullptr, 1) : new t_constante(nullptr); }
+
+template <class F>
+t_idcommon* tableau_2cmp(const t_idcommon* ao, const t_idcommon* bo) {
+  const t_tableau *a = tab(ao), *b = tab(bo);
+  bool keep = false;
+  if (!tableau_check_size(a, b, keep)) {
+    zlk_runerror(549);
+    return nullptr;
+  }
+  t_tableau* r = newlike(a, keep);
+  F f;
+  for (list_elt_tab *ea = a->getelts(), *eb = b->getelts(), *er = r->getelts(); ea && !zlk_errorflag();
+       ea = ea->next, eb = eb->next, er = er->next) {
+    const bool t = f(ea->data, eb->data);
+    store(r, er, truth(t));
+  }
+  return finish(r);
+}
+
+template <class F, bool ARRAYFIRST>
+t_idcommon* tableau_cmpvalue(const t_idcommon* x, const t_idcommon* y) {
+  const t_tableau* a = tab(ARRAYFIRST ? x : y);
+  const t_idcommon* o = ARRAYFIRST ? y : x;
+  t_tableau* r = newlike(a, true);
+  F f;
+  for (list_elt_tab *ea = a->getelts(), *er = r->getelts(); ea && !zlk_errorflag(); ea = ea->next, er = er->next) {
+    const bool t = ARRAYFIRST ? f(ea->data, o) : f(o, ea->data);
+    store(r, er, truth(t));
+  }
+  return finish(r);
+}
+template <class F>
+t_idcommon* tableauobj_2cmp(const t_idcommon* a, const t_idcommon* o) {
+  return tableau_cmpvalue<F, true>(a, o);
+}
+template <class F>
+t_idcommon* objtableau_2cmp(const t_idcommon* o, const t_idcommon* a) {
+  return tableau_cmpvalue<F, false>(o, a);
+}
+
+// ---- selection ----
+
+// A condition element: a numeric constant holding an integer, else 485.
+bool condition(const list_elt_tab* e, long long& v) {
+  const t_idcommon* c = e->data;
+  if (c->getFlag() != IDF_CONSTANTE || !static_cast<const t_constante*>(c)->islonginteger()) {
+    zlk_runerror(485);
+    return false;
+  }
+  v = static_cast<const t_constante*>(c)->getlonginteger();
+  return true;
+}
+
+// Element i of r: pick(i, condition i) copied.
+template <class P>
+t_idcommon* select_into(t_tableau* r, const t_tableau* cond, P pick) {
+  int32_t i = 0;
+  for (list_elt_tab *ec = cond->getelts(), *er = r->getelts(); ec && !zlk_errorflag(); ec = ec->next, er = er->next, ++i) {
+    long long c = 0;
+    if (!condition(ec, c)) break;
+    store(r, er, pick(i, c)->Vcopy());
+  }
+  return finish(r);
+}
+
+bool isarray(const t_idcommon* o) { return o->getFlag() == IDF_TABLEAU; }
+
+}  // namespace
+
+t_idcommon* tab_condternaire_tabtab(const t_idcommon* cond, const t_idcommon* ao, const t_idcommon* bo) {
+  if (!isarray(cond)) {
+    zlk_runerror(485);
+    return nullptr;
+  }
+  const t_tableau *a = tab(ao), *b = tab(bo), *c = tab(cond);
+  bool keep = false, ckeep = false;
+  if (!tableau_check_size(a, b, keep) || !tableau_check_size(c, a, ckeep)) {
+    zlk_runerror(549);
+    return nullptr;
+  }
+  return select_into(newlike(a, keep), c,
+                     [&](int32_t i, long long v) { return v == 1 ? a->getid(i) : b->getid(i); });
+}
+
+t_idcommon* tab_condternaire_tabconst_an(const t_idcommon* cond, const t_idcommon* array, const t_idcommon* value,
+                                        int selector) {
+  if (!isarray(cond)) {
+    zlk_runerror(485);
+    return nullptr;
+  }
+  const t_tableau *a = tab(array), *c = tab(cond);
+  if (!tableau_check_size(c, a)) {
+    zlk_runerror(549);
+    return nullptr;
+  }
+  return select_into(newlike(a, true), c,
+                     [&](int32_t i, long long v) { return v == selector ? a->getid(i) : value; });
+}
+
+t_idcommon* tab_condternaire_tabconst(const t_idcommon* cond, const t_idcommon* a, const t_idcommon* b) {
+  return tab_condternaire_tabconst_an(cond, a, b, 1);
+}
+t_idcommon* tab_condternaire_consttab(const t_idcommon* cond, const t_idcommon* a, const t_idcommon* b) {
+  return tab_condternaire_tabconst_an(cond, b, a, 0);
+}
+
+t_idcommon* tab_condternaire_constconst(const t_idcommon* cond, const t_idcommon* a, const t_idcommon* b) {
+  const t_tableau* c = tab(cond);
+  return select_into(newlike(c, true), c, [&](int32_t, long long v) { return v == 1 ? a : b; });
+}
+
+t_idcommon* tab_cmpcondternaire_idid(const t_idcommon* cond, const t_idcommon* a, const t_idcommon* b) {
+  if (!isarray(cond)) {
+    zlk_runerror(485);
+    return nullptr;
+  }
+  return tab_condternaire_constconst(cond, a, b);
+}
+
+t_idcommon* tabser_pow(t_cctx* cctx, t_idcommon* a, int at, t_idcommon* e, int et) {
+  const bool minusone = e->getFlag() == IDF_CONSTANTE && static_cast<t_constante*>(e)->islonginteger() &&
+                        static_cast<t_constante*>(e)->getlonginteger() == -1;
+  if (et) e->Vdelete();
+  if (minusone) return matrix_inverse(cctx, tab(a), at);
+  zlk_runerror(410);
+  if (at) a->Vdelete();
+  return nullptr;
+}
+
+namespace {
+t_idcommon* tableau_matrixmul(t_cctx* cctx, t_idcommon* a, int at, t_idcommon* b, int bt) {
+  return matrix_multiplication(cctx, tab(a), at, tab(b), bt);
+}
+}  // namespace
+
+// ---- registration ----
+
+void tabser_vtable_addtype(short a, short k) {
+  t_id_vtable* v = g_zlk_id_vtable;
+#define ZLK_MIXED(COL, F)                      \
+  v[a].COL[k] = tableauobj_2op<F>;             \
+  v[k].COL[a] = objtableau_2op<F>;
+  ZLK_MIXED(mul, tableau_mul)
+  ZLK_MIXED(multrmon, tableau_multrmon)
+  ZLK_MIXED(add, tableau_add)
+  ZLK_MIXED(div, tableau_div)
+  ZLK_MIXED(sub, tableau_sub)
+  ZLK_MIXED(mod, tableau_mod)
+  ZLK_MIXED(atan2, tableau_atan2)
+#undef ZLK_MIXED
+#define ZLK_MIXEDCMP(COL, F)                   \
+  v[a].COL[k] = tableauobj_2cmp<F>;            \
+  v[k].COL[a] = objtableau_2cmp<F>;
+  ZLK_MIXEDCMP(cmpeq, functorcmpeq)
+  ZLK_MIXEDCMP(cmpne, functorcmpne)
+  ZLK_MIXEDCMP(cmpgt, functorcmpgt)
+  ZLK_MIXEDCMP(cmpge, functorcmpge)
+  ZLK_MIXEDCMP(cmplt, functorcmplt)
+  ZLK_MIXEDCMP(cmple, functorcmple)
+#undef ZLK_MIXEDCMP
+  v[a].cmpcondternaire[k] = tab_condternaire_tabconst;
+  v[k].cmpcondternaire[a] = tab_condternaire_consttab;
+}
+
+void tabser_vtable_init_cmn(short a) {
+  t_id_vtable* v = g_zlk_id_vtable;
+  v[a].addtype = tabser_vtable_addtype;
+  for (short k = 1; k < zlk_id_vtable_count(); ++k) tabser_vtable_addtype(a, k);
+  v[a].mul[a] = tableau_2op<tableau_mul>;
+  v[a].multrmon[a] = tableau_2op<tableau_multrmon>;
+  v[a].add[a] = tableau_2op<tableau_add>;
+  v[a].div[a] = tableau_2op<tableau_div>;
+  v[a].sub[a] = tableau_2op<tableau_sub>;
+  v[a].mod[a] = tableau_2op<tableau_mod>;
+  v[a].atan2[a] = tableau_2op<tableau_atan2>;
+  v[a].crochet_poisson[a] = tableau_crochet_poisson;
+  v[a].cmpeq[a] = tableau_2cmp<functorcmpeq>;
+  v[a].cmpne[a] = tableau_2cmp<functorcmpne>;
+  v[a].cmpgt[a] = tableau_2cmp<functorcmpgt>;
+  v[a].cmpge[a] = tableau_2cmp<functorcmpge>;
+  v[a].cmplt[a] = tableau_2cmp<functorcmplt>;
+  v[a].cmple[a] = tableau_2cmp<functorcmple>;
+  v[a].cmpand[a] = tableau_2cmp<functorcmpand>;
+  v[a].cmpor[a] = tableau_2cmp<functorcmpor>;
+  v[a].cmpcondternaire[a] = tab_condternaire_tabtab;
+  v[a].pow[IDF_CONSTANTE] = tabser_pow;
+  v[a].matrixmul[a] = tableau_matrixmul;
+}
