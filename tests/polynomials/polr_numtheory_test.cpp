@@ -244,7 +244,7 @@ void check_series_modulus(t_cctx* ctx, t_variable* x) {
 // The gcd entries of the series polynomials, seen from recorders installed in
 // the cells of the kinds the operands become in the numeric polynomial
 // representation: what they receive, in which representation, and what the
-// caller gets back.
+// caller gets back; then the values through the integer gcd in those cells.
 struct t_seen {
   int calls = 0, mode = -1, ka = -1, kb = -1;
   t_terms a, b;
@@ -340,6 +340,28 @@ void check_gcd_entries(t_cctx* ctx, t_variable* x, t_variable* y) {
   t[BH_POLRDINTMP].gcd[BH_POLRDINTMP] = g27;
   t[BH_POLRDINTMP].gcdext[BH_POLRDINTMP] = e27;
   t[BH_POLRDINTMP].gcdext[BH_INTMP] = e22;
+  // through the integer gcd in the cells: the gcd of the series forms
+  struct {
+    std::vector<long> a, b;
+    t_terms g;
+  } const worked[] = {
+      {{-1, 0, 0, 0, 1}, {-1, 0, 0, 0, 0, 0, 1}, {{0, -1}, {2, 1}}},  // x^4 - 1, x^6 - 1: x^2 - 1
+      {{1, 5, 6}, {-1, 0, 4}, {{0, 1}, {1, 2}}},                      // 6x^2 + 5x + 1, 4x^2 - 1: 2x + 1
+  };
+  for (auto& w : worked)
+    for (eForm f : {P4, S37}) {
+      coef a = make(f, x, w.a), b = make(f, x, w.b);
+      if (f == S37)
+        for (coef* c : {&a, &b}) {
+          coef s = coef_zero();
+          polr_convert_to_coef(s, coef2type<t_polrsintmp>(*c));
+          annulcoef(c);
+          *c = s;
+        }
+      coef g = coef_rec(a).gcd[(unsigned char)b.flag](ctx, &a, &b);
+      if (terms(g) != w.g) child_fail(46, "gcd of" + show(terms(g)));
+      annulcoef(&a), annulcoef(&b), annulcoef(&g);
+    }
   ctx->setMode(oldmode);
   ctx->setModenum(oldnum);
 }
