@@ -23,6 +23,7 @@ void blocks_startup() {
   homog_cells_register();
   hsubst_register();
   hderinteg_register();
+  hcoef_angmul_register();
   hevalnum_register();
   hfasteval_register();
 }

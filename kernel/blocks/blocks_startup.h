@@ -34,5 +34,6 @@ void hdal_arith_register();
 void homog_cells_register();
 void hsubst_register();
 void hderinteg_register();
+void hcoef_angmul_register();
 void hevalnum_register();
 void hfasteval_register();

@@ -259,7 +259,7 @@ namespace {
 
 // Written by the registrations at start-up: constant-initialised
 // storage, so no registration can run before it exists.
-constexpr int s_maxkindcells = 64;
+constexpr int s_maxkindcells = 128;
 t_coef_kindcells s_kindcells[s_maxkindcells];
 int s_nkindcells = 0;
 

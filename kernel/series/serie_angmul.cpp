@@ -118,14 +118,26 @@ coef walk(const t_walk& w, coef* s, int keep, const t_variable* marker, int offs
 
 void zlk_serie_setangmularrays(const t_angmul_arrays& a) { s_arrays = a; }
 
-coef angmul_an_coefnum(t_cctx* ctx, coef* c, int keep, t_variable const* v, t_tableau* t, t_variable const* marker,
-                       int offset) {
-  t_walk w{ctx, v, v->getconj(), t, {}};
+coef angmul_prod(t_cctx* ctx, coef* c, int keep, t_tableau* t, int64_t h) {
+  t_walk w{ctx, nullptr, nullptr, t, {}};
   if (!range_of(t, w.r)) {
     if (!keep) annulcoef(c);
     return coef_zero();
   }
-  return prod(w, c, keep, marker ? offset : 0);
+  return prod(w, c, keep, h);
+}
+
+bool angmul_range(t_tableau* t, int64_t& first, int64_t& last) {
+  t_range r;
+  if (!range_of(t, r)) return false;
+  first = r.first;
+  last = r.first + (r.count - 1) * (int64_t)r.step;
+  return true;
+}
+
+coef angmul_an_coefnum(t_cctx* ctx, coef* c, int keep, t_variable const*, t_tableau* t, t_variable const* marker,
+                       int offset) {
+  return angmul_prod(ctx, c, keep, t, marker ? offset : 0);
 }
 
 coef angmul(t_cctx* ctx, coef* c, int keep, t_variable* v, t_idcommon* array) {

@@ -42,6 +42,11 @@ struct t_angmul_arrays {
   coef (*element)(t_cctx* ctx, t_tableau* t, int64_t k);
 };
 void zlk_serie_setangmularrays(const t_angmul_arrays& a);
+// For the block kinds' entries: c times the array's element at harmonic h
+// (zero outside the array), c consumed unless kept; the first and last
+// harmonic the array holds. Both report 132 for an array of another shape.
+coef angmul_prod(t_cctx* ctx, coef* c, int keep, t_tableau* t, int64_t h);
+bool angmul_range(t_tableau* t, int64_t& first, int64_t& last);
 // The trigonometric series of complex amplitudes and real frequencies in the
 // variable, computed with double copies of vectors of any element kind; with a
 // period the frequencies are scaled by 2 pi / period. Errors, each giving zero:
