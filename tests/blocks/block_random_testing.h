@@ -40,5 +40,17 @@ inline std::vector<t_term> terms_of(std::mt19937& g, size_t blocks, size_t outer
   }
   return out;
 }
+// count terms over four d'Alembert variables (z, zb, w, wb: w the parity
+// variable) and one outer variable, all of the class of alternating sum -1,
+// odd in w, total degree at most 9, outer exponents -1..2.
+inline std::vector<t_term> dalembert_terms(std::mt19937& g, size_t count) {
+  std::vector<t_term> terms;
+  std::uniform_int_distribution<int> c(-9, 9), e(0, 2), x(-1, 2);
+  while (terms.size() < count) {
+    const int q = e(g), s = e(g), r = 2 * e(g) + 1, p = q + s - r + 1;
+    if (p >= 0 && p + q + r + s <= 9) terms.push_back({c(g) | 1, {p, q, r, s, x(g)}});
+  }
+  return terms;
+}
 
 }  // namespace block_random

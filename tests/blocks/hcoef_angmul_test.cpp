@@ -62,12 +62,7 @@ void dalembert(const char* home) {
   const std::vector<std::string> names = {"E", "Eb", "F", "Fb", "x"};
   std::mt19937 g(1755);
   for (int round = 0; round < 6; ++round) {
-    std::vector<t_term> terms;
-    std::uniform_int_distribution<int> c(-9, 9), e(0, 2), x(-1, 2);
-    while (terms.size() < 12) {
-      const int q = e(g), s = e(g), r = 2 * e(g) + 1, p = q + s - r + 1;
-      if (p >= 0 && p + q + r + s <= 9) terms.push_back({c(g) | 1, {p, q, r, s, x(g)}});
-    }
+    const std::vector<t_term> terms = block_random::dalembert_terms(g, 12);
     // the conjugate's harmonics count from its own side
     const std::string v = round % 2 ? "E" : "Eb";
     const std::string setup = "s = " + text(terms, names) + "$ s0 = s$ hdal(s)$ " + array(-2, 3);

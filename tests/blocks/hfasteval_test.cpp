@@ -133,13 +133,7 @@ void dalembert(const char* home) {
             "inithdal(4, 9)$ varhdal(z1, z1b, w, wb)$ paritehdal(w)$", 2);
   std::mt19937 g(5858);
   for (int round = 0; round < 8; ++round) {
-    std::vector<t_term> terms;
-    std::uniform_int_distribution<int> c(-9, 9), e(0, 2), x(-1, 2);
-    while (terms.size() < 12) {
-      const int q = e(g), s = e(g), r = 2 * e(g) + 1, p = q + s - r + 1;
-      if (p < 0 || p + q + r + s > 9) continue;
-      terms.push_back({c(g) | 1, {p, q, r, s, x(g)}});
-    }
+    const std::vector<t_term> terms = block_random::dalembert_terms(g, 12);
     const std::string s = "s = " + text(terms, names) + "$ hdal(s)$";
     child_run(s.c_str(), 10 + round);
     // values for z1, w and x; the conjugates take the conjugate values

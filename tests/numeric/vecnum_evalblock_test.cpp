@@ -109,12 +109,7 @@ void dalembert_fourier(const char* home) {
   std::mt19937 g(5858);
   const std::vector<std::string> names = {"z1", "z1b", "w", "wb", "x"};
   for (int round = 0; round < 4; ++round) {
-    std::vector<t_term> terms;
-    std::uniform_int_distribution<int> c(-9, 9), e(0, 2), x(-1, 2);
-    while (terms.size() < 12) {
-      const int q = e(g), s = e(g), r = 2 * e(g) + 1, p = q + s - r + 1;
-      if (p >= 0 && p + q + r + s <= 9) terms.push_back({c(g) | 1, {p, q, r, s, x(g)}});
-    }
+    const std::vector<t_term> terms = block_random::dalembert_terms(g, 12);
     std::string bindings;
     const std::string v = vectors(g, {"z1", "w", "x"}, round % 2 ? "w" : "", bindings);
     const std::string s = "s = " + text(terms, names) + "$ s0 = s$ hdal(s)$ " + v;
