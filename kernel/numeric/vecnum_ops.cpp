@@ -1,5 +1,5 @@
 // Element-wise arithmetic of two numerical vectors of the machine kinds, of
-// double intervals and of the MPFR and MPC kinds: sum, difference, product, quotient, power, remainder
+// double intervals, of the MPFR and MPC kinds and of the exact rational kinds: sum, difference, product, quotient, power, remainder
 // and two-argument arctangent. The shorter operand counts as extended with
 // zeros, so the result has the longer length; a handed-over operand of the
 // result's kind that is long enough receives the result, any other
@@ -10,6 +10,7 @@
 #include "numeric/vecnum_elt.h"
 #include "numeric/vecnumdbl.h"
 #include "numeric/vecnummp.h"
+#include "numeric/vecnumzq.h"
 #include "runtime/id_vtable.h"
 #include "runtime/idflag.h"
 #include "runtime/zlk_error.h"
@@ -64,13 +65,26 @@ void loop(R* r, const A* a, const B* b) {
 }
 
 // ---- the multiprecision kinds: elements set through the library, rounded
-// to nearest into the result's precision ----
+// to nearest into the result's precision (exact for the rationals) ----
+
+// The element as the library operations take it: the records by address, the
+// complex rational pair by reference.
+template <class T>
+T* arg(T& x) {
+  return &x;
+}
+inline t_zratmp& arg(t_zratmp& x) { return x; }
+inline const t_zratmp& arg(const t_zratmp& x) { return x; }
+
+template <class T>
+inline constexpr bool exact_v = std::is_same_v<T, __mpq_struct> || std::is_same_v<T, t_zratmp>;
+
 template <t_op OP, class R, class X, class Y>
 void mpelt(R& r, const X& x, const Y& y) {
-  if constexpr (OP == OP_ADD) ::add(&r, &x, &y);
-  if constexpr (OP == OP_SUB) ::sub(&r, &x, &y);
-  if constexpr (OP == OP_MUL) ::mul(&r, &x, &y);
-  if constexpr (OP == OP_DIV) ::div(&r, &x, &y);
+  if constexpr (OP == OP_ADD) ::add(arg(r), arg(x), arg(y));
+  if constexpr (OP == OP_SUB) ::sub(arg(r), arg(x), arg(y));
+  if constexpr (OP == OP_MUL) ::mul(arg(r), arg(x), arg(y));
+  if constexpr (OP == OP_DIV) ::div(arg(r), arg(x), arg(y));
   if constexpr (OP == OP_POW) ::zlk_pow(&r, &x, &y);
   if constexpr (OP == OP_MOD) mpfr_fmod(&r, &x, &y, MPFR_RNDN);
   if constexpr (OP == OP_ATAN2) mpfr_atan2(&r, &x, &y, MPFR_RNDN);
@@ -95,6 +109,17 @@ void mploop(R* r, const A* a, const B* b) {
   }
 }
 
+// An exact quotient needs a nonzero divisor at every position of the longer
+// operand: a left operand longer than the right one has zeros past its end.
+template <class A, class B>
+bool divisors_nonzero(const A* a, const B* b) {
+  if (a->getSize() > b->getSize()) return false;
+  for (uint32_t i = 0; i < b->getSize(); ++i)
+    if (vnelt::iszero(b->get(i))) return false;
+  return true;
+}
+
+// After an error no vector is produced: the handed-over operands are released.
 template <t_op OP, class R, class A, class B>
 t_idcommon* vecnum_2op(t_cctx*, t_idcommon* x, int tx, t_idcommon* y, int ty) {
   A* a = static_cast<A*>(x);
@@ -105,11 +130,17 @@ t_idcommon* vecnum_2op(t_cctx*, t_idcommon* x, int tx, t_idcommon* y, int ty) {
     if (a->getSize() > 0 || b->getSize() > 0) zlk_runerror(33);
     else r = new R(nullptr, 0);
   } else {
-    r = result_of<R>(a, tx, b, ty);
-    if constexpr (vnelt::live<typename R::datatype>)
-      mploop<OP>(r, a, b);
-    else
-      loop<OP>(r, a, b);
+    bool ok = true;
+    if constexpr (OP == OP_DIV && exact_v<typename R::datatype>) ok = divisors_nonzero(a, b);
+    if (!ok) {
+      zlk_runerror(302);
+    } else {
+      r = result_of<R>(a, tx, b, ty);
+      if constexpr (vnelt::live<typename R::datatype>)
+        mploop<OP>(r, a, b);
+      else
+        loop<OP>(r, a, b);
+    }
   }
   if (tx && x) x->Vdelete();
   if (ty && y) y->Vdelete();
@@ -169,3 +200,5 @@ void vecnumfpmp_ops_register() {
   register_reel<t_vecnumfpmp>();
   register_cplx<t_vecnumzfpmp, t_vecnumfpmp>();
 }
+void vecnumratmp_ops_register() { register_arith<t_vecnumratmp, t_vecnumratmp, t_vecnumratmp, false>(); }
+void vecnumzratmp_ops_register() { register_arith<t_vecnumzratmp, t_vecnumzratmp, t_vecnumzratmp, false>(); }

@@ -8,3 +8,7 @@ void vecnum_ops_register();
 void vecnumintdbl_ops_register();
 // The MPFR and MPC kinds, with the MPC ones.
 void vecnumfpmp_ops_register();
+// The exact rational and complex rational kinds (same kind only), once their
+// flags are handed out: a zero divisor is error 302.
+void vecnumratmp_ops_register();
+void vecnumzratmp_ops_register();

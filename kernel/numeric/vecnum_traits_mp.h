@@ -149,6 +149,8 @@ inline void setint(t_zratmp& r, int v) {
 // ---- conversions between the two kinds ----
 inline void convert(__mpfr_struct& r, const __mpfr_struct& x) { assign(r, x); }
 inline void convert(__mpc_struct& r, const __mpc_struct& x) { assign(r, x); }
+inline void convert(__mpq_struct& r, const __mpq_struct& x) { vnelt::assign(r, x); }
+inline void convert(t_zratmp& r, const t_zratmp& x) { vnelt::assign(r, x); }
 inline void convert(__mpc_struct& r, const __mpfr_struct& x) { mpc_set_fr(&r, &x, MPC_RNDNN); }
 inline void convert(double& r, const __mpfr_struct& x) { r = mpfr_get_d(&x, MPFR_RNDN); }
 inline void convert(__mpfr_struct& r, const double& x) { mpfr_set_d(&r, x, MPFR_RNDN); }

@@ -7,6 +7,7 @@
 #include "numeric/numeric_startup.h"
 #include "numeric/vecnum_coef.h"
 #include "numeric/vecnum_evalpol.h"
+#include "numeric/vecnum_ops.h"
 #include "numeric/vecnum_poleval.h"
 #include "numeric/vecnum_vtable.h"
 #include "numeric/vecnumt.h"
@@ -338,6 +339,7 @@ void vecnumratmp_vtable_init() {
   register_zero<t_vecnumratmp>(r);
   for (int k : {BH_ZERO, BH_RATMP, BH_INTMP}) r.create_or_use_coef[k] = create_or_use_coef_default<t_vecnumratmp>;
   vecnum_coef_register_ratmp();
+  vecnumratmp_ops_register();
 }
 void vecnumzratmp_vtable_init() {
   t_vecnum_vtable& r = register_exact<t_vecnumzratmp>(208);
@@ -348,6 +350,7 @@ void vecnumzratmp_vtable_init() {
   t_vecnum_vtable& q = g_zlk_vecnum_vtable[t_vecnumratmp::getregisteredflag()];
   for (int k : {BH_ZRATMP, BH_ZINTMP}) q.create_or_use_coef[k] = create_or_use_coef_default<t_vecnumzratmp>;
   vecnum_coef_register_zratmp();
+  vecnumzratmp_ops_register();
   vecnum_evalpol_register_ratmp();
   vecnum_poleval_register_exact();
 }
