@@ -3,7 +3,7 @@
    outer polynomial, in the same one they multiply as series; both orders give
    one value in every mode. A block series takes a dense leaf as the outer
    polynomial; a sparse leaf has no product with blocks. */
-macro sprods { s = (1+x)*(1+y)$ t = s*(2+y)$ t - (1+x)*(1+y)*(2+y); (2+y)*s - t; u = (1+y)*(2+x)$ u - (2+x)*(1+y); w = (1+x)*(1+y)$ w*(3+x) - (3+x)*w; w*(3+x) - (1+y)*(3+4*x+x^2); };
+macro sprods { s = (1+x)*(1+y)$ t = s*(2+y)$ coef_ext(t,(x,1),(y,2)); t - (1+x)*(1+y)*(2+y); (2+y)*s - t; u = (1+y)*(2+x)$ u - (2+x)*(1+y); w = (1+x)*(1+y)$ w*(3+x) - (3+x)*w; w*(3+x) - (1+y)*(3+4*x+x^2); };
 _mode = POLY; %sprods;
 _mode = POLP; %sprods;
 _mode = POLPV; %sprods;
