@@ -5,6 +5,8 @@
 //   gcd N       A = G*P and B = G*Q, G, P and Q of degree N/2: both divided by
 //               their gcd (the divgcd entry of kind 27), against fmpz_poly_gcd
 //               and the two exact quotients fmpz_poly_div
+//   kgcd N      the same operands' gcd by the gcd entry of kind 27 (Kronecker
+//               substitution), against fmpz_poly_gcd
 // Coefficients are random signed integers of 20 bits (res) and 10 bits (the
 // factors of gcd), drawn once per row. Each run of a row times zelk and then
 // FLINT on the same operands in the same process; a measurement repeats the
@@ -31,6 +33,7 @@
 #include <vector>
 #include <gmpxx.h>
 #include "coef/coefutil.h"
+#include "coef/coefvtable.h"
 #include "bench_clock.h"
 #include "polynomials/polr_bridge.h"
 #include "polynomials/polr_gcd.h"
@@ -268,6 +271,36 @@ int main(int argc, char** argv) {
     }
     annulcoef(&ca), annulcoef(&cb);
     report("gcd " + std::to_string(n), tz, tf, ok);
+  }
+  // the gcd alone, by the gcd entry of kind 27 (Kronecker substitution)
+  for (int n : {50, 100, 200, 400}) {
+    const t_c gg = draw(g, n / 2, 10), p = draw(g, n / 2, 10), q = draw(g, n / 2, 10);
+    const t_c a = mul(gg, p), b = mul(gg, q);
+    t_polrdintmp za = zelkpoly(var, a), zb = zelkpoly(var, b);
+    coef ca = move2coef(za), cb = move2coef(zb);
+    auto* gcd = coef_rec(ca).gcd[BH_POLRDINTMP];
+    std::vector<double> tz, tf;
+    bool ok = true;
+    for (int k = 0; k < runs; ++k) {
+      tz.push_back(bench_timeit([&] {
+        coef r = gcd(&ctx, &ca, &cb);
+        annulcoef(&r);
+      }));
+#ifdef ZELK_HAVE_FLINT
+      fmpz_poly_t fa, fb, fg;
+      for (auto* f : {fa, fb, fg}) fmpz_poly_init(f);
+      flintpoly(fa, a), flintpoly(fb, b);
+      tf.push_back(bench_timeit([&] { fmpz_poly_gcd(fg, fa, fb); }));
+      if (k == 0) {
+        coef r = gcd(&ctx, &ca, &cb);
+        ok = r.flag == BH_POLRDINTMP && text(coef2type<t_polrdintmp>(r)) == text(fg);
+        annulcoef(&r);
+      }
+      for (auto* f : {fa, fb, fg}) fmpz_poly_clear(f);
+#endif
+    }
+    annulcoef(&ca), annulcoef(&cb);
+    report("kgcd " + std::to_string(n), tz, tf, ok);
   }
   delete var;
   return 0;
