@@ -5,10 +5,10 @@ LAPACK call (dgetrf) made directly, in one run.
 Usage: ZELKDIR=BUILD bench/matrix_vs_lapack.py BENCHBUILD/matrix_driver [PAIRS] [REPS] [N]
 (ZELKDIR: a build tree with its share/ staged, for the message catalogues)
 
-For each LAPACK found (Debian's reference LAPACK, and OpenBLAS when
-libopenblas-dev is installed; the loader is pointed at its folder, so both
-sides call the same library) and each core count (1, by pinning both
-processes to one processor and telling OpenBLAS one thread, and all), runs
+For each LAPACK (Debian's reference LAPACK and BLAS, preloaded; and the one
+the build linked, OpenBLAS when libopenblas-dev is installed), both sides
+calling the same library, and each core count (1, by pinning both processes
+to one processor and telling OpenBLAS one thread, and all), runs
 PAIRS pairs of processes, zelk and direct in turn (the order alternating).
 Each process fills the same numbers (zelk as an array of script numbers,
 direct as a column-major block), then runs the determinant once (first run)
@@ -25,15 +25,21 @@ import statistics
 import subprocess
 import sys
 
+# The library each row makes both sides call: the kernel links the LAPACK the
+# build found (OpenBLAS when libopenblas-dev is installed), so the reference
+# row preloads reference LAPACK and BLAS, whose dgetrf_ then serves the kernel
+# and the direct call alike.
 LIBS = {
-    "reference": "/usr/lib/x86_64-linux-gnu/lapack",
-    "openblas": "/usr/lib/x86_64-linux-gnu/openblas-pthread",
+    "reference": ["/usr/lib/x86_64-linux-gnu/lapack/liblapack.so.3", "/usr/lib/x86_64-linux-gnu/blas/libblas.so.3"],
+    "as built": [],
 }
 
 
-def run(driver, side, n, reps, libdir, cores):
-    env = dict(os.environ, LD_LIBRARY_PATH=libdir)
+def run(driver, side, n, reps, preload, cores):
+    env = dict(os.environ)
     env.setdefault("ZELKDIR", os.path.dirname(os.path.abspath(driver)))
+    if preload:
+        env["LD_PRELOAD"] = ":".join(preload)
     cmd = [driver, side, str(n), str(reps)]
     if cores == 1:
         env.update(OPENBLAS_NUM_THREADS="1")
@@ -51,15 +57,15 @@ def main():
     print(f"n = {n}, {pairs} pairs, {reps} repeated runs each; ratio zelk / direct dgetrf")
     print("library    cores  ratio repeated (min..max)  ratio first (min..max)  zelk ms  direct ms"
           "  zelk MB  direct MB  values")
-    for lib, libdir in LIBS.items():
-        if not os.path.exists(os.path.join(libdir, "liblapack.so.3")):
+    for lib, preload in LIBS.items():
+        if not all(os.path.exists(p) for p in preload):
             print(f"{lib:10} not installed")
             continue
         for cores in (1, os.cpu_count()):
             rep, first, zt, dt, zm, dm, same = [], [], [], [], [], [], True
             for k in range(pairs):
                 order = ("zelk", "direct") if k % 2 == 0 else ("direct", "zelk")
-                res = {side: run(driver, side, n, reps, libdir, cores) for side in order}
+                res = {side: run(driver, side, n, reps, preload, cores) for side in order}
                 z, d = res["zelk"], res["direct"]
                 zr, dr = statistics.median(z["times"]), statistics.median(d["times"])
                 rep.append(zr / dr)
