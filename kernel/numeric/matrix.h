@@ -59,6 +59,9 @@ class t_coefmatrix {
   coef** m_rows;
 };
 
+// tableau_check of m as a matrix of values; after error 349 (an empty
+// element) or 259 a temporary m is released and false returned.
+bool matrix_checkvalues(t_tableau* m, int temp, short& kind, int32_t& rows, int32_t& cols);
 // Whether c is exactly zero: the zero kind or the double 0.0.
 bool matrix_coef_exactzero(const coef& c);
 // Fills a from the elements of m (rows x rows), each in the numeric mode:

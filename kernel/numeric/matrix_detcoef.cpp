@@ -148,11 +148,7 @@ coef matrix_det_recipes(t_cctx* cctx, t_tableau* m, int temp, const char* method
   coef det = coef_zero();
   short kind = 3;
   int32_t rows = 0, cols = 0;
-  if (!tableau_check(m, kind, rows, cols, true)) {
-    if (temp) m->Vdelete();
-    zlk_runerror(kind == 0 ? 349 : 259);
-    return det;
-  }
+  if (!matrix_checkvalues(m, temp, kind, rows, cols)) return det;
   if (rows != cols) {
     zlk_runerror(280);
   } else if (idflag_isrealvec(kind) || idflag_iscplxvec(kind) || kind == IDF_SERIE) {

@@ -42,6 +42,14 @@ t_coefmatrix::~t_coefmatrix() {
   std::free(m_block);
 }
 
+bool matrix_checkvalues(t_tableau* m, int temp, short& kind, int32_t& rows, int32_t& cols) {
+  kind = 3;
+  if (tableau_check(m, kind, rows, cols, true)) return true;
+  if (temp) m->Vdelete();
+  zlk_runerror(kind == 0 ? 349 : 259);
+  return false;
+}
+
 bool matrix_coef_exactzero(const coef& c) { return zlk_iszero(c) || (c.flag == BH_DBL && coef2dbl(c) == 0.0); }
 
 void matrix_fillcoef(t_cctx* cctx, const t_tableau* m, t_coefmatrix& a, const char* caller) {
@@ -307,11 +315,7 @@ t_tableau* matrix_inverse_lapack(t_cctx* cctx, t_tableau* m, int temp) {
 t_tableau* matrix_inverse_recipes(t_cctx* cctx, t_tableau* m, int temp) {
   short kind = 3;
   int32_t rows = 0, cols = 0;
-  if (!tableau_check(m, kind, rows, cols, true)) {
-    if (temp) m->Vdelete();
-    zlk_runerror(kind == 0 ? 349 : 259);
-    return nullptr;
-  }
+  if (!matrix_checkvalues(m, temp, kind, rows, cols)) return nullptr;
   t_tableau* r = nullptr;
   if (rows != cols) {
     zlk_runerror(304);

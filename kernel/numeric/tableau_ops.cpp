@@ -125,40 +125,36 @@ t_idcommon* objtableau_2op(t_cctx* cctx, t_idcommon* o, int ot, t_idcommon* a, i
   return tableau_valueop<F, false>(cctx, a, at, o, ot);
 }
 
-t_idcommon* tableau_crochet_poisson(const t_idcommon* ao, const t_idcommon* bo, int form) {
+// A new array whose element i is g(a_i, b_i), both read in place; error err
+// when the shapes differ.
+template <class G>
+t_idcommon* tableau_pairwise(const t_idcommon* ao, const t_idcommon* bo, int err, G g) {
   const t_tableau *a = tab(ao), *b = tab(bo);
   bool keep = false;
   if (!tableau_check_size(a, b, keep)) {
-    zlk_runerror(541);
+    zlk_runerror(err);
     return nullptr;
   }
   t_tableau* r = newlike(a, keep);
   for (list_elt_tab *ea = a->getelts(), *eb = b->getelts(), *er = r->getelts(); ea && !zlk_errorflag();
        ea = ea->next, eb = eb->next, er = er->next)
-    store(r, er, zlk_id_crochet_poisson(ea->data, eb->data, form));
+    store(r, er, g(ea->data, eb->data));
   return finish(r);
+}
+
+t_idcommon* tableau_crochet_poisson(const t_idcommon* a, const t_idcommon* b, int form) {
+  return tableau_pairwise(a, b, 541, [form](const t_idcommon* x, const t_idcommon* y) {
+    return zlk_id_crochet_poisson(x, y, form);
+  });
 }
 
 // ---- comparisons ----
 
-t_constante* truth(bool t) { return t ? new t_constante(nullptr, 1) : new t_constante(nullptr); }
+t_idcommon* truth(bool t) { return t ? new t_constante(nullptr, 1) : new t_constante(nullptr); }
 
 template <class F>
-t_idcommon* tableau_2cmp(const t_idcommon* ao, const t_idcommon* bo) {
-  const t_tableau *a = tab(ao), *b = tab(bo);
-  bool keep = false;
-  if (!tableau_check_size(a, b, keep)) {
-    zlk_runerror(549);
-    return nullptr;
-  }
-  t_tableau* r = newlike(a, keep);
-  F f;
-  for (list_elt_tab *ea = a->getelts(), *eb = b->getelts(), *er = r->getelts(); ea && !zlk_errorflag();
-       ea = ea->next, eb = eb->next, er = er->next) {
-    const bool t = f(ea->data, eb->data);
-    store(r, er, truth(t));
-  }
-  return finish(r);
+t_idcommon* tableau_2cmp(const t_idcommon* a, const t_idcommon* b) {
+  return tableau_pairwise(a, b, 549, [](const t_idcommon* x, const t_idcommon* y) { return truth(F()(x, y)); });
 }
 
 template <class F, bool ARRAYFIRST>
