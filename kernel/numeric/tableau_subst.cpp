@@ -4,6 +4,7 @@
 #include <vector>
 #include "numeric/numeric_startup.h"
 #include "numeric/tableau.h"
+#include "polynomials/polr_subst.h"
 #include "runtime/affect.h"
 #include "runtime/cctx.h"
 #include "runtime/idflag.h"
@@ -39,7 +40,7 @@ t_idcommon* subst_arrays(t_cctx* ctx, t_serie* s, const t_idcommon* X, const t_i
     values.push_back(v);
   }
   auto* r = new t_serie(nullptr);
-  substser_values(ctx, r, s, vars, values);
+  substser_values(ctx, r, s, vars, values, tx, tv);
   if (t_cctx::haveError()) {
     r->Vdelete();
     return nullptr;
@@ -60,7 +61,16 @@ bool range(t_tableau* t, int32_t& first, int32_t& step, int64_t& count) {
 coef element(t_cctx* ctx, t_tableau* t, int64_t k) { return valeur_id_tabcopy(ctx, t->getelt((int32_t)k)); }
 }  // namespace
 
+namespace {
+int32_t find_var(const t_tableau* X, const t_variable* v) {
+  int32_t k;
+  return X->find(v, k) ? k : -1;
+}
+const t_idcommon* element_of(const t_tableau* V, int32_t k) { return V->getid(k); }
+}  // namespace
+
 void tableau_subst_register() {
   zlk_serie_setsubstarrays(subst_arrays);
+  zlk_polr_settabvararrays({find_var, element_of});
   zlk_serie_setangmularrays({astableau, range, element});
 }

@@ -17,6 +17,11 @@
 #include "runtime/cctx.h"
 #include "runtime/couple.h"
 #include "runtime/variable.h"
+#include "runtime/zlk_error.h"
+#include "series/serie_subst.h"
+
+class t_idcommon;
+class t_tableau;
 
 // The arithmetic of the substitution, through the front door; a test may
 // count it with operations of its own.
@@ -102,6 +107,58 @@ coef polrimm_substser(t_cctx* ctx, coef const* c, t_variable const* x, coef cons
   return polr_copycoef<P>(*c);
 }
 
+// How the substitution by arrays reads them, a layer above: registered by
+// their owner at start-up.
+struct t_polr_tabvar_arrays {
+  // The position of the first element of X that is v, -1 when none is.
+  int32_t (*find)(const t_tableau* X, const t_variable* v);
+  // Element k of V (null when it is empty).
+  const t_idcommon* (*element)(const t_tableau* V, int32_t k);
+};
+void zlk_polr_settabvararrays(const t_polr_tabvar_arrays& a);
+const t_polr_tabvar_arrays& polr_tabvar_arrays();
+// The name of an element's type, for a refusal.
+const char* polr_tabvar_typename(const t_idcommon* e);
+
+// p with its variable replaced by the value V pairs with it in X (the first
+// place it holds it), by Horner's scheme; a copy when X does not hold it. The
+// values are read in place. The caller has refused a value that is neither a
+// series, a constant nor a variable; a direct call with one gets 542.
+namespace polr_subst_detail {
+template <class P>
+coef tabvar(t_cctx* ctx, const P& p, const t_tableau* X, const t_tableau* V, bool par) {
+  const t_polr_tabvar_arrays& a = polr_tabvar_arrays();
+  const int32_t k = a.find(X, p.getvar());
+  if (k < 0) return copy2coef(p);
+  const t_idcommon* e = a.element(V, k);
+  coef unit;
+  const coef* s = substser_value_of(e, unit);
+  if (!s) {
+    zlk_runerror(ctx, 542, g_zlk_coef_vtable[P::kind].name, p.getvar()->getName(), polr_tabvar_typename(e));
+    return coef_zero();
+  }
+  coef r = horner<P, t_polr_substops>(ctx, p, *s, par);
+  annulcoef(&unit);
+  return r;
+}
+}  // namespace polr_subst_detail
+template <class P>
+  requires polr_isdense<P>
+coef polrdimm_substser_tabvar(t_cctx* ctx, const P& p, const t_tableau* X, const t_tableau* V, bool par) {
+  return polr_subst_detail::tabvar(ctx, p, X, V, par);
+}
+template <class P>
+  requires(!polr_isdense<P>)
+coef polrsimm_substser_tabvar(t_cctx* ctx, const P& p, const t_tableau* X, const t_tableau* V, bool par) {
+  return polr_subst_detail::tabvar(ctx, p, X, V, par);
+}
+template <class P>
+coef polrimm_substser_tabvar_coef(t_cctx* ctx, coef const* c, t_tableau const* X, t_tableau const* V, bool par) {
+  if (!ctx) ctx = t_cctx::getLocalCctx();
+  if constexpr (polr_isdense<P>) return polrdimm_substser_tabvar(ctx, coef2type<P>(*c), X, V, par);
+  else return polrsimm_substser_tabvar(ctx, coef2type<P>(*c), X, V, par);
+}
+
 // Every term c x^d as c y^q x^r, d = q a + r with q truncated toward zero;
 // with the flag, only the terms of q > 0. The monomials are built by the
 // table record of kind. The caller refuses a = 0.
@@ -169,6 +226,7 @@ inline void zlk_polr_vtable_init_subst(int k) {
   t_coef_vtable& r = g_zlk_coef_vtable[k];
   r.substser_same = &polrimm_substser_same_coef<P>;
   r.substser = &polrimm_substser<P>;
+  r.substser_tabvar = &polrimm_substser_tabvar_coef<P>;
   r.substpowser = &polrimm_substpowser_coef<P>;
   r.substvar = &polrimm_substvar_coef<P>;
   r.chgcoef = &polr_chgcoef_coef<P>;

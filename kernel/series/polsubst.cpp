@@ -143,6 +143,11 @@ int t_substvalues::find(const t_variable* v) const {
 namespace {
 
 bool is_polynomial(const coef& c) { return c.flag == BH_POLY || c.flag == BH_POLP; }
+// A leaf that may hold a variable: a polynomial of another kind, whose own
+// entry substitutes when it is given the arrays.
+bool is_leaf(const coef& c, const t_substvalues& X) {
+  return !is_polynomial(c) && X.vartab && coef_rec(c).idflag != IDF_CONSTANTE;
+}
 
 // Whether some variable of X may occur in a polynomial in p: the levels below p
 // are in variables after it in the context's order.
@@ -218,14 +223,17 @@ coef substitute_level(t_cctx* ctx, const coef* P, const coef& w, const t_substva
   }
   // the cells in variables of X are substituted, as parallel items when allowed
   size_t nested = 0;
-  for (const t_item& it : items) nested += is_polynomial(*it.cell) && may_hold(ctx, var_of(*it.cell), X);
+  const auto substituted = [&](const coef& cell) {
+    return is_leaf(cell, X) || (is_polynomial(cell) && may_hold(ctx, var_of(cell), X));
+  };
+  for (const t_item& it : items) nested += substituted(*it.cell);
   const bool par = parallel && nested > 1;
   ++(par ? g_zlk_substvalues_paths.par : g_zlk_substvalues_paths.seq);
   std::vector<t_itemjob> jobs;
   jobs.reserve(nested);
   t_polygroup group(par);
   for (t_item& it : items) {
-    if (is_polynomial(*it.cell) && may_hold(ctx, var_of(*it.cell), X))
+    if (substituted(*it.cell))
       jobs.emplace_back(ctx, &it, &X, parallel);
     else
       it.sub = *it.cell;  // holds none of them: read as it is
@@ -249,6 +257,7 @@ coef substitute_level(t_cctx* ctx, const coef* P, const coef& w, const t_substva
 coef polr_substser_values(t_cctx* ctx, coef const* P, const t_substvalues& X, bool parallel) {
   if (!is_polynomial(*P)) {
     if (coef_rec(*P).idflag == IDF_CONSTANTE) return copycoef(*P);  // holds no variable
+    if (is_leaf(*P, X)) return coef_rec(*P).substser_tabvar(ctx, P, X.vartab, X.valtab, parallel);
     zlk_runerror(ctx, 516, "substser_tabvar", coef_rec(*P).name);
     return coef_zero();
   }

@@ -5,6 +5,7 @@
 #include "runtime/coef.h"
 
 class t_cctx;
+class t_tableau;
 class t_variable;
 struct couple;
 
@@ -13,6 +14,11 @@ struct couple;
 struct t_substvalues {
   std::vector<const t_variable*> vars;
   std::vector<const coef*> values;
+  // The arrays they come from, when they do: a leaf of another kind than a
+  // recursive polynomial substitutes through its substser_tabvar entry, which
+  // reads them.
+  const t_tableau* vartab = nullptr;
+  const t_tableau* valtab = nullptr;
   // The position of v in vars, -1 when absent.
   int find(const t_variable* v) const;
 };

@@ -14,13 +14,9 @@
 #include "series/polynome.h"
 #include "series/serie.h"
 
-namespace {
-
-// The coefficient standing for v; a variable is its own first power, built in
-// unit (freed by the caller). Null for identifiers that hold no coefficient.
-const coef* value_of(const t_idcommon* v, coef& unit) {
+const coef* substser_value_of(const t_idcommon* v, coef& unit) {
   unit = coef_zero();
-  switch (v->getFlag()) {
+  switch (v ? v->getFlag() : 0) {
     case IDF_SERIE:
     case IDF_CONSTANTE:
       return &static_cast<const t_idcoef*>(v)->getcoef();
@@ -32,6 +28,8 @@ const coef* value_of(const t_idcommon* v, coef& unit) {
       return nullptr;
   }
 }
+
+namespace {
 
 t_variable* firstvar_of(const coef& c) {
   return c.flag == BH_POLY ? coef2poly(c).getvar() : c.flag == BH_POLP ? coef2polp(c).var : nullptr;
@@ -47,7 +45,7 @@ void store(t_cctx* ctx, t_serie* s, coef c) {
 
 void substser_var(t_cctx* ctx, t_serie* s, t_serie* s2, t_variable* x, const t_idcommon* v) {
   coef unit;
-  const coef* e = value_of(v, unit);
+  const coef* e = substser_value_of(v, unit);
   if (!e) return;
   const coef& c = s2->getcoef();
   coef r = coef_rec(c).substser(ctx, &c, x, e, firstvar_of(*e));
@@ -62,7 +60,7 @@ void substpowser(t_cctx* ctx, t_serie* s, const t_serie* s2, t_variable* x, int 
 }
 
 void substser_values(t_cctx* ctx, t_serie* s, t_serie* s2, const std::vector<t_variable*>& X,
-                     const std::vector<const t_idcommon*>& V) {
+                     const std::vector<const t_idcommon*>& V, const t_tableau* tx, const t_tableau* tv) {
   if (X.size() != V.size()) {
     zlk_runerror(ctx, 114);
     s->reset();
@@ -77,9 +75,11 @@ void substser_values(t_cctx* ctx, t_serie* s, t_serie* s2, const std::vector<t_v
     return;
   }
   t_substvalues values;
+  values.vartab = tx;
+  values.valtab = tv;
   std::vector<coef> units(V.size(), coef_zero());
   for (size_t k = 0; k < X.size(); ++k) {
-    const coef* e = value_of(V[k], units[k]);
+    const coef* e = substser_value_of(V[k], units[k]);
     if (!e) {
       zlk_runerror(ctx, 542, s2->Vgettypename(), X[k]->Vgettypename(), V[k]->Vgettypename());
       for (coef& u : units) annulcoef(&u);

@@ -7,7 +7,13 @@
 class t_cctx;
 class t_idcommon;
 class t_serie;
+class t_tableau;
 class t_variable;
+
+// The coefficient standing for v (a series, a constant or a variable, which
+// is its own first power, built in unit and freed by the caller); null for
+// anything else, an empty element included.
+const coef* substser_value_of(const t_idcommon* v, coef& unit);
 
 // s := s2 with x replaced by the coefficient of v (a series, a constant or a
 // variable); s may be s2.
@@ -19,8 +25,11 @@ void substpowser(t_cctx* ctx, t_serie* s, const t_serie* s2, t_variable* x, int 
 // s := s2 with X[k] replaced by V[k] for every k. When some value holds one of
 // the variables the substitutions are made one after the other, in order;
 // otherwise at once. Different sizes: error 114 and s empty. s may be s2.
+// tx and tv, when given, are the arrays X and V were read from: the leaves of
+// the numeric kinds read their values there.
 void substser_values(t_cctx* ctx, t_serie* s, t_serie* s2, const std::vector<t_variable*>& X,
-                     const std::vector<const t_idcommon*>& V);
+                     const std::vector<const t_idcommon*>& V, const t_tableau* tx = nullptr,
+                     const t_tableau* tv = nullptr);
 
 // A new value: s with the variables of the array X replaced by the values of
 // the array V at the same places, through substser_values (errors 114 and 542

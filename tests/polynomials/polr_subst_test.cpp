@@ -13,7 +13,12 @@
 #include "coef/coefvtable.h"
 #include "polynomials/polr_fmacc_testing.h"
 #include "polynomials/polr_subst.h"
+#include "numeric/tableau.h"
+#include "numeric/tabvar.h"
+#include "runtime/chaine.h"
 #include "runtime/couple.h"
+#include "runtime/standin.h"
+#include "series/constante.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
 #include "startup/zlk_startup.h"
@@ -113,6 +118,91 @@ void values(const char* home) {
   exit(0);
 }
 TEST(PolrSubstDeathTest, ValuesAgainstDirectSums) { expect_child_passes(values); }
+
+// The substitution by arrays at a leaf, dense and sparse: the first place of
+// its variable in X gives the value, a leaf X does not name comes back equal,
+// and a value that holds no coefficient is refused.
+template <class A>
+A* array_of(std::initializer_list<t_idcommon*> items) {
+  auto* t = static_cast<A*>(A::Create(nullptr));
+  t->setdims(1, cree_dim_tab(1, (int32_t)items.size(), 1, nullptr));
+  t->init();
+  list_elt_tab* e = t->getelts();
+  for (t_idcommon* v : items) e->data = v, e = e->next;
+  return t;
+}
+template <class A>
+void release(A* t) {
+  for (list_elt_tab* e = t->getelts(); e; e = e->next) e->data = nullptr;
+  t->Vdelete();
+}
+void arrays(const char* home) {
+  t_cctx* ctx = started(home);
+  t_variable x("x"), y("y");
+  t_constante two(nullptr, doublcoef(2)), three(nullptr, doublcoef(3)), five(nullptr, doublcoef(5));
+  t_chaine text(nullptr, 0, nullptr);
+  t_tabvar* yxx = array_of<t_tabvar>({&y, &x, &x});
+  t_tabvar* yonly = array_of<t_tabvar>({&y});
+  t_tabvar* xonly = array_of<t_tabvar>({&x});
+  t_tableau* v523 = array_of<t_tableau>({&five, &two, &three});
+  t_tableau* v5 = array_of<t_tableau>({&five});
+  t_tableau* vtext = array_of<t_tableau>({&text});
+  t_tableau* vempty = array_of<t_tableau>({nullptr});
+  const t_gterms p = {{-1, {4, 0}}, {1, {1, 0}}, {2, {3, 0}}};  // 4/x + x + 3x^2
+  struct t_case {
+    t_gterms p;
+    const t_tabvar* X;
+    const t_tableau* V;
+    enum { value, copy, refused } want;
+    double v;
+  };
+  const t_case cases[] = {
+      {p, yxx, v523, t_case::value, 2 + 2 + 12},  // x at its first place: 2
+      {p, yonly, v5, t_case::copy, 0},            // x not named: P itself
+      {{}, yxx, v523, t_case::value, 0},          // empty P: zero
+      {p, xonly, vtext, t_case::refused, 0},
+      {p, xonly, vempty, t_case::refused, 0},
+  };
+  int code = 10;
+  for (const t_case& c : cases) {
+    for (bool dense : {true, false}) {
+      coef cp;
+      if (dense) {
+        t_polrddbl q;
+        dbuild(q, &x, c.p);
+        cp = move2coef(q);
+      } else {
+        t_polrsdbl q;
+        if (!c.p.empty()) sbuild(q, &x, c.p, c.p.rbegin()->first);
+        else q.setempty();
+        cp = move2coef(q);
+      }
+      coef r = coef_zero();
+      if (c.want == t_case::refused) {
+        CHECK(raises(542, [&] { r = coef_rec(cp).substser_tabvar(ctx, &cp, c.X, c.V, false); }), code);
+        CHECK(r.flag == BH_ZERO, code + 1);
+      } else {
+        r = coef_rec(cp).substser_tabvar(ctx, &cp, c.X, c.V, false);
+        if (c.want == t_case::copy) {
+          const t_variable* v = dense ? coef2type<t_polrddbl>(r).getvar() : coef2type<t_polrsdbl>(r).getvar();
+          CHECK(r.flag == cp.flag && v == &x, code + 1);
+          CHECK((dense ? dterms(coef2type<t_polrddbl>(r)) : sterms(coef2type<t_polrsdbl>(r))) == c.p, code + 2);
+        } else {
+          CHECK((c.p.empty() ? r.flag == BH_ZERO : r.flag == BH_DBL) && value(r) == c.v, code + 3);
+        }
+      }
+      // the operand is unchanged
+      CHECK(c.p.empty() ? zlk_iszero(cp)
+                        : (dense ? dterms(coef2type<t_polrddbl>(cp)) : sterms(coef2type<t_polrsdbl>(cp))) == c.p,
+            code + 4);
+      annulcoef(&r), annulcoef(&cp);
+    }
+    code += 5;
+  }
+  release(yxx), release(yonly), release(xonly), release(v523), release(v5), release(vtext), release(vempty);
+  exit(0);
+}
+TEST(PolrSubstDeathTest, ArraysAtTheLeaves) { expect_child_passes(arrays); }
 
 // Renaming changes only the variable; the file form of a header numbers the
 // variable and the reader's table gives it back.
