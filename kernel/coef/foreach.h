@@ -44,6 +44,22 @@ void export_coefini0(t_output_info* info, int from, int to);
 // Every term of c (only read); first is the index of the first variable whose
 // exponent this level owns. 1 when the last step succeeded.
 int export_coef(t_cctx* ctx, coef c, void* user, t_output_info* info, t_export_emit emit, int first);
+// One level of a polynomial in v: each(f) hands f every term (degree, cell) in
+// ascending degree; each cell is walked with v's exponent set (a zero cell
+// writes nothing). The last walk's result, 1 for no term.
+template <class Each>
+int export_level(t_cctx* ctx, t_variable const* v, void* user, t_output_info* info, t_export_emit emit, int first,
+                 Each each) {
+  const int k = info->findvar_getval(v);
+  export_coefini0(info, first, k);
+  int r = 1;
+  each([&](int d, const coef& c) {
+    info->expo[k] = d;
+    info->expo[info->countvar + k] = 0;
+    r = export_coef(ctx, c, user, info, emit, k + 1);
+  });
+  return r;
+}
 // The export entry of every number kind: the number is one term.
 int export_coefnum(t_cctx* ctx, coef const* c, void* user, t_output_info* info, t_export_emit emit, int first);
 

@@ -5,7 +5,6 @@
 #include "coef/coefvtable.h"
 #include "runtime/cctx.h"
 #include "runtime/variable.h"
-#include "scscp/protocol/scscp_omi.h"
 #include "series/polplein.h"
 #include "series/polynome.h"
 #include "output/output_startup.h"
@@ -25,36 +24,8 @@ void each_term(const polplein& p, F f) {
 
 template <class P>
 int polr_export_openmath(t_cctx* ctx, const P& poly, SCSCP_stFileclient** client, bool multivariate) {
-  t_cctx* c = ctx ? ctx : t_cctx::getLocalCctx();
-  const char* cd = multivariate ? "polyr" : "polyu";
-  const char* x = poly.getvar()->getName();
-  SCSCP_io_writebeginOMA(client, nullptr, nullptr);
-  auto element = [&](const coef& e) { coef_rec(e).export_openmath(ctx, &e, client, multivariate); };
-  if (!c || c->SCSCP_isallowed_cd(cd)) {
-    SCSCP_io_writeOMS(client, cd, multivariate ? "poly_r_rep" : "poly_u_rep", nullptr, nullptr);
-    SCSCP_io_writeOMV(client, x, nullptr, nullptr);
-    each_term(poly, [&](int k, const coef& e) {
-      SCSCP_io_writebeginOMA(client, nullptr, nullptr);
-      SCSCP_io_writeOMS(client, cd, "term", nullptr, nullptr);
-      SCSCP_io_writeOMIint(client, k, nullptr, nullptr);
-      element(e);
-      SCSCP_io_writeendOMA(client, nullptr);
-    });
-  } else {
-    SCSCP_io_writeOMS(client, "arith1", "plus", nullptr, nullptr);
-    each_term(poly, [&](int k, const coef& e) {
-      SCSCP_io_writebeginOMA(client, nullptr, nullptr);
-      SCSCP_io_writeOMS(client, "arith1", "times", nullptr, nullptr);
-      element(e);
-      SCSCP_io_writebeginOMA(client, nullptr, nullptr);
-      SCSCP_io_writeOMS(client, "arith1", "power", nullptr, nullptr);
-      SCSCP_io_writeOMV(client, x, nullptr, nullptr);
-      SCSCP_io_writeOMIint(client, k, nullptr, nullptr);
-      SCSCP_io_writeendOMA(client, nullptr);
-      SCSCP_io_writeendOMA(client, nullptr);
-    });
-  }
-  return SCSCP_io_writeendOMA(client, nullptr) ? 1 : 0;
+  return polr_export_openmath_level(ctx, poly.getvar()->getName(), client, multivariate,
+                                    [&](auto f) { each_term(poly, f); });
 }
 
 }  // namespace

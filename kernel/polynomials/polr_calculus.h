@@ -1,9 +1,10 @@
 // Registration of the series-support operations of a numeric polynomial
 // kind: division preparation, numbers divided by it, derivation,
-// substitution, reversion, integration and series files.
+// substitution, reversion, integration, series files and exports.
 #pragma once
 #include "polynomials/polr_deriv.h"
 #include "polynomials/polr_divcst.h"
+#include "polynomials/polr_export.h"
 #include "polynomials/polr_file.h"
 #include "polynomials/polr_integ.h"
 #include "polynomials/polr_prepdiv.h"
@@ -26,6 +27,7 @@ inline void zlk_polr_vtable_init_calculus(int k) {
   zlk_polr_vtable_init_deriv<P>(k);
   zlk_polr_vtable_init_subst<P>(k);
   zlk_polr_vtable_init_file<P>(k);
+  zlk_polr_vtable_init_export<P>(k);
   r.integcoef_explivar = &polrimm_integcoef_explivar_coef<P, Q>;
   r.integ_varang = &polrimm_integ_varang_coef<P>;
   if constexpr (polr_isdense<P>) {

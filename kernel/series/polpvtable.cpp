@@ -158,16 +158,10 @@ void recursive_clean(t_cctx* ctx, coef& c, coef (*rule)(t_cctx*, coef)) {
 }
 int polp_export_coef(t_cctx* ctx, coef const* c, void* user, t_output_info* info, t_export_emit emit, int first) {
   const polplein& p = coef2polp(*c);
-  const int k = info->findvar_getval(p.var);
-  export_coefini0(info, first, k);
-  int r = 1;
-  for (int d = p.degreemin; d <= p.degreemax; ++d) {
-    if (zlk_iszero(*p.getcoef(d))) continue;
-    info->expo[k] = d;
-    info->expo[info->countvar + k] = 0;
-    r = export_coef(ctx, *p.getcoef(d), user, info, emit, k + 1);
-  }
-  return r;
+  return export_level(ctx, p.var, user, info, emit, first, [&](auto f) {
+    for (int d = p.degreemin; d <= p.degreemax; ++d)
+      if (!zlk_iszero(*p.getcoef(d))) f(d, *p.getcoef(d));
+  });
 }
 
 // The monomial v^d in the representation of x's mode.

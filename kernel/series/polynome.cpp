@@ -182,13 +182,7 @@ void polr_clean_eps_coef(t_cctx* ctx, coef* p) { polynome_clean(ctx, *p, clean_e
 
 int polr_export_coef(t_cctx* ctx, coef const* c, void* user, t_output_info* info, t_export_emit emit, int first) {
   const polynome& p = coef2poly(*c);
-  const int k = info->findvar_getval(p.getvar());
-  export_coefini0(info, first, k);
-  int r = 1;
-  for (const terme* t = p.getrootterm(); t; t = t->next) {
-    info->expo[k] = t->deg;
-    info->expo[info->countvar + k] = 0;
-    r = export_coef(ctx, t->c, user, info, emit, k + 1);
-  }
-  return r;
+  return export_level(ctx, p.getvar(), user, info, emit, first, [&](auto f) {
+    for (const terme* t = p.getrootterm(); t; t = t->next) f(t->deg, t->c);
+  });
 }
