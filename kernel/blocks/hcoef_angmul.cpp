@@ -41,7 +41,7 @@ void hcoef_angmul(const Hcoef* source, Hcoef** targets, int offset, int ix, int 
 template <class P>
 coef split(t_cctx* ctx, const coef& s, t_tableau* T, int offset, int ix, int ic) {
   const P& h = coef2type<P>(s);
-  int64_t first, last;
+  int64_t first = 0, last = -1;
   if (!angmul_range(T, first, last)) return coef_zero();
   const int dmax = h.serie->degmax;
   int64_t lo = ic != -1 ? (int64_t)offset - dmax : offset, hi = ix != -1 ? (int64_t)offset + dmax : offset;
@@ -55,7 +55,7 @@ coef split(t_cctx* ctx, const coef& s, t_tableau* T, int offset, int ix, int ic)
   for (int d = h.serie->degmin; d <= h.serie->degmax && !zlk_errorflag(); ++d) {
     const Hcoef& b = h.serie->tab[d - h.serie->degmin];
     if (b.kind == BH_ZERO) continue;
-    const t_homogtabexp_base* table;
+    const t_homogtabexp_base* table = nullptr;
     if constexpr (std::is_same_v<P, HDALcoef>) table = HDALgettabexpb(d, h.altsum, h.parity);
     else table = g_homoginfo.Hgettabexpb(d);
     if (!table) {

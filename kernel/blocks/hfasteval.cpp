@@ -134,8 +134,8 @@ struct t_blockpart {
       v.allocated = true;
       v.puiss.resize((size_t)nvar);
       for (int j = 0; j < nvar; ++j) {
-        complexe z;
-        bool c;
+        complexe z{};
+        bool c = false;
         if (!value_of(v, var[j], z, c)) return;
         v.puiss[(size_t)j] = Hcoef_cree(top, c ? BH_ZDBL : BH_DBL, eBHTypeCompact_NO);
       }
@@ -145,8 +145,8 @@ struct t_blockpart {
           if (slots[(size_t)d][s].used) slots[(size_t)d][s].mon = Hcoef_cree(count(d, (int)s), K, eBHTypeCompact_NO);
     }
     for (int j = 0; j < nvar; ++j) {
-      complexe z;
-      bool c;
+      complexe z{};
+      bool c = false;
       if (!value_of(v, var[j], z, c)) return;
       Hcoef& P = v.puiss[(size_t)j];
       if ((P.kind == BH_ZDBL) != c) {
@@ -206,7 +206,7 @@ struct t_cfpart {
     std::vector<complexe> z(m);
     std::vector<bool> c(m);
     for (uint32_t i = 0; i < m; ++i) {
-      bool ci;
+      bool ci = false;
       if (!value_of(v, fvd->var[i], z[i], ci)) return;
       c[i] = ci;
     }
