@@ -104,6 +104,15 @@ void gcd_shifted(t_cctx* ctx, const t_polrdintmp& p, const t_polrdintmp& q, t_po
   shift(v, q.getdegreemin() - lo);
 }
 coef number_or_poly(t_polrdintmp& p) { return move2coef(p); }
+// c (live) = the gcd of the contents of p and q.
+void contents_gcd(const t_polrdintmp& p, const t_polrdintmp& q, __mpz_struct* c) {
+  mpz_t d;
+  mpz_init(d);
+  polrdimm_gcd_allcoef(p, c);
+  polrdimm_gcd_allcoef(q, d);
+  mpz_gcd(c, c, d);
+  mpz_clear(d);
+}
 
 }  // namespace
 
@@ -171,17 +180,15 @@ void polrdintmp_gcd(t_cctx* ctx, const t_polrdintmp& p, const t_polrdintmp& q, t
                     t_polrdintmp& v, int64_t w) {
   gcd_shifted(ctx, p, q, g, u, v, w, false);
   // the common content of the cofactors moves into G
-  mpz_t c1, c2;
-  mpz_inits(c1, c2, nullptr);
-  polrdimm_gcd_allcoef(u, c1);
-  polrdimm_gcd_allcoef(v, c2);
-  mpz_gcd(c1, c1, c2);
+  mpz_t c1;
+  mpz_init(c1);
+  contents_gcd(u, v, c1);
   if (mpz_cmp_ui(c1, 1) != 0) {
     for (t_polrdintmp* x : {&u, &v})
       for (auto it = x->getiter(); it.end(); it.next()) mpz_divexact(*it.getcoef(), *it.getcoef(), c1);
     for (auto it = g.getiter(); it.end(); it.next()) mpz_mul(*it.getcoef(), *it.getcoef(), c1);
   }
-  mpz_clears(c1, c2, nullptr);
+  mpz_clear(c1);
 }
 void polrdintmp_gcd(t_cctx* ctx, const t_polrdintmp& p, const t_polrdintmp& q, t_polrdintmp& g) {
   t_polrdintmp u, v;
@@ -218,13 +225,11 @@ void polrdintmp_divgcdprimitive(t_cctx* ctx, t_polrdintmp& p, t_polrdintmp& q) {
 coef polrdintmp_gcd_coef(t_cctx* ctx, const coef* a, const coef* b) {
   const t_polrdintmp &P = polrdimm_coef2type<t_polrdintmp>(*a), &Q = polrdimm_coef2type<t_polrdintmp>(*b);
   if (P.getvar() != Q.getvar()) {
-    mpz_t c1, c2;
-    mpz_inits(c1, c2, nullptr);
-    polrdimm_gcd_allcoef(P, c1);
-    polrdimm_gcd_allcoef(Q, c2);
-    mpz_gcd(c1, c1, c2);
-    coef r = move2coef(c1);
-    mpz_clears(c1, c2, nullptr);
+    mpz_t c;
+    mpz_init(c);
+    contents_gcd(P, Q, c);
+    coef r = move2coef(c);
+    mpz_clear(c);
     return r;
   }
   t_polrdintmp g;
@@ -235,11 +240,9 @@ void polrdintmp_gcdext_coef(t_cctx* ctx, const coef* a, const coef* b, coef* g, 
   const t_polrdintmp &P = polrdimm_coef2type<t_polrdintmp>(*a), &Q = polrdimm_coef2type<t_polrdintmp>(*b);
   if (P.getvar() != Q.getvar()) {
     // the gcd of the contents, and the operands divided by it
-    mpz_t c1, c2;
-    mpz_inits(c1, c2, nullptr);
-    polrdimm_gcd_allcoef(P, c1);
-    polrdimm_gcd_allcoef(Q, c2);
-    mpz_gcd(c1, c1, c2);
+    mpz_t c1;
+    mpz_init(c1);
+    contents_gcd(P, Q, c1);
     t_polrdintmp U, V;
     copy(U, P);
     copy(V, Q);
@@ -248,7 +251,7 @@ void polrdintmp_gcdext_coef(t_cctx* ctx, const coef* a, const coef* b, coef* g, 
     *u = number_or_poly(U);
     *v = number_or_poly(V);
     *g = move2coef(c1);
-    mpz_clears(c1, c2, nullptr);
+    mpz_clear(c1);
     return;
   }
   t_polrdintmp G, U, V;

@@ -8,6 +8,7 @@
 #include "polynomials/polr_evalnum.h"
 #include "polynomials/polr_evalnum_num.h"
 #include "polynomials/polr_gcdentries.h"
+#include "polynomials/polr_denominators.h"
 #include "polynomials/polr_division.h"
 #include "polynomials/polr_modes.h"
 #include "polynomials/polr_numtheory.h"
@@ -97,6 +98,7 @@ void coefpolrdimm_vtable_init() {
 #undef ZLK_POLRD_KIND
   init_families<true>();
   zlk_polr_gcd_vtable_init_dense();
+  zlk_polr_denominators_vtable_init_dense();
   zlk_polrd_vtable_init_power_real();
   zlk_polr_numtheory_vtable_init_dense();
   zlk_polr_division_vtable_init_dense();
@@ -116,6 +118,7 @@ void coefpolrsimm_vtable_init() {
   zlk_polr_numtheory_vtable_init_sparse();
   zlk_polr_division_vtable_init_sparse();
   zlk_polr_gcd_vtable_init_sparse();
+  zlk_polr_denominators_vtable_init_sparse();
 #define ZLK_POLR_COPY_PAIR(S, T, K) copy_pair<t_polrs##S, t_polrd##S>();
   ZLK_POLR_NUMBERS(ZLK_POLR_COPY_PAIR)
 #undef ZLK_POLR_COPY_PAIR

@@ -1,6 +1,7 @@
 // Sylvester determinants, the subresultant sequence over the integers, the
 // pseudo-remainder it steps with, and the resultant cells of the table.
 #include "polynomials/polr_resultant.h"
+#include "polynomials/polr_denominators.h"
 #include <type_traits>
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
@@ -170,39 +171,12 @@ coef polrdimm_resultant_univariate_samevar_ufd_coef(t_cctx* ctx, const coef* a, 
 }
 
 namespace {
-// The denominator of a cell: 1 for an integer.
-inline const __mpz_struct* den(const __mpz_struct*) { return nullptr; }
-inline const __mpz_struct* den(const __mpq_struct* q) { return mpq_denref(q); }
-template <class P>
-void lcmden(__mpz_struct* l, const P& p) {
-  for (int d = p.getdegreemin(); d <= p.getdegreemax(); ++d)
-    if (const __mpz_struct* q = den(*p.getcoef(d))) mpz_lcm(l, l, q);
-}
-// z = p * l over p's degrees, as integers.
-template <class P>
-void cleared(Z& z, const P& p, const __mpz_struct* l) {
-  z.init_set0(p.getvar(), p.getdegreemin(), p.getdegreemax());
-  for (int d = p.getdegreemin(); d <= p.getdegreemax(); ++d) {
-    const auto* c = *p.getcoef(d);
-    if constexpr (std::is_same_v<P, Z>) {
-      mpz_mul(at(z, d), c, l);
-    } else {
-      mpz_divexact(at(z, d), l, mpq_denref(c));
-      mpz_mul(at(z, d), at(z, d), mpq_numref(c));
-    }
-  }
-}
 template <class P1, class P2>
 coef rational_resultant(t_cctx* ctx, const coef* a, const coef* b) {
-  const P1& p = coef2type<P1>(*a);
-  const P2& q = coef2type<P2>(*b);
   mpz_t l, r;
-  mpz_init_set_ui(l, 1);
-  lcmden(l, p);
-  lcmden(l, q);
+  mpz_init(l);
   Z x, y;
-  cleared(x, p, l);
-  cleared(y, q, l);
+  polrd_normalize_den1(ctx, x, coef2type<P1>(*a), y, coef2type<P2>(*b), l);
   polrdimm_resultant_same(ctx, x, y, r);
   mpq_t v;
   mpq_init(v);

@@ -130,8 +130,8 @@ void startup_and_check(const char* home) {
   for (auto& n : kNames) {
     coef m = g_zlk_coef_vtable[n.kind].crecoef((char)n.kind, &x, 3);
     const t_coef_vtable& r = coef_rec(m);
-    // a Gaussian monomial with a real coefficient is held by the integer kind
-    const bool integer = m.flag == 27 || m.flag == 37, exact = integer || n.kind == 34 || n.kind == 39;
+    // a Gaussian monomial with a real coefficient is held by the real kind
+    const bool integer = m.flag == 27 || m.flag == 37, exact = integer || m.flag == 34 || m.flag == 39;
     const struct {
       const char* slot;
       bool filled;
