@@ -5,6 +5,7 @@
 void numeric_startup() {
   integnum_names_register();
   naf_display_register();
+  polr_rootentries_register();
   tableau_coeftabexp_register();
   tableau_elts_register();
   tableau_subst_register();

@@ -33,3 +33,4 @@ void vecnum_evalser_register();
 void zero_roots_register();
 // numeric/polr_roots.cpp: the root cells of the numeric and series polynomials.
 void polr_roots_register();
+void polr_rootentries_register();

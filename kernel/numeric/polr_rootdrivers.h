@@ -23,3 +23,16 @@ int polrd_realroot(t_cctx* ctx, const t_polrdintmp& p, t_idcommon*& answer, doub
 // again at 5/4 of it while a coefficient sign stays undecided, 50 attempts at
 // most; the bounds come in the context's numeric mode.
 int polrd_realroot_float(t_cctx* ctx, const t_polrdintfpmp& p, t_idcommon*& answer, double w);
+
+// The complex roots of p: roots, error bounds and convergence flags (1 when
+// a root's iteration did not converge within limit iterations; limit <= 0
+// means 30) as three arrays 1..m, m returned. A polynomial without constant
+// term has the root 0 first, once, with bound and flag 0. The forms with the
+// option flag (numeric/polr_roots.h) warn (43) when it is set and compute
+// the same.
+int polrd_cplxroot_num(t_cctx* ctx, const t_polrdzdbl& p, int limit, t_idcommon*& roots, t_idcommon*& bounds,
+                       t_idcommon*& flags);
+int polrd_cplxroot_num(t_cctx* ctx, const t_polrdzfpmp& p, int limit, t_idcommon*& roots, t_idcommon*& bounds,
+                       t_idcommon*& flags);
+int polrd_cplxroot_num(t_cctx* ctx, const t_polrdzquad& p, int limit, t_idcommon*& roots, t_idcommon*& bounds,
+                       t_idcommon*& flags);
