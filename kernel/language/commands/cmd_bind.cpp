@@ -12,6 +12,7 @@ void tree_int_bind_commands() {
   cmd_help_bind();
   cmd_files_bind();
   cmd_series_bind();
+  cmd_roots_bind();
   cmd_tronc_bind();
   cmd_extract_bind();
   cmd_blocks_bind();

@@ -14,6 +14,7 @@ void cmd_time_bind();
 void cmd_help_bind();
 void cmd_files_bind();
 void cmd_series_bind();
+void cmd_roots_bind();
 void cmd_tronc_bind();
 void cmd_extract_bind();
 void cmd_blocks_bind();

@@ -1,0 +1,84 @@
+// The root commands: roots_interval(p, REAL or COMPLEX, width, R [, vars])
+// and roots_numeric(p, REAL or COMPLEX, limit, Z, E, F [, vars]). Each
+// answers the number of roots found and assigns the arrays through the
+// references; after an error nothing is assigned.
+#include "language/commands/cmd_bind.h"
+#include "language/commands/cmd_generic.h"
+#include "language/interp/tree_args.h"
+#include "language/interp/tree_int.h"
+#include "runtime/affect.h"
+#include "runtime/couple.h"
+#include "runtime/idcommon.h"
+#include "runtime/zlk_error.h"
+
+namespace {
+
+void result(absrun_enum* tag, absrun_data* value, t_idcommon* r) {
+  if (zlk_errorflag()) {
+    if (r) r->Vdelete();
+    return;
+  }
+  value->obj = r;
+  *tag = kr_opaque;
+}
+void drop(t_idcommon*& o) {
+  if (o) o->Vdelete();
+  o = nullptr;
+}
+
+void tree_roots_interval_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args_released(cctx, index, node, tag, value)) return;
+  tree_coef2opaque_run(cctx, tag, value);
+  t_idcommon *roots = nullptr, *n = nullptr;
+  if (!zlk_errorflag()) {
+    const couple* vars = static_cast<const couple*>(value[4].p);
+    const bool real = value[1].i != 0;
+    n = vars ? value[0].obj->Vsolve_interval(cctx, real, roots, value[2].d, vars)
+             : value[0].obj->Vroots_interval(cctx, real, roots, value[2].d);
+  }
+  if (n && !zlk_errorflag()) {
+    if (!affect_elt_idcommon_dispose(cctx, value[3].elt, roots)) drop(n);
+  } else {
+    drop(roots);
+    drop(n);
+  }
+  tree_run_ncleanres(tag, value, 5);
+  result(tag, value, n);
+}
+
+void tree_roots_numeric_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args_released(cctx, index, node, tag, value)) return;
+  tree_coef2opaque_run(cctx, tag, value);
+  t_idcommon *z = nullptr, *e = nullptr, *f = nullptr, *n = nullptr;
+  if (!zlk_errorflag()) {
+    const couple* vars = static_cast<const couple*>(value[6].p);
+    const bool real = value[1].i != 0;
+    n = vars ? value[0].obj->Vsolve_numeric(cctx, real, value[2].i, z, e, f, vars)
+             : value[0].obj->Vroots_numeric(cctx, real, value[2].i, z, e, f);
+  }
+  if (n && !zlk_errorflag()) {
+    // assigned in turn: a failed assignment keeps the later arrays from theirs
+    if (!affect_elt_idcommon_dispose(cctx, value[3].elt, z)) {
+      drop(e), drop(f), drop(n);
+    } else if (!affect_elt_idcommon_dispose(cctx, value[4].elt, e)) {
+      drop(f), drop(n);
+    } else if (!affect_elt_idcommon_dispose(cctx, value[5].elt, f)) {
+      drop(n);
+    }
+  } else {
+    drop(z), drop(e), drop(f), drop(n);
+  }
+  tree_run_ncleanres(tag, value, 7);
+  result(tag, value, n);
+}
+
+}  // namespace
+
+void cmd_roots_bind() {
+  tree_int_sethandler(et_roots_interval, tree_roots_interval_int);
+  tree_int_sethandler(et_roots_numeric, tree_roots_numeric_int);
+}
