@@ -8,6 +8,7 @@
 #include <type_traits>
 #include "numbers/modenum.h"
 #include "numeric/vecnumdbl.h"
+#include "numeric/vecnummp.h"
 #include "numeric/vecnum_vtable.h"
 #include "runtime/cctx.h"
 #include "runtime/id_vtable.h"
@@ -41,7 +42,10 @@ const C* condition_of(const t_idcommon* cond, t_vecnum*& keep) {
 
 template <class C>
 bool truth(const C* c, uint32_t i) {
-  return vnelt::cmpne(c->get(i), typename C::datatype{});
+  if constexpr (vnelt::live<typename C::datatype>)
+    return !vnelt::iszero(c->get(i));  // NaN is not zero
+  else
+    return vnelt::cmpne(c->get(i), typename C::datatype{});
 }
 
 // One element of the constant in the result's kind; false after an error.
@@ -80,12 +84,12 @@ t_idcommon* vecconst_loop(const C* c, const t_idcommon* k, const V* v) {
     zlk_runerror(143);
     return nullptr;
   }
-  typename Res::datatype x{};
-  if (!constant_elt<Res>(k, x)) return nullptr;
+  vnelt::scratch<typename Res::datatype> x;
+  if (!constant_elt<Res>(k, x.v)) return nullptr;
   Res* r = new Res(nullptr, v->getSize());
   for (uint32_t i = 0; i < v->getSize(); ++i)
     if (truth(c, i) == CONSTFIRST)
-      r->set(i, x);
+      r->set(i, x.v);
     else
       r->set(i, v->get(i));
   return r;
@@ -100,10 +104,15 @@ t_idcommon* vecconst(const t_idcommon* cond, const t_idcommon* x, const t_idcomm
   const C* c = condition_of<C>(cond, keep);
   if (!c) return nullptr;
   t_idcommon* r = nullptr;
-  if (std::is_same_v<V, R> && k->Visreal())
-    r = vecconst_loop<R, C, V, CONSTFIRST>(c, k, v);
-  else
+  // a complex vector makes a complex result whatever the constant
+  if constexpr (std::is_same_v<V, R>) {
+    if (k->Visreal())
+      r = vecconst_loop<R, C, V, CONSTFIRST>(c, k, v);
+    else
+      r = vecconst_loop<RC, C, V, CONSTFIRST>(c, k, v);
+  } else {
     r = vecconst_loop<RC, C, V, CONSTFIRST>(c, k, v);
+  }
   if (keep) keep->Vdelete();
   return r;
 }
@@ -119,12 +128,12 @@ t_idcommon* constconst(const t_idcommon* cond, const t_idcommon* x, const t_idco
   const uint32_t n = c->getSize();
   auto fill = [&](auto* v) {
     typedef std::remove_pointer_t<decltype(v)> V;
-    typename V::datatype a{}, b{};
-    if (!constant_elt<V>(x, a) || !constant_elt<V>(y, b)) {
+    vnelt::scratch<typename V::datatype> a, b;
+    if (!constant_elt<V>(x, a.v) || !constant_elt<V>(y, b.v)) {
       v->Vdelete();
       return;
     }
-    for (uint32_t i = 0; i < n; ++i) v->set(i, truth(c, i) ? a : b);
+    for (uint32_t i = 0; i < n; ++i) v->set(i, truth(c, i) ? a.v : b.v);
     r = v;
   };
   if (x->Visreal() && y->Visreal())
@@ -152,8 +161,9 @@ void register_precision() {
 // Two constants: vectors of the numeric mode's kinds.
 t_idcommon* constants(const t_idcommon* cond, const t_idcommon* x, const t_idcommon* y) {
   if (cond->getFlag() == IDF_TABLEAU) return tab_condternaire_constconst(cond, x, y);
-  if (modenum_gettabnumreel(t_cctx::getLocalCctx()) == IDF_VECQUAD)
-    return constconst<t_vecnumquad, t_vecnumzquad>(cond, x, y);
+  const short real = modenum_gettabnumreel(t_cctx::getLocalCctx());
+  if (real == IDF_VECQUAD) return constconst<t_vecnumquad, t_vecnumzquad>(cond, x, y);
+  if (real == IDF_VECFPMP) return constconst<t_vecnumfpmp, t_vecnumzfpmp>(cond, x, y);
   return constconst<t_vecnumdbl, t_vecnumzdbl>(cond, x, y);
 }
 
@@ -169,3 +179,5 @@ void vecnumintdbl_cond_register() {
   const short f = flag_of<t_vecnumintdbl>();
   g_zlk_id_vtable[f].cmpcondternaire[f] = vecvec<t_vecnumintdbl, t_vecnumintdbl, t_vecnumintdbl, t_vecnumintdbl>;
 }
+
+void vecnumfpmp_cond_register() { register_precision<t_vecnumfpmp, t_vecnumzfpmp>(); }

@@ -6,3 +6,5 @@
 void vecnum_cond_register();
 // Double intervals, once their flag is handed out.
 void vecnumintdbl_cond_register();
+// The MPFR and MPC kinds, with the MPC ones.
+void vecnumfpmp_cond_register();

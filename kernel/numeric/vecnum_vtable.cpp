@@ -677,6 +677,7 @@ void vecnumzfpmp_vtable_init() {
   register_pair<t_vecnumzfpmp, t_vecnumfpmp>();
   vecnum_coef_register_zfpmp();
   vecnumfpmp_ops_register();
+  vecnumfpmp_cond_register();
   vecnum_cmp_register_zfpmp();
   t_vecnum_vtable* t = g_zlk_vecnum_vtable;
   t_vecnum_vtable& r = t[IDF_VECZFPMP];
