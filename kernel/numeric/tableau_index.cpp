@@ -327,9 +327,7 @@ bool t_tableau::Vsupport_extract(t_cctx* cctx, t_accessor* acc, int n) const {
         }
         acc->setListBorne(l);
       }
-      int k = 0;
-      for (const list_tabnum_borne* p = l; p; p = p->next) ++k;
-      if (k != m_nbdim) {
+      if (list_tabnum_borne_count(l) != m_nbdim) {
         zlk_runerror(cctx, 60, nameor(this), m_nbdim);
         return false;
       }

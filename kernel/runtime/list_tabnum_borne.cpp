@@ -28,6 +28,12 @@ void list_tabnum_borne_delete(list_tabnum_borne* l) {
   }
 }
 
+int list_tabnum_borne_count(const list_tabnum_borne* l) {
+  int n = 0;
+  for (; l; l = l->next) ++n;
+  return n;
+}
+
 bool list_tabnum_borne_debug(t_cctx*, FILE* f, const list_tabnum_borne* l) {
   if (!l) return fputs("NULL", f) >= 0;
   if (fputc('{', f) == EOF) return false;

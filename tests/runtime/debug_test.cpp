@@ -33,6 +33,11 @@ TEST(DebugPrint, IndexListsPrintTheirRecords) {
     EXPECT_EQ(capture_file([&](FILE* f) { registered = dbg_print(nullptr, f, "%ptb", l); }), c.text);
     EXPECT_TRUE(direct);
     EXPECT_TRUE(registered);
+    // the count of nodes, of the list and of its copy
+    list_tabnum_borne* copy = list_tabnum_borne_copy(l);
+    EXPECT_EQ(list_tabnum_borne_count(l), (int)c.ranges.size());
+    EXPECT_EQ(list_tabnum_borne_count(copy), (int)c.ranges.size());
+    list_tabnum_borne_delete(copy);
     list_tabnum_borne_delete(l);
   }
 }
