@@ -27,10 +27,6 @@
 
 namespace {
 
-t_cctx* started(const char* home) {
-  child_start_kernel(home, false);
-  return t_cctx::getLocalCctx();
-}
 // p = prod (den x - num) over the roots num/den, times x^z.
 t_polrdintmp with_roots(t_variable* v, const std::vector<mpq_class>& roots, int z) {
   std::vector<mpz_class> c{1};
@@ -111,7 +107,7 @@ void check_columns(const t_cols& c, std::vector<mpq_class> roots, double w, int 
 }
 
 void drivers(const char* home) {
-  t_cctx* ctx = started(home);
+  t_cctx* ctx = child_started_cctx(home);
   t_variable x("x");
   child_run("_cpu=1;", 2);
   // worked cases, sequential

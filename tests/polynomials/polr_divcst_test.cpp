@@ -18,10 +18,6 @@
 
 namespace {
 
-t_cctx* started(const char* home) {
-  child_start_kernel(home, false);
-  return t_cctx::getLocalCctx();
-}
 coef divide(t_cctx* ctx, coef& a, int ka, coef& b, int kb) {
   return coef_rec(a).division[(unsigned char)b.flag](ctx, &a, ka, &b, kb);
 }
@@ -36,7 +32,7 @@ coef polcoef(t_variable* v, const t_gterms& t) {
   if (!(cond)) exit(code)
 
 void quotients(const char* home) {
-  t_cctx* ctx = started(home);
+  t_cctx* ctx = child_started_cctx(home);
   t_variable x("x");
   // 1/(1 - x), budget 3: 1 + x + x^2 + x^3, doubles
   {
@@ -152,7 +148,7 @@ coef prepare(t_cctx* ctx, coef& num, int kn, coef& den, int kd, coef& nout, coef
 }
 
 void preparation(const char* home) {
-  t_cctx* ctx = started(home);
+  t_cctx* ctx = child_started_cctx(home);
   t_variable x("x");
   ctx->setMode(5);  // the products stay numeric polynomials
   // x^-2 + 1, x truncated: num * x^2 and 1 + x^2; the kept divisor unchanged

@@ -25,10 +25,6 @@
 
 namespace {
 
-t_cctx* started(const char* home) {
-  child_start_kernel(home, false);
-  return t_cctx::getLocalCctx();
-}
 
 typedef std::vector<long> t_c;  // coefficients from degree 0 up
 t_polrdintmp poly(t_variable* v, const t_c& c) {
@@ -263,7 +259,7 @@ void check_pseudo_step(t_variable* x, t_variable* y) {
 }
 
 void check_division(const char* home) {
-  t_cctx* ctx = started(home);
+  t_cctx* ctx = child_started_cctx(home);
   t_variable x("x"), y("y");
   check_kernels(ctx, &x);
   check_entries(ctx, &x);

@@ -27,10 +27,6 @@
 
 namespace {
 
-t_cctx* started(const char* home) {
-  child_start_kernel(home, false);
-  return t_cctx::getLocalCctx();
-}
 // Coefficients from degree lo up (trimmed), as the tests write them.
 struct t_p {
   int lo = 0;
@@ -280,7 +276,7 @@ void entries(t_cctx* ctx, t_variable* x) {
 }
 
 void gcd_checks(const char* home) {
-  t_cctx* ctx = started(home);
+  t_cctx* ctx = child_started_cctx(home);
   t_variable x("x");
   kernels(ctx, &x);
   // exact numbers: the series polynomials rebuilt in POLPV keep integers

@@ -32,10 +32,6 @@
 
 namespace {
 
-t_cctx* started(const char* home) {
-  child_start_kernel(home, false);
-  return t_cctx::getLocalCctx();
-}
 
 typedef std::map<int, long> t_terms;
 enum eForm { D27, S37, P4 };
@@ -367,7 +363,7 @@ void check_gcd_entries(t_cctx* ctx, t_variable* x, t_variable* y) {
 }
 
 void check_numtheory(const char* home) {
-  t_cctx* ctx = started(home);
+  t_cctx* ctx = child_started_cctx(home);
   t_variable x("x"), y("y");
   check_content_and_norm(&x, &y);
   check_modulo(&x);

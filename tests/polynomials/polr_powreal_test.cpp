@@ -25,10 +25,6 @@
 
 namespace {
 
-t_cctx* started(const char* home) {
-  child_start_kernel(home, false);
-  return t_cctx::getLocalCctx();
-}
 
 typedef std::map<int, double> t_dterms;
 
@@ -108,7 +104,7 @@ coef base(eBase k, t_variable* v, const t_dterms& t) {
 }
 
 void check_powers(const char* home) {
-  t_cctx* ctx = started(home);
+  t_cctx* ctx = child_started_cctx(home);
   t_variable x("x");
   struct {
     eBase b;
@@ -188,7 +184,7 @@ TEST(PolrPowrealStartupDeathTest, RealPowersThroughTheTable) { expect_child_pass
 // doubles with one; the whole range [0, N] kept; 172, 173 and a negative
 // budget give zero.
 void check_exp(const char* home) {
-  t_cctx* ctx = started(home);
+  t_cctx* ctx = child_started_cctx(home);
   t_variable x("x");
   const double e = std::exp(1.0);
   struct {
@@ -307,7 +303,7 @@ void interval_powers(t_cctx* ctx, t_variable* x, int code) {
   annulcoef(&r);
 }
 void check_interval_powers(const char* home) {
-  t_cctx* ctx = started(home);
+  t_cctx* ctx = child_started_cctx(home);
   t_variable x("x");
   interval_powers<t_polrdintdbl>(ctx, &x, 20);
   interval_powers<t_polrsintdbl>(ctx, &x, 30);

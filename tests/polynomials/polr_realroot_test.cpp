@@ -24,10 +24,6 @@
 
 namespace {
 
-t_cctx* started(const char* home) {
-  child_start_kernel(home, false);
-  return t_cctx::getLocalCctx();
-}
 
 
 t_polrdintmp intpoly(t_variable* v, const std::vector<long>& c) {
@@ -255,7 +251,7 @@ void check_intervals(t_cctx* ctx, t_variable* x) {
 }
 
 void check_realroot(const char* home) {
-  t_cctx* ctx = started(home);
+  t_cctx* ctx = child_started_cctx(home);
   t_variable x("x");
   check_worked_cases(ctx, &x);
   check_bound_and_shifts(ctx, &x);

@@ -33,10 +33,6 @@
 
 namespace {
 
-t_cctx* started(const char* home) {
-  child_start_kernel(home, false);
-  return t_cctx::getLocalCctx();
-}
 
 typedef std::vector<long> t_c;  // from degree 0 up
 // The dense polynomial of class P with these integer values, under P's kind.
@@ -302,7 +298,7 @@ void check_multivariate(t_cctx* ctx, t_variable* x, t_variable* y) {
 }
 
 void check_resultants(const char* home) {
-  t_cctx* ctx = started(home);
+  t_cctx* ctx = child_started_cctx(home);
   t_variable x("x"), y("y");
   check_multivariate(ctx, &x, &y);
   check_worked(ctx, &x);

@@ -19,10 +19,6 @@
 
 namespace {
 
-t_cctx* started(const char* home) {
-  child_start_kernel(home, false);
-  return t_cctx::getLocalCctx();
-}
 coef divide(t_cctx* ctx, coef& a, int ka, coef& b, int kb) {
   return coef_rec(a).division[(unsigned char)b.flag](ctx, &a, ka, &b, kb);
 }
@@ -106,7 +102,7 @@ void row(t_cctx* ctx, t_variable* x, std::mt19937& g, int& pairs) {
 }
 
 void quotients(const char* home) {
-  t_cctx* ctx = started(home);
+  t_cctx* ctx = child_started_cctx(home);
   t_variable x("x"), y("y");
   std::mt19937 g(75);
   int pairs = 0;

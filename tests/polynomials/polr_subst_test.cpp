@@ -25,10 +25,6 @@
 
 namespace {
 
-t_cctx* started(const char* home) {
-  child_start_kernel(home, false);
-  return t_cctx::getLocalCctx();
-}
 #define CHECK(cond, code) \
   if (!(cond)) exit(code)
 
@@ -45,7 +41,7 @@ struct t_counting {
 double value(const coef& c) { return c.flag == BH_ZERO ? 0.0 : coef2type<double>(c); }
 
 void horner(const char* home) {
-  t_cctx* ctx = started(home);
+  t_cctx* ctx = child_started_cctx(home);
   t_variable x("x");
   const coef s = doublcoef(2);
   struct t_case {
@@ -93,7 +89,7 @@ TEST(PolrSubstDeathTest, HornerDoesTheLeastArithmetic) { expect_child_passes(hor
 // p(s) against the direct sum over random polynomials, dense and sparse,
 // integer values exact in doubles.
 void values(const char* home) {
-  t_cctx* ctx = started(home);
+  t_cctx* ctx = child_started_cctx(home);
   t_variable x("x");
   std::mt19937 g(7);
   for (int round = 0; round < 40; ++round) {
@@ -137,7 +133,7 @@ void release(A* t) {
   t->Vdelete();
 }
 void arrays(const char* home) {
-  t_cctx* ctx = started(home);
+  t_cctx* ctx = child_started_cctx(home);
   t_variable x("x"), y("y");
   t_constante two(nullptr, doublcoef(2)), three(nullptr, doublcoef(3)), five(nullptr, doublcoef(5));
   t_chaine text(nullptr, 0, nullptr);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 #include "language/interp/parse_entry.h"
+#include "runtime/cctx.h"
 #include "runtime/capture.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_hook.h"
@@ -28,6 +29,11 @@ inline void child_start_kernel(const char* home, bool quiet) {
   }
   zlk_setfunchook_iceerror(ZLK_HOOK_GUARD, child_ended);
   zlk_setfunchook_fatalerror(ZLK_HOOK_GUARD, child_ended_fatal);
+}
+// The kernel started with its output kept; the context its statements use.
+inline t_cctx* child_started_cctx(const char* home) {
+  child_start_kernel(home, false);
+  return t_cctx::getLocalCctx();
 }
 // Ends the child with code after saying what failed.
 [[noreturn]] inline void child_fail(int code, const std::string& what) {
