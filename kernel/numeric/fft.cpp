@@ -1,0 +1,216 @@
+// The radix-2 kernels: bit reversal by a running counter, then the butterfly
+// stages with twiddles from the trigonometric recurrence. One routine serves
+// every dimension: the data is seen as q outer blocks of d groups of p complex
+// values, and the transform runs along d (1-D is p = q = 1).
+#include "numeric/fft.h"
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include "numbers/numlife.h"
+#include "numbers/quadcoef.h"
+
+namespace {
+
+// Twiddles are produced by the recurrence in chunks of this many positions and
+// applied block after block, so each stage walks memory forward once instead of
+// once per position; every butterfly gets the value the recurrence gives it.
+constexpr size_t TWIDDLE_CHUNK = 64;
+
+template <bool CONTIGUOUS>
+void radix2_dbl(double* x, size_t d, size_t p, size_t q, int sign, double twopi) {
+  const size_t g = 2 * p;  // reals per group
+  for (size_t b = 0; b < q; ++b) {
+    double* blk = x + b * d * g;
+    size_t r = 0;
+    for (size_t i = 0; i < d; ++i) {
+      if (i < r)
+        for (size_t k = 0; k < g; ++k) std::swap(blk[i * g + k], blk[r * g + k]);
+      size_t m = d >> 1;
+      while (m >= 1 && r >= m) {
+        r -= m;
+        m >>= 1;
+      }
+      r += m;
+    }
+  }
+  double wbuf[2 * TWIDDLE_CHUNK];
+  for (size_t L = 1; L < d; L <<= 1) {
+    const double theta = twopi / (double)(sign * (int64_t)(2 * L));
+    const double h = std::sin(0.5 * theta);
+    const double wpr = -2.0 * h * h;
+    const double wpi = std::sin(theta);
+    double wr = 1.0, wi = 0.0;
+    for (size_t m0 = 0; m0 < L; m0 += TWIDDLE_CHUNK) {
+      const size_t c = L - m0 < TWIDDLE_CHUNK ? L - m0 : TWIDDLE_CHUNK;
+      for (size_t k = 0; k < c; ++k) {
+        wbuf[2 * k] = wr;
+        wbuf[2 * k + 1] = wi;
+        const double t = wr;
+        wr = wr + (wr * wpr - wi * wpi);
+        wi = wi + (wi * wpr + t * wpi);
+      }
+      for (size_t b = 0; b < q; ++b) {
+        double* blk = x + b * d * g;
+        for (size_t i0 = 0; i0 < d; i0 += 2 * L) {
+          for (size_t k = 0; k < c; ++k) {
+            const double cr = wbuf[2 * k], ci = wbuf[2 * k + 1];
+            double* xi = blk + (i0 + m0 + k) * g;
+            double* xj = xi + L * g;
+            const size_t nr = CONTIGUOUS ? 1 : p;
+            for (size_t s = 0; s < nr; ++s) {
+              const double tr = cr * xj[2 * s] - ci * xj[2 * s + 1];
+              const double ti = cr * xj[2 * s + 1] + ci * xj[2 * s];
+              xj[2 * s] = xi[2 * s] - tr;
+              xj[2 * s + 1] = xi[2 * s + 1] - ti;
+              xi[2 * s] += tr;
+              xi[2 * s + 1] += ti;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+void four1(double* x, int n, int sign, double twopi) {
+  if (n > 1) radix2_dbl<true>(x, (size_t)n, 1, 1, sign, twopi);
+}
+
+void fourn(double* x, const int* nn, int ndim, int sign, double twopi) {
+  size_t total = 1;
+  for (int k = 0; k < ndim; ++k) total *= (size_t)nn[k];
+  size_t p = 1;
+  for (int k = ndim - 1; k >= 0; --k) {
+    const size_t d = (size_t)nn[k];
+    if (d > 1) {
+      const size_t q = total / (d * p);
+      if (p == 1)
+        radix2_dbl<true>(x, d, 1, q, sign, twopi);
+      else
+        radix2_dbl<false>(x, d, p, q, sign, twopi);
+    }
+    p *= d;
+  }
+}
+
+double quad_twopi() { return 2.0 * *gc_quadpi; }
+constexpr double NAF_TWOPI = 6.28318530717959;
+constexpr double DBL_PI = 3.141592653589793;
+
+// The eight temporaries of the multiprecision kernels, at the context's precision.
+struct t_mpfrwork {
+  __mpfr_struct tr, ti, wr, wi, wpr, wpi, theta, wtemp;
+  t_mpfrwork() {
+    for (__mpfr_struct* v : {&tr, &ti, &wr, &wi, &wpr, &wpi, &theta, &wtemp}) allocate(v);
+  }
+  ~t_mpfrwork() {
+    for (__mpfr_struct* v : {&tr, &ti, &wr, &wi, &wpr, &wpi, &theta, &wtemp}) mpfr_clear(v);
+  }
+  t_mpfrwork(const t_mpfrwork&) = delete;
+  t_mpfrwork& operator=(const t_mpfrwork&) = delete;
+};
+
+void radix2_mpfr(__mpfr_struct* x, size_t d, size_t p, size_t q, int sign, const __mpfr_struct& pi, t_mpfrwork& w) {
+  const size_t g = 2 * p;
+  for (size_t b = 0; b < q; ++b) {
+    __mpfr_struct* blk = x + b * d * g;
+    size_t r = 0;
+    for (size_t i = 0; i < d; ++i) {
+      if (i < r)
+        for (size_t k = 0; k < g; ++k) mpfr_swap(&blk[i * g + k], &blk[r * g + k]);
+      size_t m = d >> 1;
+      while (m >= 1 && r >= m) {
+        r -= m;
+        m >>= 1;
+      }
+      r += m;
+    }
+  }
+  for (size_t L = 1; L < d; L <<= 1) {
+    // theta = (pi / (sign 2L)) * 2
+    mpfr_div_si(&w.theta, &pi, (long)(sign * (int64_t)(2 * L)), MPFR_RNDN);
+    mpfr_mul_2ui(&w.theta, &w.theta, 1, MPFR_RNDN);
+    mpfr_div_2ui(&w.wtemp, &w.theta, 1, MPFR_RNDN);
+    mpfr_sin(&w.wtemp, &w.wtemp, MPFR_RNDN);
+    mpfr_sqr(&w.wpr, &w.wtemp, MPFR_RNDN);
+    mpfr_mul_si(&w.wpr, &w.wpr, -2, MPFR_RNDN);
+    mpfr_sin(&w.wpi, &w.theta, MPFR_RNDN);
+    mpfr_set_ui(&w.wr, 1, MPFR_RNDN);
+    mpfr_set_ui(&w.wi, 0, MPFR_RNDN);
+    for (size_t m = 0; m < L; ++m) {
+      for (size_t b = 0; b < q; ++b) {
+        __mpfr_struct* blk = x + b * d * g;
+        for (size_t i = m; i < d; i += 2 * L) {
+          __mpfr_struct* xi = blk + i * g;
+          __mpfr_struct* xj = xi + L * g;
+          for (size_t s = 0; s < p; ++s) {
+            __mpfr_struct* jr = &xj[2 * s];
+            __mpfr_struct* ji = &xj[2 * s + 1];
+            __mpfr_struct* ir = &xi[2 * s];
+            __mpfr_struct* ii = &xi[2 * s + 1];
+            // tr = wr re(xj) - wi im(xj), ti = wr im(xj) + wi re(xj), each with
+            // a fused second step
+            mpfr_mul(&w.tr, &w.wr, jr, MPFR_RNDN);
+            mpfr_fms(&w.tr, &w.wi, ji, &w.tr, MPFR_RNDN);
+            mpfr_neg(&w.tr, &w.tr, MPFR_RNDN);
+            mpfr_mul(&w.ti, &w.wr, ji, MPFR_RNDN);
+            mpfr_fma(&w.ti, &w.wi, jr, &w.ti, MPFR_RNDN);
+            mpfr_sub(jr, ir, &w.tr, MPFR_RNDN);
+            mpfr_sub(ji, ii, &w.ti, MPFR_RNDN);
+            mpfr_add(ir, ir, &w.tr, MPFR_RNDN);
+            mpfr_add(ii, ii, &w.ti, MPFR_RNDN);
+          }
+        }
+      }
+      mpfr_set(&w.wtemp, &w.wr, MPFR_RNDN);
+      mpfr_fma(&w.wr, &w.wr, &w.wpr, &w.wr, MPFR_RNDN);
+      mpfr_fms(&w.wr, &w.wi, &w.wpi, &w.wr, MPFR_RNDN);
+      mpfr_neg(&w.wr, &w.wr, MPFR_RNDN);
+      mpfr_fma(&w.wi, &w.wi, &w.wpr, &w.wi, MPFR_RNDN);
+      mpfr_fma(&w.wi, &w.wtemp, &w.wpi, &w.wi, MPFR_RNDN);
+    }
+  }
+}
+
+}  // namespace
+
+void naf_four1(double* data, int n, int sign) { four1(data + 1, n, sign, NAF_TWOPI); }
+void quad_four1(double* data, int n, int sign) { four1(data + 1, n, sign, quad_twopi()); }
+void dbl_fourn(double* data, const int* nn, int ndim, int sign) { fourn(data + 1, nn + 1, ndim, sign, 2.0 * DBL_PI); }
+void quad_fourn(double* data, const int* nn, int ndim, int sign) { fourn(data + 1, nn + 1, ndim, sign, quad_twopi()); }
+
+void fft_dbl(int n, double* x) { four1(x, n, -1, NAF_TWOPI); }
+void ifft_dbl(int n, double* x) { four1(x, n, +1, NAF_TWOPI); }
+void fft_quad(int n, double* x) { four1(x, n, -1, quad_twopi()); }
+void ifft_quad(int n, double* x) { four1(x, n, +1, quad_twopi()); }
+void fftn_dbl(int ndim, const int* sizes, double* x) { fourn(x, sizes, ndim, -1, 2.0 * DBL_PI); }
+void ifftn_dbl(int ndim, const int* sizes, double* x) { fourn(x, sizes, ndim, +1, 2.0 * DBL_PI); }
+void fftn_quad(int ndim, const int* sizes, double* x) { fourn(x, sizes, ndim, -1, quad_twopi()); }
+void ifftn_quad(int ndim, const int* sizes, double* x) { fourn(x, sizes, ndim, +1, quad_twopi()); }
+
+template <class T, class P>
+void fft_tmpl(P x, int n, int sign, const T& pi) {
+  if (n <= 1) return;
+  t_mpfrwork w;
+  radix2_mpfr(x, (size_t)n, 1, 1, sign, pi, w);
+}
+
+template <class T, class P>
+void fftn_tmpl(P x, const int* sizes, int ndim, int sign, const T& pi) {
+  size_t total = 1;
+  for (int k = 0; k < ndim; ++k) total *= (size_t)sizes[k];
+  if (total <= 1) return;
+  t_mpfrwork w;
+  size_t p = 1;
+  for (int k = ndim - 1; k >= 0; --k) {
+    const size_t d = (size_t)sizes[k];
+    if (d > 1) radix2_mpfr(x, d, p, total / (d * p), sign, pi, w);
+    p *= d;
+  }
+}
+
+template void fft_tmpl<__mpfr_struct, __mpfr_struct*>(__mpfr_struct*, int, int, const __mpfr_struct&);
+template void fftn_tmpl<__mpfr_struct, __mpfr_struct*>(__mpfr_struct*, const int*, int, int, const __mpfr_struct&);
+
+void fft_reset() {}
