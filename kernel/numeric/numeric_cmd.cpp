@@ -14,6 +14,7 @@
 #include "numeric/list_eq_integnum.h"
 #include "numeric/list_fenetre_naf.h"
 #include "numeric/list_tabnum.h"
+#include "numeric/matrix_cmd.h"
 #include "numeric/tableau_cmd.h"
 #include "numeric/tableau_cftabexp.h"
 #include "numeric/tableau_coeftabexp.h"
@@ -241,4 +242,5 @@ void numeric_cmd_bind() {
   elliptidtab_cmd_bind();
   ellip_cmd_bind();
   filenum_cmd_bind();
+  matrix_cmd_bind();
 }

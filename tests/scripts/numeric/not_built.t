@@ -14,8 +14,5 @@ S = integnum(0., 1., 0.1, 0., 0., 0., REAL, (X, X, 1))$
 integnum(0., 1., 0.1, 0., 0., 0., "i.dat", REAL, (X, X, 1));
 iternum(1, 1, "it.dat", REAL, (X, X + 1, 0));
 u = interpol(LINEAR, x, x, x)$
-det(m);
-eigenvalues(m);
-eigenvectors(m, V);
 size(x);
 typeof(A);
