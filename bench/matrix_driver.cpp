@@ -22,13 +22,15 @@
 #include <vector>
 #include "coef/coefutil.h"
 #include "numbers/dblcoef.h"
-#include "numeric/lapack_ref.h"
 #include "numeric/matrix.h"
 #include "numeric/tableau.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_path.h"
 #include "series/constante.h"
 #include "startup/zlk_startup.h"
+
+// The direct side links LAPACK; the kernel then finds the same entry points.
+extern "C" void dgetrf_(const int* m, const int* n, double* a, const int* lda, int* ipiv, int* info);
 
 namespace {
 

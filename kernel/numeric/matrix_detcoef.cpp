@@ -55,13 +55,13 @@ coef matrix_det_lapack(t_cctx* cctx, t_tableau* m, int temp) {
   if (void* buf = dim2squarelapack(cctx, m, n, kind, 280)) {
     if (kind != IDF_VECDBL && kind != IDF_VECZDBL) {
       zlk_runerror(281);
-    } else {
+    } else if (const t_lapacklib* lapack = zlk_lapacklib()) {
       int* ipiv = static_cast<int*>(zlk_calloc((size_t)n + 1, sizeof(int)));
       int info = 0;
       if (kind == IDF_VECDBL)
-        dgetrf_(&n, &n, static_cast<double*>(buf), &n, ipiv, &info);
+        lapack->dgetrf(&n, &n, static_cast<double*>(buf), &n, ipiv, &info);
       else
-        zgetrf_(&n, &n, static_cast<complexe*>(buf), &n, ipiv, &info);
+        lapack->zgetrf(&n, &n, static_cast<complexe*>(buf), &n, ipiv, &info);
       if (info < 0) zlk_iceerror(1050, "matrix_det_lapack", info);
       if (info == 0) {
         bool odd = false;

@@ -305,14 +305,16 @@ void* dim2squarelapack(t_cctx* cctx, const t_tableau* m, int& n, short& kind, in
 }
 
 t_tableau* matrix_eigenvalues(t_cctx* cctx, const t_tableau* m) {
+  const t_lapacklib* lapack = zlk_lapacklib();
+  if (!lapack) return nullptr;
   int n = 0;
   short kind = 0;
   void* buf = dim2squarelapack(cctx, m, n, kind, 283);
   if (!buf) return nullptr;
   t_tableau* r = realkind(kind)
-                     ? matrix_reel_eigenvalues<double, complexe>(cctx, static_cast<double*>(buf), n, n, dgeev_)
+                     ? matrix_reel_eigenvalues<double, complexe>(cctx, static_cast<double*>(buf), n, n, lapack->dgeev)
                      : matrix_cplx_eigenvalues<double, complexe, complexe>(cctx, static_cast<complexe*>(buf), n,
-                                                                           n, zgeev_);
+                                                                           n, lapack->zgeev);
   std::free(buf);
   return r;
 }
@@ -320,14 +322,16 @@ t_tableau* matrix_eigenvalues(t_cctx* cctx, const t_tableau* m) {
 bool matrix_eigenvector(t_cctx* cctx, const t_tableau* m, t_tableau** vectors, t_tableau** values) {
   *vectors = nullptr;
   if (values) *values = nullptr;
+  const t_lapacklib* lapack = zlk_lapacklib();
+  if (!lapack) return false;
   int n = 0;
   short kind = 0;
   void* buf = dim2squarelapack(cctx, m, n, kind, 283);
   if (!buf) return false;
   const bool ok =
       realkind(kind)
-          ? matrix_reel_eigenvector<double, complexe>(cctx, static_cast<double*>(buf), n, n, dgeev_, vectors, values)
-          : matrix_cplx_eigenvector<double, complexe, complexe>(cctx, static_cast<complexe*>(buf), n, n, zgeev_,
+          ? matrix_reel_eigenvector<double, complexe>(cctx, static_cast<double*>(buf), n, n, lapack->dgeev, vectors, values)
+          : matrix_cplx_eigenvector<double, complexe, complexe>(cctx, static_cast<complexe*>(buf), n, n, lapack->zgeev,
                                                                 vectors, values);
   std::free(buf);
   return ok;

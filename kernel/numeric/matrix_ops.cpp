@@ -294,9 +294,10 @@ t_tableau* matrix_inverse_lapack(t_cctx* cctx, t_tableau* m, int temp) {
   if (void* buf = dim2squarelapack(cctx, m, n, kind, 304)) {
     if (kind != IDF_VECDBL && kind != IDF_VECZDBL) {
       zlk_runerror(306);
-    } else {
-      const int info = kind == IDF_VECDBL ? lapack_invert(static_cast<double*>(buf), n, dgetrf_, dgetri_)
-                                          : lapack_invert(static_cast<complexe*>(buf), n, zgetrf_, zgetri_);
+    } else if (const t_lapacklib* lapack = zlk_lapacklib()) {
+      const int info = kind == IDF_VECDBL
+                           ? lapack_invert(static_cast<double*>(buf), n, lapack->dgetrf, lapack->dgetri)
+                           : lapack_invert(static_cast<complexe*>(buf), n, lapack->zgetrf, lapack->zgetri);
       if (info < 0) zlk_iceerror(1050, "matrix_inverse_lapack", info);
       if (info > 0) {
         zlk_runerror(305);
