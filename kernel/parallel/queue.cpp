@@ -64,7 +64,16 @@ void tlifo_init2(int n, stlifo* l) {
   l->m_cas2 = g_have_runtimecas2;
   l->m_head.store(0, std::memory_order_relaxed);
   l->m_count.store(0, std::memory_order_relaxed);
-  LLSC_init(&l->m_llsc, n, 0);
+  // The emulation's arrays (6 n stretches of 512 bytes, for each of the
+  // scheduler's n lists) only where the 16-byte exchange is missing.
+  if (l->m_cas2) {
+    stllsc* v = &l->m_llsc;
+    v->m_buffers = v->m_saved = v->m_savedseq = v->m_reservedtag = v->m_nextseq = nullptr;
+    v->m_tag.store(0, std::memory_order_relaxed);
+    v->m_n = n;
+  } else {
+    LLSC_init(&l->m_llsc, n, 0);
+  }
 }
 
 void tlifo_push(int p, stlifo* l, objlist2* node) {

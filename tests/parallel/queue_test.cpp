@@ -78,6 +78,8 @@ TEST_P(StlifoTest, LastInFirstOut) {
   stlifo l;
   tlifo_init2(3, &l);
   EXPECT_EQ(l.m_cas2, GetParam());
+  // the emulation's arrays exist in the emulated mode only
+  EXPECT_EQ(l.m_llsc.m_buffers == nullptr, GetParam() != 0);
   EXPECT_EQ(tlifo_pop(1, &l), nullptr);
   EXPECT_TRUE(tlifo_isempty(1, &l));
   objlist2 nodes[3];
