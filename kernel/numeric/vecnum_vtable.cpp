@@ -684,6 +684,9 @@ void vecnumzfpmp_vtable_init() {
   r.dim2vnum = dim2vnum<t_vecnumzfpmp>;
   zlk_id_register_createdim(IDF_VECZFPMP, NUMFPMP, zlk_vecnum_createdim);
   r.modenum_convertcopy[IDF_VECZFPMP] = vnzfpmp_copy;
+  // the real vectors of the mode, as the complex double vectors take the
+  // real ones (evalnum binds real and complex vectors side by side)
+  r.modenum_convertcopy[IDF_VECFPMP] = tabnum_fpmp_to_zfpmp;
   r.modenum_convertcopy[IDF_VECZDBL] = tabnum_compl_to_zfpmp;
   r.modenum_convert[IDF_VECZDBL] = tabnum_compl_to_zfpmp_nocopy;
   r.modenum_convertcopy[IDF_VECZQUAD] = tabnum_zquad_to_zfpmp;

@@ -45,3 +45,12 @@ afftab(evalnum(x^-1+1/3, REAL, (x,Q)));
 _mode=POLPV$ afftab(evalnum(x^-1+x^2/3, REAL, (x,Q)));
 try { evalnum(x^-1+1/3, REAL, (x,Z)); } catch { };
 afftab(evalnum(x+I, COMPLEX, (x,Q)));
+// a complex vector beside a real one: the real one is read in the complex
+// family of the mode, in every mode and representation
+macro mixed { V=vnumR(1,2,0.25)$ W=vnumR(3,4,0.25)$ Z=V+I*W$
+  if (max(abs(evalnum(1+2*x+x*y^2, COMPLEX, (x, Z), (y, V)) - (1+2*Z+Z*V^2))) < 1e-14) then { "near"; } else { "far"; };
+  if (max(abs(evalnum(1+2*x+x*y^2, COMPLEX, (y, V), (x, Z)) - (1+2*Z+Z*V^2))) < 1e-14) then { "near"; } else { "far"; };
+  if (max(abs(evalnum(x*y-I*y, REAL, (x, Z), (y, V)) - V*V)) < 1e-14) then { "near"; } else { "far"; }; };
+_modenum=NUMDBL$ _mode=POLY$ %mixed;
+_modenum=NUMFPMP$ %mixed;
+_mode=POLPV$ %mixed;
