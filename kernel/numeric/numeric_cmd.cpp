@@ -21,6 +21,7 @@
 #include "numeric/tabnum_coef_minmax.h"
 #include "numeric/vecnum.h"
 #include "numeric/vecnum_cmd.h"
+#include "numeric/vecnum_fft.h"
 #include "runtime/id_elt.h"
 #include "runtime/id_vtable.h"
 #include "runtime/listvar.h"
@@ -239,6 +240,7 @@ void numeric_cmd_bind() {
   tableau_coeftabexp_bind();
   tableau_cftabexp_bind();
   vecnum_cmd_bind();
+  vecnum_fft_cmd_bind();
   elliptidtab_cmd_bind();
   ellip_cmd_bind();
   filenum_cmd_bind();

@@ -463,6 +463,11 @@ bool t_vecnum::Vcheck_indices(const tabnum_borne&) const {
   return false;
 }
 bool t_vecnum::Vgetindex(uint64_t, int64_t&) const { return false; }
+// Transforms are asked only of the complex kinds, which have them.
+void t_vecnum::Vfft(uint64_t) { zlk_iceerror(1090, "t_vecnum::Vfft", (int)getFlag()); }
+void t_vecnum::Vifft(uint64_t) { zlk_iceerror(1090, "t_vecnum::Vifft", (int)getFlag()); }
+void t_vecnum::Vfftn(int, const int*) { zlk_iceerror(1090, "t_vecnum::Vfftn", (int)getFlag()); }
+void t_vecnum::Vifftn(int, const int*) { zlk_iceerror(1090, "t_vecnum::Vifftn", (int)getFlag()); }
 
 // ---- entries over any kind ----
 

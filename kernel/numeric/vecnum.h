@@ -116,6 +116,13 @@ class t_vecnum : public t_idcommon {
   // Index vectors: every element finite and in 1..n, or in the range r.
   virtual bool Vcheck_indices(unsigned n) const;
   virtual bool Vcheck_indices(const tabnum_borne& r) const;
+  // In-place Fourier transforms of the elements, unnormalised (numeric/fft.h):
+  // of the first n (a power of two), and over ndim dimensions of the sizes
+  // given. Only the complex kinds have them.
+  virtual void Vfft(uint64_t n);
+  virtual void Vifft(uint64_t n);
+  virtual void Vfftn(int ndim, const int* sizes);
+  virtual void Vifftn(int ndim, const int* sizes);
   // A new vector of the same kind and count, all zero.
   virtual t_vecnum* Vcreate() const;
   // Element i as an index: false when it is not finite. Real kinds truncate

@@ -8,6 +8,7 @@
 #include "numeric/vecnum_cond.h"
 #include "numeric/vecnum_ops.h"
 #include "numeric/vecnum_evalpol.h"
+#include "numeric/vecnum_fft.h"
 #include "numeric/vecnum_poleval.h"
 #include "coef/coefutil.h"
 #include "language/interp/arbreid.h"
@@ -68,13 +69,15 @@ coef d_integral(const t_vecnum*, const coef&, int& npoints, t_idcommon::esum_met
   npoints = 0;
   return coef_zero();
 }
-bool d_fft2(t_cctx*, const t_vecnum*, const t_vecnum*, t_vecnum*, t_vecnum*, const coef&, const coef&, const coef&,
-            int) {
+bool d_fft2(t_cctx*, const t_vecnum*, const t_vecnum*, t_vecnum*& s, t_vecnum*& f, const coef&, const coef&,
+            const coef&, int) {
   zlk_runerror(485);
+  s = f = nullptr;
   return false;
 }
-bool d_ifft2(t_cctx*, const t_vecnum*, t_vecnum*, t_vecnum*, const coef&, const coef&) {
+bool d_ifft2(t_cctx*, const t_vecnum*, t_vecnum*& re, t_vecnum*& im, const coef&, const coef&) {
   zlk_runerror(485);
+  re = im = nullptr;
   return false;
 }
 void d_affvb(t_vecnum*, const t_vecnum*, tabnum_borne) { zlk_runerror(485); }
@@ -576,6 +579,7 @@ void vecnum_vtable_init() {
   vecnum_cond_register();
   vecnum_poleval_register();
   vecnum_evalpol_register();
+  vecnum_fft_register_machine();
   t_vecnum_vtable* tv = g_zlk_vecnum_vtable;
   tv[IDF_VECDBL].dim2vnum = dim2vnum<t_vecnumdbl>;
   tv[IDF_VECQUAD].dim2vnum = dim2vnum<t_vecnumquad>;
@@ -679,6 +683,7 @@ void vecnumzfpmp_vtable_init() {
   vecnumfpmp_ops_register();
   vecnumfpmp_cond_register();
   vecnum_cmp_register_zfpmp();
+  vecnum_fft_register_fpmp();
   t_vecnum_vtable* t = g_zlk_vecnum_vtable;
   t_vecnum_vtable& r = t[IDF_VECZFPMP];
   r.dim2vnum = dim2vnum<t_vecnumzfpmp>;

@@ -31,9 +31,11 @@ typedef t_vecnum* (*t_vn_expi)(t_vecnum* v, int temporary);
 typedef coef (*t_vn_sum)(const t_vecnum* v);
 typedef coef (*t_vn_integral)(const t_vecnum* v, const coef& h, int& npoints, t_idcommon::esum_method method,
                               int order);
-typedef bool (*t_vn_fft2)(t_cctx*, const t_vecnum*, const t_vecnum*, t_vecnum*, t_vecnum*, const coef&, const coef&,
-                          const coef&, int);
-typedef bool (*t_vn_ifft2)(t_cctx*, const t_vecnum*, t_vecnum*, t_vecnum*, const coef&, const coef&);
+// Spectrum and frequencies (ifft2: real and imaginary parts) are handed out
+// through the references, null after an error.
+typedef bool (*t_vn_fft2)(t_cctx*, const t_vecnum*, const t_vecnum*, t_vecnum*&, t_vecnum*&, const coef&,
+                          const coef&, const coef&, int);
+typedef bool (*t_vn_ifft2)(t_cctx*, const t_vecnum*, t_vecnum*&, t_vecnum*&, const coef&, const coef&);
 typedef void (*t_vn_affvb)(t_vecnum* dst, const t_vecnum* src, tabnum_borne r);
 typedef void (*t_vn_affcb)(t_vecnum* dst, const coef& c, tabnum_borne r);
 typedef void (*t_vn_affvv)(t_vecnum* dst, const t_vecnum* src, const t_vecnum* vind);

@@ -12,6 +12,7 @@
 #include <utility>
 #include "numeric/vecnum.h"
 #include "numeric/vecnum_traits.h"
+#include "numeric/vecnum_fft.h"
 #include "numeric/vecnum_vtable.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_hugepages.h"
@@ -493,4 +494,8 @@ class t_vecnumtcplx : public t_vecnumt<T> {
     return *this;
   }
   t_vecnum* Vextract_indices(const t_vecnum* idx) const override;
+  void Vfft(uint64_t n) override { vecnum_fft_elts(this->getdata(), n, -1); }
+  void Vifft(uint64_t n) override { vecnum_fft_elts(this->getdata(), n, +1); }
+  void Vfftn(int ndim, const int* sizes) override { vecnum_fftn_elts(this->getdata(), ndim, sizes, -1); }
+  void Vifftn(int ndim, const int* sizes) override { vecnum_fftn_elts(this->getdata(), ndim, sizes, +1); }
 };
