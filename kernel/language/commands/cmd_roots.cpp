@@ -1,7 +1,9 @@
 // The root commands: roots_interval(p, REAL or COMPLEX, width, R [, vars])
 // and roots_numeric(p, REAL or COMPLEX, limit, Z, E, F [, vars]). Each
 // answers the number of roots found and assigns the arrays through the
-// references; after an error nothing is assigned.
+// references; after an error nothing is assigned. An entry that finds no
+// root may leave an output null: the name then gets the constant 0, as
+// roots_interval answers no root.
 #include "language/commands/cmd_bind.h"
 #include "language/commands/cmd_generic.h"
 #include "language/interp/tree_args.h"
@@ -10,6 +12,7 @@
 #include "runtime/couple.h"
 #include "runtime/idcommon.h"
 #include "runtime/zlk_error.h"
+#include "series/constante.h"
 
 namespace {
 
@@ -25,6 +28,7 @@ void drop(t_idcommon*& o) {
   if (o) o->Vdelete();
   o = nullptr;
 }
+t_idcommon* or_zero(t_idcommon* o) { return o ? o : new t_constante(nullptr, 0); }
 
 void tree_roots_interval_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
@@ -39,7 +43,7 @@ void tree_roots_interval_int(t_cctx* cctx, int index, treeabs* node) {
              : value[0].obj->Vroots_interval(cctx, real, roots, value[2].d);
   }
   if (n && !zlk_errorflag()) {
-    if (!affect_elt_idcommon_dispose(cctx, value[3].elt, roots)) drop(n);
+    if (!affect_elt_idcommon_dispose(cctx, value[3].elt, or_zero(roots))) drop(n);
   } else {
     drop(roots);
     drop(n);
@@ -62,11 +66,11 @@ void tree_roots_numeric_int(t_cctx* cctx, int index, treeabs* node) {
   }
   if (n && !zlk_errorflag()) {
     // assigned in turn: a failed assignment keeps the later arrays from theirs
-    if (!affect_elt_idcommon_dispose(cctx, value[3].elt, z)) {
+    if (!affect_elt_idcommon_dispose(cctx, value[3].elt, or_zero(z))) {
       drop(e), drop(f), drop(n);
-    } else if (!affect_elt_idcommon_dispose(cctx, value[4].elt, e)) {
+    } else if (!affect_elt_idcommon_dispose(cctx, value[4].elt, or_zero(e))) {
       drop(f), drop(n);
-    } else if (!affect_elt_idcommon_dispose(cctx, value[5].elt, f)) {
+    } else if (!affect_elt_idcommon_dispose(cctx, value[5].elt, or_zero(f))) {
       drop(n);
     }
   } else {
