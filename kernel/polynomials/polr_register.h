@@ -21,6 +21,8 @@
 #include "polynomials/polr_power.h"
 #include "polynomials/polr_powreal.h"
 #include "polynomials/polr_queries.h"
+#include "series/serie_exp.h"
+#include "series/serie_trig.h"
 
 // Every polynomial class: monomials, copy, release, the series descriptor,
 // both printers, never equal to zero.
@@ -47,16 +49,21 @@ inline void zlk_polr_vtable_init_numbers_unequal(int k) {
       g_zlk_coef_vtable[n].cmpeq[k] = egal_t_coef_default;
     }
 }
-// Per form: conjugation, equality with the same kind.
+// Per form: conjugation, equality with the same kind, cosine and sine (the
+// exponentials of the linear argument, as for the series polynomials).
 template <class P>
 inline void zlk_polrd_vtable_init(char k) {
   g_zlk_coef_vtable[(int)k].conj = &polrd_conj_coef<P>;
   g_zlk_coef_vtable[(int)k].cmpeq[(int)k] = &polrd_cmp_egal_coef<P, P>;
+  g_zlk_coef_vtable[(int)k].cos = polr_cos_coef;
+  g_zlk_coef_vtable[(int)k].sin = polr_sin_coef;
 }
 template <class P>
 inline void zlk_polrs_vtable_init(char k) {
   g_zlk_coef_vtable[(int)k].conj = &polrs_conj_coef<P>;
   g_zlk_coef_vtable[(int)k].cmpeq[(int)k] = &polrs_cmp_egal_coef<P, P>;
+  g_zlk_coef_vtable[(int)k].cos = polr_cos_coef;
+  g_zlk_coef_vtable[(int)k].sin = polr_sin_coef;
 }
 // The cosine display of a numeric polynomial: the series polynomial holding
 // the same terms, walked as such (so an exponential variable pairs x^-k and x^k).
@@ -99,6 +106,9 @@ inline void zlk_polrsimm_vtable_init(int k) {
   t_coef_vtable& r = g_zlk_coef_vtable[k];
   r.modeconvert = polrsimm_modeconvert_coef;
   r.pleintocreu = &polr_copycoef<P>;
+  // the exponential of a series: rebuilt dense, where the dense kind's own
+  // exponential runs within the truncation
+  r.exp = exponentiel_coef;
   r.countcoef = &polrimm_count_coef<P>;
   zlk_polrimm_bycos_init<P>(k);
   r.cherchecoef_ang = &polrimm_cherchecoef_ang_coef<P>;

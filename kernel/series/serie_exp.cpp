@@ -72,10 +72,10 @@ coef exponentiel_polynome(t_cctx* ctx, const coef& s) {
   }
 }
 
-coef exponentiel_entry(t_cctx*, coef* c, int keep) { return exponentiel(takecoef(c, keep)); }
-
-void exp_own(t_coef_vtable& r) { r.exp = exponentiel_entry; }
+void exp_own(t_coef_vtable& r) { r.exp = exponentiel_coef; }
 }  // namespace
+
+coef exponentiel_coef(t_cctx*, coef* c, int keep) { return exponentiel(takecoef(c, keep)); }
 
 coef exponentiel(coef s) {
   if (coef_rec(s).idflag == IDF_CONSTANTE || s.flag == BH_ZERO || s.flag == BH_DIVISOR) {

@@ -9,3 +9,5 @@ class t_cctx;
 // exp(s); s is consumed. A series needs its variables truncated (error 172)
 // and no negative power of them (error 173).
 coef exponentiel(coef s);
+// The exp entry of the series kinds: exponentiel of *c, consumed when keep is 0.
+coef exponentiel_coef(t_cctx* ctx, coef* c, int keep);

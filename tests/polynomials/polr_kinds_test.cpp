@@ -151,8 +151,9 @@ void startup_and_check(const char* home) {
     coef_rec(m).deletecoef(&m);
   }
   // against the zero coefficient a polynomial is unequal in both orders; the
-  // exponential of a sparse polynomial is error 135, its operand released and
-  // the result zero; real roots of a dense complex one are error 566
+  // exponential of a sparse polynomial is the series exponential, which needs
+  // its variable truncated (error 172), its operand released and the result
+  // zero; real roots of a dense complex one are error 566
   for (auto& n : kNames) {
     coef m = g_zlk_coef_vtable[n.kind].crecoef((char)n.kind, &x, 3);
     coef z = coef_zero();
@@ -163,7 +164,7 @@ void startup_and_check(const char* home) {
     const bool sparse = n.kind >= 35 && n.kind <= 45;
     if (sparse) {
       coef e = coef_zero();
-      if (!raises(135, [&] { e = coef_rec(m).exp(ctx, &m, 0); }) || !zlk_iszero(e) || m.flag != BH_ZERO) exit(28);
+      if (!raises(172, [&] { e = coef_rec(m).exp(ctx, &m, 0); }) || !zlk_iszero(e) || m.flag != BH_ZERO) exit(28);
     } else {
       coef_rec(m).deletecoef(&m);
     }

@@ -17,9 +17,9 @@ T3 = ({x,3})$ usetronc(T3)$
 1+1;
 usetronc;
 (1+x)^(1/2);
-_mode = POLYV; %sums; %roots;
+_mode = POLYV; %sums; %expo; %roots;
 _modenum = NUMDBL;
-macro sparse { p = 1+x^2$ T4 = ({x,4})$ usetronc(T4)$ r = p^0.5$ coef_ext(r,(x,4)); r - (1+0.5*x^2-0.125*x^4); usetronc; };
+macro sparse { p = 1+x^2$ T4 = ({x,4})$ usetronc(T4)$ r = p^0.5$ coef_ext(r,(x,4)); r - (1+0.5*x^2-0.125*x^4); coef_ext(exp(p),(x,4)); usetronc; };
 _mode = POLP; %sparse;
 _mode = POLY; %sparse;
 _mode = POLPV; %sparse;
