@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 #include "coef/coefarithm.h"
+#include "coef/coefkind.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "coef/division.h"
@@ -127,6 +128,9 @@ void polr_substvar(t_cctx* ctx, coef* c, couple const* pairs) {
     polynome& p = coef2poly(*c);
     if (const couple* k = var_in_liste(p.getvar(), pairs)) p.setvar(k->var2);
     for (terme* t = p.getrootterm(); t; t = t->next) polr_substvar(ctx, &t->c, pairs);
+  } else if (coefkind_isnumpoly(c->flag)) {
+    // a numeric-polynomial leaf renames its own variable
+    coef_rec(*c).substvar(ctx, c, pairs);
   }
 }
 

@@ -1,6 +1,9 @@
 #include "series/serie_integ.h"
+#include <algorithm>
+#include <cstdint>
 #include "coef/coefarithm.h"
 #include "coef/coefcree.h"
+#include "coef/coefkind.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "numbers/coef_funcmath.h"
@@ -8,6 +11,7 @@
 #include "runtime/cctx.h"
 #include "runtime/coefhooks.h"
 #include "runtime/idflag.h"
+#include "runtime/listvar.h"
 #include "runtime/variable.h"
 #include "runtime/varzelk.h"
 #include "runtime/zlk_error.h"
@@ -78,6 +82,24 @@ bool any_degree_of(const coef& c, const t_variable* x, F pred) {
     const polplein& p = coef2polp(c);
     for (int d = p.degreemin; d <= p.degreemax; ++d)
       if (!zlk_iszero(*p.getcoef(d)) && pred(d)) return true;
+  } else if (coefkind_isnumpoly(c.flag)) {
+    // a numeric polynomial in x: each negative degree of its span the
+    // predicate takes (the callers ask of no other) is read through the
+    // extraction, which gives zero for an empty cell
+    t_cctx* ctx = t_cctx::getLocalCctx();
+    int lo = INT32_MAX, hi = INT32_MIN;
+    if (!coef_rec(c).puisminmax(ctx, &c, x, lo, hi)) return false;
+    for (int d = lo; d <= std::min(hi, -1); ++d) {
+      if (!pred(d)) continue;
+      list_varval e{};
+      e.variable = const_cast<t_variable*>(x);
+      e.value[0] = d;
+      e.kind = 2;
+      coef a = coef_rec(c).cherchecoef_ext(ctx, &c, &e);
+      const bool held = !zlk_iszero(a);
+      annulcoef(&a);
+      if (held) return true;
+    }
   }
   return false;
 }
