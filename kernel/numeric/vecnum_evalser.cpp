@@ -162,7 +162,8 @@ t_idcommon* evalcoef_tabnumfast(t_cctx* ctx, t_serie* s, list_vartabnum* l, shor
   }
   for (list_vartabnum* b = l; b && !zlk_errorflag(); b = b->next) {
     const short f = vec(b)->getFlag();
-    if (iscplxflag(f) || f == k) continue;
+    // the exact family reads its rational vectors as they are
+    if (iscplxflag(f) || f == k || (exact && f == ratflag())) continue;
     t_vecnum* c = g_zlk_vecnum_vtable[k].modenum_convertcopy[f](vec(b));
     if (!c) break;
     if (b->owner) b->vector->Vdelete();
@@ -197,10 +198,11 @@ namespace {
 t_idcommon* evaltabnum(t_cctx* ctx, coef* c, int owned, list_vartabnum* l, int real) {
   short t = real ? modenum_gettabnumreel(ctx) : modenum_gettabnumcompl(ctx);
   const t_eModeNum mode = ctx->getModenum();
-  if (mode == NUMRATMP && zlk_coef_isringQ(c) && l) {
+  // exact numbers over rational vectors stay exact, Gaussian ones included
+  if (mode == NUMRATMP && l && zlk_coef_isringQI(c)) {
     bool rational = true;
     for (const list_vartabnum* b = l; b; b = b->next) rational = rational && vec(b)->getFlag() == ratflag();
-    if (rational) t = ratflag();
+    if (rational) t = zlk_coef_isringQ(c) ? ratflag() : zratflag();
   }
   const uint32_t n = l ? vec(l)->getSize() : 0;
   coef v = owned ? *c : copycoef(*c);
