@@ -8,8 +8,11 @@
 #include "coef/coefvtable.h"
 #include "polynomials/polr_bridge.h"
 #include "polynomials/polr_elem.h"
+#include "polynomials/polr_monomial.h"
 #include "runtime/cctx.h"
 #include "runtime/listvar.h"
+#include "runtime/varzelk.h"
+#include "series/ordoncoef.h"
 
 // Non-zero numbers (a NaN counts, an interval is zero only as [0, 0]).
 template <class P>
@@ -42,11 +45,19 @@ inline void polrs_statcoef(const coef* c, t_statcount* n1, t_statcount* n2, t_st
 
 // The ord slot: the polynomial taken out of c (left empty under its kind),
 // normalised into a cell, then put in the form of the thread's representation
-// mode.
+// mode. A series made in POLPV or POLYV and read in POLY or POLP takes the
+// same terms as a series polynomial of that mode.
 template <class P>
 inline coef polr_ord_coef(coef* c) {
   P p;
   ord(p, coef2type<P>(*c));
+  t_cctx* x = t_cctx::getLocalCctx();
+  if (const int leaf = mode_getcoefflag(x); ordoncoef_leaves_follow_mode() && (leaf == BH_POLY || leaf == BH_POLP)) {
+    coef s = coef_zero();
+    polr_convert_to_coef(s, p);
+    clear(p);
+    return ordonneran(x, s);
+  }
   coef r = move2coef(p);
   int keep = 0;
   coef_rec(r).modeconvert(&r, keep, t_cctx::getLocalCctx()->getMode());

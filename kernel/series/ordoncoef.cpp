@@ -10,6 +10,11 @@
 #include "series/polynome.h"
 #include "series/series_startup.h"
 
+coef monomial_of_mode(t_cctx* x, t_variable* v, int d) {
+  const char kind = (char)mode_getcoefflag(x);
+  return coef_kindrec(kind).crecoef(kind, v, d);
+}
+
 coef ordonneran(t_cctx* x, coef c) {
   if (zlk_iszero(c)) return c;
   if (c.flag != BH_POLY) return coef_rec(c).ord(&c);
@@ -23,13 +28,8 @@ coef ordonneran(t_cctx* x, coef c) {
     coef a = ordonneran(x, t->c);
     const int d = t->deg;
     polynome_allocator_t::free(t);
-    // The product places v where x's order puts it.
-    if (d != 0) {
-      coef m = coef_zero();
-      m.flag = BH_POLY;
-      coef2poly(m) = init_set1<polynome>(v, d);
-      a = zlk_mulcoef(m, 0, a, 0, {.par = 0});
-    }
+    // The product places v where x's order puts it, in the form of x's mode.
+    if (d != 0) a = zlk_mulcoef(monomial_of_mode(x, v, d), 0, a, 0, {.par = 0});
     zlk_inccoef_seq(x, &r, &a);
     t = next;
   }
@@ -37,6 +37,8 @@ coef ordonneran(t_cctx* x, coef c) {
 }
 
 namespace {
+thread_local bool leaves_follow_mode = false;
+
 coef in_private(t_cctx* parent, coef c) {
   t_cctx local;
   local.pushandcopyLocalCctx(parent);
@@ -50,6 +52,16 @@ coef in_private(t_cctx* parent, coef c) {
 
 coef ordoncoef(coef c) { return in_private(t_cctx::getLocalCctx(), c); }
 coef ordoncoef(t_cctx* ctx, coef c) { return in_private(ctx, c); }
+
+coef ordoncoef_leaves(t_cctx* ctx, coef c) {
+  const bool outer = leaves_follow_mode;
+  leaves_follow_mode = true;
+  coef r = in_private(ctx, c);
+  leaves_follow_mode = outer;
+  return r;
+}
+
+bool ordoncoef_leaves_follow_mode() { return leaves_follow_mode; }
 
 // The object model and the coefficient layer reorder through this, from start-up on.
 

@@ -3,12 +3,22 @@
 #include "runtime/coef.h"
 
 class t_cctx;
+class t_variable;
 
 // c rebuilt in the order and representation of the calling thread's context,
 // in a private copy with truncations off; c is consumed.
 coef ordoncoef(coef c);
 // The same in a private copy of ctx.
 coef ordoncoef(t_cctx* ctx, coef c);
+// The same for a value read in a mode other than the one it was made in: where
+// ctx's leaves are series polynomials (POLY, POLP), numeric-polynomial leaves
+// become series polynomials too. The kernel's own private contexts reorder
+// with ordoncoef and keep such leaves as they are.
+coef ordoncoef_leaves(t_cctx* ctx, coef c);
+// True while ordoncoef_leaves runs on the calling thread.
+bool ordoncoef_leaves_follow_mode();
+// The monomial v^d in the representation of x's mode.
+coef monomial_of_mode(t_cctx* x, t_variable* v, int d);
 // The recursive rebuild in context x; c is consumed.
 coef ordonneran(t_cctx* x, coef c);
 

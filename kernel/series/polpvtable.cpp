@@ -164,12 +164,6 @@ int polp_export_coef(t_cctx* ctx, coef const* c, void* user, t_output_info* info
   });
 }
 
-// The monomial v^d in the representation of x's mode.
-coef monomial_of_mode(t_cctx* x, t_variable* v, int d) {
-  const char kind = (char)mode_getcoefflag(x);
-  return coef_kindrec(kind).crecoef(kind, v, d);
-}
-
 // Rebuilt in the calling thread's context order (the private context of ordoncoef).
 coef polp_ord(coef* c) {
   t_cctx* x = t_cctx::getLocalCctx();

@@ -148,7 +148,7 @@ t_idcommon* t_serie::convertid() {
 }
 
 void t_serie::ordonner_nomodenum(t_cctx* cctx) {
-  m_coef = ordoncoef(cctx, m_coef);
+  m_coef = ordoncoef_leaves(cctx, m_coef);
   updatedescripteur(cctx);
 }
 

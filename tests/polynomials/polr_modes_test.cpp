@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include "algebra/intmodinfo.h"
 #include "algebra/modular_startup.h"
+#include "coef/bool_struct.h"
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
@@ -13,6 +15,10 @@
 #include "polynomials/polr_testing.h"
 #include "runtime/standin.h"
 #include "runtime/varzelk.h"
+#include "numbers/dblcoef.h"
+#include "series/polplein.h"
+#include "series/polynome.h"
+#include "series/serie.h"
 #include "series/poly_testing.h"
 #include "startup/zlk_startup.h"
 #include "startup/child_start.h"
@@ -160,5 +166,86 @@ void startup_and_check_rationals(const char* home) {
 TEST(PolrModesStartupDeathTest, MachineRationalsMeetNoPolynomialCell) {
   expect_child_passes(startup_and_check_rationals);
 }
+
+// A series made in one representation mode and read in another: the value is
+// rebuilt in the reading mode's form, leaves included (numeric polynomials in
+// POLPV and POLYV, numbers in POLY and POLP), and equals the same series made
+// there directly. Random series in three variables, every ordered pair of modes.
+coef random_series(t_cctx* ctx, std::mt19937& g, t_variable* const* v) {
+  const char kind = (char)mode_getcoefflag(ctx);
+  std::uniform_int_distribution<int> deg(0, 4), val(-6, 6), count(1, 14);
+  coef r = coef_zero();
+  for (int i = 0, n = count(g); i < n; ++i) {
+    const int c = val(g);
+    coef t = doublcoef(c == 0 ? 1 : c);
+    for (int j = 0; j < 3; ++j)
+      if (const int d = deg(g))
+        t = zlk_mulcoef(coef_kindrec(kind).crecoef(kind, v[j], d), 0, t, 0, {.par = 0});
+    zlk_inccoef_seq(ctx, &r, &t);
+  }
+  return r;
+}
+// Same kind at every node, every leaf equal.
+bool same_shape(const coef& a, const coef& b) {
+  if (a.flag != b.flag) return false;
+  if (a.flag == BH_POLY) {
+    const terme *s = coef2poly(a).getrootterm(), *t = coef2poly(b).getrootterm();
+    if (coef2poly(a).getvar() != coef2poly(b).getvar()) return false;
+    for (; s && t; s = s->next, t = t->next)
+      if (s->deg != t->deg || !same_shape(s->c, t->c)) return false;
+    return !s && !t;
+  }
+  if (a.flag == BH_POLP) {
+    const polplein &p = coef2polp(a), &q = coef2polp(b);
+    if (p.var != q.var || p.degreemin != q.degreemin || p.degreemax != q.degreemax) return false;
+    for (int d = p.degreemin; d <= p.degreemax; ++d)
+      if (!same_shape(*const_cast<polplein&>(p).getcoef(d), *const_cast<polplein&>(q).getcoef(d))) return false;
+    return true;
+  }
+  return egal_t_coef(a, b);
+}
+bool has_numeric_polynomial(const coef& c) {
+  if (coefkind_isnumpoly(c.flag)) return true;
+  if (c.flag == BH_POLY) {
+    for (const terme* t = coef2poly(c).getrootterm(); t; t = t->next)
+      if (has_numeric_polynomial(t->c)) return true;
+  } else if (c.flag == BH_POLP) {
+    polplein& p = coef2polp(const_cast<coef&>(c));
+    for (int d = p.degreemin; d <= p.degreemax; ++d)
+      if (has_numeric_polynomial(*p.getcoef(d))) return true;
+  }
+  return false;
+}
+
+void startup_and_switch_modes(const char* home) {
+  setenv("HOME", home, 1);
+  unsetenv("XDG_DATA_HOME");
+  if (!zelk_init(1, 0)) exit(2);
+  t_cctx* ctx = t_cctx::getLocalCctx();
+  t_variable x("x"), y("y"), z("z");
+  t_variable* const vars[3] = {&x, &y, &z};
+  const int modes[] = {ZLK_MODE_POLY, ZLK_MODE_POLP, ZLK_MODE_POLPV, ZLK_MODE_POLYV};
+  for (int from : modes)
+    for (int to : modes) {
+      if (from == to) continue;
+      for (unsigned seed = 1; seed <= 12; ++seed) {
+        std::mt19937 g1(seed), g2(seed);
+        ctx->setMode(from);
+        t_serie* s = new t_serie(nullptr, random_series(ctx, g1, vars), 1, 1);
+        ctx->setMode(to);
+        coef direct = random_series(ctx, g2, vars);
+        s->Vupdatevalue(ctx, false);
+        const coef& read = s->getcoef();
+        const bool numeric = to == ZLK_MODE_POLPV || to == ZLK_MODE_POLYV;
+        if (!numeric && has_numeric_polynomial(read)) exit(10 + from);
+        if (!same_shape(read, direct)) exit(20 + 4 * from + to);
+        annulcoef(&direct);
+        s->Vdelete();
+      }
+    }
+  exit(0);
+}
+
+TEST(PolrModesStartupDeathTest, SeriesReadInAnotherModeTakeItsForm) { expect_child_passes(startup_and_switch_modes); }
 
 }  // namespace
