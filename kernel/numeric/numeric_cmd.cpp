@@ -11,6 +11,7 @@
 #include "numeric/ellip.h"
 #include "numeric/elliptid.h"
 #include "numeric/filenum_cmd.h"
+#include "numeric/interpol_cmd.h"
 #include "numeric/list_eq_integnum.h"
 #include "numeric/list_fenetre_naf.h"
 #include "numeric/list_tabnum.h"
@@ -245,4 +246,5 @@ void numeric_cmd_bind() {
   ellip_cmd_bind();
   filenum_cmd_bind();
   matrix_cmd_bind();
+  interpol_cmd_bind();
 }

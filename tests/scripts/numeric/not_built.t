@@ -11,6 +11,5 @@ freqareson(1., x, A, 1, 1., B);
 S = integnum(0., 1., 0.1, 0., 0., 0., REAL, (X, X, 1))$
 integnum(0., 1., 0.1, 0., 0., 0., "i.dat", REAL, (X, X, 1));
 iternum(1, 1, "it.dat", REAL, (X, X + 1, 0));
-u = interpol(LINEAR, x, x, x)$
 size(x);
 typeof(A);
