@@ -46,7 +46,7 @@ double* table_alloc(long long count) {
   return static_cast<double*>(zlk_malloc(size_t(count) * sizeof(double), "SYSCHECKMALLOCSIZE"));
 }
 
-bool called(t_integnum_fcn f, int n, double t, const double* y, double* dy, void* data) {
+bool called(t_integnum_rhs f, int n, double t, const double* y, double* dy, void* data) {
   return f(&n, &t, y, dy, data) != 0 && !zlk_errorflag();
 }
 
@@ -93,7 +93,7 @@ void adams_free(double** D) {
   *D = nullptr;
 }
 
-int adams(int n, t_integnum_fcn f, t_integnum_solout, int k, eadamsmethod, double*, double* y, double* e,
+int adams(int n, t_integnum_rhs f, t_integnum_solout, int k, eadamsmethod, double*, double* y, double* e,
           double** F, double** D, double xnew, double h, void* data) {
   const double* gab = tables().gamma;
   const double* gstar = tables().gammastar;

@@ -1,7 +1,7 @@
 // ADAMS: fixed-step Adams-Bashforth-Moulton predictor-corrector (PECE) in
 // backward differences, the state summed in double-double arithmetic.
 #pragma once
-#include "numeric/integnum_rhs.h"
+#include "numeric/odex1.h"
 
 enum eadamsmethod { ADAMS_PECE = 2 };
 
@@ -15,7 +15,7 @@ void adams_init();
 // solution (e, the low parts, zero before the first step); 1 <= k <= 20. The
 // hook, the method and x are not read. Returns 1, or 0 when the right-hand
 // side returned 0 or set the run-time error flag: the request must end there.
-int adams(int n, t_integnum_fcn f, t_integnum_solout solout, int k, eadamsmethod method, double* x, double* y,
+int adams(int n, t_integnum_rhs f, t_integnum_solout solout, int k, eadamsmethod method, double* x, double* y,
           double* e, double** F, double** D, double xnew, double h, void* data);
 // Frees the difference table of a request and nulls it.
 void adams_free(double** D);

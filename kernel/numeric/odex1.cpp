@@ -54,7 +54,7 @@ struct t_odex1_work {
 
 // Line j of the table with the big step h; false when the right-hand side
 // failed.
-bool MIDEX(int j, double x, const double* y, double h, double hmax, t_integnum_fcn f, void* data, double& err,
+bool MIDEX(int j, double x, const double* y, double h, double hmax, t_integnum_rhs f, void* data, double& err,
            double epsd4, double posneg, t_odex1_work& w, stodex& st) {
   const int* NJ = tables().NJ;
   const int* A = tables().A;
@@ -115,7 +115,7 @@ int initial_columns(double eps) {
 
 void odex1_init() { tables(); }
 
-stodex odex1(int n, t_integnum_fcn f, t_integnum_solout solout, double* px, double* y, double xend, double eps,
+stodex odex1(int n, t_integnum_rhs f, t_integnum_solout solout, double* px, double* y, double xend, double eps,
              double hmax, double* ph, void* data) {
   stodex st{};
   const int* NJ = tables().NJ;

@@ -2,7 +2,11 @@
 // control, over one interval [x, xend].
 #pragma once
 #include <cstdint>
-#include "numeric/integnum_rhs.h"
+#include "numeric/integnum.h"
+
+// Called after each accepted step with its number, the time, the state, the
+// dimension and the step.
+typedef void (*t_integnum_solout)(int nr, double x, double* y, int n, double h, void* data);
 
 // What one call did. failed: 0 xend reached, ODEX1_FAIL_STEPS after the step
 // limit (error 547 reported), ODEX1_FAIL_RHS when the right-hand side returned
@@ -27,5 +31,5 @@ void odex1_init();
 // the last accepted state and *h the next step proposed (signed). solout, when
 // given, is called once before the first step and after every accepted one.
 // Called with the run-time error flag clear.
-stodex odex1(int n, t_integnum_fcn f, t_integnum_solout solout, double* x, double* y, double xend, double eps,
+stodex odex1(int n, t_integnum_rhs f, t_integnum_solout solout, double* x, double* y, double xend, double eps,
              double hmax, double* h, void* data);

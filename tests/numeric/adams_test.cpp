@@ -23,7 +23,7 @@ struct t_request {
     for (auto& r : back) rows.push_back(r.data());
   }
   ~t_request() { adams_free(&D); }
-  int step(t_integnum_fcn f, double xnew, double h, void* data) {
+  int step(t_integnum_rhs f, double xnew, double h, void* data) {
     return adams(n, f, nullptr, K, ADAMS_PECE, nullptr, y.data(), e.data(), rows.data(), &D, xnew, h, data);
   }
 };

@@ -61,7 +61,7 @@ TEST(Odex1, InitialColumnsAndEmptyInterval) {
 TEST(Odex1, MatchesClosedFormsBothWays) {
   const double pi2 = 6.283185307179586;
   const struct {
-    t_integnum_fcn f;
+    t_integnum_rhs f;
     int n;
     double x0, xend, eps, tol;
     std::vector<double> y0, expected;
