@@ -469,6 +469,28 @@ void t_vecnum::Vifft(uint64_t) { zlk_iceerror(1090, "t_vecnum::Vifft", (int)getF
 void t_vecnum::Vfftn(int, const int*) { zlk_iceerror(1090, "t_vecnum::Vfftn", (int)getFlag()); }
 void t_vecnum::Vifftn(int, const int*) { zlk_iceerror(1090, "t_vecnum::Vifftn", (int)getFlag()); }
 
+#define ZLK_VECNUM_COPY_STUB(NAME, T)                                                                      \
+  void t_vecnum::Vcopyto_##NAME(T*, unsigned long long) const { vec_unbuilt(this, "Vcopyto_" #NAME); }     \
+  void t_vecnum::Vcopyfrom_##NAME(const T*, unsigned long long) { vec_unbuilt(this, "Vcopyfrom_" #NAME); }
+#define ZLK_VECNUM_COPYSINGLE_STUB(NAME, T)                             \
+  ZLK_VECNUM_COPY_STUB(NAME, T)                                         \
+  void t_vecnum::Vcopytosingle_##NAME(T*, unsigned long long) const { \
+    vec_unbuilt(this, "Vcopytosingle_" #NAME);                          \
+  }
+ZLK_VECNUM_CREAL_TYPES(ZLK_VECNUM_COPYSINGLE_STUB)
+ZLK_VECNUM_COPYSINGLE_STUB(doubleComplex, complexe)
+ZLK_VECNUM_COPY_STUB(float128, double)
+ZLK_VECNUM_COPY_STUB(float128Complex, zquad)
+#undef ZLK_VECNUM_COPYSINGLE_STUB
+#undef ZLK_VECNUM_COPY_STUB
+#define ZLK_VECNUM_COPYCOL_STUB(NAME, T)                                       \
+  int t_vecnum::Vcopytosinglecol_##NAME(T*, unsigned long long, int) const { \
+    vec_unbuilt(this, "Vcopytosinglecol_" #NAME);                              \
+    return 0;                                                                  \
+  }
+ZLK_VECNUM_CREAL_TYPES(ZLK_VECNUM_COPYCOL_STUB)
+#undef ZLK_VECNUM_COPYCOL_STUB
+
 // ---- entries over any kind ----
 
 int zlk_vecnum_indexmin(const t_vecnum* v) { return v->Vimin(); }

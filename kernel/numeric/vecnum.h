@@ -11,6 +11,17 @@
 #include "runtime/tabnum_borne.h"
 
 class t_identificateur_syntaxe;
+struct complexe;
+struct zquad;
+
+// The real C element types that vectors copy to and from plain C arrays, as
+// (name, C type); the pairs sint/sint32, uint/uint32, sint16/sshort and
+// uint16/ushort are one C type under two names.
+#define ZLK_VECNUM_CREAL_TYPES(X)                                                                       \
+  X(sint, int) X(uint, unsigned int) X(sint16, short) X(uint16, unsigned short) X(sint32, int)         \
+  X(uint32, unsigned int) X(sint64, long long) X(uint64, unsigned long long) X(slong, long)            \
+  X(ulong, unsigned long) X(sshort, short) X(ushort, unsigned short) X(double, double) X(float, float) \
+  X(longdouble, long double)
 
 // The largest element count: counts are 32-bit.
 constexpr uint64_t ZLK_VECNUM_MAXCOUNT = 0xffffffffu;
@@ -129,6 +140,27 @@ class t_vecnum : public t_idcommon {
   // machine numbers and round multiprecision ones; index vectors are always
   // read through their own kind.
   virtual bool Vgetindex(uint64_t i, int64_t& v) const;
+
+  // ---- plain C arrays (0-based; counts and indices are the caller's to check) ----
+  // Vcopyto_X: dst[k] = element k for k < n; Vcopyfrom_X: element k = src[k];
+  // Vcopytosingle_X: *dst = element i. Real vectors copy the real C types,
+  // complex ones doubleComplex, the quad kinds their own float128 forms; a
+  // kind asked for another type reports run-time error 516.
+#define ZLK_VECNUM_COPY_DECL(NAME, T)                                      \
+  virtual void Vcopyto_##NAME(T* dst, unsigned long long n) const;         \
+  virtual void Vcopyfrom_##NAME(const T* src, unsigned long long n);       \
+  virtual void Vcopytosingle_##NAME(T* dst, unsigned long long i) const;   \
+  int Vcopytosinglecol_##NAME(T* dst, unsigned long long i, int col) const override;
+  ZLK_VECNUM_CREAL_TYPES(ZLK_VECNUM_COPY_DECL)
+#undef ZLK_VECNUM_COPY_DECL
+  virtual void Vcopyto_doubleComplex(complexe* dst, unsigned long long n) const;
+  virtual void Vcopyfrom_doubleComplex(const complexe* src, unsigned long long n);
+  virtual void Vcopytosingle_doubleComplex(complexe* dst, unsigned long long i) const;
+  // the quad kind computes in double: its float128 values are doubles
+  virtual void Vcopyto_float128(double* dst, unsigned long long n) const;
+  virtual void Vcopyfrom_float128(const double* src, unsigned long long n);
+  virtual void Vcopyto_float128Complex(zquad* dst, unsigned long long n) const;
+  virtual void Vcopyfrom_float128Complex(const zquad* src, unsigned long long n);
 
  protected:
   void* m_data = nullptr;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <utility>
 #include "numeric/vecnum.h"
+#include "numeric/vecnum_carray.h"
 #include "numeric/vecnum_traits.h"
 #include "numeric/vecnum_fft.h"
 #include "numeric/vecnum_vtable.h"
@@ -426,6 +427,43 @@ class t_vecnumtreal : public t_vecnumt<T> {
     return true;
   }
 
+  // ---- plain C arrays ----
+  template <class X>
+  void copyto(X* dst, unsigned long long n) const {
+    for (unsigned long long k = 0; k < n; ++k) zlk_carray::store(dst[k], get(k));
+  }
+  template <class X>
+  void copytosingle(X* dst, unsigned long long i) const {
+    zlk_carray::store(*dst, get(i));
+  }
+  template <class X>
+  void loadfrom(const X* src, unsigned long long n) {
+    for (unsigned long long k = 0; k < n; ++k) zlk_carray::load(get(k), src[k]);
+  }
+#define ZLK_VECNUMTREAL_COPY(NAME, T)                                                                     \
+  void Vcopyto_##NAME(T* dst, unsigned long long n) const override { copyto(dst, n); }                    \
+  void Vcopyfrom_##NAME(const T* src, unsigned long long n) override { loadfrom(src, n); }                \
+  void Vcopytosingle_##NAME(T* dst, unsigned long long i) const override { copytosingle(dst, i); }        \
+  int Vcopytosinglecol_##NAME(T* dst, unsigned long long i, int) const override {                         \
+    copytosingle(dst, i);                                                                                 \
+    return 1;                                                                                             \
+  }
+  ZLK_VECNUM_CREAL_TYPES(ZLK_VECNUMTREAL_COPY)
+#undef ZLK_VECNUMTREAL_COPY
+  // the float128 forms belong to the quad kind alone
+  void Vcopyto_float128(double* dst, unsigned long long n) const override {
+    if constexpr (std::is_same_v<T, t_quadtype>)
+      copyto(dst, n);
+    else
+      t_vecnum::Vcopyto_float128(dst, n);
+  }
+  void Vcopyfrom_float128(const double* src, unsigned long long n) override {
+    if constexpr (std::is_same_v<T, t_quadtype>)
+      loadfrom(src, n);
+    else
+      t_vecnum::Vcopyfrom_float128(src, n);
+  }
+
  private:
   t_idcommon* opminmax(bool max, int temporary, int err);
   t_idcommon* opterme(bool max, t_idcommon*& acc, int temporary);
@@ -498,4 +536,43 @@ class t_vecnumtcplx : public t_vecnumt<T> {
   void Vifft(uint64_t n) override { vecnum_fft_elts(this->getdata(), n, +1); }
   void Vfftn(int ndim, const int* sizes) override { vecnum_fftn_elts(this->getdata(), ndim, sizes, -1); }
   void Vifftn(int ndim, const int* sizes) override { vecnum_fftn_elts(this->getdata(), ndim, sizes, +1); }
+
+  // ---- plain C arrays ----
+  template <class X>
+  void copyto(X* dst, unsigned long long n) const {
+    for (unsigned long long k = 0; k < n; ++k) zlk_carray::storecplx(dst[k], get(k));
+  }
+  template <class X>
+  void copytosinglecol(X* dst, unsigned long long i, int c) const {
+    zlk_carray::storepart(*dst, get(i), c);
+  }
+  template <class X>
+  void loadfrom(const X* src, unsigned long long n) {
+    for (unsigned long long k = 0; k < n; ++k) vnelt::convert(get(k), src[k]);
+  }
+  void Vcopyto_doubleComplex(complexe* dst, unsigned long long n) const override { copyto(dst, n); }
+  void Vcopyfrom_doubleComplex(const complexe* src, unsigned long long n) override { loadfrom(src, n); }
+  void Vcopytosingle_doubleComplex(complexe* dst, unsigned long long i) const override {
+    zlk_carray::storecplx(*dst, get(i));
+  }
+#define ZLK_VECNUMTCPLX_COPY(NAME, T)                                        \
+  int Vcopytosinglecol_##NAME(T* dst, unsigned long long i, int c) const override { \
+    copytosinglecol(dst, i, c);                                              \
+    return 1;                                                                \
+  }
+  ZLK_VECNUM_CREAL_TYPES(ZLK_VECNUMTCPLX_COPY)
+#undef ZLK_VECNUMTCPLX_COPY
+  // the float128Complex forms belong to the complex quad kind alone
+  void Vcopyto_float128Complex(zquad* dst, unsigned long long n) const override {
+    if constexpr (std::is_same_v<T, t_zquadtype>)
+      for (unsigned long long k = 0; k < n; ++k) dst[k] = get(k);
+    else
+      t_vecnum::Vcopyto_float128Complex(dst, n);
+  }
+  void Vcopyfrom_float128Complex(const zquad* src, unsigned long long n) override {
+    if constexpr (std::is_same_v<T, t_zquadtype>)
+      loadfrom(src, n);
+    else
+      t_vecnum::Vcopyfrom_float128Complex(src, n);
+  }
 };
