@@ -71,71 +71,29 @@ struct t_bincol {
   const t_binformattype* token;
 };
 
-// Element i of the column as a double, or as an exact 64-bit integer when the
-// element is an MPFR number that a double would round.
-double element(const t_vecnum* v, int part, uint64_t i) {
-  switch (v->getFlag()) {
-    case IDF_VECDBL: return static_cast<const t_vecnumdbl*>(v)->get(i);
-    case IDF_VECQUAD: return static_cast<const t_vecnumquad*>(v)->get(i);
-    case IDF_VECZDBL: {
-      const complexe& z = static_cast<const t_vecnumzdbl*>(v)->get(i);
-      return part ? z.im : z.re;
-    }
-    case IDF_VECZQUAD: {
-      const zquad& z = static_cast<const t_vecnumzquad*>(v)->get(i);
-      return part ? z.im : z.re;
-    }
-    case IDF_VECFPMP: return mpfr_get_d(&static_cast<const t_vecnumfpmp*>(v)->get(i), MPFR_RNDN);
-    default: {
-      const __mpc_struct& z = static_cast<const t_vecnumzfpmp*>(v)->get(i);
-      return mpfr_get_d(part ? mpc_imagref(&z) : mpc_realref(&z), MPFR_RNDN);
-    }
-  }
+// Field i of the column, converted by the vector's own copy into the C type
+// of the token; zero beyond the vector's count.
+template <class X>
+void put(const t_bincol& k, uint64_t i, int (t_idcommon::*copy)(X*, unsigned long long, int) const,
+         unsigned char* out) {
+  X x = 0;
+  if (i < k.v->getSize()) (k.v->*copy)(&x, i, k.part);
+  std::memcpy(out, &x, sizeof x);
 }
 
-// x truncated into [lo, hi]; NaN is 0.
-template <class I>
-I saturate(double x) {
-  if (std::isnan(x)) return 0;
-  if (x <= (double)std::numeric_limits<I>::min()) return std::numeric_limits<I>::min();
-  if (x >= (double)std::numeric_limits<I>::max()) return std::numeric_limits<I>::max();
-  return (I)x;
-}
-
-// The field of x for the token into out (its width in bytes).
-void encode(double x, int32_t type, unsigned char* out) {
-  switch (type) {
-    case 1: {
-      const uint16_t v = saturate<uint16_t>(x);
-      return (void)std::memcpy(out, &v, 2);
-    }
-    case 2:
-    case 4: {
-      const uint32_t v = saturate<uint32_t>(x);
-      return (void)std::memcpy(out, &v, 4);
-    }
-    case 3: {
-      const uint64_t v = saturate<uint64_t>(x);
-      return (void)std::memcpy(out, &v, 8);
-    }
-    case 5: {
-      const int16_t v = saturate<int16_t>(x);
-      return (void)std::memcpy(out, &v, 2);
-    }
-    case 6:
-    case 8: {
-      const int32_t v = saturate<int32_t>(x);
-      return (void)std::memcpy(out, &v, 4);
-    }
-    case 7: {
-      const int64_t v = saturate<int64_t>(x);
-      return (void)std::memcpy(out, &v, 8);
-    }
-    case 9: {
-      const float v = (float)x;
-      return (void)std::memcpy(out, &v, 4);
-    }
-    default: return (void)std::memcpy(out, &x, 8);
+// The field of line i of the column into out (the token's width in bytes).
+void encode(const t_bincol& k, uint64_t i, unsigned char* out) {
+  switch (k.token->type) {
+    case 1: return put(k, i, &t_idcommon::Vcopytosinglecol_uint16, out);
+    case 2: return put(k, i, &t_idcommon::Vcopytosinglecol_uint32, out);
+    case 3: return put(k, i, &t_idcommon::Vcopytosinglecol_uint64, out);
+    case 4: return put(k, i, &t_idcommon::Vcopytosinglecol_uint, out);
+    case 5: return put(k, i, &t_idcommon::Vcopytosinglecol_sint16, out);
+    case 6: return put(k, i, &t_idcommon::Vcopytosinglecol_sint32, out);
+    case 7: return put(k, i, &t_idcommon::Vcopytosinglecol_sint64, out);
+    case 8: return put(k, i, &t_idcommon::Vcopytosinglecol_sint, out);
+    case 9: return put(k, i, &t_idcommon::Vcopytosinglecol_float, out);
+    default: return put(k, i, &t_idcommon::Vcopytosinglecol_double, out);
   }
 }
 
@@ -168,8 +126,7 @@ bool writerecords(FILE* f, const char* file, tabnum_borne r, int64_t last, const
   for (int64_t line = (int64_t)r.first - 1; line <= last - 1; line += r.step) {
     for (int64_t c = 0; c < ncol; ++c) {
       const t_bincol& k = cols[c];
-      const double x = (uint64_t)line < k.v->getSize() ? element(k.v, k.part, (uint64_t)line) : 0.0;
-      encode(x, k.token->type, field);
+      encode(k, (uint64_t)line, field);
       if (!native) reverse(field, k.token->size);
       if (std::fwrite(field, 1, k.token->size, f) != k.token->size) {
         zlk_runerror(290, file);
