@@ -57,6 +57,16 @@ bool putelement(t_cctx* cctx, list_elt_tab* e, T* dst, uint64_t room) {
     std::memcpy(static_cast<void*>(dst), static_cast<const t_vecnumzdbl*>(v)->getdata(), s * sizeof(T));
     return true;
   }
+  // the other floating kinds copy themselves out, each element rounded to nearest
+  if constexpr (std::is_same_v<T, double>) {
+    if (realkind(f)) {
+      v->Vcopyto_double(dst, s);
+      return true;
+    }
+  } else if (cplxkind(f)) {
+    v->Vcopyto_doubleComplex(dst, s);
+    return true;
+  }
   for (uint64_t t = 0; t < s; ++t) {
     coef c = zlk_vecnum_data2coef(v, t);
     if constexpr (std::is_same_v<T, double>)
