@@ -22,12 +22,14 @@
 #include "numbers/ratmpcoef.h"
 #include "numbers/zdblcoef.h"
 #include "numeric/vecnum_coef.h"
+#include "numeric/vecnum_cond.h"
 #include "numeric/vecnumdbl.h"
 #include "numeric/vecnummp.h"
 #include "numeric/vecnumzq.h"
 #include "coef/coefvalue.h"
 #include "language/interp/parse_entry.h"
 #include "runtime/cctx.h"
+#include "runtime/id_vtable.h"
 #include "runtime/zlk_path.h"
 #include "runtime/zlk_state.h"
 #include "startup/zlk_startup.h"
@@ -207,6 +209,24 @@ coef three_sevenths() {
   return move2coef(q);
 }
 
+// The second operand of the operators between vectors: the same sequence on
+// [0.5, 2), made once.
+t_vecnumdbl* second(uint64_t n) {
+  static t_vecnumdbl* w = make(n, 0.5, 2);
+  return w;
+}
+// An operator between two vectors, neither handed over.
+template <t_idcommon* (*OP)(t_cctx*, t_idcommon*, int, t_idcommon*, int)>
+double vv(t_clock& clk, t_vecnumdbl* v, uint64_t n) {
+  t_vecnumdbl* w = second(n);
+  return made(clk, [&] { return static_cast<t_vecnum*>(OP(t_cctx::getLocalCctx(), v, 0, w, 0)); }, total);
+}
+// An element-wise function of the vector, not handed over.
+template <t_idcommon* (t_idcommon::*F)(t_cctx*, int)>
+double whole(t_clock& clk, t_vecnumdbl* v, uint64_t) {
+  return made(clk, [&] { return static_cast<t_vecnum*>((v->*F)(nullptr, 0)); }, total);
+}
+
 struct t_kernel {
   const char* name;
   double lo, hi;
@@ -311,6 +331,59 @@ const t_kernel kernels[] = {
        coef k = three_sevenths();
        const double c = direct_rat_mul(clk, rat_inputs(v), ratmpof(k));
        annulcoef(&k);
+       return c;
+     }},
+    // the operators between vectors, the whole-vector operations, selection,
+    // ranges and the copy to a C array
+    {"vv_add", -1, 1, vv<zlk_id_add>},
+    {"vv_mul", -1, 1, vv<zlk_id_mul>},
+    {"vv_div", -1, 1, vv<zlk_id_div>},
+    {"vv_pow", 0, 2, vv<zlk_id_pow>},
+    {"vv_mod", -10, 10, vv<zlk_id_mod>},
+    {"vv_atan2", -1, 1, vv<zlk_id_atan2>},
+    {"neg", -1, 1, whole<&t_idcommon::Vneg>},
+    {"accum", -1, 1, whole<&t_idcommon::Vaccum>},
+    {"reverse", -1, 1, whole<&t_idcommon::Vreversevnum>},
+    {"fac", 0, 20, whole<&t_idcommon::Vfac>},
+    {"select", -1, 1,
+     [](t_clock& clk, t_vecnumdbl* v, uint64_t n) {
+       static t_vecnumdbl* c = [v, n] {
+         auto* c = new t_vecnumdbl(nullptr, n);
+         for (uint64_t i = 0; i < n; ++i) c->get(i) = v->get(i) > 0 ? 1 : 0;
+         return c;
+       }();
+       t_vecnumdbl* w = second(n);
+       return made(clk, [&] { return static_cast<t_vecnum*>(zlk_id_cmpcondternaire(c, v, w)); }, total);
+     }},
+    {"permute", -1, 1,
+     [](t_clock& clk, t_vecnumdbl* v, uint64_t n) {
+       // the permutation k -> 1 + (k * 7919 mod n) (n not a multiple of 7919)
+       static unsigned* idx = [n] {
+         auto* p = static_cast<unsigned*>(malloc(n * sizeof(unsigned)));
+         for (uint64_t k = 0; k < n; ++k) p[k] = (unsigned)(1 + (k * 7919) % n);
+         return p;
+       }();
+       t_vecnum* w = static_cast<t_vecnum*>(v->Vcopy());
+       return made(clk, [&] {
+         w->Vsort(idx);
+         return w;
+       }, total);
+     }},
+    {"slice", -1, 1,
+     [](t_clock& clk, t_vecnumdbl* v, uint64_t n) {
+       return made(clk, [&] { return v->Vextract_borne(tabnum_borne{2, (int32_t)n, 3, 1}); }, total);
+     }},
+    {"copyto_sint", -1e6, 1e6,
+     [](t_clock& clk, t_vecnumdbl* v, uint64_t n) {
+       clk.start();
+       auto* a = static_cast<int*>(malloc(n * sizeof(int)));
+       v->Vcopyto_sint(a, n);
+       clk.stop();
+       double c = 0;
+       for (uint64_t k = 0; k < n; ++k) c += a[k];
+       clk.start();
+       free(a);
+       clk.stop();
        return c;
      }},
     {"simpson", -1, 1,

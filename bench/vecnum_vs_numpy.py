@@ -45,6 +45,20 @@ KERNELS = {
     "add_const": (-1, 1, 1e-9),
     "pow_base": (-1, 1, 1e-9),
     "zmul_const": (-1, 1, 1e-9),
+    "vv_add": (-1, 1, 1e-12),
+    "vv_mul": (-1, 1, 1e-12),
+    "vv_div": (-1, 1, 1e-12),
+    "vv_pow": (0, 2, 1e-12),
+    "vv_mod": (-10, 10, 1e-12),
+    "vv_atan2": (-1, 1, 1e-12),
+    "neg": (-1, 1, 0),
+    "accum": (-1, 1, 0),
+    "reverse": (-1, 1, 1e-9),
+    "fac": (0, 20, 1e-12),
+    "select": (-1, 1, 1e-12),
+    "permute": (-1, 1, 1e-9),
+    "slice": (-1, 1, 1e-12),
+    "copyto_sint": (-1e6, 1e6, 0),
 }
 # kernel: (its direct twin in the driver, size, relative tolerance)
 MP_KERNELS = {
@@ -115,6 +129,30 @@ def numpy_kernel(name, n):
     if name == "zmul_const":
         z = x + 0.5j * x
         return x, lambda clk: made(clk, lambda: z * (0.5 + 0.25j), lambda r: total(r.real))
+    w = inputs(n, 0.5, 2)  # the second operand of the operators between vectors
+    binary = {"vv_add": np.add, "vv_mul": np.multiply, "vv_div": np.divide, "vv_pow": np.power,
+              "vv_mod": np.fmod, "vv_atan2": np.arctan2}
+    if name in binary:
+        return x, lambda clk: made(clk, lambda: binary[name](x, w), total)
+    if name == "neg":
+        return x, lambda clk: made(clk, lambda: -x, total)
+    if name == "accum":
+        return x, lambda clk: made(clk, lambda: np.cumsum(x), total)
+    if name == "reverse":
+        return x, lambda clk: made(clk, lambda: x[::-1].copy(), total)
+    if name == "fac":  # n! of the truncated elements; NumPy has no factorial of its own
+        from scipy.special import gamma
+        return x, lambda clk: made(clk, lambda: gamma(np.trunc(x) + 1), total)
+    if name == "select":
+        c = x > 0
+        return x, lambda clk: made(clk, lambda: np.where(c, x, w), total)
+    if name == "permute":
+        pos = (np.arange(n, dtype=np.uint64) * np.uint64(7919)) % np.uint64(n)
+        return x, lambda clk: made(clk, lambda: x[pos], total)
+    if name == "slice":
+        return x, lambda clk: made(clk, lambda: x[1::3].copy(), total)
+    if name == "copyto_sint":
+        return x, lambda clk: made(clk, lambda: x.astype(np.int32), lambda a: float(a.sum(dtype=np.int64)))
     if name == "simpson":
         h = 1e-3
 
