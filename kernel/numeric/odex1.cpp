@@ -155,6 +155,11 @@ stodex odex1(int n, t_integnum_rhs f, t_integnum_solout solout, double* px, doub
     st.failed = ODEX1_FAIL_RHS;
     return EXIT;
   };
+  // The attempt's last line j: accepted when it converged, else otherwise.
+  const auto lastline = [&](int j, decltype(next) otherwise) {
+    kc = j;
+    return !midex(j) ? failrhs() : err <= eps ? ACCEPT : otherwise;
+  };
   while (next != EXIT) {
     switch (next) {
       case TOP: {
@@ -218,12 +223,7 @@ stodex odex1(int n, t_integnum_rhs f, t_integnum_solout solout, double* px, doub
             break;
           }
         }
-        kc = k;
-        if (!midex(k)) {
-          next = failrhs();
-          break;
-        }
-        next = err <= eps ? ACCEPT : HOPE;
+        next = lastline(k, HOPE);
         break;
       }
       case HOPE: {
@@ -232,12 +232,7 @@ stodex odex1(int n, t_integnum_rhs f, t_integnum_solout solout, double* px, doub
           next = REJECT;
           break;
         }
-        kc = k + 1;
-        if (!midex(kc)) {
-          next = failrhs();
-          break;
-        }
-        next = err <= eps ? ACCEPT : REJECT;
+        next = lastline(k + 1, REJECT);
         break;
       }
       case ACCEPT: {
