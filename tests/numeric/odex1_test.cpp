@@ -88,6 +88,23 @@ TEST(Odex1, MatchesClosedFormsBothWays) {
   }
 }
 
+// A tolerance below what doubles can meet (zero, negative, NaN) is the
+// smallest one that is, rather than no error control at all.
+TEST(Odex1, ToleranceBelowReachIsRaised) {
+  const auto solve = [](double eps) {
+    t_calls calls;
+    double x = 0, h = 0.1;
+    std::vector<double> y{1, 0};
+    const stodex st = odex1(2, oscillator, nullptr, &x, y.data(), 3, eps, 1, &h, &calls);
+    EXPECT_EQ(st.failed, 0) << eps;
+    return y;
+  };
+  const std::vector<double> smallest = solve(13 * 0x1p-52);
+  EXPECT_NEAR(smallest[0], std::cos(3.), 1e-12);
+  EXPECT_NEAR(smallest[1], -std::sin(3.), 1e-12);
+  for (double eps : {0.0, -1e-8, 1e-300, double(NAN)}) EXPECT_EQ(solve(eps), smallest) << eps;
+}
+
 // Accepted steps are numbered from 2 on (1 is the initial state) and move
 // towards xend; a span below the first step is done in one step.
 TEST(Odex1, OutputHookFollowsAcceptedSteps) {
