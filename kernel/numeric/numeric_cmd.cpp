@@ -11,6 +11,7 @@
 #include "numeric/ellip.h"
 #include "numeric/elliptid.h"
 #include "numeric/filenum_cmd.h"
+#include "numeric/freqa.h"
 #include "numeric/interpol_cmd.h"
 #include "numeric/list_eq_integnum.h"
 #include "numeric/list_fenetre_naf.h"
@@ -242,6 +243,7 @@ void numeric_cmd_bind() {
   tableau_cftabexp_bind();
   vecnum_cmd_bind();
   vecnum_fft_cmd_bind();
+  freqa_cmd_bind();
   elliptidtab_cmd_bind();
   ellip_cmd_bind();
   filenum_cmd_bind();

@@ -6,8 +6,6 @@ m = [1, 2 : 3, 4]$
 naf(6, "f.dat", "r", 1, 0, 1, 1, 2);
 naftab(x, x, A, F, 4, 1., 0., 1);
 naftab2(x, x, A, F, 4, 1., 0., 1);
-freqa(x, x, A, B, 1, 1, C);
-freqareson(1., x, A, 1, 1., B);
 S = integnum(0., 1., 0.1, 0., 0., 0., REAL, (X, X, 1))$
 integnum(0., 1., 0.1, 0., 0., 0., "i.dat", REAL, (X, X, 1));
 iternum(1, 1, "it.dat", REAL, (X, X + 1, 0));

@@ -1,0 +1,266 @@
+// The frequency and resonance searches and their commands. freqa sizes its
+// outputs before the loop; each task writes only the positions of its own
+// frequency and reads the inputs, so no lock is needed.
+#include "numeric/freqa.h"
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+#include "language/commands/cmd_generic.h"
+#include "language/commands/cmd_lists.h"
+#include "language/interp/tree_int.h"
+#include "numbers/modenum.h"
+#include "numeric/tableau.h"
+#include "numeric/vecnumdbl.h"
+#include "numeric/vecnum_vtable.h"
+#include "parallel/zlk_parallel.h"
+#include "runtime/affect.h"
+#include "runtime/id_elt.h"
+#include "runtime/idflag.h"
+#include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
+
+int s_freqareson_nextfreq(unsigned m, int32_t* k) {
+  unsigned j = m;
+  while (j >= 2 && k[j - 1] == 0) --j;
+  if (j < 2) return 0;
+  int32_t& kj = k[j - 1];
+  int32_t& kp = k[j - 2];
+  if (kj >= 1) {
+    const int32_t x = std::abs(kp) + kj;
+    kp += 1;
+    kj = -std::abs(x - std::abs(kp));
+  } else if (j == m) {
+    kj = -kj;
+  } else {
+    kj += 1;
+    k[j] = -1;
+  }
+  return 1;
+}
+
+namespace {
+
+double value(unsigned m, const double* w, const int32_t* k) {
+  double s = 0;
+  for (unsigned j = 0; j < m; ++j) s += (double)k[j] * w[j];
+  return s;
+}
+void first_of_order(unsigned m, int32_t* k, int32_t order) {
+  for (unsigned j = 0; j + 1 < m; ++j) k[j] = 0;
+  k[m - 1] = order;
+}
+
+// m int32 coefficients for the length of a call.
+struct t_coefs {
+  int32_t* k;
+  explicit t_coefs(unsigned m) : k(static_cast<int32_t*>(zlk_malloc(sizeof(int32_t) * (m ? m : 1), "freqa"))) {}
+  ~t_coefs() { std::free(k); }
+  t_coefs(const t_coefs&) = delete;
+  t_coefs& operator=(const t_coefs&) = delete;
+};
+
+}  // namespace
+
+int s_freqa_find(double f, unsigned m, const double* w, double tol, int maxorder, double& diff, int32_t* k) {
+  for (int64_t order = 1; order <= maxorder; ++order) {
+    first_of_order(m, k, (int32_t)order);
+    do {
+      const double s = value(m, w, k);
+      if (std::fabs(f - s) <= tol) {
+        diff = f - s;
+        return 1;
+      }
+      if (std::fabs(f + s) <= tol) {
+        for (unsigned j = 0; j < m; ++j) k[j] = -k[j];
+        diff = f + s;
+        return 1;
+      }
+    } while (s_freqareson_nextfreq(m, k));
+  }
+  return 0;
+}
+
+namespace {
+
+struct stparallelfreqa : VELTA_info {
+  const double* freqs;
+  const double* w;
+  unsigned m;
+  double tol;
+  int maxorder;
+  t_vecnumdbl* const* coefs;  // the array's m element vectors
+  double* flags;
+  double* diffs;
+  void run(int index);
+};
+
+void freqa_mp(const stparallelfreqa& b, int first, int last) {
+  t_coefs k(b.m);
+  for (int i = first; i <= last; ++i) {
+    double d = 0;
+    const bool found = s_freqa_find(b.freqs[i], b.m, b.w, b.tol, b.maxorder, d, k.k) != 0;
+    b.flags[i] = found ? 1 : 0;
+    b.diffs[i] = found ? d : 0;
+    for (unsigned j = 0; j < b.m; ++j) b.coefs[j]->get((uint64_t)i) = found ? (double)k.k[j] : 0.0;
+  }
+}
+void stparallelfreqa::run(int index) { freqa_mp(*this, index, index); }
+
+// The array 1..m of new double vectors of n values, and the vectors themselves.
+t_tableau* vector_array(unsigned m, uint32_t n, std::vector<t_vecnumdbl*>& vectors) {
+  t_tableau* a = creeinit_tab((int32_t)m);
+  vectors.assign(m, nullptr);
+  list_elt_tab* e = a->getelts();
+  for (unsigned j = 0; j < m; ++j, e = e->next) {
+    vectors[j] = new t_vecnumdbl(nullptr, n);
+    init_elt_tab_idc(a, vectors[j], e);
+  }
+  return a;
+}
+
+}  // namespace
+
+void freqa(t_cctx* ctx, const t_vecnumdbl* freqs, const t_vecnumdbl* w, double tol, int maxorder, t_tableau* coefs,
+           t_vecnumdbl* flags, t_vecnumdbl* diffs) {
+  const uint32_t n = freqs->getSize();
+  std::vector<t_vecnumdbl*> columns;
+  for (list_elt_tab* e = coefs->getelts(); e; e = e->next) {
+    auto* c = static_cast<t_vecnumdbl*>(e->data);
+    settabnum_reel(c, n, 1);
+    columns.push_back(c);
+  }
+  settabnum_reel(flags, n, 1);
+  settabnum_reel(diffs, n, 1);
+  if (n == 0 || w->getSize() == 0 || columns.size() != w->getSize()) return;
+  stparallelfreqa body;
+  body.freqs = &freqs->get(0);
+  body.w = &w->get(0);
+  body.m = w->getSize();
+  body.tol = tol;
+  body.maxorder = maxorder;
+  body.coefs = columns.data();
+  body.flags = &flags->get(0);
+  body.diffs = &diffs->get(0);
+  parallel_loop_for1_largegrain(*ctx, 0, (int)n - 1, body);
+}
+
+bool freqa_is(t_cctx* ctx, const t_vecnumdbl* freqs, const t_vecnumdbl* w, double tol, int maxorder,
+              t_id_elt* coefs, t_id_elt* flags, t_id_elt* diffs) {
+  if (zlk_ids_cmpeq(*coefs, *flags) || zlk_ids_cmpeq(*coefs, *diffs) || zlk_ids_cmpeq(*flags, *diffs))
+    return zlk_runerror(ctx, 95), false;
+  const unsigned m = w->getSize();
+  if (m == 0) return zlk_runerror(ctx, 463), false;
+  std::vector<t_vecnumdbl*> columns;
+  t_tableau* array = vector_array(m, 0, columns);
+  auto* fl = new t_vecnumdbl(nullptr, 0);
+  auto* df = new t_vecnumdbl(nullptr, 0);
+  freqa(ctx, freqs, w, tol, maxorder, array, fl, df);
+  if (!affect_elt_idcommon_dispose(ctx, coefs, array)) {
+    fl->Vdelete();
+    df->Vdelete();
+    return false;
+  }
+  if (!affect_elt_idcommon_dispose(ctx, diffs, df)) {
+    fl->Vdelete();
+    return false;
+  }
+  return affect_elt_idcommon_dispose(ctx, flags, fl);
+}
+
+bool freqareson_is(t_cctx* ctx, double f, const t_vecnumdbl* w, double tol, int maxorder, t_tableau*& coefs,
+                   t_vecnumdbl*& diffs) {
+  coefs = nullptr;
+  diffs = nullptr;
+  const unsigned m = w->getSize();
+  if (m == 0) return zlk_runerror(ctx, 463), false;
+  std::vector<t_vecnumdbl*> columns;
+  t_tableau* array = vector_array(m, 0, columns);
+  auto* df = new t_vecnumdbl(nullptr, 0);
+  t_coefs k(m);
+  const double* wv = &w->get(0);
+  uint32_t count = 0;
+  bool full = false;  // a count that no longer fits a vector: error 375, the matches so far kept
+  auto append = [&](int sign, double d) {
+    if (count == df->getSize()) {
+      const uint32_t before = df->getSize();
+      tabnum_reel_resizecopy(df, 10);
+      if (df->getSize() == before) return void(full = true);
+      for (t_vecnumdbl* c : columns) tabnum_reel_resizecopy(c, 10);
+    }
+    for (unsigned j = 0; j < m; ++j) columns[j]->get(count) = sign * (double)k.k[j];
+    df->get(count) = d;
+    ++count;
+  };
+  for (int64_t order = 0; order <= maxorder && !full; ++order) {
+    first_of_order(m, k.k, (int32_t)order);
+    do {
+      const double s = value(m, wv, k.k);
+      if (std::fabs(f - s) <= tol) append(1, f - s);
+      if (order != 0 && !full && std::fabs(f + s) <= tol) append(-1, f + s);
+    } while (!full && s_freqareson_nextfreq(m, k.k));
+  }
+  const int32_t extra = (int32_t)((int64_t)count - (int64_t)df->getSize());
+  tabnum_reel_resizecopy(df, extra);
+  for (t_vecnumdbl* c : columns) tabnum_reel_resizecopy(c, extra);
+  if (full) {
+    array->Vdelete();
+    df->Vdelete();
+    return false;
+  }
+  coefs = array;
+  diffs = df;
+  return true;
+}
+
+namespace {
+
+// A real vector slot as a double vector: itself, or (another mode's kind) a
+// converted copy held in owned, after the warning.
+const t_vecnumdbl* double_slot(t_cctx* ctx, absrun_enum tag, const absrun_data& value, t_vecnum*& owned,
+                               int warning) {
+  owned = nullptr;
+  if (!tree_cmd_isobject(tag)) return nullptr;
+  const auto* v = static_cast<const t_vecnum*>(value.obj);
+  if (v->getFlag() == IDF_VECDBL) return static_cast<const t_vecnumdbl*>(v);
+  if (warning) zlk_runwarning(ctx, warning);
+  owned = g_zlk_vecnum_vtable[IDF_VECDBL].modenum_convertcopy[v->getFlag()](v);
+  return static_cast<const t_vecnumdbl*>(owned);
+}
+
+// freqa(freqs, w, K, FL, maxorder, tol, D).
+void tree_freqa_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args_released(cctx, index, node, tag, value)) return;
+  const bool warn = modenum_gettabnumreel(cctx) != IDF_VECDBL;
+  t_vecnum *o0 = nullptr, *o1 = nullptr;
+  const t_vecnumdbl* freqs = zlk_errorflag() ? nullptr : double_slot(cctx, tag[0], value[0], o0, warn ? 16 : 0);
+  const t_vecnumdbl* w = freqs ? double_slot(cctx, tag[1], value[1], o1, 0) : nullptr;
+  if (freqs && w) freqa_is(cctx, freqs, w, value[5].d, value[4].i, value[2].elt, value[3].elt, value[6].elt);
+  if (o0) o0->Vdelete();
+  if (o1) o1->Vdelete();
+  tree_cmd_setresult(tag, value, 7, nullptr);
+}
+
+// freqareson(f, w, K, maxorder, tol, D).
+void tree_freqareson_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args_released(cctx, index, node, tag, value)) return;
+  t_vecnum* owned = nullptr;
+  const int warning = modenum_gettabnumreel(cctx) != IDF_VECDBL ? 17 : 0;
+  const t_vecnumdbl* w = zlk_errorflag() ? nullptr : double_slot(cctx, tag[1], value[1], owned, warning);
+  t_tableau* k = nullptr;
+  t_vecnumdbl* d = nullptr;
+  if (w && freqareson_is(cctx, value[0].d, w, value[4].d, value[3].i, k, d) && !zlk_errorflag())
+    zlk_elt_assign(cctx, value[2].elt, k, value[5].elt, d, 265, "freqareson");
+  if (owned) owned->Vdelete();
+  tree_cmd_setresult(tag, value, 6, nullptr);
+}
+
+}  // namespace
+
+void freqa_cmd_bind() {
+  tree_int_sethandler(et_freqa, tree_freqa_int);
+  tree_int_sethandler(et_freqareson, tree_freqareson_int);
+}
