@@ -1,0 +1,209 @@
+// The double FFT (fft_dbl, the kernel of fft and of the frequency analysis)
+// beside FFTW on 2^10 ... 2^22 complex points, forward, in place, as a user sees
+// them. Every run of a size is a pair of fresh child processes, zelk then
+// FFTW, so that both see the same machine load:
+//   cold  the first transform of the process: the array allocated, the signal
+//         copied in, transformed and freed (FFTW: its plan made with
+//         FFTW_ESTIMATE, executed and destroyed);
+//   warm  the median of 9 later transforms of a fresh copy of the signal
+//         (FFTW keeps its plan, as its users do);
+//   peak  each child's peak resident size (both are this program, so the
+//         difference is what each side needs).
+// The ratios are zelk over FFTW per pair of runs: the median, with the least
+// and the greatest in brackets. Before the runs the two results of one signal
+// are compared: "err" is the largest difference over sum |x_j|, which bounds
+// every value of the transform. zelk's kernel runs on one core; FFTW runs
+// with the thread counts given (-t), one row each.
+//
+// Usage: fft_vs_fftw [-from 10] [-to 22] [-n runs] [-t 1,6]
+#include <fftw3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+#include "bench_clock.h"
+#include "numeric/fft.h"
+
+namespace {
+
+struct t_times {
+  double cold, warm;
+};
+
+std::vector<double> signal(size_t n) {
+  std::mt19937_64 g(n);
+  std::uniform_real_distribution<double> u(-1, 1);
+  std::vector<double> x(2 * n);
+  for (double& v : x) v = u(g);
+  return x;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+t_times run_zelk(const std::vector<double>& x, size_t n) {
+  t_times t;
+  double t0 = bench_now();
+  {
+    auto* a = static_cast<double*>(std::malloc(x.size() * sizeof(double)));
+    std::memcpy(a, x.data(), x.size() * sizeof(double));
+    fft_dbl((int)n, a);
+    std::free(a);
+  }
+  t.cold = bench_now() - t0;
+  auto* a = static_cast<double*>(std::malloc(x.size() * sizeof(double)));
+  std::vector<double> w;
+  for (int r = 0; r < 9; ++r) {
+    t0 = bench_now();
+    std::memcpy(a, x.data(), x.size() * sizeof(double));
+    fft_dbl((int)n, a);
+    w.push_back(bench_now() - t0);
+  }
+  std::free(a);
+  t.warm = median(w);
+  return t;
+}
+
+t_times run_fftw(const std::vector<double>& x, size_t n, int threads) {
+  if (threads > 1) {
+    fftw_init_threads();
+    fftw_plan_with_nthreads(threads);
+  }
+  t_times t;
+  double t0 = bench_now();
+  {
+    auto* a = static_cast<fftw_complex*>(fftw_malloc(n * sizeof(fftw_complex)));
+    fftw_plan p = fftw_plan_dft_1d((int)n, a, a, FFTW_FORWARD, FFTW_ESTIMATE);
+    std::memcpy(a, x.data(), x.size() * sizeof(double));
+    fftw_execute(p);
+    fftw_destroy_plan(p);
+    fftw_free(a);
+  }
+  t.cold = bench_now() - t0;
+  auto* a = static_cast<fftw_complex*>(fftw_malloc(n * sizeof(fftw_complex)));
+  fftw_plan p = fftw_plan_dft_1d((int)n, a, a, FFTW_FORWARD, FFTW_ESTIMATE);
+  std::vector<double> w;
+  for (int r = 0; r < 9; ++r) {
+    t0 = bench_now();
+    std::memcpy(a, x.data(), x.size() * sizeof(double));
+    fftw_execute(p);
+    w.push_back(bench_now() - t0);
+  }
+  fftw_destroy_plan(p);
+  fftw_free(a);
+  t.warm = median(w);
+  return t;
+}
+
+// One side in a fresh child: its times, and its peak resident size in MiB.
+bool child(bool zelk, size_t n, int threads, t_times& t, double& peak) {
+  int fd[2];
+  if (pipe(fd) != 0) return false;
+  const pid_t pid = fork();
+  if (pid < 0) return false;
+  if (pid == 0) {
+    close(fd[0]);
+    const std::vector<double> x = signal(n);
+    const t_times r = zelk ? run_zelk(x, n) : run_fftw(x, n, threads);
+    const bool ok = write(fd[1], &r, sizeof r) == (ssize_t)sizeof r;
+    _exit(ok ? 0 : 1);
+  }
+  close(fd[1]);
+  const bool got = read(fd[0], &t, sizeof t) == (ssize_t)sizeof t;
+  close(fd[0]);
+  int status = 0;
+  rusage ru{};
+  if (wait4(pid, &status, 0, &ru) != pid) return false;
+  peak = ru.ru_maxrss / 1024.0;
+  return got && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The largest difference of the two transforms over sum |x_j|.
+double compare(size_t n) {
+  const std::vector<double> x = signal(n);
+  std::vector<double> a = x;
+  fft_dbl((int)n, a.data());
+  auto* b = static_cast<fftw_complex*>(fftw_malloc(n * sizeof(fftw_complex)));
+  fftw_plan p = fftw_plan_dft_1d((int)n, b, b, FFTW_FORWARD, FFTW_ESTIMATE);
+  std::memcpy(b, x.data(), x.size() * sizeof(double));
+  fftw_execute(p);
+  double worst = 0, l1 = 0;
+  for (size_t k = 0; k < n; ++k) {
+    worst = std::max({worst, std::fabs(a[2 * k] - b[k][0]), std::fabs(a[2 * k + 1] - b[k][1])});
+    l1 += std::hypot(x[2 * k], x[2 * k + 1]);
+  }
+  fftw_destroy_plan(p);
+  fftw_free(b);
+  return worst / l1;
+}
+
+std::string ratios(const std::vector<double>& r) {
+  std::vector<double> s = r;
+  std::sort(s.begin(), s.end());
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%6.2f [%.2f %.2f]", s[s.size() / 2], s.front(), s.back());
+  return buf;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int from = 10, to = 22, runs = 5;
+  std::vector<int> threads = {1};
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (!std::strcmp(argv[i], "-from")) from = std::atoi(argv[i + 1]);
+    else if (!std::strcmp(argv[i], "-to")) to = std::atoi(argv[i + 1]);
+    else if (!std::strcmp(argv[i], "-n")) runs = std::max(1, std::atoi(argv[i + 1]));
+    else if (!std::strcmp(argv[i], "-t")) {
+      threads.clear();
+      for (const char* s = argv[i + 1]; *s;) {
+        threads.push_back(std::max(1, std::atoi(s)));
+        s = std::strchr(s, ',');
+        if (!s) break;
+        ++s;
+      }
+    }
+  }
+  std::printf("%-6s %-4s %-9s %10s %10s %10s %10s %20s %20s %8s %8s %8s\n", "size", "thr", "err", "cold zelk",
+              "cold fftw", "warm zelk", "warm fftw", "cold zelk/fftw", "warm zelk/fftw", "MiB zelk", "MiB fftw",
+              "load");
+  for (int lg = from; lg <= to; ++lg) {
+    const size_t n = (size_t)1 << lg;
+    const double err = compare(n);
+    if (!(err <= 1e-15 * lg)) {
+      std::printf("2^%d: the results differ by %g of sum |x|\n", lg, err);
+      return 1;
+    }
+    for (int th : threads) {
+      std::vector<double> rc, rw, zc, zw, fc, fw;
+      double pz = 0, pf = 0;
+      for (int r = 0; r < runs; ++r) {
+        t_times a{}, b{};
+        if (!child(true, n, 1, a, pz) || !child(false, n, th, b, pf)) {
+          std::printf("a child failed\n");
+          return 1;
+        }
+        zc.push_back(a.cold);
+        zw.push_back(a.warm);
+        fc.push_back(b.cold);
+        fw.push_back(b.warm);
+        rc.push_back(a.cold / b.cold);
+        rw.push_back(a.warm / b.warm);
+      }
+      std::printf("2^%-4d %-4d %-9.1e %9.3fms %9.3fms %9.3fms %9.3fms %20s %20s %8.1f %8.1f %8.2f\n", lg, th, err,
+                  1e3 * median(zc), 1e3 * median(fc), 1e3 * median(zw), 1e3 * median(fw), ratios(rc).c_str(),
+                  ratios(rw).c_str(), pz, pf, bench_loadavg());
+      std::fflush(stdout);
+    }
+  }
+  return 0;
+}
