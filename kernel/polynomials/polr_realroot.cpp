@@ -212,13 +212,22 @@ void polrd_realroot_evalbound(t_cctx*, const P& p, const __mpq_struct* x, __mpq_
     mpq_set_ui(out, 0, 1);
     return;
   }
-  Q c;
-  mpq_set_z(out, at(p, n));
+  // Horner over the integers, h = p(a/b) b^n: the bisection points have
+  // ever longer denominators, and one reduction at the end costs far less
+  // than a rational product and sum at every step
+  const __mpz_struct *a = mpq_numref(x), *b = mpq_denref(x);
+  mpz_t h, d;
+  mpz_init_set(h, at(p, n));
+  mpz_init_set_ui(d, 1);
   for (int i = n - 1; i >= 0; --i) {
-    mpq_mul(out, out, x);
-    mpq_set_z(c, at(p, i));
-    mpq_add(out, out, c);
+    mpz_mul(h, h, a);
+    mpz_mul(d, d, b);
+    if (mpz_sgn(at(p, i))) mpz_addmul(h, at(p, i), d);
   }
+  mpz_swap(mpq_numref(out), h);
+  mpz_swap(mpq_denref(out), d);
+  mpq_canonicalize(out);
+  mpz_clears(h, d, nullptr);
 }
 
 void polrd_compute_rootbound(const P& p, __mpq_struct* bpos, __mpq_struct* bneg) {

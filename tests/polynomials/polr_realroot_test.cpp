@@ -134,6 +134,20 @@ void check_bound_and_shifts(t_cctx* ctx, t_variable* x) {
   polrd_realroot_taylorshift(ctx, p);
   if (values(p) != std::vector<long>{-1, 2, 1}) child_fail(41, "taylorshift");
   p.clear();
+  // exact values at rational points, zero coefficients and any denominator
+  std::mt19937 gen(43);
+  for (int k = 0; k < 200; ++k) {
+    std::vector<long> c(1 + gen() % 30);
+    for (auto& v : c) v = gen() % 3 ? (long)(gen() % 2001) - 1000 : 0;
+    mpq_class at(mpz_class((long)(gen() % 4001) - 2000), mpz_class(gen() % 2 ? 1 + gen() % 97 : 1UL << (gen() % 60)));
+    at.canonicalize();
+    mpq_class want = 0, got;
+    for (size_t d = c.size(); d-- > 0;) want = want * at + c[d];
+    t_polrdintmp a = intpoly(x, c);
+    polrd_realroot_evalbound(ctx, a, at.get_mpq_t(), got.get_mpq_t());
+    if (got != want) child_fail(43, "value at " + at.get_str() + ": " + got.get_str() + " for " + want.get_str());
+    a.clear();
+  }
   // the early-stop shift: the full count capped at 2; below 2 the same shift
   std::mt19937 rng(7);
   for (int k = 0; k < 300; ++k) {
