@@ -1,5 +1,9 @@
 #include "numeric/vecnum_vtable.h"
 #include "numeric/filenum.h"
+#include <sys/mman.h>
+#include <sys/uio.h>
+#include <unistd.h>
+#include <algorithm>
 #include <type_traits>
 #include <vector>
 #include "numeric/tableau_literal.h"
@@ -27,9 +31,11 @@
 #include "runtime/couple.h"
 #include "runtime/id_vtable.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
 #include "series/constante.h"
 
-t_vecnum_vtable g_zlk_vecnum_vtable[ZLK_VECNUM_NBKIND];
+// At a page boundary, so that its whole pages can be mapped (start-up below).
+alignas(4096) t_vecnum_vtable g_zlk_vecnum_vtable[ZLK_VECNUM_NBKIND];
 extern "C" t_vecnum_vtable* zlk_vecnum_getvtable() { return g_zlk_vecnum_vtable; }
 
 // ---- the defaults ----
@@ -562,8 +568,46 @@ t_idcommon* convert_tozdbl(t_cctx*, t_idcommon* v, bool temporary) {
 }
 }  // namespace
 
+namespace {
+// The table's whole pages become a private (copy-on-write) mapping of an
+// anonymous memory file that holds the table of defaults, written to the file
+// without being mapped: the table then costs the pages that the vector kinds
+// write, not its megabyte. The records of the last, partial page are set by
+// hand. False when that cannot be set up, before any record was touched.
+bool map_default_table() {
+  const long page = sysconf(_SC_PAGESIZE);
+  constexpr size_t size = sizeof(g_zlk_vecnum_vtable);
+  if (page <= 0 || reinterpret_cast<uintptr_t>(g_zlk_vecnum_vtable) % size_t(page)) return false;
+  const size_t mapped = size / size_t(page) * size_t(page);
+  const int fd = memfd_create("zelk-vecnum-defaults", MFD_CLOEXEC);
+  if (fd < 0) return false;
+  auto* record = zlk_new<t_vecnum_vtable>();
+  bool ok = ftruncate(fd, off_t(mapped)) == 0;
+  if (ok) {
+    // one write of the default record again and again
+    set_defaults(*record);
+    iovec parts[ZLK_VECNUM_NBKIND];
+    int n = 0;
+    for (size_t at = 0; at < mapped; at += sizeof(t_vecnum_vtable))
+      parts[n++] = {record, std::min(sizeof(t_vecnum_vtable), mapped - at)};
+    ok = pwritev(fd, parts, n, 0) == ssize_t(mapped);
+  }
+  delete record;
+  if (!ok) {
+    close(fd);
+    return false;
+  }
+  if (mmap(g_zlk_vecnum_vtable, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, 0) == MAP_FAILED)
+    zlk_nomemory(mapped, "vecnum_vtable_init");
+  close(fd);
+  for (size_t k = mapped / sizeof(t_vecnum_vtable); k < ZLK_VECNUM_NBKIND; ++k) set_defaults(g_zlk_vecnum_vtable[k]);
+  return true;
+}
+}  // namespace
+
 void vecnum_vtable_init() {
-  for (auto& r : g_zlk_vecnum_vtable) set_defaults(r);
+  if (!map_default_table())
+    for (auto& r : g_zlk_vecnum_vtable) set_defaults(r);
   zlk_register_declaretype(IDF_VECDBL, "vnumR", true, true, true, true, false);
   zlk_register_declaretype(IDF_VECZDBL, "vnumC", true, true, true, true, false);
   register_kind<t_vecnumdbl>(156);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -15,6 +16,7 @@
 #include "coef/coefvtable.h"
 #include "coef/coefzero.h"
 #include "language/interp/tree_int.h"
+#include "numeric/vecnum_vtable.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_state.h"
 #include "startup/zlk_startup.h"
@@ -116,4 +118,38 @@ static void startup_and_check_records(const char* home) {
 
 TEST(StartupDeathTest, StartUpReadsNoUnwrittenRecord) {
   expect_child_passes(startup_and_check_records);
+}
+
+// The vector table after start-up: its whole pages map one file of defaults,
+// and the records of its last, partial page are set by hand; both ways give
+// the same bytes, so every record of a flag that is no vector kind equals the
+// last record. Only the pages the vector kinds wrote are private copies (all
+// of the table's megabyte was before). The exit code names the failed check.
+static void startup_and_check_vector_records(const char* home) {
+  setenv("HOME", home, 1);
+  unsetenv("XDG_DATA_HOME");
+  if (!zelk_init(1, 0)) exit(2);
+  const t_vecnum_vtable& last = g_zlk_vecnum_vtable[ZLK_VECNUM_NBKIND - 1];
+  if (zlk_vecnum_cancreate(ZLK_VECNUM_NBKIND - 1)) exit(3);
+  int same = 0;
+  for (const t_vecnum_vtable& r : g_zlk_vecnum_vtable) same += std::memcmp(&r, &last, sizeof r) == 0;
+  if (same < ZLK_VECNUM_NBKIND / 2) exit(4);
+  for (short f : {IDF_VECDBL, IDF_VECZDBL, IDF_VECQUAD, IDF_VECZQUAD})
+    if (!zlk_vecnum_cancreate(f) || std::memcmp(&g_zlk_vecnum_vtable[f], &last, sizeof last) == 0) exit(5);
+  FILE* f = fopen("/proc/self/pagemap", "rb");
+  if (!f) exit(0);
+  const size_t pages = sizeof g_zlk_vecnum_vtable / 4096;
+  std::vector<uint64_t> entry(pages);
+  if (fseek(f, (long)((uintptr_t)g_zlk_vecnum_vtable / 4096 * 8), SEEK_SET) != 0 ||
+      fread(entry.data(), 8, pages, f) != pages)
+    exit(6);
+  fclose(f);
+  const auto copies =
+      std::count_if(entry.begin(), entry.end(), [](uint64_t v) { return ((v >> 63) & 1) && !((v >> 61) & 1); });
+  if (copies > (long)pages / 4) exit(7);
+  exit(0);
+}
+
+TEST(StartupDeathTest, VectorTableCostsTheWrittenPages) {
+  expect_child_passes(startup_and_check_vector_records);
 }
