@@ -3,9 +3,9 @@
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"
 
-list_fenetre_naf* cree_list_fenetre_naf(double start, double end, int32_t nterms) {
+list_fenetre_naf* cree_list_fenetre_naf(double fmin, double fmax, int32_t nterms) {
   auto* w = static_cast<list_fenetre_naf*>(zlk_malloc(sizeof(list_fenetre_naf), "SYSCHECKMALLOC"));
-  *w = {nullptr, start, end, nterms};
+  *w = {nullptr, fmin, fmax, nterms};
   return w;
 }
 

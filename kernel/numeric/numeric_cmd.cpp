@@ -1,5 +1,5 @@
 // The commands of numerical vectors and frequency analysis: vector workers,
-// the smallest and largest of several values, vectors bound to variables, time
+// the smallest and largest of several values, vectors bound to variables, frequency
 // windows, vectors sorted together and the equations of an integration.
 #include "numeric/numeric_cmd.h"
 #include "language/commands/cmd_funcptr.h"
@@ -78,7 +78,7 @@ void tree_liste_var_tabnum_int(t_cctx* c, int i, treeabs* n) {
   tree_cmd_linklist<list_vartabnum>(c, i, n, kr_list_vartabnum);
 }
 
-// ---- time windows of a frequency analysis ----
+// ---- frequency windows of a frequency analysis ----
 
 void tree_liste_fenetre_naf_elt_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;

@@ -1,7 +1,7 @@
 // Lists of small records given as one command argument: integers, variables bound
 // to values, coefficients or series, and values for min and max. Each element
 // node builds its record (or chain); the list node links them into one slot.
-// The lists of vectors and time windows are bound by the vectors themselves.
+// The lists of vectors and frequency windows are bound by the vectors themselves.
 #include <cstdlib>
 #include "coef/coefutil.h"
 #include "language/commands/blockhooks.h"

@@ -448,7 +448,7 @@ TEST_F(Cmd, WindowsKeepSourceOrder) {
   ASSERT_EQ(tag(0), kr_list_fenetre_naf);
   std::vector<std::vector<double>> got;
   for (auto* w = static_cast<list_fenetre_naf*>(value(0).p); w; w = w->next)
-    got.push_back({w->start, w->end, double(w->nterms)});
+    got.push_back({w->fmin, w->fmax, double(w->nterms)});
   EXPECT_EQ(got, (std::vector<std::vector<double>>{{1, 10, 2}, {7, 70, 8}, {4, 40, 5}}));
   tree_run_ncleanres(&tag(0), &value(0), 1);
   tree_delete(n);
