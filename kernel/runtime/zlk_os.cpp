@@ -85,6 +85,8 @@ void* zlk_calloc(size_t count, size_t size, const char* what) {
   return r;
 }
 
+void* zlk_trycalloc(size_t count, size_t size) { return calloc(count, size); }
+
 void* zlk_realloc(void* p, size_t n, const char* what) {
   void* r = realloc(p, n);
   if (r == nullptr) zlk_nomemory(n, what);

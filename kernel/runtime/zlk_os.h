@@ -35,6 +35,9 @@ void zlk_heap_keepfreed();
 void* zlk_malloc(size_t n, const char* what = "SYSCHECKMALLOCSIZE");
 void* zlk_calloc(size_t count, size_t size, const char* what = "SYSCHECKMALLOC");
 void* zlk_realloc(void* p, size_t n, const char* what = "SYSCHECKMALLOCSIZE");
+// A zeroed block that a script or a file sized, after its size was checked:
+// null when it cannot be had, reported by the caller as a run-time error.
+void* zlk_trycalloc(size_t count, size_t size);
 // A copy of the text (null for null); running out of memory is fatal.
 char* zlk_strdup(const char* text);
 // The formatted text, to release with free; running out of memory is fatal.
