@@ -30,8 +30,9 @@ void store(X& out, double x) {
   } else {
     typedef std::numeric_limits<X> L;
     // every value truncating into [min, max] lies strictly between these
-    const double below = static_cast<double>(L::min()) - 1.0;
-    const double above = std::ldexp(1.0, L::digits);
+    // (max + 1 is a power of two, which max rounds to when a double cannot hold it)
+    constexpr double below = static_cast<double>(L::min()) - 1.0;
+    constexpr double above = static_cast<double>(L::max()) + 1.0;
     if (x > below && x < above) {
       out = static_cast<X>(x);
     } else if constexpr (signed64<X>) {
