@@ -10,6 +10,8 @@
 #include "numeric/vecnum_elt.h"
 #include "numeric/vecnumdbl.h"
 #include "numeric/vecnummp.h"
+#include "parallel/zlk_parallel.h"
+#include "runtime/cctx.h"
 #include "numeric/vecnumzq.h"
 #include "runtime/id_vtable.h"
 #include "runtime/idflag.h"
@@ -36,19 +38,51 @@ R* result_of(A* a, int& ta, B* b, int& tb) {
       tb = 0;
       return reinterpret_cast<R*>(b);
     }
-  return new R(nullptr, la > lb ? la : lb);
+  const uint32_t n = la > lb ? la : lb;
+  if constexpr (vnelt::live<typename R::datatype>) {
+    return new R(nullptr, n);
+  } else {
+    // the loops write every element: a machine result is not zeroed first
+    R* r = new R(nullptr, 0);
+    r->reset(n, 0, 0);
+    return r;
+  }
 }
 
+// Elements per block of the machine loops on the scheduler: long enough that
+// a block's start costs little beside it, short enough to share the cores.
+constexpr uint32_t MACHINE_GRAIN = 1u << 16;
+
+// The part both operands hold, i < m: blocks write disjoint elements.
 template <t_op OP, class R, class A, class B>
-void loop(R* r, const A* a, const B* b) {
+struct t_loop_common : VELTA_info {
+  R* r;
+  const A* a;
+  const B* b;
+  t_loop_common(R* r_, const A* a_, const B* b_) : r(r_), a(a_), b(b_) {}
+  void run(uint64_t first, uint64_t last) {
+    for (uint64_t i = first; i <= last && first <= last; ++i) r->get(i) = elt<OP>(a->get(i), b->get(i));
+  }
+};
+
+// Only the operators that call the mathematical library run in blocks: the
+// others are bound by memory, and threads writing a fresh result fault its
+// pages in one at a time. Interval elements stay on the calling thread: their
+// arithmetic sets the rounding direction of the thread it runs on.
+template <t_op OP, class R, class A, class B>
+void loop(t_cctx* cctx, R* r, const A* a, const B* b) {
   typedef typename R::datatype RT;
   typedef typename A::datatype AT;
   typedef typename B::datatype BT;
   const uint32_t la = a->getSize(), lb = b->getSize(), m = la < lb ? la : lb;
-  for (uint32_t i = 0; i < m; ++i) {
-    const RT v = elt<OP>(a->get(i), b->get(i));
-    r->get(i) = v;
-  }
+  t_loop_common<OP, R, A, B> common(r, a, b);
+  constexpr bool threads =
+      (OP == OP_POW || OP == OP_MOD || OP == OP_ATAN2) && !std::is_same_v<RT, t_dbiasinterval>;
+  if (threads && m >= 2 * MACHINE_GRAIN && cctx)
+    parallel_loop_for_range_Ngrain<t_loop_common<OP, R, A, B>, uint64_t>(*cctx, MACHINE_GRAIN, 0, (uint64_t)m - 1,
+                                                                         common);
+  else if (m)
+    common.run(0, m - 1);
   if constexpr (OP == OP_MUL) {
     for (uint32_t j = m; j < r->getSize(); ++j) r->get(j) = RT{};
   } else if constexpr (OP == OP_ADD || OP == OP_SUB) {
@@ -121,7 +155,7 @@ bool divisors_nonzero(const A* a, const B* b) {
 
 // After an error no vector is produced: the handed-over operands are released.
 template <t_op OP, class R, class A, class B>
-t_idcommon* vecnum_2op(t_cctx*, t_idcommon* x, int tx, t_idcommon* y, int ty) {
+t_idcommon* vecnum_2op(t_cctx* cctx, t_idcommon* x, int tx, t_idcommon* y, int ty) {
   A* a = static_cast<A*>(x);
   B* b = static_cast<B*>(y);
   R* r = nullptr;
@@ -139,7 +173,7 @@ t_idcommon* vecnum_2op(t_cctx*, t_idcommon* x, int tx, t_idcommon* y, int ty) {
       if constexpr (vnelt::live<typename R::datatype>)
         mploop<OP>(r, a, b);
       else
-        loop<OP>(r, a, b);
+        loop<OP>(cctx ? cctx : t_cctx::getLocalCctx(), r, a, b);
     }
   }
   if (tx && x) x->Vdelete();

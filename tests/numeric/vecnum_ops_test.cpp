@@ -10,6 +10,7 @@
 #include <vector>
 #include "numeric/vecnum_testing.h"
 #include "numeric/vecnumdbl.h"
+#include "parallel/sched_fixture.h"
 #include "runtime/id_vtable.h"
 #include "runtime/standin.h"
 
@@ -182,6 +183,76 @@ TEST_F(VecnumOps, RandomOperandsMatchTheNumbersOneByOne) {
     if (r != b && !ty) b->Vdelete();
     r->Vdelete();
   }
+}
+
+// Long operands run in blocks on the scheduler: every operator, real and
+// complex, handed over or not, gives the element operation at every index,
+// the tail of the longer operand included.
+TEST_F(VecnumOps, BlocksOnTheSchedulerMatchTheElementOperations) {
+  zlk_test_scheduler();
+  t_test_gcpu cpus(4);
+  t_cctx::setcouldbeparallel();
+  std::mt19937_64 rng(82);
+  std::uniform_real_distribution<double> u(-4, 4);
+  const uint32_t la = 300001, lb = 200003;
+  std::vector<double> x(la), y(lb);
+  for (double& v : x) v = u(rng);
+  for (double& v : y) v = u(rng);
+  y[17] = 0;  // a zero divisor inside the common part
+  const struct {
+    t_op op;
+    double (*f)(double, double);
+  } ops[] = {
+      {zlk_id_add, [](double a, double b) { return a + b; }},
+      {zlk_id_sub, [](double a, double b) { return a - b; }},
+      {zlk_id_mul, [](double a, double b) { return a * b; }},
+      {zlk_id_div, [](double a, double b) { return a / b; }},
+      {zlk_id_pow, [](double a, double b) { return std::pow(a, b); }},
+      {zlk_id_mod, [](double a, double b) { return std::fmod(a, b); }},
+      {zlk_id_atan2, [](double a, double b) { return std::atan2(a, b); }},
+  };
+  int k = 0;
+  for (const auto& o : ops) {
+    for (int handed = 0; handed < 2; ++handed, ++k) {
+      const bool swap = k % 3 == 0;  // the longer operand on either side
+      const std::vector<double>& l = swap ? y : x;
+      const std::vector<double>& r = swap ? x : y;
+      t_vecnumdbl* a = vec(l);
+      t_vecnumdbl* b = vec(r);
+      t_idcommon* res = o.op(&ctx, a, handed, b, 0);
+      ASSERT_NE(res, nullptr);
+      const auto got = values(static_cast<t_vecnum*>(res));
+      ASSERT_EQ(got.size(), la);
+      size_t bad = 0;
+      for (size_t i = 0; i < got.size(); ++i) {
+        const double want = o.f(i < l.size() ? l[i] : 0.0, i < r.size() ? r[i] : 0.0);
+        if (!same(got[i], want)) ++bad;
+      }
+      EXPECT_EQ(bad, 0u) << k;
+      EXPECT_EQ(values(b), r);
+      res->Vdelete();
+      if (!handed) a->Vdelete();
+      b->Vdelete();
+    }
+  }
+  // complex operands: the product at every index
+  const uint32_t n = 150000;
+  auto* za = new t_vecnumzdbl(nullptr, n);
+  auto* zb = new t_vecnumzdbl(nullptr, n);
+  for (uint32_t i = 0; i < n; ++i) {
+    za->set(i, complexe{u(rng), u(rng)});
+    zb->set(i, complexe{u(rng), u(rng)});
+  }
+  t_idcommon* zr = zlk_id_mul(&ctx, za, 0, zb, 0);
+  size_t bad = 0;
+  for (uint32_t i = 0; i < n; ++i) {
+    const complexe a = za->get(i), b = zb->get(i), c = static_cast<t_vecnumzdbl*>(zr)->get(i);
+    bad += c.re != a.re * b.re - a.im * b.im || c.im != a.re * b.im + a.im * b.re;
+  }
+  EXPECT_EQ(bad, 0u);
+  zr->Vdelete();
+  za->Vdelete();
+  zb->Vdelete();
 }
 
 }  // namespace
