@@ -7,6 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include "numbers/numlife.h"
 #include "numbers/quadcoef.h"
 
@@ -16,10 +19,68 @@ namespace {
 // applied block after block, so each stage walks memory forward once instead of
 // once per position; every butterfly gets the value the recurrence gives it.
 constexpr size_t TWIDDLE_CHUNK = 64;
+// The first stages, which stay within blocks of this many reals (256 KiB), run
+// block after block while the block is in cache: the same butterflies in
+// another order, each with the same twiddle.
+constexpr size_t BLOCK_REALS = size_t(1) << 15;
 
-template <bool CONTIGUOUS>
+// x_j = x_i - w x_j, x_i = x_i + w x_j on s consecutive complex values; the
+// two-lane form rounds every product and sum as the plain one does.
+inline void butterfly(double* xi, double* xj, size_t s, double cr, double ci) {
+#if defined(__SSE2__)
+  const __m128d wr = _mm_set1_pd(cr), wi = _mm_set_pd(ci, -ci);
+  for (size_t k = 0; k < s; ++k) {
+    const __m128d a = _mm_loadu_pd(xj + 2 * k);
+    const __m128d t = _mm_add_pd(_mm_mul_pd(wr, a), _mm_mul_pd(wi, _mm_shuffle_pd(a, a, 1)));
+    const __m128d b = _mm_loadu_pd(xi + 2 * k);
+    _mm_storeu_pd(xj + 2 * k, _mm_sub_pd(b, t));
+    _mm_storeu_pd(xi + 2 * k, _mm_add_pd(b, t));
+  }
+#else
+  for (size_t k = 0; k < s; ++k) {
+    const double tr = cr * xj[2 * k] - ci * xj[2 * k + 1];
+    const double ti = cr * xj[2 * k + 1] + ci * xj[2 * k];
+    xj[2 * k] = xi[2 * k] - tr;
+    xj[2 * k + 1] = xi[2 * k + 1] - ti;
+    xi[2 * k] += tr;
+    xi[2 * k + 1] += ti;
+  }
+#endif
+}
+
+// The butterflies of half-length L over the groups first .. first + count - 1
+// of one block (count a multiple of 2L), each group p complex values.
+void stage_dbl(double* blk, size_t first, size_t count, size_t L, size_t p, int sign, double twopi) {
+  const size_t g = 2 * p;
+  const double theta = twopi / (double)(sign * (int64_t)(2 * L));
+  const double h = std::sin(0.5 * theta);
+  const double wpr = -2.0 * h * h;
+  const double wpi = std::sin(theta);
+  double wr = 1.0, wi = 0.0;
+  double wbuf[2 * TWIDDLE_CHUNK];
+  for (size_t m0 = 0; m0 < L; m0 += TWIDDLE_CHUNK) {
+    const size_t c = L - m0 < TWIDDLE_CHUNK ? L - m0 : TWIDDLE_CHUNK;
+    for (size_t k = 0; k < c; ++k) {
+      wbuf[2 * k] = wr;
+      wbuf[2 * k + 1] = wi;
+      const double t = wr;
+      wr = wr + (wr * wpr - wi * wpi);
+      wi = wi + (wi * wpr + t * wpi);
+    }
+    for (size_t i0 = first; i0 < first + count; i0 += 2 * L)
+      for (size_t k = 0; k < c; ++k) {
+        double* xi = blk + (i0 + m0 + k) * g;
+        butterfly(xi, xi + L * g, p, wbuf[2 * k], wbuf[2 * k + 1]);
+      }
+  }
+}
+
+// q outer blocks of d groups of p complex values, transformed along d.
 void radix2_dbl(double* x, size_t d, size_t p, size_t q, int sign, double twopi) {
-  const size_t g = 2 * p;  // reals per group
+  const size_t g = 2 * p;
+  size_t bg = 2;  // groups per cached block, a power of two
+  while (bg * 2 * g <= BLOCK_REALS) bg *= 2;
+  if (bg > d) bg = d;
   for (size_t b = 0; b < q; ++b) {
     double* blk = x + b * d * g;
     size_t r = 0;
@@ -33,48 +94,14 @@ void radix2_dbl(double* x, size_t d, size_t p, size_t q, int sign, double twopi)
       }
       r += m;
     }
-  }
-  double wbuf[2 * TWIDDLE_CHUNK];
-  for (size_t L = 1; L < d; L <<= 1) {
-    const double theta = twopi / (double)(sign * (int64_t)(2 * L));
-    const double h = std::sin(0.5 * theta);
-    const double wpr = -2.0 * h * h;
-    const double wpi = std::sin(theta);
-    double wr = 1.0, wi = 0.0;
-    for (size_t m0 = 0; m0 < L; m0 += TWIDDLE_CHUNK) {
-      const size_t c = L - m0 < TWIDDLE_CHUNK ? L - m0 : TWIDDLE_CHUNK;
-      for (size_t k = 0; k < c; ++k) {
-        wbuf[2 * k] = wr;
-        wbuf[2 * k + 1] = wi;
-        const double t = wr;
-        wr = wr + (wr * wpr - wi * wpi);
-        wi = wi + (wi * wpr + t * wpi);
-      }
-      for (size_t b = 0; b < q; ++b) {
-        double* blk = x + b * d * g;
-        for (size_t i0 = 0; i0 < d; i0 += 2 * L) {
-          for (size_t k = 0; k < c; ++k) {
-            const double cr = wbuf[2 * k], ci = wbuf[2 * k + 1];
-            double* xi = blk + (i0 + m0 + k) * g;
-            double* xj = xi + L * g;
-            const size_t nr = CONTIGUOUS ? 1 : p;
-            for (size_t s = 0; s < nr; ++s) {
-              const double tr = cr * xj[2 * s] - ci * xj[2 * s + 1];
-              const double ti = cr * xj[2 * s + 1] + ci * xj[2 * s];
-              xj[2 * s] = xi[2 * s] - tr;
-              xj[2 * s + 1] = xi[2 * s + 1] - ti;
-              xi[2 * s] += tr;
-              xi[2 * s + 1] += ti;
-            }
-          }
-        }
-      }
-    }
+    for (size_t s0 = 0; s0 < d; s0 += bg)
+      for (size_t L = 1; L < bg; L <<= 1) stage_dbl(blk, s0, bg, L, p, sign, twopi);
+    for (size_t L = bg; L < d; L <<= 1) stage_dbl(blk, 0, d, L, p, sign, twopi);
   }
 }
 
 void four1(double* x, int n, int sign, double twopi) {
-  if (n > 1) radix2_dbl<true>(x, (size_t)n, 1, 1, sign, twopi);
+  if (n > 1) radix2_dbl(x, (size_t)n, 1, 1, sign, twopi);
 }
 
 void fourn(double* x, const int* nn, int ndim, int sign, double twopi) {
@@ -83,13 +110,7 @@ void fourn(double* x, const int* nn, int ndim, int sign, double twopi) {
   size_t p = 1;
   for (int k = ndim - 1; k >= 0; --k) {
     const size_t d = (size_t)nn[k];
-    if (d > 1) {
-      const size_t q = total / (d * p);
-      if (p == 1)
-        radix2_dbl<true>(x, d, 1, q, sign, twopi);
-      else
-        radix2_dbl<false>(x, d, p, q, sign, twopi);
-    }
+    if (d > 1) radix2_dbl(x, d, p, total / (d * p), sign, twopi);
     p *= d;
   }
 }

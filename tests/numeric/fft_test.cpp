@@ -144,6 +144,41 @@ TEST_F(FftKernels, WithinTheBoundOfANaiveDft) {
     }
 }
 
+// Sizes past the cached blocks of the first stages, at sampled bins, in both
+// directions.
+TEST_F(FftKernels, LargeSizesAtSampledBins) {
+  std::mt19937_64 g(17);
+  const long double twopi = 6.283185307179586476925286766559L;
+  for (int lg : {14, 16}) {
+    const size_t n = (size_t)1 << lg;
+    std::vector<long double> wr(n), wi(n);
+    for (size_t m = 0; m < n; ++m) {
+      wr[m] = cosl(twopi * (long double)m / (long double)n);
+      wi[m] = sinl(twopi * (long double)m / (long double)n);
+    }
+    const rvec x = random_signal(n, g);
+    const double bound = 1e-15 * lg * l1(x);
+    for (const auto& e : ENTRIES)
+      for (int sign : {-1, +1}) {
+        SCOPED_TRACE(testing::Message() << e.name << " n=" << n << " sign " << sign);
+        rvec y = x;
+        (sign < 0 ? e.forward : e.inverse)((int)n, y.data());
+        std::uniform_int_distribution<size_t> bin(0, n - 1);
+        for (int t = 0; t < 8; ++t) {
+          const size_t k = t < 2 ? t * (n / 2) : bin(g);
+          long double sr = 0, si = 0;
+          for (size_t j = 0, m = 0; j < n; ++j, m = (m + k) & (n - 1)) {
+            const long double c = wr[m], s = sign * wi[m];
+            sr += x[2 * j] * c - x[2 * j + 1] * s;
+            si += x[2 * j] * s + x[2 * j + 1] * c;
+          }
+          EXPECT_LE(std::fabs(y[2 * k] - (double)sr), bound) << k;
+          EXPECT_LE(std::fabs(y[2 * k + 1] - (double)si), bound) << k;
+        }
+      }
+  }
+}
+
 // The 1-based kernels are the 0-based entries shifted by one.
 TEST_F(FftKernels, OneBasedKernelsMatchTheEntries) {
   std::mt19937_64 g(7);
