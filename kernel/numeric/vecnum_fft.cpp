@@ -84,6 +84,31 @@ bool fft2_check(t_cctx* ctx, const t_vecnum* re, const t_vecnum* im, int window,
   return true;
 }
 
+// The vectors of a forward transform, made after the checks: the weights over
+// the n samples, the work vector and the two results of m + 1 values. Only a
+// count that fits no vector (error 375) makes nothing.
+template <class Z, class R>
+struct t_fft2vectors {
+  uint32_t n = 0, m = 0;
+  R* weights = nullptr;
+  Z* work = nullptr;
+  Z* s = nullptr;
+  R* f = nullptr;
+  bool make(t_cctx* ctx, const t_vecnum* re, const t_vecnum* im, int window) {
+    if (!fft2_check(ctx, re, im, window, n, m)) return false;
+    weights = new R(nullptr, (uint64_t)n + 1);
+    if (weights->getSize() != (uint64_t)n + 1) {
+      weights->Vdelete();
+      weights = nullptr;
+      return false;
+    }
+    work = new Z(nullptr, (uint64_t)m + 1);
+    s = new Z(nullptr, (uint64_t)m + 1);
+    f = new R(nullptr, (uint64_t)m + 1);
+    return true;
+  }
+};
+
 bool ifft2_check(t_cctx* ctx, const t_vecnum* spectrum, uint32_t& m) {
   const uint32_t s = spectrum->getSize();
   if (s <= 2) return zlk_runerror(ctx, 462), false;
@@ -127,13 +152,13 @@ bool fft2(t_cctx* ctx, const R* re, const R* im, Z*& spectrum, R*& freqs, double
   typedef typename Z::datatype E;
   spectrum = nullptr;
   freqs = nullptr;
-  uint32_t n = 0, m = 0;
-  if (!fft2_check(ctx, re, im, window, n, m)) return false;
-  R* weights = new R(nullptr, (uint64_t)n + 1);
-  if (weights->getSize() != (uint64_t)n + 1) return weights->Vdelete(), false;
-  Z* work = new Z(nullptr, (uint64_t)m + 1);
-  Z* s = new Z(nullptr, (uint64_t)m + 1);
-  R* f = new R(nullptr, (uint64_t)m + 1);
+  t_fft2vectors<Z, R> v;
+  if (!v.make(ctx, re, im, window)) return false;
+  const uint32_t n = v.n, m = v.m;
+  R* weights = v.weights;
+  Z* work = v.work;
+  Z* s = v.s;
+  R* f = v.f;
   iniwin2_dbl(origin, n, step, window, &weights->get(0));
   for (uint32_t i = 0; i < m; ++i) {
     const double w = weights->get(i);
@@ -258,13 +283,13 @@ bool fft2_mp(t_cctx* ctx, const t_vecnumfpmp* re, const t_vecnumfpmp* im, t_vecn
              int window) {
   spectrum = nullptr;
   freqs = nullptr;
-  uint32_t n = 0, m = 0;
-  if (!fft2_check(ctx, re, im, window, n, m)) return false;
-  auto* weights = new t_vecnumfpmp(nullptr, (uint64_t)n + 1);
-  if (weights->getSize() != (uint64_t)n + 1) return weights->Vdelete(), false;
-  auto* work = new t_vecnumzfpmp(nullptr, (uint64_t)m + 1);
-  auto* s = new t_vecnumzfpmp(nullptr, (uint64_t)m + 1);
-  auto* f = new t_vecnumfpmp(nullptr, (uint64_t)m + 1);
+  t_fft2vectors<t_vecnumzfpmp, t_vecnumfpmp> v;
+  if (!v.make(ctx, re, im, window)) return false;
+  const uint32_t n = v.n, m = v.m;
+  t_vecnumfpmp* weights = v.weights;
+  t_vecnumzfpmp* work = v.work;
+  t_vecnumzfpmp* s = v.s;
+  t_vecnumfpmp* f = v.f;
   iniwin2_mp(n, step, window, weights);
   for (uint32_t i = 0; i < m; ++i) {
     __mpc_struct& w = work->get(i);
