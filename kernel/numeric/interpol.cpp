@@ -64,9 +64,9 @@ void interpol_linear(const t_table& tab, const double* t, const std::vector<unsi
     while (p < last && t[k] > tab.X(p + 1)) ++p;
     const double x0 = tab.X(p), x1 = tab.X(p + 1);
     const double y0 = tab.y[tab.at(p)], y1 = tab.y[tab.at(p + 1)];
-    const double slope = (y1 - y0) / (x1 - x0);
-    const double intercept = (y0 * x1 - y1 * x0) / (x1 - x0);
-    out[k] = intercept + t[k] * slope;
+    // from the piece's own end: an intercept at 0 would cancel away the
+    // digits of tables far from 0 (times in days since an epoch)
+    out[k] = y0 + (t[k] - x0) * ((y1 - y0) / (x1 - x0));
   }
 }
 

@@ -95,6 +95,27 @@ TEST(Interpol, BatchOrderAndTableDirectionDoNotMatter) {
     }
 }
 
+// A table far from 0 keeps the digits of its values: each value against the
+// line through its piece's ends computed in binary128.
+TEST(Interpol, LinearKeepsDigitsFarFromZero) {
+  std::mt19937_64 rng(2451545);
+  std::uniform_real_distribution<double> u(0, 1);
+  t_v x(200), y(200), t(500);
+  for (size_t i = 0; i < x.size(); ++i) {
+    x[i] = 2451545.0 + 1e-3 * (double(i) + 0.4 * u(rng));
+    y[i] = std::sin(1e3 * x[i]);
+  }
+  for (double& v : t) v = x.front() + (x.back() - x.front()) * u(rng);
+  const t_v got = run(INTERPOL_LINEAR, x, y, t);
+  ASSERT_EQ(got.size(), t.size());
+  for (size_t k = 0; k < t.size(); ++k) {
+    const size_t p = std::min(size_t(std::upper_bound(x.begin(), x.end(), t[k]) - x.begin()), x.size() - 1) - 1;
+    const __float128 ref = (__float128)y[p] + ((__float128)t[k] - x[p]) * ((__float128)y[p + 1] - y[p]) /
+                                                  ((__float128)x[p + 1] - x[p]);
+    EXPECT_NEAR(got[k], (double)ref, 1e-13) << k;
+  }
+}
+
 // Hermite of order m reproduces a polynomial of degree m from values and, at
 // repeated abscissas, derivatives; the quadratic a parabola, the spline a line.
 TEST(Interpol, PolynomialsAreReproduced) {
