@@ -1,6 +1,7 @@
 // Exact real-root isolation on (0, 1) of dense GMP-integer polynomials, and
 // the result lists both variants share.
 #include "polynomials/polr_realroot.h"
+#include <algorithm>
 #include <cmath>
 #include <vector>
 #include "numbers/intfpmp_ops.h"
@@ -230,6 +231,40 @@ void polrd_realroot_evalbound(t_cctx*, const P& p, const __mpq_struct* x, __mpq_
   mpz_clears(h, d, nullptr);
 }
 
+namespace {
+// The sign of p(x) for x = a/2^k >= 0: Horner on MPFR bounds rounded
+// outwards, at twice x's bits plus the coefficients' bits, decides it in a
+// number of steps linear in the degree; only a value too close to zero for
+// them is computed exactly (out then holds it).
+int sign_at(t_cctx* ctx, const P& p, const __mpq_struct* x, __mpq_struct* out) {
+  const int n = deg(p);
+  const __mpz_struct *a = mpq_numref(x), *b = mpq_denref(x);
+  // below a degree of about 128 the exact value costs less than the bounds
+  if (n >= 128 && mpz_sgn(a) >= 0 && mpz_scan1(b, 0) + 1 == mpz_sizeinbase(b, 2)) {
+    size_t bits = 0;
+    for (int i = 0; i <= n; ++i) bits = std::max(bits, mpz_sizeinbase(at(p, i), 2));
+    const mpfr_prec_t prec = (mpfr_prec_t)(2 * mpz_sizeinbase(a, 2) + bits + 64);
+    mpfr_t t, lo, hi;
+    mpfr_inits2(prec, t, lo, hi, (mpfr_ptr) nullptr);
+    mpfr_set_z_2exp(t, a, -(mpfr_exp_t)mpz_scan1(b, 0), MPFR_RNDN);  // exact: prec > bits of a
+    mpfr_set_z(lo, at(p, n), MPFR_RNDD);
+    mpfr_set_z(hi, at(p, n), MPFR_RNDU);
+    for (int i = n - 1; i >= 0; --i) {
+      // x >= 0 keeps the order of the bounds
+      mpfr_mul(lo, lo, t, MPFR_RNDD);
+      mpfr_mul(hi, hi, t, MPFR_RNDU);
+      mpfr_add_z(lo, lo, at(p, i), MPFR_RNDD);
+      mpfr_add_z(hi, hi, at(p, i), MPFR_RNDU);
+    }
+    const int s = mpfr_sgn(lo) > 0 ? 1 : mpfr_sgn(hi) < 0 ? -1 : 0;
+    mpfr_clears(t, lo, hi, (mpfr_ptr) nullptr);
+    if (s) return s;
+  }
+  polrd_realroot_evalbound(ctx, p, x, out);
+  return mpq_sgn(out);
+}
+}  // namespace
+
 void polrd_compute_rootbound(const P& p, __mpq_struct* bpos, __mpq_struct* bneg) {
   mpq_set_ui(bpos, 0, 1);
   mpq_set_ui(bneg, 0, 1);
@@ -281,8 +316,7 @@ bool polrd_realroot_inzeroone_refine(t_cctx* ctx, const P& p, stlifo_singleconsu
   do {
     midpoint(mloc, f, g);
     midpoint(mg, d, e);
-    polrd_realroot_evalbound(ctx, p, mloc, c);
-    const int sm = mpq_sgn(c.v);
+    const int sm = sign_at(ctx, p, mloc, c);
     if (!sm) {
       mpq_set(d, mg);
       mpq_set(e, mg);

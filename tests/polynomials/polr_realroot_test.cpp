@@ -164,8 +164,10 @@ void check_bound_and_shifts(t_cctx* ctx, t_variable* x) {
 }
 
 // Random products of (q x - p) with distinct roots p/q in (0, 1), times a
-// factor without real roots: each root in exactly one of the disjoint
-// intervals, the count the number of roots, a width met when asked.
+// factor without real roots (of degree 128 in a few rounds, where the
+// refinement decides signs on bounds first, once with a root at a bisection
+// point): each root in exactly one of the disjoint intervals, the count the
+// number of roots, a width met when asked.
 void check_random(t_cctx* ctx, t_variable* x) {
   std::mt19937 rng(11);
   for (int k = 0; k < 40; ++k) {
@@ -182,8 +184,11 @@ void check_random(t_cctx* ctx, t_variable* x) {
         for (size_t j = 0; j < f.size(); ++j) n[i + j] += c[i] * f[j];
       c = n;
     };
+    if (k == 11 && std::find(roots.begin(), roots.end(), mpq_class(1, 2)) == roots.end()) roots.push_back(mpq_class(1, 2));
     for (auto& r : roots) mulby({-mpz_class(r.get_num()), r.get_den()});
     if (k % 2) mulby({3, 1, 2});
+    if (k % 10 == 1)
+      for (int j = 0; j < 64; ++j) mulby({1, 1, 1});
     t_polrdintmp p;
     p.init_set0(x, 0, (int)c.size() - 1);
     for (size_t d = 0; d < c.size(); ++d) mpz_set(*p.getcoef((int)d), c[d].get_mpz_t());
