@@ -1,0 +1,50 @@
+// Libraries the kernel loads on first use (LAPACK, libxml2): a session that
+// never needs one neither maps it nor the libraries it brings in. The record of
+// entry points is filled once, by whichever thread asks first, and kept for the
+// life of the process, as the library stays loaded.
+#pragma once
+#include <dlfcn.h>
+#include <atomic>
+#include <mutex>
+#include <string>
+
+// The loader's text of its last failure ("" when it has none).
+inline std::string zlk_lazylib_loadertext() {
+  const char* t = dlerror();
+  return t ? t : "";
+}
+
+// One entry point of h into f; false, with the loader's text in why (unless why
+// already holds an earlier one), when it is missing.
+template <class F>
+bool zlk_lazylib_resolve(void* h, const char* name, F& f, std::string& why) {
+  dlerror();
+  f = reinterpret_cast<F>(dlsym(h, name));
+  if (!f && why.empty()) why = zlk_lazylib_loadertext();
+  return f != nullptr;
+}
+
+// The entry points T of one library: get(load) calls load(T&) on the first
+// call, and again on the next call after it returned false.
+template <class T>
+class t_zlk_lazylib {
+ public:
+  template <class L>
+  const T* get(L&& load) {
+    if (const T* l = m_loaded.load(std::memory_order_acquire)) return l;
+    std::lock_guard<std::mutex> hold(m_loading);
+    if (const T* l = m_loaded.load(std::memory_order_acquire)) return l;
+    T lib{};
+    if (!load(lib)) return nullptr;
+    m_lib = lib;
+    m_loaded.store(&m_lib, std::memory_order_release);
+    return &m_lib;
+  }
+  bool loaded() const { return m_loaded.load(std::memory_order_acquire) != nullptr; }
+  const T* ifloaded() const { return m_loaded.load(std::memory_order_acquire); }
+
+ private:
+  std::mutex m_loading;
+  T m_lib{};
+  std::atomic<const T*> m_loaded{nullptr};
+};
