@@ -11,7 +11,6 @@
 #include "numeric/filenum.h"
 #include "runtime/chaine.h"
 #include "runtime/fileio.h"
-#include "runtime/filename.h"
 #include "runtime/id_elt.h"
 #include "runtime/idflag.h"
 #include "runtime/zlk_os.h"
@@ -40,13 +39,6 @@ namespace {
 t_tree_loc argloc(const treeabs* node, int k) {
   const paraabs* a = lpara_getitem(node->children, k);
   return a && a->tag == ep_tree && a->u.tree ? a->u.tree->loc : node->loc;
-}
-
-const char* slot_filename(absrun_enum tag, const absrun_data& value) {
-  if (!tree_cmd_isobject(tag) || !value.obj) return "";
-  if (t_filename::issametype(value.obj)) return static_cast<const t_filename*>(value.obj)->getfilenameaschar();
-  const char* text = tree_cmd_slottext(tag, &value);
-  return text ? text : "";
 }
 
 // The range slot when the command has one, else every line.
@@ -205,7 +197,7 @@ void tree_write_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_data* value;
   if (!tree_cmd_args(cctx, index, node, tag, value)) return;
   run_write(cctx, node, tag, value, 1, [&](tabnum_borne r, t_filenum_columns* columns, const char* format) {
-    filenum_write(slot_filename(tag[0], value[0]), r, columns, format);
+    filenum_write(tree_cmd_slotfilename(tag[0], value[0]), r, columns, format);
   });
 }
 
@@ -227,7 +219,8 @@ void tree_writebin_int(t_cctx* cctx, int index, treeabs* node) {
   const tabnum_borne r = slot_range(format_child(node, 2) != nullptr, tag[1], value[1]);
   const char* format = tree_cmd_slottext(tag[2], value + 2);
   if (tag[3] == kr_list_detidc && format)
-    filenumbin_write(cctx, slot_filename(tag[0], value[0]), format, r, static_cast<t_filenum_columns*>(value[3].p));
+    filenumbin_write(cctx, tree_cmd_slotfilename(tag[0], value[0]), format, r,
+                     static_cast<t_filenum_columns*>(value[3].p));
   tree_run_ncleanres(tag, value, 4);
 }
 
@@ -247,7 +240,7 @@ void tree_readnum_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_data* value;
   if (!tree_cmd_args_released(cctx, index, node, tag, value)) return;
   run_read(node, tag, value, [&](tabnum_borne r, list_filenum_action* actions) {
-    filenum_read(cctx, slot_filename(tag[0], value[0]), r, actions, APPEND);
+    filenum_read(cctx, tree_cmd_slotfilename(tag[0], value[0]), r, actions, APPEND);
   });
 }
 
@@ -259,7 +252,8 @@ void tree_readbin_int(t_cctx* cctx, int index, treeabs* node) {
   const tabnum_borne r = slot_range(format_child(node, 2) != nullptr, tag[1], value[1]);
   const char* format = tree_cmd_slottext(tag[2], value + 2);
   if (tag[3] == kr_list_filenum_action && format)
-    filenumbin_read(cctx, slot_filename(tag[0], value[0]), format, r, static_cast<list_filenum_action*>(value[3].p));
+    filenumbin_read(cctx, tree_cmd_slotfilename(tag[0], value[0]), format, r,
+                    static_cast<list_filenum_action*>(value[3].p));
   tree_run_ncleanres(tag, value, 4);
 }
 
@@ -281,7 +275,7 @@ void tree_file_open_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
   if (!tree_cmd_args(cctx, index, node, tag, value)) return;
-  const char* name = slot_filename(tag[0], value[0]);
+  const char* name = tree_cmd_slotfilename(tag[0], value[0]);
   t_fileio* f = WRITE ? filerw_openwrite(name) : filerw_openread(name);
   tree_cmd_setresult(tag, value, 1, f);
 }

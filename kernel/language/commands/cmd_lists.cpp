@@ -13,6 +13,7 @@
 #include "language/interp/tree_run_names.h"
 #include "language/interp/tree_run_numbers.h"
 #include "runtime/detidcommon.h"
+#include "runtime/filename.h"
 #include "runtime/id_elt.h"
 #include "runtime/listvar.h"
 #include "runtime/variable.h"
@@ -33,6 +34,13 @@ t_variable* tree_cmd_slotvariable(absrun_enum tag, const absrun_data* value) {
 const char* tree_cmd_slottext(absrun_enum tag, const absrun_data* value) {
   if ((tag != kr_opaque && tag != kr_nd_opaque) || !value->obj || !value->obj->Visconvertibletochar()) return nullptr;
   return chaine_getbuffer(static_cast<const t_chaine*>(value->obj));
+}
+
+const char* tree_cmd_slotfilename(absrun_enum tag, const absrun_data& value) {
+  if (!tree_cmd_isobject(tag) || !value.obj) return "";
+  if (t_filename::issametype(value.obj)) return static_cast<const t_filename*>(value.obj)->getfilenameaschar();
+  const char* text = tree_cmd_slottext(tag, &value);
+  return text ? text : "";
 }
 
 void tree_cmd_setresult(absrun_enum* tag, absrun_data* value, int n, t_idcommon* r) {

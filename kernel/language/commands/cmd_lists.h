@@ -12,6 +12,9 @@ inline bool tree_cmd_isobject(absrun_enum tag) { return tag == kr_opaque || tag 
 // The text of a string a slot holds (an argument or a string item); null for
 // anything else.
 const char* tree_cmd_slottext(absrun_enum tag, const absrun_data* value);
+// The path a file-name argument holds (a file name or a string); "" for
+// anything else.
+const char* tree_cmd_slotfilename(absrun_enum tag, const absrun_data& value);
 // Releases n slots from slot 0, which then holds r, when there is one, as an
 // owned object.
 void tree_cmd_setresult(absrun_enum* tag, absrun_data* value, int n, t_idcommon* r);
