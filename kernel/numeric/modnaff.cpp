@@ -20,11 +20,7 @@ void naf_puiss2(int n, int* p) {
   }
 }
 
-void naf_prtabs(stnaf& s, int N, const complexe* table, int step) {
-  if (s.IPRNAF != 1) return;
-  if (step < 1) step = 1;
-  for (int64_t i = 0; i <= N; i += step) fprintf(s.TRACE, "%6d  %-+20.15E %-+20.15E\n", int(i), table[i].re, table[i].im);
-}
+void naf_prtabs(stnaf& s, int N, const complexe* table, int step) { naf_tracetable(s, N, table, step); }
 
 namespace {
 

@@ -220,3 +220,38 @@ int naf_closeness(R& s, double FR, double TOL, int* SAMEIDX) {
   }
   return VERDICT;
 }
+
+// The window weights of the KTABS+1 samples into w (see naf_iniwin).
+template <class R>
+void naf_weights(const R& s, double* w) {
+  const int N = s.KTABS;
+  const double HALFSPAN = ((s.T0 + N * s.XH) - s.T0) / 2;
+  if (s.IW == 0) {
+    for (int k = 0; k <= N; ++k) w[k] = 1;
+  } else if (s.IW >= 1) {
+    const int p = s.IW;
+    double WNORM = 1;
+    for (int i = 1; i <= p; ++i) WNORM *= (2.0 / (i + p)) * i;
+    for (int k = 0; k <= N; ++k) w[k] = WNORM * std::pow(1 + std::cos((k * s.XH - HALFSPAN) * (M_PI / HALFSPAN)), p);
+  } else if (s.IW == -1) {
+    w[0] = 0;
+    w[N] = 0;
+    for (int k = 1; k < N; ++k) {
+      const double x = (k * s.XH - HALFSPAN) / HALFSPAN;
+      w[k] = std::exp(-1 / (1 - x * x)) / 0.2219969080840397;
+    }
+  }
+  if (s.IPRNAF == 1) {
+    const int step = N < 21 ? 1 : N / 20;
+    for (int k = 0; k <= N; k += step) fprintf(s.TRACE, "%20.3E\n", w[k] * 1000000);
+  }
+}
+
+// Traces entries 0, step, 2 step, ... <= N of a table at trace level 1.
+template <class R>
+void naf_tracetable(const R& s, int N, const complexe* table, int step) {
+  if (s.IPRNAF != 1) return;
+  if (step < 1) step = 1;
+  for (int64_t i = 0; i <= N; i += step)
+    fprintf(s.TRACE, "%6d  %-+20.15E %-+20.15E\n", int(i), table[i].re, table[i].im);
+}
