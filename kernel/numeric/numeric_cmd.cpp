@@ -16,6 +16,7 @@
 #include "numeric/list_eq_integnum.h"
 #include "numeric/list_fenetre_naf.h"
 #include "numeric/list_tabnum.h"
+#include "numeric/naf_cmd.h"
 #include "numeric/matrix_cmd.h"
 #include "numeric/tableau_cmd.h"
 #include "numeric/tableau_cftabexp.h"
@@ -249,4 +250,5 @@ void numeric_cmd_bind() {
   filenum_cmd_bind();
   matrix_cmd_bind();
   interpol_cmd_bind();
+  naf_cmd_bind();
 }

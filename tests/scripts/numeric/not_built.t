@@ -3,7 +3,6 @@
 x = vnumR(0, 1, 0.25)$
 z = vnumC[1 : 2 : 3]$
 m = [1, 2 : 3, 4]$
-naf(6, "f.dat", "r", 1, 0, 1, 1, 2);
 naftab(x, x, A, F, 4, 1., 0., 1);
 naftab2(x, x, A, F, 4, 1., 0., 1);
 S = integnum(0., 1., 0.1, 0., 0., 0., REAL, (X, X, 1))$
