@@ -375,14 +375,16 @@ const t_kernel kernels[] = {
      }},
     {"copyto_sint", -1e6, 1e6,
      [](t_clock& clk, t_vecnumdbl* v, uint64_t n) {
+       // the array allocated as the vectors' blocks are (and as NumPy's are:
+       // advised for huge pages), so that both sides fault the same pages
        clk.start();
-       auto* a = static_cast<int*>(malloc(n * sizeof(int)));
+       auto* a = static_cast<int*>(zlk_vecnum_allocblock(n, sizeof(int), 0));
        v->Vcopyto_sint(a, n);
        clk.stop();
        double c = 0;
        for (uint64_t k = 0; k < n; ++k) c += a[k];
        clk.start();
-       free(a);
+       zlk_vecnum_freeblock(a, 0);
        clk.stop();
        return c;
      }},
