@@ -1,9 +1,10 @@
-// Interpolation. The new abscissas are visited in ascending order through an
-// index sort, so each lands on its own piece whatever order they come in; the
-// values are stored at their positions. The linear, quadratic and Hermite
-// methods walk the table upwards from its smallest abscissa, a descending
-// table read from its end, and refuse a table that is not monotone; the
-// spline sorts its table.
+// Interpolation. Each new abscissa lands on its own piece whatever order they
+// come in: the linear and spline pieces are found by bisection, the windows of
+// the quadratic and Hermite methods are walked with the abscissas in ascending
+// order (an index sort); the values are stored at their positions. The
+// linear, quadratic and Hermite methods read the table upwards from its
+// smallest abscissa, a descending table from its end, and refuse a table that
+// is not monotone; the spline sorts its table.
 #include "numeric/interpol.h"
 #include <cmath>
 #include <cstdlib>
@@ -57,11 +58,24 @@ bool monotone(t_table& tab) {
   return true;
 }
 
-void interpol_linear(const t_table& tab, const double* t, const std::vector<unsigned>& order, double* out) {
-  const size_t last = tab.n - 2;  // pieces 0 .. n - 2, upwards
-  size_t p = 0;
-  for (unsigned k : order) {
-    while (p < last && t[k] > tab.X(p + 1)) ++p;
+// The first of the pieces 0 .. last whose upper end up(p) is at or above v;
+// last when none is (v above the table, or NaN).
+template <class Up>
+size_t first_piece_reaching(double v, size_t last, Up up) {
+  size_t lo = 0, hi = last;
+  while (lo < hi) {
+    const size_t mid = lo + (hi - lo) / 2;
+    if (v <= up(mid))
+      hi = mid;
+    else
+      lo = mid + 1;
+  }
+  return lo;
+}
+
+void interpol_linear(const t_table& tab, const double* t, size_t m, double* out) {
+  for (size_t k = 0; k < m; ++k) {
+    const size_t p = first_piece_reaching(t[k], tab.n - 2, [&tab](size_t j) { return tab.X(j + 1); });
     const double x0 = tab.X(p), x1 = tab.X(p + 1);
     const double y0 = tab.y[tab.at(p)], y1 = tab.y[tab.at(p + 1)];
     // from the piece's own end: an intercept at 0 would cancel away the
@@ -126,8 +140,7 @@ void interpol_windows(const t_table& tab, int m, const double* t, const std::vec
   }
 }
 
-void interpol_spline(const t_vecnumdbl* vx, const double* y, const double* t, const std::vector<unsigned>& order,
-                     double* out) {
+void interpol_spline(const t_vecnumdbl* vx, const double* y, const double* t, size_t m, double* out) {
   std::vector<unsigned> s;
   if (!ascending(vx, s)) return;
   const double* x = vx->getdata();
@@ -146,15 +159,13 @@ void interpol_spline(const t_vecnumdbl* vx, const double* y, const double* t, co
   }
   M[n - 1] = 0;
   for (size_t i = n - 1; i-- > 0;) M[i] = u[i] + M[i] * M[i + 1];
-  size_t j = 0;
-  for (unsigned k : order) {
+  for (size_t k = 0; k < m; ++k) {
     const double v = t[k];
-    if (std::isnan(v)) {  // first in the order: it must not move the walk
+    if (std::isnan(v)) {
       out[k] = v;
       continue;
     }
-    if (!(v < x[s[0]]))
-      while (j < n - 2 && !(v <= x[s[j + 1]])) ++j;
+    const size_t j = first_piece_reaching(v, n - 2, [x, &s](size_t i) { return x[s[i + 1]]; });
     const double A = (x[s[j + 1]] - v) / h[j], B = (v - x[s[j]]) / h[j];
     out[k] = A * y[s[j]] + B * y[s[j + 1]] + h[j] * h[j] * ((A * A * A - A) * M[j] + (B * B * B - B) * M[j + 1]) / 6;
   }
@@ -192,14 +203,16 @@ t_vecnumdbl* interpol(t_einterpol method, const t_vecnumdbl* x, const t_vecnumdb
   if (!s_interpol_verif(x, y, t, minimum)) return nullptr;
   t_table tab{x->getdata(), y->getdata(), x->getSize(), false};
   if (method != INTERPOL_SPLINE && !monotone(tab)) return nullptr;
+  // the windows are walked upwards: their new abscissas in ascending order
   std::vector<unsigned> visit;
-  if (!ascending(t, visit)) return nullptr;
+  if ((method == INTERPOL_QUADRATIC || method == INTERPOL_HERMITE) && !ascending(t, visit)) return nullptr;
   auto* r = new t_vecnumdbl(nullptr, t->getSize());
   double* out = r->getdata();
+  const size_t m = t->getSize();
   switch (method) {
-    case INTERPOL_LINEAR: interpol_linear(tab, t->getdata(), visit, out); break;
+    case INTERPOL_LINEAR: interpol_linear(tab, t->getdata(), m, out); break;
     case INTERPOL_QUADRATIC: interpol_windows(tab, 2, t->getdata(), visit, out); break;
-    case INTERPOL_SPLINE: interpol_spline(x, y->getdata(), t->getdata(), visit, out); break;
+    case INTERPOL_SPLINE: interpol_spline(x, y->getdata(), t->getdata(), m, out); break;
     case INTERPOL_HERMITE: interpol_windows(tab, order, t->getdata(), visit, out); break;
   }
   if (zlk_errorflag()) {
