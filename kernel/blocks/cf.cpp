@@ -3,6 +3,7 @@
 #include "blocks/block_declare.h"
 #include "blocks/cfconv.h"
 #include "blocks/cfmul.h"
+#include "blocks/cfsubstf.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -217,6 +218,7 @@ void cf_setvardeg(t_cctx* ctx, couple* decl) {
 void cf_reset() {
   fvd_delete(s_cf_var);
   s_cf_var = nullptr;
+  cf_fft_reset();
 }
 
 namespace {

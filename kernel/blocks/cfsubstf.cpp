@@ -22,29 +22,9 @@ typedef std::complex<double> cplx;
 
 namespace {
 
-// In-place radix-2 transform of n points spaced by stride from a[0].
-void fft1(cplx* a, int n, int stride, int sign) {
-  for (int i = 1, j = 0; i < n; ++i) {
-    int bit = n >> 1;
-    for (; j & bit; bit >>= 1) j ^= bit;
-    j ^= bit;
-    if (i < j) std::swap(a[(size_t)i * stride], a[(size_t)j * stride]);
-  }
-  for (int len = 2; len <= n; len <<= 1) {
-    const int half = len / 2;
-    for (int k = 0; k < half; ++k) {
-      // each twiddle from its own angle: no drift along the row
-      const cplx w = std::polar(1.0, sign * 2.0 * M_PI * k / len);
-      for (int i = k; i < n; i += len) {
-        cplx& x = a[(size_t)i * stride];
-        cplx& y = a[(size_t)(i + half) * stride];
-        const cplx t = y * w;
-        y = x - t;
-        x += t;
-      }
-    }
-  }
-}
+t_cf_fftn g_forward = nullptr;
+t_cf_fftn g_inverse = nullptr;
+void (*g_reset)() = nullptr;
 
 bool power_of_two(int32_t n) { return n == 0 || (n > 0 && (n & (n - 1)) == 0); }
 
@@ -96,16 +76,24 @@ int wrapped(int32_t d, int n2) { return d >= 0 ? d : n2 + d; }
 
 }  // namespace
 
+void cf_register_fft(t_cf_fftn forward, t_cf_fftn inverse, void (*reset)()) {
+  g_forward = forward;
+  g_inverse = inverse;
+  g_reset = reset;
+}
+
+void cf_fft_reset() {
+  if (g_reset) g_reset();
+}
+
 void cf_fftn(std::vector<cplx>& a, const std::vector<int>& sizes, int sign) {
-  const size_t total = a.size();
-  size_t inner = total;
-  for (size_t j = 0; j < sizes.size(); ++j) {
-    const int n = sizes[j];
-    inner /= (size_t)n;
-    // every line along dimension j
-    for (size_t outer = 0; outer < total; outer += inner * (size_t)n)
-      for (size_t r = 0; r < inner; ++r) fft1(&a[outer + r], n, (int)inner, sign);
+  const t_cf_fftn f = sign < 0 ? g_forward : g_inverse;
+  if (!f) {
+    zlk_runerror(473, "cf_fftn");
+    return;
   }
+  // std::complex<double> is laid out as two doubles, real part first
+  f((int)sizes.size(), sizes.data(), reinterpret_cast<double*>(a.data()));
 }
 
 void cf_samples_free(t_cfsamples& s) {

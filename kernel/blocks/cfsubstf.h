@@ -58,3 +58,11 @@ void cf_substitution_rapide(t_cctx* ctx, fourcoef& f, const couple* pairs);
 // The forward (sign -1) or inverse (sign +1) unnormalised transform of the
 // array of the dimensions sizes (each a power of two), in place.
 void cf_fftn(std::vector<std::complex<double>>& a, const std::vector<int>& sizes, int sign);
+
+// The transforms belong to the FFT layer above the blocks, which registers its
+// several-dimension double transforms (interleaved, row-major) and its reset
+// at start-up; before that a transform is run-time error 473 "cf_fftn".
+typedef void (*t_cf_fftn)(int ndim, const int* sizes, double* x);
+void cf_register_fft(t_cf_fftn forward, t_cf_fftn inverse, void (*reset)());
+// The FFT layer's reset, called by the reset of the Fourier declaration.
+void cf_fft_reset();

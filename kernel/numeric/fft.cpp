@@ -10,7 +10,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#include "blocks/cfsubstf.h"
 #include "numbers/numlife.h"
+#include "numeric/numeric_startup.h"
 #include "numbers/quadcoef.h"
 
 namespace {
@@ -235,3 +237,6 @@ template void fft_tmpl<__mpfr_struct, __mpfr_struct*>(__mpfr_struct*, int, int, 
 template void fftn_tmpl<__mpfr_struct, __mpfr_struct*>(__mpfr_struct*, const int*, int, int, const __mpfr_struct&);
 
 void fft_reset() {}
+
+// The Fourier blocks sample through these transforms.
+void fft_register() { cf_register_fft(fftn_dbl, ifftn_dbl, fft_reset); }

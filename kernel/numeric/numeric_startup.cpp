@@ -3,6 +3,7 @@
 #include "numeric/numeric_startup.h"
 
 void numeric_startup() {
+  fft_register();
   integnum_names_register();
   naf_display_register();
   polr_rootentries_register();

@@ -22,6 +22,7 @@ void CleanEllip(t_cctx* cctx);
 // built.
 void numeric_startup();
 // Each file's own registrations, called by numeric_startup.
+void fft_register();
 void integnum_names_register();
 void naf_display_register();
 void tableau_coeftabexp_register();
