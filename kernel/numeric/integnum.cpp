@@ -8,10 +8,12 @@
 #include <string>
 #include "numeric/dopri8.h"
 #include "numeric/list_eq_integnum.h"
+#include "numeric/odex1.h"
 #include "numeric/tableau.h"
 #include "numeric/vecnumdbl.h"
 #include "runtime/cctx.h"
 #include "runtime/idcommon.h"
+#include "runtime/variable.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"
 #include "runtime/zlk_state.h"
@@ -224,6 +226,19 @@ class t_dopri8_stepper : public t_integnum_stepper {
   t_integnum_guard* m_guard;
 };
 
+class t_odex1_stepper : public t_integnum_stepper {
+ public:
+  t_odex1_stepper(const t_integnum_span& s, t_integnum_guard* g) : m_span(s), m_guard(g) {}
+  bool interval(t_cctx*, double x, double xend, dopri8_mem* mem) override {
+    double h = m_span.h;
+    return odex1(mem->n, integnum_guarded_rhs, nullptr, &x, mem->y, xend, m_span.eps, m_span.hmax, &h, m_guard).failed == 0;
+  }
+
+ private:
+  t_integnum_span m_span;
+  t_integnum_guard* m_guard;
+};
+
 // A selection that this form cannot run: the error at the first interval.
 class t_refused_stepper : public t_integnum_stepper {
  public:
@@ -247,7 +262,7 @@ t_integnum_stepper* integnum_newstepper(t_cctx* cctx, const t_integnum_span& spa
     case 0:
       return new t_dopri8_stepper(span, guard);
     case 1:
-      return new t_refused_stepper(473, "ODEX1");
+      return new t_odex1_stepper(span, guard);
     case 2:
       return new t_refused_stepper(548, adamsname);
     default:
