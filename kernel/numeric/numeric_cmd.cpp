@@ -12,6 +12,7 @@
 #include "numeric/elliptid.h"
 #include "numeric/filenum_cmd.h"
 #include "numeric/freqa.h"
+#include "numeric/integnum_cmd.h"
 #include "numeric/interpol_cmd.h"
 #include "numeric/list_eq_integnum.h"
 #include "numeric/list_fenetre_naf.h"
@@ -130,8 +131,8 @@ t_idcommon* equation_variable(absrun_enum tag, const absrun_data& value) {
   return o && (o->getFlag() == IDF_VARIABLE || o->getFlag() == IDF_TABVAR) ? o : nullptr;
 }
 
-// (v, f, y0) and (v, f): one equation; it takes the values that were
-// temporaries and refers to the others.
+// (v, f, y0) and (v, y0): the records of one group; the values that were
+// temporaries are the records' to take over.
 void tree_liste_equ_elt_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
@@ -140,14 +141,23 @@ void tree_liste_equ_elt_int(t_cctx* cctx, int index, treeabs* node) {
   for (int k = 1; k < n && !zlk_errorflag(); ++k) tree_coef2opaque_run(cctx, tag + k, value + k);
   if (zlk_errorflag()) return tree_run_ncleanres(tag, value, n);
   t_idcommon* v = equation_variable(tag[0], value[0]);
-  if (!v) {
+  t_idcommon* part[3] = {v, nullptr, nullptr};
+  for (int k = 1; k < n; ++k)
+    part[k] = tree_cmd_isobject(tag[k]) ? value[k].obj
+              : tag[k] == kr_id_elt_tab || tag[k] == kr_id_elt_tab_val_nd ? value[k].elt->getidc()
+                                                                          : nullptr;
+  if (!v || !part[1] || (n == 3 && !part[2])) {
     zlk_runerror(cctx, 567);
     return tree_run_ncleanres(tag, value, n);
   }
-  list_eq_integnum* e = cree_list_eq_integnum(v, value[1].obj, tag[1] == kr_opaque, n == 3 ? value[2].obj : nullptr,
-                                              n == 3 && tag[2] == kr_opaque);
-  for (int k = 1; k < n; ++k) absrun_setend(tag[k], value[k]);
-  tree_run_ncleanres(tag, value, 1);
+  const bool temp1 = tag[1] == kr_opaque, temp2 = n == 3 && tag[2] == kr_opaque;
+  // the records' maker deletes the temporaries in every case
+  if (temp1) absrun_setend(tag[1], value[1]);
+  if (temp2) absrun_setend(tag[2], value[2]);
+  list_eq_integnum* e = n == 3 ? cree_list_eq_integnum(cctx, v, part[1], temp1, part[2], temp2)
+                               : cree_list_eq_integnum(cctx, v, part[1], temp1);
+  tree_run_ncleanres(tag, value, n);
+  if (!e) return;
   value->p = e;
   *tag = kr_list_eq_integnum;
 }
@@ -182,7 +192,7 @@ void tree_liste_equ_int(t_cctx* cctx, int index, treeabs* node) {
         continue;
       }
       auto* e = static_cast<list_eq_integnum*>(value[k].p);
-      for (list_eq_integnum* c = e; type == 0 && c; c = c->next) convert_list_eq_integnum_2_complexe(c);
+      if (type == 0) convert_list_eq_integnum_2_complexe(e);
       list = concat_list_eq_integnum(list, e);
     } else {
       continue;  // an item that failed: freed below
@@ -251,4 +261,5 @@ void numeric_cmd_bind() {
   matrix_cmd_bind();
   interpol_cmd_bind();
   naf_cmd_bind();
+  integnum_cmd_bind();
 }

@@ -89,7 +89,10 @@ struct LoopRun {
 struct Equations {
   t_variable x{"x"}, y{"y"};
   list_eq_integnum* list;
-  Equations() { list = concat_list_eq_integnum(cree_list_eq_integnum(&x, nullptr, 0), cree_list_eq_integnum(&y, nullptr, 0)); }
+  Equations() {
+    const detcoef zero{coef_zero(), 0};
+    list = cree_list_eq_integnum(&x, nullptr, &zero, cree_list_eq_integnum(&y, nullptr, &zero, nullptr));
+  }
   ~Equations() { delete_list_eq_integnum(list); }
 };
 
@@ -121,7 +124,8 @@ TEST_F(Integnum, FileHasTheTitlesAndOneRowPerOutputTime) {
 
 TEST_F(Integnum, ComplexEquationHasTwoTitles) {
   t_variable z("z");
-  list_eq_integnum* list = cree_list_eq_integnum(&z, nullptr, 0);
+  const detcoef zero{coef_zero(), 0};
+  list_eq_integnum* list = cree_list_eq_integnum(&z, nullptr, &zero, nullptr);
   convert_list_eq_integnum_2_complexe(list);
   const std::string p = path("z.txt");
   LoopRun r(&ctx, {0, 0, 1, 1e-12, 1, 0.01}, p.c_str(), list);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include "coef/coefcree.h"
+#include "coef/coefutil.h"
 #include "language/interp_testing.h"
 #include "language/commands/cmd_funcptr.h"
 #include "language/commands/cmd_generic.h"
@@ -454,9 +455,19 @@ TEST_F(Cmd, WindowsKeepSourceOrder) {
   tree_delete(n);
 }
 
+// A constant that counts its deletions.
+struct t_countedconst : t_constante {
+  int* deleted;
+  t_countedconst(double v, int* d) : t_constante(nullptr, doublcoef(v)), deleted(d) {}
+  void Vdelete() override {
+    ++*deleted;
+    delete this;
+  }
+};
+
 // A list of equations: each takes the type word before it; an equation before
 // any type word and a type word that ends the list are refused, and whatever
-// was built is freed.
+// was built is freed. The records take the temporary values' numbers over.
 TEST_F(Cmd, EquationListsTakeTheTypeBeforeEachEquation) {
   cree_varindice(&ctx, "x", nullptr);
   cree_varindice(&ctx, "z", nullptr);
@@ -481,8 +492,8 @@ TEST_F(Cmd, EquationListsTakeTheTypeBeforeEachEquation) {
         continue;
       }
       lparaabs* e = lpara_addtree(nullptr, tree_symbole_new(LOC, strdup(std::string(1, *p).c_str())));
-      e = lpara_addmoveableopaque(e, new t_standin(nullptr, 3, &deleted));
-      e = lpara_addmoveableopaque(e, new t_standin(nullptr, 3, &deleted));
+      e = lpara_addmoveableopaque(e, new t_countedconst(2, &deleted));
+      e = lpara_addmoveableopaque(e, new t_countedconst(3, &deleted));
       made += 2;
       l = lpara_addtree(l, node_of(et_liste_equ_elt, e));
     }
@@ -499,14 +510,14 @@ TEST_F(Cmd, EquationListsTakeTheTypeBeforeEachEquation) {
       for (auto* e = static_cast<list_eq_integnum*>(value(0).p); e; e = e->next) {
         vars += static_cast<t_variable*>(e->variable)->getName();
         complex.push_back(e->complex);
-        EXPECT_TRUE(e->rhs_owned && e->initial_owned && e->initial);
+        EXPECT_TRUE(e->rhs_owned && e->initial_owned);
+        EXPECT_EQ(coef2dbl(e->initial), 3.0);
       }
       EXPECT_EQ(vars, c.vars);
       EXPECT_EQ(complex, c.complex);
-      EXPECT_EQ(deleted, 0);
       tree_run_ncleanres(&tag(0), &value(0), 1);
     }
-    EXPECT_EQ(deleted, made);  // the list owned the values it was given
+    EXPECT_EQ(deleted, made);  // the values given were freed, taken over or not
     tree_delete(n);
   }
 }
