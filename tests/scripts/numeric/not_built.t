@@ -5,8 +5,5 @@ z = vnumC[1 : 2 : 3]$
 m = [1, 2 : 3, 4]$
 naftab(x, x, A, F, 4, 1., 0., 1);
 naftab2(x, x, A, F, 4, 1., 0., 1);
-S = integnum(0., 1., 0.1, 0., 0., 0., REAL, (X, X, 1))$
-integnum(0., 1., 0.1, 0., 0., 0., "i.dat", REAL, (X, X, 1));
-iternum(1, 1, "it.dat", REAL, (X, X + 1, 0));
 size(x);
 typeof(A);
