@@ -2,10 +2,13 @@
 // the driver of the form called, and an array result made the expression's
 // value.
 #include "numeric/integnum_cmd.h"
+#include <unistd.h>
+#include <cstring>
 #include "language/commands/cmd_lists.h"
 #include "language/interp/tree_args.h"
 #include "language/interp/tree_int.h"
 #include "language/interp/tree_run.h"
+#include "numeric/integnum_fcn.h"
 #include "numeric/integnum_series.h"
 #include "numeric/list_eq_integnum.h"
 #include "numeric/tableau.h"
@@ -32,6 +35,16 @@ const char* path_of(absrun_enum tag, const absrun_data& value) {
   if (!tree_cmd_isobject(tag) || !value.obj) return nullptr;
   if (t_filename::issametype(value.obj)) return static_cast<const t_filename*>(value.obj)->getfilenameaschar();
   return tree_cmd_slottext(tag, &value);
+}
+
+// A library slot: the name as the loader searches it, the working directory
+// that a file name was resolved against taken off again.
+const char* library_of(absrun_enum tag, const absrun_data& value) {
+  const char* p = path_of(tag, value);
+  char cwd[t_cctx::PATHSIZE];
+  if (!p || !getcwd(cwd, sizeof cwd)) return p;
+  const size_t n = strlen(cwd);
+  return strncmp(p, cwd, n) == 0 && p[n] == '/' ? p + n + 1 : p;
 }
 
 t_idcommon* object_of(absrun_enum tag, const absrun_data& value) {
@@ -85,10 +98,44 @@ void tree_iternum_int(t_cctx* cctx, int index, treeabs* node) {
   tree_cmd_setresult(tag, value, 4, nullptr);
 }
 
+// integnumfcn(t0, t1, step, eps, hmax, h, [file,] library, dlllist)
+void tree_integnum_dll_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  mode_warning(cctx, 7);
+  const t_six s = six(value);
+  auto* list = static_cast<list_eq_integnum*>(tag[8] == kr_list_eq_integnum ? value[8].p : nullptr);
+  const char* library = library_of(tag[7], value[7]);
+  t_tableau* r = nullptr;
+  if (list && library)
+    r = integnum_fcn(cctx, s.v[0], s.v[1], s.v[2], s.v[3], s.v[4], s.v[5], list, path_of(tag[6], value[6]), library);
+  tree_cmd_setresult(tag, value, 9, r);
+}
+
+// integnumfcn(t0, t1, step, eps, hmax, h, file, library, dlllist, evalnum, REAL, T1, x1, dx1, T2, x2, dx2)
+void tree_integnum_dll_tabdata_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  mode_warning(cctx, 7);
+  const t_six s = six(value);
+  auto* list = static_cast<list_eq_integnum*>(tag[8] == kr_list_eq_integnum ? value[8].p : nullptr);
+  const char* library = library_of(tag[7], value[7]);
+  const t_idcommon* T1 = object_of(tag[9], value[9]);
+  const t_idcommon* T2 = object_of(tag[12], value[12]);
+  if (list && library && T1 && T2)
+    integnum_fcn_tabdata(cctx, s.v[0], s.v[1], s.v[2], s.v[3], s.v[4], s.v[5], list, path_of(tag[6], value[6]),
+                         library, T1, value[10].d, value[11].d, T2, value[13].d, value[14].d);
+  tree_cmd_setresult(tag, value, 15, nullptr);
+}
+
 }  // namespace
 
 void integnum_cmd_bind() {
   tree_int_sethandler(et_integnum, tree_integnum_int);
   tree_int_sethandler(et_integnum_macro, tree_integnum_macro_int);
   tree_int_sethandler(et_iternum, tree_iternum_int);
+  tree_int_sethandler(et_integnum_dll, tree_integnum_dll_int);
+  tree_int_sethandler(et_integnum_dll_tabdata, tree_integnum_dll_tabdata_int);
 }
