@@ -9,7 +9,7 @@
 #include "runtime/coef.h"
 #include "coef/coef_reptypes.h"
 #include "coef/coef_numtypes.h"
-#include "series/coefnum_mixed_placeholder.h"
+#include "series/coefnum_mixed_entries.h"
 
 class t_cctx;
 class t_troncworkstack;
