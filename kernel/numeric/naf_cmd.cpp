@@ -1,9 +1,19 @@
-// The commands of the frequency analysis: naf on a data file.
+// The commands of the frequency analysis: naf on a data file, and naftab and
+// naftab2 on vectors, with the residual vectors and the windows optional; and
+// the argument check that declares an output vector of them.
 #include "numeric/naf_cmd.h"
+#include "language/commands/cmd_generic.h"
 #include "language/commands/cmd_lists.h"
 #include "language/interp/tree_int.h"
+#include "numbers/modenum.h"
+#include "numeric/list_fenetre_naf.h"
 #include "numeric/nafaut.h"
+#include "numeric/vecnum.h"
+#include "numeric/vecnumdbl.h"
+#include "runtime/affect.h"
 #include "runtime/cctx.h"
+#include "runtime/id_elt.h"
+#include "runtime/idflag.h"
 
 namespace {
 
@@ -17,6 +27,98 @@ void tree_naf_int(t_cctx* cctx, int index, treeabs* node) {
   tree_run_ncleanres(tag, value, 8);
 }
 
+bool isreference(absrun_enum tag) {
+  return tag == kr_id_elt_tab || tag == kr_id_elt_tab_val_nd || tag == kr_id_elt_tab_nom;
+}
+
+// An output vector named by the script: a double vector already there is
+// emptied and kept, anything else is replaced by a new empty one; the slot
+// borrows it.
+void tree_check_tabnum_reel_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  if (!isreference(*tag)) {
+    tree_run_ncleanres(tag, value, 1);
+    return zlk_runerror(cctx, 51);
+  }
+  t_id_elt* ref = value->elt;
+  t_idcommon* v = ref->getidc();
+  if (v && v->getFlag() == IDF_VECDBL) {
+    static_cast<t_vecnumdbl*>(v)->empty();
+  } else if (!affect_elt_idcommon_dispose(cctx, ref, new t_vecnumdbl(nullptr, 0))) {
+    return tree_run_ncleanres(tag, value, 1);
+  } else {
+    absrun_enum t = kr_end;
+    v = ref->getvalue(cctx, t);
+  }
+  tree_run_ncleanres(tag, value, 1);
+  if (!v || v->getFlag() != IDF_VECDBL) return zlk_runerror(cctx, 51);
+  value->obj = v;
+  *tag = kr_nd_opaque;
+}
+
+// The signal vectors as double vectors: a mode whose real vectors are not
+// doubles is told so (warning 15) and the vectors are converted.
+bool double_inputs(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
+  const bool convert = modenum_gettabnumreel(cctx) != IDF_VECDBL;
+  if (convert) zlk_runwarning(cctx, 15);
+  for (int k = 0; k < 2; ++k) {
+    if (!value[k].obj) return false;
+    if (value[k].obj->getFlag() == IDF_VECDBL) continue;
+    t_vecnum* d = zlk_vecnum_todbl(static_cast<const t_vecnum*>(value[k].obj));
+    if (!d) return false;
+    tree_run_ncleanres(tag + k, value + k, 1);
+    value[k].obj = d;
+    tag[k] = kr_opaque;
+  }
+  return true;
+}
+
+// The eight forms: RES takes the residual vectors in slots 8 and 9, FEN the
+// window list in the last slot; SECOND runs the second variant always.
+template <bool SECOND, bool RES, bool FEN>
+class t_tree_naftab : public t_tree_generic {
+ public:
+  void interp(t_cctx* cctx, absrun_enum* tag, absrun_data* value, treeabs*) {
+    const int nslots = RES ? 10 : 8;
+    const int fen = RES ? 10 : 8;
+    list_fenetre_naf* windows = nullptr;
+    if (FEN) {
+      windows = static_cast<list_fenetre_naf*>(value[fen].p);
+      absrun_setend(tag[fen], value[fen]);
+    }
+    auto* freq = static_cast<t_vecnumdbl*>(value[3].obj);
+    t_vecnumdbl* resre = RES ? static_cast<t_vecnumdbl*>(value[8].obj) : nullptr;
+    t_vecnumdbl* resim = RES ? static_cast<t_vecnumdbl*>(value[9].obj) : nullptr;
+    if (RES && (resre == resim || resre == freq || resim == freq)) {
+      delete_list_fenetre_naf(windows);
+      zlk_runerror(cctx, 265, SECOND ? "naftab2" : "naftab");
+      return tree_run_ncleanres(tag, value, nslots);
+    }
+    if (!double_inputs(cctx, tag, value)) {
+      delete_list_fenetre_naf(windows);
+      return tree_run_ncleanres(tag, value, nslots);
+    }
+    stnaf& s = *cctx->getNAF();
+    const auto* re = static_cast<const t_vecnumdbl*>(value[0].obj);
+    const auto* im = static_cast<const t_vecnumdbl*>(value[1].obj);
+    t_idcommon* result = nullptr;
+    const int ok = (SECOND ? naf2_process_tabnumreel : nafg_process_tabnumreel)(
+        s, value[4].i, re, im, &result, freq, resre, resim, windows, value[5].d, value[6].d, value[7].i);
+    if (ok && result && !zlk_errorflag())
+      affect_elt_idcommon_dispose(cctx, value[2].elt, result);
+    else if (result)
+      result->Vdelete();
+    tree_run_ncleanres(tag, value, nslots);
+  }
+};
+
+template <bool SECOND, bool RES, bool FEN>
+void naftab_int(t_cctx* cctx, int index, treeabs* node) {
+  tree_generic_codeid_int<t_tree_naftab<SECOND, RES, FEN>>(cctx, index, node);
+}
+
 }  // namespace
 
 void naf_cmd_bind() {
@@ -25,6 +127,15 @@ void naf_cmd_bind() {
     t_tree_handler h;
   } const rows[] = {
       {et_naf, tree_naf_int},
+      {et_check_tabnum_reel, tree_check_tabnum_reel_int},
+      {et_naftab, naftab_int<false, false, false>},
+      {et_naftabres, naftab_int<false, true, false>},
+      {et_naftabfen, naftab_int<false, false, true>},
+      {et_naftabresfen, naftab_int<false, true, true>},
+      {et_naftab2, naftab_int<true, false, false>},
+      {et_naftab2res, naftab_int<true, true, false>},
+      {et_naftab2fen, naftab_int<true, false, true>},
+      {et_naftab2resfen, naftab_int<true, true, true>},
   };
   for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
 }

@@ -3,7 +3,5 @@
 x = vnumR(0, 1, 0.25)$
 z = vnumC[1 : 2 : 3]$
 m = [1, 2 : 3, 4]$
-naftab(x, x, A, F, 4, 1., 0., 1);
-naftab2(x, x, A, F, 4, 1., 0., 1);
 size(x);
 typeof(A);
