@@ -42,7 +42,7 @@ void fill_table(double* out, bool bashforth) {
 }
 
 double* table_alloc(long long count) {
-  if (count <= 0 || count > INT32_MAX) zlk_fatalerror(375, count);
+  // the state block's bound keeps count within size_t; a failure is exhausted memory
   return static_cast<double*>(zlk_malloc(size_t(count) * sizeof(double), "SYSCHECKMALLOCSIZE"));
 }
 

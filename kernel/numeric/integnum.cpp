@@ -37,7 +37,12 @@ dopri8_mem* dopri8_start(const double* y0, int n) {
 dopri8_mem* dopri8_start(const list_eq_integnum* list, int* n) {
   int64_t count = 0;
   for (const list_eq_integnum* e = list; e; e = e->next) count += e->complex ? 2 : 1;
-  if (!dopri8_dimension_fits(count)) zlk_fatalerror(375, (long long)(10 * count));
+  if (!dopri8_dimension_fits(count)) {
+    // a system of more equations than the state block can index
+    zlk_runerror(375, (long long)(10 * count));
+    *n = 0;
+    return nullptr;
+  }
   *n = (int)count;
   return dopri8_start(nullptr, *n);
 }

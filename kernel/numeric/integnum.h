@@ -29,9 +29,11 @@ struct dopri8_mem {
 };
 
 // The block for the list's dimension (real equations count 1, complex ones 2),
-// stored into *n; the values are left unset.
+// stored into *n; the values are left unset. Null after run-time error 375
+// when the dimension is too large for the block.
 dopri8_mem* dopri8_start(const list_eq_integnum* list, int* n);
-// The block for dimension n with the state y0 and a zero compensation.
+// The block for dimension n with the state y0 and a zero compensation; callers
+// check n with dopri8_dimension_fits first.
 dopri8_mem* dopri8_start(const double* y0, int n);
 void dopri8_end(dopri8_mem* mem);
 // Whether a block of dimension n can be made: 10 n doubles must fit a signed

@@ -142,6 +142,7 @@ struct t_state {
   int n = 0;
   bool make(t_cctx* cctx, list_eq_integnum* list) {
     mem = dopri8_start(list, &n);
+    if (!mem) return false;
     values = prepare_evaleq(list);
     return set_valinit(cctx, nullptr, list, values, mem->y) != 0;
   }

@@ -122,6 +122,7 @@ struct t_seriesrequest {
   // The state block, the initial state and the evaluator; false after an error.
   bool prepare(t_cctx* cctx) {
     mem = dopri8_start(eval.list, &n);
+    if (!mem) return false;
     values = prepare_evaleq(eval.list);
     return set_valinit(cctx, eval.fast, eval.list, values, mem->y) && integnum_array_initpoleval(cctx, eval) &&
            !zlk_errorflag();
