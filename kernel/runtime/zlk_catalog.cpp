@@ -8,13 +8,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
+#include <new>
 #include <string>
 #include <vector>
 
 struct t_zlkcatalog {
-  // sets[set][n]: an absent optional is a message that was never defined.
-  std::vector<std::vector<std::optional<std::string>>> sets;
+  // Every message with its null byte, one after the other: a catalogue is a
+  // few allocations, not one or two for each of its hundreds of lines.
+  std::string texts;
+  // sets[set][n]: where message n starts in texts; -1 for one never defined.
+  std::vector<std::vector<int32_t>> sets;
 };
 
 namespace {
@@ -25,17 +28,16 @@ void reject(const char* path, long lineno, const char* why) {
   fprintf(stderr, "%s:%ld: %s\n", path, lineno, why);
 }
 
-// Replaces the escapes in place; false on a backslash followed by anything else.
-bool unescape(std::string& s) {
-  std::string out;
-  out.reserve(s.size());
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] != '\\') {
-      out += s[i];
+// Appends [t, e) to out with its escapes replaced; false on a backslash followed
+// by anything else.
+bool append_unescaped(std::string& out, const char* t, const char* e) {
+  for (const char* p = t; p < e; ++p) {
+    if (*p != '\\') {
+      out += *p;
       continue;
     }
-    if (i + 1 >= s.size()) return false;
-    switch (s[++i]) {
+    if (p + 1 >= e) return false;
+    switch (*++p) {
       case 'n': out += '\n'; break;
       case 't': out += '\t'; break;
       case 'v': out += '\v'; break;
@@ -44,7 +46,6 @@ bool unescape(std::string& s) {
       default: return false;
     }
   }
-  s.swap(out);
   return true;
 }
 
@@ -94,14 +95,17 @@ bool parse_line(t_zlkcatalog& cat, int& cur, const char* line, const char* path,
   while (*t && isblank_c(*t)) ++t;
   const char* e = t + strlen(t);
   while (e > t && isblank_c(e[-1])) --e;
-  std::string text(t, e);
-  if (!unescape(text)) {
+  // A text replaced by a later line of the same number stays in texts, unused.
+  const size_t at = cat.texts.size();
+  if (at > size_t(INT32_MAX) - ZLK_CATLINE_MAX) throw std::bad_alloc();
+  if (!append_unescaped(cat.texts, t, e)) {
     reject(path, lineno, "unknown escape (only \\n \\t \\v \\\\ \\\" are allowed)");
     return false;
   }
+  cat.texts += '\0';
   auto& set = cat.sets[cur];
-  if (v >= static_cast<long>(set.size())) set.resize(v + 1);
-  set[v] = std::move(text);
+  if (v >= static_cast<long>(set.size())) set.resize(v + 1, -1);
+  set[v] = static_cast<int32_t>(at);
   return true;
 }
 
@@ -111,6 +115,15 @@ zlk_nl_catd zlk_catopen(const char* path, int) {
   FILE* f = fopen(path, "r");
   if (!f) return ZLK_CATD_FAILURE;
   auto* cat = new t_zlkcatalog;
+  // Room for the texts up front: they take about the file's size.
+  if (fseek(f, 0, SEEK_END) == 0) {
+    const long size = ftell(f);
+    try {
+      if (size > 0 && size < (1L << 24)) cat->texts.reserve(size_t(size));
+    } catch (const std::bad_alloc&) {
+    }
+    rewind(f);
+  }
   int cur = -1;
   bool ok = true;
   char* buf = nullptr;
@@ -152,8 +165,8 @@ const char* zlk_catgets(zlk_nl_catd cat, int set, int n, const char* def) {
   if (cat == ZLK_CATD_FAILURE || cat == nullptr) return def;
   if (set < 0 || set >= static_cast<int>(cat->sets.size())) return def;
   const auto& s = cat->sets[set];
-  if (n < 0 || n >= static_cast<int>(s.size()) || !s[n]) return def;
-  return s[n]->c_str();
+  if (n < 0 || n >= static_cast<int>(s.size()) || s[n] < 0) return def;
+  return cat->texts.c_str() + s[n];
 }
 
 int zlk_catclose(zlk_nl_catd cat) {
