@@ -45,9 +45,13 @@ int zlk_pthread_cond_timedwait_relative_np(pthread_cond_t* cond, pthread_mutex_t
 
 // ---------------------------------------------------------------- start-up
 
+// Asked once: the system reads a file for it, and each worker record asks.
 int VELTA_getncpu() {
-  long n = sysconf(_SC_NPROCESSORS_ONLN);
-  return n <= 0 ? 1 : (int)n;
+  static const int s_ncpu = [] {
+    const long n = sysconf(_SC_NPROCESSORS_ONLN);
+    return n <= 0 ? 1 : (int)n;
+  }();
+  return s_ncpu;
 }
 
 bool VELTA_haveCAS2_file(const char* cpuinfo) {
