@@ -67,8 +67,6 @@ const t_adams_tables& tables() {
 
 }  // namespace
 
-void adams_init() { tables(); }
-
 double two_sum(double a, double b, double* err) {
   const double s = a + b;
   const double v = s - a;

@@ -5,9 +5,6 @@
 
 enum eadamsmethod { ADAMS_PECE = 2 };
 
-// Fills the coefficient tables; the start-up calls it once.
-void adams_init();
-
 // One step of size h (negative backwards) ending at xnew. F holds the k back
 // values of f (rows of n doubles, oldest first, row k - 1 at the current point);
 // the step rewrites row k - 1. *D is the difference table: null on the first

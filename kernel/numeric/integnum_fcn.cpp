@@ -222,8 +222,6 @@ const char* integnum_fcn_searchpath() {
 }
 
 void zlk_integnumfcn_init() {
-  odex1_init();
-  adams_init();
   // the loader counts its users: the plug-ins hold one
   lt_dlinit();
 }

@@ -113,8 +113,6 @@ int initial_columns(double eps) {
 
 }  // namespace
 
-void odex1_init() { tables(); }
-
 stodex odex1(int n, t_integnum_rhs f, t_integnum_solout solout, double* px, double* y, double xend, double eps,
              double hmax, double* ph, void* data) {
   stodex st{};

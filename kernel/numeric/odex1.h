@@ -23,9 +23,6 @@ struct stodex {
 constexpr int32_t ODEX1_FAIL_STEPS = 1;
 constexpr int32_t ODEX1_FAIL_RHS = 2;
 
-// Fills the step-number and work tables; the start-up calls it once.
-void odex1_init();
-
 // Integrates the n values y from *x to xend with the tolerance eps, steps at
 // most |hmax| and the first step *h; f's data is data. On return *x and y hold
 // the last accepted state and *h the next step proposed (signed). solout, when
