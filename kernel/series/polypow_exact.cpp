@@ -6,7 +6,10 @@
 //   k f_0 c_k = sum_{i=1..min(k,m)} ((n+1) i - k) f_i c_{k-i},
 // so each part comes from the earlier ones by products of the small operand's
 // parts and one exact division. The work is about the operand's terms times
-// the result's, against the squarings' products of large halves.
+// the result's, against the squarings' products of large halves. A base of
+// one term per variable (1 + x + y, 2 - 3x^2) needs no sums at all: each
+// number of its power is the one before it times a word over a word (see
+// t_linear), made in the result's order.
 //
 // Fractions are taken out first, variable by variable when their primes are
 // small (see t_scaling), else by the operand's common denominator D: the
@@ -39,6 +42,8 @@
 thread_local bool g_zlk_polypow_recurrence = false;
 thread_local bool g_zlk_polypow_words = false;
 thread_local bool g_zlk_polypow_scaled = false;
+thread_local bool g_zlk_polypow_walked = false;
+thread_local bool g_zlk_polypow_general = false;
 
 namespace {
 
@@ -509,6 +514,39 @@ std::vector<t_partof<N>> split(const std::vector<t_leaf>& leaves, const t_powlay
   return f;
 }
 
+// The power built from its terms given in the recursive order (exponents by
+// level): the main variable's coefficients one after the other.
+class t_inorder {
+ public:
+  t_inorder(const t_flatvars& vars, const t_powlayout& L) : m_main(vars.v[0]), m_build(init(vars, L), m_levels, L.nv, false) {}
+  void add(const int32_t* ex, coef c) {
+    if (ex[0] != m_deg) {
+      if (m_deg >= 0) m_terms.push_back({m_deg, m_build.finish()});
+      m_deg = ex[0];
+    }
+    m_build.add(ex, c);
+  }
+  coef finish() {
+    if (m_deg >= 0) m_terms.push_back({m_deg, m_build.finish()});
+    m_deg = -1;
+    if (m_terms.size() == 1 && m_terms[0].first == 0) return m_terms[0].second;
+    return flat_node(m_main, false, m_terms.begin(), m_terms.end());
+  }
+
+ private:
+  const t_flatvars& init(const t_flatvars& vars, const t_powlayout& L) {
+    m_ordered.n = L.nv;
+    for (int l = 0; l < L.nv; ++l) m_ordered.v[l] = vars.v[L.order[l]], m_levels[l] = l;
+    return m_ordered;
+  }
+  t_variable* m_main;
+  t_flatvars m_ordered;
+  int m_levels[kMaxVars];
+  t_termbuilder<coef> m_build;
+  std::vector<std::pair<int, coef>> m_terms;
+  int m_deg = -1;
+};
+
 // The power from its terms (packed exponents key[i], in no order): every term
 // in the recursive order, then the result level by level; value(i, ex) gives
 // term i's number at the exponents ex (by level), each asked once.
@@ -519,29 +557,87 @@ coef assemble(const t_flatvars& vars, const t_powlayout& L, const std::vector<ui
   all.reserve(key.size());
   for (size_t i = 0; i < key.size(); ++i) all.push_back({key[i], i});
   sort_by_key(all, L.total);
-  t_flatvars ordered;
-  ordered.n = nv;
-  int levels[kMaxVars];
-  for (int l = 0; l < nv; ++l) ordered.v[l] = vars.v[L.order[l]], levels[l] = l;
-  t_termbuilder<coef> build(ordered, levels, nv, false);
-  std::vector<std::pair<int, coef>> terms;
+  t_inorder out(vars, L);
   int32_t ex[kMaxVars] = {0};
-  for (size_t a = 0; a < all.size();) {
-    const int main = (int)(all[a].first >> L.shift[0]);
-    size_t z = a;
-    for (; z < all.size() && (int)(all[z].first >> L.shift[0]) == main; ++z) {
-      for (int l = 1; l < nv; ++l) {
-        const int bits = L.shift[l - 1] - L.shift[l];
-        ex[l] = (int32_t)((all[z].first >> L.shift[l]) & ((uint64_t(1) << bits) - 1));
-      }
-      ex[0] = main;
-      build.add(ex, value(all[z].second, ex));
+  for (const auto& [k, i] : all) {
+    ex[0] = (int32_t)(k >> L.shift[0]);
+    for (int l = 1; l < nv; ++l) {
+      const int bits = L.shift[l - 1] - L.shift[l];
+      ex[l] = (int32_t)((k >> L.shift[l]) & ((uint64_t(1) << bits) - 1));
     }
-    terms.push_back({main, build.finish()});
-    a = z;
+    out.add(ex, value(i, ex));
   }
-  if (terms.size() == 1 && terms[0].first == 0) return terms[0].second;
-  return flat_node(vars.v[0], false, terms.begin(), terms.end());
+  return out.finish();
+}
+
+// A base c_0 + sum_l b_l x_l^d_l, one term for each variable (level l in the
+// context's order): x^n's number at the counts e (x_l to the d_l e_l) is the
+// multinomial n! / ((n - |e|)! prod e_l!) c_0^(n - |e|) prod b_l^e_l, so each
+// comes from the one before it in the recursive order (the same counts with
+// e_l one less, the later ones zero) by a word multiplier and a word divisor:
+//   N(e + u_l) = N(e) (n - |e|) b_l / ((e_l + 1) c_0).
+// No sums and no table, and the terms come in the result's order.
+struct t_linear {
+  int nv = 0;
+  int deg[kMaxVars] = {};
+  uint64_t b[kMaxVars] = {};  // |b_l|
+  bool flip[kMaxVars] = {};   // b_l and c_0 of opposite signs
+  uint64_t a = 0;             // |c_0|
+};
+
+// x's shape as a t_linear, its numbers ints by leaf; false for another shape,
+// or multipliers and divisors beyond a word.
+bool linear(const std::vector<t_leaf>& leaves, const std::vector<t_mpz>& ints, const t_powlayout& L, unsigned n,
+            t_linear& lin) {
+  if (leaves.size() != (size_t)L.nv + 1) return false;
+  int level[kMaxVars];
+  for (int l = 0; l < L.nv; ++l) level[L.order[l]] = l;
+  bool seen[kMaxVars] = {}, constant = false;
+  int sign[kMaxVars] = {}, sign0 = 0;
+  lin.nv = L.nv;
+  for (size_t i = 0; i < leaves.size(); ++i) {
+    int v = -1, k = 0;
+    for (int r = 0; r < L.nv; ++r)
+      if (leaves[i].e[r]) v = r, ++k;
+    uint64_t room;
+    if (k > 1 || mpz_sizeinbase(ints[i].v, 2) > 64) return false;
+    const uint64_t mag = mpz_getlimbn(ints[i].v, 0);
+    if (__builtin_mul_overflow(mag, (uint64_t)n + 1, &room)) return false;  // (n+1) |c| within a word
+    if (k == 0) {
+      if (constant) return false;
+      constant = true;
+      lin.a = mag, sign0 = mpz_sgn(ints[i].v);
+      continue;
+    }
+    const int l = level[v];
+    if (seen[l]) return false;
+    seen[l] = true;
+    lin.deg[l] = leaves[i].e[v], lin.b[l] = mag, sign[l] = mpz_sgn(ints[i].v);
+  }
+  for (int l = 0; l < L.nv; ++l) lin.flip[l] = sign[l] != sign0;
+  return constant;
+}
+
+// The walk over the counts of level l and below, from v at the counts so far
+// (sum s, the later ones zero), in the result's order: emit(ex, v, mine) for
+// each term (exponents by level; mine: v was made for this term alone, and
+// emit may take it); next(v, mult, div, flip) the number v mult / div,
+// negated when flip; drop(v) for the other numbers made here once the walk
+// is past them.
+template <class N, class NEXT, class EMIT, class DROP>
+void walk(const t_linear& lin, unsigned n, int l, uint64_t s, N v, int32_t* ex, NEXT& next, EMIT& emit, DROP& drop) {
+  const bool inner = l + 1 == lin.nv;
+  for (uint64_t t = 0;; ++t) {
+    ex[l] = (int32_t)(t * (uint64_t)lin.deg[l]);
+    const bool last = s + t == n;
+    if (!inner) walk(lin, n, l + 1, s + t, v, ex, next, emit, drop);
+    N w = last ? v : next(v, (n - s - t) * lin.b[l], (t + 1) * lin.a, lin.flip[l]);
+    if (inner) emit(ex, v, t > 0);
+    else if (t) drop(v);
+    if (last) break;
+    v = w;
+  }
+  ex[l] = 0;
 }
 }  // namespace
 
@@ -587,6 +683,8 @@ bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n) {
       scaled = true;
     }
   }
+  t_linear lin;
+  const bool walks = !g_zlk_polypow_general && linear(leaves, ints, L, n, lin);
   // split by total degree
   const int m = topdegree(leaves, nv);
   std::vector<t_part> f = split(leaves, L, m, ints);
@@ -612,6 +710,76 @@ bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n) {
     while (wbits < 64 && ((uint64_t)(n + 1) * (uint64_t)m >> wbits) != 0) ++wbits;
     while (pbits < 64 && ((uint64_t)leaves.size() >> pbits) != 0) ++pbits;
     words = (double)mpz_sizeinbase(norm.v, 2) * n <= 62 && fbits + wbits <= 62 && fbits + wbits + 62 + pbits <= 126;
+  }
+  std::optional<t_fracreduce> reduce;
+  if (fractions && !scaled) reduce.emplace(den.v, n);
+  t_scaling::t_work work;
+  // the result's number from the power's integer v (consumed) at ex
+  auto finish = [&](__mpz_struct* v, const int32_t* ex) {
+    if (scaled) return scaling.take(work, v, ex);
+    if (fractions) return reduce->take(v);
+    return move2coef(*reinterpret_cast<__mpz_struct(*)[1]>(v));
+  };
+  if (walks) {
+    t_inorder result(vars, L);
+    int32_t ex[kMaxVars] = {0};
+    if (words) {
+      int64_t c0 = 1;
+      for (unsigned i = 0; i < n; ++i) c0 *= mpz_get_si(f0);
+      const t_wordquotient quotient;
+      auto next = [&](int64_t v, uint64_t mult, uint64_t div, bool flip) {
+        const __int128 p = (__int128)v * (__int128)mult;
+        return quotient(flip ? -p : p, div);
+      };
+      auto emit = [&](const int32_t* e, int64_t v, bool) {
+        if (!fractions) return result.add(e, intmp_ll2coef(v));
+        mpz_set_si(tmp.v, v);
+        result.add(e, finish(tmp.v, e));
+      };
+      auto drop = [](int64_t) {};
+      walk(lin, n, 0, 0, c0, ex, next, emit, drop);
+    } else {
+      // each number made in a cell of its own: integers go to the result as
+      // they are, and the reductions of fractions take the cells made for
+      // one term (not those in their own limb, which the cell keeps)
+      auto next = [&](const __mpz_struct* v, uint64_t mult, uint64_t div, bool flip) {
+        __mpz_struct* w = zlk_mpzcell_alloc();
+        mpz_mul_ui(w, v, mult);
+        mpz_divexact_ui(w, w, div);
+        if (flip) mpz_neg(w, w);
+        return (const __mpz_struct*)w;
+      };
+      auto drop = [&](const __mpz_struct* v) {
+        if (!fractions) return;
+        t_intmpcell p = reinterpret_cast<t_intmpcell>(const_cast<__mpz_struct*>(v));
+        clear(p);
+      };
+      auto emit = [&](const int32_t* e, const __mpz_struct* v, bool mine) {
+        __mpz_struct* z = const_cast<__mpz_struct*>(v);
+        if (!fractions) {
+          t_intmpcell p = reinterpret_cast<t_intmpcell>(z);
+          return result.add(e, move2coef(p));
+        }
+        if (!mine || zlk_mpz_ownlimb(z->_mp_d)) {
+          mpz_set(tmp.v, v);
+          result.add(e, finish(tmp.v, e));
+          if (mine) drop(v);
+          return;
+        }
+        result.add(e, finish(z, e));
+        drop(v);
+      };
+      __mpz_struct* c0 = zlk_mpzcell_alloc();
+      mpz_pow_ui(c0, f0, n);
+      walk(lin, n, 0, 0, (const __mpz_struct*)c0, ex, next, emit, drop);
+      drop(c0);
+    }
+    *out = result.finish();
+    g_zlk_polypow_recurrence = true;
+    g_zlk_polypow_words = words;
+    g_zlk_polypow_scaled = scaled;
+    g_zlk_polypow_walked = true;
+    return true;
   }
   t_parts<int64_t> cw;
   t_parts<t_mpz> c;
@@ -648,26 +816,16 @@ bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n) {
     });
   }
 
-  std::optional<t_fracreduce> reduce;
-  if (fractions && !scaled) reduce.emplace(den.v, n);
-  t_scaling::t_work work;
   *out = assemble(vars, L, words ? cw.key : c.key, [&](size_t i, const int32_t* ex) {
-    if (scaled && words) {
-      mpz_set_si(tmp.v, cw.val[i]);
-      return scaling.take(work, tmp.v, ex);
-    }
-    if (scaled) return scaling.take(work, c.val[i].v, ex);
-    if (words && fractions) {
-      mpz_set_si(tmp.v, cw.val[i]);
-      return reduce->take(tmp.v);
-    }
-    if (words) return intmp_ll2coef(cw.val[i]);
-    if (fractions) return reduce->take(c.val[i].v);
-    return move2coef(c.val[i].v);  // (each number is read once)
+    if (!words) return finish(c.val[i].v, ex);  // (each number is read once)
+    if (!fractions) return intmp_ll2coef(cw.val[i]);
+    mpz_set_si(tmp.v, cw.val[i]);
+    return finish(tmp.v, ex);
   });
   g_zlk_polypow_recurrence = true;
   g_zlk_polypow_words = words;
   g_zlk_polypow_scaled = scaled;
+  g_zlk_polypow_walked = false;
   return true;
 }
 
@@ -704,5 +862,6 @@ bool zlk_polypow_double(t_cctx* ctx, coef* out, const coef& x, unsigned n) {
   g_zlk_polypow_recurrence = true;
   g_zlk_polypow_words = false;
   g_zlk_polypow_scaled = false;
+  g_zlk_polypow_walked = false;
   return true;
 }

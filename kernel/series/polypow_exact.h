@@ -30,3 +30,10 @@ extern thread_local bool g_zlk_polypow_words;
 // recurrence on the integers of c_0 h(s_1 x_1, ...) / D), not brought to a
 // common denominator.
 extern thread_local bool g_zlk_polypow_scaled;
+// Whether a base of one term per variable (c_0 + sum b_v x_v^d_v) took the
+// walk that makes each number from the one before it, not the recurrence's
+// sums.
+extern thread_local bool g_zlk_polypow_walked;
+// Such bases take the recurrence's sums too when set (tests and benchmarks
+// compare both).
+extern thread_local bool g_zlk_polypow_general;

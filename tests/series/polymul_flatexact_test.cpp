@@ -2,6 +2,8 @@
 // the word count never below the result's size, and the same coefficients,
 // bit for bit, sequential and parallel, into empty and filled destinations.
 #include "series/polymul_flatexact.h"
+#include <algorithm>
+#include <numeric>
 #include "series/poly_testing.h"
 #include "series/polp_testing.h"
 #include "series/polparith.h"
@@ -764,6 +766,102 @@ TEST_F(FlatExact, PowersOfFractionsScaledByVariableAgreeWithProducts) {
     EXPECT_EQ(normal(got), "") << k.what;
     EXPECT_EQ(zterms(got), zterms(want)) << k.what;
     annulcoef(&got), annulcoef(&want), annulcoef(&x);
+  }
+  ctx.setModenum(mode);
+}
+
+// Bases of one term per variable (c_0 + sum b_v x_v^d_v) walk from each number
+// of the power to the next: on random bases the terms equal the recurrence's
+// sums and the repeated products, one variable to four, degrees above 1,
+// signs mixed, numbers within a word and beyond, fractions scaled by variable
+// or over a common denominator. Two terms in one variable, a term in two
+// variables or a number beyond a word keep the sums.
+TEST_F(FlatExact, PowersOfOneTermPerVariableWalkAsTheSums) {
+  std::mt19937_64 g(4457);
+  const t_eModeNum mode = ctx.getModenum();
+  ctx.setModenum(NUMRATMP);
+  const struct {
+    int nv, dmax, bits;
+    const char* den;  // the terms' denominators drawn from these ("" none)
+    unsigned power;
+    // every number of the power within a word, fractions scaled by variable:
+    // 1, 0, or -1 as the numbers fall
+    int words, scaled;
+  } cases[] = {
+      {1, 1, 1, "", 30, 1, 0},          // (c + x)^30 with small c
+      {1, 3, 3, "", 90, 0, 0},          // (a + b x^d)^90, past a word
+      {2, 1, 1, "", 25, 1, 0},          // (a + b x + c y)^25
+      {3, 2, 4, "", 24, 0, 0},          // three variables, degrees to 2
+      {4, 1, 2, "", 9, 1, 0},           // four variables
+      {2, 2, 60, "", 5, 0, 0},          // numbers of several words
+      {2, 1, 2, "3 5 7", 12, 1, 1},     // fractions, small primes
+      {3, 1, 3, "2 9 25", 24, 0, 1},    // the same beyond a word
+      {2, 2, 2, "3 5", 10, -1, -1},        // fractions and degrees to 2
+      {2, 1, 2, "4294967311", 6, -1, 0},  // a prime beyond 2^32
+  };
+  for (const auto& k : cases) {
+    std::uniform_int_distribution<int> deg(1, k.dmax);
+    std::vector<std::string> dens;
+    for (const char* p = k.den; *p;) {
+      char* end;
+      dens.push_back(std::to_string(strtoull(p, &end, 10)));
+      p = *end ? end + 1 : end;
+    }
+    for (int round = 0; round < 3; ++round) {
+      t_zterms m;
+      // (the constant term of the largest numbers, and a fraction if any is)
+      auto value = [&](bool constant) {
+        std::string v = (g() & 1 ? "-" : "") + magnitude(g, constant ? k.bits : 1 + (int)(g() % k.bits));
+        if (!dens.empty() && (constant || g() % 3)) v += "/" + dens[g() % dens.size()];
+        return v;
+      };
+      m[std::vector<int>(nvar(), 0)] = value(true);
+      std::vector<int> vs(nvar());
+      std::iota(vs.begin(), vs.end(), 0);
+      std::shuffle(vs.begin(), vs.end(), g);
+      for (int i = 0; i < k.nv; ++i) {
+        std::vector<int> e(nvar(), 0);
+        e[vs[i]] = deg(g);
+        m[e] = value(false);
+      }
+      const std::string what = std::to_string(k.nv) + " variables ^" + std::to_string(k.power) + " round " +
+                               std::to_string(round);
+      coef x = make(m), walked = coef_zero(), sums = coef_zero();
+      ASSERT_TRUE(zlk_polypow_exact(&ctx, &walked, x, k.power)) << what;
+      EXPECT_TRUE(g_zlk_polypow_walked) << what;
+      if (k.words >= 0) EXPECT_EQ(g_zlk_polypow_words, k.words == 1) << what;
+      if (k.scaled >= 0) EXPECT_EQ(g_zlk_polypow_scaled, k.scaled == 1) << what;
+      g_zlk_polypow_general = true;
+      ASSERT_TRUE(zlk_polypow_exact(&ctx, &sums, x, k.power)) << what;
+      g_zlk_polypow_general = false;
+      EXPECT_FALSE(g_zlk_polypow_walked) << what;
+      EXPECT_EQ(normal(walked), "") << what;
+      EXPECT_EQ(zterms(walked), zterms(sums)) << what;
+      if (k.power <= 12) {
+        coef want = copycoef(x);
+        g_zlk_polymul_flat = false;
+        for (unsigned i = 1; i < k.power; ++i) want = Jmulpoly_poly(&ctx, &want, 0, &x, 1, 0);
+        g_zlk_polymul_flat = true;
+        EXPECT_EQ(zterms(walked), zterms(want)) << what;
+        annulcoef(&want);
+      }
+      annulcoef(&walked), annulcoef(&sums), annulcoef(&x);
+    }
+  }
+  typedef std::vector<int> E;
+  const struct {
+    const char* what;
+    t_zterms m;
+  } kept[] = {
+      {"two terms in x", {{E{0, 0, 0, 0, 0}, "1"}, {E{1, 0, 0, 0, 0}, "2"}, {E{2, 0, 0, 0, 0}, "3"}}},
+      {"a term in x and y", {{E{0, 0, 0, 0, 0}, "1"}, {E{1, 0, 0, 0, 0}, "2"}, {E{1, 1, 0, 0, 0}, "3"}}},
+      {"a number beyond a word", {{E{0, 0, 0, 0, 0}, "1"}, {E{0, 1, 0, 0, 0}, "36893488147419103232"}}},
+  };
+  for (const auto& r : kept) {
+    coef x = make(r.m), got = coef_zero();
+    ASSERT_TRUE(zlk_polypow_exact(&ctx, &got, x, 4)) << r.what;
+    EXPECT_FALSE(g_zlk_polypow_walked) << r.what;
+    annulcoef(&got), annulcoef(&x);
   }
   ctx.setModenum(mode);
 }
