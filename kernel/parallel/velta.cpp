@@ -1,8 +1,11 @@
 #include "parallel/velta.h"
+#include <linux/futex.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include "runtime/zlk_signal.h"
 #include <unistd.h>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +21,16 @@ const struct timespec kOneSecond = {1, 0};
 const struct timespec kOneMillisecond = {0, 1000000};
 
 bool startswith(const char* line, const char* key) { return strncmp(line, key, strlen(key)) == 0; }
+
+// Sleeps while *word is seen, at most reltime; a move of the word (or a
+// spurious wake-up) ends it at once.
+void zlk_futex_wait(std::atomic<uint32_t>* word, uint32_t seen, const struct timespec* reltime) {
+  static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t), "a futex is a plain word");
+  syscall(SYS_futex, reinterpret_cast<uint32_t*>(word), FUTEX_WAIT_PRIVATE, seen, reltime, nullptr, 0);
+}
+void zlk_futex_wakeall(std::atomic<uint32_t>* word) {
+  syscall(SYS_futex, reinterpret_cast<uint32_t*>(word), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
+}
 }  // namespace
 
 // The scheduler also builds alone (its ThreadSanitizer tests), without the
@@ -174,8 +187,10 @@ void VELTA_task_local::joineradd() { m_join->add(); }
 void VELTADispatcher_join::remove() {
   // The waiter is read first: once the count is 0 the joiner may return and
   // this counter may be gone; the worker record lives as long as the process.
-  VELTA_workerthread_data* waiter = m_workerthread_data.load(std::memory_order_acquire);
-  if (m_usedtask.fetch_sub(1, std::memory_order_acq_rel) == 1 && waiter) waiter->signaljoin();
+  // Both sides are sequentially consistent: either this load sees the
+  // joiner, or the joiner's test after it registered sees the count at 0.
+  VELTA_workerthread_data* waiter = m_workerthread_data.load(std::memory_order_seq_cst);
+  if (m_usedtask.fetch_sub(1, std::memory_order_seq_cst) == 1 && waiter) waiter->signaljoin();
 }
 
 void VELTADispatcher_join::remove_noinline() { remove(); }
@@ -184,12 +199,16 @@ void VELTADispatcher_join::jointask(VELTA_LocalThreadManager* manager) {
   if (m_usedtask.load(std::memory_order_acquire) == 0) return;
   int i = VELTA_getindexcpu();
   VELTA_workerthread_data* rec = manager->getworkerthreaddata(i);
-  m_workerthread_data.store(rec, std::memory_order_release);
+  m_workerthread_data.store(rec, std::memory_order_seq_cst);
   for (;;) {
     while (manager->findandexecute(i) && m_usedtask.load(std::memory_order_acquire) != 0) {
     }
-    if (m_usedtask.load(std::memory_order_acquire) == 0) break;
-    rec->timedwaitjoin(&kOneMillisecond);
+    // the sequence before the test: a last task that ends after the test
+    // moves it, and the wait returns at once
+    const uint32_t seen = rec->joinsequence();
+    if (m_usedtask.load(std::memory_order_seq_cst) == 0) break;
+    // waking each millisecond to help with tasks that other jobs queue
+    rec->timedwaitjoin(seen, &kOneMillisecond);
     if (m_usedtask.load(std::memory_order_acquire) == 0) break;
   }
   m_workerthread_data.store(nullptr, std::memory_order_relaxed);
@@ -202,8 +221,6 @@ VELTA_workerthread_data::VELTA_workerthread_data()
       m_fastrun(nullptr), m_fastjoined(-1), m_fastopen(0) {
   ttopbotdeque_init(&m_deque);
   tlifo_init2(VELTA_getncpu() + 1, &m_freelist);
-  pthread_mutex_init(&m_joinmutex, nullptr);
-  pthread_cond_init(&m_joincond, nullptr);
 }
 
 VELTA_task_local* VELTA_workerthread_data::getfreetask() {
@@ -249,13 +266,14 @@ void VELTA_workerthread_data::run(VELTA_task_local* slot) {
   setfreetask(slot);
 }
 
-void VELTA_workerthread_data::timedwaitjoin(const struct timespec* reltime) {
-  if (pthread_mutex_trylock(&m_joinmutex) != 0) return;
-  zlk_pthread_cond_timedwait_relative_np(&m_joincond, &m_joinmutex, reltime);
-  pthread_mutex_unlock(&m_joinmutex);
+void VELTA_workerthread_data::timedwaitjoin(uint32_t seen, const struct timespec* reltime) {
+  zlk_futex_wait(&m_joinseq, seen, reltime);
 }
 
-void VELTA_workerthread_data::signaljoin() { pthread_cond_signal(&m_joincond); }
+void VELTA_workerthread_data::signaljoin() {
+  m_joinseq.fetch_add(1, std::memory_order_seq_cst);
+  zlk_futex_wakeall(&m_joinseq);
+}
 
 void VELTA_workerthread_data::execute_loop_forfast(void* state, t_fastcopy copy, t_fastrun run) {
   copy(m_faststate, state);
@@ -294,7 +312,6 @@ VELTA_LocalThreadManager::VELTA_LocalThreadManager(int n)
     : m_nthread(n), m_queuedtask(0), m_idlefunc(nullptr), m_nnode(n),
       m_arworkerthread_data(nullptr) {
   pthread_mutex_init(&m_mutex, nullptr);
-  pthread_cond_init(&m_taskavail, nullptr);
   pthread_cond_init(&m_startcond, nullptr);
   m_started = 0;
   m_arworkerthread_data = new VELTA_workerthread_data[n + 1];
@@ -356,7 +373,12 @@ void VELTA_LocalThreadManager::sendjob(int index, VELTA_task_local& slot) {
   }
 }
 
-void VELTA_LocalThreadManager::notifytaskavail() { pthread_cond_broadcast(&m_taskavail); }
+void VELTA_LocalThreadManager::notifytaskavail() {
+  // The count was raised before: a worker that registers as a sleeper after
+  // the test below reads the moved sequence, then sees the task.
+  m_taskseq.fetch_add(1, std::memory_order_seq_cst);
+  if (m_sleepers.load(std::memory_order_seq_cst) > 0) zlk_futex_wakeall(&m_taskseq);
+}
 
 bool VELTA_LocalThreadManager::findandexecute(int index) {
   VELTA_workerthread_data* rec;
@@ -482,16 +504,13 @@ void* VELTA_LocalThreadManager::threadfunc(void* firstrundata) {
   // What was asked of every worker before the workers existed (the list no
   // longer changes once they are being created).
   for (const auto& f : manager->m_onstart) f();
-  // The worker counts itself and begins its first idle wait under one hold of
-  // the manager mutex: once the starter sees every worker counted, all of them
-  // sleep on the task condition, and the first broadcast (posters send it
-  // without the mutex) cannot fall between a worker's test and its wait.
+  // A post before the first idle wait is not lost: the wait tests the count.
   pthread_mutex_lock(&manager->m_mutex);
   ++manager->m_started;
   pthread_cond_signal(&manager->m_startcond);
+  pthread_mutex_unlock(&manager->m_mutex);
   t_idlefunc idle = manager->getidlefunc();
   manager->waitforwork(rec, idle);
-  pthread_mutex_unlock(&manager->m_mutex);
   manager->work(rec, idle);
   for (;;) manager->performultiplejobs(rec);
   return nullptr;
@@ -499,26 +518,31 @@ void* VELTA_LocalThreadManager::threadfunc(void* firstrundata) {
 
 void VELTA_LocalThreadManager::performultiplejobs(VELTA_workerthread_data* rec) {
   t_idlefunc idle = getidlefunc();
-  if (m_queuedtask.load(std::memory_order_seq_cst) == 0) {
-    pthread_mutex_lock(&m_mutex);
-    waitforwork(rec, idle);
-    pthread_mutex_unlock(&m_mutex);
-  }
+  if (m_queuedtask.load(std::memory_order_seq_cst) == 0) waitforwork(rec, idle);
   work(rec, idle);
 }
 
 void VELTA_LocalThreadManager::waitforwork(VELTA_workerthread_data* rec, t_idlefunc& idle) {
   int i = rec->getindex();
-  while (m_queuedtask.load(std::memory_order_seq_cst) == 0 || !rec->isavailable()) {
-    zlk_pthread_cond_timedwait_relative_np(&m_taskavail, &m_mutex, &kOneSecond);
+  for (;;) {
+    // registered, then the sequence, then the count: a post between the
+    // test and the wait has moved the sequence, and the wait returns at once
+    m_sleepers.fetch_add(1, std::memory_order_seq_cst);
+    const uint32_t seen = m_taskseq.load(std::memory_order_seq_cst);
+    if (m_queuedtask.load(std::memory_order_seq_cst) != 0 && rec->isavailable()) {
+      m_sleepers.fetch_sub(1, std::memory_order_relaxed);
+      return;
+    }
+    zlk_futex_wait(&m_taskseq, seen, &kOneSecond);
+    m_sleepers.fetch_sub(1, std::memory_order_relaxed);
     if (m_queuedtask.load(std::memory_order_seq_cst) == 0) {
-      pthread_mutex_unlock(&m_mutex);
       idle = getidlefunc();
       if (idle) idle(i);
-      pthread_mutex_lock(&m_mutex);
       // Publishing a shared-counter loop wakes nobody: idle workers look
       // for one at each wake-up, one at a time under the manager mutex.
+      pthread_mutex_lock(&m_mutex);
       find_loop_forfast_counttask(i);
+      pthread_mutex_unlock(&m_mutex);
     }
   }
 }
@@ -572,10 +596,9 @@ VELTA_barrier::~VELTA_barrier() {
 void VELTA_barrier::wait() {
   pthread_mutex_lock(&m_mutex);
   if (--m_count != 0) {
-    // The barrier needs every worker, and an idle worker can miss the wake-up
-    // of a post (it is sent without the manager mutex): while waiting, wake the
-    // idle workers again each millisecond rather than leave one asleep for its
-    // whole idle period.
+    // The barrier needs every worker: while waiting, wake the idle workers
+    // again each millisecond rather than leave one that became available
+    // after the post asleep for its whole idle period.
     while (m_count != 0) {
       if (zlk_pthread_cond_timedwait_relative_np(&m_cond, &m_mutex, &kOneMillisecond) == ETIMEDOUT && m_count != 0)
         if (VELTA_LocalThreadManager* m = VELTA_LocalThreadManager::getlocalmanager()) m->notifytaskavail();

@@ -181,7 +181,10 @@ class VELTA_workerthread_data {
   bool setqueuedtask(VELTA_task_local* slot);
   VELTA_task_local* getqueuedtask(int self, int victim);
   bool havequeuedtask();
-  void timedwaitjoin(const struct timespec* reltime);
+  // A joiner reads the sequence, tests its counter, then waits until the
+  // sequence moves (a finished group moves it) or the time has passed.
+  uint32_t joinsequence() const { return m_joinseq.load(std::memory_order_seq_cst); }
+  void timedwaitjoin(uint32_t seen, const struct timespec* reltime);
   void signaljoin();
 
   // Shared-counter loop published on this record.
@@ -206,8 +209,7 @@ class VELTA_workerthread_data {
   std::atomic<int> m_slotsbuilt;
   topbotdeque m_deque;
   stlifo m_freelist;
-  pthread_mutex_t m_joinmutex;
-  pthread_cond_t m_joincond;
+  std::atomic<uint32_t> m_joinseq{0};
   int m_numanode;
   alignas(64) char m_faststate[512];
   std::atomic<t_fastrun> m_fastrun;
@@ -273,7 +275,7 @@ class VELTA_LocalThreadManager {
   bool runonworkerstart(std::function<void()> f);
   static void* threadfunc(void* firstrundata);
   void performultiplejobs(VELTA_workerthread_data* rec);
-  // The idle state, entered and left with the manager mutex held; then the work state.
+  // The idle state, until a task is queued for an available worker; then the work state.
   void waitforwork(VELTA_workerthread_data* rec, t_idlefunc& idle);
   void work(VELTA_workerthread_data* rec, t_idlefunc idle);
   void execute_loop_forfast(void* state, VELTA_workerthread_data::t_fastcopy copy,
@@ -286,7 +288,10 @@ class VELTA_LocalThreadManager {
 
  private:
   int m_nthread;
-  pthread_cond_t m_taskavail;
+  // Idle workers sleep on the sequence, which a post that finds no queued
+  // task moves: each wakes on its own, none waits for a lock to leave.
+  std::atomic<uint32_t> m_taskseq{0};
+  std::atomic<int> m_sleepers{0};
   pthread_mutex_t m_mutex;
   pthread_cond_t m_startcond;  // with m_mutex: a worker has set its index
   int m_started;               // workers that have set their index (under m_mutex)
