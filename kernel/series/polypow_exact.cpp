@@ -414,17 +414,40 @@ class t_scaling {
       if (g > 0) mpz_mul(num, num, pow(w, i, (uint64_t)g));
     }
     m_strip.strip(num, need);
+    // the denominator's powers, the first two multiplied into it at once
+    const __mpz_struct* first = nullptr;
     bool whole = true;
     for (size_t i = 0; i < np; ++i) {
       if (!need[i]) continue;
-      if (whole) mpz_set(w.den.v, pow(w, i, need[i]));
-      else mpz_mul(w.den.v, w.den.v, pow(w, i, need[i]));
+      const __mpz_struct* q = pow(w, i, need[i]);
+      if (whole && !first) {
+        first = q;
+        continue;
+      }
+      if (whole) mpz_mul(w.den.v, first, q);
+      else mpz_mul(w.den.v, w.den.v, q);
+      whole = false;
+    }
+    if (whole && first) {
+      mpz_set(w.den.v, first);
       whole = false;
     }
     if (whole) return move2coef(*reinterpret_cast<__mpz_struct(*)[1]>(num));
-    mpz_swap(mpq_numref(w.q.v), num);
-    mpz_swap(mpq_denref(w.q.v), w.den.v);
-    return move2coef(w.q.v);
+    if (zlk_mpz_ownlimb(num->_mp_d)) {  // (the limb stays with its cell)
+      mpz_set(mpq_numref(w.q.v), num);
+      mpz_swap(mpq_denref(w.q.v), w.den.v);
+      return move2coef(w.q.v);
+    }
+    // (reduced, the denominator above 1) both records go to the new cell
+    t_ratmpcell q = reinterpret_cast<t_ratmpcell>(zlk_mpqcell_alloc());
+    *mpq_numref(*q) = *num;
+    *mpq_denref(*q) = *w.den.v;
+    mpz_init(num);
+    mpz_init(w.den.v);
+    coef c = coef_zero();
+    coef_ptr<t_ratmpcell>(c) = q;
+    c.flag = BH_RATMP;
+    return c;
   }
 
  private:
