@@ -198,7 +198,7 @@ void fmacc_polp(t_cctx* ctx, coef* dest, const coef& a, const coef& b, const t_t
   }
   if (TR == 0 && g_zlk_polymul_flat) {
     coef r;
-    if (zlk_polymul_flat_dbl(ctx, &r, a, b, parallel) || zlk_polymul_flat_exact(ctx, &r, a, b, parallel)) {
+    if (zlk_polymul_flat_dbl(ctx, &r, a, b, parallel) || zlk_polymul_flat_exact(ctx, &r, a, b, par)) {
       ++g_zlk_polpmul_paths.flat;
       if (zlk_iszero(*dest)) *dest = r;
       else add_separate(ctx, dest, r, par);

@@ -570,10 +570,11 @@ void fmaccnotr_polypoly(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, int k
   // Jobs only where the pairs pay for waking the workers.
   const bool parallel = par && bigproduct(a, b);
   coef r;
-  if (g_zlk_polymul_flat &&
-      (zlk_polymul_flat_dbl(ctx, &r, a, b, parallel) || zlk_polymul_flat_exact(ctx, &r, a, b, parallel))) {
+  bool jobs = parallel;
+  if (g_zlk_polymul_flat && (zlk_polymul_flat_dbl(ctx, &r, a, b, parallel) ||
+                             zlk_polymul_flat_exact(ctx, &r, a, b, par != 0, &jobs))) {
     ++g_zlk_polymul_paths.flat;
-    ++(parallel ? g_zlk_polymul_paths.par : g_zlk_polymul_paths.seq);
+    ++(jobs ? g_zlk_polymul_paths.par : g_zlk_polymul_paths.seq);
     if (zlk_iszero(*dest)) *dest = r;
     else if (!zlk_iszero(r)) *dest = coef_rec(*dest).add[coef_col(r)](ctx, dest, 0, &r, 0, par);
   } else if (g_zlk_polymul_flat && zlk_polymul_fractions(ctx, &r, a, b, par)) {

@@ -308,6 +308,7 @@ struct t_flatplan {
   std::vector<coef> res;
   std::vector<std::vector<std::pair<int, coef>>> parts;
   bool dense;  // the result's form
+  uint64_t weight = 1;  // the cost of a product, in products of machine words
 };
 
 // Unit u of the product M (which holds vars, L, P, Q and its t_flatplan),
@@ -442,7 +443,7 @@ bool flat_run(t_cctx* ctx, M& mul, const F& P, const F& Q, const t_layout& L, bo
   // f*(f+1), f = (1+x+y+z+t)^20, are 8 % of the work each.
   const int workers = par ? zlk_polytask_workers() : 1;
   const int ranges = workers > 1 ? kPolyRangesPerWorker * workers : 1;
-  const uint64_t least = flat_jobproducts();
+  const uint64_t least = std::max<uint64_t>(1, flat_jobproducts() / mul.weight);
   const uint64_t piece =
       g_zlk_polymul_flatpiece ? g_zlk_polymul_flatpiece : std::max<uint64_t>(least, products / (uint64_t)ranges + 1);
   std::vector<uint64_t> cum(1, 0);

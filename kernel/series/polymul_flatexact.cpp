@@ -661,7 +661,8 @@ bool kronecker(coef* out, const coef& a, const coef& b) {
 
 }  // namespace
 
-bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par) {
+bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par, bool* jobs) {
+  if (jobs) *jobs = false;
   if (kronecker(out, a, b)) {
     g_zlk_polymul_flatexact_words = 0;
     return true;
@@ -749,7 +750,13 @@ bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b
     M.reduce = &*reduce;
   }
   M.dense = a.flag == BH_POLP;
+  // a pair of numbers of several words costs about one product per pair of
+  // their words: (1+x/3+y/5+z/7+t/11)^10 squared, a million pairs of two
+  // words each, takes as long as four million pairs of machine words
+  M.weight = wide ? (uint64_t)la * (uint64_t)lb : 1;
+  par = par && na * nb * M.weight > (uint64_t)g_zlk_polymul_parpairs;
   if (!flat_run(ctx, M, *M.P, *M.Q, L, par, flat_var(a), out)) return false;
+  if (jobs) *jobs = par;
   g_zlk_polymul_flatexact_words = words;
   g_zlk_polymul_flatexact_wide = wide;
   g_zlk_polymul_flatexact_float = M.PW != nullptr;

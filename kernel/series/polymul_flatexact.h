@@ -35,8 +35,11 @@ bool zlk_flatexact_float(unsigned abits, unsigned bbits, uint64_t pairs);
 // whose numbers over their operand's common denominator have at most
 // 64 * kFlatExactMaxLimbs bits on the flattened path. *out
 // receives it, in normal form and in a's form, and the answer is true; false, with nothing
-// done, for other operands. par runs the degrees of the main variable as jobs.
-bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par);
+// done, for other operands. par allows jobs: the degrees of the main variable
+// run as jobs when the term pairs, weighted by the words of their numbers, pass
+// the parallel threshold; *jobs (when given) says whether they did.
+bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par,
+                            bool* jobs = nullptr);
 
 // Untruncated product of sparse a and b (same main variable) whose numbers are
 // GMP integers and fractions, some fractions: each operand brought to integers

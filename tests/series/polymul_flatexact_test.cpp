@@ -470,6 +470,50 @@ TEST_F(FlatExact, FractionsAgreeWithListKernels) {
   }
 }
 
+// Pairs of numbers of several words cost about a product per pair of words:
+// such products run as jobs at fewer pairs than those of machine words, and
+// give the terms of one worker. The threshold lies between the pairs and the
+// pairs times the words' product (2 x 2 words, fractions of 2-word numerators).
+TEST_F(FlatExact, NumbersOfSeveralWordsRunAsJobsAtFewerPairs) {
+  std::mt19937_64 g(44);
+  struct {
+    int bits;
+    bool fractions;
+    const char* path;
+  } cases[] = {
+      {20, false, "seq"},
+      {100, false, "par"},
+      {40, true, "par"},  // numerators over a common denominator of 60 bits
+  };
+  const int most = VELTA_getmaxavailablecpu();
+  for (auto& k : cases) {
+    auto draw = [&](int n) {
+      t_zterms m = random(g, n, 3, 6, k.bits, 0);
+      if (k.fractions)
+        for (auto& [e, v] : m) v += "/" + std::to_string(1000000007LL - (long long)(g() % 2) * 2);
+      return m;
+    };
+    const t_zterms ma = draw(200), mb = draw(180);
+    coef a = make(ma), b = make(mb);
+    long flat = 0;
+    const t_zterms want = fmacc(a, b, {}, true, 1, &flat);
+    {
+      t_test_workers w(most);
+      g_zlk_polymul_parpairs = 2 * (int64_t)ma.size() * (int64_t)mb.size();
+      g_zlk_polymul_paths.reset();
+      coef d = coef_zero(), ca = a, cb = b;
+      fmaccnotr_polypoly(&ctx, &d, ca, 1, cb, 1, 1);
+      g_zlk_polymul_parpairs = ZLK_POLYMUL_PARTHRESHOLD;
+      EXPECT_EQ(g_zlk_polymul_paths.flat, 1) << k.bits;
+      if (most > 1) EXPECT_EQ(g_zlk_polymul_paths.par ? "par" : "seq", std::string(k.path)) << k.bits;
+      EXPECT_EQ(normal(d), "");
+      EXPECT_EQ(zterms(d), want) << k.bits << " " << k.fractions;
+      annulcoef(&d);
+    }
+    annulcoef(&a), annulcoef(&b);
+  }
+}
+
 // Dense operands take the same flattened products (one to three words,
 // numbers of several words, fractions, one GMP product for one variable) and
 // give the sparse terms in the dense normal form, sequential and parallel,
