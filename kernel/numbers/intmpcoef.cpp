@@ -266,10 +266,8 @@ coef intmp_gcd_entry(t_cctx*, const coef* a, const coef* b) {
 
 coef intmp_int2coef(int v) { return intmp_ll2coef(v); }
 coef intmp_ll2coef(long long v) {
-  if (v == 0) return coef_zero();
-  coef c = coef_zero();
-  coef_ptr<t_intmpcell>(c) = reinterpret_cast<t_intmpcell>(zlk_mpzcell_ll(v));
-  c.flag = BH_INTMP;
+  coef c;
+  intmp_setll(c, v);
   return c;
 }
 coef intmp_strentierlong2coef(const char* text) {

@@ -19,6 +19,14 @@ inline __mpz_struct* intmpof(const coef& c) { return *coef_ptr<t_intmpcell>(c); 
 
 // A new normalised coefficient holding v (copied) or taking the cell over.
 coef intmp_ll2coef(long long v);
+// c, whatever it held (nothing is freed), becomes v: written where it lies,
+// rather than built aside and copied (which stalls on the partial writes).
+inline void intmp_setll(coef& c, long long v) {
+  c = coef_zero();
+  if (v == 0) return;
+  coef_ptr<t_intmpcell>(c) = reinterpret_cast<t_intmpcell>(zlk_mpzcell_ll(v));
+  c.flag = BH_INTMP;
+}
 coef intmp_int2coef(int v);
 coef intmp_strentierlong2coef(const char* text);
 

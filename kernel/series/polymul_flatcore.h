@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 #include <vector>
 #include "coef/coefutil.h"
@@ -197,15 +198,22 @@ inline coef flat_leafcoef(const coef& c) { return c; }
 // at a time, as sparse lists or dense arrays: level l holds the finished terms
 // of the current run of the earlier variables. A level whose only term has
 // degree 0 is no level: its coefficient stands for it, as the normal form asks.
+// Sparse levels take each entry's number in the term node it stays in, and
+// each finished level's header in the node of its term one level up, so that
+// no number or header is copied on its way (slot() lets the caller write it).
 template <class Leaf>
 class t_termbuilder {
  public:
   // part: the entries are one part of their coefficient, cut where the
   // degree of variable 1 changes; finish_part gives its terms in variable 1.
   t_termbuilder(const t_flatvars& vars, const int* order, int nv, bool dense = false, bool part = false)
-      : m_vars(vars), m_order(order), m_nv(nv), m_dense(dense), m_part(part) {}
+      : m_vars(vars), m_order(order), m_nv(nv), m_dense(dense), m_part(part), m_nodes(!dense && nv >= 2) {}
   bool empty() const { return !m_any; }
   void add(const int32_t* e, Leaf v) {
+    if (m_nodes) {
+      node(e) = flat_leafcoef(v);
+      return;
+    }
     int k = 1;
     if (m_any) {
       while (k < m_nv && e[k] == m_cur[k]) ++k;
@@ -218,19 +226,46 @@ class t_termbuilder {
     m_leaf = v;
     m_any = true;
   }
+  // The number of the next entry, e, for the caller to write before the
+  // entry after it (coefficient leaves only).
+  coef& slot(const int32_t* e) {
+    if (m_nodes) return node(e);
+    add(e, Leaf{});
+    return m_leaf;
+  }
   coef finish() {
     if (!m_any) return coef_zero();
+    m_any = false;
+    if (m_nodes) {
+      terme* n = m_pending;
+      for (int j = m_nv - 1; j > 1; --j) n = close_node(j, n);
+      coef c;
+      t_level& L = m_level[1];
+      if (!L.head && n->deg == 0) {
+        c = n->c;
+        polynome_allocator_t::free(n);
+        return c;
+      }
+      *L.tail = n;
+      header(c, 1, n->deg);
+      return c;
+    }
     coef c = flat_leafcoef(m_leaf);
     for (int j = m_nv - 1; j >= 1; --j) c = close(j, c);
-    m_any = false;
     return c;
   }
   // The terms (degree of variable 1, coefficient) of a part, appended to cells.
   void finish_part(std::vector<std::pair<int, coef>>& cells) {
     if (!m_any) return;
-    coef c = flat_leafcoef(m_leaf);
-    for (int j = m_nv - 1; j > 1; --j) c = close(j, c);
-    append(1, c);
+    if (m_nodes) {
+      terme* n = m_pending;
+      for (int j = m_nv - 1; j > 1; --j) n = close_node(j, n);
+      link(1, n);
+    } else {
+      coef c = flat_leafcoef(m_leaf);
+      for (int j = m_nv - 1; j > 1; --j) c = close(j, c);
+      append(1, c);
+    }
     std::vector<std::pair<int, coef>>& mine = m_level[1].cells;
     cells.insert(cells.end(), mine.begin(), mine.end());
     mine.clear();
@@ -276,15 +311,67 @@ class t_termbuilder {
     L.tail = &L.head;
     return r;
   }
+  // The node of the next entry e, after the levels that e closes.
+  coef& node(const int32_t* e) {
+    int k = 1;
+    if (m_any) {
+      while (k < m_nv && e[k] == m_cur[k]) ++k;
+      terme* n = m_pending;
+      for (int j = m_nv - 1; j > k; --j) n = close_node(j, n);
+      if (k < m_nv) link(k, n);
+    }
+    for (int j = k; j < m_nv; ++j) m_cur[j] = e[j];
+    m_pending = polrs_term_malloc<terme>(e[m_nv - 1]);
+    m_any = true;
+    return m_pending->c;
+  }
+  // Node n, of degree m_cur[j], appended to sparse level j (to the cells of
+  // a part's level 1).
+  void link(int j, terme* n) {
+    t_level& L = m_level[j];
+    if (m_part && j == 1) {
+      L.cells.push_back({n->deg, n->c});
+      polynome_allocator_t::free(n);
+      return;
+    }
+    *L.tail = n;
+    L.tail = &n->next;
+  }
+  // c becomes the header of sparse level j, whose terms are linked and of
+  // which the last has degree last; the level is left empty.
+  void header(coef& c, int j, int last) {
+    t_level& L = m_level[j];
+    polynome_set(c, m_vars.v[m_order[j]]);
+    coef2poly(c).setrootterm(L.head);
+    coef2poly(c).setdegreemax(last);
+    L.head = nullptr;
+    L.tail = &L.head;
+  }
+  // Sparse level j (j >= 2) with its last term n: the node of degree
+  // m_cur[j - 1] that holds the finished coefficient, n itself for a lone
+  // degree 0.
+  terme* close_node(int j, terme* n) {
+    t_level& L = m_level[j];
+    if (!L.head && n->deg == 0) {
+      n->deg = m_cur[j - 1];
+      return n;
+    }
+    *L.tail = n;
+    terme* r = polrs_term_malloc<terme>(m_cur[j - 1]);
+    header(r->c, j, n->deg);
+    return r;
+  }
 
   const t_flatvars& m_vars;
   const int* m_order;
   const int m_nv;
   const bool m_dense;
   const bool m_part;
+  const bool m_nodes;  // sparse levels, built in their nodes
   bool m_any = false;
   int32_t m_cur[kMaxVars] = {0};
   Leaf m_leaf{};
+  terme* m_pending = nullptr;  // the last entry's node, its level not yet known
   t_level m_level[kMaxVars];
 };
 
@@ -341,7 +428,8 @@ class t_flatgroup {
   }
   // The sums s of the chunk of pair a between lo and hi: each that zero(sum)
   // does not find zero (leaving it ready for the next chunk) becomes a term
-  // whose number take(sum) gives, clearing the sum. Most sums of a sparse
+  // whose number take(sum) gives (or take(sum, number) writes), clearing the
+  // sum. Most sums of a sparse
   // product are zero, all their bytes zero: they are tested SKIP at a time.
   template <int SKIP, class S, class ZERO, class TAKE>
   void terms(S* s, uint32_t a, uint32_t lo, uint32_t hi, ZERO&& zero, TAKE&& take) {
@@ -360,7 +448,10 @@ class t_flatgroup {
         ex[l] = (int32_t)q;
         rest -= q * L.bstride[l];
       }
-      out.add(ex, take(s[b]));
+      if constexpr (std::is_invocable_v<TAKE&, S&, coef&>)
+        take(s[b], out.slot(ex));
+      else
+        out.add(ex, take(s[b]));
     };
     uint32_t b = lo;
     for (; b + SKIP <= hi + 1; b += SKIP) {

@@ -88,10 +88,9 @@ struct t_acc1 {
   void add(int64_t x, int64_t y) { v += x * y; }
   void add(const t_acc1& o) { v += o.v; }
   bool zero() const { return v == 0; }
-  coef take() {
-    coef c = intmp_ll2coef(v);
+  void take(coef& c) {
+    intmp_setll(c, v);
     v = 0;
-    return c;
   }
 };
 struct t_acc2 {
@@ -101,7 +100,7 @@ struct t_acc2 {
   void add(int64_t x, int64_t y) { v += (__int128)x * y; }
   void add(const t_acc2& o) { v += o.v; }
   bool zero() const { return v == 0; }
-  coef take();
+  void take(coef& c);
 };
 struct t_acc3 {
   typedef int64_t num;
@@ -120,7 +119,7 @@ struct t_acc3 {
     lo = s;
   }
   bool zero() const { return lo == 0 && hi == 0; }
-  coef take();
+  void take(coef& c);
 };
 
 // Two words as the low word of the sum, wrapping, and the sum in floating
@@ -151,10 +150,10 @@ struct t_accwd {
     return (__int128)(int64_t)k * ((__int128)1 << 64) + l;
   }
   bool zero() const { return lo == 0 && __builtin_fabs(hi) < 0x1p63; }
-  coef take() {
+  void take(coef& c) {
     t_acc2 a{value()};
     lo = 0, hi = 0;
-    return a.take();
+    a.take(c);
   }
 };
 
@@ -177,20 +176,20 @@ coef wordscoef(uint64_t* w, int n) {
   mpz_limbs_finish(*p, neg ? -n : n);
   return move2coef(p);
 }
-coef t_acc2::take() {
+void t_acc2::take(coef& c) {
   if (v == (int64_t)v) {  // most sums fit a word: no limb import
-    const int64_t x = (int64_t)v;
+    intmp_setll(c, (int64_t)v);
     v = 0;
-    return intmp_ll2coef(x);
+    return;
   }
   uint64_t w[2] = {(uint64_t)(unsigned __int128)v, (uint64_t)((unsigned __int128)v >> 64)};
   v = 0;
-  return wordscoef(w, 2);
+  c = wordscoef(w, 2);
 }
-coef t_acc3::take() {
+void t_acc3::take(coef& c) {
   uint64_t w[3] = {(uint64_t)lo, (uint64_t)(lo >> 64), hi};
   lo = 0, hi = 0;
-  return wordscoef(w, 3);
+  c = wordscoef(w, 3);
 }
 
 // x += y + c, the carry out.
@@ -251,10 +250,9 @@ struct t_accm {
     for (int k = 0; k < W; ++k) any |= w[k];
     return any == 0;
   }
-  coef take() {
-    coef c = wordscoef(w, W);
+  void take(coef& c) {
+    c = wordscoef(w, W);
     for (int k = 0; k < W; ++k) w[k] = 0;
-    return c;
   }
 };
 
@@ -554,12 +552,12 @@ void t_flatmul::rununit(size_t u) {
           if constexpr (ACC::residue) v = ACC{};
           return true;
         },
-        [&](ACC& v) {
-          coef sum = v.take();
-          if (!reduce) return sum;
-          coef q = reduce->take(intmpof(sum));
+        [&](ACC& v, coef& c) {
+          if (!reduce) return v.take(c);
+          coef sum;
+          v.take(sum);
+          c = reduce->take(intmpof(sum));
           intmp_deletecoef(&sum);
-          return q;
         });
     a = z;
   }
