@@ -53,6 +53,25 @@ class t_primestrip {
   }
   size_t size() const { return m_primes.size(); }
   unsigned long prime(size_t i) const { return m_primes[i].p; }
+  // The exponent of prime i in x (not zero).
+  unsigned valuation(size_t i, uint64_t x) const {
+    const t_prime& q = m_primes[i];
+    if (q.p == 2) return (unsigned)__builtin_ctzll(x);
+    unsigned v = 0;
+    while (x * q.inv <= q.most) x *= q.inv, ++v;
+    return v;
+  }
+  // Divides w by each prime i to the d[i], which divides it, a word's worth at
+  // a time.
+  void divide(__mpz_struct* w, const uint64_t* d) const {
+    uint64_t prod = 1;
+    for (size_t i = 0; i < m_primes.size(); ++i)
+      for (uint64_t k = 0; k < d[i]; ++k) {
+        if (prod > m_primes[i].most) mpz_divexact_ui(w, w, prod), prod = 1;
+        prod *= m_primes[i].p;
+      }
+    if (prod > 1) mpz_divexact_ui(w, w, prod);
+  }
 
   // Divides w by prime i as often as it divides w, at most left[i] times;
   // left[i] becomes what was not divided out.

@@ -397,8 +397,14 @@ class t_scaling {
     return true;
   }
 
-  // The term of h^n's number num (consumed) at the exponents ex (by level).
-  coef take(t_work& w, __mpz_struct* num, const int32_t* ex) const {
+  static constexpr size_t kMaxPrimes = 8;
+  size_t primes() const { return m_primes.size(); }
+  // The exponent of prime i in x (not zero).
+  unsigned valuation(size_t i, uint64_t x) const { return m_strip.valuation(i, x); }
+
+  // The term of h^n's number num (consumed) at the exponents ex (by level);
+  // val, when known, the exponents of the primes in num.
+  coef take(t_work& w, __mpz_struct* num, const int32_t* ex, const uint32_t* val = nullptr) const {
     if (w.pows.size() < m_primes.size()) w.pows.resize(m_primes.size());
     bool negative = m_negative;
     for (int l = 0; l < m_nv; ++l) negative ^= m_flip[l] && (ex[l] & 1);
@@ -413,7 +419,13 @@ class t_scaling {
       need[i] = g < 0 ? (uint64_t)-g : 0;
       if (g > 0) mpz_mul(num, num, pow(w, i, (uint64_t)g));
     }
-    m_strip.strip(num, need);
+    if (val) {
+      uint64_t out[kMaxPrimes];
+      for (size_t i = 0; i < np; ++i) out[i] = std::min<uint64_t>(need[i], val[i]), need[i] -= out[i];
+      m_strip.divide(num, out);
+    } else {
+      m_strip.strip(num, need);
+    }
     // the denominator's powers, the first two multiplied into it at once
     const __mpz_struct* first = nullptr;
     bool whole = true;
@@ -451,7 +463,6 @@ class t_scaling {
   }
 
  private:
-  static constexpr size_t kMaxPrimes = 8;
   struct t_prime {
     unsigned long p;
     int64_t base = 0;            // the exponent of p in c_0^n / D^n
@@ -644,9 +655,9 @@ bool linear(const std::vector<t_leaf>& leaves, const std::vector<t_mpz>& ints, c
 // The walk over the counts of level l and below, from v at the counts so far
 // (sum s, the later ones zero), in the result's order: emit(ex, v, mine) for
 // each term (exponents by level; mine: v was made for this term alone, and
-// emit may take it); next(v, mult, div, flip) the number v mult / div,
-// negated when flip; drop(v) for the other numbers made here once the walk
-// is past them.
+// emit may take it); next(v, l, k, j) the number v k b_l / (j c_0), k the
+// power less the counts so far and j the new count of level l; drop(v) for
+// the other numbers made here once the walk is past them.
 template <class N, class NEXT, class EMIT, class DROP>
 void walk(const t_linear& lin, unsigned n, int l, uint64_t s, N v, int32_t* ex, NEXT& next, EMIT& emit, DROP& drop) {
   const bool inner = l + 1 == lin.nv;
@@ -654,7 +665,7 @@ void walk(const t_linear& lin, unsigned n, int l, uint64_t s, N v, int32_t* ex, 
     ex[l] = (int32_t)(t * (uint64_t)lin.deg[l]);
     const bool last = s + t == n;
     if (!inner) walk(lin, n, l + 1, s + t, v, ex, next, emit, drop);
-    N w = last ? v : next(v, (n - s - t) * lin.b[l], (t + 1) * lin.a, lin.flip[l]);
+    N w = last ? v : next(v, l, n - s - t, t + 1);
     if (inner) emit(ex, v, t > 0);
     else if (t) drop(v);
     if (last) break;
@@ -750,9 +761,9 @@ bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n) {
       int64_t c0 = 1;
       for (unsigned i = 0; i < n; ++i) c0 *= mpz_get_si(f0);
       const t_wordquotient quotient;
-      auto next = [&](int64_t v, uint64_t mult, uint64_t div, bool flip) {
-        const __int128 p = (__int128)v * (__int128)mult;
-        return quotient(flip ? -p : p, div);
+      auto next = [&](int64_t v, int l, uint64_t k, uint64_t j) {
+        const __int128 p = (__int128)v * (__int128)(k * lin.b[l]);
+        return quotient(lin.flip[l] ? -p : p, j * lin.a);
       };
       auto emit = [&](const int32_t* e, int64_t v, bool) {
         if (!fractions) return result.add(e, intmp_ll2coef(v));
@@ -764,37 +775,58 @@ bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n) {
     } else {
       // each number made in a cell of its own: integers go to the result as
       // they are, and the reductions of fractions take the cells made for
-      // one term (not those in their own limb, which the cell keeps)
-      auto next = [&](const __mpz_struct* v, uint64_t mult, uint64_t div, bool flip) {
-        __mpz_struct* w = zlk_mpzcell_alloc();
-        mpz_mul_ui(w, v, mult);
-        mpz_divexact_ui(w, w, div);
-        if (flip) mpz_neg(w, w);
-        return (const __mpz_struct*)w;
+      // one term (not those in their own limb, which the cell keeps); a
+      // scaled power's numbers carry their exponents of the scaling's primes,
+      // known from the words that made them
+      struct t_num {
+        const __mpz_struct* z;
+        uint32_t val[t_scaling::kMaxPrimes];
       };
-      auto drop = [&](const __mpz_struct* v) {
+      const size_t np = scaled ? scaling.primes() : 0;
+      uint32_t va[t_scaling::kMaxPrimes] = {}, vb[kMaxVars][t_scaling::kMaxPrimes] = {};
+      for (size_t i = 0; i < np; ++i) {
+        va[i] = scaling.valuation(i, lin.a);
+        for (int l = 0; l < lin.nv; ++l) vb[l][i] = scaling.valuation(i, lin.b[l]);
+      }
+      auto next = [&](const t_num& v, int l, uint64_t k, uint64_t j) {
+        __mpz_struct* w = zlk_mpzcell_alloc();
+        mpz_mul_ui(w, v.z, k * lin.b[l]);
+        mpz_divexact_ui(w, w, j * lin.a);
+        if (lin.flip[l]) mpz_neg(w, w);
+        t_num r;
+        r.z = w;
+        for (size_t i = 0; i < np; ++i)
+          r.val[i] = v.val[i] + scaling.valuation(i, k) + vb[l][i] - scaling.valuation(i, j) - va[i];
+        return r;
+      };
+      auto drop = [&](const t_num& v) {
         if (!fractions) return;
-        t_intmpcell p = reinterpret_cast<t_intmpcell>(const_cast<__mpz_struct*>(v));
+        t_intmpcell p = reinterpret_cast<t_intmpcell>(const_cast<__mpz_struct*>(v.z));
         clear(p);
       };
-      auto emit = [&](const int32_t* e, const __mpz_struct* v, bool mine) {
-        __mpz_struct* z = const_cast<__mpz_struct*>(v);
+      auto reduce = [&](__mpz_struct* z, const int32_t* e, const t_num& v) {
+        return scaled ? scaling.take(work, z, e, v.val) : finish(z, e);
+      };
+      auto emit = [&](const int32_t* e, const t_num& v, bool mine) {
+        __mpz_struct* z = const_cast<__mpz_struct*>(v.z);
         if (!fractions) {
           t_intmpcell p = reinterpret_cast<t_intmpcell>(z);
           return result.add(e, move2coef(p));
         }
         if (!mine || zlk_mpz_ownlimb(z->_mp_d)) {
-          mpz_set(tmp.v, v);
-          result.add(e, finish(tmp.v, e));
-          if (mine) drop(v);
-          return;
+          mpz_set(tmp.v, z);
+          result.add(e, reduce(tmp.v, e, v));
+        } else {
+          result.add(e, reduce(z, e, v));
         }
-        result.add(e, finish(z, e));
-        drop(v);
+        if (mine) drop(v);
       };
-      __mpz_struct* c0 = zlk_mpzcell_alloc();
-      mpz_pow_ui(c0, f0, n);
-      walk(lin, n, 0, 0, (const __mpz_struct*)c0, ex, next, emit, drop);
+      t_num c0;
+      __mpz_struct* z0 = zlk_mpzcell_alloc();
+      mpz_pow_ui(z0, f0, n);
+      c0.z = z0;
+      for (size_t i = 0; i < np; ++i) c0.val[i] = n * scaling.valuation(i, lin.a);
+      walk(lin, n, 0, 0, c0, ex, next, emit, drop);
       drop(c0);
     }
     *out = result.finish();
