@@ -204,6 +204,11 @@ t_termslab::t_blockhead* t_termslab::take_block(bool first) {
     b = m_spare;
     m_spare = b->next;
     --m_nspare;
+  } else if (m_return) {
+    // set aside to go back to the system, still mapped and faulted in
+    b = m_return;
+    m_return = b->next;
+    m_nreturn.fetch_sub(1, std::memory_order_relaxed);
   }
   m_lock.clear(std::memory_order_release);
   if (!b) {

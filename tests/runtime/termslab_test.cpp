@@ -269,6 +269,32 @@ TEST(TermSlab, ConcurrentFreesReturnEveryBlock) {
 // A chain of many blocks' worth of nodes freed at once gives its empty blocks
 // back by the end of the call: beyond the kept spares, only the thread's own
 // block and the block whose frees are still being counted may remain.
+// Empty blocks beyond the few spares wait to go back to the system a batch at
+// a time: a result of one and a half batches of blocks (more than the spares,
+// less than a batch beyond them), freed node by node and made again, takes
+// those blocks again, faulted in already, rather than fresh ones.
+TEST(TermSlab, BlocksSetAsideForTheSystemAreTakenAgain) {
+  static t_termslab* own = new t_termslab(48);
+  t_termslab& s = *own;
+  const size_t n = (size_t)(t_termslab::kReturnBatch * 3 / 2) * s.nodesperblock();
+  std::vector<void*> nodes(n);
+  for (void*& p : nodes) {
+    p = s.alloc();
+    ASSERT_NE(p, nullptr);
+  }
+  const int64_t fresh = s.freshblocks();
+  for (void* p : nodes) s.free(p);
+  for (void*& p : nodes) {
+    p = s.alloc();
+    ASSERT_NE(p, nullptr);
+  }
+  // the block whose frees are not yet counted, at most, is fresh
+  EXPECT_LE(s.freshblocks() - fresh, 2);
+  for (void* p : nodes) s.free(p);
+  s.release_thread();
+  EXPECT_EQ(s.blocks(), s.spareblocks());
+}
+
 TEST(TermSlab, FreedChainReturnsItsBlocks) {
   t_termslab& s = slab();
   s.release_thread();
