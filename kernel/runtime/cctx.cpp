@@ -107,6 +107,7 @@ t_cctx* t_cctx::copyfrom(t_cctx* c) {
   // parent owns is ever freed or written through this record.
   memcpy(static_cast<void*>(this), static_cast<const void*>(c), sizeof(t_cctx));
   m_origin = c->getOrigin();
+  m_sparetarget = nullptr;
   for (auto& o : m_orders) o.setnotOwner();
   m_varhomog.setnotOwner();
   m_variables.setnotOwner();

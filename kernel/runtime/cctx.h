@@ -231,6 +231,15 @@ class t_cctx {
   t_render* getRender() { return m_render; }
   const t_render* getRender() const { return m_render; }
   void setRender(t_render* r) { m_render = r; }
+  // The series that the statement's result replaces, set while its last
+  // operation runs: a product past every check it can fail may free the old
+  // value before it builds the new one. Taken once; copies start without it.
+  void setSpareTarget(t_idcommon* o) { m_sparetarget = o; }
+  t_idcommon* takeSpareTarget() {
+    t_idcommon* o = m_sparetarget;
+    m_sparetarget = nullptr;
+    return o;
+  }
   t_idcommon* getPrivateSessionOcas() const { return m_privatesessionocas; }
   void setPrivateSessionOcas(t_idcommon* o) { m_privatesessionocas = o; }
   bool isenable_OpenMPrun() const { return m_openmprun; }
@@ -510,6 +519,7 @@ class t_cctx {
   bool m_stoploop;
   bool m_openmprun;
   t_idcommon* m_privatesessionocas;
+  t_idcommon* m_sparetarget = nullptr;
 };
 
 // The settings a remote kernel needs, as 19 OpenMath objects; 1 when all were

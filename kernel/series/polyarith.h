@@ -61,12 +61,17 @@ bool poly_parwork(const coef& a, const coef& b, bool sum);
 
 // How many same-variable products took each kernel (diagnostics for tests):
 // seq and par count whether a product ran as jobs, on the flattened kernel too.
-// parts counts the flattened products that cut a degree in parts for the jobs.
+// parts counts the flattened products that cut a degree in parts for the jobs,
+// spared those that freed the statement's target first.
 struct t_polymul_paths {
-  std::atomic<long> seq{0}, par{0}, fallback{0}, flat{0}, parts{0};
-  void reset() { seq = par = fallback = flat = parts = 0; }
+  std::atomic<long> seq{0}, par{0}, fallback{0}, flat{0}, parts{0}, spared{0};
+  void reset() { seq = par = fallback = flat = parts = spared = 0; }
 };
 extern t_polymul_paths g_zlk_polymul_paths;
+
+// A product that nothing can make fail any more frees the series its result
+// will replace (t_cctx::setSpareTarget), so that the two are not held together.
+void zlk_polymul_freetarget(t_cctx* ctx);
 
 // Untruncated product of a and b (same main variable, sparse or dense) when all
 // their numbers are doubles: *out receives it, in a's form, and the answer is

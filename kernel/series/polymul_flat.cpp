@@ -17,10 +17,19 @@
 #include "runtime/cctx.h"
 #include "series/polyarith.h"
 #include "series/polymul_flatcore.h"
+#include "series/serie.h"
 
 bool g_zlk_polymul_flat = true;
 uint64_t g_zlk_polymul_flatbox = uint64_t(1) << 18;
 uint64_t g_zlk_polymul_flatpiece = 0;
+
+void zlk_polymul_freetarget(t_cctx* ctx) {
+  // the one who set it checked that it is a series no operand is
+  t_idcommon* o = ctx ? ctx->takeSpareTarget() : nullptr;
+  if (!o) return;
+  static_cast<t_serie*>(o)->reset();
+  ++g_zlk_polymul_paths.spared;
+}
 
 namespace {
 

@@ -523,6 +523,8 @@ bool flat_run(t_cctx* ctx, M& mul, const F& P, const F& Q, const t_layout& L, bo
     }
   }
   if (span > 8 * products + 4096) return false;
+  // from here on the product cannot fail
+  zlk_polymul_freetarget(ctx);
   mul.groups.push_back((uint32_t)mul.pairs.size());
   const size_t G = mul.groups.size() - 1;
   mul.res.assign(G, coef_zero());

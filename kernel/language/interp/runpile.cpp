@@ -128,14 +128,16 @@ void tree_int_addIdTabUsed(t_cctx* cctx, const t_id_elt* elt) { tree_run_getpile
 unsigned tree_int_getIdTabUsed(t_cctx* cctx) { return tree_run_getpile(cctx)->inuse_ref.getIdUsed(); }
 void tree_int_setIdTabUsed(t_cctx* cctx, unsigned n) { tree_run_getpile(cctx)->inuse_ref.setIdUsed(n); }
 
+bool tree_int_passedbyref(t_cctx* cctx, t_id_elt* elt) {
+  for (const elt_runpile* p = tree_run_getpile(cctx); p; p = p->previous)
+    if (p->inuse_ref.find2(elt)) return true;
+  return false;
+}
+
 int tree_int_canaffect(t_cctx* cctx, t_id_elt* elt) {
-  for (const elt_runpile* p = tree_run_getpile(cctx); p; p = p->previous) {
-    if (p->inuse_ref.find2(elt)) {
-      zlk_runerror(cctx, 353, elt->buildnameinternal());
-      return 0;
-    }
-  }
-  return 1;
+  if (!tree_int_passedbyref(cctx, elt)) return 1;
+  zlk_runerror(cctx, 353, elt->buildnameinternal());
+  return 0;
 }
 
 int tree_int_canbedelete(t_cctx* cctx, t_genarbre<t_idcommon*>* node) {

@@ -86,6 +86,9 @@ unsigned tree_int_getIdTabUsed(t_cctx* cctx);
 void tree_int_setIdTabUsed(t_cctx* cctx, unsigned n);
 // Vetoes: refuse (error 353; 352 or 487) while a frame holds the identifier.
 int tree_int_canaffect(t_cctx* cctx, t_id_elt* elt);
+// Whether a running procedure holds the identifier by reference (the check
+// above, without its error).
+bool tree_int_passedbyref(t_cctx* cctx, t_id_elt* elt);
 int tree_int_canbedelete(t_cctx* cctx, t_genarbre<t_idcommon*>* node);
 
 // ---- evaluation stack ----

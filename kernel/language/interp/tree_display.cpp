@@ -122,7 +122,11 @@ void tree_affect_int(t_cctx* cctx, int i, treeabs* node) {
   absrun_setend(tag[0], value[0]);
   absrun_setend(tag[1], value[1]);
   const unsigned saved = tree_get_IdUsed(cctx);
+  const paraabs* src = node->children && node->children->next ? node->children->next->item : nullptr;
+  const t_assignsource before =
+      tree_assign_setsource({src && src->tag == ep_tree ? src->u.tree : nullptr, i, saved});
   lpara_int(cctx, i, node->children);
+  tree_assign_setsource(before);
   tree_set_IdUsed(cctx, saved);
   slot(cctx, i, tag, value);
   if (stopped(cctx)) {

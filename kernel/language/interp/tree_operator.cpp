@@ -9,6 +9,7 @@
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "language/interp/runpile.h"
+#include "language/interp/tree_run_names.h"
 #include "language/interp/tree_nodes.h"
 #include "language/interp/tree_run.h"
 #include "language/interp/tree_run_numbers.h"
@@ -90,7 +91,12 @@ void apply_right(t_cctx* cctx, int k, treeabs* node, t_binop op) {
   tree_coef2opaque_run(cctx, tag + 1, value + 1);
   if (stopped(cctx)) return fail();
   if (!zlk_id_vtable_hasrows(value[0].obj, value[1].obj)) return tree_run_ncleanres(tag, value, 2);
+  // a product, the whole right side of an assignment: the target's old value
+  // may go first (a quotient or a power may still fail after a product)
+  if (op == op_mul)
+    cctx->setSpareTarget(tree_assign_sparetarget(cctx, node, tag[0], value[0].obj, tag[1], value[1].obj));
   t_idcommon* r = op(cctx, value[0].obj, istemporary(tag[0]), value[1].obj, istemporary(tag[1]));
+  cctx->setSpareTarget(nullptr);
   store_result(cctx, k, r);
   if (stopped(cctx)) fail();
 }

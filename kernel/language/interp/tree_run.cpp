@@ -341,18 +341,17 @@ void tree_run_addIdUsed(t_cctx* cctx, const t_id_elt* elt) { inuse(cctx).addIdUs
 unsigned tree_get_IdUsed(t_cctx* cctx) { return inuse(cctx).getIdUsed(); }
 void tree_set_IdUsed(t_cctx* cctx, unsigned n) { inuse(cctx).setIdUsed(n); }
 
+bool tree_run_inuse(t_cctx* cctx, t_id_elt* elt) {
+  for (const elt_runpile* p = tree_run_getpile(cctx); p; p = p->previous)
+    if (p->inuse.find(elt)) return true;
+  t_idcommon* s = cctx->getPrivateSessionOcas();
+  return s && s == elt->getidc();
+}
+
 int tree_run_canaffect(t_cctx* cctx, t_id_elt* elt) {
-  for (const elt_runpile* p = tree_run_getpile(cctx); p; p = p->previous) {
-    if (p->inuse.find(elt)) {
-      zlk_runerror(cctx, 98, elt->buildnameinternal());
-      return 0;
-    }
-  }
-  if (t_idcommon* s = cctx->getPrivateSessionOcas(); s && s == elt->getidc()) {
-    zlk_runerror(cctx, 98, elt->buildnameinternal());
-    return 0;
-  }
-  return 1;
+  if (!tree_run_inuse(cctx, elt)) return 1;
+  zlk_runerror(cctx, 98, elt->buildnameinternal());
+  return 0;
 }
 
 int tree_run_canbedelete(t_cctx* cctx, t_genarbre<t_idcommon*>* node) {

@@ -32,6 +32,9 @@ void tree_run_addIdUsed(t_cctx* cctx, const t_id_elt* elt);
 unsigned tree_get_IdUsed(t_cctx* cctx);
 void tree_set_IdUsed(t_cctx* cctx, unsigned n);
 int tree_run_canaffect(t_cctx* cctx, t_id_elt* elt);
+// Whether an expression being evaluated uses the identifier (the check above,
+// without its error).
+bool tree_run_inuse(t_cctx* cctx, t_id_elt* elt);
 int tree_run_canbedelete(t_cctx* cctx, t_genarbre<t_idcommon*>* node);
 // Whether a procedure argument of the table depends on the candidate.
 bool tree_int_canbedelete_checkdep(t_genarbre<t_idcommon*>* root, const t_idcommon* candidate);

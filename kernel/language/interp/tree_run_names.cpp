@@ -1,7 +1,11 @@
 // Operands named by a reference: variables, arrays of variables, series and
 // truncations looked up by name, and the assignment of a slot's value to a name.
 #include "language/interp/tree_run_names.h"
+#include <cstring>
 #include "runtime/zlk_hook.h"
+#include "language/frontend/treeabs.h"
+#include "language/interp/runpile.h"
+#include "language/interp/settings_env.h"
 #include "language/interp/tree_run.h"
 #include "language/interp/tree_run_internal.h"
 #include "runtime/affect.h"
@@ -202,6 +206,67 @@ t_idcommon* variable_for_tabvar(t_cctx* cctx, const absrun_enum* desttag, const 
   return v;
 }
 }  // namespace
+
+namespace {
+thread_local t_assignsource tl_assignsource{nullptr, 0, 0};
+
+// An operand that does not read the target: another named object, or a value
+// of the statement's own (copies are deep, even a copy of the target's value);
+// a series, a variable or a number, so that the operation is one product (an
+// array's elements would be many, one of which could fail after another).
+bool other_operand(absrun_enum tag, const t_idcommon* o, const t_idcommon* target) {
+  return o && o != target && (tag == kr_opaque || tag == kr_nd_opaque) && affect_is_coefvalue(o->getFlag());
+}
+
+// Whether the tree names the identifier (as h in h*f, whose operand is then
+// the target's value or a copy of it: the target stays until the assignment).
+bool names(const treeabs* t, const char* name) {
+  if (!t) return false;
+  switch (t->kind) {
+    case et_symbole:
+    case et_symboleid:
+    case et_symboleval:
+    case et_symbolealiasaffect:
+    case et_symboleval_nd:
+    case et_symboleval_d: {
+      const char* n = lpara_getachar(t->children, 1);
+      if (n && strcmp(n, name) == 0) return true;
+      break;
+    }
+    default: break;
+  }
+  for (const lparaabs* l = t->children; l; l = l->next)
+    if (l->item && l->item->tag == ep_tree && names(l->item->u.tree, name)) return true;
+  return false;
+}
+}  // namespace
+
+t_assignsource tree_assign_setsource(t_assignsource s) {
+  const t_assignsource before = tl_assignsource;
+  tl_assignsource = s;
+  return before;
+}
+
+t_idcommon* tree_assign_sparetarget(t_cctx* cctx, const treeabs* node, absrun_enum ta, const t_idcommon* a,
+                                    absrun_enum tb, const t_idcommon* b) {
+  if (!node || node != tl_assignsource.node) return nullptr;
+  absrun_enum* tag;
+  absrun_data* value;
+  tree_getedparam_int(cctx, tl_assignsource.slot, tag, value);
+  if (!isnameref(*tag) || value->elt->getcountaccessor() != 0) return nullptr;
+  t_genarbre<t_idcommon*>* at = value->elt->getSyntax().getNode();
+  t_idcommon* cur = at ? at->getData() : nullptr;
+  if (!cur || cur->getFlag() != IDF_SERIE || cur->Vdependobject() || affect_linkedvar(cur)) return nullptr;
+  if (!other_operand(ta, a, cur) || !other_operand(tb, b, cur)) return nullptr;
+  if (const char* n = value->elt->getSyntax().getName(); !n || names(tl_assignsource.node, n)) return nullptr;
+  // the checks of the assignment itself, once this statement's own uses are
+  // gone, as they will be when it assigns
+  const unsigned now = tree_get_IdUsed(cctx);
+  tree_set_IdUsed(cctx, tl_assignsource.inuse);
+  const bool busy = tree_run_inuse(cctx, value->elt) || tree_int_passedbyref(cctx, value->elt) || !env_checkuse(cur);
+  tree_set_IdUsed(cctx, now);
+  return busy ? nullptr : cur;
+}
 
 void tree_affect_run(t_cctx* cctx, absrun_enum* desttag, absrun_data* destvalue, absrun_enum* srctag,
                      absrun_data* srcvalue) {

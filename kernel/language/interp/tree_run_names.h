@@ -33,5 +33,20 @@ t_tabvar_extract_fn tree_run_gettabvar_extract();
 void tree_affect_run_an(t_cctx* cctx, absrun_enum* tag, absrun_data* value, t_idcommon*& out);
 void tree_affect_run(t_cctx* cctx, absrun_enum* desttag, absrun_data* destvalue, absrun_enum* srctag,
                      absrun_data* srcvalue);
+// The right side of the assignment being evaluated (null: none) and the slot
+// of its target; each assignment sets its own and puts the one before back.
+struct t_assignsource {
+  const struct treeabs* node;
+  int slot;
+  unsigned inuse;  // the identifiers in use before it
+};
+t_assignsource tree_assign_setsource(t_assignsource s);
+// The series that the operation node makes the new value of, when node is the
+// whole right side of `name = a op b`, the name holds a series the assignment
+// replaces without a check that could refuse it, and the operands a and b are
+// series, variables or numbers other than that series: the operation may free
+// it once it cannot fail any more. Null otherwise.
+t_idcommon* tree_assign_sparetarget(t_cctx* cctx, const struct treeabs* node, absrun_enum ta, const t_idcommon* a,
+                                    absrun_enum tb, const t_idcommon* b);
 // Binds a name to a variable: slot 0 the target, slot 1 the value.
 void tree_affectvar_locrun(t_cctx* cctx, absrun_enum* tags, absrun_data* values, const t_tree_loc* loc);
