@@ -274,6 +274,8 @@ void tree_affect_run(t_cctx* cctx, absrun_enum* desttag, absrun_data* destvalue,
   if (!o) tree_affect_run_an(cctx, srctag, srcvalue, o);
   if (t_cctx::haveError()) {
     if (o && o->getFlag() != IDF_VARIABLE) o->Vdelete();
+    // a value read before the failure (a copy made in another mode) is ours
+    clean1(srctag, srcvalue);
     // the target's reference is not handed to an assignment: it goes now
     if (isnameref(*desttag)) clean1(desttag, destvalue);
     return;
