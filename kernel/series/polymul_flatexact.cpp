@@ -512,14 +512,19 @@ void t_flatmul::rununit(size_t u) {
       // words, which fill the registers) share each load of Q's entries;
       // their sums lie far apart, so one does not wait for the other's store
       uint32_t i0 = P->start[bp];
+      // Numbers of a word or two are copied into registers: through a
+      // reference the compiler must load them again after every store to a
+      // sum, which might alias them.
+      typedef std::conditional_t<sizeof(PNUM) <= 16, const PNUM, const PNUM&> PIN;
+      typedef std::conditional_t<sizeof(QNUM) <= 16, const QNUM, const QNUM&> QIN;
       if constexpr (std::is_same_v<ACC, t_acc1> || std::is_same_v<ACC, t_acc2> || std::is_same_v<ACC, t_accwd>) {
         const uint32_t f = (P->start[bp + 1] - i0) / 4;
         for (uint32_t i = i0; i < i0 + f; ++i) {
-          const PNUM &x0 = pval[i], &x1 = pval[i + f], &x2 = pval[i + 2 * f], &x3 = pval[i + 3 * f];
+          PIN x0 = pval[i], x1 = pval[i + f], x2 = pval[i + 2 * f], x3 = pval[i + 3 * f];
           ACC *row0 = s + P->idx[i], *row1 = s + P->idx[i + f], *row2 = s + P->idx[i + 2 * f], *row3 = s + P->idx[i + 3 * f];
           for (int j = 0; j < m; ++j) {
             const uint32_t q = qi[j];
-            const QNUM& y = qv[j];
+            QIN y = qv[j];
             row0[q].add(x0, y);
             row1[q].add(x1, y);
             row2[q].add(x2, y);
@@ -530,17 +535,17 @@ void t_flatmul::rununit(size_t u) {
       }
       const uint32_t h = (P->start[bp + 1] - i0) / 2;
       for (uint32_t i = i0; i < i0 + h; ++i) {
-        const PNUM &x0 = pval[i], &x1 = pval[i + h];
+        PIN x0 = pval[i], x1 = pval[i + h];
         ACC *row0 = s + P->idx[i], *row1 = s + P->idx[i + h];
         for (int j = 0; j < m; ++j) {
           const uint32_t q = qi[j];
-          const QNUM& y = qv[j];
+          QIN y = qv[j];
           row0[q].add(x0, y);
           row1[q].add(x1, y);
         }
       }
       for (uint32_t i = i0 + 2 * h; i < P->start[bp + 1]; ++i) {
-        const PNUM& x = pval[i];
+        PIN x = pval[i];
         ACC* row = s + P->idx[i];
         for (int j = 0; j < m; ++j) row[qi[j]].add(x, qv[j]);
       }
