@@ -499,11 +499,33 @@ inline uint64_t flat_jobproducts() { return (uint64_t)g_zlk_polymul_parpairs / 1
 template <class M, class F>
 bool flat_run(t_cctx* ctx, M& mul, const F& P, const F& Q, const t_layout& L, bool par, t_variable* mainvar,
               coef* out) {
-  mul.pairs.reserve(P.key.size() * Q.key.size());
-  for (uint32_t i = 0; i < P.key.size(); ++i)
-    for (uint32_t j = 0; j < Q.key.size(); ++j) mul.pairs.push_back({P.key[i] + Q.key[j], i, j});
-  std::stable_sort(mul.pairs.begin(), mul.pairs.end(),
-                   [](const t_blockpair& x, const t_blockpair& y) { return x.key < y.key; });
+  // the pairs by output chunk, in the order (i, j) within one: counted into
+  // their chunks when the keys span few more chunks than there are pairs
+  const uint32_t np = (uint32_t)P.key.size(), nq = (uint32_t)Q.key.size();
+  const uint64_t npairs = (uint64_t)np * nq;
+  uint64_t kmin = 0, kspan = 0;
+  if (npairs) {
+    kmin = *std::min_element(P.key.begin(), P.key.end()) + *std::min_element(Q.key.begin(), Q.key.end());
+    kspan = *std::max_element(P.key.begin(), P.key.end()) + *std::max_element(Q.key.begin(), Q.key.end()) - kmin + 1;
+  }
+  if (npairs && kspan <= 4 * npairs + 1024) {
+    std::vector<uint32_t> at(kspan + 1, 0);
+    for (uint32_t i = 0; i < np; ++i)
+      for (uint32_t j = 0; j < nq; ++j) ++at[P.key[i] + Q.key[j] - kmin + 1];
+    for (uint64_t k = 1; k <= kspan; ++k) at[k] += at[k - 1];
+    mul.pairs.resize(npairs);
+    for (uint32_t i = 0; i < np; ++i)
+      for (uint32_t j = 0; j < nq; ++j) {
+        const uint64_t key = P.key[i] + Q.key[j];
+        mul.pairs[at[key - kmin]++] = {key, i, j};
+      }
+  } else {
+    mul.pairs.reserve(npairs);
+    for (uint32_t i = 0; i < np; ++i)
+      for (uint32_t j = 0; j < nq; ++j) mul.pairs.push_back({P.key[i] + Q.key[j], i, j});
+    std::stable_sort(mul.pairs.begin(), mul.pairs.end(),
+                     [](const t_blockpair& x, const t_blockpair& y) { return x.key < y.key; });
+  }
   auto work = [&](uint32_t k) {
     return (uint64_t)(P.start[mul.pairs[k].bp + 1] - P.start[mul.pairs[k].bp]) *
            (Q.start[mul.pairs[k].bq + 1] - Q.start[mul.pairs[k].bq]);

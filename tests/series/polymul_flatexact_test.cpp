@@ -226,6 +226,8 @@ TEST_F(FlatExact, AgreesWithListKernels) {
       {300, 200, 3, 6, 20, 0, 64, true, 1, false, false},
       {950, 940, 2, 30, 20, 0, 1 << 18, false, 1, false, true},
       {950, 940, 2, 30, 20, 0, 64, true, 1, false, true},
+      // output chunks spread far wider than the pairs of blocks that reach them
+      {150, 150, 5, 20, 20, 0, 64, false, 1, false, false},
       {200, 200, 4, 4, 50, 0, 1 << 18, false, 2, false, false},
       {200, 200, 4, 4, 50, -1, 100, true, 2, false, false},
       {300, 280, 3, 6, 50, 0, 1 << 18, false, 2, false, true},
