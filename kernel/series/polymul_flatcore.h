@@ -489,6 +489,10 @@ class t_flatgroup {
 // operands of many degrees and few terms each).
 inline uint64_t flat_jobproducts() { return (uint64_t)g_zlk_polymul_parpairs / 16; }
 
+// Pieces per worker: a worker that waits for a processor, or starts late,
+// holds up one piece at the end; the parts' terms are joined at little cost.
+inline constexpr int kFlatRangesPerWorker = 12;
+
 // The product M of the flattened operands P and Q (M is a t_flatplan with
 // degree(g) and rununit(u)): the blocks paired by output chunk, one job per
 // degree of the main variable (par: ranges of units as parallel jobs, heavy
@@ -557,7 +561,7 @@ bool flat_run(t_cctx* ctx, M& mul, const F& P, const F& Q, const t_layout& L, bo
   // one (a chunk variable, L.c >= 2) changes degree: the largest degrees of
   // f*(f+1), f = (1+x+y+z+t)^20, are 8 % of the work each.
   const int workers = par ? zlk_polytask_workers() : 1;
-  const int ranges = workers > 1 ? kPolyRangesPerWorker * workers : 1;
+  const int ranges = workers > 1 ? kFlatRangesPerWorker * workers : 1;
   const uint64_t least = std::max<uint64_t>(1, flat_jobproducts() / mul.weight);
   const uint64_t piece =
       g_zlk_polymul_flatpiece ? g_zlk_polymul_flatpiece : std::max<uint64_t>(least, products / (uint64_t)ranges + 1);
