@@ -793,7 +793,7 @@ bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n) {
         mpz_mul_ui(w, v.z, k * lin.b[l]);
         mpz_divexact_ui(w, w, j * lin.a);
         if (lin.flip[l]) mpz_neg(w, w);
-        t_num r;
+        t_num r{};
         r.z = w;
         for (size_t i = 0; i < np; ++i)
           r.val[i] = v.val[i] + scaling.valuation(i, k) + vb[l][i] - scaling.valuation(i, j) - va[i];
@@ -821,13 +821,34 @@ bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n) {
         }
         if (mine) drop(v);
       };
-      t_num c0;
+      t_num c0{};
       __mpz_struct* z0 = zlk_mpzcell_alloc();
       mpz_pow_ui(z0, f0, n);
       c0.z = z0;
       for (size_t i = 0; i < np; ++i) c0.val[i] = n * scaling.valuation(i, lin.a);
-      walk(lin, n, 0, 0, c0, ex, next, emit, drop);
-      drop(c0);
+      if (nv == 1 && !fractions && lin.b[0] == lin.a) {
+        // (a + b x^d)^n with |b| = |a|: the second half mirrors the first,
+        // c_(n-k) = c_k (b/a)^(n-2k), each a copy
+        std::vector<const __mpz_struct*> half(n / 2 + 1);
+        const bool odd = lin.flip[0] && n % 2;
+        for (unsigned k = 0; k <= n; ++k) {
+          ex[0] = (int32_t)((uint64_t)k * (uint64_t)lin.deg[0]);
+          __mpz_struct* z;
+          if (k <= n / 2) {
+            z = k ? const_cast<__mpz_struct*>(next(c0, 0, n - k + 1, k).z) : z0;
+            half[k] = c0.z = z;
+          } else {
+            z = zlk_mpzcell_alloc();
+            mpz_set(z, half[n - k]);
+            if (odd) mpz_neg(z, z);
+          }
+          t_intmpcell p = reinterpret_cast<t_intmpcell>(z);
+          result.add(ex, move2coef(p));
+        }
+      } else {
+        walk(lin, n, 0, 0, c0, ex, next, emit, drop);
+        drop(c0);
+      }
     }
     *out = result.finish();
     g_zlk_polypow_recurrence = true;

@@ -819,8 +819,8 @@ TEST_F(FlatExact, PowersOfFractionsScaledByVariableAgreeWithProducts) {
 // Bases of one term per variable (c_0 + sum b_v x_v^d_v) walk from each number
 // of the power to the next: on random bases the terms equal the recurrence's
 // sums and the repeated products, one variable to four, degrees above 1,
-// signs mixed, numbers within a word and beyond, fractions scaled by variable
-// or over a common denominator. Two terms in one variable, a term in two
+// signs mixed, numbers within a word and beyond, the two halves of (a + b x)^n
+// with |b| = |a|, fractions scaled by variable or over a common denominator. Two terms in one variable, a term in two
 // variables or a number beyond a word keep the sums.
 TEST_F(FlatExact, PowersOfOneTermPerVariableWalkAsTheSums) {
   std::mt19937_64 g(4457);
@@ -836,6 +836,7 @@ TEST_F(FlatExact, PowersOfOneTermPerVariableWalkAsTheSums) {
   } cases[] = {
       {1, 1, 1, "", 30, 1, 0},          // (c + x)^30 with small c
       {1, 3, 3, "", 90, 0, 0},          // (a + b x^d)^90, past a word
+      {1, 3, 1, "", 101, 0, 0},         // (1 - x^d)^101 and the like: halves mirrored
       {2, 1, 1, "", 25, 1, 0},          // (a + b x + c y)^25
       {3, 2, 4, "", 24, 0, 0},          // three variables, degrees to 2
       {4, 1, 2, "", 9, 1, 0},           // four variables
@@ -855,9 +856,11 @@ TEST_F(FlatExact, PowersOfOneTermPerVariableWalkAsTheSums) {
     }
     for (int round = 0; round < 3; ++round) {
       t_zterms m;
-      // (the constant term of the largest numbers, and a fraction if any is)
+      // (the constant term of the largest numbers, or 1/d when there are
+      // fractions: one at least)
       auto value = [&](bool constant) {
-        std::string v = (g() & 1 ? "-" : "") + magnitude(g, constant ? k.bits : 1 + (int)(g() % k.bits));
+        const bool one = constant && !dens.empty();
+        std::string v = (g() & 1 ? "-" : "") + (one ? "1" : magnitude(g, constant ? k.bits : 1 + (int)(g() % k.bits)));
         if (!dens.empty() && (constant || g() % 3)) v += "/" + dens[g() % dens.size()];
         return v;
       };
@@ -875,8 +878,12 @@ TEST_F(FlatExact, PowersOfOneTermPerVariableWalkAsTheSums) {
       coef x = make(m), walked = coef_zero(), sums = coef_zero();
       ASSERT_TRUE(zlk_polypow_exact(&ctx, &walked, x, k.power)) << what;
       EXPECT_TRUE(g_zlk_polypow_walked) << what;
-      if (k.words >= 0) EXPECT_EQ(g_zlk_polypow_words, k.words == 1) << what;
-      if (k.scaled >= 0) EXPECT_EQ(g_zlk_polypow_scaled, k.scaled == 1) << what;
+      if (k.words >= 0) {
+        EXPECT_EQ(g_zlk_polypow_words, k.words == 1) << what;
+      }
+      if (k.scaled >= 0) {
+        EXPECT_EQ(g_zlk_polypow_scaled, k.scaled == 1) << what;
+      }
       g_zlk_polypow_general = true;
       ASSERT_TRUE(zlk_polypow_exact(&ctx, &sums, x, k.power)) << what;
       g_zlk_polypow_general = false;
@@ -895,6 +902,26 @@ TEST_F(FlatExact, PowersOfOneTermPerVariableWalkAsTheSums) {
     }
   }
   typedef std::vector<int> E;
+  // halves mirrored, with the signs of both kinds of n
+  const struct {
+    const char* what;
+    t_zterms m;
+    unsigned power;
+  } mirrored[] = {
+      {"(1 - x)^101", {{E{0, 0, 0, 0, 0}, "1"}, {E{1, 0, 0, 0, 0}, "-1"}}, 101},
+      {"(-3 + 3y^2)^64", {{E{0, 0, 0, 0, 0}, "-3"}, {E{0, 2, 0, 0, 0}, "3"}}, 64},
+      {"(-2 - 2z)^75", {{E{0, 0, 0, 0, 0}, "-2"}, {E{0, 0, 1, 0, 0}, "-2"}}, 75},
+  };
+  for (const auto& r : mirrored) {
+    coef x = make(r.m), walked = coef_zero(), sums = coef_zero();
+    ASSERT_TRUE(zlk_polypow_exact(&ctx, &walked, x, r.power)) << r.what;
+    EXPECT_TRUE(g_zlk_polypow_walked) << r.what;
+    g_zlk_polypow_general = true;
+    ASSERT_TRUE(zlk_polypow_exact(&ctx, &sums, x, r.power)) << r.what;
+    g_zlk_polypow_general = false;
+    EXPECT_EQ(zterms(walked), zterms(sums)) << r.what;
+    annulcoef(&walked), annulcoef(&sums), annulcoef(&x);
+  }
   const struct {
     const char* what;
     t_zterms m;
