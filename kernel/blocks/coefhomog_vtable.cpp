@@ -98,8 +98,8 @@ void coefhomog_vtable_init() {
   h.mulnotr[BH_HOMOG] = Hcoef_mulnotr_homog_homog;
   h.multr[BH_HOMOG] = Hcoef_multr_homog_homog;
   h.multrmon[BH_HOMOG] = Hcoef_multrmon_homog_homog;
-  h.fmaccnotr[BH_HOMOG][BH_HOMOG] = Hcoef_fmaccnotr_homog_homog_homog;
-  h.fmacctr[BH_HOMOG][BH_HOMOG] = Hcoef_fmacctr_homog_homog_homog;
+  h.fmaccnotr.set(BH_HOMOG, BH_HOMOG, Hcoef_fmaccnotr_homog_homog_homog);
+  h.fmacctr.set(BH_HOMOG, BH_HOMOG, Hcoef_fmacctr_homog_homog_homog);
   h.sortie_dist = haffiche_sortie_dist;
   h.aff_fact_coef = haffiche_aff_fact;
   h.export_openmath = Hcoef_export_openmath;

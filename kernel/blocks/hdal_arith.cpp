@@ -379,8 +379,8 @@ void hdal_arith_cells() {
   h.mulnotr[BH_HDAL] = Hcoef_mulnotr_hdal_hdal;
   h.multr[BH_HDAL] = Hcoef_multr_hdal_hdal;
   h.multrmon[BH_HDAL] = HDALmultrmon;
-  h.fmaccnotr[BH_HDAL][BH_HDAL] = Hcoef_fmaccnotr_hdal_hdal_hdal;
-  h.fmacctr[BH_HDAL][BH_HDAL] = Hcoef_fmacctr_hdal_hdal_hdal;
+  h.fmaccnotr.set(BH_HDAL, BH_HDAL, Hcoef_fmaccnotr_hdal_hdal_hdal);
+  h.fmacctr.set(BH_HDAL, BH_HDAL, Hcoef_fmacctr_hdal_hdal_hdal);
   b.mulnotr[BH_HDAL] = h.mulnotr[BH_HOMOG] = Hcoef_mulnotr_homog_hdal;
   b.multr[BH_HDAL] = h.multr[BH_HOMOG] = Hcoef_multr_homog_hdal;
   b.multrmon[BH_HDAL] = h.multrmon[BH_HOMOG] = Hcoef_multrmon_homog_hdal;

@@ -32,11 +32,11 @@ template <class A, class B, class T>
 void coef_vtable_init_fmacc(int ka, int kb, int kt) {
   t_coef_vtable& r = g_zlk_coef_vtable[ka];
   for (int dk = 0; dk < ZLK_COEF_NKIND; ++dk) {
-    r.fmaccnotr[kb][dk] = fmaccnotr_coefnum2coef<A, B, T>;
-    r.fmacctr[kb][dk] = fmacctr_coefnum2coef<A, B, T>;
+    r.fmaccnotr.set(kb, dk, fmaccnotr_coefnum2coef<A, B, T>);
+    r.fmacctr.set(kb, dk, fmacctr_coefnum2coef<A, B, T>);
   }
-  r.fmaccnotr[kb][kt] = fmaccnotr_coefnum<A, B, T>;
-  r.fmacctr[kb][kt] = fmacctr_coefnum<A, B, T>;
-  r.fmaccnotr[kb][BH_ZERO] = fmaccnotr_coefnum0<A, B, T>;
-  r.fmacctr[kb][BH_ZERO] = fmacctr_coefnum0<A, B, T>;
+  r.fmaccnotr.set(kb, kt, fmaccnotr_coefnum<A, B, T>);
+  r.fmacctr.set(kb, kt, fmacctr_coefnum<A, B, T>);
+  r.fmaccnotr.set(kb, BH_ZERO, fmaccnotr_coefnum0<A, B, T>);
+  r.fmacctr.set(kb, BH_ZERO, fmacctr_coefnum0<A, B, T>);
 }

@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include "coef/coefvtable_default.h"
 #include "coef/coefzero.h"
 #include "coef/division.h"
@@ -20,6 +21,104 @@ int32_t gc_BHReel[ZLK_COEF_NKIND];
 int32_t gc_BHCplx[ZLK_COEF_NKIND];
 
 t_coef_vtable* zlk_coef_getvtable() { return g_zlk_coef_vtable; }
+
+namespace {
+
+// What precedes every row: the cell rows that own it and the row's place
+// there; a shared row has no owner.
+struct t_cellrow_head {
+  const void* owner;
+  intptr_t b;
+};
+
+std::mutex s_cellrow_mutex;
+
+// Rows are never freed: the table holds them for the life of the process. They
+// come from chunks of their own, side by side, so the rows a start-up writes
+// take whole pages between them.
+void* cellrow_alloc(size_t bytes) {
+  constexpr size_t chunk = 256 * 1024;
+  static char* s_next = nullptr;
+  static size_t s_left = 0;
+  if (s_left < bytes) {
+    void* p = mmap(nullptr, chunk, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) zlk_nomemory(chunk, "coef_cellrows");
+    s_next = static_cast<char*>(p);
+    s_left = chunk;
+  }
+  void* p = s_next;
+  s_next += bytes;
+  s_left -= bytes;
+  return p;
+}
+
+// A new row owned by owner at b, holding the cells of from (null cells when from
+// is null). Called with the mutex held.
+template <class F>
+F* new_cellrow(const void* owner, int b, const F* from) {
+  auto* head = static_cast<t_cellrow_head*>(cellrow_alloc(sizeof(t_cellrow_head) + ZLK_COEF_NKIND * sizeof(F)));
+  head->owner = owner;
+  head->b = b;
+  F* row = reinterpret_cast<F*>(head + 1);
+  for (int d = 0; d < ZLK_COEF_NKIND; ++d) row[d] = from ? from[d] : nullptr;
+  return row;
+}
+
+const t_cellrow_head* head_of(const void* row) { return static_cast<const t_cellrow_head*>(row) - 1; }
+
+}  // namespace
+
+template <class F>
+F* t_coef_cellrows<F>::own(int b) {
+  // The slot is read through a compare-exchange, which touches it as a write:
+  // the record's page is copied for it at once, without the read fault that
+  // would also map the record's unwritten pages around it.
+  const F* row = nullptr;
+  __atomic_compare_exchange_n(&m_rows[b], &row, row, false, __ATOMIC_RELAXED, __ATOMIC_RELAXED);
+  if (row && head_of(row)->owner == this && head_of(row)->b == b) return const_cast<F*>(row);
+  std::lock_guard<std::mutex> lock(s_cellrow_mutex);
+  F* mine = new_cellrow<F>(this, b, row);
+  m_rows[b] = mine;
+  return mine;
+}
+
+template <class F>
+void t_coef_cellrows<F>::setrow(int b, F f) {
+  F* row = own(b);
+  for (int d = 0; d < ZLK_COEF_NKIND; ++d) row[d] = f;
+}
+
+template <class F>
+void t_coef_cellrows<F>::fill(F f) {
+  // one shared row for each value ever filled in, kept for the next fill
+  constexpr int nshared = 16;
+  static const F* s_shared[nshared];
+  static int s_nshared = 0;
+  const F* row = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(s_cellrow_mutex);
+    for (int i = 0; i < s_nshared && !row; ++i)
+      if (s_shared[i][0] == f) row = s_shared[i];
+    if (!row) {
+      F* fresh = new_cellrow<F>(nullptr, 0, static_cast<const F*>(nullptr));
+      for (int d = 0; d < ZLK_COEF_NKIND; ++d) fresh[d] = f;
+      if (s_nshared < nshared) s_shared[s_nshared++] = fresh;
+      row = fresh;
+    }
+  }
+  for (auto& r : m_rows) r = row;
+}
+
+template <class F>
+void t_coef_cellrows<F>::share() {
+  std::lock_guard<std::mutex> lock(s_cellrow_mutex);
+  for (const F* row : m_rows)
+    if (row && head_of(row)->owner == this) const_cast<t_cellrow_head*>(head_of(row))->owner = nullptr;
+}
+
+template class t_coef_cellrows<t_coef_fmacctrmon_cell>;
+template class t_coef_cellrows<t_coef_fmacctr_cell>;
+template class t_coef_cellrows<t_coef_fmaccnotr_cell>;
 
 // Store v into every cell of an array of any rank.
 template <class F, class V>
@@ -64,9 +163,9 @@ void coef_vtable_init_default(t_coef_vtable& r) {
   fill1(r.mulnotr, coefvtable_default_operatorcctx2<0>);
   fill1(r.multr, coefvtable_default_multr);
   fill1(r.multrmon, coefvtable_default_multrmon);
-  fill2(r.fmacctrmon, fmacctrmon_default);
-  fill2(r.fmacctr, fmacctr_default);
-  fill2(r.fmaccnotr, fmaccnotr_default);
+  r.fmacctrmon.fill(fmacctrmon_default);
+  r.fmacctr.fill(fmacctr_default);
+  r.fmaccnotr.fill(fmaccnotr_default);
   r.power_ui = coefvtable_default_power_ui;
   fill1(r.power_real, coefvtable_default_power_real);
   fill1(r.division, coefvtable_default_division);
@@ -282,10 +381,8 @@ void operand_cells(t_coef_vtable& r) {
   r.division_euclid[0] = zero_division_euclid_zero;
   r.gcd[0] = zero_gcd_zero_coef;
   r.gcdext[0] = zero_gcdext_zero_coef;
-  for (int k = 0; k < ZLK_COEF_NKIND; ++k) {
-    r.fmaccnotr[0][k] = fmacc_coefzero;
-    r.fmacctr[0][k] = fmacctr_coefzero;
-  }
+  r.fmaccnotr.setrow(0, fmacc_coefzero);
+  r.fmacctr.setrow(0, fmacctr_coefzero);
 }
 
 bool s_shareddefaults = false;
@@ -315,6 +412,9 @@ bool map_default_records() {
   auto* dflt = static_cast<t_coef_vtable*>(image);
   coef_vtable_init_default(*dflt);
   operand_cells(*dflt);
+  dflt->fmacctrmon.share();
+  dflt->fmacctr.share();
+  dflt->fmaccnotr.share();
   munmap(image, size);
   for (t_coef_vtable& r : g_zlk_coef_vtable)
     if (mmap(&r, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, 0) == MAP_FAILED)
@@ -363,15 +463,14 @@ void coef_vtable_meetnumber(int a, int k, const t_coef_numbermeet& m) {
   set(num.multrmon, other.multrmon, m.multrmon);
   set(num.division, other.division, m.division);
   set(num.division_euclid, other.division_euclid, m.division_euclid);
-  for (int d = 0; d < ZLK_COEF_NKIND; ++d) {
-    auto setdest = [&](auto& numcells, auto& othercells, const auto& p) {
-      if (p.numfirst) numcells[k][d] = p.numfirst;
-      if (p.kindfirst) othercells[a][d] = p.kindfirst;
-    };
-    setdest(num.fmaccnotr, other.fmaccnotr, m.fmaccnotr);
-    setdest(num.fmacctr, other.fmacctr, m.fmacctr);
-    setdest(num.fmacctrmon, other.fmacctrmon, m.fmacctrmon);
-  }
+  // the multiply-accumulate cells for every destination kind
+  auto setrows = [&](auto& numcells, auto& othercells, const auto& p) {
+    if (p.numfirst) numcells.setrow(k, p.numfirst);
+    if (p.kindfirst) othercells.setrow(a, p.kindfirst);
+  };
+  setrows(num.fmaccnotr, other.fmaccnotr, m.fmaccnotr);
+  setrows(num.fmacctr, other.fmacctr, m.fmacctr);
+  setrows(num.fmacctrmon, other.fmacctrmon, m.fmacctrmon);
 }
 
 void coef_vtable_init_numbercells(int a, t_coefnum_nature n) {

@@ -44,6 +44,39 @@ typedef int (*t_export_emit)(t_cctx*, void*, t_output_info*);
 typedef void (*t_cretab_adr)(t_cctx*, void**, int, int, t_homogtabexp_base const*, t_homogtabexp_base const*,
                              t_homogtabexp_base const*);
 
+// The fused multiply-add cells: destination += first * second.
+typedef void (*t_coef_fmacctrmon_cell)(t_cctx*, coef*, coef*, int, coef*, int, troncmon const*, int);
+typedef void (*t_coef_fmacctr_cell)(t_cctx*, coef*, coef&, int, coef&, int, t_troncworkstack const*, int);
+typedef void (*t_coef_fmaccnotr_cell)(t_cctx*, coef*, coef&, int, coef&, int, int);
+
+// Cells by the second operand's kind b and the destination's kind d, held row
+// by row (a row: every d for one b). Rows that no initialiser wrote are rows
+// shared by every record, so a record costs the rows its kinds write, not
+// 128 x 128 cells. Read as cells[b][d]; written through set, setrow and fill:
+// a row that is not this record's own is copied on its first write, so a
+// write never shows through another record, nor through a byte copy of this
+// one.
+template <class F>
+class t_coef_cellrows {
+ public:
+  using cell_type = F;
+  const F* operator[](int b) const { return m_rows[b]; }
+  void set(int b, int d, F f) { own(b)[d] = f; }
+  // The cell itself, for a caller that puts the old value back afterwards.
+  F& cell(int b, int d) { return own(b)[d]; }
+  // f for every destination of row b.
+  void setrow(int b, F f);
+  // f in every cell, all rows one shared row.
+  void fill(F f);
+  // This record's rows become shared rows: its cells are then what other
+  // records start from (the record of defaults).
+  void share();
+
+ private:
+  F* own(int b);
+  const F* m_rows[ZLK_COEF_NKIND];
+};
+
 // Page-aligned and a whole number of pages, so that every record can start as a
 // copy-on-write view of one shared default record (see coef_vtable_init).
 struct alignas(4096) t_coef_vtable {
@@ -75,9 +108,9 @@ struct alignas(4096) t_coef_vtable {
   coef (*mulnotr[ZLK_COEF_NKIND])(t_cctx*, coef*, int, coef*, int, int);
   coef (*multr[ZLK_COEF_NKIND])(t_cctx*, coef*, int, coef*, int, t_troncworkstack const*, int);
   coef (*multrmon[ZLK_COEF_NKIND])(t_cctx*, coef*, int, coef*, int, troncmon const*, int);
-  void (*fmacctrmon[ZLK_COEF_NKIND][ZLK_COEF_NKIND])(t_cctx*, coef*, coef*, int, coef*, int, troncmon const*, int);
-  void (*fmacctr[ZLK_COEF_NKIND][ZLK_COEF_NKIND])(t_cctx*, coef*, coef&, int, coef&, int, t_troncworkstack const*, int);
-  void (*fmaccnotr[ZLK_COEF_NKIND][ZLK_COEF_NKIND])(t_cctx*, coef*, coef&, int, coef&, int, int);
+  t_coef_cellrows<t_coef_fmacctrmon_cell> fmacctrmon;
+  t_coef_cellrows<t_coef_fmacctr_cell> fmacctr;
+  t_coef_cellrows<t_coef_fmaccnotr_cell> fmaccnotr;
   coef (*exponentiation)(coef*, coef*);
   coef (*power_ui)(t_cctx*, coef*, int, unsigned int);
   coef (*power_real[ZLK_COEF_NKIND])(coef*, int, coef const*);
@@ -330,7 +363,15 @@ struct t_coef_cellpair {
   F kindfirst = nullptr;
 };
 template <class A>
-using t_coef_cellpairof = t_coef_cellpair<std::remove_all_extents_t<A>>;
+struct t_coef_cellof {
+  using type = std::remove_all_extents_t<A>;
+};
+template <class F>
+struct t_coef_cellof<t_coef_cellrows<F>> {
+  using type = F;
+};
+template <class A>
+using t_coef_cellpairof = t_coef_cellpair<typename t_coef_cellof<A>::type>;
 struct t_coef_numbermeet {
   t_coef_cellpairof<decltype(t_coef_vtable::add)> add;
   t_coef_cellpairof<decltype(t_coef_vtable::mulnotr)> mulnotr;

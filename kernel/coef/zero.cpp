@@ -141,20 +141,16 @@ void coefzero_vtable_init() {
     t[0].division[k] = zero_div_coef;
     t[0].gcd[k] = zero_gcd_zero_coef;
     t[0].gcdext[k] = zero_gcdext_zero_coef;
-    for (int j = 0; j < ZLK_COEF_NKIND; ++j) {
-      t[0].fmaccnotr[j][k] = fmacc_zerocoef;
-      t[0].fmacctr[j][k] = fmacctr_zerocoef;
-    }
   }
+  t[0].fmaccnotr.fill(fmacc_zerocoef);
+  t[0].fmacctr.fill(fmacctr_zerocoef);
   for (int k = 0; k < others; ++k) {
     t[k].division_euclid[0] = zero_division_euclid_zero;
     t[k].division[0] = coef_div_zero;
     t[k].gcd[0] = zero_gcd_zero_coef;
     t[k].gcdext[0] = zero_gcdext_zero_coef;
-    for (int j = 0; j < ZLK_COEF_NKIND; ++j) {
-      t[k].fmaccnotr[0][j] = fmacc_coefzero;
-      t[k].fmacctr[0][j] = fmacctr_coefzero;
-    }
+    t[k].fmaccnotr.setrow(0, fmacc_coefzero);
+    t[k].fmacctr.setrow(0, fmacctr_coefzero);
   }
   // What the layers above give the zero kind: printing, arrays, blocks.
   coef_vtable_init_owncells(BH_ZERO);

@@ -116,13 +116,13 @@ void coefdbl_vtable_init() {
   r.aff_fact_coef = sortie_fact_reel_buffer_coef<double>;
 
   for (int d = 0; d < ZLK_COEF_NKIND; ++d) {
-    r.fmaccnotr[k][d] = fmaccnotr_coefnum2coef<double, double, double>;
-    r.fmacctr[k][d] = fmacctr_coefnum2coef<double, double, double>;
+    r.fmaccnotr.set(k, d, fmaccnotr_coefnum2coef<double, double, double>);
+    r.fmacctr.set(k, d, fmacctr_coefnum2coef<double, double, double>);
   }
-  r.fmaccnotr[k][BH_ZERO] = fmaccnotr_coefnum0<double, double, double>;
-  r.fmacctr[k][BH_ZERO] = fmacctr_coefnum0<double, double, double>;
-  r.fmaccnotr[k][k] = fmaccnotr_coefnum<double, double, double>;
-  r.fmacctr[k][k] = fmacctr_coefnum<double, double, double>;
+  r.fmaccnotr.set(k, BH_ZERO, fmaccnotr_coefnum0<double, double, double>);
+  r.fmacctr.set(k, BH_ZERO, fmacctr_coefnum0<double, double, double>);
+  r.fmaccnotr.set(k, k, fmaccnotr_coefnum<double, double, double>);
+  r.fmacctr.set(k, k, fmacctr_coefnum<double, double, double>);
 
   // functions, copies, writers, reader and comparisons last
   coef_vtable_init_stdfunc<double>(k);

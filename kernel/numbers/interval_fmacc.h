@@ -11,13 +11,13 @@ template <class T1, class T2, class T3>
 void cells(int k1, int k2, int k3) {
   t_coef_vtable& r = g_zlk_coef_vtable[k1];
   for (int dk = 0; dk < ZLK_COEF_NKIND; ++dk) {
-    r.fmaccnotr[k2][dk] = fmaccnotr_coefnum2coef<T1, T2, T3>;
-    r.fmacctr[k2][dk] = fmacctr_coefnum2coef<T1, T2, T3>;
+    r.fmaccnotr.set(k2, dk, fmaccnotr_coefnum2coef<T1, T2, T3>);
+    r.fmacctr.set(k2, dk, fmacctr_coefnum2coef<T1, T2, T3>);
   }
-  r.fmaccnotr[k2][BH_ZERO] = fmaccnotr_coefnum0<T1, T2, T3>;
-  r.fmacctr[k2][BH_ZERO] = fmacctr_coefnum0<T1, T2, T3>;
-  r.fmaccnotr[k2][k3] = fmaccnotr_coefnum<T1, T2, T3>;
-  r.fmacctr[k2][k3] = fmacctr_coefnum<T1, T2, T3>;
+  r.fmaccnotr.set(k2, BH_ZERO, fmaccnotr_coefnum0<T1, T2, T3>);
+  r.fmacctr.set(k2, BH_ZERO, fmacctr_coefnum0<T1, T2, T3>);
+  r.fmaccnotr.set(k2, k3, fmaccnotr_coefnum<T1, T2, T3>);
+  r.fmacctr.set(k2, k3, fmacctr_coefnum<T1, T2, T3>);
 }
 }  // namespace interval_fmacc_detail
 
@@ -35,6 +35,6 @@ void interval_fmacc_cells(int kc, int kr) {
   cells<TC*, TC*, TC*>(kc, kc, kc);
   cells<TC*, TR*, TC*>(kc, kr, kc);
   cells<TR*, TC*, TC*>(kr, kc, kc);
-  g_zlk_coef_vtable[kr].fmaccnotr[kr][kc] = fmaccnotr_coefnum<TR*, TR*, TC*>;
-  g_zlk_coef_vtable[kr].fmacctr[kr][kc] = fmacctr_coefnum<TR*, TR*, TC*>;
+  g_zlk_coef_vtable[kr].fmaccnotr.set(kr, kc, fmaccnotr_coefnum<TR*, TR*, TC*>);
+  g_zlk_coef_vtable[kr].fmacctr.set(kr, kc, fmacctr_coefnum<TR*, TR*, TC*>);
 }

@@ -319,25 +319,25 @@ void coefrat_vtable_init() {
   r.aff_fact_coef = rat_aff_fact_coef;
 
   for (int dk = 0; dk < ZLK_COEF_NKIND; ++dk) {
-    r.fmaccnotr[k][dk] = fmaccnotr_coefnum2coef<rationnel, rationnel, ratovf>;
-    r.fmacctr[k][dk] = fmacctr_coefnum2coef<rationnel, rationnel, ratovf>;
-    r.fmaccnotr[BH_DBL][dk] = fmaccnotr_coefnum2coef<rationnel, double, double>;
-    r.fmaccnotr[BH_ZDBL][dk] = fmaccnotr_coefnum2coef<rationnel, complexe, complexe>;
-    d.fmaccnotr[k][dk] = fmaccnotr_coefnum2coef<double, rationnel, double>;
-    z.fmaccnotr[k][dk] = fmaccnotr_coefnum2coef<complexe, rationnel, complexe>;
+    r.fmaccnotr.set(k, dk, fmaccnotr_coefnum2coef<rationnel, rationnel, ratovf>);
+    r.fmacctr.set(k, dk, fmacctr_coefnum2coef<rationnel, rationnel, ratovf>);
+    r.fmaccnotr.set(BH_DBL, dk, fmaccnotr_coefnum2coef<rationnel, double, double>);
+    r.fmaccnotr.set(BH_ZDBL, dk, fmaccnotr_coefnum2coef<rationnel, complexe, complexe>);
+    d.fmaccnotr.set(k, dk, fmaccnotr_coefnum2coef<double, rationnel, double>);
+    z.fmaccnotr.set(k, dk, fmaccnotr_coefnum2coef<complexe, rationnel, complexe>);
   }
-  r.fmaccnotr[k][k] = rat_fmaccnotr;
-  r.fmacctr[k][k] = rat_fmacctr;
-  r.fmaccnotr[k][BH_ZERO] = fmaccnotr_coefnum0<rationnel, rationnel, ratovf>;
-  r.fmacctr[k][BH_ZERO] = fmacctr_coefnum0<rationnel, rationnel, ratovf>;
-  d.fmaccnotr[k][BH_DBL] = fmaccnotr_coefnum<double, rationnel, double>;
-  d.fmacctr[k][BH_DBL] = fmacctr_coefnum<double, rationnel, double>;
-  r.fmaccnotr[BH_DBL][BH_DBL] = fmaccnotr_coefnum<rationnel, double, double>;
-  r.fmacctr[BH_DBL][BH_DBL] = fmacctr_coefnum<rationnel, double, double>;
-  z.fmaccnotr[k][BH_ZDBL] = fmaccnotr_coefnum<complexe, rationnel, complexe>;
-  z.fmacctr[k][BH_ZDBL] = fmacctr_coefnum<complexe, rationnel, complexe>;
-  r.fmaccnotr[BH_ZDBL][BH_ZDBL] = fmaccnotr_coefnum<rationnel, complexe, complexe>;
-  r.fmacctr[BH_ZDBL][BH_ZDBL] = fmacctr_coefnum<rationnel, complexe, complexe>;
+  r.fmaccnotr.set(k, k, rat_fmaccnotr);
+  r.fmacctr.set(k, k, rat_fmacctr);
+  r.fmaccnotr.set(k, BH_ZERO, fmaccnotr_coefnum0<rationnel, rationnel, ratovf>);
+  r.fmacctr.set(k, BH_ZERO, fmacctr_coefnum0<rationnel, rationnel, ratovf>);
+  d.fmaccnotr.set(k, BH_DBL, fmaccnotr_coefnum<double, rationnel, double>);
+  d.fmacctr.set(k, BH_DBL, fmacctr_coefnum<double, rationnel, double>);
+  r.fmaccnotr.set(BH_DBL, BH_DBL, fmaccnotr_coefnum<rationnel, double, double>);
+  r.fmacctr.set(BH_DBL, BH_DBL, fmacctr_coefnum<rationnel, double, double>);
+  z.fmaccnotr.set(k, BH_ZDBL, fmaccnotr_coefnum<complexe, rationnel, complexe>);
+  z.fmacctr.set(k, BH_ZDBL, fmacctr_coefnum<complexe, rationnel, complexe>);
+  r.fmaccnotr.set(BH_ZDBL, BH_ZDBL, fmaccnotr_coefnum<rationnel, complexe, complexe>);
+  r.fmacctr.set(BH_ZDBL, BH_ZDBL, fmacctr_coefnum<rationnel, complexe, complexe>);
 
   // functions through double, copies, writers and comparisons last: two
   // rationals compare exactly, a rational and a double through the double

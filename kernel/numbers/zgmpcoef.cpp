@@ -687,8 +687,8 @@ void register_common(int k) {
       coef_vtable_init_numberpair(x, y);
       a.division[y] = exact<OP_DIV>;
       for (int dk = 0; dk < ZLK_COEF_NKIND; ++dk) {
-        a.fmaccnotr[y][dk] = fmacc;
-        a.fmacctr[y][dk] = fmacctr;
+        a.fmaccnotr.set(y, dk, fmacc);
+        a.fmacctr.set(y, dk, fmacctr);
       }
     }
   }

@@ -445,37 +445,37 @@ void coefzrat_vtable_init() {
   r.conj = coef_functor_stdfunc<zrat*, coef_stdfunc_conj>;
 
   for (int dk = 0; dk < ZLK_COEF_NKIND; ++dk) {
-    r.fmaccnotr[k][dk] = fmaccnotr_coefnum2coef<zrat*, zrat*, zratovf>;
-    r.fmacctr[k][dk] = fmacctr_coefnum2coef<zrat*, zrat*, zratovf>;
-    r.fmaccnotr[q][dk] = fmaccnotr_coefnum2coef<zrat*, rationnel, zratovf>;
-    r.fmacctr[q][dk] = fmacctr_coefnum2coef<zrat*, rationnel, zratovf>;
-    t[q].fmaccnotr[k][dk] = fmaccnotr_coefnum2coef<rationnel, zrat*, zratovf>;
-    t[q].fmacctr[k][dk] = fmacctr_coefnum2coef<rationnel, zrat*, zratovf>;
-    t[d].fmaccnotr[k][dk] = fmaccnotr_coefnum2coef<double, zrat*, complexe>;
-    r.fmaccnotr[d][dk] = fmaccnotr_coefnum2coef<zrat*, double, complexe>;
-    t[z].fmaccnotr[k][dk] = fmaccnotr_coefnum2coef<complexe, zrat*, complexe>;
-    r.fmaccnotr[z][dk] = fmaccnotr_coefnum2coef<zrat*, complexe, complexe>;
+    r.fmaccnotr.set(k, dk, fmaccnotr_coefnum2coef<zrat*, zrat*, zratovf>);
+    r.fmacctr.set(k, dk, fmacctr_coefnum2coef<zrat*, zrat*, zratovf>);
+    r.fmaccnotr.set(q, dk, fmaccnotr_coefnum2coef<zrat*, rationnel, zratovf>);
+    r.fmacctr.set(q, dk, fmacctr_coefnum2coef<zrat*, rationnel, zratovf>);
+    t[q].fmaccnotr.set(k, dk, fmaccnotr_coefnum2coef<rationnel, zrat*, zratovf>);
+    t[q].fmacctr.set(k, dk, fmacctr_coefnum2coef<rationnel, zrat*, zratovf>);
+    t[d].fmaccnotr.set(k, dk, fmaccnotr_coefnum2coef<double, zrat*, complexe>);
+    r.fmaccnotr.set(d, dk, fmaccnotr_coefnum2coef<zrat*, double, complexe>);
+    t[z].fmaccnotr.set(k, dk, fmaccnotr_coefnum2coef<complexe, zrat*, complexe>);
+    r.fmaccnotr.set(z, dk, fmaccnotr_coefnum2coef<zrat*, complexe, complexe>);
   }
-  r.fmaccnotr[k][k] = zrat_fmaccnotr<zrat*, zrat*>;
-  r.fmacctr[k][k] = zrat_fmacctr<zrat*, zrat*>;
-  r.fmaccnotr[q][k] = zrat_fmaccnotr<zrat*, rationnel>;
-  r.fmacctr[q][k] = zrat_fmacctr<zrat*, rationnel>;
-  t[q].fmaccnotr[k][k] = zrat_fmaccnotr<rationnel, zrat*>;
-  t[q].fmacctr[k][k] = zrat_fmacctr<rationnel, zrat*>;
-  r.fmaccnotr[k][BH_ZERO] = fmaccnotr_coefnum0<zrat*, zrat*, zratovf>;
-  r.fmacctr[k][BH_ZERO] = fmacctr_coefnum0<zrat*, zrat*, zratovf>;
-  r.fmaccnotr[q][BH_ZERO] = fmaccnotr_coefnum0<zrat*, rationnel, zratovf>;
-  r.fmacctr[q][BH_ZERO] = fmacctr_coefnum0<zrat*, rationnel, zratovf>;
-  t[q].fmaccnotr[k][BH_ZERO] = fmaccnotr_coefnum0<rationnel, zrat*, zratovf>;
-  t[q].fmacctr[k][BH_ZERO] = fmacctr_coefnum0<rationnel, zrat*, zratovf>;
-  t[z].fmaccnotr[k][z] = fmaccnotr_coefnum<complexe, zrat*, complexe>;
-  t[z].fmacctr[k][z] = fmacctr_coefnum<complexe, zrat*, complexe>;
-  r.fmaccnotr[z][z] = fmaccnotr_coefnum<zrat*, complexe, complexe>;
-  r.fmacctr[z][z] = fmacctr_coefnum<zrat*, complexe, complexe>;
-  t[d].fmaccnotr[k][z] = fmaccnotr_coefnum<double, zrat*, complexe>;
-  t[d].fmacctr[k][z] = fmacctr_coefnum<double, zrat*, complexe>;
-  r.fmaccnotr[d][z] = fmaccnotr_coefnum<zrat*, double, complexe>;
-  r.fmacctr[d][z] = fmacctr_coefnum<zrat*, double, complexe>;
+  r.fmaccnotr.set(k, k, zrat_fmaccnotr<zrat*, zrat*>);
+  r.fmacctr.set(k, k, zrat_fmacctr<zrat*, zrat*>);
+  r.fmaccnotr.set(q, k, zrat_fmaccnotr<zrat*, rationnel>);
+  r.fmacctr.set(q, k, zrat_fmacctr<zrat*, rationnel>);
+  t[q].fmaccnotr.set(k, k, zrat_fmaccnotr<rationnel, zrat*>);
+  t[q].fmacctr.set(k, k, zrat_fmacctr<rationnel, zrat*>);
+  r.fmaccnotr.set(k, BH_ZERO, fmaccnotr_coefnum0<zrat*, zrat*, zratovf>);
+  r.fmacctr.set(k, BH_ZERO, fmacctr_coefnum0<zrat*, zrat*, zratovf>);
+  r.fmaccnotr.set(q, BH_ZERO, fmaccnotr_coefnum0<zrat*, rationnel, zratovf>);
+  r.fmacctr.set(q, BH_ZERO, fmacctr_coefnum0<zrat*, rationnel, zratovf>);
+  t[q].fmaccnotr.set(k, BH_ZERO, fmaccnotr_coefnum0<rationnel, zrat*, zratovf>);
+  t[q].fmacctr.set(k, BH_ZERO, fmacctr_coefnum0<rationnel, zrat*, zratovf>);
+  t[z].fmaccnotr.set(k, z, fmaccnotr_coefnum<complexe, zrat*, complexe>);
+  t[z].fmacctr.set(k, z, fmacctr_coefnum<complexe, zrat*, complexe>);
+  r.fmaccnotr.set(z, z, fmaccnotr_coefnum<zrat*, complexe, complexe>);
+  r.fmacctr.set(z, z, fmacctr_coefnum<zrat*, complexe, complexe>);
+  t[d].fmaccnotr.set(k, z, fmaccnotr_coefnum<double, zrat*, complexe>);
+  t[d].fmacctr.set(k, z, fmacctr_coefnum<double, zrat*, complexe>);
+  r.fmaccnotr.set(d, z, fmaccnotr_coefnum<zrat*, double, complexe>);
+  r.fmacctr.set(d, z, fmacctr_coefnum<zrat*, double, complexe>);
 
   // functions through complex double, copies, writers and comparisons last: a
   // complex rational is unordered, and equal to a complex double by value only

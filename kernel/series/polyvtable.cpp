@@ -208,8 +208,8 @@ void coefpoly_vtable_init() {
   r.mulnotr[BH_POLY] = Jmulpoly_poly;
   r.multr[BH_POLY] = Jmultrpoly_poly;
   for (int d = 0; d < ZLK_COEF_NKIND; ++d) {
-    r.fmaccnotr[BH_POLY][d] = fmaccnotr_polypoly;
-    r.fmacctr[BH_POLY][d] = fmacctr_polypoly;
+    r.fmaccnotr.set(BH_POLY, d, fmaccnotr_polypoly);
+    r.fmacctr.set(BH_POLY, d, fmacctr_polypoly);
   }
   r.copycoef = poly_copycoef;
   r.deletecoef = poly_deletecoef;

@@ -190,7 +190,7 @@ static void record_fma(t_cctx*, coef* dest, coef&, int ka, coef&, int kb, int pa
 // the context, which says no in an interval mode or with one processor.
 TEST_F(FrontDoor, KeepAndParallelFlags) {
   t_slot_override cpus(g_cpu, 2);
-  t_slot_override fma(g_zlk_coef_vtable[5].fmaccnotr[5][2], record_fma);
+  t_slot_override fma(g_zlk_coef_vtable[5].fmaccnotr.cell(5, 2), record_fma);
   coef dest = coef_test_dbl(1), a = block(1), b = block(2);
   fminc(dest, a, b);
   EXPECT_EQ(s_fma, (std::vector<int>{BH_DBL, 1, 1, 0}));

@@ -109,6 +109,65 @@ TEST(CoefVtableDeathTest, WritesStayInTheirRecord) {
   EXPECT_EXIT(write_one_record(), testing::ExitedWithCode(0), "");
 }
 
+namespace {
+void cell_a(t_cctx*, coef*, coef&, int, coef&, int, int) {}
+void cell_b(t_cctx*, coef*, coef&, int, coef&, int, int) {}
+void cell_tr(t_cctx*, coef*, coef&, int, coef&, int, t_troncworkstack const*, int) {}
+void cell_mon(t_cctx*, coef*, coef*, int, coef*, int, troncmon const*, int) {}
+
+std::unique_ptr<t_coef_vtable> default_record() {
+  auto r = std::make_unique<t_coef_vtable>();
+  memset(r.get(), 0, sizeof(t_coef_vtable));
+  coef_vtable_init_default(*r);
+  return r;
+}
+}  // namespace
+
+// The fused multiply-add cells are held row by row, the rows of defaults shared
+// by every record: a write reaches the one cell of the one record written, never
+// a cell of another record that shared the row, nor of the record a byte copy
+// was taken from.
+TEST(CoefVtable, FusedCellsWriteOnlyTheirRecord) {
+  auto a = default_record(), b = default_record();
+  for (int k : {0, 3, 127}) EXPECT_EQ(a->fmaccnotr[k], b->fmaccnotr[k]) << k;  // one shared row
+  a->fmaccnotr.set(3, 5, cell_a);
+  auto copy = std::make_unique<t_coef_vtable>();
+  memcpy(copy.get(), a.get(), sizeof(t_coef_vtable));
+  copy->fmaccnotr.set(3, 6, cell_b);
+  copy->fmaccnotr.set(4, 5, cell_b);
+  a->fmacctr.setrow(9, cell_tr);
+  b->fmacctrmon.fill(cell_mon);
+  struct {
+    const char* what;
+    void* got;
+    void* want;
+  } cases[] = {
+      {"a[3][5] written", (void*)a->fmaccnotr[3][5], (void*)cell_a},
+      {"a[3][4] beside it", (void*)a->fmaccnotr[3][4], (void*)fmaccnotr_default},
+      {"a[4][5] below it", (void*)a->fmaccnotr[4][5], (void*)fmaccnotr_default},
+      {"b[3][5] shared the row", (void*)b->fmaccnotr[3][5], (void*)fmaccnotr_default},
+      {"copy[3][5] copied", (void*)copy->fmaccnotr[3][5], (void*)cell_a},
+      {"copy[3][6] written in the copy", (void*)copy->fmaccnotr[3][6], (void*)cell_b},
+      {"a[3][6] not through the copy", (void*)a->fmaccnotr[3][6], (void*)fmaccnotr_default},
+      {"a[4][5] not through the copy", (void*)a->fmaccnotr[4][5], (void*)fmaccnotr_default},
+      {"a tr[9][0] row", (void*)a->fmacctr[9][0], (void*)cell_tr},
+      {"a tr[9][127] row", (void*)a->fmacctr[9][127], (void*)cell_tr},
+      {"a tr[8][0] other row", (void*)a->fmacctr[8][0], (void*)fmacctr_default},
+      {"b tr[9][0]", (void*)b->fmacctr[9][0], (void*)fmacctr_default},
+      {"b mon[0][0] filled", (void*)b->fmacctrmon[0][0], (void*)cell_mon},
+      {"b mon[127][127] filled", (void*)b->fmacctrmon[127][127], (void*)cell_mon},
+      {"a mon[5][5]", (void*)a->fmacctrmon[5][5], (void*)fmacctrmon_default},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
+  // a cell put back through its reference is the record's own cell
+  {
+    t_slot_override over(b->fmaccnotr.cell(7, 7), cell_b);
+    EXPECT_EQ((void*)b->fmaccnotr[7][7], (void*)cell_b);
+    EXPECT_EQ((void*)a->fmaccnotr[7][7], (void*)fmaccnotr_default);
+  }
+  EXPECT_EQ((void*)b->fmaccnotr[7][7], (void*)fmaccnotr_default);
+}
+
 TEST(CoefVtable, FlagNames) {
   coef_test_tables();
   coef c = coef_zero();

@@ -21,11 +21,13 @@
 namespace {
 
 // One member of the record as the header declares it: its name, the sizes
-// of its array dimensions, its place and the size of one cell.
+// of its array dimensions, its place and the size of one cell. Cells held row
+// by row (t_coef_cellrows) have two dimensions and are read through the rows.
 struct t_field {
   std::string name;
   std::vector<int> dims;
   size_t offset = 0, size = 0;
+  bool rows = false;
 };
 
 std::string source(const char* rel) { return std::string(ZELK_SOURCE_DIR) + "/" + rel; }
@@ -48,6 +50,7 @@ std::string fields_of_table(std::vector<t_field>& out) {
   const std::regex funcptr(R"(\(\*\s*(\w+)((?:\[\w+\])*)\s*\))");
   const std::regex plain(R"(^\s*(const char\s*\*|signed char|int32_t|t_cretab_adr)\s*(\w+)((?:\[\w+\])*)\s*$)");
   const std::regex dim(R"(\[(\w+)\])");
+  const std::regex rows(R"(^\s*t_coef_cellrows<\w+>\s*(\w+)\s*$)");
   size_t at = 0;
   std::istringstream decls(body);
   std::string d;
@@ -56,7 +59,12 @@ std::string fields_of_table(std::vector<t_field>& out) {
     std::smatch m;
     t_field f;
     std::string dims;
-    if (std::regex_search(d, m, funcptr)) {
+    if (std::regex_search(d, m, rows)) {
+      f.name = m[1];
+      f.size = sizeof(void*);
+      f.rows = true;
+      dims = "[ZLK_COEF_NKIND][ZLK_COEF_NKIND]";
+    } else if (std::regex_search(d, m, funcptr)) {
       f.name = m[1];
       dims = m[2];
       f.size = sizeof(void*);
@@ -77,7 +85,7 @@ std::string fields_of_table(std::vector<t_field>& out) {
     f.offset = at;
     size_t cells = 1;
     for (int n : f.dims) cells *= (size_t)n;
-    at += cells * f.size;
+    at += (f.rows ? (size_t)ZLK_COEF_NKIND : cells) * f.size;  // rows: a pointer to each
     out.push_back(f);
   }
   // the places computed agree with the compiler's
@@ -105,7 +113,15 @@ void dump_record(std::ostream& os, int k, const std::vector<t_field>& fields) {
     for (int n : f.dims) cells *= (size_t)n;
     for (size_t i = 0; i < cells; ++i) {
       const size_t off = f.offset + i * f.size;
-      if (std::memcmp(rec + off, none + off, f.size) == 0) continue;
+      const char* mine = rec + off;
+      const char* other = none + off;
+      if (f.rows) {
+        // the row of the second index, then the cell of the last one
+        const size_t b = i / ZLK_COEF_NKIND, d = i % ZLK_COEF_NKIND;
+        mine = reinterpret_cast<const char* const*>(rec + f.offset)[b] + d * f.size;
+        other = reinterpret_cast<const char* const*>(none + f.offset)[b] + d * f.size;
+      }
+      if (std::memcmp(mine, other, f.size) == 0) continue;
       os << "  " << f.name;
       size_t rest = i;
       std::vector<size_t> index(f.dims.size());

@@ -120,6 +120,28 @@ TEST(StartupDeathTest, StartUpReadsNoUnwrittenRecord) {
   expect_child_passes(startup_and_check_records);
 }
 
+// After start-up the fused multiply-add rows that no kind wrote are still
+// rows shared by every record, not copies: two records that no kind fills hold
+// the same rows, and so does the double kind for a kind it never meets, while
+// the rows it writes are its own. The exit code names the failed check.
+static void startup_and_check_fused_rows(const char* home) {
+  setenv("HOME", home, 1);
+  unsetenv("XDG_DATA_HOME");
+  if (!zelk_init(1, 0)) exit(2);
+  const t_coef_vtable* t = g_zlk_coef_vtable;
+  for (int b = 0; b < ZLK_COEF_NKIND; ++b)
+    if (t[56].fmaccnotr[b] != t[127].fmaccnotr[b] || t[56].fmacctr[b] != t[127].fmacctr[b] ||
+        t[56].fmacctrmon[b] != t[127].fmacctrmon[b])
+      exit(3);
+  if (t[BH_DBL].fmaccnotr[56] != t[127].fmaccnotr[56] || t[BH_DBL].fmacctr[56] != t[127].fmacctr[56]) exit(4);
+  if (t[BH_DBL].fmaccnotr[BH_DBL] == t[127].fmaccnotr[BH_DBL]) exit(5);
+  exit(0);
+}
+
+TEST(StartupDeathTest, UnwrittenFusedRowsStayShared) {
+  expect_child_passes(startup_and_check_fused_rows);
+}
+
 // The vector table after start-up: its whole pages map one file of defaults,
 // and the records of its last, partial page are set by hand; both ways give
 // the same bytes, so every record of a flag that is no vector kind equals the
