@@ -18,6 +18,7 @@
 #include "series/polyarith.h"
 #include "series/polytask.h"
 #include "numbers/modenum_convert.h"
+#include "numbers/numlife.h"
 #include <algorithm>
 #include <atomic>
 #include <type_traits>
@@ -47,12 +48,20 @@ static void delete_tree(coef* c);
 // every load of a next pointer (a wrong guess costs nothing).
 static constexpr int kPrefetchAhead = 3072;
 
-// The coefficients of the terms [first, end) that own storage.
+// The coefficients of the terms [first, end) that own storage. The cells of
+// GMP integers, most leaves of exact series, are freed here, not through the
+// table: their nodes go next, so their kind bytes are left as they are.
 static void delete_coefs(terme* first, const terme* end) {
   for (terme* t = first; t != end; t = t->next) {
     __builtin_prefetch(reinterpret_cast<const char*>(t) + kPrefetchAhead);
-    if (t->c.flag == BH_POLY) delete_tree(&t->c);
-    else if (t->c.flag != BH_DBL && t->c.flag != BH_ZERO) annulcoef(&t->c);
+    if (t->c.flag == BH_POLY) {
+      delete_tree(&t->c);
+    } else if (t->c.flag == BH_INTMP) {
+      t_intmpcell p = coef_ptr<t_intmpcell>(t->c);
+      clear(p);
+    } else if (t->c.flag != BH_DBL && t->c.flag != BH_ZERO) {
+      annulcoef(&t->c);
+    }
   }
 }
 
