@@ -68,7 +68,9 @@ t_termslab::t_termslab(size_t nodesize)
   g_nslabs.fetch_add(1, std::memory_order_release);
 }
 
-t_termslab::t_local& t_termslab::local() { return tl_local[m_index]; }
+// Inline: as an exported function of the library it would be a call on
+// every allocation and free.
+inline t_termslab::t_local& t_termslab::local() { return tl_local[m_index]; }
 
 static inline t_termslab::t_blockhead* blockof(void* p) {
   return reinterpret_cast<t_termslab::t_blockhead*>(reinterpret_cast<uintptr_t>(p) & ~(uintptr_t)(t_termslab::kBlock - 1));
