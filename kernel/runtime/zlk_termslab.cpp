@@ -234,6 +234,14 @@ t_termslab::t_blockhead* t_termslab::take_block(bool first) {
         const long page = sysconf(_SC_PAGESIZE);
         for (size_t o = 0; o < kBlock; o += (size_t)page) static_cast<volatile char*>(blk)[o] = 0;
       }
+      // Huge pages are asked for only once the block is in. Asked for before,
+      // each fault waits while the system compacts memory to find 2 MB: on a
+      // machine with a full page cache a first large product took 3-4 times
+      // as long. Asked for now, the system merges the pages in the background
+      // when it can.
+#ifdef MADV_HUGEPAGE
+      if (g_zlk_termslab_hugepages) madvise(blk, kBlock, MADV_HUGEPAGE);
+#endif
     }
     b = static_cast<t_blockhead*>(blk);
     m_blocks.fetch_add(1, std::memory_order_relaxed);
@@ -267,9 +275,6 @@ void* t_termslab::fresh_block() {
     const uintptr_t a = (r + kBlock - 1) & ~(uintptr_t)(kBlock - 1);
     if (a > r) munmap(raw, a - r);
     if (r + got + kBlock > a + got) munmap(reinterpret_cast<void*>(a + got), r + got + kBlock - (a + got));
-#ifdef MADV_HUGEPAGE
-    if (g_zlk_termslab_hugepages) madvise(reinterpret_cast<void*>(a), got, MADV_HUGEPAGE);
-#endif
     m_reservecur = reinterpret_cast<char*>(a);
     m_reserveend = m_reservecur + got;
   }
