@@ -273,42 +273,23 @@ class t_termbuilder {
   }
 
  private:
-  // A sparse level grows its list as the terms come; a dense one keeps them
-  // until it closes, when its range is known.
+  // A sparse level grows its list as the terms come; a dense one (and the
+  // level 1 of a part) keeps them until it closes, when its range is known.
   struct t_level {
     terme* head = nullptr;
     terme** tail = &head;
-    int last = 0;
     std::vector<std::pair<int, coef>> cells;
-    bool empty() const { return !head && cells.empty(); }
   };
-  void append(int j, coef c) {
-    t_level& L = m_level[j];
-    if (m_dense || (m_part && j == 1)) {
-      L.cells.push_back({m_cur[j], c});
-      return;
-    }
-    terme* t = terme_allocate(c, m_cur[j]);
-    *L.tail = t;
-    L.tail = &t->next;
-    L.last = m_cur[j];
-  }
-  // Level j with its last term c: the finished coefficient, and the level empty.
+  // Dense levels (the sparse ones are built in their nodes).
+  void append(int j, coef c) { m_level[j].cells.push_back({m_cur[j], c}); }
+  // Dense level j with its last term c: the finished coefficient, and the
+  // level empty.
   coef close(int j, coef c) {
     t_level& L = m_level[j];
-    if (L.empty() && m_cur[j] == 0) return c;
+    if (L.cells.empty() && m_cur[j] == 0) return c;
     append(j, c);
-    coef r;
-    if (m_dense) {
-      r = flat_node(m_vars.v[m_order[j]], true, L.cells.begin(), L.cells.end());
-      L.cells.clear();
-      return r;
-    }
-    polynome_set(r, m_vars.v[m_order[j]]);
-    coef2poly(r).setrootterm(L.head);
-    coef2poly(r).setdegreemax(L.last);
-    L.head = nullptr;
-    L.tail = &L.head;
+    coef r = flat_node(m_vars.v[m_order[j]], true, L.cells.begin(), L.cells.end());
+    L.cells.clear();
     return r;
   }
   // The node of the next entry e, after the levels that e closes.
