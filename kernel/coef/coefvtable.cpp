@@ -66,6 +66,23 @@ F* new_cellrow(const void* owner, int b, const F* from) {
 
 const t_cellrow_head* head_of(const void* row) { return static_cast<const t_cellrow_head*>(row) - 1; }
 
+// The shared row holding f in every cell, one for each value: many records
+// give a whole row one cell (a number kind meeting each series kind), and no
+// record writes into a shared row.
+template <class F>
+const F* uniform_row(F f) {
+  constexpr int nshared = 64;
+  static const F* s_shared[nshared];
+  static int s_nshared = 0;
+  std::lock_guard<std::mutex> lock(s_cellrow_mutex);
+  for (int i = 0; i < s_nshared; ++i)
+    if (s_shared[i][0] == f) return s_shared[i];
+  F* fresh = new_cellrow<F>(nullptr, 0, static_cast<const F*>(nullptr));
+  for (int d = 0; d < ZLK_COEF_NKIND; ++d) fresh[d] = f;
+  if (s_nshared < nshared) s_shared[s_nshared++] = fresh;
+  return fresh;
+}
+
 }  // namespace
 
 template <class F>
@@ -84,28 +101,12 @@ F* t_coef_cellrows<F>::own(int b) {
 
 template <class F>
 void t_coef_cellrows<F>::setrow(int b, F f) {
-  F* row = own(b);
-  for (int d = 0; d < ZLK_COEF_NKIND; ++d) row[d] = f;
+  m_rows[b] = uniform_row(f);
 }
 
 template <class F>
 void t_coef_cellrows<F>::fill(F f) {
-  // one shared row for each value ever filled in, kept for the next fill
-  constexpr int nshared = 16;
-  static const F* s_shared[nshared];
-  static int s_nshared = 0;
-  const F* row = nullptr;
-  {
-    std::lock_guard<std::mutex> lock(s_cellrow_mutex);
-    for (int i = 0; i < s_nshared && !row; ++i)
-      if (s_shared[i][0] == f) row = s_shared[i];
-    if (!row) {
-      F* fresh = new_cellrow<F>(nullptr, 0, static_cast<const F*>(nullptr));
-      for (int d = 0; d < ZLK_COEF_NKIND; ++d) fresh[d] = f;
-      if (s_nshared < nshared) s_shared[s_nshared++] = fresh;
-      row = fresh;
-    }
-  }
+  const F* row = uniform_row(f);
   for (auto& r : m_rows) r = row;
 }
 

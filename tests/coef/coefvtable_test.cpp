@@ -113,6 +113,7 @@ namespace {
 void cell_a(t_cctx*, coef*, coef&, int, coef&, int, int) {}
 void cell_b(t_cctx*, coef*, coef&, int, coef&, int, int) {}
 void cell_tr(t_cctx*, coef*, coef&, int, coef&, int, t_troncworkstack const*, int) {}
+void cell_tr2(t_cctx*, coef*, coef&, int, coef&, int, t_troncworkstack const*, int) {}
 void cell_mon(t_cctx*, coef*, coef*, int, coef*, int, troncmon const*, int) {}
 
 std::unique_ptr<t_coef_vtable> default_record() {
@@ -136,6 +137,8 @@ TEST(CoefVtable, FusedCellsWriteOnlyTheirRecord) {
   copy->fmaccnotr.set(3, 6, cell_b);
   copy->fmaccnotr.set(4, 5, cell_b);
   a->fmacctr.setrow(9, cell_tr);
+  b->fmacctr.setrow(9, cell_tr);  // the row of one value both records hold
+  b->fmacctr.set(9, 3, cell_tr2);
   b->fmacctrmon.fill(cell_mon);
   struct {
     const char* what;
@@ -153,7 +156,10 @@ TEST(CoefVtable, FusedCellsWriteOnlyTheirRecord) {
       {"a tr[9][0] row", (void*)a->fmacctr[9][0], (void*)cell_tr},
       {"a tr[9][127] row", (void*)a->fmacctr[9][127], (void*)cell_tr},
       {"a tr[8][0] other row", (void*)a->fmacctr[8][0], (void*)fmacctr_default},
-      {"b tr[9][0]", (void*)b->fmacctr[9][0], (void*)fmacctr_default},
+      {"b tr[9][3] written in the row of one value", (void*)b->fmacctr[9][3], (void*)cell_tr2},
+      {"b tr[9][2] beside it", (void*)b->fmacctr[9][2], (void*)cell_tr},
+      {"a tr[9][3] not through that row", (void*)a->fmacctr[9][3], (void*)cell_tr},
+      {"b tr[8][0]", (void*)b->fmacctr[8][0], (void*)fmacctr_default},
       {"b mon[0][0] filled", (void*)b->fmacctrmon[0][0], (void*)cell_mon},
       {"b mon[127][127] filled", (void*)b->fmacctrmon[127][127], (void*)cell_mon},
       {"a mon[5][5]", (void*)a->fmacctrmon[5][5], (void*)fmacctrmon_default},
