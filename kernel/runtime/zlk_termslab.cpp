@@ -17,6 +17,11 @@ static constexpr int64_t kBias = int64_t(1) << 40;
 static constexpr int64_t kMaxSpare = 16;
 // How many allocations ahead a freed node is fetched.
 static constexpr int kAhead = 6;
+// The windows of a thread's first block: from 8 KB to 128 KB.
+static constexpr size_t kFirstWindow = size_t(8) << 10, kMaxWindow = size_t(128) << 10;
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
 
 bool g_zlk_termslab_hugepages = true;
 
@@ -35,6 +40,10 @@ struct t_termslab::t_local {
   int ncache = 0;
   t_blockhead* pblock = nullptr;  // frees of one block not yet counted in it
   int64_t pcount = 0;
+  // The thread's first block is faulted in windows ahead of the cut, each
+  // twice the last: populated up to here, the next window's size.
+  char* populated = nullptr;
+  size_t window = 0;
   // A node of the list of freed ones, fetched into the cache ahead of its
   // turn: adist allocations ahead of the head (more after frees).
   void* ahead = nullptr;
@@ -87,6 +96,21 @@ inline void t_termslab::count_gone(t_local& L, void* p) {
   ++L.pcount;
 }
 
+// Faults in the windows of the thread's first block up to its cut.
+static void populate(t_termslab::t_local& L) {
+  char* const top = reinterpret_cast<char*>(L.block) + t_termslab::kBlock;
+  while (L.populated < L.cur && L.populated < top) {
+    const size_t n = std::min(L.window, (size_t)(top - L.populated));
+    // Without the call (older systems) the pages fault in one by one.
+    if (madvise(L.populated, n, MADV_POPULATE_WRITE) != 0) {
+      L.populated = top;
+      return;
+    }
+    L.populated += n;
+    L.window = std::min(2 * L.window, kMaxWindow);
+  }
+}
+
 void* t_termslab::alloc() {
   t_local& L = local();
   if (L.cache) {
@@ -118,10 +142,15 @@ void* t_termslab::alloc() {
     L.cur = reinterpret_cast<char*>(L.block) + kHeader;
     L.end = L.cur + nodesperblock() * m_size;
     L.cut = 0;
+    // the first block's pages: a fault each costs more than its share of a
+    // window faulted in at once; later blocks come in whole
+    L.populated = first ? reinterpret_cast<char*>(L.block) : L.end;
+    L.window = kFirstWindow;
   }
   void* p = L.cur;
   L.cur += m_size;
   ++L.cut;
+  if (__builtin_expect(L.cur > L.populated, 0)) populate(L);
   return p;
 }
 
@@ -227,9 +256,6 @@ t_termslab::t_blockhead* t_termslab::take_block(bool first) {
     } else {
       // Faulted in now, in one piece where the system can, rather than one page
       // at a time under the node writes.
-#ifndef MADV_POPULATE_WRITE
-#define MADV_POPULATE_WRITE 23
-#endif
       if (madvise(blk, kBlock, MADV_POPULATE_WRITE) != 0) {
         const long page = sysconf(_SC_PAGESIZE);
         for (size_t o = 0; o < kBlock; o += (size_t)page) static_cast<volatile char*>(blk)[o] = 0;

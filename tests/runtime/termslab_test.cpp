@@ -327,13 +327,23 @@ size_t resident_pages(void* p) {
 
 // A thread that makes a few nodes holds a few pages, whichever thread took the
 // slab's first block (the process makes its first numbers before the kernel's
-// own thread runs); a thread's later blocks are faulted in whole when taken.
+// own thread runs), and more nodes fault in windows that keep within twice
+// what they use; a thread's later blocks are faulted in whole when taken.
 TEST(TermSlab, OnlyLaterBlocksOfAThreadAreFaultedInAhead) {
   static t_termslab* own = new t_termslab(64);
   t_termslab& s = *own;
+  const size_t page = (size_t)sysconf(_SC_PAGESIZE);
   void* here = s.alloc();
   ASSERT_NE(here, nullptr);
   EXPECT_LE(resident_pages(here), 2u);
+  std::vector<void*> more;
+  for (size_t used : {size_t(20) << 10, size_t(100) << 10, size_t(300) << 10}) {
+    while (more.size() * 64 < used) more.push_back(s.alloc());
+    const size_t held = resident_pages(here);
+    EXPECT_GE(held, used / page) << used;
+    EXPECT_LE(held, 2 * (used / page) + 2) << used;
+  }
+  for (void* p : more) s.free(p);
   std::vector<void*> mine;
   size_t first = 0, second = 0;
   std::thread([&] {
