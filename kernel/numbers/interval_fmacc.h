@@ -10,10 +10,8 @@ namespace interval_fmacc_detail {
 template <class T1, class T2, class T3>
 void cells(int k1, int k2, int k3) {
   t_coef_vtable& r = g_zlk_coef_vtable[k1];
-  for (int dk = 0; dk < ZLK_COEF_NKIND; ++dk) {
-    r.fmaccnotr.set(k2, dk, fmaccnotr_coefnum2coef<T1, T2, T3>);
-    r.fmacctr.set(k2, dk, fmacctr_coefnum2coef<T1, T2, T3>);
-  }
+  r.fmaccnotr.setrow(k2, fmaccnotr_coefnum2coef<T1, T2, T3>);
+  r.fmacctr.setrow(k2, fmacctr_coefnum2coef<T1, T2, T3>);
   r.fmaccnotr.set(k2, BH_ZERO, fmaccnotr_coefnum0<T1, T2, T3>);
   r.fmacctr.set(k2, BH_ZERO, fmacctr_coefnum0<T1, T2, T3>);
   r.fmaccnotr.set(k2, k3, fmaccnotr_coefnum<T1, T2, T3>);

@@ -686,10 +686,8 @@ void register_common(int k) {
       a.multr[y] = gmpmixed::astrunc<exact<OP_MUL>>;
       coef_vtable_init_numberpair(x, y);
       a.division[y] = exact<OP_DIV>;
-      for (int dk = 0; dk < ZLK_COEF_NKIND; ++dk) {
-        a.fmaccnotr.set(y, dk, fmacc);
-        a.fmacctr.set(y, dk, fmacctr);
-      }
+      a.fmaccnotr.setrow(y, fmacc);
+      a.fmacctr.setrow(y, fmacctr);
     }
   }
   gmpmixed::register_dbl_pairs<tozdbl>(k);
