@@ -4,6 +4,7 @@
 #include "numbers/dblcoef_text.h"
 #include "coef/coefnum_fmacc.h"
 #include "coef/coefnum_pairarith.h"
+#include "coef/coefnum_pairs.h"
 #include "coef/coefnum_register.h"
 #include "coef/coefnum_shared.h"
 #include "coef/coefutil.h"
@@ -115,14 +116,7 @@ void coefdbl_vtable_init() {
 
   r.aff_fact_coef = sortie_fact_reel_buffer_coef<double>;
 
-  for (int d = 0; d < ZLK_COEF_NKIND; ++d) {
-    r.fmaccnotr.set(k, d, fmaccnotr_coefnum2coef<double, double, double>);
-    r.fmacctr.set(k, d, fmacctr_coefnum2coef<double, double, double>);
-  }
-  r.fmaccnotr.set(k, BH_ZERO, fmaccnotr_coefnum0<double, double, double>);
-  r.fmacctr.set(k, BH_ZERO, fmacctr_coefnum0<double, double, double>);
-  r.fmaccnotr.set(k, k, fmaccnotr_coefnum<double, double, double>);
-  r.fmacctr.set(k, k, fmacctr_coefnum<double, double, double>);
+  coef_vtable_init_fmacc<double, double, double>(k, k, k);
 
   // functions, copies, writers, reader and comparisons last
   coef_vtable_init_stdfunc<double>(k);

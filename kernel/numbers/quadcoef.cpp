@@ -8,6 +8,7 @@
 #include "coef/coefnum_fmacc.h"
 #include "coef/coefnum_output.h"
 #include "coef/coefnum_pairarith.h"
+#include "coef/coefnum_pairs.h"
 #include "coef/coefnum_register.h"
 #include "coef/coefnum_shared.h"
 #include "coef/coefutil.h"
@@ -293,14 +294,7 @@ void coefquad_vtable_init() {
   r.coef2dbl = quad_coef2dbl;
   r.aff_fact_coef = quad_aff_fact_coef;
 
-  for (int d = 0; d < ZLK_COEF_NKIND; ++d) {
-    r.fmaccnotr.set(k, d, fmaccnotr_coefnum2coef<double*, double*, double*>);
-    r.fmacctr.set(k, d, fmacctr_coefnum2coef<double*, double*, double*>);
-  }
-  r.fmaccnotr.set(k, BH_ZERO, fmaccnotr_coefnum0<double*, double*, double*>);
-  r.fmacctr.set(k, BH_ZERO, fmacctr_coefnum0<double*, double*, double*>);
-  r.fmaccnotr.set(k, k, fmaccnotr_coefnum<double*, double*, double*>);
-  r.fmacctr.set(k, k, fmacctr_coefnum<double*, double*, double*>);
+  coef_vtable_init_fmacc<double*, double*, double*>(k, k, k);
 
   g_BHSize[k] = sizeof(double);
   g_BHZero[k] = gc_quadzero;

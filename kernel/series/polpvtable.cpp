@@ -297,11 +297,9 @@ void coefpolp_vtable_init() {
   }
   r.division_euclid[BH_POLP] = polp_division_euclid_polp;
   r.division_exact[BH_POLP] = polp_division_exact_polp;
-  for (int d = 0; d < ZLK_COEF_NKIND; ++d) {
-    r.fmacctrmon.set(BH_POLP, d, fmacctrmon_polppolp);
-    r.fmaccnotr.set(BH_POLP, d, fmaccnotr_polppolp);
-    r.fmacctr.set(BH_POLP, d, fmacctr_polppolp);
-  }
+  r.fmacctrmon.setrow(BH_POLP, fmacctrmon_polppolp);
+  r.fmaccnotr.setrow(BH_POLP, fmaccnotr_polppolp);
+  r.fmacctr.setrow(BH_POLP, fmacctr_polppolp);
   for (int m = 0; m < 8; ++m) {
     r.convertmodenum[m] = polp_convertmodenum;
     r.convertmodenumcopy[m] = polp_convertmodenumcopy;

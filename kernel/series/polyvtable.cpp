@@ -216,10 +216,8 @@ void coefpoly_vtable_init() {
   r.add[BH_POLY] = poly_add;
   r.mulnotr[BH_POLY] = Jmulpoly_poly;
   r.multr[BH_POLY] = Jmultrpoly_poly;
-  for (int d = 0; d < ZLK_COEF_NKIND; ++d) {
-    r.fmaccnotr.set(BH_POLY, d, fmaccnotr_polypoly);
-    r.fmacctr.set(BH_POLY, d, fmacctr_polypoly);
-  }
+  r.fmaccnotr.setrow(BH_POLY, fmaccnotr_polypoly);
+  r.fmacctr.setrow(BH_POLY, fmacctr_polypoly);
   r.copycoef = poly_copycoef;
   r.deletecoef = poly_deletecoef;
   r.countcoef = poly_countcoef;
