@@ -31,8 +31,11 @@ void coef_vtable_init_widerpair(int w, int n) {
 template <class A, class B, class T>
 void coef_vtable_init_fmacc(int ka, int kb, int kt) {
   t_coef_vtable& r = g_zlk_coef_vtable[ka];
-  r.fmaccnotr.setrow(kb, fmaccnotr_coefnum2coef<A, B, T>);
-  r.fmacctr.setrow(kb, fmacctr_coefnum2coef<A, B, T>);
+  // cell by cell: the row's own cells follow, so a shared row would be copied
+  for (int dk = 0; dk < ZLK_COEF_NKIND; ++dk) {
+    r.fmaccnotr.set(kb, dk, fmaccnotr_coefnum2coef<A, B, T>);
+    r.fmacctr.set(kb, dk, fmacctr_coefnum2coef<A, B, T>);
+  }
   r.fmaccnotr.set(kb, kt, fmaccnotr_coefnum<A, B, T>);
   r.fmacctr.set(kb, kt, fmacctr_coefnum<A, B, T>);
   r.fmaccnotr.set(kb, BH_ZERO, fmaccnotr_coefnum0<A, B, T>);

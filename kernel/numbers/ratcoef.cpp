@@ -318,12 +318,14 @@ void coefrat_vtable_init() {
   d.power_real[k] = dbl_power_real_rat_coef;
   r.aff_fact_coef = rat_aff_fact_coef;
 
-  r.fmaccnotr.setrow(k, fmaccnotr_coefnum2coef<rationnel, rationnel, ratovf>);
-  r.fmacctr.setrow(k, fmacctr_coefnum2coef<rationnel, rationnel, ratovf>);
-  r.fmaccnotr.setrow(BH_DBL, fmaccnotr_coefnum2coef<rationnel, double, double>);
-  r.fmaccnotr.setrow(BH_ZDBL, fmaccnotr_coefnum2coef<rationnel, complexe, complexe>);
-  d.fmaccnotr.setrow(k, fmaccnotr_coefnum2coef<double, rationnel, double>);
-  z.fmaccnotr.setrow(k, fmaccnotr_coefnum2coef<complexe, rationnel, complexe>);
+  for (int dk = 0; dk < ZLK_COEF_NKIND; ++dk) {
+    r.fmaccnotr.set(k, dk, fmaccnotr_coefnum2coef<rationnel, rationnel, ratovf>);
+    r.fmacctr.set(k, dk, fmacctr_coefnum2coef<rationnel, rationnel, ratovf>);
+    r.fmaccnotr.set(BH_DBL, dk, fmaccnotr_coefnum2coef<rationnel, double, double>);
+    r.fmaccnotr.set(BH_ZDBL, dk, fmaccnotr_coefnum2coef<rationnel, complexe, complexe>);
+    d.fmaccnotr.set(k, dk, fmaccnotr_coefnum2coef<double, rationnel, double>);
+    z.fmaccnotr.set(k, dk, fmaccnotr_coefnum2coef<complexe, rationnel, complexe>);
+  }
   r.fmaccnotr.set(k, k, rat_fmaccnotr);
   r.fmacctr.set(k, k, rat_fmacctr);
   r.fmaccnotr.set(k, BH_ZERO, fmaccnotr_coefnum0<rationnel, rationnel, ratovf>);

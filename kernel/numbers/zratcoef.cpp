@@ -444,16 +444,18 @@ void coefzrat_vtable_init() {
   r.foreach_cmtabanstat = zrat_statcoef;
   r.conj = coef_functor_stdfunc<zrat*, coef_stdfunc_conj>;
 
-  r.fmaccnotr.setrow(k, fmaccnotr_coefnum2coef<zrat*, zrat*, zratovf>);
-  r.fmacctr.setrow(k, fmacctr_coefnum2coef<zrat*, zrat*, zratovf>);
-  r.fmaccnotr.setrow(q, fmaccnotr_coefnum2coef<zrat*, rationnel, zratovf>);
-  r.fmacctr.setrow(q, fmacctr_coefnum2coef<zrat*, rationnel, zratovf>);
-  t[q].fmaccnotr.setrow(k, fmaccnotr_coefnum2coef<rationnel, zrat*, zratovf>);
-  t[q].fmacctr.setrow(k, fmacctr_coefnum2coef<rationnel, zrat*, zratovf>);
-  t[d].fmaccnotr.setrow(k, fmaccnotr_coefnum2coef<double, zrat*, complexe>);
-  r.fmaccnotr.setrow(d, fmaccnotr_coefnum2coef<zrat*, double, complexe>);
-  t[z].fmaccnotr.setrow(k, fmaccnotr_coefnum2coef<complexe, zrat*, complexe>);
-  r.fmaccnotr.setrow(z, fmaccnotr_coefnum2coef<zrat*, complexe, complexe>);
+  for (int dk = 0; dk < ZLK_COEF_NKIND; ++dk) {
+    r.fmaccnotr.set(k, dk, fmaccnotr_coefnum2coef<zrat*, zrat*, zratovf>);
+    r.fmacctr.set(k, dk, fmacctr_coefnum2coef<zrat*, zrat*, zratovf>);
+    r.fmaccnotr.set(q, dk, fmaccnotr_coefnum2coef<zrat*, rationnel, zratovf>);
+    r.fmacctr.set(q, dk, fmacctr_coefnum2coef<zrat*, rationnel, zratovf>);
+    t[q].fmaccnotr.set(k, dk, fmaccnotr_coefnum2coef<rationnel, zrat*, zratovf>);
+    t[q].fmacctr.set(k, dk, fmacctr_coefnum2coef<rationnel, zrat*, zratovf>);
+    t[d].fmaccnotr.set(k, dk, fmaccnotr_coefnum2coef<double, zrat*, complexe>);
+    r.fmaccnotr.set(d, dk, fmaccnotr_coefnum2coef<zrat*, double, complexe>);
+    t[z].fmaccnotr.set(k, dk, fmaccnotr_coefnum2coef<complexe, zrat*, complexe>);
+    r.fmaccnotr.set(z, dk, fmaccnotr_coefnum2coef<zrat*, complexe, complexe>);
+  }
   r.fmaccnotr.set(k, k, zrat_fmaccnotr<zrat*, zrat*>);
   r.fmacctr.set(k, k, zrat_fmacctr<zrat*, zrat*>);
   r.fmaccnotr.set(q, k, zrat_fmaccnotr<zrat*, rationnel>);
