@@ -20,16 +20,6 @@
 
 namespace {
 
-// The six leading numbers: t0, t1, step, eps, hmax, h.
-struct t_six {
-  double v[6];
-};
-t_six six(const absrun_data* value) {
-  t_six s;
-  for (int k = 0; k < 6; ++k) s.v[k] = value[k].d;
-  return s;
-}
-
 // A file-name slot: the path, or null for an absent file.
 const char* path_of(absrun_enum tag, const absrun_data& value) {
   if (!tree_cmd_isobject(tag) || !value.obj) return nullptr;
@@ -57,34 +47,48 @@ void mode_warning(t_cctx* cctx, int n) {
   if (cctx->getModenum() != NUMDBL) zlk_runwarning(cctx, n);
 }
 
-// integnum(t0, t1, step, eps, hmax, h, [file,] eqlist)
-void tree_integnum_int(t_cctx* cctx, int index, treeabs* node) {
+// What the integration commands share: the arguments evaluated, the mode
+// warned of, the window t0, t1, step, eps, hmax, h and the output file (slot
+// 6), and the list of equations where slot k holds one. False when the
+// arguments failed.
+struct t_integargs {
   absrun_enum* tag;
   absrun_data* value;
-  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  double t0, t1, step, eps, hmax, h;
+  const char* file;
+  list_eq_integnum* eqlist(int k) const {
+    return static_cast<list_eq_integnum*>(tag[k] == kr_list_eq_integnum ? value[k].p : nullptr);
+  }
+};
+bool integargs(t_cctx* cctx, int index, treeabs* node, t_integargs& a) {
+  if (!tree_cmd_args(cctx, index, node, a.tag, a.value)) return false;
   mode_warning(cctx, 7);
-  const t_six s = six(value);
-  auto* list = static_cast<list_eq_integnum*>(tag[7] == kr_list_eq_integnum ? value[7].p : nullptr);
-  t_tableau* r = nullptr;
-  if (list)
-    r = integnum_array(cctx, s.v[0], s.v[1], s.v[2], s.v[3], s.v[4], s.v[5], list, path_of(tag[6], value[6]));
-  tree_cmd_setresult(tag, value, 8, r);
+  const absrun_data* v = a.value;
+  a.t0 = v[0].d, a.t1 = v[1].d, a.step = v[2].d, a.eps = v[3].d, a.hmax = v[4].d, a.h = v[5].d;
+  a.file = path_of(a.tag[6], v[6]);
+  return true;
+}
+
+// integnum(t0, t1, step, eps, hmax, h, [file,] eqlist)
+void tree_integnum_int(t_cctx* cctx, int index, treeabs* node) {
+  t_integargs a{};
+  if (!integargs(cctx, index, node, a)) return;
+  list_eq_integnum* list = a.eqlist(7);
+  t_tableau* r = list ? integnum_array(cctx, a.t0, a.t1, a.step, a.eps, a.hmax, a.h, list, a.file) : nullptr;
+  tree_cmd_setresult(a.tag, a.value, 8, r);
 }
 
 // integnum(t0, t1, step, eps, hmax, h, [file,] proc, vector)
 void tree_integnum_macro_int(t_cctx* cctx, int index, treeabs* node) {
-  absrun_enum* tag;
-  absrun_data* value;
-  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
-  mode_warning(cctx, 7);
-  const t_six s = six(value);
-  const auto* proc = static_cast<const t_macro*>(tag[7] == kr_macro ? value[7].p : nullptr);
-  const t_idcommon* y0 = object_of(tag[8], value[8]);
+  t_integargs a{};
+  if (!integargs(cctx, index, node, a)) return;
+  const auto* proc = static_cast<const t_macro*>(a.tag[7] == kr_macro ? a.value[7].p : nullptr);
+  const t_idcommon* y0 = object_of(a.tag[8], a.value[8]);
   t_tableau* r = nullptr;
   if (proc && y0)
-    r = integnum_macro(cctx, s.v[0], s.v[1], s.v[2], s.v[3], s.v[4], s.v[5], path_of(tag[6], value[6]), proc,
-                       static_cast<const t_vecnum*>(y0), index + 9);
-  tree_cmd_setresult(tag, value, 9, r);
+    r = integnum_macro(cctx, a.t0, a.t1, a.step, a.eps, a.hmax, a.h, a.file, proc, static_cast<const t_vecnum*>(y0),
+                       index + 9);
+  tree_cmd_setresult(a.tag, a.value, 9, r);
 }
 
 // iternum(count, every, file, eqlist)
@@ -100,34 +104,28 @@ void tree_iternum_int(t_cctx* cctx, int index, treeabs* node) {
 
 // integnumfcn(t0, t1, step, eps, hmax, h, [file,] library, dlllist)
 void tree_integnum_dll_int(t_cctx* cctx, int index, treeabs* node) {
-  absrun_enum* tag;
-  absrun_data* value;
-  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
-  mode_warning(cctx, 7);
-  const t_six s = six(value);
-  auto* list = static_cast<list_eq_integnum*>(tag[8] == kr_list_eq_integnum ? value[8].p : nullptr);
-  const char* library = library_of(tag[7], value[7]);
+  t_integargs a{};
+  if (!integargs(cctx, index, node, a)) return;
+  list_eq_integnum* list = a.eqlist(8);
+  const char* library = library_of(a.tag[7], a.value[7]);
   t_tableau* r = nullptr;
-  if (list && library)
-    r = integnum_fcn(cctx, s.v[0], s.v[1], s.v[2], s.v[3], s.v[4], s.v[5], list, path_of(tag[6], value[6]), library);
-  tree_cmd_setresult(tag, value, 9, r);
+  if (list && library) r = integnum_fcn(cctx, a.t0, a.t1, a.step, a.eps, a.hmax, a.h, list, a.file, library);
+  tree_cmd_setresult(a.tag, a.value, 9, r);
 }
 
 // integnumfcn(t0, t1, step, eps, hmax, h, file, library, dlllist, evalnum, REAL, T1, x1, dx1, T2, x2, dx2)
 void tree_integnum_dll_tabdata_int(t_cctx* cctx, int index, treeabs* node) {
-  absrun_enum* tag;
-  absrun_data* value;
-  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
-  mode_warning(cctx, 7);
-  const t_six s = six(value);
-  auto* list = static_cast<list_eq_integnum*>(tag[8] == kr_list_eq_integnum ? value[8].p : nullptr);
-  const char* library = library_of(tag[7], value[7]);
-  const t_idcommon* T1 = object_of(tag[9], value[9]);
-  const t_idcommon* T2 = object_of(tag[12], value[12]);
+  t_integargs a{};
+  if (!integargs(cctx, index, node, a)) return;
+  list_eq_integnum* list = a.eqlist(8);
+  const char* library = library_of(a.tag[7], a.value[7]);
+  const t_idcommon* T1 = object_of(a.tag[9], a.value[9]);
+  const t_idcommon* T2 = object_of(a.tag[12], a.value[12]);
+  const absrun_data* v = a.value;
   if (list && library && T1 && T2)
-    integnum_fcn_tabdata(cctx, s.v[0], s.v[1], s.v[2], s.v[3], s.v[4], s.v[5], list, path_of(tag[6], value[6]),
-                         library, T1, value[10].d, value[11].d, T2, value[13].d, value[14].d);
-  tree_cmd_setresult(tag, value, 15, nullptr);
+    integnum_fcn_tabdata(cctx, a.t0, a.t1, a.step, a.eps, a.hmax, a.h, list, a.file, library, T1, v[10].d, v[11].d,
+                         T2, v[13].d, v[14].d);
+  tree_cmd_setresult(a.tag, a.value, 15, nullptr);
 }
 
 }  // namespace
