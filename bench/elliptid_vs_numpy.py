@@ -17,14 +17,13 @@ The ratio zelk / NumPy (below 1 zelk is faster) is taken pair by pair on the
 median repeated time and on the first run; the table gives the median ratio
 with the smallest and largest of the pairs.
 """
-import json
 import os
 import sys
 import time
 
 import numpy as np
 
-from vecnum_vs_numpy import paired
+from vecnum_vs_numpy import paired, repeat_and_report
 
 LO = np.array([0.5, -np.pi, -0.2, -0.2, -0.3, -0.3])
 HI = np.array([5.0, np.pi, 0.2, 0.2, 0.3, 0.3])
@@ -99,14 +98,7 @@ def numpy_child(n, reps):
         del pos, vel
         return check, (t1 - t0 + time.perf_counter() - t2) * 1e3
 
-    check, first = once()
-    times = []
-    for _ in range(reps):
-        check, ms = once()
-        times.append(ms)
-    import resource
-    peak = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
-    print(json.dumps({"first_ms": first, "times_ms": times, "check": check, "peak_kb": peak}))
+    repeat_and_report(once, reps)
 
 
 def main():

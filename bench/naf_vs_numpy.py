@@ -22,14 +22,13 @@ analysis does). The ratio zelk / NumPy (below 1 zelk is faster) is taken pair
 by pair on the median repeated time and on the first run; the table gives the
 median ratio with the smallest and largest of the pairs.
 """
-import json
 import os
 import sys
 import time
 
 import numpy as np
 
-from vecnum_vs_numpy import paired
+from vecnum_vs_numpy import paired, repeat_and_report
 
 XH = 0.1
 MACHEPS = 2.0**-52
@@ -166,14 +165,7 @@ def numpy_child(n, terms, reps):
         ms = (time.perf_counter() - t0) * 1e3
         return float(sum(freqs)), ms
 
-    check, first = once()
-    times = []
-    for _ in range(reps):
-        check, ms = once()
-        times.append(ms)
-    import resource
-    peak = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
-    print(json.dumps({"first_ms": first, "times_ms": times, "check": check, "peak_kb": peak}))
+    repeat_and_report(once, reps)
 
 
 def main():

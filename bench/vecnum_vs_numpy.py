@@ -180,6 +180,19 @@ def numpy_child(name, n, reps):
     print(json.dumps({"first_ms": first.ms, "times_ms": times, "check": check, "peak_kb": peak}))
 
 
+def repeat_and_report(once, reps):
+    """A child's rows: once() gives (check, ms); the first run apart, then reps
+    more, printed with the process's peak as the parent reads them."""
+    import resource
+    check, first = once()
+    times = []
+    for _ in range(reps):
+        check, ms = once()
+        times.append(ms)
+    peak = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
+    print(json.dumps({"first_ms": first, "times_ms": times, "check": check, "peak_kb": peak}))
+
+
 def run_process(cmd, pin):
     if pin:
         cmd = ["taskset", "-c", "0"] + cmd
