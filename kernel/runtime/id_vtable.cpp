@@ -197,15 +197,21 @@ static void* id_vtable_alloc(long long count, size_t elt) {
   return p;
 }
 
-static t_id_vtable* id_vtable_allocate(short n) {
-  auto* t = static_cast<t_id_vtable*>(id_vtable_alloc(n, sizeof(t_id_vtable)));
-  memset(static_cast<void*>(t), 0, (size_t)n * sizeof(t_id_vtable));
-  for (short r = 0; r < n; ++r) {
-#define X(col, def) t[r].col = static_cast<decltype(t[r].col)>(id_vtable_alloc(n, sizeof(*t[r].col)));
-    ZLK_ID_COLUMNS(X)
+// A row's columns, each with room for cap flags.
+static void id_vtable_allocrow(t_id_vtable& row, short cap) {
+#define X(col, def) row.col = static_cast<decltype(row.col)>(id_vtable_alloc(cap, sizeof(*row.col)));
+  ZLK_ID_COLUMNS(X)
 #undef X
-  }
+}
+
+// Room for cap rows and columns; rows 0 to n - 1 get their columns, the others
+// get theirs as their flag is given out.
+static t_id_vtable* id_vtable_allocate(short n, short cap) {
+  auto* t = static_cast<t_id_vtable*>(id_vtable_alloc(cap, sizeof(t_id_vtable)));
+  memset(static_cast<void*>(t), 0, (size_t)cap * sizeof(t_id_vtable));
+  for (short r = 0; r < n; ++r) id_vtable_allocrow(t[r], cap);
   t[0].count = n;
+  t[0].capacity = cap;
   return t;
 }
 
@@ -230,7 +236,9 @@ static void id_vtable_copy(t_id_vtable* dst, const t_id_vtable* src) {
 }
 
 static void id_vtable_free(t_id_vtable* t, int r) {
-#define X(col, def) free(t[r].col);
+#define X(col, def) \
+  free(t[r].col);   \
+  t[r].col = nullptr;
   ZLK_ID_COLUMNS(X)
 #undef X
 }
@@ -272,17 +280,26 @@ void id_vtable_default_addtype(short, short f) {
 // ---- public operations ----
 
 void id_vtable_init() {
-  g_zlk_id_vtable = id_vtable_allocate(16);
+  g_zlk_id_vtable = id_vtable_allocate(16, 16);
   for (short r = 0; r < 16; ++r) id_vtable_default_addtype(r, r);
 }
 
 int zlk_id_getnewtypeflag() {
   const short n = g_zlk_id_vtable[0].count;
   const short n1 = (short)(n + 1);  // wraps negative past 32767: fatal in the allocation
-  t_id_vtable* t = id_vtable_allocate(n1);
-  id_vtable_copy(t, g_zlk_id_vtable);
-  id_vtable_free(g_zlk_id_vtable);
-  g_zlk_id_vtable = t;
+  if (n1 <= 0 || n1 > g_zlk_id_vtable[0].capacity) {
+    // Room for half as many flags again: a start-up registers its types one
+    // by one, and each move copies every cell.
+    const short cap = n1 <= 0 ? n1 : (short)std::min<int>(INT16_MAX, n + std::max<int>(1, n / 2));
+    t_id_vtable* t = id_vtable_allocate(n, cap);
+    id_vtable_copy(t, g_zlk_id_vtable);
+    id_vtable_free(g_zlk_id_vtable);
+    g_zlk_id_vtable = t;
+  }
+  t_id_vtable& row = g_zlk_id_vtable[n];
+  memset(static_cast<void*>(&row), 0, sizeof row);
+  id_vtable_allocrow(row, g_zlk_id_vtable[0].capacity);
+  g_zlk_id_vtable[0].count = n1;
   id_vtable_default_addtype(n, n);
   id_vtable_default_addtype2(n, n);
   for (short i = 0; i < n; ++i) g_zlk_id_vtable[i].addtype(i, n);

@@ -83,7 +83,8 @@ struct t_id_vtable {
   t_id_fI* substpow;
   t_id_fJ* convert;
   t_id_fK* resultant;
-  int16_t count;  // meaningful in row 0 only
+  int16_t count;     // meaningful in row 0 only
+  int16_t capacity;  // rows and columns allocated; row 0 only
   int32_t stat_heading;
   int32_t stat_catalogue;
   const char* type_name;

@@ -153,6 +153,8 @@ TEST_F(IdVtable, ContainerCellsSurviveNewFlags) {
   EXPECT_TRUE(raises(205, [&] { zlk_id_add(nullptr, &c, 0, &z, 0); }));
 }
 
+t_idcommon* create_standin(char* name, short flag) { return new t_standin(name, flag); }
+
 TEST_F(IdVtable, ResetDropsLaterFlags) {
   zlk_id_getnewtypeflag();
   zlk_id_vtable_memorize_nbflag();
@@ -160,9 +162,20 @@ TEST_F(IdVtable, ResetDropsLaterFlags) {
   EXPECT_EQ(zlk_id_vtable_count(), 17);
   EXPECT_EQ(zlk_id_getnewtypeflag(), 17);
   EXPECT_EQ(zlk_id_getnewtypeflag(), 18);
+  // What the dropped flag 17 had is gone when the flag is given out again.
+  zlk_id_register_create(17, create_standin, 176, 3);
+  g_zlk_id_vtable[17].type_name = "dropped";
+  g_zlk_id_vtable[17].add[1] = container_add;
+  g_zlk_id_vtable[1].add[17] = container_add;
   zlk_id_vtable_reset();
   EXPECT_EQ(zlk_id_vtable_count(), 17);
   EXPECT_EQ(zlk_id_getnewtypeflag(), 17);
+  EXPECT_FALSE(zlk_id_vtable_cancreate(17));
+  EXPECT_EQ(g_zlk_id_vtable[17].stat_heading, 0);
+  EXPECT_EQ(g_zlk_id_vtable[17].type_name, nullptr);
+  t_standin a(nullptr, 1), b(nullptr, 17);
+  EXPECT_TRUE(raises(205, [&] { zlk_id_add(nullptr, &a, 0, &b, 0); }));
+  EXPECT_TRUE(raises(205, [&] { zlk_id_add(nullptr, &b, 0, &a, 0); }));
 }
 
 // The fixed vector flags are vectors; a kind registered as a vector joins them
@@ -188,15 +201,21 @@ TEST_F(IdVtable, VectorFlagsFixedAndRegistered) {
   EXPECT_FALSE(zlk_id_isvecnum(&v));
 }
 
-t_idcommon* create_standin(char* name, short flag) { return new t_standin(name, flag); }
-
 TEST_F(IdVtable, RegisteredCellsSeenAfterGrowth) {
   short f = zlk_id_getnewtypeflag();
   zlk_id_register_create(f, create_standin, 176, 0);
   g_zlk_id_vtable[1].add[3] = container_add;
-  for (int i = 0; i < 5; ++i) zlk_id_getnewtypeflag();
-  t_standin a(nullptr, 1), b(nullptr, 3);
+  // far enough that the table moves several times
+  short last = f;
+  for (int i = 0; i < 60; ++i) last = short(zlk_id_getnewtypeflag());
+  EXPECT_EQ(zlk_id_vtable_count(), last + 1);
+  t_standin a(nullptr, 1), b(nullptr, 3), z(nullptr, last);
   EXPECT_EQ(zlk_id_add(nullptr, &a, 0, &b, 0), &a);
+  for (short r : {short(0), short(3), f, last}) {
+    t_standin x(nullptr, r);
+    EXPECT_TRUE(raises(205, [&] { zlk_id_add(nullptr, &x, 0, &z, 0); })) << r;
+    EXPECT_TRUE(raises(205, [&] { zlk_id_add(nullptr, &z, 0, &x, 0); })) << r;
+  }
   EXPECT_EQ(g_zlk_id_vtable[f].stat_heading, 176);
   t_idcommon* o = g_zlk_id_vtable[f].create(nullptr, f);
   EXPECT_EQ(o->getFlag(), f);
