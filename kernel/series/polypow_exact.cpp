@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -397,6 +398,30 @@ class t_scaling {
     return true;
   }
 
+  // Every power of the primes that the terms at exponents up to most[l] (by
+  // level) can ask for, made once for all threads, one from the one before;
+  // none when they would take more than a megabyte (the threads then make
+  // those they ask for).
+  void share_powers(const int64_t* most) {
+    std::vector<uint64_t> top(m_primes.size());
+    double bytes = 0;
+    for (size_t i = 0; i < m_primes.size(); ++i) {
+      const t_prime& t = m_primes[i];
+      int64_t hi = t.base, lo = t.base;
+      for (int l = 0; l < m_nv; ++l) (t.step[l] > 0 ? hi : lo) += t.step[l] * most[l];
+      top[i] = (uint64_t)std::max<int64_t>(hi, -lo);
+      bytes += (double)top[i] * (double)top[i] * std::log2((double)t.p) / 16;
+    }
+    if (bytes > (1 << 20)) return;
+    m_shared.resize(m_primes.size());
+    for (size_t i = 0; i < m_primes.size(); ++i) {
+      std::vector<t_mpz>& pw = m_shared[i];
+      pw.resize(top[i] + 1);
+      mpz_set_ui(pw[0].v, 1);
+      for (uint64_t j = 1; j <= top[i]; ++j) mpz_mul_ui(pw[j].v, pw[j - 1].v, m_primes[i].p);
+    }
+  }
+
   static constexpr size_t kMaxPrimes = 8;
   size_t primes() const { return m_primes.size(); }
   // The exponent of prime i in x (not zero).
@@ -468,8 +493,9 @@ class t_scaling {
     int64_t base = 0;            // the exponent of p in c_0^n / D^n
     int64_t step[kMaxVars] = {};  // in s of each level
   };
-  // prime i to the j, from the thread's own powers
+  // prime i to the j, from the shared powers or the thread's own
   const __mpz_struct* pow(t_work& w, size_t i, uint64_t j) const {
+    if (i < m_shared.size() && j < m_shared[i].size()) return m_shared[i][j].v;
     std::vector<t_mpz>& pows = w.pows[i];
     if (j >= pows.size()) pows.resize(j + 1);
     if (!mpz_sgn(pows[j].v)) mpz_ui_pow_ui(pows[j].v, m_primes[i].p, j);
@@ -477,10 +503,26 @@ class t_scaling {
   }
   std::vector<t_prime> m_primes;
   t_primestrip m_strip;  // the same primes
+  std::vector<std::vector<t_mpz>> m_shared;  // p^0, p^1, ... of each prime, read by every thread
   bool m_negative = false;
   bool m_flip[kMaxVars] = {};
   int m_nv = 0;
 };
+// What a thread making the result's numbers works in: the scaling's powers,
+// the reduction by the operand's common denominator to the n (when it has
+// one) and a number. A copy is one for another thread: the same reduction,
+// of its own.
+struct t_termwork {
+  t_scaling::t_work scaling;
+  std::optional<t_fracreduce> reduce;
+  t_mpz tmp;
+  t_termwork() = default;
+  t_termwork(const t_termwork& o) {
+    if (o.reduce) reduce.emplace(*o.reduce);
+  }
+  t_termwork& operator=(const t_termwork&) = delete;
+};
+
 // Where the exponents of x^n go in a packed word: the variables in the
 // context's order (the main one, discovery slot 0, first), each one's shift,
 // the bits in all, and the most terms the power can have (up to
@@ -653,29 +695,89 @@ bool linear(const std::vector<t_leaf>& leaves, const std::vector<t_mpz>& ints, c
 }
 
 // The walk over the counts of level l and below, from v at the counts so far
-// (sum s, the later ones zero), in the result's order: emit(ex, v, mine) for
-// each term (exponents by level; mine: v was made for this term alone, and
-// emit may take it); next(v, l, k, j) the number v k b_l / (j c_0), k the
-// power less the counts so far and j the new count of level l; drop(v) for
-// the other numbers made here once the walk is past them.
-template <class N, class NEXT, class EMIT, class DROP>
-void walk(const t_linear& lin, unsigned n, int l, uint64_t s, N v, int32_t* ex, NEXT& next, EMIT& emit, DROP& drop) {
+// (sum s, the later ones zero), in the result's order: emit(st, ex, v, mine)
+// for each term (exponents by level; mine: v was made for this term alone,
+// and emit may take it); next(v, l, k, j) the number v k b_l / (j c_0), k the
+// power less the counts so far and j the new count of level l; drop(st, v)
+// for the other numbers made here once the walk is past them. st is what the
+// walking thread works in.
+template <class N, class NEXT, class EMIT, class DROP, class ST>
+void walk(const t_linear& lin, unsigned n, int l, uint64_t s, N v, int32_t* ex, NEXT& next, EMIT& emit, DROP& drop,
+          ST& st) {
   const bool inner = l + 1 == lin.nv;
   for (uint64_t t = 0;; ++t) {
     ex[l] = (int32_t)(t * (uint64_t)lin.deg[l]);
     const bool last = s + t == n;
-    if (!inner) walk(lin, n, l + 1, s + t, v, ex, next, emit, drop);
+    if (!inner) walk(lin, n, l + 1, s + t, v, ex, next, emit, drop, st);
     N w = last ? v : next(v, l, n - s - t, t + 1);
-    if (inner) emit(ex, v, t > 0);
-    else if (t) drop(v);
+    if (inner) emit(st, ex, v, t > 0);
+    else if (t) drop(st, v);
     if (last) break;
     v = w;
   }
   ex[l] = 0;
 }
+
+// Word products a term of the walk costs per word of its number (a cell, a
+// node, a multiplication and a division), for the parallel threshold.
+constexpr uint64_t kWalkTermProducts = 16;
+
+// The walk of a base of two variables or more, row by row: row t holds the
+// terms of count t of level 0, the coefficient of x_0^(t d_0). The rows' first
+// numbers come from the walk along level 0 (c0 the first); each row is then
+// walked on its own into the builder of its thread, whose state make(alone)
+// gives (st.out a t_termbuilder of levels 1 on; alone: the caller's own, no
+// worker runs). par: the rows go to the workers in
+// pieces of about equal terms when their work (words words per term) passes
+// the parallel threshold; each number is made by one thread alone, the same
+// on any count of workers.
+template <class N, class NEXT, class EMIT, class DROP, class MAKE>
+coef walk_rows(t_cctx* ctx, t_variable* main, const t_linear& lin, unsigned n, N c0, bool par, uint64_t words,
+               NEXT& next, EMIT& emit, DROP& drop, MAKE& make) {
+  std::vector<N> first(n + 1);
+  first[0] = c0;
+  for (unsigned t = 0; t < n; ++t) first[t + 1] = next(first[t], 0, n - t, t + 1);
+  std::vector<coef> row(n + 1, coef_zero());
+  uint64_t R = 1;
+  auto rows = [&](int t0, int t1) {
+    auto st = make(R == 1);
+    int32_t ex[kMaxVars] = {0};
+    for (int t = t0; t < t1; ++t) {
+      ex[0] = (int32_t)((uint64_t)t * (uint64_t)lin.deg[0]);
+      walk(lin, n, 1, (uint64_t)t, first[t], ex, next, emit, drop, st);
+      drop(st, first[t]);
+      row[t] = st.out.finish();
+    }
+  };
+  // row t's terms: the counts of levels 1 on of sum at most n - t
+  const int m = lin.nv - 1;
+  std::vector<uint64_t> cum(n + 2, 0);
+  for (unsigned t = 0; t <= n; ++t) {
+    double c = 1;
+    for (int i = 1; i <= m; ++i) c = c * (double)(n - t + i) / i;
+    cum[t + 1] = cum[t] + (uint64_t)std::min(c, 1e12);
+  }
+  const int workers = par ? zlk_polytask_workers() : 1;
+  const uint64_t work = cum[n + 1] * words * kWalkTermProducts;
+  const uint64_t least = std::max<uint64_t>(1, flat_jobproducts());
+  if (workers > 1 && work > (uint64_t)g_zlk_polymul_parpairs)
+    R = std::min<uint64_t>({(uint64_t)n + 1, (uint64_t)kFlatRangesPerWorker * workers, work / least});
+  if (R > 1) {
+    struct t_body {
+      const decltype(rows)* f;
+      void run(t_cctx*, int t0, int t1) const { (*f)(t0, t1); }
+    } body{&rows};
+    zlk_run_ranges(ctx, body, (int)n + 1, cum.data(), (int)R);
+  } else {
+    rows(0, (int)n + 1);
+  }
+  std::vector<std::pair<int, coef>> terms;
+  for (unsigned t = 0; t <= n; ++t) terms.push_back({(int)((uint64_t)t * (uint64_t)lin.deg[0]), row[t]});
+  return flat_node(main, false, terms.begin(), terms.end());
+}
 }  // namespace
 
-bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n) {
+bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n, bool par) {
   t_flatvars vars;
   std::vector<t_leaf> leaves;
   t_powlayout L;
@@ -719,6 +821,8 @@ bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n) {
   }
   t_linear lin;
   const bool walks = !g_zlk_polypow_general && linear(leaves, ints, L, n, lin);
+  // words of the power's largest number, below the sum of the magnitudes to the n
+  const uint64_t topwords = (uint64_t)normbits(ints) * n / 64 + 1;
   // split by total degree
   const int m = topdegree(leaves, nv);
   std::vector<t_part> f = split(leaves, L, m, ints);
@@ -745,18 +849,40 @@ bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n) {
     while (pbits < 64 && ((uint64_t)leaves.size() >> pbits) != 0) ++pbits;
     words = (double)mpz_sizeinbase(norm.v, 2) * n <= 62 && fbits + wbits <= 62 && fbits + wbits + 62 + pbits <= 126;
   }
-  std::optional<t_fracreduce> reduce;
-  if (fractions && !scaled) reduce.emplace(den.v, n);
-  t_scaling::t_work work;
+  t_termwork own;  // (the calling thread's)
+  if (fractions && !scaled) own.reduce.emplace(den.v, n);
   // the result's number from the power's integer v (consumed) at ex
-  auto finish = [&](__mpz_struct* v, const int32_t* ex) {
-    if (scaled) return scaling.take(work, v, ex);
-    if (fractions) return reduce->take(v);
+  auto finish = [&](t_termwork& w, __mpz_struct* v, const int32_t* ex) {
+    if (scaled) return scaling.take(w.scaling, v, ex);
+    if (fractions) return w.reduce->take(v);
     return move2coef(*reinterpret_cast<__mpz_struct(*)[1]>(v));
   };
   if (walks) {
-    t_inorder result(vars, L);
-    int32_t ex[kMaxVars] = {0};
+    // each thread's state and builder: the rows' builders have levels 1 on,
+    // the one of a single variable its own
+    t_flatvars ordered;
+    int levels[kMaxVars];
+    ordered.n = nv;
+    for (int l = 0; l < nv; ++l) ordered.v[l] = vars.v[L.order[l]], levels[l] = l;
+    struct t_rowstate {
+      std::unique_ptr<t_termwork> mine;  // a worker's, beside the caller's
+      t_termwork* w;
+      t_termbuilder<coef> out;
+    };
+    auto make = [&](bool alone) {
+      std::unique_ptr<t_termwork> mine(alone ? nullptr : new t_termwork(own));
+      t_termwork* w = alone ? &own : mine.get();
+      return t_rowstate{std::move(mine), w, t_termbuilder<coef>(ordered, levels, nv, false)};
+    };
+    struct t_onestate {
+      t_termwork* w;
+      t_inorder out;
+    };
+    if (scaled) {
+      int64_t most[kMaxVars];
+      for (int l = 0; l < nv; ++l) most[l] = (int64_t)n * lin.deg[l];
+      scaling.share_powers(most);
+    }
     if (words) {
       int64_t c0 = 1;
       for (unsigned i = 0; i < n; ++i) c0 *= mpz_get_si(f0);
@@ -765,13 +891,20 @@ bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n) {
         const __int128 p = (__int128)v * (__int128)(k * lin.b[l]);
         return quotient(lin.flip[l] ? -p : p, j * lin.a);
       };
-      auto emit = [&](const int32_t* e, int64_t v, bool) {
-        if (!fractions) return result.add(e, intmp_ll2coef(v));
-        mpz_set_si(tmp.v, v);
-        result.add(e, finish(tmp.v, e));
+      auto emit = [&](auto& st, const int32_t* e, int64_t v, bool) {
+        if (!fractions) return st.out.add(e, intmp_ll2coef(v));
+        mpz_set_si(st.w->tmp.v, v);
+        st.out.add(e, finish(*st.w, st.w->tmp.v, e));
       };
-      auto drop = [](int64_t) {};
-      walk(lin, n, 0, 0, c0, ex, next, emit, drop);
+      auto drop = [](auto&, int64_t) {};
+      if (nv >= 2) {
+        *out = walk_rows(ctx, vars.v[0], lin, n, c0, par, 1, next, emit, drop, make);
+      } else {
+        t_onestate st{&own, t_inorder(vars, L)};
+        int32_t ex[kMaxVars] = {0};
+        walk(lin, n, 0, 0, c0, ex, next, emit, drop, st);
+        *out = st.out.finish();
+      }
     } else {
       // each number made in a cell of its own: integers go to the result as
       // they are, and the reductions of fractions take the cells made for
@@ -799,38 +932,42 @@ bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n) {
           r.val[i] = v.val[i] + scaling.valuation(i, k) + vb[l][i] - scaling.valuation(i, j) - va[i];
         return r;
       };
-      auto drop = [&](const t_num& v) {
+      auto drop = [&](auto&, const t_num& v) {
         if (!fractions) return;
         t_intmpcell p = reinterpret_cast<t_intmpcell>(const_cast<__mpz_struct*>(v.z));
         clear(p);
       };
-      auto reduce = [&](__mpz_struct* z, const int32_t* e, const t_num& v) {
-        return scaled ? scaling.take(work, z, e, v.val) : finish(z, e);
+      auto reduce = [&](t_termwork& w, __mpz_struct* z, const int32_t* e, const t_num& v) {
+        return scaled ? scaling.take(w.scaling, z, e, v.val) : finish(w, z, e);
       };
-      auto emit = [&](const int32_t* e, const t_num& v, bool mine) {
+      auto emit = [&](auto& st, const int32_t* e, const t_num& v, bool mine) {
         __mpz_struct* z = const_cast<__mpz_struct*>(v.z);
         if (!fractions) {
           t_intmpcell p = reinterpret_cast<t_intmpcell>(z);
-          return result.add(e, move2coef(p));
+          return st.out.add(e, move2coef(p));
         }
         if (!mine || zlk_mpz_ownlimb(z->_mp_d)) {
-          mpz_set(tmp.v, z);
-          result.add(e, reduce(tmp.v, e, v));
+          mpz_set(st.w->tmp.v, z);
+          st.out.add(e, reduce(*st.w, st.w->tmp.v, e, v));
         } else {
-          result.add(e, reduce(z, e, v));
+          st.out.add(e, reduce(*st.w, z, e, v));
         }
-        if (mine) drop(v);
+        if (mine) drop(st, v);
       };
       t_num c0{};
       __mpz_struct* z0 = zlk_mpzcell_alloc();
       mpz_pow_ui(z0, f0, n);
       c0.z = z0;
       for (size_t i = 0; i < np; ++i) c0.val[i] = n * scaling.valuation(i, lin.a);
-      if (nv == 1 && !fractions && lin.b[0] == lin.a) {
+      t_onestate st{&own, t_inorder(vars, L)};
+      if (nv >= 2) {
+        *out = walk_rows(ctx, vars.v[0], lin, n, c0, par, topwords, next, emit, drop, make);
+      } else if (!fractions && lin.b[0] == lin.a) {
         // (a + b x^d)^n with |b| = |a|: the second half mirrors the first,
         // c_(n-k) = c_k (b/a)^(n-2k), each a copy
         std::vector<const __mpz_struct*> half(n / 2 + 1);
         const bool odd = lin.flip[0] && n % 2;
+        int32_t ex[kMaxVars] = {0};
         for (unsigned k = 0; k <= n; ++k) {
           ex[0] = (int32_t)((uint64_t)k * (uint64_t)lin.deg[0]);
           __mpz_struct* z;
@@ -843,14 +980,16 @@ bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n) {
             if (odd) mpz_neg(z, z);
           }
           t_intmpcell p = reinterpret_cast<t_intmpcell>(z);
-          result.add(ex, move2coef(p));
+          st.out.add(ex, move2coef(p));
         }
+        *out = st.out.finish();
       } else {
-        walk(lin, n, 0, 0, c0, ex, next, emit, drop);
-        drop(c0);
+        int32_t ex[kMaxVars] = {0};
+        walk(lin, n, 0, 0, c0, ex, next, emit, drop, st);
+        drop(st, c0);
+        *out = st.out.finish();
       }
     }
-    *out = result.finish();
     g_zlk_polypow_recurrence = true;
     g_zlk_polypow_words = words;
     g_zlk_polypow_scaled = scaled;
@@ -893,10 +1032,10 @@ bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n) {
   }
 
   *out = assemble(vars, L, words ? cw.key : c.key, [&](size_t i, const int32_t* ex) {
-    if (!words) return finish(c.val[i].v, ex);  // (each number is read once)
+    if (!words) return finish(own, c.val[i].v, ex);  // (each number is read once)
     if (!fractions) return intmp_ll2coef(cw.val[i]);
     mpz_set_si(tmp.v, cw.val[i]);
-    return finish(tmp.v, ex);
+    return finish(own, tmp.v, ex);
   });
   g_zlk_polypow_recurrence = true;
   g_zlk_polypow_words = words;

@@ -9,8 +9,11 @@ class t_cctx;
 // x^n (n >= 2) into *out, in normal form and sparse, when x is a sparse
 // polynomial of at most 32 terms with a non-zero constant term, no
 // negative degree, and numbers that are GMP integers or fractions only; false,
-// with nothing done, for other operands (their powers take the products).
-bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n);
+// with nothing done, for other operands (their powers take the products). par
+// allows jobs: a base of one term per variable, of two variables or more,
+// shares the rows of its power among the workers when their work passes the
+// parallel threshold, with the same result on any count of workers.
+bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n, bool par = false);
 
 // The same for a polynomial of doubles whose terms but the constant one are
 // all of degree 1 (each number of the power a multinomial times powers of the

@@ -57,7 +57,8 @@ coef power_by_squaring(coef x, unsigned int n) {
     int keep = 1;
     mode_convert(ctx, &y, 0, 0, &keep);
     coef r;
-    const bool done = one == BH_INTMP ? zlk_polypow_exact(ctx, &r, y, n) : zlk_polypow_double(ctx, &r, y, n);
+    const bool done = one == BH_INTMP ? zlk_polypow_exact(ctx, &r, y, n, coef_cctx_couldbeparallel(ctx))
+                                      : zlk_polypow_double(ctx, &r, y, n);
     if (!keep) annulcoef(&y);
     if (done) {
       annulcoef(&x);

@@ -67,6 +67,36 @@ class FlatExact : public PolyTest {
     }
     return m;
   }
+  // c_0 + sum b_v x_v^d_v over nv variables drawn among the fixture's, d_v in
+  // [1, dmax], numbers of up to `bits` bits (c_0 of exactly that many) with
+  // random signs, over denominators drawn from den ("3 5 7"; "" none), c_0
+  // then 1/d: one at least.
+  t_zterms onetermpervariable(std::mt19937_64& g, int nv, int dmax, int bits, const char* den) {
+    std::uniform_int_distribution<int> deg(1, dmax);
+    std::vector<std::string> dens;
+    for (const char* p = den; *p;) {
+      char* end;
+      dens.push_back(std::to_string(strtoull(p, &end, 10)));
+      p = *end ? end + 1 : end;
+    }
+    auto value = [&](bool constant) {
+      const bool one = constant && !dens.empty();
+      std::string v = (g() & 1 ? "-" : "") + (one ? "1" : magnitude(g, constant ? bits : 1 + (int)(g() % bits)));
+      if (!dens.empty() && (constant || g() % 3)) v += "/" + dens[g() % dens.size()];
+      return v;
+    };
+    t_zterms m;
+    m[std::vector<int>(nvar(), 0)] = value(true);
+    std::vector<int> vs(nvar());
+    std::iota(vs.begin(), vs.end(), 0);
+    std::shuffle(vs.begin(), vs.end(), g);
+    for (int i = 0; i < nv; ++i) {
+      std::vector<int> e(nvar(), 0);
+      e[vs[i]] = deg(g);
+      m[e] = value(false);
+    }
+    return m;
+  }
   // "n" or "n/d" as a normalised GMP integer or fraction.
   static coef number(const std::string& v) {
     if (v.find('/') == std::string::npos) return intmp_strentierlong2coef(v.c_str());
@@ -847,32 +877,8 @@ TEST_F(FlatExact, PowersOfOneTermPerVariableWalkAsTheSums) {
       {2, 1, 2, "4294967311", 6, -1, 0},  // a prime beyond 2^32
   };
   for (const auto& k : cases) {
-    std::uniform_int_distribution<int> deg(1, k.dmax);
-    std::vector<std::string> dens;
-    for (const char* p = k.den; *p;) {
-      char* end;
-      dens.push_back(std::to_string(strtoull(p, &end, 10)));
-      p = *end ? end + 1 : end;
-    }
     for (int round = 0; round < 3; ++round) {
-      t_zterms m;
-      // (the constant term of the largest numbers, or 1/d when there are
-      // fractions: one at least)
-      auto value = [&](bool constant) {
-        const bool one = constant && !dens.empty();
-        std::string v = (g() & 1 ? "-" : "") + (one ? "1" : magnitude(g, constant ? k.bits : 1 + (int)(g() % k.bits)));
-        if (!dens.empty() && (constant || g() % 3)) v += "/" + dens[g() % dens.size()];
-        return v;
-      };
-      m[std::vector<int>(nvar(), 0)] = value(true);
-      std::vector<int> vs(nvar());
-      std::iota(vs.begin(), vs.end(), 0);
-      std::shuffle(vs.begin(), vs.end(), g);
-      for (int i = 0; i < k.nv; ++i) {
-        std::vector<int> e(nvar(), 0);
-        e[vs[i]] = deg(g);
-        m[e] = value(false);
-      }
+      const t_zterms m = onetermpervariable(g, k.nv, k.dmax, k.bits, k.den);
       const std::string what = std::to_string(k.nv) + " variables ^" + std::to_string(k.power) + " round " +
                                std::to_string(round);
       coef x = make(m), walked = coef_zero(), sums = coef_zero();
@@ -935,6 +941,79 @@ TEST_F(FlatExact, PowersOfOneTermPerVariableWalkAsTheSums) {
     ASSERT_TRUE(zlk_polypow_exact(&ctx, &got, x, 4)) << r.what;
     EXPECT_FALSE(g_zlk_polypow_walked) << r.what;
     annulcoef(&got), annulcoef(&x);
+  }
+  ctx.setModenum(mode);
+}
+
+// The rows of a walked power shared among the workers, however small the
+// power, give the terms of one thread: integers in words and beyond, fractions
+// scaled by variable and over a common denominator. At the usual threshold a
+// small power stays on the caller and a large one takes the workers.
+TEST_F(FlatExact, PowersWalkedByRowsOnTheWorkersGiveTheTermsOfOneThread) {
+  std::mt19937_64 g(4458);
+  const t_eModeNum mode = ctx.getModenum();
+  ctx.setModenum(NUMRATMP);
+  const int most = VELTA_getmaxavailablecpu();
+  auto shared = [&](const coef& x, unsigned n, const std::string& what) {
+    coef r = coef_zero();
+    const long before = g_zlk_polygroup_parallel.load();
+    EXPECT_TRUE(zlk_polypow_exact(&ctx, &r, x, n, true)) << what;
+    const bool posted = g_zlk_polygroup_parallel.load() > before;
+    EXPECT_TRUE(g_zlk_polypow_walked) << what;
+    EXPECT_EQ(normal(r), "") << what;
+    t_zterms got = zterms(r);
+    annulcoef(&r);
+    return std::make_pair(got, posted);
+  };
+  const struct {
+    int nv, dmax, bits;
+    const char* den;
+    unsigned power;
+  } cases[] = {
+      {2, 1, 1, "", 25},           // numbers in words
+      {2, 3, 3, "", 60},           // beyond a word
+      {4, 1, 2, "", 9},            // four variables
+      {3, 1, 2, "3 5 7", 24},      // fractions scaled by variable
+      {3, 2, 3, "2 9 25", 20},     // the same beyond a word, degrees to 2
+      {2, 1, 2, "4294967311", 8},  // over a common denominator
+  };
+  for (const auto& k : cases)
+    for (int round = 0; round < 2; ++round) {
+      const t_zterms m = onetermpervariable(g, k.nv, k.dmax, k.bits, k.den);
+      const std::string what = std::to_string(k.nv) + " variables ^" + std::to_string(k.power) + " over \"" +
+                               k.den + "\" round " + std::to_string(round);
+      coef x = make(m), one = coef_zero();
+      {
+        t_test_workers w(1);
+        ASSERT_TRUE(zlk_polypow_exact(&ctx, &one, x, k.power, true)) << what;
+      }
+      t_test_workers w(most);
+      t_par_always always;
+      const auto [got, posted] = shared(x, k.power, what);
+      if (most > 1) {
+        EXPECT_TRUE(posted) << what;
+      }
+      EXPECT_EQ(got, zterms(one)) << what;
+      annulcoef(&one), annulcoef(&x);
+    }
+  // the usual threshold (the terms of the large one are those above)
+  t_test_workers w(most);
+  typedef std::vector<int> E;
+  const struct {
+    const char* what;
+    t_zterms m;
+    unsigned power;
+    bool jobs;
+  } sizes[] = {
+      {"(1+x+y)^10", {{E{0, 0, 0, 0, 0}, "1"}, {E{1, 0, 0, 0, 0}, "1"}, {E{0, 1, 0, 0, 0}, "1"}}, 10, false},
+      {"(1+x/3+y/5)^200", {{E{0, 0, 0, 0, 0}, "1"}, {E{1, 0, 0, 0, 0}, "1/3"}, {E{0, 1, 0, 0, 0}, "1/5"}}, 200, true},
+  };
+  for (const auto& r : sizes) {
+    coef x = make(r.m);
+    const auto [got, posted] = shared(x, r.power, r.what);
+    EXPECT_EQ(posted, r.jobs && most > 1) << r.what;
+    EXPECT_EQ(got.size(), (r.power + 1) * (r.power + 2) / 2) << r.what;
+    annulcoef(&x);
   }
   ctx.setModenum(mode);
 }
