@@ -87,12 +87,14 @@ extern uint64_t g_zlk_polymul_flatbox;
 // of the product (tests set 1 to cut at every degree of the next variable).
 extern uint64_t g_zlk_polymul_flatpiece;
 
-// Freeing a series whose first three levels hold at least this many nodes goes
-// to the workers when more than one takes jobs; the count of such frees.
-// Below, one thread frees faster than waking the others: a series of 20,000
-// nodes with its numbers takes under a millisecond alone, more on the workers
-// of a loaded machine; one of 600,000 nodes takes a third of its time there.
-inline constexpr uint64_t ZLK_POLYFREE_PARNODES = 32768;
+// Freeing a series of at least this many nodes goes to the workers when more
+// than one takes jobs; the count of such frees. The nodes are judged from the
+// first two levels and the degrees of the lists below them, at most what they
+// hold (twice the 150,000 nodes of f*(f+1), f = (1+x+y+z+t)^20). Below, one
+// thread frees faster than waking the others: the 52,000 nodes of f*(f+1),
+// f = (1+x+y+z+t)^15, judged as 93,000, take 1 ms alone and up to 3 on the
+// workers of a loaded machine; 150,000 take 3.5 ms alone, 1 on 15 workers.
+inline constexpr uint64_t ZLK_POLYFREE_PARNODES = 131072;
 extern uint64_t g_zlk_polyfree_parnodes;
 extern std::atomic<uint64_t> g_zlk_polyfree_parallel;
 

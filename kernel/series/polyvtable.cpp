@@ -23,6 +23,7 @@
 #include <atomic>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 // Representation mode 2: series are sparse recursive polynomials.
 class t_modepoly : public t_mode {
@@ -73,55 +74,70 @@ static void delete_tree(coef* c) {
 }
 
 namespace {
-struct t_freejob : public t_polytask<t_freejob> {
-  terme* first;
-  const terme* end;
-  explicit t_freejob(t_cctx* parent) : t_polytask<t_freejob>(parent) {}
-  void runcctx(t_cctx*) { delete_coefs(first, end); }
-};
-
-// Nodes of the list r and of the lists below it down to depth levels, counted
-// up to limit.
-uint64_t count_nodes(const terme* r, int levels, uint64_t limit) {
-  uint64_t n = 0;
-  for (const terme* t = r; t && n < limit; t = t->next) {
-    ++n;
-    if (levels > 1 && t->c.flag == BH_POLY) n += count_nodes(coef2poly(t->c).getrootterm(), levels - 1, limit - n);
-  }
-  return n;
+// At most how many nodes lie below a term of the second level, read from
+// the degrees of its list and of the first list below that (a list of
+// degree d holds at most d + 1 terms of degrees 0 .. d), without walking
+// them: a walk of the lower levels waits on a node at a time, as long as a
+// third of the free itself.
+uint64_t nodes_below(const terme* u) {
+  if (u->c.flag != BH_POLY) return 0;
+  auto terms = [](const polynome& p) { return (uint64_t)std::clamp<int64_t>((int64_t)p.getdegreemax() + 1, 1, 1024); };
+  const polynome& p = coef2poly(u->c);
+  const terme* v = p.getrootterm();
+  return terms(p) * (1 + (v && v->c.flag == BH_POLY ? terms(coef2poly(v->c)) : 0));
 }
 
-// A series of many nodes is freed by the workers, each a run of its leading
-// terms, where more than one takes jobs: one thread alone walks millions of
-// nodes for tens of milliseconds. The size is judged from the nodes of the
-// first three levels; the runs hold about equal numbers of first- and
-// second-level nodes.
+// A run of terms of one list whose coefficients a job frees, of about a
+// sixty-fourth of the nodes of the least series freed by the workers.
+struct t_freerun {
+  terme* first;
+  const terme* end;
+};
+
+// A series of many nodes is freed by the workers where more than one takes
+// jobs: one thread alone walks millions of nodes for tens of milliseconds. The
+// jobs share runs of terms of the second level (of the first, for a series of
+// one level), weighed by the nodes below them, so that no heavy coefficient of
+// the first level holds up the end; the lists of the first two levels go
+// afterwards.
 bool delete_parallel(terme* r) {
-  if (!r || !r->next) return false;
+  if (!r) return false;
   t_cctx* ctx = t_cctx::getLocalCctx();
   if (!ctx) return false;
   const int workers = zlk_polytask_workers();
   if (workers < 2) return false;
-  if (count_nodes(r, 3, g_zlk_polyfree_parnodes) < g_zlk_polyfree_parnodes) return false;
-  const uint64_t n = count_nodes(r, 2, UINT64_MAX);
-  const uint64_t run = std::max<uint64_t>(1, n / (8 * (uint64_t)workers));
-  t_polygroup group(true);
-  terme* first = r;
-  uint64_t k = 0;
-  for (terme* t = r; t; t = t->next) {
-    ++k;
-    if (t->c.flag == BH_POLY)
-      for (const terme* u = coef2poly(t->c).getrootterm(); u; u = u->next) ++k;
-    if (k >= run || !t->next) {
-      t_freejob job(ctx);
-      job.first = first;
-      job.end = t->next;
-      group.add(job);
-      first = t->next;
-      k = 0;
+  bool deep = false;
+  for (const terme* t = r; t && !deep; t = t->next) deep = t->c.flag == BH_POLY;
+  std::vector<t_freerun> runs;
+  std::vector<uint64_t> cum(1, 0);
+  const uint64_t runnodes = std::max<uint64_t>(1, g_zlk_polyfree_parnodes / 64);
+  auto cut = [&](terme* first) {
+    uint64_t w = 0;
+    for (terme *a = first, *u = first; u; u = u->next) {
+      w += 1 + (deep ? nodes_below(u) : 0);
+      if (w >= runnodes || !u->next) {
+        runs.push_back({a, u->next});
+        cum.push_back(cum.back() + w);
+        a = u->next, w = 0;
+      }
     }
+  };
+  if (!deep) cut(r);
+  for (terme* t = r; deep && t; t = t->next)
+    if (t->c.flag == BH_POLY) cut(coef2poly(t->c).getrootterm());
+  if (cum.back() < g_zlk_polyfree_parnodes || runs.size() < 2) return false;
+  struct t_body {
+    const t_freerun* runs;
+    void run(t_cctx*, int k0, int k1) const {
+      for (int k = k0; k < k1; ++k) delete_coefs(runs[k].first, runs[k].end);
+    }
+  } body{runs.data()};
+  const int K = (int)runs.size();
+  zlk_run_ranges(ctx, body, K, cum.data(), std::min(K, 8 * workers));
+  for (terme* t = r; deep && t; t = t->next) {
+    if (t->c.flag == BH_POLY) zlk_termnode_free_chain(coef2poly(t->c).getrootterm());
+    else delete_coefs(t, t->next);
   }
-  group.finish();
   g_zlk_polyfree_parallel.fetch_add(1, std::memory_order_relaxed);
   return true;
 }

@@ -430,8 +430,8 @@ TEST_F(PolyMul, FlatKernel) {
 }
 
 // A large series is freed by the workers when more than one takes jobs, in
-// runs of its leading terms: every node goes (the leak checker sees any left)
-// and a copy made before is untouched.
+// runs of terms of its second level (its first, for one level): every node
+// goes (the leak checker sees any left) and a copy made before is untouched.
 TEST_F(PolyMul, LargeSeriesFreedByTheWorkers) {
   std::mt19937 g(21);
   const int all = VELTA_getmaxavailablecpu();
@@ -441,7 +441,8 @@ TEST_F(PolyMul, LargeSeriesFreedByTheWorkers) {
     int workers;
     bool parallel;
   } cases[] = {
-      {3000, 3, 30, 64, all, true},      // runs of a few leading terms
+      {3000, 3, 30, 64, all, true},      // runs of terms of the second level
+      {3000, 4, 12, 64, all, true},      // four levels, judged from the degrees
       {2000, 1, 5000, 64, all, true},    // one level: runs of the list itself
       {3000, 3, 30, 64, 1, false},       // one worker: freed here
       {40, 3, 30, 1000, all, false},     // small: freed here
