@@ -1,7 +1,6 @@
 #include "numeric/vecnum_vtable.h"
 #include "numeric/filenum.h"
 #include <sys/mman.h>
-#include <sys/uio.h>
 #include <unistd.h>
 #include <algorithm>
 #include <type_traits>
@@ -569,38 +568,29 @@ t_idcommon* convert_tozdbl(t_cctx*, t_idcommon* v, bool temporary) {
 }  // namespace
 
 namespace {
-// The table's whole pages become a private (copy-on-write) mapping of an
-// anonymous memory file that holds the table of defaults, written to the file
-// without being mapped: the table then costs the pages that the vector kinds
-// write, not its megabyte. The records of the last, partial page are set by
-// hand. False when that cannot be set up, before any record was touched.
+// Every record becomes a private (copy-on-write) mapping of one default record
+// held in an anonymous memory file: the table then costs the pages that the
+// vector kinds write, not its megabyte, and the file holds one record, not 64.
+// False when that cannot be set up, before any record was touched.
 bool map_default_table() {
   const long page = sysconf(_SC_PAGESIZE);
-  constexpr size_t size = sizeof(g_zlk_vecnum_vtable);
-  if (page <= 0 || reinterpret_cast<uintptr_t>(g_zlk_vecnum_vtable) % size_t(page)) return false;
-  const size_t mapped = size / size_t(page) * size_t(page);
+  constexpr size_t size = sizeof(t_vecnum_vtable);
+  if (page <= 0 || size % size_t(page) != 0 || reinterpret_cast<uintptr_t>(g_zlk_vecnum_vtable) % size_t(page))
+    return false;
   const int fd = memfd_create("zelk-vecnum-defaults", MFD_CLOEXEC);
   if (fd < 0) return false;
   auto* record = zlk_new<t_vecnum_vtable>();
-  bool ok = ftruncate(fd, off_t(mapped)) == 0;
-  if (ok) {
-    // one write of the default record again and again
-    set_defaults(*record);
-    iovec parts[ZLK_VECNUM_NBKIND];
-    int n = 0;
-    for (size_t at = 0; at < mapped; at += sizeof(t_vecnum_vtable))
-      parts[n++] = {record, std::min(sizeof(t_vecnum_vtable), mapped - at)};
-    ok = pwritev(fd, parts, n, 0) == ssize_t(mapped);
-  }
+  set_defaults(*record);
+  const bool ok = ftruncate(fd, off_t(size)) == 0 && pwrite(fd, record, size, 0) == ssize_t(size);
   delete record;
   if (!ok) {
     close(fd);
     return false;
   }
-  if (mmap(g_zlk_vecnum_vtable, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, 0) == MAP_FAILED)
-    zlk_nomemory(mapped, "vecnum_vtable_init");
+  for (t_vecnum_vtable& r : g_zlk_vecnum_vtable)
+    if (mmap(&r, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, 0) == MAP_FAILED)
+      zlk_nomemory(size, "vecnum_vtable_init");
   close(fd);
-  for (size_t k = mapped / sizeof(t_vecnum_vtable); k < ZLK_VECNUM_NBKIND; ++k) set_defaults(g_zlk_vecnum_vtable[k]);
   return true;
 }
 }  // namespace

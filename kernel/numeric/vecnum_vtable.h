@@ -4,6 +4,7 @@
 // vector kind, and the conversions between numeric modes (record = target kind,
 // index = source kind). Filled at start-up, read without locks afterwards.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include "coef/coef_numtypes.h"
@@ -61,7 +62,9 @@ typedef bool (*t_vn_polgrid)(t_cctx*, t_polevalsingle* e, const t_vectorptr<t_ve
 typedef bool (*t_vn_polgridsparse)(t_cctx*, t_polevalsingle* e, const t_vectorptr<t_vecnum*>& grid,
                                    const t_basicvector<bool>& mask, t_vecnum* result);
 
-struct t_vecnum_vtable {
+// Page-aligned and a whole number of pages, so that every record can start as a
+// copy-on-write view of one shared default record (see vecnum_vtable_init).
+struct alignas(4096) t_vecnum_vtable {
   t_vn_new new_vecnum;
   t_vn_init init_vnumr;
   t_vn_opcoef add_coef[ZLK_VECNUM_NBCOEFKIND];
@@ -101,7 +104,7 @@ struct t_vecnum_vtable {
   t_vn_polgrid poleval_evalgrid;
   t_vn_polgridsparse poleval_evalgridsparse;
 };
-static_assert(sizeof(t_vecnum_vtable) == 2004 * sizeof(void*), "a record holds 2004 entries");
+static_assert(offsetof(t_vecnum_vtable, poleval_evalgridsparse) == 2003 * sizeof(void*), "a record holds 2004 entries");
 
 extern t_vecnum_vtable g_zlk_vecnum_vtable[ZLK_VECNUM_NBKIND];
 extern "C" t_vecnum_vtable* zlk_vecnum_getvtable();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 #include "numeric/tableau.h"
 #include "numeric/vecnum_testing.h"
@@ -188,19 +189,35 @@ TEST_F(VecnumVtable, ConversionsBetweenTheMachineModes) {
 }
 
 TEST_F(VecnumVtable, DefaultsAScriptReachesAreRunTimeErrors) {
-  // the records of kinds not built yet: a vector of no registered kind reads as
-  // no conversion, and arithmetic entries take the operators' numbers
-  const int unused = 40;
-  t_vecnumdbl v(nullptr, 2);
-  const t_vecnum_vtable& r = g_zlk_vecnum_vtable[unused];
-  EXPECT_TRUE(raises(582, [&] { EXPECT_EQ(r.modenum_convertcopy[IDF_VECDBL](&v), nullptr); }));
-  EXPECT_TRUE(raises(205, [&] { r.add_coef[BH_DBL](&v, &v, doublcoef(1)); }));
-  EXPECT_TRUE(raises(204, [&] { r.coef_sub[BH_DBL](&v, doublcoef(1), &v); }));
-  EXPECT_TRUE(raises(208, [&] { r.pow_coef[BH_DBL](&v, &v, doublcoef(1)); }));
-  EXPECT_TRUE(raises(485, [&] { r.sum_normal(&v); }));
-  EXPECT_TRUE(raises(485, [&] { EXPECT_EQ(r.init_vnumr(doublcoef(0), doublcoef(1), doublcoef(1)), nullptr); }));
-  t_vecnumdbl* owned = vec({1});
-  EXPECT_TRUE(raises(485, [&] { EXPECT_EQ(r.expi(owned, 1), nullptr); }));  // released
+  // the records of kinds not built yet, the last one too: a vector of no
+  // registered kind reads as no conversion, and arithmetic entries take the
+  // operators' numbers
+  for (const int unused : {40, int(ZLK_VECNUM_NBKIND) - 1}) {
+    t_vecnumdbl v(nullptr, 2);
+    const t_vecnum_vtable& r = g_zlk_vecnum_vtable[unused];
+    EXPECT_TRUE(raises(582, [&] { EXPECT_EQ(r.modenum_convertcopy[IDF_VECDBL](&v), nullptr); }));
+    EXPECT_TRUE(raises(205, [&] { r.add_coef[BH_DBL](&v, &v, doublcoef(1)); }));
+    EXPECT_TRUE(raises(204, [&] { r.coef_sub[BH_DBL](&v, doublcoef(1), &v); }));
+    EXPECT_TRUE(raises(208, [&] { r.pow_coef[BH_DBL](&v, &v, doublcoef(1)); }));
+    EXPECT_TRUE(raises(485, [&] { r.sum_normal(&v); }));
+    EXPECT_TRUE(raises(485, [&] { EXPECT_EQ(r.init_vnumr(doublcoef(0), doublcoef(1), doublcoef(1)), nullptr); }));
+    t_vecnumdbl* owned = vec({1});
+    EXPECT_TRUE(raises(485, [&] { EXPECT_EQ(r.expi(owned, 1), nullptr); }));  // released
+  }
+}
+
+// The unbuilt records start as one record of defaults, yet each is its own: a
+// write into one shows in no other.
+TEST_F(VecnumVtable, UnbuiltRecordsAreCopiesOfTheDefaults) {
+  t_vecnum_vtable* t = g_zlk_vecnum_vtable;
+  const int last = ZLK_VECNUM_NBKIND - 1;
+  for (int k : {41, last}) EXPECT_EQ(memcmp(&t[k], &t[40], sizeof t[40]), 0) << k;
+  const auto dflt = t[40].sum_normal;
+  ASSERT_NE(t[IDF_VECDBL].sum_normal, dflt);
+  t[40].sum_normal = t[IDF_VECDBL].sum_normal;
+  EXPECT_EQ(t[41].sum_normal, dflt);
+  EXPECT_EQ(t[last].sum_normal, dflt);
+  t[40].sum_normal = dflt;
 }
 
 TEST_F(VecnumVtable, UnfilledCreationIsAnInternalError) {
