@@ -16,6 +16,7 @@
 #include "blocks/hcoef_elemkernels.h"
 #include "blocks/hmul.h"
 #include "blocks/hterme.h"
+#include "blocks/kindtriple_table.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "coef/coefvtable_default.h"
@@ -26,34 +27,22 @@
 #include "series/polynome.h"
 
 namespace {
-constexpr int K = ZLK_COEF_NKIND;
 // [first element kind][second][result]
-t_cfmul2bloc_fn s_cfmul2bloc_table_proc[K * K * K];
-// The table is 16 MB of zeros a fresh process never touches: emptied only
-// once something was stored.
-bool s_filled = false;
-size_t cell(int a, int b, int r) { return ((size_t)a * K + (size_t)b) * K + (size_t)r; }
-bool kind_ok(int k) { return k >= 0 && k < K; }
-
+t_kindtriple_table<t_cfmul2bloc_fn> s_cfmul2bloc_table;
+bool kind_ok(int k) { return t_kindtriple_table<t_cfmul2bloc_fn>::kind_ok(k); }
 coef nan_coef() { return doublcoef(NAN); }
 void drop(coef* c, int keep) {
   if (!keep) coef_setzero(*c);
 }
 }  // namespace
 
-void cf_mul2bloc_init() {
-  if (s_filled) memset(s_cfmul2bloc_table_proc, 0, sizeof s_cfmul2bloc_table_proc);
-  s_filled = false;
-}
+void cf_mul2bloc_init() { s_cfmul2bloc_table.clear(); }
 void cfmul2bloc_register(int a, int b, int r, t_cfmul2bloc_fn kernel) {
-  if (!kind_ok(a) || !kind_ok(b) || !kind_ok(r)) zlk_iceerror(1112, "cfmul2bloc_register", a, b, r);
-  s_cfmul2bloc_table_proc[cell(a, b, r)] = kernel;
-  s_filled = true;
+  if (!kind_ok(a) || !kind_ok(b) || !kind_ok(r))
+    zlk_iceerror(1112, "cfmul2bloc_register", a, b, r);
+  s_cfmul2bloc_table.set(a, b, r, kernel);
 }
-t_cfmul2bloc_fn cfmul2bloc_get(int a, int b, int r) {
-  if (!kind_ok(a) || !kind_ok(b) || !kind_ok(r)) return nullptr;
-  return s_cfmul2bloc_table_proc[cell(a, b, r)];
-}
+t_cfmul2bloc_fn cfmul2bloc_get(int a, int b, int r) { return s_cfmul2bloc_table.get(a, b, r); }
 
 template <int KR>
 void zlk_cf_init_overload_reel() {

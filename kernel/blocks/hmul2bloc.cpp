@@ -3,38 +3,27 @@
 #include "blocks/blocks_startup.h"
 #include "blocks/homoginfo.h"
 #include "blocks/hterme.h"
+#include "blocks/kindtriple_table.h"
 #include "coef/coefvtable.h"
 #include "coef/coefvtable_default.h"
 #include "runtime/zlk_error.h"
 
 namespace {
-constexpr int K = ZLK_COEF_NKIND;
 // [first kind][second kind][result kind]
-t_HDALmul2bloc_fn nc_s_HDALmul2bloc_table_proc[K * K * K];
-// Whether a cell was ever filled: the table is 16 MB of zeros that a fresh
-// process never touches, and emptying it anyway would make every page of it
-// resident at start-up.
-bool g_filled = false;
-size_t cell(int k1, int k2, int kd) { return (size_t)k1 * K * K + (size_t)k2 * K + (size_t)kd; }
-bool kind_ok(int k) { return k >= 0 && k < K; }
+t_kindtriple_table<t_HDALmul2bloc_fn> s_HDALmul2bloc_table;
+bool kind_ok(int k) { return t_kindtriple_table<t_HDALmul2bloc_fn>::kind_ok(k); }
 }  // namespace
 
-void nc_Hmul2bloc_init() {
-  if (g_filled) memset(nc_s_HDALmul2bloc_table_proc, 0, sizeof nc_s_HDALmul2bloc_table_proc);
-  g_filled = false;
-}
+void nc_Hmul2bloc_init() { s_HDALmul2bloc_table.clear(); }
 void HDALmul2bloc_init() { nc_Hmul2bloc_init(); }
 
 void HDALmul2bloc_register(int k1, int k2, int kd, t_HDALmul2bloc_fn kernel) {
-  if (!kind_ok(k1) || !kind_ok(k2) || !kind_ok(kd)) zlk_iceerror(1112, "HDALmul2bloc_register", k1, k2, kd);
-  nc_s_HDALmul2bloc_table_proc[cell(k1, k2, kd)] = kernel;
-  g_filled = true;
+  if (!kind_ok(k1) || !kind_ok(k2) || !kind_ok(kd))
+    zlk_iceerror(1112, "HDALmul2bloc_register", k1, k2, kd);
+  s_HDALmul2bloc_table.set(k1, k2, kd, kernel);
 }
 
-t_HDALmul2bloc_fn HDALmul2bloc_get(int k1, int k2, int kd) {
-  if (!kind_ok(k1) || !kind_ok(k2) || !kind_ok(kd)) return nullptr;
-  return nc_s_HDALmul2bloc_table_proc[cell(k1, k2, kd)];
-}
+t_HDALmul2bloc_fn HDALmul2bloc_get(int k1, int k2, int kd) { return s_HDALmul2bloc_table.get(k1, k2, kd); }
 
 bool HDALmul2bloc(Hcoef* r, const Hcoef* x, const Hcoef* y, const HMulTable* table) {
   const int exchanged = y->kind < x->kind ? 1 : 0;
