@@ -515,9 +515,14 @@ bool flat_run(t_cctx* ctx, M& mul, const F& P, const F& Q, const t_layout& L, bo
     return (uint64_t)(P.start[mul.pairs[k].bp + 1] - P.start[mul.pairs[k].bp]) *
            (Q.start[mul.pairs[k].bq + 1] - Q.start[mul.pairs[k].bq]);
   };
-  uint64_t span = 0, products = 0;
+  // a degree of the main variable ends where the keys reach the next multiple
+  // of its stride: one division a degree, not one a pair
+  uint64_t span = 0, products = 0, degreeend = 0;
   for (uint32_t k = 0, a = 0; k < mul.pairs.size(); ++k) {
-    if (!k || mul.pairs[k].key / L.cstride[0] != mul.pairs[k - 1].key / L.cstride[0]) mul.groups.push_back(k);
+    if (!k || mul.pairs[k].key >= degreeend) {
+      mul.groups.push_back(k);
+      degreeend = (mul.pairs[k].key / L.cstride[0] + 1) * L.cstride[0];
+    }
     if (mul.pairs[k].key != mul.pairs[a].key) a = k;
     products += work(k);
     if (k + 1 == mul.pairs.size() || mul.pairs[k + 1].key != mul.pairs[a].key) {
