@@ -744,9 +744,12 @@ bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b
   // long enough; the word and double of t_accwd are cheaper in memory, and a
   // one-word sum is added in memory as fast as the short runs of sparse
   // operands sum it in registers (runs of 3.5 terms took a third longer).
-  const t_runs RP(*M.P), RQ(*M.Q);
-  const double runs = (double)na / (RP.at.size() - 1) * ((double)nb / (RQ.at.size() - 1));
-  if (!M.PW && runs >= (words == 1 && !wide ? 64.0 : 4.0)) M.RP = &RP, M.RQ = &RQ;
+  std::optional<t_runs> RP, RQ;
+  if (!M.PW) {
+    RP.emplace(*M.P), RQ.emplace(*M.Q);
+    const double runs = (double)na / (RP->at.size() - 1) * ((double)nb / (RQ->at.size() - 1));
+    if (runs >= (words == 1 && !wide ? 64.0 : 4.0)) M.RP = &*RP, M.RQ = &*RQ;
+  }
   std::optional<t_fracreduce> reduce;
   if (mpz_cmp_ui(den, 1) != 0) {
     reduce.emplace(den, 1);
