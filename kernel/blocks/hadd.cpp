@@ -174,6 +174,12 @@ Hterme* Haddtermecst(Hterme* s, coef* c, int keep, bool* failed) {
     bool ok;
     if (b0.kind == 0) {
       // an empty degree-0 block inside the range: one element of c's kind
+      if (!HDALkind_ready(c->flag, "+")) {
+        dropcoef(c, keep);
+        hfree_terme(s);
+        if (failed) *failed = true;
+        return nullptr;
+      }
       b0 = Hcoef_cree(1, c->flag, eBHTypeCompact_NO);
       coef v = takecoef(c, keep);
       ok = Hbloc_affectcoef(&b0, 0, &v);
@@ -188,6 +194,12 @@ Hterme* Haddtermecst(Hterme* s, coef* c, int keep, bool* failed) {
       return nullptr;
     }
     return Hterme_supzero(s);
+  }
+  if (!HDALkind_ready(c->flag, "+")) {
+    dropcoef(c, keep);
+    hfree_terme(s);
+    if (failed) *failed = true;
+    return nullptr;
   }
   Hcoef b0 = Hcoef_cree(1, c->flag, eBHTypeCompact_NO);
   coef v = takecoef(c, keep);

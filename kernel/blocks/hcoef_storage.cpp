@@ -2,7 +2,15 @@
 #include <cstring>
 #include "blocks/hcoef_elements.h"
 #include "coef/coefvtable.h"
+#include "coef/coefvtable_default.h"
 #include "runtime/zlk_error.h"
+
+bool HDALkind_ready(int kind, const char* op) {
+  const t_coef_vtable& r = coef_kindrec(kind);
+  if (r.memcalloc != coefvtable_default_memcalloc) return true;
+  zlk_runerror(516, op, r.name);
+  return false;
+}
 
 void* HDALcallocC(int count, int kind) {
   if (kind == 0) return nullptr;

@@ -19,6 +19,9 @@
 #include "runtime/zlk_os.h"
 
 // ---- element arrays, through the kind's record (nothing for kind 0) ----
+// Whether blocks hold elements of the kind; false after run-time error 516
+// naming op and the kind (a fraction or a series of another form).
+bool HDALkind_ready(int kind, const char* op);
 void* HDALcallocC(int count, int kind);
 void HDALfreeC(void* data, int count, int kind);
 

@@ -126,6 +126,10 @@ coef shifted(coef q, const Hpoly& model, const t_variable* v, int m) {
   if (zlk_iszero(q)) return q;
   coef h = q;
   if (q.flag != BH_HOMOG) {
+    if (!HDALkind_ready(q.flag, "/")) {
+      annulcoef(&q);
+      return coef_zero();
+    }
     Hterme* s = Hterme_create(0, 0);
     Hterme_at(s, 0) = Hcoef_cree(1, q.flag, eBHTypeCompact_NO);
     if (!Hbloc_affectcoef(&Hterme_at(s, 0), 0, &q)) {

@@ -73,7 +73,13 @@ struct t_homogsave {
     }
     if (rank < 0) zlk_iceerror(1011, "saveHcoef_cmn", (int)d);
     Hcoef& b = blocks[d];
-    if (b.kind == 0) b = Hcoef_cree(n, c.flag, eBHTypeCompact_NO);
+    if (b.kind == 0) {
+      if (!HDALkind_ready(c.flag, "homogene")) {
+        failed = true;
+        return;
+      }
+      b = Hcoef_cree(n, c.flag, eBHTypeCompact_NO);
+    }
     // the elements are zeros: adding the number stores it, the block taking
     // the kind that holds both when they differ
     if (!Haddbloccst(&b, rank, &c)) {
