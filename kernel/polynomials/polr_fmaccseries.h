@@ -203,8 +203,8 @@ void polr_fmacctr_polr_series_coef(t_cctx* ctx, coef* dest, coef& x, int keepx, 
 }
 
 // ---- sparse: numeric factors into a polynome ----
-// dest += c*x over dest's variable: each nonzero product added into the node
-// of its degree, a new node taking a copy of it; zero nodes dropped at the end.
+// dest += c*x over dest's variable: a copy of each nonzero product added into
+// the node of its degree or put in a new one; zero nodes dropped at the end.
 template <class P, class X>
 void poly_fmaccnotr_cst_polr_same(t_cctx* ctx, polynome& d, const X& c, const P& x, int) {
   typedef std::remove_cvref_t<decltype(x.getrootterm()->c)> T;
@@ -217,13 +217,11 @@ void poly_fmaccnotr_cst_polr_same(t_cctx* ctx, polynome& d, const X& c, const P&
     if (zlk_iszero(p)) continue;
     bool found;
     hint = polrs_term_resize(d.getprootterm(), s->deg, hint, found);
-    if (found) {
-      coef t = polr_bridge_detail::num2coef(p, false);
-      hint->c = coef_rec(hint->c).add[(unsigned char)t.flag](ctx, &hint->c, 0, &t, 0, 0);
-      allocate(p);
-    } else {
-      hint->c = polr_bridge_detail::num2coef(p, true);
-    }
+    // a copy either way: a handed-over number leaves some kinds' product
+    // still holding limbs, others' emptied, and p is reused
+    coef t = polr_bridge_detail::num2coef(p, true);
+    if (found) hint->c = coef_rec(hint->c).add[(unsigned char)t.flag](ctx, &hint->c, 0, &t, 0, 0);
+    else hint->c = t;
   }
   clear(p);
   d.remove0();

@@ -23,3 +23,10 @@ _mode = POLYV$
 q = 1 + z^2$
 h*q;
 q;
+// exact numbers: a leaf's multiple added into a node that already holds a
+// sparse leaf of a later variable (each product's number kept once)
+_modenum = NUMRATMP$
+j + k$
+f = l + k/m + k*l/m$
+f*(3+k) - (3+k)*f;
+f*(3+k);
