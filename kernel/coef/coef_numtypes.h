@@ -66,30 +66,35 @@ static_assert(sizeof(zrat) == 32 && sizeof(zquad) == 16 && sizeof(t_dbiasinterva
               sizeof(t_dcbiasinterval) == 32 && sizeof(t_zintmp) == 32 && sizeof(t_zratmp) == 64,
               "heap cell sizes of the number kinds");
 
-// The cell of a GMP integer coefficient is a small block holding GMP's record
-// and one limb of its own: a value that fits a machine word needs no other
-// block, a larger one takes its limbs from GMP's memory functions, which grow
-// them out of the own limb. The own limb lies 8 bytes past a 16-byte boundary,
-// where no allocated block ever starts, so that those functions know it from
-// its address and never free it. Cells are made and freed only through the
-// two functions below.
+// The cell of a GMP integer coefficient is a block of 24 bytes holding GMP's
+// record and one limb of its own: a value that fits a machine word needs no
+// other block, a larger one takes its limbs from GMP's memory functions, which
+// grow them out of the own limb. Cells come from blocks of their own, so that
+// those functions know an own limb from its address (zlk_cellblock_holds) and
+// never free it. Cells are made and freed only through the two functions below.
 struct t_mpzcell {
   __mpz_struct z;
-  mp_limb_t unused;
   mp_limb_t limb;
 };
-static_assert(sizeof(t_mpzcell) == 32 && offsetof(t_mpzcell, limb) == 24, "own limb of an integer cell");
-// Whether a limb array is the own limb of an integer cell.
-inline bool zlk_mpz_ownlimb(const void* d) { return ((uintptr_t)d & 15) == 8; }
+static_assert(sizeof(t_mpzcell) == ZLK_CELLBLOCK_SIZE && offsetof(t_mpzcell, limb) == 16,
+              "own limb of an integer cell");
+// Whether the limbs of the record z are the own limb of an integer cell (its
+// own cell's or, after a swap, another's).
+inline bool zlk_mpz_ownlimb(const __mpz_struct* z) { return z->_mp_alloc == 1 && zlk_cellblock_holds(z->_mp_d); }
+// Whether the record of a cell holds its value in the cell's own limb; when
+// not, its limbs are GMP's to free (another cell's limb is known there).
+inline bool zlk_mpzcell_inown(const __mpz_struct* cell) {
+  return cell->_mp_d == &reinterpret_cast<const t_mpzcell*>(cell)->limb;
+}
 // A new cell holding 0, its record live on the own limb.
 inline __mpz_struct* zlk_mpzcell_alloc() {
-  auto* c = static_cast<t_mpzcell*>(zlk_smallblock_alloc(sizeof(t_mpzcell)));
+  auto* c = static_cast<t_mpzcell*>(zlk_cellblock_alloc());
   c->z._mp_alloc = 1;
   c->z._mp_size = 0;
   c->z._mp_d = &c->limb;
   return &c->z;
 }
-inline void zlk_mpzcell_free(void* p) { zlk_smallblock_free(p, sizeof(t_mpzcell)); }
+inline void zlk_mpzcell_free(void* p) { zlk_cellblock_free(p); }
 // The cell of a GMP rational coefficient, a small block of its own size, made
 // and freed only through these two; its record is left to the caller.
 static_assert(sizeof(__mpq_struct) <= ZLK_SMALLBLOCK_MAX, "rational cell in a small block");

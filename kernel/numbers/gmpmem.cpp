@@ -9,6 +9,8 @@
 
 namespace {
 bool small(size_t n) { return n <= ZLK_SMALLBLOCK_MAX; }
+// A block of one limb is a small block or the own limb of an integer cell.
+bool ownlimb(const void* p, size_t n) { return n == sizeof(mp_limb_t) && zlk_cellblock_holds(p); }
 bool g_installed = false;
 }  // namespace
 
@@ -18,13 +20,13 @@ void* zlk_gmpmem_alloc(size_t n) {
 }
 
 void zlk_gmpmem_free(void* p, size_t n) {
-  if (zlk_mpz_ownlimb(p)) return;  // part of its integer cell
+  if (ownlimb(p, n)) return;  // part of its integer cell
   if (small(n)) zlk_smallblock_free(p, n);
   else free(p);
 }
 
 void* zlk_gmpmem_realloc(void* p, size_t oldn, size_t n) {
-  if (zlk_mpz_ownlimb(p)) {
+  if (ownlimb(p, oldn)) {
     // a number outgrowing its cell's own limb: the limb stays with the cell
     if (n <= sizeof(mp_limb_t)) return p;
     void* q = zlk_gmpmem_alloc(n);

@@ -3,7 +3,7 @@
 // per-thread blocks of two sizes (16 and 32 bytes) instead of the C heap;
 // larger ones stay on the heap. GMP gives the size of every block it frees or
 // grows, so the size alone says where a block came from. The own limb of an
-// integer cell (coef_numtypes.h) is known by its address: it is never freed,
+// integer cell (coef_numtypes.h) is known by its block: it is never freed,
 // and a number outgrowing it moves to a block of its own.
 //
 // The functions are GMP's memory functions from the moment the kernel is

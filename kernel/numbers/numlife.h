@@ -192,7 +192,7 @@ inline void clear(t_intfpmp& x) {
   intfpmp_invalid(x);
 }
 inline void clear(t_intmpcell& p) {
-  if (!zlk_mpz_ownlimb((*p)->_mp_d)) clear(*p);
+  if (!zlk_mpzcell_inown(*p)) clear(*p);
   zlk_mpzcell_free(p);
 }
 inline void clear(t_ratmpcell& p) {
@@ -222,7 +222,7 @@ inline void clear(coef& c) { annulcoef(&c); }
 // ---- move ----
 // The own limb of an integer cell stays with its cell: its value is copied.
 inline void move(__mpz_struct* d, __mpz_struct* s) {
-  if (zlk_mpz_ownlimb(s->_mp_d))
+  if (zlk_mpz_ownlimb(s))
     mpz_init_set(d, s);
   else
     mpz_swap(d, s);

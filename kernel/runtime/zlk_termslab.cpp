@@ -28,8 +28,9 @@ bool g_zlk_termslab_hugepages = true;
 struct t_termslab::t_blockhead {
   std::atomic<int64_t> live;
   t_blockhead* next;  // in the spare list
+  const t_termslab* slab;  // the slab the block belongs to, for life
 };
-static_assert(sizeof(void*) + sizeof(std::atomic<int64_t>) <= t_termslab::kHeader, "block header");
+static_assert(sizeof(t_termslab::t_blockhead) <= t_termslab::kHeader, "block header");
 
 struct t_termslab::t_local {
   char* cur = nullptr;  // next node to cut, and the end of the block's nodes
@@ -81,9 +82,11 @@ t_termslab::t_termslab(size_t nodesize)
 // every allocation and free.
 inline t_termslab::t_local& t_termslab::local() { return tl_local[m_index]; }
 
-static inline t_termslab::t_blockhead* blockof(void* p) {
+static inline t_termslab::t_blockhead* blockof(const void* p) {
   return reinterpret_cast<t_termslab::t_blockhead*>(reinterpret_cast<uintptr_t>(p) & ~(uintptr_t)(t_termslab::kBlock - 1));
 }
+
+bool t_termslab::holds(const void* p) const { return blockof(p)->slab == this; }
 
 inline void t_termslab::count_gone(t_local& L, void* p) {
   // Nodes freed in a row mostly share a block: counted in it once per run.
@@ -276,6 +279,7 @@ t_termslab::t_blockhead* t_termslab::take_block(bool first) {
   new (b) t_blockhead;
   b->live.store(kBias, std::memory_order_relaxed);
   b->next = nullptr;
+  b->slab = this;
   return b;
 }
 
@@ -356,14 +360,27 @@ void t_termslab::return_blocks() {
 }
 
 #ifdef ZLK_TERMS_FROM_HEAP
-static constexpr size_t kSmallShift = 16;
+// Small blocks start on 16 bytes, cells 8 bytes past: the word at offset 16
+// of a cell is known from its address, as it is known from its block in the
+// slabs.
+static constexpr size_t kSmallShift = 16, kCellShift = 8;
+static void* aligned_block(size_t n) {
+  void* p = aligned_alloc(16, n);
+  if (!p) zlk_nomemory(n, "fballoc_alloc");
+  return p;
+}
 void* zlk_smallblock_alloc(size_t n) {
   // the whole size of the block's slab, which callers may use
-  return static_cast<char*>(zlk_malloc((n <= 16 ? 16 : 32) + kSmallShift, "fballoc_alloc")) + kSmallShift;
+  return static_cast<char*>(aligned_block((n <= 16 ? 16 : 32) + kSmallShift)) + kSmallShift;
 }
 void zlk_smallblock_free(void* p, size_t) {
   if (p) ::free(static_cast<char*>(p) - kSmallShift);
 }
+void* zlk_cellblock_alloc() { return static_cast<char*>(aligned_block(ZLK_CELLBLOCK_SIZE + kCellShift)) + kCellShift; }
+void zlk_cellblock_free(void* p) {
+  if (p) ::free(static_cast<char*>(p) - kCellShift);
+}
+bool zlk_cellblock_holds(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 15) == kCellShift; }
 void* zlk_termnode_alloc() {
   void* p = zlk_malloc(ZLK_TERMNODE_SIZE, "fballoc_alloc");
   return p;
@@ -382,20 +399,39 @@ namespace {
 // caller (the numbers' memory functions); never destroyed, like the nodes'.
 std::atomic<t_termslab*> g_small16{nullptr};
 t_termslab* g_small32 = nullptr;
+t_termslab* g_cells = nullptr;
 std::once_flag g_smallmade;
 
+inline void make_smallslabs() {
+  std::call_once(g_smallmade, [] {
+    g_small32 = new t_termslab(32);
+    g_cells = new t_termslab(ZLK_CELLBLOCK_SIZE);
+    g_small16.store(new t_termslab(16), std::memory_order_release);
+  });
+}
 inline t_termslab& smallslab(size_t n) {
   t_termslab* s = g_small16.load(std::memory_order_acquire);
   if (__builtin_expect(!s, 0)) {
-    std::call_once(g_smallmade, [] {
-      g_small32 = new t_termslab(32);
-      g_small16.store(new t_termslab(16), std::memory_order_release);
-    });
+    make_smallslabs();
     s = g_small16.load(std::memory_order_acquire);
   }
   return n <= 16 ? *s : *g_small32;
 }
+inline t_termslab& cellslab() {
+  if (__builtin_expect(!g_small16.load(std::memory_order_acquire), 0)) make_smallslabs();
+  return *g_cells;
+}
 }  // namespace
+
+void* zlk_cellblock_alloc() {
+  void* p = cellslab().alloc();
+  if (!p) zlk_nomemory(ZLK_CELLBLOCK_SIZE, "fballoc_alloc");
+  return p;
+}
+void zlk_cellblock_free(void* p) {
+  if (p) cellslab().free(p);
+}
+bool zlk_cellblock_holds(const void* p) { return cellslab().holds(p); }
 
 void* zlk_smallblock_alloc(size_t n) {
   void* p = smallslab(n).alloc();

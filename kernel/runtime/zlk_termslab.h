@@ -32,6 +32,8 @@ class t_termslab {
   void free_chain(void* first);
 
   size_t nodesize() const { return m_size; }
+  // Whether p, an address inside a block of any slab, lies in one of this one.
+  bool holds(const void* p) const;
   size_t nodesperblock() const { return (kBlock - kHeader) / m_size; }
   // Blocks taken from the system and not returned; blocks kept empty for reuse.
   int64_t blocks() const { return m_blocks.load(std::memory_order_relaxed); }
@@ -95,7 +97,7 @@ void zlk_termnode_free(void* p);
 // Frees a chain of nodes linked through their first word (a term list).
 void zlk_termnode_free_chain(void* first);
 
-// Small blocks of up to 32 bytes (the cells and limbs of numbers), cut from
+// Small blocks of up to 32 bytes (the limbs of numbers, rational cells), cut from
 // slabs of 16 and 32 bytes; the size given back must be the size asked for.
 // Builds that check memory accesses take them from the heap, shifted so that a
 // block freed by the C library's free is reported rather than taken.
@@ -103,3 +105,12 @@ constexpr size_t ZLK_SMALLBLOCK_MAX = 32;
 // A block of n <= ZLK_SMALLBLOCK_MAX bytes, or fatal error 436.
 void* zlk_smallblock_alloc(size_t n);
 void zlk_smallblock_free(void* p, size_t n);
+
+// Blocks of 24 bytes for the cells of integers, from a slab of their own.
+constexpr size_t ZLK_CELLBLOCK_SIZE = 24;
+// A block, or fatal error 436.
+void* zlk_cellblock_alloc();
+void zlk_cellblock_free(void* p);
+// Whether p, a small block of at most 16 bytes or the word at offset 16 of a
+// cell block, is the latter.
+bool zlk_cellblock_holds(const void* p);

@@ -470,7 +470,7 @@ class t_scaling {
       whole = false;
     }
     if (whole) return move2coef(*reinterpret_cast<__mpz_struct(*)[1]>(num));
-    if (zlk_mpz_ownlimb(num->_mp_d)) {  // (the limb stays with its cell)
+    if (zlk_mpz_ownlimb(num)) {  // (the limb stays with its cell)
       mpz_set(mpq_numref(w.q.v), num);
       mpz_swap(mpq_denref(w.q.v), w.den.v);
       return move2coef(w.q.v);
@@ -946,7 +946,7 @@ bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n, bool p
           t_intmpcell p = reinterpret_cast<t_intmpcell>(z);
           return st.out.add(e, move2coef(p));
         }
-        if (!mine || zlk_mpz_ownlimb(z->_mp_d)) {
+        if (!mine || zlk_mpz_ownlimb(z)) {
           mpz_set(st.w->tmp.v, z);
           st.out.add(e, reduce(*st.w, st.w->tmp.v, e, v));
         } else {

@@ -8,6 +8,7 @@
 #include <vector>
 #include "numbers/gmpmem.h"
 #include "coef/coef_numtypes.h"
+#include "numbers/numlife.h"
 
 namespace {
 
@@ -65,13 +66,16 @@ TEST(GmpMem, LiveBlocksAreDistinct) {
 // holding its bytes, the cell left as it was.
 TEST(GmpMem, OwnLimbOfAnIntegerCellStaysWithItsCell) {
   __mpz_struct* z = zlk_mpzcell_alloc();
-  ASSERT_TRUE(zlk_mpz_ownlimb(z->_mp_d));
+  ASSERT_TRUE(zlk_mpz_ownlimb(z));
+  ASSERT_TRUE(zlk_mpzcell_inown(z));
   mp_limb_t* own = z->_mp_d;
+  ASSERT_TRUE(zlk_cellblock_holds(own));
   own[0] = 0x0123456789abcdefULL;
   EXPECT_EQ(zlk_gmpmem_realloc(own, 8, 8), own);
   for (size_t n : {16, 24, 200}) {
     auto* q = static_cast<mp_limb_t*>(zlk_gmpmem_realloc(own, 8, n));
-    EXPECT_FALSE(zlk_mpz_ownlimb(q));
+    EXPECT_NE(q, own);
+    if (n <= 16) EXPECT_FALSE(zlk_cellblock_holds(q));
     EXPECT_EQ(q[0], 0x0123456789abcdefULL);
     EXPECT_EQ(own[0], 0x0123456789abcdefULL);
     zlk_gmpmem_free(q, n);
@@ -79,12 +83,71 @@ TEST(GmpMem, OwnLimbOfAnIntegerCellStaysWithItsCell) {
   zlk_gmpmem_free(own, 8);
   EXPECT_EQ(own[0], 0x0123456789abcdefULL);
   zlk_mpzcell_free(z);
-  // ordinary blocks never look like an own limb
-  for (size_t n : {1, 8, 16, 24, 32, 40, 4096}) {
+  // blocks of one limb never look like an own limb, nor their records
+  for (size_t n : {1, 8, 16}) {
     void* p = zlk_gmpmem_alloc(n);
-    EXPECT_FALSE(zlk_mpz_ownlimb(p)) << n;
+    EXPECT_FALSE(zlk_cellblock_holds(p)) << n;
     zlk_gmpmem_free(p, n);
   }
+  mpz_t one;
+  mpz_init_set_ui(one, 5);
+  EXPECT_FALSE(zlk_mpz_ownlimb(one));
+  mpz_clear(one);
+}
+
+std::string hexof(const __mpz_struct* z) {
+  char* s = mpz_get_str(nullptr, 16, z);
+  std::string r = s;
+  void (*gfree)(void*, size_t);
+  mp_get_memory_functions(nullptr, nullptr, &gfree);
+  gfree(s, strlen(s) + 1);
+  return r;
+}
+
+// Whatever GMP does to the records of cells (growing, shrinking back, swapping
+// the records of two cells), a value moved out of a cell stays right after
+// every cell is freed: a limb of a cell, its own or after a swap another's, is
+// copied, never taken. The checker reports a limb read after its cell went,
+// freed twice or left behind.
+TEST(GmpMem, ValuesMovedOutOfCellsOutliveTheCells) {
+  std::mt19937_64 g(11);
+  std::vector<__mpz_struct*> cells;
+  mpz_t big;
+  mpz_init(big);
+  for (int i = 0; i < 3000; ++i) {
+    __mpz_struct* z = zlk_mpzcell_alloc();
+    switch (i % 4) {
+      case 0: mpz_set_si(z, (long)g()); break;  // in the own limb
+      case 1:                                   // grown out of it
+        mpz_ui_pow_ui(big, 3, 40 + g() % 100);
+        mpz_set(z, big);
+        break;
+      case 2:  // grown, then shrunk back to one limb of a block
+        mpz_set_ui(z, 7 + g() % 1000);
+        mpz_mul_2exp(z, z, 64);
+        mpz_tdiv_q_2exp(z, z, 64);
+        break;
+      default: break;  // zero
+    }
+    cells.push_back(z);
+  }
+  for (size_t i = 0; i + 1 < cells.size(); i += 3) mpz_swap(cells[i], cells[i + 1]);
+  std::vector<std::string> want;
+  for (auto* z : cells) want.push_back(hexof(z));
+  std::vector<__mpz_struct> out(cells.size());
+  for (size_t i = 0; i < cells.size(); ++i) {
+    move(&out[i], cells[i]);
+    mpz_init(cells[i]);
+  }
+  for (size_t i = 0; i < cells.size(); ++i) {
+    t_intmpcell p = reinterpret_cast<t_intmpcell>(cells[(i * 7919) % cells.size()]);  // out of order
+    clear(p);
+  }
+  for (size_t i = 0; i < cells.size(); ++i) {
+    EXPECT_EQ(hexof(&out[i]), want[i]) << i;
+    mpz_clear(&out[i]);
+  }
+  mpz_clear(big);
 }
 
 // Decimal text of a run of GMP computations whose numbers grow from one limb
