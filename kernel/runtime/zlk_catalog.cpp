@@ -33,7 +33,11 @@ void reject(const char* path, long lineno, const char* why) {
 bool append_unescaped(std::string& out, const char* t, const char* e) {
   for (const char* p = t; p < e; ++p) {
     if (*p != '\\') {
-      out += *p;
+      // the run up to the next escape in one piece
+      const void* q = memchr(p, '\\', size_t(e - p));
+      const char* stop = q ? static_cast<const char*>(q) : e;
+      out.append(p, size_t(stop - p));
+      p = stop - 1;
       continue;
     }
     if (p + 1 >= e) return false;

@@ -47,6 +47,8 @@ TEST(Catalog, MessageLines) {
       // escapes replaced, trailing blanks and line end removed
       {"$set 2\n12 Erreur \\\"%s\\\"\\n  \n", 2, 12, "Erreur \"%s\"\n"},
       {"$set 1\n7 a\\tb\\vc\\\\d\n", 1, 7, "a\tb\vc\\d"},
+      // an escape first and an escaped backslash before a letter
+      {"$set 1\n6 \\\\n\\tx\n", 1, 6, "\\n\tx"},
       // leading blanks and sign before the number; blanks after it skipped
       {"$set 1\n  +5 \t  texte\n", 1, 5, "texte"},
       // a later line with the same number replaces the text
