@@ -58,7 +58,12 @@ bool cf_coef2cf_an(const coef* c, fourcoef* f, int level, int32_t* e) {
   if (zlk_iszero(*c)) return true;
   if (is_poly(*c)) {
     const int i = fvd_position(d, poly_var(*c));
-    for (int k = level; k < i; ++k) e[k] = 0;
+    // the variables passed over have exponent 0: outside their range the
+    // whole polynomial has no place in the block
+    for (int k = level; k < i; ++k) {
+      e[k] = 0;
+      if (d->lower[k] > 0 || d->upper[k] < 0) return true;
+    }
     bool ok = true;
     each_term(*c, [&](int deg, const coef& t) {
       if (!ok || deg < d->lower[i] || deg > d->upper[i]) return;

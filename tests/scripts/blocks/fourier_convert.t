@@ -17,6 +17,11 @@ v = E[1]$ writes(v);
 invcf(convcf(3 + x - 5*x^3));
 initcf((x, 1, 3))$
 s = convcf(2 + x)$ cfcoef_tabexp(s, C, E)$ writes(C);
+// a polynomial in a later variable sits at exponent 0 of an earlier one,
+// outside its range here
+initcf((x, 1, 1), (y, 0, 1))$
+invcf(convcf(y + 3*x + 2*x*y));
+invcf(convcf(5*y));
 initcf((x, 0, 1), (y, 0, 1))$
 t = convcf(y + x*y)$ cfcoef_tabexp(t, C, E)$ writes(C);
 // back and forth gives the same block
