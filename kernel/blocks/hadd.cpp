@@ -145,6 +145,7 @@ Hterme* Hadd2terme(Hterme* a, Hterme* b, bool* failed) {
 }
 
 bool Haddbloccst(Hcoef* b, int pos, const coef* c) {
+  if (zlk_iszero(*c)) return true;  // nothing to add; no kind has a cell for it
   auto cell = coef_kindrec(b->kind).Hcoef_add_cst_indice[c->flag];
   if (!Hcell_ready(cell, coefvtable_default_Hcoef_add_cst_indice, "Haddbloccst")) return false;
   cell(b, pos, c);

@@ -27,7 +27,11 @@ bool haddcoef_homog_indice(Hcoef* dest, int dp, const Hcoef* a, int ap, const Hc
 Hterme* Hadd2terme(Hterme* a, Hterme* b, bool* failed = nullptr);
 // The constant added to the degree-0 monomial (consumed unless keep).
 Hterme* Haddtermecst(Hterme* s, coef* c, int keep, bool* failed = nullptr);
-// The constant added to one element.
+// The constant added to stored element pos through the cell of (block kind,
+// constant kind), the constant left to the caller; a zero constant changes
+// nothing. A pair that no kind fills is reachable from scripts (a
+// machine-rational block and the double an inexact root gives under NUMRAT):
+// run-time error 473 naming this routine, the block left as it was, and false.
 bool Haddbloccst(Hcoef* b, int pos, const coef* c);
 
 // One element set from a coefficient (always consumed), converted to the

@@ -4,17 +4,6 @@
 #include "numbers/intmpcoef.h"
 #include "runtime/zlk_error.h"
 
-bool Haddbloccst(Hcoef* b, int i, coef c) {
-  if (zlk_iszero(c)) return true;  // nothing to add; no kind has a cell for it
-  auto cell = coef_kindrec(b->kind).Hcoef_add_cst_indice[(unsigned char)c.flag];
-  if (cell == coefvtable_default_Hcoef_add_cst_indice) {
-    zlk_runerror(473, "Haddbloccst");
-    return false;
-  }
-  cell(b, i, &c);
-  return true;
-}
-
 void intmp_ppcm_denominateur_Hcoef(t_cctx*, coef*, Hcoef const*) {}
 void ratmp_ppcm_denominateur_Hcoef(t_cctx*, coef* lcm, Hcoef const* b) {
   __mpz_struct* m = intmpof(*lcm);

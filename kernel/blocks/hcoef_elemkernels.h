@@ -157,13 +157,6 @@ int zlk_Hcoef_cmp_egal0_indice_Hcoef(Hcoef const* b, int i) {
   return zlk_iszero(hcoef_elem<E>(b->data, i)) ? 1 : 0;
 }
 
-// The constant added to stored element i of the block through the cell of
-// (block kind, constant kind), the constant left to the caller; a zero constant
-// changes nothing. A pair that no kind fills is reachable from scripts (a
-// machine-rational block and the double an inexact root gives under NUMRAT):
-// run-time error 473 naming this routine, the block left as it was, and false.
-bool Haddbloccst(Hcoef* b, int i, coef c);
-
 // The least common multiple of the denominators of a block's elements folded
 // into lcm, a GMP integer: GMP integers and Gaussian integers have none to
 // fold, a complex rational those of both its parts.

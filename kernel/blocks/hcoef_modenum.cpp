@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 #include <vector>
+#include "blocks/hadd.h"
 #include "blocks/hcoef_elemkernels.h"
 #include "blocks/hcoef_extract.h"
 #include "blocks/hterme.h"
@@ -68,13 +69,13 @@ bool convert_each(Hcoef const* src, Hcoef* dst, t_eModeNum m) {
     if (zlk_iszero(v[i])) continue;
     const int k = (unsigned char)v[i].flag;
     if (k == kind) {
-      Haddbloccst(dst, i, v[i]);
+      Haddbloccst(dst, i, &v[i]);
       continue;
     }
     auto widen = coef_kindrec(k).Hcoef_convert[kind];
     if (widen == coefvtable_default_Hcoef_convert) return refuse(src->kind, m), release(), false;
     Hcoef one = Hcoef_cree(1, k, 0);
-    Haddbloccst(&one, 0, v[i]);
+    Haddbloccst(&one, 0, &v[i]);
     widen(&one, (eBHTypeCoef)kind);
     coef_kindrec(kind).Hcoef_copydata(dst, i, &one, 0, 1);
     Hcoef_free(&one);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <random>
+#include "blocks/hadd.h"
 #include "blocks/hcoef_elemkernels.h"
 #include "coef/coefvtable_default.h"
 #include "hcoef_kernels_testing.h"
@@ -71,7 +72,7 @@ TEST(HcoefElemKernels, AddConstantMatchesNumberSumsForEveryCell) {
     for (int compact : {0, 1}) {
       Hcoef b = compact ? hcoef_test_block(c.block, v, 1, {1, 3, 4, 6, 9}, 10) : hcoef_test_block(c.block, v);
       coef k = hcoef_test_cst(c.cst, 3, -2);
-      ASSERT_TRUE(quiet([&] { EXPECT_TRUE(Haddbloccst(&b, 2, k)); }));
+      ASSERT_TRUE(quiet([&] { EXPECT_TRUE(Haddbloccst(&b, 2, &k)); }));
       EXPECT_EQ(b.kind, c.result);
       EXPECT_EQ(b.count, 5u);
       EXPECT_EQ(b.compact, compact);
@@ -103,7 +104,7 @@ TEST(HcoefElemKernels, AddingTheNegationLeavesAStoredZero) {
     SCOPED_TRACE(kind);
     Hcoef b = hcoef_test_block(kind, {{4, 1}, {-3, -2}, {5, 0}}, 1, {0, 2, 5}, 7);
     coef k = hcoef_test_cst(kind, 3, 2);
-    EXPECT_TRUE(Haddbloccst(&b, 1, k));
+    EXPECT_TRUE(Haddbloccst(&b, 1, &k));
     EXPECT_EQ(b.count, 3u);
     EXPECT_EQ(coef_kindrec(kind).Hcoef_cmp_egal0_indice(&b, 1), 1);
     EXPECT_EQ(coef_kindrec(kind).Hcoef_cmp_egal0_indice(&b, 0), 0);
@@ -122,14 +123,15 @@ TEST(HcoefElemKernels, AnUnfilledPairIsARunTimeError) {
   static_cast<ratovf*>(b.data)[0] = {1, 2};
   coef root = coef_test_dbl(std::sqrt(2.0));
   bool done = true;
-  EXPECT_TRUE(raises(473, [&] { done = Haddbloccst(&b, 0, root); }));
+  EXPECT_TRUE(raises(473, [&] { done = Haddbloccst(&b, 0, &root); }));
   EXPECT_NE(last_error_text().find("Haddbloccst"), std::string::npos) << last_error_text();
   EXPECT_FALSE(done);
   EXPECT_EQ(b.kind, BH_RAT);
   const ratovf* e = static_cast<const ratovf*>(b.data);
   EXPECT_TRUE(e[0].num == 1 && e[0].den == 2 && e[1].num == 2 && e[1].den == 1);
   // a zero constant is no pair at all: nothing to add
-  EXPECT_TRUE(quiet([&] { EXPECT_TRUE(Haddbloccst(&b, 1, coef_zero())); }));
+  const coef zero = coef_zero();
+  EXPECT_TRUE(quiet([&] { EXPECT_TRUE(Haddbloccst(&b, 1, &zero)); }));
   EXPECT_TRUE(e[1].num == 2 && e[1].den == 1);
   t_test_ice ice = coef_test_ice([&] { coef_kindrec(BH_RAT).Hcoef_add_cst_indice[BH_DBL](&b, 0, &root); });
   EXPECT_EQ(ice.n, 1091);
@@ -327,7 +329,7 @@ TEST(HcoefElemKernels, WideningConvertsTheWholeBlock) {
   hcoef_test_tables();
   Hcoef b = hcoef_test_block(BH_DBL, {{1, 0}, {2, 0}, {3, 0}}, 1, {0, 4, 9}, 10);
   coef z = hcoef_test_cst(BH_ZDBL, 0, 2);
-  EXPECT_TRUE(Haddbloccst(&b, 1, z));
+  EXPECT_TRUE(Haddbloccst(&b, 1, &z));
   ASSERT_EQ(b.kind, BH_ZDBL);
   const complexe* e = static_cast<const complexe*>(b.data);
   EXPECT_TRUE(e[0].re == 1 && e[0].im == 0 && e[1].re == 2 && e[1].im == 2 && e[2].re == 3 && e[2].im == 0);
@@ -337,13 +339,13 @@ TEST(HcoefElemKernels, WideningConvertsTheWholeBlock) {
 
   Hcoef i = hcoef_test_block(BH_INTMP, {{5, 0}, {-1, 0}});
   coef half = hcoef_test_cst(BH_RATMP, 1);
-  EXPECT_TRUE(Haddbloccst(&i, 0, half));
+  EXPECT_TRUE(Haddbloccst(&i, 0, &half));
   ASSERT_EQ(i.kind, BH_RATMP);
   EXPECT_EQ(mpq_cmp_si(hcoef_elem<__mpq_struct(*)[1]>(i.data, 0), 11, 2), 0);
   EXPECT_EQ(mpq_cmp_si(hcoef_elem<__mpq_struct(*)[1]>(i.data, 1), -1, 1), 0);
 
   coef d = coef_test_dbl(0.25);
-  EXPECT_TRUE(Haddbloccst(&i, 1, d));
+  EXPECT_TRUE(Haddbloccst(&i, 1, &d));
   ASSERT_EQ(i.kind, BH_DBL);
   EXPECT_EQ(static_cast<double*>(i.data)[0], 5.5);
   EXPECT_EQ(static_cast<double*>(i.data)[1], -0.75);

@@ -3,6 +3,7 @@
 // count, compaction and positions; the cells written for one pair; kind-5
 // values through the table.
 #include <gtest/gtest.h>
+#include "blocks/hadd.h"
 #include <cmath>
 #include <random>
 #include "blocks/hcoef_extract.h"
@@ -21,7 +22,7 @@ namespace {
 complexe value(const coef& c) {
   if (zlk_iszero(c)) return {0, 0};
   Hcoef one = Hcoef_cree(1, c.flag, 0);
-  Haddbloccst(&one, 0, c);
+  Haddbloccst(&one, 0, &c);
   const complexe z = hcoef_test_get(one, 0);
   Hcoef_free(&one);
   return z;
