@@ -160,7 +160,7 @@ class VELTADispatcher_join {
 
 constexpr int VELTA_NSLOTS = 1025;
 
-class VELTA_workerthread_data {
+class alignas(4096) VELTA_workerthread_data {
  public:
   VELTA_workerthread_data();
   VELTA_workerthread_data(const VELTA_workerthread_data&) = delete;
@@ -200,21 +200,24 @@ class VELTA_workerthread_data {
   int getslotsbuilt() const { return std::min(m_slotsbuilt.load(std::memory_order_acquire), VELTA_NSLOTS); }
 
  private:
+  // What the constructor writes comes first, on the record's first page with
+  // the deque's top; the slots of the pool and of the deque, written only as
+  // they are used, come last: a record costs two pages until it works.
   int m_index;
   pthread_t m_handle;
   std::atomic<bool> m_available;
-  // The pool of task slots: a slot is built the first time the free list is
-  // empty, so that a worker holds only as many as it ever had queued.
-  alignas(VELTA_task_local) unsigned char m_slotbytes[VELTA_NSLOTS * sizeof(VELTA_task_local)];
   std::atomic<int> m_slotsbuilt;
-  topbotdeque m_deque;
-  stlifo m_freelist;
+  alignas(64) stlifo m_freelist;
   std::atomic<uint32_t> m_joinseq{0};
   int m_numanode;
   alignas(64) char m_faststate[512];
   std::atomic<t_fastrun> m_fastrun;
   std::atomic<int64_t> m_fastjoined;  // threads inside the loop besides the starter; -1: no loop
   std::atomic<int> m_fastopen;
+  topbotdeque m_deque;
+  // The pool of task slots: a slot is built the first time the free list is
+  // empty, so that a worker holds only as many as it ever had queued.
+  alignas(VELTA_task_local) unsigned char m_slotbytes[VELTA_NSLOTS * sizeof(VELTA_task_local)];
 };
 
 // Start record of one worker thread.

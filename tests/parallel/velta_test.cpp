@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <dirent.h>
 #include <sys/inotify.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
@@ -231,6 +232,26 @@ int lazy_workers_in_child() {
 TEST(VeltaInitDeathTest, WorkersAreCreatedByTheFirstPost) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(exit(lazy_workers_in_child()), ::testing::ExitedWithCode(0), "");
+}
+
+// A worker record that has not worked yet holds two pages, whatever its size:
+// what its constructor writes lies on its first page and the deque's bottom on
+// one more; the slots are written only as they are used.
+TEST(VeltaSlots, FreshRecordHoldsTwoPages) {
+  const size_t page = (size_t)sysconf(_SC_PAGESIZE);
+  const size_t bytes = sizeof(VELTA_workerthread_data);
+  ASSERT_GT(bytes, 64 * page);
+  void* at = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(at, MAP_FAILED);
+  auto* r = new (at) VELTA_workerthread_data;
+  std::vector<unsigned char> in(bytes / page);
+  ASSERT_EQ(mincore(at, bytes, in.data()), 0);
+  size_t resident = 0;
+  for (unsigned char c : in) resident += c & 1;
+  EXPECT_LE(resident, 2u);
+  EXPECT_EQ(r->getslotsbuilt(), 0);
+  r->~VELTA_workerthread_data();
+  munmap(at, bytes);
 }
 
 TEST(VeltaSlots, TenThousandPostsRunOnceAndSlotsComeBack) {
