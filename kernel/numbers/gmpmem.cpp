@@ -34,7 +34,7 @@ void* zlk_gmpmem_realloc(void* p, size_t oldn, size_t n) {
     return q;
   }
   // blocks of one slab hold the slab's whole size
-  if (small(oldn) && small(n) && (oldn <= 16) == (n <= 16)) return p;
+  if (small(oldn) && small(n) && zlk_smallblock_size(oldn) == zlk_smallblock_size(n)) return p;
   if (!small(oldn) && !small(n)) {
     return zlk_realloc(p, n, "fballoc_alloc");
   }

@@ -1,7 +1,7 @@
-// Storage of GMP's numbers: the limb arrays of up to four limbs, which are
+// Storage of GMP's numbers: the limb arrays of up to eight limbs, which are
 // nearly all of those a series of exact coefficients holds, are cut from
-// per-thread blocks of two sizes (16 and 32 bytes) instead of the C heap;
-// larger ones stay on the heap. GMP gives the size of every block it frees or
+// per-thread blocks of three sizes (16, 32 and 64 bytes) instead of the C
+// heap; larger ones stay on the heap. GMP gives the size of every block it frees or
 // grows, so the size alone says where a block came from. The own limb of an
 // integer cell (coef_numtypes.h) is known by its block: it is never freed,
 // and a number outgrowing it moves to a block of its own.

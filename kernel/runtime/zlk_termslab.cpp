@@ -371,7 +371,7 @@ static void* aligned_block(size_t n) {
 }
 void* zlk_smallblock_alloc(size_t n) {
   // the whole size of the block's slab, which callers may use
-  return static_cast<char*>(aligned_block((n <= 16 ? 16 : 32) + kSmallShift)) + kSmallShift;
+  return static_cast<char*>(aligned_block(zlk_smallblock_size(n) + kSmallShift)) + kSmallShift;
 }
 void zlk_smallblock_free(void* p, size_t) {
   if (p) ::free(static_cast<char*>(p) - kSmallShift);
@@ -400,10 +400,12 @@ namespace {
 std::atomic<t_termslab*> g_small16{nullptr};
 t_termslab* g_small32 = nullptr;
 t_termslab* g_cells = nullptr;
+t_termslab* g_small64 = nullptr;
 std::once_flag g_smallmade;
 
 inline void make_smallslabs() {
   std::call_once(g_smallmade, [] {
+    g_small64 = new t_termslab(64);
     g_small32 = new t_termslab(32);
     g_cells = new t_termslab(ZLK_CELLBLOCK_SIZE);
     g_small16.store(new t_termslab(16), std::memory_order_release);
@@ -415,7 +417,7 @@ inline t_termslab& smallslab(size_t n) {
     make_smallslabs();
     s = g_small16.load(std::memory_order_acquire);
   }
-  return n <= 16 ? *s : *g_small32;
+  return n <= 16 ? *s : n <= 32 ? *g_small32 : *g_small64;
 }
 inline t_termslab& cellslab() {
   if (__builtin_expect(!g_small16.load(std::memory_order_acquire), 0)) make_smallslabs();

@@ -97,11 +97,16 @@ void zlk_termnode_free(void* p);
 // Frees a chain of nodes linked through their first word (a term list).
 void zlk_termnode_free_chain(void* first);
 
-// Small blocks of up to 32 bytes (the limbs of numbers, rational cells), cut from
-// slabs of 16 and 32 bytes; the size given back must be the size asked for.
+// Small blocks of up to 64 bytes (the limbs of numbers, rational cells), cut
+// from slabs of 16, 32 and 64 bytes (numbers of up to eight words: the C
+// library's heap costs more, and a thread freeing blocks another one made
+// contends for its arena); the size given back must be the size asked for.
 // Builds that check memory accesses take them from the heap, shifted so that a
 // block freed by the C library's free is reported rather than taken.
-constexpr size_t ZLK_SMALLBLOCK_MAX = 32;
+constexpr size_t ZLK_SMALLBLOCK_MAX = 64;
+// The whole size of the block given for n bytes (its slab's), which callers
+// may use.
+constexpr size_t zlk_smallblock_size(size_t n) { return n <= 16 ? 16 : n <= 32 ? 32 : 64; }
 // A block of n <= ZLK_SMALLBLOCK_MAX bytes, or fatal error 436.
 void* zlk_smallblock_alloc(size_t n);
 void zlk_smallblock_free(void* p, size_t n);

@@ -17,12 +17,14 @@ namespace {
 // size leaves nothing behind for the checker to report.
 TEST(GmpMem, GrowingAndShrinkingKeepTheBytes) {
   const std::vector<std::vector<size_t>> chains = {
-      {8, 16},         // within the small class
-      {16, 24, 32},    // small to large
-      {24, 8},         // large to small
-      {32, 40, 200},   // large to the heap
-      {300, 40, 16},   // the heap down to small
-      {8, 4096, 8, 24, 1000, 32},
+      {8, 16},             // within the least class
+      {16, 24, 32},        // to the next
+      {24, 8},             // and back
+      {32, 40, 64},        // to the largest, within it
+      {48, 24, 56},        // from the largest and back
+      {64, 72, 200},       // the largest to the heap
+      {300, 40, 16},       // the heap down to the classes
+      {8, 4096, 8, 24, 1000, 32, 64, 8},
   };
   for (const auto& sizes : chains) {
     SCOPED_TRACE(::testing::PrintToString(sizes));
@@ -43,7 +45,7 @@ TEST(GmpMem, LiveBlocksAreDistinct) {
   std::mt19937 g(3);
   std::vector<std::pair<unsigned char*, size_t>> live;
   for (int i = 0; i < 20000; ++i) {
-    const size_t n = 1 + g() % 48;
+    const size_t n = 1 + g() % 80;
     auto* p = static_cast<unsigned char*>(zlk_gmpmem_alloc(n));
     memset(p, i & 0xff, n);
     live.push_back({p, n});
