@@ -293,11 +293,12 @@ coef puissance_polynome(t_cctx* ctx, const coef& base, const coef& alpha) {
     }
     case BH_DIVISOR:
       // a fraction takes its integer powers, numerator and denominator apart
-      if (a == (double)(int32_t)a) {
+      if (integral(a) && std::fabs(a) <= INT32_MAX) {
         divisor f = coef2div(base);
         return a >= 0 ? cdiv_powerpos(ctx, f, 1, (unsigned)a) : cdiv_powerneg(ctx, f, 1, (int)a);
       }
-      zlk_runerror(ctx, 473, "puissance_polynome");
+      if (integral(a)) zlk_runerror(ctx, 705);
+      else zlk_runerror(ctx, 473, "puissance_polynome");
       return coef_zero();
     case BH_FOURIER: {
       // through the block's samples

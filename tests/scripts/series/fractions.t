@@ -17,6 +17,9 @@ a*(x+1);
 a^0;
 a^2;
 a^(-2);
+// an integral exponent past 32 bits is refused, not wrapped
+try { a^3000000000; } catch { "refused"; };
+try { a^(-3000000000); } catch { "refused"; };
 // derivation by the quotient rule
 deriv(1/x, x);
 deriv(x/(1+x), x);
