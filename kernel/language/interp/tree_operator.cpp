@@ -9,6 +9,7 @@
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "language/interp/runpile.h"
+#include "language/interp/tree_args.h"
 #include "language/interp/tree_run_names.h"
 #include "language/interp/tree_nodes.h"
 #include "language/interp/tree_run.h"
@@ -309,11 +310,9 @@ void tree_bornetab_int(t_cctx* cctx, int i, treeabs* node) {
 }
 
 void tree_liste_borne_int(t_cctx* cctx, int i, treeabs* node) {
-  lparatyped_int(cctx, i, node->children);
-  if (stopped(cctx)) return;
   absrun_enum* tag;
   absrun_data* value;
-  slot(cctx, i, tag, value);
+  if (!tree_cmd_typedargs(cctx, i, node, tag, value)) return;
   const int n = value[0].i;
   if (n == 1) {
     tag[0] = tag[1];
@@ -322,11 +321,18 @@ void tree_liste_borne_int(t_cctx* cctx, int i, treeabs* node) {
     return;
   }
   list_tabnum_borne* l = nullptr;
-  for (int k = n; k >= 1 && !stopped(cctx); --k) {
-    if (tag[k] == kr_tabnum_borne)
-      l = list_tabnum_borne_cree(value[k].borne, l);
-    else
+  for (int k = n; k >= 1; --k) {
+    if (tag[k] != kr_tabnum_borne) {
       zlk_runerror(cctx, 596);
+      break;
+    }
+    l = list_tabnum_borne_cree(value[k].borne, l);
+  }
+  // A refused item fails the statement: the items and the list built so far go.
+  if (stopped(cctx)) {
+    list_tabnum_borne_delete(l);
+    tree_cmd_dropargs(cctx, i + 1, n);
+    return;
   }
   slot(cctx, i, tag, value);
   tag[0] = kr_list_tabnum_borne;

@@ -8,6 +8,7 @@
 #include "language/interp/macro_parametre.h"
 #include "language/frontend/omp_clause.h"
 #include "language/interp/runpile.h"
+#include "language/interp/tree_args.h"
 #include "language/interp/tree_int.h"
 #include "language/frontend/tree_object.h"
 #include "language/interp/tree_run.h"
@@ -33,9 +34,13 @@ class t_tree_visitor_interpretor {
   void get(int i, absrun_enum*& tag, absrun_data*& value) const {
     tree_getedparam_int(m_cctx, m_base + i - 1, tag, value);
   }
+  // On a failure the values of the children evaluated before it go.
   bool eval_children(lparaabs* list) {
+    const int n = tree_cmd_clearargs(m_cctx, m_base, list);
     lpara_int(m_cctx, m_base, list);
-    return !zlk_errorflag();
+    if (!zlk_errorflag()) return true;
+    tree_cmd_dropargs(m_cctx, m_base, n);
+    return false;
   }
   int mustexit() const { return m_mustexit; }
   int base() const { return m_base; }
@@ -217,6 +222,12 @@ void visit_extract_symbole(t_tree_stmt* s, t_tree_visitor_interpretor& v) {
   } else {
     zlk_runerror(cctx, 14);
     tree_run_ncleanres(tag, value, n + 1);
+    return;
+  }
+  // A failed access leaves the fields after it unread.
+  if (zlk_errorflag()) {
+    v.get(2, tag, value);
+    tree_run_ncleanres(tag, value, n);
   }
 }
 

@@ -60,3 +60,11 @@ f[3];
 k = [1, "a"];
 k2 = ["a", 1];
 z = [1, 2 : 3];
+// a range list with an item that is not a bound fails, nothing of it kept
+dim b[0:2, 5:6]$
+b[1,5][3, x, 1:2];
+b[1,5][1:2, (x+1)];
+b[1:2, (x+1)];
+b[1,5][x][1:2, 3];
+b[0,5] = 3$
+b[0,5];
