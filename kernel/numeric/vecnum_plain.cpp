@@ -103,7 +103,7 @@ uint64_t range_count(double a, double b, double s, bool quad) {
   const double y = quad ? q : 1.0 + q;
   const double limit = quad ? 2147483646.0 : 2147483647.0;
   if (std::isnan(y) || y >= limit) {
-    zlk_runerror(375, (long long)(int32_t)(std::isnan(y) ? 0 : (int64_t)y));
+    zlk_runerror(375, std::isnan(y) || y >= 0x1p62 ? (long long)INT64_MAX : (long long)y);
     return 0;
   }
   return quad ? (uint64_t)std::trunc(q) + 1 : (uint64_t)std::trunc(y);

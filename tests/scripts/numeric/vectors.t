@@ -14,6 +14,8 @@ y = vnumR(1, 2)$
 afftab(y);
 vnumR(1, 0, 0.5);
 vnumR(1, 2, 0);
+// a count past every size is refused, not wrapped
+vnumR(12, 456789012345678901234567890);
 // a colon lengthens the vectors, a comma adds vectors
 p = vnumR[1 : 2 : 3]$
 typeof(p); afftab(p);
