@@ -13,6 +13,7 @@
 #include "language/interp/macroarg.h"
 #include "language/interp/parse_entry.h"
 #include "language/interp/runpile.h"
+#include "language/interp/tree_args.h"
 #include "language/interp/tree_nodes.h"
 #include "language/interp/tree_run.h"
 #include "language/interp/tree_run_numbers.h"
@@ -498,8 +499,13 @@ void tree_casevalue_vector_int(t_cctx* cctx, int k, treeabs* node) {
 // ---------------------------------------------------------------- return
 
 void tree_return_int(t_cctx* cctx, int k, treeabs* node) {
+  // A failed value (an unknown name) still holds its reference: it goes.
+  const int n = tree_cmd_clearargs(cctx, k, node->children);
   lpara_int(cctx, k, node->children);
-  if (stopped(cctx)) return;
+  if (stopped(cctx)) {
+    tree_cmd_dropargs(cctx, k, n);
+    return;
+  }
   absrun_enum* tag;
   absrun_data* value;
   slot(cctx, k, tag, value);
