@@ -452,7 +452,8 @@ t_row run_zelk(const t_case& k, t_kind kind, bool dense, int workers, int repeat
   g_zlk_polymul_flatexact_words = -1;
   time_product(row, repeats, product, [&](const coef& r) {
     if (kind == K_INTMP) {
-      // words per sum: w+d a word and a double; r: runs summed in registers
+      // words per sum: w+d a word and a double; r: runs summed in registers,
+      // v: by vectors
       const int nw = g_zlk_polymul_flatexact_words;
       if (nw < 0)
         snprintf(row.sums, sizeof row.sums, "lists");
@@ -460,7 +461,7 @@ t_row run_zelk(const t_case& k, t_kind kind, bool dense, int workers, int repeat
         snprintf(row.sums, sizeof row.sums, "packed");
       else
         snprintf(row.sums, sizeof row.sums, "%s%s%s", g_zlk_polymul_flatexact_float ? "w+d" : (std::to_string(nw) + "w").c_str(), g_zlk_polymul_flatexact_wide ? " wide" : "",
-                 g_zlk_polymul_flatexact_runs ? " r" : "");
+                 g_zlk_polymul_flatexact_runs ? " r" : g_zlk_polymul_flatexact_vector ? " v" : "");
     }
     row.model_mb = count_nodes(r) * 48.0 / (1 << 20);
   });

@@ -45,6 +45,8 @@ int g_zlk_polymul_flatexact_words = 0;
 bool g_zlk_polymul_flatexact_wide = false;
 bool g_zlk_polymul_flatexact_float = false;
 bool g_zlk_polymul_flatexact_runs = false;
+bool g_zlk_polymul_flatexact_vector = false;
+bool g_zlk_polymul_flatvector = true;
 
 int zlk_flatexact_words(unsigned abits, unsigned bbits, uint64_t pairs) {
   if (abits > 63 || bbits > 63 || pairs == 0) return 0;
@@ -408,6 +410,71 @@ inline void convolve(ACC* row, const PNUM* pv, int pl, const QNUM* qv, int ql) {
   }
 }
 
+// Word-and-double sums may be added a run of Q at a time by 512-bit vectors
+// where the processor has them: a word and its double lie side by side in
+// both the numbers and the sums, so a vector holds four of each; the even
+// words take the 64-bit products, the odd ones the fused double products (no
+// worse a rounding than a product and a sum), the run's end masked. Runs of a
+// few terms already pay for it: each sum is loaded and stored once per four
+// products, not twice per product. (One-word sums do not gain: the scalar
+// loop shares each load of Q among four terms of P.)
+#if defined(__x86_64__) && defined(__GNUC__)
+#define ZLK_FLATEXACT_VECTOR 1
+bool vector_cpu() {
+  static const bool ok = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq");
+  return ok;
+}
+#define ZLK_VECTOR_TARGET __attribute__((target("avx512f,avx512dq")))
+// The words of the first n sums of a vector (four at most).
+inline __mmask8 vector_mask(uint32_t n) { return n >= 4 ? (__mmask8)0xff : (__mmask8)((1u << (2 * n)) - 1); }
+// The numbers y (mask m) times x into the sums at d.
+ZLK_VECTOR_TARGET __attribute__((always_inline)) inline void vector_step(t_accwd* d, __m512i x, __m512i y,
+                                                                         __mmask8 m) {
+  __m512i v = _mm512_maskz_loadu_epi64(m, d);
+  v = _mm512_mask_add_epi64(v, m & 0x55, v, _mm512_mullo_epi64(y, x));
+  v = _mm512_castpd_si512(
+      _mm512_mask3_fmadd_pd(_mm512_castsi512_pd(y), _mm512_castsi512_pd(x), _mm512_castsi512_pd(v), m & 0xaa));
+  _mm512_mask_storeu_epi64(d, m, v);
+}
+ZLK_VECTOR_TARGET __attribute__((always_inline)) inline __m512i vector_number(const t_num& x) {
+  const long long v = x.v, d = _mm_cvtsi128_si64(_mm_castpd_si128(_mm_set_sd(x.d)));
+  return _mm512_set4_epi64(d, v, d, v);
+}
+// The products of the entries [p0, p1) of P and the runs [r0, r1) of Q into
+// the sums s. Two terms of P half a block apart share each load of Q's
+// numbers; their sums lie apart.
+ZLK_VECTOR_TARGET void runs_vector(t_accwd* s, const uint32_t* pidx, const t_num* pval, uint32_t p0, uint32_t p1,
+                                   const uint32_t* qidx, const t_num* qval, const uint32_t* at, uint32_t r0,
+                                   uint32_t r1) {
+  const uint32_t h = (p1 - p0) / 2;
+  for (uint32_t i = p0; i < p0 + h; ++i) {
+    const __m512i x0 = vector_number(pval[i]), x1 = vector_number(pval[i + h]);
+    t_accwd *row0 = s + pidx[i], *row1 = s + pidx[i + h];
+    for (uint32_t r = r0; r < r1; ++r) {
+      const uint32_t e = at[r], q = qidx[e];
+      for (uint32_t o = 0, n = at[r + 1] - e; o < n; o += 4) {
+        const __mmask8 m = vector_mask(n - o);
+        const __m512i y = _mm512_maskz_loadu_epi64(m, qval + e + o);
+        vector_step(row0 + q + o, x0, y, m);
+        vector_step(row1 + q + o, x1, y, m);
+      }
+    }
+  }
+  for (uint32_t i = p0 + 2 * h; i < p1; ++i) {
+    const __m512i x = vector_number(pval[i]);
+    t_accwd* row = s + pidx[i];
+    for (uint32_t r = r0; r < r1; ++r) {
+      const uint32_t e = at[r], q = qidx[e];
+      for (uint32_t o = 0, n = at[r + 1] - e; o < n; o += 4) {
+        const __mmask8 m = vector_mask(n - o);
+        vector_step(row + q + o, x, _mm512_maskz_loadu_epi64(m, qval + e + o), m);
+      }
+    }
+  }
+}
+#undef ZLK_VECTOR_TARGET
+#endif
+
 // The accumulators of a product and their numbers.
 template <class ACC>
 struct t_numsof {
@@ -425,6 +492,7 @@ struct t_flatmul : t_flatplan {
   const t_layout* L;
   const t_flatpoly<int64_t> *P, *Q;
   const t_runs *RP = nullptr, *RQ = nullptr;  // set when the operands run long enough
+  bool byvectors = false;  // RQ set, RP not: runs of Q by vectors
   const t_num *PW = nullptr, *QW = nullptr;   // the numbers with their doubles, for t_accwd
   const uint64_t *PX = nullptr, *QX = nullptr;  // the numbers in several words, for t_accm
   int na = 0, nb = 0;                         // their words
@@ -503,7 +571,15 @@ void t_flatmul::rununit(size_t u) {
         }
       }
     }
-    for (uint32_t k = a; k < z && !RP; ++k) {
+#ifdef ZLK_FLATEXACT_VECTOR
+    if constexpr (std::is_same_v<ACC, t_accwd>)
+      for (uint32_t k = a; k < z && byvectors; ++k) {
+        const uint32_t bp = pairs[k].bp, bq = pairs[k].bq;
+        runs_vector(s, P->idx.data(), pval, P->start[bp], P->start[bp + 1], Q->idx.data(), qval, RQ->at.data(),
+                    RQ->first[bq], RQ->first[bq + 1]);
+      }
+#endif
+    for (uint32_t k = a; k < z && !RP && !byvectors; ++k) {
       const uint32_t bp = pairs[k].bp, bq = pairs[k].bq;
       const uint32_t* qi = Q->idx.data() + Q->start[bq];
       const QNUM* qv = qval + Q->start[bq];
@@ -745,6 +821,13 @@ bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b
   // one-word sum is added in memory as fast as the short runs of sparse
   // operands sum it in registers (runs of 3.5 terms took a third longer).
   std::optional<t_runs> RP, RQ;
+#ifdef ZLK_FLATEXACT_VECTOR
+  // runs of two terms and more, on average, fill half a vector
+  if (g_zlk_polymul_flatvector && M.PW && vector_cpu()) {
+    RQ.emplace(*M.Q);
+    if (M.Q->idx.size() >= 2 * (RQ->at.size() - 1)) M.RQ = &*RQ, M.byvectors = true;
+  }
+#endif
   if (!M.PW) {
     RP.emplace(*M.P), RQ.emplace(*M.Q);
     const double runs = (double)na / (RP->at.size() - 1) * ((double)nb / (RQ->at.size() - 1));
@@ -767,6 +850,7 @@ bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b
   g_zlk_polymul_flatexact_wide = wide;
   g_zlk_polymul_flatexact_float = M.PW != nullptr;
   g_zlk_polymul_flatexact_runs = M.RP != nullptr;
+  g_zlk_polymul_flatexact_vector = M.byvectors;
   return true;
 }
 

@@ -57,3 +57,7 @@ extern bool g_zlk_polymul_flatexact_wide;
 // consecutive exponents were summed in registers.
 extern bool g_zlk_polymul_flatexact_float;
 extern bool g_zlk_polymul_flatexact_runs;
+// Whether its runs of terms were added by vectors, and whether they may be
+// (tests compare both ways).
+extern bool g_zlk_polymul_flatexact_vector;
+extern bool g_zlk_polymul_flatvector;

@@ -310,6 +310,67 @@ TEST_F(FlatExact, AgreesWithListKernels) {
   }
 }
 
+// Word-and-double sums added a run at a time by vectors (where the processor
+// has them) equal the scalar loop's and the list kernels', sequential and
+// parallel: runs of every length around the vector's four sums, signs of
+// every mix, numbers up to the double's bound, small boxes; operands of
+// lone terms keep the scalar loop.
+TEST_F(FlatExact, WordAndDoubleRunsByVectorsAgreeWithScalarLoop) {
+#if defined(__x86_64__)
+  const bool cpu = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq");
+#else
+  const bool cpu = false;
+#endif
+  std::mt19937_64 g(45);
+  // rows of runs in the last of three variables: per (x, y), up to two runs
+  // of 1 .. maxlen consecutive exponents of z
+  auto rows = [&](int n, int maxlen, int bits, int sign) {
+    t_zterms m;
+    for (int x = 0; x < n; ++x)
+      for (int y = 0; y < n; ++y)
+        for (int z = (int)(g() % 3), r = 0; r < 2; ++r, z += 2) {
+          for (int end = z + 1 + (int)(g() % maxlen); z < end; ++z) {
+            std::vector<int> e(nvar(), 0);
+            e[0] = x, e[1] = y, e[2] = z;
+            const bool neg = sign < 0 || (sign == 0 && (g() & 1));
+            m[e] = (neg ? "-" : "") + magnitude(g, 1 + (int)(g() % bits));
+          }
+        }
+    return m;
+  };
+  struct {
+    int n, maxlen, bits, sign;
+    uint64_t box;
+    bool dest, vector;
+  } cases[] = {
+      {6, 9, 30, 0, 1 << 18, false, true}, {6, 9, 30, -1, 1 << 18, true, true}, {5, 5, 48, 1, 1 << 18, false, true},
+      {5, 12, 40, 0, 128, true, true},      {8, 4, 40, 0, 1 << 18, false, true}, {6, 4, 45, -1, 100, false, true},
+      {8, 2, 40, 0, 1 << 18, false, false}, {8, 1, 40, 0, 1 << 18, true, false},
+  };
+  for (auto& k : cases) {
+    const t_zterms ma = rows(k.n, k.maxlen, k.bits, k.sign), mb = rows(k.n, k.maxlen, k.bits, k.sign);
+    t_zterms dest;
+    if (k.dest) dest = random(g, 40, 3, 2 * k.n, k.bits, 0);
+    coef a = make(ma), b = make(mb);
+    long flat = 0;
+    const t_zterms want = fmacc(a, b, dest, false, 1, &flat);
+    g_zlk_polymul_flatbox = k.box;
+    for (bool vectors : {false, true}) {
+      g_zlk_polymul_flatvector = vectors;
+      for (int workers : {1, VELTA_getmaxavailablecpu()}) {
+        const t_zterms got = fmacc(a, b, dest, true, workers, &flat);
+        EXPECT_EQ(flat, 1) << k.maxlen << " " << k.bits;
+        EXPECT_TRUE(g_zlk_polymul_flatexact_float) << k.maxlen << " " << k.bits;
+        EXPECT_EQ(g_zlk_polymul_flatexact_vector, vectors && cpu && k.vector) << k.maxlen << " " << k.bits;
+        EXPECT_EQ(got, want) << k.maxlen << " " << k.bits << " vectors " << vectors << " workers " << workers;
+      }
+    }
+    g_zlk_polymul_flatvector = true;
+    g_zlk_polymul_flatbox = uint64_t(1) << 18;
+    annulcoef(&a), annulcoef(&b);
+  }
+}
+
 // Operands of one large number among many small ones (the numbers of powers
 // are so) have sums far below the pair bound: each operand's sum of magnitudes
 // times the other's largest number bounds them, and the product takes fewer
