@@ -99,6 +99,12 @@ inline void t_termslab::count_gone(t_local& L, void* p) {
   ++L.pcount;
 }
 
+inline void t_termslab::count_pending(t_local& L) {
+  if (L.pblock) gone(L.pblock, L.pcount);
+  L.pblock = nullptr;
+  L.pcount = 0;
+}
+
 // Faults in the windows of the thread's first block up to its cut.
 static void populate(t_termslab::t_local& L) {
   char* const top = reinterpret_cast<char*>(L.block) + t_termslab::kBlock;
@@ -204,14 +210,35 @@ void t_termslab::release_thread() {
   L.ncache = 0;
   L.ahead = nullptr;
   L.adist = 0;
-  if (L.pblock) gone(L.pblock, L.pcount);
-  L.pblock = nullptr;
-  L.pcount = 0;
+  count_pending(L);
   if (L.block) retire(L.block, L.cut);
   L.block = nullptr;
   L.cur = L.end = nullptr;
   L.cut = 0;
   return_blocks();
+}
+
+void t_termslab::settle() {
+  t_local& L = local();
+  count_pending(L);
+  // Every cut node is free when the frees counted in the block (its bias
+  // less its count) and the kept ones make up the cut. No live node is left
+  // that another thread could free meanwhile.
+  if (L.block && L.cut > 0 && kBias - L.block->live.load(std::memory_order_acquire) + L.ncache == L.cut) {
+    L.block->live.fetch_add(L.cut - L.ncache, std::memory_order_relaxed);
+    L.cache = nullptr;
+    L.ncache = 0;
+    L.ahead = nullptr;
+    L.adist = 0;
+    L.cur = reinterpret_cast<char*>(L.block) + kHeader;
+    L.cut = 0;
+  }
+  if (m_nreturn.load(std::memory_order_relaxed)) return_blocks();
+}
+
+void zlk_termslab_settle() {
+  const int n = g_nslabs.load(std::memory_order_acquire);
+  for (int i = 0; i < n && i < t_termslab::kMaxSlabs; ++i) g_slabs[i]->settle();
 }
 
 int64_t t_termslab::spareblocks() const {

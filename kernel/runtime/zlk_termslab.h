@@ -43,6 +43,11 @@ class t_termslab {
   // The calling thread gives back its block and its list of freed nodes, so
   // that blocks whose nodes are all gone can go (threads do it when they end).
   void release_thread();
+  // The calling thread counts in their block the frees it has not counted
+  // yet, and cuts its block again from the first node when every node it cut
+  // there is free (freed by other threads too): the nodes of a freed result
+  // are then taken again, not only those the thread freed itself.
+  void settle();
 
   // Per-thread state of one slab (at most kMaxSlabs slabs in a process).
   struct t_local;
@@ -59,6 +64,8 @@ class t_termslab {
   void retire(t_blockhead* b, int64_t cut);
   void gone(t_blockhead* b, int64_t n);
   void count_gone(t_local& L, void* p);
+  // Counts in its block the run of frees not counted yet.
+  void count_pending(t_local& L);
   void give_back(t_blockhead* b);
   // Returns to the system the empty blocks set aside for it.
   void return_blocks();
@@ -96,6 +103,10 @@ void* zlk_termnode_alloc();
 void zlk_termnode_free(void* p);
 // Frees a chain of nodes linked through their first word (a term list).
 void zlk_termnode_free_chain(void* first);
+// t_termslab::settle on every slab of the process for the calling thread:
+// jobs do it when they start and end, so that what one job freed is whole
+// again for the next.
+void zlk_termslab_settle();
 
 // Small blocks of up to 64 bytes (the limbs of numbers, rational cells), cut
 // from slabs of 16, 32 and 64 bytes (numbers of up to eight words: the C

@@ -7,6 +7,7 @@
 #include <vector>
 #include "parallel/velta.h"
 #include "runtime/cctx.h"
+#include "runtime/zlk_termslab.h"
 
 // Starts the scheduler's workers once; sets how many of them take jobs.
 void zlk_polytask_init();
@@ -27,7 +28,11 @@ class t_polytask : public VELTA_task<T> {
     t_cctx* old = t_cctx::getLocalCctx();
     t_cctx c;
     c.pushLocalCctx(m_parent);
+    // the nodes that other jobs freed since this worker's last one are whole
+    // again, and what this one frees is counted before the worker waits
+    zlk_termslab_settle();
     static_cast<T*>(this)->runcctx(&c);
+    zlk_termslab_settle();
     t_cctx::setLocalCctx(old);
   }
 

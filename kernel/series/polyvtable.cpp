@@ -138,6 +138,8 @@ bool delete_parallel(terme* r) {
     if (t->c.flag == BH_POLY) zlk_termnode_free_chain(coef2poly(t->c).getrootterm());
     else delete_coefs(t, t->next);
   }
+  // the caller's frees of those lists counted now: their blocks may be empty
+  zlk_termslab_settle();
   g_zlk_polyfree_parallel.fetch_add(1, std::memory_order_relaxed);
   return true;
 }

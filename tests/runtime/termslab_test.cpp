@@ -314,6 +314,66 @@ TEST(TermSlab, FreedChainReturnsItsBlocks) {
   EXPECT_EQ(s.blocks(), s.spareblocks());
 }
 
+// A result that one thread made and other threads freed: once the freeing
+// threads settle, the blocks they emptied go back at once, while they live
+// on; once the making thread settles, it cuts its block again from the first
+// node, and takes the very nodes of the result again. A node still held
+// keeps the block as it is.
+TEST(TermSlab, SettledThreadsTakeNodesOthersFreedAgain) {
+  static t_termslab* own = new t_termslab(48);
+  t_termslab& s = *own;
+  const size_t per = s.nodesperblock();
+  for (const bool keep : {false, true}) {
+    s.release_thread();
+    const int64_t before = s.blocks() - s.spareblocks();
+    // a block and a half: the first retired, the second the thread's own
+    std::vector<void*> nodes(per + per / 2);
+    for (void*& p : nodes) {
+      p = s.alloc();
+      ASSERT_NE(p, nullptr);
+    }
+    void* kept = keep ? nodes[per + 7] : nullptr;
+    std::atomic<int> settled{0};
+    std::atomic<bool> checked{false};
+    std::vector<std::thread> th;
+    for (int k = 0; k < 2; ++k)
+      th.emplace_back([&, k] {
+        // the last nodes first: the frees still to count are the first block's
+        for (size_t i = (size_t)k; i < nodes.size(); i += 2)
+          if (void* p = nodes[nodes.size() - 1 - i]; p != kept) s.free(p);
+        s.settle();
+        ++settled;
+        while (!checked.load()) {
+        }
+      });
+    while (settled.load() < 2) {
+    }
+    // the first block is empty whatever the order of the frees; only the
+    // thread's own block is held
+    EXPECT_EQ(s.blocks() - s.spareblocks(), before + 1) << keep;
+    checked = true;
+    for (auto& t : th) t.join();
+    if (kept) *static_cast<uint64_t*>(kept) = 0x5eed;
+    s.settle();
+    std::set<void*> last(nodes.begin() + per, nodes.end()), again;
+    for (size_t i = 0; i < per / 2; ++i) {
+      void* p = s.alloc();
+      ASSERT_NE(p, nullptr);
+      ASSERT_NE(p, kept);
+      *static_cast<uint64_t*>(p) = 0;
+      again.insert(p);
+    }
+    EXPECT_EQ(again == last, !keep);
+    if (kept) {
+      EXPECT_EQ(*static_cast<uint64_t*>(kept), 0x5eedu);
+      s.free(kept);
+    }
+    for (void* p : again) s.free(p);
+    s.release_thread();
+    EXPECT_EQ(s.blocks(), s.spareblocks()) << keep;
+  }
+}
+
 // Resident pages of the block that holds node p.
 size_t resident_pages(void* p) {
   const size_t page = (size_t)sysconf(_SC_PAGESIZE);
