@@ -364,12 +364,14 @@ bool VELTA_LocalThreadManager::ishyperthread() {
 
 bool VELTA_LocalThreadManager::workersstarted() const { return m_allstarted.load(std::memory_order_acquire); }
 
-void VELTA_LocalThreadManager::posttask(VELTA_task_local& slot) { sendjob(VELTA_getindexcpu(), slot); }
+void VELTA_LocalThreadManager::posttask(VELTA_task_local& slot, bool wake) {
+  sendjob(VELTA_getindexcpu(), slot, wake);
+}
 
-void VELTA_LocalThreadManager::sendjob(int index, VELTA_task_local& slot) {
+void VELTA_LocalThreadManager::sendjob(int index, VELTA_task_local& slot, bool wake) {
   ensurestarted();
   if (getworkerthreaddata(index)->setjob(slot)) {
-    if (m_queuedtask.fetch_add(1, std::memory_order_seq_cst) == 0) notifytaskavail();
+    if (m_queuedtask.fetch_add(1, std::memory_order_seq_cst) == 0 && wake) notifytaskavail();
   }
 }
 
@@ -377,7 +379,10 @@ void VELTA_LocalThreadManager::notifytaskavail() {
   // The count was raised before: a worker that registers as a sleeper after
   // the test below reads the moved sequence, then sees the task.
   m_taskseq.fetch_add(1, std::memory_order_seq_cst);
-  if (m_sleepers.load(std::memory_order_seq_cst) > 0) zlk_futex_wakeall(&m_taskseq);
+  if (m_sleepers.load(std::memory_order_seq_cst) > 0) {
+    m_wakes.fetch_add(1, std::memory_order_relaxed);
+    zlk_futex_wakeall(&m_taskseq);
+  }
 }
 
 bool VELTA_LocalThreadManager::findandexecute(int index) {

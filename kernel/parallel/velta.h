@@ -252,9 +252,13 @@ class VELTA_LocalThreadManager {
   void setidlefunc(t_idlefunc f) { m_idlefunc.store(f, std::memory_order_release); }
   int getqueuedtaskcount() const { return m_queuedtask.load(std::memory_order_relaxed); }
 
-  void posttask(VELTA_task_local& slot);
-  void sendjob(int index, VELTA_task_local& slot);
+  // wake: the sleeping workers are woken when the queue was empty; a poster
+  // of several jobs at once wakes them once, after the last (notifytaskavail).
+  void posttask(VELTA_task_local& slot, bool wake = true);
+  void sendjob(int index, VELTA_task_local& slot, bool wake = true);
   void notifytaskavail();
+  // How many times posts woke sleeping workers (diagnostics for tests).
+  long wakes() const { return m_wakes.load(std::memory_order_relaxed); }
   bool findandexecute(int index);
   bool findtask(int index, VELTA_workerthread_data*& rec, VELTA_task_local*& slot);
   bool findtask_default(int index, VELTA_workerthread_data*& rec, VELTA_task_local*& slot);
@@ -295,6 +299,7 @@ class VELTA_LocalThreadManager {
   // task moves: each wakes on its own, none waits for a lock to leave.
   std::atomic<uint32_t> m_taskseq{0};
   std::atomic<int> m_sleepers{0};
+  std::atomic<long> m_wakes{0};
   pthread_mutex_t m_mutex;
   pthread_cond_t m_startcond;  // with m_mutex: a worker has set its index
   int m_started;               // workers that have set their index (under m_mutex)

@@ -11,12 +11,14 @@ class VELTADispatcherLocal_independant_task {
   VELTADispatcherLocal_independant_task(const VELTADispatcherLocal_independant_task&) = delete;
   VELTADispatcherLocal_independant_task& operator=(const VELTADispatcherLocal_independant_task&) = delete;
 
+  // wake false: the caller wakes the workers once after its last job (wake()).
   template <class T>
-  void add(T& job) {
+  void add(T& job, bool wake = true) {
     VELTA_task_local slot;
     slot.setjobunk<T>(&runremote<T>, &clone<T>, &mymemcpy<T>, job, &m_join);
-    m_manager->posttask(slot);
+    m_manager->posttask(slot, wake);
   }
+  void wake() { m_manager->notifytaskavail(); }
   void finish() { m_join.jointask(m_manager); }
 
   template <class T>

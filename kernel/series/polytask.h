@@ -48,15 +48,19 @@ class t_polygroup {
  public:
   explicit t_polygroup(bool parallel)
       : m_parallel(parallel && VELTA_LocalThreadManager::getlocalmanager() != nullptr) {}
+  // wake false: the workers are woken by wake() once the last job is in.
   template <class T>
-  void add(T& job) {
+  void add(T& job, bool wake = true) {
     if (m_parallel) {
       if (!m_posted) g_zlk_polygroup_parallel.fetch_add(1, std::memory_order_relaxed), m_posted = true;
-      m_group.add(job);
+      m_group.add(job, wake);
     } else {
       job.VELTA_setsequential();
       job.run();
     }
+  }
+  void wake() {
+    if (m_parallel) m_group.wake();
   }
   void finish() {
     if (m_parallel) m_group.finish();
@@ -112,8 +116,12 @@ void zlk_run_ranges(t_cctx* ctx, const B& body, int K, const uint64_t* cum, int 
     job.bound = bound.data();
     job.pieces = pieces;
     job.next = &next;
-    group.add(job);
+    group.add(job, false);
   }
+  // one wake for all: woken workers take the first jobs at once, and a wake
+  // per job (the queue emptied again in between) cost the poster a system
+  // call each, preempted by the workers it woke
+  group.wake();
   group.finish();
 }
 

@@ -22,7 +22,8 @@ class PolyTask : public PolyTest {};
 }  // namespace
 
 // Weights random or all in one index, more pieces than workers or fewer, one
-// worker (no group: the caller runs it all) to every worker.
+// worker (no group: the caller runs it all) to every worker; the sleeping
+// workers are woken once for all the jobs of a group, not once a job.
 TEST_F(PolyTask, RangesRunEveryIndexOnceWhateverTakesThem) {
   std::mt19937 g(44);
   const int most = VELTA_getmaxavailablecpu();
@@ -41,7 +42,9 @@ TEST_F(PolyTask, RangesRunEveryIndexOnceWhateverTakesThem) {
     std::atomic<int> pieces{0};
     const t_countbody body{&runs, &pieces};
     const long before = g_zlk_polygroup_parallel.load();
+    const long wakes = VELTA_LocalThreadManager::getlocalmanager()->wakes();
     zlk_run_ranges(&ctx, body, k.K, cum.data(), k.R);
+    EXPECT_LE(VELTA_LocalThreadManager::getlocalmanager()->wakes() - wakes, 1) << k.K << " " << k.R;
     for (int i = 0; i < k.K; ++i) EXPECT_EQ(runs[i].load(), 1) << k.K << " " << k.R << " at " << i;
     EXPECT_LE(pieces.load(), std::max(1, std::min(k.K, k.R))) << k.K << " " << k.R;
     const bool posted = g_zlk_polygroup_parallel.load() > before;
