@@ -79,6 +79,11 @@ class t_coef_cellrows {
 
 // Page-aligned and a whole number of pages, so that every record can start as a
 // copy-on-write view of one shared default record (see coef_vtable_init).
+// Members in the order start-up writes them: the single entries, then the
+// cells by second operand that every registered kind's record receives, then
+// those only number kinds write, the large blocks no kind writes at start-up
+// last. A record then copies the few pages at its head, not one in each
+// stretch of the table.
 struct alignas(4096) t_coef_vtable {
   const char* name;
   coef (*int2coef)(int);
@@ -95,8 +100,6 @@ struct alignas(4096) t_coef_vtable {
   long long (*coef2ll)(coef const*);
   double (*coef2dbl)(coef const*);
   complexe (*coef2zdbl)(coef const*);
-  void (*convertmodenum[8])(coef*);
-  coef (*convertmodenumcopy[8])(coef);
   coef (*pleintocreu)(coef);
   coef (*creutoplein)(coef);
   void (*float2rat)(coef*);
@@ -104,22 +107,9 @@ struct alignas(4096) t_coef_vtable {
   void (*deletecoef)(coef*);
   int (*aff_fact_coef)(t_cctx*, FILE*, coef const*, bool, bool, bool, int, bool&);
   int (*sortie_dist)(t_cctx*, FILE*, coef const*, list_sortie*, list_sortie*, int);
-  coef (*add[ZLK_COEF_NKIND])(t_cctx*, coef*, int, coef*, int, int);
-  coef (*mulnotr[ZLK_COEF_NKIND])(t_cctx*, coef*, int, coef*, int, int);
-  coef (*multr[ZLK_COEF_NKIND])(t_cctx*, coef*, int, coef*, int, t_troncworkstack const*, int);
-  coef (*multrmon[ZLK_COEF_NKIND])(t_cctx*, coef*, int, coef*, int, troncmon const*, int);
-  t_coef_cellrows<t_coef_fmacctrmon_cell> fmacctrmon;
-  t_coef_cellrows<t_coef_fmacctr_cell> fmacctr;
-  t_coef_cellrows<t_coef_fmaccnotr_cell> fmaccnotr;
   coef (*exponentiation)(coef*, coef*);
   coef (*power_ui)(t_cctx*, coef*, int, unsigned int);
-  coef (*power_real[ZLK_COEF_NKIND])(coef*, int, coef const*);
-  coef (*division[ZLK_COEF_NKIND])(t_cctx*, coef*, int, coef*, int);
   int (*prepare_division)(t_cctx*, coef&, coef&, coef&, int, coef&, int);
-  coef (*division_euclid[ZLK_COEF_NKIND])(t_cctx*, coef const*, coef const*, coef*);
-  void (*division_exact[ZLK_COEF_NKIND])(t_cctx*, coef*, coef const*);
-  coef (*resultant_univariate_samevar[ZLK_COEF_NKIND])(t_cctx*, coef const*, coef const*);
-  coef (*resultant_multivariate_samevar[ZLK_COEF_NKIND])(t_cctx*, coef const*, int, int, coef const*, int, int);
   coef (*ord)(coef*);
   void (*substvar)(t_cctx*, coef*, couple const*);
   coef (*substser)(t_cctx*, coef const*, t_variable const*, coef const*, t_variable const*);
@@ -153,12 +143,7 @@ struct alignas(4096) t_coef_vtable {
   coef (*pent)(t_cctx*, coef*, int);
   coef (*inf)(coef*, int);
   coef (*sup)(coef*, int);
-  coef (*mod[ZLK_COEF_NKIND])(coef*, int, coef*, int);
   void (*factorize)(t_cctx*, coef const*, t_idcommon*&, t_idcommon*&);
-  coef (*gcd[ZLK_COEF_NKIND])(t_cctx*, coef const*, coef const*);
-  void (*gcdext[ZLK_COEF_NKIND])(t_cctx*, coef const*, coef const*, coef*, coef*, coef*);
-  bool (*divgcd[ZLK_COEF_NKIND])(t_cctx*, coef*, coef*);
-  coef (*atan2[ZLK_COEF_NKIND])(coef*, int, coef*, int);
   void (*gcd_allcoef)(coef const*, coef*, bool&);
   int (*save)(coef const*, FILE*);
   int (*load)(coef*, FILE*);
@@ -167,11 +152,6 @@ struct alignas(4096) t_coef_vtable {
   void (*puismaxtotal)(t_cctx*, coef const*, int, int&);
   int (*roots_interval_coef)(t_cctx*, coef const*, bool, t_idcommon*&, double);
   int (*roots_num_coef)(t_cctx*, coef const*, bool, int, t_idcommon*&, t_idcommon*&, t_idcommon*&);
-  int (*cmplt[ZLK_COEF_NKIND])(coef const*, coef const*);
-  int (*cmple[ZLK_COEF_NKIND])(coef const*, coef const*);
-  int (*cmpeq[ZLK_COEF_NKIND])(coef const*, coef const*);
-  int (*cmpge[ZLK_COEF_NKIND])(coef const*, coef const*);
-  int (*cmpgt[ZLK_COEF_NKIND])(coef const*, coef const*);
   int (*cmp_egal_1)(coef const*);
   int (*cmp_egal_neg1)(coef const*);
   bool (*isentierlong)(coef const*);
@@ -237,19 +217,66 @@ struct alignas(4096) t_coef_vtable {
   void (*ppcm_denominateur)(t_cctx*, coef*, coef const*);
   void* (*memcalloc)(unsigned long long, int);
   void (*memfree)(void*, unsigned long long, int);
-  void (*Hcoef_modenum_convertcopy[ZLK_COEF_NKIND])(Hcoef const*, Hcoef*, eBHTypeCoef, eBHTypeCoef);
   void (*Hcoef_setall_1)(Hcoef*);
-  void (*Hcoef_mul_cst[ZLK_COEF_NKIND])(Hcoef*, coef const*);
-  void (*Hcoef_mul_cst_indice[ZLK_COEF_NKIND])(Hcoef*, int, int, coef const*);
-  void (*Hcoef_add_cst_indice[ZLK_COEF_NKIND])(Hcoef*, int, coef const*);
-  int (*Hcoef_affectcoef[ZLK_COEF_NKIND])(Hcoef*, int, coef*);
-  void (*Hcoef_affect_indice[ZLK_COEF_NKIND])(Hcoef*, int, Hcoef const*, int, int);
   void (*Hcoef_affect0)(Hcoef*, int);
   void (*Hcoef_affect1)(Hcoef*, int);
   t_eModeNum* (*Hcoef_modenum_descript)(Hcoef const*, t_eModeNum*);
   coef (*Hcoef_extract)(Hcoef const*, int);
   coef (*Hcoef_extractcopy)(Hcoef const*, int);
   void (*Hcoef_copydata)(Hcoef*, int, Hcoef const*, int, int);
+  unsigned int (*Hcoef_count)(Hcoef const*);
+  void (*Hcoef_stat)(Hcoef const*, t_statcount*, t_statcount*, t_statcount*);
+  void (*Hcoef_supzero_an)(Hcoef*, int*, int*);
+  int (*Hcoef_cmp_egal0_indice)(Hcoef const*, int);
+  void (*Hcoef_conj_coef)(Hcoef*);
+  void (*Hcoef_conjswap)(Hcoef*, Hcoef*);
+  void (*Hcoef_conj_ui)(Hcoef*, Hcoef*, unsigned int const*, int);
+  void (*Hcoef_sort_indice)(Hcoef*, Hcoef const*, unsigned int const*);
+  void (*Hcoef_sort_shortindice)(Hcoef*, Hcoef const*, unsigned int const*);
+  int (*Hcoef_imax)(Hcoef const*);
+  int (*Hcoef_saveHcoef_num)(FILE*, Hcoef const*);
+  int (*Hcoef_loadHcoef_num)(FILE*, Hcoef*);
+  void (*Hcoef_compress)(int, Hcoef*);
+  void (*Hcoef_uncompress)(Hcoef*);
+  void (*Hcoef_derdep)(coef*, t_variable*);
+  void (*Hcoef_ppcm_denominateur)(t_cctx*, coef*, Hcoef const*);
+  bool (*cf_Min_Max_Polynome_an)(Hcoef const*, int, int, int, int, int, int*, int*);
+  // Integer test and integer value of a number as iscoefentier and coef2entier
+  // give them: by default the kind's isentierlong and coef2ll; the interval
+  // kinds judge their midpoint against the context's threshold.
+  int (*iscoefentier)(t_cctx*, coef const*);
+  int64_t (*coef2entier)(coef const*);
+  void (*convertmodenum[8])(coef*);
+  coef (*convertmodenumcopy[8])(coef);
+  coef (*add[ZLK_COEF_NKIND])(t_cctx*, coef*, int, coef*, int, int);
+  coef (*mulnotr[ZLK_COEF_NKIND])(t_cctx*, coef*, int, coef*, int, int);
+  coef (*multr[ZLK_COEF_NKIND])(t_cctx*, coef*, int, coef*, int, t_troncworkstack const*, int);
+  coef (*multrmon[ZLK_COEF_NKIND])(t_cctx*, coef*, int, coef*, int, troncmon const*, int);
+  t_coef_cellrows<t_coef_fmacctrmon_cell> fmacctrmon;
+  t_coef_cellrows<t_coef_fmacctr_cell> fmacctr;
+  t_coef_cellrows<t_coef_fmaccnotr_cell> fmaccnotr;
+  coef (*power_real[ZLK_COEF_NKIND])(coef*, int, coef const*);
+  coef (*division[ZLK_COEF_NKIND])(t_cctx*, coef*, int, coef*, int);
+  coef (*division_euclid[ZLK_COEF_NKIND])(t_cctx*, coef const*, coef const*, coef*);
+  void (*division_exact[ZLK_COEF_NKIND])(t_cctx*, coef*, coef const*);
+  coef (*resultant_univariate_samevar[ZLK_COEF_NKIND])(t_cctx*, coef const*, coef const*);
+  coef (*resultant_multivariate_samevar[ZLK_COEF_NKIND])(t_cctx*, coef const*, int, int, coef const*, int, int);
+  int (*cmpeq[ZLK_COEF_NKIND])(coef const*, coef const*);
+  coef (*mod[ZLK_COEF_NKIND])(coef*, int, coef*, int);
+  coef (*gcd[ZLK_COEF_NKIND])(t_cctx*, coef const*, coef const*);
+  void (*gcdext[ZLK_COEF_NKIND])(t_cctx*, coef const*, coef const*, coef*, coef*, coef*);
+  bool (*divgcd[ZLK_COEF_NKIND])(t_cctx*, coef*, coef*);
+  coef (*atan2[ZLK_COEF_NKIND])(coef*, int, coef*, int);
+  int (*cmplt[ZLK_COEF_NKIND])(coef const*, coef const*);
+  int (*cmple[ZLK_COEF_NKIND])(coef const*, coef const*);
+  int (*cmpge[ZLK_COEF_NKIND])(coef const*, coef const*);
+  int (*cmpgt[ZLK_COEF_NKIND])(coef const*, coef const*);
+  void (*Hcoef_modenum_convertcopy[ZLK_COEF_NKIND])(Hcoef const*, Hcoef*, eBHTypeCoef, eBHTypeCoef);
+  void (*Hcoef_mul_cst[ZLK_COEF_NKIND])(Hcoef*, coef const*);
+  void (*Hcoef_mul_cst_indice[ZLK_COEF_NKIND])(Hcoef*, int, int, coef const*);
+  void (*Hcoef_add_cst_indice[ZLK_COEF_NKIND])(Hcoef*, int, coef const*);
+  int (*Hcoef_affectcoef[ZLK_COEF_NKIND])(Hcoef*, int, coef*);
+  void (*Hcoef_affect_indice[ZLK_COEF_NKIND])(Hcoef*, int, Hcoef const*, int, int);
   eBHTypeCoef (*Hcoef_getaddtype[ZLK_COEF_NKIND])(eBHTypeCoef, eBHTypeCoef);
   eBHTypeCoef (*Hcoef_getmultype[ZLK_COEF_NKIND])(eBHTypeCoef, eBHTypeCoef);
   void (*Hcoef_mul_nc_indice[ZLK_COEF_NKIND])(Hcoef*, int, Hcoef const*, int, Hcoef const*, int, int);
@@ -258,33 +285,15 @@ struct alignas(4096) t_coef_vtable {
   void (*Hcoef_add_indice[ZLK_COEF_NKIND])(Hcoef*, int, Hcoef const*, int, Hcoef const*, int, int);
   int (*Hcoef_add_compactsame[ZLK_COEF_NKIND][3])(Hcoef*, Hcoef const*, Hcoef const*);
   void (*Hcoef_add_compactnc[ZLK_COEF_NKIND][3])(Hcoef*, Hcoef const*);
-  unsigned int (*Hcoef_count)(Hcoef const*);
-  void (*Hcoef_stat)(Hcoef const*, t_statcount*, t_statcount*, t_statcount*);
-  void (*Hcoef_supzero_an)(Hcoef*, int*, int*);
   int (*Hcoef_cmp_egal[ZLK_COEF_NKIND])(Hcoef const*, Hcoef const*);
-  int (*Hcoef_cmp_egal0_indice)(Hcoef const*, int);
   void (*Hcoef_conj[3][5][5])(Hcoef*, Hcoef*, int, int, t_homogtabexp_base const*, t_homogtabexp_base const*, int const*);
-  void (*Hcoef_conj_coef)(Hcoef*);
-  void (*Hcoef_conjswap)(Hcoef*, Hcoef*);
-  void (*Hcoef_conj_ui)(Hcoef*, Hcoef*, unsigned int const*, int);
   void (*Hcoef_convert[ZLK_COEF_NKIND])(Hcoef*, eBHTypeCoef);
-  void (*Hcoef_sort_indice)(Hcoef*, Hcoef const*, unsigned int const*);
-  void (*Hcoef_sort_shortindice)(Hcoef*, Hcoef const*, unsigned int const*);
-  int (*Hcoef_imax)(Hcoef const*);
-  int (*Hcoef_saveHcoef_num)(FILE*, Hcoef const*);
-  int (*Hcoef_loadHcoef_num)(FILE*, Hcoef*);
   int (*Hcoef_Min_Max_Polynome[3][5])(int*, int*, int, t_homogtabexp_base const*, Hcoef const*);
-  void (*Hcoef_compress)(int, Hcoef*);
-  void (*Hcoef_uncompress)(Hcoef*);
-  void (*Hcoef_HmultrmonterC[ZLK_COEF_NKIND][3][5])(t_cctx*, Hcoef*, t_homogtabexp_base const*, coef const*, int const*, int, unsigned int const*);
   void (*Hcoef_deriv[3][5][5])(Hcoef*, t_homogtabexp_base const*, Hcoef*, t_homogtabexp_base const*, int, int, int);
   void (*Hcoef_integ[3][5][5])(Hcoef*, t_homogtabexp_base const*, Hcoef*, t_homogtabexp_base const*, int, int);
-  void (*Hcoef_integ_varang[ZLK_COEF_NKIND][3][5])(Hcoef*, Hcoef*, coef*, int, int, int*, coef*, t_homogtabexp_base const*, double);
-  void (*Hcoef_derdep)(coef*, t_variable*);
   void (*Hcoef_evalcoef_vecnum_bhan[3][5])(int, Hcoef const*, t_homogtabexp_base const*, void*, void*);
   void (*Hcoef_angmul[3][5])(Hcoef const*, Hcoef**, int, int, int, int, int, t_homogtabexp_base const*);
   void (*Hcoef_FastEvalcalculmonome[5])(Hcoef*, Hcoef const*, t_homogtabexp_base const*, int);
-  void (*Hcoef_ppcm_denominateur)(t_cctx*, coef*, Hcoef const*);
   void (*Hcoef_cherchecoef_ang[3][5])(Hcoef*, int, int, list_varval*, list_varval**, t_variable**, t_homogtabexp_base const*);
   void (*Hcoef_cherchecoef_ang_dal[3][5])(Hcoef*, int, list_varval**, t_variable**, t_homogtabexp_base const*);
   coef (*Hcoef_cherchecoeflien_ang[3][5])(Hcoef const*, int, t_variable**, list_pcoefdeg*, list_pcoefdeg**, int*, list_varval**, list_varval*, t_homogtabexp_base const*);
@@ -296,14 +305,10 @@ struct alignas(4096) t_coef_vtable {
   int (*Hcoef_export[3][5])(t_cctx*, Hcoef const*, int, t_variable**, t_homogtabexp_base const*, void*, t_output_info*, t_export_emit);
   int (*Hcoef_saveF[3][5])(Hcoef*, t_homogtabexp_base const*, int, t_variable**, int, int*, FILE*);
   coef (*Hcoef_2modes[3][5])(char, int, Hcoef const*, t_variable**, t_homogtabexp_base const*);
+  void (*Hcoef_HmultrmonterC[ZLK_COEF_NKIND][3][5])(t_cctx*, Hcoef*, t_homogtabexp_base const*, coef const*, int const*, int, unsigned int const*);
+  void (*Hcoef_integ_varang[ZLK_COEF_NKIND][3][5])(Hcoef*, Hcoef*, coef*, int, int, int*, coef*, t_homogtabexp_base const*, double);
   t_cretab_adr Hcoef_cretab_adr16[5][5][5];
   t_cretab_adr Hcoef_cretab_adr32[5][5][5];
-  bool (*cf_Min_Max_Polynome_an)(Hcoef const*, int, int, int, int, int, int*, int*);
-  // Integer test and integer value of a number as iscoefentier and coef2entier
-  // give them: by default the kind's isentierlong and coef2ll; the interval
-  // kinds judge their midpoint against the context's threshold.
-  int (*iscoefentier)(t_cctx*, coef const*);
-  int64_t (*coef2entier)(coef const*);
 };
 
 extern t_coef_vtable g_zlk_coef_vtable[ZLK_COEF_NKIND];

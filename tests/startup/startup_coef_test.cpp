@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <cstdlib>
 #include <set>
@@ -140,6 +141,40 @@ static void startup_and_check_fused_rows(const char* home) {
 
 TEST(StartupDeathTest, UnwrittenFusedRowsStayShared) {
   expect_child_passes(startup_and_check_fused_rows);
+}
+
+// A record that is no number's copies only the head of the record at start-up:
+// its single entries and its cells by second operand (the polynomial kinds'
+// gcd cells the last of them) come before the cells that number kinds alone
+// write. A member placed after them that every kind writes would copy one more
+// page in each record. The exit code names the failed check.
+static void startup_and_check_record_heads(const char* home) {
+  setenv("HOME", home, 1);
+  unsetenv("XDG_DATA_HOME");
+  if (!zelk_init(1, 0)) exit(2);
+  FILE* f = coef_vtable_shareddefaults() ? fopen("/proc/self/pagemap", "rb") : nullptr;
+  if (!f) exit(0);
+  const size_t head = (offsetof(t_coef_vtable, atan2) + 4095) / 4096;
+  const size_t pages = sizeof(t_coef_vtable) / 4096;
+  int series = 0;
+  for (const t_coef_vtable& r : g_zlk_coef_vtable) {
+    std::vector<uint64_t> entry(pages);
+    if (fseek(f, (long)((uintptr_t)&r / 4096 * 8), SEEK_SET) != 0 || fread(entry.data(), 8, pages, f) != pages)
+      exit(3);
+    const auto copied = [&](size_t p) { return ((entry[p] >> 63) & 1) && !((entry[p] >> 61) & 1); };
+    if (r.idflag == IDF_CONSTANTE || !copied(0)) continue;
+    ++series;
+    for (size_t p = head; p < pages; ++p)
+      if (copied(p)) exit(4);
+  }
+  fclose(f);
+  // the series kinds' records were looked at, not skipped
+  if (series < 8) exit(5);
+  exit(0);
+}
+
+TEST(StartupDeathTest, SeriesRecordsCopyOnlyTheirHead) {
+  expect_child_passes(startup_and_check_record_heads);
 }
 
 // The vector table after start-up: its whole pages map one file of defaults,
