@@ -17,16 +17,39 @@ static constexpr int64_t kBias = int64_t(1) << 40;
 static constexpr int64_t kMaxSpare = 16;
 // How many allocations ahead a freed node is fetched.
 static constexpr int kAhead = 6;
-// The windows of a thread's first block: from 8 KB to 128 KB.
-static constexpr size_t kFirstWindow = size_t(8) << 10, kMaxWindow = size_t(128) << 10;
+// Every so many nodes cut, a thread looks for freed nodes in the pool (a
+// power of two).
+static constexpr int64_t kLookPool = 64;
+// The nodes of a run handed back at most.
+static constexpr int64_t kRun = 256;
+// The windows of a thread's first block: from 4 KB to 16 KB. Every worker
+// has a first block of each slab it uses, and holds what its last window
+// faulted in beyond its nodes.
+static constexpr size_t kFirstWindow = size_t(4) << 10, kMaxWindow = size_t(16) << 10;
 #ifndef MADV_POPULATE_WRITE
 #define MADV_POPULATE_WRITE 23
 #endif
 
 bool g_zlk_termslab_hugepages = true;
 
+static inline void lock(std::atomic_flag& f) {
+  while (f.test_and_set(std::memory_order_acquire)) {
+  }
+}
+static inline void unlock(std::atomic_flag& f) { f.clear(std::memory_order_release); }
+
 struct t_termslab::t_blockhead {
   std::atomic<int64_t> live;
+  // Nodes of the block freed by other threads while one cuts from it, for
+  // any thread to take again: runs of nodes linked through their first word,
+  // each run's first node linking the next run by its second word; the
+  // block's own address once no thread cuts from it.
+  std::atomic<void*> back;
+  // Whether a thread cuts from the block: set by it before any other thread
+  // sees a node of the block, cleared under the lock of the pool; and the
+  // block's place in the pool, or -1 (under the lock).
+  std::atomic<bool> owned;
+  int pooled;
   t_blockhead* next;  // in the spare list
   const t_termslab* slab;  // the slab the block belongs to, for life
 };
@@ -37,10 +60,18 @@ struct t_termslab::t_local {
   char* end = nullptr;
   t_blockhead* block = nullptr;
   int64_t cut = 0;
-  void* cache = nullptr;  // freed nodes, linked through their first word
-  int ncache = 0;
-  t_blockhead* pblock = nullptr;  // frees of one block not yet counted in it
+  // Freed nodes, linked through their first word: of the thread's block, and
+  // at most one list taken from the pool.
+  void* cache = nullptr;
+  // Nodes of another block freed in a row, linked in the order of the frees,
+  // not yet given to the pool or counted as gone.
+  t_blockhead* pblock = nullptr;
+  void* phead = nullptr;
+  void* ptail = nullptr;
   int64_t pcount = 0;
+  // Whether the thread looks in the pool as soon as it has no freed nodes,
+  // not only every kLookPool nodes cut.
+  bool look = false;
   // The thread's first block is faulted in windows ahead of the cut, each
   // twice the last: populated up to here, the next window's size.
   char* populated = nullptr;
@@ -72,7 +103,7 @@ thread_local t_threadexit tl_exit;
 }  // namespace
 
 t_termslab::t_termslab(size_t nodesize)
-    : m_size(nodesize < sizeof(void*) ? sizeof(void*) : nodesize), m_index(g_nslabs.load()) {
+    : m_size(nodesize < 2 * sizeof(void*) ? 2 * sizeof(void*) : nodesize), m_index(g_nslabs.load()) {
   if (m_index >= kMaxSlabs) abort();
   g_slabs[m_index] = this;
   g_nslabs.fetch_add(1, std::memory_order_release);
@@ -88,44 +119,127 @@ static inline t_termslab::t_blockhead* blockof(const void* p) {
 
 bool t_termslab::holds(const void* p) const { return blockof(p)->slab == this; }
 
-inline void t_termslab::count_gone(t_local& L, void* p) {
-  // Nodes freed in a row mostly share a block: counted in it once per run.
+// The second word of a freed node that starts a run.
+static inline void*& nextrun(void* p) { return static_cast<void**>(p)[1]; }
+
+inline void t_termslab::hand_back(t_local& L, void* p) {
+  // Nodes freed in a row mostly share a block: handed back once per run.
   t_blockhead* b = blockof(p);
-  if (b != L.pblock) {
-    if (L.pblock) gone(L.pblock, L.pcount);
+  if (b != L.pblock || L.pcount == kRun) {
+    flush(L);
     L.pblock = b;
-    L.pcount = 0;
+    L.phead = p;
+  } else {
+    *static_cast<void**>(L.ptail) = p;
   }
+  L.ptail = p;
   ++L.pcount;
 }
 
-inline void t_termslab::count_pending(t_local& L) {
-  if (L.pblock) gone(L.pblock, L.pcount);
+// The thread's run of freed nodes of another block goes back to it: while a
+// thread cuts from the block, to the block's list of nodes to take again, and
+// the block to the pool of blocks with such nodes, where any thread looks
+// before it cuts fresh nodes (a result made by the workers and freed by the
+// caller, again and again, would otherwise fault in new pages of each
+// worker's block every time; kept for the worker that made it, it would wait
+// there while others make the next one); once no thread cuts from the block,
+// the run counts as gone in it.
+void t_termslab::flush(t_local& L) {
+  t_blockhead* const b = L.pblock;
+  if (!b) return;
   L.pblock = nullptr;
+  *static_cast<void**>(L.ptail) = nullptr;
+  void* h = b->back.load(std::memory_order_relaxed);
+  for (;;) {
+    if (h == b) {
+      gone(b, L.pcount);
+      break;
+    }
+    if (!h && pool_run(b, L.phead)) break;
+    // onto a list that is in the pool already, without the lock
+    nextrun(L.phead) = h;
+    if (b->back.compare_exchange_weak(h, L.phead, std::memory_order_release, std::memory_order_relaxed)) break;
+  }
   L.pcount = 0;
 }
 
+// The run from head as the whole list of block b, the block put in the pool,
+// when a thread still cuts from the block. Under the lock of the pool, a
+// block that a thread cuts from stays so (and mapped), and its list stays
+// empty or in the pool (other threads only put runs at its head); the run
+// does not keep its block once it is in the list.
+bool t_termslab::pool_run(t_blockhead* b, void* head) {
+  lock(m_poollock);
+  if (!b->owned.load(std::memory_order_relaxed)) {
+    unlock(m_poollock);
+    return false;
+  }
+  void* h = b->back.load(std::memory_order_relaxed);
+  do nextrun(head) = h;
+  while (!b->back.compare_exchange_weak(h, head, std::memory_order_release, std::memory_order_relaxed));
+  if (b->pooled < 0 && m_npool < kPoolBlocks) {
+    b->pooled = m_npool;
+    m_pool[m_npool++] = b;
+    m_pooled.store(m_npool, std::memory_order_relaxed);
+  }
+  unlock(m_poollock);
+  return true;
+}
+
+// Takes block b out of the pool (under its lock).
+void t_termslab::unpool(t_blockhead* b) {
+  const int i = b->pooled;
+  m_pool[i] = m_pool[--m_npool];
+  m_pool[i]->pooled = i;
+  b->pooled = -1;
+  m_pooled.store(m_npool, std::memory_order_relaxed);
+}
+
+// The first run of the list of a block in the pool, the thread's own block
+// first, becomes the thread's list of freed nodes (which is empty). A run at
+// a time, not the whole list: a thread that took more than it uses would
+// keep it while others cut fresh nodes. The thread that takes runs holds the
+// lock, so that the run after the first is not another's by then.
+inline void t_termslab::take_pooled(t_local& L) {
+  L.look = false;
+  if (!m_pooled.load(std::memory_order_relaxed)) return;
+  lock(m_poollock);
+  t_blockhead* b = L.block && L.block->pooled >= 0 ? L.block : m_npool ? m_pool[m_npool - 1] : nullptr;
+  if (b) {
+    void* h = b->back.load(std::memory_order_acquire);
+    void* n;
+    do n = nextrun(h);
+    while (!b->back.compare_exchange_weak(h, n, std::memory_order_acquire, std::memory_order_acquire));
+    if (!n) unpool(b);
+    L.cache = h;
+    L.ahead = nullptr;
+    L.adist = 0;
+    L.look = true;  // the next run as soon as this one is used
+    tl_exit.armed = true;
+  }
+  unlock(m_poollock);
+}
+
 // Faults in the windows of the thread's first block up to its cut.
-static void populate(t_termslab::t_local& L) {
-  char* const top = reinterpret_cast<char*>(L.block) + t_termslab::kBlock;
+void t_termslab::populate(t_local& L) {
+  char* const top = reinterpret_cast<char*>(L.block) + kBlock;
   while (L.populated < L.cur && L.populated < top) {
     const size_t n = std::min(L.window, (size_t)(top - L.populated));
-    // Without the call (older systems) the pages fault in one by one.
-    if (madvise(L.populated, n, MADV_POPULATE_WRITE) != 0) {
-      L.populated = top;
-      return;
-    }
+    // Without the call (older systems) the pages fault in one by one as the
+    // nodes are written, within the window all the same.
+    (void)madvise(L.populated, n, MADV_POPULATE_WRITE);
     L.populated += n;
+    m_faulted.fetch_add((int64_t)n, std::memory_order_relaxed);
     L.window = std::min(2 * L.window, kMaxWindow);
   }
 }
 
 void* t_termslab::alloc() {
   t_local& L = local();
+  if (!L.cache && (L.look || (L.cut & (kLookPool - 1)) == 0 || L.cur == L.end)) take_pooled(L);
   if (L.cache) {
     void* p = L.cache;
     L.cache = *static_cast<void**>(p);
-    --L.ncache;
     // The list runs through the nodes of a freed result, long out of the
     // cache: each is fetched a few allocations before its turn, so that
     // reading its link does not wait for memory. A node handed out is never
@@ -141,7 +255,7 @@ void* t_termslab::alloc() {
   }
   if (L.cur == L.end) {
     const bool first = !L.block;
-    if (L.block) retire(L.block, L.cut);
+    if (L.block) retire(L.block, L.cut, 0);
     else tl_exit.armed = true;
     L.block = take_block(first);
     if (!L.block) {
@@ -164,7 +278,7 @@ void* t_termslab::alloc() {
 }
 
 // Only nodes of the block the thread cuts from are kept for its next
-// allocations: nodes of older blocks, kept, reused and freed again in about
+// allocations (beside the list it took from the pool): nodes of older blocks, kept, reused and freed again in about
 // the order they were made, would keep each of those blocks alive by a few
 // nodes for a long time, and every new result would need a fresh block.
 // Every freed node of that block is kept, not a few: a product repeated, or
@@ -173,14 +287,13 @@ void* t_termslab::alloc() {
 // is kept, so what is kept is always of the block it cuts from.
 void t_termslab::free(void* p) {
   t_local& L = local();
-  if (L.ncache == 0) tl_exit.armed = true;
+  if (!L.cache) tl_exit.armed = true;
   if (blockof(p) == L.block) {
     *static_cast<void**>(p) = L.cache;
     L.cache = p;
-    ++L.ncache;
     return;
   }
-  count_gone(L, p);
+  hand_back(L, p);
 }
 
 void t_termslab::free_chain(void* p) {
@@ -191,27 +304,29 @@ void t_termslab::free_chain(void* p) {
     if (blockof(p) == L.block) {
       *static_cast<void**>(p) = L.cache;
       L.cache = p;
-      ++L.ncache;
     } else {
-      count_gone(L, p);
+      hand_back(L, p);
     }
     p = n;
   }
+  flush(L);
   if (m_nreturn.load(std::memory_order_relaxed)) return_blocks();
 }
 
 void t_termslab::release_thread() {
   t_local& L = local();
+  int64_t kept = 0;  // of the thread's block
   while (L.cache) {
     void* p = L.cache;
     L.cache = *static_cast<void**>(p);
-    count_gone(L, p);
+    if (blockof(p) == L.block) ++kept;
+    else hand_back(L, p);
   }
-  L.ncache = 0;
   L.ahead = nullptr;
   L.adist = 0;
-  count_pending(L);
-  if (L.block) retire(L.block, L.cut);
+  L.look = false;
+  flush(L);
+  if (L.block) retire(L.block, L.cut, kept);
   L.block = nullptr;
   L.cur = L.end = nullptr;
   L.cut = 0;
@@ -220,19 +335,8 @@ void t_termslab::release_thread() {
 
 void t_termslab::settle() {
   t_local& L = local();
-  count_pending(L);
-  // Every cut node is free when the frees counted in the block (its bias
-  // less its count) and the kept ones make up the cut. No live node is left
-  // that another thread could free meanwhile.
-  if (L.block && L.cut > 0 && kBias - L.block->live.load(std::memory_order_acquire) + L.ncache == L.cut) {
-    L.block->live.fetch_add(L.cut - L.ncache, std::memory_order_relaxed);
-    L.cache = nullptr;
-    L.ncache = 0;
-    L.ahead = nullptr;
-    L.adist = 0;
-    L.cur = reinterpret_cast<char*>(L.block) + kHeader;
-    L.cut = 0;
-  }
+  flush(L);
+  L.look = true;
   if (m_nreturn.load(std::memory_order_relaxed)) return_blocks();
 }
 
@@ -242,15 +346,25 @@ void zlk_termslab_settle() {
 }
 
 int64_t t_termslab::spareblocks() const {
-  while (const_cast<std::atomic_flag&>(m_lock).test_and_set(std::memory_order_acquire)) {
-  }
+  std::atomic_flag& f = const_cast<std::atomic_flag&>(m_lock);
+  lock(f);
   const int64_t n = m_nspare;
-  const_cast<std::atomic_flag&>(m_lock).clear(std::memory_order_release);
+  unlock(f);
   return n;
 }
 
-void t_termslab::retire(t_blockhead* b, int64_t cut) {
-  if (b->live.fetch_add(cut - kBias, std::memory_order_acq_rel) == kBias - cut) give_back(b);
+// The thread gives up its block, of which it cut cut nodes and still keeps
+// kept freed ones: those and the nodes in the block's list are gone.
+void t_termslab::retire(t_blockhead* b, int64_t cut, int64_t kept) {
+  lock(m_poollock);
+  b->owned.store(false, std::memory_order_relaxed);
+  if (b->pooled >= 0) unpool(b);
+  unlock(m_poollock);
+  int64_t back = 0;
+  for (void* r = b->back.exchange(b, std::memory_order_acq_rel); r; r = nextrun(r))
+    for (void* p = r; p; p = *static_cast<void**>(p)) ++back;
+  const int64_t d = cut - kept - back - kBias;
+  if (b->live.fetch_add(d, std::memory_order_acq_rel) == -d) give_back(b);
 }
 
 void t_termslab::gone(t_blockhead* b, int64_t n) {
@@ -259,8 +373,7 @@ void t_termslab::gone(t_blockhead* b, int64_t n) {
 
 t_termslab::t_blockhead* t_termslab::take_block(bool first) {
   t_blockhead* b = nullptr;
-  while (m_lock.test_and_set(std::memory_order_acquire)) {
-  }
+  lock(m_lock);
   if (m_spare) {
     b = m_spare;
     m_spare = b->next;
@@ -271,7 +384,7 @@ t_termslab::t_blockhead* t_termslab::take_block(bool first) {
     m_return = b->next;
     m_nreturn.fetch_sub(1, std::memory_order_relaxed);
   }
-  m_lock.clear(std::memory_order_release);
+  unlock(m_lock);
   if (!b) {
     void* blk = fresh_block();
     if (!blk) return nullptr;
@@ -298,6 +411,7 @@ t_termslab::t_blockhead* t_termslab::take_block(bool first) {
 #ifdef MADV_HUGEPAGE
       if (g_zlk_termslab_hugepages) madvise(blk, kBlock, MADV_HUGEPAGE);
 #endif
+      m_faulted.fetch_add((int64_t)kBlock, std::memory_order_relaxed);
     }
     b = static_cast<t_blockhead*>(blk);
     m_blocks.fetch_add(1, std::memory_order_relaxed);
@@ -305,6 +419,9 @@ t_termslab::t_blockhead* t_termslab::take_block(bool first) {
   }
   new (b) t_blockhead;
   b->live.store(kBias, std::memory_order_relaxed);
+  b->owned.store(true, std::memory_order_relaxed);
+  b->back.store(nullptr, std::memory_order_relaxed);
+  b->pooled = -1;
   b->next = nullptr;
   b->slab = this;
   return b;
@@ -341,19 +458,18 @@ void* t_termslab::fresh_block() {
 }
 
 void t_termslab::give_back(t_blockhead* b) {
-  while (m_lock.test_and_set(std::memory_order_acquire)) {
-  }
+  lock(m_lock);
   if (m_nspare < kMaxSpare) {
     b->next = m_spare;
     m_spare = b;
     ++m_nspare;
-    m_lock.clear(std::memory_order_release);
+    unlock(m_lock);
     return;
   }
   b->next = m_return;
   m_return = b;
   const bool full = m_nreturn.fetch_add(1, std::memory_order_relaxed) + 1 >= kReturnBatch;
-  m_lock.clear(std::memory_order_release);
+  unlock(m_lock);
   if (full) return_blocks();
 }
 
@@ -363,14 +479,13 @@ void t_termslab::return_blocks() {
   for (;;) {
     char* at[kReturnBatch];
     int64_t k = 0;
-    while (m_lock.test_and_set(std::memory_order_acquire)) {
-    }
+    lock(m_lock);
     for (; m_return && k < kReturnBatch; ++k) {
       at[k] = reinterpret_cast<char*>(m_return);
       m_return = m_return->next;
     }
     m_nreturn.fetch_sub(k, std::memory_order_relaxed);
-    m_lock.clear(std::memory_order_release);
+    unlock(m_lock);
     if (!k) return;
     // Blocks of one reservation lie side by side: each run of neighbours goes
     // back in one call, which saves the system a split of the mapping and a

@@ -2,11 +2,13 @@
 // 2 MB blocks (transparent huge pages where the system has them, faulted in
 // when the block is taken), each thread cutting from a block of its own.
 //
-// A freed node goes to a short per-thread list that the next allocations of
-// that thread reuse; past its length, the node is counted as gone in its
-// block. A block whose every node is gone is kept for reuse, a few of them,
-// or returned to the system whole, neighbouring blocks together. Any thread
-// may free any node.
+// A freed node of the block the freeing thread cuts from goes to that
+// thread's list of freed nodes, which its next allocations reuse. Nodes of a
+// block another thread cuts from go back to a list of the block, and the
+// block to a pool of the slab, where any thread takes such a list before it
+// cuts fresh nodes; other nodes are counted as gone in their block. A block whose every node is gone is
+// kept for reuse, a few of them, or returned to the system whole,
+// neighbouring blocks together. Any thread may free any node.
 #pragma once
 #include <atomic>
 #include <cstddef>
@@ -40,13 +42,16 @@ class t_termslab {
   int64_t spareblocks() const;
   // Blocks ever taken from the system (each faulted in, that is zeroed, once).
   int64_t freshblocks() const { return m_fresh.load(std::memory_order_relaxed); }
+  // Bytes of those blocks ever faulted in ahead of the nodes: a thread's first
+  // block window by window, its later fresh ones whole.
+  int64_t faultedbytes() const { return m_faulted.load(std::memory_order_relaxed); }
   // The calling thread gives back its block and its list of freed nodes, so
   // that blocks whose nodes are all gone can go (threads do it when they end).
   void release_thread();
-  // The calling thread counts in their block the frees it has not counted
-  // yet, and cuts its block again from the first node when every node it cut
-  // there is free (freed by other threads too): the nodes of a freed result
-  // are then taken again, not only those the thread freed itself.
+  // The calling thread hands back the frees it has not handed back yet, and
+  // looks in the pool as soon as it next has no freed nodes: the nodes of a
+  // freed result are then taken again, not only those the thread freed
+  // itself.
   void settle();
 
   // Per-thread state of one slab (at most kMaxSlabs slabs in a process).
@@ -55,17 +60,23 @@ class t_termslab {
   static constexpr int kMaxSlabs = 6;
   // Empty blocks set aside before they go back to the system together.
   static constexpr int64_t kReturnBatch = 16;
+  // Blocks the pool holds at most (those past it keep their freed nodes until
+  // they are given up).
+  static constexpr int kPoolBlocks = 256;
 
  private:
   t_local& local();
   // A spare block, or a fresh one; the thread's first is not faulted in ahead.
   t_blockhead* take_block(bool first);
   void* fresh_block();
-  void retire(t_blockhead* b, int64_t cut);
+  void retire(t_blockhead* b, int64_t cut, int64_t kept);
   void gone(t_blockhead* b, int64_t n);
-  void count_gone(t_local& L, void* p);
-  // Counts in its block the run of frees not counted yet.
-  void count_pending(t_local& L);
+  void hand_back(t_local& L, void* p);
+  void flush(t_local& L);
+  bool pool_run(t_blockhead* b, void* head);
+  void unpool(t_blockhead* b);
+  void take_pooled(t_local& L);
+  void populate(t_local& L);
   void give_back(t_blockhead* b);
   // Returns to the system the empty blocks set aside for it.
   void return_blocks();
@@ -74,6 +85,7 @@ class t_termslab {
   const int m_index;
   std::atomic<int64_t> m_blocks{0};
   std::atomic<int64_t> m_fresh{0};
+  std::atomic<int64_t> m_faulted{0};
   std::atomic_flag m_lock = ATOMIC_FLAG_INIT;  // guards the spare blocks
   t_blockhead* m_spare = nullptr;
   int64_t m_nspare = 0;
@@ -82,6 +94,12 @@ class t_termslab {
   // without the lock to skip an empty batch.
   t_blockhead* m_return = nullptr;
   std::atomic<int64_t> m_nreturn{0};
+  // Blocks that threads cut from with freed nodes in their lists; the count
+  // is read without the lock to skip an empty pool.
+  std::atomic_flag m_poollock = ATOMIC_FLAG_INIT;
+  int m_npool = 0;
+  std::atomic<int> m_pooled{0};
+  t_blockhead* m_pool[kPoolBlocks];
   std::mutex m_reservelock;  // guards the reserved address space
   char* m_reservecur = nullptr;
   char* m_reserveend = nullptr;
@@ -104,8 +122,8 @@ void zlk_termnode_free(void* p);
 // Frees a chain of nodes linked through their first word (a term list).
 void zlk_termnode_free_chain(void* first);
 // t_termslab::settle on every slab of the process for the calling thread:
-// jobs do it when they start and end, so that what one job freed is whole
-// again for the next.
+// jobs do it when they start and end, so that what one job freed is taken
+// again by the next.
 void zlk_termslab_settle();
 
 // Small blocks of up to 64 bytes (the limbs of numbers, rational cells), cut

@@ -2,6 +2,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 #include <atomic>
+#include <barrier>
 #include <cstring>
 #include <random>
 #include <set>
@@ -208,6 +209,84 @@ TEST(TermSlab, ConcurrentThreadsGetDistinctNodes) {
   for (auto& v : got)
     for (void* p : v) s.free(p);
   s.release_thread();
+}
+
+// Shares of a result made by several threads and freed by another one, round
+// after round, the shares uneven and changing (a power whose rows the
+// workers take as they come, freed by the caller): the freed nodes are taken
+// again by whichever thread makes the next share, so the memory the slab
+// faults in stays within twice a round's nodes however many rounds there
+// are, and every block comes back at the end.
+TEST(TermSlab, NodesFreedByAnotherThreadAreTakenAgain) {
+  static t_termslab* own = new t_termslab(48);
+  t_termslab& s = *own;
+  constexpr int kMakers = 4, kRounds = 150;
+  constexpr size_t kRound = 12000;  // nodes a round, 576 KB
+  std::vector<size_t> share(kMakers);
+  std::vector<std::vector<void*>> made(kMakers);
+  std::barrier sync(kMakers + 1);
+  std::atomic<int> clash{0};
+  std::vector<std::thread> th;
+  for (int k = 0; k < kMakers; ++k)
+    th.emplace_back([&, k] {
+      for (int round = 0; round < kRounds; ++round) {
+        sync.arrive_and_wait();  // shares set
+        for (size_t i = 0; i < share[k]; ++i) {
+          void* p = s.alloc();
+          if (!p) break;
+          static_cast<uint64_t*>(p)[1] = (uint64_t)k << 32 | i;
+          made[k].push_back(p);
+        }
+        sync.arrive_and_wait();  // made
+      }
+      s.release_thread();
+    });
+  std::mt19937 g(31);
+  int64_t most = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    // from a tenth of an even share to nearly all of the round
+    std::vector<double> w(kMakers);
+    double sum = 0;
+    for (double& x : w) sum += x = 0.1 + std::uniform_real_distribution<double>(0, 1)(g) * (round % 3 ? 1 : 12);
+    size_t given = 0;
+    for (int k = 0; k < kMakers; ++k) given += share[k] = k + 1 < kMakers ? (size_t)(kRound * w[k] / sum) : kRound - given;
+    sync.arrive_and_wait();
+    sync.arrive_and_wait();
+    std::set<void*> all;
+    for (int k = 0; k < kMakers; ++k) {
+      ASSERT_EQ(made[k].size(), share[k]) << round;
+      for (size_t i = 0; i < made[k].size(); ++i)
+        if (static_cast<uint64_t*>(made[k][i])[1] != ((uint64_t)k << 32 | i)) ++clash;
+      all.insert(made[k].begin(), made[k].end());
+    }
+    ASSERT_EQ(all.size(), kRound) << round;
+    // as the terms of a result: the makers' shares in turns of 64 nodes,
+    // every other turn singly, the others as a chain
+    std::vector<size_t> at(kMakers, 0);
+    for (bool left = true; left;) {
+      left = false;
+      for (int k = 0; k < kMakers; ++k) {
+        const size_t a = at[k], b = std::min(made[k].size(), a + 64);
+        if (a == b) continue;
+        left = true;
+        if ((a / 64 + k) % 2) {
+          for (size_t i = a; i < b; ++i) s.free(made[k][i]);
+        } else {
+          for (size_t i = a; i < b; ++i) *static_cast<void**>(made[k][i]) = i + 1 < b ? made[k][i + 1] : nullptr;
+          s.free_chain(made[k][a]);
+        }
+        at[k] = b;
+      }
+    }
+    for (auto& v : made) v.clear();
+    most = std::max(most, s.blocks() - s.spareblocks());
+  }
+  for (auto& t : th) t.join();
+  EXPECT_EQ(clash.load(), 0);
+  EXPECT_LE(s.faultedbytes(), (int64_t)(2 * kRound * 48));
+  EXPECT_LE(most, kMakers + 1);
+  s.release_thread();
+  EXPECT_EQ(s.blocks(), s.spareblocks());
 }
 
 // Blocks come from address space reserved many at a time: threads that take
