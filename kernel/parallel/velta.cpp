@@ -322,28 +322,34 @@ VELTA_LocalThreadManager::VELTA_LocalThreadManager(int n)
   // Workers are created by the first post, not here: a session that never
   // computes in parallel (most script runs) does not pay for n - 1 threads.
   for (int i = 1; i < n; i++) m_arworkerthread_data[i].setindex(i);
-  if (n <= 1) m_allstarted.store(true, std::memory_order_release);
+  if (n <= 1) m_launched.store(true, std::memory_order_release);
 }
 
 void VELTA_LocalThreadManager::ensurestarted() {
-  if (m_allstarted.load(std::memory_order_acquire)) return;
-  // Once, whichever thread posts first; the others wait inside call_once until
-  // every worker sleeps on the task condition.
+  if (m_launched.load(std::memory_order_acquire)) return;
+  // Once, whichever thread posts first. Nobody waits for the workers: the
+  // poster goes on with its jobs, and each worker takes jobs once it is up.
   std::call_once(m_startonce, [this] {
     {
       std::lock_guard<std::mutex> lock(m_startmutex);
       m_creating = true;
     }
-    for (int i = 1; i < m_nthread; i++) {
-      if (startthread(i) != 0) {
-        printf("fatalerror from pthread library\n");
-        fflush(stdout);
-        abort();
-      }
-    }
-    waitstarted(m_nthread - 1);
-    m_allstarted.store(true, std::memory_order_release);
+    startchildren(0);
+    m_launched.store(true, std::memory_order_release);
   });
+}
+
+// The workers start one another, two each (index i starts 2i + 1 and 2i + 2):
+// the poster pays for two thread creations instead of n - 1, and the pool is
+// up after about 2 log2(n) creations one after another.
+void VELTA_LocalThreadManager::startchildren(int index) {
+  for (int c = 2 * index + 1; c <= 2 * index + 2 && c < m_nthread; c++) {
+    if (startthread(c) != 0) {
+      printf("fatalerror from pthread library\n");
+      fflush(stdout);
+      abort();
+    }
+  }
 }
 
 bool VELTA_LocalThreadManager::runonworkerstart(std::function<void()> f) {
@@ -362,7 +368,7 @@ bool VELTA_LocalThreadManager::ishyperthread() {
   return v != 0;
 }
 
-bool VELTA_LocalThreadManager::workersstarted() const { return m_allstarted.load(std::memory_order_acquire); }
+bool VELTA_LocalThreadManager::workersstarted() const { return m_launched.load(std::memory_order_acquire); }
 
 void VELTA_LocalThreadManager::posttask(VELTA_task_local& slot, bool wake) {
   sendjob(VELTA_getindexcpu(), slot, wake);
@@ -506,6 +512,7 @@ void* VELTA_LocalThreadManager::threadfunc(void* firstrundata) {
   VELTA_setindexcpu(i);
   int node = VELTA_isnumabind(i, manager->m_nthread, manager->m_nnode);
   if (node >= 0) rec->setnumanode(node);
+  manager->startchildren(i);
   // What was asked of every worker before the workers existed (the list no
   // longer changes once they are being created).
   for (const auto& f : manager->m_onstart) f();

@@ -268,13 +268,15 @@ class VELTA_LocalThreadManager {
   VELTA_workerthread_data* getworkerthreaddata(int index) { return &m_arworkerthread_data[index]; }
   void setavailablethread(int highest);
   void setsteal_withnumaaffinity(const char* dir, const char* file);
-  // Creates worker index without waiting for it: waitstarted waits until every
-  // created worker has set its index.
+  // Creates worker index without waiting for it: waitstarted waits until count
+  // workers have set their index.
   int startthread(int index);
+  void startchildren(int index);
   void waitstarted(int count);
-  // Creates the workers the first time and waits until every one sleeps on the
-  // task condition; the posts and the fast loops call it.
+  // The first time, starts the creation of the workers and returns without
+  // waiting for any; the posts and the fast loops call it.
   void ensurestarted();
+  // Whether the workers' creation has begun (some may not be up yet).
   bool workersstarted() const;
   // Before the workers exist: keeps f for each of them to run when it starts,
   // before it takes any task, and returns true. Once they are being created:
@@ -303,7 +305,7 @@ class VELTA_LocalThreadManager {
   pthread_mutex_t m_mutex;
   pthread_cond_t m_startcond;  // with m_mutex: a worker has set its index
   int m_started;               // workers that have set their index (under m_mutex)
-  std::atomic<bool> m_allstarted{false};
+  std::atomic<bool> m_launched{false};
   std::once_flag m_startonce;
   std::mutex m_startmutex;                       // guards the two below
   bool m_creating = false;                       // workers are being created

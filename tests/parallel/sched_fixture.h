@@ -9,8 +9,13 @@
 // The scheduler, every worker asleep on the task condition before a test
 // counts or times anything (start-up does not wait for them).
 inline int zlk_test_scheduler() {
-  static int n = (VELTA_init(".", "etc/numa.cfg"), VELTA_LocalThreadManager::getlocalmanager()->ensurestarted(),
-                  VELTA_getmaxavailablecpu());
+  static int n = [] {
+    VELTA_init(".", "etc/numa.cfg");
+    VELTA_LocalThreadManager* m = VELTA_LocalThreadManager::getlocalmanager();
+    m->ensurestarted();
+    m->waitstarted(m->getmaxthread() - 1);
+    return VELTA_getmaxavailablecpu();
+  }();
   return n;
 }
 

@@ -187,16 +187,20 @@ struct t_mark {
 struct t_checkmark {
   std::atomic<int>* calls;
   std::atomic<int>* unmarked;
+  std::atomic<uint64_t>* seen;  // bit i: worker i ran it
   void operator()() {
     calls->fetch_add(1);
     if (t_marked != 1) unmarked->fetch_add(1);
+    const int i = VELTA_getindexcpu();
+    if (i >= 0 && i < 64) seen->fetch_or(uint64_t(1) << i);
   }
 };
 
 // Runs in a fresh process. Exit code 0 when start-up created no thread, what was
 // asked of every worker before they existed ran on the caller at once and on each
-// worker before its first task, the first post created the n - 1 workers and
-// ran, and a second post created none.
+// worker before its first task, the first post ran and the n - 1 workers came up
+// (the workers start one another, each index once), and a second post created
+// none.
 int lazy_workers_in_child() {
   const int before = thread_count();
   if (before < 1) return 10;
@@ -219,13 +223,18 @@ int lazy_workers_in_child() {
     join.jointask(m);
     if (runs.load() != post) return 5;
     if (!m->workersstarted()) return 6;
-    if (post == 1) first = thread_count();
+    if (post == 1) {
+      m->waitstarted(n - 1);
+      first = thread_count();
+    }
     if (first < before + n - 1 || thread_count() != first) return 7;
   }
   std::atomic<int> calls{0}, unmarked{0};
-  t_checkmark check{&calls, &unmarked};
+  std::atomic<uint64_t> seen{0};
+  t_checkmark check{&calls, &unmarked, &seen};
   VELTA_executeonallnodes(check);
   if (calls.load() < n || unmarked.load() != 0) return 11;
+  if (n <= 64 && seen.load() != (n == 64 ? ~uint64_t(0) : (uint64_t(1) << n) - 1)) return 12;
   return 0;
 }
 

@@ -1172,3 +1172,66 @@ TEST_F(FlatExact, PowersOfDoublesByTheRecurrenceAgreeWithTheExactPower) {
   annulcoef(&p);
   ctx.setModenum(mode);
 }
+
+// The first products of a fresh process on every worker, posted while the
+// workers are still coming up (nobody waits for them), give the terms of one
+// thread: products of integers and of fractions, list kernels and flattened
+// ones, and a power walked by rows, one right after the other. Exit code 0
+// when they agree and the pool was started by the first of them.
+TEST_F(FlatExact, FirstProductsOfAFreshPoolGiveTheTermsOfOneThread) {
+  auto child = [&]() -> int {
+    VELTA_LocalThreadManager* m = VELTA_LocalThreadManager::getlocalmanager();
+    const int most = VELTA_getmaxavailablecpu();
+    if (most <= 1) return 0;
+    std::mt19937_64 g(4401);
+    const t_eModeNum mode = ctx.getModenum();
+    ctx.setModenum(NUMRATMP);
+    struct t_case {
+      t_zterms a, b;
+      bool flat;
+    };
+    std::vector<t_case> cases;
+    for (int k = 0; k < 3; ++k) cases.push_back({random(g, 150, 3, 6, 20 + 40 * k, 0), random(g, 140, 3, 6, 30, k - 1), true});
+    cases.push_back({random(g, 120, 4, 4, 70, 0), random(g, 100, 4, 4, 20, 1), false});
+    t_case q{random(g, 150, 3, 6, 40, 0), random(g, 120, 3, 6, 40, -1), true};
+    for (auto& [e, v] : q.a) v += "/" + std::to_string(1000000007LL - (long long)(g() % 2) * 2);
+    cases.push_back(q);
+    const t_zterms base = onetermpervariable(g, 3, 2, 3, "3 5 7");
+    coef x = make(base), pow1 = coef_zero();
+    std::vector<t_zterms> want;
+    {
+      t_test_workers w(1);
+      for (auto& k : cases) {
+        coef a = make(k.a), b = make(k.b), d = coef_zero();
+        g_zlk_polymul_flat = k.flat;
+        fmaccnotr_polypoly(&ctx, &d, a, 1, b, 1, 1);
+        want.push_back(zterms(d));
+        annulcoef(&d), annulcoef(&a), annulcoef(&b);
+      }
+      if (!zlk_polypow_exact(&ctx, &pow1, x, 30, true)) return 9;
+    }
+    if (m->workersstarted()) return 1;  // one worker posts nothing
+    t_par_always always;
+    int code = 0;
+    for (size_t i = 0; i < cases.size() && !code; ++i) {
+      coef a = make(cases[i].a), b = make(cases[i].b), d = coef_zero();
+      const long posted = g_zlk_polygroup_parallel.load();
+      g_zlk_polymul_flat = cases[i].flat;
+      fmaccnotr_polypoly(&ctx, &d, a, 1, b, 1, 1);
+      if (g_zlk_polygroup_parallel.load() == posted) code = 2;
+      else if (normal(d) != "") code = 3;
+      else if (zterms(d) != want[i]) code = 40 + (int)i;
+      annulcoef(&d), annulcoef(&a), annulcoef(&b);
+    }
+    g_zlk_polymul_flat = true;
+    coef pown = coef_zero();
+    if (!code && !zlk_polypow_exact(&ctx, &pown, x, 30, true)) code = 5;
+    if (!code && zterms(pown) != zterms(pow1)) code = 6;
+    if (!m->workersstarted()) code = code ? code : 7;
+    annulcoef(&pown), annulcoef(&pow1), annulcoef(&x);
+    ctx.setModenum(mode);
+    return code;
+  };
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(exit(child()), ::testing::ExitedWithCode(0), "");
+}
