@@ -77,7 +77,7 @@ enum eBHTypeCoef : signed char {
   BH_POLRDINTMODT8 = 62,
   // 64, 65, 66: residues handed out at start-up (zlk_coefnum_register); read the
   // number from the registration, never from a constant.
-  BH_MAXKIND = 127,
+  BH_MAXKIND = ZLK_COEF_NKIND - 1,
 };
 
 // The numeric univariate polynomial kinds, dense and sparse: the leaves of

@@ -96,11 +96,12 @@ TEST(CoefVtable, StandInKindsMeetThroughTheirPlaceholders) {
 static void write_one_record() {
   coef_test_tables();
   t_coef_vtable* t = g_zlk_coef_vtable;
-  const auto dflt = t[101].cmpgt[7];
-  t[100].cmpgt[7] = nullptr;
-  if (t[101].cmpgt[7] != dflt || t[99].cmpgt[7] != dflt) exit(1);
+  constexpr int k = ZLK_COEF_NKIND - 2;  // three records no kind registers
+  const auto dflt = t[k + 1].cmpgt[7];
+  t[k].cmpgt[7] = nullptr;
+  if (t[k + 1].cmpgt[7] != dflt || t[k - 1].cmpgt[7] != dflt) exit(1);
   coef_vtable_init();
-  if (t[100].cmpgt[7] != dflt) exit(2);
+  if (t[k].cmpgt[7] != dflt) exit(2);
   exit(0);
 }
 
@@ -130,7 +131,7 @@ std::unique_ptr<t_coef_vtable> default_record() {
 // was taken from.
 TEST(CoefVtable, FusedCellsWriteOnlyTheirRecord) {
   auto a = default_record(), b = default_record();
-  for (int k : {0, 3, 127}) EXPECT_EQ(a->fmaccnotr[k], b->fmaccnotr[k]) << k;  // one shared row
+  for (int k : {0, 3, ZLK_COEF_NKIND - 1}) EXPECT_EQ(a->fmaccnotr[k], b->fmaccnotr[k]) << k;  // one shared row
   a->fmaccnotr.set(3, 5, cell_a);
   auto copy = std::make_unique<t_coef_vtable>();
   memcpy(copy.get(), a.get(), sizeof(t_coef_vtable));
@@ -154,14 +155,14 @@ TEST(CoefVtable, FusedCellsWriteOnlyTheirRecord) {
       {"a[3][6] not through the copy", (void*)a->fmaccnotr[3][6], (void*)fmaccnotr_default},
       {"a[4][5] not through the copy", (void*)a->fmaccnotr[4][5], (void*)fmaccnotr_default},
       {"a tr[9][0] row", (void*)a->fmacctr[9][0], (void*)cell_tr},
-      {"a tr[9][127] row", (void*)a->fmacctr[9][127], (void*)cell_tr},
+      {"a tr[9][last] row", (void*)a->fmacctr[9][ZLK_COEF_NKIND - 1], (void*)cell_tr},
       {"a tr[8][0] other row", (void*)a->fmacctr[8][0], (void*)fmacctr_default},
       {"b tr[9][3] written in the row of one value", (void*)b->fmacctr[9][3], (void*)cell_tr2},
       {"b tr[9][2] beside it", (void*)b->fmacctr[9][2], (void*)cell_tr},
       {"a tr[9][3] not through that row", (void*)a->fmacctr[9][3], (void*)cell_tr},
       {"b tr[8][0]", (void*)b->fmacctr[8][0], (void*)fmacctr_default},
       {"b mon[0][0] filled", (void*)b->fmacctrmon[0][0], (void*)cell_mon},
-      {"b mon[127][127] filled", (void*)b->fmacctrmon[127][127], (void*)cell_mon},
+      {"b mon[last][last] filled", (void*)b->fmacctrmon[ZLK_COEF_NKIND - 1][ZLK_COEF_NKIND - 1], (void*)cell_mon},
       {"a mon[5][5]", (void*)a->fmacctrmon[5][5], (void*)fmacctrmon_default},
   };
   for (const auto& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
@@ -199,7 +200,7 @@ static void register_until_full() {
       exit(2);
   int last = kind;
   while (zlk_coefnum_register(8, flag, kind)) last = kind;
-  exit(last == 127 && kind == 127 ? 0 : 3);
+  exit(last == ZLK_COEF_NKIND - 1 && kind == ZLK_COEF_NKIND - 1 ? 0 : 3);
 }
 TEST(CoefVtableDeathTest, RegistrationStopsAtTheLastRecord) {
   EXPECT_EXIT(register_until_full(), ::testing::ExitedWithCode(0), "");

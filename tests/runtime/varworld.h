@@ -27,8 +27,8 @@
 
 namespace varworld {
 
-constexpr eBHTypeCoef K_MONO = static_cast<eBHTypeCoef>(100);
-constexpr eBHTypeCoef K_NUM = static_cast<eBHTypeCoef>(101);
+constexpr eBHTypeCoef K_MONO = static_cast<eBHTypeCoef>(ZLK_COEF_NKIND - 2);
+constexpr eBHTypeCoef K_NUM = static_cast<eBHTypeCoef>(ZLK_COEF_NKIND - 1);
 
 // Monomial payload: up to 6 variables in bytes 0..7 through a heap cell.
 struct mono {

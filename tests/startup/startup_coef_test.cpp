@@ -34,7 +34,7 @@ static void startup_and_check_zero_kind(const char* home) {
   t_coef_vtable* dflt = &dflt_row;
   coef_vtable_init_default(*dflt);
   if (z.copycoef == dflt->copycoef || z.add[0] == dflt->add[0] || z.idflag != 3) exit(3);
-  for (int k : {0, 17, 127})
+  for (int k : {0, 17, ZLK_COEF_NKIND - 1})
     if (g_zlk_coef_vtable[k].division_euclid[0] != zero_division_euclid_zero) exit(4);
   coef c = z.copycoef(coef_zero());
   if (c.flag != BH_ZERO) exit(5);
@@ -130,12 +130,13 @@ static void startup_and_check_fused_rows(const char* home) {
   unsetenv("XDG_DATA_HOME");
   if (!zelk_init(1, 0)) exit(2);
   const t_coef_vtable* t = g_zlk_coef_vtable;
+  constexpr int last = ZLK_COEF_NKIND - 1;
   for (int b = 0; b < ZLK_COEF_NKIND; ++b)
-    if (t[56].fmaccnotr[b] != t[127].fmaccnotr[b] || t[56].fmacctr[b] != t[127].fmacctr[b] ||
-        t[56].fmacctrmon[b] != t[127].fmacctrmon[b])
+    if (t[56].fmaccnotr[b] != t[last].fmaccnotr[b] || t[56].fmacctr[b] != t[last].fmacctr[b] ||
+        t[56].fmacctrmon[b] != t[last].fmacctrmon[b])
       exit(3);
-  if (t[BH_DBL].fmaccnotr[56] != t[127].fmaccnotr[56] || t[BH_DBL].fmacctr[56] != t[127].fmacctr[56]) exit(4);
-  if (t[BH_DBL].fmaccnotr[BH_DBL] == t[127].fmaccnotr[BH_DBL]) exit(5);
+  if (t[BH_DBL].fmaccnotr[56] != t[last].fmaccnotr[56] || t[BH_DBL].fmacctr[56] != t[last].fmacctr[56]) exit(4);
+  if (t[BH_DBL].fmaccnotr[BH_DBL] == t[last].fmaccnotr[BH_DBL]) exit(5);
   exit(0);
 }
 
