@@ -206,7 +206,11 @@ void coeffourier_vtable_init() {
   t[BH_FOURIER].add[BH_POLY] = cf_add_poly;
   t[BH_POLY].add[BH_FOURIER] = poly_add_cf;
   for (int k : {BH_HOMOG, BH_HDAL}) t[BH_FOURIER].add[k] = t[k].add[BH_FOURIER] = cf_add_homog;
-  for (int k = BH_POLRDDBL; k <= BH_POLRDINTMODT8; ++k) t[BH_FOURIER].add[k] = t[k].add[BH_FOURIER] = fourier_add_polr;
+  // only the kinds that exist: a write into the record of an unused kind
+  // number copies one of its pages for nothing
+  for (int k = BH_POLRDDBL; k <= BH_POLRDINTMODT8; ++k)
+    if (coefkind_isnumpoly(k) || k == BH_POLRDINTMODT16 || k == BH_POLRDINTMODT32 || k == BH_POLRDINTMODT8)
+      t[BH_FOURIER].add[k] = t[k].add[BH_FOURIER] = fourier_add_polr;
 }
 
 void cfregister_register() {
