@@ -22,7 +22,8 @@ class t_vectorptr;
 template <class T>
 class t_basicvector;
 
-enum { ZLK_VECNUM_NBKIND = 64, ZLK_VECNUM_NBCOEFKIND = 128 };
+// Records by vector flag; the cells with a number by its coefficient kind.
+enum { ZLK_VECNUM_NBKIND = 64, ZLK_VECNUM_NBCOEFKIND = ZLK_COEF_NKIND };
 
 typedef t_vecnum* (*t_vn_new)(const char* name, uint64_t n);
 typedef t_vecnum* (*t_vn_init)(const coef& first, const coef& last, const coef& step);
@@ -104,7 +105,10 @@ struct alignas(4096) t_vecnum_vtable {
   t_vn_polgrid poleval_evalgrid;
   t_vn_polgridsparse poleval_evalgridsparse;
 };
-static_assert(offsetof(t_vecnum_vtable, poleval_evalgridsparse) == 2003 * sizeof(void*), "a record holds 2004 entries");
+// 20 single entries, 5 cells by vector flag, 13 by coefficient kind
+static_assert(offsetof(t_vecnum_vtable, poleval_evalgridsparse) ==
+                  (19 + 5 * ZLK_VECNUM_NBKIND + 13 * ZLK_VECNUM_NBCOEFKIND) * sizeof(void*),
+              "every entry of a record is counted");
 
 extern t_vecnum_vtable g_zlk_vecnum_vtable[ZLK_VECNUM_NBKIND];
 extern "C" t_vecnum_vtable* zlk_vecnum_getvtable();
