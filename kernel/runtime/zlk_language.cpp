@@ -2,7 +2,9 @@
 #include "runtime/zlk_language.h"
 
 #include <strings.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -18,14 +20,19 @@ namespace {
 const char* const s_lang[] = {"fr", "en"};
 constexpr int NLANG = 2;
 
+// A catalogue's files, one per language. A language's file is read when the
+// language is first selected, not at registration: a session reads the texts
+// of its own language only. Null until read; ZLK_CATD_FAILURE when it could not be.
 struct stlangfiles {
-  zlk_nl_catd cat[NLANG];
+  std::string dir;  // empty: the installation's locale folder
+  std::string base;
+  std::atomic<zlk_nl_catd> cat[NLANG];
 };
 
 // Index = catalogue number; 0 is the kernel's own "zelk_msg". Filled during start-up
 // on the kernel thread only, read by every thread afterwards.
-std::vector<stlangfiles>& registry() {
-  static auto* r = new std::vector<stlangfiles>;  // lives until the process ends
+std::vector<stlangfiles*>& registry() {
+  static auto* r = new std::vector<stlangfiles*>;  // lives until the process ends
   return *r;
 }
 
@@ -37,22 +44,42 @@ struct t_msgring {
 };
 thread_local t_msgring s_ring;
 
-zlk_nl_catd set_languagefile(const char* dir, const char* base, const char* lang, int silent) {
+std::string languagefile(const stlangfiles& rec, int lang) {
   std::string path;
-  if (dir) {
-    path = dir;
+  if (!rec.dir.empty()) {
+    path = rec.dir;
   } else {
     path = zlk_getzelkdir();
     path += "/share/locale/";
-    path += lang;
+    path += s_lang[lang];
     path += "/LC_MESSAGES/";
   }
-  path += base;
-  path += lang;
+  path += rec.base;
+  path += s_lang[lang];
   path += ".cat";
-  zlk_nl_catd cat = zlk_catopen(path.c_str(), 0);
-  if (cat == ZLK_CATD_FAILURE && !silent) zlk_fatalerror(10042, path.c_str());
-  return cat;
+  return path;
+}
+
+int language_index(const char* code) {
+  for (int i = 0; code && i < NLANG; ++i)
+    if (strcmp(code, s_lang[i]) == 0) return i;
+  return -1;
+}
+
+// Reads language lang's file of every catalogue that has not read it yet;
+// false when one could not be read.
+bool load_language(int lang) {
+  std::lock_guard<std::mutex> lock(s_mutex_lang);
+  bool ok = true;
+  for (stlangfiles* rec : registry()) {
+    zlk_nl_catd cat = rec->cat[lang].load(std::memory_order_relaxed);
+    if (!cat) {
+      cat = zlk_catopen(languagefile(*rec, lang).c_str(), 0);
+      rec->cat[lang].store(cat, std::memory_order_release);
+    }
+    ok = ok && cat != ZLK_CATD_FAILURE;
+  }
+  return ok;
 }
 
 }  // namespace
@@ -64,18 +91,30 @@ void zlk_language_init() {
 }
 
 int zlk_register_languagefile(const char* dir, const char* base) {
-  stlangfiles rec;
-  for (int i = 0; i < NLANG; ++i) rec.cat[i] = set_languagefile(dir, base, s_lang[i], 0);
+  auto* rec = new stlangfiles{dir ? dir : "", base, {}};  // lives until the process ends
+  const int current = language_index(g_szLanguage);
+  // The current language's file is read now; the others must be there, but
+  // are read when their language is selected.
+  for (int i = 0; i < NLANG; ++i) {
+    const std::string path = languagefile(*rec, i);
+    if (i == current) {
+      zlk_nl_catd cat = zlk_catopen(path.c_str(), 0);
+      if (cat == ZLK_CATD_FAILURE) zlk_fatalerror(10042, path.c_str());
+      rec->cat[i].store(cat, std::memory_order_release);
+    } else if (access(path.c_str(), R_OK) != 0) {
+      zlk_fatalerror(10042, path.c_str());
+    }
+  }
+  std::lock_guard<std::mutex> lock(s_mutex_lang);
   registry().push_back(rec);
   return static_cast<int>(registry().size()) - 1;
 }
 
 zlk_nl_catd zlk_getlanguagemsg(int catalogue) {
-  const char* cur = g_szLanguage;
-  if (!cur || catalogue < 0 || catalogue >= static_cast<int>(registry().size())) return ZLK_CATD_FAILURE;
-  for (int i = 0; i < NLANG; ++i)
-    if (strcmp(cur, s_lang[i]) == 0) return registry()[catalogue].cat[i];
-  return ZLK_CATD_FAILURE;
+  const int lang = language_index(g_szLanguage);
+  if (lang < 0 || catalogue < 0 || catalogue >= static_cast<int>(registry().size())) return ZLK_CATD_FAILURE;
+  zlk_nl_catd cat = registry()[catalogue]->cat[lang].load(std::memory_order_acquire);
+  return cat ? cat : ZLK_CATD_FAILURE;
 }
 
 const char* zlk_getlanguage_catgets(zlk_nl_catd cat, int set, int n, const char* def) {
@@ -97,14 +136,14 @@ const char* zlk_getlanguageext() {
 
 int set_language(const char* code, int silent) {
   if (code && g_szLanguage && strcasecmp(code, g_szLanguage) == 0) return 1;
-  for (int i = 0; code && i < NLANG; ++i) {
-    if (strcmp(code, s_lang[i]) == 0) {
-      // Fixed storage: other threads read the code without a lock.
-      static char s_code[NLANG][3] = {"fr", "en"};
-      g_szLanguage = s_code[i];
-      zlk_signalpreparetexts();  // crash reports are composed ahead, in this language
-      return 1;
-    }
+  // its texts before the language: a thread that sees the new code finds them
+  const int i = language_index(code);
+  if (i >= 0 && load_language(i)) {
+    // Fixed storage: other threads read the code without a lock.
+    static char s_code[NLANG][3] = {"fr", "en"};
+    g_szLanguage = s_code[i];
+    zlk_signalpreparetexts();  // crash reports are composed ahead, in this language
+    return 1;
   }
   if (!silent) zlk_runerror(474, code ? code : "");
   return 0;

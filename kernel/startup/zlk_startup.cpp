@@ -217,8 +217,9 @@ t_cctx* zelk_init(int mode, int render) {
   memcpy(&g_dblnan, &qnan, sizeof g_dblnan);
   g_dblinf = INFINITY;
 
+  // The user's language before the catalogues: only its texts are read now.
+  zlk_setdefaultlanguage();
   zlk_register_languagefile(nullptr, "zelk_msg");
-  set_language("fr", 0);
   zlk_signalpreparetexts();
 
   for (int k = 0; k < ZLK_COEF_NKIND; ++k) {
@@ -262,7 +263,6 @@ t_cctx* zelk_init(int mode, int render) {
   cdiv_simplifyinit();
   zlk_scscpregisterOpenMathCD();
 
-  zlk_setdefaultlanguage();
   setdefaultprompt_default(cctx);
 
   tree_int_setreset(zlk_reset);
