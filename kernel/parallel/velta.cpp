@@ -485,10 +485,17 @@ int VELTA_LocalThreadManager::startthread(int index) {
   return rc;
 }
 
-void VELTA_LocalThreadManager::waitstarted(int count) {
+bool VELTA_LocalThreadManager::waitstarted(int count, const struct timespec* reltime) {
+  struct timespec deadline;
+  clock_gettime(CLOCK_REALTIME, &deadline);
+  deadline.tv_sec += reltime->tv_sec + (deadline.tv_nsec + reltime->tv_nsec) / 1000000000L;
+  deadline.tv_nsec = (deadline.tv_nsec + reltime->tv_nsec) % 1000000000L;
   pthread_mutex_lock(&m_mutex);
-  while (m_started < count) pthread_cond_wait(&m_startcond, &m_mutex);
+  int rc = 0;
+  while (m_started < count && rc != ETIMEDOUT) rc = pthread_cond_timedwait(&m_startcond, &m_mutex, &deadline);
+  const bool reached = m_started >= count;
   pthread_mutex_unlock(&m_mutex);
+  return reached;
 }
 
 void* VELTA_LocalThreadManager::threadfunc(void* firstrundata) {

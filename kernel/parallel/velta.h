@@ -269,10 +269,10 @@ class VELTA_LocalThreadManager {
   void setavailablethread(int highest);
   void setsteal_withnumaaffinity(const char* dir, const char* file);
   // Creates worker index without waiting for it: waitstarted waits until count
-  // workers have set their index.
+  // workers have set their index, at most reltime, and tells whether they have.
   int startthread(int index);
   void startchildren(int index);
-  void waitstarted(int count);
+  bool waitstarted(int count, const struct timespec* reltime);
   // The first time, starts the creation of the workers and returns without
   // waiting for any; the posts and the fast loops call it.
   void ensurestarted();

@@ -1,19 +1,21 @@
 // Shared by the scheduler tests: the process's scheduler, started once, and a
 // guard that restores every worker's availability.
 #pragma once
+#include <gtest/gtest.h>
 #include <chrono>
 #include <thread>
 #include "parallel/velta.h"
 #include "runtime/zlk_state.h"
 
 // The scheduler, every worker asleep on the task condition before a test
-// counts or times anything (start-up does not wait for them).
+// counts or times anything (the first post does not wait for them).
 inline int zlk_test_scheduler() {
   static int n = [] {
     VELTA_init(".", "etc/numa.cfg");
     VELTA_LocalThreadManager* m = VELTA_LocalThreadManager::getlocalmanager();
     m->ensurestarted();
-    m->waitstarted(m->getmaxthread() - 1);
+    const struct timespec bound = {60, 0};
+    if (!m->waitstarted(m->getmaxthread() - 1, &bound)) ADD_FAILURE() << "the workers did not all come up";
     return VELTA_getmaxavailablecpu();
   }();
   return n;

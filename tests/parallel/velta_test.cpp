@@ -224,7 +224,8 @@ int lazy_workers_in_child() {
     if (runs.load() != post) return 5;
     if (!m->workersstarted()) return 6;
     if (post == 1) {
-      m->waitstarted(n - 1);
+      const struct timespec bound = {30, 0};
+      if (!m->waitstarted(n - 1, &bound)) return 13;
       first = thread_count();
     }
     if (first < before + n - 1 || thread_count() != first) return 7;
