@@ -1,10 +1,9 @@
 #!/bin/sh
 # Writes kernel/startup/startup_order.ld: the kernel's functions that a started
 # console runs (start-up and quit of an empty script, as callgrind records them
-# in a release build), listed so that the linker places them side by side, in
-# the console (which carries the kernel) and in the kernel library. Scattered
-# over the text they make the loader map most of it at every start; together
-# they take a few hundred kilobytes. A function missing
+# in a release build), listed so that the linker places them side by side.
+# Scattered over the library's text they make the loader map most of it at
+# every start; together they take a few hundred kilobytes. A function missing
 # from the list (renamed, new) only costs memory, never a wrong result: run
 # this again after start-up changes much.
 #
@@ -22,7 +21,7 @@ echo 'quit;' >"$dir/empty.t"
   "$(cd "$OLDPWD" && cd "$build" && pwd)/zelk" empty.t >/dev/null 2>&1)
 # Names only (not the loader's stubs, nor callgrind's marks of recursion); the
 # static constructors have a section of their own already.
-callgrind_annotate --threshold=100 "$dir/cg.out" | sed -n 's/^ *[0-9,]* ([^)]*) *???:\([^ ]*\) \[.*\/zelk\]$/\1/p' |
+callgrind_annotate --threshold=100 "$dir/cg.out" | sed -n 's/^ *[0-9,]* ([^)]*) *???:\([^ ]*\) \[.*libzelkcore\.so\]$/\1/p' |
   sed "s/'[0-9]*\$//" | grep -v -e '^0x' -e '^_GLOBAL__sub_I_' | sort -u >"$dir/names"
 [ -s "$dir/names" ] || { echo "no kernel function recorded"; exit 1; }
 {

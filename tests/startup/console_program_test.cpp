@@ -35,9 +35,9 @@ int runconsole(const std::string& dir, const char* script) {
   return WEXITSTATUS(status);
 }
 
-// The program carries the kernel and finds the other libraries where the system
-// keeps them, never in the working directory: files there named like its
-// libraries, or like the kernel library (here unloadable ones), are not loaded.
+// The program finds the kernel in lib/ beside it and the other libraries where
+// the system keeps them, never in the working directory: files there named like
+// its libraries (here unloadable ones) are not loaded.
 TEST(ConsoleProgram, LibrariesNeverComeFromTheWorkingDirectory) {
   char name[] = "/tmp/zlkcwdXXXXXX";
   ASSERT_NE(mkdtemp(name), nullptr);
@@ -53,10 +53,8 @@ TEST(ConsoleProgram, LibrariesNeverComeFromTheWorkingDirectory) {
 }
 
 // A start that reads and writes no XML loads no XML library, nor what it brings
-// in, and the kernel is the program's own, not a library it loads (one library
-// less to map and relocate at every start); the loader's own trace of the
-// libraries it opens shows it.
-TEST(ConsoleProgram, StartLoadsNoXmlLibraryNorTheKernelLibrary) {
+// in; the loader's own trace of the libraries it opens shows it.
+TEST(ConsoleProgram, StartLoadsNoXmlLibrary) {
   char name[] = "/tmp/zlkxmlXXXXXX";
   ASSERT_NE(mkdtemp(name), nullptr);
   const std::string dir = name;
@@ -71,7 +69,6 @@ TEST(ConsoleProgram, StartLoadsNoXmlLibraryNorTheKernelLibrary) {
   EXPECT_NE(trace.find("libgmp.so"), std::string::npos) << "no trace of the libraries loaded";
   EXPECT_EQ(trace.find("libxml2"), std::string::npos);
   EXPECT_EQ(trace.find("libicu"), std::string::npos);
-  EXPECT_EQ(trace.find("libzelkcore"), std::string::npos);
   unlink((dir + "/empty.t").c_str());
   rmdir(dir.c_str());
 }
