@@ -280,9 +280,7 @@ void id_vtable_default_addtype(short, short f) {
 // ---- public operations ----
 
 void id_vtable_init() {
-  // Room for the 8 flags a start-up gives out beyond the 16 fixed ones: the
-  // table then does not move (each move copies every cell) while the kernel starts.
-  g_zlk_id_vtable = id_vtable_allocate(16, 24);
+  g_zlk_id_vtable = id_vtable_allocate(16, ZLK_ID_STARTCAPACITY);
   for (short r = 0; r < 16; ++r) id_vtable_default_addtype(r, r);
 }
 

@@ -19,6 +19,7 @@
 #include "language/interp/tree_int.h"
 #include "numeric/vecnum_vtable.h"
 #include "runtime/cctx.h"
+#include "runtime/id_vtable.h"
 #include "runtime/zlk_state.h"
 #include "startup/zlk_startup.h"
 #include "../coef/coef_testing.h"
@@ -176,6 +177,23 @@ static void startup_and_check_record_heads(const char* home) {
 
 TEST(StartupDeathTest, SeriesRecordsCopyOnlyTheirHead) {
   expect_child_passes(startup_and_check_record_heads);
+}
+
+// The identifier table holds every flag a start-up gives out in the room it
+// was made with: a type more registered at start-up moves the table (a copy
+// of every cell) unless that room grows with it. The exit code names the check.
+static void startup_and_check_id_table(const char* home) {
+  setenv("HOME", home, 1);
+  unsetenv("XDG_DATA_HOME");
+  if (!zelk_init(1, 0)) exit(2);
+  if (g_zlk_id_vtable[0].capacity != ZLK_ID_STARTCAPACITY) exit(3);
+  // the room is not much larger than what start-up needs either
+  if (zlk_id_vtable_count() + 2 < ZLK_ID_STARTCAPACITY) exit(4);
+  exit(0);
+}
+
+TEST(StartupDeathTest, IdentifierTableDoesNotMoveAtStart) {
+  expect_child_passes(startup_and_check_id_table);
 }
 
 // The vector table after start-up: its whole pages map one file of defaults,
