@@ -20,9 +20,15 @@ echo 'quit;' >"$dir/empty.t"
 (cd "$dir" && valgrind --tool=callgrind --demangle=no --callgrind-out-file="$dir/cg.out" \
   "$(cd "$OLDPWD" && cd "$build" && pwd)/zelk" empty.t >/dev/null 2>&1)
 # Names only (not the loader's stubs, nor callgrind's marks of recursion); the
-# static constructors have a section of their own already.
-callgrind_annotate --threshold=100 "$dir/cg.out" | sed -n 's/^ *[0-9,]* ([^)]*) *???:\([^ ]*\) \[.*libzelkcore\.so\]$/\1/p' |
-  sed "s/'[0-9]*\$//" | grep -v -e '^0x' -e '^_GLOBAL__sub_I_' | sort -u >"$dir/names"
+# static constructors have a section of their own already. Functions already
+# in the ordered section are named without their object ("[???]"): they are
+# the kernel's too, and stay in the list.
+callgrind_annotate --threshold=100 "$dir/cg.out" |
+  sed -n 's/^ *[0-9,]* ([^)]*) *???:\([^ ]*\) \[\(.*libzelkcore\.so\|???\)\]$/\1/p' |
+  sed "s/'[0-9]*\$//" | grep -v -e '^0x' -e '^_GLOBAL__sub_I_' >"$dir/found"
+# A complete-object constructor or destructor (C1, D1) is an alias of the
+# base-object one and lives in its section (C2, D2).
+sed -e 'p' -e 's/C1E/C2E/' -e 's/D1E/D2E/' "$dir/found" | sort -u >"$dir/names"
 [ -s "$dir/names" ] || { echo "no kernel function recorded"; exit 1; }
 {
   echo "/* Written by scripts/startup-order.sh: the kernel functions a started console"
