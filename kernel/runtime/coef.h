@@ -9,10 +9,9 @@
 // coefficient layer's business (coef/coefkind.h): the value only carries the
 // byte, and kind 0 is zero.
 enum eBHTypeCoef : signed char;
-// Kind bytes run from 0 to 71: the size of every per-kind table. The fixed
-// kinds lie below 64, the ones handed out at start-up above; every table has
-// a record and a cell per kind, so each kind more costs every record.
-inline constexpr int ZLK_COEF_NKIND = 72;
+// Kind bytes run from 0 to 127: the size of every per-kind table. The fixed
+// kinds lie below 64; start-up hands out the ones from 64 on, up to 127.
+inline constexpr int ZLK_COEF_NKIND = 128;
 
 // Block compaction: dense, 16-bit positions, 32-bit positions.
 enum eBHTypeCompact : int32_t { eBHTypeCompact_NO = 0, eBHTypeCompact_SHORTINDICE = 1, eBHTypeCompact_INDICE = 2 };
