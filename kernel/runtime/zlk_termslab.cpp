@@ -1,5 +1,6 @@
 #include "runtime/zlk_termslab.h"
 #include "runtime/zlk_error.h"
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <cstdlib>
@@ -31,6 +32,27 @@ static constexpr size_t kFirstWindow = size_t(4) << 10, kMaxWindow = size_t(16) 
 #endif
 
 bool g_zlk_termslab_hugepages = true;
+
+// The windows are written a page at a time; 4 KB is the smallest page the
+// target has, so a larger page is only written more than once.
+static constexpr size_t kPage = size_t(4) << 10;
+
+// Whether transparent huge pages are "always" on (read once): only then does
+// a fault in a first block bring in 2 MB that a thread building a few terms
+// would hold. Unreadable: assume they are.
+static bool hugepages_unasked() {
+  static const bool always = [] {
+    const int fd = open("/sys/kernel/mm/transparent_hugepage/enabled", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return true;
+    char buf[128];
+    const ssize_t n = read(fd, buf, sizeof buf - 1);
+    const bool closed = close(fd) == 0;
+    if (n <= 0 || !closed) return true;
+    buf[n] = 0;
+    return strstr(buf, "[always]") != nullptr;
+  }();
+  return always;
+}
 
 static inline void lock(std::atomic_flag& f) {
   while (f.test_and_set(std::memory_order_acquire)) {
@@ -225,9 +247,12 @@ void t_termslab::populate(t_local& L) {
   char* const top = reinterpret_cast<char*>(L.block) + kBlock;
   while (L.populated < L.cur && L.populated < top) {
     const size_t n = std::min(L.window, (size_t)(top - L.populated));
-    // Without the call (older systems) the pages fault in one by one as the
-    // nodes are written, within the window all the same.
-    (void)madvise(L.populated, n, MADV_POPULATE_WRITE);
+    // A byte written a page, not the system's populate call: that call takes
+    // the process's map lock, which every fresh worker holds for writing while
+    // it maps its own memory, so a first product on all workers queued behind
+    // their start. The last byte of a page lies past the block header and past
+    // every node handed out (the window starts where the last one ended).
+    for (size_t o = kPage - 1; o < n; o += kPage) static_cast<volatile char*>(L.populated)[o] = 0;
     L.populated += n;
     m_faulted.fetch_add((int64_t)n, std::memory_order_relaxed);
     L.window = std::min(2 * L.window, kMaxWindow);
@@ -257,7 +282,8 @@ void* t_termslab::alloc() {
     const bool first = !L.block;
     if (L.block) retire(L.block, L.cut, 0);
     else tl_exit.armed = true;
-    L.block = take_block(first);
+    bool fresh = false;
+    L.block = take_block(first, fresh);
     if (!L.block) {
       L.cur = L.end = nullptr;
       return nullptr;
@@ -265,9 +291,9 @@ void* t_termslab::alloc() {
     L.cur = reinterpret_cast<char*>(L.block) + kHeader;
     L.end = L.cur + nodesperblock() * m_size;
     L.cut = 0;
-    // the first block's pages: a fault each costs more than its share of a
-    // window faulted in at once; later blocks come in whole
-    L.populated = first ? reinterpret_cast<char*>(L.block) : L.end;
+    // the first block's pages come in a window at a time ahead of the cut;
+    // later blocks come in whole, and a block taken back is in already
+    L.populated = first && fresh ? reinterpret_cast<char*>(L.block) : L.end;
     L.window = kFirstWindow;
   }
   void* p = L.cur;
@@ -371,7 +397,7 @@ void t_termslab::gone(t_blockhead* b, int64_t n) {
   if (b->live.fetch_sub(n, std::memory_order_acq_rel) == n) give_back(b);
 }
 
-t_termslab::t_blockhead* t_termslab::take_block(bool first) {
+t_termslab::t_blockhead* t_termslab::take_block(bool first, bool& fresh) {
   t_blockhead* b = nullptr;
   lock(m_lock);
   if (m_spare) {
@@ -388,13 +414,17 @@ t_termslab::t_blockhead* t_termslab::take_block(bool first) {
   if (!b) {
     void* blk = fresh_block();
     if (!blk) return nullptr;
+    fresh = true;
     // A thread's first block is faulted in a page at a time as nodes are
     // written: a thread that builds a few terms (start-up, small scripts, the
     // process's first number made before the kernel's own thread runs) then
     // neither zeroes nor holds a whole block.
+    // Where the system gives huge pages unasked, the block is kept out of
+    // them; elsewhere the call would only split the mapping under the map
+    // lock that starting workers wait for.
     if (first) {
 #ifdef MADV_NOHUGEPAGE
-      madvise(blk, kBlock, MADV_NOHUGEPAGE);
+      if (hugepages_unasked()) madvise(blk, kBlock, MADV_NOHUGEPAGE);
 #endif
     } else {
       // Faulted in now, in one piece where the system can, rather than one page

@@ -67,7 +67,7 @@ class t_termslab {
  private:
   t_local& local();
   // A spare block, or a fresh one; the thread's first is not faulted in ahead.
-  t_blockhead* take_block(bool first);
+  t_blockhead* take_block(bool first, bool& fresh);
   void* fresh_block();
   void retire(t_blockhead* b, int64_t cut, int64_t kept);
   void gone(t_blockhead* b, int64_t n);
