@@ -82,9 +82,19 @@ struct t_termslab::t_local {
   char* end = nullptr;
   t_blockhead* block = nullptr;
   int64_t cut = 0;
-  // Freed nodes, linked through their first word: of the thread's block, and
-  // at most one list taken from the pool.
+  // The freed nodes of the thread's block, a bit each in the block's map
+  // (set: free): taken lowest first, they come in the order of their
+  // addresses, and no allocation waits on a link in a node; the first word
+  // of the map that may have a bit set.
+  uint64_t* map = nullptr;
+  uint64_t* low = nullptr;
+  char* first = nullptr;  // the block's first node
+  int64_t nfree = 0;
+  // Freed nodes of other blocks, linked through their first word: at most
+  // one list taken from the pool.
   void* cache = nullptr;
+  // Whether the thread's exit hands back what it holds.
+  bool armed = false;
   // Nodes of another block freed in a row, linked in the order of the frees,
   // not yet given to the pool or counted as gone.
   t_blockhead* pblock = nullptr;
@@ -124,8 +134,20 @@ struct t_threadexit {
 thread_local t_threadexit tl_exit;
 }  // namespace
 
+// The map of freed nodes follows the header, a bit a node; the nodes follow
+// the map, on a line of their own.
+static size_t mapbytes(size_t nodes) { return (nodes + 63) / 64 * 8; }
+static size_t firstnode(size_t size) {
+  const size_t most = (t_termslab::kBlock - t_termslab::kHeader) / size;
+  return (t_termslab::kHeader + mapbytes(most) + 63) & ~size_t(63);
+}
+
 t_termslab::t_termslab(size_t nodesize)
-    : m_size(nodesize < 2 * sizeof(void*) ? 2 * sizeof(void*) : nodesize), m_index(g_nslabs.load()) {
+    : m_size(nodesize < 2 * sizeof(void*) ? 2 * sizeof(void*) : nodesize),
+      m_first(firstnode(m_size)),
+      m_nodes((kBlock - m_first) / m_size),
+      m_recip(((uint64_t(1) << 32) + m_size - 1) / m_size),
+      m_index(g_nslabs.load()) {
   if (m_index >= kMaxSlabs) abort();
   g_slabs[m_index] = this;
   g_nslabs.fetch_add(1, std::memory_order_release);
@@ -237,7 +259,7 @@ inline void t_termslab::take_pooled(t_local& L) {
     L.ahead = nullptr;
     L.adist = 0;
     L.look = true;  // the next run as soon as this one is used
-    tl_exit.armed = true;
+    arm(L);
   }
   unlock(m_poollock);
 }
@@ -259,8 +281,31 @@ void t_termslab::populate(t_local& L) {
   }
 }
 
+// The thread's exit hands back what it holds: armed once, through a flag
+// reached as cheaply as the rest of its state.
+void t_termslab::arm(t_local& L) {
+  L.armed = true;
+  tl_exit.armed = true;
+}
+
 void* t_termslab::alloc() {
   t_local& L = local();
+  if (L.nfree) {
+    // the lowest freed node of the thread's block
+    uint64_t* w = L.low;
+    uint64_t x;
+    while (!(x = *w)) ++w;
+    *w = x & (x - 1);
+    L.low = w;
+    --L.nfree;
+    return L.first + ((size_t)(w - L.map) * 64 + (size_t)__builtin_ctzll(x)) * m_size;
+  }
+  return alloc_more(L);
+}
+
+// No freed node of the thread's block: one from the list taken from the
+// pool, or a node cut.
+__attribute__((noinline)) void* t_termslab::alloc_more(t_local& L) {
   if (!L.cache && (L.look || (L.cut & (kLookPool - 1)) == 0 || L.cur == L.end)) take_pooled(L);
   if (L.cache) {
     void* p = L.cache;
@@ -281,19 +326,24 @@ void* t_termslab::alloc() {
   if (L.cur == L.end) {
     const bool first = !L.block;
     if (L.block) retire(L.block, L.cut, 0);
-    else tl_exit.armed = true;
+    else if (!L.armed) arm(L);
     bool fresh = false;
     L.block = take_block(first, fresh);
     if (!L.block) {
       L.cur = L.end = nullptr;
+      L.map = L.low = nullptr;
+      L.first = nullptr;
       return nullptr;
     }
-    L.cur = reinterpret_cast<char*>(L.block) + kHeader;
-    L.end = L.cur + nodesperblock() * m_size;
+    L.first = L.cur = reinterpret_cast<char*>(L.block) + m_first;
+    L.end = L.cur + m_nodes * m_size;
+    L.map = L.low = reinterpret_cast<uint64_t*>(reinterpret_cast<char*>(L.block) + kHeader);
     L.cut = 0;
     // the first block's pages come in a window at a time ahead of the cut;
-    // later blocks come in whole, and a block taken back is in already
-    L.populated = first && fresh ? reinterpret_cast<char*>(L.block) : L.end;
+    // later blocks come in whole, and a block taken back is in already. The
+    // windows start at the page of the first node: the map's pages after the
+    // header's come in only when frees mark them.
+    L.populated = first && fresh ? reinterpret_cast<char*>(L.block) + (m_first & ~(size_t(4095))) : L.end;
     L.window = kFirstWindow;
   }
   void* p = L.cur;
@@ -301,6 +351,17 @@ void* t_termslab::alloc() {
   ++L.cut;
   if (__builtin_expect(L.cur > L.populated, 0)) populate(L);
   return p;
+}
+
+// Node p of the thread's block, freed: its bit set.
+inline void t_termslab::keep(t_local& L, void* p) {
+  // the node's index by a multiplication: exact for the offsets of nodes in
+  // a block (m_recip is 2^32 / size rounded up)
+  const size_t i = (size_t)(((uint64_t)(static_cast<char*>(p) - L.first) * m_recip) >> 32);
+  uint64_t* w = L.map + (i >> 6);
+  *w |= uint64_t(1) << (i & 63);
+  if (w < L.low) L.low = w;
+  ++L.nfree;
 }
 
 // Only nodes of the block the thread cuts from are kept for its next
@@ -311,28 +372,28 @@ void* t_termslab::alloc() {
 // one freed and made again, then takes the pages of the last one rather than
 // faulting in fresh ones of the block. The thread cuts a node only when none
 // is kept, so what is kept is always of the block it cuts from.
+// A thread that has a block has armed its exit already.
 void t_termslab::free(void* p) {
   t_local& L = local();
-  if (!L.cache) tl_exit.armed = true;
   if (blockof(p) == L.block) {
-    *static_cast<void**>(p) = L.cache;
-    L.cache = p;
+    keep(L, p);
     return;
   }
+  free_other(L, p);
+}
+
+__attribute__((noinline)) void t_termslab::free_other(t_local& L, void* p) {
+  if (!L.armed) arm(L);
   hand_back(L, p);
 }
 
 void t_termslab::free_chain(void* p) {
   t_local& L = local();
-  if (p) tl_exit.armed = true;
+  if (p && !L.armed) arm(L);
   while (p) {
     void* n = *static_cast<void**>(p);
-    if (blockof(p) == L.block) {
-      *static_cast<void**>(p) = L.cache;
-      L.cache = p;
-    } else {
-      hand_back(L, p);
-    }
+    if (blockof(p) == L.block) keep(L, p);
+    else hand_back(L, p);
     p = n;
   }
   flush(L);
@@ -341,13 +402,16 @@ void t_termslab::free_chain(void* p) {
 
 void t_termslab::release_thread() {
   t_local& L = local();
-  int64_t kept = 0;  // of the thread's block
+  int64_t kept = L.nfree;  // of the thread's block
   while (L.cache) {
     void* p = L.cache;
     L.cache = *static_cast<void**>(p);
     if (blockof(p) == L.block) ++kept;
     else hand_back(L, p);
   }
+  L.nfree = 0;
+  L.map = L.low = nullptr;
+  L.first = nullptr;
   L.ahead = nullptr;
   L.adist = 0;
   L.look = false;
@@ -446,6 +510,9 @@ t_termslab::t_blockhead* t_termslab::take_block(bool first, bool& fresh) {
     b = static_cast<t_blockhead*>(blk);
     m_blocks.fetch_add(1, std::memory_order_relaxed);
     m_fresh.fetch_add(1, std::memory_order_relaxed);
+  } else {
+    // the map of its last thread, which may have kept freed nodes in it
+    memset(reinterpret_cast<char*>(b) + kHeader, 0, mapbytes(m_nodes));
   }
   new (b) t_blockhead;
   b->live.store(kBias, std::memory_order_relaxed);

@@ -2,8 +2,8 @@
 // 2 MB blocks (transparent huge pages where the system has them, faulted in
 // when the block is taken), each thread cutting from a block of its own.
 //
-// A freed node of the block the freeing thread cuts from goes to that
-// thread's list of freed nodes, which its next allocations reuse. Nodes of a
+// A freed node of the block the freeing thread cuts from is marked in that
+// block's map, from which the thread's next allocations take it again. Nodes of a
 // block another thread cuts from go back to a list of the block, and the
 // block to a pool of the slab, where any thread takes such a list before it
 // cuts fresh nodes; other nodes are counted as gone in their block. A block whose every node is gone is
@@ -36,7 +36,7 @@ class t_termslab {
   size_t nodesize() const { return m_size; }
   // Whether p, an address inside a block of any slab, lies in one of this one.
   bool holds(const void* p) const;
-  size_t nodesperblock() const { return (kBlock - kHeader) / m_size; }
+  size_t nodesperblock() const { return m_nodes; }
   // Blocks taken from the system and not returned; blocks kept empty for reuse.
   int64_t blocks() const { return m_blocks.load(std::memory_order_relaxed); }
   int64_t spareblocks() const;
@@ -69,6 +69,10 @@ class t_termslab {
   // A spare block, or a fresh one; the thread's first is not faulted in ahead.
   t_blockhead* take_block(bool first, bool& fresh);
   void* fresh_block();
+  void* alloc_more(t_local& L);
+  void free_other(t_local& L, void* p);
+  void keep(t_local& L, void* p);
+  static void arm(t_local& L);
   void retire(t_blockhead* b, int64_t cut, int64_t kept);
   void gone(t_blockhead* b, int64_t n);
   void hand_back(t_local& L, void* p);
@@ -82,6 +86,9 @@ class t_termslab {
   void return_blocks();
 
   const size_t m_size;
+  const size_t m_first;  // offset of the first node in a block
+  const size_t m_nodes;  // nodes a block holds
+  const uint64_t m_recip;
   const int m_index;
   std::atomic<int64_t> m_blocks{0};
   std::atomic<int64_t> m_fresh{0};

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <algorithm>
 #include <atomic>
 #include <barrier>
 #include <cstring>
@@ -125,6 +126,48 @@ TEST(TermSlab, ResultMadeAgainTakesTheSameNodes) {
     for (size_t i = 0; i < n; i += 25) s.free(nodes[i]);
   }
   s.release_thread();
+}
+
+// The freed nodes of a thread's block come back lowest address first, so
+// that a result made again is laid out as the first one was and a walk
+// through it reads memory in order: a whole block freed in a random order,
+// singly and as chains, is taken again node by node in rising order, every
+// node once, the last node of the block among them.
+TEST(TermSlab, FreedNodesOfTheBlockComeBackInOrderOfAddress) {
+  t_termslab& s = slab();
+  s.release_thread();
+  const size_t n = s.nodesperblock();
+  std::vector<void*> nodes(n);
+  for (void*& p : nodes) {
+    p = s.alloc();
+    ASSERT_NE(p, nullptr);
+  }
+  const uintptr_t block = reinterpret_cast<uintptr_t>(nodes[0]) & ~(uintptr_t)(t_termslab::kBlock - 1);
+  for (void* p : nodes) ASSERT_EQ(reinterpret_cast<uintptr_t>(p) & ~(uintptr_t)(t_termslab::kBlock - 1), block);
+  const std::set<void*> made(nodes.begin(), nodes.end());
+  std::mt19937 g(12);
+  for (int round = 0; round < 3; ++round) {
+    std::shuffle(nodes.begin(), nodes.end(), g);
+    for (size_t i = 0; i < n;) {
+      const size_t k = std::min(n - i, (size_t)(1 + g() % 9));
+      if (g() % 2) {
+        for (size_t j = i; j < i + k; ++j) s.free(nodes[j]);
+      } else {
+        for (size_t j = i; j < i + k; ++j) *static_cast<void**>(nodes[j]) = j + 1 < i + k ? nodes[j + 1] : nullptr;
+        s.free_chain(nodes[i]);
+      }
+      i += k;
+    }
+    for (size_t i = 0; i < n; ++i) {
+      nodes[i] = s.alloc();
+      ASSERT_NE(nodes[i], nullptr);
+      if (i) ASSERT_GT(nodes[i], nodes[i - 1]) << round << " " << i;
+    }
+    EXPECT_TRUE(std::set<void*>(nodes.begin(), nodes.end()) == made) << round;
+  }
+  for (void* p : nodes) s.free(p);
+  s.release_thread();
+  EXPECT_EQ(s.blocks(), s.spareblocks());
 }
 
 // Nodes made and freed in any interleaving, singly or as short chains, come
