@@ -2,6 +2,7 @@
 #include "runtime/zlk_error.h"
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <time.h>
 #include <unistd.h>
 #include <cstdlib>
 #include <algorithm>
@@ -14,8 +15,6 @@
 // nodes from it, so that it cannot reach zero before the thread has said how
 // many it cut.
 static constexpr int64_t kBias = int64_t(1) << 40;
-// Empty blocks kept, faulted in, for the next products (32 MB).
-static constexpr int64_t kMaxSpare = 16;
 // How many allocations ahead a freed node is fetched.
 static constexpr int kAhead = 6;
 // Every so many nodes cut, a thread looks for freed nodes in the pool (a
@@ -54,6 +53,21 @@ static bool hugepages_unasked() {
   return always;
 }
 
+// Blocks set aside for the system wait a while, faulted in, before they go:
+// a large result freed and made again soon after takes them again rather
+// than fresh blocks that the system zeroes. At most this many wait.
+static constexpr int64_t kMaxWaiting = 512;
+// Every so many chains freed while blocks wait, a thread looks whether the
+// oldest is due (a power of two).
+static constexpr int64_t kLookDue = 64;
+static constexpr int64_t kNever = INT64_MAX;
+
+static int64_t now_ms() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+  return (int64_t)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
+}
+
 static inline void lock(std::atomic_flag& f) {
   while (f.test_and_set(std::memory_order_acquire)) {
   }
@@ -73,6 +87,7 @@ struct t_termslab::t_blockhead {
   std::atomic<bool> owned;
   int pooled;
   t_blockhead* next;  // in the spare list
+  int64_t since;      // when it was set aside for the system (ms)
   const t_termslab* slab;  // the slab the block belongs to, for life
 };
 static_assert(sizeof(t_termslab::t_blockhead) <= t_termslab::kHeader, "block header");
@@ -95,6 +110,8 @@ struct t_termslab::t_local {
   void* cache = nullptr;
   // Whether the thread's exit hands back what it holds.
   bool armed = false;
+  // Chains freed while blocks waited to go back to the system.
+  int64_t chains = 0;
   // Nodes of another block freed in a row, linked in the order of the frees,
   // not yet given to the pool or counted as gone.
   t_blockhead* pblock = nullptr;
@@ -397,7 +414,7 @@ void t_termslab::free_chain(void* p) {
     p = n;
   }
   flush(L);
-  if (m_nreturn.load(std::memory_order_relaxed)) return_blocks();
+  if (m_nreturn.load(std::memory_order_relaxed) && (++L.chains & (kLookDue - 1)) == 0) return_due();
 }
 
 void t_termslab::release_thread() {
@@ -420,14 +437,14 @@ void t_termslab::release_thread() {
   L.block = nullptr;
   L.cur = L.end = nullptr;
   L.cut = 0;
-  return_blocks();
+  return_due();
 }
 
 void t_termslab::settle() {
   t_local& L = local();
   flush(L);
   L.look = true;
-  if (m_nreturn.load(std::memory_order_relaxed)) return_blocks();
+  if (m_nreturn.load(std::memory_order_relaxed)) return_due();
 }
 
 void zlk_termslab_settle() {
@@ -438,7 +455,7 @@ void zlk_termslab_settle() {
 int64_t t_termslab::spareblocks() const {
   std::atomic_flag& f = const_cast<std::atomic_flag&>(m_lock);
   lock(f);
-  const int64_t n = m_nspare;
+  const int64_t n = m_nspare + m_nreturn.load(std::memory_order_relaxed);
   unlock(f);
   return n;
 }
@@ -469,10 +486,11 @@ t_termslab::t_blockhead* t_termslab::take_block(bool first, bool& fresh) {
     m_spare = b->next;
     --m_nspare;
   } else if (m_return) {
-    // set aside to go back to the system, still mapped and faulted in
+    // set aside to go back to the system, still mapped and faulted in: the
+    // last one set aside
     b = m_return;
     m_return = b->next;
-    m_nreturn.fetch_sub(1, std::memory_order_relaxed);
+    if (m_nreturn.fetch_sub(1, std::memory_order_relaxed) == 1) m_due.store(kNever, std::memory_order_relaxed);
   }
   unlock(m_lock);
   if (!b) {
@@ -563,36 +581,58 @@ void t_termslab::give_back(t_blockhead* b) {
     unlock(m_lock);
     return;
   }
+  unlock(m_lock);
+  const int64_t now = now_ms();
+  lock(m_lock);
+  b->since = now;
   b->next = m_return;
   m_return = b;
-  const bool full = m_nreturn.fetch_add(1, std::memory_order_relaxed) + 1 >= kReturnBatch;
+  const int64_t n = m_nreturn.fetch_add(1, std::memory_order_relaxed) + 1;
+  if (n == 1) m_due.store(now + kWaitMs, std::memory_order_relaxed);
   unlock(m_lock);
-  if (full) return_blocks();
+  if (n > kMaxWaiting || now >= m_due.load(std::memory_order_relaxed)) return_blocks(now);
 }
 
-void t_termslab::return_blocks() {
+void t_termslab::return_due() {
+  if (!m_nreturn.load(std::memory_order_relaxed)) return;
+  const int64_t now = now_ms();
+  if (now >= m_due.load(std::memory_order_relaxed)) return_blocks(now);
+}
+
+// Returns the blocks that have waited their time, and the oldest beyond the
+// most that may wait.
+void t_termslab::return_blocks(int64_t now) {
   // Other threads may set blocks aside meanwhile: a batch at a time until none
-  // is left.
+  // is due.
   for (;;) {
     char* at[kReturnBatch];
-    int64_t k = 0;
+    int64_t k = 0, i = 0, oldest = kNever;
     lock(m_lock);
-    for (; m_return && k < kReturnBatch; ++k) {
-      at[k] = reinterpret_cast<char*>(m_return);
-      m_return = m_return->next;
+    // the list runs from the last set aside to the first
+    for (t_blockhead** pp = &m_return; *pp;) {
+      t_blockhead* b = *pp;
+      if (k < kReturnBatch && (now - b->since >= kWaitMs || i >= kMaxWaiting)) {
+        at[k++] = reinterpret_cast<char*>(b);
+        *pp = b->next;
+      } else {
+        oldest = std::min(oldest, b->since);
+        pp = &b->next;
+        ++i;
+      }
     }
     m_nreturn.fetch_sub(k, std::memory_order_relaxed);
+    m_due.store(oldest == kNever ? kNever : oldest + kWaitMs, std::memory_order_relaxed);
     unlock(m_lock);
     if (!k) return;
     // Blocks of one reservation lie side by side: each run of neighbours goes
     // back in one call, which saves the system a split of the mapping and a
     // flush of the address translations per block.
     std::sort(at, at + k);
-    for (int64_t i = 0; i < k;) {
-      int64_t j = i + 1;
-      while (j < k && at[j] == at[j - 1] + kBlock) ++j;
-      munmap(at[i], (size_t)(j - i) * kBlock);
-      i = j;
+    for (int64_t j = 0; j < k;) {
+      int64_t e = j + 1;
+      while (e < k && at[e] == at[e - 1] + kBlock) ++e;
+      munmap(at[j], (size_t)(e - j) * kBlock);
+      j = e;
     }
     m_blocks.fetch_sub(k, std::memory_order_relaxed);
   }

@@ -3,12 +3,13 @@
 // when the block is taken), each thread cutting from a block of its own.
 //
 // A freed node of the block the freeing thread cuts from is marked in that
-// block's map, from which the thread's next allocations take it again. Nodes of a
-// block another thread cuts from go back to a list of the block, and the
+// block's map, from which the thread's next allocations take it again. Nodes
+// of a block another thread cuts from go back to a list of the block, and the
 // block to a pool of the slab, where any thread takes such a list before it
-// cuts fresh nodes; other nodes are counted as gone in their block. A block whose every node is gone is
-// kept for reuse, a few of them, or returned to the system whole,
-// neighbouring blocks together. Any thread may free any node.
+// cuts fresh nodes; other nodes are counted as gone in their block. A block
+// whose every node is gone is kept for reuse, a few of them, or returned to
+// the system whole, neighbouring blocks together, once it has waited a while
+// unused. Any thread may free any node.
 #pragma once
 #include <atomic>
 #include <cstddef>
@@ -37,7 +38,8 @@ class t_termslab {
   // Whether p, an address inside a block of any slab, lies in one of this one.
   bool holds(const void* p) const;
   size_t nodesperblock() const { return m_nodes; }
-  // Blocks taken from the system and not returned; blocks kept empty for reuse.
+  // Blocks taken from the system and not returned; blocks kept empty for
+  // reuse (spares, and those waiting to go back to the system).
   int64_t blocks() const { return m_blocks.load(std::memory_order_relaxed); }
   int64_t spareblocks() const;
   // Blocks ever taken from the system (each faulted in, that is zeroed, once).
@@ -58,8 +60,12 @@ class t_termslab {
   struct t_local;
   struct t_blockhead;
   static constexpr int kMaxSlabs = 6;
+  // Empty blocks kept, faulted in, for the next products (32 MB).
+  static constexpr int64_t kMaxSpare = 16;
   // Empty blocks set aside before they go back to the system together.
   static constexpr int64_t kReturnBatch = 16;
+  // How long (ms) empty blocks beyond the spares wait before they go back.
+  static constexpr int64_t kWaitMs = 1000;
   // Blocks the pool holds at most (those past it keep their freed nodes until
   // they are given up).
   static constexpr int kPoolBlocks = 256;
@@ -82,8 +88,9 @@ class t_termslab {
   void take_pooled(t_local& L);
   void populate(t_local& L);
   void give_back(t_blockhead* b);
-  // Returns to the system the empty blocks set aside for it.
-  void return_blocks();
+  // Returns to the system the empty blocks set aside for it that are due.
+  void return_blocks(int64_t now);
+  void return_due();
 
   const size_t m_size;
   const size_t m_first;  // offset of the first node in a block
@@ -96,11 +103,13 @@ class t_termslab {
   std::atomic_flag m_lock = ATOMIC_FLAG_INIT;  // guards the spare blocks
   t_blockhead* m_spare = nullptr;
   int64_t m_nspare = 0;
-  // Empty blocks beyond the spares, returned to the system a batch at a time
-  // (at the latest when a chain of nodes has been freed). The count is read
-  // without the lock to skip an empty batch.
+  // Empty blocks beyond the spares, returned to the system once they have
+  // waited kWaitMs (looked at when blocks empty, jobs settle, and now and
+  // then as chains are freed), the oldest at once beyond kMaxWaiting. The
+  // count and the time the oldest is due are read without the lock.
   t_blockhead* m_return = nullptr;
   std::atomic<int64_t> m_nreturn{0};
+  std::atomic<int64_t> m_due{INT64_MAX};
   // Blocks that threads cut from with freed nodes in their lists; the count
   // is read without the lock to skip an empty pool.
   std::atomic_flag m_poollock = ATOMIC_FLAG_INIT;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <barrier>
+#include <chrono>
 #include <cstring>
 #include <random>
 #include <set>
@@ -391,14 +392,15 @@ TEST(TermSlab, ConcurrentFreesReturnEveryBlock) {
 // A chain of many blocks' worth of nodes freed at once gives its empty blocks
 // back by the end of the call: beyond the kept spares, only the thread's own
 // block and the block whose frees are still being counted may remain.
-// Empty blocks beyond the few spares wait to go back to the system a batch at
-// a time: a result of one and a half batches of blocks (more than the spares,
-// less than a batch beyond them), freed node by node and made again, takes
-// those blocks again, faulted in already, rather than fresh ones.
+// Empty blocks beyond the few spares wait a while before they go back to the
+// system: a result of two batches of blocks beyond the spares, freed node by
+// node and made again at once, takes those blocks again, faulted in already,
+// rather than fresh ones; once they have waited their time, a thread that
+// settles gives them back.
 TEST(TermSlab, BlocksSetAsideForTheSystemAreTakenAgain) {
   static t_termslab* own = new t_termslab(48);
   t_termslab& s = *own;
-  const size_t n = (size_t)(t_termslab::kReturnBatch * 3 / 2) * s.nodesperblock();
+  const size_t n = (size_t)(t_termslab::kMaxSpare + 2 * t_termslab::kReturnBatch) * s.nodesperblock();
   std::vector<void*> nodes(n);
   for (void*& p : nodes) {
     p = s.alloc();
@@ -413,6 +415,12 @@ TEST(TermSlab, BlocksSetAsideForTheSystemAreTakenAgain) {
   // the block whose frees are not yet counted, at most, is fresh
   EXPECT_LE(s.freshblocks() - fresh, 2);
   for (void* p : nodes) s.free(p);
+  EXPECT_GE(s.blocks(), t_termslab::kMaxSpare + 2 * t_termslab::kReturnBatch - 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(t_termslab::kWaitMs + 200));
+  s.settle();
+  // the spares, the thread's own block, and the block whose frees the
+  // settling counted (set aside only now)
+  EXPECT_LE(s.blocks(), t_termslab::kMaxSpare + 2);
   s.release_thread();
   EXPECT_EQ(s.blocks(), s.spareblocks());
 }
