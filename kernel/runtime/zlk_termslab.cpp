@@ -15,8 +15,9 @@
 // nodes from it, so that it cannot reach zero before the thread has said how
 // many it cut.
 static constexpr int64_t kBias = int64_t(1) << 40;
-// How many allocations ahead a freed node is fetched.
-static constexpr int kAhead = 6;
+// A node of a run handed back names the node this many places after it (a
+// power of two), which is fetched when the node is taken again.
+static constexpr int64_t kSkip = 8;
 // Every so many nodes cut, a thread looks for freed nodes in the pool (a
 // power of two).
 static constexpr int64_t kLookPool = 64;
@@ -125,10 +126,8 @@ struct t_termslab::t_local {
   // twice the last: populated up to here, the next window's size.
   char* populated = nullptr;
   size_t window = 0;
-  // A node of the list of freed ones, fetched into the cache ahead of its
-  // turn: adist allocations ahead of the head (more after frees).
-  void* ahead = nullptr;
-  int adist = 0;
+  // The last kSkip nodes of the run being handed back.
+  void* recent[kSkip] = {};
 };
 
 namespace {
@@ -194,6 +193,9 @@ inline void t_termslab::hand_back(t_local& L, void* p) {
     *static_cast<void**>(L.ptail) = p;
   }
   L.ptail = p;
+  void*& back = L.recent[L.pcount & (kSkip - 1)];
+  if (L.pcount >= kSkip) static_cast<void**>(back)[1] = p;
+  back = p;
   ++L.pcount;
 }
 
@@ -273,8 +275,6 @@ inline void t_termslab::take_pooled(t_local& L) {
     while (!b->back.compare_exchange_weak(h, n, std::memory_order_acquire, std::memory_order_acquire));
     if (!n) unpool(b);
     L.cache = h;
-    L.ahead = nullptr;
-    L.adist = 0;
     L.look = true;  // the next run as soon as this one is used
     arm(L);
   }
@@ -325,19 +325,14 @@ void* t_termslab::alloc() {
 __attribute__((noinline)) void* t_termslab::alloc_more(t_local& L) {
   if (!L.cache && (L.look || (L.cut & (kLookPool - 1)) == 0 || L.cur == L.end)) take_pooled(L);
   if (L.cache) {
+    // The list runs through nodes another thread freed, out of this one's
+    // cache: the node kSkip places on, which this one names in its second
+    // word, is fetched now, so that no link waits for memory. The word is
+    // only a hint (stale in the run's first and last nodes): a fetch never
+    // faults.
     void* p = L.cache;
     L.cache = *static_cast<void**>(p);
-    // The list runs through the nodes of a freed result, long out of the
-    // cache: each is fetched a few allocations before its turn, so that
-    // reading its link does not wait for memory. A node handed out is never
-    // read again: the walk ahead restarts at the head when it reaches it.
-    if (L.ahead == p || !L.ahead) L.ahead = L.cache, L.adist = 0;
-    else --L.adist;
-    while (L.ahead && L.adist < kAhead) {
-      L.ahead = *static_cast<void**>(L.ahead);
-      ++L.adist;
-      if (L.ahead) __builtin_prefetch(L.ahead, 1);
-    }
+    __builtin_prefetch(static_cast<void**>(p)[1], 1);
     return p;
   }
   if (L.cur == L.end) {
@@ -429,8 +424,6 @@ void t_termslab::release_thread() {
   L.nfree = 0;
   L.map = L.low = nullptr;
   L.first = nullptr;
-  L.ahead = nullptr;
-  L.adist = 0;
   L.look = false;
   flush(L);
   if (L.block) retire(L.block, L.cut, kept);
