@@ -23,13 +23,12 @@
 #include "runtime/zlk_state.h"
 #include "startup/zlk_startup.h"
 #include "../coef/coef_testing.h"
+#include "startup/child_kernel.h"
 #include "startup/child_start.h"
 
 // Runs in the child; the exit code names the failed check.
 static void startup_and_check_zero_kind(const char* home) {
-  setenv("HOME", home, 1);
-  unsetenv("XDG_DATA_HOME");
-  if (!zelk_init(1, 0)) exit(2);
+  child_start_kernel(home, false);
   const t_coef_vtable& z = g_zlk_coef_vtable[0];
   static t_coef_vtable dflt_row;  // too big for the stack
   t_coef_vtable* dflt = &dflt_row;
@@ -71,9 +70,7 @@ TEST(StartupDeathTest, ZeroKindAnswersAfterStartup) {
 // bindings, the printing layer and the numerical vectors. Any it forgot would
 // answer error 701. The exit code names the first kind left unbound.
 static void startup_and_check_bindings(const char* home) {
-  setenv("HOME", home, 1);
-  unsetenv("XDG_DATA_HOME");
-  if (!zelk_init(1, 0)) exit(2);
+  child_start_kernel(home, false);
   const etreeabs kinds[] = {et_liste_entier, et_sleep,     et_shell, et_vecnum_indexmin, et_tabnum_coef_min,
                             et_liste_var_tabnum, et_liste_fenetre_naf, et_list_sort_tabnum};
   for (int i = 0; i < int(sizeof kinds / sizeof *kinds); ++i)
@@ -91,9 +88,7 @@ TEST(StartupDeathTest, EveryLayerBindsItsCommands) {
 // of number kinds walks them instead, and it names exactly the records that
 // say they are numbers. The exit code names the failed check.
 static void startup_and_check_records(const char* home) {
-  setenv("HOME", home, 1);
-  unsetenv("XDG_DATA_HOME");
-  if (!zelk_init(1, 0)) exit(2);
+  child_start_kernel(home, false);
   // pages present and still the shared file's (not a copy of a written one)
   if (FILE* f = coef_vtable_shareddefaults() ? fopen("/proc/self/pagemap", "rb") : nullptr) {
     int records = 0;
@@ -127,9 +122,7 @@ TEST(StartupDeathTest, StartUpReadsNoUnwrittenRecord) {
 // the same rows, and so does the double kind for a kind it never meets, while
 // the rows it writes are its own. The exit code names the failed check.
 static void startup_and_check_fused_rows(const char* home) {
-  setenv("HOME", home, 1);
-  unsetenv("XDG_DATA_HOME");
-  if (!zelk_init(1, 0)) exit(2);
+  child_start_kernel(home, false);
   const t_coef_vtable* t = g_zlk_coef_vtable;
   constexpr int last = ZLK_COEF_NKIND - 1;
   for (int b = 0; b < ZLK_COEF_NKIND; ++b)
@@ -151,9 +144,7 @@ TEST(StartupDeathTest, UnwrittenFusedRowsStayShared) {
 // write. A member placed after them that every kind writes would copy one more
 // page in each record. The exit code names the failed check.
 static void startup_and_check_record_heads(const char* home) {
-  setenv("HOME", home, 1);
-  unsetenv("XDG_DATA_HOME");
-  if (!zelk_init(1, 0)) exit(2);
+  child_start_kernel(home, false);
   FILE* f = coef_vtable_shareddefaults() ? fopen("/proc/self/pagemap", "rb") : nullptr;
   if (!f) exit(0);
   const size_t head = (offsetof(t_coef_vtable, atan2) + 4095) / 4096;
@@ -183,9 +174,7 @@ TEST(StartupDeathTest, SeriesRecordsCopyOnlyTheirHead) {
 // was made with: a type more registered at start-up moves the table (a copy
 // of every cell) unless that room grows with it. The exit code names the check.
 static void startup_and_check_id_table(const char* home) {
-  setenv("HOME", home, 1);
-  unsetenv("XDG_DATA_HOME");
-  if (!zelk_init(1, 0)) exit(2);
+  child_start_kernel(home, false);
   if (g_zlk_id_vtable[0].capacity != ZLK_ID_STARTCAPACITY) exit(3);
   // the room is not much larger than what start-up needs either
   if (zlk_id_vtable_count() + 2 < ZLK_ID_STARTCAPACITY) exit(4);
@@ -202,9 +191,7 @@ TEST(StartupDeathTest, IdentifierTableDoesNotMoveAtStart) {
 // last record. Only the pages the vector kinds wrote are private copies (all
 // of the table's megabyte was before). The exit code names the failed check.
 static void startup_and_check_vector_records(const char* home) {
-  setenv("HOME", home, 1);
-  unsetenv("XDG_DATA_HOME");
-  if (!zelk_init(1, 0)) exit(2);
+  child_start_kernel(home, false);
   const t_vecnum_vtable& last = g_zlk_vecnum_vtable[ZLK_VECNUM_NBKIND - 1];
   if (zlk_vecnum_cancreate(ZLK_VECNUM_NBKIND - 1)) exit(3);
   int same = 0;
