@@ -355,7 +355,7 @@ __attribute__((noinline)) void* t_termslab::alloc_more(t_local& L) {
     // later blocks come in whole, and a block taken back is in already. The
     // windows start at the page of the first node: the map's pages after the
     // header's come in only when frees mark them.
-    L.populated = first && fresh ? reinterpret_cast<char*>(L.block) + (m_first & ~(size_t(4095))) : L.end;
+    L.populated = first && fresh ? reinterpret_cast<char*>(L.block) + (m_first & ~(kPage - 1)) : L.end;
     L.window = kFirstWindow;
   }
   void* p = L.cur;
