@@ -8,7 +8,6 @@ void blocks_startup() {
   coef_register_kindinit([](t_cctx*) { coefhdal_vtable_init(); });
   coef_register_kindinit([](t_cctx*) { coeffourier_vtable_init(); });
   affcf_register();
-  block_commands_register();
   cfregister_register();
   cfwalk_register();
   coefang_register();

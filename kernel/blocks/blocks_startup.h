@@ -14,12 +14,11 @@ void cf_init();
 void cf_reset();
 void coeffourier_vtable_init();
 
-// Registers the cells, hooks, printers and commands of the block representations;
+// Registers the cells, hooks and printers of the block representations;
 // called once by the kernel's start-up, before any table is built.
 void blocks_startup();
 // Each file's own registrations, called by blocks_startup.
 void affcf_register();
-void block_commands_register();
 void cfregister_register();
 void cfwalk_register();
 void coefang_register();

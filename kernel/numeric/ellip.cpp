@@ -3,7 +3,6 @@
 #include "numeric/ellip.h"
 #include <cstdint>
 #include <cstring>
-#include "language/commands/cmd_generic.h"
 #include "language/interp/arbreid.h"
 #include "language/interp/parse_entry.h"
 #include "language/interp/tree_int.h"
@@ -249,38 +248,6 @@ void ellip_delete_arbre(t_cctx*, t_arbreid* node) {
     if (strcmp(name, s) == 0) return zlk_ellip_var0();
 }
 
-// A builder's command: echo and time display stay off while its statements run.
-template <void (*BUILD)(int)>
-void tree_ellip_int(t_cctx* cctx, int index, treeabs* node) {
-  absrun_enum* tag;
-  absrun_data* value;
-  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
-  const int n = value[0].i;
-  tree_run_ncleanres(tag, value, 1);
-  const int32_t echo = cctx->disable_Echo();
-  const bool time = cctx->disable_TimeDisplay();
-  BUILD(n);
-  cctx->reenable_TimeDisplay(time);
-  cctx->reenable_Echo(echo);
-}
-
-void tree_CleanEllip_int(t_cctx* cctx, int, treeabs*) { CleanEllip(cctx); }
-
 }  // namespace
 
 void zlk_ellip_init() { add_functions_registered_delete_arbre(ellip_delete_arbre); }
-
-void ellip_cmd_bind() {
-  struct {
-    etreeabs kind;
-    t_tree_handler h;
-  } const rows[] = {
-      {et_SinE, tree_ellip_int<SinE>},       {et_CosE, tree_ellip_int<CosE>},
-      {et_AsR, tree_ellip_int<AsR>},         {et_RsA, tree_ellip_int<RsA>},
-      {et_Cosv, tree_ellip_int<Cosv>},       {et_Sinv, tree_ellip_int<Sinv>},
-      {et_Expiv, tree_ellip_int<Expiv>},     {et_RsACosv, tree_ellip_int<RsACosv>},
-      {et_RsASinv, tree_ellip_int<RsASinv>}, {et_RsAExpiv, tree_ellip_int<RsAExpiv>},
-      {et_CleanEllip, tree_CleanEllip_int},
-  };
-  for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
-}

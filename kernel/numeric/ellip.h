@@ -19,5 +19,3 @@ void Sinv(int n);
 void Expiv(int n);
 // Forgets every order built.
 void zlk_ellip_var0();
-// Binds the script commands of the builders and of CleanEllip.
-void ellip_cmd_bind();

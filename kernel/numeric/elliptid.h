@@ -27,6 +27,3 @@ int tabnum_ellipx(t_cctx* cctx, const t_tableau* elements, const coef& mu, t_tab
                   t_tableau*& velocities);
 int tabnum_xyzkhqp(t_cctx* cctx, const t_tableau* positions, const t_tableau* velocities, const coef& mu,
                    t_tableau*& elements);
-
-// Binds the script commands ell_to_xyz and xyz_to_ell.
-void elliptidtab_cmd_bind();

@@ -1,7 +1,5 @@
 // Tables of orbits: arrays of numerical vectors converted between elliptic
 // elements and Cartesian coordinates, one orbit per index, in parallel.
-#include "language/commands/cmd_generic.h"
-#include "language/commands/cmd_lists.h"
 #include "language/interp/tree_int.h"
 #include "numbers/dblcoef.h"
 #include "numbers/modenum.h"
@@ -188,46 +186,4 @@ int tabnum_xyzkhqp(t_cctx* cctx, const t_tableau* positions, const t_tableau* ve
   elements = create_output(kind, 6, n, f.ell);
   run_kind<dstxyz_to_ell, qstxyz_to_ell>(cctx, kind, f, n);
   return 1;
-}
-
-namespace {
-
-const t_tableau* array_slot(absrun_enum tag, const absrun_data& value) {
-  return tree_cmd_isobject(tag) ? dynamic_cast<const t_tableau*>(value.obj) : nullptr;
-}
-
-// ell_to_xyz(elements, mu, P, V).
-void tree_ell_to_xyz_int(t_cctx* cctx, int index, treeabs* node) {
-  absrun_enum* tag;
-  absrun_data* value;
-  if (!tree_cmd_args_released(cctx, index, node, tag, value)) return;
-  tree_cmd_tocoef(cctx, tag + 1, value + 1);
-  t_tableau *pos, *vel;
-  if (!zlk_errorflag() && tabnum_ellipx(cctx, array_slot(tag[0], value[0]), value[1].c, pos, vel)) {
-    if (affect_elt_idcommon_dispose(cctx, value[2].elt, pos))
-      affect_elt_idcommon_dispose(cctx, value[3].elt, vel);
-    else
-      vel->Vdelete();
-  }
-  tree_cmd_setresult(tag, value, 4, nullptr);
-}
-
-// xyz_to_ell(positions, velocities, mu, E).
-void tree_xyz_to_ell_int(t_cctx* cctx, int index, treeabs* node) {
-  absrun_enum* tag;
-  absrun_data* value;
-  if (!tree_cmd_args_released(cctx, index, node, tag, value)) return;
-  tree_cmd_tocoef(cctx, tag + 2, value + 2);
-  t_tableau* ell;
-  if (!zlk_errorflag() &&
-      tabnum_xyzkhqp(cctx, array_slot(tag[0], value[0]), array_slot(tag[1], value[1]), value[2].c, ell))
-    affect_elt_idcommon_dispose(cctx, value[3].elt, ell);
-  tree_cmd_setresult(tag, value, 4, nullptr);
-}
-
-}  // namespace
-
-void elliptidtab_cmd_bind() {
-  tree_int_sethandler(et_ell_to_xyz, tree_ell_to_xyz_int);
-  tree_int_sethandler(et_xyz_to_ell, tree_xyz_to_ell_int);
 }

@@ -39,6 +39,3 @@ bool freqa_is(t_cctx* ctx, const t_vecnumdbl* freqs, const t_vecnumdbl* w, doubl
 // null after error 463 (w empty).
 bool freqareson_is(t_cctx* ctx, double f, const t_vecnumdbl* w, double tol, int maxorder, t_tableau*& coefs,
                    t_vecnumdbl*& diffs);
-
-// The handlers of freqa and freqareson.
-void freqa_cmd_bind();

@@ -9,8 +9,6 @@
 #include "blocks/hcoef_extract.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
-#include "language/commands/cmd_bind.h"
-#include "language/commands/cmd_generic.h"
 #include "language/interp/arbreid.h"
 #include "language/interp/tree_int.h"
 #include "numeric/tableau.h"
@@ -133,57 +131,4 @@ coef cf_invtabexp_tab(t_cctx* ctx, t_idcommon* array) {
   // nothing assigned: no element kind, the value is zero
   if (f.block->kind == 0) return cf_delete(f), coef_zero();
   return cf_coef(f);
-}
-
-namespace {
-
-// cfcoef_tabexp(p, c, e): the coefficients and the exponents of a Fourier
-// block assigned to the two names, which must differ.
-void tree_cfcoef_tabexp_int(t_cctx* cctx, int index, treeabs* node) {
-  absrun_enum* tag;
-  absrun_data* value;
-  if (!tree_cmd_args_released(cctx, index, node, tag, value)) return;
-  IDCOMMON2TEMPOBJ(cctx, tag, value);
-  t_idcommon *r1 = nullptr, *r2 = nullptr;
-  const bool coef = *tag == kr_coef || *tag == kr_nd_coef;
-  if (!zlk_errorflag() && coef && cf_tabexpis(cctx, &value->c, r1, r2) && !zlk_errorflag()) {
-    // zero without a declaration has no exponents: the name receives 0
-    if (!r2) r2 = zlk_serie_zero();
-    zlk_elt_assign(cctx, value[1].elt, r1, value[2].elt, r2, 265, "cfcoef_tabexp");
-  } else {
-    if (r1) r1->Vdelete();
-    if (r2) r2->Vdelete();
-  }
-  tree_run_ncleanres(tag, value, 3);
-}
-
-// invcfcoef_tabexp(a): the Fourier block of an array or a numerical vector,
-// zero after an error.
-void tree_invcfcoef_tabexp_int(t_cctx* cctx, int index, treeabs* node) {
-  absrun_enum* tag;
-  absrun_data* value;
-  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
-  t_idcommon* o = *tag == kr_dettableau ? value->dettab.tab
-                  : *tag == kr_opaque || *tag == kr_nd_opaque ? value->obj
-                                                               : nullptr;
-  coef r = coef_zero();
-  if (o && o->getFlag() == IDF_TABLEAU) {
-    r = cf_invtabexp_tab(cctx, o);
-  } else if (o && (idflag_isrealvec(o->getFlag()) || idflag_iscplxvec(o->getFlag()))) {
-    const int owned = *tag == kr_opaque;
-    r = cf_invtabexp_tabnum(o, owned);
-    if (owned) absrun_setend(*tag, *value);
-  } else {
-    zlk_runerror(cctx, 36);
-  }
-  tree_run_ncleanres(tag, value, 1);
-  value->c = r;
-  *tag = kr_coef;
-}
-
-}  // namespace
-
-void tableau_cftabexp_bind() {
-  tree_int_sethandler(et_cfcoef_tabexp, tree_cfcoef_tabexp_int);
-  tree_int_sethandler(et_invcfcoef_tabexp, tree_invcfcoef_tabexp_int);
 }

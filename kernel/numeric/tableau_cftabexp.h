@@ -1,5 +1,5 @@
-// Coefficient and exponent tables of Fourier blocks, and the two commands
-// that move blocks to and from them.
+// Coefficient and exponent tables of Fourier blocks: what the two commands
+// that move blocks to and from them call.
 #pragma once
 #include "runtime/coef.h"
 
@@ -15,4 +15,3 @@ bool cf_tabexpis(t_cctx* ctx, const coef* c, t_idcommon*& coefs, t_idcommon*& ex
 // and, for an array, 407 once no element was assigned.
 coef cf_invtabexp_tabnum(t_idcommon* vector, int owned);
 coef cf_invtabexp_tab(t_cctx* ctx, t_idcommon* array);
-void tableau_cftabexp_bind();

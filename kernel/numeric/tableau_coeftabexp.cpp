@@ -152,28 +152,4 @@ coef invcoef_tabexp(t_cctx* ctx, t_idcommon* coefs, t_idcommon* exps, const coup
   return sum;
 }
 
-namespace {
-
-// The array or vector a checked argument left in its slot.
-t_idcommon* slot_array(absrun_enum tag, const absrun_data& value) {
-  if (tag == kr_dettableau) return value.dettab.tab;
-  return tag == kr_opaque || tag == kr_nd_opaque ? value.obj : nullptr;
-}
-
-// invcoef_tabexp(coefficients, exponents, variables): the series they make.
-void tree_invcoef_tabexp_int(t_cctx* cctx, int index, treeabs* node) {
-  absrun_enum* tag;
-  absrun_data* value;
-  if (!tree_cmd_args_released(cctx, index, node, tag, value)) return;
-  coef r = invcoef_tabexp(cctx, slot_array(tag[0], value[0]), slot_array(tag[1], value[1]),
-                          static_cast<const couple*>(value[2].p));
-  tree_run_ncleanres(tag, value, 3);
-  if (zlk_errorflag()) return annulcoef(&r), void();
-  value->c = r;
-  *tag = kr_coef;
-}
-
-}  // namespace
-
 void tableau_coeftabexp_register() { zlk_idcoef_setcoeftabexp(coeffs_tabexp_coef); }
-void tableau_coeftabexp_bind() { tree_int_sethandler(et_invcoef_tabexp, tree_invcoef_tabexp_int); }

@@ -20,5 +20,3 @@ int coeffs_tabexp_coef(t_cctx* ctx, coef* c, const couple* vars, t_idcommon*& co
 // their powers; zero after 408, 114, 409 or 151. Every power must be a finite
 // whole 32-bit number (114 otherwise).
 coef invcoef_tabexp(t_cctx* ctx, t_idcommon* coefs, t_idcommon* exps, const couple* vars);
-// The inverse command's handler.
-void tableau_coeftabexp_bind();

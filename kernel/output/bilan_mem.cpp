@@ -1,8 +1,6 @@
 // The memory report.
 #include "output/bilan_mem.h"
 #include <utility>
-#include "language/interp/tree_int.h"
-#include "output/output_cmd.h"
 #include "runtime/cctx.h"
 #include "runtime/idcommon.h"
 #include "runtime/render.h"
@@ -91,8 +89,4 @@ void bilan_mem(t_cctx* cctx) {
     bilan_mem_ml(cctx);
   else
     bilan_mem_std(cctx);
-}
-
-void bilan_mem_bind() {
-  tree_int_sethandler(et_bilan_mem, [](t_cctx* cctx, int, treeabs*) { bilan_mem(cctx); });
 }

@@ -13,7 +13,7 @@
 
 #include "coef/coefvtable.h"
 #include "language/interp/runpile.h"
-#include "output/output_cmd.h"
+#include "language/commands/cmd_output.h"
 #include "runtime/cctx.h"
 #include "runtime/runtime_startup.h"
 #include "runtime/zlk_error.h"
@@ -58,7 +58,7 @@
 #include "numbers/zgmpcoef.h"
 #include "numbers/zquadcoef.h"
 #include "numbers/zratcoef.h"
-#include "numeric/numeric_cmd.h"
+#include "language/commands/cmd_numeric.h"
 #include "numeric/numeric_startup.h"
 #include "parallel/velta.h"
 #include "polynomials/polynomials_startup.h"

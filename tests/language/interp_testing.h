@@ -16,7 +16,7 @@
 #include "runtime/id_vtable.h"
 #include "runtime/zlk_error.h"
 #include "numbers/dblcoef.h"
-#include "numeric/numeric_cmd.h"
+#include "language/commands/cmd_numeric.h"
 #include "runtime/variable.h"
 #include "series/idcoef_ops.h"
 #include "runtime/zlk_state.h"

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <regex>
 #include <string>
+#include "language/commands/cmd_output.h"
 #include "language/interp/tree_int.h"
 #include "output/bilan_mem.h"
-#include "output/output_cmd.h"
 #include "output/output_testing.h"
 #include "runtime/idcommon.h"
 #include "runtime/zlk_genarbre.h"

@@ -3,8 +3,9 @@
 // ord(s); inithomogene(n, d), inithdal(n, d), varhomogene(x, ...),
 // varhdal(x, ...), paritehdal(x, ...); the Fourier blocks' initcf((x, lo, hi),
 // ...) and substcf(p, (x, c), ...) (their tables are the numerical arrays').
+#include "blocks/block_declare.h"
+#include "blocks/cf.h"
 #include "coef/coefutil.h"
-#include "language/commands/blockhooks.h"
 #include "language/commands/cmd_bind.h"
 #include "language/commands/cmd_generic.h"
 #include "language/interp/tree_int.h"
@@ -34,7 +35,7 @@ void tree_inithomogene_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
   if (!tree_cmd_args(cctx, index, node, tag, value)) return;
-  zlk_block_hooks().init_homogene(value[0].i, value[1].i);
+  init_homogene(value[0].i, value[1].i);
 }
 
 // inithdal(n, d); the four-number form of older scripts is still run, with a
@@ -43,9 +44,9 @@ void tree_inithdal_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
   if (!tree_cmd_args(cctx, index, node, tag, value)) return;
-  if (!lpara_getitem(node->children, 4)) return zlk_block_hooks().HDALinit(value[0].i, value[1].i);
+  if (!lpara_getitem(node->children, 4)) return HDALinit(value[0].i, value[1].i);
   zlk_runwarning(cctx, 2);
-  zlk_block_hooks().HDALinitOld(value[0].i, value[1].i, value[2].i, value[3].i);
+  HDALinitOld(value[0].i, value[1].i, value[2].i, value[3].i);
 }
 
 // varhomogene, varhdal and paritehdal (x, y, ...): a declaration over the
@@ -58,9 +59,9 @@ void tree_varlist_int(t_cctx* cctx, int index, treeabs* node) {
   if (*tag == kr_couple) DECLARE(cctx, static_cast<const couple*>(value->p));
   tree_run_ncleanres(tag, value, 1);
 }
-void varhomogene(t_cctx* c, const couple* l) { zlk_block_hooks().zlk_init_varhomog(c, l); }
-void varhdal(t_cctx* c, const couple* l) { zlk_block_hooks().HDALinitvar(c, l); }
-void paritehdal(t_cctx*, const couple* l) { zlk_block_hooks().HDALparitevar(l); }
+void varhomogene(t_cctx* c, const couple* l) { zlk_init_varhomog(c, l); }
+void varhdal(t_cctx* c, const couple* l) { HDALinitvar(c, l); }
+void paritehdal(t_cctx*, const couple* l) { HDALparitevar(l); }
 
 // initcf((x, lo, hi), ...): the active Fourier variables, replaced; the
 // declaration takes the list over.
@@ -71,7 +72,7 @@ void tree_initcf_int(t_cctx* cctx, int index, treeabs* node) {
   if (*tag != kr_couple) return tree_run_ncleanres(tag, value, 1);
   couple* decl = static_cast<couple*>(value->p);
   absrun_setend(*tag, *value);
-  zlk_block_hooks().cf_setvardeg(cctx, decl);
+  cf_setvardeg(cctx, decl);
 }
 
 // substcf(p, (x, c), ...): substitution into a series of Fourier blocks.
@@ -84,7 +85,7 @@ void tree_substcf_int(t_cctx* cctx, int index, treeabs* node) {
   // context's modes must not touch a borrowed value's owner
   t_serie* s = new t_serie(nullptr, takecoef(&value->c, *tag == kr_nd_coef), 0, 0);
   absrun_setend(*tag, *value);
-  coef r = zlk_block_hooks().cf_substfft(cctx, s, static_cast<list_varcoef*>(value[1].p));
+  coef r = cf_substfft(cctx, s, static_cast<list_varcoef*>(value[1].p));
   s->Vdelete();
   tree_run_ncleanres(tag, value, 2);
   if (zlk_errorflag()) return annulcoef(&r), void();

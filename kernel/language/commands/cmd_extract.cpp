@@ -5,8 +5,8 @@
 // evalnum(p, REAL, (x, t), ...) and sum(p[, "sort"][, "kahan"]).
 #include <cstring>
 #include "coef/clean.h"
+#include "blocks/coefextract.h"
 #include "coef/coefutil.h"
-#include "language/commands/blockhooks.h"
 #include "language/commands/cmd_bind.h"
 #include "language/commands/cmd_generic.h"
 #include "language/interp/tree_int.h"
@@ -77,7 +77,7 @@ void tree_coef_ang_int(t_cctx* cctx, int index, treeabs* node) {
   if (!tree_cmd_args(cctx, index, node, tag, value)) return;
   if (!tree_cmd_coefarg(cctx, tag, value, node, 1)) return tree_run_ncleanres(tag, value, 2);
   const int keep = tag[0] == kr_nd_coef;
-  coef r = zlk_block_hooks().coef_ang(cctx, &value->c, static_cast<list_varval*>(value[1].p), keep);
+  coef r = coef_ang(cctx, &value->c, static_cast<list_varval*>(value[1].p), keep);
   // the list went to the extraction, and the value when it was a temporary
   absrun_setend(tag[1], value[1]);
   if (!keep) tag[0] = kr_end;

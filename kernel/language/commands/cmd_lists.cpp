@@ -3,8 +3,8 @@
 // node builds its record (or chain); the list node links them into one slot.
 // The lists of vectors and frequency windows are bound by the vectors themselves.
 #include <cstdlib>
+#include "blocks/cf.h"
 #include "coef/coefutil.h"
-#include "language/commands/blockhooks.h"
 #include "language/commands/cmd_bind.h"
 #include "language/commands/cmd_generic.h"
 #include "language/commands/cmd_lists.h"
@@ -109,7 +109,7 @@ void tree_liste_var_2entier_elt_int(t_cctx* cctx, int index, treeabs* node) {
     tree_check_entier_locrun(cctx, tag + k, value + k, &loc);
   }
   if (zlk_errorflag()) return tree_run_ncleanres(tag, value, 3);
-  couple* r = zlk_block_hooks().cf_varcreedeg(v, value[1].i, value[2].i);
+  couple* r = cf_varcreedeg(v, value[1].i, value[2].i);
   tree_run_ncleanres(tag, value, 3);
   value->p = r;
   *tag = kr_couple;
@@ -125,7 +125,7 @@ void tree_liste_var_2entier_int(t_cctx* cctx, int index, treeabs* node) {
   for (int k = n; k >= 1; --k) {
     couple* item = tag[k] == kr_couple ? static_cast<couple*>(value[k].p) : nullptr;
     absrun_setend(tag[k], value[k]);
-    head = zlk_block_hooks().cf_varconcat(item, head);
+    head = cf_varconcat(item, head);
   }
   value[0].p = head;
   tag[0] = kr_couple;

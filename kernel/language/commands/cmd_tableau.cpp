@@ -1,6 +1,6 @@
 // The script forms of arrays: declarations with their dimension ranges, the
 // bracketed literal, and the size and bounds of a dimension.
-#include "numeric/tableau_cmd.h"
+#include "language/commands/cmd_tableau.h"
 #include <cstdlib>
 #include "coef/coefutil.h"
 #include "language/commands/cmd_lists.h"

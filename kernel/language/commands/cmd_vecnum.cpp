@@ -1,7 +1,7 @@
 // The script forms of numerical vectors: ranges, conversions to a declared
 // type, resizing, sorting, histograms, the display of an array or vector and
 // the quadrature of samples.
-#include "numeric/vecnum_cmd.h"
+#include "language/commands/cmd_vecnum.h"
 #include <cstring>
 #include <memory>
 #include "language/commands/cmd_generic.h"

@@ -1,7 +1,7 @@
 // The commands integnum, integnumfcn and iternum: the arguments evaluated,
 // the driver of the form called, and an array result made the expression's
 // value.
-#include "numeric/integnum_cmd.h"
+#include "language/commands/cmd_integnum.h"
 #include <unistd.h>
 #include <cstring>
 #include "language/commands/cmd_lists.h"

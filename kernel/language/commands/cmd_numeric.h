@@ -1,5 +1,6 @@
-// The commands of numerical vectors and frequency analysis: their handlers,
-// which the vectors bind into the interpreter's command table at start-up.
+// The commands of numerical vectors, arrays, files, integrators, orbits and
+// frequency analysis: their handlers, bound into the interpreter's command
+// table at start-up.
 #pragma once
 #include "language/frontend/treeabs.h"
 #include "runtime/coef.h"
@@ -17,3 +18,10 @@ void tree_func_tabnum_to_int_int(t_cctx* cctx, int index, treeabs* node, t_tabnu
 // Binds the handlers and the cleaners of their list slots; until then these
 // commands report error 701.
 void numeric_cmd_bind();
+
+// The groups numeric_cmd_bind binds besides its own.
+void ellip_cmd_bind();
+void elliptidtab_cmd_bind();
+void freqa_cmd_bind();
+void tableau_cftabexp_bind();
+void tableau_coeftabexp_bind();

@@ -1,13 +1,17 @@
 // The commands of the frequency analysis: naf on a data file, and naftab and
 // naftab2 on vectors, with the residual vectors and the windows optional; and
-// the argument check that declares an output vector of them.
-#include "numeric/naf_cmd.h"
+// the argument check that declares an output vector of them; the frequency and
+// resonance searches freqa and freqareson.
+#include "language/commands/cmd_naf.h"
 #include "language/commands/cmd_generic.h"
 #include "language/commands/cmd_lists.h"
 #include "language/interp/tree_int.h"
 #include "numbers/modenum.h"
+#include "numeric/freqa.h"
 #include "numeric/list_fenetre_naf.h"
 #include "numeric/nafaut.h"
+#include "numeric/tableau.h"
+#include "numeric/vecnum_vtable.h"
 #include "numeric/vecnum.h"
 #include "numeric/vecnumdbl.h"
 #include "runtime/affect.h"
@@ -138,4 +142,57 @@ void naf_cmd_bind() {
       {et_naftab2resfen, naftab_int<true, true, true>},
   };
   for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
+}
+
+namespace {
+
+// A real vector slot as a double vector: itself, or (another mode's kind) a
+// converted copy held in owned, after the warning.
+const t_vecnumdbl* double_slot(t_cctx* ctx, absrun_enum tag, const absrun_data& value, t_vecnum*& owned,
+                               int warning) {
+  owned = nullptr;
+  if (!tree_cmd_isobject(tag)) return nullptr;
+  const auto* v = static_cast<const t_vecnum*>(value.obj);
+  if (v->getFlag() == IDF_VECDBL) return static_cast<const t_vecnumdbl*>(v);
+  if (warning) zlk_runwarning(ctx, warning);
+  owned = g_zlk_vecnum_vtable[IDF_VECDBL].modenum_convertcopy[v->getFlag()](v);
+  return static_cast<const t_vecnumdbl*>(owned);
+}
+
+// freqa(freqs, w, K, FL, maxorder, tol, D).
+void tree_freqa_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args_released(cctx, index, node, tag, value)) return;
+  const bool warn = modenum_gettabnumreel(cctx) != IDF_VECDBL;
+  t_vecnum *o0 = nullptr, *o1 = nullptr;
+  const t_vecnumdbl* freqs = zlk_errorflag() ? nullptr : double_slot(cctx, tag[0], value[0], o0, warn ? 16 : 0);
+  const t_vecnumdbl* w = freqs ? double_slot(cctx, tag[1], value[1], o1, 0) : nullptr;
+  if (freqs && w) freqa_is(cctx, freqs, w, value[5].d, value[4].i, value[2].elt, value[3].elt, value[6].elt);
+  if (o0) o0->Vdelete();
+  if (o1) o1->Vdelete();
+  tree_cmd_setresult(tag, value, 7, nullptr);
+}
+
+// freqareson(f, w, K, maxorder, tol, D).
+void tree_freqareson_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args_released(cctx, index, node, tag, value)) return;
+  t_vecnum* owned = nullptr;
+  const int warning = modenum_gettabnumreel(cctx) != IDF_VECDBL ? 17 : 0;
+  const t_vecnumdbl* w = zlk_errorflag() ? nullptr : double_slot(cctx, tag[1], value[1], owned, warning);
+  t_tableau* k = nullptr;
+  t_vecnumdbl* d = nullptr;
+  if (w && freqareson_is(cctx, value[0].d, w, value[4].d, value[3].i, k, d) && !zlk_errorflag())
+    zlk_elt_assign(cctx, value[2].elt, k, value[5].elt, d, 265, "freqareson");
+  if (owned) owned->Vdelete();
+  tree_cmd_setresult(tag, value, 6, nullptr);
+}
+
+}  // namespace
+
+void freqa_cmd_bind() {
+  tree_int_sethandler(et_freqa, tree_freqa_int);
+  tree_int_sethandler(et_freqareson, tree_freqareson_int);
 }

@@ -1,8 +1,8 @@
 // Handlers of the save and load commands of series files.
 #include "language/commands/cmd_funcptr.h"
 #include "language/commands/cmd_generic.h"
+#include "language/commands/cmd_output.h"
 #include "language/interp/tree_int.h"
-#include "output/output_cmd.h"
 #include "output/serfile.h"
 #include "runtime/filename.h"
 

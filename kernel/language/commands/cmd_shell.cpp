@@ -1,9 +1,11 @@
-// The shell escape "!": a command run from a script, its output on the console.
+// The shell escape "!": a command run from a script, its output on the console;
+// and the memory report.
 #include <cstring>
 #include "language/commands/cmd_generic.h"
+#include "language/commands/cmd_output.h"
 #include "language/commands/cmd_vars.h"
 #include "language/interp/tree_int.h"
-#include "output/output_cmd.h"
+#include "output/bilan_mem.h"
 #include "runtime/render.h"
 #include "runtime/zlk_os.h"
 #include "runtime/zlk_state.h"
@@ -29,3 +31,7 @@ void tree_shell_int(t_cctx* cctx, int index, treeabs* node) {
 }  // namespace
 
 void shell_cmd_bind() { tree_int_sethandler(et_shell, tree_shell_int); }
+
+void bilan_mem_bind() {
+  tree_int_sethandler(et_bilan_mem, [](t_cctx* cctx, int, treeabs*) { bilan_mem(cctx); });
+}

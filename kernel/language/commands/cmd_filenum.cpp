@@ -1,7 +1,7 @@
 // The commands of numerical data files: read lists, write lists, the range
 // and format in front of the columns, the six read and write commands, and
 // the open file values with their numerical columns.
-#include "numeric/filenum_cmd.h"
+#include "language/commands/cmd_filenum.h"
 #include <cstdlib>
 #include "language/commands/cmd_generic.h"
 #include "language/commands/cmd_lists.h"

@@ -1,7 +1,7 @@
 // det, eigenvalues and eigenvectors: the value's own operations, which for an
 // array run the matrix workers. The eigen problems are solved in doubles
 // whatever the numeric mode; the commands warn when that loses precision.
-#include "numeric/matrix_cmd.h"
+#include "language/commands/cmd_matrix.h"
 #include "language/commands/cmd_lists.h"
 #include "language/interp/tree_int.h"
 #include "numeric/matrix.h"

@@ -1,8 +1,8 @@
 // Handlers of the export commands sauve_tex, sauve_ml, sauve_fortran, sauve_c.
 #include "language/commands/cmd_generic.h"
+#include "language/commands/cmd_output.h"
 #include "language/interp/tree_int.h"
 #include "output/export_ser.h"
-#include "output/output_cmd.h"
 #include "output/serfile.h"
 #include "runtime/fileio.h"
 #include "runtime/filename.h"

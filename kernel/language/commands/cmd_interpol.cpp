@@ -1,6 +1,6 @@
 // The interpol command: its vectors in double precision, the interpolation,
 // and the result in the mode's real vectors.
-#include "numeric/interpol_cmd.h"
+#include "language/commands/cmd_interpol.h"
 #include "language/interp/tree_args.h"
 #include "language/interp/tree_int.h"
 #include "numbers/modenum.h"
