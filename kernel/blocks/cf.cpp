@@ -14,7 +14,6 @@
 #include "blocks/hterme.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
-#include "language/interp/arbreid.h"
 #include "numbers/modenum_convert.h"
 #include "runtime/cctx.h"
 #include "runtime/couple.h"
@@ -153,14 +152,14 @@ bool cf_box_fits(const fourvardeg* d, int kind) {
 namespace {
 fourvardeg* s_cf_var = nullptr;
 
-void cf_delete_arbre(t_cctx*, t_arbreid* node) {
-  const t_idcommon* id = node->getData();
-  if (!s_cf_var || !id || id->getFlag() != IDF_VARIABLE) return;
-  if (fvd_position(s_cf_var, static_cast<const t_variable*>(id)) >= 0) cf_reset();
-}
 }  // namespace
 
 const fourvardeg* cf_getvardeg() { return s_cf_var; }
+
+void cf_deleted(const t_idcommon* id) {
+  if (!s_cf_var || !id || id->getFlag() != IDF_VARIABLE) return;
+  if (fvd_position(s_cf_var, static_cast<const t_variable*>(id)) >= 0) cf_reset();
+}
 
 couple* cf_varcreedeg(t_variable* v, int d1, int d2) {
   if (zlk_errorflag()) return nullptr;
@@ -236,7 +235,6 @@ coef serie_cf2coef(t_cctx* ctx, coef c) {
 void cf_init() {
   s_cf_var = nullptr;
   cf_mul2bloc_init();
-  add_functions_registered_delete_arbre(cf_delete_arbre);
   zlk_serie_setfourier({serie_getvardeg, serie_coef2cf, cf_convcste, serie_cf2coef});
 }
 

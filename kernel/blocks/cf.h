@@ -13,6 +13,7 @@
 #include "runtime/coef.h"
 
 class t_cctx;
+class t_idcommon;
 class t_variable;
 struct couple;
 
@@ -60,6 +61,10 @@ bool cf_box_fits(const fourvardeg* d, int kind);
 
 // ---- the declaration ----
 const fourvardeg* cf_getvardeg();
+// An identifier is deleted: when it is a variable of the declaration, the
+// declaration ends (its variables stay marked). The interpreter's deletions
+// reach it through the listener the block commands register.
+void cf_deleted(const t_idcommon* id);
 couple* cf_varcreedeg(t_variable* v, int d1, int d2);
 couple* cf_varconcat(couple* cell, couple* list);
 

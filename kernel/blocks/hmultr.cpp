@@ -10,7 +10,6 @@
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "coef/coefvtable_default.h"
-#include "language/interp/arbreid.h"
 #include "runtime/cctx.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
@@ -18,7 +17,7 @@
 #include "series/troncwork.h"
 
 int Homogistronc(t_cctx* cctx, t_variable** v) {
-  t_variable* x = adrvar(cctx, "VHOMOG", 0);
+  t_variable* x = zlk_variable_byname(cctx, "VHOMOG", 0);
   if (v) *v = x;
   return x && cctx->isTruncatedVariable(x) ? 1 : 0;
 }

@@ -8,6 +8,7 @@
 #include "coef/coefutil.h"
 #include "language/commands/cmd_bind.h"
 #include "language/commands/cmd_generic.h"
+#include "language/interp/arbreid.h"
 #include "language/interp/tree_int.h"
 #include "runtime/couple.h"
 #include "runtime/id_elt.h"
@@ -114,4 +115,6 @@ void cmd_blocks_bind() {
       {et_substcf, tree_substcf_int},
   };
   for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
+  // A deleted variable of the Fourier declaration ends it.
+  add_functions_registered_delete_arbre([](t_cctx*, t_arbreid* node) { cf_deleted(node->getData()); });
 }
