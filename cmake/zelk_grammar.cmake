@@ -1,27 +1,32 @@
-# The parser of a grammar and its keyword table, both made from the grammar file
-# at build time and compiled into target: <name>.tab.cpp and <name>.tab.h, and
-# <name>_keywords.inc (rows of the scanner's keyword table), in the current
-# binary folder.
+# The parser of a grammar, its tokens, node kinds and keyword table, made at
+# build time from the grammar file and the table of words and compiled into
+# target: <name>.y (the grammar with its token rows), <name>.tab.cpp,
+# <name>.tab.h, <name>_keywords.inc (rows of the scanner's keyword table) and
+# treeabs_kinds.h (with treeabs_kind_names.inc, the kinds'
+# names by value, for the tests' tree dumps), in the current binary folder.
 find_package(BISON 3.8 REQUIRED)
-set(ZELK_KEYWORD_TABLE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/keyword_table.cmake)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(ZELK_WORDS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/words.py)
 
-function(zelk_grammar target grammar)
+function(zelk_grammar target grammar words)
   get_filename_component(base ${grammar} NAME_WE)
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${base})
+  set(kinds ${CMAKE_CURRENT_BINARY_DIR}/treeabs_kinds.h)
+  set(names ${CMAKE_CURRENT_BINARY_DIR}/treeabs_kind_names.inc)
+  add_custom_command(OUTPUT ${out}.y ${out}_keywords.inc ${kinds} ${names}
+    COMMAND ${Python3_EXECUTABLE} ${ZELK_WORDS_SCRIPT} ${words} --grammar ${grammar} ${out}.y
+      --kinds ${kinds} --names ${names} --keywords ${out}_keywords.inc
+    DEPENDS ${grammar} ${words} ${ZELK_WORDS_SCRIPT}
+    COMMENT "Tokens, node kinds and keywords of ${base}")
   # Bison is run in the binary folder on relative names: the line directives and
   # the header guard it writes then hold no folder of this checkout, and the
   # compiler cache serves the parser and its includers to every other clone.
-  file(RELATIVE_PATH source ${CMAKE_CURRENT_BINARY_DIR} ${grammar})
   add_custom_command(OUTPUT ${out}.tab.cpp ${out}.tab.h
-    COMMAND ${BISON_EXECUTABLE} --defines=${base}.tab.h -o ${base}.tab.cpp ${source}
-    DEPENDS ${grammar}
+    COMMAND ${BISON_EXECUTABLE} --defines=${base}.tab.h -o ${base}.tab.cpp ${base}.y
+    DEPENDS ${out}.y
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     COMMENT "Parser of ${base}")
-  add_custom_command(OUTPUT ${out}_keywords.inc
-    COMMAND ${CMAKE_COMMAND} -DGRAMMAR=${grammar} -DOUTPUT=${out}_keywords.inc -P ${ZELK_KEYWORD_TABLE_SCRIPT}
-    DEPENDS ${grammar} ${ZELK_KEYWORD_TABLE_SCRIPT}
-    COMMENT "Keyword table of ${base}")
-  target_sources(${target} PRIVATE ${out}.tab.cpp ${out}.tab.h ${out}_keywords.inc)
+  target_sources(${target} PRIVATE ${out}.tab.cpp ${out}.tab.h ${out}_keywords.inc ${kinds} ${names})
   # A generated parser is one very large function: optimising it with the
   # sanitizers on takes longer than the rest of a source folder, for parsing
   # speed that checked builds do not need.

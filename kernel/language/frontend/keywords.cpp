@@ -1,5 +1,5 @@
-// Keyword table: made from the grammar's keyword tokens when the kernel is built,
-// sorted by byte-wise comparison for the binary search.
+// Keyword table: made from the table of words (language/frontend/words.txt) when
+// the kernel is built, sorted by byte-wise comparison for the binary search.
 #include "language/frontend/keywords.h"
 #include "runtime/zlk_hook.h"
 #include <cstring>

@@ -11,7 +11,9 @@
 bool treeabs_iskind(int32_t kind) {
   if (kind == et_lpara_int) return true;
   if (kind < et_first_kind || kind > et_last_kind) return false;
-  return kind != 0x400001a5 && kind != 0x40000205 && kind != 0x40000228 && kind != 0x4000023a;
+  for (int32_t unused : et_unused_kinds)
+    if (kind == unused) return false;
+  return true;
 }
 
 // ---------------------------------------------------------------- items

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 #include "runtime/tree_loc.h"
-#include "language/frontend/treeabs_kinds.h"
+#include "treeabs_kinds.h"
 
 class t_idcommon;
 class t_tree_stmt;

@@ -87,9 +87,9 @@ constexpr etreeabs s_keepinuse[] = {
     et_check_variable_or_tabvar, et_check_tab_tabnum_existant, et_check_tabnum_reel, et_macroarg_vector,
 };
 
-// Kind values that name no node: internal error 1022.
-constexpr int32_t s_nohandler[] = {0x40000003, 0x400001a5, 0x400001aa, 0x400001fd,
-                                   0x40000205, 0x40000228, 0x4000023a};
+// Kinds no tree holds at run time, besides the values that name no kind:
+// internal error 1022.
+constexpr etreeabs s_nohandler[] = {et_unsupported, et_liste_passage, et_extractsymbole};
 
 enum : uint8_t { K_KEEPINUSE = 1, K_SHOW = 2, K_SET = 4, K_NONE = 8 };
 
@@ -104,7 +104,8 @@ struct t_table {
       flags[k] = 0;
       showtag[k] = kr_end;
     }
-    for (int32_t v : s_nohandler) flags[v - FIRST_KIND] = K_NONE;
+    for (etreeabs k : s_nohandler) flags[k - FIRST_KIND] = K_NONE;
+    for (int32_t v : et_unused_kinds) flags[v - FIRST_KIND] = K_NONE;
     for (etreeabs k : s_keepinuse) flags[k - FIRST_KIND] |= K_KEEPINUSE;
     for (const t_settingkind& s : s_showkinds) {
       flags[s.kind - FIRST_KIND] |= K_SHOW;

@@ -1,0 +1,267 @@
+#!/usr/bin/env python3
+"""The table of script words and the files the build makes from it.
+
+The table (kernel/language/frontend/words.txt) has one row a line:
+  token NAME NUMBER [<type>] ["text"]   a token that is not a word
+  word WORD NUMBER [token=NAME] [also=W,...]
+                                        a word: its token K_WORD (or NAME) and
+                                        its number, other spellings after also=
+    kind NAME VALUE                     indented under a word: a node kind its
+                                        rules build
+  kind NAME VALUE                       a node kind no word names
+  unused VALUE                          a node value that names no kind
+Blank lines and lines starting with # are comments.
+
+  words.py TABLE [--grammar IN OUT] [--kinds OUT] [--names OUT] [--keywords OUT]
+           [--keeps FILE]
+
+--grammar writes IN with its line @TOKENS@ replaced by the %token rows;
+--kinds writes the node kinds header; --names the kinds' names by value;
+--keywords the scanner's keyword rows;
+--keeps fails when a name=number pair of FILE is no longer in the table.
+A file is rewritten only when it changes, so that an edit of the table
+rebuilds no more than what it changes. Any fault of the table stops with
+"TABLE:LINE: what".
+"""
+import re
+import sys
+
+WORD = re.compile(r"[A-Za-z_][A-Za-z0-9_]*$")
+NAME = re.compile(r"[A-Za-z_][A-Za-z0-9_]*$")
+# Node values: the statement list below, the kinds proper from FIRST_KIND.
+FIRST_KIND = 0x40000000
+LPARA = 0x3FFFFFFF
+
+
+class TableError(Exception):
+    pass
+
+
+class Token:
+    def __init__(self, name, number, vtype, text, line):
+        self.name, self.number, self.vtype, self.text, self.line = name, number, vtype, text, line
+
+
+class Word(Token):
+    def __init__(self, word, number, name, also, line):
+        super().__init__(name, number, "<ival>", word, line)
+        self.word, self.also, self.kinds = word, also, []
+
+
+class Kind:
+    def __init__(self, name, value, word, line):
+        self.name, self.value, self.word, self.line = name, value, word, line
+
+
+class Table:
+    def __init__(self, path):
+        self.path = path
+        self.tokens = []  # every token, words included, in the table's order
+        self.words = []
+        self.kinds = []
+        self.unused = []  # (value, line)
+        with open(path, encoding="utf-8") as f:
+            for n, line in enumerate(f, 1):
+                self._row(line.rstrip("\n"), n)
+        self._check()
+
+    def fail(self, line, what):
+        raise TableError(f"{self.path}:{line}: {what}")
+
+    def _number(self, text, line, base=10):
+        try:
+            return int(text, base)
+        except ValueError:
+            self.fail(line, f"'{text}' is not a number")
+
+    def _row(self, text, n):
+        body = text.strip()
+        if not body or body.startswith("#"):
+            return
+        indented = text[0] in " \t"
+        fields = body.split()
+        what, args = fields[0], fields[1:]
+        if indented and what != "kind":
+            self.fail(n, f"an indented row is a kind of the word above, not '{what}'")
+        if what == "token":
+            if len(args) < 2 or not NAME.match(args[0]):
+                self.fail(n, "a token row is: token NAME NUMBER [<type>] [\"text\"]")
+            vtype = text_ = None
+            rest = body.split(None, 3)[3] if len(args) > 2 else ""
+            m = re.fullmatch(r"(<\w+>)?\s*(\"[^\"]*\")?", rest.strip())
+            if not m:
+                self.fail(n, f"cannot read '{rest}' after the token's number")
+            vtype, text_ = m.group(1), m.group(2)
+            self.tokens.append(Token(args[0], self._number(args[1], n), vtype, text_ and text_[1:-1], n))
+        elif what == "word":
+            if len(args) < 2:
+                self.fail(n, "a word row is: word WORD NUMBER [token=NAME] [also=W,...]")
+            word, name, also = args[0], "K_" + args[0], []
+            for opt in args[2:]:
+                key, _, value = opt.partition("=")
+                if key == "token" and NAME.match(value):
+                    name = value
+                elif key == "also" and value:
+                    also = value.split(",")
+                else:
+                    self.fail(n, f"unknown field '{opt}'")
+            for w in [word] + also:
+                if not WORD.match(w):
+                    self.fail(n, f"keyword \"{w}\" is not a word")
+            w = Word(word, self._number(args[1], n), name, also, n)
+            self.words.append(w)
+            self.tokens.append(w)
+        elif what == "kind":
+            if len(args) != 2 or not NAME.match(args[0]):
+                self.fail(n, "a kind row is: kind NAME VALUE")
+            if indented and not self.words:
+                self.fail(n, "an indented kind with no word above it")
+            word = self.words[-1] if indented else None
+            k = Kind(args[0], self._number(args[1], n, 0), word, n)
+            self.kinds.append(k)
+            if word:
+                word.kinds.append(k)
+        elif what == "unused":
+            if len(args) != 1:
+                self.fail(n, "an unused row is: unused VALUE")
+            self.unused.append((self._number(args[0], n, 0), n))
+        else:
+            self.fail(n, f"unknown row '{what}'")
+
+    def _check(self):
+        def once(items, what):
+            seen = {}
+            for key, line in items:
+                if key in seen:
+                    self.fail(line, f"{what} {key} is given twice (first on line {seen[key]})")
+                seen[key] = line
+
+        once([(f'"{s}"', w.line) for w in self.words for s in [w.word] + w.also], "keyword")
+        once([(t.name, t.line) for t in self.tokens], "token")
+        once([(t.number, t.line) for t in self.tokens], "token number")
+        once([(k.name, k.line) for k in self.kinds], "node kind")
+        once([(hex(k.value), k.line) for k in self.kinds] + [(hex(v), l) for v, l in self.unused], "node value")
+        for k in self.kinds:
+            if k.value != LPARA and k.value < FIRST_KIND:
+                self.fail(k.line, f"node value {hex(k.value)} lies below {hex(FIRST_KIND)}")
+        # A value inside the range is a kind or said unused: a gap is a row lost.
+        rows = {k.value: k.line for k in self.kinds if k.value >= FIRST_KIND}
+        rows.update({v: l for v, l in self.unused})
+        if rows:
+            missing = sorted(set(range(FIRST_KIND, max(rows) + 1)) - set(rows))
+            if missing:
+                after = min(v for v in rows if v > missing[0])
+                self.fail(rows[after], f"node value {hex(missing[0])} is neither a kind nor unused")
+
+
+def grammar(table, source):
+    rows = []
+    for t in table.tokens:
+        row = "%token "
+        if t.vtype:
+            row += t.vtype + " "
+        row += f"{t.name} {t.number}"
+        if t.text is not None:
+            row += f' "{t.text}"'
+        rows.append(row)
+    marker = re.compile(r"^@TOKENS@$", re.M)
+    if len(marker.findall(source)) != 1:
+        raise TableError("the grammar holds no single line @TOKENS@ where its tokens go")
+    return marker.sub(lambda _: "\n".join(rows), source)
+
+
+def kinds_header(table, source):
+    out = [f"// Made from {source} when the kernel is built: do not edit.",
+           "// Node kinds of syntax trees. The values travel in the OpenMath form of trees and",
+           "// are read back by number, so they never change.",
+           "#pragma once", "#include <array>", "#include <cstdint>", "", "enum etreeabs : int32_t {"]
+    for k in sorted(table.kinds, key=lambda k: k.value):
+        out.append(f"  et_{k.name} = {k.value:#010x},")
+    proper = [k.value for k in table.kinds if k.value >= FIRST_KIND]
+    out += ["};", "",
+            "// First and last value of the node kinds proper (et_lpara_int aside).",
+            f"constexpr int32_t et_first_kind = {FIRST_KIND:#010x};",
+            f"constexpr int32_t et_last_kind = {max(proper):#010x};",
+            "// Values between them that name no kind.",
+            f"constexpr std::array<int32_t, {len(table.unused)}> et_unused_kinds{{"
+            + ", ".join(f"{v:#010x}" for v, _ in sorted(table.unused)) + "};",
+            "// Whether a number read from outside is one of the node kinds above.",
+            "bool treeabs_iskind(int32_t kind);", ""]
+    return "\n".join(out)
+
+
+def kind_names(table, source):
+    """The names of the kinds proper without et_, one a value, "?" for a value unused."""
+    names = {k.value: k.name for k in table.kinds if k.value >= FIRST_KIND}
+    out = [f"// Made from {source} when the kernel is built: do not edit."]
+    out += [f'"{names.get(v, "?")}",' for v in range(FIRST_KIND, max(names) + 1)]
+    return "\n".join(out) + "\n"
+
+
+def keywords(table, source):
+    rows = sorted((s.encode(), w.name) for w in table.words for s in [w.word] + w.also)
+    out = [f"// Made from {source} when the kernel is built: do not edit."]
+    out += [f'{{"{s.decode()}", TK_{name}}},' for s, name in rows]
+    return "\n".join(out) + "\n"
+
+
+def keeps(table, path):
+    """The name=number pairs of path that the table no longer has."""
+    have = {t.name: t.number for t in table.tokens}
+    have.update({"et_" + k.name: k.value for k in table.kinds})
+    lost = []
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.strip()
+            if not line or line.startswith("#"):
+                continue
+            name, _, number = line.partition("=")
+            if have.get(name) != int(number, 0):
+                lost.append(f"{name} was {number}, is {have.get(name, 'gone')}")
+    return lost
+
+
+def write(path, text):
+    try:
+        with open(path, encoding="utf-8") as f:
+            if f.read() == text:
+                return
+    except FileNotFoundError:
+        pass
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def main(argv):
+    if not argv:
+        sys.exit(__doc__)
+    path, args = argv[0], argv[1:]
+    source = path.rsplit("/", 1)[-1]
+    try:
+        table = Table(path)
+        while args:
+            opt = args.pop(0)
+            if opt == "--grammar":
+                src, out = args.pop(0), args.pop(0)
+                with open(src, encoding="utf-8") as f:
+                    write(out, grammar(table, f.read()))
+            elif opt == "--kinds":
+                write(args.pop(0), kinds_header(table, source))
+            elif opt == "--names":
+                write(args.pop(0), kind_names(table, source))
+            elif opt == "--keywords":
+                write(args.pop(0), keywords(table, source))
+            elif opt == "--keeps":
+                lost = keeps(table, args.pop(0))
+                if lost:
+                    raise TableError(f"{path}: numbers changed: " + "; ".join(lost))
+            else:
+                raise TableError(f"unknown option {opt}")
+    except (TableError, OSError, IndexError) as e:
+        print(e if str(e) else "missing argument", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

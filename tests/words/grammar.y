@@ -1,0 +1,3 @@
+%token <tree> before
+@TOKENS@
+%left "abc"

@@ -1,0 +1,81 @@
+#!/usr/bin/env python3
+"""The table of words and what the build makes from it.
+
+  words_test.py WORDS_PY FIXTURES TABLE GRAMMAR BUILT
+
+BUILT is the kernel's binary folder, where the build made its files.
+
+- the small table of FIXTURES gives the expected grammar, kinds and keywords;
+- each fixture whose first line reads "# fails: MESSAGE" is refused with a
+  message ending in MESSAGE (a word, token, number or kind given twice, a gap);
+- a number that moved or went away is caught against a list of kept numbers;
+- the kernel's table keeps every number of FIXTURES/keeps.txt;
+- the files of the build agree with the kernel's table.
+"""
+import glob
+import os
+import subprocess
+import sys
+import tempfile
+
+words_py, fixtures, table, grammar, built = sys.argv[1:6]
+faults = []
+
+
+def run(*args):
+    r = subprocess.run([sys.executable, words_py, *args], capture_output=True, text=True)
+    return r.returncode, r.stderr.strip()
+
+
+def same(expected, made, what):
+    with open(expected, encoding="utf-8") as a, open(made, encoding="utf-8") as b:
+        if a.read() != b.read():
+            faults.append(f"{what}: {made} differs from {expected}")
+
+
+with tempfile.TemporaryDirectory() as tmp:
+    out = {n: os.path.join(tmp, n) for n in ("g.y", "k.h", "n.inc", "w.inc")}
+    small = os.path.join(fixtures, "table.txt")
+    rc, err = run(small, "--grammar", os.path.join(fixtures, "grammar.y"), out["g.y"],
+                  "--kinds", out["k.h"], "--keywords", out["w.inc"])
+    if rc:
+        faults.append(f"the small table was refused: {err}")
+    else:
+        same(os.path.join(fixtures, "grammar.expected.y"), out["g.y"], "grammar")
+        same(os.path.join(fixtures, "kinds.expected.h"), out["k.h"], "node kinds")
+        same(os.path.join(fixtures, "keywords.expected.inc"), out["w.inc"], "keywords")
+
+    for path in sorted(glob.glob(os.path.join(fixtures, "*.txt"))):
+        with open(path, encoding="utf-8") as f:
+            first = f.readline()
+        if not first.startswith("# fails: "):
+            continue
+        message = first[len("# fails: "):].strip()
+        rc, err = run(path, "--kinds", out["k.h"])
+        if rc == 0:
+            faults.append(f"{path} was accepted")
+        elif not err.endswith(message):
+            faults.append(f"{path}: expected '...{message}', got '{err}'")
+
+    rc, err = run(small, "--keeps", os.path.join(fixtures, "keeps_changed.txt"))
+    if rc == 0 or "K_ab was 299, is 302" not in err or "et_gone was 0x40000005, is gone" not in err \
+            or "K_zeta" in err:
+        faults.append(f"moved numbers not caught as they should be: '{err}'")
+
+    rc, err = run(table, "--keeps", os.path.join(fixtures, "keeps.txt"))
+    if rc:
+        faults.append(err)
+
+    rc, err = run(table, "--grammar", grammar, out["g.y"], "--kinds", out["k.h"], "--names", out["n.inc"],
+                  "--keywords", out["w.inc"])
+    if rc:
+        faults.append(f"the kernel's table was refused: {err}")
+    else:
+        same(out["g.y"], os.path.join(built, "treegrammar.y"), "built grammar")
+        same(out["k.h"], os.path.join(built, "treeabs_kinds.h"), "built node kinds")
+        same(out["n.inc"], os.path.join(built, "treeabs_kind_names.inc"), "built kind names")
+        same(out["w.inc"], os.path.join(built, "treegrammar_keywords.inc"), "built keywords")
+
+for f in faults:
+    print(f)
+sys.exit(1 if faults else 0)
