@@ -1,8 +1,9 @@
-// Every include under kernel/ that reaches a kernel file, in either form, must
-// point down the layer order written in kernel/layers.txt (or stay inside its
-// own folder), and so must every function or variable an object file of the
-// kernel library names and another defines; apart from the listed exceptions,
-// and an exception that no longer matches fails as well.
+// Every include under kernel/ that reaches a kernel file, in either form and by
+// any path, must point down the layer order written in kernel/layers.txt (or
+// stay inside its own folder), and so must every function or variable an object
+// file of the kernel library names and another defines; apart from the listed
+// exceptions, and an exception that no longer matches fails as well. An include
+// the check cannot read (a macro) or one that leaves kernel/ fails too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -80,6 +81,7 @@ struct t_include {
   int line;
   std::string header;
   bool angle = false;  // <header> rather than "header"
+  bool macro = false;  // #include MACRO: header is the macro's text
 };
 
 // The header an include line names, in either form, or "" for any other line.
@@ -97,12 +99,35 @@ std::string included_header(const std::string& text, bool* angle = nullptr) {
   return text.substr(p + 1, end - p - 1);
 }
 
+// The text after "#include" when it is neither a quoted nor an angle name (a
+// macro the preprocessor expands, which no reading of the text can follow), or
+// "" for any other line.
+std::string include_macro(const std::string& text) {
+  size_t p = text.find_first_not_of(" \t");
+  if (p == std::string::npos || text[p] != '#') return "";
+  p = text.find_first_not_of(" \t", p + 1);
+  if (p == std::string::npos || text.compare(p, 7, "include") != 0) return "";
+  const size_t q = p + 7;
+  if (q < text.size() && (std::isalnum((unsigned char)text[q]) || text[q] == '_')) return "";  // include_next
+  p = text.find_first_not_of(" \t", q);
+  if (p == std::string::npos || text[p] == '"' || text[p] == '<' || text.compare(p, 2, "//") == 0) return "";
+  const size_t end = text.find("//", p);
+  const std::string m = text.substr(p, end == std::string::npos ? std::string::npos : end - p);
+  return m.substr(0, m.find_last_not_of(" \t\r") + 1);
+}
+
+// Whether a file of kernel/ is source the compiler reads: every C, C++ and
+// grammar form, headers included.
+bool is_source(const fs::path& p) {
+  static const std::set<std::string> exts = {".h",  ".hpp", ".hh",  ".hxx", ".inc", ".inl", ".ipp",
+                                             ".tcc", ".c",   ".cc",  ".cpp", ".cxx", ".y"};
+  return exts.count(p.extension().string()) > 0;
+}
+
 std::vector<t_include> kernel_includes(const fs::path& kernel) {
   std::vector<t_include> all;
   for (const auto& e : fs::recursive_directory_iterator(kernel)) {
-    if (!e.is_regular_file()) continue;
-    const std::string ext = e.path().extension().string();
-    if (ext != ".h" && ext != ".cpp" && ext != ".c" && ext != ".y" && ext != ".inc") continue;
+    if (!e.is_regular_file() || !is_source(e.path())) continue;
     const std::string rel = fs::relative(e.path(), kernel).generic_string();
     std::ifstream in(e.path());
     std::string text;
@@ -112,6 +137,8 @@ std::vector<t_include> kernel_includes(const fs::path& kernel) {
       bool angle = false;
       const std::string h = included_header(text, &angle);
       if (!h.empty()) all.push_back({rel, n, h, angle});
+      const std::string m = include_macro(text);
+      if (!m.empty()) all.push_back({rel, n, m, false, true});
     }
   }
   std::sort(all.begin(), all.end(), [](const t_include& a, const t_include& b) {
@@ -120,18 +147,20 @@ std::vector<t_include> kernel_includes(const fs::path& kernel) {
   return all;
 }
 
-// The kernel file an include reaches, relative to kernel/, as the compiler finds
-// it: a quoted name beside its includer first, then either form from kernel/
-// (the one include folder of the kernel's own sources). "" when it reaches no
-// file of kernel/ (a system header, or one the build generates).
+// The file an include reaches, relative to kernel/, as the compiler finds it: a
+// quoted name beside its includer first, then either form from kernel/ (the one
+// include folder of the kernel's own sources), by any path, ".." included. ""
+// when it reaches no file that way (a system header, or one the build
+// generates); a path that starts with ".." when the file lies outside kernel/.
 std::string resolved_include(const fs::path& kernel, const t_include& i) {
   std::vector<fs::path> tries;
   if (!i.angle) tries.push_back(fs::path(i.file).parent_path() / i.header);
   tries.push_back(fs::path(i.header));
+  const fs::path root = kernel.lexically_normal();
   for (const fs::path& t : tries) {
-    const fs::path rel = t.lexically_normal();
-    if (rel.empty() || rel.is_absolute() || *rel.begin() == "..") continue;
-    if (fs::is_regular_file(kernel / rel)) return rel.generic_string();
+    if (t.empty() || t.is_absolute()) continue;
+    const fs::path rel = (root / t).lexically_normal().lexically_relative(root);
+    if (fs::is_regular_file(root / rel)) return rel.generic_string();
   }
   return "";
 }
@@ -147,7 +176,16 @@ std::string upward_includes(const t_layers& l, const fs::path& kernel) {
       bad << "kernel/" << i.file << " lies in no listed layer\n";
       continue;
     }
+    if (i.macro) {
+      bad << "kernel/" << i.file << ":" << i.line << ": #include " << i.header
+          << " names its header through a macro: name it\n";
+      continue;
+    }
     const std::string target = resolved_include(kernel, i);
+    if (target.compare(0, 3, "../") == 0) {
+      bad << "kernel/" << i.file << ":" << i.line << ": " << i.header << " leaves kernel/\n";
+      continue;
+    }
     if (target.empty()) {
       // A quoted name with a folder means a file of kernel/; a bare one may be
       // generated in the build tree.
@@ -314,11 +352,18 @@ TEST(Layers, IncludesPointDownTheOrder) {
 
 // A small tree holding every form an upward include can take, among includes
 // that are fine: an angle include of a kernel header (which may hold inline code
-// that leaves no name for the link check) must fail like a quoted one.
+// that leaves no name for the link check) must fail like a quoted one, a header
+// of any extension and a path through ".." are read, and a macro is refused.
 TEST(Layers, FixtureUpwardIncludesFail) {
   const fs::path fixture = fs::path(ZELK_SOURCE_DIR) / "tests" / "layers_fixture";
   EXPECT_EQ(upward_includes(read_layers(fixture / "layers.txt"), fixture),
             "kernel/low/angle.cpp:3: low includes high/inline.h of the higher layer high\n"
+            "kernel/low/dotdot.cpp:2: low includes high/inline.h of the higher layer high\n"
+            "kernel/low/dotdot.cpp:3: low includes high/inline.h of the higher layer high\n"
+            "kernel/low/dotdot.cpp:4: ../../layers_test.cpp leaves kernel/\n"
+            "kernel/low/dotdot.cpp:5: ../layers_test.cpp leaves kernel/\n"
+            "kernel/low/header.hpp:3: low includes high/inline.h of the higher layer high\n"
+            "kernel/low/macro.cpp:3: #include FIXTURE_HEADER names its header through a macro: name it\n"
             "kernel/low/quoted.cpp:2: low includes high/inline.h of the higher layer high\n"
             "kernel/low/quoted.cpp:3: low includes high/inline.h of the higher layer high\n"
             "kernel/low/quoted.cpp:5: low/gone.h is no file of kernel/\n"
@@ -347,6 +392,19 @@ TEST(Layers, IncludedHeaderReadsOnlyIncludeLines) {
     EXPECT_EQ(included_header(c.line, &angle), c.header) << c.line;
     if (*c.header) EXPECT_EQ(angle, c.angle) << c.line;
   }
+  const struct {
+    const char* line;
+    const char* macro;
+  } macros[] = {
+      {"#include ZLK_HEADER", "ZLK_HEADER"},
+      {" # include  ZLK_PATH(x)  // why", "ZLK_PATH(x)"},
+      {"#include \"a/b.h\"", ""},
+      {"#include <vector>", ""},
+      {"#include_next <vector>", ""},
+      {"#include // nothing", ""},
+      {"#define ZLK_HEADER \"a/b.h\"", ""},
+  };
+  for (const auto& c : macros) EXPECT_EQ(include_macro(c.line), c.macro) << c.line;
 }
 
 TEST(Layers, LayerOfTakesTheLongestListedFolder) {
