@@ -2,15 +2,22 @@
 // function, which kernel/startup/ calls in the order of kernel/layers.txt. An
 // initialiser at namespace scope that registers something runs in an order no
 // file shows, and before a program that never starts the kernel expects it:
-// none may stand in the kernel's sources.
+// none may stand in the kernel's sources, and no dynamic initialiser or
+// constructor function of the kernel library's objects may call a registration
+// function, however the source hides the call.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "kernel_objects.h"
 
 namespace fs = std::filesystem;
 
@@ -166,6 +173,108 @@ std::vector<std::string> registering_initialisers(const std::string& text) {
   return found;
 }
 
+// The functions the text marks to run before main, as "line: text".
+std::vector<std::string> constructor_functions(const std::string& text) {
+  static const std::regex mark(R"(\[\[\s*(gnu\s*::\s*)?(__)?constructor(__)?\b|__attribute__\s*\(\(\s*(__)?constructor(__)?\b)");
+  const std::string code = code_of(text);
+  std::vector<std::string> found;
+  for (auto it = std::sregex_iterator(code.begin(), code.end(), mark); it != std::sregex_iterator(); ++it) {
+    const size_t at = it->position(0);
+    const size_t line = std::count(code.begin(), code.begin() + at, '\n') + 1;
+    const size_t end = text.find('\n', at);
+    found.push_back(std::to_string(line) + ": " + trimmed(text.substr(at, end == std::string::npos ? end : end - at)));
+  }
+  return found;
+}
+
+bool startup_source(const t_objfunc& f) {
+  const std::string tail = "_startup.cpp";
+  return f.source.size() >= tail.size() && f.source.compare(f.source.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// A function's name as the messages show it: demangled, the first alias.
+std::string shown(const t_objects& o, size_t f) { return demangled(o.funcs[f].names.front()); }
+
+// The registration functions of the objects. Those the start-up entry calls,
+// itself or through the start-up functions of the *_startup.cpp files it calls
+// (each file's part, such as hcoef_register), and those that these call in
+// turn (the setters of the tables and hooks, such as serfile_setblocks); and
+// every other function whose name says it registers, sets a handler or hook,
+// binds commands or fills a type table (what the rest of the start-up calls,
+// such as tree_int_sethandler). Inline and template code is the standard
+// library's or a helper's, never a registration.
+std::set<size_t> registration_functions(const t_objects& o, const std::string& entry) {
+  static const std::regex says(R"(register(?!ed)|sethandler|sethook|setfunchook|(^|_)bind(_|$)|vtable_?init)");
+  std::set<size_t> reg;
+  for (size_t f = 0; f < o.funcs.size(); ++f) {
+    if (o.funcs[f].weak) continue;
+    const std::string name = shown(o, f);
+    if (name.find("::{lambda") == std::string::npos && std::regex_search(name.substr(0, name.find('(')), says))
+      reg.insert(f);
+  }
+  std::vector<size_t> todo;
+  std::set<size_t> seen, parts;
+  for (size_t f = 0; f < o.funcs.size(); ++f)
+    if (shown(o, f) == entry) todo.push_back(f);
+  while (!todo.empty()) {
+    const size_t f = todo.back();
+    todo.pop_back();
+    if (!seen.insert(f).second) continue;
+    for (const size_t c : o.funcs[f].calls) {
+      if (o.funcs[c].weak) continue;
+      if (startup_source(o.funcs[c])) todo.push_back(c);
+      else parts.insert(c);
+    }
+  }
+  for (const size_t p : parts) {
+    reg.insert(p);
+    for (const size_t c : o.funcs[p].calls)
+      if (!o.funcs[c].weak) reg.insert(c);
+  }
+  return reg;
+}
+
+struct t_reach {
+  std::string source;        // of the initialiser
+  std::string registration;  // the registration function it reaches
+  std::string path;          // initialiser -> ... -> registration
+};
+
+// Every registration function a dynamic initialiser or constructor function
+// reaches through the calls of the objects, with one path to it.
+std::vector<t_reach> registering_objects(const t_objects& o, const std::set<size_t>& reg) {
+  std::vector<t_reach> found;
+  std::set<size_t> roots(o.initialisers.begin(), o.initialisers.end());
+  for (const size_t root : roots) {
+    std::map<size_t, size_t> from = {{root, root}};
+    std::vector<size_t> queue = {root};
+    for (size_t q = 0; q < queue.size(); ++q) {
+      const size_t f = queue[q];
+      if (reg.count(f)) {
+        std::string path = shown(o, f);
+        for (size_t g = f; g != root; g = from[g]) path = shown(o, from[g]) + " -> " + path;
+        found.push_back({o.funcs[root].source, shown(o, f), path});
+        continue;
+      }
+      for (const size_t c : o.funcs[f].calls)
+        if (from.insert({c, f}).second) queue.push_back(c);
+    }
+  }
+  std::sort(found.begin(), found.end(), [](const t_reach& a, const t_reach& b) {
+    return a.source != b.source ? a.source < b.source : a.registration < b.registration;
+  });
+  return found;
+}
+
+const t_objects& read_listed(const std::string& list) {
+  static std::map<std::string, t_objects> read;
+  auto it = read.find(list);
+  if (it == read.end()) it = read.insert({list, read_objects(listed_objects(list))}).first;
+  return it->second;
+}
+
+const fs::path kTests = fs::path(ZELK_BUILD_DIR) / "tests";
+
 }  // namespace
 
 TEST(StaticRegistrations, FixtureCasesAreTold) {
@@ -195,21 +304,102 @@ TEST(StaticRegistrations, FixtureCasesAreTold) {
     const std::vector<std::string> found = registering_initialisers(c.text);
     EXPECT_EQ(!found.empty(), c.flagged) << c.text;
   }
+  const t_case marks[] = {
+      {"[[gnu::constructor]] void f() { g(); }", true},
+      {"[[ gnu :: constructor ]]\nstatic void f() {}", true},
+      {"[[gnu::constructor(101)]] void f();", true},
+      {"__attribute__((constructor)) static void f() {}", true},
+      {"void f() __attribute__ (( __constructor__ ));", true},
+      {"[[gnu::destructor]] void f();\n// [[gnu::constructor]]\nconst char* s = \"__attribute__((constructor))\";", false},
+      {"struct t_a { t_a(); };  // a constructor", false},
+  };
+  for (const t_case& c : marks) EXPECT_EQ(!constructor_functions(c.text).empty(), c.flagged) << c.text;
 }
 
 TEST(StaticRegistrations, NoneInTheKernel) {
   const fs::path kernel = fs::path(ZELK_SOURCE_DIR) / "kernel";
   ASSERT_TRUE(fs::is_directory(kernel));
+  // Functions that must run before main, as (file, function): each one
+  // registers nothing of the kernel.
+  const std::set<std::pair<std::string, std::string>> allowed = {
+      // GMP's allocator, installed before the initialisers that make numbers
+      {"numbers/gmpmem.cpp", "gmpmem_install"},
+  };
+  std::set<std::pair<std::string, std::string>> used;
   size_t files = 0;
   for (const auto& e : fs::recursive_directory_iterator(kernel)) {
-    const std::string ext = e.path().extension().string();
-    if (!e.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+    static const std::set<std::string> exts = {".h",  ".hpp", ".hh", ".hxx", ".inc", ".inl",
+                                               ".ipp", ".tcc", ".c",  ".cc",  ".cpp", ".cxx"};
+    if (!e.is_regular_file() || !exts.count(e.path().extension().string())) continue;
     ++files;
     std::ifstream in(e.path());
     std::stringstream text;
     text << in.rdbuf();
     for (const std::string& f : registering_initialisers(text.str()))
       ADD_FAILURE() << "kernel/" << fs::relative(e.path(), kernel).generic_string() << ":" << f;
+    const std::string rel = fs::relative(e.path(), kernel).generic_string();
+    for (const std::string& f : constructor_functions(text.str())) {
+      bool excused = false;
+      for (const auto& a : allowed)
+        if (a.first == rel && std::regex_search(f, std::regex("\\b" + a.second + "\\b"))) {
+          used.insert(a);
+          excused = true;
+        }
+      if (!excused)
+        ADD_FAILURE() << "kernel/" << rel << ":" << f << ": runs before main; register from the layer's start-up function";
+    }
   }
   EXPECT_GT(files, 0u);
+  for (const auto& a : allowed)
+    EXPECT_TRUE(used.count(a)) << "kernel/" << a.first << ": " << a.second << " is no constructor function now";
+}
+
+// Objects compiled from a small fixture: each way of registering before main
+// is found, whatever the compiler made of it, and what only looks like one is
+// not.
+class StaticRegistrationsFixture : public testing::TestWithParam<const char*> {};
+
+TEST_P(StaticRegistrationsFixture, ObjectsAreTold) {
+  const t_objects& o = read_listed((kTests / (std::string("static_registrations_fixture_") + GetParam() + "_objects.txt")).string());
+  ASSERT_TRUE(o.problems.empty()) << o.problems.front();
+  ASSERT_FALSE(o.funcs.empty()) << "no fixture objects in the build folder";
+  const std::set<size_t> reg = registration_functions(o, "fixture_startup()");
+  std::set<std::string> names;
+  for (const size_t f : reg) names.insert(shown(o, f));
+  // by their names, and two only because the start-up calls them
+  EXPECT_EQ(names, (std::set<std::string>{"fx_fillcells()", "fx_register_kind(int)", "fx_setcell(int)",
+                                          "fx_sethook(void (*)())"}));
+  std::vector<std::pair<std::string, std::string>> got;
+  std::string paths;
+  for (const t_reach& r : registering_objects(o, reg)) {
+    got.push_back({fs::path(r.source).filename().string(), r.registration});
+    paths += r.path + "\n";
+  }
+  const std::vector<std::pair<std::string, std::string>> want = {
+      {"attribute_constructor.cpp", "fx_setcell(int)"},         // __attribute__((constructor))
+      {"comma.cpp", "fx_register_kind(int)"},                   // (register(), true)
+      {"gnu_constructor.cpp", "fx_fillcells()"},                // [[gnu::constructor]]
+      {"lambda.cpp", "fx_register_kind(int)"},                  // [] { ... }()
+      {"object.cpp", "fx_register_kind(int)"},                  // an object whose constructor registers
+      {"registrar_use.cpp", "fx_sethook(void (*)())"},          // a registrar built with the function
+  };
+  EXPECT_EQ(got, want) << paths;
+}
+
+INSTANTIATE_TEST_SUITE_P(Optimised, StaticRegistrationsFixture, testing::Values("O0", "O2"));
+
+TEST(StaticRegistrations, NoneInTheKernelObjects) {
+  const t_objects& o = read_listed((kTests / "zelkcore_objects.txt").string());
+  ASSERT_TRUE(o.problems.empty()) << o.problems.front();
+  ASSERT_FALSE(o.funcs.empty()) << "no object list in the build folder";
+  const std::set<size_t> reg = registration_functions(o, "zlk_startup_register()");
+  // What the start-up registers must be found, or the check proves nothing.
+  std::set<std::string> names;
+  for (const size_t f : reg) names.insert(shown(o, f));
+  for (const char* known : {"coef_register_kindinit(void (*)(t_cctx*))", "hcoef_register()",
+                            "serfile_setblocks(t_serfile_blocks const&)",
+                            "tree_int_sethandler(etreeabs, void (*)(t_cctx*, int, treeabs*))"})
+    EXPECT_TRUE(names.count(known)) << known << " is not seen as a registration function";
+  for (const t_reach& r : registering_objects(o, reg))
+    ADD_FAILURE() << "kernel/" << r.source << ": a dynamic initialiser registers: " << r.path;
 }

@@ -1,0 +1,5 @@
+#include "fixture.h"
+
+namespace {
+__attribute__((constructor)) void early() { fx_setcell(1); }
+}  // namespace

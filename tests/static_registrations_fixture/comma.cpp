@@ -1,0 +1,3 @@
+#include "fixture.h"
+
+const bool s_registered = (fx_register_kind(2), true);

@@ -1,0 +1,10 @@
+// Dynamic initialisers that register nothing: a value computed, a string, and
+// a function that registers kept for later, not called.
+#include <functional>
+#include <string>
+
+#include "fixture.h"
+
+int s_value = fx_value(3);
+std::string s_name = "fixture";
+std::function<void()> s_later = [] { fx_register_kind(5); };

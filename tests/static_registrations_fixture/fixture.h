@@ -1,0 +1,13 @@
+// Stand-ins for the kernel's registration functions and a registrar, for the
+// objects of tests/static_registrations_test.cpp.
+#pragma once
+
+void fx_register_kind(int kind);
+void fx_sethook(void (*hook)());
+void fx_fillcells();
+void fx_setcell(int cell);
+int fx_value(int n);
+
+struct t_registrar {
+  explicit t_registrar(void (*hook)());
+};

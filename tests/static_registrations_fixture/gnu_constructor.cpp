@@ -1,0 +1,3 @@
+#include "fixture.h"
+
+[[gnu::constructor]] void fx_early() { fx_fillcells(); }
