@@ -5,7 +5,9 @@
 # Scattered over the library's text they make the loader map most of it at
 # every start; together they take a few hundred kilobytes. A function missing
 # from the list (renamed, new) only costs memory, never a wrong result: run
-# this again after start-up changes much.
+# this again after start-up changes much. tests/startup/startup_order_test.cpp
+# fails when the list names a function the kernel no longer has or leaves out
+# a layer's start-up function.
 #
 # Usage: sh scripts/startup-order.sh [release build folder]   (default build-rel)
 set -e

@@ -7,6 +7,9 @@ void fx_sethook(void (*hook)());
 void fx_fillcells();
 void fx_setcell(int cell);
 int fx_value(int n);
+void layer_startup();
+// Used nowhere: no object holds it.
+inline int fx_inline() { return 1; }
 
 struct t_registrar {
   explicit t_registrar(void (*hook)());

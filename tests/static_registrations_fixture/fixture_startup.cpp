@@ -1,7 +1,8 @@
-// The start-up entry: what it calls is registration, whatever its name.
+// The start-up entry: what it calls, and what the start-up functions it calls
+// call, is registration, whatever its name.
 #include "fixture.h"
 
 void fixture_startup() {
   fx_fillcells();
-  fx_register_kind(1);
+  layer_startup();
 }
