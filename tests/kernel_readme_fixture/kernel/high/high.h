@@ -1,0 +1,2 @@
+#pragma once
+void high_set();

@@ -1,0 +1,2 @@
+// low_hook is named here only, in a comment.
+void low_init() {}
