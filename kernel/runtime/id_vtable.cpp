@@ -325,6 +325,20 @@ t_id_vtable* zlk_id_getvtable() { return g_zlk_id_vtable; }
 void zlk_id_vtable_memorize_nbflag() { s_id_vtable_kernelnbtype = g_zlk_id_vtable[0].count; }
 
 namespace {
+// Written only by the start-up functions, read once by the start-up.
+std::vector<void (*)()>& typeinits() {
+  static std::vector<void (*)()> inits;
+  return inits;
+}
+}  // namespace
+
+void zlk_id_register_typeinit(void (*init)()) { typeinits().push_back(init); }
+
+void zlk_id_vtable_runtypeinits() {
+  for (void (*init)() : typeinits()) init();
+}
+
+namespace {
 // Vector kinds registered beyond the fixed flags; written only at start-up.
 std::vector<short>& vecnum_flags() {
   static std::vector<short> flags;

@@ -104,6 +104,12 @@ void zlk_id_register_createdim(short flag, t_eModeNum mode, t_id_fcreatedim f);
 void zlk_id_register_createsetfromdim(short flag, t_eModeNum mode, t_id_fcreatesetfromdim f);
 t_id_vtable* zlk_id_getvtable();
 void zlk_id_vtable_memorize_nbflag();
+// An initialiser that needs the identifier types built (such as a coefficient
+// kind whose records take them), registered by its owner's start-up function.
+// The kernel's start-up runs them once, in the order registered, after its own
+// identifier types.
+void zlk_id_register_typeinit(void (*init)());
+void zlk_id_vtable_runtypeinits();
 void zlk_id_vtable_reset();
 // Frees a whole table (rows 0 to count - 1).
 void id_vtable_free(t_id_vtable* t);

@@ -159,9 +159,7 @@ void register_idtypes() {
   idpolintmod_vtable_init();
   idocas_client_vtable_init();
   coefdiv_vtable_init();
-  coefpolrdimm_vtable_init();
-  coefpolrsimm_vtable_init();
-  poleval_vtable_init();
+  zlk_id_vtable_runtypeinits();
 }
 
 }  // namespace
@@ -182,6 +180,7 @@ void zlk_startup_register() {
   interp_startup();
   output_startup();
   blocks_startup();
+  polynomials_startup();
   numeric_startup();
   algebra_startup();
   extern_startup();

@@ -1,0 +1,12 @@
+// Start-up entry of the numeric univariate polynomials: every registration of
+// its files, in one place.
+#include "polynomials/polynomials_startup.h"
+#include "runtime/id_vtable.h"
+
+void polynomials_startup() {
+  // The dense and sparse kinds with their modes, then the fast evaluator's
+  // passes: all of them once the identifier types are built.
+  zlk_id_register_typeinit(coefpolrdimm_vtable_init);
+  zlk_id_register_typeinit(coefpolrsimm_vtable_init);
+  zlk_id_register_typeinit(poleval_vtable_init);
+}
