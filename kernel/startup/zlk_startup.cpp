@@ -176,11 +176,11 @@ void zlk_startup_register() {
   coef_startup();
   numbers_startup();
   series_startup();
-  frontend_startup();
-  interp_startup();
   output_startup();
   blocks_startup();
   polynomials_startup();
+  frontend_startup();
+  interp_startup();
   numeric_startup();
   algebra_startup();
   extern_startup();
