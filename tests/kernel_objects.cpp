@@ -124,7 +124,7 @@ std::vector<std::string> listed_objects(const std::string& list) {
 t_objects read_objects(const std::vector<std::string>& files) {
   t_objects all;
   // calls and entries by a global name, resolved once every object is read
-  std::vector<std::pair<size_t, std::string>> named_calls;
+  std::vector<std::pair<size_t, std::string>> named_calls, named_refs;
   std::vector<std::string> named_entries;
   for (const std::string& file : files) {
     t_elf e;
@@ -146,10 +146,12 @@ t_objects read_objects(const std::vector<std::string>& files) {
     for (size_t i = 1; i < e.nsyms; ++i) {
       const Elf64_Sym& s = e.syms[i];
       const size_t sec = e.section_of(i);
+      if (ELF64_ST_TYPE(s.st_info) == STT_OBJECT && ELF64_ST_BIND(s.st_info) == STB_GLOBAL && sec != SHN_UNDEF)
+        all.variable_home.insert({e.name(s.st_name), source});
       if (!is_function(s) || sec == SHN_UNDEF || sec >= e.sections.size()) continue;
       auto [it, fresh] = at.insert({{sec, s.st_value}, all.funcs.size()});
       if (fresh) {
-        all.funcs.push_back({source, {}, false, true, {}, {}});
+        all.funcs.push_back({source, {}, false, true, {}, {}, {}});
         in_section[sec].push_back({s.st_value, s.st_value + std::max<uint64_t>(s.st_size, 1), it->second});
       }
       t_objfunc& f = all.funcs[it->second];
@@ -217,6 +219,11 @@ t_objects read_objects(const std::vector<std::string>& files) {
           if (caller == SIZE_MAX || !target(r, 4, &func, &name)) continue;
           if (func != SIZE_MAX) all.funcs[caller].calls.push_back(func);
           else named_calls.push_back({caller, name});
+        } else if (code) {
+          const size_t sym = ELF64_R_SYM(r.r_info);
+          if (sym == 0 || sym >= e.nsyms || ELF64_ST_BIND(e.syms[sym].st_info) == STB_LOCAL) continue;
+          const size_t user = function_at(rs.sh_info, r.r_offset);
+          if (user != SIZE_MAX) named_refs.push_back({user, e.name(e.syms[sym].st_name)});
         }
       }
     }
@@ -226,6 +233,8 @@ t_objects read_objects(const std::vector<std::string>& files) {
     if (it != all.by_name.end()) all.funcs[caller].calls.push_back(it->second);
     else all.funcs[caller].external.insert(name);
   }
+  for (const auto& [user, name] : named_refs)
+    if (all.variable_home.count(name)) all.funcs[user].variables.insert(name);
   for (const std::string& name : named_entries) {
     auto it = all.by_name.find(name);
     if (it != all.by_name.end()) all.initialisers.push_back(it->second);

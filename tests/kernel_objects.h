@@ -16,6 +16,7 @@ struct t_objfunc {
   bool weak = false;                // templates, inline functions
   std::vector<size_t> calls;        // functions of the objects it calls or jumps to
   std::set<std::string> external;   // names it calls that no object defines
+  std::set<std::string> variables;  // global variables of the objects it reads, writes or takes
 };
 
 struct t_objects {
@@ -24,6 +25,7 @@ struct t_objects {
   // dynamic initialisers and the functions marked as constructors
   std::vector<size_t> initialisers;
   std::map<std::string, size_t> by_name;  // global names; a strong definition wins
+  std::map<std::string, std::string> variable_home;  // a strong global variable's source
   std::vector<std::string> problems;      // files that could not be read
 };
 

@@ -4,7 +4,8 @@
 // file shows, and before a program that never starts the kernel expects it:
 // none may stand in the kernel's sources, and no dynamic initialiser or
 // constructor function of the kernel library's objects may call a registration
-// function, however the source hides the call.
+// function, however the source hides the call, nor fill another file's table
+// without one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -236,25 +237,52 @@ std::set<size_t> registration_functions(const t_objects& o, const std::string& e
 
 struct t_reach {
   std::string source;        // of the initialiser
-  std::string registration;  // the registration function it reaches
+  std::string registration;  // the registration function it reaches, or the variable
   std::string path;          // initialiser -> ... -> registration
 };
 
+// Functions that must run before main, as (file, function): each one
+// registers nothing of the kernel.
+const std::set<std::pair<std::string, std::string>> kBeforeMain = {
+    // GMP's allocator, installed before the initialisers that make numbers
+    {"numbers/gmpmem.cpp", "gmpmem_install"},
+};
+
+bool before_main(const t_objects& o, size_t f) {
+  const std::string name = shown(o, f);
+  for (const auto& [file, func] : kBeforeMain)
+    if (o.funcs[f].source == file && name.substr(0, name.find('(')) == func) return true;
+  return false;
+}
+
 // Every registration function a dynamic initialiser or constructor function
-// reaches through the calls of the objects, with one path to it.
+// reaches through the calls of the objects, and every global variable of
+// another file it uses on the way (a table filled without a call, or one read
+// before its own initialiser may have run), with one path to each. A function
+// of kBeforeMain may use other files' variables.
 std::vector<t_reach> registering_objects(const t_objects& o, const std::set<size_t>& reg) {
   std::vector<t_reach> found;
   std::set<size_t> roots(o.initialisers.begin(), o.initialisers.end());
   for (const size_t root : roots) {
+    const std::string& home = o.funcs[root].source;
+    const bool excused = before_main(o, root);
     std::map<size_t, size_t> from = {{root, root}};
     std::vector<size_t> queue = {root};
+    auto path_to = [&](size_t f) {
+      std::string path = shown(o, f);
+      for (size_t g = f; g != root; g = from[g]) path = shown(o, from[g]) + " -> " + path;
+      return path;
+    };
     for (size_t q = 0; q < queue.size(); ++q) {
       const size_t f = queue[q];
       if (reg.count(f)) {
-        std::string path = shown(o, f);
-        for (size_t g = f; g != root; g = from[g]) path = shown(o, from[g]) + " -> " + path;
-        found.push_back({o.funcs[root].source, shown(o, f), path});
+        found.push_back({home, shown(o, f), path_to(f)});
         continue;
+      }
+      for (const std::string& v : o.funcs[f].variables) {
+        const std::string& owner = o.variable_home.at(v);
+        if (owner != home && !excused)
+          found.push_back({home, demangled(v), path_to(f) + " uses " + demangled(v) + " of " + owner});
       }
       for (const size_t c : o.funcs[f].calls)
         if (from.insert({c, f}).second) queue.push_back(c);
@@ -263,6 +291,11 @@ std::vector<t_reach> registering_objects(const t_objects& o, const std::set<size
   std::sort(found.begin(), found.end(), [](const t_reach& a, const t_reach& b) {
     return a.source != b.source ? a.source < b.source : a.registration < b.registration;
   });
+  found.erase(std::unique(found.begin(), found.end(),
+                          [](const t_reach& a, const t_reach& b) {
+                            return a.source == b.source && a.registration == b.registration;
+                          }),
+              found.end());
   return found;
 }
 
@@ -319,12 +352,7 @@ TEST(StaticRegistrations, FixtureCasesAreTold) {
 TEST(StaticRegistrations, NoneInTheKernel) {
   const fs::path kernel = fs::path(ZELK_SOURCE_DIR) / "kernel";
   ASSERT_TRUE(fs::is_directory(kernel));
-  // Functions that must run before main, as (file, function): each one
-  // registers nothing of the kernel.
-  const std::set<std::pair<std::string, std::string>> allowed = {
-      // GMP's allocator, installed before the initialisers that make numbers
-      {"numbers/gmpmem.cpp", "gmpmem_install"},
-  };
+  const std::set<std::pair<std::string, std::string>>& allowed = kBeforeMain;
   std::set<std::pair<std::string, std::string>> used;
   size_t files = 0;
   for (const auto& e : fs::recursive_directory_iterator(kernel)) {
@@ -382,6 +410,7 @@ TEST_P(StaticRegistrationsFixture, ObjectsAreTold) {
       {"lambda.cpp", "fx_register_kind(int)"},                  // [] { ... }()
       {"object.cpp", "fx_register_kind(int)"},                  // an object whose constructor registers
       {"registrar_use.cpp", "fx_sethook(void (*)())"},          // a registrar built with the function
+      {"table.cpp", "g_fx_table"},                              // a table filled without a call
   };
   EXPECT_EQ(got, want) << paths;
 }
@@ -401,5 +430,5 @@ TEST(StaticRegistrations, NoneInTheKernelObjects) {
                             "tree_int_sethandler(etreeabs, void (*)(t_cctx*, int, treeabs*))"})
     EXPECT_TRUE(names.count(known)) << known << " is not seen as a registration function";
   for (const t_reach& r : registering_objects(o, reg))
-    ADD_FAILURE() << "kernel/" << r.source << ": a dynamic initialiser registers: " << r.path;
+    ADD_FAILURE() << "kernel/" << r.source << ": a dynamic initialiser registers, or uses another file's variable: " << r.path;
 }

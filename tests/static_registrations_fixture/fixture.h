@@ -8,6 +8,7 @@ void fx_fillcells();
 void fx_setcell(int cell);
 int fx_value(int n);
 void layer_startup();
+extern int g_fx_table[4];  // a table another file fills
 // Used nowhere: no object holds it.
 inline int fx_inline() { return 1; }
 

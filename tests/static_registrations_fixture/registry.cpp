@@ -6,6 +6,8 @@ int s_kinds = 0;
 void (*s_hook)() = nullptr;
 }  // namespace
 
+int g_fx_table[4];
+
 void fx_register_kind(int kind) { s_kinds += kind; }
 void fx_sethook(void (*hook)()) { s_hook = hook; }
 void fx_fillcells() { fx_setcell(2); }
