@@ -5,7 +5,6 @@
 #include <cstring>
 #include "language/interp/arbreid.h"
 #include "language/interp/parse_entry.h"
-#include "language/interp/tree_int.h"
 #include "numeric/numeric_startup.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"

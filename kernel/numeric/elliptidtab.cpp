@@ -1,6 +1,5 @@
 // Tables of orbits: arrays of numerical vectors converted between elliptic
 // elements and Cartesian coordinates, one orbit per index, in parallel.
-#include "language/interp/tree_int.h"
 #include "numbers/dblcoef.h"
 #include "numbers/modenum.h"
 #include "numeric/elliptid.h"

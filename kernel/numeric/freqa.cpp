@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <vector>
-#include "language/interp/tree_int.h"
 #include "numbers/modenum.h"
 #include "numeric/tableau.h"
 #include "numeric/vecnumdbl.h"

@@ -10,7 +10,6 @@
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "language/interp/arbreid.h"
-#include "language/interp/tree_int.h"
 #include "numeric/tableau.h"
 #include "numeric/vecnum.h"
 #include "numeric/vecnum_vtable.h"
