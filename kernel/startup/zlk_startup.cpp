@@ -13,7 +13,6 @@
 
 #include "coef/coefvtable.h"
 #include "language/interp/runpile.h"
-#include "language/commands/cmd_output.h"
 #include "runtime/cctx.h"
 #include "runtime/runtime_startup.h"
 #include "runtime/zlk_error.h"
@@ -58,7 +57,6 @@
 #include "numbers/zgmpcoef.h"
 #include "numbers/zquadcoef.h"
 #include "numbers/zratcoef.h"
-#include "language/commands/cmd_numeric.h"
 #include "numeric/numeric_startup.h"
 #include "parallel/velta.h"
 #include "polynomials/polynomials_startup.h"
@@ -250,8 +248,6 @@ t_cctx* zelk_init(int mode, int render) {
   HDALinitmem(0);
   tree_run_init();
   tree_int_bind_commands();
-  output_cmd_bind();
-  numeric_cmd_bind();
   zlk_externfunc_init();
   zlk_plot_init();
   zlk_env_init();

@@ -16,7 +16,6 @@
 #include "runtime/id_vtable.h"
 #include "runtime/zlk_error.h"
 #include "numbers/dblcoef.h"
-#include "language/commands/cmd_numeric.h"
 #include "runtime/variable.h"
 #include "series/idcoef_ops.h"
 #include "runtime/zlk_state.h"
@@ -41,7 +40,7 @@ class InterpWorld : public ::testing::Test {
       constante_vtable_init();
       serie_vtable_init();
     }
-    static bool vetoes = (tree_run_init(), tree_int_bind_commands(), numeric_cmd_bind(), true);  // once per process, as at start-up
+    static bool vetoes = (tree_run_init(), tree_int_bind_commands(), true);  // once per process, as at start-up
     (void)vetoes;
     ctx.setRender(&render);
     t_cctx::setLocalCctx(&ctx);

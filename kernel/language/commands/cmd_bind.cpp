@@ -1,5 +1,7 @@
 // The built-in commands whose workers exist, bound to their handlers at start-up.
 #include "language/commands/cmd_bind.h"
+#include "language/commands/cmd_numeric.h"
+#include "language/commands/cmd_output.h"
 #include "language/interp/tree_int.h"
 
 void tree_int_bind_commands() {
@@ -16,4 +18,6 @@ void tree_int_bind_commands() {
   cmd_tronc_bind();
   cmd_extract_bind();
   cmd_blocks_bind();
+  output_cmd_bind();
+  numeric_cmd_bind();
 }

@@ -2,7 +2,9 @@
 // group of commands.
 #pragma once
 
-// All the groups below, run once at start-up.
+// Every group of the bindings, run once at start-up: those below, then the
+// printing layer's (language/commands/cmd_output.h) and the numerical ones
+// (language/commands/cmd_numeric.h).
 void tree_int_bind_commands();
 
 void cmd_settings_bind();
