@@ -6,18 +6,25 @@ The table (kernel/language/frontend/words.txt) has one row a line:
   word WORD NUMBER [token=NAME] [also=W,...]
                                         a word: its token K_WORD (or NAME) and
                                         its number, other spellings after also=
-    kind NAME VALUE                     indented under a word: a node kind its
-                                        rules build
-  kind NAME VALUE                       a node kind no word names
+    kind NAME VALUE [show|set|get] [omp=refused|omp=contextsafe]
+                                        indented under a word: a node kind its
+                                        rules build, its part in the word's
+                                        setting, whether a parallel region
+                                        refuses it
+    setting TAG FORM [range=LO..HI] [get=EXPR] [set=EXPR] [display=hand]
+                     [write=hand] [env|env=hand]
+                                        indented under a word: its setting
+  kind NAME VALUE [omp=...]             a node kind no word names
   unused VALUE                          a node value that names no kind
 Blank lines and lines starting with # are comments.
 
-  words.py TABLE [--grammar IN OUT] [--kinds OUT] [--names OUT] [--keywords OUT]
-           [--keeps FILE]
+  words.py TABLE [--grammar IN OUT] [--kinds OUT] [--names OUT] [--rows OUT]
+           [--keywords OUT] [--keeps FILE]
 
 --grammar writes IN with its line @TOKENS@ replaced by the %token rows;
 --kinds writes the node kinds header; --names the kinds' names by value;
---keywords the scanner's keyword rows;
+--keywords the scanner's keyword rows; --rows the settings and the kinds'
+parallel rules as macro calls (ZLK_SETTING_..., ZLK_KIND_...);
 --keeps fails when a name=number pair of FILE is no longer in the table.
 A file is rewritten only when it changes, so that an edit of the table
 rebuilds no more than what it changes. Any fault of the table stops with
@@ -51,6 +58,23 @@ class Word(Token):
 class Kind:
     def __init__(self, name, value, word, line):
         self.name, self.value, self.word, self.line = name, value, word, line
+        self.roles = set()  # show, set, get: its part in the word's setting
+        self.omp = None  # refused, contextsafe: inside a parallel region
+
+
+# How a setting of each form is shown and read back: the suffix of the
+# zlk_varglobale*_display and tree_varglobale*2op_int routines, and its C type.
+FORMS = {"int": ("int", "int32_t"), "double": ("dbl", "double"), "bool": ("bool", "bool"),
+         "string": ("string", None), "size": ("sizet", "uint64_t"), "special": (None, None)}
+
+
+class Setting:
+    def __init__(self, tag, form, word, line):
+        self.tag, self.form, self.word, self.line = tag, form, word, line
+        self.range = None  # (lo, hi) as C++ text
+        self.get = self.set = None  # C++ expressions over cctx (and v for set)
+        self.display = self.write = True  # made from the table; False: by hand
+        self.env = None  # None: not kept by save_env; "table" or "hand"
 
 
 class Table:
@@ -60,6 +84,7 @@ class Table:
         self.words = []
         self.kinds = []
         self.unused = []  # (value, line)
+        self.settings = []
         with open(path, encoding="utf-8") as f:
             for n, line in enumerate(f, 1):
                 self._row(line.rstrip("\n"), n)
@@ -81,8 +106,10 @@ class Table:
         indented = text[0] in " \t"
         fields = body.split()
         what, args = fields[0], fields[1:]
-        if indented and what != "kind":
-            self.fail(n, f"an indented row is a kind of the word above, not '{what}'")
+        if indented and what not in ("kind", "setting"):
+            self.fail(n, f"an indented row is a kind or the setting of the word above, not '{what}'")
+        if what == "setting" and not (indented and self.words):
+            self.fail(n, "a setting row is indented under its word")
         if what == "token":
             if len(args) < 2 or not NAME.match(args[0]):
                 self.fail(n, "a token row is: token NAME NUMBER [<type>] [\"text\"]")
@@ -112,15 +139,43 @@ class Table:
             self.words.append(w)
             self.tokens.append(w)
         elif what == "kind":
-            if len(args) != 2 or not NAME.match(args[0]):
-                self.fail(n, "a kind row is: kind NAME VALUE")
+            if len(args) < 2 or not NAME.match(args[0]):
+                self.fail(n, "a kind row is: kind NAME VALUE [show|set|get] [omp=refused|contextsafe]")
             if indented and not self.words:
                 self.fail(n, "an indented kind with no word above it")
             word = self.words[-1] if indented else None
             k = Kind(args[0], self._number(args[1], n, 0), word, n)
+            for opt in args[2:]:
+                if opt in ("show", "set", "get") and word:
+                    k.roles.add(opt)
+                elif opt in ("omp=refused", "omp=contextsafe"):
+                    k.omp = opt[4:]
+                else:
+                    self.fail(n, f"unknown field '{opt}'")
             self.kinds.append(k)
             if word:
                 word.kinds.append(k)
+        elif what == "setting":
+            if len(args) < 2 or not NAME.match(args[0]) or args[1] not in FORMS:
+                self.fail(n, "a setting row is: setting TAG " + "|".join(FORMS) + " [fields]")
+            word = self.words[-1]
+            if getattr(word, "setting", None):
+                self.fail(n, f"the word {word.word} has a setting already")
+            st = Setting(args[0], args[1], word, n)
+            for opt in args[2:]:
+                key, _, value = opt.partition("=")
+                if key == "range" and ".." in value:
+                    st.range = tuple(value.split("..", 1))
+                elif key in ("get", "set") and value and "," not in value:
+                    setattr(st, key, value)
+                elif opt in ("display=hand", "write=hand"):
+                    setattr(st, key, False)
+                elif opt in ("env", "env=hand"):
+                    st.env = "hand" if value else "table"
+                else:
+                    self.fail(n, f"unknown field '{opt}'")
+            word.setting = st
+            self.settings.append(st)
         elif what == "unused":
             if len(args) != 1:
                 self.fail(n, "an unused row is: unused VALUE")
@@ -137,6 +192,28 @@ class Table:
                 seen[key] = line
 
         once([(f'"{s}"', w.line) for w in self.words for s in [w.word] + w.also], "keyword")
+        once([(st.tag, st.line) for st in self.settings], "setting")
+        for k in self.kinds:
+            st = getattr(k.word, "setting", None) if k.word else None
+            if k.roles and not st:
+                self.fail(k.line, f"kind {k.name} plays a part in a setting its word {k.word.word} lacks")
+            if "get" in k.roles and not st.get:
+                self.fail(k.line, f"kind {k.name} reads setting {st.tag}, which has no get=")
+        for st in self.settings:
+            sets = [k for k in st.word.kinds if "set" in k.roles]
+            if st.write and st.set is None:
+                self.fail(st.line, f"setting {st.tag} is written from the table but has no set= (or write=hand)")
+            if st.write and st.form not in ("int", "double", "bool", "size"):
+                self.fail(st.line, f"setting {st.tag} of form {st.form} is written by hand (write=hand)")
+            if st.write and len(sets) != 1:
+                self.fail(st.line, f"setting {st.tag} written from the table needs one kind marked set")
+            regular = FORMS[st.form][0] is not None
+            if (st.display or st.write or st.env == "table") and not regular:
+                self.fail(st.line, f"setting {st.tag} of form special is shown, written and kept by hand")
+            if (st.display or st.env == "table") and not st.get:
+                self.fail(st.line, f"setting {st.tag} shown or kept from the table has no get=")
+            if st.env == "table" and (st.form == "string" or not st.set):
+                self.fail(st.line, f"setting {st.tag} kept from the table needs set= and a form other than string")
         once([(t.name, t.line) for t in self.tokens], "token")
         once([(t.number, t.line) for t in self.tokens], "token number")
         once([(k.name, k.line) for k in self.kinds], "node kind")
@@ -198,6 +275,67 @@ def kind_names(table, source):
     return "\n".join(out) + "\n"
 
 
+def cxx_rows(table, source):
+    """The table's rows for C++, as macro calls each includer defines for itself."""
+    def kind(k):
+        return "et_" + k.name
+
+    def word(st):
+        return f'"{st.word.word}"'
+
+    macros = {"ZLK_SETTING_TAG": 1, "ZLK_SETTING_SHOW": 2, "ZLK_SETTING_SET": 2, "ZLK_KIND_REFUSED": 1,
+              "ZLK_KIND_CONTEXTSAFE": 1, "ZLK_SETTING_RANGE": 3, "ZLK_SETTING_RANGE_SIZE": 3,
+              "ZLK_SETTING_DISPLAY": 4, "ZLK_SETTING_GET": 3, "ZLK_SETTING_WRITE_INT": 4,
+              "ZLK_SETTING_WRITE_DOUBLE": 2, "ZLK_SETTING_WRITE_BOOL": 2, "ZLK_SETTING_WRITE_STRING": 2,
+              "ZLK_SETTING_WRITE_SIZE": 5, "ZLK_SETTING_ENV": 4}
+
+    def row(macro, *args):
+        assert macros[macro] == len(args), macro
+        body.append(f"{macro}({', '.join(args)})")
+
+    body = []
+    for st in sorted(table.settings, key=lambda st: st.tag):
+        row("ZLK_SETTING_TAG", st.tag)
+    for k in sorted(table.kinds, key=lambda k: k.value):
+        st = getattr(k.word, "setting", None) if k.word else None
+        for role in ("show", "set"):
+            if role in k.roles:
+                row("ZLK_SETTING_" + role.upper(), kind(k), "kr_" + st.tag)
+        if k.omp:
+            row("ZLK_KIND_" + k.omp.upper(), kind(k))
+    ints = [st for st in table.settings if st.range and st.form != "size"]
+    sizes = [st for st in table.settings if st.range and st.form == "size"]
+    for st in ints:
+        row("ZLK_SETTING_RANGE", st.tag, *st.range)
+    for st in sizes:
+        row("ZLK_SETTING_RANGE_SIZE", st.tag, *st.range)
+    for st in table.settings:
+        suffix, ctype = FORMS[st.form]
+        rowname = f"ZLK_RANGE_{st.tag}" if st.range else "-1"
+        if st.display:
+            row("ZLK_SETTING_DISPLAY", "kr_" + st.tag, suffix, word(st), st.get)
+        for k in st.word.kinds:
+            if "get" in k.roles:
+                row("ZLK_SETTING_GET", kind(k), suffix, st.get)
+            if "set" in k.roles and st.write:
+                if st.form == "size":
+                    row("ZLK_SETTING_WRITE_SIZE", kind(k), rowname, word(st), st.get, st.set)
+                elif st.form == "int":
+                    row("ZLK_SETTING_WRITE_INT", kind(k), rowname, word(st), st.set)
+                else:
+                    row("ZLK_SETTING_WRITE_" + st.form.upper(), kind(k), st.set)
+        if st.env == "table":
+            row("ZLK_SETTING_ENV", st.tag, ctype, st.get, st.set)
+    head = [f"// Made from {source} when the kernel is built: do not edit.",
+            "// Rows of the table of words as macro calls; an includer defines the macros it",
+            "// uses, the others expand to nothing."]
+    for m, n in sorted(macros.items()):
+        params = ", ".join(f"a{i}" for i in range(n))
+        head += [f"#ifndef {m}", f"#define {m}({params})", "#endif"]
+    tail = [f"#undef {m}" for m in sorted(macros)]
+    return "\n".join(head + body + tail) + "\n"
+
+
 def keywords(table, source):
     rows = sorted((s.encode(), w.name) for w in table.words for s in [w.word] + w.also)
     out = [f"// Made from {source} when the kernel is built: do not edit."]
@@ -247,6 +385,8 @@ def main(argv):
                     write(out, grammar(table, f.read()))
             elif opt == "--kinds":
                 write(args.pop(0), kinds_header(table, source))
+            elif opt == "--rows":
+                write(args.pop(0), cxx_rows(table, source))
             elif opt == "--names":
                 write(args.pop(0), kind_names(table, source))
             elif opt == "--keywords":

@@ -926,8 +926,8 @@ namespace {
 // The precision row of the settings: 2 digits up to the largest count whose
 // bits fit.
 void install_precision_range() {
-  table_varglobal_int[9][0] = 2;
-  table_varglobal_int[9][1] = fpmp_maxdigits();
+  table_varglobal_int[ZLK_RANGE_modenum_prec][0] = 2;
+  table_varglobal_int[ZLK_RANGE_modenum_prec][1] = fpmp_maxdigits();
 }
 }  // namespace
 

@@ -49,48 +49,17 @@ enum absrun_enum : int32_t {
   kr_opaque = 43,              // owned object
   kr_nd_opaque = 44,           // borrowed object
   kr_unknown = 45,
-  // One tag per setting word: the display node prints that setting's value.
-  kr_affc = 46,
-  kr_affdist,
-  kr_affhomog,
-  kr_affvar,
-  kr_assignvar,
-  kr_cleaneps,
-  kr_cleanflag,
-  kr_cleanrateps,
-  kr_comment,
-  kr_cpu,
-  kr_echo,
-  kr_endian,
-  kr_graph,
-  kr_hist,
-  kr_history,
-  kr_homog_compact,
-  kr_info,
-  kr_integnum,  // 63
-  kr_ior,
-  kr_language,
-  kr_link,
-  kr_memhomog,
-  kr_mode,
-  kr_modenum,
-  kr_modenum_prec,
-  kr_naf_dtour,
-  kr_naf_icplx,
-  kr_naf_iprt,
-  kr_naf_isec,
-  kr_naf_iw,
-  kr_naf_nulin,
-  kr_naf_tol,
-  kr_naf_tp,
-  kr_niveau,
-  kr_path,
-  kr_readoptions,
-  kr_readoptions_history,
-  kr_time,
-  kr_userlibrarypath,  // 84
+  // One tag per setting word, from the table of words (language/frontend/
+  // words.txt) in the order of their names: the display node prints that
+  // setting's value.
+#define ZLK_SETTING_TAG(tag) kr_##tag,
+#include "words_rows.inc"
 };
-static_assert(kr_integnum == 63 && kr_userlibrarypath == 84);
+// The number of tags: the last setting's tag and one.
+constexpr int kr_count = kr_unknown + 1
+#define ZLK_SETTING_TAG(tag) +1
+#include "words_rows.inc"
+    ;
 
 // The owned column of the tag table: the slot's value is a temporary that a
 // consumer takes over or must free.

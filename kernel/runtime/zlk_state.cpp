@@ -19,23 +19,15 @@ int g_lenbuftab = 143;
 double g_dblnan = NAN;
 double g_dblinf = INFINITY;
 
-int32_t table_varglobal_int[12][2] = {
-    {1, 9},           // _affc
-    {-1, 2},          // _naf_iprt
-    {0, 3},           // _affhomog
-    {0, 3},           // _ior
-    {0, 3},           // _cleanflag
-    {0, 1},           // _naf_icplx
-    {0, 1},           // _naf_isec
-    {0, 1},           // _homog_compact
-    {1, INT32_MAX},   // _cpu: the maximum becomes the processor count at start-up
-    {-1, 0},          // _modenum_prec: set when the MPFR kind registers
-    {0, INT32_MAX},   // _naf_tp
-    {0, 1},           // _assignvar
+// The maximum of _cpu becomes the processor count at start-up, the range of
+// _modenum_prec is set when the MPFR kind registers.
+int32_t table_varglobal_int[ZLK_RANGES_INT][2] = {
+#define ZLK_SETTING_RANGE(tag, lo, hi) {lo, hi},
+#include "words_rows.inc"
 };
-uint64_t table_varglobal_sizet[2][2] = {
-    {1, 0xFFFFFFFFFFFull},  // _memhomog
-    {0, 0},
+uint64_t table_varglobal_sizet[ZLK_RANGES_SIZE][2] = {
+#define ZLK_SETTING_RANGE_SIZE(tag, lo, hi) {lo, hi},
+#include "words_rows.inc"
 };
 
 // Start-up sets them again; these values serve code run before it (unit tests).

@@ -24,12 +24,20 @@ extern int g_lenbuftab;
 extern double g_dblnan;
 extern double g_dblinf;
 
-// Limits {minimum, maximum} of the integer settings, by row:
-// 0 _affc, 1 _naf_iprt, 2 _affhomog, 3 _ior, 4 _cleanflag, 5 _naf_icplx, 6 _naf_isec,
-// 7 _homog_compact, 8 _cpu, 9 _modenum_prec, 10 _naf_tp, 11 _assignvar.
-extern int32_t table_varglobal_int[12][2];
-// Limits of the size settings: row 0 _memhomog; row 1 unused.
-extern uint64_t table_varglobal_sizet[2][2];
+// Limits {minimum, maximum} of the integer and of the size settings, one row
+// ZLK_RANGE_<tag> a setting the table of words gives a range.
+enum : int {
+#define ZLK_SETTING_RANGE(tag, lo, hi) ZLK_RANGE_##tag,
+#include "words_rows.inc"
+  ZLK_RANGES_INT
+};
+enum : int {
+#define ZLK_SETTING_RANGE_SIZE(tag, lo, hi) ZLK_RANGE_##tag,
+#include "words_rows.inc"
+  ZLK_RANGES_SIZE
+};
+extern int32_t table_varglobal_int[ZLK_RANGES_INT][2];
+extern uint64_t table_varglobal_sizet[ZLK_RANGES_SIZE][2];
 
 extern "C" {
 // Opens a file; on failure reports error 254 and returns null.

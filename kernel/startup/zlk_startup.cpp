@@ -203,7 +203,7 @@ t_cctx* zelk_init(int mode, int render) {
   VELTA_init(zlk_getzelkdir(), "etc/numa.cfg");
   zlk_threadinit();
   g_cpu = VELTA_getmaxavailablecpu();
-  table_varglobal_int[8][1] = g_cpu;
+  table_varglobal_int[ZLK_RANGE_cpu][1] = g_cpu;
   char cpus[16];
   snprintf(cpus, sizeof cpus, "%d", g_cpu);
   setenv("OMP_THREAD_LIMIT", cpus, 1);

@@ -159,8 +159,8 @@ TEST_F(Fpmp, PrecisionRangeFitsTheBitCount) {
   const double lim = std::fmin((double)INT32_MAX, (double)MPFR_PREC_MAX);
   EXPECT_LE(d / 0.3010299956639812, lim);
   EXPECT_GT((d + 1.0) / 0.3010299956639812, lim);
-  EXPECT_EQ(table_varglobal_int[9][0], 2);
-  EXPECT_EQ(table_varglobal_int[9][1], d);
+  EXPECT_EQ(table_varglobal_int[ZLK_RANGE_modenum_prec][0], 2);
+  EXPECT_EQ(table_varglobal_int[ZLK_RANGE_modenum_prec][1], d);
 }
 
 TEST_F(Fpmp, IntegerPartsSignAndSquareRoot) {

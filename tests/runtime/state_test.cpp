@@ -65,9 +65,9 @@ TEST(State, SettingLimits) {
   EXPECT_EQ(set_check_varglobale_sizet(&s, 0, 10, 0), 1);
   EXPECT_EQ(set_check_varglobale_sizet(&s, 1, 0xFFFFFFFFFFFull, 0x100000000000ull), 0);
   EXPECT_EQ(s, 0u);
-  EXPECT_EQ(table_varglobal_int[0][0], 1);
-  EXPECT_EQ(table_varglobal_int[0][1], 9);
-  EXPECT_EQ(table_varglobal_sizet[0][1], 0xFFFFFFFFFFFull);
+  EXPECT_EQ(table_varglobal_int[ZLK_RANGE_affc][0], 1);
+  EXPECT_EQ(table_varglobal_int[ZLK_RANGE_affc][1], 9);
+  EXPECT_EQ(table_varglobal_sizet[ZLK_RANGE_memhomog][1], 0xFFFFFFFFFFFull);
 }
 
 TEST(Language, Choice) {

@@ -8,4 +8,5 @@
 %token <ival> K_ab 302 "ab"
 %token <ival> K_single 303 "a"
 %token <ival> K_abc 304 "abc"
+%token <ival> K__big 305 "_big"
 %left "abc"

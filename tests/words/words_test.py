@@ -7,7 +7,8 @@ BUILT is the kernel's binary folder, where the build made its files.
 
 - the small table of FIXTURES gives the expected grammar, kinds and keywords;
 - each fixture whose first line reads "# fails: MESSAGE" is refused with a
-  message ending in MESSAGE (a word, token, number or kind given twice, a gap);
+  message ending in MESSAGE (a word, token, number, kind or setting given
+  twice, a gap, a setting the table cannot make);
 - a number that moved or went away is caught against a list of kept numbers;
 - the kernel's table keeps every number of FIXTURES/keeps.txt;
 - the files of the build agree with the kernel's table.
@@ -34,16 +35,18 @@ def same(expected, made, what):
 
 
 with tempfile.TemporaryDirectory() as tmp:
-    out = {n: os.path.join(tmp, n) for n in ("g.y", "k.h", "n.inc", "w.inc")}
+    out = {n: os.path.join(tmp, n) for n in ("g.y", "k.h", "n.inc", "r.inc", "w.inc")}
     small = os.path.join(fixtures, "table.txt")
     rc, err = run(small, "--grammar", os.path.join(fixtures, "grammar.y"), out["g.y"],
-                  "--kinds", out["k.h"], "--keywords", out["w.inc"])
+                  "--kinds", out["k.h"], "--names", out["n.inc"], "--rows", out["r.inc"], "--keywords", out["w.inc"])
     if rc:
         faults.append(f"the small table was refused: {err}")
     else:
         same(os.path.join(fixtures, "grammar.expected.y"), out["g.y"], "grammar")
         same(os.path.join(fixtures, "kinds.expected.h"), out["k.h"], "node kinds")
         same(os.path.join(fixtures, "keywords.expected.inc"), out["w.inc"], "keywords")
+        same(os.path.join(fixtures, "names.expected.inc"), out["n.inc"], "kind names")
+        same(os.path.join(fixtures, "rows.expected.inc"), out["r.inc"], "settings and kinds' rules")
 
     for path in sorted(glob.glob(os.path.join(fixtures, "*.txt"))):
         with open(path, encoding="utf-8") as f:
@@ -67,7 +70,7 @@ with tempfile.TemporaryDirectory() as tmp:
         faults.append(err)
 
     rc, err = run(table, "--grammar", grammar, out["g.y"], "--kinds", out["k.h"], "--names", out["n.inc"],
-                  "--keywords", out["w.inc"])
+                  "--rows", out["r.inc"], "--keywords", out["w.inc"])
     if rc:
         faults.append(f"the kernel's table was refused: {err}")
     else:
@@ -75,6 +78,7 @@ with tempfile.TemporaryDirectory() as tmp:
         same(out["k.h"], os.path.join(built, "treeabs_kinds.h"), "built node kinds")
         same(out["n.inc"], os.path.join(built, "treeabs_kind_names.inc"), "built kind names")
         same(out["w.inc"], os.path.join(built, "treegrammar_keywords.inc"), "built keywords")
+        same(out["r.inc"], os.path.join(built, "words_rows.inc"), "built settings and kinds' rules")
 
 for f in faults:
     print(f)

@@ -86,40 +86,11 @@ const char* word_arg(treeabs* node) {
 
 // ---- writers ----
 
-template <int32_t (t_cctx::*GET)() const, void (t_cctx::*SET)(int32_t), int ROW>
-void set_ctx_int(t_cctx* cctx, int index, treeabs* node, const char* name) {
-  int32_t v;
-  if (int_arg(cctx, index, node, ROW, name, v)) (cctx->*SET)(v);
-}
-
-void setaffc(t_cctx* c, int i, treeabs* n) { set_ctx_int<&t_cctx::getAffc, &t_cctx::setAffc, 0>(c, i, n, "_affc"); }
-void setcleanflag(t_cctx* c, int i, treeabs* n) {
-  set_ctx_int<&t_cctx::getCleanflag, &t_cctx::setCleanflag, 4>(c, i, n, "_cleanflag");
-}
-void sethomog_compact(t_cctx* c, int i, treeabs* n) {
-  set_ctx_int<&t_cctx::getHomog_Compact, &t_cctx::setHomog_Compact, 7>(c, i, n, "_homog_compact");
-}
-void setmodenum_prec(t_cctx* c, int i, treeabs* n) {
-  set_ctx_int<&t_cctx::getModenumPrec, &t_cctx::setModenumPrec, 9>(c, i, n, "_modenum_prec");
-}
-void setaffhomog(t_cctx* c, int i, treeabs* n) {
-  tree_setvarglobaleint_int(c, i, n, c->getpAffHomog(), 2, "_affhomog");
-}
-void setassignvar(t_cctx* c, int i, treeabs* n) {
-  tree_setvarglobaleint_int(c, i, n, c->getpAssignVar(), 11, "_assignvar");
-}
-void setniveau(t_cctx* c, int i, treeabs* n) { tree_setvarglobaleint_int(c, i, n, &niveau, -1, "_niveau"); }
-
 void setcpu(t_cctx* c, int i, treeabs* n) {
   int32_t v;
-  if (!int_arg(c, i, n, 8, "_cpu", v)) return;
+  if (!int_arg(c, i, n, ZLK_RANGE_cpu, "_cpu", v)) return;
   g_cpu = v;
   VELTA_setavailablecpu(v);
-}
-
-void setior(t_cctx* c, int i, treeabs* n) {
-  int32_t v;
-  if (int_arg(c, i, n, 3, "_ior", v)) c->setOrder(static_cast<t_ordre::eordre>(v));
 }
 
 void setaffdist(t_cctx* c, int i, treeabs* n) {
@@ -129,28 +100,6 @@ void setaffdist(t_cctx* c, int i, treeabs* n) {
   c->setAffdist(static_cast<t_eAFFDIST>(v));
 }
 
-void setmemhomog(t_cctx* c, int i, treeabs* n) {
-  uint64_t v = t_cctx::getHomog_Mem();
-  tree_setvarglobalesizet_int(c, i, n, &v, 0, "_memhomog");
-  t_cctx::setHomog_Mem(v);
-}
-
-void setcleaneps(t_cctx* c, int i, treeabs* n) {
-  double v;
-  if (dbl_arg(c, i, n, v)) c->setCleaneps(v);
-}
-void setcleanrateps(t_cctx* c, int i, treeabs* n) {
-  double v;
-  if (dbl_arg(c, i, n, v)) c->setCleanrateps(v);
-}
-
-template <void (t_cctx::*SET)(bool)>
-void set_ctx_bool(t_cctx* c, int i, treeabs* n) {
-  int32_t v = 0;
-  tree_setvarglobalebool_int(c, i, n, &v);
-  (c->*SET)(v != 0);
-}
-
 // Turning "_time" on restarts the timer: each statement then prints its times.
 void settime(t_cctx* c, int i, treeabs* n) {
   int32_t v = 0;
@@ -158,12 +107,6 @@ void settime(t_cctx* c, int i, treeabs* n) {
   if (zlk_errorflag()) return;
   c->setTimeDisplay(v != 0);
   if (v) time_start();
-}
-
-void setecho(t_cctx* c, int i, treeabs* n) {
-  int32_t v = 0;
-  tree_setvarglobalebool_int(c, i, n, &v);
-  c->setEcho(v);
 }
 
 void sethist(t_cctx* c, int i, treeabs* n) {
@@ -252,58 +195,6 @@ void setuserlibrarypath(t_cctx* c, int i, treeabs* n) {
   if (p && *p) zlk_libstlmacro_load(c, p, true, true);
 }
 
-// ---- frequency-analysis settings ----
-
-// Rows of the limits table, -1 for none.
-template <absrun_enum TAG, int ROW>
-void setnafint(t_cctx* c, int i, treeabs* n) {
-  static const char* const words[] = {"_naf_icplx", "_naf_iprt", "_naf_isec", "_naf_iw", "_naf_nulin", "",
-                                      "_naf_tp"};
-  tree_setvarglobaleint_int(c, i, n, naf_intfield(c->getNAF(), TAG), ROW, words[TAG - kr_naf_icplx]);
-}
-template <absrun_enum TAG>
-void getnafint(t_cctx* c, int i, treeabs* n) {
-  tree_varglobaleint2op_int(c, i, n, *naf_intfield(c->getNAF(), TAG));
-}
-void setnafdtour(t_cctx* c, int i, treeabs* n) { tree_setvarglobaledbl_int(c, i, n, &c->getNAF()->DTOUR); }
-void setnaftol(t_cctx* c, int i, treeabs* n) { tree_setvarglobaledbl_int(c, i, n, &c->getNAF()->TOL); }
-void getnafdtour(t_cctx* c, int i, treeabs* n) { tree_varglobaledbl2op_int(c, i, n, c->getNAF()->DTOUR); }
-void getnaftol(t_cctx* c, int i, treeabs* n) { tree_varglobaledbl2op_int(c, i, n, c->getNAF()->TOL); }
-
-// ---- readers ----
-
-template <int32_t (*GET)(t_cctx*)>
-void get_int(t_cctx* c, int i, treeabs* n) {
-  tree_varglobaleint2op_int(c, i, n, GET(c));
-}
-template <double (*GET)(t_cctx*)>
-void get_dbl(t_cctx* c, int i, treeabs* n) {
-  tree_varglobaledbl2op_int(c, i, n, GET(c));
-}
-template <const char* (*GET)(t_cctx*)>
-void get_str(t_cctx* c, int i, treeabs* n) {
-  tree_varglobalestring2op_int(c, i, n, GET(c));
-}
-
-int32_t r_affc(t_cctx* c) { return c->getAffc(); }
-int32_t r_affdist(t_cctx* c) { return c->getAffdist(); }
-int32_t r_affhomog(t_cctx* c) { return c->getAffHomog(); }
-int32_t r_assignvar(t_cctx* c) { return c->getAssignVar(); }
-int32_t r_cleanflag(t_cctx* c) { return c->getCleanflag(); }
-int32_t r_cpu(t_cctx*) { return g_cpu; }
-int32_t r_ior(t_cctx* c) { return c->getOrder(); }
-int32_t r_homog_compact(t_cctx* c) { return c->getHomog_Compact(); }
-int32_t r_modenum(t_cctx* c) { return c->getModenum(); }
-int32_t r_modenum_prec(t_cctx* c) { return c->getModenumPrec(); }
-int32_t r_niveau(t_cctx*) { return niveau; }
-double r_cleaneps(t_cctx* c) { return c->getCleaneps(); }
-double r_cleanrateps(t_cctx* c) { return c->getCleanrateps(); }
-const char* r_path(t_cctx* c) { return c->getPath(); }
-const char* r_history(t_cctx* c) { return c->get_chemin_history(); }
-const char* r_language(t_cctx*) { return g_szLanguage; }
-
-void get_memhomog(t_cctx* c, int i, treeabs* n) { tree_varglobalesizet2op_int(c, i, n, t_cctx::getHomog_Mem()); }
-
 }  // namespace
 
 void tree_setvarglobaleint_int(t_cctx* cctx, int index, treeabs* node, int32_t* dest, int row, const char* name) {
@@ -378,36 +269,23 @@ void tree_varglobalestring2op_int(t_cctx* cctx, int index, treeabs*, const char*
   *tag = kr_opaque;
 }
 
+// The readers and the regular writers are made from the table of words; the
+// writers that do more than store a value are the functions above.
 void cmd_settings_bind() {
   struct {
     etreeabs kind;
     t_tree_handler h;
   } const rows[] = {
-      {et_set_affc, setaffc},
       {et_setaffdist, setaffdist},
-      {et_set_affhomog, setaffhomog},
-      {et_set_assignvar, setassignvar},
-      {et_set_cleaneps, setcleaneps},
-      {et_set_cleanflag, setcleanflag},
-      {et_set_cleanrateps, setcleanrateps},
-      {et_set_comment, set_ctx_bool<&t_cctx::setCommentDisplay>},
       {et_set_cpu, setcpu},
-      {et_setecho, setecho},
-      {et_setendian, setendian},
       {et_sethist, sethist},
       {et_set_history, sethistory},
-      {et_set_homog_compact, sethomog_compact},
-      {et_set_info, set_ctx_bool<&t_cctx::setInfoDisplay>},
       {et_setintegnumvar, setintegnum},
-      {et_set_ior, setior},
+      {et_setendian, setendian},
       {et_setlanguage, setlanguage},
-      {et_set_link, set_ctx_bool<&t_cctx::setLink>},
-      {et_set_memhomog, setmemhomog},
       {et_setmode, setmode},
       {et_setmodec, setmodec},
       {et_setmodenum, setmodenum},
-      {et_set_modenum_prec, setmodenum_prec},
-      {et_set_niveau, setniveau},
       {et_setpath, setpath},
       {et_set_read, setread},
       {et_set_readoptions_history, setreadhistory},
@@ -416,39 +294,31 @@ void cmd_settings_bind() {
       {et_varzelk, showall},
       {et_keepenv, saveenv},
       {et_restenv, restoreenv},
-      {et_set_naf_icplx, setnafint<kr_naf_icplx, 5>},
-      {et_set_naf_iprt, setnafint<kr_naf_iprt, 1>},
-      {et_set_naf_isec, setnafint<kr_naf_isec, 6>},
-      {et_set_naf_iw, setnafint<kr_naf_iw, -1>},
-      {et_set_naf_nulin, setnafint<kr_naf_nulin, -1>},
-      {et_set_naf_tp, setnafint<kr_naf_tp, 10>},
-      {et_set_naf_dtour, setnafdtour},
-      {et_set_naf_tol, setnaftol},
-      {et_get_naf_icplx, getnafint<kr_naf_icplx>},
-      {et_get_naf_iprt, getnafint<kr_naf_iprt>},
-      {et_get_naf_isec, getnafint<kr_naf_isec>},
-      {et_get_naf_iw, getnafint<kr_naf_iw>},
-      {et_get_naf_nulin, getnafint<kr_naf_nulin>},
-      {et_get_naf_tp, getnafint<kr_naf_tp>},
-      {et_get_naf_dtour, getnafdtour},
-      {et_get_naf_tol, getnaftol},
-      {et_get_Affc, get_int<r_affc>},
-      {et_get_Affdist, get_int<r_affdist>},
-      {et_get_AffHomog, get_int<r_affhomog>},
-      {et_get_AssignVar, get_int<r_assignvar>},
-      {et_get_Cleanflag, get_int<r_cleanflag>},
-      {et_get_cpu, get_int<r_cpu>},
-      {et_get_Order, get_int<r_ior>},
-      {et_get_Homog_Compact, get_int<r_homog_compact>},
-      {et_get_Modenum, get_int<r_modenum>},
-      {et_get_ModenumPrec, get_int<r_modenum_prec>},
-      {et_get_niveau, get_int<r_niveau>},
-      {et_get_Cleaneps, get_dbl<r_cleaneps>},
-      {et_get_Cleanrateps, get_dbl<r_cleanrateps>},
-      {et_get_Path, get_str<r_path>},
-      {et_get_chemin_history, get_str<r_history>},
-      {et_get_szLanguage, get_str<r_language>},
-      {et_get_Homog_Mem, get_memhomog},
+#define ZLK_SETTING_GET(kind, form, get) \
+  {kind, [](t_cctx* cctx, int i, treeabs* n) { tree_varglobale##form##2op_int(cctx, i, n, get); }},
+#define ZLK_SETTING_WRITE_INT(kind, row, word, set) \
+  {kind, [](t_cctx* cctx, int i, treeabs* n) {       \
+     int32_t v;                                       \
+     if (int_arg(cctx, i, n, row, word, v)) set;      \
+   }},
+#define ZLK_SETTING_WRITE_DOUBLE(kind, set)      \
+  {kind, [](t_cctx* cctx, int i, treeabs* n) {   \
+     double v;                                    \
+     if (dbl_arg(cctx, i, n, v)) set;             \
+   }},
+#define ZLK_SETTING_WRITE_BOOL(kind, set)          \
+  {kind, [](t_cctx* cctx, int i, treeabs* n) {     \
+     int32_t v = 0;                                 \
+     tree_setvarglobalebool_int(cctx, i, n, &v);    \
+     set;                                           \
+   }},
+#define ZLK_SETTING_WRITE_SIZE(kind, row, word, get, set)     \
+  {kind, [](t_cctx* cctx, int i, treeabs* n) {                \
+     uint64_t v = get;                                         \
+     tree_setvarglobalesizet_int(cctx, i, n, &v, row, word);   \
+     set;                                                      \
+   }},
+#include "words_rows.inc"
   };
   for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
 }

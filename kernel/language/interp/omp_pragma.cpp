@@ -215,45 +215,23 @@ class t_omp_disable_pragma_openmp {
 
 // ---------------------------------------------------------------- compliance
 
+// The kinds the table of words marks omp=refused and omp=contextsafe.
 bool refused_in_region(etreeabs kind) {
   switch (kind) {
-    case et_chg_ordre: case et_ord: case et_resetcanon: case et_canonvar: case et_pause: case et_delete:
-    case et_extern_lib: case et_extern_type: case et_extern_function: case et_gsl1_3: case et_gsl1_4:
-    case et_gsl1_5: case et_gsl1_6: case et_gsl1_7: case et_gsl1_8: case et_gsl1_9: case et_gsl1_10:
-    case et_gsl1_11: case et_make_link: case et_kill_link: case et_link_kill: case et_loadidentificateur:
-    case et_loadidentificateurF: case et_saveidentificateur: case et_saveidentificateurF:
-    case et_export_fortranfile_id: case et_export_cfile_id: case et_export_texfile_id:
-    case et_export_mlfile_id: case et_expi: case et_crevar: case et_crevarlist: case et_varconj:
-    case et_macro_declare: case et_effmac: case et_macro_efface_tout: case et_close_run: case et_ecriture:
-    case et_lecture: case et_print: case et_read: case et_fracvar: case et_simplify: case et_Expiv:
-    case et_AsR: case et_RsA: case et_RsACosv: case et_RsASinv: case et_RsAExpiv: case et_CosE:
-    case et_Cosv: case et_SinE: case et_Sinv: case et_CleanEllip: case et_plot: case et_plot_replot:
-    case et_plot_2: case et_plotf: case et_plotf2: case et_plotps: case et_plotps_end: case et_plot_new:
-    case et_GnuplotLaunchApplication: case et_gnuplot_cmd: case et_gnuplot_zelkcmd:
-    case et_GraceLaunchApplication: case et_grace_cmd: case et_ocas_start_defaultsession:
-    case et_ocas_getglobal: case et_ocas_putglobal: case et_ocas_start_defaultsession_2:
-    case et_ocas_getglobal_2: case et_ocas_putglobal_2: case et_homogene: case et_hdal: case et_inithdal:
-    case et_varhdal: case et_paritehdal: case et_inithomogene: case et_varhomogene: case et_invhomogene:
-    case et_invhdal: case et_initcf: case et_convcf: case et_invcf: case et_substcf: case et_scscp_execute:
-    case et_scscp_get: case et_include: case et_setmode: case et_setmodec: case et_setmodenum:
-    case et_set_modenum_prec: case et_set_affc: case et_setaffdist: case et_set_affhomog: case et_setaffvar:
-    case et_set_cleanflag: case et_set_cleaneps: case et_set_cleanrateps: case et_set_comment:
-    case et_set_cpu: case et_setecho: case et_setendian: case et_set_info: case et_setintegnumvar:
-    case et_set_ior: case et_setgraph: case et_setlanguage: case et_set_link: case et_setpath:
-    case et_sethist: case et_set_history: case et_set_homog_compact: case et_set_memhomog:
-    case et_set_naf_dtour: case et_set_naf_icplx: case et_set_naf_iprt: case et_set_naf_isec:
-    case et_set_naf_iw: case et_set_naf_nulin: case et_set_naf_tol: case et_set_naf_tp: case et_set_niveau:
-    case et_set_time: case et_set_read: case et_set_readoptions_history: case et_setuserlibrarypath:
-    case et_clrscr: case et_help: case et_helpunknown: case et_quit: case et_reset: case et_restenv:
-    case et_keepenv: case et_reset_2: case et_error: case et_trycatch:
+#define ZLK_KIND_REFUSED(kind) case kind:
+#include "words_rows.inc"
       return true;
     default: return false;
   }
 }
 
 bool refused_unless_contextsafe(etreeabs kind) {
-  return kind == et_usetrmon || kind == et_usetronc || kind == et_efftrmon || kind == et_usetronc_2 ||
-         kind == et_stop;
+  switch (kind) {
+#define ZLK_KIND_CONTEXTSAFE(kind) case kind:
+#include "words_rows.inc"
+      return true;
+    default: return false;
+  }
 }
 
 // A structure declaration registers a type in the process-wide registries.

@@ -23,31 +23,19 @@
 namespace {
 
 struct t_envsave {
-  int32_t niveau;
+  // the settings the table of words keeps
+#define ZLK_SETTING_ENV(tag, type, get, set) type tag;
+#include "words_rows.inc"
   double trcoef;
   troncature* tronc;  // not owned
-  t_ordre::eordre ior;
   t_variable* vareps;  // not owned
-  t_eAFFDIST affdist;
-  int32_t affc;
   int32_t echo;
   int32_t mode;
   t_eModeNum modenum;
   troncmon* trmon;  // not owned
-  double cleaneps;
-  double cleanrateps;
-  int32_t cleanflag;
-  int32_t affhomog;
-  int32_t assignvar;
   char* path;  // owned
-  unsigned long long memhomog;
   couple* affvar;  // owned copy
-  int32_t homog_compact;
-  int32_t modenum_prec;
-  bool info;
-  bool comment;
   t_eENDIAN endian;
-  bool link;
   int32_t integnum;
   stnaf naf;
   int32_t readoptions;
@@ -78,31 +66,18 @@ const troncmon* trmon_of(const t_idcommon* id) {
 
 void keepenv(t_cctx* cctx) {
   t_envsave* e = zlk_new<t_envsave>();
-  e->niveau = niveau;
+#define ZLK_SETTING_ENV(tag, type, get, set) e->tag = get;
+#include "words_rows.inc"
   e->trcoef = cctx->getTrcoef();
   e->tronc = cctx->getTronc();
-  e->ior = cctx->getOrder();
   e->vareps = cctx->getVareps();
-  e->affdist = cctx->getAffdist();
-  e->affc = cctx->getAffc();
   e->echo = cctx->getEcho();
   e->mode = cctx->getMode();
   e->modenum = cctx->getModenum();
   e->trmon = cctx->getTrmon();
-  e->cleaneps = cctx->getCleaneps();
-  e->cleanrateps = cctx->getCleanrateps();
-  e->cleanflag = cctx->getCleanflag();
-  e->affhomog = cctx->getAffHomog();
-  e->assignvar = cctx->getAssignVar();
   e->path = zlk_strdup(cctx->getPath());
-  e->memhomog = t_cctx::getHomog_Mem();
   e->affvar = cctx->getAffVar() ? copycouple(cctx->getAffVar()->head, nullptr) : nullptr;
-  e->homog_compact = cctx->getHomog_Compact();
-  e->modenum_prec = cctx->getModenumPrec();
-  e->info = cctx->getInfoDisplay();
-  e->comment = cctx->getCommentDisplay();
   e->endian = cctx->getEndian();
-  e->link = cctx->getLink();
   e->integnum = cctx->getIntegNum();
   e->naf = *cctx->getNAF();
   e->readoptions = cctx->getReadOptions();
@@ -115,38 +90,23 @@ void restenv(t_cctx* cctx) {
   t_envsave* e = s_envs;
   if (!e) return zlk_runerror(cctx, 8);
   s_envs = e->next;
-  niveau = e->niveau;
   cctx->setTrcoef(e->trcoef);
   usetronc(cctx, e->tronc);
-  cctx->setOrder(e->ior);
   cctx->setVareps(e->vareps);
-  cctx->setAffdist(e->affdist);
-  cctx->setAffc(e->affc);
   cctx->setEcho(e->echo);
   cctx->setMode(e->mode);
   cctx->setTrmon(e->trmon);
-  cctx->setCleaneps(e->cleaneps);
-  cctx->setCleanrateps(e->cleanrateps);
-  cctx->setCleanflag(e->cleanflag);
-  cctx->setAffHomog(e->affhomog);
-  cctx->setAssignVar(e->assignvar);
   if (cctx->getModenum() != e->modenum) {
     cctx->setModenum(e->modenum);
     // Every frame converts its pending values when control comes back to it.
     for (elt_runpile* p = tree_run_getpile(cctx); p; p = p->previous) ++p->modenumchanges;
   }
-  cctx->setModenumPrec(e->modenum_prec);
   cctx->setPath(e->path ? e->path : "");
-  t_cctx::setHomog_Mem(e->memhomog);
   if (cctx->getAffVar()) {
     cctx->setAffVar(e->affvar);
     e->affvar = nullptr;
   }
-  cctx->setHomog_Compact(e->homog_compact);
-  cctx->setInfoDisplay(e->info);
-  cctx->setCommentDisplay(e->comment);
   cctx->setEndian(e->endian);
-  cctx->setLink(e->link);
   cctx->setIntegNum(e->integnum);
   cctx->setReadOptions(e->readoptions);
   cctx->setReadOptionsHistory(e->readhistory ? e->readhistory : "");
@@ -159,6 +119,13 @@ void restenv(t_cctx* cctx) {
   naf->NULIN = e->naf.NULIN;
   naf->TOL = e->naf.TOL;
   naf->TP = e->naf.TP;
+  // Last, in the order of the table: a precision set after the numeric mode.
+#define ZLK_SETTING_ENV(tag, type, get, set) \
+  {                                          \
+    const type v = e->tag;                   \
+    set;                                     \
+  }
+#include "words_rows.inc"
   freeenv(e);
 }
 

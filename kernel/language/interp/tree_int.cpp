@@ -39,35 +39,12 @@ struct t_settingkind {
   absrun_enum tag;
 };
 constexpr t_settingkind s_showkinds[] = {
-    {et_show_mode, kr_mode}, {et_show_affc, kr_affc}, {et_show_affdist, kr_affdist},
-    {et_show_affhomog, kr_affhomog}, {et_show_affvar, kr_affvar}, {et_show_assignvar, kr_assignvar},
-    {et_show_cleanflag, kr_cleanflag}, {et_show_cleaneps, kr_cleaneps}, {et_show_cleanrateps, kr_cleanrateps},
-    {et_show_comment, kr_comment}, {et_show_cpu, kr_cpu}, {et_show_echo, kr_echo}, {et_show_endian, kr_endian},
-    {et_show_info, kr_info}, {et_show_integnum, kr_integnum}, {et_show_ior, kr_ior}, {et_show_graph, kr_graph},
-    {et_show_language, kr_language}, {et_show_link, kr_link}, {et_show_modenum, kr_modenum},
-    {et_show_modenum_prec, kr_modenum_prec}, {et_show_path, kr_path},
-    {et_show_userlibrarypath, kr_userlibrarypath}, {et_show_hist, kr_hist}, {et_show_history, kr_history},
-    {et_show_homog_compact, kr_homog_compact}, {et_show_memhomog, kr_memhomog},
-    {et_show_naf_dtour, kr_naf_dtour}, {et_show_naf_icplx, kr_naf_icplx}, {et_show_naf_iprt, kr_naf_iprt},
-    {et_show_naf_isec, kr_naf_isec}, {et_show_naf_iw, kr_naf_iw}, {et_show_naf_nulin, kr_naf_nulin},
-    {et_show_naf_tol, kr_naf_tol}, {et_show_naf_tp, kr_naf_tp}, {et_show_niveau, kr_niveau},
-    {et_show_readoptions, kr_readoptions}, {et_show_readoptions_history, kr_readoptions_history},
-    {et_show_time, kr_time},
+#define ZLK_SETTING_SHOW(kind, tag) {kind, tag},
+#include "words_rows.inc"
 };
 constexpr t_settingkind s_setkinds[] = {
-    {et_setmode, kr_mode}, {et_setmodec, kr_mode}, {et_setmodenum, kr_modenum},
-    {et_set_modenum_prec, kr_modenum_prec}, {et_set_affc, kr_affc}, {et_setaffdist, kr_affdist},
-    {et_set_affhomog, kr_affhomog}, {et_setaffvar, kr_affvar}, {et_set_assignvar, kr_assignvar},
-    {et_set_cleanflag, kr_cleanflag}, {et_set_cleaneps, kr_cleaneps}, {et_set_cleanrateps, kr_cleanrateps},
-    {et_set_comment, kr_comment}, {et_set_cpu, kr_cpu}, {et_setecho, kr_echo}, {et_setendian, kr_endian},
-    {et_set_info, kr_info}, {et_setintegnumvar, kr_integnum}, {et_set_ior, kr_ior}, {et_setgraph, kr_graph},
-    {et_setlanguage, kr_language}, {et_set_link, kr_link}, {et_sethist, kr_hist},
-    {et_set_history, kr_history}, {et_set_homog_compact, kr_homog_compact},
-    {et_set_memhomog, kr_memhomog}, {et_set_naf_dtour, kr_naf_dtour}, {et_set_naf_icplx, kr_naf_icplx},
-    {et_set_naf_iprt, kr_naf_iprt}, {et_set_naf_isec, kr_naf_isec}, {et_set_naf_iw, kr_naf_iw},
-    {et_set_naf_nulin, kr_naf_nulin}, {et_set_naf_tol, kr_naf_tol}, {et_set_naf_tp, kr_naf_tp},
-    {et_set_niveau, kr_niveau}, {et_set_time, kr_time}, {et_set_read, kr_readoptions},
-    {et_set_readoptions_history, kr_readoptions_history},
+#define ZLK_SETTING_SET(kind, tag) {kind, tag},
+#include "words_rows.inc"
 };
 
 // Kinds that resolve names or check identifiers: the identifiers they record as

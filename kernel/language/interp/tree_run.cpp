@@ -49,18 +49,15 @@ const char* const s_tagnames[] = {
     "kr_list_tabnum_borne_ellipsis", "kr_list_filenum_action", "kr_list_nd_tabnum", "kr_list_dettabnum_coef",
     "kr_id_elt_tab", "kr_id_elt_tab_val_nd", "kr_id_elt_tab_nom", "kr_list_declare_tabnum", "unknown",
     "kr_list_plot", "kr_list_vartabnum", "kr_list_detidc", "kr_list_eq_integnum", "kr_list_fenetre_naf",
-    "kr_list_arbre_id", "kr_macro", "kr_opaque", "kr_nd_opaque", "kr_unknown", "kr_affc", "kr_affdist",
-    "kr_affhomog", "kr_affvar", "kr_assignvar", "kr_cleaneps", "kr_cleanflag", "kr_cleanrateps", "kr_comment",
-    "kr_cpu", "kr_echo", "kr_endian", "kr_graph", "kr_hist", "kr_history", "kr_homog_compact", "kr_info",
-    "kr_integnum", "kr_ior", "kr_language", "kr_link", "kr_memhomog", "kr_mode", "kr_modenum", "kr_modenum_prec",
-    "kr_naf_dtour", "kr_naf_icplx", "kr_naf_iprt", "kr_naf_isec", "kr_naf_iw", "kr_naf_nulin", "kr_naf_tol",
-    "kr_naf_tp", "kr_niveau", "kr_path", "kr_readoptions", "kr_readoptions_history", "kr_time",
-    "kr_userlibrarypath"};
-static_assert(sizeof(s_tagnames) / sizeof(s_tagnames[0]) == 85);
+    "kr_list_arbre_id", "kr_macro", "kr_opaque", "kr_nd_opaque", "kr_unknown",
+#define ZLK_SETTING_TAG(tag) "kr_" #tag,
+#include "words_rows.inc"
+};
+static_assert(sizeof(s_tagnames) / sizeof(s_tagnames[0]) == kr_count);
 }  // namespace
 
 void tree_runiceerror(int n, const char* function, const char* parameter, absrun_enum tag) {
-  const char* name = tag >= 0 && tag <= 84 ? s_tagnames[tag] : "unknown";
+  const char* name = tag >= 0 && tag < kr_count ? s_tagnames[tag] : "unknown";
   char text[1024];
   snprintf(text, sizeof text, "fonction %s : %s=%s (SETSZVALEUR(%d)", function, parameter, name, n);
   zlk_iceerror(1000, function, text);

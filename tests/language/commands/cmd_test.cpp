@@ -235,8 +235,8 @@ TEST_F(Cmd, RefusedSettingsKeepTheirValue) {
       {"_affc = \"a\";", 3},     {"_language = de;", 474},  {"_mode = 99;", 4},
       {"_mode = NOSUCHMODE;", 4},
   };
-  const int32_t cpumax = table_varglobal_int[8][1];
-  table_varglobal_int[8][1] = 4;  // processors found at start-up
+  const int32_t cpumax = table_varglobal_int[ZLK_RANGE_cpu][1];
+  table_varglobal_int[ZLK_RANGE_cpu][1] = 4;  // processors found at start-up
   for (const t_case& c : cases) {
     const int affc = ctx.getAffc(), cpu = g_cpu, prec = ctx.getModenumPrec(), ior = ctx.getOrder();
     const int endian = ctx.getEndian(), integ = ctx.getIntegNum(), mode = ctx.getMode();
@@ -253,7 +253,7 @@ TEST_F(Cmd, RefusedSettingsKeepTheirValue) {
     EXPECT_EQ(ctx.getMode(), mode) << c.text;
     EXPECT_EQ(t_cctx::getHomog_Mem(), mem) << c.text;
   }
-  table_varglobal_int[8][1] = cpumax;
+  table_varglobal_int[ZLK_RANGE_cpu][1] = cpumax;
 }
 
 TEST_F(Cmd, AcceptedSettingsAreStoredAndShown) {
@@ -263,14 +263,14 @@ TEST_F(Cmd, AcceptedSettingsAreStoredAndShown) {
   EXPECT_EQ(ctx.getAffc(), 1);
 
   // the range the MPFR kind installs when it registers
-  const int32_t prec[2] = {table_varglobal_int[9][0], table_varglobal_int[9][1]};
-  table_varglobal_int[9][0] = 2;
-  table_varglobal_int[9][1] = fpmp_maxdigits();
+  const int32_t prec[2] = {table_varglobal_int[ZLK_RANGE_modenum_prec][0], table_varglobal_int[ZLK_RANGE_modenum_prec][1]};
+  table_varglobal_int[ZLK_RANGE_modenum_prec][0] = 2;
+  table_varglobal_int[ZLK_RANGE_modenum_prec][1] = fpmp_maxdigits();
   ASSERT_TRUE(quiet([] { zelk("_modenum_prec = 100$"); }));
   EXPECT_EQ(ctx.getModenumPrec(), 100);
   EXPECT_EQ(ctx.getMpfrBitPrecision(), 332);
-  table_varglobal_int[9][0] = prec[0];
-  table_varglobal_int[9][1] = prec[1];
+  table_varglobal_int[ZLK_RANGE_modenum_prec][0] = prec[0];
+  table_varglobal_int[ZLK_RANGE_modenum_prec][1] = prec[1];
 
   ASSERT_TRUE(quiet([] { zelk("_endian = big$ _read = (\"SkipEmptyLines\")$ _ior = 0$"); }));
   EXPECT_EQ(ctx.getEndian(), 2);
