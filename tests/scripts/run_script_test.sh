@@ -21,8 +21,8 @@ zelk="$1"; script="$2"; version="${3:-}"
 [[ -n "$version" ]] || { echo "run_script_test.sh: no version given"; exit 2; }
 base="${script%.t}"
 expected="$base.out"
-work=$(mktemp -d); home=$(mktemp -d)
-trap 'rm -rf "$work" "$home" "$home.actual"' EXIT
+work=$(mktemp -d); home=$(mktemp -d); inst=""
+trap 'rm -rf "$work" "$home" "$home.actual" ${inst:+"$inst"}' EXIT
 export ZELK_BUILD="$(dirname "$zelk")"
 cp "$script" "$work/"
 envs=(LANG=fr HOME="$home" PATH="$PATH" ZELKDIR="$ZELK_BUILD" ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}")
@@ -39,6 +39,17 @@ runas=()
 if [[ -f "$base.unprivileged" ]]; then
   chmod 755 "$work"; chmod 777 "$home"
   [[ "$(id -u)" == 0 ]] && runas=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  # A build under a folder the user cannot enter (a clone inside a private
+  # temporary folder): it runs a copy of the console and its kernel library.
+  if [[ ${#runas[@]} -gt 0 ]] && ! "${runas[@]}" test -x "$zelk" -a -r "$ZELK_BUILD/lib"; then
+    inst=$(mktemp -d); chmod 755 "$inst"
+    # linked where it can be, since the library is large
+    if ! cp -rl "$zelk" "$ZELK_BUILD/lib" "$inst/" 2>/dev/null; then
+      rm -rf "${inst:?}"/*
+      cp -r "$zelk" "$ZELK_BUILD/lib" "$inst/" || { echo "cannot copy the build for the unprivileged user"; exit 1; }
+    fi
+    zelk="$inst/$(basename "$zelk")"
+  fi
 fi
 if [[ "$args" == none ]]; then
   "${runas[@]}" env -i "${envs[@]}" "$zelk" < "$(basename "$script")" > "$home.actual" 2>&1; status=$?
