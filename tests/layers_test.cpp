@@ -390,7 +390,9 @@ TEST(Layers, IncludedHeaderReadsOnlyIncludeLines) {
   for (const auto& c : cases) {
     bool angle = !c.angle;
     EXPECT_EQ(included_header(c.line, &angle), c.header) << c.line;
-    if (*c.header) EXPECT_EQ(angle, c.angle) << c.line;
+    if (*c.header) {
+      EXPECT_EQ(angle, c.angle) << c.line;
+    }
   }
   const struct {
     const char* line;

@@ -389,14 +389,15 @@ TEST(HcoefAddCompact, MergeAgreesWithTheNumberKindsSums) {
       fill(a);
       fill(b);
       // one sum that cancels
-      if (c.a == c.b)
-        for (size_t i = 0, j = 0; i < pa.size() && j < pb.size();)
+      if (c.a == c.b) {
+        for (size_t i = 0, j = 0; i < pa.size() && j < pb.size();) {
           if (pa[i] == pb[j]) {
             negate(b, (int)j, a, (int)i);
             break;
-          } else {
-            pa[i] < pb[j] ? ++i : ++j;
           }
+          pa[i] < pb[j] ? ++i : ++j;
+        }
+      }
       Hcoef zero = Hcoef_cree(1, c.r, 0);
       t_merged m = merge(a, b, c.r, n);
       int k = 0;

@@ -71,7 +71,9 @@ TEST(HcoefConj, EveryKindMatchesTheMonomials) {
         EXPECT_EQ(same.kind, k);
         EXPECT_EQ(same.compact, c);
         EXPECT_EQ(same.count, src.count);
-        if (c == 0) EXPECT_NE(same.data, before) << "a new array in place";
+        if (c == 0) {
+          EXPECT_NE(same.data, before) << "a new array in place";
+        }
         for (int i = 1; c && i < (int)same.count; ++i) EXPECT_LT(hcoef_test_pos(same, i - 1), hcoef_test_pos(same, i));
         Hcoef back = Hcoef_copy(copy);
         conj(&back, &copy, d, pairing);

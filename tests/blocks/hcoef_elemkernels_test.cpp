@@ -76,7 +76,9 @@ TEST(HcoefElemKernels, AddConstantMatchesNumberSumsForEveryCell) {
       EXPECT_EQ(b.kind, c.result);
       EXPECT_EQ(b.count, 5u);
       EXPECT_EQ(b.compact, compact);
-      if (compact) EXPECT_EQ(hcoef_test_pos(b, 5), 10) << "positions kept";
+      if (compact) {
+        EXPECT_EQ(hcoef_test_pos(b, 5), 10) << "positions kept";
+      }
       const complexe kv = cstvalue(c.cst, 3, -2);
       for (int i = 0; i < 5; ++i) {
         complexe want{(double)v[i].re, (double)v[i].im};
@@ -197,8 +199,12 @@ TEST(HcoefElemKernels, IntegerProductsScaleRuns) {
         const complexe src{(double)v[i].re, (double)v[i].im};
         const complexe want = i >= 2 ? complexe{src.re * n, src.im * n} : src;
         EXPECT_TRUE(hcoef_test_eq(hcoef_test_get(s, i), want)) << "in place " << i << " by " << n;
-        if (i >= 2) EXPECT_TRUE(hcoef_test_eq(hcoef_test_get(d, i - 1), want)) << i << " by " << n;
-        if (i >= 2 && n == 0) EXPECT_EQ(coef_kindrec(kind).Hcoef_cmp_egal0_indice(&s, i), 1);
+        if (i >= 2) {
+          EXPECT_TRUE(hcoef_test_eq(hcoef_test_get(d, i - 1), want)) << i << " by " << n;
+        }
+        if (i >= 2 && n == 0) {
+          EXPECT_EQ(coef_kindrec(kind).Hcoef_cmp_egal0_indice(&s, i), 1);
+        }
       }
       EXPECT_TRUE(hcoef_test_eq(hcoef_test_get(d, 0), d0) && hcoef_test_eq(hcoef_test_get(d, 5), d5));
       for (int count : {0, -4}) {

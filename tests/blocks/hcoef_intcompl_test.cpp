@@ -615,7 +615,7 @@ void check_registration_after_startup(const char* home) {
     for (int c : {0, 1, 2})
       if (coef_kindrec(kc).Hcoef_integ[c][1][2] != d->Hcoef_integ[c][1][2]) code |= 64;
     Hcoef b = Hcoef_cree(1, kc, 0);
-    const t_test_ice e = coef_test_ice([&] { coef_kindrec(kc).Hcoef_integ[0][1][2](&b, nullptr, &b, nullptr, 0, 0); });
+    const t_test_ice e = coef_test_ice([&, kc = kc] { coef_kindrec(kc).Hcoef_integ[0][1][2](&b, nullptr, &b, nullptr, 0, 0); });
     Hcoef_free(&b);
     if (e.n != 1109) fprintf(stderr, "integ [%d][0][1][2]: %d\n", kc, e.n), code |= 128;
   }

@@ -66,16 +66,19 @@ TEST(HcoefModenum, EveryKindConvertsAsItsNumbers) {
         ASSERT_TRUE(ok);
         EXPECT_EQ(c.count, b.count);
         EXPECT_EQ(c.compact, b.compact);
-        if (compact) EXPECT_NE(c.index, b.index);
+        if (compact) {
+          EXPECT_NE(c.index, b.index);
+        }
         for (int i = 0; compact && i <= b.count; ++i) EXPECT_EQ(hcoef_test_pos(c, i), hcoef_test_pos(b, i));
         int sum = 0;
         for (const coef& w : want)
           if (!zlk_iszero(w)) sum = sum ? coef_kindrec(sum).Hcoef_getaddtype[w.flag]((eBHTypeCoef)sum, w.flag) : w.flag;
         // a block the mode leaves in its kind keeps it (GMP rationals that
         // happen to be integers stay rationals, as machine rationals become)
-        if (sum)
+        if (sum) {
           EXPECT_TRUE(c.kind == sum || c.kind == b.kind || (b.kind == BH_RAT && c.kind == BH_RATMP))
               << c.kind << " " << sum;
+        }
         for (int i = 0; i < b.count; ++i) EXPECT_TRUE(hcoef_test_eq(hcoef_test_get(c, i), value(want[i]))) << i;
         Hcoef_free(&c);
       } else {

@@ -192,11 +192,17 @@ TEST(HcoefMultrmon, RandomBlocksFollowTheKeepRule) {
         }
         ASSERT_EQ(b.count, (int)want.size());
         for (int i = 0; i < b.count; ++i) {
-          if (compacted) EXPECT_EQ(hcoef_test_pos(b, i), want[i].first);
+          if (compacted) {
+            EXPECT_EQ(hcoef_test_pos(b, i), want[i].first);
+          }
           EXPECT_TRUE(hcoef_test_eq(hcoef_test_get(b, i), want[i].second)) << i;
         }
-        if (compacted && b.count) EXPECT_EQ(hcoef_test_pos(b, b.count), N);
-        if (!want.empty()) EXPECT_EQ(b.kind, k);
+        if (compacted && b.count) {
+          EXPECT_EQ(hcoef_test_pos(b, b.count), N);
+        }
+        if (!want.empty()) {
+          EXPECT_EQ(b.kind, k);
+        }
         hcoef_test_drop(c);
         Hcoef_free(&b);
       }

@@ -71,7 +71,7 @@ TEST(HcoefRatmp, HandWrittenProducts) {
   Hcoef bad = rats({{1, 1}});
   bad.compact = (eBHTypeCompact)3;
   for (auto [x, y] : {std::pair{&a, &bad}, {&bad, &a}}) {
-    const t_test_ice e = coef_test_ice([&] {
+    const t_test_ice e = coef_test_ice([&, x = x, y = y] {
       ratmp_hdalmul2bloc_ratmpratmpratmp(&r.data, 1, &r.kind, x->data, 1, x->index, x->compact, y->data, 1, y->index,
                                           y->compact, &one.t, 0);
     });

@@ -181,7 +181,9 @@ TEST(HcoefRecords, HostileBytes) {
         const int n = g_homoginfo.size(deg);
         ASSERT_LE(b.count, n);
         for (int i = 0; b.compact && i < b.count; ++i) ASSERT_LT(hcoef_test_pos(b, i), n);
-        if (b.count) EXPECT_EQ(coef_kindrec(b.kind).Hcoef_count(&b) <= (unsigned)b.count, true);
+        if (b.count) {
+          EXPECT_EQ(coef_kindrec(b.kind).Hcoef_count(&b) <= (unsigned)b.count, true);
+        }
       }
       hfree_terme(t);
     }

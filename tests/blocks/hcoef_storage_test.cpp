@@ -22,11 +22,21 @@ TEST(HcoefStorage, ArraysOfEveryKindHoldLiveZerosAndCopyDeep) {
       for (int i = 0; i < 3; ++i) {
         const E& x = hcoef_elem<P>(b.data, i);
         EXPECT_TRUE(zlk_iszero(x)) << k << " " << i;
-        if constexpr (std::is_same_v<E, __mpfr_struct[1]>) EXPECT_EQ(mpfr_get_prec(x), 200);
-        if constexpr (std::is_same_v<E, __mpc_struct[1]>) EXPECT_EQ(mpfr_get_prec(mpc_imagref(x)), 200);
-        if constexpr (std::is_same_v<E, __mpq_struct[1]>) EXPECT_EQ(mpz_cmp_ui(mpq_denref(x), 1), 0);
-        if constexpr (std::is_same_v<E, ratovf>) EXPECT_TRUE(x.num == 0 && x.den == 1);
-        if constexpr (std::is_same_v<E, zratovf>) EXPECT_TRUE(x.re.den == 1 && x.im.den == 1 && x.im.num == 0);
+        if constexpr (std::is_same_v<E, __mpfr_struct[1]>) {
+          EXPECT_EQ(mpfr_get_prec(x), 200);
+        }
+        if constexpr (std::is_same_v<E, __mpc_struct[1]>) {
+          EXPECT_EQ(mpfr_get_prec(mpc_imagref(x)), 200);
+        }
+        if constexpr (std::is_same_v<E, __mpq_struct[1]>) {
+          EXPECT_EQ(mpz_cmp_ui(mpq_denref(x), 1), 0);
+        }
+        if constexpr (std::is_same_v<E, ratovf>) {
+          EXPECT_TRUE(x.num == 0 && x.den == 1);
+        }
+        if constexpr (std::is_same_v<E, zratovf>) {
+          EXPECT_TRUE(x.re.den == 1 && x.im.den == 1 && x.im.num == 0);
+        }
       }
       for (int i = 0; i < 3; ++i) hcoef_test_set(hcoef_elem<P>(b.data, i), i + 1);
       Hcoef c = Hcoef_copy(b);
@@ -145,7 +155,7 @@ TEST(HcoefStorageDeathTest, FailedArrayIsFatalWithItsSize) {
   // a size past the address space: reported as the largest size
   EXPECT_EXIT(coef_kindrec(BH_ZRATMP).memcalloc(1ULL << 60, BH_ZRATMP), testing::ExitedWithCode(1),
               "18446744073709551615 .*HDALcallocC");
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ZELK_ASAN)
   // an index array of 2^31 - 1 positions and the sentinel, 32 bits each, and
   // the header: above the sanitizer's limit (without it the heap may give it)
   EXPECT_EXIT(Hcompact_cree(INT32_MAX, eBHTypeCompact_INDICE, 0), testing::ExitedWithCode(1),

@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 #include <vector>
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ZELK_ASAN)
 #include <sanitizer/lsan_interface.h>
 #endif
 #include "blocks/hdal_arith.h"
@@ -283,7 +283,7 @@ class BlockDivision : public HdalArith {
  protected:
   void SetUp() override {
     static bool done = [] {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ZELK_ASAN)
       __lsan::ScopedDisabler keep;  // the mode it registers lives as long as the process
 #endif
       // the table's defaults first: they would wipe the block rows

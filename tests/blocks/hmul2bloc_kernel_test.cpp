@@ -86,7 +86,7 @@ TEST(Hmul2blocKernel, AnEmptyOperandChangesNothing) {
 // one address those very elements.
 TEST(Hmul2blocKernel, EntriesAddressTheirElementsUnsigned) {
   for (auto [w, e] : {std::pair{0u, 40000u}, std::pair{1u, 70000u}}) {
-    const t_hcoef_table t(1, 1, w, [e](int, int) { return e; });
+    const t_hcoef_table t(1, 1, w, [e = e](int, int) { return e; });
     std::vector<double> d(70001, 0.0);
     const double x = 2, y = 3;
     void* r = d.data();

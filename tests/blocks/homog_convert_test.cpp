@@ -114,7 +114,9 @@ TEST_F(HomogConvert, DenseAndSparseTreesLandAtTheirRanks) {
     if (compact.flag == BH_HOMOG) {
       const Hterme* s = coef_hpoly(compact).serie;
       for (int i = 0; i < s->getlen(); ++i)
-        if (s->tab[i].kind != 0) EXPECT_NE(s->tab[i].compact, eBHTypeCompact_NO);
+        if (s->tab[i].kind != 0) {
+          EXPECT_NE(s->tab[i].compact, eBHTypeCompact_NO);
+        }
       Hcompact_uncompressterme(ctx, coef_hpoly(compact).serie);
     }
     expect_blocks(dense, m);

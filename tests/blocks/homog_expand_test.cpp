@@ -256,7 +256,7 @@ TEST_F(HomogExpand, UnreadableElementsLeaveTheBlocks) {
 // or product of the monomials.
 TEST_F(HomogExpand, DensePolynomialsMeetBlocks) {
   static bool done = [] {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ZELK_ASAN)
     __lsan::ScopedDisabler keep;  // the mode it registers lives as long as the process
 #endif
     coefhomog_vtable_init();
@@ -356,7 +356,9 @@ TEST_F(HomogExpand, DegreeZeroAloneIsItsNumber) {
     coef c = Hpoly_coef(Hpoly{Hvar_copy(vars.data(), 3), s, 3});
     Hzlk_supzero(&c);
     ASSERT_EQ(c.flag, k.kind);
-    if (k.kind == BH_DBL) EXPECT_EQ(coef_test_getdbl(c), 3.0);
+    if (k.kind == BH_DBL) {
+      EXPECT_EQ(coef_test_getdbl(c), 3.0);
+    }
     annulcoef(&c);
   }
 }

@@ -3,7 +3,7 @@
 // the exponent range of each variable, the count of numbers, the element kinds.
 #include <gtest/gtest.h>
 #include <random>
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ZELK_ASAN)
 #include <sanitizer/lsan_interface.h>
 #endif
 #include "blocks/homog_queries.h"
@@ -24,7 +24,7 @@ class HomogQueries : public HdalState {
   using t_terms = std::map<std::vector<unsigned>, double>;
   void SetUp() override {
     static bool done = [] {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ZELK_ASAN)
       __lsan::ScopedDisabler keep;  // the mode it registers lives as long as the process
 #endif
       hcoef_test_tables();  // the defaults and the number kinds first

@@ -77,7 +77,9 @@ TEST(GmpMem, OwnLimbOfAnIntegerCellStaysWithItsCell) {
   for (size_t n : {16, 24, 200}) {
     auto* q = static_cast<mp_limb_t*>(zlk_gmpmem_realloc(own, 8, n));
     EXPECT_NE(q, own);
-    if (n <= 16) EXPECT_FALSE(zlk_cellblock_holds(q));
+    if (n <= 16) {
+      EXPECT_FALSE(zlk_cellblock_holds(q));
+    }
     EXPECT_EQ(q[0], 0x0123456789abcdefULL);
     EXPECT_EQ(own[0], 0x0123456789abcdefULL);
     zlk_gmpmem_free(q, n);

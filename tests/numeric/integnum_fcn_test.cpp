@@ -232,7 +232,9 @@ TEST_F(IntegnumFcn, TabulatedRequestsRefused) {
       integnum_fcn_tabdata(&ctx, 0, 1, 0.25, 1e-12, 1, 0.05, eq.l, out.c_str(), "libtabsig", s.T1.get(), -1, c.dx1,
                            s.T2.get(), -1, 0.01);
     })) << c.error;
-    if (c.error == 548) EXPECT_NE(last_error_text().find("DOPRI8"), std::string::npos);
+    if (c.error == 548) {
+      EXPECT_NE(last_error_text().find("DOPRI8"), std::string::npos);
+    }
     EXPECT_NE(access(out.c_str(), F_OK), 0) << "nothing integrated";
   }
 }

@@ -221,7 +221,9 @@ TEST(IntegnumNames, LookupsByNameAndNumber) {
   } const cases[] = {{"DOPRI8", 0}, {"ODEX1", 1}, {"ADAMS", 2}, {"odex1", -1}, {"DOPRI", -1}, {"", -1}};
   for (const Case& c : cases) {
     EXPECT_EQ(integnum_find_integrator(c.name), c.number) << c.name;
-    if (c.number >= 0) EXPECT_STREQ(integnum_find_integrator(c.number), c.name);
+    if (c.number >= 0) {
+      EXPECT_STREQ(integnum_find_integrator(c.number), c.name);
+    }
   }
   EXPECT_EQ(integnum_find_integrator(3), nullptr);
   EXPECT_EQ(integnum_find_integrator(-1), nullptr);

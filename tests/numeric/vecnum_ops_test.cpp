@@ -52,7 +52,9 @@ TEST_F(VecnumOps, DoublesExtendTheShorterOperandWithZeros) {
     ASSERT_EQ(got.size(), c.want.size());
     for (size_t i = 0; i < got.size(); ++i) {
       EXPECT_TRUE(same(got[i], c.want[i])) << i << ": " << got[i];
-      if (!std::isnan(c.want[i])) EXPECT_EQ(std::signbit(got[i]), std::signbit(c.want[i])) << i;
+      if (!std::isnan(c.want[i])) {
+        EXPECT_EQ(std::signbit(got[i]), std::signbit(c.want[i])) << i;
+      }
     }
     EXPECT_EQ(values(a), c.a);  // named operands untouched
     EXPECT_EQ(values(b), c.b);

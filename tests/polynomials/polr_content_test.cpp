@@ -19,31 +19,31 @@ typedef void (*t_inst)();
 template <class D, class S>
 void inst_copy_content() {
   D d;
-  S s;
+  S s{};
   copy_content(d, s);
 }
 template <class D, class S>
 void inst_move_content() {
   D d;
-  S s;
+  S s{};
   move_content(d, s);
 }
 template <class D, class S>
 void inst_move_or_copy_content() {
   D d;
-  S s;
+  S s{};
   move_or_copy_content(d, s, 1);
 }
 template <class D, class S>
 void inst_move_or_copy() {
   D d;
-  S s;
+  S s{};
   move_or_copy(d, s, 0);
 }
 template <class D, class S>
 void inst_copy_nocontent() {
   D d;
-  S s;
+  S s{};
   copy_nocontent(d, s);
 }
 template <class P>
@@ -52,7 +52,7 @@ void inst_clear_nocontent() {
   clear_nocontent(p);
 }
 void inst_copy_range() {
-  polplein d, s;
+  polplein d, s{};
   copy_content(d, s, 0, 1);
 }
 // Integers into rationals, also complex: moves beyond the ones listed above.

@@ -182,10 +182,10 @@ TEST_F(PolrConvert, EveryCellOfTheKindByModeGrid) {
       ASSERT_EQ(has, row[mode] != R) << kind << " mode " << mode;
       if (!has) {
         coef c = src;
-        EXPECT_TRUE(raises(516, [&] { g_zlk_coef_vtable[kind].convertmodenum[mode](&c); })) << kind << " " << mode;
+        EXPECT_TRUE(raises(516, [&, kind = kind] { g_zlk_coef_vtable[kind].convertmodenum[mode](&c); })) << kind << " " << mode;
         EXPECT_EQ(c.flag, src.flag);
         coef r = src;
-        EXPECT_TRUE(raises(516, [&] { r = g_zlk_coef_vtable[kind].convertmodenumcopy[mode](src); }));
+        EXPECT_TRUE(raises(516, [&, kind = kind] { r = g_zlk_coef_vtable[kind].convertmodenumcopy[mode](src); }));
         EXPECT_EQ(r.flag, BH_ZERO);
         k.drop(src);
         continue;

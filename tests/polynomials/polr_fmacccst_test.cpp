@@ -122,7 +122,9 @@ TEST_F(PolrFmaccCst, RangesListsAndTheTruncationWindow) {
     polr_fmaccnotr_cst_cst_same(d, two, minus, 0);
     EXPECT_EQ(d.getdegreemin(), inside ? -1 : 2);
     EXPECT_EQ(d.getdegreemax(), 2);
-    if (inside) EXPECT_EQ(*d.getcoef(0), 0);
+    if (inside) {
+      EXPECT_EQ(*d.getcoef(0), 0);
+    }
     d.clear();
   }
   {

@@ -2,7 +2,7 @@
 // polynomials into the series polynomials and back.
 #include <gtest/gtest.h>
 #include <random>
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ZELK_ASAN)
 #include <sanitizer/lsan_interface.h>
 #endif
 #include <tuple>
@@ -261,7 +261,7 @@ struct t_kindmode : public t_mode {
 TEST_F(PolrMonomial, SeriesPolynomialsComeBackThroughTheirTerms) {
   static t_kindmode poly("POLY", 2, BH_POLY), polp("POLP", 3, BH_POLP);
   {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ZELK_ASAN)
     __lsan::ScopedDisabler keep;  // the context's mode table is never released
 #endif
     ctx.registerMode(&poly);

@@ -19,7 +19,7 @@
 #include "series/cdiv_simplify.h"
 #include "series/troncature.h"
 #include "standin.h"
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ZELK_ASAN)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -93,7 +93,7 @@ TEST(Cctx, RepresentationModes) {
   EXPECT_EQ(c.getMode(), 2);
   EXPECT_FALSE(c.isValidMode(2));
   {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ZELK_ASAN)
     __lsan::ScopedDisabler keep;  // the mode table lives as long as the process
 #endif
     for (t_mode* m : {&poly, &polp, &polh}) c.registerMode(m);

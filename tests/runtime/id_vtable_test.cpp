@@ -66,7 +66,7 @@ TEST_F(IdVtable, DefaultsConsumeTemporaries) {
       auto* b = new t_standin(nullptr, 3, &deleted);
       t_idcommon* r = a;
       int at = temps & 1, bt = temps >> 1;
-      EXPECT_TRUE(raises(error, [&] { r = (g_zlk_id_vtable[1].*col)[3](nullptr, a, at, b, bt); })) << error;
+      EXPECT_TRUE(raises(error, [&, col = col] { r = (g_zlk_id_vtable[1].*col)[3](nullptr, a, at, b, bt); })) << error;
       EXPECT_EQ(r, nullptr);
       EXPECT_EQ(deleted, at + bt);
       if (!at) delete a;

@@ -106,7 +106,7 @@ TEST(IdCommon, UnaryDefaultsConsume) {
       int deleted = 0;
       auto* o = new t_standin(nullptr, 3, &deleted);
       t_idcommon* r = o;
-      EXPECT_TRUE(raises(error, [&] { r = (o->*op)(nullptr, temp); }));
+      EXPECT_TRUE(raises(error, [&, op = op] { r = (o->*op)(nullptr, temp); }));
       EXPECT_EQ(r, nullptr);
       EXPECT_EQ(deleted, temp);
       if (!temp) delete o;

@@ -120,7 +120,9 @@ TEST(TermSlab, ResultMadeAgainTakesTheSameNodes) {
       ASSERT_NE(p, nullptr);
     }
     std::set<void*> now(nodes.begin(), nodes.end());
-    if (round >= 2) EXPECT_TRUE(now == last) << round;
+    if (round >= 2) {
+      EXPECT_TRUE(now == last) << round;
+    }
     last.swap(now);
     for (size_t i = 0; i < n; ++i)
       if (i % 25) s.free(nodes[i]);
@@ -162,7 +164,9 @@ TEST(TermSlab, FreedNodesOfTheBlockComeBackInOrderOfAddress) {
     for (size_t i = 0; i < n; ++i) {
       nodes[i] = s.alloc();
       ASSERT_NE(nodes[i], nullptr);
-      if (i) ASSERT_GT(nodes[i], nodes[i - 1]) << round << " " << i;
+      if (i) {
+        ASSERT_GT(nodes[i], nodes[i - 1]) << round << " " << i;
+      }
     }
     EXPECT_TRUE(std::set<void*>(nodes.begin(), nodes.end()) == made) << round;
   }

@@ -21,7 +21,7 @@
 #include "series/constante.h"
 #include "series/serie.h"
 #include "standin.h"
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ZELK_ASAN)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -131,7 +131,7 @@ class World : public ::testing::Test {
     emptyid_vtable_init();
     variable_vtable_init();
     {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ZELK_ASAN)
       __lsan::ScopedDisabler keep;  // a context's mode table lives as long as the process
 #endif
       ctx.registerMode(&mode);

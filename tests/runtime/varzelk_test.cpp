@@ -203,9 +203,9 @@ TEST_F(Varzelk, ReadOptionsByName) {
       {"skipbrokenlines", 1}, {"SkipEmptyLines", 2}, {"SKIPEMPTYLINES", 2}, {"skipemptyline", 0}, {"", 0}};
   for (auto [name, bit] : cases) {
     if (bit)
-      EXPECT_TRUE(quiet([&] { EXPECT_EQ(zlk_readoptions_find(name), bit); })) << name;
+      EXPECT_TRUE(quiet([&, name = name, bit = bit] { EXPECT_EQ(zlk_readoptions_find(name), bit); })) << name;
     else
-      EXPECT_TRUE(raises(652, [&] { EXPECT_EQ(zlk_readoptions_find(name), 0); })) << name;
+      EXPECT_TRUE(raises(652, [&, name = name] { EXPECT_EQ(zlk_readoptions_find(name), 0); })) << name;
   }
   EXPECT_TRUE(zlk_readoptions_isskipbrokenline(3) && !zlk_readoptions_isskipbrokenline(2));
   EXPECT_TRUE(zlk_readoptions_isskipemptyline(2) && !zlk_readoptions_isskipemptyline(1));

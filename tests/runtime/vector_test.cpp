@@ -213,7 +213,8 @@ TEST(BasicVector, CopiesAreIndependent) {
   d = empty;
   EXPECT_EQ(d.getsize(), 0u);
   EXPECT_EQ(d.getdata(), nullptr);
-  a = a;
+  const t_basicvector<int>& self = a;
+  a = self;
   EXPECT_EQ(contents(a), (std::vector<int>{0, 99, 20}));
 }
 

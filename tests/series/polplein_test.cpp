@@ -945,7 +945,7 @@ TEST_F(PolpEps, RewriteAndFoldBack) {
 
 TEST_F(PolpEps, RationalsAreNeverRewritten) {
   static bool rat = [] {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ZELK_ASAN)
     __lsan::ScopedDisabler keep;
 #endif
     coefrat_vtable_init();

@@ -18,13 +18,13 @@
 #include "runtime/variable.h"
 #include "series/polyarith.h"
 #include "series/polytask.h"
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ZELK_ASAN)
 #include <sanitizer/lsan_interface.h>
 #endif
 
 // The kind-1 record and the mode, whose table lives as long as the process.
 inline void poly_test_registermode() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ZELK_ASAN)
   __lsan::ScopedDisabler keep;
 #endif
   coefpoly_vtable_init();
@@ -47,7 +47,7 @@ inline void poly_test_tables() {
 // The kind-4 record and the "POLP" mode, registered once like the kind-1 record.
 inline void polp_test_tables() {
   static bool done = [] {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ZELK_ASAN)
     __lsan::ScopedDisabler keep;
 #endif
     coefpolp_vtable_init();

@@ -23,7 +23,7 @@ class FlatExact : public PolyTest {
  protected:
   FlatExact() {
     static bool done = [] {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ZELK_ASAN)
       __lsan::ScopedDisabler keep;
 #endif
       coefintmp_vtable_init();
@@ -598,7 +598,9 @@ TEST_F(FlatExact, NumbersOfSeveralWordsRunAsJobsAtFewerPairs) {
       fmaccnotr_polypoly(&ctx, &d, ca, 1, cb, 1, 1);
       g_zlk_polymul_parpairs = ZLK_POLYMUL_PARTHRESHOLD;
       EXPECT_EQ(g_zlk_polymul_paths.flat, 1) << k.bits;
-      if (most > 1) EXPECT_EQ(g_zlk_polymul_paths.par ? "par" : "seq", std::string(k.path)) << k.bits;
+      if (most > 1) {
+        EXPECT_EQ(g_zlk_polymul_paths.par ? "par" : "seq", std::string(k.path)) << k.bits;
+      }
       EXPECT_EQ(normal(d), "");
       EXPECT_EQ(zterms(d), want) << k.bits << " " << k.fractions;
       annulcoef(&d);

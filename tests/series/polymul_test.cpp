@@ -410,7 +410,9 @@ TEST_F(PolyMul, FlatKernel) {
       coef d = make(k.dest);
       fmaccnotr_polypoly(&ctx, &d, a, 1, b, 1, workers != 0);
       EXPECT_EQ(g_zlk_polymul_paths.flat, k.inner_negative ? 0 : 1) << k.na;
-      if (workers > 1) EXPECT_GT(g_zlk_polygroup_parallel.load(), groups) << k.na;
+      if (workers > 1) {
+        EXPECT_GT(g_zlk_polygroup_parallel.load(), groups) << k.na;
+      }
       EXPECT_EQ(normal(d), "");
       got.push_back(terms(d));
       annulcoef(&d);

@@ -37,7 +37,11 @@ struct t_errors {
 template <class... A>
 std::string errtext(int n, A... args) {
   char buf[256];
+  // the catalogue's texts are the formats, also of the messages without arguments
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-security"
   snprintf(buf, sizeof buf, zlk_getmsgerror(n), args...);
+#pragma GCC diagnostic pop
   return buf;
 }
 
