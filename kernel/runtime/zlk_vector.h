@@ -9,6 +9,7 @@
 #include <concepts>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <type_traits>
 
 template <class T>
@@ -22,7 +23,7 @@ class t_vector {
   t_vector& operator=(const t_vector&) = delete;
 
   // A fresh block of n elements, or null for 0; the vector is unchanged.
-  T* allocate(uint64_t n) const { return n == 0 ? nullptr : new T[n]; }
+  T* allocate(uint64_t n) const { return n == 0 ? nullptr : block(n); }
 
   // Old contents are lost, also when n equals the count. The old block goes
   // first; if the new one cannot be had the vector is left empty.
@@ -44,7 +45,7 @@ class t_vector {
       return;
     }
     const uint64_t room = n == m_count + 1 && m_count >= 4 ? 2 * m_count : n;
-    T* p = new T[room];
+    T* p = block(room);
     for (uint64_t i = 0; i < m_count; ++i) p[i] = m_buffer[i];
     delete[] m_buffer;
     m_buffer = p;
@@ -76,6 +77,14 @@ class t_vector {
   uint64_t size() const { return m_count; }
 
  private:
+  // A count whose bytes exceed the address space is refused as a failed
+  // allocation by every compiler (clang would ask the allocator for SIZE_MAX
+  // bytes, which the address checker takes for a fault).
+  static T* block(uint64_t n) {
+    if (n > SIZE_MAX / sizeof(T)) throw std::bad_array_new_length();
+    return new T[n];
+  }
+
   T* m_buffer;
   uint64_t m_count;
   uint64_t m_capacity;  // elements in the block: m_count, or more after one-slot growth
