@@ -1,5 +1,5 @@
-# What the repository's three CMake projects share (the kernel with its tests,
-# the ThreadSanitizer build and the fuzzing build): the version, the compiler
+# What the repository's two CMake projects share (the kernel with its tests and
+# fuzzing programs, and the ThreadSanitizer build): the version, the compiler
 # cache and the libraries the kernel links. Included before project(); the
 # libraries are looked up by zelk_find_libraries() after it.
 set(ZELK_VERSION 1.4.62)
