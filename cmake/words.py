@@ -3,13 +3,15 @@
 
 The table (kernel/language/frontend/words.txt) has one row a line:
   token NAME NUMBER [<type>] ["text"]   a token that is not a word
-  word WORD NUMBER [token=NAME] [also=W,...]
+  word WORD NUMBER [token=NAME] [also=W,...] [help]
                                         a word: its token K_WORD (or NAME) and
-                                        its number, other spellings after also=
-    kind NAME VALUE [show|set|get] [omp=refused|omp=contextsafe]
+                                        its number, other spellings after also=,
+                                        help: a subject of "? WORD"
+    kind NAME VALUE [show|set|get] [omp=refused|omp=contextsafe] [rule=hand]
                                         indented under a word: a node kind its
                                         rules build, its part in the word's
-                                        setting, whether a parallel region
+                                        setting (with its rule made here unless
+                                        rule=hand), whether a parallel region
                                         refuses it
     setting TAG FORM [range=LO..HI] [get=EXPR] [set=EXPR] [display=hand]
                      [write=hand] [env|env=hand]
@@ -21,7 +23,9 @@ Blank lines and lines starting with # are comments.
   words.py TABLE [--grammar IN OUT] [--kinds OUT] [--names OUT] [--rows OUT]
            [--keywords OUT] [--keeps FILE]
 
---grammar writes IN with its line @TOKENS@ replaced by the %token rows;
+--grammar writes IN with its line @TOKENS@ replaced by the %token rows, and
+@HELP_WORDS@, @SETTING_RULES@, @SETTING_READS@ by the rules that name a word
+as a help subject, a setting shown or written, a setting read;
 --kinds writes the node kinds header; --names the kinds' names by value;
 --keywords the scanner's keyword rows; --rows the settings and the kinds'
 parallel rules as macro calls (ZLK_SETTING_..., ZLK_KIND_...);
@@ -53,6 +57,7 @@ class Word(Token):
     def __init__(self, word, number, name, also, line):
         super().__init__(name, number, "<ival>", word, line)
         self.word, self.also, self.kinds = word, also, []
+        self.help = False  # "? WORD" shows its help page
 
 
 class Kind:
@@ -60,7 +65,17 @@ class Kind:
         self.name, self.value, self.word, self.line = name, value, word, line
         self.roles = set()  # show, set, get: its part in the word's setting
         self.omp = None  # refused, contextsafe: inside a parallel region
+        self.rule = True  # its grammar rule as a setting's made here; False: by hand
 
+
+# The grammar rule that writes a setting of each form, after its word.
+SET_RULES = {
+    "int": "'=' expression_entiere { $$ = glnode(@$, et_%s, T($3)); }",
+    "size": "'=' expression_entiere { $$ = glnode(@$, et_%s, T($3)); }",
+    "double": "'=' expression_double { $$ = glnode(@$, et_%s, T($3)); }",
+    "bool": "on_off { $$ = gnode(@$, et_%s, B($2)); }",
+    "string": "'=' operande_chaine { $$ = glnode(@$, et_%s, T($3)); }",
+}
 
 # How a setting of each form is shown and read back: the suffix of the
 # zlk_varglobale*_display and tree_varglobale*2op_int routines, and its C type.
@@ -130,12 +145,15 @@ class Table:
                     name = value
                 elif key == "also" and value:
                     also = value.split(",")
+                elif opt == "help":
+                    pass
                 else:
                     self.fail(n, f"unknown field '{opt}'")
             for w in [word] + also:
                 if not WORD.match(w):
                     self.fail(n, f"keyword \"{w}\" is not a word")
             w = Word(word, self._number(args[1], n), name, also, n)
+            w.help = "help" in args[2:]
             self.words.append(w)
             self.tokens.append(w)
         elif what == "kind":
@@ -150,6 +168,8 @@ class Table:
                     k.roles.add(opt)
                 elif opt in ("omp=refused", "omp=contextsafe"):
                     k.omp = opt[4:]
+                elif opt == "rule=hand":
+                    k.rule = False
                 else:
                     self.fail(n, f"unknown field '{opt}'")
             self.kinds.append(k)
@@ -199,6 +219,8 @@ class Table:
                 self.fail(k.line, f"kind {k.name} plays a part in a setting its word {k.word.word} lacks")
             if "get" in k.roles and not st.get:
                 self.fail(k.line, f"kind {k.name} reads setting {st.tag}, which has no get=")
+            if "set" in k.roles and k.rule and st.form not in SET_RULES:
+                self.fail(k.line, f"kind {k.name} writes setting {st.tag} of form {st.form}: its rule is by hand")
         for st in self.settings:
             sets = [k for k in st.word.kinds if "set" in k.roles]
             if st.write and st.set is None:
@@ -241,10 +263,29 @@ def grammar(table, source):
         if t.text is not None:
             row += f' "{t.text}"'
         rows.append(row)
-    marker = re.compile(r"^@TOKENS@$", re.M)
-    if len(marker.findall(source)) != 1:
-        raise TableError("the grammar holds no single line @TOKENS@ where its tokens go")
-    return marker.sub(lambda _: "\n".join(rows), source)
+    # The rules that only name a word: a help subject, a setting shown, written
+    # or read. Each goes last among its rule's alternatives, at its marker.
+    helps, settings, reads = [], [], []
+    for w in table.words:
+        if w.help:
+            helps.append(f'  | "{w.word}" {{ $$ = $1; }}')
+        for k in w.kinds:
+            if not k.rule:
+                continue
+            if "show" in k.roles:
+                settings.append(f'  | "{w.word}" {{ $$ = gnode0(@$, et_{k.name}); }}')
+            if "set" in k.roles:
+                settings.append(f'  | "{w.word}" ' + SET_RULES[w.setting.form] % k.name)
+            if "get" in k.roles:
+                reads.append(f'  | "{w.word}" {{ $$ = gnode0(@$, et_{k.name}); }}')
+    for name, lines in (("TOKENS", rows), ("HELP_WORDS", helps), ("SETTING_RULES", settings),
+                        ("SETTING_READS", reads)):
+        marker = re.compile(f"^@{name}@$", re.M)
+        found = len(marker.findall(source))
+        if found > 1 or (found == 0 and (lines or name == "TOKENS")):
+            raise TableError(f"the grammar holds no single line @{name}@ where its rows go")
+        source = marker.sub(lambda _: "\n".join(lines), source)
+    return source
 
 
 def kinds_header(table, source):

@@ -10,3 +10,18 @@
 %token <ival> K_abc 304 "abc"
 %token <ival> K__big 305 "_big"
 %left "abc"
+%%
+sujet_aide:
+    "case" { $$ = 565; }
+  | "zeta" { $$ = $1; }
+  | "ab" { $$ = $1; }
+  ;
+mot_reglage:
+    "_mode" { $$ = 1; }
+  | "_set" { $$ = gnode0(@$, et_show_set); }
+  | "_set" '=' expression_entiere { $$ = glnode(@$, et_set_set, T($3)); }
+  ;
+expression_mot:
+    "_path" { $$ = 2; }
+  | "_big" { $$ = gnode0(@$, et_get_big); }
+  ;

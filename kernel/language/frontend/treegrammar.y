@@ -608,269 +608,7 @@ aide:
 sujet_aide:
     "case" { $$ = 565; }
   | "catch" { $$ = 576; }
-  | "make_link" { $$ = $1; }
-  | "affcanon" { $$ = $1; }
-  | "kill_link" { $$ = $1; }
-  | "angmul" { $$ = $1; }
-  | "resetcanon" { $$ = $1; }
-  | "invcoef_tabexp" { $$ = $1; }
-  | "bess" { $$ = $1; }
-  | "bin" { $$ = $1; }
-  | "hyp2f1" { $$ = $1; }
-  | "lapcoef" { $$ = $1; }
-  | "lapphi" { $$ = $1; }
-  | "numer" { $$ = $1; }
-  | "denom" { $$ = $1; }
-  | "canonvar" { $$ = $1; }
-  | "cfcoef_tabexp" { $$ = $1; }
-  | "chg_ordre" { $$ = $1; }
-  | "CleanEllip" { $$ = $1; }
-  | "fracvar" { $$ = $1; }
-  | "puismin" { $$ = $1; }
-  | "coef_ang" { $$ = $1; }
-  | "puismax" { $$ = $1; }
-  | "reverse" { $$ = $1; }
-  | "resultant" { $$ = $1; }
-  | "expi" { $$ = $1; }
-  | "efftrmon" { $$ = $1; }
-  | "invsereps" { $$ = $1; }
-  | "homogene" { $$ = $1; }
-  | "invhomogene" { $$ = $1; }
-  | "hdal" { $$ = $1; }
-  | "invhdal" { $$ = $1; }
-  | "ord" { $$ = $1; }
-  | "inithomogene" { $$ = $1; }
-  | "inithdal" { $$ = $1; }
-  | "paritehdal" { $$ = $1; }
-  | "initcf" { $$ = $1; }
-  | "convcf" { $$ = $1; }
-  | "invcf" { $$ = $1; }
-  | "invcfcoef_tabexp" { $$ = $1; }
-  | "roots_interval" { $$ = $1; }
-  | "roots_numeric" { $$ = $1; }
-  | "sereps" { $$ = $1; }
-  | "simplify" { $$ = $1; }
-  | "subst" { $$ = $1; }
-  | "substcf" { $$ = $1; }
-  | "substpow" { $$ = $1; }
-  | "substvar" { $$ = $1; }
-  | "load_filename" { $$ = $1; }
-  | "loadf_filename" { $$ = $1; }
-  | "loadidentificateur" { $$ = $1; }
-  | "loadidentificateurF" { $$ = $1; }
-  | "saveidentificateur" { $$ = $1; }
-  | "saveidentificateurF" { $$ = $1; }
-  | "usetrmon" { $$ = $1; }
-  | "usetronc" { $$ = $1; }
-  | "varconj" { $$ = $1; }
-  | "varhdal" { $$ = $1; }
-  | "varhomogene" { $$ = $1; }
-  | "abs" { $$ = $1; }
-  | "accum" { $$ = $1; }
-  | "acos" { $$ = $1; }
-  | "acosh" { $$ = $1; }
-  | "_affc" { $$ = $1; }
-  | "_affdist" { $$ = $1; }
-  | "_affhomog" { $$ = $1; }
-  | "affmac" { $$ = $1; }
-  | "afftab" { $$ = $1; }
-  | "_affvar" { $$ = $1; }
-  | "arg" { $$ = $1; }
-  | "asin" { $$ = $1; }
-  | "asinh" { $$ = $1; }
-  | "_assignvar" { $$ = $1; }
-  | "atan" { $$ = $1; }
-  | "atan2" { $$ = $1; }
-  | "atanh" { $$ = $1; }
-  | "bilan" { $$ = $1; }
-  | "_cleaneps" { $$ = $1; }
-  | "_cleanflag" { $$ = $1; }
-  | "_cleanrateps" { $$ = $1; }
-  | "close" { $$ = $1; }
-  | "cls" { $$ = $1; }
-  | "coef_ext" { $$ = $1; }
-  | "coef_num" { $$ = $1; }
-  | "coef_tab" { $$ = $1; }
-  | "coef_tabexp" { $$ = $1; }
-  | "_comment" { $$ = $1; }
-  | "conj" { $$ = $1; }
-  | "cos" { $$ = $1; }
-  | "cosh" { $$ = $1; }
-  | "_cpu" { $$ = $1; }
-  | "crevar" { $$ = $1; }
-  | "delete" { $$ = $1; }
-  | "deriv" { $$ = $1; }
-  | "det" { $$ = $1; }
-  | "dim" { $$ = $1; }
-  | "dimtovnumC" { $$ = $1; }
-  | "dimtovnumR" { $$ = $1; }
-  | "dimvar" { $$ = $1; }
-  | "div" { $$ = $1; }
-  | "_echo" { $$ = $1; }
-  | "ecriture" { $$ = $1; }
-  | "effmac" { $$ = $1; }
-  | "effmacros" { $$ = $1; }
-  | "eigenvalues" { $$ = $1; }
-  | "eigenvectors" { $$ = $1; }
-  | "ell_to_xyz" { $$ = $1; }
-  | "_endian" { $$ = $1; }
-  | "erf" { $$ = $1; }
-  | "erfc" { $$ = $1; }
-  | "error" { $$ = $1; }
-  | "evalnum" { $$ = $1; }
-  | "exp" { $$ = $1; }
-  | "extern_display" { $$ = $1; }
-  | "extern_function" { $$ = $1; }
-  | "extern_lib" { $$ = $1; }
-  | "extern_type" { $$ = $1; }
-  | "fac" { $$ = $1; }
-  | "fft" { $$ = $1; }
-  | "file_close" { $$ = $1; }
-  | "file_open" { $$ = $1; }
-  | "file_read" { $$ = $1; }
-  | "file_readappend" { $$ = $1; }
-  | "file_readmsg" { $$ = $1; }
-  | "file_write" { $$ = $1; }
-  | "file_writemsg" { $$ = $1; }
-  | "for" { $$ = $1; }
-  | "freqa" { $$ = $1; }
-  | "freqareson" { $$ = $1; }
-  | "file_fullname" { $$ = $1; }
-  | "gnuplot" { $$ = $1; }
-  | "grace" { $$ = $1; }
-  | "_graph" { $$ = $1; }
-  | "help" { $$ = $1; }
-  | "_hist" { $$ = $1; }
-  | "histogram" { $$ = $1; }
-  | "_history" { $$ = $1; }
-  | "_homog_compact" { $$ = $1; }
-  | "if" { $$ = $1; }
-  | "ifft" { $$ = $1; }
-  | "imag" { $$ = $1; }
-  | "imax" { $$ = $1; }
-  | "imin" { $$ = $1; }
-  | "include" { $$ = $1; }
-  | "inf" { $$ = $1; }
-  | "_info" { $$ = $1; }
-  | "int" { $$ = $1; }
-  | "integ" { $$ = $1; }
-  | "integnum" { $$ = $1; }
-  | "integnumfcn" { $$ = $1; }
-  | "_integnum" { $$ = $1; }
-  | "integral" { $$ = $1; }
-  | "interpol" { $$ = $1; }
-  | "_ior" { $$ = $1; }
-  | "iternum" { $$ = $1; }
-  | "_language" { $$ = $1; }
-  | "lecture" { $$ = $1; }
-  | "LINEAR" { $$ = $1; }
-  | "_link" { $$ = $1; }
-  | "log" { $$ = $1; }
-  | "log10" { $$ = $1; }
-  | "macro" { $$ = $1; }
-  | "macro_optargs" { $$ = $1; }
-  | "maple" { $$ = $1; }
-  | "maple_get" { $$ = $1; }
-  | "maple_put" { $$ = $1; }
-  | "mathematica" { $$ = $1; }
-  | "mathematica_get" { $$ = $1; }
-  | "mathematica_put" { $$ = $1; }
-  | "max" { $$ = $1; }
-  | "mem" { $$ = $1; }
-  | "_memhomog" { $$ = $1; }
-  | "min" { $$ = $1; }
-  | "MAX" { $$ = $1; }
-  | "MIN" { $$ = $1; }
-  | "mod" { $$ = $1; }
-  | "_mode" { $$ = $1; }
-  | "_modenum" { $$ = $1; }
-  | "_modenum_prec" { $$ = $1; }
-  | "msg" { $$ = $1; }
-  | "naf" { $$ = $1; }
-  | "naftab" { $$ = $1; }
-  | "_naf_dtour" { $$ = $1; }
-  | "_naf_icplx" { $$ = $1; }
-  | "_naf_iprt" { $$ = $1; }
-  | "_naf_isec" { $$ = $1; }
-  | "_naf_iw" { $$ = $1; }
-  | "_naf_nulin" { $$ = $1; }
-  | "_naf_tol" { $$ = $1; }
-  | "_naf_tp" { $$ = $1; }
-  | "nint" { $$ = $1; }
-  | "_niveau" { $$ = $1; }
-  | "_path" { $$ = $1; }
-  | "pause" { $$ = $1; }
-  | "pi" { $$ = $1; }
-  | "plot" { $$ = $1; }
-  | "plotf" { $$ = $1; }
-  | "plotps" { $$ = $1; }
-  | "plotps_end" { $$ = $1; }
-  | "plotreset" { $$ = $1; }
-  | "print" { $$ = $1; }
-  | "private" { $$ = $1; }
-  | "prod" { $$ = $1; }
-  | "_quiet" { $$ = $1; }
-  | "quit" { $$ = $1; }
-  | "random" { $$ = $1; }
-  | "_read" { $$ = $1; }
-  | "_read_history" { $$ = $1; }
-  | "read" { $$ = $1; }
-  | "readappend" { $$ = $1; }
-  | "readbin" { $$ = $1; }
-  | "REAL" { $$ = $1; }
-  | "replot" { $$ = $1; }
-  | "reset" { $$ = $1; }
-  | "resize" { $$ = $1; }
-  | "rest_env" { $$ = $1; }
-  | "return" { $$ = $1; }
-  | "reversevnum" { $$ = $1; }
-  | "save_env" { $$ = $1; }
-  | "sauve_c" { $$ = $1; }
-  | "sauve_fortran" { $$ = $1; }
-  | "sauve_ml" { $$ = $1; }
-  | "sauve_tex" { $$ = $1; }
-  | "scscp_close" { $$ = $1; }
-  | "scscp_connect" { $$ = $1; }
-  | "scscp_delete" { $$ = $1; }
-  | "scscp_execute" { $$ = $1; }
-  | "scscp_get" { $$ = $1; }
-  | "scscp_put" { $$ = $1; }
-  | "select" { $$ = $1; }
-  | "sertrig" { $$ = $1; }
-  | "sign" { $$ = $1; }
-  | "sin" { $$ = $1; }
-  | "sinh" { $$ = $1; }
-  | "size" { $$ = $1; }
-  | "sort" { $$ = $1; }
-  | "sqrt" { $$ = $1; }
-  | "stat" { $$ = $1; }
-  | "step" { $$ = $1; }
-  | "stop" { $$ = $1; }
-  | "str" { $$ = $1; }
-  | "sum" { $$ = $1; }
-  | "sup" { $$ = $1; }
-  | "switch" { $$ = $1; }
-  | "tabvar" { $$ = $1; }
-  | "tan" { $$ = $1; }
-  | "tanh" { $$ = $1; }
-  | "then" { $$ = $1; }
-  | "_time" { $$ = $1; }
-  | "time_l" { $$ = $1; }
-  | "time_s" { $$ = $1; }
-  | "time_t" { $$ = $1; }
-  | "transposevnum" { $$ = $1; }
-  | "try" { $$ = $1; }
-  | "typeof" { $$ = $1; }
-  | "_userlibrary_path" { $$ = $1; }
-  | "varzelk" { $$ = $1; }
-  | "vnumC" { $$ = $1; }
-  | "vnumR" { $$ = $1; }
-  | "vnumtodim" { $$ = $1; }
-  | "while" { $$ = $1; }
-  | "write" { $$ = $1; }
-  | "writebin" { $$ = $1; }
-  | "writes" { $$ = $1; }
-  | "xyz_to_ell" { $$ = $1; }
+@HELP_WORDS@
   ;
 
 /* ======================================================== settings words
@@ -879,44 +617,6 @@ sujet_aide:
 
 mot_reglage:
     "_mode" { $$ = gnode0(@$, et_show_mode); }
-  | "_affc" { $$ = gnode0(@$, et_show_affc); }
-  | "_affdist" { $$ = gnode0(@$, et_show_affdist); }
-  | "_affhomog" { $$ = gnode0(@$, et_show_affhomog); }
-  | "_affvar" { $$ = gnode0(@$, et_show_affvar); }
-  | "_assignvar" { $$ = gnode0(@$, et_show_assignvar); }
-  | "_cleaneps" { $$ = gnode0(@$, et_show_cleaneps); }
-  | "_cleanflag" { $$ = gnode0(@$, et_show_cleanflag); }
-  | "_cleanrateps" { $$ = gnode0(@$, et_show_cleanrateps); }
-  | "_comment" { $$ = gnode0(@$, et_show_comment); }
-  | "_cpu" { $$ = gnode0(@$, et_show_cpu); }
-  | "_echo" { $$ = gnode0(@$, et_show_echo); }
-  | "_endian" { $$ = gnode0(@$, et_show_endian); }
-  | "_path" { $$ = gnode0(@$, et_show_path); }
-  | "_userlibrary_path" { $$ = gnode0(@$, et_show_userlibrarypath); }
-  | "_info" { $$ = gnode0(@$, et_show_info); }
-  | "_integnum" { $$ = gnode0(@$, et_show_integnum); }
-  | "_ior" { $$ = gnode0(@$, et_show_ior); }
-  | "_graph" { $$ = gnode0(@$, et_show_graph); }
-  | "_hist" { $$ = gnode0(@$, et_show_hist); }
-  | "_history" { $$ = gnode0(@$, et_show_history); }
-  | "_homog_compact" { $$ = gnode0(@$, et_show_homog_compact); }
-  | "_language" { $$ = gnode0(@$, et_show_language); }
-  | "_link" { $$ = gnode0(@$, et_show_link); }
-  | "_memhomog" { $$ = gnode0(@$, et_show_memhomog); }
-  | "_modenum" { $$ = gnode0(@$, et_show_modenum); }
-  | "_modenum_prec" { $$ = gnode0(@$, et_show_modenum_prec); }
-  | "_naf_dtour" { $$ = gnode0(@$, et_show_naf_dtour); }
-  | "_naf_icplx" { $$ = gnode0(@$, et_show_naf_icplx); }
-  | "_naf_iprt" { $$ = gnode0(@$, et_show_naf_iprt); }
-  | "_naf_isec" { $$ = gnode0(@$, et_show_naf_isec); }
-  | "_naf_iw" { $$ = gnode0(@$, et_show_naf_iw); }
-  | "_naf_nulin" { $$ = gnode0(@$, et_show_naf_nulin); }
-  | "_naf_tol" { $$ = gnode0(@$, et_show_naf_tol); }
-  | "_naf_tp" { $$ = gnode0(@$, et_show_naf_tp); }
-  | "_niveau" { $$ = gnode0(@$, et_show_niveau); }
-  | "_read" { $$ = gnode0(@$, et_show_readoptions); }
-  | "_read_history" { $$ = gnode0(@$, et_show_readoptions_history); }
-  | "_time" { $$ = gnode0(@$, et_show_time); }
   | "_mode" '=' SYMBOLE { $$ = glnode(@3, et_setmodec, S($3)); }
   | "_mode" '=' entier_mode { $$ = glnode(@$, et_setmode, T($3)); }
   | "_modenum" '=' "NUMRAT" { $$ = glnode(@$, et_setmodenum, MN(1)); }
@@ -926,48 +626,21 @@ mot_reglage:
   | "_modenum" '=' "NUMQUAD" { $$ = glnode(@$, et_setmodenum, MN(3)); }
   | "_modenum" '=' "NUMDBLINT" { $$ = glnode(@$, et_setmodenum, MN(5)); }
   | "_modenum" '=' "NUMQUADINT" { $$ = glnode(@$, et_setmodenum, MN(6)); }
-  | "_modenum_prec" '=' expression_entiere { $$ = glnode(@$, et_set_modenum_prec, T($3)); }
-  | "_affdist" '=' expression_entiere { $$ = glnode(@$, et_setaffdist, T($3)); }
-  | "_comment" on_off { $$ = gnode(@$, et_set_comment, B($2)); }
-  | "_cpu" '=' expression_entiere { $$ = glnode(@$, et_set_cpu, T($3)); }
-  | "_echo" on_off { $$ = gnode(@$, et_setecho, B($2)); }
   | "_endian" '=' nom { $$ = glnode(@$, et_setendian, T($3)); }
-  | "_info" on_off { $$ = gnode(@$, et_set_info, B($2)); }
   | "_integnum" '=' nom { $$ = glnode(@$, et_setintegnumvar, T($3)); }
   | "_language" '=' nom { $$ = glnode(@$, et_setlanguage, T($3)); }
-  | "_time" on_off { $$ = gnode(@$, et_set_time, B($2)); }
   | "_path" '=' operande_chaine { $$ = glnode(@$, et_setpath, T($3)); }
   | "_userlibrary_path" '=' operande_chaine { $$ = glnode(@$, et_setuserlibrarypath, T($3)); }
   | "_graph" '=' "grace" { $$ = glnode(@$, et_setgraph, GR(1)); }
   | "_graph" '=' "gnuplot" { $$ = glnode(@$, et_setgraph, GR(0)); }
   | "_hist" '=' on_off { $$ = gnode(@$, et_sethist, B($3)); }
-  | "_hist" on_off { $$ = gnode(@$, et_sethist, B($2)); }
-  | "_history" '=' operande_chaine { $$ = glnode(@$, et_set_history, T($3)); }
-  | "_affc" '=' expression_entiere { $$ = glnode(@$, et_set_affc, T($3)); }
-  | "_naf_dtour" '=' expression_double { $$ = glnode(@$, et_set_naf_dtour, T($3)); }
-  | "_naf_icplx" '=' expression_entiere { $$ = glnode(@$, et_set_naf_icplx, T($3)); }
-  | "_naf_iprt" '=' expression_entiere { $$ = glnode(@$, et_set_naf_iprt, T($3)); }
-  | "_naf_isec" '=' expression_entiere { $$ = glnode(@$, et_set_naf_isec, T($3)); }
-  | "_naf_iw" '=' expression_entiere { $$ = glnode(@$, et_set_naf_iw, T($3)); }
-  | "_naf_nulin" '=' expression_entiere { $$ = glnode(@$, et_set_naf_nulin, T($3)); }
-  | "_naf_tol" '=' expression_double { $$ = glnode(@$, et_set_naf_tol, T($3)); }
-  | "_naf_tp" '=' expression_entiere { $$ = glnode(@$, et_set_naf_tp, T($3)); }
   | "_quiet" on_off { $$ = gnode(@$, et_quiet, B($2)); }
   | "_read" '=' '(' liste_option_lecture ')' { $$ = glnode(@$, et_set_read, I($4)); }
   | "_read" '=' '(' ')' { $$ = glnode(@$, et_set_read, I(0)); }
   | "_read_history" '=' operande_chaine { $$ = glnode(@$, et_set_readoptions_history, T($3)); }
   /* settings written with the same forms as their neighbours */
-  | "_affhomog" '=' expression_entiere { $$ = glnode(@$, et_set_affhomog, T($3)); }
   | "_affvar" '=' '(' liste_variable ')' { $$ = glnode(@$, et_setaffvar, T($4)); }
-  | "_assignvar" '=' expression_entiere { $$ = glnode(@$, et_set_assignvar, T($3)); }
-  | "_cleaneps" '=' expression_double { $$ = glnode(@$, et_set_cleaneps, T($3)); }
-  | "_cleanflag" '=' expression_entiere { $$ = glnode(@$, et_set_cleanflag, T($3)); }
-  | "_cleanrateps" '=' expression_double { $$ = glnode(@$, et_set_cleanrateps, T($3)); }
-  | "_homog_compact" '=' expression_entiere { $$ = glnode(@$, et_set_homog_compact, T($3)); }
-  | "_ior" '=' expression_entiere { $$ = glnode(@$, et_set_ior, T($3)); }
-  | "_link" on_off { $$ = gnode(@$, et_set_link, B($2)); }
-  | "_memhomog" '=' expression_entiere { $$ = glnode(@$, et_set_memhomog, T($3)); }
-  | "_niveau" '=' expression_entiere { $$ = glnode(@$, et_set_niveau, T($3)); }
+@SETTING_RULES@
   ;
 
 on_off:
@@ -1287,30 +960,8 @@ expression_simple:
 /* setting words read as values */
 expression_mot:
     "_path" { $$ = gnode0(@$, et_get_Path); }
-  | "_affc" { $$ = gnode0(@$, et_get_Affc); }
-  | "_affdist" { $$ = gnode0(@$, et_get_Affdist); }
-  | "_cpu" { $$ = gnode0(@$, et_get_cpu); }
-  | "_history" { $$ = gnode0(@$, et_get_chemin_history); }
-  | "_language" { $$ = gnode0(@$, et_get_szLanguage); }
-  | "_modenum_prec" { $$ = gnode0(@$, et_get_ModenumPrec); }
-  | "_naf_dtour" { $$ = gnode0(@$, et_get_naf_dtour); }
-  | "_naf_icplx" { $$ = gnode0(@$, et_get_naf_icplx); }
-  | "_naf_iprt" { $$ = gnode0(@$, et_get_naf_iprt); }
-  | "_naf_isec" { $$ = gnode0(@$, et_get_naf_isec); }
-  | "_naf_iw" { $$ = gnode0(@$, et_get_naf_iw); }
-  | "_naf_nulin" { $$ = gnode0(@$, et_get_naf_nulin); }
-  | "_naf_tol" { $$ = gnode0(@$, et_get_naf_tol); }
-  | "_naf_tp" { $$ = gnode0(@$, et_get_naf_tp); }
-  | "_affhomog" { $$ = gnode0(@$, et_get_AffHomog); }
-  | "_assignvar" { $$ = gnode0(@$, et_get_AssignVar); }
-  | "_cleaneps" { $$ = gnode0(@$, et_get_Cleaneps); }
-  | "_cleanflag" { $$ = gnode0(@$, et_get_Cleanflag); }
-  | "_cleanrateps" { $$ = gnode0(@$, et_get_Cleanrateps); }
-  | "_homog_compact" { $$ = gnode0(@$, et_get_Homog_Compact); }
-  | "_ior" { $$ = gnode0(@$, et_get_Order); }
-  | "_memhomog" { $$ = gnode0(@$, et_get_Homog_Mem); }
-  | "_niveau" { $$ = gnode0(@$, et_get_niveau); }
   | "msg" '(' operande_chaine ',' arguments_format ')' { $$ = gnode(@$, et_msgformat2str, T($3), T($5)); }
+@SETTING_READS@
   ;
 
 arguments_crochet:
