@@ -1,8 +1,11 @@
 // Start-up entry of the algebra: every registration of its files, in one place.
 #include "algebra/modular_startup.h"
 #include "coef/coefvtable.h"
+#include "runtime/id_vtable.h"
 
 void algebra_startup() {
+  zlk_id_register_typeinit(ZLK_IDINIT_VECINTMOD, vecnumintmodsmall_vtable_init);
+  zlk_id_register_typeinit(ZLK_IDINIT_POLINTMOD, idpolintmod_vtable_init);
   coef_register_kindinit(coefintmod_initvtable);
   intmodinfo_register();
   resultant_placeholder_register();

@@ -5,8 +5,8 @@
 
 void polynomials_startup() {
   // The dense and sparse kinds with their modes, then the fast evaluator's
-  // passes: all of them once the identifier types are built.
-  zlk_id_register_typeinit(coefpolrdimm_vtable_init);
-  zlk_id_register_typeinit(coefpolrsimm_vtable_init);
-  zlk_id_register_typeinit(poleval_vtable_init);
+  // passes: all of them once the other identifier types are built.
+  zlk_id_register_typeinit(ZLK_IDINIT_POLRDENSE, coefpolrdimm_vtable_init);
+  zlk_id_register_typeinit(ZLK_IDINIT_POLRSPARSE, coefpolrsimm_vtable_init);
+  zlk_id_register_typeinit(ZLK_IDINIT_POLEVAL, poleval_vtable_init);
 }

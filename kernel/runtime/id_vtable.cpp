@@ -324,19 +324,29 @@ t_id_vtable* zlk_id_getvtable() { return g_zlk_id_vtable; }
 
 void zlk_id_vtable_memorize_nbflag() { s_id_vtable_kernelnbtype = g_zlk_id_vtable[0].count; }
 
+void t_id_typeinits::set(t_id_typeinit_pos pos, void (*init)()) {
+  if (pos < 0 || pos >= ZLK_IDINIT_NPOSITION || !init || m_init[pos])
+    zlk_iceerror(1115, "zlk_id_register_typeinit", (int)pos);
+  m_init[pos] = init;
+}
+
+void t_id_typeinits::run() const {
+  for (int p = 0; p < ZLK_IDINIT_NPOSITION; ++p)
+    if (!m_init[p]) zlk_iceerror(1116, "zlk_id_vtable_runtypeinits", p);
+  for (void (*init)() : m_init) init();
+}
+
 namespace {
 // Written only by the start-up functions, read once by the start-up.
-std::vector<void (*)()>& typeinits() {
-  static std::vector<void (*)()> inits;
+t_id_typeinits& typeinits() {
+  static t_id_typeinits inits;
   return inits;
 }
 }  // namespace
 
-void zlk_id_register_typeinit(void (*init)()) { typeinits().push_back(init); }
+void zlk_id_register_typeinit(t_id_typeinit_pos pos, void (*init)()) { typeinits().set(pos, init); }
 
-void zlk_id_vtable_runtypeinits() {
-  for (void (*init)() : typeinits()) init();
-}
+void zlk_id_vtable_runtypeinits() { typeinits().run(); }
 
 namespace {
 // Vector kinds registered beyond the fixed flags; written only at start-up.

@@ -104,11 +104,62 @@ void zlk_id_register_createdim(short flag, t_eModeNum mode, t_id_fcreatedim f);
 void zlk_id_register_createsetfromdim(short flag, t_eModeNum mode, t_id_fcreatesetfromdim f);
 t_id_vtable* zlk_id_getvtable();
 void zlk_id_vtable_memorize_nbflag();
-// An initialiser that needs the identifier types built (such as a coefficient
-// kind whose records take them), registered by its owner's start-up function.
-// The kernel's start-up runs them once, in the order registered, after its own
-// identifier types.
-void zlk_id_register_typeinit(void (*init)());
+// The identifier-type initialisers in the order they run. A type that takes a
+// new flag takes the next one, so this order fixes the flags, and each
+// initialiser may write cells for the types before it: never reorder, add a
+// new type before ZLK_IDINIT_NPOSITION. Each owner registers its own from its
+// start-up function (zlk_id_register_typeinit).
+enum t_id_typeinit_pos : short {
+  ZLK_IDINIT_EMPTY,        // runtime: rows of the fixed flags
+  ZLK_IDINIT_STRING,       // runtime
+  ZLK_IDINIT_TRUNCATION,   // series
+  ZLK_IDINIT_TRMONOMIAL,   // series
+  ZLK_IDINIT_SERIES,       // series
+  ZLK_IDINIT_CONSTANT,     // series
+  ZLK_IDINIT_VARIABLE,     // runtime
+  ZLK_IDINIT_ARRAY,        // numeric
+  ZLK_IDINIT_VARARRAY,     // numeric
+  ZLK_IDINIT_PROCARG,      // language/interp: procedure arguments
+  ZLK_IDINIT_VECNUM,       // numeric: the fixed vector flags
+  ZLK_IDINIT_VECFPMP,      // numeric
+  ZLK_IDINIT_VECZFPMP,     // numeric
+  ZLK_IDINIT_VECINTDBL,    // numeric
+  ZLK_IDINIT_VECINTMP,     // numeric
+  ZLK_IDINIT_VECZINTMP,    // numeric
+  ZLK_IDINIT_VECRATMP,     // numeric
+  ZLK_IDINIT_VECZRATMP,    // numeric
+  ZLK_IDINIT_VECINTMOD,    // algebra: small residues
+  ZLK_IDINIT_FILE,         // runtime
+  ZLK_IDINIT_OPAQUE,       // extern
+  ZLK_IDINIT_REMOTEOBJECT, // scscp
+  ZLK_IDINIT_ALLOWEDHEAD,  // scscp
+  ZLK_IDINIT_OPENMATH,     // scscp
+  ZLK_IDINIT_FILENAME,     // runtime
+  ZLK_IDINIT_SCSCPCLIENT,  // scscp
+  ZLK_IDINIT_STRUCT,       // extern
+  ZLK_IDINIT_POLINTMOD,    // algebra: modular polynomials
+  ZLK_IDINIT_OCASCLIENT,   // scscp: outside-session clients
+  ZLK_IDINIT_FRACTION,     // series: rational fractions
+  ZLK_IDINIT_POLRDENSE,    // polynomials
+  ZLK_IDINIT_POLRSPARSE,   // polynomials
+  ZLK_IDINIT_POLEVAL,      // polynomials: the fast evaluator's passes
+  ZLK_IDINIT_NPOSITION
+};
+
+// One initialiser per position; a position given twice, or left empty when
+// they run, is an internal error (1115, 1116): only the kernel's own start-up
+// functions register.
+class t_id_typeinits {
+ public:
+  void set(t_id_typeinit_pos pos, void (*init)());
+  void run() const;
+
+ private:
+  void (*m_init[ZLK_IDINIT_NPOSITION])() = {};
+};
+// Registered by the owner's start-up function; the kernel's start-up runs them
+// once, in position order, after id_vtable_init.
+void zlk_id_register_typeinit(t_id_typeinit_pos pos, void (*init)());
 void zlk_id_vtable_runtypeinits();
 void zlk_id_vtable_reset();
 // Frees a whole table (rows 0 to count - 1).

@@ -150,6 +150,8 @@ const t_iceentry s_icetable[] = {
     {1112, "Type de blocs homogenes inconnus (%d, %d, %d)"},
     {1113, "incoherence dans les tailles de vecteurs %d %d"},
     {1114, "Type de tableau numerique et coefficient inconnus (%d '%s' , %d '%s')"},
+    {1115, "Initialiseur de type d'identificateur invalide ou deja donne a la position %d"},
+    {1116, "Aucun initialiseur de type d'identificateur a la position %d"},
 };
 
 const char* s_geticeerror(int n) {

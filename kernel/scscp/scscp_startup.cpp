@@ -1,8 +1,14 @@
 // Start-up entry of SCSCP, OpenMath and plotting: every registration of its files,
 // in one place.
 #include "scscp/scscp_startup.h"
+#include "runtime/id_vtable.h"
 
 void scscp_startup() {
+  zlk_id_register_typeinit(ZLK_IDINIT_REMOTEOBJECT, remoteobject_vtable_init);
+  zlk_id_register_typeinit(ZLK_IDINIT_ALLOWEDHEAD, scscpallowedhead_vtable_init);
+  zlk_id_register_typeinit(ZLK_IDINIT_OPENMATH, openmathobj_vtable_init);
+  zlk_id_register_typeinit(ZLK_IDINIT_SCSCPCLIENT, idscscpclient_vtable_init);
+  zlk_id_register_typeinit(ZLK_IDINIT_OCASCLIENT, idocas_client_vtable_init);
   plot_hooks_register();
   scscp_allowed_cd_register();
 }

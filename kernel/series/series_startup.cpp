@@ -2,10 +2,19 @@
 // of its files, in one place.
 #include "series/series_startup.h"
 #include "coef/coefvtable.h"
+#include "runtime/id_vtable.h"
+#include "series/idcoef_ops.h"
 #include "series/polynome.h"
 #include "series/polplein.h"
+#include "series/troncid.h"
+#include "series/trmonid.h"
 
 void series_startup() {
+  zlk_id_register_typeinit(ZLK_IDINIT_TRUNCATION, troncid_vtable_init);
+  zlk_id_register_typeinit(ZLK_IDINIT_TRMONOMIAL, trmonid_vtable_init);
+  zlk_id_register_typeinit(ZLK_IDINIT_SERIES, serie_vtable_init);
+  zlk_id_register_typeinit(ZLK_IDINIT_CONSTANT, constante_vtable_init);
+  zlk_id_register_typeinit(ZLK_IDINIT_FRACTION, coefdiv_vtable_init);
   coef_register_kindinit([](t_cctx*) { coefpoly_vtable_init(); });
   coef_register_kindinit([](t_cctx*) { coefpolp_vtable_init(); });
   cdiv_simplify_register();

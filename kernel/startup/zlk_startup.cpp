@@ -35,7 +35,6 @@
 #include "language/interp/arbreid.h"
 #include "language/interp/libstl.h"
 #include "language/interp/macro.h"
-#include "language/interp/macroarg.h"
 #include "language/interp/parse_entry.h"
 #include "language/interp/privatefileid.h"
 #include "language/interp/settings_env.h"
@@ -60,21 +59,14 @@
 #include "numeric/numeric_startup.h"
 #include "parallel/velta.h"
 #include "polynomials/polynomials_startup.h"
-#include "runtime/chaine.h"
-#include "runtime/emptyid.h"
-#include "runtime/filename.h"
-#include "runtime/fileio.h"
 #include "runtime/id_vtable.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_console.h"
 #include "scscp/scscp_startup.h"
-#include "series/idcoef_ops.h"
 #include "series/polplein.h"
 #include "series/polynome.h"
 #include "series/series_startup.h"
 #include "series/troncature.h"
-#include "series/troncid.h"
-#include "series/trmonid.h"
 #include "startup/cctx_init.h"
 #include "runtime/zlk_state.h"
 #include "runtime/zlk_thread.h"
@@ -125,38 +117,9 @@ void register_kinds(t_cctx* cctx) {
   coef_vtable_initkinds(cctx);
 }
 
+// Each layer registered its initialisers by position at start-up.
 void register_idtypes() {
   id_vtable_init();
-  emptyid_vtable_init();
-  chaine_vtable_init();
-  troncid_vtable_init();
-  trmonid_vtable_init();
-  serie_vtable_init();
-  constante_vtable_init();
-  variable_vtable_init();
-  tabser_vtable_init();
-  tabvar_vtable_init();
-  macroarg_vtable_init();
-  vecnum_vtable_init();
-  vecnumfpmp_vtable_init();
-  vecnumzfpmp_vtable_init();
-  vecnumintdbl_vtable_init();
-  vecnumintmp_vtable_init();
-  vecnumzintmp_vtable_init();
-  vecnumratmp_vtable_init();
-  vecnumzratmp_vtable_init();
-  vecnumintmodsmall_vtable_init();
-  fileio_vtable_init();
-  idopac_vtableinit();
-  remoteobject_vtable_init();
-  scscpallowedhead_vtable_init();
-  openmathobj_vtable_init();
-  filename_vtable_init();
-  idscscpclient_vtable_init();
-  idstruct_vtableinit();
-  idpolintmod_vtable_init();
-  idocas_client_vtable_init();
-  coefdiv_vtable_init();
   zlk_id_vtable_runtypeinits();
 }
 
