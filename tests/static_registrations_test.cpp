@@ -388,6 +388,11 @@ TEST(StaticRegistrations, NoneInTheKernel) {
 class StaticRegistrationsFixture : public testing::TestWithParam<const char*> {};
 
 TEST_P(StaticRegistrationsFixture, ObjectsAreTold) {
+#if defined(__clang__)
+  // clang puts every dynamic initialiser of a file in one section, where its
+  // calls leave no relocation to follow: the check reads gcc's objects
+  GTEST_SKIP() << "the objects are read as gcc lays them out";
+#endif
   const t_objects& o = read_listed((kTests / (std::string("static_registrations_fixture_") + GetParam() + "_objects.txt")).string());
   ASSERT_TRUE(o.problems.empty()) << o.problems.front();
   ASSERT_FALSE(o.funcs.empty()) << "no fixture objects in the build folder";
@@ -418,6 +423,11 @@ TEST_P(StaticRegistrationsFixture, ObjectsAreTold) {
 INSTANTIATE_TEST_SUITE_P(Optimised, StaticRegistrationsFixture, testing::Values("O0", "O2"));
 
 TEST(StaticRegistrations, NoneInTheKernelObjects) {
+#if defined(__clang__)
+  // clang puts every dynamic initialiser of a file in one section, where its
+  // calls leave no relocation to follow: the check reads gcc's objects
+  GTEST_SKIP() << "the objects are read as gcc lays them out";
+#endif
   const t_objects& o = read_listed((kTests / "zelkcore_objects.txt").string());
   ASSERT_TRUE(o.problems.empty()) << o.problems.front();
   ASSERT_FALSE(o.funcs.empty()) << "no object list in the build folder";
