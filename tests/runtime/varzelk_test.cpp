@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include "language/interp_testing.h"
 #include "runtime/stnaf.h"
@@ -12,6 +14,7 @@
 #include "runtime/varzelk_rows.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_language.h"
+#include "runtime/zlk_state.h"
 #include "runtime/standin.h"
 
 namespace {
@@ -105,6 +108,41 @@ TEST_F(Varzelk, TexAndHtmlRows) {
   }
   // MathML uses the HTML rows.
   EXPECT_TRUE(has(listing(&ml_r), "<tr style=\"border: 0px\"><td style=\"border: 0px\">_affc      </td>"));
+}
+
+// The whole listing in each form, byte for byte as recorded in
+// varzelk_listing.{txt,tex,html}: every row's order, padding and escapes. An
+// echo level above 1 shows as its number.
+TEST_F(Varzelk, WholeListingInEachForm) {
+  ctx.setPath("p_a<th>");
+  ctx.setReadOptions(2);
+  ctx.setReadOptionsHistory("r_h<1>");
+  ctx.setUserLibraryPath("u_l<b>");
+  ctx.setCommentDisplay(true);
+  ctx.setEcho(2);
+  const int cpu = g_cpu;
+  char* const language = g_szLanguage;
+  char fr[] = "fr";
+  g_cpu = 3;
+  g_szLanguage = fr;
+  const struct {
+    t_render* r;
+    const char* file;
+  } cases[] = {{&std_r, "varzelk_listing.txt"},
+               {&tex_r, "varzelk_listing.tex"},
+               {&html_r, "varzelk_listing.html"},
+               {&ml_r, "varzelk_listing.html"}};
+  for (const auto& c : cases) {
+    std::ifstream in(std::string(ZELK_SOURCE_DIR) + "/tests/runtime/" + c.file, std::ios::binary);
+    std::stringstream want;
+    if (!(want << in.rdbuf())) {
+      ADD_FAILURE() << "cannot read " << c.file;
+      continue;
+    }
+    EXPECT_EQ(listing(c.r), zlk_getmsginfo(55) + want.str()) << c.file;
+  }
+  g_cpu = cpu;
+  g_szLanguage = language;
 }
 
 // Texts in the rows cannot break the markup around them.
