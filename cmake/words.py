@@ -14,21 +14,26 @@ The table (kernel/language/frontend/words.txt) has one row a line:
                                         rule=hand), whether a parallel region
                                         refuses it
     setting TAG FORM [range=LO..HI] [get=EXPR] [set=EXPR] [display=hand]
-                     [write=hand] [env|env=hand]
-                                        indented under a word: its setting
+                     [write=hand] [env|env=hand] [list=POS,STYLE[,WIDTH]]
+                                        indented under a word: its setting;
+                                        list=: its row in the settings listing,
+                                        at POS (from 1, each once), its name
+                                        padded to WIDTH (11), STYLE int, onoff,
+                                        text (quoted) or hand (written in C++)
   kind NAME VALUE [omp=...]             a node kind no word names
   unused VALUE                          a node value that names no kind
 Blank lines and lines starting with # are comments.
 
   words.py TABLE [--grammar IN OUT] [--kinds OUT] [--names OUT] [--rows OUT]
-           [--keywords OUT] [--keeps FILE]
+           [--keywords OUT] [--listing OUT] [--keeps FILE]
 
 --grammar writes IN with its line @TOKENS@ replaced by the %token rows, and
 @HELP_WORDS@, @SETTING_RULES@, @SETTING_READS@ by the rules that name a word
 as a help subject, a setting shown or written, a setting read;
 --kinds writes the node kinds header; --names the kinds' names by value;
 --keywords the scanner's keyword rows; --rows the settings and the kinds'
-parallel rules as macro calls (ZLK_SETTING_..., ZLK_KIND_...);
+parallel rules as macro calls (ZLK_SETTING_..., ZLK_KIND_...); --listing the
+rows of the settings listing in their order (ZLK_LIST_...);
 --keeps fails when a name=number pair of FILE is no longer in the table.
 A file is rewritten only when it changes, so that an edit of the table
 rebuilds no more than what it changes. Any fault of the table stops with
@@ -82,6 +87,11 @@ SET_RULES = {
 FORMS = {"int": ("int", "int32_t"), "double": ("dbl", "double"), "bool": ("bool", "bool"),
          "string": ("string", None), "size": ("sizet", "uint64_t"), "special": (None, None)}
 
+# How a row of the settings listing prints its value, and the forms it takes:
+# a number, ON or OFF, a text between quotes; hand: a row of its own in C++.
+LIST_STYLES = {"int": ("int", "bool"), "onoff": ("bool",), "text": ("string",), "hand": tuple(FORMS)}
+LIST_WIDTH = 11  # the padded name's columns unless the row gives its own
+
 
 class Setting:
     def __init__(self, tag, form, word, line):
@@ -90,6 +100,7 @@ class Setting:
         self.get = self.set = None  # C++ expressions over cctx (and v for set)
         self.display = self.write = True  # made from the table; False: by hand
         self.env = None  # None: not kept by save_env; "table" or "hand"
+        self.list = None  # (position, style, width) in the settings listing
 
 
 class Table:
@@ -192,6 +203,8 @@ class Table:
                     setattr(st, key, False)
                 elif opt in ("env", "env=hand"):
                     st.env = "hand" if value else "table"
+                elif key == "list":
+                    st.list = self._listing(value, n)
                 else:
                     self.fail(n, f"unknown field '{opt}'")
             word.setting = st
@@ -202,6 +215,17 @@ class Table:
             self.unused.append((self._number(args[0], n, 0), n))
         else:
             self.fail(n, f"unknown row '{what}'")
+
+    def _listing(self, value, n):
+        parts = value.split(",")
+        if not (2 <= len(parts) <= 3) or parts[1] not in LIST_STYLES or (parts[1] == "hand" and len(parts) > 2):
+            self.fail(n, "a listing field is list=POS," + "|".join(s for s in LIST_STYLES if s != "hand")
+                      + "[,WIDTH] or list=POS,hand")
+        pos = self._number(parts[0], n)
+        width = self._number(parts[2], n) if len(parts) > 2 else LIST_WIDTH
+        if pos < 1:
+            self.fail(n, f"listing position {pos} lies below 1")
+        return pos, parts[1], width
 
     def _check(self):
         def once(items, what):
@@ -236,6 +260,17 @@ class Table:
                 self.fail(st.line, f"setting {st.tag} shown or kept from the table has no get=")
             if st.env == "table" and (st.form == "string" or not st.set):
                 self.fail(st.line, f"setting {st.tag} kept from the table needs set= and a form other than string")
+            if st.list and st.form not in LIST_STYLES[st.list[1]]:
+                self.fail(st.line, f"setting {st.tag} of form {st.form} cannot be listed as {st.list[1]}")
+            if st.list and st.list[1] != "hand" and not st.get:
+                self.fail(st.line, f"setting {st.tag} listed from the table has no get=")
+        listed = [st for st in self.settings if st.list]
+        once([(st.list[0], st.line) for st in listed], "listing position")
+        # The positions run from 1 on: a gap is a row lost.
+        at = {st.list[0]: st.line for st in listed}
+        for pos in range(1, max(at, default=0) + 1):
+            if pos not in at:
+                self.fail(at[min(p for p in at if p > pos)], f"listing position {pos} is given to no setting")
         once([(t.name, t.line) for t in self.tokens], "token")
         once([(t.number, t.line) for t in self.tokens], "token number")
         once([(k.name, k.line) for k in self.kinds], "node kind")
@@ -377,6 +412,23 @@ def cxx_rows(table, source):
     return "\n".join(head + body + tail) + "\n"
 
 
+def listing(table, source):
+    """The settings listing's rows in their order: ZLK_LIST_INT, _ONOFF, _TEXT with
+    the padded name and the value, ZLK_LIST_HAND with the tag of a row in C++."""
+    macros = ["ZLK_LIST_HAND", "ZLK_LIST_INT", "ZLK_LIST_ONOFF", "ZLK_LIST_TEXT"]
+    out = [f"// Made from {source} when the kernel is built: do not edit.",
+           "// The rows of the settings listing in their order, as macro calls: its includer",
+           "// defines every one of " + ", ".join(macros) + "."]
+    for st in sorted((st for st in table.settings if st.list), key=lambda st: st.list[0]):
+        _, style, width = st.list
+        if style == "hand":
+            out.append(f"ZLK_LIST_HAND({st.tag})")
+        else:
+            out.append(f'ZLK_LIST_{style.upper()}("{st.word.word:<{width}}", {st.get})')
+    out += [f"#undef {m}" for m in macros]
+    return "\n".join(out) + "\n"
+
+
 def keywords(table, source):
     rows = sorted((s.encode(), w.name) for w in table.words for s in [w.word] + w.also)
     out = [f"// Made from {source} when the kernel is built: do not edit."]
@@ -432,6 +484,8 @@ def main(argv):
                 write(args.pop(0), kind_names(table, source))
             elif opt == "--keywords":
                 write(args.pop(0), keywords(table, source))
+            elif opt == "--listing":
+                write(args.pop(0), listing(table, source))
             elif opt == "--keeps":
                 lost = keeps(table, args.pop(0))
                 if lost:

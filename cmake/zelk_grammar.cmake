@@ -3,8 +3,9 @@
 # target: <name>.y (the grammar with its token rows), <name>.tab.cpp,
 # <name>.tab.h, <name>_keywords.inc (rows of the scanner's keyword table) and
 # treeabs_kinds.h (with treeabs_kind_names.inc, the kinds'
-# names by value, for the tests' tree dumps) and words_rows.inc (the settings
-# and the kinds' rules as macro calls), in the current binary folder.
+# names by value, for the tests' tree dumps), words_rows.inc (the settings
+# and the kinds' rules as macro calls) and words_listing.inc (the rows of the
+# settings listing), in the current binary folder.
 find_package(BISON 3.8 REQUIRED)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(ZELK_WORDS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/words.py)
@@ -15,9 +16,10 @@ function(zelk_grammar target grammar words)
   set(kinds ${CMAKE_CURRENT_BINARY_DIR}/treeabs_kinds.h)
   set(names ${CMAKE_CURRENT_BINARY_DIR}/treeabs_kind_names.inc)
   set(rows ${CMAKE_CURRENT_BINARY_DIR}/words_rows.inc)
-  add_custom_command(OUTPUT ${out}.y ${out}_keywords.inc ${kinds} ${names} ${rows}
+  set(listing ${CMAKE_CURRENT_BINARY_DIR}/words_listing.inc)
+  add_custom_command(OUTPUT ${out}.y ${out}_keywords.inc ${kinds} ${names} ${rows} ${listing}
     COMMAND ${Python3_EXECUTABLE} ${ZELK_WORDS_SCRIPT} ${words} --grammar ${grammar} ${out}.y
-      --kinds ${kinds} --names ${names} --rows ${rows} --keywords ${out}_keywords.inc
+      --kinds ${kinds} --names ${names} --rows ${rows} --keywords ${out}_keywords.inc --listing ${listing}
     DEPENDS ${grammar} ${words} ${ZELK_WORDS_SCRIPT}
     COMMENT "Tokens, node kinds and keywords of ${base}")
   # Bison is run in the binary folder on relative names: the line directives and
@@ -28,7 +30,8 @@ function(zelk_grammar target grammar words)
     DEPENDS ${out}.y
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     COMMENT "Parser of ${base}")
-  target_sources(${target} PRIVATE ${out}.tab.cpp ${out}.tab.h ${out}_keywords.inc ${kinds} ${names} ${rows})
+  target_sources(${target} PRIVATE ${out}.tab.cpp ${out}.tab.h ${out}_keywords.inc ${kinds} ${names} ${rows}
+    ${listing})
   # A generated parser is one very large function: optimising it with the
   # sanitizers on takes longer than the rest of a source folder, for parsing
   # speed that checked builds do not need.

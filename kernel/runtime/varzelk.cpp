@@ -162,6 +162,40 @@ void row_read_history(e_form form, FILE* f, const char* name) {
   }
 }
 
+// The listing's rows that print in a form of their own, each called at its place
+// by the rows made from the table of words (words_listing.inc) as list_TAG.
+void list_mode(t_cctx* cctx, FILE* f, e_form form) { row(form, f, "_mode", "_mode      ", mode_name(cctx)); }
+
+void list_endian(t_cctx* cctx, FILE* f, e_form form) {
+  const char* who = form == form_std ? "endian_display" : form == form_tex ? "endian_display_tex" : "endian_display_ml";
+  row(form, f, "_endian", "_endian    ", endian_name(cctx, who));
+}
+
+void list_integnum(t_cctx* cctx, FILE* f, e_form form) {
+  row(form, f, "_integnum", "_integnum  ", integnum_name(cctx));
+}
+
+void list_language(t_cctx*, FILE* f, e_form form) {
+  row(form, f, "_language", "_language  ", text_or_empty(g_szLanguage));
+}
+
+void list_modenum(t_cctx* cctx, FILE* f, e_form form) { ownedrow(VARZELK_ROW_MODENUM, cctx, f, form); }
+
+// The NAF settings' lines, _naf_iprt first, are their owner's row.
+void list_naf_iprt(t_cctx* cctx, FILE* f, e_form form) { ownedrow(VARZELK_ROW_NAF, cctx, f, form); }
+
+void list_readoptions(t_cctx* cctx, FILE* f, e_form form) { row_read(form, f, cctx->getReadOptions()); }
+
+void list_readoptions_history(t_cctx* cctx, FILE* f, e_form form) {
+  row_read_history(form, f, text_or_empty(cctx->getReadOptionsHistory()));
+}
+
+// Padded wider in HTML than in the other forms.
+void list_userlibrarypath(t_cctx* cctx, FILE* f, e_form form) {
+  line(form, f, form == form_ml ? "_userlibrary_path      " : "_userlibrary_path ",
+       text_or_empty(cctx->getUserLibraryPath()), true);
+}
+
 // A one-setting display: in TeX and HTML its row is a table of its own.
 template <class F>
 void single(t_cctx* cctx, F print) {
@@ -216,29 +250,11 @@ void varzelk(t_cctx* cctx) {
   if (form == form_tex) render_tex_tabular_begin(f, 3);
   if (form == form_ml) render_ml_tabular_begin(f, 3);
   const auto onoff = [](bool b) { return b ? "ON" : "OFF"; };
-  row(form, f, "_mode", "_mode      ", mode_name(cctx));
-  line_int(form, f, "_affc      ", cctx->getAffc());
-  line_int(form, f, "_affdist   ", cctx->getAffdist());
-  line(form, f, "_comment   ", onoff(cctx->getCommentDisplay()), false);
-  line_int(form, f, "_cpu       ", g_cpu);
-  line_int(form, f, "_echo      ", cctx->getEcho());
-  row(form, f, "_endian", "_endian    ", endian_name(cctx, form == form_std   ? "endian_display"
-                                                        : form == form_tex ? "endian_display_tex"
-                                                                           : "endian_display_ml"));
-  row(form, f, "_integnum", "_integnum  ", integnum_name(cctx));
-  row(form, f, "_language", "_language  ", text_or_empty(g_szLanguage));
-  line(form, f, "_path      ", text_or_empty(cctx->getPath()), true);
-  line(form, f, "_history   ", text_or_empty(cctx->get_chemin_history()), true);
-  line(form, f, "_hist      ", onoff(cctx->is_history_ouvert() != 0), false);
-  line(form, f, "_info      ", onoff(cctx->getInfoDisplay()), false);
-  ownedrow(VARZELK_ROW_MODENUM, cctx, f, form);
-  line_int(form, f, "_modenum_prec  ", cctx->getModenumPrec());
-  ownedrow(VARZELK_ROW_NAF, cctx, f, form);
-  row_read(form, f, cctx->getReadOptions());
-  row_read_history(form, f, text_or_empty(cctx->getReadOptionsHistory()));
-  line(form, f, "_time      ", onoff(cctx->getTimeDisplay()), false);
-  line(form, f, form == form_ml ? "_userlibrary_path      " : "_userlibrary_path ",
-       text_or_empty(cctx->getUserLibraryPath()), true);
+#define ZLK_LIST_INT(padded, get) line_int(form, f, padded, get);
+#define ZLK_LIST_ONOFF(padded, get) line(form, f, padded, onoff(get), false);
+#define ZLK_LIST_TEXT(padded, get) line(form, f, padded, text_or_empty(get), true);
+#define ZLK_LIST_HAND(tag) list_##tag(cctx, f, form);
+#include "words_listing.inc"
   if (form == form_std) fputs("\n\n", f);
   if (form == form_tex) render_tex_tabular_end(f);
   if (form == form_ml) render_ml_tabular_end(f);
@@ -247,32 +263,27 @@ void varzelk(t_cctx* cctx) {
 // ---- one setting ----
 
 void mode_display(t_cctx* cctx) {
-  single(cctx, [&](e_form form, FILE* f) { row(form, f, "_mode", "_mode      ", mode_name(cctx)); });
+  single(cctx, [&](e_form form, FILE* f) { list_mode(cctx, f, form); });
 }
 
 void endian_display(t_cctx* cctx) {
-  single(cctx, [&](e_form form, FILE* f) {
-    const char* who = form == form_std ? "endian_display" : form == form_tex ? "endian_display_tex" : "endian_display_ml";
-    row(form, f, "_endian", "_endian    ", endian_name(cctx, who));
-  });
+  single(cctx, [&](e_form form, FILE* f) { list_endian(cctx, f, form); });
 }
 
 void language_display(t_cctx* cctx) {
-  single(cctx, [&](e_form form, FILE* f) { row(form, f, "_language", "_language  ", text_or_empty(g_szLanguage)); });
+  single(cctx, [&](e_form form, FILE* f) { list_language(cctx, f, form); });
 }
 
 void integnumvar_display(t_cctx* cctx) {
-  single(cctx, [&](e_form form, FILE* f) { row(form, f, "_integnum", "_integnum  ", integnum_name(cctx)); });
+  single(cctx, [&](e_form form, FILE* f) { list_integnum(cctx, f, form); });
 }
 
 void zlk_readoptions_display(t_cctx* cctx) {
-  single(cctx, [&](e_form form, FILE* f) { row_read(form, f, cctx->getReadOptions()); });
+  single(cctx, [&](e_form form, FILE* f) { list_readoptions(cctx, f, form); });
 }
 
 void zlk_readoptions_history_display(t_cctx* cctx) {
-  single(cctx, [&](e_form form, FILE* f) {
-    row_read_history(form, f, text_or_empty(cctx->getReadOptionsHistory()));
-  });
+  single(cctx, [&](e_form form, FILE* f) { list_readoptions_history(cctx, f, form); });
 }
 
 void aff_liste(const t_cctx* cctx, const liste* l, bool withname) {

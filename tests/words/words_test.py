@@ -5,10 +5,11 @@
 
 BUILT is the kernel's binary folder, where the build made its files.
 
-- the small table of FIXTURES gives the expected grammar, kinds and keywords;
+- the small table of FIXTURES gives the expected grammar, kinds, keywords,
+  rows and settings listing;
 - each fixture whose first line reads "# fails: MESSAGE" is refused with a
-  message ending in MESSAGE (a word, token, number, kind or setting given
-  twice, a gap, a setting the table cannot make);
+  message ending in MESSAGE (a word, token, number, kind, setting or listing
+  position given twice, a gap, a setting the table cannot make);
 - a number that moved or went away is caught against a list of kept numbers;
 - the kernel's table keeps every number of FIXTURES/keeps.txt;
 - the files of the build agree with the kernel's table.
@@ -35,10 +36,11 @@ def same(expected, made, what):
 
 
 with tempfile.TemporaryDirectory() as tmp:
-    out = {n: os.path.join(tmp, n) for n in ("g.y", "k.h", "n.inc", "r.inc", "w.inc")}
+    out = {n: os.path.join(tmp, n) for n in ("g.y", "k.h", "n.inc", "r.inc", "w.inc", "l.inc")}
     small = os.path.join(fixtures, "table.txt")
     rc, err = run(small, "--grammar", os.path.join(fixtures, "grammar.y"), out["g.y"],
-                  "--kinds", out["k.h"], "--names", out["n.inc"], "--rows", out["r.inc"], "--keywords", out["w.inc"])
+                  "--kinds", out["k.h"], "--names", out["n.inc"], "--rows", out["r.inc"], "--keywords", out["w.inc"],
+                  "--listing", out["l.inc"])
     if rc:
         faults.append(f"the small table was refused: {err}")
     else:
@@ -47,6 +49,7 @@ with tempfile.TemporaryDirectory() as tmp:
         same(os.path.join(fixtures, "keywords.expected.inc"), out["w.inc"], "keywords")
         same(os.path.join(fixtures, "names.expected.inc"), out["n.inc"], "kind names")
         same(os.path.join(fixtures, "rows.expected.inc"), out["r.inc"], "settings and kinds' rules")
+        same(os.path.join(fixtures, "listing.expected.inc"), out["l.inc"], "settings listing")
 
     for path in sorted(glob.glob(os.path.join(fixtures, "*.txt"))):
         with open(path, encoding="utf-8") as f:
@@ -70,7 +73,7 @@ with tempfile.TemporaryDirectory() as tmp:
         faults.append(err)
 
     rc, err = run(table, "--grammar", grammar, out["g.y"], "--kinds", out["k.h"], "--names", out["n.inc"],
-                  "--rows", out["r.inc"], "--keywords", out["w.inc"])
+                  "--rows", out["r.inc"], "--keywords", out["w.inc"], "--listing", out["l.inc"])
     if rc:
         faults.append(f"the kernel's table was refused: {err}")
     else:
@@ -79,6 +82,7 @@ with tempfile.TemporaryDirectory() as tmp:
         same(out["n.inc"], os.path.join(built, "treeabs_kind_names.inc"), "built kind names")
         same(out["w.inc"], os.path.join(built, "treegrammar_keywords.inc"), "built keywords")
         same(out["r.inc"], os.path.join(built, "words_rows.inc"), "built settings and kinds' rules")
+        same(out["l.inc"], os.path.join(built, "words_listing.inc"), "built settings listing")
 
 for f in faults:
     print(f)
