@@ -8,11 +8,14 @@ The table (kernel/language/frontend/words.txt) has one row a line:
                                         its number, other spellings after also=,
                                         help: a subject of "? WORD"
     kind NAME VALUE [show|set|get] [omp=refused|omp=contextsafe] [rule=hand]
+         [handler=GROUP:EXPR]
                                         indented under a word: a node kind its
                                         rules build, its part in the word's
                                         setting (with its rule made here unless
                                         rule=hand), whether a parallel region
-                                        refuses it
+                                        refuses it, its handler: the C++
+                                        expression EXPR (written without
+                                        spaces) bound by the group GROUP
     setting TAG FORM [range=LO..HI] [get=EXPR] [set=EXPR] [display=hand]
                      [write=hand] [env|env=hand] [list=POS,STYLE[,WIDTH]]
                                         indented under a word: its setting;
@@ -20,20 +23,26 @@ The table (kernel/language/frontend/words.txt) has one row a line:
                                         at POS (from 1, each once), its name
                                         padded to WIDTH (11), STYLE int, onoff,
                                         text (quoted) or hand (written in C++)
-  kind NAME VALUE [omp=...]             a node kind no word names
+  kind NAME VALUE [omp=...] [handler=...]
+                                        a node kind no word names
   unused VALUE                          a node value that names no kind
 Blank lines and lines starting with # are comments.
 
   words.py TABLE [--grammar IN OUT] [--kinds OUT] [--names OUT] [--rows OUT]
-           [--keywords OUT] [--listing OUT] [--keeps FILE]
+           [--keywords OUT] [--listing OUT] [--handlers DIR GROUP,...]
+           [--keeps FILE]
 
 --grammar writes IN with its line @TOKENS@ replaced by the %token rows, and
 @HELP_WORDS@, @SETTING_RULES@, @SETTING_READS@ by the rules that name a word
 as a help subject, a setting shown or written, a setting read;
 --kinds writes the node kinds header; --names the kinds' names by value;
---keywords the scanner's keyword rows; --rows the settings and the kinds'
-parallel rules as macro calls (ZLK_SETTING_..., ZLK_KIND_...); --listing the
-rows of the settings listing in their order (ZLK_LIST_...);
+--keywords the scanner's keyword rows; --rows the settings, the kinds'
+parallel rules and the kinds bound by a group as macro calls (ZLK_SETTING_...,
+ZLK_KIND_...); --listing the rows of the settings listing in their order
+(ZLK_LIST_...);
+--handlers writes in DIR words_handlers_GROUP.inc for each GROUP, the rows
+{et_NAME, EXPR}, of the kinds whose handler that group binds: the group's
+bind function includes it in its table, where EXPR is declared;
 --keeps fails when a name=number pair of FILE is no longer in the table.
 A file is rewritten only when it changes, so that an edit of the table
 rebuilds no more than what it changes. Any fault of the table stops with
@@ -71,6 +80,7 @@ class Kind:
         self.roles = set()  # show, set, get: its part in the word's setting
         self.omp = None  # refused, contextsafe: inside a parallel region
         self.rule = True  # its grammar rule as a setting's made here; False: by hand
+        self.handler = None  # (group, C++ expression) of the function that binds it
 
 
 # The grammar rule that writes a setting of each form, after its word.
@@ -169,7 +179,7 @@ class Table:
             self.tokens.append(w)
         elif what == "kind":
             if len(args) < 2 or not NAME.match(args[0]):
-                self.fail(n, "a kind row is: kind NAME VALUE [show|set|get] [omp=refused|contextsafe]")
+                self.fail(n, "a kind row is: kind NAME VALUE [show|set|get] [omp=refused|contextsafe] [handler=G:E]")
             if indented and not self.words:
                 self.fail(n, "an indented kind with no word above it")
             word = self.words[-1] if indented else None
@@ -181,6 +191,13 @@ class Table:
                     k.omp = opt[4:]
                 elif opt == "rule=hand":
                     k.rule = False
+                elif opt.startswith("handler="):
+                    group, _, expr = opt[8:].partition(":")
+                    if not NAME.match(group) or not expr:
+                        self.fail(n, "a handler is: handler=GROUP:EXPR")
+                    if k.handler:
+                        self.fail(n, f"kind {k.name} is given two handlers")
+                    k.handler = (group, expr)
                 else:
                     self.fail(n, f"unknown field '{opt}'")
             self.kinds.append(k)
@@ -243,6 +260,8 @@ class Table:
                 self.fail(k.line, f"kind {k.name} plays a part in a setting its word {k.word.word} lacks")
             if "get" in k.roles and not st.get:
                 self.fail(k.line, f"kind {k.name} reads setting {st.tag}, which has no get=")
+            if k.handler and st and ("get" in k.roles or ("set" in k.roles and st.write)):
+                self.fail(k.line, f"kind {k.name} has the handler its setting {st.tag} makes")
             if "set" in k.roles and k.rule and st.form not in SET_RULES:
                 self.fail(k.line, f"kind {k.name} writes setting {st.tag} of form {st.form}: its rule is by hand")
         for st in self.settings:
@@ -360,7 +379,7 @@ def cxx_rows(table, source):
         return f'"{st.word.word}"'
 
     macros = {"ZLK_SETTING_TAG": 1, "ZLK_SETTING_SHOW": 2, "ZLK_SETTING_SET": 2, "ZLK_KIND_REFUSED": 1,
-              "ZLK_KIND_CONTEXTSAFE": 1, "ZLK_SETTING_RANGE": 3, "ZLK_SETTING_RANGE_SIZE": 3,
+              "ZLK_KIND_CONTEXTSAFE": 1, "ZLK_KIND_HANDLER": 1, "ZLK_SETTING_RANGE": 3, "ZLK_SETTING_RANGE_SIZE": 3,
               "ZLK_SETTING_DISPLAY": 4, "ZLK_SETTING_GET": 3, "ZLK_SETTING_WRITE_INT": 4,
               "ZLK_SETTING_WRITE_DOUBLE": 2, "ZLK_SETTING_WRITE_BOOL": 2, "ZLK_SETTING_WRITE_STRING": 2,
               "ZLK_SETTING_WRITE_SIZE": 5, "ZLK_SETTING_ENV": 4}
@@ -379,6 +398,8 @@ def cxx_rows(table, source):
                 row("ZLK_SETTING_" + role.upper(), kind(k), "kr_" + st.tag)
         if k.omp:
             row("ZLK_KIND_" + k.omp.upper(), kind(k))
+        if k.handler:
+            row("ZLK_KIND_HANDLER", kind(k))
     ints = [st for st in table.settings if st.range and st.form != "size"]
     sizes = [st for st in table.settings if st.range and st.form == "size"]
     for st in ints:
@@ -427,6 +448,23 @@ def listing(table, source):
             out.append(f'ZLK_LIST_{style.upper()}("{st.word.word:<{width}}", {st.get})')
     out += [f"#undef {m}" for m in macros]
     return "\n".join(out) + "\n"
+
+
+def handlers(table, source, groups):
+    """Each group's rows {kind, handler}, in the table's order, by group."""
+    rows = {g: [] for g in groups}
+    for k in table.kinds:
+        if not k.handler:
+            continue
+        group, expr = k.handler
+        if group not in rows:
+            table.fail(k.line, f"kind {k.name} names the unknown handler group {group}")
+        rows[group].append(f"{{et_{k.name}, {expr}}},")
+    for g, lines in rows.items():
+        if not lines:
+            raise TableError(f"{table.path}: the handler group {g} binds no kind")
+    head = [f"// Made from {source} when the kernel is built: do not edit."]
+    return {g: "\n".join(head + lines) + "\n" for g, lines in rows.items()}
 
 
 def keywords(table, source):
@@ -482,6 +520,12 @@ def main(argv):
                 write(args.pop(0), cxx_rows(table, source))
             elif opt == "--names":
                 write(args.pop(0), kind_names(table, source))
+            elif opt == "--handlers":
+                folder, groups = args.pop(0), args.pop(0).split(",")
+                if len(set(groups)) != len(groups) or not all(NAME.match(g) for g in groups):
+                    raise TableError(f"handler groups '{','.join(groups)}' are not names given once")
+                for g, text in handlers(table, source, groups).items():
+                    write(f"{folder}/words_handlers_{g}.inc", text)
             elif opt == "--keywords":
                 write(args.pop(0), keywords(table, source))
             elif opt == "--listing":

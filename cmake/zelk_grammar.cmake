@@ -4,11 +4,17 @@
 # <name>.tab.h, <name>_keywords.inc (rows of the scanner's keyword table) and
 # treeabs_kinds.h (with treeabs_kind_names.inc, the kinds'
 # names by value, for the tests' tree dumps), words_rows.inc (the settings
-# and the kinds' rules as macro calls) and words_listing.inc (the rows of the
-# settings listing), in the current binary folder.
+# and the kinds' rules as macro calls), words_listing.inc (the rows of the
+# settings listing) and words_handlers_GROUP.inc for each group of handlers
+# (the rows its bind function includes), in the current binary folder.
 find_package(BISON 3.8 REQUIRED)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(ZELK_WORDS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/words.py)
+
+# The groups of handlers: each names the bind function that includes its rows.
+set(ZELK_HANDLER_GROUPS nodes control macro settings math vars lists funcptr time help files series roots
+  tronc extract blocks serfile export shell bilan_mem numeric tableau coeftabexp cftabexp vecnum fft freqa
+  elliptidtab ellip filenum matrix interpol naf integnum)
 
 function(zelk_grammar target grammar words)
   get_filename_component(base ${grammar} NAME_WE)
@@ -17,9 +23,15 @@ function(zelk_grammar target grammar words)
   set(names ${CMAKE_CURRENT_BINARY_DIR}/treeabs_kind_names.inc)
   set(rows ${CMAKE_CURRENT_BINARY_DIR}/words_rows.inc)
   set(listing ${CMAKE_CURRENT_BINARY_DIR}/words_listing.inc)
-  add_custom_command(OUTPUT ${out}.y ${out}_keywords.inc ${kinds} ${names} ${rows} ${listing}
+  set(handlers)
+  foreach(group IN LISTS ZELK_HANDLER_GROUPS)
+    list(APPEND handlers ${CMAKE_CURRENT_BINARY_DIR}/words_handlers_${group}.inc)
+  endforeach()
+  string(REPLACE ";" "," groups "${ZELK_HANDLER_GROUPS}")
+  add_custom_command(OUTPUT ${out}.y ${out}_keywords.inc ${kinds} ${names} ${rows} ${listing} ${handlers}
     COMMAND ${Python3_EXECUTABLE} ${ZELK_WORDS_SCRIPT} ${words} --grammar ${grammar} ${out}.y
       --kinds ${kinds} --names ${names} --rows ${rows} --keywords ${out}_keywords.inc --listing ${listing}
+      --handlers ${CMAKE_CURRENT_BINARY_DIR} ${groups}
     DEPENDS ${grammar} ${words} ${ZELK_WORDS_SCRIPT}
     COMMENT "Tokens, node kinds and keywords of ${base}")
   # Bison is run in the binary folder on relative names: the line directives and
@@ -31,7 +43,7 @@ function(zelk_grammar target grammar words)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     COMMENT "Parser of ${base}")
   target_sources(${target} PRIVATE ${out}.tab.cpp ${out}.tab.h ${out}_keywords.inc ${kinds} ${names} ${rows}
-    ${listing})
+    ${listing} ${handlers})
   # A generated parser is one very large function: optimising it with the
   # sanitizers on takes longer than the rest of a source folder, for parsing
   # speed that checked builds do not need.

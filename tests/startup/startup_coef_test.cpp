@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -80,6 +82,48 @@ static void startup_and_check_bindings(const char* home) {
 
 TEST(StartupDeathTest, EveryLayerBindsItsCommands) {
   expect_child_passes(startup_and_check_bindings);
+}
+
+// Start-up binds the kinds the table of words gives a handler, and no other
+// kind but those whose setting row makes theirs: any other was bound by hand.
+// The exit code names the failed check, the kind goes to the error output.
+static constexpr etreeabs s_handlerrows[] = {
+#define ZLK_KIND_HANDLER(kind) kind,
+#include "words_rows.inc"
+};
+static constexpr etreeabs s_settinghandlers[] = {
+#define ZLK_SETTING_GET(kind, form, get) kind,
+#define ZLK_SETTING_WRITE_INT(kind, row, word, set) kind,
+#define ZLK_SETTING_WRITE_DOUBLE(kind, set) kind,
+#define ZLK_SETTING_WRITE_BOOL(kind, set) kind,
+#define ZLK_SETTING_WRITE_SIZE(kind, row, word, get, set) kind,
+#include "words_rows.inc"
+};
+
+static void startup_and_check_table_bindings(const char* home) {
+  child_start_kernel(home, false);
+  std::set<int32_t> bound(std::begin(s_handlerrows), std::end(s_handlerrows));
+  if (bound.size() != std::size(s_handlerrows)) exit(2);
+  for (etreeabs k : s_handlerrows)
+    if (!tree_int_gethandler(k)) {
+      fprintf(stderr, "kind %#x has a handler row but no handler\n", unsigned(k));
+      exit(3);
+    }
+  for (etreeabs k : s_settinghandlers)
+    if (!bound.insert(k).second || !tree_int_gethandler(k)) {
+      fprintf(stderr, "kind %#x: its setting's handler is not its only one\n", unsigned(k));
+      exit(4);
+    }
+  for (int32_t k = et_lpara_int; k <= et_last_kind; ++k)
+    if (tree_int_gethandler(etreeabs(k)) && !bound.count(k)) {
+      fprintf(stderr, "kind %#x is bound by no row of the table\n", unsigned(k));
+      exit(5);
+    }
+  exit(0);
+}
+
+TEST(StartupDeathTest, EveryKindIsBoundFromItsRowOfTheTable) {
+  expect_child_passes(startup_and_check_table_bindings);
 }
 
 // Start-up reads no record that no kind wrote: each such record is a view of

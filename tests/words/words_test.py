@@ -6,16 +6,21 @@
 BUILT is the kernel's binary folder, where the build made its files.
 
 - the small table of FIXTURES gives the expected grammar, kinds, keywords,
-  rows and settings listing;
+  rows, settings listing and handler rows of its groups core and extra;
 - each fixture whose first line reads "# fails: MESSAGE" is refused with a
   message ending in MESSAGE (a word, token, number, kind, setting or listing
-  position given twice, a gap, a setting the table cannot make);
+  position given twice, a gap, a setting the table cannot make, a handler
+  given twice, of a group not known or made by the kind's setting, a group
+  that binds nothing);
 - a number that moved or went away is caught against a list of kept numbers;
 - the kernel's table keeps every number of FIXTURES/keeps.txt;
-- the files of the build agree with the kernel's table.
+- the files of the build agree with the kernel's table;
+- no source of the kernel binds a handler to a kind it names: every binding
+  is a row of the table.
 """
 import glob
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -40,7 +45,7 @@ with tempfile.TemporaryDirectory() as tmp:
     small = os.path.join(fixtures, "table.txt")
     rc, err = run(small, "--grammar", os.path.join(fixtures, "grammar.y"), out["g.y"],
                   "--kinds", out["k.h"], "--names", out["n.inc"], "--rows", out["r.inc"], "--keywords", out["w.inc"],
-                  "--listing", out["l.inc"])
+                  "--listing", out["l.inc"], "--handlers", tmp, "core,extra")
     if rc:
         faults.append(f"the small table was refused: {err}")
     else:
@@ -50,6 +55,9 @@ with tempfile.TemporaryDirectory() as tmp:
         same(os.path.join(fixtures, "names.expected.inc"), out["n.inc"], "kind names")
         same(os.path.join(fixtures, "rows.expected.inc"), out["r.inc"], "settings and kinds' rules")
         same(os.path.join(fixtures, "listing.expected.inc"), out["l.inc"], "settings listing")
+        for g in ("core", "extra"):
+            same(os.path.join(fixtures, f"handlers_{g}.expected.inc"), os.path.join(tmp, f"words_handlers_{g}.inc"),
+                 f"handlers of {g}")
 
     for path in sorted(glob.glob(os.path.join(fixtures, "*.txt"))):
         with open(path, encoding="utf-8") as f:
@@ -57,7 +65,7 @@ with tempfile.TemporaryDirectory() as tmp:
         if not first.startswith("# fails: "):
             continue
         message = first[len("# fails: "):].strip()
-        rc, err = run(path, "--kinds", out["k.h"])
+        rc, err = run(path, "--kinds", out["k.h"], "--handlers", tmp, "core,extra")
         if rc == 0:
             faults.append(f"{path} was accepted")
         elif not err.endswith(message):
@@ -72,8 +80,14 @@ with tempfile.TemporaryDirectory() as tmp:
     if rc:
         faults.append(err)
 
+    # The build's groups are those it made files for.
+    groups = sorted(os.path.basename(p)[len("words_handlers_"):-len(".inc")]
+                    for p in glob.glob(os.path.join(built, "words_handlers_*.inc")))
+    made = os.path.join(tmp, "made")
+    os.mkdir(made)
     rc, err = run(table, "--grammar", grammar, out["g.y"], "--kinds", out["k.h"], "--names", out["n.inc"],
-                  "--rows", out["r.inc"], "--keywords", out["w.inc"], "--listing", out["l.inc"])
+                  "--rows", out["r.inc"], "--keywords", out["w.inc"], "--listing", out["l.inc"],
+                  "--handlers", made, ",".join(groups))
     if rc:
         faults.append(f"the kernel's table was refused: {err}")
     else:
@@ -83,6 +97,26 @@ with tempfile.TemporaryDirectory() as tmp:
         same(out["w.inc"], os.path.join(built, "treegrammar_keywords.inc"), "built keywords")
         same(out["r.inc"], os.path.join(built, "words_rows.inc"), "built settings and kinds' rules")
         same(out["l.inc"], os.path.join(built, "words_listing.inc"), "built settings listing")
+        for g in groups:
+            name = f"words_handlers_{g}.inc"
+            same(os.path.join(made, name), os.path.join(built, name), f"built handlers of {g}")
+
+# A handler bound to a kind named in the source is a second way of binding.
+BY_HAND = re.compile(r"(tree_int_sethandler\s*\(\s*et_|\bset\s*\(\s*et_|\[\s*et_\w+\s*-\s*first\s*\]\s*=)")
+
+
+def by_hand(folder):
+    found = []
+    for path in sorted(glob.glob(os.path.join(folder, "**", "*.[ch]*"), recursive=True)):
+        with open(path, encoding="utf-8", errors="replace") as f:
+            found += [f"{path}:{n}" for n, line in enumerate(f, 1) if BY_HAND.search(line)]
+    return found
+
+
+if len(by_hand(os.path.join(fixtures, "by_hand"))) != 3:
+    faults.append(f"the bindings by hand of {fixtures}/by_hand are not all caught")
+kernel = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(table))))
+faults += [f"{where}: binds a handler by hand, not from the table of words" for where in by_hand(kernel)]
 
 for f in faults:
     print(f)

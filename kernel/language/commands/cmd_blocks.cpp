@@ -101,18 +101,7 @@ void cmd_blocks_bind() {
     etreeabs kind;
     t_tree_handler h;
   } const rows[] = {
-      {et_homogene, tree_convert_int<&t_idcommon::Vhomogene>},
-      {et_invhomogene, tree_convert_int<&t_idcommon::Vinvhomogene>},
-      {et_hdal, tree_convert_int<&t_idcommon::Vhdal>},
-      {et_invhdal, tree_convert_int<&t_idcommon::Vinvhdal>},
-      {et_ord, tree_convert_int<&t_idcommon::Vord>},
-      {et_inithomogene, tree_inithomogene_int},
-      {et_inithdal, tree_inithdal_int},
-      {et_varhomogene, tree_varlist_int<varhomogene>},
-      {et_varhdal, tree_varlist_int<varhdal>},
-      {et_paritehdal, tree_varlist_int<paritehdal>},
-      {et_initcf, tree_initcf_int},
-      {et_substcf, tree_substcf_int},
+#include "words_handlers_blocks.inc"
   };
   for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
   // A deleted variable of the Fourier declaration ends it.

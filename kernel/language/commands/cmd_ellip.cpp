@@ -38,12 +38,7 @@ void ellip_cmd_bind() {
     etreeabs kind;
     t_tree_handler h;
   } const rows[] = {
-      {et_SinE, tree_ellip_int<SinE>},       {et_CosE, tree_ellip_int<CosE>},
-      {et_AsR, tree_ellip_int<AsR>},         {et_RsA, tree_ellip_int<RsA>},
-      {et_Cosv, tree_ellip_int<Cosv>},       {et_Sinv, tree_ellip_int<Sinv>},
-      {et_Expiv, tree_ellip_int<Expiv>},     {et_RsACosv, tree_ellip_int<RsACosv>},
-      {et_RsASinv, tree_ellip_int<RsASinv>}, {et_RsAExpiv, tree_ellip_int<RsAExpiv>},
-      {et_CleanEllip, tree_CleanEllip_int},
+#include "words_handlers_ellip.inc"
   };
   for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
 }
@@ -86,6 +81,11 @@ void tree_xyz_to_ell_int(t_cctx* cctx, int index, treeabs* node) {
 }  // namespace
 
 void elliptidtab_cmd_bind() {
-  tree_int_sethandler(et_ell_to_xyz, tree_ell_to_xyz_int);
-  tree_int_sethandler(et_xyz_to_ell, tree_xyz_to_ell_int);
+  struct {
+    etreeabs kind;
+    t_tree_handler h;
+  } const rows[] = {
+#include "words_handlers_elliptidtab.inc"
+  };
+  for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
 }

@@ -55,8 +55,11 @@ void export_int(t_cctx* cctx, int index, treeabs* node) {
 }  // namespace
 
 void export_cmd_bind() {
-  tree_int_sethandler(et_export_texfile_id, export_int<export_texfile_id>);
-  tree_int_sethandler(et_export_mlfile_id, export_int<export_mlfile_id>);
-  tree_int_sethandler(et_export_fortranfile_id, export_int<export_fortranfile_id>);
-  tree_int_sethandler(et_export_cfile_id, export_int<export_cfile_id>);
+  struct {
+    etreeabs kind;
+    t_tree_handler h;
+  } const rows[] = {
+#include "words_handlers_export.inc"
+  };
+  for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
 }

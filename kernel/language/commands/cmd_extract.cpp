@@ -144,13 +144,7 @@ void cmd_extract_bind() {
     etreeabs kind;
     t_tree_handler h;
   } const rows[] = {
-      {et_coef_ext, tree_coef_list_int<list_varval, &t_idcommon::Vcoef_ext>},
-      {et_coef_num, tree_coef_list_int<list_varcoef, &t_idcommon::Vcoef_num>},
-      {et_coef_tab, tree_coef_tab_cmd},
-      {et_coef_tabexp, tree_coef_tabexp_cmd},
-      {et_coef_ang, tree_coef_ang_int},
-      {et_evalnum, tree_evalnum_int},
-      {et_sum, tree_sum_int},
+#include "words_handlers_extract.inc"
   };
   for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
 }

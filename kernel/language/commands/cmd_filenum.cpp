@@ -335,21 +335,7 @@ void filenum_cmd_bind() {
     etreeabs kind;
     t_tree_handler h;
   } const rows[] = {
-      {et_list_filenum_read_tabnum_elt_new, tree_list_filenum_read_tabnum_elt_new_int},
-      {et_list_filenum_read_tabnum_new, tree_list_filenum_read_tabnum_new_int},
-      {et_list_filenum_write_tabnum_new, tree_list_filenum_write_tabnum_new_int},
-      {et_write, tree_write_int},
-      {et_writes, tree_writes_int},
-      {et_writebin, tree_writebin_int},
-      {et_readnum, tree_readnum_int<0>},
-      {et_readnum_2, tree_readnum_int<1>},
-      {et_readbin, tree_readbin_int},
-      {et_file_openread, tree_file_open_int<false>},
-      {et_file_openwrite, tree_file_open_int<true>},
-      {et_file_close, tree_file_close_int},
-      {et_file_write, tree_file_write_int},
-      {et_file_read, tree_file_read_int<0>},
-      {et_file_read_2, tree_file_read_int<1>},
+#include "words_handlers_filenum.inc"
   };
   for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
 }

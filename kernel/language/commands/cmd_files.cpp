@@ -169,16 +169,11 @@ void tree_strformat_int(t_cctx* cctx, int index, treeabs* node) {
 
 
 void cmd_files_bind() {
-  tree_int_sethandler(et_ecriture, tree_open_int<filerw_openwrite>);
-  tree_int_sethandler(et_lecture, tree_open_int<filerw_openread>);
-  tree_int_sethandler(et_print, tree_print_int);
-  tree_int_sethandler(et_read, tree_read_int);
-  tree_int_sethandler(et_close_run, tree_close_int);
-  tree_int_sethandler(et_msgunformat, tree_msgunformat_int);
-  tree_int_sethandler(et_msgformat, tree_msgformat_int);
-  tree_int_sethandler(et_msgformat2str, tree_msgformat2str_int);
-  tree_int_sethandler(et_error, tree_error_int);
-  tree_int_sethandler(et_str, tree_str_int);
-  tree_int_sethandler(et_strformat, tree_strformat_int);
-  tree_int_sethandler(et_commentaire, tree_commentaire_int);
+  struct {
+    etreeabs kind;
+    t_tree_handler h;
+  } const rows[] = {
+#include "words_handlers_files.inc"
+  };
+  for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
 }

@@ -127,5 +127,11 @@ void int_to_void(t_cctx* cctx, int index, treeabs* node) {
 }  // namespace
 
 void cmd_funcptr_bind() {
-  tree_int_sethandler(et_sleep, int_to_void<zlk_sleep>);
+  struct {
+    etreeabs kind;
+    t_tree_handler h;
+  } const rows[] = {
+#include "words_handlers_funcptr.inc"
+  };
+  for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
 }

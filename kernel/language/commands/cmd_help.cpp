@@ -129,9 +129,18 @@ void help_sethelper(t_help_viewer viewer, const char* kind) {
   s_helper.viewer = viewer;
 }
 
+namespace {
+void tree_help_int(t_cctx* cctx, int index, treeabs* node) {
+  tree_func_int_to_void_int(cctx, index, node, help_int);
+}
+}  // namespace
+
 void cmd_help_bind() {
-  tree_int_sethandler(et_help, [](t_cctx* cctx, int index, treeabs* node) {
-    tree_func_int_to_void_int(cctx, index, node, help_int);
-  });
-  tree_int_sethandler(et_helpunknown, helpunknown_int);
+  struct {
+    etreeabs kind;
+    t_tree_handler h;
+  } const rows[] = {
+#include "words_handlers_help.inc"
+  };
+  for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
 }

@@ -131,9 +131,11 @@ void tree_integnum_dll_tabdata_int(t_cctx* cctx, int index, treeabs* node) {
 }  // namespace
 
 void integnum_cmd_bind() {
-  tree_int_sethandler(et_integnum, tree_integnum_int);
-  tree_int_sethandler(et_integnum_macro, tree_integnum_macro_int);
-  tree_int_sethandler(et_iternum, tree_iternum_int);
-  tree_int_sethandler(et_integnum_dll, tree_integnum_dll_int);
-  tree_int_sethandler(et_integnum_dll_tabdata, tree_integnum_dll_tabdata_int);
+  struct {
+    etreeabs kind;
+    t_tree_handler h;
+  } const rows[] = {
+#include "words_handlers_integnum.inc"
+  };
+  for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
 }

@@ -47,4 +47,12 @@ void tree_interpol_int(t_cctx* cctx, int index, treeabs* node) {
 
 }  // namespace
 
-void interpol_cmd_bind() { tree_int_sethandler(et_interpol, tree_interpol_int); }
+void interpol_cmd_bind() {
+  struct {
+    etreeabs kind;
+    t_tree_handler h;
+  } const rows[] = {
+#include "words_handlers_interpol.inc"
+  };
+  for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
+}

@@ -222,17 +222,7 @@ void cmd_lists_bind() {
     etreeabs kind;
     t_tree_handler h;
   } const rows[] = {
-      {et_liste_entier, tree_liste_entier_int},
-      {et_liste_entier_elt, tree_liste_entier_elt_int},
-      {et_liste_var_entier, tree_liste_var_entier_int},
-      {et_liste_var_entier_elt, tree_liste_var_entier_elt_int},
-      {et_liste_var_2entier, tree_liste_var_2entier_int},
-      {et_liste_var_2entier_elt, tree_liste_var_2entier_elt_int},
-      {et_liste_var_coef, tree_liste_var_coef_int},
-      {et_liste_var_coef_elt, tree_liste_var_coef_elt_int},
-      {et_liste_var_serie, tree_liste_var_serie_int},
-      {et_liste_var_serie_elt, tree_liste_var_serie_elt_int},
-      {et_liste_tabnum_coef_reel, tree_liste_tabnum_coef_reel_int},
+#include "words_handlers_lists.inc"
   };
   for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
 }

@@ -74,7 +74,11 @@ void tree_eigenvectors_int(t_cctx* cctx, int index, treeabs* node) {
 }  // namespace
 
 void matrix_cmd_bind() {
-  tree_int_sethandler(et_det, tree_det_int);
-  tree_int_sethandler(et_eigenvalues, tree_eigenvalues_int);
-  tree_int_sethandler(et_eigenvectors, tree_eigenvectors_int);
+  struct {
+    etreeabs kind;
+    t_tree_handler h;
+  } const rows[] = {
+#include "words_handlers_matrix.inc"
+  };
+  for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
 }

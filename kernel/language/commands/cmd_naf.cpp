@@ -130,16 +130,7 @@ void naf_cmd_bind() {
     etreeabs kind;
     t_tree_handler h;
   } const rows[] = {
-      {et_naf, tree_naf_int},
-      {et_check_tabnum_reel, tree_check_tabnum_reel_int},
-      {et_naftab, naftab_int<false, false, false>},
-      {et_naftabres, naftab_int<false, true, false>},
-      {et_naftabfen, naftab_int<false, false, true>},
-      {et_naftabresfen, naftab_int<false, true, true>},
-      {et_naftab2, naftab_int<true, false, false>},
-      {et_naftab2res, naftab_int<true, true, false>},
-      {et_naftab2fen, naftab_int<true, false, true>},
-      {et_naftab2resfen, naftab_int<true, true, true>},
+#include "words_handlers_naf.inc"
   };
   for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
 }
@@ -193,6 +184,11 @@ void tree_freqareson_int(t_cctx* cctx, int index, treeabs* node) {
 }  // namespace
 
 void freqa_cmd_bind() {
-  tree_int_sethandler(et_freqa, tree_freqa_int);
-  tree_int_sethandler(et_freqareson, tree_freqareson_int);
+  struct {
+    etreeabs kind;
+    t_tree_handler h;
+  } const rows[] = {
+#include "words_handlers_freqa.inc"
+  };
+  for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
 }

@@ -232,21 +232,7 @@ void numeric_cmd_bind() {
     etreeabs kind;
     t_tree_handler h;
   } const rows[] = {
-      {et_vecnum_indexmin, tabnum_to_int<zlk_vecnum_indexmin>},
-      {et_vecnum_indexmax, tabnum_to_int<zlk_vecnum_indexmax>},
-      {et_vecnum_prod, tabnum_to_coef<zlk_vecnum_prod>},
-      {et_tabnum_coef_min, values_to_value<tabnum_coef_min>},
-      {et_tabnum_coef_max, values_to_value<tabnum_coef_max>},
-      {et_liste_var_tabnum, tree_liste_var_tabnum_int},
-      {et_liste_var_tabnum_elt, tree_liste_var_tabnum_elt_int},
-      {et_liste_fenetre_naf, tree_liste_fenetre_naf_int},
-      {et_liste_fenetre_naf_elt, tree_liste_fenetre_naf_elt_int},
-      {et_list_sort_tabnum, tree_list_sort_tabnum_int},
-      {et_liste_equ, tree_liste_equ_int},
-      {et_liste_equ_2, tree_liste_equ_int},
-      {et_liste_equ_elt, tree_liste_equ_elt_int},
-      {et_liste_equ_dll_elt, tree_liste_equ_elt_int},
-      {et_liste_equ_type, tree_liste_equ_type_int},
+#include "words_handlers_numeric.inc"
   };
   for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
   tableau_cmd_bind();

@@ -83,6 +83,11 @@ void tree_roots_numeric_int(t_cctx* cctx, int index, treeabs* node) {
 }  // namespace
 
 void cmd_roots_bind() {
-  tree_int_sethandler(et_roots_interval, tree_roots_interval_int);
-  tree_int_sethandler(et_roots_numeric, tree_roots_numeric_int);
+  struct {
+    etreeabs kind;
+    t_tree_handler h;
+  } const rows[] = {
+#include "words_handlers_roots.inc"
+  };
+  for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
 }

@@ -33,12 +33,13 @@ struct t_tree_load_filename : t_tree_generic {
 }  // namespace
 
 void serfile_cmd_bind() {
-  tree_int_sethandler(et_saveidentificateur, save_int<saveidentificateur>);
-  tree_int_sethandler(et_saveidentificateurF, save_int<saveidentificateurF>);
-  tree_int_sethandler(et_loadidentificateur, load_int<loadidentificateur>);
-  tree_int_sethandler(et_loadidentificateurF, load_int<loadidentificateurF>);
-  tree_int_sethandler(et_load_filename, tree_generic_code_int<t_tree_load_filename<loadidc>>);
-  tree_int_sethandler(et_loadf_filename, tree_generic_code_int<t_tree_load_filename<loadidcF>>);
+  struct {
+    etreeabs kind;
+    t_tree_handler h;
+  } const rows[] = {
+#include "words_handlers_serfile.inc"
+  };
+  for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
 }
 
 void output_cmd_bind() {

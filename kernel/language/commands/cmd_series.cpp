@@ -278,23 +278,11 @@ void tree_sertrig_int(t_cctx* cctx, int index, treeabs* node) {
 }  // namespace
 
 void cmd_series_bind() {
-  tree_int_sethandler(et_subst, tree_subst_int);
-  tree_int_sethandler(et_substvar, tree_substvar_int);
-  tree_int_sethandler(et_substpow, tree_substpow_int);
-  tree_int_sethandler(et_reverse, tree_series_var_int<&t_idcommon::Vreverse>);
-  tree_int_sethandler(et_puismin, tree_series_var_int<&t_idcommon::Vpuismin>);
-  tree_int_sethandler(et_puismax, tree_series_var_int<&t_idcommon::Vpuismax>);
-  tree_int_sethandler(et_deriv, tree_deriv_int);
-  tree_int_sethandler(et_div_euclid, tree_div_euclid_int);
-  tree_int_sethandler(et_sereps, tree_sereps_int<false>);
-  tree_int_sethandler(et_invsereps, tree_sereps_int<true>);
-  tree_int_sethandler(et_integ, tree_integ_int);
-  tree_int_sethandler(et_crochet, tree_crochet_int<0>);
-  tree_int_sethandler(et_crochet_2, tree_crochet_int<1>);
-  tree_int_sethandler(et_simplify, tree_simplify_int);
-  tree_int_sethandler(et_fracvar, tree_fracvar_int);
-  tree_int_sethandler(et_angmul, tree_angmul_int);
-  tree_int_sethandler(et_expi, tree_expi_int);
-  tree_int_sethandler(et_sertrig, tree_sertrig_int<false>);
-  tree_int_sethandler(et_sertrig2, tree_sertrig_int<true>);
+  struct {
+    etreeabs kind;
+    t_tree_handler h;
+  } const rows[] = {
+#include "words_handlers_series.inc"
+  };
+  for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
 }

@@ -276,24 +276,6 @@ void cmd_settings_bind() {
     etreeabs kind;
     t_tree_handler h;
   } const rows[] = {
-      {et_setaffdist, setaffdist},
-      {et_set_cpu, setcpu},
-      {et_sethist, sethist},
-      {et_set_history, sethistory},
-      {et_setintegnumvar, setintegnum},
-      {et_setendian, setendian},
-      {et_setlanguage, setlanguage},
-      {et_setmode, setmode},
-      {et_setmodec, setmodec},
-      {et_setmodenum, setmodenum},
-      {et_setpath, setpath},
-      {et_set_read, setread},
-      {et_set_readoptions_history, setreadhistory},
-      {et_set_time, settime},
-      {et_setuserlibrarypath, setuserlibrarypath},
-      {et_varzelk, showall},
-      {et_keepenv, saveenv},
-      {et_restenv, restoreenv},
 #define ZLK_SETTING_GET(kind, form, get) \
   {kind, [](t_cctx* cctx, int i, treeabs* n) { tree_varglobale##form##2op_int(cctx, i, n, get); }},
 #define ZLK_SETTING_WRITE_INT(kind, row, word, set) \
@@ -319,6 +301,7 @@ void cmd_settings_bind() {
      set;                                                      \
    }},
 #include "words_rows.inc"
+#include "words_handlers_settings.inc"
   };
   for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
 }

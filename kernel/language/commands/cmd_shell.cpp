@@ -28,10 +28,26 @@ void tree_shell_int(t_cctx* cctx, int index, treeabs* node) {
   tree_run_ncleanres(tag, value, 1);
 }
 
+void tree_bilan_mem_int(t_cctx* cctx, int, treeabs*) { bilan_mem(cctx); }
+
 }  // namespace
 
-void shell_cmd_bind() { tree_int_sethandler(et_shell, tree_shell_int); }
+void shell_cmd_bind() {
+  struct {
+    etreeabs kind;
+    t_tree_handler h;
+  } const rows[] = {
+#include "words_handlers_shell.inc"
+  };
+  for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
+}
 
 void bilan_mem_bind() {
-  tree_int_sethandler(et_bilan_mem, [](t_cctx* cctx, int, treeabs*) { bilan_mem(cctx); });
+  struct {
+    etreeabs kind;
+    t_tree_handler h;
+  } const rows[] = {
+#include "words_handlers_bilan_mem.inc"
+  };
+  for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
 }

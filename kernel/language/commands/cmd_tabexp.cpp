@@ -64,8 +64,13 @@ void tree_invcfcoef_tabexp_int(t_cctx* cctx, int index, treeabs* node) {
 }  // namespace
 
 void tableau_cftabexp_bind() {
-  tree_int_sethandler(et_cfcoef_tabexp, tree_cfcoef_tabexp_int);
-  tree_int_sethandler(et_invcfcoef_tabexp, tree_invcfcoef_tabexp_int);
+  struct {
+    etreeabs kind;
+    t_tree_handler h;
+  } const rows[] = {
+#include "words_handlers_cftabexp.inc"
+  };
+  for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
 }
 
 namespace {
@@ -91,4 +96,12 @@ void tree_invcoef_tabexp_int(t_cctx* cctx, int index, treeabs* node) {
 
 }  // namespace
 
-void tableau_coeftabexp_bind() { tree_int_sethandler(et_invcoef_tabexp, tree_invcoef_tabexp_int); }
+void tableau_coeftabexp_bind() {
+  struct {
+    etreeabs kind;
+    t_tree_handler h;
+  } const rows[] = {
+#include "words_handlers_coeftabexp.inc"
+  };
+  for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
+}

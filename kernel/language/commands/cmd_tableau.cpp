@@ -390,32 +390,7 @@ void tableau_cmd_bind() {
     etreeabs kind;
     t_tree_handler h;
   } const rows[] = {
-      {et_dimension_tab, tree_dimension_tab_int},
-      {et_liste_dimension_tab, tree_liste_dimension_tab_int},
-      {et_list_declare_tab_elt, tree_list_declare_tab_elt_int},
-      {et_list_declare_tabnum, tree_list_declare_tabnum_int},
-      {et_declare_tabnum, tree_declare_tabnum_int<IDF_TABLEAU>},
-      {et_declare_tabnum_2, tree_declare_tabnum_int<IDF_TABVAR>},
-      {et_modenum_gettabnumreel, tree_declare_vecnum_int<false>},
-      {et_modenum_gettabnumcompl, tree_declare_vecnum_int<true>},
-      {et_settabvnumdata, tree_settabvnumdata_int<0>},
-      {et_modenum_gettabnumreel_2, tree_settabvnumdata_int<1>},
-      {et_modenum_gettabnumcompl_2, tree_settabvnumdata_int<2>},
-      {et_settabvnumcol, tree_settabvnumjoin_int<true>},
-      {et_settabvnumcol_2, tree_settabvnumjoin_int<true>},
-      {et_settabvnumcol_3, tree_settabvnumjoin_int<true>},
-      {et_settabvnumline, tree_settabvnumjoin_int<false>},
-      {et_settabvnumline_2, tree_settabvnumjoin_int<false>},
-      {et_settabvnumline_3, tree_settabvnumjoin_int<false>},
-      {et_setvnumR, tree_setvnumR_int},
-      {et_size, tree_size_int},
-      {et_liste_borne_ellipsis, tree_liste_borne_ellipsis_int},
-      {et_infarray, tree_bound_int<false>},
-      {et_suparray, tree_bound_int<true>},
-      {et_operation_tab_tabnum, tree_operation_tab_tabnum_int},
-      {et_vnumtodim, tree_vnumtodim_int},
-      {et_transposevnum, tree_transposevnum_int},
-      {et_select, tree_select_int},
+#include "words_handlers_tableau.inc"
   };
   for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
 }

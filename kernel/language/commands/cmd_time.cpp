@@ -43,7 +43,11 @@ void time_t_int(t_cctx* cctx, int index, treeabs* node) {
 }  // namespace
 
 void cmd_time_bind() {
-  tree_int_sethandler(et_time_start, time_s_int);
-  tree_int_sethandler(et_time_partial_2, time_l_int);
-  tree_int_sethandler(et_time_t, time_t_int);
+  struct {
+    etreeabs kind;
+    t_tree_handler h;
+  } const rows[] = {
+#include "words_handlers_time.inc"
+  };
+  for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
 }

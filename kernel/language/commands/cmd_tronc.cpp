@@ -129,15 +129,7 @@ void cmd_tronc_bind() {
     etreeabs kind;
     t_tree_handler h;
   } const rows[] = {
-      {et_troncvar, tree_troncvar_int},
-      {et_troncvamp, tree_troncvamp_int},
-      {et_tronclistvar, tree_tronclistvar_int},
-      {et_liste_tronc_cree, tree_liste_tronc_cree_int},
-      {et_usetronc, tree_usetronc_int},
-      {et_usetronc_2, tree_usetronc_off_int},
-      {et_usetrmon, tree_usetrmon_int},
-      {et_efftrmon, tree_efftrmon_int},
-      {et_statronc, tree_statronc_int},
+#include "words_handlers_tronc.inc"
   };
   for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
 }

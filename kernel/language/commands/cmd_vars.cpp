@@ -420,31 +420,7 @@ void cmd_vars_bind() {
     etreeabs kind;
     t_tree_handler h;
   } const rows[] = {
-      {et_crevar, tree_crevar_int},
-      {et_affectvar, tree_affectvar_int},
-      {et_crevarlist, tree_crevarlist_int},
-      {et_delete, tree_delete_int},
-      {et_liste_arbre_id, tree_liste_arbre_id_int},
-      {et_typeofadr, tree_generic_codeid_int<t_tree_typeofadr>},
-      {et_check_id_existant, check_id<38, true, false, false>},
-      {et_check_id_not_elttab, check_id<14, true, true, true>},
-      {et_check_id_not_elttab_existant, check_id<14, true, false, true>},
-      {et_chg_ordre, tree_chg_ordre_int},
-      {et_varconj, tree_varconj_int},
-      {et_canonvar, tree_canonvar_int},
-      {et_affcanon, tree_affcanon_int},
-      {et_resetcanon, tree_resetcanon_int},
-      {et_setaffvar, tree_setaffvar_int},
-      {et_make_link, tree_make_link_int},
-      {et_kill_link, tree_kill_link_int},
-      {et_liste_var_couple, tree_liste_var_couple_int},
-      {et_liste_var_couple_elt, tree_liste_var_couple_elt_int},
-      {et_liste_var_conj, tree_liste_var_conj_int},
-      {et_liste_var_conj_sanscoef_elt, tree_liste_var_conj_sanscoef_elt_int},
-      {et_liste_var_conj_aveccoef_elt, tree_liste_var_conj_aveccoef_elt_int},
-      {et_liste_operation_elt, tree_generic_code_int<t_tree_liste_operation_elt>},
-      {et_tuple_external_passage_elt, tree_generic_code_int<t_tree_tuple_external_passage_elt>},
-      {et_detidcommon_vector, tree_generic_function_vector_code<t_vectorptr<t_detidcommon*>, kr_list_detidc>},
+#include "words_handlers_vars.inc"
   };
   for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
 }

@@ -250,20 +250,7 @@ void vecnum_cmd_bind() {
     etreeabs kind;
     t_tree_handler h;
   } const rows[] = {
-      {et_initvnumR, tree_initvnumR_int},
-      {et_convert, tree_totype_int<convert_entry>},
-      {et_createsetfromdim, tree_totype_int<createsetfromdim_entry>},
-      {et_resize, tree_resize_int<false>},
-      {et_resizecst, tree_resize_int<true>},
-      {et_sort1, tree_sort1_int},
-      {et_dim2vnumR, tree_dim2vnum_int<false>},
-      {et_condition_tabnum, tree_condition_tabnum_int},
-      {et_dim2vnumC, tree_dim2vnum_int<true>},
-      {et_sort, tree_sort_int},
-      {et_histogram, tree_histogram_int},
-      {et_afftab, tree_afftab_int<false>},
-      {et_afftabadr, tree_afftab_int<true>},
-      {et_integral, tree_integral_int},
+#include "words_handlers_vecnum.inc"
   };
   for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
 }

@@ -45,6 +45,11 @@ void tree_ifft_int(t_cctx* cctx, int index, treeabs* node) {
 }  // namespace
 
 void vecnum_fft_cmd_bind() {
-  tree_int_sethandler(et_fft, tree_fft_int);
-  tree_int_sethandler(et_ifft, tree_ifft_int);
+  struct {
+    etreeabs kind;
+    t_tree_handler h;
+  } const rows[] = {
+#include "words_handlers_fft.inc"
+  };
+  for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
 }

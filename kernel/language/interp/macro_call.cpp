@@ -517,22 +517,11 @@ void tree_external_execute_int(t_cctx* cctx, int index, treeabs* node) {
 }  // namespace
 
 void tree_macro_bind(t_tree_handler* table, int32_t first) {
-  auto set = [table, first](etreeabs kind, t_tree_handler h) { table[kind - first] = h; };
-  set(et_macro_declare, tree_macro_declare_int);
-  set(et_liste_parametre, tree_liste_parametre_int);
-  set(et_macro_listall, tree_macro_listall_int);
-  set(et_macro_efface_tout, tree_macro_efface_tout_int);
-  set(et_affmac, tree_affmac_int);
-  set(et_affmacstruct, tree_affmacstruct_int);
-  set(et_effmac, tree_effmac_int);
-  set(et_check_macro_existant, tree_check_macro_existant_int);
-  set(et_macroarg_vector, tree_macroarg_vector_int);
-  set(et_liste_macro_passage_val_elt, tree_liste_macro_passage_val_elt_int);
-  set(et_liste_macro_passage_adr_elt, tree_liste_macro_passage_adr_elt_int);
-  set(et_liste_macro_passage_val_optargs_elt, tree_liste_macro_passage_val_optargs_elt_int);
-  set(et_size_macrooptionalargs, tree_size_macrooptionalargs_int);
-  set(et_check_id_syntaxe, tree_check_id_syntaxe_int);
-  set(et_macro_execute, tree_macro_execute_int);
-  set(et_macro_execute_struct, tree_macro_execute_struct_int);
-  set(et_external_execute, tree_external_execute_int);
+  struct {
+    etreeabs kind;
+    t_tree_handler h;
+  } const rows[] = {
+#include "words_handlers_macro.inc"
+  };
+  for (const auto& r : rows) table[r.kind - first] = r.h;
 }

@@ -684,21 +684,12 @@ t_genarbre<t_idcommon*>* macro_affect_parametre_valeur(t_cctx* cctx, const char*
 }
 
 void tree_control_bind(t_tree_handler* table, int32_t first) {
-  auto set = [table, first](etreeabs kind, t_tree_handler h) { table[kind - first] = h; };
-  set(et_for, tree_for_int);
-  set(et_sumfor, tree_sumfor_int);
-  set(et_sumforfma, tree_sumforfma_int);
-  set(et_sumforfma_return, tree_sumforfma_return_int);
-  set(et_ifthen, tree_ifthen_int);
-  set(et_whiledo, tree_whiledo_int);
-  set(et_trycatch, tree_trycatch_int);
-  set(et_switch, tree_switch_int);
-  set(et_case, tree_case_int);
-  set(et_casevalue_vector, tree_casevalue_vector_int);
-  set(et_declaretype, tree_declaretype_int);
-  set(et_return, tree_return_int);
-  set(et_stop, tree_stop_int);
-  set(et_private, tree_private_int);
-  set(et_public, tree_public_int);
+  struct {
+    etreeabs kind;
+    t_tree_handler h;
+  } const rows[] = {
+#include "words_handlers_control.inc"
+  };
+  for (const auto& r : rows) table[r.kind - first] = r.h;
   tree_macro_bind(table, first);
 }
