@@ -126,6 +126,8 @@ t_objects read_objects(const std::vector<std::string>& files) {
   // calls and entries by a global name, resolved once every object is read
   std::vector<std::pair<size_t, std::string>> named_calls, named_refs;
   std::vector<std::string> named_entries;
+  std::vector<size_t> section_of_func;  // a number for each section of every object
+  size_t sections = 0;
   for (const std::string& file : files) {
     t_elf e;
     const std::string bad = load_elf(file, e);
@@ -152,6 +154,7 @@ t_objects read_objects(const std::vector<std::string>& files) {
       auto [it, fresh] = at.insert({{sec, s.st_value}, all.funcs.size()});
       if (fresh) {
         all.funcs.push_back({source, {}, false, true, {}, {}, {}});
+        section_of_func.push_back(sections + sec);
         in_section[sec].push_back({s.st_value, s.st_value + std::max<uint64_t>(s.st_size, 1), it->second});
       }
       t_objfunc& f = all.funcs[it->second];
@@ -227,6 +230,7 @@ t_objects read_objects(const std::vector<std::string>& files) {
         }
       }
     }
+    sections += e.sections.size();
   }
   for (const auto& [caller, name] : named_calls) {
     auto it = all.by_name.find(name);
@@ -239,6 +243,11 @@ t_objects read_objects(const std::vector<std::string>& files) {
     auto it = all.by_name.find(name);
     if (it != all.by_name.end()) all.initialisers.push_back(it->second);
   }
+  std::set<size_t> init_sections;
+  for (const size_t f : all.initialisers) init_sections.insert(section_of_func[f]);
+  all.initialisers.clear();
+  for (size_t f = 0; f < all.funcs.size(); ++f)
+    if (init_sections.count(section_of_func[f])) all.initialisers.push_back(f);
   for (t_objfunc& f : all.funcs) {
     std::sort(f.calls.begin(), f.calls.end());
     f.calls.erase(std::unique(f.calls.begin(), f.calls.end()), f.calls.end());

@@ -21,8 +21,10 @@ struct t_objfunc {
 
 struct t_objects {
   std::vector<t_objfunc> funcs;
-  // the functions an entry of .init_array, .preinit_array or .ctors names: the
-  // dynamic initialisers and the functions marked as constructors
+  // the functions an entry of .init_array, .preinit_array or .ctors names (the
+  // dynamic initialisers and the functions marked as constructors), and every
+  // function of their sections: clang puts a file's initialisers in one section,
+  // where the calls among them leave no relocation
   std::vector<size_t> initialisers;
   std::map<std::string, size_t> by_name;  // global names; a strong definition wins
   std::map<std::string, std::string> variable_home;  // a strong global variable's source

@@ -248,6 +248,13 @@ const std::set<std::pair<std::string, std::string>> kBeforeMain = {
     {"numbers/gmpmem.cpp", "gmpmem_install"},
 };
 
+// A virtual table, VTT or type_info: constant data the loader fills, whichever
+// file holds it (gcc makes it weak in every file that uses it, clang strong in
+// one).
+bool compiler_data(const std::string& name) {
+  return name.size() > 4 && name.compare(0, 3, "_ZT") == 0 && std::string("VTIS").find(name[3]) != std::string::npos;
+}
+
 bool before_main(const t_objects& o, size_t f) {
   const std::string name = shown(o, f);
   for (const auto& [file, func] : kBeforeMain)
@@ -280,6 +287,7 @@ std::vector<t_reach> registering_objects(const t_objects& o, const std::set<size
         continue;
       }
       for (const std::string& v : o.funcs[f].variables) {
+        if (compiler_data(v)) continue;
         const std::string& owner = o.variable_home.at(v);
         if (owner != home && !excused)
           found.push_back({home, demangled(v), path_to(f) + " uses " + demangled(v) + " of " + owner});
@@ -388,11 +396,6 @@ TEST(StaticRegistrations, NoneInTheKernel) {
 class StaticRegistrationsFixture : public testing::TestWithParam<const char*> {};
 
 TEST_P(StaticRegistrationsFixture, ObjectsAreTold) {
-#if defined(__clang__)
-  // clang puts every dynamic initialiser of a file in one section, where its
-  // calls leave no relocation to follow: the check reads gcc's objects
-  GTEST_SKIP() << "the objects are read as gcc lays them out";
-#endif
   const t_objects& o = read_listed((kTests / (std::string("static_registrations_fixture_") + GetParam() + "_objects.txt")).string());
   ASSERT_TRUE(o.problems.empty()) << o.problems.front();
   ASSERT_FALSE(o.funcs.empty()) << "no fixture objects in the build folder";
@@ -423,11 +426,6 @@ TEST_P(StaticRegistrationsFixture, ObjectsAreTold) {
 INSTANTIATE_TEST_SUITE_P(Optimised, StaticRegistrationsFixture, testing::Values("O0", "O2"));
 
 TEST(StaticRegistrations, NoneInTheKernelObjects) {
-#if defined(__clang__)
-  // clang puts every dynamic initialiser of a file in one section, where its
-  // calls leave no relocation to follow: the check reads gcc's objects
-  GTEST_SKIP() << "the objects are read as gcc lays them out";
-#endif
   const t_objects& o = read_listed((kTests / "zelkcore_objects.txt").string());
   ASSERT_TRUE(o.problems.empty()) << o.problems.front();
   ASSERT_FALSE(o.funcs.empty()) << "no object list in the build folder";

@@ -181,10 +181,6 @@ TEST(StartupOrder, FixtureListIsStale) {
 }
 
 TEST(StartupOrder, KernelListIsCurrent) {
-#if defined(__clang__)
-  // the list names what gcc's kernel defines (its own template instances)
-  GTEST_SKIP() << "the list is made from a gcc build";
-#endif
   const fs::path script = fs::path(ZELK_SOURCE_DIR) / "kernel" / "startup" / "startup_order.ld";
   std::ifstream in(script);
   ASSERT_TRUE(in.good()) << script;

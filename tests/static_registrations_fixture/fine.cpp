@@ -1,5 +1,6 @@
-// Dynamic initialisers that register nothing: a value computed, a string, and
-// a function that registers kept for later, not called.
+// Dynamic initialisers that register nothing: a value computed, a string, a
+// function that registers kept for later, not called, and an object whose
+// constructor takes another file's virtual table.
 #include <functional>
 #include <string>
 
@@ -8,3 +9,4 @@
 int s_value = fx_value(3);
 std::string s_name = "fixture";
 std::function<void()> s_later = [] { fx_register_kind(5); };
+t_shape s_shape;

@@ -15,3 +15,10 @@ inline int fx_inline() { return 1; }
 struct t_registrar {
   explicit t_registrar(void (*hook)());
 };
+
+// Its virtual table lies with its first virtual function, in another file.
+struct t_shape {
+  t_shape() {}
+  virtual ~t_shape() = default;
+  virtual int sides() const;
+};

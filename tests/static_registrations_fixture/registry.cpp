@@ -13,4 +13,4 @@ void fx_sethook(void (*hook)()) { s_hook = hook; }
 void fx_fillcells() { fx_setcell(2); }
 int fx_value(int n) { return n * 2 + s_kinds; }
 
-t_registrar::t_registrar(void (*hook)()) { fx_sethook(hook); }
+int t_shape::sides() const { return 3; }
