@@ -84,21 +84,50 @@ std::set<std::string> source_words(const fs::path& dir) {
   return words;
 }
 
-// What makes the list stale, one line each. A listed C++ function is gone when
+// A function's name whichever compiler made it: demangled, without a copy's
+// suffix and ABI tags (gcc leaves them out of some local names); a complete-
+// object constructor or destructor shows as the base-object one, the only one
+// clang defines of an inline class.
+std::string plain_name(const std::string& mangled) {
+  static const std::regex tag(R"(\[abi:\w+\])");
+  return std::regex_replace(demangled(mangled.substr(0, mangled.find('.'))), tag, "");
+}
+
+// Whether another compiler may define no copy of what gcc's kernel ran: a
+// template instance (of the standard library's, the one its library holds) or
+// a lambda's function (which clang names otherwise).
+bool instance_or_lambda(const std::string& shown) {
+  static const std::regex op(R"(operator(<=>|<<=|<<|<=|<))");
+  const std::string s = std::regex_replace(shown, op, "");
+  return s.find('<') != std::string::npos || s.find("{lambda(") != std::string::npos;
+}
+
+// What makes the list stale, one line each. The list is made from gcc's
+// kernel. Judged against a kernel of gcc, a listed C++ function is gone when
 // the linked library lacks it (a compiler's copy counts as its original) and a
 // word of its name has left the sources too: a function this build inlined
-// keeps its words. Names without mangling may come from the static parts of the
-// libraries linked in, which not every build holds: they are not judged. Each
-// of required (a function's names, aliases included) must be listed.
+// keeps its words. Against another compiler's kernel (exact), every listed C++
+// function but a template instance or lambda must be defined. Names without
+// mangling may come from the static parts of the libraries linked in, which
+// not every build holds: they are not judged. Each of required (a function's
+// names, aliases included) must be listed.
 std::string stale_entries(const std::vector<std::string>& listed, const std::set<std::string>& defined,
                           const std::set<std::string>& words,
-                          const std::vector<std::vector<std::string>>& required) {
+                          const std::vector<std::vector<std::string>>& required, bool exact) {
   std::ostringstream bad;
   const std::set<std::string> names(listed.begin(), listed.end());
+  std::set<std::string> plain;
+  if (exact)
+    for (const std::string& d : defined) plain.insert(plain_name(d));
   for (const std::string& n : listed) {
     const std::string original = n.substr(0, n.find('.'));
     if (n.compare(0, 2, "_Z") != 0 || defined.count(n) || defined.count(original)) continue;
     const std::string shown = demangled(original);
+    if (exact) {
+      if (!plain.count(plain_name(n)) && !instance_or_lambda(shown))
+        bad << "names " << shown << ", which the kernel does not define\n";
+      continue;
+    }
     for (const std::string& w : own_words(shown))
       if (!words.count(w)) {
         bad << "names " << shown << ", which the kernel no longer has (" << w << ")\n";
@@ -160,7 +189,8 @@ TEST(StartupOrder, ReadsTheListedFunctions) {
 }
 
 // A list against the fixture objects of the static registration test: a
-// function gone, a start-up function left out; and what is not stale.
+// function gone, a start-up function left out; and what is not stale, judged
+// as against gcc's kernel and as against another compiler's.
 TEST(StartupOrder, FixtureListIsStale) {
   const t_objects o = read_objects(listed_objects((kTests / "static_registrations_fixture_O0_objects.txt").string()));
   ASSERT_TRUE(o.problems.empty()) << o.problems.front();
@@ -168,15 +198,23 @@ TEST(StartupOrder, FixtureListIsStale) {
   const std::vector<std::string> listed = {
       "_Z15fixture_startupv",           // listed
       "_Z10fx_setcelli.constprop.0",    // a copy of a function the objects define
+      "_ZN11t_registrarC1EPFvvE",       // the complete-object constructor
+      "_ZZ15fixture_startupvENKUlvE_clEv",  // a lambda of gcc's naming
       "_Z9fx_inlinev",                  // not in the objects, but its name is in the sources
       "get_available_features",         // a C name: not judged
       "_Z10fx_gone_fnv",                // gone
       "_ZN11t_registrar5resetEv",       // a member the class has not
   };
   const std::set<std::string> words = source_words(fs::path(ZELK_SOURCE_DIR) / "tests" / "static_registrations_fixture");
-  EXPECT_EQ(stale_entries(listed, defined_names(o), words, startup_functions(o, {"fixture_startup()"})),
+  const auto required = startup_functions(o, {"fixture_startup()"});
+  EXPECT_EQ(stale_entries(listed, defined_names(o), words, required, false),
             "names fx_gone_fn(), which the kernel no longer has (fx_gone_fn)\n"
             "names t_registrar::reset(), which the kernel no longer has (reset)\n"
+            "leaves out layer_startup(), which every start runs\n");
+  EXPECT_EQ(stale_entries(listed, defined_names(o), words, required, true),
+            "names fx_inline(), which the kernel does not define\n"
+            "names fx_gone_fn(), which the kernel does not define\n"
+            "names t_registrar::reset(), which the kernel does not define\n"
             "leaves out layer_startup(), which every start runs\n");
 }
 
@@ -198,7 +236,14 @@ TEST(StartupOrder, KernelListIsCurrent) {
   const std::vector<std::vector<std::string>> required =
       startup_functions(o, {"zlk_startup_register()", "zelk_init"});
   ASSERT_GT(required.size(), 2u) << "no start-up functions found";
-  EXPECT_EQ(stale_entries(listed, defined, source_words(fs::path(ZELK_SOURCE_DIR) / "kernel"), required), "")
+  // the list is made from gcc's kernel: any other compiler's must define what
+  // it names, but for its own choice of instances and lambdas
+#if defined(__GNUC__) && !defined(__clang__)
+  const bool exact = false;
+#else
+  const bool exact = true;
+#endif
+  EXPECT_EQ(stale_entries(listed, defined, source_words(fs::path(ZELK_SOURCE_DIR) / "kernel"), required, exact), "")
       << "kernel/startup/startup_order.ld is stale: run sh scripts/startup-order.sh <release build folder> "
          "(it needs valgrind), or mend its lines by hand";
 }
