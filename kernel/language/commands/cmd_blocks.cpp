@@ -97,13 +97,10 @@ void tree_substcf_int(t_cctx* cctx, int index, treeabs* node) {
 }  // namespace
 
 void cmd_blocks_bind() {
-  struct {
-    etreeabs kind;
-    t_tree_handler h;
-  } const rows[] = {
+  const t_tree_handler_row rows[] = {
 #include "words_handlers_blocks.inc"
   };
-  for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
+  tree_int_sethandlers(rows);
   // A deleted variable of the Fourier declaration ends it.
   add_functions_registered_delete_arbre([](t_cctx*, t_arbreid* node) { cf_deleted(node->getData()); });
 }

@@ -34,13 +34,10 @@ void tree_CleanEllip_int(t_cctx* cctx, int, treeabs*) { CleanEllip(cctx); }
 }  // namespace
 
 void ellip_cmd_bind() {
-  struct {
-    etreeabs kind;
-    t_tree_handler h;
-  } const rows[] = {
+  const t_tree_handler_row rows[] = {
 #include "words_handlers_ellip.inc"
   };
-  for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
+  tree_int_sethandlers(rows);
 }
 
 namespace {
@@ -81,11 +78,8 @@ void tree_xyz_to_ell_int(t_cctx* cctx, int index, treeabs* node) {
 }  // namespace
 
 void elliptidtab_cmd_bind() {
-  struct {
-    etreeabs kind;
-    t_tree_handler h;
-  } const rows[] = {
+  const t_tree_handler_row rows[] = {
 #include "words_handlers_elliptidtab.inc"
   };
-  for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
+  tree_int_sethandlers(rows);
 }

@@ -331,11 +331,8 @@ bool filerw_filenum_read(t_cctx* cctx, t_idcommon* file, tabnum_borne r, list_fi
 
 void filenum_cmd_bind() {
   tree_run_setcleaner(kr_list_filenum_action, free_actions);
-  struct {
-    etreeabs kind;
-    t_tree_handler h;
-  } const rows[] = {
+  const t_tree_handler_row rows[] = {
 #include "words_handlers_filenum.inc"
   };
-  for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
+  tree_int_sethandlers(rows);
 }

@@ -127,11 +127,8 @@ void int_to_void(t_cctx* cctx, int index, treeabs* node) {
 }  // namespace
 
 void cmd_funcptr_bind() {
-  struct {
-    etreeabs kind;
-    t_tree_handler h;
-  } const rows[] = {
+  const t_tree_handler_row rows[] = {
 #include "words_handlers_funcptr.inc"
   };
-  for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
+  tree_int_sethandlers(rows);
 }

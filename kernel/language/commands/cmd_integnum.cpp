@@ -131,11 +131,8 @@ void tree_integnum_dll_tabdata_int(t_cctx* cctx, int index, treeabs* node) {
 }  // namespace
 
 void integnum_cmd_bind() {
-  struct {
-    etreeabs kind;
-    t_tree_handler h;
-  } const rows[] = {
+  const t_tree_handler_row rows[] = {
 #include "words_handlers_integnum.inc"
   };
-  for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
+  tree_int_sethandlers(rows);
 }

@@ -218,11 +218,8 @@ void tree_liste_tabnum_coef_reel_int(t_cctx* cctx, int index, treeabs* node) {
 
 void cmd_lists_bind() {
   tree_run_setcleaner(kr_list_dettabnum_coef, free_holders);
-  struct {
-    etreeabs kind;
-    t_tree_handler h;
-  } const rows[] = {
+  const t_tree_handler_row rows[] = {
 #include "words_handlers_lists.inc"
   };
-  for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
+  tree_int_sethandlers(rows);
 }

@@ -234,11 +234,8 @@ void tree_bin_int(t_cctx* cctx, int index, treeabs* node) {
 }
 
 void cmd_math_bind() {
-  struct {
-    etreeabs kind;
-    t_tree_handler h;
-  } const rows[] = {
+  const t_tree_handler_row rows[] = {
 #include "words_handlers_math.inc"
   };
-  for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
+  tree_int_sethandlers(rows);
 }

@@ -126,13 +126,10 @@ void naftab_int(t_cctx* cctx, int index, treeabs* node) {
 }  // namespace
 
 void naf_cmd_bind() {
-  struct {
-    etreeabs kind;
-    t_tree_handler h;
-  } const rows[] = {
+  const t_tree_handler_row rows[] = {
 #include "words_handlers_naf.inc"
   };
-  for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
+  tree_int_sethandlers(rows);
 }
 
 namespace {
@@ -184,11 +181,8 @@ void tree_freqareson_int(t_cctx* cctx, int index, treeabs* node) {
 }  // namespace
 
 void freqa_cmd_bind() {
-  struct {
-    etreeabs kind;
-    t_tree_handler h;
-  } const rows[] = {
+  const t_tree_handler_row rows[] = {
 #include "words_handlers_freqa.inc"
   };
-  for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
+  tree_int_sethandlers(rows);
 }

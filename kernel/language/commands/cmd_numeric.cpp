@@ -228,13 +228,10 @@ void numeric_cmd_bind() {
   tree_run_setcleaner(kr_list_fenetre_naf, free_windows);
   tree_run_setcleaner(kr_list_nd_tabnum, free_sortlist);
   tree_run_setcleaner(kr_list_eq_integnum, free_equations);
-  struct {
-    etreeabs kind;
-    t_tree_handler h;
-  } const rows[] = {
+  const t_tree_handler_row rows[] = {
 #include "words_handlers_numeric.inc"
   };
-  for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
+  tree_int_sethandlers(rows);
   tableau_cmd_bind();
   tableau_coeftabexp_bind();
   tableau_cftabexp_bind();

@@ -33,13 +33,10 @@ struct t_tree_load_filename : t_tree_generic {
 }  // namespace
 
 void serfile_cmd_bind() {
-  struct {
-    etreeabs kind;
-    t_tree_handler h;
-  } const rows[] = {
+  const t_tree_handler_row rows[] = {
 #include "words_handlers_serfile.inc"
   };
-  for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
+  tree_int_sethandlers(rows);
 }
 
 void output_cmd_bind() {

@@ -278,11 +278,8 @@ void tree_sertrig_int(t_cctx* cctx, int index, treeabs* node) {
 }  // namespace
 
 void cmd_series_bind() {
-  struct {
-    etreeabs kind;
-    t_tree_handler h;
-  } const rows[] = {
+  const t_tree_handler_row rows[] = {
 #include "words_handlers_series.inc"
   };
-  for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
+  tree_int_sethandlers(rows);
 }

@@ -272,10 +272,7 @@ void tree_varglobalestring2op_int(t_cctx* cctx, int index, treeabs*, const char*
 // The readers and the regular writers are made from the table of words; the
 // writers that do more than store a value are the functions above.
 void cmd_settings_bind() {
-  struct {
-    etreeabs kind;
-    t_tree_handler h;
-  } const rows[] = {
+  const t_tree_handler_row rows[] = {
 #define ZLK_SETTING_GET(kind, form, get) \
   {kind, [](t_cctx* cctx, int i, treeabs* n) { tree_varglobale##form##2op_int(cctx, i, n, get); }},
 #define ZLK_SETTING_WRITE_INT(kind, row, word, set) \
@@ -303,5 +300,5 @@ void cmd_settings_bind() {
 #include "words_rows.inc"
 #include "words_handlers_settings.inc"
   };
-  for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
+  tree_int_sethandlers(rows);
 }

@@ -64,13 +64,10 @@ void tree_invcfcoef_tabexp_int(t_cctx* cctx, int index, treeabs* node) {
 }  // namespace
 
 void tableau_cftabexp_bind() {
-  struct {
-    etreeabs kind;
-    t_tree_handler h;
-  } const rows[] = {
+  const t_tree_handler_row rows[] = {
 #include "words_handlers_cftabexp.inc"
   };
-  for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
+  tree_int_sethandlers(rows);
 }
 
 namespace {
@@ -97,11 +94,8 @@ void tree_invcoef_tabexp_int(t_cctx* cctx, int index, treeabs* node) {
 }  // namespace
 
 void tableau_coeftabexp_bind() {
-  struct {
-    etreeabs kind;
-    t_tree_handler h;
-  } const rows[] = {
+  const t_tree_handler_row rows[] = {
 #include "words_handlers_coeftabexp.inc"
   };
-  for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
+  tree_int_sethandlers(rows);
 }

@@ -386,11 +386,8 @@ void tableau_cmd_bind() {
   tree_run_setcleaner(kr_list_dim_tab, free_dims);
   tree_run_setcleaner(kr_list_declare_tabnum, free_declare);
   tree_run_setcleaner(kr_dettableau, free_dettab);
-  struct {
-    etreeabs kind;
-    t_tree_handler h;
-  } const rows[] = {
+  const t_tree_handler_row rows[] = {
 #include "words_handlers_tableau.inc"
   };
-  for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
+  tree_int_sethandlers(rows);
 }

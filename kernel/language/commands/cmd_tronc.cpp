@@ -125,11 +125,8 @@ void tree_statronc_int(t_cctx* cctx, int, treeabs*) { statronc(cctx); }
 }  // namespace
 
 void cmd_tronc_bind() {
-  struct {
-    etreeabs kind;
-    t_tree_handler h;
-  } const rows[] = {
+  const t_tree_handler_row rows[] = {
 #include "words_handlers_tronc.inc"
   };
-  for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
+  tree_int_sethandlers(rows);
 }

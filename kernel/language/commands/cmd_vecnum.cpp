@@ -246,11 +246,8 @@ void tree_integral_int(t_cctx* cctx, int index, treeabs* node) {
 }  // namespace
 
 void vecnum_cmd_bind() {
-  struct {
-    etreeabs kind;
-    t_tree_handler h;
-  } const rows[] = {
+  const t_tree_handler_row rows[] = {
 #include "words_handlers_vecnum.inc"
   };
-  for (const auto& r : rows) tree_int_sethandler(r.kind, r.h);
+  tree_int_sethandlers(rows);
 }

@@ -517,11 +517,8 @@ void tree_external_execute_int(t_cctx* cctx, int index, treeabs* node) {
 }  // namespace
 
 void tree_macro_bind(t_tree_handler* table, int32_t first) {
-  struct {
-    etreeabs kind;
-    t_tree_handler h;
-  } const rows[] = {
+  const t_tree_handler_row rows[] = {
 #include "words_handlers_macro.inc"
   };
-  for (const auto& r : rows) table[r.kind - first] = r.h;
+  tree_int_fillhandlers(table, first, rows);
 }

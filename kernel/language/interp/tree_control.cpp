@@ -684,12 +684,9 @@ t_genarbre<t_idcommon*>* macro_affect_parametre_valeur(t_cctx* cctx, const char*
 }
 
 void tree_control_bind(t_tree_handler* table, int32_t first) {
-  struct {
-    etreeabs kind;
-    t_tree_handler h;
-  } const rows[] = {
+  const t_tree_handler_row rows[] = {
 #include "words_handlers_control.inc"
   };
-  for (const auto& r : rows) table[r.kind - first] = r.h;
+  tree_int_fillhandlers(table, first, rows);
   tree_macro_bind(table, first);
 }

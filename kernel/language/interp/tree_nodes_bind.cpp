@@ -48,12 +48,9 @@ void id(t_cctx* cctx, int i, treeabs* node) {
 }  // namespace
 
 void tree_nodes_bind(t_tree_handler* table, int32_t first) {
-  struct {
-    etreeabs kind;
-    t_tree_handler h;
-  } const rows[] = {
+  const t_tree_handler_row rows[] = {
 #include "words_handlers_nodes.inc"
   };
-  for (const auto& r : rows) table[r.kind - first] = r.h;
+  tree_int_fillhandlers(table, first, rows);
   tree_control_bind(table, first);
 }
