@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <vector>
 #include "runtime/couple.h"
 #include "runtime/externlib.h"
 #include "runtime/stnaf.h"
@@ -102,10 +104,19 @@ void t_cctx::pushandcopyLocalCctx(t_cctx* c) {
   m_parent = previous;
 }
 
+std::mutex& t_cctx::sharedvariableslock() {
+  static std::mutex lock;
+  return lock;
+}
+
 t_cctx* t_cctx::copyfrom(t_cctx* c) {
   // A bit-for-bit copy: owner flags are cleared right after, so nothing the
-  // parent owns is ever freed or written through this record.
-  memcpy(static_cast<void*>(this), static_cast<const void*>(c), sizeof(t_cctx));
+  // parent owns is ever freed or written through this record. Taken whole
+  // while no variable joins the parent's tables.
+  {
+    std::lock_guard<std::mutex> hold(sharedvariableslock());
+    memcpy(static_cast<void*>(this), static_cast<const void*>(c), sizeof(t_cctx));
+  }
   m_origin = c->getOrigin();
   m_sparetarget = nullptr;
   for (auto& o : m_orders) o.setnotOwner();
@@ -506,6 +517,36 @@ int32_t t_cctx::addVariable(t_variable* v) {
   m_flagtrvector.set(t_basicvector<int>::addSlot(m_flagtrvector.get(), -1));
   ++m_nbvar;
   return n;
+}
+
+namespace {
+// Variable tables that running copies may still read: freed with the process.
+template <class T>
+void retire(t_owner<T>& o) {
+  static std::vector<std::unique_ptr<T>> retired;
+  if (o.isOwner() && o.get()) retired.emplace_back(o.get());
+  o.setnotOwner();
+}
+}  // namespace
+
+void t_cctx::retireVariables() {
+  for (auto& o : m_orders) retire(o);
+  retire(m_varhomog);
+  retire(m_variables);
+  retire(m_flagtrvector);
+}
+
+bool t_cctx::borrowVariables(t_cctx* origin) {
+  if (m_varhomog.isOwner() || m_variables.isOwner() || m_flagtrvector.isOwner()) return false;
+  for (const auto& o : m_orders)
+    if (o.isOwner()) return false;
+  for (int k = 0; k < 4; ++k) m_orders[k].set(origin->m_orders[k].get());
+  m_pOrder = m_orders[m_order].get();
+  m_varhomog.set(origin->m_varhomog.get());
+  m_variables.set(origin->m_variables.get());
+  m_flagtrvector.set(origin->m_flagtrvector.get());
+  m_nbvar = origin->m_nbvar;
+  return true;
 }
 
 // Writes the tables in place, owned or borrowed.

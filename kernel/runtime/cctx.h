@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <mutex>
 #include "runtime/modenum_type.h"
 #include "runtime/varhomogvector.h"
 #include "runtime/zlk_error.h"
@@ -327,6 +328,21 @@ class t_cctx {
 
   // ---- variables, orderings and marks ----
   int32_t addVariable(t_variable* v);
+  // Registers v while copies of this context may be running and borrowing
+  // its variable tables: new tables replace the old ones, which stay
+  // readable until the process ends, and copies are taken under the same
+  // lock. A borrowing copy (this context's or another's) then sees v once
+  // it calls borrowVariables.
+  template <class F>
+  static auto withSharedVariables(F f) {
+    std::lock_guard<std::mutex> hold(sharedvariableslock());
+    return f();
+  }
+  // Under withSharedVariables: the tables the next addVariable writes are new.
+  void retireVariables();
+  // Under withSharedVariables: a copy that still borrows its variable tables
+  // takes the origin's current ones; false when it owns tables of its own.
+  bool borrowVariables(t_cctx* origin);
   void deleteVariable(int32_t index);
   int32_t getVariableCount() const { return m_nbvar; }
   t_variable* getVariable(int32_t index) const { return (*m_variables.get())[index]; }
@@ -441,6 +457,7 @@ class t_cctx {
   void reset();
 
  private:
+  static std::mutex& sharedvariableslock();
   static void zlk_cctx_setsystempath(t_owner<char>& o, const char* s);
   static char* ownbuffer(t_owner<char>& o);
   void setmark(int index, int mark);

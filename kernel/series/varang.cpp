@@ -114,11 +114,29 @@ t_variable* create_unlocked(t_cctx* ctx, t_variable* base, coef argument, coef p
   // The variable is registered in the context the copies come from: a task's
   // private copy would keep it in tables of its own, lost with the copy.
   t_cctx* root = ctx->getOrigin();
-  t_cctx* const current = t_cctx::getLocalCctx();
-  t_cctx::setLocalCctx(root);
-  t_variable* v = create_in(root, base, argument, phase);
-  t_cctx::setLocalCctx(current);
-  return v;
+  auto create = [&] {
+    t_cctx* const current = t_cctx::getLocalCctx();
+    t_cctx::setLocalCctx(root);
+    t_variable* v = create_in(root, base, argument, phase);
+    t_cctx::setLocalCctx(current);
+    return v;
+  };
+  if (root == ctx) return create();
+  // From a task: other copies read the root's tables meanwhile, so the root
+  // gets new ones instead of growing those in place.
+  return t_cctx::withSharedVariables([&] {
+    root->retireVariables();
+    t_variable* v = create();
+    ctx->borrowVariables(root);
+    return v;
+  });
+}
+
+// A task's copy taken before another task created w learns of it.
+t_variable* known_in(t_cctx* ctx, t_variable* w) {
+  if (w && ctx != ctx->getOrigin() && w->getcctxindex() >= ctx->getVariableCount())
+    t_cctx::withSharedVariables([&] { ctx->borrowVariables(ctx->getOrigin()); });
+  return w;
 }
 
 // b, the registered conjugate of the angular variable a, stands for the
@@ -167,7 +185,7 @@ t_variable* varang_getc(t_variable* base, const coef& a) {
 
 t_variable* varang_getorcreate(t_cctx* ctx, t_variable* base, const coef& a, bool integer) {
   std::lock_guard<std::mutex> hold(s_varang_lock);
-  if (t_variable* v = find_unlocked(base, &a, integer)) return v;
+  if (t_variable* v = find_unlocked(base, &a, integer)) return known_in(ctx, v);
   return create_unlocked(ctx, base, copycoef(integer ? *ctx->get1() : a), coef_zero());
 }
 

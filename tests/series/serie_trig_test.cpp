@@ -69,6 +69,49 @@ TEST_F(SerieTrig, ParallelCosinesShareOneExponential) {
   }
 }
 
+// Half-odd slopes each need an exponential of their own, created by tasks
+// while others take their private copies of the context the variables join.
+TEST_F(SerieTrig, ParallelCosinesCreateExponentialsWhileCopiesAreTaken) {
+  zlk_test_scheduler();
+  const int saved = g_cpu;
+  g_cpu = 4;
+  ASSERT_TRUE(ctx.couldbeparallel());
+  t_variable* x = zlk_idtables().variable(&ctx, "x", 1);
+  const int n = 64;
+  const int before = ctx.getVariableCount();
+  std::vector<coef> got(n, coef_zero());
+  auto task = [&](int first, int last, t_cctx* c) {
+    for (int i = first; i <= last; ++i) {
+      coef a = zlk_mulcoef(c, coef_creenumden_init(2 * i + 1, 2), 0, monomial(x, 1), 0);
+      got[i] = coef_rec(a).cos(c, &a, 0);
+      // the task's own context has the slots of the exponential it just used
+      coef slope = coef_creenumden_init(2 * i + 1, 2);
+      t_variable* E = varang_getc(x, slope);
+      annulcoef(&slope);
+      EXPECT_TRUE(E && E->getcctxindex() < c->getVariableCount()) << i;
+    }
+  };
+  t_parallel_loop_for_range_par<decltype(task), int> body(ctx, task);
+  parallel_loop_for_range_Ngrain<t_parallel_loop_for_range_par<decltype(task), int>, int>(ctx, 1, 0, n - 1, body);
+  g_cpu = saved;
+  ASSERT_EQ(zlk_errorflag(), 0);
+  EXPECT_EQ(ctx.getVariableCount(), before + n);
+  std::set<t_variable*> seen;
+  for (int i = 0; i < n; ++i) {
+    coef slope = coef_creenumden_init(2 * i + 1, 2);
+    t_variable* E = varang_getc(x, slope);
+    annulcoef(&slope);
+    ASSERT_NE(E, nullptr) << i;
+    EXPECT_LT(E->getcctxindex(), ctx.getVariableCount());
+    EXPECT_TRUE(seen.insert(E).second) << i;
+    coef want = zlk_addcoef(&ctx, monomial(E, 1), 0, puissance(monomial(E, 1), -1), 0);
+    want = zlk_mulcoef(&ctx, want, 0, coef_creenumden_init(1, 2), 0);
+    coef d = zlk_addcoef(&ctx, got[i], 0, zlk_mulcoef(&ctx, want, 0, *ctx.getneg1(), 1), 0);
+    EXPECT_TRUE(zlk_iszero(d)) << i;
+    annulcoef(&d);
+  }
+}
+
 // Kinds with no sine are refused by the front before any entry is looked up:
 // the operand stays as it was and the result is zero.
 TEST_F(SerieTrig, KindsWithoutSineAreRefusedByNumber) {
