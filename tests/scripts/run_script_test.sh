@@ -13,6 +13,10 @@
 #   <name>.unprivileged  (empty) zelk runs without the right to read any file: as
 #                  the user nobody when the tests run as root, so that a file
 #                  the setup made unreadable is unreadable to it
+#   <name>.memlimit  a number of MiB: the most memory zelk may have. Plain builds
+#                  run under `ulimit -v`; a sanitized build (ZELK_SANITIZED=1), whose
+#                  shadow memory needs a huge address space, has its allocator
+#                  refuse larger requests and return no memory past that size
 #   <name>.args    "none" runs zelk with no argument, the script fed on standard input
 #                  from the file; "pipe": the same through a pipe; any other word is
 #                  the argument given to zelk instead of the script's name
@@ -36,6 +40,17 @@ if [[ -f "$base.setup" ]]; then
 fi
 args=""; [[ -f "$base.args" ]] && args=$(cat "$base.args")
 runas=()
+if [[ -f "$base.memlimit" ]]; then
+  mib=$(cat "$base.memlimit")
+  if [[ "${ZELK_SANITIZED:-0}" == 1 ]]; then
+    asan="allocator_may_return_null=1:max_allocation_size_mb=$mib:soft_rss_limit_mb=$mib:hard_rss_limit_mb=$((2 * mib))"
+    for i in "${!envs[@]}"; do
+      [[ "${envs[$i]}" == ASAN_OPTIONS=* ]] && envs[$i]="${envs[$i]}:$asan"
+    done
+  else
+    ulimit -v $((mib * 1024))
+  fi
+fi
 if [[ -f "$base.unprivileged" ]]; then
   chmod 755 "$work"; chmod 777 "$home"
   [[ "$(id -u)" == 0 ]] && runas=(setpriv --reuid=65534 --regid=65534 --clear-groups)
