@@ -589,6 +589,11 @@ bool treeisyylex_in_maplestate(const sttreeparse* parse) { return in(parse, LEX_
 bool treeisyylex_in_mathematicastate(const sttreeparse* parse) { return in(parse, LEX_MATHEMATICA); }
 bool treeisyylex_in_commentairestate(const sttreeparse* parse) { return in(parse, LEX_COMMENTAIRE); }
 int treeyylex_top_state(const t_treelex* scanner) { return scanner->states.back(); }
+int treeyylex_depth(const sttreeparse* parse) { return static_cast<int>(parse->scanner->states.size()); }
+bool treeisyylex_in_passthroughstate(const sttreeparse* parse) {
+  const int s = parse->scanner->states.back();
+  return s == LEX_GNUPLOT || s == LEX_GRACE || s == LEX_MAPLE || s == LEX_MATHEMATICA;
+}
 
 treeabs* treeyylex_get_commentaire(sttreeparse* parse) {
   treeabs* l = parse->pendingcomment;

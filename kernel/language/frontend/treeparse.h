@@ -58,6 +58,10 @@ bool treeisyylex_in_maplestate(const sttreeparse* parse);
 bool treeisyylex_in_mathematicastate(const sttreeparse* parse);
 bool treeisyylex_in_commentairestate(const sttreeparse* parse);
 int treeyylex_top_state(const t_treelex* scanner);
+// How many start states are stacked (1: the normal state alone).
+int treeyylex_depth(const sttreeparse* parse);
+// Whether the current state passes lines through to an outside program.
+bool treeisyylex_in_passthroughstate(const sttreeparse* parse);
 // Takes the pending comment list out of the parse record.
 treeabs* treeyylex_get_commentaire(sttreeparse* parse);
 // Installs a pending comment list and returns the previous one.

@@ -72,6 +72,7 @@ int yy_startparse() {
     tree_run_setparse(pile, &parse);
     setprompt(default_prompt(&parse));
     flush3();
+    const int depth = treeyylex_depth(&parse);
     treebisonparse(&parse);
     const bool syntaxerror = !parse.root || zlk_errorflag();
     if (!syntaxerror) {
@@ -102,6 +103,9 @@ int yy_startparse() {
         clearerr(parse.stream);
       }
       tree_yylex_onerror(&parse);
+      // A block start that failed opened no block: the next lines are statements.
+      while (treeyylex_depth(&parse) > depth && treeisyylex_in_passthroughstate(&parse))
+        treeyylex_set_popstate(&parse);
       tree_delete(treeyylex_set_commentaire(&parse, nullptr));
       if (!skipped) {
         treesharedcode_detach(parse.code);

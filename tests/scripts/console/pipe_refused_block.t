@@ -1,0 +1,14 @@
+// A block start refused leaves no block open: the lines after it are
+// statements again, quit included.
+gnuplot;
+a = 2;
+grace;
+  b = 3;
+maple;
+c = 4;
+mathematica;
+d = 5;
+s = maple;
+e = 6;
+quit;
+f = 7;
