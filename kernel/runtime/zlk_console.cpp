@@ -146,6 +146,13 @@ char* zlk_flushreadchar(FILE* in) {
   return d.text;
 }
 
+void zlk_droprestofline(FILE* in) {
+  if (s_hook_readchar || !s_midline) return;
+  s_midline = false;
+  for (int c = fgetc(in); c != EOF && c != '\n'; c = fgetc(in)) {
+  }
+}
+
 void clrscr() {
   if (s_hook_clrscr) {
     s_hook_clrscr();

@@ -32,6 +32,9 @@ size_t zlk_readchar_length();
 // Characters already waiting on the stream, carriage returns as line feeds; the
 // text stays valid until this thread's next call. Null when none.
 char* zlk_flushreadchar(FILE* in);
+// Reads and drops what remains on the stream of the line zlk_readchar last
+// returned in part (a line longer than it returns at once).
+void zlk_droprestofline(FILE* in);
 // Whether lines come from a person: the front end's read-line hook, or a terminal.
 // Lines from a pipe or a file were all written beforehand.
 bool zlk_readchar_interactive(FILE* in);

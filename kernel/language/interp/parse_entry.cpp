@@ -93,6 +93,7 @@ int yy_startparse() {
       const int32_t len = c && c->text && c->length > 0 ? c->length - 1 : 0;
       while (parse.position < len && c->text[parse.position] != '\n') ++parse.position;
       if (parse.position < len) ++parse.position;
+      else zlk_droprestofline(parse.stream);
     }
     if (zlk_errorflag()) {
       failed = true;
@@ -110,6 +111,8 @@ int yy_startparse() {
       if (!skipped) {
         treesharedcode_detach(parse.code);
         parse.code = nullptr;
+        // the text ends inside a line longer than one read: its rest goes too
+        if (!interactive) zlk_droprestofline(parse.stream);
       }
     }
     if (parse.code) {
