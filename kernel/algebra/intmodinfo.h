@@ -2,7 +2,7 @@
 // it computes with, as the modulus record of the residue width in use.
 #pragma once
 #include <cstdint>
-#include "algebra/modscalar1.h"
+#include "algebra/simodp/modscalar1.h"
 
 class t_cctx;
 

@@ -7,20 +7,9 @@
 #include <cstdint>
 #include <gmp.h>
 #include "algebra/intmodinfo.h"
-#include "algebra/modscalar1.h"
+#include "algebra/simodp/modscalar1.h"
 #include "runtime/cctx.h"
 
-template <class T>
-inline T modadd(T a, T b, const t_modscalar1<T>& s) {
-  const uint64_t r = (uint64_t)a + b;
-  return (T)(r >= s.getN() ? r - s.getN() : r);
-}
-// the internal form of the product: a*b / R modulo N
-template <class T>
-inline T modmul(T a, T b, const t_modscalar1<T>& s) {
-  const uint64_t n = s.getN();
-  return (T)((uint64_t)a * b % n * s.rinv % n);
-}
 // The modulus record of the calling thread's context for the width of T (a
 // record without a prime before a modulus is set).
 template <class T>
@@ -44,8 +33,8 @@ ZLK_RESIDUE_OPS(unsigned short)
 ZLK_RESIDUE_OPS(unsigned int)
 #undef ZLK_RESIDUE_OPS
 
-// r is the plain value v in [0, N) when v <= N/2 (N shifted right once), else
-// v - N: -k .. k for N = 2k + 1, -k + 1 .. k for N = 2k.
+// r is the plain value v in [0, N) when v <= N/2, else v - N: -k .. k for
+// N = 2k + 1.
 template <class T>
 inline void convert(__mpz_struct* r, const T& x, const t_modscalar1<T>& s) {
   const int64_t v = s.to_ext(x), n = s.getN();
