@@ -231,10 +231,15 @@ void zlk_disperror(const elt_runpile* pile, const treesharedcode* code, const t_
 
 void zlk_dispwarning(const char* text) {
   flushall();
-  t_errrender er(g_stdwarn, g_stdwarn);
+  // Workers raise messages too: each one goes out whole, and the renderer is
+  // bound to the stream by one thread at a time.
+  FILE* const warn = g_stdwarn;
+  flockfile(warn);
+  t_errrender er(warn, warn);
   er.r->Vrender_unsafe(" Information : ");
   er.r->Vrender_unsafe(text);
   er.r->Vline_break();
+  funlockfile(warn);
 }
 
 // Location numbers for a hook: zeros when there is none.

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -211,6 +213,29 @@ TEST(ErrorDisplay, WarningsFollowTheInfoSetting) {
             " Information : l'identificateur a de type T est supprime\n"
             " Information : le fichier d'historique ne peut pas etre ouvert\n");
   EXPECT_EQ(cap.errors(), "");
+}
+
+// Messages raised by several threads at once reach the stream one whole line each.
+TEST(ErrorDisplay, MessagesOfConcurrentThreadsStayWhole) {
+  t_capture cap;
+  const int kThreads = 8, kEach = 300;
+  std::vector<std::string> names;
+  for (int t = 0; t < kThreads; ++t) names.push_back("name" + std::to_string(t) + std::string(40, char('a' + t)));
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&names, t] {
+      for (int k = 0; k < kEach; ++k) zlk_runwarning(38, names[t].c_str(), "T");
+    });
+  for (std::thread& th : threads) th.join();
+  std::map<std::string, int> seen;
+  const std::string all = cap.warnings();
+  size_t from = 0;
+  for (size_t end = all.find('\n'); end != std::string::npos; from = end + 1, end = all.find('\n', from))
+    ++seen[all.substr(from, end - from)];
+  EXPECT_EQ(from, all.size()) << "a message without its line end";
+  std::map<std::string, int> want;
+  for (const std::string& n : names) want[" Information : l'identificateur " + n + " de type T est supprime"] = kEach;
+  EXPECT_EQ(seen, want);
 }
 
 TEST(ErrorTexts, MissingTextsAndLanguages) {
