@@ -342,14 +342,31 @@ void VELTA_LocalThreadManager::ensurestarted() {
 // The workers start one another, two each (index i starts 2i + 1 and 2i + 2):
 // the poster pays for two thread creations instead of n - 1, and the pool is
 // up after about 2 log2(n) creations one after another.
+// A worker that cannot be created (no memory for its stack, a limit on the
+// threads of the process) is left out, not fatal: its starter creates its
+// children in its place, and the workers there are share its work.
 void VELTA_LocalThreadManager::startchildren(int index) {
   for (int c = 2 * index + 1; c <= 2 * index + 2 && c < m_nthread; c++) {
-    if (startthread(c) != 0) {
-      printf("fatalerror from pthread library\n");
-      fflush(stdout);
-      abort();
-    }
+    if (startthread(c) == 0) continue;
+    getworkerthreaddata(c)->setavailable(false);
+    pthread_mutex_lock(&m_mutex);
+    ++m_absent;
+    pthread_cond_broadcast(&m_startcond);
+    pthread_mutex_unlock(&m_mutex);
+    startchildren(c);
   }
+}
+
+int VELTA_LocalThreadManager::liveworkers() {
+  {
+    std::lock_guard<std::mutex> lock(m_startmutex);
+    if (!m_creating) return m_nthread;
+  }
+  pthread_mutex_lock(&m_mutex);
+  while (m_started + m_absent < m_nthread - 1) pthread_cond_wait(&m_startcond, &m_mutex);
+  const int n = m_nthread - m_absent;
+  pthread_mutex_unlock(&m_mutex);
+  return n;
 }
 
 bool VELTA_LocalThreadManager::runonworkerstart(std::function<void()> f) {
@@ -458,7 +475,15 @@ void VELTA_LocalThreadManager::setavailablethread(int highest) {
 
 void VELTA_LocalThreadManager::setsteal_withnumaaffinity(const char*, const char*) {}
 
+namespace {
+std::atomic<int (*)(int)> s_threadcreatehook{nullptr};
+}
+
+void VELTA_setthreadcreatehook(int (*hook)(int index)) { s_threadcreatehook.store(hook); }
+
 int VELTA_LocalThreadManager::startthread(int index) {
+  if (int (*hook)(int) = s_threadcreatehook.load())
+    if (int rc = hook(index)) return rc;
   VELTA_firstrundata* start = new VELTA_firstrundata(index, this);
   pthread_attr_t attr;
   pthread_attr_init(&attr);
@@ -482,6 +507,7 @@ int VELTA_LocalThreadManager::startthread(int index) {
   }
   pthread_sigmask(SIG_SETMASK, &old, nullptr);
   pthread_attr_destroy(&attr);
+  if (rc != 0) delete start;
   return rc;
 }
 

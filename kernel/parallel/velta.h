@@ -26,6 +26,9 @@ void VELTA_finalize();
 void VELTA_abort();
 void VELTA_setavailablecpu(int count);
 int VELTA_getmaxavailablecpu();
+// For tests: when set, called before each worker's creation; a non-zero answer
+// is taken as the thread library's failure code and the worker is not created.
+void VELTA_setthreadcreatehook(int (*hook)(int index));
 void VELTA_setidlefunc(void (*func)(int));
 int VELTA_getindexcpu();
 void VELTA_setindexcpu(int index);
@@ -273,6 +276,9 @@ class VELTA_LocalThreadManager {
   int startthread(int index);
   void startchildren(int index);
   bool waitstarted(int count, const struct timespec* reltime);
+  // The workers there are, the calling thread included, once every creation
+  // has been tried: a worker that could not be created is left out.
+  int liveworkers();
   // The first time, starts the creation of the workers and returns without
   // waiting for any; the posts and the fast loops call it.
   void ensurestarted();
@@ -305,6 +311,7 @@ class VELTA_LocalThreadManager {
   pthread_mutex_t m_mutex;
   pthread_cond_t m_startcond;  // with m_mutex: a worker has set its index
   int m_started;               // workers that have set their index (under m_mutex)
+  int m_absent = 0;            // workers that could not be created (under m_mutex)
   std::atomic<bool> m_launched{false};
   std::once_flag m_startonce;
   std::mutex m_startmutex;                       // guards the two below

@@ -511,7 +511,8 @@ void VELTA_executeonallnodes(F& functor) {
   }
   VELTA_allavailable all;
   VELTADispatcherLocal_independant_task group;
-  int n = VELTA_getmaxavailablecpu();
+  VELTA_LocalThreadManager* m = VELTA_LocalThreadManager::getlocalmanager();
+  int n = m ? m->liveworkers() : 1;
   VELTA_barrier barrier(n);
   VELTA_executeonallnodes_functor<F> job(functor, barrier);
   for (int i = 0; i < n; i++) group.add(job);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -242,6 +243,68 @@ int lazy_workers_in_child() {
 TEST(VeltaInitDeathTest, WorkersAreCreatedByTheFirstPost) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(exit(lazy_workers_in_child()), ::testing::ExitedWithCode(0), "");
+}
+
+// Which workers the thread library refuses to create, by rule: every one,
+// worker 1 alone (whose children must come up all the same), the even ones.
+int s_refuserule = 0;
+bool refused(int index) {
+  switch (s_refuserule) {
+    case 0: return true;
+    case 1: return index == 1;
+    default: return index % 2 == 0;
+  }
+}
+int refuse_hook(int index) { return refused(index) ? EAGAIN : 0; }
+
+struct t_seenworkers {
+  std::atomic<int>* calls;
+  std::atomic<uint64_t>* seen;
+  void operator()() {
+    calls->fetch_add(1);
+    const int i = VELTA_getindexcpu();
+    if (i >= 0 && i < 64) seen->fetch_or(uint64_t(1) << i);
+  }
+};
+
+// Runs in a fresh process. Exit code 0 when, with the workers of the rule
+// refused, the posted jobs all ran, the scheduler counts the workers it has,
+// and a functor for every worker ran once on each of those and on the caller.
+int missing_workers_in_child(int rule) {
+  s_refuserule = rule;
+  VELTA_setthreadcreatehook(refuse_hook);
+  if (VELTA_init(".", "etc/numa.cfg") != 1) return 2;
+  VELTA_LocalThreadManager* m = VELTA_LocalThreadManager::getlocalmanager();
+  const int n = m->getmaxthread();
+  int absent = 0;
+  uint64_t want = 1;
+  for (int i = 1; i < n; i++) {
+    if (refused(i)) ++absent;
+    else if (i < 64) want |= uint64_t(1) << i;
+  }
+  std::atomic<int> runs{0};
+  VELTADispatcher_join join;
+  for (int k = 0; k < 200; k++) {
+    VELTA_task_local slot;
+    slot.setjob(&count_run, &runs, &join);
+    m->posttask(slot);
+  }
+  join.jointask(m);
+  if (runs.load() != 200) return 3;
+  if (m->liveworkers() != n - absent) return 4;
+  std::atomic<int> calls{0};
+  std::atomic<uint64_t> seen{0};
+  t_seenworkers f{&calls, &seen};
+  VELTA_executeonallnodes(f);
+  if (calls.load() != n - absent + 1) return 5;
+  if (n <= 64 && seen.load() != want) return 6;
+  return 0;
+}
+
+TEST(VeltaInitDeathTest, WorkersThatCannotBeCreatedAreLeftOut) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  if (VELTA_getncpu() < 2) GTEST_SKIP() << "one processor: no worker to create";
+  for (int rule : {0, 1, 2}) EXPECT_EXIT(exit(missing_workers_in_child(rule)), ::testing::ExitedWithCode(0), "") << rule;
 }
 
 // A worker record that has not worked yet holds two pages, whatever its size:
