@@ -2,13 +2,10 @@
 // and the modular polynomials, and the registrations of the algebra folder.
 #pragma once
 #include <cstdint>
+#include "algebra/simodp/libsimodp.h"
 
 class t_cctx;
 
-// The allocator the word-size modular library uses for its arrays.
-void libsimodp_set_memory_functions(void* (*allocate)(uint64_t count, uint64_t size, uint64_t alignment),
-                                    void (*deallocate)(void* p, uint64_t count, uint64_t size,
-                                                       uint64_t alignment));
 void coefintmod_initvtable(t_cctx* cctx);
 void vecnumintmodsmall_vtable_init();
 void idpolintmod_vtable_init();

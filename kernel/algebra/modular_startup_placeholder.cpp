@@ -46,8 +46,6 @@ static void register_residue() {
   HDALmul2bloc_register(k, k, k, zlk_Hcoef_hdalmul2bloc<T*, T*, T*, t_residue_fminc<T>>);
 }
 
-ZLK_PLACEHOLDER void libsimodp_set_memory_functions(void* (*)(uint64_t, uint64_t, uint64_t),
-                                                    void (*)(void*, uint64_t, uint64_t, uint64_t)) {}
 ZLK_PLACEHOLDER void coefintmod_initvtable(t_cctx*) {
   register_residue<unsigned char>();
   register_residue<unsigned short>();

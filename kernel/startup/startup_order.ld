@@ -92,6 +92,7 @@ SECTIONS
     *(.text._Z14interp_startupv)
     *(.text._Z14intmp_int2coefi)
     *(.text._Z14ldBiasFuncInitv)
+    *(.text._Z14libsimodp_initv)
     *(.text._Z14lpara_addfirstP8lparaabsP7paraabs)
     *(.text._Z14macro_registerv)
     *(.text._Z14output_startupv)

@@ -150,6 +150,7 @@ void zlk_startup_register() {
 
 t_cctx* zelk_init(int mode, int render) {
   zlk_startup_register();
+  libsimodp_init();
   libsimodp_set_memory_functions(t_aligned_staticzlkallocator::allocate, t_aligned_staticzlkallocator::deallocate);
 
   g_lenbuftab = (donne_nb_chiffre(INT32_MAX) + 4) * 10 + 3;

@@ -1,0 +1,237 @@
+// Dense univariate polynomials modulo a word-size prime: coefficients from
+// degree 0 up in Montgomery form, in a 64-byte aligned block of exactly
+// degree + 1 elements, the modulus record carried by value. The zero
+// polynomial is degree 0 with coefficient 0; degree -1 marks an object
+// without storage. Both operands of an operation carry the same modulus:
+// nothing compares them.
+#pragma once
+#include <cstdint>
+#include <cstring>
+#include <utility>
+#include "algebra/simodp/libsimodp.h"
+#include "algebra/simodp/modscalar1.h"
+#include "runtime/zlk_os.h"
+
+namespace simodp {
+
+class t_upolymodp_base {
+ public:
+  static t_aligned_staticallocator m_allocator;
+};
+
+template <class T>
+class t_upolymodp : public t_upolymodp_base {
+ public:
+  typedef t_modscalar1<T> t_mod;
+  typedef t_aligned_allocator<T, 64> t_alloc;
+
+  T* coeffs;
+  int32_t degree;
+  int32_t allocated;
+  t_mod modp;
+
+  t_upolymodp() : coeffs(nullptr), degree(-1), allocated(0) {}
+  explicit t_upolymodp(const t_mod& m) : coeffs(nullptr), degree(-1), allocated(0), modp(m) {}
+  t_upolymodp(int d, const t_mod& m) : coeffs(nullptr), degree(d), allocated(0), modp(m) {
+    if (d >= 0) {
+      newblock(d);
+      memset(coeffs, 0, sizeof(T) * (size_t)allocated);
+    }
+  }
+  // x^s times the polynomial of the internal coefficients src[0 .. d - s]
+  t_upolymodp(int d, const t_mod& m, const T* src, int s) : coeffs(nullptr), degree(d), allocated(0), modp(m) {
+    if (d < 0) return;
+    newblock(d);
+    memset(coeffs, 0, sizeof(T) * (size_t)s);
+    memcpy(coeffs + s, src, sizeof(T) * (size_t)(d - s + 1));
+  }
+  // contents and modulus left for the caller to set
+  explicit t_upolymodp(int d) : coeffs(nullptr), degree(d), allocated(0) {
+    if (d >= 0) newblock(d);
+  }
+  t_upolymodp(const t_upolymodp& o) : coeffs(nullptr), degree(o.degree), allocated(0), modp(o.modp) {
+    if (degree >= 0) {
+      newblock(degree);
+      memcpy(coeffs, o.coeffs, sizeof(T) * (size_t)(degree + 1));
+    }
+  }
+  t_upolymodp(t_upolymodp&& o) noexcept
+      : coeffs(o.coeffs), degree(o.degree), allocated(o.allocated), modp(o.modp) {
+    o.coeffs = nullptr;
+    o.degree = -1;
+    o.allocated = 0;
+  }
+  t_upolymodp& operator=(const t_upolymodp& o) {
+    if (this == &o) return *this;
+    init(o.degree);
+    modp = o.modp;
+    if (degree >= 0) memcpy(coeffs, o.coeffs, sizeof(T) * (size_t)(degree + 1));
+    return *this;
+  }
+  t_upolymodp& operator=(t_upolymodp&& o) noexcept {
+    swap(o);
+    return *this;
+  }
+  ~t_upolymodp() { clear(); }
+
+  void init(int d) {
+    clear();
+    degree = d;
+    if (d >= 0) newblock(d);
+  }
+  void clear() {
+    if (coeffs) m_allocator.deallocate<T, 64>(coeffs, (uint64_t)allocated);
+    coeffs = nullptr;
+    degree = -1;
+    allocated = 0;
+  }
+  void swap(t_upolymodp& o) {
+    std::swap(coeffs, o.coeffs);
+    std::swap(degree, o.degree);
+    std::swap(allocated, o.allocated);
+    std::swap(modp, o.modp);
+  }
+  // Degree at least n, the new coefficients 0. In place the block must already
+  // hold n + 1 elements.
+  void increase_size(int n, bool in_place) {
+    if (degree >= n) return;
+    if (in_place) {
+      for (int i = degree + 1; i <= n; ++i) coeffs[i] = 0;
+      degree = n;
+      return;
+    }
+    t_upolymodp r(n, modp);
+    if (degree >= 0) memcpy(r.coeffs, coeffs, sizeof(T) * (size_t)(degree + 1));
+    swap(r);
+  }
+  void copyfrom(const t_upolymodp& src) { copyfrom(src, degree); }
+  void copyfrom(const t_upolymodp& src, int d) {
+    if (d >= 0) memcpy(coeffs, src.coeffs, sizeof(T) * (size_t)(d + 1));
+  }
+  void copyto(T* dst) const {
+    if (degree >= 0) memcpy(dst, coeffs, sizeof(T) * (size_t)(degree + 1));
+  }
+  T* data() { return coeffs; }
+  const T* cdata() const { return coeffs; }
+
+  int getdegree() const { return degree; }
+  void setdegree(int d) { degree = d; }
+  void update_degreemax() {
+    while (degree >= 1 && coeffs[degree] == 0) --degree;
+  }
+  void truncate_degreemax(int d) {
+    if (d < 0)
+      set_zero();
+    else
+      degree = d;
+  }
+  void truncate_update_degreemax(int d) {
+    truncate_degreemax(d);
+    update_degreemax();
+  }
+  // the largest e[i] over the non-zero coefficients i, at least 0
+  void getdegreemax(const int* e, int& m) const {
+    m = 0;
+    for (int i = 0; i <= degree; ++i)
+      if (coeffs[i] != 0 && e[i] > m) m = e[i];
+  }
+  void getdegreemax(const int* e1, const int* e2, int& m1, int& m2) const {
+    getdegreemax(e1, m1);
+    getdegreemax(e2, m2);
+  }
+
+  void set_zero() {
+    init(0);
+    coeffs[0] = 0;
+  }
+  void set_one() {
+    init(0);
+    coeffs[0] = modp.one();
+  }
+  T& get(int i) { return coeffs[i]; }
+  T get(int i) const { return coeffs[i]; }
+  T cget(int i) const { return coeffs[i]; }
+  T operator[](int i) const { return coeffs[i]; }
+  T& operator[](int i) { return coeffs[i]; }
+  void set(int i, T v) { coeffs[i] = v; }
+  void set_from_ext(int i, T v) { coeffs[i] = modp.from_ext(v); }
+  T get_to_ext(int i) const { return modp.to_ext(coeffs[i]); }
+  T get_lcoeff() const { return coeffs[degree]; }
+  t_mod getmodp() const { return modp; }
+  // the coefficients are not converted
+  void setmodp(const t_mod& m) { modp = m; }
+  void setmodp(T p) { modp.setN(p); }
+
+  bool zero_p() const { return degree == 0 && coeffs[0] == 0; }
+  bool one_p() const { return degree == 0 && modp.to_ext(coeffs[0]) == 1; }
+  bool ismonic() const { return coeffs[degree] == modp.one(); }
+  bool operator==(const t_upolymodp& b) const {
+    return degree == b.degree && (degree < 0 || memcmp(coeffs, b.coeffs, sizeof(T) * (size_t)(degree + 1)) == 0);
+  }
+  bool operator!=(const t_upolymodp& b) const { return !(*this == b); }
+
+  t_upolymodp operator+(const t_upolymodp& b) const { return addsub<false>(b); }
+  t_upolymodp operator-(const t_upolymodp& b) const { return addsub<true>(b); }
+  void neg() {
+    for (int i = 0; i <= degree; ++i) coeffs[i] = modnegate(coeffs[i], modp);
+  }
+  void mul(T k) {
+    for (int i = 0; i <= degree; ++i) coeffs[i] = modmul(coeffs[i], k, modp);
+  }
+  t_upolymodp& operator*=(T k) {
+    mul(k);
+    return *this;
+  }
+  // k internal and non-zero
+  void divexact(T k) { mul(inverse(k)); }
+  // times k1/k2
+  void muldivexact(T k1, T k2) { mul(modmul(k1, inverse(k2), modp)); }
+  // Horner's rule; x and the value internal
+  T eval(T x) const {
+    if (degree < 0) return t_mod::zero();
+    T r = coeffs[degree];
+    for (int i = degree - 1; i >= 0; --i) r = modadd(modmul(r, x, modp), coeffs[i], modp);
+    return r;
+  }
+  // Substitution of values for the other variables of a flat term list: term
+  // i of src goes to degree pos[i], scaled by vals[idx[i]]. The block must
+  // already hold the degrees named.
+  void mul_varexp(const t_upolymodp& src, const int* pos, const T* vals, const int* idx) {
+    modp = src.modp;
+    for (int i = 0; i <= degree; ++i) coeffs[i] = 0;
+    for (int i = 0; i <= src.degree; ++i)
+      coeffs[pos[i]] = modadd(coeffs[pos[i]], modmul(src.coeffs[i], vals[idx[i]], modp), modp);
+  }
+  // x^degree * a(1/x) without its low zero coefficients
+  t_upolymodp reverse() const {
+    if (degree < 0) return t_upolymodp(modp);
+    int v = 0;
+    while (v < degree && coeffs[v] == 0) ++v;
+    t_upolymodp r(degree - v, modp);
+    for (int j = 0; j <= degree - v; ++j) r.coeffs[j] = coeffs[degree - j];
+    return r;
+  }
+
+ private:
+  void newblock(int d) {
+    const uint64_t n = (uint64_t)d + 1;
+    coeffs = m_allocator.allocate<T, 64>(n);
+    if (!coeffs) zlk_nomemory(n * sizeof(T), "SYSCHECKPOSIXMEMALIGN");
+    allocated = (int32_t)n;
+  }
+  // the internal inverse of the internal k
+  T inverse(T k) const { return modp.from_ext(modinv(modp.to_ext(k), modp)); }
+  template <bool SUB>
+  t_upolymodp addsub(const t_upolymodp& b) const {
+    const int lo = degree < b.degree ? degree : b.degree;
+    t_upolymodp r(degree > b.degree ? degree : b.degree, b.modp);
+    for (int i = 0; i <= lo; ++i)
+      r.coeffs[i] = SUB ? modsub(coeffs[i], b.coeffs[i], modp) : modadd(coeffs[i], b.coeffs[i], modp);
+    for (int i = lo + 1; i <= degree; ++i) r.coeffs[i] = coeffs[i];
+    for (int i = lo + 1; i <= b.degree; ++i) r.coeffs[i] = SUB ? modnegate(b.coeffs[i], modp) : b.coeffs[i];
+    r.update_degreemax();
+    return r;
+  }
+};
+
+}  // namespace simodp
