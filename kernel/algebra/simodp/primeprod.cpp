@@ -1,0 +1,187 @@
+#include "algebra/simodp/primeprod.h"
+#include <climits>
+#include <cstring>
+
+namespace simodp {
+
+namespace {
+
+typedef unsigned __int128 u128;
+
+unsigned long long powmod(unsigned long long a, unsigned long long e, unsigned long long n) {
+  unsigned long long r = 1;
+  for (a %= n; e; e >>= 1, a = (unsigned long long)((u128)a * a % n))
+    if (e & 1) r = (unsigned long long)((u128)r * a % n);
+  return r;
+}
+
+// Miller-Rabin with a set of bases that decides every n below 2^64.
+bool isprime64(unsigned long long n) {
+  static const unsigned small[] = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37};
+  for (unsigned p : small)
+    if (n % p == 0) return n == p;
+  unsigned long long d = n - 1;
+  int s = 0;
+  while ((d & 1) == 0) d >>= 1, ++s;
+  for (unsigned long long a : {2ull, 325ull, 9375ull, 28178ull, 450775ull, 9780504ull, 1795265022ull}) {
+    unsigned long long x = powmod(a, d, n);
+    if (x == 0 || x == 1 || x == n - 1) continue;
+    bool composite = true;
+    for (int r = 1; r < s && composite; ++r) {
+      x = (unsigned long long)((u128)x * x % n);
+      composite = x != n - 1;
+    }
+    if (composite) return false;
+  }
+  return true;
+}
+
+// the count primes that follow start
+template <class T>
+struct t_primetable {
+  T p[simodp_nprime];
+  explicit t_primetable(unsigned long long start) {
+    unsigned long long n = start + 1;
+    for (int i = 0; i < simodp_nprime; ++n)
+      if (isprime64(n)) p[i++] = (T)n;
+  }
+};
+
+struct t_smallprimes {
+  unsigned short p[simodp_nprime1000];
+  t_smallprimes() {
+    bool composite[7920] = {};
+    int k = 0;
+    for (int n = 2; n <= 7919; ++n) {
+      if (composite[n]) continue;
+      if (n > 2) p[k++] = (unsigned short)n;
+      for (int m = 2 * n; m <= 7919; m += n) composite[m] = true;
+    }
+  }
+};
+
+}  // namespace
+
+const unsigned int* s_prime32() {
+  static const t_primetable<unsigned int> t(1ull << 30);
+  return t.p;
+}
+const unsigned long long* s_prime64() {
+  static const t_primetable<unsigned long long> t(1ull << 61);
+  return t.p;
+}
+const unsigned short* s_prime1000() {
+  static const t_smallprimes t;
+  return t.p;
+}
+
+void simodp_getprimes_ith(unsigned int& out, int i) { simodp_getprimes_ith(out, i, s_prime32(), simodp_nprime); }
+void simodp_getprimes_ith(unsigned long long& out, int i) {
+  simodp_getprimes_ith(out, i, s_prime64(), simodp_nprime);
+}
+
+template <class T>
+int simodp_getprimes_prod(T*& out, const __mpz_struct* bound, const T* table, int count) {
+  out = nullptr;
+  mpz_t prod;
+  mpz_init_set_ui(prod, 1);
+  int n = 0;
+  while (mpz_cmp(prod, bound) < 0) {
+    if (n == count) {
+      // the table is too short: the caller reports it
+      mpz_clear(prod);
+      return -1;
+    }
+    static_assert(sizeof(T) <= sizeof(unsigned long), "a prime is one GMP limb");
+    mpz_mul_ui(prod, prod, (unsigned long)table[n]);
+    ++n;
+  }
+  mpz_clear(prod);
+  out = zlk_new_array<T>((size_t)n);
+  memcpy(out, table, sizeof(T) * (size_t)n);
+  return n;
+}
+template int simodp_getprimes_prod(unsigned int*&, const __mpz_struct*, const unsigned int*, int);
+template int simodp_getprimes_prod(unsigned long long*&, const __mpz_struct*, const unsigned long long*, int);
+
+int simodp_getprimes_prod(unsigned int*& out, const __mpz_struct* bound) {
+  return simodp_getprimes_prod(out, bound, s_prime32(), simodp_nprime);
+}
+int simodp_getprimes_prod(unsigned long long*& out, const __mpz_struct* bound) {
+  return simodp_getprimes_prod(out, bound, s_prime64(), simodp_nprime);
+}
+
+unsigned long long getnextprime_ith(unsigned long long& i) {
+  if (i > (unsigned long long)(simodp_nprime1000 - 1)) return 0;
+  return s_prime1000()[i++];
+}
+
+template <class T>
+T simodp_mpz_modulo_prime(const __mpz_struct* x, T p) {
+  if (mpz_sgn(x) >= 0 && mpz_cmp_ui(x, p) < 0) return (T)mpz_get_ui(x);
+  return (T)mpz_fdiv_ui(x, p);
+}
+template unsigned char simodp_mpz_modulo_prime(const __mpz_struct*, unsigned char);
+template unsigned short simodp_mpz_modulo_prime(const __mpz_struct*, unsigned short);
+template unsigned int simodp_mpz_modulo_prime(const __mpz_struct*, unsigned int);
+
+template <class T>
+void simodp_primes_cra_signed(__mpz_struct* result, int n, const T* primes, const T* residues) {
+  mpz_t M, Mj, g, s, half;
+  mpz_inits(M, Mj, g, s, half, nullptr);
+  mpz_set_ui(M, 1);
+  for (int j = 0; j < n; ++j) mpz_mul_ui(M, M, primes[j]);
+  mpz_set_ui(result, 0);
+  mpz_t pj;
+  mpz_init(pj);
+  for (int j = 0; j < n; ++j) {
+    if (residues[j] == 0) continue;
+    mpz_divexact_ui(Mj, M, primes[j]);
+    mpz_set_ui(pj, primes[j]);
+    mpz_gcdext(g, s, nullptr, Mj, pj);
+    mpz_mul_ui(s, s, residues[j]);
+    const unsigned long f = mpz_fdiv_ui(s, primes[j]);
+    mpz_addmul_ui(result, Mj, f);
+  }
+  if (mpz_sgn(result) != 0) {
+    mpz_mod(result, result, M);
+    mpz_fdiv_q_2exp(half, M, 1);
+    if (mpz_cmp(result, half) > 0) mpz_sub(result, result, M);
+  }
+  mpz_clears(M, Mj, g, s, half, pj, nullptr);
+}
+template void simodp_primes_cra_signed(__mpz_struct*, int, const unsigned char*, const unsigned char*);
+template void simodp_primes_cra_signed(__mpz_struct*, int, const unsigned short*, const unsigned short*);
+template void simodp_primes_cra_signed(__mpz_struct*, int, const unsigned int*, const unsigned int*);
+
+template <class T>
+void upolympz_convert_modp(t_upolymodp<T>& poly, const __mpz_struct* c, int lo, int hi, T p) {
+  poly.setmodp(p);
+  for (int d = 0; d < lo; ++d) poly.set(d, 0);
+  for (int d = lo; d <= hi; ++d) poly.set_from_ext(d, simodp_mpz_modulo_prime<T>(c + (d - lo), p));
+}
+template void upolympz_convert_modp(t_upolymodp<unsigned int>&, const __mpz_struct*, int, int, unsigned int);
+
+template <class T, class U>
+int compute_facstride(T, const __mpz_struct* bound, int w) {
+  // the smallest i >= 1 with 2^i >= bound
+  int i = 1;
+  if (mpz_cmp_ui(bound, 2) > 0) {
+    mpz_t b1;
+    mpz_init(b1);
+    mpz_sub_ui(b1, bound, 1);
+    const size_t bits = mpz_sizeinbase(b1, 2);
+    mpz_clear(b1);
+    i = bits > (size_t)INT_MAX ? INT_MAX : (int)bits;
+  }
+  if (i <= w) return 1;
+  const int b = (i + w - 1) / w;
+  if (b <= 2 && sizeof(U) == 2 * sizeof(T)) return b;
+  return (int)(((i + 63LL) / 64 * 64) / w);
+}
+template int compute_facstride<unsigned int, unsigned long long>(unsigned int, const __mpz_struct*, int);
+template int compute_facstride<unsigned short, unsigned int>(unsigned short, const __mpz_struct*, int);
+template int compute_facstride<unsigned long long, unsigned long long>(unsigned long long, const __mpz_struct*,
+                                                                       int);
+
+}  // namespace simodp
