@@ -19,6 +19,9 @@ class t_upolymodp_base {
   static t_aligned_staticallocator m_allocator;
 };
 
+// How a product or a square is computed, chosen by the degrees.
+enum class t_mulmethod { schoolbook, karatsuba, kronecker };
+
 template <class T>
 class t_upolymodp : public t_upolymodp_base {
  public:
@@ -212,6 +215,42 @@ class t_upolymodp : public t_upolymodp_base {
     return r;
   }
 
+  // Products (upolymodp_mul.cpp); the left operand's modulus.
+  t_upolymodp operator*(const t_upolymodp& b) const;
+  t_upolymodp sqr() const;
+  t_upolymodp mul_gmp(const t_upolymodp& b) const;
+  t_upolymodp mul_naive_generic(const t_upolymodp& b) const;
+  t_upolymodp sqr_naive_generic() const;
+  template <class U>
+  t_upolymodp mul_gmp_internal(const t_upolymodp& b) const;
+  template <class U>
+  t_upolymodp sqr_gmp_internal() const;
+  // the Kronecker form with slots of s words; limbs receives its limb count
+  t_upolymodp convert_to_gmp(int s, int& limbs) const;
+  // degree d read back from the slots of s words of a packed product
+  template <class U>
+  t_upolymodp convert_from_gmp(int d, int s) const;
+
+  // Karatsuba (upolymodp_karatsuba.cpp): r[0..2n-2] = a*b, with w of n
+  // elements as work space; no array overlaps another, a and b may be one.
+  void mul_karatsuba_generic(T* r, const T* a, const T* b, T* w, int n, bool flag) const;
+  t_upolymodp mul_karatsuba_generic(const t_upolymodp& b) const;
+  void sqr_karatsuba_generic(T* r, const T* a, T* w, int n, bool flag) const;
+  t_upolymodp sqr_karatsuba_generic() const;
+
+  // Truncated products and fused multiply-add (upolymodp_mul.cpp). The
+  // destination of the accumulating forms is neither a nor b; in place, its
+  // block already holds the new degree.
+  t_upolymodp truncatedmul(const t_upolymodp& b, int n) const;
+  t_upolymodp truncatedmul_naive_generic(const t_upolymodp& b, int n) const;
+  template <class Op>
+  void truncatedfmop_generic(const t_upolymodp& a, const t_upolymodp& b, int n, bool in_place, Op op);
+  template <class Op>
+  void fmop_generic(const t_upolymodp& a, const t_upolymodp& b, bool in_place, Op op);
+  void fmadd_generic(const t_upolymodp& a, const t_upolymodp& b, bool in_place);
+  void fmsub_generic(const t_upolymodp& a, const t_upolymodp& b, bool in_place);
+  void fmsub(const t_upolymodp& a, const t_upolymodp& b, bool in_place) { fmsub_generic(a, b, in_place); }
+
  private:
   void newblock(int d) {
     const uint64_t n = (uint64_t)d + 1;
@@ -233,5 +272,47 @@ class t_upolymodp : public t_upolymodp_base {
     return r;
   }
 };
+
+// The per-term operations of the accumulating products.
+struct t_fmop_add {
+  template <class T>
+  T operator()(T acc, T x, T y, const t_modscalar1<T>& m) const {
+    return modadd(acc, modmul(x, y, m), m);
+  }
+};
+struct t_fmop_sub {
+  template <class T>
+  T operator()(T acc, T x, T y, const t_modscalar1<T>& m) const {
+    return modsub(acc, modmul(x, y, m), m);
+  }
+};
+
+// The Karatsuba test of the dispatch: both degrees above t, t > 0.
+template <class T>
+inline bool check_mul_usesimd(int t, const t_upolymodp<T>& a, const t_upolymodp<T>& b) {
+  return t > 0 && a.getdegree() > t && b.getdegree() > t;
+}
+// The methods the dispatch takes for degrees da, db, and for a square of
+// degree d.
+template <class T>
+t_mulmethod choose_mul(int da, int db);
+template <class T>
+t_mulmethod choose_sqr(int d);
+
+// sum of x[i]*y[len-1-i], i = 0..len-1
+template <class T>
+inline T mod_dot_product_reverse(const T* x, const T* y, int len, const t_modscalar1<T>& m) {
+  T r = t_modscalar1<T>::zero();
+  for (int i = 0; i < len; ++i) r = modadd(r, modmul(x[i], y[len - 1 - i], m), m);
+  return r;
+}
+
+// Limb and element counts of the Kronecker form of a with slots of s words.
+template <class T>
+inline void compute_gmp_limb(const t_upolymodp<T>& a, int s, int& limbs, int& elements) {
+  const int64_t bytes = (int64_t)s * (a.getdegree() + 1) * (int64_t)sizeof(T);
+  limbs = (int)((bytes + 7) / 8);
+  elements = limbs * (int)(8 / sizeof(T));
+}
 
 }  // namespace simodp
