@@ -10,6 +10,7 @@
 #include "coef/coef_cctxsettings.h"
 #include "coef/coefcree.h"
 #include "coef/coefnum_pairs.h"
+#include "numbers/coef_funcmath.h"
 #include "numbers/dbl_funcs.h"
 #include "coef/coefnum_register.h"
 #include "coef/coefnum_shared.h"
@@ -119,7 +120,7 @@ coef intmp_sqrtcoef(t_cctx* ctx, coef* a, int keep) {
     return move2coef(r);
   }
   coef d = todbl(a, keep);
-  return g_zlk_coef_vtable[BH_DBL].sqrt(ctx, &d, 0);
+  return coef_sqrt(ctx, d, 1);
 }
 
 coef intmp_abscoef(t_cctx*, coef* a, int keep) {

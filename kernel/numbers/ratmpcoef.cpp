@@ -8,6 +8,7 @@
 #include "coef/coef_cctxsettings.h"
 #include "coef/coefcree.h"
 #include "coef/coefnum_pairs.h"
+#include "numbers/coef_funcmath.h"
 #include "numbers/dbl_funcs.h"
 #include "coef/coefnum_register.h"
 #include "coef/coefnum_shared.h"
@@ -180,7 +181,7 @@ coef ratmp_sqrtcoef(t_cctx* ctx, coef* c, int keep) {
     return move2coef(r);
   }
   coef d = todbl(c, keep);
-  return g_zlk_coef_vtable[BH_DBL].sqrt(ctx, &d, 0);
+  return coef_sqrt(ctx, d, 1);
 }
 
 // Truncating remainders: the sign of the dividend.
