@@ -6,6 +6,7 @@
 #include "language/interp/arbreid.h"
 #include "language/interp/tree_run_names.h"
 #include "numeric/numeric_startup.h"
+#include "numeric/tableau_ops.h"
 #include "runtime/accessor.h"
 #include "runtime/cctx.h"
 #include "runtime/couple.h"
@@ -257,10 +258,83 @@ t_tabvar* tabvar_merge(t_tabvar* a, t_tabvar* b) {
   return r;
 }
 
+namespace {
+using t_idop = t_idcommon* (*)(t_cctx*, t_idcommon*, int, t_idcommon*, int);
+
+// In arithmetic a variable array stands for the array of its variables' values.
+t_idcommon* values(t_cctx* cctx, const t_idcommon* a) {
+  return static_cast<const t_tableau*>(a)->getandcopyvalue(cctx);
+}
+
+template <t_idop OP>
+t_idcommon* tabvar_2op(t_cctx* cctx, t_idcommon* a, int at, t_idcommon* b, int bt) {
+  t_idcommon* vb = values(cctx, b);
+  t_idcommon* va = values(cctx, a);
+  t_idcommon* r = OP(cctx, va, 1, vb, 1);
+  if (at) a->Vdelete();
+  if (bt) b->Vdelete();
+  return r;
+}
+template <t_idop OP>
+t_idcommon* tabvarobj_2op(t_cctx* cctx, t_idcommon* a, int at, t_idcommon* o, int ot) {
+  t_idcommon* r = OP(cctx, values(cctx, a), 1, o, ot);
+  if (at) a->Vdelete();
+  return r;
+}
+template <t_idop OP>
+t_idcommon* objtabvar_2op(t_cctx* cctx, t_idcommon* o, int ot, t_idcommon* b, int bt) {
+  t_idcommon* r = OP(cctx, o, ot, values(cctx, b), 1);
+  if (bt) b->Vdelete();
+  return r;
+}
+
+// The operands are never consumed.
+t_idcommon* tabvar_crochet_poisson(const t_idcommon* a, const t_idcommon* b, int form) {
+  t_cctx* cctx = t_cctx::getLocalCctx();
+  t_idcommon* va = values(cctx, a);
+  t_idcommon* vb = values(cctx, b);
+  t_idcommon* r = zlk_id_crochet_poisson(va, vb, form);
+  va->Vdelete();
+  vb->Vdelete();
+  return r;
+}
+
+#define ZLK_TABVAR_CELLS(X) X(mul) X(multrmon) X(div) X(add) X(sub) X(atan2) X(mod)
+
+void tabvar_vtable_addtype(short a, short k) {
+  tabser_vtable_addtype(a, k);
+  t_id_vtable* v = g_zlk_id_vtable;
+#define ZLK_MIXED(COL)                       \
+  v[a].COL[k] = tabvarobj_2op<zlk_id_##COL>; \
+  v[k].COL[a] = objtabvar_2op<zlk_id_##COL>;
+  ZLK_TABVAR_CELLS(ZLK_MIXED)
+#undef ZLK_MIXED
+}
+
+void tabvar_vtable_init_cmn(short a) {
+  tabser_vtable_init_cmn(a);
+  t_id_vtable* v = g_zlk_id_vtable;
+  v[a].addtype = tabvar_vtable_addtype;
+  for (short k = 1; k < zlk_id_vtable_count(); ++k) tabvar_vtable_addtype(a, k);
+#define ZLK_SAME(COL) v[a].COL[a] = tabvar_2op<zlk_id_##COL>;
+  ZLK_TABVAR_CELLS(ZLK_SAME)
+#undef ZLK_SAME
+  v[a].crochet_poisson[a] = tabvar_crochet_poisson;
+}
+#undef ZLK_TABVAR_CELLS
+}  // namespace
+
+t_idcommon* t_tabvar::Vneg(t_cctx* cctx, int temporary) {
+  t_idcommon* r = values(cctx, this)->Vneg(cctx, 1);
+  if (temporary) Vdelete();
+  return r;
+}
+
 void tabvar_vtable_init() {
   zlk_id_register_create(IDF_TABVAR, [](char* name, short) { return t_tabvar::Create(name); }, 145, 0);
   t_id_vtable* v = g_zlk_id_vtable;
   v[IDF_TABVAR].type_name = "TABVAR";
+  tabvar_vtable_init_cmn(IDF_TABVAR);
   v[IDF_TABVAR].reset_elt = tabvar_reset_elt;
   v[IDF_TABVAR].delete_elt = tabvar_delete_elt;
   // a formatted file names the class; both read back as general arrays

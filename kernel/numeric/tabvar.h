@@ -27,6 +27,8 @@ class t_tabvar : public t_tableau {
 
   t_idcommon* Vcopy() const override { return new t_tabvar(*this); }
   t_idcommon* Vgetandcopyvalue(t_cctx*) const override { return Vcopy(); }
+  // The array of the variables' values, negated.
+  t_idcommon* Vneg(t_cctx* cctx, int temporary) override;
   t_idcommon* Vgetvalue(t_cctx*, absrun_enum& tag) override {
     tag = Vgetconsttypeenum();
     return this;
