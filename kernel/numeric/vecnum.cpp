@@ -257,6 +257,10 @@ int t_vecnum::Vdisplay_resume_accessor(t_cctx* cctx, FILE* f, const char* printe
       fprintf(f, "%s = ", printedname);
       Vwritefile_line_sep(cctx, f, (uint64_t)(r.first - 1));
       fputs("\n", f);
+    } else if (r.step <= 0) {
+      // as the extraction of the same range says
+      zlk_runerror(390, r.step);
+      return 0;
     }
     return 1;
   }
