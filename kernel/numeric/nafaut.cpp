@@ -127,8 +127,8 @@ int naf_savesol(int n, const complexe* amp, const double* freq, double turn, con
   return close_written(f, path, written) ? 1 : 0;
 }
 
-int naf_saveparameter(const stnaf& s, const char* parpath, const char* datafile, const char* solpath,
-                      const char* trace, int icx, int icy) {
+int naf_saveparameter(const stnaf& s, const char* parpath, const char* partext, const char* datafile,
+                      const char* solpath, const char* trace, int icx, int icy) {
   FILE* f = zlk_open(parpath, "w");
   if (!f) {
     zlk_runerror(327, parpath);
@@ -139,13 +139,13 @@ int naf_saveparameter(const stnaf& s, const char* parpath, const char* datafile,
                         "T0      = %21.16E\nXH      = %21.16E\nKTABS   = %d\nTP      = %d\nDNEPS   = %21.16E\n"
                         "NTERM   = %d\nICPLX   = %d\nIW      = %d\nISEC    = %d\nNULIN   = %d\nICX     = %d\n"
                         "ICY     = %d\nIPRNAF  = %d\n",
-                        parpath, trace ? trace : "", datafile, solpath, s.DTOUR, s.T0, s.XH, s.KTABS, s.TP, s.DNEPS,
+                        partext, trace ? trace : "", datafile, solpath, s.DTOUR, s.T0, s.XH, s.KTABS, s.TP, s.DNEPS,
                         s.NTERM, s.ICPLX, s.IW, s.ISEC, s.NULIN, icx, icy, s.IPRNAF);
   return close_written(f, parpath, w > 0) ? 1 : 0;
 }
 
 int naf_process(stnaf& s, int n, const char* datafile, const char* name, double xh, double t0, int nterm, int icx,
-                int icy) {
+                int icy, const char* datatext, const char* nametext) {
   if (n <= 0) {
     zlk_runerror(230);
     return 0;
@@ -203,7 +203,15 @@ int naf_process(stnaf& s, int n, const char* datafile, const char* name, double 
   char* sol = result_name(name, ".sol");
   char* par = result_name(name, ".par");
   if (naf_savesol(s.NFOUND, s.AMP + 1, s.FREQ + 1, s.TURNUNIT, sol)) zlk_runinfoid(0, 66, sol);
-  if (naf_saveparameter(s, par, datafile, sol, prt, icx, icy)) zlk_runinfoid(0, 65, par);
+  const char* given = nametext ? nametext : name;
+  char* partext = result_name(given, ".par");
+  char* soltext = result_name(given, ".sol");
+  char* prttext = prt ? result_name(given, ".prt") : nullptr;
+  if (naf_saveparameter(s, par, partext, datatext ? datatext : datafile, soltext, prttext, icx, icy))
+    zlk_runinfoid(0, 65, par);
+  free(partext);
+  free(soltext);
+  free(prttext);
   free(sol);
   free(par);
   end_trace();

@@ -16,9 +16,10 @@ struct list_fenetre_naf;
 // Analyses the first n samples (rounded down to a multiple of 6 intervals) of
 // the columns icx, icy of datafile and writes name.sol, name.par and, at trace
 // level 0 and above, name.prt: 1, or 0 on a refusal or when the samples cannot
-// be read (nothing written then but the trace).
+// be read (nothing written then but the trace). The parameter file names the
+// files as the script gave them (datatext, nametext) when these are given.
 int naf_process(stnaf& s, int n, const char* datafile, const char* name, double xh, double t0, int nterm, int icx,
-                int icy);
+                int icy, const char* datatext = nullptr, const char* nametext = nullptr);
 // Reads samples 0..ktabs after nulin header lines: column icx the real part,
 // icy the imaginary one (a real signal reads icx only); sample k is scaled by
 // exp(i a b k). 1, or 0 after error 766 (a column outside 1..66), 254 or 325.
@@ -26,9 +27,10 @@ int naf_loadsol(stnaf& s, int ktabs, complexe* tab, const char* path, int icx, i
                 double b);
 // The solution file: the turn unit, the term count and one line per term.
 int naf_savesol(int n, const complexe* amp, const double* freq, double turn, const char* path);
-// The parameter file of a run; trace is null when there is none.
-int naf_saveparameter(const stnaf& s, const char* parpath, const char* datafile, const char* solpath,
-                      const char* trace, int icx, int icy);
+// The parameter file of a run, written at parpath; the other names are the
+// texts it holds, trace null when there is none.
+int naf_saveparameter(const stnaf& s, const char* parpath, const char* partext, const char* datafile,
+                      const char* solpath, const char* trace, int icx, int icy);
 
 // ---- the vector runs ----
 

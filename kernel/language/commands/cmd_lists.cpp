@@ -43,6 +43,14 @@ const char* tree_cmd_slotfilename(absrun_enum tag, const absrun_data& value) {
   return text ? text : "";
 }
 
+const char* tree_cmd_slotfilename_given(absrun_enum tag, const absrun_data& value) {
+  if (tree_cmd_isobject(tag) && value.obj && t_filename::issametype(value.obj)) {
+    const auto* f = static_cast<const t_filename*>(value.obj);
+    return f->isabsolute() ? f->getfilenameaschar() : f->getrelativefilename();
+  }
+  return tree_cmd_slotfilename(tag, value);
+}
+
 void tree_cmd_setresult(absrun_enum* tag, absrun_data* value, int n, t_idcommon* r) {
   tree_run_ncleanres(tag, value, n);
   if (!r) return;

@@ -15,6 +15,9 @@ const char* tree_cmd_slottext(absrun_enum tag, const absrun_data* value);
 // The path a file-name argument holds (a file name or a string); "" for
 // anything else.
 const char* tree_cmd_slotfilename(absrun_enum tag, const absrun_data& value);
+// The same name as the script gave it: a file name without the folder it was
+// resolved against (an absolute name as it is).
+const char* tree_cmd_slotfilename_given(absrun_enum tag, const absrun_data& value);
 // Releases n slots from slot 0, which then holds r, when there is one, as an
 // owned object.
 void tree_cmd_setresult(absrun_enum* tag, absrun_data* value, int n, t_idcommon* r);

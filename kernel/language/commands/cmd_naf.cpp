@@ -27,7 +27,8 @@ void tree_naf_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_data* value;
   if (!tree_cmd_args(cctx, index, node, tag, value)) return;
   naf_process(*cctx->getNAF(), value[0].i, tree_cmd_slotfilename(tag[1], value[1]),
-              tree_cmd_slotfilename(tag[2], value[2]), value[3].d, value[4].d, value[5].i, value[6].i, value[7].i);
+              tree_cmd_slotfilename(tag[2], value[2]), value[3].d, value[4].d, value[5].i, value[6].i, value[7].i,
+              tree_cmd_slotfilename_given(tag[1], value[1]), tree_cmd_slotfilename_given(tag[2], value[2]));
   tree_run_ncleanres(tag, value, 8);
 }
 
