@@ -23,6 +23,7 @@
 #include "series/polplein.h"
 #include "series/polynome.h"
 #include "series/serie.h"
+#include "series/exponents.h"
 
 HDALcoef HDALcopy(HDALcoef h) {
   HDALcoef c = h;
@@ -127,7 +128,7 @@ void homog2HDAL(t_cctx* ctx, coef* c) {
   switch (c->flag) {
     case BH_POLP: {
       polplein& p = coef2polp(*c);
-      for (int d = p.getdegreemin(); d <= p.getdegreemax() && !zlk_errorflag(); ++d) homog2HDAL(ctx, p.getcoef(d));
+      for (int d : zlk_degrees(p.getdegreemin(), p.getdegreemax(), zlk_degrees::until_error)) homog2HDAL(ctx, p.getcoef(d));
       return;
     }
     case BH_POLY:

@@ -20,6 +20,7 @@
 #include "series/serie.h"
 #include "series/serie_evaldbl.h"
 #include "series/serie_evalfast.h"
+#include "series/exponents.h"
 
 namespace {
 
@@ -303,7 +304,7 @@ class HomogFastEval {
         return;
       case BH_POLP: {
         const polplein& p = coef2polp(*c);
-        for (int d = p.getdegreemin(); d <= p.degreemax; ++d) walk(p.getcoef(d), values, links);
+        for (int d : zlk_degrees(p.getdegreemin(), p.degreemax)) walk(p.getcoef(d), values, links);
         return;
       }
       case BH_HOMOG: {

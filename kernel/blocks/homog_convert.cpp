@@ -21,6 +21,7 @@
 #include "runtime/zlk_error.h"
 #include "series/polplein.h"
 #include "series/polynome.h"
+#include "series/exponents.h"
 
 namespace {
 
@@ -177,7 +178,7 @@ void changcoef_homog(coef* c, t_variable** vars, int n) {
       polplein& p = coef2polp(*c);
       for (int k = 0; k < n; ++k)
         if (vars[k] == p.getvar()) return pltohomogene(c, vars, n);
-      for (int d = p.getdegreemin(); d <= p.getdegreemax() && !zlk_errorflag(); ++d)
+      for (int d : zlk_degrees(p.getdegreemin(), p.getdegreemax(), zlk_degrees::until_error))
         changcoef_homog(p.getcoef(d), vars, n);
       return;
     }

@@ -14,6 +14,7 @@
 #include "series/polplein.h"
 #include "series/polynome.h"
 #include "series/serie.h"
+#include "series/exponents.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ void changcoef_plein(coef* c) {
       return;
     case BH_POLP: {
       polplein& p = coef2polp(*c);
-      for (int d = p.getdegreemin(); d <= p.getdegreemax() && !zlk_errorflag(); ++d) changcoef_plein(p.getcoef(d));
+      for (int d : zlk_degrees(p.getdegreemin(), p.getdegreemax(), zlk_degrees::until_error)) changcoef_plein(p.getcoef(d));
       return;
     }
     case BH_HOMOG: {
@@ -137,7 +138,7 @@ void HDALinv(coef* c) {
   switch (c->flag) {
     case BH_POLP: {
       polplein& p = coef2polp(*c);
-      for (int d = p.getdegreemin(); d <= p.getdegreemax() && !zlk_errorflag(); ++d) HDALinv(p.getcoef(d));
+      for (int d : zlk_degrees(p.getdegreemin(), p.getdegreemax(), zlk_degrees::until_error)) HDALinv(p.getcoef(d));
       return;
     }
     case BH_POLY:

@@ -17,6 +17,7 @@
 #include "series/constante.h"
 #include "series/polplein.h"
 #include "series/polynome.h"
+#include "series/exponents.h"
 
 void getvalmax(double& out) { out = DBL_MAX; }
 void getvalmin(double& out) { out = DBL_MIN; }
@@ -40,7 +41,7 @@ void tocomplex(T& d, const S& s) {
 template <class PC, class P>
 void complexcopy(PC& z, const P& p) {
   z.init_set(p.getvar(), p.getdegreemin(), p.getdegreemax());
-  for (int d = p.getdegreemin(); d <= p.getdegreemax(); ++d) tocomplex(*z.getcoef(d), *p.getcoef(d));
+  for (int d : zlk_degrees(p.getdegreemin(), p.getdegreemax())) tocomplex(*z.getcoef(d), *p.getcoef(d));
 }
 }  // namespace
 
@@ -131,7 +132,7 @@ void enclose(t_intfpmp& d, const t_dbiasinterval& x) {
 template <class P>
 void polrdintfpmp_enclose(t_polrdintfpmp& q, const P& p) {
   q.init_set(p.getvar(), p.getdegreemin(), p.getdegreemax());
-  for (int d = p.getdegreemin(); d <= p.getdegreemax(); ++d) {
+  for (int d : zlk_degrees(p.getdegreemin(), p.getdegreemax())) {
     allocate(*q.getcoef(d));
     enclose(*q.getcoef(d), *p.getcoef(d));
   }

@@ -28,6 +28,7 @@
 #include "series/serie.h"
 #include "series/serie_exp.h"
 #include "series/serie_subst.h"
+#include "series/exponents.h"
 
 namespace {
 thread_local int s_cos_iOffset = 0;
@@ -105,7 +106,7 @@ t_affcos_terms::t_affcos_terms(coef* c) : dense(c->flag == BH_POLP) {
   if (dense) {
     polplein& p = coef2polp(*c);
     var = p.var;
-    for (int d = p.degreemin; d <= p.degreemax; ++d) items.push_back({d, p.getcoef(d)});
+    for (int d : zlk_degrees(p.degreemin, p.degreemax)) items.push_back({d, p.getcoef(d)});
   } else {
     polynome& p = coef2poly(*c);
     var = p.getvar();

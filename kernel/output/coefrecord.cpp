@@ -16,6 +16,7 @@
 #include "series/fraction.h"
 #include "series/polynome.h"
 #include <vector>
+#include "series/exponents.h"
 
 namespace {
 
@@ -265,9 +266,9 @@ bool savecoef(const coef& c, FILE* f) {
     case BH_POLP: {
       // every cell first, then the payload of each
       const polplein& p = coef2polp(c);
-      for (int d = p.getdegreemin(); d <= p.getdegreemax(); ++d)
+      for (int d : zlk_degrees(p.getdegreemin(), p.getdegreemax()))
         if (!savecell(*p.getcoef(d), f)) return false;
-      for (int d = p.getdegreemin(); d <= p.getdegreemax(); ++d)
+      for (int d : zlk_degrees(p.getdegreemin(), p.getdegreemax()))
         if (!savecoef(*p.getcoef(d), f)) return false;
       return true;
     }

@@ -9,6 +9,7 @@
 #include "series/polplein.h"
 #include "series/polynome.h"
 #include "series/serie.h"
+#include "series/exponents.h"
 
 namespace {
 
@@ -250,7 +251,7 @@ bool polplein_poleval_init(t_cctx* ctx, coef const* c, list_variable const* l, i
   e->increasenodes(level);
   e->insertvarexp(level, p.getdegreemin());
   e->increasestack(p.getlen());
-  for (int d = p.getdegreemin(); d <= p.getdegreemax(); ++d)
+  for (int d : zlk_degrees(p.getdegreemin(), p.getdegreemax()))
     if (!poleval_initcoef(ctx, p.getcoef(d), l, level, e)) return false;
   return true;
 }
@@ -262,8 +263,10 @@ bool polplein_poleval_fill(t_cctx* ctx, coef const* c, list_variable const* l, i
   const uint64_t first = e->addnode(level, len);
   uint64_t cell = first + len - 1;
   e->setpuissloc(cell, level, p.getdegreemin());
-  for (int d = p.getdegreemin(); d <= p.getdegreemax(); ++d, --cell)
+  for (int d : zlk_degrees(p.getdegreemin(), p.getdegreemax())) {
     if (!poleval_fillcell(ctx, p.getcoef(d), l, level, e, cell)) return false;
+    --cell;
+  }
   return true;
 }
 

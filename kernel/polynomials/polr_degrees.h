@@ -11,6 +11,7 @@
 #include "series/polplein.h"
 #include "series/polynome.h"
 #include "series/troncmon.h"
+#include "series/exponents.h"
 
 // A stored polynomial is never empty: its bounds are its lowest and highest
 // stored degrees, whatever those cells hold.
@@ -38,7 +39,7 @@ inline void polr_puismaxtotal_coef(t_cctx* ctx, coef const* c, int s, int& m) {
   };
   if constexpr (std::is_same_v<S, polplein>) {
     const polplein& p = coef2polp(*c);
-    for (int d = p.degreemin; d <= p.degreemax; ++d) each(*p.getcoef(d), d);
+    for (int d : zlk_degrees(p.degreemin, p.degreemax)) each(*p.getcoef(d), d);
   } else {
     for (const terme* t = coef2poly(*c).getrootterm(); t; t = t->next) each(t->c, t->deg);
   }

@@ -8,6 +8,7 @@
 #include <type_traits>
 #include "polynomials/polrd.h"
 #include "polynomials/polrs.h"
+#include "series/exponents.h"
 
 class t_cctx;
 
@@ -22,7 +23,7 @@ void polrd_lcm_denominators(__mpz_struct* l, const P& p) {
 template <class P>
 void polrd_scale_den(t_polrdintmp& out, const P& p, const __mpz_struct* l) {
   out.init_set0(p.getvar(), p.getdegreemin(), p.getdegreemax());
-  for (int d = p.getdegreemin(); d <= p.getdegreemax(); ++d) {
+  for (int d : zlk_degrees(p.getdegreemin(), p.getdegreemax())) {
     __mpz_struct* o = *out.getcoef(d);
     const auto* c = *p.getcoef(d);
     if constexpr (std::is_same_v<typename P::elem_t, __mpz_struct[1]>) {

@@ -2,8 +2,9 @@
 // variable (every number times its degree, every degree one lower, the zero
 // ends trimmed), with respect to any variable of the context's order (zero
 // unless it is their own), and a leaf's share of the chain rule through a
-// variable linked to a series. Nothing here reports an error: a derivative
-// is never truncated and never leaves the polynomial's variable.
+// variable linked to a series. A derivative is never truncated and never
+// leaves the polynomial's variable; a power -2^31 of it, which would go one
+// lower, is run-time error 705 and an empty result.
 #pragma once
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
@@ -13,12 +14,14 @@
 #include "runtime/cctx.h"
 #include "runtime/listvar.h"
 #include "runtime/variable.h"
+#include "series/exponents.h"
 #include "series/serie.h"
 
 // Dense, in place: the cells stay where they are, only the range moves down.
 template <class P, class T, class A>
 inline void polr_der_partielle_inplace(t_polrd_base<P, T, A>& p) {
   if (zlk_iszero(p)) return;
+  if (!zlk_exponents_fit((int64_t)p.getdegreemin() - 1, p.getdegreemax())) return p.clear();
   for (auto it = p.getiter(); it.end(); it.next()) polr_mulint(*it.getcoef(), it.getdegree());
   p.setdegreemin(p.getdegreemin() - 1);
   p.setdegreemax(p.getdegreemax() - 1);
@@ -29,6 +32,7 @@ inline void polr_der_partielle_inplace(t_polrd_base<P, T, A>& p) {
 template <class P, class C, class T, class A>
 inline void polr_der_partielle_inplace(t_polrs_base<P, C, T, A>& p) {
   if (zlk_iszero(p)) return;
+  if (!zlk_exponents_fit((int64_t)p.getrootterm()->deg - 1, p.getdegreemax())) return p.clear();
   for (T* t = p.getrootterm(); t; t = t->next) {
     polr_mulint(t->c, t->deg);
     --t->deg;

@@ -13,6 +13,7 @@
 #include "series/polplein.h"
 #include "series/ordoncoef.h"
 #include "series/polynome.h"
+#include "series/exponents.h"
 
 template <class P>
 void polrimm_modulo_coefnum(P& p, const __mpz_struct* m) {
@@ -53,7 +54,7 @@ namespace {
 template <class S, class F>
 void eachcoef(S& s, F f) {
   if constexpr (std::is_same_v<S, polplein>) {
-    for (int d = s.degreemin; d <= s.degreemax; ++d) f(*s.getcoef(d));
+    for (int d : zlk_degrees(s.degreemin, s.degreemax)) f(*s.getcoef(d));
   } else {
     for (auto it = s.getiter(); it.end(); it.next()) f(*it.getcoef());
   }

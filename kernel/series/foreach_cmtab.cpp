@@ -11,6 +11,7 @@
 #include "series/ordoncoef.h"
 #include "series/polplein.h"
 #include "series/polynome.h"
+#include "series/exponents.h"
 
 namespace {
 // The non-zero terms of a sparse or dense polynomial, ascending in degree, as
@@ -19,7 +20,7 @@ template <class Each>
 int each_term(coef* c, Each each) {
   if (c->flag == BH_POLP) {
     polplein& p = coef2polp(*c);
-    for (int d = p.degreemin; d <= p.degreemax; ++d)
+    for (int d : zlk_degrees(p.degreemin, p.degreemax))
       if (!zlk_iszero(*p.getcoef(d)) && !each(d, p.getcoef(d))) return 0;
     return 1;
   }

@@ -8,6 +8,7 @@
 #include "series/polparith.h"
 #include "series/polytask.h"
 #include "series/series_startup.h"
+#include "series/exponents.h"
 
 
 static inline void addinto(t_cctx* ctx, coef* d, coef* c, int kc, int par) {
@@ -27,7 +28,7 @@ struct t_polpadd_job : public t_polytask<t_polpadd_job> {
   int d0, d1;
   explicit t_polpadd_job(t_cctx* parent) : t_polytask<t_polpadd_job>(parent) {}
   void runcctx(t_cctx* c) {
-    for (int d = d0; d <= d1; ++d) {
+    for (int d : zlk_degrees(d0, d1)) {
       coef* y = Q->getcoef(d);
       if (zlk_iszero(*y)) continue;
       coef* dst = R->getcoef(d);
@@ -43,14 +44,14 @@ void add_cells(t_cctx* ctx, polplein& R, polplein& Q, int kq, int lo, int hi, in
   std::vector<uint64_t> cum;
   if (par && hi > lo) {
     cum.assign((size_t)(hi - lo + 2), 0);
-    for (int d = lo; d <= hi; ++d) {
+    for (int d : zlk_degrees(lo, hi)) {
       const uint64_t w = polplein_leafcount(*Q.getcoef(d)) + polplein_leafcount(*R.getcoef(d)) + 1;
       cum[(size_t)(d - lo + 1)] = cum[(size_t)(d - lo)] + w;
     }
     leaves = cum.back();
   }
   if (!par || hi <= lo || leaves < (uint64_t)g_zlk_polpadd_parleaves || zlk_polytask_workers() < 2) {
-    for (int d = lo; d <= hi; ++d) {
+    for (int d : zlk_degrees(lo, hi)) {
       coef* y = Q.getcoef(d);
       if (zlk_iszero(*y)) continue;
       coef* dst = R.getcoef(d);
@@ -125,7 +126,7 @@ static coef polp_add_polp_same(t_cctx* ctx, coef* a, int ka, coef* b, int kb, in
   coef R;
   polplein_allocate(&R, lo, hi, P.var);
   polplein& r = coef2polp(R);
-  for (int d = P.degreemin; d <= P.degreemax; ++d) {
+  for (int d : zlk_degrees(P.degreemin, P.degreemax)) {
     coef* x = P.getcoef(d);
     if (!zlk_iszero(*x)) *r.getcoef(d) = ka ? copycoef(*x) : *x;
   }

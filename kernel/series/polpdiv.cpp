@@ -11,6 +11,7 @@
 #include "runtime/cctx.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
+#include "series/exponents.h"
 #include "series/polpdiv.h"
 #include "series/troncwork.h"
 #include "series/series_startup.h"
@@ -63,6 +64,13 @@ coef coef_div_polp_coef(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
     }
     return polplein_supzero(A, 0);
   }
+  // the quotient's exponents are A's less bmin
+  const int64_t alo = samevar ? coef2polp(A).degreemin : 0, ahi = samevar ? coef2polp(A).degreemax : 0;
+  if (!zlk_exponents_fit(alo - bmin, bmin == bmax ? ahi - bmin : alo - bmin)) {
+    annulcoef(&A);
+    annulcoef(&B);
+    return coef_zero();
+  }
   if (bmin == bmax) {
     // a single term c*x^d: the quotient by c, shifted by -d
     coef c = *bp.getcoef(bmin);
@@ -97,7 +105,7 @@ coef coef_div_polp_coef(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
   if (samevar) {
     polplein& ap = coef2polp(A);
     const int lo = ap.degreemin, hi = ap.degreemax;
-    if (lo <= N) {
+    if (lo <= N && polplein_spanfits(lo, N)) {
       coef* Q = polplein_newcells(lo, (int)N);
       const int n = (int)(N - lo + 1);
       for (int j = 0; j < n && !zlk_errorflag(); ++j) {
@@ -109,7 +117,7 @@ coef coef_div_polp_coef(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
       polplein_set(&R, lo - bmin, (int)N - bmin, x, Q);
     }
     annulcoef(&A);
-  } else if (N >= 0) {
+  } else if (N >= 0 && polplein_spanfits(0, N)) {
     coef* Q = polplein_newcells(0, (int)N);
     for (int k = 0; k <= N && !zlk_errorflag(); ++k) {
       coef num = coef_zero();

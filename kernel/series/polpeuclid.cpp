@@ -8,6 +8,7 @@
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
 #include "series/polpdiv.h"
+#include "series/exponents.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ void subproduct(t_cctx* ctx, coef* r, const coef& q, const coef& c) {
 coef widened_copy(const polplein& P, int lo) {
   coef r;
   polplein_allocate(&r, lo, P.degreemax, P.var);
-  for (int d = P.degreemin; d <= P.degreemax; ++d)
+  for (int d : zlk_degrees(P.degreemin, P.degreemax))
     if (!zlk_iszero(*P.getcoef(d))) *coef2polp(r).getcoef(d) = copycoef(*P.getcoef(d));
   return r;
 }
@@ -55,7 +56,7 @@ coef euclid_cells(t_cctx* ctx, const polplein& A, const coef& b, coef* rem) {
   coef Q, R;
   polplein_allocate(&Q, A.degreemin, A.degreemax, A.var);
   if (rem) polplein_allocate(&R, A.degreemin, A.degreemax, A.var);
-  for (int d = A.degreemin; d <= A.degreemax; ++d) {
+  for (int d : zlk_degrees(A.degreemin, A.degreemax)) {
     const coef& c = *A.getcoef(d);
     if (zlk_iszero(c)) continue;
     coef r = coef_zero();

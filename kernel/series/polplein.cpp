@@ -11,6 +11,7 @@
 #include "series/polynome.h"
 #include "runtime/zlk_os.h"
 #include "runtime/idflag.h"
+#include "series/exponents.h"
 
 coef* polplein_newcells(int dmin, int dmax) {
   const size_t n = (size_t)((int64_t)dmax - dmin + 1);
@@ -19,18 +20,17 @@ coef* polplein_newcells(int dmin, int dmax) {
   return cells;
 }
 
-bool polplein_spanfits(int64_t lo, int64_t hi) {
-  if (lo < INT32_MIN || hi > INT32_MAX) {
-    zlk_runerror(705);
-    return false;
-  }
+bool zlk_densespan_fits(int64_t lo, int64_t hi, size_t cellbytes) {
   if (hi < lo) return true;
+  if (!zlk_exponents_fit(lo, hi)) return false;
   // a widened array is built beside the old one: twice its bytes at once
-  const unsigned long long bytes = (unsigned long long)(hi - lo + 1) * sizeof(coef);
+  const unsigned long long bytes = (unsigned long long)(hi - lo + 1) * cellbytes;
   if (zlk_fitsinmemory(2 * bytes)) return true;
   zlk_runerror(375, (long long)bytes);
   return false;
 }
+
+bool polplein_spanfits(int64_t lo, int64_t hi) { return zlk_densespan_fits(lo, hi, sizeof(coef)); }
 
 void polplein_set(coef* c, int dmin, int dmax, t_variable* v, coef* cells) {
   *c = coef_zero();
@@ -164,7 +164,7 @@ coef polplein_tosparse(const coef& c) {
       polynome_set(r, s.var);
       polynome& p = coef2poly(r);
       terme** tail = p.getprootterm();
-      for (int d = s.degreemin; d <= s.degreemax; ++d) {
+      for (int d : zlk_degrees(s.degreemin, s.degreemax)) {
         const coef& x = *s.getcoef(d);
         if (zerocell(x)) continue;
         terme* t = terme_allocate(polplein_tosparse(x), d);

@@ -38,11 +38,11 @@ struct polplein {
   // Walk of the printers: every cell from the lowest degree up.
   struct iter {
     const polplein* p;
-    int d;
+    int64_t d;  // 64 bits: the step past degree 2^31 - 1 ends the walk
     bool end() const { return d <= p->degreemax; }
     void next() { ++d; }
-    const coef* getcoef() const { return p->getcoef(d); }
-    int getdegree() const { return d; }
+    const coef* getcoef() const { return p->getcoef((int)d); }
+    int getdegree() const { return (int)d; }
   };
   iter getiter() const { return iter{this, degreemin}; }
 };

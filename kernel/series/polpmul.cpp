@@ -26,6 +26,7 @@
 #include "series/troncwork.h"
 #include "runtime/idflag.h"
 #include "series/series_startup.h"
+#include "series/exponents.h"
 
 t_polpmul_paths g_zlk_polpmul_paths;
 
@@ -83,7 +84,7 @@ bool alldoubles(const polplein& p) {
 // bits without a call per pair.
 void dblcell(coef* t, const polplein& A, const polplein& B, int d, int i0, int i1) {
   double s = t->flag == BH_DBL ? dblval(*t) : 0.0;
-  for (int i = i0; i <= i1; ++i) {
+  for (int i : zlk_degrees(i0, i1)) {
     const coef& a = *A.getcoef(i);
     const coef& b = *B.getcoef(d - i);
     if (a.flag == BH_DBL && b.flag == BH_DBL) s = s + dblval(a) * dblval(b);
@@ -109,14 +110,16 @@ struct t_polpmul_body {
     POLP_LEVEL(W, flag, T->var);
     for (int k = k0; k < k1; ++k) {
       const int d = lo + k;
-      const int i0 = std::max(A->degreemin, d - B->degreemax), i1 = std::min(A->degreemax, d - B->degreemin);
+      // within A's range, formed in 64 bits
+      const int i0 = (int)std::max<int64_t>(A->degreemin, (int64_t)d - B->degreemax);
+      const int i1 = (int)std::min<int64_t>(A->degreemax, (int64_t)d - B->degreemin);
       coef* t = T->getcoef(d);
       if (dbl && (t->flag == BH_DBL || t->flag == BH_ZERO)) {
         dblcell(t, *A, *B, d, i0, i1);
         continue;
       }
       if (TR == 2) g_->updatetr(-d);
-      for (int i = i0; i <= i1; ++i) {
+      for (int i : zlk_degrees(i0, i1)) {
         coef* a = const_cast<coef*>(A->getcoef(i));
         coef* b = const_cast<coef*>(B->getcoef(d - i));
         if (zlk_iszero(*a) || zlk_iszero(*b)) continue;
@@ -189,11 +192,15 @@ void fmacc_polp(t_cctx* ctx, coef* dest, const coef& a, const coef& b, const t_t
   const bool parallel = par && bigproduct(a, b);
   if (lo == 0 && hi == 0) {
     // only degree 0 is kept: no level in the variable
-    for (int c = std::max(A.degreemin, -B.degreemax), e = std::min(A.degreemax, -B.degreemin); c <= e; ++c) {
-      coef* x = const_cast<coef*>(A.getcoef(c));
-      coef* y = const_cast<coef*>(B.getcoef(-c));
-      if (!zlk_iszero(*x) && !zlk_iszero(*y)) fmacc_pair<TR>(ctx, dest, *x, *y, W, parallel);
-    }
+    // formed in 64 bits: -B's degrees may lie past 2^31 - 1
+    const int64_t c0 = std::max<int64_t>(A.degreemin, -(int64_t)B.degreemax);
+    const int64_t c1 = std::min<int64_t>(A.degreemax, -(int64_t)B.degreemin);
+    if (c0 <= c1)
+      for (int c : zlk_degrees((int)c0, (int)c1)) {
+        coef* x = const_cast<coef*>(A.getcoef(c));
+        coef* y = const_cast<coef*>(B.getcoef(-c));
+        if (!zlk_iszero(*x) && !zlk_iszero(*y)) fmacc_pair<TR>(ctx, dest, *x, *y, W, parallel);
+      }
     return;
   }
   if (TR == 0 && g_zlk_polymul_flat) {

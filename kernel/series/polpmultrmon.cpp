@@ -8,6 +8,7 @@
 #include "runtime/zlk_thread.h"
 #include "series/ordoncoef.h"
 #include "series/series_startup.h"
+#include "series/exponents.h"
 
 namespace {
 using namespace multrmon_detail;
@@ -50,9 +51,11 @@ coef split(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const troncmon* cell, 
     const int d = cell->degree;
     if (bsame) {
       const polplein& B = coef2polp(*b);
-      if (d >= A.degreemin + B.degreemin && d <= A.degreemax + B.degreemax) {
+      if (d >= (int64_t)A.degreemin + B.degreemin && d <= (int64_t)A.degreemax + B.degreemax) {
         coef s = coef_zero();
-        for (int i = std::max(A.degreemin, d - B.degreemax), e = std::min(A.degreemax, d - B.degreemin); i <= e; ++i)
+        const int64_t i0 = std::max<int64_t>(A.degreemin, (int64_t)d - B.degreemax);
+        const int64_t i1 = std::min<int64_t>(A.degreemax, (int64_t)d - B.degreemin);
+        for (int i : zlk_degrees((int)i0, (int)i1))
           s = addinto(ctx, s, cellproduct(ctx, A, i, const_cast<coef*>(B.getcoef(d - i)), cell->next, par));
         r = monomial_cell(t, d, s);
       }
@@ -61,12 +64,18 @@ coef split(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const troncmon* cell, 
     }
   } else if (bsame) {
     const polplein& B = coef2polp(*b);
+    if (!zlk_exponents_fit((int64_t)A.degreemin + B.degreemin, (int64_t)A.degreemax + B.degreemax)) {
+      dropcoefs(a, ka, b, kb);
+      return r;
+    }
     const int lo = A.degreemin + B.degreemin, hi = A.degreemax + B.degreemax;
     polplein_allocate(&r, lo, hi, va);
     polplein& R = coef2polp(r);
-    for (int k = lo; k <= hi; ++k) {
+    for (int k : zlk_degrees(lo, hi)) {
       coef s = coef_zero();
-      for (int j = std::max(A.degreemin, k - B.degreemax), e = std::min(A.degreemax, k - B.degreemin); j <= e; ++j)
+      const int64_t j0 = std::max<int64_t>(A.degreemin, (int64_t)k - B.degreemax);
+      const int64_t j1 = std::min<int64_t>(A.degreemax, (int64_t)k - B.degreemin);
+      for (int j : zlk_degrees((int)j0, (int)j1))
         s = addinto(ctx, s, cellproduct(ctx, A, j, const_cast<coef*>(B.getcoef(k - j)), cell, par));
       *R.getcoef(k) = iszeroval(s) ? (annulcoef(&s), coef_zero()) : s;
     }
@@ -74,7 +83,7 @@ coef split(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const troncmon* cell, 
   } else {
     polplein_allocate(&r, A.degreemin, A.degreemax, va);
     polplein& R = coef2polp(r);
-    for (int k = A.degreemin; k <= A.degreemax; ++k) {
+    for (int k : zlk_degrees(A.degreemin, A.degreemax)) {
       coef s = cellproduct(ctx, A, k, b, cell, par);
       *R.getcoef(k) = iszeroval(s) ? (annulcoef(&s), coef_zero()) : s;
     }

@@ -26,6 +26,7 @@
 #include "series/polpmultrmon.h"
 #include "series/polynome.h"
 #include "series/series_startup.h"
+#include "series/exponents.h"
 
 // Representation mode 3: series are dense recursive polynomials.
 class t_modepolp : public t_mode {
@@ -102,7 +103,7 @@ bool polp_puisminmax(t_cctx* ctx, coef const* c, t_variable const* x, int& lo, i
     return true;
   }
   bool found = false;
-  for (int d = p.degreemin; d <= p.degreemax; ++d) {
+  for (int d : zlk_degrees(p.degreemin, p.degreemax)) {
     const coef& a = *p.getcoef(d);
     if (zlk_iszero(a)) continue;
     if (coef_rec(a).puisminmax(ctx, &a, x, lo, hi)) {
@@ -159,7 +160,7 @@ void recursive_clean(t_cctx* ctx, coef& c, coef (*rule)(t_cctx*, coef)) {
 int polp_export_coef(t_cctx* ctx, coef const* c, void* user, t_output_info* info, t_export_emit emit, int first) {
   const polplein& p = coef2polp(*c);
   return export_level(ctx, p.var, user, info, emit, first, [&](auto f) {
-    for (int d = p.degreemin; d <= p.degreemax; ++d)
+    for (int d : zlk_degrees(p.degreemin, p.degreemax))
       if (!zlk_iszero(*p.getcoef(d))) f(d, *p.getcoef(d));
   });
 }
@@ -169,7 +170,7 @@ coef polp_ord(coef* c) {
   t_cctx* x = t_cctx::getLocalCctx();
   polplein& p = coef2polp(*c);
   coef r = coef_zero();
-  for (int d = p.degreemin; d <= p.degreemax; ++d) {
+  for (int d : zlk_degrees(p.degreemin, p.degreemax)) {
     coef a = ordonneran(x, *p.getcoef(d));
     if (zlk_iszero(a)) continue;
     if (d != 0) a = zlk_mulcoef(monomial_of_mode(x, p.var, d), 0, a, 0, {.par = 0});
@@ -198,7 +199,7 @@ coef polp_ordvar(t_cctx* x, coef* c, int keep, int first, int last, bool paralle
     return polplein_supzero(r, 0);
   }
   coef r = coef_zero();
-  for (int d = p.degreemin; d <= p.degreemax; ++d) {
+  for (int d : zlk_degrees(p.degreemin, p.degreemax)) {
     if (zlk_iszero(*p.getcoef(d))) continue;
     coef a = sub(p.getcoef(d));
     if (zlk_iszero(a)) continue;

@@ -16,6 +16,7 @@
 #include "series/polsubst.h"
 #include "series/polynome.h"
 #include "series/polytask.h"
+#include "series/exponents.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ t_cells cells_of(const coef& P) {
   t_cells r;
   if (P.flag == BH_POLP) {
     const polplein& p = coef2polp(P);
-    for (int d = p.degreemin; d <= p.degreemax; ++d)
+    for (int d : zlk_degrees(p.degreemin, p.degreemax))
       if (!zlk_iszero(*p.getcoef(d))) r.emplace_back(d, p.getcoef(d));
   } else {
     for (const terme* t = coef2poly(P).getrootterm(); t; t = t->next) r.emplace_back(t->deg, &t->c);

@@ -10,6 +10,7 @@
 #include "series/polyarith.h"
 #include "series/polydiv.h"
 #include "series/polynome.h"
+#include "series/exponents.h"
 
 namespace {
 }  // namespace
@@ -72,6 +73,11 @@ coef poly_der_partielle_rec_coef(t_cctx* ctx, coef* c, int keep, t_variable* v) 
     if (!keep) annulcoef(c);
     return coef_zero();
   }
+  // every power of v one lower: refused when the lowest is -2^31
+  if (o == 0 && !zlk_exponents_fit((int64_t)P.getrootterm()->deg - 1, P.getsafedegreemax())) {
+    if (!keep) annulcoef(c);
+    return coef_zero();
+  }
   coef r = coef_zero();
   terme* last = nullptr;
   for (terme* t = P.getrootterm(); t; t = t->next) {
@@ -110,9 +116,13 @@ coef polp_der_partielle_rec_coef(t_cctx* ctx, coef* c, int keep, t_variable* v) 
     return coef_zero();
   }
   const int shift = o == 0 ? 1 : 0;
+  if (!zlk_exponents_fit((int64_t)P.degreemin - shift, P.degreemax)) {
+    if (!keep) annulcoef(c);
+    return coef_zero();
+  }
   coef r = coef_zero();
   polplein_allocate(&r, P.degreemin - shift, P.degreemax - shift, P.var);
-  for (int d = P.degreemin; d <= P.degreemax; ++d) {
+  for (int d : zlk_degrees(P.degreemin, P.degreemax)) {
     coef* cell = P.getcoef(d);
     if (zlk_iszero(*cell) || (o == 0 && d == 0)) continue;
     *coef2polp(r).getcoef(d - shift) =

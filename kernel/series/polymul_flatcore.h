@@ -19,6 +19,7 @@
 #include "series/polplein.h"
 #include "series/polyarith.h"
 #include "series/polytask.h"
+#include "series/exponents.h"
 
 namespace zlk_flat {
 
@@ -38,7 +39,7 @@ inline bool flat_terms(const coef& c, F&& f) {
     return true;
   }
   const polplein& p = coef2polp(c);
-  for (int d = p.degreemin; d <= p.degreemax; ++d) {
+  for (int d : zlk_degrees(p.degreemin, p.degreemax)) {
     const coef& x = *p.getcoef(d);
     if (!zlk_iszero(x) && !f(d, x)) return false;
   }

@@ -19,6 +19,7 @@
 #include "runtime/zlk_error.h"
 #include "series/serie.h"
 #include "series/series_calculus.h"
+#include "series/exponents.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ void zlk_der_angular_factor(t_cctx* ctx, coef* c, const t_variable* x, const coe
     supzero_poly(*c);
   } else {
     polplein& p = coef2polp(*c);
-    for (int d = p.degreemin; d <= p.degreemax; ++d) one(p.getcoef(d), d);
+    for (int d : zlk_degrees(p.degreemin, p.degreemax)) one(p.getcoef(d), d);
     p.totalterm = 0;
     *c = supzero(*c);
   }

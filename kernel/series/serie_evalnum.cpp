@@ -20,6 +20,7 @@
 #include "series/serie_exp.h"
 #include "series/serie_power.h"
 #include "series/series_calculus.h"
+#include "series/exponents.h"
 
 namespace {
 constexpr t_mulhow kWhole = {.convert = false, .truncate = false};
@@ -73,7 +74,7 @@ coef eval_polp(t_cctx* ctx, const coef* c, const list_varcoef* L, const list_var
   if (lv.cell) {
     const coef& x = lv.cell->value;
     coef mk = zlk_mulcoef(ctx, power_of(x, p.degreemin), 0, const_cast<coef&>(*m), 1, kWhole);
-    for (int d = p.degreemin; d <= p.degreemax && !zlk_errorflag(); ++d) {
+    for (int d : zlk_degrees(p.degreemin, p.degreemax, zlk_degrees::until_error)) {
       r = addcoef(ctx, r, evalcoef_num(ctx, p.getcoef(d), L, P, &mk));
       if (d < p.degreemax) mk = zlk_mulcoef(ctx, mk, 0, const_cast<coef&>(x), 1, kWhole);
     }
@@ -82,7 +83,7 @@ coef eval_polp(t_cctx* ctx, const coef* c, const list_varcoef* L, const list_var
   }
   if (lv.linked) {
     coef y = evalcoef_num_link(ctx, v, P);
-    for (int d = p.degreemin; d <= p.degreemax && !zlk_errorflag(); ++d) {
+    for (int d : zlk_degrees(p.degreemin, p.degreemax, zlk_degrees::until_error)) {
       coef e = evalcoef_num(ctx, p.getcoef(d), L, P, m);
       if (d != 0 && !zlk_iszero(e)) e = zlk_mulcoef(ctx, power_of(y, d), 0, e, 0);
       r = addcoef(ctx, r, e);
@@ -92,7 +93,7 @@ coef eval_polp(t_cctx* ctx, const coef* c, const list_varcoef* L, const list_var
   }
   // v stays: the same dense form, each cell evaluated
   polplein_allocate(&r, p.degreemin, p.degreemax, v);
-  for (int d = p.degreemin; d <= p.degreemax && !zlk_errorflag(); ++d)
+  for (int d : zlk_degrees(p.degreemin, p.degreemax, zlk_degrees::until_error))
     *coef2polp(r).getcoef(d) = evalcoef_num(ctx, p.getcoef(d), L, P, m);
   return supzero(r);
 }

@@ -22,6 +22,7 @@
 #include "series/serie_deriv.h"
 #include "series/series_calculus.h"
 #include "series/series_startup.h"
+#include "series/exponents.h"
 
 bool integcoef_varang_checkdivnul(t_cctx* ctx, const coef* acc) {
   if (zlk_iszero(*acc)) return true;
@@ -80,7 +81,7 @@ bool any_degree_of(const coef& c, const t_variable* x, F pred) {
       if (pred(t->deg)) return true;
   } else if (c.flag == BH_POLP && coef2polp(c).getvar() == x) {
     const polplein& p = coef2polp(c);
-    for (int d = p.degreemin; d <= p.degreemax; ++d)
+    for (int d : zlk_degrees(p.degreemin, p.degreemax))
       if (!zlk_iszero(*p.getcoef(d)) && pred(d)) return true;
   } else if (coefkind_isnumpoly(c.flag)) {
     // a numeric polynomial in x: each negative degree of its span the
@@ -144,7 +145,7 @@ coef integcoef_expliimpli(t_cctx* ctx, coef c, t_variable* x, t_variable* firsta
     annulcoef(&c);
   } else if (c.flag == BH_POLP && coef2polp(c).getvar() == x) {
     polplein& p = coef2polp(c);
-    for (int d = p.degreemin; d <= p.degreemax && !zlk_errorflag(); ++d) {
+    for (int d : zlk_degrees(p.degreemin, p.degreemax, zlk_degrees::until_error)) {
       byparts_term(ctx, r, *p.getcoef(d), d, x, firstang);
       *p.getcoef(d) = coef_zero();
     }
@@ -187,7 +188,7 @@ coef integcoef_explivar(t_cctx* ctx, coef c, t_variable* x, int homog) {
     case BH_POLP: {
       polplein& p = coef2polp(c);
       if (p.getvar() == x) {
-        for (int d = p.degreemin; d <= p.degreemax; ++d)
+        for (int d : zlk_degrees(p.degreemin, p.degreemax))
           *p.getcoef(d) = over_exponent(ctx, *p.getcoef(d), d + 1);
         ++p.degreemin;
         ++p.degreemax;
@@ -195,7 +196,7 @@ coef integcoef_explivar(t_cctx* ctx, coef c, t_variable* x, int homog) {
         return supzero(c);
       }
       if (!homog) return zlk_mulcoef(ctx, c, 0, coef_kindrec(BH_POLP).crecoef(BH_POLP, x, 1), 0, kWhole);
-      for (int d = p.degreemin; d <= p.degreemax; ++d) *p.getcoef(d) = integcoef_explivar(ctx, *p.getcoef(d), x, homog);
+      for (int d : zlk_degrees(p.degreemin, p.degreemax)) *p.getcoef(d) = integcoef_explivar(ctx, *p.getcoef(d), x, homog);
       p.totalterm = 0;
       return supzero(c);
     }
@@ -232,7 +233,7 @@ void integcoef_varang(t_cctx* ctx, coef* c, coef* acc, int a, t_variable* x, t_v
     supzero_poly(*c);
   } else {
     polplein& p = coef2polp(*c);
-    for (int k = p.degreemin; k <= p.degreemax && !zlk_errorflag(); ++k) one(p.getcoef(k), k);
+    for (int k : zlk_degrees(p.degreemin, p.degreemax, zlk_degrees::until_error)) one(p.getcoef(k), k);
     p.totalterm = 0;
     *c = supzero(*c);
   }
@@ -287,7 +288,10 @@ void intser(t_cctx* ctx, t_serie* s, t_variable* x) {
   }
   if (dep.angular_homog) firstang = nullptr;
   coef c = ordoncoef(&local, s->movecoef(1));
-  if (!byparts && dep.explicit_) {
+  // every power of x goes one higher (the numeric polynomials check their own)
+  if (dep.explicit_ && !coefkind_isnumpoly(c.flag) && any_degree_of(c, x, [](int d) { return d == INT32_MAX; })) {
+    zlk_runerror(ctx, 705);
+  } else if (!byparts && dep.explicit_) {
     if (any_degree_of(c, x, [](int d) { return d == -1; })) {
       zlk_runerror(ctx, 715, x->getName());
     } else {

@@ -34,6 +34,7 @@
 #include "series/series_calculus.h"
 #include "series/series_startup.h"
 #include "series/troncwork.h"
+#include "series/exponents.h"
 
 namespace {
 // x^n by squaring; x is consumed. A small exact polynomial, untruncated,
@@ -89,7 +90,7 @@ void exponent_range(const coef& c, int64_t& lo, int64_t& hi) {
     }
   } else if (c.flag == BH_POLP) {
     const polplein& p = coef2polp(c);
-    for (int d = p.degreemin; d <= p.degreemax; ++d) {
+    for (int d : zlk_degrees(p.degreemin, p.degreemax)) {
       const coef& x = *p.getcoef(d);
       if (zlk_iszero(x)) continue;
       lo = std::min<int64_t>(lo, d);

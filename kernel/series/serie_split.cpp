@@ -10,6 +10,7 @@
 #include "series/polplein.h"
 #include "series/polynome.h"
 #include "series/series_calculus.h"
+#include "series/exponents.h"
 
 namespace {
 bool exponential_of(const t_variable* v, const t_variable* x) {
@@ -67,7 +68,7 @@ coef splitser(coef* s, const t_variable* x, const t_variable* y) {
       } else if (y && ctx->compareOrder(v, y) >= 0) {
         return take(s);
       } else {
-        for (int d = p.degreemin; d <= p.degreemax; ++d) add_times_power(ctx, r, splitser(p.getcoef(d), x, y), BH_POLP, v, d);
+        for (int d : zlk_degrees(p.degreemin, p.degreemax)) add_times_power(ctx, r, splitser(p.getcoef(d), x, y), BH_POLP, v, d);
       }
       p.totalterm = 0;
       *s = supzero(*s);
