@@ -19,6 +19,7 @@
 #include "runtime/id_elt.h"
 #include "runtime/idflag.h"
 #include "runtime/msgfmt.h"
+#include "runtime/newfile.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"
 #include "runtime/zlk_state.h"
@@ -195,14 +196,13 @@ bool filenumbin_writefile(t_cctx* cctx, FILE* f, const char* file, tabnum_borne 
 bool filenumbin_write(t_cctx* cctx, const char* file, const char* format, tabnum_borne r,
                       t_filenum_columns* columns) {
   if (!filenum_rangeok(r)) return false;
-  FILE* f = zlk_open(file, "wb");
+  FILE* f = zlk_newfile_open(file, "wb");
   if (!f) return false;
   bool ok = filenumbin_writefile(cctx, f, file, r, columns, format);
-  const bool flushed = fflush(f) == 0 && !ferror(f);
-  if (fclose(f) != 0 || !flushed) {
-    if (ok) zlk_runerror(290, file);
-    ok = false;
-  }
+  // A file that is not whole never replaces the older one.
+  const bool done = zlk_newfile_commit(f, ok);
+  if (ok && !done) zlk_runerror(290, file);
+  ok = done;
   return ok;
 }
 

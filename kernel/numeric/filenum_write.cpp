@@ -4,6 +4,7 @@
 #include "runtime/cctx.h"
 #include "runtime/idcommon.h"
 #include "runtime/msgfmt.h"
+#include "runtime/newfile.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_state.h"
 
@@ -81,14 +82,12 @@ bool filenum_writefile(FILE* f, const char* file, tabnum_borne r, t_filenum_colu
 
 bool filenum_write(const char* file, tabnum_borne r, t_filenum_columns* columns, const char* format) {
   if (!filenum_rangeok(r)) return false;
-  FILE* f = zlk_open(file, "wt");
+  FILE* f = zlk_newfile_open(file, "wt");
   if (!f) return false;
   bool ok = filenum_writefile(f, file, r, columns, format);
-  // what is not on disk is not written
-  const bool flushed = fflush(f) == 0 && !ferror(f);
-  if (fclose(f) != 0 || !flushed) {
-    if (ok) zlk_runerror(290, file);
-    ok = false;
-  }
+  // A file that is not whole never replaces the older one.
+  const bool done = zlk_newfile_commit(f, ok);
+  if (ok && !done) zlk_runerror(290, file);
+  ok = done;
   return ok;
 }

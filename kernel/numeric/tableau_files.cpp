@@ -163,7 +163,7 @@ bool savetab(t_cctx* cctx, t_tableau* t, const char* path, const char* name, con
     const bool empty = !e->data || e->data->getFlag() == IDF_EMPTY;
     return write32(f, empty ? 0 : saveelttab(cctx, e, epath, ename, comment) ? 1 : 0);
   });
-  ok = serfile_commit(f, ok);
+  ok = zlk_newfile_commit(f, ok);
   if (!ok) zlk_runerror(cctx, 340, name ? name : "");
   return ok;
 }
@@ -205,7 +205,7 @@ bool savetabF(t_cctx* cctx, t_tableau* t, const char* path, const char* name, co
     const char* status = empty ? "EMPTY" : saveelttabF(cctx, e, epath, ename, comment) ? "SAVE" : "CANTSAVE";
     return fprintf(f, "%s %s\n", ename, status) > 0;
   });
-  ok = serfile_commit(f, ok);
+  ok = zlk_newfile_commit(f, ok);
   if (!ok) zlk_runerror(cctx, 338, name ? name : "");
   return ok;
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 #include "runtime/coef.h"
+#include "runtime/newfile.h"
 #include "series/serie_fileops.h"
 
 class t_cctx;
@@ -18,23 +19,13 @@ class t_id_elt;
 struct Hcoef;
 
 // ---- writing ----
-// A new file that takes the place of path only through serfile_commit: the
-// bytes go to a temporary file beside it (beside the file a link names), or
-// straight to a target that is not a regular file (error 254 with path when
-// it cannot be created or opened).
-FILE* serfile_create(const char* path, const char* mode);
-// Closes f; when ok and every write, the flush and the close succeeded, the
-// file replaces its target, otherwise it is removed. True when the file is in
-// place.
-bool serfile_commit(FILE* f, bool ok);
-
 // ---- binary ----
 // u64 length + 1, the bytes and a zero byte.
 bool strsave(const char* text, FILE* f);
 // A new malloc'ed text, null before anything is read; false at the end of the
 // file, on a length the file cannot hold, or without the final zero byte.
 bool strload(char*& text, FILE* f);
-// The stream of a new file (serfile_create): close it with serfile_commit.
+// The stream of a new file (zlk_newfile_open): close it with zlk_newfile_commit.
 FILE* saveopen(const char* path, signed char type, const char* name, const char* comment);
 // On success the stream stands at the body; comment is malloc'ed, version is
 // one of ":004", ":005", ":006".

@@ -60,13 +60,13 @@ bool strload(char*& text, FILE* f) {
 FILE* saveopen(const char* path, signed char type, const char* name, const char* comment) {
   char full[MAXPATH];
   if (!fullpath(full, "", path, ".zlk")) return nullptr;
-  FILE* f = serfile_create(full, "wb");
+  FILE* f = zlk_newfile_open(full, "wb");
   if (!f) return nullptr;
   if (strsave(":006", f) && fwrite(&type, 1, 1, f) == 1 && strsave(name ? name : "", f) &&
       strsave(comment ? comment : "", f))
     return f;
   zlk_runerror(249, path);
-  serfile_commit(f, false);
+  zlk_newfile_commit(f, false);
   return nullptr;
 }
 
@@ -126,7 +126,7 @@ bool saveser(t_cctx* ctx, t_serie* s, const char* path, const char* name, const 
   if (zlk_serie_gethomogsetting().get) zlk_serie_gethomogsetting().get(&nvar, &degmax);
   bool ok = descript_save(*s->getdescripteur(), f, nvar, degmax) && savecell(s->getcoef(), f) &&
             savecoef(s->getcoef(), f);
-  ok = serfile_commit(f, ok);
+  ok = zlk_newfile_commit(f, ok);
   if (!ok) zlk_runerror(338, path);
   return ok;
 }
@@ -134,7 +134,7 @@ bool saveser(t_cctx* ctx, t_serie* s, const char* path, const char* name, const 
 bool saveconst(t_cctx*, const t_constante* c, const char* path, const char* name, const char* comment) {
   FILE* f = saveopen(path, 3, name, comment);
   if (!f) return false;
-  const bool ok = serfile_commit(f, savecell(c->getcoef(), f) && savecoef(c->getcoef(), f));
+  const bool ok = zlk_newfile_commit(f, savecell(c->getcoef(), f) && savecoef(c->getcoef(), f));
   if (!ok) zlk_runerror(340, c->getName() ? c->getName() : "");
   return ok;
 }

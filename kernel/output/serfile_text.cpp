@@ -62,7 +62,7 @@ bool iszero_constant(const coef& c) {
 FILE* saveopenF(const char* path, const char* type, const char* name, const char* comment) {
   char full[MAXPATH];
   if (!fullpath(full, "", path)) return nullptr;
-  FILE* f = serfile_create(full, "w");
+  FILE* f = zlk_newfile_open(full, "w");
   if (!f) return nullptr;
   bool ok = fprintf(f, ":003\n%s\n%s\n", name && *name ? name : "unamed", type) > 0;
   if (ok && (!comment || !*comment)) {
@@ -79,7 +79,7 @@ FILE* saveopenF(const char* path, const char* type, const char* name, const char
   }
   if (ok) return f;
   zlk_runerror(249, path);
-  serfile_commit(f, false);
+  zlk_newfile_commit(f, false);
   return nullptr;
 }
 
@@ -176,7 +176,7 @@ bool saveserF(t_cctx* ctx, t_serie* s, const char* path, const char* name, const
     ok = fprintf(f, "%s\n", l->variable->getName()) > 0;
   ok = ok && saveFcoef(s->getcoef(), f, 0, n, exps);
   free(exps);
-  ok = serfile_commit(f, ok);
+  ok = zlk_newfile_commit(f, ok);
   if (!ok) zlk_runerror(338, name && *name ? name : path);
   return ok;
 }
@@ -186,7 +186,7 @@ bool saveconstF(t_cctx*, const t_constante* c, const char* path, const char* nam
   if (!f) return false;
   bool ok = iszero_constant(c->getcoef()) ? fprintf(f, "%2d      %-+23.16E\n", 0, 0.0) > 0
                                           : saveFcoef(c->getcoef(), f, 0, 0, nullptr);
-  ok = serfile_commit(f, ok);
+  ok = zlk_newfile_commit(f, ok);
   if (!ok) zlk_runerror(338, c->getName() ? c->getName() : "");
   return ok;
 }

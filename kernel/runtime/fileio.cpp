@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "runtime/cctx.h"
+#include "runtime/newfile.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"
 #include "runtime/zlk_state.h"
@@ -20,10 +21,11 @@ void t_sharedfileio::detach() {
 
 int t_sharedfileio::close() {
   if (m_status == eCLOSE || !m_file) return 0;
-  fclose(m_file);
+  // A file written whole replaces the older one; else the older one stays.
+  const bool ok = m_status == eOPENWRITE ? zlk_newfile_commit(m_file, true) : fclose(m_file) == 0;
   m_file = nullptr;
   m_status = eCLOSE;
-  return 1;
+  return ok ? 1 : -1;
 }
 
 const char* t_sharedfileio::getFilename() const { return m_filename.getBuffer(); }
@@ -104,7 +106,7 @@ void fileio_vtable_init() { zlk_idcommontmpl_vtable_init<t_fileio>(151, 0); }
 
 namespace {
 t_fileio* openfile(const char* path, const char* mode, t_estatus status) {
-  FILE* f = zlk_open(path, mode);
+  FILE* f = status == eOPENWRITE ? zlk_newfile_open(path, mode) : zlk_open(path, mode);
   return f ? new t_fileio(f, path, status) : nullptr;
 }
 }  // namespace
@@ -115,8 +117,12 @@ t_fileio* filerw_openread(const char* path) { return openfile(path, "r", eOPENRE
 int filerw_close(t_idcommon* file) {
   t_fileio* f = t_fileio::checktype(file);
   if (!f || !f->hasrecord()) return 0;
-  if (f->close()) return 1;
-  zlk_runerror(70);
+  const int closed = f->close();
+  if (closed > 0) return 1;
+  if (closed < 0)
+    zlk_runerror(338, f->getFilename());
+  else
+    zlk_runerror(70);
   return 0;
 }
 

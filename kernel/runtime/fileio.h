@@ -21,7 +21,9 @@ class t_sharedfileio {
   }
   // Destroys the record (closing the stream) when the last holder leaves.
   void detach();
-  // 1 when it closed the stream now, 0 when it was already closed.
+  // 1 when it closed the stream now, 0 when it was already closed, -1 when
+  // it closed it now but what was written could not all go out (the older
+  // file is kept).
   int close();
   FILE* getFile() const { return m_file; }
   const char* getFilename() const;
@@ -71,11 +73,12 @@ class t_fileio : public t_idcommon_tmpl<t_fileio, t_idcommon> {
 void fileio_vtable_init();
 
 // The file functions of the script's file commands. Opening failures are
-// reported by zlk_open (error 254) and give null.
+// reported (error 254) and give null. A file opened for writing replaces the
+// older one when it is closed, and only when every write went out.
 t_fileio* filerw_openwrite(const char* path);
 t_fileio* filerw_openread(const char* path);
 // 1 when closed now; error 490 for a value that is not a file, 70 when it was
-// already closed, and 0.
+// already closed, 338 when what was written could not all go out, and 0.
 int filerw_close(t_idcommon* file);
 // The stream of a file open for writing, or error 490, 491 (open for reading)
 // or 72 (closed) and null.

@@ -33,7 +33,7 @@ void export_int(t_cctx* cctx, int index, treeabs* node) {
       zlk_runerror(cctx, 491, path);
   } else if (const t_filename* name = target ? t_filename::checktype(target) : nullptr) {
     path = name->getfilenameaschar();
-    f = serfile_create(path, "w+b");
+    f = zlk_newfile_open(path, "w+b");
     opened = f != nullptr;
   }
   if (f) {
@@ -46,7 +46,7 @@ void export_int(t_cctx* cctx, int index, treeabs* node) {
     // An export that failed leaves the older file; one that could not be
     // written says so.
     const bool exported = !zlk_errorflag();
-    const bool written = opened ? serfile_commit(f, exported) || !exported : fflush(f) == 0 && !ferror(f);
+    const bool written = opened ? zlk_newfile_commit(f, exported) || !exported : fflush(f) == 0 && !ferror(f);
     if (!written) zlk_runerror(cctx, 338, path ? path : "");
   }
   tree_run_ncleanres(tag, value, 2);

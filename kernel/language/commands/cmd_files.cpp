@@ -70,10 +70,8 @@ void tree_close_int(t_cctx* cctx, int index, treeabs*) {
   tree_getedparam_int(cctx, index, tag, value);
   absrun_setend(*tag, *value);
   if (!tree_file_double()) return zlk_runerror(cctx, 70);
-  // What print wrote is buffered: a write that failed shows here.
+  // What print wrote is buffered: a write that failed shows here (338).
   t_fileio* io = tree_file_double();
-  FILE* f = io->getFile();
-  if (f && io->isopenwrite() && (fflush(f) != 0 || ferror(f))) zlk_runerror(cctx, 338, io->getFilename());
   filerw_close(io);
   tree_file_double()->Vdelete();
   tree_file_double() = nullptr;

@@ -1,7 +1,7 @@
-// Series files and exports are written to a new file beside their target and
-// moved onto it only once every byte, the close included, went out: a failed
-// save leaves neither a partial file nor a damaged older one. A target that is
-// not a regular file (a device, a pipe) is written in place.
+// Series files, exports and data files are written to a new file beside their
+// target and moved onto it only once every byte, the close included, went out:
+// a failed save leaves neither a partial file nor a damaged older one. A target
+// that is not a regular file (a device, a pipe) is written in place.
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -10,7 +10,7 @@
 #include <unistd.h>
 #include <sys/stat.h>
 #include <unordered_map>
-#include "output/serfile.h"
+#include "runtime/newfile.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_state.h"
 
@@ -45,7 +45,7 @@ mode_t created_mode() {
 
 }  // namespace
 
-FILE* serfile_create(const char* path, const char* mode) {
+FILE* zlk_newfile_open(const char* path, const char* mode) {
   // A link is followed: the file it names is replaced and the link kept.
   std::string target(path);
   struct stat st;
@@ -89,7 +89,7 @@ FILE* serfile_create(const char* path, const char* mode) {
   return f;
 }
 
-bool serfile_commit(FILE* f, bool ok) {
+bool zlk_newfile_commit(FILE* f, bool ok) {
   if (!f) return false;
   pending p;
   {

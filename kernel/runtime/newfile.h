@@ -1,0 +1,15 @@
+// Files that replace an older one only once they are whole: series files,
+// exports and numerical data files are written beside their target and moved
+// onto it when every write, the flush and the close succeeded.
+#pragma once
+#include <cstdio>
+
+// A new file that takes the place of path only through zlk_newfile_commit:
+// the bytes go to a temporary file beside it (beside the file a link names),
+// or straight to a target that is not a regular file (error 254 with path
+// when it cannot be created or opened).
+FILE* zlk_newfile_open(const char* path, const char* mode);
+// Closes f; when ok and every write, the flush and the close succeeded, the
+// file replaces its target, otherwise it is removed and the target is as it
+// was. True when the file is in place.
+bool zlk_newfile_commit(FILE* f, bool ok);
