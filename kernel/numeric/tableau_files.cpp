@@ -206,7 +206,7 @@ bool savetabF(t_cctx* cctx, t_tableau* t, const char* path, const char* name, co
     return fprintf(f, "%s %s\n", ename, status) > 0;
   });
   ok = zlk_newfile_commit(f, ok);
-  if (!ok) zlk_runerror(cctx, 338, name ? name : "");
+  if (!ok) zlk_runerror(cctx, 338, path ? path : "");
   return ok;
 }
 

@@ -177,7 +177,7 @@ bool saveserF(t_cctx* ctx, t_serie* s, const char* path, const char* name, const
   ok = ok && saveFcoef(s->getcoef(), f, 0, n, exps);
   free(exps);
   ok = zlk_newfile_commit(f, ok);
-  if (!ok) zlk_runerror(338, name && *name ? name : path);
+  if (!ok) zlk_runerror(338, path);
   return ok;
 }
 
@@ -187,7 +187,7 @@ bool saveconstF(t_cctx*, const t_constante* c, const char* path, const char* nam
   bool ok = iszero_constant(c->getcoef()) ? fprintf(f, "%2d      %-+23.16E\n", 0, 0.0) > 0
                                           : saveFcoef(c->getcoef(), f, 0, 0, nullptr);
   ok = zlk_newfile_commit(f, ok);
-  if (!ok) zlk_runerror(338, c->getName() ? c->getName() : "");
+  if (!ok) zlk_runerror(338, path);
   return ok;
 }
 
