@@ -165,12 +165,20 @@ int cplx_file(t_cctx* cctx, FILE* f, const C& x, bool first, int layout, bool& n
   return n;
 }
 
+// A bound of a formatted series file: read back (rounded outward) it is the
+// bound itself, so that a save and a load give the interval unchanged.
+void file_bound(FILE* f, double b, int dir, double other, int digits) {
+  fputc(' ', f);
+  if (const char* t = dBiasBoundText(b, dir, other))
+    fputs(t, f);
+  else
+    intdbl_write(f, b, dir, digits);
+}
+
 template <class T>
 void bounds_line(FILE* f, const T& x) {
-  fputc(' ', f);
-  intdbl_write(f, x.inf, -1, bounds<T>::digits);
-  fputc(' ', f);
-  intdbl_write(f, x.sup, 1, bounds<T>::digits);
+  file_bound(f, x.inf, -1, x.sup, bounds<T>::digits);
+  file_bound(f, x.sup, 1, x.inf, bounds<T>::digits);
 }
 
 }  // namespace

@@ -409,3 +409,12 @@ char* dBiasEcvt(double x, int ndigit, int* decpt, int* sign, int dir);
 int dBiasReadSR(const char* text, double* x, int dir);
 // Both directed readings of the text: lower into *lo, upper into *hi.
 int dBiasReadSRR(const char* text, double* lo, double* hi);
+// The text of the bound x of an interval whose other bound is limit, for the
+// lower bound when dir is -1 and the upper one when dir is +1, such that
+// dBiasReadSR in that direction gives x back and the value of the text lies
+// in the interval: at least 17 digits rounded inward, more (up to the exact
+// value) when the interval is thin. Sign, digits with a point after the first,
+// "E" and the exponent, at most 255 characters; null for NaN, infinities and
+// zero, which every writer writes exactly. The text lives in a per-thread
+// buffer until the thread's next call.
+const char* dBiasBoundText(double x, int dir, double limit);

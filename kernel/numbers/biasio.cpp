@@ -17,7 +17,7 @@ namespace {
 
 // Digits, point position and sign of the decimal text are per thread: printing
 // and series files run on any thread.
-thread_local char g_ecvtbuf[128];
+thread_local char g_ecvtbuf[272];
 
 mpfr_rnd_t rnd(int dir) { return dir < 0 ? MPFR_RNDD : dir > 0 ? MPFR_RNDU : MPFR_RNDZ; }
 
@@ -146,6 +146,42 @@ int dBiasReadSRR(const char* text, double* lo, double* hi) {
     return r;
   }
   return dBiasReadSR(text, hi, 1);
+}
+
+namespace {
+
+// |x| with n significant digits rounded in rnd, written as the bound texts
+// are: sign, first digit, point, the others, "E" and the exponent.
+const char* bound_digits(double x, int n, mpfr_rnd_t rnd) {
+  char digits[256];
+  mpfr_t v;
+  mpfr_init2(v, 53);
+  mpfr_set_d(v, x < 0 ? -x : x, MPFR_RNDN);
+  mpfr_exp_t e;
+  mpfr_get_str(digits, &e, 10, n, v, rnd);
+  mpfr_clear(v);
+  snprintf(g_ecvtbuf, sizeof g_ecvtbuf, "%c%c.%sE%ld", x < 0 ? '-' : '+', digits[0], digits + 1, (long)e - 1);
+  return g_ecvtbuf;
+}
+
+}  // namespace
+
+// Seventeen digits are finer than the spacing of doubles, so the inward
+// rounding reads back to x; only a thin interval needs the exact value, which
+// lies within 255 characters for most magnitudes (else the 17 digits stay).
+const char* dBiasBoundText(double x, int dir, double limit) {
+  if (x == 0 || x != x || x - x != 0) return nullptr;
+  // inward: up for a lower bound, down for an upper one, on the magnitude
+  const mpfr_rnd_t rnd = (x > 0) == (dir < 0) ? MPFR_RNDU : MPFR_RNDD;
+  for (int n : {17, 40, 80, 160, 240}) {
+    const char* t = bound_digits(x, n, rnd);
+    double back, other;
+    dBiasReadSR(t, &back, dir);
+    dBiasReadSR(t, &other, -dir);
+    const bool inside = dir < 0 ? other <= limit : other >= limit;
+    if (back == x && inside) return t;
+  }
+  return bound_digits(x, 17, rnd);
 }
 
 namespace {

@@ -581,6 +581,45 @@ TEST_F(Bias, WriteThenReadNeverMovesABoundInward) {
   }
 }
 
+// The bounds of a file give the interval back whole: random intervals, thin
+// ones and ones a few units wide, at every magnitude (subnormals included).
+// Each text reads back to its bound in its direction, lies in the interval
+// and fits the readers' 255 characters.
+TEST_F(Bias, FileBoundsReadBackToThemselves) {
+  std::mt19937_64 gen(11);
+  for (int k = 0; k < 20000; ++k) {
+    uint64_t bits = gen();
+    double a;
+    memcpy(&a, &bits, 8);
+    // every other one at an ordinary magnitude
+    if (k % 2) a = std::ldexp(1.0 + (double)(bits >> 12) * 0x1p-52, (int)(gen() % 400) - 200) * (gen() % 2 ? 1 : -1);
+    if (!std::isfinite(a) || a == 0) continue;
+    double b = a;
+    for (int w = (int)(gen() % 4); w > 0; --w) b = std::nextafter(b, INFINITY);
+    if (!std::isfinite(b)) b = a;
+    const double lo = std::min(a, b), hi = std::max(a, b);
+    const double bound[2] = {lo, hi};
+    for (int side = 0; side < 2; ++side) {
+      const int dir = side ? 1 : -1;
+      const char* t = dBiasBoundText(bound[side], dir, bound[1 - side]);
+      ASSERT_NE(t, nullptr);
+      const std::string text = t;
+      ASSERT_LE(text.size(), 255u);
+      double back, down, up;
+      ASSERT_EQ(dBiasReadSR(text.c_str(), &back, dir), 0) << text;
+      EXPECT_EQ(back, bound[side]) << text;
+      // the value of the text: between its two directed readings
+      dBiasReadSRR(text.c_str(), &down, &up);
+      if (lo != hi || (std::fabs(lo) > 1e-60 && std::fabs(lo) < 1e200)) {
+        EXPECT_GE(down, lo) << text;
+        EXPECT_LE(up, hi) << text;
+      }
+    }
+  }
+  // zero, infinities and NaN are left to the exact writers
+  for (double x : {0.0, -0.0, (double)INFINITY, -(double)INFINITY, (double)NAN}) EXPECT_EQ(dBiasBoundText(x, -1, x), nullptr);
+}
+
 // Each thread writes into a buffer of its own.
 TEST_F(Bias, WritingKeepsOneBufferPerThread) {
   int decpt, sign;
