@@ -63,13 +63,14 @@ t_idcommon* refuse(t_cctx* cctx, FILE* f, const char* filename) {
 }
 
 // The array record read through ints(n, out) (n whole numbers) and status(saved)
-// (one element's status), then the saved elements through element(path). The
+// (one element's status), which end(): the record ends the file, then the
+// saved elements through element(path). The
 // shape and every status are read and checked before any element is allocated
 // or any element file opened: a cut or hostile record loads nothing, and only
 // as many statuses as the file holds are kept. The stream is closed in every
 // case; an element that cannot be read (its reader said why) fails the array.
-template <class I, class S, class E>
-t_idcommon* load_array(t_cctx* cctx, FILE* f, const char* filename, I ints, S status, E element) {
+template <class I, class S, class N, class E>
+t_idcommon* load_array(t_cctx* cctx, FILE* f, const char* filename, I ints, S status, N end, E element) {
   int64_t ndim = 0, nelts = 0;
   if (!ints(1, &ndim) || ndim < 1 || ndim > TABLEAU_MAXDIM) return refuse(cctx, f, filename);
   std::vector<t_dimrecord> recs((size_t)ndim);
@@ -89,6 +90,10 @@ t_idcommon* load_array(t_cctx* cctx, FILE* f, const char* filename, I ints, S st
       return refuse(cctx, f, filename);
     }
     saved.push_back(one);
+  }
+  if (!end()) {
+    delete_dim_tab(dims);
+    return refuse(cctx, f, filename);
   }
   fclose(f);
   t_tableau* t = creeinit_tab(IDF_TABLEAU, nullptr, (int32_t)ndim, dims);
@@ -180,7 +185,9 @@ t_idcommon* t_tableau::load(t_cctx* cctx, FILE* f, const char* filename, const c
     saved = v != 0;
     return true;
   };
-  return load_array(cctx, f, filename, ints, status, [cctx](const char* p) { return loadidc(cctx, p, false); });
+  // bytes after the record are a damaged file
+  auto end = [f] { return fgetc(f) == EOF; };
+  return load_array(cctx, f, filename, ints, status, end, [cctx](const char* p) { return loadidc(cctx, p, false); });
 }
 
 bool t_tableau::Vsave(t_cctx* cctx, const char* filename, const char* name, const char* comment) {
@@ -222,7 +229,12 @@ t_idcommon* t_tableau::loadF(t_cctx* cctx, FILE* f, const char* filename) {
     saved = fields[1] == "SAVE";
     return true;
   };
-  return load_array(cctx, f, filename, ints, status, [cctx](const char* p) { return loadidcF(cctx, p, false); });
+  // as in the series files, a line after the record is a damaged file
+  auto end = [f] {
+    std::string line;
+    return textline_read(f, line) == t_textline::end;
+  };
+  return load_array(cctx, f, filename, ints, status, end, [cctx](const char* p) { return loadidcF(cctx, p, false); });
 }
 
 bool t_tableau::VsaveF(t_cctx* cctx, const char* filename, const char* name, const char* comment) {

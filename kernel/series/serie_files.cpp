@@ -195,6 +195,11 @@ t_idcommon* t_serie::load(t_cctx* ctx, FILE* f, const char* filename, const char
   if (ok) ok = serie_fileops().loadcell(c, f, vars);
   if (ok) ok = version && !strcmp(version, ":004") ? serie_fileops().loadcoef004(c, f, vars)
                                                          : serie_fileops().loadcoef(c, f, vars);
+  // The file ends with the value: bytes after it are a damaged file.
+  if (ok && fgetc(f) != EOF) {
+    annulcoef(&c);
+    ok = false;
+  }
   free(vars.table);
   fclose(f);
   if (!ok) {
@@ -208,11 +213,11 @@ t_idcommon* t_constante::load(t_cctx* ctx, FILE* f, const char* filename, const 
   const t_loadcoef_vars none{nullptr, 0};
   coef c = coef_zero();
   bool ok = serie_fileops().loadcell(c, f, none) && serie_fileops().loadcoef(c, f, none);
-  fclose(f);
-  if (ok && coef_idflag(c) != IDF_CONSTANTE) {
+  if (ok && (fgetc(f) != EOF || coef_idflag(c) != IDF_CONSTANTE)) {
     annulcoef(&c);
     ok = false;
   }
+  fclose(f);
   if (!ok) {
     zlk_runerror(334, filename ? filename : "");
     return nullptr;
