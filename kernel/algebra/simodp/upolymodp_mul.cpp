@@ -151,25 +151,23 @@ t_upolymodp<T> t_upolymodp<T>::convert_to_gmp(int s, int& nlimbs) const {
   return r;
 }
 
+// A slot of s words e[0..s-1] holds v = sum e[j] R^j; its internal form v R
+// mod N is the sum of the Montgomery products of e[j] by R^(j+2) mod N, each
+// word below R: no division.
 template <class T>
 template <class U>
 t_upolymodp<T> t_upolymodp<T>::convert_from_gmp(int d, int s) const {
   t_upolymodp r(d, modp);
-  const T N = modp.getN();
-  constexpr int w = 8 * sizeof(T);
-  if (s == 1) {
-    for (int k = 0; k <= d; ++k) r.set_from_ext(k, coeffs[k]);
-  } else if (s == 2 && sizeof(U) == 2 * sizeof(T)) {
-    for (int k = 0; k <= d; ++k) {
-      const U v = (U)coeffs[2 * k] | (U)((U)coeffs[2 * k + 1] << w);
-      r.set_from_ext(k, (T)(v % N));
-    }
-  } else {
-    // below 2^31 coefficients a slot is at most three limbs
-    const int n = s * w / 64;
-    mp_limb_t q[4];
-    const mp_limb_t* src = limbs(*this);
-    for (int k = 0; k <= d; ++k) r.set_from_ext(k, (T)mpn_divrem_1(q, 0, src + (int64_t)n * k, n, N));
+  // below 2^31 coefficients a slot is at most three limbs of 64 bits
+  constexpr int most = 3 * 8 / (int)sizeof(T) > 4 ? 3 * 8 / (int)sizeof(T) : 4;
+  T power[most];
+  power[0] = modp.r2;
+  for (int j = 1; j < s; ++j) power[j] = modmul(power[j - 1], modp.r2, modp);
+  for (int k = 0; k <= d; ++k) {
+    const T* e = coeffs + (int64_t)s * k;
+    T acc = modmul(e[0], power[0], modp);
+    for (int j = 1; j < s; ++j) acc = modadd(acc, modmul(e[j], power[j], modp), modp);
+    r.coeffs[k] = acc;
   }
   r.update_degreemax();
   return r;
