@@ -2,11 +2,13 @@
 // outputs before the loop; each task writes only the positions of its own
 // frequency and reads the inputs, so no lock is needed.
 #include "numeric/freqa.h"
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
 #include "numbers/modenum.h"
 #include "numeric/tableau.h"
+#include "numeric/vecnum.h"
 #include "numeric/vecnumdbl.h"
 #include "numeric/vecnum_vtable.h"
 #include "parallel/zlk_parallel.h"
@@ -164,12 +166,29 @@ bool freqa_is(t_cctx* ctx, const t_vecnumdbl* freqs, const t_vecnumdbl* w, doubl
   return affect_elt_idcommon_dispose(ctx, flags, fl);
 }
 
+double freqareson_combinations(unsigned m, int maxorder) {
+  if (maxorder < 0) return 0;
+  // the vectors of m integers of norm 1 .. N number sum over k of 2^k C(m, k)
+  // C(N, k); half of them have a positive first non-zero coefficient
+  const double n = maxorder;
+  double term = 1, vectors = 0;
+  for (double k = 1; k <= m && k <= n && vectors <= 2 * FREQARESON_MAXTRIES; ++k) {
+    term = term * 2 * ((double)m - k + 1) * (n - k + 1) / (k * k);
+    vectors += term;
+  }
+  return 1 + vectors / 2;
+}
+
 bool freqareson_is(t_cctx* ctx, double f, const t_vecnumdbl* w, double tol, int maxorder, t_tableau*& coefs,
                    t_vecnumdbl*& diffs) {
   coefs = nullptr;
   diffs = nullptr;
   const unsigned m = w->getSize();
   if (m == 0) return zlk_runerror(ctx, 463), false;
+  // the search tries every combination: refused before it starts when they
+  // are too many to try in reasonable time
+  if (freqareson_combinations(m, maxorder) > FREQARESON_MAXTRIES)
+    return zlk_runerror(ctx, 790, maxorder, (long long)FREQARESON_MAXTRIES), false;
   std::vector<t_vecnumdbl*> columns;
   t_tableau* array = vector_array(m, 0, columns);
   auto* df = new t_vecnumdbl(nullptr, 0);
@@ -179,10 +198,14 @@ bool freqareson_is(t_cctx* ctx, double f, const t_vecnumdbl* w, double tol, int 
   bool full = false;  // a count that no longer fits a vector: error 375, the matches so far kept
   auto append = [&](int sign, double d) {
     if (count == df->getSize()) {
+      // the vectors double as they fill, so that the copies stay linear in
+      // the number of matches
       const uint32_t before = df->getSize();
-      tabnum_reel_resizecopy(df, 10);
+      const int64_t room = (int64_t)ZLK_VECNUM_MAXCOUNT - before;
+      const int32_t more = (int32_t)std::min<int64_t>({std::max<int64_t>(10, before), room, INT32_MAX});
+      tabnum_reel_resizecopy(df, std::max<int32_t>(more, 1));
       if (df->getSize() == before) return void(full = true);
-      for (t_vecnumdbl* c : columns) tabnum_reel_resizecopy(c, 10);
+      for (t_vecnumdbl* c : columns) tabnum_reel_resizecopy(c, (int32_t)(df->getSize() - before));
     }
     for (unsigned j = 0; j < m; ++j) columns[j]->get(count) = sign * (double)k.k[j];
     df->get(count) = d;

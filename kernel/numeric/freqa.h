@@ -34,8 +34,16 @@ void freqa(t_cctx* ctx, const t_vecnumdbl* freqs, const t_vecnumdbl* w, double t
 bool freqa_is(t_cctx* ctx, const t_vecnumdbl* freqs, const t_vecnumdbl* w, double tol, int maxorder,
               t_id_elt* coefs, t_id_elt* flags, t_id_elt* diffs);
 
+// The most combinations freqareson tries.
+constexpr int64_t FREQARESON_MAXTRIES = int64_t{1} << 30;
+// How many combinations of m coefficients (one of each pair of opposites) have
+// an order 0 .. maxorder; once the count passes FREQARESON_MAXTRIES, a value
+// above it.
+double freqareson_combinations(unsigned m, int maxorder);
+
 // Every match of f up to maxorder, in the order found: the array 1..m of the
 // coefficient vectors and the vector of the differences, new objects; both
-// null after error 463 (w empty).
+// null after error 463 (w empty) or 790 (more than FREQARESON_MAXTRIES
+// combinations to try).
 bool freqareson_is(t_cctx* ctx, double f, const t_vecnumdbl* w, double tol, int maxorder, t_tableau*& coefs,
                    t_vecnumdbl*& diffs);
