@@ -25,6 +25,22 @@ int64_t absindex(int j) { return j < 0 ? -(int64_t)j : j; }
 // The run-time error of a series stopped at the cap.
 void notconverged(const char* who) { zlk_runerror(709, who, ZLK_HYP_MAXTERMS); }
 
+// The prefactors are running products of one step per unit of an index. A
+// product that is zero or not a number stays so, and ends early; one still
+// going after ZLK_HYP_MAXTERMS steps is refused, as the series would be.
+struct t_steps {
+  int64_t done = 0;
+  bool refused = false;
+  // Whether step number done + 1 is taken.
+  bool next(bool settled) {
+    if (settled || refused) return false;
+    if (++done > ZLK_HYP_MAXTERMS) return refused = true, false;
+    return true;
+  }
+};
+void toomanysteps(const char* who, int64_t index) { zlk_runerror(791, who, (long long)index, ZLK_HYP_MAXTERMS); }
+bool settled(double d) { return d == 0 || std::isnan(d); }
+
 // ---- doubles ----
 
 // The sum and, for the interval forms, an estimate of its error: the tail after
@@ -89,10 +105,10 @@ t_dblsum hyp2f1_dbl(double a, double b, double c, double z) {
   return hyp2f1_series(a, b, c, z);
 }
 
-// (s)_j / j! * alpha^j computed as the running product of the Part's step.
-double lapprefactor(double s, int64_t j, double alpha) {
+// (s)_j / j! * alpha^j computed as the running product of one step per unit.
+double lapprefactor(double s, int64_t j, double alpha, t_steps& steps) {
   double d = 1, c = s, e = 1;
-  for (int64_t i = 1; i <= j; ++i, c += 1, e += 1) d = ((c * alpha) * d) / e;
+  for (int64_t i = 1; i <= j && steps.next(settled(d)); ++i, c += 1, e += 1) d = ((c * alpha) * d) / e;
   return d;
 }
 
@@ -109,16 +125,20 @@ double lapHyp(double s, int j, double alpha, bool& ok) {
   if (alpha >= 1) return INFINITY;
   if (alpha <= -1) return -INFINITY;
   const int64_t k = absindex(j);
-  const double d = lapprefactor(s, k, alpha);
+  t_steps steps;
+  const double d = lapprefactor(s, k, alpha, steps);
+  if (steps.refused) return toomanysteps("lapcoef", k), 0;
   return hyp2f1(s, s + (double)k, (double)k + 1, alpha * alpha, ok) * (d + d);
 }
 
 double lapPhi(double s, int j, int n, double alpha, bool& ok) {
   const int64_t k = absindex(j);
+  t_steps steps;
   double d = 1, c = s, e = 1;
-  for (int64_t i = 1; i <= n; ++i, c += 1, e += 1) d = (d * c) / e;
+  for (int64_t i = 1; i <= n && steps.next(settled(d)); ++i, c += 1, e += 1) d = (d * c) / e;
   d = d * d;
-  for (int64_t i = 1; i <= k; ++i, c += 1, e += 1) d = (d * c) / e;
+  for (int64_t i = 1; i <= k && steps.next(settled(d)); ++i, c += 1, e += 1) d = (d * c) / e;
+  if (steps.refused) return toomanysteps("lapphi", (int64_t)n + k), 0;
   d = 2 * d;
   return hyp2f1(s + n, s + n + (double)k, (double)n + (double)k + 1, alpha * alpha, ok) * d;
 }
@@ -223,13 +243,13 @@ coef hyp2f1_coef_fpmp(const coef& a, const coef& b, const coef& c, const coef& z
 
 // The prefactor d of the Laplace forms: the running products over n (squared,
 // for lapPhi) and then over j, doubled.
-void lapprefactor_fpmp(mpfr_ptr d, mpfr_srcptr s, int64_t j, int n, mpfr_srcptr alpha, bool phi) {
+void lapprefactor_fpmp(mpfr_ptr d, mpfr_srcptr s, int64_t j, int n, mpfr_srcptr alpha, bool phi, t_steps& steps) {
   t_mpfr c, e;
   mpfr_set(c, s, MPFR_RNDN);
   mpfr_set_ui(e, 1, MPFR_RNDN);
   mpfr_set_ui(d, 1, MPFR_RNDN);
   if (phi) {
-    for (int64_t i = 1; i <= n; ++i) {
+    for (int64_t i = 1; i <= n && steps.next(mpfr_zero_p(d) || mpfr_nan_p(d)); ++i) {
       mpfr_mul(d, d, c, MPFR_RNDN);
       mpfr_div(d, d, e, MPFR_RNDN);
       mpfr_add_ui(c, c, 1, MPFR_RNDN);
@@ -237,7 +257,7 @@ void lapprefactor_fpmp(mpfr_ptr d, mpfr_srcptr s, int64_t j, int n, mpfr_srcptr 
     }
     mpfr_sqr(d, d, MPFR_RNDN);
   }
-  for (int64_t i = 1; i <= j; ++i) {
+  for (int64_t i = 1; i <= j && steps.next(mpfr_zero_p(d) || mpfr_nan_p(d)); ++i) {
     if (!phi) mpfr_mul(d, d, alpha, MPFR_RNDN);
     mpfr_mul(d, d, c, MPFR_RNDN);
     mpfr_div(d, d, e, MPFR_RNDN);
@@ -256,7 +276,12 @@ coef laplace_fpmp(const coef& s, int sj, int n, const coef& alpha, bool phi, con
     return fpmpresult(r);
   }
   const int64_t m = phi ? n : 0;
-  lapprefactor_fpmp(d, vs, j, n, va, phi);
+  t_steps steps;
+  lapprefactor_fpmp(d, vs, j, n, va, phi, steps);
+  if (steps.refused) {
+    toomanysteps(who, m + j);
+    return coef_zero();
+  }
   mpfr_add_si(p1, vs, m, MPFR_RNDN);
   mpfr_add_si(p2, p1, j, MPFR_RNDN);
   mpfr_set_si(p3, m + j + 1, MPFR_RNDN);
@@ -297,8 +322,10 @@ coef laplace_interval(const coef& s, int sj, int n, const coef& alpha, bool phi,
   const int64_t j = absindex(sj);
   const int64_t m = phi ? n : 0;
   t_dbiasinterval d = one, c = vs, e = one, t;
+  t_steps steps;
+  auto ended = [&] { return (d.inf == 0 && d.sup == 0) || std::isnan(d.inf) || std::isnan(d.sup); };
   if (phi) {
-    for (int64_t i = 1; i <= n; ++i) {
+    for (int64_t i = 1; i <= n && steps.next(ended()); ++i) {
       dBiasDivII(&t, &c, &e);
       dBiasMulII(&d, &d, &t);
       dBiasAddII(&c, &c, &one);
@@ -306,7 +333,7 @@ coef laplace_interval(const coef& s, int sj, int n, const coef& alpha, bool phi,
     }
     dBiasSqr(&d, &d);
   }
-  for (int64_t i = 1; i <= j; ++i) {
+  for (int64_t i = 1; i <= j && steps.next(ended()); ++i) {
     if (phi) {
       dBiasDivII(&t, &c, &e);
     } else {
@@ -316,6 +343,10 @@ coef laplace_interval(const coef& s, int sj, int n, const coef& alpha, bool phi,
     dBiasMulII(&d, &d, &t);
     dBiasAddII(&c, &c, &one);
     dBiasAddII(&e, &e, &one);
+  }
+  if (steps.refused) {
+    toomanysteps(who, m + j);
+    return coef_zero();
   }
   const double dm = (double)m, dj = (double)j, dk = (double)(m + j + 1), two = 2;
   t_dbiasinterval p1, p2, p3, z, f;

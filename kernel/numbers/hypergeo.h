@@ -2,7 +2,9 @@
 // and the Laplace coefficients built on it, in the number kind of the context's
 // numeric mode (doubles in the point and exact modes, MPFR in NUMFPMP, double
 // intervals in NUMDBLINT). A summation that does not reach its tolerance within
-// ZLK_HYP_MAXTERMS terms stops with run-time error 709 and gives zero.
+// ZLK_HYP_MAXTERMS terms stops with run-time error 709 and gives zero; a
+// Laplace prefactor, a product of one step per unit of its indices, that has
+// not vanished after as many steps is run-time error 791 and gives zero.
 #pragma once
 #include "runtime/coef.h"
 

@@ -47,15 +47,28 @@ class t_cells {
   size_t m_n = 0;
 };
 
-// Sum of c[k] x^k over the degrees, the coefficients taken over; a lone
-// constant stays a number, all zeros give zero; then the context's series form.
-coef build(t_cctx* ctx, t_variable* x, t_cells& c) {
+// Sum of c[k] x^k over the degrees lo .. hi - 1, the coefficients taken over.
+// Halves are summed apart and then added: one term at a time, each addition
+// would walk the sum so far, quadratic in the degree.
+coef sum(t_variable* x, t_cells& c, size_t lo, size_t hi) {
+  if (hi - lo > 16) {
+    const size_t mid = lo + (hi - lo) / 2;
+    coef a = sum(x, c, lo, mid);
+    return zlk_addcoef(a, 0, sum(x, c, mid, hi), 0);
+  }
   coef r = coef_zero();
-  for (size_t k = 0; k < c.size(); ++k) {
+  for (size_t k = lo; k < hi; ++k) {
     if (c[k].flag == BH_ZERO) continue;
     coef term = k == 0 ? c[k] : zlk_mulcoef(c[k], 0, coef_kindrec(BH_POLY).crecoef(0, x, (int)k), 0);
     r = zlk_addcoef(r, 0, term, 0);
   }
+  return r;
+}
+
+// Sum of c[k] x^k over the degrees, the coefficients taken over; a lone
+// constant stays a number, all zeros give zero; then the context's series form.
+coef build(t_cctx* ctx, t_variable* x, t_cells& c) {
+  coef r = sum(x, c, 0, c.size());
   int keep = 0;
   mode_convert(ctx, &r, 0, 0, &keep);
   return r;
