@@ -43,3 +43,8 @@ const t_lapacklib* zlk_lapacklib() {
 }
 
 bool zlk_lapacklib_loaded() { return g_lapack.loaded(); }
+
+// LAPACK's own error handler prints and stops the process (with status 0). The
+// process's definition is the one the library's calls bind to: it returns, and
+// the routine comes back with its info below 0, which the caller reports.
+extern "C" void xerbla_(const char*, const int*, size_t) {}

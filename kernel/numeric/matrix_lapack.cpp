@@ -1,6 +1,7 @@
 // Arrays of numbers to and from LAPACK's column-major matrices, and the eigen
 // problems of general real and complex matrices.
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include "coef/coefutil.h"
@@ -103,13 +104,25 @@ t_tableau* eigenvalue_array(int n, const complexe* w) {
   return r;
 }
 
-// LAPACK's info as the eigen problems report it.
-bool eigen_info(int info, int err, const char* routine) {
+// LAPACK's info as the eigen problems report it. A refused argument (info
+// below 0) comes back through the error handler of lapacklib.cpp, which
+// returns: the statement fails, the session goes on.
+bool eigen_info(int info, int err, const char*) {
   if (info == 0) return true;
-  if (info < 0 && info != -4) zlk_iceerror(1033, routine, info);
   zlk_runerror(err);
   return false;
 }
+
+// LAPACK's balancing refuses a matrix holding a NaN or an infinity through its
+// error handler: such a matrix is refused before the call, error 793 naming
+// who. values is the number of doubles of the buffer.
+bool allfinite(const void* buf, uint64_t values, const char* who) {
+  const double* v = static_cast<const double*>(buf);
+  for (uint64_t i = 0; i < values; ++i)
+    if (!std::isfinite(v[i])) return zlk_runerror(793, who), false;
+  return true;
+}
+uint64_t doublesof(int n, short kind) { return (uint64_t)n * (uint64_t)n * (realkind(kind) ? 1 : 2); }
 
 }  // namespace
 
@@ -321,6 +334,7 @@ t_tableau* matrix_eigenvalues(t_cctx* cctx, const t_tableau* m) {
   short kind = 0;
   void* buf = dim2squarelapack(cctx, m, n, kind, 283);
   if (!buf) return nullptr;
+  if (!allfinite(buf, doublesof(n, kind), "eigenvalues")) return std::free(buf), nullptr;
   t_tableau* r = realkind(kind)
                      ? matrix_reel_eigenvalues<double, complexe>(cctx, static_cast<double*>(buf), n, n, lapack->dgeev)
                      : matrix_cplx_eigenvalues<double, complexe, complexe>(cctx, static_cast<complexe*>(buf), n,
@@ -338,6 +352,7 @@ bool matrix_eigenvector(t_cctx* cctx, const t_tableau* m, t_tableau** vectors, t
   short kind = 0;
   void* buf = dim2squarelapack(cctx, m, n, kind, 283);
   if (!buf) return false;
+  if (!allfinite(buf, doublesof(n, kind), "eigenvectors")) return std::free(buf), false;
   const bool ok =
       realkind(kind)
           ? matrix_reel_eigenvector<double, complexe>(cctx, static_cast<double*>(buf), n, n, lapack->dgeev, vectors, values)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <dlfcn.h>
+#include <cstdlib>
 #include <elf.h>
 #include <link.h>
 #include <string>
@@ -70,6 +71,25 @@ TEST(LapackLib, LoadsOnFirstUseAndReportsAMissingLibrary) {
   EXPECT_DOUBLE_EQ(a[0], 6);
   EXPECT_DOUBLE_EQ(a[1], 4.0 / 6);
   EXPECT_DOUBLE_EQ(a[3], 3 - 4.0 / 6 * 3);
+  // a refused argument goes through LAPACK's error handler, which returns to
+  // the routine instead of stopping the process (with status 0): the child
+  // ends with the status that says which info came back
+  const int negative = -1;
+  auto refused = [&](auto call, int expected) {
+    int got = 0;
+    call(got);
+    std::exit(got == expected ? 7 : 8);
+  };
+  EXPECT_EXIT(refused([&](int& i) { lib->dgetrf(&negative, &n, a, &n, ipiv, &i); }, -1),
+              testing::ExitedWithCode(7), "");
+  EXPECT_EXIT(refused(
+                  [&](int& i) {
+                    double wr[2], wi[2], vl[2], vr[2], work[6];
+                    const int lwork = 6, one = 1;
+                    lib->dgeev("N", "N", &negative, a, &n, wr, wi, vl, &one, vr, &one, work, &lwork, &i, 1, 1);
+                  },
+                  -3),
+              testing::ExitedWithCode(7), "");
 
   const struct {
     const char* file;
