@@ -67,23 +67,26 @@ void copy_into(t_intfpmp& d, const t_intfpmp& s) {
   mpfr_set(d.sup, s.sup, MPFR_RNDU);
 }
 
-// Q over 0..n with cells a_d 2^(k d), and its twin with the odd cells negated.
+// Q over 0..n - m with cells a_d 2^(k (d - m)), m the lowest degree, and its
+// twin Q(-t): P(2^k t) without its factor t^m, whose root 0 the drivers list
+// apart; kept, it would make every shift of the isolation cost the square of
+// the whole degree.
 void halves(const t_polrdintmp& p, int k, t_polrdintmp& qp, t_polrdintmp& qn) {
-  const int n = p.getdegreemax();
+  const int m = std::max(p.getdegreemin(), 0), n = p.getdegreemax() - m;
   qp.init_set0(p.getvar(), 0, n);
   qn.init_set0(p.getvar(), 0, n);
-  for (int d = p.getdegreemin(); d <= n; ++d) {
-    mpz_mul_2exp(*qp.getcoef(d), *p.getcoef(d), (mp_bitcnt_t)k * (mp_bitcnt_t)d);
+  for (int d = 0; d <= n; ++d) {
+    mpz_mul_2exp(*qp.getcoef(d), *p.getcoef(d + m), (mp_bitcnt_t)k * (mp_bitcnt_t)d);
     if (d & 1) mpz_neg(*qn.getcoef(d), *qp.getcoef(d));
     else mpz_set(*qn.getcoef(d), *qp.getcoef(d));
   }
 }
 void halves(const t_polrdintfpmp& p, int k, t_polrdintfpmp& qp, t_polrdintfpmp& qn) {
-  const int n = p.getdegreemax();
+  const int m = std::max(p.getdegreemin(), 0), n = p.getdegreemax() - m;
   qp.init_set0(p.getvar(), 0, n);
   qn.init_set0(p.getvar(), 0, n);
-  for (int d = p.getdegreemin(); d <= n; ++d) {
-    const t_intfpmp& a = *p.getcoef(d);
+  for (int d = 0; d <= n; ++d) {
+    const t_intfpmp& a = *p.getcoef(d + m);
     t_intfpmp& x = *qp.getcoef(d);
     const long e = (long)k * d;
     mpfr_mul_2si(x.inf, a.inf, e, MPFR_RNDD);
@@ -127,6 +130,19 @@ int scale_float(const t_polrdintfpmp& p) {
   return k;
 }
 
+// Whether only the top coefficient is non-zero: the roots of a monomial are
+// 0 or none, with no isolation (whose shifts cost the square of the degree).
+bool monomial(const t_polrdintmp& p) {
+  for (int d = p.getdegreemin(); d < p.getdegreemax(); ++d)
+    if (mpz_sgn(*p.getcoef(d))) return false;
+  return true;
+}
+bool monomial(const t_polrdintfpmp& p) {
+  for (int d = p.getdegreemin(); d < p.getdegreemax(); ++d)
+    if (!mpfr_zero_p(p.getcoef(d)->inf) || !mpfr_zero_p(p.getcoef(d)->sup)) return false;
+  return true;
+}
+
 }  // namespace
 
 int polrd_realroot(t_cctx* ctx, const t_polrdintmp& p, t_idcommon*& answer, double w) {
@@ -146,7 +162,9 @@ int polrd_realroot(t_cctx* ctx, const t_polrdintmp& p, t_idcommon*& answer, doub
   mpz_set_ui(mpq_denref(hi), 1);
   mpz_setbit(mpq_numref(hi), (mp_bitcnt_t)k);
   int cp = 0, cn = 0;
-  if (ctx->couldbeparallel()) {
+  if (monomial(p)) {
+    // no root but 0, already listed
+  } else if (ctx->couldbeparallel()) {
     VELTA_independant_task<VELTADispatcherLocal> group;
     t_partask_polrd_realroot1 task(*ctx, qp, list, lo, hi, 1, cp, w);
     group.add(task);
@@ -179,6 +197,9 @@ int polrd_realroot_float(t_cctx* ctx, const t_polrdintfpmp& p, t_idcommon*& answ
   local.pushandcopyLocalCctx(ctx);
   local.setModenum(NUMFPMP);
   int prec = local.getMpfrBitPrecision();
+  // the width of a cluster is tied to the first precision, not to the later
+  // ones: a repeated root then ends at the same depth in every attempt
+  const int bits = prec;
   const bool par = local.couldbeparallel();
   std::atomic<bool> undecided(false);
   int count = 0;
@@ -202,15 +223,17 @@ int polrd_realroot_float(t_cctx* ctx, const t_polrdintfpmp& p, t_idcommon*& answ
     mpfr_set_ui_2exp(hi.inf, 1, k, MPFR_RNDD);
     mpfr_set_ui_2exp(hi.sup, 1, k, MPFR_RNDU);
     int cp = 0, cn = 0;
-    if (par) {
+    if (monomial(p)) {
+      // no root but 0, already listed
+    } else if (par) {
       VELTA_independant_task<VELTADispatcherLocal> group;
-      t_partask_polrd_realroot_float1 task(local, qp, list, lo, hi, 1, cp, w, undecided);
+      t_partask_polrd_realroot_float1 task(local, qp, list, lo, hi, 1, cp, w, undecided, bits);
       group.add(task);
-      cn = polrd_realroot_inzeroone_float(&local, qn, list, lo, hi, -1, w, undecided);
+      cn = polrd_realroot_inzeroone_float(&local, qn, list, lo, hi, -1, w, undecided, bits);
       group.finish();
     } else {
-      cp = polrd_realroot_inzeroone_float_seq(&local, qp, list, lo, hi, 1, w, undecided);
-      cn = polrd_realroot_inzeroone_float_seq(&local, qn, list, lo, hi, -1, w, undecided);
+      cp = polrd_realroot_inzeroone_float_seq(&local, qp, list, lo, hi, 1, w, undecided, bits);
+      cn = polrd_realroot_inzeroone_float_seq(&local, qn, list, lo, hi, -1, w, undecided, bits);
     }
     count += cp + cn;
     qp.clear();

@@ -141,6 +141,15 @@ template <class P>
 int polrdintfpmp_roots_interval_coef2(t_cctx* ctx, const coef* c, bool, t_idcommon*& result, double width) {
   t_polrdintfpmp q;
   polrdintfpmp_enclose(q, coef2type<P>(*c));
+  // the signs of a NaN or of an infinity decide nothing: the isolation would
+  // find no root, or never end
+  for (int d = q.getdegreemin(); d <= q.getdegreemax(); ++d)
+    if (!mpfr_number_p(q.getcoef(d)->inf) || !mpfr_number_p(q.getcoef(d)->sup)) {
+      q.clear();
+      result = nullptr;
+      zlk_runerror(ctx, 792, "roots_interval");
+      return 0;
+    }
   const int n = polrd_realroot_float(ctx, q, result, width);
   q.clear();
   return n;

@@ -62,12 +62,16 @@ bool polrd_realroot_signdescartes_samesign(t_cctx* ctx, const t_polrdintmp& p);
 // ---- interval variant ----
 int polrd_realroot_signdescartes_float(t_cctx* ctx, const t_polrdintfpmp& p, bool& undecided);
 bool polrd_realroot_signdescartes_samesign_float(t_cctx* ctx, const t_polrdintfpmp& p, bool& undecided);
+// A repeated root that is not a binary fraction keeps two sign variations in
+// every interval around it: an interval narrower than 2^(8 - bits) of its
+// upper bound that still has two or more is reported whole, as one cluster of
+// roots (bits 0: the context's MPFR precision).
 int polrd_realroot_inzeroone_float(t_cctx* ctx, const t_polrdintfpmp& p, stlifo_singleconsumer& list,
                                    const t_intfpmp& lo, const t_intfpmp& hi, int side, double width,
-                                   std::atomic<bool>& abort);
+                                   std::atomic<bool>& abort, int bits = 0);
 int polrd_realroot_inzeroone_float_seq(t_cctx* ctx, const t_polrdintfpmp& p, stlifo_singleconsumer& list,
                                        const t_intfpmp& lo, const t_intfpmp& hi, int side, double width,
-                                       std::atomic<bool>& abort);
+                                       std::atomic<bool>& abort, int bits = 0);
 // The first step of an isolation: w = the reversed polynomial shifted, count
 // its variation count; the count when it is 0 or 1 (a single root refined),
 // else 0 with w left built.
@@ -106,11 +110,12 @@ class t_partask_polrd_realroot_float1 : public t_paralleltask<t_partask_polrd_re
  public:
   t_partask_polrd_realroot_float1(t_cctx& parent, const t_polrdintfpmp& p, stlifo_singleconsumer& list,
                                   const t_intfpmp& lo, const t_intfpmp& hi, int side, int& count, double width,
-                                  std::atomic<bool>& abort)
+                                  std::atomic<bool>& abort, int bits = 0)
       : t_paralleltask(parent), m_p(&p), m_list(&list), m_lo(&lo), m_hi(&hi), m_side(side), m_count(&count),
-        m_width(width), m_abort(&abort) {}
+        m_width(width), m_abort(&abort), m_bits(bits) {}
   int runcctx(t_cctx& cctx) {
-    return *m_count = polrd_realroot_inzeroone_float(&cctx, *m_p, *m_list, *m_lo, *m_hi, m_side, m_width, *m_abort);
+    return *m_count =
+               polrd_realroot_inzeroone_float(&cctx, *m_p, *m_list, *m_lo, *m_hi, m_side, m_width, *m_abort, m_bits);
   }
 
  private:
@@ -122,4 +127,5 @@ class t_partask_polrd_realroot_float1 : public t_paralleltask<t_partask_polrd_re
   int* m_count;
   double m_width;
   std::atomic<bool>* m_abort;
+  int m_bits;
 };

@@ -2,10 +2,12 @@
 // bisection as the exact variant, with outward rounding; an undecided sign
 // aborts the attempt (isolation) or keeps the isolating interval unrefined
 // (refinement).
+#include <algorithm>
 #include <cmath>
 #include "numbers/intfpmp_ops.h"
 #include "parallel/velta.h"
 #include "polynomials/polr_realroot.h"
+#include "runtime/cctx.h"
 
 namespace {
 typedef t_polrdintfpmp P;
@@ -58,14 +60,28 @@ int reversed_count(t_cctx* ctx, const P& p, P& w, bool& undecided) {
 }
 double threshold(double width) { return width == 0 ? std::ldexp(1.0, -52) : width; }
 
+// Whether (lo, hi) is narrower than 2^(8 - bits) of hi: a few bits above the
+// last place of the bounds, which halving no longer narrows.
+bool cluster(const t_intfpmp& lo, const t_intfpmp& hi, int bits) {
+  I dm;
+  diameter(dm, lo, hi);
+  if (mpfr_zero_p(dm.v.sup) || mpfr_zero_p(hi.inf)) return false;
+  return mpfr_get_exp(dm.v.sup) < mpfr_get_exp(hi.inf) - std::max(bits - 8, 1);
+}
+
 int isolate(t_cctx* ctx, const P& p, stlifo_singleconsumer& list, const t_intfpmp& lo, const t_intfpmp& hi,
-            int side, double width, std::atomic<bool>& abort, bool parallel) {
+            int side, double width, std::atomic<bool>& abort, bool parallel, int bits) {
   P w;
   int c = 0;
   const int first = polrd_realroot_inzeroone_float_part1(ctx, p, w, list, lo, hi, side, width, c, abort);
   if (c <= 1 || abort.load(std::memory_order_relaxed)) {
     if (c > 1) w.clear();
     return first;
+  }
+  if (cluster(lo, hi, bits)) {
+    w.clear();
+    realroot_listeborne_add(&list, lo, hi, side);
+    return 1;
   }
   I m;
   midpoint(m, lo, hi);
@@ -74,7 +90,7 @@ int isolate(t_cctx* ctx, const P& p, stlifo_singleconsumer& list, const t_intfpm
   if (parallel) {
     int left = 0;
     VELTA_independant_task<VELTADispatcherLocal> group;
-    t_partask_polrd_realroot_float1 task(*ctx, w, list, lo, m, side, left, width, abort);
+    t_partask_polrd_realroot_float1 task(*ctx, w, list, lo, m, side, left, width, abort, bits);
     group.add(task);
     P r;
     copyp(r, w);
@@ -83,18 +99,18 @@ int isolate(t_cctx* ctx, const P& p, stlifo_singleconsumer& list, const t_intfpm
       realroot_listeborne_add(&list, m, m, side);
       ++count;
     }
-    count += isolate(ctx, r, list, m, hi, side, width, abort, true);
+    count += isolate(ctx, r, list, m, hi, side, width, abort, true, bits);
     group.finish();
     count += left;
     r.clear();
   } else {
-    count += isolate(ctx, w, list, lo, m, side, width, abort, false);
+    count += isolate(ctx, w, list, lo, m, side, width, abort, false, bits);
     polrd_realroot_taylorshift(ctx, w);
     if (iszero(at(w, 0))) {
       realroot_listeborne_add(&list, m, m, side);
       ++count;
     }
-    count += isolate(ctx, w, list, m, hi, side, width, abort, false);
+    count += isolate(ctx, w, list, m, hi, side, width, abort, false, bits);
   }
   w.clear();
   return count;
@@ -157,12 +173,13 @@ int polrd_realroot_inzeroone_float_part1(t_cctx* ctx, const P& p, P& w, stlifo_s
 }
 
 int polrd_realroot_inzeroone_float(t_cctx* ctx, const P& p, stlifo_singleconsumer& list, const t_intfpmp& lo,
-                                   const t_intfpmp& hi, int side, double width, std::atomic<bool>& abort) {
-  return isolate(ctx, p, list, lo, hi, side, width, abort, true);
+                                   const t_intfpmp& hi, int side, double width, std::atomic<bool>& abort, int bits) {
+  return isolate(ctx, p, list, lo, hi, side, width, abort, true, bits ? bits : ctx->getMpfrBitPrecision());
 }
 int polrd_realroot_inzeroone_float_seq(t_cctx* ctx, const P& p, stlifo_singleconsumer& list, const t_intfpmp& lo,
-                                       const t_intfpmp& hi, int side, double width, std::atomic<bool>& abort) {
-  return isolate(ctx, p, list, lo, hi, side, width, abort, false);
+                                       const t_intfpmp& hi, int side, double width, std::atomic<bool>& abort,
+                                       int bits) {
+  return isolate(ctx, p, list, lo, hi, side, width, abort, false, bits ? bits : ctx->getMpfrBitPrecision());
 }
 
 bool polrd_realroot_inzeroone_float_refine(t_cctx* ctx, const P& p, stlifo_singleconsumer& list,
