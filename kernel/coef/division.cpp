@@ -1,4 +1,5 @@
 #include "coef/division.h"
+#include <cmath>
 #include "coef/coef_cctxsettings.h"
 #include "coef/coef_reptypes.h"
 #include "coef/coefarithm.h"
@@ -86,6 +87,31 @@ coef pol_div_pol_cst_coef(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
   return r;
 }
 
+namespace {
+bool isnumber(const coef& c) { return c.flag != BH_ZERO && coef_kindrec(c.flag).idflag == IDF_CONSTANTE; }
+complexe valueof(const coef& c) {
+  if (coef_rec(c).iscplx(&c)) return coef_rec(c).coef2zdbl(&c);
+  return {coef_rec(c).coef2dbl(&c), 0};
+}
+// Whether a number is NaN in either part: no subtraction cancels it.
+bool isnan_number(const coef& c) {
+  if (!isnumber(c)) return false;
+  const complexe z = valueof(c);
+  return std::isnan(z.re) || std::isnan(z.im);
+}
+// Whether lc times its inverse is no unit: NaN, or an infinity whose inverse
+// is 0. A leading term that the division cannot cancel would come back for
+// ever.
+bool nounit(t_cctx* ctx, const coef& lc, const coef& inv) {
+  if (!isnumber(lc)) return false;
+  coef l = lc, i = inv;
+  coef u = zlk_mulcoef(ctx, l, 1, i, 1, {.convert = false, .par = 0});
+  const complexe z = isnumber(u) ? valueof(u) : complexe{0, 0};
+  annulcoef(&u);
+  return std::isnan(z.re) || std::isnan(z.im) || (z.re == 0 && z.im == 0);
+}
+}  // namespace
+
 void pseudo_div(t_cctx* ctx, const coef& a, const coef& b, const t_basicvector<t_variable const*>& vars, coef& q,
                 coef& r) {
   coef_setzero(q);
@@ -100,6 +126,13 @@ void pseudo_div(t_cctx* ctx, const coef& a, const coef& b, const t_basicvector<t
   coef one = coef_cctx_get1(ctx);
   coef lcv = *lc;
   coef inv = division(one, 1, lcv, 1);
+  if (nounit(ctx, lcv, inv)) {
+    zlk_runerror(ctx, 794, "div");
+    annulcoef(&holder);
+    annulcoef(&inv);
+    annulcoef(&R);
+    return;
+  }
   const coef& m = coef_cctx_getneg1(ctx);
   // the monomial builder takes variables by plain pointer
   const t_basicvector<t_variable*>& mvars = reinterpret_cast<const t_basicvector<t_variable*>&>(vars);
@@ -110,6 +143,13 @@ void pseudo_div(t_cctx* ctx, const coef& a, const coef& b, const t_basicvector<t
     coef* t = &term;
     bool ok = coef_rec(R).pseudo_div_rec(&R, &R, &r, vars, E, E2, t, 0);
     coef T = (t == &term) ? term : copycoef(*t);
+    if (isnan_number(T)) {
+      zlk_runerror(ctx, 795, "div");
+      annulcoef(&T);
+      annulcoef(&q);
+      annulcoef(&r);
+      break;
+    }
     if (!ok) {
       coef M = zlk_coef_cree_rec(ctx, mvars, E2, &T);
       coef mm = m;

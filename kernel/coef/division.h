@@ -21,5 +21,7 @@ coef coef_div_zero(t_cctx* ctx, coef* a, int ka, coef* b, int kb);
 coef pol_div_pol_cst_coef(t_cctx* ctx, coef* a, int ka, coef* b, int kb);
 
 // a = q*b + r where no term of r is divisible by the leading monomial of b over vars.
+// A leading coefficient of b that is NaN or infinite (error 794), or a NaN met
+// on the way (error 795), would never be cancelled: refused, q and r zero.
 void pseudo_div(t_cctx* ctx, const coef& a, const coef& b, const t_basicvector<t_variable const*>& vars, coef& q,
                 coef& r);

@@ -9,6 +9,7 @@
 #include "runtime/couple.h"
 #include "runtime/id_vtable.h"
 #include "runtime/variable.h"
+#include "runtime/zlk_error.h"
 #include "series/epsrewrite.h"
 #include "series/idcoef_ops.h"
 #include "series/polplein.h"
@@ -240,6 +241,13 @@ bool t_serie_div_euclid_serie(t_cctx* cctx, const t_idcommon* a, const t_idcommo
   coef quot = coef_zero(), rest = coef_zero();
   pseudo_div(cctx, static_cast<const t_serie*>(a)->getcoef(), static_cast<const t_serie*>(b)->getcoef(), vars, quot,
              rest);
+  if (zlk_errorflag()) {
+    // refused midway: the names keep their values
+    annulcoef(&quot);
+    annulcoef(&rest);
+    q = r = nullptr;
+    return false;
+  }
   q = zlk_idcoef_createid(quot);
   r = zlk_idcoef_createid(rest);
   return true;
