@@ -77,6 +77,12 @@ int64_t tableau_countelements(const list_dim_tab* dims) {
   return n;
 }
 
+uint64_t tableau_eltbytes(int32_t ndim) {
+  // an index cell is a block of its own, which the allocator rounds up to twice
+  // its size
+  return sizeof(list_elt_tab) + (uint64_t)(ndim > 0 ? ndim : 0) * 2 * sizeof(list_indice);
+}
+
 // ---- addressing ----
 
 int64_t tableau_position(const t_tableau* array, const int32_t* indices) {
@@ -131,25 +137,32 @@ t_tableau::~t_tableau() { annultab(this); }
 
 t_idcommon* t_tableau::Create(char* name) { return new t_tableau(name, IDF_TABLEAU); }
 
-void t_tableau::init() {
+bool t_tableau::init(bool checked) {
   if (!m_dims) {
     m_size = 0;
     m_elts = nullptr;
-    return;
+    return true;
   }
   const int64_t n = tableau_countelements(m_dims);
   // creators check the count; a shape reaching here has at least one element
   if (n < 1) zlk_iceerror(1000, "t_tableau::init", "count");
-  m_size = (int32_t)n;
-  auto* block = static_cast<list_elt_tab*>(zlk_malloc((size_t)n * sizeof(list_elt_tab), "SYSCHECKMALLOCSIZE"));
+  const size_t bytes = (size_t)n * sizeof(list_elt_tab);
+  auto* block = static_cast<list_elt_tab*>(checked ? zlk_requestmalloc((uint64_t)n, sizeof(list_elt_tab))
+                                                   : zlk_malloc(bytes, "SYSCHECKMALLOCSIZE"));
+  if (!block) return false;
   t_idcommon* empty = zlk_emptyid_get();
   for (int64_t k = 0; k < n; ++k) {
     new (&block[k]) list_elt_tab();
     block[k].data = empty;
     block[k].next = k + 1 < n ? &block[k + 1] : nullptr;
   }
+  m_size = (int32_t)n;
   m_elts = block;
-  init_ldim_elts(this);
+  if (init_ldim_elts(this, checked)) return true;
+  free(block);
+  m_elts = nullptr;
+  m_size = 0;
+  return false;
 }
 
 void t_tableau::init(int32_t n) {
@@ -262,9 +275,14 @@ bool t_tableau::musthavestep1() const {
 
 t_tableau* cree_tab(const char* name) { return new t_tableau(name, IDF_TABLEAU); }
 
-t_tableau* creeinit_tab(short kind, const char* name, int32_t ndim, list_dim_tab* dims) {
-  if (tableau_countelements(dims) < 1) {
+t_tableau* creeinit_tab(short kind, const char* name, int32_t ndim, list_dim_tab* dims, uint64_t extra) {
+  const int64_t n = tableau_countelements(dims);
+  if (n < 1) {
     zlk_runerror(375, -1);
+    delete_dim_tab(dims);
+    return nullptr;
+  }
+  if (!zlk_requestok(zlk_requestbytes((uint64_t)n, zlk_requestsum(tableau_eltbytes(ndim), extra)))) {
     delete_dim_tab(dims);
     return nullptr;
   }
@@ -272,7 +290,10 @@ t_tableau* creeinit_tab(short kind, const char* name, int32_t ndim, list_dim_tab
   auto* t = kind == IDF_TABLEAU ? cree_tab(name)
                                 : static_cast<t_tableau*>(g_zlk_id_vtable[kind].create(const_cast<char*>(name), kind));
   t->setdims(ndim, dims);
-  t->init();
+  if (!t->init(true)) {
+    t->Vdelete();
+    return nullptr;
+  }
   return t;
 }
 

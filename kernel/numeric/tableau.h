@@ -76,8 +76,9 @@ class t_tableau : public t_idcommon {
     m_dims = dims;
   }
   // Allocates the element block for the dimension list (all elements empty)
-  // and gives each record its indices.
-  void init();
+  // and gives each record its indices. Checked (a shape a script chose): false
+  // after run-time error 436, nothing kept; unchecked, running out is fatal.
+  bool init(bool checked = false);
   void init(int32_t n);
   // Bounds of the other array (same shape); index lists rebuilt.
   void copy_dim(const t_tableau* other);
@@ -250,10 +251,16 @@ int64_t tableau_position(const t_tableau* array, const int32_t* indices);
 // The product of the dimension counts, or -1 when it passes the signed 32-bit
 // element count.
 int64_t tableau_countelements(const list_dim_tab* dims);
+// The bytes one element of an array of ndim dimensions takes: its record and
+// its indices.
+uint64_t tableau_eltbytes(int32_t ndim);
 t_tableau* cree_tab(const char* name);
 // An array of the kind's row (so kind 8 gives a variable array) over the chain,
 // all elements empty; null (error given) when there are too many elements.
-t_tableau* creeinit_tab(short kind, const char* name, int32_t ndim, list_dim_tab* dims);
+// The whole request is checked before anything is made: each element's record
+// and indices, and the extra bytes per element that the caller then stores in
+// it (vectors, variables); what cannot be had is run-time error 375 or 436.
+t_tableau* creeinit_tab(short kind, const char* name, int32_t ndim, list_dim_tab* dims, uint64_t extra = 0);
 // A new one-dimensional array 1..length, or first..last, of empty elements.
 t_tableau* creeinit_tab(int32_t length);
 t_tableau* creeinit_tab(int32_t first, int32_t last);
@@ -286,8 +293,9 @@ void tableau_reset_elt(const t_tableau* array, list_elt_tab* elt);
 // Frees the dimensions and the element records (their values through the
 // array type's delete entry) and leaves the array empty.
 void annultab(t_tableau* array);
-// Gives each element record its indices, row by row.
-void init_ldim_elts(t_tableau* array);
+// Gives each element record its indices, row by row. Checked: false after
+// run-time error 436, the indices made so far released.
+bool init_ldim_elts(t_tableau* array, bool checked = false);
 // Same number of dimensions and the same index count in each.
 bool tableau_check_size(const t_tableau* a, const t_tableau* b);
 // The same, and whether every dimension also has the same bounds and step.

@@ -67,7 +67,7 @@ void annultab(t_tableau* array) {
   array->clearcontents();
 }
 
-void init_ldim_elts(t_tableau* array) {
+bool init_ldim_elts(t_tableau* array, bool checked) {
   enum { MAXDIM = 10 };
   int32_t first[MAXDIM], last[MAXDIM], step[MAXDIM];
   list_indice* cells[MAXDIM];
@@ -86,7 +86,19 @@ void init_ldim_elts(t_tableau* array) {
     link = &c->next;
   }
   for (list_elt_tab* e = array->getelts(); e; e = e->next) {
-    e->indices = copy_lind(current);
+    if (checked) {
+      e->indices = copy_lind_checked(current);
+      if (current && !e->indices) {
+        for (list_elt_tab* m = array->getelts(); m != e; m = m->next) {
+          free_lind(m->indices);
+          m->indices = nullptr;
+        }
+        free_lind(current);
+        return false;
+      }
+    } else {
+      e->indices = copy_lind(current);
+    }
     // Odometer: the last dimension moves fastest; a wrap carries into the next outer one.
     int32_t carry = n ? step[n - 1] : 0;
     for (int k = n - 1; k >= 0 && carry > 0; --k) {
@@ -100,6 +112,7 @@ void init_ldim_elts(t_tableau* array) {
     }
   }
   free_lind(current);
+  return true;
 }
 
 void tableau_elts_register() {

@@ -32,6 +32,8 @@ bool t_tabvar::havevalidvar() const {
   return true;
 }
 
+uint64_t tabvar_eltbytes() { return sizeof(t_variable) + sizeof(t_arbreid) + 32; }
+
 void tabvar(t_cctx* cctx, t_tableau* array) {
   const std::string base = array->getName() ? array->getName() : "";
   for (list_elt_tab* e = array->getelts(); e && !zlk_errorflag(); e = e->next) {

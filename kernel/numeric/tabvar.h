@@ -5,6 +5,10 @@
 
 class t_id_elt;
 
+// The bytes the variable that names one element takes: its record, its node
+// in the identifier table and its name.
+uint64_t tabvar_eltbytes();
+
 class t_tabvar : public t_tableau {
  public:
   explicit t_tabvar(const char* name) : t_tableau(name, IDF_TABVAR) {}

@@ -36,6 +36,23 @@ void* zlk_vecnum_allocblock(uint64_t n, uint64_t width, int align) {
   zlk_advise_hugepages(p, bytes);
   return p;
 }
+void* zlk_vecnum_tryallocblock(uint64_t n, uint64_t width, int align) {
+  if (!zlk_vecnum_countok(n)) return nullptr;
+  const uint64_t bytes = zlk_requestbytes(n, width);
+  if (align <= 0) {
+    void* p = zlk_requestmalloc(n, width);
+    if (p) zlk_advise_hugepages(p, bytes);
+    return p;
+  }
+  if (!zlk_requestok(bytes)) return nullptr;
+  void* p = nullptr;
+  if (zlk_posix_memalign(&p, (uint64_t)align * width, bytes) != 0) {
+    zlk_runnomemory(bytes, "SYSCHECKPOSIXMEMALIGN");
+    return nullptr;
+  }
+  zlk_advise_hugepages(p, bytes);
+  return p;
+}
 void zlk_vecnum_freeblock(void* p, int align) {
   if (!p) return;
   if (align > 0)

@@ -31,6 +31,12 @@ bool zlk_vecnum_countok(uint64_t n);
 // 0 (else plain); large blocks are advised for huge pages, so that a fresh
 // result of millions of elements is written without a page fault every 4 KiB.
 void* zlk_vecnum_allocblock(uint64_t n, uint64_t width, int align);
+// The bytes of the elements of a vector of n elements of the kind, which must
+// create by number.
+uint64_t zlk_vecnum_requestbytes(short flag, uint64_t n);
+// The same for a count a script or a file chose: null after run-time error 375
+// (a count or size that cannot be had) or 436 (the system refused the block).
+void* zlk_vecnum_tryallocblock(uint64_t n, uint64_t width, int align);
 void zlk_vecnum_freeblock(void* p, int align);
 // Internal error 1010 naming who when idx[0 .. n-1] is not a permutation of
 // 1 .. n.

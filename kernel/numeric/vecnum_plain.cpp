@@ -32,7 +32,10 @@ void tabnum_reel_resizecopy(t_vecnumdbl* v, int32_t d) {
   double* old = v->getdata();
   const int32_t align = v->cgetmemalign();
   v->setRaw(nullptr, 0, 0);
-  v->reset((uint64_t)n, 1, 0);
+  if (!v->reset((uint64_t)n, 1, 0)) {
+    v->setRaw(old, (uint64_t)c, align);
+    return;
+  }
   for (int64_t i = 0; i < std::min(c, n); ++i) v->get(i) = old[i];
   t_vecnumdbl::deallocatevector(old, (uint64_t)c, align);
 }
@@ -112,7 +115,8 @@ template <class V>
 V* range(double a, double b, double s, bool quad) {
   const uint64_t n = range_count(a, b, s, quad);
   if (n == 0) return nullptr;
-  V* v = new V(nullptr, n);
+  V* v = zlk_vecnum_new<V>(nullptr, n, 0);
+  if (!v) return nullptr;
   for (uint64_t i = 0; i < n; ++i) v->get(i) = (double)i * s + a;
   return v;
 }

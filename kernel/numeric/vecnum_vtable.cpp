@@ -235,7 +235,7 @@ void coef2data(t_vecnum* v, int32_t i, const coef& c) {
 }
 template <class V>
 t_vecnum* new_vecnum(const char* name, uint64_t n) {
-  return zlk_vecnum_countok(n) ? new V(name, n) : nullptr;
+  return zlk_vecnum_new<V>(name, n);
 }
 template <class V>
 coef sum_normal(const t_vecnum* v) {
@@ -417,6 +417,11 @@ void zlk_vecnum_affect_vind(t_vecnum* v, const t_vecnum* value, const t_vecnum* 
 t_vecnum* zlk_vecnum_todbl(const t_vecnum* v) { return g_zlk_vecnum_vtable[IDF_VECDBL].modenum_convertcopy[v->getFlag()](v); }
 t_vecnum* zlk_vecnum_expi(t_vecnum* v, int temporary) { return g_zlk_vecnum_vtable[v->getFlag()].expi(v, temporary); }
 t_vecnum* zlk_vecnum_self(t_vecnum* v) { return v; }
+
+uint64_t zlk_vecnum_requestbytes(short flag, uint64_t n) {
+  // the kinds that create by number read their element size from no vector
+  return zlk_requestbytes(n, g_zlk_vecnum_vtable[flag].getmemsize1elt(nullptr));
+}
 
 t_idcommon* zlk_vecnum_createdim(char* name, short flag, int ndim, list_dim_tab* dims) {
   t_idcommon* r = nullptr;

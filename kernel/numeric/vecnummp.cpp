@@ -140,7 +140,8 @@ t_vecnum* vnfpmp_init_vnumr(const coef& first, const coef& last, const coef& ste
     return nullptr;
   }
   const uint64_t n = mpfr_get_uj(&q.v, MPFR_RNDZ);
-  auto* v = new t_vecnumfpmp(nullptr, n);
+  auto* v = zlk_vecnum_new<t_vecnumfpmp>(nullptr, n);
+  if (!v) return nullptr;
   for (uint64_t i = 0; i < n; ++i) {
     mpfr_mul_ui(&v->get(i), &s.v, (unsigned long)i, MPFR_RNDN);
     mpfr_add(&v->get(i), &v->get(i), &a.v, MPFR_RNDN);

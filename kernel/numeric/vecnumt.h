@@ -36,12 +36,26 @@ t_idcommon* zlk_vecnum_coef2constante(coef c);
 t_idcommon* zlk_vecnum_todim1(const t_vecnum* v);
 bool zlk_vecnum_isconstante(const t_idcommon* value, bool& iscplx, coef& c);
 
+// A new vector of the leaf class V with n elements (zero when clear), for a
+// count a script or a file chose: null after run-time error 375 or 436.
+template <class V>
+V* zlk_vecnum_new(const char* name, uint64_t n, int clear = 1) {
+  V* v = new V(name, 0);
+  if (!v->reset(n, clear, 0)) {
+    v->Vdelete();
+    return nullptr;
+  }
+  return v;
+}
+
 template <class T>
 class t_vecnumt : public t_vecnum {
  public:
   typedef typename T::datatype datatype;
   typedef typename T::steptype steptype;
 
+  // Sizes derived from existing values; a size a script chose goes through
+  // reset, which refuses what cannot be had.
   t_vecnumt(short flag, const char* name, uint64_t n) : t_vecnum(flag, name, 0) {
     if (n && zlk_vecnum_countok(n)) {
       setRaw(allocatevector(n, 0), n, 0);
@@ -57,8 +71,11 @@ class t_vecnumt : public t_vecnum {
 
   // ---- storage ----
   // Multiprecision elements are made zero at the calling thread's precision.
-  static datatype* allocatevector(uint64_t n, int align) {
-    datatype* p = allocateblock(n, align);
+  // Checked: null after a run-time error when the block cannot be had (else
+  // running out of memory is fatal).
+  static datatype* allocatevector(uint64_t n, int align, bool checked = false) {
+    datatype* p = allocateblock(n, align, checked);
+    if (!p) return nullptr;
     if constexpr (vnelt::live<datatype>)
       for (uint64_t i = 0; i < n; ++i) vnelt::init(p[i]);
     return p;
@@ -70,20 +87,23 @@ class t_vecnumt : public t_vecnum {
     freeblock(p, align);
   }
   // The block alone: its elements are neither made nor released.
-  static datatype* allocateblock(uint64_t n, int align) {
-    return static_cast<datatype*>(zlk_vecnum_allocblock(n, sizeof(datatype), align));
+  static datatype* allocateblock(uint64_t n, int align, bool checked = false) {
+    return static_cast<datatype*>(checked ? zlk_vecnum_tryallocblock(n, sizeof(datatype), align)
+                                          : zlk_vecnum_allocblock(n, sizeof(datatype), align));
   }
   static void freeblock(datatype* p, int align) { zlk_vecnum_freeblock(p, align); }
   void empty() {
     deallocatevector(getdata(), m_size, m_align);
     setRaw(nullptr, 0, 0);
   }
-  // False after a refused count: the vector is then left as it was.
+  // False after a refused count or block: the vector is then left as it was.
   bool reset(uint64_t n, int clear, int align) {
     if (!zlk_vecnum_countok(n)) return false;
+    datatype* p = n ? allocatevector(n, align, true) : nullptr;
+    if (n && !p) return false;
     empty();
     if (n == 0) return true;
-    setRaw(allocatevector(n, align), n, align);
+    setRaw(p, n, align);
     if (clear) set0();
     return true;
   }
@@ -94,7 +114,8 @@ class t_vecnumt : public t_vecnum {
     if (!zlk_vecnum_countok((uint64_t)m_size + k)) return false;
     const uint64_t n = m_size + k;
     // the elements move bytewise: an MPFR record may change its address
-    datatype* p = allocateblock(n, 0);
+    datatype* p = allocateblock(n, 0, true);
+    if (!p) return false;
     if (m_size) std::memcpy(static_cast<void*>(p), getdata(), m_size * sizeof(datatype));
     if constexpr (vnelt::live<datatype>)
       for (uint64_t i = m_size; i < n; ++i) vnelt::init(p[i]);

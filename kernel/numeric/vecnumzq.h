@@ -23,8 +23,11 @@ class t_vecnumZQ : public t_idcommon_tmpl<D, t_vecnum> {
   t_vecnumZQ& operator=(const t_vecnumZQ&) = delete;
 
   // ---- storage: every element made (zero) and released with its block ----
-  static E* allocatevector(uint64_t n, int align) {
-    E* p = static_cast<E*>(zlk_vecnum_allocblock(n, sizeof(E), align));
+  // Checked: null after a run-time error when the block cannot be had.
+  static E* allocatevector(uint64_t n, int align, bool checked = false) {
+    E* p = static_cast<E*>(checked ? zlk_vecnum_tryallocblock(n, sizeof(E), align)
+                                   : zlk_vecnum_allocblock(n, sizeof(E), align));
+    if (!p) return nullptr;
     for (uint64_t i = 0; i < n; ++i) vnelt::init(p[i]);
     return p;
   }
@@ -39,16 +42,21 @@ class t_vecnumZQ : public t_idcommon_tmpl<D, t_vecnum> {
   }
   bool Vreset(uint64_t n, int clear, int align) override {
     if (!zlk_vecnum_countok(n)) return false;
+    E* p = n ? allocatevector(n, align, true) : nullptr;
+    if (n && !p) return false;
     empty();
     if (n == 0) return true;
-    this->setRaw(allocatevector(n, align), n, align);
+    this->setRaw(p, n, align);
     return true;
   }
-  // A new vector of n zero elements, owned by the caller.
+  // A new vector of n zero elements, owned by the caller; null after a refusal.
   static t_vecnum* new_vecnum(const char* name, uint64_t n) {
     if (!zlk_vecnum_countok(n)) return nullptr;
     D* v = new D(name, 0);
-    v->Vreset(n, 1, 0);
+    if (!v->Vreset(n, 1, 0)) {
+      delete v;
+      return nullptr;
+    }
     return v;
   }
 

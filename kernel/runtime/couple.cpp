@@ -314,6 +314,23 @@ list_indice* copy_lind(const list_indice* l) {
   return head;
 }
 
+list_indice* copy_lind_checked(const list_indice* l) {
+  list_indice* head = nullptr;
+  list_indice** link = &head;
+  for (; l; l = l->next) {
+    auto* c = static_cast<list_indice*>(zlk_requestpart(sizeof(list_indice)));
+    if (!c) {
+      free_lind(head);
+      return nullptr;
+    }
+    c->indice = l->indice;
+    c->next = nullptr;
+    *link = c;
+    link = &c->next;
+  }
+  return head;
+}
+
 void free_lind(list_indice* l) {
   while (l) {
     list_indice* n = l->next;

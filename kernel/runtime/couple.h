@@ -98,6 +98,9 @@ void init_elt_tab_coef(t_tableau* array, coef c, list_elt_tab* elt);
 void init_elt_tab_coef_indice(t_tableau* array, coef c, list_indice* indices);
 t_idcommon* init_tab_empty(list_elt_tab* elt);
 list_indice* copy_lind(const list_indice* l);
+// The same for an index list of a shape a script chose: null after run-time
+// error 436, nothing kept.
+list_indice* copy_lind_checked(const list_indice* l);
 void free_lind(list_indice* l);
 // New text (caller frees): the name followed by the bracketed indices.
 char* buildname_elttabindice(const char* name, const list_indice* indices);

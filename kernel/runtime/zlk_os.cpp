@@ -87,6 +87,44 @@ void* zlk_calloc(size_t count, size_t size, const char* what) {
 
 void* zlk_trycalloc(size_t count, size_t size) { return calloc(count, size); }
 
+uint64_t zlk_requestbytes(uint64_t count, uint64_t size) {
+  uint64_t bytes;
+  return __builtin_mul_overflow(count, size, &bytes) ? UINT64_MAX : bytes;
+}
+
+uint64_t zlk_requestsum(uint64_t a, uint64_t b) {
+  uint64_t bytes;
+  return __builtin_add_overflow(a, b, &bytes) ? UINT64_MAX : bytes;
+}
+
+bool zlk_requestok(uint64_t bytes) {
+  if (bytes <= (uint64_t)SIZE_MAX && zlk_fitsinmemory(bytes)) return true;
+  zlk_runerror(375, bytes > (uint64_t)INT64_MAX ? -1LL : (long long)bytes);
+  return false;
+}
+
+void zlk_runnomemory(size_t n, const char* what) { zlk_runerror(436, n, what); }
+
+void* zlk_requestpart(size_t n, const char* what) {
+  void* r = malloc(n);
+  if (r == nullptr) zlk_runnomemory(n, what);
+  return r;
+}
+
+namespace {
+void* request(uint64_t count, uint64_t size, const char* what, bool zero) {
+  const uint64_t bytes = zlk_requestbytes(count, size);
+  if (!zlk_requestok(bytes)) return nullptr;
+  // a request of nothing still gives a block to release
+  void* r = zero ? calloc(count ? count : 1, size ? size : 1) : malloc(bytes ? bytes : 1);
+  if (r == nullptr) zlk_runnomemory(bytes, what);
+  return r;
+}
+}  // namespace
+
+void* zlk_requestmalloc(uint64_t count, uint64_t size, const char* what) { return request(count, size, what, false); }
+void* zlk_requestcalloc(uint64_t count, uint64_t size, const char* what) { return request(count, size, what, true); }
+
 void* zlk_realloc(void* p, size_t n, const char* what) {
   void* r = realloc(p, n);
   if (r == nullptr) zlk_nomemory(n, what);

@@ -38,6 +38,25 @@ void* zlk_realloc(void* p, size_t n, const char* what = "SYSCHECKMALLOCSIZE");
 // A zeroed block that a script or a file sized, after its size was checked:
 // null when it cannot be had, reported by the caller as a run-time error.
 void* zlk_trycalloc(size_t count, size_t size);
+// Requests that a script or a file sized. The bytes of count elements of size
+// bytes, UINT64_MAX when 64 bits cannot hold them; sums of such sizes saturate.
+uint64_t zlk_requestbytes(uint64_t count, uint64_t size);
+uint64_t zlk_requestsum(uint64_t a, uint64_t b);
+// Whether a whole request of that many bytes can be had at once; otherwise
+// run-time error 375 with the bytes (-1 when they pass 63 bits). Checked before
+// the first allocation, so that a refused request builds nothing.
+bool zlk_requestok(uint64_t bytes);
+// A block of count elements of size bytes (zeroed with zlk_requestcalloc) of
+// such a request: null after run-time error 375, or 436 when the system
+// refuses it. Release with free.
+void* zlk_requestmalloc(uint64_t count, uint64_t size, const char* what = "SYSCHECKMALLOCSIZE");
+void* zlk_requestcalloc(uint64_t count, uint64_t size, const char* what = "SYSCHECKMALLOC");
+// One block of a request already checked as a whole (the cells of a list):
+// null after run-time error 436 when the system refuses it.
+void* zlk_requestpart(size_t n, const char* what = "SYSCHECKMALLOC");
+// Run-time error 436 for a block of n bytes that the system refused: the
+// statement fails, the session lives on.
+void zlk_runnomemory(size_t n, const char* what);
 // A copy of the text (null for null); running out of memory is fatal.
 char* zlk_strdup(const char* text);
 // The formatted text, to release with free; running out of memory is fatal.

@@ -75,6 +75,11 @@ elif [[ -n "$args" ]]; then
 else
   "${runas[@]}" env -i "${envs[@]}" "$zelk" "$(basename "$script")" > "$home.actual" 2>&1 < /dev/null; status=$?
 fi
+if [[ -f "$base.memlimit" && "${ZELK_SANITIZED:-0}" == 1 ]]; then
+  # the sanitizer's allocator says so when it refuses a block; a plain build's
+  # refusal is silent
+  perl -0pi -e 's/==\d+==WARNING: AddressSanitizer failed to allocate 0x[0-9a-f]+ bytes\n//g' "$home.actual"
+fi
 if [[ -f "$work/.zelkdir" ]]; then
   esc=$(sed 's/[][\.*^$/]/\\&/g' "$work/.zelkdir")
   sed -i "s/$esc/<ZELKDIR>/g" "$home.actual"

@@ -55,12 +55,16 @@ t_idcommon* declare_vector(t_cctx* cctx, const list_declare_tabnum* d, short fla
 // an array of vectors of the kind, or one vector.
 t_idcommon* declare_object(t_cctx* cctx, list_declare_tabnum* d, short flag) {
   if (flag == IDF_TABLEAU || flag == IDF_TABVAR) {
-    t_tableau* t = creeinit_tab(flag, nullptr, d->ndim, d->dims);
+    t_tableau* t = creeinit_tab(flag, nullptr, d->ndim, d->dims, flag == IDF_TABVAR ? tabvar_eltbytes() : 0);
     d->dims = nullptr;
     return t;
   }
   if (d->ndim == 0) return declare_vector(cctx, d, flag);
-  t_tableau* t = creeinit_tab(IDF_TABLEAU, nullptr, d->ndim, d->dims);
+  // the array and all its vectors are checked as one request
+  uint64_t perelt = 0;
+  if (d->nvdim == 1 && d->vdims->last > 0 && zlk_id_vtable_cancreatedim(flag, cctx->getModenum()))
+    perelt = zlk_vecnum_requestbytes(flag, (uint64_t)d->vdims->last);
+  t_tableau* t = creeinit_tab(IDF_TABLEAU, nullptr, d->ndim, d->dims, perelt);
   d->dims = nullptr;
   for (list_elt_tab* e = t ? t->getelts() : nullptr; e; e = e->next) {
     t_idcommon* v = declare_vector(cctx, d, flag);
