@@ -149,19 +149,18 @@ const t_homogtabexp8* HDALrequest_tab_exp(int d, int a, int p) {
       zlk_runinfoid(0, 111, d, a, p);
       const t_homogtabexp8* h = homogtable(d);
       const int nv = s_dal.nvar;
-      uint8_t* block = static_cast<uint8_t*>(zlk_calloc((size_t)n * nv, 1, "HDALcretab_exp"));
-      uint8_t** rows = static_cast<uint8_t**>(zlk_calloc(n, sizeof(uint8_t*), "HDALcretab_exp"));
+      uint8_t** rows = homog_tablerows<uint8_t>(n, (uint64_t)nv);
       uint32_t i = 0;
-      for (int r = 0; h && r < h->count() && i < n; ++r) {
+      for (int r = 0; rows && h && r < h->count() && i < n; ++r) {
         int ra, rp;
         s_dal.classof(h, r, ra, rp);
         if (ra != a || rp != p) continue;
-        rows[i] = block + (size_t)i * nv;
         memcpy(rows[i], h->getptr(r), (size_t)nv);
         ++i;
       }
-      s_dal.tabs[2 * p + (a >= 0)][(size_t)(s_dal.degmax + 1) * d + k].store(zlk_new<t_homogtabexp8>(rows, (int)n),
-                                                                             std::memory_order_release);
+      if (rows)
+        s_dal.tabs[2 * p + (a >= 0)][(size_t)(s_dal.degmax + 1) * d + k].store(
+            zlk_new<t_homogtabexp8>(rows, (int)n), std::memory_order_release);
     }
     zlk_threadarrayunlock(s_dal.locks, lock);
   }
@@ -229,7 +228,8 @@ bool cretab_adr(HMulTable* t, int d1, int a1, int p1, int d2, int a2, int p2) {
   // a block of a class without monomials cannot exist: the declarations
   // changed under the values
   if (!a || !b || !c) {
-    zlk_runerror(441);
+    // a table refused for its size has said so
+    if (!zlk_errorflag()) zlk_runerror(441);
     return false;
   }
   zlk_runinfoid(0, 112, d1, d2, a1 + a2, a1, a2, p1 ^ p2, p1, p2);
@@ -240,9 +240,9 @@ bool cretab_adr(HMulTable* t, int d1, int a1, int p1, int d2, int a2, int p2) {
   v.len = nrows * ncols * esize;
   v.nrows = nrows;
   v.ncols = ncols;
-  char* block = static_cast<char*>(zlk_calloc(nrows * ncols, esize, "HDALcretab_adr"));
-  v.rows = static_cast<void**>(zlk_calloc(nrows, sizeof(void*), "HDALcretab_adr"));
-  for (uint64_t r = 0; r < nrows; ++r) v.rows[r] = block + r * ncols * esize;
+  v.rows = v.width ? reinterpret_cast<void**>(homog_tablerows<uint32_t>(nrows, ncols))
+                   : reinterpret_cast<void**>(homog_tablerows<uint16_t>(nrows, ncols));
+  if (!v.rows) return false;
   if (v.width) filltab(reinterpret_cast<uint32_t**>(v.rows), a, b, c, s_dal.nvar);
   else filltab(reinterpret_cast<uint16_t**>(v.rows), a, b, c, s_dal.nvar);
   t->rows = v.rows;

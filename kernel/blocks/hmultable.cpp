@@ -53,9 +53,10 @@ HMulTable t_homoginfo::cretab_adr(uint64_t nrows, uint64_t ncols, int i, int j) 
   v.len = nrows * ncols * esize;
   v.nrows = nrows;
   v.ncols = ncols;
-  char* block = static_cast<char*>(zlk_calloc(nrows * ncols != 0 ? nrows * ncols : 1, esize, "cretab_adr"));
-  v.rows = static_cast<void**>(zlk_calloc(nrows ? nrows : 1, sizeof(void*), "cretab_adr"));
-  for (uint64_t r = 0; r < nrows; ++r) v.rows[r] = block + r * ncols * esize;
+  // a table that cannot be had leaves the pair unbuilt and the product fails
+  v.rows = v.width ? reinterpret_cast<void**>(homog_tablerows<uint32_t>(nrows, ncols))
+                   : reinterpret_cast<void**>(homog_tablerows<uint16_t>(nrows, ncols));
+  if (!v.rows) return HMulTable{};
   const t_homogtabexp_base *a = Hgettabexpb(i), *b = Hgettabexpb(j), *c = Hgettabexpb(i + j);
   const int wa = t_homogtabexp_base::get_size_storage(a), wb = t_homogtabexp_base::get_size_storage(b),
             wc = t_homogtabexp_base::get_size_storage(c);

@@ -190,9 +190,8 @@ bool t_homoginfo::Hrequest_tab_exp(int d) {
 template <class T>
 T** cretab_exp(int d, int count, int n) {
   zlk_runinfoid(0, 110, d);
-  T* block = static_cast<T*>(zlk_calloc((size_t)count * (size_t)n, sizeof(T), "cretab_exp"));
-  T** rows = static_cast<T**>(zlk_calloc((size_t)count, sizeof(T*), "cretab_exp"));
-  for (int r = 0; r < count; ++r) rows[r] = block + (size_t)r * n;
+  T** rows = homog_tablerows<T>((uint64_t)count, (uint64_t)n);
+  if (!rows) return nullptr;
   // from the last rank (d, 0, ..., 0) down to (0, ..., 0, d): each row is the
   // lexicographic predecessor of the next one
   rows[count - 1][0] = (T)d;
@@ -220,12 +219,14 @@ void t_homoginfo::Hcretab_exp(int d, int count) {
   st_zlk_threadal_slot* slot = zlk_threadarraylock(m_tabexp_locks, d, 0);
   if (!slot) return;  // built by the thread that held the degree
   if (!Hgettabexpb(d)) {
-    t_homogtabexp_base* t;
-    if (get_size_storage(d) == 1)
-      t = zlk_new<t_homogtabexp8>(cretab_exp<uint8_t>(d, count, m_nvar), count);
-    else
-      t = zlk_new<t_homogtabexp16>(cretab_exp<uint16_t>(d, count, m_nvar), count);
-    m_tabexp[d].store(t, std::memory_order_release);
+    t_homogtabexp_base* t = nullptr;
+    // a table that cannot be had leaves the degree without one
+    if (get_size_storage(d) == 1) {
+      if (uint8_t** rows = cretab_exp<uint8_t>(d, count, m_nvar)) t = zlk_new<t_homogtabexp8>(rows, count);
+    } else {
+      if (uint16_t** rows = cretab_exp<uint16_t>(d, count, m_nvar)) t = zlk_new<t_homogtabexp16>(rows, count);
+    }
+    if (t) m_tabexp[d].store(t, std::memory_order_release);
   }
   zlk_threadarrayunlock(m_tabexp_locks, slot);
 }

@@ -15,6 +15,7 @@
 #include <memory>
 #include "coef/hcoef.h"
 #include "runtime/coef.h"
+#include "runtime/zlk_os.h"
 
 class t_cctx;
 class t_serie;
@@ -93,9 +94,29 @@ typedef t_homogtabexp<uint8_t> t_homogtabexp8;
 typedef t_homogtabexp<uint16_t> t_homogtabexp16;
 
 // count rows of the degree-d exponent vectors of n variables (count must be
-// their number); information message 110.
+// their number); information message 110. Null after run-time error 375 or
+// 436 when the table cannot be had.
 template <class T>
 T** cretab_exp(int d, int count, int n);
+
+// The rows of a table of count rows of n zeroed entries: one block and its row
+// pointers (rows[0] is the block), asked for as one request before either is
+// made; null after run-time error 375 or 436, nothing kept.
+template <class T>
+T** homog_tablerows(uint64_t count, uint64_t n) {
+  const uint64_t bytes = zlk_requestsum(zlk_requestbytes(zlk_requestbytes(count, n), sizeof(T)),
+                                        zlk_requestbytes(count, sizeof(T*)));
+  if (!zlk_requestok(bytes)) return nullptr;
+  T* block = static_cast<T*>(zlk_requestcalloc(count * n ? count * n : 1, sizeof(T)));
+  T** rows = block ? static_cast<T**>(zlk_requestcalloc(count ? count : 1, sizeof(T*))) : nullptr;
+  if (!rows) {
+    free(block);
+    return nullptr;
+  }
+  for (uint64_t r = 0; r < count; ++r) rows[r] = block + r * n;
+  rows[0] = block;
+  return rows;
+}
 
 // ---- product-address table of a degree pair (i <= j): entry [r][c] is the
 // rank, in the table of degree i + j, of row r of degree i plus row c of degree
