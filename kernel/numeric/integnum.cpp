@@ -148,15 +148,26 @@ int64_t row_count(const t_integnum_span& s) {
 }
 
 // The array of n + 1 vectors of rows + 1 doubles; null (error 756) when it
-// cannot be held.
+// cannot be held, or after error 375 or 436 when this machine cannot hold it.
 t_tableau* new_rowarray(t_cctx* cctx, const t_integnum_span& s, int n, int64_t rows) {
   // a result no machine here could hold is refused before it is asked for
   if ((double)(rows + 1) * (n + 1) * sizeof(double) > 0x1p40) {
     zlk_runerror(cctx, 756, s.t0, s.t1, s.step);
     return nullptr;
   }
+  // the whole table, known before the first step, is asked for at once
+  const uint64_t vector = zlk_requestbytes((uint64_t)rows + 1, sizeof(double));
+  const uint64_t table = zlk_requestsum(zlk_requestbytes((uint64_t)n + 1, vector), tableau_eltbytes(1) * (n + 1));
+  if (!zlk_requestok(table)) return nullptr;
   auto* t = new t_tableau(n + 1, IDF_TABLEAU);
-  for (int k = 0; k <= n; ++k) init_elt_tab_idc(t, new t_vecnumdbl(nullptr, (uint64_t)rows + 1), k);
+  for (int k = 0; k <= n; ++k) {
+    t_vecnumdbl* v = zlk_vecnum_new<t_vecnumdbl>(nullptr, (uint64_t)rows + 1);
+    if (!v) {
+      t->Vdelete();
+      return nullptr;
+    }
+    init_elt_tab_idc(t, v, k);
+  }
   return t;
 }
 
