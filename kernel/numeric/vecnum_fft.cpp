@@ -70,6 +70,10 @@ namespace {
 constexpr double PI_DBL = 3.141592653589793;
 // Half the integral of exp(-1/(1-t^2)) over -1 .. 1: the bump window's mean is 1.
 constexpr double BUMP_CE = 0.2219969080840397;
+// Up to this power the cosine window's norm is its product of p factors; past
+// it the product would take as many steps as the power and, in doubles, leave
+// the range of the numbers, so the norm comes from its closed form.
+constexpr int WINDOW_PRODUCT = 1000;
 
 // The checks before anything is made: lengths, the transformed count M and the
 // window. A window below -1 has no weights: it is refused rather than giving a
@@ -124,10 +128,18 @@ void iniwin2_dbl(double, uint32_t n, double step, int window, double* w) {
   const double pist = PI_DBL / tm;
   if (window == 0) {
     for (uint32_t i = 0; i < n; ++i) w[i] = 1.0;
-  } else if (window > 0) {
+  } else if (window > 0 && window <= WINDOW_PRODUCT) {
     double cph = 1.0;
     for (int k = 1; k <= window; ++k) cph *= (2.0 / (k + window)) * k;
     for (uint32_t i = 0; i <= n; ++i) w[i] = cph * std::pow(1.0 + std::cos(((double)i * step - tm) * pist), window);
+  } else if (window > 0) {
+    // cph 2^p = 4^p / C(2p, p) = sqrt(pi p) / (1 - 1/8p + 1/128p^2 + 5/1024p^3
+    // - 21/32768p^4 ...), and the cosine term is taken halved
+    const double p = window, q = 1.0 / p;
+    const double c = 1.0 + q * (-1.0 / 8 + q * (1.0 / 128 + q * (5.0 / 1024 - q * 21.0 / 32768)));
+    const double norm = std::sqrt(PI_DBL * p) / c;
+    for (uint32_t i = 0; i <= n; ++i)
+      w[i] = norm * std::pow((1.0 + std::cos(((double)i * step - tm) * pist)) / 2, p);
   } else if (window == -1) {
     w[0] = w[n] = 0.0;
     for (uint32_t i = 1; i < n; ++i) {
@@ -237,12 +249,32 @@ void iniwin2_mp(uint32_t n, const __mpfr_struct* step, int window, t_vecnumfpmp*
   if (window == 0) {
     for (uint32_t i = 0; i < n; ++i) mpfr_set_ui(&weights->get(i), 1, MPFR_RNDN);
   } else if (window > 0) {
-    mpfr_set_ui(&cph, 1, MPFR_RNDN);
-    for (int k = 1; k <= window; ++k) {
-      mpfr_set_ui(&x, 2, MPFR_RNDN);
-      mpfr_div_si(&x, &x, (long)k + window, MPFR_RNDN);
-      mpfr_mul_si(&x, &x, k, MPFR_RNDN);
-      mpfr_mul(&cph, &cph, &x, MPFR_RNDN);
+    if (window <= WINDOW_PRODUCT) {
+      mpfr_set_ui(&cph, 1, MPFR_RNDN);
+      for (int k = 1; k <= window; ++k) {
+        mpfr_set_ui(&x, 2, MPFR_RNDN);
+        mpfr_div_si(&x, &x, (long)k + window, MPFR_RNDN);
+        mpfr_mul_si(&x, &x, k, MPFR_RNDN);
+        mpfr_mul(&cph, &cph, &x, MPFR_RNDN);
+      }
+    } else {
+      // cph 2^p, as the cosine term is taken halved (2^p leaves the range of
+      // the exponents): its log 2p log 2 + 2 lngamma(p + 1) - lngamma(2p + 1)
+      // has terms near p log p, whose difference the extra bits keep
+      mpfr_t a, b;
+      const mpfr_prec_t prec = mpfr_get_prec(&cph) + 64;
+      mpfr_inits2(prec, a, b, (mpfr_ptr)0);
+      mpfr_set_ui(a, (unsigned long)window + 1, MPFR_RNDN);
+      mpfr_lngamma(a, a, MPFR_RNDN);
+      mpfr_mul_2ui(a, a, 1, MPFR_RNDN);
+      mpfr_set_ui(b, 2 * (unsigned long)window + 1, MPFR_RNDN);
+      mpfr_lngamma(b, b, MPFR_RNDN);
+      mpfr_sub(a, a, b, MPFR_RNDN);
+      mpfr_const_log2(b, MPFR_RNDN);
+      mpfr_mul_ui(b, b, 2 * (unsigned long)window, MPFR_RNDN);
+      mpfr_add(a, a, b, MPFR_RNDN);
+      mpfr_exp(&cph, a, MPFR_RNDN);
+      mpfr_clears(a, b, (mpfr_ptr)0);
     }
     for (uint32_t i = 0; i <= n; ++i) {
       __mpfr_struct* w = &weights->get(i);
@@ -251,6 +283,7 @@ void iniwin2_mp(uint32_t n, const __mpfr_struct* step, int window, t_vecnumfpmp*
       mpfr_mul(&x, &x, &pist, MPFR_RNDN);
       mpfr_cos(&x, &x, MPFR_RNDN);
       mpfr_add_ui(&x, &x, 1, MPFR_RNDN);
+      if (window > WINDOW_PRODUCT) mpfr_div_2ui(&x, &x, 1, MPFR_RNDN);
       mpfr_pow_si(&x, &x, window, MPFR_RNDN);
       mpfr_mul(w, &cph, &x, MPFR_RNDN);
     }
