@@ -54,8 +54,17 @@ void tree_check_tabnum_reel_int(t_cctx* cctx, int index, treeabs* node) {
   } else if (!affect_elt_idcommon_dispose(cctx, ref, new t_vecnumdbl(nullptr, 0))) {
     return tree_run_ncleanres(tag, value, 1);
   } else {
-    absrun_enum t = kr_end;
-    v = ref->getvalue(cctx, t);
+    // the vector just stored: its value read in another numeric mode would be
+    // a converted copy, refused below and left behind
+    v = ref->getidc();
+    if (!v) {
+      absrun_enum t = kr_end;
+      v = ref->getvalue(cctx, t);
+      if (v && v->getFlag() != IDF_VECDBL) {
+        v->Vdelete();
+        v = nullptr;
+      }
+    }
   }
   tree_run_ncleanres(tag, value, 1);
   if (!v || v->getFlag() != IDF_VECDBL) return zlk_runerror(cctx, 51);
