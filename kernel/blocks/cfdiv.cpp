@@ -30,11 +30,6 @@ coef refuse(t_cctx* ctx, const char* who, fourcoef f, int kf, coef* c, int kc) {
   if (!kc) annulcoef(c);
   return nan_coef();
 }
-bool any_zero(const t_cfsamples& s) {
-  for (const auto& z : s.v)
-    if (z == std::complex<double>(0, 0)) return true;
-  return false;
-}
 }  // namespace
 
 coef cf_multr_coef(t_cctx* ctx, fourcoef f, int kf, coef* c, int kc, const t_troncworkstack* ws, int par) {
@@ -82,53 +77,61 @@ coef cf_multr_coefcf(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const t_tron
   return r;
 }
 
+namespace {
+// The quotient of the samples; a zero divisor is a division by zero.
+bool divide(t_cctx* ctx, const std::vector<t_cfpoint>& num, const std::vector<t_cfpoint>& den, t_cfpoint n,
+            std::vector<t_cfpoint>& out) {
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (den[i] == t_cfpoint(0, 0)) {
+      zlk_runerror(ctx, 302);
+      return false;
+    }
+    out[i] = (num.empty() ? n : num[i]) / den[i];
+  }
+  return true;
+}
+bool real_block(const fourcoef& f) { return f.block->kind == BH_ZERO || !coef_kindrec(f.block->kind).iscplx(nullptr); }
+}  // namespace
+
 coef cf_coef_div(t_cctx* ctx, coef* a, int ka, fourcoef f, int kf) {
   if (cf_isnumber(*a)) {
-    t_cfsamples s;
-    const bool ok = cf_operfftbegin(f, s);
-    if (!kf) cf_delete(f);
     const complexe n = coef2zdbl(*a);
+    const bool real = real_block(f) && !iscoefacplx(*a);
     if (!ka) annulcoef(a);
-    if (!ok) return coef_zero();
-    if (any_zero(s)) {
-      zlk_runerror(ctx, 302);
-      cf_samples_free(s);
-      return coef_zero();
-    }
-    const std::complex<double> num(n.re, n.im);
-    for (auto& z : s.v) z = num / z;
-    return cf_operfftend(s);
+    fourvardeg* box;
+    coef r = coef_zero();
+    if (cf_operfftbegin(f.descr, {f.block->kind}, &box))
+      r = cf_operfftend(
+          {&f}, box, nullptr, real,
+          [&](const std::vector<std::vector<t_cfpoint>>& in, std::vector<t_cfpoint>& out) {
+            return divide(ctx, {}, in[0], t_cfpoint(n.re, n.im), out);
+          },
+          "/");
+    if (!kf) cf_delete(f);
+    return r;
   }
   if (a->flag != BH_FOURIER) return refuse(ctx, "cf_coef_div", f, kf, a, ka);
   const fourcoef g = coef_cf(*a);
   if (fvd_cmp(g.descr, f.descr) == -1) return refuse(ctx, "cf_coef_div", f, kf, a, ka);
-  // both over the hull, so that they sample on one grid
-  fourvardeg* box = fvd_copy(g.descr);
-  for (uint32_t i = 0; i < box->count; ++i) {
-    box->lower[i] = std::min(g.descr->lower[i], f.descr->lower[i]);
-    box->upper[i] = std::max(g.descr->upper[i], f.descr->upper[i]);
+  // the quotient over the hull of the boxes, both sampled on one grid
+  fourvardeg* hull = fvd_copy(g.descr);
+  for (uint32_t i = 0; i < hull->count; ++i) {
+    hull->lower[i] = std::min(g.descr->lower[i], f.descr->lower[i]);
+    hull->upper[i] = std::max(g.descr->upper[i], f.descr->upper[i]);
   }
-  fourvardeg* box2 = fvd_copy(box);
-  fourcoef F2 = cf_redim(f, box);
-  fourcoef A2 = cf_redim(g, box2);
+  fourvardeg* box = nullptr;
+  coef r = coef_zero();
+  if (cf_operfftbegin(hull, {g.block->kind, f.block->kind}, &box))
+    r = cf_operfftend(
+        {&g, &f}, box, nullptr, real_block(g) && real_block(f),
+        [&](const std::vector<std::vector<t_cfpoint>>& in, std::vector<t_cfpoint>& out) {
+          return divide(ctx, in[0], in[1], 0, out);
+        },
+        "/");
+  fvd_delete(hull);
   if (!kf) cf_delete(f);
   if (!ka) annulcoef(a);
-  t_cfsamples sa, sf;
-  bool ok = A2.block && F2.block && cf_operfftbegin(A2, sa) && cf_operfftbegin(F2, sf);
-  if (A2.block) cf_delete(A2);
-  if (F2.block) cf_delete(F2);
-  if (ok && any_zero(sf)) {
-    zlk_runerror(ctx, 302);
-    ok = false;
-  }
-  if (!ok) {
-    cf_samples_free(sa);
-    cf_samples_free(sf);
-    return coef_zero();
-  }
-  for (size_t i = 0; i < sa.v.size(); ++i) sa.v[i] /= sf.v[i];
-  cf_samples_free(sf);
-  return cf_operfftend(sa);
+  return r;
 }
 
 coef cf_div_cf_coef_coef(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {

@@ -1,9 +1,14 @@
-// Functions of Fourier blocks through sampling: a block is evaluated at the
-// roots of unity of its grid by an inverse FFT, a function is applied to every
-// sample, and a forward FFT gives the block back over the grid. Everything
-// outside the grid's box is folded into it.
+// Functions of Fourier blocks through sampling: the operands are evaluated at
+// the roots of unity of a grid by an inverse FFT, a function is applied to
+// every sample, and a forward FFT gives the coefficients, of which the box's
+// are kept. The grid is larger than every box, so that nothing outside the
+// box folds into it: for a polynomial function it holds the exact support of
+// the result; otherwise it is doubled until the coefficients of its outer half
+// fall below the precision of doubles.
 #pragma once
 #include <complex>
+#include <functional>
+#include <initializer_list>
 #include <vector>
 #include "coef/coef_reptypes.h"
 #include "runtime/coef.h"
@@ -13,28 +18,40 @@ struct fourvardeg;
 struct list_varcoef;
 struct couple;
 
-// The samples of a block: its grid (every range [-N, N], N a power of two)
-// and the values on the grid, row-major with the last variable fastest, the
-// degree d of a variable at index d when d >= 0 and 2N + d otherwise. They
-// are always complex doubles, whatever the element kind or the numeric mode.
-struct t_cfsamples {
-  fourvardeg* grid = nullptr;
-  std::vector<std::complex<double>> v;
-  std::vector<int> sizes;  // 2N per variable
+typedef std::complex<double> t_cfpoint;
+
+// The box a function of blocks over d (of the element kinds) is given over: a
+// copy of d, or of the declaration when a range of d is a single degree. False
+// after run-time error 403 or 404 (a range that is not symmetric or not a
+// power of two, naming the variable), 425 (no usable declaration to take the
+// box from) or 473 "cf_operfftbegin" (interval or residue elements).
+bool cf_operfftbegin(const fourvardeg* d, std::initializer_list<int> kinds, fourvardeg** box);
+
+// The samples of f on the grid of sizes[j] = 2N points per variable, row-major
+// with the last variable fastest, the degree d at index d mod 2N. Every degree
+// of f lies strictly inside (-N, N), so no element shares an index.
+void cf_fftsample(const fourcoef& f, const std::vector<int>& sizes, std::vector<t_cfpoint>& v);
+
+// The exact degree range of a polynomial function's result, per variable of
+// the box.
+struct t_cfsupport {
+  std::vector<int64_t> lo, hi;
 };
-void cf_samples_free(t_cfsamples& s);
+// The values at the grid's points from the operands' samples there; false
+// after a run-time error (a zero divisor...).
+typedef std::function<bool(const std::vector<std::vector<t_cfpoint>>& in, std::vector<t_cfpoint>& out)> t_cfmap;
 
-// Samples f (kept). False after run-time error 403 or 404 (a range of f that
-// is not symmetric or not a power of two, naming the variable), 425 (a range
-// [0, 0] with no usable declaration to take the grid from), 473
-// "cf_operfftbegin" (interval or residue elements), or 375; s is then empty.
-bool cf_operfftbegin(const fourcoef& f, t_cfsamples& s);
-// The block of the samples (consumed) over their grid, complex double
-// elements, nothing removed.
-coef cf_operfftend(t_cfsamples& s);
+// The map of the operands (kept, over the box's variables) as a block over
+// box (taken over). Coefficients below the precision are zero; real operands
+// (real) give a real result unless an imaginary part stands above it. Zero
+// after the map's error, after run-time error 709 naming who when the grid
+// would pass 2^16 points, or 135 when a value is not finite.
+coef cf_operfftend(const std::vector<const fourcoef*>& ops, fourvardeg* box, const t_cfsupport* exact, bool real,
+                   const t_cfmap& map, const char* who);
+// The most points of a grid.
+constexpr size_t ZLK_CF_MAXGRID = size_t(1) << 16;
 
-// f(F) for F kept; zero after a sampling error. The result keeps complex
-// double elements: the caller cleans it.
+// f(F) for F kept; zero after a sampling error.
 coef cf_exp(t_cctx* ctx, const fourcoef& f);
 coef cf_cos(t_cctx* ctx, const fourcoef& f);
 coef cf_sin(t_cctx* ctx, const fourcoef& f);
@@ -57,7 +74,7 @@ void cf_substitution_rapide(t_cctx* ctx, fourcoef& f, const couple* pairs);
 
 // The forward (sign -1) or inverse (sign +1) unnormalised transform of the
 // array of the dimensions sizes (each a power of two), in place.
-void cf_fftn(std::vector<std::complex<double>>& a, const std::vector<int>& sizes, int sign);
+void cf_fftn(std::vector<t_cfpoint>& a, const std::vector<int>& sizes, int sign);
 
 // The transforms belong to the FFT layer above the blocks, which registers its
 // several-dimension double transforms (interleaved, row-major) and its reset

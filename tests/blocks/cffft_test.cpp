@@ -43,8 +43,9 @@ fourcoef blk(const std::vector<t_variable*>& v, const B& r, const V& x, int kind
 bool isnan(const coef& c) { return c.flag == BH_DBL && std::isnan(coef2type<double>(c)); }
 bool names(const char* what) { return last_error_text().find(what) != std::string::npos; }
 
-// The samples against the Laurent polynomial evaluated at the roots of unity,
-// and the way back: random blocks over one and two variables.
+// The samples against the Laurent polynomial evaluated at the roots of unity:
+// random blocks over one and two variables on grids wider than their boxes,
+// every element read.
 void sampling(const char* home) {
   child_start_kernel(home, true);
   child_run("v0 = u + v + z$", 3);
@@ -60,42 +61,22 @@ void sampling(const char* home) {
     V x(count);
     for (double& e : x) e = val(rng);
     fourcoef f = blk(vars, box, x);
-    t_cfsamples s;
-    child_check(cf_operfftbegin(f, s), ++code);
-    // the sample at grid point m is the sum of the terms that the grid reads:
-    // not +N of the last variable, not -N of an outer one
-    const int m0 = 2 * n0, m1 = one ? 1 : 2 * n1;
-    child_check(s.v.size() == (size_t)(m0 * m1), ++code);
+    const int m0 = 4 * n0, m1 = one ? 1 : 4 * n1;
+    std::vector<cplx> s;
+    cf_fftsample(f, one ? std::vector<int>{m0} : std::vector<int>{m0, m1}, s);
+    child_check(s.size() == (size_t)(m0 * m1), ++code);
     bool same = true;
     for (int a = 0; a < m0; ++a)
       for (int b = 0; b < m1; ++b) {
         cplx want = 0;
         for (int i = 0; i < count; ++i) {
           const int d0 = one ? i - n0 : i / (2 * n1 + 1) - n0, d1 = one ? 0 : i % (2 * n1 + 1) - n1;
-          if (one ? d0 == n0 : (d0 == -n0 || d1 == n1)) continue;
           want += x[i] * std::polar(1.0, 2 * M_PI * (double)d0 * a / m0) *
                   (one ? 1.0 : std::polar(1.0, 2 * M_PI * (double)d1 * b / m1));
         }
-        same = same && std::abs(s.v[(size_t)(a * m1 + b)] - want) < 1e-13;
+        same = same && std::abs(s[(size_t)(a * m1 + b)] - want) < 1e-13;
       }
     child_check(same, ++code);
-    // back: the block, its two ends sharing the middle sample
-    const t_cf_seen back = cf_test_taken(cf_operfftend(s));
-    std::vector<cplx> want(count);
-    for (int i = 0; i < count; ++i) {
-      const int d0 = one ? i - n0 : i / (2 * n1 + 1) - n0, d1 = one ? 0 : i % (2 * n1 + 1) - n1;
-      cplx sum = 0;
-      // an end degree reads the wrapped index N: both ends of the range
-      auto col = [&](int e0, int e1) { return one ? e0 + n0 : (e0 + n0) * (2 * n1 + 1) + e1 + n1; };
-      if (one) {
-        sum = x[col(std::abs(d0) == n0 ? -n0 : d0, 0)];
-      } else {
-        const int r0 = std::abs(d0) == n0 ? n0 : d0, r1 = std::abs(d1) == n1 ? -n1 : d1;
-        sum = x[col(r0, r1)];
-      }
-      want[i] = sum;
-    }
-    child_check(back.kind == BH_ZDBL && back.box == box && cf_test_near(back.z, want, 1e-13), ++code);
     cf_delete(f);
   }
   exit(0);
@@ -106,16 +87,17 @@ void functions(const char* home) {
   child_start_kernel(home, true);
   child_run("v0 = u + v + z$", 3);
   t_variable *u = var("u"), *v = var("v"), *z = var("z");
-  const double ch = std::cosh(1.0), sh = std::sinh(1.0);
   struct {
     fourcoef f;
     coef (*fn)(t_cctx*, const fourcoef&);
     V want;
   } rows[] = {
-      // samples 1, -1, 1, -1
-      {blk({z}, {{-2, 2}}, {1, 0, 0, 0, 0}), cf_exp, {sh, 0, ch, 0, sh}},
-      // +N is never sampled
-      {blk({z}, {{-2, 2}}, {0, 0, 0, 0, 1}), cf_exp, {0, 0, 1, 0, 0}},
+      // exp(z^-2) = 1 + z^-2 + z^-4/2 + ...: nothing beyond the box folds
+      // into it, and both ends of the range are read
+      {blk({z}, {{-2, 2}}, {1, 0, 0, 0, 0}), cf_exp, {1, 0, 1, 0, 0}},
+      {blk({z}, {{-2, 2}}, {0, 0, 0, 0, 1}), cf_exp, {0, 0, 1, 0, 1}},
+      // sinh(z/2) = z/2 + z^3/48 + ...: no z^3 folds onto z^-1
+      {blk({z}, {{-1, 1}}, {0, 0, 0.5}), cf_sinh, {0, 0, 0.5}},
       {blk({z}, {{-1, 1}}, {0, 0.5, 0}), cf_cos, {0, std::cos(0.5), 0}},
       {blk({z}, {{-1, 1}}, {0, 0.5, 0}), cf_sinh, {0, std::sinh(0.5), 0}},
       {blk({z}, {{-1, 1}}, {0, 2, 0}), cf_log, {0, std::log(2.0), 0}},
@@ -123,23 +105,26 @@ void functions(const char* home) {
   int code = 10;
   for (auto& r : rows) {
     const t_cf_seen s = cf_test_taken(r.fn(ctx(), r.f));
-    // the result keeps complex doubles
-    child_check(s.kind == BH_ZDBL && cf_test_near(s.z, real(r.want)), ++code);
+    // real blocks give real results
+    child_check(s.kind == BH_DBL && cf_test_near(s.z, real(r.want)), ++code);
     cf_delete(r.f);
   }
-  // powers: the square root of 2 on two samples; exponent 1 is not the
-  // identity at the border of the box
+  // powers: the square root of 2; exponent 1 is the identity, also at the
+  // border of the box; a whole power keeps the box's part of its support
   struct {
     fourcoef f;
     double e;
     V want;
   } powers[] = {
       {blk({z}, {{-1, 1}}, {0, 2, 0}), 0.5, {0, std::sqrt(2.0), 0}},
-      {blk({z}, {{-2, 2}}, {0, 0, 1, 0, 1}), 1, {0, 0, 1, 0, 0}},
-      {blk({z}, {{-2, 2}}, {1, 0, 3, 0, 0}), 1, {1, 0, 3, 0, 1}},
-      // u v + 2 -> u v + u^-1 v + 2
+      {blk({z}, {{-2, 2}}, {0, 0, 1, 0, 1}), 1, {0, 0, 1, 0, 1}},
+      {blk({z}, {{-2, 2}}, {1, 0, 3, 0, 0}), 1, {1, 0, 3, 0, 0}},
       {blk({u, v}, {{-1, 1}, {-2, 2}}, {0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 1, 0}), 1,
-       {0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 0, 0, 1, 0}},
+       {0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 1, 0}},
+      // (1 + z)^3 over [-2, 2]: 1 + 3z + 3z^2, the z^3 outside
+      {blk({z}, {{-2, 2}}, {0, 0, 1, 1, 0}), 3, {0, 0, 1, 3, 3}},
+      // (z + 1/z)^2 = z^-2 + 2 + z^2
+      {blk({z}, {{-1, 1}}, {1, 0, 1}), 2, {0, 2, 0}},
   };
   for (auto& p : powers) {
     const t_cf_seen s = cf_test_taken(cf_puiss(p.f, doublcoef(p.e), 0));
@@ -154,6 +139,111 @@ void functions(const char* home) {
   exit(0);
 }
 TEST(CfFftDeathTest, FunctionsAndPowers) { expect_child_passes(functions); }
+
+// The block path against the recursive one on random inputs: a function of
+// a block keeps the box's part of the truncated series of the function of the
+// same polynomial. Degrees below zero go through w = 1/z; the polynomials
+// keep their values off the branch cuts (|c0| > sum |ck|).
+std::string poly(const std::vector<std::pair<std::string, double>>& terms) {
+  std::string t = "0";
+  char b[64];
+  for (const auto& [m, c] : terms) {
+    snprintf(b, sizeof b, " + (%.17e)", c);
+    t += b + (m.empty() ? "" : "*" + m);
+  }
+  return t;
+}
+bool same_block(const char* a, const char* b) {
+  const t_cf_seen x = cf_test_seen(adrser(ctx(), a, 0)->getcoef());
+  const t_cf_seen y = cf_test_seen(adrser(ctx(), b, 0)->getcoef());
+  double top = 0;
+  for (const cplx& e : y.z) top = std::max(top, std::abs(e));
+  return x.box == y.box && cf_test_near(x.z, y.z, 1e-12 * std::max(1.0, top));
+}
+void against_series(const char* home) {
+  child_start_kernel(home, true);
+  std::mt19937 rng(101);
+  std::uniform_real_distribution<double> val(-1, 1);
+  const char* fns[] = {"exp(%s)", "(%s)^0.5", "(%s)^(-1.5)", "1/(%s)", "(%s)^3"};
+  int code = 10;
+  // one variable, both sides of degree 0, then two variables
+  for (int shape = 0; shape < 3; ++shape) {
+    const bool two = shape == 2;
+    child_run(two ? "initcf((u, -2, 2), (v, -2, 2))$ T = ({u, 2}, {v, 2})$" : "initcf((z, -4, 4))$ T = ({w, 4})$", 3);
+    for (int trial = 0; trial < 4; ++trial) {
+      std::vector<std::pair<std::string, double>> terms;
+      double sum = 0;
+      for (int a = 0; a <= (two ? 2 : 4); ++a)
+        for (int b = 0; b <= (two ? 2 : 0); ++b) {
+          if (a + b == 0) continue;
+          const double c = val(rng);
+          sum += std::abs(c);
+          terms.push_back({two ? "u^" + std::to_string(a) + "*v^" + std::to_string(b) : "w^" + std::to_string(a), c});
+        }
+      terms.push_back({"", sum + 0.5});
+      const std::string p = poly(terms);
+      // the block of the same polynomial in the block's variables
+      const std::string pb = two ? p : "subst(" + p + ", w, " + (shape == 0 ? "z" : "z^-1") + ")";
+      for (const char* fn : fns) {
+        char blockside[2048], seriesside[2048];
+        snprintf(blockside, sizeof blockside, fn, ("convcf(" + pb + ")").c_str());
+        snprintf(seriesside, sizeof seriesside, fn, p.c_str());
+        const std::string run = std::string("B = ") + blockside + "$ usetronc(T)$ R = " + seriesside + "$ usetronc$ R = convcf(" +
+                                (two ? std::string("R") : std::string("subst(R, w, ") + (shape == 0 ? "z" : "z^-1") + ")") + ")$";
+        child_run(run.c_str(), ++code);
+        child_check(same_block("B", "R"), ++code);
+      }
+      // a polynomial of the block: exact, whatever the block's values
+      const std::string s = poly({{"x", val(rng)}, {"x^2", val(rng)}, {"x^3", val(rng)}, {"", val(rng)}});
+      const std::string f = poly({{two ? "u*v^2" : "w", val(rng)}, {two ? "u^-1" : "w^-2", val(rng)}, {"", val(rng)}});
+      const std::string fb = two ? f : "subst(" + f + ", w, z)";
+      child_run(("B = substcf(" + s + ", (x, convcf(" + fb + ")))$ R = convcf(subst(" + s + ", x, " + fb + "))$").c_str(),
+                ++code);
+      child_check(same_block("B", "R"), ++code);
+    }
+  }
+  exit(0);
+}
+TEST(CfFftDeathTest, FunctionsAreTheTruncatedSeries) { expect_child_passes(against_series); }
+
+// Where the box holds the whole series, the block takes the function's values
+// at the roots of unity and between them.
+void values(const char* home) {
+  child_start_kernel(home, true);
+  child_run("v0 = z$", 3);
+  t_variable* z = var("z");
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> val(-0.05, 0.05);
+  V x(33, 0.0);
+  // the series' terms beyond degree 16 are below 1e-20
+  for (int d : {-2, -1, 1, 2}) x[16 + d] = val(rng) / (d * d * d * d);
+  x[16] = 1;
+  fourcoef f = blk({z}, {{-16, 16}}, x);
+  auto at = [](const std::vector<cplx>& c, cplx p) {
+    cplx sum = 0;
+    for (int i = 0; i < (int)c.size(); ++i) sum += c[i] * std::pow(p, i - 16);
+    return sum;
+  };
+  struct {
+    coef (*fn)(t_cctx*, const fourcoef&);
+    cplx (*g)(cplx);
+  } const rows[] = {{cf_exp, [](cplx w) { return std::exp(w); }},
+                    {cf_log, [](cplx w) { return std::log(w); }},
+                    {cf_atan, [](cplx w) { return std::atan(w); }}};
+  int code = 10;
+  for (const auto& r : rows) {
+    const t_cf_seen s = cf_test_taken(r.fn(ctx(), f));
+    bool same = s.box == B({{-16, 16}});
+    for (int m = 0; m < 40; ++m) {
+      const cplx p = std::polar(1.0, m < 32 ? 2 * M_PI * m / 32 : 6 * val(rng));
+      same = same && std::abs(at(s.z, p) - r.g(at(real(x), p))) < 1e-13;
+    }
+    child_check(same, ++code);
+  }
+  cf_delete(f);
+  exit(0);
+}
+TEST(CfFftDeathTest, BlocksTakeTheFunctionsValues) { expect_child_passes(values); }
 
 void grids(const char* home) {
   child_start_kernel(home, true);
@@ -203,8 +293,7 @@ void element_kinds(const char* home) {
   child_run("_modenum = NUMFPMP$ c = convcf(z^-2)$", 8);
   const fourcoef& mp = coef_cf(adrser(ctx(), "c", 0)->getcoef());
   child_check(mp.block->kind == BH_FPMP, 9);
-  const double ch = std::cosh(1.0), sh = std::sinh(1.0);
-  child_check(cf_test_near(cf_test_taken(cf_exp(ctx(), mp)).z, real({sh, 0, ch, 0, sh})), 10);
+  child_check(cf_test_near(cf_test_taken(cf_exp(ctx(), mp)).z, real({1, 0, 1, 0, 0})), 10);
   fourcoef iv = cf_cree_init(BH_INTDBL, cf_test_descr({var("z")}, {{-2, 2}}));
   coef r = doublcoef(1);
   child_check(raises(473, [&] { r = cf_exp(ctx(), iv); }) && names("cf_operfftbegin") && r.flag == BH_ZERO, 11);
@@ -219,7 +308,8 @@ void divisions(const char* home) {
   child_run("v0 = t + x + y + z$ initcf((z, -2, 2))$", 3);
   t_variable *x = var("x"), *y = var("y"), *z = var("z");
   auto div = [](coef a, coef b) { return g_zlk_coef_vtable[a.flag].division[b.flag](ctx(), &a, 0, &b, 0); };
-  const std::vector<cplx> inv = real({2.0 / 15, -1.0 / 15, 8.0 / 15, -4.0 / 15, 2.0 / 15});
+  // 1/(2 + z) = 1/2 - z/4 + z^2/8 - ...
+  const std::vector<cplx> inv = real({0, 0, 0.5, -0.25, 0.125});
   child_check(cf_test_near(cf_test_taken(div(doublcoef(1), cf_coef(blk({z}, {{-2, 2}}, {0, 0, 2, 1, 0})))).z, inv), 10);
   // a GMP rational numerator samples like a double
   const t_eModeNum mode = ctx()->getModenum();
@@ -248,7 +338,7 @@ void divisions(const char* home) {
               19);
   // other ranges: both over the hull before sampling
   s = cf_test_taken(div(cf_coef(blk({z}, {{-2, 0}}, {1, 0, 0})), cf_coef(blk({z}, {{0, 2}}, {2, 0, 0}))));
-  child_check(s.box == B({{-2, 2}}) && cf_test_near(s.z, real({0.5, 0, 0, 0, 0.5})), 20);
+  child_check(s.box == B({{-2, 2}}) && cf_test_near(s.z, real({0.5, 0, 0, 0, 0})), 20);
   // truncated products: blocks and numbers as the plain product (over the
   // hull of the boxes)
   auto multr = [](coef a, coef b) {

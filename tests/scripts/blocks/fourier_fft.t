@@ -8,7 +8,7 @@ H = F/2$
 cfcoef_tabexp(H, C, E)$ writes(C);
 // 1 + z vanishes at the sample z = -1
 L = 1/convcf(1 + z);
-// x^2 at x = z: the two ends of the range share the middle sample
+// x^2 at x = z is z^2: the grid holds the whole support
 r = substcf(x^2, (x, convcf(z)))$
 cfcoef_tabexp(r, C, E)$ writes(C);
 substcf(x^2*y, (x, convcf(z)));

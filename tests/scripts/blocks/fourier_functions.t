@@ -3,7 +3,7 @@
 initcf((z, -2, 2))$
 g = exp(convcf(z^-2))$
 cfcoef_tabexp(g, C, E)$ writes(C);
-// degree +2 is never sampled: the end of the range shares the middle sample
+// exp(z^2) = 1 + z^2 + z^4/2 + ...: the box keeps 1 + z^2
 h = exp(convcf(z^2));
 // a constant block: the sample is the constant
 s = sqrt(convcf(z - z + 2))$ s;
@@ -27,6 +27,4 @@ exp(convcf(z^-2)) - g;
 // the power -1 is the quotient
 q = convcf(2 + z)^0.5$
 convcf(2 + z)^(1/2) - q;
-w = convcf(2 + z)^(-1.0) - 1/convcf(2 + z)$
-cfcoef_tabexp(w, C, E)$
-for j = 1 to 5 { if (abs(C[j]) > 1E-15) then { "apart"; j; }; };
+w = convcf(2 + z)^(-1.0) - 1/convcf(2 + z);
