@@ -199,16 +199,20 @@ coef cf_operfftend(const std::vector<const fourcoef*>& ops, fourvardeg* box, con
     for (const fourcoef* f : ops) m = std::max(m, maxabs(f->descr, j));
     if (exact) m = std::max({m, (int64_t)std::llabs(exact->lo[j]), (int64_t)std::llabs(exact->hi[j])});
     const int64_t N = pow2_above(exact ? m : 2 * m);
-    sizes[j] = N > (int64_t)ZLK_CF_MAXGRID ? 0 : (int)(2 * N);
+    sizes[j] = 2 * N > (int64_t)ZLK_CF_MAXPOINTS ? 0 : (int)(2 * N);
   }
   std::vector<std::vector<cplx>> in(ops.size());
   std::vector<cplx> c;
   double scale = 0;
   for (;;) {
     size_t total = 1;
-    for (int s : sizes) total = s == 0 || total > ZLK_CF_MAXGRID ? ZLK_CF_MAXGRID + 1 : total * (size_t)s;
-    if (total > ZLK_CF_MAXGRID) {
-      zlk_runerror(709, who, (int)ZLK_CF_MAXGRID);
+    int most = 0;
+    for (int s : sizes) {
+      most = s == 0 ? ZLK_CF_MAXPOINTS + 1 : std::max(most, s);
+      total = s == 0 || total > ZLK_CF_MAXGRID ? ZLK_CF_MAXGRID + 1 : total * (size_t)s;
+    }
+    if (total > ZLK_CF_MAXGRID || most > ZLK_CF_MAXPOINTS) {
+      zlk_runerror(709, who, most > ZLK_CF_MAXPOINTS ? ZLK_CF_MAXPOINTS : (int)ZLK_CF_MAXGRID);
       fvd_delete(box);
       return coef_zero();
     }
@@ -301,7 +305,7 @@ coef cf_puiss(const fourcoef& f, coef e, int keep_e) {
     return coef_zero();
   }
   // a whole power is a polynomial of degrees p times the box's
-  if (p >= 0 && p == std::floor(p) && p <= (double)ZLK_CF_MAXGRID) {
+  if (p >= 0 && p == std::floor(p) && p <= (double)ZLK_CF_MAXPOINTS) {
     t_cfsupport sup;
     for (uint32_t j = 0; j < f.descr->count; ++j) {
       sup.lo.push_back((int64_t)p * std::min(0, f.descr->lower[j]));

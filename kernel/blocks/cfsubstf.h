@@ -45,11 +45,13 @@ typedef std::function<bool(const std::vector<std::vector<t_cfpoint>>& in, std::v
 // box (taken over). Coefficients below the precision are zero; real operands
 // (real) give a real result unless an imaginary part stands above it. Zero
 // after the map's error, after run-time error 709 naming who when the grid
-// would pass 2^16 points, or 135 when a value is not finite.
+// would pass 2^16 points along a variable or 2^22 in all, or 135 when a value
+// is not finite.
 coef cf_operfftend(const std::vector<const fourcoef*>& ops, fourvardeg* box, const t_cfsupport* exact, bool real,
                    const t_cfmap& map, const char* who);
-// The most points of a grid.
-constexpr size_t ZLK_CF_MAXGRID = size_t(1) << 16;
+// The most points of a grid along one variable, and in all.
+constexpr int ZLK_CF_MAXPOINTS = 1 << 16;
+constexpr size_t ZLK_CF_MAXGRID = size_t(1) << 22;
 
 // f(F) for F kept; zero after a sampling error.
 coef cf_exp(t_cctx* ctx, const fourcoef& f);

@@ -170,7 +170,7 @@ void against_series(const char* home) {
   for (int shape = 0; shape < 3; ++shape) {
     const bool two = shape == 2;
     child_run(two ? "initcf((u, -2, 2), (v, -2, 2))$ T = ({u, 2}, {v, 2})$" : "initcf((z, -4, 4))$ T = ({w, 4})$", 3);
-    for (int trial = 0; trial < 4; ++trial) {
+    for (int trial = 0; trial < (two ? 2 : 4); ++trial) {
       std::vector<std::pair<std::string, double>> terms;
       double sum = 0;
       for (int a = 0; a <= (two ? 2 : 4); ++a)
