@@ -7,6 +7,8 @@
 // path has passed (0, 1, or 2: settled); every level restores what it changed.
 #include <cmath>
 #include "blocks/blocks_startup.h"
+#include "blocks/cf.h"
+#include "blocks/cfextract.h"
 #include "blocks/coefextract.h"
 #include "blocks/coefextract_terms.h"
 #include "blocks/hcoef_cherchecoef_ang.h"
@@ -211,7 +213,7 @@ coef cherchecoef_ang(coef* c, list_varval* l, int keep) {
     case BH_HDAL: return block_walk(c, l, keep);
     // rational fractions have no arithmetic yet to rebuild a part with
     case BH_DIVISOR: return refused(c->flag);
-    case BH_FOURIER: zlk_runerror(473, "cf_cherchecoef_ang"); return coef_zero();
+    case BH_FOURIER: return cf_cherchecoef_ang(coef_cf(*c), l);
     default: return coef_rec(*c).cherchecoef_ang(c, l, keep);
   }
 }

@@ -6,6 +6,7 @@
 // built it between searches.
 #include <algorithm>
 #include "blocks/blocks_startup.h"
+#include "blocks/cfextract.h"
 #include "blocks/coefextract.h"
 #include "blocks/hcoef_cherchecoef.h"
 #include "blocks/hcoef_elemkernels.h"
@@ -125,8 +126,9 @@ void polp_cells(t_coef_vtable& r) {
   cherchecoeflien_ext2_cells(r);
 }
 void homog_cells(t_coef_vtable& r) { r.cherchecoef_ext = homog_cherchecoef_ext; }
-// fractions and Fourier blocks have no arithmetic yet to rebuild a part with
+// fractions have no arithmetic yet to rebuild a part with
 void refused_cells(t_coef_vtable& r) { r.cherchecoef_ext = refused_cherchecoef_ext; }
+void fourier_cells(t_coef_vtable& r) { r.cherchecoef_ext = cf_cherchecoef_ext; }
 
 template <int K>
 void blocks_of() {
@@ -222,6 +224,6 @@ void coefext_register() {
   coef_vtable_register_kindcells({.kind = BH_HOMOG, .own = homog_cells});
   coef_vtable_register_kindcells({.kind = BH_HDAL, .own = homog_cells});
   coef_vtable_register_kindcells({.kind = BH_DIVISOR, .own = refused_cells});
-  coef_vtable_register_kindcells({.kind = BH_FOURIER, .own = refused_cells});
+  coef_vtable_register_kindcells({.kind = BH_FOURIER, .own = fourier_cells});
   coef_vtable_register_kindcells({.kind = ZLK_COEF_NOKIND, .number = number_cells});
 }

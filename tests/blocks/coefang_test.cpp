@@ -195,7 +195,8 @@ TEST_F(CoefAng, BlockPreparation) {
 }
 
 // Kinds without an angular rule report 516 naming coef_ang and the kind, and
-// a Fourier block 473 naming the routine; the result is zero.
+// a Fourier block in a linked product 473 naming the routine; the result is
+// zero.
 TEST_F(CoefAng, KindsWithoutRulesAreRefused) {
   double element = 1.0;
   Hcoef block{&element, nullptr, 1, BH_UNUSED17, eBHTypeCompact_NO};
@@ -217,6 +218,7 @@ TEST_F(CoefAng, KindsWithoutRulesAreRefused) {
                     {&four, 473, "cf_cherchecoef_ang"}};
   for (const auto& row : rows)
     for (bool link : {false, true}) {
+      if (row.c == &four && !link) continue;  // the plain walk reads the block
       list_varval* l = request({{0, 0}});
       coef r = coef_test_dbl(1);
       list_pcoefdeg head{const_cast<coef*>(row.c), nullptr, 1};

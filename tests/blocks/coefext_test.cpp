@@ -90,9 +90,7 @@ TEST_F(CoefExt, UnreadableKindsAreRefusedWithTheirName) {
   coef h = coef_zero();
   h.flag = BH_HOMOG;
   coef2type<Hpoly>(h) = Hpoly{v, &serie, 3};
-  coef f = coef_zero();
-  f.flag = BH_FOURIER;
-  for (const coef* c : {&h, &f}) {
+  for (const coef* c : {&h}) {
     list_varval* l = request({{0, 1}});
     coef r = coef_test_dbl(1);
     EXPECT_TRUE(raises(516, [&] { r = cherchecoef_ext(ctx, c, l); }));
