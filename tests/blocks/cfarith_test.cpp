@@ -21,6 +21,7 @@
 #include "series/serie.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
+#include "runtime/standin.h"
 #include "cf_testing.h"
 
 namespace {
@@ -258,9 +259,11 @@ void dispatch(const char* home) {
   annulcoef(&r);
   // and refused otherwise: double interval by quad interval
   zlk_seterrorflag(0);
-  r = mul(cf_coef(cf_cree_init(BH_INTDBL, cf_test_descr({x}, {{0, 1}}))),
-          cf_coef(cf_cree_init(BH_INTQUAD, cf_test_descr({x}, {{0, 1}}))));
-  child_check(raised(473) && isnan(r), 16);
+  child_check(raises(473, [&] {
+                r = mul(cf_coef(cf_cree_init(BH_INTDBL, cf_test_descr({x}, {{0, 1}}))),
+                        cf_coef(cf_cree_init(BH_INTQUAD, cf_test_descr({x}, {{0, 1}}))));
+              }) && last_error_text().find("cf_mul_samevar") != std::string::npos && isnan(r),
+              16);
   // the registry: (r, r, r) of 8 real kinds, (c, c, c) and (r, c, c) of 8
   // complex pairs, 6 mixed GMP cells
   int filled = 0;
@@ -269,8 +272,23 @@ void dispatch(const char* home) {
       for (int q = 0; q < ZLK_COEF_NKIND; ++q) filled += cfmul2bloc_get(a, k, q) != nullptr;
   child_check(filled == 30, 17);
   for (auto [a, k, q] : {std::tuple{18, 22, 18}, {22, 18, 18}, {19, 22, 19}, {22, 19, 19}, {19, 23, 19}, {23, 19, 19},
-                         {9, 9, 9}, {13, 14, 14}, {14, 14, 14}})
+                         {9, 9, 9}, {13, 14, 14}, {14, 14, 14}, {11, 11, 11}, {13, 13, 13}, {22, 22, 22}, {20, 20, 20},
+                         {18, 18, 18}, {19, 19, 19}, {18, 19, 19}, {12, 12, 12}, {11, 12, 12}})
     child_check(cfmul2bloc_get(a, k, q) != nullptr, 18);
+  // the two interval precisions have no common kind
+  for (int q = 0; q < ZLK_COEF_NKIND; ++q)
+    child_check(!cfmul2bloc_get(BH_INTDBL, BH_INTQUAD, q) && !cfmul2bloc_get(BH_INTQUAD, BH_INTDBL, q), 19);
+  // a second registration changes nothing
+  const t_cfmul2bloc_fn rat = cfmul2bloc_get(BH_RATMP, BH_RATMP, BH_RATMP);
+  cf_mul2bloc_numbercells(BH_RATMP);
+  filled = 0;
+  for (int a = 0; a < ZLK_COEF_NKIND; ++a)
+    for (int k = 0; k < ZLK_COEF_NKIND; ++k)
+      for (int q = 0; q < ZLK_COEF_NKIND; ++q) filled += cfmul2bloc_get(a, k, q) != nullptr;
+  child_check(filled == 30 && cfmul2bloc_get(BH_RATMP, BH_RATMP, BH_RATMP) == rat, 20);
+  // every number kind scans its blocks for the degree bounds
+  for (int k : {2, 3, 7, 8, 9, 10, 11, 12, 13, 14, 18, 19, 20, 21, 22, 23})
+    child_check(coef_kindrec(k).cf_Min_Max_Polynome_an != nullptr, 21);
   exit(0);
 }
 TEST(CfMulDeathTest, DispatchKindsAndRegistry) { expect_child_passes(dispatch); }
