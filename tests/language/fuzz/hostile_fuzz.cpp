@@ -1,0 +1,446 @@
+// Hostile scripts over the series, block, numeric-polynomial, array, vector,
+// spectral, integration and orbit commands, through the real interpreter. The
+// inputs are scripts, one unit a line (a line that starts with a blank goes on
+// the unit before it); the mutator works on units: it draws new statements from a
+// grammar over the command table below, with huge, negative, zero, NaN and
+// infinite arguments, empty series and vectors, truncations active around block
+// operations, the numeric mode changed midway and parallel loops around the
+// commands, and it replaces the numbers of a unit by hostile ones. Any input must
+// end in its values or in numbered run-time errors, within the budget of
+// script_session.h; a crash, a sanitizer report, a leak or an internal or fatal
+// error is a finding, and the crashing script is the artifact, ready to become a
+// seed.
+#include <cctype>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+#include "script_session.h"
+
+extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t max_size);
+
+extern "C" const char* __asan_default_options() {
+  return "allow_user_segv_handler=0:handle_abort=1:detect_leaks=1:allocator_may_return_null=1";
+}
+
+namespace {
+
+constexpr size_t kMaxInput = 4096;
+constexpr size_t kMaxUnits = 14;
+
+// The commands, one template each: %S a series, %V a series variable, %I an
+// integer, %N a number, %R a real, %v a numerical vector, %M a matrix, %A an array,
+// %T a type word, %W an interpolation method, %E an exponent, %C a count from 0 to
+// 3, %D one from 1 to 12, %P a representation, %U a numeric mode.
+// The first word of a template is the command's word, checked against the
+// language's table of words when the program starts.
+const char* const kCommands[] = {
+    "deriv(%S, %V)", "integ(%S, %V)", "subst(%S, %V, %S)", "subst(%S, %V, %N)", "substvar(%S, (%V, %V))",
+    "substpow(%S, %V, %I, %S, %C)", "reverse(%S, %V)", "resultant(%S, %S, %V)", "div(%S, %S, q, r)",
+    "puismax(%S, %V)", "puismin(%S, %V)", "coef_ext(%S, (%V, %E))", "coef_ext(%S, (%V, %E), (%V, %E))",
+    "coef_num(%S, (%V, %E))", "coef_tab(%S, A, B, %V)", "coef_tabexp(%S, C, E, %V)",
+    "coef_tabexp(%S, C, E, %V, %V)", "invcoef_tabexp(C, E, %V)", "invcoef_tabexp(%A, %A, %V, %V)",
+    "sereps(%S, %V, %R)", "invsereps(%S, eps, %R)", "ord(%S)", "simplify(substpow, %V, %I, %N)",
+    "_Arcsin(%V, %I)", "_Arctan(%V, %I)", "_Cos(%V, %I)", "_Exp(%V, %I)", "_Log(%V, %I)", "_Sin(%V, %I)",
+    "_Tan(%V, %I)", "bess(%V, %I, %I)", "bin(%V, %N, %I)", "expi(%V, %N, %N)", "exp(%S)", "sin(%S)",
+    "cos(%S)", "sqrt(%S)", "conj(%S)", "real(%S)", "imag(%S)", "angmul(%S, %V, %V)", "coef_ang(%S, (%V, %I))",
+    "%S^%E", "%S^%N", "%S/%S", "%S*%S", "%S - %S", "<%S, %S>", "{%S, %S}",
+    "evalnum(%S, %T, (%V, %v))", "evalnum(%S, %T, (%V, %v), (%V, %v))", "roots_interval(%S, %T, %N, R)",
+    "roots_numeric(%S, %T, %I, r, e, f)", "homogene(s1)", "invhomogene(s1)", "hdal(s1)", "invhdal(s1)",
+    "convcf(%S)", "invcf(%S)", "substcf(%S, (%V, %N))", "cfcoef_tabexp(%S, C, E)", "invcfcoef_tabexp(C)",
+    "paritehdal(%V, %V)", "CosE(%I)", "SinE(%I)", "Cosv(%I)", "Sinv(%I)", "Expiv(%I)", "RsA(%I)",
+    "AsR(%I)", "RsACosv(%I)", "RsASinv(%I)", "RsAExpiv(%I)", "lapcoef(%R, %I, %I)", "lapphi(%R, %I, %I, %R)",
+    "hyp2f1(%N, %N, %N, %N)", "fac(%I)", "atan2(%N, %N)", "erf(%N)", "int(%N)", "mod(%N, %N)",
+    "size(%v)", "size(%A, %I)", "resize(%v, %I)", "resize(%A, %I, %I)", "sort(%v)", "reversevnum(%v)",
+    "transposevnum(%A)", "accum(%v)", "sum(%v)", "prod(%v)", "min(%v)", "max(%v)", "imin(%v)", "imax(%v)",
+    "inf(%v, %I)", "sup(%v, %I)", "select(%v > %N, %v)", "vnumtodim(%v)", "dimtovnumR(%A)",
+    "dimtovnumC(%A)", "vnumR(%N, %I)", "vnumC(%v)", "histogram(%v, %v)", "integral(%v, %R, %I, R)",
+    "interpol(%W, %v, %v, %v)", "interpol(HERMITE, %v, %v, %v, %I)", "det(%M)", "eigenvalues(%M)",
+    "eigenvectors(%M, V, L)", "%M*%M", "%M^%I", "1/%M", "%v*%v", "%v/%v", "%v^%E", "log(%v)", "abs(%v)",
+    "fft(%v, %v, S, F, %I, %I, %R, %I)", "ifft(%v, %v, Q, %R, %R)",
+    "naftab(%v, %v, A, F, %I, %R, %I, %C)", "naftab2(%v, %v, A, F, %I, %R, %I, %C)",
+    "freqa(%v, %v, K, FL, %I, %R, D)", "freqareson(%I, %v, K, %I, %R, D)",
+    "sertrig(%v, %v, %v, %R, %I)",
+    "integnum(%R, %R, %R, %R, %I, %R, REAL, (x, y, %N), (y, -x, %N))",
+    "ell_to_xyz(%v, %R, P, V)", "xyz_to_ell(%v, %v, %R, E)", "writes(%v)", "afftab(%A)", "typeof(%S)",
+    "random(%I)", "random(%N)",
+};
+
+// Statements that prepare the values and the settings the commands meet.
+const char* const kSetups[] = {
+    "s1 = %S$", "s2 = %S$", "v1 = %v$", "v2 = %v$", "M = %M$", "n = %N$", "dim A[%I:%I]$",
+    "dim A[1:%C, 1:%C]$ A[1, 1] = %N$", "dimvar X[1:%I]$", "vnumR W[1:%C]([1:%I])$", "vnumC Z([1:%I])$",
+    "vnumR U$ U = %v$", "_mode = %P$", "_modenum = %U$", "_modenum_prec = %I$", "_cpu = %C$",
+    "_cleaneps = %R$", "_homog_compact = %C$", "_memhomog = %I$", "_naf_iw = %I$", "_naf_tp = %R$",
+    "_naf_icplx = %C$", "_affhomog = %C$", "T = ({x, %I}, {y, %I})$ usetronc(T)$",
+    "T = ({x, %I}, {(y, z), %I})$ usetronc(T)$", "P = ({x, %I})$ usetrmon(P)$", "usetronc$", "efftrmon$",
+    "inithomogene(%I, %I)$ varhomogene(x, y, z)$", "inithomogene(%D, %I)$ varhomogene(x, y)$",
+    "inithdal(%I, %I)$ varhdal(x, y)$", "initcf((x, %I, %I))$", "initcf((x, %I, %I), (y, %I, %I))$",
+    "varconj((x, y))$", "canonvar((x, y))$", "fracvar(z)$", "chg_ordre(z, 1)$", "delete(s1)$",
+};
+
+// Block operations with a truncation active and the mode changed between them.
+const char* const kScenes[] = {
+    "inithomogene(%D, %D)$ varhomogene(x, y)$ T = ({x, %I})$ usetronc(T)$ s1 = %S$ homogene(s1)$ "
+    "s1 = s1*s1 - %S$ _modenum = %U$ s1 = deriv(s1, x)$ invhomogene(s1);",
+    "inithomogene(%D, %D)$ varhomogene(x, y, z)$ P = ({x, %I})$ usetrmon(P)$ s2 = %S$ homogene(s2)$ "
+    "s2 = s2^%E$ efftrmon$ s2 = subst(s2, x, %S)$ invhomogene(s2);",
+    "inithdal(%D, %D)$ varhdal(x, y)$ T = ({x, %I}, {y, %I})$ usetronc(T)$ s1 = %S$ hdal(s1)$ "
+    "s1 = s1*s1$ _modenum = %U$ s1 = integ(s1, y)$ invhdal(s1);",
+    "initcf((x, %I, %I))$ T = ({x, %I})$ usetronc(T)$ s1 = convcf(%S)$ s1 = s1*s1 + exp(s1)$ "
+    "_modenum = %U$ s1 = substcf(s1, (x, %N))$ invcf(s1);",
+    "_mode = %P$ T = ({x, %I}, {(y, z), %I})$ usetronc(T)$ s1 = %S$ s2 = s1*%S$ _modenum = %U$ "
+    "div(s1, s2, q, r)$ reverse(s1, y);",
+    "vnumR E0$ E0 = vnumR(%N, %C)$ dim A[1:%C]$ v1 = select(E0 > %N, E0)$ _modenum = %U$ "
+    "v2 = v1*%N$ sort(v2); accum(v2); vnumtodim(v2);",
+};
+
+const char* const kInts[] = {"0", "1", "-1", "2", "3", "7", "-5", "10", "64", "1000", "65536", "1000000",
+                             "2147483647", "-2147483647", "-2147483648", "2147483648", "4294967296",
+                             "1e9", "9223372036854775807", "-9223372036854775808", "100000"};
+const char* const kReals[] = {"0.", "-0.", "0.5", "-1.5", "1e-13", "1e308", "-1e308", "1e-308", "4.9e-324",
+                              "(1e308*10)", "(-1e308*10)", "log(-1.0)", "2.5", "6.283185307179586",
+                              "2147483648.5", "1e30"};
+const char* const kOthers[] = {"1/3", "-2/7", "(1+2*i)", "i", "pi", "Mod(3, 7)", "(2^100)", "(-3)",
+                               "(1/0)", "(10^400)"};
+const char* const kVars[] = {"x", "y", "z", "w", "x", "y"};
+const char* const kModes[] = {"POLP", "POLY", "POLPV", "POLYV", "POLH"};
+const char* const kNumModes[] = {"NUMDBL", "NUMRAT", "NUMRATMP", "NUMFPMP", "NUMDBLINT", "NUMQUAD"};
+const char* const kMethods[] = {"LINEAR", "QUADRATIC", "SPLINE", "HERMITE"};
+
+struct gen {
+  std::mt19937 rng;
+  explicit gen(unsigned seed) : rng(seed) {}
+  unsigned pick(unsigned n) { return std::uniform_int_distribution<unsigned>(0, n - 1)(rng); }
+  template <size_t N>
+  const char* any(const char* const (&t)[N]) {
+    return t[pick(N)];
+  }
+  bool chance(unsigned in) { return pick(in) == 0; }
+
+  std::string integer() { return chance(4) ? std::to_string(int(pick(20)) - 5) : any(kInts); }
+  std::string real() { return chance(3) ? integer() : any(kReals); }
+  std::string number() {
+    switch (pick(4)) {
+      case 0: return integer();
+      case 1: return real();
+      case 2: return any(kOthers);
+      default: return "n";
+    }
+  }
+  std::string exponent() { return chance(2) ? integer() : std::to_string(int(pick(9)) - 3); }
+  std::string series(int depth = 0) {
+    std::string v = any(kVars);
+    switch (depth > 1 ? pick(4) : pick(14)) {
+      case 0: return "0";
+      case 1: return number();
+      case 2: return v;
+      case 3: return chance(2) ? "s1" : "s2";
+      case 4: return v + "^" + exponent();
+      case 5: return "(1+" + v + ")^" + std::to_string(pick(12));
+      case 6: return "(3*" + v + "-1)^" + std::to_string(1 + pick(3));
+      case 7: return v + "^" + integer() + " - " + number();
+      case 8: return "(" + series(depth + 1) + ")*(" + series(depth + 1) + ")";
+      case 9: return series(depth + 1) + " + " + series(depth + 1);
+      case 10: return number() + "*" + v + "^" + exponent() + " + " + any(kVars);
+      case 11: return "(x+y+z)^" + std::to_string(pick(8));
+      case 12: return "(" + series(depth + 1) + ")^" + exponent();
+      default: return "x*y^2 + " + real() + "*z - 1";
+    }
+  }
+  std::string vector() {
+    switch (pick(12)) {
+      case 0: return "vnumR[" + real() + "]";
+      case 1: return "vnumR[" + real() + " : " + real() + " : " + real() + "]";
+      case 2: return "vnumR(" + real() + ", " + std::to_string(pick(5)) + ")";
+      case 3: return "vnumR(" + real() + ", " + integer() + ")";
+      case 4: return "vnumC[1 : i : " + number() + "]";
+      case 5: return "select(v1 > 1e300, v1)";
+      case 6: return "vnumR[0 : 0.5 : 1 : 2 : 3]";
+      case 7: return "v2";
+      case 8: return "(v1 + " + number() + ")";
+      case 9: return "vnumR[log(-1.0) : 1 : (1e308*10)]";
+      case 10: return "U";
+      default: return "v1";
+    }
+  }
+  std::string matrix() {
+    switch (pick(6)) {
+      case 0: return "[" + number() + ", " + number() + " : " + number() + ", " + number() + "]";
+      case 1: return "[" + number() + "]";
+      case 2: return "[log(-1.0), 1 : 1, 2]";
+      case 3: return "[1, 2, 3 : 4, 5, 6]";
+      case 4: return "A";
+      default: return "M";
+    }
+  }
+  std::string array() { return chance(2) ? "A" : (chance(2) ? "C" : "X"); }
+
+  std::string expand(const char* tpl) {
+    std::string out;
+    for (const char* p = tpl; *p; ++p) {
+      if (*p != '%' || !p[1]) {
+        out += *p;
+        continue;
+      }
+      switch (*++p) {
+        case 'S': out += series(); break;
+        case 'V': out += any(kVars); break;
+        case 'I': out += integer(); break;
+        case 'N': out += number(); break;
+        case 'R': out += real(); break;
+        case 'E': out += exponent(); break;
+        case 'C': out += std::to_string(pick(4)); break;
+        case 'D': out += std::to_string(1 + pick(12)); break;
+        case 'v': out += vector(); break;
+        case 'M': out += matrix(); break;
+        case 'A': out += array(); break;
+        case 'T': out += chance(2) ? "REAL" : "COMPLEX"; break;
+        case 'W': out += any(kMethods); break;
+        case 'P': out += any(kModes); break;
+        case 'U': out += any(kNumModes); break;
+        default: out += *p;
+      }
+    }
+    return out;
+  }
+  std::string command() { return expand(any(kCommands)); }
+
+  // The statements of a scene go on lines of their own, continuing its unit: an
+  // error drops the rest of its line only, and the next statements still run.
+  std::string scene() {
+    std::string out = expand(any(kScenes));
+    for (size_t at = out.find("$ "); at != std::string::npos; at = out.find("$ ", at + 3)) out.replace(at, 2, "$\n ");
+    return out;
+  }
+
+  // One unit: a statement, or a statement inside a loop, a catch block or a
+  // parallel loop, or two commands with the numeric mode changed between them.
+  std::string unit() {
+    switch (pick(12)) {
+      case 10: return scene();
+      case 11:
+        return "macro pm[n] { for m = 1 to 1 {\n  //!zelk omp parallel for\n  for j = 1 to n { private q; q = " +
+               command() + "$ _modenum = " + any(kNumModes) + "$ q = " + command() +
+               "$ }; }; return n; };\n %pm[" + std::to_string(1 + pick(40)) + "];";
+      case 0:
+      case 1:
+      case 2: return expand(any(kSetups));
+      case 3: return "r = " + command() + "$";
+      case 4: return "try { " + command() + "; } catch { };";
+      case 5:
+        return "for j = 1 to 2 { q = " + command() + "$ _modenum = " + any(kNumModes) + "$ q = " + command() +
+               "$ };";
+      case 6:
+        return "macro pf[n] { for m = 1 to 1 {\n  //!zelk omp parallel for\n  for j = 1 to n { private q; q = " +
+               command() + "$ }; }; return n; };\n %pf[" + std::to_string(1 + pick(40)) + "];";
+      case 7: return "_cpu = " + std::to_string(1 + pick(3)) + "$ " + command() + ";";
+      default: return command() + ";";
+    }
+  }
+};
+
+std::vector<std::string> units_of(const std::string& text) {
+  std::vector<std::string> units;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!units.empty() && !line.empty() && (line[0] == ' ' || line[0] == '\t'))
+      units.back() += "\n" + line;
+    else
+      units.push_back(line);
+  }
+  return units;
+}
+
+std::string text_of(const std::vector<std::string>& units) {
+  std::string text;
+  for (const std::string& u : units) text += u + "\n";
+  return text;
+}
+
+bool is_word_char(char c) { return isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// A number of the unit (digits with their sign, point and exponent) replaced
+// by a hostile one.
+std::string renumber(gen& g, const std::string& u) {
+  std::vector<std::pair<size_t, size_t>> spans;
+  for (size_t i = 0; i < u.size();) {
+    if (isdigit(static_cast<unsigned char>(u[i])) && (i == 0 || !is_word_char(u[i - 1]))) {
+      size_t j = i;
+      while (j < u.size() && (isalnum(static_cast<unsigned char>(u[j])) || u[j] == '.')) ++j;
+      spans.emplace_back(i, j - i);
+      i = j;
+    } else {
+      ++i;
+    }
+  }
+  if (spans.empty()) return u;
+  auto [at, len] = spans[g.pick(spans.size())];
+  return u.substr(0, at) + (g.chance(2) ? g.integer() : g.real()) + u.substr(at + len);
+}
+
+// Words whose statements read or write files, start programs, open sockets, load
+// libraries or wait for the console, and prefixes of such words.
+const char* const kOutsideWords[] = {
+    "include", "read", "readappend", "readbin", "write", "writebin", "ecriture", "lecture", "rest_env",
+    "gnuplot", "grace", "plot", "maple", "mathematica", "pause", "exit", "quit", "_path", "integnumfcn",
+    "help", "naf", "iternum", "system", "shell", "_graph"};
+const char* const kOutsidePrefixes[] = {"file_", "sauve", "save", "load", "scscp", "extern_", "_hist"};
+
+bool reaches_outside(const std::string& text) {
+  static const std::set<std::string> words(std::begin(kOutsideWords), std::end(kOutsideWords));
+  for (size_t i = 0; i < text.size();) {
+    if (!is_word_char(text[i])) {
+      // the shell escape: a '!' that neither starts "!=" nor marks a comment "//!"
+      if (text[i] == '!' && (i + 1 >= text.size() || text[i + 1] != '=') &&
+          !(i >= 2 && text[i - 1] == '/' && text[i - 2] == '/'))
+        return true;
+      if (text[i] == '?') return true;
+      ++i;
+      continue;
+    }
+    size_t j = i;
+    while (j < text.size() && is_word_char(text[j])) ++j;
+    std::string w = text.substr(i, j - i);
+    if (words.count(w)) return true;
+    for (const char* p : kOutsidePrefixes)
+      if (w.rfind(p, 0) == 0) return true;
+    i = j;
+  }
+  return false;
+}
+
+// Inputs of the causes of crashes being mended now, held back from the bounded
+// runs so that a known fault does not end them: a row goes once its cause is
+// mended. ZELK_HOSTILE_HELD=run runs them too, to find their inputs.
+struct held_cause {
+  const char* cause;
+  const char* pattern;
+};
+const held_cause kHeld[] = {
+    {"an exponent or degree at the edge of 32 bits", R"(\^\s*\(?\s*-?\s*(\d{6,}|\d+(\.\d*)?e))"},
+    {"a size of an array or vector beyond memory",
+     R"((dim|dimvar|vnumR|vnumC|resize)\b[^;$\n]*(\d{7,}|\d(\.\d*)?e\+?\d))"},
+    {"a homogeneous or d'Alembert table beyond memory", R"(init(homogene|hdal)\([^)]*\d{3,})"},
+};
+
+bool held(const std::string& text) {
+  static const bool run_all = [] {
+    const char* v = getenv("ZELK_HOSTILE_HELD");
+    return v && strcmp(v, "run") == 0;
+  }();
+  if (run_all) return false;
+  static const std::vector<std::regex> patterns = [] {
+    std::vector<std::regex> r;
+    for (const held_cause& h : kHeld) r.emplace_back(h.pattern);
+    return r;
+  }();
+  for (const std::regex& r : patterns)
+    if (std::regex_search(text, r)) return true;
+  return false;
+}
+
+// The command table follows the language: every word it starts with is a word
+// of the table the scanner is made from.
+void check_table() {
+  const char* words_file = ZELK_WORDS_FILE;
+  std::ifstream in(words_file);
+  if (!in) zelk_fuzz::found("cannot read the table of words", words_file);
+  std::set<std::string> words;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream f(line);
+    std::string kind, word;
+    if (f >> kind >> word && kind == "word") words.insert(word);
+  }
+  auto first_word = [](const char* tpl) {
+    std::string w;
+    if (isdigit(static_cast<unsigned char>(*tpl))) return w;
+    for (const char* p = tpl; is_word_char(*p); ++p) w += *p;
+    return w;
+  };
+  for (const char* t : kCommands) {
+    std::string w = first_word(t);
+    if (!w.empty() && !words.count(w)) zelk_fuzz::found("a command of the table is no word of the language", t);
+  }
+}
+
+void start() {
+  check_table();
+  zelk_fuzz::start_session("hostile_fuzz");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static bool once = (start(), true);
+  (void)once;
+  if (size > kMaxInput) return -1;
+  std::string text(reinterpret_cast<const char*>(data), strnlen(reinterpret_cast<const char*>(data), size));
+  if (reaches_outside(text) || held(text)) return -1;
+  zelk_fuzz::run_script(text);
+  return 0;
+}
+
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t max_size, unsigned seed) {
+  gen g(seed);
+  std::vector<std::string> units = units_of(std::string(reinterpret_cast<const char*>(data), size));
+  if (units.empty()) {
+    // a new script starts in a representation and a numeric mode of its own
+    if (g.chance(2)) units.push_back(g.expand("_mode = %P$"));
+    if (g.chance(2)) units.push_back(g.expand("_modenum = %U$"));
+    for (unsigned n = 2 + g.pick(6); n > 0; --n) units.push_back(g.unit());
+  } else {
+    size_t at = g.pick(units.size());
+    switch (g.pick(8)) {
+      case 0:
+      case 1:
+        if (units.size() < kMaxUnits) {
+          units.insert(units.begin() + g.pick(units.size() + 1), g.unit());
+          break;
+        }
+        [[fallthrough]];
+      case 2: units[at] = g.unit(); break;
+      case 3:
+        if (units.size() > 1) units.erase(units.begin() + at);
+        break;
+      case 4:
+      case 5: units[at] = renumber(g, units[at]); break;
+      case 6:
+        if (units.size() < kMaxUnits) units.insert(units.begin() + g.pick(units.size() + 1), units[at]);
+        break;
+      default: {
+        // the bytes of one unit, by libFuzzer's own mutations
+        std::string u = units[at];
+        u.resize(u.size() + 64);
+        u.resize(LLVMFuzzerMutate(reinterpret_cast<uint8_t*>(u.data()), units[at].size(), u.size()));
+        units[at] = u;
+      }
+    }
+  }
+  std::string text = text_of(units);
+  if (text.size() > max_size) text.resize(max_size);
+  memcpy(data, text.data(), text.size());
+  return text.size();
+}
+
+extern "C" size_t LLVMFuzzerCustomCrossOver(const uint8_t* data1, size_t size1, const uint8_t* data2,
+                                            size_t size2, uint8_t* out, size_t max_out_size, unsigned seed) {
+  gen g(seed);
+  std::vector<std::string> a = units_of(std::string(reinterpret_cast<const char*>(data1), size1));
+  std::vector<std::string> b = units_of(std::string(reinterpret_cast<const char*>(data2), size2));
+  std::vector<std::string> units(a.begin(), a.begin() + g.pick(a.size() + 1));
+  if (!b.empty()) units.insert(units.end(), b.begin() + g.pick(b.size()), b.end());
+  if (units.size() > kMaxUnits) units.resize(kMaxUnits);
+  std::string text = text_of(units);
+  if (text.size() > max_out_size) text.resize(max_out_size);
+  memcpy(out, text.data(), text.size());
+  return text.size();
+}
