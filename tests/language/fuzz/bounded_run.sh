@@ -7,4 +7,16 @@ case "${ZELK_FUZZ_SECONDS:-}" in
   '' ) echo "no ZELK_FUZZ_SECONDS: no fuzzing run"; exit 77 ;;
   *[!0-9]* ) echo "ZELK_FUZZ_SECONDS: a number of seconds, not '$ZELK_FUZZ_SECONDS'"; exit 2 ;;
 esac
-exec "$prog" -max_total_time="$ZELK_FUZZ_SECONDS" "$@"
+"$prog" -max_total_time="$ZELK_FUZZ_SECONDS" "$@"
+status=$?
+# libFuzzer ends with 77 on a fault it finds itself (a leak): the status these
+# tests are skipped by, so it is made a failure.
+if [ "$status" -eq 77 ]; then
+  exit 1
+fi
+# In fork mode libFuzzer ends with the status of its last job, also when that
+# job ran out of time (70) or memory (71), which fork mode sets aside.
+case " $* " in
+  *" -fork="*) if [ "$status" -eq 70 ] || [ "$status" -eq 71 ]; then exit 0; fi ;;
+esac
+exit "$status"
