@@ -330,6 +330,9 @@ const held_cause kHeld[] = {
     {"a size of an array or vector beyond memory",
      R"((dim|dimvar|vnumR|vnumC|resize)\b[^;$\n]*(\d{7,}|\d(\.\d*)?e\+?\d))"},
     {"a homogeneous or d'Alembert table beyond memory", R"(init(homogene|hdal)\([^)]*\d{3,})"},
+    {"a NaN or an infinity reaching LAPACK's eigen problems",
+     R"(^(?=[\s\S]*eigen)(?=[\s\S]*(log\s*\(|\de\+?\d\d|\^\s*\d{3,})))"},
+    {"a refused frequency analysis leaks its multiprecision copy", R"(^(?=[\s\S]*naftab)(?=[\s\S]*NUMFPMP))"},
 };
 
 bool held(const std::string& text) {
