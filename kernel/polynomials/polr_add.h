@@ -16,6 +16,7 @@
 #include <type_traits>
 #include "polynomials/polr_content.h"
 #include "polynomials/polr_fmacc_elem.h"
+#include "series/exponents.h"
 
 class t_cctx;
 
@@ -60,6 +61,12 @@ void polr_add_polr_same(t_cctx*, t_polrd_base<P, T, A>& res, t_polrd_base<P, T, 
     return;
   }
   // Neither holds the other: the union range, each end cell from one operand.
+  if (!zlk_densespan_fits(std::min(ax, ay), std::max(bx, by), sizeof(T))) {
+    if (!keepx) x.clear();
+    if (!keepy) y.clear();
+    r.setempty();
+    return;
+  }
   r.init_set(x.getvar(), std::min(ax, ay), std::max(bx, by));
   if (ax > by || ay > bx) {
     move_or_copy_content(r, x, keepx);
@@ -190,6 +197,12 @@ void polr_add_polr_cst_same(t_cctx*, t_polrd_base<P, T, A>& res, t_polrd_base<P,
   }
   // Degree 0 outside the range: the union range, zero cells in the gap, the
   // constant alone at its end.
+  if (!zlk_densespan_fits(std::min(lo, 0), std::max(hi, 0), sizeof(T))) {
+    if (!keepp) p.clear();
+    if (!keepc) cstclear(cst);
+    r.setempty();
+    return;
+  }
   r.init_set(p.getvar(), std::min(lo, 0), std::max(hi, 0));
   for (int64_t d = (int64_t)hi + 1; d < 0; ++d) polr_zero(*r.getcoef((int)d));
   for (int d = 1; d < lo; ++d) polr_zero(*r.getcoef(d));
@@ -250,6 +263,8 @@ void polr_add_polr_cst_diff(t_cctx*, t_polrd_base<PR, U, AR>& res, t_polrd_base<
     U& c = *res.getcoef(0);
     addconverted(c, cstval(cst));
     if ((lo == 0 || hi == 0) && zlk_iszero(c)) res.remove0();
+  } else if (!zlk_densespan_fits(std::min(lo, 0), std::max(hi, 0), sizeof(U))) {
+    res.setempty();
   } else {
     res.init_set(p.getvar(), std::min(lo, 0), std::max(hi, 0));
     for (int64_t d = (int64_t)hi + 1; d < 0; ++d) polr_zero(*res.getcoef((int)d));

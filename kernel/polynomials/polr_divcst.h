@@ -20,6 +20,7 @@
 #include "runtime/cctx.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
+#include "series/exponents.h"
 #include "series/troncwork.h"
 
 // res (raw) = c / p in res's class R, p dense and trimmed. After error 172
@@ -60,8 +61,8 @@ void polrdimm_div_cst_polr(t_cctx* ctx, R& res, const X& c, const P& p) {
   }
   const int64_t N = w->getnivh(v);
   if (N >= 0) {
-    if (-(int64_t)m < INT32_MIN || N - m > INT32_MAX) {
-      zlk_runerror(ctx, 705);
+    // the quotient's cells, one per degree up to the budget
+    if (!zlk_densespan_fits(-(int64_t)m, N - m, sizeof(T))) {
       clear(cc);
       clear(q);
       return;
@@ -107,8 +108,15 @@ coef polrdimm_div_cst_polr_coef(t_cctx* ctx, coef* a, int keepa, coef* b, int ke
 template <class S, class D, class RS, class RD, class N>
 coef polrsimm_div_cst_polr_coef(t_cctx* ctx, coef* a, int keepa, coef* b, int keepb) {
   if (!ctx) ctx = t_cctx::getLocalCctx();
+  const S& s = coef2type<S>(*b);
+  // the dense twin spans every degree of the divisor
+  if (!zlk_densespan_fits(s.getrootterm()->deg, s.getdegreemax(), sizeof(typename D::elem_t))) {
+    dropcoef(a, keepa);
+    dropcoef(b, keepb);
+    return coef_zero();
+  }
   D d;
-  polrsimm_creutoplein(d, coef2type<S>(*b));
+  polrsimm_creutoplein(d, s);
   RD r;
   polrdimm_div_cst_polr(ctx, r, polr_add_detail::cstval(coef2type<N>(*a)), d);
   clear(d);

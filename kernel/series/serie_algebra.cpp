@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <vector>
+#include <mpfr.h>
 #include "coef/division.h"
 #include "numbers/intmpcoef.h"
 #include "runtime/couple.h"
@@ -14,6 +15,7 @@
 #include "series/idcoef_ops.h"
 #include "series/polplein.h"
 #include "series/polynome.h"
+#include "series/exponents.h"
 #include "series/serie.h"
 #include "series/serie_subst.h"
 
@@ -119,7 +121,9 @@ bool roots_checks(t_cctx* cctx, const t_serie* s) {
     zlk_runerror(cctx, 571);
     return false;
   }
-  return true;
+  // the root finders work on dense arrays over the degrees 0..n, of cells up
+  // to an interval of two multiprecision bounds: refused before one is built
+  return zlk_densespan_fits(0, s->puismax(cctx, s->getfirstvar()), 2 * sizeof(__mpfr_struct));
 }
 
 void drop(t_idcommon*& o) {
