@@ -18,6 +18,7 @@
 #include "runtime/couple.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
+#include "series/polsubst.h"
 #include "series/serie_subst.h"
 
 class t_idcommon;
@@ -30,13 +31,13 @@ struct t_polr_substops {
   static coef mul(t_cctx* ctx, coef a, const coef& m, bool par) {
     return zlk_mulcoef(ctx, a, 0, m, 1, {.par = par ? -1 : 0});
   }
-  // s^e for any e: s^0 is the context's one, a negative power divides it.
-  static coef pow(t_cctx* ctx, const coef& s, int e) {
+  // s^e for any e of -2^31 .. 2^32 - 1 (two exponents apart): s^0 is the
+  // context's one, a negative power divides it.
+  static coef pow(t_cctx* ctx, const coef& s, int64_t e) {
     if (e == 0) return copycoef(coef_cctx_get1(ctx));
-    const unsigned n = e > 0 ? (unsigned)e : (unsigned)(-(int64_t)e);
-    coef p = power_ui(copycoef(s), n);
-    if (e > 0) return p;
-    return divcoef(ctx, copycoef(coef_cctx_get1(ctx)), 0, p, 0);
+    const unsigned n = (unsigned)(e > 0 ? e : -e);
+    if (e < 0) return polsubst_divpower(ctx, copycoef(coef_cctx_get1(ctx)), s, n);
+    return power_ui(copycoef(s), n);
   }
 };
 
@@ -64,10 +65,12 @@ namespace polr_subst_detail {
 template <class P, class Ops>
 coef horner(t_cctx* ctx, const P& p, const coef& s, bool par) {
   const auto terms = polr_subst_terms(p);
+  // a negative power divides by a power of s: refused before any is built
+  if (!terms.empty() && terms.front().first < 0 && !polsubst_divides(ctx, s)) return coef_zero();
   coef r = coef_zero();
-  std::map<int, coef> cache;
+  std::map<int64_t, coef> cache;
   for (size_t i = terms.size(); i-- > 0;) {
-    const int e = i ? terms[i].first - terms[i - 1].first : terms[i].first;
+    const int64_t e = i ? (int64_t)terms[i].first - terms[i - 1].first : terms[i].first;
     coef c = polr_bridge_detail::num2coef(const_cast<typename P::elem_t&>(*terms[i].second), true);
     r = Ops::add(ctx, c, r);
     if (e == 1) {

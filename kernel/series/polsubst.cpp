@@ -1,6 +1,7 @@
 // Substitution of a series for one variable in recursive polynomials, sparse
 // and dense: Horner's scheme on the polynomial of that variable, the other
 // levels rewritten cell by cell.
+#include <cstdint>
 #include <map>
 #include <vector>
 #include "coef/coefarithm.h"
@@ -20,8 +21,8 @@
 
 namespace {
 
-// s^n for n >= 1, s kept.
-coef power(const coef& s, int n) {
+// s^n for n >= 1 (up to 2^32 - 1, the widest gap of two exponents), s kept.
+coef power(const coef& s, uint32_t n) {
   coef r = copycoef(*t_cctx::getLocalCctx()->get1());
   coef b = copycoef(s);
   while (n) {
@@ -32,6 +33,9 @@ coef power(const coef& s, int n) {
   annulcoef(&b);
   return r;
 }
+
+// hi - lo for exponents lo < hi: up to 2^32 - 1, formed in 64 bits.
+uint32_t exponent_gap(int hi, int lo) { return (uint32_t)((int64_t)hi - lo); }
 
 // The pairs (degree, coefficient) of a polynomial in ascending degree.
 typedef std::vector<std::pair<int, const coef*>> t_cells;
@@ -61,19 +65,34 @@ coef monomial(t_variable* v, int k) {
 
 }  // namespace
 
-coef polr_substser_same(t_cctx*, coef const* P, coef const* s, bool) {
+bool polsubst_divides(t_cctx* ctx, const coef& s) {
+  if (!ctx) ctx = t_cctx::getLocalCctx();
+  coef q = divcoef(ctx, copycoef(*ctx->get1()), 0, copycoef(s), 0);
+  annulcoef(&q);
+  return !zlk_errorflag();
+}
+
+coef polsubst_divpower(t_cctx* ctx, coef r, const coef& s, uint32_t n) {
+  if (!ctx) ctx = t_cctx::getLocalCctx();
+  if (n <= INT32_MAX) return divcoef(ctx, r, 0, power(s, n), 0);
+  r = divcoef(ctx, r, 0, power(s, n - 1), 0);
+  return divcoef(ctx, r, 0, copycoef(s), 0);
+}
+
+coef polr_substser_same(t_cctx* ctx, coef const* P, coef const* s, bool) {
   const t_cells c = cells_of(*P);
   if (c.empty()) return coef_zero();
+  // a negative power divides by a power of s: refused before any is built
+  const int dmin = c.front().first;
+  if (dmin < 0 && !polsubst_divides(ctx, *s)) return coef_zero();
   // sum of c_k s^(k - dmin) from the top down, then times s^dmin
   coef r = coef_zero();
   for (size_t i = c.size(); i-- > 0;) {
     r = addcoef(r, copycoef(*c[i].second));
-    const int gap = i ? c[i].first - c[i - 1].first : 0;
-    if (gap) r = zlk_mulcoef(r, 0, power(*s, gap), 0, {.par = 0});
+    if (i) r = zlk_mulcoef(r, 0, power(*s, exponent_gap(c[i].first, c[i - 1].first)), 0, {.par = 0});
   }
-  const int dmin = c.front().first;
-  if (dmin > 0) r = zlk_mulcoef(r, 0, power(*s, dmin), 0, {.par = 0});
-  if (dmin < 0) r = divcoef(r, 0, power(*s, -dmin), 0);
+  if (dmin > 0) r = zlk_mulcoef(r, 0, power(*s, (uint32_t)dmin), 0, {.par = 0});
+  if (dmin < 0) r = polsubst_divpower(ctx, r, *s, exponent_gap(0, dmin));
   return r;
 }
 
@@ -173,26 +192,26 @@ class t_powcache {
   }
   t_powcache(const t_powcache&) = delete;
   t_powcache& operator=(const t_powcache&) = delete;
-  void require(int k) {
+  void require(uint32_t k) {
     if (k < 2 || m_powers.count(k)) return;
     m_powers.emplace(k, power(m_w, k));
     ++g_zlk_substvalues_paths.powers;
   }
-  const coef& get(int k) const { return m_powers.at(k); }
+  const coef& get(uint32_t k) const { return m_powers.at(k); }
 
  private:
   const coef& m_w;
-  std::map<int, coef> m_powers;
+  std::map<uint32_t, coef> m_powers;
 };
 
 // One non-zero cell of the level being substituted, from the top down: its
 // substituted coefficient (the cell itself when it holds none of the
 // variables), and the power of the value that follows it in Horner's scheme
 // (step 0: none; for the lowest cell the step is its own degree, negative
-// steps divide).
+// steps divide; a step is formed in 64 bits, as wide as two exponents apart).
 struct t_item {
   const coef* cell;
-  int step;
+  int64_t step;
   coef sub;
   bool own;
 };
@@ -218,13 +237,15 @@ coef substitute_level(t_cctx* ctx, const coef* P, const coef& w, const t_substva
   const t_cells c = cells_of(*P);
   if (c.empty()) return coef_zero();
   if (coeffs_count(P) <= 100) parallel = false;
+  // a negative power divides by a power of w: refused before any is built
+  if (c.front().first < 0 && !polsubst_divides(ctx, w)) return coef_zero();
   std::vector<t_item> items;
   items.reserve(c.size());
   t_powcache cache(w);
   for (size_t i = c.size(); i-- > 0;) {
-    const int step = i ? c[i].first - c[i - 1].first : c[i].first;
+    const int64_t step = i ? (int64_t)c[i].first - c[i - 1].first : c[i].first;
     items.push_back({c[i].second, step, coef_zero(), false});
-    cache.require(step < 0 ? -step : step);
+    if (step > 0) cache.require((uint32_t)step);
   }
   // the cells in variables of X are substituted, as parallel items when allowed
   size_t nested = 0;
@@ -249,10 +270,13 @@ coef substitute_level(t_cctx* ctx, const coef* P, const coef& w, const t_substva
   coef acc = coef_zero();
   for (t_item& it : items) {
     acc = addcoef(acc, it.own ? it.sub : copycoef(it.sub));
-    const int k = it.step < 0 ? -it.step : it.step;
+    const uint32_t k = (uint32_t)(it.step < 0 ? -it.step : it.step);
     if (k == 0) continue;
-    coef f = k == 1 ? w : cache.get(k);
-    acc = it.step > 0 ? zlk_mulcoef(acc, 0, f, 1) : divcoef(acc, 0, copycoef(f), 0);
+    if (it.step < 0) {
+      acc = polsubst_divpower(ctx, acc, w, k);
+      continue;
+    }
+    acc = zlk_mulcoef(acc, 0, k == 1 ? w : cache.get(k), 1);
   }
   return acc;
 }

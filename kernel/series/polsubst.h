@@ -1,6 +1,7 @@
 // Substitution of a series for one variable in recursive polynomials.
 #pragma once
 #include <atomic>
+#include <cstdint>
 #include <vector>
 #include "runtime/coef.h"
 
@@ -34,6 +35,13 @@ extern t_substvalues_paths g_zlk_substvalues_paths;
 // P (sparse or dense, read only) with x replaced by s, whose first variable is
 // v (null for a number).
 coef polr_substser(t_cctx* ctx, coef const* P, t_variable const* x, coef const* s, t_variable const* v);
+// Whether s may divide (a negative power replaced by a power of s divides by
+// it): one over s is tried, and its refusal is the run-time error left set.
+bool polsubst_divides(t_cctx* ctx, const coef& s);
+// r (consumed) over s^n, n up to 2^31: s^(2^31) would hold exponents past 32
+// bits where the quotient may not, so that one is divided by s^(2^31 - 1)
+// and then by s.
+coef polsubst_divpower(t_cctx* ctx, coef r, const coef& s, uint32_t n);
 // P with its own variable replaced by s.
 coef polr_substser_same(t_cctx* ctx, coef const* P, coef const* s, bool parallel);
 // P with every x^k rewritten as y^q x^r, q and r the quotient (truncated toward

@@ -31,11 +31,13 @@ namespace {
 // Counts the operations and records the powers asked for.
 struct t_counting {
   static inline int adds = 0, muls = 0;
-  static inline std::vector<int> powers;
+  static inline std::vector<int64_t> powers;
   static void reset() { adds = muls = 0, powers.clear(); }
   static coef add(t_cctx* ctx, coef a, coef b) { return ++adds, t_polr_substops::add(ctx, a, b); }
   static coef mul(t_cctx* ctx, coef a, const coef& m, bool par) { return ++muls, t_polr_substops::mul(ctx, a, m, par); }
-  static coef pow(t_cctx* ctx, const coef& s, int e) { return powers.push_back(e), t_polr_substops::pow(ctx, s, e); }
+  static coef pow(t_cctx* ctx, const coef& s, int64_t e) {
+    return powers.push_back(e), t_polr_substops::pow(ctx, s, e);
+  }
 };
 
 double value(const coef& c) { return c.flag == BH_ZERO ? 0.0 : coef2type<double>(c); }
@@ -46,7 +48,7 @@ void horner(const char* home) {
   const coef s = doublcoef(2);
   struct t_case {
     t_gterms p;
-    std::vector<int> powers;
+    std::vector<int64_t> powers;
     int adds, muls;
   };
   const t_case cases[] = {
