@@ -202,9 +202,15 @@ bool mulx(Z* acc, const t_vecnum* x) {
 }
 // acc *= X^n; false after an error (an exact zero to a negative power).
 template <class Z>
-bool mulpow(Z* acc, Z* pw, const t_vecnum* x, int n) {
-  if (!withx<Z>(x, [pw, n](const auto* X) { vecnum_power_int(pw, X, n); }) || zlk_errorflag()) return false;
-  vecnum_mul(acc, acc, pw);
+bool mulpow(Z* acc, Z* pw, const t_vecnum* x, int64_t n) {
+  // two exponents lie up to 2^32 - 1 apart: powers of 32-bit exponents, one
+  // after the other
+  do {
+    const int32_t k = (int32_t)std::clamp<int64_t>(n, INT32_MIN, INT32_MAX);
+    if (!withx<Z>(x, [pw, k](const auto* X) { vecnum_power_int(pw, X, k); }) || zlk_errorflag()) return false;
+    vecnum_mul(acc, acc, pw);
+    n -= k;
+  } while (n != 0);
   return true;
 }
 
@@ -268,7 +274,7 @@ void polr_evalcoef_tabnum_an(t_cctx*, t_vecnum* r, t_vecnum** w, const coef& c, 
     const auto* cells = p.getarray();
     e_setelem(s.v, cells[dmax - dmin]);
     setall(acc, s.v);
-    for (int d = dmax - 1; d >= dmin; --d) {
+    for (int64_t d = (int64_t)dmax - 1; d >= dmin; --d) {
       if (!mulx(acc, x)) return;
       e_setelem(s.v, cells[d - dmin]);
       addall(acc, s.v);
@@ -285,7 +291,7 @@ void polr_evalcoef_tabnum_an(t_cctx*, t_vecnum* r, t_vecnum** w, const coef& c, 
     setall(acc, s.v);
     low = (*t)->deg;
     for (++t; t != terms.rend(); ++t) {
-      if (!mulpow(acc, pw, x, low - (*t)->deg)) return;
+      if (!mulpow(acc, pw, x, (int64_t)low - (*t)->deg)) return;
       e_setelem(s.v, (*t)->c);
       addall(acc, s.v);
       low = (*t)->deg;
@@ -329,8 +335,8 @@ void polplein_evalcoef_tabnum_an(t_cctx* ctx, t_vecnum* r, t_vecnum** w, const c
   // the top cell through its entry, whatever its kind
   dispatch(ctx, acc, w + 1, *p.getcoef(p.getdegreemax()), b->next);
   if (zlk_errorflag()) return;
-  for (int d = p.getdegreemax() - 1; d >= p.getdegreemin(); --d)
-    if (!mulx(acc, x) || !addcoef(ctx, acc, w, *p.getcoef(d), b->next, s.v)) return;
+  for (int64_t d = (int64_t)p.getdegreemax() - 1; d >= p.getdegreemin(); --d)
+    if (!mulx(acc, x) || !addcoef(ctx, acc, w, *p.getcoef((int)d), b->next, s.v)) return;
   endrecursive(static_cast<Z*>(r), acc, w, x, p.getdegreemin());
 }
 
@@ -352,7 +358,7 @@ void polynome_evalcoef_tabnum_an(t_cctx* ctx, t_vecnum* r, t_vecnum** w, const c
   if (zlk_errorflag()) return;
   int low = (*t)->deg;
   for (++t; t != terms.rend(); ++t) {
-    if (!mulpow(acc, pw, x, low - (*t)->deg) || !addcoef(ctx, acc, w, (*t)->c, b->next, s.v)) return;
+    if (!mulpow(acc, pw, x, (int64_t)low - (*t)->deg) || !addcoef(ctx, acc, w, (*t)->c, b->next, s.v)) return;
     low = (*t)->deg;
   }
   endrecursive(static_cast<Z*>(r), acc, w, x, low);

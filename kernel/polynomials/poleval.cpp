@@ -214,14 +214,30 @@ bool coefbh_fill(t_cctx*, coef const* c, list_variable const*, int, t_polevalsin
 // ---- recursive series polynomials ----
 // Their coefficients are of any kind, so both passes visit them.
 
+void poleval_initgap(t_polevalsingle* e, int level, t_polevalgap g) {
+  for (int k = 0, n = g.count(); k < n; ++k) {
+    e->insertvarexp(level, g.step(k));
+    e->increasestack(1);
+  }
+}
+bool poleval_fillgap(t_cctx* ctx, list_variable const* l, int level, t_polevalsingle* e, t_polevalgap g,
+                     uint64_t& cell) {
+  const coef zero = coef_zero();
+  for (int k = 0, n = g.count(); k + 1 < n; ++k, --cell) {
+    e->setpuissloc(cell, level, g.step(k));
+    if (!poleval_fillcell(ctx, &zero, l, level, e, cell)) return false;
+  }
+  e->setpuissloc(cell, level, g.step(g.count() - 1));
+  return true;
+}
+
 bool polynome_poleval_init(t_cctx* ctx, coef const* c, list_variable const* l, int level, t_polevalsingle* e) {
   const polynome& p = coef2poly(*c);
   level = poleval_ownlevel(l, level, p.getvar(), "polynome_poleval_init");
   e->increasenodes(level);
   int prev = 0;
   for (const terme* t = p.getrootterm(); t; t = t->next) {
-    e->insertvarexp(level, t->deg - prev);
-    e->increasestack(1);
+    poleval_initgap(e, level, {(int64_t)t->deg - prev});
     prev = t->deg;
     if (!poleval_initcoef(ctx, &t->c, l, level, e)) return false;
   }
@@ -230,14 +246,15 @@ bool polynome_poleval_init(t_cctx* ctx, coef const* c, list_variable const* l, i
 
 bool polynome_poleval_fill(t_cctx* ctx, coef const* c, list_variable const* l, int level, t_polevalsingle* e) {
   const polynome& p = coef2poly(*c);
-  int count = 0;
-  for (const terme* t = p.getrootterm(); t; t = t->next) ++count;
+  int count = 0, prev = 0;
+  for (const terme* t = p.getrootterm(); t; t = t->next)
+    count += t_polevalgap{(int64_t)t->deg - prev}.count(), prev = t->deg;
   level = poleval_ownlevel(l, level, p.getvar(), "polynome_poleval_fill");
   const uint64_t first = e->addnode(level, count);
   uint64_t cell = first + count - 1;
-  int prev = 0;
+  prev = 0;
   for (const terme* t = p.getrootterm(); t; t = t->next, --cell) {
-    e->setpuissloc(cell, level, t->deg - prev);
+    if (!poleval_fillgap(ctx, l, level, e, {(int64_t)t->deg - prev}, cell)) return false;
     prev = t->deg;
     if (!poleval_fillcell(ctx, &t->c, l, level, e, cell)) return false;
   }

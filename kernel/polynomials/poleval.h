@@ -167,6 +167,20 @@ bool coefnum_fill(t_cctx*, coef const*, list_variable const*, int, t_polevalsing
 bool coefbh_init(t_cctx*, coef const*, list_variable const*, int, t_polevalsingle*);
 bool coefbh_fill(t_cctx*, coef const*, list_variable const*, int, t_polevalsingle*);
 // The passes of the recursive series polynomials, sparse (kind 1) and dense (4).
+// A sparse node steps from one stored degree to the next by the power of the
+// gap (from 0 for the lowest). Two exponents lie up to 2^32 - 1 apart, past a
+// power's 32-bit exponent: such a gap is cut into steps of at most 2^31 - 1,
+// every one but the last a cell of value zero.
+struct t_polevalgap {
+  int64_t gap;
+  int count() const { return gap > INT32_MAX ? (int)((gap + INT32_MAX - 1) / INT32_MAX) : 1; }
+  int step(int k) const { return k + 1 < count() ? INT32_MAX : (int)(gap - (int64_t)k * INT32_MAX); }
+};
+// The cells of the gap g before a stored degree: every step bound in the
+// first pass, the zero cells filled in the second (cell moves down by each).
+void poleval_initgap(t_polevalsingle* e, int level, t_polevalgap g);
+bool poleval_fillgap(t_cctx* ctx, list_variable const* l, int level, t_polevalsingle* e, t_polevalgap g,
+                     uint64_t& cell);
 bool polynome_poleval_init(t_cctx*, coef const*, list_variable const*, int, t_polevalsingle*);
 bool polynome_poleval_fill(t_cctx*, coef const*, list_variable const*, int, t_polevalsingle*);
 bool polplein_poleval_init(t_cctx*, coef const*, list_variable const*, int, t_polevalsingle*);

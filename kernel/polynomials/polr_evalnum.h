@@ -26,7 +26,11 @@ coef polrimm_evalcoef_num_coef(t_cctx* ctx, coef const* c, list_varcoef const* v
     for (auto it = p.getiter(); it.end(); it.next()) {
       const int d = it.getdegree();
       coef k = number(*it.getcoef());
-      a = d == e + 1 ? zlk_mulcoef(ctx, a, 0, v, 1, whole) : zlk_mulcoef(ctx, a, 0, puissance(copycoef(v), d - e), 0, whole);
+      // a gap past 32 bits (two exponents up to 2^32 - 1 apart): from the factor
+      const int64_t gap = (int64_t)d - e;
+      if (gap == 1) a = zlk_mulcoef(ctx, a, 0, v, 1, whole);
+      else if (gap <= INT32_MAX) a = zlk_mulcoef(ctx, a, 0, puissance(copycoef(v), (int)gap), 0, whole);
+      else annulcoef(&a), a = zlk_mulcoef(ctx, copycoef(*factor), 0, puissance(copycoef(v), d), 0, whole);
       zlk_fmacoef_par(ctx, &r, k, 0, a, 1, 0);
       e = d;
     }

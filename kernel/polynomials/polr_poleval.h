@@ -49,8 +49,7 @@ bool polrsimm_poleval_init(t_cctx*, coef const* c, list_variable const* l, int l
   e->increasenodes(level);
   int prev = 0;
   for (auto it = p.getiter(); it.end(); it.next()) {
-    e->insertvarexp(level, it.getdegree() - prev);
-    e->increasestack(1);
+    poleval_initgap(e, level, {(int64_t)it.getdegree() - prev});
     prev = it.getdegree();
   }
   return true;
@@ -59,13 +58,14 @@ bool polrsimm_poleval_init(t_cctx*, coef const* c, list_variable const* l, int l
 template <class P>
 bool polrsimm_poleval_fill(t_cctx* ctx, coef const* c, list_variable const* l, int level, t_polevalsingle* e) {
   const P& p = coef2type<P>(*c);
-  int count = 0;
-  for (auto it = p.getiter(); it.end(); it.next()) ++count;
+  int count = 0, prev = 0;
+  for (auto it = p.getiter(); it.end(); it.next())
+    count += t_polevalgap{(int64_t)it.getdegree() - prev}.count(), prev = it.getdegree();
   level = poleval_ownlevel(l, level, p.getvar(), "polrsimm_poleval_fill");
   uint64_t cell = e->addnode(level, count) + count - 1;
-  int prev = 0;
+  prev = 0;
   for (auto it = p.getiter(); it.end(); it.next(), --cell) {
-    e->setpuissloc(cell, level, it.getdegree() - prev);
+    if (!poleval_fillgap(ctx, l, level, e, {(int64_t)it.getdegree() - prev}, cell)) return false;
     prev = it.getdegree();
     if (!polr_poleval_fillnumber<P>(ctx, *it.getcoef(), l, level, e, cell)) return false;
   }

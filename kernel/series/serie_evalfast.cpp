@@ -39,7 +39,7 @@ numeric entry_value(HomogFastEval* E, const coef* c, list_varval* cells) {
 struct t_denseframe {
   const polplein* p;
   numeric x;
-  int degree;
+  int64_t degree;  // steps past either end of the 32-bit range end the walk
   bool descending;
   numeric power;
   numeric acc;
@@ -84,7 +84,7 @@ numeric dense_walk(HomogFastEval* E, const coef* c, list_varval* cells) {
   frames[0].start(&coef2polp(*c), value_of(coef2polp(*c)));
   for (;;) {
     t_denseframe& f = frames[top];
-    const coef* cell = f.p->getcoef(f.degree);
+    const coef* cell = f.p->getcoef((int)f.degree);
     if (cell->flag == BH_POLP) {
       if (top + 1 == kEvalFastMaxLevels) {
         zlk_runerror(133);
