@@ -59,6 +59,23 @@ TEST(Freqa, EnumerationIsEveryCombinationOnceInOrder) {
     for (int32_t order = 0; order <= 6; ++order) EXPECT_EQ(enumerate(m, order), brute(m, order)) << m << " " << order;
 }
 
+// The count that bounds freqareson before it starts is the number of
+// combinations its search tries, orders 0 .. maxorder; a negative order tries
+// none, and a count past the bound stays past it.
+TEST(Freqa, CombinationCountIsTheSearchedOne) {
+  for (unsigned m = 1; m <= 5; ++m) {
+    double tried = 0;
+    for (int32_t order = 0; order <= 8; ++order) {
+      tried += (double)enumerate(m, order).size();
+      EXPECT_EQ(freqareson_combinations(m, order), tried) << m << " " << order;
+    }
+  }
+  EXPECT_EQ(freqareson_combinations(3, -1), 0);
+  EXPECT_GT(freqareson_combinations(2, INT32_MAX), (double)FREQARESON_MAXTRIES);
+  EXPECT_GT(freqareson_combinations(4000000, 2), (double)FREQARESON_MAXTRIES);
+  EXPECT_LT(freqareson_combinations(2, 1000), (double)FREQARESON_MAXTRIES);
+}
+
 TEST(Freqa, FirstMatchOfLowestOrder) {
   struct {
     std::vector<double> w;
