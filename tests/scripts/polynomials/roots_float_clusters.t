@@ -25,4 +25,9 @@ _modenum = NUMQUAD$ %modes;
 _modenum = NUMDBLINT$ %modes;
 _cpu = 1$
 _modenum = NUMDBL$ %modes;
+// the exact isolation sets the factor x^m apart as well
+_modenum = NUMRATMP$
+roots_interval(x^100000, REAL, 0, R)$ R[1,1]; R[2,1];
+roots_interval(x^100000*(x-1)*(x+2), REAL, 0, R)$ R[1,1]; R[1,2]; R[1,3];
+_modenum = NUMDBL$
 "alive";
