@@ -338,10 +338,22 @@ bool readrecords(FILE* f, tabnum_borne r, const t_readcol* cols, int64_t ncol, u
   const int64_t step = r.step;
   const int64_t nval = (last - r.first + step) / step;
   if (!zlk_vecnum_countok((uint64_t)nval)) return code = 0, false;
+  // every column's vector is asked for at once
+  const uint64_t bytes = zlk_requestbytes((uint64_t)ncol, zlk_requestbytes((uint64_t)nval, sizeof(typename V::datatype)));
+  if (!zlk_requestok(bytes)) return code = 0, false;
   int64_t chunk = step * (int64_t)(CHUNK / ((uint64_t)step * rec));
   if (chunk > last - r.first + step) chunk = last - r.first + step;
   if (chunk == 0) chunk = step;
-  for (int64_t c = 0; c < ncol; ++c) out[c] = new V(nullptr, (uint64_t)nval);
+  for (int64_t c = 0; c < ncol; ++c) {
+    out[c] = zlk_vecnum_new<V>(nullptr, (uint64_t)nval, 0);
+    if (!out[c]) {
+      for (int64_t k = 0; k < c; ++k) {
+        delete out[k];
+        out[k] = nullptr;
+      }
+      return code = 0, false;
+    }
+  }
   auto* buf = static_cast<unsigned char*>(zlk_malloc((size_t)(chunk * (int64_t)rec)));
   int64_t stored = 0;
   bool ok = true;

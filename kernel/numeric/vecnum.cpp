@@ -196,7 +196,7 @@ t_idcommon* t_vecnum::Vsum(t_cctx* cctx, esum_method method, bool temporary) {
   return r;
 }
 
-void t_vecnum::Vresize(unsigned long long n) { Vreset(n, 1, 0); }
+void t_vecnum::Vresize(unsigned long long n) { Vreset(n, 1, 0, true); }
 
 void t_vecnum::Vafftab_std(t_cctx* cctx, FILE* f) const {
   for (uint32_t i = 0; i < m_size; ++i) {
@@ -404,7 +404,7 @@ int t_vecnum::VgeteBHType() const {
   vec_unbuilt(this, "VgeteBHType");
   return 0;
 }
-bool t_vecnum::Vreset(uint64_t, int, int) {
+bool t_vecnum::Vreset(uint64_t, int, int, bool) {
   vec_unbuilt(this, "Vreset");
   return false;
 }

@@ -106,8 +106,9 @@ class t_vecnum : public t_idcommon {
   // The vector as a one-dimensional script array; empty is error 424.
   virtual t_idcommon* Vvnum2dim1() const;
   // New storage of n elements (zero when clear), aligned by align elements when
-  // align > 0; false after a refused count.
-  virtual bool Vreset(uint64_t n, int clear, int align);
+  // align > 0; false after a refused count, and, checked (a count a script or
+  // a file chose), after a refused block, the vector then left as it was.
+  virtual bool Vreset(uint64_t n, int clear, int align, bool checked = false);
   virtual bool Vvecnumiscplx() const;
   // Element i of a numerical file line with the user formats (the second, for
   // an imaginary part, may be null); zero beyond the count.

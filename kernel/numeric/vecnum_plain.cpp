@@ -32,7 +32,7 @@ void tabnum_reel_resizecopy(t_vecnumdbl* v, int32_t d) {
   double* old = v->getdata();
   const int32_t align = v->cgetmemalign();
   v->setRaw(nullptr, 0, 0);
-  if (!v->reset((uint64_t)n, 1, 0)) {
+  if (!v->reset((uint64_t)n, 1, 0, true)) {
     v->setRaw(old, (uint64_t)c, align);
     return;
   }

@@ -41,7 +41,7 @@ bool zlk_vecnum_isconstante(const t_idcommon* value, bool& iscplx, coef& c);
 template <class V>
 V* zlk_vecnum_new(const char* name, uint64_t n, int clear = 1) {
   V* v = new V(name, 0);
-  if (!v->reset(n, clear, 0)) {
+  if (!v->reset(n, clear, 0, true)) {
     v->Vdelete();
     return nullptr;
   }
@@ -96,18 +96,21 @@ class t_vecnumt : public t_vecnum {
     deallocatevector(getdata(), m_size, m_align);
     setRaw(nullptr, 0, 0);
   }
-  // False after a refused count or block: the vector is then left as it was.
-  bool reset(uint64_t n, int clear, int align) {
+  // False after a refused count, or, checked (a count a script or a file
+  // chose), a refused block: the vector is then left as it was. Unchecked,
+  // running out of memory is fatal.
+  bool reset(uint64_t n, int clear, int align, bool checked = false) {
     if (!zlk_vecnum_countok(n)) return false;
-    datatype* p = n ? allocatevector(n, align, true) : nullptr;
-    if (n && !p) return false;
+    // a checked block is had before the old one goes, so that a refusal keeps it
+    datatype* p = checked && n ? allocatevector(n, align, true) : nullptr;
+    if (checked && n && !p) return false;
     empty();
     if (n == 0) return true;
-    setRaw(p, n, align);
+    setRaw(p ? p : allocatevector(n, align), n, align);
     if (clear) set0();
     return true;
   }
-  bool Vreset(uint64_t n, int clear, int align) override { return reset(n, clear, align); }
+  bool Vreset(uint64_t n, int clear, int align, bool checked = false) override { return reset(n, clear, align, checked); }
   // Grows by k elements keeping the first ones; the new ones hold no defined value.
   bool increasesize(uint64_t k) {
     if (k == 0) return true;

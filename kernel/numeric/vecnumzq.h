@@ -40,21 +40,22 @@ class t_vecnumZQ : public t_idcommon_tmpl<D, t_vecnum> {
     deallocatevector(getdata(), this->m_size, this->m_align);
     this->setRaw(nullptr, 0, 0);
   }
-  bool Vreset(uint64_t n, int clear, int align) override {
+  bool Vreset(uint64_t n, int clear, int align, bool checked = false) override {
     if (!zlk_vecnum_countok(n)) return false;
-    E* p = n ? allocatevector(n, align, true) : nullptr;
-    if (n && !p) return false;
+    // a checked block is had before the old one goes, so that a refusal keeps it
+    E* p = checked && n ? allocatevector(n, align, true) : nullptr;
+    if (checked && n && !p) return false;
     empty();
     if (n == 0) return true;
-    this->setRaw(p, n, align);
+    this->setRaw(p ? p : allocatevector(n, align), n, align);
     return true;
   }
   // A new vector of n zero elements, owned by the caller; null after a refusal.
   static t_vecnum* new_vecnum(const char* name, uint64_t n) {
     if (!zlk_vecnum_countok(n)) return nullptr;
     D* v = new D(name, 0);
-    if (!v->Vreset(n, 1, 0)) {
-      delete v;
+    if (!v->Vreset(n, 1, 0, true)) {
+      v->Vdelete();
       return nullptr;
     }
     return v;
