@@ -25,4 +25,5 @@ void blocks_startup() {
   hcoef_angmul_register();
   hevalnum_register();
   hfasteval_register();
+  hpower_register();
 }

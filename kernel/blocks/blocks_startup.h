@@ -36,3 +36,4 @@ void hderinteg_register();
 void hcoef_angmul_register();
 void hevalnum_register();
 void hfasteval_register();
+void hpower_register();

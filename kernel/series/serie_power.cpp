@@ -35,6 +35,9 @@
 #include "series/series_startup.h"
 #include "series/troncwork.h"
 #include "series/exponents.h"
+#include "runtime/list_variable.h"
+#include "runtime/tronclist.h"
+#include "runtime/zlk_hook.h"
 
 namespace {
 // x^n by squaring; x is consumed. A small exact polynomial, untruncated,
@@ -324,12 +327,47 @@ coef puissance_polynome(t_cctx* ctx, const coef& base, const coef& alpha) {
   }
 }
 
+namespace {
+t_dense_truncated_blocks_fn s_blocks = nullptr;
+ZLK_HOOKSLOT("zlk_serie_setdensetruncated_blocks", s_blocks);
+
+// Whether a homogeneous or d'Alembert block lies anywhere in the polynomial
+// tree of c (a fraction takes its integer powers part by part).
+bool hasblocks(const coef& c) {
+  switch (c.flag) {
+    case BH_HOMOG:
+    case BH_HDAL: return true;
+    case BH_POLY:
+      for (const terme* t = coef2poly(c).getrootterm(); t; t = t->next)
+        if (hasblocks(t->c)) return true;
+      return false;
+    case BH_POLP: {
+      const polplein& p = coef2polp(c);
+      for (int d : zlk_degrees(p.degreemin, p.degreemax))
+        if (hasblocks(*p.getcoef(d))) return true;
+      return false;
+    }
+    default: return false;
+  }
+}
+}  // namespace
+
+void zlk_serie_setdensetruncated_blocks(t_dense_truncated_blocks_fn f) { s_blocks = f; }
+
+void zlk_reorder_truncated_first(t_cctx* ctx) {
+  int pos = ctx->reorder_init(true);
+  for (const troncature* g = ctx->getTronc(); g; g = g->next)
+    for (const list_variable* l = g->variables; l; l = l->next) ctx->reorder(l->variable, pos, true);
+}
+
 coef zlk_dense_truncated(coef s, coef (*f)(t_cctx*, const coef&, const void*), const void* arg) {
+  if (s_blocks && hasblocks(s)) return s_blocks(s, f, arg);
   t_cctx* caller = t_cctx::getLocalCctx();
   t_cctx priv;
   priv.pushLocalCctx(caller);
   priv.setMode(ZLK_MODE_POLP);
-  priv.reorder(priv.getTronc(), true);
+  // without blocks a homogeneous variable may lead like any other
+  zlk_reorder_truncated_first(&priv);
   coef b = ordoncoef(&priv, s);
   int keep = 0;
   mode_convert(&priv, &b, 0, 0, &keep);

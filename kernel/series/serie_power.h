@@ -18,5 +18,12 @@ coef puissance_polynome(t_cctx* ctx, const coef& base, const coef& alpha);
 // the dense form with the truncated variables first; the result comes back in
 // the caller's order and form. s is consumed.
 coef zlk_dense_truncated(coef s, coef (*f)(t_cctx*, const coef&, const void*), const void* arg);
+// The same for a value holding blocks, which the blocks above register at
+// start-up: the expansion runs on their recursive form and comes back in blocks.
+typedef coef (*t_dense_truncated_blocks_fn)(coef s, coef (*f)(t_cctx*, const coef&, const void*), const void* arg);
+void zlk_serie_setdensetruncated_blocks(t_dense_truncated_blocks_fn f);
+// The variables of ctx's truncation take its first ranks, group by group, in a
+// private order; homogeneous ones too (for values without blocks).
+void zlk_reorder_truncated_first(t_cctx* ctx);
 // base to the power expo, picked by the exponent's kind; both are consumed.
 coef exponentiation(coef base, coef expo);
