@@ -8,6 +8,7 @@
 #include "coef/coefvtable.h"
 #include "language/interp/tree_run.h"
 #include "language/interp/tree_run_internal.h"
+#include "language/interp/tree_run_operands.h"
 #include "numbers/dblcoef.h"
 #include "numbers/modenum.h"
 #include "numbers/modenum_convert.h"
@@ -231,7 +232,8 @@ void tree_check_reel_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value, con
 // ---------------------------------------------------------------- index ranges
 
 void tree_bornetabisole_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value, const t_tree_loc* loc) {
-  if (isobject(*tag) && value->obj && idflag_isrealvec(value->obj->getFlag())) return;
+  if (tree_try_operation_tabnum_reel_run(cctx, tag, value)) return;
+  if (t_cctx::haveError()) return;
   tree_check_entier_locrun(cctx, tag, value, loc);
   if (t_cctx::haveError()) return;
   const int32_t i = value->i;

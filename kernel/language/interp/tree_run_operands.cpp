@@ -195,6 +195,13 @@ void tree_operation_tab_or_tabnum_run(t_cctx* cctx, absrun_enum* tag, absrun_dat
   }
 }
 
+bool tree_try_operation_tabnum_reel_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
+  for (;;) {
+    if (isobject(*tag)) return value->obj && idflag_isrealvec(value->obj->getFlag());
+    if (!tree_default2opaque_run(cctx, tag, value)) return false;
+  }
+}
+
 bool tree_try_operation_chaine_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
   for (;;) {
     if (isobject(*tag)) return value->obj && value->obj->Visconvertibletochar();

@@ -22,3 +22,5 @@ void tree_operation_tab_or_tabnum_run(t_cctx* cctx, absrun_enum* tag, absrun_dat
 void tree_operation_chaine_locrun(t_cctx* cctx, absrun_enum* tag, absrun_data* value, const t_tree_loc* loc);
 bool tree_try_operation_tab_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value);
 bool tree_try_operation_chaine_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value);
+// Whether the slot is (or names) a real numerical vector; a name becomes its value.
+bool tree_try_operation_tabnum_reel_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value);
