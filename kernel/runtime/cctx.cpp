@@ -174,6 +174,7 @@ void t_cctx::setMode(const char* name) {
 }
 
 t_mode* t_cctx::getpMode() const { return (*m_modes)[m_mode]; }
+t_mode* t_cctx::getpMode(int32_t index) const { return (*m_modes)[index]; }
 
 void t_cctx::clean_update() {
   m_clean_dmax_dbl = 1.0 / sqrt(m_cleanrateps * 100.0);

@@ -162,6 +162,8 @@ class t_cctx {
   bool isValidMode(int32_t index) const;
   bool isValidMode(const char* name) const;
   t_mode* getpMode() const;
+  // The registered mode of that index (isValidMode tells whether there is one).
+  t_mode* getpMode(int32_t index) const;
 
   // ---- cleaning ----
   int32_t getCleanflag() const { return m_cleanflag; }

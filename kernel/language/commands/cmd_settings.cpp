@@ -16,6 +16,7 @@
 #include "language/interp/tree_int.h"
 #include "language/interp/tree_nodes.h"
 #include "numbers/modenum.h"
+#include "runtime/mode.h"
 #include "runtime/stnaf.h"
 #include "parallel/velta.h"
 #include "runtime/chaine.h"
@@ -138,16 +139,30 @@ void setlanguage(t_cctx*, int, treeabs* n) {
   set_language(w ? w : "", 0);
 }
 
+// The numeric-polynomial leaves have no class for the machine rationals: the
+// pair is refused whichever of the two settings is changed.
+bool leaves_take(t_cctx* c, const char* mode, t_eModeNum m) {
+  if (!mode || m != NUMRAT || (strcmp(mode, "POLPV") != 0 && strcmp(mode, "POLYV") != 0)) return true;
+  zlk_runerror(c, 880, mode, modenum_getname(m));
+  return false;
+}
+const char* mode_name(t_cctx* c, int32_t index) {
+  return c->isValidMode(index) ? c->getpMode(index)->getName() : nullptr;
+}
+
 void setmode(t_cctx* c, int i, treeabs* n) {
   int32_t v;
-  if (int_arg(c, i, n, -1, "_mode", v)) mode_set(c, v);
+  if (int_arg(c, i, n, -1, "_mode", v) && leaves_take(c, mode_name(c, v), c->getModenum())) mode_set(c, v);
 }
 
 // A bare word: a mode name unless an identifier of that name exists, whose value
 // must then be an integer.
 void setmodec(t_cctx* c, int i, treeabs* n) {
   const char* w = lpara_getachar(n->children, 1);
-  if (!w || !recherche_id(c, w).getNode()) return (void)mode_set(c, w);
+  if (!w || !recherche_id(c, w).getNode()) {
+    if (leaves_take(c, w, c->getModenum())) mode_set(c, w);
+    return;
+  }
   absrun_enum* tag;
   absrun_data* value;
   find_symbole(c, w, i, false);
@@ -158,11 +173,13 @@ void setmodec(t_cctx* c, int i, treeabs* n) {
   if (zlk_errorflag()) return;
   const int32_t v = value->i;
   *tag = kr_end;
-  mode_set(c, v);
+  if (leaves_take(c, mode_name(c, v), c->getModenum())) mode_set(c, v);
 }
 
 void setmodenum(t_cctx* c, int, treeabs* n) {
-  modenum_set(c, static_cast<t_eModeNum>(lpara_getmodenum(n->children, 1)));
+  const auto m = static_cast<t_eModeNum>(lpara_getmodenum(n->children, 1));
+  if (!leaves_take(c, c->getpMode() ? c->getpMode()->getName() : nullptr, m)) return;
+  modenum_set(c, m);
   // Every frame converts its pending values when control comes back to it.
   for (elt_runpile* p = tree_run_getpile(c); p; p = p->previous) ++p->modenumchanges;
 }
