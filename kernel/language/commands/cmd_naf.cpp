@@ -3,6 +3,7 @@
 // the argument check that declares an output vector of them; the frequency and
 // resonance searches freqa and freqareson.
 #include "language/commands/cmd_naf.h"
+#include <cstring>
 #include "language/commands/cmd_generic.h"
 #include "language/commands/cmd_lists.h"
 #include "language/interp/tree_int.h"
@@ -38,11 +39,12 @@ bool isreference(absrun_enum tag) {
 
 // An output vector named by the script: a double vector already there is
 // emptied and kept, anything else is replaced by a new empty one; the slot
-// borrows it.
+// borrows it. The name's own lookup does not count as a use of it, or a
+// name that holds another value could never be replaced.
 void tree_check_tabnum_reel_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
-  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  if (!tree_cmd_args_released(cctx, index, node, tag, value)) return;
   if (!isreference(*tag)) {
     tree_run_ncleanres(tag, value, 1);
     return zlk_runerror(cctx, 51);
@@ -89,6 +91,16 @@ bool double_inputs(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
   return true;
 }
 
+// Whether the amplitudes' name is that of an output vector: stored there, the
+// amplitudes would replace it (the vectors carry their identifier's name).
+bool sharesname(t_id_elt* amp, const t_vecnumdbl* freq, const t_vecnumdbl* resre, const t_vecnumdbl* resim) {
+  const char* name = amp->getSyntax().getName();
+  if (!name) return false;
+  for (const t_vecnumdbl* v : {freq, resre, resim})
+    if (v && v->getName() && std::strcmp(v->getName(), name) == 0) return true;
+  return false;
+}
+
 // The eight forms: RES takes the residual vectors in slots 8 and 9, FEN the
 // window list in the last slot; SECOND runs the second variant always.
 template <bool SECOND, bool RES, bool FEN>
@@ -105,7 +117,8 @@ class t_tree_naftab : public t_tree_generic {
     auto* freq = static_cast<t_vecnumdbl*>(value[3].obj);
     t_vecnumdbl* resre = RES ? static_cast<t_vecnumdbl*>(value[8].obj) : nullptr;
     t_vecnumdbl* resim = RES ? static_cast<t_vecnumdbl*>(value[9].obj) : nullptr;
-    if (RES && (resre == resim || resre == freq || resim == freq)) {
+    if ((RES && (resre == resim || resre == freq || resim == freq)) ||
+        sharesname(value[2].elt, freq, resre, resim)) {
       delete_list_fenetre_naf(windows);
       zlk_runerror(cctx, 265, SECOND ? "naftab2" : "naftab");
       return tree_run_ncleanres(tag, value, nslots);
