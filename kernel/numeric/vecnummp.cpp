@@ -44,11 +44,12 @@ int elt_or_zero(const V* v, uint64_t i, W write) {
   vnelt::scratch<typename V::datatype> z;
   return write(z.v);
 }
-// One number with its sign and every digit its precision holds, as the double
-// kinds write theirs ("+1.5000E+00", NAN and INF by name), then the separator.
+// One number with its sign and the digits its precision needs to be read back
+// as the same number, as the double kinds write theirs ("+1.5000E+00", NAN
+// and INF by name), then the separator.
 int field(FILE* f, const __mpfr_struct* x) {
   if (!mpfr_number_p(x)) return fputs(mpfr_nan_p(x) ? "NAN\t" : mpfr_sgn(x) > 0 ? "+INF\t" : "-INF\t", f) >= 0;
-  const int digits = 1 + (int)((double)mpfr_get_prec(x) * 0.30102999566398120);
+  const int digits = (int)mpfr_get_str_ndigits(10, mpfr_get_prec(x));
   return mpfr_fprintf(f, "%+.*RE\t", digits - 1, x) > 0;
 }
 }  // namespace
