@@ -216,12 +216,25 @@ struct t_readcol {
   int32_t elt;
   const t_binformattype* token;
   uint64_t offset;  // of the field in the record
+  int part;         // 0 a real vector; 1, 2 the real and imaginary parts of a complex one
 };
 
-// A target brought to the reading kind k: a vector of another floating kind
-// is declared anew, an array's other elements are replaced. The columns it
-// takes are added. False after an error.
-bool plan_target(t_cctx* cctx, list_filenum_action* a, short k, t_readcol* cols, int64_t& n, bool count) {
+// The columns of one vector target: a complex one takes two, its real part
+// then its imaginary part, as writebin writes them.
+void addtarget(t_readcol* cols, int64_t& n, t_id_elt* ref, t_tableau* t, int32_t i, bool complex) {
+  if (cols) cols[n] = {ref, t, i, nullptr, 0, complex ? 1 : 0};
+  ++n;
+  if (!complex) return;
+  if (cols) cols[n] = {ref, t, i, nullptr, 0, 2};
+  ++n;
+}
+
+// A target brought to the reading kinds, k for a real vector and kz for a
+// complex one: a vector of another floating kind is declared anew, an array's
+// other elements are replaced. The columns it takes are added. False after an
+// error.
+bool plan_target(t_cctx* cctx, list_filenum_action* a, short k, short kz, t_readcol* cols, int64_t& n,
+                 bool count) {
   if (a->column != -1) {
     zlk_runerror(362);
     return false;
@@ -235,10 +248,11 @@ bool plan_target(t_cctx* cctx, list_filenum_action* a, short k, t_readcol* cols,
   if (o->getFlag() == IDF_TABLEAU) {
     auto* t = static_cast<t_tableau*>(o);
     for (int32_t i = 0; i < t->getSize(); ++i) {
-      if (!count && (!t->getid(i) || t->getid(i)->getFlag() != k))
-        init_elt_tab_idc(t, g_zlk_vecnum_vtable[k].new_vecnum(nullptr, 0), t->getelt(i));
-      if (cols) cols[n] = {nullptr, t, i, nullptr, 0};
-      ++n;
+      const bool complex = t->getid(i) && idflag_iscplxvec(t->getid(i)->getFlag());
+      const short to = complex ? kz : k;
+      if (!count && (!t->getid(i) || t->getid(i)->getFlag() != to))
+        init_elt_tab_idc(t, g_zlk_vecnum_vtable[to].new_vecnum(nullptr, 0), t->getelt(i));
+      addtarget(cols, n, nullptr, t, i, complex);
     }
     return true;
   }
@@ -248,11 +262,13 @@ bool plan_target(t_cctx* cctx, list_filenum_action* a, short k, t_readcol* cols,
     zlk_runerror(26, name ? name : "");
     return false;
   }
-  if (!count && o->getFlag() != k &&
-      (!affect_elt_idcommon_dispose(cctx, a->ref, g_zlk_vecnum_vtable[k].new_vecnum(nullptr, 0)) || zlk_errorflag()))
+  const bool complex = idflag_iscplxvec(o->getFlag());
+  const short to = complex ? kz : k;
+  if (!count && o->getFlag() != to &&
+      (!affect_elt_idcommon_dispose(cctx, a->ref, g_zlk_vecnum_vtable[to].new_vecnum(nullptr, 0)) ||
+       zlk_errorflag()))
     return false;
-  if (cols) cols[n] = {a->ref, nullptr, 0, nullptr, 0};
-  ++n;
+  addtarget(cols, n, a->ref, nullptr, 0, complex);
   return true;
 }
 
@@ -392,9 +408,9 @@ bool readrecords(FILE* f, tabnum_borne r, const t_readcol* cols, int64_t ncol, u
   return ok;
 }
 
-template <class V>
+template <class V, class Z>
 bool read_kind(t_cctx* cctx, const char* file, const char* format, tabnum_borne r, list_filenum_action* actions,
-               short k) {
+               short k, short kz) {
   if (!actions) {
     zlk_runerror(314);
     return false;
@@ -405,7 +421,7 @@ bool read_kind(t_cctx* cctx, const char* file, const char* format, tabnum_borne 
   // the columns first counted, then the targets brought to the kind
   int64_t ncol = 0;
   for (list_filenum_action* a = actions; a; a = a->next)
-    if (!plan_target(cctx, a, k, nullptr, ncol, true)) return false;
+    if (!plan_target(cctx, a, k, kz, nullptr, ncol, true)) return false;
   int64_t npieces = 0;
   for (filenum_write_format* p = piece; p; p = p->next) ++npieces;
   if (npieces < ncol) {
@@ -428,7 +444,7 @@ bool read_kind(t_cctx* cctx, const char* file, const char* format, tabnum_borne 
   } guard{cols, out};
   int64_t n = 0;
   for (list_filenum_action* a = actions; a; a = a->next)
-    if (!plan_target(cctx, a, k, cols, n, false)) return false;
+    if (!plan_target(cctx, a, k, kz, cols, n, false)) return false;
   uint64_t rec = 0;
   for (int64_t c = 0; c < ncol; ++c, piece = piece->next) {
     cols[c].token = findtoken(piece->str);
@@ -460,7 +476,15 @@ bool read_kind(t_cctx* cctx, const char* file, const char* format, tabnum_borne 
   }
   for (int64_t c = 0; c < ncol; ++c) {
     t_idcommon* o = cols[c].ref ? cols[c].ref->getidc() : cols[c].array->getid(cols[c].elt);
-    static_cast<V*>(o)->movedata(*out[c]);
+    if (cols[c].part == 0) {
+      static_cast<V*>(o)->movedata(*out[c]);
+    } else if (cols[c].part == 1) {
+      // the imaginary part is the next column
+      auto* z = static_cast<Z*>(o);
+      const uint64_t m = out[c]->getSize();
+      if (z->reset(m, 0, 0))
+        for (uint64_t i = 0; i < m; ++i) z->setri(i, out[c]->get(i), out[c + 1]->get(i));
+    }
     delete out[c];
   }
   return true;
@@ -472,10 +496,11 @@ bool filenumbin_read(t_cctx* cctx, const char* file, const char* format, tabnum_
                      list_filenum_action* actions) {
   if (!filenum_rangeok(r)) return false;
   const short k = modenum_gettabnumreel(cctx);
+  const short kz = modenum_gettabnumcompl(cctx);
   switch (k) {
-    case IDF_VECDBL: return read_kind<t_vecnumdbl>(cctx, file, format, r, actions, k);
-    case IDF_VECQUAD: return read_kind<t_vecnumquad>(cctx, file, format, r, actions, k);
-    case IDF_VECFPMP: return read_kind<t_vecnumfpmp>(cctx, file, format, r, actions, k);
+    case IDF_VECDBL: return read_kind<t_vecnumdbl, t_vecnumzdbl>(cctx, file, format, r, actions, k, kz);
+    case IDF_VECQUAD: return read_kind<t_vecnumquad, t_vecnumzquad>(cctx, file, format, r, actions, k, kz);
+    case IDF_VECFPMP: return read_kind<t_vecnumfpmp, t_vecnumzfpmp>(cctx, file, format, r, actions, k, kz);
     default: zlk_iceerror(1012, "filenumbin_read", (int)k);
   }
 }
