@@ -11,5 +11,6 @@ void output_startup() {
   coefnum_output_placeholder_register();
   export_ser_register();
   polr_openmath_register();
+  serfile_string_register();
   serfile_text_register();
 }

@@ -13,4 +13,5 @@ void afffraction_register();
 void coefnum_output_placeholder_register();
 void export_ser_register();
 void polr_openmath_register();
+void serfile_string_register();
 void serfile_text_register();

@@ -7,6 +7,7 @@
 #include "runtime/id_vtable.h"
 #include "runtime/msgfmt.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_hook.h"
 
 namespace {
 
@@ -181,6 +182,25 @@ t_idcommon* cste_mul_chaine(t_cctx* cctx, t_idcommon* c, int ctemp, t_idcommon* 
   return chaine_mul_cste(cctx, s, stemp, c, ctemp);
 }
 
+namespace {
+t_chaine_fileops s_fileops = {};
+ZLK_HOOKSLOT("chaine_setfileops", s_fileops.save);
+const t_chaine_fileops& fileops() { return zlk_hooked(s_fileops, &t_chaine_fileops::save, "chaine_fileops"); }
+t_idcommon* chaine_load(t_cctx* cctx, FILE* f, const char* filename, const char* version) {
+  return fileops().load(cctx, f, filename, version);
+}
+t_idcommon* chaine_loadF(t_cctx* cctx, FILE* f, const char* filename) { return fileops().loadF(cctx, f, filename); }
+}  // namespace
+
+void chaine_setfileops(const t_chaine_fileops& ops) { s_fileops = ops; }
+
+bool t_chaine::Vsave(t_cctx* cctx, const char* filename, const char* name, const char* comment) {
+  return fileops().save(cctx, this, filename, name, comment);
+}
+bool t_chaine::VsaveF(t_cctx* cctx, const char* filename, const char* name, const char* comment) {
+  return fileops().saveF(cctx, this, filename, name, comment);
+}
+
 void chaine_vtable_addtype(short own, short newflag) {
   t_id_vtable* v = g_zlk_id_vtable;
   v[own].mul[newflag] = chaine_mul_default;
@@ -198,6 +218,9 @@ void chaine_vtable_init() {
   v[f].add[f] = chaine_add_chaine;
   v[f].cmpeq_bool[f] = chaine_cmpeq;
   v[f].cmpne_bool[f] = chaine_cmpne;
+  v[f].type_name = "STRING";
+  v[f].load = chaine_load;
+  v[f].loadF = chaine_loadF;
   v[f].cmpgt_bool[f] = chaine_cmpgt;
   v[f].cmpge_bool[f] = chaine_cmpge;
   v[f].cmplt_bool[f] = chaine_cmplt;

@@ -3,6 +3,18 @@
 #pragma once
 #include "runtime/idcommon_tmpl.h"
 
+class t_chaine;
+
+// How strings save and load themselves in the series files, which the output
+// layer writes and reads: registered by its start-up function.
+struct t_chaine_fileops {
+  bool (*save)(t_cctx* cctx, const t_chaine* s, const char* path, const char* name, const char* comment);
+  bool (*saveF)(t_cctx* cctx, const t_chaine* s, const char* path, const char* name, const char* comment);
+  t_idcommon* (*load)(t_cctx* cctx, FILE* f, const char* filename, const char* version);
+  t_idcommon* (*loadF)(t_cctx* cctx, FILE* f, const char* filename);
+};
+void chaine_setfileops(const t_chaine_fileops& ops);
+
 class t_chaine : public t_idcommon_tmpl<t_chaine, t_idcommon> {
  public:
   // size 0 adopts buffer (may be null); otherwise a buffer of size bytes holding "".
@@ -63,6 +75,8 @@ class t_chaine : public t_idcommon_tmpl<t_chaine, t_idcommon> {
   t_idcommon* Vextract_singlevalue(t_cctx* cctx, int index, bool& isnew) override;
   t_idcommon* Vextract_multiplevalues(t_cctx* cctx, tabnum_borne r, bool& isnew) override;
   bool Vsupport_extract(t_cctx* cctx, t_accessor* acc, int n) const override;
+  bool Vsave(t_cctx* cctx, const char* filename, const char* name, const char* comment) override;
+  bool VsaveF(t_cctx* cctx, const char* filename, const char* name, const char* comment) override;
 
  private:
   char* m_buffer;

@@ -65,3 +65,5 @@ bool t_chaine::Vswitchcase(const t_idcommon*) const { return false; }
 t_idcommon* t_chaine::Vextract_singlevalue(t_cctx*, int, bool&) { return nullptr; }
 t_idcommon* t_chaine::Vextract_multiplevalues(t_cctx*, tabnum_borne, bool&) { return nullptr; }
 bool t_chaine::Vsupport_extract(t_cctx*, t_accessor*, int) const { return false; }
+bool t_chaine::Vsave(t_cctx*, const char*, const char*, const char*) { return false; }
+bool t_chaine::VsaveF(t_cctx*, const char*, const char*, const char*) { return false; }

@@ -1,5 +1,5 @@
 // A series file with bytes after its value is damaged and refused, in the
-// binary form as in the formatted one: series, constants and arrays. The
+// binary form as in the formatted one: series, constants, arrays and strings. The
 // names keep their values; a whole file still loads.
 _path = "d/"$
 p = (1+x)^2$
@@ -26,3 +26,19 @@ try { q = loadf_filename("pf"); } catch { "refused"; };
 try { q = loadf_filename("cf"); } catch { "refused"; };
 try { q = loadf_filename("tf"); } catch { "refused"; };
 q;
+// a string, whose text may hold newlines, likewise; a cut one too
+w = "two
+lines"$
+saveidentificateur(w, "d/w", "c");
+saveidentificateurF(w, "d/wf", "c");
+saveidentificateurF(w, "d/wc", "c");
+v = load_filename("w")$
+vf = loadf_filename("wf")$
+if (v == w) then { "same"; };
+if (vf == w) then { "same"; };
+! "truncate -s +1 d/w.zlk d/wf.zlF";
+! "truncate -s -2 d/wc.zlF";
+try { v = load_filename("w"); } catch { "refused"; };
+try { v = loadf_filename("wf"); } catch { "refused"; };
+try { v = loadf_filename("wc"); } catch { "refused"; };
+v;

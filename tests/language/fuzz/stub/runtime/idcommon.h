@@ -38,6 +38,8 @@ class t_idcommon {
   virtual t_idcommon* Vextract_singlevalue(t_cctx*, int, bool&) { return nullptr; }
   virtual t_idcommon* Vextract_multiplevalues(t_cctx*, tabnum_borne, bool&) { return nullptr; }
   virtual bool Vsupport_extract(t_cctx*, t_accessor*, int) const { return false; }
+  virtual bool Vsave(t_cctx*, const char*, const char*, const char*) { return false; }
+  virtual bool VsaveF(t_cctx*, const char*, const char*, const char*) { return false; }
 
  private:
   char* m_name;
