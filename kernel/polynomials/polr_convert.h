@@ -15,6 +15,7 @@
 #include "numbers/intdblcoef.h"
 #include "polynomials/polr_bridge.h"
 #include "polynomials/polr_monomial.h"
+#include "series/exponents.h"
 
 namespace polr_convert_detail {
 // inf + (sup - inf)/2 rounded upward.
@@ -150,10 +151,12 @@ inline void polr_assignelem(T& d, const T& s) {
   }
 }
 // Sparse to dense over the first to the last term (src has a term), zero
-// cells between them; MPFR and MPC cells at the thread's precision.
+// cells between them; MPFR and MPC cells at the thread's precision. A span
+// that cannot be had is run-time error 375 (or 705) and leaves dest empty.
 template <class D, class S>
 inline void polrsimm_creutoplein(D& dest, const S& src) {
   const int lo = src.getrootterm()->deg, hi = src.gettermedegreemax()->deg;
+  if (!zlk_densespan_fits(lo, hi, sizeof(typename D::elem_t))) return dest.setempty();
   dest.init_set0(src.getvar(), lo, hi);
   for (auto* s = src.getrootterm(); s; s = s->next) polr_assignelem(*dest.getcoef(s->deg), s->c);
 }

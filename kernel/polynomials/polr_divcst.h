@@ -108,15 +108,13 @@ coef polrdimm_div_cst_polr_coef(t_cctx* ctx, coef* a, int keepa, coef* b, int ke
 template <class S, class D, class RS, class RD, class N>
 coef polrsimm_div_cst_polr_coef(t_cctx* ctx, coef* a, int keepa, coef* b, int keepb) {
   if (!ctx) ctx = t_cctx::getLocalCctx();
-  const S& s = coef2type<S>(*b);
-  // the dense twin spans every degree of the divisor
-  if (!zlk_densespan_fits(s.getrootterm()->deg, s.getdegreemax(), sizeof(typename D::elem_t))) {
+  D d;
+  polrsimm_creutoplein(d, coef2type<S>(*b));
+  if (zlk_errorflag()) {
     dropcoef(a, keepa);
     dropcoef(b, keepb);
     return coef_zero();
   }
-  D d;
-  polrsimm_creutoplein(d, s);
   RD r;
   polrdimm_div_cst_polr(ctx, r, polr_add_detail::cstval(coef2type<N>(*a)), d);
   clear(d);

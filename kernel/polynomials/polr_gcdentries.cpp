@@ -64,7 +64,7 @@ coef polrsintmp_gcd_coef(t_cctx* ctx, const coef* a, const coef* b) {
     polrsimm_creutoplein(da, coef2type<t_polrsintmp>(*a));
     polrsimm_creutoplein(db, coef2type<t_polrsintmp>(*b));
     coef ca = move2coef(da), cb = move2coef(db);
-    r = gcd_of(s.getcctx(), ca, cb);
+    r = zlk_errorflag() ? coef_zero() : gcd_of(s.getcctx(), ca, cb);
     annulcoef(&ca);
     annulcoef(&cb);
     changed = s.ismodechanged();
@@ -79,7 +79,7 @@ coef polrsintmp_gcd_polynome_coef(t_cctx* ctx, const coef* a, const coef* b) {
     t_polrdintmp da;
     polrsimm_creutoplein(da, coef2type<t_polrsintmp>(*a));
     coef ca = move2coef(da);
-    r = numeric_series<polynome>(s.getcctx(), &ca, b);
+    r = zlk_errorflag() ? coef_zero() : numeric_series<polynome>(s.getcctx(), &ca, b);
     annulcoef(&ca);
     changed = s.ismodechanged();
   }

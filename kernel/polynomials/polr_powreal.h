@@ -244,6 +244,10 @@ coef polrsimm_power_real_coef(coef* a, int keep, const coef* e) {
   auto& x = polr_add_detail::cstval(coef2type<N>(*const_cast<coef*>(e)));
   BD d;
   polrsimm_creutoplein(d, coef2type<B>(*a));
+  if (zlk_errorflag()) {
+    if (!keep) annulcoef(a);
+    return coef_zero();
+  }
   RD rd;
   polrdimm_power_real(rd, d, x);
   clear(d);

@@ -92,6 +92,7 @@ coef polrsimm_reverse_coef(t_cctx* ctx, coef const* c, t_variable const* y) {
   if (!ctx) ctx = t_cctx::getLocalCctx();
   D d;
   polrsimm_creutoplein(d, coef2type<S>(*c));
+  if (zlk_errorflag()) return coef_zero();
   RD r;
   polrdimm_reverse(ctx, r, d, y);
   clear(d);
