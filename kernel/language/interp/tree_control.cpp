@@ -541,16 +541,20 @@ bool isscope(erunpile kind) {
 
 void privatepublic(t_cctx* cctx, int k, treeabs* node, bool isprivate) {
   lpara_int(cctx, k, node->children);
-  if (stopped(cctx)) return;
   absrun_enum* tag;
   absrun_data* value;
-  slot(cctx, k, tag, value);
-  cellule_parametre* names = (*tag == kr_par) ? static_cast<cellule_parametre*>(value->p) : nullptr;
   auto clean = [&] {
     slot(cctx, k, tag, value);
     tree_run_cleanres(*tag, value);
     absrun_setend(*tag, *value);
   };
+  slot(cctx, k, tag, value);
+  // a stop that came once the names were read leaves them in the slot
+  if (stopped(cctx)) {
+    if (*tag == kr_par) clean();
+    return;
+  }
+  cellule_parametre* names = (*tag == kr_par) ? static_cast<cellule_parametre*>(value->p) : nullptr;
   elt_runpile* target = tree_run_getpile(cctx);
   while (target && !isscope(target->kind)) target = target->previous;
   if (!target) {
