@@ -85,6 +85,7 @@ const char* const kSetups[] = {
     "inithomogene(%I, %I)$ varhomogene(x, y, z)$", "inithomogene(%D, %I)$ varhomogene(x, y)$",
     "inithdal(%I, %I)$ varhdal(x, y)$", "initcf((x, %I, %I))$", "initcf((x, %I, %I), (y, %I, %I))$",
     "varconj((x, y))$", "canonvar((x, y))$", "fracvar(z)$", "chg_ordre(z, 1)$", "delete(s1)$",
+    "_affc = %I$", "_affdist = %I$", "_cleaneps = %N$", "_mode = %P$ s2 = s1*%S$ _mode = %P$",
 };
 
 // Block operations with a truncation active and the mode changed between them.
