@@ -76,8 +76,10 @@ inline void loops(Tres r, int rcount, T1 x, int nx, P1 px, T2 y, int ny, P2 py, 
   // writes a result block of its own.
   assert((const void*)r != (const void*)x && (const void*)r != (const void*)y);
   (void)rcount;
+  // a row at a time: an error raised meanwhile ends the product (the driver
+  // drops the result)
   if (!exchanged) {
-    for (int j = 0; j < nx; ++j) {
+    for (int j = 0; j < nx && !zlk_errorflag(); ++j) {
       assert(px(j) < t->nrows);
       const W* row = rows[px(j)];
       for (int i = 0; i < ny; ++i) {
@@ -86,7 +88,7 @@ inline void loops(Tres r, int rcount, T1 x, int nx, P1 px, T2 y, int ny, P2 py, 
       }
     }
   } else {
-    for (int i = 0; i < ny; ++i) {
+    for (int i = 0; i < ny && !zlk_errorflag(); ++i) {
       assert(py(i) < t->nrows);
       const W* row = rows[py(i)];
       for (int j = 0; j < nx; ++j) {

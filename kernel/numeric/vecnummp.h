@@ -37,7 +37,8 @@ struct t_vecnummp_applyall_par : VELTA_info {
   t_vecnummp_applyall_par(V* d, const V* s) : dst(d), src(s) {}
   void run(uint64_t first, uint64_t last) {
     F f;
-    for (uint64_t i = first; i <= last && first <= last; ++i) f(dst->get(i), src->get(i));
+    // at high precision an element takes long: an error raised meanwhile ends the loop
+    for (uint64_t i = first; i <= last && first <= last && !zlk_errorflag(); ++i) f(dst->get(i), src->get(i));
   }
 };
 

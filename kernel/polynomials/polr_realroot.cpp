@@ -6,6 +6,7 @@
 #include <vector>
 #include "numbers/intfpmp_ops.h"
 #include "parallel/velta.h"
+#include "runtime/zlk_error.h"
 
 // ---- result lists ----
 namespace {
@@ -112,7 +113,8 @@ double threshold(double width) { return width == 0 ? std::ldexp(1.0, -52) : widt
 
 int isolate(t_cctx* ctx, const P& p, stlifo_singleconsumer& list, const __mpq_struct* lo, const __mpq_struct* hi,
             int side, double width, bool parallel) {
-  if (polrd_realroot_signdescartes_samesign(ctx, p)) return 0;
+  // an error raised meanwhile, here or on a worker, ends the subdivision
+  if (zlk_errorflag() || polrd_realroot_signdescartes_samesign(ctx, p)) return 0;
   P q;
   zeros(q, p);
   reverse(q, p);

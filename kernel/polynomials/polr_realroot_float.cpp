@@ -8,6 +8,7 @@
 #include "parallel/velta.h"
 #include "polynomials/polr_realroot.h"
 #include "runtime/cctx.h"
+#include "runtime/zlk_error.h"
 
 namespace {
 typedef t_polrdintfpmp P;
@@ -74,7 +75,7 @@ int isolate(t_cctx* ctx, const P& p, stlifo_singleconsumer& list, const t_intfpm
   P w;
   int c = 0;
   const int first = polrd_realroot_inzeroone_float_part1(ctx, p, w, list, lo, hi, side, width, c, abort);
-  if (c <= 1 || abort.load(std::memory_order_relaxed)) {
+  if (c <= 1 || abort.load(std::memory_order_relaxed) || zlk_errorflag()) {
     if (c > 1) w.clear();
     return first;
   }

@@ -108,7 +108,7 @@ struct t_polpmul_body {
   bool dbl;  // A and B hold doubles only
   void run(t_cctx* ctx, int k0, int k1) const {
     POLP_LEVEL(W, flag, T->var);
-    for (int k = k0; k < k1; ++k) {
+    for (int k = k0; k < k1 && !zlk_errorflag(); ++k) {
       const int d = lo + k;
       // within A's range, formed in 64 bits
       const int i0 = (int)std::max<int64_t>(A->degreemin, (int64_t)d - B->degreemax);

@@ -122,7 +122,7 @@ static bool fmacc_seq_dbl(t_cctx* ctx, coef* dest, coef* D, polynome& P, polynom
   }
   for (int k = m - 1; k >= 0; --k) qd[k] -= qd[0];
   const bool contiguous = qd[m - 1] == m - 1;
-  for (int i = 0; i < n; ++i) {
+  for (int i = 0; i < n && !zlk_errorflag(); ++i) {
     const int base = pd[i] - pd[0];
     const int top = (int)hi - lo - base;
     if (top < 0) break;
@@ -181,7 +181,8 @@ static void fmacc_seq(t_cctx* ctx, coef* dest, polynome& P, polynome& Q, const t
   terme* q0 = Q.getrootterm();
   terme* prevfirst = nullptr;
   terme* prevlast = nullptr;
-  for (terme* p = P.getrootterm(); p; p = p->next) {
+  // an error raised here or by a worker ends the product: its rows are not finished
+  for (terme* p = P.getrootterm(); p && !zlk_errorflag(); p = p->next) {
     const int d0 = p->deg + q0->deg;
     if (TR == 2 && d0 > B) break;
     terme* t;
@@ -314,7 +315,7 @@ struct t_polyrange {
       g->prepare_updatetr(var, B);
     }
     const t_troncworkstack* w = TR == 2 ? &*g : W;
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n && !zlk_errorflag(); ++i) {
       if (pd[i] + qd[0] > dhi) break;
       // dlo - pd[i] may leave the 32-bit range even though every sum is in it
       const int64_t want = int64_t(dlo) - pd[i];
@@ -365,13 +366,14 @@ static void fmacc_par(t_cctx* ctx, coef* dest, polynome& P, polynome& Q, const t
   const int64_t hi = std::min<int64_t>((int64_t)pd[n - 1] + qd[m - 1], B);
   if (hi >= lo && hi - lo + 1 <= 4 * (int64_t)n * m + 4096) {
     std::vector<uint64_t> w((size_t)(hi - lo + 1), 0);
-    for (int i = 0; i < n; ++i)
+    // (n m steps before the first pair: an error raised meanwhile ends them too)
+    for (int i = 0; i < n && !zlk_errorflag(); ++i)
       for (int j = 0; j < m && pd[i] + qd[j] <= hi; ++j) w[(size_t)(pd[i] + qd[j] - lo)] += pw[i] * qw[j] + 1;
     for (size_t k = 0; k < w.size(); ++k)
       if (w[k]) dd.push_back((int)(lo + (int64_t)k)), cum.push_back(cum.back() + w[k]);
   } else if (hi >= lo) {
     std::vector<std::pair<int, uint64_t>> all;
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n && !zlk_errorflag(); ++i)
       for (int j = 0; j < m && pd[i] + qd[j] <= hi; ++j) all.push_back({pd[i] + qd[j], pw[i] * qw[j] + 1});
     std::sort(all.begin(), all.end());
     for (size_t k = 0; k < all.size(); ++k) {
@@ -382,6 +384,10 @@ static void fmacc_par(t_cctx* ctx, coef* dest, polynome& P, polynome& Q, const t
         cum.push_back(cum.back() + all[k].second);
       }
     }
+  }
+  if (zlk_errorflag()) {
+    finish_dest(dest, D);
+    return;
   }
   const int K = (int)dd.size();
   polynome& d = coef2poly(*D);

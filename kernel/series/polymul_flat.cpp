@@ -79,7 +79,8 @@ void t_flatmul::rununit(size_t u) {
   std::vector<double>& acc = tl_acc;  // looked up once rather than at every entry
   if (acc.size() < L->box) acc.resize(L->box);
   t_flatgroup<double, t_flatmul> G(*this, u);
-  for (uint32_t a = G.begin(); a < G.end();) {
+  // chunks end with their sums cleared: an error stops the product between two
+  for (uint32_t a = G.begin(); a < G.end() && !zlk_errorflag();) {
     uint32_t lo, hi;
     const uint32_t z = G.chunk(a, lo, hi);
     double* s = acc.data();

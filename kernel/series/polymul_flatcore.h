@@ -16,6 +16,7 @@
 #include "coef/coefutil.h"
 #include "numbers/dblcoef.h"
 #include "runtime/cctx.h"
+#include "runtime/zlk_error.h"
 #include "series/polplein.h"
 #include "series/polyarith.h"
 #include "series/polytask.h"
@@ -496,22 +497,25 @@ bool flat_run(t_cctx* ctx, M& mul, const F& P, const F& Q, const t_layout& L, bo
   }
   if (npairs && kspan <= 4 * npairs + 1024) {
     std::vector<uint32_t> at(kspan + 1, 0);
-    for (uint32_t i = 0; i < np; ++i)
+    // (the pairs of many small blocks are many: an error raised meanwhile ends the plan)
+    for (uint32_t i = 0; i < np && !zlk_errorflag(); ++i)
       for (uint32_t j = 0; j < nq; ++j) ++at[P.key[i] + Q.key[j] - kmin + 1];
     for (uint64_t k = 1; k <= kspan; ++k) at[k] += at[k - 1];
     mul.pairs.resize(npairs);
-    for (uint32_t i = 0; i < np; ++i)
+    for (uint32_t i = 0; i < np && !zlk_errorflag(); ++i)
       for (uint32_t j = 0; j < nq; ++j) {
         const uint64_t key = P.key[i] + Q.key[j];
         mul.pairs[at[key - kmin]++] = {key, i, j};
       }
   } else {
     mul.pairs.reserve(npairs);
-    for (uint32_t i = 0; i < np; ++i)
+    for (uint32_t i = 0; i < np && !zlk_errorflag(); ++i)
       for (uint32_t j = 0; j < nq; ++j) mul.pairs.push_back({P.key[i] + Q.key[j], i, j});
     std::stable_sort(mul.pairs.begin(), mul.pairs.end(),
                      [](const t_blockpair& x, const t_blockpair& y) { return x.key < y.key; });
   }
+  // the plan is not whole: no product (the caller's kernels stop at once too)
+  if (zlk_errorflag()) return false;
   auto work = [&](uint32_t k) {
     return (uint64_t)(P.start[mul.pairs[k].bp + 1] - P.start[mul.pairs[k].bp]) *
            (Q.start[mul.pairs[k].bq + 1] - Q.start[mul.pairs[k].bq]);

@@ -554,7 +554,8 @@ void t_flatmul::rununit(size_t u) {
   std::optional<t_fracreduce> reduce;
   if (this->reduce) reduce.emplace(*this->reduce);
   t_flatgroup<coef, t_flatmul> G(*this, u);
-  for (uint32_t a = G.begin(); a < G.end();) {
+  // chunks end with their sums cleared: an error stops the product between two
+  for (uint32_t a = G.begin(); a < G.end() && !zlk_errorflag();) {
     uint32_t lo, hi;
     const uint32_t z = G.chunk(a, lo, hi);
     ACC* s = acc.data();

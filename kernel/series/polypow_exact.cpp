@@ -36,6 +36,7 @@
 #include "numbers/intmpcoef.h"
 #include "numbers/ratmpcoef.h"
 #include "runtime/cctx.h"
+#include "runtime/zlk_error.h"
 #include "series/fracreduce.h"
 #include "series/polyarith.h"
 #include "series/polymul_flatcore.h"
@@ -226,7 +227,8 @@ void recurrence(OPS& ops, const std::vector<t_partof<typename OPS::num>>& f, uns
   t_slots slot;
   std::vector<S> sums;
   std::vector<uint64_t> keys;
-  for (uint64_t k = 1; k <= K; ++k) {
+  // an error raised meanwhile (by a worker of a parallel loop) ends the power
+  for (uint64_t k = 1; k <= K && !zlk_errorflag(); ++k) {
     size_t bound = 0;
     for (int i = 1; i <= m && (uint64_t)i <= k; ++i) bound += f[i].key.size() * (c.end(k - i) - c.begin(k - i));
     slot.reset(bound);
