@@ -18,6 +18,7 @@
 #include "polynomials/polr_realroot.h"
 #include "runtime/cctx.h"
 #include "runtime/variable.h"
+#include "runtime/zlk_error.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
 #include "startup/zlk_startup.h"
@@ -115,6 +116,21 @@ void check_worked_cases(t_cctx* ctx, t_variable* x) {
   if (isolate_both(ctx, p, 0, 16, 1, -1, r) != 3 || r[0].lo != 1 || r[0].hi != 1 || r[1].lo != mpq_class(7, 4) ||
       r[1].hi != mpq_class(7, 4) || r[2].lo != 2 || r[2].hi != 2)
     child_fail(32, "three points:" + show(r));
+  p.clear();
+  // an error raised meanwhile (as by a worker of a parallel loop) ends the
+  // subdivision: neither entry lists an interval
+  p = intpoly(x, {-14, 464, -4864, 16384});
+  for (bool par : {true, false}) {
+    stlifo_singleconsumer l;
+    tlifo_singleconsumer_init2(&l);
+    zlk_seterrorflag(1);
+    const mpq_class lo(0), hi(16);
+    const int n = par ? polrd_realroot_inzeroone(ctx, p, l, lo.get_mpq_t(), hi.get_mpq_t(), 1, -1)
+                      : polrd_realroot_inzeroone_seq(ctx, p, l, lo.get_mpq_t(), hi.get_mpq_t(), 1, -1);
+    zlk_seterrorflag(0);
+    const std::vector<t_iv> r = take(l);
+    if (n != 0 || !r.empty()) child_fail(34, std::string(par ? "parallel" : "sequential") + " after an error:" + show(r));
+  }
   p.clear();
   // no positive root, and the zero polynomial
   for (auto c : {std::vector<long>{1, 0, 3, 2}, std::vector<long>{-1, -5}, std::vector<long>{0, 0}}) {
