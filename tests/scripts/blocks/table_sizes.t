@@ -5,13 +5,13 @@ _info off$
 _mode = POLP$
 inithomogene(4, 3000)$
 varhomogene(a, b, c, d)$
-s = a^2000$
+s = a^1215$
 t = a^100 + b^100$
 homogene(t)$
 _mode = POLH$
 t2 = t$
 _cpu = 1;
-// the exponent table of degree 2000: 1.3e9 rows of four exponents
+// the exponent table of degree 1215: 3e8 rows of four exponents (2.4 GB)
 homogene(s);
 s;
 // the product-address table of degrees 100 and 100: 176851 rows and columns
