@@ -1,7 +1,12 @@
 // Numerical text files, writing: every value is a column; line L holds
 // element L of each value, in the default layout or cut by a user format.
+#include <algorithm>
+#include <cstdint>
 #include "numeric/filenum.h"
+#include "numeric/tableau.h"
+#include "numeric/tableau_literal.h"
 #include "runtime/cctx.h"
+#include "runtime/idflag.h"
 #include "runtime/idcommon.h"
 #include "runtime/msgfmt.h"
 #include "runtime/newfile.h"
@@ -90,4 +95,60 @@ bool filenum_write(const char* file, tabnum_borne r, t_filenum_columns* columns,
   if (ok && !done) zlk_runerror(290, file);
   ok = done;
   return ok;
+}
+
+// ---- arrays ----
+
+namespace {
+
+// Every element writes its own columns side by side when all are floating
+// vectors or all have columns; otherwise the array is one column.
+bool bycolumns(const t_tableau* t) { return tableau_havetabnum(t) || t->Vwritefile_getcolmax() != -1; }
+
+}  // namespace
+
+int t_tableau::Vwritefile_getlinemax() const {
+  int n = 0;
+  for (const list_elt_tab* e = m_elts; e; e = e->next) {
+    const int k = e->data->Vwritefile_getlinemax();
+    if (k < 0) return -1;
+    n = std::max(n, k);
+  }
+  return n;
+}
+
+int t_tableau::Vwritefile_getcolmax() const {
+  int64_t n = 0;
+  for (const list_elt_tab* e = m_elts; e; e = e->next) {
+    const int k = e->data->Vwritefile_getcolmax();
+    // a count past 32 bits cannot be written either
+    if (k < 0 || (n += k) > INT32_MAX) return -1;
+  }
+  return (int)n;
+}
+
+int t_tableau::Vwritefile_line(FILE* f, unsigned long long line) const {
+  if (!bycolumns(this)) return line < (unsigned long long)m_size ? m_elts[line].data->Vwritefile_line(f, 0) : 1;
+  for (const list_elt_tab* e = m_elts; e; e = e->next)
+    if (e->data->Vwritefile_line(f, line) != 1) return 0;
+  return 1;
+}
+
+int t_tableau::Vwritefmtfile_line(FILE* f, filenum_write_format*& fmt, unsigned long long line) const {
+  if (!bycolumns(this)) {
+    if (!fmt) {
+      zlk_runerror(545);
+      return 0;
+    }
+    return line < (unsigned long long)m_size ? m_elts[line].data->Vwritefmtfile_line(f, fmt, 0) : 1;
+  }
+  int r = 1;
+  for (const list_elt_tab* e = m_elts; e && r == 1; e = e->next) {
+    if (!fmt) {
+      zlk_runerror(545);
+      return 0;
+    }
+    r = e->data->Vwritefmtfile_line(f, fmt, line);
+  }
+  return r;
 }

@@ -196,6 +196,13 @@ class t_tableau : public t_idcommon {
   bool Vdependontype(int flag) const override;
   void Vstatall(t_cctx* cctx, FILE* f) const override { Vdisplay_resume(cctx, f); }
   bool Vsupport_assignbracket1() const override { return true; }
+  // Numerical text files (filenum_write.cpp): the columns of the elements side
+  // by side, or, when an element has no columns of its own, one column whose
+  // line L is element L.
+  int Vwritefile_getlinemax() const override;
+  int Vwritefile_getcolmax() const override;
+  int Vwritefile_line(FILE* f, unsigned long long line) const override;
+  int Vwritefmtfile_line(FILE* f, filenum_write_format*& fmt, unsigned long long line) const override;
 #define ZLK_TAB_COLCOPY(NAME, T) int NAME(T* p, unsigned long long line, int col) const override;
   ZLK_TAB_COLCOPY(Vcopytosinglecol_sint, int)
   ZLK_TAB_COLCOPY(Vcopytosinglecol_uint, unsigned int)
