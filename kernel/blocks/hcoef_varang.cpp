@@ -66,61 +66,8 @@ bool tofamily(int k, const coef& c, coef* out) {
 // Coefficient products of numbers: nothing to convert or truncate.
 constexpr t_mulhow numbers{.convert = false, .truncate = false, .par = 0};
 
-bool contains0(double inf, double sup) { return inf <= 0 && 0 <= sup; }
-bool is0(double inf, double sup) { return inf == 0 && sup == 0; }
-template <class I>
-t_hvarang_class interval(const I& x) {
-  if (is0(x.inf, x.sup)) return HVARANG_SECULAR;
-  return contains0(x.inf, x.sup) ? HVARANG_UNBOUNDED : HVARANG_DIVIDE;
-}
-template <class Z>
-t_hvarang_class cinterval(const Z& z) {
-  if (is0(z.re.inf, z.re.sup) && is0(z.im.inf, z.im.sup)) return HVARANG_SECULAR;
-  return contains0(z.re.inf, z.re.sup) && contains0(z.im.inf, z.im.sup) ? HVARANG_UNBOUNDED : HVARANG_DIVIDE;
-}
-
-complexe tozdbl(const coef& f) {
-  switch (f.flag) {
-    case BH_DBL: return complexe{coef2type<double>(f), 0.0};
-    case BH_ZDBL: return coef2type<complexe>(f);
-    case BH_QUAD: return complexe{*coef2type<double*>(f), 0.0};
-    case BH_ZQUAD: return complexe{coef2type<zquad*>(f)->re, coef2type<zquad*>(f)->im};
-    case BH_FPMP: return complexe{mpfr_get_d(*coef2type<t_fpmpcell>(f), MPFR_RNDN), 0.0};
-    case BH_ZFPMP: {
-      const __mpc_struct* z = *coef2type<t_zfpmpcell>(f);
-      return complexe{mpfr_get_d(mpc_realref(z), MPFR_RNDN), mpfr_get_d(mpc_imagref(z), MPFR_RNDN)};
-    }
-    default: return coef_rec(f).coef2zdbl(&f);
-  }
-}
-
 }  // namespace
 
-t_hvarang_class hvarang_classify(const coef& f, double threshold) {
-  switch (f.flag) {
-    case BH_ZERO: return HVARANG_SECULAR;
-    case BH_INTDBL: return interval(*coef2type<t_dbiasinterval*>(f));
-    case BH_INTQUAD: return interval(*coef2type<t_ldbiasinterval*>(f));
-    case BH_ZINTDBL: return cinterval(*coef2type<t_dcbiasinterval*>(f));
-    case BH_ZINTQUAD: return cinterval(*coef2type<t_ldcbiasinterval*>(f));
-    // exact kinds: only 0 is 0 (zero is the zero kind); a machine rational
-    // fallen back to doubles is 0 when both doubles are
-    case BH_RATMP:
-    case BH_ZRATMP:
-    case BH_INTMP:
-    case BH_ZINTMP: return HVARANG_DIVIDE;
-    case BH_RAT:
-    case BH_ZRAT: {
-      const complexe z = tozdbl(f);
-      return z.re == 0 && z.im == 0 ? HVARANG_SECULAR : HVARANG_DIVIDE;
-    }
-    default: {
-      // a NaN modulus is not at most the threshold: divided
-      const complexe z = tozdbl(f);
-      return threshold >= std::hypot(z.re, z.im) ? HVARANG_SECULAR : HVARANG_DIVIDE;
-    }
-  }
-}
 
 t_hvarang::~t_hvarang() {
   annulcoef(&m_base);

@@ -20,15 +20,10 @@
 #include "blocks/hcoef_storage.h"
 #include "blocks/homoginfo.h"
 #include "coef/coefvtable.h"
+#include "series/serie_integ.h"
 
 class t_cctx;
 
-// How the element of a frequency is integrated: a frequency that is exactly 0
-// for the exact kinds, [0, 0] for the intervals, of modulus at most the
-// threshold for the floating kinds is secular; an interval that holds 0 and
-// other values has no quotient that encloses every value.
-enum t_hvarang_class { HVARANG_SECULAR, HVARANG_DIVIDE, HVARANG_UNBOUNDED };
-t_hvarang_class hvarang_classify(const coef& f, double threshold);
 
 // The base term and the multipliers of the dependent variables in the number
 // family of block kind `kind`, owned until destruction.

@@ -361,6 +361,7 @@ void HDALinteg_varang(t_cctx* ctx, coef* c, t_variable* x, coef* acc, int a) {
   const int n = c->flag == BH_HOMOG ? Hfind_varang(coef_hpoly(*c), x, &pos, &args)
                                     : HDALfind_varang(payload<HDALcoef>(*c), x, &pos, &args);
   if (n == 0) {
+    if (hvarang_classify(*acc, 0) == HVARANG_UNBOUNDED) return zlk_runerror(ctx, 714);
     if (integcoef_varang_checkdivnul(ctx, acc)) {
       *c = times_x(ctx, *c, x);
       return;

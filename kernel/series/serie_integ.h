@@ -12,6 +12,13 @@ class t_variable;
 // is not a number.
 bool integcoef_varang_checkdivnul(t_cctx* ctx, const coef* acc);
 
+// How a term of frequency f is integrated: a frequency that is exactly 0 for
+// the exact kinds, [0, 0] for the intervals, of modulus at most the threshold
+// for the floating kinds is secular; an interval that holds 0 and other values
+// has no quotient that encloses every value.
+enum t_hvarang_class { HVARANG_SECULAR, HVARANG_DIVIDE, HVARANG_UNBOUNDED };
+t_hvarang_class hvarang_classify(const coef& f, double threshold);
+
 // The part of s with no power of an exponential of x, taken out of s (which
 // keeps the rest); a part whose main variable is y or ranks after it is taken
 // whole.
