@@ -91,6 +91,7 @@ void coefhomog_vtable_init() {
   static t_modepolh s_mode;
   if (t_cctx* ctx = t_cctx::getLocalCctx()) ctx->registerMode(&s_mode);
   t_coef_vtable& h = coef_kindrec(BH_HOMOG);
+  h.name = "HPOLY";
   // a block series under a dense polynomial in other variables is one of its
   // coefficients
   polp_cells<homogenetoplein>(BH_HOMOG);

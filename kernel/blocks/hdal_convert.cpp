@@ -7,6 +7,7 @@
 #include "blocks/blocks.h"
 #include "blocks/blocks_startup.h"
 #include "blocks/hcoef_extract.h"
+#include "blocks/hconj.h"
 #include "blocks/hcoef_openmath.h"
 #include "blocks/hdal_arith.h"
 #include "blocks/hdal_state.h"
@@ -178,6 +179,8 @@ void hdal_substvar(t_cctx* ctx, coef*, couple const*) { zlk_runerror(ctx, 192); 
 
 void coefhdal_vtable_init() {
   t_coef_vtable& r = coef_kindrec(BH_HDAL);
+  r.name = "HDALCOEF";
+  r.conj = HDALconjugue;
   r.pleintocreu = hdal_tosparse;
   r.creutoplein = hdal_todense;
   r.sortie_dist = haffiche_sortie_dist;

@@ -226,6 +226,17 @@ bool t_cste_div_euclid_serie(t_cctx*, const t_idcommon* a, const t_idcommon*, t_
 // The variables of both, each once, by rank in the context's order.
 bool t_serie_div_euclid_serie(t_cctx* cctx, const t_idcommon* a, const t_idcommon* b, t_variable*, t_idcommon*& q,
                               t_idcommon*& r) {
+  // block series have no recursive leading term: their kinds' own Euclidean
+  // division works over their variables
+  const coef& x = static_cast<const t_serie*>(a)->getcoef();
+  const coef& y = static_cast<const t_serie*>(b)->getcoef();
+  if (x.flag == BH_HOMOG || x.flag == BH_HDAL || y.flag == BH_HOMOG || y.flag == BH_HDAL) {
+    coef rest = coef_zero();
+    coef quot = coef_rec(x).division_euclid[(unsigned char)y.flag](cctx, &x, &y, &rest);
+    q = zlk_idcoef_createid(quot);
+    r = zlk_idcoef_createid(rest);
+    return true;
+  }
   const list_variable* la = static_cast<const t_serie*>(a)->getdescripteur()->getlistvar_const();
   const list_variable* lb = static_cast<const t_serie*>(b)->getdescripteur()->getlistvar_const();
   std::vector<const t_variable*> merged;

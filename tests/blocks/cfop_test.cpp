@@ -207,7 +207,8 @@ void cells(const char* home) {
   for (auto cell : f.division_euclid) euclid = euclid && (void*)cell == (void*)cf_division_euclid;
   child_check(euclid, 12);
   for (int k : {18, 19, 20, 22, 23}) child_check((void*)f.cmpeq[k] == (void*)egal_t_coef_default, 13);
-  child_check(f.name == nullptr || f.name[0] == 0, 14);
+  // the name its refusals show
+  child_check(f.name && std::string(f.name) == "FOURCOEF", 14);
   // the multiprecision kinds hold their block products
   child_check(cfmul2bloc_get(BH_FPMP, BH_FPMP, BH_FPMP) && cfmul2bloc_get(BH_ZFPMP, BH_ZFPMP, BH_ZFPMP), 23);
   // the monomial truncation and the numeric polynomials: 473, the kernel on

@@ -1,8 +1,8 @@
 // Block series divided: by a number, the product by its inverse, in both
 // block kinds; by zero, error 302; by a series, the power-series division of
 // the recursive form, which needs its variables truncated. The conjugate of a
-// homogeneous series exchanges the exponents of partners; d'Alembert series
-// have none (516). Tables built by parallel tasks would report in any order:
+// homogeneous series exchanges the exponents of partners, as that of a
+// d'Alembert series does (w is real). Tables built by parallel tasks would report in any order:
 // information is off.
 _info off$
 _mode = POLP$
@@ -30,8 +30,8 @@ q - w0/2;
 c = conj(v)$
 invhomogene(c)$
 c - (2 - 3*i)*z*zb^2;
+conj(w) - w;
 _info on$
-try { conj(w); } catch { };
 try { s/0; } catch { };
 try { w/0; } catch { };
 try { s/(1 + z); } catch { };
