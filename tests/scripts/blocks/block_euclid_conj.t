@@ -1,6 +1,7 @@
 // Euclidean division of homogeneous series: div(p, q, Q, R) gives the quotient
 // and remainder that the recursive form gives, as block series (every
-// difference is 0); the conjugate of a d'Alembert series exchanges the
+// difference is 0); p/q under a truncation of VHOMOG keeps no term past the
+// total degree, as the recursive form truncated on that degree; the conjugate of a d'Alembert series exchanges the
 // exponents of each pair and conjugates the numbers, as the recursive form's
 // does. Refusals name the block kinds (HPOLY, HDALCOEF).
 _info off$
@@ -22,6 +23,19 @@ p = x^2 - y^2$ q = x - y$ homogene(p)$ homogene(q)$
 div(p, q, Q, R)$
 invhomogene(Q)$
 Q;
+p0 = 1 + x$ q0 = 1 - y + x*y$
+TR = ({(x, y), 3})$
+usetronc(TR)$
+r0 = (p0/q0)*1$
+usetronc$
+p = p0$ q = q0$ homogene(p)$ homogene(q)$
+TV = ({VHOMOG, 3})$
+usetronc(TV)$
+r = p/q$
+usetronc$
+invhomogene(r)$
+r - r0;
+r;
 // conjugates of d'Alembert series of alternating sums 1, 0 and -2
 u = z + zb$
 varconj((z, zb))$
