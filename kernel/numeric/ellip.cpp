@@ -3,13 +3,17 @@
 #include "numeric/ellip.h"
 #include <cstdint>
 #include <cstring>
+#include "coef/bool_struct.h"
+#include "coef/coefutil.h"
 #include "language/interp/arbreid.h"
 #include "language/interp/parse_entry.h"
 #include "numeric/numeric_startup.h"
 #include "runtime/cctx.h"
+#include "runtime/variable.h"
 #include "runtime/zlk_error.h"
 #include "series/constante.h"
 #include "series/troncature.h"
+#include "series/varang.h"
 
 namespace {
 
@@ -38,6 +42,32 @@ void run_mn(const char* text, int64_t m, int n) {
   if (!zlk_errorflag())
     Mzelkpar(text, "_m", 2, static_cast<t_idcommon*>(new t_constante(nullptr, (int)m)), "_n", 2,
              static_cast<t_idcommon*>(new t_constante(nullptr, n)), static_cast<const char*>(nullptr));
+}
+
+// The series are in X = exp(iM). An X not declared yet is declared so (M
+// made when it does not exist); an X that stands for anything else would give
+// wrong derivatives and integrals in M, so nothing is built (error 796).
+bool angle_ready() {
+  if (zlk_errorflag()) return false;
+  t_cctx* cctx = t_cctx::getLocalCctx();
+  t_identificateur_syntaxe ids = recherche_id(cctx, "X");
+  if (t_arbreid* node = ids.getNode()) {
+    const t_idcommon* o = node->getData();
+    const t_vardepang* d =
+        o->getFlag() == IDF_VARIABLE ? static_cast<const t_variable*>(o)->getdepang() : nullptr;
+    if (d && egal_t_coef_1(d->argument) && zlk_iszero(d->phase)) return true;
+    zlk_runerror(cctx, 796, "X");
+    return false;
+  }
+  t_variable* m = adrvar(cctx, "M", 1);
+  if (!m || m->gettype() == t_variable::ekind_angular) {
+    zlk_runerror(cctx, 796, "M");
+    return false;
+  }
+  t_variable* x = adrvar(cctx, "X", 1);
+  if (!x) return false;
+  double_dep(x, m, copycoef(*cctx->get1()), coef_zero());
+  return !zlk_errorflag();
 }
 
 }  // namespace
@@ -103,6 +133,7 @@ class t_truncated_e {
 
 void SinE(int n) {
   if (!wanted(f_SinE, n)) return;
+  if (!angle_ready()) return;
   {
     t_switchcctx2Ellip scope("e", "X");
     run("_SinE = 0 $");
@@ -115,6 +146,7 @@ void SinE(int n) {
 
 void CosE(int n) {
   if (!wanted(f_CosE, n)) return;
+  if (!angle_ready()) return;
   {
     t_switchcctx2Ellip scope("e", "X");
     run(n <= 0 ? "_CosE =  0 $" : "_CosE =  - 1/2*e $");
@@ -129,6 +161,7 @@ void CosE(int n) {
 
 void AsR(int n) {
   if (!wanted(f_AsR, n)) return;
+  if (!angle_ready()) return;
   {
     t_switchcctx2Ellip scope("e", "X");
     run("_AsR = 1 $");
