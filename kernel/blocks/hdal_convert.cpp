@@ -143,16 +143,23 @@ void homog2HDAL(t_cctx* ctx, coef* c) {
 namespace {
 
 // hdal(s): into homogeneous blocks first when it is not in them yet, then
-// into d'Alembert blocks.
+// into d'Alembert blocks. A failure leaves the series and the order of
+// variables as they were: the blocks converted before it are dropped.
 void hdal_serie(t_cctx* ctx, t_serie* s) {
   if (!HDALvariables()) return zlk_runerror(ctx, 224);
-  if (!s->getdescripteur()->havevarhomog()) {
-    zlk_homog_serie(ctx, s);
-    if (zlk_errorflag()) return;
+  const t_ordre::eordre order = ctx->getOrder();
+  coef before = copycoef(s->getcoef());
+  if (!s->getdescripteur()->havevarhomog()) zlk_homog_serie(ctx, s);
+  if (!zlk_errorflag()) {
+    coef c = s->movecoef(1);
+    homog2HDAL(ctx, &c);
+    s->set(ctx, c);
   }
-  coef c = s->movecoef(1);
-  homog2HDAL(ctx, &c);
-  s->set(ctx, c);
+  if (!zlk_errorflag()) return annulcoef(&before), void();
+  ctx->setOrder(order);
+  coef failed = s->movecoef(1);
+  annulcoef(&failed);
+  s->set(ctx, before);
 }
 void invhdal_serie(t_cctx* ctx, t_serie* s) {
   coef c = s->movecoef(1);
