@@ -37,6 +37,8 @@ void* run_kernel(void* p) {
   } else {
     a->status = yy_startparse();
   }
+  // what print wrote and could not keep is output lost
+  if (!zlk_closefiles()) a->status = ZLK_EXIT_OUTPUTLOST;
   return nullptr;
 }
 

@@ -273,6 +273,9 @@ void zlk_reset() {
       return;
     }
   }
+  // the start files run below clear the error flag: a file of print that
+  // could not be kept still fails the reset
+  const bool kept = tree_close_file_double();
   tree_run_reset();
   HDALexit(cctx);
   HDALinitmem(0);
@@ -296,11 +299,15 @@ void zlk_reset() {
   zlk_libstlmacro_load(cctx, zlk_getzelkdir_sharelibstl(), false, false);
   zlk_libstlmacro_run_oninit(cctx);
   loadstartfile(cctx);
+  if (!kept) zlk_seterrorflag(1);
 }
+
+bool zlk_closefiles() { return tree_close_file_double(); }
 
 void zelk_exit() {
   VELTA_finalize();
   if (t_cctx* cctx = t_cctx::getLocalCctx()) {
+    zlk_closefiles();
     cctx->ferme_fichier_history();
     char name[ZLK_PATH_BUFSIZE];
     if (zlk_strconcat(name, cctx->get_chemin_history(), "history.zelk", sizeof name)) zlk_save_history(name);

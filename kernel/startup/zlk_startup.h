@@ -30,3 +30,8 @@ void zlk_startup_register();
 int loadstartfile(t_cctx* cctx);
 // Exit handler registered by zelk_init.
 void zelk_exit();
+// Closes the file that print still writes to, if any: false when what was
+// written to it could not be kept (error 338 shown). The console calls it
+// before it ends, so that the exit status can say so; zelk_exit does it too
+// for programs that do not.
+bool zlk_closefiles();

@@ -384,11 +384,12 @@ bool tree_return_checkdep(const absrun_enumdata& v, const t_idcommon* id) {
 
 t_fileio*& tree_file_double() { return s_file_double; }
 
-void tree_close_file_double() {
-  if (!s_file_double) return;
-  filerw_close(s_file_double);
+bool tree_close_file_double() {
+  if (!s_file_double) return true;
+  const bool ok = !s_file_double->hasrecord() || filerw_close(s_file_double) == 1;
   s_file_double->Vdelete();
   s_file_double = nullptr;
+  return ok;
 }
 
 
