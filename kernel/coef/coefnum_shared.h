@@ -2,6 +2,7 @@
 // structure, has no variable and no degree. The layers above write the cells
 // through which it meets their representations (coef_vtable_register_kindcells).
 #pragma once
+#include <cstring>
 #include "coef/coefvtable.h"
 
 class t_idcommon;
@@ -17,6 +18,16 @@ void coef_vtable_init_coefnum_cplx(int kind);
 // Whether a value of a real or of a complex kind holds a complex number.
 int coef_vtable_coefnum_reel_containcplx(coef const*);
 int coef_vtable_coefnum_cplx_containcplx(coef const*);
+// The chgcoef entry of a number kind whose value lies in the first N bytes of
+// its cell: the rest of the payload is what the memory held before (an older
+// value, an address), so the stored cell has zeros there. A kind that keeps
+// its number in a heap cell stores none of it (N = 0): the address means
+// nothing in a series file and would disclose the process's memory.
+template <size_t N>
+void coefnum_chgcoef_keep(coef* c) {
+  static_assert(N <= sizeof c->data);
+  memset(c->data + N, 0, sizeof c->data - N);
+}
 // Any real number read as a double, and a double written with a user's format:
 // the real kinds' text entries use them; the number layer registers them at
 // start-up.

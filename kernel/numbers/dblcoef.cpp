@@ -112,6 +112,7 @@ void coefdbl_vtable_init() {
   r.name = "DBL";
   r.foreach_cmtabanstat = dbl_statcoef;
   r.saveF = dbl_saveF_coef;
+  r.chgcoef = coefnum_chgcoef_keep<sizeof(double)>;
   r.evalnum_coef2num = dbl_evalnum_coef2num_coef;
 
   r.aff_fact_coef = sortie_fact_reel_buffer_coef<double>;

@@ -975,6 +975,7 @@ void coeffpmp_vtable_init() {
   r.MLConcept_write = fpmp_MLConcept_write;
   r.export_msgfmt = fpmpcoef_export_msgfmt;
   r.save = fpmp_savecoef;
+  r.chgcoef = coefnum_chgcoef_keep<0>;
   r.load = fpmp_loadcoef;
   r.saveF = fpmp_saveF;
 
@@ -1056,6 +1057,7 @@ void coefzfpmp_vtable_init() {
   r.aff_fact_coef = zfpmp_aff_fact_coef;
   r.MLConcept_write = zfpmp_MLConcept_write;
   r.save = zfpmp_savecoef;
+  r.chgcoef = coefnum_chgcoef_keep<0>;
   r.load = zfpmp_loadcoef;
 
   r.add[k] = add_coefnum<t_zfpmpcell>;

@@ -388,6 +388,7 @@ void register_kind(int k, int kr, const char* name, void* zero, coef (*zint2coef
   r.creutoplein = copycell<TC>;
   r.saveF = saveF;
   r.save = savecell<TC>;
+  r.chgcoef = coefnum_chgcoef_keep<0>;
   r.load = loadcell<TC>;
   interval_fmacc_cells<TC, TR>(k, kr);
   for (t_eModeNum m : {NUMDBL, NUMRAT, NUMRATMP}) interval_regconv<tozdbl<TC>>(k, m);

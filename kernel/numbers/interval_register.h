@@ -84,6 +84,7 @@ t_coef_vtable& interval_vtable_init_reel(int k, const char* name) {
   r.multr[k] = multr_coefnum<T*>;
   r.division[k] = div_coefnum<T*>;
   r.save = save<T>;
+  r.chgcoef = coefnum_chgcoef_keep<0>;
   r.load = load<T>;
   coef_vtable_init_stdfunc<T*>(k);
   coef_vtable_init_stdfunc_reel_to_reel<T*>(k);

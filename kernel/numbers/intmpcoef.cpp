@@ -552,6 +552,7 @@ void coefintmp_vtable_init() {
   r.MLConcept_write = intmp_MLConcept_write;
   r.aff_fact_coef = intmp_aff_fact_coef;
   r.save = intmp_savecoef;
+  r.chgcoef = coefnum_chgcoef_keep<0>;
   r.load = intmp_loadcoef;
   r.saveF = intmp_saveF;
   r.loadF = intmp_loadF;

@@ -289,6 +289,7 @@ void coefquad_vtable_init() {
   r.foreach_cmtabanstat = quad_statcoef;
   r.saveF = quad_saveF;
   r.save = quad_savecoef;
+  r.chgcoef = coefnum_chgcoef_keep<0>;
   r.load = quad_loadcoef;
   r.deletecoef = quad_deletecoef;
   r.coef2dbl = quad_coef2dbl;

@@ -309,6 +309,7 @@ void coefrat_vtable_init() {
   r.MLConcept_write = rat_MLConcept_write;
   r.arg = rat_argcoef;
   r.save = rat_savecoef;
+  r.chgcoef = coefnum_chgcoef_keep<sizeof(rationnel)>;
   r.load = rat_loadcoef;
   r.saveF = rat_saveF;
   r.loadF = rat_loadF;

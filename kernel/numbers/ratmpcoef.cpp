@@ -477,6 +477,7 @@ void coefratmp_vtable_init() {
   r.MLConcept_write = ratmp_MLConcept_write;
   r.aff_fact_coef = ratmp_aff_fact_coef;
   r.save = ratmp_savecoef;
+  r.chgcoef = coefnum_chgcoef_keep<0>;
   r.load = ratmp_loadcoef;
   r.saveF = ratmp_saveF;
   r.loadF = ratmp_loadF;

@@ -203,6 +203,7 @@ void coefzdbl_vtable_init() {
   r.deletecoef = zero_deletecoef;
   r.foreach_cmtabanstat = zdbl_statcoef;
   r.saveF = zdbl_saveF_coef;
+  r.chgcoef = coefnum_chgcoef_keep<sizeof(complexe)>;
   r.evalnum_coef2num = zdbl_evalnum_coef2num_coef;
   r.aff_fact_coef = sortie_fact_cplx_buffer_coef<complexe, double>;
 

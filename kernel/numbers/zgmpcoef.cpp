@@ -729,6 +729,7 @@ void coefzintmp_vtable_init() {
   g_zlk_coef_vtable[k].zint2coef = zintmp_zint2coef;
   g_zlk_coef_vtable[BH_INTMP].zint2coef = zintmp_zint2coef;
   g_zlk_coef_vtable[k].save = zintmp_savecoef;
+  g_zlk_coef_vtable[k].chgcoef = coefnum_chgcoef_keep<0>;
   g_zlk_coef_vtable[k].load = zintmp_loadcoef;
   g_zlk_coef_vtable[k].saveF = zintmp_saveF;
   g_zlk_coef_vtable[k].loadF = zintmp_loadF;
@@ -750,6 +751,7 @@ void coefzratmp_vtable_init() {
   r.getnumer = getnumer_entry;
   r.getdenom = getdenom_entry;
   r.save = zratmp_savecoef;
+  r.chgcoef = coefnum_chgcoef_keep<0>;
   r.load = zratmp_loadcoef;
   r.saveF = zratmp_saveF;
   r.loadF = zratmp_loadF;

@@ -428,6 +428,7 @@ void coefzquad_vtable_init() {
 
   r.saveF = zquad_saveF;
   r.save = zquad_savecoef;
+  r.chgcoef = coefnum_chgcoef_keep<0>;
   r.load = zquad_loadcoef;
   t[q].power_real[q] = quad_power_real_quad;
   r.foreach_cmtabanstat = zquad_statcoef;

@@ -439,6 +439,7 @@ void coefzrat_vtable_init() {
   r.saveF = zrat_saveF;
   r.loadF = zrat_loadF;
   r.save = zrat_savecoef;
+  r.chgcoef = coefnum_chgcoef_keep<0>;
   r.load = zrat_loadcoef;
   r.coef2zdbl = zrat_coef2zdbl;
   r.foreach_cmtabanstat = zrat_statcoef;

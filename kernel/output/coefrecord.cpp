@@ -38,10 +38,13 @@ int64_t stored_word(const coef& c, int offset) {
 }
 
 // The image written for a cell: its variable reference numbered, pointer words
-// reduced to the zero / non-zero they stand for, padding cleared.
+// reduced to the zero / non-zero they stand for or cleared (the number kinds
+// kept in a heap cell clear theirs in their chgcoef), padding cleared.
 coef cell_image(const coef& c) {
   coef r = c;
-  if (c.flag == BH_POLY) {
+  if (c.flag == BH_ZERO) {
+    memset(r.data, 0, sizeof r.data);  // zero is the kind byte alone: the rest is what the cell held before
+  } else if (c.flag == BH_POLY) {
     const int64_t link = coef2poly(c).getrootterm() ? 1 : 0;
     memcpy(r.data + 8, &link, 8);
   } else if (c.flag == BH_POLP) {
