@@ -14,11 +14,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <random>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -319,39 +317,6 @@ bool reaches_outside(const std::string& text) {
   return false;
 }
 
-// Inputs of the causes of crashes being mended now, held back from the bounded
-// runs so that a known fault does not end them: a row goes once its cause is
-// mended. ZELK_HOSTILE_HELD=run runs them too, to find their inputs.
-struct held_cause {
-  const char* cause;
-  const char* pattern;
-};
-const held_cause kHeld[] = {
-    {"an exponent or degree at the edge of 32 bits", R"(\^\s*\(?\s*-?\s*(\d{6,}|\d+(\.\d*)?e))"},
-    {"a size of an array or vector beyond memory",
-     R"((dim|dimvar|vnumR|vnumC|resize)\b[^;$\n]*(\d{7,}|\d(\.\d*)?e\+?\d))"},
-    {"a homogeneous or d'Alembert table beyond memory", R"(init(homogene|hdal)\([^)]*\d{3,})"},
-    {"a NaN or an infinity reaching LAPACK's eigen problems",
-     R"(^(?=[\s\S]*eigen)(?=[\s\S]*(log\s*\(|\de\+?\d\d|\^\s*\d{3,})))"},
-    {"a refused frequency analysis leaks its multiprecision copy", R"(^(?=[\s\S]*naftab)(?=[\s\S]*NUMFPMP))"},
-};
-
-bool held(const std::string& text) {
-  static const bool run_all = [] {
-    const char* v = getenv("ZELK_HOSTILE_HELD");
-    return v && strcmp(v, "run") == 0;
-  }();
-  if (run_all) return false;
-  static const std::vector<std::regex> patterns = [] {
-    std::vector<std::regex> r;
-    for (const held_cause& h : kHeld) r.emplace_back(h.pattern);
-    return r;
-  }();
-  for (const std::regex& r : patterns)
-    if (std::regex_search(text, r)) return true;
-  return false;
-}
-
 // The command table follows the language: every word it starts with is a word
 // of the table the scanner is made from.
 void check_table() {
@@ -388,7 +353,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)once;
   if (size > kMaxInput) return -1;
   std::string text(reinterpret_cast<const char*>(data), strnlen(reinterpret_cast<const char*>(data), size));
-  if (reaches_outside(text) || held(text)) return -1;
+  if (reaches_outside(text)) return -1;
   zelk_fuzz::run_script(text);
   return 0;
 }
