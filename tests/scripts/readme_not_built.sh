@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Runs the statement that each item of the README's "Not built yet" list gives
+# and checks that it still answers error 701 or 473 ("... not available in this
+# version"), so that an item that starts working fails this test until its line
+# goes from the README.
+set -u
+zelk=$(realpath "$1"); readme="$2"
+work=$(mktemp -d); home=$(mktemp -d)
+trap 'rm -rf "$work" "$home"' EXIT
+# The list: the sub-items of the bullet "- Not built yet." up to the next bullet.
+awk '/^## /{on = ($0 == "## What the system does not do"); next}
+     on && /^- Not built yet\./ {inlist = 1; next}
+     on && inlist && /^- / {inlist = 0}
+     on && inlist' "$readme" > "$work/list"
+# Every backticked text of an item that ends a statement is one to run.
+grep -o '`[^`]*[;$]`' "$work/list" | sed 's/^`//; s/`$//' > "$work/statements"
+n=$(wc -l < "$work/statements")
+[[ "$n" -gt 0 ]] || { echo "README: the Not built yet list gives no statement"; exit 1; }
+rc=0
+while IFS= read -r stmt; do
+  out=$(cd "$work" && printf '%s\n' "$stmt" | env -i LANG=en HOME="$home" PATH="$PATH" \
+        ZELKDIR="$(dirname "$zelk")" ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" "$zelk" 2>&1)
+  if ! grep -q "not available in this version" <<< "$out"; then
+    echo "README: '$stmt' no longer answers 701 or 473; drop its line from the list:"
+    printf '%s\n' "$out" | tail -n 5
+    rc=1
+  fi
+done < "$work/statements"
+exit $rc
