@@ -13,6 +13,8 @@
 #include "runtime/variable.h"
 #include "runtime/varzelk.h"
 #include "runtime/zlk_error.h"
+#include "series/cdiv_simplify.h"
+#include "series/fraction.h"
 #include "series/polplein.h"
 #include "series/polynome.h"
 
@@ -113,6 +115,15 @@ void cf_coef2cf(t_cctx* ctx, coef* c, const fourvardeg* d) {
     }
     case BH_HOMOG:
     case BH_HDAL: zlk_runerror(ctx, 473, "cf_coef2cf"); return;
+    // both parts, the denominator then rewritten by the declared rules of
+    // powers
+    case BH_DIVISOR: {
+      divisor f = coef2div(*c);
+      cf_coef2cf(ctx, &cdiv_num(f), d);
+      cf_coef2cf(ctx, &cdiv_den(f), d);
+      *c = cdiv_simplifyden(ctx, f);
+      return;
+    }
     default: return;
   }
 }
@@ -181,6 +192,10 @@ void cf_cf2coef(t_cctx* ctx, coef* c) {
       *c = cf_cf2coef_an(ctx, f);
       return;
     }
+    case BH_DIVISOR:
+      cf_cf2coef(ctx, &cdiv_num(coef2div(*c)));
+      cf_cf2coef(ctx, &cdiv_den(coef2div(*c)));
+      return;
     default: return;
   }
 }

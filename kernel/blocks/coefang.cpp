@@ -24,6 +24,7 @@
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"
+#include "series/fraction.h"
 #include "series/polplein.h"
 #include "series/polynome.h"
 
@@ -204,6 +205,23 @@ coef cherchecoef_ang_coefnum(coef* c, list_varval* l, int keep) {
   return coef_zero();
 }
 
+// N/D: 1/D times the part of N. A D holding a requested angle, or the
+// conjugate of one, has no part of its own to take (454: zero).
+coef fraction_walk(coef* c, list_varval* l, int keep) {
+  const divisor& f = coef2div(*c);
+  coef r = coef_zero();
+  if (cdiv_denhasvarval(f, l, true)) {
+    zlk_runerror(454);
+  } else {
+    // with keep 0 the numerator may go into the part: the rest of the
+    // fraction is released below
+    coef s = cherchecoef_ang(&cdiv_num(f), l, keep);
+    if (!zlk_iszero(s)) r = zlk_mulcoef(cdiv_coef(cdiv_creefromden(cdiv_den(f), 1)), 0, s, 0);
+  }
+  dropcoef(c, keep);
+  return r;
+}
+
 coef cherchecoef_ang(coef* c, list_varval* l, int keep) {
   switch (c->flag) {
     case BH_ZERO: return coef_zero();
@@ -211,8 +229,7 @@ coef cherchecoef_ang(coef* c, list_varval* l, int keep) {
     case BH_POLP: return poly_walk(c, l, keep);
     case BH_HOMOG:
     case BH_HDAL: return block_walk(c, l, keep);
-    // rational fractions have no arithmetic yet to rebuild a part with
-    case BH_DIVISOR: return refused(c->flag);
+    case BH_DIVISOR: return fraction_walk(c, l, keep);
     case BH_FOURIER: return cf_cherchecoef_ang(coef_cf(*c), l);
     default: return coef_rec(*c).cherchecoef_ang(c, l, keep);
   }

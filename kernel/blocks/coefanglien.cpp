@@ -18,6 +18,7 @@
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"
 #include "runtime/zlk_thread.h"
+#include "series/fraction.h"
 #include "series/polplein.h"
 #include "series/polynome.h"
 #include "series/serie.h"
@@ -81,6 +82,20 @@ coef poly_walk(const coef& c, list_pcoefdeg* rest, list_varval* l) {
     return true;
   });
   return sum;
+}
+
+// N/D in a product: 1/D times the part of N with the rest of the product; a D
+// holding a requested angle, or the conjugate of one, gives 454 and zero.
+coef fraction_rule(const coef& c, list_pcoefdeg* rest, list_varval* l) {
+  const divisor& f = coef2div(c);
+  if (cdiv_denhasvarval(f, l, true)) {
+    zlk_runerror(454);
+    return coef_zero();
+  }
+  list_pcoefdeg n{&cdiv_num(f), rest, 1};
+  coef part = cherchecoeflien_ang(&n, l);
+  if (zlk_iszero(part)) return part;
+  return zlk_mulcoef(cdiv_coef(cdiv_creefromden(cdiv_den(f), 1)), 0, part, 0);
 }
 
 coef number_rule(const coef& c, list_pcoefdeg* rest, list_varval* l) {
@@ -170,7 +185,7 @@ coef cherchecoeflien_ang(list_pcoefdeg* factors, list_varval* l) {
     case BH_POLP: r = poly_walk(c, rest, l); break;
     case BH_HOMOG:
     case BH_HDAL: r = block_walk(c, rest, l); break;
-    case BH_DIVISOR: r = refused(c.flag); break;  // no arithmetic of fractions yet
+    case BH_DIVISOR: r = fraction_rule(c, rest, l); break;
     case BH_FOURIER: zlk_runerror(473, "cf_cherchecoeflien_ang"); break;
     default:
       // the number kinds are those holding the number entry

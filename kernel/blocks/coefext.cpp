@@ -21,6 +21,7 @@
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"
 #include "series/polplein.h"
+#include "series/fraction.h"
 #include "series/polynome.h"
 #include "series/serie.h"
 
@@ -115,7 +116,18 @@ coef homog_cherchecoef_ext(t_cctx* ctx, coef const* c, list_varval* l) {
   return r;
 }
 
-coef refused_cherchecoef_ext(t_cctx*, coef const* c, list_varval*) { return refused(c->flag); }
+// N/D: the part of N over the whole of D, which may not hold a listed
+// variable, whatever its power (453: that part is zero).
+coef fraction_cherchecoef_ext(t_cctx* ctx, coef const* c, list_varval* l) {
+  const divisor& f = coef2div(*c);
+  if (cdiv_denhasvarval(f, l)) {
+    zlk_runerror(ctx, 453);
+    return coef_zero();
+  }
+  coef e = cherchecoef_ext(ctx, &cdiv_num(f), l);
+  if (zlk_iszero(e)) return e;
+  return zlk_mulcoef(ctx, cdiv_coef(cdiv_creefromden(cdiv_den(f), 1)), 0, e, 0);
+}
 
 void poly_cells(t_coef_vtable& r) {
   r.cherchecoef_ext = poly_cherchecoef_ext;
@@ -126,8 +138,7 @@ void polp_cells(t_coef_vtable& r) {
   cherchecoeflien_ext2_cells(r);
 }
 void homog_cells(t_coef_vtable& r) { r.cherchecoef_ext = homog_cherchecoef_ext; }
-// fractions have no arithmetic yet to rebuild a part with
-void refused_cells(t_coef_vtable& r) { r.cherchecoef_ext = refused_cherchecoef_ext; }
+void fraction_cells(t_coef_vtable& r) { r.cherchecoef_ext = fraction_cherchecoef_ext; }
 void fourier_cells(t_coef_vtable& r) { r.cherchecoef_ext = cf_cherchecoef_ext; }
 
 template <int K>
@@ -223,7 +234,7 @@ void coefext_register() {
   coef_vtable_register_kindcells({.kind = BH_POLP, .own = polp_cells});
   coef_vtable_register_kindcells({.kind = BH_HOMOG, .own = homog_cells});
   coef_vtable_register_kindcells({.kind = BH_HDAL, .own = homog_cells});
-  coef_vtable_register_kindcells({.kind = BH_DIVISOR, .own = refused_cells});
+  coef_vtable_register_kindcells({.kind = BH_DIVISOR, .own = fraction_cells});
   coef_vtable_register_kindcells({.kind = BH_FOURIER, .own = fourier_cells});
   coef_vtable_register_kindcells({.kind = ZLK_COEF_NOKIND, .number = number_cells});
 }

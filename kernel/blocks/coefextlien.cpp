@@ -21,6 +21,7 @@
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"
+#include "series/fraction.h"
 #include "series/polplein.h"
 #include "series/polynome.h"
 #include "series/serie.h"
@@ -123,6 +124,20 @@ coef block_walk(t_cctx* ctx, const coef& c, list_pcoefdeg* rest, list_varval* l)
   return sum;
 }
 
+// N/D in a product: 1/D times the part of N with the rest of the product; a D
+// holding a listed variable gives 453 and zero.
+coef cdiv_cherchecoeflien_ext(const coef& c, list_pcoefdeg* rest, list_varval* l) {
+  const divisor& f = coef2div(c);
+  if (cdiv_denhasvarval(f, l)) {
+    zlk_runerror(453);
+    return coef_zero();
+  }
+  list_pcoefdeg n{&cdiv_num(f), rest, 1};
+  coef part = cherchecoeflien_ext(&n, l);
+  if (zlk_iszero(part)) return part;
+  return zlk_mulcoef(cdiv_coef(cdiv_creefromden(cdiv_den(f), 1)), 0, part, 0);
+}
+
 // Fourier blocks do not take part in a linked search.
 coef cf_cherchecoeflien_ext() {
   zlk_runerror(473, "cf_cherchecoeflien_ext");
@@ -149,6 +164,7 @@ coef cherchecoeflien_ext(list_pcoefdeg* factors, list_varval* l) {
     case BH_POLP: r = poly_walk(ctx, c, rest, l); break;
     case BH_HOMOG:
     case BH_HDAL: r = block_walk(ctx, c, rest, l); break;
+    case BH_DIVISOR: r = cdiv_cherchecoeflien_ext(c, rest, l); break;
     case BH_FOURIER: r = cf_cherchecoeflien_ext(); break;
     default: {
       auto cell = coef_rec(c).cherchecoeflien_ext;

@@ -10,6 +10,7 @@
 #include "runtime/cctx.h"
 #include "runtime/couple.h"
 #include "runtime/list_variable.h"
+#include "runtime/listvar.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"
@@ -209,6 +210,15 @@ int cdiv_denhasnvar(divisor d, t_variable const* v, ...) {
   for (const t_variable* w = v; w && !r; w = va_arg(ap, const t_variable*)) r = cdiv_coef_dependon(cdiv_den(d), w);
   va_end(ap);
   return r;
+}
+
+int cdiv_denhasvarval(divisor d, list_varval const* l, bool conjugates) {
+  for (; l; l = l->next) {
+    if (cdiv_coef_dependon(cdiv_den(d), l->variable)) return 1;
+    const t_variable* w = conjugates ? l->variable->getconj() : nullptr;
+    if (w && cdiv_coef_dependon(cdiv_den(d), w)) return 1;
+  }
+  return 0;
 }
 
 int cdiv_denhasvarexplicitimplicit(divisor d, t_variable const* v) {

@@ -17,6 +17,7 @@ class t_variable;
 struct troncmon;
 struct list_variable;
 struct couple;
+struct list_varval;
 
 // ---- the value ----
 // Two zero cells (fatal error 436 when memory fails).
@@ -61,6 +62,9 @@ t_variable* coef_getvarmostfact(coef const* c);
 // ended by a null pointer.
 int cdiv_denhasnvar(divisor d, t_variable const* v, ...);
 int cdiv_denhasvarexplicitimplicit(divisor d, t_variable const* v);
+// Whether the denominator depends on a variable of the request list, whatever
+// its power; with conjugates, on a registered conjugate of one as well.
+int cdiv_denhasvarval(divisor d, list_varval const* l, bool conjugates = false);
 int coef_hasvarcouple(coef const* c, couple const* l);
 // c depends on v, as a series would.
 bool cdiv_coef_dependon(coef const& c, t_variable const* v);

@@ -204,8 +204,7 @@ TEST_F(CoefAng, KindsWithoutRulesAreRefused) {
   coef h = coef_zero();
   h.flag = BH_HOMOG;
   coef2type<Hpoly>(h) = Hpoly{v, &serie, 3};
-  coef frac = coef_zero(), four = coef_zero(), unused = coef_zero();
-  frac.flag = BH_DIVISOR;
+  coef four = coef_zero(), unused = coef_zero();
   four.flag = BH_FOURIER;
   unused.flag = BH_UNUSED24;  // no kind registers it
   struct {
@@ -213,7 +212,6 @@ TEST_F(CoefAng, KindsWithoutRulesAreRefused) {
     int error;
     const char* name;
   } const rows[] = {{&h, 516, "coef_ang"},
-                    {&frac, 516, "coef_ang"},
                     {&unused, 516, "coef_ang"},
                     {&four, 473, "cf_cherchecoef_ang"}};
   for (const auto& row : rows)
