@@ -6,6 +6,7 @@
 #include "coef/coefvtable.h"
 #include "polynomials/polr_clean.h"
 #include "polynomials/polr_coefext.h"
+#include "polynomials/polr_coeflien.h"
 #include "polynomials/polr_degrees.h"
 #include "polynomials/polr_eps.h"
 #include "polynomials/polr_split.h"
@@ -19,6 +20,9 @@ inline void zlk_polr_vtable_init_support(int k) {
   r.foreach_cmtaban_root = &polrimm_foreach_cmtaban_root<P>;
   r.foreach_cmtaban = &polrimm_foreach_cmtaban<P>;
   r.cherchecoef_ext = &polrimm_cherchecoef_ext_coef<P>;
+  r.cherchecoeflien_ext = &polrimm_cherchecoeflien_ext_coef<P>;
+  r.cherchecoeflien_ext2_ser = &polrimm_cherchecoeflien_ext2_coef<P, &t_coef_vtable::cherchecoeflien_ext2_ser>;
+  r.cherchecoeflien_ext2_varser = &polrimm_cherchecoeflien_ext2_coef<P, &t_coef_vtable::cherchecoeflien_ext2_varser>;
   r.puisminmax = &polrimm_puisminmax_coef<P>;
   r.puismaxtotal = &polrimm_puismaxtotal_coef<P>;
   r.leadingterm_setcoefexpo = &polrimm_leadingterm_setexpo_coef<P>;
