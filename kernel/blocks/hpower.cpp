@@ -23,26 +23,10 @@
 #include "series/troncature.h"
 
 namespace {
-bool hasdalembert(const coef& c) {
-  switch (c.flag) {
-    case BH_HDAL: return true;
-    case BH_POLY:
-      for (const terme* t = coef2poly(c).getrootterm(); t; t = t->next)
-        if (hasdalembert(t->c)) return true;
-      return false;
-    case BH_POLP: {
-      const polplein& p = coef2polp(c);
-      for (int d : zlk_degrees(p.degreemin, p.degreemax))
-        if (hasdalembert(*p.getcoef(d))) return true;
-      return false;
-    }
-    default: return false;
-  }
-}
 
 coef blocks_dense_truncated(coef s, coef (*f)(t_cctx*, const coef&, const void*), const void* arg) {
   t_cctx* caller = t_cctx::getLocalCctx();
-  const bool dal = hasdalembert(s);
+  const bool dal = zlk_coef_treeholds(s, BH_HDAL);
   t_cctx priv;
   priv.pushLocalCctx(caller);
   priv.setMode(ZLK_MODE_POLP);

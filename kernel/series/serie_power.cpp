@@ -331,28 +331,26 @@ namespace {
 t_dense_truncated_blocks_fn s_blocks = nullptr;
 ZLK_HOOKSLOT("zlk_serie_setdensetruncated_blocks", s_blocks);
 
-// Whether a homogeneous or d'Alembert block lies anywhere in the polynomial
-// tree of c (a fraction takes its integer powers part by part).
-bool hasblocks(const coef& c) {
+}  // namespace
+
+void zlk_serie_setdensetruncated_blocks(t_dense_truncated_blocks_fn f) { s_blocks = f; }
+
+bool zlk_coef_treeholds(const coef& c, int kind1, int kind2) {
+  if (c.flag == kind1 || c.flag == kind2) return true;
   switch (c.flag) {
-    case BH_HOMOG:
-    case BH_HDAL: return true;
     case BH_POLY:
       for (const terme* t = coef2poly(c).getrootterm(); t; t = t->next)
-        if (hasblocks(t->c)) return true;
+        if (zlk_coef_treeholds(t->c, kind1, kind2)) return true;
       return false;
     case BH_POLP: {
       const polplein& p = coef2polp(c);
       for (int d : zlk_degrees(p.degreemin, p.degreemax))
-        if (hasblocks(*p.getcoef(d))) return true;
+        if (zlk_coef_treeholds(*p.getcoef(d), kind1, kind2)) return true;
       return false;
     }
     default: return false;
   }
 }
-}  // namespace
-
-void zlk_serie_setdensetruncated_blocks(t_dense_truncated_blocks_fn f) { s_blocks = f; }
 
 void zlk_reorder_truncated_first(t_cctx* ctx) {
   int pos = ctx->reorder_init(true);
@@ -361,7 +359,7 @@ void zlk_reorder_truncated_first(t_cctx* ctx) {
 }
 
 coef zlk_dense_truncated(coef s, coef (*f)(t_cctx*, const coef&, const void*), const void* arg) {
-  if (s_blocks && hasblocks(s)) return s_blocks(s, f, arg);
+  if (s_blocks && zlk_coef_treeholds(s, BH_HOMOG, BH_HDAL)) return s_blocks(s, f, arg);
   t_cctx* caller = t_cctx::getLocalCctx();
   t_cctx priv;
   priv.pushLocalCctx(caller);

@@ -22,6 +22,9 @@ coef zlk_dense_truncated(coef s, coef (*f)(t_cctx*, const coef&, const void*), c
 // start-up: the expansion runs on their recursive form and comes back in blocks.
 typedef coef (*t_dense_truncated_blocks_fn)(coef s, coef (*f)(t_cctx*, const coef&, const void*), const void* arg);
 void zlk_serie_setdensetruncated_blocks(t_dense_truncated_blocks_fn f);
+// Whether a coefficient of kind1 or kind2 lies anywhere in the polynomial tree
+// of c (c itself included).
+bool zlk_coef_treeholds(const coef& c, int kind1, int kind2 = -1);
 // The variables of ctx's truncation take its first ranks, group by group, in a
 // private order; homogeneous ones too (for values without blocks).
 void zlk_reorder_truncated_first(t_cctx* ctx);
