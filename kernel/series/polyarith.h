@@ -86,6 +86,9 @@ extern uint64_t g_zlk_polymul_flatbox;
 // Least products of a part of a degree that its jobs share; 0: a range's share
 // of the product (tests set 1 to cut at every degree of the next variable).
 extern uint64_t g_zlk_polymul_flatpiece;
+// Most bytes of the plan of a flattened product (its pairs of blocks); a larger
+// plan leaves the product to the list kernels. Tests lower it.
+extern uint64_t g_zlk_polymul_flatplan;
 
 // Freeing a series of at least this many nodes goes to the workers when more
 // than one takes jobs; the count of such frees. The nodes are judged from the

@@ -22,6 +22,7 @@
 bool g_zlk_polymul_flat = true;
 uint64_t g_zlk_polymul_flatbox = uint64_t(1) << 18;
 uint64_t g_zlk_polymul_flatpiece = 0;
+uint64_t g_zlk_polymul_flatplan = UINT64_MAX;
 
 void zlk_polymul_freetarget(t_cctx* ctx) {
   // the one who set it checked that it is a series no operand is

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "numbers/dblcoef.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
 #include "series/polplein.h"
 #include "series/polyarith.h"
 #include "series/polytask.h"
@@ -476,26 +478,13 @@ inline uint64_t flat_jobproducts() { return (uint64_t)g_zlk_polymul_parpairs / 1
 // holds up one piece at the end; the parts' terms are joined at little cost.
 inline constexpr int kFlatRangesPerWorker = 12;
 
-// The product M of the flattened operands P and Q (M is a t_flatplan with
-// degree(g) and rununit(u)): the blocks paired by output chunk, one job per
-// degree of the main variable (par: ranges of units as parallel jobs, heavy
-// degrees cut in parts), and the result in normal form in *out, dense when
-// M.dense. False, with nothing done, when the dense sums would read back far
-// more than the products made: few products scattered over wide spans are the
-// list kernels' business.
+// The pairs of blocks of P and Q by output chunk, in the order (i, j) within
+// one: counted into their chunks when the keys span few more chunks than there
+// are pairs.
 template <class M, class F>
-bool flat_run(t_cctx* ctx, M& mul, const F& P, const F& Q, const t_layout& L, bool par, t_variable* mainvar,
-              coef* out) {
-  // the pairs by output chunk, in the order (i, j) within one: counted into
-  // their chunks when the keys span few more chunks than there are pairs
-  const uint32_t np = (uint32_t)P.key.size(), nq = (uint32_t)Q.key.size();
-  const uint64_t npairs = (uint64_t)np * nq;
-  uint64_t kmin = 0, kspan = 0;
-  if (npairs) {
-    kmin = *std::min_element(P.key.begin(), P.key.end()) + *std::min_element(Q.key.begin(), Q.key.end());
-    kspan = *std::max_element(P.key.begin(), P.key.end()) + *std::max_element(Q.key.begin(), Q.key.end()) - kmin + 1;
-  }
-  if (npairs && kspan <= 4 * npairs + 1024) {
+void flat_plan(M& mul, const F& P, const F& Q, uint32_t np, uint32_t nq, uint64_t npairs, uint64_t kmin,
+               uint64_t kspan, bool counted) {
+  if (counted) {
     std::vector<uint32_t> at(kspan + 1, 0);
     // (the pairs of many small blocks are many: an error raised meanwhile ends the plan)
     for (uint32_t i = 0; i < np && !zlk_errorflag(); ++i)
@@ -513,6 +502,37 @@ bool flat_run(t_cctx* ctx, M& mul, const F& P, const F& Q, const t_layout& L, bo
       for (uint32_t j = 0; j < nq; ++j) mul.pairs.push_back({P.key[i] + Q.key[j], i, j});
     std::stable_sort(mul.pairs.begin(), mul.pairs.end(),
                      [](const t_blockpair& x, const t_blockpair& y) { return x.key < y.key; });
+  }
+}
+
+// The product M of the flattened operands P and Q (M is a t_flatplan with
+// degree(g) and rununit(u)): the blocks paired by output chunk, one job per
+// degree of the main variable (par: ranges of units as parallel jobs, heavy
+// degrees cut in parts), and the result in normal form in *out, dense when
+// M.dense. False, with nothing done, when the dense sums would read back far
+// more than the products made (few products scattered over wide spans are the
+// list kernels' business), or when its plan cannot be had.
+template <class M, class F>
+bool flat_run(t_cctx* ctx, M& mul, const F& P, const F& Q, const t_layout& L, bool par, t_variable* mainvar,
+              coef* out) {
+  const uint32_t np = (uint32_t)P.key.size(), nq = (uint32_t)Q.key.size();
+  const uint64_t npairs = (uint64_t)np * nq;
+  uint64_t kmin = 0, kspan = 0;
+  if (npairs) {
+    kmin = *std::min_element(P.key.begin(), P.key.end()) + *std::min_element(Q.key.begin(), Q.key.end());
+    kspan = *std::max_element(P.key.begin(), P.key.end()) + *std::max_element(Q.key.begin(), Q.key.end()) - kmin + 1;
+  }
+  // The plan is sized before it is made: one pair per pair of blocks can pass
+  // the machine's memory or the 32-bit pair indices. Then the list kernels,
+  // which need no plan, make the same terms.
+  const bool counted = npairs && kspan <= 4 * npairs + 1024;
+  if (npairs >= UINT32_MAX) return false;
+  const uint64_t planbytes = npairs * (sizeof(t_blockpair) + sizeof(uint32_t)) + (counted ? (kspan + 1) * 4 : 0);
+  if (planbytes > g_zlk_polymul_flatplan || !zlk_fitsinmemory(planbytes)) return false;
+  try {
+    flat_plan(mul, P, Q, np, nq, npairs, kmin, kspan, counted);
+  } catch (const std::bad_alloc&) {
+    return false;  // the system refused it: nothing is made yet
   }
   // the plan is not whole: no product (the caller's kernels stop at once too)
   if (zlk_errorflag()) return false;

@@ -310,6 +310,55 @@ TEST_F(FlatExact, AgreesWithListKernels) {
   }
 }
 
+// A plan of block pairs larger than the flattened kernel may have leaves the
+// product to the list kernels, which give the same terms; one just within it
+// still takes the flattened kernel. Doubles and exact numbers, both cut-offs.
+TEST_F(FlatExact, PlanTooLargeTakesTheListKernels) {
+  std::mt19937_64 g(33);
+  t_zterms ma = random(g, 300, 3, 6, 20, 0), mb = random(g, 250, 3, 6, 20, 0);
+  coef a = make(ma), b = make(mb);
+  long flat = 0;
+  const t_zterms want = fmacc(a, b, {}, false, 1, &flat);
+  // the pairs of blocks of one small box each: many pairs
+  g_zlk_polymul_flatbox = 64;
+  for (int workers : {1, VELTA_getmaxavailablecpu()}) {
+    struct {
+      uint64_t plan;
+      long flat;
+    } cases[] = {{UINT64_MAX, 1}, {1, 0}, {1000, 0}};
+    for (auto& k : cases) {
+      g_zlk_polymul_flatplan = k.plan;
+      const t_zterms got = fmacc(a, b, {}, true, workers, &flat);
+      g_zlk_polymul_flatplan = UINT64_MAX;
+      EXPECT_EQ(flat, k.flat) << k.plan << " workers " << workers;
+      EXPECT_EQ(got, want) << k.plan << " workers " << workers;
+    }
+  }
+  g_zlk_polymul_flatbox = uint64_t(1) << 18;
+  // doubles take the same cut-off
+  t_terms dma, dmb;
+  for (auto& [e, v] : ma) dma[e] = std::stod(v);
+  for (auto& [e, v] : mb) dmb[e] = std::stod(v);
+  coef da = PolyTest::make(dma), db = PolyTest::make(dmb);
+  g_zlk_polymul_flat = false;
+  coef ca = da, cb = db;
+  coef r0 = Jmulpoly_poly(&ctx, &ca, 1, &cb, 1, 0);
+  g_zlk_polymul_flat = true;
+  for (const uint64_t plan : {UINT64_MAX, uint64_t(1)}) {
+    g_zlk_polymul_flatplan = plan;
+    g_zlk_polymul_paths.reset();
+    coef pa = da, pb = db;
+    coef r = Jmulpoly_poly(&ctx, &pa, 1, &pb, 1, 0);
+    g_zlk_polymul_flatplan = UINT64_MAX;
+    EXPECT_EQ(g_zlk_polymul_paths.flat.load(), plan == 1 ? 0 : 1);
+    EXPECT_EQ(normal(r), "");
+    EXPECT_EQ(terms(r), terms(r0)) << plan;
+    annulcoef(&r);
+  }
+  annulcoef(&r0), annulcoef(&da), annulcoef(&db);
+  annulcoef(&a), annulcoef(&b);
+}
+
 // Word-and-double sums added a run at a time by vectors (where the processor
 // has them) equal the scalar loop's and the list kernels', sequential and
 // parallel: runs of every length around the vector's four sums, signs of
