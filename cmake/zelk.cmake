@@ -30,4 +30,7 @@ macro(zelk_find_libraries)
   find_library(FFI_LIB ffi REQUIRED)
   find_package(LAPACK REQUIRED)
   find_package(LibXml2 REQUIRED)
+  # the console's line editing at a terminal
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(LIBEDIT REQUIRED IMPORTED_TARGET libedit)
 endmacro()
