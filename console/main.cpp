@@ -1,10 +1,12 @@
 // The console program: starts the kernel on the terminal's streams and runs one
-// script file, or the read-eval loop until end of input.
+// script file, or the read-eval loop until end of input (with line editing at
+// a terminal).
 #include <pthread.h>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include "lineedit.h"
 #include "language/interp/parse_entry.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_path.h"
@@ -24,6 +26,7 @@ void* run_kernel(void* p) {
   // ZELKDIR when set, else the directory of the running executable (null program
   // path), never the working directory.
   zlk_findzelkdir(nullptr);
+  const bool editing = a->argc <= 1 && console_lineedit_start();
   t_cctx* cctx = inizelk();
   if (a->argc > 1) {
     // A script stopped by an error leaves the error flag set: no statement clears
@@ -37,6 +40,7 @@ void* run_kernel(void* p) {
   } else {
     a->status = yy_startparse();
   }
+  if (editing) console_lineedit_end();
   // what print wrote and could not keep is output lost
   if (!zlk_closefiles()) a->status = ZLK_EXIT_OUTPUTLOST;
   return nullptr;

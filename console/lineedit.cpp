@@ -1,0 +1,119 @@
+// Line editing of the console at a terminal, through libedit.
+#include "lineedit.h"
+#include <histedit.h>
+#include <unistd.h>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include "runtime/zlk_console.h"
+#include "runtime/zlk_os.h"
+#include "runtime/zlk_path.h"
+#include "runtime/zlk_state.h"
+
+namespace {
+
+// As many lines as the desktop's history keeps on file.
+constexpr int HISTORYSIZE = 501;
+
+EditLine* s_el = nullptr;
+History* s_history = nullptr;
+
+char* prompt(EditLine*) { return const_cast<char*>(zlk_getprompt()); }
+
+void enter(const char* text) {
+  HistEvent ev;
+  history(s_history, &ev, H_ENTER, text);
+}
+
+// The statements the last session ran: the kernel writes them into its history
+// file, which it empties when it starts. It is found where the kernel puts it
+// by default: in the user's directory, else in the working folder. A file that
+// is missing or cannot be read leaves the history empty.
+void load_history() {
+  const char* user = zlk_getuserdirectory();
+  char dir[ZLK_PATH_BUFSIZE + 1];
+  if (!user || !zlk_strconcat(dir, user, "/", ZLK_PATH_BUFSIZE)) zlk_pwd(dir);
+  char name[ZLK_PATH_BUFSIZE];
+  if (!dir[0] || !zlk_strconcat(name, dir, "history.zelk", sizeof name)) return;
+  FILE* f = fopen(name, "r");
+  if (!f) return;
+  char* line = nullptr;
+  size_t capacity = 0;
+  ssize_t n;
+  while ((n = getline(&line, &capacity, f)) > 0) {
+    if (line[n - 1] == '\n') line[--n] = '\0';
+    if (n > 0 && line[n - 1] == '\r') line[--n] = '\0';
+    enter(line);
+  }
+  free(line);
+  fclose(f);  // read only: a failed close loses nothing
+}
+
+// Clear-screen hook: the terminal's own sequence, after what the kernel printed.
+void clear_screen() {
+  fflush(g_stdout);
+  el_set(s_el, EL_ECHOTC, "-s", "cl", nullptr);
+  fflush(stdout);
+}
+
+// Ctrl-L while a line is typed: the screen is cleared and the line drawn again
+// at its top.
+unsigned char clear_key(EditLine*, int) {
+  clear_screen();
+  return CC_REDISPLAY;
+}
+
+// Read-line hook: the next line with its line feed, null at end of input.
+// Every line read goes into the history, empty ones too.
+const char* read_line(FILE*) {
+  fflush(g_stdout);
+  fflush(g_stderr);
+  fflush(g_stdwarn);
+  int count = 0;
+  const char* line = el_gets(s_el, &count);
+  if (!line || count <= 0) return nullptr;
+  std::string entry(line);
+  if (!entry.empty() && entry.back() == '\n') entry.pop_back();
+  enter(entry.c_str());
+  return line;
+}
+
+}  // namespace
+
+bool console_lineedit_start() {
+  if (!isatty(fileno(stdin)) || !isatty(fileno(stdout))) return false;
+  // libedit reads characters as the locale encodes them: without one (the kernel
+  // takes LANG=fr or LANG=en for its language), typed UTF-8 would be dropped.
+  const char* locale = setlocale(LC_CTYPE, "");
+  if (!locale || strcmp(locale, "C") == 0 || strcmp(locale, "POSIX") == 0) setlocale(LC_CTYPE, "C.UTF-8");
+  s_history = history_init();
+  if (!s_history) return false;
+  s_el = el_init("zelk", stdin, stdout, stderr);
+  if (!s_el) {
+    history_end(s_history);
+    s_history = nullptr;
+    return false;
+  }
+  HistEvent ev;
+  history(s_history, &ev, H_SETSIZE, HISTORYSIZE);
+  el_set(s_el, EL_EDITOR, "emacs");
+  el_set(s_el, EL_PROMPT, prompt);
+  el_set(s_el, EL_HIST, history, s_history);
+  // the wide form keeps the texts as given (the narrow one copies them for good)
+  el_wset(s_el, EL_ADDFN, L"zelk-clear-screen", L"Clear the screen", clear_key);
+  el_set(s_el, EL_BIND, "^L", "zelk-clear-screen", nullptr);
+  load_history();
+  zlk_setfunchook_iochar(read_line, clear_screen, nullptr);
+  return true;
+}
+
+void console_lineedit_end() {
+  if (!s_el) return;
+  zlk_setfunchook_iochar(nullptr, nullptr, nullptr);
+  el_end(s_el);
+  history_end(s_history);
+  s_el = nullptr;
+  s_history = nullptr;
+}
