@@ -5,6 +5,7 @@
 #include "numeric/filenum.h"
 #include "numeric/tableau.h"
 #include "numeric/tableau_literal.h"
+#include "numeric/vecnumzq.h"
 #include "runtime/cctx.h"
 #include "runtime/idflag.h"
 #include "runtime/idcommon.h"
@@ -29,6 +30,31 @@ int64_t last_line(tabnum_borne r, const t_filenum_columns* columns) {
     if (n > last) last = n;
   }
   return last;
+}
+
+// Whether the value has a line writer for the layout: the exact vectors have
+// no formatted one, the integer ones no plain one either; an array writes
+// through its elements.
+bool haswriter(const t_idcommon* v, bool formatted) {
+  if (v->getFlag() == IDF_TABLEAU) {
+    const auto* t = static_cast<const t_tableau*>(v);
+    for (int32_t i = 0; i < t->getSize(); ++i)
+      if (!haswriter(t->getid(i), formatted)) return false;
+    return true;
+  }
+  if (t_vecnumintmp::issametype(v) || t_vecnumzintmp::issametype(v)) return false;
+  return !formatted || !(t_vecnumratmp::issametype(v) || t_vecnumzratmp::issametype(v));
+}
+
+// Error 581 for the first value without a writer, before anything is written.
+bool writers(const t_filenum_columns* columns, bool formatted) {
+  for (uint64_t k = 0; k < columns->getsize(); ++k) {
+    const t_idcommon* v = (*columns)[k]->getIdc();
+    if (haswriter(v, formatted)) continue;
+    zlk_runerror(581, (int)(k + 1), v->getName() ? v->getName() : "", v->Vgettypename());
+    return false;
+  }
+  return true;
 }
 
 bool write_lines(FILE* f, const char* file, tabnum_borne r, int64_t last, t_filenum_columns* columns,
@@ -74,7 +100,7 @@ bool filenum_writefile(FILE* f, const char* file, tabnum_borne r, t_filenum_colu
   t_cctx* cctx = t_cctx::getLocalCctx();
   if (console) zlk_cctx_consoletext_begin(cctx, f);
   bool ok = false;
-  const int64_t last = last_line(r, columns);
+  const int64_t last = writers(columns, format != nullptr) ? last_line(r, columns) : -1;
   if (last == 0) {
     zlk_runinfoid(0, 130);
     ok = true;
