@@ -145,9 +145,9 @@ inline void steptoint(t_dbiasinterval& h, int k) { h = {(double)k, (double)k}; }
 // r = r + w * s with the product rounded first.
 template <class T, class H>
 void fminc(T& r, const H& w, const T& s) {
-  T p;
-  scale(p, s, w);
-  add(r, r, p);
+  scratch<T> p;
+  scale(p.v, s, w);
+  add(r, r, p.v);
 }
 
 // Element from a machine integer.

@@ -133,6 +133,13 @@ inline void neg(__mpc_struct& r, const __mpc_struct& a) { ::neg(&r, &a); }
 inline void neg(__mpz_struct& r, const __mpz_struct& a) { mpz_neg(&r, &a); }
 inline void neg(__mpq_struct& r, const __mpq_struct& a) { mpq_neg(&r, &a); }
 using ::neg;
+// Products and quotients by an MPFR real (the step of both kinds) and by a
+// small integer, as the machine kinds have them.
+inline void scale(__mpfr_struct& r, const __mpfr_struct& a, const __mpfr_struct& s) { ::mul(&r, &a, &s); }
+inline void scale(__mpc_struct& r, const __mpc_struct& a, const __mpfr_struct& s) { ::mul(&r, &a, &s); }
+inline void divint(__mpfr_struct& r, int d) { ::div(&r, &r, d); }
+inline void divint(__mpc_struct& r, int d) { ::div(&r, &r, d); }
+inline void steptoint(__mpfr_struct& h, int k) { mpfr_set_si(&h, k, MPFR_RNDN); }
 inline void setint(__mpfr_struct& r, int v) { mpfr_set_si(&r, v, MPFR_RNDN); }
 inline void setint(__mpc_struct& r, int v) { mpc_set_si(&r, v, MPC_RNDNN); }
 inline void setint(__mpz_struct& r, int v) { mpz_set_si(&r, v); }

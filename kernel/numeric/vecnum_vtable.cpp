@@ -257,24 +257,20 @@ coef prod(const t_vecnum* v) {
 }
 template <class V>
 coef integral(const t_vecnum* v, const coef& h, int& npoints, t_idcommon::esum_method method, int order) {
-  typename V::steptype step;
+  vnelt::scratch<typename V::steptype> step;
   if constexpr (std::is_same_v<typename V::steptype, double>) {
-    step = coef2dbl(h);
-  } else {
-    typename V::steptype s = {0, 0};
-    if (!zlk_vecnum_coef2elt(h, s)) {
-      npoints = 0;
-      return coef_zero();
-    }
-    step = s;
+    step.v = coef2dbl(h);
+  } else if (!zlk_vecnum_coef2elt(h, step.v)) {
+    npoints = 0;
+    return coef_zero();
   }
   if (zlk_errorflag()) {
     npoints = 0;
     return coef_zero();
   }
-  typename V::datatype r;
-  static_cast<const V*>(v)->integ_newtoncotes(r, step, npoints, method, order);
-  coef c = elt2coef(static_cast<const V*>(v), r);
+  vnelt::scratch<typename V::datatype> r;
+  static_cast<const V*>(v)->integ_newtoncotes(r.v, step.v, npoints, method, order);
+  coef c = elt2coef(static_cast<const V*>(v), r.v);
   modenum_convert(&c);
   return c;
 }
@@ -349,8 +345,7 @@ t_vecnum_vtable& register_typed(short f, int message) {
   r.sum_normal = sum_normal<V>;
   r.sum_kahan = sum_kahan<V>;
   r.prod = prod<V>;
-  // the closed Newton-Cotes sums are written for the machine and interval kinds
-  if constexpr (!vnelt::live<typename V::datatype>) r.integral = integral<V>;
+  r.integral = integral<V>;
   r.modenum_convert[f] = zlk_vecnum_self;
   r.affect_vecnum_borne[f] = affect_vecnum_borne<V, V>;
   r.affect_vecnum_vind[f] = affect_vecnum_vind<V, V>;

@@ -41,11 +41,8 @@ t_idcommon* t_vecnumt<T>::Vselect(const t_idcommon* cond) const {
 }
 
 template <class T>
-bool t_vecnumt<T>::integ_newtoncotes_sum(datatype* s, int k, int& npoints, esum_method method) const
-{
-  if constexpr (vnelt::live<datatype>) {
-    return false;
-  } else {
+bool t_vecnumt<T>::integ_newtoncotes_sum(vnelt::scratch<datatype>* s, int k, int& npoints,
+                                         esum_method method) const {
   const uint32_t n = m_size;
   if (n <= (uint32_t)k) {
     zlk_runerror(430, k, k + 1);
@@ -57,36 +54,30 @@ bool t_vecnumt<T>::integ_newtoncotes_sum(datatype* s, int k, int& npoints, esum_
     zlk_iceerror(1017, "t_vecnumt<T>::integ_newtoncotes_sum", (int)method);
   }
   const uint32_t last = (n - 1) / k * k;
-  datatype c[6], y = T::zero, t = T::zero;
-  for (int m = 0; m < k; ++m) s[m] = T::zero, c[m] = T::zero;
+  vnelt::scratch<datatype> c[6], y, t;
   const datatype* x = getdata();
   int m = 1 % k;
   for (uint32_t j = 1; j < last; ++j) {
     if (method == esum_kahan)
-      vnelt::add_kahan(s[m], c[m], y, t, x[j]);
+      vnelt::add_kahan(s[m].v, c[m].v, y.v, t.v, x[j]);
     else
-      vnelt::add(s[m], s[m], x[j]);
+      vnelt::add(s[m].v, s[m].v, x[j]);
     if (++m == k) m = 0;
   }
   npoints = (int)(last + 1);
   return true;
-  }
 }
 
 template <class T>
 void t_vecnumt<T>::integ_newtoncotes(datatype& r, const steptype& h, int& npoints, esum_method method,
-                                     int order) const
-{
-  if constexpr (vnelt::live<datatype>) {
-    npoints = 0;
-  } else {
-  r = T::zero;
+                                     int order) const {
+  vnelt::setzero(r);
   npoints = 0;
   if (order < 1 || order > 6) {
     zlk_runerror(469);
     return;
   }
-  datatype s[6];
+  vnelt::scratch<datatype> s[6];
   if (!integ_newtoncotes_sum(s, order, npoints, method)) return;
   const datatype& y0 = get(0);
   const datatype& yn = get(npoints - 1);
@@ -94,38 +85,37 @@ void t_vecnumt<T>::integ_newtoncotes(datatype& r, const steptype& h, int& npoint
                                     {82, 216, 27, 272, 27, 216}};
   static const int ends[7] = {0, 0, 1, 1, 7, 19, 41};
   static const int factor[7][2] = {{1, 1}, {1, 1}, {1, 3}, {3, 8}, {2, 45}, {5, 288}, {1, 140}};
-  steptype w;
   if (order == 1) {
-    datatype q;
-    r = s[0];
-    q = y0;
-    vnelt::divint(q, 2);
-    vnelt::add(r, r, q);
-    q = yn;
-    vnelt::divint(q, 2);
-    vnelt::add(r, r, q);
+    vnelt::scratch<datatype> q;
+    vnelt::assign(r, s[0].v);
+    vnelt::assign(q.v, y0);
+    vnelt::divint(q.v, 2);
+    vnelt::add(r, r, q.v);
+    vnelt::assign(q.v, yn);
+    vnelt::divint(q.v, 2);
+    vnelt::add(r, r, q.v);
     vnelt::scale(r, r, h);
     return;
   }
+  vnelt::scratch<steptype> w;
   for (int m = 0; m < order; ++m) {
-    vnelt::steptoint(w, weights[order][m]);
-    vnelt::fminc(r, w, s[m]);
+    vnelt::steptoint(w.v, weights[order][m]);
+    vnelt::fminc(r, w.v, s[m].v);
   }
   if (order <= 3) {
     vnelt::add(r, r, y0);
     vnelt::add(r, r, yn);
   } else {
-    vnelt::steptoint(w, ends[order]);
-    vnelt::fminc(r, w, y0);
-    vnelt::fminc(r, w, yn);
+    vnelt::steptoint(w.v, ends[order]);
+    vnelt::fminc(r, w.v, y0);
+    vnelt::fminc(r, w.v, yn);
   }
   vnelt::scale(r, r, h);
   if (factor[order][0] != 1) {
-    vnelt::steptoint(w, factor[order][0]);
-    vnelt::scale(r, r, w);
+    vnelt::steptoint(w.v, factor[order][0]);
+    vnelt::scale(r, r, w.v);
   }
   vnelt::divint(r, factor[order][1]);
-  }
 }
 
 template <class T>

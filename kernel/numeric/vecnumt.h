@@ -384,7 +384,7 @@ class t_vecnumt : public t_vecnum {
   void integ_newtoncotes(datatype& r, const steptype& h, int& npoints, esum_method method, int order) const;
 
  protected:
-  bool integ_newtoncotes_sum(datatype* s, int k, int& npoints, esum_method method) const;
+  bool integ_newtoncotes_sum(vnelt::scratch<datatype>* s, int k, int& npoints, esum_method method) const;
 };
 
 // ---- the real layer: double, quad and double-interval elements ----
