@@ -23,7 +23,17 @@ const char* const s_names[f_count] = {"_SinE", "_CosE",  "_AsR",     "_RsA",    
 // -1: not built. Used from the interpreter's thread only.
 int s_memo[f_count] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 
-bool wanted(int f, int n) { return n >= 0 && s_memo[f] < n; }
+// A series of order n holds about n*n terms, each built by n statements: an
+// order above the cap is refused before any work.
+constexpr int s_maxorder = 1000;
+
+bool wanted(int f, int n) {
+  if (n > s_maxorder) {
+    zlk_runerror(791, s_names[f], (long long)n, s_maxorder);
+    return false;
+  }
+  return n >= 0 && s_memo[f] < n;
+}
 
 // A build stopped by an error left a partial series: it is not remembered, so
 // that the next call builds it again.
