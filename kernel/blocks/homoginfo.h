@@ -107,8 +107,8 @@ T** homog_tablerows(uint64_t count, uint64_t n) {
   const uint64_t bytes = zlk_requestsum(zlk_requestbytes(zlk_requestbytes(count, n), sizeof(T)),
                                         zlk_requestbytes(count, sizeof(T*)));
   if (!zlk_requestok(bytes)) return nullptr;
-  T* block = static_cast<T*>(zlk_requestcalloc(count * n ? count * n : 1, sizeof(T)));
-  T** rows = block ? static_cast<T**>(zlk_requestcalloc(count ? count : 1, sizeof(T*))) : nullptr;
+  T* block = static_cast<T*>(zlk_requestcalloc(count * n != 0 ? count * n : 1, sizeof(T)));
+  T** rows = block ? static_cast<T**>(zlk_requestcalloc(count != 0 ? count : 1, sizeof(T*))) : nullptr;
   if (!rows) {
     free(block);
     return nullptr;
