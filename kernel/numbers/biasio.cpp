@@ -160,8 +160,10 @@ const char* bound_digits(double x, int n, mpfr_rnd_t rnd) {
   mpfr_exp_t e;
   mpfr_get_str(digits, &e, 10, n, v, rnd);
   mpfr_clear(v);
-  snprintf(g_ecvtbuf, sizeof g_ecvtbuf, "%c%c.%sE%ld", x < 0 ? '-' : '+', digits[0], digits + 1, (long)e - 1);
-  return g_ecvtbuf;
+  const int w =
+      snprintf(g_ecvtbuf, sizeof g_ecvtbuf, "%c%c.%sE%ld", x < 0 ? '-' : '+', digits[0], digits + 1, (long)e - 1);
+  // null when the text does not fit (never at 240 digits or fewer)
+  return w > 0 && (size_t)w < sizeof g_ecvtbuf ? g_ecvtbuf : nullptr;
 }
 
 }  // namespace
@@ -175,6 +177,7 @@ const char* dBiasBoundText(double x, int dir, double limit) {
   const mpfr_rnd_t rnd = (x > 0) == (dir < 0) ? MPFR_RNDU : MPFR_RNDD;
   for (int n : {17, 40, 80, 160, 240}) {
     const char* t = bound_digits(x, n, rnd);
+    if (!t) continue;
     double back, other;
     dBiasReadSR(t, &back, dir);
     dBiasReadSR(t, &other, -dir);
