@@ -351,11 +351,7 @@ void start() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool once = (start(), true);
   (void)once;
-  if (size > kMaxInput) return -1;
-  std::string text(reinterpret_cast<const char*>(data), strnlen(reinterpret_cast<const char*>(data), size));
-  if (reaches_outside(text)) return -1;
-  zelk_fuzz::run_script(text);
-  return 0;
+  return zelk_fuzz::run_input(data, size, kMaxInput, reaches_outside);
 }
 
 extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t max_size, unsigned seed) {

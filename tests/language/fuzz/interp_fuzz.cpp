@@ -41,9 +41,5 @@ bool reaches_outside(const std::string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool once = (zelk_fuzz::start_session("interp_fuzz"), true);
   (void)once;
-  if (size > kMaxInput) return -1;
-  std::string text(reinterpret_cast<const char*>(data), strnlen(reinterpret_cast<const char*>(data), size));
-  if (reaches_outside(text)) return -1;
-  zelk_fuzz::run_script(text);
-  return 0;
+  return zelk_fuzz::run_input(data, size, kMaxInput, reaches_outside);
 }

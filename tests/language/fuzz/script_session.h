@@ -8,6 +8,8 @@
 // loop and procedure up to the top, catch blocks included.
 #pragma once
 #include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include "kernel_harness.h"
 #include "language/interp/parse_entry.h"
@@ -54,6 +56,16 @@ inline void run_script(const std::string& text) {
   s_budget.spent = false;
   zlk_reset();
   zlk_seterrorflag(0);
+}
+
+// One fuzzing input: refused (-1) when longer than maxinput or when it reaches
+// outside the process, else run as a script up to its first zero byte.
+inline int run_input(const uint8_t* data, size_t size, size_t maxinput, bool (*outside)(const std::string&)) {
+  if (size > maxinput) return -1;
+  std::string text(reinterpret_cast<const char*>(data), strnlen(reinterpret_cast<const char*>(data), size));
+  if (outside(text)) return -1;
+  run_script(text);
+  return 0;
 }
 
 }  // namespace zelk_fuzz
