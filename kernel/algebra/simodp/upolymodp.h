@@ -251,6 +251,40 @@ class t_upolymodp : public t_upolymodp_base {
   void fmsub_generic(const t_upolymodp& a, const t_upolymodp& b, bool in_place);
   void fmsub(const t_upolymodp& a, const t_upolymodp& b, bool in_place) { fmsub_generic(a, b, in_place); }
 
+  // Euclidean division (upolymodp_div.cpp): this = Q*B + R, deg R < deg B.
+  // Q and R are two distinct objects, neither this nor B; B has a non-zero
+  // leading coefficient. A dividend of lower degree gives Q = 0 and R = this.
+  // The cache C belongs to one divisor: the caller makes it zero (set_zero)
+  // before the first use and whenever the divisor changes; it then holds the
+  // inverse of the reversed monic divisor to the precision reached so far.
+  void diveuclid(const t_upolymodp& b, t_upolymodp& q, t_upolymodp& r) const;
+  void diveuclid_naive(const t_upolymodp& b, t_upolymodp& q, t_upolymodp& r) const;
+  void diveuclid_newton(const t_upolymodp& b, t_upolymodp& q, t_upolymodp& r) const;
+  void diveuclid_newton(const t_upolymodp& b, t_upolymodp& q, t_upolymodp& r, t_upolymodp& c) const;
+  void diveuclid_q(const t_upolymodp& b, t_upolymodp& q) const;
+  void diveuclid_q_naive(const t_upolymodp& b, t_upolymodp& q) const;
+  void diveuclid_q_newton(const t_upolymodp& b, t_upolymodp& q) const;
+  void diveuclid_q_newton(const t_upolymodp& b, t_upolymodp& q, t_upolymodp& c) const;
+  // the inverse modulo x^n of this, whose constant term is one
+  t_upolymodp inverse_newton(int n) const;
+  t_upolymodp inverse_newton(int n, t_upolymodp& c) const;
+  // this = this mod B, B not this
+  void mod_inplace(const t_upolymodp& b);
+  void mod_inplace(const t_upolymodp& b, t_upolymodp& c);
+  void mod_inplace_naive(const t_upolymodp& b);
+
+  // Gcds by Euclid's remainders (upolymodp_gcd.cpp, upolymodp_gcdext.cpp).
+  // gcd: monic, exactly 1 for coprime operands; a zero operand gives a copy
+  // of the other one as it is. gcdext: G monic with S*this + T*B = G; B zero
+  // gives G = this made monic, S = 1/lc(this), T = 0 (all zero when both
+  // are). The outputs take this one's modulus.
+  t_upolymodp gcd(const t_upolymodp& b) const { return gcd_generic(b); }
+  t_upolymodp gcd_generic(const t_upolymodp& b) const;
+  void gcdext(const t_upolymodp& b, t_upolymodp& g, t_upolymodp& s, t_upolymodp& t) const {
+    gcdext_generic(b, g, s, t);
+  }
+  void gcdext_generic(const t_upolymodp& b, t_upolymodp& g, t_upolymodp& s, t_upolymodp& t) const;
+
  private:
   void newblock(int d) {
     const uint64_t n = (uint64_t)d + 1;
@@ -272,6 +306,13 @@ class t_upolymodp : public t_upolymodp_base {
     return r;
   }
 };
+
+// One pass of Euclid's loop (upolymodp_gcd.cpp): r0 = r0 mod r1 in place,
+// r1 of degree i with leading inverse inv (internal); the remainder's degree
+// is lowered past zeros, -1 after a constant divisor. A non-null q receives
+// the quotient's coefficients 0 .. deg r0 - i.
+template <class T>
+void euclid_step(t_upolymodp<T>& r0, const t_upolymodp<T>& r1, int i, T inv, T* q);
 
 // The per-term operations of the accumulating products.
 struct t_fmop_add {

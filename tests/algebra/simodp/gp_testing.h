@@ -24,7 +24,8 @@ inline std::vector<std::string> gp_run(const std::string& script, bool& ok) {
   close(fd);
   {
     std::ofstream f(name);
-    f << script << "\nquit\n";
+    // long results grow the stack past its default size
+    f << "default(parisizemax, 2^31);\n" << script << "\nquit\n";
     if (!f.good()) return lines;
   }
   const std::string cmd = std::string("gp -q -f ") + name + " < /dev/null 2>/dev/null";
