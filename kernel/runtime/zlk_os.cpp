@@ -1,5 +1,6 @@
 // Operating-system layer on Linux.
 #include "runtime/zlk_os.h"
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <time.h>
 #include <unistd.h>
 #include <thread>
+#include <utility>
 #include <vector>
 #include "runtime/zlk_error.h"
 
@@ -176,15 +178,29 @@ const char* zlk_getosname() {
   return name.c_str();
 }
 
-static unsigned long long s_memorylimit = 0;
+static std::atomic<unsigned long long> s_memorylimit{0};
 
-void zlk_setmemorylimit(unsigned long long bytes) { s_memorylimit = bytes; }
+void zlk_setmemorylimit(unsigned long long bytes) { s_memorylimit.store(bytes, std::memory_order_relaxed); }
+
+// The machine's memory in pages, read once: the check runs for every block or
+// dense polynomial sized, and asking the system each time cost a system call.
+static unsigned long long zlk_physpages(unsigned long long& pagesize) {
+  static const std::pair<unsigned long long, unsigned long long> s_machine = [] {
+    const long pages = sysconf(_SC_PHYS_PAGES), size = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || size <= 0) return std::pair<unsigned long long, unsigned long long>(0, 0);
+    return std::pair<unsigned long long, unsigned long long>(pages, size);
+  }();
+  pagesize = s_machine.second;
+  return s_machine.first;
+}
 
 bool zlk_fitsinmemory(unsigned long long n) {
-  if (s_memorylimit != 0 && n >= s_memorylimit) return false;
-  const long pages = sysconf(_SC_PHYS_PAGES), pagesize = sysconf(_SC_PAGESIZE);
-  if (pages <= 0 || pagesize <= 0) return true;
-  return n / (unsigned long long)pagesize < (unsigned long long)pages;
+  const unsigned long long limit = s_memorylimit.load(std::memory_order_relaxed);
+  if (limit != 0 && n >= limit) return false;
+  unsigned long long pagesize = 0;
+  const unsigned long long pages = zlk_physpages(pagesize);
+  if (pages == 0) return true;
+  return n / pagesize < pages;
 }
 
 void zlk_getmemused(unsigned long long& current, unsigned long long& peak) {

@@ -9,6 +9,9 @@
 #include <fcntl.h>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
+#include <atomic>
 #include <sys/stat.h>
 #include <unistd.h>
 #include "runtime/zlk_os.h"
@@ -123,6 +126,34 @@ TEST(OsInfo, NamesAndFigures) {
       EXPECT_EQ(d, nullptr);
     }
   }
+}
+
+// The memory-fit check answers from the machine's size read once: the bound
+// is the machine's memory exactly, from every thread, and a budget set later
+// still holds below it.
+TEST(OsInfo, FitsInMemoryBoundIsTheMachines) {
+  const unsigned long long pages = (unsigned long long)sysconf(_SC_PHYS_PAGES);
+  const unsigned long long size = (unsigned long long)sysconf(_SC_PAGESIZE);
+  ASSERT_GT(pages, 0u);
+  const unsigned long long machine = pages * size;
+  EXPECT_TRUE(zlk_fitsinmemory(0));
+  EXPECT_TRUE(zlk_fitsinmemory(machine - 1));
+  EXPECT_FALSE(zlk_fitsinmemory(machine));
+  EXPECT_FALSE(zlk_fitsinmemory(~0ULL));
+  std::vector<std::thread> threads;
+  std::atomic<int> wrong{0};
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&] {
+      for (int i = 0; i < 1000; ++i)
+        if (!zlk_fitsinmemory(machine - 1) || zlk_fitsinmemory(machine)) wrong.fetch_add(1);
+    });
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(wrong.load(), 0);
+  zlk_setmemorylimit(1ULL << 20);
+  EXPECT_TRUE(zlk_fitsinmemory((1ULL << 20) - 1));
+  EXPECT_FALSE(zlk_fitsinmemory(1ULL << 20));
+  zlk_setmemorylimit(0);
+  EXPECT_TRUE(zlk_fitsinmemory(machine - 1));
 }
 
 TEST(TempFile, PrivateFreshFiles) {
