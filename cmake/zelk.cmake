@@ -28,6 +28,9 @@ macro(zelk_find_libraries)
   find_library(MPC_LIB mpc REQUIRED)
   find_library(LTDL_LIB ltdl REQUIRED)
   find_library(FFI_LIB ffi REQUIRED)
+  # OpenBLAS: the optimised BLAS, which holds LAPACK as well, so that the
+  # matrix products and the LAPACK routines run on the same tuned kernels
+  set(BLA_VENDOR OpenBLAS)
   find_package(LAPACK REQUIRED)
   find_package(LibXml2 REQUIRED)
   # the console's line editing at a terminal

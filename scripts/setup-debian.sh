@@ -2,12 +2,13 @@
 # Installs every Debian package that the build, the tests and the benchmarks need
 # (gfortran: the test that compiles the Fortran export; python3-numpy: the
 # reference of the vector benchmark; pari-gp: the reference of the modular
-# products and Chinese remaindering; libedit-dev: the console's line editing).
+# products and Chinese remaindering; libedit-dev: the console's line editing;
+# libopenblas-dev: the BLAS and LAPACK of the matrix products and solvers).
 # Safe to run again: apt-get skips what is already there.
 set -e
 PKGS="build-essential gfortran cmake ninja-build ccache bison flex git python3 clang
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libgmp-dev libmpfr-dev libmpc-dev liblapack-dev libffi-dev libltdl-dev libxml2-dev
+  libgmp-dev libmpfr-dev libmpc-dev liblapack-dev libopenblas-dev libffi-dev libltdl-dev libxml2-dev
   libflint-dev python3-numpy pari-gp libedit-dev pkg-config"
 missing=""
 for p in $PKGS; do

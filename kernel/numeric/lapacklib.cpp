@@ -1,8 +1,10 @@
 #include <dlfcn.h>
+#include <atomic>
 #include <string>
 #include "numeric/lapack_ref.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_lazylib.h"
+#include "runtime/zlk_state.h"
 
 namespace {
 t_zlk_lazylib<t_lapacklib> g_lapack;
@@ -16,8 +18,16 @@ bool resolve_all(void* h, t_lapacklib& lib, std::string& why) {
   ok = zlk_lazylib_resolve(h, "zgetri_", lib.zgetri, why) && ok;
   ok = zlk_lazylib_resolve(h, "dgeev_", lib.dgeev, why) && ok;
   ok = zlk_lazylib_resolve(h, "zgeev_", lib.zgeev, why) && ok;
+  ok = zlk_lazylib_resolve(h, "dgemm_", lib.dgemm, why) && ok;
+  ok = zlk_lazylib_resolve(h, "zgemm_", lib.zgemm, why) && ok;
+  // the reference BLAS has no threads to set
+  std::string none;
+  zlk_lazylib_resolve(h, "openblas_set_num_threads", lib.setthreads, none);
   return ok;
 }
+
+// The thread count last given to the library (0: none yet).
+std::atomic<int> g_blasthreads{0};
 }  // namespace
 
 bool zlk_lapacklib_load(const char* file, t_lapacklib& lib) {
@@ -36,10 +46,13 @@ bool zlk_lapacklib_load(const char* file, t_lapacklib& lib) {
 }
 
 const t_lapacklib* zlk_lapacklib() {
-  return g_lapack.get([](t_lapacklib& lib) {
+  const t_lapacklib* lib = g_lapack.get([](t_lapacklib& lib) {
     std::string ignored;
     return resolve_all(RTLD_DEFAULT, lib, ignored) || zlk_lapacklib_load(ZELK_LAPACK_LIBRARY, lib);
   });
+  const int cpus = g_cpu > 0 ? g_cpu : 1;
+  if (lib && lib->setthreads && g_blasthreads.exchange(cpus) != cpus) lib->setthreads(cpus);
+  return lib;
 }
 
 bool zlk_lapacklib_loaded() { return g_lapack.loaded(); }
