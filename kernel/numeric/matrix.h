@@ -4,6 +4,7 @@
 // array of numerical vectors of one length whose element k is column k.
 #pragma once
 #include <cstdint>
+#include <cstdlib>
 #include "runtime/coef.h"
 #include "coef/coef_numtypes.h"
 
@@ -26,6 +27,36 @@ int dim2matrixlapack(t_cctx* cctx, const t_tableau* m, void** buffer, int* rows,
 void* dim2squarelapack(t_cctx* cctx, const t_tableau* m, int& n, short& kind, int nonsquare);
 t_tableau* matrixlapackdbl2dim(const double* src, int n, int a, int ndim);
 t_tableau* matrixlapackzdbl2dim(const complexe* src, int n, int a, int ndim);
+
+// A matrix of doubles or complex doubles in one block that it owns: column by
+// column, or row by row when read from an array of numbers in its storage
+// order (the BLAS then reads it as the transpose).
+struct t_machmatrix {
+  void* data = nullptr;
+  int32_t rows = 0, cols = 0;
+  bool cplx = false;
+  bool rowmajor = false;
+  t_machmatrix() = default;
+  ~t_machmatrix() { std::free(data); }
+  t_machmatrix(const t_machmatrix&) = delete;
+  t_machmatrix& operator=(const t_machmatrix&) = delete;
+};
+// m as a machine matrix when it is one: an array of one or two dimensions
+// (step 1) whose elements are all constants holding a double, a complex
+// double or zero (a one-dimensional array being one column), read without
+// converting them, or a one-dimensional array of vectors of doubles or
+// complex doubles of one length. cplx asks for complex doubles whatever the
+// elements. False otherwise, with nothing reported unless the block could
+// not be had (run-time error 375 or 436). The elements are read in blocks on
+// the scheduler.
+bool matrix_machine_read(t_cctx* cctx, const t_tableau* m, t_machmatrix& out, bool cplx);
+// The same matrix in complex doubles.
+void matrix_machine_widen(t_machmatrix& m);
+// Every element of r (in storage order) a new constant from the block of
+// doubles or complex doubles; every element of a one-dimensional r a new
+// vector of len values from the block's columns.
+bool matrix_machine_makenumbers(t_cctx* cctx, t_tableau* r, const void* block, bool cplx);
+void matrix_machine_makevectors(t_cctx* cctx, t_tableau* r, const void* block, uint32_t len, bool cplx);
 
 // ---- eigen problems, always in doubles ----
 
@@ -83,6 +114,13 @@ int s_matrix_check_size_mul(const t_tableau* a, const t_tableau* b);
 // a . b with the index ranges of a's rows and b's columns; null after error
 // 303 or an element's error. Temporary operands are released.
 t_tableau* matrix_multiplication(t_cctx* cctx, t_tableau* a, int atemp, t_tableau* b, int btemp);
+// a . b on machine matrices or vectors: when an operand is an array of
+// vectors (the matrix whose columns they are), or when both hold doubles or
+// complex doubles alone in the double mode without cleaning. done is false
+// when the pair is left to the element-by-element product; otherwise the
+// result, which holds vectors when an operand does (unless b is one column of
+// numbers), or null after an error (303 for shapes that do not match).
+t_tableau* matrix_multiplication_machine(t_cctx* cctx, const t_tableau* a, const t_tableau* b, bool& done);
 // The inverse (LAPACK in the double mode, LU on coefficients otherwise), with
 // the index ranges of m; null after an error. A temporary m is released, or
 // reused as the result.

@@ -230,7 +230,12 @@ class matrix_multiplication_par : public t_parallelloop<matrix_multiplication_pa
 
 t_tableau* matrix_multiplication(t_cctx* cctx, t_tableau* a, int atemp, t_tableau* b, int btemp) {
   t_tableau* r = nullptr;
-  if (!s_matrix_check_size_mul(a, b)) {
+  if (!cctx) cctx = t_cctx::getLocalCctx();
+  bool done = false;
+  r = matrix_multiplication_machine(cctx, a, b, done);
+  if (done) {
+    // computed on machine matrices or vectors
+  } else if (!s_matrix_check_size_mul(a, b)) {
     zlk_runerror(303);
   } else {
     list_dim_tab* dims = nullptr;
@@ -242,8 +247,7 @@ t_tableau* matrix_multiplication(t_cctx* cctx, t_tableau* a, int atemp, t_tablea
       const int k = a->getnbdim() == 1 ? 1 : a->getdim2();
       const int p = b->getnbdim() == 1 ? 1 : b->getdim2();
       const int m = a->getdim1();
-      t_cctx& parent = cctx ? *cctx : *t_cctx::getLocalCctx();
-      matrix_multiplication_par body(parent, k, a->getelts(), p, b->getelts(), r);
+      matrix_multiplication_par body(*cctx, k, a->getelts(), p, b->getelts(), r);
       if (m > 0)
         VELTA_loop_for<VELTADispatcherLocal, VELTALargeGrain, int, matrix_multiplication_par>(0, m - 1, body);
       if (zlk_errorflag()) {

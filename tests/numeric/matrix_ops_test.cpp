@@ -105,6 +105,147 @@ void products(const char* home) {
   exit(0);
 }
 
+// Random quarters, rows x cols (exact in doubles and rationals, and in every
+// sum of a few of their products), complex when asked.
+zmatrix quarters(std::mt19937& rng, int rows, int cols, bool complexvalues) {
+  std::uniform_int_distribution<int> d(-12, 12);
+  zmatrix m(rows, std::vector<zc>(cols));
+  for (auto& row : m)
+    for (auto& x : row) x = zc(d(rng) / 4.0, complexvalues ? d(rng) / 4.0 : 0.0);
+  return m;
+}
+
+// The columns of m as an array first.. of vectors of the kind (doubles,
+// complex doubles, or MPFR numbers of the current precision).
+t_tableau* columns_of(const zmatrix& m, short kind, int32_t first = 1) {
+  const int32_t r = (int32_t)m.size(), c = (int32_t)m[0].size();
+  t_tableau* t = creeinit_tab(first, first + c - 1);
+  for (int32_t j = 0; j < c; ++j) {
+    t_vecnum* v = g_zlk_vecnum_vtable[kind].new_vecnum(nullptr, (uint64_t)r);
+    for (int32_t i = 0; i < r; ++i) {
+      coef x = kind == IDF_VECZDBL ? complcoef(complexe{m[i][j].real(), m[i][j].imag()}) : doublcoef(m[i][j].real());
+      zlk_vecnum_coef2data(v, (uint64_t)i, x);
+      annulcoef(&x);
+    }
+    init_elt_tab_idc(t, v, j);
+  }
+  return t;
+}
+
+// The matrix whose columns the vectors of t are, as complex doubles.
+zmatrix columns_back(const t_tableau* t) {
+  const int32_t c = t->getSize();
+  const uint32_t r = static_cast<const t_vecnum*>(t->getid(0))->getSize();
+  zmatrix m(r, std::vector<zc>(c));
+  for (int32_t j = 0; j < c; ++j)
+    for (uint32_t i = 0; i < r; ++i) {
+      coef x = zlk_vecnum_data2coef(static_cast<const t_vecnum*>(t->getid(j)), i);
+      const complexe z = coef2zdbl(x);
+      m[i][j] = zc(z.re, z.im);
+      annulcoef(&x);
+    }
+  return m;
+}
+
+zmatrix product_of(const zmatrix& a, const zmatrix& b) {
+  zmatrix r(a.size(), std::vector<zc>(b[0].size()));
+  for (size_t i = 0; i < a.size(); ++i)
+    for (size_t j = 0; j < b[0].size(); ++j)
+      for (size_t l = 0; l < b.size(); ++l) r[i][j] += a[i][l] * b[l][j];
+  return r;
+}
+
+bool all_near(const zmatrix& x, const zmatrix& y, double tol) {
+  if (x.size() != y.size() || x[0].size() != y[0].size()) return false;
+  for (size_t i = 0; i < x.size(); ++i)
+    for (size_t j = 0; j < x[0].size(); ++j)
+      if (std::abs(x[i][j] - y[i][j]) > tol * (1 + std::abs(y[i][j]))) return false;
+  return true;
+}
+
+// The products that the BLAS computes (arrays of doubles, and arrays of
+// vectors in every mix with them) and those of vectors of other kinds against
+// the element-by-element product of the rational mode and the sums written
+// out, on random shapes.
+void machine_products(const char* home) {
+  child_start_kernel(home, true);
+  std::mt19937 rng(5);
+  for (int round = 0; round < 24; ++round) {
+    const int m = 1 + round % 5, k = 1 + (round / 2) % 4, p = 1 + (round / 3) % 5;
+    const bool za = round % 4 == 1, zb = round % 6 == 5;
+    const zmatrix A = quarters(rng, m, k, za), B = quarters(rng, k, p, zb), want = product_of(A, B);
+    // numbers: the element-by-element product of the rational mode is exact
+    child_run("_modenum=NUMRATMP$", 2);
+    t_tableau* exact = matrix_multiplication(ctx(), matrix_of(A, 0), 1, matrix_of(B, 2), 1);
+    child_run("_modenum=NUMDBL$", 3);
+    t_tableau* blas = matrix_multiplication(ctx(), matrix_of(A, 0), 1, matrix_of(B, 2), 1);
+    child_check(exact && blas && numbers_of(blas) == numbers_of(exact) && numbers_of(blas) == want, 4);
+    child_check(blas->Vinf(1) == 0 && blas->Vsup(1) == m - 1 && blas->Vinf(2) == 2 && blas->Vsup(2) == p + 1, 5);
+    exact->Vdelete();
+    blas->Vdelete();
+    // vectors as columns, beside numbers on either side: vectors come out,
+    // indexed as b's columns
+    const short ka = za ? IDF_VECZDBL : IDF_VECDBL, kb = zb ? IDF_VECZDBL : IDF_VECDBL;
+    const struct {
+      t_tableau *a, *b;
+    } forms[] = {{columns_of(A, ka), columns_of(B, kb, 3)},
+                 {matrix_of(A), columns_of(B, kb, 3)},
+                 {columns_of(A, ka), matrix_of(B, 3)}};
+    for (const auto& f : forms) {
+      t_tableau* r = matrix_multiplication(ctx(), f.a, 1, f.b, 1);
+      child_check(r && r->getnbdim() == 1 && r->Vinf(1) == 3 && r->Vsup(1) == p + 2, 6);
+      child_check(r->getid(0)->getFlag() == (za || zb ? IDF_VECZDBL : IDF_VECDBL) && columns_back(r) == want, 7);
+      r->Vdelete();
+    }
+    // vectors of MPFR numbers in their own kind, exact here as well
+    if (!za && !zb) {
+      child_run("_modenum=NUMFPMP$", 8);
+      t_tableau* r = matrix_multiplication(ctx(), columns_of(A, IDF_VECFPMP), 1, columns_of(B, IDF_VECFPMP), 1);
+      child_check(r && r->getid(0)->getFlag() == IDF_VECFPMP && columns_back(r) == want, 9);
+      r->Vdelete();
+      r = matrix_multiplication(ctx(), matrix_of(A), 1, columns_of(B, IDF_VECFPMP), 1);
+      child_check(r && r->getid(0)->getFlag() == IDF_VECFPMP && columns_back(r) == want, 10);
+      r->Vdelete();
+      child_run("_modenum=NUMDBL$", 11);
+    }
+  }
+  // an array of vectors times one column of numbers is a column of numbers
+  t_tableau* col = matrix_multiplication(ctx(), columns_of({{1, 2}, {3, 4}}, IDF_VECDBL), 1, row_vector({1, -1}), 1);
+  child_check(col && col->getnbdim() == 1 && numbers_of(col) == zmatrix{{-1}, {-1}}, 12);
+  col->Vdelete();
+  // large enough to read and make the elements in blocks on the scheduler:
+  // numbers and vectors agree with the sums written out
+  std::uniform_real_distribution<double> u(-1, 1);
+  zmatrix A(300, std::vector<zc>(200)), B(200, std::vector<zc>(250));
+  for (auto* M : {&A, &B})
+    for (auto& row : *M)
+      for (auto& x : row) x = u(rng);
+  const zmatrix want = product_of(A, B);
+  t_tableau* r = matrix_multiplication(ctx(), matrix_of(A), 1, matrix_of(B), 1);
+  child_check(r && all_near(numbers_of(r), want, 1e-13), 13);
+  r->Vdelete();
+  r = matrix_multiplication(ctx(), columns_of(A, IDF_VECDBL), 1, columns_of(B, IDF_VECDBL), 1);
+  child_check(r && all_near(columns_back(r), want, 1e-13), 14);
+  r->Vdelete();
+  // refusals: shapes that do not match, vectors of different lengths, of
+  // kinds with no common one
+  t_tableau* uneven = columns_of({{1, 2}, {3, 4}}, IDF_VECDBL);
+  init_elt_tab_idc(uneven, cree_tabnum_reel(nullptr, 3, nullptr), 1);
+  child_run("_modenum=NUMFPMP$", 15);
+  t_tableau* mp = columns_of({{1, 2}, {3, 4}}, IDF_VECFPMP);
+  t_tableau* zv = columns_of({{1, 2}, {3, 4}}, IDF_VECZDBL);
+  t_tableau* sq = columns_of({{1, 2}, {3, 4}}, IDF_VECDBL);
+  t_tableau* wide = matrix_of({{1, 2, 3}, {4, 5, 6}});
+  t_tableau* tall = matrix_of({{1, 2}, {3, 4}, {5, 6}});
+  const struct {
+    t_tableau *a, *b;
+  } refused[] = {{sq, tall}, {wide, sq}, {uneven, sq}, {sq, uneven}, {mp, zv}};
+  for (const auto& c : refused)
+    child_check(raises(303, [&] { child_check(matrix_multiplication(ctx(), c.a, 0, c.b, 0) == nullptr, 16); }), 17);
+  for (t_tableau* t : {uneven, mp, zv, sq, wide, tall}) t->Vdelete();
+  exit(0);
+}
+
 // The inverse in the mode of the array the script makes there, then back in
 // the double mode.
 t_tableau* inverse_in(const char* mode, const zmatrix& a) {
@@ -234,5 +375,6 @@ void lu_and_trace(const char* home) {
 }  // namespace
 
 TEST(MatrixOpsDeathTest, ProductsOfShapesAndKinds) { expect_child_passes(products); }
+TEST(MatrixOpsDeathTest, MachineProductsAgreeWithElementProducts) { expect_child_passes(machine_products); }
 TEST(MatrixOpsDeathTest, InversesAgreeAcrossModes) { expect_child_passes(inverses); }
 TEST(MatrixOpsDeathTest, LuDecompositionAndTrace) { expect_child_passes(lu_and_trace); }
