@@ -3,15 +3,22 @@
 // takes its products in ascending order of a's index. r holds na+nb-1 live
 // values and shares no storage with a or b. The value form reads contiguous
 // arrays, the pointer form arrays of pointers to values held elsewhere.
+// GMP integers and rationals give the same sums through one big-integer
+// product once the operands are long enough for it to pay.
 #pragma once
+#include <algorithm>
 #include <cfenv>
 #include <concepts>
+#include <cstdint>
+#include <type_traits>
+#include <vector>
 #include <gmp.h>
 #include <mpc.h>
 #include <mpfr.h>
 #include "coef/coef_numtypes.h"
 #include "numbers/bias.h"
 #include "numbers/mp_fmacc.h"
+#include "numbers/mp_kron.h"
 
 namespace mp_vfmacc_detail {
 template <class T>
@@ -41,16 +48,56 @@ void rows(int na, int nb, GET cell) {
       for (int j = 0; j < nb; ++j) cell(i, j, [](auto& r, auto& a, auto& b) { fminc(r, a, b); });
   }
 }
+template <class T>
+inline constexpr bool kronval = std::same_as<T, __mpz_struct[1]> || std::same_as<T, __mpq_struct[1]>;
+// r[k - lo] += the sums of degree k in [lo, hi] by the packed product; false
+// when it does not pay (or the rationals' common denominators are too long).
+template <class T>
+bool kron(T* const* r, int64_t lo, int64_t hi, const T* const* a, int64_t na, const T* const* b, int64_t nb) {
+  if (!zlk_kron_pays(std::min(na, hi + 1), std::min(nb, hi + 1))) return false;
+  using E = std::remove_extent_t<T>;
+  auto rr = reinterpret_cast<E* const*>(r);
+  auto aa = reinterpret_cast<const E* const*>(a);
+  auto bb = reinterpret_cast<const E* const*>(b);
+  if constexpr (std::same_as<E, __mpz_struct>) {
+    zlk_mpz_kron_addmul(rr, lo, hi, aa, na, bb, nb);
+    return true;
+  } else {
+    return zlk_mpq_kron_addmul(rr, lo, hi, aa, na, bb, nb);
+  }
+}
+// The same over contiguous arrays.
+template <class T>
+bool kronv(T* r, int64_t lo, int64_t hi, const T* a, int64_t na, const T* b, int64_t nb) {
+  na = std::min(na, hi + 1);
+  nb = std::min(nb, hi + 1);
+  if (na <= 0 || nb <= 0 || hi < lo || !zlk_kron_pays(na, nb)) return false;
+  const int64_t cells = std::min(hi - lo + 1, na + nb - 1 - lo);
+  if (cells <= 0) return false;
+  std::vector<T*> pr((size_t)cells);
+  for (size_t k = 0; k < pr.size(); ++k) pr[k] = r + k;
+  std::vector<const T*> pa((size_t)na), pb;
+  for (int64_t i = 0; i < na; ++i) pa[i] = a + i;
+  if (a != b || na != nb) {
+    pb.resize((size_t)nb);
+    for (int64_t i = 0; i < nb; ++i) pb[i] = b + i;
+  }
+  return kron(pr.data(), lo, lo + (int64_t)pr.size() - 1, pa.data(), na, pb.empty() ? pa.data() : pb.data(), nb);
+}
 }  // namespace mp_vfmacc_detail
 
 template <class T>
   requires mp_vfmacc_detail::mpval<T>
 void vfmaccnotr(T* r, const T* a, int na, const T* b, int nb) {
+  if constexpr (mp_vfmacc_detail::kronval<T>)
+    if (mp_vfmacc_detail::kronv(r, 0, (int64_t)na + nb - 2, a, na, b, nb)) return;
   mp_vfmacc_detail::rows<T>(na, nb, [&](int i, int j, auto op) { op(r[i + j], a[i], b[j]); });
 }
 template <class T>
   requires mp_vfmacc_detail::mpval<T>
 void pvfmaccnotr(T* const* r, const T* const* a, int na, const T* const* b, int nb) {
+  if constexpr (mp_vfmacc_detail::kronval<T>)
+    if (mp_vfmacc_detail::kron(r, 0, (int64_t)na + nb - 2, a, na, b, nb)) return;
   mp_vfmacc_detail::rows<T>(na, nb, [&](int i, int j, auto op) { op(*r[i + j], *a[i], *b[j]); });
 }
 

@@ -40,6 +40,8 @@ struct t_polr_roundkeep<t_dbiasinterval> {
 // kept degree lies above the lowest product degree.
 template <class R, class X, class Y>
 void vfmaccband(R* r, int64_t a, int64_t b, const X* x, int nx, const Y* y, int ny) {
+  if constexpr (std::is_same_v<R, X> && std::is_same_v<R, Y> && mp_vfmacc_detail::kronval<R>)
+    if (mp_vfmacc_detail::kronv(r, a, b, x, nx, y, ny)) return;
   t_polr_roundkeep<std::remove_all_extents_t<R>> keep;
   const int64_t rows = std::min<int64_t>(nx, b + 1);
   for (int64_t i = 0; i < rows; ++i) {
@@ -59,6 +61,8 @@ void vfmacctr(R* r, int lo, int hi, const X* x, int nx, const Y* y, int ny) {
 template <class R, class X, class Y>
 void pvfmacctr(R* const* r, int lo, int hi, const X* const* x, int nx, const Y* const* y, int ny) {
   const int64_t n = (int64_t)hi - lo + 1;
+  if constexpr (std::is_same_v<R, X> && std::is_same_v<R, Y> && mp_vfmacc_detail::kronval<R>)
+    if (n > 0 && mp_vfmacc_detail::kron(r, 0, n - 1, x, nx, y, ny)) return;
   t_polr_roundkeep<std::remove_all_extents_t<R>> keep;
   const int64_t rows = std::min<int64_t>(nx, n);
   for (int64_t i = 0; i < rows; ++i) {

@@ -35,6 +35,7 @@
 #include "coef/coefutil.h"
 #include "coef/coefvalue.h"
 #include "numbers/intmpcoef.h"
+#include "numbers/mp_kron.h"
 #include "numbers/ratmpcoef.h"
 #include "runtime/cctx.h"
 #include "series/fracreduce.h"
@@ -664,74 +665,28 @@ struct t_uniterms {
   int64_t span() const { return (int64_t)t.back().first - t.front().first + 1; }
 };
 
-// Kronecker substitution: a(2^s) as a big integer, each number in its own
-// s-bit slot, the positive and negative numbers packed apart.
-void pack(__mpz_struct* r, const t_uniterms& u, size_t s) {
-  const size_t nlimbs = (size_t)u.span() * s / 64 + 2;
-  std::vector<mp_limb_t> pos(nlimbs, 0), neg(nlimbs, 0);
-  for (auto& [d, x] : u.t) {
-    std::vector<mp_limb_t>& w = mpz_sgn(x) < 0 ? neg : pos;
-    const size_t bit = (size_t)(d - u.lo()) * s, at = bit / 64, sh = bit % 64;
-    const size_t n = mpz_size(x);
-    const mp_limb_t* l = mpz_limbs_read(x);
-    for (size_t i = 0; i < n; ++i) {
-      w[at + i] |= l[i] << sh;
-      if (sh) w[at + i + 1] |= l[i] >> (64 - sh);
-    }
-  }
-  mpz_t p, q;
-  mpz_roinit_n(p, pos.data(), (mp_size_t)nlimbs);
-  mpz_roinit_n(q, neg.data(), (mp_size_t)nlimbs);
-  mpz_sub(r, p, q);
+// Every cell of the operand's degree span, null where it has no term.
+std::vector<const __mpz_struct*> spread(const t_uniterms& u) {
+  std::vector<const __mpz_struct*> v((size_t)u.span(), nullptr);
+  for (auto& [d, x] : u.t) v[d - u.lo()] = x;
+  return v;
 }
 
 // The product of two dense univariate operands whose numbers are GMP integers
-// of any size: one GMP product of their Kronecker packings, then the balanced
-// s-bit digits of the result, s leaving a spare bit beyond the largest sum.
+// of any size: one GMP product of their Kronecker packings.
 bool kronecker(coef* out, const coef& a, const coef& b) {
   t_uniterms A, B;
   if (!A.read(a) || !B.read(b)) return false;
   const uint64_t na = A.t.size(), nb = B.t.size();
   if (na * nb < 256 || A.span() > 4 * (int64_t)na + 16 || B.span() > 4 * (int64_t)nb + 16) return false;
-  unsigned lg = 0;
-  while ((uint64_t(1) << lg) < std::min(na, nb)) ++lg;
-  const size_t s = A.bits + B.bits + lg + 2;
-  mpz_t x, y, d, half;
-  mpz_init(x), mpz_init(y), mpz_init(d), mpz_init(half);
-  pack(x, A, s);
-  pack(y, B, s);
-  mpz_mul(x, x, y);
-  const bool negative = mpz_sgn(x) < 0;
-  mpz_abs(x, x);
-  mpz_setbit(half, s - 1);
-  const int64_t n = A.span() + B.span() - 1;
+  const std::vector<const __mpz_struct*> x = spread(A), y = spread(B);
+  t_mpz_kron k(x.data(), (int64_t)x.size(), &a == &b ? x.data() : y.data(), (int64_t)y.size());
   const int base = A.lo() + B.lo();
   std::vector<std::pair<int, coef>> terms;
-  bool carry = false;
-  const size_t xl = mpz_size(x);
-  const mp_limb_t* l = mpz_limbs_read(x);
-  for (int64_t k = 0; k < n; ++k) {
-    // the k-th field of s bits, plus the borrow of the previous digit
-    const size_t bit = (size_t)k * s, at = bit / 64;
-    if (at < xl) {
-      mpz_t view;
-      mpz_roinit_n(view, l + at, (mp_size_t)std::min(xl - at, s / 64 + 2));
-      mpz_tdiv_q_2exp(d, view, bit % 64);
-      mpz_tdiv_r_2exp(d, d, s);
-    } else {
-      mpz_set_ui(d, 0);
-    }
-    if (carry) mpz_add_ui(d, d, 1);
-    carry = mpz_cmp(d, half) >= 0;
-    if (carry) {
-      mpz_sub(d, d, half);
-      mpz_sub(d, d, half);
-    }
-    if (mpz_sgn(d) == 0) continue;
-    if (negative) mpz_neg(d, d);
-    terms.push_back({base + (int)k, copy2coef(static_cast<const __mpz_struct*>(d))});
+  for (int64_t d = 0; d < k.size(); ++d) {
+    const __mpz_struct* v = k.next();
+    if (mpz_sgn(v)) terms.push_back({base + (int)d, copy2coef(v)});
   }
-  mpz_clear(x), mpz_clear(y), mpz_clear(d), mpz_clear(half);
   if (terms.empty() || (terms.size() == 1 && terms[0].first == 0))
     *out = terms.empty() ? coef_zero() : terms[0].second;
   else

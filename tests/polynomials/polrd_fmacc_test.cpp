@@ -21,11 +21,13 @@ class PolrdFmacc : public PolrTest {
 // kernels give dest + x*y, the truncated one cut at random orders and at the
 // variable's lowest kept degree; a variable left out of the truncation gives
 // the untruncated sums.
+// Long operands (maxlen in the hundreds) take the kinds' fast row kernels.
 template <class P>
-void random_kind(t_cctx& ctx, t_variable* v, std::mt19937& g, const char* name) {
+void random_kind(t_cctx& ctx, t_variable* v, std::mt19937& g, const char* name, int maxlen = 7, int rounds = 40) {
   const bool cplx = num_iscomplex<typename P::elem_t>;
-  std::uniform_int_distribution<int> len(1, 7), lo(-6, 6), coin(0, 3), cut(-4, 14), low(-12, 6);
-  for (int round = 0; round < 40; ++round) {
+  std::uniform_int_distribution<int> len(1 + maxlen / 8, maxlen), lo(-6, 6), coin(0, 3),
+      cut(-4, 14 + 2 * maxlen), low(-12, 6 + maxlen / 2);
+  for (int round = 0; round < rounds; ++round) {
     const t_gterms tx = randterms(g, len(g), lo(g), coin(g) == 0, cplx);
     const bool square = coin(g) == 0;  // y is x itself
     const t_gterms ty = square ? tx : randterms(g, len(g), lo(g), coin(g) == 0, cplx);
@@ -78,6 +80,13 @@ TEST_F(PolrdFmacc, EveryKindGivesTheSchoolbookSums) {
   ZLK_KIND(t_polrdzratmp) ZLK_KIND(t_polrdfpmp) ZLK_KIND(t_polrdzfpmp) ZLK_KIND(t_polrdquad)
   ZLK_KIND(t_polrdzquad) ZLK_KIND(t_polrdratmp) ZLK_KIND(t_polrdintdbl)
 #undef ZLK_KIND
+}
+
+TEST_F(PolrdFmacc, LongOperandsGiveTheSchoolbookSums) {
+  std::mt19937 g(26103);
+  random_kind<t_polrdintmp>(ctx, x, g, "t_polrdintmp", 300, 12);
+  random_kind<t_polrdratmp>(ctx, x, g, "t_polrdratmp", 300, 12);
+  random_kind<t_polrddbl>(ctx, x, g, "t_polrddbl", 300, 12);
 }
 
 // The cases that show the widening, the truncation bounds and the trimming.
