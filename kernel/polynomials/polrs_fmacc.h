@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
+#include <vector>
 #include "polynomials/polr_elem.h"
 #include "polynomials/polr_fmacc_elem.h"
 #include "polynomials/polrd_fmacc.h"
@@ -67,10 +69,91 @@ inline int lenlast(const L& p, int& last) {
   return n;
 }
 
+// GMP integers or rationals on all three sides: the sums of the packed
+// product of the operands laid over their degree spans (null in the gaps),
+// merged into dest's list. Only for spans at most about four times the terms;
+// false, with nothing done, when the product takes the paths' own loops. The
+// nodes that stay are those the loops leave: a degree whose sum is zero gets
+// none, a node that cancels is unlinked.
+template <class CD, class CX, class CY>
+inline constexpr bool packs =
+    std::is_same_v<CD, CX> && std::is_same_v<CD, CY> && mp_vfmacc_detail::kronval<CD>;
+template <bool TR, class LD, class X, class Y>
+bool packed(LD& dest, const X* const* px, const int* dx, int nx, const Y* const* py, const int* dy, int ny,
+            int order) {
+  using CD = typename LD::elem_t;
+  using ND = typename LD::node_t;
+  if constexpr (!packs<CD, X, Y>) {
+    return false;
+  } else {
+    const int64_t sx = (int64_t)dx[nx - 1] - dx[0] + 1, sy = (int64_t)dy[ny - 1] - dy[0] + 1;
+    if (sx > 4 * (int64_t)nx + 16 || sy > 4 * (int64_t)ny + 16 || !zlk_kron_pays(nx, ny)) return false;
+    const int64_t lo = (int64_t)dx[0] + dy[0];
+    const int64_t hi = TR ? std::min<int64_t>(order, lo + sx + sy - 2) : lo + sx + sy - 2;
+    if (hi < lo) return true;
+    auto spread = [](std::vector<const CD*>& a, const CD* const* p, const int* d, int n) {
+      for (int i = 0; i < n; ++i) a[d[i] - d[0]] = p[i];
+    };
+    std::vector<const CD*> ax((size_t)sx, nullptr), ay((size_t)sy, nullptr);
+    spread(ax, px, dx, nx);
+    spread(ay, py, dy, ny);
+    const bool square = px == static_cast<const void*>(py) && nx == ny;
+    using E = std::remove_extent_t<CD>;
+    std::vector<E> sums((size_t)(hi - lo + 1));
+    std::vector<CD*> ps(sums.size());
+    for (size_t k = 0; k < sums.size(); ++k) {
+      ps[k] = reinterpret_cast<CD*>(&sums[k]);
+      allocate(*ps[k]);
+    }
+    struct t_release {
+      std::vector<E>& v;
+      ~t_release() {
+        for (auto& c : v) clear(&c);
+      }
+    } release{sums};
+    if (!mp_vfmacc_detail::kron(ps.data(), 0, hi - lo, ax.data(), sx, square ? ax.data() : ay.data(), sy))
+      return false;
+    ND** root = dest.getprootterm();
+    int32_t dmax = dest.getdegreemax();
+    ND* hint = nullptr;
+    bool cancel = false, moved = false;
+    for (int64_t k = 0; k <= hi - lo; ++k) {
+      if (zlk_iszero(*ps[k])) continue;
+      bool found;
+      ND* node = polrs_term_resize(root, (int)(lo + k), hint, found);
+      if (found) {
+        add(node->c, node->c, *ps[k]);
+        cancel |= zlk_iszero(node->c);
+      } else {
+        allocate(node->c);
+        swap(node->c, *ps[k]);
+        linked(node, dmax), moved = true;
+      }
+      hint = node;
+    }
+    if (cancel) dest.remove0();
+    else if (moved) dest.setdegreemax(dmax);
+    return true;
+  }
+}
+
 // The list walk: x's terms outer, y's inner. TR cuts at order.
 template <bool TR, class LD, class LX, class LY>
 void naive(LD& dest, const LX& x, const LY& y, int order) {
   using ND = typename LD::node_t;
+  if constexpr (packs<typename LD::elem_t, typename LX::elem_t, typename LY::elem_t>) {
+    std::vector<const typename LX::elem_t*> px;
+    std::vector<const typename LY::elem_t*> py;
+    std::vector<int> dx, dy;
+    for (auto it = x.getiter(); it.end(); it.next()) px.push_back(it.getcoef()), dx.push_back(it.getdegree());
+    for (auto it = y.getiter(); it.end(); it.next()) py.push_back(it.getcoef()), dy.push_back(it.getdegree());
+    if (!px.empty() && !py.empty()) {
+      const bool same = static_cast<const void*>(&x) == static_cast<const void*>(&y);
+      if (packed<TR>(dest, px.data(), dx.data(), (int)px.size(), same ? px.data() : py.data(), dy.data(),
+                     (int)py.size(), order))
+        return;
+    }
+  }
   t_polr_roundkeep<std::remove_all_extents_t<typename LD::elem_t>> keep;
   ND** root = dest.getprootterm();
   int32_t dmax = dest.getdegreemax();
@@ -145,6 +228,7 @@ void dense(LD& dest, const X* const* px, int nx, const Y* const* py, int ny, int
 template <bool TR, class LD, class R, class O>
 void dense1(LD& dest, const R* const* pr, const int* dr, int n, const O* const* po, const int* dd, int m, int order) {
   using ND = typename LD::node_t;
+  if (packed<TR>(dest, pr, dr, n, po, dd, m, order)) return;
   t_polr_roundkeep<std::remove_all_extents_t<typename LD::elem_t>> keep;
   ND** root = dest.getprootterm();
   int32_t dmax = dest.getdegreemax();

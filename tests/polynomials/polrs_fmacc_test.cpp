@@ -51,12 +51,13 @@ struct t_arrays {
 // and every path that serves the operands, truncated (at random orders, some
 // negative) and not, with the parallel flag 0 and 1, give dest + x*y; the
 // recorded highest degree is the last node's afterwards.
+// Long operands (maxlen in the hundreds) take the kinds' fast row kernels.
 template <class PX, class PY, class PD>
-void random_pair(t_cctx& ctx, t_variable* v, std::mt19937& g, const char* name) {
+void random_pair(t_cctx& ctx, t_variable* v, std::mt19937& g, const char* name, int maxlen = 6, int rounds = 16) {
   const bool cx = num_iscomplex<typename PX::elem_t>, cy = num_iscomplex<typename PY::elem_t>;
   const bool cd = num_iscomplex<typename PD::elem_t>;
-  std::uniform_int_distribution<int> len(1, 6), lo(-5, 5), coin(0, 2), cut(-3, 12);
-  for (int round = 0; round < 16; ++round) {
+  std::uniform_int_distribution<int> len(1 + maxlen / 8, maxlen), lo(-5, 5), coin(0, 2), cut(-3, 12 + 3 * maxlen);
+  for (int round = 0; round < rounds; ++round) {
     const t_gterms tx = randterms(g, len(g), lo(g), coin(g) == 0, cx);
     const t_gterms ty = randterms(g, len(g), lo(g), coin(g) != 0, cy);
     const t_gterms full = gfmacc({}, tx, ty);
@@ -146,6 +147,13 @@ TEST_F(PolrsFmacc, EveryPairAndPathGivesTheSchoolbookSums) {
 #define ZLK_PAIR(PX, PY, PD) random_pair<PX, PY, PD>(ctx, x, g, #PX " * " #PY);
   ZLK_GRID(ZLK_PAIR)
 #undef ZLK_PAIR
+}
+
+TEST_F(PolrsFmacc, LongOperandsGiveTheSchoolbookSumsOnEveryPath) {
+  std::mt19937 g(26107);
+  random_pair<t_polrsintmp, t_polrsintmp, t_polrsintmp>(ctx, x, g, "intmp", 200, 10);
+  random_pair<t_polrsratmp, t_polrsratmp, t_polrsratmp>(ctx, x, g, "ratmp", 200, 10);
+  random_pair<t_polrsdbl, t_polrsdbl, t_polrsdbl>(ctx, x, g, "dbl", 200, 10);
 }
 
 // The list walk into an empty destination and into one whose recorded highest
