@@ -98,13 +98,20 @@ int dopri8(t_integnum_rhs f, int* np, void* data, dopri8_mem* mem, double* px, d
   const double nmax = !(ratio >= 2000.0) ? 2000.0 : ratio > 2e7 ? 2e7 : std::trunc(ratio);
   double nstep = 0;
   bool reject = false, last = false;
+  // The time reached is x + xlo: the rounding of every x + h is kept in xlo,
+  // so that the steps add up to the span exactly. A step that would leave no
+  // more than the end tolerance before xend is stretched to end there: the
+  // rest would be dropped, and over many intervals the dropped rests add up to
+  // a drift of the solution against its times.
+  double xlo = 0;
 
   for (;;) {
     if (nstep > nmax || x + 0.03 * h == x) break;
     const double s = std::fmax(1.0, std::fmin(std::fabs(x), std::fabs(xend)));
-    if (std::fabs(xend - x) <= s * s_u) return 0;
-    if ((x + h - xend) * posneg >= 0) {
-      h = xend - x;
+    const double rest = (xend - x) - xlo;
+    if (std::fabs(rest) <= s * s_u) return 0;
+    if ((h - rest) * posneg >= -s * s_u) {
+      h = rest;
       last = true;
     }
     if (!f(np, &x, y, w[1], data)) return 3;
@@ -118,7 +125,7 @@ int dopri8(t_integnum_rhs f, int* np, void* data, dopri8_mem* mem, double* px, d
             if (s_rk.a[i][j] != 0) sum += s_rk.a[i][j] * w[s_slot[j]][c];
           w[0][c] = y[c] + h * sum;
         }
-        const double t = x + s_rk.c[i] * h;
+        const double t = x + (xlo + s_rk.c[i] * h);
         if (!f(np, &t, w[0], w[s_slot[i]], data)) return 3;
       }
       // the fold: k4 .. k9 become the sums the later stages and the result need
@@ -139,7 +146,7 @@ int dopri8(t_integnum_rhs f, int* np, void* data, dopri8_mem* mem, double* px, d
       for (int i = 10; i <= 13; ++i) {
         double* const ki = w[i - 8];
         for (int c = 0; c < n; ++c) w[0][c] = y[c] + h * (ki[c] + s_rk.a[i][1] * w[1][c]);
-        const double t = x + s_rk.c[i] * h;
+        const double t = x + (xlo + s_rk.c[i] * h);
         if (!f(np, &t, w[0], ki, data)) return 3;
         for (int c = 0; c < n; ++c) {
           for (int j = i + 1; j <= 13; ++j) w[j - 8][c] += s_rk.a[j][i] * ki[c];
@@ -168,7 +175,16 @@ int dopri8(t_integnum_rhs f, int* np, void* data, dopri8_mem* mem, double* px, d
         goto failed;
       }
       for (int c = 0; c < n; ++c) y[c] = w[0][c];
-      x = xph;
+      if (last) {
+        x = xend;
+        xlo = 0;
+      } else {
+        // two-sum of x and h, its rounding error carried with the earlier ones
+        const double v = xph - x;
+        const double low = ((x - (xph - v)) + (h - v)) + xlo;
+        x = xph + low;
+        xlo = low - (x - xph);
+      }
       *px = x;
       if (std::fabs(hnew) > H) hnew = posneg * H;
       if (reject) hnew = posneg * std::fmin(std::fabs(hnew), std::fabs(h));

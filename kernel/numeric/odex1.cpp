@@ -144,6 +144,9 @@ stodex odex1(int n, t_integnum_rhs f, t_integnum_solout solout, double* px, doub
   double err = 0;
   bool reject = false, last = false;
   int kc = 0;
+  // The time reached is x + xlo: the roundings of the sums x + h are kept, so
+  // that the steps add up to the span exactly.
+  double xlo = 0;
 
   // The lines of one attempt; each label of the method is one state.
   enum { TOP, BASIC, HOPE, ACCEPT, REJECT, EXIT } next = TOP;
@@ -161,13 +164,16 @@ stodex odex1(int n, t_integnum_rhs f, t_integnum_solout solout, double* px, doub
   while (next != EXIT) {
     switch (next) {
       case TOP: {
-        H1 = std::fabs(xend - x);
+        H1 = std::fabs((xend - x) - xlo);
         st.kc = k;
-        if (max3r(1.0, std::fabs(xend), std::fabs(x)) * UROUND >= H1) {
+        const double done = max3r(1.0, std::fabs(xend), std::fabs(x)) * UROUND;
+        if (done >= H1) {
           next = EXIT;
           break;
         }
         h = min3r(std::fabs(h), H1, std::fabs(hmax));
+        // a rest the end test would drop is taken in this step
+        if (H1 - h <= done) h = H1;
         if (std::fabs(H1 - h) <= max3r(1.0, H1, h) * UROUND) last = true;
         h *= posneg;
         const int ok = f(&w.n, &x, y, w.dz, data);
@@ -234,7 +240,16 @@ stodex odex1(int n, t_integnum_rhs f, t_integnum_solout solout, double* px, doub
         break;
       }
       case ACCEPT: {
-        x += h;
+        if (std::fabs(h) == H1) {
+          x = xend;
+          xlo = 0;
+        } else {
+          // two-sum of x and h, its rounding error carried with the earlier ones
+          const double s = x + h, v = s - x;
+          const double low = ((x - (s - v)) + (h - v)) + xlo;
+          x = s + low;
+          xlo = low - (x - s);
+        }
         std::copy(w.T(1), w.T(1) + n, y);
         ++st.naccpt;
         if (solout) solout(st.naccpt + 1, x, y, n, h, data);

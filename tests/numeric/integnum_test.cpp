@@ -154,6 +154,36 @@ TEST_F(Integnum, ArrayRowsFollowTheStepForwardAndBackward) {
   }
 }
 
+// Many short intervals, each one first step long, far from t = 0: every
+// interval ends a few units of the last place away from where x + h lands,
+// and a run that dropped those rests, or the roundings of x + h, would drift
+// from the closed form by 1e-10 and more, far beyond its own rounding.
+TEST_F(Integnum, LongRunsKeepTheTimeOfTheirSteps) {
+  struct Case {
+    int integrator;
+    t_integnum_span span;
+    double tol;
+  } const cases[] = {
+      {0, {1000, 1010, 1e-3, 1e-13, 1, 1e-3}, 2e-12},
+      {0, {1000, 1010, 1e-3, 1e-13, 1, 0.7e-3}, 2e-12},
+      {0, {1010, 1000, 1e-3, 1e-13, 1, 1e-3}, 2e-12},
+      {1, {1000, 1010, 1e-3, 1e-13, 1, 1e-3}, 2e-12},
+      {1, {1000, 1010, 1e-3, 1e-13, 1, 0.7e-3}, 2e-12},
+  };
+  for (const Case& c : cases) {
+    ctx.setIntegNum(c.integrator);
+    LoopRun r(&ctx, c.span);
+    ASSERT_NE(r.array, nullptr);
+    const std::vector<double> t = r.column(0), x = r.column(1), v = r.column(2);
+    ASSERT_EQ(t.size(), 10001u);
+    double worst = 0;
+    for (size_t i = 0; i < t.size(); ++i)
+      worst = std::max({worst, std::fabs(x[i] - std::cos(t[i] - c.span.t0)), std::fabs(v[i] + std::sin(t[i] - c.span.t0))});
+    EXPECT_LT(worst, c.tol) << "integrator " << c.integrator << ", h " << c.span.h << ", from " << c.span.t0;
+  }
+  ctx.setIntegNum(0);
+}
+
 TEST_F(Integnum, BadSpansAreRefusedBeforeTheFileIsMade) {
   struct Case {
     t_integnum_span span;
