@@ -4,6 +4,7 @@
 #include "numeric/integnum_series.h"
 #include <cmath>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 #include "blocks/hfasteval.h"
 #include "coef/coefutil.h"
@@ -44,7 +45,13 @@ struct t_evalarray {
   list_eq_integnum* list = nullptr;
   t_poleval* evaluator = nullptr;
   std::vector<t_vecnumzdbl*> points;
+  std::vector<const t_vecnum*> pointviews;  // the same, as the evaluator takes them
   std::vector<std::vector<int>> places;  // per binding, its place in the point
+  // Per equation, the complex stack whose first cell receives its value when
+  // the kernel's own container evaluates it, else null: the value is then
+  // asked for as a coefficient. Read in place, so the million calls of a long
+  // integration make no coefficient.
+  std::vector<const t_vecnum*> results;
   t_cctx* cctx = nullptr;
   HomogFastEval* fast = nullptr;
 
@@ -73,8 +80,19 @@ bool integnum_array_initpoleval(t_cctx* cctx, t_evalarray& r) {
     }
     r.places.push_back(std::move(places));
   }
+  r.pointviews.assign(r.points.begin(), r.points.end());
   r.evaluator = t_poleval::allocatebestpoleval(cctx);
-  return r.evaluator && r.evaluator->Vinit(cctx, count, r.fast, series, IDF_VECZDBL);
+  if (!r.evaluator || !r.evaluator->Vinit(cctx, count, r.fast, series, IDF_VECZDBL)) return false;
+  r.results.assign((size_t)count, nullptr);
+  // a container an outside library supplies keeps its own way to the values
+  if (typeid(*r.evaluator) != typeid(t_poleval) || r.evaluator->getnbpol() != count) return true;
+  for (int i = 0; i < count; ++i) {
+    t_polevalsingle* e = *r.evaluator->getppol(i);
+    t_vecnum* stack = e ? e->getpstack() : nullptr;
+    if (stack && stack->getFlag() == IDF_VECZDBL && stack->getSize() > 0 && typeid(*e) == typeid(t_polevalsingle))
+      r.results[(size_t)i] = stack;
+  }
+  return true;
 }
 
 int s_integnum_evalarray2(const int*, const double*, const double* y, double* dy, void* data) {
@@ -88,14 +106,20 @@ int s_integnum_evalarray2(const int*, const double*, const double* y, double* dy
       if (r.places[k][c] >= 0) point[r.places[k][c]] = {b->value[0], b->kind == 3 ? b->value[1] : 0.0};
   }
   if (r.fast) HDALfastevalupdatevarval(r.fast, y);
-  std::vector<const t_vecnum*> points(r.points.begin(), r.points.end());
-  r.evaluator->Veval(r.cctx, points.data());
+  r.evaluator->Veval(r.cctx, r.pointviews.data());
   int at = 0;
   k = 0;
   for (const list_eq_integnum* e = r.list; e; e = e->next, ++k) {
-    coef v = r.evaluator->Vgeteval(r.cctx, (int)k);
-    const complexe z = evaldbl_coefvalue(v);
-    annulcoef(&v);
+    complexe z;
+    if (const t_vecnum* stack = r.results[k]) {
+      // as the coefficient would give it: a zero without its sign
+      const complexe c = *static_cast<const complexe*>(stack->getData());
+      z = {c.re + 0.0, c.im + 0.0};
+    } else {
+      coef v = r.evaluator->Vgeteval(r.cctx, (int)k);
+      z = evaldbl_coefvalue(v);
+      annulcoef(&v);
+    }
     dy[at++] = z.re;
     if (e->complex) dy[at++] = z.im;
   }
