@@ -18,6 +18,8 @@ void tree_int_bind_commands() {
   cmd_tronc_bind();
   cmd_extract_bind();
   cmd_blocks_bind();
+  cmd_extern_bind();
+  cmd_ocas_bind();
   output_cmd_bind();
   numeric_cmd_bind();
 }

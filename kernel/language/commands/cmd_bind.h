@@ -20,3 +20,5 @@ void cmd_roots_bind();
 void cmd_tronc_bind();
 void cmd_extract_bind();
 void cmd_blocks_bind();
+void cmd_extern_bind();
+void cmd_ocas_bind();

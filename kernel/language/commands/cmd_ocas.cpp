@@ -1,0 +1,122 @@
+// The blocks and commands of the outside algebra sessions (maple, mathematica):
+// a block's start, its lines and its end mark, private sessions held as script
+// values, and the values exchanged by name. Each handler evaluates its
+// arguments, hands them to the session layer with the program's kind and frees
+// its slots.
+#include <cstdlib>
+#include <cstring>
+#include "language/commands/cmd_bind.h"
+#include "language/commands/cmd_generic.h"
+#include "language/commands/cmd_lists.h"
+#include "language/interp/tree_int.h"
+#include "runtime/id_elt.h"
+#include "runtime/zlk_os.h"
+#include "scscp/ocas.h"
+
+namespace {
+
+// The reference a slot holds to a script identifier, null for anything else.
+t_id_elt* slotref(absrun_enum tag, const absrun_data& value) {
+  return tag == kr_id_elt_tab || tag == kr_id_elt_tab_val_nd || tag == kr_id_elt_tab_nom ? value.elt : nullptr;
+}
+// The value a slot holds or names (a session value), null when there is none.
+t_idcommon* slotvalue(absrun_enum tag, const absrun_data& value) {
+  if (t_id_elt* r = slotref(tag, value)) return r->getidc();
+  return tree_cmd_isobject(tag) ? value.obj : nullptr;
+}
+
+// `maple;` (or `mathematica;`) as a statement: the default session's block.
+template <t_eOcasSession K>
+void tree_ocas_startdefault_int(t_cctx* cctx, int, treeabs*) {
+  ocas_start_defaultsession(cctx, K);
+}
+
+// `s = maple;`: a private session, the value of the assignment.
+template <t_eOcasSession K>
+void tree_ocas_startprivate_int(t_cctx* cctx, int index, treeabs*) {
+  absrun_enum* tag;
+  absrun_data* value;
+  tree_getedparam_int(cctx, index, tag, value);
+  t_idcommon* s = ocas_start_privatesession(cctx, K);
+  if (s && !zlk_errorflag()) {
+    value->obj = s;
+    *tag = kr_opaque;
+    return;
+  }
+  if (s) s->Vdelete();
+  absrun_setend(*tag, *value);
+}
+
+// `maple(s);`: the block of the private session s.
+template <t_eOcasSession K>
+void tree_ocas_continueprivate_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  ocas_continue_privatesession(cctx, K, slotvalue(*tag, *value));
+  tree_run_ncleanres(tag, value, 1);
+}
+
+// One line of a block, sent as it was read.
+template <t_eOcasSession K>
+void tree_ocas_cmd_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  const char* text = tree_cmd_slottext(*tag, value);
+  ocas_sendcmd_session(cctx, K, text ? text : "");
+  tree_run_ncleanres(tag, value, 1);
+}
+
+// A command of several lines: its text read from the node, sent from a copy.
+template <t_eOcasSession K>
+void tree_maple_multicmd_int(t_cctx* cctx, int, treeabs* node) {
+  const paraabs* item = lpara_getitem(node->children, 1);
+  const char* text = item && item->tag == ep_char && item->u.obj ? lpara_getachar(node->children, 1) : nullptr;
+  if (!text) text = "";
+  const size_t n = strlen(text);
+  char* copy = static_cast<char*>(zlk_malloc(n + 1, "SYSCHECKMALLOCSIZE"));
+  memcpy(copy, text, n + 1);
+  ocas_sendcmd_session(cctx, K, copy);
+  free(copy);
+}
+
+void tree_ocas_end_int(t_cctx* cctx, int, treeabs*) { ocas_end_session(cctx); }
+
+// maple_get(x), maple_put(x): by name with the default session.
+template <t_eOcasSession K, bool PUT>
+void tree_ocas_global_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  t_id_elt* ref = slotref(*tag, *value);
+  if (PUT)
+    ocas_put_defaultsession(cctx, K, ref);
+  else
+    ocas_get_defaultsession(cctx, K, ref);
+  tree_run_ncleanres(tag, value, 1);
+}
+
+// maple_get(s, x), maple_put(s, x): by name with the private session s.
+template <t_eOcasSession K, bool PUT>
+void tree_ocas_private_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  t_idcommon* session = slotvalue(tag[0], value[0]);
+  t_id_elt* ref = slotref(tag[1], value[1]);
+  if (PUT)
+    ocas_put_privatesession(cctx, K, session, ref);
+  else
+    ocas_get_privatesession(cctx, K, session, ref);
+  tree_run_ncleanres(tag, value, 2);
+}
+
+}  // namespace
+
+void cmd_ocas_bind() {
+  const t_tree_handler_row rows[] = {
+#include "words_handlers_ocas.inc"
+  };
+  tree_int_sethandlers(rows);
+}
