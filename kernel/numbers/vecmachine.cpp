@@ -1,4 +1,6 @@
 #include "numbers/vecmachine.h"
+#include <immintrin.h>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <strings.h>
@@ -85,6 +87,92 @@ void vdbl_sign(double* r, const double* x, int n) {
   each(n, [&](int i) { r[i] = x[i] == 0.0 ? x[i] : std::copysign(1.0, x[i]); });
 }
 
+// Double products row block by row block: a block of kRows rows loads each
+// destination cell once and adds the block's products into it in ascending
+// row order, so every cell takes the same products in the same order, each
+// product and each sum rounded on its own, as row by row. The cells that
+// every row of the block reaches run four at a time where the machine has
+// 256-bit vectors.
+namespace {
+constexpr int kRows = 8;
+// Cell k of r (degree a + k) takes rows i0 .. i0 + n - 1 in ascending order.
+inline void bandcell(double* r, int64_t k, int64_t a, int64_t i0, int n, const double* x, const double* y, int ny) {
+  double v = r[k];
+  for (int q = 0; q < n; ++q) {
+    const int64_t j = k + a - i0 - q;
+    if (j >= 0 && j < ny) v = v + x[i0 + q] * y[j];
+  }
+  r[k] = v;
+}
+// The cells of the block that every row reaches: [m0, m1]; the others, in
+// [k0, k1], take the rows that reach them.
+struct t_block {
+  int64_t k0, k1, m0, m1;
+  t_block(int64_t i0, int R, int64_t a, int64_t b, int ny) {
+    k0 = std::max<int64_t>(0, i0 - a);
+    k1 = std::min<int64_t>(b - a, i0 + R - 2 + ny - a);
+    m0 = std::max<int64_t>(k0, i0 + R - 1 - a);
+    m1 = std::min<int64_t>(k1, i0 + ny - 1 - a);
+  }
+};
+// Rows past the last whole block, one by one.
+inline void tailrows(double* r, int64_t i0, int64_t rows, int64_t a, int64_t b, const double* x, const double* y,
+                     int ny) {
+  for (int64_t i = i0; i < rows; ++i) {
+    const int64_t j0 = std::max<int64_t>(0, a - i), j1 = std::min<int64_t>(ny, b - i + 1);
+    const double xi = x[i];
+    double* rr = r + i - a;
+    for (int64_t j = j0; j < j1; ++j) rr[j] = rr[j] + xi * y[j];
+  }
+}
+template <int R>
+void band_base(double* r, int64_t a, int64_t b, const double* x, int nx, const double* y, int ny) {
+  const int64_t rows = std::min<int64_t>(nx, b + 1);
+  int64_t i0 = 0;
+  for (; i0 + R <= rows; i0 += R) {
+    const t_block B(i0, R, a, b, ny);
+    double xv[R];
+    for (int q = 0; q < R; ++q) xv[q] = x[i0 + q];
+    int64_t k = B.k0;
+    for (; k < std::min(B.m0, B.k1 + 1); ++k) bandcell(r, k, a, i0, R, x, y, ny);
+    for (; k <= B.m1; ++k) {
+      const double* yy = y + (k + a - i0);
+      double v = r[k];
+      for (int q = 0; q < R; ++q) v = v + xv[q] * yy[-q];
+      r[k] = v;
+    }
+    for (; k <= B.k1; ++k) bandcell(r, k, a, i0, R, x, y, ny);
+  }
+  tailrows(r, i0, rows, a, b, x, y, ny);
+}
+// The same with the cells every row reaches four at a time; products and sums
+// stay separate roundings (no fused multiply-add).
+template <int R>
+__attribute__((target("avx2"))) void band_avx2(double* r, int64_t a, int64_t b, const double* x, int nx,
+                                               const double* y, int ny) {
+  const int64_t rows = std::min<int64_t>(nx, b + 1);
+  int64_t i0 = 0;
+  for (; i0 + R <= rows; i0 += R) {
+    const t_block B(i0, R, a, b, ny);
+    __m256d xv[R];
+    for (int q = 0; q < R; ++q) xv[q] = _mm256_set1_pd(x[i0 + q]);
+    int64_t k = B.k0;
+    for (; k < std::min(B.m0, B.k1 + 1); ++k) bandcell(r, k, a, i0, R, x, y, ny);
+    for (; k + 3 <= B.m1; k += 4) {
+      const double* yy = y + (k + a - i0);
+      __m256d v = _mm256_loadu_pd(r + k);
+      for (int q = 0; q < R; ++q) v = _mm256_add_pd(v, _mm256_mul_pd(xv[q], _mm256_loadu_pd(yy - q)));
+      _mm256_storeu_pd(r + k, v);
+    }
+    for (; k <= B.k1; ++k) bandcell(r, k, a, i0, R, x, y, ny);
+  }
+  tailrows(r, i0, rows, a, b, x, y, ny);
+}
+}  // namespace
+void vdbl_fmaccband(double* r, int64_t a, int64_t b, const double* x, int nx, const double* y, int ny) {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  (avx2 ? band_avx2<kRows> : band_base<kRows>)(r, a, b, x, nx, y, ny);
+}
 // Schoolbook product added into r: i outer, j inner, no fused multiply-add.
 template <class R, class A, class B, class MUL>
 static void fmacc(R* r, const A* a, int na, const B* b, int nb, MUL mul) {
@@ -110,7 +198,9 @@ static void acc_q(zquad& r, zquad a, zquad b) {
 static void acc_qd(zquad& r, zquad a, double b) { r = zquad{r.re + a.re * b, r.im + a.im * b}; }
 static void acc_dq(zquad& r, double a, zquad b) { r = zquad{r.re + a * b.re, r.im + a * b.im}; }
 
-void vfmaccnotr(double* r, const double* a, int na, const double* b, int nb) { fmacc(r, a, na, b, nb, acc_d); }
+void vfmaccnotr(double* r, const double* a, int na, const double* b, int nb) {
+  if (na > 0 && nb > 0) vdbl_fmaccband(r, 0, (int64_t)na + nb - 2, a, na, b, nb);
+}
 void pvfmaccnotr(double* const* r, double* const* a, int na, double* const* b, int nb) { pfmacc(r, a, na, b, nb, acc_d); }
 void vfmaccnotr(complexe* r, const complexe* a, int na, const complexe* b, int nb) { fmacc(r, a, na, b, nb, acc_z); }
 void pvfmaccnotr(complexe* const* r, complexe* const* a, int na, complexe* const* b, int nb) {

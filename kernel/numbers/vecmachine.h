@@ -31,6 +31,9 @@ void vdbl_cmpor(double* r, const double* x, const double* y, int n);
 void vdbl_erf(double* r, const double* x, int n);
 void vdbl_erfc(double* r, const double* x, int n);
 void vdbl_sign(double* r, const double* x, int n);
+// r[i+j-a] += x[i]*y[j] for the index sums a <= i+j <= b (0 <= a), each cell
+// taking its products in ascending i, each product and sum rounded.
+void vdbl_fmaccband(double* r, int64_t a, int64_t b, const double* x, int nx, const double* y, int ny);
 void vfmaccnotr(double* r, const double* a, int na, const double* b, int nb);
 void pvfmaccnotr(double* const* r, double* const* a, int na, double* const* b, int nb);
 

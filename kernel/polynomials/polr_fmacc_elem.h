@@ -42,6 +42,10 @@ template <class R, class X, class Y>
 void vfmaccband(R* r, int64_t a, int64_t b, const X* x, int nx, const Y* y, int ny) {
   if constexpr (std::is_same_v<R, X> && std::is_same_v<R, Y> && mp_vfmacc_detail::kronval<R>)
     if (mp_vfmacc_detail::kronv(r, a, b, x, nx, y, ny)) return;
+  if constexpr (std::is_same_v<R, double> && std::is_same_v<X, double> && std::is_same_v<Y, double>) {
+    if (nx > 0 && ny > 0 && b >= a) vdbl_fmaccband(r, a, b, x, nx, y, ny);
+    return;
+  }
   t_polr_roundkeep<std::remove_all_extents_t<R>> keep;
   const int64_t rows = std::min<int64_t>(nx, b + 1);
   for (int64_t i = 0; i < rows; ++i) {
