@@ -137,11 +137,89 @@ bool packed(LD& dest, const X* const* px, const int* dx, int nx, const Y* const*
   }
 }
 
+// Doubles on all three sides: the products accumulated into an array over
+// the product's degree span, which starts from dest's values there, then
+// written back into the list. Each cell takes the same products in the same
+// order as the list loops (the outer operand's terms ascending, each product
+// rounded, then the sum), and a cell that no node held starts from +0, which
+// changes no sum but the sign of a zero; the zeros are unlinked, as the loops
+// unlink them. Only for spans at most about four times the terms; false, with
+// nothing done, otherwise.
+template <bool TR, class LD, class X, class Y>
+bool spreaddbl(LD& dest, const X* const* po, const int* dd, int m, const Y* const* pi, const int* di, int n,
+               int order) {
+  using CD = typename LD::elem_t;
+  using ND = typename LD::node_t;
+  if constexpr (!(std::is_same_v<CD, double> && std::is_same_v<X, double> && std::is_same_v<Y, double>)) {
+    return false;
+  } else {
+    const int64_t so = (int64_t)dd[m - 1] - dd[0] + 1, si = (int64_t)di[n - 1] - di[0] + 1;
+    if (so > 4 * (int64_t)m + 16 || si > 4 * (int64_t)n + 16 || (int64_t)m * n < 64) return false;
+    const int64_t lo = (int64_t)dd[0] + di[0];
+    const int64_t hi = TR ? std::min<int64_t>(order, lo + so + si - 2) : lo + so + si - 2;
+    if (hi < lo) return true;
+    const int64_t top = hi - lo;
+    std::vector<double> acc((size_t)top + 1, 0.0), vi((size_t)n);
+    for (int j = 0; j < n; ++j) vi[j] = *pi[j];
+    ND** root = dest.getprootterm();
+    ND* before = nullptr;  // the last node below lo
+    ND* first = *root;
+    while (first && first->deg < lo) before = first, first = first->next;
+    for (ND* t = first; t && t->deg <= hi; t = t->next) acc[t->deg - lo] = t->c;
+    if (so == m && si == n) {
+      std::vector<double> vo((size_t)m);
+      for (int i = 0; i < m; ++i) vo[i] = *po[i];
+      vdbl_fmaccband(acc.data(), 0, top, vo.data(), m, vi.data(), n);
+    } else {
+      for (int i = 0; i < m; ++i) {
+        const int64_t base = (int64_t)dd[i] - dd[0];
+        if (base > top) break;
+        const double o = *po[i];
+        double* r = acc.data() + base;
+        if (si == n) {
+          const int64_t cnt = std::min<int64_t>(n, top - base + 1);
+          for (int64_t j = 0; j < cnt; ++j) r[j] = r[j] + o * vi[j];
+        } else {
+          for (int j = 0; j < n; ++j) {
+            const int64_t k = (int64_t)di[j] - di[0];
+            if (base + k > top) break;
+            r[k] = r[k] + o * vi[j];
+          }
+        }
+      }
+    }
+    int32_t dmax = dest.getdegreemax();
+    bool cancel = false, moved = false;
+    ND* prev = before;
+    ND* cur = first;
+    for (int64_t k = 0; k <= top; ++k) {
+      if (cur && cur->deg == lo + k) {
+        cur->c = acc[k];
+        cancel |= acc[k] == 0;
+        prev = cur;
+        cur = cur->next;
+      } else if (acc[k] != 0 || acc[k] != acc[k]) {
+        ND* t = dest.insertnext((int)(lo + k), prev);
+        t->c = acc[k];
+        linked(t, dmax), moved = true;
+        prev = t;
+      }
+    }
+    if (cancel) dest.remove0();
+    else if (moved) dest.setdegreemax(dmax);
+    return true;
+  }
+}
+
 // The list walk: x's terms outer, y's inner. TR cuts at order.
 template <bool TR, class LD, class LX, class LY>
 void naive(LD& dest, const LX& x, const LY& y, int order) {
   using ND = typename LD::node_t;
-  if constexpr (packs<typename LD::elem_t, typename LX::elem_t, typename LY::elem_t>) {
+  using CD = typename LD::elem_t;
+  using CX = typename LX::elem_t;
+  using CY = typename LY::elem_t;
+  if constexpr (packs<CD, CX, CY> ||
+                (std::is_same_v<CD, double> && std::is_same_v<CX, double> && std::is_same_v<CY, double>)) {
     std::vector<const typename LX::elem_t*> px;
     std::vector<const typename LY::elem_t*> py;
     std::vector<int> dx, dy;
@@ -150,7 +228,8 @@ void naive(LD& dest, const LX& x, const LY& y, int order) {
     if (!px.empty() && !py.empty()) {
       const bool same = static_cast<const void*>(&x) == static_cast<const void*>(&y);
       if (packed<TR>(dest, px.data(), dx.data(), (int)px.size(), same ? px.data() : py.data(), dy.data(),
-                     (int)py.size(), order))
+                     (int)py.size(), order) ||
+          spreaddbl<TR>(dest, px.data(), dx.data(), (int)px.size(), py.data(), dy.data(), (int)py.size(), order))
         return;
     }
   }
@@ -228,7 +307,7 @@ void dense(LD& dest, const X* const* px, int nx, const Y* const* py, int ny, int
 template <bool TR, class LD, class R, class O>
 void dense1(LD& dest, const R* const* pr, const int* dr, int n, const O* const* po, const int* dd, int m, int order) {
   using ND = typename LD::node_t;
-  if (packed<TR>(dest, pr, dr, n, po, dd, m, order)) return;
+  if (packed<TR>(dest, pr, dr, n, po, dd, m, order) || spreaddbl<TR>(dest, po, dd, m, pr, dr, n, order)) return;
   t_polr_roundkeep<std::remove_all_extents_t<typename LD::elem_t>> keep;
   ND** root = dest.getprootterm();
   int32_t dmax = dest.getdegreemax();

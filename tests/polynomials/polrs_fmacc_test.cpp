@@ -506,19 +506,23 @@ TEST_F(PolrsFmacc, RoundedSumsAgreeBitwiseOnDenseAndSparsePaths) {
   std::mt19937 g(2610);
   std::uniform_real_distribution<double> mant(-1.0, 1.0);
   std::uniform_int_distribution<int> expo(-30, 30), len(1, 40), lo(-10, 10);
+  // later rounds: operands with gaps (the list walk then runs alone beside
+  // the dense product, whose cells in the gaps are zeros)
+  bool gaps = false;
   auto draw = [&](int n, int d0) {
     std::vector<std::pair<int, double>> t;
-    for (int i = 0; i < n; ++i) t.push_back({d0 + i, std::ldexp(mant(g), expo(g))});
+    for (int i = 0, d = d0; i < n; ++i, d += gaps ? 1 + (int)(g() % 3) : 1) t.push_back({d, std::ldexp(mant(g), expo(g))});
     return t;
   };
-  for (int round = 0; round < 60; ++round) {
+  for (int round = 0; round < 120; ++round) {
+    gaps = round >= 60;
     const auto tx = draw(len(g), lo(g)), ty = draw(len(g), lo(g)), td = draw(len(g), lo(g) - 5);
     const int order = tx[0].first + ty[0].first + len(g);
     const bool tr = round % 2;
     t_polrddbl dx, dy, dd;
     t_polrsdbl sx, sy, s1, s2;
     auto dense = [&](t_polrddbl& p, const std::vector<std::pair<int, double>>& t) {
-      p.init_set(x, t.front().first, t.back().first);
+      p.init_set0(x, t.front().first, t.back().first);
       for (auto [d, v] : t) *p.getcoef(d) = v;
     };
     auto sparse = [&](t_polrsdbl& p, const std::vector<std::pair<int, double>>& t) {
@@ -534,13 +538,15 @@ TEST_F(PolrsFmacc, RoundedSumsAgreeBitwiseOnDenseAndSparsePaths) {
       x->settrdegmin(INT_MIN);
       EXPECT_TRUE(polrd_fmacctr_polrd_polrd_same(&ctx, dd, dx, dy, t.W.get(), 0));
       x->settrdegmin(-30000);
-      EXPECT_TRUE(polrs_fmacctr_polrs_polrs_same_dense(s1, ax.c.data(), (int)tx.size(), ay.c.data(), (int)ty.size(),
-                                                       tx[0].first + ty[0].first, order));
+      if (!gaps)
+        EXPECT_TRUE(polrs_fmacctr_polrs_polrs_same_dense(s1, ax.c.data(), (int)tx.size(), ay.c.data(),
+                                                         (int)ty.size(), tx[0].first + ty[0].first, order));
       EXPECT_TRUE(polrs_fmacctr_polrs_polrs_same_naive(s2, sx, sy, order, 0));
     } else {
       EXPECT_TRUE(polr_fmaccnotr_polr_polr_same(dd, dx, dy, 0));
-      EXPECT_TRUE(polrs_fmaccnotr_polrs_polrs_same_dense(s1, ax.c.data(), (int)tx.size(), ay.c.data(), (int)ty.size(),
-                                                         tx[0].first + ty[0].first));
+      if (!gaps)
+        EXPECT_TRUE(polrs_fmaccnotr_polrs_polrs_same_dense(s1, ax.c.data(), (int)tx.size(), ay.c.data(),
+                                                           (int)ty.size(), tx[0].first + ty[0].first));
       EXPECT_TRUE(polrs_fmaccnotr_polrs_polrs_same_naive(s2, sx, sy, 0));
     }
     std::vector<std::pair<int, double>> got_d, got_1, got_2;
@@ -548,7 +554,7 @@ TEST_F(PolrsFmacc, RoundedSumsAgreeBitwiseOnDenseAndSparsePaths) {
       if (*it.getcoef() != 0.0) got_d.push_back({it.getdegree(), *it.getcoef()});
     for (auto it = s1.getiter(); it.end(); it.next()) got_1.push_back({it.getdegree(), *it.getcoef()});
     for (auto it = s2.getiter(); it.end(); it.next()) got_2.push_back({it.getdegree(), *it.getcoef()});
-    EXPECT_EQ(got_1, got_d) << "two runs, round " << round;
+    if (!gaps) EXPECT_EQ(got_1, got_d) << "two runs, round " << round;
     EXPECT_EQ(got_2, got_d) << "list walk, round " << round;
     dx.clear(), dy.clear(), dd.clear(), sx.clear(), sy.clear(), s1.clear(), s2.clear();
   }
