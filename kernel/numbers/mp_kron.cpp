@@ -192,7 +192,8 @@ bool zlk_mpq_kron_addmul(__mpq_struct* const* r, int64_t a, int64_t b, const __m
     mpz_set(mpq_numref(t), v);
     mpz_set(mpq_denref(t), den);
     mpq_canonicalize(t);
-    mpq_add(r[d - a], r[d - a], t);
+    if (mpq_sgn(r[d - a])) mpq_add(r[d - a], r[d - a], t);
+    else mpq_swap(r[d - a], t);
   }
   mpz_clear(den);
   mpq_clear(t);
