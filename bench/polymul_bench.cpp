@@ -9,6 +9,9 @@
 //   fatemanN   f*(f+1), f = (1+x+y+z+t)^N, N = 10, 15, 20, 30
 //   qfatemanN  f*(f+1), f = (1+x/3+y/5+z/7+t/11)^N, N = 10, 20 (fractions)
 //   sparse12   f*g, f = (1+x+y+2z^2+3t^3+5u^5)^12, g = (1+u+t+2z^2+3y^3+5x^5)^12
+//   uniN       f*g, f and g of N terms in x with integers of 10 bits (N = 1e4, 1e5)
+//   quniN      the same with fractions of denominators 1 to 6 (exact only)
+//   sqN        f^2 of the former (FLINT: pow_ui)
 // zelk's powers go through the power of the console.
 //
 // Every run of a row is a pair of fresh child processes, zelk then FLINT, so
@@ -30,8 +33,8 @@
 // only); -m: zelk's representation of series, sparse (POLY, the default) or
 // dense (POLP), both by default; -v: instead, the rows of the modes whose
 // leaves are numeric polynomials, dense (POLPV) or sparse (POLYV), on the
-// cases uni, pow2000 (beside FLINT's fmpz_poly_mul and fmpz_poly_pow),
-// fateman10-20 and sparse12; -nohuge: zelk's node blocks without transparent
+// cases uni, pow2000, uniN, quniN, sqN (beside FLINT's fmpz_poly_mul and
+// fmpz_poly_pow, fmpq_poly for fractions), fateman10-20 and sparse12; -nohuge: zelk's node blocks without transparent
 // huge pages.
 #include <sys/wait.h>
 #include <unistd.h>
@@ -75,9 +78,12 @@
 #include "polynomials/polynomials_startup.h"
 #include "runtime/varzelk.h"
 #ifdef ZELK_HAVE_FLINT
+#include <flint/fmpq_poly.h>
 #include <flint/fmpz_poly.h>
 #endif
 #include <deque>
+#include <functional>
+#include <map>
 
 namespace {
 
@@ -91,6 +97,38 @@ double peak_mb() {
   unsigned long long current = 0, peak = 0;
   zlk_getmemused(current, peak);
   return peak / 1048576.0;
+}
+
+// Operands written "@N", "@Nb", "@Nq", "@Nbq": N terms c x^j (j < N) with
+// c = 1 + (a j + c0) mod 1000 (two choices of a, c0), over 1 + j mod 6 with q;
+// expanded once into the text of their sum.
+const char* text(const char* s) {
+  if (s[0] != '@') return s;
+  static std::map<std::string, std::string> made;
+  std::string& t = made[s];
+  if (t.empty()) {
+    const long n = atol(s + 1);
+    const bool other = strchr(s, 'b') != nullptr, frac = strchr(s, 'q') != nullptr;
+    for (long j = 0; j < n; ++j) {
+      const long c = 1 + ((other ? 104729 : 7919) * j + (other ? 7 : 13)) % 1000;
+      t += (j ? "+" : "") + std::to_string(c) + "*x^" + std::to_string(j);
+      if (frac) t += "/" + std::to_string(1 + j % 6);
+    }
+  }
+  return t.c_str();
+}
+bool generated(const char* s) { return s[0] == '@'; }
+
+// Exponents packed into one key: 24 bits for x, 10 for each other variable.
+uint64_t packkey(const int* e) {
+  uint64_t k = (uint64_t)e[0];
+  for (int v = 1; v < 5; ++v) k = (k << 10) | (uint64_t)e[v];
+  return k;
+}
+uint64_t packkey(const ulong* e) {
+  int f[5];
+  for (int v = 0; v < 5; ++v) f[v] = (int)e[v];
+  return packkey(f);
 }
 
 struct t_case {
@@ -117,6 +155,11 @@ const t_case kCases[] = {
     {"qfateman10", "1+x/3+y/5+z/7+t/11", 10, "", 0, true, false, true},
     {"qfateman20", "1+x/3+y/5+z/7+t/11", 20, "", 0, true, false, true},
     {"sparse12", "1+x+y+2*z^2+3*t^3+5*u^5", 12, "1+u+t+2*z^2+3*y^3+5*x^5", 12, false, false, false},
+    {"uni1e4", "@10000", 1, "@10000b", 1, false, false, false},
+    {"uni1e5", "@100000", 1, "@100000b", 1, false, false, false},
+    {"quni1e4", "@10000q", 1, "@10000bq", 1, false, false, true},
+    {"quni1e5", "@100000q", 1, "@100000bq", 1, false, false, true},
+    {"sq1e5", "@100000", 2, "", 0, false, true, false},
 };
 const char* kVars[] = {"x", "y", "z", "t", "u"};
 
@@ -189,12 +232,29 @@ struct t_zelk {
   }
   // A sum of terms written like "1+x/3+2*z^2".
   coef parse(const char* s) {
+    if (generated(s)) return halves(text(s), [&](const char* t) { return parse(t); });
     coef r = coef_zero();
     each_term(s, [&](long long c, long long den, int var, int e) {
       coef* slot = var >= 0 ? polynome_insert(&ctx, r, vars[var].get(), e) : polynome_insert_cst(r);
       *slot = den == 1 ? number(c) : ratmp_numdenll2coef(c, den);
     });
     return polynome_supzero(r, 1);
+  }
+  // A long sum built from its two halves' sums (one term by term), added
+  // through the table.
+  template <class F>
+  coef halves(const std::string& s, F one) {
+    std::vector<size_t> cut{0};
+    for (size_t i = 0; i < s.size(); ++i)
+      if (s[i] == '+') cut.push_back(i + 1);
+    cut.push_back(s.size() + 1);
+    std::function<coef(size_t, size_t)> sum = [&](size_t lo, size_t hi) -> coef {
+      if (hi - lo == 1) return one(s.substr(cut[lo], cut[lo + 1] - 1 - cut[lo]).c_str());
+      const size_t mid = (lo + hi) / 2;
+      coef a = sum(lo, mid), b = sum(mid, hi);
+      return coef_rec(a).add[(unsigned char)b.flag](&ctx, &a, 0, &b, 0, 0);
+    };
+    return sum(0, cut.size() - 1);
   }
   coef number(long long v) const { return kind == K_INTMP ? intmp_ll2coef(v) : doublcoef((double)v); }
   coef mul(coef& a, int ka, coef& b, int kb, bool par) {
@@ -235,7 +295,7 @@ void leaves(const coef& c, std::vector<int>& e, const t_zelk& z, std::vector<std
   if (c.flag != BH_POLY) {
     if (zlk_iszero(c)) return;
     uint64_t k = 0;
-    for (int v = 0; v < 5; ++v) k = (k << 12) | (uint64_t)e[v];
+    k = packkey(e.data());
     out.push_back({k, &c});
     return;
   }
@@ -262,7 +322,10 @@ struct t_flint {
     fmpq_mpoly_ctx_init(qctx, 5, ORD_LEX);
     fmpz_mpoly_init(za, zctx), fmpz_mpoly_init(zb, zctx);
     fmpq_mpoly_init(qa, qctx), fmpq_mpoly_init(qb, qctx);
-    if (k.fractions) {
+    if (generated(k.a)) {
+      push(k.a, qa, za);
+      if (k.b[0]) push(k.b, qb, zb);
+    } else if (k.fractions) {
       fmpq_mpoly_set_str_pretty(qa, k.a, kVars, qctx);
       if (!k.power) fmpq_mpoly_pow_ui(qa, qa, k.na, qctx);
       if (k.plus1) fmpq_mpoly_add_si(qb, qa, 1, qctx);
@@ -275,6 +338,29 @@ struct t_flint {
         fmpz_mpoly_set_str_pretty(zb, k.b, kVars, zctx);
         fmpz_mpoly_pow_ui(zb, zb, k.nb, zctx);
       }
+    }
+  }
+  // A long generated sum, term by term.
+  void push(const char* s, fmpq_mpoly_t q, fmpz_mpoly_t z) {
+    each_term(text(s), [&](long long c, long long den, int var, int e) {
+      ulong ex[5] = {0, 0, 0, 0, 0};
+      if (var >= 0) ex[var] = (ulong)e;
+      if (k.fractions) {
+        fmpq_t v;
+        fmpq_init(v);
+        fmpq_set_si(v, c, (ulong)den);
+        fmpq_mpoly_push_term_fmpq_ui(q, v, ex, qctx);
+        fmpq_clear(v);
+      } else {
+        fmpz_mpoly_push_term_si_ui(z, c, ex, zctx);
+      }
+    });
+    if (k.fractions) {
+      fmpq_mpoly_sort_terms(q, qctx);
+      fmpq_mpoly_combine_like_terms(q, qctx);
+    } else {
+      fmpz_mpoly_sort_terms(z, zctx);
+      fmpz_mpoly_combine_like_terms(z, zctx);
     }
   }
   ~t_flint() {
@@ -342,8 +428,7 @@ void check_terms(std::vector<std::pair<uint64_t, const coef*>>& got, const t_zel
   mpq_init(c);
   for (slong i = 0; i < n; ++i) {
     w.term(i, ex, c);
-    uint64_t key = 0;
-    for (int v = 0; v < 5; ++v) key = (key << 12) | ex[v];
+    const uint64_t key = packkey(ex);
     want[(size_t)i] = {key, i};
   }
   std::sort(want.begin(), want.end());
@@ -525,7 +610,8 @@ t_row run_flint(const t_case& k, int workers, int repeats) {
 // The series are built as a script builds them in those modes, from the
 // monomials of the mode's leaf kind, and multiply through the table. The
 // one-variable rows are a single leaf on each side, beside FLINT's fmpz_poly.
-const char* kLeafCases[] = {"uni", "pow2000", "fateman10", "fateman15", "fateman20", "sparse12"};
+const char* kLeafCases[] = {"uni",     "pow2000", "uni1e4",    "uni1e5",    "quni1e4",  "quni1e5",
+                            "sq1e5",   "fateman10", "fateman15", "fateman20", "sparse12"};
 bool univariate(const t_case& k) { return !strchr(k.a, 'y'); }
 
 struct t_leafzelk : t_zelk {
@@ -538,6 +624,7 @@ struct t_leafzelk : t_zelk {
   coef add(coef a, coef b) { return coef_rec(a).add[(unsigned char)b.flag](&ctx, &a, 0, &b, 0, 0); }
   // "1+x/3+2*z^2": each term its number times the mode's monomial
   coef build(const char* s) {
+    if (generated(s)) return halves(text(s), [&](const char* t) { return build(t); });
     coef r = coef_zero();
     each_term(s, [&](long long c, long long den, int var, int e) {
       coef n = den == 1 ? number(c) : ratmp_numdenll2coef(c, den);
@@ -565,9 +652,7 @@ void leafcells(const coef& c, std::vector<int>& e, const t_zelk& z, std::deque<c
     if (zlk_iszero(n)) continue;
     own.push_back(n);
     e[v] += it.getdegree();
-    uint64_t k = 0;
-    for (int u = 0; u < 5; ++u) k = (k << 12) | (uint64_t)e[u];
-    out.push_back({k, &own.back()});
+    out.push_back({packkey(e.data()), &own.back()});
     e[v] -= it.getdegree();
   }
 }
@@ -597,9 +682,7 @@ void leafterms(const coef& c, std::vector<int>& e, const t_zelk& z, std::deque<c
     case BH_POLRSRATMP: return leafcells<t_polrsratmp>(c, e, z, own, out);
     default: {
       if (zlk_iszero(c)) return;
-      uint64_t k = 0;
-      for (int u = 0; u < 5; ++u) k = (k << 12) | (uint64_t)e[u];
-      out.push_back({k, &c});
+      out.push_back({packkey(e.data()), &c});
     }
   }
 }
@@ -636,38 +719,74 @@ t_row run_zelk_leaves(const t_case& k, t_kind kind, bool densemode, int workers,
 }
 
 #ifdef ZELK_HAVE_FLINT
-// FLINT's one-variable polynomials: fmpz_poly_mul and fmpz_poly_pow.
-t_row run_flint_poly(const t_case& k, int workers, int repeats) {
-  mp_set_memory_functions(nullptr, nullptr, nullptr);
-  flint_set_num_threads(workers);
-  t_row row;
-  fmpz_poly_t base, a, b;
-  fmpz_poly_init(base), fmpz_poly_init(a), fmpz_poly_init(b);
-  fmpz_poly_set_coeff_ui(base, 0, 1);
-  fmpz_poly_set_coeff_ui(base, 1, 1);
-  if (!k.power) {
-    fmpz_poly_pow(a, base, k.na);
-    fmpz_poly_pow(b, base, k.nb);
+// FLINT's one-variable polynomials: fmpz_poly_mul and fmpz_poly_pow, and
+// fmpq_poly's for fractions.
+template <class P>
+struct t_flintuni;
+template <>
+struct t_flintuni<fmpz_poly_struct> {
+  static void init(fmpz_poly_t p) { fmpz_poly_init(p); }
+  static void clear(fmpz_poly_t p) { fmpz_poly_clear(p); }
+  static void set(fmpz_poly_t p, long e, long long c, long long) { fmpz_poly_set_coeff_si(p, e, c); }
+  static void mul(fmpz_poly_t r, const fmpz_poly_t a, const fmpz_poly_t b) { fmpz_poly_mul(r, a, b); }
+  static void pow(fmpz_poly_t r, const fmpz_poly_t a, ulong n) { fmpz_poly_pow(r, a, n); }
+  static long length(const fmpz_poly_t p) { return fmpz_poly_length(p); }
+};
+template <>
+struct t_flintuni<fmpq_poly_struct> {
+  static void init(fmpq_poly_t p) { fmpq_poly_init(p); }
+  static void clear(fmpq_poly_t p) { fmpq_poly_clear(p); }
+  static void set(fmpq_poly_t p, long e, long long c, long long d) {
+    mpq_t q;
+    mpq_init(q);
+    mpq_set_si(q, c, (unsigned long)d);
+    mpq_canonicalize(q);
+    fmpq_poly_set_coeff_mpq(p, e, q);
+    mpq_clear(q);
   }
-  auto mul = [&](fmpz_poly_t r) {
-    if (k.power) fmpz_poly_pow(r, base, k.na);
-    else fmpz_poly_mul(r, a, b);
+  static void mul(fmpq_poly_t r, const fmpq_poly_t a, const fmpq_poly_t b) { fmpq_poly_mul(r, a, b); }
+  static void pow(fmpq_poly_t r, const fmpq_poly_t a, ulong n) { fmpq_poly_pow(r, a, n); }
+  static long length(const fmpq_poly_t p) { return fmpq_poly_length(p); }
+};
+template <class S>
+t_row flint_uni(const t_case& k, int repeats) {
+  using F = t_flintuni<S>;
+  t_row row;
+  S base[1], a[1], b[1];
+  F::init(base), F::init(a), F::init(b);
+  auto build = [&](S* p, const char* s) {
+    std::map<long, std::pair<long long, long long>> terms;
+    each_term(text(s), [&](long long c, long long den, int var, int e) { terms[var < 0 ? 0 : e] = {c, den}; });
+    for (auto it = terms.rbegin(); it != terms.rend(); ++it) F::set(p, it->first, it->second.first, it->second.second);
+  };
+  build(base, k.a);
+  if (!k.power) {
+    F::pow(a, base, k.na);
+    S bb[1];
+    F::init(bb);
+    build(bb, k.b);
+    F::pow(b, bb, k.nb);
+    F::clear(bb);
+  }
+  auto mul = [&](S* r) {
+    if (k.power) F::pow(r, base, k.na);
+    else F::mul(r, a, b);
   };
   {
     double t0 = now();
-    fmpz_poly_t r;
-    fmpz_poly_init(r);
+    S r[1];
+    F::init(r);
     mul(r);
     double t1 = now();
-    row.terms = fmpz_poly_length(r);
-    fmpz_poly_clear(r);
+    row.terms = F::length(r);
+    F::clear(r);
     double t2 = now();
     row.cold = t2 - t0;
     row.cold_free = t2 - t1;
   }
   std::vector<double> w;
-  fmpz_poly_t r;
-  fmpz_poly_init(r);
+  S r[1];
+  F::init(r);
   mul(r);
   for (int i = 0; i < repeats; ++i) {
     double t0 = now();
@@ -678,8 +797,13 @@ t_row run_flint_poly(const t_case& k, int workers, int repeats) {
   row.warm = w[w.size() / 2];
   row.peak_mb = peak_mb();
   row.ok = true;
-  fmpz_poly_clear(r), fmpz_poly_clear(base), fmpz_poly_clear(a), fmpz_poly_clear(b);
+  F::clear(r), F::clear(base), F::clear(a), F::clear(b);
   return row;
+}
+t_row run_flint_poly(const t_case& k, int workers, int repeats) {
+  mp_set_memory_functions(nullptr, nullptr, nullptr);
+  flint_set_num_threads(workers);
+  return k.fractions ? flint_uni<fmpq_poly_struct>(k, repeats) : flint_uni<fmpz_poly_struct>(k, repeats);
 }
 #endif
 
