@@ -285,6 +285,15 @@ class t_upolymodp : public t_upolymodp_base {
   }
   void gcdext_generic(const t_upolymodp& b, t_upolymodp& g, t_upolymodp& s, t_upolymodp& t) const;
 
+  // Resultant modulo p by subresultants (upolymodp_resultant.cpp; 32-bit
+  // residues only), internal form. Both operands have non-zero leading
+  // coefficients and serve as work space: each keeps its block and degree,
+  // its coefficients are overwritten. Two non-zero constants give one.
+  T resultant(t_upolymodp& b);
+  // this = the pseudo-remainder of this by B in place (deg this >= deg B);
+  // returns, ordinary, the power of lc(B) that completes it
+  T pseudo_rem_an(const t_upolymodp& b);
+
  private:
   void newblock(int d) {
     const uint64_t n = (uint64_t)d + 1;
