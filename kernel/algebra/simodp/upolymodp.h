@@ -5,8 +5,10 @@
 // without storage. Both operands of an operation carry the same modulus:
 // nothing compares them.
 #pragma once
+#include <gmp.h>
 #include <cstdint>
 #include <cstring>
+#include <list>
 #include <utility>
 #include "algebra/simodp/libsimodp.h"
 #include "algebra/simodp/modscalar1.h"
@@ -294,6 +296,29 @@ class t_upolymodp : public t_upolymodp_base {
   // returns, ordinary, the power of lc(B) that completes it
   T pseudo_rem_an(const t_upolymodp& b);
 
+  // Factorization modulo an odd prime (upolymodp_factor.cpp). New entries go
+  // to the front of both lists; the n-th entries belong together. factor:
+  // irreducible factors with multiplicities whose product is this; for a
+  // monic operand every factor is monic, otherwise one factor carries the
+  // leading coefficient, or, when no factor is simple, the leading
+  // coefficient is a factor of degree 0. A constant gives no entry.
+  void factor(std::list<t_upolymodp>& l, std::list<int>& m) const;
+  // square-free parts and their multiplicities, ending with the neutral 1
+  void factor_sff(std::list<t_upolymodp>& l, std::list<int>& m) const;
+  // of a square-free operand: parts and the degree of their irreducibles
+  void factor_dff(std::list<t_upolymodp>& l, std::list<int>& d) const;
+  // of a product of distinct irreducibles of degree d: those irreducibles
+  std::list<t_upolymodp> factor_eff_geddes(int d) const;
+  // degree d at most, from the kernel's random generator; never zero
+  static t_upolymodp rand_dense_upolymodp(int n, T p);
+  // Derivative, p-th root and p-th power (upolymodp_deriv.cpp). A constant's
+  // derivative is empty (degree -1). pth_root_modp: in place, for an operand
+  // whose exponents are multiples of p.
+  t_upolymodp deriv_modp() const { return deriv_modp_generic(); }
+  t_upolymodp deriv_modp_generic() const;
+  void pth_root_modp();
+  t_upolymodp pow_p() const;
+
  private:
   void newblock(int d) {
     const uint64_t n = (uint64_t)d + 1;
@@ -322,6 +347,25 @@ class t_upolymodp : public t_upolymodp_base {
 // the quotient's coefficients 0 .. deg r0 - i.
 template <class T>
 void euclid_step(t_upolymodp<T>& r0, const t_upolymodp<T>& r1, int i, T inv, T* q);
+
+// Powers modulo h for the factorization (upolymodp_factor.cpp), P a
+// polynomial type; c is the inverse cache of divisions by h. All of them
+// square and multiply modulo h: no power is formed in full.
+// x mod h
+template <class P>
+P compute_x_mod_h(const P& h);
+// x^n mod h
+template <class P>
+P compute_xp_mod_h_small(int n, const P& h);
+// b^p and b^e mod h; e = 1 gives b as it is
+template <class P>
+P compute_bp_mod_h(const P& b, const P& h, P& c);
+template <class P>
+P compute_bp_mod_h(const P& b, const __mpz_struct* e, const P& h, P& c);
+// The next Frobenius power v = x^(p^i) mod h (x^p on the first call, which
+// clears first), and v - x mod h, xh being x mod h.
+template <class P>
+P compute_xpv_sub_x_mod_h(P& v, const P& xh, const P& h, P& c, bool& first);
 
 // The per-term operations of the accumulating products.
 struct t_fmop_add {
