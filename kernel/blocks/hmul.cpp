@@ -39,13 +39,21 @@ struct t_Hterme_fmaccnotr_par : t_parallelloop<t_Hterme_fmaccnotr_par, int> {
   bool degree(int n) {
     Hcoef& dn = Hterme_at(m_d, n);
     const int lo = std::max(m_a->degmin, n - m_b->degmax), hi = std::min(m_a->degmax, n - m_b->degmin);
+    // the kinds of the pairs rarely change along a degree: the product kind
+    // and the kernel are looked up again only when they do
+    int memo_d = -1, memo_x = -1, memo_y = -1, memo_t = -1;
+    t_HDALmul2bloc_memo kernel;
     for (int i = lo; i <= hi; ++i) {
       if (m_failed->load(std::memory_order_relaxed) || t_cctx::haveError()) return false;
       const int j = n - i;
       const Hcoef& x = m_a->tab[i - m_a->degmin];
       const Hcoef& y = m_b->tab[j - m_b->degmin];
       if (x.kind == 0 || y.kind == 0) continue;
-      const int t = Hgetmultype(dn.kind, x.kind, y.kind);
+      if (dn.kind != memo_d || x.kind != memo_x || y.kind != memo_y) {
+        memo_d = dn.kind, memo_x = x.kind, memo_y = y.kind;
+        memo_t = Hgetmultype(dn.kind, x.kind, y.kind);
+      }
+      const int t = memo_t;
       if (t < 0) return false;
       if (dn.kind != t) {
         if (dn.kind == 0) {
@@ -61,7 +69,7 @@ struct t_Hterme_fmaccnotr_par : t_parallelloop<t_Hterme_fmaccnotr_par, int> {
       HMulTable* table = m_cb.gettab(i, j, m_cb.userdata, &swap);
       if (!table) return false;
       Htabmulcache_lock(table);
-      const bool ok = swap ? HDALmul2bloc(&dn, &y, &x, table) : HDALmul2bloc(&dn, &x, &y, table);
+      const bool ok = swap ? HDALmul2bloc(&dn, &y, &x, table, kernel) : HDALmul2bloc(&dn, &x, &y, table, kernel);
       Htabmulcache_unlock(table);
       if (!ok) return false;
     }

@@ -26,10 +26,17 @@ void HDALmul2bloc_register(int k1, int k2, int kd, t_HDALmul2bloc_fn kernel) {
 t_HDALmul2bloc_fn HDALmul2bloc_get(int k1, int k2, int kd) { return s_HDALmul2bloc_table.get(k1, k2, kd); }
 
 bool HDALmul2bloc(Hcoef* r, const Hcoef* x, const Hcoef* y, const HMulTable* table) {
+  t_HDALmul2bloc_memo memo;
+  return HDALmul2bloc(r, x, y, table, memo);
+}
+
+bool HDALmul2bloc(Hcoef* r, const Hcoef* x, const Hcoef* y, const HMulTable* table, t_HDALmul2bloc_memo& memo) {
   const int exchanged = y->kind < x->kind ? 1 : 0;
   const Hcoef* a = exchanged ? y : x;
   const Hcoef* b = exchanged ? x : y;
-  t_HDALmul2bloc_fn k = HDALmul2bloc_get(a->kind, b->kind, r->kind);
+  if (a->kind != memo.k1 || b->kind != memo.k2 || r->kind != memo.kd)
+    memo = {a->kind, b->kind, r->kind, HDALmul2bloc_get(a->kind, b->kind, r->kind)};
+  t_HDALmul2bloc_fn k = memo.fn;
   if (!k) {
     zlk_runerror(473, "HDALmul2bloc");
     return false;

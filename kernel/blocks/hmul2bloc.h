@@ -23,6 +23,13 @@ t_HDALmul2bloc_fn HDALmul2bloc_get(int k1, int k2, int kd);
 // result += x·y, x indexing the table's rows. false (run-time error 473
 // "HDALmul2bloc", result unchanged) when no kernel serves the three kinds.
 bool HDALmul2bloc(Hcoef* result, const Hcoef* x, const Hcoef* y, const HMulTable* table);
+// The kernel of the last three kinds looked up, kept by a caller that runs
+// many block products of the same kinds.
+struct t_HDALmul2bloc_memo {
+  int k1 = -1, k2 = -1, kd = -1;
+  t_HDALmul2bloc_fn fn = nullptr;
+};
+bool HDALmul2bloc(Hcoef* result, const Hcoef* x, const Hcoef* y, const HMulTable* table, t_HDALmul2bloc_memo& memo);
 
 // Widens lo and hi with the exponents of v over the non-zero elements; 1 when
 // some block reported, 0 (bounds unchanged) when v is not a variable of h.

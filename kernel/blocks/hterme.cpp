@@ -132,6 +132,10 @@ void Hcompact_compressterme(t_cctx* cctx, Hterme* s) {
 
 void Hcompact_uncompressterme(t_cctx* cctx, Hterme* s) {
   if (!s) return;
+  // dense blocks stay as they are: no loop (nor workers) for a series of them
+  bool compacted = false;
+  for (int i = 0; i < s->getlen() && !compacted; ++i) compacted = s->tab[i].compact != eBHTypeCompact_NO;
+  if (!compacted) return;
   parallel_loop_for1_largegrain(*cctx, s->degmin, s->degmax, t_Hcompact_par<Hcompact_uncompress>(*cctx, s));
 }
 
