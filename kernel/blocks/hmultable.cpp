@@ -1,5 +1,7 @@
 // Product-address tables: built once per pair of degrees, under the pair's
 // lock, then handed to the cache.
+#include <cassert>
+#include <vector>
 #include "blocks/blocks_startup.h"
 #include "blocks/homoginfo.h"
 #include "blocks/htabmulcache.h"
@@ -68,21 +70,44 @@ HMulTable t_homoginfo::cretab_adr(uint64_t nrows, uint64_t ncols, int i, int j) 
 }
 
 // Every search only moves forward: within a row the sums grow with the column,
-// and the first column's sum grows with the row.
+// and the first column's sum grows with the row. A column that differs from
+// the one before only in the last two exponents, (.., p, q) after
+// (.., p - 1, q + 1), gives a sum that follows the previous sum directly in
+// the result's order (its successor with the same leading exponents): its
+// rank is the previous one plus 1, without a search. With two variables
+// every column but the first is such a column.
 template <class E, class TA, class TB, class TC>
 void t_homoginfo::cretab_adr(E** rows, uint64_t nrows, uint64_t ncols, const t_homogtabexp<TA>* a,
                              const t_homogtabexp<TB>* b, const t_homogtabexp<TC>* c) {
   const int n = m_nvar;
   t_stackvector<TC, 32> v(n);
+  std::vector<char> follows(ncols, 0);
+  for (uint64_t col = 1; col < ncols; ++col) {
+    const TB *p = b->getptr((int)col - 1), *q = b->getptr((int)col);
+    bool same = true;
+    for (int k = 0; k + 2 < n && same; ++k) same = p[k] == q[k];
+    follows[col] = same;
+  }
   int start = 0;
   for (uint64_t r = 0; r < nrows; ++r) {
     int pos = start;
     const TA* ra = a->getptr((int)r);
     for (uint64_t col = 0; col < ncols; ++col) {
-      const TB* rb = b->getptr((int)col);
-      for (int k = 0; k < n; ++k) v[k] = (TC)(ra[k] + rb[k]);
-      const int rank = c->locate_fast(&v[0], pos, n);
-      if (rank < 0) zlk_iceerror(1014, "cretab_adr", (int)r);
+      int rank;
+      if (follows[col]) {
+        rank = ++pos;
+        assert(rank == [&] {
+          const TB* rb = b->getptr((int)col);
+          for (int k = 0; k < n; ++k) v[k] = (TC)(ra[k] + rb[k]);
+          int from = 0;
+          return c->locate_fast(&v[0], from, n);
+        }());
+      } else {
+        const TB* rb = b->getptr((int)col);
+        for (int k = 0; k < n; ++k) v[k] = (TC)(ra[k] + rb[k]);
+        rank = c->locate_fast(&v[0], pos, n);
+        if (rank < 0) zlk_iceerror(1014, "cretab_adr", (int)r);
+      }
       rows[r][col] = (E)rank;
       if (col == 0) start = rank;
     }
