@@ -168,6 +168,12 @@ void intmp_statHcoef(Hcoef const* b, t_statcount* nonzero, t_statcount* blocks, 
 void intmp_affect1Hcoef(Hcoef* b, int pos);
 void fpmp_affect1Hcoef(Hcoef* b, int pos);
 void intmp_setall_1Hcoef(Hcoef* b);
+// The block product (22,22,22): the template's walk, the products of factors
+// of one machine word summed in 128-bit words and added to the result once
+// per element (blocks/intmp_acc.h); larger factors take the template's step.
+void intmp_hdalmul2bloc_intmpintmpintmp(void** rdata, int rcount, int* rkind, const void* xdata, int xcount,
+                                        const void* xindex, int xcompact, const void* ydata, int ycount,
+                                        const void* yindex, int ycompact, const HMulTable* table, int exchanged);
 void fpmp_setall_1Hcoef(Hcoef* b);
 t_eModeNum* intmp_modenum_descript_Hcoef(Hcoef const* b, t_eModeNum* m);
 t_eModeNum* fpmp_modenum_descript_Hcoef(Hcoef const* b, t_eModeNum* m);

@@ -389,6 +389,7 @@ void hcoef_cplxkernels_numbercells(int a) {
       product<BH_DBL, BH_INTMP, BH_ZDBL>();
       product<BH_INTMP, BH_INTMP, BH_DBL>();
       product<BH_INTMP, BH_INTMP, BH_ZDBL>();
+      HDALmul2bloc_register(BH_INTMP, BH_INTMP, BH_INTMP, intmp_hdalmul2bloc_intmpintmpintmp);
       break;
     case BH_RAT:
       hcoef_cplxkernels_reelcells<BH_RAT>();

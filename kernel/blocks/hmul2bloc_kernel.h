@@ -66,6 +66,14 @@ struct t_fminc {
   }
 };
 
+// Rows whose element adds nothing are passed: machine words of exact sums
+// equal to zero. Every other element is multiplied, zeros included.
+template <class E>
+inline bool passed_row(const E&) {
+  return false;
+}
+inline bool passed_row(const int64_t& x) { return x == 0; }
+
 // The loop nest of one combination; W the table's entry type.
 template <class W, class T1, class T2, class Tres, class P1, class P2, class Step>
 inline void loops(Tres r, int rcount, T1 x, int nx, P1 px, T2 y, int ny, P2 py, const HMulTable* t, int exchanged,
@@ -81,6 +89,7 @@ inline void loops(Tres r, int rcount, T1 x, int nx, P1 px, T2 y, int ny, P2 py, 
   if (!exchanged) {
     for (int j = 0; j < nx && !zlk_errorflag(); ++j) {
       assert(px(j) < t->nrows);
+      if (passed_row(x[j])) continue;
       const W* row = rows[px(j)];
       for (int i = 0; i < ny; ++i) {
         assert(py(i) < t->ncols && row[py(i)] < (unsigned)rcount);
@@ -90,6 +99,7 @@ inline void loops(Tres r, int rcount, T1 x, int nx, P1 px, T2 y, int ny, P2 py, 
   } else {
     for (int i = 0; i < ny && !zlk_errorflag(); ++i) {
       assert(py(i) < t->nrows);
+      if (passed_row(y[i])) continue;
       const W* row = rows[py(i)];
       for (int j = 0; j < nx; ++j) {
         assert(px(j) < t->ncols && row[px(j)] < (unsigned)rcount);

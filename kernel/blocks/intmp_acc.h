@@ -1,0 +1,75 @@
+// Sums of products of GMP integers in machine words: when every factor of a
+// block product fits in a signed word and no sum can pass 127 bits, the
+// products are added into 128-bit accumulators and each sum is added to its
+// GMP result once, instead of one mpz_addmul (with its size tests and carries
+// through GMP's general path) per pair of elements. The value is the same
+// integer either way.
+#pragma once
+#include <gmp.h>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace intmp_acc {
+
+// The largest bit length of the n integers at v, or -1 when one of them needs
+// more than 63 bits.
+inline int maxbits(const __mpz_struct* v, int n) {
+  mp_limb_t m = 0;
+  for (int i = 0; i < n; ++i) {
+    const int s = v[i]._mp_size;
+    if (s == 0) continue;
+    if (s > 1 || s < -1) return -1;
+    m |= v[i]._mp_d[0];
+  }
+  if (m >> 63) return -1;
+  return m ? 64 - __builtin_clzll(m) : 0;
+}
+
+// Bits of the bound on count products of factors of abits and bbits bits.
+inline int sumbits(int abits, int bbits, int64_t count) {
+  int b = abits + bbits;
+  for (int64_t c = 1; c < count; c <<= 1) ++b;
+  return b;
+}
+// Whether such sums stay inside a signed 128-bit accumulator.
+inline bool fits128(int abits, int bbits, int64_t count) {
+  return abits >= 0 && bbits >= 0 && sumbits(abits, bbits, count) <= 126;
+}
+
+// The n integers at v (each of at most 63 bits) as machine words.
+inline void to_words(const __mpz_struct* v, int n, int64_t* out) {
+  for (int i = 0; i < n; ++i) {
+    const int s = v[i]._mp_size;
+    out[i] = s == 0 ? 0 : s > 0 ? (int64_t)v[i]._mp_d[0] : -(int64_t)v[i]._mp_d[0];
+  }
+}
+
+// r += a, a a 128-bit sum.
+inline void add128(__mpz_struct* r, __int128 a) {
+  if (a == 0) return;
+  const bool neg = a < 0;
+  const unsigned __int128 u = neg ? -(unsigned __int128)a : (unsigned __int128)a;
+  mp_limb_t limbs[2] = {(mp_limb_t)u, (mp_limb_t)(u >> 64)};
+  const int n = limbs[1] ? 2 : 1;
+  mpz_t t;
+  mpz_roinit_n(t, limbs, neg ? -n : n);
+  mpz_add(r, r, t);
+}
+
+// Per-thread work arrays, kept from one product to the next so that a product
+// of many small blocks allocates nothing.
+struct t_work {
+  std::vector<int64_t> a, b;
+  std::vector<__int128> acc;
+  // acc sized n and zeroed; a and b sized na and nb.
+  void size(int na, int nb, int64_t n) {
+    if ((int64_t)a.size() < na) a.resize((size_t)na);
+    if ((int64_t)b.size() < nb) b.resize((size_t)nb);
+    if ((int64_t)acc.size() < n) acc.resize((size_t)n);
+    memset(static_cast<void*>(acc.data()), 0, (size_t)n * sizeof(__int128));
+  }
+};
+t_work& work();
+
+}  // namespace intmp_acc
