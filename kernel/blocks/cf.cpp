@@ -82,15 +82,6 @@ int64_t fvd_getsize64(const fourvardeg* d) {
   return size;
 }
 
-int fvd_indice(const fourvardeg* d, const int32_t* e) {
-  int32_t index = 0, stride = 1;
-  for (uint32_t i = d->count; i-- > 0;) {
-    index += (e[i] - d->lower[i]) * stride;
-    stride *= d->upper[i] - d->lower[i] + 1;
-  }
-  return index;
-}
-
 int32_t* fvd_initexpo(const fourvardeg* d) {
   auto* e = static_cast<int32_t*>(zlk_malloc(sizeof(int32_t) * (d->count ? d->count : 1)));
   for (uint32_t i = 0; i < d->count; ++i) e[i] = d->lower[i];

@@ -36,7 +36,16 @@ int fvd_getsize(const fourvardeg* d);
 // The exact box size (saturated at INT64_MAX).
 int64_t fvd_getsize64(const fourvardeg* d);
 // Row-major index of an exponent vector inside the box.
-int fvd_indice(const fourvardeg* d, const int32_t* e);
+// Row-major, the last variable fastest; inline, as the product kernels take
+// one index per run of elements.
+inline int fvd_indice(const fourvardeg* d, const int32_t* e) {
+  int32_t index = 0, stride = 1;
+  for (uint32_t i = d->count; i-- > 0;) {
+    index += (e[i] - d->lower[i]) * stride;
+    stride *= d->upper[i] - d->lower[i] + 1;
+  }
+  return index;
+}
 // A new exponent vector at the lower corner, freed by the caller.
 int32_t* fvd_initexpo(const fourvardeg* d);
 // Steps e like an odometer from position k; past the last element e[0] is

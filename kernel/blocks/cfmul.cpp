@@ -74,7 +74,10 @@ void cf_mul2bloc_numbercells(int a) {
     case BH_INTDBL: zlk_cf_init_overload_reel<BH_INTDBL>(); break;
     case BH_INTQUAD: zlk_cf_init_overload_reel<BH_INTQUAD>(); break;
     case BH_FPMP: zlk_cf_init_overload_reel<BH_FPMP>(); break;
-    case BH_INTMP: zlk_cf_init_overload_reel<BH_INTMP>(); break;
+    case BH_INTMP:
+      zlk_cf_init_overload_reel<BH_INTMP>();
+      cfmul2bloc_register(BH_INTMP, BH_INTMP, BH_INTMP, cf_mul2bloc_intmp);
+      break;
     case BH_RATMP:
       zlk_cf_init_overload_reel<BH_RATMP>();
       mixed<BH_RATMP, BH_INTMP, BH_RATMP>();

@@ -13,6 +13,9 @@ void cfmul2bloc_register(int a, int b, int r, t_cfmul2bloc_fn kernel);
 t_cfmul2bloc_fn cfmul2bloc_get(int a, int b, int r);
 // The kernels of number kind a (and of its mixed GMP pairs).
 void cf_mul2bloc_numbercells(int a);
+// The kernel of GMP integers by GMP integers, its sums in machine words while
+// they fit.
+void cf_mul2bloc_intmp(t_cctx* ctx, fourcoef* res, const fourcoef& a, const fourcoef& b, bool par);
 
 // f times any coefficient; each operand consumed unless kept. Refusals are
 // run-time error 473 and the double NaN.

@@ -41,6 +41,17 @@ struct t_work {
 template <class P>
 using elem = std::remove_pointer_t<P>;
 
+// An exact element equal to zero adds nothing to whatever it meets, and its
+// products are skipped; a floating zero still meets infinities, NaNs and the
+// signs of zeros, and is multiplied.
+template <class E>
+inline bool exact_zero(const E&) {
+  return false;
+}
+inline bool exact_zero(const int64_t& x) { return x == 0; }
+inline bool exact_zero(const __mpz_struct (&x)[1]) { return mpz_sgn(x) == 0; }
+inline bool exact_zero(const __mpq_struct (&x)[1]) { return mpq_sgn(x) == 0; }
+
 // The valid range of the second operand in variable v for exponent x of the
 // first: [max(lb, lr - x), min(ub, ur - x)], empty when lo > hi.
 inline void brange(const fourvardeg* b, const fourvardeg* r, int v, int64_t x, int64_t& lo, int64_t& hi) {
@@ -100,7 +111,8 @@ void zlk_cf_mul2bloc_multivar_seq(t_cctx*, fourcoef* res, const fourcoef a, cons
   t_work<int64_t> jlo(n), jhi(n);
   t_work<int32_t> eB(n), eR(n);
   for (int i = 0; i < a.block->count; ++i) {
-    if (contributes(b.descr, res->descr, eA, 0, jlo, jhi)) runs<P1, P2, PR>(a, i, eA, b, res, jlo, jhi, eB, eR);
+    if (!exact_zero(hcoef_elem<P1>(a.block->data, i)) && contributes(b.descr, res->descr, eA, 0, jlo, jhi))
+      runs<P1, P2, PR>(a, i, eA, b, res, jlo, jhi, eB, eR);
     fvd_incexpo(a.descr, eA, (uint32_t)(n - 1));
   }
   free(eA);
@@ -128,7 +140,8 @@ class t_f_mul2bloc_multivar_par : public t_parallelloop<t_f_mul2bloc_multivar_pa
         jlo[0] = jhi[0] = j0;
         int ia = fvd_indice(A, eA);
         do {
-          if (contributes(B, R, eA, 1, jlo, jhi)) runs<P1, P2, PR>(*m_a, ia, eA, *m_b, m_res, jlo, jhi, eB, eR);
+          if (!exact_zero(hcoef_elem<P1>(m_a->block->data, ia)) && contributes(B, R, eA, 1, jlo, jhi))
+            runs<P1, P2, PR>(*m_a, ia, eA, *m_b, m_res, jlo, jhi, eB, eR);
           fvd_incexpo(A, eA, (uint32_t)(n - 1));
           ++ia;
         } while (eA[0] == i);
@@ -166,6 +179,7 @@ void zlk_cf_mul2bloc(t_cctx* ctx, fourcoef* res, const fourcoef& a, const fourco
     const int64_t jlo = std::max<int64_t>(db->lower[0], dr->lower[0] - i);
     const int64_t jhi = std::min<int64_t>(db->upper[0], dr->upper[0] - i);
     const auto& x = A[i - da->lower[0]];
+    if (cfmul_detail::exact_zero(x)) continue;
     for (int64_t j = jlo, ib = jlo - db->lower[0], ir = jlo + i - dr->lower[0]; j <= jhi; ++j, ++ib, ++ir)
       fminc(R[ir], x, B[ib]);
   }
