@@ -28,9 +28,10 @@ void zlk_futex_wait(std::atomic<uint32_t>* word, uint32_t seen, const struct tim
   static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t), "a futex is a plain word");
   syscall(SYS_futex, reinterpret_cast<uint32_t*>(word), FUTEX_WAIT_PRIVATE, seen, reltime, nullptr, 0);
 }
-void zlk_futex_wakeall(std::atomic<uint32_t>* word) {
-  syscall(SYS_futex, reinterpret_cast<uint32_t*>(word), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
+void zlk_futex_wake(std::atomic<uint32_t>* word, int count) {
+  syscall(SYS_futex, reinterpret_cast<uint32_t*>(word), FUTEX_WAKE_PRIVATE, count, nullptr, nullptr, 0);
 }
+void zlk_futex_wakeall(std::atomic<uint32_t>* word) { zlk_futex_wake(word, INT_MAX); }
 }  // namespace
 
 // The scheduler also builds alone (its ThreadSanitizer tests), without the
@@ -176,7 +177,10 @@ void VELTA_task_local::run() {
   VELTADispatcher_join* join;
   alignas(16) char scratch[VELTA_TASK_BUFFER];
   getjob(run, data, scratch, copy, join);
-  run(data, copy);
+  {
+    VELTA_grainplainscope measured(false);  // a task decides its own grain
+    run(data, copy);
+  }
   join->remove();
 }
 
@@ -349,6 +353,7 @@ void VELTA_LocalThreadManager::startchildren(int index) {
   for (int c = 2 * index + 1; c <= 2 * index + 2 && c < m_nthread; c++) {
     if (startthread(c) == 0) continue;
     getworkerthreaddata(c)->setavailable(false);
+    recountavailable();
     pthread_mutex_lock(&m_mutex);
     ++m_absent;
     pthread_cond_broadcast(&m_startcond);
@@ -394,19 +399,23 @@ void VELTA_LocalThreadManager::posttask(VELTA_task_local& slot, bool wake) {
 void VELTA_LocalThreadManager::sendjob(int index, VELTA_task_local& slot, bool wake) {
   ensurestarted();
   if (getworkerthreaddata(index)->setjob(slot)) {
-    if (m_queuedtask.fetch_add(1, std::memory_order_seq_cst) == 0 && wake) notifytaskavail();
+    if (m_queuedtask.fetch_add(1, std::memory_order_seq_cst) == 0 && wake) notifytaskavail(1);
   }
 }
 
-void VELTA_LocalThreadManager::notifytaskavail() {
+void VELTA_LocalThreadManager::notifytaskavail(int count) { wakesleepers(count, true); }
+
+void VELTA_LocalThreadManager::wakesleepers(int count, bool bypost) {
   // The count was raised before: a worker that registers as a sleeper after
   // the test below reads the moved sequence, then sees the task.
   m_taskseq.fetch_add(1, std::memory_order_seq_cst);
   if (m_sleepers.load(std::memory_order_seq_cst) > 0) {
-    m_wakes.fetch_add(1, std::memory_order_relaxed);
-    zlk_futex_wakeall(&m_taskseq);
+    if (bypost) m_wakes.fetch_add(1, std::memory_order_relaxed);
+    zlk_futex_wake(&m_taskseq, count);
   }
 }
+
+void VELTA_LocalThreadManager::notifyall() { notifytaskavail(INT_MAX); }
 
 bool VELTA_LocalThreadManager::findandexecute(int index) {
   VELTA_workerthread_data* rec;
@@ -450,7 +459,10 @@ bool VELTA_LocalThreadManager::findtask_numasort(int, VELTA_workerthread_data*&,
 }
 
 void VELTA_LocalThreadManager::executejob(VELTA_workerthread_data* rec, VELTA_task_local* slot) {
-  m_queuedtask.fetch_sub(1, std::memory_order_seq_cst);
+  // others left queued: one more sleeper takes the next (each woken worker
+  // wakes the following one, so a group's wakes are spread over its takers)
+  if (m_queuedtask.fetch_sub(1, std::memory_order_seq_cst) > 1 && m_sleepers.load(std::memory_order_relaxed) > 0)
+    wakesleepers(1, false);
   rec->run(slot);
 }
 
@@ -471,6 +483,9 @@ void VELTA_LocalThreadManager::setavailablethread(int highest) {
   availability(m_nthread, highest < m_nthread - 1 && ishyperthread(), highest, a);
   for (int i = 0; i < m_nthread; i++) getworkerthreaddata(i)->setavailable(a[i]);
   if (a != available) delete[] a;
+  recountavailable();
+  m_parkseq.fetch_add(1, std::memory_order_seq_cst);
+  zlk_futex_wakeall(&m_parkseq);
 }
 
 void VELTA_LocalThreadManager::setsteal_withnumaaffinity(const char*, const char*) {}
@@ -570,6 +585,12 @@ void VELTA_LocalThreadManager::performultiplejobs(VELTA_workerthread_data* rec) 
 void VELTA_LocalThreadManager::waitforwork(VELTA_workerthread_data* rec, t_idlefunc& idle) {
   int i = rec->getindex();
   for (;;) {
+    if (!rec->isavailable()) {
+      // parked until the available count changes (or a second has passed)
+      const uint32_t parked = m_parkseq.load(std::memory_order_seq_cst);
+      if (!rec->isavailable()) zlk_futex_wait(&m_parkseq, parked, &kOneSecond);
+      continue;
+    }
     // registered, then the sequence, then the count: a post between the
     // test and the wait has moved the sequence, and the wait returns at once
     m_sleepers.fetch_add(1, std::memory_order_seq_cst);
@@ -613,17 +634,27 @@ bool VELTA_LocalThreadManager::find_loop_forfast_counttask(int index) {
   return false;
 }
 
+void VELTA_LocalThreadManager::recountavailable() {
+  int n = 0;
+  for (int i = 0; i < m_nthread; i++) n += getworkerthreaddata(i)->isavailable();
+  m_navailable.store(n ? n : 1, std::memory_order_relaxed);
+}
+
+int VELTA_availableworkers(VELTA_LocalThreadManager* manager) { return manager ? manager->availablecount() : 1; }
+
 VELTA_allavailable::VELTA_allavailable() {
   VELTA_LocalThreadManager* m = VELTA_LocalThreadManager::getlocalmanager();
   for (int i = 0; i < m->getmaxthread(); i++) {
     m_saved.push_back(m->getworkerthreaddata(i)->isavailable());
     m->getworkerthreaddata(i)->setavailable(true);
   }
+  m->recountavailable();
 }
 
 VELTA_allavailable::~VELTA_allavailable() {
   VELTA_LocalThreadManager* m = VELTA_LocalThreadManager::getlocalmanager();
   for (int i = 0; i < m->getmaxthread(); i++) m->getworkerthreaddata(i)->setavailable(m_saved[i]);
+  m->recountavailable();
 }
 
 // ---------------------------------------------------------------- barrier
@@ -646,7 +677,7 @@ void VELTA_barrier::wait() {
     // after the post asleep for its whole idle period.
     while (m_count != 0) {
       if (zlk_pthread_cond_timedwait_relative_np(&m_cond, &m_mutex, &kOneMillisecond) == ETIMEDOUT && m_count != 0)
-        if (VELTA_LocalThreadManager* m = VELTA_LocalThreadManager::getlocalmanager()) m->notifytaskavail();
+        if (VELTA_LocalThreadManager* m = VELTA_LocalThreadManager::getlocalmanager()) m->notifyall();
     }
   } else {
     pthread_cond_broadcast(&m_cond);

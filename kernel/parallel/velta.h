@@ -15,6 +15,7 @@
 #include "parallel/queue.h"
 #include "parallel/topbotdeque.h"
 #include "parallel/velta_atomic.h"
+#include "parallel/velta_grain.h"
 
 class VELTA_LocalThreadManager;
 class VELTA_workerthread_data;
@@ -255,12 +256,17 @@ class VELTA_LocalThreadManager {
   void setidlefunc(t_idlefunc f) { m_idlefunc.store(f, std::memory_order_release); }
   int getqueuedtaskcount() const { return m_queuedtask.load(std::memory_order_relaxed); }
 
-  // wake: the sleeping workers are woken when the queue was empty; a poster
-  // of several jobs at once wakes them once, after the last (notifytaskavail).
+  // wake: a sleeping worker is woken when the queue was empty; a poster of
+  // several jobs at once wakes as many, once, after the last
+  // (notifytaskavail). A worker that takes a task and leaves others queued
+  // wakes one more sleeper: workers are woken for tasks, never all for one.
   void posttask(VELTA_task_local& slot, bool wake = true);
   void sendjob(int index, VELTA_task_local& slot, bool wake = true);
-  void notifytaskavail();
-  // How many times posts woke sleeping workers (diagnostics for tests).
+  void notifytaskavail(int count = 1);
+  // Wakes every sleeping worker (a barrier that needs them all).
+  void notifyall();
+  // How many times posts woke sleeping workers (diagnostics for tests; the
+  // wakes of one worker by another that took a task are not counted).
   long wakes() const { return m_wakes.load(std::memory_order_relaxed); }
   bool findandexecute(int index);
   bool findtask(int index, VELTA_workerthread_data*& rec, VELTA_task_local*& slot);
@@ -270,6 +276,9 @@ class VELTA_LocalThreadManager {
   void executejob(VELTA_workerthread_data* rec, VELTA_task_local* slot);
   VELTA_workerthread_data* getworkerthreaddata(int index) { return &m_arworkerthread_data[index]; }
   void setavailablethread(int highest);
+  // The workers that take tasks, counted again after every change of one.
+  int availablecount() const { return m_navailable.load(std::memory_order_relaxed); }
+  void recountavailable();
   void setsteal_withnumaaffinity(const char* dir, const char* file);
   // Creates worker index without waiting for it: waitstarted waits until count
   // workers have set their index, at most reltime, and tells whether they have.
@@ -302,11 +311,17 @@ class VELTA_LocalThreadManager {
   static void availability(int n, bool hyperthread, int highest, bool* available);
 
  private:
+  void wakesleepers(int count, bool bypost);
+
   int m_nthread;
   // Idle workers sleep on the sequence, which a post that finds no queued
   // task moves: each wakes on its own, none waits for a lock to leave.
   std::atomic<uint32_t> m_taskseq{0};
   std::atomic<int> m_sleepers{0};
+  // Workers not available sleep apart, on their own sequence, which a change
+  // of the available count moves: a wake meant for a task never lands on one.
+  std::atomic<uint32_t> m_parkseq{0};
+  std::atomic<int> m_navailable{1};
   std::atomic<long> m_wakes{0};
   pthread_mutex_t m_mutex;
   pthread_cond_t m_startcond;  // with m_mutex: a worker has set its index

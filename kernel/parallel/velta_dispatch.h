@@ -11,14 +11,19 @@ class VELTADispatcherLocal_independant_task {
   VELTADispatcherLocal_independant_task(const VELTADispatcherLocal_independant_task&) = delete;
   VELTADispatcherLocal_independant_task& operator=(const VELTADispatcherLocal_independant_task&) = delete;
 
-  // wake false: the caller wakes the workers once after its last job (wake()).
+  // wake false: the caller wakes the workers once after its last job
+  // (wake(), as many as it posted so).
   template <class T>
   void add(T& job, bool wake = true) {
     VELTA_task_local slot;
     slot.setjobunk<T>(&runremote<T>, &clone<T>, &mymemcpy<T>, job, &m_join);
+    if (!wake) ++m_unwoken;
     m_manager->posttask(slot, wake);
   }
-  void wake() { m_manager->notifytaskavail(); }
+  void wake() {
+    if (m_unwoken > 0) m_manager->notifytaskavail(m_unwoken);
+    m_unwoken = 0;
+  }
   void finish() { m_join.jointask(m_manager); }
 
   template <class T>
@@ -42,9 +47,11 @@ class VELTADispatcherLocal_independant_task {
  private:
   VELTADispatcher_join m_join;
   VELTA_LocalThreadManager* m_manager;
+  int m_unwoken = 0;
 };
 
-// Grain policies: block length of for-loops, sub-range length of range loops.
+// Block lengths of for-loops and sub-range lengths of range loops: the
+// least a helper claims at once (whether helpers are posted is the grain's).
 struct VELTALargeGrain {
   static constexpr int grain = 1;
 };
@@ -55,23 +62,75 @@ struct VELTATinyGrain {
   static constexpr int grain = 1000;
 };
 
-// One block of a blocked for-loop: calls the body for each index of the block.
-template <class B, class I>
-class VELTADispatcherLocal_process_for : public VELTA_task<VELTADispatcherLocal_process_for<B, I> > {
+// The helper of a loop split by the grain: claims blocks from the loop's
+// counter until none is left; block r is [first + r len, first + r len + len - 1]
+// cut at last, every step-th index. range: the body takes a block whole.
+template <class B, class I, bool RANGE>
+class VELTADispatcherLocal_claim_for : public VELTA_task<VELTADispatcherLocal_claim_for<B, I, RANGE> > {
  public:
-  VELTADispatcherLocal_process_for(B* body, I first, I last, I step)
-      : m_first(first), m_last(last), m_step(step), m_body(body) {}
+  VELTADispatcherLocal_claim_for(B* body, std::atomic<int>* next, int blocks, I first, I last, I len, I step)
+      : m_body(body), m_next(next), m_blocks(blocks), m_first(first), m_last(last), m_len(len), m_step(step) {}
   void run() {
-    for (I i = m_first; i <= m_last; i += m_step) m_body->run(i);
+    for (int r; (r = m_next->fetch_add(1, std::memory_order_relaxed)) < m_blocks;) block(r);
   }
-  void memcpy(const VELTADispatcherLocal_process_for* src) { VELTA_task_memcpy_default(this, src); }
+  void block(int r) const { blocks(r, r + 1); }
+  // Blocks [a, e) one after the other, a range body taking them in one call.
+  void blocks(int a, int e) const {
+    const I lo = m_first + (I)a * m_len;
+    const I top = m_first + (I)(e - 1) * m_len;
+    const I hi = m_last - top < m_len ? m_last : top + m_len - 1;
+    if constexpr (RANGE) {
+      m_body->run(lo, hi);
+    } else {
+      for (I i = lo; i <= hi; i += m_step) m_body->run(i);
+    }
+  }
+  void memcpy(const VELTADispatcherLocal_claim_for* src) { VELTA_task_memcpy_default(this, src); }
 
  private:
+  B* m_body;
+  std::atomic<int>* m_next;
+  int m_blocks;
   I m_first;
   I m_last;
+  I m_len;
   I m_step;
-  B* m_body;
 };
+
+// The workers that take tasks now, the caller included (1 without a manager).
+int VELTA_availableworkers(VELTA_LocalThreadManager* manager);
+
+// A loop over [first, last] in blocks of len indices: the caller runs blocks
+// alone, its body sequential, while the rest is too small for helpers (the
+// grain, parallel/velta_grain.h); then helpers claim the blocks left beside
+// it, the body parallel (each index on a private context).
+template <class B, class I, bool RANGE>
+void VELTADispatcherLocal_loop_blocks(VELTA_LocalThreadManager* manager, B* body, I first, I last, I len, I step) {
+  body->VELTA_setsequential();
+  if (last < first) {
+    if constexpr (RANGE) body->run(first, last);  // as the sequential dispatcher does
+    return;
+  }
+  if (len < 1) len = 1;
+  const uint64_t span = (uint64_t)(last - first) + 1;
+  const int blocks = (int)std::min<uint64_t>((span + (uint64_t)len - 1) / (uint64_t)len, INT32_MAX);
+  if ((uint64_t)blocks * (uint64_t)len < span) len = (I)((span + blocks - 1) / blocks);
+  std::atomic<int> next{0};
+  VELTADispatcherLocal_claim_for<B, I, RANGE> claim(body, &next, blocks, first, last, len, step);
+  const int most = VELTA_availableworkers(manager) - 1;
+  int helpers = 0;
+  const int done = VELTA_grain_prefix(
+      blocks, 4 * (most + 1), most, [&](int r) { return (uint64_t)r; }, [&](int a, int e) { claim.blocks(a, e); },
+      &helpers);
+  if (done >= blocks) return;
+  next.store(done, std::memory_order_relaxed);
+  body->VELTA_setparallel();
+  VELTADispatcherLocal_independant_task group(manager);
+  for (int k = 0; k < helpers; ++k) group.add(claim, false);
+  group.wake();
+  claim.run();
+  group.finish();
+}
 
 template <class I, class G, class B>
 class VELTADispatcherLocal_loop_for_master {
@@ -80,24 +139,7 @@ class VELTADispatcherLocal_loop_for_master {
       : m_first(first), m_last(last), m_step(1), m_body(&body), m_manager(manager) {}
 
   void run() {
-    const I len = m_step * (I)G::grain;
-    if (!(m_first + len < m_last)) {
-      m_body->VELTA_setsequential();
-      for (I i = m_first; i <= m_last; i += m_step) m_body->run(i);
-      return;
-    }
-    VELTADispatcherLocal_independant_task group(m_manager);
-    I lo = m_first;
-    I hi = m_first + len - 1;
-    m_body->VELTA_setparallel();
-    while (hi < m_last) {
-      VELTADispatcherLocal_process_for<B, I> block(m_body, lo, hi, m_step);
-      group.add(block);
-      lo += len;
-      hi += len;
-    }
-    for (I i = lo; i <= m_last; i += m_step) m_body->run(i);
-    group.finish();
+    VELTADispatcherLocal_loop_blocks<B, I, false>(m_manager, m_body, m_first, m_last, m_step * (I)G::grain, m_step);
   }
 
  private:
@@ -108,45 +150,13 @@ class VELTADispatcherLocal_loop_for_master {
   VELTA_LocalThreadManager* m_manager;
 };
 
-// One sub-range of a range loop.
-template <class B, class I>
-class VELTADispatcherLocal_process_forrange : public VELTA_task<VELTADispatcherLocal_process_forrange<B, I> > {
- public:
-  VELTADispatcherLocal_process_forrange(B* body, I first, I last) : m_first(first), m_last(last), m_body(body) {}
-  void run() { m_body->run(m_first, m_last); }
-  void memcpy(const VELTADispatcherLocal_process_forrange* src) { VELTA_task_memcpy_default(this, src); }
-
- private:
-  I m_first;
-  I m_last;
-  B* m_body;
-};
-
 template <class I, class B>
 class VELTADispatcherLocal_loop_forrange {
  public:
   VELTADispatcherLocal_loop_forrange(I first, I last, I grain, VELTA_LocalThreadManager* manager, B& body)
       : m_first(first), m_last(last), m_grain(grain), m_body(&body), m_manager(manager) {}
 
-  void run() {
-    if (!(m_first + m_grain < m_last)) {
-      m_body->VELTA_setsequential();
-      m_body->run(m_first, m_last);
-      return;
-    }
-    VELTADispatcherLocal_independant_task group(m_manager);
-    I lo = m_first;
-    I hi = m_first + m_grain - 1;
-    m_body->VELTA_setparallel();
-    while (hi < m_last) {
-      VELTADispatcherLocal_process_forrange<B, I> sub(m_body, lo, hi);
-      group.add(sub);
-      lo += m_grain;
-      hi += m_grain;
-    }
-    m_body->run(lo, m_last);
-    group.finish();
-  }
+  void run() { VELTADispatcherLocal_loop_blocks<B, I, true>(m_manager, m_body, m_first, m_last, m_grain, (I)1); }
 
  private:
   I m_first;

@@ -15,69 +15,40 @@ static inline void addinto(t_cctx* ctx, coef* d, coef* c, int kc, int par) {
   *d = coef_rec(*d).add[coef_col(*c)](ctx, d, 0, c, kc, par);
 }
 
-// Overlap additions of large sums run as jobs over ranges of degrees of about
-// equal weight, each on a private context with the parallel flag 0.
-int64_t g_zlk_polpadd_parleaves = 50000;
-
 namespace {
 
-struct t_polpadd_job : public t_polytask<t_polpadd_job> {
+// Q's cells of the degrees lo + [k0, k1) added into R's.
+struct t_polpadd_body {
   polplein* R;
   polplein* Q;
   int kq;
-  int d0, d1;
-  explicit t_polpadd_job(t_cctx* parent) : t_polytask<t_polpadd_job>(parent) {}
-  void runcctx(t_cctx* c) {
-    for (int d : zlk_degrees(d0, d1)) {
+  int lo;
+  int par;  // the sums of the cells themselves may take the workers
+  void run(t_cctx* c, int k0, int k1) const {
+    for (int k = k0; k < k1; ++k) {
+      const int d = lo + k;
       coef* y = Q->getcoef(d);
       if (zlk_iszero(*y)) continue;
       coef* dst = R->getcoef(d);
       if (zlk_iszero(*dst)) *dst = kq ? copycoef(*y) : *y;
-      else addinto(c, dst, y, kq, 0);
+      else addinto(c, dst, y, kq, par);
     }
   }
 };
 
-// Adds Q's cells of degrees lo..hi into R: as jobs when allowed and worth it.
+// Adds Q's cells of degrees lo..hi into R: pieces of degrees taken by the
+// workers when allowed and, by the grain, worth it. The pieces are claimed one
+// at a time, so that cells of unequal sizes need no weighing beforehand.
 void add_cells(t_cctx* ctx, polplein& R, polplein& Q, int kq, int lo, int hi, int par) {
-  uint64_t leaves = 0;
-  std::vector<uint64_t> cum;
-  if (par && hi > lo) {
-    cum.assign((size_t)(hi - lo + 2), 0);
-    for (int d : zlk_degrees(lo, hi)) {
-      const uint64_t w = polplein_leafcount(*Q.getcoef(d)) + polplein_leafcount(*R.getcoef(d)) + 1;
-      cum[(size_t)(d - lo + 1)] = cum[(size_t)(d - lo)] + w;
-    }
-    leaves = cum.back();
-  }
-  if (!par || hi <= lo || leaves < (uint64_t)g_zlk_polpadd_parleaves || zlk_polytask_workers() < 2) {
-    for (int d : zlk_degrees(lo, hi)) {
-      coef* y = Q.getcoef(d);
-      if (zlk_iszero(*y)) continue;
-      coef* dst = R.getcoef(d);
-      if (zlk_iszero(*dst)) *dst = kq ? copycoef(*y) : *y;
-      else addinto(ctx, dst, y, kq, par);
-    }
+  if (hi < lo) return;
+  const int K = hi - lo + 1;
+  const t_polpadd_body body{&R, &Q, kq, lo, par};
+  if (!par || K == 1) {
+    body.run(ctx, 0, K);
     return;
   }
-  const int K = hi - lo + 1;
-  const int N = std::min(K, 4 * zlk_polytask_workers());
-  std::vector<t_polpadd_job> jobs;
-  jobs.reserve((size_t)N);
-  int k0 = 0;
-  for (int r = 1; r <= N && k0 < K; ++r) {
-    const uint64_t target = r == N ? leaves : leaves / (uint64_t)N * (uint64_t)r;
-    int k1 = k0 + 1;
-    while (k1 < K && cum[(size_t)k1] < target) ++k1;
-    if (r == N) k1 = K;
-    jobs.emplace_back(ctx);
-    t_polpadd_job& j = jobs.back();
-    j.R = &R, j.Q = &Q, j.kq = kq, j.d0 = lo + k0, j.d1 = lo + k1 - 1;
-    k0 = k1;
-  }
-  t_polygroup group(true);
-  for (auto& j : jobs) group.add(j);
-  group.finish();
+  zlk_run_ranges_by(
+      ctx, body, K, [](int k) { return (uint64_t)k; }, std::min(K, kPolyRangesPerWorker * zlk_polytask_workers()));
 }
 
 }  // namespace

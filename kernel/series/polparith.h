@@ -10,8 +10,6 @@
 
 // ---- sums ----
 coef Paddpolppolp(t_cctx* ctx, coef* a, int ka, coef* b, int kb, int par);
-// Leaves below which the cells of a sum are added on the calling thread.
-extern int64_t g_zlk_polpadd_parleaves;
 // The complex conjugate; *c is consumed unless keep.
 coef polplein_conj(t_cctx* ctx, coef* c, int keep);
 // The real and imaginary parts of a sparse or dense polynomial; *x is consumed

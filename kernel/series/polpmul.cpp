@@ -189,7 +189,7 @@ void fmacc_polp(t_cctx* ctx, coef* dest, const coef& a, const coef& b, const t_t
   int lo, hi;
   if (!keptrange<TR>(W, A.var, (int64_t)A.degreemin + B.degreemin, (int64_t)A.degreemax + B.degreemax, lo, hi))
     return;
-  const bool parallel = par && bigproduct(a, b);
+  const bool parallel = par && !VELTA_grain_plain() && bigproduct(a, b);
   if (lo == 0 && hi == 0) {
     // only degree 0 is kept: no level in the variable
     // formed in 64 bits: -B's degrees may lie past 2^31 - 1
@@ -251,7 +251,7 @@ void fmacc_cons(t_cctx* ctx, coef* dest, coef& Pc, int kp, coef& c, int kc, cons
       coef p = mul_separate<TR>(ctx, Pc, c, W, par);
       add_separate(ctx, dest, p, par);
     } else {
-      const bool parallel = par && c.flag == BH_POLP && bigproduct(Pc, c);
+      const bool parallel = par && !VELTA_grain_plain() && c.flag == BH_POLP && bigproduct(Pc, c);
       const int K = hi - lo + 1;
       std::vector<uint64_t> cum;
       if (parallel) {

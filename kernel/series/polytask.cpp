@@ -8,10 +8,4 @@ void zlk_polytask_init() {
 
 void zlk_polytask_setworkers(int n) { VELTA_setavailablecpu(n); }
 
-int zlk_polytask_workers() {
-  VELTA_LocalThreadManager* m = VELTA_LocalThreadManager::getlocalmanager();
-  if (!m) return 1;
-  int n = 0;
-  for (int i = 0; i < m->getmaxthread(); ++i) n += m->getworkerthreaddata(i)->isavailable();
-  return n ? n : 1;
-}
+int zlk_polytask_workers() { return VELTA_availableworkers(VELTA_LocalThreadManager::getlocalmanager()); }

@@ -87,42 +87,58 @@ struct t_rangejob : public t_polytask<t_rangejob> {
   }
 };
 
-// body.run(ctx, k0, k1) over [0, K), cut where the running weight (cum[k]: the
-// weight of [0, k)) passes a multiple of the total over R, the pieces taken by
-// as many jobs as there are workers (on the caller when one).
-template <class B>
-void zlk_run_ranges(t_cctx* ctx, const B& body, int K, const uint64_t* cum, int R) {
-  const uint64_t total = cum[K];
-  std::vector<int> bound(1, 0);
-  for (int r = 1; r <= R && bound.back() < K; ++r) {
-    const uint64_t target = r == R ? total : total / R * r;
+// body.run(ctx, k0, k1) over [0, K), weighed by before(k) (the weight of
+// [0, k), not decreasing): the caller runs prefixes alone while the rest is too
+// small for helpers (the grain, parallel/velta_grain.h); then the rest is cut
+// where its running weight passes a multiple of its total over R, and the
+// pieces are taken by the caller and the helpers, one at a time.
+template <class B, class W>
+void zlk_run_ranges_by(t_cctx* ctx, const B& body, int K, W before, int R) {
+  if (K <= 0) return;
+  const int workers = std::min(K, zlk_polytask_workers());
+  if (workers <= 1 || R <= 1 || !VELTA_LocalThreadManager::getlocalmanager()) {
+    body.run(ctx, 0, K);
+    return;
+  }
+  int helpers = 0;
+  const int k0 = VELTA_grain_prefix(
+      K, R, workers - 1, before, [&](int a, int e) { body.run(ctx, a, e); }, &helpers);
+  if (k0 >= K) return;
+  const uint64_t base = before(k0), total = before(K) - base;
+  const int Rleft = std::max(2, std::min(K - k0, R));
+  std::vector<int> bound(1, k0);
+  for (int r = 1; r <= Rleft && bound.back() < K; ++r) {
+    const uint64_t target = r == Rleft ? total : total / Rleft * r;
     int k1 = bound.back() + 1;
-    while (k1 < K && cum[k1] < target) ++k1;
-    if (r == R) k1 = K;
+    while (k1 < K && before(k1) - base < target) ++k1;
+    if (r == Rleft) k1 = K;
     bound.push_back(k1);
   }
   const int pieces = (int)bound.size() - 1;
-  const int jobs = pieces > 1 ? std::min(pieces, zlk_polytask_workers()) : 1;
-  if (jobs <= 1) {
-    if (K > 0) body.run(ctx, 0, K);
-    return;
-  }
+  helpers = std::min(helpers, pieces - 1);
   std::atomic<int> next{0};
   t_polygroup group(true);
-  for (int j = 0; j < jobs; ++j) {
-    t_rangejob job(ctx);
-    job.body = &body;
-    job.call = [](const void* b, t_cctx* c, int a, int e) { static_cast<const B*>(b)->run(c, a, e); };
-    job.bound = bound.data();
-    job.pieces = pieces;
-    job.next = &next;
-    group.add(job, false);
-  }
+  t_rangejob job(ctx);
+  job.body = &body;
+  job.call = [](const void* b, t_cctx* c, int a, int e) { static_cast<const B*>(b)->run(c, a, e); };
+  job.bound = bound.data();
+  job.pieces = pieces;
+  job.next = &next;
+  for (int j = 0; j < helpers; ++j) group.add(job, false);
   // one wake for all: woken workers take the first jobs at once, and a wake
   // per job (the queue emptied again in between) cost the poster a system
   // call each, preempted by the workers it woke
   group.wake();
+  // the caller takes pieces beside the helpers, on a private context as they do
+  job.VELTA_setparallel();
+  job.run();
   group.finish();
+}
+
+// The same, weighed by cum (cum[k]: the weight of [0, k)).
+template <class B>
+void zlk_run_ranges(t_cctx* ctx, const B& body, int K, const uint64_t* cum, int R) {
+  zlk_run_ranges_by(ctx, body, K, [cum](int k) { return cum[k]; }, R);
 }
 
 // Jobs per worker: enough pieces that a slow one is caught up by the others.

@@ -102,6 +102,7 @@ TEST_F(TableauApply, SmallArraysAndForbiddingModesRunOnTheCallersContextInOrder)
 
 TEST_F(TableauApply, ThreeElementsOrMoreRunEachOnAPrivateContext) {
   t_test_gcpu cpus(std::max(2, zlk_test_scheduler()));
+  t_test_grain always(0);  // helpers for every split, however quick the elements
   ASSERT_TRUE(ctx.couldbeparallel());
   for (int n : {3, 17}) {
     t_tableau* t = fakes(n);

@@ -55,6 +55,7 @@ TEST_F(VecnumMp, BlocksFollowTheGrainOfThePrecision) {
   t_cctx::setcouldbeparallel();
   ctx.setModenum(NUMFPMP);
   if (!ctx.couldbeparallel()) GTEST_SKIP() << "MPFR is not safe for threads here";
+  t_test_grain always(0);  // helpers for every split: the blocks as cut
   EXPECT_EQ(vecnummp_grain(64), 5000);
   EXPECT_EQ(vecnummp_grain(1000), 320);
   EXPECT_EQ(vecnummp_grain(32000), 10);
@@ -68,7 +69,7 @@ TEST_F(VecnumMp, BlocksFollowTheGrainOfThePrecision) {
       {0, {}, false},
       {4999, {{0, 4998}}, false},
       {5000, {{0, 4999}}, false},
-      {5001, {{0, 5000}}, false},
+      {5001, {{0, 4999}, {5000, 5000}}, true},
       {12000, {{0, 4999}, {5000, 9999}, {10000, 11999}}, true},
   };
   for (const auto& c : cases) {

@@ -64,22 +64,28 @@ struct AdaptorTest : ::testing::Test {
 TEST_F(AdaptorTest, ParallelIndicesRunOnPrivateCopies) {
   t_test_gcpu cpus(std::max(2, zlk_test_scheduler()));
   ASSERT_TRUE(parent.couldbeparallel());
-  std::vector<t_seen> seen = run(0, 9, true);
-  for (const t_seen& s : seen) {
-    EXPECT_NE(s.given, &parent);
-    EXPECT_EQ(s.current, s.given);
-    EXPECT_EQ(s.echo, 7);
+  {
+    t_test_grain always(0);
+    std::vector<t_seen> seen = run(0, 9, true);
+    for (const t_seen& s : seen) {
+      EXPECT_NE(s.given, &parent);
+      EXPECT_EQ(s.current, s.given);
+      EXPECT_EQ(s.echo, 7);
+    }
   }
-  EXPECT_TRUE(seen[9].onCaller);  // the caller keeps the last index
-
-  // Two indices are not cut: both run on the parent itself, in order.
-  seen = run(0, 1, false);
-  for (int i = 0; i < 2; i++) {
-    EXPECT_EQ(seen[i].given, &parent);
-    EXPECT_EQ(seen[i].current, &outer);
-    EXPECT_EQ(seen[i].order, i);
+  // Work the grain finds too small is not cut: every index runs on the
+  // parent itself, in order, on the caller.
+  for (int last : {1, 9}) {
+    t_test_grain never(INT64_MAX);
+    std::vector<t_seen> seen = run(0, last, false);
+    for (int i = 0; i <= last; i++) {
+      EXPECT_EQ(seen[i].given, &parent);
+      EXPECT_EQ(seen[i].current, &outer);
+      EXPECT_EQ(seen[i].order, i);
+      EXPECT_TRUE(seen[i].onCaller);
+    }
+    EXPECT_EQ(seen[1].echo, 1000);  // the parent itself was written by index 0
   }
-  EXPECT_EQ(seen[1].echo, 1000);  // the parent itself was written by index 0
 }
 
 TEST_F(AdaptorTest, SequentialWhenTheContextForbidsParallelWork) {
@@ -145,6 +151,7 @@ struct t_outerbody : t_parallelloop<t_outerbody, int> {
 
 TEST_F(AdaptorTest, NestedLoopsRestoreTheCurrentContext) {
   t_test_gcpu cpus(std::max(2, zlk_test_scheduler()));
+  t_test_grain always(0);
   std::vector<std::atomic<int> > hits(40 * 20);
   std::atomic<int> bad{0};
   parallel_loop_for1_largegrain(parent, 0, 39, t_outerbody(parent, hits.data(), &bad));
@@ -174,6 +181,7 @@ struct t_rangecalls {
 
 TEST_F(AdaptorTest, RangeGrainFromTheProcessorCount) {
   t_test_gcpu cpus(4);
+  t_test_grain always(0);
   const struct {
     int n;
     int grain;
@@ -204,6 +212,7 @@ struct t_rangebody : t_parallelloop_range<t_rangebody, unsigned> {
 };
 
 TEST_F(AdaptorTest, RangeBodiesUnderBothDispatchers) {
+  t_test_grain always(0);
   for (int cpus : {1, 4}) {
     t_test_gcpu g(cpus);
     t_rangecalls rec;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <mutex>
 #include <random>
+#include <string>
 #include <type_traits>
 #include <thread>
 #include <utility>
@@ -40,28 +41,42 @@ struct t_logbody : VELTA_info {
   void run(I a, I b) { log(a, b); }
 };
 
-// With only the caller available, the order of work is fixed: the caller's
-// own block first, then the posted blocks newest first from its own deque.
-std::vector<t_call> expected(const std::vector<std::pair<int, int> >& posted, std::pair<int, int> own,
-                             bool perIndex, bool parallel) {
+// The calls a loop makes, sorted by their first index.
+std::vector<t_call> sorted(std::vector<t_call> calls) {
+  std::sort(calls.begin(), calls.end(), [](const t_call& x, const t_call& y) { return x.first < y.first; });
+  return calls;
+}
+
+// Blocks of g indices over [first, last], the last one cut: the calls of a
+// loop split into them, every one flagged parallel (perIndex: one call per
+// index, else one per block).
+std::vector<t_call> blocks(int first, int last, int g, bool perIndex) {
   std::vector<t_call> out;
-  auto block = [&](std::pair<int, int> b) {
-    if (!perIndex) {
-      out.push_back({b.first, b.second, true, parallel});
-      return;
-    }
-    for (long long i = b.first; i <= b.second; i++) out.push_back({i, i, true, parallel});
-  };
-  block(own);
-  for (auto it = posted.rbegin(); it != posted.rend(); ++it) block(*it);
+  for (long long lo = first; lo <= last; lo += g) {
+    const long long hi = std::min<long long>(last, lo + g - 1);
+    if (!perIndex) out.push_back({lo, hi, false, true});
+    for (long long i = lo; perIndex && i <= hi; i++) out.push_back({i, i, false, true});
+  }
+  return out;
+}
+
+// Drops which thread made each call (the split ones go to any).
+std::vector<t_call> anythread(std::vector<t_call> calls) {
+  for (t_call& c : calls) c.onCaller = false;
+  return calls;
+}
+
+// The calls of the whole range in order on the caller, sequential.
+std::vector<t_call> inorder(int first, int last, bool perIndex) {
+  if (!perIndex) return {{first, last, true, false}};
+  std::vector<t_call> out;
+  for (long long i = first; i <= last; i++) out.push_back({i, i, true, false});
   return out;
 }
 
 struct t_forcase {
   int grain;  // 1 large, 100 small
   int first, last;
-  std::vector<std::pair<int, int> > posted;
-  bool parallel;
 };
 
 template <class G>
@@ -75,33 +90,42 @@ std::vector<t_call> run_for(bool local, int first, int last, bool& parallelAfter
   return body.calls;
 }
 
+// With only the caller available nothing is posted: the indices run in
+// order on it. With helpers for every split, the loop is cut in blocks of
+// its grain, each index once, on private copies (the parallel flag); a
+// range of one block is not cut. The sequential dispatcher runs the whole
+// range in order, flagged sequential.
 TEST(VeltaLoopFor, BlocksAsTabulated) {
   zlk_test_scheduler();
-  t_test_availablecpu only_caller(1);
   const t_forcase cases[] = {
-      {1, 0, 0, {}, false},
-      {1, 0, 1, {}, false},
-      {1, 0, 2, {{0, 0}, {1, 1}}, true},
-      {1, 0, 9, {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8}}, true},
-      {1, -3, 0, {{-3, -3}, {-2, -2}, {-1, -1}}, true},
-      {100, 0, 100, {}, false},
-      {100, 0, 101, {{0, 99}}, true},
-      {100, 0, 199, {{0, 99}}, true},
-      {100, 0, 249, {{0, 99}, {100, 199}}, true},
-      {100, -50, 150, {{-50, 49}, {50, 149}}, true},
+      {1, 0, 0}, {1, 0, 1}, {1, 0, 2}, {1, 0, 9}, {1, -3, 0},
+      {100, 0, 99}, {100, 0, 100}, {100, 0, 199}, {100, 0, 249}, {100, -50, 150},
   };
   for (const auto& c : cases) {
-    std::pair<int, int> own = {c.posted.empty() ? c.first : c.posted.back().second + 1, c.last};
+    const std::string where = "[" + std::to_string(c.first) + "," + std::to_string(c.last) + "] G=" +
+                              std::to_string(c.grain);
     bool after;
-    auto calls = c.grain == 1 ? run_for<VELTALargeGrain>(true, c.first, c.last, after)
-                              : run_for<VELTASmallGrain>(true, c.first, c.last, after);
-    EXPECT_EQ(calls, expected(c.posted, own, true, c.parallel)) << "[" << c.first << "," << c.last << "] G=" << c.grain;
-    EXPECT_EQ(after, c.parallel);
-
-    // The sequential dispatcher runs the whole range in order, flagged sequential.
-    calls = c.grain == 1 ? run_for<VELTALargeGrain>(false, c.first, c.last, after)
-                         : run_for<VELTASmallGrain>(false, c.first, c.last, after);
-    EXPECT_EQ(calls, expected({}, {c.first, c.last}, true, false)) << "[" << c.first << "," << c.last << "]";
+    auto run = [&](bool local) {
+      return c.grain == 1 ? run_for<VELTALargeGrain>(local, c.first, c.last, after)
+                          : run_for<VELTASmallGrain>(local, c.first, c.last, after);
+    };
+    {
+      t_test_availablecpu only_caller(1);
+      EXPECT_EQ(run(true), inorder(c.first, c.last, true)) << where;
+      EXPECT_FALSE(after);
+    }
+    {
+      t_test_grain always(0);
+      const bool cut = c.last - c.first + 1 > c.grain;
+      auto calls = run(true);
+      if (cut) {
+        EXPECT_EQ(anythread(sorted(calls)), blocks(c.first, c.last, c.grain, true)) << where;
+      } else {
+        EXPECT_EQ(calls, inorder(c.first, c.last, true)) << where;
+      }
+      EXPECT_EQ(after, cut) << where;
+    }
+    EXPECT_EQ(run(false), inorder(c.first, c.last, true)) << where;
     EXPECT_FALSE(after);
   }
 }
@@ -164,38 +188,50 @@ TEST(VeltaLoopFor, RandomRangesRunEveryIndexOnce) {
 struct t_rangecase {
   int grain;  // 0: the fixed tiny grain
   int first, last;
-  std::vector<std::pair<int, int> > posted;
-  bool parallel;
 };
 
+// As the for-loops, a range body taking each block in one call; with only the
+// caller, one call for the whole range.
 TEST(VeltaLoopRange, SubRangesAsTabulated) {
   zlk_test_scheduler();
-  t_test_availablecpu only_caller(1);
   const t_rangecase cases[] = {
-      {0, 0, 1000, {}, false},
-      {0, 0, 1001, {{0, 999}}, true},
-      {0, 0, 1999, {{0, 999}}, true},
-      {0, 0, 2500, {{0, 999}, {1000, 1999}}, true},
-      {7, 0, 7, {}, false},  // g + 1 indices
-      {7, 0, 8, {{0, 6}}, true},
-      {7, 0, 9, {{0, 6}}, true},
-      {7, 0, 20, {{0, 6}, {7, 13}}, true},
-      {7, -20, -1, {{-20, -14}, {-13, -7}}, true},
-      {7, 3, 1, {}, false},  // last below first: one call with those bounds
+      {0, 0, 999}, {0, 0, 1000}, {0, 0, 1999}, {0, 0, 2500}, {7, 0, 6}, {7, 0, 7},
+      {7, 0, 9},   {7, 0, 20},   {7, -20, -1},
+      {7, 3, 1},  // last below first: one call with those bounds
   };
   for (const auto& c : cases) {
-    std::pair<int, int> own = {c.posted.empty() ? c.first : c.posted.back().second + 1, c.last};
-    for (bool local : {true, false}) {
+    const int g = c.grain ? c.grain : VELTATinyGrain::grain;
+    const std::string where = "[" + std::to_string(c.first) + "," + std::to_string(c.last) + "] g=" +
+                              std::to_string(c.grain);
+    auto run = [&](bool local) {
       t_logbody<int> body;
       if (c.grain == 0 && local) VELTA_loop_for_range<VELTADispatcherLocal, VELTATinyGrain>(c.first, c.last, body);
       if (c.grain == 0 && !local)
         VELTA_loop_for_range<VELTADispatcherSequential, VELTATinyGrain>(c.first, c.last, body);
       if (c.grain && local) VELTA_loop_for_rangedyn<VELTADispatcherLocal>(c.grain, c.first, c.last, body);
       if (c.grain && !local) VELTA_loop_for_rangedyn<VELTADispatcherSequential>(c.grain, c.first, c.last, body);
-      auto want = local ? expected(c.posted, own, false, c.parallel) : expected({}, {c.first, c.last}, false, false);
-      EXPECT_EQ(body.calls, want) << "[" << c.first << "," << c.last << "] g=" << c.grain << " local=" << local;
-      EXPECT_EQ(body.VELTA_isparallel(), local && c.parallel);
+      return std::make_pair(body.calls, body.VELTA_isparallel());
+    };
+    {
+      t_test_availablecpu only_caller(1);
+      auto [calls, par] = run(true);
+      EXPECT_EQ(calls, inorder(c.first, c.last, false)) << where;
+      EXPECT_FALSE(par);
     }
+    {
+      t_test_grain always(0);
+      const bool cut = c.last - c.first + 1 > g;
+      auto [calls, par] = run(true);
+      if (cut) {
+        EXPECT_EQ(anythread(sorted(calls)), blocks(c.first, c.last, g, false)) << where;
+      } else {
+        EXPECT_EQ(calls, inorder(c.first, c.last, false)) << where;
+      }
+      EXPECT_EQ(par, cut) << where;
+    }
+    auto [calls, par] = run(false);
+    EXPECT_EQ(calls, inorder(c.first, c.last, false)) << where;
+    EXPECT_FALSE(par);
   }
 }
 
@@ -211,6 +247,7 @@ struct t_widebody : VELTA_info {
 
 TEST(VeltaLoopRange, BoundsWidenWithTheIndexSignedness) {
   zlk_test_scheduler();
+  t_test_grain always(0);
   {
     t_widebody body;
     VELTA_loop_for_rangedyn<VELTADispatcherSequential, int>(7, -5, -1, body);

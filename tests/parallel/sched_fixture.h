@@ -32,6 +32,16 @@ class t_test_availablecpu {
   ~t_test_availablecpu() { VELTA_setavailablecpu(zlk_test_scheduler()); }
 };
 
+// Sets the grain for one test: 0 posts helpers for every split from its
+// start, INT64_MAX never posts any.
+class t_test_grain {
+ public:
+  explicit t_test_grain(int64_t ns) { VELTA_setgrain(ns); }
+  ~t_test_grain() { VELTA_setgrain(VELTA_GRAIN_DEFAULT); }
+  t_test_grain(const t_test_grain&) = delete;
+  t_test_grain& operator=(const t_test_grain&) = delete;
+};
+
 // Sets the count of processors the kernel may use for one test.
 class t_test_gcpu {
  public:

@@ -29,8 +29,8 @@
 namespace {
 
 struct t_par_always {
-  t_par_always() { g_zlk_polymul_parpairs = 0; }
-  ~t_par_always() { g_zlk_polymul_parpairs = ZLK_POLYMUL_PARTHRESHOLD; }
+  t_par_always() { g_zlk_polymul_parpairs = 0, VELTA_setgrain(0); }
+  ~t_par_always() { g_zlk_polymul_parpairs = ZLK_POLYMUL_PARTHRESHOLD, VELTA_setgrain(VELTA_GRAIN_DEFAULT); }
 };
 
 class Polp : public PolyTest {
@@ -821,27 +821,27 @@ TEST_F(Polp, Conjugation) {
   annulcoef(&b);
 }
 
-// Sums as jobs over ranges of degrees give the sums of the sequential path.
+// Sums as jobs over ranges of degrees give the sums of the sequential path:
+// helpers never posted (a grain no work reaches) or posted for every split.
 TEST_F(Polp, ParallelSumsEqualSequentialSums) {
   std::mt19937 g(17);
-  const int64_t saved = g_zlk_polpadd_parleaves;
   for (int round = 0; round < 6; ++round) {
     t_terms ma = random_terms(g, 400, 3, -2, 9), mb = random_terms(g, 300, 3, 0, 12);
     t_terms want = ma;
     for (auto& [e, v] : mb) want[e] += v;
     for (auto it = want.begin(); it != want.end();) it = it->second == 0 ? want.erase(it) : std::next(it);
-    for (int64_t threshold : {INT64_MAX, (int64_t)0}) {
-      g_zlk_polpadd_parleaves = threshold;
+    for (int64_t grain : {INT64_MAX, (int64_t)0}) {
+      VELTA_setgrain(grain);
       for (int keep : {1, 0}) {
         coef a = dense(ma), b = dense(mb);
         coef r = coef_rec(a).add[b.flag](&ctx, &a, keep, &b, keep, 1);
-        EXPECT_EQ(dterms(r), want) << round << " " << threshold;
+        EXPECT_EQ(dterms(r), want) << round << " " << grain;
         EXPECT_EQ(dnormal(r), "");
         for (coef* c : {&a, &b, &r}) annulcoef(c);
       }
     }
   }
-  g_zlk_polpadd_parleaves = saved;
+  VELTA_setgrain(VELTA_GRAIN_DEFAULT);
 }
 
 // A variable standing for eps, and the rewriting ratio.

@@ -65,8 +65,8 @@ struct t_test_workers {
 // Every product, sum or product by a number with parallel allowed runs as jobs,
 // whatever its size, while it lives.
 struct t_par_always {
-  t_par_always() { g_zlk_polymul_parpairs = 0; }
-  ~t_par_always() { g_zlk_polymul_parpairs = ZLK_POLYMUL_PARTHRESHOLD; }
+  t_par_always() { g_zlk_polymul_parpairs = 0, VELTA_setgrain(0); }
+  ~t_par_always() { g_zlk_polymul_parpairs = ZLK_POLYMUL_PARTHRESHOLD, VELTA_setgrain(VELTA_GRAIN_DEFAULT); }
 };
 
 inline coef dbl(double x) { return doublcoef(x); }

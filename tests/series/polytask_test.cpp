@@ -2,7 +2,9 @@
 // whichever job takes it.
 #include "series/poly_testing.h"
 #include <atomic>
+#include <chrono>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -25,6 +27,7 @@ class PolyTask : public PolyTest {};
 // worker (no group: the caller runs it all) to every worker; the sleeping
 // workers are woken once for all the jobs of a group, not once a job.
 TEST_F(PolyTask, RangesRunEveryIndexOnceWhateverTakesThem) {
+  t_par_always always;  // helpers for every split, however small the work
   std::mt19937 g(44);
   const int most = VELTA_getmaxavailablecpu();
   const struct {
@@ -50,4 +53,54 @@ TEST_F(PolyTask, RangesRunEveryIndexOnceWhateverTakesThem) {
     const bool posted = g_zlk_polygroup_parallel.load() > before;
     EXPECT_EQ(posted, k.workers > 1 && pieces.load() > 1) << k.K << " " << k.R << " " << k.workers;
   }
+}
+
+// The grain: helpers only when the rest, at the pace seen, gives each
+// participant (the caller one of them) a grain; at most the workers there are.
+TEST(Grain, HelpersFromThePaceSeen) {
+  const int64_t g = VELTA_GRAIN_DEFAULT;
+  const struct {
+    int64_t elapsed;
+    double done, left;
+    int most, want;
+  } cases[] = {
+      {g, 1, 1, 14, 0},           // one grain left: the caller alone
+      {g, 1, 2, 14, 1},           // two grains: one helper
+      {g, 1, 10, 4, 4},           // ten grains, four helpers at most
+      {g, 1, 10, 14, 9},          // ten grains: the caller and nine helpers
+      {g / 1000, 1, 1000, 14, 0}, // a thousand pieces as quick as these: one grain
+      {g, 0, 5, 14, 0},           // nothing measured yet
+      {g, 1, 0, 14, 0},           // nothing left
+      {g, 1, 100, 0, 0},          // no worker to help
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(VELTA_grain_helpers(c.elapsed, c.done, c.left, c.most), c.want) << c.elapsed << " " << c.left;
+  VELTA_setgrain(0);
+  EXPECT_EQ(VELTA_grain_helpers(1, 1, 1e-9, 6), 6);
+  VELTA_setgrain(VELTA_GRAIN_DEFAULT);
+}
+
+// At the usual grain, work too small for a worker stays on the caller and
+// work that shows its size takes the workers: pieces of a millisecond each.
+struct t_slowbody {
+  std::vector<std::atomic<int>>* runs;
+  void run(t_cctx*, int k0, int k1) const {
+    for (int k = k0; k < k1; ++k) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      (*runs)[k].fetch_add(1);
+    }
+  }
+};
+TEST_F(PolyTask, RangesOfRealWorkTakeTheWorkersAtTheUsualGrain) {
+  const int most = VELTA_getmaxavailablecpu();
+  if (most < 2) GTEST_SKIP() << "one processor: no worker to help";
+  t_test_workers w(most);
+  const int K = 64;
+  std::vector<std::atomic<int>> runs(K);
+  std::vector<uint64_t> cum(K + 1);
+  for (int k = 0; k <= K; ++k) cum[k] = k;
+  const long before = g_zlk_polygroup_parallel.load();
+  zlk_run_ranges(&ctx, t_slowbody{&runs}, K, cum.data(), 4 * most);
+  EXPECT_GT(g_zlk_polygroup_parallel.load(), before);
+  for (int k = 0; k < K; ++k) EXPECT_EQ(runs[k].load(), 1) << k;
 }

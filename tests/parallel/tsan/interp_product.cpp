@@ -45,14 +45,11 @@ TEST(InterpProduct, ParallelProductsMatchTheSequentialOne) {
   g_zlk_polpmul_paths.reset();
   interp_tsan_run("_mode = POLP$ d = a*b$ _mode = POLY$");
   EXPECT_GT(g_zlk_polpmul_paths.flat.load(), 0);
-  const int64_t leaves = g_zlk_polpadd_parleaves;
-  g_zlk_polpadd_parleaves = 0;
   g_zlk_polymul_flat = false;
   g_zlk_polpmul_paths.reset();
   interp_tsan_run("_mode = POLP$ c = a*b$ e = c + (a + 2*b)*a$ _mode = POLY$");
   EXPECT_GT(g_zlk_polpmul_paths.par.load(), 0);
   g_zlk_polymul_flat = true;
-  g_zlk_polpadd_parleaves = leaves;
   EXPECT_EQ(interp_tsan_trimmed(interp_tsan_run("d - s;")), "0");
   EXPECT_EQ(interp_tsan_trimmed(interp_tsan_run("c - s;")), "0");
   EXPECT_EQ(interp_tsan_trimmed(interp_tsan_run("e - s - a^2 - 2*a*b;")), "0");

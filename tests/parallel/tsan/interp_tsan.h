@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 #include "language/interp/parse_entry.h"
+#include "parallel/velta_grain.h"
 #include "runtime/capture.h"
 #include "runtime/zlk_path.h"
 #include "runtime/zlk_state.h"
@@ -17,6 +18,9 @@ inline void interp_tsan_start() {
   setenv("HOME", home, 1);
   zlk_findzelkdir(nullptr);
   zelk_init(1, 0);
+  // helpers for every split, however small the work: the races are looked
+  // for on the parallel paths
+  VELTA_setgrain(0);
 }
 
 // What the statements print on standard output.

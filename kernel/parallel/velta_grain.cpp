@@ -1,0 +1,66 @@
+#include "parallel/velta_grain.h"
+#include <time.h>
+#include <mutex>
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#include <x86intrin.h>
+#endif
+
+namespace {
+
+int64_t systemclock() {
+  struct timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return (int64_t)t.tv_sec * 1000000000LL + t.tv_nsec;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// The counter is used only where it runs at one rate whatever the processor's
+// state (the invariant counter of the processor's extended features).
+bool invariantcounter() {
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  return __get_cpuid(0x80000007, &a, &b, &c, &d) && (d & (1u << 8)) != 0;
+}
+std::once_flag s_counterorigin;
+bool s_counterusable = false;
+#endif
+}  // namespace
+
+t_velta_counterclock g_velta_counterclock;
+
+// Both clocks read at one moment, then the counter's rate measured once 2 ms
+// of the system clock have passed since: from then on reads take the counter.
+int64_t VELTA_grainclock_system() {
+#if defined(__x86_64__) || defined(__i386__)
+  std::call_once(s_counterorigin, [] {
+    s_counterusable = invariantcounter();
+    g_velta_counterclock.ns0 = systemclock();
+    g_velta_counterclock.tsc0 = __rdtsc();
+  });
+  const int64_t now = systemclock();
+  if (s_counterusable && now - g_velta_counterclock.ns0 >= 2000000) {
+    const double r = (double)(__rdtsc() - g_velta_counterclock.tsc0) / (double)(now - g_velta_counterclock.ns0);
+    if (r > 0) g_velta_counterclock.ticksperns.store(r, std::memory_order_release);
+  }
+  return now;
+#else
+  return systemclock();
+#endif
+}
+
+std::atomic<int64_t> g_velta_grain{VELTA_GRAIN_DEFAULT};
+thread_local constinit int g_velta_grainplain = 0;
+
+void VELTA_setgrain(int64_t ns) { g_velta_grain.store(ns < 0 ? 0 : ns, std::memory_order_relaxed); }
+
+int VELTA_grain_helpers(int64_t elapsed, double done, double left, int most) {
+  if (most <= 0 || left <= 0) return 0;
+  const int64_t grain = VELTA_getgrain();
+  if (grain == 0) return most;
+  if (done <= 0) return 0;
+  // the participants the rest keeps busy for a grain each, the caller one of them
+  const double rest = (double)std::max<int64_t>(elapsed, 0) * left / done;
+  const double participants = rest / (double)grain;
+  if (participants < 2) return 0;
+  return (int)std::min<double>(most, participants - 1);
+}

@@ -1,0 +1,104 @@
+// The grain of the engine: one decision, for every loop and every range of
+// pieces that may go to the workers, of whether the rest of a work is worth
+// helpers, made from the time the work is seen to take. The caller runs the
+// first pieces alone and times them; it posts helpers only when what is left
+// gives each participant at least a grain, so that work too small for a
+// worker never wakes one, and work of any size is shared once it shows it.
+#pragma once
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+
+// The least time of work, in nanoseconds, each participant must be expected to
+// do for helpers to be posted. 0: helpers for every split from its start,
+// whatever the work (for tests of the parallel paths on small work).
+extern std::atomic<int64_t> g_velta_grain;
+inline int64_t VELTA_getgrain() { return g_velta_grain.load(std::memory_order_relaxed); }
+void VELTA_setgrain(int64_t ns);
+inline constexpr int64_t VELTA_GRAIN_DEFAULT = 100000;
+
+// A monotonic clock in nanoseconds: the processor's time-stamp counter once
+// it has been measured against the system clock (a read costs a few cycles),
+// the system clock until then.
+struct t_velta_counterclock {
+  std::atomic<double> ticksperns{0};  // 0: not measured (or not usable)
+  int64_t ns0 = 0;
+  unsigned long long tsc0 = 0;
+};
+extern t_velta_counterclock g_velta_counterclock;
+int64_t VELTA_grainclock_system();
+inline int64_t VELTA_grainclock() {
+#if defined(__x86_64__) || defined(__i386__)
+  const double rate = g_velta_counterclock.ticksperns.load(std::memory_order_acquire);
+  if (rate > 0)
+    return g_velta_counterclock.ns0 + (int64_t)((double)(__builtin_ia32_rdtsc() - g_velta_counterclock.tsc0) / rate);
+#endif
+  return VELTA_grainclock_system();
+}
+
+// Helpers worth posting, at most most, when done units of work took elapsed
+// nanoseconds and left units remain: the rest, at the pace seen, shared by the
+// caller and the helpers, each with a grain at least.
+int VELTA_grain_helpers(int64_t elapsed, double done, double left, int most);
+
+// Set on a thread while it runs the prefix of a work of many pieces alone:
+// the loops nested in it run whole on it, unmeasured, since the outer work's
+// measure decides for them (its pieces are enough to keep every worker busy).
+// A task taken by the thread meanwhile runs with it cleared.
+extern thread_local constinit int g_velta_grainplain;
+inline bool VELTA_grain_plain() { return g_velta_grainplain != 0; }
+class VELTA_grainplainscope {
+ public:
+  explicit VELTA_grainplainscope(bool on) : m_saved(g_velta_grainplain) { g_velta_grainplain = on; }
+  ~VELTA_grainplainscope() { g_velta_grainplain = m_saved; }
+  VELTA_grainplainscope(const VELTA_grainplainscope&) = delete;
+  VELTA_grainplainscope& operator=(const VELTA_grainplainscope&) = delete;
+
+ private:
+  int m_saved;
+};
+
+// Runs prefixes of the work [0, n) on the caller until it is done (answer n)
+// or until the rest is worth helpers (answer: where the rest begins, and
+// *helpers how many, at most most). The first prefix weighs about 1/parts of
+// the whole, each next one as much as all before it, so that the clock is read
+// a few times whatever n. before(k): the weight of [0, k), not decreasing;
+// run(k0, k1): [k0, k1) on the caller.
+template <class W, class R>
+int VELTA_grain_prefix(int n, int parts, int most, W before, R run, int* helpers) {
+  *helpers = 0;
+  if (n <= 0) return n;
+  if (most <= 0 || n == 1 || VELTA_grain_plain()) {
+    run(0, n);
+    return n;
+  }
+  if (VELTA_getgrain() == 0) {
+    *helpers = std::min(most, n - 1);
+    return 0;
+  }
+  const double total = (double)before(n);
+  double target = total / std::max(parts, 1);
+  const int64_t t0 = VELTA_grainclock();
+  const bool many = n >= 2 * (most + 1);
+  int k = 0;
+  while (k < n) {
+    int k1 = k + 1;
+    while (k1 < n && (double)before(k1) < target) ++k1;
+    {
+      VELTA_grainplainscope plain(many);
+      run(k, k1);
+    }
+    k = k1;
+    if (k == n) break;
+    const double done = (double)before(k);
+    const int64_t elapsed = VELTA_grainclock() - t0;
+    // (the common answer, none, without the call)
+    if (elapsed * (total - done) < 2 * (double)VELTA_getgrain() * done) {
+      target = 2 * std::max(done, 1.0);
+      continue;
+    }
+    if ((*helpers = VELTA_grain_helpers(elapsed, done, total - done, std::min(most, n - k))) > 0) return k;
+    target = 2 * std::max(done, 1.0);
+  }
+  return n;
+}
