@@ -1,0 +1,362 @@
+// The truncated exponential of a Poisson series as a user types it, beside
+// FLINT's Taylor sum of the same series:
+//   p = e cos(a) + e cos(b)/2 + e cos(c)/3 + e^2 cos(a - b + c)/5,
+//   exp(p) to e^N (N = 20 by default), exact (zelk in NUMRATMP).
+// zelk runs the statement through its interpreter ("r = exp(p)$", the result
+// freed after). FLINT holds the series as a polynomial in e and the angles'
+// exponentials X, Y, Z (fmpq_mpoly, lexicographic, e first): cos(a) is
+// (X + 1/X)/2, and a term e^d X^i Y^j Z^k is kept as e^d X^(i+d) Y^(j+d)
+// Z^(k+d), which no product or sum of these series takes below zero; exp(p)
+// is the sum of p^k/k! for k <= N, each power cut to e^N after its product.
+//
+// Every run of a row is a pair of fresh child processes, zelk then FLINT, so
+// that both see the same load: "cold" is the first exponential of the process
+// with its freeing, "warm" the median of later ones. "peak" is each side's
+// peak resident size in its own process. Ratios are zelk over FLINT, per pair:
+// the median with the least and the greatest in brackets. zelk's result is
+// checked term by term against FLINT's, outside the timing: every coefficient
+// must be FLINT's.
+//
+// Usage: poisson_exp_bench [-w 1,15] [-n runs] [-r repeats] [-e order]
+#include <sys/wait.h>
+#include <unistd.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+#include "bench_clock.h"
+#include "language/interp/parse_entry.h"
+#include "runtime/capture.h"
+#include "runtime/zlk_os.h"
+#include "runtime/zlk_path.h"
+#include "startup/zlk_startup.h"
+#ifdef ZELK_HAVE_FLINT
+#include <flint/flint.h>
+#include <flint/fmpq.h>
+#include <flint/fmpq_mpoly.h>
+#endif
+
+namespace {
+
+// What a child reports.
+struct t_row {
+  double cold = 0, warm = 0, peak_mb = 0;
+  long terms = 0, bad = 0;
+  bool ok = false;
+};
+
+double peak_mb() {
+  unsigned long long current = 0, peak = 0;
+  zlk_getmemused(current, peak);
+  return peak / 1048576.0;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Exponents (e, X shifted, Y shifted, Z shifted) -> the coefficient's text.
+typedef std::map<std::vector<long>, std::string> t_terms;
+
+#ifdef ZELK_HAVE_FLINT
+// FLINT's Taylor sum.
+struct t_flint {
+  fmpq_mpoly_ctx_t ctx;
+  fmpq_mpoly_t p;
+  int order;
+  explicit t_flint(int n) : order(n) {
+    fmpq_mpoly_ctx_init(ctx, 4, ORD_LEX);
+    fmpq_mpoly_init(p, ctx);
+    const char* vars[] = {"e", "X", "Y", "Z"};
+    // e^d X^i Y^j Z^k kept as e^d X^(i+d) Y^(j+d) Z^(k+d): e cos(a) is
+    // e (X^2 + 1) Y Z / 2, and e^2 cos(a - b + c)/5 is e^2 (X^3 Y Z^3 + X Y^3 Z)/10
+    fmpq_mpoly_set_str_pretty(p, "e*(X^2+1)*Y*Z/2 + e*X*(Y^2+1)*Z/4 + e*X*Y*(Z^2+1)/6 + e^2*(X^3*Y*Z^3+X*Y^3*Z)/10",
+                              vars, ctx);
+  }
+  ~t_flint() {
+    fmpq_mpoly_clear(p, ctx);
+    fmpq_mpoly_ctx_clear(ctx);
+  }
+  // a cut to e^order: the terms of higher degree in e lead in this order
+  void cut(fmpq_mpoly_t a) {
+    const slong n = fmpq_mpoly_length(a, ctx);
+    slong first = 0;
+    ulong ex[4];
+    while (first < n) {
+      fmpq_mpoly_get_term_exp_ui(ex, a, first, ctx);
+      if (ex[0] <= (ulong)order) break;
+      ++first;
+    }
+    if (first == 0) return;
+    fmpq_mpoly_t b;
+    fmpq_mpoly_init(b, ctx);
+    fmpq_t c;
+    fmpq_init(c);
+    for (slong i = first; i < n; ++i) {
+      fmpq_mpoly_get_term_exp_ui(ex, a, i, ctx);
+      fmpq_mpoly_get_term_coeff_fmpq(c, a, i, ctx);
+      fmpq_mpoly_push_term_fmpq_ui(b, c, ex, ctx);
+    }
+    fmpq_mpoly_swap(a, b, ctx);
+    fmpq_clear(c);
+    fmpq_mpoly_clear(b, ctx);
+  }
+  void exp(fmpq_mpoly_t s) {
+    fmpq_mpoly_t t;
+    fmpq_mpoly_init(t, ctx);
+    fmpq_mpoly_one(t, ctx);
+    fmpq_mpoly_one(s, ctx);
+    for (int k = 1; k <= order; ++k) {
+      fmpq_mpoly_mul(t, t, p, ctx);
+      cut(t);
+      fmpq_mpoly_scalar_div_si(t, t, k, ctx);
+      fmpq_mpoly_add(s, s, t, ctx);
+    }
+    fmpq_mpoly_clear(t, ctx);
+  }
+  t_terms terms(const fmpq_mpoly_t s) {
+    t_terms out;
+    ulong ex[4];
+    fmpq_t c;
+    fmpq_init(c);
+    for (slong i = 0; i < fmpq_mpoly_length(s, ctx); ++i) {
+      fmpq_mpoly_get_term_exp_ui(ex, s, i, ctx);
+      fmpq_mpoly_get_term_coeff_fmpq(c, s, i, ctx);
+      char* txt = fmpq_get_str(nullptr, 10, c);
+      out[{(long)ex[0], (long)ex[1], (long)ex[2], (long)ex[3]}] = txt;
+      flint_free(txt);
+    }
+    fmpq_clear(c);
+    return out;
+  }
+};
+#endif
+
+// zelk's printed terms, one a line ("+ 1/10*e**2*_EXa1*_EXc1*_EXb1**-1"),
+// with the angles' exponents shifted by the degree in e as FLINT's are.
+t_terms parse_zelk(const std::string& text) {
+  t_terms out;
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t j = text.find('\n', i);
+    if (j == std::string::npos) j = text.size();
+    std::string line = text.substr(i, j - i);
+    i = j + 1;
+    size_t a = line.find_first_not_of(" \t+");
+    if (a == std::string::npos || line.find('=') != std::string::npos) continue;  // the header "r(e,...) ="
+    bool neg = line[a] == '-';
+    if (neg) a = line.find_first_not_of(" \t", a + 1);
+    std::vector<long> ex(4, 0);
+    std::string coef = "1";
+    size_t k = a;
+    bool first = true;
+    while (k < line.size()) {
+      size_t star = k;
+      while (star < line.size() && !(line[star] == '*' && (star + 1 >= line.size() || line[star + 1] != '*'))) {
+        if (line[star] == '*') ++star;  // "**"
+        ++star;
+      }
+      std::string factor = line.substr(k, star - k);
+      k = star + 1;
+      long power = 1;
+      std::string base = factor;
+      if (size_t pw = factor.find("**"); pw != std::string::npos) {
+        base = factor.substr(0, pw);
+        power = atol(factor.c_str() + pw + 2);
+      }
+      if (first && (isdigit((unsigned char)base[0]))) {
+        coef = base;
+      } else if (base == "e") {
+        ex[0] += power;
+      } else if (base == "_EXa1") {
+        ex[1] += power;
+      } else if (base == "_EXb1") {
+        ex[2] += power;
+      } else if (base == "_EXc1") {
+        ex[3] += power;
+      } else {
+        coef = "?" + factor;  // never equal to FLINT's
+      }
+      first = false;
+    }
+    for (int v = 1; v < 4; ++v) ex[v] += ex[0];
+    out[ex] = neg ? "-" + coef : coef;
+  }
+  return out;
+}
+
+const char* kSeries = "p = e*cos(a) + e*cos(b)/2 + e*cos(c)/3 + e^2*cos(a - b + c)/5$";
+
+t_row run_zelk(int workers, int repeats, int order) {
+  t_row row;
+  static char home[] = "/tmp/zelk_bench.XXXXXX";
+  if (!mkdtemp(home)) return row;
+  setenv("HOME", home, 1);
+  zlk_findzelkdir(nullptr);
+  zelk_init(1, 0);
+  const std::string setup = "_cpu = " + std::to_string(workers) + "$ _modenum = NUMRATMP$ T = ({e, " +
+                            std::to_string(order) + "})$ usetronc(T)$ " + kSeries;
+  zelk(setup.c_str());
+  auto once = [] {
+    const double t0 = bench_now();
+    zelk("r = exp(p)$ r = 0$");
+    return bench_now() - t0;
+  };
+  row.cold = once();
+  std::vector<double> w;
+  for (int i = 0; i < repeats; ++i) w.push_back(once());
+  row.warm = median(w);
+  row.peak_mb = peak_mb();
+  const std::string text = capture_stdout([] { zelk("r = exp(p)$ r;"); });
+  t_terms got = parse_zelk(text);
+  row.terms = (long)got.size();
+#ifdef ZELK_HAVE_FLINT
+  t_flint f(order);
+  fmpq_mpoly_t s;
+  fmpq_mpoly_init(s, f.ctx);
+  f.exp(s);
+  t_terms want = f.terms(s);
+  fmpq_mpoly_clear(s, f.ctx);
+  row.ok = got.size() == want.size();
+  for (auto& [e, c] : want) {
+    auto it = got.find(e);
+    if (it == got.end() || it->second != c) {
+      if (++row.bad <= 3)
+        fprintf(stderr, "e^%ld X^%ld Y^%ld Z^%ld: FLINT %s, zelk %s\n", e[0], e[1], e[2], e[3], c.c_str(),
+                it == got.end() ? "none" : it->second.c_str());
+    }
+  }
+  row.ok = row.ok && row.bad == 0;
+#else
+  row.ok = !got.empty();
+#endif
+  return row;
+}
+
+#ifdef ZELK_HAVE_FLINT
+t_row run_flint(int workers, int repeats, int order) {
+  t_row row;
+  flint_set_num_threads(workers);
+  t_flint f(order);
+  auto once = [&] {
+    const double t0 = bench_now();
+    fmpq_mpoly_t s;
+    fmpq_mpoly_init(s, f.ctx);
+    f.exp(s);
+    row.terms = fmpq_mpoly_length(s, f.ctx);
+    fmpq_mpoly_clear(s, f.ctx);
+    return bench_now() - t0;
+  };
+  row.cold = once();
+  std::vector<double> w;
+  for (int i = 0; i < repeats; ++i) w.push_back(once());
+  row.warm = median(w);
+  row.peak_mb = peak_mb();
+  row.ok = true;
+  return row;
+}
+#endif
+
+// One side in a fresh process (this program run again).
+bool in_child(const char* side, int workers, int repeats, int order, t_row& out) {
+  int fd[2];
+  if (pipe(fd) != 0) return false;
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(fd[0]);
+    std::string a[] = {"poisson_exp_bench", "--child", side, std::to_string(workers), std::to_string(repeats),
+                       std::to_string(order), std::to_string(fd[1])};
+    char* argv[8];
+    for (int i = 0; i < 7; ++i) argv[i] = a[i].data();
+    argv[7] = nullptr;
+    execv("/proc/self/exe", argv);
+    _exit(127);
+  }
+  close(fd[1]);
+  ssize_t n = read(fd[0], &out, sizeof out);
+  close(fd[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return n == (ssize_t)sizeof out && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::string ratios(const std::vector<t_row>& z, const std::vector<t_row>& f, double t_row::*field) {
+  std::vector<double> v;
+  for (size_t i = 0; i < z.size() && i < f.size(); ++i)
+    if (f[i].*field > 0) v.push_back(z[i].*field / f[i].*field);
+  if (v.empty()) return "-";
+  std::sort(v.begin(), v.end());
+  char b[64];
+  snprintf(b, sizeof b, "%.2f [%.2f %.2f]", v[v.size() / 2], v.front(), v.back());
+  return b;
+}
+
+double med(const std::vector<t_row>& rows, double t_row::*field) {
+  std::vector<double> v;
+  for (const t_row& r : rows) v.push_back(r.*field);
+  return median(v);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 7 && !strcmp(argv[1], "--child")) {
+    const int workers = atoi(argv[3]), repeats = atoi(argv[4]), order = atoi(argv[5]);
+    t_row r;
+#ifdef ZELK_HAVE_FLINT
+    r = !strcmp(argv[2], "z") ? run_zelk(workers, repeats, order) : run_flint(workers, repeats, order);
+#else
+    r = run_zelk(workers, repeats, order);
+#endif
+    return write(atoi(argv[6]), &r, sizeof r) == (ssize_t)sizeof r ? 0 : 1;
+  }
+  std::vector<int> workers;
+  int runs = 5, repeats = 3, order = 20;
+  for (int i = 1; i < argc; ++i) {
+    if (!strcmp(argv[i], "-w") && i + 1 < argc) {
+      for (char* s = strtok(argv[++i], ","); s; s = strtok(nullptr, ",")) workers.push_back(atoi(s));
+    } else if (!strcmp(argv[i], "-n") && i + 1 < argc) {
+      runs = std::max(1, atoi(argv[++i]));
+    } else if (!strcmp(argv[i], "-r") && i + 1 < argc) {
+      repeats = std::max(1, atoi(argv[++i]));
+    } else if (!strcmp(argv[i], "-e") && i + 1 < argc) {
+      order = std::max(1, atoi(argv[++i]));
+    }
+  }
+  if (workers.empty()) workers = {1, (int)std::thread::hardware_concurrency()};
+  printf("# exp(p) to e^%d, p = e cos(a) + e cos(b)/2 + e cos(c)/3 + e^2 cos(a-b+c)/5, exact\n", order);
+  printf("# times in ms, medians of %d pairs of runs; ratios zelk/FLINT: median [least greatest]\n", runs);
+  printf("%2s %5s | %8s %8s %-18s | %8s %8s %-18s | %7s %7s %-18s | %7s %s\n", "w", "load", "z cold", "F cold",
+         "ratio", "z warm", "F warm", "ratio", "z peak", "F peak", "ratio", "terms", "check");
+  int status = 0;
+  for (int w : workers) {
+    const double load = bench_loadavg();
+    std::vector<t_row> zs, fs;
+    bool zok = true, fok = true;
+    for (int r = 0; r < runs; ++r) {
+      t_row z, f;
+      zok = in_child("z", w, repeats, order, z) && z.ok && zok;
+      zs.push_back(z);
+#ifdef ZELK_HAVE_FLINT
+      fok = in_child("f", w, repeats, order, f) && fok;
+#else
+      fok = false;
+#endif
+      fs.push_back(f);
+    }
+    const bool good = zok && (!fok || zs[0].terms == fs[0].terms);
+    printf("%2d %5.1f | %8.1f %8.1f %-18s | %8.1f %8.1f %-18s | %7.1f %7.1f %-18s | %7ld %s\n", w, load,
+           1e3 * med(zs, &t_row::cold), 1e3 * med(fs, &t_row::cold), ratios(zs, fs, &t_row::cold).c_str(),
+           1e3 * med(zs, &t_row::warm), 1e3 * med(fs, &t_row::warm), ratios(zs, fs, &t_row::warm).c_str(),
+           med(zs, &t_row::peak_mb), med(fs, &t_row::peak_mb), ratios(zs, fs, &t_row::peak_mb).c_str(), zs[0].terms,
+           good ? "ok" : "FAILED");
+    fflush(stdout);
+    if (!good) status = 1;
+  }
+  return status;
+}
