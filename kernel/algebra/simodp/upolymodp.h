@@ -292,8 +292,8 @@ class t_upolymodp : public t_upolymodp_base {
   // coefficients and serve as work space: each keeps its block and degree,
   // its coefficients are overwritten. Two non-zero constants give one.
   T resultant(t_upolymodp& b);
-  // this = the pseudo-remainder of this by B in place (deg this >= deg B);
-  // returns, ordinary, the power of lc(B) that completes it
+  // this = this mod B in place (deg this >= deg B); returns, ordinary, the
+  // power lc(B)^(deg this - deg B + 1) that makes it the pseudo-remainder
   T pseudo_rem_an(const t_upolymodp& b);
 
   // Factorization modulo an odd prime (upolymodp_factor.cpp). New entries go

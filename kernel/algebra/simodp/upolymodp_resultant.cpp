@@ -20,22 +20,24 @@ unsigned int quotient(unsigned int a, unsigned int b, const t_mod& m) {
 
 }  // namespace
 
+// Over a field the pseudo-remainder is lc(B)^(deg A - deg B + 1) times the
+// remainder: the remainder is taken by the inverse of lc(B), one pass per
+// quotient term, and the power is returned.
 template <>
 unsigned int t_poly::pseudo_rem_an(const t_poly& b) {
   const int m = b.degree;
   const unsigned int c = b.coeffs[m];
-  int n = degree - m + 1;
-  int i = degree;
-  while (i >= m) {
-    const unsigned int t = coeffs[i];
-    mul(c);
+  const int n = degree - m + 1;
+  const unsigned int cinv = quotient(modp.one(), c, modp);
+  for (int i = degree; i >= m; --i) {
+    const unsigned int q = modmul(coeffs[i], cinv, modp);
+    if (q == 0) continue;
     unsigned int* a = coeffs + (i - m);
-    for (int j = 0; j <= m; ++j) a[j] = modsub(a[j], modmul(t, b.coeffs[j], modp), modp);
-    while (i > 0 && coeffs[i] == 0) --i;
-    degree = i;
-    --n;
-    if (i == 0 && coeffs[0] == 0) break;
+    for (int j = 0; j <= m; ++j) a[j] = modsub(a[j], modmul(q, b.coeffs[j], modp), modp);
   }
+  int i = m > 0 ? m - 1 : 0;
+  while (i > 0 && coeffs[i] == 0) --i;
+  degree = i;
   return modpow(c, (uint32_t)n, modp);
 }
 
