@@ -151,6 +151,20 @@ TEST(BipolympzResultant, FailuresReturnZero) {
   unsigned int* primes = &dummy;
   EXPECT_EQ(simodp::polympz_resultant_computebound(one, 30000, 1, one, 30000, 1, primes), -1);
   EXPECT_EQ(primes, nullptr);
+  // a bound of about 2^400,000: beyond the 32-bit table, which reports its
+  // shortfall, and within the 64-bit one
+  mpz_t big;
+  mpz_init(big);
+  mpz_setbit(big, 200000);
+  primes = &dummy;
+  EXPECT_EQ(simodp::polympz_resultant_computebound(big, 1, 1, big, 1, 1, primes), -1);
+  EXPECT_EQ(primes, nullptr);
+  unsigned long long* primes64 = nullptr;
+  const int n64 = simodp::polympz_resultant_computebound(big, 1, 1, big, 1, 1, primes64);
+  EXPECT_GT(n64, 6000);
+  EXPECT_LT(n64, 7000);
+  delete[] primes64;
+  mpz_clear(big);
   mpz_clear(one);
   // too few points below a small prime
   const auto m = modulus<unsigned int>(7);
