@@ -39,13 +39,13 @@ using namespace zlk_flat;
 inline double dblval(const coef& c) { return *reinterpret_cast<const double*>(c.data); }
 
 // First walk of one operand, counting its numbers: doubles only.
-bool scan(const coef& c, bool top, t_flatvars& vars, int* maxd, uint64_t& n) {
+bool scan(const coef& c, bool top, t_flatvars& vars, int* maxd, int* mind, uint64_t& n) {
   auto number = [&](const coef& x) {
     if (x.flag != BH_DBL) return false;
     ++n;
     return true;
   };
-  return flat_scan(c, top, vars, maxd, number);
+  return flat_scan(c, top, vars, maxd, mind, number);
 }
 
 // Second walk: the entries in lexicographic order of the context order, which
@@ -112,17 +112,18 @@ void t_flatmul::rununit(size_t u) {
 
 bool zlk_polymul_flat_dbl(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par) {
   t_flatvars vars;
-  int maxa[kMaxVars] = {0}, maxb[kMaxVars] = {0};
+  int maxa[kMaxVars] = {0}, maxb[kMaxVars] = {0}, mina[kMaxVars] = {0}, minb[kMaxVars] = {0};
   uint64_t na = 0, nb = 0;
-  if (!scan(a, true, vars, maxa, na) || !scan(b, true, vars, maxb, nb)) return false;
+  if (!scan(a, true, vars, maxa, mina, na) || !scan(b, true, vars, maxb, minb, nb)) return false;
   // univariate operands and tiny products are the list kernels' business
   if (vars.n < 2 || na * nb < 256) return false;
   const int da = flat_lowdeg(a), db = flat_lowdeg(b);
   t_layout L;
-  if (!flat_layout(ctx, vars, maxa, maxb, da, db, g_zlk_polymul_flatbox, L)) return false;
+  if (!flat_layout(ctx, vars, maxa, maxb, mina, minb, da, db, g_zlk_polymul_flatbox, L)) return false;
 
   t_flatpoly<double> P, Q;
   P.off = da, Q.off = db;
+  P.setlow(L, mina), Q.setlow(L, minb);
   P.idx.reserve(na), P.val.reserve(na), Q.idx.reserve(nb), Q.val.reserve(nb);
   int e[kMaxVars] = {0};
   if (!flatten(a, vars, L, -1, e, P) || !flatten(b, vars, L, -1, e, Q)) return false;

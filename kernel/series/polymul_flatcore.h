@@ -90,12 +90,13 @@ struct t_flatvars {
   }
 };
 
-// First walk of one operand: its variables and the greatest degree of each;
-// number(c) takes each number and says whether the kernel can use it. False for
-// a refused number, a negative degree of an inner variable, or too many
-// variables.
+// First walk of one operand: its variables and the greatest and least degree
+// of each (the least one at most 0: an inner variable's negative degrees, as
+// a Laurent series or an angle's exponential has, shift its box indices);
+// number(c) takes each number and says whether the kernel can use it. False
+// for a refused number or too many variables.
 template <class F>
-bool flat_scan(const coef& c, bool top, t_flatvars& vars, int* maxd, F& number) {
+bool flat_scan(const coef& c, bool top, t_flatvars& vars, int* maxd, int* mind, F& number) {
   if (!flat_isnode(c)) return number(c);
   int r = vars.find(flat_var(c));
   if (!top && r == 0) return false;
@@ -105,9 +106,9 @@ bool flat_scan(const coef& c, bool top, t_flatvars& vars, int* maxd, F& number) 
     vars.v[r] = flat_var(c);
   }
   return flat_terms(c, [&](int deg, const coef& x) {
-    if (!top && deg < 0) return false;
+    if (!top) mind[r] = std::min(mind[r], deg);
     maxd[r] = std::max(maxd[r], deg);
-    return flat_scan(x, false, vars, maxd, number);
+    return flat_scan(x, false, vars, maxd, mind, number);
   });
 }
 
@@ -122,12 +123,12 @@ struct t_layout {
   uint64_t box;
 };
 
-// The layout of a product of operands of greatest degrees maxa, maxb per
-// variable and least main degrees da, db, with a box of at most boxlimit sums.
-// False when the variables are not in context order below the main one or the
-// exponents do not fit the indices.
-inline bool flat_layout(t_cctx* ctx, const t_flatvars& vars, const int* maxa, const int* maxb, int da, int db,
-                        uint64_t boxlimit, t_layout& L) {
+// The layout of a product of operands of greatest degrees maxa, maxb and
+// least degrees mina, minb per variable (least main degrees da, db), with a
+// box of at most boxlimit sums. False when the variables are not in context
+// order below the main one or the exponents do not fit the indices.
+inline bool flat_layout(t_cctx* ctx, const t_flatvars& vars, const int* maxa, const int* maxb, const int* mina,
+                        const int* minb, int da, int db, uint64_t boxlimit, t_layout& L) {
   L.nv = vars.n;
   int byorder[kMaxVars];
   for (int i = 0; i < vars.n; ++i) byorder[i] = i;
@@ -138,7 +139,8 @@ inline bool flat_layout(t_cctx* ctx, const t_flatvars& vars, const int* maxa, co
   for (int i = 0; i < vars.n; ++i) L.rank[byorder[i]] = i;
   for (int l = 0; l < L.nv; ++l) {
     const int s = byorder[l];
-    const int64_t r = l ? (int64_t)maxa[s] + maxb[s] + 1 : (int64_t)(maxa[0] - da) + (maxb[0] - db) + 1;
+    const int64_t r = l ? ((int64_t)maxa[s] - mina[s]) + ((int64_t)maxb[s] - minb[s]) + 1
+                        : (int64_t)(maxa[0] - da) + (maxb[0] - db) + 1;
     if (r > (int64_t)UINT32_MAX) return false;
     L.radix[l] = (uint32_t)r;
   }
@@ -167,13 +169,18 @@ struct t_flatpoly {
   std::vector<uint32_t> idx;    // per entry: box index
   std::vector<V> val;
   int off;  // least degree of the main variable
+  int low[kMaxVars] = {0};  // per place in the context order below the main one: the least degree, at most 0
 
+  // The least degrees mind (by discovery slot) placed by the layout.
+  void setlow(const t_layout& L, const int* mind) {
+    for (int i = 1; i < L.nv; ++i) low[L.rank[i]] = mind[i];
+  }
   // The next entry, of exponents e, in lexicographic order of the context.
   void push(const t_layout& L, const int* e, V v) {
     uint64_t k = 0;
     uint32_t box = 0;
-    for (int l = 0; l < L.c; ++l) k += (uint64_t)(e[l] - (l ? 0 : off)) * L.cstride[l];
-    for (int l = L.c; l < L.nv; ++l) box += (uint32_t)e[l] * L.bstride[l];
+    for (int l = 0; l < L.c; ++l) k += (uint64_t)((int64_t)e[l] - (l ? low[l] : off)) * L.cstride[l];
+    for (int l = L.c; l < L.nv; ++l) box += (uint32_t)(e[l] - low[l]) * L.bstride[l];
     if (key.empty() || key.back() != k) {
       key.push_back(k);
       start.push_back((uint32_t)idx.size());
@@ -422,7 +429,7 @@ class t_flatgroup {
     int32_t ex[kMaxVars] = {0};
     uint64_t key = m.pairs[a].key;
     for (int l = 0; l < L.c; ++l) {
-      ex[l] = (int32_t)(key / L.cstride[l]);
+      ex[l] = (int32_t)(key / L.cstride[l]) + (l ? m.P->low[l] + m.Q->low[l] : 0);
       key %= L.cstride[l];
     }
     auto visit = [&](uint32_t b) {
@@ -430,7 +437,7 @@ class t_flatgroup {
       uint32_t rest = b;
       for (int l = L.c; l < L.nv; ++l) {
         const uint32_t q = recip[l] ? (uint32_t)(((unsigned __int128)recip[l] * rest) >> 64) : rest;
-        ex[l] = (int32_t)q;
+        ex[l] = (int32_t)q + m.P->low[l] + m.Q->low[l];
         rest -= q * L.bstride[l];
       }
       if constexpr (std::is_invocable_v<TAKE&, S&, coef&>)

@@ -309,9 +309,9 @@ bool scan_number(const coef& c, t_numbers& nums) {
 
 // First walk of one operand: its variables, the greatest degree of each, and
 // its numbers.
-bool scan(const coef& c, bool top, t_flatvars& vars, int* maxd, t_numbers& nums) {
+bool scan(const coef& c, bool top, t_flatvars& vars, int* maxd, int* mind, t_numbers& nums) {
   auto number = [&](const coef& x) { return scan_number(x, nums); };
-  return flat_scan(c, top, vars, maxd, number);
+  return flat_scan(c, top, vars, maxd, mind, number);
 }
 
 // The number of a leaf over the common denominator den: the integer itself, or
@@ -703,9 +703,9 @@ bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b
     return true;
   }
   t_flatvars vars;
-  int maxa[kMaxVars] = {0}, maxb[kMaxVars] = {0};
+  int maxa[kMaxVars] = {0}, maxb[kMaxVars] = {0}, mina[kMaxVars] = {0}, minb[kMaxVars] = {0};
   t_numbers A, B;
-  if (!scan(a, true, vars, maxa, A) || !scan(b, true, vars, maxb, B)) return false;
+  if (!scan(a, true, vars, maxa, mina, A) || !scan(b, true, vars, maxb, minb, B)) return false;
   const uint64_t na = A.n, nb = B.n;
   if (vars.n < 2 || na * nb < 256) return false;
   mpz_t tmp, den;
@@ -744,11 +744,12 @@ bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b
   const uint64_t limit = std::max<uint64_t>(
       1, std::min(g_zlk_polymul_flatbox / (uint64_t)words, (uint64_t(1) << 18) / cellbytes));
   t_layout L;
-  if (!flat_layout(ctx, vars, maxa, maxb, da, db, limit, L)) return false;
+  if (!flat_layout(ctx, vars, maxa, maxb, mina, minb, da, db, limit, L)) return false;
 
   t_flatpoly<int64_t> P, Q;
   std::vector<uint64_t> PX, QX;
   P.off = da, Q.off = db;
+  P.setlow(L, mina), Q.setlow(L, minb);
   P.idx.reserve(na), P.val.reserve(na), Q.idx.reserve(nb), Q.val.reserve(nb);
   if (wide) PX.reserve(na * (la + 1)), QX.reserve(nb * (lb + 1));
   int e[kMaxVars] = {0};

@@ -465,6 +465,46 @@ TEST_F(FlatExact, SumsWithinTheNormsTakeFewerWords) {
   }
 }
 
+// Negative degrees of the inner variables (Laurent series, the exponentials
+// of angles) shift the operands' boxes: the flattened product gives the terms
+// of the list kernels, integers and fractions, in small boxes (chunk keys of
+// shifted variables) and large ones, on one worker and on all.
+TEST_F(FlatExact, NegativeInnerDegreesShiftTheBoxes) {
+  std::mt19937_64 g(45);
+  struct {
+    int n, nv, bits;
+    int sa[4], sb[4];  // shifts of the variables 1.. of a and b
+    uint64_t box;
+    bool fractions;
+  } cases[] = {{200, 3, 20, {-3, 0}, {0, -5}, uint64_t(1) << 18, false},
+               {150, 4, 60, {-2, -6, 0}, {-1, 0, -4}, 30, false},
+               {150, 4, 100, {-7, 0, -1}, {0, -2, 0}, uint64_t(1) << 18, false},
+               {120, 3, 30, {-4, -4}, {-4, -4}, 50, true}};
+  for (auto& k : cases) {
+    auto shifted = [&](const int* sh) {
+      t_zterms m = random(g, k.n, k.nv, 6, k.bits, 0), r;
+      for (auto& [e, v] : m) {
+        std::vector<int> f = e;
+        for (int l = 1; l < k.nv; ++l) f[l] += sh[l - 1];
+        r[f] = k.fractions ? v + "/" + std::to_string(1 + g() % 5) : v;
+      }
+      return r;
+    };
+    const t_zterms ma = shifted(k.sa), mb = shifted(k.sb);
+    coef a = make(ma), b = make(mb);
+    long flat = 0;
+    const t_zterms want = fmacc(a, b, {}, false, 1, &flat);
+    g_zlk_polymul_flatbox = k.box;
+    for (int workers : {1, VELTA_getmaxavailablecpu()}) {
+      const t_zterms got = fmacc(a, b, {}, true, workers, &flat);
+      EXPECT_EQ(flat, 1) << k.n << " " << k.nv;
+      EXPECT_EQ(got, want) << k.n << " " << k.nv << " workers " << workers;
+    }
+    g_zlk_polymul_flatbox = uint64_t(1) << 18;
+    annulcoef(&a), annulcoef(&b);
+  }
+}
+
 // A sum that is exactly zero while its double estimate is not (A*B absorbs
 // the 1 that follows it, -A*B cancels it, the last -1 stays) gives no term,
 // and the other sums around it stay exact.

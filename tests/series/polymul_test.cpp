@@ -359,7 +359,8 @@ TEST_F(PolyMul, ThresholdAndExactness) {
 // Products whose numbers are all doubles take the flattened kernel: it agrees
 // with the schoolbook product, accumulates into any destination, and gives the
 // same bits sequentially, in parallel and on one worker, also for values that
-// are not integers. Operands it cannot take go to the list kernels.
+// are not integers, and for negative degrees of inner variables (Laurent
+// series, angles' exponentials), whose boxes are shifted.
 TEST_F(PolyMul, FlatKernel) {
   std::mt19937 g(11);
   struct {
@@ -369,7 +370,7 @@ TEST_F(PolyMul, FlatKernel) {
     std::vector<int> dropa;  // variables absent from a
     t_terms dest;
     bool fractional;
-    bool inner_negative;  // b's degrees of the last variable below 0: not for the flat kernel
+    bool inner_negative;  // b's degrees of the last variable, and a's of the second, below 0
   } cases[] = {
       {300, 200, 3, 6, 1 << 18, 0, {}, {}, false, false},
       {300, 200, 3, 6, 64, 0, {}, {}, false, false},
@@ -380,6 +381,8 @@ TEST_F(PolyMul, FlatKernel) {
       {250, 250, 5, 6, 1 << 18, 0, {}, {}, true, false},
       {250, 250, 5, 6, 200, 0, {}, {}, true, false},
       {100, 100, 3, 6, 1 << 18, 0, {}, {}, false, true},
+      {200, 150, 4, 6, 40, -2, {}, {{{0, -3, 0, -7, 0}, 2}}, true, true},
+      {150, 150, 5, 4, 1 << 18, 0, {2}, {}, false, true},
   };
   for (auto& k : cases) {
     t_terms ma = random_terms(g, k.na, k.nv, 0, k.dmax), mb = random_terms(g, k.nb, k.nv, 0, k.dmax);
@@ -391,6 +394,7 @@ TEST_F(PolyMul, FlatKernel) {
           for (int i : k.dropa) e[i] = 0;
         e[0] += k.shift;
         if (k.inner_negative && !isa) e[k.nv - 1] -= 7;
+        if (k.inner_negative && isa) e[1] -= 3;
         r[e] += k.fractional ? v / 7.0 : v;
       }
       return r;
@@ -409,7 +413,7 @@ TEST_F(PolyMul, FlatKernel) {
       const long groups = g_zlk_polygroup_parallel.load();
       coef d = make(k.dest);
       fmaccnotr_polypoly(&ctx, &d, a, 1, b, 1, workers != 0);
-      EXPECT_EQ(g_zlk_polymul_paths.flat, k.inner_negative ? 0 : 1) << k.na;
+      EXPECT_EQ(g_zlk_polymul_paths.flat, 1) << k.na;
       if (workers > 1) {
         EXPECT_GT(g_zlk_polygroup_parallel.load(), groups) << k.na;
       }
