@@ -12,6 +12,11 @@
 //   uniN       f*g, f and g of N terms in x with integers of 10 bits (N = 1e4, 1e5)
 //   quniN      the same with fractions of denominators 1 to 6 (exact only)
 //   sqN        f^2 of the former (FLINT: pow_ui)
+//   laurentN   f*(f+1), f = (1+x+y+z+1/z+t+1/t)^N, N = 6, 10: negative
+//              degrees of ordinary variables; FLINT multiplies the Laurent
+//              polynomials shifted by z^N t^N
+//   poissonN   the same with z and t the exponentials of two angles (Poisson
+//              series); qlaurent6 and qpoisson6 with fractions
 // zelk's powers go through the power of the console.
 //
 // Every run of a row is a pair of fresh child processes, zelk then FLINT, so
@@ -119,16 +124,18 @@ const char* text(const char* s) {
 }
 bool generated(const char* s) { return s[0] == '@'; }
 
-// Exponents packed into one key: 24 bits for x, 10 for each other variable.
+// Exponents packed into one key: 24 bits for x, 10 for each other variable;
+// zelk's exponents shifted as FLINT's operands of the Laurent rows are.
+extern int g_keyshift[5];
 uint64_t packkey(const int* e) {
-  uint64_t k = (uint64_t)e[0];
-  for (int v = 1; v < 5; ++v) k = (k << 10) | (uint64_t)e[v];
+  uint64_t k = (uint64_t)(e[0] + g_keyshift[0]);
+  for (int v = 1; v < 5; ++v) k = (k << 10) | (uint64_t)(e[v] + g_keyshift[v]);
   return k;
 }
 uint64_t packkey(const ulong* e) {
-  int f[5];
-  for (int v = 0; v < 5; ++v) f[v] = (int)e[v];
-  return packkey(f);
+  uint64_t k = (uint64_t)e[0];
+  for (int v = 1; v < 5; ++v) k = (k << 10) | (uint64_t)e[v];
+  return k;
 }
 
 struct t_case {
@@ -140,6 +147,8 @@ struct t_case {
   bool plus1;     // b = a + 1
   bool power;     // a^na, no b
   bool fractions;  // exact only, FLINT: fmpq_mpoly
+  const char* fa = nullptr;  // Laurent rows: FLINT's base, zelk's times z t
+  bool angles = false;       // z and t are the exponentials of two angles
 };
 const t_case kCases[] = {
     {"uni", "1+x", 1000, "1+x", 1001, false, false, false},
@@ -159,8 +168,23 @@ const t_case kCases[] = {
     {"uni1e5", "@100000", 1, "@100000b", 1, false, false, false},
     {"quni1e4", "@10000q", 1, "@10000bq", 1, false, false, true},
     {"quni1e5", "@100000q", 1, "@100000bq", 1, false, false, true},
-    {"sq1e5", "@100000", 2, "", 0, false, true, false},
+    {"sq2000", "@2000", 2, "", 0, false, true, false},
+    {"laurent6", "1+x+y+z+z^-1+t+t^-1", 6, "", 0, true, false, false, "z*t+x*z*t+y*z*t+z^2*t+t+z*t^2+z"},
+    {"laurent10", "1+x+y+z+z^-1+t+t^-1", 10, "", 0, true, false, false, "z*t+x*z*t+y*z*t+z^2*t+t+z*t^2+z"},
+    {"poisson6", "1+x+y+z+z^-1+t+t^-1", 6, "", 0, true, false, false, "z*t+x*z*t+y*z*t+z^2*t+t+z*t^2+z", true},
+    {"poisson10", "1+x+y+z+z^-1+t+t^-1", 10, "", 0, true, false, false, "z*t+x*z*t+y*z*t+z^2*t+t+z*t^2+z", true},
+    {"qlaurent6", "1+x/3+y/5+z/7+z^-1/2+t+t^-1/3", 6, "", 0, true, false, true,
+     "z*t+x*z*t/3+y*z*t/5+z^2*t/7+t/2+z*t^2+z/3"},
+    {"qpoisson6", "1+x/3+y/5+z/7+z^-1/2+t+t^-1/3", 6, "", 0, true, false, true,
+     "z*t+x*z*t/3+y*z*t/5+z^2*t/7+t/2+z*t^2+z/3", true},
 };
+// The shift of the Laurent rows' product: z and t by the degrees of both
+// operands' shifts (zelk's exponents plus it are FLINT's).
+int g_keyshift[5] = {0, 0, 0, 0, 0};
+void setkeyshift(const t_case& k) {
+  if (!k.fa) return;
+  g_keyshift[2] = g_keyshift[3] = 2 * k.na;
+}
 const char* kVars[] = {"x", "y", "z", "t", "u"};
 
 // What a child reports for one row.
@@ -229,6 +253,11 @@ struct t_zelk {
     zlk_polytask_init();
     ctx.setModenum(k == K_INTMP ? NUMRATMP : NUMDBL);
     for (const char* n : kVars) vars.emplace_back(new t_variable(n));
+  }
+  // z and t made the exponentials of two angles w1, w2 (kept to the end of
+  // the process: the exponentials refer to them).
+  void makeangles() {
+    for (int v : {2, 3}) vars[v]->setdepang(new t_variable(v == 2 ? "w1" : "w2"), intmp_ll2coef(1), coef_zero());
   }
   // A sum of terms written like "1+x/3+2*z^2".
   coef parse(const char* s) {
@@ -322,7 +351,27 @@ struct t_flint {
     fmpq_mpoly_ctx_init(qctx, 5, ORD_LEX);
     fmpz_mpoly_init(za, zctx), fmpz_mpoly_init(zb, zctx);
     fmpq_mpoly_init(qa, qctx), fmpq_mpoly_init(qb, qctx);
-    if (generated(k.a)) {
+    if (k.fa) {
+      // the shifted base to the power, and the shifted 1: z^N t^N
+      const std::string one = "z^" + std::to_string(k.na) + "*t^" + std::to_string(k.na);
+      if (k.fractions) {
+        fmpq_mpoly_t u;
+        fmpq_mpoly_init(u, qctx);
+        fmpq_mpoly_set_str_pretty(qa, k.fa, kVars, qctx);
+        fmpq_mpoly_pow_ui(qa, qa, k.na, qctx);
+        fmpq_mpoly_set_str_pretty(u, one.c_str(), kVars, qctx);
+        fmpq_mpoly_add(qb, qa, u, qctx);
+        fmpq_mpoly_clear(u, qctx);
+      } else {
+        fmpz_mpoly_t u;
+        fmpz_mpoly_init(u, zctx);
+        fmpz_mpoly_set_str_pretty(za, k.fa, kVars, zctx);
+        fmpz_mpoly_pow_ui(za, za, k.na, zctx);
+        fmpz_mpoly_set_str_pretty(u, one.c_str(), kVars, zctx);
+        fmpz_mpoly_add(zb, za, u, zctx);
+        fmpz_mpoly_clear(u, zctx);
+      }
+    } else if (generated(k.a)) {
       push(k.a, qa, za);
       if (k.b[0]) push(k.b, qb, zb);
     } else if (k.fractions) {
@@ -515,6 +564,8 @@ void time_product(t_row& row, int repeats, F product, A aftercold) {
 t_row run_zelk(const t_case& k, t_kind kind, bool dense, int workers, int repeats) {
   t_row row;
   t_zelk z(kind);
+  if (k.angles) z.makeangles();
+  setkeyshift(k);
   zlk_polytask_setworkers(workers);
   g_cpu = workers;  // the session's worker count, which the console's power asks
   const bool par = workers > 1;
@@ -611,7 +662,7 @@ t_row run_flint(const t_case& k, int workers, int repeats) {
 // monomials of the mode's leaf kind, and multiply through the table. The
 // one-variable rows are a single leaf on each side, beside FLINT's fmpz_poly.
 const char* kLeafCases[] = {"uni",     "pow2000", "uni1e4",    "uni1e5",    "quni1e4",  "quni1e5",
-                            "sq1e5",   "fateman10", "fateman15", "fateman20", "sparse12"};
+                            "sq2000",  "fateman10", "fateman15", "fateman20", "sparse12"};
 bool univariate(const t_case& k) { return !strchr(k.a, 'y'); }
 
 struct t_leafzelk : t_zelk {
