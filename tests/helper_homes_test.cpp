@@ -137,7 +137,8 @@ const t_rule kRules[] = {
      [](const t_tokens& t, size_t i) {
        return c_call(t, i, "malloc") || c_call(t, i, "calloc") || c_call(t, i, "realloc");
      },
-     {"runtime/zlk_os.cpp"}},
+     // the SCSCP library lies below the runtime: its allocation fails with a status code
+     {"runtime/zlk_os.cpp", "scscp/protocol/scscp_stream.cpp"}},
 };
 
 struct t_site {

@@ -1,11 +1,13 @@
 // The settings a remote kernel needs, sent and received as OpenMath objects.
 #include "runtime/cctx.h"
+#include <cstring>
 #include "scscp/protocol/scscp_omi.h"
 
 int zlk_cctx_export_openmath(SCSCP_stFileclient** stream, t_cctx* cctx, SCSCP_status* status) {
   auto i = [&](int v) { return SCSCP_io_writeOMIint(stream, v, nullptr, status) != 0; };
   auto d = [&](double v) { return SCSCP_io_writeOMFdouble(stream, v, nullptr, status) != 0; };
-  auto s = [&](const char* v) { return SCSCP_io_writeOMSTR(stream, v, nullptr, status) != 0; };
+  // a text never set is the empty string (a null one is " " in the binary encoding)
+  auto s = [&](const char* v) { return SCSCP_io_writeOMSTR(stream, v ? v : "", nullptr, status) != 0; };
   return i(cctx->getModenum()) && i(cctx->getModenumPrec()) && i(cctx->getMode()) && i(cctx->getCleanflag()) &&
          i(cctx->getHomog_Compact()) && d(cctx->getCleanrateps()) && d(cctx->getCleaneps()) &&
          i(cctx->getIntegNum()) && i(cctx->getEndian()) && i(cctx->getTimeDisplay()) &&
@@ -20,9 +22,18 @@ bool zlk_cctx_import_openmath(SCSCP_omnode_t*& node, t_cctx* cctx) {
       readoptions;
   double rateps, eps;
   const char *path, *readhistory;
-  auto i = [&](int& v) { return SCSCP_xmlnode_readOMIint(cursor, &v) != 0; };
-  auto d = [&](double& v) { return SCSCP_xmlnode_readOMFdouble(cursor, &v) != 0; };
-  auto s = [&](const char*& v) { return SCSCP_xmlnode_readOMSTR(cursor, &v) != 0; };
+  // each item must be of its kind: integer, float, string
+  auto is = [&](const char* name) { return cursor && strcmp(SCSCP_omnode_getname(cursor) ?: "", name) == 0; };
+  auto i = [&](int& v) { return is("OMI") && SCSCP_xmlnode_readOMIint(&cursor, &v) != 0; };
+  auto d = [&](double& v) { return is("OMF") && SCSCP_xmlnode_readOMFdouble(&cursor, &v) != 0; };
+  // an empty string (a path never set) has no text to read: it is read as ""
+  auto s = [&](const char*& v) {
+    if (!is("OMSTR")) return false;
+    if (SCSCP_xmlnode_readOMSTR(&cursor, &v)) return true;
+    v = "";
+    cursor = cursor->next;
+    return true;
+  };
   if (!(i(modenum) && i(prec) && i(mode) && i(cleanflag) && i(compact) && d(rateps) && d(eps) && i(integnum) &&
         i(endian) && i(time) && i(info) && i(comment) && i(echo) && i(affc) && i(affdist) && s(path) && i(bits) &&
         i(readoptions) && s(readhistory)))

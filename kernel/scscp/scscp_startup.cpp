@@ -2,6 +2,8 @@
 // in one place.
 #include "scscp/scscp_startup.h"
 #include "runtime/id_vtable.h"
+#include "scscp/protocol/scscp_xmllib.h"
+#include "scscp/xmllib.h"
 
 void scscp_startup() {
   zlk_id_register_typeinit(ZLK_IDINIT_REMOTEOBJECT, remoteobject_vtable_init);
@@ -11,4 +13,6 @@ void scscp_startup() {
   zlk_id_register_typeinit(ZLK_IDINIT_OCASCLIENT, idocas_client_vtable_init);
   plot_hooks_register();
   scscp_allowed_cd_register();
+  // the SCSCP library decodes XML through libxml2, loaded on its first decode
+  SCSCP_setxmllib(zlk_xmllib);
 }

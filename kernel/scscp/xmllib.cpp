@@ -12,7 +12,18 @@ bool zlk_xmllib_load(const char* file, t_xmllib& lib) {
   void* h = dlopen(file, RTLD_NOW | RTLD_LOCAL);
   std::string why = h ? "" : zlk_lazylib_loadertext();
   if (h && !(zlk_lazylib_resolve(h, "xmlCheckVersion", lib.checkversion, why) &&
-             zlk_lazylib_resolve(h, "xmlCleanupParser", lib.cleanupparser, why))) {
+             zlk_lazylib_resolve(h, "xmlCleanupParser", lib.cleanupparser, why) &&
+             zlk_lazylib_resolve(h, "xmlReaderForIO", lib.readerforio, why) &&
+             zlk_lazylib_resolve(h, "xmlFreeTextReader", lib.freetextreader, why) &&
+             zlk_lazylib_resolve(h, "xmlTextReaderRead", lib.read, why) &&
+             zlk_lazylib_resolve(h, "xmlTextReaderNodeType", lib.nodetype, why) &&
+             zlk_lazylib_resolve(h, "xmlTextReaderConstName", lib.constname, why) &&
+             zlk_lazylib_resolve(h, "xmlTextReaderConstValue", lib.constvalue, why) &&
+             zlk_lazylib_resolve(h, "xmlTextReaderHasAttributes", lib.hasattributes, why) &&
+             zlk_lazylib_resolve(h, "xmlTextReaderMoveToFirstAttribute", lib.movetofirstattribute, why) &&
+             zlk_lazylib_resolve(h, "xmlTextReaderMoveToNextAttribute", lib.movetonextattribute, why) &&
+             zlk_lazylib_resolve(h, "xmlTextReaderMoveToElement", lib.movetoelement, why) &&
+             zlk_lazylib_resolve(h, "xmlTextReaderIsEmptyElement", lib.isemptyelement, why))) {
     dlclose(h);
     h = nullptr;
   }

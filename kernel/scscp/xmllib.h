@@ -3,12 +3,7 @@
 // (Unicode tables, compressors). Every call into libxml2 goes through the entry
 // points below; the headers give their types only.
 #pragma once
-#include <libxml/parser.h>
-
-struct t_xmllib {
-  decltype(&xmlCheckVersion) checkversion;
-  decltype(&xmlCleanupParser) cleanupparser;
-};
+#include "scscp/protocol/scscp_xmllib.h"
 
 // The entry points, the installed library loaded and its version checked (2.9.1
 // or later) on the first call. Null, after run-time error 254, when it cannot

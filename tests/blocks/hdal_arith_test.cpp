@@ -18,7 +18,7 @@
 #include "blocks/hcoef_extract.h"
 #include "blocks/hconj.h"
 #include "blocks/hdiv.h"
-#include "scscp/protocol/scscp_omi.h"
+#include "scscp/om_capture.h"
 #include "coef/coefvtable.h"
 #include "coef/division.h"
 #include "blocks/hmul.h"
@@ -404,15 +404,15 @@ TEST_F(BlockDivision, ByNumbers) {
 // Both block kinds write the ring of their variables over Q, then one term
 // per non-zero element: the element by its own kind, then its exponents.
 TEST_F(BlockDivision, OpenMathDistributedPolynomials) {
-  auto oms = [](const std::string& cd, const std::string& n) { return "<OMS cd=\"" + cd + "\" name=\"" + n + "\"/>"; };
+  auto oms = [](const std::string& cd, const std::string& n) { return "<OMS cd=\"" + cd + "\" name=\"" + n + "\" />"; };
   auto omi = [](int k) { return "<OMI>" + std::to_string(k) + "</OMI>"; };
   auto oma = [](const std::string& x) { return "<OMA>" + x + "</OMA>"; };
   std::string ring = oms("polyd1", "poly_ring_d_named") + oms("fieldname1", "Q");
-  for (const char* n : {"z1", "z1b", "z2", "z2b"}) ring += std::string("<OMV name=\"") + n + "\"/>";
+  for (const char* n : {"z1", "z1b", "z2", "z2b"}) ring += std::string("<OMV name=\"") + n + "\" />";
   auto dmp = [&](std::initializer_list<std::pair<const char*, std::vector<int>>> terms) {
     std::string sd = oms("polyd1", "SDMP");
     for (auto& [e, x] : terms) {
-      std::string t = oms("polyd1", "term") + "<OMF dec=\"" + e + "\"/>";
+      std::string t = oms("polyd1", "term") + om_float(e);
       for (int k : x) t += omi(k);
       sd += oma(t);
     }
@@ -431,18 +431,13 @@ TEST_F(BlockDivision, OpenMathDistributedPolynomials) {
       {"d'Alembert", c, dmp({{"2", {1, 1, 0, 0}}})},
   };
   for (const auto& k : cases) {
-    char* buf = nullptr;
-    size_t len = 0;
-    FILE* f = open_memstream(&buf, &len);
-    SCSCP_stFileclient client{f}, *stream = &client;
-    const int r = coef_rec(k.c).export_openmath(ctx(), &k.c, &stream, false);
-    fclose(f);
-    EXPECT_EQ(std::string(buf, len), k.want) << k.what;
+    t_omcapture cap;
+    const int r = coef_rec(k.c).export_openmath(ctx(), &k.c, cap.handle(), false);
+    EXPECT_EQ(cap.text(), k.want) << k.what;
     EXPECT_EQ(r, 1) << k.what;
-    free(buf);
   }
   // a stream that cannot be written gives 0
-  SCSCP_stFileclient closed{nullptr}, *stream = &closed;
+  SCSCP_stFileclient* stream = nullptr;
   EXPECT_EQ(coef_rec(a).export_openmath(ctx(), &a, &stream, false), 0);
   for (coef* x : {&a, &b, &c}) annulcoef(x);
 }

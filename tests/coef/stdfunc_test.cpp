@@ -14,7 +14,7 @@
 #include "runtime/cctx.h"
 #include "runtime/zlk_state.h"
 #include "startup/zlk_startup.h"
-#include "scscp/protocol/scscp_omi.h"
+#include "scscp/om_capture.h"
 #include "startup/child_start.h"
 
 namespace {
@@ -101,11 +101,8 @@ TEST(CoefStdfunc, DoubleWritersAndReader) {
   EXPECT_EQ(capture_file([&](FILE* f) { r.c_write(f, &h); }), "+1.5E0");
   EXPECT_EQ(capture_file([&](FILE* f) { r.fortran_write(f, &h); }), "+1.5D0");
   EXPECT_EQ(capture_file([&](FILE* f) { r.c_write(f, &big); }), "+1E+20");
-  std::string om = capture_file([&](FILE* f) {
-    SCSCP_stFileclient cl{f}, *pc = &cl;
-    EXPECT_NE(r.export_openmath(&ctx, &h, &pc, false), 0);
-  });
-  EXPECT_EQ(om, "<OMF dec=\"1.5\"/>");
+  std::string om = om_written([&](SCSCP_stFileclient** s) { EXPECT_NE(r.export_openmath(&ctx, &h, s, false), 0); });
+  EXPECT_EQ(om, "<OMF dec=\"+1.5000000000000000E+00\" />");
   // an out-of-range number is read as converted; short exponents refuse the term
   struct {
     const char* text;

@@ -15,7 +15,7 @@
 #include "runtime/cctx.h"
 #include "runtime/standin.h"
 #include "runtime/zlk_error.h"
-#include "scscp/protocol/scscp_omi.h"
+#include "scscp/om_capture.h"
 
 // Euclidean division by zero is run-time error 302 with the flag set, through
 // whichever row reaches column 0; zero by a number is quietly zero.
@@ -88,15 +88,11 @@ TEST(ZeroKind, PrintsZeroForEachRenderer) {
 // passed back.
 TEST(ZeroKind, ExportsTheOpenMathIntegerZero) {
   coef_test_tables();
-  char* buf = nullptr;
-  size_t len = 0;
-  SCSCP_stFileclient client{open_memstream(&buf, &len)};
-  SCSCP_stFileclient* pc = &client;
   coef c = coef_zero();
-  EXPECT_NE(g_zlk_coef_vtable[0].export_openmath(nullptr, &c, &pc, false), 0);
-  fclose(client.out);
-  EXPECT_EQ(std::string(buf, len), "<OMI>0</OMI>");
-  free(buf);
+  EXPECT_EQ(om_written([&](SCSCP_stFileclient** s) {
+              EXPECT_NE(g_zlk_coef_vtable[0].export_openmath(nullptr, &c, s, false), 0);
+            }),
+            "<OMI>0</OMI>");
   SCSCP_stFileclient* none = nullptr;
   EXPECT_EQ(g_zlk_coef_vtable[0].export_openmath(nullptr, &c, &none, false), 0);
 }

@@ -18,7 +18,7 @@
 #include "numbers/modenum_convert.h"
 #include "numbers/zquadcoef.h"
 #include "output/serfile.h"
-#include "scscp/protocol/scscp_omi.h"
+#include "scscp/om_capture.h"
 
 namespace {
 
@@ -304,12 +304,9 @@ TEST_F(IntervalKinds, TextAndExportForms) {
   EXPECT_EQ(machine_written([&](FILE* f) { sortie_fact_std(9, f, q); }),
             "[+1.0000000000000000E0,+1.0000000000000003E0 (+2.221E-16)]");
   // OpenMath: complex_cartesian of the two interval_cc applications
-  std::string om = machine_written([&](FILE* f) {
-    SCSCP_stFileclient cl{f}, *pc = &cl;
-    EXPECT_NE(r.export_openmath(nullptr, &z, &pc, false), 0);
-  });
-  std::string expected = machine_written([](FILE* f) {
-    SCSCP_stFileclient cl{f}, *pc = &cl;
+  std::string om = om_written([&](SCSCP_stFileclient** s) { EXPECT_NE(r.export_openmath(nullptr, &z, s, false), 0); });
+  std::string expected = om_written([](SCSCP_stFileclient** s) {
+    SCSCP_stFileclient* pc = *s;
     SCSCP_io_writebeginOMA(&pc, nullptr, nullptr);
     SCSCP_io_writeOMS(&pc, "complex1", "complex_cartesian", nullptr, nullptr);
     for (double lo : {1.0, 3.0}) {

@@ -8,14 +8,13 @@
 #include "numbers/quadcoef.h"
 #include "numbers/zquadcoef.h"
 #include "numbers/zratcoef.h"
-#include "scscp/protocol/scscp_omi.h"
+#include "scscp/om_capture.h"
 
 namespace {
 
 std::string om(const coef& c) {
-  return machine_written([&](FILE* f) {
-    SCSCP_stFileclient cl{f}, *pc = &cl;
-    EXPECT_NE(g_zlk_coef_vtable[(unsigned char)c.flag].export_openmath(nullptr, &c, &pc, false), 0);
+  return om_written([&](SCSCP_stFileclient** s) {
+    EXPECT_NE(g_zlk_coef_vtable[(unsigned char)c.flag].export_openmath(nullptr, &c, s, false), 0);
   });
 }
 
@@ -26,8 +25,8 @@ coef zratc(rationnel re, rationnel im) {
   return z;
 }
 
-const std::string cart = "<OMA><OMS cd=\"complex1\" name=\"complex_cartesian\"/>";
-const std::string rat = "<OMA><OMS cd=\"nums1\" name=\"rational\"/>";
+const std::string cart = "<OMA><OMS cd=\"complex1\" name=\"complex_cartesian\" />";
+const std::string rat = "<OMA><OMS cd=\"nums1\" name=\"rational\" />";
 
 TEST(MachineOpenmath, ObjectsOfEachKind) {
   machine_test_tables();
@@ -37,16 +36,16 @@ TEST(MachineOpenmath, ObjectsOfEachKind) {
     coef c;
     std::string text;
   } cases[] = {
-      {"double", doublcoef(-0.1), "<OMF dec=\"-0.10000000000000001\"/>"},
-      {"complex double", zdblc(1, -2.5), cart + "<OMF dec=\"1\"/><OMF dec=\"-2.5\"/></OMA>"},
+      {"double", doublcoef(-0.1), "<OMF dec=\"-1.0000000000000001E-01\" />"},
+      {"complex double", zdblc(1, -2.5), cart + "<OMF dec=\"+1.0000000000000000E+00\" /><OMF dec=\"-2.5000000000000000E+00\" /></OMA>"},
       {"rational 3/1", ratc(3, 1), "<OMI>3</OMI>"},
       {"rational -3/4", ratc(-3, 4), rat + "<OMI>-3</OMI><OMI>4</OMI></OMA>"},
       {"complex rational", zratc({1, 2}, {-5, 1}),
        cart + rat + "<OMI>1</OMI><OMI>2</OMI></OMA><OMI>-5</OMI></OMA>"},
-      {"quad", quadstack2coef(1.5), "<OMF dec=\"1.5\"/>"},
+      {"quad", quadstack2coef(1.5), "<OMF dec=\"+1.5000000000000000E+00\" />"},
       // each part of a complex quad carries 17 significant digits
       {"complex quad", zquadstack2coef({1.5, -0.1}),
-       cart + "<OMF dec=\"1.5000000000000000E+000\"/><OMF dec=\"-1.0000000000000001E-001\"/></OMA>"},
+       cart + "<OMF dec=\"1.5000000000000000E+000\" /><OMF dec=\"-1.0000000000000001E-001\" /></OMA>"},
   };
   for (auto& t : cases) {
     EXPECT_EQ(om(t.c), t.text) << t.what;

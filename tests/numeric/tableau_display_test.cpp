@@ -8,7 +8,7 @@
 #include "numeric/tableau.h"
 #include "output/export_ser.h"
 #include "runtime/capture.h"
-#include "scscp/protocol/scscp_omi.h"
+#include "scscp/om_capture.h"
 
 namespace {
 
@@ -75,17 +75,13 @@ TEST_F(TableauDisplay, OpenMathRowsOfAMatrixAndOneListOtherwise) {
     std::string want;
   } cases[] = {
       {filled(creeinit_tab2D(1, 2, 1, 2)),
-       "<OMA><OMS cd=\"linalg2\" name=\"matrix\"/><OMA><OMS cd=\"linalg2\" name=\"matrixrow\"/><OMI>1</OMI>"
-       "<OMI>2</OMI></OMA><OMA><OMS cd=\"linalg2\" name=\"matrixrow\"/><OMI>3</OMI><OMI>4</OMI></OMA></OMA>"},
-      {filled(creeinit_tab(2)), "<OMA><OMS cd=\"list1\" name=\"list\"/><OMI>1</OMI><OMI>2</OMI></OMA>"},
+       "<OMA><OMS cd=\"linalg2\" name=\"matrix\" /><OMA><OMS cd=\"linalg2\" name=\"matrixrow\" /><OMI>1</OMI>"
+       "<OMI>2</OMI></OMA><OMA><OMS cd=\"linalg2\" name=\"matrixrow\" /><OMI>3</OMI><OMI>4</OMI></OMA></OMA>"},
+      {filled(creeinit_tab(2)), "<OMA><OMS cd=\"list1\" name=\"list\" /><OMI>1</OMI><OMI>2</OMI></OMA>"},
   };
   for (const auto& c : cases) {
     int r = -1;
-    EXPECT_EQ(capture_file([&](FILE* f) {
-                SCSCP_stFileclient client{f}, *stream = &client;
-                r = c.t->Vexport_openmath(&ctx, &stream);
-              }),
-              c.want);
+    EXPECT_EQ(om_written([&](SCSCP_stFileclient** s) { r = c.t->Vexport_openmath(&ctx, s); }), c.want);
     EXPECT_EQ(r, 1);
     c.t->Vdelete();
   }

@@ -10,7 +10,7 @@
 #include "runtime/standin.h"
 #include "series/constante.h"
 #include "runtime/variable.h"
-#include "scscp/protocol/scscp_omi.h"
+#include "scscp/om_capture.h"
 
 namespace {
 
@@ -99,21 +99,16 @@ TEST_F(TabVar, OpenMathHoldsTheBoundsAndTheVariables) {
     int result;
   } cases[] = {
       {false,
-       "<OMA><OMI>1</OMI><OMI>2</OMI><OMS cd=\"list1\" name=\"list\"/><OMV name=\"x\"/><OMV name=\"y\"/></OMA>",
+       "<OMA><OMI>1</OMI><OMI>2</OMI><OMS cd=\"list1\" name=\"list\" /><OMV name=\"x\" /><OMV name=\"y\" /></OMA>",
        1},
-      {true, "<OMA><OMI>1</OMI><OMI>2</OMI><OMS cd=\"list1\" name=\"list\"/><OMV name=\"x\"/></OMA>", 0},
+      {true, "<OMA><OMI>1</OMI><OMI>2</OMI><OMS cd=\"list1\" name=\"list\" /><OMV name=\"x\" /></OMA>", 0},
   };
   for (const auto& c : cases) {
     if (c.deleted) t->getelts()[1].data = zlk_emptyid_get();
-    char* buf = nullptr;
-    size_t len = 0;
-    FILE* f = open_memstream(&buf, &len);
-    SCSCP_stFileclient client{f}, *stream = &client;
-    const int r = t->Vexport_openmath(&ctx, &stream);
-    fclose(f);
-    EXPECT_EQ(std::string(buf, len), c.want);
+    t_omcapture cap;
+    const int r = t->Vexport_openmath(&ctx, cap.handle());
+    EXPECT_EQ(cap.text(), c.want);
     EXPECT_EQ(r, c.result);
-    free(buf);
   }
   t->Vdelete();
   for (t_variable* v : {x, y}) v->destroy();

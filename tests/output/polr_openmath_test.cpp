@@ -1,7 +1,7 @@
 // OpenMath objects of the sparse and dense series polynomials: the dictionary
 // the context allows, the terms in ascending degree, the inner levels.
 #include <string>
-#include "scscp/protocol/scscp_omi.h"
+#include "scscp/om_capture.h"
 #include "series/polplein.h"
 #include "series/poly_testing.h"
 #include "series/polynome.h"
@@ -16,11 +16,11 @@ class PolrOpenMath : public PolyTest {
 };
 
 std::string oms(const std::string& cd, const std::string& name) {
-  return "<OMS cd=\"" + cd + "\" name=\"" + name + "\"/>";
+  return "<OMS cd=\"" + cd + "\" name=\"" + name + "\" />";
 }
-std::string omv(const std::string& x) { return "<OMV name=\"" + x + "\"/>"; }
+std::string omv(const std::string& x) { return "<OMV name=\"" + x + "\" />"; }
 std::string omi(int k) { return "<OMI>" + std::to_string(k) + "</OMI>"; }
-std::string omf(const std::string& dec) { return "<OMF dec=\"" + dec + "\"/>"; }
+std::string omf(const std::string& dec) { return om_float(dec); }
 std::string oma(const std::string& inner) { return "<OMA>" + inner + "</OMA>"; }
 // A polynomial of the dictionary cd over terms (degree, element).
 std::string poly(const std::string& cd, const std::string& x, std::initializer_list<std::pair<int, std::string>> terms) {
@@ -66,19 +66,14 @@ TEST_F(PolrOpenMath, SparseAndDenseInEachDictionary) {
     t_cctx local;
     local.pushandcopyLocalCctx(&ctx);
     if (k.refused) local.SCSCP_disable_cd(k.refused);
-    char* buf = nullptr;
-    size_t len = 0;
-    FILE* f = open_memstream(&buf, &len);
-    SCSCP_stFileclient client{f}, *stream = &client;
-    const int r = coef_rec(k.c).export_openmath(&local, &k.c, &stream, k.multivariate);
-    fclose(f);
-    EXPECT_EQ(std::string(buf, len), k.want) << k.what;
+    t_omcapture cap;
+    const int r = coef_rec(k.c).export_openmath(&local, &k.c, cap.handle(), k.multivariate);
+    EXPECT_EQ(cap.text(), k.want) << k.what;
     EXPECT_EQ(r, 1) << k.what;
-    free(buf);
     local.popLocalCctx();
   }
   // a stream that cannot be written gives 0
-  SCSCP_stFileclient closed{nullptr}, *stream = &closed;
+  SCSCP_stFileclient* stream = nullptr;
   EXPECT_EQ(coef_rec(p).export_openmath(&ctx, &p, &stream, false), 0);
   for (coef* c : {&p, &q, &sparse45, &dense45}) annulcoef(c);
 }

@@ -13,7 +13,7 @@
 #include "polynomials/polr_export.h"
 #include "polynomials/polr_fmacc_testing.h"
 #include "polynomials/polr_monomial.h"
-#include "scscp/protocol/scscp_omi.h"
+#include "scscp/om_capture.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
 #include "startup/zlk_startup.h"
@@ -28,14 +28,9 @@ std::string openmath(t_cctx* ctx, const coef& c, bool multivariate, const char* 
   t_cctx local;
   local.pushandcopyLocalCctx(ctx);
   if (refused) local.SCSCP_disable_cd(refused);
-  char* buf = nullptr;
-  size_t len = 0;
-  FILE* f = open_memstream(&buf, &len);
-  SCSCP_stFileclient client{f}, *stream = &client;
-  const int r = coef_rec(c).export_openmath(&local, &c, &stream, multivariate);
-  fclose(f);
-  std::string s(buf, len);
-  free(buf);
+  t_omcapture cap;
+  const int r = coef_rec(c).export_openmath(&local, &c, cap.handle(), multivariate);
+  std::string s = cap.text();
   local.popLocalCctx();
   return r == 1 ? s : "failed";
 }
@@ -87,7 +82,7 @@ void against_series(t_cctx* ctx, t_variable* x, std::mt19937& g, int& code) {
 }
 
 std::string oms(const std::string& cd, const std::string& name) {
-  return "<OMS cd=\"" + cd + "\" name=\"" + name + "\"/>";
+  return "<OMS cd=\"" + cd + "\" name=\"" + name + "\" />";
 }
 std::string oma(const std::string& inner) { return "<OMA>" + inner + "</OMA>"; }
 std::string term(const std::string& cd, int k, const std::string& e) {
@@ -114,9 +109,9 @@ void exports(const char* home) {
   *d.getcoef(0) = 2.5;
   *d.getcoef(1) = 0;
   coef c = move2coef(d);
-  const std::string f25 = "<OMF dec=\"2.5\"/>", f3 = "<OMF dec=\"3\"/>";
+  const std::string f25 = om_float(2.5), f3 = om_float(3);
   CHECK(walk(ctx, c, &x) == "0,0,0," + f25 + ";0,2,0," + f3 + ";", 30);
-  const std::string x_ = "<OMV name=\"x\"/>";
+  const std::string x_ = "<OMV name=\"x\" />";
   CHECK(openmath(ctx, c, false, nullptr) == oma(oms("polyu", "poly_u_rep") + x_ + term("polyu", 0, f25) +
                                                term("polyu", 1, "<OMI>0</OMI>") + term("polyu", 2, f3)),
         31);

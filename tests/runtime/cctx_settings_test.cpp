@@ -12,7 +12,7 @@
 #include "runtime/variable.h"
 #include "runtime/zlk_genarbre.h"
 #include "scscp/scscp_allowed_cd.h"
-#include "scscp/protocol/scscp_omi.h"
+#include "scscp/om_capture.h"
 #include "standin.h"
 
 namespace {
@@ -149,57 +149,25 @@ TEST_F(CctxSettings, ResetClearsSessionTreesAndFrequencySettings) {
 
 // ---- settings over OpenMath ----
 
-std::string unescape(std::string s) {
-  for (auto [from, to] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}})
-    for (size_t p; (p = s.find(from)) != std::string::npos;) s.replace(p, strlen(from), to);
-  return s;
-}
-
-// The OMI, OMF and OMSTR elements a stream received, as the readers' node list.
-struct t_nodes {
-  std::vector<std::string> names, texts;
-  std::vector<SCSCP_omnode_t> nodes;
-  explicit t_nodes(const std::string& xml) {
-    for (size_t p = 0; (p = xml.find('<', p)) != std::string::npos;) {
-      if (xml.compare(p, 5, "<OMI>") == 0) {
-        size_t e = xml.find("</OMI>", p);
-        names.push_back("OMI");
-        texts.push_back(xml.substr(p + 5, e - p - 5));
-        p = e + 6;
-      } else if (xml.compare(p, 10, "<OMF dec=\"") == 0) {
-        size_t e = xml.find('"', p + 10);
-        names.push_back("OMF");
-        texts.push_back(xml.substr(p + 10, e - p - 10));
-        p = e;
-      } else if (xml.compare(p, 7, "<OMSTR>") == 0) {
-        size_t e = xml.find("</OMSTR>", p);
-        names.push_back("OMSTR");
-        texts.push_back(unescape(xml.substr(p + 7, e - p - 7)));
-        p = e + 8;
-      } else {
-        ADD_FAILURE() << "unexpected element at " << xml.substr(p, 20);
-        break;
-      }
-    }
-    nodes.resize(names.size());
-    for (size_t i = 0; i < nodes.size(); ++i)
-      nodes[i] = {i + 1 < nodes.size() ? &nodes[i + 1] : nullptr, names[i].c_str(), texts[i].c_str()};
-  }
-  SCSCP_omnode_t* first() { return nodes.empty() ? nullptr : &nodes[0]; }
-};
-
 std::string export_settings(t_cctx& c, int* result) {
-  char* buf = nullptr;
-  size_t len = 0;
-  FILE* f = open_memstream(&buf, &len);
-  SCSCP_stFileclient client{f};
-  SCSCP_stFileclient* stream = &client;
-  *result = zlk_cctx_export_openmath(&stream, &c, nullptr);
-  fclose(f);
-  std::string s(buf, len);
-  free(buf);
-  return s;
+  return om_written([&](SCSCP_stFileclient** s) { *result = zlk_cctx_export_openmath(s, &c, nullptr); });
 }
+
+// The settings as a stream receives them: the items are the arguments of one
+// application of a decoded object.
+struct t_sent {
+  t_omdecoded decoded;
+  std::vector<SCSCP_omnode_t*> items;
+  std::vector<std::string> texts;  // replaced texts live here
+  explicit t_sent(t_cctx& c, SCSCP_encodingtype encoding = SCSCP_encodingtype_XML)
+      : decoded(om_object([&](SCSCP_stFileclient** s) { EXPECT_EQ(zlk_cctx_export_openmath(s, &c, nullptr), 1); },
+                          encoding)) {
+    EXPECT_TRUE(decoded.ok());
+    for (SCSCP_omnode_t* n = decoded.inside(); n; n = n->next) items.push_back(n);
+    texts.reserve(items.size());
+  }
+  SCSCP_omnode_t* first() { return items.empty() ? nullptr : items[0]; }
+};
 
 // Every setting that travels, read back as one comparable record.
 std::vector<double> travelling(t_cctx& c) {
@@ -214,11 +182,12 @@ std::vector<double> travelling(t_cctx& c) {
 TEST(CctxOpenMath, SettingsRoundTrip) {
   t_cctx fresh;
   int ok = 0;
-  t_nodes plain(export_settings(fresh, &ok));
+  export_settings(fresh, &ok);
   EXPECT_EQ(ok, 1);
-  ASSERT_EQ(plain.names.size(), 19u);
+  t_sent plain(fresh);
+  ASSERT_EQ(plain.items.size(), 19u);
   const char* kinds = "IIIIIFFIIIIIIIISIIS";
-  for (size_t i = 0; i < 19; ++i) EXPECT_EQ(plain.names[i][2], kinds[i]) << i;
+  for (size_t i = 0; i < 19; ++i) EXPECT_EQ(SCSCP_omnode_getname(plain.items[i])[2], kinds[i]) << i;
 
   t_cctx a;
   a.setModenum(NUMFPMP);
@@ -240,37 +209,39 @@ TEST(CctxOpenMath, SettingsRoundTrip) {
   a.setPath("/data/a&b <x>/");
   a.setReadOptions(3);
   a.setReadOptionsHistory("n=1");
-  t_nodes sent(export_settings(a, &ok));
-  EXPECT_EQ(ok, 1);
+  for (SCSCP_encodingtype e : {SCSCP_encodingtype_XML, SCSCP_encodingtype_Binary}) {
+    t_sent sent(a, e);
+    t_cctx b;
+    SCSCP_omnode_t* cursor = sent.first();
+    ASSERT_TRUE(zlk_cctx_import_openmath(cursor, &b)) << e;
+    EXPECT_EQ(cursor, nullptr);
+    EXPECT_EQ(travelling(b), travelling(a)) << e;
+    EXPECT_STREQ(b.getPath(), "/data/a&b <x>/");
+    EXPECT_STREQ(b.getReadOptionsHistory(), "n=1");
+    EXPECT_DOUBLE_EQ(b.getClean_dmax_dbl(), a.getClean_dmax_dbl());
 
-  t_cctx b;
-  SCSCP_omnode_t* cursor = sent.first();
-  ASSERT_TRUE(zlk_cctx_import_openmath(cursor, &b));
-  EXPECT_EQ(cursor, nullptr);
-  EXPECT_EQ(travelling(b), travelling(a));
-  EXPECT_STREQ(b.getPath(), "/data/a&b <x>/");
-  EXPECT_STREQ(b.getReadOptionsHistory(), "n=1");
-  EXPECT_DOUBLE_EQ(b.getClean_dmax_dbl(), a.getClean_dmax_dbl());
-
-  // A fresh context's settings travel too, empty texts included.
-  t_cctx d;
-  d.setModenumPrec(10);
-  d.setPath("/old/");
-  cursor = plain.first();
-  ASSERT_TRUE(zlk_cctx_import_openmath(cursor, &d));
-  EXPECT_EQ(travelling(d), travelling(fresh));
-  EXPECT_STREQ(d.getPath(), "");
+    // A fresh context's settings travel too, empty texts included.
+    t_sent empty(fresh, e);
+    t_cctx d;
+    d.setModenumPrec(10);
+    d.setPath("/old/");
+    cursor = empty.first();
+    ASSERT_TRUE(zlk_cctx_import_openmath(cursor, &d)) << e;
+    EXPECT_EQ(travelling(d), travelling(fresh));
+    EXPECT_STREQ(d.getPath(), "");
+  }
 }
 
 TEST(CctxOpenMath, FailedReadChangesNothing) {
   t_cctx a;
   a.setModenumPrec(30);
-  int ok = 0;
-  const std::string xml = export_settings(a, &ok);
-  // Each broken item in turn: the import fails and no setting moves.
+  a.setPath("/sent/");
+  // Each item in turn of the wrong kind (an integer where a float or a string
+  // is due, a float for an integer): the import fails and no setting moves.
   for (size_t broken = 0; broken < 19; ++broken) {
-    t_nodes sent(xml);
-    sent.nodes[broken].name = sent.nodes[broken].name == std::string("OMI") ? "OMF" : "OMI";
+    t_sent sent(a);
+    SCSCP_omnode_t* n = sent.items[broken];
+    n->kind = n->kind == 1 ? 3 : 1;
     t_cctx b;
     b.setEcho(2);
     b.setPath("/kept/");
@@ -287,16 +258,14 @@ TEST(CctxOpenMath, FailedReadChangesNothing) {
 // byte order, display style) are refused like broken items.
 TEST(CctxOpenMath, OutOfRangeSettingsAreRefused) {
   t_cctx a;
-  int ok = 0;
-  const std::string xml = export_settings(a, &ok);
   const struct {
     size_t item;
     const char* text;
   } cases[] = {{0, "-1"}, {0, "99"}, {2, "-1"}, {2, "10"}, {8, "0"}, {8, "3"}, {14, "-1"}, {14, "9"}};
   for (auto& k : cases) {
-    t_nodes sent(xml);
-    sent.texts[k.item] = k.text;
-    sent.nodes[k.item].content = sent.texts[k.item].c_str();
+    t_sent sent(a);
+    ASSERT_NE(sent.items[k.item]->children, nullptr);
+    sent.items[k.item]->children->content = k.text;
     t_cctx b;
     b.setPath("/kept/");
     const std::vector<double> before = travelling(b);
@@ -309,8 +278,7 @@ TEST(CctxOpenMath, OutOfRangeSettingsAreRefused) {
 
 TEST(CctxOpenMath, ExportStopsAtFirstFailedWrite) {
   t_cctx a;
-  SCSCP_stFileclient client{nullptr};  // a stream that takes nothing
-  SCSCP_stFileclient* stream = &client;
+  SCSCP_stFileclient* stream = nullptr;  // a stream that takes nothing
   EXPECT_EQ(zlk_cctx_export_openmath(&stream, &a, nullptr), 0);
 }
 

@@ -7,7 +7,7 @@
 #include "runtime/couple.h"
 #include "runtime/list_variable.h"
 #include "runtime/standin.h"
-#include "scscp/protocol/scscp_omi.h"
+#include "scscp/om_capture.h"
 #include "coef/coefarithm.h"
 #include "coef/coefcree.h"
 #include "series/constante.h"
@@ -750,15 +750,9 @@ TEST_F(SerieTest, OpenMathOfZeroValues) {
   K c("c");
   S s("s");
   for (t_idcommon* v : {static_cast<t_idcommon*>(&c), static_cast<t_idcommon*>(&s)}) {
-    char* buf = nullptr;
-    size_t len = 0;
-    FILE* f = open_memstream(&buf, &len);
-    SCSCP_stFileclient client{f};
-    SCSCP_stFileclient* stream = &client;
-    EXPECT_TRUE(v->Vexport_openmath(&ctx, &stream));
-    fclose(f);
-    EXPECT_EQ(std::string(buf, len), "<OMI>0</OMI>");
-    free(buf);
+    t_omcapture cap;
+    EXPECT_TRUE(v->Vexport_openmath(&ctx, cap.handle()));
+    EXPECT_EQ(cap.text(), "<OMI>0</OMI>");
   }
 }
 

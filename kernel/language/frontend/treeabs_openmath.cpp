@@ -2,6 +2,7 @@
 #include "language/frontend/treeabs_openmath.h"
 #include <cstdlib>
 #include <cstdio>
+#include <cstring>
 #include "language/frontend/tree_object.h"
 #include "language/frontend/tree_stmt.h"
 #include "runtime/zlk_error.h"
@@ -50,7 +51,11 @@ int paraabs_export_openmath(t_cctx* cctx, SCSCP_stFileclient** stream, const par
 // The readers below return false on anything malformed, having freed what they built;
 // only the public entries report, so one bad sequence gives one message.
 
-static bool get(SCSCP_omnode_t*& cursor, int& v) { return SCSCP_xmlnode_readOMIint(cursor, &v) != 0; }
+// Every item is an integer element.
+static bool get(SCSCP_omnode_t*& cursor, int& v) {
+  const char* name = SCSCP_omnode_getname(cursor);
+  return name && strcmp(name, "OMI") == 0 && SCSCP_xmlnode_readOMIint(&cursor, &v) != 0;
+}
 
 // Nesting beyond what the parser itself can build is refused rather than risking
 // the native stack.

@@ -9,7 +9,7 @@
 #include "language/frontend/tree_match.h"
 #include "language/frontend/tree_stmt.h"
 #include "language/frontend/treeabs_openmath.h"
-#include "scscp/protocol/scscp_omi.h"
+#include "scscp/om_capture.h"
 
 namespace {
 
@@ -42,16 +42,7 @@ std::string printed(const t_tree_stmt& s, int level, const char* prefix) {
 }
 
 std::string exported(const t_tree_stmt& s) {
-  char* buf = nullptr;
-  size_t len = 0;
-  FILE* f = open_memstream(&buf, &len);
-  SCSCP_stFileclient client{f};
-  SCSCP_stFileclient* stream = &client;
-  EXPECT_NE(s.Vexport_openmath(nullptr, &stream), 0);
-  fclose(f);
-  std::string r(buf, len);
-  free(buf);
-  return r;
+  return om_written([&](SCSCP_stFileclient** stream) { EXPECT_NE(s.Vexport_openmath(nullptr, stream), 0); });
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "runtime/id_vtable.h"
 #include "runtime/standin.h"
 #include "runtime/zlk_error.h"
-#include "scscp/protocol/scscp_omi.h"
+#include "scscp/om_capture.h"
 
 namespace {
 
@@ -196,41 +196,20 @@ TEST(TreeNode, AssignmentBuilders) {
 
 namespace {
 
-// Turns the <OMI> elements a stream received into the node list the reader walks.
-struct t_omi_nodes {
-  std::vector<std::string> texts;
-  std::vector<SCSCP_omnode_t> nodes;
-  explicit t_omi_nodes(const std::string& xml) {
-    size_t p = 0;
-    while ((p = xml.find("<OMI>", p)) != std::string::npos) {
-      size_t e = xml.find("</OMI>", p);
-      texts.push_back(xml.substr(p + 5, e - p - 5));
-      p = e;
-    }
-    nodes.resize(texts.size());
-    for (size_t i = 0; i < texts.size(); ++i)
-      nodes[i] = {i + 1 < texts.size() ? &nodes[i + 1] : nullptr, "OMI", texts[i].c_str()};
-  }
-  SCSCP_omnode_t* first() { return nodes.empty() ? nullptr : &nodes[0]; }
-};
-
 std::string export_tree(const treeabs* t) {
-  char* buf = nullptr;
-  size_t len = 0;
-  FILE* f = open_memstream(&buf, &len);
-  SCSCP_stFileclient client{f};
-  SCSCP_stFileclient* stream = &client;
-  EXPECT_NE(treeabs_export_openmath(nullptr, &stream, t), 0);
-  fclose(f);
-  std::string s(buf, len);
-  free(buf);
-  return s;
+  return om_written([&](SCSCP_stFileclient** s) { EXPECT_NE(treeabs_export_openmath(nullptr, s, t), 0); });
 }
 
-treeabs* import_tree(const std::string& xml, int* error) {
-  t_omi_nodes nodes(xml);
-  SCSCP_omnode_t* cursor = nodes.first();
+// The tree read back from an object holding the sequence as one application's
+// arguments, decoded as a stream receives it.
+treeabs* import_object(const std::string& object, int* error) {
+  t_omdecoded d(object);
+  EXPECT_TRUE(d.ok()) << object.substr(0, 200);
+  SCSCP_omnode_t* cursor = d.inside();
   return treeabs_import_openmath(nullptr, nullptr, cursor, error);
+}
+treeabs* import_tree(const std::string& xml, int* error) {
+  return import_object("<OMOBJ><OMA>" + xml + "</OMA></OMOBJ>", error);
 }
 
 std::string omi(std::initializer_list<long long> values) {
@@ -308,18 +287,12 @@ TEST(TreeOpenMath, FlatForm) {
 // and fails, the process goes on.
 TEST(TreeOpenMath, UnfilledItemIsARunTimeError) {
   treeabs* t = treen_new(at(0), et_add, 1, ep_empty);
-  char* buf = nullptr;
-  size_t len = 0;
-  FILE* f = open_memstream(&buf, &len);
-  SCSCP_stFileclient client{f};
-  SCSCP_stFileclient* stream = &client;
+  t_omcapture cap;
   t_cctx ctx;
   int done = 1;
-  EXPECT_TRUE(raises(473, [&] { done = treeabs_export_openmath(&ctx, &stream, t); }));
+  EXPECT_TRUE(raises(473, [&] { done = treeabs_export_openmath(&ctx, cap.handle(), t); }));
   EXPECT_EQ(done, 0);
   EXPECT_NE(last_error_text().find("paraabs_export_openmath"), std::string::npos) << last_error_text();
-  fclose(f);
-  free(buf);
   t->children->item->tag = ep_int;  // filled, so the tree can be freed
   t->children->item->u.i = 0;
   tree_delete(t);
@@ -337,7 +310,13 @@ TEST(TreeOpenMath, RandomTreesRoundTrip) {
     // size words and layout bits of block nodes
     treeabs* again = import_tree(export_tree(back), &error);
     EXPECT_EQ(export_tree(again), export_tree(back));
-    for (treeabs* x : {t, back, again}) tree_delete(x);
+    // the binary encoding carries the same tree
+    const std::string bin = om_object([&](SCSCP_stFileclient** s) { treeabs_export_openmath(nullptr, s, t); },
+                                      SCSCP_encodingtype_Binary);
+    treeabs* frombinary = import_object(bin, &error);
+    EXPECT_EQ(error, 0);
+    expect_transferred(t, frombinary);
+    for (treeabs* x : {t, back, again, frombinary}) tree_delete(x);
     if (HasFailure()) break;
   }
 }
