@@ -10,10 +10,10 @@
 
 class t_socketpeer {
  public:
-  t_socketpeer() {
+  explicit t_socketpeer(const char* version = "1.3") {
     SCSCP_setxmllib(zlk_xmllib);
     if (socketpair(AF_UNIX, SOCK_STREAM, 0, m_fd) != 0) m_fd[0] = m_fd[1] = -1;
-    SCSCP_sc_init(&m_stream, nullptr, "1.3", nullptr);
+    SCSCP_sc_init(&m_stream, nullptr, version, nullptr);
     if (m_stream) SCSCP_sc_setsocket(m_stream, m_fd[0]);
   }
   ~t_socketpeer() {

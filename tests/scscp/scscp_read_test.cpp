@@ -89,7 +89,9 @@ TEST(ScscpFraming, OutcomesOfOneObject) {
     t_socketpeer p;
     ASSERT_TRUE(p.send_raw(c.bytes));
     EXPECT_EQ(read_object(p.stream()), c.result) << c.what;
-    if (c.raw && c.result == 1) EXPECT_EQ(raw_root_child(p.stream()), c.raw) << c.what;
+    if (c.raw && c.result == 1) {
+      EXPECT_EQ(raw_root_child(p.stream()), c.raw) << c.what;
+    }
   }
 }
 

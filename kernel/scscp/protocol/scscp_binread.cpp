@@ -145,8 +145,9 @@ SCSCP_omnode_t* omtexts(SCSCP_omdoc* doc, SCSCP_omnode_t* parent, SCSCP_buffer* 
   if (!n) return nullptr;
   if ((token & 0x40) && !SCSCP_omnode_setattr(doc, n, "id", p[count], l[count])) return nullptr;
   for (int k = 0; k < count; ++k) {
+    // an empty string has no text, as in XML
     const int ok = names[k] ? SCSCP_omnode_setattr(doc, n, names[k], p[k], l[k])
-                            : SCSCP_omnode_setcontent(doc, n, p[k], l[k]);
+                            : l[k] == 0 || SCSCP_omnode_setcontent(doc, n, p[k], l[k]);
     if (!ok) return nullptr;
   }
   return n;

@@ -168,6 +168,7 @@ int SCSCP_readstream_post(SCSCP_readstream* s, int count) {
 
 int SCSCP_readstream_XML(void* state, char* destination, int wanted) {
   SCSCP_readstream* s = static_cast<SCSCP_readstream*>(state);
+  if (s->binaryfound) return -1;  // the bytes are the binary decoder's now
   const int n = SCSCP_readstream_pre(s, destination, wanted);
   if (n <= 0) return n;
   if (s->firstchunk && ((unsigned char)destination[0] == 0x18 || (unsigned char)destination[0] == 0x58)) {
