@@ -1,0 +1,238 @@
+// The library against an independent peer: GAP with its SCSCP package, as a
+// server and as a client, over the loopback. Skipped when GAP or its package
+// is not installed. Every GAP process is bounded in time and killed at the end.
+#include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <netinet/in.h>
+#include <sstream>
+#include <string>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include "scscp/om_capture.h"
+#include "scscp/protocol/scscp_client.h"
+#include "scscp/protocol/scscp_server.h"
+
+namespace {
+
+bool gap_installed() {
+  struct stat s;
+  return access("/usr/bin/gap", X_OK) == 0 && stat("/usr/share/gap/pkg/scscp", &s) == 0;
+}
+
+#define SKIP_WITHOUT_GAP() \
+  if (!gap_installed()) GTEST_SKIP() << "gap or gap-scscp is not installed: the GAP dialogue is not tested"
+
+int free_port() {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t n = sizeof a;
+  int port = 0;
+  if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+      getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n) == 0)
+    port = ntohs(a.sin_port);
+  close(fd);
+  return port;
+}
+
+// One GAP process running a script, its output in a file; killed when done.
+class t_gap {
+ public:
+  explicit t_gap(const std::string& script) {
+    char dir[] = "/tmp/zelk_gapXXXXXX";
+    if (!mkdtemp(dir)) return;
+    m_dir = dir;
+    std::ofstream(m_dir + "/run.g") << script;
+    m_pid = fork();
+    if (m_pid == 0) {
+      setpgid(0, 0);
+      alarm(120);  // a bound whatever happens to the test
+      if (!freopen((m_dir + "/out.txt").c_str(), "w", stdout) || !freopen("/dev/null", "r", stdin)) _exit(127);
+      dup2(1, 2);
+      execl("/usr/bin/gap", "gap", "-q", (m_dir + "/run.g").c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~t_gap() {
+    if (m_pid > 0) {
+      kill(-m_pid, SIGKILL);
+      kill(m_pid, SIGKILL);
+      waitpid(m_pid, nullptr, 0);
+    }
+    if (!m_dir.empty()) {
+      unlink((m_dir + "/run.g").c_str());
+      unlink((m_dir + "/out.txt").c_str());
+      rmdir(m_dir.c_str());
+    }
+  }
+  // Waits for the process to end by itself, at most seconds; whether it did.
+  bool wait(int seconds) {
+    for (int k = 0; k < seconds * 10; ++k) {
+      if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
+        m_pid = -1;
+        return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  }
+  std::string output() const {
+    std::ifstream in(m_dir + "/out.txt");
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+ private:
+  pid_t m_pid = -1;
+  std::string m_dir;
+};
+
+int connect_with_bound(int port, int seconds) {
+  for (int k = 0; k < seconds * 10; ++k) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(uint16_t(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) return fd;
+    close(fd);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return -1;
+}
+
+int int25(SCSCP_stFileclient** s, void*, SCSCP_status* st) { return SCSCP_io_writeOMIint(s, 25, nullptr, st); }
+int int12(SCSCP_stFileclient** s, void*, SCSCP_status* st) {
+  return SCSCP_io_writeOMIint(s, 1, nullptr, st) && SCSCP_io_writeOMIint(s, 2, nullptr, st);
+}
+
+TEST(ScscpGap, GapServer) {
+  SKIP_WITHOUT_GAP();
+  const int port = free_port();
+  t_gap gap("LoadPackage(\"scscp\");\nSuppressOpenMathReferences := true;\n"
+            "InstallSCSCPprocedure(\"Factorial\", Factorial, 1, 1);\nRunSCSCPserver(\"localhost\", " +
+            std::to_string(port) + ");\n");
+  const int fd = connect_with_bound(port, 90);
+  ASSERT_GE(fd, 0) << gap.output();
+  SCSCP_stFileclient* c = nullptr;
+  ASSERT_EQ(SCSCP_sc_init(&c, nullptr, "1.3", "1.2", nullptr), 1);
+  SCSCP_sc_setsocket(c, fd);
+  // GAP offers 1.0 1.1 1.2 1.3: its order chooses 1.2
+  const char* version = nullptr;
+  SCSCP_status st = SCSCP_status_getinitializer();
+  ASSERT_EQ(SCSCP_sc_readCIM(c, &version, &st), 1);
+  EXPECT_STREQ(version, "1.2");
+  ASSERT_EQ(SCSCP_sc_writeCIMVersion(c, version), 1);
+  ASSERT_EQ(SCSCP_sc_readCIMVersion(c, &st), 1);
+
+  const std::string fact25 = "15511210043330985984000000";
+  for (SCSCP_encodingtype e : {SCSCP_encodingtype_XML, SCSCP_encodingtype_Binary}) {
+    SCSCP_sc_set_encodingtype(&c, e, nullptr);
+    SCSCP_omnode_t* node = nullptr;
+    ASSERT_EQ(SCSCP_sc_executehookxmlnode(&c, SCSCP_option_return_object, "scscp_transient_1", "Factorial", int25,
+                                          nullptr, &node, &st),
+              1)
+        << e << " " << SCSCP_status_strerror(&st);
+    EXPECT_EQ(c->lastencoding, e);  // GAP answers in the encoding of the call
+    const char* text = nullptr;
+    ASSERT_EQ(SCSCP_xmlnode_readOMIstr(&node, &text), 1);
+    // in binary a big integer: its sign, then the 26 digits
+    EXPECT_EQ(text, e == SCSCP_encodingtype_Binary ? "+" + fact25 : fact25);
+  }
+  // a head outside the transient dictionaries is refused, and GAP closes the connection
+  SCSCP_sc_set_encodingtype(&c, SCSCP_encodingtype_XML, nullptr);
+  SCSCP_omnode_t* node = nullptr;
+  EXPECT_EQ(SCSCP_sc_executehookxmlnode(&c, SCSCP_option_return_object, "arith1", "plus", int12, nullptr, &node, &st),
+            0);
+  EXPECT_EQ(st.code, -31) << SCSCP_status_strerror(&st);
+  SCSCP_status_clear(&st);
+  int failed = 0;
+  for (int k = 0; k < 20 && !failed; ++k) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (!SCSCP_io_write(&c, "<?scscp info=\"x\" ?>", &st) || !SCSCP_io_flush(&c, &st)) failed = st.code;
+  }
+  EXPECT_EQ(failed, -3);  // a failed send, and the process goes on
+  SCSCP_sc_setrecvquit(c);
+  SCSCP_sc_clear(&c, nullptr);
+}
+
+TEST(ScscpGap, GapClient) {
+  SKIP_WITHOUT_GAP();
+  for (bool binary : {false, true}) {
+    SCSCP_setxmllib(zlk_xmllib);
+    SCSCP_stFileserver* srv = nullptr;
+    ASSERT_EQ(SCSCP_ss_init(&srv, nullptr, "ZELK", "1", "t", "1.2", "1.3", nullptr), 1);
+    ASSERT_EQ(SCSCP_ss_listen(&srv, "127.0.0.1", 0, 0, nullptr), 1);
+    t_gap gap(std::string("LoadPackage(\"scscp\");\n") + (binary ? "SwitchSCSCPmodeToBinary();\n" : "") +
+              "r := EvaluateBySCSCP(\"plus\", [1, 2], \"localhost\", " + std::to_string(SCSCP_ss_getport(&srv)) +
+              " : cd := \"arith1\");; Print(r.object, \"\\n\"); QUIT;\n");
+    SCSCP_stFileclient* in = nullptr;
+    SCSCP_status st = SCSCP_status_getinitializer();
+    ASSERT_EQ(SCSCP_ss_acceptclient(&srv, &in, &st), 1);
+    SCSCP_calloptions* o = nullptr;
+    SCSCP_co_init(&o, nullptr);
+    SCSCP_msgtype kind;
+    ASSERT_EQ(SCSCP_ss_callrecvheader(&in, &o, &kind, &st), 1) << SCSCP_status_strerror(&st);
+    EXPECT_EQ(kind, SCSCP_msgtype_ProcedureCall);
+    EXPECT_EQ(o->encoding, binary ? 1 : 0);
+    char* raw = SCSCP_omnode_getrawstring(SCSCP_ss_getxmlnode(&in, nullptr), nullptr);
+    EXPECT_STREQ(raw, "<OMA><OMS cd=\"arith1\" name=\"plus\"/><OMI>1</OMI><OMI>2</OMI></OMA>");
+    free(raw);
+    SCSCP_returnoptions* ro = nullptr;
+    SCSCP_ro_init(&ro, nullptr);
+    SCSCP_ro_set_callid(&ro, o->callid.value, nullptr);
+    SCSCP_ss_set_encodingtype(&in, SCSCP_encodingtype(o->encoding), nullptr);
+    auto three = [](SCSCP_stFileclient** s, void*, SCSCP_status* st) { return SCSCP_io_writeOMIint(s, 3, nullptr, st); };
+    EXPECT_EQ(SCSCP_ss_sendcompletedhook(&in, &ro, three, nullptr, &st), 1);
+    EXPECT_TRUE(gap.wait(60));
+    EXPECT_EQ(gap.output(), "3\n") << binary;
+    SCSCP_ro_clear(&ro, nullptr);
+    SCSCP_co_clear(&o, nullptr);
+    SCSCP_ss_closeincoming(&in, nullptr);
+    SCSCP_ss_close(&srv, nullptr);
+    SCSCP_ss_clear(&srv, nullptr);
+  }
+}
+
+// What GAP sends, captured: its indented XML call and its binary call decode
+// to the same tree as the compact XML of the same call.
+TEST(ScscpGap, CapturedCallsDecodeAsTheCompactForm) {
+  const struct {
+    const char* file;
+    const char* id;
+  } cases[] = {{"gap_call.xml", "t:6DkXHAKF"}, {"gap_call.bin", "t:Fxs3ibc0"}};
+  for (const auto& c : cases) {
+    std::ifstream in(std::string(ZELK_SOURCE_DIR) + "/tests/scscp/" + c.file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    std::string bytes = s.str();
+    ASSERT_EQ(bytes.rfind("<?scscp start ?>\n", 0), 0u) << c.file;
+    bytes = bytes.substr(17);
+    const size_t end = bytes.rfind("<?scscp end ?>");
+    ASSERT_NE(end, std::string::npos);
+    t_omdecoded gap(bytes.substr(0, end), bytes.substr(end).c_str());
+    ASSERT_TRUE(gap.ok()) << c.file << " " << gap.code();
+    const std::string compact = std::string("<OMOBJ><OMATTR><OMATP><OMS cd=\"scscp1\" name=\"call_id\"/><OMSTR>") + c.id +
+                                "</OMSTR><OMS cd=\"scscp1\" name=\"option_return_object\"/><OMSTR></OMSTR></OMATP>"
+                                "<OMA><OMS cd=\"scscp1\" name=\"procedure_call\"/><OMA><OMS cd=\"arith1\" "
+                                "name=\"plus\"/><OMI>1</OMI><OMI>2</OMI></OMA></OMA></OMATTR></OMOBJ>";
+    t_omdecoded ours(compact);
+    ASSERT_TRUE(ours.ok());
+    char* a = SCSCP_omnode_getrawstring(gap.root(), nullptr);
+    char* b = SCSCP_omnode_getrawstring(ours.root(), nullptr);
+    EXPECT_STREQ(a, b) << c.file;
+    free(a);
+    free(b);
+  }
+}
+
+}  // namespace
