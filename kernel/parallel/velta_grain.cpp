@@ -1,6 +1,8 @@
 #include "parallel/velta_grain.h"
 #include <time.h>
+#include <cstdio>
 #include <mutex>
+#include <thread>
 #if defined(__x86_64__) || defined(__i386__)
 #include <cpuid.h>
 #include <x86intrin.h>
@@ -52,6 +54,31 @@ std::atomic<int64_t> g_velta_grain{VELTA_GRAIN_DEFAULT};
 thread_local constinit int g_velta_grainplain = 0;
 
 void VELTA_setgrain(int64_t ns) { g_velta_grain.store(ns < 0 ? 0 : ns, std::memory_order_relaxed); }
+
+namespace {
+std::atomic<bool> s_loadaware{true};
+std::atomic<int64_t> s_idleread{INT64_MIN / 2};
+std::atomic<int> s_idle{INT32_MAX};
+}  // namespace
+
+void VELTA_setloadaware(bool on) { s_loadaware.store(on, std::memory_order_relaxed); }
+
+int VELTA_idleprocessors() {
+  if (!s_loadaware.load(std::memory_order_relaxed)) return INT32_MAX;
+  const int64_t now = VELTA_grainclock();
+  if (now - s_idleread.load(std::memory_order_relaxed) < 50000000) return s_idle.load(std::memory_order_relaxed);
+  s_idleread.store(now, std::memory_order_relaxed);
+  int idle = INT32_MAX;
+  if (FILE* f = fopen("/proc/loadavg", "r")) {
+    double l1, l5, l15;
+    int running = 0, total = 0;
+    if (fscanf(f, "%lf %lf %lf %d/%d", &l1, &l5, &l15, &running, &total) == 5 && running > 0)
+      idle = std::max(0, (int)std::thread::hardware_concurrency() - running);
+    fclose(f);
+  }
+  s_idle.store(idle, std::memory_order_relaxed);
+  return idle;
+}
 
 int VELTA_grain_helpers(int64_t elapsed, double done, double left, int most) {
   if (most <= 0 || left <= 0) return 0;

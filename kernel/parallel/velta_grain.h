@@ -41,6 +41,14 @@ inline int64_t VELTA_grainclock() {
 // caller and the helpers, each with a grain at least.
 int VELTA_grain_helpers(int64_t elapsed, double done, double left, int most);
 
+// Processors that run nothing now: the machine's count less the tasks the
+// system has running, the caller among them (its load figures, read at most
+// every 50 ms). Helpers posted beyond them would wait for processors other
+// programs hold, and the join for them: the grain posts no more. With load
+// awareness off (tests), no bound.
+int VELTA_idleprocessors();
+void VELTA_setloadaware(bool on);
+
 // Set on a thread while it runs the prefix of a work of many pieces alone:
 // the loops nested in it run whole on it, unmeasured, since the outer work's
 // measure decides for them (its pieces are enough to keep every worker busy).
@@ -97,7 +105,9 @@ int VELTA_grain_prefix(int n, int parts, int most, W before, R run, int* helpers
       target = 2 * std::max(done, 1.0);
       continue;
     }
-    if ((*helpers = VELTA_grain_helpers(elapsed, done, total - done, std::min(most, n - k))) > 0) return k;
+    if ((*helpers = VELTA_grain_helpers(elapsed, done, total - done, std::min(most, n - k))) > 0 &&
+        (*helpers = std::min(*helpers, VELTA_idleprocessors())) > 0)
+      return k;
     target = 2 * std::max(done, 1.0);
   }
   return n;

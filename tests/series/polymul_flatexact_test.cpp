@@ -1148,8 +1148,10 @@ TEST_F(FlatExact, PowersWalkedByRowsOnTheWorkersGiveTheTermsOfOneThread) {
       EXPECT_EQ(got, zterms(one)) << what;
       annulcoef(&one), annulcoef(&x);
     }
-  // the usual threshold (the terms of the large one are those above)
+  // the usual threshold (the terms of the large one are those above), the
+  // processors taken as idle whatever else the machine runs
   t_test_workers w(most);
+  VELTA_setloadaware(false);
   typedef std::vector<int> E;
   const struct {
     const char* what;
@@ -1167,6 +1169,7 @@ TEST_F(FlatExact, PowersWalkedByRowsOnTheWorkersGiveTheTermsOfOneThread) {
     EXPECT_EQ(got.size(), (r.power + 1) * (r.power + 2) / 2) << r.what;
     annulcoef(&x);
   }
+  VELTA_setloadaware(true);
   ctx.setModenum(mode);
 }
 

@@ -95,6 +95,7 @@ TEST_F(PolyTask, RangesOfRealWorkTakeTheWorkersAtTheUsualGrain) {
   const int most = VELTA_getmaxavailablecpu();
   if (most < 2) GTEST_SKIP() << "one processor: no worker to help";
   t_test_workers w(most);
+  VELTA_setloadaware(false);  // whatever else the machine runs
   const int K = 64;
   std::vector<std::atomic<int>> runs(K);
   std::vector<uint64_t> cum(K + 1);
@@ -103,4 +104,5 @@ TEST_F(PolyTask, RangesOfRealWorkTakeTheWorkersAtTheUsualGrain) {
   zlk_run_ranges(&ctx, t_slowbody{&runs}, K, cum.data(), 4 * most);
   EXPECT_GT(g_zlk_polygroup_parallel.load(), before);
   for (int k = 0; k < K; ++k) EXPECT_EQ(runs[k].load(), 1) << k;
+  VELTA_setloadaware(true);
 }
