@@ -16,10 +16,40 @@ set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 # debug line tables carry no folder of this machine.
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-  set(ZELK_CCACHE ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${ZELK_ROOT} CCACHE_NOHASHDIR=1 ${CCACHE_PROGRAM})
+  # The sloppiness lets the cache serve sources compiled with a precompiled
+  # header, whose file's time it would otherwise hash.
+  set(ZELK_CCACHE ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${ZELK_ROOT} CCACHE_NOHASHDIR=1
+    CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE_PROGRAM})
   set(CMAKE_C_COMPILER_LAUNCHER ${ZELK_CCACHE})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${ZELK_CCACHE})
 endif()
+
+# Most of a checked build's time goes into parsing the same system headers
+# (the standard library, GMP, MPFR, MPC, the test framework) in every source:
+# they are parsed once per target. Only headers of the system go in, so a
+# source that forgets an include of the project's own still fails to build.
+# Sources compiled with options of their own (optimisation, rounding) skip it,
+# since a precompiled header must be used with the options it was made with.
+option(ZELK_PCH "Precompile the system headers every source of a target includes" ON)
+function(zelk_precompile target)
+  if(NOT ZELK_PCH)
+    return()
+  endif()
+  list(TRANSFORM ARGN PREPEND "$<$<COMPILE_LANGUAGE:CXX>:" OUTPUT_VARIABLE headers)
+  list(TRANSFORM headers APPEND ">")
+  target_precompile_headers(${target} PRIVATE ${headers})
+  # the header's time stamp would keep the compiler cache from reusing it
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-Xclang -fno-pch-timestamp>")
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  foreach(src ${sources})
+    get_source_file_property(own ${src} COMPILE_OPTIONS)
+    if(own)
+      set_source_files_properties(${src} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
+  endforeach()
+endfunction()
 
 macro(zelk_find_libraries)
   find_package(Threads REQUIRED)
