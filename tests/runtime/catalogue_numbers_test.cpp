@@ -8,7 +8,9 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -49,13 +51,53 @@ std::string slurp(const fs::path& p) {
   return s.str();
 }
 
+bool word_char(char c) { return isalnum((unsigned char)c) || c == '_'; }
+
+// The named constants "constexpr int ZLK_ERR_X = 123;" of a source. Plain
+// searches: regular expressions over the whole tree are the slow part of the
+// test in a checked build.
+void named_constants(const std::string& s, std::map<std::string, int>& named) {
+  static const std::string head = "constexpr int ZLK_ERR_";
+  for (size_t p = s.find(head); p != std::string::npos; p = s.find(head, p + 1)) {
+    size_t e = p + head.size();
+    while (e < s.size() && word_char(s[e])) ++e;
+    const std::string name = s.substr(p + 14, e - p - 14);
+    if (s.compare(e, 3, " = ") != 0) continue;
+    size_t d = e + 3;
+    while (d < s.size() && isdigit((unsigned char)s[d])) ++d;
+    if (d == e + 3 || d >= s.size() || s[d] != ';') continue;
+    named[name] = std::stoi(s.substr(e + 3, d - e - 3));
+  }
+}
+
+// The calls "zlk_run<kind> (" of a source, word-bounded: the kind and the
+// offset just past the parenthesis. The kinds are tried in order, as an
+// alternation would.
+std::vector<std::pair<std::string, size_t>> error_calls(const std::string& s) {
+  static const char* const kinds[] = {"error", "locerror", "warning", "error_elt_tab"};
+  static const std::string head = "zlk_run";
+  std::vector<std::pair<std::string, size_t>> out;
+  for (size_t p = s.find(head); p != std::string::npos; p = s.find(head, p + 1)) {
+    if (p > 0 && word_char(s[p - 1])) continue;
+    for (const char* k : kinds) {
+      const size_t n = strlen(k);
+      if (s.compare(p + head.size(), n, k) != 0) continue;
+      size_t e = p + head.size() + n;
+      while (e < s.size() && strchr(" \t\n\v\f\r", s[e]) && s[e] != 0) ++e;
+      if (e < s.size() && s[e] == '(') {
+        out.emplace_back(k, e + 1);
+        break;
+      }
+    }
+  }
+  return out;
+}
+
 // Numbers passed to the error layer: literal numbers and the named ZLK_ERR_
 // constants, as the first numeric argument of each call (after the context and
 // the source location when present). Set 2 for errors, set 3 for warnings.
 std::map<int, std::set<int>> raised_numbers(const fs::path& root, std::map<int, std::string>& where) {
   std::map<std::string, int> named;
-  static const std::regex named_def("constexpr int (ZLK_ERR_\\w+) = (\\d+);");
-  static const std::regex call("\\bzlk_run(error|locerror|warning|error_elt_tab)\\s*\\(");
   static const std::regex first_number(
       "^\\s*(?:[A-Za-z_][^,;{}]*?,\\s*){0,2}?(\\d+|ZLK_ERR_\\w+)\\s*[,)]");
   std::map<fs::path, std::string> sources;
@@ -63,16 +105,13 @@ std::map<int, std::set<int>> raised_numbers(const fs::path& root, std::map<int, 
     const auto ext = e.path().extension();
     if (ext != ".cpp" && ext != ".h") continue;
     sources[e.path()] = slurp(e.path());
-    const std::string& s = sources[e.path()];
-    for (std::sregex_iterator it(s.begin(), s.end(), named_def), end; it != end; ++it)
-      named[(*it)[1]] = std::stoi((*it)[2]);
+    named_constants(sources[e.path()], named);
   }
   std::map<int, std::set<int>> out;
   for (const auto& [path, s] : sources)
-    for (std::sregex_iterator it(s.begin(), s.end(), call), end; it != end; ++it) {
-      const std::string kind = (*it)[1];
-      if (kind == "error" && s.compare(it->position() + it->length(), 1, "i") == 0) continue;
-      const std::string rest = s.substr(it->position() + it->length(), 160);
+    for (const auto& [kind, after] : error_calls(s)) {
+      if (kind == "error" && s.compare(after, 1, "i") == 0) continue;
+      const std::string rest = s.substr(after, 160);
       std::smatch m;
       if (!std::regex_search(rest, m, first_number)) continue;  // a number held in a variable
       const std::string tok = m[1];
