@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <cstring>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -87,13 +88,23 @@ bool registers(const std::string& init) {
   return std::regex_search(init, acts);
 }
 
+// Whether the text begins with the word (followed by no letter, digit or '_').
+// The scans below test the start of every statement: plain comparisons keep
+// them fast in the checked build, where regular expressions were most of the
+// test's time.
+bool starts_with_word(const std::string& s, const char* w) {
+  const size_t n = strlen(w);
+  return s.compare(0, n, w) == 0 && (s.size() == n || !(isalnum((unsigned char)s[n]) || s[n] == '_'));
+}
+
 // The statement without a leading template header.
 std::string untemplated(const std::string& s) {
-  static const std::regex head(R"(^template\s*<)");
-  std::smatch m;
-  if (!std::regex_search(s, m, head)) return s;
+  if (s.compare(0, 8, "template") != 0) return s;
+  size_t open = 8;
+  while (open < s.size() && strchr(" \t\n\v\f\r", s[open]) && s[open]) ++open;
+  if (open >= s.size() || s[open] != '<') return s;
   int depth = 1;
-  for (size_t i = m.length(0); i < s.size(); ++i) {
+  for (size_t i = open + 1; i < s.size(); ++i) {
     if (s[i] == '<') ++depth;
     if (s[i] == '>' && --depth == 0) return trimmed(s.substr(i + 1));
   }
@@ -119,8 +130,8 @@ size_t initialiser_at(const std::string& s) {
 }
 
 bool is_type(const std::string& s) {
-  static const std::regex type(R"(^(class|struct|union|enum)\b)");
-  return std::regex_search(s, type);
+  return starts_with_word(s, "class") || starts_with_word(s, "struct") || starts_with_word(s, "union") ||
+         starts_with_word(s, "enum");
 }
 
 // The namespace-scope declarations of the text whose initialiser registers
@@ -135,8 +146,9 @@ std::vector<std::string> registering_initialisers(const std::string& text) {
   auto finish = [&] {
     const std::string s = untemplated(trimmed(stmt));
     stmt.clear();
-    static const std::regex alias(R"(^(using|typedef|static_assert)\b)");
-    if (is_type(s) || std::regex_search(s, alias)) return;
+    if (is_type(s) || starts_with_word(s, "using") || starts_with_word(s, "typedef") ||
+        starts_with_word(s, "static_assert"))
+      return;
     const size_t eq = initialiser_at(s);
     const size_t brace = s.find('{');
     std::string init;
@@ -155,7 +167,9 @@ std::vector<std::string> registering_initialisers(const std::string& text) {
     if (stmt.find_first_not_of(" \t\n") == std::string::npos) stmtline = line;
     if (c == '{') {
       static const std::regex opensns(R"((^|\s)(inline\s+)?(namespace(\s+[\w:]+)?|extern(\s*"\s*")?)\s*$)");
-      if (std::regex_search(stmt, opensns)) {
+      // only a statement that names one can open a namespace or a linkage block
+      const bool may_open = stmt.find("namespace") != std::string::npos || stmt.find("extern") != std::string::npos;
+      if (may_open && std::regex_search(stmt, opensns)) {
         stmt.clear();
         continue;
       }
@@ -179,6 +193,7 @@ std::vector<std::string> constructor_functions(const std::string& text) {
   static const std::regex mark(R"(\[\[\s*(gnu\s*::\s*)?(__)?constructor(__)?\b|__attribute__\s*\(\(\s*(__)?constructor(__)?\b)");
   const std::string code = code_of(text);
   std::vector<std::string> found;
+  if (code.find("constructor") == std::string::npos) return found;  // every mark names it
   for (auto it = std::sregex_iterator(code.begin(), code.end(), mark); it != std::sregex_iterator(); ++it) {
     const size_t at = it->position(0);
     const size_t line = std::count(code.begin(), code.begin() + at, '\n') + 1;

@@ -89,8 +89,17 @@ std::set<std::string> source_words(const fs::path& dir) {
 // object constructor or destructor shows as the base-object one, the only one
 // clang defines of an inline class.
 std::string plain_name(const std::string& mangled) {
-  static const std::regex tag(R"(\[abi:\w+\])");
-  return std::regex_replace(demangled(mangled.substr(0, mangled.find('.'))), tag, "");
+  // a plain search: it runs on every name the library defines
+  std::string s = demangled(mangled.substr(0, mangled.find('.')));
+  for (size_t p = s.find("[abi:"); p != std::string::npos; p = s.find("[abi:", p)) {
+    size_t e = p + 5;
+    while (e < s.size() && (isalnum((unsigned char)s[e]) || s[e] == '_')) ++e;
+    if (e > p + 5 && e < s.size() && s[e] == ']')
+      s.erase(p, e + 1 - p);
+    else
+      ++p;
+  }
+  return s;
 }
 
 // Whether another compiler may define no copy of what gcc's kernel ran: a
