@@ -1,16 +1,25 @@
-// The determinant of an n x n matrix of doubles by zelk (an array of numbers
-// through matrix_det: the layout conversion, LAPACK's LU and the product of
-// the diagonal) or by the same LAPACK call made directly on a column-major
-// block, for the side-by-side comparison of bench/matrix_vs_lapack.py. Usage:
-// matrix_driver zelk|direct N REPETITIONS. Which LAPACK both sides call is the
-// one the loader finds (the script chooses reference LAPACK or OpenBLAS).
+// One matrix operation of zelk on an n x n matrix, for the side-by-side
+// comparison with NumPy and with LAPACK called directly
+// (bench/matrix_vs_lapack.py). Usage: matrix_driver SIDE OP N REPETITIONS,
+// SIDE zelk or direct, OP one of
+//   det     the determinant of an array of numbers (det)
+//   inv     its inverse (m^(-1))
+//   eig     its eigenvalues (eigenvalues)
+//   mul     the product m . m of the array of numbers
+//   mulvec  the product of the array of n vectors (its columns) by itself
+//   zmul    the product of an array of complex numbers by itself
+//   zmulvec the same with an array of complex vectors
+// direct runs only det: a copy of the column-major block and dgetrf.
+// The kernel uses as many processors as ZELK_CPUS says (all by default), and
+// gives the BLAS as many threads.
 //
 // Both sides fill the same numbers from a formula, outside the clock: zelk an
-// array of numbers as a script holds it, direct a column-major block. A run is
-// the determinant of those numbers: zelk's det of the array (the conversion to
-// LAPACK's layout included), direct a copy of the block and dgetrf.
-// One JSON line reports the first run and the repeated times in milliseconds,
-// the logarithm of |det| as the check value, and the peak resident memory.
+// array as a script holds it (numbers, or vectors as its columns), direct a
+// column-major block. A run is what a script's statement does: the result
+// made from the array and freed. One JSON line reports the first run and the
+// repeated times in milliseconds, a check value of the result (log |det|, the
+// sum of the inverse's or the product's entries, the sum of the eigenvalues'
+// real parts) and the peak resident memory.
 #include <sys/resource.h>
 #include <chrono>
 #include <cmath>
@@ -19,13 +28,19 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 #include "coef/coefutil.h"
+#include "language/interp/parse_entry.h"
 #include "numbers/dblcoef.h"
+#include "numbers/zdblcoef.h"
 #include "numeric/matrix.h"
 #include "numeric/tableau.h"
+#include "numeric/vecnum_vtable.h"
+#include "numeric/vecnumdbl.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_path.h"
+#include "runtime/zlk_state.h"
 #include "series/constante.h"
 #include "startup/zlk_startup.h"
 
@@ -35,7 +50,8 @@ extern "C" void dgetrf_(const int* m, const int* n, double* a, const int* lda, i
 namespace {
 
 // Element (i, j): golden-ratio fractions in [-1, 1) over n, plus 1 on the
-// diagonal, so that det stays near 1, well within the doubles' range.
+// diagonal, so that det stays near 1, well within the doubles' range; the
+// imaginary part of a complex element is the real part of element (j, i).
 double input(int64_t i, int64_t j, int n) {
   const uint64_t bits = ((uint64_t)(i * n + j + 1) * 0x9E3779B97F4A7C15ull) >> 11;
   return (-1 + 2 * ((double)bits * 0x1p-53)) / n + (i == j ? 1 : 0);
@@ -45,75 +61,139 @@ double now_ms() {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// The array of the script's numbers, made once: a script's det(m) starts
+// The array of the script's numbers, made once: a script's statement starts
 // from it.
-t_tableau* make_array(int n) {
+t_tableau* make_array(int n, bool cplx) {
   t_tableau* m = creeinit_tab2D(1, n, 1, n);
   for (int i = 0; i < n; ++i)
-    for (int j = 0; j < n; ++j)
-      init_elt_tab_idc(m, new t_constante(nullptr, doublcoef(input(i, j, n))), (int32_t)((int64_t)i * n + j));
+    for (int j = 0; j < n; ++j) {
+      const coef c = cplx ? complcoef(complexe{input(i, j, n), input(j, i, n)}) : doublcoef(input(i, j, n));
+      init_elt_tab_idc(m, new t_constante(nullptr, c), (int32_t)((int64_t)i * n + j));
+    }
+  return m;
+}
+// The same matrix as n vectors, vector j its column j.
+t_tableau* make_vectors(int n, bool cplx) {
+  t_tableau* m = creeinit_tab(n);
+  for (int j = 0; j < n; ++j) {
+    t_vecnum* v;
+    if (cplx) {
+      t_vecnumzdbl* z = cree_tabnum_compl(nullptr, (uint32_t)n, nullptr);
+      for (int i = 0; i < n; ++i) z->getdata()[i] = complexe{input(i, j, n), input(j, i, n)};
+      v = z;
+    } else {
+      t_vecnumdbl* d = cree_tabnum_reel(nullptr, (uint32_t)n, nullptr);
+      for (int i = 0; i < n; ++i) d->getdata()[i] = input(i, j, n);
+      v = d;
+    }
+    init_elt_tab_idc(m, v, j);
+  }
   return m;
 }
 
-// zelk: the array to LAPACK's layout, the LU and the product of the diagonal.
-double run_zelk(const t_tableau* m) {
-  coef d = matrix_det(t_cctx::getLocalCctx(), const_cast<t_tableau*>(m), 0, nullptr);
-  const double r = coef2dbl(d);
-  annulcoef(&d);
-  return std::log(std::fabs(r));
+// The sum of the real parts of every number of an array of numbers or of
+// vectors.
+double total(const t_tableau* t) {
+  double s = 0;
+  for (const list_elt_tab* e = t->getelts(); e; e = e->next) {
+    const t_idcommon* o = e->data;
+    if (o->getFlag() == IDF_CONSTANTE) {
+      s += coef2zdbl(static_cast<const t_constante*>(o)->getcoef()).re;
+    } else if (o->getFlag() == IDF_VECDBL) {
+      const auto* v = static_cast<const t_vecnumdbl*>(o);
+      for (uint32_t i = 0; i < v->getSize(); ++i) s += v->getdata()[i];
+    } else if (o->getFlag() == IDF_VECZDBL) {
+      const auto* v = static_cast<const t_vecnumzdbl*>(o);
+      for (uint32_t i = 0; i < v->getSize(); ++i) s += v->getdata()[i].re;
+    }
+  }
+  return s;
+}
+
+// One zelk run: the result made from m, checked, and freed (timed).
+double run_zelk(const std::string& op, t_tableau* m, double& ms) {
+  t_cctx* c = t_cctx::getLocalCctx();
+  const double t0 = now_ms();
+  if (op == "det") {
+    coef d = matrix_det(c, m, 0, nullptr);
+    const double r = coef2dbl(d);
+    annulcoef(&d);
+    ms = now_ms() - t0;
+    return std::log(std::fabs(r));
+  }
+  t_tableau* r = nullptr;
+  if (op == "inv")
+    r = matrix_inverse(c, m, 0);
+  else if (op == "eig")
+    r = matrix_eigenvalues(c, m);
+  else
+    r = matrix_multiplication(c, m, 0, m, 0);
+  double t1 = now_ms();
+  const double check = r ? total(r) : NAN;
+  const double t2 = now_ms();
+  if (r) r->Vdelete();
+  ms = (t1 - t0) + (now_ms() - t2);
+  return check;
 }
 
 // direct: the same numbers copied into a fresh column-major block (dgetrf
 // overwrites it), the LU and the sum of the logarithms of the diagonal.
-double run_direct(const std::vector<double>& src, int n) {
+double run_direct(const std::vector<double>& src, int n, double& ms) {
+  const double t0 = now_ms();
   std::vector<double> a(src);
   std::vector<int> ipiv(n);
   int info = 0;
   dgetrf_(&n, &n, a.data(), &n, ipiv.data(), &info);
-  if (info != 0) return NAN;
   double logdet = 0;
   for (int i = 0; i < n; ++i) logdet += std::log(std::fabs(a[(size_t)i * (n + 1)]));
-  return logdet;
+  ms = now_ms() - t0;
+  return info != 0 ? NAN : logdet;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: matrix_driver zelk|direct N REPETITIONS\n");
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: matrix_driver zelk|direct det|inv|eig|mul|mulvec|zmul|zmulvec N REPETITIONS\n");
     return 2;
   }
-  const std::string side = argv[1];
-  const int n = std::atoi(argv[2]), reps = std::atoi(argv[3]);
+  const std::string side = argv[1], op = argv[2];
+  const int n = std::atoi(argv[3]), reps = std::atoi(argv[4]);
+  const bool ops = op == "det" || op == "inv" || op == "eig" || op == "mul" || op == "mulvec" || op == "zmul" ||
+                   op == "zmulvec";
+  if ((side != "zelk" && side != "direct") || !ops || (side == "direct" && op != "det") || n < 1 || reps < 1) {
+    std::fprintf(stderr, "bad arguments\n");
+    return 2;
+  }
+  t_tableau* m = nullptr;
+  std::vector<double> src;
   if (side == "zelk") {
     static char home[] = "/tmp/zelk_matbench.XXXXXX";
     if (!mkdtemp(home)) return 2;
     setenv("HOME", home, 1);
     zlk_findzelkdir(nullptr);
     zelk_init(1, 0);
-  }
-  t_tableau* m = nullptr;
-  std::vector<double> src;
-  if (side == "zelk") {
-    m = make_array(n);
+    const char* cpus = getenv("ZELK_CPUS");
+    zelk((std::string("_cpu = ") + (cpus ? cpus : std::to_string(g_cpu)) + "$").c_str());
+    const bool cplx = op[0] == 'z';
+    m = op.find("vec") != std::string::npos ? make_vectors(n, cplx) : make_array(n, cplx);
   } else {
     src.resize((size_t)n * n);
     for (int i = 0; i < n; ++i)
       for (int j = 0; j < n; ++j) src[(size_t)i + (size_t)n * j] = input(i, j, n);
   }
-  auto once = [&] { return m ? run_zelk(m) : run_direct(src, n); };
-  double t0 = now_ms();
-  double check = once();
-  const double first = now_ms() - t0;
+  auto once = [&](double& ms) { return m ? run_zelk(op, m, ms) : run_direct(src, n, ms); };
+  double first = 0;
+  double check = once(first);
   std::string times;
   for (int k = 0; k < reps; ++k) {
-    t0 = now_ms();
-    check = once();
-    times += (k ? "," : "") + std::to_string(now_ms() - t0);
+    double ms = 0;
+    check = once(ms);
+    times += (k ? "," : "") + std::to_string(ms);
   }
   struct rusage ru;
   getrusage(RUSAGE_SELF, &ru);
   std::printf("{\"first\": %.3f, \"times\": [%s], \"check\": %.12g, \"peak_kb\": %ld}\n", first, times.c_str(), check,
               ru.ru_maxrss);
-  return 0;
+  return std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -19,12 +19,17 @@ class t_idcommon;
 // 259 or 349 (not a numerical matrix, a step other than 1), 282 (not numbers)
 // or 359 (too many entries).
 int dim2matrixlapack(t_cctx* cctx, const t_tableau* m, void** buffer, int* rows, int* cols, short* kind);
-// The n x a column-major block src (leading dimension a) as an array 1..n x
-// 1..a of numbers when ndim is 2, else as a one-dimensional array 1..n of
-// vectors, vector i holding src[a*i .. a*i + a - 1].
 // The same for a square array: its order in n, null after the conversion's
 // errors or error nonsquare.
 void* dim2squarelapack(t_cctx* cctx, const t_tableau* m, int& n, short& kind, int nonsquare);
+// m as a square block: its doubles read as they are when it holds doubles
+// alone (row by row for an array of numbers: rowmajor), else the conversion
+// above (column by column). Null after the errors of the conversion or error
+// nonsquare.
+void* matrix_squareblock(t_cctx* cctx, const t_tableau* m, int& n, short& kind, int nonsquare, bool& rowmajor);
+// The n x a column-major block src (leading dimension a) as an array 1..n x
+// 1..a of numbers when ndim is 2, else as a one-dimensional array 1..n of
+// vectors, vector i holding src[a*i .. a*i + a - 1].
 t_tableau* matrixlapackdbl2dim(const double* src, int n, int a, int ndim);
 t_tableau* matrixlapackzdbl2dim(const complexe* src, int n, int a, int ndim);
 
@@ -136,6 +141,9 @@ t_tableau* matrix_inverse_recipes(t_cctx* cctx, t_tableau* m, int temp);
 // temporary m is released.
 coef matrix_det(t_cctx* cctx, t_tableau* m, int temp, const char* method);
 coef matrix_det_lapack(t_cctx* cctx, t_tableau* m, int temp);
+// The determinant of the column-major (or row-major: the transpose's is the
+// same) block of order n by LAPACK's LU; the block is freed.
+coef matrix_det_block(void* buf, int n, short kind);
 coef matrix_det_recipes(t_cctx* cctx, t_tableau* m, int temp, const char* method);
 // Fraction-free elimination of a (consumed in place); entries are converted to
 // the context's representation first.

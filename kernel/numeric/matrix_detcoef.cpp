@@ -37,9 +37,23 @@ coef matrix_det(t_cctx* cctx, t_tableau* m, int temp, const char* method) {
   if (!m->musthavestep1()) {
     zlk_runerror(259);
   } else if (t_cctx::modenumof(cctx) == NUMDBL) {
+    // doubles read as they are, in one pass, straight to LAPACK
+    t_machmatrix A;
+    if (matrix_machine_read(cctx, m, A, false)) {
+      coef det = coef_zero();
+      if (A.rows != A.cols) {
+        zlk_runerror(280);
+      } else {
+        void* buf = A.data;
+        A.data = nullptr;
+        det = matrix_det_block(buf, A.rows, A.cplx ? IDF_VECZDBL : IDF_VECDBL);
+      }
+      if (temp) m->Vdelete();
+      return det;
+    }
     short kind = 3;
     int32_t rows = 0, cols = 0;
-    lapack = !(tableau_check(m, kind, rows, cols, true) && kind == IDF_SERIE);
+    if (!zlk_errorflag()) lapack = !(tableau_check(m, kind, rows, cols, true) && kind == IDF_SERIE);
   }
   if (zlk_errorflag()) {
     if (temp) m->Vdelete();
@@ -48,44 +62,48 @@ coef matrix_det(t_cctx* cctx, t_tableau* m, int temp, const char* method) {
   return lapack ? matrix_det_lapack(cctx, m, temp) : matrix_det_recipes(cctx, m, temp, method);
 }
 
+coef matrix_det_block(void* buf, int n, short kind) {
+  coef det = coef_zero();
+  if (kind != IDF_VECDBL && kind != IDF_VECZDBL) {
+    zlk_runerror(281);
+  } else if (const t_lapacklib* lapack = zlk_lapacklib()) {
+    int* ipiv = static_cast<int*>(zlk_calloc((size_t)n + 1, sizeof(int)));
+    int info = 0;
+    if (kind == IDF_VECDBL)
+      lapack->dgetrf(&n, &n, static_cast<double*>(buf), &n, ipiv, &info);
+    else
+      lapack->zgetrf(&n, &n, static_cast<complexe*>(buf), &n, ipiv, &info);
+    if (info < 0) zlk_iceerror(1050, "matrix_det_lapack", info);
+    if (info == 0) {
+      bool odd = false;
+      for (int i = 0; i < n; ++i)
+        if (ipiv[i] != i + 1) odd = !odd;
+      if (kind == IDF_VECDBL) {
+        const double* A = static_cast<double*>(buf);
+        double p = 1;
+        for (int i = 0; i < n; ++i) p *= A[(int64_t)(n + 1) * i];
+        det = doublcoef(odd ? -p : p);
+      } else {
+        const complexe* A = static_cast<complexe*>(buf);
+        complexe p{1, 0};
+        for (int i = 0; i < n; ++i) {
+          const complexe& u = A[(int64_t)(n + 1) * i];
+          p = complexe{p.re * u.re - p.im * u.im, p.re * u.im + p.im * u.re};
+        }
+        det = complcoef(odd ? complexe{-p.re, -p.im} : p);
+      }
+    }
+    std::free(ipiv);
+  }
+  std::free(buf);
+  return det;
+}
+
 coef matrix_det_lapack(t_cctx* cctx, t_tableau* m, int temp) {
   coef det = coef_zero();
   int n = 0;
   short kind = 0;
-  if (void* buf = dim2squarelapack(cctx, m, n, kind, 280)) {
-    if (kind != IDF_VECDBL && kind != IDF_VECZDBL) {
-      zlk_runerror(281);
-    } else if (const t_lapacklib* lapack = zlk_lapacklib()) {
-      int* ipiv = static_cast<int*>(zlk_calloc((size_t)n + 1, sizeof(int)));
-      int info = 0;
-      if (kind == IDF_VECDBL)
-        lapack->dgetrf(&n, &n, static_cast<double*>(buf), &n, ipiv, &info);
-      else
-        lapack->zgetrf(&n, &n, static_cast<complexe*>(buf), &n, ipiv, &info);
-      if (info < 0) zlk_iceerror(1050, "matrix_det_lapack", info);
-      if (info == 0) {
-        bool odd = false;
-        for (int i = 0; i < n; ++i)
-          if (ipiv[i] != i + 1) odd = !odd;
-        if (kind == IDF_VECDBL) {
-          const double* A = static_cast<double*>(buf);
-          double p = 1;
-          for (int i = 0; i < n; ++i) p *= A[(int64_t)(n + 1) * i];
-          det = doublcoef(odd ? -p : p);
-        } else {
-          const complexe* A = static_cast<complexe*>(buf);
-          complexe p{1, 0};
-          for (int i = 0; i < n; ++i) {
-            const complexe& u = A[(int64_t)(n + 1) * i];
-            p = complexe{p.re * u.re - p.im * u.im, p.re * u.im + p.im * u.re};
-          }
-          det = complcoef(odd ? complexe{-p.re, -p.im} : p);
-        }
-      }
-      std::free(ipiv);
-    }
-    std::free(buf);
-  }
+  if (void* buf = dim2squarelapack(cctx, m, n, kind, 280)) det = matrix_det_block(buf, n, kind);
   if (temp) m->Vdelete();
   return det;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "language/interp/arbreid.h"
@@ -210,15 +211,25 @@ t_tableau* matrixlapackzdbl2dim(const complexe* src, int n, int a, int ndim) {
 
 bool matrix_eigenv_iscomputation_usingdbl(t_cctx* cctx) { return t_cctx::modenumof(cctx) != NUMDBL; }
 
-// ---- the solvers: work arrays of LAPACK's minimum sizes, no size query ----
+// ---- the solvers: work arrays of the size LAPACK asks for (its blocked
+// reductions), never below its minimum ----
+
+// The size a query (lwork -1) returned in work, at least least.
+int worksize(double asked, int least) { return asked > least && asked < 1e9 ? (int)asked : least; }
 
 template <class R, class C>
 t_tableau* matrix_reel_eigenvalues(t_cctx*, R* A, int n, int, t_lapack_dgeev geev) {
-  const int one = 1, lwork = 3 * n;
+  const int one = 1, query = -1;
   int info = 0;
-  R* wr = static_cast<R*>(zeroblock(sizeof(R) * (uint64_t)(n * 6 + 2 * n)));
-  R *wi = wr + n, *vl = wi + n, *vr = vl + n, *work = vr + n;
+  R* wr = static_cast<R*>(zeroblock(sizeof(R) * (uint64_t)(n * 4 + 1)));
+  R *wi = wr + n, *vl = wi + n, *vr = vl + n;
+  R asked = 0;
+  geev("N", "N", &n, A, &n, wr, wi, vl, &one, vr, &one, &asked, &query, &info, 1, 1);
+  const int lwork = worksize(asked, 3 * n > 1 ? 3 * n : 1);
+  R* work = static_cast<R*>(zeroblock(sizeof(R) * (uint64_t)lwork));
+  info = 0;
   geev("N", "N", &n, A, &n, wr, wi, vl, &one, vr, &one, work, &lwork, &info, 1, 1);
+  std::free(work);
   t_tableau* r = nullptr;
   if (eigen_info(info, 284, "matrix_reel_eigenvalues")) {
     C* w = static_cast<C*>(zeroblock(sizeof(C) * (uint64_t)n));
@@ -233,12 +244,18 @@ t_tableau* matrix_reel_eigenvalues(t_cctx*, R* A, int n, int, t_lapack_dgeev gee
 template <class R, class C>
 bool matrix_reel_eigenvector(t_cctx*, R* A, int n, int, t_lapack_dgeev geev, t_tableau** vectors,
                              t_tableau** values) {
-  const int one = 1, lwork = 4 * n;
+  const int one = 1, query = -1;
   int info = 0;
   const uint64_t nn = (uint64_t)n * (uint64_t)n;
-  R* wr = static_cast<R*>(zeroblock(sizeof(R) * (3 * (uint64_t)n + nn + (uint64_t)lwork)));
-  R *wi = wr + n, *vl = wi + n, *vr = vl + n, *work = vr + nn;
+  R* wr = static_cast<R*>(zeroblock(sizeof(R) * (3 * (uint64_t)n + nn)));
+  R *wi = wr + n, *vl = wi + n, *vr = vl + n;
+  R asked = 0;
+  geev("N", "V", &n, A, &n, wr, wi, vl, &one, vr, &n, &asked, &query, &info, 1, 1);
+  const int lwork = worksize(asked, 4 * n > 1 ? 4 * n : 1);
+  R* work = static_cast<R*>(zeroblock(sizeof(R) * (uint64_t)lwork));
+  info = 0;
   geev("N", "V", &n, A, &n, wr, wi, vl, &one, vr, &n, work, &lwork, &info, 1, 1);
+  std::free(work);
   const bool ok = eigen_info(info, 286, "matrix_reel_eigenvector");
   if (ok) {
     t_tableau* v = creeinit_tab2D(1, n, 1, n);
@@ -270,12 +287,18 @@ bool matrix_reel_eigenvector(t_cctx*, R* A, int n, int, t_lapack_dgeev geev, t_t
 
 template <class R, class C, class Z>
 t_tableau* matrix_cplx_eigenvalues(t_cctx*, Z* A, int n, int, t_lapack_zgeev geev) {
-  const int one = 1, lwork = 3 * n;
+  const int one = 1, query = -1;
   int info = 0;
-  Z* w = static_cast<Z*>(zeroblock(sizeof(Z) * (uint64_t)(3 * n + lwork)));
-  Z *vl = w + n, *vr = vl + n, *work = vr + n;
-  R* rwork = static_cast<R*>(zeroblock(sizeof(R) * 3 * (uint64_t)n));
+  Z* w = static_cast<Z*>(zeroblock(sizeof(Z) * (uint64_t)(3 * n + 1)));
+  Z *vl = w + n, *vr = vl + n;
+  R* rwork = static_cast<R*>(zeroblock(sizeof(R) * (2 * (uint64_t)n + 1)));
+  Z asked{0, 0};
+  geev("N", "N", &n, A, &n, w, vl, &one, vr, &one, &asked, &query, rwork, &info, 1, 1);
+  const int lwork = worksize(asked.re, 3 * n > 1 ? 3 * n : 1);
+  Z* work = static_cast<Z*>(zeroblock(sizeof(Z) * (uint64_t)lwork));
+  info = 0;
   geev("N", "N", &n, A, &n, w, vl, &one, vr, &one, work, &lwork, rwork, &info, 1, 1);
+  std::free(work);
   t_tableau* r = eigen_info(info, 284, "matrix_cplx_eigenvalues") ? eigenvalue_array(n, w) : nullptr;
   std::free(rwork);
   std::free(w);
@@ -285,13 +308,19 @@ t_tableau* matrix_cplx_eigenvalues(t_cctx*, Z* A, int n, int, t_lapack_zgeev gee
 template <class R, class C, class Z>
 bool matrix_cplx_eigenvector(t_cctx*, Z* A, int n, int, t_lapack_zgeev geev, t_tableau** vectors,
                              t_tableau** values) {
-  const int one = 1, lwork = 3 * n;
+  const int one = 1, query = -1;
   int info = 0;
   const uint64_t nn = (uint64_t)n * (uint64_t)n;
-  Z* w = static_cast<Z*>(zeroblock(sizeof(Z) * (2 * (uint64_t)n + nn + (uint64_t)lwork)));
-  Z *vl = w + n, *vr = vl + n, *work = vr + nn;
-  R* rwork = static_cast<R*>(zeroblock(sizeof(R) * 3 * (uint64_t)n));
+  Z* w = static_cast<Z*>(zeroblock(sizeof(Z) * (2 * (uint64_t)n + nn)));
+  Z *vl = w + n, *vr = vl + n;
+  R* rwork = static_cast<R*>(zeroblock(sizeof(R) * (2 * (uint64_t)n + 1)));
+  Z asked{0, 0};
+  geev("N", "V", &n, A, &n, w, vl, &one, vr, &n, &asked, &query, rwork, &info, 1, 1);
+  const int lwork = worksize(asked.re, 2 * n > 1 ? 2 * n : 1);
+  Z* work = static_cast<Z*>(zeroblock(sizeof(Z) * (uint64_t)lwork));
+  info = 0;
   geev("N", "V", &n, A, &n, w, vl, &one, vr, &n, work, &lwork, rwork, &info, 1, 1);
+  std::free(work);
   const bool ok = eigen_info(info, 286, "matrix_cplx_eigenvector");
   if (ok) {
     t_tableau* v = creeinit_tab2D(1, n, 1, n);
@@ -327,12 +356,56 @@ void* dim2squarelapack(t_cctx* cctx, const t_tableau* m, int& n, short& kind, in
   return buf;
 }
 
+void* matrix_squareblock(t_cctx* cctx, const t_tableau* m, int& n, short& kind, int nonsquare, bool& rowmajor) {
+  rowmajor = false;
+  t_machmatrix A;
+  if (matrix_machine_read(cctx, m, A, false)) {
+    if (A.rows != A.cols) {
+      zlk_runerror(nonsquare);
+      return nullptr;
+    }
+    n = A.rows;
+    kind = A.cplx ? IDF_VECZDBL : IDF_VECDBL;
+    rowmajor = A.rowmajor;
+    void* buf = A.data;
+    A.data = nullptr;
+    return buf;
+  }
+  if (zlk_errorflag()) return nullptr;
+  return dim2squarelapack(cctx, m, n, kind, nonsquare);
+}
+
+namespace {
+// Square blocks column by column, as the eigen problems need them: a block
+// read row by row is transposed in place, by tiles.
+template <class T>
+void transpose(T* a, int n) {
+  constexpr int TILE = 32;
+  for (int i0 = 0; i0 < n; i0 += TILE)
+    for (int j0 = i0; j0 < n; j0 += TILE)
+      for (int i = i0; i < i0 + TILE && i < n; ++i)
+        for (int j = (j0 == i0 ? i + 1 : j0); j < j0 + TILE && j < n; ++j)
+          std::swap(a[(int64_t)i * n + j], a[(int64_t)j * n + i]);
+}
+void* columnblock(t_cctx* cctx, const t_tableau* m, int& n, short& kind) {
+  bool rowmajor = false;
+  void* buf = matrix_squareblock(cctx, m, n, kind, 283, rowmajor);
+  if (buf && rowmajor) {
+    if (kind == IDF_VECDBL)
+      transpose(static_cast<double*>(buf), n);
+    else
+      transpose(static_cast<complexe*>(buf), n);
+  }
+  return buf;
+}
+}  // namespace
+
 t_tableau* matrix_eigenvalues(t_cctx* cctx, const t_tableau* m) {
   const t_lapacklib* lapack = zlk_lapacklib();
   if (!lapack) return nullptr;
   int n = 0;
   short kind = 0;
-  void* buf = dim2squarelapack(cctx, m, n, kind, 283);
+  void* buf = columnblock(cctx, m, n, kind);
   if (!buf) return nullptr;
   if (!allfinite(buf, doublesof(n, kind), "eigenvalues")) return std::free(buf), nullptr;
   t_tableau* r = realkind(kind)
@@ -350,7 +423,7 @@ bool matrix_eigenvector(t_cctx* cctx, const t_tableau* m, t_tableau** vectors, t
   if (!lapack) return false;
   int n = 0;
   short kind = 0;
-  void* buf = dim2squarelapack(cctx, m, n, kind, 283);
+  void* buf = columnblock(cctx, m, n, kind);
   if (!buf) return false;
   if (!allfinite(buf, doublesof(n, kind), "eigenvectors")) return std::free(buf), false;
   const bool ok =

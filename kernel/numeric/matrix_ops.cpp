@@ -2,6 +2,7 @@
 // (LAPACK in the double mode, LU decomposition on coefficients otherwise),
 // the trace, and the LU routines the numeric determinant shares.
 #include <cstdlib>
+#include <type_traits>
 #include <utility>
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
@@ -277,15 +278,28 @@ t_tableau* matrix_inverse(t_cctx* cctx, t_tableau* m, int temp) {
 
 namespace {
 // Inverts the column-major block in place; the LAPACK info. The inversion
-// runs after a zero pivot too, and reports it again.
+// runs after a zero pivot too, and reports it again. The work array is the
+// size LAPACK asks for, with which it inverts by blocks.
 template <class T, class GETRF, class GETRI>
 int lapack_invert(T* A, int n, GETRF getrf, GETRI getri) {
   int* ipiv = static_cast<int*>(zlk_calloc((size_t)n + 1, sizeof(int)));
-  T* work = static_cast<T*>(zlk_calloc((size_t)n + 1, sizeof(T)));
   int info = 0;
   getrf(&n, &n, A, &n, ipiv, &info);
-  if (info >= 0) getri(&n, A, &n, ipiv, work, &n, &info);
-  std::free(work);
+  if (info >= 0) {
+    T size{};
+    int query = -1;
+    getri(&n, A, &n, ipiv, &size, &query, &info);
+    double want;
+    if constexpr (std::is_same_v<T, double>)
+      want = size;
+    else
+      want = size.re;
+    int lwork = info == 0 && want > n && want < 1e9 ? (int)want : (n > 0 ? n : 1);
+    T* work = static_cast<T*>(zlk_calloc((size_t)lwork + 1, sizeof(T)));
+    info = 0;
+    getri(&n, A, &n, ipiv, work, &lwork, &info);
+    std::free(work);
+  }
   std::free(ipiv);
   return info;
 }
@@ -294,17 +308,23 @@ int lapack_invert(T* A, int n, GETRF getrf, GETRI getri) {
 t_tableau* matrix_inverse_lapack(t_cctx* cctx, t_tableau* m, int temp) {
   int n = 0;
   short kind = 0;
+  bool rowmajor = false;
   t_tableau* r = nullptr;
-  if (void* buf = dim2squarelapack(cctx, m, n, kind, 304)) {
+  if (void* buf = matrix_squareblock(cctx, m, n, kind, 304, rowmajor)) {
     if (kind != IDF_VECDBL && kind != IDF_VECZDBL) {
       zlk_runerror(306);
     } else if (const t_lapacklib* lapack = zlk_lapacklib()) {
+      // a block row by row is the transpose, whose inverse is the inverse's
+      // transpose: row by row again
       const int info = kind == IDF_VECDBL
                            ? lapack_invert(static_cast<double*>(buf), n, lapack->dgetrf, lapack->dgetri)
                            : lapack_invert(static_cast<complexe*>(buf), n, lapack->zgetrf, lapack->zgetri);
       if (info < 0) zlk_iceerror(1050, "matrix_inverse_lapack", info);
       if (info > 0) {
         zlk_runerror(305);
+      } else if (rowmajor) {
+        r = creeinit_tab(IDF_TABLEAU, nullptr, m->getnbdim(), copy_dim_tab(m->getdims()));
+        if (r) matrix_machine_makenumbers(cctx, r, buf, kind == IDF_VECZDBL);
       } else {
         r = kind == IDF_VECDBL ? matrixlapackdbl2dim(static_cast<double*>(buf), n, n, m->getnbdim())
                                : matrixlapackzdbl2dim(static_cast<complexe*>(buf), n, n, m->getnbdim());

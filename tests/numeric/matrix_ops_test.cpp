@@ -246,6 +246,62 @@ void machine_products(const char* home) {
   exit(0);
 }
 
+// The determinant, inverse and eigenvalues of a matrix read straight from its
+// doubles (row by row from an array of numbers, column by column from an
+// array of vectors) agree with each other and with what they mean, on a
+// matrix large enough to be read in blocks on the scheduler.
+void machine_solvers(const char* home) {
+  child_start_kernel(home, true);
+  std::mt19937 rng(9);
+  std::uniform_real_distribution<double> u(-1, 1);
+  const int n = 200;
+  zmatrix A(n, std::vector<zc>(n));
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) A[i][j] = u(rng) / n + (i == j ? 1 : 0);
+  t_tableau* numbers = matrix_of(A);
+  t_tableau* vectors = columns_of(A, IDF_VECDBL);
+  // the determinant of the transpose is the matrix's
+  coef d1 = matrix_det(ctx(), numbers, 0, nullptr), d2 = matrix_det(ctx(), vectors, 0, nullptr);
+  child_check(d1.flag == BH_DBL && d2.flag == BH_DBL && near(coef2dbl(d1), coef2dbl(d2), 1e-12), 2);
+  annulcoef(&d1);
+  annulcoef(&d2);
+  // each inverse in the form of its matrix, and A times it the identity
+  t_tableau* inv1 = matrix_inverse(ctx(), numbers, 0);
+  t_tableau* inv2 = matrix_inverse(ctx(), vectors, 0);
+  child_check(inv1 && inv1->getnbdim() == 2 && inv2 && inv2->getnbdim() == 1, 3);
+  child_check(all_near(numbers_of(inv1), columns_back(inv2), 1e-12), 4);
+  zmatrix id(n, std::vector<zc>(n));
+  for (int i = 0; i < n; ++i) id[i][i] = 1;
+  child_check(all_near(product_of(A, numbers_of(inv1)), id, 1e-12), 5);
+  inv1->Vdelete();
+  inv2->Vdelete();
+  // the same column-major matrix goes to LAPACK from both forms: the same
+  // eigenvalues in the same order
+  t_tableau* e1 = matrix_eigenvalues(ctx(), numbers);
+  t_tableau* e2 = matrix_eigenvalues(ctx(), vectors);
+  child_check(e1 && e2 && numbers_of(e1) == numbers_of(e2), 6);
+  zc trace = 0, sum = 0;
+  for (int i = 0; i < n; ++i) trace += A[i][i];
+  for (int i = 0; i < n; ++i) sum += number_of(e1->getid(i));
+  child_check(std::abs(trace - sum) < 1e-10, 7);
+  e1->Vdelete();
+  e2->Vdelete();
+  // complex entries too
+  zmatrix Z(3, std::vector<zc>(3));
+  for (auto& r : Z)
+    for (auto& x : r) x = zc(u(rng), u(rng));
+  t_tableau* zn = matrix_of(Z);
+  t_tableau* zi = matrix_inverse(ctx(), zn, 0);
+  zmatrix id3(3, std::vector<zc>(3));
+  for (int i = 0; i < 3; ++i) id3[i][i] = 1;
+  child_check(zi && all_near(product_of(Z, numbers_of(zi)), id3, 1e-12), 8);
+  zi->Vdelete();
+  zn->Vdelete();
+  numbers->Vdelete();
+  vectors->Vdelete();
+  exit(0);
+}
+
 // The inverse in the mode of the array the script makes there, then back in
 // the double mode.
 t_tableau* inverse_in(const char* mode, const zmatrix& a) {
@@ -376,5 +432,6 @@ void lu_and_trace(const char* home) {
 
 TEST(MatrixOpsDeathTest, ProductsOfShapesAndKinds) { expect_child_passes(products); }
 TEST(MatrixOpsDeathTest, MachineProductsAgreeWithElementProducts) { expect_child_passes(machine_products); }
+TEST(MatrixOpsDeathTest, MachineSolversAgreeAcrossForms) { expect_child_passes(machine_solvers); }
 TEST(MatrixOpsDeathTest, InversesAgreeAcrossModes) { expect_child_passes(inverses); }
 TEST(MatrixOpsDeathTest, LuDecompositionAndTrace) { expect_child_passes(lu_and_trace); }
