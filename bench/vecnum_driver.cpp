@@ -250,6 +250,24 @@ const t_kernel kernels[] = {
      [](t_clock& clk, t_vecnumdbl* v, uint64_t) {
        return made(clk, [&] { return static_cast<t_vecnum*>(v->Vexp(nullptr, 0)); }, total);
      }},
+    {"sin", -10, 10,
+     [](t_clock& clk, t_vecnumdbl* v, uint64_t) {
+       return made(clk, [&] { return static_cast<t_vecnum*>(v->Vsin(nullptr, 0)); }, total);
+     }},
+    {"log", 0.001, 100,
+     [](t_clock& clk, t_vecnumdbl* v, uint64_t) {
+       return made(clk, [&] { return static_cast<t_vecnum*>(v->Vlog(nullptr, 0)); }, total);
+     }},
+    // v*w+3 as a script computes it: the product a new vector, which the sum
+    // with the constant then takes over
+    {"vw_plus3", -1, 1,
+     [](t_clock& clk, t_vecnumdbl* v, uint64_t n) {
+       t_vecnumdbl* w = second(n);
+       return made(clk, [&] {
+         t_idcommon* p = zlk_id_mul(t_cctx::getLocalCctx(), v, 0, w, 0);
+         return tabnum_addition_coef(static_cast<t_vecnum*>(p), 1, doublcoef(3.0), 1).vector;
+       }, total);
+     }},
     {"sum", -1, 1,
      [](t_clock& clk, t_vecnumdbl* v, uint64_t) {
        return number(clk, [&] {

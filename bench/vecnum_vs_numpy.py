@@ -9,8 +9,9 @@ vector times 3/7) have no NumPy form: each runs beside the same loop written
 directly on MPFR or GMP in the driver (kernel name + "_direct"), on 10^6
 elements, the direct MPFR loop split over as many threads as zelk may use.
 
-For each kernel, size (10^6 and 10^7 doubles) and core count (1, by pinning
-both processes to one processor, and all), runs PAIRS pairs of processes, zelk
+For each kernel, size (10^6 and 10^7 doubles) and core count (1 and 8, by
+pinning both processes to the first processors, zelk with as many workers,
+and all), runs PAIRS pairs of processes, zelk
 and NumPy in turn (the order alternating). Each process makes the same inputs
 (a formula both sides compute bit for bit), runs the kernel once (first run),
 then REPS times, making and freeing the result each time, and reports its
@@ -31,11 +32,16 @@ import time
 import numpy as np
 
 SIZES = (1_000_000, 10_000_000)
+# processors of a row: one, eight (zelk with eight workers) and all
+CORES = tuple(sorted({1, min(8, os.cpu_count()), os.cpu_count()}))
 # kernel: (lo, hi, relative tolerance of the check value)
 KERNELS = {
     "sqrt": (0, 100, 1e-12),
     "sqrt_inplace": (0, 100, 1e-12),
     "exp": (-1, 1, 1e-12),
+    "sin": (-10, 10, 1e-12),
+    "log": (0.001, 100, 1e-12),
+    "vw_plus3": (-1, 1, 1e-12),
     "sum": (-1, 1, 1e-9),
     "sum_kahan": (-1, 1, 1e-9),
     "argsort": (-1, 1, 0),
@@ -107,6 +113,13 @@ def numpy_kernel(name, n):
         return x, lambda clk: total(clk.timed(lambda: np.sqrt(x, out=x)))
     if name == "exp":
         return x, lambda clk: made(clk, lambda: np.exp(x), total)
+    if name == "sin":
+        return x, lambda clk: made(clk, lambda: np.sin(x), total)
+    if name == "log":
+        return x, lambda clk: made(clk, lambda: np.log(x), total)
+    if name == "vw_plus3":
+        w = inputs(n, 0.5, 2)
+        return x, lambda clk: made(clk, lambda: x * w + 3, total)
     if name in ("sum", "sum_kahan"):  # NumPy has no compensated sum: its pairwise sum
         return x, lambda clk: float(clk.timed(x.sum))
     if name == "argsort":
@@ -193,11 +206,12 @@ def repeat_and_report(once, reps):
     print(json.dumps({"first_ms": first, "times_ms": times, "check": check, "peak_kb": peak}))
 
 
-def run_process(cmd, pin):
-    if pin:
-        cmd = ["taskset", "-c", "0"] + cmd
-    cores = "1" if pin else str(os.cpu_count())
-    env = dict(os.environ, OMP_NUM_THREADS=cores, ZELK_CPUS=cores)
+def run_process(cmd, cores):
+    """cmd on the first cores processors (all: no pinning), zelk with as many
+    workers."""
+    if cores < os.cpu_count():
+        cmd = ["taskset", "-c", f"0-{cores - 1}"] + cmd
+    env = dict(os.environ, OMP_NUM_THREADS=str(cores), ZELK_CPUS=str(cores))
     out = subprocess.run(cmd, check=True, capture_output=True, text=True, env=env).stdout
     return json.loads(out.strip().splitlines()[-1])
 
@@ -212,14 +226,14 @@ def spread(xs):
     return f"{statistics.median(xs):5.2f} [{min(xs):.2f}-{max(xs):.2f}]"
 
 
-def paired(zcmd, ncmd, pairs, pin, tol):
+def paired(zcmd, ncmd, pairs, cores, tol):
     """PAIRS pairs of the two commands, the order alternating: the figures of a row."""
     ratios, firsts, zt, nt, zpeak, npeak, same = [], [], [], [], [], [], True
     for p in range(pairs):
         if p % 2:
-            nr, zr = run_process(ncmd, pin), run_process(zcmd, pin)
+            nr, zr = run_process(ncmd, cores), run_process(zcmd, cores)
         else:
-            zr, nr = run_process(zcmd, pin), run_process(ncmd, pin)
+            zr, nr = run_process(zcmd, cores), run_process(ncmd, cores)
         zm, nm = statistics.median(zr["times_ms"]), statistics.median(nr["times_ms"])
         ratios.append(zm / nm)
         firsts.append(zr["first_ms"] / nr["first_ms"])
@@ -246,18 +260,18 @@ def main():
         if only and name not in only:
             continue
         for n in SIZES:
-            for pin in (True, False):
+            for cores in CORES:
                 zcmd = [driver, name, str(n), str(reps)]
                 ncmd = [sys.executable, me, "--child", name, str(n), str(reps)]
-                print(f"{name:13} {n:>8} {'1' if pin else 'all':>5} {paired(zcmd, ncmd, pairs, pin, tol)}", flush=True)
+                print(f"{name:13} {n:>8} {cores:>5} {paired(zcmd, ncmd, pairs, cores, tol)}", flush=True)
     # the multiprecision and exact kinds: the peer is the direct loop
     for name, (twin, n, tol) in MP_KERNELS.items():
         if only and name not in only:
             continue
-        for pin in (True, False):
+        for cores in CORES:
             zcmd = [driver, name, str(n), str(reps)]
             dcmd = [driver, twin, str(n), str(reps)]
-            print(f"{name:13} {n:>8} {'1' if pin else 'all':>5} {paired(zcmd, dcmd, pairs, pin, tol)} (peer: direct loop)",
+            print(f"{name:13} {n:>8} {cores:>5} {paired(zcmd, dcmd, pairs, cores, tol)} (peer: direct loop)",
                   flush=True)
 
 

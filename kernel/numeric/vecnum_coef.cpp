@@ -12,6 +12,7 @@
 #include "numbers/zdblcoef.h"
 #include "numbers/zgmpcoef.h"
 #include "numbers/zquadcoef.h"
+#include "numeric/vecnum_blocks.h"
 #include "numeric/vecnum_elt.h"
 #include "numeric/vecnum_vtable.h"
 #include "numeric/vecnumdbl.h"
@@ -36,15 +37,24 @@ namespace {
 // ---- the machine kinds: the constant converted once, one loop ----
 
 // r[i] = v[i] op x, or x op v[i] when LEFT.
+// Long vectors of doubles and complex doubles run in blocks over the
+// workers; intervals stay on the calling thread, whose rounding direction
+// their arithmetic sets.
 template <t_op OP, bool LEFT, class R, class S, class X>
 void machine_loop(R* r, const S* v, const X& x) {
   const uint32_t n = r->getSize();
-  for (uint32_t i = 0; i < n; ++i) {
-    if constexpr (LEFT)
-      r->get(i) = vecnum_elt::elt<OP>(x, v->get(i));
-    else
-      r->get(i) = vecnum_elt::elt<OP>(v->get(i), x);
-  }
+  auto block = [r, v, &x](uint64_t b, uint64_t e) {
+    for (uint64_t i = b; i < e; ++i) {
+      if constexpr (LEFT)
+        r->get(i) = vecnum_elt::elt<OP>(x, v->get(i));
+      else
+        r->get(i) = vecnum_elt::elt<OP>(v->get(i), x);
+    }
+  };
+  if constexpr (std::is_same_v<typename R::datatype, t_dbiasinterval>)
+    block(0, n);
+  else
+    zlk_vecnum_blocks(n, block);
 }
 template <class R, class S>
 R* reuse_or_new(S* v, int& tv) {
@@ -53,7 +63,10 @@ R* reuse_or_new(S* v, int& tv) {
       tv = 0;
       return v;
     }
-  return new R(nullptr, v->getSize());
+  // the loop writes every element: the new vector is not zeroed first
+  R* r = new R(nullptr, 0);
+  r->reset(v->getSize(), 0, 0);
+  return r;
 }
 // A real vector class V of one precision and its complex partner Z: the real
 // constant keeps the vector real, a complex one makes a new complex vector.

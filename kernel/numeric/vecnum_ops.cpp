@@ -7,6 +7,7 @@
 #include "numeric/vecnum_ops.h"
 #include <cmath>
 #include <type_traits>
+#include "numeric/vecnum_blocks.h"
 #include "numeric/vecnum_elt.h"
 #include "numeric/vecnumdbl.h"
 #include "numeric/vecnummp.h"
@@ -49,10 +50,6 @@ R* result_of(A* a, int& ta, B* b, int& tb) {
   }
 }
 
-// Elements per block of the machine loops on the scheduler: long enough that
-// a block's start costs little beside it, short enough to share the cores.
-constexpr uint32_t MACHINE_GRAIN = 1u << 16;
-
 // The part both operands hold, i < m: blocks write disjoint elements.
 template <t_op OP, class R, class A, class B>
 struct t_loop_common : VELTA_info {
@@ -65,10 +62,10 @@ struct t_loop_common : VELTA_info {
   }
 };
 
-// Only the operators that call the mathematical library run in blocks: the
-// others are bound by memory, and threads writing a fresh result fault its
-// pages in one at a time. Interval elements stay on the calling thread: their
-// arithmetic sets the rounding direction of the thread it runs on.
+// Long vectors run in blocks over the workers (the elements both operands
+// hold; the rest is a copy or zeros). Interval elements stay on the calling
+// thread: their arithmetic sets the rounding direction of the thread it runs
+// on.
 template <t_op OP, class R, class A, class B>
 void loop(t_cctx* cctx, R* r, const A* a, const B* b) {
   typedef typename R::datatype RT;
@@ -76,13 +73,12 @@ void loop(t_cctx* cctx, R* r, const A* a, const B* b) {
   typedef typename B::datatype BT;
   const uint32_t la = a->getSize(), lb = b->getSize(), m = la < lb ? la : lb;
   t_loop_common<OP, R, A, B> common(r, a, b);
-  constexpr bool threads =
-      (OP == OP_POW || OP == OP_MOD || OP == OP_ATAN2) && !std::is_same_v<RT, t_dbiasinterval>;
-  if (threads && m >= 2 * MACHINE_GRAIN && cctx)
-    parallel_loop_for_range_Ngrain<t_loop_common<OP, R, A, B>, uint64_t>(*cctx, MACHINE_GRAIN, 0, (uint64_t)m - 1,
-                                                                         common);
-  else if (m)
+  if constexpr (!std::is_same_v<RT, t_dbiasinterval>) {
+    auto block = [&common](uint64_t b, uint64_t e) { common.run(b, e - 1); };
+    zlk_vecnum_blocks(m, block);
+  } else if (m) {
     common.run(0, m - 1);
+  }
   if constexpr (OP == OP_MUL) {
     for (uint32_t j = m; j < r->getSize(); ++j) r->get(j) = RT{};
   } else if constexpr (OP == OP_ADD || OP == OP_SUB) {

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <utility>
 #include "numeric/vecnum.h"
+#include "numeric/vecnum_blocks.h"
 #include "numeric/vecnum_carray.h"
 #include "numeric/vecnum_traits.h"
 #include "numeric/vecnum_fft.h"
@@ -234,6 +235,25 @@ class t_vecnumt : public t_vecnum {
     for (uint32_t i = 0; i < n; ++i) f(out[i], in[i]);
     return r;
   }
+  // The same for the functions of one element: doubles and complex doubles
+  // go in blocks over the workers (the element function inlined in each
+  // block's loop); the other kinds take applyall.
+  template <class F>
+  t_vecnumt* mapall(F f, int temporary) {
+    if constexpr (std::is_same_v<datatype, double> || std::is_same_v<datatype, complexe>) {
+      const uint32_t n = m_size;
+      t_vecnumt* r = temporary ? this : createunset(n);
+      datatype* out = r->getdata();
+      const datatype* in = getdata();
+      auto block = [out, in, &f](uint64_t b, uint64_t e) {
+        for (uint64_t i = b; i < e; ++i) f(out[i], in[i]);
+      };
+      zlk_vecnum_blocks(n, block);
+      return r;
+    } else {
+      return applyall(f, temporary);
+    }
+  }
   // A new vector of the kind whose n elements the caller writes all.
   t_vecnumt* createunset(uint64_t n) const {
     t_vecnumt* r = create(0);
@@ -242,9 +262,9 @@ class t_vecnumt : public t_vecnum {
   }
 // The element function f_F of the kind as the identifier operation V; the real
 // layer uses it too.
-#define ZLK_VECNUMT_FUNC(F, V)                                                                    \
-  t_idcommon* V(t_cctx*, int temporary) override {                                                \
-    return this->applyall([](datatype& r, const datatype& x) { vnelt::f_##F(r, x); }, temporary); \
+#define ZLK_VECNUMT_FUNC(F, V)                                                                  \
+  t_idcommon* V(t_cctx*, int temporary) override {                                              \
+    return this->mapall([](datatype& r, const datatype& x) { vnelt::f_##F(r, x); }, temporary); \
   }
   ZLK_VECNUMT_FUNC(cos, Vcos)
   ZLK_VECNUMT_FUNC(sin, Vsin)
@@ -261,7 +281,16 @@ class t_vecnumt : public t_vecnum {
   ZLK_VECNUMT_FUNC(exp, Vexp)
   ZLK_VECNUMT_FUNC(log, Vlog)
   ZLK_VECNUMT_FUNC(log10, Vlog10)
-  ZLK_VECNUMT_FUNC(sqrt, Vsqrt)
+  t_idcommon* Vsqrt(t_cctx*, int temporary) override {
+    if constexpr (std::is_same_v<datatype, double>) {
+      // the roots of a whole block at once, as the processor gives them
+      t_vecnumt* r = temporary ? this : createunset(m_size);
+      zlk_vecnum_sqrt_dbl(r->getdata(), getdata(), m_size);
+      return r;
+    } else {
+      return this->mapall([](datatype& r, const datatype& x) { vnelt::f_sqrt(r, x); }, temporary);
+    }
+  }
   ZLK_VECNUMT_FUNC(conj, Vconj)
 
   // ---- whole-vector operations; a handed-over operand is the result ----
@@ -365,6 +394,10 @@ class t_vecnumt : public t_vecnum {
   // ---- reductions: an empty vector gives zero for all of them ----
   // r is a live element.
   void sum(datatype& r) const {
+    if constexpr (std::is_same_v<datatype, double>) {
+      r = zlk_vecnum_sum_dbl(getdata(), m_size);
+      return;
+    }
     vnelt::setzero(r);
     for (uint32_t i = 0; i < m_size; ++i) vnelt::add(r, r, get(i));
   }

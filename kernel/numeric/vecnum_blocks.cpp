@@ -1,0 +1,48 @@
+// Compiled without errno for the mathematical functions (kernel/CMakeLists.txt):
+// the roots below then vectorise; nothing in the kernel reads errno after them.
+#include "numeric/vecnum_blocks.h"
+#include <cmath>
+#include "parallel/zlk_parallel.h"
+#include "runtime/cctx.h"
+
+namespace {
+struct t_blockbody : VELTA_info {
+  void (*f)(void*, uint64_t, uint64_t);
+  void* data;
+  t_blockbody(void (*g)(void*, uint64_t, uint64_t), void* d) : f(g), data(d) {}
+  void run(uint64_t first, uint64_t last) {
+    if (first <= last) f(data, first, last + 1);
+  }
+};
+
+// f over [0, n) in pieces of grain, on the workers when parallel and the
+// calling thread's context allows it.
+void pieces(uint64_t n, uint64_t grain, bool parallel, void (*f)(void*, uint64_t, uint64_t), void* data) {
+  if (parallel && n > grain) {
+    t_cctx* c = t_cctx::getLocalCctx();
+    if (c && c->couldbeparallel()) {
+      t_blockbody body(f, data);
+      VELTA_loop_for_rangedyn<VELTADispatcherLocal, uint64_t, t_blockbody>(grain, 0, n - 1, body);
+      return;
+    }
+  }
+  if (n) f(data, 0, n);
+}
+}  // namespace
+
+void zlk_vecnum_blocks(uint64_t n, void (*f)(void*, uint64_t, uint64_t), void* data) {
+  pieces(n, ZLK_VECNUM_BLOCK, n >= ZLK_VECNUM_PARMIN, f, data);
+}
+
+void zlk_vecnum_sqrt_dbl(double* out, const double* in, uint64_t n) {
+  auto block = [out, in](uint64_t b, uint64_t e) {
+    for (uint64_t i = b; i < e; ++i) out[i] = std::sqrt(in[i]);
+  };
+  zlk_vecnum_blocks(n, block);
+}
+
+double zlk_vecnum_sum_dbl(const double* x, uint64_t n) {
+  double s = 0;
+  for (uint64_t i = 0; i < n; ++i) s += x[i];
+  return s;
+}
