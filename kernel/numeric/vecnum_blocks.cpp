@@ -38,7 +38,11 @@ void zlk_vecnum_sqrt_dbl(double* out, const double* in, uint64_t n) {
   auto block = [out, in](uint64_t b, uint64_t e) {
     for (uint64_t i = b; i < e; ++i) out[i] = std::sqrt(in[i]);
   };
-  zlk_vecnum_blocks(n, block);
+  // bound by memory: over the workers only in place, where no page is new
+  if (out == in)
+    zlk_vecnum_blocks(n, block);
+  else
+    block(0, n);
 }
 
 double zlk_vecnum_sum_dbl(const double* x, uint64_t n) {

@@ -20,7 +20,8 @@ void zlk_vecnum_blocks(uint64_t n, F& f) {
 }
 
 // out[i] = sqrt(in[i]) for i < n, rounded as the C library's sqrt (the
-// processor's correctly rounded root), NaN below zero; out may be in.
+// processor's correctly rounded root), NaN below zero; out may be in (then
+// in blocks over the workers).
 void zlk_vecnum_sqrt_dbl(double* out, const double* in, uint64_t n);
 // The sum of x[0 .. n-1] in index order, each addition rounded: the plain
 // sum, its partial sum kept in a register.

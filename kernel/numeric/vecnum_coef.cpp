@@ -37,9 +37,10 @@ namespace {
 // ---- the machine kinds: the constant converted once, one loop ----
 
 // r[i] = v[i] op x, or x op v[i] when LEFT.
-// Long vectors of doubles and complex doubles run in blocks over the
-// workers; intervals stay on the calling thread, whose rounding direction
-// their arithmetic sets.
+// Long vectors of doubles and complex doubles run in blocks over the workers
+// for a power, or in place (a fresh result is bound by the faulting of its
+// pages, which threads do one at a time); intervals stay on the calling
+// thread, whose rounding direction their arithmetic sets.
 template <t_op OP, bool LEFT, class R, class S, class X>
 void machine_loop(R* r, const S* v, const X& x) {
   const uint32_t n = r->getSize();
@@ -51,7 +52,8 @@ void machine_loop(R* r, const S* v, const X& x) {
         r->get(i) = vecnum_elt::elt<OP>(v->get(i), x);
     }
   };
-  if constexpr (std::is_same_v<typename R::datatype, t_dbiasinterval>)
+  if (std::is_same_v<typename R::datatype, t_dbiasinterval> ||
+      (OP != OP_POW && static_cast<const void*>(r) != static_cast<const void*>(v)))
     block(0, n);
   else
     zlk_vecnum_blocks(n, block);

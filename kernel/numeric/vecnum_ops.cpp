@@ -63,9 +63,12 @@ struct t_loop_common : VELTA_info {
 };
 
 // Long vectors run in blocks over the workers (the elements both operands
-// hold; the rest is a copy or zeros). Interval elements stay on the calling
-// thread: their arithmetic sets the rounding direction of the thread it runs
-// on.
+// hold; the rest is a copy or zeros) where the work is the processor's: the
+// operators that call the mathematical library, and the others when the
+// result is a handed-over operand. Writing a fresh result is bound by the
+// faulting of its pages, which threads do one at a time. Interval elements
+// stay on the calling thread: their arithmetic sets the rounding direction of
+// the thread it runs on.
 template <t_op OP, class R, class A, class B>
 void loop(t_cctx* cctx, R* r, const A* a, const B* b) {
   typedef typename R::datatype RT;
@@ -73,7 +76,9 @@ void loop(t_cctx* cctx, R* r, const A* a, const B* b) {
   typedef typename B::datatype BT;
   const uint32_t la = a->getSize(), lb = b->getSize(), m = la < lb ? la : lb;
   t_loop_common<OP, R, A, B> common(r, a, b);
-  if constexpr (!std::is_same_v<RT, t_dbiasinterval>) {
+  constexpr bool library = OP == OP_POW || OP == OP_MOD || OP == OP_ATAN2;
+  const bool inplace = static_cast<const void*>(r) == a || static_cast<const void*>(r) == b;
+  if (!std::is_same_v<RT, t_dbiasinterval> && (library || inplace)) {
     auto block = [&common](uint64_t b, uint64_t e) { common.run(b, e - 1); };
     zlk_vecnum_blocks(m, block);
   } else if (m) {

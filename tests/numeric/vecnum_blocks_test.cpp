@@ -93,6 +93,13 @@ TEST_F(VecnumBlocks, OperatorsMatchTheElementsOnAnyCountOfWorkers) {
       for (uint64_t i = 0; i < N + 5; ++i) ASSERT_TRUE(samebits(got[i], o.elt(i < N ? x[i] : 0.0, y[i]))) << i;
       r->Vdelete();
     }
+    // a handed-over operand receives the result, in blocks
+    t_vecnumdbl* c = vec(y);
+    t_vecnum* d = static_cast<t_vecnum*>(zlk_id_sub(&ctx, a, 0, c, 1));
+    ASSERT_EQ(d, static_cast<t_vecnum*>(c));
+    const std::vector<double> diff = values(d);
+    for (uint64_t i = 0; i < N + 5; ++i) ASSERT_TRUE(samebits(diff[i], (i < N ? x[i] : 0.0) - y[i])) << i;
+    d->Vdelete();
     // v*w+3 as a script computes it: the product, then the constant added in place
     t_vecnum* p = static_cast<t_vecnum*>(zlk_id_mul(&ctx, a, 0, b, 0));
     t_vecnum* q = tabnum_addition_coef(p, 1, doublcoef(3.0), 1).vector;
