@@ -9,6 +9,7 @@
 //   mulvec  the product of the array of n vectors (its columns) by itself
 //   zmul    the product of an array of complex numbers by itself
 //   zmulvec the same with an array of complex vectors
+//   detvec, invvec, eigvec  det, inv and eig of the array of vectors
 // direct runs only det: a copy of the column-major block and dgetrf.
 // The kernel uses as many processors as ZELK_CPUS says (all by default), and
 // gives the BLAS as many threads.
@@ -111,8 +112,10 @@ double total(const t_tableau* t) {
 }
 
 // One zelk run: the result made from m, checked, and freed (timed).
-double run_zelk(const std::string& op, t_tableau* m, double& ms) {
+double run_zelk(std::string op, t_tableau* m, double& ms) {
   t_cctx* c = t_cctx::getLocalCctx();
+  if (op.size() > 3 && op.compare(op.size() - 3, 3, "vec") == 0 && op[0] != 'z' && op != "mulvec")
+    op.resize(op.size() - 3);
   const double t0 = now_ms();
   if (op == "det") {
     coef d = matrix_det(c, m, 0, nullptr);
@@ -154,13 +157,13 @@ double run_direct(const std::vector<double>& src, int n, double& ms) {
 
 int main(int argc, char** argv) {
   if (argc != 5) {
-    std::fprintf(stderr, "usage: matrix_driver zelk|direct det|inv|eig|mul|mulvec|zmul|zmulvec N REPETITIONS\n");
+    std::fprintf(stderr, "usage: matrix_driver zelk|direct OP N REPETITIONS\n");
     return 2;
   }
   const std::string side = argv[1], op = argv[2];
   const int n = std::atoi(argv[3]), reps = std::atoi(argv[4]);
   const bool ops = op == "det" || op == "inv" || op == "eig" || op == "mul" || op == "mulvec" || op == "zmul" ||
-                   op == "zmulvec";
+                   op == "zmulvec" || op == "detvec" || op == "invvec" || op == "eigvec";
   if ((side != "zelk" && side != "direct") || !ops || (side == "direct" && op != "det") || n < 1 || reps < 1) {
     std::fprintf(stderr, "bad arguments\n");
     return 2;

@@ -6,16 +6,18 @@ Usage: ZELKDIR=BUILD /usr/bin/python3 bench/matrix_vs_lapack.py BENCHBUILD/matri
 Debian's Python, which python3-numpy serves)
 
 The operations on an n x n matrix of doubles (default n = 1000): its
-determinant, inverse and eigenvalues, and the products m . m of an array of
-numbers and of an array of vectors (the matrix's columns), real and complex.
+determinant, inverse and eigenvalues, of an array of numbers and of an array
+of vectors (the matrix's columns), and the products m . m of both, real and
+complex.
 NumPy runs A @ A, inv, det and eigvals on the same numbers. Both sides call
 OpenBLAS: zelk loads libopenblas.so.0, NumPy its libblas.so.3 and
 liblapack.so.3, which Debian's alternatives point to OpenBLAS's (the script
 says which NumPy loaded). The determinant is also timed beside dgetrf called
 directly on a column-major block (the peer "direct").
 
-For each operation and core count (1: both processes pinned to one processor,
-OpenBLAS told one thread and zelk's _cpu = 1; all: every processor) runs PAIRS
+For each operation and core count (1 and all, or those ZELK_BENCH_CORES lists:
+both processes pinned to the first processors, OpenBLAS told as many threads
+and zelk's _cpu as many) runs PAIRS
 pairs of processes, zelk and the peer in turn (the order alternating). Each
 process fills the same numbers (zelk as a script's array, NumPy as an
 ndarray), runs the operation once (first run) and REPS times, making and
@@ -31,7 +33,10 @@ import subprocess
 import sys
 import time
 
-OPS = ("det", "inv", "eig", "mul", "mulvec", "zmul", "zmulvec")
+OPS = ("det", "inv", "eig", "mul", "mulvec", "zmul", "zmulvec", "detvec", "invvec", "eigvec")
+# processor counts of the rows: 1 and all, or the list ZELK_BENCH_CORES gives
+# ("1,8"), the first processors of the machine
+CORES = tuple(int(c) for c in os.environ.get("ZELK_BENCH_CORES", f"1,{os.cpu_count()}").split(","))
 
 
 def inputs(n):
@@ -45,6 +50,8 @@ def inputs(n):
 def numpy_child(op, n, reps):
     import resource
     import numpy as np
+    if op in ("detvec", "invvec", "eigvec"):  # the same matrix for NumPy
+        op = op[:3]
     a = inputs(n)
     if op[0] == "z":
         a = a + 1j * a.T
@@ -86,13 +93,9 @@ def numpy_blas():
 
 
 def run(cmd, cores):
-    env = dict(os.environ)
-    if cores == 1:
-        env.update(OPENBLAS_NUM_THREADS="1", ZELK_CPUS="1")
-        cmd = ["taskset", "-c", "0"] + cmd
-    else:
-        env.pop("OPENBLAS_NUM_THREADS", None)
-        env["ZELK_CPUS"] = str(cores)
+    env = dict(os.environ, OPENBLAS_NUM_THREADS=str(cores), ZELK_CPUS=str(cores))
+    if cores < os.cpu_count():
+        cmd = ["taskset", "-c", f"0-{cores - 1}"] + cmd
     out = subprocess.run(cmd, env=env, check=True, capture_output=True, text=True).stdout
     # the started kernel may print before the report: the report is the last {...}
     return json.loads(out[out.rindex("{"):])
@@ -134,7 +137,7 @@ def main():
     print(f"{'op':8} {'peer':6} {'cores':>5} {'ratio repeated (min..max)':>20} {'ratio first (min..max)':>20}"
           f" {'zelk ms':>9} {'peer ms':>9} {'zelk MB':>8} {'peer MB':>8}  values")
     for op in only:
-        for cores in (1, os.cpu_count()):
+        for cores in CORES:
             zcmd = [driver, "zelk", op, str(n), str(reps)]
             peers = [("numpy", [sys.executable, me, "--child", op, str(n), str(reps)])]
             if op == "det":

@@ -32,8 +32,10 @@ import time
 import numpy as np
 
 SIZES = (1_000_000, 10_000_000)
-# processors of a row: one, eight (zelk with eight workers) and all
-CORES = tuple(sorted({1, min(8, os.cpu_count()), os.cpu_count()}))
+# processors of a row: one, eight (zelk with eight workers) and all, or the
+# list ZELK_BENCH_CORES gives ("1,8")
+CORES = tuple(int(c) for c in os.environ.get(
+    "ZELK_BENCH_CORES", ",".join(str(c) for c in sorted({1, min(8, os.cpu_count()), os.cpu_count()}))).split(","))
 # kernel: (lo, hi, relative tolerance of the check value)
 KERNELS = {
     "sqrt": (0, 100, 1e-12),
