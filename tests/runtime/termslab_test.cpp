@@ -5,6 +5,7 @@
 #include <atomic>
 #include <barrier>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <set>
@@ -411,13 +412,22 @@ TEST(TermSlab, BlocksSetAsideForTheSystemAreTakenAgain) {
     ASSERT_NE(p, nullptr);
   }
   const int64_t fresh = s.freshblocks();
+  const auto start = std::chrono::steady_clock::now();
   for (void* p : nodes) s.free(p);
   for (void*& p : nodes) {
     p = s.alloc();
     ASSERT_NE(p, nullptr);
   }
-  // the block whose frees are not yet counted, at most, is fresh
-  EXPECT_LE(s.freshblocks() - fresh, 2);
+  // No block emptied by the frees can have waited its time before the last
+  // allocation unless the whole took that long (a loaded machine, a thread
+  // sanitizer): then blocks may rightly have gone back, and fresh ones come.
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  if (took.count() < t_termslab::kWaitMs - 50) {
+    // the block whose frees are not yet counted, at most, is fresh
+    EXPECT_LE(s.freshblocks() - fresh, 2);
+  } else {
+    std::printf("the frees and allocations took %lld ms: the reuse is not checked\n", (long long)took.count());
+  }
   for (void* p : nodes) s.free(p);
   EXPECT_GE(s.blocks(), t_termslab::kMaxSpare + 2 * t_termslab::kReturnBatch - 1);
   std::this_thread::sleep_for(std::chrono::milliseconds(t_termslab::kWaitMs + 200));
