@@ -1,5 +1,6 @@
 // Product-address tables: built once per pair of degrees, under the pair's
 // lock, then handed to the cache.
+#include <algorithm>
 #include <cassert>
 #include <vector>
 #include "blocks/blocks_startup.h"
@@ -69,13 +70,43 @@ HMulTable t_homoginfo::cretab_adr(uint64_t nrows, uint64_t ncols, int i, int j) 
   return v;
 }
 
-// Every search only moves forward: within a row the sums grow with the column,
-// and the first column's sum grows with the row. A column that differs from
-// the one before only in the last two exponents, (.., p, q) after
-// (.., p - 1, q + 1), gives a sum that follows the previous sum directly in
-// the result's order (its successor with the same leading exponents): its
-// rank is the previous one plus 1, without a search. With two variables
-// every column but the first is such a column.
+namespace {
+// The rank of an exponent vector in the table of its degree, without a
+// search: the vectors before w in the table's order are, for each k, those
+// that agree with w before coordinate k and hold less than w[k] there; with
+// r the degree left at k and m = n - k - 1 coordinates after it, they number
+// C(r + m, m) - C(r - w[k] + m, m). binom[m][r] holds C(r + m, m).
+struct t_ranks {
+  int n;
+  std::vector<std::vector<int64_t>> binom;
+  t_ranks(int nvar, int degree) : n(nvar), binom((size_t)std::max(nvar, 1)) {
+    for (int m = 0; m < nvar; ++m) {
+      binom[(size_t)m].assign((size_t)degree + 1, 1);
+      if (m > 0)
+        for (int r = 1; r <= degree; ++r)
+          binom[(size_t)m][(size_t)r] = binom[(size_t)m][(size_t)r - 1] + binom[(size_t)m - 1][(size_t)r];
+    }
+  }
+  template <class T>
+  int rank(const T* w, int degree) const {
+    int64_t k = 0;
+    int left = degree;
+    for (int c = 0; c + 1 < n; ++c) {
+      const std::vector<int64_t>& b = binom[(size_t)(n - c - 1)];
+      k += b[(size_t)left] - b[(size_t)(left - w[c])];
+      left -= w[c];
+    }
+    return (int)k;
+  }
+};
+}  // namespace
+
+// A column that differs from the one before only in the last two exponents,
+// (.., p, q) after (.., p - 1, q + 1), gives a sum that follows the previous
+// sum directly in the result's order (its successor with the same leading
+// exponents): its rank is the previous one plus 1. With two variables every
+// column but the first is such a column. The other ranks are counted (the
+// vectors before the sum in the table's order), not searched for.
 template <class E, class TA, class TB, class TC>
 void t_homoginfo::cretab_adr(E** rows, uint64_t nrows, uint64_t ncols, const t_homogtabexp<TA>* a,
                              const t_homogtabexp<TB>* b, const t_homogtabexp<TC>* c) {
@@ -88,28 +119,31 @@ void t_homoginfo::cretab_adr(E** rows, uint64_t nrows, uint64_t ncols, const t_h
     for (int k = 0; k + 2 < n && same; ++k) same = p[k] == q[k];
     follows[col] = same;
   }
-  int start = 0;
+  int degree = 0;
+  if (nrows && ncols) {
+    const TA* ra = a->getptr(0);
+    const TB* rb = b->getptr(0);
+    for (int k = 0; k < n; ++k) degree += ra[k] + rb[k];
+  }
+  const t_ranks ranks(n, degree);
   for (uint64_t r = 0; r < nrows; ++r) {
-    int pos = start;
     const TA* ra = a->getptr((int)r);
+    int rank = -1;
     for (uint64_t col = 0; col < ncols; ++col) {
-      int rank;
       if (follows[col]) {
-        rank = ++pos;
-        assert(rank == [&] {
-          const TB* rb = b->getptr((int)col);
-          for (int k = 0; k < n; ++k) v[k] = (TC)(ra[k] + rb[k]);
-          int from = 0;
-          return c->locate_fast(&v[0], from, n);
-        }());
+        ++rank;
       } else {
         const TB* rb = b->getptr((int)col);
         for (int k = 0; k < n; ++k) v[k] = (TC)(ra[k] + rb[k]);
-        rank = c->locate_fast(&v[0], pos, n);
-        if (rank < 0) zlk_iceerror(1014, "cretab_adr", (int)r);
+        rank = ranks.rank(&v[0], degree);
       }
+      assert([&] {
+        const TB* rb = b->getptr((int)col);
+        for (int k = 0; k < n; ++k) v[k] = (TC)(ra[k] + rb[k]);
+        int from = 0;
+        return c->locate_fast(&v[0], from, n);
+      }() == rank);
       rows[r][col] = (E)rank;
-      if (col == 0) start = rank;
     }
   }
 }
