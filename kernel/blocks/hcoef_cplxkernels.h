@@ -174,6 +174,16 @@ void intmp_setall_1Hcoef(Hcoef* b);
 void intmp_hdalmul2bloc_intmpintmpintmp(void** rdata, int rcount, int* rkind, const void* xdata, int xcount,
                                         const void* xindex, int xcompact, const void* ydata, int ycount,
                                         const void* yindex, int ycompact, const HMulTable* table, int exchanged);
+// The same walk over factors already read as machine words, adding into
+// 128-bit sums (acc, rcount of them) that the caller adds to the result; x
+// indexes the table's rows. The caller has bounded the sums.
+void intmp_hdalmul2bloc_words(__int128* acc, int rcount, const int64_t* x, int xcount, const void* xindex,
+                               int xcompact, const int64_t* y, int ycount, const void* yindex, int ycompact,
+                               const HMulTable* table);
+// The same into sums of one word, when the caller has bounded them so.
+void intmp_hdalmul2bloc_words(int64_t* acc, int rcount, const int64_t* x, int xcount, const void* xindex,
+                               int xcompact, const int64_t* y, int ycount, const void* yindex, int ycompact,
+                               const HMulTable* table);
 void fpmp_setall_1Hcoef(Hcoef* b);
 t_eModeNum* intmp_modenum_descript_Hcoef(Hcoef const* b, t_eModeNum* m);
 t_eModeNum* fpmp_modenum_descript_Hcoef(Hcoef const* b, t_eModeNum* m);

@@ -1,5 +1,9 @@
 #include "blocks/hmul.h"
 #include <atomic>
+#include <memory>
+#include <vector>
+#include "blocks/hcoef_cplxkernels.h"
+#include "blocks/intmp_acc.h"
 #include "blocks/hadd.h"
 #include "blocks/hmul2bloc.h"
 #include "blocks/htabmulcache.h"
@@ -24,16 +28,117 @@ void Hrelease2(coef* a, int keepa, coef* b, int keepb) {
 }
 
 namespace {
+// The blocks of GMP integers of an operand read once as machine words, for
+// the degrees whose sums all stay in 128 bits: the pairs of such a degree are
+// added into one array of 128-bit sums, which is added to the result block
+// once, instead of once per pair (blocks/intmp_acc.h). The value is the same.
+struct t_words {
+  std::vector<int> bits;         // per block: bits of its largest number, -1 when not read as words
+  std::vector<size_t> first;     // per block: where its words start
+  std::vector<int64_t> all;      // the words of every block read
+  explicit t_words(const Hterme* s) : bits((size_t)s->getlen(), -1), first((size_t)s->getlen(), 0) {
+    size_t n = 0;
+    for (int k = 0; k < s->getlen(); ++k) {
+      const Hcoef& b = s->tab[k];
+      if (b.kind != BH_INTMP || b.count <= 0) continue;
+      bits[(size_t)k] = intmp_acc::maxbits(static_cast<const __mpz_struct*>(b.data), b.count);
+      if (bits[(size_t)k] < 0) continue;
+      first[(size_t)k] = n;
+      n += (size_t)b.count;
+    }
+    all.resize(n);
+    for (int k = 0; k < s->getlen(); ++k)
+      if (bits[(size_t)k] >= 0)
+        intmp_acc::to_words(static_cast<const __mpz_struct*>(s->tab[k].data), s->tab[k].count, words(k));
+  }
+  int64_t* words(int k) { return all.data() + first[(size_t)k]; }
+  const int64_t* words(int k) const { return all.data() + first[(size_t)k]; }
+};
+
 // The task of one result degree n: every pair of operand degrees adding up to
 // n, in ascending degree of A, summed into D's block of degree n. Tasks write
 // distinct blocks and only read the operands.
 struct t_Hterme_fmaccnotr_par : t_parallelloop<t_Hterme_fmaccnotr_par, int> {
   t_Hterme_fmaccnotr_par(t_cctx& c, Hterme* d, const Hterme* a, const Hterme* b, t_Hmulcb cb,
-                         std::atomic<bool>* failed)
-      : t_parallelloop<t_Hterme_fmaccnotr_par, int>(c), m_d(d), m_a(a), m_b(b), m_cb(cb), m_failed(failed) {}
+                         std::atomic<bool>* failed, const t_words* wa, const t_words* wb)
+      : t_parallelloop<t_Hterme_fmaccnotr_par, int>(c),
+        m_d(d),
+        m_a(a),
+        m_b(b),
+        m_cb(cb),
+        m_failed(failed),
+        m_wa(wa),
+        m_wb(wb) {}
 
   void runcctx(int n, t_cctx&) {
-    if (!degree(n)) m_failed->store(true);
+    int in_words = words_degree(n);
+    if (in_words == 0 && !degree(n)) m_failed->store(true);
+    if (in_words < 0) m_failed->store(true);
+  }
+
+  // Degree n in machine words: 1 done, 0 when its pairs are not all blocks
+  // of GMP integers whose sums fit (nothing done then), -1 after an error.
+  int words_degree(int n) {
+    if (!m_wa || !m_wb) return 0;
+    Hcoef& dn = Hterme_at(m_d, n);
+    if ((dn.kind != 0 && dn.kind != BH_INTMP) || dn.compact != eBHTypeCompact_NO) return 0;
+    const int lo = std::max(m_a->degmin, n - m_b->degmax), hi = std::min(m_a->degmax, n - m_b->degmin);
+    int bits = 0, pairs = 0;
+    int64_t meets = 0;
+    for (int i = lo; i <= hi; ++i) {
+      const int j = n - i;
+      const Hcoef &x = m_a->tab[i - m_a->degmin], &y = m_b->tab[j - m_b->degmin];
+      if (x.kind == 0 || y.kind == 0) continue;
+      const int bx = m_wa->bits[(size_t)(i - m_a->degmin)], by = m_wb->bits[(size_t)(j - m_b->degmin)];
+      if (bx < 0 || by < 0) return 0;
+      bits = std::max(bits, bx + by);
+      meets += std::min(x.count, y.count);
+      ++pairs;
+    }
+    if (pairs == 0 || !intmp_acc::fits128(bits, 0, meets)) return 0;
+    const int size = m_cb.getsize(n, m_cb.userdata);
+    if (size < 0) return -1;
+    if (dn.kind != 0 && dn.count != size) return 0;
+    // the task's own sums: a table built meanwhile may run tasks on this thread
+    if (intmp_acc::fits64(bits, 0, meets)) {
+      std::vector<int64_t> sums((size_t)size, 0);
+      if (!accumulate(n, lo, hi, sums.data(), size)) return -1;
+      flush(dn, n, size, sums.data());
+    } else {
+      std::vector<__int128> sums((size_t)size, 0);
+      if (!accumulate(n, lo, hi, sums.data(), size)) return -1;
+      flush(dn, n, size, sums.data());
+    }
+    return 1;
+  }
+  template <class A>
+  bool accumulate(int n, int lo, int hi, A* acc, int size) {
+    for (int i = lo; i <= hi; ++i) {
+      if (m_failed->load(std::memory_order_relaxed) || t_cctx::haveError()) return false;
+      const int j = n - i;
+      const Hcoef &x = m_a->tab[i - m_a->degmin], &y = m_b->tab[j - m_b->degmin];
+      if (x.kind == 0 || y.kind == 0) continue;
+      const int64_t *xw = m_wa->words(i - m_a->degmin), *yw = m_wb->words(j - m_b->degmin);
+      int swap = 0;
+      HMulTable* table = m_cb.gettab(i, j, m_cb.userdata, &swap);
+      if (!table) return false;
+      Htabmulcache_lock(table);
+      if (!swap) intmp_hdalmul2bloc_words(acc, size, xw, x.count, x.index, x.compact, yw, y.count, y.index, y.compact,
+                                          table);
+      else intmp_hdalmul2bloc_words(acc, size, yw, y.count, y.index, y.compact, xw, x.count, x.index, x.compact,
+                                    table);
+      Htabmulcache_unlock(table);
+    }
+    return true;
+  }
+  template <class A>
+  static void flush(Hcoef& dn, int n, int size, const A* acc) {
+    if (dn.kind == 0) {
+      Hcoef_free(&dn);
+      dn = Hcoef_cree(size, BH_INTMP, eBHTypeCompact_NO);
+    }
+    __mpz_struct* r = static_cast<__mpz_struct*>(dn.data);
+    for (int e = 0; e < size; ++e) intmp_acc::add(&r[e], acc[e]);
   }
 
   bool degree(int n) {
@@ -81,7 +186,16 @@ struct t_Hterme_fmaccnotr_par : t_parallelloop<t_Hterme_fmaccnotr_par, int> {
   const Hterme* m_b;
   t_Hmulcb m_cb;
   std::atomic<bool>* m_failed;
+  const t_words* m_wa;
+  const t_words* m_wb;
 };
+
+// Whether some block of s holds GMP integers.
+bool has_intmp(const Hterme* s) {
+  for (int k = 0; k < s->getlen(); ++k)
+    if (s->tab[k].kind == BH_INTMP) return true;
+  return false;
+}
 }  // namespace
 
 bool Hterme_fmacc_range(t_cctx* cctx, Hterme*& d, const Hterme* a, const Hterme* b, t_Hmulcb cb, int lo, int hi) {
@@ -89,8 +203,15 @@ bool Hterme_fmacc_range(t_cctx* cctx, Hterme*& d, const Hterme* a, const Hterme*
   // earlier setting is expanded whatever the setting is now.
   Hcompact_uncompressterme(cctx, d);
   std::atomic<bool> failed{false};
-  if (lo <= hi)
-    parallel_loop_for1_largegrain(*cctx, lo, hi, t_Hterme_fmaccnotr_par(*cctx, d, a, b, cb, &failed));
+  if (lo <= hi) {
+    std::unique_ptr<t_words> wa, wb;
+    if (has_intmp(a) && has_intmp(b)) {
+      wa = std::make_unique<t_words>(a);
+      wb = a == b ? nullptr : std::make_unique<t_words>(b);
+    }
+    const t_words* pb = a == b ? wa.get() : wb.get();
+    parallel_loop_for1_largegrain(*cctx, lo, hi, t_Hterme_fmaccnotr_par(*cctx, d, a, b, cb, &failed, wa.get(), pb));
+  }
   if (failed.load()) {
     hfree_terme(d);
     d = nullptr;

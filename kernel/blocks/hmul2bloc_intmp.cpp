@@ -16,8 +16,32 @@ namespace {
 typedef __mpz_struct (*t_mpzelem)[1];
 struct t_acc_step {
   void operator()(__int128& r, int64_t a, int64_t b) const { r += (__int128)a * b; }
+  void operator()(int64_t& r, int64_t a, int64_t b) const { r += a * b; }
 };
+template <class A>
+void walk(A* acc, int rcount, const int64_t* x, int xcount, const void* xindex, int xcompact, const int64_t* y,
+          int ycount, const void* yindex, int ycompact, const HMulTable* table, int exchanged) {
+  using namespace hmul2bloc_detail;
+  t_acc_step step;
+  with_positions(xcompact, xindex, [&](auto px) {
+    with_positions(ycompact, yindex, [&](auto py) {
+      if (table->width == 0) loops<uint16_t>(acc, rcount, x, xcount, px, y, ycount, py, table, exchanged, step);
+      else loops<uint32_t>(acc, rcount, x, xcount, px, y, ycount, py, table, exchanged, step);
+    });
+  });
+}
 }  // namespace
+
+void intmp_hdalmul2bloc_words(__int128* acc, int rcount, const int64_t* x, int xcount, const void* xindex,
+                               int xcompact, const int64_t* y, int ycount, const void* yindex, int ycompact,
+                               const HMulTable* table) {
+  walk(acc, rcount, x, xcount, xindex, xcompact, y, ycount, yindex, ycompact, table, 0);
+}
+void intmp_hdalmul2bloc_words(int64_t* acc, int rcount, const int64_t* x, int xcount, const void* xindex,
+                               int xcompact, const int64_t* y, int ycount, const void* yindex, int ycompact,
+                               const HMulTable* table) {
+  walk(acc, rcount, x, xcount, xindex, xcompact, y, ycount, yindex, ycompact, table, 0);
+}
 
 void intmp_hdalmul2bloc_intmpintmpintmp(void** rdata, int rcount, int* rkind, const void* xdata, int xcount,
                                         const void* xindex, int xcompact, const void* ydata, int ycount,
@@ -38,16 +62,16 @@ void intmp_hdalmul2bloc_intmpintmpintmp(void** rdata, int rcount, int* rkind, co
   w.size(xcount, ycount, rcount);
   to_words(x, xcount, w.a.data());
   to_words(y, ycount, w.b.data());
-  const int64_t* a = w.a.data();
-  const int64_t* b = w.b.data();
-  __int128* acc = w.acc.data();
-  t_acc_step step;
-  with_positions(xcompact, xindex, [&](auto px) {
-    with_positions(ycompact, yindex, [&](auto py) {
-      if (table->width == 0) loops<uint16_t>(acc, rcount, a, xcount, px, b, ycount, py, table, exchanged, step);
-      else loops<uint32_t>(acc, rcount, a, xcount, px, b, ycount, py, table, exchanged, step);
-    });
-  });
   __mpz_struct* r = static_cast<__mpz_struct*>(*rdata);
+  const int abits = maxbits(x, xcount), bbits = maxbits(y, ycount);
+  if (fits64(abits, bbits, meets)) {
+    // the 128-bit sums' room holds the words' sums
+    int64_t* acc = reinterpret_cast<int64_t*>(w.acc.data());
+    walk(acc, rcount, w.a.data(), xcount, xindex, xcompact, w.b.data(), ycount, yindex, ycompact, table, exchanged);
+    for (int e = 0; e < rcount; ++e) add64(&r[e], acc[e]);
+    return;
+  }
+  __int128* acc = w.acc.data();
+  walk(acc, rcount, w.a.data(), xcount, xindex, xcompact, w.b.data(), ycount, yindex, ycompact, table, exchanged);
   for (int e = 0; e < rcount; ++e) add128(&r[e], acc[e]);
 }

@@ -32,9 +32,13 @@ inline int sumbits(int abits, int bbits, int64_t count) {
   for (int64_t c = 1; c < count; c <<= 1) ++b;
   return b;
 }
-// Whether such sums stay inside a signed 128-bit accumulator.
+// Whether such sums stay inside a signed 128-bit accumulator; inside a signed
+// machine word.
 inline bool fits128(int abits, int bbits, int64_t count) {
   return abits >= 0 && bbits >= 0 && sumbits(abits, bbits, count) <= 126;
+}
+inline bool fits64(int abits, int bbits, int64_t count) {
+  return abits >= 0 && bbits >= 0 && sumbits(abits, bbits, count) <= 62;
 }
 
 // The n integers at v (each of at most 63 bits) as machine words.
@@ -56,6 +60,14 @@ inline void add128(__mpz_struct* r, __int128 a) {
   mpz_roinit_n(t, limbs, neg ? -n : n);
   mpz_add(r, r, t);
 }
+
+// r += a, a a sum of one word.
+inline void add64(__mpz_struct* r, int64_t a) {
+  if (a > 0) mpz_add_ui(r, r, (unsigned long)a);
+  else if (a < 0) mpz_sub_ui(r, r, (unsigned long)(-(uint64_t)a));
+}
+inline void add(__mpz_struct* r, __int128 a) { add128(r, a); }
+inline void add(__mpz_struct* r, int64_t a) { add64(r, a); }
 
 // Per-thread work arrays, kept from one product to the next so that a product
 // of many small blocks allocates nothing.
