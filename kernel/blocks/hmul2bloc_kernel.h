@@ -24,6 +24,7 @@
 #pragma once
 #include <cassert>
 #include <cstdint>
+#include <type_traits>
 #include "blocks/hcoef_storage.h"
 #include "blocks/homoginfo.h"
 #include "coef/dbl_ops.h"
@@ -74,6 +75,47 @@ inline bool passed_row(const E&) {
 }
 inline bool passed_row(const int64_t& x) { return x == 0; }
 
+// Two rows of double blocks at once where both address one contiguous run and
+// the second starts one element after the first (with two variables, every
+// pair of rows): each result element receives the first row's product, then
+// the second's, as in the plain walk, but is read and written once, in a loop
+// the compiler turns into vector operations. Rows that do not line up so are
+// walked plainly. The products are taken as row element times column element,
+// which for doubles is the same number either way round.
+template <class W>
+inline void double_rows(double* r, int rcount, const W* const* rows, const double* xr, int nr, const double* yc,
+                        int nc, const HMulTable* t) {
+  (void)rcount;
+  (void)t;
+  assert(nr <= 0 || (uint64_t)nr <= t->nrows);
+  assert(nc <= 0 || (uint64_t)nc <= t->ncols);
+  auto plain = [&](int j) {
+    const W* row = rows[j];
+    for (int c = 0; c < nc; ++c) {
+      assert(row[c] < (unsigned)rcount);
+      r[row[c]] = r[row[c]] + xr[j] * yc[c];
+    }
+  };
+  int j = 0;
+  for (; j + 1 < nr && !zlk_errorflag(); j += 2) {
+    const W *a = rows[j], *b = rows[j + 1];
+    const unsigned e = a[0];
+    if (nc >= 2 && a[nc - 1] == e + (unsigned)(nc - 1) && b[0] == e + 1 && b[nc - 1] == e + (unsigned)nc) {
+      assert(e + (unsigned)nc < (unsigned)rcount);
+      const double x0 = xr[j], x1 = xr[j + 1];
+      double* __restrict o = r + e;
+      const double* __restrict y = yc;
+      o[0] = o[0] + x0 * y[0];
+      for (int c = 1; c < nc; ++c) o[c] = (o[c] + x0 * y[c]) + x1 * y[c - 1];
+      o[nc] = o[nc] + x1 * y[nc - 1];
+    } else {
+      plain(j);
+      plain(j + 1);
+    }
+  }
+  if (j < nr && !zlk_errorflag()) plain(j);
+}
+
 // The loop nest of one combination; W the table's entry type.
 template <class W, class T1, class T2, class Tres, class P1, class P2, class Step>
 inline void loops(Tres r, int rcount, T1 x, int nx, P1 px, T2 y, int ny, P2 py, const HMulTable* t, int exchanged,
@@ -84,6 +126,13 @@ inline void loops(Tres r, int rcount, T1 x, int nx, P1 px, T2 y, int ny, P2 py, 
   // writes a result block of its own.
   assert((const void*)r != (const void*)x && (const void*)r != (const void*)y);
   (void)rcount;
+  if constexpr (std::is_same_v<Tres, double*> && std::is_same_v<T1, const double*> &&
+                std::is_same_v<T2, const double*> && std::is_same_v<P1, t_dense> && std::is_same_v<P2, t_dense> &&
+                std::is_same_v<Step, t_fminc>) {
+    if (!exchanged) double_rows(r, rcount, rows, x, nx, y, ny, t);
+    else double_rows(r, rcount, rows, y, ny, x, nx, t);
+    return;
+  }
   // a row at a time: an error raised meanwhile ends the product (the driver
   // drops the result)
   if (!exchanged) {
