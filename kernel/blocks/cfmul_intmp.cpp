@@ -8,6 +8,7 @@
 #include <vector>
 // the element step of the word kernels, seen by the templates below
 static inline void fminc(__int128& r, const int64_t& a, const int64_t& b) { r += (__int128)a * b; }
+static inline void fminc(int64_t& r, const int64_t& a, const int64_t& b) { r += a * b; }
 #include "blocks/cfmul.h"
 #include "blocks/cfmul_kernel.h"
 #include "blocks/intmp_acc.h"
@@ -19,21 +20,29 @@ void cf_mul2bloc_intmp(t_cctx* ctx, fourcoef* res, const fourcoef& a, const four
   const __mpz_struct* y = static_cast<const __mpz_struct*>(b.block->data);
   const int na = a.block->count, nb = b.block->count, nr = res->block->count;
   // a result element meets each element of either operand at most once
-  if (na <= 0 || nb <= 0 || nr <= 0 || !fits128(maxbits(x, na), maxbits(y, nb), std::min(na, nb))) {
+  const int abits = maxbits(x, na), bbits = maxbits(y, nb);
+  if (na <= 0 || nb <= 0 || nr <= 0 || !fits128(abits, bbits, std::min(na, nb))) {
     zlk_cf_mul2bloc<P, P, P>(ctx, res, a, b, par);
     return;
   }
   std::vector<int64_t> wa((size_t)na), wb((size_t)nb);
-  std::vector<__int128> acc((size_t)nr, 0);
   to_words(x, na, wa.data());
   to_words(y, nb, wb.data());
   Hcoef ha = *a.block, hb = *b.block, hr = *res->block;
   ha.data = wa.data();
   hb.data = wb.data();
-  hr.data = acc.data();
   const fourcoef va{a.descr, &ha}, vb{b.descr, &hb};
   fourcoef vr{res->descr, &hr};
-  zlk_cf_mul2bloc<int64_t*, int64_t*, __int128*>(ctx, &vr, va, vb, par);
   __mpz_struct* r = static_cast<__mpz_struct*>(res->block->data);
+  if (fits64(abits, bbits, std::min(na, nb))) {
+    std::vector<int64_t> acc((size_t)nr, 0);
+    hr.data = acc.data();
+    zlk_cf_mul2bloc<int64_t*, int64_t*, int64_t*>(ctx, &vr, va, vb, par);
+    for (int e = 0; e < nr; ++e) add64(&r[e], acc[(size_t)e]);
+    return;
+  }
+  std::vector<__int128> acc((size_t)nr, 0);
+  hr.data = acc.data();
+  zlk_cf_mul2bloc<int64_t*, int64_t*, __int128*>(ctx, &vr, va, vb, par);
   for (int e = 0; e < nr; ++e) add128(&r[e], acc[(size_t)e]);
 }

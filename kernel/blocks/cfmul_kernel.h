@@ -11,6 +11,7 @@
 // both give bit-identical results.
 #pragma once
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -41,16 +42,35 @@ struct t_work {
 template <class P>
 using elem = std::remove_pointer_t<P>;
 
-// An exact element equal to zero adds nothing to whatever it meets, and its
-// products are skipped; a floating zero still meets infinities, NaNs and the
-// signs of zeros, and is multiplied.
+// Elements of a whose products add nothing are skipped: an exact zero adds
+// nothing to whatever it meets. A double (or complex double) zero times a
+// finite number is a zero, and adding a zero leaves every element of a
+// result that started at +0 as it is (a sum of round-to-nearest additions
+// that starts at +0 is never -0): it is skipped when every element of b is
+// finite. Other kinds (intervals among them) multiply every element.
 template <class E>
-inline bool exact_zero(const E&) {
+inline bool zero(const E&) {
   return false;
 }
-inline bool exact_zero(const int64_t& x) { return x == 0; }
-inline bool exact_zero(const __mpz_struct (&x)[1]) { return mpz_sgn(x) == 0; }
-inline bool exact_zero(const __mpq_struct (&x)[1]) { return mpq_sgn(x) == 0; }
+inline bool zero(const double& x) { return x == 0; }
+inline bool zero(const complexe& x) { return x.re == 0 && x.im == 0; }
+inline bool zero(const int64_t& x) { return x == 0; }
+inline bool zero(const __mpz_struct (&x)[1]) { return mpz_sgn(x) == 0; }
+inline bool zero(const __mpq_struct (&x)[1]) { return mpq_sgn(x) == 0; }
+template <class E>
+inline bool finite(const E&) {
+  return true;
+}
+inline bool finite(const double& x) { return std::isfinite(x); }
+inline bool finite(const complexe& x) { return std::isfinite(x.re) && std::isfinite(x.im); }
+// Whether the zero elements of a may be skipped against b.
+template <class P1, class P2>
+inline bool skips_zeros(const fourcoef& b) {
+  const P2 B = static_cast<P2>(b.block->data);
+  for (int i = 0; i < b.block->count; ++i)
+    if (!finite(B[i])) return false;
+  return true;
+}
 
 // The valid range of the second operand in variable v for exponent x of the
 // first: [max(lb, lr - x), min(ub, ur - x)], empty when lo > hi.
@@ -106,12 +126,13 @@ inline bool contributes(const fourvardeg* b, const fourvardeg* r, const int32_t*
 template <class P1, class P2, class PR>
 void zlk_cf_mul2bloc_multivar_seq(t_cctx*, fourcoef* res, const fourcoef a, const fourcoef b) {
   using namespace cfmul_detail;
+  const bool skip = skips_zeros<P1, P2>(b);
   const int n = (int)res->descr->count;
   int32_t* eA = fvd_initexpo(a.descr);
   t_work<int64_t> jlo(n), jhi(n);
   t_work<int32_t> eB(n), eR(n);
   for (int i = 0; i < a.block->count; ++i) {
-    if (!exact_zero(hcoef_elem<P1>(a.block->data, i)) && contributes(b.descr, res->descr, eA, 0, jlo, jhi))
+    if (!(skip && zero(hcoef_elem<P1>(a.block->data, i))) && contributes(b.descr, res->descr, eA, 0, jlo, jhi))
       runs<P1, P2, PR>(a, i, eA, b, res, jlo, jhi, eB, eR);
     fvd_incexpo(a.descr, eA, (uint32_t)(n - 1));
   }
@@ -124,7 +145,11 @@ template <class P1, class P2, class PR>
 class t_f_mul2bloc_multivar_par : public t_parallelloop<t_f_mul2bloc_multivar_par<P1, P2, PR>, int> {
  public:
   t_f_mul2bloc_multivar_par(t_cctx* ctx, fourcoef* res, const fourcoef& a, fourcoef& b)
-      : t_parallelloop<t_f_mul2bloc_multivar_par<P1, P2, PR>, int>(*ctx), m_res(res), m_a(&a), m_b(&b) {}
+      : t_parallelloop<t_f_mul2bloc_multivar_par<P1, P2, PR>, int>(*ctx),
+        m_res(res),
+        m_a(&a),
+        m_b(&b),
+        m_skip(cfmul_detail::skips_zeros<P1, P2>(b)) {}
   void runcctx(int d, t_cctx&) {
     using namespace cfmul_detail;
     const fourvardeg *A = m_a->descr, *B = m_b->descr, *R = m_res->descr;
@@ -140,7 +165,7 @@ class t_f_mul2bloc_multivar_par : public t_parallelloop<t_f_mul2bloc_multivar_pa
         jlo[0] = jhi[0] = j0;
         int ia = fvd_indice(A, eA);
         do {
-          if (!exact_zero(hcoef_elem<P1>(m_a->block->data, ia)) && contributes(B, R, eA, 1, jlo, jhi))
+          if (!(m_skip && zero(hcoef_elem<P1>(m_a->block->data, ia))) && contributes(B, R, eA, 1, jlo, jhi))
             runs<P1, P2, PR>(*m_a, ia, eA, *m_b, m_res, jlo, jhi, eB, eR);
           fvd_incexpo(A, eA, (uint32_t)(n - 1));
           ++ia;
@@ -154,6 +179,7 @@ class t_f_mul2bloc_multivar_par : public t_parallelloop<t_f_mul2bloc_multivar_pa
   fourcoef* m_res;
   const fourcoef* m_a;
   fourcoef* m_b;
+  bool m_skip;
 };
 
 template <class P1, class P2, class PR>
@@ -175,11 +201,12 @@ void zlk_cf_mul2bloc(t_cctx* ctx, fourcoef* res, const fourcoef& a, const fourco
   const P1 A = static_cast<P1>(a.block->data);
   const P2 B = static_cast<P2>(b.block->data);
   const PR R = static_cast<PR>(res->block->data);
+  const bool skip = cfmul_detail::skips_zeros<P1, P2>(b);
   for (int64_t i = da->lower[0]; i <= da->upper[0]; ++i) {
     const int64_t jlo = std::max<int64_t>(db->lower[0], dr->lower[0] - i);
     const int64_t jhi = std::min<int64_t>(db->upper[0], dr->upper[0] - i);
     const auto& x = A[i - da->lower[0]];
-    if (cfmul_detail::exact_zero(x)) continue;
+    if (skip && cfmul_detail::zero(x)) continue;
     for (int64_t j = jlo, ib = jlo - db->lower[0], ir = jlo + i - dr->lower[0]; j <= jhi; ++j, ++ib, ++ir)
       fminc(R[ir], x, B[ib]);
   }
