@@ -1,0 +1,304 @@
+// Block products beside the recursive product of the same series, as a user
+// sees them: the statement "r = a*b" of the console, in the homogeneous
+// blocks (homogene), the d'Alembert blocks (hdal) or the Fourier blocks
+// (convcf), and in the dense recursive form (_mode = POLP) the blocks are
+// made from. Cases:
+//   h2, h3, h4   f*(f+1), f the sum of every monomial of degree at most 80, 24
+//                and 14 in 2, 3 and 4 homogeneous variables, with coefficients
+//                1..9: dense in the homogeneous variables
+//   h2a2         p*p, p = (1+x+y+X+1/X+Y+1/Y)^9, x and y homogeneous, X and Y
+//                the angles outside (exp(iu), exp(iv))
+//   poisson16    the same with p^16 (15,657 terms); in doubles its sums pass
+//                2^53 and the two forms round differently: checked exact only
+//   sparse       p*p, p = (1+x^3*y+x*y^5+X+1/X)^7: blocks mostly zero
+//   dal          f*(f+1), f = (1+z*zb+w*wb+z*wb+zb*w)^9 in d'Alembert blocks
+//                (one class, every monomial of the degree present)
+//   cf2          p*p, p = (1+x+y)^2*((1+X+1/X)*(1+Y+1/Y))^6 in Fourier blocks
+//                over X, Y in [-6,6]^2: every element of the box is used
+// Every run of a row is a pair of fresh child processes, the recursive form
+// then the blocks, so that both see the same machine load: "cold" is the
+// first product of the process (for the blocks, the building of the
+// product-address tables included), "warm" the median of the repeats, each
+// assignment freeing the product before it. "peak" is each side's peak
+// resident size. Ratios are blocks over recursive, per pair of runs: the
+// median with the least and the greatest in brackets. The blocks' child then
+// brings its product back to the recursive form (outside the timing) and
+// checks it against the recursive product of the same operands: "check" says
+// whether every coefficient was equal (the Fourier blocks keep only the box:
+// the recursive product is cut to the box the same way).
+//
+// Usage: blocks_bench [case ...] [-w 1,15] [-k dbl,ratmp] [-r repeats] [-n runs]
+#include <sys/wait.h>
+#include <unistd.h>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+#include "coef/coefutil.h"
+#include "language/interp/arbreid.h"
+#include "language/interp/parse_entry.h"
+#include "runtime/cctx.h"
+#include "runtime/zlk_os.h"
+#include "runtime/zlk_path.h"
+#include "runtime/zlk_state.h"
+#include "series/idcoef.h"
+#include "series/serie.h"
+#include "startup/zlk_startup.h"
+
+namespace {
+
+double now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+double cpu() {
+  timespec t;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec + 1e-9 * t.tv_nsec;
+}
+double peak_mb() {
+  unsigned long long current = 0, peak = 0;
+  zlk_getmemused(current, peak);
+  return peak / 1048576.0;
+}
+
+struct t_case {
+  const char* name;
+  int nvar, degree;  // a dense operand over the first nvar of x, y, z, t, else a below
+  const char* setup;  // declarations
+  const char* a;      // the operands, in the recursive form
+  const char* b;
+  const char* to;    // statement that converts a name in place (%s)
+  const char* back;  // statement that brings the name back in place (%s)
+  const char* cut;   // expression of the recursive product cut as the blocks keep it (%s)
+};
+const char* const kAngles = "X = expi(u, 1, 0)$ Y = expi(v, 1, 0)$ ";
+const t_case kCases[] = {
+    {"h2", 2, 80, "inithomogene(2, 200)$ varhomogene(x, y)$", "", "a + 1", "homogene(%s)$", "invhomogene(%s)$",
+     "%s"},
+    {"h3", 3, 24, "inithomogene(3, 50)$ varhomogene(x, y, z)$", "", "a + 1", "homogene(%s)$",
+     "invhomogene(%s)$", "%s"},
+    {"h4", 4, 14, "inithomogene(4, 30)$ varhomogene(x, y, z, t)$", "", "a + 1", "homogene(%s)$",
+     "invhomogene(%s)$", "%s"},
+    {"h2a2", 0, 0, "inithomogene(2, 40)$ varhomogene(x, y)$", "(1+x+y+X+1/X+Y+1/Y)^9", "a", "homogene(%s)$",
+     "invhomogene(%s)$", "%s"},
+    {"poisson16", 0, 0, "inithomogene(2, 40)$ varhomogene(x, y)$", "(1+x+y+X+1/X+Y+1/Y)^16", "a", "homogene(%s)$",
+     "invhomogene(%s)$", "%s"},
+    {"sparse", 0, 0, "inithomogene(2, 100)$ varhomogene(x, y)$", "(1+x^3*y+x*y^5+X+1/X)^7", "a", "homogene(%s)$",
+     "invhomogene(%s)$", "%s"},
+    {"sparsec", 0, 0, "_homog_compact = 1$ inithomogene(2, 100)$ varhomogene(x, y)$", "(1+x^3*y+x*y^5+X+1/X)^7", "a", "homogene(%s)$",
+     "invhomogene(%s)$", "%s"},
+    {"dal", 0, 0, "s = z + zb + w + wb$ varconj((z, zb))$ varconj((w, wb))$ inithdal(4, 40)$ varhdal(z, zb, w, wb)$",
+     "(1+z*zb+w*wb+z*wb+zb*w)^9", "a + 1", "hdal(%s)$", "invhdal(%s)$", "%s"},
+    {"cf2", 0, 0, "initcf((X, -6, 6), (Y, -6, 6))$", "(1+x+y)^2*((1+X+1/X)*(1+Y+1/Y))^6", "a", "%s = convcf(%s)$",
+     "%s = invcf(%s)$", "invcf(convcf(%s))"},
+};
+
+struct t_row {
+  double cold = 0, warm = 0, warmcpu = 0, peak = 0;
+  long terms = 0;
+  bool ok = false, checked = false;
+};
+
+// Every monomial of total degree at most d in the first n of x, y, z, t, with
+// coefficients 1..9.
+std::string dense(int n, int d) {
+  const char* names[] = {"x", "y", "z", "t"};
+  std::string s = "0";
+  std::vector<int> e((size_t)n, 0);
+  unsigned seed = 7;
+  std::function<void(int, int)> walk = [&](int k, int left) {
+    if (k == n) {
+      seed = seed * 1103515245u + 12345u;
+      s += " + " + std::to_string(1 + (seed >> 16) % 9);
+      for (int i = 0; i < n; ++i)
+        if (e[(size_t)i]) s += std::string("*") + names[i] + "^" + std::to_string(e[(size_t)i]);
+      return;
+    }
+    for (int v = 0; v <= left; ++v) {
+      e[(size_t)k] = v;
+      walk(k + 1, left - v);
+    }
+    e[(size_t)k] = 0;
+  };
+  walk(0, d);
+  return s;
+}
+
+std::string fill(const char* form, const char* name) {
+  std::string s = form;
+  for (size_t p; (p = s.find("%s")) != std::string::npos;) s.replace(p, 2, name);
+  return s;
+}
+bool run(const std::string& text) {
+  zlk_seterrorflag(0);
+  zelk(text.c_str());
+  return !zlk_errorflag();
+}
+// Whether the named series or constant is zero.
+bool is_zero(const char* name) {
+  t_arbreid* node = recherche_symbole(t_cctx::getLocalCctx(), name);
+  const t_idcoef* c = node ? dynamic_cast<const t_idcoef*>(node->getData()) : nullptr;
+  return c && c->getcoef().flag == BH_ZERO;
+}
+
+// One side of a row in this process: blocks or the recursive form.
+t_row side(const t_case& k, bool blocks, bool exact, int workers, int repeats) {
+  t_row row;
+  setenv("HOME", "/tmp", 1);
+  zlk_findzelkdir(nullptr);
+  if (!zelk_init(1, 0)) return row;
+  FILE* sink = fopen("/dev/null", "w");
+  zlk_setstdout(sink);
+  std::string setup = "_info off$ _mode = POLP$ _cpu = " + std::to_string(workers) + "$ _modenum = " +
+                      (exact ? "NUMRATMP" : "NUMDBL") + "$ " + kAngles + k.setup + " a = " + (k.nvar ? dense(k.nvar, k.degree) : k.a) + "$ b = " + k.b +
+                      "$ a0 = a$ b0 = b$";
+  if (!run(setup)) return row;
+  row.terms = (long)coeffs_count(&adrser(t_cctx::getLocalCctx(), "a", 0)->getcoef());
+  if (blocks && !run(fill(k.to, "a") + fill(k.to, "b"))) return row;
+  double t0 = now();
+  if (!run("r = a*b$")) return row;
+  row.cold = now() - t0;
+  std::vector<double> warm, warmcpu;
+  for (int i = 0; i < repeats; ++i) {
+    t0 = now();
+    const double c0 = cpu();
+    run("r = a*b$");
+    warm.push_back(now() - t0);
+    warmcpu.push_back(cpu() - c0);
+  }
+  std::sort(warm.begin(), warm.end());
+  std::sort(warmcpu.begin(), warmcpu.end());
+  row.warm = warm.empty() ? row.cold : warm[warm.size() / 2];
+  row.warmcpu = warmcpu.empty() ? 0 : warmcpu[warmcpu.size() / 2];
+  row.peak = peak_mb();
+  if (blocks && (exact || strcmp(k.name, "poisson16") != 0)) {
+    // the check, outside the timing
+    row.checked = run("rb = r$ " + fill(k.back, "rb") + " q = a0*b0$ d = rb - " + fill(k.cut, "q") + "$");
+    row.checked = row.checked && is_zero("d");
+  }
+  row.ok = true;
+  return row;
+}
+
+bool in_child(const t_case& k, bool blocks, bool exact, int workers, int repeats, t_row& out) {
+  int fd[2];
+  if (pipe(fd) != 0) return false;
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(fd[0]);
+    std::string a[] = {"blocks_bench", "--child", k.name, blocks ? "1" : "0", exact ? "1" : "0",
+                       std::to_string(workers), std::to_string(repeats), std::to_string(fd[1])};
+    char* argv[9];
+    for (int i = 0; i < 8; ++i) argv[i] = a[i].data();
+    argv[8] = nullptr;
+    execv("/proc/self/exe", argv);
+    _exit(127);
+  }
+  close(fd[1]);
+  ssize_t n = read(fd[0], &out, sizeof out);
+  close(fd[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return n == (ssize_t)sizeof out && WIFEXITED(status) && WEXITSTATUS(status) == 0 && out.ok;
+}
+
+// blocks_bench --child case blocks exact workers repeats fd
+int child(char** argv) {
+  for (const t_case& k : kCases)
+    if (!strcmp(argv[2], k.name)) {
+      t_row r = side(k, atoi(argv[3]) != 0, atoi(argv[4]) != 0, atoi(argv[5]), atoi(argv[6]));
+      const int fd = atoi(argv[7]);
+      return write(fd, &r, sizeof r) == (ssize_t)sizeof r ? 0 : 1;
+    }
+  return 2;
+}
+
+std::string ratios(const std::vector<t_row>& b, const std::vector<t_row>& p, double t_row::*field) {
+  std::vector<double> v;
+  for (size_t i = 0; i < b.size() && i < p.size(); ++i)
+    if (p[i].*field > 0) v.push_back(b[i].*field / (p[i].*field));
+  if (v.empty()) return "-";
+  std::sort(v.begin(), v.end());
+  char s[64];
+  if (v.size() == 1) snprintf(s, sizeof s, "%.2f", v[0]);
+  else snprintf(s, sizeof s, "%.2f [%.2f %.2f]", v[v.size() / 2], v.front(), v.back());
+  return s;
+}
+double med(const std::vector<t_row>& rows, double t_row::*field) {
+  std::vector<double> v;
+  for (const t_row& r : rows) v.push_back(r.*field);
+  std::sort(v.begin(), v.end());
+  return v.empty() ? NAN : v[v.size() / 2];
+}
+double loadavg() {
+  double l[3] = {0, 0, 0};
+  getloadavg(l, 3);
+  return l[0];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 8 && !strcmp(argv[1], "--child")) return child(argv);
+  std::vector<int> workers;
+  std::vector<bool> kinds;  // exact or not
+  std::vector<const t_case*> cases;
+  int repeats = 3, runs = 3;
+  for (int i = 1; i < argc; ++i) {
+    if (!strcmp(argv[i], "-w") && i + 1 < argc) {
+      for (char* s = strtok(argv[++i], ","); s; s = strtok(nullptr, ",")) workers.push_back(atoi(s));
+    } else if (!strcmp(argv[i], "-k") && i + 1 < argc) {
+      for (char* s = strtok(argv[++i], ","); s; s = strtok(nullptr, ",")) kinds.push_back(!strcmp(s, "ratmp"));
+    } else if (!strcmp(argv[i], "-n") && i + 1 < argc) {
+      runs = std::max(1, atoi(argv[++i]));
+    } else if (!strcmp(argv[i], "-r") && i + 1 < argc) {
+      repeats = std::max(1, atoi(argv[++i]));
+    } else {
+      for (const t_case& k : kCases)
+        if (!strcmp(argv[i], k.name)) cases.push_back(&k);
+    }
+  }
+  if (workers.empty()) workers = {1, (int)std::thread::hardware_concurrency()};
+  if (kinds.empty()) kinds = {false, true};
+  if (cases.empty())
+    for (const t_case& k : kCases) cases.push_back(&k);
+  printf("# times in ms (medians of %d pair(s) of runs); ratios blocks/recursive: median [least greatest]\n", runs);
+  printf("# peak: resident MB of each side's process; check: the blocks' product equals the recursive one\n");
+  printf("# cpu: the warm product's processor time (all threads), whose ratio a loaded machine moves less\n");
+  printf("%-10s %-5s %2s %5s | %8s %8s %-18s | %8s %8s %-18s | %-18s | %7s %7s %-18s | %6s %s\n", "case", "kind", "w",
+         "load", "b cold", "r cold", "ratio", "b warm", "r warm", "ratio", "cpu ratio", "b peak", "r peak", "ratio",
+         "terms", "check");
+  bool all = true;
+  for (const t_case* k : cases)
+    for (bool exact : kinds)
+      for (int w : workers) {
+        std::vector<t_row> bs, ps;
+        bool ok = true;
+        const double l = loadavg();
+        for (int i = 0; i < runs && ok; ++i) {
+          t_row p, b;
+          ok = in_child(*k, false, exact, w, repeats, p) && in_child(*k, true, exact, w, repeats, b);
+          ps.push_back(p);
+          bs.push_back(b);
+        }
+        bool checked = ok;
+        for (const t_row& b : bs) checked = checked && b.checked;
+        all = all && (checked || (ok && !exact && !strcmp(k->name, "poisson16")));
+        printf("%-10s %-5s %2d %5.1f | %8.1f %8.1f %-18s | %8.1f %8.1f %-18s | %-18s | %7.0f %7.0f %-18s | %6ld %s\n",
+               k->name, exact ? "ratmp" : "dbl", w, l, 1e3 * med(bs, &t_row::cold), 1e3 * med(ps, &t_row::cold),
+               ratios(bs, ps, &t_row::cold).c_str(), 1e3 * med(bs, &t_row::warm), 1e3 * med(ps, &t_row::warm),
+               ratios(bs, ps, &t_row::warm).c_str(), ratios(bs, ps, &t_row::warmcpu).c_str(), med(bs, &t_row::peak),
+               med(ps, &t_row::peak),
+               ratios(bs, ps, &t_row::peak).c_str(), ps.empty() ? 0 : ps[0].terms,
+               !ok ? "failed" : checked ? "equal" : !exact && !strcmp(k->name, "poisson16") ? "-" : "DIFFERENT");
+        fflush(stdout);
+      }
+  return all ? 0 : 1;
+}
