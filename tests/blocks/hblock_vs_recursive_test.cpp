@@ -1,5 +1,6 @@
 // Block products against the recursive product of the same series: random
-// series of 2 to 4 homogeneous variables, alone and under outer variables (the
+// series of 2 to 4 homogeneous variables, of d'Alembert blocks and of Fourier
+// blocks, alone and under outer variables (the
 // blocks are then the leaves of a recursive product, multiplied through the
 // fused product), dense and compacted, exact and in doubles. The exact
 // coefficients run from one digit to past a machine word, so that the block
@@ -87,6 +88,33 @@ void fourier(const char* home) {
   exit(0);
 }
 
+// d'Alembert blocks of one class (alternating sum -1, odd in w) under an
+// outer variable, exact and in doubles.
+void dalembert(const char* home) {
+  child_start_kernel(home, true);
+  const std::vector<std::string> names = {"z1", "z1b", "w", "wb", "x"};
+  child_run("_info off$ _mode = POLP$ u = z1 + z1b + w + wb$ varconj((z1, z1b))$ varconj((w, wb))$"
+            "inithdal(4, 20)$ varhdal(z1, z1b, w, wb)$ paritehdal(w)$",
+            2);
+  std::mt19937 g(9127);
+  const char* const exact[] = {"1", "2^40", "2^61 + 1", "2^70 + 5"};
+  int code = 10;
+  for (const char* mode : {"NUMRATMP", "NUMDBL"})
+    for (int round = 0; round < 4; ++round, ++code) {
+      const bool dbl = std::string(mode) == "NUMDBL";
+      const std::string s = "(" + std::string(dbl ? "1" : exact[round]) + ")*(" +
+                            text(block_random::dalembert_terms(g, round % 2 ? 8 : 30), names) + ")";
+      const std::string t = "(" + std::string(dbl ? "1" : exact[3 - round]) + ")*(" +
+                            text(block_random::dalembert_terms(g, 30), names) + ")";
+      const std::string setup = std::string("_modenum = ") + mode + "$ s = " + s + "$ t = " + t +
+                                "$ hs = s$ ht = t$ hdal(hs)$ hdal(ht)$ p = hs*ht$ invhdal(p)$";
+      child_run(setup.c_str(), code);
+      const std::string diff = child_printed("p - s*t;");
+      if (diff != "0") child_fail(code, setup + " gives " + diff);
+    }
+  exit(0);
+}
+
 TEST(HblockVsRecursiveDeathTest, TwoVariables) {
   expect_child_passes([](const char* home) { products(home, 2); });
 }
@@ -97,5 +125,6 @@ TEST(HblockVsRecursiveDeathTest, FourVariables) {
   expect_child_passes([](const char* home) { products(home, 4); });
 }
 TEST(HblockVsRecursiveDeathTest, FourierBlocks) { expect_child_passes(fourier); }
+TEST(HblockVsRecursiveDeathTest, DalembertBlocks) { expect_child_passes(dalembert); }
 
 }  // namespace
