@@ -4,5 +4,3 @@
 
 ZLK_PLACEHOLDER void idopac_vtableinit() {}
 ZLK_PLACEHOLDER void idstruct_vtableinit() {}
-ZLK_PLACEHOLDER void zlk_externfunc_init() {}
-ZLK_PLACEHOLDER void zlk_externfunc_reset() {}

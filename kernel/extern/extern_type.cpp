@@ -1,48 +1,428 @@
-// Structure types declared by scripts. Process-wide, like the declarable type
-// names. A replaced type is kept, not freed: objects and method frames still
-// running may name it until they end.
+// Outside types: opaque, structure, built-in and script structure classes,
+// the layout of structures by the C ABI, and the registry of types by name.
+// A type that the registry gives up (replaced by a new declaration of its name,
+// or at a kernel reset) is kept alive, not freed: function descriptors that
+// were declared with it, objects of a replaced structure class and method
+// frames still running may name it until they end.
 #include "extern/extern_type.h"
 #include <cstring>
-#include <memory>
-#include <vector>
-#include "language/interp/idclass.h"
+#include <string>
+#include <utility>
+#include "extern/extern_ffitype.h"
 #include "extern/extern_startup.h"
+#include "extern/langc.h"
+#include "language/interp/idclass.h"
+#include "runtime/idcommon.h"
+#include "runtime/zlk_error.h"
+#include "runtime/zlk_genarbre.h"
+#include "runtime/zlk_state.h"
+
+// ---- structure definitions ----
+
+t_extern_struct_type::t_extern_struct_type(const char* name, externfunc_list_argtype fields)
+    : m_fields(std::move(fields)) {
+  m_valid = layout(name);
+}
+
+t_extern_struct_type::~t_extern_struct_type() = default;
 
 namespace {
-struct t_entry {
-  std::unique_ptr<t_idclass_type> type;
-  bool current;
-};
-std::vector<t_entry>& registry() {
-  static std::vector<t_entry> r;
+
+const char* shown(const char* name) { return name && *name ? name : "{ }"; }
+
+// The call type of one element of a field in value form (a field's own value,
+// or one element of an inline array); null, with its error, when it has no C
+// layout.
+ffi_type* elementtype(const char* name, const t_externfunc_argtype& f, bool pointer) {
+  if (f.type && f.type->getType_indic() == eEXTERN_TYPE_IDCLASS) {
+    zlk_runerror(514, shown(name));
+    return nullptr;
+  }
+  if (pointer) {
+    if (zlk_externfunc_elementsize(f) < 0) {
+      zlk_runerror(514, shown(name));
+      return nullptr;
+    }
+    return &ffi_type_pointer;
+  }
+  if (f.code == EXTERN_FLOAT128 || f.code == EXTERN_FLOAT128_COMPLEX || f.code == EXTERN_OPAQUE ||
+      f.code == EXTERN_BUILTIN || f.code == EXTERN_BUILTIN_IDS) {
+    zlk_runerror(499, getExternFuncArgType_string(f.code));
+    return nullptr;
+  }
+  ffi_type* t = zlk_externfunc_valuetype(f);
+  if (!t || t == &ffi_type_void || (f.code == EXTERN_STRUCT && !f.type->getStruct_type()->isvalid())) {
+    zlk_runerror(514, shown(name));
+    return nullptr;
+  }
+  return t;
+}
+
+}  // namespace
+
+bool t_extern_struct_type::layout(const char* name) {
+  m_defined = !m_fields.empty();
+  if (!m_defined) return true;
+  std::vector<size_t> first(m_fields.size());
+  for (size_t k = 0; k < m_fields.size(); ++k) {
+    t_externfunc_argtype& f = m_fields[k];
+    if (f.depth > EXTERN_MAXDEPTH) {
+      zlk_runerror(961, EXTERN_MAXDEPTH);
+      return false;
+    }
+    // an inline array of arraylevels levels, of pointers when more levels remain
+    const bool array = f.isref() && f.arraylevels > 0;
+    const bool pointer = f.isref() && f.depth > f.arraylevels;
+    uint64_t n = 1;
+    if (array) {
+      n = f.arrayelements;
+      if (n == 0 || n > uint64_t(EXTERN_MAXCOUNT) ||
+          m_elements.size() + n > uint64_t(EXTERN_MAXCOUNT)) {
+        zlk_runerror(514, shown(name));
+        return false;
+      }
+    }
+    ffi_type* t = elementtype(name, f, pointer);
+    if (!t) return false;
+    first[k] = m_elements.size();
+    m_elements.insert(m_elements.end(), n, t);
+    m_flags += f.code == EXTERN_STRUCT && !f.isref() ? f.type->getStruct_type()->getFlagstbl_size() : 1;
+    f.size = (t->type == FFI_TYPE_POINTER ? 8 : t->size) * n;
+  }
+  m_elements.push_back(nullptr);
+  m_ffi.size = 0;
+  m_ffi.alignment = 0;
+  m_ffi.type = FFI_TYPE_STRUCT;
+  m_ffi.elements = m_elements.data();
+  std::vector<size_t> offsets(m_elements.size() - 1);
+  if (ffi_get_struct_offsets(FFI_DEFAULT_ABI, &m_ffi, offsets.data()) != FFI_OK) {
+    zlk_runerror(514, shown(name));
+    return false;
+  }
+  for (size_t k = 0; k < m_fields.size(); ++k) m_fields[k].gap = offsets[first[k]];
+  m_size = m_ffi.size;
+  return true;
+}
+
+t_extern_field t_extern_struct_type::searchField(const char* name) const {
+  for (const t_externfunc_argtype& f : m_fields) {
+    if (f.name != name) continue;
+    if (f.code == EXTERN_STRUCT && !f.isref()) {
+      const t_extern_struct_type* s = f.type->getStruct_type();
+      t_extern_field r{&s->m_fields.front(), f.gap + s->m_fields.front().gap};
+      return r;
+    }
+    return {&f, f.gap};
+  }
+  return {};
+}
+
+t_extern_field t_extern_struct_type::searchField(const char* const* path) const {
+  const t_extern_struct_type* s = this;
+  t_extern_field r;
+  uint64_t base = 0;
+  for (; *path; ++path) {
+    if (!s) return {};
+    const t_externfunc_argtype* found = nullptr;
+    for (const t_externfunc_argtype& f : s->m_fields)
+      if (f.name == *path) {
+        found = &f;
+        break;
+      }
+    if (!found) return {};
+    r = {found, base + found->gap};
+    base += found->gap;
+    s = found->code == EXTERN_STRUCT && !found->isref() ? found->type->getStruct_type() : nullptr;
+  }
   return r;
+}
+
+int t_extern_struct_type::getFlagindex(const char* const* path) const {
+  const t_extern_struct_type* s = this;
+  int index = 0;
+  for (; *path; ++path) {
+    if (!s) break;
+    const t_externfunc_argtype* found = nullptr;
+    for (const t_externfunc_argtype& f : s->m_fields) {
+      if (f.name == *path) {
+        found = &f;
+        break;
+      }
+      index += f.code == EXTERN_STRUCT && !f.isref() ? f.type->getStruct_type()->getFlagstbl_size() : 1;
+    }
+    if (!found) {
+      zlk_runerror(513, *path);
+      return -1;
+    }
+    s = found->code == EXTERN_STRUCT && !found->isref() ? found->type->getStruct_type() : nullptr;
+  }
+  return index;
+}
+
+bool t_extern_struct_type::isInitfield(const bool* flags, const char* const* path) const {
+  const int index = getFlagindex(path);
+  return index >= 0 && flags[index];
+}
+
+namespace {
+template <class T>
+T readfield(const void* value, const t_externfunc_argtype& field) {
+  T v;
+  memcpy(&v, static_cast<const char*>(value) + field.gap, sizeof v);
+  return v;
+}
+template <class T>
+void writefield(void* object, const t_externfunc_argtype& field, T v) {
+  memcpy(static_cast<char*>(object) + field.gap, &v, sizeof v);
 }
 }  // namespace
 
-void zlk_extern_type_declarestruct(t_idclass_type* type) {
-  for (t_entry& e : registry())
-    if (e.current && strcmp(e.type->getName(), type->getName()) == 0) e.current = false;
-  registry().push_back({std::unique_ptr<t_idclass_type>(type), true});
+bool t_extern_struct_type::getFrom_mem(absrun_enum& tag, absrun_data& data, const void* value,
+                                       const t_externfunc_argtype& field) const {
+  if (field.isref()) return false;
+  switch (field.code) {
+    case EXTERN_CHAR: data.i = readfield<int8_t>(value, field); tag = kr_entier; return true;
+    case EXTERN_SHORT:
+    case EXTERN_INT16: data.i = readfield<int16_t>(value, field); tag = kr_entier; return true;
+    case EXTERN_USHORT:
+    case EXTERN_UINT16: data.i = readfield<uint16_t>(value, field); tag = kr_entier; return true;
+    case EXTERN_INT: data.i = readfield<int32_t>(value, field); tag = kr_entier; return true;
+    case EXTERN_INT32: data.l = readfield<int32_t>(value, field); tag = kr_entierlong; return true;
+    case EXTERN_UINT:
+    case EXTERN_UINT32: data.l = readfield<uint32_t>(value, field); tag = kr_entierlong; return true;
+    case EXTERN_LONG:
+    case EXTERN_INT64: data.l = readfield<int64_t>(value, field); tag = kr_entierlong; return true;
+    case EXTERN_ULONG:
+    case EXTERN_UINT64:
+    case EXTERN_SIZE_T: data.d = double(readfield<uint64_t>(value, field)); tag = kr_double; return true;
+    case EXTERN_DOUBLE: data.d = readfield<double>(value, field); tag = kr_double; return true;
+    case EXTERN_FLOAT: data.d = readfield<float>(value, field); tag = kr_double; return true;
+    default: return false;
+  }
+}
+
+bool t_extern_struct_type::setTo_mem(void* object, const t_idcommon* value, const t_externfunc_argtype& field) const {
+  if (field.isref() || !value) return false;
+  switch (field.code) {
+    case EXTERN_INT:
+    case EXTERN_INT32:
+    case EXTERN_UINT:
+    case EXTERN_UINT32: writefield<int32_t>(object, field, int32_t(value->Vgetinteger())); return true;
+    case EXTERN_INT16:
+    case EXTERN_UINT16:
+    case EXTERN_SHORT:
+    case EXTERN_USHORT: writefield<int16_t>(object, field, int16_t(value->Vgetinteger())); return true;
+    case EXTERN_CHAR: writefield<int8_t>(object, field, int8_t(value->Vgetinteger())); return true;
+    case EXTERN_LONG:
+    case EXTERN_ULONG:
+    case EXTERN_INT64:
+    case EXTERN_UINT64:
+    case EXTERN_SIZE_T: writefield<int64_t>(object, field, int64_t(value->Vgetlonginteger())); return true;
+    case EXTERN_DOUBLE: writefield<double>(object, field, value->Vgetdbl()); return true;
+    case EXTERN_FLOAT: writefield<float>(object, field, float(value->Vgetdbl())); return true;
+    default: return false;
+  }
+}
+
+void t_extern_struct_type::display_type(FILE* f, const char* name) const {
+  if (name && *name)
+    fprintf(f, zlk_getmsginfo(104), zlk_getmsginfo(100), name);
+  else
+    fprintf(f, zlk_getmsginfo(97), zlk_getmsginfo(100));
+  for (const t_externfunc_argtype& field : m_fields) {
+    const bool nested = field.code == EXTERN_STRUCT && field.type;
+    std::string type = getExternFuncArgType_string(field.code);
+    if (nested && field.type->isnamed()) type += std::string(" ") + field.type->getName();
+    const int pointers = field.depth - field.arraylevels;
+    std::string decl = std::string(size_t(pointers > 0 ? pointers : 0), '*') + field.name;
+    std::string dims;
+    if (field.arraylevels > 0) dims = "[" + std::to_string(field.arrayelements) + "]";
+    fprintf(f, zlk_getmsginfo(103), type.c_str(), "", decl.c_str(), dims.c_str());
+  }
+  fputs(zlk_getmsginfo(94), f);
+}
+
+// ---- types ----
+
+t_extern_type::t_extern_type(const char* name, e_extern_type_indic kind) : m_name(name ? name : ""), m_kind(kind) {}
+
+t_extern_type::t_extern_type(const char* name, externfunc_list_argtype fields)
+    : m_name(name ? name : ""), m_kind(eEXTERN_TYPE_STRUCT),
+      m_struct(std::make_unique<t_extern_struct_type>(name, std::move(fields))) {}
+
+t_extern_type::t_extern_type(t_idclass_type* cls)
+    : m_name(cls->getName()), m_kind(eEXTERN_TYPE_IDCLASS), m_class(cls) {}
+
+t_extern_type::~t_extern_type() = default;
+
+void t_extern_type::Vdisplay_std(FILE* f) const {
+  if (m_class) m_class->Vdisplay_std(f);
+}
+
+const char* t_extern_type::getType_indic_chaine() const {
+  if (m_kind == eEXTERN_TYPE_OPAQUE) return zlk_getmsginfo(85);
+  if (m_kind == eEXTERN_TYPE_STRUCT) return zlk_getmsginfo(86);
+  return nullptr;
+}
+
+t_extern_type* t_extern_type::copy() const {
+  if (m_struct) return new t_extern_type(getName(), m_struct->getFields());
+  // a structure class belongs to the registry: a copy names it as an opaque type
+  return new t_extern_type(getName(), m_kind == eEXTERN_TYPE_IDCLASS ? eEXTERN_TYPE_OPAQUE : m_kind);
+}
+
+void t_extern_type::display(FILE* f) const {
+  switch (m_kind) {
+    case eEXTERN_TYPE_STRUCT: m_struct->display_type(f, getName()); break;
+    case eEXTERN_TYPE_IDCLASS: Vdisplay_std(f); break;
+    case eEXTERN_TYPE_OPAQUE: fprintf(f, zlk_getmsginfo(84), getName(), zlk_getmsginfo(85)); break;
+    default: break;
+  }
+}
+
+// ---- the registry ----
+
+namespace {
+
+struct t_registry {
+  t_genarbre<t_extern_type*>* tree = nullptr;
+  // the types the registry gave up, newest last; kept for those who still name them
+  std::vector<std::unique_ptr<t_extern_type>> kept;
+  std::unique_ptr<t_extern_type> idcommon, cctx, idelt;
+};
+t_registry& reg() {
+  static t_registry r;
+  return r;
+}
+
+void keep(t_extern_type* t) { reg().kept.emplace_back(t); }
+
+void makebuiltins() {
+  t_registry& r = reg();
+  if (r.idcommon) keep(r.idcommon.release());
+  if (r.cctx) keep(r.cctx.release());
+  if (r.idelt) keep(r.idelt.release());
+  r.idcommon = std::make_unique<t_extern_type>("t_idcommon", eEXTERN_TYPE_BUILTIN);
+  r.cctx = std::make_unique<t_extern_type>("t_cctx", eEXTERN_TYPE_BUILTIN);
+  r.idelt = std::make_unique<t_extern_type>("t_id_elt", eEXTERN_TYPE_BUILTIN_IDS);
+}
+
+bool isbarename(const char* text) {
+  for (const char* p = text; *p; ++p)
+    if (strchr(" \t\n\r\v\f{;,", *p)) return false;
+  return true;
+}
+
+}  // namespace
+
+void zlk_extern_type_init() {
+  if (!reg().idcommon) makebuiltins();
+}
+
+void zlk_extern_type_reset() {
+  t_registry& r = reg();
+  while (r.tree) {
+    t_genarbre<t_extern_type*>* n = r.tree;
+    t_extern_type* t = n->getData();
+    zlk_genarbre_movefromarbre(&r.tree, n);
+    keep(t);
+  }
+  makebuiltins();
+}
+
+void zlk_extern_type_keep(t_extern_type* type) { keep(type); }
+
+t_extern_type* zlk_extern_type_find(const char* name) {
+  if (!name) return nullptr;
+  t_genarbre<t_extern_type*>* n = zlk_genarbre_find(name, reg().tree);
+  return n ? n->getData() : nullptr;
+}
+
+t_extern_type* zlk_extern_type_dec(const char* name, e_extern_type_indic kind) {
+  if (t_extern_type* t = zlk_extern_type_find(name)) return t;
+  auto* t = new t_extern_type(name, kind);
+  zlk_genarbre_insert(t, &reg().tree);
+  return t;
+}
+
+void zlk_extern_type_declarestruct(t_extern_type* type) {
+  t_registry& r = reg();
+  if (t_genarbre<t_extern_type*>* n = zlk_genarbre_find(type->getName(), r.tree)) {
+    if (n->getData() == type) return;
+    t_extern_type* old = n->getData();
+    zlk_genarbre_movefromarbre(&r.tree, n);
+    keep(old);
+  }
+  zlk_genarbre_insert(type, &r.tree);
+}
+
+t_extern_type* zlk_extern_type_createtypedef(const char* newname, const char* existing) {
+  t_extern_type* t = zlk_extern_type_find(existing);
+  if (!t) {
+    zlk_runerror(569, existing);
+    return nullptr;
+  }
+  t_extern_type* c = t->copy();
+  c->setName(newname);
+  return c;
 }
 
 t_idclass_type* zlk_extern_type_find_idclass(const char* name) {
-  if (!name) return nullptr;
-  for (const t_entry& e : registry())
-    if (e.current && strcmp(e.type->getName(), name) == 0) return e.type.get();
-  return nullptr;
+  t_extern_type* t = zlk_extern_type_find(name);
+  return t && t->getType_indic() == eEXTERN_TYPE_IDCLASS ? t->getIdclass() : nullptr;
 }
+
+namespace {
+t_idclass_type* find_flag(t_genarbre<t_extern_type*>* n, short flag) {
+  if (!n) return nullptr;
+  t_extern_type* t = n->getData();
+  if (t->getType_indic() == eEXTERN_TYPE_IDCLASS && t->getIdclass()->getFlag() == flag) return t->getIdclass();
+  if (t_idclass_type* c = find_flag(n->left, flag)) return c;
+  return find_flag(n->right, flag);
+}
+}  // namespace
 
 t_idclass_type* zlk_extern_type_find_idclass(short flag) {
-  for (const t_entry& e : registry())
-    if (e.type->getFlag() == flag) return e.type.get();
+  if (t_idclass_type* c = find_flag(reg().tree, flag)) return c;
+  // a replaced class whose objects still live
+  const auto& kept = reg().kept;
+  for (auto it = kept.rbegin(); it != kept.rend(); ++it)
+    if ((*it)->getType_indic() == eEXTERN_TYPE_IDCLASS && (*it)->getIdclass()->getFlag() == flag)
+      return (*it)->getIdclass();
   return nullptr;
 }
 
-// The interpreter declares and finds script structure types through this, from
-// start-up on.
+t_extern_type* zlk_extern_type_find_builtin(const char* name) {
+  zlk_extern_type_init();
+  t_registry& r = reg();
+  if (strcmp(name, "t_idcommon") == 0) return r.idcommon.get();
+  if (strcmp(name, "t_cctx") == 0) return r.cctx.get();
+  if (strcmp(name, "t_id_elt") == 0) return r.idelt.get();
+  return nullptr;
+}
+
+void zlk_extern_type_display(FILE* f) {
+  auto show = [f](t_extern_type* t) { t->display(f); };
+  zlk_genarbre_forall(reg().tree, show);
+}
+
+t_extern_type* zlk_extern_type_declare(const char* text) {
+  if (isbarename(text)) {
+    if (!*text) {
+      zlk_runerror(609, text);
+      return nullptr;
+    }
+    return zlk_extern_type_dec(text, eEXTERN_TYPE_OPAQUE);
+  }
+  zlk_externfunc_scan_typec(text);
+  return nullptr;
+}
+
+// The interpreter declares and finds script structure classes through this,
+// from start-up on.
 namespace {
 const t_idclass_registry s_registry = {
-    zlk_extern_type_declarestruct,
+    [](t_idclass_type* type) { zlk_extern_type_declarestruct(new t_extern_type(type)); },
     [](const char* name) { return zlk_extern_type_find_idclass(name); },
     [](short flag) { return zlk_extern_type_find_idclass(flag); },
 };

@@ -1,6 +1,7 @@
 // Plug-in right-hand sides. The loader's search path is process-wide: every
-// change of it, every open, look-up and close holds one mutex, and a request
-// puts back exactly the path it found, an empty one included.
+// open, look-up and close goes through the kernel's one lock of the loader
+// (runtime/zlk_ltdl.h), and a request puts back exactly the path it found, an
+// empty one included.
 #include "numeric/integnum_fcn.h"
 #include <ltdl.h>
 #include <unistd.h>
@@ -8,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 #include "numeric/adams.h"
@@ -27,10 +27,10 @@
 #include "runtime/idflag.h"
 #include "runtime/listvar.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_ltdl.h"
 
 namespace {
 
-std::mutex s_mutex_integnumfcn;
 std::string s_searchpath;  // the text integnum_fcn_searchpath hands out
 
 typedef void (*t_fcnbegin)(const int* n, void** data);
@@ -49,14 +49,13 @@ void* find_symbol(lt_dlhandle h, const char* lower, const char* upper) {
   const std::string forms[] = {lower, std::string(lower) + "_", upper, std::string(upper) + "_",
                                std::string("_") + lower};
   for (const std::string& s : forms)
-    if (void* p = lt_dlsym(h, s.c_str())) return p;
+    if (void* p = zlk_ltdl_sym(h, s.c_str())) return p;
   return nullptr;
 }
 
 void integnum_fcn_unload(lt_dlhandle h) {
   if (!h) return;
-  std::lock_guard<std::mutex> lock(s_mutex_integnumfcn);
-  lt_dlclose(h);
+  zlk_ltdl_close(h);
 }
 
 // The library opened by name in the loader's path, the context's path and
@@ -64,25 +63,16 @@ void integnum_fcn_unload(lt_dlhandle h) {
 // entry point missing: the library closed again).
 bool integnum_fcn_load(t_cctx* cctx, const char* library, t_plugin& p) {
   std::string loadermessage;
-  {
-    std::lock_guard<std::mutex> lock(s_mutex_integnumfcn);
-    const char* before = lt_dlgetsearchpath();
-    const std::string saved = before ? before : "";
-    const char* userpath = cctx->getPath();
-    if (userpath && *userpath) lt_dladdsearchdir(userpath);
-    char cwd[t_cctx::PATHSIZE];
-    if (getcwd(cwd, sizeof cwd)) lt_dladdsearchdir(cwd);
-    p.handle = lt_dlopenext(library);
-    if (!p.handle) {
-      const char* m = lt_dlerror();
-      loadermessage = m ? m : "";
-    }
-    lt_dlsetsearchpath(saved.empty() ? nullptr : saved.c_str());
-    if (p.handle) {
-      p.begin = reinterpret_cast<t_fcnbegin>(find_symbol(p.handle, "integfcnbegin", "INTEGFCNBEGIN"));
-      p.end = reinterpret_cast<t_fcnend>(find_symbol(p.handle, "integfcnend", "INTEGFCNEND"));
-      p.fcn = reinterpret_cast<t_integnum_rhs>(find_symbol(p.handle, "integfcn", "INTEGFCN"));
-    }
+  std::vector<std::string> dirs;
+  const char* userpath = cctx->getPath();
+  if (userpath && *userpath) dirs.emplace_back(userpath);
+  char cwd[t_cctx::PATHSIZE];
+  if (getcwd(cwd, sizeof cwd)) dirs.emplace_back(cwd);
+  p.handle = zlk_ltdl_open(library, dirs, false, loadermessage);
+  if (p.handle) {
+    p.begin = reinterpret_cast<t_fcnbegin>(find_symbol(p.handle, "integfcnbegin", "INTEGFCNBEGIN"));
+    p.end = reinterpret_cast<t_fcnend>(find_symbol(p.handle, "integfcnend", "INTEGFCNEND"));
+    p.fcn = reinterpret_cast<t_integnum_rhs>(find_symbol(p.handle, "integfcn", "INTEGFCN"));
   }
   if (!p.handle) {
     zlk_runerror(cctx, 307, library, loadermessage.c_str());
@@ -215,9 +205,7 @@ t_tableau* integnum_fcn_run(t_cctx* cctx, t_integnum_span span, list_eq_integnum
 }  // namespace
 
 const char* integnum_fcn_searchpath() {
-  std::lock_guard<std::mutex> lock(s_mutex_integnumfcn);
-  const char* p = lt_dlgetsearchpath();
-  s_searchpath = p ? p : "";
+  s_searchpath = zlk_ltdl_searchpath();
   return s_searchpath.c_str();
 }
 

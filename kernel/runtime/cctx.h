@@ -25,8 +25,8 @@ class t_scscp_allowed_cd;
 class t_list_privatefileid;
 class t_macro_user;
 class t_macrostl;
-class t_externfunc_polymorphic;
-class t_externlib;
+class t_externfunc_polymorphic_base;
+class t_externlib_base;
 struct troncature;
 struct troncmon;
 struct couple;
@@ -271,10 +271,10 @@ class t_cctx {
   t_genarbre<t_macro_user*>** getMacro() { return &m_macro; }
   t_genarbre<t_macrostl*>** getMacroSTL() { return &m_macrostl; }
   t_genarbre<t_macrostl*>* const* getMacroSTL() const { return &m_macrostl; }
-  t_genarbre<t_externfunc_polymorphic*>** getExternFuncSTL() { return &m_externfuncstl; }
-  t_genarbre<t_externfunc_polymorphic*>* const* getExternFuncSTL() const { return &m_externfuncstl; }
-  t_genarbre<t_externfunc_polymorphic*>** getExternFuncSession() { return &m_externfuncsession; }
-  t_genarbre<t_externlib*>** getExternLibSession() { return &m_externlibsession; }
+  t_genarbre<t_externfunc_polymorphic_base*>** getExternFuncSTL() { return &m_externfuncstl; }
+  t_genarbre<t_externfunc_polymorphic_base*>* const* getExternFuncSTL() const { return &m_externfuncstl; }
+  t_genarbre<t_externfunc_polymorphic_base*>** getExternFuncSession() { return &m_externfuncsession; }
+  t_genarbre<t_externlib_base*>** getExternLibSession() { return &m_externlibsession; }
   const t_intmodinfo* cgetIntModInfo() const { return m_intmodinfo.get(); }
   // The modular setting, made this context's own on first access.
   t_intmodinfo* getIntModInfo();
@@ -502,9 +502,9 @@ class t_cctx {
   t_owner<char> m_readoptions_history;
   t_genarbre<t_macro_user*>* m_macro;
   t_genarbre<t_macrostl*>* m_macrostl;
-  t_genarbre<t_externfunc_polymorphic*>* m_externfuncstl;
-  t_genarbre<t_externfunc_polymorphic*>* m_externfuncsession;
-  t_genarbre<t_externlib*>* m_externlibsession;
+  t_genarbre<t_externfunc_polymorphic_base*>* m_externfuncstl;
+  t_genarbre<t_externfunc_polymorphic_base*>* m_externfuncsession;
+  t_genarbre<t_externlib_base*>* m_externlibsession;
   t_owner<t_varhomogvector> m_varhomog;
   t_owner<t_basicvector<t_variable*>> m_variables;
   t_owner<t_basicvector<int>> m_flagtrvector;

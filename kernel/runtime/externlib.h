@@ -1,11 +1,14 @@
-// Outside functions (all overloads of one name) and loaded outside libraries as
-// the context's session trees hold them: named items the trees can free.
+// What the context needs to hold and free the outside functions (all overloads
+// of one name) and the outside libraries that its trees keep: named records
+// that the outside-library layer derives its own classes from.
 #pragma once
 
-class t_externfunc_polymorphic {
+class t_externfunc_polymorphic_base {
  public:
-  explicit t_externfunc_polymorphic(const char* name);
-  virtual ~t_externfunc_polymorphic();
+  explicit t_externfunc_polymorphic_base(const char* name);
+  virtual ~t_externfunc_polymorphic_base();
+  t_externfunc_polymorphic_base(const t_externfunc_polymorphic_base&) = delete;
+  t_externfunc_polymorphic_base& operator=(const t_externfunc_polymorphic_base&) = delete;
   const char* getName() const { return m_name; }
   void destroy() { delete this; }
 
@@ -13,10 +16,12 @@ class t_externfunc_polymorphic {
   char* m_name;
 };
 
-class t_externlib {
+class t_externlib_base {
  public:
-  explicit t_externlib(const char* name);
-  virtual ~t_externlib();
+  explicit t_externlib_base(const char* name);
+  virtual ~t_externlib_base();
+  t_externlib_base(const t_externlib_base&) = delete;
+  t_externlib_base& operator=(const t_externlib_base&) = delete;
   const char* getName() const { return m_name; }
   void destroy() { delete this; }
 

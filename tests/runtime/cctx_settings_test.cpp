@@ -120,22 +120,22 @@ TEST_F(CctxSettings, DisplayVariableList) {
   delete_liste(l);
 }
 
-struct t_countedfunc : t_externfunc_polymorphic {
+struct t_countedfunc : t_externfunc_polymorphic_base {
   int* gone;
-  t_countedfunc(const char* n, int* g) : t_externfunc_polymorphic(n), gone(g) {}
+  t_countedfunc(const char* n, int* g) : t_externfunc_polymorphic_base(n), gone(g) {}
   ~t_countedfunc() override { ++*gone; }
 };
-struct t_countedlib : t_externlib {
+struct t_countedlib : t_externlib_base {
   int* gone;
-  t_countedlib(const char* n, int* g) : t_externlib(n), gone(g) {}
+  t_countedlib(const char* n, int* g) : t_externlib_base(n), gone(g) {}
   ~t_countedlib() override { ++*gone; }
 };
 
 TEST_F(CctxSettings, ResetClearsSessionTreesAndFrequencySettings) {
   int funcs = 0, libs = 0;
   for (const char* n : {"f", "g", "h"})
-    zlk_genarbre_insert<t_externfunc_polymorphic*>(new t_countedfunc(n, &funcs), c.getExternFuncSession());
-  zlk_genarbre_insert<t_externlib*>(new t_countedlib("libm", &libs), c.getExternLibSession());
+    zlk_genarbre_insert<t_externfunc_polymorphic_base*>(new t_countedfunc(n, &funcs), c.getExternFuncSession());
+  zlk_genarbre_insert<t_externlib_base*>(new t_countedlib("libm", &libs), c.getExternLibSession());
   c.getNAF()->TOL = 0.5;
   c.getNAF()->IPRNAF = 2;
   c.reset();

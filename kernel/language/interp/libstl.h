@@ -9,7 +9,7 @@
 
 class t_cctx;
 class t_macro;
-class t_externfunc_polymorphic;
+class t_externfunc_polymorphic_base;
 struct cellule_parametre;
 struct treeabs;
 struct treesharedcode;
@@ -102,7 +102,7 @@ const char* zlk_libstlmacro_getnext(t_cctx* cctx, int& counter);
 // library N.so whose entry point N_init(context) registers its functions.
 void zlk_libstldll_load(t_cctx* cctx, const char* dir);
 bool zlk_libstldll_find(t_cctx* cctx, const char* name);
-t_externfunc_polymorphic* zlk_libstldll_getfirstptr(t_cctx* cctx, int& counter);
-t_externfunc_polymorphic* zlk_libstldll_getnextptr(t_cctx* cctx, int& counter);
+t_externfunc_polymorphic_base* zlk_libstldll_getfirstptr(t_cctx* cctx, int& counter);
+t_externfunc_polymorphic_base* zlk_libstldll_getnextptr(t_cctx* cctx, int& counter);
 const char* zlk_libstldll_getfirst(t_cctx* cctx, int& counter);
 const char* zlk_libstldll_getnext(t_cctx* cctx, int& counter);

@@ -15,7 +15,7 @@ namespace {
 constexpr int LIBSTLDLL_LINEMAX = 520;
 typedef int (*t_libstldll_init)(t_cctx*);
 
-t_genarbre<t_externfunc_polymorphic*>* functions(t_cctx* cctx) { return *cctx->getExternFuncSTL(); }
+t_genarbre<t_externfunc_polymorphic_base*>* functions(t_cctx* cctx) { return *cctx->getExternFuncSTL(); }
 }  // namespace
 
 void zlk_libstldll_load(t_cctx* cctx, const char* dir) {
@@ -45,23 +45,23 @@ bool zlk_libstldll_find(t_cctx* cctx, const char* name) {
   return zlk_genarbre_find(name, functions(cctx)) != nullptr;
 }
 
-t_externfunc_polymorphic* zlk_libstldll_getfirstptr(t_cctx* cctx, int& counter) {
+t_externfunc_polymorphic_base* zlk_libstldll_getfirstptr(t_cctx* cctx, int& counter) {
   counter = 0;
   return zlk_libstldll_getnextptr(cctx, counter);
 }
 
-t_externfunc_polymorphic* zlk_libstldll_getnextptr(t_cctx* cctx, int& counter) {
+t_externfunc_polymorphic_base* zlk_libstldll_getnextptr(t_cctx* cctx, int& counter) {
   int pos = ++counter;
   return zlk_genarbre_finddata(pos, functions(cctx));
 }
 
 const char* zlk_libstldll_getfirst(t_cctx* cctx, int& counter) {
-  t_externfunc_polymorphic* p = zlk_libstldll_getfirstptr(cctx, counter);
+  t_externfunc_polymorphic_base* p = zlk_libstldll_getfirstptr(cctx, counter);
   return p ? p->getName() : nullptr;
 }
 
 const char* zlk_libstldll_getnext(t_cctx* cctx, int& counter) {
-  t_externfunc_polymorphic* p = zlk_libstldll_getnextptr(cctx, counter);
+  t_externfunc_polymorphic_base* p = zlk_libstldll_getnextptr(cctx, counter);
   return p ? p->getName() : nullptr;
 }
 

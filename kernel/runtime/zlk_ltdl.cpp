@@ -1,0 +1,46 @@
+// One lock around every use of the module loader.
+#include "runtime/zlk_ltdl.h"
+#include <mutex>
+
+namespace {
+std::mutex s_ltdl;
+// the loader counts its users: the kernel holds one from its first use on
+void ready() {
+  static const bool once = (lt_dlinit(), true);
+  (void)once;
+}
+}  // namespace
+
+lt_dlhandle zlk_ltdl_open(const char* name, const std::vector<std::string>& dirs, bool plainfirst,
+                          std::string& error) {
+  std::lock_guard<std::mutex> lock(s_ltdl);
+  ready();
+  const char* before = lt_dlgetsearchpath();
+  const std::string saved = before ? before : "";
+  for (const std::string& d : dirs) lt_dladdsearchdir(d.c_str());
+  lt_dlhandle h = plainfirst ? lt_dlopen(name) : nullptr;
+  if (!h) h = lt_dlopenext(name);
+  if (!h) {
+    const char* m = lt_dlerror();
+    error = m ? m : "";
+  }
+  lt_dlsetsearchpath(saved.empty() ? nullptr : saved.c_str());
+  return h;
+}
+
+void* zlk_ltdl_sym(lt_dlhandle handle, const char* symbol) {
+  std::lock_guard<std::mutex> lock(s_ltdl);
+  return lt_dlsym(handle, symbol);
+}
+
+void zlk_ltdl_close(lt_dlhandle handle) {
+  std::lock_guard<std::mutex> lock(s_ltdl);
+  lt_dlclose(handle);
+}
+
+std::string zlk_ltdl_searchpath() {
+  std::lock_guard<std::mutex> lock(s_ltdl);
+  ready();
+  const char* p = lt_dlgetsearchpath();
+  return p ? p : "";
+}
