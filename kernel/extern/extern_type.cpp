@@ -5,6 +5,7 @@
 // were declared with it, objects of a replaced structure class and method
 // frames still running may name it until they end.
 #include "extern/extern_type.h"
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -13,8 +14,10 @@
 #include "extern/langc.h"
 #include "language/interp/idclass.h"
 #include "runtime/idcommon.h"
+#include "runtime/render.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_genarbre.h"
+#include "runtime/zlk_os.h"
 #include "runtime/zlk_state.h"
 
 // ---- structure definitions ----
@@ -242,6 +245,144 @@ void t_extern_struct_type::display_type(FILE* f, const char* name) const {
   fputs(zlk_getmsginfo(94), f);
 }
 
+bool t_extern_struct_type::display_valfield(FILE* f, const void* value, const t_externfunc_argtype& field) const {
+  if (field.isref()) return false;
+  switch (field.code) {
+    case EXTERN_USHORT:
+    case EXTERN_UINT16: fprintf(f, " %u ", unsigned(readfield<uint16_t>(value, field))); return true;
+    case EXTERN_UINT:
+    case EXTERN_UINT32: fprintf(f, " %u ", readfield<uint32_t>(value, field)); return true;
+    case EXTERN_INT64:
+    case EXTERN_LONG: fprintf(f, " %lld ", static_cast<long long>(readfield<int64_t>(value, field))); return true;
+    case EXTERN_UINT64:
+    case EXTERN_ULONG:
+    case EXTERN_SIZE_T:
+      fprintf(f, " %llu ", static_cast<unsigned long long>(readfield<uint64_t>(value, field)));
+      return true;
+    case EXTERN_DOUBLE: fprintf(f, " %23.16E ", readfield<double>(value, field)); return true;
+    case EXTERN_FLOAT: fprintf(f, " %23.16E ", double(readfield<float>(value, field))); return true;
+    case EXTERN_LONGDOUBLE: fprintf(f, " %23.16LE ", readfield<long double>(value, field)); return true;
+    case EXTERN_CHAR: {
+      const int c = readfield<int8_t>(value, field);
+      fprintf(f, isprint(c) ? " '%c' " : " %d ", c);
+      return true;
+    }
+    case EXTERN_INT:
+    case EXTERN_INT32: fprintf(f, " %d ", readfield<int32_t>(value, field)); return true;
+    case EXTERN_INT16:
+    case EXTERN_SHORT: fprintf(f, " %d ", int(readfield<int16_t>(value, field))); return true;
+    default: return false;
+  }
+}
+
+namespace {
+bool nestedfield(const t_externfunc_argtype& field) { return field.code == EXTERN_STRUCT && !field.isref(); }
+int flagcount(const t_externfunc_argtype& field) {
+  return nestedfield(field) ? field.type->getStruct_type()->getFlagstbl_size() : 1;
+}
+const char* nestedname(const t_externfunc_argtype& field) { return field.type ? field.type->getName() : ""; }
+}  // namespace
+
+void t_extern_struct_type::display(FILE* f, const char* name, const void* value, const bool* flags) const {
+  fprintf(f, zlk_getmsginfo(104), zlk_getmsginfo(100), name ? name : "");
+  int k = 0;
+  for (const t_externfunc_argtype& field : m_fields) {
+    const char* code = getExternFuncArgType_string(field.code);
+    if (nestedfield(field)) {
+      fprintf(f, zlk_getmsginfo(103), code, (std::string(" ") + nestedname(field)).c_str(), field.name.c_str(), "");
+    } else if (flags[k]) {
+      fprintf(f, zlk_getmsginfo(101), code, field.name.c_str());
+      if (display_valfield(f, value, field))
+        fputs("\n", f);
+      else
+        fputs(zlk_getmsginfo(95), f);
+    } else {
+      fprintf(f, zlk_getmsginfo(103), code, "", field.name.c_str(), (std::string(" = ") + zlk_getmsginfo(96)).c_str());
+    }
+    k += flagcount(field);
+  }
+  fputs(zlk_getmsginfo(94), f);
+}
+
+void t_extern_struct_type::display_field(FILE* f, const char* label, const void* value, const bool* flags,
+                                         const char* const* path) const {
+  const int index = getFlagindex(path);
+  const t_extern_field found = index >= 0 ? searchField(path) : t_extern_field{};
+  if (!found.field) return;
+  const t_externfunc_argtype& field = *found.field;
+  const char* code = getExternFuncArgType_string(field.code);
+  if (nestedfield(field)) {
+    fprintf(f, zlk_getmsginfo(181), label, code);
+  } else if (flags[index]) {
+    t_externfunc_argtype at = field;
+    at.gap = found.offset;
+    fprintf(f, zlk_getmsginfo(183), label, code);
+    if (display_valfield(f, value, at))
+      fputs("\n", f);
+    else
+      fputs(zlk_getmsginfo(95), f);
+  } else {
+    fprintf(f, zlk_getmsginfo(182), label, code, zlk_getmsginfo(96));
+  }
+}
+
+void t_extern_struct_type::display_tex(FILE* f, const char* name, const void* value, const bool* flags) const {
+  fprintf(f, "%s ", zlk_getmsginfo(100));
+  render_tex_unsafe(f, name ? name : "");
+  fputs(" \\{ \\newline", f);
+  render_tex_tabular_begin(f, 4);
+  int k = 0;
+  for (const t_externfunc_argtype& field : m_fields) {
+    const char* code = getExternFuncArgType_string(field.code);
+    if (nestedfield(field)) {
+      fprintf(f, "%s  %s & %s & & ", code, nestedname(field), field.name.c_str());
+    } else {
+      fprintf(f, "%s &", code);
+      render_tex_unsafe(f, field.name.c_str());
+      fputs(" & ", f);
+      if (flags[k]) {
+        fputs("= &", f);
+        if (!display_valfield(f, value, field)) fputs(zlk_getmsginfo(95), f);
+      } else {
+        fprintf(f, " & %s", zlk_getmsginfo(96));
+      }
+    }
+    fputs("\\\\\n", f);
+    k += flagcount(field);
+  }
+  render_tex_tabular_end(f);
+  fputs("\\};\n\n", f);
+}
+
+void t_extern_struct_type::display_ml(FILE* f, const char* name, const void* value, const bool* flags) const {
+  fprintf(f, "%s ", zlk_getmsginfo(100));
+  render_ml_unsafe(f, name ? name : "");
+  fputs("<br/><math><mrow><mo>{</mo><mtable>", f);
+  int k = 0;
+  for (const t_externfunc_argtype& field : m_fields) {
+    const char* code = getExternFuncArgType_string(field.code);
+    fputs("<mtr>\n", f);
+    if (nestedfield(field)) {
+      fprintf(f, "<mtd><mtext>%s %s</mtext></mtd><mtd><mtext>%s</mtext></mtd><mtd></mtd><mtd></mtd>", code,
+              nestedname(field), field.name.c_str());
+    } else {
+      fprintf(f, "<mtd><mtext>%s</mtext></mtd><mtd><mtext>", code);
+      render_ml_unsafe(f, field.name.c_str());
+      fputs("</mtext></mtd>", f);
+      if (flags[k]) {
+        fputs("<mtd><mtext>=</mtext></mtd><mtd><mtext>", f);
+        if (!display_valfield(f, value, field)) fputs(zlk_getmsginfo(95), f);
+        fputs("</mtext></mtd>", f);
+      } else {
+        fprintf(f, "<mtd><mtext>%s</mtext></mtd>", zlk_getmsginfo(96));
+      }
+    }
+    fputs("</mtr>\n", f);
+    k += flagcount(field);
+  }
+  fputs("</mtable></mrow></math>", f);
+}
+
 // ---- types ----
 
 t_extern_type::t_extern_type(const char* name, e_extern_type_indic kind) : m_name(name ? name : ""), m_kind(kind) {}
@@ -404,6 +545,32 @@ t_extern_type* zlk_extern_type_find_builtin(const char* name) {
 void zlk_extern_type_display(FILE* f) {
   auto show = [f](t_extern_type* t) { t->display(f); };
   zlk_genarbre_forall(reg().tree, show);
+}
+
+char* zlk_extern_type_load_Cheader(const char* path, size_t& length) {
+  length = 0;
+  FILE* f = fopen(path, "rb");
+  if (!f) {
+    zlk_runerror(507, path);
+    return nullptr;
+  }
+  const long size = fseek(f, 0, SEEK_END) == 0 ? ftell(f) : -1;
+  if (size < 0 || size > EXTERN_MAXHEADER || fseek(f, 0, SEEK_SET) != 0) {
+    fclose(f);
+    zlk_runerror(508, path);
+    return nullptr;
+  }
+  char* text = static_cast<char*>(zlk_malloc(size_t(size) + 1, "SYSCHECKMALLOCSIZE"));
+  const size_t got = fread(text, 1, size_t(size), f);
+  const bool failed = got != size_t(size) || ferror(f);
+  if (fclose(f) != 0 || failed) {
+    free(text);
+    zlk_runerror(508, path);
+    return nullptr;
+  }
+  text[size] = '\0';
+  length = size_t(size);
+  return text;
 }
 
 t_extern_type* zlk_extern_type_declare(const char* text) {

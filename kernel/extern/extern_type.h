@@ -75,6 +75,15 @@ class t_extern_struct_type {
 
   // The definition as the type listing shows it.
   void display_type(FILE* f, const char* name) const;
+  // A value of the structure (its bytes, and one flag per scalar field that
+  // tells whether it was given) shown field by field: in text, in TeX and in
+  // MathML; and one field of it, under a label.
+  void display(FILE* f, const char* name, const void* value, const bool* flags) const;
+  void display_tex(FILE* f, const char* name, const void* value, const bool* flags) const;
+  void display_ml(FILE* f, const char* name, const void* value, const bool* flags) const;
+  void display_field(FILE* f, const char* label, const void* value, const bool* flags, const char* const* path) const;
+  // A field's value as the displays write it; false when its code has no rule.
+  bool display_valfield(FILE* f, const void* value, const t_externfunc_argtype& field) const;
 
  private:
   bool layout(const char* name);
@@ -153,3 +162,8 @@ t_idclass_type* zlk_extern_type_find_idclass(short flag);
 t_extern_type* zlk_extern_type_find_builtin(const char* name);
 // Every registered type in name order on the file.
 void zlk_extern_type_display(FILE* f);
+// The whole file as a text ending in a zero byte (its length in length), to be
+// freed by the caller; null with run-time error 507 when it cannot be opened,
+// 508 when it cannot be read or is larger than EXTERN_MAXHEADER bytes.
+constexpr long EXTERN_MAXHEADER = 64L << 20;
+char* zlk_extern_type_load_Cheader(const char* path, size_t& length);

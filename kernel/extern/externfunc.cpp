@@ -3,6 +3,7 @@
 #include "extern/externfunc.h"
 #include <unistd.h>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -141,9 +142,13 @@ bool pointerrule(const t_externfunc_argtype& r) {
 // A code with a call type: error 373 with the function's name otherwise, and
 // for a structure class of the script language, which has no C form.
 bool calltyped(const char* name, const t_externfunc_argtype& r) {
+  if (r.depth > EXTERN_MAXDEPTH) {
+    zlk_runerror(961, EXTERN_MAXDEPTH);
+    return false;
+  }
   const bool idclass = r.type && r.type->getType_indic() == eEXTERN_TYPE_IDCLASS;
   const bool typed = r.isref() ? zlk_externfunc_elementsize(r) >= 0 : zlk_externfunc_valuetype(r) != nullptr;
-  if (idclass || !typed || r.depth > EXTERN_MAXDEPTH) {
+  if (idclass || !typed) {
     zlk_runerror(373, name);
     return false;
   }
@@ -226,6 +231,23 @@ int zlk_externfunc_registerfunc(t_externlib_tree** libtree, const char* libname,
   if (!result)
     if (t_externfunc_tree* n = zlk_genarbre_find(f->getName(), *functree)) zlk_genarbre_delete(functree, n);
   return result;
+}
+
+t_externfunc* zlk_externfunc_registerheader(t_externlib_tree** libtree, t_externfunc_tree** functree,
+                                            const char* path, const char* libname) {
+  s_funcdescrpt d;
+  d.functree = functree;
+  d.lib = zlk_externlib_load(libtree, libname);
+  if (!d.lib) {
+    zlk_runerror(510, libname);
+    return nullptr;
+  }
+  size_t length = 0;
+  char* text = zlk_extern_type_load_Cheader(path, length);
+  if (!text) return nullptr;
+  if (zlk_langc_parse(&d, text, false) != 0 && !zlk_errorflag()) zlk_runerror(515, path, int(d.lines));
+  free(text);
+  return d.result;
 }
 
 namespace {

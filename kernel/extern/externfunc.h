@@ -125,6 +125,11 @@ void* zlk_externlib_locatefunc(const char* name, const t_externlib* lib);
 // libraries. 1 on success.
 int zlk_externfunc_registerfunc(t_externlib_tree** libtree, const char* libname, t_externfunc_tree** functree,
                                 const char* prototype, const char* modes, bool internal);
+// Declares every prototype of a C header file (read whole) in the library;
+// error 515 with the path and the newlines read when it does not parse. The
+// last function declared, or null.
+t_externfunc* zlk_externfunc_registerheader(t_externlib_tree** libtree, t_externfunc_tree** functree,
+                                            const char* path, const char* libname);
 // Reads the direction list into the function: one of "in", "out", "inout" per
 // C parameter, the hidden context included, separated by commas. 1 when it is
 // right.

@@ -146,7 +146,9 @@ TEST_F(Langc, DeclarationsThatAreRefusedNameTheirFault) {
   }
   // more pointer levels than a declaration may have
   const std::string deep = "void probe(int " + std::string(EXTERN_MAXDEPTH + 1, '*') + "p);";
-  EXPECT_TRUE(raises(373, [&] { declare(deep.c_str()); }));
+  EXPECT_TRUE(raises(961, [&] { declare(deep.c_str()); }));
+  const std::string deepest = "void probe(int " + std::string(EXTERN_MAXDEPTH, '*') + "p);";
+  EXPECT_TRUE(quiet([&] { declare(deepest.c_str()); }));
 }
 
 TEST_F(Langc, DirectionListsAreReadArgumentByArgument) {
