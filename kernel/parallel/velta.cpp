@@ -178,7 +178,7 @@ void VELTA_task_local::run() {
   alignas(16) char scratch[VELTA_TASK_BUFFER];
   getjob(run, data, scratch, copy, join);
   {
-    VELTA_grainplainscope measured(false);  // a task decides its own grain
+    VELTA_grainplainscope measured(0);  // a task decides its own grain
     run(data, copy);
   }
   join->remove();

@@ -51,7 +51,8 @@ int64_t VELTA_grainclock_system() {
 }
 
 std::atomic<int64_t> g_velta_grain{VELTA_GRAIN_DEFAULT};
-thread_local constinit int g_velta_grainplain = 0;
+thread_local constinit int64_t g_velta_grainplainuntil __attribute__((tls_model("initial-exec"))) = 0;
+thread_local constinit unsigned g_velta_grainplainasks __attribute__((tls_model("initial-exec"))) = 0;
 
 void VELTA_setgrain(int64_t ns) { g_velta_grain.store(ns < 0 ? 0 : ns, std::memory_order_relaxed); }
 

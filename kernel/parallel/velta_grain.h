@@ -49,21 +49,32 @@ int VELTA_grain_helpers(int64_t elapsed, double done, double left, int most);
 int VELTA_idleprocessors();
 void VELTA_setloadaware(bool on);
 
-// Set on a thread while it runs the prefix of a work of many pieces alone:
-// the loops nested in it run whole on it, unmeasured, since the outer work's
-// measure decides for them (its pieces are enough to keep every worker busy).
-// A task taken by the thread meanwhile runs with it cleared.
-extern thread_local constinit int g_velta_grainplain;
-inline bool VELTA_grain_plain() { return g_velta_grainplain != 0; }
+// Set on a thread while it runs a prefix of a work alone: the loops nested
+// in it run whole on it, unmeasured, since the outer work's measure decides
+// for them, until the prefix has run a grain (every 64th ask reads the clock):
+// then the nested work measures itself again. A work of many pieces (enough
+// for every worker) keeps it for its whole prefix. A task taken by the thread
+// meanwhile runs with it cleared.
+// (the initial-exec model: read without a call, the library being loaded
+// with the program)
+extern thread_local constinit int64_t g_velta_grainplainuntil __attribute__((tls_model("initial-exec")));  // 0: cleared
+extern thread_local constinit unsigned g_velta_grainplainasks __attribute__((tls_model("initial-exec")));
+inline bool VELTA_grain_plain() {
+  const int64_t until = g_velta_grainplainuntil;
+  if (until == 0) return false;
+  if ((++g_velta_grainplainasks & 63) != 0 || VELTA_grainclock() < until) return true;
+  g_velta_grainplainuntil = 0;
+  return false;
+}
 class VELTA_grainplainscope {
  public:
-  explicit VELTA_grainplainscope(bool on) : m_saved(g_velta_grainplain) { g_velta_grainplain = on; }
-  ~VELTA_grainplainscope() { g_velta_grainplain = m_saved; }
+  explicit VELTA_grainplainscope(int64_t until) : m_saved(g_velta_grainplainuntil) { g_velta_grainplainuntil = until; }
+  ~VELTA_grainplainscope() { g_velta_grainplainuntil = m_saved; }
   VELTA_grainplainscope(const VELTA_grainplainscope&) = delete;
   VELTA_grainplainscope& operator=(const VELTA_grainplainscope&) = delete;
 
  private:
-  int m_saved;
+  int64_t m_saved;
 };
 
 // Runs prefixes of the work [0, n) on the caller until it is done (answer n)
@@ -88,18 +99,21 @@ int VELTA_grain_prefix(int n, int parts, int most, W before, R run, int* helpers
   double target = total / std::max(parts, 1);
   const int64_t t0 = VELTA_grainclock();
   const bool many = n >= 2 * (most + 1);
+  int64_t now = t0;
   int k = 0;
   while (k < n) {
     int k1 = k + 1;
     while (k1 < n && (double)before(k1) < target) ++k1;
     {
-      VELTA_grainplainscope plain(many);
+      const int64_t grain = VELTA_getgrain();
+      VELTA_grainplainscope plain(many || grain > INT64_MAX - now ? INT64_MAX : now + grain);
       run(k, k1);
     }
     k = k1;
     if (k == n) break;
     const double done = (double)before(k);
-    const int64_t elapsed = VELTA_grainclock() - t0;
+    now = VELTA_grainclock();
+    const int64_t elapsed = now - t0;
     // (the common answer, none, without the call)
     if (elapsed * (total - done) < 2 * (double)VELTA_getgrain() * done) {
       target = 2 * std::max(done, 1.0);

@@ -49,13 +49,25 @@ bool bigproduct(const coef& a, const coef& b) {
 // body.run(ctx, k0, k1) over [0, K): on the caller, or as pieces of about equal
 // weight (cum[k]: weight of [0, k)) on the workers.
 template <class B>
-void run_body(t_cctx* ctx, const B& body, int K, const std::vector<uint64_t>& cum, bool par) {
+void run_body(t_cctx* ctx, const B& body, int K, const uint64_t* cum, bool par) {
   if (!par || K <= 1) {
     if (K) body.run(ctx, 0, K);
     return;
   }
-  zlk_run_ranges(ctx, body, K, cum.data(), std::min(K, kPolyRangesPerWorker * zlk_polytask_workers()));
+  zlk_run_ranges(ctx, body, K, cum, std::min(K, kPolyRangesPerWorker * zlk_polytask_workers()));
 }
+
+// The weights of a product's degrees, on the stack for the few degrees most
+// products have (the small products are the many ones).
+struct t_weights {
+  uint64_t small[65];
+  std::vector<uint64_t> big;
+  uint64_t* get(int K) {
+    if (K + 1 <= 65) return small;
+    big.assign((size_t)K + 1, 0);
+    return big.data();
+  }
+};
 
 // The level of a job or of the sequential loop over a truncated variable:
 // its own budgets when parallel, the parent's otherwise (restored after each cell).
@@ -221,9 +233,11 @@ void fmacc_polp(t_cctx* ctx, coef* dest, const coef& a, const coef& b, const t_t
     return;
   }
   const int K = hi - lo + 1;
-  std::vector<uint64_t> cum;
+  t_weights weights;
+  uint64_t* cum = nullptr;
   if (parallel) {
-    cum.assign((size_t)K + 1, 0);
+    cum = weights.get(K);
+    cum[0] = 0;
     for (int k = 0; k < K; ++k) {
       const int d = lo + k;
       const int i0 = std::max(A.degreemin, d - B.degreemax), i1 = std::min(A.degreemax, d - B.degreemin);
@@ -253,9 +267,11 @@ void fmacc_cons(t_cctx* ctx, coef* dest, coef& Pc, int kp, coef& c, int kc, cons
     } else {
       const bool parallel = par && !VELTA_grain_plain() && c.flag == BH_POLP && bigproduct(Pc, c);
       const int K = hi - lo + 1;
-      std::vector<uint64_t> cum;
+      t_weights weights;
+      uint64_t* cum = nullptr;
       if (parallel) {
-        cum.assign((size_t)K + 1, 0);
+        cum = weights.get(K);
+        cum[0] = 0;
         for (int k = 0; k < K; ++k) cum[(size_t)k + 1] = cum[(size_t)k] + polplein_leafcount(*P.getcoef(lo + k)) + 1;
       }
       t_polpcons_body<TR> body{&coef2polp(*T), &P, &c, W, lo, parallel ? 1 : 0};
