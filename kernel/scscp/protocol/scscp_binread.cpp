@@ -107,15 +107,22 @@ int getustring(SCSCP_buffer* b, int count, size_t* lengths, const char** pointer
 
 SCSCP_omnode_t* parse(SCSCP_omdoc* doc, SCSCP_omnode_t* parent, SCSCP_buffer* b, int depth);
 
-SCSCP_omnode_t* omichar(SCSCP_omdoc* doc, SCSCP_omnode_t* parent, SCSCP_buffer* b, int token) {
+// A new node for the token, with the identifier that follows the token when it has one.
+SCSCP_omnode_t* nodewithid(SCSCP_omdoc* doc, SCSCP_omnode_t* parent, SCSCP_buffer* b, int token) {
   SCSCP_omnode_t* n = SCSCP_omnode_inittoken(doc, parent, token);
   if (!n) return nullptr;
   if (token & 0x40) {
-    // the identifier is kept before the next load moves the buffer's bytes
     size_t l[1];
     const char* p[1];
     if (!getustring(b, 0, l, p, token) || !SCSCP_omnode_setattr(doc, n, "id", p[0], l[0])) return nullptr;
   }
+  return n;
+}
+
+SCSCP_omnode_t* omichar(SCSCP_omdoc* doc, SCSCP_omnode_t* parent, SCSCP_buffer* b, int token) {
+  // the identifier is kept before the next load moves the buffer's bytes
+  SCSCP_omnode_t* n = nodewithid(doc, parent, b, token);
+  if (!n) return nullptr;
   int32_t v;
   if (token & 0x80) {
     const unsigned char* p = SCSCP_buffer_loaducharn(b, 4);
@@ -195,13 +202,8 @@ int parsetest(int endtoken, SCSCP_buffer* b) {
 
 SCSCP_omnode_t* omsimple(SCSCP_omdoc* doc, SCSCP_omnode_t* parent, SCSCP_buffer* b, int token, int endtoken,
                          int depth) {
-  SCSCP_omnode_t* n = SCSCP_omnode_inittoken(doc, parent, token);
+  SCSCP_omnode_t* n = nodewithid(doc, parent, b, token);
   if (!n) return nullptr;
-  if (token & 0x40) {
-    size_t l[1];
-    const char* p[1];
-    if (!getustring(b, 0, l, p, token) || !SCSCP_omnode_setattr(doc, n, "id", p[0], l[0])) return nullptr;
-  }
   int t;
   do {
     if (!parse(doc, n, b, depth + 1)) return nullptr;

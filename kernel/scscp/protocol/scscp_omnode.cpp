@@ -293,17 +293,34 @@ int SCSCP_xmlnode_readOMIstr(SCSCP_omnode_t** cursor, const char** text) {
   return *text != nullptr;
 }
 
-int SCSCP_xmlnode_readOMIint(SCSCP_omnode_t** cursor, int* value) {
+namespace {
+
+// Moves past an integer node: *binary is its value when read in binary form, else *text holds its digits.
+int integernode(SCSCP_omnode_t** cursor, const int32_t** binary, const char** text) {
   const SCSCP_omnode_t* n = *cursor;
   advance(cursor);
+  *binary = nullptr;
+  *text = nullptr;
   if (!n) return 0;
   if (n->binaryvalue) {
     if (n->kind != 1) return 0;
-    *value = *n->binaryvalue;
+    *binary = n->binaryvalue;
     return 1;
   }
-  const char* t = firstchildtext(n);
-  if (!t) return 0;
+  *text = firstchildtext(n);
+  return *text != nullptr;
+}
+
+}  // namespace
+
+int SCSCP_xmlnode_readOMIint(SCSCP_omnode_t** cursor, int* value) {
+  const int32_t* binary;
+  const char* t;
+  if (!integernode(cursor, &binary, &t)) return 0;
+  if (binary) {
+    *value = *binary;
+    return 1;
+  }
   errno = 0;
   const long v = strtol(t, nullptr, 10);
   if (errno == ERANGE || v < INT_MIN || v > INT_MAX) return 0;
@@ -312,16 +329,13 @@ int SCSCP_xmlnode_readOMIint(SCSCP_omnode_t** cursor, int* value) {
 }
 
 int SCSCP_xmlnode_readOMIsizet(SCSCP_omnode_t** cursor, size_t* value) {
-  const SCSCP_omnode_t* n = *cursor;
-  advance(cursor);
-  if (!n) return 0;
-  if (n->binaryvalue) {
-    if (n->kind != 1) return 0;
-    *value = size_t(int64_t(*n->binaryvalue));
+  const int32_t* binary;
+  const char* t;
+  if (!integernode(cursor, &binary, &t)) return 0;
+  if (binary) {
+    *value = size_t(int64_t(*binary));
     return 1;
   }
-  const char* t = firstchildtext(n);
-  if (!t) return 0;
   errno = 0;
   const unsigned long long v = strtoull(t, nullptr, 10);
   if (errno == ERANGE) return 0;
