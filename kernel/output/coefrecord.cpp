@@ -123,7 +123,7 @@ bool read_terms(coef& c, FILE* f, const t_loadcoef_vars& vars, int depth, int va
   int lastdeg = 0;
   while (more) {
     terme t;
-    if (fread(&t, 1, sizeof t, f) != sizeof t) {
+    if (zlk_fread(&t, sizeof t, f) != sizeof t) {
       ok = false;
       break;
     }

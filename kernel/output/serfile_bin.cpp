@@ -2,6 +2,8 @@
 // series and constants.
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 #include "output/serfile.h"
 #include "runtime/zlk_os.h"
@@ -71,13 +73,14 @@ FILE* saveopen(const char* path, signed char type, const char* name, const char*
 }
 
 FILE* loadopen(t_cctx* ctx, const char* path, signed char& type, char*& comment, const char*& version,
-               bool usepath) {
+               bool usepath, char* buffer, size_t size) {
   comment = nullptr;
   version = nullptr;
   char full[MAXPATH];
   if (!fullpath(full, usepath && ctx && ctx->getPath() ? ctx->getPath() : "", path, ".zlk")) return nullptr;
   FILE* f = zlk_open(full, "rb");
   if (!f) return nullptr;
+  if (buffer) setvbuf(f, buffer, _IOFBF, size);
   char* first = nullptr;
   char* name = nullptr;
   int error = 250;
@@ -112,9 +115,13 @@ t_idcommon* loadidc(t_cctx* ctx, const char* path, bool usepath) {
   signed char type = 0;
   char* comment = nullptr;
   const char* version = nullptr;
-  FILE* f = loadopen(ctx, path, type, comment, version, usepath);
+  // a file of a million terms read a mebibyte at a time, not a page; the
+  // load closes the stream before the buffer goes
+  std::unique_ptr<char[]> buffer(new (std::nothrow) char[1 << 20]);
+  FILE* f = loadopen(ctx, path, type, comment, version, usepath, buffer.get(), 1 << 20);
   if (!f) return nullptr;
   free(comment);
+  const t_zlk_filesizenote note(f);
   return g_zlk_id_vtable[type].load(ctx, f, path, version);
 }
 

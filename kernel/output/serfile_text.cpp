@@ -137,6 +137,7 @@ t_idcommon* loadidcF(t_cctx* ctx, const char* path, bool usepath) {
   const char* version = nullptr;
   FILE* f = loadopenF(ctx, path, row, version, usepath);
   if (!f) return nullptr;
+  const t_zlk_filesizenote note(f);
   return g_zlk_id_vtable[row].loadF(ctx, f, path);
 }
 

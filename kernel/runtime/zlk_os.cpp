@@ -494,7 +494,44 @@ FILE* zlk_fopen_regular(const char* path, bool* notregular) {
   return f;
 }
 
+size_t zlk_fread(void* p, size_t n, FILE* f) {
+#ifdef __GLIBC__
+  return fread_unlocked(p, 1, n, f);
+#else
+  return fread(p, 1, n, f);
+#endif
+}
+
+namespace {
+thread_local t_zlk_filesizenote* s_filesizenotes = nullptr;
+}  // namespace
+
+t_zlk_filesizenote::t_zlk_filesizenote(FILE* f) : m_file(f), m_outer(s_filesizenotes) {
+  struct stat st;
+  const off_t pos = f ? ftello(f) : -1;
+  if (pos >= 0 && fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode)) {
+    m_size = (long long)st.st_size;
+    // a seek to where the stream is tells the library its position, which
+    // it then keeps as it reads instead of asking the system for it
+    if (fseeko(f, pos, SEEK_SET) != 0) m_size = -1;
+  }
+  s_filesizenotes = this;
+}
+
+t_zlk_filesizenote::~t_zlk_filesizenote() { s_filesizenotes = m_outer; }
+
+bool t_zlk_filesizenote::remaining(FILE* f, long long& left) const {
+  if (f != m_file) return false;
+  const off_t pos = m_size >= 0 ? ftello(f) : -1;
+  left = pos < 0 ? -1 : m_size - (long long)pos;
+  return true;
+}
+
 long long zlk_file_remaining(FILE* f) {
+  for (const t_zlk_filesizenote* n = s_filesizenotes; n; n = n->outer()) {
+    long long left;
+    if (n->remaining(f, left)) return left;
+  }
   struct stat st;
   const long pos = ftell(f);
   if (pos < 0 || fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) return -1;

@@ -132,3 +132,27 @@ FILE* zlk_fopen_regular(const char* path, bool* notregular);
 // Bytes between the stream's position and the end of the regular file it
 // reads; -1 when unknown (not a regular file, no position).
 long long zlk_file_remaining(FILE* f);
+// fread(p, 1, n, f) for a stream that only the calling thread uses: without
+// the stream's lock where the C library allows it, for readers of many small
+// records.
+size_t zlk_fread(void* p, size_t n, FILE* f);
+// For its lifetime, on the thread that made it: the size of the file f reads
+// is the one found at the start, and the C library keeps the position, so
+// that zlk_file_remaining(f) makes no system call (a file of a million
+// records asks before every record). For the length of one read of a file
+// that nothing writes meanwhile; notes nest.
+class t_zlk_filesizenote {
+ public:
+  explicit t_zlk_filesizenote(FILE* f);
+  ~t_zlk_filesizenote();
+  t_zlk_filesizenote(const t_zlk_filesizenote&) = delete;
+  t_zlk_filesizenote& operator=(const t_zlk_filesizenote&) = delete;
+  // The bytes left when f is the noted stream; false when it is not.
+  bool remaining(FILE* f, long long& left) const;
+  const t_zlk_filesizenote* outer() const { return m_outer; }
+
+ private:
+  FILE* m_file;
+  long long m_size = -1;
+  t_zlk_filesizenote* m_outer;
+};
