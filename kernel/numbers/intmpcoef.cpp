@@ -466,7 +466,7 @@ unsigned long long bytesleft(FILE* f) {
 
 int intmp_file_inp_raw(FILE* f, __mpz_struct* x) {
   unsigned char head[4];
-  if (fread(head, 1, 4, f) != 4) return 0;
+  if (zlk_fread(head, 4, f) != 4) return 0;
   const int32_t size = (int32_t)(((uint32_t)head[0] << 24) | ((uint32_t)head[1] << 16) | ((uint32_t)head[2] << 8) |
                                  (uint32_t)head[3]);
   const unsigned long long n = size < 0 ? 0ULL - (unsigned long long)(long long)size : (unsigned long long)size;
@@ -475,13 +475,26 @@ int intmp_file_inp_raw(FILE* f, __mpz_struct* x) {
     mpz_set_ui(x, 0);
     return 1;
   }
-  unsigned char* buf = static_cast<unsigned char*>(zlk_malloc(n, "fballoc_alloc"));
-  const bool ok = fread(buf, 1, n, f) == n;
+  // the numbers of a file are mostly short: those read through the stack
+  unsigned char local[256];
+  unsigned char* buf = n <= sizeof local ? local : static_cast<unsigned char*>(zlk_malloc(n, "fballoc_alloc"));
+  const bool ok = zlk_fread(buf, n, f) == n;
   if (ok) {
-    mpz_import(x, n, 1, 1, 1, 0, buf);
-    if (size < 0) mpz_neg(x, x);
+    // the big-endian bytes straight into the limbs, lowest limb first
+    constexpr size_t B = sizeof(mp_limb_t);
+    const size_t limbs = (n + B - 1) / B;
+    mp_limb_t* d = mpz_limbs_write(x, (mp_size_t)limbs);
+    const unsigned char* end = buf + n;
+    for (size_t i = 0; i < limbs; ++i) {
+      mp_limb_t w = 0;
+      const size_t take = std::min<size_t>(B, (size_t)n - i * B);
+      for (size_t j = take; j > 0; --j) w = w << 8 | end[-(ptrdiff_t)j];
+      d[i] = w;
+      end -= take;
+    }
+    mpz_limbs_finish(x, size < 0 ? -(mp_size_t)limbs : (mp_size_t)limbs);
   }
-  free(buf);
+  if (buf != local) free(buf);
   return ok;
 }
 
