@@ -13,9 +13,9 @@
 #include "runtime/zlk_vector.h"
 #include "runtime/idflag.h"
 
-namespace {
-
 coef coefvtable_coefnum_ord(coef* c) { return *c; }
+
+namespace {
 
 coef coefvtable_coefnum_ordvar(t_cctx*, coef* c, int keep, int, int, bool) {
   return takecoef(c, keep);

@@ -16,6 +16,8 @@ void coef_vtable_init_coefnum_reel(int kind);
 void coefnum_register_zeroconstant(t_idcommon* (*make)());
 void coef_vtable_init_coefnum_cplx(int kind);
 // Whether a value of a real or of a complex kind holds a complex number.
+// The reorder entry of the number kinds: a number stays as it is.
+coef coefvtable_coefnum_ord(coef* c);
 int coef_vtable_coefnum_reel_containcplx(coef const*);
 int coef_vtable_coefnum_cplx_containcplx(coef const*);
 // The chgcoef entry of a number kind whose value lies in the first N bytes of

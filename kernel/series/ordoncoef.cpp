@@ -1,5 +1,6 @@
 #include "series/ordoncoef.h"
 #include "coef/coefarithm.h"
+#include "coef/coefnum_shared.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "runtime/mode.h"
@@ -39,6 +40,18 @@ coef ordonneran(t_cctx* x, coef c) {
 namespace {
 thread_local bool leaves_follow_mode = false;
 
+bool ordered_below(t_cctx* x, const coef& c, const t_variable* outer) {
+  if (c.flag != BH_POLY) return c.flag != BH_ZERO && coef_kindrec(c.flag).ord == coefvtable_coefnum_ord;
+  const polynome& p = coef2poly(c);
+  const t_variable* v = p.getvar();
+  if (outer && x->compareOrder(outer, v) >= 0) return false;
+  const terme* t = p.getrootterm();
+  if (!t || (!t->next && t->deg == 0)) return false;
+  for (const terme* prev = nullptr; t; prev = t, t = t->next)
+    if ((prev && t->deg <= prev->deg) || !ordered_below(x, t->c, v)) return false;
+  return true;
+}
+
 coef in_private(t_cctx* parent, coef c) {
   t_cctx local;
   local.pushandcopyLocalCctx(parent);
@@ -49,6 +62,11 @@ coef in_private(t_cctx* parent, coef c) {
   return r;
 }
 }  // namespace
+
+bool ordoncoef_isordered(t_cctx* x, const coef& c) {
+  if (mode_getcoefflag(x) != BH_POLY) return false;
+  return c.flag == BH_ZERO || ordered_below(x, c, nullptr);
+}
 
 coef ordoncoef(coef c) { return in_private(t_cctx::getLocalCctx(), c); }
 coef ordoncoef(t_cctx* ctx, coef c) { return in_private(ctx, c); }

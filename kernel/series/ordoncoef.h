@@ -21,6 +21,12 @@ bool ordoncoef_leaves_follow_mode();
 coef monomial_of_mode(t_cctx* x, t_variable* v, int d);
 // The recursive rebuild in context x; c is consumed.
 coef ordonneran(t_cctx* x, coef c);
+// True when the rebuild in x would give c back as it is: x's leaves are
+// sparse polynomials, and c is made of sparse polynomials in variables that x
+// ranks before every variable inside them, each with terms of ascending
+// degrees, no zero term and not one term of degree 0, over number leaves.
+// Anything else (blocks, fractions, dense cells) answers false.
+bool ordoncoef_isordered(t_cctx* x, const coef& c);
 
 // Reorder limited to the variables ranked from first's rank to last's (context
 // indices): polynomials in a later variable are kept as they are.

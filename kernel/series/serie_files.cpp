@@ -15,6 +15,8 @@
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_hook.h"
 #include "series/descript.h"
+#include "series/ordoncoef.h"
+#include "numbers/modenum_convert.h"
 #include "series/constante.h"
 #include "series/serie.h"
 #include "runtime/idflag.h"
@@ -206,7 +208,12 @@ t_idcommon* t_serie::load(t_cctx* ctx, FILE* f, const char* filename, const char
     zlk_runerror(330, filename ? filename : "");
     return nullptr;
   }
-  return new t_serie(nullptr, c, 0, 0);
+  // A file holds its series in the order of the session that wrote it: when
+  // this session ranks the variables alike, the rebuild in its order would
+  // give back what was read, and is not run.
+  t_cctx* cctx = t_cctx::getLocalCctx();
+  modenum_convert(cctx, &c);
+  return new t_serie(nullptr, c, ordoncoef_isordered(cctx, c) ? 1 : 0, 1);
 }
 
 t_idcommon* t_constante::load(t_cctx* ctx, FILE* f, const char* filename, const char*) {
