@@ -279,6 +279,39 @@ TEST(IntmpCoef, RawFormRoundTripsAndRefusesOversizedCounts) {
   unlink(path);
 }
 
+// Raw records of every length, on the stack and beyond it, signs and leading
+// zero bytes a writer never makes: read as GMP's own import reads the bytes.
+TEST(IntmpCoef, RawRecordsReadAsTheirBytesSay) {
+  tables();
+  std::mt19937 g(5);
+  for (int len : {1, 2, 7, 8, 9, 15, 16, 17, 31, 64, 255, 256, 257, 300, 1000}) {
+    for (int lead : {0, 1, 9}) {
+      std::vector<unsigned char> body((size_t)len);
+      for (auto& b : body) b = (unsigned char)g();
+      for (int i = 0; i < lead && i < len; ++i) body[(size_t)i] = 0;
+      if (lead == 0) body[0] |= 1;
+      for (int sign : {1, -1}) {
+        const int32_t size = sign * len;
+        std::string rec = {(char)((uint32_t)size >> 24), (char)((uint32_t)size >> 16), (char)((uint32_t)size >> 8),
+                           (char)size};
+        rec.append(body.begin(), body.end());
+        mpz_t want;
+        mpz_init(want);
+        mpz_import(want, (size_t)len, 1, 1, 1, 0, body.data());
+        if (sign < 0) mpz_neg(want, want);
+        FILE* in = fmemopen(rec.data(), rec.size(), "r");
+        mpz_t got;
+        mpz_init(got);
+        EXPECT_EQ(intmp_file_inp_raw(in, got), 1);
+        fclose(in);
+        EXPECT_EQ(mpz_cmp(got, want), 0) << len << " bytes, " << lead << " zero, sign " << sign;
+        mpz_clear(got);
+        mpz_clear(want);
+      }
+    }
+  }
+}
+
 TEST(IntmpCoef, FormattedLineHoldsTheDigits) {
   tables();
   coef x = zc("12345678901234567890");

@@ -297,6 +297,55 @@ TEST(Child, SimpleChildInheritsDescriptor) {
 
 // A kernel function under a C library name would take the place of the C
 // library's for every library in the process.
+// A noted stream answers as an unnoted one at every position, nested notes
+// answer for their own streams, and a pipe stays unknown.
+TEST(FileRemaining, NotedStreamsAnswerAsTheSystemDoes) {
+  FILE* a = tmpfile();
+  FILE* b = tmpfile();
+  ASSERT_TRUE(a && b);
+  std::vector<char> bytes(10000, 'x');
+  ASSERT_EQ(fwrite(bytes.data(), 1, 10000, a), 10000u);
+  ASSERT_EQ(fwrite(bytes.data(), 1, 300, b), 300u);
+  rewind(a);
+  rewind(b);
+  char buf[4096];
+  ASSERT_EQ(fread(buf, 1, 10, a), 10u);
+  {
+    const t_zlk_filesizenote na(a);
+    EXPECT_EQ(zlk_file_remaining(a), 9990);
+    for (size_t step : {1u, 7u, 4096u, 100u}) {
+      ASSERT_EQ(zlk_fread(buf, step, a), step);
+      const long pos = ftell(a);
+      EXPECT_EQ(zlk_file_remaining(a), 10000 - pos) << step;
+    }
+    {
+      const t_zlk_filesizenote nb(b);
+      EXPECT_EQ(zlk_file_remaining(b), 300);
+      ASSERT_EQ(fread(buf, 1, 299, b), 299u);
+      EXPECT_EQ(zlk_file_remaining(b), 1);
+      EXPECT_EQ(zlk_file_remaining(a), 10000 - ftell(a));
+    }
+    // to the end and a read past it
+    ASSERT_EQ(fseek(a, 0, SEEK_END), 0);
+    EXPECT_EQ(zlk_file_remaining(a), 0);
+    EXPECT_EQ(zlk_fread(buf, 1, a), 0u);
+  }
+  rewind(a);
+  EXPECT_EQ(zlk_file_remaining(a), 10000);
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  FILE* p = fdopen(fds[0], "r");
+  ASSERT_NE(p, nullptr);
+  {
+    const t_zlk_filesizenote np(p);
+    EXPECT_EQ(zlk_file_remaining(p), -1);
+  }
+  fclose(p);
+  close(fds[1]);
+  fclose(a);
+  fclose(b);
+}
+
 TEST(OsLayer, KernelDefinesNoCLibraryName) {
   Dl_info self;
   ASSERT_NE(dladdr(reinterpret_cast<void*>(&zlk_posix_memalign), &self), 0);

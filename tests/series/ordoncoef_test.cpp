@@ -93,3 +93,45 @@ TEST_F(OrdoncoefTest, RangeReorderLeavesLaterVariablesAlone) {
   annulcoef(&r);
   annulcoef(&k);
 }
+
+namespace {
+// The same structure: kinds, variables, degrees and double leaves.
+bool same(const coef& a, const coef& b) {
+  if (a.flag != b.flag) return false;
+  if (a.flag != BH_POLY) return a.flag != BH_DBL || coef2type<double>(a) == coef2type<double>(b);
+  if (coef2poly(a).getvar() != coef2poly(b).getvar()) return false;
+  const terme* s = coef2poly(a).getrootterm();
+  const terme* t = coef2poly(b).getrootterm();
+  for (; s && t; s = s->next, t = t->next)
+    if (s->deg != t->deg || !same(s->c, t->c)) return false;
+  return !s && !t;
+}
+}  // namespace
+
+// A value made in one order, asked in another: it is ordered exactly when it
+// is in normal form there, and then the rebuild gives it back as it is.
+TEST_F(OrdoncoefTest, OrderedValuesAreThoseTheRebuildKeeps) {
+  std::mt19937 g(11);
+  const int orders[][3] = {{1, 2, 3}, {3, 2, 1}, {2, 1, 3}, {1, 3, 2}};
+  int kept = 0, rebuilt = 0;
+  for (auto& made : orders)
+    for (auto& asked : orders)
+      for (int nv : {1, 3}) {
+        t_terms m = random_terms(g, nv == 1 ? 3 : 30, nv, 0, 3);
+        rank(made[0], made[1], made[2]);
+        coef c = make(m);
+        rank(asked[0], asked[1], asked[2]);
+        const bool ordered = ordoncoef_isordered(&ctx, c);
+        EXPECT_EQ(ordered, normal(c).empty());
+        coef r = ordoncoef(copycoef(c));
+        EXPECT_TRUE(ordoncoef_isordered(&ctx, r));
+        if (ordered) EXPECT_TRUE(same(r, c));
+        (ordered ? kept : rebuilt) += 1;
+        annulcoef(&r);
+        annulcoef(&c);
+      }
+  EXPECT_GT(kept, 0);
+  EXPECT_GT(rebuilt, 0);
+  rank(1, 2, 3);
+  EXPECT_TRUE(ordoncoef_isordered(&ctx, coef_zero()));
+}
