@@ -8,7 +8,8 @@ t_textline textline_read(FILE* f, std::string& line) {
   line.clear();
   errno = 0;
   int c;
-  while ((c = getc(f)) != EOF && c != '\n') line.push_back((char)c);
+  // a reader's stream is its own: no lock taken for every character
+  while ((c = getc_unlocked(f)) != EOF && c != '\n') line.push_back((char)c);
   if (c == '\n') return line.find('\0') == std::string::npos ? t_textline::line : t_textline::cut;
   if (ferror(f)) {
     if (errno == 0) errno = EIO;
