@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <string>
 #include "output/serfile.h"
 #include "runtime/zlk_os.h"
@@ -117,7 +116,7 @@ t_idcommon* loadidc(t_cctx* ctx, const char* path, bool usepath) {
   const char* version = nullptr;
   // a file of a million terms read a mebibyte at a time, not a page; the
   // load closes the stream before the buffer goes
-  std::unique_ptr<char[]> buffer(new (std::nothrow) char[1 << 20]);
+  std::unique_ptr<char, void (*)(void*)> buffer(static_cast<char*>(zlk_malloc(1 << 20, "SYSCHECKMALLOCSIZE")), free);
   FILE* f = loadopen(ctx, path, type, comment, version, usepath, buffer.get(), 1 << 20);
   if (!f) return nullptr;
   free(comment);
