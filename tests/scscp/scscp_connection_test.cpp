@@ -348,6 +348,109 @@ TEST(ScscpServer, SlowClientsAreDropped) {
   EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(20));
 }
 
+// A message larger than the bound, by its bytes (a long text) or by the nodes
+// built from fewer bytes (many small integers, in XML and in binary), fails
+// the read as a broken channel; the client is dropped and the next one, whose
+// call fits, is served.
+TEST(ScscpServer, MessagesBeyondTheBoundAreDropped) {
+  constexpr uint64_t kBound = 200000;
+  std::string xmlints, binints = "\x18\x10";
+  for (int k = 0; k < 12000; ++k) xmlints += "<OMI>1</OMI>";
+  for (int k = 0; k < 60000; ++k) binints += "\x01\x05";
+  binints += "\x11\x19";
+  const struct {
+    const char* what;
+    std::string object;
+  } cases[] = {
+      {"long text", "<OMOBJ><OMSTR>" + std::string(400000, 'a') + "</OMSTR></OMOBJ>"},
+      {"many XML nodes", "<OMOBJ><OMA>" + xmlints + "</OMA></OMOBJ>"},
+      {"many binary nodes", binints},
+  };
+  ASSERT_LT(xmlints.size(), kBound);  // the nodes, not the bytes, go beyond it
+  ASSERT_LT(binints.size(), kBound);
+  t_server srv;
+  ASSERT_EQ(SCSCP_ss_listen(&srv.s, nullptr, 0, 0, nullptr), 1);
+  ASSERT_EQ(SCSCP_ss_set_messagebound(&srv.s, kBound, nullptr), 1);
+  SCSCP_calloptions* o = nullptr;
+  SCSCP_co_init(&o, nullptr);
+  SCSCP_msgtype kind;
+  for (const auto& c : cases) {
+    std::thread big([&] {
+      SCSCP_stFileclient* cl = nullptr;
+      SCSCP_sc_init(&cl, nullptr, "1.3", nullptr);
+      EXPECT_EQ(SCSCP_sc_connect(&cl, "127.0.0.1", srv.port(), nullptr), 1) << c.what;
+      SCSCP_io_writeSCSCPSTART(&cl, nullptr);
+      SCSCP_io_write(&cl, c.object.c_str(), nullptr);  // may fail once the server has gone
+      SCSCP_io_writeSCSCPEND(&cl, nullptr);
+      drain(SCSCP_sc_getsocket(cl));
+      SCSCP_sc_setrecvquit(cl);
+      SCSCP_sc_clear(&cl, nullptr);
+    });
+    SCSCP_stFileclient* in = nullptr;
+    SCSCP_status st = SCSCP_status_getinitializer();
+    ASSERT_EQ(SCSCP_ss_acceptclient(&srv.s, &in, &st), 1) << c.what;
+    EXPECT_EQ(SCSCP_ss_callrecvheader(&in, &o, &kind, &st), 0) << c.what;
+    EXPECT_EQ(st.code, -3) << c.what;
+    SCSCP_ss_closeincoming(&in, nullptr);
+    big.join();
+  }
+  // the next client's call fits and is answered
+  std::string answer;
+  std::thread good([&] {
+    SCSCP_stFileclient* cl = nullptr;
+    SCSCP_sc_init(&cl, nullptr, "1.3", nullptr);
+    SCSCP_status st = SCSCP_status_getinitializer();
+    EXPECT_EQ(SCSCP_sc_connect(&cl, "127.0.0.1", srv.port(), &st), 1);
+    char* text = nullptr;
+    EXPECT_EQ(SCSCP_sc_executehookstr(&cl, SCSCP_option_return_object, "arith1", "plus", plus12, nullptr, &text, &st),
+              1);
+    answer = text ? text : "";
+    free(text);
+    SCSCP_sc_close(&cl, nullptr);
+    SCSCP_sc_clear(&cl, nullptr);
+  });
+  SCSCP_stFileclient* in = nullptr;
+  SCSCP_status st = SCSCP_status_getinitializer();
+  ASSERT_EQ(SCSCP_ss_acceptclient(&srv.s, &in, &st), 1);
+  ASSERT_EQ(SCSCP_ss_callrecvheader(&in, &o, &kind, &st), 1);
+  SCSCP_returnoptions* ro = nullptr;
+  SCSCP_ro_init(&ro, nullptr);
+  SCSCP_ro_set_callid(&ro, o->callid.value, nullptr);
+  auto three = [](SCSCP_stFileclient** s, void*, SCSCP_status* st) { return SCSCP_io_writeOMIint(s, 3, nullptr, st); };
+  EXPECT_EQ(SCSCP_ss_sendcompletedhook(&in, &ro, three, nullptr, &st), 1);
+  EXPECT_EQ(SCSCP_ss_callrecvheader(&in, &o, &kind, &st), 0);
+  EXPECT_EQ(st.code, -9);
+  SCSCP_ro_clear(&ro, nullptr);
+  SCSCP_co_clear(&o, nullptr);
+  SCSCP_ss_closeincoming(&in, nullptr);
+  good.join();
+  EXPECT_EQ(answer, "<OMI>3</OMI>");
+}
+
+// A client bounds the answers it reads the same way: a server answering with an
+// object beyond the bound fails the call with -3.
+TEST(ScscpClient, AnswerBeyondTheBound) {
+  t_scripted s;
+  s.greeting = "<?scscp service_name=\"S\" service_version=\"1\" service_id=\"i\" scscp_versions=\"1.3\" ?>\n";
+  s.replies = {"<?scscp version=\"1.3\" ?>\n",
+               "@<?scscp start ?>\n<OMOBJ><OMATTR><OMATP><OMS cd=\"scscp1\" name=\"call_id\"/><OMSTR>c</OMSTR>"
+               "</OMATP><OMA><OMS cd=\"scscp1\" name=\"procedure_completed\"/><OMSTR>" +
+                   std::string(300000, 'b') + "</OMSTR></OMA></OMATTR></OMOBJ>\n<?scscp end ?>\n"};
+  s.start();
+  SCSCP_stFileclient* cl = nullptr;
+  SCSCP_sc_init(&cl, nullptr, "1.3", nullptr);
+  EXPECT_EQ(cl->messagebound, SCSCP_SS_MESSAGE_BOUND);
+  ASSERT_EQ(SCSCP_sc_set_messagebound(&cl, 100000, nullptr), 1);
+  SCSCP_status st = SCSCP_status_getinitializer();
+  ASSERT_EQ(SCSCP_sc_connect(&cl, "127.0.0.1", s.l.port, &st), 1);
+  char* text = nullptr;
+  EXPECT_EQ(SCSCP_sc_executehookstr(&cl, SCSCP_option_return_object, "arith1", "plus", plus12, nullptr, &text, &st), 0);
+  EXPECT_EQ(st.code, -3);
+  free(text);
+  SCSCP_sc_close(&cl, nullptr);
+  SCSCP_sc_clear(&cl, nullptr);
+}
+
 // Listening with firstavailable takes the next free port above a busy one.
 TEST(ScscpServer, NextFreePort) {
   t_server a, b;

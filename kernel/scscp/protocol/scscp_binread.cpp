@@ -247,10 +247,10 @@ bool readOMOBJ(SCSCP_omdoc* doc, SCSCP_buffer* b) {
 
 }  // namespace
 
-SCSCP_omdoc* SCSCP_DOMbinaryReadIO(SCSCP_readcallback callback, void* context) {
+SCSCP_omdoc* SCSCP_DOMbinaryReadIO(SCSCP_readcallback callback, void* context, SCSCP_budget* budget) {
   SCSCP_buffer b;
   if (!SCSCP_buffer_init(&b, callback, context, nullptr)) return nullptr;
-  SCSCP_omdoc* doc = SCSCP_omdoc_init();
+  SCSCP_omdoc* doc = SCSCP_omdoc_initbudget(budget);
   if (doc && !readOMOBJ(doc, &b)) {
     SCSCP_omdoc_clear(doc);
     doc = nullptr;

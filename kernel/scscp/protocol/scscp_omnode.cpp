@@ -77,11 +77,26 @@ void SCSCP_buffer_list_clear(SCSCP_buffer_list* block) {
   }
 }
 
-SCSCP_omdoc* SCSCP_omdoc_init() {
+bool SCSCP_budget_take(SCSCP_budget* budget, uint64_t bytes) {
+  if (!budget) return true;
+  if (budget->exhausted || bytes > budget->left) {
+    budget->exhausted = 1;
+    return false;
+  }
+  budget->left -= bytes;
+  return true;
+}
+
+SCSCP_omdoc* SCSCP_omdoc_initbudget(SCSCP_budget* budget) {
   SCSCP_omdoc* d = static_cast<SCSCP_omdoc*>(SCSCP_malloc(sizeof(SCSCP_omdoc), nullptr));
-  if (d) memset(d, 0, sizeof *d);
+  if (d) {
+    memset(d, 0, sizeof *d);
+    d->budget = budget;
+  }
   return d;
 }
+
+SCSCP_omdoc* SCSCP_omdoc_init() { return SCSCP_omdoc_initbudget(nullptr); }
 
 void SCSCP_omdoc_clear(SCSCP_omdoc* document) {
   if (!document) return;
@@ -98,6 +113,11 @@ void* SCSCP_omdoc_allocateinnode(SCSCP_omdoc* document, size_t size) {
   if (!document->blocks || document->position + size >= document->blocks->capacity) {
     SCSCP_buffer_list* b = SCSCP_buffer_list_init(document->blocks, size);
     if (!b) return nullptr;
+    // charged before the document holds more than its message may
+    if (!SCSCP_budget_take(document->budget, b->capacity + kBlockHeader)) {
+      free(b);
+      return nullptr;
+    }
     document->blocks = b;
     document->position = 0;
   }

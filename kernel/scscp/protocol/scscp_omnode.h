@@ -33,10 +33,22 @@ struct SCSCP_omnode_t {
   SCSCP_omnode_t* lastchild;
 };
 
+// What one incoming message may still take, in bytes: the framing charges the
+// bytes it reads, a document the blocks it allocates. Once a charge does not
+// fit, exhausted is set and the read fails.
+struct SCSCP_budget {
+  uint64_t left;
+  int32_t exhausted;
+};
+// Takes bytes from the budget (null: no bound); false, and exhausted set, when
+// they do not fit.
+bool SCSCP_budget_take(SCSCP_budget* budget, uint64_t bytes);
+
 struct SCSCP_omdoc {
   SCSCP_buffer_list* blocks;
   SCSCP_omnode_t* root;
   uint64_t position;
+  SCSCP_budget* budget;  // null: no bound
 };
 
 // Kinds and names.
@@ -49,6 +61,8 @@ const char* SCSCP_xmlnode_getname(const SCSCP_omnode_t* node);
 
 // Building.
 SCSCP_omdoc* SCSCP_omdoc_init();
+// A document whose blocks are charged to the budget (null: none).
+SCSCP_omdoc* SCSCP_omdoc_initbudget(SCSCP_budget* budget);
 void SCSCP_omdoc_clear(SCSCP_omdoc* document);
 SCSCP_omnode_t* SCSCP_omdoc_getrootnode(const SCSCP_omdoc* document);
 void SCSCP_omdoc_setrootnode(SCSCP_omdoc* document, SCSCP_omnode_t* node);

@@ -91,11 +91,15 @@ void deliver(SCSCP_readstream* s, char* destination, int k) {
 }
 
 int readmore(SCSCP_readstream* s, int ask) {
+  if (s->budget && s->budget->exhausted) return 0;
   const ssize_t n = SCSCP_fileio_read(s->channel, s->buffer + s->held, size_t(ask));
   if (n <= 0) {
     if (n < 0 && errno == ETIMEDOUT) SCSCP_status_seterror(&s->status, SCSCP_STATUS_ERRNO);
     return 0;
   }
+  // the bytes of one message are charged as they come, before a decoder builds
+  // anything from them
+  if (!SCSCP_budget_take(s->budget, uint64_t(n))) return 0;
   s->held += int32_t(n);
   s->buffer[s->held] = 0;
   return 1;
@@ -296,13 +300,14 @@ bool readOMOBJ(SCSCP_omdoc* doc, t_xmlread& x) {
 
 }  // namespace
 
-SCSCP_omdoc* SCSCP_DOMxmlReadIO(SCSCP_readcallback callback, SCSCP_status* status, void* context) {
+SCSCP_omdoc* SCSCP_DOMxmlReadIO(SCSCP_readcallback callback, SCSCP_status* status, void* context,
+                                SCSCP_budget* budget) {
   const t_xmllib* lib = s_xmllib ? s_xmllib() : nullptr;
   if (!lib) return nullptr;
   xmlTextReaderPtr reader = lib->readerforio(callback, nullptr, context, nullptr, nullptr,
                                              XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOBLANKS);
   if (!reader) return nullptr;
-  SCSCP_omdoc* doc = SCSCP_omdoc_init();
+  SCSCP_omdoc* doc = SCSCP_omdoc_initbudget(budget);
   t_xmlread x{lib, reader, status};
   if (doc && !readOMOBJ(doc, x)) {
     SCSCP_omdoc_clear(doc);
@@ -319,14 +324,16 @@ int SCSCP_sc_readxmldoc(SCSCP_stFileclient* stream, SCSCP_status* status) {
     SCSCP_status_seterror(status, SCSCP_STATUS_CLIENTOBJECTNULL);
     return 0;
   }
+  SCSCP_budget budget{stream->messagebound, 0};
+  SCSCP_budget* bound = stream->messagebound ? &budget : nullptr;
   SCSCP_readstream s{&stream->read, stream->readahead, stream->readaheadlength, SCSCP_status_getinitializer(),
-                     0, 0, 1, 0, 0};
+                     0, 0, 1, 0, 0, bound};
   lookforinstruction(&s, 0);
   stream->lastencoding = 0;
-  SCSCP_omdoc* doc = SCSCP_DOMxmlReadIO(SCSCP_readstream_XML, status, &s);
-  if (!doc && s.binaryfound) {
+  SCSCP_omdoc* doc = SCSCP_DOMxmlReadIO(SCSCP_readstream_XML, status, &s, bound);
+  if (!doc && s.binaryfound && !budget.exhausted) {
     stream->lastencoding = 1;
-    doc = SCSCP_DOMbinaryReadIO(SCSCP_readstream_Binary, &s);
+    doc = SCSCP_DOMbinaryReadIO(SCSCP_readstream_Binary, &s, bound);
   }
   // A decoder may stop before the closing instruction: the rest of the object
   // is read up to it, which also tells an end from a cancel.
@@ -343,6 +350,15 @@ int SCSCP_sc_readxmldoc(SCSCP_stFileclient* stream, SCSCP_status* status) {
     }
   }
   stream->readaheadlength = s.held;
+  if (budget.exhausted) {
+    // a message larger than its bound: a failure of the channel, as a peer
+    // that stopped sending is
+    if (doc) SCSCP_omdoc_clear(doc);
+    doc = nullptr;
+    SCSCP_status_clear(status);
+    errno = EMSGSIZE;
+    SCSCP_status_seterror(status, SCSCP_STATUS_ERRNO);
+  }
   if (SCSCP_status_isclear(status)) SCSCP_status_copy(status, &s.status);
   SCSCP_status_clear(&s.status);
   if (!doc) {

@@ -21,6 +21,7 @@ struct SCSCP_readstream {
   int32_t firstchunk;
   int32_t binaryfound;
   int32_t instructionremoved;
+  SCSCP_budget* budget;  // null: no bound
 };
 
 typedef int (*SCSCP_readcallback)(void* context, char* destination, int wanted);
@@ -49,8 +50,10 @@ int SCSCP_readstream_Binary(void* state, char* destination, int wanted);
 
 // Decoders: a document, or null (the XML decoder sets -32 for an element of no
 // known kind).
-SCSCP_omdoc* SCSCP_DOMxmlReadIO(SCSCP_readcallback callback, SCSCP_status* status, void* context);
-SCSCP_omdoc* SCSCP_DOMbinaryReadIO(SCSCP_readcallback callback, void* context);
+// The document's blocks are charged to the budget (null: no bound).
+SCSCP_omdoc* SCSCP_DOMxmlReadIO(SCSCP_readcallback callback, SCSCP_status* status, void* context,
+                                SCSCP_budget* budget = nullptr);
+SCSCP_omdoc* SCSCP_DOMbinaryReadIO(SCSCP_readcallback callback, void* context, SCSCP_budget* budget = nullptr);
 
 int SCSCP_buffer_init(SCSCP_buffer* buffer, SCSCP_readcallback callback, void* context, SCSCP_status* status);
 void SCSCP_buffer_clear(SCSCP_buffer* buffer);

@@ -39,6 +39,7 @@ int SCSCP_ss_initcmn(SCSCP_stFileserver* s) {
   s->negotiationbound_ms = SCSCP_SS_NEGOTIATION_BOUND_MS;
   s->pausebound_ms = SCSCP_SS_PAUSE_BOUND_MS;
   s->idlebound_ms = SCSCP_SS_IDLE_BOUND_MS;
+  s->messagebound = SCSCP_SS_MESSAGE_BOUND;
   return 1;
 }
 
@@ -103,6 +104,12 @@ int SCSCP_ss_set_bounds(SCSCP_stFileserver** server, int negotiation_ms, int pau
   (*server)->negotiationbound_ms = negotiation_ms;
   (*server)->pausebound_ms = pause_ms;
   (*server)->idlebound_ms = idle_ms;
+  return 1;
+}
+
+int SCSCP_ss_set_messagebound(SCSCP_stFileserver** server, uint64_t bytes, SCSCP_status* status) {
+  if (!SCSCP_ss_checkNULL(server, status)) return 0;
+  (*server)->messagebound = bytes;
   return 1;
 }
 
@@ -275,6 +282,7 @@ int SCSCP_ss_acceptclient(SCSCP_stFileserver** server, SCSCP_stFileclient** stre
   SCSCP_sc_setsocket(*stream, fd);
   (*stream)->pausebound_ms = (*server)->pausebound_ms;
   (*stream)->idlebound_ms = (*server)->idlebound_ms;
+  (*stream)->messagebound = (*server)->messagebound;
   return 1;
 }
 

@@ -15,6 +15,10 @@ enum : int32_t {
   SCSCP_SS_IDLE_BOUND_MS = 10 * 60 * 1000,    // longest wait for the next message
 };
 
+// Largest incoming message, in bytes: what is read for one object and the
+// nodes built from it together. A client sending more is dropped.
+inline constexpr uint64_t SCSCP_SS_MESSAGE_BOUND = uint64_t(1) << 30;
+
 // The negotiation line of a client, at most this many bytes.
 enum { SCSCP_SS_NEGOTIATION_LINE = 4094 };
 
@@ -29,6 +33,7 @@ struct SCSCP_stFileserver {
   int32_t negotiationbound_ms;
   int32_t pausebound_ms;
   int32_t idlebound_ms;
+  uint64_t messagebound;  // bytes, 0: none
 };
 
 int SCSCP_ss_init(SCSCP_stFileserver** server, SCSCP_status* status, const char* servicename,
@@ -43,6 +48,9 @@ int SCSCP_ss_checkNULL(SCSCP_stFileserver** server, SCSCP_status* status);
 // The bounds of the connections accepted from now on (0: none).
 int SCSCP_ss_set_bounds(SCSCP_stFileserver** server, int negotiation_ms, int pause_ms, int idle_ms,
                         SCSCP_status* status);
+// The largest incoming message of the connections accepted from now on, in
+// bytes (0: none).
+int SCSCP_ss_set_messagebound(SCSCP_stFileserver** server, uint64_t bytes, SCSCP_status* status);
 // Listens on the IPv4 address given (null: the loopback address 127.0.0.1),
 // on port (0: one the system chooses); with firstavailable 1 the ports above a
 // busy one are tried in turn.

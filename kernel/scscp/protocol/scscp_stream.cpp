@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 #include "scscp/protocol/scscp_omnode.h"
+#include "scscp/protocol/scscp_server.h"
 
 namespace {
 
@@ -121,6 +122,7 @@ int SCSCP_sc_initv(SCSCP_stFileclient** stream, SCSCP_status* status, const char
   *stream = s;
   if (!s) return 0;
   memset(s, 0, sizeof *s);
+  s->messagebound = SCSCP_SS_MESSAGE_BOUND;
   SCSCP_fileio_setfile(&s->write, -1, 1);
   SCSCP_fileio_setfile(&s->read, -1, 1);
   s->readahead = static_cast<char*>(SCSCP_malloc(SCSCP_READAHEAD_SIZE + 1, status));
@@ -142,6 +144,12 @@ int SCSCP_sc_init(SCSCP_stFileclient** stream, SCSCP_status* status, ...) {
   while (const char* t = va_arg(ap, const char*)) v.push_back(t);
   va_end(ap);
   return SCSCP_sc_initv(stream, status, v.data(), v.size());
+}
+
+int SCSCP_sc_set_messagebound(SCSCP_stFileclient** stream, uint64_t bytes, SCSCP_status* status) {
+  if (!SCSCP_sc_checkNULL(stream, status)) return 0;
+  (*stream)->messagebound = bytes;
+  return 1;
 }
 
 int SCSCP_sc_clearallowedversions(SCSCP_stFileclient* stream, SCSCP_status* status) {

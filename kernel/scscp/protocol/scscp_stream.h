@@ -43,6 +43,8 @@ struct SCSCP_stFileclient {
   // wait for the next message, and the longest pause inside one.
   int32_t idlebound_ms;
   int32_t pausebound_ms;
+  // Largest incoming message in bytes, the object read and its nodes (0: none).
+  uint64_t messagebound;
 };
 
 // Channel.
@@ -82,6 +84,8 @@ void SCSCP_sc_freexmldoc(SCSCP_stFileclient* stream);
 int SCSCP_sc_clear(SCSCP_stFileclient** stream, SCSCP_status* status);
 int SCSCP_sc_checkNULL(SCSCP_stFileclient** stream, SCSCP_status* status);
 int SCSCP_sc_set_encodingtype(SCSCP_stFileclient** stream, SCSCP_encodingtype encoding, SCSCP_status* status);
+// The largest message read from now on, in bytes (0: none).
+int SCSCP_sc_set_messagebound(SCSCP_stFileclient** stream, uint64_t bytes, SCSCP_status* status);
 int SCSCP_sc_get_encodingtype(SCSCP_stFileclient** stream, SCSCP_encodingtype* encoding, SCSCP_status* status);
 
 // Utilities.
