@@ -3,8 +3,8 @@
 // by one returning fixed intervals, which checks the width asked for and the
 // midpoint and radius arithmetic), the series polynomials answering as the
 // kind they convert to, the enclosure of floating coefficients in MPFR
-// intervals and the isolation over them, the complex finder's stand-in
-// reached without harm, and the limits
+// intervals and the isolation over them, the complex finder reached through
+// the table, and the limits
 // of the double root finders. Run in a child of a started kernel.
 #include <gtest/gtest.h>
 #include <gmp.h>
@@ -214,13 +214,13 @@ void check_standins_and_helpers(t_cctx* ctx, t_variable* x) {
   mpfr_init2(i.inf, 77), mpfr_init2(i.sup, 90);
   if (get_prec(i) != 77) child_fail(72, "get_prec");
   mpfr_clear(i.inf), mpfr_clear(i.sup);
-  // the complex path (flag clear) reaches the finder's stand-in: a numbered
-  // error, no output
+  // the complex path (flag clear) runs the complex finder: two roots and
+  // their three answer arrays, no error
   coef c = integers(x, {-2, 0, 1});
   t_idcommon *r1 = nullptr, *r2 = nullptr, *r3 = nullptr;
-  int n = -1;
-  if (!raises(473, [&] { n = coef_rec(c).roots_num_coef(ctx, &c, false, 0, r1, r2, r3); }) || n || r1 || r2 || r3)
-    child_fail(73, "complex path");
+  int n = coef_rec(c).roots_num_coef(ctx, &c, false, 0, r1, r2, r3);
+  if (zlk_errorflag() || n != 2 || !r1 || !r2 || !r3) child_fail(73, "complex path");
+  release(r1), release(r2), release(r3);
   annulcoef(&c);
 }
 
