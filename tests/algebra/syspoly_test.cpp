@@ -1,0 +1,66 @@
+// The centre and half-width of a root's bounds: exact on GMP rationals, and
+// a point interval giving the point and 0. Run in a child of a started kernel.
+#include <gtest/gtest.h>
+#include <gmp.h>
+#include <gmpxx.h>
+#include <string>
+#include "algebra/syspoly.h"
+#include "coef/coefutil.h"
+#include "coef/coefvalue.h"
+#include "numbers/intmpcoef.h"
+#include "numbers/ratmpcoef.h"
+#include "runtime/cctx.h"
+#include "series/constante.h"
+#include "startup/child_kernel.h"
+#include "startup/child_start.h"
+
+namespace {
+
+coef rational(const mpq_class& q) {
+  mpq_t v;
+  mpq_init(v);
+  mpq_set(v, q.get_mpq_t());
+  coef c = copy2coef(v);
+  mpq_clear(v);
+  return c;
+}
+
+mpq_class valueof(const t_idcommon* id, int code) {
+  const t_constante* k = dynamic_cast<const t_constante*>(id);
+  if (!k) child_fail(code, "not a constant");
+  const coef& c = k->getcoef();
+  if (c.flag == BH_ZERO) return 0;
+  if (c.flag == BH_INTMP) return mpq_class(mpz_class(intmpof(c)));
+  if (c.flag == BH_RATMP) return mpq_class(ratmpof(c));
+  child_fail(code, "a value of kind " + std::to_string((int)c.flag));
+}
+
+void check_centres(const char* home) {
+  child_start_kernel(home, true);
+  t_cctx* ctx = t_cctx::getLocalCctx();
+  ctx->setModenum(NUMRATMP);
+  struct {
+    mpq_class lo, hi, centre, half;
+  } cases[] = {
+      {mpq_class(1, 3), mpq_class(2, 3), mpq_class(1, 2), mpq_class(1, 6)},
+      {mpq_class(5, 7), mpq_class(5, 7), mpq_class(5, 7), 0},
+      {mpq_class(-9, 4), mpq_class(1, 10), mpq_class(-43, 40), mpq_class(47, 40)},
+  };
+  int code = 10;
+  for (const auto& k : cases) {
+    t_constante lo(nullptr, rational(k.lo)), hi(nullptr, rational(k.hi));
+    t_idcommon *c = nullptr, *h = nullptr;
+    zlk_tableau_get_center_width2(ctx, &lo, &hi, c, h);
+    if (zlk_errorflag() || !c || !h) child_fail(code, "no result");
+    if (valueof(c, code + 1) != k.centre) child_fail(code + 2, "centre of " + k.lo.get_str() + ", " + k.hi.get_str());
+    if (valueof(h, code + 3) != k.half) child_fail(code + 4, "half-width of " + k.lo.get_str() + ", " + k.hi.get_str());
+    c->Vdelete();
+    h->Vdelete();
+    code += 10;
+  }
+  exit(0);
+}
+
+}  // namespace
+
+TEST(SyspolyStartupDeathTest, CentreAndHalfWidthAreExact) { expect_child_passes(check_centres); }
