@@ -110,43 +110,37 @@ void newton_quotient(const t_upolymodp<T>& a, const t_upolymodp<T>& b, t_upolymo
   q = t.reverse();
 }
 
-}  // namespace
-
-template <class T>
-void t_upolymodp<T>::diveuclid_q_newton(const t_upolymodp& b, t_upolymodp& q) const {
-  if (degree < b.degree) {
+// The Newton quotient of a by b; inverse(rb, n) gives the inverse of the
+// monic divisor's reversal rb to n terms.
+template <class T, class Inverse>
+void newton_divide(const t_upolymodp<T>& a, const t_upolymodp<T>& b, t_upolymodp<T>& q, Inverse inverse) {
+  if (a.degree < b.degree) {
     q.set_zero();
     return;
   }
   if (!b.ismonic()) {
     // the quotient by the monic divisor, of the dividend scaled alike
     const T l = b.coeffs[b.degree];
-    t_upolymodp b1 = b, a1 = *this;
+    t_upolymodp<T> b1 = b, a1 = a;
     b1.divexact(l);
     a1.divexact(l);
-    a1.diveuclid_q_newton(b1, q);
+    newton_divide(a1, b1, q, inverse);
     return;
   }
-  const t_upolymodp rb = b.reverse();
-  newton_quotient(*this, b, q, [&](int n) { return rb.inverse_newton(n); });
+  const t_upolymodp<T> rb = b.reverse();
+  newton_quotient(a, b, q, [&](int n) { return inverse(rb, n); });
+}
+
+}  // namespace
+
+template <class T>
+void t_upolymodp<T>::diveuclid_q_newton(const t_upolymodp& b, t_upolymodp& q) const {
+  newton_divide(*this, b, q, [](const t_upolymodp& rb, int n) { return rb.inverse_newton(n); });
 }
 
 template <class T>
 void t_upolymodp<T>::diveuclid_q_newton(const t_upolymodp& b, t_upolymodp& q, t_upolymodp& c) const {
-  if (degree < b.degree) {
-    q.set_zero();
-    return;
-  }
-  if (!b.ismonic()) {
-    const T l = b.coeffs[b.degree];
-    t_upolymodp b1 = b, a1 = *this;
-    b1.divexact(l);
-    a1.divexact(l);
-    a1.diveuclid_q_newton(b1, q, c);
-    return;
-  }
-  const t_upolymodp rb = b.reverse();
-  newton_quotient(*this, b, q, [&](int n) { return rb.inverse_newton(n, c); });
+  newton_divide(*this, b, q, [&c](const t_upolymodp& rb, int n) { return rb.inverse_newton(n, c); });
 }
 
 template <class T>
