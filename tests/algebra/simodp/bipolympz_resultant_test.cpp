@@ -284,10 +284,8 @@ TEST(BipolympzResultant, AgreesWithGp) {
   std::string script;
   for (const auto& k : cases)
     script += "r=polresultant(" + gp_poly(k.first) + "," + gp_poly(k.second) + ",x);print(if(r==0,[0],Vecrev(r,poldegree(r,y)+1)));\n";
-  bool ok;
-  const std::vector<std::string> got = gp_run(script, ok);
-  ASSERT_TRUE(ok) << "gp failed";
-  ASSERT_EQ(got.size(), cases.size());
+  std::vector<std::string> got;
+  ASSERT_TRUE(gp_lines(script, cases.size(), got));
   for (size_t k = 0; k < cases.size(); ++k)
     EXPECT_EQ(resultant(cases[k].first, cases[k].second), gp_integers(got[k])) << "pair " << k;
 }

@@ -2,10 +2,12 @@
 // check the modular library against GP. Tests skip when gp is not installed.
 #pragma once
 #include <gmp.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,27 @@ inline std::vector<std::string> gp_run(const std::string& script, bool& ok) {
   }
   unlink(name);
   return lines;
+}
+
+// Runs the script into got, a success when gp ran and printed the lines
+// expected: ASSERT_TRUE(gp_lines(script, n, got)).
+inline ::testing::AssertionResult gp_lines(const std::string& script, size_t expected, std::vector<std::string>& got) {
+  bool ok;
+  got = gp_run(script, ok);
+  if (!ok) return ::testing::AssertionFailure() << "gp failed";
+  if (got.size() != expected)
+    return ::testing::AssertionFailure() << "gp printed " << got.size() << " lines, " << expected << " expected";
+  return ::testing::AssertionSuccess();
+}
+
+// The first prime from a random value of [lo, hi).
+inline unsigned long long gp_random_prime(unsigned long long lo, unsigned long long hi, std::mt19937_64& rng) {
+  mpz_t p;
+  mpz_init_set_ui(p, lo + rng() % (hi - lo));
+  mpz_nextprime(p, p);
+  const unsigned long long n = mpz_get_ui(p);
+  mpz_clear(p);
+  return n;
 }
 
 // "[1, 2, 3]" as its numbers

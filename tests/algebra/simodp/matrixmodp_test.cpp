@@ -176,12 +176,8 @@ TEST(MatrixModp, AgreesWithGp) {
   };
   std::vector<t_case> cases;
   std::string script;
-  mpz_t p;
-  mpz_init(p);
   for (int k = 0; k < 100; ++k) {
-    mpz_set_ui(p, 65537 + rng() % (2147483647u - 65537));
-    mpz_nextprime(p, p);
-    const unsigned long long N = mpz_get_ui(p);
+    const unsigned long long N = gp_random_prime(65537, 2147483647u, rng);
     // a few large ones: the checked build runs the elimination unoptimised
     const int n = k < 3 ? 150 + (int)(rng() % 51) : 1 + (int)(rng() % 60);
     t_rows a = random_rows<unsigned int>(n, n, N, rng);
@@ -201,11 +197,8 @@ TEST(MatrixModp, AgreesWithGp) {
               col + "]~*Mod(1,p)))),print(\"[]\"));\n";
     cases.push_back({N, a, b});
   }
-  mpz_clear(p);
-  bool ok;
-  const std::vector<std::string> got = gp_run(script, ok);
-  ASSERT_TRUE(ok) << "gp failed";
-  ASSERT_EQ(got.size(), 2 * cases.size());
+  std::vector<std::string> got;
+  ASSERT_TRUE(gp_lines(script, 2 * cases.size(), got));
   for (size_t k = 0; k < cases.size(); ++k) {
     const auto m = modulus<unsigned int>(cases[k].N);
     const int n = (int)cases[k].a.size();

@@ -209,10 +209,8 @@ TEST(PrimeTables, ChineseRemaindersRoundTripAndAgreeWithGp) {
   }
   gmp_randclear(st);
   SKIP_WITHOUT_GP();
-  bool ok;
-  const std::vector<std::string> got = gp_run(script, ok);
-  ASSERT_TRUE(ok) << "gp failed";
-  ASSERT_EQ(got.size(), wants.size());
+  std::vector<std::string> got;
+  ASSERT_TRUE(gp_lines(script, wants.size(), got));
   for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], wants[i]) << "integer " << 4 * i;
 }
 

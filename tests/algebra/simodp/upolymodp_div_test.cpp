@@ -205,13 +205,9 @@ template <class T>
 void gp_divisions(unsigned long long lo, unsigned long long hi, int count, std::mt19937_64& rng) {
   std::vector<t_divcase<T>> cases;
   std::string script = "v(P)=P=lift(P);if(P==0,[0],Vecrev(P));\n";
-  mpz_t p;
-  mpz_init(p);
   for (int k = 0; k < count; ++k) {
-    mpz_set_ui(p, lo + rng() % (hi - lo));
-    mpz_nextprime(p, p);
     // hi is prime: the next prime of a value below it is at most hi
-    const unsigned long long N = mpz_get_ui(p);
+    const unsigned long long N = gp_random_prime(lo, hi, rng);
     const auto m = modulus<T>(N);
     const int da = 1 + (int)(rng() % 3000);
     // mostly a divisor of lower degree, sometimes near the dividend's or above
@@ -223,11 +219,8 @@ void gp_divisions(unsigned long long lo, unsigned long long hi, int count, std::
                      "pair " + std::to_string(k) + " mod " + std::to_string(N) + ", degrees " +
                          std::to_string(da) + "/" + std::to_string(db)});
   }
-  mpz_clear(p);
-  bool ok;
-  const std::vector<std::string> got = gp_run(script, ok);
-  ASSERT_TRUE(ok) << "gp failed";
-  ASSERT_EQ(got.size(), 2 * cases.size());
+  std::vector<std::string> got;
+  ASSERT_TRUE(gp_lines(script, 2 * cases.size(), got));
   for (size_t k = 0; k < cases.size(); ++k) {
     t_upolymodp<T> q, r;
     cases[k].a.diveuclid(cases[k].b, q, r);

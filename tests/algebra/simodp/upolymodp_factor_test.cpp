@@ -230,14 +230,9 @@ void gp_factorizations(const std::vector<unsigned long long>& primes, int count,
 std::vector<unsigned long long> random_primes(unsigned long long lo, unsigned long long hi, int n,
                                               std::mt19937_64& rng) {
   std::vector<unsigned long long> r;
-  mpz_t p;
-  mpz_init(p);
   for (int i = 0; i < n; ++i) {
-    mpz_set_ui(p, lo + rng() % (hi - lo));
-    mpz_nextprime(p, p);
-    r.push_back(mpz_get_ui(p));
+    r.push_back(gp_random_prime(lo, hi, rng));
   }
-  mpz_clear(p);
   return r;
 }
 

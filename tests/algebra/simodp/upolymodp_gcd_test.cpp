@@ -142,12 +142,8 @@ void gp_gcds(unsigned long long lo, unsigned long long hi, int count, std::mt199
   };
   std::vector<t_case> cases;
   std::string script = "v(P)=P=lift(P);if(P==0,[0],Vecrev(P));\n";
-  mpz_t p;
-  mpz_init(p);
   for (int k = 0; k < count; ++k) {
-    mpz_set_ui(p, lo + rng() % (hi - lo));
-    mpz_nextprime(p, p);
-    const unsigned long long N = mpz_get_ui(p);
+    const unsigned long long N = gp_random_prime(lo, hi, rng);
     const auto m = modulus<T>(N);
     const t_upolymodp<T> g = randompoly(m, (int)(rng() % 40), rng);
     const t_upolymodp<T> a = g * randompoly(m, (int)(rng() % 150), rng), b = g * randompoly(m, (int)(rng() % 150), rng);
@@ -155,11 +151,8 @@ void gp_gcds(unsigned long long lo, unsigned long long hi, int count, std::mt199
               gp_list(ordinary(b)) + ")*Mod(1,p);g=gcd(a,b);print(v(g/pollead(g)));e=gcdext(a,b);print(v(e[3]/pollead(e[3])));\n";
     cases.push_back({a, b, "pair " + std::to_string(k) + " mod " + std::to_string(N)});
   }
-  mpz_clear(p);
-  bool ok;
-  const std::vector<std::string> got = gp_run(script, ok);
-  ASSERT_TRUE(ok) << "gp failed";
-  ASSERT_EQ(got.size(), 2 * cases.size());
+  std::vector<std::string> got;
+  ASSERT_TRUE(gp_lines(script, 2 * cases.size(), got));
   for (size_t k = 0; k < cases.size(); ++k) {
     const t_upolymodp<T> g = cases[k].a.gcd(cases[k].b);
     t_upolymodp<T> ge, s, t;

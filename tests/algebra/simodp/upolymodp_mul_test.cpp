@@ -213,10 +213,8 @@ void gp_products(unsigned long long largest, bool fixed, int count, std::mt19937
     cases.push_back({m, a, b});
   }
   mpz_clear(p);
-  bool ok;
-  const std::vector<std::string> got = gp_run(script, ok);
-  ASSERT_TRUE(ok) << "gp failed";
-  ASSERT_EQ(got.size(), 2 * cases.size());
+  std::vector<std::string> got;
+  ASSERT_TRUE(gp_lines(script, 2 * cases.size(), got));
   for (size_t k = 0; k < cases.size(); ++k) {
     EXPECT_EQ(ordinary(cases[k].a * cases[k].b), gp_vector(got[2 * k])) << wants[k];
     EXPECT_EQ(ordinary(cases[k].a.sqr()), gp_vector(got[2 * k + 1])) << wants[k];

@@ -78,12 +78,8 @@ TEST(UpolyModpResultant, AgreesWithGp) {
   std::string script;
   std::vector<std::pair<t_poly, t_poly>> cases;
   std::vector<std::string> what;
-  mpz_t p;
-  mpz_init(p);
   for (int k = 0; k < 200; ++k) {
-    mpz_set_ui(p, 65537 + rng() % (2147483647u - 65537));
-    mpz_nextprime(p, p);
-    const unsigned long long N = mpz_get_ui(p);
+    const unsigned long long N = gp_random_prime(65537, 2147483647u, rng);
     const auto m = modulus<unsigned int>(N);
     t_poly a = randompoly(m, (int)(rng() % 301), rng), b = randompoly(m, (int)(rng() % 301), rng);
     // now and then a shared factor
@@ -99,11 +95,8 @@ TEST(UpolyModpResultant, AgreesWithGp) {
                    std::to_string(a.getdegree()) + "/" + std::to_string(b.getdegree()));
     cases.emplace_back(a, b);
   }
-  mpz_clear(p);
-  bool ok;
-  const std::vector<std::string> got = gp_run(script, ok);
-  ASSERT_TRUE(ok) << "gp failed";
-  ASSERT_EQ(got.size(), cases.size());
+  std::vector<std::string> got;
+  ASSERT_TRUE(gp_lines(script, cases.size(), got));
   for (size_t k = 0; k < cases.size(); ++k)
     EXPECT_EQ(std::to_string(res(cases[k].first, cases[k].second)), got[k]) << what[k];
 }
