@@ -41,6 +41,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "bench_child.h"
 #include "coef/coefutil.h"
 #include "language/interp/arbreid.h"
 #include "language/interp/parse_entry.h"
@@ -188,25 +189,8 @@ t_row side(const t_case& k, bool blocks, bool exact, int workers, int repeats) {
 }
 
 bool in_child(const t_case& k, bool blocks, bool exact, int workers, int repeats, t_row& out) {
-  int fd[2];
-  if (pipe(fd) != 0) return false;
-  pid_t pid = fork();
-  if (pid == 0) {
-    close(fd[0]);
-    std::string a[] = {"blocks_bench", "--child", k.name, blocks ? "1" : "0", exact ? "1" : "0",
-                       std::to_string(workers), std::to_string(repeats), std::to_string(fd[1])};
-    char* argv[9];
-    for (int i = 0; i < 8; ++i) argv[i] = a[i].data();
-    argv[8] = nullptr;
-    execv("/proc/self/exe", argv);
-    _exit(127);
-  }
-  close(fd[1]);
-  ssize_t n = read(fd[0], &out, sizeof out);
-  close(fd[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return n == (ssize_t)sizeof out && WIFEXITED(status) && WEXITSTATUS(status) == 0 && out.ok;
+  return bench_in_child({"blocks_bench", "--child", k.name, blocks ? "1" : "0", exact ? "1" : "0",
+                         std::to_string(workers), std::to_string(repeats)}, 7, out) && out.ok;
 }
 
 // blocks_bench --child case blocks exact workers repeats fd

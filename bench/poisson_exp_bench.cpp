@@ -28,6 +28,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "bench_child.h"
 #include "bench_clock.h"
 #include "language/interp/parse_entry.h"
 #include "runtime/capture.h"
@@ -192,6 +193,16 @@ t_terms parse_zelk(const std::string& text) {
 
 const char* kSeries = "p = e*cos(a) + e*cos(b)/2 + e*cos(c)/3 + e^2*cos(a - b + c)/5$";
 
+// The first run, the median of the repeats and the peak memory of once().
+template <class F>
+void time_runs(t_row& row, int repeats, F once) {
+  row.cold = once();
+  std::vector<double> w;
+  for (int i = 0; i < repeats; ++i) w.push_back(once());
+  row.warm = median(w);
+  row.peak_mb = peak_mb();
+}
+
 t_row run_zelk(int workers, int repeats, int order) {
   t_row row;
   static char home[] = "/tmp/zelk_bench.XXXXXX";
@@ -207,11 +218,7 @@ t_row run_zelk(int workers, int repeats, int order) {
     zelk("r = exp(p)$ r = 0$");
     return bench_now() - t0;
   };
-  row.cold = once();
-  std::vector<double> w;
-  for (int i = 0; i < repeats; ++i) w.push_back(once());
-  row.warm = median(w);
-  row.peak_mb = peak_mb();
+  time_runs(row, repeats, once);
   const std::string text = capture_stdout([] { zelk("r = exp(p)$ r;"); });
   t_terms got = parse_zelk(text);
   row.terms = (long)got.size();
@@ -252,11 +259,7 @@ t_row run_flint(int workers, int repeats, int order) {
     fmpq_mpoly_clear(s, f.ctx);
     return bench_now() - t0;
   };
-  row.cold = once();
-  std::vector<double> w;
-  for (int i = 0; i < repeats; ++i) w.push_back(once());
-  row.warm = median(w);
-  row.peak_mb = peak_mb();
+  time_runs(row, repeats, once);
   row.ok = true;
   return row;
 }
@@ -264,25 +267,9 @@ t_row run_flint(int workers, int repeats, int order) {
 
 // One side in a fresh process (this program run again).
 bool in_child(const char* side, int workers, int repeats, int order, t_row& out) {
-  int fd[2];
-  if (pipe(fd) != 0) return false;
-  pid_t pid = fork();
-  if (pid == 0) {
-    close(fd[0]);
-    std::string a[] = {"poisson_exp_bench", "--child", side, std::to_string(workers), std::to_string(repeats),
-                       std::to_string(order), std::to_string(fd[1])};
-    char* argv[8];
-    for (int i = 0; i < 7; ++i) argv[i] = a[i].data();
-    argv[7] = nullptr;
-    execv("/proc/self/exe", argv);
-    _exit(127);
-  }
-  close(fd[1]);
-  ssize_t n = read(fd[0], &out, sizeof out);
-  close(fd[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return n == (ssize_t)sizeof out && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return bench_in_child(
+      {"poisson_exp_bench", "--child", side, std::to_string(workers), std::to_string(repeats), std::to_string(order)},
+      6, out);
 }
 
 std::string ratios(const std::vector<t_row>& z, const std::vector<t_row>& f, double t_row::*field) {

@@ -53,6 +53,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "bench_child.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "coef/coefzero.h"
@@ -861,26 +862,9 @@ t_row run_flint_poly(const t_case& k, int workers, int repeats) {
 // Runs one side of a row in a fresh process (this program run again, so that
 // its peak resident size is its own) and returns what it reports.
 bool in_child(const char* side, const t_case& k, t_kind kind, bool dense, int workers, int repeats, t_row& out) {
-  int fd[2];
-  if (pipe(fd) != 0) return false;
-  pid_t pid = fork();
-  if (pid == 0) {
-    close(fd[0]);
-    std::string a[] = {"polymul_bench", "--child", side, k.name, kKindName[kind], dense ? "1" : "0",
-                       std::to_string(workers), std::to_string(repeats), std::to_string(fd[1]),
-                       g_zlk_termslab_hugepages ? "huge" : "nohuge"};
-    char* argv[11];
-    for (int i = 0; i < 10; ++i) argv[i] = a[i].data();
-    argv[10] = nullptr;
-    execv("/proc/self/exe", argv);
-    _exit(127);
-  }
-  close(fd[1]);
-  ssize_t n = read(fd[0], &out, sizeof out);
-  close(fd[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return n == (ssize_t)sizeof out && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return bench_in_child({"polymul_bench", "--child", side, k.name, kKindName[kind], dense ? "1" : "0",
+                         std::to_string(workers), std::to_string(repeats), g_zlk_termslab_hugepages ? "huge" : "nohuge"},
+                        8, out);
 }
 
 // The child's side (zelk in the series polynomials z or in the leaf modes v, FLINT's
