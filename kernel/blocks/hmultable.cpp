@@ -71,6 +71,8 @@ HMulTable t_homoginfo::cretab_adr(uint64_t nrows, uint64_t ncols, int i, int j) 
 }
 
 namespace {
+constexpr uint64_t kCheckedEntries = 1u << 12;
+
 // The rank of an exponent vector in the table of its degree, without a
 // search: the vectors before w in the table's order are, for each k, those
 // that agree with w before coordinate k and hold less than w[k] there; with
@@ -137,7 +139,9 @@ void t_homoginfo::cretab_adr(E** rows, uint64_t nrows, uint64_t ncols, const t_h
         for (int k = 0; k < n; ++k) v[k] = (TC)(ra[k] + rb[k]);
         rank = ranks.rank(&v[0], degree);
       }
-      assert([&] {
+      // checked builds search for every entry of a small table; a large one
+      // would make them quadratic
+      assert(nrows * ncols > kCheckedEntries || [&] {
         const TB* rb = b->getptr((int)col);
         for (int k = 0; k < n; ++k) v[k] = (TC)(ra[k] + rb[k]);
         int from = 0;
