@@ -10,7 +10,8 @@ set -e
 PKGS="build-essential gfortran cmake ninja-build ccache bison flex git python3 clang
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libgmp-dev libmpfr-dev libmpc-dev liblapack-dev libopenblas-dev libffi-dev libltdl-dev libxml2-dev
-  libflint-dev python3-numpy pari-gp libedit-dev pkg-config gap gap-scscp"
+  libflint-dev python3-numpy pari-gp libedit-dev pkg-config gap gap-scscp
+  gnuplot-nox grace xvfb imagemagick"
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

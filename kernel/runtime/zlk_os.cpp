@@ -437,6 +437,14 @@ void zlk_stopchild(t_zlk_child* child, FILE* in, FILE* out, FILE* err) {
   free(child);
 }
 
+bool zlk_childisrunning(const t_zlk_child* child) {
+  if (child == nullptr) return false;
+  siginfo_t info;
+  memset(&info, 0, sizeof info);
+  if (waitid(P_PID, (id_t)child->pid, &info, WEXITED | WNOHANG | WNOWAIT) != 0) return false;
+  return info.si_pid == 0;
+}
+
 int zlk_waitfordatapipe(int fd) {
   if (fd < 0) return 0;
   struct pollfd p = {fd, POLLIN, 0};

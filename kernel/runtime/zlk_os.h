@@ -110,6 +110,9 @@ int zlk_runsimplechild(const char* cmdline, t_zlk_child** child, int fd);
 // Closes the given streams, asks the child to stop, waits a bounded time and
 // then kills it, and releases the record.
 void zlk_stopchild(t_zlk_child* child, FILE* in, FILE* out, FILE* err);
+// True while the child has not ended (it is not reaped: zlk_stopchild still
+// releases it).
+bool zlk_childisrunning(const t_zlk_child* child);
 // Runs a program (searched in PATH) with one argument, without a shell, and
 // waits for it. 0 with its exit status (128 + the signal that ended it) in
 // *exitstatus, or the error number when it could not start.

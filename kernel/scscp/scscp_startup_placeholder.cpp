@@ -12,5 +12,3 @@ ZLK_PLACEHOLDER void zlk_scscpregisterOpenMathCD() {}
 ZLK_PLACEHOLDER void zlk_scscp_runserver(t_cctx*, int) {}
 ZLK_PLACEHOLDER void ocas_init() {}
 ZLK_PLACEHOLDER void ocas_exit() {}
-ZLK_PLACEHOLDER void zlk_plot_init() {}
-ZLK_PLACEHOLDER void zlk_plot_reset() {}

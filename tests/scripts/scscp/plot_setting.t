@@ -1,5 +1,5 @@
-// No plotter is built yet: showing the current one is a run-time error, and the
-// session and its values live on.
+// The current plotter is gnuplot after start-up, and showing it leaves the
+// session and its values as they were.
 x = 3$
 _graph;
 x;

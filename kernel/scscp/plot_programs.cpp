@@ -1,0 +1,147 @@
+// gnuplot runs as a child with its standard input on a pipe; xmgrace reads its
+// commands from a pipe whose descriptor is on its command line.
+#include "scscp/plot_programs.h"
+#include <cstdio>
+#include <string>
+#include <fcntl.h>
+#include <unistd.h>
+#include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
+
+namespace {
+t_zlk_child* s_Gnuplot_Child = nullptr;
+FILE* s_Gnuplot_File = nullptr;
+t_zlk_child* s_Grace_Pid = nullptr;
+FILE* s_Grace_File = nullptr;
+
+// After "exit" the program finishes what it was given (a picture being
+// written) before the record is released; it is killed only if it lingers.
+void closeandwait(t_zlk_child* child, FILE* f) {
+  (void)fclose(f);
+  for (int waited = 0; waited < 3000 && zlk_childisrunning(child); waited += 10) zlk_millisleep(10);
+  zlk_stopchild(child, nullptr, nullptr, nullptr);
+}
+
+void gnuplot_forget() {
+  zlk_stopchild(s_Gnuplot_Child, s_Gnuplot_File, nullptr, nullptr);
+  s_Gnuplot_Child = nullptr;
+  s_Gnuplot_File = nullptr;
+}
+
+void grace_forget() {
+  zlk_stopchild(s_Grace_Pid, s_Grace_File, nullptr, nullptr);
+  s_Grace_Pid = nullptr;
+  s_Grace_File = nullptr;
+}
+
+bool gnuplot_start(const char* program) {
+  t_zlk_child* child = nullptr;
+  FILE* in = nullptr;
+  if (zlk_runchild(program, &child, &in, nullptr, nullptr) != 0) return false;
+  s_Gnuplot_Child = child;
+  s_Gnuplot_File = in;
+  return true;
+}
+}  // namespace
+
+bool GnuplotIsRunning() {
+  if (s_Gnuplot_Child == nullptr) return false;
+  if (zlk_childisrunning(s_Gnuplot_Child)) return true;
+  // it ended (an "exit" typed in a block): the next command starts it again
+  gnuplot_forget();
+  return false;
+}
+
+bool GnuplotLaunchApplication() {
+  if (GnuplotIsRunning()) return true;
+  const char* path = zlk_gnuplot_getpath();
+  if ((path != nullptr && gnuplot_start(path)) || gnuplot_start("gnuplot")) return true;
+  zlk_runerror(194);
+  return false;
+}
+
+bool GnuplotExecuteCommand(const char* text, size_t length, char* reply, size_t replysize) {
+  if (replysize > 0 && reply != nullptr) reply[0] = '\0';
+  if (!GnuplotIsRunning()) {
+    zlk_runerror(197);
+    return false;
+  }
+  if (length > 0 && fwrite(text, 1, length, s_Gnuplot_File) != length) {
+    zlk_runerror(197);
+    gnuplot_forget();
+    return false;
+  }
+  if (fflush(s_Gnuplot_File) != 0) {
+    zlk_runerror(197);
+    gnuplot_forget();
+    return false;
+  }
+  return true;
+}
+
+void GnuplotQuitApplication() {
+  if (s_Gnuplot_Child == nullptr) return;
+  if (GnuplotIsRunning()) {
+    static const char bye[] = "exit\n";
+    if (fwrite(bye, 1, sizeof bye - 1, s_Gnuplot_File) == sizeof bye - 1) (void)fflush(s_Gnuplot_File);
+  }
+  closeandwait(s_Gnuplot_Child, s_Gnuplot_File);
+  s_Gnuplot_Child = nullptr;
+  s_Gnuplot_File = nullptr;
+}
+
+bool GraceIsRunning() { return s_Grace_File != nullptr; }
+
+bool GraceLaunchApplication() {
+  if (GraceIsRunning()) return true;
+  int fds[2];
+  // the child keeps only the read end, so that it sees the end of the commands
+  if (pipe(fds) != 0 || fcntl(fds[1], F_SETFD, FD_CLOEXEC) != 0) {
+    zlk_runerror(162);
+    return false;
+  }
+  const char* path = zlk_grace_getpath();
+  const std::string cmd = std::string(path != nullptr ? path : "xmgrace") + " -nosafe -dpipe " +
+                          std::to_string(fds[0]) + " -noask";
+  t_zlk_child* child = nullptr;
+  if (zlk_runsimplechild(cmd.c_str(), &child, fds[0]) != 0) {
+    close(fds[0]);
+    close(fds[1]);
+    zlk_runerror(162);
+    return false;
+  }
+  close(fds[0]);
+  FILE* f = fdopen(fds[1], "w");
+  if (f == nullptr) {
+    close(fds[1]);
+    zlk_stopchild(child, nullptr, nullptr, nullptr);
+    zlk_runerror(162);
+    return false;
+  }
+  s_Grace_Pid = child;
+  s_Grace_File = f;
+  return true;
+}
+
+bool GraceExecuteCommand(const char* text, size_t length, char* reply, size_t replysize) {
+  if (replysize > 0 && reply != nullptr) reply[0] = '\0';
+  if (!GraceIsRunning()) {
+    zlk_runerror(159);
+    return false;
+  }
+  if ((length > 0 && fwrite(text, 1, length, s_Grace_File) != length) || fflush(s_Grace_File) != 0) {
+    zlk_runerror(159);
+    grace_forget();
+    return false;
+  }
+  return true;
+}
+
+void GraceQuitApplication() {
+  if (!GraceIsRunning()) return;
+  static const char bye[] = "exit\n";
+  if (fwrite(bye, 1, sizeof bye - 1, s_Grace_File) == sizeof bye - 1) (void)fflush(s_Grace_File);
+  closeandwait(s_Grace_Pid, s_Grace_File);
+  s_Grace_Pid = nullptr;
+  s_Grace_File = nullptr;
+}
