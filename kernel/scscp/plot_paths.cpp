@@ -1,6 +1,7 @@
 // The paths of the outside programs, set by the front end from its preferences.
 #include <cstdlib>
 #include <cstring>
+#include "runtime/zlk_os.h"
 #include "scscp/plot_programs.h"
 
 namespace {
@@ -12,7 +13,7 @@ bool setpath(char*& slot, const char* path) {
   free(slot);
   slot = nullptr;
   if (path == nullptr) return true;
-  slot = strdup(path);
+  slot = zlk_strdup(path);
   return slot != nullptr;
 }
 }  // namespace
