@@ -5,7 +5,8 @@
 # asked with REAL. Half come from a fixed seed, half from a seed drawn at each
 # run, printed when a case fails. GP checks the count, that every root of
 # polroots lies within the radius of a distinct centre (1e-9 relative when
-# the radius is 0), and that no radius exceeds 1e-4 relative.
+# the radius is 0), and that no radius exceeds 1e-4 relative unless its disc
+# meets another (a cluster), nor 1e-2 in any case.
 # Exit 77 (skipped) when gp is absent.
 set -u
 zelk=$(realpath "$1")
@@ -49,17 +50,25 @@ verdict=$(gp -q -f <<GP
 N = vector(24); Z = vector(24); E = vector(24);
 read("answers.gp");
 P = vector(24); { my(i = 0); P = apply(s -> eval(s), readstr("polys")); }
+/* The roots of gp are matched to distinct discs by augmenting paths: a
+   greedy match fails on clusters where one disc holds several roots. */
+A = []; M = []; S = [];
+aug(k) = { for (t = 1, #A[k], my(j = A[k][t]);
+    if (!S[j], S[j] = 1; if (!M[j] || aug(M[j]), M[j] = k; return(1)))); 0 };
 {
   for (c = 1, 24,
-    my(f = P[c], d = poldegree(f), r, used, bad = "");
+    my(f = P[c], d = poldegree(f), r, bad = "");
     if (N[c] != d || #Z[c] != d || #E[c] != d, print("FAIL ", c, ": ", N[c], " roots for degree ", d); next);
-    for (j = 1, d, if (E[c][j] > 1e-4 * max(abs(Z[c][j]), 1e-300), bad = Str("radius ", E[c][j], " at ", Z[c][j])));
-    r = polroots(f); used = vector(d);
-    for (k = 1, d,
-      my(found = 0);
-      for (j = 1, d,
-        if (!used[j] && abs(r[k] - Z[c][j]) <= if (E[c][j] > 0, E[c][j], 1e-9 * abs(r[k])), used[j] = 1; found = 1; break));
-      if (!found, bad = Str("root ", r[k], " in no radius")));
+    /* A wide radius is allowed only on a disc that meets another (a cluster
+       of roots that double precision cannot part), and never past 1e-2. */
+    for (j = 1, d,
+      my(rel = E[c][j] / max(abs(Z[c][j]), 1e-300), meets = 0);
+      for (k = 1, d, if (k != j && abs(Z[c][j] - Z[c][k]) <= E[c][j] + E[c][k], meets = 1));
+      if (rel > 1e-2 || (rel > 1e-4 && !meets), bad = Str("radius ", E[c][j], " at ", Z[c][j])));
+    r = polroots(f);
+    A = vector(d, k, select(j -> abs(r[k] - Z[c][j]) <= if (E[c][j] > 0, E[c][j], 1e-9 * abs(r[k])), [1..d]));
+    M = vector(d);
+    for (k = 1, d, S = vector(d); if (!aug(k), bad = Str("root ", r[k], " in no radius")));
     print(if (bad == "", Str("ok ", c), Str("FAIL ", c, ": ", bad))));
 }
 GP
