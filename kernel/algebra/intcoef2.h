@@ -7,10 +7,14 @@
 #include "runtime/coef.h"
 
 class t_cctx;
+class t_tableau;
+template <class T>
+class t_basicvector;
 
 class t_intcoef2 {
  public:
-  explicit t_intcoef2(t_cctx* ctx);
+  // A null context only in a placeholder (an array slot) assigned before use.
+  explicit t_intcoef2(t_cctx* ctx = nullptr);
   t_intcoef2(t_cctx* ctx, const coef& lo, const coef& hi);
   t_intcoef2(const t_intcoef2& o);
   ~t_intcoef2() { clear(); }
@@ -56,3 +60,18 @@ class t_intcoef2 {
   coef m_sup;
   t_cctx* m_cctx;
 };
+
+// Interval values of a polynomial on a box. The polynomial is a coefficient
+// array (one number per term) and an exponent array (per variable, a vector of
+// that variable's power in every term), as coef_tabexp makes them. Powers must
+// be whole, not negative and 32-bit; arrays of the wrong shape are run-time
+// errors 408, 409 or 114 and give [0, 0].
+// Two variables: the sum over the terms of (X^ex * Y^ey) * c, in X's context.
+t_intcoef2 zlk_interval_coef_num(const t_intcoef2& X, const t_intcoef2& Y, const t_tableau* coefs,
+                                 const t_tableau* exps);
+// n variables, n the size of B: the sum over the terms of [c, c] * B_0^e0 * ...
+t_intcoef2 zlk_interval_coef_num(const t_basicvector<t_intcoef2>& B, const t_tableau* coefs, const t_tableau* exps);
+// Two variables, narrower: the hull of the values on Y cut into 20 equal
+// slices (X cut instead when Y is a single point).
+t_intcoef2 zlk_interval_coef_num2(const t_intcoef2& X, const t_intcoef2& Y, const t_tableau* coefs,
+                                  const t_tableau* exps);
