@@ -2,7 +2,9 @@
 // it computes with, as the modulus record of the residue width in use.
 #pragma once
 #include <cstdint>
+#include <gmp.h>
 #include "algebra/simodp/modscalar1.h"
+#include "algebra/simodp/primeprod.h"
 
 class t_cctx;
 
@@ -27,12 +29,29 @@ class t_intmodinfo {
     record<T>().setN(prime);
     m_typesize = sizeof(T);
   }
-  // The internal form of a small integer; a negative one is raised by p once.
+  // The internal form of any int, reduced fully mod p (INT_MIN included);
+  // without a modulus every value is 0.
   template <class T>
   T from_ext(int a) const {
-    const t_modscalar1<T>& s = record<T>();
-    if (a < 0) a += (int)s.getN();
-    return s.from_ext((T)a);
+    return from_ext<T>(a, record<T>());
+  }
+  // The internal form of a GMP integer mod p.
+  template <class T>
+  T from_ext(const __mpz_struct* x) const {
+    return from_ext<T>(x, record<T>());
+  }
+  template <class T>
+  static T from_ext(int a, const t_modscalar1<T>& s) {
+    const int64_t n = s.getN();
+    if (n == 0) return 0;
+    int64_t v = (int64_t)a % n;
+    if (v < 0) v += n;
+    return s.from_ext((T)v);
+  }
+  template <class T>
+  static T from_ext(const __mpz_struct* x, const t_modscalar1<T>& s) {
+    if (s.getN() == 0) return 0;
+    return s.from_ext(simodp::simodp_mpz_modulo_prime<T>(x, s.getN()));
   }
   template <class T>
   T to_ext(T x) const {
@@ -72,3 +91,7 @@ inline t_modscalar1<unsigned int>& t_intmodinfo::record<unsigned int>() {
 // 60 for 1, 2 or 4 bytes; any other width (no modulus set) is internal error
 // 1000.
 int polrdintmod_getflag(const t_cctx* cctx);
+
+// Whether n is prime: GMP's next prime above n - 1, else repeated probable-prime
+// rounds (50 to 450). 2 is prime, 1 is not; callers check the range first.
+bool llisprime(int64_t n);

@@ -33,10 +33,14 @@ bool inrange(int m) { return m >= 0 && m <= 7; }
 
 }  // namespace
 
-// Kind of the residues of the calling thread's modular setting. The residue kinds
-// are handed out when the modular kinds register; until then the modular mode has
-// no kind of its own.
-static eBHTypeCoef modenum_getmodularkind() { return BH_ZERO; }
+// Kind of the residues of the calling thread's modular setting, told by the
+// owner of the residue kinds when they register; until then the modular mode
+// has no kind of its own.
+static eBHTypeCoef (*s_modularkind)(t_cctx*) = nullptr;
+static eBHTypeCoef modenum_getmodularkind() {
+  return s_modularkind ? s_modularkind(t_cctx::getLocalCctx()) : BH_ZERO;
+}
+void modenum_register_modularkind(eBHTypeCoef (*kind)(t_cctx*)) { s_modularkind = kind; }
 
 
 bool modenum_isavailable(t_eModeNum m) { return m != NUMQUAD && m != NUMQUADINT; }
@@ -99,8 +103,8 @@ void modenum_init(t_cctx* ctx) {
   for (int m = 0; m <= 7; ++m) {
     gc_1[m] = coef_zero();
     if (!modenum_isavailable((t_eModeNum)m)) continue;
-    // a kind that has not registered its integer constructor yet has no one
-    if (m == NUMINTMOD && modenum_getmodularkind() == BH_ZERO) continue;
+    // a residue's one depends on the prime: the context makes it in the mode
+    if (m == NUMINTMOD) continue;
     if (m != NUMINTMOD && !coef_creenum_available((t_eModeNum)m)) continue;
     ctx->setModenum((t_eModeNum)m);
     gc_1[m] = coef_creenum_init(1);

@@ -16,6 +16,9 @@ bool modenum_set(t_cctx* ctx, t_eModeNum m);
 bool modenum_isavailable(t_eModeNum m);
 // Kind of the new numbers of a mode.
 eBHTypeCoef modenum_getcoefflag(t_eModeNum m);
+// The owner of the residue kinds tells the kind of mode 7 for a context's
+// modular setting (creating the setting when the context has none).
+void modenum_register_modularkind(eBHTypeCoef (*kind)(t_cctx*));
 // Identifier type flags of the numerical vectors made for real or complex data.
 int16_t modenum_gettabnumreel(t_cctx* ctx);
 int16_t modenum_gettabnumcompl(t_cctx* ctx);
