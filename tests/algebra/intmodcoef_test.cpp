@@ -323,4 +323,116 @@ TEST(ResidueKindsDeathTest, ZeroDivisorAndMixesAreRunTimeErrors) {
   });
 }
 
+// Random primes of each width below 2^(w-1) (the 8-bit width is never chosen
+// from a prime by scripts, but its kind computes the same).
+std::vector<unsigned> random_primes(int width, int count, std::mt19937& g) {
+  const unsigned lo = width == 1 ? 3 : width == 2 ? 3 : 32771, hi = width == 1 ? 127 : width == 2 ? 32749 : 1073741789;
+  std::vector<unsigned> ps = {lo, hi};
+  while ((int)ps.size() < count) {
+    const unsigned p = lo + (unsigned)(g() % (hi - lo + 1));
+    if (llisprime(p)) ps.push_back(p);
+  }
+  return ps;
+}
+
+template <class T>
+void check_cells_against_int128(unsigned p, std::mt19937& g) {
+  t_cctx ctx;
+  ctx.pushandcopyLocalCctx(t_cctx::getLocalCctx());
+  ctx.setModenum(NUMINTMOD);
+  ctx.getIntModInfo()->setprime<T>((T)p);
+  const int k = t_intmodcoef<T>::getFlag();
+  auto val = [&](const coef& c) -> long long { return ordinary<T>(c); };
+  auto mod = [&](__int128 x) -> long long { return (long long)(((x % p) + p) % p); };
+  for (int i = 0; i < 200; ++i) {
+    const long long a = g() % p, b = g() % p;
+    const uint32_t e = i < 3 ? (uint32_t[]){0, 1, 2147483647u}[i] : (uint32_t)(g() & 0x7fffffffu);
+    coef s = zlk_addcoef(make<T>(a), 0, make<T>(b), 0);
+    CHILD_EXPECT(val(s) == mod((__int128)a + b) && (s.flag == BH_ZERO) == (mod((__int128)a + b) == 0), "sum");
+    coef neg = zlk_mulcoef(make<T>(b), 0, copycoef(*ctx.getneg1()), 0);
+    CHILD_EXPECT(val(neg) == mod(-(__int128)b), "negation");
+    coef d = zlk_addcoef(make<T>(a), 0, neg, 0);
+    CHILD_EXPECT(val(d) == mod((__int128)a - b), "difference");
+    coef m = zlk_mulcoef(make<T>(a), 0, make<T>(b), 0);
+    CHILD_EXPECT(val(m) == mod((__int128)a * b), "product");
+    __int128 pw = 1, base = a;
+    for (uint32_t x = e; x; x >>= 1, base = base * base % p)
+      if (x & 1) pw = pw * base % p;
+    coef w = power_ui(make<T>(a), e);
+    CHILD_EXPECT(a == 0 || val(w) == mod(pw), "power");
+    if (b != 0) {
+      coef q = divcoef(make<T>(a), 0, make<T>(b), 0);
+      CHILD_EXPECT(mod((__int128)val(q) * b) == a, "quotient times divisor");
+    }
+    coef acc = make<T>(a), x = make<T>(b), y = make<T>(a);
+    coef_kindrec(k).fmaccnotr[k][k](&ctx, &acc, x, 0, y, 0, 0);
+    CHILD_EXPECT(val(acc) == mod((__int128)a + (__int128)b * a), "multiply-accumulate");
+  }
+  ctx.popLocalCctx();
+}
+
+TEST(ResidueKindsDeathTest, EveryCellAgreesWithWideIntegersModP) {
+  expect_child_passes([](const char* home) {
+    start_kernel(home);
+    std::mt19937 g(35126);
+    for (unsigned p : random_primes(1, 5, g)) check_cells_against_int128<unsigned char>(p, g);
+    for (unsigned p : random_primes(2, 8, g)) check_cells_against_int128<unsigned short>(p, g);
+    for (unsigned p : random_primes(4, 8, g)) check_cells_against_int128<unsigned int>(p, g);
+    exit(0);
+  });
+}
+
+// GMP integers of up to 200 digits, signed, into mode 7 for random primes of
+// every width: GP's lift(Mod(c, p)).
+TEST(ResidueKindsDeathTest, GmpIntegersReduceAsGpDoes) {
+  if (!gp_available()) GTEST_SKIP() << "gp is not installed: the comparison with GP's lift(Mod(c, p)) is skipped";
+  std::mt19937 g(35127);
+  struct t_case {
+    int width;
+    unsigned p;
+    std::string c;
+  };
+  std::vector<t_case> cases;
+  const int widths[] = {1, 2, 4};
+  for (int i = 0; i < 100; ++i) {
+    const int w = widths[i % 3];
+    const std::vector<unsigned> ps = random_primes(w, 3, g);
+    std::string c = (g() & 1) ? "-" : "";
+    const int digits = i < 6 ? 200 : 1 + (int)(g() % 200);
+    c += (char)('1' + g() % 9);
+    for (int d = 1; d < digits; ++d) c += (char)('0' + g() % 10);
+    cases.push_back({w, ps[2], c});
+  }
+  std::string script;
+  for (const auto& c : cases) script += "print(lift(Mod(" + c.c + ", " + std::to_string(c.p) + ")));\n";
+  const std::vector<std::string> want = gp_run(script);
+  ASSERT_EQ(want.size(), cases.size());
+  expect_child_passes([&](const char* home) {
+    start_kernel(home);
+    for (size_t i = 0; i < cases.size(); ++i) {
+      t_cctx ctx;
+      ctx.pushandcopyLocalCctx(t_cctx::getLocalCctx());
+      ctx.setModenum(NUMINTMOD);
+      t_intmodinfo* info = ctx.getIntModInfo();
+      const unsigned p = cases[i].p;
+      if (cases[i].width == 1) info->setprime<unsigned char>((unsigned char)p);
+      if (cases[i].width == 2) info->setprime<unsigned short>((unsigned short)p);
+      if (cases[i].width == 4) info->setprime<unsigned int>(p);
+      coef z = intmp_strentierlong2coef(cases[i].c.c_str());
+      coef r = coef_kindrec(BH_INTMP).convertmodenumcopy[NUMINTMOD](z);
+      dropcoef(&z, 0);
+      long long got = cases[i].width == 1 ? ordinary<unsigned char>(r)
+                      : cases[i].width == 2 ? ordinary<unsigned short>(r)
+                                            : ordinary<unsigned int>(r);
+      CHILD_EXPECT(r.flag == (got ? t_intmodcoef_memflag::getflag(cases[i].width) : BH_ZERO), "kind of the width");
+      if (std::to_string(got) != want[i]) {
+        fprintf(stderr, "%s mod %u: %lld, GP %s\n", cases[i].c.c_str(), p, got, want[i].c_str());
+        exit(1);
+      }
+      ctx.popLocalCctx();
+    }
+    exit(0);
+  });
+}
+
 }  // namespace
