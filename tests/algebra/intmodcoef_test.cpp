@@ -346,7 +346,8 @@ void check_cells_against_int128(unsigned p, std::mt19937& g) {
   auto mod = [&](__int128 x) -> long long { return (long long)(((x % p) + p) % p); };
   for (int i = 0; i < 200; ++i) {
     const long long a = g() % p, b = g() % p;
-    const uint32_t e = i < 3 ? (uint32_t[]){0, 1, 2147483647u}[i] : (uint32_t)(g() & 0x7fffffffu);
+    static const uint32_t edges[] = {0, 1, 2147483647u};
+    const uint32_t e = i < 3 ? edges[i] : (uint32_t)(g() & 0x7fffffffu);
     coef s = zlk_addcoef(make<T>(a), 0, make<T>(b), 0);
     CHILD_EXPECT(val(s) == mod((__int128)a + b) && (s.flag == BH_ZERO) == (mod((__int128)a + b) == 0), "sum");
     coef neg = zlk_mulcoef(make<T>(b), 0, copycoef(*ctx.getneg1()), 0);
