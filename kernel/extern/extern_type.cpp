@@ -38,12 +38,12 @@ const char* shown(const char* name) { return name && *name ? name : "{ }"; }
 // layout.
 ffi_type* elementtype(const char* name, const t_externfunc_argtype& f, bool pointer) {
   if (f.type && f.type->getType_indic() == eEXTERN_TYPE_IDCLASS) {
-    zlk_runerror(514, shown(name));
+    zlk_runerror(514, shown(name), f.name.c_str());
     return nullptr;
   }
   if (pointer) {
     if (zlk_externfunc_elementsize(f) < 0) {
-      zlk_runerror(514, shown(name));
+      zlk_runerror(514, shown(name), f.name.c_str());
       return nullptr;
     }
     return &ffi_type_pointer;
@@ -55,7 +55,7 @@ ffi_type* elementtype(const char* name, const t_externfunc_argtype& f, bool poin
   }
   ffi_type* t = zlk_externfunc_valuetype(f);
   if (!t || t == &ffi_type_void || (f.code == EXTERN_STRUCT && !f.type->getStruct_type()->isvalid())) {
-    zlk_runerror(514, shown(name));
+    zlk_runerror(514, shown(name), f.name.c_str());
     return nullptr;
   }
   return t;
@@ -81,7 +81,7 @@ bool t_extern_struct_type::layout(const char* name) {
       n = f.arrayelements;
       if (n == 0 || n > uint64_t(EXTERN_MAXCOUNT) ||
           m_elements.size() + n > uint64_t(EXTERN_MAXCOUNT)) {
-        zlk_runerror(514, shown(name));
+        zlk_runerror(514, shown(name), f.name.c_str());
         return false;
       }
     }
@@ -99,7 +99,7 @@ bool t_extern_struct_type::layout(const char* name) {
   m_ffi.elements = m_elements.data();
   std::vector<size_t> offsets(m_elements.size() - 1);
   if (ffi_get_struct_offsets(FFI_DEFAULT_ABI, &m_ffi, offsets.data()) != FFI_OK) {
-    zlk_runerror(514, shown(name));
+    zlk_runerror(514, shown(name), "");
     return false;
   }
   for (size_t k = 0; k < m_fields.size(); ++k) m_fields[k].gap = offsets[first[k]];

@@ -52,7 +52,7 @@ t_extern_type* resolved(t_extern_type* t) {
   if (t->getStruct_type() && t->getStruct_type()->is_defined()) return t;
   t_extern_type* r = zlk_extern_type_find(t->getName());
   if (r && r->getType_indic() == eEXTERN_TYPE_STRUCT) return r;
-  zlk_runerror(514, t->isnamed() ? t->getName() : "{ }");
+  zlk_runerror(514, t->isnamed() ? t->getName() : "{ }", "");
   return nullptr;
 }
 t_extern_type* newstruct(t_langc_parse* P, const char* name, externfunc_list_argtype* fields) {
