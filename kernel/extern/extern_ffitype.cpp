@@ -82,6 +82,22 @@ int64_t zlk_externfunc_elementsize(const t_externfunc_argtype& r) {
   }
 }
 
+uint64_t zlk_externfunc_refalign(const t_externfunc_argtype& r) {
+  uint64_t a = 8;
+  if (r.code == EXTERN_STRUCT) {
+    t_extern_struct_type* s = r.type ? r.type->getStruct_type() : nullptr;
+    if (s && s->is_defined() && s->getAlignment() > a) a = s->getAlignment();
+  } else if (zlk_externfunc_elementsize(r) >= 16) {
+    a = 16;
+  }
+  return a > 16 ? 16 : a;
+}
+
+uint64_t zlk_externfunc_chainbytes(const t_externfunc_argtype& r) {
+  const uint64_t a = zlk_externfunc_refalign(r), chain = 8 * uint64_t(r.depth);
+  return (chain + a - 1) / a * a;
+}
+
 ffi_type* zlk_externfunc_ffigettype(const t_externfunc_argtype& r, uint64_t& size, bool forresult, uint64_t base,
                                     uint64_t& gap, t_extern_type*& type) {
   type = nullptr;
@@ -92,10 +108,11 @@ ffi_type* zlk_externfunc_ffigettype(const t_externfunc_argtype& r, uint64_t& siz
   const int64_t e = zlk_externfunc_elementsize(r);
   if (e < 0) return nullptr;
   if (r.isref()) {
-    // the area starts with one pointer word per level, then room for the values
-    const uint64_t unit = uint64_t(e) > 8 * uint64_t(r.depth) ? uint64_t(e) : 8 * uint64_t(r.depth);
-    gap = unit == 0 || base % unit == 0 ? 0 : unit - base % unit;
-    size = uint64_t(e) * uint64_t(r.count > 0 ? r.count : 1) + unit + gap;
+    // the area starts with one pointer word per level, then room for the
+    // values, both aligned for the elements
+    const uint64_t align = zlk_externfunc_refalign(r);
+    gap = base % align == 0 ? 0 : align - base % align;
+    size = uint64_t(e) * uint64_t(r.count > 0 ? r.count : 1) + zlk_externfunc_chainbytes(r) + gap;
     return &ffi_type_pointer;
   }
   ffi_type* t = zlk_externfunc_valuetype(r);

@@ -17,6 +17,13 @@ int64_t zlk_externfunc_elementsize(const t_externfunc_argtype& r);
 // type for binary128, and scalar complex values have no conversion.
 bool zlk_externfunc_pointeronly(int32_t code);
 
+// A reference record's area in a call buffer: its pointer words (one per
+// level, each holding the address of the next, the last the address of the
+// elements' room) and that room, both aligned to refalign; chainbytes is the
+// room's offset from the first word.
+uint64_t zlk_externfunc_refalign(const t_externfunc_argtype& r);
+uint64_t zlk_externfunc_chainbytes(const t_externfunc_argtype& r);
+
 // The call type of a record, the room it takes at byte offset base (its size
 // and the gap before its value, both set in size and gap) and its outside type;
 // null when the code has no call type.

@@ -61,6 +61,37 @@ t_externfunc* t_externfunc::Create(const char* name, externfunc_list_argtype par
   return f;
 }
 
+t_externfunc* t_externfunc::copyprepared(externfunc_list_argtype args, std::vector<int32_t> dirs,
+                                         int extra) const {
+  auto* f = new t_externfunc;
+  f->m_name = m_name;
+  f->m_address = m_address;
+  f->m_proto = m_proto;
+  f->m_args = std::move(args);
+  f->m_ret = m_ret;
+  f->m_ellipsis = m_ellipsis;
+  f->m_cctx = m_cctx;
+  f->m_nkernel = m_nkernel + extra;
+  f->m_nuser = m_nuser + extra;
+  if (!f->ffiinit()) zlk_iceerror(1053, m_name.c_str());
+  f->m_directions = std::move(dirs);
+  return f;
+}
+
+t_externfunc* t_externfunc::copy() const { return copyprepared(m_args, m_directions, 0); }
+
+t_externfunc* t_externfunc::copy_for_call(int count) const {
+  if (!m_ellipsis || m_args.empty()) return copy();
+  const int extra = count - m_nuser + 1;
+  externfunc_list_argtype args = m_args;
+  std::vector<int32_t> dirs = m_directions;
+  for (int k = 0; k < extra; ++k) {
+    args.push_back(m_args.back());
+    dirs.push_back(m_directions.back());
+  }
+  return copyprepared(std::move(args), std::move(dirs), extra > 0 ? extra : 0);
+}
+
 t_externfunc_polymorphic::~t_externfunc_polymorphic() {
   for (t_externfunc* f : m_funcs) f->destroy();
 }
@@ -107,6 +138,11 @@ t_externlib* zlk_externlib_load(t_externlib_tree** tree, const char* name) {
     return nullptr;
   }
   return lib;
+}
+
+t_externlib_tree** zlk_externlib_stl() {
+  static t_externlib_tree* s_libraries = nullptr;
+  return &s_libraries;
 }
 
 int zlk_externlib_registerlib(t_externlib_tree** tree, const char* name) {

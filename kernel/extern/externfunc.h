@@ -56,10 +56,18 @@ class t_externfunc {
   ffi_type* getreturncalltype() const { return m_retffi; }
   t_extern_type* getreturntype() const { return m_rettype; }
   const std::vector<t_extern_type*>& getargtypes() const { return m_argtypes; }
+  ffi_cif* getcif() { return &m_cif; }
+  // A copy for one call, its call description made again and the directions
+  // copied. For a variadic function called with count script arguments, the
+  // last declared parameter is repeated so that the call has count + 1 of
+  // them: the trailing one receives a null.
+  t_externfunc* copy() const;
+  t_externfunc* copy_for_call(int count) const;
   void destroy() { delete this; }
 
  private:
   t_externfunc() = default;
+  t_externfunc* copyprepared(externfunc_list_argtype args, std::vector<int32_t> dirs, int extra) const;
   bool ffiinit();
   std::string m_name;
   void* m_address = nullptr;
@@ -112,6 +120,9 @@ class t_externlib : public t_externlib_base {
 // path, the working directory and the kernel's library folder serve this one
 // load. Null, with run-time error 307 and the loader's text, when it cannot.
 t_externlib* zlk_externlib_load(t_externlib_tree** tree, const char* name);
+// The libraries the functions of the extension libraries are found in: one
+// list for the process, as those functions stay until it ends.
+t_externlib_tree** zlk_externlib_stl();
 // 1 when the library is loaded or was already.
 int zlk_externlib_registerlib(t_externlib_tree** tree, const char* name);
 // The address of the symbol under the first of its forms that the library

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "language/interp/arbreid.h"
+#include "language/interp/externcall.h"
 #include "language/interp/libstl.h"
 #include "language/interp/macro.h"
 #include "language/interp/macroarg.h"
@@ -489,6 +490,44 @@ void tree_macro_execute_struct_int(t_cctx* cctx, int index, treeabs* node) {
   cctx->reenable_write_history(history);
 }
 
+// An outside function called through the function-call form: each argument
+// converted into its slot, the call, the result into slot index.
+void external_call(t_cctx* cctx, int index, treeabs* node, t_externfunc_run* run, int count) {
+  const t_externcall_hooks& h = tree_externcall_hooks();
+  absrun_enum rtag = kr_end;
+  absrun_data rvalue{};
+  bool ok;
+  if (count > 0) {
+    ensure_slots(cctx, index + count);
+    const treeabs* list = lpara_gettree(node->children, 2);
+    int n = 0;
+    bool converted = true;
+    for (int k = 1; k <= count && converted && !stopped(cctx); ++k) {
+      absrun_enum* tag;
+      absrun_data* value;
+      slot(cctx, index + k, tag, value);
+      converted = h.convertarg(cctx, run, index + k, lpara_getitem(list->children, k), k, tag, value) != 0;
+      n = k;
+    }
+    absrun_enum* tags;
+    absrun_data* values;
+    slot(cctx, index + 1, tags, values);
+    ok = converted && !stopped(cctx) && h.run_arg(cctx, run, n, tags, values, rtag, rvalue) != 0;
+    for (int k = 1; k <= n; ++k) clean(cctx, index + k);
+  } else {
+    ok = h.run_noarg(cctx, run, rtag, rvalue) != 0;
+  }
+  absrun_enum* tag;
+  absrun_data* value;
+  slot(cctx, index, tag, value);
+  if (ok) {
+    *tag = rtag;
+    *value = rvalue;
+  } else {
+    absrun_setend(*tag, *value);
+  }
+}
+
 // The function-call form: an outside function or a script-library procedure.
 void tree_external_execute_int(t_cctx* cctx, int index, treeabs* node) {
   const char* name = item_text(node->children, 1);
@@ -496,22 +535,29 @@ void tree_external_execute_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_data* value;
   slot(cctx, index, tag, value);
   absrun_setend(*tag, *value);
-  t_macrostl* library = name ? zlk_libstlmacro_find(cctx, name) : nullptr;
-  if (!library) {
-    zlk_runerror(cctx, 374, name ? name : "");
-    return;
-  }
-  // The procedure's own statements are neither echoed nor timed.
+  const treeabs* list = lpara_gettree(node->children, 2);
+  const int count = list ? lpara_getcount(list->children) : 0;
+  // Neither the call's own statements nor its arguments are echoed or timed.
   const int32_t echo = cctx->disable_Echo();
   const bool timing = cctx->disable_TimeDisplay();
-  absrun_enum rtag;
-  absrun_data rvalue;
-  const bool ok = zlk_libstlmacro_run(cctx, library, lpara_gettree(node->children, 2), index, rtag, rvalue);
+  if (t_externfunc_run* run = name ? tree_externcall_hooks().find(cctx, name, count) : nullptr) {
+    external_call(cctx, index, node, run, count);
+    tree_externcall_hooks().clear(cctx, run);
+  } else if (!zlk_errorflag()) {
+    t_macrostl* library = name ? zlk_libstlmacro_find(cctx, name) : nullptr;
+    if (!library) {
+      zlk_runerror(cctx, 374, name ? name : "");
+    } else {
+      absrun_enum rtag;
+      absrun_data rvalue;
+      const bool ok = zlk_libstlmacro_run(cctx, library, lpara_gettree(node->children, 2), index, rtag, rvalue);
+      slot(cctx, index, tag, value);
+      *tag = ok ? rtag : kr_end;
+      *value = rvalue;
+    }
+  }
   cctx->reenable_TimeDisplay(timing);
   cctx->reenable_Echo(echo);
-  slot(cctx, index, tag, value);
-  *tag = ok ? rtag : kr_end;
-  *value = rvalue;
 }
 
 }  // namespace
