@@ -28,6 +28,8 @@ void zlk_libstldll_load(t_cctx* cctx, const char* dir) {
     std::string name(line);
     std::erase(name, '\r');
     std::erase(name, '\n');
+    // a blank line (a final one is common) names no library
+    if (name.find_first_not_of(" \t") == std::string::npos) continue;
     const std::string path = std::string(dir) + name + ".so";
     lt_dlhandle lib = lt_dlopen(path.c_str());
     const std::string entry = name + "_init";

@@ -251,7 +251,8 @@ std::string extfolder(const char* list) {
 }
 
 TEST_F(Library, ExtensionLibrariesLoadAndTheirEntryRuns) {
-  const std::string folder = extfolder("zelktestext\r\n");
+  // blank lines, a final one among them, name no library
+  const std::string folder = extfolder("\nzelktestext\r\n \r\n\n");
   zlk_libstldll_load(&ctx, folder.c_str());
   void* lib = dlopen((folder + "zelktestext.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
   ASSERT_NE(lib, nullptr);
@@ -271,7 +272,7 @@ TEST(LibraryDeathTest, ExtensionLibraryFailuresStopStartUp) {
       {"zelktestext\nzelktestmissing\n", "zelktestmissing\\.so"},
       {"zelktestrefuse\n", "zelktestrefuse\\.so"},
       {"zelktestnoentry\n", "zelktestnoentry\\.so"},
-      {"zelktestext\n\nzelktestext\n", "\\.so"},  // an empty line names no library
+      {"\nzelktestmissing\n", "zelktestmissing\\.so"},  // a blank line before a missing one
   };
   for (const t_case& c : cases) {
     const std::string folder = extfolder(c.list);
