@@ -14,6 +14,7 @@
 #include "runtime/cctx.h"
 #include "runtime/id_elt.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
 #include "runtime/zlk_state.h"
 
 bool zlk_externfunc_isKnownType(const t_extern_type* t) {
@@ -47,11 +48,9 @@ bool textpointer(const t_externfunc_argtype& a) {
 bool runinit(t_cctx* cctx, t_externfunc_run* run) {
   t_externfunc* f = run->f;
   const uint64_t size = f->getbuffersize();
-  run->buffer = static_cast<unsigned char*>(calloc(1, size_t(size ? size : 1)));
-  if (!run->buffer) {
-    zlk_runerror(cctx, 375, static_cast<long long>(size));
-    return false;
-  }
+  // a size a declaration chose: a failure is a run-time error, not the end
+  run->buffer = static_cast<unsigned char*>(zlk_requestcalloc(size ? size : 1, 1));
+  if (!run->buffer) return false;
   const size_t nk = size_t(f->getnbargs_kernel());
   run->values.assign(nk, nullptr);
   run->arrays.assign(nk, nullptr);
@@ -221,7 +220,7 @@ int zlk_externfunc_run_arg_convertarg(t_cctx* cctx, t_externfunc_run* run, int s
     // the word that will hold the array's address
     void* dst = v;
     for (int32_t d = 1; d < a.depth; ++d) dst = target(dst);
-    int64_t length = a.count;
+    int64_t length = -1;  // allocated for the call
     zlk_externfunc_zelk2ffi_array(cctx, a.code, dst, wtag, wdata, length, loc, xtype, &run->arrays[size_t(k)]);
     run->lengths[size_t(k)] = -length;
   } else if (arraylike(a)) {

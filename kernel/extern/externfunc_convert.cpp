@@ -302,7 +302,8 @@ bool zlk_externfunc_zelk2ffi_array(t_cctx* cctx, int32_t code, void* dst, absrun
       }
       char* out = static_cast<char*>(dst);
       if (length < 0) {
-        out = static_cast<char*>(zlk_calloc(size_t(n), size_t(size ? size : 1)));
+        out = static_cast<char*>(zlk_requestcalloc(uint64_t(n), size ? size : 1));
+        if (!out) return false;
         put<char*>(dst, out);
         if (owned) *owned = out;
         length = -n;
@@ -369,7 +370,8 @@ void zlk_externfunc_ffi2zelk(t_cctx*, ffi_type* type, const void* src, absrun_en
       case eEXTERN_TYPE_OPAQUE: value.obj = new t_idopac(nullptr, xtype->copy(), p); break;
       case eEXTERN_TYPE_STRUCT: value.obj = new t_extern_idstruct(nullptr, xtype->copy(), p, false); break;
       case eEXTERN_TYPE_BUILTIN:
-        if (!p) return;
+        // a context is no script value
+        if (!p || strcmp(xtype->getName(), "t_idcommon") != 0) return;
         value.obj = static_cast<t_idcommon*>(p);
         break;
       case eEXTERN_TYPE_BUILTIN_IDS:
