@@ -2,6 +2,7 @@
 #include "runtime/zlk_os.h"
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -328,7 +329,7 @@ void endchild(pid_t pid) {
 
 }  // namespace
 
-int zlk_runchild(const char* cmdline, t_zlk_child** child, FILE** in, FILE** out, FILE** err) {
+int zlk_runchild(const char* cmdline, t_zlk_child** child, FILE** in, FILE** out, FILE** err, bool discarderr) {
   errno = 0;
   *child = nullptr;
   // [0] read end, [1] write end; the kernel's ends never reach the child
@@ -359,7 +360,10 @@ int zlk_runchild(const char* cmdline, t_zlk_child** child, FILE** in, FILE** out
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_adddup2(&fa, pin[0], STDIN_FILENO);
   if (out != nullptr) posix_spawn_file_actions_adddup2(&fa, pout[1], STDOUT_FILENO);
-  if (err != nullptr) posix_spawn_file_actions_adddup2(&fa, perr[1], STDERR_FILENO);
+  if (err != nullptr)
+    posix_spawn_file_actions_adddup2(&fa, perr[1], STDERR_FILENO);
+  else if (discarderr)
+    posix_spawn_file_actions_addopen(&fa, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   pid_t pid;
   rc = spawn(cmdline, &fa, &pid);
   posix_spawn_file_actions_destroy(&fa);
@@ -445,12 +449,19 @@ bool zlk_childisrunning(const t_zlk_child* child) {
   return info.si_pid == 0;
 }
 
-int zlk_waitfordatapipe(int fd) {
+int zlk_waitfordatapipe(int fd, int milliseconds) {
   if (fd < 0) return 0;
   struct pollfd p = {fd, POLLIN, 0};
+  const auto start = std::chrono::steady_clock::now();
   for (;;) {
-    const int r = poll(&p, 1, -1);
+    int left = -1;
+    if (milliseconds >= 0) {
+      const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+      left = spent.count() >= milliseconds ? 0 : int(milliseconds - spent.count());
+    }
+    const int r = poll(&p, 1, left);
     if (r > 0) return (p.revents & POLLNVAL) ? 0 : 1;
+    if (r == 0 && milliseconds >= 0) return 0;
     if (r < 0 && errno != EINTR) return 0;
   }
 }

@@ -98,9 +98,12 @@ struct t_zlk_child;
 // Starts a command line (a program and its arguments, split on blanks with
 // quotes grouping; no shell) with its standard input on *in (for writing) and,
 // when out or err is given, its standard output or error on *out or *err (for
-// reading); otherwise the child shares the kernel's. Returns 0 or an error number;
-// nothing is left open on failure.
-int zlk_runchild(const char* cmdline, t_zlk_child** child, FILE** in, FILE** out, FILE** err);
+// reading); otherwise the child shares the kernel's, except that with
+// discarderr (and no err) its standard error goes to /dev/null: a program that
+// writes there much and is never read cannot block. Returns 0 or an error
+// number; nothing is left open on failure.
+int zlk_runchild(const char* cmdline, t_zlk_child** child, FILE** in, FILE** out, FILE** err,
+                 bool discarderr = false);
 // Runs a command line (split as above, no shell) on the kernel's standard
 // streams and waits for it to end. 0, or the error number when it could not start.
 int zlk_runcommand(const char* cmdline);
@@ -120,8 +123,9 @@ int zlk_runprogram(const char* program, const char* argument, int* exitstatus);
 // Starts a program (searched in PATH) with one argument, without a shell and
 // without waiting for it; the child is reaped in the background. 0 or an error number.
 int zlk_startdetached(const char* program, const char* argument);
-// Waits until the descriptor has data (or its writer has gone): 1, or 0 on failure.
-int zlk_waitfordatapipe(int fd);
+// Waits until the descriptor has data (or its writer has gone): 1, or 0 on
+// failure; with a time limit in milliseconds (-1: none), also 0 when it runs out.
+int zlk_waitfordatapipe(int fd, int milliseconds = -1);
 
 // Creates a new temporary file (mode 0600, never an existing name) in TMPDIR or
 // the system's temporary directory, opened with the given mode into *stream
