@@ -322,15 +322,15 @@ void register_zero(t_vecnum_vtable& r) {
 }  // namespace
 
 void vecnumintmp_vtable_init() {
-  t_vecnum_vtable& r = register_exact<t_vecnumintmp>(206);
+  t_vecnum_vtable& r = register_exact<t_vecnumintmp>(991);
   register_coefs<t_vecnumintmp>(r, {BH_ZERO, BH_INTMP});
 }
 void vecnumzintmp_vtable_init() {
-  t_vecnum_vtable& r = register_exact<t_vecnumzintmp>(207);
+  t_vecnum_vtable& r = register_exact<t_vecnumzintmp>(992);
   register_coefs<t_vecnumzintmp>(r, {BH_ZERO, BH_INTMP, BH_ZINTMP});
 }
 void vecnumratmp_vtable_init() {
-  t_vecnum_vtable& r = register_exact<t_vecnumratmp>(205);
+  t_vecnum_vtable& r = register_exact<t_vecnumratmp>(990);
   const short f = t_vecnumratmp::getregisteredflag();
   zlk_register_declaretype(f, "vnumQ", true, true, true, true, false);
   g_zlk_id_vtable[f].convert[f] = convert_samekind;
@@ -342,7 +342,7 @@ void vecnumratmp_vtable_init() {
   vecnumratmp_ops_register();
 }
 void vecnumzratmp_vtable_init() {
-  t_vecnum_vtable& r = register_exact<t_vecnumzratmp>(208);
+  t_vecnum_vtable& r = register_exact<t_vecnumzratmp>(993);
   register_coefs<t_vecnumzratmp>(r, {BH_ZERO, BH_INTMP, BH_RATMP, BH_ZINTMP, BH_ZRATMP});
   register_zero<t_vecnumzratmp>(r);
   for (int k : {BH_ZERO, BH_RATMP, BH_ZRATMP, BH_INTMP, BH_ZINTMP})

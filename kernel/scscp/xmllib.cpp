@@ -23,7 +23,10 @@ bool zlk_xmllib_load(const char* file, t_xmllib& lib) {
              zlk_lazylib_resolve(h, "xmlTextReaderMoveToFirstAttribute", lib.movetofirstattribute, why) &&
              zlk_lazylib_resolve(h, "xmlTextReaderMoveToNextAttribute", lib.movetonextattribute, why) &&
              zlk_lazylib_resolve(h, "xmlTextReaderMoveToElement", lib.movetoelement, why) &&
-             zlk_lazylib_resolve(h, "xmlTextReaderIsEmptyElement", lib.isemptyelement, why))) {
+             zlk_lazylib_resolve(h, "xmlTextReaderIsEmptyElement", lib.isemptyelement, why) &&
+             zlk_lazylib_resolve(h, "xmlReadIO", lib.readio, why) &&
+             zlk_lazylib_resolve(h, "xmlDocGetRootElement", lib.docgetrootelement, why) &&
+             zlk_lazylib_resolve(h, "xmlFreeDoc", lib.freedoc, why))) {
     dlclose(h);
     h = nullptr;
   }

@@ -19,6 +19,10 @@ struct t_xmllib {
   decltype(&xmlTextReaderMoveToNextAttribute) movetonextattribute;
   decltype(&xmlTextReaderMoveToElement) movetoelement;
   decltype(&xmlTextReaderIsEmptyElement) isemptyelement;
+  // the tree parser of the MathML import
+  decltype(&xmlReadIO) readio;
+  decltype(&xmlDocGetRootElement) docgetrootelement;
+  decltype(&xmlFreeDoc) freedoc;
 };
 
 typedef const t_xmllib* (*SCSCP_xmllibfunction)();
