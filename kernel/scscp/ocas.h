@@ -26,3 +26,25 @@ bool ocas_get_defaultsession(t_cctx* cctx, t_eOcasSession kind, t_id_elt* ref);
 bool ocas_put_defaultsession(t_cctx* cctx, t_eOcasSession kind, t_id_elt* ref);
 bool ocas_get_privatesession(t_cctx* cctx, t_eOcasSession kind, t_idcommon* session, t_id_elt* ref);
 bool ocas_put_privatesession(t_cctx* cctx, t_eOcasSession kind, t_idcommon* session, t_id_elt* ref);
+
+class t_serie;
+
+// The slots of the session table, for the callers without a script (the
+// rational-fraction gcd): the slot of a new program of that name ("maple",
+// "mupad", "mathematica"), or -1. With quiet, no failure is reported.
+int ocas_startlocal(const char* name, int quiet);
+bool ocas_isrunning(int slot);
+void ocas_stop(int slot);
+// A series sent under its name, and read back into it; 1 or 0.
+int ocas_putserie(int slot, const t_serie* s);
+int ocas_getserie(t_cctx* cctx, int slot, t_serie* s);
+// Reduces the program's variables a and b by their gcd; 1 or 0.
+int ocas_gcd(int slot, const char* a, const char* b);
+
+// The client of a private session value of that kind, or (658 for Maple, 659
+// for Mathematica) null.
+class t_ocas_client;
+t_ocas_client* idocas_client_checktype(t_idcommon* value, t_eOcasSession kind);
+// A new private session value of the kind, its program started; null on failure.
+t_idcommon* idocas_client_start(t_cctx* cctx, t_eOcasSession kind);
+bool ocas_sendcmd_privatesession(t_cctx* cctx, t_eOcasSession kind, t_idcommon* session, const char* text);

@@ -7,8 +7,5 @@ ZLK_PLACEHOLDER void remoteobject_vtable_init() {}
 ZLK_PLACEHOLDER void scscpallowedhead_vtable_init() {}
 ZLK_PLACEHOLDER void openmathobj_vtable_init() {}
 ZLK_PLACEHOLDER void idscscpclient_vtable_init() {}
-ZLK_PLACEHOLDER void idocas_client_vtable_init() {}
 ZLK_PLACEHOLDER void zlk_scscpregisterOpenMathCD() {}
 ZLK_PLACEHOLDER void zlk_scscp_runserver(t_cctx*, int) {}
-ZLK_PLACEHOLDER void ocas_init() {}
-ZLK_PLACEHOLDER void ocas_exit() {}

@@ -8,6 +8,7 @@
 #include "language/commands/cmd_bind.h"
 #include "language/commands/cmd_generic.h"
 #include "language/commands/cmd_lists.h"
+#include "language/interp/tree_args.h"
 #include "language/interp/tree_int.h"
 #include "runtime/id_elt.h"
 #include "runtime/zlk_os.h"
@@ -88,7 +89,9 @@ template <t_eOcasSession K, bool PUT>
 void tree_ocas_global_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
-  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  // a get stores into its argument: the statement's own use of it is released
+  if (!(PUT ? tree_cmd_args(cctx, index, node, tag, value) : tree_cmd_args_released(cctx, index, node, tag, value)))
+    return;
   t_id_elt* ref = slotref(*tag, *value);
   if (PUT)
     ocas_put_defaultsession(cctx, K, ref);
@@ -102,7 +105,8 @@ template <t_eOcasSession K, bool PUT>
 void tree_ocas_private_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
-  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  if (!(PUT ? tree_cmd_args(cctx, index, node, tag, value) : tree_cmd_args_released(cctx, index, node, tag, value)))
+    return;
   t_idcommon* session = slotvalue(tag[0], value[0]);
   t_id_elt* ref = slotref(tag[1], value[1]);
   if (PUT)
