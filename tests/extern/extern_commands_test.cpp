@@ -44,23 +44,29 @@ TEST_F(ExternCommands, TwoFileCommandsEvaluateAndFreeTheirArguments) {
 
 namespace {
 
-// The lines and the end mark of a session block reach the session layer, which
-// names its missing worker.
-TEST_F(ExternCommands, SessionBlockLinesReachTheirWorkers) {
+// The lines of a session block reach the session layer with their program's
+// kind: sent to a current private session that is no session value, they are
+// refused with the kind's own error; the end mark makes the default session
+// current again.
+TEST_F(ExternCommands, SessionBlockLinesReachTheirSessions) {
   struct t_case {
     etreeabs kind;
-    bool text;
-    const char* worker;
+    int error;
   } cases[] = {
-      {et_ocas_cmd, true, "ocas_sendcmd_session"},        {et_ocas_cmd_2, true, "ocas_sendcmd_session"},
-      {et_maple_multicmd, true, "ocas_sendcmd_session"},  {et_maple_multicmd_2, true, "ocas_sendcmd_session"},
-      {et_ocas_end_session, false, "ocas_end_session"},    {et_ocas_end_session_2, false, "ocas_end_session"},
+      {et_ocas_cmd, 658},        {et_ocas_cmd_2, 659},        {et_maple_multicmd, 658},
+      {et_maple_multicmd_2, 659}, {et_ocas_end_session, 0},   {et_ocas_end_session_2, 0},
   };
   for (const t_case& c : cases) {
-    treeabs* n = tree_newplist(LOC, c.kind, c.text ? lpara_addchar(nullptr, strdup("1+1;")) : nullptr);
-    EXPECT_TRUE(raises(473, [&] { tree_int(&ctx, 0, n); })) << c.kind;
-    EXPECT_NE(last_error_text().find(c.worker), std::string::npos) << c.kind << " " << last_error_text();
+    t_standin other("s", 1);
+    ctx.setPrivateSessionOcas(&other);
+    treeabs* n = tree_newplist(LOC, c.kind, c.error ? lpara_addchar(nullptr, strdup("1+1;")) : nullptr);
+    if (c.error)
+      EXPECT_TRUE(raises(c.error, [&] { tree_int(&ctx, 0, n); })) << c.kind;
+    else
+      EXPECT_TRUE(quiet([&] { tree_int(&ctx, 0, n); })) << c.kind;
+    EXPECT_EQ(ctx.getPrivateSessionOcas(), c.error ? &other : nullptr) << c.kind;
     EXPECT_EQ(tag(0), kr_end) << c.kind;
+    ctx.setPrivateSessionOcas(nullptr);
     tree_delete(n);
   }
 }

@@ -27,7 +27,7 @@ constexpr t_flagtype kFlags[] = {
     {6, "TRMON"},    {7, "TAB"},     {8, "TABVAR"},  {9, "VNUMR"},   {10, "VNUMC"},    {11, ""},
     {12, "VNUMC"},   {13, "VNUMR"},  {14, "VNUMR"},  {15, "VNUMC"},  {16, "STRING"},   {17, "VNUMR"},
     {18, "VNUMZ"},   {19, "VNUMZI"}, {20, "VNUMQ"},  {21, "VNUMQI"}, {22, "FILE"},     {23, "opaque type"},
-    {24, "FILENAME"}, {25, "struct"},
+    {24, "FILENAME"}, {25, "struct"}, {26, "MAPLE"}, {27, "MATHEMATICA"},
 };
 
 // The exit code names the failed check; the message the flag. The names are

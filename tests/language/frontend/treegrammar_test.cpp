@@ -390,7 +390,9 @@ TEST(Grammar, PassThroughBlocks) {
             "cmd(gnuplot_cmd(\"\n\")), cmd(null), cmd(ocas_start_defaultsession), cmd(ocas_cmd(\"\n\")), "
             "cmd(ocas_cmd(\"x := 1;\n\")), cmd(ocas_end_session))");
   p = parse_text("s = maple;\nend;\n");
-  EXPECT_EQ(p.dump, "list(cmd(affect(symbole(\"s\"), ocas_startprivate)), cmd(ocas_cmd(\"\n\")), cmd(ocas_end_session))");
+  EXPECT_EQ(p.dump,
+            "list(cmd(lpara_cmd_int(affect(symbole(\"s\"), ocas_startprivate))), cmd(ocas_cmd(\"\n\")), "
+            "cmd(ocas_end_session))");
 }
 
 TEST(Grammar, CommentsAttachToStatements) {

@@ -1,5 +1,5 @@
-// Until the outside algebra programs are driven, each session row reaches its
-// worker, which names itself in error 473; the values and the session live on.
+// Without the outside algebra programs on the path, each session row fails with
+// its own error; the values and the session live on.
 y = 3$
 maple;
 "a refused block start opens no block: this is a statement";
