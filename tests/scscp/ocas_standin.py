@@ -13,6 +13,7 @@ mupad. Environment:
   ZLK_STANDIN_MODE        exit_at_start  ends before the first reply
                           silent_at_start  never replies
                           chatty  writes 100 KiB on its standard error first
+                          bare_lf  ends its replies with a line feed alone
                           close_on=TEXT  closes its standard output when a line
                                          holding TEXT arrives
 """
@@ -67,7 +68,8 @@ def say(text):
 
 
 def reply():
-    say({"maple": '"maplesynchro"\r\n', "mupad": "mupadsynchro", "mathematica": "mathematicaynchro\r\n"}[DIALECT])
+    text = {"maple": '"maplesynchro"\r\n', "mupad": "mupadsynchro", "mathematica": "mathematicaynchro\r\n"}[DIALECT]
+    say(text.replace("\r\n", "\n") if MODE == "bare_lf" else text)
 
 
 def issync(line):

@@ -102,6 +102,35 @@ void gcd_slot(const char* home) {
 }
 TEST(OcasDeathTest, QuietMapleSlotReducesThePairInTheProgram) { expect_child_passes(gcd_slot); }
 
+// The replies are matched with either line end, and without one (MuPAD's);
+// MuPAD takes Maple's transfer texts.
+void replies(const char* home) {
+  const std::string transcript = start(home, {"maple", "mupad"});
+  setenv("ZLK_STANDIN_MODE", "bare_lf", 1);
+  int slot = ocas_startlocal("maple", 0);
+  child_check(slot >= 0, 10);
+  ocas_stop(slot);
+  unsetenv("ZLK_STANDIN_MODE");
+  slot = ocas_startlocal("mupad", 0);
+  child_check(slot >= 0, 11);
+  t_serie* s = new t_serie("q", val("3*z^2 + 1/2"), 1, 1);
+  child_check(ocas_putserie(slot, s), 12);
+  coef zero = coef_zero();
+  s->resetandset(ctx(), zero);
+  child_check(ocas_getserie(ctx(), slot, s) && same(s->getcoef(), "3*z^2 + 1/2"), 13);
+  s->Vdelete();
+  ocas_stop(slot);
+  const std::string t = slurp(transcript);
+  const std::string mupad =
+      "setuserinfo(NIL):\nPref::echo(TRUE):Pref::prompt(TRUE):Pref::promptString(\"mupadsynchro\"):\n";
+  child_check(t.find(mupad) != std::string::npos, 14);
+  child_check(t.find("interface(echo=4):\nq:=") != std::string::npos &&
+                  t.find("printf(\"\\\"%s\\\"\\n\",MathML[ExportContent](q));\n") != std::string::npos,
+              15);
+  exit(0);
+}
+TEST(OcasDeathTest, RepliesMatchWithAnyLineEnd) { expect_child_passes(replies); }
+
 // The run-time errors a start reports, in order.
 std::vector<std::string>& errors() {
   static std::vector<std::string> e;
