@@ -2,7 +2,10 @@
 // functions in the system tree, the call buffer's pointer chains aligned for
 // their elements, and structure values that own or borrow their bytes.
 #include <gtest/gtest.h>
+#include <cmath>
 #include <cstddef>
+#include <cstdio>
+#include <random>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -62,6 +65,61 @@ void check_variadic(const char* home) {
 }
 
 TEST(ExternCall, VariadicKernelFunctionsGetATrailingNull) { expect_child_passes(check_variadic); }
+
+// Random vectors through the test library against the same sums in C: the
+// elements cross in order both ways (an allocated array for x[], the write-back
+// of inout), and integers by the declared size.
+void check_random_arrays(const char* home) {
+  t_cctx* cctx = child_started_cctx(home);
+  zlk_seterrorflag(0);
+  for (const char* proto : {"double sumn(double x[], int n);", "int isum(int v[4]);"})
+    child_check(zlk_externfunc_registerfunc(cctx->getExternLibSession(), LIB.c_str(), cctx->getExternFuncSession(),
+                                            proto, nullptr, false) == 1,
+                50);
+  child_check(zlk_externfunc_registerfunc(cctx->getExternLibSession(), LIB.c_str(), cctx->getExternFuncSession(),
+                                          "void twicen(double x[], int n);", "inout,in", false) == 1,
+              51);
+  std::mt19937_64 rng(20261230);
+  std::uniform_real_distribution<double> real(-1e3, 1e3);
+  std::uniform_int_distribution<int> integer(-100000, 100000);
+  for (int round = 0; round < 20; ++round) {
+    const int n = 1 + int(rng() % 40);
+    std::vector<double> x(static_cast<size_t>(n));
+    std::string v = "v = vnumR[";
+    for (int k = 0; k < n; ++k) {
+      x[size_t(k)] = real(rng);
+      char text[40];
+      snprintf(text, sizeof text, "%s%.17g", k ? " : " : "", x[size_t(k)]);
+      v += text;
+    }
+    v += "]$";
+    child_run(v.c_str(), 52);
+    double sum = 0;
+    for (double e : x) sum += e;
+    const std::string n_text = std::to_string(n);
+    const double got = atof(child_printed("sumn(v, " + n_text + ");").c_str());
+    if (std::fabs(got - sum) > 1e-12 * (1 + std::fabs(sum)))
+      child_fail(53, "sumn " + std::to_string(got) + " against " + std::to_string(sum));
+    // doubled in place and read back: the sum of the new elements
+    child_run(("twicen(v, " + n_text + ")$").c_str(), 54);
+    const double twice = atof(child_printed("sumn(v, " + n_text + ");").c_str());
+    if (std::fabs(twice - 2 * sum) > 2e-12 * (1 + std::fabs(sum)))
+      child_fail(55, "twicen " + std::to_string(twice) + " against " + std::to_string(2 * sum));
+    int a[4], total = 0;
+    std::string w = "w = vnumR[";
+    for (int k = 0; k < 4; ++k) {
+      a[k] = integer(rng);
+      total += a[k];
+      w += (k ? " : " : "") + std::to_string(a[k]);
+    }
+    w += "]$";
+    child_run(w.c_str(), 56);
+    if (atoi(child_printed("isum(w);").c_str()) != total) child_fail(57, "isum");
+  }
+  exit(0);
+}
+
+TEST(ExternCall, RandomVectorsCrossInOrder) { expect_child_passes(check_random_arrays); }
 
 // Every reference argument's chain ends at room aligned for its elements,
 // whatever the arguments before it, and the buffer holds every area.
