@@ -4,14 +4,17 @@
 # reference of the vector benchmark; pari-gp: the reference of the modular
 # products and Chinese remaindering; libedit-dev: the console's line editing;
 # libopenblas-dev: the BLAS and LAPACK of the matrix products and solvers;
-# gap, gap-scscp: the SCSCP peer of the protocol tests).
+# gap, gap-scscp: the SCSCP peer of the protocol tests; libwxgtk3.2-dev: the
+# desktop front end; xvfb, xdotool, xclip, imagemagick, openbox, fonts and locales:
+# its window tests, in French and English).
 # Safe to run again: apt-get skips what is already there.
 set -e
 PKGS="build-essential gfortran cmake ninja-build ccache bison flex git python3 clang
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libgmp-dev libmpfr-dev libmpc-dev liblapack-dev libopenblas-dev libffi-dev libltdl-dev libxml2-dev
   libflint-dev python3-numpy pari-gp libedit-dev pkg-config gap gap-scscp
-  gnuplot-nox grace xvfb imagemagick"
+  gnuplot-nox grace xvfb imagemagick
+  libwxgtk3.2-dev xdotool xclip openbox fonts-dejavu-core locales"
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
@@ -21,3 +24,12 @@ if [ -n "$missing" ]; then
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq $missing
 fi
+# The window tests run in French and in English.
+for loc in fr_FR.UTF-8 en_US.UTF-8; do
+  if ! locale -a 2>/dev/null | grep -qi "^$(echo $loc | sed 's/UTF-8/utf8/')$"; then
+    SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+    $SUDO sed -i "s/^# *\($loc UTF-8\)/\1/" /etc/locale.gen
+    grep -q "^$loc UTF-8" /etc/locale.gen || echo "$loc UTF-8" | $SUDO tee -a /etc/locale.gen >/dev/null
+    $SUDO locale-gen >/dev/null
+  fi
+done

@@ -1,0 +1,285 @@
+#include "desk_runner.h"
+#include <fcntl.h>
+#include <unistd.h>
+#include <cstdio>
+#include <cstring>
+#include "desk_history.h"
+#include "desk_msg.h"
+#include "language/interp/parse_entry.h"
+#include "runtime/cctx.h"
+#include "runtime/zlk_console.h"
+#include "runtime/zlk_error.h"
+#include "runtime/zlk_state.h"
+#include "startup/zlk_startup.h"
+
+wxDEFINE_EVENT(wxEVT_STARTELGETS, wxCommandEvent);
+wxDEFINE_EVENT(wxEVT_ZELK_NORMALEXIT, wxCommandEvent);
+wxDEFINE_EVENT(wxEVT_ZELK_PRINTF, wxCommandEvent);
+wxDEFINE_EVENT(wxEVT_ZELK_FATALERROR, wxCommandEvent);
+wxDEFINE_EVENT(wxEVT_ZELK_ICEERROR, wxCommandEvent);
+wxDEFINE_EVENT(wxEVT_ZELK_MSGERROR, wxCommandEvent);
+wxDEFINE_EVENT(wxEVT_ZELK_CHANGELANGUAGE, wxCommandEvent);
+wxDEFINE_EVENT(wxEVT_ZELK_CLRSCR, wxCommandEvent);
+wxDEFINE_EVENT(wxEVT_ZELK_PAUSE, wxCommandEvent);
+wxDEFINE_EVENT(wxEVT_ZELK_DEBUGSTOP, wxCommandEvent);
+
+std::atomic<t_cctx*> ZelkThread::s_cctx{nullptr};
+
+namespace {
+// Taken around every post and by detach, so that nothing reaches a console
+// that has been destroyed.
+wxMutex s_postlock;
+}  // namespace
+
+bool idequeueevent(wxEvtHandler* const& target, wxEvent* event) {
+  wxMutexLocker lock(s_postlock);
+  if (!target) {
+    delete event;
+    return false;
+  }
+  wxQueueEvent(target, event);
+  return true;
+}
+
+void ZelkOutputBuffer::detach() {
+  wxMutexLocker lock(s_postlock);
+  m_window = nullptr;
+}
+ZelkThread* ZelkThread::s_instance = nullptr;
+
+namespace {
+wxCommandEvent* ide_newevent(wxEventType type, void* clientdata) {
+  wxCommandEvent* e = new wxCommandEvent(type, 0);
+  e->SetClientData(clientdata);
+  return e;
+}
+
+void ide_flush() {
+  fflush(stderr);
+  fflush(stdout);
+}
+
+// After a fatal or internal error the kernel must not go on: the runner closes
+// its output (the output thread drains and ends) and sleeps for good.
+[[noreturn]] void ide_suspend() {
+  ide_flush();
+  close(1);
+  close(2);
+  for (;;) sleep(3600);
+}
+
+void iderun_fatalerror(const char*, int, int, int, int, int) {
+  ZelkThread* t = ZelkThread::instance();
+  ide_flush();
+  ideposteventto(t->window(), wxEVT_ZELK_FATALERROR);
+  ide_suspend();
+}
+
+void iderun_iceerror(const char*, int, int, int, int, int, int code, const char* text) {
+  ZelkThread* t = ZelkThread::instance();
+  ICEerror* e = new ICEerror(code, wxString(text ? text : "", wxConvLocal));
+  ide_flush();
+  ideposteventto(t->window(), wxEVT_ZELK_ICEERROR, e);
+  ide_suspend();
+}
+
+void iderun_msgerror(const char* file, int l0, int, int l2, int, int l4, const char*) {
+  ZelkThread* t = ZelkThread::instance();
+  ZelkLocation* loc = new ZelkLocation(file, l0, l2, l4);
+  ide_flush();
+  t->handover()->postandwait(t->window(), ide_newevent(wxEVT_ZELK_MSGERROR, loc));
+}
+
+void ideclrscr() {
+  ZelkThread* t = ZelkThread::instance();
+  ide_flush();
+  t->handover()->postandwait(t->window(), ide_newevent(wxEVT_ZELK_CLRSCR, nullptr));
+}
+
+int idepause(FILE*) {
+  ZelkThread* t = ZelkThread::instance();
+  ide_flush();
+  ideiniteditline();
+  t->handover()->postandwait(t->window(), ide_newevent(wxEVT_ZELK_PAUSE, idegeteditline()));
+  const wxString& a = *t->answer();
+  return a == "q\n" || a == "e\n";
+}
+}  // namespace
+
+void ideposteventto(wxEvtHandler* const& target, wxEventType type, void* clientdata) {
+  idequeueevent(target, ide_newevent(type, clientdata));
+}
+
+// ---- hand-overs ----
+
+void ZelkHandover::postandwait(wxEvtHandler* target, wxEvent* event) {
+  wxMutexLocker lock(m_mutex);
+  // the answer cannot come before this thread waits: the GUI takes the mutex
+  const uint64_t before = m_resumed;
+  idequeueevent(target, event);
+  while (m_resumed == before) m_cond.Wait();
+}
+
+void ZelkHandover::resume() {
+  wxMutexLocker lock(m_mutex);
+  ++m_resumed;
+  m_cond.Signal();
+}
+
+void ZelkRendezvous::meet() {
+  wxMutexLocker lock(m_mutex);
+  if (++m_count == 2)
+    m_cond.Broadcast();
+  else
+    while (m_count < 2) m_cond.Wait();
+}
+
+// ---- output buffer ----
+
+ZelkOutputBuffer::ZelkOutputBuffer(wxEvtHandler* window)
+    : m_cond(m_mutex), m_data(new char[CAPACITY]), m_window(window) {}
+
+ZelkOutputBuffer::~ZelkOutputBuffer() { delete[] m_data; }
+
+void ZelkOutputBuffer::sendmessage() { idequeueevent(m_window, ide_newevent(wxEVT_ZELK_PRINTF, nullptr)); }
+
+void ZelkOutputBuffer::addstring(const char* text) { addbytes(text, strlen(text)); }
+
+void ZelkOutputBuffer::addbytes(const char* text, size_t len) {
+  if (len == 0) return;
+  if (len >= CAPACITY) len = CAPACITY - 1;  // callers add less; never overrun
+  wxMutexLocker lock(m_mutex);
+  while (m_write != 0 && len + m_write >= CAPACITY) m_cond.Wait();
+  const bool wasempty = m_write == 0;
+  memcpy(m_data + m_write, text, len);
+  m_write += len;
+  if (wasempty) sendmessage();
+}
+
+const char* ZelkOutputBuffer::getstring(size_t* len) {
+  wxMutexLocker lock(m_mutex);
+  *len = 0;
+  if (m_read == m_write) return nullptr;
+  const char* p = m_data + m_read;
+  const void* lf = memchr(p, '\n', m_write - m_read);
+  *len = lf ? size_t(static_cast<const char*>(lf) - p) + 1 : m_write - m_read;
+  return p;
+}
+
+void ZelkOutputBuffer::release(size_t count) {
+  wxMutexLocker lock(m_mutex);
+  m_read = std::min(m_read + count, m_write);
+  if (m_read == m_write) {
+    m_read = m_write = 0;
+    m_cond.Broadcast();
+  }
+}
+
+size_t ZelkOutputBuffer::readpos() {
+  wxMutexLocker lock(m_mutex);
+  return m_read;
+}
+
+size_t ZelkOutputBuffer::writepos() {
+  wxMutexLocker lock(m_mutex);
+  return m_write;
+}
+
+ZelkLocation::ZelkLocation(const char* file, int first_line, int firstpos, int lastpos)
+    : m_firstpos(firstpos), m_lastpos(lastpos), m_first_line(first_line),
+      m_file(file ? wxString(file, wxConvFile) : wxString()) {}
+
+// ---- threads ----
+
+wxThread::ExitCode ZelkOutputThread::Entry() {
+  FILE* f = m_fd >= 0 ? fdopen(m_fd, "rb") : nullptr;
+  m_meeting->meet();  // also when the open failed, so that the runner goes on
+  if (!f) return 0;
+  char buf[2047];
+  while (fgets(buf, sizeof buf, f)) m_buffer->addstring(buf);
+  fclose(f);
+  return 0;
+}
+
+ZelkThread::ZelkThread(ZelkHandover* handover, wxEvtHandler* window, wxString* answer, ZelkRendezvous* start,
+                       const char* script)
+    : wxThread(wxTHREAD_DETACHED), m_handover(handover), m_answer(answer), m_start(start),
+      m_script(script ? script : ""), m_hasscript(script != nullptr), m_output(new ZelkOutputBuffer(window)) {
+  s_instance = this;
+  Create(STACKSIZE);
+}
+
+void ZelkThread::redirect_input() {
+  int p[2];
+  if (pipe(p) != 0) return;
+  dup2(p[0], 0);
+  close(p[0]);
+  m_inputfd = p[1];
+}
+
+void ZelkThread::redirect_output() {
+  ZelkRendezvous meeting;
+  int p[2];
+  int readfd = -1;
+  ide_flush();
+  if (pipe(p) == 0) {
+    dup2(p[1], 1);
+    dup2(p[1], 2);
+    close(p[1]);
+    fcntl(p[0], F_SETFD, FD_CLOEXEC);
+    readfd = p[0];
+    // the console shows each line as soon as it is printed
+    setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
+  }
+  ZelkOutputThread* reader = new ZelkOutputThread(readfd, &meeting, m_output);
+  if (reader->Run() != wxTHREAD_NO_ERROR) {
+    delete reader;
+    return;
+  }
+  meeting.meet();
+}
+
+wxThread::ExitCode ZelkThread::Entry() {
+  redirect_input();
+  redirect_output();
+  const bool hasscript = m_hasscript;
+  const std::string script = m_script;
+  m_hasscript = false;
+  m_script.clear();
+  m_start->meet();
+  zlk_setfunchook_fatalerror(ZLK_HOOK_GUARD, &iderun_fatalerror);
+  zlk_setfunchook_iceerror(ZLK_HOOK_GUARD, &iderun_iceerror);
+  zlk_setfunchook_msgerror(ZLK_HOOK_GUARD, &iderun_msgerror);
+  zlk_setfunchook_iochar(&idereadchar, &ideclrscr, &idepause);
+  zelk_init(0, 1);
+  t_cctx* cctx = t_cctx::getLocalCctx();
+  if (hasscript) {
+    zlk_include(cctx, script.c_str(), true);
+    zlk_set_Erreur_Execution(cctx, 0);
+  }
+  s_cctx.store(cctx, std::memory_order_release);
+  yy_startparse();
+  ide_flush();
+  m_output->addstring("\n\tSi vous avez apprecie, vous y reviendrez...\n\n");
+  ideposteventto(window(), wxEVT_ZELK_NORMALEXIT);
+  // the output thread reaches the end of its pipe after the last byte
+  close(1);
+  close(2);
+  return 0;
+}
+
+// ---- line hand-over ----
+
+const char* ideel_gets(ideeditline* rec, int* count) {
+  static std::string line;
+  ZelkThread* t = rec->runner;
+  ide_flush();
+  const char* lang = zlk_get_Language();
+  if (lang && idelocalechanged(lang))
+    ideposteventto(t->window(), wxEVT_ZELK_CHANGELANGUAGE, new wxString(wxString::FromUTF8(lang)));
+  t->handover()->postandwait(t->window(), ide_newevent(wxEVT_STARTELGETS, rec));
+  const wxCharBuffer b = t->answer()->mb_str(wxConvLocal);
+  line.assign(b.data() ? b.data() : "");
+  *count = int(line.size());
+  return line.c_str();
+}
