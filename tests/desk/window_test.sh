@@ -1,0 +1,143 @@
+#!/bin/bash
+# zelkdesk under a virtual display: start-up without its catalogue, a start
+# script whose command and error lines show in their colours, typed and pasted
+# lines, the history and configuration written at close, and the confirmation
+# asked when closing while the kernel computes. Every wait is bounded.
+# Usage: window_test.sh <zelkdesk> <build tree>
+desk=$1
+tree=$2
+for tool in Xvfb xvfb-run xdotool openbox import convert xclip; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIPPED: $tool is not installed (scripts/setup-debian.sh installs it)"
+    exit 77
+  fi
+done
+
+if [ -z "$ZELKDESK_UNDER_XVFB" ]; then
+  export ZELKDESK_UNDER_XVFB=1
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+fi
+
+set -u
+work=$(mktemp -d)
+trap 'kill $wm 2>/dev/null; rm -rf "$work"' EXIT
+export HOME=$work/home GTK_THEME=Adwaita NO_AT_BRIDGE=1 LANG=fr_FR.UTF-8
+unset XDG_DATA_HOME
+mkdir -p "$HOME"
+openbox >/dev/null 2>&1 &
+wm=$!
+failures=0
+
+fail() {
+  echo "FAILED: $*"
+  failures=$((failures + 1))
+}
+
+# wait_for <seconds> <command...>: true once the command succeeds
+wait_for() {
+  local limit=$1
+  shift
+  local end=$((SECONDS + limit))
+  while [ $SECONDS -lt $end ]; do
+    "$@" 2>/dev/null && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+window() { xdotool search --onlyvisible --name "$1" | head -1; }
+has_window() { [ -n "$(window "$1")" ]; }
+exited() { ! kill -0 "$1" 2>/dev/null; }
+# the count of pixels of one colour in a screenshot of the whole screen
+pixels() {
+  convert "$1" -format %c histogram:info:- | awk -v c="($2)" '$2 == c || $2 == c"," { gsub(":", "", $1); n += $1 } END { print n + 0 }'
+}
+typeline() {
+  xdotool type --delay 20 "$1"
+  xdotool key Return
+}
+
+# ---- a missing catalogue: the error box, then the program ends ----
+mkdir -p "$work/empty/share"
+ZELKDIR=$work/empty/ "$desk" >"$work/k1.log" 2>&1 &
+pid=$!
+if wait_for 60 has_window '^Error$'; then
+  xdotool windowactivate --sync "$(window '^Error$')" key Return
+  wait_for 30 exited $pid || fail "the program goes on without its catalogue"
+else
+  fail "no error box without the catalogue"
+fi
+kill $pid 2>/dev/null
+
+# ---- start-up with a start script, typed and pasted lines, close ----
+export ZELKDIR=$tree/
+cd "$work"
+cat >start.t <<'T'
+a = (1+x)^2;
+! "touch start.mark";
+b = 1/0;
+T
+"$desk" start.t >"$work/k3.log" 2>&1 &
+pid=$!
+if ! wait_for 120 has_window '^ZELK DESK$'; then
+  fail "the main window does not appear"
+  cat "$work/k3.log"
+  exit 1
+fi
+win=$(window '^ZELK DESK$')
+xdotool windowactivate --sync "$win"
+wait_for 60 test -e start.mark || fail "the start script did not run"
+# the error of the start script comes after the marker: give it its prompt
+typeline '! "touch ready.mark";'
+wait_for 60 test -e ready.mark || fail "a typed line did not run"
+sleep 1
+import -window root shot1.png
+[ "$(pixels shot1.png '0,0,255')" -gt 50 ] || fail "no command line in blue"
+[ "$(pixels shot1.png '255,0,0')" -gt 50 ] || fail "no error line in red"
+
+# history browsing: Up brings back the last line, which runs again
+rm -f ready.mark
+xdotool key Up Return
+wait_for 60 test -e ready.mark || fail "Up did not bring back the last line"
+
+# a pasted text of three lines: the first two run, the last stays typed
+printf '! "touch p1.mark";\n! "touch p2.mark";\nleft_typed' | xclip -selection clipboard
+xdotool key ctrl+v
+wait_for 60 test -e p2.mark || fail "the pasted lines did not run"
+test -e p1.mark || fail "the first pasted line did not run"
+
+# closing writes the layout, the preferences and the history
+xdotool key ctrl+q
+wait_for 60 exited $pid || fail "Ctrl+Q did not end the program"
+config=$HOME/.ZELKDESK
+for key in WIDTH_frame HEIGHT_frame WORKSPACE_frame ShowHISTCMD_frame CommandLineColor_r Language; do
+  grep -q "^$key=" "$config" 2>/dev/null || fail "$key not in $config"
+done
+history=$HOME/.local/share/zelk/history.zelkdesk
+for line in '! "touch ready.mark";' '! "touch p1.mark";' '! "touch p2.mark";'; do
+  grep -qxF "$line"$'\r' "$history" 2>/dev/null || fail "history misses: $line"
+done
+grep -q left_typed "$history" && fail "the unfinished pasted line was run"
+kill $pid 2>/dev/null
+
+# ---- closing while the kernel computes asks first ----
+"$desk" >"$work/k7.log" 2>&1 &
+pid=$!
+wait_for 120 has_window '^ZELK DESK$' || fail "the main window does not appear again"
+xdotool windowactivate --sync "$(window '^ZELK DESK$')"
+typeline '! "touch busy.mark"; s = 0$ for j = 1 to 100000000 { s = s + j$ };'
+wait_for 60 test -e busy.mark || fail "the long loop did not start"
+xdotool key ctrl+q
+if wait_for 60 has_window '^Quitter$'; then
+  xdotool windowactivate --sync "$(window '^Quitter$')" key Return
+  wait_for 60 exited $pid || fail "Yes did not close the program"
+else
+  fail "no confirmation when closing during a computation"
+fi
+kill -9 $pid 2>/dev/null
+
+if [ $failures -ne 0 ]; then
+  for log in "$work"/*.log; do echo "---- $log"; tail -20 "$log"; done
+  exit 1
+fi
+echo "zelkdesk window checks passed"
