@@ -9,6 +9,7 @@
 #include "runtime/cctx.h"
 #include "runtime/zlk_console.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
 #include "runtime/zlk_state.h"
 #include "startup/zlk_startup.h"
 
@@ -64,7 +65,6 @@ void ide_flush() {
 [[noreturn]] void ide_suspend() {
   ide_flush();
   close(1);
-  close(2);
   for (;;) sleep(3600);
 }
 
@@ -222,9 +222,12 @@ void ZelkThread::redirect_output() {
   int p[2];
   int readfd = -1;
   ide_flush();
+  // Only the standard output is the pipe: the kernel's errors and warnings
+  // go through it as well (set once the kernel has started), while what the
+  // toolkit and the libraries print on the standard error stays out of the
+  // console.
   if (pipe(p) == 0) {
     dup2(p[1], 1);
-    dup2(p[1], 2);
     close(p[1]);
     fcntl(p[0], F_SETFD, FD_CLOEXEC);
     readfd = p[0];
@@ -252,6 +255,8 @@ wxThread::ExitCode ZelkThread::Entry() {
   zlk_setfunchook_msgerror(ZLK_HOOK_GUARD, &iderun_msgerror);
   zlk_setfunchook_iochar(&idereadchar, &ideclrscr, &idepause);
   zelk_init(0, 1);
+  zlk_setstderr(stdout);
+  zlk_setstdwarn(stdout);
   t_cctx* cctx = t_cctx::getLocalCctx();
   if (hasscript) {
     zlk_include(cctx, script.c_str(), true);
@@ -264,7 +269,6 @@ wxThread::ExitCode ZelkThread::Entry() {
   ideposteventto(window(), wxEVT_ZELK_NORMALEXIT);
   // the output thread reaches the end of its pipe after the last byte
   close(1);
-  close(2);
   return 0;
 }
 

@@ -8,6 +8,7 @@
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/print.h>
 #include <wx/tipwin.h>
 #include <wx/utils.h>
 #include "desk_commands.h"
@@ -745,4 +746,66 @@ void ideworkspaceview::Draw(wxDC& dc, bool selecting, const wxRect& sel, const w
   dc.SetTextForeground(p.textforeground);
 }
 
-wxPrintout* ideworkspaceview::OnCreatePrintout() { return wxView::OnCreatePrintout(); }
+namespace {
+// The console printed page by page: lines keep the screen's height relative
+// to the page, and the command line counts as a line.
+class ideworkspaceprintout : public wxPrintout {
+ public:
+  explicit ideworkspaceprintout(ideworkspaceview* view) : wxPrintout(_("Printout")), m_view(view) {}
+  bool HasPage(int n) override {
+    ComputePage();
+    return n >= 1 && n <= m_pages;
+  }
+  void GetPageInfo(int* minp, int* maxp, int* from, int* to) override {
+    ComputePage();
+    *minp = *from = 1;
+    *maxp = *to = m_pages;
+  }
+  bool OnPrintPage(int n) override {
+    ComputePage();
+    wxDC* dc = GetDC();
+    if (!dc || m_lineheight <= 0) return true;
+    const float s = GetScale();
+    dc->SetUserScale(s, s);
+    const int offset = int(float(m_pageheight) * float(n - 1) * s);
+    dc->SetDeviceOrigin(0, -offset);
+    const int u = int(float(offset) / s);
+    auto up = [this](int v) { return (v + m_lineheight - 1) / m_lineheight * m_lineheight; };
+    const int top = up(u), bottom = up(m_pageheight + u);
+    m_view->Draw(*dc, false, wxRect(), wxRect(0, top, dc->GetSize().x, bottom - top), false);
+    return true;
+  }
+
+ private:
+  float GetScale() {
+    int pw = 0, ph = 0, sx = 0, sy = 0, px = 0, py = 0;
+    GetPageSizePixels(&pw, &ph);
+    GetPPIScreen(&sx, &sy);
+    GetPPIPrinter(&px, &py);
+    wxDC* dc = GetDC();
+    if (!dc || ph <= 0 || sy <= 0) return 1.0f;
+    return float(dc->GetSize().y) / float(ph) * (float(py) / float(sy));
+  }
+  void ComputePage() {
+    if (m_pages > 0) return;
+    wxDC* dc = GetDC();
+    ideworkspacedoc* doc = m_view->GetDocument();
+    m_pages = 1;
+    if (!dc || !doc) return;
+    m_lineheight = ComputeLineHeight(GetPreference().font, *dc);
+    if (m_lineheight <= 0) return;
+    const int total = int(doc->GetLineCount()) + 1;
+    const float s = GetScale();
+    const int q = dc->GetSize().y / m_lineheight;
+    const int perpage = std::max(1, int(float(q) / (s > 0 ? s : 1.0f)));
+    m_pageheight = perpage * m_lineheight;
+    m_pages = (total + perpage - 1) / perpage;
+  }
+  ideworkspaceview* m_view;
+  int m_pages = 0;
+  int m_lineheight = 0;
+  int m_pageheight = 0;
+};
+}  // namespace
+
+wxPrintout* ideworkspaceview::OnCreatePrintout() { return new ideworkspaceprintout(this); }

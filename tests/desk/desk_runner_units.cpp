@@ -54,7 +54,7 @@ struct t_console : wxEvtHandler {
 };
 
 t_console* s_console = nullptr;
-int s_savedout = -1, s_savederr = -1;
+int s_savedout = -1;
 
 // Handles events until the condition holds; false when it did not within the bound.
 bool pump(const std::function<bool()>& until, double seconds = 120) {
@@ -75,7 +75,6 @@ class DeskRunner : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     s_savedout = dup(1);
-    s_savederr = dup(2);
     zlk_findzelkdir(nullptr);
     s_console = new t_console;
     s_console->runner = new ZelkThread(&s_console->handover, s_console, &s_console->answer, &s_console->start, nullptr);
@@ -88,7 +87,6 @@ class DeskRunner : public ::testing::Test {
   static void TearDownTestSuite() {
     pump([] { return fcntl(1, F_GETFD) == -1; }, 30);
     dup2(s_savedout, 1);
-    dup2(s_savederr, 2);
     if (::testing::UnitTest::GetInstance()->failed_test_count() > 0)
       fprintf(stderr, "---- kernel output ----\n%s\n----\n", s_console->output.c_str());
   }

@@ -100,11 +100,25 @@ rm -f ready.mark
 xdotool key Up Return
 wait_for 60 test -e ready.mark || fail "Up did not bring back the last line"
 
+# help at a word opens the help pane from the help book
+typeline 'help subst;'
+sleep 2
+xdotool windowactivate --sync "$win"
+
 # a pasted text of three lines: the first two run, the last stays typed
 printf '! "touch p1.mark";\n! "touch p2.mark";\nleft_typed' | xclip -selection clipboard
 xdotool key ctrl+v
 wait_for 60 test -e p2.mark || fail "the pasted lines did not run"
 test -e p1.mark || fail "the first pasted line did not run"
+
+# the three side panes from the Windows menu (the third menu)
+for n in 1 2 3; do
+  xdotool key F10 Right Right
+  for i in $(seq $n); do xdotool key Down; done
+  xdotool key Return
+  sleep 1
+done
+import -window root shot2.png
 
 # closing writes the layout, the preferences and the history
 xdotool key ctrl+q
@@ -112,6 +126,9 @@ wait_for 60 exited $pid || fail "Ctrl+Q did not end the program"
 config=$HOME/.ZELKDESK
 for key in WIDTH_frame HEIGHT_frame WORKSPACE_frame ShowHISTCMD_frame CommandLineColor_r Language; do
   grep -q "^$key=" "$config" 2>/dev/null || fail "$key not in $config"
+done
+for key in ShowSTACKVAR_frame ShowHISTCMD_frame ShowLISTMACRO_frame ShowHELP_frame; do
+  grep -q "^$key=1" "$config" 2>/dev/null || fail "$key is not 1 after the panes were opened"
 done
 history=$HOME/.local/share/zelk/history.zelkdesk
 for line in '! "touch ready.mark";' '! "touch p1.mark";' '! "touch p2.mark";'; do
@@ -124,13 +141,20 @@ kill $pid 2>/dev/null
 "$desk" >"$work/k7.log" 2>&1 &
 pid=$!
 wait_for 120 has_window '^ZELK DESK$' || fail "the main window does not appear again"
-xdotool windowactivate --sync "$(window '^ZELK DESK$')"
+win=$(window '^ZELK DESK$')
+xdotool windowactivate --sync "$win"
+# the panes are back: a click in the middle gives the console the keyboard
+xdotool mousemove --window "$win" 450 330 click 1
 typeline '! "touch busy.mark"; s = 0$ for j = 1 to 100000000 { s = s + j$ };'
 wait_for 60 test -e busy.mark || fail "the long loop did not start"
 xdotool key ctrl+q
 if wait_for 60 has_window '^Quitter$'; then
   xdotool windowactivate --sync "$(window '^Quitter$')" key Return
   wait_for 60 exited $pid || fail "Yes did not close the program"
+# the panes came back with the restart, and are written again at this close
+for key in ShowSTACKVAR_frame ShowHISTCMD_frame ShowLISTMACRO_frame ShowHELP_frame; do
+  grep -q "^$key=1" "$config" 2>/dev/null || fail "$key did not come back after a restart"
+done
 else
   fail "no confirmation when closing during a computation"
 fi
