@@ -16,6 +16,7 @@ constexpr int cached_newton_threshold = 40;
 template <class T>
 void t_upolymodp<T>::diveuclid(const t_upolymodp& b, t_upolymodp& q, t_upolymodp& r) const {
   if (degree < b.degree) {
+    q.modp = modp;
     q.set_zero();
     r = *this;
   } else if (b.degree > newton_threshold && degree > newton_threshold) {
@@ -28,6 +29,7 @@ void t_upolymodp<T>::diveuclid(const t_upolymodp& b, t_upolymodp& q, t_upolymodp
 template <class T>
 void t_upolymodp<T>::diveuclid_naive(const t_upolymodp& b, t_upolymodp& q, t_upolymodp& r) const {
   if (degree < b.degree) {
+    q.modp = modp;
     q.set_zero();
     r = *this;
     return;
@@ -81,9 +83,10 @@ void t_upolymodp<T>::mod_inplace(const t_upolymodp& b, t_upolymodp& c) {
 
 template <class T>
 void t_upolymodp<T>::diveuclid_q(const t_upolymodp& b, t_upolymodp& q) const {
-  if (degree < b.degree)
+  if (degree < b.degree) {
+    q.modp = modp;
     q.set_zero();
-  else
+  } else
     diveuclid_q_naive(b, q);
 }
 
@@ -115,6 +118,7 @@ void newton_quotient(const t_upolymodp<T>& a, const t_upolymodp<T>& b, t_upolymo
 template <class T, class Inverse>
 void newton_divide(const t_upolymodp<T>& a, const t_upolymodp<T>& b, t_upolymodp<T>& q, Inverse inverse) {
   if (a.degree < b.degree) {
+    q.modp = a.modp;
     q.set_zero();
     return;
   }
@@ -146,6 +150,7 @@ void t_upolymodp<T>::diveuclid_q_newton(const t_upolymodp& b, t_upolymodp& q, t_
 template <class T>
 void t_upolymodp<T>::diveuclid_newton(const t_upolymodp& b, t_upolymodp& q, t_upolymodp& r) const {
   if (degree < b.degree) {
+    q.modp = modp;
     q.set_zero();
     r = *this;
     return;
@@ -158,6 +163,7 @@ template <class T>
 void t_upolymodp<T>::diveuclid_newton(const t_upolymodp& b, t_upolymodp& q, t_upolymodp& r,
                                       t_upolymodp& c) const {
   if (degree < b.degree) {
+    q.modp = modp;
     q.set_zero();
     r = *this;
     return;

@@ -84,6 +84,29 @@ TEST(UpolyModpDiv, EdgeOperands) {
     EXPECT_EQ(x, a);
     x.mod_inplace(b);
     EXPECT_EQ(x, a);
+    // the zero quotient takes the modulus of the operands, whatever its
+    // holder had before (a fresh one has none)
+    const auto other = modulus<unsigned int>(7);
+    const std::vector<std::pair<const char*, void (*)(const t_upolymodp<unsigned int>&,
+                                                      const t_upolymodp<unsigned int>&, t_upolymodp<unsigned int>&)>>
+        entries = {
+            {"diveuclid", [](auto& a, auto& b, auto& q) { t_upolymodp<unsigned int> r; a.diveuclid(b, q, r); }},
+            {"naive", [](auto& a, auto& b, auto& q) { t_upolymodp<unsigned int> r; a.diveuclid_naive(b, q, r); }},
+            {"newton", [](auto& a, auto& b, auto& q) { t_upolymodp<unsigned int> r; a.diveuclid_newton(b, q, r); }},
+            {"newton cached",
+             [](auto& a, auto& b, auto& q) {
+               t_upolymodp<unsigned int> r, c(0, a.getmodp());
+               a.diveuclid_newton(b, q, r, c);
+             }},
+            {"quotient", [](auto& a, auto& b, auto& q) { a.diveuclid_q(b, q); }},
+            {"quotient newton", [](auto& a, auto& b, auto& q) { a.diveuclid_q_newton(b, q); }}};
+    for (const auto& [name, divide] : entries) {
+      t_upolymodp<unsigned int> q1(other);
+      divide(a, b, q1);
+      EXPECT_TRUE(q1.zero_p()) << name;
+      EXPECT_EQ(q1.getmodp().N, m.N) << name;
+      EXPECT_EQ(ordinary(q1), t_coefs{0}) << name;
+    }
   }
   // a constant divisor: Q = A / c, R = 0
   {
