@@ -33,7 +33,7 @@ struct t_zlk_hookslot {
 // slot is empty (the pointer, or the entry a record is judged by).
 #define ZLK_HOOKSLOT(NAME, SLOT)                                                                         \
   [[gnu::used, gnu::section("zlk_hookslots")]] constinit const t_zlk_hookslot ZLK_HOOKSLOT_CAT(          \
-      s_hookslot_, __LINE__){NAME, [] { return (SLOT) != nullptr; }}
+      s_hookslot_, __COUNTER__){NAME, [] { return (SLOT) != nullptr; }}
 // The listed slots, in no particular order: [zlk_hookslots_begin, zlk_hookslots_end).
 const t_zlk_hookslot* zlk_hookslots_begin();
 const t_zlk_hookslot* zlk_hookslots_end();
