@@ -189,7 +189,7 @@ int doublings(int n) {
 template <class T>
 void newton_step(const t_upolymodp<T>& f, t_upolymodp<T>& g, int n) {
   const t_upolymodp<T> g2 = g.sqr();
-  t_upolymodp<T> t;
+  t_upolymodp<T> t(f.getmodp());
   if (f.getdegree() >= n) {
     t_upolymodp<T> fl(n - 1, f.getmodp(), f.cdata(), 0);
     fl.update_degreemax();
