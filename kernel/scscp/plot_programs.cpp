@@ -1,6 +1,7 @@
 // gnuplot runs as a child with its standard input on a pipe; xmgrace reads its
 // commands from a pipe whose descriptor is on its command line.
 #include "scscp/plot_programs.h"
+#include <cctype>
 #include <cstdio>
 #include <string>
 #include <fcntl.h>
@@ -11,6 +12,9 @@
 namespace {
 t_zlk_child* s_Gnuplot_Child = nullptr;
 FILE* s_Gnuplot_File = nullptr;
+// The bytes sent since the last line feed: a line ends gnuplot when one of its
+// statements is exit or quit.
+std::string s_Gnuplot_Line;
 t_zlk_child* s_Grace_Pid = nullptr;
 FILE* s_Grace_File = nullptr;
 
@@ -26,6 +30,40 @@ void gnuplot_forget() {
   zlk_stopchild(s_Gnuplot_Child, s_Gnuplot_File, nullptr, nullptr);
   s_Gnuplot_Child = nullptr;
   s_Gnuplot_File = nullptr;
+  s_Gnuplot_Line.clear();
+}
+
+// Whether a statement of the line is gnuplot's exit or quit (abbreviated as
+// gnuplot allows: "ex", "q" and longer), outside quotes and comments.
+bool gnuplot_endsprogram(const std::string& line) {
+  static const char* const words[] = {"ex", "exi", "exit", "q", "qu", "qui", "quit"};
+  size_t k = 0;
+  for (;;) {
+    while (k < line.size() && (line[k] == ' ' || line[k] == '\t')) ++k;
+    size_t w = k;
+    while (w < line.size() && isalpha((unsigned char)line[w])) ++w;
+    const std::string word = line.substr(k, w - k);
+    const bool ended = w == line.size() || !isalnum((unsigned char)line[w]);
+    for (const char* e : words)
+      if (ended && word == e) return true;
+    // on to the next statement
+    char quote = 0;
+    for (k = w; k < line.size(); ++k) {
+      const char c = line[k];
+      if (quote != 0) {
+        if (c == '\\' && quote == '"') ++k;
+        else if (c == quote) quote = 0;
+      } else if (c == '\'' || c == '"') {
+        quote = c;
+      } else if (c == '#') {
+        return false;
+      } else if (c == ';') {
+        break;
+      }
+    }
+    if (k >= line.size()) return false;
+    ++k;
+  }
 }
 
 void grace_forget() {
@@ -40,6 +78,7 @@ bool gnuplot_start(const char* program) {
   if (zlk_runchild(program, &child, &in, nullptr, nullptr) != 0) return false;
   s_Gnuplot_Child = child;
   s_Gnuplot_File = in;
+  s_Gnuplot_Line.clear();
   return true;
 }
 }  // namespace
@@ -76,6 +115,20 @@ bool GnuplotExecuteCommand(const char* text, size_t length, char* reply, size_t 
     gnuplot_forget();
     return false;
   }
+  // A line that ends gnuplot: it is waited for, so that the next command
+  // starts it again rather than write to a program that is going away.
+  s_Gnuplot_Line.append(text, length);
+  for (size_t end; (end = s_Gnuplot_Line.find('\n')) != std::string::npos;) {
+    const bool ends = gnuplot_endsprogram(s_Gnuplot_Line.substr(0, end));
+    s_Gnuplot_Line.erase(0, end + 1);
+    if (ends) {
+      closeandwait(s_Gnuplot_Child, s_Gnuplot_File);
+      s_Gnuplot_Child = nullptr;
+      s_Gnuplot_File = nullptr;
+      s_Gnuplot_Line.clear();
+      break;
+    }
+  }
   return true;
 }
 
@@ -88,6 +141,7 @@ void GnuplotQuitApplication() {
   closeandwait(s_Gnuplot_Child, s_Gnuplot_File);
   s_Gnuplot_Child = nullptr;
   s_Gnuplot_File = nullptr;
+  s_Gnuplot_Line.clear();
 }
 
 bool GraceIsRunning() { return s_Grace_File != nullptr; }
