@@ -171,6 +171,8 @@ void list_endian(t_cctx* cctx, FILE* f, e_form form) {
   row(form, f, "_endian", "_endian    ", endian_name(cctx, who));
 }
 
+void list_graph(t_cctx* cctx, FILE* f, e_form form) { ownedrow(VARZELK_ROW_GRAPH, cctx, f, form); }
+
 void list_integnum(t_cctx* cctx, FILE* f, e_form form) {
   row(form, f, "_integnum", "_integnum  ", integnum_name(cctx));
 }

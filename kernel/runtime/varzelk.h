@@ -37,7 +37,7 @@ void zlk_varglobaledbl_display(t_cctx* cctx, FILE* f, const char* name, double v
 // writer at start-up; an unregistered line is left out.
 // A writer writes on the stream in the form given (plain, TeX or HTML rows).
 enum e_varzelk_form : int32_t { VARZELK_FORM_STD = 0, VARZELK_FORM_TEX = 1, VARZELK_FORM_ML = 2 };
-enum e_varzelk_row : int32_t { VARZELK_ROW_MODENUM = 0, VARZELK_ROW_NAF, VARZELK_NROWS };
+enum e_varzelk_row : int32_t { VARZELK_ROW_MODENUM = 0, VARZELK_ROW_NAF, VARZELK_ROW_GRAPH, VARZELK_NROWS };
 typedef void (*t_varzelk_row_fn)(t_cctx* cctx, FILE* f, e_varzelk_form form);
 void varzelk_setrow(e_varzelk_row which, t_varzelk_row_fn fn);
 

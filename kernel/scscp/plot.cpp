@@ -3,10 +3,19 @@
 #include "scscp/plot.h"
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 #include "coef/coef_cctxsettings.h"
+#include "numeric/filenum.h"
+#include "numeric/tableau.h"
+#include "runtime/chaine.h"
+#include "runtime/detidcommon.h"
+#include "runtime/idflag.h"
+#include "runtime/zlk_os.h"
+#include "runtime/varzelk.h"
 #include "runtime/varzelk_rows.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_state.h"
@@ -125,23 +134,194 @@ bool plot_checkname(const char* name) {
   return false;
 }
 
+namespace {
+
+// The temporary data files of vector plots, newest first.
+struct t_plotfile {
+  char* name;  // owned, the whole name
+  time_t created;
+  t_plotfile* next;
+};
+t_plotfile* s_pLastFile_Plot = nullptr;
+
+void plotfile_delete(t_plotfile* f) {
+  (void)remove(f->name);
+  free(f->name);
+  delete f;
+}
+
+// One command under construction.
+class t_plotcmd {
+ public:
+  bool beginplot(t_plotter* p, bool is3d, bool add) {
+    m_plotter = p;
+    m_3d = is3d;
+    m_added = false;
+    if (is3d && p->getplot3dcmd() == nullptr) {
+      zlk_runerror(163);
+      return false;
+    }
+    if (!add) plot_clean(false);
+    m_text = is3d ? (add ? p->getreplot3dcmd() : p->getplot3dcmd()) : (add ? p->getreplot2dcmd() : p->getplot2dcmd());
+    return true;
+  }
+  // One data element: columns of a file, with the options text in place of the
+  // title when there is one.
+  bool addplot(const char* file, int32_t c1, int32_t c2, int32_t c3, const char* options, const char* title) {
+    if (!plot_checkname(file)) return false;
+    if (m_added && m_plotter->getseparator() != nullptr) m_text += m_plotter->getseparator();
+    const std::string name = quoted(m_plotter, file);
+    m_text += m_3d ? format(m_plotter->get3dcol(), name.c_str(), (int)c1, (int)c2, (int)c3)
+                   : format(m_plotter->get2dcol(), name.c_str(), (int)c1, (int)c2);
+    if (options != nullptr)
+      m_text += format(m_plotter->getoptions(), options);
+    else if (title != nullptr)
+      m_text += format(m_plotter->gettitle(), title);
+    m_added = true;
+    return true;
+  }
+  // One element of vectors, written as the columns of a new temporary file.
+  bool addplot(const char* options, t_idcommon* const (&v)[3]) {
+    FILE* f = nullptr;
+    char* name = zlk_tmpnam(&f, "wt");
+    if (f != nullptr) (void)fclose(f);
+    if (name == nullptr) {
+      zlk_runerror(164);
+      return false;
+    }
+    s_pLastFile_Plot = zlk_new<t_plotfile>(t_plotfile{name, time(nullptr), s_pLastFile_Plot});
+    t_filenum_columns columns(m_3d ? 3 : 2);
+    for (uint64_t k = 0; k < columns.getsize(); ++k) columns[k] = new t_detidcommon(v[k], false);
+    if (!filenum_write(name, tabnum_borne{1, -1, 1, 1}, &columns, nullptr)) return false;
+    return addplot(name, 1, 2, 3, options, nullptr);
+  }
+  void endplot() { m_text += m_plotter->getendplot(); }
+  bool execute() { return m_plotter->launch() && m_plotter->executecommand(m_text.c_str()); }
+
+ private:
+  t_plotter* m_plotter = nullptr;
+  bool m_3d = false;
+  bool m_added = false;
+  std::string m_text;
+};
+
+bool isarray(const t_idcommon* v) { return v != nullptr && v->getFlag() == IDF_TABLEAU; }
+
+// The options text of sub-curve l: the string, or element l of an array of strings.
+const char* optionstext(const t_idcommon* o, int l) {
+  if (o == nullptr) return nullptr;
+  if (isarray(o)) {
+    const auto* a = static_cast<const t_tableau*>(o);
+    o = l < a->getSize() ? a->getid(l) : nullptr;
+  }
+  return o != nullptr && o->Visconvertibletochar() ? chaine_getbuffer(static_cast<const t_chaine*>(o)) : nullptr;
+}
+
+}  // namespace
+
+t_plotxyz::~t_plotxyz() {
+  for (int k = 0; k < 3; ++k)
+    if (m_owned[k] && m_v[k] != nullptr) m_v[k]->Vdelete();
+  if (m_optionsowned && m_options != nullptr) m_options->Vdelete();
+}
+
+void t_plotxyz::set(int k, t_idcommon* v, bool owned) {
+  if (m_owned[k] && m_v[k] != nullptr) m_v[k]->Vdelete();
+  m_v[k] = v;
+  m_owned[k] = owned;
+}
+
+void t_plotxyz::setoptions(t_idcommon* v, bool owned) {
+  if (m_optionsowned && m_options != nullptr) m_options->Vdelete();
+  m_options = v;
+  m_optionsowned = owned;
+}
+
+void plot_clean(bool all) {
+  const time_t now = time(nullptr);
+  t_plotfile** at = &s_pLastFile_Plot;
+  while (t_plotfile* f = *at) {
+    if (all || difftime(now, f->created) > 120) {
+      *at = f->next;
+      plotfile_delete(f);
+    } else {
+      at = &f->next;
+    }
+  }
+}
+
+int plot_tempfilecount() {
+  int n = 0;
+  for (const t_plotfile* f = s_pLastFile_Plot; f; f = f->next) ++n;
+  return n;
+}
+
+const char* plot_tempfilename(int k) {
+  const t_plotfile* f = s_pLastFile_Plot;
+  for (; f && k > 0; --k) f = f->next;
+  return f ? f->name : nullptr;
+}
+
 int plot_plot(const char* file, int32_t cx, int32_t cy, int32_t cz) {
   t_plotter* p = s_currentplotter;
   if (p == nullptr) return -1;
   const bool is3d = cz >= 0;
-  if (is3d && p->getplot3dcmd() == nullptr) {
-    zlk_runerror(163);
-    return -1;
+  t_plotcmd cmd;
+  if (!cmd.beginplot(p, is3d, false) || !cmd.addplot(file, cx, cy, cz, nullptr, file)) return -1;
+  cmd.endplot();
+  return cmd.execute() ? 0 : -1;
+}
+
+int plot_vectorplot(const t_plotxyz_list* curves, int add) {
+  t_plotter* p = s_currentplotter;
+  const uint64_t n = curves != nullptr ? curves->getsize() : 0;
+  if (p == nullptr || n == 0) return -1;
+  if (!add) plot_clean(false);
+  const t_plotxyz* first = (*curves)[0];
+  if (first->getbeforeoptions() != nullptr) {
+    if (!p->isrunning() && !p->launch()) return -1;
+    const std::string before = std::string(first->getbeforeoptions()) + "\n";
+    if (!p->executecommand(before.c_str())) return -1;
   }
-  if (!plot_checkname(file)) return -1;
-  const std::string name = quoted(p, file);
-  std::string text = is3d ? p->getplot3dcmd() : p->getplot2dcmd();
-  text += is3d ? format(p->get3dcol(), name.c_str(), (int)cx, (int)cy, (int)cz)
-               : format(p->get2dcol(), name.c_str(), (int)cx, (int)cy);
-  text += format(p->gettitle(), file);
-  text += p->getendplot();
-  if (!p->launch()) return -1;
-  return p->executecommand(text.c_str()) ? 0 : -1;
+  const bool is3d = first->is3D();
+  for (uint64_t k = 1; k < n; ++k)
+    if ((*curves)[k]->is3D() != is3d) {
+      zlk_runerror(480);
+      return -1;
+    }
+  t_plotcmd cmd;
+  if (!cmd.beginplot(p, is3d, add != 0)) return -1;
+  const int ncol = is3d ? 3 : 2;
+  for (uint64_t k = 0; k < n; ++k) {
+    const t_plotxyz* c = (*curves)[k];
+    // a family: as many curves as the first dimension of its last array
+    int count = -1;
+    for (int j = 0; j < ncol; ++j)
+      if (isarray(c->get(j))) count = c->get(j)->Vsize(1, 1);
+    if (count < 0) {
+      t_idcommon* const v[3] = {c->get(0), c->get(1), is3d ? c->get(2) : nullptr};
+      if (!cmd.addplot(optionstext(c->getoptions(), 0), v)) return -1;
+      continue;
+    }
+    for (int l = 0; l < count; ++l) {
+      t_idcommon* v[3] = {nullptr, nullptr, nullptr};
+      for (int j = 0; j < ncol; ++j) {
+        t_idcommon* e = c->get(j);
+        if (isarray(e)) {
+          auto* a = static_cast<t_tableau*>(e);
+          e = l < a->getSize() ? a->getid(l) : nullptr;
+        }
+        if (e == nullptr || !idflag_isrealvec(e->getFlag())) {
+          zlk_runerror(350);
+          return -1;
+        }
+        v[j] = e;
+      }
+      if (!cmd.addplot(optionstext(c->getoptions(), l), v)) return -1;
+    }
+  }
+  cmd.endplot();
+  return cmd.execute() ? 0 : -1;
 }
 
 int plotps(const char* file) {
@@ -167,6 +347,7 @@ void plot_new() {
 }
 
 void plot_reset() {
+  plot_clean(true);
   GraceQuitApplication();
   GnuplotQuitApplication();
 }
@@ -192,6 +373,14 @@ void zlk_plot_display_tex(const t_cctx*, bool standalone) {
 }
 void zlk_plot_display_ml(const t_cctx*, bool standalone) {
   varzelk_ml_ouput(g_stdout, "_graph", currentname(), standalone);
+}
+
+void zlk_plot_listingrow(t_cctx*, FILE* f, e_varzelk_form form) {
+  switch (form) {
+    case VARZELK_FORM_TEX: return varzelk_tex_ouput(f, "\\_graph", currentname(), false);
+    case VARZELK_FORM_ML: return varzelk_ml_ouput(f, "_graph", currentname(), false);
+    default: fprintf(f, "\t\t_graph     =    %s\n", currentname());
+  }
 }
 
 void zlk_plot_display(const t_cctx* cctx) {

@@ -20,6 +20,7 @@ void tree_int_bind_commands() {
   cmd_blocks_bind();
   cmd_extern_bind();
   cmd_ocas_bind();
+  cmd_plot_bind();
   output_cmd_bind();
   numeric_cmd_bind();
 }

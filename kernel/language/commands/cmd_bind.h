@@ -22,3 +22,4 @@ void cmd_extract_bind();
 void cmd_blocks_bind();
 void cmd_extern_bind();
 void cmd_ocas_bind();
+void cmd_plot_bind();

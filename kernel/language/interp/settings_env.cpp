@@ -13,6 +13,7 @@
 #include "runtime/idflag.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_hook.h"
 #include "runtime/zlk_os.h"
 #include "runtime/zlk_state.h"
 #include "series/troncature.h"
@@ -40,11 +41,17 @@ struct t_envsave {
   stnaf naf;
   int32_t readoptions;
   char* readhistory;  // owned
+  void* plotter;  // not owned: the plotters live as long as the process
   t_envsave* next;
 };
 
 // Process-wide, used by the kernel thread only.
 t_envsave* s_envs = nullptr;
+
+t_env_getplotter_fn s_getplotter = nullptr;
+ZLK_HOOKSLOT("env_setplotterhooks (get)", s_getplotter);
+t_env_setplotter_fn s_setplotter = nullptr;
+ZLK_HOOKSLOT("env_setplotterhooks (set)", s_setplotter);
 
 void freeenv(t_envsave* e) {
   free(e->path);
@@ -82,6 +89,7 @@ void keepenv(t_cctx* cctx) {
   e->naf = *cctx->getNAF();
   e->readoptions = cctx->getReadOptions();
   e->readhistory = zlk_strdup(cctx->getReadOptionsHistory());
+  e->plotter = s_getplotter ? s_getplotter() : nullptr;
   e->next = s_envs;
   s_envs = e;
 }
@@ -110,6 +118,7 @@ void restenv(t_cctx* cctx) {
   cctx->setIntegNum(e->integnum);
   cctx->setReadOptions(e->readoptions);
   cctx->setReadOptionsHistory(e->readhistory ? e->readhistory : "");
+  if (s_setplotter && e->plotter) s_setplotter(e->plotter);
   stnaf* naf = cctx->getNAF();
   naf->ICPLX = e->naf.ICPLX;
   naf->IPRNAF = e->naf.IPRNAF;
@@ -127,6 +136,11 @@ void restenv(t_cctx* cctx) {
   }
 #include "words_rows.inc"
   freeenv(e);
+}
+
+void env_setplotterhooks(t_env_getplotter_fn get, t_env_setplotter_fn set) {
+  s_getplotter = get;
+  s_setplotter = set;
 }
 
 void cleanenv() {

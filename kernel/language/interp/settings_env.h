@@ -13,6 +13,11 @@ class t_genarbre;
 void keepenv(t_cctx* cctx);
 // Pops the newest snapshot into the context; run-time error 8 when none is saved.
 void restenv(t_cctx* cctx);
+// The current plotter, which the snapshots keep: its owner, above this layer,
+// registers how it is read and chosen again (an opaque record here).
+typedef void* (*t_env_getplotter_fn)();
+typedef void (*t_env_setplotter_fn)(void* plotter);
+void env_setplotterhooks(t_env_getplotter_fn get, t_env_setplotter_fn set);
 // Frees every snapshot.
 void cleanenv();
 // Registers the deletion and assignment vetoes and the deletion callback.

@@ -1,5 +1,6 @@
 // A block start refused leaves no block open: the lines after it are
-// statements again, quit included.
+// statements again, quit included. The search path holds no program, so that
+// gnuplot and xmgrace cannot start.
 gnuplot;
 a = 2;
 grace;
