@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -148,6 +149,34 @@ TEST_F(Plot, FailedWriteToGraceStopsIt) {
   EXPECT_TRUE(raises(159, [&] { EXPECT_FALSE(GraceExecuteCommand(big.c_str(), big.size(), nullptr, 0)); }));
   EXPECT_FALSE(GraceIsRunning());
   GraceQuitApplication();  // nothing more to stop
+}
+
+// gnuplot's own words for ending it, abbreviated as gnuplot allows, in any
+// statement of a line; the same words quoted, in a comment or longer are not.
+TEST_F(Plot, ALineThatEndsGnuplotIsWaitedFor) {
+  recordgnuplot();
+  const struct {
+    const char* line;
+    bool ends;
+  } cases[] = {
+      {"exit\n", true},          {"  quit\n", true},          {"q\n", true},
+      {"ex\n", true},            {"set xrange [0:1]; exit\n", true}, {"exit gnuplot\n", true},
+      {"print 'exit'\n", false}, {"print \"a; exit\"\n", false},  {"# exit\n", false},
+      {"plot x # ; quit\n", false}, {"exits\n", false},       {"e\n", false},
+      {"replot\n", false},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(GnuplotLaunchApplication());
+    EXPECT_TRUE(GnuplotExecuteCommand(c.line, strlen(c.line), nullptr, 0));
+    EXPECT_EQ(GnuplotIsRunning(), !c.ends) << c.line;
+    GnuplotQuitApplication();
+  }
+  // a line sent in pieces ends gnuplot with its line feed
+  ASSERT_TRUE(GnuplotLaunchApplication());
+  EXPECT_TRUE(GnuplotExecuteCommand("quit", 4, nullptr, 0));
+  EXPECT_TRUE(GnuplotIsRunning());
+  EXPECT_TRUE(GnuplotExecuteCommand("\n", 1, nullptr, 0));
+  EXPECT_FALSE(GnuplotIsRunning());
 }
 
 }  // namespace
