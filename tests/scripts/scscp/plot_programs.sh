@@ -58,6 +58,7 @@ print "@_path@|"
 plot '@g@'
 % x = 1 + \
 6$ x;
+% s = "a\zb"$ s;
 end;
 plotps("p.ps")$
 plotps_end$
@@ -87,6 +88,7 @@ plot 'data.txt' using 1:2
 print "a@b"
 print "|"
 
+
 set terminal postscript enhanced
 ;set term post portrait
 set output 'p.ps'
@@ -101,6 +103,7 @@ exit
 EOF
 diff -u recorded.want recorded.shown || bad "gnuplot did not receive the texts above"
 grep -Eq 'x = +7$' texts.t.log || bad "the script-escape line did not run: $(cat texts.t.log)"
+grep -Fq 's = "a\zb"' texts.t.log || bad "a backslash before no line break did not stay: $(cat texts.t.log)"
 grep -q "'plot '@g@''" texts.t.log || bad "no error at the undefined name: $(cat texts.t.log)"
 [[ -z "$(ls tmpd)" ]] || bad "temporary data files left: $(ls tmpd)"
 
