@@ -19,6 +19,7 @@
 #include "coef/intmodcoef.h"
 #include "numbers/intmpcoef.h"
 #include "numbers/modenum.h"
+#include "output/affiche.h"
 #include "output/affmod.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
@@ -212,6 +213,13 @@ int cmp0eq(coef const*, coef const* b) {
   return res<T>(*b) == 0;
 }
 
+// One term of a distributed display: the balanced value, a negative one after
+// the plus separator.
+template <class T>
+int dist_coef(t_cctx* ctx, FILE* f, coef const* c, list_sortie* head, list_sortie* tail, int first) {
+  return sortie_dist(ctx, f, K<T>::coef2type(*c), head, tail, first);
+}
+
 template <class T>
 void statcoef(coef const* c, t_statcount* n, t_statcount*, t_statcount*, t_statcount* bytes) {
   if (K<T>::coef2type(*c) != 0) *n += 1;
@@ -273,6 +281,7 @@ void register_kind() {
   r.convertmodenumcopy[NUMINTMOD] = copy_residue;
   r.aff_fact_coef = sortie_fact_reel_file_coef<T>;
   r.MLConcept_write = intmodcoef_MLConcept_write<T>;
+  r.sortie_dist = dist_coef<T>;
   r.add[k] = add<T>;
   r.mulnotr[k] = mulnotr<T>;
   r.multr[k] = multr<T>;
@@ -280,7 +289,8 @@ void register_kind() {
   r.mulnotr[BH_INTMP] = mul_intmp<T>;
   g_zlk_coef_vtable[BH_INTMP].mulnotr[k] = intmp_mul<T>;
   r.power_ui = power_ui<T>;
-  r.division[k] = division<T>;
+  // the zero divisor too: 302 whatever cell the zero kind's registration leaves
+  r.division[k] = r.division[BH_ZERO] = division<T>;
   r.ord = ordcoef;
   r.abs = abs_coef;
   r.gcd[k] = gcd<T>;

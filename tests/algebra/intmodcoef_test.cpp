@@ -19,6 +19,8 @@
 #include "coef/intmodcoef.h"
 #include "numbers/intmpcoef.h"
 #include "numbers/modenum.h"
+#include "language/interp/arbreid.h"
+#include "output/affiche.h"
 #include "runtime/cctx.h"
 #include "startup/child_start.h"
 #include "startup/zlk_startup.h"
@@ -226,6 +228,36 @@ TEST(ResidueKindsDeathTest, SmallCasesWithSeven) {
     CHILD_EXPECT(r.coef2ll(&five) == -2 && r.coef2ll(&three) == 3 && r.coef2ll(&four) == -3, "balanced values");
     CHILD_EXPECT(r.coef2dbl(&five) == -2.0, "the double of 5 is -2");
     CHILD_EXPECT(captured(r.MLConcept_write, five) == "<cn type='integer'> -2</cn> ", "MathML of 5");
+    // one term of a distributed display by style: the first term's lead, the
+    // separator before a later one (a negative value keeps its minus sign),
+    // the monomial, the row's end
+    list_sortie x1{adrvar(&m.ctx, "x", 1), nullptr, 1};
+    const struct {
+      t_eAFFDIST style;
+      long long value;
+      bool first;
+      list_sortie* monomial;
+      const char* want;
+    } terms[] = {{eaffdist_rows, 5, true, nullptr, "   -2\n"},
+                 {eaffdist_rows, 3, false, &x1, " + 3*x\n"},
+                 {eaffdist_distributed, 5, true, &x1, "-2*x"},
+                 {eaffdist_distributed, 6, false, nullptr, " + -1"},
+                 {eaffdist_semidistrows, 3, false, nullptr, "\n     + 3"}};
+    const t_eAFFDIST saved = m.ctx.getAffdist();
+    for (const auto& t : terms) {
+      m.ctx.setAffdist(t.style);
+      const coef c = make<T>(t.value);
+      char* buf = nullptr;
+      size_t len = 0;
+      FILE* f = open_memstream(&buf, &len);
+      r.sortie_dist(&m.ctx, f, &c, t.monomial, t.monomial, t.first);
+      fclose(f);
+      const std::string got(buf, len);
+      free(buf);
+      if (got != t.want) fprintf(stderr, "style %d value %lld: '%s'\n", (int)t.style, t.value, got.c_str());
+      CHILD_EXPECT(got == t.want, "distributed display of a residue");
+    }
+    m.ctx.setAffdist(saved);
     // statistics of n residues: count n, 2n bytes
     t_statcount n1 = 0, n2 = 0, n3 = 0, bytes = 0;
     for (int i = 1; i <= 6; ++i) {
