@@ -2,5 +2,4 @@
 #include "runtime/zlk_placeholder.h"
 #include "algebra/modular_startup.h"
 
-ZLK_PLACEHOLDER void vecnumintmodsmall_vtable_init() {}
 ZLK_PLACEHOLDER void idpolintmod_vtable_init() {}
