@@ -10,6 +10,7 @@
 #include "numeric/vecnum_vtable.h"
 #include "polynomials/poleval.h"
 #include "runtime/coef.h"
+#include "runtime/idflag.h"
 #include "runtime/zlk_error.h"
 
 template <class S>
@@ -203,6 +204,10 @@ unsigned residue(const coef& c) {
 // The evaluator's stack cells from the compiled coefficients, and back.
 void coef2data(t_vecnum* v, int32_t i, const coef& c) { static_cast<V*>(v)->set((uint64_t)i, residue(c)); }
 coef data2coef(const t_vecnum* v, int32_t i) { return t_intmodcoef<unsigned int>::copy2coef(*vec(v).get((uint64_t)i)); }
+// Read as a value in any numeric mode, a residue vector stays what it is: no
+// mode holds residues, and what a command cannot take it refuses by name.
+t_vecnum* convert_self(t_vecnum* v) { return v; }
+t_vecnum* convertcopy_self(const t_vecnum* v) { return static_cast<t_vecnum*>(v->Vcopy()); }
 }  // namespace
 
 void vecnumintmodsmall_affect_coef_borne(t_vecnum* v, const coef& c, tabnum_borne r) {
@@ -223,6 +228,10 @@ void vecnumintmodsmall_vtable_init() {
     r.coef2data[c] = coef2data;
   }
   r.data2coef = data2coef;
+  for (short m : {f, (short)IDF_VECDBL, (short)IDF_VECZDBL}) {
+    g_zlk_vecnum_vtable[m].modenum_convert[f] = convert_self;
+    g_zlk_vecnum_vtable[m].modenum_convertcopy[f] = convertcopy_self;
+  }
   r.poleval_evalsingle = vecnumintmodsmall_poleval_evalsingle;
   r.poleval_evalgrid = vecnumintmodsmall_poleval_evalgriddense_unsigned;
   r.poleval_evalgridsparse = vecnumintmodsmall_poleval_evalgridsparse_unsigned;
