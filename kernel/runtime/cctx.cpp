@@ -329,14 +329,14 @@ void t_cctx::SCSCP_allocate() {
   if (!m_scscp_allowed.get()) m_scscp_allowed.set(create());
 }
 
-void t_cctx::SCSCP_disable_cd(const char* cd) {
+t_scscp_disable_cd* t_cctx::SCSCP_disable_cd(const char* cd) {
   SCSCP_allocate();
-  scscpallowed().disablecd(m_scscp_allowed.get(), cd);
+  return scscpallowed().disablecd(m_scscp_allowed.get(), cd);
 }
 
-void t_cctx::SCSCP_disable_cdsymbol(const char* cd, const char* symbol) {
+t_genarbre<t_scscp_disable_symbol*>* t_cctx::SCSCP_disable_cdsymbol(const char* cd, const char* symbol) {
   SCSCP_allocate();
-  scscpallowed().disablecdsymbol(m_scscp_allowed.get(), cd, symbol);
+  return scscpallowed().disablecdsymbol(m_scscp_allowed.get(), cd, symbol);
 }
 
 bool t_cctx::SCSCP_isallowed_cd(const char* cd) const {

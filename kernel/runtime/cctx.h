@@ -22,6 +22,10 @@ class t_mode;
 class t_troncwork;
 class t_intmodinfo;
 class t_scscp_allowed_cd;
+class t_scscp_disable_cd;
+class t_scscp_disable_symbol;
+template <class T>
+class t_genarbre;
 class t_list_privatefileid;
 class t_macro_user;
 class t_macrostl;
@@ -75,9 +79,11 @@ t_eENDIAN zlk_getendian();
 // layer's allow-list of content dictionaries and the series layer's prepared
 // truncation. Both register these at start-up, together
 // with the objects' t_owned_ops.
+// The disable operations give back the record of the dictionary and the tree
+// node of the symbol.
 struct t_scscp_allowed_ops {
-  void (*disablecd)(t_scscp_allowed_cd* s, const char* cd);
-  void (*disablecdsymbol)(t_scscp_allowed_cd* s, const char* cd, const char* symbol);
+  t_scscp_disable_cd* (*disablecd)(t_scscp_allowed_cd* s, const char* cd);
+  t_genarbre<t_scscp_disable_symbol*>* (*disablecdsymbol)(t_scscp_allowed_cd* s, const char* cd, const char* symbol);
   bool (*isallowedcd)(const t_scscp_allowed_cd* s, const char* cd);
   bool (*isallowedcdsymbol)(const t_scscp_allowed_cd* s, const char* cd, const char* symbol);
 };
@@ -309,8 +315,8 @@ class t_cctx {
 
   // ---- SCSCP content dictionaries disabled for clients ----
   void SCSCP_allocate();
-  void SCSCP_disable_cd(const char* cd);
-  void SCSCP_disable_cdsymbol(const char* cd, const char* symbol);
+  t_scscp_disable_cd* SCSCP_disable_cd(const char* cd);
+  t_genarbre<t_scscp_disable_symbol*>* SCSCP_disable_cdsymbol(const char* cd, const char* symbol);
   bool SCSCP_isallowed_cd(const char* cd) const;
   bool SCSCP_isallowed_cdsymbol(const char* cd, const char* symbol) const;
   t_scscp_allowed_cd* getSCSCP_allowed_cd() { return m_scscp_allowed.get(); }

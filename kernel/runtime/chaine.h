@@ -57,6 +57,8 @@ class t_chaine : public t_idcommon_tmpl<t_chaine, t_idcommon> {
 
   t_idcommon* Vcopy() const override;
   const char* Vgettypename() const override { return "STRING"; }
+  // An OMSTR (the empty text too: the writer frames it).
+  int Vexport_openmath(t_cctx* cctx, SCSCP_stFileclient** stream) const override;
   void Vdebug(FILE* f) const override;
   bool Visconvertibletochar() const override { return true; }
   int Vwritefile_line(FILE* f, unsigned long long line) const override;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"
+#include "scscp/protocol/scscp_omi.h"
 
 namespace {
 char* checked_alloc(size_t size) { return static_cast<char*>(zlk_malloc(size)); }
@@ -165,4 +166,8 @@ int chaine_compare(const t_chaine* a, const t_chaine* b) {
 
 void t_chaine::Vdebug(FILE* f) const {
   fprintf(f, " chaine{%s, value='%s'}", getName() ? getName() : "", m_buffer ? m_buffer : "");
+}
+
+int t_chaine::Vexport_openmath(t_cctx*, SCSCP_stFileclient** stream) const {
+  return SCSCP_io_writeOMSTR(stream, getBuffer() ? getBuffer() : "", nullptr, nullptr);
 }

@@ -205,7 +205,12 @@ int t_idcommon::Vexport_mlfile(t_cctx*, FILE*) const {
   zlk_runerror(109);
   return 0;
 }
-int t_idcommon::Vexport_openmath(t_cctx*, SCSCP_stFileclient**) const { iceerror("t_idcommon::Vexport_openmath"); }
+// A value without an OpenMath form may reach a writer from a peer's call: a
+// run-time error, and nothing written.
+int t_idcommon::Vexport_openmath(t_cctx*, SCSCP_stFileclient**) const {
+  zlk_runerror(516, "export_openmath", Vgettypename());
+  return 0;
+}
 t_idcommon* t_idcommon::Vimport_openmath(t_cctx*, SCSCP_stFileclient**, SCSCP_omnode_t*&) {
   iceerror("t_idcommon::Vimport_openmath");
 }

@@ -30,12 +30,16 @@ t_scscp_disable_cd* t_scscp_allowed_cd::getcd(const char* cd) {
   return d;
 }
 
-void t_scscp_allowed_cd::disablecd(const char* cd) { getcd(cd)->setwhole(); }
-
-void t_scscp_allowed_cd::disablecdsymbol(const char* cd, const char* symbol) {
+t_scscp_disable_cd* t_scscp_allowed_cd::disablecd(const char* cd) {
   t_scscp_disable_cd* d = getcd(cd);
-  if (!zlk_genarbre_find(symbol, *d->getsymbols()))
-    zlk_genarbre_insert(new t_scscp_disable_symbol(symbol), d->getsymbols());
+  d->setwhole();
+  return d;
+}
+
+t_genarbre<t_scscp_disable_symbol*>* t_scscp_allowed_cd::disablecdsymbol(const char* cd, const char* symbol) {
+  t_scscp_disable_cd* d = getcd(cd);
+  if (t_genarbre<t_scscp_disable_symbol*>* n = zlk_genarbre_find(symbol, *d->getsymbols())) return n;
+  return zlk_genarbre_insert(new t_scscp_disable_symbol(symbol), d->getsymbols());
 }
 
 bool t_scscp_allowed_cd::isallowed(const char* cd) const {
@@ -54,8 +58,8 @@ bool t_scscp_allowed_cd::isallowed(const char* cd, const char* symbol) const {
 namespace {
 // The context holds one allow-list per session and asks it through these.
 const t_scscp_allowed_ops s_ops = {
-    [](t_scscp_allowed_cd* s, const char* cd) { s->disablecd(cd); },
-    [](t_scscp_allowed_cd* s, const char* cd, const char* symbol) { s->disablecdsymbol(cd, symbol); },
+    [](t_scscp_allowed_cd* s, const char* cd) { return s->disablecd(cd); },
+    [](t_scscp_allowed_cd* s, const char* cd, const char* symbol) { return s->disablecdsymbol(cd, symbol); },
     [](const t_scscp_allowed_cd* s, const char* cd) { return s->isallowed(cd); },
     [](const t_scscp_allowed_cd* s, const char* cd, const char* symbol) { return s->isallowed(cd, symbol); },
 };
@@ -66,4 +70,13 @@ void scscp_allowed_cd_register() {
   t_owned_ops<t_scscp_allowed_cd>::create = [] { return new t_scscp_allowed_cd; };
   t_owned_ops<t_scscp_allowed_cd>::destroy = [](t_scscp_allowed_cd* p) { delete p; };
   zlk_cctx_setscscpallowedops(&s_ops);
+}
+
+extern "C" t_scscp_disable_cd* zlk_scscp_disable_cd(t_cctx* cctx, const char* cd) {
+  return cctx && cd ? cctx->SCSCP_disable_cd(cd) : nullptr;
+}
+
+extern "C" t_genarbre<t_scscp_disable_symbol*>* zlk_scscp_disable_cdsymbol(t_cctx* cctx, const char* cd,
+                                                                           const char* symbol) {
+  return cctx && cd && symbol ? cctx->SCSCP_disable_cdsymbol(cd, symbol) : nullptr;
 }

@@ -39,8 +39,10 @@ class t_scscp_allowed_cd {
   t_scscp_allowed_cd(const t_scscp_allowed_cd&) = delete;
   t_scscp_allowed_cd& operator=(const t_scscp_allowed_cd&) = delete;
 
-  void disablecd(const char* cd);
-  void disablecdsymbol(const char* cd, const char* symbol);
+  // The record of the dictionary, marked disabled whole.
+  t_scscp_disable_cd* disablecd(const char* cd);
+  // The tree node of the symbol in the dictionary's record.
+  t_genarbre<t_scscp_disable_symbol*>* disablecdsymbol(const char* cd, const char* symbol);
   bool isallowed(const char* cd) const;
   bool isallowed(const char* cd, const char* symbol) const;
 
@@ -48,3 +50,10 @@ class t_scscp_allowed_cd {
   t_scscp_disable_cd* getcd(const char* cd);
   t_genarbre<t_scscp_disable_cd*>* m_cds;
 };
+
+class t_cctx;
+// The allow-list of a context restricted by an embedding program; each gives
+// back what the context's operation gives.
+extern "C" t_scscp_disable_cd* zlk_scscp_disable_cd(t_cctx* cctx, const char* cd);
+extern "C" t_genarbre<t_scscp_disable_symbol*>* zlk_scscp_disable_cdsymbol(t_cctx* cctx, const char* cd,
+                                                                           const char* symbol);

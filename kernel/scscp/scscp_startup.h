@@ -10,8 +10,9 @@ void openmathobj_vtable_init();
 void idscscpclient_vtable_init();
 void idocas_client_vtable_init();
 void zlk_scscpregisterOpenMathCD();
-// Serves SCSCP clients on the port until the server stops.
-void zlk_scscp_runserver(t_cctx* cctx, int port);
+// Serves SCSCP clients on the port of the loopback address until a client
+// stops the server.
+extern "C" void zlk_scscp_runserver(t_cctx* cctx, int port);
 void ocas_init();
 void ocas_exit();
 void zlk_plot_init();

@@ -1,0 +1,97 @@
+// The SCSCP server program: starts the kernel (its start files first, so
+// procedures and settings defined there serve the clients), then serves on the
+// loopback address, or on the address named by --listen, until a client sends
+// SCSCP_QUIT.
+//   zelkscscp [PORT] [--listen ADDRESS]
+#include <arpa/inet.h>
+#include <pthread.h>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include "runtime/zlk_error.h"
+#include "runtime/zlk_path.h"
+#include "runtime/zlk_state.h"
+#include "scscp/om_server.h"
+#include "startup/zlk_startup.h"
+
+namespace {
+
+struct t_args {
+  int argc;
+  char** argv;
+  int status;
+};
+
+// Exit statuses: served until a quit, could not listen, bad arguments.
+enum { kServed = 0, kNoListen = 1, kUsage = 2 };
+
+bool parse(int argc, char** argv, int& port, const char*& address) {
+  port = 0;
+  address = nullptr;
+  bool haveport = false;
+  for (int i = 1; i < argc; ++i) {
+    if (strcmp(argv[i], "--listen") == 0) {
+      if (i + 1 >= argc) {
+        zlk_fformat(stderr, zlk_getmsgerror(941), "");
+        fputc('\n', stderr);
+        return false;
+      }
+      address = argv[++i];
+      in_addr a;
+      if (inet_pton(AF_INET, address, &a) != 1) {
+        zlk_fformat(stderr, zlk_getmsgerror(941), address);
+        fputc('\n', stderr);
+        return false;
+      }
+      continue;
+    }
+    char* end = nullptr;
+    const long p = strtol(argv[i], &end, 10);
+    if (haveport || !*argv[i] || *end || p < 0 || p > 65535) {
+      zlk_fformat(stderr, zlk_getmsgerror(940), argv[i]);
+      fputc('\n', stderr);
+      return false;
+    }
+    port = int(p);
+    haveport = true;
+  }
+  return true;
+}
+
+void* run_kernel(void* p) {
+  t_args* a = static_cast<t_args*>(p);
+  zlk_findzelkdir(nullptr);
+  // a start mode of its own: the start files run, no banner
+  t_cctx* cctx = zelk_init(1, 0);
+  int port = 0;
+  const char* address = nullptr;
+  if (!parse(a->argc, a->argv, port, address)) {
+    a->status = kUsage;
+    return nullptr;
+  }
+  zlk_seterrorflag(0);
+  a->status = zlk_scscp_runserver_address(cctx, port, address) ? kServed : kNoListen;
+  fflush(stdout);
+  return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // as the console program: the kernel on a thread with a large stack
+  t_args args{argc, argv, 0};
+  pthread_attr_t attr;
+  pthread_t kernel;
+  if (pthread_attr_init(&attr) == 0 && pthread_attr_setstacksize(&attr, size_t(1) << 30) == 0 &&
+      pthread_create(&kernel, &attr, run_kernel, &args) == 0) {
+    pthread_attr_destroy(&attr);
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, nullptr);
+    pthread_join(kernel, nullptr);
+    return args.status;
+  }
+  run_kernel(&args);
+  return args.status;
+}

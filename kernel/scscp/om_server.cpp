@@ -1,0 +1,318 @@
+// The kernel as an SCSCP server.
+#include "scscp/om_server.h"
+#include <unistd.h>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include "language/frontend/treeabs.h"
+#include "language/interp/arbreid.h"
+#include "language/interp/runpile.h"
+#include "language/interp/tree_nodes.h"
+#include "language/interp/tree_run.h"
+#include "runtime/cctx.h"
+#include "runtime/idcommon.h"
+#include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
+#include "runtime/zlk_state.h"
+#include "runtime/zlk_time.h"
+#include "scscp/om_procmap.h"
+#include "scscp/protocol/scscp_io.h"
+
+namespace {
+
+const t_tree_loc kNoLoc{};
+
+// The host written in cookies.
+constexpr const char* kCookieHost = "localhost";
+
+void say(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+void say(const char* fmt, ...) {
+  FILE* out = zlk_getstdout();
+  va_list ap;
+  va_start(ap, fmt);
+  vfprintf(out, fmt, ap);
+  va_end(ap);
+  fflush(out);
+}
+
+struct t_answer_object {
+  t_cctx* cctx;
+  const t_idcommon* id;
+};
+
+int serversendanswerobject(SCSCP_stFileclient** stream, void* data, SCSCP_status*) {
+  const t_answer_object* a = static_cast<const t_answer_object*>(data);
+  return a->id ? a->id->Vexport_openmath(a->cctx, stream) : 1;
+}
+
+int serversendanswercookie(SCSCP_stFileclient** stream, void* data, SCSCP_status* status) {
+  return SCSCP_io_writeOMR(stream, static_cast<const char*>(data), status);
+}
+
+bool init_options(SCSCP_returnoptions*& ro, const char* callid, double seconds) {
+  ro = nullptr;
+  if (!SCSCP_ro_init(&ro, nullptr)) return false;
+  const double ms = seconds > 0 ? seconds * 1000 : 0;
+  SCSCP_ro_set_runtime(&ro, size_t(uint64_t(ms)), nullptr);
+  SCSCP_ro_set_callid(&ro, callid ? callid : "", nullptr);
+  return true;
+}
+
+// False when the value could not be written (the message is then cancelled).
+bool sendanswer(t_cctx* cctx, SCSCP_stFileclient** stream, const char* callid, double seconds,
+                const t_idcommon* id, bool cookie, int port) {
+  SCSCP_returnoptions* ro = nullptr;
+  if (!init_options(ro, callid, seconds)) return false;
+  SCSCP_status st = SCSCP_status_getinitializer();
+  int ok;
+  if (cookie && id && id->getName()) {
+    const int n = snprintf(nullptr, 0, "%s@%s:%d", id->getName(), kCookieHost, port);
+    char* ref = static_cast<char*>(zlk_malloc(size_t(n) + 1));
+    snprintf(ref, size_t(n) + 1, "%s@%s:%d", id->getName(), kCookieHost, port);
+    ok = SCSCP_ss_sendcompletedhook(stream, &ro, serversendanswercookie, ref, &st);
+    free(ref);
+  } else {
+    t_answer_object a{cctx, cookie ? nullptr : id};
+    ok = SCSCP_ss_sendcompletedhook(stream, &ro, serversendanswerobject, &a, &st);
+  }
+  // the client discards what was written of it
+  if (!ok) SCSCP_io_writeSCSCPCANCEL(stream, nullptr);
+  SCSCP_status_clear(&st);
+  SCSCP_ro_clear(&ro, nullptr);
+  return ok != 0;
+}
+
+void senderror(SCSCP_stFileclient** stream, const char* callid, double seconds, const char* cd, const char* symbol,
+               const char* text) {
+  SCSCP_returnoptions* ro = nullptr;
+  if (!init_options(ro, callid, seconds)) return;
+  SCSCP_status st = SCSCP_status_getinitializer();
+  SCSCP_ss_sendterminatedstr(stream, &ro, cd, symbol, text ? text : "", &st);
+  SCSCP_status_clear(&st);
+  SCSCP_ro_clear(&ro, nullptr);
+}
+
+void senderror(SCSCP_stFileclient** stream, const char* callid, double seconds, const char* text) {
+  senderror(stream, callid, seconds, "scscp1", "error_system_specific", text);
+}
+
+void senderror(SCSCP_stFileclient** stream, const char* callid, double seconds, const t_scscperror& error) {
+  if (error.HaveErrorSCSCP()) {
+    senderror(stream, callid, seconds, error.GetErrorCD(), error.GetErrorSymbol(), error.GetErrorString());
+    return;
+  }
+  char* text = error.GetErrorMsg();
+  senderror(stream, callid, seconds, text);
+  free(text);
+}
+
+// The identifiers stored for the session of a connection that ended.
+void delete_session_objects(t_cctx* cctx) {
+  const int n = cctx->getCountSessionObject();
+  for (int i = 0; i < n; ++i) {
+    const char* name = cctx->getSessionObject(i);
+    if (name && recherche_symbole_global(cctx, name)) zlk_delete(cctx, name);
+  }
+  cctx->deleteSessionObjectWholeList();
+}
+
+// One message of a connection; false when the server must stop.
+enum class t_after { next_message, connection_ends, server_stops };
+
+t_after serve_message(t_cctx* cctx, SCSCP_stFileclient*& client, int port) {
+  t_scscpargs args;
+  SCSCP_status st = SCSCP_status_getinitializer();
+  t_scscp_server::ResetErrorMsg();
+  SCSCP_calloptions* options = nullptr;
+  SCSCP_co_init(&options, nullptr);
+  SCSCP_msgtype kind = SCSCP_msgtype_ProcedureCall;
+  t_after after = t_after::next_message;
+  if (SCSCP_ss_callrecvheader(&client, &options, &kind, &st)) {
+    double user = 0, wall = 0, sys = 0;
+    const char* got = nullptr;
+    SCSCP_co_get_callid(&options, &got, nullptr);
+    char* callid = zlk_strdup(got ? got : "");
+    SCSCP_option_return type = SCSCP_option_return_object;
+    SCSCP_co_get_returntype(&options, &type, nullptr);
+    if (kind == SCSCP_msgtype_ProcedureCall) {
+      say("Receive a valid command call_id='%s'\n", callid);
+      SCSCP_omnode_t* node = SCSCP_ss_getxmlnode(&client, nullptr);
+      zlk_findcallsymbol(node, type);
+      const bool cookie = type == SCSCP_option_return_cookie;
+      const bool read = args.Read(&client, node);
+      SCSCP_encodingtype encoding = SCSCP_encodingtype_XML;
+      if (SCSCP_co_get_encodingtype(&options, &encoding, nullptr)) SCSCP_ss_set_encodingtype(&client, encoding, nullptr);
+      bool evaluated = true;
+      t_idcommon* id = nullptr;
+      bool quit = false;
+      if (read) {
+        time_start();
+        evaluated = zlk_scscpserver_executecall(cctx, args, type, id, quit);
+        if (quit) {
+          say("Send the answer on exit and wait 1 second\n");
+          sendanswer(cctx, &client, callid, 0, nullptr, false, port);
+          sleep(1);
+          free(callid);
+          SCSCP_co_clear(&options, nullptr);
+          SCSCP_status_clear(&st);
+          return t_after::server_stops;
+        }
+        if (id && evaluated) id->Vstat(cctx, zlk_getstdout());
+        time_total(&user, &wall, &sys);
+      }
+      say("Send the answer call_id='%s'\n", callid);
+      if (args.HaveError())
+        senderror(&client, callid, wall, args.GetError());
+      else if (!evaluated || t_scscp_server::GetErrorMsg())
+        senderror(&client, callid, wall, t_scscp_server::GetErrorMsg());
+      else if (!sendanswer(cctx, &client, callid, wall, id, cookie, port))
+        // a value without an OpenMath form
+        senderror(&client, callid, wall, t_scscp_server::GetErrorMsg());
+      // an object answer is a value of its own; a cookie names a stored one
+      if (id && !cookie) id->Vdelete();
+      t_scscp_server::ResetErrorMsg();
+    } else if (kind == SCSCP_msgtype_Interrupt) {
+      say("receive an interrupt : ignored !\n");
+    } else {
+      say("unknown message type !!\n");
+    }
+    free(callid);
+  } else if (st.code == SCSCP_STATUS_RECVQUIT) {
+    say("Receive a 'scscp quit' message !\n");
+    after = t_after::connection_ends;
+  } else if (st.code == SCSCP_STATUS_ERRNO || st.code == SCSCP_STATUS_NOMEM || st.code == SCSCP_STATUS_STREAMOBJECTNULL ||
+             st.code == SCSCP_STATUS_CLIENTOBJECTNULL) {
+    // the channel is broken (closed, timed out, or a message beyond the
+    // bounds): nothing more can be read from it
+    say("Receive an invalid command '%s'!\n", SCSCP_status_strerror(&st));
+    after = t_after::connection_ends;
+  } else if (const char* captured = t_scscp_server::GetErrorMsg()) {
+    say("Receive an invalid command !\n");
+    senderror(&client, "", 0, captured);
+  } else {
+    say("Receive an invalid command '%s'!\n", SCSCP_status_strerror(&st));
+    senderror(&client, "", 0, SCSCP_status_strerror(&st));
+  }
+  SCSCP_co_clear(&options, nullptr);
+  SCSCP_status_clear(&st);
+  zlk_seterrorflag(0);
+  return after;
+}
+
+bool zlk_loopserverxml(t_cctx* cctx, int port, const char* address) {
+  SCSCP_stFileserver* server = nullptr;
+  const int P = zlk_scscpserver_init(cctx, port, address, server);
+  if (P >= 0) {
+    for (bool running = true; running;) {
+      say("\n\nWait for connection on port %d...\n", P);
+      SCSCP_stFileclient* client = nullptr;
+      SCSCP_status st = SCSCP_status_getinitializer();
+      if (!SCSCP_ss_acceptclient(&server, &client, &st)) {
+        SCSCP_status_clear(&st);
+        continue;
+      }
+      say("Connection received on port %d\n", P);
+      t_after after;
+      do after = serve_message(cctx, client, P);
+      while (after == t_after::next_message);
+      SCSCP_ss_closeincoming(&client, nullptr);
+      if (after == t_after::server_stops) break;
+      say("Unbind the remote object of this session.\n");
+      delete_session_objects(cctx);
+    }
+  }
+  if (server) {
+    SCSCP_ss_close(&server, nullptr);
+    SCSCP_ss_clear(&server, nullptr);
+  }
+  return P >= 0;
+}
+
+}  // namespace
+
+void t_scscp_server::ResetErrorMsg() {
+  free(m_ErrorMsg);
+  m_ErrorMsg = nullptr;
+}
+
+void t_scscp_server::CallOnMsgError(const char*, int, int, int, int, int, const char* text) {
+  free(m_ErrorMsg);
+  m_ErrorMsg = text ? zlk_strdup(text) : nullptr;
+}
+
+int zlk_scscpserver_init(t_cctx*, int port, const char* address, SCSCP_stFileserver*& server) {
+  char host[255];
+  if (gethostname(host, sizeof host) != 0) strcpy(host, "0");
+  host[sizeof host - 1] = '\0';
+  char id[355];
+  snprintf(id, sizeof id, "%s%lld%lld", host, (long long)getpid(), (long long)time(nullptr));
+  SCSCP_status st = SCSCP_status_getinitializer();
+  int result = -1;
+  if (SCSCP_ss_init(&server, &st, "ZELK", g_VERSION, id, "1.2", "1.3", static_cast<const char*>(nullptr)) &&
+      SCSCP_ss_listen(&server, address, port, 0, &st))
+    result = SCSCP_ss_getport(&server);
+  else
+    zlk_runerror(532, port, SCSCP_status_strerror(&st));
+  SCSCP_status_clear(&st);
+  return result;
+}
+
+void zlk_findcallsymbol(const SCSCP_omnode_t* node, SCSCP_option_return& type) {
+  if (type == SCSCP_option_return_cookie || !node) return;
+  const char* kind = SCSCP_xmlnode_getname(node);
+  if (!kind || strcmp(kind, "OMA") != 0) return;
+  SCSCP_omnode_t* head = SCSCP_xmlnode_getchild(node);
+  const char* cd = nullptr;
+  const char* name = nullptr;
+  const char* hk = SCSCP_xmlnode_getname(head);
+  if (!hk || strcmp(hk, "OMS") != 0 || !SCSCP_xmlnode_readOMS(&head, &cd, &name) || !cd || !name) return;
+  if (strcmp(cd, "scscp2") == 0 && (strcmp(name, "store_persistent") == 0 || strcmp(name, "store_session") == 0))
+    type = SCSCP_option_return_cookie;
+}
+
+bool zlk_scscpserver_executecall(t_cctx* cctx, t_scscpargs& args, SCSCP_option_return type, t_idcommon*& id,
+                                 bool& quit) {
+  quit = false;
+  id = nullptr;
+  const t_scscpexportfunc* eval = t_scscpexportfunc::FindFunction("", "");
+  lparaabs* list = args.MoveArgs();
+  treeabs* tree = eval ? eval->RunGenFunction(list) : zlk_scscp_firsttree(list);
+  if (!tree) return false;
+  if (tree->kind == et_quit) {
+    quit = true;
+    tree_delete(tree);
+    return true;
+  }
+  // the runs below take a pile of their own; an enclosing one keeps its count
+  const bool inpile = tree_run_getpile(cctx) != nullptr;
+  const unsigned used = inpile ? tree_get_IdUsed(cctx) : 0;
+  bool result = false;
+  switch (type) {
+    case SCSCP_option_return_cookie:
+      if (tree->kind != et_affect) tree = tree_assignsession_new(kNoLoc, tree);
+      id = tree_int_intandreturnid(cctx, tree);
+      result = id != nullptr;
+      break;
+    case SCSCP_option_return_nothing:
+      tree_int_int(cctx, tree);
+      result = true;
+      break;
+    default:
+      id = tree_int_intandaffectid(cctx, tree);
+      result = id != nullptr;
+      break;
+  }
+  if (inpile) tree_set_IdUsed(cctx, used);
+  tree_delete(tree);
+  return result;
+}
+
+extern "C" int zlk_scscp_runserver_address(t_cctx* cctx, int port, const char* address) {
+  zlk_scscpregisterfunction();
+  zlk_setfunchook_msgerror(ZLK_HOOK_GUARD, t_scscp_server::CallOnMsgError);
+  return zlk_loopserverxml(cctx, port, address) ? 1 : 0;
+}
+
+extern "C" void zlk_scscp_runserver(t_cctx* cctx, int port) { zlk_scscp_runserver_address(cctx, port, nullptr); }

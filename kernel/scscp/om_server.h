@@ -1,0 +1,35 @@
+// The kernel as an SCSCP server: one client at a time, each call's object read
+// into a syntax tree, run by the interpreter, and answered with its value, a
+// cookie naming it, or an error.
+#pragma once
+#include "scscp/om_args.h"
+#include "scscp/protocol/scscp_msg.h"
+#include "scscp/protocol/scscp_server.h"
+
+class t_cctx;
+class t_idcommon;
+
+// What the kernel reported while a call ran, through the message-error hook.
+class t_scscp_server {
+ public:
+  static const char* GetErrorMsg() { return m_ErrorMsg; }
+  static void ResetErrorMsg();
+  static void CallOnMsgError(const char* file, int, int, int, int, int, const char* text);
+
+ private:
+  static inline char* m_ErrorMsg = nullptr;
+};
+
+// Serves on port (0: the system chooses) of the IPv4 address given (null: the
+// loopback address) until a client sends SCSCP_QUIT; returns at once when it
+// cannot listen (error 532).
+extern "C" void zlk_scscp_runserver(t_cctx* cctx, int port);
+// The same on the IPv4 address given (null: loopback); 0 when it could not
+// listen, 1 once a client stopped it.
+extern "C" int zlk_scscp_runserver_address(t_cctx* cctx, int port, const char* address);
+
+// The port listened on, or -1 after error 532.
+int zlk_scscpserver_init(t_cctx* cctx, int port, const char* address, SCSCP_stFileserver*& server);
+void zlk_findcallsymbol(const SCSCP_omnode_t* node, SCSCP_option_return& type);
+bool zlk_scscpserver_executecall(t_cctx* cctx, t_scscpargs& args, SCSCP_option_return type, t_idcommon*& id,
+                                 bool& quit);

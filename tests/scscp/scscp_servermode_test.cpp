@@ -1,0 +1,369 @@
+// The kernel as an SCSCP server, seen from outside: the program zelkscscp
+// started on a free port with a start file, called over the loopback by raw
+// bytes, by this library's client, and by GAP's own client.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+#include "scscp/gap_peer.h"
+#include "scscp/om_capture.h"
+#include "scscp/protocol/scscp_client.h"
+
+namespace {
+
+void writefile(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+std::string readfile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The start file of the peers: integers travel as OMI.
+const char* const kStartFile = "_modenum = NUMRATMP$\nmacro square[x] { return x*x; };\n";
+
+// zelkscscp running in a folder of its own (its working directory and home),
+// its standard output in a file; killed at the end if it is still running.
+class t_zelkscscp {
+ public:
+  explicit t_zelkscscp(std::vector<std::string> args = {}) {
+    char dir[] = "/tmp/zelk_srvXXXXXX";
+    if (!mkdtemp(dir)) return;
+    m_dir = dir;
+    writefile(m_dir + "/zelk.ini", kStartFile);
+    const std::string prog = std::string(ZELK_BUILD_DIR) + "/zelkscscp";
+    m_pid = fork();
+    if (m_pid == 0) {
+      setpgid(0, 0);
+      alarm(300);  // a bound whatever happens to the test
+      if (chdir(m_dir.c_str()) != 0) _exit(120);
+      setenv("HOME", m_dir.c_str(), 1);
+      if (!freopen((m_dir + "/out.txt").c_str(), "w", stdout) || !freopen((m_dir + "/err.txt").c_str(), "w", stderr))
+        _exit(121);
+      std::vector<char*> argv{const_cast<char*>(prog.c_str())};
+      for (std::string& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(prog.c_str(), argv.data());
+      _exit(122);
+    }
+    // the port it prints once it listens
+    static const std::regex waiting("Wait for connection on port ([0-9]+)\\.\\.\\.");
+    for (int k = 0; k < 600 && m_port < 0 && !ended(); ++k) {
+      std::smatch m;
+      const std::string out = output();
+      if (std::regex_search(out, m, waiting)) m_port = std::stoi(m[1]);
+      else std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  }
+  ~t_zelkscscp() {
+    if (m_pid > 0) {
+      kill(-m_pid, SIGKILL);
+      kill(m_pid, SIGKILL);
+      waitpid(m_pid, nullptr, 0);
+    }
+    if (!m_dir.empty()) std::filesystem::remove_all(m_dir);
+  }
+  int port() const { return m_port; }
+  std::string output() const { return readfile(m_dir + "/out.txt"); }
+  std::string errors() const { return readfile(m_dir + "/err.txt"); }
+  // Waits at most seconds for the program to end; its exit status, or -1.
+  int wait(int seconds) {
+    for (int k = 0; k < seconds * 10 && !ended(); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return m_status;
+  }
+
+ private:
+  bool ended() {
+    if (m_pid <= 0) return true;
+    int status = 0;
+    if (waitpid(m_pid, &status, WNOHANG) != m_pid) return false;
+    m_pid = -1;
+    m_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return true;
+  }
+  pid_t m_pid = -1;
+  int m_status = -1;
+  int m_port = -1;
+  std::string m_dir;
+};
+
+// A raw connection: bytes in, bytes out, each read bounded in time.
+class t_wire {
+ public:
+  explicit t_wire(int port) : m_fd(connect_with_bound(port, 30)) {}
+  ~t_wire() {
+    if (m_fd >= 0) close(m_fd);
+  }
+  bool ok() const { return m_fd >= 0; }
+  bool send(const std::string& bytes) {
+    return ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == ssize_t(bytes.size());
+  }
+  // What arrives until the text ends with stop (or 30 s pass, or the peer closes).
+  std::string until(const std::string& stop) {
+    std::string got;
+    char c;
+    pollfd p{m_fd, POLLIN, 0};
+    while (got.size() < stop.size() || got.compare(got.size() - stop.size(), stop.size(), stop) != 0) {
+      if (poll(&p, 1, 30000) != 1 || recv(m_fd, &c, 1, 0) != 1) break;
+      got += c;
+    }
+    return got;
+  }
+  // The greeting read and version 1.3 agreed.
+  bool negotiate() {
+    const std::string greeting = until("\n");
+    if (greeting.find("service_name=\"ZELK\"") == std::string::npos) return false;
+    return send("<?scscp version=\"1.3\" ?>\n") && until("\n") == "<?scscp version=\"1.3\" ?>\n";
+  }
+  // One call in XML and its whole answer.
+  std::string call(const std::string& callid, const std::string& options, const std::string& object) {
+    send("<?scscp start ?>\n<OMOBJ><OMATTR><OMATP><OMS cd=\"scscp1\" name=\"call_id\"/><OMSTR>" + callid +
+         "</OMSTR>" + options + "</OMATP><OMA><OMS cd=\"scscp1\" name=\"procedure_call\"/>" + object +
+         "</OMA></OMATTR></OMOBJ>\n<?scscp end ?>\n");
+    return until("<?scscp end ?>\n");
+  }
+
+ private:
+  int m_fd;
+};
+
+const std::string kReturnObject = "<OMS cd=\"scscp1\" name=\"option_return_object\"/><OMSTR></OMSTR>";
+const std::string kReturnCookie = "<OMS cd=\"scscp1\" name=\"option_return_cookie\"/><OMSTR></OMSTR>";
+const std::string kPlus12 = "<OMA><OMS cd=\"arith1\" name=\"plus\"/><OMI>1</OMI><OMI>2</OMI></OMA>";
+const std::string kQuit = "<OMA><OMS cd=\"scscp_transient_1\" name=\"SCSCP_QUIT\"/></OMA>";
+
+// The answer with its runtime replaced by "ms" once checked to be a number.
+std::string without_runtime(const std::string& answer) {
+  static const std::regex runtime("(name=\"info_runtime\" /><OMI>)[0-9]+(</OMI>)");
+  return std::regex_replace(answer, runtime, "$1ms$2");
+}
+
+std::string completed(const std::string& callid, const std::string& value) {
+  return "<?scscp start ?>\n<OMOBJ><OMATTR><OMATP><OMS cd=\"scscp1\" name=\"call_id\" /><OMSTR>" + callid +
+         "</OMSTR><OMS cd=\"scscp1\" name=\"info_runtime\" /><OMI>ms</OMI></OMATP><OMA><OMS cd=\"scscp1\" "
+         "name=\"procedure_completed\" />" +
+         value + "</OMA></OMATTR></OMOBJ>\n<?scscp end ?>\n";
+}
+
+// The local address of a listening socket on port, from /proc/net/tcp.
+std::string listening_address(int port) {
+  char hexport[8];
+  snprintf(hexport, sizeof hexport, ":%04X", port);
+  std::istringstream in(readfile("/proc/net/tcp"));
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream f(line);
+    std::string slot, local, remote, state;
+    f >> slot >> local >> remote >> state;
+    if (state == "0A" && local.size() > 5 && local.substr(local.size() - 5) == hexport)
+      return local.substr(0, local.size() - 5);
+  }
+  return "";
+}
+
+// What GAP printed without its information lines and its line breaks.
+std::string gap_printed(const std::string& out) {
+  std::istringstream in(out);
+  std::string line, kept;
+  while (std::getline(in, line))
+    if (line.rfind("#I", 0) != 0) kept += line;
+  kept.erase(std::remove_if(kept.begin(), kept.end(), [](char c) { return c == ' '; }), kept.end());
+  return kept;
+}
+
+// The server over raw bytes: values, errors, cookies and the end.
+TEST(ScscpServerMode, WireDialogue) {
+  t_zelkscscp server;
+  ASSERT_GT(server.port(), 0) << server.output() << server.errors();
+  EXPECT_EQ(listening_address(server.port()), "0100007F");  // 127.0.0.1 only
+  {
+    t_wire w(server.port());
+    ASSERT_TRUE(w.ok());
+    ASSERT_TRUE(w.negotiate());
+    EXPECT_EQ(without_runtime(w.call("c1", kReturnObject, kPlus12)), completed("c1", "<OMI>3</OMI>"));
+    EXPECT_NE(server.output().find("Receive a valid command call_id='c1'"), std::string::npos) << server.output();
+    // values and errors, each answered on the same connection
+    const struct {
+      const char* object;
+      const char* answer;  // a part of the whole answer
+    } cases[] = {
+        {"<OMA><OMS cd=\"arith1\" name=\"power\"/><OMI>2</OMI><OMI>100</OMI></OMA>",
+         "<OMI>1267650600228229401496703205376</OMI>"},
+        {"<OMA><OMS cd=\"arith1\" name=\"minus\"/><OMI>10</OMI><OMI>33</OMI></OMA>", "<OMI>-23</OMI>"},
+        {"<OMA><OMS cd=\"arith1\" name=\"times\"/><OMI>-6</OMI><OMI>7</OMI><OMI>2</OMI></OMA>", "<OMI>-84</OMI>"},
+        {"<OMA><OMS cd=\"arith1\" name=\"unary_minus\"/><OMI>5</OMI></OMA>", "<OMI>-5</OMI>"},
+        {"<OMA><OMS cd=\"arith1\" name=\"abs\"/><OMI>-5</OMI></OMA>", "<OMI>5</OMI>"},
+        {"<OMSTR>text</OMSTR>", "<OMSTR>text</OMSTR>"},
+        // a polynomial in one variable comes back in the univariate form
+        {"<OMA><OMS cd=\"polyd1\" name=\"DMP\"/><OMA><OMS cd=\"polyd1\" name=\"poly_ring_d_named\"/>"
+         "<OMS cd=\"setname1\" name=\"Z\"/><OMV name=\"x\"/></OMA><OMA><OMS cd=\"polyd1\" name=\"SDMP\"/>"
+         "<OMA><OMS cd=\"polyd1\" name=\"term\"/><OMI>3</OMI><OMI>2</OMI></OMA></OMA></OMA>",
+         "<OMS cd=\"polyu\" name=\"poly_u_rep\" /><OMV name=\"x\" /><OMA><OMS cd=\"polyu\" name=\"term\" />"
+         "<OMI>2</OMI><OMI>3</OMI></OMA></OMA>"},
+        // refused: an unknown head, a head that is no symbol, a bare attribution
+        {"<OMA><OMS cd=\"arith1\" name=\"nosuch\"/><OMI>1</OMI></OMA>", "name=\"error_system_specific\""},
+        {"<OMA><OMI>1</OMI><OMI>2</OMI></OMA>", "name=\"error_system_specific\""},
+        {"<OMATTR><OMATP><OMS cd=\"x\" name=\"y\"/><OMI>1</OMI></OMATP><OMI>2</OMI></OMATTR>",
+         "name=\"procedure_terminated\""},
+        {"<OMA><OMS cd=\"arith1\" name=\"divide\"/><OMI>1</OMI><OMI>0</OMI></OMA>", "name=\"procedure_terminated\""},
+        {"<OMA><OMS cd=\"scscp2\" name=\"get_signature\"/><OMS cd=\"arith1\" name=\"plus\"/></OMA>",
+         "name=\"procedure_terminated\""},
+        {"<OMA><OMS cd=\"scscp2\" name=\"get_service_description\"/></OMA>", "<OMSTR>ZELK SCSCP server</OMSTR>"},
+        // a client's text comes back escaped
+        {"<OMA><OMS cd=\"scscp2\" name=\"get_transient_cd\"/><OMA><OMS cd=\"meta\" name=\"CDName\"/>"
+         "<OMSTR>a&lt;b&amp;c</OMSTR></OMA></OMA>",
+         "<OMS cd=\"scscp2\" name=\"no_such_transient_cd\" /><OMSTR>a&lt;b&amp;c</OMSTR>"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+      const std::string id = "k" + std::to_string(++n);
+      const std::string answer = w.call(id, kReturnObject, c.object);
+      EXPECT_NE(answer.find(c.answer), std::string::npos) << c.object << "\n" << answer;
+      EXPECT_NE(answer.find("<OMSTR>" + id + "</OMSTR>"), std::string::npos) << answer;
+    }
+    // a cookie names a value stored for this session
+    const std::string cookie = w.call("c2", kReturnCookie, kPlus12);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(cookie, m, std::regex("<OMR href=\"(TempSessionOID[0-9]+)@localhost:([0-9]+)\" />")))
+        << cookie;
+    EXPECT_EQ(std::stoi(m[2]), server.port());
+    const std::string name = m[1];
+    const std::string retrieve = "<OMA><OMS cd=\"scscp2\" name=\"retrieve\"/><OMR href=\"" + name + "@localhost:" +
+                                 std::to_string(server.port()) + "\"/></OMA>";
+    EXPECT_NE(w.call("c3", kReturnObject, retrieve).find("<OMI>3</OMI>"), std::string::npos);
+    // an interrupt is ignored, the connection stays usable
+    w.send("<?scscp terminate call_id=\"c3\" ?>\n");
+    EXPECT_EQ(without_runtime(w.call("c4", kReturnObject, kPlus12)), completed("c4", "<OMI>3</OMI>"));
+    w.send("<?scscp quit ?>\n");
+    // the session ends with its connection: the stored value is gone
+    t_wire next(server.port());
+    ASSERT_TRUE(next.negotiate());
+    EXPECT_NE(next.call("c5", kReturnObject, retrieve).find("procedure_terminated"), std::string::npos);
+    EXPECT_EQ(without_runtime(next.call("q", kReturnObject, kQuit)),
+              completed("q", ""));
+  }
+  EXPECT_EQ(server.wait(30), 0) << server.output() << server.errors();
+}
+
+// This library's client calls in binary OpenMath and gets binary answers.
+TEST(ScscpServerMode, BinaryCallsGetBinaryAnswers) {
+  t_zelkscscp server;
+  ASSERT_GT(server.port(), 0) << server.output() << server.errors();
+  SCSCP_setxmllib(zlk_xmllib);
+  SCSCP_stFileclient* c = nullptr;
+  SCSCP_status st = SCSCP_status_getinitializer();
+  ASSERT_EQ(SCSCP_sc_init(&c, &st, "1.3", nullptr), 1);
+  ASSERT_EQ(SCSCP_sc_connect(&c, "127.0.0.1", server.port(), &st), 1) << SCSCP_status_strerror(&st);
+  ASSERT_EQ(SCSCP_sc_set_encodingtype(&c, SCSCP_encodingtype_Binary, &st), 1);
+  for (const char* head : {"plus", "SCSCP_QUIT"}) {
+    auto args = [](SCSCP_stFileclient** s, void*, SCSCP_status* t) -> int {
+      return SCSCP_io_writeOMIint(s, 20, nullptr, t) && SCSCP_io_writeOMIint(s, 22, nullptr, t);
+    };
+    SCSCP_sc_callrecord r{strcmp(head, "plus") == 0 ? "arith1" : "scscp_transient_1", head,
+                          strcmp(head, "plus") == 0 ? +args : nullptr, nullptr};
+    char* text = nullptr;
+    ASSERT_EQ(SCSCP_sc_executehookstr(&c, SCSCP_option_return_object, r.cd, r.name, r.writer, nullptr, &text, &st), 1)
+        << SCSCP_status_strerror(&st);
+    EXPECT_EQ(c->lastencoding, SCSCP_encodingtype_Binary);
+    // a binary integer reads back with its sign; the quit answer is empty
+    const std::string got = text ? text : "";
+    EXPECT_TRUE(std::regex_match(got, std::regex(strcmp(head, "plus") == 0 ? "<OMI>\\+?42</OMI>" : ""))) << head << got;
+    free(text);
+  }
+  SCSCP_sc_setrecvquit(c);
+  SCSCP_sc_clear(&c, nullptr);
+  EXPECT_EQ(server.wait(30), 0);
+}
+
+// Where it listens, and what it does when it cannot.
+TEST(ScscpServerMode, ListenAddressAndFailure) {
+  {
+    t_zelkscscp any({"--listen", "0.0.0.0"});
+    ASSERT_GT(any.port(), 0) << any.output() << any.errors();
+    EXPECT_EQ(listening_address(any.port()), "00000000");
+    t_wire w(any.port());
+    ASSERT_TRUE(w.negotiate());
+    w.call("q", kReturnObject, kQuit);
+    EXPECT_EQ(any.wait(30), 0);
+  }
+  // a port already taken: error 532, status 1
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t n = sizeof a;
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(listen(fd, 1), 0);
+  ASSERT_EQ(getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n), 0);
+  t_zelkscscp busy({std::to_string(ntohs(a.sin_port))});
+  EXPECT_EQ(busy.wait(60), 1);
+  EXPECT_NE(busy.errors().find("cannot listen on port " + std::to_string(ntohs(a.sin_port))), std::string::npos)
+      << busy.errors();
+  close(fd);
+  for (const char* bad : {"70000", "x1", "--listen"}) {
+    t_zelkscscp wrong({bad, bad == std::string("--listen") ? "not.an.address" : "1"});
+    EXPECT_EQ(wrong.wait(60), 2) << bad;
+  }
+}
+
+// GAP's own client against the server; each case that makes GAP raise an
+// error runs in a GAP process of its own, and the server serves the next one.
+TEST(ScscpServerMode, GapClient) {
+  SKIP_WITHOUT_GAP();
+  t_zelkscscp server;
+  ASSERT_GT(server.port(), 0) << server.output() << server.errors();
+  const std::string P = std::to_string(server.port());
+  const std::string head = "LoadPackage(\"scscp\");; SuppressOpenMathReferences := true;;\n";
+  auto ask = [&](const std::string& expr) { return "Print(" + expr + ", \"\\n\");\n"; };
+  auto eval = [&](const std::string& f, const std::string& args) {
+    return "EvaluateBySCSCP(\"" + f + "\", " + args + ", \"localhost\", " + P + " : cd := \"arith1\").object";
+  };
+  {
+    t_gap gap(head + ask(eval("plus", "[1, 2]") + " = 3") + ask(eval("power", "[2, 100]") + " = 2^100") +
+              ask(eval("power", "[3, 1000]") + " = 3^1000") + ask(eval("times", "[-6, 7]") + " = -42") +
+              ask(eval("minus", "[10, 33]") + " = -23") + ask(eval("unary_minus", "[5]") + " = -5") +
+              "x := Indeterminate(Rationals, \"x\");;\n" + ask(eval("plus", "[x^2 + 1, 3*x]") + " = x^2+3*x+1") +
+              "d := GetServiceDescription(\"localhost\", " + P + ");;\n" +
+              ask("[d.service_name, d.description]") + "h := GetAllowedHeads(\"localhost\", " + P + ");;\n" +
+              ask("h.arith1") + ask("h.scscp2") +
+              "SwitchSCSCPmodeToBinary();; " + ask(eval("plus", "[20, 22]") + " = 42") +
+              "SwitchSCSCPmodeToXML();;\nQUIT;\n");
+    EXPECT_TRUE(gap.wait(120)) << gap.output();
+    EXPECT_EQ(gap_printed(gap.output()),
+              gap_printed(
+              "true\ntrue\ntrue\ntrue\ntrue\ntrue\ntrue\n[ \"ZELK\", \"ZELK SCSCP server\" ]\n"
+              "[ \"abs\", \"divide\", \"minus\", \"plus\", \"power\", \"times\", \"unary_minus\" ]\n"
+              "[ \"get_allowed_heads\", \"get_service_description\", \"get_signature\", \"get_transient_cd\", "
+              "\"retrieve\", \"store_persistent\", \"store_session\" ]\ntrue\n"))
+        << gap.output() << server.output();
+  }
+  const struct {
+    const char* call;
+    const char* raised;  // a part of what GAP prints
+  } refused[] = {
+      {"EvaluateBySCSCP(\"nosuch\", [1], \"localhost\", P)", "is not supported"},
+      {"EvaluateBySCSCP(\"plus\", [1, 2], \"localhost\", P : cd := \"arith1\", output := \"cookie\")",
+       "OpenMath reference: the first symbol must be '#'"},
+  };
+  for (const auto& r : refused) {
+    const std::string call = std::regex_replace(r.call, std::regex("\\bP\\b"), P);
+    t_gap gap(head + "BreakOnError := false;;\nr := CALL_WITH_CATCH(function() return " + call +
+              "; end, []);;\nPrint(r, \"\\n\");\nQUIT;\n");
+    EXPECT_TRUE(gap.wait(120)) << gap.output();
+    EXPECT_NE(gap.output().find(r.raised), std::string::npos) << gap.output();
+  }
+  t_gap last(head + ask("EvaluateBySCSCP(\"SCSCP_QUIT\", [], \"localhost\", " + P + ").object") + "QUIT;\n");
+  EXPECT_TRUE(last.wait(120));
+  EXPECT_EQ(last.output(), "procedure completed\n");
+  EXPECT_EQ(server.wait(30), 0) << server.output();
+}
+
+}  // namespace
