@@ -73,6 +73,21 @@ treeabs* t_ptreeabs_readernn(const char* cd, const char* symbol, SCSCP_stFilecli
 
 treeabs* scscpexportedeval(void*, lparaabs* args) { return zlk_scscp_firsttree(args); }
 
+// The registries keep the name pointers they are given: names of mappings are
+// kept here, one copy of each text for the rest of the process.
+const char* intern(const char* text) {
+  static t_vector<char*>* s_names = new t_vector<char*>(0);
+  for (uint64_t i = 0; i < s_names->size(); ++i)
+    if (strcmp((*s_names)[i], text) == 0) return (*s_names)[i];
+  s_names->increasesize(s_names->size() + 1);
+  return (*s_names)[s_names->size() - 1] = zlk_strdup(text);
+}
+
+void free_kinds(t_kinds* v) {
+  for (uint64_t i = 0; i < v->size(); ++i) free((*v)[i]);
+  delete v;
+}
+
 }  // namespace
 
 void t_scscpexportfunc::destroy() {
@@ -120,7 +135,8 @@ void zlk_omlcds_map_macrov(const char* procedure, const char* cd, const char* sy
     (*v)[v->size() - 1] = zlk_strdup(k);
   }
   t_omlcds<treeabs*>::RegisterCD(cd);
-  t_scscpexportfunc::RegisterFunction(cd, symbol, zlk_omlcds_map_macroexported, v, 0);
+  // a second mapping of the symbol leaves the first in force
+  if (!t_scscpexportfunc::RegisterFunction(cd, symbol, zlk_omlcds_map_macroexported, v, 0)) free_kinds(v);
   t_omlcds<treeabs*>::DeleteSymbolCD(cd, symbol);
   if (!t_omlcds<treeabs*>::RegisterSymbolCD(cd, symbol, t_ptreeabs_readernn, 1))
     zlk_iceerror(1000, "zlk_omlcds_map_macrov", "RegisterSymbolCD");
@@ -128,11 +144,8 @@ void zlk_omlcds_map_macrov(const char* procedure, const char* cd, const char* sy
 
 extern "C" void zlk_omlcds_map_macro(const char* procedure, const char* cd, const char* symbol, ...) {
   if (!procedure || !cd || !symbol) return;
-  const char* p = zlk_strdup(procedure);
-  const char* c = zlk_strdup(cd);
-  const char* s = zlk_strdup(symbol);
   va_list kinds;
   va_start(kinds, symbol);
-  zlk_omlcds_map_macrov(p, c, s, kinds);
+  zlk_omlcds_map_macrov(procedure, intern(cd), intern(symbol), kinds);
   va_end(kinds);
 }
