@@ -145,6 +145,8 @@ int t_idscscpallowedhead::Vexport_openmath(t_cctx*, SCSCP_stFileclient** stream)
   return all.ok && SCSCP_io_writeendOMA(stream, nullptr);
 }
 
+const char* t_idscscpallowedhead::Vgettypename() const { return zlk_getmsginfo(119); }
+
 void t_idscscpallowedhead::Vdebug(FILE* f) const { fprintf(f, " t_idscscpallowedhead{%s}", getName() ? getName() : ""); }
 
 void openmathobj_vtable_init() { zlk_idcommontmpl_vtable_init<t_openmathobj>(153, 0); }

@@ -69,6 +69,8 @@ class t_idscscpallowedhead : public t_idcommon_tmpl<t_idscscpallowedhead, t_idco
   int Vexport_openmath(t_cctx* cctx, SCSCP_stFileclient** stream) const override;
   int Vdisplay_resume(t_cctx*, FILE*) const override { return 1; }
   void Vstat(t_cctx*, FILE*) const override {}
+  // the name of the OpenMath values: a script may hold one
+  const char* Vgettypename() const override;
   void Vdebug(FILE* f) const override;
 };
 

@@ -27,7 +27,8 @@ constexpr t_flagtype kFlags[] = {
     {6, "TRMON"},    {7, "TAB"},     {8, "TABVAR"},  {9, "VNUMR"},   {10, "VNUMC"},    {11, ""},
     {12, "VNUMC"},   {13, "VNUMR"},  {14, "VNUMR"},  {15, "VNUMC"},  {16, "STRING"},   {17, "VNUMR"},
     {18, "VNUMZ"},   {19, "VNUMZI"}, {20, "VNUMQ"},  {21, "VNUMQI"}, {22, "t_vecnumintmodsmall"},
-    {23, "FILE"},    {24, "opaque type"}, {25, "FILENAME"}, {26, "struct"}, {27, "MAPLE"}, {28, "MATHEMATICA"},
+    {23, "FILE"},    {24, "opaque type"}, {25, "OPENMATH"}, {26, "OPENMATH"}, {27, "FILENAME"}, {28, "struct"},
+    {29, "MAPLE"},   {30, "MATHEMATICA"},
 };
 
 // The exit code names the failed check; the message the flag. The names are
