@@ -21,6 +21,7 @@
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"
 #include "scscp/openmathobj.h"
+#include "scscp/scscp_startup.h"
 #include "scscp/protocol/scscp_read.h"
 #include "series/constante.h"
 #include "series/polynome.h"

@@ -154,8 +154,8 @@ T scscpargs_ReadOmobjs(SCSCP_stFileclient** stream, SCSCP_omnode_t*& cursor, boo
   return def;
 }
 
-// Fills the registries once, at start-up.
-void zlk_scscpregisterOpenMathCD();
+// zlk_scscpregisterOpenMathCD (scscp/scscp_startup.h) fills the registries once,
+// at start-up.
 
 // Reads one object as a coefficient into result: true when an object was read
 // without error; false at a null cursor (result zero) or after an error.

@@ -18,6 +18,7 @@
 #include "runtime/zlk_state.h"
 #include "runtime/zlk_time.h"
 #include "scscp/om_procmap.h"
+#include "scscp/scscp_startup.h"
 #include "scscp/protocol/scscp_io.h"
 
 namespace {

@@ -20,12 +20,10 @@ class t_scscp_server {
   static inline char* m_ErrorMsg = nullptr;
 };
 
-// Serves on port (0: the system chooses) of the IPv4 address given (null: the
-// loopback address) until a client sends SCSCP_QUIT; returns at once when it
-// cannot listen (error 532).
-extern "C" void zlk_scscp_runserver(t_cctx* cctx, int port);
-// The same on the IPv4 address given (null: loopback); 0 when it could not
-// listen, 1 once a client stopped it.
+// zlk_scscp_runserver (scscp/scscp_startup.h) serves on the loopback address.
+// This one serves on port (0: the system chooses) of the IPv4 address given
+// (null: the loopback address) until a client sends SCSCP_QUIT: 1 then, 0 at
+// once when it cannot listen (error 532).
 extern "C" int zlk_scscp_runserver_address(t_cctx* cctx, int port, const char* address);
 
 // The port listened on, or -1 after error 532.

@@ -9,6 +9,7 @@
 #include "runtime/zlk_os.h"
 #include "runtime/zlk_state.h"
 #include "scscp/om_procmap.h"
+#include "scscp/scscp_startup.h"
 #include "scscp/protocol/scscp_io.h"
 #include "scscp/protocol/scscp_read.h"
 

@@ -74,8 +74,8 @@ class t_idscscpallowedhead : public t_idcommon_tmpl<t_idscscpallowedhead, t_idco
   void Vdebug(FILE* f) const override;
 };
 
-void openmathobj_vtable_init();
-void scscpallowedhead_vtable_init();
+// Their identifier types: openmathobj_vtable_init and
+// scscpallowedhead_vtable_init (scscp/scscp_startup.h).
 
 // Tree readers of the requests a client makes of the server.
 treeabs* zlk_scscpserver_get_allowedheads(t_tree_loc loc);

@@ -9,6 +9,7 @@
 #include "language/frontend/treeabs.h"
 #include "language/interp/arbreid.h"
 #include "language/interp/tree_nodes.h"
+#include "runtime/filename.h"
 #include "runtime/idcommon.h"
 #include "scscp/om_args.h"
 #include "scscp/gap_peer.h"
@@ -114,6 +115,7 @@ TEST(OmReaders, ObjectsRunAsTheirScriptExpressions) {
 
 TEST(OmReaders, FaultsAreNumberedErrors) {
   expect_child_passes([](const char* home) {
+    setenv("LANG", "en", 1);  // the texts compared are the English ones
     t_cctx* cctx = child_started_cctx(home);
     std::string long_product;
     for (int k = 0; k < 300; ++k) long_product += omi(2);
@@ -163,6 +165,14 @@ TEST(OmReaders, FaultsAreNumberedErrors) {
     child_check(m && strcmp(m, "no_such_transient_cd scscp2") == 0, 8);
     free(m);
     child_check(read_and_run(cctx, omi(7)) == script_value(cctx, "7"), 9);
+    // a value without an OpenMath form is a run-time error, nothing written
+    t_filename* name = new t_filename(nullptr, "a", false);
+    zlk_seterrorflag(0);
+    int wrote = 1;
+    const std::string w = om_written([&](SCSCP_stFileclient** st) { wrote = name->Vexport_openmath(cctx, st); });
+    child_check(wrote == 0 && zlk_errorflag() && w.empty(), 10);
+    zlk_seterrorflag(0);
+    name->Vdelete();
     exit(0);
   });
 }

@@ -46,6 +46,7 @@ class t_zelkscscp {
       alarm(300);  // a bound whatever happens to the test
       if (chdir(m_dir.c_str()) != 0) _exit(120);
       setenv("HOME", m_dir.c_str(), 1);
+      setenv("LANG", "en", 1);  // the messages compared are the English ones
       if (!freopen((m_dir + "/out.txt").c_str(), "w", stdout) || !freopen((m_dir + "/err.txt").c_str(), "w", stderr))
         _exit(121);
       std::vector<char*> argv{const_cast<char*>(prog.c_str())};
