@@ -1,5 +1,8 @@
 // The kernel as an SCSCP server.
 #include "scscp/om_server.h"
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 #include <unistd.h>
 #include <cstdarg>
 #include <cstdio>
@@ -215,6 +218,10 @@ bool zlk_loopserverxml(t_cctx* cctx, int port, const char* address) {
         continue;
       }
       say("Connection received on port %d\n", P);
+      // an answer leaves in several writes: held back for the client's delayed
+      // acknowledgement, each call would take 40 ms more
+      const int one = 1;
+      if (const int fd = SCSCP_sc_getsocket(client); fd >= 0) setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
       t_after after;
       do after = serve_message(cctx, client, P);
       while (after == t_after::next_message);
