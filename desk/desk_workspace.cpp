@@ -9,7 +9,9 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/print.h>
-#include <wx/tipwin.h>
+#include <wx/popupwin.h>
+#include <wx/settings.h>
+#include <wx/stattext.h>
 #include <wx/utils.h>
 #include "desk_commands.h"
 #include "desk_history.h"
@@ -341,15 +343,24 @@ void ideworkspace::ProcessCompletion() {
   if (count <= 0) wxBell();
 }
 
+// A plain pop-up below the caret: a transient tip window would grab the
+// keyboard, and the keys typed while it shows would be lost. The next key or
+// click hides it.
 void ideworkspace::SetCompletionToolTip(const wxString& text) {
   HideCompletionToolTip();
-  m_tip = new wxTipWindow(this, text, 400, &m_tip);
+  m_tip = new wxPopupWindow(this, wxBORDER_SIMPLE);
+  m_tip->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_INFOBK));
+  wxStaticText* label = new wxStaticText(m_tip, wxID_ANY, text, wxPoint(3, 3));
+  label->SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_INFOTEXT));
+  m_tip->SetClientSize(label->GetBestSize() + wxSize(6, 6));
+  const wxPoint at = GetCaret() ? GetCaret()->GetPosition() : wxPoint(0, 0);
+  m_tip->Position(ClientToScreen(at), wxSize(0, m_lineheight));
+  m_tip->Show();
 }
 
 void ideworkspace::HideCompletionToolTip() {
   if (m_tip) {
-    m_tip->SetTipWindowPtr(nullptr);
-    m_tip->Close();
+    m_tip->Destroy();
     m_tip = nullptr;
   }
 }
@@ -482,6 +493,7 @@ wxPoint ideworkspace::GetCarSel(const wxPoint& pos) {
 
 void ideworkspace::OnMouseLeftDown(wxMouseEvent& e) {
   if (!HasFocus()) SetFocus();
+  HideCompletionToolTip();
   const wxPoint c = GetCarSel(e.GetPosition());
   m_selecting = m_dragging = true;
   m_sel = wxRect(c.x, c.y, c.x, c.y);

@@ -9,7 +9,7 @@
 #include "desk_runner.h"
 
 class ideworkspaceview;
-class wxTipWindow;
+class wxPopupWindow;
 struct ideeditline;
 
 class ideworkspace : public wxScrolledWindow {
@@ -93,7 +93,7 @@ class ideworkspace : public wxScrolledWindow {
   wxRect m_sel;
   idepreference* m_pref;
   ideworkspaceview* m_view = nullptr;
-  wxTipWindow* m_tip = nullptr;
+  wxPopupWindow* m_tip = nullptr;
   bool m_busy = false;
   wxDECLARE_EVENT_TABLE();
 };
