@@ -238,6 +238,11 @@ void ideworkspace::StopZelk() {
 void ideworkspace::OnChar(wxKeyEvent& e) {
   ideworkspacedoc* doc = GetDocument();
   const int key = e.GetKeyCode();
+  // function keys and Alt combinations belong to the menus (F10, mnemonics)
+  if (e.AltDown() || (key >= WXK_F1 && key <= WXK_F24)) {
+    e.Skip();
+    return;
+  }
   if (m_paused) {
     m_answer->clear();
     if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) {
