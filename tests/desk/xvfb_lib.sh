@@ -1,0 +1,64 @@
+# Shared by the window tests: sourced with "$@" = <zelkdesk> <build tree>.
+# Skips (77) without the display tools, re-runs the caller under xvfb-run
+# with a window manager, and gives bounded waits and screen helpers.
+for tool in Xvfb xvfb-run xdotool openbox import convert compare xclip xwininfo; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIPPED: $tool is not installed (scripts/setup-debian.sh installs it)"
+    exit 77
+  fi
+done
+
+if [ -z "${ZELKDESK_UNDER_XVFB:-}" ]; then
+  export ZELKDESK_UNDER_XVFB=1
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+fi
+
+set -u
+desk=$1
+tree=$2
+work=$(mktemp -d)
+trap 'kill $wm 2>/dev/null; rm -rf "$work"' EXIT
+export HOME=$work/home GTK_THEME=Adwaita NO_AT_BRIDGE=1 LANG=fr_FR.UTF-8
+unset XDG_DATA_HOME
+mkdir -p "$HOME"
+openbox >/dev/null 2>&1 &
+wm=$!
+failures=0
+
+fail() {
+  echo "FAILED: $*"
+  failures=$((failures + 1))
+}
+
+# wait_for <seconds> <command...>: true once the command succeeds
+wait_for() {
+  local limit=$1
+  shift
+  local end=$((SECONDS + limit))
+  while [ $SECONDS -lt $end ]; do
+    "$@" 2>/dev/null && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+window() { xdotool search --onlyvisible --name "$1" | head -1; }
+has_window() { [ -n "$(window "$1")" ]; }
+exited() { ! kill -0 "$1" 2>/dev/null; }
+# the count of pixels of one colour in a screenshot
+pixels() {
+  convert "$1" -format %c histogram:info:- | awk -v c="($2)" '$2 == c || $2 == c"," { gsub(":", "", $1); n += $1 } END { print n + 0 }'
+}
+typeline() {
+  xdotool type --delay 20 "$1"
+  xdotool key Return
+}
+
+# the end of the checks: the logs of a failed run, and the status
+finish() {
+  if [ $failures -ne 0 ]; then
+    for log in "$work"/*.log; do echo "---- $log"; tail -20 "$log"; done
+    exit 1
+  fi
+  echo "$1"
+}
