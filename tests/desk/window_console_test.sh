@@ -37,10 +37,7 @@ start_desk() {
   xdotool windowactivate --sync "$win"
 }
 # step <name>: a marker line; once it ran, the kernel is back at its prompt
-step() {
-  typeline "! \"touch $1.mark\";"
-  wait_for 60 test -e "$1.mark" || fail "the marker line $1 did not run"
-}
+step() { run_line "$1" "" || fail "the marker line $1 did not run"; }
 quit_desk() {
   xdotool key ctrl+q
   wait_for 60 exited $pid || fail "Ctrl+Q did not end the program"
@@ -114,9 +111,10 @@ wait_for 60 test -e substcf.mark || fail "Tab did not complete subs, then substc
 
 # a screen full of known lines, then the same block selected both ways
 line='"0123456789abcdefghijklmnopqrstuvwxyz";'
-for i in $(seq 14); do printf '%s\n' "$line"; done | xclip -selection clipboard
+# the empty last line stays typed, the marker before it runs
+{ for i in $(seq 14); do printf '%s\n' "$line"; done; printf '! "touch filled.mark";\n\n'; } | xclip -selection clipboard
 xdotool key ctrl+v
-step filled
+wait_for 60 test -e filled.mark || fail "the pasted lines did not run"
 settle
 drag 40 200 260 280
 copy_selection
@@ -188,8 +186,9 @@ start_desk fr.log
 step fr
 menubar fr.png
 same_image fr.png en.png && fail "the French and English menu bars look the same"
-typeline '_language = en;'
-step switched
+run_line switched '_language = en;' || fail "_language = en; did not run"
+# the menus change at the next prompt
+step switched_after
 menubar switched.png
 same_image switched.png en.png || fail "_language = en; did not relabel the menus"
 quit_desk
@@ -202,8 +201,7 @@ cp -rs "$tree/share" "$inst/share"
 rm "$inst/share/locale/en/LC_MESSAGES/zelkdesk.cat"
 ZELKDIR=$inst/ start_desk failed.log
 step failed_before
-typeline '_language = en;'
-step failed_switch
+run_line failed_switch '_language = en;' || fail "_language = en; did not run"
 step failed_after
 menubar failed.png
 same_image failed.png fr.png || fail "a language without its catalogue changed the menus"

@@ -94,8 +94,7 @@ win=$(window '^ZELK DESK$')
 xdotool windowactivate --sync "$win"
 # the panes are back: a click in the middle gives the console the keyboard
 xdotool mousemove --window "$win" 450 330 click 1
-typeline '! "touch busy.mark"; s = 0$ for j = 1 to 100000000 { s = s + j$ };'
-wait_for 60 test -e busy.mark || fail "the long loop did not start"
+run_line busy 's = 0$ for j = 1 to 100000000 { s = s + j$ };' || fail "the long loop did not start"
 xdotool key ctrl+q
 if wait_for 60 has_window '^Quitter$'; then
   xdotool windowactivate --sync "$(window '^Quitter$')" key Return

@@ -53,6 +53,18 @@ typeline() {
   xdotool type --delay 20 "$1"
   xdotool key Return
 }
+# run_line <mark> <statement>: types a marker and the statement after it,
+# again while the marker does not come: keys typed while the kernel is busy
+# are dropped (at the start, under load). Statements must bear a rerun.
+run_line() {
+  local try
+  for try in 1 2 3; do
+    xdotool key --repeat 100 --delay 5 BackSpace
+    typeline "! \"touch $1.mark\"; $2"
+    wait_for 20 test -e "$1.mark" && return 0
+  done
+  return 1
+}
 
 # the end of the checks: the logs of a failed run, and the status
 finish() {
