@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include "kernel_stack.h"
 #include "lineedit.h"
 #include "language/interp/parse_entry.h"
 #include "runtime/zlk_error.h"
@@ -61,23 +62,7 @@ int finish(int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The kernel runs on a thread of its own with a large stack: deeply nested
-  // expressions and procedure calls of a script recurse on it, and the kernel
-  // stops them with an error only when this stack is nearly used up. The stack
-  // is reserved, not committed: pages are used as the recursion reaches them.
   t_args args{argc, argv, 0};
-  pthread_attr_t attr;
-  pthread_t kernel;
-  if (pthread_attr_init(&attr) == 0 && pthread_attr_setstacksize(&attr, size_t(1) << 30) == 0 &&
-      pthread_create(&kernel, &attr, run_kernel, &args) == 0) {
-    pthread_attr_destroy(&attr);
-    // signals go to the kernel's thread, where its handlers expect them
-    sigset_t all;
-    sigfillset(&all);
-    pthread_sigmask(SIG_BLOCK, &all, nullptr);
-    pthread_join(kernel, nullptr);
-    return finish(args.status);
-  }
-  run_kernel(&args);  // no thread could be made: the kernel runs here
+  zlk_run_on_kernel_stack(run_kernel, &args);
   return finish(args.status);
 }

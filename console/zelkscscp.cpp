@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include "kernel_stack.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_path.h"
 #include "runtime/zlk_state.h"
@@ -79,19 +80,7 @@ void* run_kernel(void* p) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // as the console program: the kernel on a thread with a large stack
   t_args args{argc, argv, 0};
-  pthread_attr_t attr;
-  pthread_t kernel;
-  if (pthread_attr_init(&attr) == 0 && pthread_attr_setstacksize(&attr, size_t(1) << 30) == 0 &&
-      pthread_create(&kernel, &attr, run_kernel, &args) == 0) {
-    pthread_attr_destroy(&attr);
-    sigset_t all;
-    sigfillset(&all);
-    pthread_sigmask(SIG_BLOCK, &all, nullptr);
-    pthread_join(kernel, nullptr);
-    return args.status;
-  }
-  run_kernel(&args);
+  zlk_run_on_kernel_stack(run_kernel, &args);
   return args.status;
 }
