@@ -13,3 +13,6 @@ struct t_tree_loc {
            tl_last_line != -1 && tl_last_offset != -1;
   }
 };
+
+// The location of a node the kernel makes itself, read from no script text.
+inline constexpr t_tree_loc kNoLoc{};

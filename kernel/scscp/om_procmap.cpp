@@ -10,8 +10,6 @@
 
 namespace {
 
-const t_tree_loc kNoLoc{};
-
 // Entries are never removed.
 t_genarbre<t_scscpexportfunc*>* s_table = nullptr;
 

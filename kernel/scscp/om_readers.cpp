@@ -43,8 +43,6 @@ char* t_scscperror::GetErrorMsg() const {
 
 namespace {
 
-const t_tree_loc kNoLoc{};
-
 // ---------------------------------------------------------------- applications and symbols
 
 template <class T>

@@ -26,8 +26,6 @@
 
 namespace {
 
-const t_tree_loc kNoLoc{};
-
 // The host written in cookies.
 constexpr const char* kCookieHost = "localhost";
 

@@ -13,10 +13,6 @@
 #include "scscp/protocol/scscp_io.h"
 #include "scscp/protocol/scscp_read.h"
 
-namespace {
-const t_tree_loc kNoLoc{};
-}  // namespace
-
 // ---------------------------------------------------------------- raw objects
 
 t_openmathobj::~t_openmathobj() { free(m_value); }
