@@ -454,6 +454,10 @@ void ideframe::OnHelp(const wxString& address) {
     anchor = address.AfterLast('#');
     base = address.BeforeLast('#');
   }
+  // the help shows beside the console: the keyboard stays with the console,
+  // also when the pane is made after the first lines are typed
+  wxWindow* had = wxWindow::FindFocus();
+  const bool keep = !had || had == m_workspace;
   if (m_helpcontroller) {
     m_aui.GetPane(m_helpwindow).Show();
   } else {
@@ -475,6 +479,7 @@ void ideframe::OnHelp(const wxString& address) {
     m_helpcontroller->DisplayContents();
   else
     m_helpcontroller->Display(anchor);
+  if (keep) m_workspace->SetFocus();
 }
 
 // ---- language and close ----

@@ -50,7 +50,7 @@ xdotool key Up Return
 wait_for 60 test -e ready.mark || fail "Up did not bring back the last line"
 
 # help at a word opens the help pane from the help book
-typeline 'help subst;'
+run_line help 'help subst;' || fail "help at a word did not run"
 sleep 2
 xdotool windowactivate --sync "$win"
 
