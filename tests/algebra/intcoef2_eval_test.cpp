@@ -18,6 +18,7 @@
 #include "language/interp/arbreid.h"
 #include "numbers/intmpcoef.h"
 #include "numbers/ratmpcoef.h"
+#include "../numbers/mpq_testing.h"
 #include "numeric/tableau.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_vector.h"
@@ -28,22 +29,12 @@ namespace {
 
 typedef mpq_class Q;
 
-coef rational(const Q& q) {
-  mpq_t v;
-  mpq_init(v);
-  mpq_set(v, q.get_mpq_t());
-  coef c = copy2coef(v);
-  mpq_clear(v);
-  return c;
-}
 Q valueof(const coef& c, const std::string& what) {
-  if (c.flag == BH_ZERO) return 0;
-  if (c.flag == BH_INTMP) return Q(mpz_class(intmpof(c)));
-  if (c.flag == BH_RATMP) return Q(ratmpof(c));
+  if (const auto v = coef_test_exact(c)) return *v;
   child_fail(50, what + ": a bound of kind " + std::to_string((int)c.flag));
 }
 t_intcoef2 iv(t_cctx* ctx, const Q& lo, const Q& hi) {
-  coef a = rational(lo), b = rational(hi);
+  coef a = coef_test_rational(lo), b = coef_test_rational(hi);
   t_intcoef2 r(ctx);
   r.moveinfsup(a, b);
   return r;

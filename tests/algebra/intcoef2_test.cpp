@@ -13,28 +13,19 @@
 #include "coef/coefvalue.h"
 #include "numbers/intmpcoef.h"
 #include "numbers/ratmpcoef.h"
+#include "../numbers/mpq_testing.h"
 #include "runtime/cctx.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
 
 namespace {
 
-coef rational(const mpq_class& q) {
-  mpq_t v;
-  mpq_init(v);
-  mpq_set(v, q.get_mpq_t());
-  coef c = copy2coef(v);
-  mpq_clear(v);
-  return c;
-}
 mpq_class valueof(const coef& c) {
-  if (c.flag == BH_ZERO) return 0;
-  if (c.flag == BH_INTMP) return mpq_class(mpz_class(intmpof(c)));
-  if (c.flag == BH_RATMP) return mpq_class(ratmpof(c));
+  if (const auto v = coef_test_exact(c)) return *v;
   child_fail(50, "a bound of kind " + std::to_string((int)c.flag));
 }
 t_intcoef2 iv(t_cctx* ctx, const mpq_class& lo, const mpq_class& hi) {
-  coef a = rational(lo), b = rational(hi);
+  coef a = coef_test_rational(lo), b = coef_test_rational(hi);
   t_intcoef2 r(ctx);
   r.moveinfsup(a, b);
   return r;
@@ -92,7 +83,7 @@ void check_pairs(const char* home) {
   t_intcoef2 x = iv(ctx, 1, 2), y = iv(ctx, 3, 4);
   expect(std::move(x) + std::move(y), 4, 6, 57, "+ of temporaries");
   if (!x.zlk_iszero() || !y.zlk_iszero()) child_fail(58, "operands of + keep bounds");
-  coef m = rational(-3);
+  coef m = coef_test_rational(-3);
   expect(iv(ctx, -1, 2) * m, -6, 3, 59, "[-1, 2]*(-3)");
   annulcoef(&m);
   coef w = iv(ctx, Q(-1, 3), Q(1, 2)).width(ctx);

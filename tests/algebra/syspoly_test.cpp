@@ -9,6 +9,7 @@
 #include "coef/coefvalue.h"
 #include "numbers/intmpcoef.h"
 #include "numbers/ratmpcoef.h"
+#include "../numbers/mpq_testing.h"
 #include "runtime/cctx.h"
 #include "series/constante.h"
 #include "startup/child_kernel.h"
@@ -16,22 +17,12 @@
 
 namespace {
 
-coef rational(const mpq_class& q) {
-  mpq_t v;
-  mpq_init(v);
-  mpq_set(v, q.get_mpq_t());
-  coef c = copy2coef(v);
-  mpq_clear(v);
-  return c;
-}
 
 mpq_class valueof(const t_idcommon* id, int code) {
   const t_constante* k = dynamic_cast<const t_constante*>(id);
   if (!k) child_fail(code, "not a constant");
   const coef& c = k->getcoef();
-  if (c.flag == BH_ZERO) return 0;
-  if (c.flag == BH_INTMP) return mpq_class(mpz_class(intmpof(c)));
-  if (c.flag == BH_RATMP) return mpq_class(ratmpof(c));
+  if (const auto v = coef_test_exact(c)) return *v;
   child_fail(code, "a value of kind " + std::to_string((int)c.flag));
 }
 
@@ -48,7 +39,7 @@ void check_centres(const char* home) {
   };
   int code = 10;
   for (const auto& k : cases) {
-    t_constante lo(nullptr, rational(k.lo)), hi(nullptr, rational(k.hi));
+    t_constante lo(nullptr, coef_test_rational(k.lo)), hi(nullptr, coef_test_rational(k.hi));
     t_idcommon *c = nullptr, *h = nullptr;
     zlk_tableau_get_center_width2(ctx, &lo, &hi, c, h);
     if (zlk_errorflag() || !c || !h) child_fail(code, "no result");

@@ -19,6 +19,7 @@
 #include "coef/coefvtable.h"
 #include "numbers/intmpcoef.h"
 #include "numbers/ratmpcoef.h"
+#include "../numbers/mpq_testing.h"
 #include "numeric/polr_roots.h"
 #include "numeric/tableau.h"
 #include "polynomials/polr_bridge.h"
@@ -61,14 +62,6 @@ struct t_given {
   double width = -7;
   int kind = -1;
 } g_given;
-coef rational(const mpq_class& q) {
-  mpq_t v;
-  mpq_init(v);
-  mpq_set(v, q.get_mpq_t());
-  coef c = copy2coef(v);
-  mpq_clear(v);
-  return c;
-}
 int given_intervals(t_cctx*, const coef* c, bool, t_idcommon*& out, double width) {
   g_given.width = width;
   g_given.kind = c->flag;
@@ -79,8 +72,8 @@ int given_intervals(t_cctx*, const coef* c, bool, t_idcommon*& out, double width
   }
   t_tableau* t = creeinit_tab2D(1, 2, 1, n);
   for (int i = 0; i < n; ++i) {
-    init_elt_tab_idc(t, new t_constante(nullptr, rational(g_given.intervals[i].first)), i);
-    init_elt_tab_idc(t, new t_constante(nullptr, rational(g_given.intervals[i].second)), i + n);
+    init_elt_tab_idc(t, new t_constante(nullptr, coef_test_rational(g_given.intervals[i].first)), i);
+    init_elt_tab_idc(t, new t_constante(nullptr, coef_test_rational(g_given.intervals[i].second)), i + n);
   }
   out = t;
   return n;
@@ -88,9 +81,7 @@ int given_intervals(t_cctx*, const coef* c, bool, t_idcommon*& out, double width
 
 mpq_class valueof(const t_idcommon* id) {
   const coef& c = static_cast<const t_constante*>(id)->getcoef();
-  if (c.flag == BH_ZERO) return 0;
-  if (c.flag == BH_INTMP) return mpq_class(mpz_class(intmpof(c)));
-  if (c.flag == BH_RATMP) return mpq_class(ratmpof(c));
+  if (const auto v = coef_test_exact(c)) return *v;
   child_fail(50, "a value of kind " + std::to_string((int)c.flag));
 }
 void release(t_idcommon*& o) {
