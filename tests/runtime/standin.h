@@ -69,26 +69,45 @@ inline bool matches_catalogue_format(const std::string& text, const std::string&
   return true;
 }
 
-// Whether running f reports run-time error n: the flag is set and the text is
-// catalogue message n with any arguments. The flag is cleared around it and the
-// error stream is silenced.
+// The run-time errors reported while f runs: every text the message-error hook
+// receives, in order, and whether f left the error flag set. The flag is
+// cleared around it and the error stream is silenced.
+struct t_reported {
+  std::vector<std::string> texts;
+  bool flagged = false;
+};
+inline std::vector<std::string>& reported_texts() {
+  static std::vector<std::string> v;
+  return v;
+}
 template <class F>
-bool raises(int n, F f) {
-  last_error_text() = "\x01none";
+t_reported reported_while(F f) {
+  reported_texts().clear();
   zlk_setfunchook_msgerror(ZLK_HOOK_GUARD, [](const char*, int, int, int, int, int, const char* t) {
-    last_error_text() = t ? t : "";
+    reported_texts().push_back(t ? t : "");
   });
   FILE* sink = tmpfile();
   FILE* olderr = zlk_getstderr();
   zlk_setstderr(sink);
   zlk_seterrorflag(0);
   f();
-  bool flagged = zlk_errorflag() != 0;
+  t_reported r;
+  r.flagged = zlk_errorflag() != 0;
   zlk_seterrorflag(0);
   zlk_setstderr(olderr);
   fclose(sink);
   zlk_setfunchook_msgerror(ZLK_HOOK_GUARD, nullptr);
-  return flagged && matches_catalogue_format(last_error_text(), zlk_getmsgerror(n));
+  r.texts = reported_texts();
+  return r;
+}
+
+// Whether running f reports run-time error n: the flag is set and the last text
+// is catalogue message n with any arguments.
+template <class F>
+bool raises(int n, F f) {
+  const t_reported r = reported_while(f);
+  last_error_text() = r.texts.empty() ? "\x01none" : r.texts.back();
+  return r.flagged && !r.texts.empty() && matches_catalogue_format(r.texts.back(), zlk_getmsgerror(n));
 }
 
 // Whether running f reports no run-time error.

@@ -132,28 +132,12 @@ void replies(const char* home) {
 TEST(OcasDeathTest, RepliesMatchWithAnyLineEnd) { expect_child_passes(replies); }
 
 // The run-time errors a start reports, in order.
-std::vector<std::string>& errors() {
-  static std::vector<std::string> e;
-  return e;
-}
 bool reported(std::initializer_list<int> numbers, std::function<void()> f) {
-  errors().clear();
-  zlk_setfunchook_msgerror(ZLK_HOOK_GUARD, [](const char*, int, int, int, int, int, const char* t) {
-    errors().push_back(t ? t : "");
-  });
-  FILE* sink = tmpfile();
-  FILE* olderr = zlk_getstderr();
-  zlk_setstderr(sink);
-  zlk_seterrorflag(0);
-  f();
-  zlk_seterrorflag(0);
-  zlk_setstderr(olderr);
-  fclose(sink);
-  zlk_setfunchook_msgerror(ZLK_HOOK_GUARD, nullptr);
-  if (errors().size() != numbers.size()) return false;
+  const std::vector<std::string> errors = reported_while(f).texts;
+  if (errors.size() != numbers.size()) return false;
   size_t i = 0;
   for (int n : numbers)
-    if (!matches_catalogue_format(errors()[i++], zlk_getmsgerror(n))) return false;
+    if (!matches_catalogue_format(errors[i++], zlk_getmsgerror(n))) return false;
   return true;
 }
 

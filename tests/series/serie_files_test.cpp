@@ -238,22 +238,8 @@ TEST_F(SerieFiles, FormattedFilesWithBadVariablesFail) {
 // cause, then the series layer says the file could not be read.
 template <class F>
 bool raises_first(int n, F f) {
-  static std::string first;
-  first.clear();
-  zlk_setfunchook_msgerror(ZLK_HOOK_GUARD, [](const char*, int, int, int, int, int, const char* t) {
-    if (first.empty()) first = t && *t ? t : " ";
-  });
-  FILE* sink = tmpfile();
-  FILE* olderr = zlk_getstderr();
-  zlk_setstderr(sink);
-  zlk_seterrorflag(0);
-  f();
-  const bool flagged = zlk_errorflag() != 0;
-  zlk_seterrorflag(0);
-  zlk_setstderr(olderr);
-  fclose(sink);
-  zlk_setfunchook_msgerror(ZLK_HOOK_GUARD, nullptr);
-  return flagged && matches_catalogue_format(first, zlk_getmsgerror(n));
+  const t_reported r = reported_while(f);
+  return r.flagged && !r.texts.empty() && matches_catalogue_format(r.texts.front(), zlk_getmsgerror(n));
 }
 
 // Each line of a formatted file is read whole and must hold the fields its

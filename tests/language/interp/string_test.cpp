@@ -18,30 +18,6 @@
 
 namespace {
 
-std::vector<std::string>& error_texts() {
-  static std::vector<std::string> v;
-  return v;
-}
-
-// Every run-time error text reported while f runs (the hook sees all of them).
-template <class F>
-std::vector<std::string> errors_of(F f) {
-  error_texts().clear();
-  zlk_setfunchook_msgerror(ZLK_HOOK_GUARD, [](const char*, int, int, int, int, int, const char* t) {
-    error_texts().push_back(t ? t : "");
-  });
-  FILE* sink = tmpfile();
-  FILE* olderr = zlk_getstderr();
-  zlk_setstderr(sink);
-  zlk_seterrorflag(0);
-  f();
-  zlk_seterrorflag(0);
-  zlk_setstderr(olderr);
-  fclose(sink);
-  zlk_setfunchook_msgerror(ZLK_HOOK_GUARD, nullptr);
-  return error_texts();
-}
-
 // Catalogue message n with its conversions filled in order.
 std::string errtext(int n, std::vector<std::string> args = {}) {
   std::string f = zlk_getmsgerror(n), r;
@@ -126,7 +102,7 @@ TEST_F(StringValue, RepetitionSizeOverflowIsARunTimeError) {
   t_chaine named(strdup("v"), 0, strdup("abcdefghijklmnopqrst"));
   t_constante* k = num(1e18);
   t_idcommon* r = k;
-  const auto errs = errors_of([&] { r = zlk_id_mul(&ctx, &named, 0, k, 0); });
+  const auto errs = reported_while([&] { r = zlk_id_mul(&ctx, &named, 0, k, 0); }).texts;
   EXPECT_EQ(r, nullptr);
   ASSERT_EQ(errs.size(), 1u);
   EXPECT_EQ(errs[0], errtext(375, {"-1"}));
@@ -197,7 +173,7 @@ TEST_F(StringValue, ExtractionBounds) {
       EXPECT_TRUE(raises(c.err, [&] { EXPECT_FALSE(s.Vsupport_extract(&ctx, &acc, 1)); }));
     }
   }
-  EXPECT_EQ(errors_of([&] { s.Extract(4, 4); }), std::vector<std::string>{errtext(392, {"4", "3"})});
+  EXPECT_EQ(reported_while([&] { s.Extract(4, 4); }).texts, std::vector<std::string>{errtext(392, {"4", "3"})});
   t_chaine none(nullptr, 0, nullptr);
   EXPECT_TRUE(raises(391, [&] { EXPECT_EQ(none.Extract(1, 1), nullptr); }));
   EXPECT_EQ(s.Vsize(0, 0), 3);
@@ -286,7 +262,7 @@ TEST_F(StringValue, FormattedMessages) {
     if (c.stringarg) args[k++] = new t_macroarg(nullptr, static_cast<t_idcommon*>(str("s")));
     for (double d : c.numbers) args[k++] = new t_macroarg(nullptr, static_cast<t_idcommon*>(num(d)));
     t_chaine out(nullptr, 0, nullptr);
-    const auto errs = errors_of([&] { msgfmt(&out, c.format, args, "msg"); });
+    const auto errs = reported_while([&] { msgfmt(&out, c.format, args, "msg"); }).texts;
     EXPECT_STREQ(out.getBuffer() ? out.getBuffer() : "", c.want);
     EXPECT_EQ(errs, c.errors);
   }
