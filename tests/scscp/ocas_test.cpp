@@ -19,6 +19,7 @@
 #include "series/serie.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
+#include "startup/child_values.h"
 
 namespace {
 
@@ -44,16 +45,6 @@ std::string start(const char* home, const std::vector<const char*>& names) {
   return std::string(home) + "/transcript";
 }
 
-coef val(const std::string& expr) {
-  child_run(("val_ = " + expr + "$").c_str(), 80);
-  const t_idcommon* id = recherche_symbole(ctx(), "val_")->getData();
-  return copycoef(static_cast<const t_idcoef*>(id)->getcoef());
-}
-bool same(const coef& c, const std::string& expr) {
-  coef k = copycoef(c);
-  adrser(ctx(), "got_", 1)->resetandset(ctx(), k);
-  return child_printed("got_ - (" + expr + ");") == "0";
-}
 
 const char kOpen[] = "\"<math xmlns='http://www.w3.org/1998/Math/MathML'> \\\n";
 
@@ -61,12 +52,12 @@ void gcd_slot(const char* home) {
   const std::string transcript = start(home, {"maple"});
   const int slot = ocas_startlocal("maple", 1);
   child_check(slot >= 0 && ocas_isrunning(slot), 10);
-  t_serie* s1 = new t_serie("s1", val("x^2 - 1"), 1, 1);
-  t_serie* s2 = new t_serie("s2", val("x - 1"), 1, 1);
+  t_serie* s1 = new t_serie("s1", child_value("x^2 - 1"), 1, 1);
+  t_serie* s2 = new t_serie("s2", child_value("x - 1"), 1, 1);
   child_check(ocas_putserie(slot, s1) && ocas_putserie(slot, s2), 11);
   child_check(ocas_gcd(slot, "s1", "s2"), 12);
   child_check(ocas_getserie(ctx(), slot, s1) && ocas_getserie(ctx(), slot, s2), 13);
-  child_check(same(s1->getcoef(), "x + 1") && same(s2->getcoef(), "1"), 14);
+  child_check(child_equals(s1->getcoef(), "x + 1") && child_equals(s2->getcoef(), "1"), 14);
   s1->Vdelete();
   s2->Vdelete();
   ocas_stop(slot);
@@ -93,9 +84,9 @@ void gcd_slot(const char* home) {
 
   // the rational-fraction gcd takes the same road by itself
   child_run("_modenum = NUMRAT$", 30);
-  coef a = val("x^2 - 1"), b = val("x - 1");
+  coef a = child_value("x^2 - 1"), b = child_value("x - 1");
   coef_polgcd_resetsession();
-  child_check(coef_polgcd(ctx(), &a, &b) && same(a, "x + 1") && same(b, "1"), 31);
+  child_check(coef_polgcd(ctx(), &a, &b) && child_equals(a, "x + 1") && child_equals(b, "1"), 31);
   annulcoef(&a);
   annulcoef(&b);
   exit(0);
@@ -113,11 +104,11 @@ void replies(const char* home) {
   unsetenv("ZLK_STANDIN_MODE");
   slot = ocas_startlocal("mupad", 0);
   child_check(slot >= 0, 11);
-  t_serie* s = new t_serie("q", val("3*z^2 + 1/2"), 1, 1);
+  t_serie* s = new t_serie("q", child_value("3*z^2 + 1/2"), 1, 1);
   child_check(ocas_putserie(slot, s), 12);
   coef zero = coef_zero();
   s->resetandset(ctx(), zero);
-  child_check(ocas_getserie(ctx(), slot, s) && same(s->getcoef(), "3*z^2 + 1/2"), 13);
+  child_check(ocas_getserie(ctx(), slot, s) && child_equals(s->getcoef(), "3*z^2 + 1/2"), 13);
   s->Vdelete();
   ocas_stop(slot);
   const std::string t = slurp(transcript);
