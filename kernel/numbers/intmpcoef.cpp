@@ -329,6 +329,11 @@ void intmp_deletecoef(coef* c) {
 }
 
 void intmp_modulo_coefnum(__mpz_struct* r, const __mpz_struct* x, const __mpz_struct* m) {
+  // |x| < m/2 already: the common case of the lifting's centred coefficients
+  if (mpz_sizeinbase(x, 2) + 1 < mpz_sizeinbase(m, 2)) {
+    if (r != x) mpz_set(r, x);
+    return;
+  }
   mpz_t h;
   mpz_init(h);
   mpz_tdiv_q_2exp(h, m, 1);
@@ -386,9 +391,14 @@ long ceil_log_p(const __mpz_struct* x, int p) {
   mpz_init(a);
   mpz_init(q);
   mpz_abs(a, x);
-  long n = (long)mpz_sizeinbase(a, p);
+  // GMP counts digits only in the bases up to 62; a larger base starts from
+  // the bit count, which is at least the digit count, and walks down
+  long n = p <= 62 ? (long)mpz_sizeinbase(a, p) : (long)(mpz_sizeinbase(a, 2) / (size_t)std::log2((double)p)) + 1;
   mpz_ui_pow_ui(q, (unsigned long)p, (unsigned long)(n - 1));
-  if (mpz_cmp(a, q) < 0) --n;
+  while (n > 1 && mpz_cmp(a, q) < 0) {
+    --n;
+    mpz_divexact_ui(q, q, (unsigned long)p);
+  }
   mpz_clear(a);
   mpz_clear(q);
   return n;
