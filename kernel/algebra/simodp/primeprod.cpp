@@ -161,6 +161,7 @@ void upolympz_convert_modp(t_upolymodp<T>& poly, const __mpz_struct* c, int lo, 
   for (int d = lo; d <= hi; ++d) poly.set_from_ext(d, simodp_mpz_modulo_prime<T>(c + (d - lo), p));
 }
 template void upolympz_convert_modp(t_upolymodp<unsigned int>&, const __mpz_struct*, int, int, unsigned int);
+template void upolympz_convert_modp(t_upolymodp<unsigned short>&, const __mpz_struct*, int, int, unsigned short);
 
 template <class T, class U>
 int compute_facstride(T, const __mpz_struct* bound, int w) {
