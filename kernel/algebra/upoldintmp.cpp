@@ -214,11 +214,14 @@ t_upoldintmp t_upoldintmp::primitive() const {
   return pp;
 }
 t_upoldintmp t_upoldintmp::square_free() const {
-  t_upoldintmp d = derivative();
-  if (d.zero_p()) return *this;
+  // the gcd reads the lowest stored degree as the power of x that divides
+  t_upoldintmp a(*this);
+  a.remove0();
+  t_upoldintmp d = a.derivative();
+  if (d.zero_p()) return a;
   t_polrdintmp g, u, v;
   g.setempty(), u.setempty(), v.setempty();
-  polrdintmp_gcdprimitive(t_cctx::getLocalCctx(), m_p, d.m_p, g, u, v);
+  polrdintmp_gcdprimitive(t_cctx::getLocalCctx(), a.m_p, d.m_p, g, u, v);
   g.clear();
   v.clear();
   return t_upoldintmp(std::move(u));
