@@ -41,7 +41,6 @@ void zlk_futex_wakeall(std::atomic<uint32_t>* word) { zlk_futex_wake(word, INT_M
 VELTA_LocalThreadManager* VELTA_LocalThreadManager::m_localmanager = nullptr;
 
 int VELTA_getindexcpu() { return VELTA_indexcpu; }
-bool VELTA_dist_issupported() { return false; }
 void VELTA_setindexcpu(int index) { VELTA_indexcpu = index; }
 
 int zlk_pthread_cond_timedwait_relative_np(pthread_cond_t* cond, pthread_mutex_t* mutex,

@@ -33,8 +33,8 @@ void VELTA_setthreadcreatehook(int (*hook)(int index));
 void VELTA_setidlefunc(void (*func)(int));
 int VELTA_getindexcpu();
 void VELTA_setindexcpu(int index);
-// Whether a manager of remote nodes takes part in loops: none exists, so
-// distributed loops run on the local workers.
+// Whether a host has created the manager of remote nodes
+// (parallel/veltadist.h); without it distributed loops run in shared memory.
 bool VELTA_dist_issupported();
 // Waits on the condition until signalled or until now plus the relative time.
 int zlk_pthread_cond_timedwait_relative_np(pthread_cond_t* cond, pthread_mutex_t* mutex,
