@@ -61,6 +61,8 @@ class t_chaine : public t_idcommon_tmpl<t_chaine, t_idcommon> {
   int Vexport_openmath(t_cctx* cctx, SCSCP_stFileclient** stream) const override;
   void Vdebug(FILE* f) const override;
   bool Visconvertibletochar() const override { return true; }
+  // The text as an OpenMath string, and back (the bodies of distributed loops hold strings).
+  t_idcommon* Vimport_openmath(t_cctx* cctx, SCSCP_stFileclient** client, SCSCP_omnode_t*& node) override;
   int Vwritefile_line(FILE* f, unsigned long long line) const override;
   int Vwritefmtfile_line(FILE* f, filenum_write_format*& fmt, unsigned long long line) const override;
   int Vwritefile_getlinemax() const override { return 1; }

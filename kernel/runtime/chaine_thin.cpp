@@ -4,7 +4,9 @@
 #include <cstring>
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"
+#include "scscp/protocol/scscp_io.h"
 #include "scscp/protocol/scscp_omi.h"
+#include "scscp/protocol/scscp_omnode.h"
 
 namespace {
 char* checked_alloc(size_t size) { return static_cast<char*>(zlk_malloc(size)); }
@@ -170,4 +172,15 @@ void t_chaine::Vdebug(FILE* f) const {
 
 int t_chaine::Vexport_openmath(t_cctx*, SCSCP_stFileclient** stream) const {
   return SCSCP_io_writeOMSTR(stream, getBuffer() ? getBuffer() : "", nullptr, nullptr);
+}
+
+t_idcommon* t_chaine::Vimport_openmath(t_cctx*, SCSCP_stFileclient**, SCSCP_omnode_t*& node) {
+  const char* name = node ? SCSCP_omnode_getname(node) : nullptr;
+  const char* text = nullptr;
+  if (!name || strcmp(name, "OMSTR") != 0 || !SCSCP_xmlnode_readOMSTR(&node, &text)) return nullptr;
+  char* copy = strdup(text ? text : "");
+  if (!copy) return nullptr;
+  Empty();
+  m_buffer = copy;
+  return this;
 }

@@ -212,7 +212,8 @@ int t_idcommon::Vexport_openmath(t_cctx*, SCSCP_stFileclient**) const {
   return 0;
 }
 t_idcommon* t_idcommon::Vimport_openmath(t_cctx*, SCSCP_stFileclient**, SCSCP_omnode_t*&) {
-  iceerror("t_idcommon::Vimport_openmath");
+  zlk_runerror(516, "import_openmath", Vgettypename());
+  return nullptr;
 }
 int t_idcommon::Vexport_fortranfile(t_cctx*, FILE*) const {
   zlk_runerror(559);

@@ -17,6 +17,7 @@
 #include "runtime/zlk_os.h"
 #include "runtime/idflag.h"
 #include "runtime/varzelk.h"
+#include "scscp/protocol/scscp_io.h"
 
 namespace {
 // The variable to degree 1 in the kind of the current representation mode.
@@ -221,6 +222,10 @@ int t_variable::Vinarray_display_resume(t_cctx* cctx, FILE* f) const {
 int t_variable::Vexport_mlfile(t_cctx*, FILE* f) const {
   fprintf(f, "<apply> <ci>%s</ci> </apply>\n", getName() ? getName() : "");
   return 1;
+}
+
+int t_variable::Vexport_openmath(t_cctx*, SCSCP_stFileclient** client) const {
+  return SCSCP_io_writeOMV(client, getName() ? getName() : "", nullptr, nullptr);
 }
 
 void t_variable::Vstat(t_cctx* cctx, FILE* f) const {

@@ -72,6 +72,8 @@ class t_variable : public t_idcommon {
   t_idcommon* Vgetvalue(t_cctx* cctx, absrun_enum& tag) override;
   t_idcommon* Vupdatevalue(t_cctx* cctx, bool b) override;
   int Vexport_mlfile(t_cctx* cctx, FILE* f) const override;
+  // An OpenMath variable of the same name; the reader takes its own variable of that name.
+  int Vexport_openmath(t_cctx* cctx, SCSCP_stFileclient** client) const override;
   int Vdisplay_resume(t_cctx* cctx, FILE* f) const override;
   int Vdisplay_resume_tex(t_cctx* cctx, FILE* f) const override;
   int Vdisplay_resume_ml(t_cctx* cctx, FILE* f) const override { return Vdisplay_resume_tex(cctx, f); }

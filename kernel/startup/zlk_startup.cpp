@@ -78,6 +78,7 @@ void zlk_cleanidle(int) {}
 
 // Start files in the order they run, built on the first call of loadstartfile.
 std::vector<std::string>* s_startfiles = nullptr;
+void (*s_hostinit)(t_cctx*) = nullptr;
 
 // A start-file name that does not fit in a path buffer is skipped: a cut name
 // could run another file.
@@ -147,6 +148,8 @@ void zlk_startup_register() {
   extern_startup();
   scscp_startup();
 }
+
+void zlk_sethostinit(void (*step)(t_cctx* cctx)) { s_hostinit = step; }
 
 t_cctx* zelk_init(int mode, int render) {
   zlk_startup_register();
@@ -239,6 +242,7 @@ t_cctx* zelk_init(int mode, int render) {
   printf("Taper 'help;' ou '?;' pour obtenir de l'aide\n");
   printf("\n");
 
+  if (s_hostinit) s_hostinit(cctx);
   zlk_libstlmacro_run_oninit(cctx);
   open_history(cctx);
   loadstartfile(cctx);

@@ -26,6 +26,11 @@ size_t zlk_get_BHSize(signed char kind);
 // layer first; the first thing zelk_init does, and a no-op after the first
 // call. A program that uses the kernel without starting it calls this first.
 void zlk_startup_register();
+// A host's own start-up step, run by zelk_init once the scheduler and every
+// subsystem are up and before the library's start-up procedures and the start
+// files run (which may define procedures that ask whether loops can be
+// distributed). Null: none.
+void zlk_sethostinit(void (*step)(t_cctx* cctx));
 // Runs the start files; 1 when at least one was run.
 int loadstartfile(t_cctx* cctx);
 // Exit handler registered by zelk_init.

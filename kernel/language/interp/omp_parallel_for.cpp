@@ -10,6 +10,7 @@
 #include "language/interp/arbreid.h"
 #include "language/interp/macro.h"
 #include "language/interp/macroarg.h"
+#include "language/interp/omp_distribute.h"
 #include "language/interp/runpile.h"
 #include "language/interp/tree_control.h"
 #include "language/interp/tree_run.h"
@@ -28,10 +29,6 @@ void freecoef(coef& c) {
   if (!zlk_iszero(c)) annulcoef(&c);
 }
 
-bool iteration_left(int64_t d, int64_t end, int64_t step) {
-  return (step > 0 && d <= end) || (step < 0 && d >= end);
-}
-
 // One job copy per processor; all copies share the counter and take the next
 // iteration value from it by compare-and-swap.
 class t_partask_omp_parallel_for : public t_paralleltask<t_partask_omp_parallel_for> {
@@ -42,31 +39,14 @@ class t_partask_omp_parallel_for : public t_paralleltask<t_partask_omp_parallel_
 
   void runcctx(t_cctx& cctx) {
     int64_t d = m_counter->load(std::memory_order_acquire);
-    if (!iteration_left(d, m_end, m_step)) return;
-    t_cctx* c = &cctx;
-    auto* value = new t_constante(nullptr, 0);
-    auto* arg = new t_macroarg(nullptr, static_cast<t_idcommon*>(value));
-    t_genarbre<t_idcommon*>* locals = macro_affect_parametre_valeur(c, m_name, arg, nullptr);
-    elt_runpile* enclosing = tree_run_getpile(c);
-    elt_runpile* frame = tree_run_setpile(c, erunpile_for, m_name, enclosing ? enclosing->code : nullptr, locals);
-    // Every copy evaluates on a stack of its own: a copy taken up by a thread
-    // that waits inside another copy's iteration must not share its slots.
-    tree_run_addstack(frame);
-    absrun_enum* tag;
-    absrun_data* data;
-    while (!zlk_errorflag() && iteration_left(d, m_end, m_step)) {
+    if (!omp_iteration_left(d, m_end, m_step)) return;
+    t_omp_loopframe frame(&cctx, m_name);
+    while (!zlk_errorflag() && omp_iteration_left(d, m_end, m_step)) {
       if (!m_counter->compare_exchange_weak(d, d + m_step, std::memory_order_acq_rel, std::memory_order_acquire))
         continue;  // d now holds the counter's value
-      coef v = coef_creenumlong_init(c, d);
-      value->resetandset(c, v);
-      para_int(c, 0, m_body);
-      tree_getedparam_int(c, 0, tag, data);
-      tree_run_cleanres(*tag, data);
-      absrun_setend(*tag, *data);
-      supprime_list_celpar(c, frame->privatenames, &frame->locals);
+      frame.run(d, m_body);
       d = m_counter->load(std::memory_order_acquire);
     }
-    tree_run_removepile(c, frame);
   }
 
  private:
@@ -86,6 +66,36 @@ bool to_int32(const coef& c, int64_t& out) {
 }
 
 }  // namespace
+
+t_omp_loopframe::t_omp_loopframe(t_cctx* cctx, const char* name) : m_cctx(cctx) {
+  m_value = new t_constante(nullptr, 0);
+  auto* arg = new t_macroarg(nullptr, static_cast<t_idcommon*>(m_value));
+  t_genarbre<t_idcommon*>* locals = macro_affect_parametre_valeur(cctx, name, arg, nullptr);
+  elt_runpile* enclosing = tree_run_getpile(cctx);
+  m_frame = tree_run_setpile(cctx, erunpile_for, name, enclosing ? enclosing->code : nullptr, locals);
+  // Every runner evaluates on a stack of its own: one taken up by a thread
+  // that waits inside another runner's iteration must not share its slots.
+  tree_run_addstack(m_frame);
+}
+
+t_omp_loopframe::~t_omp_loopframe() { tree_run_removepile(m_cctx, m_frame); }
+
+bool t_omp_loopframe::bind(const char* name, short flag, t_idcommon* value) {
+  return insere_elt_arbre_id(m_cctx, name, flag, value, &m_frame->locals) != nullptr;
+}
+
+void t_omp_loopframe::run(int64_t d, paraabs* body) {
+  t_cctx* c = m_cctx;
+  coef v = coef_creenumlong_init(c, d);
+  m_value->resetandset(c, v);
+  para_int(c, 0, body);
+  absrun_enum* tag;
+  absrun_data* data;
+  tree_getedparam_int(c, 0, tag, data);
+  tree_run_cleanres(*tag, data);
+  absrun_setend(*tag, *data);
+  supprime_list_celpar(c, m_frame->privatenames, &m_frame->locals);
+}
 
 bool tree_omp_parallel_for_run(t_cctx* cctx, const char* name, coef& start, coef& end, bool endborrowed, coef& step,
                                bool stepborrowed, paraabs* body, int index, const t_idlist* readglobals,
@@ -116,10 +126,14 @@ bool tree_omp_parallel_for_run(t_cctx* cctx, const char* name, coef& start, coef
     zlk_iceerror(1017, "tree_omp_parallel_for_run", directive);
   (void)index;  // every job copy evaluates on a stack of its own, never in the caller's slot
   t_dataracedetector::addOpenMPregion();
-  {
+  std::atomic<int64_t> counter(first);
+  if (directive == elangomp_parallel_for_distribute && VELTA_dist_issupported()) {
+    t_partask_omp_parallel_for_distribute task(cctx, name, &counter, last, increment, body, readglobals);
+    VELTA_dist_loop_for(cctx, &task);
+    task.checkfailure();
+  } else {
     // Without a manager of remote nodes a distributed loop runs on the local
     // workers alone.
-    std::atomic<int64_t> counter(first);
     t_partask_omp_parallel_for job(*cctx, name, &counter, last, increment, body);
     VELTA_independant_task<VELTADispatcherLocal> group;
     const int n = zlk_get_gcpu();

@@ -1,0 +1,237 @@
+// The distributed parallel loop: local workers and the answers to other nodes
+// take iteration values from one counter; each value sent away travels as an
+// OpenMath application with the settings, the body and the read globals.
+#include "language/interp/omp_distribute.h"
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include "language/frontend/tree_object.h"
+#include "language/frontend/treeabs.h"
+#include "language/frontend/treeabs_openmath.h"
+#include "language/interp/arbreid.h"
+#include "language/interp/idlist.h"
+#include "language/interp/omp_parallel_for.h"
+#include "parallel/zlk_parallel.h"
+#include "runtime/cctx.h"
+#include "runtime/id_elt.h"
+#include "runtime/idflag.h"
+#include "runtime/idcommon.h"
+#include "runtime/zlk_error.h"
+#include "runtime/zlk_state.h"
+#include "scscp/protocol/scscp_io.h"
+#include "scscp/protocol/scscp_msg.h"
+#include "scscp/protocol/scscp_omnode.h"
+#include "scscp/protocol/scscp_server.h"
+
+namespace {
+
+constexpr const char* kCD = "zelk_kernel";
+constexpr const char* kSymbol = "loop_for1";
+// Read globals of one message, at most: the count comes from another process.
+constexpr int kMaxGlobals = 1 << 16;
+
+// Shown once per task, by whichever runner sees the failure first.
+void report_failure(t_cctx* cctx, std::atomic<bool>& reported) {
+  if (!reported.exchange(true)) zlk_runerror(cctx, 505, "");
+  else zlk_seterrorflag(1);
+}
+
+bool is(const SCSCP_omnode_t* n, const char* name) {
+  const char* m = n ? SCSCP_omnode_getname(n) : nullptr;
+  return m && strcmp(m, name) == 0;
+}
+
+bool read_int(SCSCP_omnode_t*& cursor, int& v) { return is(cursor, "OMI") && SCSCP_xmlnode_readOMIint(&cursor, &v); }
+
+bool read_u32(SCSCP_omnode_t*& cursor, uint64_t& v) {
+  const char* text = nullptr;
+  if (!is(cursor, "OMI")) return false;
+  SCSCP_omnode_t* at = cursor;
+  int small;
+  // binary form gives a 32-bit node, text form the digits
+  if (SCSCP_xmlnode_readOMIstr(&cursor, &text) && text) {
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long u = strtoull(text, &end, 10);
+    if (errno || !end || *end || text[0] == '-' || u > 0xffffffffull) return false;
+    v = u;
+    return true;
+  }
+  cursor = at;
+  if (!SCSCP_xmlnode_readOMIint(&cursor, &small)) return false;
+  v = uint32_t(small);
+  return true;
+}
+
+bool read_str(SCSCP_omnode_t*& cursor, const char*& text) {
+  return is(cursor, "OMSTR") && SCSCP_xmlnode_readOMSTR(&cursor, &text) && text;
+}
+
+// A variable travels by name: this kernel's own variable of that name serves,
+// made at the first message that names it (the only global this side writes).
+bool own_variable(t_cctx* cctx, SCSCP_omnode_t*& cursor, const char* name) {
+  const char* sent = nullptr;
+  if (!is(cursor, "OMV") || !SCSCP_xmlnode_readOMV(&cursor, &sent) || !sent || strcmp(sent, name) != 0) return false;
+  static std::mutex creating;
+  std::lock_guard<std::mutex> g(creating);
+  if (adrvar(cctx, name, 0)) return true;
+  return insere_symbole_global(cctx, name, IDF_VARIABLE, nullptr) != nullptr;
+}
+
+}  // namespace
+
+t_partask_omp_parallel_for_distribute::t_partask_omp_parallel_for_distribute(t_cctx* cctx, const char* name,
+                                                                             std::atomic<int64_t>* counter,
+                                                                             int64_t end, int64_t step, paraabs* body,
+                                                                             const t_idlist* readglobals)
+    : m_cctx(cctx), m_name(name), m_counter(counter), m_end(end), m_step(step), m_body(body),
+      m_readglobals(readglobals) {}
+
+void t_partask_omp_parallel_for_distribute::run_local() {
+  addjoin();
+  {
+    t_parallelcctx priv(m_cctx);
+    t_cctx* c = &priv.get();
+    int64_t d = m_counter->load(std::memory_order_acquire);
+    if (omp_iteration_left(d, m_end, m_step)) {
+      t_omp_loopframe frame(c, m_name);
+      while (!zlk_errorflag() && omp_iteration_left(d, m_end, m_step)) {
+        if (!m_counter->compare_exchange_weak(d, d + m_step, std::memory_order_acq_rel, std::memory_order_acquire))
+          continue;
+        frame.run(d, m_body);
+        d = m_counter->load(std::memory_order_acquire);
+        if (HaveError()) report_failure(c, m_reported);
+      }
+    }
+  }
+  removejoin();
+}
+
+bool t_partask_omp_parallel_for_distribute::run_dist(void* channel, bool& done) {
+  addjoin();
+  bool sent = false;
+  {
+    t_parallelcctx priv(m_cctx);
+    t_cctx* c = &priv.get();
+    if (HaveError()) report_failure(c, m_reported);
+    int64_t d = m_counter->load(std::memory_order_acquire);
+    while (!zlk_errorflag() && omp_iteration_left(d, m_end, m_step)) {
+      if (!m_counter->compare_exchange_weak(d, d + m_step, std::memory_order_acq_rel, std::memory_order_acquire))
+        continue;
+      auto* stream = static_cast<SCSCP_stFileclient*>(channel);
+      SCSCP_status status = SCSCP_status_getinitializer();
+      SCSCP_returnoptions* options = nullptr;
+      t_omp_iteration_args args{c, this, d};
+      if (SCSCP_ro_init(&options, &status) &&
+          SCSCP_ss_sendcompletedhook(&stream, &options, &write_callback_args, &args, &status)) {
+        addjoin();  // outstanding until the node reports
+        sent = true;
+      } else {
+        // the value is taken and cannot be run elsewhere: the loop fails
+        char why[256];
+        snprintf(why, sizeof why, ": %s", SCSCP_status_strerror(&status));
+        zlk_runerror(c, 505, why);
+      }
+      SCSCP_ro_clear(&options, nullptr);
+      SCSCP_status_clear(&status);
+      d = m_counter->load(std::memory_order_acquire);
+      break;
+    }
+    done = zlk_errorflag() || !omp_iteration_left(d, m_end, m_step);
+  }
+  removejoin();
+  return sent;
+}
+
+void t_partask_omp_parallel_for_distribute::checkfailure() {
+  if (HaveError()) report_failure(m_cctx, m_reported);
+}
+
+int t_partask_omp_parallel_for_distribute::write_callback_args(SCSCP_stFileclient** stream, void* data,
+                                                               SCSCP_status* status) {
+  const auto* a = static_cast<const t_omp_iteration_args*>(data);
+  const t_partask_omp_parallel_for_distribute* t = a->task;
+  const uint64_t handle = uint64_t(reinterpret_cast<uintptr_t>(t));
+  if (!SCSCP_io_writebeginOMA(stream, nullptr, status) || !SCSCP_io_writeOMS(stream, kCD, kSymbol, nullptr, status) ||
+      !SCSCP_io_writeOMIlonglong(stream, (long long)(handle & 0xffffffffu), nullptr, status) ||
+      !SCSCP_io_writeOMIlonglong(stream, (long long)(handle >> 32), nullptr, status) ||
+      !zlk_cctx_export_openmath(stream, a->cctx, status) || !SCSCP_io_writeOMSTR(stream, t->m_name, nullptr, status) ||
+      !SCSCP_io_writeOMIint(stream, int(a->value), nullptr, status) ||
+      !paraabs_export_openmath(a->cctx, stream, t->m_body))
+    return 0;
+  const int count = t->m_readglobals ? t->m_readglobals->getcount() : 0;
+  if (!SCSCP_io_writeOMIint(stream, count, nullptr, status)) return 0;
+  if (t->m_readglobals)
+    for (auto it = t->m_readglobals->begin(); it.end(); it.next()) {
+      const char* name = (*it.get())->getName();
+      t_identificateur_syntaxe ids = recherche_id(a->cctx, name);
+      const t_idcommon* obj = zlk_ids2idc(ids);
+      if (!obj || !SCSCP_io_writeOMIint(stream, int(obj->getFlag()), nullptr, status) ||
+          !SCSCP_io_writeOMSTR(stream, name, nullptr, status) || !obj->Vexport_openmath(a->cctx, stream))
+        return 0;
+    }
+  return SCSCP_io_writeendOMA(stream, status);
+}
+
+bool tree_omp_distribute_readheader(SCSCP_omnode_t* content, uint64_t& handle, int32_t& value) {
+  if (!is(content, "OMA")) return false;
+  SCSCP_omnode_t* cursor = SCSCP_xmlnode_getchild(content);
+  const char* cd = nullptr;
+  const char* symbol = nullptr;
+  uint64_t low, high;
+  int v;
+  if (!is(cursor, "OMS") || !SCSCP_xmlnode_readOMS(&cursor, &cd, &symbol) || !cd || !symbol ||
+      strcmp(cd, kCD) != 0 || strcmp(symbol, kSymbol) != 0 || !read_u32(cursor, low) || !read_u32(cursor, high))
+    return false;
+  // the settings come next: nineteen objects
+  for (int k = 0; k < 19; ++k) {
+    if (!cursor) return false;
+    cursor = SCSCP_xmlnode_getnext(cursor);
+  }
+  const char* name;
+  if (!read_str(cursor, name) || !read_int(cursor, v)) return false;
+  handle = low | (high << 32);
+  value = v;
+  return true;
+}
+
+bool tree_omp_distribute_runmessage(t_cctx* parent, SCSCP_stFileclient** stream, SCSCP_omnode_t* content) {
+  uint64_t handle;
+  int32_t value;
+  if (!tree_omp_distribute_readheader(content, handle, value)) return false;
+  SCSCP_omnode_t* cursor = SCSCP_xmlnode_getchild(content);
+  for (int k = 0; k < 3; ++k) cursor = SCSCP_xmlnode_getnext(cursor);  // symbol and handle
+  t_parallelcctx priv(parent);
+  t_cctx* c = &priv.get();
+  const char* name = nullptr;
+  int v;
+  if (!zlk_cctx_import_openmath(cursor, c) || !read_str(cursor, name) || !read_int(cursor, v)) return false;
+  int error = 0;
+  paraabs* body = paraabs_import_openmath(c, stream, cursor, &error);
+  bool ok = false;
+  int count;
+  if (!error && body && read_int(cursor, count) && count >= 0 && count <= kMaxGlobals) {
+    t_omp_loopframe frame(c, name);
+    ok = true;
+    for (int k = 0; ok && k < count; ++k) {
+      int flag;
+      const char* global = nullptr;
+      t_idcommon* obj = nullptr;
+      ok = read_int(cursor, flag) && flag >= INT16_MIN && flag <= INT16_MAX && read_str(cursor, global);
+      if (ok && flag == IDF_VARIABLE)
+        ok = own_variable(c, cursor, global);
+      else
+        ok = ok && (obj = tree_object_import_openmath(c, flag, stream, cursor)) != nullptr &&
+             frame.bind(global, short(flag), obj);
+    }
+    ok = ok && cursor == nullptr && !zlk_errorflag();
+    if (ok) {
+      frame.run(value, body);
+      ok = !zlk_errorflag();
+    }
+  }
+  para_delete(body);
+  return ok;
+}

@@ -1,0 +1,63 @@
+// The distributed parallel loop: the task that local workers and the threads
+// answering other nodes share, the iteration message it sends, and the
+// receiving side that runs one such message.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include "parallel/veltadist.h"
+
+class t_cctx;
+class t_idlist;
+struct paraabs;
+struct SCSCP_stFileclient;
+struct SCSCP_omnode_t;
+struct SCSCP_status;
+
+class t_partask_omp_parallel_for_distribute : public VELTA_dist_task {
+ public:
+  t_partask_omp_parallel_for_distribute(t_cctx* cctx, const char* name, std::atomic<int64_t>* counter, int64_t end,
+                                        int64_t step, paraabs* body, const t_idlist* readglobals);
+  // Iterations on a local worker, in a private copy of the loop's context.
+  void run_local() override;
+  // One iteration sent as an SCSCP procedure-completed message on the channel,
+  // a SCSCP_stFileclient*.
+  bool run_dist(void* channel, bool& done) override;
+  // What a requesting node runs is the host's to read: nothing runs here.
+  bool run_remote(void*) override { return false; }
+  // After the loop: a failure reported when no runner was left to see it
+  // still fails the loop (505).
+  void checkfailure();
+  // The content of one iteration message; data is a t_omp_iteration_args.
+  static int write_callback_args(SCSCP_stFileclient** stream, void* data, SCSCP_status* status);
+
+  t_cctx* getcctx() const { return m_cctx; }
+  const char* getname() const { return m_name; }
+  paraabs* getbody() const { return m_body; }
+  const t_idlist* getreadglobals() const { return m_readglobals; }
+
+ private:
+  t_cctx* m_cctx;
+  const char* m_name;
+  std::atomic<int64_t>* m_counter;
+  int64_t m_end;
+  int64_t m_step;
+  paraabs* m_body;  // every runner evaluates on a stack of its own
+  const t_idlist* m_readglobals;
+  std::atomic<bool> m_reported{false};  // 505 shown for this task
+};
+
+struct t_omp_iteration_args {
+  t_cctx* cctx;
+  t_partask_omp_parallel_for_distribute* task;
+  int64_t value;
+};
+
+// The receiving side. The content node is the object of a procedure-completed
+// message. readheader checks the symbol and gives the task handle and the
+// iteration value.
+bool tree_omp_distribute_readheader(SCSCP_omnode_t* content, uint64_t& handle, int32_t& value);
+// Imports the settings, the body and the read globals of the message into a
+// private copy of parent and runs the iteration there. False when the
+// message does not import or the iteration raised an error (its message is
+// shown); the process-wide error flag is left as the iteration left it.
+bool tree_omp_distribute_runmessage(t_cctx* parent, SCSCP_stFileclient** stream, SCSCP_omnode_t* content);
