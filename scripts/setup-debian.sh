@@ -6,7 +6,8 @@
 # libopenblas-dev: the BLAS and LAPACK of the matrix products and solvers;
 # gap, gap-scscp: the SCSCP peer of the protocol tests; libwxgtk3.2-dev: the
 # desktop front end; xvfb, xdotool, xclip, x11-utils, imagemagick, openbox, fonts and
-# locales: its window tests, in French and English).
+# locales: its window tests, in French and English; openmpi-bin, libopenmpi-dev: the
+# MPI host zelkmpi and its tests).
 # Safe to run again: apt-get skips what is already there.
 set -e
 PKGS="build-essential gfortran cmake ninja-build ccache bison flex git python3 clang
@@ -14,7 +15,8 @@ PKGS="build-essential gfortran cmake ninja-build ccache bison flex git python3 c
   libgmp-dev libmpfr-dev libmpc-dev liblapack-dev libopenblas-dev libffi-dev libltdl-dev libxml2-dev
   libflint-dev python3-numpy pari-gp libedit-dev pkg-config gap gap-scscp
   gnuplot-nox grace xvfb imagemagick
-  libwxgtk3.2-dev xdotool xclip x11-utils openbox fonts-dejavu-core locales"
+  libwxgtk3.2-dev xdotool xclip x11-utils openbox fonts-dejavu-core locales
+  openmpi-bin libopenmpi-dev"
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

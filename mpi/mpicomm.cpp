@@ -1,0 +1,361 @@
+// The MPI host's communication object: requests queue for the manager
+// thread, a local worker's steal conversation waits for its one answer, and
+// every rank's silence is watched.
+#include "mpicomm.h"
+#include <sys/mman.h>
+#include <unistd.h>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include "language/interp/omp_distribute.h"
+#include "scscp/protocol/scscp_client.h"
+#include "scscp/protocol/scscp_msg.h"
+#include "scscp/protocol/scscp_read.h"
+#include "scscp/protocol/scscp_stream.h"
+
+namespace {
+
+// A source is a rank (real requests) or a rank that died (the manager's
+// answer then goes nowhere).
+void* source_of(int rank, bool dead) { return reinterpret_cast<void*>(uintptr_t(rank) * 2 + (dead ? 3 : 2)); }
+int rank_of(void* source) { return int((reinterpret_cast<uintptr_t>(source) - 2) / 2); }
+bool isdeadsource(void* source) { return (reinterpret_cast<uintptr_t>(source) & 1) != 0; }
+
+void put_i64(std::vector<char>& b, int64_t v) {
+  const char* p = reinterpret_cast<const char*>(&v);
+  b.insert(b.end(), p, p + sizeof v);
+}
+void put_i32(std::vector<char>& b, int32_t v) {
+  const char* p = reinterpret_cast<const char*>(&v);
+  b.insert(b.end(), p, p + sizeof v);
+}
+bool get_i64(const std::vector<char>& b, size_t at, int64_t& v) {
+  if (b.size() < at + sizeof v) return false;
+  memcpy(&v, b.data() + at, sizeof v);
+  return true;
+}
+bool get_i32(const std::vector<char>& b, size_t at, int32_t& v) {
+  if (b.size() < at + sizeof v) return false;
+  memcpy(&v, b.data() + at, sizeof v);
+  return true;
+}
+
+}  // namespace
+
+t_zelkmpi_comm::t_zelkmpi_comm(int rank, int size, t_zelkmpi_transport& transport, int64_t now_ms)
+    : m_rank(rank), m_size(size), m_transport(&transport), m_lastseen(size, now_ms), m_dead(size, 0),
+      m_lastbeat(now_ms - ZELKMPI_HEARTBEAT_MS), m_now(now_ms) {}
+
+void t_zelkmpi_comm::enqueue(int kind, int32_t value, VELTA_dist_task* task, void* source) {
+  m_requests.push_back({kind, value, task, source});
+  m_requestcond.notify_one();
+}
+
+bool t_zelkmpi_comm::post(int rank, int tag, const std::vector<char>& bytes) {
+  {
+    std::lock_guard<std::mutex> g(m_mutex);
+    if (m_stopped || rank < 0 || rank >= m_size || m_dead[rank]) return false;
+  }
+  return m_transport->send(rank, tag, bytes);
+}
+
+void t_zelkmpi_comm::receive(int source, int tag, const std::vector<char>& bytes) {
+  if (source < 0 || source >= m_size || source == m_rank) return;
+  std::unique_lock<std::mutex> g(m_mutex);
+  if (m_dead[source] || m_stopped) return;
+  m_lastseen[source] = m_now;
+  switch (tag) {
+    case ZELKMPI_AVAIL: {
+      int32_t node;
+      // a node announces itself: any other number is never stored
+      if (get_i32(bytes, 0, node) && node == source) enqueue(4, node, nullptr, source_of(source, false));
+      break;
+    }
+    case ZELKMPI_STEAL: enqueue(1, source, nullptr, source_of(source, false)); break;
+    case ZELKMPI_FINISH:
+    case ZELKMPI_FAILURE: {
+      int64_t id;
+      auto it = get_i64(bytes, 0, id) ? m_portions.find(id) : m_portions.end();
+      if (it != m_portions.end() && it->second.rank == source) {
+        enqueue(tag == ZELKMPI_FINISH ? 2 : 3, -1, it->second.task, source_of(source, false));
+        m_portions.erase(it);
+      } else {
+        // no such portion with that rank: the manager never sees it, the
+        // sender is answered all the same
+        g.unlock();
+        std::vector<char> reply;
+        put_i32(reply, 1);
+        post(source, ZELKMPI_ENDREPLY, reply);
+      }
+      break;
+    }
+    case ZELKMPI_STEALREPLY:
+    case ZELKMPI_ENDREPLY:
+      if (m_conversing == source && !m_reply.full) {
+        m_reply.full = true;
+        m_reply.from = source;
+        m_reply.tag = tag;
+        m_reply.bytes = bytes;
+        m_replycond.notify_all();
+      }
+      break;
+    case ZELKMPI_EXIT:
+      if (source == 0) {
+        m_exit = true;
+        m_replycond.notify_all();
+      }
+      break;
+    default: break;  // heartbeats, and tags of no meaning
+  }
+}
+
+void t_zelkmpi_comm::tick(int64_t now_ms) {
+  std::vector<int> others;
+  std::vector<int> silent;
+  {
+    std::lock_guard<std::mutex> g(m_mutex);
+    if (m_stopped) return;
+    m_now = now_ms;
+    if (now_ms - m_lastbeat >= ZELKMPI_HEARTBEAT_MS) {
+      m_lastbeat = now_ms;
+      for (int r = 0; r < m_size; ++r)
+        if (r != m_rank && !m_dead[r]) others.push_back(r);
+    }
+    for (int r = 0; r < m_size; ++r)
+      if (r != m_rank && !m_dead[r] && now_ms - m_lastseen[r] > ZELKMPI_SILENCE_MS) silent.push_back(r);
+  }
+  for (int r : others) m_transport->send(r, ZELKMPI_HEARTBEAT, {});
+  for (int r : silent) declaredead(r);
+}
+
+void t_zelkmpi_comm::declaredead(int rank) {
+  bool held = false;
+  {
+    std::lock_guard<std::mutex> g(m_mutex);
+    if (m_dead[rank]) return;
+    m_dead[rank] = 1;
+    for (auto it = m_portions.begin(); it != m_portions.end();) {
+      if (it->second.rank == rank) {
+        enqueue(3, -1, it->second.task, source_of(rank, true));
+        it = m_portions.erase(it);
+        held = true;
+      } else {
+        ++it;
+      }
+    }
+    // A task the rank was told of and never asked for would wait for it: a
+    // request in its name answers done, and the local workers finish it.
+    enqueue(1, rank, nullptr, source_of(rank, true));
+    m_replycond.notify_all();
+  }
+  if (onlost) onlost(rank);
+  if (held && ondeath) ondeath(rank);
+}
+
+void t_zelkmpi_comm::stop() {
+  std::lock_guard<std::mutex> g(m_mutex);
+  m_stopped = true;
+  m_replycond.notify_all();
+}
+
+bool t_zelkmpi_comm::exitrequested() {
+  std::lock_guard<std::mutex> g(m_mutex);
+  return m_exit;
+}
+
+bool t_zelkmpi_comm::isdead(int rank) {
+  std::lock_guard<std::mutex> g(m_mutex);
+  return rank >= 0 && rank < m_size && m_dead[rank];
+}
+
+int t_zelkmpi_comm::outstanding() {
+  std::lock_guard<std::mutex> g(m_mutex);
+  return int(m_portions.size());
+}
+
+bool t_zelkmpi_comm::converse(int rank, int tag, const std::vector<char>& bytes, int replytag,
+                              std::vector<char>& reply) {
+  {
+    std::lock_guard<std::mutex> g(m_mutex);
+    m_conversing = rank;
+    m_reply = t_reply();
+  }
+  bool ok = post(rank, tag, bytes);
+  std::unique_lock<std::mutex> g(m_mutex);
+  if (ok) {
+    m_replycond.wait(g, [&] { return m_reply.full || m_dead[rank] || m_stopped || m_exit; });
+    ok = m_reply.full && m_reply.tag == replytag;
+    if (ok) reply.swap(m_reply.bytes);
+  }
+  m_conversing = -1;
+  m_reply = t_reply();
+  return ok;
+}
+
+// ---------------------------------------------------------------- the manager's calls
+
+void t_zelkmpi_comm::send_task_avail(void*, int32_t node, int32_t target, int32_t) {
+  std::vector<char> b;
+  put_i32(b, node);
+  post(target, ZELKMPI_AVAIL, b);
+}
+
+void t_zelkmpi_comm::reply_task_avail(void*) {}
+
+int t_zelkmpi_comm::wait_request(int32_t& value, VELTA_dist_task*& task, void*& source) {
+  std::unique_lock<std::mutex> g(m_mutex);
+  m_requestcond.wait(g, [&] { return !m_requests.empty(); });
+  const t_request r = m_requests.front();
+  m_requests.pop_front();
+  value = r.value;
+  task = r.task;
+  source = r.source;
+  return r.kind;
+}
+
+bool t_zelkmpi_comm::send_request_task_steal(void*, int32_t, int32_t target, VELTA_dist_task*& portion,
+                                             bool& targetempty) {
+  std::vector<char> reply;
+  int64_t id;
+  int32_t done;
+  if (!converse(target, ZELKMPI_STEAL, {}, ZELKMPI_STEALREPLY, reply) || !get_i64(reply, 0, id) ||
+      !get_i32(reply, 8, done)) {
+    targetempty = true;  // gone, or an answer that means nothing
+    return false;
+  }
+  if (id >= 0) {
+    std::vector<char> message(reply.begin() + 12, reply.end());
+    portion = new t_zelkmpi_portion(id, std::move(message), runner);
+    return true;
+  }
+  targetempty = done != 0;
+  return done == 0;
+}
+
+bool t_zelkmpi_comm::reply_task_steal(void* source, VELTA_dist_task* task) {
+  if (isdeadsource(source)) return true;
+  const int rank = rank_of(source);
+  std::vector<char> reply;
+  bool sent = false, done = true;
+  std::vector<char> message;
+  if (task && !zelkmpi_run_dist(task, sent, done, message)) {
+    if (sent) {
+      // the value was taken and cannot travel: its portion fails here
+      std::lock_guard<std::mutex> g(m_mutex);
+      enqueue(3, -1, task, source_of(rank, true));
+    }
+    sent = false;
+    message.clear();
+  }
+  int64_t id = -1;
+  if (sent) {
+    std::lock_guard<std::mutex> g(m_mutex);
+    if (m_dead[rank]) {
+      enqueue(3, -1, task, source_of(rank, true));  // the portion cannot reach it
+    } else {
+      id = m_nextportion++;
+      m_portions[id] = {task, rank};
+    }
+  }
+  put_i64(reply, id);
+  put_i32(reply, done ? 1 : 0);
+  reply.insert(reply.end(), message.begin(), message.end());
+  if (!post(rank, ZELKMPI_STEALREPLY, reply) && id >= 0) {
+    // not delivered: a rank that died is counted so by its silence; a stopped
+    // object answers nothing more, and the portion is failed here
+    std::lock_guard<std::mutex> g(m_mutex);
+    if (m_stopped && m_portions.erase(id)) enqueue(3, -1, task, source_of(rank, true));
+  }
+  return done;
+}
+
+bool t_zelkmpi_comm::report(int32_t target, VELTA_dist_task* portion, int tag) {
+  auto* p = static_cast<t_zelkmpi_portion*>(portion);
+  std::vector<char> b;
+  put_i64(b, p->getid());
+  delete p;
+  std::vector<char> reply;
+  return converse(target, tag, b, ZELKMPI_ENDREPLY, reply);
+}
+
+bool t_zelkmpi_comm::send_task_finish(void*, int32_t, int32_t target, VELTA_dist_task* portion) {
+  return report(target, portion, ZELKMPI_FINISH);
+}
+
+bool t_zelkmpi_comm::send_task_failure(void*, int32_t, int32_t target, VELTA_dist_task* portion) {
+  return report(target, portion, ZELKMPI_FAILURE);
+}
+
+void t_zelkmpi_comm::reply_task_end(void* source, bool listempty) {
+  if (isdeadsource(source)) return;
+  std::vector<char> b;
+  put_i32(b, listempty ? 1 : 0);
+  post(rank_of(source), ZELKMPI_ENDREPLY, b);
+}
+
+void t_zelkmpi_comm::reply_task_exit(void*) {}
+
+bool zelkmpi_run_dist(VELTA_dist_task* task, bool& sent, bool& done, std::vector<char>& message) {
+  sent = false;
+  done = false;  // without a channel nothing is taken; the next request tries again
+  const int fd = memfd_create("zelkmpi", MFD_CLOEXEC);
+  if (fd < 0) return false;
+  SCSCP_stFileclient* stream = nullptr;
+  SCSCP_status status = SCSCP_status_getinitializer();
+  bool ok = SCSCP_sc_init(&stream, &status, "1.3", nullptr) != 0;
+  if (ok) {
+    SCSCP_fileio_setfile(&stream->write, fd, 0);
+    sent = task->run_dist(stream, done);
+    SCSCP_fileio_setfile(&stream->write, -1, 0);
+    SCSCP_sc_clear(&stream, nullptr);
+  }
+  SCSCP_status_clear(&status);
+  if (ok && sent) {
+    const off_t size = lseek(fd, 0, SEEK_END);
+    ok = size >= 0 && lseek(fd, 0, SEEK_SET) == 0;
+    if (ok) message.resize(size_t(size));
+    for (size_t got = 0; ok && got < message.size();) {
+      const ssize_t n = read(fd, message.data() + got, message.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      ok = n > 0;
+      if (ok) got += size_t(n);
+    }
+  }
+  close(fd);
+  return ok;
+}
+
+bool zelkmpi_run_message(const std::vector<char>& message, t_cctx* parent,
+                         const std::function<bool(int32_t value)>& before) {
+  const int fd = memfd_create("zelkmpi", MFD_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = true;
+  for (size_t put = 0; ok && put < message.size();) {
+    const ssize_t n = write(fd, message.data() + put, message.size() - put);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) put += size_t(n);
+  }
+  ok = ok && lseek(fd, 0, SEEK_SET) == 0;
+  SCSCP_stFileclient* stream = nullptr;
+  SCSCP_status status = SCSCP_status_getinitializer();
+  if (ok) ok = SCSCP_sc_init(&stream, &status, "1.3", nullptr) != 0;
+  if (ok) {
+    SCSCP_fileio_setfile(&stream->read, fd, 0);
+    SCSCP_msgtype kind = SCSCP_msgtype_ProcedureCall;
+    SCSCP_returnoptions* options = nullptr;
+    SCSCP_omnode_t* content = nullptr;
+    uint64_t handle = 0;
+    int32_t value = 0;
+    ok = SCSCP_ro_init(&options, nullptr) && SCSCP_sc_callrecvheader(&stream, &options, &kind, &status) &&
+         kind == SCSCP_msgtype_ProcedureCompleted && (content = SCSCP_sc_getxmlnode(&stream, &status)) != nullptr &&
+         tree_omp_distribute_readheader(content, handle, value) && (!before || before(value)) &&
+         tree_omp_distribute_runmessage(parent, &stream, content);
+    SCSCP_ro_clear(&options, nullptr);
+    SCSCP_fileio_setfile(&stream->read, -1, 0);
+    SCSCP_sc_clear(&stream, nullptr);
+  }
+  SCSCP_status_clear(&status);
+  close(fd);
+  return ok;
+}

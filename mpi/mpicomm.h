@@ -1,0 +1,141 @@
+// The communication object of the MPI host: the distributed manager's
+// requests and answers as messages between ranks, the portions this rank has
+// handed to others, and the heartbeat that counts a silent rank as dead. The
+// transport is given: MPI in zelkmpi, a scripted one in the tests.
+#pragma once
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <vector>
+#include "parallel/veltadist.h"
+
+// The messages between ranks, one MPI tag each.
+enum t_zelkmpi_tag : int {
+  ZELKMPI_AVAIL = 1,   // int32 announcing node
+  ZELKMPI_STEAL,       // nothing
+  ZELKMPI_STEALREPLY,  // int64 portion (-1: none), int32 done, then the iteration message
+  ZELKMPI_FINISH,      // int64 portion
+  ZELKMPI_FAILURE,     // int64 portion
+  ZELKMPI_ENDREPLY,    // int32 the task list is empty
+  ZELKMPI_HEARTBEAT,   // nothing
+  ZELKMPI_EXIT,        // nothing: rank 0 has ended
+};
+
+// Every rank sends a heartbeat this often; one silent for the bound is dead.
+constexpr int64_t ZELKMPI_HEARTBEAT_MS = 1000;
+constexpr int64_t ZELKMPI_SILENCE_MS = 10000;
+
+class t_zelkmpi_transport {
+ public:
+  virtual ~t_zelkmpi_transport() {}
+  // False when the bytes could not be delivered (the rank is gone, the
+  // transport has stopped).
+  virtual bool send(int rank, int tag, const std::vector<char>& bytes) = 0;
+};
+
+class t_zelkmpi_comm : public VELTA_dist_comm {
+ public:
+  t_zelkmpi_comm(int rank, int size, t_zelkmpi_transport& transport, int64_t now_ms);
+
+  // What arrives from another rank, on the receiving thread.
+  void receive(int source, int tag, const std::vector<char>& bytes);
+  // The receiving thread's clock, called often: heartbeats go out, silent
+  // ranks are counted dead.
+  void tick(int64_t now_ms);
+  // No more messages go out; conversations still waiting give up.
+  void stop();
+  bool exitrequested();
+  bool isdead(int rank);
+  int outstanding();
+
+  // Hooks of the host. ondeath: a rank died holding portions of this rank's
+  // tasks (they are reported as failures); onlost: any rank counted dead;
+  // runner: runs the iteration message of a stolen portion, with the user
+  // data of the manager, true on success.
+  std::function<void(int rank)> ondeath;
+  std::function<void(int rank)> onlost;
+  std::function<bool(const std::vector<char>& message, void* userdata)> runner;
+
+  void send_task_avail(void* userdata, int32_t node, int32_t target, int32_t flag) override;
+  void reply_task_avail(void* source) override;
+  int wait_request(int32_t& value, VELTA_dist_task*& task, void*& source) override;
+  bool send_request_task_steal(void* userdata, int32_t node, int32_t target, VELTA_dist_task*& portion,
+                               bool& targetempty) override;
+  bool reply_task_steal(void* source, VELTA_dist_task* task) override;
+  bool send_task_finish(void* userdata, int32_t node, int32_t target, VELTA_dist_task* portion) override;
+  bool send_task_failure(void* userdata, int32_t node, int32_t target, VELTA_dist_task* portion) override;
+  void reply_task_end(void* source, bool listempty) override;
+  void reply_task_exit(void* source) override;
+
+ private:
+  struct t_request {
+    int kind;
+    int32_t value;
+    VELTA_dist_task* task;
+    void* source;
+  };
+  struct t_portion {
+    VELTA_dist_task* task;
+    int rank;
+  };
+  struct t_reply {
+    bool full = false;
+    int from = -1;
+    int tag = 0;
+    std::vector<char> bytes;
+  };
+  void enqueue(int kind, int32_t value, VELTA_dist_task* task, void* source);
+  bool post(int rank, int tag, const std::vector<char>& bytes);
+  // Sends, then waits for the answer of that tag from that rank; false when
+  // the rank died or the object stopped first.
+  bool converse(int rank, int tag, const std::vector<char>& bytes, int replytag, std::vector<char>& reply);
+  bool report(int32_t target, VELTA_dist_task* portion, int tag);
+  void declaredead(int rank);
+
+  int m_rank;
+  int m_size;
+  t_zelkmpi_transport* m_transport;
+  std::mutex m_mutex;
+  std::condition_variable m_requestcond;
+  std::condition_variable m_replycond;
+  std::deque<t_request> m_requests;
+  std::map<int64_t, t_portion> m_portions;  // handed out, not yet reported
+  int64_t m_nextportion = 0;
+  t_reply m_reply;
+  int m_conversing = -1;  // the rank a local worker waits for, or -1
+  std::vector<int64_t> m_lastseen;
+  std::vector<char> m_dead;
+  int64_t m_lastbeat;
+  int64_t m_now;  // the receiving thread's clock at its last tick
+  bool m_stopped = false;
+  bool m_exit = false;
+};
+
+// A portion stolen from another rank: its iteration message, run here.
+class t_zelkmpi_portion : public VELTA_dist_task {
+ public:
+  t_zelkmpi_portion(int64_t id, std::vector<char>&& message,
+                    const std::function<bool(const std::vector<char>&, void*)>& runner)
+      : m_id(id), m_message(std::move(message)), m_runner(runner) {}
+  bool run_remote(void* userdata) override { return m_runner && m_runner(m_message, userdata); }
+  int64_t getid() const { return m_id; }
+
+ private:
+  int64_t m_id;
+  std::vector<char> m_message;
+  std::function<bool(const std::vector<char>&, void*)> m_runner;
+};
+
+// The iteration message written by run_dist, as bytes: a memory file is the
+// SCSCP stream's descriptor. False when the channel could not be made.
+bool zelkmpi_run_dist(VELTA_dist_task* task, bool& sent, bool& done, std::vector<char>& message);
+
+// Reads one iteration message and runs it in a private copy of parent; before
+// (when given) sees the iteration value first and may refuse it. False when
+// the message does not read, is refused, or its iteration fails.
+class t_cctx;
+bool zelkmpi_run_message(const std::vector<char>& message, t_cctx* parent,
+                         const std::function<bool(int32_t value)>& before);

@@ -1,0 +1,323 @@
+// zelkmpi: the kernel as one MPI rank per node. Rank 0 runs the script and
+// prints; the other ranks run the iterations of distributed loops that they
+// steal from it, until rank 0 ends. Started outside MPI as
+// "zelkmpi -np N script.t", it launches itself under mpirun and ends with
+// rank 0's status.
+#include <fcntl.h>
+#include <mpi.h>
+#include <pthread.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+#include "language/interp/parse_entry.h"
+#include "mpicomm.h"
+#include "runtime/cctx.h"
+#include "runtime/zlk_error.h"
+#include "runtime/zlk_path.h"
+#include "runtime/zlk_state.h"
+#include "startup/zlk_startup.h"
+
+namespace {
+
+int64_t now_ms() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// ---------------------------------------------------------------- trace
+
+int s_tracefd = -1;
+int s_rank = 0;
+
+void trace(const std::string& line) {
+  if (s_tracefd < 0) return;
+  const std::string text = line + "\n";
+  if (write(s_tracefd, text.data(), text.size()) != ssize_t(text.size())) {
+    // a trace that cannot be written is only a test's loss
+  }
+}
+
+// ---------------------------------------------------------------- MPI transport
+
+class t_mpi_link : public t_zelkmpi_transport {
+ public:
+  bool send(int rank, int tag, const std::vector<char>& bytes) override {
+    if (m_stopped.load()) return false;
+    if (tag == ZELKMPI_HEARTBEAT) {
+      // never waited for: the receiving thread sends them, and must go on
+      // receiving whatever became of the peer
+      static char none;
+      MPI_Request request;
+      if (MPI_Isend(&none, 0, MPI_BYTE, rank, tag, MPI_COMM_WORLD, &request) != MPI_SUCCESS) return false;
+      MPI_Request_free(&request);
+      return true;
+    }
+    // the bytes live until the send completes, or for ever when it never does
+    auto* copy = new std::vector<char>(bytes);
+    MPI_Request request;
+    if (MPI_Isend(copy->data(), int(copy->size()), MPI_BYTE, rank, tag, MPI_COMM_WORLD, &request) != MPI_SUCCESS) {
+      delete copy;
+      return false;
+    }
+    // A send to a rank that has died may never complete: it is given up after
+    // the silence bound, so that no thread waits for ever.
+    const int64_t until = now_ms() + ZELKMPI_SILENCE_MS;
+    for (;;) {
+      int finished = 0;
+      if (MPI_Test(&request, &finished, MPI_STATUS_IGNORE) != MPI_SUCCESS) return false;
+      if (finished) {
+        delete copy;
+        return true;
+      }
+      if (m_stopped.load() || (m_comm && m_comm->isdead(rank)) || now_ms() > until) return false;
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+  }
+  void stop() { m_stopped.store(true); }
+  bool stopped() const { return m_stopped.load(); }
+  t_zelkmpi_comm* m_comm = nullptr;
+
+ private:
+  std::atomic<bool> m_stopped{false};
+};
+
+// Receives every message, keeps the heartbeat, until the link stops.
+void receive_loop(t_mpi_link* link, t_zelkmpi_comm* comm) {
+  std::vector<char> bytes;
+  while (!link->stopped()) {
+    int flag = 0;
+    MPI_Message message;
+    MPI_Status status;
+    if (MPI_Improbe(MPI_ANY_SOURCE, MPI_ANY_TAG, MPI_COMM_WORLD, &flag, &message, &status) == MPI_SUCCESS && flag) {
+      int count = 0;
+      MPI_Get_count(&status, MPI_BYTE, &count);
+      bytes.resize(size_t(count > 0 ? count : 0));
+      if (MPI_Mrecv(bytes.data(), count, MPI_BYTE, &message, MPI_STATUS_IGNORE) == MPI_SUCCESS)
+        comm->receive(status.MPI_SOURCE, status.MPI_TAG, bytes);
+    } else {
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    comm->tick(now_ms());
+  }
+}
+
+// ---------------------------------------------------------------- the running of a stolen iteration
+
+t_cctx* s_cctx = nullptr;
+std::atomic<int> s_running{0};
+std::atomic<bool> s_failfirst{false};  // ZELKMPI_FAIL_FIRST: the first stolen iteration fails (tests)
+
+bool run_message(const std::vector<char>& message, void* userdata) {
+  auto* parent = static_cast<t_cctx*>(userdata);
+  s_running.fetch_add(1);
+  const bool ok = zelkmpi_run_message(message, parent, [](int32_t value) {
+    trace("rank " + std::to_string(s_rank) + " ran " + std::to_string(value));
+    return !s_failfirst.exchange(false);
+  });
+  // the error flag is the process's: the last iteration to end clears it
+  if (s_running.fetch_sub(1) == 1) zlk_seterrorflag(0);
+  return ok;
+}
+
+// ---------------------------------------------------------------- the rank
+
+t_mpi_link s_link;
+t_zelkmpi_comm* s_comm = nullptr;
+int s_size = 1;
+
+// Before the start files: the manager's kind of loop is chosen when a
+// procedure is defined.
+void start_manager(t_cctx* cctx) {
+  s_cctx = cctx;
+  if (s_size <= 1) return;  // one node: loops run in shared memory
+  if (VELTA_LocalThreadManager* local = VELTA_LocalThreadManager::getlocalmanager()) local->ensurestarted();
+  if (!VELTA_dist_init(cctx, s_rank, s_size, *s_comm))
+    fprintf(stderr, "zelkmpi: rank %d: the thread of the distributed manager cannot be created\n", s_rank);
+}
+
+struct t_kernelargs {
+  const char* script;
+  int status;
+};
+
+void* run_kernel(void* p) {
+  auto* a = static_cast<t_kernelargs*>(p);
+  zlk_findzelkdir(nullptr);
+  zlk_sethostinit(start_manager);
+  t_cctx* cctx = inizelk();
+  if (s_rank != 0) {
+    // serves steals until rank 0 has ended (or is gone, which ends this rank)
+    while (!s_comm->exitrequested()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    a->status = ZLK_EXIT_SUCCESS;
+    return nullptr;
+  }
+  if (a->script) {
+    a->status = ZLK_EXIT_SUCCESS;
+    if (zlk_include(cctx, a->script, true) < 0)
+      a->status = ZLK_EXIT_NOSCRIPT;
+    else if (zlk_errorflag())
+      a->status = ZLK_EXIT_FAILED;
+    zlk_seterrorflag(0);
+  } else {
+    a->status = yy_startparse();
+  }
+  if (!zlk_closefiles()) a->status = ZLK_EXIT_OUTPUTLOST;
+  return nullptr;
+}
+
+int finish_output(int status) {
+  const bool out = fflush(stdout) == 0 && !ferror(stdout);
+  const bool err = fflush(stderr) == 0 && !ferror(stderr);
+  return out && err ? status : ZLK_EXIT_OUTPUTLOST;
+}
+
+int run_rank(const char* script) {
+  int provided = 0;
+  if (MPI_Init_thread(nullptr, nullptr, MPI_THREAD_MULTIPLE, &provided) != MPI_SUCCESS) {
+    fprintf(stderr, "zelkmpi: MPI cannot be started\n");
+    return ZLK_EXIT_FAILED;
+  }
+  MPI_Comm_set_errhandler(MPI_COMM_WORLD, MPI_ERRORS_RETURN);
+  if (provided < MPI_THREAD_MULTIPLE) {
+    fprintf(stderr, "zelkmpi: the MPI library does not let several threads call it at once\n");
+    MPI_Finalize();
+    return ZLK_EXIT_FAILED;
+  }
+  MPI_Comm_rank(MPI_COMM_WORLD, &s_rank);
+  MPI_Comm_size(MPI_COMM_WORLD, &s_size);
+  if (const char* path = getenv("ZELKMPI_TRACE")) {
+    s_tracefd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    trace("rank " + std::to_string(s_rank) + " pid " + std::to_string(getpid()));
+  }
+  if (getenv("ZELKMPI_FAIL_FIRST")) s_failfirst.store(true);
+  if (s_rank != 0) {
+    // only rank 0 prints
+    const int sink = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (sink >= 0) dup2(sink, STDOUT_FILENO);
+  }
+  s_comm = new t_zelkmpi_comm(s_rank, s_size, s_link, now_ms());
+  s_link.m_comm = s_comm;
+  s_comm->runner = run_message;
+  s_comm->onlost = [](int rank) {
+    if (VELTA_DistributedThreadManager* m = VELTA_DistributedThreadManager::getinstance()) m->setlost(rank);
+    if (rank == 0 && s_rank != 0) _exit(ZLK_EXIT_FAILED);  // the master stopped answering
+  };
+  s_comm->ondeath = [](int rank) {
+    if (s_cctx) zlk_runerror(s_cctx, 781, rank);
+  };
+  // The kernel runs on a thread with a large stack, as in the console; the
+  // signals go to it, where its handlers expect them.
+  t_kernelargs args{script, 0};
+  pthread_attr_t attr;
+  pthread_t kernel;
+  std::thread receiver;
+  if (pthread_attr_init(&attr) == 0 && pthread_attr_setstacksize(&attr, size_t(1) << 30) == 0 &&
+      pthread_create(&kernel, &attr, run_kernel, &args) == 0) {
+    pthread_attr_destroy(&attr);
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, nullptr);
+    if (s_size > 1) receiver = std::thread(receive_loop, &s_link, s_comm);
+    pthread_join(kernel, nullptr);
+  } else {
+    if (s_size > 1) receiver = std::thread(receive_loop, &s_link, s_comm);
+    run_kernel(&args);
+  }
+  const int status = finish_output(args.status);
+  if (s_rank == 0) {
+    for (int r = 1; r < s_size; ++r)
+      if (!s_comm->isdead(r)) s_link.send(r, ZELKMPI_EXIT, {});
+    if (const char* path = getenv("ZELKMPI_STATUS")) {
+      if (FILE* f = fopen(path, "w")) {
+        fprintf(f, "%d\n", status);
+        fclose(f);
+      }
+    }
+  }
+  // from here on no MPI call but the end
+  s_comm->stop();
+  s_link.stop();
+  if (receiver.joinable()) receiver.join();
+  MPI_Finalize();
+  return status;
+}
+
+// ---------------------------------------------------------------- the launcher
+
+bool under_mpirun() { return getenv("OMPI_COMM_WORLD_SIZE") || getenv("PMI_SIZE") || getenv("PMIX_RANK"); }
+
+int launch(int count, const char* script) {
+  char path[] = "/tmp/zelkmpi_statusXXXXXX";
+  const int fd = mkstemp(path);
+  if (fd < 0) {
+    fprintf(stderr, "zelkmpi: no file for the job's status can be made: %s\n", strerror(errno));
+    return ZLK_EXIT_FAILED;
+  }
+  close(fd);
+  char self[4096];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) {
+    unlink(path);
+    fprintf(stderr, "zelkmpi: the program's own path cannot be read\n");
+    return ZLK_EXIT_FAILED;
+  }
+  self[n] = 0;
+  const std::string ranks = std::to_string(count);
+  std::vector<std::string> argv = {"mpirun", "--enable-recovery", "-np", ranks};
+  const long cpus = sysconf(_SC_NPROCESSORS_ONLN);
+  if (count > cpus) argv.push_back("--oversubscribe");
+  argv.push_back(self);
+  if (script) argv.push_back(script);
+  std::vector<char*> args;
+  for (auto& s : argv) args.push_back(s.data());
+  args.push_back(nullptr);
+  const pid_t child = fork();
+  if (child < 0) {
+    unlink(path);
+    fprintf(stderr, "zelkmpi: mpirun cannot be started: %s\n", strerror(errno));
+    return ZLK_EXIT_FAILED;
+  }
+  if (child == 0) {
+    setenv("ZELKMPI_STATUS", path, 1);
+    execvp("mpirun", args.data());
+    fprintf(stderr, "zelkmpi: mpirun cannot be started: %s\n", strerror(errno));
+    _exit(127);
+  }
+  int wstatus = 0;
+  while (waitpid(child, &wstatus, 0) < 0 && errno == EINTR) {
+  }
+  // mpirun under recovery ends with 0 whatever the ranks did: rank 0 says
+  int status = -1;
+  if (FILE* f = fopen(path, "r")) {
+    if (fscanf(f, "%d", &status) != 1) status = -1;
+    fclose(f);
+  }
+  unlink(path);
+  if (status >= 0) return status;
+  fprintf(stderr, "zelkmpi: rank 0 ended without a status\n");
+  return WIFEXITED(wstatus) && WEXITSTATUS(wstatus) != 0 ? WEXITSTATUS(wstatus) : ZLK_EXIT_FAILED;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc >= 3 && strcmp(argv[1], "-np") == 0 && !under_mpirun()) {
+    char* end = nullptr;
+    const long count = strtol(argv[2], &end, 10);
+    if (!end || *end || count < 1 || count > 4096) {
+      fprintf(stderr, "zelkmpi: -np needs a number of ranks from 1 to 4096\n");
+      return ZLK_EXIT_FAILED;
+    }
+    return launch(int(count), argc > 3 ? argv[3] : nullptr);
+  }
+  return run_rank(argc > 1 ? argv[1] : nullptr);
+}

@@ -1,0 +1,143 @@
+// Distributed parallel loops of scripts, with another node played in this
+// process: each portion the loop hands out travels as the iteration message
+// and is read back and run here, as the other node would run it.
+#include <gtest/gtest.h>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include "../../../mpi/mpicomm.h"
+#include "parallel/veltadist.h"
+#include "startup/child_kernel.h"
+#include "startup/child_start.h"
+
+namespace {
+
+// Node 1: asks node 0 for work every little while; every portion it receives
+// is run at once through the iteration message and reported.
+class t_loopback_comm : public VELTA_dist_comm {
+ public:
+  explicit t_loopback_comm(t_cctx* cctx) : m_cctx(cctx) {
+    m_asker = std::thread([this] {
+      for (;;) {
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+        enqueue(1, nullptr);
+      }
+    });
+    m_asker.detach();
+  }
+  std::atomic<bool> m_failnext{false};  // the next remote run fails
+  std::mutex m_seenmutex;
+  std::multiset<int> m_seen;  // values run here for node 0
+
+  void send_task_avail(void*, int32_t, int32_t, int32_t) override {}
+  void reply_task_avail(void*) override {}
+  int wait_request(int32_t& value, VELTA_dist_task*& task, void*&) override {
+    std::unique_lock<std::mutex> g(m_mutex);
+    m_cond.wait(g, [&] { return !m_requests.empty(); });
+    auto r = m_requests.front();
+    m_requests.pop_front();
+    task = r.second;
+    value = 1;
+    return r.first;
+  }
+  bool send_request_task_steal(void*, int32_t, int32_t, VELTA_dist_task*&, bool& empty) override {
+    empty = true;
+    return false;
+  }
+  bool reply_task_steal(void*, VELTA_dist_task* task) override {
+    if (!task) return true;
+    bool sent = false, done = false;
+    std::vector<char> message;
+    if (!zelkmpi_run_dist(task, sent, done, message)) return false;
+    if (sent) {
+      const bool ok = zelkmpi_run_message(message, m_cctx, [&](int32_t value) {
+        std::lock_guard<std::mutex> g(m_seenmutex);
+        m_seen.insert(value);
+        return !m_failnext.exchange(false);
+      });
+      enqueue(ok ? 2 : 3, task);
+    }
+    return done;
+  }
+  bool send_task_finish(void*, int32_t, int32_t, VELTA_dist_task*) override { return false; }
+  bool send_task_failure(void*, int32_t, int32_t, VELTA_dist_task*) override { return false; }
+  void reply_task_end(void*, bool) override {}
+  void reply_task_exit(void*) override {}
+
+ private:
+  void enqueue(int kind, VELTA_dist_task* task) {
+    std::lock_guard<std::mutex> g(m_mutex);
+    if (kind == 1 && !m_requests.empty()) return;  // one request waiting is enough
+    m_requests.push_back({kind, task});
+    m_cond.notify_one();
+  }
+  t_cctx* m_cctx;
+  std::thread m_asker;
+  std::mutex m_mutex;
+  std::condition_variable m_cond;
+  std::deque<std::pair<int, VELTA_dist_task*>> m_requests;
+};
+
+t_loopback_comm* s_comm = nullptr;
+
+std::string output(const std::string& text) {
+  zlk_seterrorflag(0);
+  // errors are written on the error stream, results on the output stream
+  return capture_kernel({{zlk_getstdout, zlk_setstdout}, {zlk_getstderr, zlk_setstderr}},
+                        [&] { zelk(text.c_str()); });
+}
+
+void distributed_loops(const char* home) {
+  t_cctx* cctx = child_started_cctx(home);
+  s_comm = new t_loopback_comm(cctx);
+  child_check(VELTA_dist_init(cctx, 0, 2, *s_comm), 2);
+  child_check(VELTA_dist_issupported(), 3);
+  // Every iteration computes a product two ways; a wrong one divides by zero.
+  child_run(
+      "u = x + y + z$ _cpu = 2$"
+      "macro work[n, c] { for m = 1 to 1 {"
+      "  /*!zelk omp parallel for distribute */"
+      "  for j = 1 to n { private s, r; r = (1+x+y+z)^3$ s = r*(1+j*x)$"
+      "    if (s - r - j*x*r + c != 0) then { s = 1/0$ }; }; }; return n; };",
+      4);
+  // Each loop either runs every iteration (the result is checked in each one)
+  // or, when an iteration cannot be sent or run on the other node, fails with
+  // a numbered error (505; 516 for a value with no OpenMath form); it never
+  // hangs, and the session goes on.
+  const std::string failed = "distributed loop failed";
+  const std::string untravelling = "export_openmath is not defined";
+  for (int round = 0; round < 3; ++round) {
+    s_comm->m_seen.clear();
+    const std::string out = output("%work[300, 0];");
+    if (zlk_errorflag() && out.find(failed) == std::string::npos && out.find(untravelling) == std::string::npos)
+      child_fail(10 + round, out);
+    for (int v : s_comm->m_seen)
+      if (v < 1 || v > 300 || s_comm->m_seen.count(v) != 1) child_fail(21, "value " + std::to_string(v));
+  }
+  // A wrong constant fails every iteration, local (division by zero) or
+  // remote (the failed portion); the statement fails.
+  std::string out = output("%work[300, 1];");
+  if (!zlk_errorflag()) child_fail(30, out);
+  if (out.find("division by zero") == std::string::npos && out.find(failed) == std::string::npos &&
+      out.find(untravelling) == std::string::npos)
+    child_fail(31, out);
+  // A portion failing on the other node fails the loop with 505.
+  s_comm->m_seen.clear();
+  s_comm->m_failnext = true;
+  out = output("%work[3000, 0];");
+  if (!zlk_errorflag()) child_fail(40, out);
+  if (!s_comm->m_seen.empty() && out.find(failed) == std::string::npos) child_fail(41, out);
+  // The session lives on.
+  out = output("1+1;");
+  if (zlk_errorflag() || out.find("2") == std::string::npos) child_fail(50, out);
+  exit(0);
+}
+
+}  // namespace
+
+TEST(OmpDistributeDeathTest, LoopsShareTheirIterationsWithAnotherNode) { expect_child_passes(distributed_loops); }

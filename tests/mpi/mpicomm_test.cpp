@@ -1,0 +1,267 @@
+// The MPI host's communication object over a scripted transport: what another
+// rank may send is checked before the manager sees it, a steal conversation
+// ends when its target dies, and a silent rank's portions fail.
+#include <gtest/gtest.h>
+#include <chrono>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <vector>
+#include "../../mpi/mpicomm.h"
+#include "scscp/protocol/scscp_io.h"
+
+namespace {
+
+struct t_sent {
+  int rank;
+  int tag;
+  std::vector<char> bytes;
+};
+
+class t_scripted_transport : public t_zelkmpi_transport {
+ public:
+  bool send(int rank, int tag, const std::vector<char>& bytes) override {
+    std::lock_guard<std::mutex> g(m_mutex);
+    m_sent.push_back({rank, tag, bytes});
+    return true;
+  }
+  std::vector<t_sent> sent() {
+    std::lock_guard<std::mutex> g(m_mutex);
+    return m_sent;
+  }
+  // The tags sent to rank, heartbeats left out.
+  std::vector<int> tags(int rank) {
+    std::vector<int> t;
+    for (const auto& s : sent())
+      if (s.rank == rank && s.tag != ZELKMPI_HEARTBEAT) t.push_back(s.tag);
+    return t;
+  }
+  bool waitfor(int rank, int tag) {
+    for (int k = 0; k < 2000; ++k) {
+      for (const auto& s : sent())
+        if (s.rank == rank && s.tag == tag) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::vector<t_sent> m_sent;
+};
+
+std::vector<char> i32(int32_t v) {
+  std::vector<char> b(sizeof v);
+  memcpy(b.data(), &v, sizeof v);
+  return b;
+}
+std::vector<char> i64(int64_t v) {
+  std::vector<char> b(sizeof v);
+  memcpy(b.data(), &v, sizeof v);
+  return b;
+}
+int64_t read_i64(const std::vector<char>& b) {
+  int64_t v = -2;
+  if (b.size() >= sizeof v) memcpy(&v, b.data(), sizeof v);
+  return v;
+}
+
+// Hands out one short message per request, n in all.
+class t_portions_task : public VELTA_dist_task {
+ public:
+  explicit t_portions_task(int n) : m_left(n) {}
+  bool run_dist(void* channel, bool& done) override {
+    bool sent = false;
+    if (m_left > 0) {
+      auto* stream = static_cast<SCSCP_stFileclient*>(channel);
+      sent = SCSCP_io_write(&stream, "<OMI>7</OMI>", nullptr) && SCSCP_io_flush(&stream, nullptr);
+      if (sent) --m_left;
+    }
+    done = m_left == 0;
+    return sent;
+  }
+
+ private:
+  int m_left;
+};
+
+struct t_request {
+  int kind;
+  int32_t value;
+  VELTA_dist_task* task;
+};
+t_request next(t_zelkmpi_comm& c) {
+  t_request r{0, -1, nullptr};
+  void* source = nullptr;
+  r.kind = c.wait_request(r.value, r.task, source);
+  return r;
+}
+
+// The manager's answer to a steal from rank, through the object, and the
+// portion number it handed (-1: none).
+int64_t serve(t_zelkmpi_comm& c, t_scripted_transport& t, int rank, VELTA_dist_task* task) {
+  c.receive(rank, ZELKMPI_STEAL, {});
+  void* source = nullptr;
+  int32_t value = -1;
+  VELTA_dist_task* none = nullptr;
+  EXPECT_EQ(c.wait_request(value, none, source), 1);
+  const size_t before = t.sent().size();
+  c.reply_task_steal(source, task);
+  const auto s = t.sent();
+  EXPECT_EQ(s.size(), before + 1);
+  EXPECT_EQ(s.back().tag, ZELKMPI_STEALREPLY);
+  EXPECT_EQ(s.back().rank, rank);
+  return read_i64(s.back().bytes);
+}
+
+}  // namespace
+
+// Avail announcements name their sender; anything else is dropped. A finish or
+// failure report is handed over only for a portion outstanding with its sender,
+// once; the others are answered and dropped.
+TEST(ZelkmpiComm, ChecksWhatOtherRanksSend) {
+  t_scripted_transport t;
+  t_zelkmpi_comm c(0, 4, t, 0);
+  for (int32_t node : {9, -1, 4, 2}) c.receive(1, ZELKMPI_AVAIL, i32(node));
+  c.receive(1, ZELKMPI_AVAIL, {});     // too short
+  c.receive(7, ZELKMPI_AVAIL, i32(7));  // no such rank
+  c.receive(3, ZELKMPI_AVAIL, i32(3));
+  t_request r = next(c);
+  EXPECT_EQ(r.kind, 4);
+  EXPECT_EQ(r.value, 3);
+
+  t_portions_task task(3);
+  const int64_t a = serve(c, t, 1, &task);
+  const int64_t b = serve(c, t, 2, &task);
+  ASSERT_GE(a, 0);
+  ASSERT_GE(b, 0);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(c.outstanding(), 2);
+  const struct {
+    int from;
+    int tag;
+    std::vector<char> bytes;
+  } refused[] = {{2, ZELKMPI_FINISH, i64(a)},  // a is rank 1's
+                 {1, ZELKMPI_FAILURE, i64(a + b + 5)},
+                 {1, ZELKMPI_FINISH, {}}};
+  for (const auto& x : refused) c.receive(x.from, x.tag, x.bytes);
+  EXPECT_EQ(c.outstanding(), 2);
+  EXPECT_EQ(t.tags(2).back(), ZELKMPI_ENDREPLY);  // answered all the same
+  c.receive(1, ZELKMPI_FINISH, i64(a));
+  c.receive(1, ZELKMPI_FINISH, i64(a));  // twice: once only
+  c.receive(2, ZELKMPI_FAILURE, i64(b));
+  r = next(c);
+  EXPECT_EQ(r.kind, 2);
+  EXPECT_EQ(r.task, &task);
+  r = next(c);
+  EXPECT_EQ(r.kind, 3);
+  EXPECT_EQ(r.task, &task);
+  EXPECT_EQ(c.outstanding(), 0);
+  // nothing else was queued: the next request is the next one sent
+  c.receive(3, ZELKMPI_STEAL, {});
+  EXPECT_EQ(next(c).kind, 1);
+}
+
+// A rank whose heartbeat stops is counted dead after the bound: its
+// outstanding portions come back as failures, the host hears of it once, and
+// nothing more is sent to it. A rank that keeps beating is not.
+TEST(ZelkmpiComm, SilentRankFailsItsPortions) {
+  t_scripted_transport t;
+  t_zelkmpi_comm c(0, 3, t, 0);
+  std::vector<int> deaths, lost;
+  c.ondeath = [&](int r) { deaths.push_back(r); };
+  c.onlost = [&](int r) { lost.push_back(r); };
+  t_portions_task task(5);
+  const int64_t p1 = serve(c, t, 1, &task);
+  const int64_t p2 = serve(c, t, 2, &task);
+  ASSERT_GE(p1, 0);
+  ASSERT_GE(p2, 0);
+  for (int64_t now = 0; now <= ZELKMPI_SILENCE_MS + 2 * ZELKMPI_HEARTBEAT_MS; now += 250) {
+    c.tick(now);
+    c.receive(1, ZELKMPI_HEARTBEAT, {});  // rank 1 beats, rank 2 is silent
+  }
+  EXPECT_TRUE(c.isdead(2));
+  EXPECT_FALSE(c.isdead(1));
+  EXPECT_EQ(deaths, std::vector<int>{2});
+  EXPECT_EQ(lost, std::vector<int>{2});
+  EXPECT_EQ(c.outstanding(), 1);
+  t_request r = next(c);
+  EXPECT_EQ(r.kind, 3);
+  EXPECT_EQ(r.task, &task);
+  // the request in the dead rank's name is answered done, to nobody
+  void* source = nullptr;
+  int32_t value;
+  VELTA_dist_task* none = nullptr;
+  ASSERT_EQ(c.wait_request(value, none, source), 1);
+  const size_t before = t.sent().size();
+  EXPECT_TRUE(c.reply_task_steal(source, &task));
+  EXPECT_EQ(t.sent().size(), before);
+  // heartbeats went to both while alive, to rank 1 only afterwards
+  int beats = 0;
+  for (const auto& s : t.sent())
+    if (s.tag == ZELKMPI_HEARTBEAT && s.rank == 2) ++beats;
+  EXPECT_GE(beats, 5);
+  const size_t n = t.sent().size();
+  c.tick(ZELKMPI_SILENCE_MS + 3 * ZELKMPI_HEARTBEAT_MS);  // a heartbeat is due, rank 1 still alive
+  c.send_task_avail(nullptr, 0, 2, 1);
+  for (size_t k = n; k < t.sent().size(); ++k) EXPECT_NE(t.sent()[k].rank, 2);
+  // what the dead rank still sends is ignored
+  c.receive(2, ZELKMPI_FINISH, i64(p2));
+  c.receive(1, ZELKMPI_FINISH, i64(p1));
+  EXPECT_EQ(next(c).kind, 2);
+  EXPECT_EQ(c.outstanding(), 0);
+}
+
+// A local worker's steal: the target's portion arrives as a task whose
+// run_remote runs the message; a target that dies while it is awaited ends the
+// conversation as "nothing left".
+TEST(ZelkmpiComm, StealConversations) {
+  t_scripted_transport t;
+  t_zelkmpi_comm c(1, 3, t, 0);
+  std::vector<char> seen;
+  c.runner = [&](const std::vector<char>& m, void*) {
+    seen = m;
+    return true;
+  };
+  std::thread target([&] {
+    ASSERT_TRUE(t.waitfor(0, ZELKMPI_STEAL));
+    std::vector<char> reply = i64(42);
+    const std::vector<char> done = i32(0), body = {'m', 's', 'g'};
+    reply.insert(reply.end(), done.begin(), done.end());
+    reply.insert(reply.end(), body.begin(), body.end());
+    c.receive(2, ZELKMPI_STEALREPLY, i64(99));  // not the rank asked: ignored
+    c.receive(0, ZELKMPI_STEALREPLY, reply);
+  });
+  VELTA_dist_task* portion = nullptr;
+  bool empty = false;
+  c.send_request_task_steal(nullptr, 1, 0, portion, empty);
+  target.join();
+  ASSERT_NE(portion, nullptr);
+  EXPECT_FALSE(empty);
+  EXPECT_TRUE(portion->run_remote(nullptr));
+  EXPECT_EQ(seen, (std::vector<char>{'m', 's', 'g'}));
+  std::thread owner([&] {
+    ASSERT_TRUE(t.waitfor(0, ZELKMPI_FINISH));
+    c.receive(0, ZELKMPI_ENDREPLY, i32(0));
+  });
+  EXPECT_TRUE(c.send_task_finish(nullptr, 1, 0, portion));
+  owner.join();
+  for (const auto& s : t.sent())
+    if (s.tag == ZELKMPI_FINISH) EXPECT_EQ(read_i64(s.bytes), 42);
+
+  // rank 2 never answers and stops beating
+  std::thread clock([&] {
+    ASSERT_TRUE(t.waitfor(2, ZELKMPI_STEAL));
+    for (int64_t now = 0; now <= ZELKMPI_SILENCE_MS + ZELKMPI_HEARTBEAT_MS; now += 500) {
+      c.tick(now);
+      c.receive(0, ZELKMPI_HEARTBEAT, {});
+    }
+  });
+  portion = nullptr;
+  EXPECT_FALSE(c.send_request_task_steal(nullptr, 1, 2, portion, empty));
+  clock.join();
+  EXPECT_EQ(portion, nullptr);
+  EXPECT_TRUE(empty);
+  EXPECT_TRUE(c.isdead(2));
+  EXPECT_FALSE(c.isdead(0));
+}
