@@ -178,8 +178,7 @@ t_idcommon* t_chaine::Vimport_openmath(t_cctx*, SCSCP_stFileclient**, SCSCP_omno
   const char* name = node ? SCSCP_omnode_getname(node) : nullptr;
   const char* text = nullptr;
   if (!name || strcmp(name, "OMSTR") != 0 || !SCSCP_xmlnode_readOMSTR(&node, &text)) return nullptr;
-  char* copy = strdup(text ? text : "");
-  if (!copy) return nullptr;
+  char* copy = zlk_strdup(text ? text : "");
   Empty();
   m_buffer = copy;
   return this;
