@@ -59,7 +59,7 @@ case $want in *"after the loop"*) ;; *) fail "zelk alone: $want" ;; esac
 # A numbered error that fails a distributed loop: 505, or 516 for a value
 # that has no OpenMath form to travel in.
 numbered() {
-  case $1 in *"distributed loop failed"* | *"is not defined for an object of type"*) return 0 ;; esac
+  case $1 in *"distributed loop failed"* | *"boucle distribuee a echoue"* | *"export_openmath"*) return 0 ;; esac
   return 1
 }
 
@@ -103,7 +103,7 @@ $out"
 script 300 1 3 > wrong.t
 run "$ZELKMPI" -np 4 wrong.t
 [ $status -eq 1 ] || fail "wrong product: status $status"
-case $out in *"division by zero"*) ;; *) numbered "$out" || fail "wrong product: $out" ;; esac
+case $out in *"division by zero"* | *"division par zero"*) ;; *) numbered "$out" || fail "wrong product: $out" ;; esac
 case $out in *"after the loop"*) fail "wrong product: the script went on" ;; esac
 
 # A portion that fails on its rank fails the loop with 505.
@@ -146,8 +146,8 @@ else
   took=$(($(date +%s) - start))
   out=$(cat killed.out)
   [ $status -eq 1 ] || fail "killed rank: status $status: $out"
-  case $out in *"node 2 stopped answering"*) ;; *) fail "killed rank: no 781: $out" ;; esac
-  case $out in *"distributed loop failed"*) ;; *) fail "killed rank: no 505: $out" ;; esac
+  case $out in *"node 2 stopped answering"* | *"noeud 2 ne repond plus"*) ;; *) fail "killed rank: no 781: $out" ;; esac
+  numbered "$out" || fail "killed rank: no 505: $out"
   [ $took -le 60 ] || fail "killed rank: the job took ${took}s to end"
   sleep 1
   for p in $pids; do

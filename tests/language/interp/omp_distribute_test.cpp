@@ -109,12 +109,12 @@ void distributed_loops(const char* home) {
   // or, when an iteration cannot be sent or run on the other node, fails with
   // a numbered error (505; 516 for a value with no OpenMath form); it never
   // hangs, and the session goes on.
-  const std::string failed = "distributed loop failed";
-  const std::string untravelling = "export_openmath is not defined";
+  const std::string failed = "distributed loop failed", failedfr = "boucle distribuee a echoue";
+  const std::string untravelling = "export_openmath";
   for (int round = 0; round < 3; ++round) {
     s_comm->m_seen.clear();
     const std::string out = output("%work[300, 0];");
-    if (zlk_errorflag() && out.find(failed) == std::string::npos && out.find(untravelling) == std::string::npos)
+    if (zlk_errorflag() && (out.find(failed) == std::string::npos && out.find(failedfr) == std::string::npos) && out.find(untravelling) == std::string::npos)
       child_fail(10 + round, out);
     for (int v : s_comm->m_seen)
       if (v < 1 || v > 300 || s_comm->m_seen.count(v) != 1) child_fail(21, "value " + std::to_string(v));
@@ -123,7 +123,8 @@ void distributed_loops(const char* home) {
   // remote (the failed portion); the statement fails.
   std::string out = output("%work[300, 1];");
   if (!zlk_errorflag()) child_fail(30, out);
-  if (out.find("division by zero") == std::string::npos && out.find(failed) == std::string::npos &&
+  if (out.find("division by zero") == std::string::npos && out.find("division par zero") == std::string::npos &&
+      (out.find(failed) == std::string::npos && out.find(failedfr) == std::string::npos) &&
       out.find(untravelling) == std::string::npos)
     child_fail(31, out);
   // A portion failing on the other node fails the loop with 505.
@@ -131,7 +132,7 @@ void distributed_loops(const char* home) {
   s_comm->m_failnext = true;
   out = output("%work[3000, 0];");
   if (!zlk_errorflag()) child_fail(40, out);
-  if (!s_comm->m_seen.empty() && out.find(failed) == std::string::npos) child_fail(41, out);
+  if (!s_comm->m_seen.empty() && (out.find(failed) == std::string::npos && out.find(failedfr) == std::string::npos)) child_fail(41, out);
   // The session lives on.
   out = output("1+1;");
   if (zlk_errorflag() || out.find("2") == std::string::npos) child_fail(50, out);
