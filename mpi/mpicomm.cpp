@@ -7,11 +7,22 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <mutex>
+#include "coef/coefkind.h"
+#include "coef/coefutil.h"
+#include "language/frontend/tree_object.h"
 #include "language/interp/omp_distribute.h"
+#include "runtime/idflag.h"
+#include "runtime/zlk_error.h"
+#include "scscp/om_registry.h"
+#include "series/constante.h"
+#include "series/serie.h"
 #include "scscp/protocol/scscp_client.h"
 #include "scscp/protocol/scscp_msg.h"
 #include "scscp/protocol/scscp_read.h"
 #include "scscp/protocol/scscp_stream.h"
+#include "scscp/protocol/scscp_xmllib.h"
+#include "scscp/xmllib.h"
 
 namespace {
 
@@ -325,8 +336,27 @@ bool zelkmpi_run_dist(VELTA_dist_task* task, bool& sent, bool& done, std::vector
   return ok;
 }
 
+t_idcommon* zelkmpi_read_value(t_cctx* cctx, int flag, SCSCP_stFileclient** stream, SCSCP_omnode_t*& cursor) {
+  if (flag != IDF_SERIE && flag != IDF_CONSTANTE) return tree_object_import_openmath(cctx, flag, stream, cursor);
+  coef c = coef_zero();
+  bool ok = zlk_coef_import_openmath(cctx, stream, cursor, c);
+  // a constant is a number: a polynomial read for one is refused
+  if (ok && flag == IDF_CONSTANTE && (c.flag == BH_POLY || c.flag == BH_POLP)) ok = false;
+  if (!ok) {
+    if (!zlk_iszero(c)) annulcoef(&c);
+    zlk_runerror(516, "import_openmath", flag == IDF_SERIE ? "SERIE" : "CONST");
+    return nullptr;
+  }
+  if (flag == IDF_CONSTANTE) return new t_constante(nullptr, c);
+  return new t_serie(nullptr, c, 0, 0);
+}
+
 bool zelkmpi_run_message(const std::vector<char>& message, t_cctx* parent,
                          const std::function<bool(int32_t value)>& before) {
+  // the host's own copy of the SCSCP library reads XML with the kernel's
+  // loader of the XML library, as the kernel's copy does
+  static std::once_flag xml;
+  std::call_once(xml, [] { SCSCP_setxmllib(zlk_xmllib); });
   const int fd = memfd_create("zelkmpi", MFD_CLOEXEC);
   if (fd < 0) return false;
   bool ok = true;
@@ -348,9 +378,9 @@ bool zelkmpi_run_message(const std::vector<char>& message, t_cctx* parent,
     uint64_t handle = 0;
     int32_t value = 0;
     ok = SCSCP_ro_init(&options, nullptr) && SCSCP_sc_callrecvheader(&stream, &options, &kind, &status) &&
-         kind == SCSCP_msgtype_ProcedureCompleted && (content = SCSCP_sc_getxmlnode(&stream, &status)) != nullptr &&
-         tree_omp_distribute_readheader(content, handle, value) && (!before || before(value)) &&
-         tree_omp_distribute_runmessage(parent, &stream, content);
+         kind == SCSCP_msgtype_ProcedureCompleted && (content = SCSCP_sc_getxmlnode(&stream, &status)) != nullptr;
+    ok = ok && tree_omp_distribute_readheader(content, handle, value) && (!before || before(value));
+    ok = ok && tree_omp_distribute_runmessage(parent, &stream, content, zelkmpi_read_value);
     SCSCP_ro_clear(&options, nullptr);
     SCSCP_fileio_setfile(&stream->read, -1, 0);
     SCSCP_sc_clear(&stream, nullptr);

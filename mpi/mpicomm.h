@@ -129,13 +129,22 @@ class t_zelkmpi_portion : public VELTA_dist_task {
   std::function<bool(const std::vector<char>&, void*)> m_runner;
 };
 
+class t_cctx;
+struct SCSCP_stFileclient;
+
 // The iteration message written by run_dist, as bytes: a memory file is the
 // SCSCP stream's descriptor. False when the channel could not be made.
 bool zelkmpi_run_dist(VELTA_dist_task* task, bool& sent, bool& done, std::vector<char>& message);
 
+// The values of the read globals of an iteration message, by type flag:
+// numbers and series through the kernel's OpenMath readers, the rest through
+// their type's own reader. A new object, or null after a numbered error.
+class t_idcommon;
+struct SCSCP_omnode_t;
+t_idcommon* zelkmpi_read_value(t_cctx* cctx, int flag, SCSCP_stFileclient** stream, SCSCP_omnode_t*& cursor);
+
 // Reads one iteration message and runs it in a private copy of parent; before
 // (when given) sees the iteration value first and may refuse it. False when
 // the message does not read, is refused, or its iteration fails.
-class t_cctx;
 bool zelkmpi_run_message(const std::vector<char>& message, t_cctx* parent,
                          const std::function<bool(int32_t value)>& before);

@@ -6,12 +6,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
-#include "language/frontend/tree_object.h"
+#include <set>
+#include <shared_mutex>
+#include <string>
 #include "language/frontend/treeabs.h"
 #include "language/frontend/treeabs_openmath.h"
 #include "language/interp/arbreid.h"
 #include "language/interp/idlist.h"
+#include "language/interp/macroarg.h"
 #include "language/interp/omp_parallel_for.h"
 #include "parallel/zlk_parallel.h"
 #include "runtime/cctx.h"
@@ -69,15 +71,45 @@ bool read_str(SCSCP_omnode_t*& cursor, const char*& text) {
   return is(cursor, "OMSTR") && SCSCP_xmlnode_readOMSTR(&cursor, &text) && text;
 }
 
-// A variable travels by name: this kernel's own variable of that name serves,
-// made at the first message that names it (the only global this side writes).
+// A variable travels by name: this kernel's variable of that name serves
+// (made in the parent before the iteration's context was copied).
 bool own_variable(t_cctx* cctx, SCSCP_omnode_t*& cursor, const char* name) {
   const char* sent = nullptr;
   if (!is(cursor, "OMV") || !SCSCP_xmlnode_readOMV(&cursor, &sent) || !sent || strcmp(sent, name) != 0) return false;
-  static std::mutex creating;
-  std::lock_guard<std::mutex> g(creating);
-  if (adrvar(cctx, name, 0)) return true;
-  return insere_symbole_global(cctx, name, IDF_VARIABLE, nullptr) != nullptr;
+  return adrvar(cctx, name, 0) != nullptr;
+}
+
+// The names of every OpenMath variable below node.
+void variable_names(const SCSCP_omnode_t* node, std::set<std::string>& names) {
+  for (const SCSCP_omnode_t* n = node; n; n = SCSCP_xmlnode_getnext(n)) {
+    const char* kind = SCSCP_omnode_getname(n);
+    if (kind && strcmp(kind, "OMV") == 0) {
+      const char* name = SCSCP_xmlnode_findattr(n, "name");
+      if (name && *name) names.insert(name);
+    }
+    // the depth is the reader's, which bounds it
+    variable_names(SCSCP_xmlnode_getchild(n), names);
+  }
+}
+
+// A variable belongs to the context it is made in: the variables a message
+// names are made in the parent, never in an iteration's private copy, and
+// never while an iteration runs on a copy made before them.
+std::shared_mutex s_variables;
+
+bool known(t_cctx* parent, const std::set<std::string>& names) {
+  for (const std::string& n : names)
+    if (!recherche_id(parent, n.c_str()).getNode()) return false;
+  return true;
+}
+
+void make_variables(t_cctx* parent, const std::set<std::string>& names) {
+  std::unique_lock<std::shared_mutex> g(s_variables);
+  t_cctx* was = t_cctx::getLocalCctx();
+  t_cctx::setLocalCctx(parent);
+  for (const std::string& n : names)
+    if (!recherche_id(parent, n.c_str()).getNode() && !adrvar(parent, n.c_str(), 1)) break;
+  t_cctx::setLocalCctx(was);
 }
 
 }  // namespace
@@ -124,7 +156,8 @@ bool t_partask_omp_parallel_for_distribute::run_dist(void* channel, bool& done) 
       SCSCP_status status = SCSCP_status_getinitializer();
       SCSCP_returnoptions* options = nullptr;
       t_omp_iteration_args args{c, this, d};
-      if (SCSCP_ro_init(&options, &status) &&
+      // an answer carries a call id, and a reader refuses an empty one
+      if (SCSCP_ro_init(&options, &status) && SCSCP_ro_set_callid(&options, kSymbol, &status) &&
           SCSCP_ss_sendcompletedhook(&stream, &options, &write_callback_args, &args, &status)) {
         addjoin();  // outstanding until the node reports
         sent = true;
@@ -168,6 +201,10 @@ int t_partask_omp_parallel_for_distribute::write_callback_args(SCSCP_stFileclien
       const char* name = (*it.get())->getName();
       t_identificateur_syntaxe ids = recherche_id(a->cctx, name);
       const t_idcommon* obj = zlk_ids2idc(ids);
+      // a procedure's argument travels as the value it stands for: the
+      // receiving side has no caller to refer to
+      for (int hops = 0; obj && obj->getFlag() == IDF_MACROARG && hops < 64; ++hops)
+        obj = static_cast<const t_macroarg*>(obj)->getidc();
       if (!obj || !SCSCP_io_writeOMIint(stream, int(obj->getFlag()), nullptr, status) ||
           !SCSCP_io_writeOMSTR(stream, name, nullptr, status) || !obj->Vexport_openmath(a->cctx, stream))
         return 0;
@@ -197,10 +234,19 @@ bool tree_omp_distribute_readheader(SCSCP_omnode_t* content, uint64_t& handle, i
   return true;
 }
 
-bool tree_omp_distribute_runmessage(t_cctx* parent, SCSCP_stFileclient** stream, SCSCP_omnode_t* content) {
+bool tree_omp_distribute_runmessage(t_cctx* parent, SCSCP_stFileclient** stream, SCSCP_omnode_t* content,
+                                    t_omp_valuereader readvalue) {
   uint64_t handle;
   int32_t value;
   if (!tree_omp_distribute_readheader(content, handle, value)) return false;
+  std::set<std::string> names;
+  variable_names(SCSCP_xmlnode_getchild(content), names);
+  std::shared_lock<std::shared_mutex> running(s_variables);
+  if (!known(parent, names)) {
+    running.unlock();
+    make_variables(parent, names);
+    running.lock();
+  }
   SCSCP_omnode_t* cursor = SCSCP_xmlnode_getchild(content);
   for (int k = 0; k < 3; ++k) cursor = SCSCP_xmlnode_getnext(cursor);  // symbol and handle
   t_parallelcctx priv(parent);
@@ -223,8 +269,7 @@ bool tree_omp_distribute_runmessage(t_cctx* parent, SCSCP_stFileclient** stream,
       if (ok && flag == IDF_VARIABLE)
         ok = own_variable(c, cursor, global);
       else
-        ok = ok && (obj = tree_object_import_openmath(c, flag, stream, cursor)) != nullptr &&
-             frame.bind(global, short(flag), obj);
+        ok = ok && (obj = readvalue(c, flag, stream, cursor)) != nullptr && frame.bind(global, short(flag), obj);
     }
     ok = ok && cursor == nullptr && !zlk_errorflag();
     if (ok) {

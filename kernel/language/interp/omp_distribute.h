@@ -8,6 +8,7 @@
 
 class t_cctx;
 class t_idlist;
+class t_idcommon;
 struct paraabs;
 struct SCSCP_stFileclient;
 struct SCSCP_omnode_t;
@@ -56,8 +57,16 @@ struct t_omp_iteration_args {
 // message. readheader checks the symbol and gives the task handle and the
 // iteration value.
 bool tree_omp_distribute_readheader(SCSCP_omnode_t* content, uint64_t& handle, int32_t& value);
-// Imports the settings, the body and the read globals of the message into a
-// private copy of parent and runs the iteration there. False when the
-// message does not import or the iteration raised an error (its message is
-// shown); the process-wide error flag is left as the iteration left it.
-bool tree_omp_distribute_runmessage(t_cctx* parent, SCSCP_stFileclient** stream, SCSCP_omnode_t* content);
+// Reads one value of type flag `flag` at the cursor (moving it past the
+// value): a new object, or null after a numbered error.
+using t_omp_valuereader = t_idcommon* (*)(t_cctx* cctx, int flag, SCSCP_stFileclient** stream,
+                                          SCSCP_omnode_t*& cursor);
+// Makes in parent the variables that the message names, then imports the
+// settings, the body and the read globals of the message (their values
+// through readvalue) into a private copy of parent and runs the iteration
+// there; the variables of parent are made only while no iteration runs.
+// False when the message does not import or the iteration raised an error
+// (its message is shown); the process-wide error flag is left as the
+// iteration left it.
+bool tree_omp_distribute_runmessage(t_cctx* parent, SCSCP_stFileclient** stream, SCSCP_omnode_t* content,
+                                    t_omp_valuereader readvalue);

@@ -97,42 +97,40 @@ void distributed_loops(const char* home) {
   s_comm = new t_loopback_comm(cctx);
   child_check(VELTA_dist_init(cctx, 0, 2, *s_comm), 2);
   child_check(VELTA_dist_issupported(), 3);
-  // Every iteration computes a product two ways; a wrong one divides by zero.
+  // Every iteration computes a product two ways from globals read by the
+  // loop (so they travel with each message); a wrong one divides by zero.
   child_run(
-      "u = x + y + z$ _cpu = 2$"
+      "_cpu = 2$ R = (1+x+y+z+t)^3$ S = R*R$"
       "macro work[n, c] { for m = 1 to 1 {"
       "  /*!zelk omp parallel for distribute */"
-      "  for j = 1 to n { private s, r; r = (1+x+y+z)^3$ s = r*(1+j*x)$"
-      "    if (s - r - j*x*r + c != 0) then { s = 1/0$ }; }; }; return n; };",
+      "  for j = 1 to n { private s; s = R*R*(1+j*x)$"
+      "    if (s - S - j*x*S + c != 0) then { s = 1/0$ }; }; }; return n; };",
       4);
-  // Each loop either runs every iteration (the result is checked in each one)
-  // or, when an iteration cannot be sent or run on the other node, fails with
-  // a numbered error (505; 516 for a value with no OpenMath form); it never
-  // hangs, and the session goes on.
   const std::string failed = "distributed loop failed", failedfr = "boucle distribuee a echoue";
-  const std::string untravelling = "export_openmath";
-  for (int round = 0; round < 3; ++round) {
+  auto has = [](const std::string& out, const std::string& a, const std::string& b) {
+    return out.find(a) != std::string::npos || out.find(b) != std::string::npos;
+  };
+  // Every loop runs all its iterations, some of them on the other node, each
+  // value once there; the results are checked inside each iteration.
+  for (int round = 0; round < 2; ++round) {
     s_comm->m_seen.clear();
     const std::string out = output("%work[300, 0];");
-    if (zlk_errorflag() && (out.find(failed) == std::string::npos && out.find(failedfr) == std::string::npos) && out.find(untravelling) == std::string::npos)
-      child_fail(10 + round, out);
+    if (zlk_errorflag() || out.find("300") == std::string::npos) child_fail(10 + round, out);
+    if (s_comm->m_seen.empty()) child_fail(20, "no iteration ran on the other node");
     for (int v : s_comm->m_seen)
       if (v < 1 || v > 300 || s_comm->m_seen.count(v) != 1) child_fail(21, "value " + std::to_string(v));
   }
-  // A wrong constant fails every iteration, local (division by zero) or
-  // remote (the failed portion); the statement fails.
+  // A wrong constant fails the iterations, local (division by zero) or
+  // remote (the failed portion: 505); the statement fails.
   std::string out = output("%work[300, 1];");
   if (!zlk_errorflag()) child_fail(30, out);
-  if (out.find("division by zero") == std::string::npos && out.find("division par zero") == std::string::npos &&
-      (out.find(failed) == std::string::npos && out.find(failedfr) == std::string::npos) &&
-      out.find(untravelling) == std::string::npos)
-    child_fail(31, out);
+  if (!has(out, "division by zero", "division par zero") && !has(out, failed, failedfr)) child_fail(31, out);
   // A portion failing on the other node fails the loop with 505.
   s_comm->m_seen.clear();
   s_comm->m_failnext = true;
   out = output("%work[3000, 0];");
   if (!zlk_errorflag()) child_fail(40, out);
-  if (!s_comm->m_seen.empty() && (out.find(failed) == std::string::npos && out.find(failedfr) == std::string::npos)) child_fail(41, out);
+  if (s_comm->m_seen.empty() || !has(out, failed, failedfr)) child_fail(41, out);
   // The session lives on.
   out = output("1+1;");
   if (zlk_errorflag() || out.find("2") == std::string::npos) child_fail(50, out);
