@@ -620,6 +620,13 @@ void zlk_scscpregisterOpenMathCD() {
   reg<coef>("polyr", "poly_r_rep", t_poly_u_reader_2coef, 1);
   reg<terme*>("polyr", "term", t_poly_u_term_reader, 1);
 
+  // The kernel's own writer gives a series in one variable this form: read as
+  // a coefficient only (a value that travels between kernels), as "polyr".
+  t_omlcds<coef>::RegisterCD("polyu");
+  t_omlcds<terme*>::RegisterCD("polyu");
+  reg<coef>("polyu", "poly_u_rep", t_poly_u_reader_2coef, 0);
+  reg<terme*>("polyu", "term", t_poly_u_term_reader, 0);
+
   t_omlcds<T>::RegisterCD("polyd1");
   t_omlcds<coef>::RegisterCD("polyd1");
   t_omlcds<terme*>::RegisterCD("polyd1");

@@ -120,9 +120,40 @@ void distributed_loops(const char* home) {
     for (int v : s_comm->m_seen)
       if (v < 1 || v > 300 || s_comm->m_seen.count(v) != 1) child_fail(21, "value " + std::to_string(v));
   }
+  // Every kind of value that travels: a series in one variable, a rational,
+  // a machine number, a text, a procedure's argument; each is read back on
+  // the other node and checked against its own value there.
+  child_run(
+      "U = (1+x)^5$ K = 3/7$ F = 2.5$ T = \"abc\"$"
+      "macro kinds[n, c] { for m = 1 to 1 {"
+      "  /*!zelk omp parallel for distribute */"
+      "  for j = 1 to n { private s; s = U*K*F*c$"
+      "    if (s - (1+x)^5*(3/7)*2.5*c != 0 || T != \"abc\") then { s = 1/0$ }; }; }; return n; };",
+      5);
+  s_comm->m_seen.clear();
+  std::string out = output("%kinds[200, 3];");
+  if (zlk_errorflag() || out.find("200") == std::string::npos) child_fail(25, out);
+  if (s_comm->m_seen.empty()) child_fail(26, "no iteration ran on the other node");
+  // An element of a global array does not travel (neither the array, whose
+  // form keeps no bounds, nor the body's indexing): a loop reading one fails
+  // with a numbered error once it sends an iteration away (505 on this node;
+  // here the other node's own error shows first, in the same process), never
+  // with a wrong value.
+  child_run(
+      "dim A[0:2]$ A[0] = 4$ A[1] = 5$ A[2] = 6$"
+      "macro arr[n] { for m = 1 to 1 {"
+      "  /*!zelk omp parallel for distribute */"
+      "  for j = 1 to n { private s; s = A[1]*j$"
+      "    if (s != 5*j) then { s = 1/0$ }; }; }; return n; };",
+      6);
+  s_comm->m_seen.clear();
+  out = output("%arr[3000];");
+  if (!s_comm->m_seen.empty() && (!zlk_errorflag() || (!has(out, failed, failedfr) && out.find("ZELK[") == std::string::npos)))
+    child_fail(27, out);
+  if (has(out, "division by zero", "division par zero")) child_fail(28, out);
   // A wrong constant fails the iterations, local (division by zero) or
   // remote (the failed portion: 505); the statement fails.
-  std::string out = output("%work[300, 1];");
+  out = output("%work[300, 1];");
   if (!zlk_errorflag()) child_fail(30, out);
   if (!has(out, "division by zero", "division par zero") && !has(out, failed, failedfr)) child_fail(31, out);
   // A portion failing on the other node fails the loop with 505.
