@@ -89,6 +89,7 @@ void t_zelkmpi_comm::receive(int source, int tag, const std::vector<char>& bytes
       auto it = get_i64(bytes, 0, id) ? m_portions.find(id) : m_portions.end();
       if (it != m_portions.end() && it->second.rank == source) {
         enqueue(tag == ZELKMPI_FINISH ? 2 : 3, -1, it->second.task, source_of(source, false));
+        if (tag == ZELKMPI_FINISH) ++m_finished;
         m_portions.erase(it);
       } else {
         // no such portion with that rank: the manager never sees it, the
@@ -182,6 +183,11 @@ bool t_zelkmpi_comm::isdead(int rank) {
 int t_zelkmpi_comm::outstanding() {
   std::lock_guard<std::mutex> g(m_mutex);
   return int(m_portions.size());
+}
+
+int64_t t_zelkmpi_comm::finished() {
+  std::lock_guard<std::mutex> g(m_mutex);
+  return m_finished;
 }
 
 bool t_zelkmpi_comm::converse(int rank, int tag, const std::vector<char>& bytes, int replytag,

@@ -50,6 +50,8 @@ class t_zelkmpi_comm : public VELTA_dist_comm {
   bool exitrequested();
   bool isdead(int rank);
   int outstanding();
+  // Portions of this rank's tasks that other ranks reported as run.
+  int64_t finished();
 
   // Hooks of the host. ondeath: a rank died holding portions of this rank's
   // tasks (they are reported as failures); onlost: any rank counted dead;
@@ -104,6 +106,7 @@ class t_zelkmpi_comm : public VELTA_dist_comm {
   std::deque<t_request> m_requests;
   std::map<int64_t, t_portion> m_portions;  // handed out, not yet reported
   int64_t m_nextportion = 0;
+  int64_t m_finished = 0;
   t_reply m_reply;
   int m_conversing = -1;  // the rank a local worker waits for, or -1
   std::vector<int64_t> m_lastseen;

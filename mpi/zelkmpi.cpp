@@ -212,7 +212,12 @@ int run_rank(const char* script) {
     if (rank == 0 && s_rank != 0) _exit(ZLK_EXIT_FAILED);  // the master stopped answering
   };
   s_comm->ondeath = [](int rank) {
-    if (s_cctx) zlk_runerror(s_cctx, 781, rank);
+    if (!s_cctx) return;
+    // An error is shown only while none is: the loop's own 505 comes when its
+    // runners see the failed portions, so 781 leaves the flag as it found it.
+    const int was = zlk_errorflag();
+    zlk_runerror(s_cctx, 781, rank);
+    if (!was) zlk_seterrorflag(0);
   };
   // The kernel runs on a thread with a large stack, as in the console; the
   // signals go to it, where its handlers expect them.
@@ -234,24 +239,45 @@ int run_rank(const char* script) {
   }
   const int status = finish_output(args.status);
   if (s_rank == 0) {
+    trace("rank 0 finished " + std::to_string(s_comm->finished()));
     for (int r = 1; r < s_size; ++r)
       if (!s_comm->isdead(r)) s_link.send(r, ZELKMPI_EXIT, {});
     if (const char* path = getenv("ZELKMPI_STATUS")) {
-      if (FILE* f = fopen(path, "w")) {
-        fprintf(f, "%d\n", status);
-        fclose(f);
-      }
+      FILE* f = fopen(path, "w");
+      const bool written = f && fprintf(f, "%d\n", status) > 0;
+      if ((f && fclose(f) != 0) || !written)
+        fprintf(stderr, "zelkmpi: the job's status cannot be written to %s: %s\n", path, strerror(errno));
     }
   }
   // from here on no MPI call but the end
   s_comm->stop();
   s_link.stop();
   if (receiver.joinable()) receiver.join();
+  bool lost = false;
+  for (int r = 0; r < s_size; ++r) lost = lost || s_comm->isdead(r);
+  if (lost) {
+    // the end of MPI waits for every rank, a dead one too
+    fflush(nullptr);
+    _exit(status);
+  }
+  // nor does a rank dying at this moment keep the others waiting for ever
+  std::thread([status] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ZELKMPI_SILENCE_MS));
+    fflush(nullptr);
+    _exit(status);
+  }).detach();
   MPI_Finalize();
   return status;
 }
 
 // ---------------------------------------------------------------- the launcher
+
+// The launcher's signals go on to mpirun, which ends the ranks: a launcher
+// stopped by its caller leaves no job behind.
+volatile sig_atomic_t s_mpirun = 0;
+void forward(int sig) {
+  if (s_mpirun > 0) kill(pid_t(s_mpirun), sig);
+}
 
 bool under_mpirun() { return getenv("OMPI_COMM_WORLD_SIZE") || getenv("PMI_SIZE") || getenv("PMIX_RANK"); }
 
@@ -292,6 +318,11 @@ int launch(int count, const char* script) {
     fprintf(stderr, "zelkmpi: mpirun cannot be started: %s\n", strerror(errno));
     _exit(127);
   }
+  s_mpirun = child;
+  struct sigaction on = {};
+  on.sa_handler = forward;
+  sigemptyset(&on.sa_mask);
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaction(sig, &on, nullptr);
   int wstatus = 0;
   while (waitpid(child, &wstatus, 0) < 0 && errno == EINTR) {
   }
