@@ -391,12 +391,24 @@ bool VELTA_LocalThreadManager::ishyperthread() {
 
 bool VELTA_LocalThreadManager::workersstarted() const { return m_launched.load(std::memory_order_acquire); }
 
+namespace {
+// on a line of its own: the posters of all workers raise it
+struct alignas(64) t_postedcount {
+  std::atomic<long> n{0};
+};
+t_postedcount s_posted;
+}  // namespace
+
+long VELTA_postedtasks() { return s_posted.n.load(std::memory_order_relaxed); }
+void VELTA_resetpostedtasks() { s_posted.n.store(0, std::memory_order_relaxed); }
+
 void VELTA_LocalThreadManager::posttask(VELTA_task_local& slot, bool wake) {
   sendjob(VELTA_getindexcpu(), slot, wake);
 }
 
 void VELTA_LocalThreadManager::sendjob(int index, VELTA_task_local& slot, bool wake) {
   ensurestarted();
+  s_posted.n.fetch_add(1, std::memory_order_relaxed);
   if (getworkerthreaddata(index)->setjob(slot)) {
     if (m_queuedtask.fetch_add(1, std::memory_order_seq_cst) == 0 && wake) notifytaskavail(1);
   }
@@ -622,6 +634,7 @@ void VELTA_LocalThreadManager::work(VELTA_workerthread_data* rec, t_idlefunc idl
 void VELTA_LocalThreadManager::execute_loop_forfast(void* state, VELTA_workerthread_data::t_fastcopy copy,
                                                     VELTA_workerthread_data::t_fastrun run) {
   ensurestarted();
+  s_posted.n.fetch_add(1, std::memory_order_relaxed);
   getworkerthreaddata(VELTA_getindexcpu())->execute_loop_forfast(state, copy, run);
 }
 

@@ -30,6 +30,12 @@ int VELTA_getmaxavailablecpu();
 // For tests: when set, called before each worker's creation; a non-zero answer
 // is taken as the thread library's failure code and the worker is not created.
 void VELTA_setthreadcreatehook(int (*hook)(int index));
+// For tests: the pieces of work handed to the scheduler since the last reset,
+// the tasks posted and the shared-counter loops published, whether a worker
+// took them or their poster ran them itself. A run that counted none took no
+// parallel path.
+long VELTA_postedtasks();
+void VELTA_resetpostedtasks();
 void VELTA_setidlefunc(void (*func)(int));
 int VELTA_getindexcpu();
 void VELTA_setindexcpu(int index);

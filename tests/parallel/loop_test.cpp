@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <random>
 #include <string>
@@ -520,6 +521,51 @@ TEST(VeltaLoopFast, RandomRangesRunEveryIndexOnce) {
     VELTA_loop_for_fast<VELTADispatcherLocal, VELTASmallGrain>(first, first + len - 1, body);
     for (int k = 0; k < len; k++) ASSERT_EQ(hits[k].load(), 1) << "trial " << trial;
   }
+}
+
+// ---------------------------------------------------------------- the count of posted work
+
+struct t_job : VELTA_task<t_job> {
+  void run() {}
+};
+
+// What each loop hands the scheduler, as the count of posted work sees it:
+// a helper task per helper of a split loop, one publication per shared-counter
+// loop of more than one block, nothing from the sequential dispatcher or from
+// a loop its caller runs whole.
+TEST(VeltaPostedCount, CountsWhatEachLoopHandsTheScheduler) {
+  const int n = zlk_test_scheduler();
+  if (n < 2) GTEST_SKIP() << "one processor: nothing is ever posted";
+  t_test_grain always(0);
+  std::vector<std::atomic<int> > hits(5000);
+  t_countbody body{{}, 0, &hits, nullptr};
+  const struct {
+    const char* what;
+    std::function<void()> run;
+    long posted;
+  } cases[] = {
+      {"split for-loop", [&] { VELTA_loop_for<VELTADispatcherLocal, VELTALargeGrain, int>(0, 99, body); }, n - 1},
+      {"sequential for-loop",
+       [&] { VELTA_loop_for<VELTADispatcherSequential, VELTALargeGrain, int>(0, 99, body); }, 0},
+      {"one-index for-loop", [&] { VELTA_loop_for<VELTADispatcherLocal, VELTALargeGrain, int>(7, 7, body); }, 0},
+      {"shared-counter loop",
+       [&] { VELTA_loop_for_fast<VELTADispatcherLocal, VELTASmallGrain>(0, 4999, body); }, 1},
+      {"one-block shared-counter loop",
+       [&] { VELTA_loop_for_fast<VELTADispatcherLocal, VELTASmallGrain>(0, 99, body); }, 0},
+      {"group of three", [&] {
+         VELTA_independant_task<VELTADispatcherLocal> group;
+         t_job job;
+         for (int k = 0; k < 3; k++) group.add(job);
+         group.finish();
+       }, 3},
+  };
+  for (const auto& c : cases) {
+    VELTA_resetpostedtasks();
+    c.run();
+    EXPECT_EQ(VELTA_postedtasks(), c.posted) << c.what;
+  }
+  VELTA_resetpostedtasks();
+  EXPECT_EQ(VELTA_postedtasks(), 0);
 }
 
 }  // namespace
