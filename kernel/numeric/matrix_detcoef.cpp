@@ -265,9 +265,7 @@ bool eliminate(t_cctx* cctx, coef** a, int n, int first, int last, const coef*& 
       if (how == t_steps::numeric && n <= 4) {
         body.runcctx(0, w * w - 1, *cctx);
       } else if (how == t_steps::numeric) {
-        int grain = w * w / zlk_get_gcpu();
-        if (grain < 2) grain = 2;
-        parallel_loop_for_range_Ngrain(*cctx, grain, 0, w * w - 1, body);
+        parallel_loop_for_range_Ngrain(*cctx, parallel_grain_share(w * w, 2), 0, w * w - 1, body);
       } else {
         parallel_loop_for1_largegrain(*cctx, 0, w * w - 1, body);
       }

@@ -176,9 +176,7 @@ t_idcommon* evalcoef_tabnumfast(t_cctx* ctx, t_serie* s, list_vartabnum* l, shor
     if (compiled) {
       t_vecnum* v = g_zlk_vecnum_vtable[k].new_vecnum(nullptr, n);
       t_loop_evalcoef_tabnumfast body(*ctx, s, l, v);
-      unsigned grain = n / (unsigned)zlk_get_gcpu();
-      if (grain < 30) grain = 30;
-      parallel_loop_for_range_Ngrain(*ctx, grain, 0u, n - 1, body);
+      parallel_loop_for_range_Ngrain(*ctx, parallel_grain_share(n, 30u), 0u, n - 1, body);
       result = v;
     } else {
       result = g_zlk_vecnum_vtable[vec(l)->getFlag()].evalcoef_vecnum(ctx, s->getcoef(), l);

@@ -8,9 +8,9 @@
 #include "output/affiche.h"
 #include "runtime/zlk_error.h"
 
-int32_t vecnummp_grain(int32_t digits) {
-  if (digits < 2) digits = 2;
-  const int32_t g = 320000 / digits;
+int32_t vecnummp_grain(int32_t bits) {
+  if (bits < 2) bits = 2;
+  const int32_t g = 320000 / bits;
   return g <= 9 ? 10 : g;
 }
 

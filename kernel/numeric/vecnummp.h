@@ -10,9 +10,9 @@
 #include "runtime/cctx.h"
 #include "runtime/idflag.h"
 
-// Elements per block of the parallel element loops at a decimal precision of
-// digits: about 320000 digits of elements, at least 10.
-int32_t vecnummp_grain(int32_t digits);
+// Elements per block of the parallel element loops at a working precision of
+// bits: about 320000 bits of elements, at least 10.
+int32_t vecnummp_grain(int32_t bits);
 
 // body.run(first, last) over 0 .. n - 1: on the calling thread below one grain,
 // else through the scheduler in blocks of one grain, the last block on the
@@ -20,7 +20,7 @@ int32_t vecnummp_grain(int32_t digits);
 template <class B>
 void vecnummp_loop(t_cctx& cctx, uint32_t n, B& body) {
   if (n == 0) return;
-  const uint32_t grain = (uint32_t)vecnummp_grain(cctx.getModenumPrec());
+  const uint32_t grain = (uint32_t)vecnummp_grain(cctx.getMpfrBitPrecision());
   if (n < grain) {
     body.run(0, n - 1);
     return;

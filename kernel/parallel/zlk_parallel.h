@@ -205,14 +205,20 @@ void parallel_loop_for_range_tinygrain(t_cctx& cctx, int first, int last, B body
     VELTA_loop_for_range<VELTADispatcherSequential, VELTATinyGrain, int, B>(first, last, body);
 }
 
+// The run-time grain of a range loop over count pieces: count shared into
+// parts sub-ranges for each processor the kernel may use, at least least.
+template <class I>
+I parallel_grain_share(I count, I least, int parts = 1) {
+  const I g = count / (I)(parts * zlk_get_gcpu());
+  return g < least ? least : g;
+}
+
 // About two sub-ranges per processor.
 template <class F, class I = int>
 void parallel_loop_for_range(t_cctx& cctx, int first, int last, F f) {
   if (last < first) return;
   t_parallel_loop_for_range_par<F, I> body(cctx, f);
-  int n = last - first + 1;
-  int grain = n / (2 * zlk_get_gcpu());
-  if (grain <= 0) grain = 1;
+  const int grain = parallel_grain_share(last - first + 1, 1, 2);
   parallel_loop_for_range_Ngrain<t_parallel_loop_for_range_par<F, I>, I>(cctx, grain, first, last, body);
 }
 

@@ -56,10 +56,14 @@ TEST_F(VecnumMp, BlocksFollowTheGrainOfThePrecision) {
   ctx.setModenum(NUMFPMP);
   if (!ctx.couldbeparallel()) GTEST_SKIP() << "MPFR is not safe for threads here";
   t_test_grain always(0);  // helpers for every split: the blocks as cut
+  // elements per block: 320000 over the precision in bits, at least 10
   EXPECT_EQ(vecnummp_grain(64), 5000);
   EXPECT_EQ(vecnummp_grain(1000), 320);
   EXPECT_EQ(vecnummp_grain(32000), 10);
+  EXPECT_EQ(vecnummp_grain(40000), 10);
   EXPECT_EQ(vecnummp_grain(100), 3200);
+  // 64 decimal digits are 212 bits: blocks of 1509 elements
+  ASSERT_EQ(ctx.getMpfrBitPrecision(), 212);
   typedef std::vector<std::pair<uint64_t, uint64_t> > t_calls;
   const struct {
     uint32_t n;
@@ -67,15 +71,17 @@ TEST_F(VecnumMp, BlocksFollowTheGrainOfThePrecision) {
     bool parallel;
   } cases[] = {
       {0, {}, false},
-      {4999, {{0, 4998}}, false},
-      {5000, {{0, 4999}}, false},
-      {5001, {{0, 4999}, {5000, 5000}}, true},
-      {12000, {{0, 4999}, {5000, 9999}, {10000, 11999}}, true},
+      {1508, {{0, 1507}}, false},  // below the grain: the caller's plain loop
+      {1509, {{0, 1508}}, false},  // one grain: the range loop, in one call
+      {1510, {{0, 1508}, {1509, 1509}}, true},
+      {4000, {{0, 1508}, {1509, 3017}, {3018, 3999}}, true},
   };
   for (const auto& c : cases) {
     t_blocklog log;
     t_blockbody body(&log);
+    VELTA_resetpostedtasks();
     vecnummp_loop(ctx, c.n, body);
+    EXPECT_EQ(VELTA_postedtasks() > 0, c.parallel) << c.n;
     std::sort(log.calls.begin(), log.calls.end());
     EXPECT_EQ(log.calls, c.want) << c.n;
   }

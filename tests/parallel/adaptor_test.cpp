@@ -201,8 +201,30 @@ TEST_F(AdaptorTest, RangeGrainFromTheProcessorCount) {
   }
   t_rangecalls none;
   auto f = [&none](int a, int b, t_cctx* ctx) { none.add(a, b, ctx); };
+  VELTA_resetpostedtasks();
   parallel_loop_for_range(parent, 5, 4, f);
   EXPECT_TRUE(none.calls.empty());
+  EXPECT_EQ(VELTA_postedtasks(), 0);
+}
+
+// The run-time grains the kernel's range loops take from the processor
+// count: the elements of a numeric elimination step over the processors, at
+// least 2; the points of a fast evaluation, at least 30; the roots of the
+// root finder over twice the processors, at least 1.
+TEST(ParallelGrain, SharesTheCountAmongTheProcessors) {
+  const struct {
+    int cpus, count, least, parts, grain;
+  } cases[] = {
+      {4, 100, 2, 1, 25}, {4, 7, 2, 1, 2},    {1, 7, 2, 1, 7},     {15, 16, 2, 1, 2},
+      {2, 501, 30, 1, 250}, {16, 501, 30, 1, 31}, {32, 501, 30, 1, 30},
+      {4, 120, 1, 2, 15}, {4, 7, 1, 2, 1},     {1, 7, 1, 2, 3},
+  };
+  for (const auto& c : cases) {
+    t_test_gcpu cpus(c.cpus);
+    EXPECT_EQ(parallel_grain_share(c.count, c.least, c.parts), c.grain)
+        << c.count << " over " << c.parts << " x " << c.cpus << ", at least " << c.least;
+    EXPECT_EQ(parallel_grain_share((unsigned)c.count, (unsigned)c.least, c.parts), (unsigned)c.grain);
+  }
 }
 
 struct t_rangebody : t_parallelloop_range<t_rangebody, unsigned> {
