@@ -5,6 +5,7 @@
 // random polynomials judged by GP. Run in a child: start-up is once per
 // process.
 #include <gtest/gtest.h>
+#include <climits>
 #include <algorithm>
 #include <cstdlib>
 #include <random>
@@ -175,10 +176,17 @@ void parallel_lifting(t_cctx* ctx) {
 }
 
 // ---- against GP ----
+// A coefficient that leaves the machine words is kept at LONG_MAX, which the
+// caller's bound refuses.
 std::vector<long> times(const std::vector<long>& a, const std::vector<long>& b) {
   std::vector<long> r(a.size() + b.size() - 1, 0);
   for (size_t i = 0; i < a.size(); ++i)
-    for (size_t j = 0; j < b.size(); ++j) r[i + j] += a[i] * b[j];
+    for (size_t j = 0; j < b.size(); ++j) {
+      long p = 0;
+      if (r[i + j] == LONG_MAX || __builtin_mul_overflow(a[i], b[j], &p) ||
+          __builtin_add_overflow(r[i + j], p, &r[i + j]))
+        r[i + j] = LONG_MAX;
+    }
   return r;
 }
 std::string gp_of(const std::vector<std::string>& c) {
