@@ -35,6 +35,13 @@ const std::vector<t_row> g_conformance_rows = {
      "_modenum = NUMRATMP$ _mode = POLP$ inithomogene(3, 24)$ varhomogene(x, y, z)$ s = (1/3+x+y/7+z)^12$ "
      "homogene(s)$ _mode = POLH$",
      "w = s*s$", "coef_ext(w, (x, 6), (y, 6), (z, 6)); coef_ext(w, (x, 1), (y, 2), (z, 3));"},
+    // conjugates of homogeneous blocks whose variables are conjugate pairs
+    {"block_conjugate_pairs", t_agree::exact,
+     "_modenum = NUMRATMP$ u = z1 + zb1 + z2 + zb2$ varconj((z1, zb1), (z2, zb2))$ _mode = POLP$ "
+     "inithomogene(4, 24)$ varhomogene(z1, zb1, z2, zb2)$ h = (1 + (2+3*i)*z1 + zb1/3 + z2 + i*zb2)^12$ "
+     "homogene(h)$ _mode = POLH$",
+     "c = conj(h)$",
+     "_mode = POLP$ invhomogene(c)$ coef_ext(c, (z1, 3), (zb1, 4), (z2, 1), (zb2, 2)); coef_ext(c, (z1, 12));"},
     // Fourier blocks
     {"fourier_product", t_agree::exact, "_modenum = NUMRATMP$ initcf((x, 0, 40), (y, 0, 40))$ a = convcf((1+x/2+y)^20)$",
      "b = a*a$", "cfcoef_tabexp(b, C, E)$ size(C); C[100]; C[860]; C[1681];"},
@@ -48,8 +55,10 @@ const std::vector<t_row> g_conformance_rows = {
     // element functions of MPFR and MPC vectors
     {"mpfr_vector_functions", t_agree::ordered, "_modenum = NUMFPMP$ _digits = 30$ v = vnumR(0, 1, 1/8000)$",
      "w = cos(v)$ e = exp(v)$", "size(w); w[1]; w[5555]; e[7999];"},
-    // determinants of a matrix of series, by fraction-free elimination and by
-    // evaluation and interpolation
+    {"mpc_vector_functions", t_agree::ordered, "_modenum = NUMFPMP$ _digits = 30$ v = vnumR(0, 1, 1/8000)*(1+I)$",
+     "w = exp(v)$ c = cos(v)$", "size(w); w[1]; w[5555]; c[7999];"},
+    // determinants of a matrix of series by fraction-free elimination, and
+    // "interpol_modular", which falls back to the same elimination for now
     {"det_bareiss_series", t_agree::exact,
      "_modenum = NUMRATMP$ V = [1,a,a^2,a^3,a^4,a^5 : 1,b,b^2,b^3,b^4,b^5 : 1,c,c^2,c^3,c^4,c^5 : "
      "1,d,d^2,d^3,d^4,d^5 : 1,e,e^2,e^3,e^4,e^5 : 1,f,f^2,f^3,f^4,f^5]$ "
