@@ -1,6 +1,7 @@
 #include "desk_frame.h"
 #include <unistd.h>
 #include <wx/aboutdlg.h>
+#include <wx/aui/auibook.h>
 #include <wx/accel.h>
 #include <wx/artprov.h>
 #include <wx/dirdlg.h>
@@ -16,6 +17,7 @@
 #include <wx/msgdlg.h>
 #include <wx/toolbar.h>
 #include <wx/utils.h>
+#include "desk_editor.h"
 #include "desk_history.h"
 #include "desk_msg.h"
 #include "desk_panes.h"
@@ -41,6 +43,7 @@ enum e_deskcmd : int {
   IDC_HISTORY = 6007,
   IDC_MACROS = 6008,
   IDC_PROFILE = 6009,
+  IDC_NEWEDITOR = 6010,
   IDC_CHANGEDIR = 6011,
 };
 
@@ -119,6 +122,7 @@ wxBEGIN_EVENT_TABLE(ideframe, wxDocParentFrame)
   EVT_MENU(IDC_STACKVAR, ideframe::OnStackVar)
   EVT_MENU(IDC_HISTORY, ideframe::OnHistoryCmd)
   EVT_MENU(IDC_MACROS, ideframe::OnMacros)
+  EVT_MENU(IDC_NEWEDITOR, ideframe::OnNew)
   EVT_MENU_RANGE(IDC_PDF_VECTOR, IDC_PDF_MATRIX, ideframe::OnPDF)
   EVT_LISTBOX_DCLICK(IDE_ID_HISTORYLIST, ideframe::OnHistoryCmdSelect)
   EVT_COMMAND(wxID_ANY, wxEVT_ZELK_HELP, ideframe::OnHelp2)
@@ -191,10 +195,11 @@ ideframe::ideframe(wxDocManager* manager, const wxString& title, const char* scr
     help(-1);
   }
   // the shortcuts hold whichever pane has the keyboard
-  wxAcceleratorEntry keys[2];
+  wxAcceleratorEntry keys[3];
   keys[0].Set(wxACCEL_CTRL, 'Q', wxID_EXIT);
   keys[1].Set(wxACCEL_CTRL, 'V', wxID_PASTE);
-  wxAcceleratorTable table(2, keys);
+  keys[2].Set(wxACCEL_CTRL, 'E', IDC_NEWEDITOR);
+  wxAcceleratorTable table(3, keys);
   SetAcceleratorTable(table);
   m_workspace->SetAcceleratorTable(table);
   m_aui.Update();
@@ -373,6 +378,21 @@ void ideframe::OnPanesRefresh(wxCommandEvent&) {
     }
   }
   if (m_profiler) ProfilingFileFinish();
+}
+
+// A new script editor page, in the notebook docked at the bottom.
+void ideframe::OnNew(wxCommandEvent&) {
+  if (!m_editors) {
+    m_editors = new wxAuiNotebook(this, wxID_ANY);
+    wxAuiPaneInfo p;
+    p.Bottom().CloseButton().Caption(idegetmsg(56)).Name("editors").BestSize(600, 400).MinSize(200, 150);
+    m_aui.AddPane(m_editors, p.Show());
+  }
+  m_aui.GetPane(m_editors).Show();
+  ideeditorframe* page = new ideeditorframe(m_editors, wxString());
+  m_editors->AddPage(page, "*", true);
+  m_aui.Update();
+  page->GetTextCtrl()->SetFocus();
 }
 
 void ideframe::OnHistoryCmdRefresh(wxCommandEvent&) {

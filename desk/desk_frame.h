@@ -12,6 +12,7 @@ class wxHtmlHelpController;
 class wxHtmlHelpWindow;
 class wxHtmlWindow;
 class wxToolBar;
+class wxAuiNotebook;
 class t_vectorprofiler;
 
 class ideframe : public wxDocParentFrame {
@@ -44,6 +45,7 @@ class ideframe : public wxDocParentFrame {
   void OnMacros(wxCommandEvent&);
   void OnPDF(wxCommandEvent&);
   void OnHistoryCmdSelect(wxCommandEvent&);
+  void OnNew(wxCommandEvent&);
   void OnHelp2(wxCommandEvent&);
   void OnChangeLanguage(wxCommandEvent&);
   void OnPanesRefresh(wxCommandEvent&);
@@ -79,6 +81,7 @@ class ideframe : public wxDocParentFrame {
   wxHtmlHelpController* m_helpcontroller = nullptr;
   wxHtmlHelpWindow* m_helpwindow = nullptr;
   wxAuiPaneInfo m_helppane;
+  wxAuiNotebook* m_editors = nullptr;
   wxDECLARE_EVENT_TABLE();
 };
 

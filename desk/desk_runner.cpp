@@ -6,6 +6,7 @@
 #include "desk_history.h"
 #include "desk_msg.h"
 #include "language/interp/parse_entry.h"
+#include "language/interp/runpile.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_console.h"
 #include "runtime/zlk_error.h"
@@ -113,15 +114,36 @@ void ideposteventto(wxEvtHandler* const& target, wxEventType type, void* clientd
 // ---- hand-overs ----
 
 void ZelkHandover::postandwait(wxEvtHandler* target, wxEvent* event) {
+  postandwaitif([&](wxEvtHandler*& t) {
+    t = target;
+    return event;
+  });
+}
+
+void ZelkHandover::postandwaitif(const std::function<wxEvent*(wxEvtHandler*& target)>& prepare) {
   wxMutexLocker lock(m_mutex);
+  wxEvtHandler* target = nullptr;
+  wxEvent* event = prepare(target);
+  if (!event) return;
   // the answer cannot come before this thread waits: the GUI takes the mutex
   const uint64_t before = m_resumed;
   idequeueevent(target, event);
+  m_waiting = true;
   while (m_resumed == before) m_cond.Wait();
+  m_waiting = false;
 }
 
 void ZelkHandover::resume() {
   wxMutexLocker lock(m_mutex);
+  resumelocked();
+}
+
+void ZelkHandover::locked(const std::function<void(bool waiting)>& fn) {
+  wxMutexLocker lock(m_mutex);
+  fn(m_waiting);
+}
+
+void ZelkHandover::resumelocked() {
   ++m_resumed;
   m_cond.Signal();
 }
@@ -270,6 +292,144 @@ wxThread::ExitCode ZelkThread::Entry() {
   // the output thread reaches the end of its pipe after the last byte
   close(1);
   return 0;
+}
+
+// ---- the step debugger ----
+
+namespace {
+// Under the console's hand-over lock: the runner reads it before each
+// statement, the GUI changes it.
+struct t_debugstate {
+  ideeditordoc* doc = nullptr;
+  wxEvtHandler* window = nullptr;
+  std::string file;  // local 8-bit encoding
+  std::set<long> breakpoints;
+  bool step = false;
+  long pending = 0;  // the stop waiting for its answer, 0 for none
+  long stops = 0;
+  ide_debuganswer answer = IDEDEBUG_CONTINUE;
+};
+t_debugstate s_debug;
+
+void iderun_cmdhook(t_cctx*, t_tree_loc loc, void*);
+
+// Only while the runner is parked, or from the runner itself; the profiler's
+// hooks are left alone.
+void ide_unhook() {
+  if (s_absruninfo.before == &iderun_cmdhook) zlk_set_funchookint(nullptr, nullptr, nullptr);
+}
+
+bool ide_debugfile(const t_tree_loc& loc) {
+  char* name = zlk_run_getcurrentfilename(&loc);
+  const bool same = name && s_debug.file == name;
+  free(name);
+  return same;
+}
+
+void iderun_cmdhook(t_cctx*, t_tree_loc loc, void*) {
+  ZelkThread* t = ZelkThread::instance();
+  if (!t) return;
+  // what the statements before printed shows before the stop; never flushed
+  // under the lock, which the GUI may want while the output waits for it
+  ide_flush();
+  bool stopped = false, stop = false;
+  t->handover()->postandwaitif([&](wxEvtHandler*& target) -> wxEvent* {
+    if (!s_debug.window) {
+      ide_unhook();
+      return nullptr;
+    }
+    const long line = loc.tl_first_line;
+    if (line < 0 || !(s_debug.step || s_debug.breakpoints.count(line)) || !ide_debugfile(loc)) return nullptr;
+    s_debug.pending = ++s_debug.stops;
+    target = s_debug.window;
+    wxCommandEvent* e = new wxCommandEvent(wxEVT_ZELK_DEBUGSTOP, 0);
+    e->SetClientData(new ZelkLocation(nullptr, loc.tl_first_line, loc.tl_first_offset, loc.tl_last_offset));
+    e->SetExtraLong(s_debug.pending);
+    stopped = true;
+    return e;
+  });
+  if (!stopped) return;
+  t->handover()->locked([&](bool) {
+    s_debug.step = s_debug.answer == IDEDEBUG_STEP;
+    stop = s_debug.answer == IDEDEBUG_STOP;
+    s_debug.answer = IDEDEBUG_CONTINUE;
+    if (!s_debug.window) ide_unhook();
+  });
+  // the statement fails as after a stop asked at a pause
+  if (stop) zlk_seterrorflag(1);
+}
+
+// Answers the pending stop, if any; under the lock.
+void ide_answerlocked(ide_debuganswer answer) {
+  if (!s_debug.pending) return;
+  s_debug.pending = 0;
+  s_debug.answer = answer;
+  ZelkThread::instance()->handover()->resumelocked();
+}
+}  // namespace
+
+void iderun_startdebug(ideeditordoc* doc, wxEvtHandler* window, const wxString& file,
+                       const std::vector<long>& breakpoints) {
+  ZelkThread* t = ZelkThread::instance();
+  if (!t) return;
+  const wxCharBuffer name = file.mb_str(wxConvLocal);
+  t->handover()->locked([&](bool) {
+    s_debug.doc = doc;
+    s_debug.window = window;
+    s_debug.file = name.data() ? name.data() : "";
+    s_debug.breakpoints = std::set<long>(breakpoints.begin(), breakpoints.end());
+    s_debug.step = true;
+    s_debug.answer = IDEDEBUG_CONTINUE;
+    zlk_set_funchookint(&iderun_cmdhook, nullptr, nullptr);
+  });
+}
+
+void iderun_setbreakpoints(const wxEvtHandler* window, const std::vector<long>& breakpoints) {
+  ZelkThread* t = ZelkThread::instance();
+  if (!t) return;
+  t->handover()->locked([&](bool) {
+    if (window && s_debug.window == window)
+      s_debug.breakpoints = std::set<long>(breakpoints.begin(), breakpoints.end());
+  });
+}
+
+void iderun_stopdebug() {
+  ZelkThread* t = ZelkThread::instance();
+  if (!t) return;
+  t->handover()->locked([&](bool waiting) {
+    s_debug.doc = nullptr;
+    s_debug.window = nullptr;
+    s_debug.breakpoints.clear();
+    s_debug.step = false;
+    if (waiting) ide_unhook();
+    ide_answerlocked(IDEDEBUG_STOP);
+  });
+}
+
+bool iderun_answerstop(long stop, ide_debuganswer answer) {
+  ZelkThread* t = ZelkThread::instance();
+  bool done = false;
+  if (t)
+    t->handover()->locked([&](bool) {
+      if (stop == 0 || s_debug.pending != stop) return;
+      ide_answerlocked(answer);
+      done = true;
+    });
+  return done;
+}
+
+wxEvtHandler* iderun_getdebugwin() {
+  ZelkThread* t = ZelkThread::instance();
+  wxEvtHandler* w = nullptr;
+  if (t) t->handover()->locked([&](bool) { w = s_debug.window; });
+  return w;
+}
+
+ideeditordoc* iderun_getdebugdoc() {
+  ZelkThread* t = ZelkThread::instance();
+  ideeditordoc* d = nullptr;
+  if (t) t->handover()->locked([&](bool) { d = s_debug.doc; });
+  return d;
 }
 
 // ---- line hand-over ----

@@ -5,12 +5,16 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <set>
 #include <string>
+#include <vector>
 #include <wx/event.h>
 #include <wx/thread.h>
 
 class t_cctx;
 class ideeditline_holder;
+class ideeditordoc;
 
 wxDECLARE_EVENT(wxEVT_STARTELGETS, wxCommandEvent);
 wxDECLARE_EVENT(wxEVT_ZELK_NORMALEXIT, wxCommandEvent);
@@ -33,12 +37,21 @@ class ZelkHandover {
   ZelkHandover& operator=(const ZelkHandover&) = delete;
   // Posts the event to the handler and waits for the GUI's answer.
   void postandwait(wxEvtHandler* target, wxEvent* event);
+  // Under the lock, prepare gives the event and its target, or null for no
+  // hand-over at all.
+  void postandwaitif(const std::function<wxEvent*(wxEvtHandler*& target)>& prepare);
   void resume();
+  // Runs fn under the lock; waiting: the runner is parked in a hand-over (it
+  // goes on only after a resume that follows this call). fn may resume it
+  // with resumelocked().
+  void locked(const std::function<void(bool waiting)>& fn);
+  void resumelocked();
 
  private:
   wxMutex m_mutex;
   wxCondition m_cond;
   uint64_t m_resumed = 0;
+  bool m_waiting = false;
 };
 
 // A two-party meeting: each side returns once both have arrived.
@@ -154,6 +167,30 @@ class ZelkThread : public wxThread {
   static std::atomic<t_cctx*> s_cctx;
   static ZelkThread* s_instance;
 };
+
+// ---- the step debugger ----
+// While a debug run is on, the runner stops before each statement of the
+// debugged file that the debugger asks for (the first one, the next one after
+// a step, or one that begins a breakpoint line) and posts
+// wxEVT_ZELK_DEBUGSTOP to the debug window: a ZelkLocation (line counted from
+// 0) as client data, the stop's number as extra long. The runner waits until
+// that stop is answered.
+enum ide_debuganswer { IDEDEBUG_CONTINUE, IDEDEBUG_STEP, IDEDEBUG_STOP };
+// Makes doc and window the debugger's and installs the before-statement
+// hook: the run stops at the first statement of file (full path).
+// breakpoints: 0-based lines. Called while the kernel waits for a line.
+void iderun_startdebug(ideeditordoc* doc, wxEvtHandler* window, const wxString& file,
+                       const std::vector<long>& breakpoints);
+void iderun_setbreakpoints(const wxEvtHandler* window, const std::vector<long>& breakpoints);
+// Ends the debug run: no more stops, a pending stop is answered "stop", and
+// the hook is removed (at once when the runner is parked, else by the hook
+// itself at the next statement).
+void iderun_stopdebug();
+// Answers stop number stop; false when it is not the pending one (already
+// answered, or the debug run ended).
+bool iderun_answerstop(long stop, ide_debuganswer answer);
+wxEvtHandler* iderun_getdebugwin();
+ideeditordoc* iderun_getdebugdoc();
 
 // Posts a command event of that type with id 0 (and client data) to the
 // handler; nothing when the handler has been detached (null).

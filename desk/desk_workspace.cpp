@@ -14,6 +14,7 @@
 #include <wx/stattext.h>
 #include <wx/utils.h>
 #include "desk_commands.h"
+#include "desk_editor.h"
 #include "desk_history.h"
 #include "desk_msg.h"
 #include "desk_panes.h"
@@ -106,6 +107,7 @@ static void ide_busy(bool& state, bool on) {
 void ideworkspace::OnStartElGets(wxCommandEvent& e) {
   ideworkspacedoc* doc = GetDocument();
   m_waitingcmd = true;
+  NotifyReadyToEditors();
   m_histindex = 0;
   m_editline = static_cast<ideeditline*>(e.GetClientData());
   if (doc) {
@@ -228,6 +230,9 @@ void ideworkspace::OnPause(wxCommandEvent&) {
     m_paused = false;
   }
 }
+
+// A debug run ends at the prompt that follows it.
+void ideworkspace::NotifyReadyToEditors() { ideeditors_notifyready(); }
 
 void ideworkspace::StopZelk() {
   // No signal is sent: the runner ends with the process.

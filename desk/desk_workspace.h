@@ -57,6 +57,7 @@ class ideworkspace : public wxScrolledWindow {
   void OnClrscr(wxCommandEvent& e);
   void OnPause(wxCommandEvent& e);
   void OnEndElGets();
+  void NotifyReadyToEditors();
   void ProcessCompletion();
   void SetCompletionToolTip(const wxString& text);
   void HideCompletionToolTip();

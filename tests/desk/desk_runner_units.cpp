@@ -10,6 +10,7 @@
 #include <wx/app.h>
 #include "desk_history.h"
 #include "desk_runner.h"
+#include "language/interp/runpile.h"
 #include "runtime/zlk_path.h"
 
 namespace {
@@ -127,6 +128,81 @@ TEST_F(DeskRunner, RunTimeErrorWaitsForItsAcknowledgement) {
   ASSERT_TRUE(pump([] { return s_console->prompts == 3; }));
   EXPECT_EQ(s_console->msgerrors, 1);
   EXPECT_TRUE(pump([] { return has("<merror><mtext>") && has("\a\b\n"); }, 10)) << s_console->output;
+}
+
+// The debugger's stops, answered as the editor answers them: the first
+// statement of the file, the next after a step, the next breakpoint line after
+// a continue; a stop ends the run, and once the debug run has ended the hook
+// is gone and the file runs through.
+TEST_F(DeskRunner, DebuggerStopsWhereAskedAndLeavesNoHook) {
+  char dir[] = "/tmp/zelkdebugXXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string path = std::string(dir) + "/dbg.t";
+  FILE* f = fopen(path.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  fputs("/* five statements */\nd1 = 1;\nd2 = 2;\nd3 = 3;\nd4 = 4; print(\"ran_to_the_end\");\n", f);
+  ASSERT_EQ(fclose(f), 0);
+  struct t_stop {
+    int line;
+    long id;
+  };
+  static std::vector<t_stop> stops;
+  s_console->Bind(wxEVT_ZELK_DEBUGSTOP, [&](wxCommandEvent& e) {
+    ZelkLocation* loc = static_cast<ZelkLocation*>(e.GetClientData());
+    stops.push_back({loc->m_first_line, e.GetExtraLong()});
+    delete loc;
+  });
+  const std::string include = "include \"" + path + "\";";
+  // runs the file; true once it is back at a prompt (errors acknowledged)
+  auto back = [&](int prompts) {
+    return pump([&] {
+      if (s_console->msgerrors > 0 && s_console->prompts < prompts) {
+        s_console->msgerrors = 0;
+        s_console->handover.resume();
+      }
+      return s_console->prompts == prompts;
+    });
+  };
+  auto stopped = [&](size_t n) { return pump([&] { return stops.size() == n; }, 60); };
+  const int errors = s_console->msgerrors;
+  s_console->msgerrors = 0;
+  int prompts = s_console->prompts;
+
+  iderun_startdebug(nullptr, s_console, wxString(path), {4});
+  EXPECT_EQ(iderun_getdebugwin(), s_console);
+  s_console->send(include.c_str());
+  ASSERT_TRUE(stopped(1));
+  EXPECT_EQ(stops[0].line, 1);
+  EXPECT_TRUE(iderun_answerstop(stops[0].id, IDEDEBUG_STEP));
+  EXPECT_FALSE(iderun_answerstop(stops[0].id, IDEDEBUG_STEP)) << "a stop is answered once";
+  ASSERT_TRUE(stopped(2));
+  EXPECT_EQ(stops[1].line, 2);
+  EXPECT_TRUE(iderun_answerstop(stops[1].id, IDEDEBUG_CONTINUE));
+  ASSERT_TRUE(stopped(3));
+  EXPECT_EQ(stops[2].line, 4) << "continue goes on to the breakpoint line";
+  EXPECT_TRUE(iderun_answerstop(stops[2].id, IDEDEBUG_STOP));
+  ASSERT_TRUE(back(++prompts));
+  EXPECT_FALSE(has("ran_to_the_end")) << "the stopped statement ran";
+  iderun_stopdebug();
+  EXPECT_EQ(s_absruninfo.before, nullptr) << "the hook outlives the debug run";
+
+  // ending the debug run while a stop waits answers it
+  iderun_startdebug(nullptr, s_console, wxString(path), {});
+  s_console->send(include.c_str());
+  ASSERT_TRUE(stopped(4));
+  iderun_stopdebug();
+  ASSERT_TRUE(back(++prompts));
+  EXPECT_FALSE(has("ran_to_the_end"));
+  EXPECT_EQ(s_absruninfo.before, nullptr);
+  EXPECT_EQ(iderun_getdebugwin(), nullptr);
+
+  s_console->send(include.c_str());
+  ASSERT_TRUE(back(++prompts));
+  EXPECT_TRUE(pump([] { return has("ran_to_the_end"); }, 10));
+  EXPECT_EQ(stops.size(), 4u);
+  s_console->msgerrors = errors;  // the errors of this case are its own
+  unlink(path.c_str());
+  rmdir(dir);
 }
 
 TEST_F(DeskRunner, QuitEndsWithTheFarewell) {

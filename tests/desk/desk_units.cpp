@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
@@ -18,6 +19,8 @@
 #include "desk_preference.h"
 #include "desk_report.h"
 #include "desk_runner.h"
+#include "desk_search.h"
+#include "desk_syntax.h"
 #include "runtime/zlk_path.h"
 
 namespace {
@@ -405,3 +408,149 @@ TEST(DeskCommands, PastedTextSplitsAtEveryLineEnd) {
 }
 
 }  // namespace
+
+// ---- editor colouring and procedure scan ----
+
+namespace {
+// The text of each range of one kind, in order.
+std::vector<wxString> ide_rangesof(const wxString& text, idesyntaxkind kind) {
+  std::vector<wxString> out;
+  for (const idesyntaxrange& r : idesyntaxranges(text, idekeywords()))
+    if (r.kind == kind) out.push_back(text.Mid(r.first, r.end - r.first));
+  return out;
+}
+using t_texts = std::vector<wxString>;
+}  // namespace
+
+TEST(DeskSyntax, KeywordTableEndsAtItsLastKeyword) {
+  const std::vector<const char*> k = idekeywords();
+  ASSERT_FALSE(k.empty());
+  EXPECT_STREQ(k.back(), "xyz_to_ell");
+  EXPECT_NE(std::find_if(k.begin(), k.end(), [](const char* w) { return strcmp(w, "sin") == 0; }), k.end());
+}
+
+TEST(DeskSyntax, KeywordsCommentsAndStrings) {
+  struct t_case {
+    const char* text;
+    t_texts keywords, comments, strings;
+  } cases[] = {
+      {"x = sin(y);", {"sin"}, {}, {}},
+      {"y=sin", {"sin"}, {}, {}},  // at the very end, no delimiter after it
+      {"sinus(x) + xsin", {}, {}, {}},
+      {"/* a /* b */ c */ d", {}, {"/* a /* b */ c */"}, {}},
+      {"/*/ x", {}, {"/*/"}, {}},
+      {"s = \"a /* b\"; sin(x)", {"sin"}, {}, {"\"a /* b\""}},
+      {"*/ sin", {"sin"}, {}, {}},
+      {"/* open sin(x)", {}, {"/* open sin(x)"}, {}},
+      {"\"open sin", {}, {}, {"\"open sin"}},
+      {"x = sin(y); /* note */ s = \"txt\";", {"sin"}, {"/* note */"}, {"\"txt\""}},
+      {"/* a */*b", {}, {"/* a */"}, {}},  // the closing slash opens nothing
+  };
+  for (const t_case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ide_rangesof(c.text, idesyntaxkind::keyword), c.keywords);
+    EXPECT_EQ(ide_rangesof(c.text, idesyntaxkind::comment), c.comments);
+    EXPECT_EQ(ide_rangesof(c.text, idesyntaxkind::string), c.strings);
+  }
+}
+
+TEST(DeskSyntax, CodeRegionsLieBetweenCommentsAndStrings) {
+  const wxString text = "a /* c */ b \"s\" d";
+  const t_texts code = ide_rangesof(text, idesyntaxkind::code);
+  EXPECT_EQ(code, (t_texts{text, "a ", " b ", " d"}));
+}
+
+TEST(DeskSyntax, ProcedureHeaders) {
+  struct t_case {
+    const char* text;
+    std::vector<idefunctionentry> entries;
+  } cases[] = {
+      {"macro  f(x) {", {{" f(x)", 6}}},
+      {"Macro f {", {}},
+      {"macrof {", {}},
+      {"MACRO g\n{", {{"g", 6}}},
+      {"x=1;\nmacro h /* note */ {", {{"h", 11}}},
+      {"macro k(a)", {{"k(a)", 6}}},
+      {"/* macro no { */ \"macro no {\" macro yes {} macro two {}", {{"yes", 36}, {"two", 49}}},
+      {"xmacro g {", {}},
+  };
+  for (const t_case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(idescanfunctions(c.text), c.entries);
+  }
+}
+
+TEST(DeskSyntax, ProcedureToSelectForACaret) {
+  const std::vector<idefunctionentry> e = idescanfunctions("x;\nmacro a {}\nmacro b {}\n");
+  ASSERT_EQ(e.size(), 2u);
+  EXPECT_EQ(idefunctionat(e, 0), -1);
+  EXPECT_EQ(idefunctionat(e, e[0].position), 0);
+  EXPECT_EQ(idefunctionat(e, e[1].position - 1), 0);
+  EXPECT_EQ(idefunctionat(e, 1000), 1);
+  EXPECT_EQ(idefunctionat({}, 5), -1);
+}
+
+// ---- find and replace ----
+
+TEST(DeskSearch, FindDownwardAndUpward) {
+  struct t_case {
+    const char* text;
+    long caret;
+    bool down;
+    const char* what;
+    long found;
+  } cases[] = {
+      {"abcabc", 0, true, "bc", 1}, {"abcabc", 2, true, "bc", 4}, {"abcabc", 5, true, "bc", -1},
+      {"abcabc", 6, false, "bc", 4}, {"abcabc", 5, false, "bc", 1}, {"abcabc", 1, false, "bc", -1},
+      {"abc", 3, false, "abc", 0}, {"abc", 2, false, "abc", -1}, {"abc", 0, true, "", -1},
+  };
+  for (const t_case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.text << " " << c.caret << " " << c.down << " " << c.what);
+    EXPECT_EQ(idefindpos(c.text, c.caret, c.down, c.what), c.found);
+  }
+}
+
+// Find next in either direction visits every occurrence once, also of a
+// one-character text upward.
+TEST(DeskSearch, FindNextStepsThroughEveryOccurrence) {
+  for (const char* what : {"a", "ab"}) {
+    const wxString text = "ab ab ab";
+    for (bool down : {true, false}) {
+      SCOPED_TRACE(testing::Message() << what << " " << down);
+      idestringbuffer b(text, down ? 0 : long(text.length()));
+      std::vector<long> seen;
+      while (idefind(b, down, what) && seen.size() < 10) seen.push_back(b.selfrom);
+      EXPECT_EQ(seen, down ? (std::vector<long>{0, 3, 6}) : (std::vector<long>{6, 3, 0}));
+      EXPECT_EQ(b.selto - b.selfrom, long(strlen(what)));
+    }
+  }
+  idestringbuffer none("abc", 1);
+  EXPECT_FALSE(idefind(none, true, "x"));
+  EXPECT_EQ(none.GetCaret(), 1);
+  EXPECT_EQ(none.selfrom, -1);
+}
+
+TEST(DeskSearch, ReplaceAndReplaceAll) {
+  idestringbuffer one("abcd", 0);
+  EXPECT_TRUE(idereplace(one, true, "bc", "X"));
+  EXPECT_EQ(one.GetText(), "aXd");
+  struct t_case {
+    const char* text;
+    bool down;
+    const char* what;
+    const char* by;
+    const char* result;
+    long count;
+  } cases[] = {
+      {"xax a", true, "a", "aa", "xaax aa", 2},  {"xax a", false, "a", "aa", "xaax aa", 2},
+      {"aaa", false, "a", "aa", "aaaaaa", 3},    {"aaa", true, "a", "", "", 3},
+      {"abab", false, "ab", "b", "bb", 2},       {"xax a", true, "a", "a", "xax a", 0},
+      {"xax a", false, "a", "a", "xax a", 0},    {"abc", true, "", "z", "abc", 0},
+  };
+  for (const t_case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.text << " " << c.down << " " << c.what << " -> " << c.by);
+    idestringbuffer b(c.text, c.down ? 0 : long(strlen(c.text)));
+    EXPECT_EQ(idereplaceall(b, c.down, c.what, c.by), c.count);
+    EXPECT_EQ(b.GetText(), c.result);
+  }
+}

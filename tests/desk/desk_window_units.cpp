@@ -5,9 +5,12 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/spinctrl.h>
+#include "desk_editor.h"
 #include "desk_history.h"
 #include "desk_panes.h"
 #include "desk_prefdialog.h"
+#include "desk_preference.h"
+#include "desk_runner.h"
 
 namespace {
 
@@ -92,6 +95,129 @@ TEST_F(DeskWindow, PreferenceDialogKeepsItsLimitsAndPaths) {
   ASSERT_NE(spin, nullptr);
   spin->SetValue(5000);
   EXPECT_EQ(dlg.GetPreference().buffersize, IDEPREF_BUFFERMIN);
+}
+
+// ---- the script editor ----
+
+class DeskEditor : public DeskWindow {
+ protected:
+  void SetUp() override {
+    DeskWindow::SetUp();
+    m_page = new ideeditorframe(m_frame, wxString());
+    m_frame->SetSize(800, 600);
+    m_frame->Show();
+    m_page->SetSize(m_frame->GetClientSize());
+  }
+  // The text typed into the page, as the user's changes come.
+  void type(const wxString& text) {
+    m_page->GetTextCtrl()->SetValue(wxString());
+    m_page->GetTextCtrl()->WriteText(text);
+    wxTheApp->ProcessPendingEvents();
+  }
+  wxColour colourat(long pos) {
+    wxRichTextAttr a;
+    m_page->GetTextCtrl()->GetStyle(pos, a);
+    return a.GetTextColour();
+  }
+  ideeditorframe* m_page = nullptr;
+};
+
+TEST_F(DeskEditor, StatusBarShowsTheCaretFromOne) {
+  EXPECT_EQ(m_page->GetStatusBar()->GetStatusText(0), "Li:    1 Col:    1");
+  type("ab\ncd");
+  m_page->GetTextCtrl()->SetInsertionPoint(4);
+  m_page->UpdateStatusBarPos();
+  EXPECT_EQ(m_page->GetStatusBar()->GetStatusText(0), "Li:    2 Col:    2");
+}
+
+// The colours land on the characters of the text control, and the procedure
+// list follows the text.
+TEST_F(DeskEditor, TypedTextIsColouredAndItsProceduresListed) {
+  const idepreference p = GetPreference();
+  const wxString text = "x = sin(y); /* note */ s = \"txt\";\nmacro f(x) {}\n";
+  type(text);
+  const wxColour plain = m_page->GetTextCtrl()->GetForegroundColour();
+  struct t_case {
+    const char* at;
+    wxColour colour;
+  } cases[] = {{"x =", plain}, {"sin", p.keywordcolour}, {"(y)", plain}, {"/* note", p.commentcolour},
+               {"note */", p.commentcolour}, {"\"txt", p.stringcolour}, {"s =", plain}};
+  for (const t_case& c : cases) {
+    SCOPED_TRACE(c.at);
+    const long pos = text.Find(c.at);
+    ASSERT_NE(pos, wxNOT_FOUND);
+    EXPECT_EQ(colourat(pos), c.colour);
+  }
+  ASSERT_EQ(m_page->GetFunctionList()->GetCount(), 1u);
+  EXPECT_EQ(m_page->GetFunctionList()->GetString(0), "f(x)");
+  EXPECT_TRUE(m_page->GetDocument()->IsModified());
+}
+
+TEST_F(DeskEditor, MarginClicksToggleTheLinesBreakpoint) {
+  type("a;\nb;\nc;\n");
+  const wxRect second = m_page->GetTextCtrl()->LineRect(1);
+  ASSERT_GT(second.height, 0);
+  const int y = second.y + second.height / 2;
+  EXPECT_EQ(m_page->FindLine(y), 1);
+  EXPECT_EQ(m_page->FindLine(second.y + 40 * second.height), -1) << "below the text";
+  for (int click = 0; click < 2; ++click) {
+    wxMouseEvent down(wxEVT_LEFT_DOWN);
+    down.SetPosition(wxPoint(3, y));
+    m_page->GetMargin()->GetEventHandler()->ProcessEvent(down);
+    size_t index;
+    EXPECT_EQ(m_page->GetDocument()->FindBreakpoint(1, &index), click == 0);
+  }
+  EXPECT_EQ(m_page->GetDocument()->GetCountBreakpoint(), 0u);
+}
+
+// The dialog's events on the text control: replace once, replace all in
+// both directions (each occurrence once), find selecting its match.
+TEST_F(DeskEditor, FindDialogEventsEditTheText) {
+  auto dialog = [&](wxEventType type, int flags, const char* what, const char* by) {
+    wxFindDialogEvent e(type, wxID_ANY);
+    e.SetFlags(flags);
+    e.SetFindString(what);
+    e.SetReplaceString(by);
+    m_page->GetEventHandler()->ProcessEvent(e);
+    wxTheApp->ProcessPendingEvents();
+  };
+  wxRichTextCtrl* t = m_page->GetTextCtrl();
+  type("abcd");
+  type("abcd");
+  t->SetInsertionPoint(0);
+  dialog(wxEVT_FIND_REPLACE, wxFR_DOWN, "bc", "X");
+  EXPECT_EQ(t->GetValue(), "aXd");
+  for (int flags : {int(wxFR_DOWN), 0}) {
+    type("xax a");
+    t->SetInsertionPoint(flags ? 0 : t->GetLastPosition());
+    dialog(wxEVT_FIND_REPLACE_ALL, flags, "a", "aa");
+    EXPECT_EQ(t->GetValue(), "xaax aa") << flags;
+  }
+  type("one two one");
+  t->SetInsertionPoint(t->GetLastPosition());
+  dialog(wxEVT_FIND, 0, "one", "");
+  EXPECT_EQ(t->GetStringSelection(), "one");
+  long from = 0, to = 0;
+  t->GetSelection(&from, &to);
+  EXPECT_EQ(from, 8);
+  dialog(wxEVT_FIND_NEXT, 0, "one", "");
+  t->GetSelection(&from, &to);
+  EXPECT_EQ(from, 0);
+}
+
+// A stop shows its line's band; the console's next prompt takes it away.
+TEST_F(DeskEditor, DebugStopShowsItsLineUntilTheKernelIsBack) {
+  type("a;\nb;\nc;\n");
+  wxCommandEvent stop(wxEVT_ZELK_DEBUGSTOP, 0);
+  stop.SetClientData(new ZelkLocation(nullptr, 1, 3, 4));
+  stop.SetExtraLong(7);
+  m_page->GetEventHandler()->ProcessEvent(stop);
+  EXPECT_TRUE(m_page->getdebug().isdebugging());
+  EXPECT_EQ(m_page->getdebug().getline(), 2);
+  EXPECT_EQ(m_page->PendingStop(), 7);
+  ideeditors_notifyready();
+  EXPECT_FALSE(m_page->getdebug().isdebugging());
+  EXPECT_EQ(m_page->PendingStop(), 0);
 }
 
 }  // namespace

@@ -1,0 +1,161 @@
+// The script editor: pages of the main window's editor notebook, each with
+// its text (coloured as it is typed), its procedure list, a margin of line
+// numbers and breakpoints, find and replace, and the hand-over of the script
+// to the console, with or without the step debugger.
+#pragma once
+#include <vector>
+#include <wx/choice.h>
+#include <wx/docview.h>
+#include <wx/fdrepdlg.h>
+#include <wx/panel.h>
+#include <wx/richtext/richtextctrl.h>
+#include <wx/statusbr.h>
+#include "desk_search.h"
+#include "desk_syntax.h"
+
+wxDECLARE_EVENT(wxEVT_CHANGEPOSITION, wxCommandEvent);
+
+class ideeditorframe;
+
+typedef std::vector<long> arraybreakpoint;
+
+// The script text and its breakpoint lines (0-based, in the order set).
+class ideeditordoc : public wxDocument {
+  wxDECLARE_DYNAMIC_CLASS(ideeditordoc);
+
+ public:
+  const wxString& GetBuffer() const { return m_buffer; }
+  void SetBuffer(const wxString& text) { m_buffer = text; }
+  void AddBreakpoint(long line) { m_breakpoints.push_back(line); }
+  void RemoveBreakpoint(size_t index) { m_breakpoints.erase(m_breakpoints.begin() + long(index)); }
+  bool FindBreakpoint(long line, size_t* index) const;
+  long GetBreakpoint(size_t index) const { return m_breakpoints[index]; }
+  size_t GetCountBreakpoint() const { return m_breakpoints.size(); }
+  const arraybreakpoint& Breakpoints() const { return m_breakpoints; }
+  // The text in the local 8-bit encoding, every write and the close checked.
+  bool SaveTo(const wxString& path) const;
+
+ private:
+  wxString m_buffer;
+  arraybreakpoint m_breakpoints;
+};
+
+// What the debugger shows: the line of the stop (1-based) while stopped.
+class idedebugger {
+ public:
+  bool isdebugging() const { return m_debugging; }
+  int getline() const { return m_line; }
+  void show(int line) {
+    m_debugging = true;
+    m_line = line;
+  }
+  void clear() { m_debugging = false; }
+
+ private:
+  bool m_debugging = false;
+  int m_line = 0;
+};
+
+class wxZelkTextCtrl : public wxRichTextCtrl {
+ public:
+  wxZelkTextCtrl(ideeditorframe* pane, wxWindowID id);
+  void PaintBackground(wxDC& dc) override;
+  // The band of a text line (0-based) in client coordinates; empty when the
+  // line has no layout.
+  wxRect LineRect(long line) const;
+
+ private:
+  void OnKeyDown(wxKeyEvent& e);
+  void OnKeyUp(wxKeyEvent& e);
+  void OnMouse(wxMouseEvent& e);
+  void OnScroll(wxScrollWinEvent& e);
+  ideeditorframe* m_pane;
+  wxDECLARE_EVENT_TABLE();
+};
+
+class linebreakwindow : public wxWindow {
+ public:
+  linebreakwindow(ideeditorframe* pane, ideeditordoc* doc);
+
+ private:
+  void OnErase(wxEraseEvent& e);
+  void OnPaint(wxPaintEvent& e);
+  void OnLeftDown(wxMouseEvent& e);
+  ideeditorframe* m_pane;
+  ideeditordoc* m_doc;
+  wxDECLARE_EVENT_TABLE();
+};
+
+class ideeditorframe : public wxPanel {
+ public:
+  ideeditorframe(wxWindow* parent, const wxString& filename);
+  ~ideeditorframe() override;
+  wxZelkTextCtrl* GetTextCtrl() const { return m_text; }
+  idedebugger& getdebug() { return m_debugger; }
+  ideeditordoc* GetDocument() const { return m_doc; }
+  wxChoice* GetFunctionList() const { return m_functions; }
+  wxStatusBar* GetStatusBar() const { return m_status; }
+  linebreakwindow* GetMargin() const { return m_margin; }
+  int GetRunState() const { return m_runstate; }
+  // The number of a stop waiting for its answer, 0 for none.
+  long PendingStop() const { return m_stop; }
+
+  void Run(bool reset);
+  void OnRunSelection();
+  void OnRunLine();
+  void OnDebug();
+  void OnStep();
+  void OnStopDebug();
+  void ToggleBreakpoint(long line);
+  void OnChangeFilename(const wxString& name);
+  void UpdatePreference();
+  void SyntaxColor();
+  void ScanFunctions();
+  void RefreshFunctionSelection();
+  void UpdateStatusBarPos();
+  // The text line (0-based) at a height of the margin, or -1.
+  long FindLine(int y) const;
+  // The console is back at its prompt: a debug run of this page has ended.
+  void KernelReady();
+
+ private:
+  friend class wxZelkTextCtrl;
+  void OnTextUpdate(wxCommandEvent& e);
+  void TextUpdated();
+  void OnCommand(wxCommandEvent& e);
+  void OnFind(wxCommandEvent& e);
+  void OnReplace(wxCommandEvent& e);
+  void OnFindNext(wxCommandEvent& e);
+  void OnFindDialog(wxFindDialogEvent& e);
+  void OnFunctionList(wxCommandEvent& e);
+  void OnChangePosition(wxCommandEvent& e);
+  void OnDebugStop(wxCommandEvent& e);
+  void OnGotoLine();
+  void SetDefaultFont();
+  void SetColor(size_t first, size_t end, const wxColour& colour, const wxFont& font);
+  // Saves a modified text: to its file, or a private one for a page without
+  // a name; false when that fails.
+  bool SaveForRun();
+  void EndDebugView();
+
+  ideeditordoc* m_doc;
+  linebreakwindow* m_margin = nullptr;
+  wxStatusBar* m_status = nullptr;
+  wxZelkTextCtrl* m_text = nullptr;
+  wxChoice* m_functions = nullptr;
+  idedebugger m_debugger;
+  wxFindReplaceData m_finddata;
+  wxFindReplaceDialog* m_finddialog = nullptr;
+  wxFindReplaceDialog* m_replacedialog = nullptr;
+  int m_runstate = 0;
+  std::vector<const char*> m_keywords;
+  std::vector<idefunctionentry> m_entries;
+  wxString m_tempfile;  // the file a page without a name runs from
+  long m_stop = 0;
+  bool m_colouring = false;
+  bool m_updatepending = false;
+  wxDECLARE_EVENT_TABLE();
+};
+
+// Every open editor page hears that the console is back at its prompt.
+void ideeditors_notifyready();
