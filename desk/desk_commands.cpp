@@ -15,6 +15,11 @@ wxString ideexecutefile_command(const wxString& path, bool reset, const wxString
   return cmd;
 }
 
+wxString ideincludefile_command(const wxString& path, bool reset) {
+  const wxString dir = wxFileName(path).GetPath() + "/";
+  return wxString(reset ? "reset;" : "") + "_path=\"" + idequote(dir) + "\"; include \"" + idequote(path) + "\";";
+}
+
 wxString ideexecutepath_command(const wxString& dir) { return "_path=\"" + idequote(dir + "/") + "\";"; }
 
 bool idesplitlines(const wxString& text, wxArrayString& pending) {

@@ -8,6 +8,9 @@
 wxString idequote(const wxString& text);
 // The statement that runs a script file from its own directory.
 wxString ideexecutefile_command(const wxString& path, bool reset, const wxString& extra);
+// The statement that runs a script file named by its full path from its own
+// directory: the file needs no search, so the name is included as it is.
+wxString ideincludefile_command(const wxString& path, bool reset);
 // The statement that makes a directory the kernel's path.
 wxString ideexecutepath_command(const wxString& dir);
 // Appends the lines of text to pending (line ends: CR LF, lone CR, lone LF; a

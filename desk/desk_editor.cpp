@@ -8,6 +8,7 @@
 #include <wx/numdlg.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
+#include "desk_commands.h"
 #include "desk_frame.h"
 #include "desk_msg.h"
 #include "desk_preference.h"
@@ -453,7 +454,7 @@ static wxString ide_runfile(const ideeditordoc* doc, const wxString& temp) {
 void ideeditorframe::Run(bool reset) {
   ideworkspace* console = ide_findconsole();
   if (!console || !console->ZelkIsWaitingCmd() || !SaveForRun()) return;
-  console->ExecuteFile(ide_runfile(m_doc, m_tempfile), reset, wxString());
+  console->ExecuteCmd(ideincludefile_command(ide_runfile(m_doc, m_tempfile), reset));
   m_runstate = 1;
 }
 
@@ -481,7 +482,7 @@ void ideeditorframe::OnDebug() {
   if (!console || !console->ZelkIsWaitingCmd() || !SaveForRun()) return;
   const wxString file = ide_runfile(m_doc, m_tempfile);
   iderun_startdebug(m_doc, this, wxFileName(file).GetFullPath(), m_doc->Breakpoints());
-  console->ExecuteFile(file, false, wxString());
+  console->ExecuteCmd(ideincludefile_command(file, false));
   m_runstate = 2;
 }
 

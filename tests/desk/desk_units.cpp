@@ -384,6 +384,8 @@ TEST(DeskCommands, FileNamesAreQuoted) {
   EXPECT_EQ(ideexecutefile_command("/tmp/a\"b/s\".t", true, "x"),
             "reset;_path=\"/tmp/a\"\"b/\"; include file_fullname(\"/tmp/a\"\"b/s\"\".t\"); x;");
   EXPECT_EQ(ideexecutepath_command("/tmp/q\"d"), "_path=\"/tmp/q\"\"d/\";");
+  EXPECT_EQ(ideincludefile_command("/tmp/a\"b/s.t", false), "_path=\"/tmp/a\"\"b/\"; include \"/tmp/a\"\"b/s.t\";");
+  EXPECT_EQ(ideincludefile_command("/tmp/s.t", true), "reset;_path=\"/tmp/\"; include \"/tmp/s.t\";");
 }
 
 TEST(DeskCommands, PastedTextSplitsAtEveryLineEnd) {

@@ -1,0 +1,116 @@
+#!/bin/bash
+# zelkdesk's script editor under a virtual display: a page opened with Ctrl+E
+# colours what is typed, F9 sets and removes the margin's breakpoint, and the
+# step debugger stops, steps, continues and stops the run with its line
+# marked; after a debug run neither the editor's run nor the console stops.
+# Every wait is bounded; the screen is compared with itself, never timed.
+# Usage: window_editor_test.sh <zelkdesk> <build tree>
+source "$(dirname "$0")/xvfb_lib.sh"
+export TMPDIR=$work/tmp ZELKDIR=$tree/
+mkdir -p "$TMPDIR"
+cd "$work"
+
+shot() { import -window root "$1"; }
+count() { pixels "$1" "$2"; }
+# the screen has more pixels of that colour than before
+more_of() {
+  shot more.png
+  [ "$(count more.png "$1")" -gt "$2" ]
+}
+no_more_than() {
+  shot fewer.png
+  [ "$(count fewer.png "$1")" -le "$2" ]
+}
+# the top of the debugger's cyan band, or nothing without one
+band_top() {
+  shot band.png
+  convert band.png -fill black +opaque 'rgb(0,255,255)' -format '%@' info: 2>/dev/null |
+    awk -F'[x+]' '$1 > 0 && $2 > 0 { print $4 }'
+}
+has_band() { [ -n "$(band_top)" ]; }
+no_band() { [ -z "$(band_top)" ]; }
+band_below() {
+  local t
+  t=$(band_top)
+  [ -n "$t" ] && [ "$t" -gt "$1" ]
+}
+
+"$desk" >"$work/k1.log" 2>&1 &
+pid=$!
+if ! wait_for 120 has_window '^ZELK DESK$'; then
+  fail "the main window does not appear"
+  cat "$work/k1.log"
+  exit 1
+fi
+win=$(window '^ZELK DESK$')
+xdotool windowactivate --sync "$win"
+xdotool mousemove --window "$win" 450 150 click 1
+run_line up "" || fail "the console does not run a line"
+
+# ---- Ctrl+E: a page whose text takes the keyboard; colours as typed ----
+xdotool key ctrl+e
+sleep 2
+# the empty page: the console's lines are blue, nothing else has the colours
+shot before.png
+green0=$(count before.png '0,255,0')
+red0=$(count before.png '255,0,0')
+blue0=$(count before.png '0,0,255')
+[ "$green0" -eq 0 ] && [ "$red0" -eq 0 ] || fail "green or red before anything was typed"
+xdotool type --delay 30 'x = sin(y); /* note */ s = "txt";'
+xdotool key Return
+xdotool type --delay 30 '! "touch ran.mark";'
+# glyphs are smoothed at their edges: a few pixels of each colour are exact
+wait_for 30 more_of '0,255,0' 10 || fail "no string in green"
+wait_for 10 more_of '255,0,0' $((red0 + 5)) || fail "no comment in red"
+wait_for 10 more_of '0,0,255' $((blue0 + 2)) || fail "no keyword in blue"
+shot typed.png
+red1=$(count typed.png '255,0,0')
+
+# ---- F9 on the caret's line: the red marker in the margin, then none ----
+xdotool key F9
+wait_for 20 more_of '255,0,0' $((red1 + 100)) || fail "F9 put no breakpoint marker"
+xdotool key F9
+wait_for 20 no_more_than '255,0,0' $((red1 + 20)) || fail "F9 again left the marker"
+
+# ---- F5: stops before the first statement; F5 continues to the end ----
+rm -f ran.mark
+xdotool key F5
+wait_for 60 has_band || fail "F5 did not stop with the line marked"
+top1=$(band_top)
+test -e ran.mark && fail "the script ran past the stop"
+xdotool key F5
+wait_for 60 test -e ran.mark || fail "F5 at the stop did not continue to the end"
+wait_for 30 no_band || fail "the band stays after the run"
+
+# ---- F11 steps (the band moves down), Shift+F5 stops the run ----
+rm -f ran.mark
+xdotool key F5
+wait_for 60 has_band || fail "the second debug run did not stop"
+# the first line holds two statements: step until the band is on the next
+for try in 1 2 3 4; do
+  xdotool key F11
+  wait_for 15 band_below "${top1:-0}" && break
+done
+band_below "${top1:-0}" || fail "F11 did not step to the next line"
+test -e ran.mark && fail "a step ran the statement it stopped before"
+xdotool key shift+F5
+wait_for 30 no_band || fail "Shift+F5 left the band"
+
+# ---- after the debug runs: Ctrl+F5 and the console run without stops ----
+xdotool key ctrl+F5
+wait_for 60 test -e ran.mark || fail "Ctrl+F5 did not run the script through"
+no_band || fail "Ctrl+F5 stopped in the debugger"
+test -e ran.mark || fail "the stopped statement ran"
+xdotool mousemove --window "$win" 450 150 click 1
+run_line after 'z = 2;' || fail "a console line stopped after the debug run"
+no_band || fail "the console's line stopped in the debugger"
+
+xdotool key ctrl+q
+if wait_for 30 has_window '^Quitter$'; then
+  fail "the kernel was still busy at the end"
+  xdotool windowactivate --sync "$(window '^Quitter$')" key Return
+fi
+wait_for 60 exited $pid || fail "Ctrl+Q did not end the program"
+kill -9 $pid 2>/dev/null
+
+finish "zelkdesk editor checks passed"
