@@ -242,6 +242,10 @@ int intmp_residuekind(uint64_t& width) {
   width = info ? info->gettypesize() : 0;
   return width;
 }
+}  // namespace
+
+// Without a modulus (a context put in mode 7 from outside, never given a
+// prime) there is no residue to make: run-time error 911, the value zero.
 coef intmodcoef_convertmodenumcopy_intmpcoef(coef z) {
   if (z.flag == BH_ZERO) return z;
   uint64_t w;
@@ -251,13 +255,16 @@ coef intmodcoef_convertmodenumcopy_intmpcoef(coef z) {
     case 2: return K<unsigned short>::copy2coef(reduce<unsigned short>(nullptr, z));
     case 4: return K<unsigned int>::copy2coef(reduce<unsigned int>(nullptr, z));
   }
-  zlk_iceerror(1017, "intmodcoef::convertmodenumcopy_intmpcoef", (int)w);
+  zlk_runerror(ZLK_ERR_INTMOD_NOMODULUS);
+  return coef_zero();
 }
 void intmodcoef_convertmodenum_intmpcoef(coef* z) {
   const coef r = intmodcoef_convertmodenumcopy_intmpcoef(*z);
   dropcoef(z, 0);
   *z = r;
 }
+
+namespace {
 
 template <class T>
 void register_kind() {

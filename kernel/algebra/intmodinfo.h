@@ -5,6 +5,7 @@
 #include <gmp.h>
 #include "algebra/simodp/modscalar1.h"
 #include "algebra/simodp/primeprod.h"
+#include "runtime/coef.h"
 
 class t_cctx;
 
@@ -95,3 +96,11 @@ int polrdintmod_getflag(const t_cctx* cctx);
 // Whether n is prime: GMP's next prime above n - 1, else repeated probable-prime
 // rounds (50 to 450). 2 is prime, 1 is not; callers check the range first.
 bool llisprime(int64_t n);
+
+// A context in mode 7 that never received a modulus has no residues.
+inline constexpr int ZLK_ERR_INTMOD_NOMODULUS = 911;
+// A GMP integer coefficient as its residue modulo the prime of the calling
+// thread's context (a copy, or in place); without a modulus run-time error
+// 911 and the zero coefficient.
+coef intmodcoef_convertmodenumcopy_intmpcoef(coef z);
+void intmodcoef_convertmodenum_intmpcoef(coef* z);

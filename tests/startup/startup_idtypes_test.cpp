@@ -28,7 +28,7 @@ constexpr t_flagtype kFlags[] = {
     {12, "VNUMC"},   {13, "VNUMR"},  {14, "VNUMR"},  {15, "VNUMC"},  {16, "STRING"},   {17, "VNUMR"},
     {18, "VNUMZ"},   {19, "VNUMZI"}, {20, "VNUMQ"},  {21, "VNUMQI"}, {22, "t_vecnumintmodsmall"},
     {23, "FILE"},    {24, "opaque type"}, {25, "OPENMATH"}, {26, "OPENMATH"}, {27, "FILENAME"}, {28, "struct"},
-    {29, "MAPLE"},   {30, "MATHEMATICA"},
+    {29, "POLPFF"},  {30, "POLPFF"},  {31, "POLPFF"},  {32, "MAPLE"},  {33, "MATHEMATICA"},
 };
 
 // The exit code names the failed check; the message the flag. The names are
