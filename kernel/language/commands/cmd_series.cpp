@@ -135,6 +135,33 @@ void tree_div_euclid_int(t_cctx* cctx, int index, treeabs* node) {
   tree_run_ncleanres(tag, value, 4);
 }
 
+// stat(name [, option [, option]]): the statistics of the named identifier,
+// the options (lowest or highest powers) as its type reads them.
+void tree_stat_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  const int n = tree_getcount(node);
+  const char* words[2] = {nullptr, nullptr};
+  for (int i = 1; i < n && i <= 2; ++i) words[i - 1] = tree_getchar_run(tag[i], value + i);
+  const bool ref = tag[0] == kr_id_elt_tab || tag[0] == kr_id_elt_tab_val_nd;
+  if (!zlk_errorflag() && ref && value[0].elt) zlk_stat_adr(cctx, value[0].elt, n - 1, words);
+  tree_run_ncleanres(tag, value, n);
+}
+
+// gcd(a, b): the gcd through the identifier type table, both operands kept by
+// the operation (a temporary one is released here); nothing after an error.
+struct t_tree_gcd {
+  void interp(t_cctx* cctx, t_idcommon*& r, t_idcommon* a, bool at, t_idcommon* b, bool bt) {
+    if (zlk_id_vtable_hasrows(a, b)) r = zlk_id_gcd(cctx, a, 0, b, 0);
+    if (at && a) a->Vdelete();
+    if (bt && b) b->Vdelete();
+  }
+};
+void tree_gcd_int(t_cctx* cctx, int index, treeabs* node) {
+  tree_generic_code_int<t_tree_bin2op<t_tree_gcd>>(cctx, index, node);
+}
+
 // sereps and invsereps (series, eps variable, ratio): the ratio of sereps lies
 // in [-1, 1] (error 47 at its place otherwise); the series' object rewrites
 // itself, taking the operand when it is a temporary.

@@ -781,6 +781,7 @@ expression_composee:
   | "inf" '(' expression ',' expression_entiere ')' { $$ = gnode(@$, et_infarray, T($3), T($5)); }
   | "sup" '(' expression ',' expression_entiere ')' { $$ = gnode(@$, et_suparray, T($3), T($5)); }
   | "Mod" '(' expression ',' expression ')' { $$ = gnode(@$, et_modp, T($3), T($5)); }
+  | "gcd" '(' expression ',' expression ')' { $$ = gnode(@$, et_gcd, T($3), T($5)); }
   | "mod" '(' expression ',' expression ')' { $$ = gnode(@$, et_mod, T($3), T($5)); }
   | "random" '(' expression_reelle ')' { $$ = gnode(@$, et_random_coef, T($3)); }
   | "numer" '(' expression ')' { $$ = gnode(@$, et_coef_numer, T($3)); }

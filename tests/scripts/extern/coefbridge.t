@@ -1,5 +1,6 @@
 // The extension library of the installation answers from scripts: its three
-// functions, the hidden context supplied, and its other exports not callable.
+// functions, the hidden context supplied, and its other exports not callable
+// (gcd is the language's own word: doubles have none).
 x = 1+y$
 nameof(x);
 nameof(1+y);
