@@ -172,8 +172,6 @@ bool zlk_id_polintmod_iscompatible(const t_idcommon* a, const t_idcommon* b);
 t_idcoef* zlk_id_polintmod_getid(t_idcommon* o);
 const t_idcoef* zlk_id_polintmod_getid(const t_idcommon* o);
 
-// Registers the three widths in the identifier type table.
-void idpolintmod_vtable_init();
 
 extern template class t_idpolintmod<t_modscalar1<unsigned char> >;
 extern template class t_idpolintmod<t_modscalar1<unsigned short> >;

@@ -222,7 +222,6 @@ TEST(PolIntModDeathTest, RefusedOperandsAndEmptyValues) {
     zero->Vdelete();
     // a value created by name holds nothing: 721, never a dereference
     t_idcommon* n = P::Create(const_cast<char*>("n"));
-    const std::string s721 = zlk_getmsgerror(721);
     auto is721 = [&] {
       const bool ok = last_error_is(721) && g_errors.back().find(" n ") != std::string::npos;
       clear_errors();
