@@ -283,27 +283,27 @@ t_idcommon* t_idpolintmod<M>::Vneg(t_cctx* ctx, int temporary) {
 // ---- member arithmetic ----
 
 namespace {
-t_cctx* here() { return t_cctx::getLocalCctx(); }
+t_cctx* modctx() { return t_cctx::getLocalCctx(); }
 }  // namespace
 
 template <class M>
 t_idpolintmod<M>& t_idpolintmod<M>::operator+=(const t_idpolintmod& o) {
-  m_id = static_cast<t_idcoef*>(zlk_id_add(here(), moveid(), 1, o.m_id, 0));
+  m_id = static_cast<t_idcoef*>(zlk_id_add(modctx(), moveid(), 1, o.m_id, 0));
   return *this;
 }
 template <class M>
 t_idpolintmod<M>& t_idpolintmod<M>::operator+=(t_idpolintmod&& o) {
-  m_id = static_cast<t_idcoef*>(zlk_id_add(here(), moveid(), 1, o.moveid(), 1));
+  m_id = static_cast<t_idcoef*>(zlk_id_add(modctx(), moveid(), 1, o.moveid(), 1));
   return *this;
 }
 template <class M>
 t_idpolintmod<M>& t_idpolintmod<M>::operator-=(const t_idpolintmod& o) {
-  m_id = static_cast<t_idcoef*>(zlk_id_sub(here(), moveid(), 1, o.m_id, 0));
+  m_id = static_cast<t_idcoef*>(zlk_id_sub(modctx(), moveid(), 1, o.m_id, 0));
   return *this;
 }
 template <class M>
 t_idpolintmod<M>& t_idpolintmod<M>::operator*=(const t_idpolintmod& o) {
-  m_id = static_cast<t_idcoef*>(zlk_id_mul(here(), moveid(), 1, o.m_id, 0));
+  m_id = static_cast<t_idcoef*>(zlk_id_mul(modctx(), moveid(), 1, o.m_id, 0));
   return *this;
 }
 
@@ -311,19 +311,19 @@ template <class M>
 t_idpolintmod<M> operator+(const t_idpolintmod<M>& x, const t_idpolintmod<M>& y) {
   t_idcoef* a = const_cast<t_idcoef*>(x.getid_const());
   t_idcoef* b = const_cast<t_idcoef*>(y.getid_const());
-  return t_idpolintmod<M>(static_cast<t_idcoef*>(zlk_id_add(here(), a, 0, b, 0)), x.getmodp());
+  return t_idpolintmod<M>(static_cast<t_idcoef*>(zlk_id_add(modctx(), a, 0, b, 0)), x.getmodp());
 }
 template <class M>
 t_idpolintmod<M> operator-(const t_idpolintmod<M>& x, const t_idpolintmod<M>& y) {
   t_idcoef* a = const_cast<t_idcoef*>(x.getid_const());
   t_idcoef* b = const_cast<t_idcoef*>(y.getid_const());
-  return t_idpolintmod<M>(static_cast<t_idcoef*>(zlk_id_sub(here(), a, 0, b, 0)), x.getmodp());
+  return t_idpolintmod<M>(static_cast<t_idcoef*>(zlk_id_sub(modctx(), a, 0, b, 0)), x.getmodp());
 }
 template <class M>
 t_idpolintmod<M> operator*(const t_idpolintmod<M>& x, const t_idpolintmod<M>& y) {
   t_idcoef* a = const_cast<t_idcoef*>(x.getid_const());
   t_idcoef* b = const_cast<t_idcoef*>(y.getid_const());
-  return t_idpolintmod<M>(static_cast<t_idcoef*>(zlk_id_mul(here(), a, 0, b, 0)), x.getmodp());
+  return t_idpolintmod<M>(static_cast<t_idcoef*>(zlk_id_mul(modctx(), a, 0, b, 0)), x.getmodp());
 }
 
 template <class M>
@@ -342,7 +342,7 @@ void t_idpolintmod<M>::fmsub(const t_idpolintmod& x, const t_idpolintmod& y) {
 template <class M>
 t_idpolintmod<M> t_idpolintmod<M>::coef_ext(t_variable* v, int d) const {
   list_varval* l = cree_varval(v, (double)d, 0.0);
-  return t_idpolintmod(static_cast<t_idcoef*>(m_id->Vcoef_ext(here(), l, 0)), m_modp);
+  return t_idpolintmod(static_cast<t_idcoef*>(m_id->Vcoef_ext(modctx(), l, 0)), m_modp);
 }
 
 template <class M>
@@ -358,7 +358,7 @@ t_idpolintmod<M> t_idpolintmod<M>::coef_leading() const {
   const t_serie* s = static_cast<const t_serie*>(m_id);
   t_variable* x = s->getfirstvar();
   if (!x) return *this;
-  return coef_ext(x, s->puismax(here(), x));
+  return coef_ext(x, s->puismax(modctx(), x));
 }
 
 template <class M>
@@ -381,14 +381,14 @@ void t_idpolintmod<M>::div_by_leading_coefnum() {
   if (a == 0) return;  // a zero value stays zero
   const T inv = m_modp.from_ext(modinv(m_modp.to_ext(a), m_modp));
   t_idcoef* k = residue_constant<T>(inv);
-  m_id = static_cast<t_idcoef*>(zlk_id_mul(here(), moveid(), 1, k, 1));
+  m_id = static_cast<t_idcoef*>(zlk_id_mul(modctx(), moveid(), 1, k, 1));
 }
 
 template <class M>
 void t_idpolintmod<M>::muldiv(T a, T b) {
   const T c = m_modp.from_ext(modinv(m_modp.to_ext(b), m_modp));
   t_idcoef* k = residue_constant<T>(modmul(a, c, m_modp));
-  m_id = static_cast<t_idcoef*>(zlk_id_mul(here(), moveid(), 1, k, 1));
+  m_id = static_cast<t_idcoef*>(zlk_id_mul(modctx(), moveid(), 1, k, 1));
 }
 
 template <class M>

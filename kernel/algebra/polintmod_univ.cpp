@@ -14,7 +14,7 @@
 #include "series/serie.h"
 
 namespace {
-t_cctx* here() { return t_cctx::getLocalCctx(); }
+t_cctx* univctx() { return t_cctx::getLocalCctx(); }
 
 // A result of the identifier operations as a value of a's record; the
 // temporary itself is kept as the held value.
@@ -135,7 +135,7 @@ template <class M>
 t_idpolintmod<M> gcd(const t_idpolintmod<M>& a, const t_idpolintmod<M>& b) {
   t_idpolintmod<M> g;
   if (gcd_univ(a, b, g)) return g;
-  t_idcommon* r = zlk_id_gcd(here(), const_cast<t_idpolintmod<M>*>(&a), 0, const_cast<t_idpolintmod<M>*>(&b), 0);
+  t_idcommon* r = zlk_id_gcd(univctx(), const_cast<t_idpolintmod<M>*>(&a), 0, const_cast<t_idpolintmod<M>*>(&b), 0);
   t_idpolintmod<M> out;
   if (t_idpolintmod<M>::issametype(r)) out = *t_idpolintmod<M>::cast(r);
   if (r) r->Vdelete();
@@ -146,7 +146,7 @@ template <class M>
 void gcdext(const t_idpolintmod<M>& a, const t_idpolintmod<M>& b, t_idpolintmod<M>& g, t_idpolintmod<M>& s,
             t_idpolintmod<M>& t) {
   t_idcommon *rg = nullptr, *rs = nullptr, *rt = nullptr;
-  zlk_id_gcdext(here(), &a, &b, rg, rs, rt);
+  zlk_id_gcdext(univctx(), &a, &b, rg, rs, rt);
   t_idpolintmod<M>* out[3] = {&g, &s, &t};
   t_idcommon* got[3] = {rg, rs, rt};
   for (int i = 0; i < 3; ++i) {
@@ -158,7 +158,7 @@ void gcdext(const t_idpolintmod<M>& a, const t_idpolintmod<M>& b, t_idpolintmod<
 
 template <class M>
 void div_euclid(const t_idpolintmod<M>& a, const t_idpolintmod<M>& b, t_idpolintmod<M>& q, t_idpolintmod<M>& r) {
-  t_cctx* ctx = here();
+  t_cctx* ctx = univctx();
   troncature* kept = ctx->getTronc();
   ctx->setTronc(nullptr);
   t_idcommon *rq = nullptr, *rr = nullptr;
@@ -180,13 +180,13 @@ t_idpolintmod<M> sqr(const t_idpolintmod<M>& a) {
 template <class M>
 t_idpolintmod<M> deriv(const t_idpolintmod<M>& a, t_variable* v) {
   t_idcoef* id = const_cast<t_idcoef*>(a.getid_const());
-  return wrap(id->Vderiv(here(), v, 0), a.getmodp());
+  return wrap(id->Vderiv(univctx(), v, 0), a.getmodp());
 }
 
 template <class M>
 t_idpolintmod<M> subst(const t_idpolintmod<M>& a, t_variable* v, const t_idpolintmod<M>& b) {
   t_idcoef* id = const_cast<t_idcoef*>(a.getid_const());
-  return wrap(id->Vsubst(here(), v, b.getid_const()), a.getmodp());
+  return wrap(id->Vsubst(univctx(), v, b.getid_const()), a.getmodp());
 }
 
 template <class M>
@@ -194,7 +194,7 @@ int puismax(const t_idpolintmod<M>& a, t_variable* v) {
   // read from the series itself: a power made a number here would be a residue
   const t_idcoef* id = a.getid_const();
   if (id->getFlag() != IDF_SERIE) return 0;
-  return static_cast<const t_serie*>(id)->puismax(here(), v);
+  return static_cast<const t_serie*>(id)->puismax(univctx(), v);
 }
 
 template <class M>
@@ -206,7 +206,7 @@ template <class M>
 t_idpolintmod<M> coef_num(const t_idpolintmod<M>& a, t_variable* v, typename M::t_integer n) {
   list_varcoef* l = cree_varcoef(v, t_intmodcoef<typename M::t_integer>::copy2coef(n));
   // the held value's evaluation takes the list over
-  return a.coef_num(here(), l);
+  return a.coef_num(univctx(), l);
 }
 
 template <class M>
@@ -217,7 +217,7 @@ void coef_tab(const t_idpolintmod<M>& a, std::vector<t_idpolintmod<M> >& C, std:
   couple* l = cree_couple_adr(v, nullptr, nullptr, nullptr, nullptr);
   t_idcommon *tc = nullptr, *tm = nullptr;
   t_idcoef* id = const_cast<t_idcoef*>(a.getid_const());
-  const bool ok = id->Vcoef_tab(here(), l, tc, tm);
+  const bool ok = id->Vcoef_tab(univctx(), l, tc, tm);
   efface_liste_t_couple(l);
   if (ok && tc && tm) {
     const t_tableau* ac = static_cast<const t_tableau*>(tc);
