@@ -298,7 +298,9 @@ int launch(int count, const char* script) {
   }
   self[n] = 0;
   const std::string ranks = std::to_string(count);
-  std::vector<std::string> argv = {"mpirun", "--enable-recovery", "-np", ranks};
+  // A rank runs a worker per processor: Open MPI's default binding of a
+  // small job, one core per rank, would leave them a single core.
+  std::vector<std::string> argv = {"mpirun", "--enable-recovery", "--bind-to", "none", "-np", ranks};
   const long cpus = sysconf(_SC_NPROCESSORS_ONLN);
   if (count > cpus) argv.push_back("--oversubscribe");
   argv.push_back(self);
