@@ -458,19 +458,6 @@ void ideeditorframe::Run(bool reset) {
   m_runstate = 1;
 }
 
-void ideeditorframe::OnRunSelection() {
-  if (ideworkspace* console = ide_findconsole()) console->ExecuteCmd(m_text->GetStringSelection());
-}
-
-void ideeditorframe::OnRunLine() {
-  long col = 0, line = 0;
-  if (!m_text->PositionToXY(m_text->GetInsertionPoint(), &col, &line)) return;
-  const long start = m_text->XYToPosition(0, line);
-  long next = m_text->XYToPosition(0, line + 1);
-  if (next < 0) next = m_text->GetLastPosition();
-  if (ideworkspace* console = ide_findconsole()) console->ExecuteCmd(m_text->GetRange(start, next));
-}
-
 void ideeditorframe::OnDebug() {
   if (m_stop) {
     // at a stop: continue to the next breakpoint line, or to the end

@@ -101,8 +101,6 @@ class ideeditorframe : public wxPanel {
   long PendingStop() const { return m_stop; }
 
   void Run(bool reset);
-  void OnRunSelection();
-  void OnRunLine();
   void OnDebug();
   void OnStep();
   void OnStopDebug();

@@ -425,13 +425,6 @@ wxEvtHandler* iderun_getdebugwin() {
   return w;
 }
 
-ideeditordoc* iderun_getdebugdoc() {
-  ZelkThread* t = ZelkThread::instance();
-  ideeditordoc* d = nullptr;
-  if (t) t->handover()->locked([&](bool) { d = s_debug.doc; });
-  return d;
-}
-
 // ---- line hand-over ----
 
 const char* ideel_gets(ideeditline* rec, int* count) {

@@ -190,7 +190,6 @@ void iderun_stopdebug();
 // answered, or the debug run ended).
 bool iderun_answerstop(long stop, ide_debuganswer answer);
 wxEvtHandler* iderun_getdebugwin();
-ideeditordoc* iderun_getdebugdoc();
 
 // Posts a command event of that type with id 0 (and client data) to the
 // handler; nothing when the handler has been detached (null).
