@@ -61,3 +61,7 @@ if (a == 1/2) then { r = 1$ } else { r = 0$ };
 "every value lives on";
 a;
 b;
+"an integral series held as machine rationals is refused too";
+_modenum = NUMRAT$
+Mod(x+1, 7);
+a;
