@@ -219,6 +219,47 @@ void take_out(std::list<t_upoldintmp>& list, std::vector<int>& H, uint64_t& r, t
   F = t_upoldmodpl::coef_Zpl_to_Z(K).primitive();
 }
 
+// A necessary condition of the norm test, from numbers alone: when
+// |G|_1 |K|_1 < B, both norms are below B < p^L / 2, so G(1) and K(1) are the
+// centred residues of b times the values at 1 of their factors, and
+// |G(1) K(1)| <= |G|_1 |K|_1 < B; the same at -1. A subset that fails here
+// would fail the norm test: its products are never formed.
+class t_valuefilter {
+ public:
+  explicit t_valuefilter(const std::vector<t_upoldmodpl>& lifted) : m_pl(lifted[0].compute_pl()) {
+    for (const t_upoldmodpl& g : lifted) {
+      const t_upoldintmp c = t_upoldmodpl::coef_Zpl_to_Z(g);
+      t_intmp2 at1, atm1;
+      for (int i = c.getdegreemin(); i <= c.getdegree(); ++i) {
+        mpz_add(at1.get_ref(), at1.get_value(), c.get_coef(i));
+        if (i % 2) mpz_sub(atm1.get_ref(), atm1.get_value(), c.get_coef(i));
+        else mpz_add(atm1.get_ref(), atm1.get_value(), c.get_coef(i));
+      }
+      modplmodpl(at1, m_pl);
+      modplmodpl(atm1, m_pl);
+      m_v[0].push_back(std::move(at1));
+      m_v[1].push_back(std::move(atm1));
+    }
+  }
+  bool may_pass(const t_intmp2& b, const std::vector<int>& H, const std::vector<int>& ind, const t_intmp2& B) const {
+    for (int k = 0; k < 2; ++k) {
+      t_intmp2 g = b, h = b;
+      for (size_t j = 0; j < ind.size(); ++j) {
+        t_intmp2& x = ind[j] ? g : h;
+        mpz_mul(x.get_ref(), x.get_value(), m_v[k][(size_t)H[j]].get_value());
+        modplmodpl(x, m_pl);
+      }
+      mpz_mul(g.get_ref(), g.get_value(), h.get_value());
+      if (mpz_cmpabs(g.get_value(), B.get_value()) >= 0) return false;
+    }
+    return true;
+  }
+
+ private:
+  t_intmp2 m_pl;
+  std::vector<t_intmp2> m_v[2];  // the values at 1 and at -1, centred
+};
+
 // Products of b and the chosen (and unchosen) factors over the positions
 // 0 .. j, kept from one subset to the next: a subset recomputes only the
 // positions past the common prefix with the previous one.
@@ -271,6 +312,7 @@ void recombination_d_1_test(std::list<t_upoldintmp>& list, const t_intmp2& B, co
     e = t_intmp2(m.getdegree()) * (b2 < b1 ? b2 : b1);
   }
   const uint64_t N = 1;
+  const t_valuefilter values(lifted);
   uint64_t s = 1;
   while (2 * s <= r) {
     std::atomic<bool> search(true);
@@ -291,7 +333,7 @@ void recombination_d_1_test(std::list<t_upoldintmp>& list, const t_intmp2& B, co
           }
         if (!b_is_1) x *= b;
         modplmodpl(x, pl);
-        if (!x.zero_p() && abs(x) < e) {
+        if (!x.zero_p() && abs(x) < e && values.may_pass(b, H, ind, B)) {
           t_upoldmodpl G = subset_product(b, lifted, H, ind, 1), K = subset_product(b, lifted, H, ind, 0);
           if (norm_test(G, K, B)) {
             if (search.exchange(false)) {
@@ -317,6 +359,7 @@ void recombination_eval(std::list<t_upoldintmp>& list, const t_intmp2& B, const 
   if (lifted.empty()) return;
   t_intmp2 vF = F.eval1();
   if (vF.zero_p()) return;
+  const t_valuefilter values(lifted);
   uint64_t s = 1;
   while (2 * s <= r) {
     const t_intmp2 b = F.get_leadingcoef2();
@@ -324,6 +367,7 @@ void recombination_eval(std::list<t_upoldintmp>& list, const t_intmp2& B, const 
     std::vector<int> ind = first_subset(r, s);
     bool taken = false;
     do {
+      if (!values.may_pass(b, H, ind, B)) continue;
       cache.update(lifted, H, ind);
       const t_upoldmodpl& G = cache.G();
       const t_intmp2 w = t_upoldmodpl::coef_Zpl_to_Z(G).primitive().eval1();
@@ -348,6 +392,7 @@ void recombination_eval(std::list<t_upoldintmp>& list, const t_intmp2& B, const 
 void recombination(std::list<t_upoldintmp>& list, const t_intmp2& B, const std::vector<t_upoldmodpl>& lifted,
                    std::vector<int>& H, uint64_t& r, t_upoldintmp& F) {
   if (lifted.empty()) return;
+  const t_valuefilter values(lifted);
   uint64_t s = 1;
   while (2 * s <= r) {
     const t_intmp2 b = F.get_leadingcoef2();
@@ -355,6 +400,7 @@ void recombination(std::list<t_upoldintmp>& list, const t_intmp2& B, const std::
     std::vector<int> ind = first_subset(r, s);
     bool taken = false;
     do {
+      if (!values.may_pass(b, H, ind, B)) continue;
       cache.update(lifted, H, ind);
       if (norm_test(cache.G(), cache.K(), B)) {
         const t_upoldmodpl G = cache.G(), K = cache.K();
