@@ -5,7 +5,7 @@
 // random polynomials judged by GP. Run in a child: start-up is once per
 // process.
 #include <gtest/gtest.h>
-#include <climits>
+#include <gmpxx.h>
 #include <algorithm>
 #include <cstdlib>
 #include <random>
@@ -32,10 +32,13 @@
 
 namespace {
 
+typedef std::vector<mpz_class> t_big;  // from degree 0 up
+
 void setcell(__mpz_struct* c, long v) { mpz_set_si(c, v); }
+void setcell(__mpz_struct* c, const mpz_class& v) { mpz_set(c, v.get_mpz_t()); }
 void setcell(double& c, long v) { c = (double)v; }
-template <class P>
-coef dense(t_variable* x, const std::vector<long>& c) {
+template <class P, class C>
+coef dense(t_variable* x, const std::vector<C>& c) {
   P p;
   p.init_set0(x, 0, (int)c.size() - 1);
   for (size_t i = 0; i < c.size(); ++i) setcell(*p.getcoef((int)i), c[i]);
@@ -67,7 +70,8 @@ std::vector<std::string> answer(t_idcommon* f, t_idcommon* m) {
   return r;
 }
 // The factorization through the entry of kind 27.
-std::vector<std::string> factor27(t_cctx* ctx, t_variable* x, const std::vector<long>& f) {
+template <class C>
+std::vector<std::string> factor27(t_cctx* ctx, t_variable* x, const std::vector<C>& f) {
   coef p = dense<t_polrdintmp>(x, f);
   t_idcommon *a = nullptr, *b = nullptr;
   zlk_seterrorflag(0);
@@ -75,7 +79,8 @@ std::vector<std::string> factor27(t_cctx* ctx, t_variable* x, const std::vector<
     coef_rec(p).factorize(ctx, &p, a, b);
   } else {
     // a constant is a number, not a polynomial of kind 27: the factorization itself
-    t_upoldintmp u = poly(f);
+    t_upoldintmp u(0);
+    setcell(u.get_coef_ref(0), f[0]);
     u.factorize(a, b, x);
   }
   std::vector<std::string> r = answer(a, b);
@@ -128,7 +133,7 @@ void tables(t_cctx* ctx, t_variable* x) {
 // A series polynomial in one variable goes through the same entry; doubles
 // are refused (135) and give no array.
 void entries(t_cctx* ctx, t_variable* x) {
-  coef p = dense<t_polrdintmp>(x, {-1, 0, 1});
+  coef p = dense<t_polrdintmp>(x, std::vector<long>{-1, 0, 1});
   coef sp = coef_zero();
   polr_convert_to_coef(sp, coef2type<t_polrdintmp>(p));
   t_idcommon *a = nullptr, *b = nullptr;
@@ -139,7 +144,7 @@ void entries(t_cctx* ctx, t_variable* x) {
   child_check(ta && ta->getSize() == 2, 41);
   delete a;
   delete b;
-  coef d = dense<t_polrddbl>(x, {-1, 0, 1});
+  coef d = dense<t_polrddbl>(x, std::vector<long>{-1, 0, 1});
   a = b = reinterpret_cast<t_idcommon*>(1);
   std::string s = capture_stderr([&] { coef_rec(d).factorize(ctx, &d, a, b); });
   child_check(!s.empty() && !a && !b, 42);
@@ -176,17 +181,10 @@ void parallel_lifting(t_cctx* ctx) {
 }
 
 // ---- against GP ----
-// A coefficient that leaves the machine words is kept at LONG_MAX, which the
-// caller's bound refuses.
-std::vector<long> times(const std::vector<long>& a, const std::vector<long>& b) {
-  std::vector<long> r(a.size() + b.size() - 1, 0);
+t_big times(const t_big& a, const t_big& b) {
+  t_big r(a.size() + b.size() - 1, 0);
   for (size_t i = 0; i < a.size(); ++i)
-    for (size_t j = 0; j < b.size(); ++j) {
-      long p = 0;
-      if (r[i + j] == LONG_MAX || __builtin_mul_overflow(a[i], b[j], &p) ||
-          __builtin_add_overflow(r[i + j], p, &r[i + j]))
-        r[i + j] = LONG_MAX;
-    }
+    for (size_t j = 0; j < b.size(); ++j) r[i + j] += a[i] * b[j];
   return r;
 }
 std::string gp_of(const std::vector<std::string>& c) {
@@ -223,15 +221,15 @@ void against_gp(t_cctx* ctx, t_variable* x) {
   for (uint64_t seed : {(uint64_t)20261230, drawn}) {
     std::mt19937_64 rng(seed);
     auto randpoly = [&](int d, long c) {
-      std::vector<long> v((size_t)d + 1);
+      t_big v((size_t)d + 1);
       for (auto& y : v) y = (long)(rng() % (2 * (unsigned long)c + 1)) - c;
-      if (!v.back()) v.back() = 1;
+      if (v.back() == 0) v.back() = 1;
       return v;
     };
-    const std::vector<std::vector<long>> sd = {
+    const std::vector<t_big> sd = {
         {-2, 0, 1}, {1, 0, -10, 0, 1}, {576, 0, -960, 0, 352, 0, -40, 0, 1}};
     for (int k = 0; k < 12; ++k) {
-      std::vector<long> f;
+      t_big f;
       switch (k % 4) {
         case 0: {
           const int n = 1 + (int)(rng() % 81);
@@ -251,18 +249,14 @@ void against_gp(t_cctx* ctx, t_variable* x) {
           f = {content};
           const int nf = 1 + (int)(rng() % 4);
           for (int j = 0; j < nf; ++j) {
-            const std::vector<long> g = randpoly(1 + (int)(rng() % 12), 100);
+            const t_big g = randpoly(1 + (int)(rng() % 12), 100);
             const int e = 1 + (int)(rng() % 3);
             for (int i = 0; i < e; ++i) f = times(f, g);
           }
         }
       }
-      // the product of several cubes can leave the machine words
-      bool fits = true;
-      for (long c : f) fits = fits && c > -(1L << 60) && c < (1L << 60);
-      if (!fits) f = randpoly(20, 100);
       std::vector<std::string> fc;
-      for (long c : f) fc.push_back(std::to_string(c));
+      for (const mpz_class& c : f) fc.push_back(c.get_str());
       const std::vector<std::string> got = factor27(ctx, x, f);
       inputs.push_back(gp_of(fc) + " (seed " + std::to_string(seed) + ")");
       script << "f=" << gp_of(fc) << "; F=[";
