@@ -10,6 +10,8 @@
 #include "algebra/simodp/gp_testing.h"
 #include "algebra/upoldintmp_factorize.h"
 #include "algebra/upoldintmp_testing.h"
+#include "runtime/variable.h"
+#include "runtime/zlk_error.h"
 
 namespace {
 
@@ -212,6 +214,32 @@ TEST_F(HenselTest, ChoiceOfThePrime) {
     EXPECT_EQ(p, c.prime) << text(poly(c.f));
     EXPECT_EQ(l.size(), c.factors) << text(poly(c.f));
   }
+}
+
+// Every small prime divides the leading coefficient of P x^2 + 1, P the
+// product of the primes up to 7919: error 667, no factor, and no arrays (a
+// content alone would read as a factorization).
+TEST_F(HenselTest, NoUsablePrime) {
+  t_upoldintmp f(2);
+  mpz_primorial_ui(f.get_coef_ref(2), 7919);
+  mpz_set_ui(f.get_coef_ref(0), 1);
+  zlk_seterrorflag(0);
+  unsigned short p = 1;
+  EXPECT_TRUE(f.factorize_squarefree(p).empty());
+  EXPECT_EQ(p, 0);
+  EXPECT_TRUE(zlk_errorflag());
+  zlk_seterrorflag(0);
+  t_variable x("x");
+  t_polrdintmp q = (poly(std::vector<long>{3}) * f).to_polrdintmp(&x);
+  t_upoldintmp g;
+  g = q;
+  q.clear();
+  t_idcommon *a = reinterpret_cast<t_idcommon*>(1), *b = a;
+  g.factorize(a, b, &x);
+  EXPECT_TRUE(zlk_errorflag());
+  EXPECT_EQ(a, nullptr);
+  EXPECT_EQ(b, nullptr);
+  zlk_seterrorflag(0);
 }
 
 // Sign, degree and coefficient size of random factors.
