@@ -12,7 +12,7 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(ZELK_WORDS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/words.py)
 
 # The groups of handlers: each names the bind function that includes its rows.
-set(ZELK_HANDLER_GROUPS nodes control macro settings math vars lists funcptr time help files series roots extern ocas plot
+set(ZELK_HANDLER_GROUPS nodes control macro settings math vars lists funcptr time help files series roots extern ocas plot scscp
   tronc extract blocks serfile export shell bilan_mem numeric tableau coeftabexp cftabexp vecnum fft freqa
   elliptidtab ellip filenum matrix interpol naf integnum)
 

@@ -20,6 +20,7 @@
 #include "runtime/listvar.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"
+#include "scscp/om_values.h"
 #include "scscp/openmathobj.h"
 #include "scscp/scscp_startup.h"
 #include "scscp/protocol/scscp_read.h"
@@ -439,13 +440,15 @@ coef t_polyd1_term_reader(const char* cd, const char* symbol, SCSCP_stFileclient
   return c;
 }
 
-treeabs* t_polyd1_DMP_reader(const char*, const char*, SCSCP_stFileclient** stream, SCSCP_omnode_t*& cursor,
-                             t_scscperror& error, void*) {
+}  // namespace
+
+coef zlk_om_read_dmp(const char*, const char*, SCSCP_stFileclient** stream, SCSCP_omnode_t*& cursor,
+                     t_scscperror& error, void*) {
   bool end = false;
   list_variable* ring = scscpargs_ReadOmobjs<list_variable*>(stream, cursor, end, error, nullptr, nullptr);
   if (error.HaveError()) {
     free_list_variable(ring);
-    return nullptr;
+    return coef_zero();
   }
   t_dmp_context ctx{ring, coef_zero()};
   if (ring && !end) {
@@ -455,9 +458,17 @@ treeabs* t_polyd1_DMP_reader(const char*, const char*, SCSCP_stFileclient** stre
   free_list_variable(ring);
   if (error.HaveError()) {
     annulcoef(&ctx.accumulator);
-    return nullptr;
+    return coef_zero();
   }
-  coef r = polynome_supzero(ctx.accumulator, 1);
+  return polynome_supzero(ctx.accumulator, 1);
+}
+
+namespace {
+
+treeabs* t_polyd1_DMP_reader(const char* cd, const char* symbol, SCSCP_stFileclient** stream,
+                             SCSCP_omnode_t*& cursor, t_scscperror& error, void* user) {
+  coef r = zlk_om_read_dmp(cd, symbol, stream, cursor, error, user);
+  if (error.HaveError()) return nullptr;
   return series_node(r);
 }
 
@@ -651,6 +662,8 @@ void zlk_scscpregisterOpenMathCD() {
   t_omlcds<coef>::RegisterCD("nums1");
   reg<coef>("nums1", "i", t_nums1_i_reader_2coef, 1);
   reg<coef>("nums1", "pi", t_nums1_pi_reader_2coef, 1);
+
+  zlk_om_registervaluereaders();
 }
 
 bool zlk_coef_import_openmath(t_cctx*, SCSCP_stFileclient** stream, SCSCP_omnode_t*& cursor, coef& result) {

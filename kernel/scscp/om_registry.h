@@ -162,6 +162,11 @@ T scscpargs_ReadOmobjs(SCSCP_stFileclient** stream, SCSCP_omnode_t*& cursor, boo
 struct coef;
 bool zlk_coef_import_openmath(t_cctx* cctx, SCSCP_stFileclient** stream, SCSCP_omnode_t*& cursor, coef& result);
 
+// A distributed polynomial of polyd1 (the operands of DMP at the cursor: its
+// ring, then its terms) as a coefficient; zero after an error.
+coef zlk_om_read_dmp(const char* cd, const char* symbol, SCSCP_stFileclient** stream, SCSCP_omnode_t*& cursor,
+                     t_scscperror& error, void* user);
+
 // Splits a reference "name@host:port" into a new copy (the caller frees it)
 // whose text is the name, host pointing into it; a reference without "@" or
 // ":" after it, or with a port of 1024 or less, is run-time error 503 and null.

@@ -190,8 +190,8 @@ treeabs* zlk_scscpserver_get_transient_cd(const char*, const char*, SCSCP_stFile
   return tree_opaque_new(kNoLoc, new t_openmathobj_get_transient_cd(name));
 }
 
-treeabs* zlk_scscpclient_symbol_set(const char*, const char*, SCSCP_stFileclient** stream, SCSCP_omnode_t*& cursor,
-                                    t_scscperror& error, void*) {
+t_openmathobj* zlk_scscpclient_symbol_set_value(const char* symbol, SCSCP_stFileclient** stream,
+                                                SCSCP_omnode_t*& cursor, t_scscperror& error) {
   if (error.HaveError()) return nullptr;
   char* text = nullptr;
   size_t length = 0;
@@ -206,8 +206,14 @@ treeabs* zlk_scscpclient_symbol_set(const char*, const char*, SCSCP_stFileclient
     free(piece);
   }
   if (!text) {
-    zlk_runerror(525, "");
+    error.SetError(538, symbol ? symbol : "", "scscp2");
     return nullptr;
   }
-  return tree_opaque_new(kNoLoc, new t_openmathobj(nullptr, text));
+  return new t_openmathobj(nullptr, text);
+}
+
+treeabs* zlk_scscpclient_symbol_set(const char*, const char* symbol, SCSCP_stFileclient** stream,
+                                    SCSCP_omnode_t*& cursor, t_scscperror& error, void*) {
+  t_openmathobj* v = zlk_scscpclient_symbol_set_value(symbol, stream, cursor, error);
+  return v ? tree_opaque_new(kNoLoc, v) : nullptr;
 }

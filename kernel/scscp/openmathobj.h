@@ -85,5 +85,8 @@ treeabs* zlk_scscpserver_get_signature(const char* cd, const char* symbol, SCSCP
 treeabs* zlk_scscpserver_get_transient_cd(const char* cd, const char* symbol, SCSCP_stFileclient** stream,
                                           SCSCP_omnode_t*& cursor, t_scscperror& error, void* user);
 // The answers symbol_set and signature of a server, kept as raw OpenMath.
+// The same as a value; nothing after the symbol is error 538, recorded.
+t_openmathobj* zlk_scscpclient_symbol_set_value(const char* symbol, SCSCP_stFileclient** stream,
+                                                SCSCP_omnode_t*& cursor, t_scscperror& error);
 treeabs* zlk_scscpclient_symbol_set(const char* cd, const char* symbol, SCSCP_stFileclient** stream,
                                     SCSCP_omnode_t*& cursor, t_scscperror& error, void* user);

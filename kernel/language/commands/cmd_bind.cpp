@@ -21,6 +21,7 @@ void tree_int_bind_commands() {
   cmd_extern_bind();
   cmd_ocas_bind();
   cmd_plot_bind();
+  cmd_scscp_bind();
   output_cmd_bind();
   numeric_cmd_bind();
 }

@@ -23,3 +23,4 @@ void cmd_blocks_bind();
 void cmd_extern_bind();
 void cmd_ocas_bind();
 void cmd_plot_bind();
+void cmd_scscp_bind();
