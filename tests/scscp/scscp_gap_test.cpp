@@ -29,6 +29,9 @@ int int12(SCSCP_stFileclient** s, void*, SCSCP_status* st) {
 
 TEST(ScscpGap, GapServer) {
   SKIP_WITHOUT_GAP();
+  // XML answers are decoded by libxml2, which only the kernel's start-up (or a
+  // test) hands the library: run first in its process, this test had none
+  SCSCP_setxmllib(zlk_xmllib);
   const int port = free_port();
   t_gap gap("LoadPackage(\"scscp\");\nSuppressOpenMathReferences := true;\n"
             "InstallSCSCPprocedure(\"Factorial\", Factorial, 1, 1);\nRunSCSCPserver(\"localhost\", " +
