@@ -93,10 +93,10 @@ struct t_id_vtable {
 // Exported data: every wrapper reads it afresh at each call.
 extern t_id_vtable* g_zlk_id_vtable;
 
-// Rows and columns id_vtable_init makes room for: the 16 fixed flags and the 18
+// Rows and columns id_vtable_init makes room for: the 16 fixed flags and the 20
 // a start-up gives out, so that the table does not move (each move copies
 // every cell) while the kernel starts.
-inline constexpr short ZLK_ID_STARTCAPACITY = 34;
+inline constexpr short ZLK_ID_STARTCAPACITY = 36;
 void id_vtable_init();
 int zlk_id_getnewtypeflag();
 void zlk_id_register_create(short flag, t_id_fcreate f, int stat_heading, int stat_catalogue);

@@ -27,8 +27,9 @@ constexpr t_flagtype kFlags[] = {
     {6, "TRMON"},    {7, "TAB"},     {8, "TABVAR"},  {9, "VNUMR"},   {10, "VNUMC"},    {11, ""},
     {12, "VNUMC"},   {13, "VNUMR"},  {14, "VNUMR"},  {15, "VNUMC"},  {16, "STRING"},   {17, "VNUMR"},
     {18, "VNUMZ"},   {19, "VNUMZI"}, {20, "VNUMQ"},  {21, "VNUMQI"}, {22, "t_vecnumintmodsmall"},
-    {23, "FILE"},    {24, "opaque type"}, {25, "OPENMATH"}, {26, "OPENMATH"}, {27, "FILENAME"}, {28, "struct"},
-    {29, "POLPFF"},  {30, "POLPFF"},  {31, "POLPFF"},  {32, "MAPLE"},  {33, "MATHEMATICA"},
+    {23, "FILE"},    {24, "opaque type"}, {25, "REMOTE_OBJECT"}, {26, "OPENMATH"}, {27, "OPENMATH"},
+    {28, "FILENAME"}, {29, "SCSCP_CLIENT"}, {30, "struct"}, {31, "POLPFF"}, {32, "POLPFF"}, {33, "POLPFF"},
+    {34, "MAPLE"},   {35, "MATHEMATICA"},
 };
 
 // The exit code names the failed check; the message the flag. The names are
