@@ -22,6 +22,7 @@
 #include "series/serie_power.h"
 
 namespace {
+namespace omvalue {
 
 using T = t_idcommon*;
 
@@ -249,16 +250,18 @@ void reg(const char* cd, const char* symbol, t_omlreader<T> reader) {
   t_omlcds<T>::RegisterSymbolCD(cd, symbol, reader, 0);
 }
 
+}  // namespace omvalue
 }  // namespace
 
 t_idcommon* zlk_om_readvalue(SCSCP_stFileclient** stream, SCSCP_omnode_t*& cursor, bool& end, t_scscperror& error) {
-  return scscpargs_ReadOmobjs<T>(stream, cursor, end, error, nullptr, nullptr);
+  return scscpargs_ReadOmobjs<omvalue::T>(stream, cursor, end, error, nullptr, nullptr);
 }
 
 // Only what is listed is read: the symbols that act on a session (quit, the
 // stores and retrieve of scscp2), references and published procedures have no
 // reader here, so an answer holding one is refused as unknown.
 void zlk_om_registervaluereaders() {
+  using namespace omvalue;
   reg("OM", "OMI", number_reader);
   reg("OM", "OMF", number_reader);
   reg("OM", "OMSTR", omstr_reader);

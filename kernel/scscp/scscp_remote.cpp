@@ -17,6 +17,7 @@
 #include "scscp/protocol/scscp_omnode.h"
 
 namespace {
+namespace remoteimpl {
 
 // The status record of one library call, released whatever happens.
 struct t_status {
@@ -63,7 +64,9 @@ int write_arguments(SCSCP_stFileclient** stream, void* data, SCSCP_status* statu
 // The library's failure as error 916.
 void callfailed(const t_status& st) { zlk_runerror(916, st.text()); }
 
+}  // namespace remoteimpl
 }  // namespace
+
 
 // ---------------------------------------------------------------- the connection
 
@@ -74,12 +77,12 @@ t_scscp_client::~t_scscp_client() { Close(); }
 
 t_scscp_client* t_scscp_client::Connect(const char* host, int port, bool skipprobe) {
   static const char* const versions[] = {"1.2", "1.3"};
-  SCSCP_stFileclient* stream = open_stream(host, port, versions, 2);
+  SCSCP_stFileclient* stream = remoteimpl::open_stream(host, port, versions, 2);
   if (!stream) return nullptr;
   auto* client = new t_scscp_client(stream, host, port);
   if (!skipprobe) {
     // a server that cannot answer the probe leaves the stream in XML
-    t_status st;
+    remoteimpl::t_status st;
     char* text = nullptr;
     if (SCSCP_sc_executehookstr(&client->m_stream, SCSCP_option_return_object, "scscp_transient_1",
                                 "serversupportbinary", nullptr, nullptr, &text, &st.s) &&
@@ -140,17 +143,17 @@ t_idcommon* t_scscp_client::ReadAnswer(t_cctx*, SCSCP_omnode_t* answer, bool isc
 }
 
 t_remoteobject* t_scscp_client::Put(t_cctx* cctx, const t_idcommon* value, const char* mode) {
-  t_status st;
-  t_writerdata data{cctx, value, nullptr};
+  remoteimpl::t_status st;
+  remoteimpl::t_writerdata data{cctx, value, nullptr};
   char* reference = nullptr;
   const bool session = mode && strcmp(mode, "session") == 0;
-  const int ok = session ? SCSCP_sc_remoteobjectstoresessionhook(&m_stream, write_arguments, &data, &reference, &st.s)
-                         : SCSCP_sc_remoteobjectstorepersistenthook(&m_stream, write_arguments, &data, &reference,
+  const int ok = session ? SCSCP_sc_remoteobjectstoresessionhook(&m_stream, remoteimpl::write_arguments, &data, &reference, &st.s)
+                         : SCSCP_sc_remoteobjectstorepersistenthook(&m_stream, remoteimpl::write_arguments, &data, &reference,
                                                                     &st.s);
   if (!ok || !reference) {
     // an answer that is no reference fails without a code of its own
     if (SCSCP_status_isclear(&st.s)) SCSCP_status_seterror(&st.s, SCSCP_STATUS_OPENMATHNOTVALID);
-    callfailed(st);
+    remoteimpl::callfailed(st);
     free(reference);
     return nullptr;
   }
@@ -160,19 +163,19 @@ t_remoteobject* t_scscp_client::Put(t_cctx* cctx, const t_idcommon* value, const
 }
 
 t_idcommon* t_scscp_client::Get(t_cctx* cctx, const char* remotename) {
-  t_status st;
+  remoteimpl::t_status st;
   SCSCP_omnode_t* node = nullptr;
   if (!SCSCP_sc_remoteobjectretrievexmlnode(&m_stream, remotename, &node, &st.s)) {
-    callfailed(st);
+    remoteimpl::callfailed(st);
     return nullptr;
   }
   return ReadAnswer(cctx, node, false);
 }
 
 bool t_scscp_client::Unbind(const char* remotename) {
-  t_status st;
+  remoteimpl::t_status st;
   if (SCSCP_sc_remoteobjectunbind(&m_stream, remotename, &st.s)) return true;
-  callfailed(st);
+  remoteimpl::callfailed(st);
   return false;
 }
 
@@ -181,11 +184,11 @@ t_idcommon* t_scscp_client::Execute(t_cctx* cctx, const char* returntype, const 
   const SCSCP_option_return type = strcmp(returntype, "cookie") == 0   ? SCSCP_option_return_cookie
                                    : strcmp(returntype, "object") == 0 ? SCSCP_option_return_object
                                                                        : SCSCP_option_return_nothing;
-  t_status st;
-  t_writerdata data{cctx, nullptr, args};
+  remoteimpl::t_status st;
+  remoteimpl::t_writerdata data{cctx, nullptr, args};
   SCSCP_omnode_t* node = nullptr;
-  if (!SCSCP_sc_executehookxmlnode(&m_stream, type, cd, symbol, write_arguments, &data, &node, &st.s)) {
-    callfailed(st);
+  if (!SCSCP_sc_executehookxmlnode(&m_stream, type, cd, symbol, remoteimpl::write_arguments, &data, &node, &st.s)) {
+    remoteimpl::callfailed(st);
     return nullptr;
   }
   if (type == SCSCP_option_return_nothing) return nullptr;
@@ -235,6 +238,13 @@ const char* t_idscscpclient::getStatusname() const {
 }
 
 const char* t_idscscpclient::getServername() const { return isconnected() ? m_client->getServername() : ""; }
+
+SCSCP_encodingtype t_idscscpclient::getEncoding() const {
+  return isconnected() ? SCSCP_encodingtype(m_client->getStream()->writeencoding) : SCSCP_encodingtype_XML;
+}
+SCSCP_encodingtype t_idscscpclient::getLastEncoding() const {
+  return isconnected() ? SCSCP_encodingtype(m_client->getStream()->lastencoding) : SCSCP_encodingtype_XML;
+}
 
 t_idcommon* t_idscscpclient::Vcopy() const {
   auto* c = new t_idscscpclient(static_cast<char*>(nullptr));
@@ -371,6 +381,7 @@ bool zlk_scscp_close(t_idcommon* client) {
 }
 
 namespace {
+namespace remoteimpl {
 
 // Runs the operation on the object's own connection while it is open, else on a
 // temporary connection to the server and port it came from.
@@ -384,22 +395,23 @@ R on_server(t_idcommon* remote, R failed, F operation) {
     return failed;
   }
   static const char* const versions[] = {"1.3"};
-  SCSCP_stFileclient* stream = open_stream(r->getServername(), r->getPort(), versions, 1);
+  SCSCP_stFileclient* stream = remoteimpl::open_stream(r->getServername(), r->getPort(), versions, 1);
   if (!stream) return failed;
   t_scscp_client temporary(stream, r->getServername(), r->getPort());
   return operation(temporary, r->getRemoteName());
 }
 
+}  // namespace remoteimpl
 }  // namespace
 
 t_idcommon* zlk_scscp_get(t_cctx* cctx, t_idcommon* remote) {
-  return on_server<t_idcommon*>(remote, nullptr, [cctx](t_scscp_client& c, const char* name) {
+  return remoteimpl::on_server<t_idcommon*>(remote, nullptr, [cctx](t_scscp_client& c, const char* name) {
     return c.Get(cctx, name);
   });
 }
 
 bool zlk_scscp_unbind(t_idcommon* remote) {
-  return on_server<bool>(remote, false, [](t_scscp_client& c, const char* name) { return c.Unbind(name); });
+  return remoteimpl::on_server<bool>(remote, false, [](t_scscp_client& c, const char* name) { return c.Unbind(name); });
 }
 
 // ---------------------------------------------------------------- start-up

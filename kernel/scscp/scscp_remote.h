@@ -33,6 +33,7 @@ class t_scscp_client {
   const char* getStatusname() const;
   const char* getServername() const { return m_host ? m_host : ""; }
   int getPort() const { return m_port; }
+  const SCSCP_stFileclient* getStream() const { return m_stream; }
   t_scscp_client* attach() {
     m_count.fetch_add(1);
     return this;
@@ -81,6 +82,10 @@ class t_idscscpclient : public t_idcommon_tmpl<t_idscscpclient, t_idcommon> {
   bool Close();
   const char* getStatusname() const;
   const char* getServername() const;
+  // What the connection writes, and what its last answer came in (XML when
+  // not connected).
+  SCSCP_encodingtype getEncoding() const;
+  SCSCP_encodingtype getLastEncoding() const;
 
   t_idcommon* Vcopy() const override;
   int Vdisplay_resume(t_cctx* cctx, FILE* f) const override;

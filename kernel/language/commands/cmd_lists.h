@@ -2,6 +2,7 @@
 // subsystems that bind their own commands.
 #pragma once
 #include "language/commands/cmd_generic.h"
+#include "runtime/id_elt.h"
 
 class t_variable;
 
@@ -9,6 +10,15 @@ class t_variable;
 t_variable* tree_cmd_slotvariable(absrun_enum tag, const absrun_data* value);
 // Whether a slot holds an object, owned or borrowed.
 inline bool tree_cmd_isobject(absrun_enum tag) { return tag == kr_opaque || tag == kr_nd_opaque; }
+// The reference a slot holds to a script identifier, null for anything else.
+inline t_id_elt* tree_cmd_slotref(absrun_enum tag, const absrun_data& value) {
+  return tag == kr_id_elt_tab || tag == kr_id_elt_tab_val_nd || tag == kr_id_elt_tab_nom ? value.elt : nullptr;
+}
+// The value a slot holds or names, null when there is none.
+inline t_idcommon* tree_cmd_slotvalue(absrun_enum tag, const absrun_data& value) {
+  if (t_id_elt* r = tree_cmd_slotref(tag, value)) return r->getidc();
+  return tree_cmd_isobject(tag) ? value.obj : nullptr;
+}
 // The text of a string a slot holds (an argument or a string item); null for
 // anything else.
 const char* tree_cmd_slottext(absrun_enum tag, const absrun_data* value);

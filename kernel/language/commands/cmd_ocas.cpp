@@ -16,16 +16,6 @@
 
 namespace {
 
-// The reference a slot holds to a script identifier, null for anything else.
-t_id_elt* slotref(absrun_enum tag, const absrun_data& value) {
-  return tag == kr_id_elt_tab || tag == kr_id_elt_tab_val_nd || tag == kr_id_elt_tab_nom ? value.elt : nullptr;
-}
-// The value a slot holds or names (a session value), null when there is none.
-t_idcommon* slotvalue(absrun_enum tag, const absrun_data& value) {
-  if (t_id_elt* r = slotref(tag, value)) return r->getidc();
-  return tree_cmd_isobject(tag) ? value.obj : nullptr;
-}
-
 // `maple;` (or `mathematica;`) as a statement: the default session's block.
 template <t_eOcasSession K>
 void tree_ocas_startdefault_int(t_cctx* cctx, int, treeabs*) {
@@ -54,7 +44,7 @@ void tree_ocas_continueprivate_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
   if (!tree_cmd_args(cctx, index, node, tag, value)) return;
-  ocas_continue_privatesession(cctx, K, slotvalue(*tag, *value));
+  ocas_continue_privatesession(cctx, K, tree_cmd_slotvalue(*tag, *value));
   tree_run_ncleanres(tag, value, 1);
 }
 
@@ -92,7 +82,7 @@ void tree_ocas_global_int(t_cctx* cctx, int index, treeabs* node) {
   // a get stores into its argument: the statement's own use of it is released
   if (!(PUT ? tree_cmd_args(cctx, index, node, tag, value) : tree_cmd_args_released(cctx, index, node, tag, value)))
     return;
-  t_id_elt* ref = slotref(*tag, *value);
+  t_id_elt* ref = tree_cmd_slotref(*tag, *value);
   if (PUT)
     ocas_put_defaultsession(cctx, K, ref);
   else
@@ -107,8 +97,8 @@ void tree_ocas_private_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_data* value;
   if (!(PUT ? tree_cmd_args(cctx, index, node, tag, value) : tree_cmd_args_released(cctx, index, node, tag, value)))
     return;
-  t_idcommon* session = slotvalue(tag[0], value[0]);
-  t_id_elt* ref = slotref(tag[1], value[1]);
+  t_idcommon* session = tree_cmd_slotvalue(tag[0], value[0]);
+  t_id_elt* ref = tree_cmd_slotref(tag[1], value[1]);
   if (PUT)
     ocas_put_privatesession(cctx, K, session, ref);
   else

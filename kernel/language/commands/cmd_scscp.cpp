@@ -8,28 +8,19 @@
 #include "language/commands/cmd_vars.h"
 #include "language/interp/macroarg.h"
 #include "language/interp/tree_int.h"
-#include "runtime/id_elt.h"
 #include "scscp/scscp_remote.h"
 
 namespace {
 
-t_id_elt* slotref(absrun_enum tag, const absrun_data& value) {
-  return tag == kr_id_elt_tab || tag == kr_id_elt_tab_val_nd || tag == kr_id_elt_tab_nom ? value.elt : nullptr;
-}
-// The value a slot holds or names; null when it names nothing.
-t_idcommon* slotvalue(absrun_enum tag, const absrun_data& value) {
-  if (t_id_elt* r = slotref(tag, value)) return r->getidc();
-  return tree_cmd_isobject(tag) ? value.obj : nullptr;
-}
-const char* slottext(absrun_enum tag, absrun_data* value) {
+const char* scscp_slottext(absrun_enum tag, absrun_data* value) {
   return tag == kr_end ? nullptr : tree_getchar_run(tag, value);
 }
-const t_vectorptr<t_macroarg*>* slotargs(absrun_enum tag, const absrun_data& value) {
+const t_vectorptr<t_macroarg*>* scscp_slotargs(absrun_enum tag, const absrun_data& value) {
   return tag == kr_val && value.p ? static_cast<const t_vectorptr<t_macroarg*>*>(value.p) : nullptr;
 }
 
 // The slots freed, then the worker's value (if any) left as the result.
-void result(absrun_enum* tag, absrun_data* value, int nslots, t_idcommon* r) {
+void scscp_result(absrun_enum* tag, absrun_data* value, int nslots, t_idcommon* r) {
   tree_run_ncleanres(tag, value, nslots);
   if (r && !zlk_errorflag()) {
     value->obj = r;
@@ -46,7 +37,7 @@ void tree_scscp_connect_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_data* value;
   if (!tree_cmd_args(cctx, index, node, tag, value)) return;
   t_idcommon* c = t_idscscpclient::Connect(tree_getchar_run(tag[0], value), value[1].i);
-  result(tag, value, 2, c);
+  scscp_result(tag, value, 2, c);
 }
 
 // scscp_close(client)
@@ -54,8 +45,8 @@ void tree_scscp_close_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
   if (!tree_cmd_args(cctx, index, node, tag, value)) return;
-  zlk_scscp_close(slotvalue(tag[0], value[0]));
-  result(tag, value, 1, nullptr);
+  zlk_scscp_close(tree_cmd_slotvalue(tag[0], value[0]));
+  scscp_result(tag, value, 1, nullptr);
 }
 
 // scscp_put(client, value[, mode])
@@ -64,7 +55,7 @@ void tree_scscp_put_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_data* value;
   if (!tree_cmd_args_released(cctx, index, node, tag, value)) return;
   t_remoteobject* r = nullptr;
-  t_id_elt* ref = slotref(tag[1], value[1]);
+  t_id_elt* ref = tree_cmd_slotref(tag[1], value[1]);
   const t_idcommon* v = ref ? ref->getidc() : nullptr;
   if (!v) {
     if (!zlk_errorflag()) {
@@ -73,9 +64,9 @@ void tree_scscp_put_int(t_cctx* cctx, int index, treeabs* node) {
       free(name);
     }
   } else {
-    r = zlk_scscp_put(cctx, slotvalue(tag[0], value[0]), v, slottext(tag[2], value + 2));
+    r = zlk_scscp_put(cctx, tree_cmd_slotvalue(tag[0], value[0]), v, scscp_slottext(tag[2], value + 2));
   }
-  result(tag, value, 3, r);
+  scscp_result(tag, value, 3, r);
 }
 
 // scscp_execute(client, return type, cd, symbol[, arguments])
@@ -83,10 +74,10 @@ void tree_scscp_execute_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
   if (!tree_cmd_args(cctx, index, node, tag, value)) return;
-  t_idcommon* r = zlk_scscp_execute(cctx, slotvalue(tag[0], value[0]), tree_getchar_run(tag[1], value + 1),
+  t_idcommon* r = zlk_scscp_execute(cctx, tree_cmd_slotvalue(tag[0], value[0]), tree_getchar_run(tag[1], value + 1),
                                     tree_getchar_run(tag[2], value + 2), tree_getchar_run(tag[3], value + 3),
-                                    slotargs(tag[4], value[4]));
-  result(tag, value, 5, r);
+                                    scscp_slotargs(tag[4], value[4]));
+  scscp_result(tag, value, 5, r);
 }
 
 // scscp_get(remote object): any value; only a remote object is fetched
@@ -94,8 +85,8 @@ void tree_scscp_get_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
   if (!tree_cmd_args_released(cctx, index, node, tag, value)) return;
-  t_idcommon* r = zlk_scscp_get(cctx, slotvalue(tag[0], value[0]));
-  result(tag, value, 1, r);
+  t_idcommon* r = zlk_scscp_get(cctx, tree_cmd_slotvalue(tag[0], value[0]));
+  scscp_result(tag, value, 1, r);
 }
 
 // scscp_delete(remote object)
@@ -103,8 +94,8 @@ void tree_scscp_delete_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
   if (!tree_cmd_args_released(cctx, index, node, tag, value)) return;
-  zlk_scscp_unbind(slotvalue(tag[0], value[0]));
-  result(tag, value, 1, nullptr);
+  zlk_scscp_unbind(tree_cmd_slotvalue(tag[0], value[0]));
+  scscp_result(tag, value, 1, nullptr);
 }
 
 }  // namespace
