@@ -13,88 +13,11 @@
 #include <string>
 #include <vector>
 #include "scscp/gap_peer.h"
+#include "scscp/zelkscscp_peer.h"  // runs ZELK_BUILD_DIR/zelkscscp
 #include "scscp/om_capture.h"
 #include "scscp/protocol/scscp_client.h"
 
 namespace {
-
-void writefile(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
-
-std::string readfile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// The start file of the peers: integers travel as OMI.
-const char* const kStartFile = "_modenum = NUMRATMP$\nmacro square[x] { return x*x; };\n";
-
-// zelkscscp running in a folder of its own (its working directory and home),
-// its standard output in a file; killed at the end if it is still running.
-class t_zelkscscp {
- public:
-  explicit t_zelkscscp(std::vector<std::string> args = {}) {
-    char dir[] = "/tmp/zelk_srvXXXXXX";
-    if (!mkdtemp(dir)) return;
-    m_dir = dir;
-    writefile(m_dir + "/zelk.ini", kStartFile);
-    const std::string prog = std::string(ZELK_BUILD_DIR) + "/zelkscscp";
-    m_pid = fork();
-    if (m_pid == 0) {
-      setpgid(0, 0);
-      alarm(300);  // a bound whatever happens to the test
-      if (chdir(m_dir.c_str()) != 0) _exit(120);
-      setenv("HOME", m_dir.c_str(), 1);
-      setenv("LANG", "en", 1);  // the messages compared are the English ones
-      if (!freopen((m_dir + "/out.txt").c_str(), "w", stdout) || !freopen((m_dir + "/err.txt").c_str(), "w", stderr))
-        _exit(121);
-      std::vector<char*> argv{const_cast<char*>(prog.c_str())};
-      for (std::string& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      execv(prog.c_str(), argv.data());
-      _exit(122);
-    }
-    // the port it prints once it listens
-    static const std::regex waiting("Wait for connection on port ([0-9]+)\\.\\.\\.");
-    for (int k = 0; k < 600 && m_port < 0 && !ended(); ++k) {
-      std::smatch m;
-      const std::string out = output();
-      if (std::regex_search(out, m, waiting)) m_port = std::stoi(m[1]);
-      else std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-  }
-  ~t_zelkscscp() {
-    if (m_pid > 0) {
-      kill(-m_pid, SIGKILL);
-      kill(m_pid, SIGKILL);
-      waitpid(m_pid, nullptr, 0);
-    }
-    if (!m_dir.empty()) std::filesystem::remove_all(m_dir);
-  }
-  int port() const { return m_port; }
-  std::string output() const { return readfile(m_dir + "/out.txt"); }
-  std::string errors() const { return readfile(m_dir + "/err.txt"); }
-  // Waits at most seconds for the program to end; its exit status, or -1.
-  int wait(int seconds) {
-    for (int k = 0; k < seconds * 10 && !ended(); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    return m_status;
-  }
-
- private:
-  bool ended() {
-    if (m_pid <= 0) return true;
-    int status = 0;
-    if (waitpid(m_pid, &status, WNOHANG) != m_pid) return false;
-    m_pid = -1;
-    m_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return true;
-  }
-  pid_t m_pid = -1;
-  int m_status = -1;
-  int m_port = -1;
-  std::string m_dir;
-};
 
 // A raw connection: bytes in, bytes out, each read bounded in time.
 class t_wire {

@@ -1,0 +1,221 @@
+// The script's SCSCP client against independent servers over the loopback: GAP
+// with its SCSCP package (answering in XML, and a second GAP whose probe
+// answers 1, in binary) and the kernel's own zelkscscp. The statements run in
+// a started kernel as a script runs them; the expected values are the peers'.
+// Skipped when GAP or its package is absent; every peer is bounded in time.
+#include <gtest/gtest.h>
+#include <regex>
+#include <string>
+#include "runtime/capture.h"
+#include "language/interp/arbreid.h"
+#include "scscp/gap_peer.h"
+#include "scscp/scscp_remote.h"
+#include "scscp/zelkscscp_peer.h"  // runs ZELK_BUILD_DIR/zelkscscp
+#include "startup/child_kernel.h"
+#include "startup/child_start.h"
+
+namespace {
+
+// What the statements print on the output and error streams, in order, with
+// the port shown as PORT and GAP's random variable names as TEMPVarSCSCP........
+std::string ran(const std::string& text, int port) {
+  zlk_seterrorflag(0);
+  std::string s = capture_kernel({{zlk_getstdout, zlk_setstdout}, {zlk_getstderr, zlk_setstderr}},
+                                 [&] { zelk(text.c_str()); });
+  zlk_seterrorflag(0);
+  s = std::regex_replace(s, std::regex(":" + std::to_string(port)), ":PORT");
+  s = std::regex_replace(s, std::regex("TEMPVarSCSCP[A-Za-z0-9]{8}"), "TEMPVarSCSCP........");
+  return s;
+}
+
+// Whether the text holds error n (its text up to its first argument).
+bool has_error(const std::string& text, int n) {
+  const std::string t = zlk_getmsgerror(n);
+  return text.find(t.substr(0, t.find('%'))) != std::string::npos;
+}
+
+std::string trimmed(const std::string& s) {
+  const size_t a = s.find_first_not_of(" \n");
+  return a == std::string::npos ? "" : s.substr(a, s.find_last_not_of(" \n") - a + 1);
+}
+
+// The code of the first failed check, its text on the error stream; 0 when
+// every check passed. The peers are the checks' locals, so that they are
+// stopped before the child exits.
+int failed(int code, const std::string& what) {
+  fprintf(stderr, "%s\n", what.c_str());
+  return code;
+}
+
+// Whether the output, without the blanks around it, is expected.
+bool ran_as(const std::string& text, int port, const std::string& expected) {
+  const std::string got = ran(text, port);
+  if (trimmed(got) == trimmed(expected)) return true;
+  failed(0, text + "\n--- got:\n" + got + "--- expected:\n" + expected);
+  return false;
+}
+
+// GAP serving Factorial, Identity and procedures whose values zelk does not
+// take, with the probe answering probe.
+std::string gap_server(int port, int probe) {
+  return "LoadPackage(\"scscp\");\nSuppressOpenMathReferences := true;\n"
+         "InstallSCSCPprocedure(\"Factorial\", Factorial, 1, 1);\n"
+         "InstallSCSCPprocedure(\"Identity\", x -> x, 1, 1);\n"
+         "InstallSCSCPprocedure(\"Half\", x -> x / 2, 1, 1);\n"
+         "InstallSCSCPprocedure(\"Pair\", x -> [x, x], 1, 1);\n"
+         "InstallSCSCPprocedure(\"IsZeroNumber\", x -> x = 0, 1, 1);\n"
+         "InstallSCSCPprocedure(\"TimesI\", x -> x * E(4), 1, 1);\n"
+         "InstallSCSCPprocedure(\"serversupportbinary\", function() return " +
+         std::to_string(probe) + "; end, 0, 0);\nRunSCSCPserver(\"localhost\", " + std::to_string(port) + ");\n";
+}
+
+// The port answers a connection (GAP is ready), within the bound.
+bool listening(int port) {
+  const int fd = connect_with_bound(port, 90);
+  if (fd < 0) return false;
+  close(fd);
+  return true;
+}
+
+const std::string kFact25 = "15511210043330985984000000";
+
+// The statements run, or the code.
+int run_ok(const std::string& text, int code) {
+  zlk_seterrorflag(0);
+  zelk(text.c_str());
+  const bool ok = !zlk_errorflag();
+  zlk_seterrorflag(0);
+  return ok ? 0 : code;
+}
+
+#define CHECK_RUN(text, code) \
+  if (int e = run_ok(text, code)) return e
+#define CHECK_RAN(text, port, expected, code) \
+  if (!ran_as(text, port, expected)) return code
+
+const std::string kCall = "scscp_execute(c, \"object\", \"scscp_transient_1\", ";
+
+int xml_server() {
+  const int port = free_port();
+  t_gap gap(gap_server(port, 0));
+  if (!listening(port)) return failed(2, gap.output());
+  // GAP offers 1.0 1.1 1.2 1.3, the client takes 1.2; the probe's 0 keeps XML
+  const std::string P = std::to_string(port);
+  CHECK_RUN("_modenum = NUMRATMP$ c = scscp_connect(\"localhost\", " + P + ")$", 3);
+  CHECK_RAN(kCall + "\"Factorial\", 25);", port, kFact25, 4);
+  CHECK_RAN("r = scscp_execute(c, \"cookie\", \"scscp_transient_1\", \"Identity\", 7)$ r;", port,
+            "r = remote object scscp://localhost:PORT/TEMPVarSCSCP........\n", 5);
+  CHECK_RAN("scscp_get(r);", port, "7", 6);
+  CHECK_RAN("r2 = scscp_execute(c, \"cookie\", \"scscp_transient_1\", \"Identity\", 8)$ scscp_delete(r)$", port, "", 7);
+  // GAP keeps its cookies across connections: a temporary one offering 1.3
+  CHECK_RAN("scscp_close(c)$ scscp_get(r2);", port, "8", 8);
+  const std::string unbound = ran("scscp_get(r);", port);
+  if (!has_error(unbound, 505) ||
+      unbound.find("Client request refers to an unbound variable scscp://localhost:PORT/TEMPVarSCSCP") ==
+          std::string::npos)
+    return failed(9, unbound);
+  // an unknown procedure: GAP's error, then GAP closes the connection, and a
+  // later call fails without ending the process
+  CHECK_RUN("c2 = scscp_connect(\"localhost\", " + P + ")$", 10);
+  const std::string nosuch = ran("scscp_execute(c2, \"object\", \"scscp_transient_1\", \"NoSuch\", 1);", port);
+  const std::string reason =
+      "Remote execution failed. Reason : cd='error' name='unexpected_symbol' message='<OMS "
+      "cd=\"scscp_transient_1\" name=\"NoSuch\"/>'\n";
+  if (!has_error(nosuch, 505) || nosuch.find(reason) == std::string::npos) return failed(11, nosuch);
+  const std::string after = ran("scscp_execute(c2, \"object\", \"scscp_transient_1\", \"Factorial\", 3);", port);
+  if (!has_error(after, 505)) return failed(12, after);
+
+  CHECK_RUN("c = scscp_connect(\"localhost\", " + P + ")$", 13);
+  // a polynomial goes as polyu and comes back as GAP's DMP
+  CHECK_RAN("p = (1+x)^3$ q = " + kCall + "\"Identity\", p)$ q - p;", port, "0", 14);
+  // values zelk does not take at top level: a rational, a list, a boolean, a
+  // complex number
+  const struct {
+    const char* call;
+    const char* symbol;
+  } refused[] = {{"\"Half\", 1", "rational"},
+                 {"\"Pair\", 1", "list"},
+                 {"\"IsZeroNumber\", 1", "false"},
+                 {"\"TimesI\", 1", "complex_cartesian"}};
+  int code = 20;
+  for (const auto& c : refused) {
+    const std::string got = ran(kCall + c.call + ");", port);
+    if (!has_error(got, 525) || got.find(c.symbol) == std::string::npos) return failed(code, got);
+    ++code;
+  }
+  CHECK_RAN(kCall + "\"Identity\", 5);", port, "5", 30);
+  return 0;
+}
+
+int binary_server() {
+  const int port = free_port();
+  t_gap gap(gap_server(port, 1));
+  if (!listening(port)) return failed(2, gap.output());
+  const std::string P = std::to_string(port);
+  // the probe answers 1: the calls go in binary, and GAP answers in binary
+  CHECK_RUN("_modenum = NUMRATMP$ c = scscp_connect(\"localhost\", " + P + ")$", 3);
+  const t_idcommon* c = recherche_symbole_global(t_cctx::getLocalCctx(), "c")->getData();
+  if (!t_idscscpclient::issametype(c)) return failed(4, "not a client");
+  const t_idscscpclient* client = t_idscscpclient::cast_const(c);
+  CHECK_RAN(kCall + "\"Factorial\", 25);", port, kFact25, 5);
+  if (client->getEncoding() != SCSCP_encodingtype_Binary || client->getLastEncoding() != SCSCP_encodingtype_Binary)
+    return failed(6, "not binary");
+  CHECK_RAN("r = scscp_execute(c, \"cookie\", \"scscp_transient_1\", \"Identity\", 7)$ scscp_get(r);", port, "7", 7);
+  CHECK_RAN("p = (1+x)^3$ q = " + kCall + "\"Identity\", p)$ q - p;", port, "0", 8);
+  if (client->getLastEncoding() != SCSCP_encodingtype_Binary) return failed(9, "not binary");
+  return 0;
+}
+
+int zelk_server() {
+  t_zelkscscp server;
+  if (server.port() <= 0) return failed(2, server.output() + server.errors());
+  const int port = server.port();
+  const std::string P = std::to_string(port);
+  CHECK_RUN("_modenum = NUMRATMP$ c = scscp_connect(\"127.0.0.1\", " + P + ")$", 3);
+  CHECK_RAN("scscp_execute(c, \"object\", \"arith1\", \"plus\", 1, 2);", port, "3", 4);
+  // stored and fetched: a string, a number, a series in two variables
+  CHECK_RUN("s = \"abc\"$ n = 12$ p = (1 + x + y)^2$", 5);
+  CHECK_RAN("o = scscp_put(c, s)$ scscp_get(o);", port, "\t\"abc\"", 6);
+  CHECK_RAN("o1 = scscp_put(c, n)$ scscp_get(o1) - n;", port, "0", 7);
+  CHECK_RAN("o2 = scscp_put(c, p, \"session\")$ scscp_get(o2) - p;", port, "0", 8);
+  // in one variable a series travels as polyu, which no registry reads
+  const std::string one = ran("u = (1 + x)^2$ scscp_put(c, u);", port);
+  if (!has_error(one, 505)) return failed(9, one);
+  const std::string objet = ran("scscp_execute(c, \"objet\", \"arith1\", \"plus\", 1, 2);", port);
+  if (!has_error(objet, 524) || objet.find("objet") == std::string::npos) return failed(10, objet);
+  const std::string session = ran("scscp_put(c, s, \"Session\");", port);
+  if (!has_error(session, 533) || session.find("Session") == std::string::npos) return failed(11, session);
+  const std::string notremote = ran("a = 3$ scscp_get(a);", port);
+  if (!has_error(notremote, 504)) return failed(12, notremote);
+  // after the close a temporary connection still fetches; calls are refused
+  CHECK_RAN("scscp_close(c)$ scscp_get(o1) - n;", port, "0", 13);
+  const std::string closed = ran("scscp_execute(c, \"object\", \"arith1\", \"plus\", 1, 2);", port);
+  if (!has_error(closed, 521)) return failed(14, closed);
+  return 0;
+}
+
+TEST(ScscpRemoteGap, XmlServer) {
+  SKIP_WITHOUT_GAP();
+  expect_child_passes([](const char* home) {
+    child_started_cctx(home);
+    exit(xml_server());
+  });
+}
+
+TEST(ScscpRemoteGap, BinaryServer) {
+  SKIP_WITHOUT_GAP();
+  expect_child_passes([](const char* home) {
+    child_started_cctx(home);
+    exit(binary_server());
+  });
+}
+
+// Against the kernel's own server.
+TEST(ScscpRemoteZelk, ZelkServer) {
+  expect_child_passes([](const char* home) {
+    child_started_cctx(home);
+    exit(zelk_server());
+  });
+}
+
+}  // namespace
