@@ -215,7 +215,8 @@ T unary_reader(const char* cd, const char* symbol, SCSCP_stFileclient** stream, 
 
 // ---------------------------------------------------------------- polynomials and descriptions
 
-T polyr_reader(const char* cd, const char* symbol, SCSCP_stFileclient** stream, SCSCP_omnode_t*& cursor,
+// A polynomial read by the coefficient registry's reader of the same symbol.
+T coefreader_value(const char* cd, const char* symbol, SCSCP_stFileclient** stream, SCSCP_omnode_t*& cursor,
                t_scscperror& error, void* user) {
   const t_omlsymbolcd<coef>* s = t_omlcds<coef>::FindSymbolCD(cd, symbol);
   if (!s) {
@@ -275,7 +276,8 @@ void zlk_om_registervaluereaders() {
   reg("arith1", "power", binary_reader<t_binary::power>);
   reg("arith1", "unary_minus", unary_reader<false>);
   reg("arith1", "abs", unary_reader<true>);
-  reg("polyr", "poly_r_rep", polyr_reader);
+  reg("polyr", "poly_r_rep", coefreader_value);
+  reg("polyu", "poly_u_rep", coefreader_value);
   reg("polyd1", "DMP", dmp_reader);
   reg("scscp2", "symbol_set", symbolset_reader);
   reg("scscp2", "signature", symbolset_reader);
