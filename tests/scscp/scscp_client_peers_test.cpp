@@ -103,8 +103,10 @@ int xml_server() {
   const std::string P = std::to_string(port);
   CHECK_RUN("_modenum = NUMRATMP$ c = scscp_connect(\"localhost\", " + P + ")$", 3);
   CHECK_RAN(kCall + "\"Factorial\", 25);", port, kFact25, 4);
-  CHECK_RAN("r = scscp_execute(c, \"cookie\", \"scscp_transient_1\", \"Identity\", 7)$ r;", port,
-            "r = remote object scscp://localhost:PORT/TEMPVarSCSCP........\n", 5);
+  // GAP's reference, shown in the display of remote objects of the catalogue
+  char shown[256];
+  snprintf(shown, sizeof shown, zlk_getmsginfo(92), "r", "scscp://localhost:PORT/TEMPVarSCSCP........");
+  CHECK_RAN("r = scscp_execute(c, \"cookie\", \"scscp_transient_1\", \"Identity\", 7)$ r;", port, shown, 5);
   CHECK_RAN("scscp_get(r);", port, "7", 6);
   CHECK_RAN("r2 = scscp_execute(c, \"cookie\", \"scscp_transient_1\", \"Identity\", 8)$ scscp_delete(r)$", port, "", 7);
   // GAP keeps its cookies across connections: a temporary one offering 1.3
