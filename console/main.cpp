@@ -29,18 +29,7 @@ void* run_kernel(void* p) {
   zlk_findzelkdir(nullptr);
   const bool editing = a->argc <= 1 && console_lineedit_start();
   t_cctx* cctx = inizelk();
-  if (a->argc > 1) {
-    // A script stopped by an error leaves the error flag set: no statement clears
-    // it inside a file.
-    a->status = ZLK_EXIT_SUCCESS;
-    if (zlk_include(cctx, a->argv[1], true) < 0)
-      a->status = ZLK_EXIT_NOSCRIPT;
-    else if (zlk_errorflag())
-      a->status = ZLK_EXIT_FAILED;
-    zlk_seterrorflag(0);
-  } else {
-    a->status = yy_startparse();
-  }
+  a->status = zlk_run_program(cctx, a->argc > 1 ? a->argv[1] : nullptr);
   if (editing) console_lineedit_end();
   // what print wrote and could not keep is output lost
   if (!zlk_closefiles()) a->status = ZLK_EXIT_OUTPUTLOST;

@@ -160,16 +160,7 @@ void* run_kernel(void* p) {
     a->status = ZLK_EXIT_SUCCESS;
     return nullptr;
   }
-  if (a->script) {
-    a->status = ZLK_EXIT_SUCCESS;
-    if (zlk_include(cctx, a->script, true) < 0)
-      a->status = ZLK_EXIT_NOSCRIPT;
-    else if (zlk_errorflag())
-      a->status = ZLK_EXIT_FAILED;
-    zlk_seterrorflag(0);
-  } else {
-    a->status = yy_startparse();
-  }
+  a->status = zlk_run_program(cctx, a->script);
   if (!zlk_closefiles()) a->status = ZLK_EXIT_OUTPUTLOST;
   return nullptr;
 }

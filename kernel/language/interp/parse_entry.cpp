@@ -153,6 +153,19 @@ int yy_startparse() {
   return failed && !interactive ? ZLK_EXIT_FAILED : ZLK_EXIT_SUCCESS;
 }
 
+int zlk_run_program(t_cctx* cctx, const char* script) {
+  if (!script) return yy_startparse();
+  // A script stopped by an error leaves the error flag set: no statement clears
+  // it inside a file.
+  int status = ZLK_EXIT_SUCCESS;
+  if (zlk_include(cctx, script, true) < 0)
+    status = ZLK_EXIT_NOSCRIPT;
+  else if (zlk_errorflag())
+    status = ZLK_EXIT_FAILED;
+  zlk_seterrorflag(0);
+  return status;
+}
+
 // ---------------------------------------------------------------- files
 
 bool tree_loadfile(t_cctx* cctx, FILE* f, const char* name, sttreeparse& parse) {

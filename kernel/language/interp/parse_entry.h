@@ -20,6 +20,10 @@ enum zlk_exit_status {
 // input is not a terminal, an error drops only the rest of its line and the result
 // is ZLK_EXIT_FAILED once a statement failed; else ZLK_EXIT_SUCCESS.
 int yy_startparse();
+// A program's run of the kernel: the script file when one is named
+// (ZLK_EXIT_NOSCRIPT when it is not found, ZLK_EXIT_FAILED when a statement
+// failed), else the read-eval loop on the console.
+int zlk_run_program(t_cctx* cctx, const char* script);
 // Reads and parses the whole file (and closes it); on success a script-file frame
 // stays pushed over the parsed statements.
 bool tree_loadfile(t_cctx* cctx, FILE* f, const char* name, sttreeparse& parse);
