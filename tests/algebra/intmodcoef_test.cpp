@@ -22,6 +22,7 @@
 #include "language/interp/arbreid.h"
 #include "output/affiche.h"
 #include "runtime/cctx.h"
+#include "startup/child_kernel.h"
 #include "startup/child_start.h"
 #include "startup/zlk_startup.h"
 
@@ -48,15 +49,6 @@ std::vector<std::string> gp_run(const std::string& script) {
   remove(path);
   return lines;
 }
-
-
-#define CHILD_EXPECT(cond, what)                                  \
-  do {                                                            \
-    if (!(cond)) {                                                \
-      fprintf(stderr, "failed: %s (line %d)\n", what, __LINE__); \
-      exit(1);                                                    \
-    }                                                             \
-  } while (0)
 
 TEST(LlIsPrime, SmallCasesAndTheRangeBounds) {
   const struct {

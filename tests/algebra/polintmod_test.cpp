@@ -32,14 +32,6 @@ namespace {
 typedef t_idpolintmod16 P;
 typedef t_modscalar1<unsigned short> M16;
 
-#define CHILD_EXPECT(cond, what)                                  \
-  do {                                                            \
-    if (!(cond)) {                                                \
-      fprintf(stderr, "failed: %s (line %d)\n", what, __LINE__); \
-      exit(1);                                                    \
-    }                                                             \
-  } while (0)
-
 // The run-time errors raised since the last clear, as their texts.
 std::vector<std::string> g_errors;
 void collect(const char*, int, int, int, int, int, const char* text) { g_errors.push_back(text ? text : ""); }

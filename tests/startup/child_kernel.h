@@ -40,6 +40,14 @@ inline t_cctx* child_started_cctx(const char* home) {
   fprintf(stderr, "%s\n", what.c_str());
   exit(code);
 }
+// Ends the child with code 1 after naming the failed check and its line.
+#define CHILD_EXPECT(cond, what)                                  \
+  do {                                                            \
+    if (!(cond)) {                                                \
+      fprintf(stderr, "failed: %s (line %d)\n", what, __LINE__); \
+      exit(1);                                                    \
+    }                                                             \
+  } while (0)
 inline void child_check(bool ok, int code) {
   if (!ok) exit(code);
 }
