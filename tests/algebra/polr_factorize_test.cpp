@@ -208,7 +208,8 @@ std::string gp_of_text(const std::string& t) {
 // random dense polynomials of degree 60 to 120, and products of random
 // factors with multiplicities and a signed content. GP checks that the
 // factors multiply back to f, that each non-constant factor is irreducible,
-// and that the primitive factors and multiplicities are those of factor(f).
+// and that the primitive factors and multiplicities are those of factor(f)
+// (f itself when its degree is 1).
 void against_gp(t_cctx* ctx, t_variable* x) {
   if (!gp_available()) {
     fprintf(stderr, "gp (PARI/GP) is not installed: the comparison with GP is skipped\n");
@@ -270,7 +271,8 @@ void against_gp(t_cctx* ctx, t_variable* x) {
              << "N=[i|i<-[1..#F],poldegree(F[i])>0]; "
              << "G=vecsort(vector(#N,j,[Vecrev(F[N[j]]),E[N[j]]])); "
              << "M=factor(f); K=[j|j<-[1..#M~],poldegree(M[j,1])>0]; "
-             << "H=vecsort(vector(#K,j,[Vecrev(M[K[j],1]),M[K[j],2]])); "
+             // a polynomial of degree 1 is its own factor, its content not split
+             << "H=if(poldegree(f)==1,[[Vecrev(f),1]],vecsort(vector(#K,j,[Vecrev(M[K[j],1]),M[K[j],2]]))); "
              << "print(P==f && #select(i->!polisirreducible(F[i]),N)==0 && G==H);\n";
       ++count;
     }
