@@ -61,8 +61,11 @@ int write_arguments(SCSCP_stFileclient** stream, void* data, SCSCP_status* statu
   return 1;
 }
 
-// The library's failure as error 916.
-void callfailed(const t_status& st) { zlk_runerror(916, st.text()); }
+// The library's failure as error 505.
+void callfailed(const t_status& st) {
+  const char* why = st.text();
+  zlk_runerror(505, (std::string(": ") + (why ? why : "")).c_str());
+}
 
 }  // namespace remoteimpl
 }  // namespace

@@ -43,7 +43,7 @@ class t_scscp_client {
     if (m_count.fetch_sub(1) == 1) delete this;
   }
 
-  // The calls; each failure is error 916 with the library's text, and null.
+  // The calls; each failure is error 505 with the library's text, and null.
   t_idcommon* ReadAnswer(t_cctx* cctx, SCSCP_omnode_t* answer, bool iscookie);
   t_remoteobject* Put(t_cctx* cctx, const t_idcommon* value, const char* mode);
   t_idcommon* Get(t_cctx* cctx, const char* remotename);

@@ -57,7 +57,7 @@ left() {
   done
 }
 
-failed_loop() { case $1 in *"distributed loop failed"* | *"boucle distribuee a echoue"*) return 0 ;; esac; return 1; }
+failed_loop() { case $1 in *"remote computation failed"* | *"calcul a distance a echoue"*) return 0 ;; esac; return 1; }
 
 n=24
 script $n 'R*R' > good.t

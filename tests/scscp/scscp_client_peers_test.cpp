@@ -112,7 +112,7 @@ int xml_server() {
   // GAP keeps its cookies across connections: a temporary one offering 1.3
   CHECK_RAN("scscp_close(c)$ scscp_get(r2);", port, "8", 8);
   const std::string unbound = ran("scscp_get(r);", port);
-  if (!has_error(unbound, 916) ||
+  if (!has_error(unbound, 505) ||
       unbound.find("Client request refers to an unbound variable scscp://localhost:PORT/TEMPVarSCSCP") ==
           std::string::npos)
     return failed(9, unbound);
@@ -123,9 +123,9 @@ int xml_server() {
   const std::string reason =
       "Remote execution failed. Reason : cd='error' name='unexpected_symbol' message='<OMS "
       "cd=\"scscp_transient_1\" name=\"NoSuch\"/>'\n";
-  if (!has_error(nosuch, 916) || nosuch.find(reason) == std::string::npos) return failed(11, nosuch);
+  if (!has_error(nosuch, 505) || nosuch.find(reason) == std::string::npos) return failed(11, nosuch);
   const std::string after = ran("scscp_execute(c2, \"object\", \"scscp_transient_1\", \"Factorial\", 3);", port);
-  if (!has_error(after, 916)) return failed(12, after);
+  if (!has_error(after, 505)) return failed(12, after);
 
   CHECK_RUN("c = scscp_connect(\"localhost\", " + P + ")$", 13);
   // a polynomial goes as polyu and comes back as GAP's DMP
@@ -182,7 +182,7 @@ int zelk_server() {
   CHECK_RAN("o2 = scscp_put(c, p, \"session\")$ scscp_get(o2) - p;", port, "0", 8);
   // in one variable a series travels as polyu, which no registry reads
   const std::string one = ran("u = (1 + x)^2$ scscp_put(c, u);", port);
-  if (!has_error(one, 916)) return failed(9, one);
+  if (!has_error(one, 505)) return failed(9, one);
   const std::string objet = ran("scscp_execute(c, \"objet\", \"arith1\", \"plus\", 1, 2);", port);
   if (!has_error(objet, 524) || objet.find("objet") == std::string::npos) return failed(10, objet);
   const std::string session = ran("scscp_put(c, s, \"Session\");", port);

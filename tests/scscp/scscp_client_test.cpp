@@ -199,9 +199,9 @@ TEST(ScscpRemote, ScriptAndServerFaultsAreNumberedErrors) {
     if (nothing.failed || nothing.out.find_first_not_of(" \n>") != std::string::npos)
       child_fail(18, nothing.out + nothing.err);
 
-    // the server refuses a call and closes: that call and every later one are 916
-    expect_error("scscp_execute(c, \"object\", \"scscp_transient_1\", \"refuse\", 1);", 916, 20, "no such thing");
-    for (int k = 0; k < 3; ++k) expect_error("scscp_execute(c, \"object\", \"scscp_transient_1\", \"f\", 1);", 916, 21);
+    // the server refuses a call and closes: that call and every later one are 505
+    expect_error("scscp_execute(c, \"object\", \"scscp_transient_1\", \"refuse\", 1);", 505, 20, "no such thing");
+    for (int k = 0; k < 3; ++k) expect_error("scscp_execute(c, \"object\", \"scscp_transient_1\", \"f\", 1);", 505, 21);
 
     // a closed client
     child_run("scscp_close(c)$", 22);

@@ -106,7 +106,7 @@ void distributed_loops(const char* home) {
       "  for j = 1 to n { private s; s = R*R*(1+j*x)$"
       "    if (s - S - j*x*S + c != 0) then { s = 1/0$ }; }; }; return n; };",
       4);
-  const std::string failed = "distributed loop failed", failedfr = "boucle distribuee a echoue";
+  const std::string failed = "remote computation failed", failedfr = "calcul a distance a echoue";
   auto has = [](const std::string& out, const std::string& a, const std::string& b) {
     return out.find(a) != std::string::npos || out.find(b) != std::string::npos;
   };
