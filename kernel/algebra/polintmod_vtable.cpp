@@ -19,26 +19,18 @@
 
 namespace {
 
-struct f_add {
+// An operation of the type table as a function object: the wrappers run it on
+// the held series, and its type names the operation to them.
+template <t_idcommon* (*F)(t_cctx*, t_idcommon*, int, t_idcommon*, int)>
+struct f_arith {
   t_idcommon* operator()(t_cctx* c, t_idcommon* a, int ta, t_idcommon* b, int tb) const {
-    return zlk_id_add(c, a, ta, b, tb);
+    return F(c, a, ta, b, tb);
   }
 };
-struct f_sub {
-  t_idcommon* operator()(t_cctx* c, t_idcommon* a, int ta, t_idcommon* b, int tb) const {
-    return zlk_id_sub(c, a, ta, b, tb);
-  }
-};
-struct f_mul {
-  t_idcommon* operator()(t_cctx* c, t_idcommon* a, int ta, t_idcommon* b, int tb) const {
-    return zlk_id_mul(c, a, ta, b, tb);
-  }
-};
-struct f_div {
-  t_idcommon* operator()(t_cctx* c, t_idcommon* a, int ta, t_idcommon* b, int tb) const {
-    return zlk_id_div(c, a, ta, b, tb);
-  }
-};
+using f_add = f_arith<zlk_id_add>;
+using f_sub = f_arith<zlk_id_sub>;
+using f_mul = f_arith<zlk_id_mul>;
+using f_div = f_arith<zlk_id_div>;
 struct f_cmpeq {
   bool operator()(const t_idcommon* a, const t_idcommon* b) const { return zlk_id_cmpeq<bool>(a, b); }
 };
