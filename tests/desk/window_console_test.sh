@@ -60,14 +60,15 @@ menu_item() {
     fail "no menu on a right click"
   fi
 }
-# settle: waits until the window looks the same twice (late output drawn)
+# settle: waits until the window looks the same twice (late output drawn). The
+# blinking caret may differ: under load two captures often straddle a blink.
 settle() {
   local i
   for i in $(seq 20); do
     import -window "$win" settle1.png
     sleep 0.3
     import -window "$win" settle2.png
-    same_image settle1.png settle2.png && return 0
+    [ "$(compare -metric AE settle1.png settle2.png null: 2>&1)" -le 64 ] 2>/dev/null && return 0
   done
   fail "the window keeps changing"
 }
