@@ -83,7 +83,9 @@ coef upoldintmod_to_polintmod(const simodp::t_upolymodp<T>& f, t_variable* v, in
     p.settotalterm(count);
     return c;
   }
-  zlk_iceerror(1007, "upoldintmod_to_idpolintmod", kind);
+  // a representation this conversion does not build: the operation fails
+  zlk_runerror(473, "upoldintmod_to_idpolintmod");
+  return coef_zero();
 }
 
 template <class M>

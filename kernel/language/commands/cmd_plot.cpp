@@ -411,7 +411,7 @@ void tree_gnuplot_zelkcmd_int(t_cctx* cctx, int index, treeabs* node) {
   const char* percent = t ? strchr(t, '%') : nullptr;
   if (!percent) {
     tree_run_ncleanres(tag, value, 1);
-    zlk_iceerror(1034, "tree_gnuplot_zelkcmd_int");
+    zlk_runerror(473, "tree_gnuplot_zelkcmd_int");
     return;
   }
   std::string text = percent + 1;
