@@ -84,6 +84,20 @@ P* convert_plain(t_cctx* ctx, t_idcommon* c, bool tmp, const P* a) {
   return P::convertfrom(ctx, c, tmp, a->getmodp());
 }
 
+// The constant partner c of a held value a, made a value of a's prime; null
+// when a is not held or c does not convert (both operands then released).
+template <class P>
+P* partner_constant(t_cctx* ctx, P* a, int ta, t_idcommon* c, int tc) {
+  if (!held(a)) {
+    drop(a, ta);
+    drop(c, tc);
+    return nullptr;
+  }
+  P* cv = convert_plain<P>(ctx, c, tc != 0, a);
+  if (!cv) drop(a, ta);
+  return cv;
+}
+
 // A result of the inner operation as a new value of the record; after an
 // error (some operations leave a zero value behind) nothing.
 template <class P>
@@ -132,16 +146,8 @@ t_idcommon* idpolintmod_2op(t_cctx* ctx, t_idcommon* a0, int ta, t_idcommon* b0,
 // a op c (LEFT) or c op a: c a constant made a value of a's prime.
 template <class P, class F, bool LEFT>
 t_idcommon* idpolintmod_cste(t_cctx* ctx, P* a, int ta, t_idcommon* c, int tc) {
-  if (!held(a)) {
-    drop(a, ta);
-    drop(c, tc);
-    return nullptr;
-  }
-  P* cv = convert_plain<P>(ctx, c, tc != 0, a);
-  if (!cv) {
-    drop(a, ta);
-    return nullptr;
-  }
+  P* cv = partner_constant(ctx, a, ta, c, tc);
+  if (!cv) return nullptr;
   const typename P::t_modp modp = a->getmodp();
   t_idcommon* r;
   {
@@ -186,17 +192,8 @@ t_idcommon* idpolintmod_gcd(t_cctx* ctx, t_idcommon* a0, int ta, t_idcommon* b0,
 // A constant on either side, made a value of the other's prime.
 template <class P, bool LEFT>
 t_idcommon* idpolintmod_gcd_cste(t_cctx* ctx, t_idcommon* a0, int ta, t_idcommon* c, int tc) {
-  P* a = P::cast(a0);
-  if (!held(a)) {
-    drop(a0, ta);
-    drop(c, tc);
-    return nullptr;
-  }
-  P* cv = convert_plain<P>(ctx, c, tc != 0, a);
-  if (!cv) {
-    drop(a0, ta);
-    return nullptr;
-  }
+  P* cv = partner_constant(ctx, P::cast(a0), ta, c, tc);
+  if (!cv) return nullptr;
   return LEFT ? idpolintmod_gcd<P>(ctx, a0, ta, cv, 1) : idpolintmod_gcd<P>(ctx, cv, 1, a0, ta);
 }
 template <class P>
