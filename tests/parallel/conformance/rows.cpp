@@ -6,6 +6,14 @@
 // (a new session but for _cpu: no name or setting of an earlier row is left)
 const char* const g_conformance_reset = "reset$ _info off$";
 
+namespace {
+// A 6x6 Vandermonde matrix V and its determinant P by the product formula.
+const char* const k_vandermonde6 =
+    "_modenum = NUMRATMP$ V = [1,a,a^2,a^3,a^4,a^5 : 1,b,b^2,b^3,b^4,b^5 : 1,c,c^2,c^3,c^4,c^5 : "
+    "1,d,d^2,d^3,d^4,d^5 : 1,e,e^2,e^3,e^4,e^5 : 1,f,f^2,f^3,f^4,f^5]$ "
+    "P = (b-a)*(c-a)*(d-a)*(e-a)*(f-a)*(c-b)*(d-b)*(e-b)*(f-b)*(d-c)*(e-c)*(f-c)*(e-d)*(f-d)*(f-e)$";
+}  // namespace
+
 const std::vector<t_row> g_conformance_rows = {
     // dense recursive products, one coefficient of the result per index, and
     // the same product in the sparse form
@@ -60,14 +68,10 @@ const std::vector<t_row> g_conformance_rows = {
     // determinants of a matrix of series by fraction-free elimination, and
     // "interpol_modular", which falls back to the same elimination for now
     {"det_bareiss_series", t_agree::exact,
-     "_modenum = NUMRATMP$ V = [1,a,a^2,a^3,a^4,a^5 : 1,b,b^2,b^3,b^4,b^5 : 1,c,c^2,c^3,c^4,c^5 : "
-     "1,d,d^2,d^3,d^4,d^5 : 1,e,e^2,e^3,e^4,e^5 : 1,f,f^2,f^3,f^4,f^5]$ "
-     "P = (b-a)*(c-a)*(d-a)*(e-a)*(f-a)*(c-b)*(d-b)*(e-b)*(f-b)*(d-c)*(e-c)*(f-c)*(e-d)*(f-d)*(f-e)$",
+     k_vandermonde6,
      "d1 = det(V, \"bareiss\")$", "d1 - P;"},
     {"det_interpol_modular", t_agree::exact,
-     "_modenum = NUMRATMP$ V = [1,a,a^2,a^3,a^4,a^5 : 1,b,b^2,b^3,b^4,b^5 : 1,c,c^2,c^3,c^4,c^5 : "
-     "1,d,d^2,d^3,d^4,d^5 : 1,e,e^2,e^3,e^4,e^5 : 1,f,f^2,f^3,f^4,f^5]$ "
-     "P = (b-a)*(c-a)*(d-a)*(e-a)*(f-a)*(c-b)*(d-b)*(e-b)*(f-b)*(d-c)*(e-c)*(f-c)*(e-d)*(f-d)*(f-e)$",
+     k_vandermonde6,
      "d2 = det(V, \"interpol_modular\")$", "d2 - P;"},
     // the simultaneous root finder
     {"roots_complex", t_agree::inclusion, "p = sum k = 0 to 120 { return (k+1)*x^k; }$",
