@@ -10,13 +10,8 @@
 # judges what zelk prints: equal mod p, the gcd up to a unit, the truth values
 # exactly. Exit 77 (skipped) when gp is absent.
 set -u
-zelk=$(realpath "$1")
-command -v gp > /dev/null || { echo "gp is not installed: the values modulo a prime are not checked against PARI/GP"; exit 77; }
-work=$(mktemp -d); home=$(mktemp -d)
-trap 'rm -rf "$work" "$home"' EXIT
-fixed=20261230
-drawn=$(( (RANDOM << 15) | RANDOM ))
-cd "$work"
+source "$(dirname "${BASH_SOURCE[0]}")/../gp_judge.sh"
+gp_open "$1" "the values modulo a prime"
 # Per case two lines: the zelk statement, then GP's test of z, zelk's value.
 gp -q -f > cases <<GP || { echo "gp failed to make the cases"; exit 1; }
 rc() = random(2*10^9 + 1) - 10^9;
@@ -53,8 +48,7 @@ GP
   echo '_modenum = NUMRATMP$'
   awk 'NR % 2 == 1 { c = (NR + 1) / 2; printf "\"case %d\";\ntry { %s } catch { \"failed\"; };\n", c, $0 }' cases
 } > cases.t
-env -i LANG=en HOME="$home" PATH="$PATH" ZELKDIR="$(dirname "$zelk")" \
-  ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" "$zelk" cases.t > zelk.txt 2>&1
+run_zelk cases.t zelk.txt
 # zelk's value of each case as a GP expression: the printed terms joined, a
 # truth value as 1 or 0, nothing after an error.
 awk '/"case [0-9]+"/ { gsub(/[^0-9]/, ""); c = $0; z[c] = ""; next }

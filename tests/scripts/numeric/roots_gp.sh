@@ -9,13 +9,8 @@
 # meets another (a cluster), nor 1e-2 in any case.
 # Exit 77 (skipped) when gp is absent.
 set -u
-zelk=$(realpath "$1")
-command -v gp > /dev/null || { echo "gp is not installed: the complex roots are not checked against PARI/GP"; exit 77; }
-work=$(mktemp -d); home=$(mktemp -d)
-trap 'rm -rf "$work" "$home"' EXIT
-fixed=20261230
-drawn=$(( (RANDOM << 15) | RANDOM ))
-cd "$work"
+source "$(dirname "${BASH_SOURCE[0]}")/../gp_judge.sh"
+gp_open "$1" "the complex roots"
 # The polynomials, one a line, from gp's generator.
 gp -q -f > polys <<GP || { echo "gp failed to make the polynomials"; exit 1; }
 rpol(d) = sum(k = 0, d - 1, (random(2001) - 1000) * x^k) + (1 + random(1000)) * (2 * random(2) - 1) * x^d;
@@ -36,8 +31,7 @@ while IFS= read -r f; do
   printf '"case %d";\n_modenum = NUMDBL$\nN = roots_numeric(%s, %s, 0, Z, E, F)$\nN;\nfor j = 1 to N { Z[j]; E[j]; };\n' \
     "$c" "$f" "$opt"
 done < polys > cases.t
-env -i LANG=en HOME="$home" PATH="$PATH" ZELKDIR="$(dirname "$zelk")" \
-  ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" "$zelk" cases.t > zelk.txt 2>&1
+run_zelk cases.t zelk.txt
 # zelk's answers as gp vectors: N[c], Z[c], E[c].
 awk '/"case [0-9]+"/ { gsub(/[^0-9]/, ""); c = $0; z[c] = ""; e[c] = ""; next }
      /^N = / { n[c] = $3; next }

@@ -1,0 +1,20 @@
+# Sourced by the scripts that judge zelk's answers by PARI/GP: gp_open <zelk>
+# <what is checked> skips (77) without gp, makes the work and home folders
+# (removed on exit), enters the work folder and draws the seeds: cases from
+# $fixed are the same at every run, those from $drawn are new and printed
+# when a case fails. run_zelk <script> <output> runs the console on a script
+# in the fixed environment of the script tests.
+gp_open() {
+  zelk=$(realpath "$1")
+  command -v gp > /dev/null || { echo "gp is not installed: $2 are not checked against PARI/GP"; exit 77; }
+  work=$(mktemp -d)
+  home=$(mktemp -d)
+  trap 'rm -rf "$work" "$home"' EXIT
+  fixed=20261230
+  drawn=$(( (RANDOM << 15) | RANDOM ))
+  cd "$work" || exit 1
+}
+run_zelk() {
+  env -i LANG=en HOME="$home" PATH="$PATH" ZELKDIR="$(dirname "$zelk")" \
+    ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" "$zelk" "$1" > "$2" 2>&1
+}
