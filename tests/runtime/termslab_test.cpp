@@ -429,7 +429,11 @@ TEST(TermSlab, BlocksSetAsideForTheSystemAreTakenAgain) {
     std::printf("the frees and allocations took %lld ms: the reuse is not checked\n", (long long)took.count());
   }
   for (void* p : nodes) s.free(p);
-  EXPECT_GE(s.blocks(), t_termslab::kMaxSpare + 2 * t_termslab::kReturnBatch - 1);
+  // the emptied blocks are all still set aside, unless the first of them
+  // has waited its time already
+  const auto all = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  if (all.count() < t_termslab::kWaitMs - 50)
+    EXPECT_GE(s.blocks(), t_termslab::kMaxSpare + 2 * t_termslab::kReturnBatch - 1);
   std::this_thread::sleep_for(std::chrono::milliseconds(t_termslab::kWaitMs + 200));
   s.settle();
   // the spares, the thread's own block, and the block whose frees the
