@@ -32,7 +32,6 @@ struct ModeGuard {
   void set(t_eModeNum m) { tc.ctx.setModenum(m); }
 };
 
-const rationnel& ratv(const coef& c) { return *reinterpret_cast<const rationnel*>(c.data); }
 template <class T>
 T* cellv(const coef& c) { return *reinterpret_cast<T* const*>(c.data); }
 const double inf = std::numeric_limits<double>::infinity();

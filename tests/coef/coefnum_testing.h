@@ -4,6 +4,7 @@
 #include "coef_testing.h"
 #include <gtest/gtest.h>
 #include <string>
+#include "coef/coef_numtypes.h"
 #include "coef/coefvtable.h"
 #include "coef/coefzero.h"
 #include "numbers/dblcoef.h"
@@ -44,3 +45,4 @@ inline coef dblc(double x) {
   return c;
 }
 inline double dblv(const coef& c) { return *reinterpret_cast<const double*>(c.data); }
+inline const rationnel& ratv(const coef& c) { return *reinterpret_cast<const rationnel*>(c.data); }

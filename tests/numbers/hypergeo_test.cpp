@@ -13,8 +13,6 @@
 #include "numbers/intdblcoef.h"
 #include "runtime/standin.h"
 
-void coefintdbl_vtable_init();
-
 namespace {
 
 struct Hypergeo : ::testing::Test {

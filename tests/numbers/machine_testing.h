@@ -53,7 +53,6 @@ inline coef ratc(long long n, long long d) {
   c.flag = BH_RAT;
   return c;
 }
-inline rationnel ratv(const coef& c) { return *reinterpret_cast<const rationnel*>(c.data); }
 inline coef zdblc(double re, double im) {
   coef c = coef_zero();
   complexe z{re, im};
