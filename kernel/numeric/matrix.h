@@ -157,9 +157,17 @@ bool matrix_istridiagonal(coef** a, int n);
 coef matrix_dettridiagonal(t_cctx* cctx, coef** a, int n);
 bool matrix_islowerband(coef** a, int n, int& band);
 
-// The routes of the factorisation subsystem: expansion in minors, and
-// evaluation-interpolation over the integers or modulo primes, which decline
-// (false) for entries they do not take.
-coef matrix_detminor(t_cctx* cctx, coef** a, int n);
-bool matrix_detevalinterpol(t_cctx* cctx, const t_tableau* m, int n, coef* det);
-bool matrix_detevalinterpol_modular(t_cctx* cctx, const t_tableau* m, int n, coef* det);
+// The recipes of series matrices that the algebra above this layer owns: the
+// expansion in minors of the 1-based matrix a (only read), and
+// evaluation-interpolation over the integers or modulo primes, which read m and
+// decline (false) for entries they do not take, so that the next method runs.
+// The algebra's start-up sets the cells; until then "minor" reports error 473
+// and both evaluation recipes decline.
+typedef coef (*t_matrix_detminor_fn)(t_cctx* cctx, coef** a, int n);
+typedef bool (*t_matrix_detinterpol_fn)(t_cctx* cctx, const t_tableau* m, int n, coef* det);
+struct t_matrix_detrecipes {
+  t_matrix_detminor_fn minor;
+  t_matrix_detinterpol_fn interpol;
+  t_matrix_detinterpol_fn interpol_modular;
+};
+t_matrix_detrecipes& matrix_detrecipes();

@@ -110,6 +110,22 @@ coef matrix_det_lapack(t_cctx* cctx, t_tableau* m, int temp) {
 
 namespace {
 
+coef detminor_unbuilt(t_cctx*, coef**, int) {
+  zlk_runerror(473, "matrix_detminor");
+  return coef_zero();
+}
+bool detinterpol_declines(t_cctx*, const t_tableau*, int, coef* det) {
+  *det = coef_zero();
+  return false;
+}
+t_matrix_detrecipes s_detrecipes = {detminor_unbuilt, detinterpol_declines, detinterpol_declines};
+
+}  // namespace
+
+t_matrix_detrecipes& matrix_detrecipes() { return s_detrecipes; }
+
+namespace {
+
 bool is(const char* method, const char* word) { return method && std::strcmp(method, word) == 0; }
 
 // The series methods, on a private context without truncation.
@@ -127,11 +143,11 @@ coef det_series(t_cctx* cctx, t_tableau* m, t_coefmatrix& A, const char* method)
   bool done = false;
   if (is(method, "interpol_modular")) {
     dense();
-    done = matrix_detevalinterpol_modular(&priv, m, n, &det) || matrix_detevalinterpol(&priv, m, n, &det);
+    done = s_detrecipes.interpol_modular(&priv, m, n, &det) || s_detrecipes.interpol(&priv, m, n, &det);
   } else if (is(method, "interpol")) {
-    done = matrix_detevalinterpol(&priv, m, n, &det);
+    done = s_detrecipes.interpol(&priv, m, n, &det);
   } else if (is(method, "minor")) {
-    det = matrix_detminor(&priv, A.rows(), n);
+    det = s_detrecipes.minor(&priv, A.rows(), n);
     done = true;
   } else if (is(method, "sparsebareiss")) {
     dense();
