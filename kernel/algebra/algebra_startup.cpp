@@ -10,4 +10,5 @@ void algebra_startup() {
   intmodinfo_register();
   resultant_placeholder_register();
   polr_factorize_register();
+  detminor_register();
 }

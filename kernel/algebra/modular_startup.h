@@ -17,3 +17,5 @@ void algebra_startup();
 void intmodinfo_register();
 void resultant_placeholder_register();
 void polr_factorize_register();
+// matrix_detminor as the determinant command's "minor" recipe.
+void detminor_register();

@@ -140,14 +140,13 @@ void series(const char* home) {
   child_run("dim s[0:1,0:1]$ s[0,0]=x$ s[0,1]=1$ s[1,0]=1$ s[1,1]=x$ w = x^2 - 1$", 2);
   for (const char* mode : {"POLY", "POLP"}) {
     child_run((std::string("_mode=") + mode + "$").c_str(), 3);
-    for (const char* method : {"interpol_modular", "interpol", "sparsebareiss", "bareiss", (const char*)nullptr, "bariess"}) {
+    for (const char* method :
+         {"interpol_modular", "interpol", "minor", "sparsebareiss", "bareiss", (const char*)nullptr, "bariess"}) {
       t_idcommon* d = nullptr;
       child_check(quiet([&] { d = det_of(tab("s"), method); }), 4);
       child_check(same_value(d, named("w")), 5);
       d->Vdelete();
     }
-    // until its route lands, the expansion in minors says so
-    child_check(raises(473, [&] { det_of(tab("s"), "minor")->Vdelete(); }), 6);
   }
   child_run("_mode=POLY$", 7);
   // the band and tridiagonal shapes, each against the expansion written out
@@ -194,7 +193,7 @@ void series(const char* home) {
       }
     child_run(text.c_str(), 14);
     t_idcommon* want = leibniz(tab("q"));
-    for (const char* method : {(const char*)nullptr, "bareiss", "sparsebareiss", "interpol_modular"}) {
+    for (const char* method : {(const char*)nullptr, "bareiss", "sparsebareiss", "interpol_modular", "minor"}) {
       t_idcommon* d = det_of(tab("q"), method);
       child_check(same_value(d, want), 15);
       d->Vdelete();
