@@ -100,8 +100,8 @@ void every_way_agrees(const char* home) {
       });
   }
   // a zero row gives zero in every way; so does a zero column
-  child_run("dim z[1:6,1:6]$ dim t[1:6,1:6]$ for i = 1 to 6 { for j = 1 to 6 { z[i,j] = (x + i)^j + y$"
-            " t[i,j] = z[i,j]$ }; }; for j = 1 to 6 { z[4,j] = 0$ t[j,4] = 0$ };",
+  child_run("dim z[1:6,1:6]$ dim t[1:6,1:6]$ for r = 1 to 6 { for j = 1 to 6 { z[r,j] = (x + r)^j + y$"
+            " t[r,j] = z[r,j]$ }; }; for j = 1 to 6 { z[4,j] = 0$ t[j,4] = 0$ };",
             11);
   for (const char* name : {"z", "t"}) {
     t_fixture f(tab(name));
@@ -157,8 +157,8 @@ void griss_orders(const char* home) {
   } while (std::next_permutation(order.begin(), order.end()));
   // both transpositions: a heavy line makes the scheme transpose, a heavy
   // column keeps the lines
-  child_run("dim h[1:5,1:5]$ dim g[1:5,1:5]$ for i = 1 to 5 { for j = 1 to 5 { h[i,j] = (x + i)^j + y$"
-            " g[i,j] = h[i,j]$ }; }; for j = 1 to 5 { h[2,j] = (1 + x + y)^6 - j$ g[j,2] = (1 + x - y)^6 + j$ };"
+  child_run("dim h[1:5,1:5]$ dim g[1:5,1:5]$ for r = 1 to 5 { for j = 1 to 5 { h[r,j] = (x + r)^j + y$"
+            " g[r,j] = h[r,j]$ }; }; for j = 1 to 5 { h[2,j] = (1 + x + y)^6 - j$ g[j,2] = (1 + x - y)^6 + j$ };"
             " wh = det(h, \"bareiss\")$ wg = det(g, \"bareiss\")$",
             9);
   const struct {
@@ -180,9 +180,9 @@ void expansions(const char* home) {
   child_start_kernel(home, true);
   child_run("_modenum = NUMRATMP$", 89);
   t_detminor_counts& n = detminor_counts();
-  child_run("dim a[1:6,1:6]$ for i = 1 to 6 { for j = 1 to 6 { a[i,j] = x^(i*j) + y*(i - j)$ }; };"
+  child_run("dim a[1:6,1:6]$ for r = 1 to 6 { for j = 1 to 6 { a[r,j] = x^(r*j) + y*(r - j)$ }; };"
             " a[2,1] = 0$ a[3,2] = 0$ a[4,1] = 0$ a[4,2] = 0$"
-            " dim b[1:5,1:5]$ for i = 1 to 5 { for j = 1 to 5 { b[i,j] = a[i,j]$ }; };",
+            " dim b[1:5,1:5]$ for r = 1 to 5 { for j = 1 to 5 { b[r,j] = a[r,j]$ }; };",
             2);
   child_run("wa = det(a, \"bareiss\")$ wb = det(b, \"bareiss\")$", 3);
   // order 5: one first-column expansion, a 4 x 4 formula per non-zero entry of
@@ -203,7 +203,7 @@ void expansions(const char* home) {
     child_check(n.firstcolumn == c1 && n.twocolumn - c2 == 1 && n.fixed4 - f4 == live, 7);
   }
   // a zero first column: zero without a single minor, at both orders
-  child_run("for i = 1 to 6 { a[i,1] = 0$ }; for i = 1 to 5 { b[i,1] = 0$ };", 8);
+  child_run("for r = 1 to 6 { a[r,1] = 0$ }; for r = 1 to 5 { b[r,1] = 0$ };", 8);
   for (const char* name : {"a", "b"}) {
     t_fixture f(tab(name));
     const uint64_t f4 = n.fixed4;
@@ -224,8 +224,8 @@ void refusals(const char* home) {
   } cases[] = {{34, 0, "149350798144"}, {28, 1ull << 30, "2567462464"}};
   for (const auto& c : cases) {
     const std::string n = std::to_string(c.n);
-    child_run(("dim m[1:" + n + ",1:" + n + "]$ for i = 1 to " + n + " { for j = 1 to " + n +
-               " { m[i,j] = 0$ }; m[i,i] = x$ };")
+    child_run(("dim m[1:" + n + ",1:" + n + "]$ for r = 1 to " + n + " { for j = 1 to " + n +
+               " { m[r,j] = 0$ }; m[r,r] = x$ };")
                   .c_str(),
               2);
     zlk_setmemorylimit(c.budget);
