@@ -341,9 +341,9 @@ coef t_detminor_griss::run(t_cctx* cctx, t_basicmatrix<coef*> const& m, bool par
     refuse(n);
     return coef_zero();
   }
-  // calloc: every cell starts as the zero kind
-  coef* prev = static_cast<coef*>(std::calloc(cells, sizeof(coef)));
-  coef* cur = prev ? static_cast<coef*>(std::calloc(cells, sizeof(coef))) : nullptr;
+  // zeroed: every cell starts as the zero kind
+  coef* prev = static_cast<coef*>(zlk_trycalloc(cells, sizeof(coef)));
+  coef* cur = prev ? static_cast<coef*>(zlk_trycalloc(cells, sizeof(coef))) : nullptr;
   if (!cur) {
     std::free(prev);
     refuse(n);
