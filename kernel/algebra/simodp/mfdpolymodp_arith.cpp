@@ -1,0 +1,299 @@
+// Sums, differences and products of dense multivariate polynomials modulo p.
+// The two operands' trees are walked together level by level into scratch
+// arrays, which canonicalize lays out once at the end; entries of the scratch
+// node array are always reached by index, as growing it moves its storage.
+#include "algebra/simodp/mfdpolymodp.h"
+
+namespace simodp {
+
+namespace {
+
+typedef t_mfdpolymodp::T T;
+typedef t_mfdpolymodp::t_mod t_mod;
+using mfpoly::t_mfdnode;
+
+struct t_addf1 {
+  const t_mod& m;
+  T operator()(T a, T b) const { return modadd(a, b, m); }
+};
+struct t_subf1 {
+  const t_mod& m;
+  T operator()(T a, T b) const { return modsub(a, b, m); }
+};
+struct t_keepf {
+  T operator()(T b) const { return b; }
+};
+struct t_negf {
+  const t_mod& m;
+  T operator()(T b) const { return modnegate(b, m); }
+};
+
+// Low and high ends of node x of N whose entries are zero leave it; a node
+// with nothing left is zero. iszero(i) tells whether entry i of its block is.
+template <class Z>
+void trim_node(t_mfdnode& x, Z iszero) {
+  while (x.degmin < x.degmax && iszero(x.offset)) {
+    ++x.degmin;
+    ++x.offset;
+  }
+  while (x.degmax >= x.degmin && iszero(x.offset + (uint64_t)(x.degmax - x.degmin))) --x.degmax;
+  if (x.degmax < x.degmin) x.set_zero();
+}
+
+}  // namespace
+
+template <class F>
+void mfd_copytree_fcncoef(t_mfdscratchnodes& N, uint64_t x, t_mfdscratchcoeffs& R, const t_mfdpolymodp& P,
+                          uint64_t src, int level, F f) {
+  const t_mfdnode& y = P.nodes[src];
+  N[x] = y;
+  if (y.is_zero_poly()) return;
+  const uint64_t o = y.offset, len = (uint64_t)y.get_len();
+  uint64_t s;
+  if (level > 0) {
+    s = N.size();
+    N.resize(s + len);
+    for (uint64_t i = 0; i < len; ++i) mfd_copytree_fcncoef(N, s + i, R, P, o + i, level - 1, f);
+  } else {
+    s = R.size();
+    R.resize(s + len);
+    for (uint64_t i = 0; i < len; ++i) R[s + i] = f(P.coeffs.cget((int)(o + i)));
+  }
+  N[x].offset = s;
+}
+
+void mfd_copytree(t_mfdscratchnodes& N, uint64_t x, t_mfdscratchcoeffs& R, const t_mfdpolymodp& P, uint64_t src,
+                  int level) {
+  mfd_copytree_fcncoef(N, x, R, P, src, level, t_keepf());
+}
+
+template <class F1, class F2>
+void binop_oplinear_rec(t_mfdscratchnodes& N, t_mfdscratchcoeffs& R, const t_mfdpolymodp& A, const t_mfdpolymodp& B,
+                        F1 f1, F2 f2, uint64_t x, uint64_t ia, uint64_t ib, int level) {
+  const t_mfdnode a = A.nodes[ia], b = B.nodes[ib];
+  const int32_t lo = std::min(a.degmin, b.degmin), hi = std::max(a.degmax, b.degmax);
+  const uint64_t len = (uint64_t)(hi - lo + 1);
+  auto ina = [&](int32_t d) { return d >= a.degmin && d <= a.degmax; };
+  auto inb = [&](int32_t d) { return d >= b.degmin && d <= b.degmax; };
+  if (level == 0) {
+    const uint64_t s = R.size();
+    N[x] = t_mfdnode(lo, hi, s);
+    R.resize(s + len);
+    for (int32_t d = lo; d <= hi; ++d) {
+      T& r = R[s + (uint64_t)(d - lo)];
+      if (ina(d) && inb(d))
+        r = f1(A.get_coeff(a, d), B.get_coeff(b, d));
+      else if (ina(d))
+        r = A.get_coeff(a, d);
+      else if (inb(d))
+        r = f2(B.get_coeff(b, d));
+      else
+        r = 0;
+    }
+    t_mfdnode& y = N[x];
+    while (y.degmin < y.degmax && R[s + (uint64_t)(y.degmin - lo)] == 0) ++y.degmin;
+    if (y.degmin != lo)
+      for (int32_t d = y.degmin; d <= y.degmax; ++d) R[s + (uint64_t)(d - y.degmin)] = R[s + (uint64_t)(d - lo)];
+    const int32_t top = y.degmax;
+    while (y.degmax >= y.degmin && R[s + (uint64_t)(y.degmax - y.degmin)] == 0) --y.degmax;
+    if (y.degmax != top) {
+      if (y.degmax >= y.degmin) {
+        R.resize(s + (uint64_t)y.get_len());
+      } else {
+        y.set_zero();
+        R.resize(s);
+      }
+    }
+    return;
+  }
+  const uint64_t s = N.size();
+  N[x] = t_mfdnode(lo, hi, s);
+  N.resize(s + len);
+  for (int32_t d = lo; d <= hi; ++d) {
+    const uint64_t c = s + (uint64_t)(d - lo);
+    if (ina(d) && inb(d)) {
+      const uint64_t ca = a.get_offset_degree(d), cb = b.get_offset_degree(d);
+      const bool za = A.nodes[ca].is_zero_poly(), zb = B.nodes[cb].is_zero_poly();
+      if (za && zb)
+        N[c].set_zero();
+      else if (za)
+        mfd_copytree_fcncoef(N, c, R, B, cb, level - 1, f2);
+      else if (zb)
+        mfd_copytree(N, c, R, A, ca, level - 1);
+      else
+        binop_oplinear_rec(N, R, A, B, f1, f2, c, ca, cb, level - 1);
+    } else if (ina(d)) {
+      mfd_copytree(N, c, R, A, a.get_offset_degree(d), level - 1);
+    } else if (inb(d)) {
+      mfd_copytree_fcncoef(N, c, R, B, b.get_offset_degree(d), level - 1, f2);
+    } else {
+      N[c].set_zero();
+    }
+  }
+  const int32_t top = N[x].degmax;
+  const bool descendants = N.size() > s + len;
+  trim_node(N[x], [&N](uint64_t i) { return N[i].is_zero_poly(); });
+  if (N[x].degmax == top) return;
+  // Zero children cut from the top of the block may be dropped, but only when
+  // nothing was appended after the block: beyond it lie blocks of the
+  // children, whose own zero ends are still referenced.
+  if (!descendants) {
+    const uint64_t keep = N[x].is_zero_poly() ? s : N[x].offset + (uint64_t)N[x].get_len();
+    while (N.size() > keep && N.back().is_zero_poly()) N.pop_back();
+  }
+}
+
+template <class F1, class F2>
+t_mfdpolymodp t_mfdpolymodp::binop_oplinear(const t_mfdpolymodp& b, F1 f1, F2 f2) const {
+  if (nvar == 0 && b.nvar == 0) {
+    t_mfdpolymodp r(*this);
+    r.coeffs.set(0, f1(coeffs.cget(0), b.coeffs.cget(0)));
+    r.canonicalize_num();
+    return r;
+  }
+  t_mfdscratchnodes N;
+  t_mfdscratchcoeffs R;
+  N.reserve(std::max(nodes.size(), b.nodes.size()));
+  N.resize(1);
+  R.reserve((uint64_t)std::max(coeffs.getdegree(), b.coeffs.getdegree()) + 1);
+  binop_oplinear_rec(N, R, *this, b, f1, f2, 0, 0, 0, nvar - 1);
+  return canonicalize(nvar, getmodp(), N, R);
+}
+
+t_mfdpolymodp t_mfdpolymodp::operator+(const t_mfdpolymodp& b) const {
+  if (cmpeq_zero()) return b;
+  if (b.cmpeq_zero()) return *this;
+  const t_mod m = getmodp();
+  return binop_oplinear(b, t_addf1{m}, t_keepf());
+}
+
+t_mfdpolymodp t_mfdpolymodp::operator-(const t_mfdpolymodp& b) const {
+  if (cmpeq_zero()) return -b;
+  if (b.cmpeq_zero()) return *this;
+  const t_mod m = getmodp();
+  return binop_oplinear(b, t_subf1{m}, t_negf{m});
+}
+
+namespace {
+
+// N[x] += A's node ia times B's node ib.
+void binop_fma_rec(t_mfdscratchnodes& N, t_mfdscratchcoeffs& R, const t_mfdpolymodp& A, const t_mfdpolymodp& B,
+                   const t_mod& m, uint64_t x, uint64_t ia, uint64_t ib, int level) {
+  const t_mfdnode a = A.nodes[ia], b = B.nodes[ib];
+  const int32_t lo = a.degmin + b.degmin, hi = a.degmax + b.degmax;
+  // a fresh block of zeros for lo ... hi, or a wider one holding the old range
+  auto zeroblock = [&](uint64_t count) -> uint64_t {
+    if (level > 0) {
+      const uint64_t s = N.size();
+      N.resize(s + count);
+      for (uint64_t i = s; i < s + count; ++i) N[i].set_zero();
+      return s;
+    }
+    const uint64_t s = R.size();
+    R.resize(s + count, 0);
+    return s;
+  };
+  if (N[x].is_zero_poly()) {
+    const uint64_t s = zeroblock((uint64_t)(hi - lo + 1));
+    N[x] = t_mfdnode(lo, hi, s);
+  } else if (lo < N[x].degmin || hi > N[x].degmax) {
+    const t_mfdnode old = N[x];
+    const int32_t nlo = std::min(lo, old.degmin), nhi = std::max(hi, old.degmax);
+    const uint64_t s = zeroblock((uint64_t)(nhi - nlo + 1));
+    const uint64_t at = s + (uint64_t)(old.degmin - nlo), olen = (uint64_t)old.get_len();
+    for (uint64_t i = 0; i < olen; ++i) {
+      if (level > 0)
+        N[at + i] = N[old.offset + i];
+      else
+        R[at + i] = R[old.offset + i];
+    }
+    N[x] = t_mfdnode(nlo, nhi, s);
+  }
+  const int64_t base = (int64_t)N[x].offset - N[x].degmin;
+  if (level > 0) {
+    for (int32_t i = a.degmin; i <= a.degmax; ++i) {
+      const uint64_t ca = a.get_offset_degree(i);
+      if (A.nodes[ca].is_zero_poly()) continue;
+      for (int32_t j = b.degmin; j <= b.degmax; ++j) {
+        const uint64_t cb = b.get_offset_degree(j);
+        if (B.nodes[cb].is_zero_poly()) continue;
+        binop_fma_rec(N, R, A, B, m, (uint64_t)(base + i + j), ca, cb, level - 1);
+      }
+    }
+    trim_node(N[x], [&N](uint64_t k) { return N[k].is_zero_poly(); });
+  } else {
+    for (int32_t i = a.degmin; i <= a.degmax; ++i) {
+      const T ai = A.get_coeff(a, i);
+      for (int32_t j = b.degmin; j <= b.degmax; ++j) {
+        T& r = R[(uint64_t)(base + i + j)];
+        r = modadd(r, modmul(ai, B.get_coeff(b, j), m), m);
+      }
+    }
+    trim_node(N[x], [&R](uint64_t k) { return R[k] == 0; });
+  }
+}
+
+}  // namespace
+
+t_mfdpolymodp t_mfdpolymodp::operator*(const t_mfdpolymodp& b) const {
+  if (cmpeq_zero()) return *this;
+  if (b.cmpeq_zero()) return b;
+  const t_mod m = getmodp();
+  if (nvar == 0 && b.nvar == 0) {
+    t_mfdpolymodp r(*this);
+    r.coeffs.set(0, modmul(coeffs.cget(0), b.coeffs.cget(0), m));
+    return r;
+  }
+  t_mfdscratchnodes N;
+  t_mfdscratchcoeffs R;
+  N.reserve(std::max(nodes.size(), b.nodes.size()));
+  N.resize(1);
+  N[0].set_zero();
+  R.reserve((uint64_t)std::max(coeffs.getdegree(), b.coeffs.getdegree()) + 1);
+  binop_fma_rec(N, R, *this, b, m, 0, 0, 0, nvar - 1);
+  return canonicalize(nvar, m, N, R);
+}
+
+t_mfdpolymodp t_mfdpolymodp::operator-() const {
+  t_mfdpolymodp r(*this);
+  r.neg();
+  return r;
+}
+
+t_mfdpolymodp t_mfdpolymodp::operator*(T c) const {
+  t_mfdpolymodp r(*this);
+  r *= c;
+  return r;
+}
+
+void t_mfdpolymodp::neg() { coeffs.neg(); }
+
+t_mfdpolymodp& t_mfdpolymodp::operator*=(T c) {
+  coeffs.mul(c);
+  canonicalize_num();
+  return *this;
+}
+
+t_mfdpolymodp& t_mfdpolymodp::operator+=(const t_mfdpolymodp& b) {
+  if (same_structure(b)) {
+    const t_mod m = getmodp();
+    for (int i = 0; i <= coeffs.getdegree(); ++i) coeffs.set(i, modadd(coeffs.cget(i), b.coeffs.cget(i), m));
+    canonicalize_num();
+  } else {
+    *this = *this + b;
+  }
+  return *this;
+}
+
+t_mfdpolymodp& t_mfdpolymodp::operator-=(const t_mfdpolymodp& b) {
+  if (same_structure(b)) {
+    const t_mod m = getmodp();
+    for (int i = 0; i <= coeffs.getdegree(); ++i) coeffs.set(i, modsub(coeffs.cget(i), b.coeffs.cget(i), m));
+    canonicalize_num();
+  } else {
+    *this = *this - b;
+  }
+  return *this;
+}
+
+}  // namespace simodp
