@@ -391,12 +391,30 @@ void t_idpolintmod<M>::muldiv(T a, T b) {
   m_id = static_cast<t_idcoef*>(zlk_id_mul(modctx(), moveid(), 1, k, 1));
 }
 
+namespace {
+template <class M>
+t_idpolintmod<M> gcd_of(const std::vector<t_idpolintmod<M> >& c, const M& modp) {
+  t_idpolintmod<M> g = c.empty() ? t_idpolintmod<M>(0, modp) : c[0];
+  for (size_t i = 1; i < c.size(); ++i) g = gcd(g, c[i]);
+  return g;
+}
+}  // namespace
+
+template <class M>
+t_idpolintmod<M> t_idpolintmod<M>::content(t_variable* v) const {
+  std::vector<t_idpolintmod> c, m;
+  coef_tab(*this, c, m, v);
+  t_idpolintmod g = gcd_of(c, m_modp);
+  // a single coefficient is its own gcd, not yet made monic
+  if (!g.one_p()) g.set_monic();
+  return g;
+}
+
 template <class M>
 t_idpolintmod<M> t_idpolintmod<M>::primitive(t_variable* v) const {
   std::vector<t_idpolintmod> c, m;
   coef_tab(*this, c, m, v);
-  t_idpolintmod g = c.empty() ? t_idpolintmod(0, m_modp) : c[0];
-  for (size_t i = 1; i < c.size(); ++i) g = gcd(g, c[i]);
+  t_idpolintmod g = gcd_of(c, m_modp);
   const bool one = g.one_p();
   FILE* out = zlk_getstdout();
   fprintf(out, "g= %d\n", one ? 1 : 0);

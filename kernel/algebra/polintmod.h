@@ -116,6 +116,9 @@ class t_idpolintmod : public t_idcommon_tmpl<t_idpolintmod<M>, t_idcommon> {
   void set_monic() { div_by_leading_coefnum(); }
   // Multiplies by a/b, residues in the record's form.
   void muldiv(T a, T b);
+  // The gcd of the coefficients in v, monic, or 1 when they have none in
+  // common; the value is its product with the primitive part in v.
+  t_idpolintmod content(t_variable* v) const;
   // The primitive part in v; writes its trace on the standard output.
   t_idpolintmod primitive(t_variable* v) const;
   // The residue of a constant (0 for zero); a series is internal error 1007.
