@@ -1,6 +1,7 @@
 // Univariate algorithms on POLPFF values and the conversions between the held
 // polynomials and dense polynomials mod p.
 #include "algebra/polintmod_univ.h"
+#include <list>
 #include "coef/intmodcoef.h"
 #include "runtime/couple.h"
 #include "runtime/id_vtable.h"
@@ -145,8 +146,29 @@ t_idpolintmod<M> gcd(const t_idpolintmod<M>& a, const t_idpolintmod<M>& b) {
 }
 
 template <class M>
+bool gcdext_univ(const t_idpolintmod<M>& a, const t_idpolintmod<M>& b, t_idpolintmod<M>& g, t_idpolintmod<M>& s,
+                 t_idpolintmod<M>& t) {
+  if (!a.binop_univ(b)) return false;
+  t_upolymodp_of<M> fa, fb;
+  if (!idpolintmod_to_upoldintmod(fa, a) || !idpolintmod_to_upoldintmod(fb, b)) return false;
+  // zero cells at the top of a dense form carry no degree
+  fa.update_degreemax();
+  fb.update_degreemax();
+  t_upolymodp_of<M> d, u, v;
+  fa.gcdext(fb, d, u, v);
+  const t_serie* sa = static_cast<const t_serie*>(a.getid_const());
+  t_variable* x = sa->getfirstvar();
+  const int kind = sa->getcoef().flag;
+  g = upoldintmod_to_idpolintmod<M>(d, x, kind);
+  s = upoldintmod_to_idpolintmod<M>(u, x, kind);
+  t = upoldintmod_to_idpolintmod<M>(v, x, kind);
+  return true;
+}
+
+template <class M>
 void gcdext(const t_idpolintmod<M>& a, const t_idpolintmod<M>& b, t_idpolintmod<M>& g, t_idpolintmod<M>& s,
             t_idpolintmod<M>& t) {
+  if (gcdext_univ(a, b, g, s, t)) return;
   t_idcommon *rg = nullptr, *rs = nullptr, *rt = nullptr;
   zlk_id_gcdext(univctx(), &a, &b, rg, rs, rt);
   t_idpolintmod<M>* out[3] = {&g, &s, &t};
@@ -177,6 +199,28 @@ void div_euclid(const t_idpolintmod<M>& a, const t_idpolintmod<M>& b, t_idpolint
 template <class M>
 t_idpolintmod<M> sqr(const t_idpolintmod<M>& a) {
   return a * a;
+}
+
+template <class M>
+bool factor_univ(const t_idpolintmod<M>& a, std::vector<t_idpolintmod<M> >& factors, std::vector<int>& multiplicities) {
+  factors.clear();
+  multiplicities.clear();
+  const t_idcoef* id = a.getid_const();
+  if (!id || id->getFlag() != IDF_SERIE || static_cast<const t_serie*>(id)->getcountvar() != 1) return false;
+  t_upolymodp_of<M> f;
+  if (!idpolintmod_to_upoldintmod(f, a)) return false;
+  // zero cells at the top of a dense form carry no degree
+  f.update_degreemax();
+  std::list<t_upolymodp_of<M> > l;
+  std::list<int> m;
+  f.factor(l, m);
+  const t_serie* s = static_cast<const t_serie*>(id);
+  auto e = m.begin();
+  for (auto g = l.begin(); g != l.end(); ++g, ++e) {
+    factors.push_back(upoldintmod_to_idpolintmod<M>(*g, s->getfirstvar(), s->getcoef().flag));
+    multiplicities.push_back(*e);
+  }
+  return true;
 }
 
 template <class M>
@@ -237,10 +281,13 @@ void coef_tab(const t_idpolintmod<M>& a, std::vector<t_idpolintmod<M> >& C, std:
   template t_idpolintmod<M> gcd(const t_idpolintmod<M>&, const t_idpolintmod<M>&);                             \
   template bool gcd_direct(const t_idpolintmod<M>&, const t_idpolintmod<M>&, t_idpolintmod<M>&);               \
   template bool gcd_univ(const t_idpolintmod<M>&, const t_idpolintmod<M>&, t_idpolintmod<M>&);                 \
+  template bool gcdext_univ(const t_idpolintmod<M>&, const t_idpolintmod<M>&, t_idpolintmod<M>&,              \
+                            t_idpolintmod<M>&, t_idpolintmod<M>&);                                             \
   template void gcdext(const t_idpolintmod<M>&, const t_idpolintmod<M>&, t_idpolintmod<M>&, t_idpolintmod<M>&,  \
                        t_idpolintmod<M>&);                                                                      \
   template void div_euclid(const t_idpolintmod<M>&, const t_idpolintmod<M>&, t_idpolintmod<M>&, t_idpolintmod<M>&); \
   template t_idpolintmod<M> sqr(const t_idpolintmod<M>&);                                                       \
+  template bool factor_univ(const t_idpolintmod<M>&, std::vector<t_idpolintmod<M> >&, std::vector<int>&);       \
   template t_idpolintmod<M> deriv(const t_idpolintmod<M>&, t_variable*);                                        \
   template t_idpolintmod<M> subst(const t_idpolintmod<M>&, t_variable*, const t_idpolintmod<M>&);               \
   template int puismax(const t_idpolintmod<M>&, t_variable*);                                                   \

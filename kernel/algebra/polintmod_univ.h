@@ -22,14 +22,27 @@ template <class M>
 bool gcd_direct(const t_idpolintmod<M>& a, const t_idpolintmod<M>& b, t_idpolintmod<M>& g);
 template <class M>
 bool gcd_univ(const t_idpolintmod<M>& a, const t_idpolintmod<M>& b, t_idpolintmod<M>& g);
+// g = s*a + t*b: for two series in one and the same variable from their
+// dense images (gcdext_univ: g monic, 1 for coprime operands, each result in
+// a's representation), else through the identifier type table.
 template <class M>
 void gcdext(const t_idpolintmod<M>& a, const t_idpolintmod<M>& b, t_idpolintmod<M>& g, t_idpolintmod<M>& s,
             t_idpolintmod<M>& t);
+template <class M>
+bool gcdext_univ(const t_idpolintmod<M>& a, const t_idpolintmod<M>& b, t_idpolintmod<M>& g, t_idpolintmod<M>& s,
+                 t_idpolintmod<M>& t);
 // The untruncated quotient and remainder; the context's truncation is put back.
 template <class M>
 void div_euclid(const t_idpolintmod<M>& a, const t_idpolintmod<M>& b, t_idpolintmod<M>& q, t_idpolintmod<M>& r);
 template <class M>
 t_idpolintmod<M> sqr(const t_idpolintmod<M>& a);
+// The irreducible factors over Z/pZ of a series in one variable, from the
+// factorization of its dense image, each in a's representation, with their
+// multiplicities: their product is a. When no factor is simple the leading
+// number is a factor of its own; otherwise one factor carries it. False, the
+// vectors empty, for a constant or a value in several variables.
+template <class M>
+bool factor_univ(const t_idpolintmod<M>& a, std::vector<t_idpolintmod<M> >& factors, std::vector<int>& multiplicities);
 
 template <class M>
 t_idpolintmod<M> deriv(const t_idpolintmod<M>& a, t_variable* v);
