@@ -124,6 +124,15 @@ t_idobjectrw& t_idobjectrw::operator*=(t_idobjectrw&& b) {
   return *this;
 }
 
+t_idobjectrw& t_idobjectrw::operator/=(const t_idobjectro& b) {
+  m_id = zlk_id_div(m_cctx, moveid(), 1, b.unprotectid(), 0);
+  return *this;
+}
+t_idobjectrw& t_idobjectrw::operator/=(t_idobjectrw&& b) {
+  m_id = zlk_id_div(m_cctx, moveid(), 1, b.moveid(), 1);
+  return *this;
+}
+
 t_idobjectrw operator+(t_idobjectrw&& a, const t_idobjectrw& b) {
   t_cctx* c = a.getcctx();
   return t_idobjectrw(c, zlk_id_add(c, a.moveid(), 1, b.unprotectid(), 0));

@@ -124,6 +124,9 @@ class t_idobjectrw {
   t_idobjectrw& operator*=(const t_idobjectro& b);
   t_idobjectrw& operator*=(const t_idobjectrw& b) { return *this *= b.readonly2(); }
   t_idobjectrw& operator*=(t_idobjectrw&& b);
+  // The quotient is left in this.
+  t_idobjectrw& operator/=(const t_idobjectro& b);
+  t_idobjectrw& operator/=(t_idobjectrw&& b);
 
  private:
   // A variable's copy is the variable itself, which an owning value must

@@ -142,6 +142,42 @@ TEST_F(Facade, TemporaryFlags) {
   EXPECT_EQ(xof(s.getid()), (1 + 6) * 3 - 3);
 }
 
+// The forms that work in place or give an operand up: what each leaves in the
+// receiver and in its operands.
+TEST_F(Facade, InPlaceQuotientAndGivenUpOperands) {
+  int deleted = 0;
+  t_idobjectrw a = val(12, &deleted), b = val(3, &deleted), x = val(2, &deleted), y = val(5, &deleted);
+  const t_idcommon* bheld = b.getid();
+  flags.clear();
+  a /= b.readonly2();
+  EXPECT_EQ(xof(a.getid()), 4);  // the quotient is left in a
+  EXPECT_EQ(b.getid(), bheld);
+  EXPECT_EQ(xof(b.getid()), 3);
+  a /= val(2, &deleted);
+  EXPECT_EQ(xof(a.getid()), 2);
+  EXPECT_EQ(flags, (std::vector<std::pair<int, int>>{{1, 0}, {1, 1}}));
+  // a view minus a given-up value leaves that value empty
+  t_idobjectrw d = x.readonly2() - std::move(b);
+  EXPECT_EQ(b.getid(), nullptr);
+  EXPECT_EQ(xof(d.getid()), -1);
+  // the fused update keeps both views
+  const t_idcommon *xheld = x.getid(), *yheld = y.getid();
+  a.fma(x.readonly2(), y.readonly2());
+  EXPECT_EQ(xof(a.getid()), 2 + 2 * 5);
+  EXPECT_EQ(x.getid(), xheld);
+  EXPECT_EQ(y.getid(), yheld);
+  EXPECT_EQ(xof(x.getid()), 2);
+  EXPECT_EQ(xof(y.getid()), 5);
+  // a copy from a const value copies; only a move empties the source
+  const t_idobjectrw& cx = x;
+  t_idobjectrw copy(cx);
+  EXPECT_EQ(x.getid(), xheld);
+  EXPECT_NE(copy.getid(), xheld);
+  t_idobjectrw moved(std::move(x));
+  EXPECT_EQ(x.getid(), nullptr);
+  EXPECT_EQ(moved.getid(), xheld);
+}
+
 TEST_F(Facade, Negation) {
   int deleted = 0;
   t_idobjectrw a = val(4, &deleted);
