@@ -1,4 +1,5 @@
 // Start-up entry of the algebra: every registration of its files, in one place.
+#include "algebra/detinterpol.h"
 #include "algebra/modular_startup.h"
 #include "coef/coefvtable.h"
 #include "runtime/id_vtable.h"
@@ -11,4 +12,5 @@ void algebra_startup() {
   resultant_placeholder_register();
   polr_factorize_register();
   detminor_register();
+  detinterpol_register();
 }
