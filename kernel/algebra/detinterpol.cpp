@@ -4,7 +4,7 @@
 // into grid evaluators and evaluated at every needed point of the grid (the
 // first variable varying fastest); each point's numeric determinant comes
 // from fraction-free elimination, and the polynomial is rebuilt by divided
-// differences in rational arithmetic: the first variable alone, or the first
+// differences, exact in integers: the first variable alone, or the first
 // two together over the points with c0 + c1 <= D, and the others by Newton's
 // rebuild over value facades. Two instances: GMP integers and rationals, and
 // their Gaussian and complex forms.
@@ -168,18 +168,18 @@ uint64_t satadd(uint64_t a, uint64_t b) { return a + b < a ? UINT64_MAX : a + b;
 
 struct t_ringZ {
   typedef __mpz_struct G[1];
-  typedef __mpq_struct Q[1];
   typedef t_vecnumintmp VI;
   static void swapv(G& a, __mpz_struct& v) { mpz_swap(a, &v); }
   static void swapg(G& a, G& b) { mpz_swap(a, b); }
   static void set(G& a, const G& b) { mpz_set(a, b); }
-  static void toq(Q& q, const G& g) { mpq_set_z(q, g); }
-  static coef qcoef(const Q& q) { return copy2coef(q); }
+  static void divint(G& d, const G& a, unsigned long j) { mpz_divexact_ui(d, a, j); }
+  static void mulint(G& d, const G& a, long t) { mpz_mul_si(d, a, t); }
+  static void mulz(G& d, const G& a, const __mpz_struct* z) { mpz_mul(d, a, z); }
+  static coef gcoef(const G& g) { return copy2coef(g); }
   static uint64_t limbs(size_t bits) { return bits / 64 + 1; }
 };
 struct t_ringZI {
   typedef t_zintmp G;
-  typedef t_zratmp Q;
   typedef t_vecnumzintmp VI;
   static void swapv(G& a, t_zintmp& v) {
     mpz_swap(a.re, v.re);
@@ -190,11 +190,19 @@ struct t_ringZI {
     mpz_set(a.re, b.re);
     mpz_set(a.im, b.im);
   }
-  static void toq(Q& q, const G& g) {
-    mpq_set_z(q.re, g.re);
-    mpq_set_z(q.im, g.im);
+  static void divint(G& d, const G& a, unsigned long j) {
+    mpz_divexact_ui(d.re, a.re, j);
+    mpz_divexact_ui(d.im, a.im, j);
   }
-  static coef qcoef(const Q& q) { return copy2coef(&q); }
+  static void mulint(G& d, const G& a, long t) {
+    mpz_mul_si(d.re, a.re, t);
+    mpz_mul_si(d.im, a.im, t);
+  }
+  static void mulz(G& d, const G& a, const __mpz_struct* z) {
+    mpz_mul(d.re, a.re, z);
+    mpz_mul(d.im, a.im, z);
+  }
+  static coef gcoef(const G& g) { return copy2coef(g); }
   static uint64_t limbs(size_t bits) { return 2 * (bits / 64 + 1); }
 };
 
@@ -217,7 +225,6 @@ template <class R>
 class det_interpol_horowitz_sahani_grid {
  public:
   typedef typename R::G G;
-  typedef typename R::Q Q;
   typedef typename R::VI VI;
   typedef t_matrixtype<G> M;
 
@@ -288,29 +295,31 @@ class det_interpol_horowitz_sahani_grid {
   }
 
   // The polynomial in variable 0 of the n_0 values from row offset of Δ.
+  // The values are those of a polynomial with integer coefficients at 0, 1,
+  // ...: every divided difference is an integer, each division exact.
   coef rebuild1_seq(t_cctx* ctx, const M& delta, uint64_t offset) {
     using namespace matrix_det_detail;
     const int N = m_counts[0];
-    t_matrixtype<Q> q((uint64_t)N, 1), a((uint64_t)N, 1), r((uint64_t)N, 1);
-    for (int i = 0; i < N; ++i) R::toq(q((uint64_t)i, 0), delta(offset + (uint64_t)i, 0));
-    setto(a(0, 0), q(0, 0));
+    M q((uint64_t)N, 1), a((uint64_t)N, 1), r((uint64_t)N, 1);
+    for (int i = 0; i < N; ++i) R::set(q((uint64_t)i, 0), delta(offset + (uint64_t)i, 0));
+    R::set(a(0, 0), q(0, 0));
     for (int j = 1; j < N; ++j) {
       for (int i = 0; i <= N - 1 - j; ++i) {
         sub(q((uint64_t)i, 0), q((uint64_t)i + 1, 0), q((uint64_t)i, 0));
-        if (j > 1) div(q((uint64_t)i, 0), q((uint64_t)i, 0), j);
+        if (j > 1) R::divint(q((uint64_t)i, 0), q((uint64_t)i, 0), (unsigned long)j);
       }
-      setto(a((uint64_t)j, 0), q(0, 0));
+      R::set(a((uint64_t)j, 0), q(0, 0));
     }
     // Horner on the Newton form: r := r * (v - t) + a_t
-    t_num<Q> w;
-    setto(r(0, 0), a((uint64_t)N - 1, 0));
+    t_num<G> w;
+    R::set(r(0, 0), a((uint64_t)N - 1, 0));
     for (int t = N - 2; t >= 0; --t) {
       const int len = N - 1 - t;  // coefficients before the shift
       for (int l = len; l > 0; --l) swapentries(r((uint64_t)l, 0), r((uint64_t)l - 1, 0));
       setint(r(0, 0), 0);
       if (t)
         for (int l = 0; l < len; ++l) {
-          mul(w.v, r((uint64_t)l + 1, 0), t);
+          R::mulint(w.v, r((uint64_t)l + 1, 0), t);
           sub(r((uint64_t)l, 0), r((uint64_t)l, 0), w.v);
         }
       add(r(0, 0), r(0, 0), a((uint64_t)t, 0));
@@ -318,7 +327,7 @@ class det_interpol_horowitz_sahani_grid {
     coef res = coef_zero();
     for (int l = 0; l < N; ++l) {
       if (zlk_iszero(r((uint64_t)l, 0))) continue;
-      coef x = R::qcoef(r((uint64_t)l, 0));
+      coef x = R::gcoef(r((uint64_t)l, 0));
       zlk_fscalbacoef_par(ctx, &res, x, 0, m_vars[0], l, 0);
     }
     return res;
@@ -341,8 +350,8 @@ class det_interpol_horowitz_sahani_grid {
 template <class R>
 class det_interpol_newton_divided_difference : public det_interpol_horowitz_sahani_grid<R> {
   typedef det_interpol_horowitz_sahani_grid<R> base;
+  using typename base::G;
   using typename base::M;
-  using typename base::Q;
 
  public:
   using base::base;
@@ -395,18 +404,19 @@ class det_interpol_newton_divided_difference : public det_interpol_horowitz_saha
   }
 
   // The polynomial in variables 0 and 1 from the points of the block at offset
-  // whose coordinates add up to at most D.
+  // whose coordinates add up to at most D; as in one variable, every divided
+  // difference is an integer.
   coef rebuild2_seq(t_cctx* ctx, const std::vector<uint64_t>& s, const M& delta, uint64_t offset) {
     using namespace matrix_det_detail;
     const int D0 = this->m_counts[0] - 1, D1 = this->m_counts[1] - 1, L = std::max(D0, D1), D = this->m_D;
     auto top = [&](int i) { return std::min(D1, D - i); };  // the last column read in row i
-    t_matrixtype<Q> A((uint64_t)D0 + 1, (uint64_t)D1 + 1), B((uint64_t)D0 + 1, (uint64_t)D1 + 1);
+    M A((uint64_t)D0 + 1, (uint64_t)D1 + 1), B((uint64_t)D0 + 1, (uint64_t)D1 + 1);
     for (int i = 0; i <= D0; ++i)
-      for (int c = 0; c <= top(i); ++c) R::toq(A(i, c), delta(offset + (uint64_t)c * s[1] + (uint64_t)i, 0));
-    t_num<Q> w;
+      for (int c = 0; c <= top(i); ++c) R::set(A(i, c), delta(offset + (uint64_t)c * s[1] + (uint64_t)i, 0));
+    t_num<G> w;
     for (int j = 1; j <= L; ++j) {
-      t_matrixtype<Q>& src = j % 2 ? A : B;
-      t_matrixtype<Q>& dst = j % 2 ? B : A;
+      M& src = j % 2 ? A : B;
+      M& dst = j % 2 ? B : A;
       for (int i = 0; i <= D0; ++i)
         for (int c = 0; c <= top(i); ++c) {
           const bool di = i >= j, dc = c >= j;
@@ -414,20 +424,20 @@ class det_interpol_newton_divided_difference : public det_interpol_horowitz_saha
             sub(w.v, src(i, c), src(i - 1, c));
             sub(w.v, w.v, src(i, c - 1));
             add(w.v, w.v, src(i - 1, c - 1));
-            div(dst(i, c), w.v, j * j);
+            R::divint(dst(i, c), w.v, (unsigned long)j * (unsigned long)j);
           } else if (di) {
             sub(w.v, src(i, c), src(i - 1, c));
-            div(dst(i, c), w.v, j);
+            R::divint(dst(i, c), w.v, (unsigned long)j);
           } else if (dc) {
             sub(w.v, src(i, c), src(i, c - 1));
-            div(dst(i, c), w.v, j);
+            R::divint(dst(i, c), w.v, (unsigned long)j);
           }
         }
       // the places done in earlier passes move over last: the differences read them
       for (int i = 0; i <= std::min(D0, j - 1); ++i)
         for (int c = 0; c <= std::min(top(i), j - 1); ++c) swapentries(dst(i, c), src(i, c));
     }
-    t_matrixtype<Q>& Nm = L % 2 ? B : A;
+    M& Nm = L % 2 ? B : A;
     // S(t, c): the coefficient of x^c in x (x - 1) ... (x - t + 1)
     t_matrixtype<__mpz_struct[1]> S((uint64_t)L + 1, (uint64_t)L + 1);
     mpz_set_ui(S(0, 0), 1);
@@ -436,27 +446,27 @@ class det_interpol_newton_divided_difference : public det_interpol_horowitz_saha
       for (int c = 1; c <= t; ++c) mpz_add(S(t, c), S(t, c), S(t - 1, c - 1));
     }
     // inner(t, c) = sum over u of N(t, u) S(u, c), then K(r, c) = sum over t of S(t, r) inner(t, c)
-    t_matrixtype<Q> inner((uint64_t)D0 + 1, (uint64_t)D1 + 1);
+    M inner((uint64_t)D0 + 1, (uint64_t)D1 + 1);
     for (int t = 0; t <= D0; ++t)
       for (int c = 0; c <= top(t); ++c)
         for (int u = c; u <= top(t); ++u) {
           if (mpz_sgn(S(u, c)) == 0 || zlk_iszero(Nm(t, u))) continue;
-          mul(w.v, Nm(t, u), S(u, c));
+          R::mulz(w.v, Nm(t, u), S(u, c));
           add(inner(t, c), inner(t, c), w.v);
         }
     coef res = coef_zero();
-    t_num<Q> K;
+    t_num<G> K;
     for (int r = 0; r <= D0; ++r) {
       coef poly = coef_zero();
       for (int c = 0; c <= std::max(0, top(r)); ++c) {
         setint(K.v, 0);
         for (int t = r; t <= D0; ++t) {
           if (mpz_sgn(S(t, r)) == 0 || c > top(t) || zlk_iszero(inner(t, c))) continue;
-          mul(w.v, inner(t, c), S(t, r));
+          R::mulz(w.v, inner(t, c), S(t, r));
           add(K.v, K.v, w.v);
         }
         if (zlk_iszero(K.v)) continue;
-        coef x = R::qcoef(K.v);
+        coef x = R::gcoef(K.v);
         zlk_fscalbacoef_par(ctx, &poly, x, 0, this->m_vars[1], c, 0);
       }
       if (!zlk_iszero(poly)) zlk_fscalbacoef_par(ctx, &res, poly, 0, this->m_vars[0], r, 0);
