@@ -7,9 +7,11 @@
 
 namespace simodp {
 
+namespace {
 typedef t_mfdpolymodp::T T;
 typedef t_mfdpolymodp::t_mod t_mod;
 using mfpoly::t_mfdnode;
+}  // namespace
 
 T t_mfdpolymodp::evaluate_lastvar(T x, uint64_t g) const {
   const t_mfdnode& y = nodes[g];
