@@ -17,6 +17,7 @@
 // and hand them to canonicalize, which lays them out again.
 #pragma once
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <utility>
@@ -330,6 +331,107 @@ void mfd_copytree_fcncoef(t_mfdscratchnodes& N, uint64_t x, t_mfdscratchcoeffs& 
                           uint64_t src, int level, F f);
 void mfd_copytree(t_mfdscratchnodes& N, uint64_t x, t_mfdscratchcoeffs& R, const t_mfdpolymodp& P, uint64_t src,
                   int level);
+
+}  // namespace simodp
+
+namespace mfpoly {
+
+// Node x loses the zero entries at its low and high ends (iszero(i) tells
+// whether entry i of its block is zero); a node with nothing left is zero.
+template <class Z>
+void trim_node(t_mfdnode& x, Z iszero) {
+  while (x.degmin < x.degmax && iszero(x.offset)) {
+    ++x.degmin;
+    ++x.offset;
+  }
+  while (x.degmax >= x.degmin && iszero(x.offset + (uint64_t)(x.degmax - x.degmin))) --x.degmax;
+  if (x.degmax < x.degmin) x.set_zero();
+}
+
+// N[x] += node ia of A times node ib of B, at level (variables below), with
+// acc(d, a, b) doing d += a b on residues. The product accumulates in place:
+// a node too narrow for a contribution moves to a wider block at the end,
+// leaving the old one unreferenced; entries are reached by index only, as the
+// arrays grow under the recursion.
+template <class P, class NV, class RV, class Acc>
+void binop_fma_rec(NV& N, RV& R, const P& A, const P& B, Acc acc, uint64_t x, uint64_t ia, uint64_t ib, int level) {
+  const t_mfdnode a = A.nodes[ia], b = B.nodes[ib];
+  const int32_t lo = a.degmin + b.degmin, hi = a.degmax + b.degmax;
+  auto zeroblock = [&](uint64_t count) -> uint64_t {
+    if (level > 0) {
+      const uint64_t s = N.size();
+      N.resize(s + count);
+      for (uint64_t i = s; i < s + count; ++i) N[i].set_zero();
+      return s;
+    }
+    const uint64_t s = R.size();
+    R.resize(s + count, 0);
+    return s;
+  };
+  if (N[x].is_zero_poly()) {
+    const uint64_t s = zeroblock((uint64_t)(hi - lo + 1));
+    N[x] = t_mfdnode(lo, hi, s);
+  } else if (lo < N[x].degmin || hi > N[x].degmax) {
+    const t_mfdnode old = N[x];
+    const int32_t nlo = std::min(lo, old.degmin), nhi = std::max(hi, old.degmax);
+    const uint64_t s = zeroblock((uint64_t)(nhi - nlo + 1));
+    const uint64_t at = s + (uint64_t)(old.degmin - nlo), olen = (uint64_t)old.get_len();
+    for (uint64_t i = 0; i < olen; ++i) {
+      if (level > 0)
+        N[at + i] = N[old.offset + i];
+      else
+        R[at + i] = R[old.offset + i];
+    }
+    N[x] = t_mfdnode(nlo, nhi, s);
+  }
+  const int64_t base = (int64_t)N[x].offset - N[x].degmin;
+  if (level > 0) {
+    for (int32_t i = a.degmin; i <= a.degmax; ++i) {
+      const uint64_t ca = a.get_offset_degree(i);
+      if (A.nodes[ca].is_zero_poly()) continue;
+      for (int32_t j = b.degmin; j <= b.degmax; ++j) {
+        const uint64_t cb = b.get_offset_degree(j);
+        if (B.nodes[cb].is_zero_poly()) continue;
+        binop_fma_rec(N, R, A, B, acc, (uint64_t)(base + i + j), ca, cb, level - 1);
+      }
+    }
+    trim_node(N[x], [&N](uint64_t k) { return N[k].is_zero_poly(); });
+  } else {
+    for (int32_t i = a.degmin; i <= a.degmax; ++i) {
+      const auto ai = A.get_coeff(a, i);
+      for (int32_t j = b.degmin; j <= b.degmax; ++j) acc(R[(uint64_t)(base + i + j)], ai, B.get_coeff(b, j));
+    }
+    trim_node(N[x], [&R](uint64_t k) { return R[k] == 0; });
+  }
+}
+
+// A times B: a zero operand is returned in its own form, two operands without
+// variables multiply their residues, the others accumulate into scratch
+// arrays that finish(N, R) turns into the result.
+template <class P, class Acc, class Fin>
+P binop_opmul(const P& A, const P& B, Acc acc, Fin finish) {
+  if (A.cmpeq_zero()) return A;
+  if (B.cmpeq_zero()) return B;
+  if (A.nvar == 0 && B.nvar == 0) {
+    P r(A);
+    auto d = (typename P::T)0;
+    acc(d, A.get_coeff(0), B.get_coeff(0));
+    r.coeffs.set(0, d);
+    return r;
+  }
+  simodp::t_mfdscratchnodes N;
+  simodp::t_mfdscratchcoeffs R;
+  N.reserve(std::max(A.nodes.size(), B.nodes.size()));
+  N.resize(1);
+  N[0].set_zero();
+  R.reserve(std::max(A.get_coeffcount(), B.get_coeffcount()));
+  binop_fma_rec(N, R, A, B, acc, 0, 0, 0, A.nvar - 1);
+  return finish(N, R);
+}
+
+}  // namespace mfpoly
+
+namespace simodp {
 
 // How often the interpolation computed the inverse of a point difference:
 // cached[d] for the differences 2 ... 99, uncached for the others.

@@ -28,18 +28,6 @@ struct t_negf {
   T operator()(T b) const { return modnegate(b, m); }
 };
 
-// Low and high ends of node x of N whose entries are zero leave it; a node
-// with nothing left is zero. iszero(i) tells whether entry i of its block is.
-template <class Z>
-void trim_node(t_mfdnode& x, Z iszero) {
-  while (x.degmin < x.degmax && iszero(x.offset)) {
-    ++x.degmin;
-    ++x.offset;
-  }
-  while (x.degmax >= x.degmin && iszero(x.offset + (uint64_t)(x.degmax - x.degmin))) --x.degmax;
-  if (x.degmax < x.degmin) x.set_zero();
-}
-
 }  // namespace
 
 template <class F>
@@ -132,7 +120,7 @@ void binop_oplinear_rec(t_mfdscratchnodes& N, t_mfdscratchcoeffs& R, const t_mfd
   }
   const int32_t top = N[x].degmax;
   const bool descendants = N.size() > s + len;
-  trim_node(N[x], [&N](uint64_t i) { return N[i].is_zero_poly(); });
+  mfpoly::trim_node(N[x], [&N](uint64_t i) { return N[i].is_zero_poly(); });
   if (N[x].degmax == top) return;
   // Zero children cut from the top of the block may be dropped, but only when
   // nothing was appended after the block: beyond it lie blocks of the
@@ -174,84 +162,12 @@ t_mfdpolymodp t_mfdpolymodp::operator-(const t_mfdpolymodp& b) const {
   return binop_oplinear(b, t_subf1{m}, t_negf{m});
 }
 
-namespace {
-
-// N[x] += A's node ia times B's node ib.
-void binop_fma_rec(t_mfdscratchnodes& N, t_mfdscratchcoeffs& R, const t_mfdpolymodp& A, const t_mfdpolymodp& B,
-                   const t_mod& m, uint64_t x, uint64_t ia, uint64_t ib, int level) {
-  const t_mfdnode a = A.nodes[ia], b = B.nodes[ib];
-  const int32_t lo = a.degmin + b.degmin, hi = a.degmax + b.degmax;
-  // a fresh block of zeros for lo ... hi, or a wider one holding the old range
-  auto zeroblock = [&](uint64_t count) -> uint64_t {
-    if (level > 0) {
-      const uint64_t s = N.size();
-      N.resize(s + count);
-      for (uint64_t i = s; i < s + count; ++i) N[i].set_zero();
-      return s;
-    }
-    const uint64_t s = R.size();
-    R.resize(s + count, 0);
-    return s;
-  };
-  if (N[x].is_zero_poly()) {
-    const uint64_t s = zeroblock((uint64_t)(hi - lo + 1));
-    N[x] = t_mfdnode(lo, hi, s);
-  } else if (lo < N[x].degmin || hi > N[x].degmax) {
-    const t_mfdnode old = N[x];
-    const int32_t nlo = std::min(lo, old.degmin), nhi = std::max(hi, old.degmax);
-    const uint64_t s = zeroblock((uint64_t)(nhi - nlo + 1));
-    const uint64_t at = s + (uint64_t)(old.degmin - nlo), olen = (uint64_t)old.get_len();
-    for (uint64_t i = 0; i < olen; ++i) {
-      if (level > 0)
-        N[at + i] = N[old.offset + i];
-      else
-        R[at + i] = R[old.offset + i];
-    }
-    N[x] = t_mfdnode(nlo, nhi, s);
-  }
-  const int64_t base = (int64_t)N[x].offset - N[x].degmin;
-  if (level > 0) {
-    for (int32_t i = a.degmin; i <= a.degmax; ++i) {
-      const uint64_t ca = a.get_offset_degree(i);
-      if (A.nodes[ca].is_zero_poly()) continue;
-      for (int32_t j = b.degmin; j <= b.degmax; ++j) {
-        const uint64_t cb = b.get_offset_degree(j);
-        if (B.nodes[cb].is_zero_poly()) continue;
-        binop_fma_rec(N, R, A, B, m, (uint64_t)(base + i + j), ca, cb, level - 1);
-      }
-    }
-    trim_node(N[x], [&N](uint64_t k) { return N[k].is_zero_poly(); });
-  } else {
-    for (int32_t i = a.degmin; i <= a.degmax; ++i) {
-      const T ai = A.get_coeff(a, i);
-      for (int32_t j = b.degmin; j <= b.degmax; ++j) {
-        T& r = R[(uint64_t)(base + i + j)];
-        r = modadd(r, modmul(ai, B.get_coeff(b, j), m), m);
-      }
-    }
-    trim_node(N[x], [&R](uint64_t k) { return R[k] == 0; });
-  }
-}
-
-}  // namespace
-
 t_mfdpolymodp t_mfdpolymodp::operator*(const t_mfdpolymodp& b) const {
-  if (cmpeq_zero()) return *this;
-  if (b.cmpeq_zero()) return b;
   const t_mod m = getmodp();
-  if (nvar == 0 && b.nvar == 0) {
-    t_mfdpolymodp r(*this);
-    r.coeffs.set(0, modmul(coeffs.cget(0), b.coeffs.cget(0), m));
-    return r;
-  }
-  t_mfdscratchnodes N;
-  t_mfdscratchcoeffs R;
-  N.reserve(std::max(nodes.size(), b.nodes.size()));
-  N.resize(1);
-  N[0].set_zero();
-  R.reserve((uint64_t)std::max(coeffs.getdegree(), b.coeffs.getdegree()) + 1);
-  binop_fma_rec(N, R, *this, b, m, 0, 0, 0, nvar - 1);
-  return canonicalize(nvar, m, N, R);
+  const int n = nvar;
+  return mfpoly::binop_opmul(
+      *this, b, [&m](T& d, T x, T y) { d = modadd(d, modmul(x, y, m), m); },
+      [&m, n](const t_mfdscratchnodes& N, const t_mfdscratchcoeffs& R) { return canonicalize(n, m, N, R); });
 }
 
 t_mfdpolymodp t_mfdpolymodp::operator-() const {
