@@ -341,6 +341,44 @@ TEST(PolIntModBivFactorDeathTest, ValueEntryFillsBothArrays) {
   });
 }
 
+// The tree of the factors of F(x, 0): monic leaves in heap order, each inner
+// node the product of its children, and the cofactors of every pair of
+// children with s*left + t*right = 1.
+TEST(PolIntModBivFactorDeathTest, FactorTreeOfTheImage) {
+  expect_child_passes([](const char* home) {
+    start_with(home);
+    for (int r : {2, 3, 4, 5}) {
+      // r coprime factors x + a with distinct a, times 3 for a leading number
+      std::string F = "3";
+      for (int a = 1; a <= r; ++a) F += "*(x+" + std::to_string(a) + ")";
+      P* f = polpff<P>("Mod(" + F + ", 7)");
+      {
+        t_idpolintmod_switchcctx<M16> scope(f->getmodp(), t_cctx::getLocalCctx());
+        std::vector<P> leaves;
+        std::vector<int> e;
+        coef_factor(*f, leaves, e);
+        CHILD_EXPECT((int)leaves.size() == r, F.c_str());
+        const t_factortree<M16> tree = build_factor_tree(leaves);
+        CHILD_EXPECT(tree.size() == 2 * r - 1, "2r - 1 nodes");
+        for (int j = 0; j < r; ++j) {
+          P m = leaves[j];
+          m.set_monic();
+          const P& leaf = tree.node[tree.leaf(j)];
+          CHILD_EXPECT(same(&leaf, &m) && leaf.coef_leading().one_p(), "factor j, monic, at 2r - 2 - j");
+        }
+        for (int k = 0; 2 * k + 2 < tree.size(); ++k) {
+          const P prod = tree.node[2 * k + 1] * tree.node[2 * k + 2];
+          CHILD_EXPECT(same(&tree.node[k], &prod), "an inner node is the product of its children");
+          const P bezout = tree.cofactor[2 * k + 1] * tree.node[2 * k + 1] + tree.cofactor[2 * k + 2] * tree.node[2 * k + 2];
+          CHILD_EXPECT(bezout.one_p(), ("s*left + t*right = 1 at node " + std::to_string(k)).c_str());
+        }
+      }
+      f->Vdelete();
+    }
+    exit(0);
+  });
+}
+
 TEST(PolIntModBivFactor, ExchangesBeforeTheTree) {
   const struct {
     int r;
