@@ -38,10 +38,12 @@ int polrdintmod_getflag(const t_cctx* cctx) {
     case 1: return BH_POLRDINTMODT8;
     case 2: return BH_POLRDINTMODT16;
     case 4: return BH_POLRDINTMODT32;
+    // no kind registers it: its cells are the table's refusals
+    case 8: return ZLK_POLRDINTMOD64_KIND;
   }
   // Only the modular mode asks, and a context enters it only with a modulus
-  // set; the dense modular kinds exist for residues of 1, 2 and 4 bytes only.
-  zlk_iceerror(1000, "polrdintmod_getflag");
+  // set.
+  zlk_iceerror(1000, "polrdintmod_getflag", "");
 }
 
 void intmodinfo_register() {

@@ -13,7 +13,8 @@ class t_intmodinfo {
  public:
   t_intmodinfo() : m_typesize(0) { m_modscalar.w32 = t_modscalar1<unsigned int>{}; }
 
-  // Residue width in bytes: 0 before a modulus is set, then 1, 2 or 4.
+  // Residue width in bytes: 0 before a modulus is set, then 1, 2 or 4 (8 for
+  // a 64-bit record, which no script value sets).
   uint64_t gettypesize() const { return m_typesize; }
 
   template <class T>
@@ -71,6 +72,7 @@ class t_intmodinfo {
     t_modscalar1<unsigned char> w8;
     t_modscalar1<unsigned short> w16;
     t_modscalar1<unsigned int> w32;
+    t_modscalar1<unsigned long long> w64;
   } m_modscalar;
   uint64_t m_typesize;
 };
@@ -87,11 +89,16 @@ template <>
 inline t_modscalar1<unsigned int>& t_intmodinfo::record<unsigned int>() {
   return m_modscalar.w32;
 }
+template <>
+inline t_modscalar1<unsigned long long>& t_intmodinfo::record<unsigned long long>() {
+  return m_modscalar.w64;
+}
 
 // The dense modular polynomial kind of the context's residue width: 62, 57 or
-// 60 for 1, 2 or 4 bytes; any other width (no modulus set) is internal error
-// 1000.
+// 60 for 1, 2 or 4 bytes, 61 for 8 (a tag no kind registers); any other width
+// (no modulus set) is internal error 1000.
 int polrdintmod_getflag(const t_cctx* cctx);
+inline constexpr int ZLK_POLRDINTMOD64_KIND = 61;
 
 // Whether n is prime: GMP's next prime above n - 1, else repeated probable-prime
 // rounds (50 to 450). 2 is prime, 1 is not; callers check the range first.
