@@ -105,61 +105,6 @@ template void polrdimm_div_euclid_same<t_polrdintmp>(t_cctx*, const t_polrdintmp
 template bool polrdimm_try_div_exact_same<t_polrdintmp>(t_cctx*, const t_polrdintmp&, const t_polrdintmp&,
                                                         t_polrdintmp&);
 
-// ---- one step of the multivariate division with remainder ----
-namespace {
-// The highest degree and its number: the top cell, or the last node.
-template <class P>
-auto& leading(const P& p, int& d) {
-  if constexpr (polr_isdense<P>) {
-    d = p.getdegreemax();
-    return *const_cast<P&>(p).getcoef(d);
-  } else {
-    auto* t = p.getrootterm();
-    while (t->next) t = t->next;
-    d = t->deg;
-    return t->c;
-  }
-}
-template <class P>
-bool pseudo_div_step(coef* a, const t_basicvector<const t_variable*>& vars, const t_basicvector<int>& degB,
-                     t_basicvector<int>& degA, coef*& lc, int level) {
-  const P& p = coef2type<P>(*a);
-  const uint64_t n = vars.getsize();
-  uint64_t j = (uint64_t)level;
-  while (j < n && vars[j] != p.getvar()) ++j;
-  // the caller's list holds every variable of both operands
-  assert(j < n);
-  if (j >= n) {
-    lc = a;
-    return false;
-  }
-  for (uint64_t i = (uint64_t)level; i < j; ++i)
-    if (degB[i] != 0) {
-      lc = a;
-      return false;
-    }
-  int d = 0;
-  auto& top = leading(p, d);
-  degA[j] = d - degB[j];
-  bool ok = d >= degB[j];
-  for (uint64_t k = j + 1; ok && k < n; ++k) ok = degB[k] == 0;
-  *lc = polr_bridge_detail::num2coef(top, true);
-  if (!ok) degA[j] = d;
-  return ok;
-}
-}  // namespace
-
-template <class P>
-bool polrdimm_pseudo_div_rec_coef(coef* a, coef*, coef*, const t_basicvector<const t_variable*>& vars,
-                                  const t_basicvector<int>& degB, t_basicvector<int>& degA, coef*& lc, int level) {
-  return pseudo_div_step<P>(a, vars, degB, degA, lc, level);
-}
-template <class P>
-bool polrsimm_pseudo_div_rec_coef(coef* a, coef*, coef*, const t_basicvector<const t_variable*>& vars,
-                                  const t_basicvector<int>& degB, t_basicvector<int>& degA, coef*& lc, int level) {
-  return pseudo_div_step<P>(a, vars, degB, degA, lc, level);
-}
-
 // ---- the entries: the numeric polynomial in series form, the row again ----
 template <class P>
 coef polrdimm_division_euclid_polrdimm_polp_coef(t_cctx* ctx, const coef* a, const coef* b, coef* r) {

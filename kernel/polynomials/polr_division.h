@@ -5,6 +5,9 @@
 // two division kernels of dense GMP-integer polynomials.
 #pragma once
 #include <gmp.h>
+#include <cassert>
+#include "coef/coefutil.h"
+#include "polynomials/polr_bridge.h"
 #include "polynomials/polrd.h"
 #include "runtime/zlk_vector.h"
 
@@ -27,12 +30,58 @@ bool polrdimm_try_div_exact_same(t_cctx* ctx, const P& a, const P& b, P& q);
 // own exponent when not divisible); lc either points on at its scratch cell,
 // which receives the leading number, or is aimed at a itself when B's term
 // has a variable a's level skipped. top and rem are not read.
+namespace polr_division_detail {
+// The highest degree and its number: the top cell, or the last node.
 template <class P>
-bool polrdimm_pseudo_div_rec_coef(coef* a, coef* top, coef* rem, const t_basicvector<const t_variable*>& vars,
-                                  const t_basicvector<int>& degB, t_basicvector<int>& degA, coef*& lc, int level);
+auto& leading(const P& p, int& d) {
+  if constexpr (polr_isdense<P>) {
+    d = p.getdegreemax();
+    return *const_cast<P&>(p).getcoef(d);
+  } else {
+    auto* t = p.getrootterm();
+    while (t->next) t = t->next;
+    d = t->deg;
+    return t->c;
+  }
+}
 template <class P>
-bool polrsimm_pseudo_div_rec_coef(coef* a, coef* top, coef* rem, const t_basicvector<const t_variable*>& vars,
-                                  const t_basicvector<int>& degB, t_basicvector<int>& degA, coef*& lc, int level);
+bool pseudo_div_step(coef* a, const t_basicvector<const t_variable*>& vars, const t_basicvector<int>& degB,
+                     t_basicvector<int>& degA, coef*& lc, int level) {
+  const P& p = coef2type<P>(*a);
+  const uint64_t n = vars.getsize();
+  uint64_t j = (uint64_t)level;
+  while (j < n && vars[j] != p.getvar()) ++j;
+  // the caller's list holds every variable of both operands
+  assert(j < n);
+  if (j >= n) {
+    lc = a;
+    return false;
+  }
+  for (uint64_t i = (uint64_t)level; i < j; ++i)
+    if (degB[i] != 0) {
+      lc = a;
+      return false;
+    }
+  int d = 0;
+  auto& top = leading(p, d);
+  degA[j] = d - degB[j];
+  bool ok = d >= degB[j];
+  for (uint64_t k = j + 1; ok && k < n; ++k) ok = degB[k] == 0;
+  *lc = polr_bridge_detail::num2coef(top, true);
+  if (!ok) degA[j] = d;
+  return ok;
+}
+}  // namespace polr_division_detail
+template <class P>
+bool polrdimm_pseudo_div_rec_coef(coef* a, coef*, coef*, const t_basicvector<const t_variable*>& vars,
+                                  const t_basicvector<int>& degB, t_basicvector<int>& degA, coef*& lc, int level) {
+  return polr_division_detail::pseudo_div_step<P>(a, vars, degB, degA, lc, level);
+}
+template <class P>
+bool polrsimm_pseudo_div_rec_coef(coef* a, coef*, coef*, const t_basicvector<const t_variable*>& vars,
+                                  const t_basicvector<int>& degB, t_basicvector<int>& degA, coef*& lc, int level) {
+  return polr_division_detail::pseudo_div_step<P>(a, vars, degB, degA, lc, level);
+}
 
 // The table entries; P names the numeric operand's class.
 template <class P>
