@@ -1,6 +1,7 @@
 // Start-up entry of the algebra: every registration of its files, in one place.
 #include "algebra/detinterpol.h"
 #include "algebra/modular_startup.h"
+#include "algebra/polrdintmod.h"
 #include "coef/coefvtable.h"
 #include "runtime/id_vtable.h"
 
@@ -8,6 +9,8 @@ void algebra_startup() {
   zlk_id_register_typeinit(ZLK_IDINIT_VECINTMOD, vecnumintmodsmall_vtable_init);
   zlk_id_register_typeinit(ZLK_IDINIT_POLINTMOD, idpolintmod_vtable_init);
   coef_register_kindinit(coefintmod_initvtable);
+  // after the residue kinds, whose tags the polynomial cells name
+  coef_register_kindinit([](t_cctx*) { coefpolrdintmod_vtable_init(); });
   intmodinfo_register();
   resultant_placeholder_register();
   polr_factorize_register();

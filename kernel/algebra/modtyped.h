@@ -1,6 +1,8 @@
 // Typed members of the residues modulo a word-size prime (8, 16 and 32 bits)
-// for the number templates: the sum and the multiply-accumulate modulo the
-// calling thread's prime of that width, and the lift of a residue to a GMP
+// for the number templates (the dense residue polynomials among them, whose
+// source includes this header before any polynomial template): sum,
+// difference, product, negation, power and multiply-accumulate modulo the
+// calling thread's prime of that width, copies, and the lift of a residue to a GMP
 // integer in the range residues print in. Residues are held in the internal
 // form of the modulus record; sums of internal forms are internal forms.
 #pragma once
@@ -21,6 +23,12 @@ inline t_modscalar1<T> zlk_modscalar() {
 
 #define ZLK_RESIDUE_OPS(T)                                                                       \
   inline void add(T& r, const T& a, const T& b) { r = modadd(a, b, zlk_modscalar<T>()); }        \
+  inline void sub(T& r, const T& a, const T& b) { r = modsub(a, b, zlk_modscalar<T>()); }        \
+  inline void mul(T& r, const T& a, const T& b) { r = modmul(a, b, zlk_modscalar<T>()); }        \
+  inline void neg(T& r, const T& a) { r = modnegate(a, zlk_modscalar<T>()); }                    \
+  inline void polr_powelem(T& x, unsigned n) { x = modpow1(x, n, zlk_modscalar<T>()); }          \
+  inline void polr_copyelem(T& d, const T& s) { d = s; }                                         \
+  inline void move_or_copy(T& d, const T& s, bool) { d = s; }                                    \
   inline void fminc(T& r, const T& a, const T& b) {                                              \
     const t_modscalar1<T> s = zlk_modscalar<T>();                                                 \
     r = modadd(r, modmul(a, b, s), s);                                                            \

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include "algebra/polrdintmod.h"
 #include "coef/coefvtable.h"
 #include "polynomials/polr_modes.h"
 #include "polynomials/polr_register.h"
@@ -79,13 +80,17 @@ void startup_and_check(const char* home) {
     if (converted(move2coef(d), NUMDBLINT, inplace) != BH_POLRDINTDBL) exit(15);
     if (converted(move2coef(q), NUMDBLINT, inplace) != BH_POLRDINTDBL) exit(16);
   }
-  // every conversion cell of the grid holds its entries, the others the
+  // every conversion cell of the grid holds its entries, the GMP integers'
+  // into mode 7 the reduction of the modular polynomials, the others the
   // table's default (record 56 is never written)
   for (auto& n : kNames)
     for (int m = 0; m < 8; ++m) {
       const t_coef_vtable& r = g_zlk_coef_vtable[n.kind];
       t_polr_modenum_slots s;
-      if (!polr_convertmodenum_slots(n.kind, m, s)) {
+      if (n.kind == BH_POLRDINTMP && m == NUMINTMOD) {
+        s.inplace = polrdintmp_convertmodenum_intmodp_coef;
+        s.copy = polrdintmp_convertmodenumcopy_intmodp_coef;
+      } else if (!polr_convertmodenum_slots(n.kind, m, s)) {
         s.inplace = g_zlk_coef_vtable[56].convertmodenum[m];
         s.copy = g_zlk_coef_vtable[56].convertmodenumcopy[m];
       }
