@@ -9,6 +9,7 @@
 #include "coef/coef_cctxsettings.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
+#include "coef/coefvtable_default.h"
 #include "numeric/tableau.h"
 #include "output/affpolr.h"
 #include "polynomials/polr_bridge.h"
@@ -154,9 +155,17 @@ void refused_gcdext(t_cctx* ctx, int a, int b, coef* g, coef* u, coef* v) {
   zlk_runerror(ctx, 663, g_zlk_coef_vtable[a].name, g_zlk_coef_vtable[b].name);
   *g = *u = *v = coef_zero();
 }
+// The library's polynomials start at degree 0: a negative power has no
+// place there.
 template <class T>
-bool samevar(const coef& a, const coef& b) {
-  return coef2type<P<T>>(a).getvar() == coef2type<P<T>>(b).getvar();
+bool nonnegative(const coef& a) {
+  return coef2type<P<T>>(a).getdegreemin() >= 0;
+}
+// Two polynomials the library can take together: one variable, no negative
+// power.
+template <class T>
+bool readable(const coef& a, const coef& b) {
+  return coef2type<P<T>>(a).getvar() == coef2type<P<T>>(b).getvar() && nonnegative<T>(a) && nonnegative<T>(b);
 }
 // b, a residue, as a polynomial of degree 0 in a's variable.
 template <class T>
@@ -202,11 +211,12 @@ namespace {
 // (M, M): both in one variable.
 template <class T>
 coef polrdintmod_gcd_coef(t_cctx* ctx, const coef* a, const coef* b) {
-  if (!samevar<T>(*a, *b)) return refused_gcd(ctx, a->flag, b->flag);
+  if (!readable<T>(*a, *b)) return refused_gcd(ctx, a->flag, b->flag);
   return polrdintmod_gcd(ctx, coef2type<P<T>>(*a), coef2type<P<T>>(*b));
 }
 template <class T>
 coef polrdintmod_gcd_cst_coef(t_cctx* ctx, const coef* a, const coef* b) {
+  if (!nonnegative<T>(*a)) return refused_gcd(ctx, a->flag, b->flag);
   P<T> c = constant_in<T>(*a, *b);
   coef r = polrdintmod_gcd(ctx, coef2type<P<T>>(*a), c);
   c.clear();
@@ -218,11 +228,12 @@ coef cst_gcd_polrdintmod_coef(t_cctx* ctx, const coef* a, const coef* b) {
 }
 template <class T>
 void polrdintmod_gcdext_coef(t_cctx* ctx, const coef* a, const coef* b, coef* g, coef* u, coef* v) {
-  if (!samevar<T>(*a, *b)) return refused_gcdext(ctx, a->flag, b->flag, g, u, v);
+  if (!readable<T>(*a, *b)) return refused_gcdext(ctx, a->flag, b->flag, g, u, v);
   polrdintmod_gcdext(ctx, coef2type<P<T>>(*a), coef2type<P<T>>(*b), g, u, v);
 }
 template <class T>
 void polrdintmod_gcdext_cst_coef(t_cctx* ctx, const coef* a, const coef* b, coef* g, coef* u, coef* v) {
+  if (!nonnegative<T>(*a)) return refused_gcdext(ctx, a->flag, b->flag, g, u, v);
   P<T> c = constant_in<T>(*a, *b);
   polrdintmod_gcdext(ctx, coef2type<P<T>>(*a), c, g, u, v);
   c.clear();
@@ -306,6 +317,7 @@ void cst_gcdext_polplein_coef(t_cctx* ctx, const coef* a, const coef* b, coef* g
 template <class T>
 void polrdintmod_factorize(t_cctx* ctx, const coef* c, t_idcommon*& factors, t_idcommon*& multiplicities) {
   factors = multiplicities = nullptr;
+  if (!nonnegative<T>(*c)) return coefvtable_refused("factorize", c->flag);
   const P<T>& p = coef2type<P<T>>(*c);
   std::list<simodp::t_upolymodp<T>> fl;
   std::list<int> ml;

@@ -51,7 +51,8 @@ struct t_polrdintmod : public t_polrd_base<t_polrdintmod<T>, T, polrd_genalloc_t
   // (a zero u gives the empty polynomial).
   void from_upoldintmod(t_variable* x, const t_upoly& u);
   // The polynomial modulo the prime of ctx's setting: its cells from
-  // degreemin, 0 below (degreemin >= 0). The empty polynomial gives zero.
+  // degreemin, 0 below; the caller makes sure degreemin >= 0 (cells of
+  // negative degree are not read). The empty polynomial gives zero.
   t_upoly to_upoldintmod(t_cctx* ctx) const;
   // This becomes p with every coefficient reduced modulo the calling thread's
   // prime, over p's variable and range; zero residues are trimmed at both
@@ -88,7 +89,9 @@ template <class T>
 coef copy2coef(const t_polrdintmod<T>& p);
 
 // The gcd (monic; a constant gcd is ctx's 1) and the extended gcd g = u a + v b
-// of two polynomials, b read in a's variable.
+// of two polynomials, b read in a's variable. The table's entries check the
+// operands first: another variable or a negative power is the column's error
+// (662, 663) naming both kinds, with zero results.
 template <class T>
 coef polrdintmod_gcd(t_cctx* ctx, const t_polrdintmod<T>& a, const t_polrdintmod<T>& b);
 template <class T>

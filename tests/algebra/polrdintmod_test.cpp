@@ -264,6 +264,27 @@ TEST(PolrdIntModDeathTest, GcdGcdextFactorizeAndRefusals) {
         CHILD_EXPECT(!zlk_errorflag() && lib(c, g, m) == B && rhs == B, "gcdext through (57, 4)");
         annulcoef(&g), annulcoef(&u), annulcoef(&v);
       }
+      // a negative power has no place in the library's polynomials: refused
+      t_polrdintmod16 l;
+      l.init_set0(&x, -1, 0);
+      *l.getcoef(-1) = m.one();
+      *l.getcoef(0) = m.one();
+      coef neg = move2coef(l), five = d({5});
+      for (const coef* q : {&a, &five}) {
+        g = gcd(c, neg, *q);
+        CHILD_EXPECT(raised(662, BH_POLRDINTMODT16, q->flag) && g.flag == BH_ZERO, "gcd with 1/x + 1: 662");
+        clear_errors();
+        gcdext(c, neg, *q, g, u, v);
+        CHILD_EXPECT(raised(663, BH_POLRDINTMODT16, q->flag) && g.flag == BH_ZERO && u.flag == BH_ZERO &&
+                         v.flag == BH_ZERO,
+                     "gcdext with 1/x + 1: 663");
+        clear_errors();
+      }
+      t_idcommon *fa = nullptr, *mu = nullptr;
+      coef_rec(neg).factorize(c, &neg, fa, mu);
+      CHILD_EXPECT(zlk_errorflag() && !fa && !mu, "factorize 1/x + 1: refused, no arrays");
+      clear_errors();
+      annulcoef(&neg), annulcoef(&five);
       annulcoef(&s), annulcoef(&sx), annulcoef(&h), annulcoef(&a), annulcoef(&b);
     }
     // (x+1)^2 (x+2) mod 5: x+2 then x+1, with the GMP integers 1 and 2
