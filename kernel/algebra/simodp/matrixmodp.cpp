@@ -4,6 +4,50 @@
 
 namespace simodp {
 
+namespace {
+
+// rj[k] := rj[k] - w ri[k] mod p for lo <= k < hi, by Shoup's product with
+// ws = floor(w 2^32 / p): w ri[k] - q p then lies in [0, 2p), and p < 2^31
+// lets the two corrections be unsigned minima, so the loop vectorises. Any
+// form of the residues works: w is an ordinary residue, so internal forms
+// stay internal.
+[[gnu::target_clones("avx2", "default")]] void row_submul(unsigned* __restrict rj, const unsigned* __restrict ri,
+                                                            int lo, int hi, unsigned w, unsigned ws, unsigned p) {
+  for (int k = lo; k < hi; ++k) {
+    const unsigned a = ri[k];
+    const unsigned q = (unsigned)(((unsigned long long)ws * a) >> 32);
+    unsigned r = w * a - q * p;
+    r = r < r - p ? r : r - p;
+    const unsigned x = rj[k] - r, y = x + p;
+    rj[k] = x < y ? x : y;
+  }
+}
+
+// floor(w 2^32 / p) for w < p < 2^31, from a double estimate off by at most
+// one, without a 64-bit division.
+inline unsigned shoup_factor(unsigned w, unsigned p, double scale) {
+  long long q = (long long)((double)w * scale);
+  long long rest = (long long)(((unsigned long long)w << 32) - (unsigned long long)q * p);
+  while (rest < 0) --q, rest += p;
+  while (rest >= (long long)p) ++q, rest -= p;
+  return (unsigned)q;
+}
+
+// The elimination below the pivot row i for 32-bit residues below 2^31.
+template <class T>
+void eliminate_shoup(t_matrixmodpscalar<T>& a, int i, int n, T inv, const t_modscalar1<T>& m) {
+  const T* ri = a.get(i);
+  const double scale = 4294967296.0 / (double)m.N;
+  for (int j = i + 1; j < n; ++j) {
+    T* rj = a.get(j);
+    if (rj[i] == 0) continue;
+    const unsigned w = m.to_ext(modmul(inv, rj[i], m));
+    row_submul(rj, ri, i + 1, n, w, shoup_factor(w, m.N, scale), m.N);
+  }
+}
+
+}  // namespace
+
 template <class T>
 T t_matrixmodpscalar<T>::det() {
   const int n = this->m_rows;
@@ -21,6 +65,13 @@ T t_matrixmodpscalar<T>::det() {
       negative = !negative;
     }
     const T inv = m.from_ext(modinv(m.to_ext(d), m));
+    if constexpr (sizeof(T) == 4) {
+      if (m.N < 0x80000000u) {
+        eliminate_shoup(*this, i, n, inv, m);
+        acc = modmul(acc, d, m);
+        continue;
+      }
+    }
     const T* ri = get(i);
     for (int j = i + 1; j < n; ++j) {
       T* rj = get(j);
