@@ -1,6 +1,8 @@
 #include "algebra/simodp/primeprod.h"
 #include <climits>
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace simodp {
 
@@ -47,6 +49,37 @@ struct t_primetable {
   }
 };
 
+// The primes above 2^30 by sieving windows of odd numbers with the primes
+// below 2^16 (every composite below 2^32 has such a factor): a thousand times
+// faster than testing each candidate, which the first determinant waited for.
+struct t_prime32table {
+  unsigned int p[simodp_nprime];
+  t_prime32table() {
+    constexpr unsigned kSmall = 1u << 16;
+    std::vector<char> composite(kSmall, 0);
+    std::vector<unsigned> small;
+    for (unsigned n = 3; n < kSmall; n += 2) {
+      if (composite[n]) continue;
+      small.push_back(n);
+      for (unsigned m = n * n; m < kSmall; m += 2 * n) composite[m] = 1;
+    }
+    // window k holds the odd numbers lo + 2k
+    constexpr size_t kWindow = 1u << 17;
+    std::vector<char> hit(kWindow);
+    int i = 0;
+    for (unsigned long long lo = (1ull << 30) + 1; i < simodp_nprime; lo += 2 * kWindow) {
+      std::fill(hit.begin(), hit.end(), 0);
+      for (unsigned q : small) {
+        unsigned long long m = (lo + q - 1) / q * q;
+        if (m % 2 == 0) m += q;
+        for (; m < lo + 2 * kWindow; m += 2 * q) hit[(m - lo) / 2] = 1;
+      }
+      for (size_t k = 0; k < kWindow && i < simodp_nprime; ++k)
+        if (!hit[k]) p[i++] = (unsigned int)(lo + 2 * k);
+    }
+  }
+};
+
 struct t_smallprimes {
   unsigned short p[simodp_nprime1000];
   t_smallprimes() {
@@ -63,7 +96,7 @@ struct t_smallprimes {
 }  // namespace
 
 const unsigned int* s_prime32() {
-  static const t_primetable<unsigned int> t(1ull << 30);
+  static const t_prime32table t;
   return t.p;
 }
 const unsigned long long* s_prime64() {
