@@ -16,4 +16,5 @@ void algebra_startup() {
   polr_factorize_register();
   detminor_register();
   detinterpol_register();
+  detmodular_register();
 }

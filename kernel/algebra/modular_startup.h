@@ -19,3 +19,5 @@ void resultant_placeholder_register();
 void polr_factorize_register();
 // matrix_detminor as the determinant command's "minor" recipe.
 void detminor_register();
+// matrix_detinteger_modular as the determinant's recipe of integer arrays.
+void detmodular_register();

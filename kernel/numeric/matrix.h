@@ -169,5 +169,9 @@ struct t_matrix_detrecipes {
   t_matrix_detminor_fn minor;
   t_matrix_detinterpol_fn interpol;
   t_matrix_detinterpol_fn interpol_modular;
+  // The determinant of a 1-based matrix of order n whose entries are all GMP
+  // integers or zero (only read): true with det set; until the algebra sets
+  // it, it declines, and LU on coefficients gives the value.
+  bool (*integer)(t_cctx* cctx, coef** a, int n, coef* det);
 };
 t_matrix_detrecipes& matrix_detrecipes();

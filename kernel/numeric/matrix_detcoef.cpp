@@ -9,6 +9,7 @@
 #include <vector>
 #include "coef/coefarithm.h"
 #include "coef/coefcree.h"
+#include "coef/coefkind.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "coef/division.h"
@@ -118,13 +119,25 @@ bool detinterpol_declines(t_cctx*, const t_tableau*, int, coef* det) {
   *det = coef_zero();
   return false;
 }
-t_matrix_detrecipes s_detrecipes = {detminor_unbuilt, detinterpol_declines, detinterpol_declines};
+bool integer_declines(t_cctx*, coef**, int, coef* det) {
+  *det = coef_zero();
+  return false;
+}
+t_matrix_detrecipes s_detrecipes = {detminor_unbuilt, detinterpol_declines, detinterpol_declines, integer_declines};
 
 }  // namespace
 
 t_matrix_detrecipes& matrix_detrecipes() { return s_detrecipes; }
 
 namespace {
+
+// Whether every entry is a GMP integer or zero: the integer recipe's matrices.
+bool allintegers(coef** a, int n) {
+  for (int i = 1; i <= n; ++i)
+    for (int j = 1; j <= n; ++j)
+      if (!zlk_iszero(a[i][j]) && coef_col(a[i][j]) != BH_INTMP) return false;
+  return true;
+}
 
 bool is(const char* method, const char* word) { return method && std::strcmp(method, word) == 0; }
 
@@ -191,6 +204,8 @@ coef matrix_det_recipes(t_cctx* cctx, t_tableau* m, int temp, const char* method
     matrix_fillcoef(cctx, m, A, "matrix_det_recipes");
     if (kind == IDF_SERIE) {
       det = det_series(cctx, m, A, method);
+    } else if (allintegers(A.rows(), n) && s_detrecipes.integer(cctx, A.rows(), n, &det)) {
+      // exact integers: the algebra's multimodular value, the same as LU's
     } else {
       std::vector<int> indx((size_t)n + 1);
       coef d = coef_zero();
