@@ -8,9 +8,12 @@
 #include <string>
 #include "algebra/detinterpol.h"
 #include "coef/coefutil.h"
+#include "language/interp/arbreid.h"
 #include "numeric/tableau.h"
 #include "runtime/cctx.h"
 #include "runtime/id_elt.h"
+#include "runtime/id_vtable.h"
+#include "series/idcoef.h"
 #include "runtime/idtables.h"
 #include "runtime/zlk_os.h"
 #include "startup/child_kernel.h"
@@ -100,8 +103,29 @@ void takes_and_declines(const char* home) {
     const std::string got = child_printed(c.check);
     CHILD_EXPECT(got == "0", (std::string(c.setup) + " printed " + got).c_str());
   }
-  // only the 6 points with c0 + c1 <= 2 of the 3 x 3 grid are evaluated
   t_detinterpol_stats st;
+  // an entry that is the variable itself (as arrays of variables hold them)
+  // is read as its series
+  {
+    t_tableau* m = creeinit_tab2D(1, 2, 1, 2);
+    t_variable* x = adrvar(ctx(), "x", 1);
+    const char* others[] = {"1", "y", "x^2"};
+    for (int k = 1; k < 4; ++k) {
+      child_run((std::string("zz = ") + others[k - 1] + "$").c_str(), 3);
+      init_elt_tab_idc(m, zlk_ids2idc(zlk_idtables().lookup(ctx(), "zz"))->Vcopy(), k);
+    }
+    m->getelt(0)->data = x;
+    coef det = coef_zero();
+    CHILD_EXPECT(matrix_detevalinterpol(ctx(), m, 2, &det, &st), "a variable entry");
+    CHILD_EXPECT(st.variables == 2 && st.totaldegree == 3, "a variable entry's degrees");
+    child_run("zz = x^3 - y$", 3);
+    t_idcommon* d = zlk_idcoef_createid(det);
+    CHILD_EXPECT(zlk_id_cmpeq<bool>(d, zlk_ids2idc(zlk_idtables().lookup(ctx(), "zz"))), "x * x^2 - 1 * y");
+    d->Vdelete();
+    m->getelt(0)->data = nullptr;  // the variable is not the array's
+    m->Vdelete();
+  }
+  // only the 6 points with c0 + c1 <= 2 of the 3 x 3 grid are evaluated
   CHILD_EXPECT(recipe("M = [x,y:y,x]$", 2, st), "x y");
   CHILD_EXPECT(st.variables == 2 && st.points == 9 && st.reduced && st.evaluated == 6 && st.totaldegree == 2,
                "reduced grid");
