@@ -10,6 +10,7 @@
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "coef/coefvtable_default.h"
+#include "coef/division.h"
 #include "numeric/tableau.h"
 #include "output/affpolr.h"
 #include "polynomials/polr_bridge.h"
@@ -374,6 +375,8 @@ void coefpolrdintmod_vtable_init_tmpl(int m) {
   // sums, products whole and truncated, dest += x*y, with the residues of
   // the same width and the dense series polynomial
   polr_register_detail::sums<Q, T>(m, c, BH_POLP, &polr_add_polr<Q>, &polp_add_polr<Q>, &polr_add_polp<Q>);
+  // divided by a residue: the product by its inverse, as the other kinds
+  coef_vtable_meetnumber(c, m, {.division = {nullptr, &pol_div_pol_cst_coef}});
   r.factorize = &polrdintmod_factorize<T>;
   r.gcd[m] = &polrdintmod_gcd_coef<T>;
   r.gcd[BH_POLP] = &polrdintmod_gcd_polplein_coef<T>;

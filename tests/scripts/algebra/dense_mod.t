@@ -1,12 +1,16 @@
 // Values modulo a prime in the dense representation, whose series of one
-// variable are residue polynomials: products, sums and equality, a leading
-// coefficient divisible by p, every residue width, and two variables.
+// variable are residue polynomials: products, sums, quotients by a residue
+// (zero is error 302) and equality, a leading coefficient divisible by p,
+// every residue width, and two variables.
 _modenum = NUMRATMP$ _mode = POLPV$
 if (Mod(x+1,7)*Mod(x+6,7) == Mod(x^2-1,7)) then { r = 1$ } else { r = 0$ }; r;
 Mod(x+1,7)*Mod(x+6,7);
 Mod(x+1,7) + Mod(6*x+6,7);
 Mod(x^2+3*x,7) - Mod(x^2,7);
 if (Mod(x+1,7) == Mod(3,7)) then { r = 1$ } else { r = 0$ }; r;
+"divided by a residue, and by zero";
+Mod(x+1,7)/Mod(3,7);
+Mod(x+1,7)/Mod(0,7);
 "a leading coefficient divisible by p leaves no term";
 Mod(7*x^2+x+1, 7);
 if (Mod(7*x^2+x+1, 7) == Mod(x+1, 7)) then { r = 1$ } else { r = 0$ }; r;
