@@ -43,7 +43,8 @@ bool exponent(const coef& m, const t_variable* x, int& e) {
       if (!zlk_iszero(*p.getcoef(d))) return p.var == x ? (e = d, true) : exponent(*p.getcoef(d), x, e);
     return true;
   }
-  return m.flag == BH_ZERO || coef_rec(m).isrealorcplx(&m);
+  // the monomial's own number: 1 of the mode's kind, a residue modulo p too
+  return m.flag == BH_ZERO || coef_rec(m).isrealorcplx(&m) || coef_idflag(m) == IDF_CONSTANTE;
 }
 
 // A vector of n doubles for an array element.
