@@ -308,6 +308,12 @@ t_idpolintmod<M>& t_idpolintmod<M>::operator*=(const t_idpolintmod& o) {
 }
 
 template <class M>
+t_idpolintmod<M>& t_idpolintmod<M>::operator*=(t_idpolintmod&& o) {
+  m_id = static_cast<t_idcoef*>(zlk_id_mul(modctx(), moveid(), 1, o.moveid(), 1));
+  return *this;
+}
+
+template <class M>
 t_idpolintmod<M> operator+(const t_idpolintmod<M>& x, const t_idpolintmod<M>& y) {
   t_idcoef* a = const_cast<t_idcoef*>(x.getid_const());
   t_idcoef* b = const_cast<t_idcoef*>(y.getid_const());
@@ -359,6 +365,13 @@ t_idpolintmod<M> t_idpolintmod<M>::coef_leading() const {
   t_variable* x = s->getfirstvar();
   if (!x) return *this;
   return coef_ext(x, s->puismax(modctx(), x));
+}
+
+template <class M>
+t_idpolintmod<M> t_idpolintmod<M>::coef_leading(t_variable* const* w, size_t n) const {
+  t_idpolintmod r = *this;
+  for (size_t i = 0; i < n; ++i) r = r.coef_ext(w[i], puismax(r, w[i]));
+  return r;
 }
 
 template <class M>

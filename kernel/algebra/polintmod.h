@@ -77,6 +77,8 @@ class t_idpolintmod : public t_idcommon_tmpl<t_idpolintmod<M>, t_idcommon> {
     return r;
   }
   t_idcoef* move_or_getid(bool keep) { return keep ? m_id : moveid(); }
+  // The held coefficient taken out; the held identifier keeps zero.
+  coef movecoef() { return m_id->movecoef(); }
   const M& getmodp() const { return m_modp; }
   void setmodp(const M& m) { m_modp = m; }
   bool issameprime(const t_idpolintmod& o) const { return m_modp.getN() == o.m_modp.getN(); }
@@ -99,6 +101,7 @@ class t_idpolintmod : public t_idcommon_tmpl<t_idpolintmod<M>, t_idcommon> {
   t_idpolintmod& operator+=(t_idpolintmod&& o);
   t_idpolintmod& operator-=(const t_idpolintmod& o);
   t_idpolintmod& operator*=(const t_idpolintmod& o);
+  t_idpolintmod& operator*=(t_idpolintmod&& o);
   t_idpolintmod& operator+=(int a) { return *this += t_idpolintmod(a, m_modp); }
   t_idpolintmod& operator-=(int a) { return *this -= t_idpolintmod(a, m_modp); }
   t_idpolintmod& operator*=(int a) { return *this *= t_idpolintmod(a, m_modp); }
@@ -110,6 +113,9 @@ class t_idpolintmod : public t_idcommon_tmpl<t_idpolintmod<M>, t_idcommon> {
   t_idpolintmod coef_num(t_cctx* ctx, list_varcoef* bindings) const;
   // The leading coefficient in the first variable; a copy for a constant.
   t_idpolintmod coef_leading() const;
+  // The leading coefficient with respect to the variables w[0 .. n-1],
+  // lexicographic in that order: free of them.
+  t_idpolintmod coef_leading(t_variable* const* w, size_t n) const;
   // The residue of the leading number, the first variable first.
   T coef_leading_coefnum() const;
   void div_by_leading_coefnum();
