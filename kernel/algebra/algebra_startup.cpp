@@ -17,4 +17,5 @@ void algebra_startup() {
   detminor_register();
   detinterpol_register();
   detmodular_register();
+  gcd_mgcd_register();
 }

@@ -21,3 +21,4 @@ void polr_factorize_register();
 void detminor_register();
 // matrix_detinteger_modular as the determinant's recipe of integer arrays.
 void detmodular_register();
+void gcd_mgcd_register();

@@ -11,12 +11,14 @@
 #include "runtime/id_vtable.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_hook.h"
 #include "series/epsrewrite.h"
 #include "series/idcoef_ops.h"
 #include "series/polplein.h"
 #include "series/polynome.h"
 #include "series/exponents.h"
 #include "series/serie.h"
+#include "series/serie_gcdmodp.h"
 #include "series/serie_subst.h"
 
 t_variable* t_serie::check_monomial_x1(t_cctx* cctx) const {
@@ -268,6 +270,13 @@ bool t_serie_div_euclid_serie(t_cctx* cctx, const t_idcommon* a, const t_idcommo
   return true;
 }
 
+namespace {
+t_serie_gcdmodp_fn s_gcdmodp = nullptr;
+ZLK_HOOKSLOT("zlk_serie_setgcdmodp", s_gcdmodp);
+}  // namespace
+
+void zlk_serie_setgcdmodp(t_serie_gcdmodp_fn f) { s_gcdmodp = f; }
+
 // In the dense representation, over the integers or modulo a prime only.
 t_idcommon* serie_gcd_serie(t_cctx* cctx, t_idcommon* a, int ta, t_idcommon* b, int tb) {
   t_cctx local;
@@ -285,8 +294,13 @@ t_idcommon* serie_gcd_serie(t_cctx* cctx, t_idcommon* a, int ta, t_idcommon* b, 
   } else if (sa->getcountvar() == 0 || sb->getcountvar() == 0 ||
              (sa->getcountvar() == 1 && sb->getcountvar() == 1 && sa->getfirstvar() == sb->getfirstvar())) {
     r = idcoef_2op<idcoefgcd<t_serie, t_serie>>(&local, sa, 1, sb, 1);
+  } else if (local.getModenum() == 7) {
+    // already modulo one prime: the modular algebra's gcd in several variables
+    r = zlk_hooked(s_gcdmodp, "zlk_serie_setgcdmodp")(&local, sa, sb);
+    sa->Vdelete();
+    sb->Vdelete();
   } else {
-    // the multivariate modular gcd belongs to the modular algebra
+    // the multimodular gcd over the integers is not built yet
     zlk_runerror(cctx, 473, "gcd_mgcd");
     sa->Vdelete();
     sb->Vdelete();

@@ -1,0 +1,271 @@
+// The gcd of two POLPFF values in several variables by evaluation and
+// interpolation: the last variable v is set to points 0, 1, 2, ... of Z/pZ, the
+// gcd of each pair of images is taken recursively in one variable fewer,
+// images of too large a degree are dropped, and the gcd is rebuilt in v by
+// Newton interpolation and checked by exact division. The series gcd reaches
+// it in the modular numeric mode through the hook registered here.
+#include "algebra/gcd_mgcd.h"
+#include <algorithm>
+#include <atomic>
+#include <climits>
+#include <utility>
+#include "algebra/modular_startup.h"
+#include "algebra/polintmod_univ.h"
+#include "coef/intmodcoef.h"
+#include "parallel/zlk_parallel.h"
+#include "runtime/id_vtable.h"
+#include "runtime/listvar.h"
+#include "runtime/variable.h"
+#include "runtime/zlk_error.h"
+#include "series/constante.h"
+#include "series/serie.h"
+#include "series/serie_gcdmodp.h"
+
+namespace {
+
+// How a level ended: a gcd, or the points ran out (the prime has fewer values
+// than the level needs), with the number of points it needed.
+struct t_mgcd_status {
+  bool ok = true;
+  int needed = 0;
+};
+
+template <class M>
+bool constant_p(const t_idpolintmod<M>& a) {
+  return a.getid_const()->getFlag() == IDF_CONSTANTE;
+}
+
+// The representation of the polynomials built in v: that of the operands.
+template <class M>
+int kind_of(const t_idpolintmod<M>& a) {
+  const int k = a.getid_const()->getcoef().flag;
+  return k == BH_POLY ? BH_POLY : BH_POLP;
+}
+
+// f(v) = v - x, x a residue.
+template <class M>
+t_idpolintmod<M> linear(t_variable* v, typename M::t_integer x, const M& modp, int kind) {
+  t_upolymodp_of<M> f(1, modp);
+  f.set(0, modnegate(x, modp));
+  f.set(1, modp.one());
+  return upoldintmod_to_idpolintmod<M>(f, v, kind);
+}
+
+// The polynomial in v taking the values f[i] at the residue points x[i]
+// (pairwise distinct): divided differences in place, then Horner on the
+// Newton form.
+template <class M>
+t_idpolintmod<M> newton_in_v(std::vector<t_idpolintmod<M> >& f, const std::vector<typename M::t_integer>& x,
+                             t_variable* v, const M& modp, int kind) {
+  typedef typename M::t_integer T;
+  const size_t n = f.size();
+  for (size_t i = 1; i < n; ++i)
+    for (size_t l = n - 1; l >= i; --l) {
+      f[l] -= f[l - 1];
+      const T d = modsub(x[l], x[l - i], modp);
+      const T inv = modp.from_ext(modinv(modp.to_ext(d), modp));
+      f[l] *= t_idpolintmod<M>(new t_constante(nullptr, t_intmodcoef<T>::copy2coef(inv)), modp);
+    }
+  t_idpolintmod<M> r = f[n - 1];
+  for (size_t k = n - 1; k-- > 0;) {
+    r *= linear<M>(v, x[k], modp, kind);
+    r += f[k];
+  }
+  return r;
+}
+
+// Whether d divides a exactly.
+template <class M>
+bool divides(const t_idpolintmod<M>& d, const t_idpolintmod<M>& a) {
+  t_idpolintmod<M> q, r;
+  div_euclid(a, d, q, r);
+  return !r.isempty() && r.zero_p();
+}
+
+template <class M>
+t_mgcd_status mgcd_level(t_cctx* ctx, const t_idpolintmod<M>& A, const t_idpolintmod<M>& B, const t_mgcd_vars& V,
+                         t_idpolintmod<M>& G);
+
+// One evaluation point of a level: the scaled gcd of the images, its degree
+// and its point, or a status that ends the level.
+template <class M>
+struct t_mgcd_slot {
+  t_idpolintmod<M> image;
+  typename M::t_integer point = 0;
+  int degree = 0;
+  t_mgcd_status status;
+};
+
+template <class M>
+struct t_mgcd_levelwork {
+  const t_idpolintmod<M>& pA;
+  const t_idpolintmod<M>& pB;
+  const t_idpolintmod<M>& gamma;
+  const t_mgcd_vars& W;
+  t_variable* v;
+  std::vector<t_mgcd_slot<M> >& slots;
+  std::atomic<uint32_t>& counter;
+  int needed;
+
+  bool operator()(int s, t_cctx* c) const {
+    typedef typename M::t_integer T;
+    const M& modp = pA.getmodp();
+    t_mgcd_slot<M>& slot = slots[(size_t)s];
+    slot.status = t_mgcd_status{};
+    T b;
+    t_idpolintmod<M> ga;
+    for (;;) {
+      const uint32_t k = counter.fetch_add(1, std::memory_order_seq_cst);
+      if ((uint64_t)k >= (uint64_t)modp.getN()) {
+        slot.status = t_mgcd_status{false, needed};
+        return true;
+      }
+      b = modp.from_ext((T)k);
+      ga = coef_num(gamma, v, b);
+      if (!ga.zero_p()) break;
+    }
+    t_idpolintmod<M> As = coef_num(pA, v, b), Bs = coef_num(pB, v, b);
+    t_idpolintmod<M> g;
+    slot.status = mgcd_level(c, As, Bs, W, g);
+    if (!slot.status.ok) return true;
+    slot.degree = coef_leading_totaldegree(g);
+    g.div_by_leading_coefnum();
+    g *= std::move(ga);
+    slot.image = std::move(g);
+    slot.point = b;
+    return true;
+  }
+};
+
+template <class M>
+t_mgcd_status mgcd_level(t_cctx* ctx, const t_idpolintmod<M>& A, const t_idpolintmod<M>& B, const t_mgcd_vars& V,
+                         t_idpolintmod<M>& G) {
+  typedef typename M::t_integer T;
+  const M& modp = A.getmodp();
+  if (A.zero_p() || B.zero_p()) {
+    G = A.zero_p() ? B : A;
+    return {};
+  }
+  if (constant_p(A) || constant_p(B)) {
+    G = t_idpolintmod<M>(1, modp);
+    return {};
+  }
+  if (V.size() <= 1) {
+    G = gcd(A, B);
+    return {};
+  }
+  t_variable* v = V.back();
+  const t_mgcd_vars W(V.begin(), V.end() - 1);
+  t_idpolintmod<M> pA, cA, pB, cB;
+  primitive_cont_over_poly(A, pA, cA, W, v);
+  primitive_cont_over_poly(B, pB, cB, W, v);
+  const t_idpolintmod<M> gc = gcd(cA, cB);
+  const t_idpolintmod<M> gamma = gcd(coef_leading(pA, W), coef_leading(pB, W));
+  const int n = std::min(puismax(pA, v), puismax(pB, v)) + puismax(gamma, v) + 1;
+  std::vector<t_mgcd_slot<M> > slots((size_t)n);
+  std::vector<t_idpolintmod<M> > values;
+  std::vector<T> points;
+  std::atomic<uint32_t> counter{0};
+  int i = 0, dmin = INT_MAX;
+  t_mgcd_levelwork<M> work{pA, pB, gamma, W, v, slots, counter, n};
+  for (;;) {
+    while (i < n) {
+      parallel_loop_for_fast3(*ctx, i, n - 1, work);
+      for (int j = i; j < n; ++j)
+        if (!slots[(size_t)j].status.ok) return slots[(size_t)j].status;
+      const int from = i;
+      for (int j = from; j < n; ++j) {
+        const int g = slots[(size_t)j].degree;
+        if (g > dmin) continue;  // an unlucky point
+        if (g < dmin) {
+          // every image accepted so far had too large a degree
+          dmin = g;
+          i = 0;
+        }
+        if (i != j) {
+          slots[(size_t)i].image = std::move(slots[(size_t)j].image);
+          slots[(size_t)i].point = slots[(size_t)j].point;
+          slots[(size_t)i].degree = g;
+        }
+        ++i;
+      }
+    }
+    values.clear();
+    points.clear();
+    for (int j = 0; j < n; ++j) {
+      values.push_back(std::move(slots[(size_t)j].image));
+      points.push_back(slots[(size_t)j].point);
+    }
+    t_idpolintmod<M> H = newton_in_v<M>(values, points, v, modp, kind_of(pA));
+    t_idpolintmod<M> prim, cont;
+    primitive_cont_over_poly(H, prim, cont, W, v);
+    if (divides(prim, pA) && divides(prim, pB)) {
+      G = gc * prim;
+      return {};
+    }
+    // every point was unlucky alike: draw further ones
+    i = 0;
+  }
+}
+
+// The series gcd in the modular numeric mode, for series in several
+// variables: the monic gcd over the variables of both, in the kernel's order.
+template <class M>
+t_idcommon* gcd_series_modp(t_cctx* ctx, const t_serie* a, const t_serie* b) {
+  const M modp = ctx->cgetIntModInfo()->template getmodscalar<typename M::t_integer>();
+  t_mgcd_vars V;
+  const list_variable* la = a->getdescripteur()->getlistvar_const();
+  const list_variable* lb = b->getdescripteur()->getlistvar_const();
+  while (la || lb) {
+    const int o = !la ? 1 : !lb ? -1 : ctx->compareOrder(la->variable, lb->variable);
+    if (o <= 0) {
+      V.push_back(la->variable);
+      if (o == 0) lb = lb->next;
+      la = la->next;
+    } else {
+      V.push_back(lb->variable);
+      lb = lb->next;
+    }
+  }
+  const t_idpolintmod<M> A(static_cast<t_idcoef*>(a->Vcopy()), modp);
+  const t_idpolintmod<M> B(static_cast<t_idcoef*>(b->Vcopy()), modp);
+  t_idpolintmod<M> G = gcd_mgcd2_pgcd(ctx, A, B, V);
+  if (G.isempty()) return nullptr;
+  G.div_by_leading_coefnum();
+  return G.moveid();
+}
+
+t_idcommon* gcd_series_modp_any(t_cctx* ctx, const t_serie* a, const t_serie* b) {
+  switch (ctx->cgetIntModInfo()->gettypesize()) {
+    case 1:
+      return gcd_series_modp<t_modscalar1<unsigned char> >(ctx, a, b);
+    case 2:
+      return gcd_series_modp<t_modscalar1<unsigned short> >(ctx, a, b);
+    case 4:
+      return gcd_series_modp<t_modscalar1<unsigned int> >(ctx, a, b);
+    default:
+      zlk_runerror(ctx, ZLK_ERR_INTMOD_NOMODULUS);
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+template <class M>
+t_idpolintmod<M> gcd_mgcd2_pgcd(t_cctx* ctx, const t_idpolintmod<M>& A, const t_idpolintmod<M>& B,
+                                const t_mgcd_vars& V) {
+  t_idpolintmod<M> G;
+  const t_mgcd_status st = mgcd_level(ctx, A, B, V, G);
+  if (st.ok) return G;
+  zlk_runerror(ctx, ZLK_ERR_MGCD_PRIMESMALL, (unsigned long long)A.getmodp().getN(), st.needed);
+  return t_idpolintmod<M>();
+}
+
+void gcd_mgcd_register() { zlk_serie_setgcdmodp(gcd_series_modp_any); }
+
+#define ZLK_MGCD(M) \
+  template t_idpolintmod<M> gcd_mgcd2_pgcd(t_cctx*, const t_idpolintmod<M>&, const t_idpolintmod<M>&, const t_mgcd_vars&);
+ZLK_MGCD(t_modscalar1<unsigned char>)
+ZLK_MGCD(t_modscalar1<unsigned short>)
+ZLK_MGCD(t_modscalar1<unsigned int>)
+#undef ZLK_MGCD

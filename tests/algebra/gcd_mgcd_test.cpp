@@ -1,0 +1,274 @@
+// The gcd in several variables modulo one prime and what it needs of values
+// modulo p: contents and primitive parts with respect to a list of variables,
+// the gcd of a list, leading coefficients and degrees. The prime is
+// 2^30 + 3 unless a case says otherwise; values are made from integer series
+// with the scope of the prime open around the algorithms.
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <string>
+#include <vector>
+#include "algebra/gcd_mgcd.h"
+#include "algebra/polintmod.h"
+#include "algebra/polintmod_univ.h"
+#include "coef/coef_testing.h"
+#include "runtime/id_vtable.h"
+#include "runtime/idtables.h"
+#include "runtime/modenum_type.h"
+#include "runtime/variable.h"
+#include "series/serie.h"
+#include "startup/child_kernel.h"
+#include "startup/child_start.h"
+
+namespace {
+
+typedef t_idpolintmod32 P;
+typedef t_modscalar1<unsigned int> M32;
+const unsigned int kPrime = 1073741827u;
+
+std::vector<std::string> g_errors;
+void collect(const char*, int, int, int, int, int, const char* text) { g_errors.push_back(text ? text : ""); }
+
+t_cctx* start(const char* home) {
+  t_cctx* c = child_started_cctx(home);
+  FILE* sink = fopen("/dev/null", "w");
+  zlk_setstderr(sink);
+  zlk_setstdout(sink);
+  zlk_setfunchook_msgerror(ZLK_HOOK_GUARD, collect);
+  // the variables in this order: a outermost, then w, x, y, z, v innermost
+  child_run("_modenum = NUMRATMP$ t__ = a + w + x + y + z + v$", 3);
+  return c;
+}
+t_idcommon* named(const char* name) {
+  t_identificateur_syntaxe ids = zlk_idtables().lookup(t_cctx::getLocalCctx(), name);
+  return zlk_ids2idc(ids);
+}
+t_variable* var(const char* name) {
+  t_idcommon* s = named("t__");
+  for (const list_variable* l = static_cast<t_serie*>(s)->getdescripteur()->getlistvar_const(); l; l = l->next)
+    if (std::string(l->variable->getName()) == name) return l->variable;
+  child_fail(4, std::string("no variable ") + name);
+}
+// The value of an integer expression modulo p; the expression is read in the
+// integers whatever scope is open.
+P pol(t_cctx* ctx, const std::string& expr, unsigned int p = kPrime) {
+  zlk_seterrorflag(0);
+  t_cctx integers;
+  integers.pushandcopyLocalCctx(ctx);
+  integers.setModenum(NUMRATMP);
+  zelk(("zz__ = " + expr + "$").c_str());
+  integers.popLocalCctx();
+  CHILD_EXPECT(!zlk_errorflag(), ("the expression " + expr).c_str());
+  P* r = P::convertfrom(ctx, named("zz__")->Vcopy(), true, p);
+  P out = std::move(*r);
+  r->Vdelete();
+  return out;
+}
+bool equal(const P& a, const P& b) {
+  return zlk_id_cmpeq<bool>(a.getid_const(), b.getid_const());
+}
+// a = c * b for a non-zero constant c.
+bool associate(P a, P b) {
+  if (a.zero_p() || b.zero_p()) return a.zero_p() && b.zero_p();
+  a.div_by_leading_coefnum();
+  b.div_by_leading_coefnum();
+  return equal(a, b);
+}
+t_mgcd_vars vars(std::initializer_list<const char*> names) {
+  t_mgcd_vars r;
+  for (const char* n : names) r.push_back(var(n));
+  return r;
+}
+
+// Content and primitive part: the fast walk of the leaves when v is
+// innermost, the general path otherwise, and the constant cases.
+TEST(ModularGcdDeathTest, ContentAndPrimitivePart) {
+  expect_child_passes([](const char* home) {
+    t_cctx* ctx = start(home);
+    t_idpolintmod_switchcctx<M32> scope(pol(ctx, "1").getmodp(), ctx);
+    t_cctx* c = scope.getcctx();
+    const struct {
+      const char* A;
+      std::initializer_list<const char*> W;
+      const char* v;
+      const char* content;  // up to a unit
+      const char* prim;     // up to a unit
+    } cases[] = {
+        {"(v+1)*w + (v^2-1)", {"w"}, "v", "v+1", "w+v-1"},
+        {"v^2+3", {"w"}, "v", "v^2+3", "1"},
+        {"w + v", {"w"}, "v", "1", "w+v"},
+        {"(v^2-1)*x*w + (v-1)^2*w^2 + (v-1)*x", {"w", "x"}, "v", "v-1", "(v+1)*x*w + (v-1)*w^2 + x"},
+        {"5", {"w"}, "v", "5", "1"},
+        // v outermost: the walk fails and the coefficients give the content
+        {"(a+1)*w + (a^2-1)", {"w"}, "a", "a+1", "w+a-1"},
+        {"(a^2+2*a+1)*w*x + (a+1)*x^2", {"w", "x"}, "a", "a+1", "(a+1)*w*x + x^2"},
+    };
+    for (const auto& k : cases) {
+      P A = pol(c, k.A), prim, cont;
+      primitive_cont_over_poly(A, prim, cont, vars(k.W), var(k.v));
+      CHILD_EXPECT(associate(cont, pol(c, k.content)), (std::string("content of ") + k.A).c_str());
+      CHILD_EXPECT(associate(prim, pol(c, k.prim)), (std::string("primitive part of ") + k.A).c_str());
+      CHILD_EXPECT(equal(prim * cont, A), (std::string("prim * content = ") + k.A).c_str());
+    }
+    // a single leaf is the content as it is, not made monic
+    P prim, cont;
+    primitive_cont_over_poly(pol(c, "3*v^2+3"), prim, cont, vars({"w"}), var("v"));
+    CHILD_EXPECT(equal(cont, pol(c, "3*v^2+3")) && prim.one_p(), "one leaf: itself and 1");
+    exit(0);
+  });
+}
+
+// The gcd of a list stops at 1; the leading coefficient and degree follow the
+// order of the variables; the coefficients come with their exponents.
+TEST(ModularGcdDeathTest, ListGcdLeadingCoefficientsAndExponents) {
+  expect_child_passes([](const char* home) {
+    t_cctx* ctx = start(home);
+    t_idpolintmod_switchcctx<M32> scope(pol(ctx, "1").getmodp(), ctx);
+    t_cctx* c = scope.getcctx();
+    const struct {
+      std::vector<const char*> tab;
+      const char* gcd;
+    } lists[] = {{{"v^2-1", "v-1", "v+2"}, "1"},
+                 {{"v^2-1", "v^2+2*v+1", "v^3+1"}, "v+1"},
+                 {{"1", "v"}, "1"},
+                 {{"3*v+3"}, "3*v+3"}};
+    for (const auto& l : lists) {
+      std::vector<P> tab;
+      for (const char* e : l.tab) tab.push_back(pol(c, e));
+      P g = UGCD_tab(tab);
+      const bool exact = l.tab.size() == 1;
+      CHILD_EXPECT(exact ? equal(g, pol(c, l.gcd)) : associate(g, pol(c, l.gcd)), l.tab[0]);
+    }
+    const t_test_ice e = coef_test_ice([] { UGCD_tab(std::vector<P>{}); });
+    CHILD_EXPECT(e.n == 1000 && e.text.find("UGCD_tab") != std::string::npos &&
+                     e.text.find(" empty tab") != std::string::npos,
+                 "an empty list is internal error 1000");
+
+    P A = pol(c, "(v+2)*w^2*x + 3*w^2 + (v^3-1)*w*x^4 + 7");
+    CHILD_EXPECT(equal(coef_leading(A, vars({"w", "x"})), pol(c, "v+2")), "leading in (w, x)");
+    CHILD_EXPECT(equal(coef_leading(A, vars({"x", "w"})), pol(c, "v^3-1")), "leading in (x, w)");
+    CHILD_EXPECT(coef_leading_totaldegree(A) == 2 + 1 + 1 && coef_leading_totaldegree(pol(c, "5")) == 0,
+                 "total degree of the leading term");
+    std::vector<P> C;
+    std::vector<std::vector<int32_t> > E;
+    coef_tabexp(A, C, E, vars({"w", "x"}));
+    CHILD_EXPECT(C.size() == 4 && E.size() == 2, "four coefficients, two exponent rows");
+    P back = pol(c, "0");
+    for (size_t i = 0; i < C.size(); ++i) {
+      P m = C[i];
+      for (int k = 0; k < E[0][i]; ++k) m *= pol(c, "w");
+      for (int k = 0; k < E[1][i]; ++k) m *= pol(c, "x");
+      back += m;
+    }
+    CHILD_EXPECT(equal(back, A), "coefficients times their monomials give A back");
+    exit(0);
+  });
+}
+
+// The gcd by evaluation and interpolation against known factors: contents
+// split off, gamma vanishing at the first point, unlucky points (their images
+// have too large a degree) first or later, equal operands.
+TEST(ModularGcdDeathTest, GcdOfKnownFactors) {
+  expect_child_passes([](const char* home) {
+    t_cctx* ctx = start(home);
+    t_idpolintmod_switchcctx<M32> scope(pol(ctx, "1").getmodp(), ctx);
+    t_cctx* c = scope.getcctx();
+    const struct {
+      const char* A;
+      const char* B;
+      const char* gcd;
+    } cases[] = {
+        {"y*(x+1)", "x*y*(y+1)", "y"},
+        {"x*y+1", "x*y*(y+1)+1", "1"},
+        // y = 1 makes x + y and x + 2y - 1 equal: that image is too large
+        {"(x-y+3)*(x+y)", "(x-y+3)*(x+2*y-1)", "x-y+3"},
+        // y = 0 (the first point) is the unlucky one
+        {"(x*y+z+1)*(x+y)", "(x*y+z+1)*(x+2*y)", "x*y+z+1"},
+        {"(x+y+z)^2*(x*z-y)", "(x+y+z)*(x*z-y)^2*(z+1)", "(x+y+z)*(x*z-y)"},
+        {"(y^2+1)*(x^3*z+y)*(x-z)", "(y^2+1)*(y+2)*(x-z)^2", "(y^2+1)*(x-z)"},
+        {"x^2*y^3+z", "x^2*y^3+z", "x^2*y^3+z"},
+        {"(x+y)*(x-y)", "(x+y+1)*(x+2*y)", "1"},
+    };
+    for (const auto& k : cases) {
+      const P A = pol(c, k.A), B = pol(c, k.B);
+      const P g = gcd_mgcd2_pgcd(c, A, B, vars({"x", "y", "z"}));
+      CHILD_EXPECT(!g.isempty() && !zlk_errorflag(), k.A);
+      CHILD_EXPECT(associate(g, pol(c, k.gcd)), (std::string("gcd of ") + k.A + " and " + k.B).c_str());
+    }
+    // one variable: the monic univariate gcd
+    const P g = gcd_mgcd2_pgcd(c, pol(c, "3*(x+1)*(x-2)"), pol(c, "(x-2)^2"), vars({"x"}));
+    CHILD_EXPECT(equal(g, pol(c, "x-2")), "one variable: monic");
+    exit(0);
+  });
+}
+
+// Random products G*A1, G*B1 in two to four variables: the gcd is a multiple
+// of G and divides both, on one worker and on all of them alike.
+TEST(ModularGcdDeathTest, RandomProductsSequentialAndParallel) {
+  expect_child_passes([](const char* home) {
+    t_cctx* ctx = start(home);
+    child_run("_cpu = 4$", 5);
+    srand(20261230);
+    const char* names[] = {"x", "y", "z", "w"};
+    auto rnd = [&](int nv) {
+      std::string s = std::to_string(rand() % 100 + 1);
+      const int terms = 1 + rand() % 4;
+      for (int t = 0; t < terms; ++t) {
+        s += " + " + std::to_string(rand() % 201 - 100);
+        for (int j = 0; j < nv; ++j) s += "*" + std::string(names[j]) + "^" + std::to_string(rand() % 3);
+      }
+      return s;
+    };
+    for (int k = 0; k < 12; ++k) {
+      const int nv = 2 + k % 3;
+      // in the kernel's order: w comes first
+      const t_mgcd_vars V = nv == 2 ? vars({"x", "y"}) : nv == 3 ? vars({"x", "y", "z"}) : vars({"w", "x", "y", "z"});
+      const std::string G = "(" + rnd(nv) + ")", A1 = "(" + rnd(nv) + ")", B1 = "(" + rnd(nv) + ")";
+      const unsigned int p = k % 4 == 3 ? 65521u : kPrime;
+      const P gp = pol(ctx, G, p), A = pol(ctx, G + "*" + A1, p), B = pol(ctx, G + "*" + B1, p);
+      t_idpolintmod_switchcctx<M32> scope(A.getmodp(), ctx);
+      t_cctx* c = scope.getcctx();
+      child_run("_cpu = 1$", 5);
+      const P g1 = gcd_mgcd2_pgcd(c, A, B, V);
+      child_run("_cpu = 4$", 5);
+      const P g4 = gcd_mgcd2_pgcd(c, A, B, V);
+      const std::string what = "gcd of " + G + "*" + A1 + " and " + G + "*" + B1;
+      CHILD_EXPECT(!g1.isempty() && associate(g1, g4), (what + ": one worker and four agree").c_str());
+      P q, r;
+      div_euclid(g1, gp, q, r);
+      CHILD_EXPECT(r.zero_p(), (what + ": G divides the gcd").c_str());
+      div_euclid(A, g1, q, r);
+      CHILD_EXPECT(r.zero_p(), (what + ": the gcd divides A").c_str());
+      div_euclid(B, g1, q, r);
+      CHILD_EXPECT(r.zero_p(), (what + ": the gcd divides B").c_str());
+    }
+    exit(0);
+  });
+}
+
+// A prime with fewer values than the points needed: error 723 and no value;
+// the same operands modulo a 30-bit prime have their gcd.
+TEST(ModularGcdDeathTest, PointsReachingThePrime) {
+  expect_child_passes([](const char* home) {
+    t_cctx* ctx = start(home);
+    const char* A = "(x + y^10 + 1)*(x + 2)";
+    const char* B = "(x + y^10 + 1)*(x + 3)";
+    {
+      const P a = pol(ctx, A, 7), b = pol(ctx, B, 7);
+      t_idpolintmod_switchcctx<M32> scope(a.getmodp(), ctx);
+      g_errors.clear();
+      zlk_seterrorflag(0);
+      const P g = gcd_mgcd2_pgcd(scope.getcctx(), a, b, vars({"x", "y"}));
+      CHILD_EXPECT(g.isempty() && zlk_errorflag() && !g_errors.empty(), "mod 7: no value, an error");
+      CHILD_EXPECT(g_errors.back().find("7") != std::string::npos && g_errors.back().find("11") != std::string::npos,
+                   "723 names the prime and the 11 points");
+      zlk_seterrorflag(0);
+    }
+    const P a = pol(ctx, A), b = pol(ctx, B);
+    t_idpolintmod_switchcctx<M32> scope(a.getmodp(), ctx);
+    const P g = gcd_mgcd2_pgcd(scope.getcctx(), a, b, vars({"x", "y"}));
+    CHILD_EXPECT(associate(g, pol(scope.getcctx(), "x + y^10 + 1")), "a 30-bit prime has the points");
+    exit(0);
+  });
+}
+
+}  // namespace
