@@ -181,7 +181,10 @@ TEST(ModularGcdDeathTest, GcdOfKnownFactors) {
         {"x*y+1", "x*y*(y+1)+1", "1"},
         // y = 1 makes x + y and x + 2y - 1 equal: that image is too large
         {"(x-y+3)*(x+y)", "(x-y+3)*(x+2*y-1)", "x-y+3"},
-        // y = 0 (the first point) is the unlucky one
+        // y = 0, the first point, is unlucky: the next image has a smaller
+        // degree and drops it
+        {"(x-y+3)*(x+y)", "(x-y+3)*(x+2*y)", "x-y+3"},
+        // gamma = y inside, where z is set: y = 0 is never drawn there
         {"(x*y+z+1)*(x+y)", "(x*y+z+1)*(x+2*y)", "x*y+z+1"},
         {"(x+y+z)^2*(x*z-y)", "(x+y+z)*(x*z-y)^2*(z+1)", "(x+y+z)*(x*z-y)"},
         {"(y^2+1)*(x^3*z+y)*(x-z)", "(y^2+1)*(y+2)*(x-z)^2", "(y^2+1)*(x-z)"},
