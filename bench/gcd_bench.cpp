@@ -1,0 +1,224 @@
+// The gcd in several variables modulo p = 2^30 + 3, side by side with FLINT's
+// nmod_mpoly_gcd: the gcd of f*(f+1) and f*(f+2), f = (1+x+y+z+t)^n, for
+// n = 10, 15, 20 (rows n10, n15, n20). zelk goes through the gcd of the
+// identifier type table on two values modulo p, as a script's gcd does, the
+// result made and freed inside the timing. Each run of a row times zelk's
+// first call, then zelk repeated on one worker and on every core, then FLINT
+// (one thread); the ratios zelk/FLINT are taken per run and given as least,
+// median and largest. Both gcds are checked equal to f made monic.
+//
+// With -side zelk or -side flint each row is computed once by that side
+// alone, nothing timed inside, for an outside timer's whole-process time and
+// peak memory (-cpu sets zelk's workers). -rows names the rows.
+//
+// Usage: gcd_bench [-n runs] [-side zelk|flint] [-cpu k] [-rows n10,n15,n20]
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+#include "algebra/polintmod.h"
+#include "bench_clock.h"
+#include "parallel/velta.h"
+#include "runtime/cctx.h"
+#include "runtime/id_vtable.h"
+#include "runtime/idtables.h"
+#include "runtime/zlk_path.h"
+#include "runtime/zlk_state.h"
+#include "startup/zlk_startup.h"
+#include "language/interp/parse_entry.h"
+#ifdef ZELK_HAVE_FLINT
+#include <flint/flint.h>
+#include <flint/nmod_mpoly.h>
+#endif
+
+namespace {
+
+const unsigned int kPrime = 1073741827u;
+
+std::vector<int> rows_of(const std::string& wanted) {
+  std::vector<int> r;
+  for (int n : {10, 15, 20})
+    if (("," + wanted + ",").find(",n" + std::to_string(n) + ",") != std::string::npos) r.push_back(n);
+  return r;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+std::string ratios(const std::vector<double>& a, const std::vector<double>& b) {
+  std::vector<double> r;
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+    if (b[i] > 0) r.push_back(a[i] / b[i]);
+  if (r.empty()) return "      -        -        -";
+  char s[64];
+  snprintf(s, sizeof s, "%7.2f  %7.2f  %7.2f", *std::min_element(r.begin(), r.end()), median(r),
+           *std::max_element(r.begin(), r.end()));
+  return s;
+}
+
+// ---- zelk ----
+t_idcommon* named(const char* name) {
+  t_identificateur_syntaxe ids = zlk_idtables().lookup(t_cctx::getLocalCctx(), name);
+  return zlk_ids2idc(ids);
+}
+// The value modulo p of an integer expression.
+t_idpolintmod32* zelkvalue(t_cctx* ctx, const std::string& expr) {
+  zelk(("zz__ = " + expr + "$").c_str());
+  return t_idpolintmod32::convertfrom(ctx, named("zz__")->Vcopy(), true, kPrime);
+}
+struct t_zrow {
+  t_idpolintmod32 *a = nullptr, *b = nullptr, *f = nullptr;
+};
+t_zrow zelkrow(t_cctx* ctx, int n) {
+  const std::string f = "(1+x+y+z+t)^" + std::to_string(n);
+  t_zrow r{zelkvalue(ctx, f + "*(" + f + "+1)"), zelkvalue(ctx, f + "*(" + f + "+2)"), zelkvalue(ctx, f)};
+  t_idpolintmod_switchcctx<t_modscalar1<unsigned int> > scope(r.f->getmodp(), ctx);
+  r.f->div_by_leading_coefnum();
+  return r;
+}
+// The gcd, checked against f made monic when check.
+bool zelk_gcd(t_cctx* ctx, const t_zrow& r, bool check) {
+  t_idcommon* g = zlk_id_gcd(ctx, r.a, 0, r.b, 0);
+  const bool ok = g && (!check || zlk_id_cmpeq<bool>(g, r.f));
+  if (g) g->Vdelete();
+  return ok;
+}
+void zelkfree(t_zrow& r) {
+  r.a->Vdelete();
+  r.b->Vdelete();
+  r.f->Vdelete();
+}
+
+#ifdef ZELK_HAVE_FLINT
+struct t_frow {
+  nmod_mpoly_ctx_t ctx;
+  nmod_mpoly_t a, b, f;
+};
+void flintrow(t_frow& r, int n) {
+  nmod_mpoly_ctx_init(r.ctx, 4, ORD_LEX, kPrime);
+  nmod_mpoly_init(r.a, r.ctx);
+  nmod_mpoly_init(r.b, r.ctx);
+  nmod_mpoly_init(r.f, r.ctx);
+  const char* vars[] = {"x", "y", "z", "t"};
+  nmod_mpoly_set_str_pretty(r.f, "1+x+y+z+t", vars, r.ctx);
+  nmod_mpoly_pow_ui(r.f, r.f, (ulong)n, r.ctx);
+  nmod_mpoly_t g;
+  nmod_mpoly_init(g, r.ctx);
+  nmod_mpoly_add_ui(g, r.f, 1, r.ctx);
+  nmod_mpoly_mul(r.a, r.f, g, r.ctx);
+  nmod_mpoly_add_ui(g, r.f, 2, r.ctx);
+  nmod_mpoly_mul(r.b, r.f, g, r.ctx);
+  nmod_mpoly_clear(g, r.ctx);
+  nmod_mpoly_make_monic(r.f, r.f, r.ctx);
+}
+bool flint_gcd(t_frow& r, bool check) {
+  nmod_mpoly_t g;
+  nmod_mpoly_init(g, r.ctx);
+  const bool ok = nmod_mpoly_gcd(g, r.a, r.b, r.ctx) && (!check || nmod_mpoly_equal(g, r.f, r.ctx));
+  nmod_mpoly_clear(g, r.ctx);
+  return ok;
+}
+void flintfree(t_frow& r) {
+  nmod_mpoly_clear(r.a, r.ctx);
+  nmod_mpoly_clear(r.b, r.ctx);
+  nmod_mpoly_clear(r.f, r.ctx);
+  nmod_mpoly_ctx_clear(r.ctx);
+}
+#endif
+
+t_cctx* start() {
+  setenv("HOME", "/tmp", 1);
+  zlk_findzelkdir(nullptr);
+  t_cctx* ctx = zelk_init(1, 0);
+  if (ctx) zelk("_modenum = NUMRATMP$ t__ = x + y + z + t$");
+  return ctx;
+}
+
+int oneside(const char* side, const std::string& rows, int cpu) {
+  const bool zelk = !strcmp(side, "zelk");
+  t_cctx* ctx = nullptr;
+  if (zelk && !(ctx = start())) return 1;
+  if (zelk && cpu > 0) g_cpu = cpu;
+  bool ok = true;
+  for (int n : rows_of(rows)) {
+    if (zelk) {
+      t_zrow r = zelkrow(ctx, n);
+      ok = zelk_gcd(ctx, r, true) && ok;
+      zelkfree(r);
+    } else {
+#ifdef ZELK_HAVE_FLINT
+      t_frow r;
+      flintrow(r, n);
+      ok = flint_gcd(r, true) && ok;
+      flintfree(r);
+#else
+      return 2;
+#endif
+    }
+    printf("n%d: %s\n", n, ok ? "equal" : "DIFFERENT");
+  }
+  return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int runs = 5, cpu = 0;
+  const char* side = "all";
+  std::string rows = "n10,n15,n20";
+  for (int i = 1; i < argc; ++i)
+    if (!strcmp(argv[i], "-n") && i + 1 < argc) runs = std::max(1, atoi(argv[++i]));
+    else if (!strcmp(argv[i], "-side") && i + 1 < argc) side = argv[++i];
+    else if (!strcmp(argv[i], "-cpu") && i + 1 < argc) cpu = atoi(argv[++i]);
+    else if (!strcmp(argv[i], "-rows") && i + 1 < argc) rows = argv[++i];
+  if (strcmp(side, "all")) return oneside(side, rows, cpu);
+  t_cctx* ctx = start();
+  if (!ctx) return 1;
+  const int all = VELTA_getmaxavailablecpu(), saved = g_cpu;
+  printf("# gcd of f(f+1), f(f+2) mod 2^30+3, f = (1+x+y+z+t)^n: zelk (1 worker, %d workers), FLINT (1 thread), "
+         "%d runs\n", all, runs);
+  printf("  %-5s %10s %10s %10s %10s  %-25s  %-25s %6s %s\n", "row", "first(ms)", "zelk(ms)", "zelk/all", "flint",
+         "zelk/flint min med max", "all/flint min med max", "load", "check");
+  for (int n : rows_of(rows)) {
+    t_zrow zr = zelkrow(ctx, n);
+    std::vector<double> tz, tza, tf;
+    double first = 0;
+    bool ok = true;
+#ifdef ZELK_HAVE_FLINT
+    t_frow fr;
+    flintrow(fr, n);
+#endif
+    for (int k = 0; k < runs; ++k) {
+      g_cpu = 1;
+      if (k == 0) {
+        const double t0 = bench_now();
+        ok = zelk_gcd(ctx, zr, false);
+        first = bench_now() - t0;
+        ok = zelk_gcd(ctx, zr, true) && ok;
+      }
+      tz.push_back(bench_timeit([&] { zelk_gcd(ctx, zr, false); }));
+      g_cpu = all;
+      if (k == 0) ok = zelk_gcd(ctx, zr, true) && ok;
+      tza.push_back(bench_timeit([&] { zelk_gcd(ctx, zr, false); }));
+      g_cpu = 1;
+#ifdef ZELK_HAVE_FLINT
+      if (k == 0) ok = flint_gcd(fr, true) && ok;
+      tf.push_back(bench_timeit([&] { flint_gcd(fr, false); }));
+#endif
+    }
+#ifdef ZELK_HAVE_FLINT
+    flintfree(fr);
+#endif
+    zelkfree(zr);
+    printf("  n%-4d %10.1f %10.1f %10.1f %10.1f  %-25s  %-25s %6.1f %s\n", n, 1e3 * first, 1e3 * median(tz),
+           1e3 * median(tza), tf.empty() ? 0.0 : 1e3 * median(tf), ratios(tz, tf).c_str(), ratios(tza, tf).c_str(),
+           bench_loadavg(), ok ? "equal" : "DIFFERENT");
+    fflush(stdout);
+  }
+  g_cpu = saved;
+  return 0;
+}
