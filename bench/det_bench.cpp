@@ -1,9 +1,16 @@
-// Determinants of integer matrices, zelk beside FLINT and PARI/GP:
+// Determinants of integer matrices and of matrices of polynomials, zelk
+// beside FLINT and PARI/GP:
 //   int200   200 x 200 entries drawn uniformly from [-1000, 1000]
 //   int100   100 x 100, the same entries
-// zelk takes the determinant command's road on an array of GMP integers in
-// the numeric mode NUMRATMP (matrix_det: the coefficient matrix built from the
-// array, the value made and freed); FLINT fmpz_mat_det; gp matdet.
+//   poly12   12 x 12 polynomials in x of degree 5, coefficients drawn from
+//            [-100, 100], by the default method
+//   poly12i  the same matrices by the method "interpol"
+// zelk takes the determinant command's road on an array of GMP integers or of
+// series in the numeric mode NUMRATMP (matrix_det: the coefficient matrix built
+// from the array, the value made and freed); FLINT fmpz_mat_det and
+// fmpz_poly_mat_det; gp matdet. A polynomial determinant is compared through
+// its exact value at x = 10^200, which holds every coefficient (they are far
+// below 10^100).
 //
 // Each run of a row draws a new matrix (the run's seed) that every side
 // computes, on 1 worker and on all of them (zelk's workers, FLINT's threads,
@@ -18,7 +25,7 @@
 // zelk/FLINT and zelk/gp of the repeated times are taken per run: the least,
 // the median and the largest over the runs are reported.
 //
-// Usage: det_bench [-n runs] [-rows int200,int100]
+// Usage: det_bench [-n runs] [-rows int200,int100,poly12,poly12i]
 // (internal: det_bench -child zelk|flint ROW SEED WORKERS)
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -43,12 +50,18 @@
 #include "runtime/cctx.h"
 #include "runtime/zlk_path.h"
 #include "runtime/zlk_state.h"
+#include "coef/coefarithm.h"
+#include "language/interp/arbreid.h"
+#include "runtime/listvar.h"
 #include "series/constante.h"
+#include "series/serie.h"
 #include "startup/zlk_startup.h"
 #ifdef ZELK_HAVE_FLINT
 #include <flint/flint.h>
 #include <flint/fmpz.h>
 #include <flint/fmpz_mat.h>
+#include <flint/fmpz_poly.h>
+#include <flint/fmpz_poly_mat.h>
 #endif
 
 namespace {
@@ -57,16 +70,31 @@ struct t_row {
   const char* name;
   int n;
   long bound;
+  int degree;          // 0: integers; otherwise polynomials in x of this degree
+  const char* method;  // the method given to det, null for the default
 };
-const t_row k_rows[] = {{"int200", 200, 1000}, {"int100", 100, 1000}};
+const t_row k_rows[] = {{"int200", 200, 1000, 0, nullptr},
+                        {"int100", 100, 1000, 0, nullptr},
+                        {"poly12", 12, 100, 5, nullptr},
+                        {"poly12i", 12, 100, 5, "interpol"}};
 
+// Entry (i, j) holds the degree + 1 coefficients from place (i n + j)(degree + 1)
+// on, lowest first; the two polynomial rows draw the same matrices.
 std::vector<long> draw(const t_row& r, unsigned long long seed) {
   std::mt19937_64 g(seed);
   std::uniform_int_distribution<long> d(-r.bound, r.bound);
-  std::vector<long> a((size_t)r.n * r.n);
+  std::vector<long> a((size_t)r.n * r.n * (r.degree + 1));
   for (long& x : a) x = d(g);
   return a;
 }
+// Entry k of the matrix as a polynomial text of gp.
+std::string polytext(const t_row& r, const std::vector<long>& a, size_t k) {
+  std::string s = "0";
+  for (int e = 0; e <= r.degree; ++e)
+    s += "+(" + std::to_string(a[k * (r.degree + 1) + e]) + ")*x^" + std::to_string(e);
+  return s;
+}
+
 
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -96,20 +124,41 @@ int child_zelk(const t_row& r, unsigned long long seed, int workers) {
   g_cpu = workers;
   const std::vector<long> a = draw(r, seed);
   t_tableau* m = creeinit_tab2D(1, r.n, 1, r.n);
-  for (size_t k = 0; k < a.size(); ++k) init_elt_tab_idc(m, new t_constante(nullptr, intmp_ll2coef(a[k])), (int32_t)k);
+  t_variable* x = adrvar(ctx, "x", 1);
+  for (size_t k = 0; k < (size_t)r.n * r.n; ++k) {
+    if (!r.degree) {
+      init_elt_tab_idc(m, new t_constante(nullptr, intmp_ll2coef(a[k])), (int32_t)k);
+      continue;
+    }
+    coef c = coef_zero();
+    for (int e = 0; e <= r.degree; ++e) {
+      coef t = intmp_ll2coef(a[k * (r.degree + 1) + e]);
+      zlk_fscalbacoef_par(ctx, &c, t, 0, x, e, 0);
+    }
+    init_elt_tab_idc(m, new t_serie(nullptr, c, 0, 0), (int32_t)k);
+  }
   const long base = rss_kb();
   std::string value;
   const double t0 = bench_now();
   {
-    coef d = matrix_det(ctx, m, 0, nullptr);
+    coef d = matrix_det(ctx, m, 0, r.method);
     annulcoef(&d);
   }
   const double first = bench_now() - t0;
   const double rep = bench_timeit([&] {
-    coef d = matrix_det(ctx, m, 0, nullptr);
+    coef d = matrix_det(ctx, m, 0, r.method);
     annulcoef(&d);
   });
-  coef d = matrix_det(ctx, m, 0, nullptr);
+  coef d = matrix_det(ctx, m, 0, r.method);
+  if (r.degree) {
+    // the value at 10^200, exact
+    mpz_class p;
+    mpz_ui_pow_ui(p.get_mpz_t(), 10, 200);
+    list_varcoef* l = cree_varcoef(x, copy2coef(p.get_mpz_t()));
+    t_idcommon* v = zlk_idcoef_createid(d)->Vcoef_num(ctx, l, 1);
+    d = v && v->getFlag() == IDF_CONSTANTE ? static_cast<t_idcoef*>(v)->movecoef() : coef_zero();
+    if (v) v->Vdelete();
+  }
   value = zlk_iszero(d) ? "0" : coef_col(d) == BH_INTMP ? mpz_class(intmpof(d)).get_str() : "not an integer";
   annulcoef(&d);
   m->Vdelete();
@@ -117,10 +166,41 @@ int child_zelk(const t_row& r, unsigned long long seed, int workers) {
   return 0;
 }
 
+#ifdef ZELK_HAVE_FLINT
+int child_flint_poly(const t_row& r, const std::vector<long>& a) {
+  fmpz_poly_mat_t M;
+  fmpz_poly_mat_init(M, r.n, r.n);
+  for (int i = 0; i < r.n; ++i)
+    for (int j = 0; j < r.n; ++j)
+      for (int e = 0; e <= r.degree; ++e)
+        fmpz_poly_set_coeff_si(fmpz_poly_mat_entry(M, i, j), e, a[((size_t)i * r.n + j) * (r.degree + 1) + e]);
+  const long base = rss_kb();
+  fmpz_poly_t d;
+  fmpz_poly_init(d);
+  const double t0 = bench_now();
+  fmpz_poly_mat_det(d, M);
+  const double first = bench_now() - t0;
+  const double rep = bench_timeit([&] { fmpz_poly_mat_det(d, M); });
+  fmpz_t p, v;
+  fmpz_init(p), fmpz_init(v);
+  fmpz_set_ui(p, 10);
+  fmpz_pow_ui(p, p, 200);
+  fmpz_poly_evaluate_fmpz(v, d, p);
+  char* s = fmpz_get_str(nullptr, 10, v);
+  printf("T %.6f %.6f %ld\nV %s\n", first, rep, base, s);
+  flint_free(s);
+  fmpz_clear(p), fmpz_clear(v);
+  fmpz_poly_clear(d);
+  fmpz_poly_mat_clear(M);
+  return 0;
+}
+#endif
+
 int child_flint(const t_row& r, unsigned long long seed, int workers) {
 #ifdef ZELK_HAVE_FLINT
   flint_set_num_threads(workers);
   const std::vector<long> a = draw(r, seed);
+  if (r.degree) return child_flint_poly(r, a);
   fmpz_mat_t M;
   fmpz_mat_init(M, r.n, r.n);
   for (int i = 0; i < r.n; ++i)
@@ -199,11 +279,15 @@ t_result run_gp(const t_row& r, unsigned long long seed, int workers) {
   if (fd < 0) return {};
   std::string s = "default(nbthreads, " + std::to_string(workers) + ");\nM = Mat([";
   for (int i = 0; i < r.n; ++i)
-    for (int j = 0; j < r.n; ++j)
-      s += std::to_string(a[(size_t)i * r.n + j]) + (j + 1 < r.n ? "," : i + 1 < r.n ? ";" : "]);\n");
+    for (int j = 0; j < r.n; ++j) {
+      const size_t k = (size_t)i * r.n + j;
+      s += r.degree ? polytext(r, a, k) : std::to_string(a[k]);
+      s += j + 1 < r.n ? "," : i + 1 < r.n ? ";" : "]);\n";
+    }
   s += "t0 = getwalltime(); d = matdet(M); f = getwalltime() - t0;\n"
        "n = 0; t0 = getwalltime(); until(getwalltime() - t0 >= 200, matdet(M); n++);\n"
-       "print(\"T \", f / 1000., \" \", (getwalltime() - t0) / n / 1000.);\nprint(\"V \", d);\n";
+       "print(\"T \", f / 1000., \" \", (getwalltime() - t0) / n / 1000.);\n";
+  s += r.degree ? "print(\"V \", subst(d, x, 10^200));\n" : "print(\"V \", d);\n";
   const bool written = write(fd, s.data(), s.size()) == (ssize_t)s.size();
   t_result res;
   if (close(fd) == 0 && written) res = run_child({"gp", "-q", "-f", "--default", "parisize=64000000", "--default", "parisizemax=1000000000"}, name);
@@ -236,7 +320,7 @@ int main(int argc, char** argv) {
     return !strcmp(argv[2], "zelk") ? child_zelk(*row, seed, workers) : child_flint(*row, seed, workers);
   }
   int runs = 5;
-  std::string rows = "int200,int100";
+  std::string rows = "int200,int100,poly12,poly12i";
   for (int i = 1; i < argc; ++i)
     if (!strcmp(argv[i], "-n") && i + 1 < argc) runs = std::max(1, atoi(argv[++i]));
     else if (!strcmp(argv[i], "-rows") && i + 1 < argc) rows = argv[++i];
@@ -249,7 +333,7 @@ int main(int argc, char** argv) {
 #endif
   const bool gp = have_gp();
   if (!gp) printf("# gp not found: its column is empty\n");
-  printf("# determinants of integer matrices, %d runs, each side in a fresh process; times in ms, memory in MB\n",
+  printf("# determinants of integer and polynomial matrices, %d runs, each side in a fresh process; times in ms, memory in MB\n",
          runs);
   bool allok = true;
   for (const t_row& r : k_rows) {
