@@ -40,9 +40,9 @@ inline void row(t_cctx* ctx, polplein& d, const polplein& a, coef& c, int j, int
     coef& ai = const_cast<coef&>(*a.getcoef((int)i));
     coef* di = d.getcoef((int)(i + j));
     if (child) {
-      child->updatetr((int)-(i + j));
+      child->updatetr(-(int64_t)(i + j));
       fmacc_pair<1>(ctx, di, ai, c, child, 0);
-      child->updatetr((int)(i + j));
+      child->updatetr((int64_t)(i + j));
     } else if (tws) {
       fmacc_pair<1>(ctx, di, ai, c, tws, 0);
     } else {
@@ -122,7 +122,7 @@ void poly_fmacctr_poly_polr_same(t_cctx* ctx, polynome& d, const polynome& a, co
       if (y == b0) rowhint = n;
       hint = n;
       coef c = polr_bridge_detail::num2coef(const_cast<std::remove_const_t<decltype(y->c)>&>(y->c), true);
-      if (child) child->updatetr(-k);
+      if (child) child->updatetr(-(int64_t)k);
       if (found && w) {
         fmacc_pair<1>(ctx, &n->c, cx, c, w, 0);
       } else if (found) {

@@ -130,7 +130,7 @@ struct t_polpmul_body {
         dblcell(t, *A, *B, d, i0, i1);
         continue;
       }
-      if (TR == 2) g_->updatetr(-d);
+      if (TR == 2) g_->updatetr(-(int64_t)d);
       for (int i : zlk_degrees(i0, i1)) {
         coef* a = const_cast<coef*>(A->getcoef(i));
         coef* b = const_cast<coef*>(B->getcoef(d - i));
@@ -157,7 +157,7 @@ struct t_polpcons_body {
       const int d = lo + k;
       coef* a = const_cast<coef*>(P->getcoef(d));
       if (zlk_iszero(*a)) continue;
-      if (TR == 2) g_->updatetr(-d);
+      if (TR == 2) g_->updatetr(-(int64_t)d);
       fmacc_pair<TR>(ctx, T->getcoef(d), *a, *c, w_, flag);
       if (TR == 2) g_->updatetr(d);
     }

@@ -260,7 +260,7 @@ coef Jmultrpolymono(t_cctx* ctx, polynome P, coef* c, int s, int kc, const t_tro
     if (iszero_or_dblzero(t->c) || (trunc && e > B)) break;
     const int kcc = (!t->next && !kc) ? 0 : 1;
     if (!kcc) cgiven = true;
-    if (trunc) child.updatetr(-e);
+    if (trunc) child.updatetr(-(int64_t)e);
     t->c = coef_rec(t->c).multr[coef_col(*c)](ctx, &t->c, 0, c, kcc, trunc ? &child : W, 0);
     if (trunc) child.updatetr(e);
     if (iszero_or_dblzero(t->c)) {

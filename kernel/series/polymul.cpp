@@ -191,7 +191,7 @@ static void fmacc_seq(t_cctx* ctx, coef* dest, polynome& P, polynome& Q, const t
     else t = polynome_resize(d, d0, prevfirst);
     prevfirst = t;
     for (terme* q = q0;;) {
-      if (TR == 2) child->updatetr(-t->deg);
+      if (TR == 2) child->updatetr(-(int64_t)t->deg);
       fmacc_pair<TR>(ctx, &t->c, p->c, q->c, Wc, 0);
       if (TR == 2) child->updatetr(t->deg);
       q = q->next;
@@ -242,7 +242,7 @@ struct t_polypair_job : public t_polytask<t_polypair_job<TR>> {
     if (!flag) g.setsequential();
     int B;
     g.prepare_updatetr(var, B);
-    g.updatetr(-deg);
+    g.updatetr(-(int64_t)deg);
     pairs(ctx, &g);
     g.updatetr(deg);
   }
@@ -325,7 +325,7 @@ struct t_polyrange {
         const int d = pd[i] + qd[j];
         if (d > dhi) break;
         while (dd[k] < d) ++k;
-        if (TR == 2) g->updatetr(-d);
+        if (TR == 2) g->updatetr(-(int64_t)d);
         fmacc_pair<TR>(ctx, &dt[k]->c, pa[i]->c, qa[j]->c, w, flag);
         if (TR == 2) g->updatetr(d);
       }

@@ -167,9 +167,13 @@ void t_troncworkstack::prepare_updatetr(const t_variable* v, int& budget) {
   budget = getnivh();
 }
 
-void t_troncworkstack::updatetr_complex(int delta) {
+void t_troncworkstack::updatetr_complex(int64_t delta) {
   const int s = m_selected;
-  for (int i = 1; i <= m_pos[s]; ++i) m_niv[m_pos[s + i]] += delta;
+  for (int i = 1; i <= m_pos[s]; ++i) spend(m_niv[m_pos[s + i]], delta);
+}
+
+void t_troncworkstack::budget_overflow(int64_t delta) {
+  if (!zlk_errorflag()) zlk_runerror(975, (long long)-delta);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 // buffer so that sibling tasks never share budgets, a child of a sequential
 // level shares its parent's array and restores every change.
 #pragma once
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include "runtime/zlk_vector.h"
@@ -54,11 +55,11 @@ class t_troncworkstack {
   void prepare_updatetr(const t_variable* v, int& budget);
   int getnivh() const;
   int getnivh(const t_variable* v) const;
-  void updatetr(int delta) {
+  void updatetr(int64_t delta) {
     if (m_complexity == etronccomplex_complex) updatetr_complex(delta);
-    else m_niv[m_selected] += delta;
+    else spend(m_niv[m_selected], delta);
   }
-  void updatetr_complex(int delta);
+  void updatetr_complex(int64_t delta);
   void setsequential() { m_parallel = false; }
   bool getparallel() const { return m_parallel; }
   int64_t getworksize() const { return m_worksize; }
@@ -67,6 +68,19 @@ class t_troncworkstack {
 
  private:
   int nivh_at(int s) const;
+  // A budget moved by a term's degree. A degree so far from the order that the
+  // budget would leave the int range (x^-2147483647 under a truncation) stops
+  // the operation with a run-time error; the budget saturates.
+  static void spend(int& level, int64_t delta) {
+    const int64_t moved = level + delta;
+    if (moved > INT_MAX || moved < INT_MIN) {
+      level = delta > 0 ? INT_MAX : INT_MIN;
+      budget_overflow(delta);
+    } else {
+      level = (int)moved;
+    }
+  }
+  static void budget_overflow(int64_t delta);
 
   const t_troncwork* m_work;
   int* m_niv;
