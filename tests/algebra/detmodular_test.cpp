@@ -1,8 +1,9 @@
 // Determinants of arrays of integers by images modulo primes: random matrices
 // of orders 1 to 60 with entries up to 10^12 (and some beyond a machine word)
 // give the value of LU on rationals and of GP's matdet; matrices that meet
-// Hadamard's bound exactly, singular ones and zero lines; the refusal of a
-// non-square array. Run in a child: start-up is once per process.
+// Hadamard's bound exactly, singular ones and zero lines; a bound beyond the
+// prime table left to LU; the refusal of a non-square array. Run in a child:
+// start-up is once per process.
 #include <gtest/gtest.h>
 #include <gmpxx.h>
 #include <random>
@@ -203,6 +204,13 @@ void integers(const char* home) {
   child_run("_cpu=1$", 6);
   for (size_t k = 0; k < cases.size(); k += 9)
     expect(det_command(cases[k]), dets[k], "matrix " + std::to_string(k) + " with one worker");
+  // a bound beyond the prime table: the recipe declines and LU gives the value
+  {
+    const mpz_class a = mpz_class(1) << 150001, b = a + 1, c = a - 3, d = a + 7;
+    const t_ints m = {{a, b}, {c, d}};
+    expect(det_recipe(m), "declined", "a bound beyond the prime table");
+    expect(det_command(m), mpz_class(9 * a + 3).get_str(), "a bound beyond the prime table, by LU");
+  }
   // a non-square array of integers keeps its error
   {
     t_tableau* wide = array_of({{1, 2, 3}, {4, 5, 6}});
