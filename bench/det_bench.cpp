@@ -290,7 +290,8 @@ t_result run_gp(const t_row& r, unsigned long long seed, int workers) {
   s += r.degree ? "print(\"V \", subst(d, x, 10^200));\n" : "print(\"V \", d);\n";
   const bool written = write(fd, s.data(), s.size()) == (ssize_t)s.size();
   t_result res;
-  if (close(fd) == 0 && written) res = run_child({"gp", "-q", "-f", "--default", "parisize=64000000", "--default", "parisizemax=1000000000"}, name);
+  if (close(fd) == 0 && written)
+    res = run_child({"gp", "-q", "-f", "--default", "parisize=64000000", "--default", "parisizemax=1000000000"}, name);
   unlink(name);
   return res;
 }
