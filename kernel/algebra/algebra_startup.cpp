@@ -12,7 +12,7 @@ void algebra_startup() {
   // after the residue kinds, whose tags the polynomial cells name
   coef_register_kindinit([](t_cctx*) { coefpolrdintmod_vtable_init(); });
   intmodinfo_register();
-  resultant_placeholder_register();
+  resultant_register();
   polr_factorize_register();
   detminor_register();
   detinterpol_register();

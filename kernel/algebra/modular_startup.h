@@ -15,7 +15,8 @@ void idpolintmod_vtable_init();
 void algebra_startup();
 // Each file's own registrations, called by algebra_startup.
 void intmodinfo_register();
-void resultant_placeholder_register();
+// resultant_coef_multivariate_samevar as every pair's resultant entry.
+void resultant_register();
 void polr_factorize_register();
 // matrix_detminor as the determinant command's "minor" recipe.
 void detminor_register();

@@ -5,7 +5,19 @@
 class t_cctx;
 
 // Res_x(a, b) given the lowest and highest power of x in each operand (0 and 0
-// for an operand free of x); the operands are only read. The entry every pair
-// of kinds starts with in the table, registered at start-up.
+// for an operand free of x; otherwise a dense polynomial in x holding those
+// powers); the operands are only read. The entry every pair of kinds starts
+// with in the table, registered at start-up: the Sylvester determinant for a
+// degree sum of 1 or 2, the hybrid Bezout one above; one for two constants,
+// zero when one of them is zero. An operand that is no such polynomial is
+// refused with error 473.
 coef resultant_coef_multivariate_samevar(t_cctx* ctx, coef const* a, int lowa, int higha, coef const* b, int lowb,
                                          int highb);
+// The determinant of the Sylvester matrix of order higha + highb by
+// fraction-free elimination, for any degrees.
+coef resultant_coef_multivariate_sylvester_samevar(t_cctx* ctx, coef const* a, int lowa, int higha, coef const* b,
+                                                   int lowb, int highb);
+// The determinant by minors of the hybrid Bezout matrix of order
+// max(higha, highb), in parallel from order 5 when the context could run so.
+coef resultant_coef_multivariate_hybridbezout_samevar(t_cctx* ctx, coef const* a, int lowa, int higha, coef const* b,
+                                                      int lowb, int highb);

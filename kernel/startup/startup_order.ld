@@ -553,7 +553,7 @@ SECTIONS
     *(.text._Z29zlk_polr_vtable_init_cst_diffI13t_polrszratmpLi19EEvi)
     *(.text._Z30coef_vtable_register_kindcellsRK16t_coef_kindcells)
     *(.text._Z30libsimodp_set_memory_functionsPFPvmmmEPFvS_mmmE)
-    *(.text._Z30resultant_placeholder_registerv)
+    *(.text._Z18resultant_registerv)
     *(.text._Z30zlk_poleval_register_blockevalPF7numericP13HomogFastEvalPK4coefE)
     *(.text._Z30zlk_polr_gcd_vtable_init_densev)
     *(.text._Z30zlk_polr_resultant_vtable_initv)

@@ -15,6 +15,7 @@
 #include <random>
 #include <string>
 #include <vector>
+#include "coef/coefarithm.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "numbers/dblcoef.h"
@@ -201,7 +202,8 @@ void check_pseudo_remainder(t_cctx* ctx, t_variable* x) {
 
 // The resultant with polynomial coefficients: what the general algorithm
 // receives from each entry, seen by a recorder installed in its cells (the
-// converted kinds' row), and the stand-in it reaches once the recorder is gone.
+// converted kinds' row), and the general algorithm it reaches once the recorder
+// is gone.
 struct t_received {
   int calls = 0;
   coef a = coef_zero(), b = coef_zero();
@@ -288,11 +290,13 @@ void check_multivariate(t_cctx* ctx, t_variable* x, t_variable* y) {
   }
   for (int i = 0; i < 3; ++i)
     for (int k = 0; k < 3; ++k) t[rowsof[i]].resultant_multivariate_samevar[rowsof[k]] = saved[i][k];
-  // the general algorithm's cell as start-up left it: its error, a zero result
-  coef r = intmp_int2coef(1);
-  if (!raises(473, [&] { annulcoef(&r), r = multires(ctx, a, b, {0, 2, 0, 1}); }) || r.flag != BH_ZERO)
-    child_fail(44, "the general algorithm's cell");
-  annulcoef(&r);
+  // the general algorithm's cell as start-up left it: y^2 a(1/y) = 1 - 2 y^2
+  coef r = coef_zero(), want = make<t_polrdintmp>(y, {1, 0, -2});
+  coef diff = coef_zero();
+  const bool got = quiet([&] { r = multires(ctx, a, b, {0, 2, 0, 1}); }) && !zlk_iszero(r);
+  if (got) diff = zlk_addcoef(ctx, r, 0, zlk_mulcoef(ctx, want, 1, *ctx->getneg1(), 1), 0);
+  if (!got || !zlk_iszero(diff)) child_fail(44, "the general algorithm's cell");
+  annulcoef(&diff), annulcoef(&want);
   for (coef* c : {&a, &b, &ad, &c2, &three, &empty}) annulcoef(c);
   for (const coef* c : {&sa, &sad, &sc2, &n3}) annulcoef(const_cast<coef*>(c));
 }
