@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <elf.h>
 #include <link.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 #include "numeric/lapack_ref.h"
@@ -73,12 +74,14 @@ TEST(LapackLib, LoadsOnFirstUseAndReportsAMissingLibrary) {
   EXPECT_DOUBLE_EQ(a[3], 3 - 4.0 / 6 * 3);
   // a refused argument goes through LAPACK's error handler, which returns to
   // the routine instead of stopping the process (with status 0): the child
-  // ends with the status that says which info came back
+  // ends with the status that says which info came back. It ends at once:
+  // the forked child has no worker threads, and a leak check at its exit
+  // would report what the threads of earlier tests hold.
   const int negative = -1;
   auto refused = [&](auto call, int expected) {
     int got = 0;
     call(got);
-    std::exit(got == expected ? 7 : 8);
+    _exit(got == expected ? 7 : 8);
   };
   EXPECT_EXIT(refused([&](int& i) { lib->dgetrf(&negative, &n, a, &n, ipiv, &i); }, -1),
               testing::ExitedWithCode(7), "");
