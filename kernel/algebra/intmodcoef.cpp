@@ -275,6 +275,8 @@ void register_kind() {
   coef_vtable_init_coefnum(k);
   r.name = "t_intmodcoef<sizeof(T)>";
   r.copycoef = intmod_copycoef;
+  // a leaf of either recursive form: the dense and sparse conversions copy it
+  r.pleintocreu = r.creutoplein = intmod_copycoef;
   r.deletecoef = intmod_deletecoef;
   // residues are exact: cleaning leaves them as they are
   r.clean_eps = clean_coef_eps_default;

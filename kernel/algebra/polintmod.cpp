@@ -205,24 +205,14 @@ const t_idcoef* zlk_id_polintmod_getid(const t_idcommon* o) {
 template <class M>
 t_idcommon* t_idpolintmod<M>::Vupdatevalue(t_cctx* ctx, bool force) {
   if (m_id) {
-    t_idcommon* r = m_id->Vupdatevalue(ctx, force);
+    // in the scope: the held value takes the caller's order and form, and its
+    // residues stay residues (the caller's numeric mode would read them as
+    // numbers of its own)
+    t_idpolintmod_switchcctx<M> scope(m_modp, ctx);
+    t_idcommon* r = m_id->Vupdatevalue(scope.getcctx(), force);
     m_id = static_cast<t_idcoef*>(r);
   }
   return this;
-}
-
-template <class M>
-bool t_idpolintmod<M>::Visinteger() const {
-  if (!m_id || m_id->getFlag() != IDF_CONSTANTE) return false;
-  t_idpolintmod_switchcctx<M> scope(m_modp, nullptr);
-  return m_id->Visinteger();
-}
-
-template <class M>
-int t_idpolintmod<M>::Vgetinteger() const {
-  if (!checkheld()) return 0;
-  t_idpolintmod_switchcctx<M> scope(m_modp, nullptr);
-  return m_id->Vgetinteger();
 }
 
 template <class M>

@@ -149,6 +149,35 @@ class t_idpolintmod : public t_idcommon_tmpl<t_idpolintmod<M>, t_idcommon> {
   // -a: a temporary operand becomes the result; nothing after an error.
   t_idcommon* Vneg(t_cctx* ctx, int temporary) override;
 
+  // ---- the script operations: each forwards to the held series or
+  // constant, in this value's scope when residues are computed or read, and
+  // wraps what comes back as values of this width and prime ----
+  t_idcommon* Vcoef_tabvar(t_cctx* ctx) const override;
+  t_idcommon* Vderiv(t_cctx* ctx, t_variable* v, int temporary) override;
+  t_idcommon* Vpuismin(t_cctx* ctx, const t_variable* v) const override;
+  t_idcommon* Vpuismax(t_cctx* ctx, const t_variable* v) const override;
+  t_idcommon* Vcoef_ext(t_cctx* ctx, list_varval* l, int temporary) override;
+  // Integers bound in the list become residues first.
+  t_idcommon* Vcoef_num(t_cctx* ctx, list_varcoef* l, int temporary) override;
+  bool Vcoef_tab(t_cctx* ctx, const couple* vars, t_idcommon*& r1, t_idcommon*& r2) override;
+  // The exponents (second array) stay integers.
+  bool Vcoef_tabexp(t_cctx* ctx, const couple* vars, t_idcommon*& r1, t_idcommon*& r2) override;
+  int Vcoef_leading_totaldegree(t_cctx* ctx) const override;
+  t_idcommon* Vcoef_leading_coefnum(t_cctx* ctx) const override;
+  // One variable: the held series' factors, as values of this prime, and
+  // their multiplicities as integers; two: the bivariate factorization;
+  // otherwise the held value's refusal (669, or 516 for a constant).
+  void Vfactorize(t_cctx* ctx, t_idcommon*& factors, t_idcommon*& powers) const override;
+  // this + x*y; a plain operand is first reduced modulo p.
+  t_idcommon* Vfmacleancoef(t_cctx* ctx, t_idcommon* x, int tx, t_idcommon* y, int ty) override;
+  t_idcommon* Vfmacleancoef_finalize(t_cctx* ctx) override;
+  // what replaced by value, which must be a value of this width and prime
+  // (error 666 otherwise).
+  t_idcommon* Vsubst(t_cctx* ctx, const t_idcommon* what, const t_idcommon* value) override;
+  // Every series, variable or constant element becomes a value of this
+  // width and prime holding it (its residues computed in the scope).
+  void applytabmod(t_idcommon* array) const;
+
  private:
   // The held value's own operation with this value's name lent for the call.
   template <class F>

@@ -11,6 +11,7 @@
 #include "runtime/cctx.h"
 #include "runtime/idcommon.h"
 #include "series/polplein.h"
+#include "series/serie.h"
 
 namespace {
 void polrintmp_factorize(t_cctx*, const coef* a, t_idcommon*& factors, t_idcommon*& multiplicities) {
@@ -36,10 +37,13 @@ void polrdimm_factorize(t_cctx* ctx, const coef* c, t_idcommon*& factors, t_idco
     annulcoef(&x);
     annulcoef(&y);
   }
-  for (t_idcommon** r : {&factors, &multiplicities})
-    if (*r) *r = (*r)->Vupdatevalue(ctx, true);
+  if (factors) factors = factors->Vupdatevalue(ctx, true);
+  // multiplicities are counts: modulo p they stay integers (a residue would
+  // read the multiplicity p as 0)
+  if (multiplicities && ctx->getModenum() != NUMINTMOD) multiplicities = multiplicities->Vupdatevalue(ctx, true);
 }
 
 void polr_factorize_register() {
   coef_register_kindinit([](t_cctx*) { g_zlk_coef_vtable[BH_POLRDINTMP].factorize = &polrintmp_factorize; });
+  zlk_serie_setfactorize(polrdimm_factorize);
 }

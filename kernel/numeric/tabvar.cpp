@@ -332,6 +332,19 @@ t_idcommon* t_tabvar::Vneg(t_cctx* cctx, int temporary) {
   return r;
 }
 
+namespace {
+// The variables of a series as a one-dimensional variable array 1..n.
+t_idcommon* tabvar_of(t_variable* const* vars, int32_t n) {
+  if (n <= 0) return nullptr;
+  auto* r = new t_tabvar(nullptr);
+  r->setdims(1, cree_dim_tab(1, n, 1, nullptr));
+  r->init();
+  list_elt_tab* d = r->getelts();
+  for (int32_t k = 0; k < n; ++k, d = d->next) d->data = vars[k];
+  return r;
+}
+}  // namespace
+
 void tabvar_vtable_init() {
   zlk_id_register_create(IDF_TABVAR, [](char* name, short) { return t_tabvar::Create(name); }, 145, 0);
   t_id_vtable* v = g_zlk_id_vtable;
@@ -343,6 +356,7 @@ void tabvar_vtable_init() {
   v[IDF_TABVAR].loadF = t_tableau::loadF;
   zlk_register_declaretype(IDF_TABVAR, "dimvar", false, true, false, false, false);
   tree_run_settabvar_extract(extract_tabvar);
+  zlk_serie_settabvar(tabvar_of);
   for (int m = 0; m < ZLK_NBMODENUM; ++m)
     zlk_id_register_createsetfromdim(IDF_TABVAR, (t_eModeNum)m, t_tabvar::CreateSetFromDim);
 }

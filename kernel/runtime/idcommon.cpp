@@ -509,10 +509,15 @@ void t_idcommon::Vfactorize(t_cctx*, t_idcommon*& factors, t_idcommon*& powers) 
   zlk_runerror(516, "coef_factor", Vgettypename());
   factors = powers = nullptr;
 }
-// this + a*b; the object itself is consumed once the product exists.
+// this + a*b; the object itself is consumed unless it is the result, also
+// when the product fails, so that the caller keeps no dangling accumulator.
 t_idcommon* t_idcommon::Vfmacleancoef(t_cctx* cctx, t_idcommon* a, int atemporary, t_idcommon* b, int btemporary) {
   t_idcommon* p = zlk_id_mul(cctx, a, atemporary, b, btemporary);
-  if (p) p = zlk_id_add(cctx, this, 1, p, 1);
+  if (!p) {
+    Vdelete();
+    return nullptr;
+  }
+  p = zlk_id_add(cctx, this, 1, p, 1);
   if (p) p = p->Vcleancoef(cctx);
   return p;
 }

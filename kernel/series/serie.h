@@ -141,6 +141,11 @@ class t_serie : public t_idcoef {
   // The variable v when the series is exactly v, else null.
   t_variable* check_monomial_x1(t_cctx* cctx) const;
   t_idcommon* Vsubst(t_cctx* cctx, const t_idcommon* x, const t_idcommon* e) override;
+  // One variable: the factors and their multiplicities as two arrays, by the
+  // factorization the algebra registers; otherwise error 669, both null.
+  void Vfactorize(t_cctx* cctx, t_idcommon*& factors, t_idcommon*& powers) const override;
+  // A new array of the series' variables in the descriptor's order.
+  t_idcommon* Vcoef_tabvar(t_cctx* cctx) const override;
   // x^a replaced by e; b keeps the terms below x^a (negative powers included).
   t_idcommon* Vsubstpow(t_cctx* cctx, const t_idcommon* x, int a, const t_idcommon* e, int b) override;
   // Variables replaced by variables, pairs (x, y) of the list; the result is
@@ -224,6 +229,14 @@ void zlk_serie_sethomogene(void (*convert)(t_cctx* ctx, t_serie* s));
 // The extraction by exponents, registered the same way: the coefficient of the
 // listed powers in s, the list taken over.
 void zlk_serie_setcoefext(coef (*extract)(t_cctx* ctx, const t_serie* s, list_varval* l));
+// The factorization of a polynomial in one variable, which the algebra above
+// registers at start-up: two arrays (factors, multiplicities), or null ones
+// after a run-time error.
+typedef void (*t_serie_factorize_fn)(t_cctx* ctx, const coef* c, t_idcommon*& factors, t_idcommon*& powers);
+void zlk_serie_setfactorize(t_serie_factorize_fn f);
+// A new array of the n variables, which the arrays above register at start-up.
+typedef t_idcommon* (*t_serie_tabvar_fn)(t_variable* const* vars, int32_t n);
+void zlk_serie_settabvar(t_serie_tabvar_fn f);
 // The way back to the recursive representation, registered the same way.
 void zlk_serie_setinvhomogene(void (*convert)(t_cctx* ctx, t_serie* s));
 // The ways into and out of the d'Alembert blocks, registered the same way.

@@ -309,6 +309,22 @@ t_idcommon* serie_gcd_serie(t_cctx* cctx, t_idcommon* a, int ta, t_idcommon* b, 
   return r ? r->Vupdatevalue(cctx, true) : nullptr;
 }
 
+namespace {
+t_serie_factorize_fn s_factorize = nullptr;
+ZLK_HOOKSLOT("zlk_serie_setfactorize", s_factorize);
+}  // namespace
+
+void zlk_serie_setfactorize(t_serie_factorize_fn f) { s_factorize = f; }
+
+void t_serie::Vfactorize(t_cctx* cctx, t_idcommon*& factors, t_idcommon*& powers) const {
+  factors = powers = nullptr;
+  if (getcountvar() != 1) {
+    zlk_runerror(cctx, 669);
+    return;
+  }
+  zlk_hooked(s_factorize, "zlk_serie_setfactorize")(cctx, &m_coef, factors, powers);
+}
+
 void serie_algebra_init() {
   t_id_vtable* v = g_zlk_id_vtable;
   v[IDF_SERIE].div_euclid[IDF_CONSTANTE] = t_serie_div_euclid_cste;

@@ -1,7 +1,8 @@
 // Extraction by exponents on series and constants: the values' side of
 // coef_ext, whose search lives with the block representations above, and of
-// coef_tabexp, whose arrays live with the numerical layer; both are registered
-// from there at start-up.
+// coef_tabexp and coef_tabvar, whose arrays live with the numerical layer; all
+// are registered from there at start-up.
+#include <vector>
 #include "runtime/listvar.h"
 #include "runtime/zlk_hook.h"
 #include "series/constante.h"
@@ -15,6 +16,19 @@ ZLK_HOOKSLOT("zlk_idcoef_setcoeftabexp", s_coeftabexp);
 }  // namespace
 
 void zlk_idcoef_setcoeftabexp(t_coeftab_fn f) { s_coeftabexp = f; }
+
+namespace {
+t_serie_tabvar_fn s_tabvar = nullptr;
+ZLK_HOOKSLOT("zlk_serie_settabvar", s_tabvar);
+}  // namespace
+
+void zlk_serie_settabvar(t_serie_tabvar_fn f) { s_tabvar = f; }
+
+t_idcommon* t_serie::Vcoef_tabvar(t_cctx*) const {
+  std::vector<t_variable*> vars;
+  for (const list_variable* l = m_desc.getlistvar_const(); l; l = l->next) vars.push_back(l->variable);
+  return zlk_hooked(s_tabvar, "zlk_serie_settabvar")(vars.data(), (int32_t)vars.size());
+}
 
 // The value is walked in a private copy: the series keeps its value and order.
 bool t_idcoef::Vcoef_tabexp(t_cctx* cctx, const couple* vars, t_idcommon*& coefs, t_idcommon*& exps) {

@@ -373,4 +373,102 @@ TEST(PolIntModDeathTest, ModeSevenWithoutModulusIsARunTimeError) {
   });
 }
 
+// The script operations: integer tests, the derivative of kept and temporary
+// values, the variables, the refusals of the factorization, and the fused
+// multiply-add of loops with a plain operand reduced modulo p first.
+TEST(PolIntModDeathTest, ScriptOperations) {
+  expect_child_passes([](const char* home) {
+    t_cctx* ctx = start(home);
+    struct {
+      const char* expr;
+      bool isint;
+      int value;
+    } ints[] = {{"Mod(6, 7)", true, -1}, {"Mod(3, 7)", true, 3}, {"Mod(-9, 32771)", true, -9}, {"Mod(x + 6, 7)", false, -1}};
+    for (const auto& c : ints) {
+      P* v = nullptr;
+      t_idcommon* o = value_of(c.expr);
+      if (t_idpolintmod32::issametype(o)) {
+        const t_idpolintmod32* w = t_idpolintmod32::cast_const(o);
+        CHILD_EXPECT(w->Visinteger() == c.isint && w->Vgetinteger() == c.value, c.expr);
+      } else {
+        v = P::cast(o);
+        CHILD_EXPECT(v->Visinteger() == c.isint && v->Vgetinteger() == c.value, c.expr);
+      }
+      o->Vdelete();
+    }
+    // the derivative: a kept value stays as it was, a temporary one is the result
+    P* f = polpff("Mod(x^7 + 3*x, 7)");
+    P* f0 = polpff("Mod(x^7 + 3*x, 7)");
+    P* three = polpff("Mod(3, 7)");
+    t_variable* vx = static_cast<const t_serie*>(f->getid_const())->getfirstvar();
+    clear_errors();
+    t_idcommon* d = f->Vderiv(ctx, vx, 0);
+    CHILD_EXPECT(d && d != f && P::issametype(d) && same(d, three) && same(f, f0), "d/dx of a kept value");
+    d->Vdelete();
+    P* g = P::cast(f->Vcopy());
+    t_idcommon* dg = g->Vderiv(ctx, vx, 1);
+    CHILD_EXPECT(dg == g && same(dg, three), "d/dx of a temporary value is the value itself");
+    dg->Vdelete();
+    // the variables of the held series; none for a constant; zero when empty
+    P* xy = polpff("Mod(x*y + 1, 7)");
+    t_idcommon* vars = xy->Vcoef_tabvar(ctx);
+    CHILD_EXPECT(vars && vars->getFlag() == IDF_TABVAR && vars->Vsize(1, 1) == 2, "two variables");
+    vars->Vdelete();
+    CHILD_EXPECT(three->Vcoef_tabvar(ctx) == nullptr, "a constant has no variable array");
+    P empty;
+    t_idcommon* z = empty.Vcoef_tabvar(ctx);
+    CHILD_EXPECT(z && z->getFlag() == IDF_CONSTANTE && z->zero_p(), "an empty value: the zero constant");
+    z->Vdelete();
+    // factorization refusals: three variables 669, a constant 516, no outputs
+    struct {
+      const char* expr;
+      int error;
+    } refused[] = {{"Mod(x*y*z + 1, 7)", 669}, {"Mod(3, 7)", 516}};
+    for (const auto& c : refused) {
+      P* v = polpff(c.expr);
+      t_idcommon *a = nullptr, *b = nullptr;
+      clear_errors();
+      v->Vfactorize(ctx, a, b);
+      CHILD_EXPECT(last_error_is(c.error) && !a && !b, c.expr);
+      v->Vdelete();
+    }
+    clear_errors();
+    // this + x*y: the integer 9 (or the integer series x + 8) is reduced mod 7
+    // first; the accumulator itself is returned and the kept operands stay
+    struct {
+      const char* acc;
+      const char* x;
+      const char* y;
+      const char* want;
+    } fma[] = {{"Mod(x, 7)", "Mod(x + 1, 7)", "9", "Mod(3*x + 2, 7)"},
+               {"Mod(x, 7)", "x + 8", "Mod(x, 7)", "Mod(x^2 + 2*x, 7)"},
+               {"Mod(1, 7)", "Mod(x, 7)", "Mod(x, 7)", "Mod(x^2 + 1, 7)"}};
+    for (const auto& c : fma) {
+      P* acc = polpff(c.acc);
+      t_idcommon* x = value_of(c.x);
+      t_idcommon* y = value_of(c.y);
+      t_idcommon* x0 = x->Vcopy();
+      P* want = polpff(c.want);
+      clear_errors();
+      t_idcommon* r = acc->Vfmacleancoef(ctx, x, 0, y, 0);
+      CHILD_EXPECT(r == acc && !zlk_errorflag(), c.want);
+      r = r->Vfmacleancoef_finalize(ctx);
+      CHILD_EXPECT(r == acc && same(r, want) && same(x, x0), c.want);
+      for (t_idcommon* o : {r, x, y, x0, static_cast<t_idcommon*>(want)}) o->Vdelete();
+    }
+    // another prime: the table's refusal (205); the accumulator is consumed
+    // as after every failure, the kept operand stays
+    P* acc = polpff("Mod(x, 7)");
+    t_idcommon* x11 = value_of("Mod(x, 11)");
+    clear_errors();
+    t_idcommon* r = acc->Vfmacleancoef(ctx, x11, 0, x11, 0);
+    CHILD_EXPECT(!r && last_error_is(205), "Mod(x, 11)^2 added to a value mod 7");
+    clear_errors();
+    for (t_idcommon* o : {x11, static_cast<t_idcommon*>(f), static_cast<t_idcommon*>(f0),
+                          static_cast<t_idcommon*>(three), static_cast<t_idcommon*>(xy)})
+      o->Vdelete();
+    exit(0);
+  });
+}
+
 }  // namespace

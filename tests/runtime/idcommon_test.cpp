@@ -159,16 +159,18 @@ TEST(IdCommon, AccessorReadCopiesBorrowed) {
   EXPECT_TRUE(raises(618, [&] { EXPECT_EQ(plain.Vgetandcopyvalue_accessor(nullptr, &acc, 1), nullptr); }));
 }
 
-TEST(IdCommon, FmaConsumesOnceProductExists) {
+TEST(IdCommon, FmaConsumesTheObjectUnlessItIsTheResult) {
   t_id_vtable* saved = g_zlk_id_vtable;
   id_vtable_init();
   int deleted = 0;
-  // No product between two constants: the object stays with the caller.
+  // No product between two constants: the object goes too, as after any
+  // failure (an accumulator is never left half owned).
   auto* self = new t_standin(nullptr, 3, &deleted);
   auto* a = new t_standin(nullptr, 3, &deleted);
   auto* b = new t_standin(nullptr, 3, &deleted);
   EXPECT_TRUE(raises(206, [&] { EXPECT_EQ(self->Vfmacleancoef(nullptr, a, 1, b, 1), nullptr); }));
-  EXPECT_EQ(deleted, 2);
+  EXPECT_EQ(deleted, 3);
+  self = new t_standin(nullptr, 3, &deleted);
   // A product exists but no sum: the object is consumed by the addition.
   g_zlk_id_vtable[3].mul[3] = [](t_cctx*, t_idcommon* x, int, t_idcommon* y, int yt) -> t_idcommon* {
     if (yt) y->Vdelete();

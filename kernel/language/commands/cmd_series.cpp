@@ -1,8 +1,9 @@
 // Commands that turn one series into another by a substitution, a derivation
 // or an integration, a reversion or a rewriting by powers of eps: subst(p, x, v),
 // substvar(p, (x, y), ...), substpow(p, x, a, v, keep), deriv(p, x),
-// integ(p, x), div(a, b, q, r), reverse(p, y), puismin(p, x), puismax(p, x),
-// sereps(p, eps, r) and invsereps(p, eps, r); the Poisson brackets {a, b}
+// integ(p, x), div(a, b, q, r), coef_factor(f, F, E), reverse(p, y),
+// puismin(p, x), puismax(p, x), sereps(p, eps, r) and invsereps(p, eps, r);
+// the Poisson brackets {a, b}
 // and #[a, b]; the declarations of fraction simplification
 // simplify(substpow, x, n, c) and fracvar(x, ...); and the series built from
 // angles and vectors angmul(p, w, a), y = expi(x, a, b) and sertrig(a, f, x).
@@ -15,6 +16,7 @@
 #include "language/interp/tree_int.h"
 #include "language/interp/tree_run_names.h"
 #include "numbers/modenum.h"
+#include "runtime/affect.h"
 #include "runtime/idflag.h"
 #include "runtime/couple.h"
 #include "runtime/id_elt.h"
@@ -133,6 +135,29 @@ void tree_div_euclid_int(t_cctx* cctx, int index, treeabs* node) {
   if (!zlk_errorflag()) tree_coef2opaque_run(cctx, tag + 1, value + 1);
   if (!zlk_errorflag()) zlk_ids_div_euclid(cctx, value[0].obj, value[1].obj, value[2].elt, value[3].elt);
   tree_run_ncleanres(tag, value, 4);
+}
+
+// coef_factor(f, F, E): the factors of f and their multiplicities assigned
+// through the two references, which must differ (error 265). After an error
+// neither is assigned.
+void tree_coef_factor_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args_released(cctx, index, node, tag, value)) return;
+  tree_coef2opaque_run(cctx, tag, value);
+  t_idcommon *factors = nullptr, *powers = nullptr;
+  if (!zlk_errorflag()) value[0].obj->Vfactorize(cctx, factors, powers);
+  if (zlk_errorflag()) {
+    if (factors) factors->Vdelete();
+    if (powers) powers->Vdelete();
+  } else if (factors && powers) {
+    zlk_elt_assign(cctx, value[1].elt, factors, value[2].elt, powers, 265, "coef_factor");
+  } else if (factors) {
+    affect_elt_idcommon_dispose(cctx, value[1].elt, factors);
+  } else if (powers) {
+    affect_elt_idcommon_dispose(cctx, value[2].elt, powers);
+  }
+  tree_run_ncleanres(tag, value, 3);
 }
 
 // stat(name [, option [, option]]): the statistics of the named identifier,

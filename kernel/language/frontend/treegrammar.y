@@ -417,6 +417,9 @@ commande:
   | "div" '(' expression ',' expression ',' reference_identificateur ',' reference_identificateur ')' {
       $$ = gnode(@$, et_div_euclid, T($3), T($5), T($7), T($9));
     }
+  | "coef_factor" '(' expression ',' reference_identificateur ',' reference_identificateur ')' {
+      $$ = gnode(@$, et_coef_factor, T($3), T($5), T($7));
+    }
   /* commands named by their handlers */
   | "make_link" '(' liste_var_serie ')' { $$ = gnode(@$, et_make_link, T($3)); }
   | "kill_link" '(' liste_var_serie ')' { $$ = gnode(@$, et_kill_link, T($3)); }

@@ -348,9 +348,12 @@ void tree_sumforfma_return_int(t_cctx* cctx, int k, treeabs* node) {
   t_idcommon* acc = buffer->data.obj;
   const bool atemp = istemporary(tag[0]), btemp = istemporary(tag[1]);
   t_idcommon* r = acc->Vfmacleancoef(cctx, value[0].obj, atemp, value[1].obj, btemp);
-  if (r && r != acc) {
-    acc->Vdelete();
-    buffer->data.obj = r;
+  // the accumulation consumes acc whenever it does not give it back
+  if (r != acc) {
+    if (r)
+      buffer->data.obj = r;
+    else
+      absrun_setend(buffer->tag, buffer->data);
   }
   // The accumulation took over the temporary factors.
   absrun_setend(tag[0], value[0]);

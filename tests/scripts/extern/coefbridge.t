@@ -1,6 +1,6 @@
 // The extension library of the installation answers from scripts: its three
 // functions, the hidden context supplied, and its other exports not callable
-// (gcd is the language's own word: doubles have none).
+// (gcd and coef_factor are words of the language: doubles have neither).
 x = 1+y$
 nameof(x);
 nameof(1+y);

@@ -1,0 +1,36 @@
+// coef_factor(f, F, E): the factors of a polynomial in one variable with
+// integer coefficients and their multiplicities through the two names; the
+// integer content comes last, unsplit when it divides every factor's content.
+// The order of the other factors depends on the random choices of the modular
+// factorization: they are compared as a set.
+_modenum = NUMRATMP$
+macro pair[F, E, a, ea, b, eb] {
+  if ((F[1] == a && E[1] == ea && F[2] == b && E[2] == eb) || (F[1] == b && E[1] == eb && F[2] == a && E[2] == ea)) then {
+    return "the two factors";
+  } else {
+    return "other factors";
+  };
+};
+"6x^2-6: x-1, x+1, then 6";
+coef_factor(6*x^2-6, F, E)$ %pair[F, E, x-1, 1, x+1, 1]; F[3]; E[3]; F;
+"-x^2+1: x-1, x+1, then -1";
+coef_factor(-x^2+1, F, E)$ %pair[F, E, x-1, 1, x+1, 1]; F[3]; E[3]; F;
+"x^3+x^2: x twice, x+1";
+coef_factor(x^3+x^2, F, E)$ %pair[F, E, x, 2, x+1, 1]; F;
+"2x+4: whole";
+coef_factor(2*x+4, F, E)$ F[1]; E[1]; F;
+"x^4+1: irreducible";
+coef_factor(x^4+1, F, E)$ F[1]; E[1]; F;
+"Swinnerton-Dyer of degree 8: irreducible";
+coef_factor(x^8-40*x^6+352*x^4-960*x^2+576, F, E)$ F[1]; E[1]; F;
+"refused: two variables (669), a constant (516: no variable to factor in), the same name twice (265)";
+F = 1$ E = 2$
+coef_factor(x*y-1, F, E);
+coef_factor(6, F, E);
+coef_factor(x^2-1, F, F);
+"after an error neither name is assigned";
+F; E;
+"doubles: the kind refuses (135)";
+_modenum = NUMDBL$
+coef_factor(x^2-1, G, H);
+G;
