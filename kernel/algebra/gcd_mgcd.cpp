@@ -9,15 +9,19 @@
 #include <atomic>
 #include <climits>
 #include <utility>
+#include "algebra/gcd_mgcd_convert.h"
 #include "algebra/modular_startup.h"
 #include "algebra/polintmod_univ.h"
 #include "coef/intmodcoef.h"
+#include "numeric/tableau.h"
+#include "numeric/tabvar.h"
 #include "parallel/zlk_parallel.h"
 #include "runtime/id_vtable.h"
 #include "runtime/listvar.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
 #include "series/constante.h"
+#include "series/ordoncoef.h"
 #include "series/serie.h"
 #include "series/serie_gcdmodp.h"
 
@@ -208,6 +212,49 @@ t_mgcd_status mgcd_level(t_cctx* ctx, const t_idpolintmod<M>& A, const t_idpolin
   }
 }
 
+// The variable array of V.
+t_tabvar* tabvar_of(const t_mgcd_vars& V) {
+  auto* t = static_cast<t_tabvar*>(t_tabvar::Create(nullptr));
+  t->setdims(1, cree_dim_tab(1, (int32_t)V.size(), 1, nullptr));
+  t->init();
+  list_elt_tab* e = t->getelts();
+  for (t_variable* v : V) {
+    e->data = v;
+    e = e->next;
+  }
+  return t;
+}
+
+// The dense form for 32-bit residues and dense recursive series: the gcd
+// converted back, made monic and checked by exact division. The dense levels
+// judge their images by degree alone, which a level with a single point
+// cannot do: when the check fails the values' form, which checks every
+// level, gives the gcd. Null when the dense form leaves it to that form.
+t_idcommon* gcd_series_dense(t_cctx* ctx, const t_idpolintmod32& A, const t_idpolintmod32& B, const t_mgcd_vars& V,
+                             bool& done) {
+  const t_modscalar1<unsigned int> modp = A.getmodp();
+  t_tabvar* tv = tabvar_of(V);
+  const simodp::t_mfdpolymodp a = polrcoef_convert_to_mfdpolymodp(A.getid_const()->getcoef(), *tv, modp);
+  const simodp::t_mfdpolymodp b = polrcoef_convert_to_mfdpolymodp(B.getid_const()->getcoef(), *tv, modp);
+  uint32_t next = 0;
+  simodp::t_mfdpolymodp G;
+  int needed = 0;
+  t_idcommon* r = nullptr;
+  done = true;
+  if (!mfdpolymodp_gcd_mgcd2_pgcd(a, b, next, G, needed)) {
+    zlk_runerror(ctx, ZLK_ERR_MGCD_PRIMESMALL, (unsigned long long)modp.getN(), needed);
+  } else {
+    t_idpolintmod32 g(zlk_idcoef_createid(ordoncoef(ctx, mfdpolymodp_convert_to_polrcoef(G, *tv))), modp);
+    g.div_by_leading_coefnum();
+    if (divides(g, A) && divides(g, B))
+      r = g.moveid();
+    else
+      done = false;
+  }
+  tv->Vdelete();
+  return r;
+}
+
 // The series gcd in the modular numeric mode, for series in several
 // variables: the monic gcd over the variables of both, in the kernel's order.
 template <class M>
@@ -229,6 +276,12 @@ t_idcommon* gcd_series_modp(t_cctx* ctx, const t_serie* a, const t_serie* b) {
   }
   const t_idpolintmod<M> A(static_cast<t_idcoef*>(a->Vcopy()), modp);
   const t_idpolintmod<M> B(static_cast<t_idcoef*>(b->Vcopy()), modp);
+  if constexpr (sizeof(typename M::t_integer) == 4)
+    if (a->getcoef().flag == BH_POLP && b->getcoef().flag == BH_POLP) {
+      bool done = false;
+      t_idcommon* r = gcd_series_dense(ctx, A, B, V, done);
+      if (done) return r;
+    }
   t_idpolintmod<M> G = gcd_mgcd2_pgcd(ctx, A, B, V);
   if (G.isempty()) return nullptr;
   G.div_by_leading_coefnum();

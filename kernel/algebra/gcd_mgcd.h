@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 #include "algebra/polintmod.h"
+#include "algebra/simodp/mfdpolymodp.h"
 
 class t_variable;
 
@@ -55,3 +56,11 @@ inline constexpr int ZLK_ERR_MGCD_PRIMESMALL = 723;
 template <class M>
 t_idpolintmod<M> gcd_mgcd2_pgcd(t_cctx* ctx, const t_idpolintmod<M>& A, const t_idpolintmod<M>& B,
                                 const t_mgcd_vars& V);
+
+// The same on dense polynomials modulo p (the same number of variables, the
+// last one removed at each level): a gcd up to a constant, the points of the
+// last variable drawn from next on, next left past the last one drawn. False
+// when the points of a level reach p before it has its images; needed is
+// then that level's number of points.
+bool mfdpolymodp_gcd_mgcd2_pgcd(const simodp::t_mfdpolymodp& A, const simodp::t_mfdpolymodp& B, uint32_t& next,
+                                simodp::t_mfdpolymodp& G, int& needed);

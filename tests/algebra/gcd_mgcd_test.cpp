@@ -8,16 +8,17 @@
 #include <string>
 #include <vector>
 #include "algebra/gcd_mgcd.h"
+#include "algebra/gcd_mgcd_convert.h"
 #include "algebra/polintmod.h"
+#include "algebra/polintmod_testing.h"
 #include "algebra/polintmod_univ.h"
 #include "coef/coef_testing.h"
+#include "numeric/tableau.h"
+#include "numeric/tabvar.h"
 #include "runtime/id_vtable.h"
-#include "runtime/idtables.h"
 #include "runtime/modenum_type.h"
 #include "runtime/variable.h"
 #include "series/serie.h"
-#include "startup/child_kernel.h"
-#include "startup/child_start.h"
 
 namespace {
 
@@ -25,22 +26,16 @@ typedef t_idpolintmod32 P;
 typedef t_modscalar1<unsigned int> M32;
 const unsigned int kPrime = 1073741827u;
 
-std::vector<std::string> g_errors;
-void collect(const char*, int, int, int, int, int, const char* text) { g_errors.push_back(text ? text : ""); }
+using polintmod_testing::g_errors;
+using polintmod_testing::last_error_is;
+using polintmod_testing::named;
 
 t_cctx* start(const char* home) {
-  t_cctx* c = child_started_cctx(home);
-  FILE* sink = fopen("/dev/null", "w");
-  zlk_setstderr(sink);
-  zlk_setstdout(sink);
-  zlk_setfunchook_msgerror(ZLK_HOOK_GUARD, collect);
+  t_cctx* c = polintmod_testing::start(home);
+  zlk_setstdout(fopen("/dev/null", "w"));
   // the variables in this order: a outermost, then w, x, y, z, v innermost
-  child_run("_modenum = NUMRATMP$ t__ = a + w + x + y + z + v$", 3);
+  child_run("t__ = a + w + x + y + z + v$", 3);
   return c;
-}
-t_idcommon* named(const char* name) {
-  t_identificateur_syntaxe ids = zlk_idtables().lookup(t_cctx::getLocalCctx(), name);
-  return zlk_ids2idc(ids);
 }
 t_variable* var(const char* name) {
   t_idcommon* s = named("t__");
@@ -77,6 +72,17 @@ t_mgcd_vars vars(std::initializer_list<const char*> names) {
   t_mgcd_vars r;
   for (const char* n : names) r.push_back(var(n));
   return r;
+}
+t_tabvar* array_of(const t_mgcd_vars& V) {
+  auto* t = static_cast<t_tabvar*>(t_tabvar::Create(nullptr));
+  t->setdims(1, cree_dim_tab(1, (int32_t)V.size(), 1, nullptr));
+  t->init();
+  list_elt_tab* e = t->getelts();
+  for (t_variable* v : V) {
+    e->data = v;
+    e = e->next;
+  }
+  return t;
 }
 
 // Content and primitive part: the fast walk of the leaves when v is
@@ -258,11 +264,10 @@ TEST(ModularGcdDeathTest, PointsReachingThePrime) {
     {
       const P a = pol(ctx, A, 7), b = pol(ctx, B, 7);
       t_idpolintmod_switchcctx<M32> scope(a.getmodp(), ctx);
-      g_errors.clear();
-      zlk_seterrorflag(0);
+      polintmod_testing::clear_errors();
       const P g = gcd_mgcd2_pgcd(scope.getcctx(), a, b, vars({"x", "y"}));
-      CHILD_EXPECT(g.isempty() && zlk_errorflag() && !g_errors.empty(), "mod 7: no value, an error");
-      CHILD_EXPECT(g_errors.back().find("7") != std::string::npos && g_errors.back().find("11") != std::string::npos,
+      CHILD_EXPECT(g.isempty() && last_error_is(ZLK_ERR_MGCD_PRIMESMALL), "mod 7: no value, error 723");
+      CHILD_EXPECT(g_errors.back().find(" 7 ") != std::string::npos && g_errors.back().find(" 11 ") != std::string::npos,
                    "723 names the prime and the 11 points");
       zlk_seterrorflag(0);
     }
@@ -270,6 +275,61 @@ TEST(ModularGcdDeathTest, PointsReachingThePrime) {
     t_idpolintmod_switchcctx<M32> scope(a.getmodp(), ctx);
     const P g = gcd_mgcd2_pgcd(scope.getcctx(), a, b, vars({"x", "y"}));
     CHILD_EXPECT(associate(g, pol(scope.getcctx(), "x + y^10 + 1")), "a 30-bit prime has the points");
+    exit(0);
+  });
+}
+
+// The dense form on the same cases as the values' form, and on a prime too
+// small for its points; dense recursive coefficients (kind 4) convert to it.
+TEST(ModularGcdDeathTest, DenseFormAgreesWithTheValuesForm) {
+  expect_child_passes([](const char* home) {
+    t_cctx* ctx = start(home);
+    child_run("_mode = POLP$", 6);
+    const struct {
+      const char* A;
+      const char* B;
+      unsigned int p;
+    } cases[] = {
+        {"y*(x+1)", "x*y*(y+1)", kPrime},
+        {"x*y+1", "x*y*(y+1)+1", kPrime},
+        {"(x-y+3)*(x+y)", "(x-y+3)*(x+2*y)", kPrime},
+        {"(x-y+3)*(x+y)", "(x-y+3)*(x+2*y-1)", kPrime},
+        {"(x*y+z+1)*(x+y)", "(x*y+z+1)*(x+2*y)", kPrime},
+        {"(x+y+z)^2*(x*z-y)", "(x+y+z)*(x*z-y)^2*(z+1)", kPrime},
+        {"(y^2+1)*(x^3*z+y)*(x-z)", "(y^2+1)*(y+2)*(x-z)^2", 101},
+        {"x^2*y^3+z", "x^2*y^3+z", kPrime},
+        {"(x+y)*(x-y)", "(x+y+1)*(x+2*y)", 65521},
+    };
+    const t_mgcd_vars V = vars({"x", "y", "z"});
+    t_tabvar* tv = array_of(V);
+    for (const auto& k : cases) {
+      const P A = pol(ctx, k.A, k.p), B = pol(ctx, k.B, k.p);
+      t_idpolintmod_switchcctx<M32> scope(A.getmodp(), ctx);
+      t_cctx* c = scope.getcctx();
+      const std::string what = std::string(k.A) + " and " + k.B;
+      CHILD_EXPECT(A.getid_const()->getcoef().flag == BH_POLP, (what + ": dense coefficients").c_str());
+      const simodp::t_mfdpolymodp a = polrcoef_convert_to_mfdpolymodp(A.getid_const()->getcoef(), *tv, A.getmodp());
+      const simodp::t_mfdpolymodp b = polrcoef_convert_to_mfdpolymodp(B.getid_const()->getcoef(), *tv, A.getmodp());
+      uint32_t next = 0;
+      int needed = 0;
+      simodp::t_mfdpolymodp G;
+      CHILD_EXPECT(mfdpolymodp_gcd_mgcd2_pgcd(a, b, next, G, needed) && next > 0, (what + ": a gcd").c_str());
+      const P g(zlk_idcoef_createid(mfdpolymodp_convert_to_polrcoef(G, *tv)), A.getmodp());
+      CHILD_EXPECT(associate(g, gcd_mgcd2_pgcd(c, A, B, V)), (what + ": both forms agree").c_str());
+    }
+    // the points reach 7 before the 11 a degree 10 needs
+    const P A = pol(ctx, "(x + y^10 + 1)*(x + 2)", 7), B = pol(ctx, "(x + y^10 + 1)*(x + 3)", 7);
+    {
+      t_idpolintmod_switchcctx<M32> scope(A.getmodp(), ctx);
+      const simodp::t_mfdpolymodp a = polrcoef_convert_to_mfdpolymodp(A.getid_const()->getcoef(), *tv, A.getmodp());
+      const simodp::t_mfdpolymodp b = polrcoef_convert_to_mfdpolymodp(B.getid_const()->getcoef(), *tv, A.getmodp());
+      uint32_t next = 0;
+      int needed = 0;
+      simodp::t_mfdpolymodp G;
+      CHILD_EXPECT(!mfdpolymodp_gcd_mgcd2_pgcd(a, b, next, G, needed) && needed == 11,
+                   "mod 7: the points run out, 11 needed");
+    }
+    tv->Vdelete();
     exit(0);
   });
 }

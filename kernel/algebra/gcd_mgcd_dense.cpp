@@ -1,0 +1,152 @@
+// The gcd in several variables modulo p on dense polynomials modulo p: the
+// last variable is set to points 0, 1, 2, ... of Z/pZ, the gcd of each pair
+// of images is taken recursively in one variable fewer, images of too large a
+// degree are dropped, and the gcd is rebuilt by Newton interpolation. The
+// caller checks the result by exact division and asks for further points
+// from where the last call stopped.
+#include <algorithm>
+#include <atomic>
+#include <climits>
+#include <utility>
+#include <vector>
+#include "algebra/gcd_mgcd.h"
+#include "parallel/zlk_parallel.h"
+#include "runtime/cctx.h"
+
+using simodp::t_mfdpolymodp;
+
+namespace {
+
+typedef t_modscalar1<unsigned int> t_mod;
+typedef simodp::t_upolymodp<unsigned int> t_upoly;
+
+struct t_dense_slot {
+  t_mfdpolymodp image;
+  uint64_t point = 0;
+  unsigned int residue = 0;
+  int degree = 0;
+  bool exhausted = false;
+};
+
+bool dense_level(const t_mfdpolymodp& A, const t_mfdpolymodp& B, uint32_t& next, t_mfdpolymodp& G, int& needed);
+
+struct t_dense_work {
+  const t_mfdpolymodp& pA;
+  const t_mfdpolymodp& pB;
+  const t_upoly& gamma;
+  std::vector<t_dense_slot>& slots;
+  std::atomic<uint32_t>& counter;
+  int& needed_inner;
+
+  bool operator()(int s, t_cctx*) const {
+    const t_mod modp = pA.getmodp();
+    t_dense_slot& slot = slots[(size_t)s];
+    slot.exhausted = false;
+    uint32_t c;
+    unsigned int b, a;
+    do {
+      c = counter.fetch_add(1, std::memory_order_seq_cst);
+      if ((uint64_t)c >= (uint64_t)modp.getN()) {
+        slot.exhausted = true;
+        return true;
+      }
+      b = modp.from_ext(c);
+      a = gamma.eval(b);
+    } while (a == 0);
+    slot.residue = b;
+    // the evaluation keeps the nodes, zeros included: a product by 1 trims
+    // them, or a node left holding 0 would read as a constant
+    t_mfdpolymodp one(pA.get_nvar() - 1, modp);
+    one.set_const(modp.one());
+    const t_mfdpolymodp As = pA.evaluate_lastvar(b) * one, Bs = pB.evaluate_lastvar(b) * one;
+    t_mfdpolymodp g;
+    int needed = 0;
+    uint32_t inner_next = 0;
+    if (!dense_level(As, Bs, inner_next, g, needed)) {
+      slot.exhausted = true;
+      // the innermost level that ran out names its count
+      __atomic_store_n(&needed_inner, needed, __ATOMIC_RELAXED);
+      return true;
+    }
+    slot.degree = g.get_lcoeff_totaldegree();
+    g.muldiv_lcoeff(a);
+    slot.image = std::move(g);
+    slot.point = c;
+    return true;
+  }
+};
+
+// The gcd of A and B up to a constant with the points of the last variable
+// drawn from next on, next left past the last one drawn; false when they
+// reach p before the level has its images, needed then the number of points
+// of the level that ran out.
+bool dense_level(const t_mfdpolymodp& A, const t_mfdpolymodp& B, uint32_t& next, t_mfdpolymodp& G, int& needed) {
+  if (A.cmpeq_zero() || B.cmpeq_zero()) {
+    G = A.cmpeq_zero() ? B : A;
+    return true;
+  }
+  if (A.get_nvar() == 1) {
+    G = t_mfdpolymodp(0, A.get_lcoeff_lastvar().gcd(B.get_lcoeff_lastvar()));
+    return true;
+  }
+  const int L = A.get_nvar() - 1;
+  t_mfdpolymodp pA, pB;
+  t_upoly cA, cB;
+  A.primitive_cont_lastvar(pA, cA);
+  B.primitive_cont_lastvar(pB, cB);
+  t_upoly gc = cA.gcd(cB);
+  const t_upoly gamma = pA.get_lcoeff_lastvar().gcd(pB.get_lcoeff_lastvar());
+  const int n = std::min(pA.degreemax(L), pB.degreemax(L)) + gamma.getdegree() + 1;
+  std::vector<t_dense_slot> slots((size_t)n);
+  std::atomic<uint32_t> counter{next};
+  int inner = 0;
+  t_dense_work work{pA, pB, gamma, slots, counter, inner};
+  int i = 0, dmin = INT_MAX;
+  while (i < n) {
+    parallel_loop_for_fast3(*t_cctx::getLocalCctx(), i, n - 1, work);
+    for (int j = i; j < n; ++j)
+      if (slots[(size_t)j].exhausted) {
+        next = counter.load();
+        needed = inner ? inner : n;
+        return false;
+      }
+    const int from = i;
+    for (int j = from; j < n; ++j) {
+      const int g = slots[(size_t)j].degree;
+      if (g > dmin) continue;  // an unlucky point
+      if (g < dmin) {
+        dmin = g;
+        i = 0;
+      }
+      if (i != j) {
+        slots[(size_t)i].image = std::move(slots[(size_t)j].image);
+        slots[(size_t)i].point = slots[(size_t)j].point;
+        slots[(size_t)i].residue = slots[(size_t)j].residue;
+      }
+      ++i;
+    }
+  }
+  next = counter.load();
+  std::vector<uint64_t> points((size_t)n);
+  std::vector<unsigned int> residues((size_t)n);
+  std::vector<t_mfdpolymodp> images((size_t)n);
+  for (int j = 0; j < n; ++j) {
+    points[(size_t)j] = slots[(size_t)j].point;
+    residues[(size_t)j] = slots[(size_t)j].residue;
+    images[(size_t)j] = std::move(slots[(size_t)j].image);
+  }
+  const t_mfdpolymodp Q = simodp::mfdpolymodp_newtoninterpol_addlastvar(points, residues, images);
+  t_mfdpolymodp H;
+  t_upoly content;
+  Q.primitive_cont_lastvar(H, content);
+  const t_mfdpolymodp E = t_mfdpolymodp(0, std::move(gc)).scalbn_addbeforevar(H.get_nvar() - 1, 0);
+  G = E * H;
+  return true;
+}
+
+}  // namespace
+
+bool mfdpolymodp_gcd_mgcd2_pgcd(const t_mfdpolymodp& A, const t_mfdpolymodp& B, uint32_t& next, t_mfdpolymodp& G,
+                                int& needed) {
+  return dense_level(A, B, next, G, needed);
+}
