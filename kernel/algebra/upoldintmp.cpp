@@ -16,6 +16,11 @@
 #include "runtime/variable.h"
 
 // ---- t_intmp2 ----
+t_intmp2 zlk_scalbn(const t_intmp2& x, int e) {
+  t_intmp2 r;
+  zlk_scalbn(r.get_ref(), x.get_value(), e);
+  return r;
+}
 t_intmp2::t_intmp2(long long v) {
   mpz_init_set_si(m_x, (long)(int32_t)(v >> 32));
   mpz_mul_2exp(m_x, m_x, 32);

@@ -97,6 +97,8 @@ t_intmp2 sqrt_upper(const t_intmp2& a);
 // the number of base-p digits of |a|, at least 1
 t_intmp2 ceil_log_p(const t_intmp2& a, unsigned long p);
 unsigned long get_ulong_p(const t_intmp2& a);
+// x·2^e, a new value (a negative e shifts right, truncating toward zero)
+t_intmp2 zlk_scalbn(const t_intmp2& x, int e);
 
 typedef simodp::t_upolymodp<unsigned short> t_upolymodp16;
 

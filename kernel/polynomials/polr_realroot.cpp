@@ -43,6 +43,50 @@ void realroot_listeborne_add(stlifo_singleconsumer* l, const t_intfpmp& lo, cons
   tlifo_singleconsumer_push(l, n);
 }
 
+namespace {
+void setint(__mpq_struct* q, int v) { mpq_set_si(q, v, 1); }
+// an int is exact at any precision of at least 32 bits, and rounded outward below
+void setint(t_intfpmp& x, int v) {
+  mpfr_set_si(x.inf, v, MPFR_RNDD);
+  mpfr_set_si(x.sup, v, MPFR_RNDU);
+}
+void negate(__mpq_struct* q) { mpq_neg(q, q); }
+void negate(t_intfpmp& x) { neg(x, x); }
+void init(t_realroot_borne_ratmp* n) {
+  mpq_init(n->lo);
+  mpq_init(n->hi);
+}
+void init(t_realroot_borne_intfpmp* n) {
+  allocate(n->lo);
+  allocate(n->hi);
+}
+}  // namespace
+
+template <class B>
+void realroot_listeborne_add(stlifo_singleconsumer* l, int lo, int hi, int side) {
+  auto* n = new t_realroot_borne<B>;
+  init(n);
+  // -INT_MIN is no int: negate in the node's kind
+  setint(n->lo, side < 0 ? hi : lo);
+  setint(n->hi, side < 0 ? lo : hi);
+  if (side < 0) {
+    negate(n->lo);
+    negate(n->hi);
+  }
+  tlifo_singleconsumer_push(l, n);
+}
+template void realroot_listeborne_add<__mpq_struct[1]>(stlifo_singleconsumer*, int, int, int);
+template void realroot_listeborne_add<t_intfpmp>(stlifo_singleconsumer*, int, int, int);
+
+void zlk_scalbn(t_intfpmp& r, const t_intfpmp& x, int e) {
+  mpfr_mul_2si(r.inf, x.inf, e, MPFR_RNDD);
+  mpfr_mul_2si(r.sup, x.sup, e, MPFR_RNDU);
+}
+void zlk_scalbn(__mpz_struct* r, const __mpz_struct* x, int e) {
+  if (e >= 0) mpz_mul_2exp(r, x, (mp_bitcnt_t)e);
+  else mpz_tdiv_q_2exp(r, x, (mp_bitcnt_t)(-(int64_t)e));
+}
+
 template <class B>
 void realroot_borne_clear(stlifo_singleconsumer* l) {
   objlist2* n = tlifo_singleconsumer_popall(l);

@@ -30,9 +30,19 @@ typedef t_realroot_borne<t_intfpmp> t_realroot_borne_intfpmp;
 // Pushes a new node holding [lo, hi], or [-hi, -lo] when side < 0.
 void realroot_listeborne_add(stlifo_singleconsumer* l, const __mpq_struct* lo, const __mpq_struct* hi, int side);
 void realroot_listeborne_add(stlifo_singleconsumer* l, const t_intfpmp& lo, const t_intfpmp& hi, int side);
+// The same with integer bounds, stored exactly in nodes of kind B
+// (__mpq_struct[1] or t_intfpmp, the latter at the context's precision).
+template <class B>
+void realroot_listeborne_add(stlifo_singleconsumer* l, int lo, int hi, int side);
 // Releases every node of the list and its bounds; the list is left empty.
 template <class B>
 void realroot_borne_clear(stlifo_singleconsumer* l);
+
+// r = x·2^e, r live: the lower bound rounded toward minus infinity, the upper
+// toward plus infinity, at r's precision.
+void zlk_scalbn(t_intfpmp& r, const t_intfpmp& x, int e);
+// r = x·2^e, r initialised; a negative e shifts right, truncating toward zero.
+void zlk_scalbn(__mpz_struct* r, const __mpz_struct* x, int e);
 
 // ---- exact variant ----
 int polrd_realroot_inzeroone(t_cctx* ctx, const t_polrdintmp& p, stlifo_singleconsumer& list,

@@ -52,6 +52,20 @@ TEST(Intmp2Test, SettersMovesAndDigitCounts) {
   }
 }
 
+TEST(Intmp2Test, ScalingByPowersOfTwo) {
+  const struct {
+    long long x;
+    int e;
+    const char* r;
+  } rows[] = {{5, 3, "40"}, {-5, 3, "-40"}, {0, 70, "0"}, {1, 64, "18446744073709551616"}, {-41, -3, "-5"}, {7, 0, "7"}};
+  for (const auto& row : rows) {
+    const t_intmp2 x(row.x);
+    const t_intmp2 r = zlk_scalbn(x, row.e);
+    EXPECT_EQ(text(r), row.r) << row.x << " * 2^" << row.e;
+    EXPECT_EQ(text(x), text(t_intmp2(row.x)));  // the operand is left alone
+  }
+}
+
 TEST_F(UpoldintmpTest, ShapesConstantsAndEquality) {
   t_upoldintmp z, three(3);
   EXPECT_TRUE(z.zero_p());
