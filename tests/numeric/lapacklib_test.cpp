@@ -78,6 +78,9 @@ TEST(LapackLib, LoadsOnFirstUseAndReportsAMissingLibrary) {
   // the forked child has no worker threads, and a leak check at its exit
   // would report what the threads of earlier tests hold.
   const int negative = -1;
+  // the workers of earlier tests may be running: a forked child would see
+  // their memory as leaked, so the child starts afresh
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   auto refused = [&](auto call, int expected) {
     int got = 0;
     call(got);
