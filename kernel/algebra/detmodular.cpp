@@ -1,10 +1,17 @@
-// Determinants of integer matrices modulo many primes: Hadamard's bound
+// Determinants modulo many primes. Integer matrices: Hadamard's bound
 // chooses the primes of the 32-bit table, every worker reduces the matrix
 // into its own residue matrix and eliminates it, and the residues are joined
-// into the signed integer.
+// into the signed integer. Matrices of integer series: each prime runs the
+// evaluation and interpolation grid on residues, and the images are joined
+// term by term.
 #include "algebra/detmodular.h"
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <map>
+#include <mutex>
 #include <vector>
+#include "algebra/detinterpol_grid.h"
 #include "algebra/modular_startup.h"
 #include "algebra/simodp/matrixmodp.h"
 #include "algebra/simodp/primeprod.h"
@@ -176,4 +183,264 @@ bool matrix_detinteger_modular(t_cctx* cctx, coef** a, int n, coef* det) {
   return ok;
 }
 
-void detmodular_register() { matrix_detrecipes().integer = matrix_detinteger_modular; }
+// ---- matrices of series ----
+//
+// Each prime runs the integer recipe's grid on residues: the entries are
+// evaluated at the integer points, reduced modulo the prime, each point's
+// determinant is taken by elimination modulo the prime, and the divided
+// differences divide by inverses modulo the prime. The images, polynomials
+// whose coefficients are residues in [0, p), are joined term by term.
+namespace {
+
+using namespace detinterpol_detail;
+
+// A residue and its prime; p is 0 for a zero the grid made before it knew
+// the prime, which the operations read as 0 of the other operand's prime.
+struct t_residue {
+  uint32_t r;
+  uint32_t p;
+};
+inline void allocate(t_residue& x) { x = t_residue{0, 0}; }
+inline void clear(t_residue&) {}
+inline void assign(t_residue& d, int k) {
+  d.r = d.p ? word_modp(k, d.p) : (uint32_t)k;  // a prime-less residue is only ever set to 0
+}
+inline bool zlk_iszero(const t_residue& x) { return x.r == 0; }
+inline uint32_t primeof(const t_residue& a, const t_residue& b) { return a.p > b.p ? a.p : b.p; }
+inline void add(t_residue& d, const t_residue& a, const t_residue& b) {
+  const uint32_t p = primeof(a, b);
+  const uint64_t s = (uint64_t)a.r + b.r;
+  d = t_residue{(uint32_t)(p && s >= p ? s - p : s), p};
+}
+inline void sub(t_residue& d, const t_residue& a, const t_residue& b) {
+  const uint32_t p = primeof(a, b);
+  d = t_residue{a.r >= b.r ? a.r - b.r : (uint32_t)((uint64_t)a.r + p - b.r), p};
+}
+inline uint32_t mulmod(uint64_t a, uint64_t b, uint32_t p) { return (uint32_t)(a * b % p); }
+uint32_t invmod(uint64_t a, uint32_t p) {  // p prime, a not a multiple of p
+  uint64_t r = 1, e = p - 2;
+  a %= p;
+  for (; e; e >>= 1, a = a * a % p)
+    if (e & 1) r = r * a % p;
+  return (uint32_t)r;
+}
+
+// The ring of the grid modulo one prime.
+struct t_ringModp {
+  typedef t_residue G;
+  typedef t_vecnumintmp VI;  // the evaluators' values are integers
+  uint32_t p = 0;
+  int n = 0;
+
+  void swapv(G& a, __mpz_struct& v) const { a = G{(uint32_t)mpz_fdiv_ui(&v, p), p}; }
+  static void swapg(G& a, G& b) { std::swap(a, b); }
+  static void set(G& a, const G& b) { a = b; }
+  void divint(G& d, const G& a, unsigned long j) const { d = G{mulmod(a.r, invmod(j, p), p), p}; }
+  void mulint(G& d, const G& a, long t) const { d = G{mulmod(a.r, word_modp(t, p), p), p}; }
+  void mulz(G& d, const G& a, const __mpz_struct* z) const {
+    d = G{mulmod(a.r, simodp::simodp_mpz_modulo_prime<unsigned int>(z, p), p), p};
+  }
+  static coef gcoef(const G& g) {
+    mpz_t t;
+    mpz_init_set_ui(t, g.r);
+    coef c = move2coef(t);
+    mpz_clear(t);
+    return c;
+  }
+  void fromcoef(G& d, const coef& x) const {
+    d = G{coef_col(x) == BH_INTMP ? simodp::simodp_mpz_modulo_prime<unsigned int>(intmpof(x), p) : 0u, p};
+  }
+  // rows and columns 1..n of W, by elimination modulo p
+  void det(G& d, t_matrixtype<G>& W) const {
+    simodp::t_matrixmodpscalar<unsigned int> A(n, n);
+    A.setmodp(p);
+    for (int i = 1; i <= n; ++i)
+      for (int j = 1; j <= n; ++j) A.Vset_from_ext(i - 1, j - 1, W((uint64_t)i, (uint64_t)j).r);
+    d = G{A.Vdet_to_ext(), p};
+  }
+  static uint64_t limbs(size_t bits) { return bits / 64 + 1; }
+};
+
+// acc += the 1-norm of the integer coefficients of a dense polynomial.
+void norm1(const coef& c, __mpz_struct* acc) {
+  if (c.flag == BH_POLP) {
+    const polplein& p = coef2polp(c);
+    for (int d = p.degreemin; p.cells && d <= p.degreemax; ++d) norm1(*p.getcoef(d), acc);
+  } else if (c.flag == BH_INTMP) {
+    const __mpz_struct* z = intmpof(c);
+    if (mpz_sgn(z) < 0) mpz_sub(acc, acc, z);
+    else mpz_add(acc, acc, z);
+  }
+}
+
+// One term of an image: the exponent of each variable of the list.
+typedef std::vector<int> t_exps;
+
+// The terms of an image (integer residues at the leaves) into the table of
+// residues by monomial, in column i; false for a number that is not a residue.
+bool collect(const coef& c, const std::vector<t_variable*>& vars, t_exps& e, int i, int count,
+             std::map<t_exps, std::vector<unsigned>>& table) {
+  if (c.flag == BH_ZERO) return true;
+  if (c.flag == BH_POLP) {
+    const polplein& p = coef2polp(c);
+    const auto at = std::find(vars.begin(), vars.end(), p.var);
+    if (at == vars.end()) return false;
+    const size_t v = (size_t)(at - vars.begin());
+    const int keep = e[v];
+    for (int d = p.degreemin; p.cells && d <= p.degreemax; ++d) {
+      e[v] = keep + d;
+      if (!collect(*p.getcoef(d), vars, e, i, count, table)) return false;
+    }
+    e[v] = keep;
+    return true;
+  }
+  if (c.flag != BH_INTMP || !mpz_fits_uint_p(intmpof(c))) return false;
+  const unsigned r = (unsigned)mpz_get_ui(intmpof(c));
+  if (r == 0) return true;
+  auto& row = table.try_emplace(e, (size_t)count, 0u).first->second;
+  row[(size_t)i] = r;
+  return true;
+}
+
+// The polynomial of the terms [b, e) (sorted, equal in the variables before
+// level), whose coefficients come from the residues by signed remaindering.
+typedef std::map<t_exps, std::vector<unsigned>>::const_iterator t_term;
+coef rebuild_terms(t_cctx* ctx, const std::vector<t_variable*>& vars, size_t level, t_term b, t_term e,
+                   const unsigned* primes, int c, __mpz_struct* x) {
+  if (level == vars.size()) {
+    simodp::simodp_primes_cra_signed<unsigned int>(x, c, primes, b->second.data());
+    return copy2coef(x);
+  }
+  coef res = coef_zero();
+  while (b != e) {
+    t_term g = b;
+    const int d = b->first[level];
+    while (g != e && g->first[level] == d) ++g;
+    coef sub = rebuild_terms(ctx, vars, level + 1, b, g, primes, c, x);
+    if (!zlk_iszero(sub)) zlk_fscalbacoef_par(ctx, &res, sub, 0, vars[level], d, 0);
+    else annulcoef(&sub);
+    b = g;
+  }
+  return res;
+}
+
+// The determinant of the set-up entries (integers) from their images modulo
+// enough primes; false when it declines.
+bool series_det(t_cctx* ctx, t_detinterpol_setup& s, int n, coef* det, t_detmodular_stats& st) {
+  // Hadamard's bound over the 1-norms of the entries bounds every
+  // coefficient: each is at most the largest |det| on the unit torus
+  std::vector<__mpz_struct> norms((size_t)n * (size_t)n);
+  std::vector<const __mpz_struct*> view(norms.size());
+  for (size_t k = 0; k < norms.size(); ++k) {
+    mpz_init(&norms[k]);
+    norm1(s.entries[k].c, &norms[k]);
+    view[k] = &norms[k];
+  }
+  mpz_t B;
+  mpz_init(B);
+  detmodular_integer_bound(t_intmatrixview{view.data(), n}, B);
+  for (auto& z : norms) mpz_clear(&z);
+  if (mpz_sgn(B) == 0) {  // a zero row or column
+    mpz_clear(B);
+    st.primes = 0;
+    return true;
+  }
+  // beyond the table's reach: decline before anything is computed
+  unsigned* primes = nullptr;
+  int c = simodp::simodp_getprimes_prod(primes, B);
+  mpz_clear(B);
+  if (c < 0) return false;
+  if (c == 0) {
+    delete[] primes;
+    primes = new unsigned[1];
+    simodp::simodp_getprimes_ith(primes[0], 0);
+    c = 1;
+  }
+  st.primes = c;
+  std::vector<coef> images((size_t)c, coef_zero());
+  std::mutex copying;
+  std::atomic<bool> ok(true);
+  parallel_loop_for_fast3(*ctx, 0, c - 1, [&](int i, t_cctx* cc) {
+    if (!ok.load(std::memory_order_relaxed)) return false;
+    t_ringModp r;
+    r.p = primes[i];
+    r.n = n;
+    // each prime reads its own copy of the entries, made one at a time
+    std::vector<t_entry> mine;
+    {
+      std::lock_guard<std::mutex> hold(copying);
+      mine = s.entries;
+      for (t_entry& en : mine) en.c = copycoef(en.c);
+    }
+    t_detinterpol_stats gs;
+    coef im = coef_zero();
+    const bool made = evalinterpol<t_ringModp>(cc, mine, n, s.vars, s.counts, s.D, s.den, &im, gs, r);
+    {
+      std::lock_guard<std::mutex> hold(copying);
+      for (t_entry& en : mine) annulcoef(&en.c);
+    }
+    if (!made) {
+      annulcoef(&im);
+      ok.store(false, std::memory_order_relaxed);
+      return false;
+    }
+    images[(size_t)i] = im;
+    return true;
+  });
+  bool done = ok.load() && !zlk_errorflag();
+  std::map<t_exps, std::vector<unsigned>> table;
+  for (int i = 0; i < c && done; ++i) {
+    t_exps e(s.vars.size(), 0);
+    done = collect(images[(size_t)i], s.vars, e, i, c, table);
+  }
+  for (coef& im : images) annulcoef(&im);
+  if (done) {
+    mpz_t x;
+    mpz_init(x);
+    *det = rebuild_terms(ctx, s.vars, 0, table.begin(), table.end(), primes, c, x);
+    mpz_clear(x);
+  }
+  delete[] primes;
+  return done;
+}
+
+bool matrix_detevalinterpol_modular_recipe(t_cctx* ctx, const t_tableau* m, int n, coef* det) {
+  return matrix_detevalinterpol_modular(ctx, m, n, det);
+}
+
+}  // namespace
+
+bool matrix_detevalinterpol_modular(t_cctx* ctx, const t_tableau* m, int n, coef* det, t_detmodular_stats* stats) {
+  *det = coef_zero();
+  t_detmodular_stats local;
+  t_detmodular_stats& st = stats ? *stats : local;
+  st = t_detmodular_stats();
+  if (!detinterpol_takes(m, n)) return false;
+  t_cctx priv;
+  priv.pushandcopyLocalCctx(ctx);
+  priv.setTronc(nullptr);
+  priv.setMode((int32_t)ZLK_MODE_POLP);
+  bool ok = false;
+  {
+    t_detinterpol_setup s;
+    // the rebuild above the second variable divides in the integers: three
+    // variables or more are left to the integer recipe
+    if (detinterpol_setup(&priv, m, n, s) && s.ring == BH_INTMP && s.vars.size() <= 2)
+      ok = series_det(&priv, s, n, det, st);
+  }
+  if (ok) {
+    priv.popLocalCctx();
+    int keep = 0;
+    mode_convert(ctx, det, 0, 0, &keep);
+  } else {
+    annulcoef(det);
+    *det = coef_zero();
+    priv.popLocalCctx();
+  }
+  return ok;
+}
+
+void detmodular_register() {
+  matrix_detrecipes().integer = matrix_detinteger_modular;
+  matrix_detrecipes().interpol_modular = matrix_detevalinterpol_modular_recipe;
+}

@@ -32,3 +32,22 @@ bool detmodular_integer(t_cctx* cctx, const t_intmatrixview& m, __mpz_struct* de
 // integers and zeros (read, not consumed): true with det, false when it
 // declines.
 bool matrix_detinteger_modular(t_cctx* cctx, coef** a, int n, coef* det);
+
+class t_tableau;
+
+// What one run of the series recipe did, for those who check it.
+struct t_detmodular_stats {
+  int primes = 0;  // the primes the coefficient bound asked for
+};
+
+// The recipe "interpol_modular": the determinant of the order-n array m of
+// series and numbers with integer coefficients in one or two variables, from
+// its images modulo enough 32-bit primes (taken in parallel) joined term by
+// term by signed Chinese remaindering. The primes' product reaches twice
+// Hadamard's bound over the 1-norms of the entries, which bounds every
+// coefficient. False with det zero when it declines: other numbers, a
+// negative power, blocks, three variables or more, no variable, a bound past
+// the prime table, a grid above 1,073,741,823 points or whose numbers the
+// memory cannot hold; the caller then runs its next method.
+bool matrix_detevalinterpol_modular(t_cctx* ctx, const t_tableau* m, int n, coef* det,
+                                    t_detmodular_stats* stats = nullptr);

@@ -66,7 +66,7 @@ const std::vector<t_row> g_conformance_rows = {
     {"mpc_vector_functions", t_agree::ordered, "_modenum = NUMFPMP$ _digits = 30$ v = vnumR(0, 1, 1/8000)*(1+I)$",
      "w = exp(v)$ c = cos(v)$", "size(w); w[1]; w[5555]; c[7999];"},
     // determinants of a matrix of series by fraction-free elimination, and
-    // "interpol_modular", which falls back to the same elimination for now
+    // "interpol_modular", which leaves six variables to the integer grid
     {"det_bareiss_series", t_agree::exact,
      k_vandermonde6,
      "d1 = det(V, \"bareiss\")$", "d1 - P;"},
