@@ -18,3 +18,15 @@ run_zelk() {
   env -i LANG=en HOME="$home" PATH="$PATH" ZELKDIR="$(dirname "$zelk")" \
     ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" "$zelk" "$1" > "$2" 2>&1
 }
+# gp_conclude <verdict> <what agreed>: GP's verdict on the 24 cases is "bad 0",
+# or the script fails with the verdict, the cases and zelk's output.
+gp_conclude() {
+  if [[ "$1" != "bad 0" ]]; then
+    echo "zelk and GP disagree (cases 1-12 from seed $fixed, 13-24 from seed $drawn):"
+    echo "$1"
+    echo "--- the cases"; cat cases.t
+    echo "--- zelk's output"; cat zelk.txt
+    exit 1
+  fi
+  echo "24 $2 agree with GP (seeds $fixed and $drawn)"
+}

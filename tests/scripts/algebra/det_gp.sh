@@ -9,13 +9,8 @@
 # determinant and GP compares it with matdet exactly. Exit 77 (skipped) when
 # gp is absent.
 set -u
-zelk=$(realpath "$1")
-command -v gp > /dev/null || { echo "gp is not installed: the determinants are not checked against PARI/GP"; exit 77; }
-work=$(mktemp -d); home=$(mktemp -d)
-trap 'rm -rf "$work" "$home"' EXIT
-fixed=20261230
-drawn=$(( (RANDOM << 15) | RANDOM ))
-cd "$work"
+source "$(dirname "${BASH_SOURCE[0]}")/../gp_judge.sh"
+gp_open "$1" "the determinants"
 # Per case two lines: the zelk statements, then GP's matrix.
 gp -q -f > cases <<GP || { echo "gp failed to make the cases"; exit 1; }
 ri(b) = random(2*b + 1) - b;
@@ -47,8 +42,7 @@ GP
   echo '_modenum = NUMRATMP$'
   awk 'NR % 2 == 1 { c = (NR + 1) / 2; printf "\"case %d\";\n%s\n", c, $0 }' cases
 } > cases.t
-env -i LANG=en HOME="$home" PATH="$PATH" ZELKDIR="$(dirname "$zelk")" \
-  ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" "$zelk" cases.t > zelk.txt 2>&1
+run_zelk cases.t zelk.txt
 # zelk's value of each case as a GP expression: the printed terms joined,
 # nothing after an error.
 awk '/"case [0-9]+"/ { gsub(/[^0-9]/, ""); c = $0; z[c] = ""; next }
@@ -65,11 +59,4 @@ verdict=$(
       else printf "z = (%s); if (z != matdet(%s), print(\"case %d failed\"); bad++);\n", $2, $1, NR }'
     echo 'print("bad ", bad);'
   } | gp -q -f 2>&1)
-if [[ "$verdict" != "bad 0" ]]; then
-  echo "zelk and GP disagree (cases 1-12 from seed $fixed, 13-24 from seed $drawn):"
-  echo "$verdict"
-  echo "--- the cases"; cat cases.t
-  echo "--- zelk's output"; cat zelk.txt
-  exit 1
-fi
-echo "24 cases agree with GP (seeds $fixed and $drawn)"
+gp_conclude "$verdict" "cases"

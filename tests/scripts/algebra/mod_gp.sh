@@ -68,11 +68,4 @@ verdict=$(
       else printf "z = (%s); if (!(%s), print(\"case %d failed\"); bad++);\n", $2, $1, NR }'
     echo 'print("bad ", bad);'
   } | gp -q -f 2>&1)
-if [[ "$verdict" != "bad 0" ]]; then
-  echo "zelk and GP disagree (cases 1-12 from seed $fixed, 13-24 from seed $drawn):"
-  echo "$verdict"
-  echo "--- the cases"; cat cases.t
-  echo "--- zelk's output"; cat zelk.txt
-  exit 1
-fi
-echo "24 cases agree with GP (seeds $fixed and $drawn)"
+gp_conclude "$verdict" "cases"
