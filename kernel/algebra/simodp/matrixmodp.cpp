@@ -11,7 +11,14 @@ namespace {
 // lets the two corrections be unsigned minima, so the loop vectorises. Any
 // form of the residues works: w is an ordinary residue, so internal forms
 // stay internal.
-[[gnu::target_clones("avx2", "default")]] void row_submul(unsigned* __restrict rj, const unsigned* __restrict ri,
+// The clones are chosen by a resolver that runs before a sanitizer's runtime
+// is up, which the thread sanitizer does not survive: one plain copy there.
+#if defined(__SANITIZE_THREAD__)
+#define ZLK_ROW_CLONES
+#else
+#define ZLK_ROW_CLONES [[gnu::target_clones("avx2", "default")]]
+#endif
+ZLK_ROW_CLONES void row_submul(unsigned* __restrict rj, const unsigned* __restrict ri,
                                                             int lo, int hi, unsigned w, unsigned ws, unsigned p) {
   for (int k = lo; k < hi; ++k) {
     const unsigned a = ri[k];
