@@ -1,8 +1,13 @@
-// The clock of the in-process benchmarks: seconds, the machine's load, and
-// the time of one call measured over repeats of at least 50 ms.
+// The clock of the in-process benchmarks: seconds, the machine's load, the
+// time of one call measured over repeats of at least 50 ms, and the median
+// and spread of the runs' figures.
 #pragma once
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 inline double bench_now() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -26,4 +31,25 @@ double bench_timeit(F f) {
     t = bench_now() - t0;
   } while (t < 0.05);
   return t / reps;
+}
+
+// The median of v (0 when v is empty).
+inline double bench_median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The ratios a[i]/b[i] of paired runs as "least  median  largest", each in 7
+// columns; dashes when no pair has b[i] > 0.
+inline std::string bench_ratios(const std::vector<double>& a, const std::vector<double>& b) {
+  std::vector<double> r;
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+    if (b[i] > 0) r.push_back(a[i] / b[i]);
+  if (r.empty()) return "      -        -        -";
+  char s[64];
+  snprintf(s, sizeof s, "%7.2f  %7.2f  %7.2f", *std::min_element(r.begin(), r.end()), bench_median(r),
+           *std::max_element(r.begin(), r.end()));
+  return s;
 }

@@ -126,22 +126,6 @@ std::vector<t_row> rows_of(const std::string& wanted) {
   return rows;
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-std::string ratios(const std::vector<double>& a, const std::vector<double>& b) {
-  std::vector<double> r;
-  for (size_t i = 0; i < a.size() && i < b.size(); ++i)
-    if (b[i] > 0) r.push_back(a[i] / b[i]);
-  if (r.empty()) return "      -        -        -";
-  char s[64];
-  snprintf(s, sizeof s, "%7.2f  %7.2f  %7.2f", *std::min_element(r.begin(), r.end()), median(r),
-           *std::max_element(r.begin(), r.end()));
-  return s;
-}
-
 // ---- zelk ----
 coef zelkcoef(t_variable* v, const t_c& c) {
   t_polrdintmp p;
@@ -361,8 +345,9 @@ int main(int argc, char** argv) {
 #endif
     annulcoef(&c);
     printf("  %-9s %9.2f %9.2f %9.2f %9.2f %9.2f  %-25s  %-25s %6.1f %s\n", r.name.c_str(), 1e3 * first,
-           1e3 * median(tz), 1e3 * median(tza), tf.empty() ? 0.0 : 1e3 * median(tf), 1e3 * median(tg),
-           ratios(tz, tf).c_str(), ratios(tz, tg).c_str(), bench_loadavg(), ok ? "equal" : "DIFFERENT");
+           1e3 * bench_median(tz), 1e3 * bench_median(tza), tf.empty() ? 0.0 : 1e3 * bench_median(tf),
+           1e3 * bench_median(tg), bench_ratios(tz, tf).c_str(), bench_ratios(tz, tg).c_str(), bench_loadavg(),
+           ok ? "equal" : "DIFFERENT");
     fflush(stdout);
   }
   g_cpu = cpu;

@@ -44,22 +44,6 @@ std::vector<int> rows_of(const std::string& wanted) {
   return r;
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-std::string ratios(const std::vector<double>& a, const std::vector<double>& b) {
-  std::vector<double> r;
-  for (size_t i = 0; i < a.size() && i < b.size(); ++i)
-    if (b[i] > 0) r.push_back(a[i] / b[i]);
-  if (r.empty()) return "      -        -        -";
-  char s[64];
-  snprintf(s, sizeof s, "%7.2f  %7.2f  %7.2f", *std::min_element(r.begin(), r.end()), median(r),
-           *std::max_element(r.begin(), r.end()));
-  return s;
-}
-
 // ---- zelk ----
 t_idcommon* named(const char* name) {
   t_identificateur_syntaxe ids = zlk_idtables().lookup(t_cctx::getLocalCctx(), name);
@@ -214,9 +198,9 @@ int main(int argc, char** argv) {
     flintfree(fr);
 #endif
     zelkfree(zr);
-    printf("  n%-4d %10.1f %10.1f %10.1f %10.1f  %-25s  %-25s %6.1f %s\n", n, 1e3 * first, 1e3 * median(tz),
-           1e3 * median(tza), tf.empty() ? 0.0 : 1e3 * median(tf), ratios(tz, tf).c_str(), ratios(tza, tf).c_str(),
-           bench_loadavg(), ok ? "equal" : "DIFFERENT");
+    printf("  n%-4d %10.1f %10.1f %10.1f %10.1f  %-25s  %-25s %6.1f %s\n", n, 1e3 * first, 1e3 * bench_median(tz),
+           1e3 * bench_median(tza), tf.empty() ? 0.0 : 1e3 * bench_median(tf), bench_ratios(tz, tf).c_str(),
+           bench_ratios(tza, tf).c_str(), bench_loadavg(), ok ? "equal" : "DIFFERENT");
     fflush(stdout);
   }
   g_cpu = saved;
