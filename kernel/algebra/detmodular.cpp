@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
-#include <map>
 #include <mutex>
 #include <vector>
 #include "algebra/detinterpol_grid.h"
 #include "algebra/modular_startup.h"
+#include "algebra/multipoly_cra.h"
 #include "algebra/simodp/matrixmodp.h"
 #include "algebra/simodp/primeprod.h"
 #include "coef/coefkind.h"
@@ -273,57 +273,6 @@ void norm1(const coef& c, __mpz_struct* acc) {
   }
 }
 
-// One term of an image: the exponent of each variable of the list.
-typedef std::vector<int> t_exps;
-
-// The terms of an image (integer residues at the leaves) into the table of
-// residues by monomial, in column i; false for a number that is not a residue.
-bool collect(const coef& c, const std::vector<t_variable*>& vars, t_exps& e, int i, int count,
-             std::map<t_exps, std::vector<unsigned>>& table) {
-  if (c.flag == BH_ZERO) return true;
-  if (c.flag == BH_POLP) {
-    const polplein& p = coef2polp(c);
-    const auto at = std::find(vars.begin(), vars.end(), p.var);
-    if (at == vars.end()) return false;
-    const size_t v = (size_t)(at - vars.begin());
-    const int keep = e[v];
-    for (int d = p.degreemin; p.cells && d <= p.degreemax; ++d) {
-      e[v] = keep + d;
-      if (!collect(*p.getcoef(d), vars, e, i, count, table)) return false;
-    }
-    e[v] = keep;
-    return true;
-  }
-  if (c.flag != BH_INTMP || !mpz_fits_uint_p(intmpof(c))) return false;
-  const unsigned r = (unsigned)mpz_get_ui(intmpof(c));
-  if (r == 0) return true;
-  auto& row = table.try_emplace(e, (size_t)count, 0u).first->second;
-  row[(size_t)i] = r;
-  return true;
-}
-
-// The polynomial of the terms [b, e) (sorted, equal in the variables before
-// level), whose coefficients come from the residues by signed remaindering.
-typedef std::map<t_exps, std::vector<unsigned>>::const_iterator t_term;
-coef rebuild_terms(t_cctx* ctx, const std::vector<t_variable*>& vars, size_t level, t_term b, t_term e,
-                   const unsigned* primes, int c, __mpz_struct* x) {
-  if (level == vars.size()) {
-    simodp::simodp_primes_cra_signed<unsigned int>(x, c, primes, b->second.data());
-    return copy2coef(x);
-  }
-  coef res = coef_zero();
-  while (b != e) {
-    t_term g = b;
-    const int d = b->first[level];
-    while (g != e && g->first[level] == d) ++g;
-    coef sub = rebuild_terms(ctx, vars, level + 1, b, g, primes, c, x);
-    if (!zlk_iszero(sub)) zlk_fscalbacoef_par(ctx, &res, sub, 0, vars[level], d, 0);
-    else annulcoef(&sub);
-    b = g;
-  }
-  return res;
-}
-
 // The determinant of the set-up entries (integers) from their images modulo
 // enough primes; false when it declines.
 bool series_det(t_cctx* ctx, t_detinterpol_setup& s, int n, coef* det, t_detmodular_stats& st) {
@@ -388,18 +337,8 @@ bool series_det(t_cctx* ctx, t_detinterpol_setup& s, int n, coef* det, t_detmodu
     return true;
   });
   bool done = ok.load() && !zlk_errorflag();
-  std::map<t_exps, std::vector<unsigned>> table;
-  for (int i = 0; i < c && done; ++i) {
-    t_exps e(s.vars.size(), 0);
-    done = collect(images[(size_t)i], s.vars, e, i, c, table);
-  }
+  if (done) done = rebuild_multipoly_using_cra(ctx, c, primes, images.data(), s.vars, *det);
   for (coef& im : images) annulcoef(&im);
-  if (done) {
-    mpz_t x;
-    mpz_init(x);
-    *det = rebuild_terms(ctx, s.vars, 0, table.begin(), table.end(), primes, c, x);
-    mpz_clear(x);
-  }
   delete[] primes;
   return done;
 }
