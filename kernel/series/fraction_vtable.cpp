@@ -8,6 +8,7 @@
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
 #include "series/cdiv_simplify.h"
+#include "series/epsrewrite.h"
 #include "series/foreach_cmtab.h"
 #include "series/fraction.h"
 #include "series/fraction_detail.h"
@@ -130,6 +131,28 @@ void gcd_allcoef(coef const* c, coef* g, bool& b) {
   if (!coef_rec(d).cmp_egal_1(&d)) return zlk_runerror(664);
   coef_rec(n).gcd_allcoef(&n, g, b);
 }
+// The eps rewriting reaches the numerator only: a truncated product keeps
+// denominators whole, so a denominator may never hold the truncated eps.
+coef ajtrcst_entry(t_cctx* ctx, coef* c) {
+  divisor d = F(c);
+  cdiv_num(d) = ajtrcst(ctx, cdiv_num(d));
+  return *c;
+}
+coef ajtrcstan_entry(t_cctx* ctx, int a, coef* c) {
+  divisor d = F(c);
+  cdiv_num(d) = ajtrcstan(ctx, a, cdiv_num(d));
+  return *c;
+}
+// The powers of eps folded back into the numerator (eps is the context's last
+// variable); the fraction is normalised again, as folding may make its
+// numerator a number or zero.
+coef sptrcstan_entry(t_cctx* ctx, coef* c) {
+  divisor d = F(c);
+  coef n = sptrcstan(ctx, cdiv_num(d)), e = cdiv_den(d);
+  cdiv_delete(d);
+  coef_setzero(*c);
+  return cdiv_creefromfrac(ctx, n, 0, e, 0);
+}
 // Only a fraction over 1 equals a value of another kind: its numerator.
 int cmpeq_divother(coef const* a, coef const* b) {
   const coef &n = cdiv_num(F(a)), &d = cdiv_den(F(a));
@@ -166,6 +189,9 @@ void fraction_own(t_coef_vtable& r) {
   r.integcoef_explivar = cdiv_integcoef_explivar;
   r.foreach_cmtaban_root = cdiv_foreach_cmtaban_root;
   r.foreach_cmtaban = cdiv_foreach_cmtaban;
+  r.ajtrcst = ajtrcst_entry;
+  r.ajtrcstan = ajtrcstan_entry;
+  r.sptrcstan = sptrcstan_entry;
   r.add[BH_DIVISOR] = cdiv_add;
   r.cmpeq[BH_DIVISOR] = cmpeq_divdiv;
 }

@@ -1,7 +1,7 @@
 // Fractions through series files and exports: saved in both file forms and
 // read back equal; a damaged fraction block is refused and nothing is read;
 // the exports in the inline styles and TeX in the semi-distributed one; the
-// coefficient table; sereps on a fraction is refused and every value lives on.
+// coefficient table; sereps by a variable of the fraction leaves it as it is.
 _path = "./"$
 fracvar(x)$
 s = (x + 1)/(x + 2);
@@ -44,6 +44,6 @@ sauve_tex(p, "p6.tex");
 _affvar = (x)$
 try { sauve_tex(s, "s6.tex"); } catch { };
 _affdist = 1$
-try { z = sereps(s, x, 0.5); } catch { };
+z = sereps(s, x, 0.5)$ z - s;
 s;
 p;
