@@ -10,6 +10,7 @@
 #include <climits>
 #include <utility>
 #include "algebra/gcd_mgcd_convert.h"
+#include "algebra/newtoninterpolpol.h"
 #include "algebra/modular_startup.h"
 #include "algebra/polintmod_univ.h"
 #include "coef/intmodcoef.h"
@@ -28,7 +29,8 @@
 namespace {
 
 // How a level ended: a gcd, or the points ran out (the prime has fewer values
-// than the level needs), with the number of points it needed.
+// than the level needs), with the number of points it needed, or an
+// operation failed with its own error already reported (needed 0).
 struct t_mgcd_status {
   bool ok = true;
   int needed = 0;
@@ -39,43 +41,26 @@ bool constant_p(const t_idpolintmod<M>& a) {
   return a.getid_const()->getFlag() == IDF_CONSTANTE;
 }
 
-// The representation of the polynomials built in v: that of the operands.
+// The polynomial in v taking the values f[i] at the points (counter values
+// xi[i], residues x[i]; pairwise distinct, in any order), by the Newton
+// rebuild of the value facades in ctx, the values' modular scope. The values
+// are consumed. Empty when the rebuild failed (its error is reported).
 template <class M>
-int kind_of(const t_idpolintmod<M>& a) {
-  const int k = a.getid_const()->getcoef().flag;
-  return k == BH_POLY ? BH_POLY : BH_POLP;
-}
-
-// f(v) = v - x, x a residue.
-template <class M>
-t_idpolintmod<M> linear(t_variable* v, typename M::t_integer x, const M& modp, int kind) {
-  t_upolymodp_of<M> f(1, modp);
-  f.set(0, modnegate(x, modp));
-  f.set(1, modp.one());
-  return upoldintmod_to_idpolintmod<M>(f, v, kind);
-}
-
-// The polynomial in v taking the values f[i] at the residue points x[i]
-// (pairwise distinct): divided differences in place, then Horner on the
-// Newton form.
-template <class M>
-t_idpolintmod<M> newton_in_v(std::vector<t_idpolintmod<M> >& f, const std::vector<typename M::t_integer>& x,
-                             t_variable* v, const M& modp, int kind) {
+t_idpolintmod<M> rebuild_in_v(t_cctx* ctx, std::vector<t_idpolintmod<M> >& f, const std::vector<uint64_t>& xi,
+                              const std::vector<typename M::t_integer>& x, t_variable* v, const M& modp) {
   typedef typename M::t_integer T;
-  const size_t n = f.size();
-  for (size_t i = 1; i < n; ++i)
-    for (size_t l = n - 1; l >= i; --l) {
-      f[l] -= f[l - 1];
-      const T d = modsub(x[l], x[l - i], modp);
-      const T inv = modp.from_ext(modinv(modp.to_ext(d), modp));
-      f[l] *= t_idpolintmod<M>(new t_constante(nullptr, t_intmodcoef<T>::copy2coef(inv)), modp);
-    }
-  t_idpolintmod<M> r = f[n - 1];
-  for (size_t k = n - 1; k-- > 0;) {
-    r *= linear<M>(v, x[k], modp, kind);
-    r += f[k];
+  const int n = (int)f.size();
+  t_basicvector<unsigned long long> ixi((unsigned long long)n);
+  t_basicvector<zlk::t_idobjectrw> vx((unsigned long long)n), vf((unsigned long long)n);
+  for (int l = 0; l < n; ++l) {
+    ixi[l] = xi[(size_t)l];
+    // the residue itself: a counter value past 2^31 has no int
+    vx[l] = zlk::t_idobjectrw(ctx, new t_constante(nullptr, t_intmodcoef<T>::copy2coef(x[(size_t)l])));
+    vf[l] = zlk::t_idobjectrw(ctx, f[(size_t)l].moveid());
   }
-  return r;
+  zlk::t_idobjectrw r = rebuild_from_f_seq_rw(ctx, ixi, vx, vf, v, n);
+  if (!r.getid()) return t_idpolintmod<M>();
+  return t_idpolintmod<M>(static_cast<t_idcoef*>(r.moveid()), modp);
 }
 
 // Whether d divides a exactly.
@@ -95,7 +80,8 @@ t_mgcd_status mgcd_level(t_cctx* ctx, const t_idpolintmod<M>& A, const t_idpolin
 template <class M>
 struct t_mgcd_slot {
   t_idpolintmod<M> image;
-  typename M::t_integer point = 0;
+  typename M::t_integer point = 0;  // the residue
+  uint64_t index = 0;               // the counter value it was made from
   int degree = 0;
   t_mgcd_status status;
 };
@@ -117,9 +103,10 @@ struct t_mgcd_levelwork {
     t_mgcd_slot<M>& slot = slots[(size_t)s];
     slot.status = t_mgcd_status{};
     T b;
+    uint32_t k;
     t_idpolintmod<M> ga;
     for (;;) {
-      const uint32_t k = counter.fetch_add(1, std::memory_order_seq_cst);
+      k = counter.fetch_add(1, std::memory_order_seq_cst);
       if ((uint64_t)k >= (uint64_t)modp.getN()) {
         slot.status = t_mgcd_status{false, needed};
         return true;
@@ -137,6 +124,7 @@ struct t_mgcd_levelwork {
     g *= std::move(ga);
     slot.image = std::move(g);
     slot.point = b;
+    slot.index = k;
     return true;
   }
 };
@@ -168,6 +156,7 @@ t_mgcd_status mgcd_level(t_cctx* ctx, const t_idpolintmod<M>& A, const t_idpolin
   const int n = std::min(puismax(pA, v), puismax(pB, v)) + puismax(gamma, v) + 1;
   std::vector<t_mgcd_slot<M> > slots((size_t)n);
   std::vector<t_idpolintmod<M> > values;
+  std::vector<uint64_t> indices;
   std::vector<T> points;
   std::atomic<uint32_t> counter{0};
   int i = 0, dmin = INT_MAX;
@@ -189,18 +178,22 @@ t_mgcd_status mgcd_level(t_cctx* ctx, const t_idpolintmod<M>& A, const t_idpolin
         if (i != j) {
           slots[(size_t)i].image = std::move(slots[(size_t)j].image);
           slots[(size_t)i].point = slots[(size_t)j].point;
+          slots[(size_t)i].index = slots[(size_t)j].index;
           slots[(size_t)i].degree = g;
         }
         ++i;
       }
     }
     values.clear();
+    indices.clear();
     points.clear();
     for (int j = 0; j < n; ++j) {
       values.push_back(std::move(slots[(size_t)j].image));
+      indices.push_back(slots[(size_t)j].index);
       points.push_back(slots[(size_t)j].point);
     }
-    t_idpolintmod<M> H = newton_in_v<M>(values, points, v, modp, kind_of(pA));
+    t_idpolintmod<M> H = rebuild_in_v<M>(ctx, values, indices, points, v, modp);
+    if (H.isempty()) return t_mgcd_status{false, 0};
     t_idpolintmod<M> prim, cont;
     primitive_cont_over_poly(H, prim, cont, W, v);
     if (divides(prim, pA) && divides(prim, pB)) {
@@ -310,6 +303,7 @@ t_idpolintmod<M> gcd_mgcd2_pgcd(t_cctx* ctx, const t_idpolintmod<M>& A, const t_
   t_idpolintmod<M> G;
   const t_mgcd_status st = mgcd_level(ctx, A, B, V, G);
   if (st.ok) return G;
+  if (st.needed == 0) return t_idpolintmod<M>();
   zlk_runerror(ctx, ZLK_ERR_MGCD_PRIMESMALL, (unsigned long long)A.getmodp().getN(), st.needed);
   return t_idpolintmod<M>();
 }
