@@ -10,6 +10,7 @@
 #include <climits>
 #include <utility>
 #include "algebra/gcd_mgcd_convert.h"
+#include "algebra/gcd_mgcd_images.h"
 #include "algebra/newtoninterpolpol.h"
 #include "algebra/modular_startup.h"
 #include "algebra/polintmod_univ.h"
@@ -166,23 +167,7 @@ t_mgcd_status mgcd_level(t_cctx* ctx, const t_idpolintmod<M>& A, const t_idpolin
       parallel_loop_for_fast3(*ctx, i, n - 1, work);
       for (int j = i; j < n; ++j)
         if (!slots[(size_t)j].status.ok) return slots[(size_t)j].status;
-      const int from = i;
-      for (int j = from; j < n; ++j) {
-        const int g = slots[(size_t)j].degree;
-        if (g > dmin) continue;  // an unlucky point
-        if (g < dmin) {
-          // every image accepted so far had too large a degree
-          dmin = g;
-          i = 0;
-        }
-        if (i != j) {
-          slots[(size_t)i].image = std::move(slots[(size_t)j].image);
-          slots[(size_t)i].point = slots[(size_t)j].point;
-          slots[(size_t)i].index = slots[(size_t)j].index;
-          slots[(size_t)i].degree = g;
-        }
-        ++i;
-      }
+      mgcd_accept_images(slots, i, dmin);
     }
     values.clear();
     indices.clear();

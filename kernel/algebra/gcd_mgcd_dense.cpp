@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 #include "algebra/gcd_mgcd.h"
+#include "algebra/gcd_mgcd_images.h"
 #include "parallel/zlk_parallel.h"
 #include "runtime/cctx.h"
 
@@ -110,21 +111,7 @@ bool dense_level(const t_mfdpolymodp& A, const t_mfdpolymodp& B, uint32_t& next,
         needed = inner ? inner : n;
         return false;
       }
-    const int from = i;
-    for (int j = from; j < n; ++j) {
-      const int g = slots[(size_t)j].degree;
-      if (g > dmin) continue;  // an unlucky point
-      if (g < dmin) {
-        dmin = g;
-        i = 0;
-      }
-      if (i != j) {
-        slots[(size_t)i].image = std::move(slots[(size_t)j].image);
-        slots[(size_t)i].point = slots[(size_t)j].point;
-        slots[(size_t)i].residue = slots[(size_t)j].residue;
-      }
-      ++i;
-    }
+    mgcd_accept_images(slots, i, dmin);
   }
   next = counter.load();
   std::vector<uint64_t> points((size_t)n);
