@@ -84,14 +84,30 @@ t_tabvar* array_of(const t_mgcd_vars& V) {
   }
   return t;
 }
+// A child started with the scope of 2^30 + 3 open: values are made and the
+// algorithms run in c.
+struct t_modp_child {
+  explicit t_modp_child(const char* home) : ctx(start(home)), scope(pol(ctx, "1").getmodp(), ctx), c(scope.getcctx()) {}
+  t_cctx* ctx;
+  t_idpolintmod_switchcctx<M32> scope;
+  t_cctx* c;
+};
+// The gcd of A and B in the dense form over the variables of tv; next and
+// needed as the dense gcd leaves them.
+bool dense_gcd(const P& A, const P& B, const t_tabvar& tv, simodp::t_mfdpolymodp& G, uint32_t& next, int& needed) {
+  const simodp::t_mfdpolymodp a = polrcoef_convert_to_mfdpolymodp(A.getid_const()->getcoef(), tv, A.getmodp());
+  const simodp::t_mfdpolymodp b = polrcoef_convert_to_mfdpolymodp(B.getid_const()->getcoef(), tv, A.getmodp());
+  next = 0;
+  needed = 0;
+  return mfdpolymodp_gcd_mgcd2_pgcd(a, b, next, G, needed);
+}
 
 // Content and primitive part: the fast walk of the leaves when v is
 // innermost, the general path otherwise, and the constant cases.
 TEST(ModularGcdDeathTest, ContentAndPrimitivePart) {
   expect_child_passes([](const char* home) {
-    t_cctx* ctx = start(home);
-    t_idpolintmod_switchcctx<M32> scope(pol(ctx, "1").getmodp(), ctx);
-    t_cctx* c = scope.getcctx();
+    t_modp_child child(home);
+    t_cctx* c = child.c;
     const struct {
       const char* A;
       std::initializer_list<const char*> W;
@@ -127,9 +143,8 @@ TEST(ModularGcdDeathTest, ContentAndPrimitivePart) {
 // order of the variables; the coefficients come with their exponents.
 TEST(ModularGcdDeathTest, ListGcdLeadingCoefficientsAndExponents) {
   expect_child_passes([](const char* home) {
-    t_cctx* ctx = start(home);
-    t_idpolintmod_switchcctx<M32> scope(pol(ctx, "1").getmodp(), ctx);
-    t_cctx* c = scope.getcctx();
+    t_modp_child child(home);
+    t_cctx* c = child.c;
     const struct {
       std::vector<const char*> tab;
       const char* gcd;
@@ -170,34 +185,37 @@ TEST(ModularGcdDeathTest, ListGcdLeadingCoefficientsAndExponents) {
   });
 }
 
-// The gcd by evaluation and interpolation against known factors: contents
-// split off, gamma vanishing at the first point, unlucky points (their images
-// have too large a degree) first or later, equal operands.
+// Operands in x, y, z with their gcd (up to a unit), against which both the
+// values' form (modulo 2^30 + 3) and the dense form (modulo p) are checked:
+// contents split off, gamma vanishing at the first point, unlucky points
+// (their images have too large a degree) first or later, equal operands.
+const struct t_known_gcd {
+  const char* A;
+  const char* B;
+  const char* gcd;
+  unsigned int p;
+} kKnownGcds[] = {
+    {"y*(x+1)", "x*y*(y+1)", "y", kPrime},
+    {"x*y+1", "x*y*(y+1)+1", "1", kPrime},
+    // y = 1 makes x + y and x + 2y - 1 equal: that image is too large
+    {"(x-y+3)*(x+y)", "(x-y+3)*(x+2*y-1)", "x-y+3", kPrime},
+    // y = 0, the first point, is unlucky: the next image has a smaller
+    // degree and drops it
+    {"(x-y+3)*(x+y)", "(x-y+3)*(x+2*y)", "x-y+3", kPrime},
+    // gamma = y inside, where z is set: y = 0 is never drawn there
+    {"(x*y+z+1)*(x+y)", "(x*y+z+1)*(x+2*y)", "x*y+z+1", kPrime},
+    {"(x+y+z)^2*(x*z-y)", "(x+y+z)*(x*z-y)^2*(z+1)", "(x+y+z)*(x*z-y)", kPrime},
+    {"(y^2+1)*(x^3*z+y)*(x-z)", "(y^2+1)*(y+2)*(x-z)^2", "(y^2+1)*(x-z)", 101},
+    {"x^2*y^3+z", "x^2*y^3+z", "x^2*y^3+z", kPrime},
+    {"(x+y)*(x-y)", "(x+y+1)*(x+2*y)", "1", 65521},
+};
+
+// The gcd by evaluation and interpolation against known factors.
 TEST(ModularGcdDeathTest, GcdOfKnownFactors) {
   expect_child_passes([](const char* home) {
-    t_cctx* ctx = start(home);
-    t_idpolintmod_switchcctx<M32> scope(pol(ctx, "1").getmodp(), ctx);
-    t_cctx* c = scope.getcctx();
-    const struct {
-      const char* A;
-      const char* B;
-      const char* gcd;
-    } cases[] = {
-        {"y*(x+1)", "x*y*(y+1)", "y"},
-        {"x*y+1", "x*y*(y+1)+1", "1"},
-        // y = 1 makes x + y and x + 2y - 1 equal: that image is too large
-        {"(x-y+3)*(x+y)", "(x-y+3)*(x+2*y-1)", "x-y+3"},
-        // y = 0, the first point, is unlucky: the next image has a smaller
-        // degree and drops it
-        {"(x-y+3)*(x+y)", "(x-y+3)*(x+2*y)", "x-y+3"},
-        // gamma = y inside, where z is set: y = 0 is never drawn there
-        {"(x*y+z+1)*(x+y)", "(x*y+z+1)*(x+2*y)", "x*y+z+1"},
-        {"(x+y+z)^2*(x*z-y)", "(x+y+z)*(x*z-y)^2*(z+1)", "(x+y+z)*(x*z-y)"},
-        {"(y^2+1)*(x^3*z+y)*(x-z)", "(y^2+1)*(y+2)*(x-z)^2", "(y^2+1)*(x-z)"},
-        {"x^2*y^3+z", "x^2*y^3+z", "x^2*y^3+z"},
-        {"(x+y)*(x-y)", "(x+y+1)*(x+2*y)", "1"},
-    };
-    for (const auto& k : cases) {
+    t_modp_child child(home);
+    t_cctx* c = child.c;
+    for (const auto& k : kKnownGcds) {
       const P A = pol(c, k.A), B = pol(c, k.B);
       const P g = gcd_mgcd2_pgcd(c, A, B, vars({"x", "y", "z"}));
       CHILD_EXPECT(!g.isempty() && !zlk_errorflag(), k.A);
@@ -254,15 +272,19 @@ TEST(ModularGcdDeathTest, RandomProductsSequentialAndParallel) {
   });
 }
 
+// A degree 10 in y needs 11 points: modulo 7 they run out.
+const char* const kShortA = "(x + y^10 + 1)*(x + 2)";
+const char* const kShortB = "(x + y^10 + 1)*(x + 3)";
+const char* const kShortGcd = "x + y^10 + 1";
+
+
 // A prime with fewer values than the points needed: error 723 and no value;
 // the same operands modulo a 30-bit prime have their gcd.
 TEST(ModularGcdDeathTest, PointsReachingThePrime) {
   expect_child_passes([](const char* home) {
     t_cctx* ctx = start(home);
-    const char* A = "(x + y^10 + 1)*(x + 2)";
-    const char* B = "(x + y^10 + 1)*(x + 3)";
     {
-      const P a = pol(ctx, A, 7), b = pol(ctx, B, 7);
+      const P a = pol(ctx, kShortA, 7), b = pol(ctx, kShortB, 7);
       t_idpolintmod_switchcctx<M32> scope(a.getmodp(), ctx);
       polintmod_testing::clear_errors();
       const P g = gcd_mgcd2_pgcd(scope.getcctx(), a, b, vars({"x", "y"}));
@@ -271,62 +293,44 @@ TEST(ModularGcdDeathTest, PointsReachingThePrime) {
                    "723 names the prime and the 11 points");
       zlk_seterrorflag(0);
     }
-    const P a = pol(ctx, A), b = pol(ctx, B);
+    const P a = pol(ctx, kShortA), b = pol(ctx, kShortB);
     t_idpolintmod_switchcctx<M32> scope(a.getmodp(), ctx);
     const P g = gcd_mgcd2_pgcd(scope.getcctx(), a, b, vars({"x", "y"}));
-    CHILD_EXPECT(associate(g, pol(scope.getcctx(), "x + y^10 + 1")), "a 30-bit prime has the points");
+    CHILD_EXPECT(associate(g, pol(scope.getcctx(), kShortGcd)), "a 30-bit prime has the points");
     exit(0);
   });
 }
 
-// The dense form on the same cases as the values' form, and on a prime too
+// The dense form on the known gcds, agreeing with the values' form, and on a prime too
 // small for its points; dense recursive coefficients (kind 4) convert to it.
 TEST(ModularGcdDeathTest, DenseFormAgreesWithTheValuesForm) {
   expect_child_passes([](const char* home) {
     t_cctx* ctx = start(home);
     child_run("_mode = POLP$", 6);
-    const struct {
-      const char* A;
-      const char* B;
-      unsigned int p;
-    } cases[] = {
-        {"y*(x+1)", "x*y*(y+1)", kPrime},
-        {"x*y+1", "x*y*(y+1)+1", kPrime},
-        {"(x-y+3)*(x+y)", "(x-y+3)*(x+2*y)", kPrime},
-        {"(x-y+3)*(x+y)", "(x-y+3)*(x+2*y-1)", kPrime},
-        {"(x*y+z+1)*(x+y)", "(x*y+z+1)*(x+2*y)", kPrime},
-        {"(x+y+z)^2*(x*z-y)", "(x+y+z)*(x*z-y)^2*(z+1)", kPrime},
-        {"(y^2+1)*(x^3*z+y)*(x-z)", "(y^2+1)*(y+2)*(x-z)^2", 101},
-        {"x^2*y^3+z", "x^2*y^3+z", kPrime},
-        {"(x+y)*(x-y)", "(x+y+1)*(x+2*y)", 65521},
-    };
     const t_mgcd_vars V = vars({"x", "y", "z"});
     t_tabvar* tv = array_of(V);
-    for (const auto& k : cases) {
+    for (const auto& k : kKnownGcds) {
       const P A = pol(ctx, k.A, k.p), B = pol(ctx, k.B, k.p);
       t_idpolintmod_switchcctx<M32> scope(A.getmodp(), ctx);
       t_cctx* c = scope.getcctx();
       const std::string what = std::string(k.A) + " and " + k.B;
       CHILD_EXPECT(A.getid_const()->getcoef().flag == BH_POLP, (what + ": dense coefficients").c_str());
-      const simodp::t_mfdpolymodp a = polrcoef_convert_to_mfdpolymodp(A.getid_const()->getcoef(), *tv, A.getmodp());
-      const simodp::t_mfdpolymodp b = polrcoef_convert_to_mfdpolymodp(B.getid_const()->getcoef(), *tv, A.getmodp());
-      uint32_t next = 0;
-      int needed = 0;
+      uint32_t next;
+      int needed;
       simodp::t_mfdpolymodp G;
-      CHILD_EXPECT(mfdpolymodp_gcd_mgcd2_pgcd(a, b, next, G, needed) && next > 0, (what + ": a gcd").c_str());
+      CHILD_EXPECT(dense_gcd(A, B, *tv, G, next, needed) && next > 0, (what + ": a gcd").c_str());
       const P g(zlk_idcoef_createid(mfdpolymodp_convert_to_polrcoef(G, *tv)), A.getmodp());
       CHILD_EXPECT(associate(g, gcd_mgcd2_pgcd(c, A, B, V)), (what + ": both forms agree").c_str());
+      CHILD_EXPECT(associate(g, pol(ctx, k.gcd, k.p)), (what + ": the known gcd").c_str());
     }
     // the points reach 7 before the 11 a degree 10 needs
-    const P A = pol(ctx, "(x + y^10 + 1)*(x + 2)", 7), B = pol(ctx, "(x + y^10 + 1)*(x + 3)", 7);
+    const P A = pol(ctx, kShortA, 7), B = pol(ctx, kShortB, 7);
     {
       t_idpolintmod_switchcctx<M32> scope(A.getmodp(), ctx);
-      const simodp::t_mfdpolymodp a = polrcoef_convert_to_mfdpolymodp(A.getid_const()->getcoef(), *tv, A.getmodp());
-      const simodp::t_mfdpolymodp b = polrcoef_convert_to_mfdpolymodp(B.getid_const()->getcoef(), *tv, A.getmodp());
-      uint32_t next = 0;
-      int needed = 0;
+      uint32_t next;
+      int needed;
       simodp::t_mfdpolymodp G;
-      CHILD_EXPECT(!mfdpolymodp_gcd_mgcd2_pgcd(a, b, next, G, needed) && needed == 11,
+      CHILD_EXPECT(!dense_gcd(A, B, *tv, G, next, needed) && needed == 11,
                    "mod 7: the points run out, 11 needed");
     }
     tv->Vdelete();
