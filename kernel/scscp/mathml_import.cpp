@@ -120,11 +120,12 @@ std::string textof(const xmlNode* n) {
 struct sterr {
   int32_t error = 0;
   int32_t insidemath = 0;
+  bool quiet = false;
 };
 
 // An element with no conversion: run-time error 783 with its name, no tree.
 treeabs* ferreur(sterr& st, const char* name) {
-  if (!st.error) zlk_runerror(783, name);
+  if (!st.error && !st.quiet) zlk_runerror(783, name);
   st.error = 1;
   return nullptr;
 }
@@ -549,7 +550,7 @@ treeabs* fmerror(const xmlNode* e, sterr& st) {
   if (first) {
     text = first->type == XML_TEXT_NODE ? textof(first) : first->type == XML_ELEMENT_NODE ? textof(first) : "";
   }
-  if (!st.error) zlk_runerror(612, text.c_str());
+  if (!st.error && !st.quiet) zlk_runerror(612, text.c_str());
   st.error = 1;
   return nullptr;
 }
@@ -611,7 +612,8 @@ treeabs* ftree(const xmlNode* e, sterr& st) {
 
 }  // namespace
 
-treeabs* mathml_loadpipe(FILE* stream) {
+namespace {
+treeabs* loadpipe(FILE* stream, bool quiet) {
   const t_xmllib* lib = zlk_xmllib();
   if (!lib) return nullptr;
   t_controlpipe state;
@@ -620,16 +622,21 @@ treeabs* mathml_loadpipe(FILE* stream) {
   // parser's own reports are replaced by the kernel's numbered error.
   xmlDoc* doc = lib->readio(lecture, closing, &state, nullptr, nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
   if (!doc) {
-    zlk_runerror(112);
+    if (!quiet) zlk_runerror(112);
     return nullptr;
   }
   sterr st;
+  st.quiet = quiet;
   const xmlNode* root = lib->docgetrootelement(doc);
   treeabs* tree = root ? ftree(root, st) : nullptr;
-  if (!root) zlk_runerror(112);
+  if (!root && !quiet) zlk_runerror(112);
   lib->freedoc(doc);
   return tree;
 }
+}  // namespace
+
+treeabs* mathml_loadpipe(FILE* stream) { return loadpipe(stream, false); }
+treeabs* mathml_loadpipe_quiet(FILE* stream) { return loadpipe(stream, true); }
 
 treeabs* mldecodeparsefile2tree(FILE* stream, int32_t* error) {
   if (error) *error = 0;

@@ -19,6 +19,8 @@ struct t_mathml_decode {
 // cannot be parsed, 612 for an "merror" element, 783 for an element that has
 // no conversion.
 treeabs* mathml_loadpipe(FILE* stream);
+// The same without any report: null for every failure.
+treeabs* mathml_loadpipe_quiet(FILE* stream);
 treeabs* mldecodeparsefile2tree(FILE* stream, int32_t* error);
 // Stores the tree of the request's stream in the request; always 1.
 int mldecodeparse(t_mathml_decode* request);

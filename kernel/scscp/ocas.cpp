@@ -10,6 +10,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include "language/frontend/tree_object.h"
 #include "language/frontend/treeabs.h"
 #include "language/interp/tree_nodes.h"
 #include "output/export_ser.h"
@@ -18,6 +19,7 @@
 #include "runtime/id_elt.h"
 #include "runtime/idcommon.h"
 #include "runtime/render.h"
+#include "runtime/variable.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"
 #include "runtime/zlk_state.h"
@@ -250,8 +252,8 @@ bool maple_putserie(t_ocas_table* t, const t_serie* s) {
 
 // Reads the printed answer: line ends, a double quote, one MathML document,
 // the rest of its line. False when no quote came; *tree is null when the
-// markup could not be converted (the import has reported it).
-bool maple_readdecodestdout(t_ocas_table* t, treeabs** tree) {
+// markup could not be converted (the import has reported it unless quiet).
+bool maple_readdecodestdout(t_ocas_table* t, treeabs** tree, bool quiet = false) {
   *tree = nullptr;
   int c;
   do {
@@ -259,9 +261,13 @@ bool maple_readdecodestdout(t_ocas_table* t, treeabs** tree) {
     c = getc(t->output);
   } while (c == '\n' || c == '\r');
   if (c != '"') return false;
-  t_mathml_decode request{t->output, 0, nullptr};
-  mldecodeparse(&request);
-  *tree = request.tree;
+  if (quiet) {
+    *tree = mathml_loadpipe_quiet(t->output);
+  } else {
+    t_mathml_decode request{t->output, 0, nullptr};
+    mldecodeparse(&request);
+    *tree = request.tree;
+  }
   do c = getc(t->output);
   while (c != '\n' && c != EOF);
   return true;
@@ -275,15 +281,20 @@ bool assignread(t_cctx* cctx, t_ocas_table* t, t_id_elt* ref) {
   return ok;
 }
 
+// Asks Maple to print the value of a name as quoted MathML on one line.
+bool maple_askvalue(t_ocas_table* t, const char* name) {
+  return ocas_sendcmdfile(t->input, "printf(\"\\\"%s\\\"\\n\",MathML[ExportContent](", name, "));\n", nullptr);
+}
+
 bool maple_getid(t_cctx* cctx, t_ocas_table* t, t_id_elt* ref) {
-  if (!ref || !ocas_sendcmdfile(t->input, "printf(\"\\\"%s\\\"\\n\",MathML[ExportContent](", ref->buildnameinternal(), "));\n", nullptr))
+  if (!ref || !maple_askvalue(t, ref->buildnameinternal()))
     return false;
   return assignread(cctx, t, ref);
 }
 
 bool maple_getserie(t_cctx* cctx, t_ocas_table* t, t_serie* s) {
   if (!s || !s->getName() ||
-      !ocas_sendcmdfile(t->input, "printf(\"\\\"%s\\\"\\n\",MathML[ExportContent](", s->getName(), "));\n", nullptr))
+      !maple_askvalue(t, s->getName()))
     return false;
   treeabs* tree = nullptr;
   bool ok = maple_readdecodestdout(t, &tree) && tree && tree_int_intandaffectserie(cctx, s, tree);
@@ -294,6 +305,129 @@ bool maple_getserie(t_cctx* cctx, t_ocas_table* t, t_serie* s) {
     if (ocas_sendcmdfile(t->input, m.syncrequest, nullptr)) ocas_synchronizefile(t->output, m.syncreply, -1);
   }
   return ok;
+}
+
+// ---------------------------------------------------------------- the gcd road's replies
+
+// What the outside program may answer the gcd of two polynomials: another
+// polynomial in the variables it was given. Its reply is evaluated only when
+// it is a tree of numbers, those variables, sums, differences, products,
+// quotients by a number other than zero and integer powers no larger than
+// maxpower in size (negative ones of a variable alone); any other reply drives
+// nothing of the kernel.
+struct t_polyreply {
+  t_variable* const* vars;
+  int n;
+  int maxpower;
+};
+
+const char* itemtext(const treeabs* t) {
+  if (tree_getcount(t) != 1 || lpara_getitem(t->children, 1)->tag != ep_char) return nullptr;
+  return lpara_getachar(t->children, 1);
+}
+
+t_variable* replyvariable(const treeabs* t, const t_polyreply& r) {
+  const char* name = t->kind == et_symboleval ? itemtext(t) : nullptr;
+  for (int i = 0; name && i < r.n; ++i)
+    if (strcmp(r.vars[i]->getName(), name) == 0) return r.vars[i];
+  return nullptr;
+}
+
+const treeabs* child(const treeabs* t, int i) {
+  const paraabs* p = lpara_getitem(t->children, i);
+  return p && p->tag == ep_tree ? p->u.tree : nullptr;
+}
+
+// A number literal, possibly negated; *zero tells a literal equal to zero.
+bool numberliteral(const treeabs* t, bool* zero) {
+  if (t->kind == et_neg && tree_getcount(t) == 1) return child(t, 1) && numberliteral(child(t, 1), zero);
+  if (t->kind != et_entier && t->kind != et_flottant) return false;
+  const char* text = itemtext(t);
+  if (!text) return false;
+  *zero = strtod(text, nullptr) == 0.0 && !strpbrk(text, "123456789");
+  return true;
+}
+
+// An integer literal, possibly negated, of size at most bound.
+bool exponentliteral(const treeabs* t, int bound, int* e) {
+  int sign = 1;
+  if (t->kind == et_neg && tree_getcount(t) == 1 && child(t, 1)) {
+    sign = -1;
+    t = child(t, 1);
+  }
+  const char* text = t->kind == et_entier ? itemtext(t) : nullptr;
+  if (!text || !*text || strlen(text) > 9 || strspn(text, "0123456789") != strlen(text)) return false;
+  const int v = atoi(text);
+  if (v > bound) return false;
+  *e = sign * v;
+  return true;
+}
+
+bool polynomialreply(const treeabs* t, const t_polyreply& r) {
+  bool zero = false;
+  if (numberliteral(t, &zero)) return true;
+  if (t->kind == et_symboleval) return replyvariable(t, r) != nullptr;
+  const int count = tree_getcount(t);
+  for (int i = 1; i <= count; ++i)
+    if (!child(t, i)) return false;
+  switch (t->kind) {
+    case et_add: {
+      for (int i = 1; i <= count; ++i)
+        if (!polynomialreply(child(t, i), r)) return false;
+      return count >= 1;
+    }
+    case et_neg: return count == 1 && polynomialreply(child(t, 1), r);
+    case et_sub:
+    case et_mul: return count == 2 && polynomialreply(child(t, 1), r) && polynomialreply(child(t, 2), r);
+    case et_div: return count == 2 && polynomialreply(child(t, 1), r) && numberliteral(child(t, 2), &zero) && !zero;
+    case et_pow: {
+      int e = 0;
+      if (count != 2 || !exponentliteral(child(t, 2), r.maxpower, &e)) return false;
+      return e < 0 ? replyvariable(child(t, 1), r) != nullptr : polynomialreply(child(t, 1), r);
+    }
+    default: return false;
+  }
+}
+
+// Each variable of the reply becomes its value, so that the evaluation looks
+// no name up.
+void bindvariables(t_cctx* cctx, treeabs* t, const t_polyreply& r) {
+  if (const t_variable* v = replyvariable(t, r)) {
+    paraabs* item = lpara_getitem(t->children, 1);
+    tree_object_delete(item->u.obj);
+    item->tag = ep_opaque;
+    item->u.obj = v->Vgetandcopyvalue(cctx);
+    t->kind = et_opaque;
+    return;
+  }
+  for (int i = 1; i <= tree_getcount(t); ++i)
+    if (paraabs* p = lpara_getitem(t->children, i); p && p->tag == ep_tree) bindvariables(cctx, p->u.tree, r);
+}
+
+// Only Maple's dialect: the gcd road starts Maple sessions alone.
+bool maple_getpolynomial(t_cctx* cctx, t_ocas_table* t, t_serie* s, const t_polyreply& r) {
+  if (!s || !s->getName() ||
+      !maple_askvalue(t, s->getName()))
+    return false;
+  treeabs* tree = nullptr;
+  bool ok = maple_readdecodestdout(t, &tree, true) && tree && polynomialreply(tree, r);
+  if (ok) {
+    bindvariables(cctx, tree, r);
+    ok = tree_int_intandaffectserie(cctx, s, tree);
+  }
+  if (tree) tree_delete(tree);
+  if (!ok) {
+    // what the program may still print is drained up to a new reply
+    const t_ocas_cmd& m = s_ocas_cmd[eOCAS_MAPLE];
+    if (ocas_sendcmdfile(t->input, m.syncrequest, nullptr)) ocas_synchronizefile(t->output, m.syncreply, -1);
+  }
+  return ok;
+}
+
+int ocas_getpolynomial(t_cctx* cctx, int i, t_serie* s, t_variable* const* vars, int n, int maxpower) {
+  t_ocas_table* t = slot(i);
+  if (!t || !t->isrunning()) return 0;
+  return maple_getpolynomial(cctx, t, s, t_polyreply{vars, n, maxpower}) ? 1 : 0;
 }
 
 bool maple_gcd(t_ocas_table* t, const char* a, const char* b) {
@@ -335,7 +469,7 @@ void fillfunctions(t_ocas_table* t, int kind) {
 
 // The rational-fraction gcd reaches the table through these.
 bool isrunning_slot(int i) { return ocas_isrunning(i); }
-const t_fraction_outsidegcd s_gcdops = {ocas_startlocal, isrunning_slot, ocas_putserie, ocas_gcd, ocas_getserie};
+const t_fraction_outsidegcd s_gcdops = {ocas_startlocal, isrunning_slot, ocas_putserie, ocas_gcd, ocas_getpolynomial};
 
 }  // namespace
 

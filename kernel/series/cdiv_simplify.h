@@ -42,7 +42,10 @@ struct t_fraction_outsidegcd {
   bool (*isrunning)(int slot);
   int (*putserie)(int slot, const t_serie* s);
   int (*gcd)(int slot, const char* name1, const char* name2);
-  int (*getserie)(t_cctx* ctx, int slot, t_serie* s);
+  // The session's value of the series' name read into the series, only when
+  // it is a polynomial over the n variables vars with no power larger than
+  // maxpower in size; 0 otherwise, and nothing is reported.
+  int (*getpolynomial)(t_cctx* ctx, int slot, t_serie* s, t_variable* const* vars, int n, int maxpower);
 };
 void zlk_fraction_setoutsidegcd(const t_fraction_outsidegcd* ops);
 // Forgets the session slot and the failed start (kernel reset, tests).

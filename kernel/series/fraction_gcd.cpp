@@ -2,7 +2,11 @@
 // GMP integers, else the outside algebra session when one can be had. The
 // reduction improves the normal form but is not part of it: when neither road
 // works the pair stays as it is, and nothing is reported.
+#include <algorithm>
 #include <atomic>
+#include <deque>
+#include <string>
+#include <vector>
 #include "coef/bool_struct.h"
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
@@ -10,9 +14,13 @@
 #include "coef/coefvtable_default.h"
 #include "numbers/intmpcoef.h"
 #include "runtime/cctx.h"
+#include "runtime/couple.h"
+#include "runtime/listvar.h"
+#include "runtime/variable.h"
 #include "runtime/zlk_error.h"
 #include "series/cdiv_simplify.h"
 #include "series/fraction.h"
+#include "series/idcoef.h"
 #include "series/polplein.h"
 #include "series/serie.h"
 
@@ -26,6 +34,113 @@ void unwrap(coef* c) {
   const divisor d = coef2div(*c);
   if (!coef_rec(cdiv_den(d)).cmp_egal_1(&cdiv_den(d))) return;
   *c = cdiv_numer(d, 0);
+}
+
+// The variables of both parts renamed to fresh plain variables of a private
+// context, and back: the gcd sees plain variables whatever the script's are
+// (angular, dependent or linked ones), and an outside session sees only
+// names of the kernel's choosing, which are the only names its reply may hold.
+class t_freshvars {
+ public:
+  t_freshvars(t_cctx* ctx, const coef& a, const coef& b) {
+    m_priv.pushandcopyLocalCctx(ctx);
+    for (const coef* c : {&a, &b}) {
+      t_serie s(nullptr, *c, 1, 1);
+      for (const list_variable* l = s.getdescripteur()->getlistvar_const(); l; l = l->next) {
+        t_variable* v = l->variable;
+        if (var_in_liste(v, m_to)) continue;
+        // a variable keeps the text of its name, not a copy
+        m_names.push_back("polgcd" + std::to_string(m_fresh.size() + 1));
+        t_variable* f = new t_variable(m_names.back().c_str());
+        m_fresh.push_back(f);
+        m_to = cree_couple_adr(v, nullptr, f, nullptr, m_to);
+        m_back = cree_couple_adr(f, nullptr, v, nullptr, m_back);
+      }
+      s.movecoef(1);
+    }
+  }
+  ~t_freshvars() {
+    efface_liste_t_couple(m_to);
+    efface_liste_t_couple(m_back);
+    // the last made goes first: no other variable of the context moves
+    for (auto f = m_fresh.rbegin(); f != m_fresh.rend(); ++f) delete *f;
+    m_priv.popLocalCctx();
+  }
+  t_freshvars(const t_freshvars&) = delete;
+  t_freshvars& operator=(const t_freshvars&) = delete;
+
+  t_cctx* ctx() { return &m_priv; }
+  const std::vector<t_variable*>& fresh() const { return m_fresh; }
+  // c (taken) as a series written in the fresh variables, under the name given
+  // (which is not copied).
+  t_serie* tofresh(const char* name, coef c) {
+    t_serie* s = rename(new t_serie(nullptr, c, 1, 1), m_to);
+    s->setName(name);
+    return s;
+  }
+  // c (taken), written in the fresh variables, back in the script's variables.
+  coef back(coef c) {
+    t_serie* s = rename(new t_serie(nullptr, c, 1, 1), m_back);
+    coef r = s->movecoef(1);
+    s->Vdelete();
+    return r;
+  }
+
+ private:
+  t_serie* rename(t_serie* s, const couple* pairs) {
+    return m_fresh.empty() ? s : static_cast<t_serie*>(s->Vsubstvar(&m_priv, pairs, 1));
+  }
+
+  t_cctx m_priv;
+  std::deque<std::string> m_names;
+  std::vector<t_variable*> m_fresh;
+  couple* m_to = nullptr;
+  couple* m_back = nullptr;
+};
+
+// The largest power, in absolute value, of one variable in either series.
+int degreebound(t_cctx* ctx, const std::vector<t_variable*>& vars, const t_serie* s1, const t_serie* s2) {
+  int bound = 1;
+  for (const t_variable* v : vars)
+    for (const t_serie* s : {s1, s2}) bound = std::max({bound, s->puismax(ctx, v), -s->puismin(ctx, v)});
+  return bound;
+}
+
+// Two parts in one variable, through the dense univariate numeric form.
+int univariate_gcd(t_cctx* ctx, coef* a, coef* b) {
+  t_cctx priv;
+  priv.pushandcopyLocalCctx(ctx);
+  const bool changed = priv.getMode() != kModePolpv;
+  priv.setMode(kModePolpv);
+  // in that representation the pair is one of dense univariate numeric polynomials
+  auto into = [&](t_cctx* c, coef v) {
+    t_serie* s = new t_serie(nullptr, v, 1, 1);
+    if (changed) s->ordonner(c);
+    coef r = s->movecoef(1);
+    s->Vdelete();
+    return r;
+  };
+  // (through the dense recursive form: the dense numeric kinds hold the gcd)
+  coef x = copycoef(*a), y = copycoef(*b);
+  creutoplein(&x, 0);
+  creutoplein(&y, 0);
+  x = into(&priv, x);
+  y = into(&priv, y);
+  auto cell = coef_rec(x).divgcd[coef_col(y)];
+  // a pair with no gcd of its own is not handled: the default would report
+  int r = 0;
+  if (cell != coefvtable_default_divgcd) r = cell(&priv, &x, &y) ? 1 : 0;
+  priv.popLocalCctx();
+  if (!r || zlk_errorflag()) {
+    annulcoef(&x);
+    annulcoef(&y);
+    return 0;
+  }
+  annulcoef(a);
+  annulcoef(b);
+  *a = into(ctx, x);
+  *b = into(ctx, y);
+  return r;
 }
 
 const t_fraction_outsidegcd* s_outside = nullptr;
@@ -48,43 +163,11 @@ int coef_polgcd_ringZ(t_cctx* ctx, coef* a, coef* b) {
   if (!zlk_coef_isringZ(a) || !zlk_coef_isringZ(b) || ctx->getModenum() == NUMRAT) return 0;
   t_serie s1(nullptr, *a, 1, 1), s2(nullptr, *b, 1, 1);
   const bool univariate = s1.getcountvar() == 1 && s1.getdescripteur()->cmpvar(*ctx, *s2.getdescripteur()) == 0;
-  coef A = s1.movecoef(1), B = s2.movecoef(1);
-  // the multivariate gcd of series belongs to the modular algebra, which this
-  // kernel does not hold: that pair is not handled here
-  if (!univariate) return 0;
-  t_cctx priv;
-  priv.pushandcopyLocalCctx(ctx);
-  const bool changed = priv.getMode() != kModePolpv;
-  priv.setMode(kModePolpv);
-  // in that representation the pair is one of dense univariate numeric polynomials
-  auto into = [&](t_cctx* c, coef v) {
-    t_serie* s = new t_serie(nullptr, v, 1, 1);
-    if (changed) s->ordonner(c);
-    coef r = s->movecoef(1);
-    s->Vdelete();
-    return r;
-  };
-  // (through the dense recursive form: the dense numeric kinds hold the gcd)
-  coef x = copycoef(A), y = copycoef(B);
-  creutoplein(&x, 0);
-  creutoplein(&y, 0);
-  x = into(&priv, x);
-  y = into(&priv, y);
-  auto cell = coef_rec(x).divgcd[coef_col(y)];
-  // a pair with no gcd of its own is not handled: the default would report
-  int r = 0;
-  if (cell != coefvtable_default_divgcd) r = cell(&priv, &x, &y) ? 1 : 0;
-  priv.popLocalCctx();
-  if (!r || zlk_errorflag()) {
-    annulcoef(&x);
-    annulcoef(&y);
-    return 0;
-  }
-  annulcoef(a);
-  annulcoef(b);
-  *a = into(ctx, x);
-  *b = into(ctx, y);
-  return r;
+  s1.movecoef(1);
+  s2.movecoef(1);
+  // the multivariate gcd of series over the integers is not built yet: that
+  // pair is not handled here
+  return univariate ? univariate_gcd(ctx, a, b) : 0;
 }
 
 int coef_polgcd_maple(t_cctx* ctx, coef* a, coef* b) {
@@ -102,12 +185,26 @@ int coef_polgcd_maple(t_cctx* ctx, coef* a, coef* b) {
       return 1;
     }
   }
-  t_serie* s1 = new t_serie("s1", copycoef(*a), 1, 1);
-  t_serie* s2 = new t_serie("s2", copycoef(*b), 1, 1);
-  bool ok = s_outside->putserie(s_slot, s1) && s_outside->putserie(s_slot, s2) &&
-            s_outside->gcd(s_slot, "s1", "s2") && s_outside->getserie(ctx, s_slot, s1) &&
-            s_outside->getserie(ctx, s_slot, s2) && !zlk_errorflag();
-  coef n = ok ? s1->movecoef(1) : coef_zero(), d = ok ? s2->movecoef(1) : coef_zero();
+  bool ok;
+  coef n = coef_zero(), d = coef_zero();
+  {
+    t_freshvars fresh(ctx, *a, *b);
+    t_cctx* priv = fresh.ctx();
+    t_serie* s1 = fresh.tofresh("s1", copycoef(*a));
+    t_serie* s2 = fresh.tofresh("s2", copycoef(*b));
+    const std::vector<t_variable*>& vars = fresh.fresh();
+    const int bound = degreebound(priv, vars, s1, s2);
+    // the reply is read only as a polynomial in the fresh variables
+    ok = s_outside->putserie(s_slot, s1) && s_outside->putserie(s_slot, s2) && s_outside->gcd(s_slot, "s1", "s2") &&
+         s_outside->getpolynomial(priv, s_slot, s1, vars.data(), int(vars.size()), bound) &&
+         s_outside->getpolynomial(priv, s_slot, s2, vars.data(), int(vars.size()), bound) && !zlk_errorflag();
+    if (ok) {
+      n = fresh.back(s1->movecoef(1));
+      d = fresh.back(s2->movecoef(1));
+    }
+    s1->Vdelete();
+    s2->Vdelete();
+  }
   if (ok) {
     unwrap(&n);
     unwrap(&d);
@@ -127,8 +224,6 @@ int coef_polgcd_maple(t_cctx* ctx, coef* a, coef* b) {
     annulcoef(&n);
     annulcoef(&d);
   }
-  s1->Vdelete();
-  s2->Vdelete();
   return 1;
 }
 

@@ -16,6 +16,9 @@ mupad. Environment:
                           bare_lf  ends its replies with a line feed alone
                           close_on=TEXT  closes its standard output when a line
                                          holding TEXT arrives
+  ZLK_STANDIN_GCDFILE     file read at each gcd request: two lines of markup become
+                          the two values, verbatim; without it (or when it does
+                          not hold two lines) the canned gcd of the test pair
 """
 import os
 import re
@@ -48,8 +51,21 @@ CANNED = {
     "unk": MATH + "<apply><plus/><cn>1</cn><bogus/></apply></math>",
     "bad": MATH + "<apply><plus/><cn>1</cn></math>",
 }
-# The gcd of the test pair x^2-1 and x-1, reduced: (x+1, 1).
-GCD_ANSWER = (MATH + "<apply><plus/><ci>x</ci><cn>1</cn></apply></math>", MATH + "<cn>1</cn></math>")
+
+
+def gcd_answer(name):
+    """The gcd of the test pair name^2-1 and name-1, reduced: (name+1, 1)."""
+    return (MATH + "<apply><plus/><ci>" + name + "</ci><cn>1</cn></apply></math>", MATH + "<cn>1</cn></math>")
+
+
+def gcd_file():
+    path = os.environ.get("ZLK_STANDIN_GCDFILE")
+    try:
+        with open(path) as f:
+            lines = [l.rstrip("\n") for l in f if l.strip()]
+    except (OSError, TypeError):
+        return None
+    return lines if len(lines) == 2 else None
 
 out = sys.stdout.buffer
 stored = {}
@@ -135,8 +151,12 @@ def main():
             continue
         if line.startswith("__gcd := gcd("):
             a, b = re.match(r"__gcd := gcd\(([^,]*),([^,]*),", line).groups()
-            if "<power/>" in stored.get(a, "") and "<power/>" not in stored.get(b, ""):
-                stored[a], stored[b] = GCD_ANSWER
+            given = gcd_file()
+            if given:
+                stored[a], stored[b] = given
+            elif "<power/>" in stored.get(a, "") and "<power/>" not in stored.get(b, ""):
+                name = re.search(r"<ci>([^<]*)</ci>", stored[a])
+                stored[a], stored[b] = gcd_answer(name.group(1) if name else "x")
             continue
         if line in ("quit;", "quit:", "Quit"):
             return

@@ -3,12 +3,15 @@
 // of the rational-fraction gcd, the exact texts sent, and the starts that fail.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
+#include "coef/bool_struct.h"
 #include "coef/coefutil.h"
 #include "language/interp/arbreid.h"
 #include "runtime/standin.h"
@@ -163,5 +166,113 @@ void start_failures(const char* home) {
   exit(0);
 }
 TEST(OcasDeathTest, FailedStartsAreReported) { expect_child_passes(start_failures); }
+
+// The gcd road reads the program's reply only as a polynomial in the fresh
+// variables it sent, and keeps it only as an equal fraction: any other reply
+// leaves the pair as it was and reports nothing, and the session stays in
+// step for the next request.
+std::string mm(const std::string& body) { return "<math xmlns='http://www.w3.org/1998/Math/MathML'>" + body + "</math>"; }
+std::string ap(const std::string& op, const std::string& a, const std::string& b = "") {
+  return "<apply><" + op + "/>" + a + b + "</apply>";
+}
+
+void gcd_replies(const char* home) {
+  start(home, {"maple"});
+  const std::string file = std::string(home) + "/gcd";
+  setenv("ZLK_STANDIN_GCDFILE", file.c_str(), 1);
+  child_run("_modenum = NUMRAT$", 10);
+  const std::string v = "<ci>polgcd1</ci>", one = "<cn>1</cn>", v1 = ap("plus", v, one);
+  struct {
+    const char *a, *b;
+    std::string ra, rb;
+    const char *ea, *eb;
+  } const rows[] = {
+      {"x^2 - 1", "x - 1", mm(v1), mm(one), "x + 1", "1"},
+      // not the same fraction
+      {"x^2 - 1", "x - 1", mm(ap("plus", v, "<cn>2</cn>")), mm(one), "x^2 - 1", "x - 1"},
+      // not a polynomial, or not in the names sent
+      {"x^2 - 1", "x - 1", mm(ap("sin", v)), mm(one), "x^2 - 1", "x - 1"},
+      {"x^2 - 1", "x - 1", mm(ap("plus", "<ci>x</ci>", one)), mm(one), "x^2 - 1", "x - 1"},
+      {"x^2 - 1", "x - 1", mm(ap("divide", v1, v)), mm(one), "x^2 - 1", "x - 1"},
+      {"x^2 - 1", "x - 1", mm(ap("divide", v1, "<cn>0</cn>")), mm(one), "x^2 - 1", "x - 1"},
+      {"x^2 - 1", "x - 1", mm(ap("power", v, "<cn>100000</cn>")), mm(one), "x^2 - 1", "x - 1"},
+      {"x^2 - 1", "x - 1", mm(ap("power", v1, "<cn>-1</cn>")), mm(one), "x^2 - 1", "x - 1"},
+      // markup the import has no conversion for, an error of the program, markup
+      // that does not parse
+      {"x^2 - 1", "x - 1", mm(ap("plus", v, "<bogus/>")), mm(one), "x^2 - 1", "x - 1"},
+      {"x^2 - 1", "x - 1", mm("<merror><mtext>no</mtext></merror>"), mm(one), "x^2 - 1", "x - 1"},
+      {"x^2 - 1", "x - 1", mm("<apply><plus/>"), mm(one), "x^2 - 1", "x - 1"},
+      // quotients by numbers, rationals, powers, several variables, signs (as the
+      // program leaves them)
+      {"2*x^2 - 2", "4*x - 4", mm(ap("divide", v1, "<cn>2</cn>")), mm(one), "(x + 1)/2", "1"},
+      {"x^2 - 1", "3*x - 3", mm(ap("times", "<cn type=\"rational\">1<sep/>3</cn>", v1)), mm(one), "(x + 1)/3", "1"},
+      {"x^3 - x^2", "x - 1", mm(ap("power", v, "<cn>2</cn>")), mm(one), "x^2", "1"},
+      {"x*y + y", "x*z + z", mm("<ci>polgcd2</ci>"), mm("<ci>polgcd3</ci>"), "y", "z"},
+      {"x^2 - 1", "x - 1", mm(ap("minus", ap("minus", v), one)), mm(ap("minus", one)), "-x - 1", "-1"},
+  };
+  int code = 20;
+  for (const auto& r : rows) {
+    std::ofstream(file) << r.ra << "\n" << r.rb << "\n";
+    coef a = child_value(r.a), b = child_value(r.b);
+    child_check(reported({}, [&] { coef_polgcd(ctx(), &a, &b); }), code++);
+    child_check(child_equals(a, r.ea) && child_equals(b, r.eb), code++);
+    annulcoef(&a);
+    annulcoef(&b);
+  }
+  exit(0);
+}
+TEST(OcasDeathTest, GcdRoadKeepsOnlyPolynomialEqualReplies) { expect_child_passes(gcd_replies); }
+
+// Two threads reducing at once: only the holder of the re-entry flag talks to
+// the program, so whole exchanges follow one another on its pipe, and the
+// other request leaves its pair as it was.
+void gcd_threads(const char* home) {
+  const std::string transcript = start(home, {"maple"});
+  child_run("_modenum = NUMRAT$", 10);
+  coef_polgcd_resetsession();
+  const coef a0 = child_value("x^2 - 1"), b0 = child_value("x - 1");
+  const coef ra = child_value("x + 1"), rb = child_value("1");
+  // one exchange alone: the text every reduction sends
+  coef a = copycoef(a0), b = copycoef(b0);
+  coef_polgcd(ctx(), &a, &b);
+  child_check(egal_t_coef(a, ra) && egal_t_coef(b, rb), 11);
+  annulcoef(&a);
+  annulcoef(&b);
+  const std::string before = slurp(transcript);
+  const size_t at = before.find("interface(echo=4):\ns1:=");
+  child_check(at != std::string::npos, 12);
+  const std::string exchange = before.substr(at);
+  t_cctx* parent = ctx();
+  std::atomic<int> reduced{0}, left{0}, wrong{0};
+  auto work = [&] {
+    t_cctx::setLocalCctx(parent);
+    t_cctx local;
+    local.pushandcopyLocalCctx(parent);
+    for (int i = 0; i < 40; ++i) {
+      coef x = copycoef(a0), y = copycoef(b0);
+      coef_polgcd(&local, &x, &y);
+      if (egal_t_coef(x, ra) && egal_t_coef(y, rb))
+        ++reduced;
+      else if (egal_t_coef(x, a0) && egal_t_coef(y, b0))
+        ++left;
+      else
+        ++wrong;
+      annulcoef(&x);
+      annulcoef(&y);
+    }
+    local.popLocalCctx();
+  };
+  std::thread t1(work), t2(work);
+  t1.join();
+  t2.join();
+  child_check(wrong == 0 && reduced > 0 && reduced + left == 80, 13);
+  // the transcript after that: one whole exchange per reduction, nothing between
+  std::string after = slurp(transcript).substr(before.size());
+  std::string expected;
+  for (int i = 0; i < reduced; ++i) expected += exchange;
+  child_check(after == expected, 14);
+  exit(0);
+}
+TEST(OcasDeathTest, ConcurrentGcdRequestsNeverShareThePipe) { expect_child_passes(gcd_threads); }
 
 }  // namespace

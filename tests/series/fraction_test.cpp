@@ -252,7 +252,7 @@ const t_fraction_outsidegcd s_fakeops = {
     [](int) { return g_fake.running != 0; },
     [](int, const t_serie*) { return 1; },
     [](int, const char*, const char*) { return 1; },
-    [](t_cctx* c, int, t_serie* s) {
+    [](t_cctx* c, int, t_serie* s, t_variable* const*, int, int) {
       coef v = child_value(std::string(s->getName()) == "s1" ? g_fake.num : g_fake.den);
       s->resetandset(c, v);
       return 1;
