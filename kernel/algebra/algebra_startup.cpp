@@ -13,6 +13,7 @@ void algebra_startup() {
   coef_register_kindinit([](t_cctx*) { coefpolrdintmod_vtable_init(); });
   intmodinfo_register();
   resultant_register();
+  resultant_serie_register();
   polr_factorize_register();
   detminor_register();
   detinterpol_register();

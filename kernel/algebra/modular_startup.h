@@ -17,6 +17,8 @@ void algebra_startup();
 void intmodinfo_register();
 // resultant_coef_multivariate_samevar as every pair's resultant entry.
 void resultant_register();
+// The series and constant cells of the identifier type table's resultant column.
+void resultant_serie_register();
 void polr_factorize_register();
 // matrix_detminor as the determinant command's "minor" recipe.
 void detminor_register();

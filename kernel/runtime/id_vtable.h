@@ -143,6 +143,7 @@ enum t_id_typeinit_pos : short {
   ZLK_IDINIT_POLRDENSE,    // polynomials
   ZLK_IDINIT_POLRSPARSE,   // polynomials
   ZLK_IDINIT_POLEVAL,      // polynomials: the fast evaluator's passes
+  ZLK_IDINIT_RESULTANT,    // algebra: resultants of series and constants (no flag)
   ZLK_IDINIT_NPOSITION
 };
 

@@ -2,6 +2,7 @@
 // or an integration, a reversion or a rewriting by powers of eps: subst(p, x, v),
 // substvar(p, (x, y), ...), substpow(p, x, a, v, keep), deriv(p, x),
 // integ(p, x), div(a, b, q, r), coef_factor(f, F, E), reverse(p, y),
+// resultant(a, b, x [, p]),
 // puismin(p, x), puismax(p, x), sereps(p, eps, r) and invsereps(p, eps, r);
 // the Poisson brackets {a, b}
 // and #[a, b]; the declarations of fraction simplification
@@ -185,6 +186,31 @@ struct t_tree_gcd {
 };
 void tree_gcd_int(t_cctx* cctx, int index, treeabs* node) {
   tree_generic_code_int<t_tree_bin2op<t_tree_gcd>>(cctx, index, node);
+}
+
+// resultant(a, b, x [, p]): the resultant in x through the identifier type
+// table, modulo p when it is given. Operands that are temporaries go to the
+// operation, their slots left empty; nothing is stored after an error.
+void tree_resultant_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  const int n = tree_getcount(node);
+  tree_coef2opaque_run(cctx, tag, value);
+  if (!zlk_errorflag()) tree_coef2opaque_run(cctx, tag + 1, value + 1);
+  t_idcommon* r = nullptr;
+  if (!zlk_errorflag() && zlk_id_vtable_hasrows(value[0].obj, value[1].obj)) {
+    // the grammar leaves the fourth slot empty when no modulus is written
+    const bool modular = n == 4 && tag[3] == kr_entierlong;
+    const long long p = modular ? (long long)value[3].l : 0;
+    const int at = istemporary(tag[0]) ? 1 : 0, bt = istemporary(tag[1]) ? 1 : 0;
+    r = zlk_id_resultant(cctx, value[0].obj, at, value[1].obj, bt, static_cast<t_variable*>(value[2].obj),
+                         modular ? &p : nullptr);
+    if (at) absrun_setend(tag[0], value[0]);
+    if (bt) absrun_setend(tag[1], value[1]);
+  }
+  tree_run_ncleanres(tag, value, n);
+  put_result(cctx, tag, value, r, false);
 }
 
 // sereps and invsereps (series, eps variable, ratio): the ratio of sereps lies
