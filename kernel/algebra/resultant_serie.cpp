@@ -49,6 +49,13 @@ int put_x_first(t_cctx* ctx, t_serie* s, const t_variable* x) {
 
 coef constant_one(t_cctx* ctx) { return copycoef(*ctx->get1()); }
 
+// After both checks: an operand free of x, checked before the other changed
+// the order, is put in that order too.
+void both_in_order(t_cctx* ctx, t_serie* a, t_serie* b) {
+  for (t_serie* s : {a, b})
+    if (!s->isordonner(ctx)) s->ordonner(ctx);
+}
+
 }  // namespace
 
 bool resultant_verif_univariate(t_cctx* ctx, t_serie* s) {
@@ -121,6 +128,7 @@ coef resultant_serie_classic(t_cctx* cctx, t_serie* a, t_serie* b, t_variable* x
   int lowa, higha, lowb, highb;
   if (!done && resultant_verif_multivariate(&local, a, x, &lowa, &higha) &&
       resultant_verif_multivariate(&local, b, x, &lowb, &highb)) {
+    both_in_order(&local, a, b);
     const t_resultant_serie_methods& m = resultant_serie_methods();
     done = m.bivariate_mpz(local, a, b, x, reorder, result);
     if (!done) done = m.multivariate_mpz(local, a, b, x, reorder, result);
@@ -163,6 +171,7 @@ coef resultant_serie_modp(t_cctx* cctx, t_serie* a, t_serie* b, t_variable* x, l
       int lowa, higha, lowb, highb;
       if (resultant_verif_multivariate(&local, a, x, &lowa, &higha) &&
           resultant_verif_multivariate(&local, b, x, &lowb, &highb)) {
+        both_in_order(&local, a, b);
         if (local.getMode() != MODE_POLP) {
           reorder = true;
           local.setMode(MODE_POLP);

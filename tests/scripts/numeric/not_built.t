@@ -3,6 +3,6 @@
 x = vnumR(0, 1, 0.25)$
 z = vnumC[1 : 2 : 3]$
 m = [1, 2 : 3, 4]$
-resultant(x^2 - 2, x*y - 1, x);
+file_fullname(x);
 size(x);
 typeof(A);
