@@ -6,15 +6,8 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include "algebra/det_testing.h"
 #include "algebra/detinterpol.h"
-#include "coef/coefutil.h"
-#include "language/interp/arbreid.h"
-#include "numeric/tableau.h"
-#include "runtime/cctx.h"
-#include "runtime/id_elt.h"
-#include "runtime/id_vtable.h"
-#include "series/idcoef.h"
-#include "runtime/idtables.h"
 #include "runtime/zlk_os.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
@@ -52,21 +45,9 @@ TEST(DetInterpolGrid, PointCap) {
   EXPECT_TRUE(imulovf(r, 3, 1ULL << 63));
 }
 
-t_cctx* ctx() { return t_cctx::getLocalCctx(); }
-const t_tableau* array(const char* name) {
-  const t_idcommon* id = zlk_ids2idc(zlk_idtables().lookup(ctx(), name));
-  CHILD_EXPECT(id && id->getFlag() == IDF_TABLEAU, name);
-  return static_cast<const t_tableau*>(id);
-}
-
 // The recipe called directly on M, the matrix's order n.
 bool recipe(const char* setup, int n, t_detinterpol_stats& st) {
-  child_run(setup, 3);
-  coef det = coef_zero();
-  const bool ran = matrix_detevalinterpol(ctx(), array("M"), n, &det, &st);
-  if (!ran) CHILD_EXPECT(zlk_iszero(det), "a declined run leaves zero");
-  annulcoef(&det);
-  return ran;
+  return det_testing::recipe<t_detinterpol_stats>(matrix_detevalinterpol, setup, n, st);
 }
 
 void takes_and_declines(const char* home) {
@@ -104,27 +85,8 @@ void takes_and_declines(const char* home) {
     CHILD_EXPECT(got == "0", (std::string(c.setup) + " printed " + got).c_str());
   }
   t_detinterpol_stats st;
-  // an entry that is the variable itself (as arrays of variables hold them)
-  // is read as its series
-  {
-    t_tableau* m = creeinit_tab2D(1, 2, 1, 2);
-    t_variable* x = adrvar(ctx(), "x", 1);
-    const char* others[] = {"1", "y", "x^2"};
-    for (int k = 1; k < 4; ++k) {
-      child_run((std::string("zz = ") + others[k - 1] + "$").c_str(), 3);
-      init_elt_tab_idc(m, zlk_ids2idc(zlk_idtables().lookup(ctx(), "zz"))->Vcopy(), k);
-    }
-    m->getelt(0)->data = x;
-    coef det = coef_zero();
-    CHILD_EXPECT(matrix_detevalinterpol(ctx(), m, 2, &det, &st), "a variable entry");
-    CHILD_EXPECT(st.variables == 2 && st.totaldegree == 3, "a variable entry's degrees");
-    child_run("zz = x^3 - y$", 3);
-    t_idcommon* d = zlk_idcoef_createid(det);
-    CHILD_EXPECT(zlk_id_cmpeq<bool>(d, zlk_ids2idc(zlk_idtables().lookup(ctx(), "zz"))), "x * x^2 - 1 * y");
-    d->Vdelete();
-    m->getelt(0)->data = nullptr;  // the variable is not the array's
-    m->Vdelete();
-  }
+  det_testing::variable_entry<t_detinterpol_stats>(matrix_detevalinterpol, st);
+  CHILD_EXPECT(st.variables == 2 && st.totaldegree == 3, "a variable entry's degrees");
   // only the 6 points with c0 + c1 <= 2 of the 3 x 3 grid are evaluated
   CHILD_EXPECT(recipe("M = [x,y:y,x]$", 2, st), "x y");
   CHILD_EXPECT(st.variables == 2 && st.points == 9 && st.reduced && st.evaluated == 6 && st.totaldegree == 2,
@@ -162,22 +124,11 @@ void against_elimination(const char* home) {
   for (int ring = 0; ring < 3; ++ring)
     for (const auto& vars : varsets)
       for (int n = 1; n <= 4; ++n) {
-        std::string m = "M = [";
-        for (int i = 0; i < n; ++i)
-          for (int j = 0; j < n; ++j) {
-            m += entry(g, ring, vars, vars.size() == 3 ? 1 : 2);
-            m += j + 1 < n ? "," : (i + 1 < n ? ":" : "]$");
-          }
-        child_run(m.c_str(), 4);
+        const std::string m =
+            det_testing::matrix_script(n, [&] { return entry(g, ring, vars, vars.size() == 3 ? 1 : 2); });
         t_detinterpol_stats st;
-        coef det = coef_zero();
-        CHILD_EXPECT(matrix_detevalinterpol(ctx(), array("M"), n, &det, &st), m.c_str());
-        annulcoef(&det);
-        for (const char* cpu : {"_cpu = 1$", "_cpu = 4$"}) {
-          child_run(cpu, 5);
-          const std::string got = child_printed("det(M, \"interpol\") - det(M, \"bareiss\");");
-          CHILD_EXPECT(got == "0", (m + " " + cpu + " gave " + got).c_str());
-        }
+        CHILD_EXPECT(recipe(m.c_str(), n, st), m.c_str());
+        det_testing::same_as_bareiss("interpol", m);
       }
   // the 5 x 5 Vandermonde matrix
   child_run("V = [1,a,a^2,a^3,a^4:1,b,b^2,b^3,b^4:1,c,c^2,c^3,c^4:1,d,d^2,d^3,d^4:1,e,e^2,e^3,e^4]$", 6);

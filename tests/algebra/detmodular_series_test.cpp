@@ -6,36 +6,17 @@
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
+#include "algebra/det_testing.h"
 #include "algebra/detmodular.h"
 #include "algebra/simodp/primeprod.h"
-#include "coef/coefutil.h"
-#include "language/interp/arbreid.h"
-#include "numeric/tableau.h"
-#include "runtime/cctx.h"
-#include "runtime/id_elt.h"
-#include "runtime/id_vtable.h"
-#include "runtime/idtables.h"
-#include "series/idcoef.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
 
 namespace {
 
-t_cctx* ctx() { return t_cctx::getLocalCctx(); }
-const t_tableau* array(const char* name) {
-  const t_idcommon* id = zlk_ids2idc(zlk_idtables().lookup(ctx(), name));
-  CHILD_EXPECT(id && id->getFlag() == IDF_TABLEAU, name);
-  return static_cast<const t_tableau*>(id);
-}
-
 // The recipe called directly on M, the matrix's order n.
 bool recipe(const char* setup, int n, t_detmodular_stats& st) {
-  child_run(setup, 3);
-  coef det = coef_zero();
-  const bool ran = matrix_detevalinterpol_modular(ctx(), array("M"), n, &det, &st);
-  if (!ran) CHILD_EXPECT(zlk_iszero(det), "a declined run leaves zero");
-  annulcoef(&det);
-  return ran;
+  return det_testing::recipe<t_detmodular_stats>(matrix_detevalinterpol_modular, setup, n, st);
 }
 
 void takes_and_declines(const char* home) {
@@ -84,27 +65,11 @@ void takes_and_declines(const char* home) {
     const std::string got = child_printed(c.check);
     CHILD_EXPECT(got == "0", (c.setup + " printed " + got).c_str());
   }
-  // an entry that is the variable itself (as arrays of variables hold them)
-  // is read as its series, in the bound as well
+  // a variable entry is read as its series in the bound as well
   {
-    t_tableau* m = creeinit_tab2D(1, 2, 1, 2);
-    t_variable* x = adrvar(ctx(), "x", 1);
-    const char* others[] = {"1", "y", "x^2"};
-    for (int k = 1; k < 4; ++k) {
-      child_run((std::string("zz = ") + others[k - 1] + "$").c_str(), 3);
-      init_elt_tab_idc(m, zlk_ids2idc(zlk_idtables().lookup(ctx(), "zz"))->Vcopy(), k);
-    }
-    m->getelt(0)->data = x;
-    coef det = coef_zero();
     t_detmodular_stats st;
-    CHILD_EXPECT(matrix_detevalinterpol_modular(ctx(), m, 2, &det, &st), "a variable entry");
+    det_testing::variable_entry<t_detmodular_stats>(matrix_detevalinterpol_modular, st);
     CHILD_EXPECT(st.primes == 1, "a variable entry's bound");
-    child_run("zz = x^3 - y$", 3);
-    t_idcommon* d = zlk_idcoef_createid(det);
-    CHILD_EXPECT(zlk_id_cmpeq<bool>(d, zlk_ids2idc(zlk_idtables().lookup(ctx(), "zz"))), "x * x^2 - 1 * y");
-    d->Vdelete();
-    m->getelt(0)->data = nullptr;  // the variable is not the array's
-    m->Vdelete();
   }
   // in the double mode the numbers are no integers: declined, no error
   child_run("_modenum = NUMDBL$", 3);
@@ -134,23 +99,11 @@ void against_elimination(const char* home) {
   for (int digits : {1, 12})
     for (const auto& vars : varsets)
       for (int n = 1; n <= 4; ++n) {
-        std::string m = "M = [";
-        for (int i = 0; i < n; ++i)
-          for (int j = 0; j < n; ++j) {
-            m += entry(g, vars, 2, digits);
-            m += j + 1 < n ? "," : (i + 1 < n ? ":" : "]$");
-          }
-        child_run(m.c_str(), 4);
+        const std::string m = det_testing::matrix_script(n, [&] { return entry(g, vars, 2, digits); });
         t_detmodular_stats st;
-        coef det = coef_zero();
-        CHILD_EXPECT(matrix_detevalinterpol_modular(ctx(), array("M"), n, &det, &st), m.c_str());
-        annulcoef(&det);
+        CHILD_EXPECT(recipe(m.c_str(), n, st), m.c_str());
         if (digits == 12 && n >= 3) CHILD_EXPECT(st.primes > 2, (m + " primes").c_str());
-        for (const char* cpu : {"_cpu = 1$", "_cpu = 4$"}) {
-          child_run(cpu, 5);
-          const std::string got = child_printed("det(M, \"interpol_modular\") - det(M, \"bareiss\");");
-          CHILD_EXPECT(got == "0", (m + " " + cpu + " gave " + got).c_str());
-        }
+        det_testing::same_as_bareiss("interpol_modular", m);
       }
   exit(0);
 }
