@@ -204,7 +204,8 @@ t_tabvar* tabvar_of(const t_mgcd_vars& V) {
 }
 
 // The dense form for 32-bit residues and dense recursive series: the gcd
-// converted back, made monic and checked by exact division. The dense levels
+// checked by exact division of both operands on the dense form, converted
+// back and made monic. The dense levels
 // judge their images by degree alone, which a level with a single point
 // cannot do: when the check fails the values' form, which checks every
 // level, gives the gcd. Null when the dense form leaves it to that form.
@@ -222,12 +223,14 @@ t_idcommon* gcd_series_dense(t_cctx* ctx, const t_idpolintmod32& A, const t_idpo
   if (!mfdpolymodp_gcd_mgcd2_pgcd(a, b, next, G, needed)) {
     zlk_runerror(ctx, ZLK_ERR_MGCD_PRIMESMALL, (unsigned long long)modp.getN(), needed);
   } else {
-    t_idpolintmod32 g(zlk_idcoef_createid(ordoncoef(ctx, mfdpolymodp_convert_to_polrcoef(G, *tv))), modp);
-    g.div_by_leading_coefnum();
-    if (divides(g, A) && divides(g, B))
+    simodp::t_mfdpolymodp q;
+    if (simodp::mfdpolymodp_divexact(a, G, q) && simodp::mfdpolymodp_divexact(b, G, q)) {
+      t_idpolintmod32 g(zlk_idcoef_createid(ordoncoef(ctx, mfdpolymodp_convert_to_polrcoef(G, *tv))), modp);
+      g.div_by_leading_coefnum();
       r = g.moveid();
-    else
+    } else {
       done = false;
+    }
   }
   tv->Vdelete();
   return r;

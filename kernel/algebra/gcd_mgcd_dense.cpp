@@ -31,6 +31,66 @@ struct t_dense_slot {
 
 bool dense_level(const t_mfdpolymodp& A, const t_mfdpolymodp& B, uint32_t& next, t_mfdpolymodp& G, int& needed);
 
+// out += scale * (the subtree of node i, variable k outermost, evaluated at
+// x_j = r[j] for every variable but the last): a polynomial in the last one.
+void image_in_lastvar(const t_mfdpolymodp& P, uint64_t i, int k, unsigned int scale, const std::vector<unsigned int>& r,
+                      std::vector<unsigned int>& out) {
+  const mfpoly::t_mfdnode& x = P.get_node(i);
+  if (x.is_zero_poly()) return;
+  const t_mod m = P.getmodp();
+  if (k + 1 == P.get_nvar()) {
+    for (int32_t d = x.degmin; d <= x.degmax; ++d)
+      out[(size_t)d] = modadd(out[(size_t)d], modmul(scale, P.get_coeff(x, d), m), m);
+    return;
+  }
+  unsigned int pw = modmul(scale, modpow1(r[(size_t)k], (uint32_t)x.degmin, m), m);
+  for (int32_t d = x.degmin; d <= x.degmax; ++d) {
+    image_in_lastvar(P, x.get_offset_degree(d), k + 1, pw, r, out);
+    pw = modmul(pw, r[(size_t)k], m);
+  }
+}
+
+// The degree of P's image in its last variable L, from a fresh zero out of
+// D + 1 entries; -1 for a zero image.
+int image_degree(const t_mfdpolymodp& P, const std::vector<unsigned int>& r, int D, t_upoly& u) {
+  std::vector<unsigned int> out((size_t)D + 1, 0);
+  image_in_lastvar(P, 0, 0, P.getmodp().one(), r, out);
+  int d = D;
+  while (d >= 0 && out[(size_t)d] == 0) --d;
+  u = t_upoly(std::max(d, 0), P.getmodp());
+  for (int e = 0; e <= std::max(d, 0); ++e) u.set(e, d < 0 ? 0 : out[(size_t)e]);
+  return d;
+}
+
+// A bound on the degree in the last variable L of a gcd of pA and pB (both
+// primitive with respect to it): the degree of the gcd of their images with
+// the other variables set to a point where pA keeps its degree in L. There
+// the leading coefficient of every divisor of pA is non-zero too, so the
+// image of the gcd keeps its degree and divides both images. The points come
+// from a fixed sequence, the same on every run; when none of a few keeps the
+// degree, the bound is the smaller degree of the two.
+int lastvar_degree_bound(const t_mfdpolymodp& pA, const t_mfdpolymodp& pB, int L) {
+  const int dA = pA.degreemax(L), dB = pB.degreemax(L);
+  const t_mod m = pA.getmodp();
+  uint64_t state = 0x9e3779b97f4a7c15ull;
+  std::vector<unsigned int> r((size_t)L);
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    for (unsigned int& x : r) {
+      // splitmix64
+      uint64_t z = (state += 0x9e3779b97f4a7c15ull);
+      z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+      z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+      z ^= z >> 31;
+      x = m.from_ext((unsigned int)(z % m.getN()));
+    }
+    t_upoly a(m), b(m);
+    if (image_degree(pA, r, dA, a) != dA) continue;
+    if (image_degree(pB, r, dB, b) < 0) return std::min(dA, dB);
+    return std::min(a.gcd(b).getdegree(), std::min(dA, dB));
+  }
+  return std::min(dA, dB);
+}
+
 struct t_dense_work {
   const t_mfdpolymodp& pA;
   const t_mfdpolymodp& pB;
@@ -97,7 +157,14 @@ bool dense_level(const t_mfdpolymodp& A, const t_mfdpolymodp& B, uint32_t& next,
   B.primitive_cont_lastvar(pB, cB);
   t_upoly gc = cA.gcd(cB);
   const t_upoly gamma = pA.get_lcoeff_lastvar().gcd(pB.get_lcoeff_lastvar());
-  const int n = std::min(pA.degreemax(L), pB.degreemax(L)) + gamma.getdegree() + 1;
+  // The images of one level are judged by their degrees alone: a level with
+  // just the points it needs takes an unlucky point (an image of too large a
+  // degree) for a good one when no good one comes beside it. One point more,
+  // where the prime has points enough, shows it in most cases; the caller's
+  // check catches the others.
+  const int enough = lastvar_degree_bound(pA, pB, L) + gamma.getdegree() + 1;
+  const int spare = (uint64_t)A.getmodp().getN() > 4 * (uint64_t)enough ? 1 : 0;
+  const int n = enough + spare;
   std::vector<t_dense_slot> slots((size_t)n);
   std::atomic<uint32_t> counter{next};
   int inner = 0;
@@ -108,7 +175,7 @@ bool dense_level(const t_mfdpolymodp& A, const t_mfdpolymodp& B, uint32_t& next,
     for (int j = i; j < n; ++j)
       if (slots[(size_t)j].exhausted) {
         next = counter.load();
-        needed = inner ? inner : n;
+        needed = inner ? inner : enough;
         return false;
       }
     mgcd_accept_images(slots, i, dmin);

@@ -433,6 +433,11 @@ P binop_opmul(const P& A, const P& B, Acc acc, Fin finish) {
 
 namespace simodp {
 
+// Whether G (non-zero, the variables and modulus of A) divides A exactly:
+// true with Q = A / G, false when the division leaves a remainder (Q is then
+// undefined).
+bool mfdpolymodp_divexact(const t_mfdpolymodp& A, const t_mfdpolymodp& G, t_mfdpolymodp& Q);
+
 // How often the interpolation computed the inverse of a point difference:
 // cached[d] for the differences 2 ... 99, uncached for the others.
 struct t_newtoninterpol_stats {
