@@ -230,21 +230,25 @@ TEST(ModularGcdDeathTest, GcdOfKnownFactors) {
 
 // Random products G*A1, G*B1 in two to four variables: the gcd is a multiple
 // of G and divides both, on one worker and on all of them alike.
+// A random sparse polynomial in the first nv of x, y, z, w: degree up to
+// maxdeg in each, coefficients up to 100 (rand(), seeded by the caller).
+std::string random_poly(int nv, int maxdeg = 2, int maxterms = 4) {
+  const char* names[] = {"x", "y", "z", "w"};
+  std::string s = std::to_string(rand() % 100 + 1);
+  const int terms = 1 + rand() % maxterms;
+  for (int t = 0; t < terms; ++t) {
+    s += " + " + std::to_string(rand() % 201 - 100);
+    for (int j = 0; j < nv; ++j) s += "*" + std::string(names[j]) + "^" + std::to_string(rand() % (maxdeg + 1));
+  }
+  return s;
+}
+
 TEST(ModularGcdDeathTest, RandomProductsSequentialAndParallel) {
   expect_child_passes([](const char* home) {
     t_cctx* ctx = start(home);
     child_run("_cpu = 4$", 5);
     srand(20261230);
-    const char* names[] = {"x", "y", "z", "w"};
-    auto rnd = [&](int nv) {
-      std::string s = std::to_string(rand() % 100 + 1);
-      const int terms = 1 + rand() % 4;
-      for (int t = 0; t < terms; ++t) {
-        s += " + " + std::to_string(rand() % 201 - 100);
-        for (int j = 0; j < nv; ++j) s += "*" + std::string(names[j]) + "^" + std::to_string(rand() % 3);
-      }
-      return s;
-    };
+    auto rnd = [](int nv) { return random_poly(nv); };
     for (int k = 0; k < 12; ++k) {
       const int nv = 2 + k % 3;
       // in the kernel's order: w comes first
@@ -267,6 +271,52 @@ TEST(ModularGcdDeathTest, RandomProductsSequentialAndParallel) {
       CHILD_EXPECT(r.zero_p(), (what + ": the gcd divides A").c_str());
       div_euclid(B, g1, q, r);
       CHILD_EXPECT(r.zero_p(), (what + ": the gcd divides B").c_str());
+    }
+    exit(0);
+  });
+}
+
+// Random dense products G*A1, G*B1 in two to four variables: the dense form on
+// one worker and on four, and the values' form, give the same gcd, a multiple
+// of G dividing both; the series gcd (the dense form checked by exact
+// division) gives it made monic, also modulo a small prime, where unlucky
+// points are common.
+TEST(ModularGcdDeathTest, DenseFormOnRandomProductsAgreesWithTheValuesForm) {
+  expect_child_passes([](const char* home) {
+    t_cctx* ctx = start(home);
+    child_run("_mode = POLP$", 6);
+    srand(20261231);
+    for (int k = 0; k < 16; ++k) {
+      const int nv = 2 + k % 3;
+      const t_mgcd_vars V = nv == 2 ? vars({"x", "y"}) : nv == 3 ? vars({"x", "y", "z"}) : vars({"w", "x", "y", "z"});
+      t_tabvar* tv = array_of(V);
+      const std::string G = "(" + random_poly(nv, 3) + ")", A1 = "(" + random_poly(nv, 3) + ")",
+                        B1 = "(" + random_poly(nv, 3) + ")";
+      const unsigned int p = k % 4 == 3 ? 101u : k % 4 == 2 ? 65521u : kPrime;
+      const P gp = pol(ctx, G, p), A = pol(ctx, G + "*" + A1, p), B = pol(ctx, G + "*" + B1, p);
+      t_idpolintmod_switchcctx<M32> scope(A.getmodp(), ctx);
+      t_cctx* c = scope.getcctx();
+      const std::string what = "gcd of " + G + "*" + A1 + " and " + G + "*" + B1 + " mod " + std::to_string(p);
+      const P values = gcd_mgcd2_pgcd(c, A, B, V);
+      P q, r;
+      div_euclid(values, gp, q, r);
+      CHILD_EXPECT(!values.isempty() && r.zero_p(), (what + ": G divides the values' gcd").c_str());
+      t_idcommon* checked = zlk_id_gcd(c, const_cast<P*>(&A), 0, const_cast<P*>(&B), 0);
+      P monic = values;
+      monic.div_by_leading_coefnum();
+      CHILD_EXPECT(checked && zlk_id_cmpeq<bool>(checked, &monic), (what + ": the series gcd").c_str());
+      checked->Vdelete();
+      if (p != 101u)
+        for (const char* cpu : {"_cpu = 1$", "_cpu = 4$"}) {
+          child_run(cpu, 5);
+          uint32_t next;
+          int needed;
+          simodp::t_mfdpolymodp g;
+          CHILD_EXPECT(dense_gcd(A, B, *tv, g, next, needed), (what + ": a dense gcd").c_str());
+          const P dense(zlk_idcoef_createid(mfdpolymodp_convert_to_polrcoef(g, *tv)), A.getmodp());
+          CHILD_EXPECT(associate(dense, values), (what + ": dense, " + cpu).c_str());
+        }
+      tv->Vdelete();
     }
     exit(0);
   });
