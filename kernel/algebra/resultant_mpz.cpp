@@ -246,7 +246,7 @@ void convert_multivariate_to_multipolympz(t_idcommon*& coefficients, t_idcommon*
 
 t_resultant_multivariate_evalprime_par::t_resultant_multivariate_evalprime_par(
     const t_side& a, const t_side& b, int top, const int* levelmax, void* work, const t_respowers* table,
-    const std::vector<t_variable*>& vars)
+    const std::vector<t_variable*>& vars, bool parallel)
     : m_a(a),
       m_b(b),
       m_top(top),
@@ -255,7 +255,7 @@ t_resultant_multivariate_evalprime_par::t_resultant_multivariate_evalprime_par(
       m_table(table),
       m_vars(&vars),
       m_iscopy(false),
-      m_workers(VELTA_getmaxavailablecpu()) {
+      m_workers(parallel ? VELTA_getmaxavailablecpu() : 1) {
   m_largest = 0;
   for (int j = 0; j <= top; ++j) m_largest = std::max(m_largest, levelmax[j]);
   m_power.assign((size_t)m_largest + 1, 0u);
@@ -511,7 +511,8 @@ void t_resultant_multivariate_overprime_par::runcctx(int index, t_cctx& ctx) {
       t_resultant_multivariate_evalprime_par::t_side A{bufs[0], m_a->exp, m_a->par, m_a->size, m_a->t, m_a->high};
       t_resultant_multivariate_evalprime_par::t_side B{bufs[1], m_b->exp, m_b->par, m_b->size, m_b->t, m_b->high};
       {
-        t_resultant_multivariate_evalprime_par master(A, B, n - 1, levelmax.data(), work, &table, *m_vars);
+        t_resultant_multivariate_evalprime_par master(A, B, n - 1, levelmax.data(), work, &table, *m_vars,
+                                                      C.couldbeparallel());
         std::atomic<bool> local(false);
         coef R = master.eval_loop(n - 1, C, &local);
         if (local.load()) {
@@ -748,6 +749,8 @@ bool resultant_multivariate_mpq(t_cctx& ctx, t_serie* A, t_serie* B, t_variable*
   t_idcommon* S = zlk_id_mul(&ctx, zlk_id_resultant(&ctx, A2, 1, IB, 1, x, nullptr), 1,
                              zlk_id_resultant(&ctx, IA, 1, B2, 1, x, nullptr), 1);
   t_idcommon* F = zlk_id_mul(&ctx, R, 1, S, 1);
+  s_last = t_resultant_mpz_stats();
+  s_last.method = 3;
   const short f = F ? F->getFlag() : 0;
   bool done = false;
   if (!t_cctx::haveError() && (f == IDF_SERIE || f == IDF_CONSTANTE)) {

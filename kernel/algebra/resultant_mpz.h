@@ -76,8 +76,11 @@ class t_resultant_multivariate_evalprime_par {
     int t = 0;
     int high = 0;  // the degree in x1 a lucky point keeps
   };
+  // parallel: whether the points of the top level may run on the workers,
+  // each of which then gets its copy
   t_resultant_multivariate_evalprime_par(const t_side& a, const t_side& b, int top, const int* levelmax, void* work,
-                                         const t_respowers* table, const std::vector<t_variable*>& vars);
+                                         const t_respowers* table, const std::vector<t_variable*>& vars,
+                                         bool parallel);
   // a copy of the master for another worker
   t_resultant_multivariate_evalprime_par(const t_resultant_multivariate_evalprime_par& master, int m);
   ~t_resultant_multivariate_evalprime_par();
