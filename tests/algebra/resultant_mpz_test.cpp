@@ -113,6 +113,9 @@ void methods_by_shape(const char* home) {
   s_decline = true;
   CHILD_EXPECT(child_printed("h - " + huge + ";") == "0", "the general path's value");
   s_decline = false;
+  printed("h = resultant(2^400000*x^2+y*x+1, x+y, x)$", ran);
+  CHILD_EXPECT(ran == "bmq", ("two variables, a bound past the table ran " + ran).c_str());
+  CHILD_EXPECT(child_printed("h - ((2^400000-1)*y^2+1);") == "0", "two variables: the general path's value");
   // the bound of the trivariate example asks for more than 4 primes
   printed("resultant(x-(1+y+z)^16, x^5+y+z, x)$", ran);
   CHILD_EXPECT(resultant_mpz_laststats().chosen > 4, "primes of the mended bound");
