@@ -287,7 +287,7 @@ class t_upolymodp : public t_upolymodp_base {
   }
   void gcdext_generic(const t_upolymodp& b, t_upolymodp& g, t_upolymodp& s, t_upolymodp& t) const;
 
-  // Resultant modulo p by subresultants (upolymodp_resultant.cpp; 32-bit
+  // Resultant modulo p by Euclid's remainders (upolymodp_resultant.cpp; 32-bit
   // residues only), internal form. Both operands have non-zero leading
   // coefficients and serve as work space: each keeps its block and degree,
   // its coefficients are overwritten. Two non-zero constants give one.

@@ -1,8 +1,5 @@
-// Resultant modulo a prime by subresultants: pseudo-remainders divided at
-// each step by the known factor g h^delta, the sign kept from the parities of
-// the degrees. Over a field every non-zero residue is a unit, so no content
-// is extracted and the divisions are products by inverses. The two operands
-// are the only storage.
+// Resultant modulo a prime by Euclid's remainders over the field, and the
+// pseudo-remainder of one step. The two operands are the only storage.
 #include "algebra/simodp/upolymodp.h"
 
 namespace simodp {
@@ -41,51 +38,52 @@ unsigned int t_poly::pseudo_rem_an(const t_poly& b) {
   return modpow(c, (uint32_t)n, modp);
 }
 
+// Euclid's remainders: Res(A, B) = (-1)^(deg A deg B) lc(B)^(deg A - deg R)
+// Res(B, R) for R = A mod B, down to a constant B (Res(A, c) = c^deg A). One
+// inverse per step, the remainders taken in place in the two blocks.
 template <>
 unsigned int t_poly::resultant(t_poly& other) {
   const int a = degree, b = other.degree;
   const t_mod m = modp;
-  unsigned int result = 0;
-  if (a == 0 && b == 0) {
-    // the empty Sylvester determinant, for two non-zero constants
-    result = coeffs[0] != 0 && other.coeffs[0] != 0 ? m.one() : 0;
-    return result;
-  }
-  // the operands are exchanged by pointer: each keeps its own block
+  // the zero polynomial first: 0, also beside a constant
+  if (a == 0 && coeffs[0] == 0) return 0;
   t_poly* pa = this;
   t_poly* pb = &other;
-  unsigned int g = m.one(), h = m.one();
+  unsigned int result = m.one();
   bool negative = false;
-  if (a < b) {
-    std::swap(pa, pb);
-    negative = (a & 1) && (b & 1);
-  }
-  int delta;
-  do {
+  for (;;) {
     const int da = pa->degree, db = pb->degree;
-    delta = da - db;
+    const unsigned int lc = pb->coeffs[db];
+    if (lc == 0) {
+      // the zero polynomial: a vanishing resultant
+      result = 0;
+      break;
+    }
+    if (db == 0) {
+      result = modmul(result, modpow1(lc, (uint32_t)da, m), m);
+      break;
+    }
     if ((da & 1) && (db & 1)) negative = !negative;
-    const unsigned int k = pa->pseudo_rem_an(*pb);
+    int dr = da;
+    if (da >= db) {
+      const unsigned int inv = quotient(m.one(), lc, m);
+      unsigned int* c = pa->coeffs;
+      const unsigned int* d = pb->coeffs;
+      for (int i = da; i >= db; --i) {
+        const unsigned int q = modmul(c[i], inv, m);
+        if (q == 0) continue;
+        unsigned int* t = c + (i - db);
+        for (int j = 0; j < db; ++j) t[j] = modsub(t[j], modmul(q, d[j], m), m);
+        c[i] = 0;
+      }
+      dr = db - 1;
+      while (dr > 0 && c[dr] == 0) --dr;
+      pa->degree = dr;
+    }
+    if (da != dr) result = modmul(result, modpow1(lc, (uint32_t)(da - dr), m), m);
     std::swap(pa, pb);
-    // B = B k / (g h^delta), k and the divisor both ordinary
-    if (pb->degree >= 0) pb->muldivexact(k, modmul(modpow(h, (uint32_t)delta, m), g, m));
-    g = pa->get_lcoeff();
-    if (delta == 1)
-      h = g;
-    else if (delta >= 2)
-      h = quotient(modpow(g, (uint32_t)delta, m), modpow(h, (uint32_t)(delta - 1), m), m);
-  } while (pb->degree > 0);
-  if (pb->degree >= 0) {
-    const int l = pa->degree;
-    const unsigned int r = pb->coeffs[0];
-    if (l == 1)
-      result = r;
-    else if (l == 0)
-      result = h;
-    else
-      result = quotient(modpow(r, (uint32_t)l, m), modpow(h, (uint32_t)(l - 1), m), m);
-    if (negative) result = modnegate(result, m);
   }
+  if (negative && result != 0) result = modnegate(result, m);
   degree = a;
   other.degree = b;
   return result;
