@@ -3,6 +3,7 @@
 // and the multivariate resultant of the series layer run per prime.
 #include "algebra/simodp/bipolympz_resultant.h"
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <vector>
 #include "algebra/simodp/primeprod.h"
@@ -159,8 +160,8 @@ void bipolympz_degmax(const int* x, const int* y, int n, int& dx, int& dy) {
 }
 
 int bipolympz_resultant(__mpz_struct*& out, int& deg, const __mpz_struct* ca, const int* xa, const int* ya, int na,
-                        const __mpz_struct* cb, const int* xb, const int* yb, int nb) {
-  return bipolympz_resultant_cpu(out, deg, ca, xa, ya, na, cb, xb, yb, nb);
+                        const __mpz_struct* cb, const int* xb, const int* yb, int nb, const t_bipolympz_loop& loop) {
+  return bipolympz_resultant_cpu(out, deg, ca, xa, ya, na, cb, xb, yb, nb, loop);
 }
 
 namespace {
@@ -196,7 +197,8 @@ __mpz_struct* new_integers(int n) {
 }  // namespace
 
 int bipolympz_resultant_cpu(__mpz_struct*& out, int& deg, const __mpz_struct* ca, const int* xa, const int* ya,
-                            int na, const __mpz_struct* cb, const int* xb, const int* yb, int nb) {
+                            int na, const __mpz_struct* cb, const int* xb, const int* yb, int nb,
+                            const t_bipolympz_loop& loop) {
   out = nullptr;
   deg = -1;
   int dxa, dya, dxb, dyb;
@@ -233,34 +235,38 @@ int bipolympz_resultant_cpu(__mpz_struct*& out, int& deg, const __mpz_struct* ca
   }
   // residues: row j holds coefficient j modulo every prime
   unsigned int* table = residues((size_t)n * (size_t)np);
-  unsigned int* res = residues((size_t)n + 1);
-  void* work = bipolymodp_resultant_allocate(n, dxa, dxb, m);
-  bool failed = !table || !res || !work;
-  t_poly pa(na - 1), pb(nb - 1);
-  int next = np;
-  for (int k = 0; k < np && !failed; ++k) {
-    for (;;) {
+  std::atomic<bool> failed(!table);
+  // an unlucky prime takes the next one of the table not yet taken
+  std::atomic<int> next(np);
+  const auto prime = [&](int k) {
+    if (failed.load()) return;
+    unsigned int* res = residues((size_t)n + 1);
+    void* work = bipolymodp_resultant_allocate(n, dxa, dxb, m);
+    t_poly pa(na - 1), pb(nb - 1);
+    bool ok = res && work;
+    while (ok) {
       upolympz_convert_modp(pa, ca, 0, na - 1, primes[k]);
       upolympz_convert_modp(pb, cb, 0, nb - 1, primes[k]);
       if (!leading_vanishes(pa, xa, dxa) && !leading_vanishes(pb, xb, dxb)) break;
-      // an unlucky prime: the next one of the table not yet taken
-      simodp_getprimes_ith(primes[k], next++);
-      if (primes[k] == 0) {
-        failed = true;
-        break;
-      }
+      simodp_getprimes_ith(primes[k], next.fetch_add(1));
+      ok = primes[k] != 0;
     }
-    if (failed) break;
-    if (!bipolymodp_resultant(res, n, pa, xa, ya, dxa, pb, xb, yb, dxb, m, work)) {
-      failed = true;
-      break;
+    ok = ok && bipolymodp_resultant(res, n, pa, xa, ya, dxa, pb, xb, yb, dxb, m, work);
+    if (ok) {
+      const t_mod mod = pa.getmodp();
+      for (int j = 0; j < n; ++j) table[(size_t)j * np + k] = mod.to_ext(res[j]);
+    } else {
+      failed.store(true);
     }
-    const t_mod mod = pa.getmodp();
-    for (int j = 0; j < n; ++j) table[(size_t)j * np + k] = mod.to_ext(res[j]);
+    bipolymodp_resultant_free(work);
+    free(res);
+  };
+  if (!failed.load()) {
+    if (loop) loop(np, prime);
+    else
+      for (int k = 0; k < np && !failed.load(); ++k) prime(k);
   }
-  bipolymodp_resultant_free(work);
-  free(res);
-  if (!failed) out = new_integers(n);
+  if (!failed.load()) out = new_integers(n);
   if (!out) {
     free(table);
     delete[] primes;

@@ -9,6 +9,7 @@
 // entries: coefficients, exponents of x, exponents of y, in any order.
 #pragma once
 #include <gmp.h>
+#include <functional>
 #include "algebra/simodp/precomputepoint.h"
 #include "algebra/simodp/upolymodp.h"
 
@@ -18,10 +19,16 @@ namespace simodp {
 // block that the caller releases with free after clearing its deg + 1
 // integers: 1, or 0 on failure (out null, deg -1). A zero operand gives the
 // resultant 0.
+// The primes are independent: loop, when given, runs body(k) for every k in
+// [0, count) and returns once all have run, in any order and at once if it
+// likes (each body works on its own data); without it they run in order.
+typedef std::function<void(int count, const std::function<void(int)>& body)> t_bipolympz_loop;
 int bipolympz_resultant(__mpz_struct*& out, int& deg, const __mpz_struct* ca, const int* xa, const int* ya, int na,
-                        const __mpz_struct* cb, const int* xb, const int* yb, int nb);
+                        const __mpz_struct* cb, const int* xb, const int* yb, int nb,
+                        const t_bipolympz_loop& loop = nullptr);
 int bipolympz_resultant_cpu(__mpz_struct*& out, int& deg, const __mpz_struct* ca, const int* xa, const int* ya,
-                            int na, const __mpz_struct* cb, const int* xb, const int* yb, int nb);
+                            int na, const __mpz_struct* cb, const int* xb, const int* yb, int nb,
+                            const t_bipolympz_loop& loop = nullptr);
 // the largest exponent of each variable, 0 for no term
 void bipolympz_degmax(const int* x, const int* y, int n, int& dx, int& dy);
 
