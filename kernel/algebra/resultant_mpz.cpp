@@ -573,7 +573,14 @@ bool resultant_bivariate_mpz(t_cctx& ctx, t_serie* A, t_serie* B, t_variable* x,
     convert_bivariate_to_bipolympz(cb, eb, b, xb, yb, nb);
     __mpz_struct* r = nullptr;
     int d = -1;
-    if (simodp::bipolympz_resultant(r, d, a, xa, ya, na, b, xb, yb, nb)) {
+    // the primes on the workers when the context may
+    const simodp::t_bipolympz_loop loop = [&ctx](int count, const std::function<void(int)>& body) {
+      parallel_loop_for_fast3(ctx, 0, count - 1, [&body](int k, t_cctx*) {
+        body(k);
+        return true;
+      });
+    };
+    if (simodp::bipolympz_resultant(r, d, a, xa, ya, na, b, xb, yb, nb, loop)) {
       t_polrdintmp q;
       q.init_set(y, 0, d);
       // the integers move into the cells
