@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 #include "bench_clock.h"
+#include "coef/coefvalue.h"
 #include "language/interp/arbreid.h"
 #include "language/interp/parse_entry.h"
 #include "numeric/tableau.h"
@@ -87,7 +88,7 @@ mpz_class digest(const t_ycoefs& r) {
 
 // ---- zelk ----
 t_idcommon* named(const char* name) {
-  return zlk_ids2idc(zlk_idtables().lookup(t_cctx::getLocalCctx(), name));
+  return const_cast<t_idcommon*>(zlk_ids2idc(zlk_idtables().lookup(t_cctx::getLocalCctx(), name)));
 }
 struct t_zrow {
   t_idcommon *a = nullptr, *b = nullptr;
