@@ -9,10 +9,10 @@ namespace {
 typedef t_upolymodp<unsigned int> t_poly;
 typedef t_modscalar1<unsigned int> t_mod;
 
-// the internal form of a/b for a and b in one form, b non-zero
+// the internal form of a/b for a and b in one form, b non-zero: b^(p-2) by
+// squarings, a chain of products without the branches of a binary inverse
 unsigned int quotient(unsigned int a, unsigned int b, const t_mod& m) {
-  const unsigned int binv = m.from_ext(modinv(m.to_ext(b), m));
-  return modmul(a, binv, m);
+  return modmul(a, modpow1(b, (uint32_t)(m.getN() - 2), m), m);
 }
 
 }  // namespace
