@@ -66,7 +66,8 @@ t_poly draw(std::mt19937_64& g, int d) {
 std::string text(const t_poly& p) {
   std::string s = "0";
   for (const t_term& t : p)
-    if (t.c) s += (t.c > 0 ? "+" : "") + std::to_string(t.c) + "*x^" + std::to_string(t.i) + "*y^" + std::to_string(t.j);
+    if (t.c)
+      s += (t.c > 0 ? "+" : "") + std::to_string(t.c) + "*x^" + std::to_string(t.i) + "*y^" + std::to_string(t.j);
   return s;
 }
 std::vector<int> rows_of(const std::string& wanted) {

@@ -52,6 +52,10 @@ void endstats() {
 
 typedef t_intmodcoef<unsigned int> t_res32;
 
+// Series held in homogeneous blocks have no term walk: the methods leave
+// them to the general path.
+bool blocks(const t_serie* a, const t_serie* b) { return a->haveBH() || b->haveBH(); }
+
 // n ints, fatal when the count does not fit or the memory is refused
 int* ints(long long n) {
   if (n < 0) zlk_fatalerror(375, -1);
@@ -549,7 +553,7 @@ void t_resultant_multivariate_overprime_par::runcctx(int index, t_cctx& ctx) {
 
 bool resultant_bivariate_mpz(t_cctx& ctx, t_serie* A, t_serie* B, t_variable* x, bool& reorder, coef& result) {
   if (A->getcountvar() != 2 || B->getdescripteur()->cmpvar(ctx, *A->getdescripteur()) != 0 ||
-      !zlk_coef_isringZ(A->getpcoef()) || !zlk_coef_isringZ(B->getpcoef()) || !A->dependon(x) ||
+      !zlk_coef_isringZ(A->getpcoef()) || !zlk_coef_isringZ(B->getpcoef()) || !A->dependon(x) || blocks(A, B) ||
       ctx.getModenum() == NUMRAT)
     return false;
   startstats(1);
@@ -584,7 +588,8 @@ bool resultant_bivariate_mpz(t_cctx& ctx, t_serie* A, t_serie* B, t_variable* x,
       t_polrdintmp q;
       q.init_set(y, 0, d);
       // the integers move into the cells
-      std::memcpy(static_cast<void*>(q.getarray()), static_cast<const void*>(r), sizeof(__mpz_struct) * ((size_t)d + 1));
+      std::memcpy(static_cast<void*>(q.getarray()), static_cast<const void*>(r),
+                  sizeof(__mpz_struct) * ((size_t)d + 1));
       free(r);
       q.remove0();
       result = move2coef(q);
@@ -608,8 +613,9 @@ namespace {
 
 // The images modulo the primes (counter -1: no replacement prime), in L's
 // numeric mode; false when cancelled or a run-time error is pending.
-bool images_by_primes(t_cctx& L, const t_multipolympz& ta, const t_multipolympz& tb, const std::vector<t_variable*>& vars,
-                      int np, unsigned* primes, const int* counts, int counter0, bool parallel, t_images& im) {
+bool images_by_primes(t_cctx& L, const t_multipolympz& ta, const t_multipolympz& tb,
+                      const std::vector<t_variable*>& vars, int np, unsigned* primes, const int* counts,
+                      int counter0, bool parallel, t_images& im) {
   std::atomic<bool> cancel(false);
   std::atomic<int> counter(counter0);
   t_resultant_multivariate_overprime_par task(L, ta, tb, ta.n, np, primes, counts, vars, im.images.data(), &cancel,
@@ -624,7 +630,7 @@ bool images_by_primes(t_cctx& L, const t_multipolympz& ta, const t_multipolympz&
 
 bool resultant_multivariate_mpz(t_cctx& ctx, t_serie* A, t_serie* B, t_variable* x, bool& reorder, coef& result) {
   if (A->getcountvar() != 3 || B->getdescripteur()->cmpvar(ctx, *A->getdescripteur()) != 0 ||
-      !zlk_coef_isringZ(A->getpcoef()) || !zlk_coef_isringZ(B->getpcoef()) || !A->dependon(x) ||
+      !zlk_coef_isringZ(A->getpcoef()) || !zlk_coef_isringZ(B->getpcoef()) || !A->dependon(x) || blocks(A, B) ||
       ctx.getModenum() == NUMRAT)
     return false;
   const int higha = A->puismax(&ctx, x), highb = B->puismax(&ctx, x);
@@ -671,7 +677,7 @@ bool resultant_multivariate_mpz(t_cctx& ctx, t_serie* A, t_serie* B, t_variable*
 coef resultant_serie_modp_euclid(t_cctx* ctx, t_serie* A, t_serie* B, t_variable* x, long long p, bool& done) {
   coef result = coef_zero();
   if (A->getcountvar() <= 2 || B->getdescripteur()->cmpvar(*ctx, *A->getdescripteur()) != 0 || !A->dependon(x) ||
-      p < 3 || p > 0xffffffffLL)
+      blocks(A, B) || p < 3 || p > 0xffffffffLL)
     return result;
   startstats(4);
   t_cctx L;
@@ -704,7 +710,7 @@ coef resultant_serie_modp_euclid(t_cctx* ctx, t_serie* A, t_serie* B, t_variable
 
 bool resultant_multivariate_mpq(t_cctx& ctx, t_serie* A, t_serie* B, t_variable* x, bool& reorder, coef& result) {
   (void)reorder;
-  if (!zlk_coef_isringQ(A->getpcoef()) || !zlk_coef_isringQ(B->getpcoef()) || A->getcountvar() < 1 ||
+  if (!zlk_coef_isringQ(A->getpcoef()) || !zlk_coef_isringQ(B->getpcoef()) || blocks(A, B) || A->getcountvar() < 1 ||
       B->getcountvar() < 1 || ctx.getModenum() == NUMRAT)
     return false;
   // the least common multiple of each operand's denominators
