@@ -349,7 +349,7 @@ void trim_node(t_mfdnode& x, Z iszero) {
 }
 
 // N[x] += node ia of A times node ib of B, at level (variables below), with
-// acc(d, a, b) doing d += a b on residues. The product accumulates in place:
+// acc(d, a, la, b, lb) doing d[i + j] += a[i] b[j] on blocks of residues. The product accumulates in place:
 // a node too narrow for a contribution moves to a wider block at the end,
 // leaving the old one unreferenced; entries are reached by index only, as the
 // arrays grow under the recursion.
@@ -397,10 +397,8 @@ void binop_fma_rec(NV& N, RV& R, const P& A, const P& B, Acc acc, uint64_t x, ui
     }
     trim_node(N[x], [&N](uint64_t k) { return N[k].is_zero_poly(); });
   } else {
-    for (int32_t i = a.degmin; i <= a.degmax; ++i) {
-      const auto ai = A.get_coeff(a, i);
-      for (int32_t j = b.degmin; j <= b.degmax; ++j) acc(R[(uint64_t)(base + i + j)], ai, B.get_coeff(b, j));
-    }
+    acc(&R[(uint64_t)(base + a.degmin + b.degmin)], &A.coeffs.cdata()[a.offset], a.get_len(),
+        &B.coeffs.cdata()[b.offset], b.get_len());
     trim_node(N[x], [&R](uint64_t k) { return R[k] == 0; });
   }
 }
@@ -415,7 +413,8 @@ P binop_opmul(const P& A, const P& B, Acc acc, Fin finish) {
   if (A.nvar == 0 && B.nvar == 0) {
     P r(A);
     auto d = (typename P::T)0;
-    acc(d, A.get_coeff(0), B.get_coeff(0));
+    const auto a0 = A.get_coeff(0), b0 = B.get_coeff(0);
+    acc(&d, &a0, 1, &b0, 1);
     r.coeffs.set(0, d);
     return r;
   }

@@ -162,12 +162,43 @@ t_mfdpolymodp t_mfdpolymodp::operator-(const t_mfdpolymodp& b) const {
   return binop_oplinear(b, t_subf1{m}, t_negf{m});
 }
 
+namespace {
+
+// d[k] += sum of a[i] b[k - i] for blocks of la and lb residues. The primes
+// of the library are below 2^31 (its residues are compared by their sign
+// bit), so the products of residues (below p^2) are summed unreduced in 64
+// bits, kept below 2 p^2 by subtracting 2 p^2, and reduced once per output:
+// the sum of Montgomery forms aR bR is R^2 sum ab, whose one reduction is
+// R sum ab.
+struct t_blockmul {
+  t_mod m;
+  uint64_t twop2;
+  explicit t_blockmul(const t_mod& mod) : m(mod), twop2(2 * (uint64_t)mod.getN() * mod.getN()) {}
+  void operator()(T* d, const T* a, int la, const T* b, int lb) const {
+    const T N = m.getN(), ninv = m.getninv();
+    for (int k = 0; k < la + lb - 1; ++k) {
+      const int lo = k - lb + 1 > 0 ? k - lb + 1 : 0, hi = k < la - 1 ? k : la - 1;
+      uint64_t s = 0;
+      for (int i = lo; i <= hi; ++i) {
+        s += (uint64_t)a[i] * b[k - i];
+        s = s >= twop2 ? s - twop2 : s;
+      }
+      // one Montgomery reduction: s < 2 p^2 < p 2^32 leaves a value below 2p
+      const T q = (T)s * ninv;
+      const T r = (T)((s + (uint64_t)q * N) >> 32);
+      d[k] = modadd(d[k], r >= N ? r - N : r, m);
+    }
+  }
+};
+
+}  // namespace
+
 t_mfdpolymodp t_mfdpolymodp::operator*(const t_mfdpolymodp& b) const {
   const t_mod m = getmodp();
   const int n = nvar;
-  return mfpoly::binop_opmul(
-      *this, b, [&m](T& d, T x, T y) { d = modadd(d, modmul(x, y, m), m); },
-      [&m, n](const t_mfdscratchnodes& N, const t_mfdscratchcoeffs& R) { return canonicalize(n, m, N, R); });
+  return mfpoly::binop_opmul(*this, b, t_blockmul(m), [&m, n](const t_mfdscratchnodes& N, const t_mfdscratchcoeffs& R) {
+    return canonicalize(n, m, N, R);
+  });
 }
 
 t_mfdpolymodp t_mfdpolymodp::operator-() const {
