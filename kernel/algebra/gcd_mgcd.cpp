@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <functional>
 #include <utility>
 #include "algebra/gcd_mgcd_convert.h"
 #include "algebra/gcd_mgcd_images.h"
@@ -203,6 +204,14 @@ t_tabvar* tabvar_of(const t_mgcd_vars& V) {
   return t;
 }
 
+// A parallel loop over first ... last on the calling thread's context.
+void parallel_indices(int first, int last, const std::function<void(int)>& body) {
+  parallel_loop_for_fast3(*t_cctx::getLocalCctx(), first, last, [&body](int i, t_cctx*) {
+    body(i);
+    return true;
+  });
+}
+
 // The dense form for 32-bit residues and dense recursive series: the gcd
 // checked by exact division of both operands on the dense form, converted
 // back and made monic. The dense levels
@@ -223,8 +232,14 @@ t_idcommon* gcd_series_dense(t_cctx* ctx, const t_idpolintmod32& A, const t_idpo
   if (!mfdpolymodp_gcd_mgcd2_pgcd(a, b, next, G, needed)) {
     zlk_runerror(ctx, ZLK_ERR_MGCD_PRIMESMALL, (unsigned long long)modp.getN(), needed);
   } else {
-    simodp::t_mfdpolymodp q;
-    if (simodp::mfdpolymodp_divexact(a, G, q) && simodp::mfdpolymodp_divexact(b, G, q)) {
+    // both divisions at once, each spreading its updates over the workers
+    bool exact[2] = {false, false};
+    parallel_loop_for_fast3(*t_cctx::getLocalCctx(), 0, 1, [&](int i, t_cctx*) {
+      simodp::t_mfdpolymodp q;
+      exact[i] = simodp::mfdpolymodp_divexact(i == 0 ? a : b, G, q, parallel_indices);
+      return true;
+    });
+    if (exact[0] && exact[1]) {
       t_idpolintmod32 g(zlk_idcoef_createid(ordoncoef(ctx, mfdpolymodp_convert_to_polrcoef(G, *tv))), modp);
       g.div_by_leading_coefnum();
       r = g.moveid();

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -432,10 +433,17 @@ P binop_opmul(const P& A, const P& B, Acc acc, Fin finish) {
 
 namespace simodp {
 
+// Runs body(i) for every i of first ... last, in any order, possibly several
+// at once (a parallel loop of the caller's).
+typedef void (*t_mfdloop)(int first, int last, const std::function<void(int)>& body);
+
 // Whether G (non-zero, the variables and modulus of A) divides A exactly:
 // true with Q = A / G, false when the division leaves a remainder (Q is then
-// undefined).
-bool mfdpolymodp_divexact(const t_mfdpolymodp& A, const t_mfdpolymodp& G, t_mfdpolymodp& Q);
+// undefined). With a loop, the updates of the remainder by each term of the
+// quotient in the outermost variable, one per coefficient of G, run through
+// it.
+bool mfdpolymodp_divexact(const t_mfdpolymodp& A, const t_mfdpolymodp& G, t_mfdpolymodp& Q,
+                          t_mfdloop loop = nullptr);
 
 // How often the interpolation computed the inverse of a point difference:
 // cached[d] for the differences 2 ... 99, uncached for the others.

@@ -57,7 +57,7 @@ t_mfdpolymodp assemble(int32_t n, const t_mod& m, int32_t lo, const std::vector<
   return t_mfdpolymodp::canonicalize(n, m, N, R);
 }
 
-bool divexact_rec(const t_mfdpolymodp& A, const t_mfdpolymodp& G, t_mfdpolymodp& Q) {
+bool divexact_rec(const t_mfdpolymodp& A, const t_mfdpolymodp& G, t_mfdpolymodp& Q, t_mfdloop loop) {
   const t_mod m = A.getmodp();
   const int32_t n = A.get_nvar();
   if (A.cmpeq_zero()) {
@@ -96,12 +96,17 @@ bool divexact_rec(const t_mfdpolymodp& A, const t_mfdpolymodp& G, t_mfdpolymodp&
       q = zero_of(n - 1, m);
       continue;
     }
-    if (!divexact_rec(t, glead, q)) return false;
-    for (int32_t j = rg.degmin; j < rg.degmax; ++j) {
+    if (!divexact_rec(t, glead, q, nullptr)) return false;
+    auto update = [&, k](int j) {
       const t_mfdpolymodp& g = Gj[(size_t)(j - rg.degmin)];
-      if (g.cmpeq_zero()) continue;
+      if (g.cmpeq_zero()) return;
       t_mfdpolymodp& r = R[(size_t)(k + j - ra.degmin)];
       r = r - q * g;
+    };
+    if (loop && rg.degmax - rg.degmin >= 2) {
+      loop(rg.degmin, rg.degmax - 1, update);
+    } else {
+      for (int32_t j = rg.degmin; j < rg.degmax; ++j) update(j);
     }
   }
   // what the leading terms did not reach is the remainder
@@ -113,13 +118,13 @@ bool divexact_rec(const t_mfdpolymodp& A, const t_mfdpolymodp& G, t_mfdpolymodp&
 
 }  // namespace
 
-bool mfdpolymodp_divexact(const t_mfdpolymodp& A, const t_mfdpolymodp& G, t_mfdpolymodp& Q) {
+bool mfdpolymodp_divexact(const t_mfdpolymodp& A, const t_mfdpolymodp& G, t_mfdpolymodp& Q, t_mfdloop loop) {
   if (G.cmpeq_zero()) return false;
   // the long division reads degrees off the nodes: trim both first (a product
   // by 1 rebuilds every node without its zero ends)
   t_mfdpolymodp one(A.get_nvar(), A.getmodp());
   one.set_const(A.getmodp().one());
-  return divexact_rec(A * one, G * one, Q);
+  return divexact_rec(A * one, G * one, Q, loop);
 }
 
 }  // namespace simodp

@@ -10,9 +10,15 @@ namespace {
 
 const unsigned P = 1073741827u;
 
+// A loop in the other order than the plain one: the updates it runs must not
+// depend on one another.
+void backwards(int first, int last, const std::function<void(int)>& body) {
+  for (int i = last; i >= first; --i) body(i);
+}
+
 // Random products G * Q in 0 to 4 variables divide back to Q; G * Q + a
 // monomial does not, G having two terms or more (a divisor of a monomial is
-// a monomial).
+// a monomial). The same through a loop that runs the updates backwards.
 TEST(MfdPolyModpDivexact, ProductsAndRemaindersOnRandomOperands) {
   const auto m = mfd_modulus(P);
   std::mt19937_64 rng(20261230);
@@ -24,16 +30,18 @@ TEST(MfdPolyModpDivexact, ProductsAndRemaindersOnRandomOperands) {
     for (int d = 0; n > 0 && tg.size() < 2; ++d) tg[std::vector<int>((size_t)n, d)] = 1 + (unsigned)round;
     const t_mfdpolymodp g = mfd_from_terms(tg, n, m), q = mfd_from_terms(tq, n, m);
     const t_mfdpolymodp a = g * q;
-    t_mfdpolymodp out;
-    ASSERT_TRUE(simodp::mfdpolymodp_divexact(a, g, out));
-    EXPECT_EQ(mfd_terms(out), tq);
-    EXPECT_TRUE(mfd_identical(out, q)) << "the quotient is trimmed and canonical";
-    if (n == 0) continue;
-    t_terms e;
-    std::vector<int> x((size_t)n);
-    for (int& d : x) d = (int)(rng() % 4);
-    e[x] = 1 + rng() % (P - 1);
-    EXPECT_FALSE(simodp::mfdpolymodp_divexact(a + mfd_from_terms(e, n, m), g, out));
+    for (simodp::t_mfdloop loop : {simodp::t_mfdloop(nullptr), backwards}) {
+      t_mfdpolymodp out;
+      ASSERT_TRUE(simodp::mfdpolymodp_divexact(a, g, out, loop));
+      EXPECT_EQ(mfd_terms(out), tq);
+      EXPECT_TRUE(mfd_identical(out, q)) << "the quotient is trimmed and canonical";
+      if (n == 0) continue;
+      t_terms e;
+      std::vector<int> x((size_t)n);
+      for (int& d : x) d = (int)(rng() % 4);
+      e[x] = 1 + rng() % (P - 1);
+      EXPECT_FALSE(simodp::mfdpolymodp_divexact(a + mfd_from_terms(e, n, m), g, out, loop));
+    }
   }
 }
 
