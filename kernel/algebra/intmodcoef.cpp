@@ -45,17 +45,6 @@ bool llisprime(int64_t n) {
 
 namespace {
 
-t_cctx* orlocal(t_cctx* ctx) { return ctx ? ctx : t_cctx::getLocalCctx(); }
-
-// The modulus record of a context's setting for the width of T; a context
-// without a setting has a record without a prime.
-template <class T>
-t_modscalar1<T> record(t_cctx* ctx) {
-  ctx = orlocal(ctx);
-  const t_intmodinfo* info = ctx ? ctx->cgetIntModInfo() : nullptr;
-  return info ? info->getmodscalar<T>() : t_modscalar1<T>{};
-}
-
 template <class T>
 using K = t_intmodcoef<T>;
 
@@ -90,20 +79,20 @@ void release(coef* c, int keep) {
 
 template <class T>
 coef int2coef(int a) {
-  const t_modscalar1<T> s = record<T>(nullptr);
+  const t_modscalar1<T> s = zlk_modscalar<T>();
   return K<T>::copy2coef(t_intmodinfo::from_ext<T>(a, s));
 }
 template <class T>
 coef ll2coef(long long a) {
   mpz_t z;
   mpz_init_set_si(z, (long)a);
-  const T r = t_intmodinfo::from_ext<T>(z, record<T>(nullptr));
+  const T r = t_intmodinfo::from_ext<T>(z, zlk_modscalar<T>());
   mpz_clear(z);
   return K<T>::copy2coef(r);
 }
 template <class T>
 long long coef2ll(const coef* c) {
-  return balanced(K<T>::coef2type(*c), record<T>(nullptr));
+  return balanced(K<T>::coef2type(*c), zlk_modscalar<T>());
 }
 template <class T>
 double coef2dbl(const coef* c) {
@@ -112,14 +101,14 @@ double coef2dbl(const coef* c) {
 
 template <class T>
 coef add(t_cctx* ctx, coef* a, int ka, coef* b, int kb, int) {
-  const coef r = K<T>::copy2coef(modadd(res<T>(*a), res<T>(*b), record<T>(ctx)));
+  const coef r = K<T>::copy2coef(modadd(res<T>(*a), res<T>(*b), zlk_modscalar<T>(ctx)));
   release(a, ka);
   release(b, kb);
   return r;
 }
 template <class T>
 coef mulnotr(t_cctx* ctx, coef* a, int ka, coef* b, int kb, int) {
-  const coef r = K<T>::copy2coef(modmul(res<T>(*a), res<T>(*b), record<T>(ctx)));
+  const coef r = K<T>::copy2coef(modmul(res<T>(*a), res<T>(*b), zlk_modscalar<T>(ctx)));
   release(a, ka);
   release(b, kb);
   return r;
@@ -130,7 +119,7 @@ coef multr(t_cctx* ctx, coef* a, int ka, coef* b, int kb, t_troncworkstack const
 }
 template <class T>
 void fmaccnotr(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, int kb, int) {
-  const t_modscalar1<T> s = record<T>(ctx);
+  const t_modscalar1<T> s = zlk_modscalar<T>(ctx);
   *dest = K<T>::copy2coef(modadd(res<T>(*dest), modmul(res<T>(a), res<T>(b), s), s));
   release(&a, ka);
   release(&b, kb);
@@ -139,14 +128,14 @@ void fmaccnotr(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, int kb, int) {
 // The residue of a GMP integer under the context's record of width T.
 template <class T>
 T reduce(t_cctx* ctx, const coef& z) {
-  return t_intmodinfo::from_ext<T>(intmpof(z), record<T>(ctx));
+  return t_intmodinfo::from_ext<T>(intmpof(z), zlk_modscalar<T>(ctx));
 }
 void release_intmp(coef* z, int keep) {
   if (!keep) dropcoef(z, 0);
 }
 template <class T>
 coef mul_intmp(t_cctx* ctx, coef* a, int ka, coef* z, int kz, int) {
-  const t_modscalar1<T> s = record<T>(ctx);
+  const t_modscalar1<T> s = zlk_modscalar<T>(ctx);
   const coef r = K<T>::copy2coef(modmul(res<T>(*a), reduce<T>(ctx, *z), s));
   release(a, ka);
   release_intmp(z, kz);
@@ -159,7 +148,7 @@ coef intmp_mul(t_cctx* ctx, coef* z, int kz, coef* a, int ka, int) {
 
 template <class T>
 coef power_ui(t_cctx* ctx, coef* a, int ka, unsigned int e) {
-  const coef r = K<T>::copy2coef(modpow1(res<T>(*a), e, record<T>(ctx)));
+  const coef r = K<T>::copy2coef(modpow1(res<T>(*a), e, zlk_modscalar<T>(ctx)));
   release(a, ka);
   return r;
 }
@@ -175,7 +164,7 @@ coef division(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
     release(b, kb);
     return coef_zero();
   }
-  const t_modscalar1<T> s = record<T>(ctx);
+  const t_modscalar1<T> s = zlk_modscalar<T>(ctx);
   const T inv = s.from_ext(modinv(s.to_ext(d), s));
   const coef r = K<T>::copy2coef(modmul(res<T>(*a), inv, s));
   release(a, ka);
@@ -188,12 +177,12 @@ coef abs_coef(t_cctx*, coef* c, int) { return *c; }
 
 template <class T>
 coef gcd(t_cctx* ctx, coef const*, coef const*) {
-  return K<T>::copy2coef(record<T>(ctx).one());
+  return K<T>::copy2coef(zlk_modscalar<T>(ctx).one());
 }
 // g = 1 = 0*a + b^-1*b.
 template <class T>
 void gcdext(t_cctx* ctx, coef const*, coef const* b, coef* g, coef* u, coef* v) {
-  const t_modscalar1<T> s = record<T>(ctx);
+  const t_modscalar1<T> s = zlk_modscalar<T>(ctx);
   *g = K<T>::copy2coef(s.one());
   *u = coef_zero();
   const T d = res<T>(*b);
@@ -229,7 +218,7 @@ void statcoef(coef const* c, t_statcount* n, t_statcount*, t_statcount*, t_statc
 // Into the integers of mode 2: the balanced value as a GMP integer.
 template <class T>
 void to_intmp(coef* c) {
-  const long long v = balanced(K<T>::coef2type(*c), record<T>(nullptr));
+  const long long v = balanced(K<T>::coef2type(*c), zlk_modscalar<T>());
   intmp_setll(*c, v);
 }
 void keep_residue(coef*) {}

@@ -12,11 +12,12 @@
 #include "algebra/simodp/modscalar1.h"
 #include "runtime/cctx.h"
 
-// The modulus record of the calling thread's context for the width of T (a
-// record without a prime before a modulus is set).
+// The modulus record of ctx's setting (the calling thread's context when ctx
+// is null) for the width of T: a record without a prime before a modulus is
+// set.
 template <class T>
-inline t_modscalar1<T> zlk_modscalar() {
-  t_cctx* c = t_cctx::getLocalCctx();
+inline t_modscalar1<T> zlk_modscalar(const t_cctx* ctx = nullptr) {
+  const t_cctx* c = ctx ? ctx : t_cctx::getLocalCctx();
   const t_intmodinfo* info = c ? c->cgetIntModInfo() : nullptr;
   return info ? info->getmodscalar<T>() : t_modscalar1<T>{};
 }

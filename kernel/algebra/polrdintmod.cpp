@@ -35,15 +35,6 @@
 
 namespace {
 
-t_cctx* orlocal(t_cctx* ctx) { return ctx ? ctx : t_cctx::getLocalCctx(); }
-
-template <class T>
-t_modscalar1<T> record(t_cctx* ctx) {
-  ctx = orlocal(ctx);
-  const t_intmodinfo* info = ctx ? ctx->cgetIntModInfo() : nullptr;
-  return info ? info->getmodscalar<T>() : t_modscalar1<T>{};
-}
-
 template <class T>
 using K = t_intmodcoef<T>;
 template <class T>
@@ -54,7 +45,7 @@ using P = t_polrdintmod<T>;
 // ---- the class ----
 template <class T>
 t_polrdintmod<T> t_polrdintmod_init_set1(t_variable* x, int d) {
-  T one = record<T>(nullptr).one();
+  T one = zlk_modscalar<T>().one();
   t_polrdintmod<T> p;
   p.init_set(one, x, d);
   return p;
@@ -71,7 +62,7 @@ void t_polrdintmod<T>::from_upoldintmod(t_variable* x, const t_upoly& u) {
 
 template <class T>
 typename t_polrdintmod<T>::t_upoly t_polrdintmod<T>::to_upoldintmod(t_cctx* ctx) const {
-  const t_modscalar1<T> m = record<T>(ctx);
+  const t_modscalar1<T> m = zlk_modscalar<T>(ctx);
   if (zlk_iszero(*this) || this->getdegreemax() < 0) {
     t_upoly z(0, m);
     return z;
@@ -87,7 +78,7 @@ template <class T>
 void t_polrdintmod<T>::convertmodenumcopy_polrdintmpcoef(const t_polrdintmp& p) {
   this->setempty();
   if (zlk_iszero(p)) return;
-  const t_modscalar1<T> m = record<T>(nullptr);
+  const t_modscalar1<T> m = zlk_modscalar<T>();
   this->init_set(p.getvar(), p.getdegreemin(), p.getdegreemax());
   T* d = this->getarray();
   for (auto it = p.getiter(); it.end(); it.next(), ++d) *d = t_intmodinfo::from_ext<T>(*it.getcoef(), m);
@@ -334,7 +325,7 @@ void polrdintmod_factorize(t_cctx* ctx, const coef* c, t_idcommon*& factors, t_i
   for (const auto& f : fl) init_elt_tab_idc(fa, zlk_idcoef_createid(tocoef(p.getvar(), f)), k++);
   // the multiplicities are integers, not residues
   t_cctx local;
-  local.pushandcopyLocalCctx(orlocal(ctx));
+  local.pushandcopyLocalCctx(ctx ? ctx : t_cctx::getLocalCctx());
   local.setModenum(NUMRATMP);
   k = 0;
   for (int m : ml) init_elt_tab_idc(mu, new t_constante(nullptr, m), k++);
