@@ -80,9 +80,8 @@ t_idpolintmod<M> inverse_constant(typename M::t_integer c, const M& modp) {
 
 template <class M>
 void coef_factor(const t_idpolintmod<M>& a, std::vector<t_idpolintmod<M> >& factors, std::vector<int>& multiplicities) {
-  if (factor_univ(a, factors, multiplicities)) return;
-  factors.clear();
-  multiplicities.clear();
+  // false leaves both empty, as a constant has them
+  factor_univ(a, factors, multiplicities);
 }
 
 template <class M>

@@ -207,20 +207,27 @@ bool factor_univ(const t_idpolintmod<M>& a, std::vector<t_idpolintmod<M> >& fact
   multiplicities.clear();
   const t_idcoef* id = a.getid_const();
   if (!id || id->getFlag() != IDF_SERIE || static_cast<const t_serie*>(id)->getcountvar() != 1) return false;
-  t_upolymodp_of<M> f;
-  if (!idpolintmod_to_upoldintmod(f, a)) return false;
-  // zero cells at the top of a dense form carry no degree
-  f.update_degreemax();
-  std::list<t_upolymodp_of<M> > l;
-  std::list<int> m;
-  f.factor(l, m);
-  const t_serie* s = static_cast<const t_serie*>(id);
-  auto e = m.begin();
-  for (auto g = l.begin(); g != l.end(); ++g, ++e) {
-    factors.push_back(upoldintmod_to_idpolintmod<M>(*g, s->getfirstvar(), s->getcoef().flag));
-    multiplicities.push_back(*e);
+  // the value's own factorization, whose arrays are read back here
+  t_idcommon *fa = nullptr, *mu = nullptr;
+  a.Vfactorize(univctx(), fa, mu);
+  t_tableau* tf = fa && fa->getFlag() == IDF_TABLEAU ? static_cast<t_tableau*>(fa) : nullptr;
+  const t_tableau* tm = mu && mu->getFlag() == IDF_TABLEAU ? static_cast<const t_tableau*>(mu) : nullptr;
+  bool ok = tf && tm && tf->getSize() == tm->getSize();
+  for (int32_t i = 0; ok && i < tf->getSize(); ++i) {
+    t_idcommon* f = tf->getid(i);
+    const t_idcommon* e = tm->getid(i);
+    ok = t_idpolintmod<M>::issametype(f) && e && e->Visinteger();
+    if (!ok) break;
+    factors.push_back(*t_idpolintmod<M>::cast(f));
+    multiplicities.push_back(e->Vgetinteger());
   }
-  return true;
+  if (fa) fa->Vdelete();
+  if (mu) mu->Vdelete();
+  if (!ok) {
+    factors.clear();
+    multiplicities.clear();
+  }
+  return ok;
 }
 
 template <class M>

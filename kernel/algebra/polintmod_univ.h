@@ -36,11 +36,11 @@ template <class M>
 void div_euclid(const t_idpolintmod<M>& a, const t_idpolintmod<M>& b, t_idpolintmod<M>& q, t_idpolintmod<M>& r);
 template <class M>
 t_idpolintmod<M> sqr(const t_idpolintmod<M>& a);
-// The irreducible factors over Z/pZ of a series in one variable, from the
-// factorization of its dense image, each in a's representation, with their
-// multiplicities: their product is a. When no factor is simple the leading
-// number is a factor of its own; otherwise one factor carries it. False, the
-// vectors empty, for a constant or a value in several variables.
+// The irreducible factors over Z/pZ of a series in one variable, with their
+// multiplicities, as the value's own factorization gives them: their product
+// is a. When no factor is simple the leading number is a factor of its own;
+// otherwise one factor carries it. False, the vectors empty, for a constant,
+// a value in several variables or a factorization that failed.
 template <class M>
 bool factor_univ(const t_idpolintmod<M>& a, std::vector<t_idpolintmod<M> >& factors, std::vector<int>& multiplicities);
 
