@@ -81,3 +81,5 @@ fracvar(x)$
 f = 1/(x+1)$
 resultant(f, x - y, x);
 resultant(x - y, f, x);
+resultant(f, x - 1, x);
+resultant(f, x - 1, x, 7);
