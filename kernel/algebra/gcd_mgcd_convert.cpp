@@ -8,7 +8,7 @@
 #include "series/polplein.h"
 
 using mfpoly::t_mfdnode;
-typedef t_intmodcoef<unsigned int> t_residue;
+typedef t_intmodcoef<unsigned int> t_mfdresidue;
 
 namespace {
 
@@ -57,7 +57,7 @@ void polrcoef_convert_to_mfdpolymodp(const coef& c, const t_tabvar& vars, const 
     return;
   }
   unsigned int r;
-  t_residue::coef2data(r, c);
+  t_mfdresidue::coef2data(r, c);
   if (k == n) {
     R[t] = r;
     return;
@@ -92,7 +92,7 @@ coef mfdpolymodp_convert_to_polrcoef(const simodp::t_mfdpolymodp& P, const t_tab
   polplein& p = coef2polp(c);
   for (int d = x.degmin; d <= x.degmax; ++d) {
     const uint64_t o = x.get_offset_degree(d);
-    *p.getcoef(d) = k + 1 == P.nvar ? t_residue::copy2coef(P.get_coeff(o))
+    *p.getcoef(d) = k + 1 == P.nvar ? t_mfdresidue::copy2coef(P.get_coeff(o))
                                     : mfdpolymodp_convert_to_polrcoef(P, vars, k + 1, o);
   }
   // The cells are in normal form already; zero cells at the ends (left by an
@@ -101,6 +101,6 @@ coef mfdpolymodp_convert_to_polrcoef(const simodp::t_mfdpolymodp& P, const t_tab
 }
 
 coef mfdpolymodp_convert_to_polrcoef(const simodp::t_mfdpolymodp& P, const t_tabvar& vars) {
-  if (P.nvar == 0) return t_residue::copy2coef(P.get_coeff(0));
+  if (P.nvar == 0) return t_mfdresidue::copy2coef(P.get_coeff(0));
   return mfdpolymodp_convert_to_polrcoef(P, vars, 0, 0);
 }
