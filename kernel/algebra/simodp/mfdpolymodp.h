@@ -404,23 +404,35 @@ void binop_fma_rec(NV& N, RV& R, const P& A, const P& B, Acc acc, uint64_t x, ui
   }
 }
 
+// Node x and every node below it (level: variables below) lose the zero
+// entries at their ends, children first; iszero(k) tells whether residue k is
+// zero. For sums that cancel only once every contribution is in.
+template <class NV, class Z>
+void retrim_rec(NV& N, uint64_t x, int level, Z iszero) {
+  if (N[x].is_zero_poly()) return;
+  if (level > 0) {
+    const uint64_t o = N[x].offset, len = (uint64_t)N[x].get_len();
+    for (uint64_t i = 0; i < len; ++i) retrim_rec(N, o + i, level - 1, iszero);
+    trim_node(N[x], [&N](uint64_t k) { return N[k].is_zero_poly(); });
+  } else {
+    trim_node(N[x], iszero);
+  }
+}
+
 // A times B: a zero operand is returned in its own form, two operands without
-// variables multiply their residues, the others accumulate into scratch
-// arrays that finish(N, R) turns into the result.
+// variables multiply their residues (acc.scalar), the others accumulate into
+// scratch arrays of sums (Acc::t_sum) that finish(N, R) turns into the result.
 template <class P, class Acc, class Fin>
 P binop_opmul(const P& A, const P& B, Acc acc, Fin finish) {
   if (A.cmpeq_zero()) return A;
   if (B.cmpeq_zero()) return B;
   if (A.nvar == 0 && B.nvar == 0) {
     P r(A);
-    auto d = (typename P::T)0;
-    const auto a0 = A.get_coeff(0), b0 = B.get_coeff(0);
-    acc(&d, &a0, 1, &b0, 1);
-    r.coeffs.set(0, d);
+    r.coeffs.set(0, acc.scalar(A.get_coeff(0), B.get_coeff(0)));
     return r;
   }
   simodp::t_mfdscratchnodes N;
-  simodp::t_mfdscratchcoeffs R;
+  t_mfdnodevector<typename Acc::t_sum> R;
   N.reserve(std::max(A.nodes.size(), B.nodes.size()));
   N.resize(1);
   N[0].set_zero();

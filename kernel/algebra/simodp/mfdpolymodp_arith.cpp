@@ -164,30 +164,35 @@ t_mfdpolymodp t_mfdpolymodp::operator-(const t_mfdpolymodp& b) const {
 
 namespace {
 
-// d[k] += sum of a[i] b[k - i] for blocks of la and lb residues. The primes
-// of the library are below 2^31 (its residues are compared by their sign
-// bit), so the products of residues (below p^2) are summed unreduced in 64
-// bits, kept below 2 p^2 by subtracting 2 p^2, and reduced once per output:
-// the sum of Montgomery forms aR bR is R^2 sum ab, whose one reduction is
+// The products of residues (below p^2) are summed unreduced in 64 bits: the
+// primes of the library are below 2^31 (its residues are compared by their
+// sign bit), so a sum kept below 2 p^2 by subtracting 2 p^2 takes one more
+// product without overflow. Each output is reduced once, when every product
+// is in: the sum of Montgomery forms aR bR is R^2 sum ab, whose reduction is
 // R sum ab.
 struct t_blockmul {
+  typedef uint64_t t_sum;
   t_mod m;
   uint64_t twop2;
   explicit t_blockmul(const t_mod& mod) : m(mod), twop2(2 * (uint64_t)mod.getN() * mod.getN()) {}
-  void operator()(T* d, const T* a, int la, const T* b, int lb) const {
-    const T N = m.getN(), ninv = m.getninv();
-    for (int k = 0; k < la + lb - 1; ++k) {
-      const int lo = k - lb + 1 > 0 ? k - lb + 1 : 0, hi = k < la - 1 ? k : la - 1;
-      uint64_t s = 0;
-      for (int i = lo; i <= hi; ++i) {
-        s += (uint64_t)a[i] * b[k - i];
-        s = s >= twop2 ? s - twop2 : s;
+  // d[i + j] += a[i] b[j] for blocks of la and lb residues
+  void operator()(uint64_t* d, const T* a, int la, const T* b, int lb) const {
+    for (int i = 0; i < la; ++i) {
+      const uint64_t ai = a[i];
+      uint64_t* di = d + i;
+      for (int j = 0; j < lb; ++j) {
+        const uint64_t s = di[j] + ai * b[j];
+        di[j] = s >= twop2 ? s - twop2 : s;
       }
-      // one Montgomery reduction: s < 2 p^2 < p 2^32 leaves a value below 2p
-      const T q = (T)s * ninv;
-      const T r = (T)((s + (uint64_t)q * N) >> 32);
-      d[k] = modadd(d[k], r >= N ? r - N : r, m);
     }
+  }
+  T scalar(T a, T b) const { return modmul(a, b, m); }
+  // s < 2 p^2 < p 2^32: one Montgomery reduction leaves a value below 2p
+  T reduce(uint64_t s) const {
+    const T N = m.getN();
+    const T q = (T)s * m.getninv();
+    const T r = (T)((s + (uint64_t)q * N) >> 32);
+    return r >= N ? r - N : r;
   }
 };
 
@@ -196,7 +201,12 @@ struct t_blockmul {
 t_mfdpolymodp t_mfdpolymodp::operator*(const t_mfdpolymodp& b) const {
   const t_mod m = getmodp();
   const int n = nvar;
-  return mfpoly::binop_opmul(*this, b, t_blockmul(m), [&m, n](const t_mfdscratchnodes& N, const t_mfdscratchcoeffs& R) {
+  const t_blockmul acc(m);
+  return mfpoly::binop_opmul(*this, b, acc, [&](t_mfdscratchnodes& N, const mfpoly::t_mfdnodevector<uint64_t>& S) {
+    t_mfdscratchcoeffs R(S.size());
+    for (size_t k = 0; k < S.size(); ++k) R[k] = acc.reduce(S[k]);
+    // sums of several products may have cancelled at the ends of a node
+    mfpoly::retrim_rec(N, 0, n - 1, [&R](uint64_t k) { return R[k] == 0; });
     return canonicalize(n, m, N, R);
   });
 }

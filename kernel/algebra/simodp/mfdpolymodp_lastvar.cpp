@@ -46,7 +46,35 @@ t_mfdpolymodp t_mfdpolymodp::evaluate_lastvar(T x) const {
     return r;
   }
   r.reserve_coeff((int)count1 - 1);
-  for (uint64_t i = 0; i < count1; ++i) r.coeffs.set((int)i, evaluate_lastvar(x, first1 + i));
+  // Each node is the sum of its residues times the powers of x, summed
+  // unreduced as the products are (see the products): independent terms
+  // instead of Horner's chain of reductions.
+  const t_mod m = getmodp();
+  int32_t top = 0;
+  for (uint64_t i = first1; i < first1 + count1; ++i)
+    if (!nodes[i].is_zero_poly()) top = std::max(top, nodes[i].degmax);
+  t_stackvector<T, 64> pw((uint64_t)top + 1);
+  pw[0] = m.one();
+  for (int32_t d = 1; d <= top; ++d) pw[(uint64_t)d] = modmul(pw[(uint64_t)d - 1], x, m);
+  const uint64_t twop2 = 2 * (uint64_t)m.getN() * m.getN();
+  const T N = m.getN(), ninv = m.getninv();
+  const T* c = coeffs.cdata();
+  for (uint64_t i = 0; i < count1; ++i) {
+    const t_mfdnode& y = nodes[first1 + i];
+    if (y.is_zero_poly()) {
+      r.coeffs.set((int)i, 0);
+      continue;
+    }
+    const T* a = c + y.offset;
+    uint64_t s = 0;
+    for (int32_t d = y.degmin; d <= y.degmax; ++d) {
+      s += (uint64_t)a[d - y.degmin] * pw[(uint64_t)d];
+      s = s >= twop2 ? s - twop2 : s;
+    }
+    const T q = (T)s * ninv;
+    const T v = (T)((s + (uint64_t)q * N) >> 32);
+    r.coeffs.set((int)i, v >= N ? v - N : v);
+  }
   return r;
 }
 

@@ -145,6 +145,31 @@ TEST(MfdPolyModp, ProductKeepsInteriorZero) {
   EXPECT_TRUE(canonical_layout(s));
 }
 
+// Products whose coefficient sums cancel only once several pairs of nodes
+// are in: the cancelled ends are cut, a cancelled node becomes a zero node,
+// and a cancelled top leaves the trimmed form of the terms.
+TEST(MfdPolyModp, ProductsCancellingAtTheEndsOfNodes) {
+  const auto m = mfd_modulus(P);
+  const struct {
+    t_terms a, b;
+  } cases[] = {
+      // (x0 + x1 + x1^2)(x0 - x1): x0 has the coefficient x1^2, x1 cancelled
+      {{{{1, 0}, 1}, {{0, 1}, 1}, {{0, 2}, 1}}, {{{1, 0}, 1}, {{0, 1}, P - 1}}},
+      // (x0 + x1)(x0 - x1): the coefficient of x0 cancels whole
+      {{{{1, 0}, 1}, {{0, 1}, 1}}, {{{1, 0}, 1}, {{0, 1}, P - 1}}},
+      // (x0 x1 + x1^2 + 1)(x0 - x1) in three variables with x2 absent
+      {{{{1, 1, 0}, 1}, {{0, 2, 0}, 1}, {{0, 0, 0}, 1}}, {{{1, 0, 0}, 1}, {{0, 1, 0}, P - 1}}},
+      // (x1^2 + x1 + 1)(x1 - 1) = x1^3 - 1 with x0 of degree 0
+      {{{{0, 2}, 1}, {{0, 1}, 1}, {{0, 0}, 1}}, {{{0, 1}, 1}, {{0, 0}, P - 1}}},
+  };
+  for (const auto& k : cases) {
+    const int n = (int)k.a.begin()->first.size();
+    const t_mfdpolymodp r = mfd_from_terms(k.a, n, m) * mfd_from_terms(k.b, n, m);
+    EXPECT_TRUE(mfd_identical(r, mfd_from_terms(model_mul(k.a, k.b, P), n, m))) << gp_terms(k.a);
+    EXPECT_TRUE(canonical_layout(r)) << gp_terms(k.a);
+  }
+}
+
 // A - A is the arithmetic's zero; set_zero's differs with two or more
 // variables; both are zero. A += -A with equal structures keeps them.
 TEST(MfdPolyModp, ZeroForms) {
