@@ -2,6 +2,7 @@
 #include "algebra/detinterpol.h"
 #include "algebra/modular_startup.h"
 #include "algebra/polrdintmod.h"
+#include "algebra/syspoly.h"
 #include "coef/coefvtable.h"
 #include "runtime/id_vtable.h"
 
@@ -19,4 +20,5 @@ void algebra_startup() {
   detinterpol_register();
   detmodular_register();
   gcd_mgcd_register();
+  syspoly_register();
 }

@@ -45,6 +45,11 @@ template <class T>
 void release(T& x) {
   if constexpr (!plain<T>) clear(x);
 }
+// A GMP rational held as a record (rather than GMP's one-element array).
+inline void prepare(__mpq_struct& x) { mpq_init(&x); }
+inline void release(__mpq_struct& x) { mpq_clear(&x); }
+inline void setto(__mpq_struct& d, const __mpq_struct& s) { mpq_set(&d, &s); }
+inline void setint(__mpq_struct& d, int k) { mpq_set_si(&d, k, 1); }
 // Exchanges two live entries byte for byte: a number's storage moves with it.
 template <class T>
 void swapentries(T& a, T& b) {

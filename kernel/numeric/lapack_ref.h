@@ -14,6 +14,12 @@ typedef void (*t_lapack_dgetri)(const int* n, double* a, const int* lda, const i
 typedef void (*t_lapack_zgetrf)(const int* m, const int* n, complexe* a, const int* lda, int* ipiv, int* info);
 typedef void (*t_lapack_zgetri)(const int* n, complexe* a, const int* lda, const int* ipiv, complexe* work,
                                 const int* lwork, int* info);
+// Solves A X = B by LU with partial pivoting (A overwritten by its factors, B
+// by X); info > 0: U(info, info) is exactly zero.
+typedef void (*t_lapack_dgesv)(const int* n, const int* nrhs, double* a, const int* lda, int* ipiv, double* b,
+                               const int* ldb, int* info);
+typedef void (*t_lapack_zgesv)(const int* n, const int* nrhs, complexe* a, const int* lda, int* ipiv, complexe* b,
+                               const int* ldb, int* info);
 typedef void (*t_lapack_dgeev)(const char*, const char*, const int*, double*, const int*, double*, double*, double*,
                                const int*, double*, const int*, double*, const int*, int*, size_t, size_t);
 typedef void (*t_lapack_zgeev)(const char*, const char*, const int*, complexe*, const int*, complexe*, complexe*,
@@ -33,6 +39,8 @@ struct t_lapacklib {
   t_lapack_dgetri dgetri;
   t_lapack_zgetrf zgetrf;
   t_lapack_zgetri zgetri;
+  t_lapack_dgesv dgesv;
+  t_lapack_zgesv zgesv;
   t_lapack_dgeev dgeev;
   t_lapack_zgeev zgeev;
   t_blas_dgemm dgemm;

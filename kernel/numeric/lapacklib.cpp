@@ -16,6 +16,8 @@ bool resolve_all(void* h, t_lapacklib& lib, std::string& why) {
   ok = zlk_lazylib_resolve(h, "dgetri_", lib.dgetri, why) && ok;
   ok = zlk_lazylib_resolve(h, "zgetrf_", lib.zgetrf, why) && ok;
   ok = zlk_lazylib_resolve(h, "zgetri_", lib.zgetri, why) && ok;
+  ok = zlk_lazylib_resolve(h, "dgesv_", lib.dgesv, why) && ok;
+  ok = zlk_lazylib_resolve(h, "zgesv_", lib.zgesv, why) && ok;
   ok = zlk_lazylib_resolve(h, "dgeev_", lib.dgeev, why) && ok;
   ok = zlk_lazylib_resolve(h, "zgeev_", lib.zgeev, why) && ok;
   ok = zlk_lazylib_resolve(h, "dgemm_", lib.dgemm, why) && ok;

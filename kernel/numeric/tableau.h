@@ -154,6 +154,13 @@ class t_tableau : public t_idcommon {
   // The rank through the characteristic polynomial of a symmetric block
   // matrix; -1 after an error (280 when the array has not two dimensions).
   int compute_rank(t_cctx* cctx) const;
+  // A system of polynomial equations (one per element) solved for the listed
+  // variables, through the solvers the algebra registers (tableau_solvehooks);
+  // until then the object model's errors 597 and 651.
+  t_idcommon* Vsolve_numeric(t_cctx* cctx, bool realonly, int count, t_idcommon*& roots, t_idcommon*& radii,
+                             t_idcommon*& flags, const couple* vars) const override;
+  t_idcommon* Vsolve_interval(t_cctx* cctx, bool realonly, t_idcommon*& boxes, double width,
+                              const couple* vars) const override;
   bool Vsave(t_cctx* cctx, const char* filename, const char* name, const char* comment) override;
   bool VsaveF(t_cctx* cctx, const char* filename, const char* name, const char* comment) override;
 
@@ -236,6 +243,16 @@ class t_tableau : public t_idcommon {
  private:
   void rebuildindices();
 };
+
+// The solvers of polynomial systems, which the algebra above this layer owns
+// and sets at start-up; a null cell keeps the object model's default error.
+struct t_tableau_solvehooks {
+  t_idcommon* (*numeric)(t_cctx* cctx, const t_tableau* system, bool realonly, int count, t_idcommon*& roots,
+                         t_idcommon*& radii, t_idcommon*& flags, const couple* vars);
+  t_idcommon* (*interval)(t_cctx* cctx, const t_tableau* system, bool realonly, t_idcommon*& boxes, double width,
+                          const couple* vars);
+};
+t_tableau_solvehooks& tableau_solvehooks();
 
 // One bound on a one-dimensional array, its omitted ends completed in out;
 // error 30, 29, 565, 58 or 390 and false when it does not fit.

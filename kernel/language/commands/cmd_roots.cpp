@@ -4,6 +4,7 @@
 // references; after an error nothing is assigned. An entry that finds no
 // root may leave an output null: the name then gets the constant 0, as
 // roots_interval answers no root.
+#include "algebra/syspoly.h"
 #include "language/commands/cmd_bind.h"
 #include "language/commands/cmd_generic.h"
 #include "language/interp/tree_args.h"
@@ -39,8 +40,7 @@ void tree_roots_interval_int(t_cctx* cctx, int index, treeabs* node) {
   if (!zlk_errorflag()) {
     const couple* vars = static_cast<const couple*>(value[4].p);
     const bool real = value[1].i != 0;
-    n = vars ? value[0].obj->Vsolve_interval(cctx, real, roots, value[2].d, vars)
-             : value[0].obj->Vroots_interval(cctx, real, roots, value[2].d);
+    n = roots_interval(cctx, value[0].obj, real, roots, value[2].d, vars);
   }
   if (n && !zlk_errorflag()) {
     if (!affect_elt_idcommon_dispose(cctx, value[3].elt, or_zero(roots))) drop(n);
