@@ -330,6 +330,7 @@ void exactcoef(coef& c) {
     mpq_set_d(q, d);
     coef_rec(c).deletecoef(&c);
     c = move2coef(q);
+    mpq_clear(q);
     return;
   }
   coef_rec(c).float2rat(&c);
