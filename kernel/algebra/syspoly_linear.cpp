@@ -361,7 +361,8 @@ int zlk_tableau_roots_num_linear_approx_nvariate_real(t_cctx* ctx, const t_table
   int info = 0;
   if (lapack) {
     const int one = 1;
-    int* ipiv = static_cast<int*>(std::calloc((size_t)n, sizeof(int)));
+    std::vector<int> pivots((size_t)n);
+    int* ipiv = pivots.data();
     if (cplx) {
       complexe* a = static_cast<complexe*>(buf);
       lapack->zgesv(&n, &one, a, &n, ipiv, a + (size_t)n * (size_t)n, &n, &info);
@@ -369,7 +370,6 @@ int zlk_tableau_roots_num_linear_approx_nvariate_real(t_cctx* ctx, const t_table
       double* a = static_cast<double*>(buf);
       lapack->dgesv(&n, &one, a, &n, ipiv, a + (size_t)n * (size_t)n, &n, &info);
     }
-    std::free(ipiv);
     if (info < 0) zlk_iceerror(1050, "zlk_tableau_roots_num_linear_approx_nvariate_real", info);
     if (info > 0) zlk_runerror(ctx, 305);
   }

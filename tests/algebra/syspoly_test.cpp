@@ -55,3 +55,23 @@ void check_centres(const char* home) {
 }  // namespace
 
 TEST(SyspolyStartupDeathTest, CentreAndHalfWidthAreExact) { expect_child_passes(check_centres); }
+
+// The widths the resultant engines get: the count's square in doubles, so a
+// count past 46340 (whose square leaves 32 bits) still gives a small positive
+// width; roots_interval's width passes only inside [0, 4e-16].
+TEST(SyspolyWidths, FromTheCountAndTheAskedWidth) {
+  const double eps = 0x1p-52;
+  struct {
+    int count;
+    double width;
+  } counts[] = {{0, 0}, {30, 0}, {31, eps / 961}, {100, eps / 10000},
+                {46341, eps / (46341.0 * 46341.0)}, {2147483647, eps / (2147483647.0 * 2147483647.0)}};
+  for (const auto& c : counts) {
+    EXPECT_EQ(syspoly_rootsnum_width(c.count), c.width) << c.count;
+    EXPECT_GE(syspoly_rootsnum_width(c.count), 0.0) << c.count;
+  }
+  struct {
+    double asked, given;
+  } widths[] = {{1e-3, 0}, {-1e-20, 0}, {1e-17, 1e-17}, {4e-16, 4e-16}, {0, 0}};
+  for (const auto& w : widths) EXPECT_EQ(syspoly_interval_width(w.asked), w.given) << w.asked;
+}
