@@ -2,6 +2,7 @@
 // that vanishes identically.
 #include "algebra/dixon.h"
 #include <cstdio>
+#include <deque>
 #include <string>
 #include <utility>
 #include "numeric/tableau.h"
@@ -354,7 +355,12 @@ void zlk_tableau_roots_num_nvariate_real_var(int i, t_cctx& ctx, const t_tableau
   const size_t m = v.size();
   char prefix[32];
   snprintf(prefix, sizeof prefix, "Xb%d_", i);
-  for (size_t j = 0; j < m; ++j) w.push_back(cree_var((std::string(prefix) + std::to_string(j)).c_str()));
+  // a variable keeps the address of its name: the names live as long as it
+  std::deque<std::string> names;
+  for (size_t j = 0; j < m; ++j) {
+    names.push_back(prefix + std::to_string(j));
+    w.push_back(cree_var(names.back().c_str()));
+  }
   t_idobjectrw e;
   {
     // the Dixon matrix: column c from equation c
