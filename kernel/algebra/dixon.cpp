@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 #include "numeric/tableau.h"
+#include "parallel/zlk_parallel.h"
 #include "numeric/vecnum.h"
 #include "runtime/cctx.h"
 #include "runtime/couple.h"
@@ -103,8 +104,8 @@ bool tabexp(const t_idobjectrw& e, const std::vector<t_variable*>& vars, t_idobj
 
 // The Dixon polynomial's coefficient matrix: row k the w-monomial k, column l
 // the v-monomial l.
-bool coefficient_matrix(const t_idobjectrw& delta, const std::vector<t_variable*>& v,
-                        const std::vector<t_variable*>& w, t_dim2Dobjectrw*& M) {
+bool coefficient_matrix(const t_idobjectrw& delta, const std::vector<t_variable*>& v, const std::vector<t_variable*>& w,
+                        t_dim2Dobjectrw*& M) {
   t_cctx* ctx = delta.getcctx();
   t_idobjectrw wc, we, vc, ve;
   if (!tabexp(delta, w, wc, we) || !tabexp(delta, v, vc, ve)) return false;
@@ -229,9 +230,8 @@ int permutelinecolumn_maximize_lowertriangle(t_dim2Dobjectrw& M) {
     for (int k = j; k < r; ++k)
       for (int q = j; q < c; ++q) {
         const int total = at(S1, k, q) + at(S2, k, q);
-        if (total > best ||
-            (total == best && M(k, q).getid() && M(pk, pq).getid() &&
-             M(k, q).getid()->Vsize(0, 1) < M(pk, pq).getid()->Vsize(0, 1))) {
+        if (total > best || (total == best && M(k, q).getid() && M(pk, pq).getid() &&
+                             M(k, q).getid()->Vsize(0, 1) < M(pk, pq).getid()->Vsize(0, 1))) {
           best = total, pk = k, pq = q;
         }
       }
@@ -339,67 +339,66 @@ t_idobjectrw gausselim_det_submatrix_v2(t_dim2Dobjectrw& M, const couple* variab
 }
 
 void zlk_tableau_roots_num_nvariate_real_var(int i, t_cctx& ctx, const t_tableau* system, const couple* variables,
-                                             double eps, t_idcommon*& roots, t_idcommon*& eliminant,
-                                             int32_t& count) {
+                                             double eps, t_idcommon*& roots, t_idcommon*& eliminant, int32_t& count) {
   roots = eliminant = nullptr;
   count = -1;
-  // the work runs on a private copy of the context, where the companion
-  // variables live and die
-  t_cctx scope;
-  scope.pushandcopyLocalCctx(&ctx);
-  t_cctx* sc = &scope;
-  std::vector<t_variable*> v, w;
-  int k = 0;
-  for (const couple* c = variables; c; c = c->next, ++k)
-    if (k != i) v.push_back(c->var1);
-  const size_t m = v.size();
-  char prefix[32];
-  snprintf(prefix, sizeof prefix, "Xb%d_", i);
-  // a variable keeps the address of its name: the names live as long as it
-  std::deque<std::string> names;
-  for (size_t j = 0; j < m; ++j) {
-    names.push_back(prefix + std::to_string(j));
-    w.push_back(cree_var(names.back().c_str()));
-  }
   t_idobjectrw e;
   {
-    // the Dixon matrix: column c from equation c
-    t_dim2Dobjectrw D(sc, (int)m + 1, (int)m + 1);
-    for (size_t c = 0; c <= m && !zlk_errorflag(); ++c) {
-      const t_idobjectrw E(sc, zlk::t_idobjectro(sc, system->getid((int32_t)c)));
-      for (size_t r = 0; r < m && !zlk_errorflag(); ++r) {
-        t_idobjectrw f = subst(E, v, w, r);
-        couple* one = cree_couple_adr(v[r], nullptr, w[r], nullptr, nullptr);
-        t_idobjectrw g = zlk::substvar(f, one);
-        efface_liste_t_couple(one);
-        D((int)r, (int)c) = std::move(f) - std::move(g);
+    // the work runs on a private copy of the context, where the companion
+    // variables live and die
+    t_parallelcctx scope(&ctx);
+    t_cctx* sc = &scope.get();
+    std::vector<t_variable*> v, w;
+    int k = 0;
+    for (const couple* c = variables; c; c = c->next, ++k)
+      if (k != i) v.push_back(c->var1);
+    const size_t m = v.size();
+    char prefix[32];
+    snprintf(prefix, sizeof prefix, "Xb%d_", i);
+    // a variable keeps the address of its name: the names live as long as it
+    std::deque<std::string> names;
+    for (size_t j = 0; j < m; ++j) {
+      names.push_back(prefix + std::to_string(j));
+      w.push_back(cree_var(names.back().c_str()));
+    }
+    {
+      // the Dixon matrix: column c from equation c
+      t_dim2Dobjectrw D(sc, (int)m + 1, (int)m + 1);
+      for (size_t c = 0; c <= m && !zlk_errorflag(); ++c) {
+        const t_idobjectrw E(sc, zlk::t_idobjectro(sc, system->getid((int32_t)c)));
+        for (size_t r = 0; r < m && !zlk_errorflag(); ++r) {
+          t_idobjectrw f = subst(E, v, w, r);
+          couple* one = cree_couple_adr(v[r], nullptr, w[r], nullptr, nullptr);
+          t_idobjectrw g = zlk::substvar(f, one);
+          efface_liste_t_couple(one);
+          D((int)r, (int)c) = std::move(f) - std::move(g);
+        }
+        D((int)m, (int)c) = subst(E, v, w, m);
       }
-      D((int)m, (int)c) = subst(E, v, w, m);
-    }
-    t_idobjectrw delta;
-    if (!zlk_errorflag()) delta = D.det(method_for((int)m + 1));
-    for (size_t j = 0; j < m && !zlk_errorflag(); ++j) {
-      const t_idobjectrw vj(sc, zlk::t_idobjectro(sc, v[j])), wj(sc, zlk::t_idobjectro(sc, w[j]));
-      delta.div_exact_eq(vj.readonly2() - wj.readonly2());
-    }
-    if (!zlk_errorflag() && iszero(delta)) {
-      zlk_runerror(sc, 670);
-      e = t_idobjectrw(sc, new t_constante(nullptr, 0));
-    } else if (!zlk_errorflag()) {
-      t_dim2Dobjectrw* M = nullptr;
-      if (coefficient_matrix(delta, v, w, M)) {
-        const int R = M->rows(), C = M->cols(), f = R < C ? R : C;
-        std::vector<int> lead;
-        for (int j = 0; j < f; ++j) lead.push_back(j);
-        e = R == C ? M->det(method_for(f)) : M->det(method_for(f), lead, lead);
-        if (!zlk_errorflag() && iszero(e)) e = gausselim_det_submatrix_v2(*M, variables);
+      t_idobjectrw delta;
+      if (!zlk_errorflag()) delta = D.det(method_for((int)m + 1));
+      for (size_t j = 0; j < m && !zlk_errorflag(); ++j) {
+        const t_idobjectrw vj(sc, zlk::t_idobjectro(sc, v[j])), wj(sc, zlk::t_idobjectro(sc, w[j]));
+        delta.div_exact_eq(vj.readonly2() - wj.readonly2());
       }
-      delete M;
+      if (!zlk_errorflag() && iszero(delta)) {
+        zlk_runerror(sc, 670);
+        e = t_idobjectrw(sc, new t_constante(nullptr, 0));
+      } else if (!zlk_errorflag()) {
+        t_dim2Dobjectrw* M = nullptr;
+        if (coefficient_matrix(delta, v, w, M)) {
+          const int R = M->rows(), C = M->cols(), f = R < C ? R : C;
+          std::vector<int> lead;
+          for (int j = 0; j < f; ++j) lead.push_back(j);
+          e = R == C ? M->det(method_for(f)) : M->det(method_for(f), lead, lead);
+          if (!zlk_errorflag() && iszero(e)) e = gausselim_det_submatrix_v2(*M, variables);
+        }
+        delete M;
+      }
     }
+    // nothing may keep a companion variable once it is gone
+    for (t_variable* x : w) delete_var(x);
   }
-  // nothing may keep a companion variable once it is gone
-  for (t_variable* x : w) delete_var(x);
-  scope.popLocalCctx();
   eliminant = e.getid() ? e.moveid() : nullptr;
   if (zlk_errorflag() || !eliminant) return;
   if (eliminant->getFlag() == IDF_CONSTANTE) {

@@ -20,7 +20,8 @@ namespace zlk {
 // A rows x cols matrix of owning values, row-major.
 class t_dim2Dobjectrw {
  public:
-  t_dim2Dobjectrw(t_cctx* ctx, int rows, int cols) : m_ctx(ctx), m_rows(rows), m_cols(cols), m_cells((size_t)rows * (size_t)cols) {}
+  t_dim2Dobjectrw(t_cctx* ctx, int rows, int cols)
+      : m_ctx(ctx), m_rows(rows), m_cols(cols), m_cells((size_t)rows * (size_t)cols) {}
   t_dim2Dobjectrw(const t_dim2Dobjectrw& o);
   t_dim2Dobjectrw& operator=(const t_dim2Dobjectrw&) = delete;
   int rows() const { return m_rows; }

@@ -56,8 +56,6 @@ t_tableau* join_columns(t_tableau* a, t_tableau* b) {
 
 }  // namespace syspoly_detail
 
-using namespace syspoly_detail;
-
 namespace {
 
 // An exact number for a floating one: doubles exactly as GMP rationals, the
@@ -88,7 +86,8 @@ t_idcommon* exactequation(t_cctx* ctx, const t_idcommon* e) {
   }
   t_serie* s = const_cast<t_serie*>(static_cast<const t_serie*>(e));
   couple* own = nullptr;
-  for (int i = s->getcountvar() - 1; i >= 0; --i) own = cree_couple_adr(s->getvar(i + 1), nullptr, nullptr, nullptr, own);
+  for (int i = s->getcountvar() - 1; i >= 0; --i)
+    own = cree_couple_adr(s->getvar(i + 1), nullptr, nullptr, nullptr, own);
   t_tableau *coefs = nullptr, *exps = nullptr;
   t_idcommon* r = nullptr;
   if (coeffs_tabexp(ctx, s, own, &coefs, &exps)) {
@@ -98,8 +97,10 @@ t_idcommon* exactequation(t_cctx* ctx, const t_idcommon* e) {
     }
     if (!zlk_errorflag()) {
       coef c = invcoef_tabexp(ctx, coefs, exps, own);
-      if (!zlk_errorflag()) r = zlk_idcoef_createid(c);
-      else zlk_coef_free(&c);
+      if (!zlk_errorflag())
+        r = zlk_idcoef_createid(c);
+      else
+        zlk_coef_free(&c);
     }
     coefs->Vdelete();
     exps->Vdelete();

@@ -56,8 +56,7 @@ class answer_syspoly_interval_N final : public answer_syspoly {
  public:
   answer_syspoly_interval_N(int32_t n, t_idcommon*& out) : m_n(n), m_out(out) { m_out = nullptr; }
   void Vinit(int count) override { m_out = count == 0 ? syspoly_detail::zero() : creeinit_tab2D(1, count, 1, 2 * m_n); }
-  void Vaddroot(t_cctx*, int, const t_constante*, const t_constante*, const t_constante*,
-                const t_constante*) override {
+  void Vaddroot(t_cctx*, int, const t_constante*, const t_constante*, const t_constante*, const t_constante*) override {
     syspoly_detail::wrongform("answer_syspoly_interval_N::Vaddroot", "var=2");
   }
   void Vaddroot(t_cctx*, int root, int var, const t_constante* lo, const t_constante* hi) override {
@@ -129,8 +128,7 @@ class answer_syspoly_rootsnum_N final : public answer_syspoly {
     m_halves = creeinit_tab2D(1, count, 1, m_n);
     m_flags = creeinit_tab(count);
   }
-  void Vaddroot(t_cctx*, int, const t_constante*, const t_constante*, const t_constante*,
-                const t_constante*) override {
+  void Vaddroot(t_cctx*, int, const t_constante*, const t_constante*, const t_constante*, const t_constante*) override {
     syspoly_detail::wrongform("answer_syspoly_rootsnum_N::Vaddroot", "var=2");
   }
   void Vaddroot(t_cctx* ctx, int root, int var, const t_constante* lo, const t_constante* hi) override {

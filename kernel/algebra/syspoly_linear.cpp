@@ -14,6 +14,7 @@
 #include "algebra/polintmod.h"
 #include "algebra/simodp/matrixmodp.h"
 #include "algebra/syspoly.h"
+#include "algebra/syspoly_answers.h"
 #include "coef/coefvalue.h"
 #include "coef/intmodcoef.h"
 #include "numbers/matrix_det.h"
@@ -29,18 +30,8 @@
 
 namespace {
 
-t_idcommon* zero() { return new t_constante(nullptr, 0); }
-
-void put(t_tableau* a, int32_t position, t_idcommon* value) { init_elt_tab_idc(a, value, position); }
-
-t_tableau* zeros(int32_t n) {
-  t_tableau* a = creeinit_tab(n);
-  for (int32_t i = 0; i < n; ++i) put(a, i, zero());
-  return a;
-}
-
 void allzero(t_idcommon*& roots, t_idcommon*& radii, t_idcommon*& flags) {
-  roots = zero(), radii = zero(), flags = zero();
+  roots = syspoly_detail::zero(), radii = syspoly_detail::zero(), flags = syspoly_detail::zero();
 }
 
 // The exponents of the monomial var (0-based in the list; -1: the constant
@@ -65,7 +56,7 @@ t_idcommon* coefficient(t_cctx* ctx, const t_idcommon* e, const couple* vars, in
 
 bool iszero(const __mpq_struct& x) { return mpq_sgn(&x) == 0; }
 bool iszero(const t_zratmp& x) { return zlk_iszero(x); }
-void setfrom(__mpq_struct& x, const coef& c) { coef2data(reinterpret_cast<__mpq_struct (&)[1]>(x), c); }
+void setfrom(__mpq_struct& x, const coef& c) { coef2data(reinterpret_cast<__mpq_struct(&)[1]>(x), c); }
 void setfrom(t_zratmp& x, const coef& c) { coef2data(x, c); }
 void neg(__mpq_struct& x) { mpq_neg(&x, &x); }
 void neg(t_zratmp& x) { mpq_neg(x.re, x.re), mpq_neg(x.im, x.im); }
@@ -95,7 +86,7 @@ void submul(t_zratmp& x, const t_zratmp& t, const t_zratmp& y, t_zratmp& tmp) {
   mul(tmp, t, y);
   sub(x, x, tmp);
 }
-coef tocoef(const __mpq_struct& x) { return copy2coef(reinterpret_cast<const __mpq_struct (&)[1]>(x)); }
+coef tocoef(const __mpq_struct& x) { return copy2coef(reinterpret_cast<const __mpq_struct(&)[1]>(x)); }
 coef tocoef(const t_zratmp& x) { return copy2coef(&x); }
 
 // A live scratch number.
@@ -202,9 +193,8 @@ template bool gaussj(t_matrixtype<__mpq_struct>&, t_matrixtype<__mpq_struct>&, i
 template bool gaussj(t_matrixtype<t_zratmp>&, t_matrixtype<t_zratmp>&, int&);
 
 template <class T>
-int zlk_tableau_roots_num_linear_exact_nvariate_real(t_cctx* ctx, const t_tableau* system, int,
-                                                     t_idcommon*& roots, t_idcommon*& radii, t_idcommon*& flags,
-                                                     const couple* vars) {
+int zlk_tableau_roots_num_linear_exact_nvariate_real(t_cctx* ctx, const t_tableau* system, int, t_idcommon*& roots,
+                                                     t_idcommon*& radii, t_idcommon*& flags, const couple* vars) {
   static const char* const self = "zlk_tableau_roots_num_linear_exact_nvariate_real";
   roots = radii = flags = nullptr;
   const int n = system->getSize(), m = couple::size(vars);
@@ -237,14 +227,14 @@ int zlk_tableau_roots_num_linear_exact_nvariate_real(t_cctx* ctx, const t_tablea
     return -1;
   }
   t_tableau* z = creeinit_tab(m);
-  for (int k = 0; k < m; ++k) put(z, k, new t_constante(nullptr, tocoef(B(k, 0))));
-  roots = z, radii = zeros(m), flags = zeros(m);
+  for (int k = 0; k < m; ++k) syspoly_detail::put(z, k, new t_constante(nullptr, tocoef(B(k, 0))));
+  roots = z, radii = syspoly_detail::zeros(m), flags = syspoly_detail::zeros(m);
   return 1;
 }
 
 template int zlk_tableau_roots_num_linear_exact_nvariate_real<__mpq_struct>(t_cctx*, const t_tableau*, int,
-                                                                            t_idcommon*&, t_idcommon*&,
-                                                                            t_idcommon*&, const couple*);
+                                                                            t_idcommon*&, t_idcommon*&, t_idcommon*&,
+                                                                            const couple*);
 template int zlk_tableau_roots_num_linear_exact_nvariate_real<t_zratmp>(t_cctx*, const t_tableau*, int, t_idcommon*&,
                                                                         t_idcommon*&, t_idcommon*&, const couple*);
 
@@ -301,8 +291,10 @@ int finitefield(t_cctx* ctx, const t_tableau* system, t_idcommon*& roots, t_idco
   } else {
     // the elimination stops at the rank
     int augmented = 0;
-    if (!simodp::gaussj(AB, none, augmented)) inconsistent = augmented > step;
-    else inconsistent = true;
+    if (!simodp::gaussj(AB, none, augmented))
+      inconsistent = augmented > step;
+    else
+      inconsistent = true;
   }
   if (inconsistent) {
     allzero(roots, radii, flags);
@@ -315,9 +307,9 @@ int finitefield(t_cctx* ctx, const t_tableau* system, t_idcommon*& roots, t_idco
   t_tableau* z = creeinit_tab(m);
   for (int k = 0; k < m; ++k) {
     t_idcoef* v = new t_constante(nullptr, t_intmodcoef<W>::copy2coef(B(k, 0)));
-    put(z, k, new P(v, modp));
+    syspoly_detail::put(z, k, new P(v, modp));
   }
-  roots = z, radii = zeros(m), flags = zeros(m);
+  roots = z, radii = syspoly_detail::zeros(m), flags = syspoly_detail::zeros(m);
   return 1;
 }
 
@@ -329,26 +321,25 @@ int zlk_tableau_roots_num_linear_finitefield_nvariate_real_selector(t_cctx* ctx,
   roots = radii = flags = nullptr;
   const t_idcommon* first = system->getid(0);
   if (t_idpolintmod8::issametype(first)) return finitefield<unsigned char>(ctx, system, roots, radii, flags, vars);
-  if (t_idpolintmod16::issametype(first))
-    return finitefield<unsigned short>(ctx, system, roots, radii, flags, vars);
+  if (t_idpolintmod16::issametype(first)) return finitefield<unsigned short>(ctx, system, roots, radii, flags, vars);
   if (t_idpolintmod32::issametype(first)) return finitefield<unsigned int>(ctx, system, roots, radii, flags, vars);
   return -1;
 }
 
 // ---- in doubles ----
 
-int zlk_tableau_roots_num_linear_approx_nvariate_real(t_cctx* ctx, const t_tableau* system, int,
-                                                      t_idcommon*& roots, t_idcommon*& radii, t_idcommon*& flags,
-                                                      const couple* vars) {
+int zlk_tableau_roots_num_linear_approx_nvariate_real(t_cctx* ctx, const t_tableau* system, int, t_idcommon*& roots,
+                                                      t_idcommon*& radii, t_idcommon*& flags, const couple* vars) {
   roots = radii = flags = nullptr;
   const int n = system->getSize(), m = couple::size(vars);
   // [A | B] in one array: column n is the right-hand side
   t_tableau* AB = creeinit_tab2D(1, n, 1, n + 1);
   for (int i = 0; i < n && !zlk_errorflag(); ++i) {
     const t_idcommon* e = system->getid(i);
-    for (int j = 0; j < n; ++j) put(AB, i * (n + 1) + j, j < m ? coefficient(ctx, e, vars, j) : zero());
+    for (int j = 0; j < n; ++j)
+      syspoly_detail::put(AB, i * (n + 1) + j, j < m ? coefficient(ctx, e, vars, j) : syspoly_detail::zero());
     t_idcommon* c = coefficient(ctx, e, vars, -1);
-    put(AB, i * (n + 1) + n, c ? c->Vneg(ctx, 1) : zero());
+    syspoly_detail::put(AB, i * (n + 1) + n, c ? c->Vneg(ctx, 1) : syspoly_detail::zero());
   }
   void* buf = nullptr;
   int rows = 0, cols = 0;
@@ -380,7 +371,7 @@ int zlk_tableau_roots_num_linear_approx_nvariate_real(t_cctx* ctx, const t_table
   }
   std::free(buf);
   if (!x) return -1;
-  roots = x, radii = zeros(n), flags = zeros(n);
+  roots = x, radii = syspoly_detail::zeros(n), flags = syspoly_detail::zeros(n);
   return 1;
 }
 
@@ -401,7 +392,6 @@ int zlk_tableau_roots_num_linear_nvariate_real(t_cctx* ctx, const t_tableau* sys
     return zlk_tableau_roots_num_linear_exact_nvariate_real<__mpq_struct>(ctx, system, count, roots, radii, flags,
                                                                           vars);
   if (system->isringQI())
-    return zlk_tableau_roots_num_linear_exact_nvariate_real<t_zratmp>(ctx, system, count, roots, radii, flags,
-                                                                      vars);
+    return zlk_tableau_roots_num_linear_exact_nvariate_real<t_zratmp>(ctx, system, count, roots, radii, flags, vars);
   return zlk_tableau_roots_num_linear_approx_nvariate_real(ctx, system, count, roots, radii, flags, vars);
 }

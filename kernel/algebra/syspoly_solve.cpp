@@ -14,6 +14,7 @@
 #include "numbers/fpmpcoef.h"
 #include "numbers/intmpcoef.h"
 #include "numeric/tableau.h"
+#include "parallel/zlk_parallel.h"
 #include "numeric/tableau_coeftabexp.h"
 #include "runtime/coefhooks.h"
 #include "runtime/couple.h"
@@ -60,8 +61,10 @@ bool islinear(t_cctx* ctx, const t_idcommon* e, const t_serie* s) {
 void check_variables(t_cctx* ctx, const t_serie* s, const couple* vars, const char* command) {
   for (int i = 0; i < s->getcountvar() && !zlk_errorflag(); ++i) {
     t_variable* v = s->getvar(i + 1);
-    if (s->puismin(ctx, v) < 0) zlk_runerror(ctx, 571);
-    else if (!listed(v, vars)) zlk_runerror(ctx, 653, v->getName(), command);
+    if (s->puismin(ctx, v) < 0)
+      zlk_runerror(ctx, 571);
+    else if (!listed(v, vars))
+      zlk_runerror(ctx, 653, v->getName(), command);
   }
 }
 
@@ -86,8 +89,7 @@ bool isringZp(const t_tableau* a) {
 
 }  // namespace
 
-bool tableau_solve_check(t_cctx* ctx, const t_tableau* system, const couple* vars, const char* command,
-                         bool& linear) {
+bool tableau_solve_check(t_cctx* ctx, const t_tableau* system, const couple* vars, const char* command, bool& linear) {
   linear = true;
   const int32_t n = system->getSize();
   if (n > 1 && !strcmp(command, "roots_num") && zlk_id_ispolintmod(element(system, 0))) {
@@ -180,8 +182,8 @@ int zlk_tableau_roots_num_nonlinear_nvariate_real(t_cctx* ctx, const t_tableau* 
 
 // ---- the arrays' operations ----
 
-t_idcommon* solve_numeric(t_cctx* ctx, const t_tableau* eq, bool realonly, int count, t_idcommon*& r1,
-                          t_idcommon*& r2, t_idcommon*& r3, const couple* vars) {
+t_idcommon* solve_numeric(t_cctx* ctx, const t_tableau* eq, bool realonly, int count, t_idcommon*& r1, t_idcommon*& r2,
+                          t_idcommon*& r3, const couple* vars) {
   r1 = r2 = r3 = nullptr;
   bool linear = true;
   if (!tableau_solve_check(ctx, eq, vars, "roots_num", linear)) return nullptr;
@@ -214,9 +216,12 @@ t_idcommon* solve_interval(t_cctx* ctx, const t_tableau* eq, bool realonly, t_id
     zlk_runerror(ctx, 650, vars->var1->getName(), "roots_interval");
     return nullptr;
   }
-  if (realonly && n == 2) found = zlk_tableau_roots_interval_bivariate_real(ctx, eq, out, width, vars);
-  else if (realonly && n > 2) found = zlk_tableau_roots_interval_nvariate_real(ctx, eq, out, width, vars);
-  else zlk_runerror(ctx, 570);
+  if (realonly && n == 2)
+    found = zlk_tableau_roots_interval_bivariate_real(ctx, eq, out, width, vars);
+  else if (realonly && n > 2)
+    found = zlk_tableau_roots_interval_nvariate_real(ctx, eq, out, width, vars);
+  else
+    zlk_runerror(ctx, 570);
   if (found >= 0) return new t_constante(nullptr, found);
   drop(out);
   return nullptr;
@@ -232,17 +237,16 @@ t_idcommon* roots_interval(t_cctx* ctx, const t_idcommon* object, bool realonly,
                 : object->Vroots_interval(ctx, realonly, result, width);
   }
   // machine rationals would overflow: the work runs on GMP rationals
-  t_cctx priv;
-  priv.pushandcopyLocalCctx(ctx);
-  priv.setModenum(NUMRATMP);
-  t_idcommon* copy = object->Vgetandcopyvalue(&priv);
+  t_parallelcctx scope(ctx);
+  t_cctx* priv = &scope.get();
+  priv->setModenum(NUMRATMP);
+  t_idcommon* copy = object->Vgetandcopyvalue(priv);
   t_idcommon* n = nullptr;
   if (copy) {
-    n = vars ? copy->Vsolve_interval(&priv, realonly, result, width, vars)
-             : copy->Vroots_interval(&priv, realonly, result, width);
+    n = vars ? copy->Vsolve_interval(priv, realonly, result, width, vars)
+             : copy->Vroots_interval(priv, realonly, result, width);
     copy->Vdelete();
   }
-  priv.popLocalCctx();
   return n;
 }
 

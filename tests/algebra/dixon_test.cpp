@@ -27,7 +27,8 @@ t_cctx* started(const char* home) {
 
 couple* variables(t_cctx* ctx, const std::vector<const char*>& names) {
   couple* l = nullptr;
-  for (size_t j = names.size(); j-- > 0;) l = cree_couple_adr(zlk_variable_byname(ctx, names[j], 1), nullptr, nullptr, nullptr, l);
+  for (size_t j = names.size(); j-- > 0;)
+    l = cree_couple_adr(zlk_variable_byname(ctx, names[j], 1), nullptr, nullptr, nullptr, l);
   return l;
 }
 
@@ -62,7 +63,8 @@ void check_circle(const char* home) {
     if (zlk_errorflag() || count != 2 || !e || !roots) child_fail(10 + i, "the eliminant's roots");
     coef c = copycoef(static_cast<const t_idcoef*>(e)->getcoef());
     const std::string v = names[i];
-    if (!child_equals(c, "coef_ext(got_, (" + v + ", 0)) * (1 - 2*" + v + "^2)")) child_fail(20 + i, "not c (2v^2 - 1)");
+    if (!child_equals(c, "coef_ext(got_, (" + v + ", 0)) * (1 - 2*" + v + "^2)"))
+      child_fail(20 + i, "not c (2v^2 - 1)");
     if (child_equals(c, "0")) child_fail(30 + i, "zero");
     annulcoef(&c);
     e->Vdelete();

@@ -43,7 +43,8 @@ void drop(t_idcommon*& a) {
 
 void check_collectors(const char* home) {
   t_cctx* ctx = started(home, "NUMRATMP");
-  t_constante third(nullptr, coef_test_rational(mpq_class(1, 3))), twothirds(nullptr, coef_test_rational(mpq_class(2, 3)));
+  t_constante third(nullptr, coef_test_rational(mpq_class(1, 3))),
+      twothirds(nullptr, coef_test_rational(mpq_class(2, 3)));
   t_constante minus1(nullptr, coef_test_rational(-1)), one(nullptr, coef_test_rational(1));
   {
     t_idcommon* out = nullptr;
