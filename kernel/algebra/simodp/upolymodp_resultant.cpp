@@ -1,6 +1,7 @@
 // Resultant modulo a prime by Euclid's remainders over the field, and the
 // pseudo-remainder of one step. The two operands are the only storage.
 #include "algebra/simodp/upolymodp.h"
+#include <cstdint>
 
 namespace simodp {
 
@@ -9,10 +10,27 @@ namespace {
 typedef t_upolymodp<unsigned int> t_poly;
 typedef t_modscalar1<unsigned int> t_mod;
 
-// the internal form of a/b for a and b in one form, b non-zero: b^(p-2) by
-// squarings, a chain of products without the branches of a binary inverse
+// The inverse of an ordinary non-zero residue by Euclid's divisions: about
+// 18 steps for a 30-bit prime, fewer than the squarings of b^(p-2) and
+// without the branches of the binary inverse.
+unsigned int inverse(unsigned int a, unsigned int p) {
+  int64_t t = 0, nt = 1;
+  unsigned int r = p, nr = a;
+  while (nr) {
+    const unsigned int q = r / nr;
+    const int64_t tt = t - (int64_t)q * nt;
+    t = nt;
+    nt = tt;
+    const unsigned int rr = r - q * nr;
+    r = nr;
+    nr = rr;
+  }
+  return (unsigned int)(t < 0 ? t + p : t);
+}
+
+// the internal form of a/b for a and b in one form, b non-zero
 unsigned int quotient(unsigned int a, unsigned int b, const t_mod& m) {
-  return modmul(a, modpow1(b, (uint32_t)(m.getN() - 2), m), m);
+  return modmul(a, m.from_ext(inverse(m.to_ext(b), m.getN())), m);
 }
 
 }  // namespace
