@@ -358,12 +358,17 @@ bool factorize_bivariate_algo_15_22(const t_idpolintmod<M>& F, t_variable* x, t_
   std::vector<t_bivfactor<M> > found;
   for (t_variable* v : {x, y}) {
     const P content = G.content(v);
+    // a step refused (a negative power has no gcd nor factors) ends here, its
+    // error raised: nothing is built on an empty value
+    if (zlk_errorflag()) return false;
     if (content.one_p()) continue;
     std::vector<P> f;
     std::vector<int> e;
     coef_factor(content, f, e);
+    if (zlk_errorflag()) return false;
     for (size_t i = 0; i < f.size(); ++i) found.emplace_back(std::move(f[i]), e[i]);
     G = G.primitive(v);
+    if (zlk_errorflag()) return false;
   }
   const size_t first = found.size();
   if (!factor_primitive(G, x, y, found, false)) return false;

@@ -28,8 +28,10 @@ t_idpolintmod<M> wrap(t_idcommon* r, const M& modp) {
 template <class M>
 bool polintmod_to_upoldintmod(t_upolymodp_of<M>& f, const coef& c, const M& modp) {
   typedef typename M::t_integer T;
+  // a negative power has no place in the dense image
   if (c.flag == BH_POLP) {
     const polplein& p = coef2type<polplein>(c);
+    if (p.getdegreemin() < 0) return false;
     t_upolymodp_of<M> g(p.getdegreemax(), modp);
     for (int d = p.getdegreemin(); d <= p.getdegreemax(); ++d) {
       T r;
@@ -41,6 +43,8 @@ bool polintmod_to_upoldintmod(t_upolymodp_of<M>& f, const coef& c, const M& modp
   }
   if (c.flag == BH_POLY) {
     const polynome& p = coef2type<polynome>(c);
+    // the terms go up from the lowest power
+    if (p.getrootterm() && p.getrootterm()->deg < 0) return false;
     t_upolymodp_of<M> g(p.getsafedegreemax(), modp);
     for (const terme* t = p.getrootterm(); t; t = t->next) {
       T r;

@@ -62,7 +62,7 @@ void coef_tab(const t_idpolintmod<M>& a, std::vector<t_idpolintmod<M> >& C, std:
 
 // ---- conversions to and from dense polynomials mod p ----
 // f := the residues of the dense (kind 4) or sparse (kind 1) polynomial c;
-// false, f unchanged, for any other kind.
+// false, f unchanged, for any other kind or a negative power.
 template <class M>
 bool polintmod_to_upoldintmod(t_upolymodp_of<M>& f, const coef& c, const M& modp);
 template <class M>

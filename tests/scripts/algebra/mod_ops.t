@@ -1,8 +1,9 @@
 // The script operations of values modulo a prime: derivative, coefficient
 // extraction (an integer bound to a variable is reduced first), coefficient
 // arrays of the same width and prime, degrees, division, substitution by a
-// value of the same width and prime only (error 666 otherwise), and the
-// factorization in two variables with its refusals.
+// value of the same width and prime only (error 666 otherwise), the
+// factorization in two variables with its refusals, and negative powers,
+// which have no gcd nor factors: an error, the session lives on.
 _modenum = NUMRATMP$
 macro holds[a, b] { if (a == b) then { return "holds"; } else { return "fails"; }; };
 d = deriv(Mod(x^7+3*x,7), x)$ %holds[d, Mod(3,7)];
@@ -53,5 +54,12 @@ G;
 "factorization: three variables (669), a constant (516)";
 coef_factor(Mod(x*y*z+1,7), F, E);
 coef_factor(Mod(3,7), F, E);
+"negative powers: no gcd, no factors, in one variable and in two";
+b = Mod(x^(-1)+x,7)$
+gcd(b, Mod(x+1,7));
+gcd(Mod(x+1,7), b);
+coef_factor(b, F, E);
+coef_factor(Mod(x^(-1)*y^2+x^(-1)*y,7), F, E);
 "the values live on";
 a;
+b;
