@@ -10,6 +10,7 @@
 #include <vector>
 #include <gmp.h>
 #include "algebra/intmodinfo.h"
+#include "algebra/simodp/gp_testing.h"
 #include "coef/coef_testing.h"
 #include "coef/coefnum_testing.h"
 #include "coef/coefarithm.h"
@@ -27,28 +28,6 @@
 #include "startup/zlk_startup.h"
 
 namespace {
-
-// The output lines of a GP script, or nothing when gp is not installed.
-bool gp_available() { return system("command -v gp >/dev/null 2>&1") == 0; }
-std::vector<std::string> gp_run(const std::string& script) {
-  char path[] = "/tmp/zlkgpXXXXXX";
-  const int fd = mkstemp(path);
-  EXPECT_GE(fd, 0);
-  FILE* f = fdopen(fd, "w");
-  fputs(script.c_str(), f);
-  fclose(f);
-  std::vector<std::string> lines;
-  FILE* p = popen(("gp -q -f --default parisizemax=200000000 < " + std::string(path)).c_str(), "r");
-  char buf[4096];
-  while (p && fgets(buf, sizeof buf, p)) {
-    std::string s = buf;
-    while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
-    lines.push_back(s);
-  }
-  if (p) pclose(p);
-  remove(path);
-  return lines;
-}
 
 TEST(LlIsPrime, SmallCasesAndTheRangeBounds) {
   const struct {
@@ -81,8 +60,8 @@ TEST(LlIsPrime, AgreesWithGp) {
   }
   std::string script;
   for (int64_t x : v) script += "print(isprime(" + std::to_string(x) + "));\n";
-  const std::vector<std::string> out = gp_run(script);
-  ASSERT_EQ(out.size(), v.size());
+  std::vector<std::string> out;
+  ASSERT_TRUE(gp_lines(script, v.size(), out));
   for (size_t i = 0; i < v.size(); ++i) EXPECT_EQ(llisprime(v[i]), out[i] == "1") << v[i];
 }
 
@@ -430,8 +409,8 @@ TEST(ResidueKindsDeathTest, GmpIntegersReduceAsGpDoes) {
   }
   std::string script;
   for (const auto& c : cases) script += "print(lift(Mod(" + c.c + ", " + std::to_string(c.p) + ")));\n";
-  const std::vector<std::string> want = gp_run(script);
-  ASSERT_EQ(want.size(), cases.size());
+  std::vector<std::string> want;
+  ASSERT_TRUE(gp_lines(script, cases.size(), want));
   expect_child_passes([&](const char* home) {
     start_kernel(home);
     for (size_t i = 0; i < cases.size(); ++i) {

@@ -15,6 +15,7 @@
 #include "algebra/polintmod_bivfactor.h"
 #include "algebra/polintmod_testing.h"
 #include "algebra/polintmod_univ.h"
+#include "algebra/simodp/gp_testing.h"
 #include "coef/coefvalue.h"
 #include "numeric/tableau.h"
 #include "runtime/capture.h"
@@ -99,27 +100,6 @@ std::vector<std::string> lines_starting(const std::string& trace, const std::str
 
 // ---- GP ----
 
-bool gp_available() { return system("command -v gp >/dev/null 2>&1") == 0; }
-// The output lines of a GP script.
-std::vector<std::string> gp_run(const std::string& script) {
-  char path[] = "/tmp/zlkbivgpXXXXXX";
-  const int fd = mkstemp(path);
-  CHILD_EXPECT(fd >= 0, "a file for gp");
-  FILE* f = fdopen(fd, "w");
-  fputs(script.c_str(), f);
-  fclose(f);
-  std::vector<std::string> lines;
-  FILE* p = popen(("gp -q -f < " + std::string(path) + " 2>&1").c_str(), "r");
-  char buf[4096];
-  while (p && fgets(buf, sizeof buf, p)) {
-    std::string s = buf;
-    while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
-    lines.push_back(s);
-  }
-  if (p) pclose(p);
-  remove(path);
-  return lines;
-}
 // The factor as an integer polynomial GP reads.
 template <class V>
 std::string gp_text(const V& v) {
@@ -169,8 +149,9 @@ bool gp_agrees(const std::string& F, unsigned p, const std::vector<t_bivfactor<t
     Z.push_back(gp_text(h.first));
     E.push_back(h.second);
   }
-  const std::vector<std::string> r = gp_run(gp_check_line(F, p, Z, E));
-  return r.size() == 1 && r[0] == "1";
+  bool ok;
+  const std::vector<std::string> r = gp_run(gp_check_line(F, p, Z, E), ok);
+  return ok && r.size() == 1 && r[0] == "1";
 }
 
 // ---- the two worked cases ----
