@@ -74,6 +74,29 @@ void check_circle(const char* home) {
   exit(0);
 }
 
+// Three unknowns: the sphere and two planes, whose solutions are +-(1, 1, 1)/sqrt(3).
+void check_sphere(const char* home) {
+  t_cctx* ctx = started(home);
+  child_run("dim S[1:3]$ S[1] = x^2+y^2+z^2-1$ S[2] = x-y$ S[3] = y-z$", 81);
+  couple* xyz = variables(ctx, {"x", "y", "z"});
+  const char* names[] = {"x", "y", "z"};
+  for (int i = 0; i < 3; ++i) {
+    t_idcommon *roots = nullptr, *e = nullptr;
+    int32_t count = -2;
+    zlk_tableau_roots_num_nvariate_real_var(i, *ctx, array(ctx, "S"), xyz, 0.0, roots, e, count);
+    if (zlk_errorflag() || count != 2 || !e || !roots) child_fail(10 + i, "the eliminant's roots");
+    coef c = copycoef(static_cast<const t_idcoef*>(e)->getcoef());
+    const std::string v = names[i];
+    if (!child_equals(c, "coef_ext(got_, (" + v + ", 0)) * (1 - 3*" + v + "^2)")) child_fail(20 + i, "not c (3v^2 - 1)");
+    if (child_equals(c, "0")) child_fail(30 + i, "zero");
+    annulcoef(&c);
+    e->Vdelete();
+    roots->Vdelete();
+  }
+  efface_liste_t_couple(xyz);
+  exit(0);
+}
+
 void check_common_factor(const char* home) {
   t_cctx* ctx = started(home);
   child_run("dim S[1:2]$ S[1] = x-y$ S[2] = 2*x-2*y$", 81);
@@ -177,6 +200,7 @@ void check_maximal_minor(const char* home) {
 }  // namespace
 
 TEST(DixonDeathTest, CircleAndDiagonal) { expect_child_passes(check_circle); }
+TEST(DixonDeathTest, SphereAndTwoPlanes) { expect_child_passes(check_sphere); }
 TEST(DixonDeathTest, CommonFactorIsError670) { expect_child_passes(check_common_factor); }
 TEST(DixonDeathTest, RankSearch) { expect_child_passes(check_rank_search); }
 TEST(DixonDeathTest, EliminationAndPermutation) { expect_child_passes(check_elimination); }

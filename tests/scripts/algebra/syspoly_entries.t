@@ -39,3 +39,11 @@ n = roots_interval(S, REAL, 0, B, x, y);
 B; Z;
 "the equations are unchanged";
 S[1]; S[2];
+"roots_interval in NUMRAT works on GMP rationals and leaves the series as it was";
+_modenum = NUMRAT$
+p = x^2-2$
+n = roots_interval(p, REAL, 0, B);
+B[1,1]; B[2,2]; p;
+_modenum = NUMRATMP$
+n = roots_interval(p, REAL, 0, C);
+C[1,1]-B[1,1]; C[1,2]-B[1,2]; C[2,1]-B[2,1]; C[2,2]-B[2,2];
