@@ -298,17 +298,24 @@ t_idobjectrw gausselim_det_submatrix_uppertriangle(t_dim2Dobjectrw& M) {
       M.swaprows(k, fr);
       M.swapcols(k, fc);
     }
-    for (int p = k + 1; p < r && !zlk_errorflag(); ++p) {
-      const t_idobjectrw a = -M(p, k);
+    // the rows below the pivot, one task each: a task writes its own row and
+    // reads the pivot's row, the pivot and prev, which no task changes; it
+    // computes in its own context and hands the values back to M's
+    auto update_row = [&M, &prev, k, c](int p, t_cctx* tc) -> bool {
+      if (zlk_errorflag()) return false;
+      const zlk::t_idobjectro pivot(tc, M(k, k).getid()), previous(tc, prev.getid());
+      const t_idobjectrw a = -zlk::t_idobjectro(tc, M(p, k).getid());
       const bool azero = iszero(a);
       for (int s = k + 1; s < c; ++s) {
         if ((azero || iszero(M(k, s))) && iszero(M(p, s))) continue;
-        t_idobjectrw x = M(p, s) * M(k, k);
-        x += M(k, s) * a;
-        x.div_exact_eq(prev);
-        M(p, s) = std::move(x);
+        t_idobjectrw x = zlk::t_idobjectro(tc, M(p, s).getid()) * pivot;
+        x += zlk::t_idobjectro(tc, M(k, s).getid()) * a;
+        x.div_exact_eq(previous);
+        M(p, s) = t_idobjectrw(M.getcctx(), x.moveid());
       }
-    }
+      return true;
+    };
+    if (k + 1 < r) parallel_loop_for_fast3(*ctx, k + 1, r - 1, update_row);
     prev = M(k, k).readonly2();
   }
   return t_idobjectrw(M(r - 1, r - 1));

@@ -163,6 +163,22 @@ void check_elimination(const char* home) {
     if (!equals(gausselim_det_submatrix_uppertriangle(M), k.pivot)) child_fail(code, std::string("pivot ") + k.pivot);
     code += 10;
   }
+  // a 7 x 7 matrix of polynomials, rows updated as tasks or on one processor:
+  // with regular leading minors the last pivot is the determinant
+  std::vector<std::string> big;
+  for (int i = 0; i < 7; ++i)
+    for (int j = 0; j < 7; ++j)
+      big.push_back(std::to_string((i * 7 + j * 3) % 11 - 5) + "*x^" + std::to_string((i + 2 * j) % 3) + "+" +
+                    std::to_string(i == j ? 9 : (i + j) % 4) + "*y");
+  const zlk::t_dim2Dobjectrw B = matrix(ctx, 7, 7, big);
+  const zlk::t_idobjectrw d = B.det("minor");
+  for (const char* cpu : {"_cpu = 1$", "_cpu = 4$"}) {
+    child_run(cpu, 81);
+    zlk::t_dim2Dobjectrw M(B);
+    const zlk::t_idobjectrw e = gausselim_det_submatrix_uppertriangle(M);
+    if (!e.getid() || !(zlk::t_idobjectrw(e) - zlk::t_idobjectrw(d)).zero_p()) child_fail(code, cpu);
+  }
+  code += 10;
   const std::vector<std::vector<std::string>> squares = {
       {"0", "1", "2", "0", "0", "3", "4", "0", "5"},
       {"x", "0", "0", "0", "0", "y", "1", "0", "0", "1", "x", "0", "0", "y", "0", "2"},
