@@ -253,21 +253,7 @@ bool t_idpolintmod<M>::VsaveF(t_cctx* ctx, const char* filename, const char* s1,
 
 template <class M>
 t_idcommon* t_idpolintmod<M>::Vneg(t_cctx* ctx, int temporary) {
-  if (!checkheld()) {
-    if (temporary) this->Vdelete();
-    return nullptr;
-  }
-  t_idpolintmod* target = temporary ? this : copy();
-  target->setName(nullptr);
-  {
-    t_idpolintmod_switchcctx<M> scope(m_modp, ctx);
-    target->m_id = static_cast<t_idcoef*>(target->m_id->Vneg(scope.getcctx(), 1));
-  }
-  if (!target->m_id) {
-    target->Vdelete();
-    return nullptr;
-  }
-  return target;
+  return inplace(ctx, temporary, [](t_idcoef* id, t_cctx* c) { return id->Vneg(c, 1); });
 }
 
 // ---- member arithmetic ----

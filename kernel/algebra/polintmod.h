@@ -182,10 +182,35 @@ class t_idpolintmod : public t_idcommon_tmpl<t_idpolintmod<M>, t_idcommon> {
   // The held value's own operation with this value's name lent for the call.
   template <class F>
   auto named(F&& f) const;
+  // The held value replaced by op(held value, scope's context), which takes
+  // it over: in this value when temporary, else in a copy. Null, that value
+  // deleted, when the value is empty, op gives nothing or raises an error.
+  template <class F>
+  t_idcommon* inplace(t_cctx* ctx, int temporary, F&& op);
 
   t_idcoef* m_id = nullptr;
   M m_modp{};
 };
+
+template <class M>
+template <class F>
+t_idcommon* t_idpolintmod<M>::inplace(t_cctx* ctx, int temporary, F&& op) {
+  if (!checkheld()) {
+    if (temporary) this->Vdelete();
+    return nullptr;
+  }
+  t_idpolintmod* target = temporary ? this : copy();
+  target->setName(nullptr);
+  {
+    t_idpolintmod_switchcctx<M> scope(m_modp, ctx);
+    target->m_id = static_cast<t_idcoef*>(op(target->m_id, scope.getcctx()));
+  }
+  if (!target->m_id || t_cctx::haveError()) {
+    target->Vdelete();
+    return nullptr;
+  }
+  return target;
+}
 
 template <class M>
 t_idpolintmod<M> operator+(const t_idpolintmod<M>& x, const t_idpolintmod<M>& y);

@@ -71,21 +71,7 @@ t_idcommon* t_idpolintmod<M>::Vcoef_tabvar(t_cctx* ctx) const {
 
 template <class M>
 t_idcommon* t_idpolintmod<M>::Vderiv(t_cctx* ctx, t_variable* v, int temporary) {
-  if (!checkheld()) {
-    if (temporary) this->Vdelete();
-    return nullptr;
-  }
-  t_idpolintmod* target = temporary ? this : copy();
-  target->setName(nullptr);
-  {
-    t_idpolintmod_switchcctx<M> scope(m_modp, ctx);
-    target->m_id = static_cast<t_idcoef*>(target->m_id->Vderiv(scope.getcctx(), v, 1));
-  }
-  if (!target->m_id || zlk_errorflag()) {
-    target->Vdelete();
-    return nullptr;
-  }
-  return target;
+  return inplace(ctx, temporary, [v](t_idcoef* id, t_cctx* c) { return id->Vderiv(c, v, 1); });
 }
 
 template <class M>
@@ -102,22 +88,9 @@ t_idcommon* t_idpolintmod<M>::Vpuismax(t_cctx* ctx, const t_variable* v) const {
 
 template <class M>
 t_idcommon* t_idpolintmod<M>::Vcoef_ext(t_cctx* ctx, list_varval* l, int temporary) {
-  if (!checkheld()) {
-    delete_listvarval(l);
-    if (temporary) this->Vdelete();
-    return nullptr;
-  }
-  t_idpolintmod* target = temporary ? this : copy();
-  target->setName(nullptr);
-  {
-    t_idpolintmod_switchcctx<M> scope(m_modp, ctx);
-    target->m_id = static_cast<t_idcoef*>(target->m_id->Vcoef_ext(scope.getcctx(), l, 1));
-  }
-  if (!target->m_id || zlk_errorflag()) {
-    target->Vdelete();
-    return nullptr;
-  }
-  return target;
+  // an empty value consumes the list as the held value's operation would
+  if (!m_id) delete_listvarval(l);
+  return inplace(ctx, temporary, [l](t_idcoef* id, t_cctx* c) { return id->Vcoef_ext(c, l, 1); });
 }
 
 template <class M>
