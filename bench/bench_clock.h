@@ -4,6 +4,7 @@
 #pragma once
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -33,9 +34,9 @@ double bench_timeit(F f) {
   return t / reps;
 }
 
-// The median of v (0 when v is empty).
+// The median of v (NaN when v is empty).
 inline double bench_median(std::vector<double> v) {
-  if (v.empty()) return 0;
+  if (v.empty()) return NAN;
   std::sort(v.begin(), v.end());
   const size_t n = v.size();
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
@@ -51,5 +52,30 @@ inline std::string bench_ratios(const std::vector<double>& a, const std::vector<
   char s[64];
   snprintf(s, sizeof s, "%7.2f  %7.2f  %7.2f", *std::min_element(r.begin(), r.end()), bench_median(r),
            *std::max_element(r.begin(), r.end()));
+  return s;
+}
+
+// The median of one field over the runs.
+template <class R>
+double bench_median_of(const std::vector<R>& rows, double R::*field) {
+  std::vector<double> v;
+  for (const R& r : rows) v.push_back(r.*field);
+  return bench_median(v);
+}
+
+// The ratios a[i].*field / b[i].*field of paired runs as "median [least
+// greatest]", the ratio alone for one pair, "-" when no pair has a positive
+// b[i].*field.
+template <class R>
+std::string bench_spread_of(const std::vector<R>& a, const std::vector<R>& b, double R::*field) {
+  std::vector<double> v;
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+    if (b[i].*field > 0) v.push_back(a[i].*field / (b[i].*field));
+  if (v.empty()) return "-";
+  char s[64];
+  if (v.size() == 1) snprintf(s, sizeof s, "%.2f", v[0]);
+  else
+    snprintf(s, sizeof s, "%.2f [%.2f %.2f]", bench_median(v), *std::min_element(v.begin(), v.end()),
+             *std::max_element(v.begin(), v.end()));
   return s;
 }

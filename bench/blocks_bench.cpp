@@ -42,6 +42,7 @@
 #include <thread>
 #include <vector>
 #include "bench_child.h"
+#include "bench_clock.h"
 #include "coef/coefutil.h"
 #include "language/interp/arbreid.h"
 #include "language/interp/parse_entry.h"
@@ -204,23 +205,6 @@ int child(char** argv) {
   return 2;
 }
 
-std::string ratios(const std::vector<t_row>& b, const std::vector<t_row>& p, double t_row::*field) {
-  std::vector<double> v;
-  for (size_t i = 0; i < b.size() && i < p.size(); ++i)
-    if (p[i].*field > 0) v.push_back(b[i].*field / (p[i].*field));
-  if (v.empty()) return "-";
-  std::sort(v.begin(), v.end());
-  char s[64];
-  if (v.size() == 1) snprintf(s, sizeof s, "%.2f", v[0]);
-  else snprintf(s, sizeof s, "%.2f [%.2f %.2f]", v[v.size() / 2], v.front(), v.back());
-  return s;
-}
-double med(const std::vector<t_row>& rows, double t_row::*field) {
-  std::vector<double> v;
-  for (const t_row& r : rows) v.push_back(r.*field);
-  std::sort(v.begin(), v.end());
-  return v.empty() ? NAN : v[v.size() / 2];
-}
 double loadavg() {
   double l[3] = {0, 0, 0};
   getloadavg(l, 3);
@@ -276,11 +260,12 @@ int main(int argc, char** argv) {
         for (const t_row& b : bs) checked = checked && b.checked;
         all = all && (checked || (ok && !exact && !strcmp(k->name, "poisson16")));
         printf("%-10s %-5s %2d %5.1f | %8.1f %8.1f %-18s | %8.1f %8.1f %-18s | %-18s | %7.0f %7.0f %-18s | %6ld %s\n",
-               k->name, exact ? "ratmp" : "dbl", w, l, 1e3 * med(bs, &t_row::cold), 1e3 * med(ps, &t_row::cold),
-               ratios(bs, ps, &t_row::cold).c_str(), 1e3 * med(bs, &t_row::warm), 1e3 * med(ps, &t_row::warm),
-               ratios(bs, ps, &t_row::warm).c_str(), ratios(bs, ps, &t_row::warmcpu).c_str(), med(bs, &t_row::peak),
-               med(ps, &t_row::peak),
-               ratios(bs, ps, &t_row::peak).c_str(), ps.empty() ? 0 : ps[0].terms,
+               k->name, exact ? "ratmp" : "dbl", w, l, 1e3 * bench_median_of(bs, &t_row::cold),
+               1e3 * bench_median_of(ps, &t_row::cold), bench_spread_of(bs, ps, &t_row::cold).c_str(),
+               1e3 * bench_median_of(bs, &t_row::warm), 1e3 * bench_median_of(ps, &t_row::warm),
+               bench_spread_of(bs, ps, &t_row::warm).c_str(), bench_spread_of(bs, ps, &t_row::warmcpu).c_str(),
+               bench_median_of(bs, &t_row::peak), bench_median_of(ps, &t_row::peak),
+               bench_spread_of(bs, ps, &t_row::peak).c_str(), ps.empty() ? 0 : ps[0].terms,
                !ok ? "failed" : checked ? "equal" : !exact && !strcmp(k->name, "poisson16") ? "-" : "DIFFERENT");
         fflush(stdout);
       }

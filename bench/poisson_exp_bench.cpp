@@ -56,10 +56,6 @@ double peak_mb() {
   return peak / 1048576.0;
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
 
 // Exponents (e, X shifted, Y shifted, Z shifted) -> the coefficient's text.
 typedef std::map<std::vector<long>, std::string> t_terms;
@@ -199,7 +195,7 @@ void time_runs(t_row& row, int repeats, F once) {
   row.cold = once();
   std::vector<double> w;
   for (int i = 0; i < repeats; ++i) w.push_back(once());
-  row.warm = median(w);
+  row.warm = bench_median(w);
   row.peak_mb = peak_mb();
 }
 
@@ -272,22 +268,6 @@ bool in_child(const char* side, int workers, int repeats, int order, t_row& out)
       6, out);
 }
 
-std::string ratios(const std::vector<t_row>& z, const std::vector<t_row>& f, double t_row::*field) {
-  std::vector<double> v;
-  for (size_t i = 0; i < z.size() && i < f.size(); ++i)
-    if (f[i].*field > 0) v.push_back(z[i].*field / f[i].*field);
-  if (v.empty()) return "-";
-  std::sort(v.begin(), v.end());
-  char b[64];
-  snprintf(b, sizeof b, "%.2f [%.2f %.2f]", v[v.size() / 2], v.front(), v.back());
-  return b;
-}
-
-double med(const std::vector<t_row>& rows, double t_row::*field) {
-  std::vector<double> v;
-  for (const t_row& r : rows) v.push_back(r.*field);
-  return median(v);
-}
 
 }  // namespace
 
@@ -338,9 +318,11 @@ int main(int argc, char** argv) {
     }
     const bool good = zok && (!fok || zs[0].terms == fs[0].terms);
     printf("%2d %5.1f | %8.1f %8.1f %-18s | %8.1f %8.1f %-18s | %7.1f %7.1f %-18s | %7ld %s\n", w, load,
-           1e3 * med(zs, &t_row::cold), 1e3 * med(fs, &t_row::cold), ratios(zs, fs, &t_row::cold).c_str(),
-           1e3 * med(zs, &t_row::warm), 1e3 * med(fs, &t_row::warm), ratios(zs, fs, &t_row::warm).c_str(),
-           med(zs, &t_row::peak_mb), med(fs, &t_row::peak_mb), ratios(zs, fs, &t_row::peak_mb).c_str(), zs[0].terms,
+           1e3 * bench_median_of(zs, &t_row::cold), 1e3 * bench_median_of(fs, &t_row::cold),
+           bench_spread_of(zs, fs, &t_row::cold).c_str(), 1e3 * bench_median_of(zs, &t_row::warm),
+           1e3 * bench_median_of(fs, &t_row::warm), bench_spread_of(zs, fs, &t_row::warm).c_str(),
+           bench_median_of(zs, &t_row::peak_mb), bench_median_of(fs, &t_row::peak_mb),
+           bench_spread_of(zs, fs, &t_row::peak_mb).c_str(), zs[0].terms,
            good ? "ok" : "FAILED");
     fflush(stdout);
     if (!good) status = 1;

@@ -54,6 +54,7 @@
 #include <thread>
 #include <vector>
 #include "bench_child.h"
+#include "bench_clock.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "coef/coefzero.h"
@@ -890,30 +891,6 @@ int child(char** argv) {
   return write(fd, &r, sizeof r) == (ssize_t)sizeof r ? 0 : 1;
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? NAN : v[v.size() / 2];
-}
-
-// The median of one field over the runs.
-double med(const std::vector<t_row>& rows, double t_row::*field) {
-  std::vector<double> v;
-  for (const t_row& r : rows) v.push_back(r.*field);
-  return median(v);
-}
-
-// "median [min max]" of the ratios of a field over pairs of runs.
-std::string ratios(const std::vector<t_row>& z, const std::vector<t_row>& f, double t_row::*field) {
-  std::vector<double> v;
-  for (size_t i = 0; i < z.size() && i < f.size(); ++i)
-    if (f[i].*field > 0) v.push_back(z[i].*field / (f[i].*field));
-  if (v.empty()) return "-";
-  std::sort(v.begin(), v.end());
-  char b[64];
-  if (v.size() == 1) snprintf(b, sizeof b, "%.2f", v[0]);
-  else snprintf(b, sizeof b, "%.2f [%.2f %.2f]", v[v.size() / 2], v.front(), v.back());
-  return b;
-}
 
 double loadavg() {
   double l[3] = {0, 0, 0};
@@ -933,11 +910,11 @@ bool print_row(const char* name, const char* kind, const char* rep, int w, doubl
   const t_row& z0 = zs[0];
   const bool good = zok && (!fok || z0.terms == fs[0].terms);
   printf("%-10s %-5s %-5s %2d %5.1f | %8.2f %8.2f %-18s | %8.2f %8.2f %-18s | %7.1f %7.1f %-18s | %9ld %7ld %6ld %8.1e %-5s %s\n",
-         name, kind, rep, w, l, 1e3 * med(zs, &t_row::cold), fok ? 1e3 * med(fs, &t_row::cold) : NAN,
-         fok ? ratios(zs, fs, &t_row::cold).c_str() : "-", 1e3 * med(zs, &t_row::warm),
-         fok ? 1e3 * med(fs, &t_row::warm) : NAN, fok ? ratios(zs, fs, &t_row::warm).c_str() : "-",
-         med(zs, &t_row::peak_mb), fok ? med(fs, &t_row::peak_mb) : NAN,
-         fok ? ratios(zs, fs, &t_row::peak_mb).c_str() : "-", z0.terms, z0.exact, z0.ovf, z0.maxrel,
+         name, kind, rep, w, l, 1e3 * bench_median_of(zs, &t_row::cold),
+         fok ? 1e3 * bench_median_of(fs, &t_row::cold) : NAN, fok ? bench_spread_of(zs, fs, &t_row::cold).c_str() : "-",
+         1e3 * bench_median_of(zs, &t_row::warm), fok ? 1e3 * bench_median_of(fs, &t_row::warm) : NAN,
+         fok ? bench_spread_of(zs, fs, &t_row::warm).c_str() : "-", bench_median_of(zs, &t_row::peak_mb),
+         fok ? bench_median_of(fs, &t_row::peak_mb) : NAN, fok ? bench_spread_of(zs, fs, &t_row::peak_mb).c_str() : "-", z0.terms, z0.exact, z0.ovf, z0.maxrel,
          good ? "ok" : "FAILED", z0.sums);
   fflush(stdout);
   return good;
