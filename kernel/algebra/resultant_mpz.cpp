@@ -134,6 +134,8 @@ bool totrees(t_cctx& ctx, t_serie* a, t_serie* b, const std::vector<t_variable*>
     convert_multivariate_to_multipolympz(cb, eb, tb.c, tb.exp, tb.par, tb.size, tb.t);
     ta.high = maxof(ta.exp[n], ta.t);
     tb.high = maxof(tb.exp[n], tb.t);
+    multipolympz_totaldegrees(ta.exp, ta.par, ta.size, n, ta.td);
+    multipolympz_totaldegrees(tb.exp, tb.par, tb.size, n, tb.td);
   }
   deletearrays(ca, ea);
   deletearrays(cb, eb);
@@ -246,6 +248,34 @@ void convert_multivariate_to_multipolympz(t_idcommon*& coefficients, t_idcommon*
   deletearrays(coefficients, exponentarrays);
 }
 
+void multipolympz_totaldegrees(const int* const* exp, const int* const* par, const int* size, int n,
+                               std::vector<std::vector<int>>& td) {
+  td.assign((size_t)std::max(n, 1), {});
+  for (int j = 1; j < n; ++j) {
+    td[(size_t)j].resize((size_t)size[j]);
+    for (int m = 0; m < size[j]; ++m)
+      td[(size_t)j][(size_t)m] = exp[j][m] + (j == 1 ? exp[0][m] : td[(size_t)j - 1][(size_t)par[j][m]]);
+  }
+}
+
+namespace {
+
+// The largest total degree over the nodes of a level with a non-zero value.
+int total_degree(const t_respoly& buf, const std::vector<int>& td) {
+  int d = 0;
+  for (int m = 0; m <= buf.getdegree() && m < (int)td.size(); ++m)
+    if (buf.get(m) != 0) d = std::max(d, td[(size_t)m]);
+  return d;
+}
+
+// The degree of Res_x1(A, B) in a variable v: at most deg_x1 A deg_v B +
+// deg_v A deg_x1 B, and at most the product of the total degrees (Bezout).
+long long degree_bound(long long dxa, long long dva, long long dxb, long long dvb, long long ta, long long tb) {
+  return std::min(dxa * dvb + dva * dxb, ta * tb);
+}
+
+}  // namespace
+
 // ---- one prime: evaluation and interpolation ----
 
 t_resultant_multivariate_evalprime_par::t_resultant_multivariate_evalprime_par(
@@ -329,8 +359,10 @@ coef t_resultant_multivariate_evalprime_par::eval(unsigned& point, unsigned& poi
     point = (unsigned)h;
     pointM = mod.from_ext((unsigned)h);
   }
-  const long long g = (long long)dxa * dyb + (long long)dxb * dya + 1;
   if (a > 2) return eval_loop(a - 1, ctx, cancel);
+  const long long g = degree_bound(dxa, dya, dxb, dyb, total_degree(m_a.buf[1], (*m_a.td)[1]),
+                                   total_degree(m_b.buf[1], (*m_b.td)[1])) +
+                      1;
   if ((unsigned long long)g >= p) {
     cancel->store(true);
     return coef_zero();
@@ -399,7 +431,9 @@ coef t_resultant_multivariate_evalprime_par::eval_loop(int level, t_cctx& ctx, s
   m_a.buf[level].getdegreemax(m_a.exp[level], ea);
   m_b.buf[level].getdegreemax(m_b.exp[level], eb);
   // the degree of the resultant in v, plus one
-  const long long count = (long long)eb * m_a.high + (long long)ea * m_b.high + 1;
+  const long long count = degree_bound(m_a.high, ea, m_b.high, eb, total_degree(m_a.buf[level], (*m_a.td)[level]),
+                                       total_degree(m_b.buf[level], (*m_b.td)[level])) +
+                          1;
   if ((unsigned long long)count >= p || count > INT32_MAX) {
     cancel->store(true);
     return coef_zero();
@@ -512,8 +546,10 @@ void t_resultant_multivariate_overprime_par::runcctx(int index, t_cctx& ctx) {
         m_cancel->store(true);
         break;
       }
-      t_resultant_multivariate_evalprime_par::t_side A{bufs[0], m_a->exp, m_a->par, m_a->size, m_a->t, m_a->high};
-      t_resultant_multivariate_evalprime_par::t_side B{bufs[1], m_b->exp, m_b->par, m_b->size, m_b->t, m_b->high};
+      t_resultant_multivariate_evalprime_par::t_side A{bufs[0], m_a->exp,  m_a->par, m_a->size,
+                                                       m_a->t,  m_a->high, &m_a->td};
+      t_resultant_multivariate_evalprime_par::t_side B{bufs[1], m_b->exp,  m_b->par, m_b->size,
+                                                       m_b->t,  m_b->high, &m_b->td};
       {
         t_resultant_multivariate_evalprime_par master(A, B, n - 1, levelmax.data(), work, &table, *m_vars,
                                                       C.couldbeparallel());

@@ -34,6 +34,10 @@ void convert_bivariate_to_bipolympz(t_idcommon*& coefficients, t_idcommon*& expo
 // identity). Both arrays are deleted and the pointers nulled.
 void convert_multivariate_to_multipolympz(t_idcommon*& coefficients, t_idcommon*& exponents, __mpz_struct*& c,
                                           int**& exp, int**& par, int*& size, int& t);
+// td[j][m], the total degree in x1..x(j+1) of node m of level j, for the
+// levels 1 .. n - 1 of a prefix tree (td[0] empty).
+void multipolympz_totaldegrees(const int* const* exp, const int* const* par, const int* size, int n,
+                               std::vector<std::vector<int>>& td);
 // Releases what the conversions made (null pointers are skipped); n is the
 // number of variables of a prefix tree.
 void resultant_mpz_free(__mpz_struct*& c, int t);
@@ -48,6 +52,8 @@ struct t_multipolympz {
   int t = 0;
   int n = 0;
   int high = 0;  // the highest power of x1
+  // td[j][m] (1 <= j < n): the total degree in x1..x(j+1) of node m of level j
+  std::vector<std::vector<int>> td;
   t_multipolympz() = default;
   t_multipolympz(const t_multipolympz&) = delete;
   t_multipolympz& operator=(const t_multipolympz&) = delete;
@@ -75,6 +81,7 @@ class t_resultant_multivariate_evalprime_par {
     const int* size = nullptr;
     int t = 0;
     int high = 0;  // the degree in x1 a lucky point keeps
+    const std::vector<std::vector<int>>* td = nullptr;
   };
   // parallel: whether the points of the top level may run on the workers,
   // each of which then gets its copy

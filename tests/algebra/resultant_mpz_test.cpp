@@ -168,6 +168,9 @@ void worked_tree(const char* home) {
   CHILD_EXPECT(row(f.par[0], 3) == V({0, 1, 2}) && row(f.par[1], 3) == V({0, 1, 2}), "levels 0 and 1");
   CHILD_EXPECT(row(f.par[2], 5) == V({0, 0, 1, 2, 2}), "parents of the terms");
   for (int i = 0; i < 5; ++i) CHILD_EXPECT(mpz_cmp_si(f.c + i, i + 1) == 0, "coefficients");
+  // the total degree of each node in the variables down to its level
+  multipolympz_totaldegrees(f.exp, f.par, f.size, f.n, f.td);
+  CHILD_EXPECT(f.td.size() == 3 && f.td[1] == V({3, 4, 1}) && f.td[2] == V({3, 6, 5, 1, 3}), "total degrees");
   // the bivariate form of the same arrays keeps the first two exponents
   arrays({{2, 1, 0}, {1, 0, 2}}, {-7, 9}, c, e);
   __mpz_struct* z = nullptr;
@@ -262,6 +265,24 @@ void against_general(const char* home) {
   child_start_kernel(home, true);
   install();
   child_run("_modenum = NUMRATMP$", 3);
+  // dense in the total degree: Bezout's bound on the degree of the
+  // resultant in each variable is below the one of the degrees in x and in
+  // that variable, and fixes the points
+  const char* dense[][3] = {
+      {"(1+x+2*y-z)^4 + 3*x^2*y - 5*z^3*x + 7", "(2-x+y-3*z)^3 + x*y*z", ""},
+      {"(1+x+y+z+w)^5 - 3*x*w^2", "(1-x+2*y-z+w)^4 + y*z*w", ", 1000003"},
+      {"(3+x-y+z)^6 + y^5", "(1+2*x+y*z)^3 - z", ""},
+  };
+  for (const auto& d : dense) {
+    const std::string res = std::string("resultant(") + d[0] + ", " + d[1] + ", x" + d[2] + ")";
+    s_ran.clear();
+    child_run(("r = " + res + "$").c_str(), 7);
+    CHILD_EXPECT(s_ran == (d[2][0] ? "E" : "bM"), (res + " ran " + s_ran).c_str());
+    s_decline = true;
+    const std::string got = child_printed("r - " + res + ";");
+    s_decline = false;
+    CHILD_EXPECT(got == "0", (res + " differs: " + got).c_str());
+  }
   std::mt19937 g(11317);
   for (int k = 0; k < 8; ++k) {
     const int da = 2 + k % 3, db = 4 + k % 2;
