@@ -1,7 +1,7 @@
 // The checks of a system before any solver runs, for both commands with a
 // variable list: the request (570), the equations (575, 571, 653), their
-// coefficients (649) and the count of variables (650). A non-linear system
-// that passes them reaches an engine not built yet (473).
+// coefficients (649) and the count of variables (650). A system that passes
+// them and then fails (a common factor, 647) assigns nothing.
 _modenum = NUMRATMP$
 dim S[1:2]$ S[1] = x^2+y^2-1$ S[2] = x-y$
 "COMPLEX, or one equation: 570";
@@ -30,11 +30,12 @@ S[1] = x^2+y^2-1$ S[2] = x-y$
 n = roots_numeric(S, REAL, 0, Z, E, F, x, y);
 "nothing assigned after a failure";
 B = 5$ Z = 6$
+S[1] = x^2+x*y$ S[2] = x*y+y^2$
 n = roots_interval(S, REAL, 0, B, x, y);
 _modenum = NUMRATMP$
 n = roots_numeric(S, REAL, 0, Z, E, F, x, y);
 _modenum = NUMDBL$
-S[1] = x^2+0.5*y^2-1$
+S[1] = 0.5*x^2+0.5*x*y$
 n = roots_interval(S, REAL, 0, B, x, y);
 B; Z;
 "the equations are unchanged";
