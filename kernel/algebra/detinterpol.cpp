@@ -71,36 +71,13 @@ bool detinterpol_setup(t_cctx* priv, const t_tableau* m, int n, t_detinterpol_se
 
 bool matrix_detevalinterpol(t_cctx* ctx, const t_tableau* m, int n, coef* det, t_detinterpol_stats* stats) {
   using namespace detinterpol_detail;
-  *det = coef_zero();
-  t_detinterpol_stats local;
-  t_detinterpol_stats& st = stats ? *stats : local;
-  st = t_detinterpol_stats();
-  if (!detinterpol_takes(m, n)) return false;
-  t_cctx priv;
-  priv.pushandcopyLocalCctx(ctx);
-  priv.setTronc(nullptr);
-  priv.setMode((int32_t)ZLK_MODE_POLP);
-  bool ok = false;
-  {
-    t_detinterpol_setup s;
-    if (detinterpol_setup(&priv, m, n, s)) {
-      st.variables = (int)s.vars.size();
-      st.totaldegree = s.D;
-      ok = s.ring == BH_INTMP || s.ring == BH_RATMP
-               ? evalinterpol<t_ringZ>(&priv, s.entries, n, s.vars, s.counts, s.D, s.den, det, st)
-               : evalinterpol<t_ringZI>(&priv, s.entries, n, s.vars, s.counts, s.D, s.den, det, st);
-    }
-  }
-  if (ok) {
-    priv.popLocalCctx();
-    int keep = 0;
-    mode_convert(ctx, det, 0, 0, &keep);
-  } else {
-    annulcoef(det);
-    *det = coef_zero();
-    priv.popLocalCctx();
-  }
-  return ok;
+  return detinterpol_run(ctx, m, n, det, stats, [&](t_cctx* priv, t_detinterpol_setup& s, t_detinterpol_stats& st) {
+    st.variables = (int)s.vars.size();
+    st.totaldegree = s.D;
+    return s.ring == BH_INTMP || s.ring == BH_RATMP
+               ? evalinterpol<t_ringZ>(priv, s.entries, n, s.vars, s.counts, s.D, s.den, det, st)
+               : evalinterpol<t_ringZI>(priv, s.entries, n, s.vars, s.counts, s.D, s.den, det, st);
+  });
 }
 namespace {
 bool interpol_recipe(t_cctx* ctx, const t_tableau* m, int n, coef* det) {

@@ -582,4 +582,36 @@ bool detinterpol_takes(const t_tableau* m, int n);
 // four rings, negative powers, no variable.
 bool detinterpol_setup(t_cctx* priv, const t_tableau* m, int n, t_detinterpol_setup& s);
 
+// The frame of both evaluation recipes: det zero and the statistics reset,
+// the entries set up on a private context (dense, no truncation), body(priv,
+// s, st) run on them, and the determinant back in the caller's
+// representation; when it declines, det is zero.
+template <class S, class F>
+bool detinterpol_run(t_cctx* ctx, const t_tableau* m, int n, coef* det, S* stats, F&& body) {
+  *det = coef_zero();
+  S local;
+  S& st = stats ? *stats : local;
+  st = S();
+  if (!detinterpol_takes(m, n)) return false;
+  t_cctx priv;
+  priv.pushandcopyLocalCctx(ctx);
+  priv.setTronc(nullptr);
+  priv.setMode((int32_t)ZLK_MODE_POLP);
+  bool ok = false;
+  {
+    t_detinterpol_setup s;
+    if (detinterpol_setup(&priv, m, n, s)) ok = body(&priv, s, st);
+  }
+  if (!ok) {
+    annulcoef(det);
+    *det = coef_zero();
+  }
+  priv.popLocalCctx();
+  if (ok) {
+    int keep = 0;
+    mode_convert(ctx, det, 0, 0, &keep);
+  }
+  return ok;
+}
+
 }  // namespace detinterpol_detail

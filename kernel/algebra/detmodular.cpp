@@ -350,33 +350,11 @@ bool matrix_detevalinterpol_modular_recipe(t_cctx* ctx, const t_tableau* m, int 
 }  // namespace
 
 bool matrix_detevalinterpol_modular(t_cctx* ctx, const t_tableau* m, int n, coef* det, t_detmodular_stats* stats) {
-  *det = coef_zero();
-  t_detmodular_stats local;
-  t_detmodular_stats& st = stats ? *stats : local;
-  st = t_detmodular_stats();
-  if (!detinterpol_takes(m, n)) return false;
-  t_cctx priv;
-  priv.pushandcopyLocalCctx(ctx);
-  priv.setTronc(nullptr);
-  priv.setMode((int32_t)ZLK_MODE_POLP);
-  bool ok = false;
-  {
-    t_detinterpol_setup s;
+  return detinterpol_run(ctx, m, n, det, stats, [&](t_cctx* priv, t_detinterpol_setup& s, t_detmodular_stats& st) {
     // the rebuild above the second variable divides in the integers: three
     // variables or more are left to the integer recipe
-    if (detinterpol_setup(&priv, m, n, s) && s.ring == BH_INTMP && s.vars.size() <= 2)
-      ok = series_det(&priv, s, n, det, st);
-  }
-  if (ok) {
-    priv.popLocalCctx();
-    int keep = 0;
-    mode_convert(ctx, det, 0, 0, &keep);
-  } else {
-    annulcoef(det);
-    *det = coef_zero();
-    priv.popLocalCctx();
-  }
-  return ok;
+    return s.ring == BH_INTMP && s.vars.size() <= 2 && series_det(priv, s, n, det, st);
+  });
 }
 
 void detmodular_register() {
