@@ -21,4 +21,5 @@ void algebra_startup() {
   detmodular_register();
   gcd_mgcd_register();
   syspoly_register();
+  gcd_mgcd_multimod_register();
 }

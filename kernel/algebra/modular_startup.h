@@ -25,3 +25,5 @@ void detminor_register();
 // matrix_detinteger_modular as the determinant's recipe of integer arrays.
 void detmodular_register();
 void gcd_mgcd_register();
+// gcd_mgcd as the series gcd over the integers.
+void gcd_mgcd_multimod_register();

@@ -277,6 +277,13 @@ ZLK_HOOKSLOT("zlk_serie_setgcdmodp", s_gcdmodp);
 
 void zlk_serie_setgcdmodp(t_serie_gcdmodp_fn f) { s_gcdmodp = f; }
 
+namespace {
+t_serie_gcdmodp_fn s_gcdZ = nullptr;
+ZLK_HOOKSLOT("zlk_serie_setgcdZ", s_gcdZ);
+}  // namespace
+
+void zlk_serie_setgcdZ(t_serie_gcdmodp_fn f) { s_gcdZ = f; }
+
 // In the dense representation, over the integers or modulo a prime only.
 t_idcommon* serie_gcd_serie(t_cctx* cctx, t_idcommon* a, int ta, t_idcommon* b, int tb) {
   t_cctx local;
@@ -300,8 +307,8 @@ t_idcommon* serie_gcd_serie(t_cctx* cctx, t_idcommon* a, int ta, t_idcommon* b, 
     sa->Vdelete();
     sb->Vdelete();
   } else {
-    // the multimodular gcd over the integers is not built yet
-    zlk_runerror(cctx, 473, "gcd_mgcd");
+    // over the integers: the multimodular gcd of the modular algebra
+    r = zlk_hooked(s_gcdZ, "zlk_serie_setgcdZ")(&local, sa, sb);
     sa->Vdelete();
     sb->Vdelete();
   }

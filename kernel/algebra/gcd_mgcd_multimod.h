@@ -1,0 +1,49 @@
+// The gcd of two series with integer coefficients in several variables, from
+// their gcds modulo word-size primes: the images are taken in parallel (one
+// prime per worker), those of a degree above the smallest are dropped for
+// further primes, enough primes for a Mignotte bound are joined by Chinese
+// remaindering, and the primitive part of the result is proven by exact
+// divisions of both primitive inputs over the integers; a failed proof draws
+// a fresh set of primes. The series gcd reaches it through the hook the
+// algebra's start-up registers.
+#pragma once
+#include <vector>
+#include "runtime/coef.h"
+
+class t_cctx;
+class t_idcommon;
+class t_intmp2;
+class t_serie;
+class t_variable;
+
+// Run-time error 720: the primes of the table are exhausted (the bound asks
+// for more, or the valid ones ran out).
+inline constexpr int ZLK_ERR_MGCD_NOPRIMES = 720;
+// Run-time error 921: a negative power in an operand.
+inline constexpr int ZLK_ERR_MGCD_NEGPOWER = 921;
+
+// What one run did, for those who check it.
+struct t_mgcd_stats {
+  int bound_primes = 0;         // the primes the coefficient bound asks for
+  std::vector<unsigned> primes;  // the primes of the images joined, in order
+  int dropped = 0;               // images dropped for too large a degree
+  int failed_checks = 0;         // rebuilt gcds that did not divide the inputs
+  bool coprime = false;          // an image of degree 0 ended the run
+};
+
+// True when p divides none of gamma (the gcd of the leading coefficients) and
+// the two contents: the images modulo p keep their leading terms and the
+// inputs do not vanish.
+bool gcd_validate_prime(const t_intmp2& gamma, const t_intmp2& contA, const t_intmp2& contB, unsigned p);
+
+// result := the gcd of A and B (non-zero, dense recursive polynomials over
+// vars, every variable of either in the context's order, GMP integers at the
+// leaves), its leading coefficient positive. False with result zero after a
+// run-time error (720, 921). The images run over the workers the context
+// allows.
+bool gcd_mgcd2(t_cctx* ctx, const coef& A, const coef& B, const std::vector<t_variable*>& vars, coef& result,
+               t_mgcd_stats* stats = nullptr);
+
+// The gcd of two series with integer coefficients as a new identifier, or
+// null after a run-time error; the operands are read only.
+t_idcommon* gcd_mgcd(t_cctx* ctx, const t_serie* a, const t_serie* b);
