@@ -76,6 +76,9 @@ void serie_vtable_init() {
   fill3<idcoefdiv>(&t_id_vtable::div);
   fill3<idcoefsub>(&t_id_vtable::sub);
   fill3<idcoefgcd>(&t_id_vtable::gcd);
+  v[IDF_SERIE].gcdext[IDF_SERIE] = idcoefgcdext<S, S>;
+  v[IDF_SERIE].gcdext[IDF_CONSTANTE] = idcoefgcdext<S, K>;
+  v[IDF_CONSTANTE].gcdext[IDF_SERIE] = idcoefgcdext<K, S>;
   serie_algebra_init();
   v[IDF_SERIE].pow[IDF_CONSTANTE] = idcoef_2op<idcoefpow<S, K>>;
   v[IDF_VARIABLE].pow[IDF_CONSTANTE] = idvarcoef_pow;
@@ -104,6 +107,7 @@ void constante_vtable_init() {
   v[IDF_CONSTANTE].mod[IDF_CONSTANTE] = idcoef_2op<idcoefmod<K, K>>;
   v[IDF_CONSTANTE].atan2[IDF_CONSTANTE] = idcoef_2op<idcoefatan2<K, K>>;
   v[IDF_CONSTANTE].gcd[IDF_CONSTANTE] = idcoef_2op<idcoefgcd<K, K>>;
+  v[IDF_CONSTANTE].gcdext[IDF_CONSTANTE] = idcoefgcdext<K, K>;
   fillbool<idcoefcmpeq>(&t_id_vtable::cmpeq_bool, false);
   fillbool<idcoefcmpne>(&t_id_vtable::cmpne_bool, false);
   fillbool<idcoefcmpgt>(&t_id_vtable::cmpgt_bool, false);

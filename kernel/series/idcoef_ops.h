@@ -10,6 +10,7 @@
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "numbers/coef_funcmath.h"
+#include "numbers/intmpcoef.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
 #include "series/constante.h"
@@ -199,13 +200,41 @@ ZLK_IDCOEF_2OP(idcoefatan2, {
   }
   return coef_atan2(a, ta, b, tb);
 })
+// Over the integers or modulo a prime only (run-time error 668 and zero).
 ZLK_IDCOEF_2OP(idcoefgcd, {
-  coef r = coef_rec(a).gcd[(unsigned char)b.flag](cctx, &a, &b);
+  const t_cctx* c = cctx ? cctx : t_cctx::getLocalCctx();
+  coef r = coef_zero();
+  if (c->getModenum() == 7 || (zlk_coef_isringZ(&a) && zlk_coef_isringZ(&b)))
+    r = coef_rec(a).gcd[(unsigned char)b.flag](cctx, &a, &b);
+  else
+    zlk_runerror(cctx, 668);
   dropcoef(&a, !ta);
   dropcoef(&b, !tb);
   return r;
 })
 #undef ZLK_IDCOEF_2OP
+
+// The extended gcd of the numbers or series held by a and b (read only): the
+// coefficient table's entry for their kinds gives g = u*a + v*b, each wrapped
+// as a new identifier; all three null after a run-time error.
+template <class T1, class T2>
+void idcoefgcdext(t_cctx* cctx, const t_idcommon* a, const t_idcommon* b, t_idcommon*& g, t_idcommon*& u,
+                  t_idcommon*& v) {
+  const coef& x = static_cast<const T1*>(a)->getcoef();
+  const coef& y = static_cast<const T2*>(b)->getcoef();
+  coef cg = coef_zero(), cu = coef_zero(), cv = coef_zero();
+  coef_rec(x).gcdext[(unsigned char)y.flag](cctx, &x, &y, &cg, &cu, &cv);
+  g = u = v = nullptr;
+  if (zlk_errorflag()) {
+    annulcoef(&cg);
+    annulcoef(&cu);
+    annulcoef(&cv);
+    return;
+  }
+  g = idcoef_newid(cg);
+  u = idcoef_newid(cu);
+  v = idcoef_newid(cv);
+}
 
 #define ZLK_IDCOEF_CMP(NAME, BODY)                        \
   template <class T1, class T2>                           \
