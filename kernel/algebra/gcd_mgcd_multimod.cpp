@@ -3,10 +3,14 @@
 // prod C(d_i, d_i/2) M(g) <= 2^(d_1+...+d_k) ||f||_2, d_i its degree in x_i;
 // the images, scaled so that their leading coefficient is gamma, rebuild
 // (gamma / lc(g)) g, so the primes' product must exceed twice gamma times
-// that bound for the symmetric range. A prime dividing gamma or a content is
-// replaced by the next table prime. The dense images of one prime are
-// trusted first; once a rebuilt gcd has failed its divisions, the images are
-// taken by the form that checks every level.
+// that bound for the symmetric range. The degrees d_i are first those of the
+// image of smallest leading term, a candidate's; since the divisions prove
+// the result, a candidate whose degrees were too small only fails them, and
+// the bound of the inputs' smaller degrees, which holds for every divisor,
+// then takes over. A prime dividing gamma or a content is replaced by the
+// next table prime. The dense images of one prime are trusted first; once a
+// rebuilt gcd has failed at the inputs' bound, fresh primes are taken by the
+// form that checks every level.
 #include "algebra/gcd_mgcd_multimod.h"
 #include <algorithm>
 #include <atomic>
@@ -348,18 +352,29 @@ bool gcd_mgcd2(t_cctx* ctx, const coef& A, const coef& B, const t_vars& vars, co
   const coef pA = divided(A, cA, 1), pB = divided(B, cB, 1);
   t_intmp2 gamma;
   mpz_gcd(gamma.get_ref(), intmpof(leading_number(pA, vars, nullptr)), intmpof(leading_number(pB, vars, nullptr)));
-  // 2 gamma 2^(sum of the smaller degrees) min(||pA||_2, ||pB||_2), plus 1
-  int e = 1;
-  for (size_t v = 0; v < m; ++v) e += std::min(da[v], db[v]);
+  // 2 gamma 2^(d_1 + ... + d_k) min(||pA||_2, ||pB||_2) + 1: its primes for
+  // degrees d_i of the gcd; the smaller degrees of the inputs bound them
   const t_intmp2 na = sqrt_upper(squares_of(pA)), nb = sqrt_upper(squares_of(pB));
-  t_intmp2 bound = zlk_scalbn(gamma * (na < nb ? na : nb), e);
-  ++bound;
-  unsigned* table = nullptr;
-  const int c = simodp::simodp_getprimes_prod(table, bound.get_value());
-  delete[] table;
-  bool ok = c >= 0;
-  st.bound_primes = c;
-  const int need = std::max(c, 1);
+  const t_intmp2 base = gamma * (na < nb ? na : nb);
+  const auto primes_for = [&](const std::vector<int>& d) {
+    int e = 1;
+    for (int x : d) e += x;
+    t_intmp2 bound = zlk_scalbn(base, e);
+    ++bound;
+    unsigned* table = nullptr;
+    const int c = simodp::simodp_getprimes_prod(table, bound.get_value());
+    delete[] table;
+    return c < 0 ? -1 : std::max(c, 1);
+  };
+  std::vector<int> dmax(m);
+  for (size_t v = 0; v < m; ++v) dmax[v] = std::min(da[v], db[v]);
+  const int full = primes_for(dmax);
+  bool ok = full >= 0;
+  // a first image gives the degrees of a candidate: the bound of its degrees
+  // fixes the primes, the divisions prove the result, and when they fail the
+  // bound of the inputs' degrees (then fresh primes) takes over
+  int need = 1;
+  bool escalated = false;
   const auto valid = [&](unsigned p) { return gcd_validate_prime(gamma, cA, cB, p); };
   int cursor = 0;
   std::vector<unsigned> fresh;
@@ -401,6 +416,17 @@ bool gcd_mgcd2(t_cctx* ctx, const coef& A, const coef& B, const t_vars& vars, co
     }
     clear_images(batch);
     if (done || zlk_errorflag()) break;
+    if (!escalated && !dmin.empty()) {
+      std::vector<int> d(m, 0);
+      bool neg = false;
+      degrees(accepted.front().g, vars, d, neg);
+      need = primes_for(d);
+      if (need < 0) {
+        ok = false;
+        break;
+      }
+    }
+    st.bound_primes = need;
     if ((int)accepted.size() < need) {
       ok = draw_primes(cursor, need - (int)accepted.size(), fresh, valid);
       continue;
@@ -431,10 +457,19 @@ bool gcd_mgcd2(t_cctx* ctx, const coef& A, const coef& B, const t_vars& vars, co
       clear_images(accepted);
       break;
     }
-    // every image was unlucky alike, or the dense form erred: a fresh set of
-    // primes, taken by the checked form
     annulcoef(&P);
     ++st.failed_checks;
+    if (!escalated && need < full) {
+      // the candidate's degrees were too small for its coefficients
+      escalated = true;
+      need = full;
+      ok = draw_primes(cursor, need - (int)accepted.size(), fresh, valid);
+      continue;
+    }
+    // every image was unlucky alike, or the dense form erred: a fresh set of
+    // primes, taken by the checked form
+    escalated = true;
+    need = full;
     st.dropped += (int)accepted.size();
     clear_images(accepted);
     dmin.clear();

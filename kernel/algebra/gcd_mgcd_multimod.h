@@ -4,7 +4,7 @@
 // further primes, enough primes for a Mignotte bound are joined by Chinese
 // remaindering, and the primitive part of the result is proven by exact
 // divisions of both primitive inputs over the integers; a failed proof draws
-// a fresh set of primes. The series gcd reaches it through the hook the
+// more primes. The series gcd reaches it through the hook the
 // algebra's start-up registers.
 #pragma once
 #include <vector>
@@ -24,7 +24,7 @@ inline constexpr int ZLK_ERR_MGCD_NEGPOWER = 921;
 
 // What one run did, for those who check it.
 struct t_mgcd_stats {
-  int bound_primes = 0;         // the primes the coefficient bound asks for
+  int bound_primes = 0;          // the primes the last bound asked for
   std::vector<unsigned> primes;  // the primes of the images joined, in order
   int dropped = 0;               // images dropped for too large a degree
   int failed_checks = 0;         // rebuilt gcds that did not divide the inputs

@@ -119,9 +119,9 @@ TEST(MultimodGcdDeathTest, PrimesAndReplacements) { expect_child_passes(primes_a
 void table_runs_out(const char* home) {
   polintmod_testing::start(home);
   const std::vector<t_variable*> V = vars({"x", "y"});
-  // gamma the product of the first 10 table primes, and coefficients that
-  // make the bound ask for nearly all 10,000: the replacements of the ten
-  // primes gamma kills fall past the table
+  // gamma the product of the first 10 table primes, and a common factor
+  // whose coefficients make the bound ask for nearly all 10,000 primes: the
+  // replacements of the ten primes gamma kills fall past the table
   mpz_t gamma, P, N;
   mpz_inits(gamma, P, N, nullptr);
   mpz_set_ui(gamma, 1);
@@ -136,7 +136,7 @@ void table_runs_out(const char* home) {
   mpz_clears(gamma, P, N, nullptr);
   coef r = coef_zero();
   t_mgcd_stats st;
-  CHILD_EXPECT(!run("gg*x+nn", "gg*x*y+nn", V, r, st), "replacements past the table");
+  CHILD_EXPECT(!run("(gg*x+nn)*(x+1)", "(gg*x+nn)*(y+1)", V, r, st), "replacements past the table");
   CHILD_EXPECT(last_error_is(ZLK_ERR_MGCD_NOPRIMES) && zlk_iszero(r), "error 720 and no result");
   CHILD_EXPECT(st.bound_primes > 9990 && st.bound_primes <= 10000, "the bound's count");
   // a bound past the whole table
