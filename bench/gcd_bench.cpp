@@ -11,7 +11,13 @@
 // alone, nothing timed inside, for an outside timer's whole-process time and
 // peak memory (-cpu sets zelk's workers). -rows names the rows.
 //
-// Usage: gcd_bench [-n runs] [-side zelk|flint] [-cpu k] [-rows n10,n15,n20]
+// The Fateman rows f10, f15, f20 take the same gcd over the integers (the
+// result is f itself) in the numeric mode NUMRATMP, by the multimodular gcd a
+// script's gcd reaches, beside FLINT's fmpz_mpoly_gcd on one thread and on
+// every core and GP's gcd (one process per row, gp -q, its own clock; the
+// polynomials are made before its timing); every value is checked equal to f.
+//
+// Usage: gcd_bench [-n runs] [-side zelk|flint] [-cpu k] [-rows n10,n15,n20,f10,f15,f20]
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +36,7 @@
 #include "language/interp/parse_entry.h"
 #ifdef ZELK_HAVE_FLINT
 #include <flint/flint.h>
+#include <flint/fmpz_mpoly.h>
 #include <flint/nmod_mpoly.h>
 #endif
 
@@ -37,10 +44,11 @@ namespace {
 
 const unsigned int kPrime = 1073741827u;
 
-std::vector<int> rows_of(const std::string& wanted) {
+std::vector<int> rows_of(const std::string& wanted, const char* prefix = "n") {
   std::vector<int> r;
   for (int n : {10, 15, 20})
-    if (("," + wanted + ",").find(",n" + std::to_string(n) + ",") != std::string::npos) r.push_back(n);
+    if (("," + wanted + ",").find("," + std::string(prefix) + std::to_string(n) + ",") != std::string::npos)
+      r.push_back(n);
   return r;
 }
 
@@ -114,6 +122,147 @@ void flintfree(t_frow& r) {
 }
 #endif
 
+// ---- the Fateman gcd over the integers ----
+struct t_zfrow {
+  t_idcommon *a = nullptr, *b = nullptr, *f = nullptr;
+};
+t_zfrow zelkfateman(int n) {
+  const std::string f = "(1+x+y+z+t)^" + std::to_string(n);
+  zelk(("_modenum = NUMRATMP$ fa__ = " + f + "*(" + f + "+1)$ fb__ = " + f + "*(" + f + "+2)$ ff__ = " + f + "$")
+           .c_str());
+  return t_zfrow{named("fa__")->Vcopy(), named("fb__")->Vcopy(), named("ff__")->Vcopy()};
+}
+bool zelk_fateman(t_cctx* ctx, const t_zfrow& r, bool check) {
+  t_idcommon* g = zlk_id_gcd(ctx, r.a, 0, r.b, 0);
+  const bool ok = g && (!check || zlk_id_cmpeq<bool>(g, r.f));
+  if (g) g->Vdelete();
+  return ok;
+}
+void zelkfree(t_zfrow& r) {
+  r.a->Vdelete();
+  r.b->Vdelete();
+  r.f->Vdelete();
+}
+
+#ifdef ZELK_HAVE_FLINT
+struct t_ffrow {
+  fmpz_mpoly_ctx_t ctx;
+  fmpz_mpoly_t a, b, f;
+};
+void flintfateman(t_ffrow& r, int n) {
+  fmpz_mpoly_ctx_init(r.ctx, 4, ORD_LEX);
+  fmpz_mpoly_init(r.a, r.ctx);
+  fmpz_mpoly_init(r.b, r.ctx);
+  fmpz_mpoly_init(r.f, r.ctx);
+  const char* vars[] = {"x", "y", "z", "t"};
+  fmpz_mpoly_set_str_pretty(r.f, "1+x+y+z+t", vars, r.ctx);
+  fmpz_mpoly_pow_ui(r.f, r.f, (ulong)n, r.ctx);
+  fmpz_mpoly_t g;
+  fmpz_mpoly_init(g, r.ctx);
+  fmpz_mpoly_add_ui(g, r.f, 1, r.ctx);
+  fmpz_mpoly_mul(r.a, r.f, g, r.ctx);
+  fmpz_mpoly_add_ui(g, r.f, 2, r.ctx);
+  fmpz_mpoly_mul(r.b, r.f, g, r.ctx);
+  fmpz_mpoly_clear(g, r.ctx);
+}
+bool flint_fateman(t_ffrow& r, bool check) {
+  fmpz_mpoly_t g;
+  fmpz_mpoly_init(g, r.ctx);
+  const bool ok = fmpz_mpoly_gcd(g, r.a, r.b, r.ctx) && (!check || fmpz_mpoly_equal(g, r.f, r.ctx));
+  fmpz_mpoly_clear(g, r.ctx);
+  return ok;
+}
+void flintfree(t_ffrow& r) {
+  fmpz_mpoly_clear(r.a, r.ctx);
+  fmpz_mpoly_clear(r.b, r.ctx);
+  fmpz_mpoly_clear(r.f, r.ctx);
+  fmpz_mpoly_ctx_clear(r.ctx);
+}
+#endif
+
+// GP's seconds for runs gcds of the row (its first run first), empty when gp
+// fails or its gcd is not f.
+std::vector<double> gp_fateman(int n, int runs) {
+  std::vector<double> t;
+  // the stack's limit on a line of its own: gp reads a default there
+  const std::string script = "f = (1+x+y+z+t)^" + std::to_string(n) + "; a = f*(f+1); b = f*(f+2); for (k = 1, " +
+                             std::to_string(runs) +
+                             ", t0 = getabstime(); g = gcd(a, b); print(getabstime() - t0); if (g != f && g != -f, "
+                             "print(\"DIFFERENT\")));";
+  const std::string command =
+      "printf '%s\\n%s\\n' 'default(parisizemax, 4000000000)' '" + script + "' | gp -q -f 2>/dev/null";
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return t;
+  char line[128];
+  bool ok = true;
+  while (fgets(line, sizeof line, p)) {
+    if (!strncmp(line, "DIFFERENT", 9)) ok = false;
+    else t.push_back(atof(line) / 1e3);
+  }
+  if (pclose(p) != 0 || !ok || (int)t.size() != runs) t.clear();
+  return t;
+}
+
+int fateman_rows(t_cctx* ctx, const std::string& rows, int runs) {
+  const int all = VELTA_getmaxavailablecpu(), saved = g_cpu;
+  printf("# Fateman gcd of f(f+1), f(f+2) over Z, f = (1+x+y+z+t)^n: zelk (1 worker, %d workers), GP (1 thread), "
+         "FLINT fmpz_mpoly_gcd (1 thread, %d threads), %d runs\n", all, all, runs);
+  printf("  %-5s %9s %9s %9s %9s %9s %9s  %-25s  %-25s  %-25s %6s %s\n", "row", "first(ms)", "zelk(ms)", "zelk/all",
+         "gp", "flint", "flint/all", "zelk/gp min med max", "zelk/flint min med max", "all/flintall min med max",
+         "load", "check");
+  bool allok = true;
+  for (int n : rows_of(rows, "f")) {
+    t_zfrow zr = zelkfateman(n);
+    std::vector<double> tz, tza, tf, tfa;
+    double first = 0;
+    g_cpu = 1;
+    double t0 = bench_now();
+    bool ok = zelk_fateman(ctx, zr, true);
+    first = bench_now() - t0;
+    const std::vector<double> tg = gp_fateman(n, runs);
+    ok = ok && !tg.empty();
+#ifdef ZELK_HAVE_FLINT
+    t_ffrow fr;
+    flintfateman(fr, n);
+    ok = flint_fateman(fr, true) && ok;
+#endif
+    for (int k = 0; k < runs; ++k) {
+      g_cpu = 1;
+      t0 = bench_now();
+      zelk_fateman(ctx, zr, false);
+      tz.push_back(bench_now() - t0);
+      g_cpu = all;
+      if (k == 0) ok = zelk_fateman(ctx, zr, true) && ok;
+      t0 = bench_now();
+      zelk_fateman(ctx, zr, false);
+      tza.push_back(bench_now() - t0);
+#ifdef ZELK_HAVE_FLINT
+      flint_set_num_threads(1);
+      t0 = bench_now();
+      flint_fateman(fr, false);
+      tf.push_back(bench_now() - t0);
+      flint_set_num_threads(all);
+      t0 = bench_now();
+      flint_fateman(fr, false);
+      tfa.push_back(bench_now() - t0);
+      flint_set_num_threads(1);
+#endif
+    }
+#ifdef ZELK_HAVE_FLINT
+    flintfree(fr);
+#endif
+    zelkfree(zr);
+    printf("  f%-4d %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f  %-25s  %-25s  %-25s %6.1f %s\n", n, 1e3 * first,
+           1e3 * bench_median(tz), 1e3 * bench_median(tza), 1e3 * bench_median(tg), 1e3 * bench_median(tf),
+           1e3 * bench_median(tfa), bench_ratios(tz, tg).c_str(), bench_ratios(tz, tf).c_str(),
+           bench_ratios(tza, tfa).c_str(), bench_loadavg(), ok ? "equal" : "DIFFERENT");
+    fflush(stdout);
+    allok = allok && ok;
+  }
+  g_cpu = saved;
+  return allok ? 0 : 1;
+}
+
 t_cctx* start() {
   setenv("HOME", "/tmp", 1);
   zlk_findzelkdir(nullptr);
@@ -145,6 +294,24 @@ int oneside(const char* side, const std::string& rows, int cpu) {
     }
     printf("n%d: %s\n", n, ok ? "equal" : "DIFFERENT");
   }
+  for (int n : rows_of(rows, "f")) {
+    if (zelk) {
+      t_zfrow r = zelkfateman(n);
+      ok = zelk_fateman(ctx, r, true) && ok;
+      zelkfree(r);
+    } else {
+#ifdef ZELK_HAVE_FLINT
+      if (cpu > 0) flint_set_num_threads(cpu);
+      t_ffrow r;
+      flintfateman(r, n);
+      ok = flint_fateman(r, true) && ok;
+      flintfree(r);
+#else
+      return 2;
+#endif
+    }
+    printf("f%d: %s\n", n, ok ? "equal" : "DIFFERENT");
+  }
   return ok ? 0 : 1;
 }
 
@@ -153,7 +320,7 @@ int oneside(const char* side, const std::string& rows, int cpu) {
 int main(int argc, char** argv) {
   int runs = 5, cpu = 0;
   const char* side = "all";
-  std::string rows = "n10,n15,n20";
+  std::string rows = "n10,n15,n20,f10,f15,f20";
   for (int i = 1; i < argc; ++i)
     if (!strcmp(argv[i], "-n") && i + 1 < argc) runs = std::max(1, atoi(argv[++i]));
     else if (!strcmp(argv[i], "-side") && i + 1 < argc) side = argv[++i];
@@ -163,9 +330,9 @@ int main(int argc, char** argv) {
   t_cctx* ctx = start();
   if (!ctx) return 1;
   const int all = VELTA_getmaxavailablecpu(), saved = g_cpu;
-  printf("# gcd of f(f+1), f(f+2) mod 2^30+3, f = (1+x+y+z+t)^n: zelk (1 worker, %d workers), FLINT (1 thread), "
+  if (!rows_of(rows).empty()) printf("# gcd of f(f+1), f(f+2) mod 2^30+3, f = (1+x+y+z+t)^n: zelk (1 worker, %d workers), FLINT (1 thread), "
          "%d runs\n", all, runs);
-  printf("  %-5s %10s %10s %10s %10s  %-25s  %-25s %6s %s\n", "row", "first(ms)", "zelk(ms)", "zelk/all", "flint",
+  if (!rows_of(rows).empty()) printf("  %-5s %10s %10s %10s %10s  %-25s  %-25s %6s %s\n", "row", "first(ms)", "zelk(ms)", "zelk/all", "flint",
          "zelk/flint min med max", "all/flint min med max", "load", "check");
   for (int n : rows_of(rows)) {
     t_zrow zr = zelkrow(ctx, n);
@@ -204,5 +371,5 @@ int main(int argc, char** argv) {
     fflush(stdout);
   }
   g_cpu = saved;
-  return 0;
+  return fateman_rows(ctx, rows, runs);
 }
