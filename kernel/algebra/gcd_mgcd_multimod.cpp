@@ -3,8 +3,9 @@
 // prod C(d_i, d_i/2) M(g) <= 2^(d_1+...+d_k) ||f||_2, d_i its degree in x_i;
 // the images, scaled so that their leading coefficient is gamma, rebuild
 // (gamma / lc(g)) g, so the primes' product must exceed twice gamma times
-// that bound for the symmetric range. The degrees d_i are first those of the
-// image of smallest leading term, a candidate's; since the divisions prove
+// that bound for the symmetric range. For a candidate, the image of smallest
+// leading term, with degrees d_i and total degree D, the finer form
+// max prod C(d_i, j_i) over sum j_i <= D fixes the primes; since the divisions prove
 // the result, a candidate whose degrees were too small only fails them, and
 // the bound of the inputs' smaller degrees, which holds for every divisor,
 // then takes over. A prime dividing gamma or a content is replaced by the
@@ -14,6 +15,7 @@
 #include "algebra/gcd_mgcd_multimod.h"
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <utility>
 #include "algebra/gcd_mgcd.h"
 #include "algebra/gcd_mgcd_convert.h"
@@ -99,6 +101,40 @@ const coef& leading_number(const coef& c, const t_vars& vars, std::vector<int>* 
     if (v >= 0) (*lead)[(size_t)v] = P.degreemax;
   }
   return leading_number(*P.getcoef(P.degreemax), vars, lead);
+}
+
+// The highest total degree of a term.
+int total_degree(const coef& c) {
+  if (c.flag != BH_POLP) return 0;
+  const polplein& P = coef2polp(c);
+  int t = 0;
+  for (int d = P.degreemin; P.cells && d <= P.degreemax; ++d)
+    if (!zlk_iszero(*P.getcoef(d))) t = std::max(t, d + total_degree(*P.getcoef(d)));
+  return t;
+}
+
+// The largest prod C(d_i, j_i) over the exponents j of total degree at most D:
+// log C(d, j) is concave in j, so the steps of largest gain are taken one at
+// a time while they gain.
+t_intmp2 binomial_bound(const std::vector<int>& d, int D) {
+  std::vector<int> j(d.size(), 0);
+  for (; D > 0; --D) {
+    size_t best = d.size();
+    double gain = 0;
+    for (size_t i = 0; i < d.size(); ++i)
+      if (j[i] < d[i]) {
+        const double g = std::log((double)(d[i] - j[i]) / (double)(j[i] + 1));
+        if (g > gain) gain = g, best = i;
+      }
+    if (best == d.size()) break;
+    ++j[best];
+  }
+  t_intmp2 r(1), b;
+  for (size_t i = 0; i < d.size(); ++i) {
+    mpz_bin_uiui(b.get_ref(), (unsigned long)d[i], (unsigned long)j[i]);
+    r *= b;
+  }
+  return r;
 }
 
 // The gcd of the numbers (positive), and the sum of their squares.
@@ -356,10 +392,18 @@ bool gcd_mgcd2(t_cctx* ctx, const coef& A, const coef& B, const t_vars& vars, co
   // degrees d_i of the gcd; the smaller degrees of the inputs bound them
   const t_intmp2 na = sqrt_upper(squares_of(pA)), nb = sqrt_upper(squares_of(pB));
   const t_intmp2 base = gamma * (na < nb ? na : nb);
-  const auto primes_for = [&](const std::vector<int>& d) {
-    int e = 1;
-    for (int x : d) e += x;
-    t_intmp2 bound = zlk_scalbn(base, e);
+  // 2^(d_1 + ... + d_k) for the inputs; for a candidate of total degree D the
+  // largest product of binomials prod C(d_i, j_i) over sum j_i <= D, which
+  // bounds every coefficient of a divisor of those degrees as well
+  const auto primes_for = [&](const std::vector<int>& d, int D) {
+    t_intmp2 bound;
+    if (D < 0) {
+      int e = 1;
+      for (int x : d) e += x;
+      bound = zlk_scalbn(base, e);
+    } else {
+      bound = zlk_scalbn(base * binomial_bound(d, D), 1);
+    }
     ++bound;
     unsigned* table = nullptr;
     const int c = simodp::simodp_getprimes_prod(table, bound.get_value());
@@ -368,7 +412,7 @@ bool gcd_mgcd2(t_cctx* ctx, const coef& A, const coef& B, const t_vars& vars, co
   };
   std::vector<int> dmax(m);
   for (size_t v = 0; v < m; ++v) dmax[v] = std::min(da[v], db[v]);
-  const int full = primes_for(dmax);
+  const int full = primes_for(dmax, -1);
   bool ok = full >= 0;
   // a first image gives the degrees of a candidate: the bound of its degrees
   // fixes the primes, the divisions prove the result, and when they fail the
@@ -420,7 +464,7 @@ bool gcd_mgcd2(t_cctx* ctx, const coef& A, const coef& B, const t_vars& vars, co
       std::vector<int> d(m, 0);
       bool neg = false;
       degrees(accepted.front().g, vars, d, neg);
-      need = primes_for(d);
+      need = primes_for(d, total_degree(accepted.front().g));
       if (need < 0) {
         ok = false;
         break;
