@@ -191,19 +191,6 @@ t_mgcd_status mgcd_level(t_cctx* ctx, const t_idpolintmod<M>& A, const t_idpolin
   }
 }
 
-// The variable array of V.
-t_tabvar* tabvar_of(const t_mgcd_vars& V) {
-  auto* t = static_cast<t_tabvar*>(t_tabvar::Create(nullptr));
-  t->setdims(1, cree_dim_tab(1, (int32_t)V.size(), 1, nullptr));
-  t->init();
-  list_elt_tab* e = t->getelts();
-  for (t_variable* v : V) {
-    e->data = v;
-    e = e->next;
-  }
-  return t;
-}
-
 // A parallel loop over first ... last on the calling thread's context.
 void parallel_indices(int first, int last, const std::function<void(int)>& body) {
   parallel_loop_for_fast3(*t_cctx::getLocalCctx(), first, last, [&body](int i, t_cctx*) {
@@ -221,7 +208,7 @@ void parallel_indices(int first, int last, const std::function<void(int)>& body)
 t_idcommon* gcd_series_dense(t_cctx* ctx, const t_idpolintmod32& A, const t_idpolintmod32& B, const t_mgcd_vars& V,
                              bool& done) {
   const t_modscalar1<unsigned int> modp = A.getmodp();
-  t_tabvar* tv = tabvar_of(V);
+  t_tabvar* tv = gcd_mgcd_tabvar(V);
   const simodp::t_mfdpolymodp a = polrcoef_convert_to_mfdpolymodp(A.getid_const()->getcoef(), *tv, modp);
   const simodp::t_mfdpolymodp b = polrcoef_convert_to_mfdpolymodp(B.getid_const()->getcoef(), *tv, modp);
   uint32_t next = 0;

@@ -104,3 +104,15 @@ coef mfdpolymodp_convert_to_polrcoef(const simodp::t_mfdpolymodp& P, const t_tab
   if (P.nvar == 0) return t_mfdresidue::copy2coef(P.get_coeff(0));
   return mfdpolymodp_convert_to_polrcoef(P, vars, 0, 0);
 }
+
+t_tabvar* gcd_mgcd_tabvar(const std::vector<t_variable*>& V) {
+  auto* t = static_cast<t_tabvar*>(t_tabvar::Create(nullptr));
+  t->setdims(1, cree_dim_tab(1, (int32_t)V.size(), 1, nullptr));
+  t->init();
+  list_elt_tab* e = t->getelts();
+  for (t_variable* v : V) {
+    e->data = v;
+    e = e->next;
+  }
+  return t;
+}

@@ -11,6 +11,7 @@
 #include "runtime/coef.h"
 
 class t_tabvar;
+class t_variable;
 
 // The polynomial modulo p of c over the n >= 1 variables of vars.
 simodp::t_mfdpolymodp polrcoef_convert_to_mfdpolymodp(const coef& c, const t_tabvar& vars,
@@ -26,3 +27,7 @@ void polrcoef_convert_to_mfdpolymodp(const coef& c, const t_tabvar& vars, const 
 coef mfdpolymodp_convert_to_polrcoef(const simodp::t_mfdpolymodp& P, const t_tabvar& vars);
 // The recursive step on node i at depth k.
 coef mfdpolymodp_convert_to_polrcoef(const simodp::t_mfdpolymodp& P, const t_tabvar& vars, int k, uint64_t i);
+
+// A new variable array of the variables V in their order (they stay the
+// context's); the caller deletes it with Vdelete.
+t_tabvar* gcd_mgcd_tabvar(const std::vector<t_variable*>& V);

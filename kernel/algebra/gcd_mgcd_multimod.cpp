@@ -41,7 +41,8 @@
 #include "series/serie.h"
 #include "series/serie_gcdmodp.h"
 
-namespace {
+// Named, for the builds that join the folder's sources into one unit.
+namespace mgcd_multimod {
 
 typedef t_modscalar1<unsigned int> t_mod;
 typedef t_intmodcoef<unsigned int> t_residue;
@@ -281,18 +282,6 @@ struct t_image {
   bool made = false;
 };
 
-t_tabvar* tabvar_of(const t_vars& V) {
-  auto* t = static_cast<t_tabvar*>(t_tabvar::Create(nullptr));
-  t->setdims(1, cree_dim_tab(1, (int32_t)V.size(), 1, nullptr));
-  t->init();
-  list_elt_tab* e = t->getelts();
-  for (t_variable* v : V) {
-    e->data = v;
-    e = e->next;
-  }
-  return t;
-}
-
 struct t_imagework {
   const coef& A;
   const coef& B;
@@ -360,14 +349,17 @@ void clear_images(std::vector<t_image>& v) {
   v.clear();
 }
 
-}  // namespace
+}  // namespace mgcd_multimod
 
 bool gcd_validate_prime(const t_intmp2& gamma, const t_intmp2& contA, const t_intmp2& contB, unsigned p) {
   return mpz_fdiv_ui(gamma.get_value(), p) != 0 && mpz_fdiv_ui(contA.get_value(), p) != 0 &&
          mpz_fdiv_ui(contB.get_value(), p) != 0;
 }
 
-bool gcd_mgcd2(t_cctx* ctx, const coef& A, const coef& B, const t_vars& vars, coef& result, t_mgcd_stats* stats) {
+namespace mgcd_multimod {
+
+
+bool gcd2(t_cctx* ctx, const coef& A, const coef& B, const t_vars& vars, coef& result, t_mgcd_stats* stats) {
   result = coef_zero();
   t_mgcd_stats local;
   t_mgcd_stats& st = stats ? *stats : local;
@@ -426,7 +418,7 @@ bool gcd_mgcd2(t_cctx* ctx, const coef& A, const coef& B, const t_vars& vars, co
   std::vector<t_image> accepted, batch;
   std::vector<int> dmin;
   bool checked = false, done = false;
-  t_tabvar* tv = tabvar_of(vars);
+  t_tabvar* tv = gcd_mgcd_tabvar(vars);
   while (ok && !done) {
     // the images of the primes drawn, in parallel
     batch.assign(fresh.size(), t_image());
@@ -540,7 +532,7 @@ bool gcd_mgcd2(t_cctx* ctx, const coef& A, const coef& B, const t_vars& vars, co
   return true;
 }
 
-t_idcommon* gcd_mgcd(t_cctx* ctx, const t_serie* a, const t_serie* b) {
+t_idcommon* series_gcd(t_cctx* ctx, const t_serie* a, const t_serie* b) {
   // every variable of both once, in the kernel's order
   t_vars V;
   const list_variable* la = a->getdescripteur()->getlistvar_const();
@@ -577,7 +569,7 @@ t_idcommon* gcd_mgcd(t_cctx* ctx, const t_serie* a, const t_serie* b) {
     return nullptr;
   }
   coef g = coef_zero();
-  const bool ok = gcd_mgcd2(&priv, x, y, V, g);
+  const bool ok = gcd2(&priv, x, y, V, g, nullptr);
   if (cx) annulcoef(&x);
   if (cy) annulcoef(&y);
   priv.popLocalCctx();
@@ -586,5 +578,14 @@ t_idcommon* gcd_mgcd(t_cctx* ctx, const t_serie* a, const t_serie* b) {
   mode_convert(ctx, &g, 0, 0, &keep);
   return zlk_idcoef_createid(g);
 }
+
+}  // namespace mgcd_multimod
+
+bool gcd_mgcd2(t_cctx* ctx, const coef& A, const coef& B, const std::vector<t_variable*>& vars, coef& result,
+               t_mgcd_stats* stats) {
+  return mgcd_multimod::gcd2(ctx, A, B, vars, result, stats);
+}
+
+t_idcommon* gcd_mgcd(t_cctx* ctx, const t_serie* a, const t_serie* b) { return mgcd_multimod::series_gcd(ctx, a, b); }
 
 void gcd_mgcd_multimod_register() { zlk_serie_setgcdZ(gcd_mgcd); }

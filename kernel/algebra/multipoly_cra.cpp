@@ -13,7 +13,8 @@
 #include "series/polplein.h"
 #include "series/polynome.h"
 
-namespace {
+// Named, for the builds that join the folder's sources into one unit.
+namespace multipoly_cra {
 
 // One term of an image: the exponent of each variable of the list.
 typedef std::vector<int> t_exps;
@@ -103,20 +104,21 @@ coef rebuild_terms(t_cctx* ctx, const std::vector<t_variable*>& vars, size_t lev
   return res;
 }
 
-}  // namespace
+}  // namespace multipoly_cra
 
 bool rebuild_multipoly_using_cra(t_cctx* ctx, int c, const unsigned* primes, const coef* images,
                                  const std::vector<t_variable*>& vars, coef& result) {
+  using multipoly_cra::t_exps;
   result = coef_zero();
-  t_table table;
+  multipoly_cra::t_table table;
   for (int i = 0; i < c; ++i) {
-    t_walk w{vars, table, i, c, primes[i], {}, t_exps(vars.size(), 0)};
+    multipoly_cra::t_walk w{vars, table, i, c, primes[i], {}, t_exps(vars.size(), 0)};
     w.mod.setN(primes[i]);
     if (!w.walk(images[i])) return false;
   }
   mpz_t x;
   mpz_init(x);
-  result = rebuild_terms(ctx, vars, 0, table.begin(), table.end(), primes, c, x);
+  result = multipoly_cra::rebuild_terms(ctx, vars, 0, table.begin(), table.end(), primes, c, x);
   mpz_clear(x);
   return true;
 }
