@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 #include "algebra/polintmod.h"
+#include "algebra/polintmod_testing.h"
 #include "algebra/polrdintmod.h"
 #include "coef/coef_cctxsettings.h"
 #include "coef/coefarithm.h"
@@ -36,28 +37,16 @@ using M = t_modscalar1<T>;
 template <class T>
 using U = simodp::t_upolymodp<T>;
 
-// The run-time errors raised since the last clear, as their texts.
-std::vector<std::string> g_errors;
-void collect(const char*, int, int, int, int, int, const char* text) { g_errors.push_back(text ? text : ""); }
-void clear_errors() {
-  g_errors.clear();
-  zlk_seterrorflag(0);
-}
+using polintmod_testing::clear_errors;
+using polintmod_testing::g_errors;
+using polintmod_testing::start;
+
 // Whether the last error is n's text naming the kinds a and b.
 bool raised(int n, int a, int b) {
   if (g_errors.empty() || !zlk_errorflag()) return false;
   char want[256];
   snprintf(want, sizeof want, zlk_getmsgerror(n), g_zlk_coef_vtable[a].name, g_zlk_coef_vtable[b].name);
   return g_errors.back().find(want) != std::string::npos;
-}
-
-t_cctx* start(const char* home) {
-  t_cctx* c = child_started_cctx(home);
-  FILE* sink = fopen("/dev/null", "w");
-  zlk_setstderr(sink);
-  zlk_setfunchook_msgerror(ZLK_HOOK_GUARD, collect);
-  child_run("_modenum = NUMRATMP$", 3);
-  return c;
 }
 
 template <class T>
