@@ -120,8 +120,12 @@ struct f_gcd_values {
   }
 };
 
-template <class P, class F>
-t_idcommon* idpolintmod_2op(t_cctx* ctx, t_idcommon* a0, int ta, t_idcommon* b0, int tb) {
+// Two held values of one prime: body(scope's context, a, b) in their scope,
+// then both operands released and the result made a value of the prime. An
+// empty one: both released, nothing. Two primes: the default cell mixed.
+template <class P, class Body>
+t_idcommon* idpolintmod_sameprime(t_cctx* ctx, t_idcommon* a0, int ta, t_idcommon* b0, int tb, t_id_fA mixed,
+                                  Body body) {
   P* a = P::cast(a0);
   P* b = P::cast(b0);
   if (!held(a) || !held(b)) {
@@ -129,18 +133,25 @@ t_idcommon* idpolintmod_2op(t_cctx* ctx, t_idcommon* a0, int ta, t_idcommon* b0,
     drop(b0, tb);
     return nullptr;
   }
-  if (!a->issameprime(*b)) return default_of<P, F>()(ctx, a0, ta, b0, tb);
+  if (!a->issameprime(*b)) return mixed(ctx, a0, ta, b0, tb);
   const typename P::t_modp modp = a->getmodp();
   t_idcommon* r;
   {
     t_idpolintmod_switchcctx<typename P::t_modp> scope(modp, ctx);
-    t_idcoef* idb = b->move_or_getid(!tb);
-    t_idcoef* ida = a->move_or_getid(!ta);
-    r = F()(scope.getcctx(), ida, ta, idb, tb);
+    r = body(scope.getcctx(), a, b);
   }
   drop(a0, ta);
   drop(b0, tb);
   return result<P>(r, modp);
+}
+
+template <class P, class F>
+t_idcommon* idpolintmod_2op(t_cctx* ctx, t_idcommon* a0, int ta, t_idcommon* b0, int tb) {
+  return idpolintmod_sameprime<P>(ctx, a0, ta, b0, tb, default_of<P, F>(), [ta, tb](t_cctx* c, P* a, P* b) {
+    t_idcoef* idb = b->move_or_getid(!tb);
+    t_idcoef* ida = a->move_or_getid(!ta);
+    return F()(c, ida, ta, idb, tb);
+  });
 }
 
 // a op c (LEFT) or c op a: c a constant made a value of a's prime.
@@ -171,23 +182,7 @@ t_idcommon* cste_2op_idpolintmod(t_cctx* ctx, t_idcommon* c, int tc, t_idcommon*
 
 template <class P>
 t_idcommon* idpolintmod_gcd(t_cctx* ctx, t_idcommon* a0, int ta, t_idcommon* b0, int tb) {
-  P* a = P::cast(a0);
-  P* b = P::cast(b0);
-  if (!held(a) || !held(b)) {
-    drop(a0, ta);
-    drop(b0, tb);
-    return nullptr;
-  }
-  if (!a->issameprime(*b)) return defaults<P>().gcd(ctx, a0, ta, b0, tb);
-  const typename P::t_modp modp = a->getmodp();
-  t_idcommon* r;
-  {
-    t_idpolintmod_switchcctx<typename P::t_modp> scope(modp, ctx);
-    r = f_gcd_values()(scope.getcctx(), a, b);
-  }
-  drop(a0, ta);
-  drop(b0, tb);
-  return result<P>(r, modp);
+  return idpolintmod_sameprime<P>(ctx, a0, ta, b0, tb, defaults<P>().gcd, f_gcd_values());
 }
 // A constant on either side, made a value of the other's prime.
 template <class P, bool LEFT>
