@@ -2,19 +2,28 @@
 // known resultants at the edges of the two matrices (constants, a missing low
 // coefficient, no Bezout rows, the exchange of the operands and its sign), the
 // hybrid Bezout determinant against the Sylvester one on random operands of
-// every pair of degrees, and which determinant the hybrid matrix's order takes.
+// every pair of degrees, and which determinant the hybrid matrix's order takes;
+// its determinant by minors against its elimination in every coefficient ring.
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <random>
 #include <string>
 #include "algebra/detminor.h"
+#include "algebra/intmodinfo.h"
 #include "algebra/resultant.h"
+#include "coef/coefarithm.h"
 #include "coef/coefkind.h"
 #include "coef/coefutil.h"
+#include "coef/coefvtable.h"
 #include "numeric/matrix_testing.h"
+#include "runtime/cctx.h"
 #include "runtime/standin.h"
 #include "runtime/zlk_state.h"
 #include "series/idcoef.h"
 #include "series/polplein.h"
+#include "series/serie.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
 
@@ -144,8 +153,101 @@ void orders(const char* home) {
   exit(0);
 }
 
+
+// The largest absolute value of the numbers of a coefficient.
+double largest(const coef& c) {
+  if (c.flag != BH_POLP) return zlk_iszero(c) ? 0 : std::fabs(coef_rec(c).coef2dbl(&c));
+  double m = 0;
+  const polplein& p = coef2polp(c);
+  for (int i = 0, n = p.getlen(); i < n; ++i) m = std::max(m, largest(p.cells[i]));
+  return m;
+}
+
+// The hybrid Bezout determinant by minors and by fraction-free elimination on
+// random pairs of orders on both sides of the crossover, in the coefficient
+// rings the resultant meets: integer and rational polynomials in y (GMP and
+// machine numbers), residues modulo a prime, and doubles (small integers, so
+// that every rounded division is exact too and both routes give one value);
+// and under a truncation, which the elimination applies to its value alone.
+void determinant_routes(const char* home) {
+  child_start_kernel(home, true);
+  std::mt19937 rng(1132);
+  struct t_ring {
+    const char* setting;
+    int range;  // the integers of the operands, in [-range, range]
+    bool iny;   // coefficients in y, or numbers
+    const char* scale;
+    unsigned prime;
+    bool rounded = false;
+  };
+  // machine rationals turn into doubles when they overflow: small numbers in
+  // x alone, a univariate pair that takes this path in that mode
+  const t_ring rings[] = {
+      {"_modenum = NUMRATMP$", 4, true, "", 0},      {"_modenum = NUMRATMP$", 4, true, "/3", 0},
+      {"_modenum = NUMRAT$", 1, false, "/3", 0},     {"_modenum = NUMRATMP$", 4, true, "", 101},
+      {"_modenum = NUMDBL$", 4, true, "", 0, true},
+      {"_modenum = NUMRATMP$ T = ({y, 7})$ usetronc(T)$", 4, true, "", 0},
+  };
+  auto poly = [&](int high, const t_ring& ring) {
+    std::uniform_int_distribution<int> c(-ring.range, ring.range);
+    std::string s = "0";
+    for (int k = 0; k <= high; ++k) {
+      int lead = c(rng);
+      if (k == high || k == 0) lead = lead ? lead : 1;  // no common root 0
+      s += " + (" + std::to_string(lead);
+      if (ring.iny) s += " + (" + std::to_string(c(rng)) + ")*y + (" + std::to_string(c(rng)) + ")*y^2";
+      s += std::string(")") + ring.scale + "*x^" + std::to_string(k);
+    }
+    return s;
+  };
+  for (int q = 0; q < (int)std::size(rings); ++q) {
+    const auto& ring = rings[q];
+    child_run((std::string(ring.setting) + " _mode = POLP$ X = x$ u = y$").c_str(), 2);
+    for (int n = k_resultant_minors_maxorder - 1; n <= k_resultant_minors_maxorder + 2; ++n) {
+      const int m = n - 1 - (int)(rng() % 3);
+      child_run(("A = " + poly(n, ring) + "$ B = " + poly(m, ring) + "$").c_str(), 3);
+      t_cctx local;
+      local.pushandcopyLocalCctx(ctx());
+      t_serie *a = static_cast<t_serie*>(named("A")->Vcopy()), *b = static_cast<t_serie*>(named("B")->Vcopy());
+      if (ring.prime) {
+        local.getIntModInfo()->setprime<unsigned int>(ring.prime);
+        local.setModenum(NUMINTMOD);
+        a = static_cast<t_serie*>(a->Vupdatevalue(&local, true));
+        b = static_cast<t_serie*>(b->Vupdatevalue(&local, true));
+      }
+      const polplein &pa = coef2polp(a->getcoef()), &pb = coef2polp(b->getcoef());
+      child_check(pa.degreemax == n && pb.degreemax == m, 4);
+      coef value[4];
+      int k = 0;
+      for (t_resultant_det how : {t_resultant_det::minors, t_resultant_det::bareiss, t_resultant_det::divisionfree,
+                                  t_resultant_det::automatic}) {
+        coef r = resultant_coef_hybridbezout_route(&local, &a->getcoef(), pa.degreemin, n, &b->getcoef(),
+                                                   pb.degreemin, m, how);
+        child_check(!zlk_iszero(r), 5);
+        value[k++] = r;
+      }
+      a->Vdelete();
+      b->Vdelete();
+      // equal in the ring they were computed in; with doubles, the elimination's
+      // rounded divisions from the top of each polynomial lose its low
+      // coefficients, while the routes without division agree up to rounding
+      // (the automatic one takes such a route). The exit code names the ring.
+      for (int i = 1; i < 4; ++i) {
+        coef d = zlk_addcoef(&local, value[i], 0, zlk_mulcoef(&local, value[0], 1, *local.getneg1(), 1), 0);
+        const double err = largest(d), size = largest(value[0]);
+        if (!ring.rounded || i != 1) child_check(ring.rounded ? err <= 1e-9 * size : zlk_iszero(d), 10 + q);
+        annulcoef(&d);
+      }
+      annulcoef(&value[0]);
+      local.popLocalCctx();
+    }
+  }
+  exit(0);
+}
+
 }  // namespace
 
 TEST(ResultantSamevarDeathTest, KnownResultants) { expect_child_passes(known); }
 TEST(ResultantSamevarDeathTest, HybridBezoutAgreesWithSylvester) { expect_child_passes(random_degrees); }
 TEST(ResultantSamevarDeathTest, OrdersOfTheHybridMatrix) { expect_child_passes(orders); }
+TEST(ResultantSamevarDeathTest, DeterminantRoutesAgreeInEveryRing) { expect_child_passes(determinant_routes); }
