@@ -243,24 +243,30 @@ bool univariate(const coef& s) {
   return s.flag == t_polrdintmod<T>::kind || s.flag == K<T>::getFlag();
 }
 
+// run(c, b) in the POLPV scope c, b the series polynomial s rebuilt there,
+// when b is univariate; false, nothing run, otherwise. changed: whether the
+// scope changed the mode, so that results go back in the caller's order.
+template <class T, class F>
+bool with_rebuilt(t_cctx* ctx, const coef* s, bool& changed, F run) {
+  t_switchcctx2POLPV scope(ctx);
+  t_cctx* c = scope.getcctx();
+  changed = scope.ismodechanged();
+  coef b = coef_zero();
+  polr_convert_from_coef(c, b, coef2type<polplein>(*s));
+  const bool ok = univariate<T>(b);
+  if (ok) run(c, &b);
+  annulcoef(&b);
+  return ok;
+}
+
 // (M, 4) with the polynomial m and the series polynomial s; the errors name
 // the kinds in the caller's order.
 template <class T>
 coef gcd_polplein(t_cctx* ctx, const coef* m, const coef* s, bool swapped) {
-  coef r;
+  coef r = coef_zero();
   bool changed;
-  {
-    t_switchcctx2POLPV scope(ctx);
-    t_cctx* c = scope.getcctx();
-    changed = scope.ismodechanged();
-    coef b = coef_zero();
-    polr_convert_from_coef(c, b, coef2type<polplein>(*s));
-    if (!univariate<T>(b))
-      r = swapped ? refused_gcd(ctx, s->flag, m->flag) : refused_gcd(ctx, m->flag, s->flag);
-    else
-      r = coef_rec(*m).gcd[coef_col(b)](c, m, &b);
-    annulcoef(&b);
-  }
+  if (!with_rebuilt<T>(ctx, s, changed, [&](t_cctx* c, coef* b) { r = coef_rec(*m).gcd[coef_col(*b)](c, m, b); }))
+    return swapped ? refused_gcd(ctx, s->flag, m->flag) : refused_gcd(ctx, m->flag, s->flag);
   return changed ? ordoncoef(ctx, r) : r;
 }
 template <class T>
@@ -274,20 +280,11 @@ coef polplein_gcd_polrdintmod_coef(t_cctx* ctx, const coef* a, const coef* b) {
 template <class T>
 void gcdext_polplein(t_cctx* ctx, const coef* m, const coef* s, coef* g, coef* u, coef* v, bool swapped) {
   bool changed;
-  {
-    t_switchcctx2POLPV scope(ctx);
-    t_cctx* c = scope.getcctx();
-    changed = scope.ismodechanged();
-    coef b = coef_zero();
-    polr_convert_from_coef(c, b, coef2type<polplein>(*s));
-    if (!univariate<T>(b)) {
-      if (swapped) refused_gcdext(ctx, s->flag, m->flag, g, u, v);
-      else refused_gcdext(ctx, m->flag, s->flag, g, u, v);
-      changed = false;
-    } else {
-      coef_rec(*m).gcdext[coef_col(b)](c, m, &b, g, u, v);
-    }
-    annulcoef(&b);
+  if (!with_rebuilt<T>(ctx, s, changed,
+                       [&](t_cctx* c, coef* b) { coef_rec(*m).gcdext[coef_col(*b)](c, m, b, g, u, v); })) {
+    if (swapped) refused_gcdext(ctx, s->flag, m->flag, g, u, v);
+    else refused_gcdext(ctx, m->flag, s->flag, g, u, v);
+    return;
   }
   if (changed)
     for (coef* r : {g, u, v}) *r = ordoncoef(ctx, *r);
