@@ -298,7 +298,12 @@ t_idcommon* serie_gcd_serie(t_cctx* cctx, t_idcommon* a, int ta, t_idcommon* b, 
     zlk_runerror(cctx, 668);
     sa->Vdelete();
     sb->Vdelete();
-  } else if (sa->getcountvar() == 0 || sb->getcountvar() == 0 ||
+  } else if (zlk_iszero(sa->getcoef()) || zlk_iszero(sb->getcoef())) {
+    // gcd(0, b) = b
+    const bool za = zlk_iszero(sa->getcoef());
+    (za ? sa : sb)->Vdelete();
+    r = za ? sb : sa;
+  } else if ((sa->getcountvar() == 0 && sb->getcountvar() == 0) ||
              (sa->getcountvar() == 1 && sb->getcountvar() == 1 && sa->getfirstvar() == sb->getfirstvar())) {
     r = idcoef_2op<idcoefgcd<t_serie, t_serie>>(&local, sa, 1, sb, 1);
   } else if (local.getModenum() == 7) {
@@ -315,6 +320,25 @@ t_idcommon* serie_gcd_serie(t_cctx* cctx, t_idcommon* a, int ta, t_idcommon* b, 
   local.popLocalCctx();
   return r ? r->Vupdatevalue(cctx, true) : nullptr;
 }
+
+namespace {
+// A series and a constant take the series gcd too, the constant as a series
+// without variables: the coefficient table has no gcd of a polynomial and a
+// number, which is the gcd of the number and the polynomial's content.
+t_idcommon* as_serie(t_idcommon* o, int& t) {
+  if (o->getFlag() == IDF_SERIE) return o;
+  t_idcommon* s = new t_serie(nullptr, copycoef(static_cast<t_idcoef*>(o)->getcoef()), 1, 1);
+  if (t) o->Vdelete();
+  t = 1;
+  return s;
+}
+
+t_idcommon* serie_gcd_mixed(t_cctx* cctx, t_idcommon* a, int ta, t_idcommon* b, int tb) {
+  a = as_serie(a, ta);
+  b = as_serie(b, tb);
+  return serie_gcd_serie(cctx, a, ta, b, tb);
+}
+}  // namespace
 
 namespace {
 t_serie_factorize_fn s_factorize = nullptr;
@@ -339,6 +363,8 @@ void serie_algebra_init() {
   v[IDF_CONSTANTE].div_euclid[IDF_CONSTANTE] = t_constante_div_euclid;
   v[IDF_SERIE].div_euclid[IDF_SERIE] = t_serie_div_euclid_serie;
   v[IDF_SERIE].gcd[IDF_SERIE] = serie_gcd_serie;
+  v[IDF_SERIE].gcd[IDF_CONSTANTE] = serie_gcd_mixed;
+  v[IDF_CONSTANTE].gcd[IDF_SERIE] = serie_gcd_mixed;
 }
 
 t_idcommon* t_serie::Vsubstvar(t_cctx* cctx, const couple* pairs, int temporary) {
