@@ -21,7 +21,9 @@
 #include "series/cdiv_simplify.h"
 #include "series/fraction.h"
 #include "series/idcoef.h"
+#include "series/idobject.h"
 #include "series/polplein.h"
+#include "series/polynome.h"
 #include "series/serie.h"
 
 namespace {
@@ -106,6 +108,18 @@ int degreebound(t_cctx* ctx, const std::vector<t_variable*>& vars, const t_serie
   return bound;
 }
 
+// A number or a recursive polynomial with no negative power.
+bool polynomial(t_cctx* ctx, const coef& c) {
+  if (coef_idflag(c) == IDF_CONSTANTE) return true;
+  if (c.flag != BH_POLY && c.flag != BH_POLP) return false;
+  t_serie s(nullptr, c, 1, 1);
+  bool negative = false;
+  for (const list_variable* l = s.getdescripteur()->getlistvar_const(); l && !negative; l = l->next)
+    negative = s.puismin(ctx, l->variable) < 0;
+  s.movecoef(1);
+  return !negative;
+}
+
 // Two parts in one variable, through the dense univariate numeric form.
 int univariate_gcd(t_cctx* ctx, coef* a, coef* b) {
   t_cctx priv;
@@ -143,6 +157,57 @@ int univariate_gcd(t_cctx* ctx, coef* a, coef* b) {
   return r;
 }
 
+// g (taken) and every number of the polynomial c: their gcd, the numbers'
+// own (the parts hold GMP integers only).
+coef numbergcd(t_cctx* ctx, coef g, const coef& c) {
+  if (c.flag == BH_POLY) {
+    for (const terme* t = coef2poly(c).getrootterm(); t; t = t->next) g = numbergcd(ctx, g, t->c);
+    return g;
+  }
+  if (c.flag == BH_POLP) {
+    const polplein& p = coef2polp(c);
+    for (int i = 0; i < p.getlen(); ++i)
+      if (!zlk_iszero(p.cells[i])) g = numbergcd(ctx, g, p.cells[i]);
+    return g;
+  }
+  coef r = coef_rec(g).gcd[coef_col(c)](ctx, &g, &c);
+  annulcoef(&g);
+  return r;
+}
+
+// Parts in several variables: the gcd of series of the identifier table on
+// the fresh variables, and both parts divided by it exactly.
+int multivariate_gcd(t_cctx* ctx, coef* a, coef* b) {
+  // the gcd is one of polynomials: negative powers and the block kinds are
+  // not its case
+  if (!polynomial(ctx, *a) || !polynomial(ctx, *b)) return 0;
+  coef n = coef_zero(), d = coef_zero();
+  {
+    t_freshvars fresh(ctx, *a, *b);
+    t_cctx* priv = fresh.ctx();
+    zlk::t_idobjectrw A(priv, fresh.tofresh(nullptr, copycoef(*a))), B(priv, fresh.tofresh(nullptr, copycoef(*b)));
+    // the gcd of series takes no constant: with a number, that of the
+    // numbers of both parts
+    const bool number = coef_idflag(*a) == IDF_CONSTANTE || coef_idflag(*b) == IDF_CONSTANTE;
+    zlk::t_idobjectrw g = number ? zlk::t_idobjectrw(priv, zlk_idcoef_createid(numbergcd(priv, numbergcd(priv, coef_zero(), *a), *b))) : zlk::gcd(A, B);
+    if (!g.getid() || zlk_errorflag()) return 0;
+    if (!egal_t_coef_1(static_cast<const t_idcoef*>(g.getid())->getcoef())) {
+      A.div_exact_eq(g);
+      B.div_exact_eq(g);
+      if (zlk_errorflag()) return 0;
+    }
+    n = fresh.back(A.movecoef());
+    d = fresh.back(B.movecoef());
+  }
+  annulcoef(a);
+  annulcoef(b);
+  unwrap(&n);
+  unwrap(&d);
+  *a = n;
+  *b = d;
+  return 1;
+}
+
 const t_fraction_outsidegcd* s_outside = nullptr;
 // Only the holder of the flag starts or uses the session: a request that finds
 // it taken (the read-back re-entering, or another thread) leaves its pair.
@@ -165,9 +230,7 @@ int coef_polgcd_ringZ(t_cctx* ctx, coef* a, coef* b) {
   const bool univariate = s1.getcountvar() == 1 && s1.getdescripteur()->cmpvar(*ctx, *s2.getdescripteur()) == 0;
   s1.movecoef(1);
   s2.movecoef(1);
-  // the multivariate gcd of series over the integers is not built yet: that
-  // pair is not handled here
-  return univariate ? univariate_gcd(ctx, a, b) : 0;
+  return univariate ? univariate_gcd(ctx, a, b) : multivariate_gcd(ctx, a, b);
 }
 
 int coef_polgcd_maple(t_cctx* ctx, coef* a, coef* b) {
