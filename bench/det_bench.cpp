@@ -5,6 +5,8 @@
 //   poly12   12 x 12 polynomials in x of degree 5, coefficients drawn from
 //            [-100, 100], by the default method
 //   poly12i  the same matrices by the method "interpol"
+//   poly12m  the same matrices by the method "interpol_modular" (the grid
+//            modulo primes, the images joined by Chinese remaindering)
 // zelk takes the determinant command's road on an array of GMP integers or of
 // series in the numeric mode NUMRATMP (matrix_det: the coefficient matrix built
 // from the array, the value made and freed); FLINT fmpz_mat_det and
@@ -25,7 +27,7 @@
 // zelk/FLINT and zelk/gp of the repeated times are taken per run: the least,
 // the median and the largest over the runs are reported.
 //
-// Usage: det_bench [-n runs] [-rows int200,int100,poly12,poly12i]
+// Usage: det_bench [-n runs] [-rows int200,int100,poly12,poly12i,poly12m]
 // (internal: det_bench -child zelk|flint ROW SEED WORKERS)
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -38,6 +40,7 @@
 #include <string>
 #include <vector>
 #include <gmpxx.h>
+#include "algebra/detmodular.h"
 #include "bench_clock.h"
 #include "coef/coefkind.h"
 #include "coef/coefutil.h"
@@ -76,10 +79,11 @@ struct t_row {
 const t_row k_rows[] = {{"int200", 200, 1000, 0, nullptr},
                         {"int100", 100, 1000, 0, nullptr},
                         {"poly12", 12, 100, 5, nullptr},
-                        {"poly12i", 12, 100, 5, "interpol"}};
+                        {"poly12i", 12, 100, 5, "interpol"},
+                        {"poly12m", 12, 100, 5, "interpol_modular"}};
 
 // Entry (i, j) holds the degree + 1 coefficients from place (i n + j)(degree + 1)
-// on, lowest first; the two polynomial rows draw the same matrices.
+// on, lowest first; the polynomial rows draw the same matrices.
 std::vector<long> draw(const t_row& r, unsigned long long seed) {
   std::mt19937_64 g(seed);
   std::uniform_int_distribution<long> d(-r.bound, r.bound);
@@ -150,6 +154,14 @@ int child_zelk(const t_row& r, unsigned long long seed, int workers) {
     annulcoef(&d);
   });
   coef d = matrix_det(ctx, m, 0, r.method);
+  // the method falls back on "interpol" when it declines: a declined run
+  // would time the other method, so it counts as a wrong value
+  bool declined = false;
+  if (r.method && !strcmp(r.method, "interpol_modular")) {
+    coef e = coef_zero();
+    declined = !matrix_detevalinterpol_modular(ctx, m, r.n, &e);
+    annulcoef(&e);
+  }
   if (r.degree) {
     // the value at 10^200, exact
     mpz_class p;
@@ -159,7 +171,10 @@ int child_zelk(const t_row& r, unsigned long long seed, int workers) {
     d = v && v->getFlag() == IDF_CONSTANTE ? static_cast<t_idcoef*>(v)->movecoef() : coef_zero();
     if (v) v->Vdelete();
   }
-  value = zlk_iszero(d) ? "0" : coef_col(d) == BH_INTMP ? mpz_class(intmpof(d)).get_str() : "not an integer";
+  value = declined ? "declined"
+          : zlk_iszero(d) ? "0"
+          : coef_col(d) == BH_INTMP ? mpz_class(intmpof(d)).get_str()
+                                    : "not an integer";
   annulcoef(&d);
   m->Vdelete();
   printf("T %.6f %.6f %ld\nV %s\n", first, rep, base, value.c_str());
@@ -321,7 +336,7 @@ int main(int argc, char** argv) {
     return !strcmp(argv[2], "zelk") ? child_zelk(*row, seed, workers) : child_flint(*row, seed, workers);
   }
   int runs = 5;
-  std::string rows = "int200,int100,poly12,poly12i";
+  std::string rows = "int200,int100,poly12,poly12i,poly12m";
   for (int i = 1; i < argc; ++i)
     if (!strcmp(argv[i], "-n") && i + 1 < argc) runs = std::max(1, atoi(argv[++i]));
     else if (!strcmp(argv[i], "-rows") && i + 1 < argc) rows = argv[++i];
