@@ -7,6 +7,9 @@
 #pragma once
 #include <gmp.h>
 #include <algorithm>
+#include <atomic>
+#include <concepts>
+#include <cstdint>
 #include <memory>
 #include <vector>
 #include "algebra/newtoninterpolpol.h"
@@ -215,6 +218,16 @@ struct t_num {
   t_num& operator=(const t_num&) = delete;
 };
 
+// A ring that evaluates the entries itself: evalentry(entry, vars, counts,
+// T, mask, E, e) fills column e of E from the entry, read only (false when it
+// cannot), so that no evaluator is compiled and no entry copied.
+template <class R>
+concept evaluates_entries = requires(const R& r, const t_entry& en, const std::vector<t_variable*>& vars,
+                                     const std::vector<int>& counts, const t_basicvector<bool>* mask,
+                                     t_matrixtype<typename R::G>& E) {
+  { r.evalentry(en, vars, counts, uint64_t(), mask, E, uint64_t()) } -> std::same_as<bool>;
+};
+
 // ---- the grid, the determinants at its points and the rebuild ----
 
 // The grid of one run and the passes over it: evaluation of the variable
@@ -229,8 +242,10 @@ class det_interpol_horowitz_sahani_grid {
 
   det_interpol_horowitz_sahani_grid(int n, int k, t_poleval_gridpoint** evaluators, const std::vector<int>& counts,
                                     int D, const M& C, const std::vector<std::pair<int, int>>& positions,
-                                    const std::vector<t_variable*>& vars, const R& r = R())
+                                    const std::vector<t_variable*>& vars, const R& r = R(),
+                                    const t_entry* const* sources = nullptr)
       : m_r(r),
+        m_sources(sources),
         m_evaluators(evaluators),
         m_counts(counts),
         m_k(k),
@@ -244,8 +259,20 @@ class det_interpol_horowitz_sahani_grid {
 
  protected:
   // E(p, e) for every variable entry e and every point p (mask: the points
-  // whose entry is true).
-  void evalgrid(t_cctx* ctx, uint64_t T, M& E, const t_basicvector<bool>* mask, bool parallel) {
+  // whose entry is true); false when a ring evaluating its entries cannot.
+  bool evalgrid(t_cctx* ctx, uint64_t T, M& E, const t_basicvector<bool>* mask, bool parallel) {
+    if constexpr (evaluates_entries<R>) {
+      std::atomic<bool> ok(true);
+      auto body = [&](int e, t_cctx*) {
+        if (!this->m_r.evalentry(*m_sources[e], m_vars, m_counts, T, mask, E, (uint64_t)e))
+          ok.store(false, std::memory_order_relaxed);
+        return true;
+      };
+      if (parallel) parallel_loop_for_fast3(*ctx, 0, m_k - 1, body);
+      else
+        for (int e = 0; e < m_k; ++e) body(e, ctx);
+      return ok.load();
+    }
     auto body = [&](int e, t_cctx* c) {
       t_vectorptr<t_vecnum*> grid((uint64_t)m_m);
       for (int v = 0; v < m_m; ++v) {
@@ -265,6 +292,7 @@ class det_interpol_horowitz_sahani_grid {
     } else {
       for (int e = 0; e < m_k; ++e) body(e, ctx);
     }
+    return true;
   }
 
   // Δ(p, 0) at the point p with the work matrix W.
@@ -334,6 +362,7 @@ class det_interpol_horowitz_sahani_grid {
   }
 
   R m_r;
+  const t_entry* const* m_sources;  // the variable entries, for a ring that evaluates them
   t_poleval_gridpoint** m_evaluators;
   const std::vector<int>& m_counts;
   int m_k;
@@ -357,7 +386,8 @@ class det_interpol_newton_divided_difference : public det_interpol_horowitz_saha
  public:
   using base::base;
 
-  coef run(t_cctx* ctx, t_detinterpol_stats& stats) {
+  // The determinant; false when the entries' evaluation failed.
+  bool run(t_cctx* ctx, t_detinterpol_stats& stats, coef* det) {
     const int last = this->m_m - 1;
     std::vector<uint64_t> s((size_t)last + 1);
     s[0] = 1;
@@ -381,9 +411,10 @@ class det_interpol_newton_divided_difference : public det_interpol_horowitz_saha
     stats.points = T;
     stats.evaluated = evaluated;
     stats.reduced = reduced;
-    this->evalgrid(ctx, T, E, mask.get(), parallel);
+    if (!this->evalgrid(ctx, T, E, mask.get(), parallel)) return false;
     this->dets(ctx, T, E, delta, mask.get(), parallel);
-    return rebuild(ctx, s, delta, last, 0, parallel);
+    *det = rebuild(ctx, s, delta, last, 0, parallel);
+    return true;
   }
 
  private:
@@ -505,17 +536,29 @@ bool evalinterpol(t_cctx* ctx, std::vector<t_entry>& entries, int n, const std::
   if (!zlk_fitsinmemory(bytes)) return false;
 
   const bool scaled = mpz_cmp_ui(den, 1) != 0;
+  constexpr bool direct = evaluates_entries<R>;
+  if (direct && scaled) return false;  // such a ring reads integer entries only
   coef dencoef = copy2coef(den);
   t_matrixtype<G> C((uint64_t)n + 1, (uint64_t)n + 1);
   std::vector<std::pair<int, int>> positions;
   std::vector<t_idcommon*> copies;
   std::vector<std::unique_ptr<t_poleval_gridpoint>> evaluators;
   std::vector<t_poleval_gridpoint*> evptr;
+  std::vector<const t_entry*> sources;
   list_variable* list = nullptr;
   for (int v = m - 1; v >= 0; --v) list = new list_variable{vars[v], list};
   bool ok = true;
   for (int e = 0; e < n * n && ok; ++e) {
     t_entry& en = entries[(size_t)e];
+    if constexpr (direct) {
+      if (en.series) {
+        positions.push_back({e / n + 1, e % n + 1});
+        sources.push_back(&en);
+      } else if (!zlk_iszero(en.c)) {
+        r.fromcoef(C(e / n + 1, e % n + 1), en.c);
+      }
+      continue;
+    }
     coef x = scaled ? zlk_mulcoef(ctx, en.c, 1, dencoef, 1) : copycoef(en.c);
     if (!en.series) {
       if (!zlk_iszero(x)) r.fromcoef(C(e / n + 1, e % n + 1), x);
@@ -532,8 +575,9 @@ bool evalinterpol(t_cctx* ctx, std::vector<t_entry>& entries, int n, const std::
     evaluators.push_back(std::move(ev));
   }
   if (ok) {
-    det_interpol_newton_divided_difference<R> grid(n, k, evptr.data(), counts, D, C, positions, vars, r);
-    *det = grid.run(ctx, stats);
+    det_interpol_newton_divided_difference<R> grid(n, k, evptr.data(), counts, D, C, positions, vars, r,
+                                                   sources.data());
+    ok = grid.run(ctx, stats, det);
   }
   evaluators.clear();
   for (t_idcommon* id : copies) id->Vdelete();

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 #include <vector>
 #include "algebra/detinterpol_grid.h"
 #include "algebra/modular_startup.h"
@@ -231,11 +230,22 @@ struct t_ringModp {
   typedef t_vecnumintmp VI;  // the evaluators' values are integers
   uint32_t p = 0;
   int n = 0;
+  std::vector<uint32_t> inverses;  // inverses[j] = 1/j modulo p, for the divisors the rebuild meets
+
+  // the inverses of 1 .. K - 1 (K < p), by 1/j = -(p / j) / (p mod j)
+  void setinverses(uint64_t K) {
+    inverses.assign(K, 0u);
+    if (K > 1) inverses[1] = 1;
+    for (uint64_t j = 2; j < K; ++j)
+      inverses[j] = (uint32_t)((p - (uint64_t)(p / j) * inverses[p % j] % p) % p);
+  }
 
   void swapv(G& a, __mpz_struct& v) const { a = G{(uint32_t)mpz_fdiv_ui(&v, p), p}; }
   static void swapg(G& a, G& b) { std::swap(a, b); }
   static void set(G& a, const G& b) { a = b; }
-  void divint(G& d, const G& a, unsigned long j) const { d = G{mulmod(a.r, invmod(j, p), p), p}; }
+  void divint(G& d, const G& a, unsigned long j) const {
+    d = G{mulmod(a.r, j < inverses.size() ? inverses[j] : invmod(j, p), p), p};
+  }
   void mulint(G& d, const G& a, long t) const { d = G{mulmod(a.r, word_modp(t, p), p), p}; }
   void mulz(G& d, const G& a, const __mpz_struct* z) const {
     d = G{mulmod(a.r, simodp::simodp_mpz_modulo_prime<unsigned int>(z, p), p), p};
@@ -259,6 +269,75 @@ struct t_ringModp {
     d = G{A.Vdet_to_ext(), p};
   }
   static uint64_t limbs(size_t bits) { return bits / 64 + 1; }
+
+  // Column e of E: the entry modulo p at the points 0, 1, ... of each
+  // variable, variable 0 running fastest. The coefficients are reduced once
+  // into a dense array and evaluated one variable at a time by Horner's rule
+  // modulo p; every prime reads the same entries, which stay untouched.
+  bool evalentry(const t_entry& en, const std::vector<t_variable*>& vars, const std::vector<int>& counts, uint64_t T,
+                 const t_basicvector<bool>* mask, t_matrixtype<G>& E, uint64_t e) const {
+    const int m = (int)vars.size();
+    std::vector<uint64_t> dims((size_t)m), stride((size_t)m);
+    uint64_t size = 1;
+    for (int v = 0; v < m; ++v) {
+      dims[v] = (uint64_t)highest(en, vars[v]) + 1;
+      stride[v] = size;
+      size *= dims[v];
+    }
+    std::vector<uint32_t> cur(size, 0u), next;
+    if (!reduce(en.c, vars, dims, stride, 0, cur)) return false;
+    for (int v = 0; v < m; ++v) {
+      // dimension v goes from the entry's degrees to the grid's points
+      uint64_t inner = 1, outer = 1;
+      for (int w = 0; w < v; ++w) inner *= (uint64_t)counts[w];
+      for (int w = v + 1; w < m; ++w) outer *= dims[w];
+      const uint64_t d = dims[v], c = (uint64_t)counts[v];
+      next.assign(inner * c * outer, 0u);
+      for (uint64_t o = 0; o < outer; ++o)
+        for (uint64_t t = 0; t < c; ++t) {
+          const uint64_t x = t % p;
+          // reduced only when the next step could overflow: the points are small
+          const uint64_t most = (UINT64_MAX - p) / std::max<uint64_t>(x, 1);
+          for (uint64_t i = 0; i < inner; ++i) {
+            const uint32_t* a = &cur[i + inner * d * o];
+            uint64_t acc = 0;
+            for (uint64_t k = d; k-- > 0;) {
+              if (acc > most) acc %= p;
+              acc = acc * x + a[inner * k];
+            }
+            next[i + inner * (t + c * o)] = (uint32_t)(acc % p);
+          }
+        }
+      cur.swap(next);
+    }
+    if (cur.size() != T) return false;
+    for (uint64_t q = 0; q < T; ++q)
+      if (!mask || (*mask)[q]) E(q, e) = G{cur[q], p};
+    return true;
+  }
+
+ private:
+  // Adds the residues of c's coefficients into a, whose place of the
+  // monomial with exponents (e_v) is the sum of e_v stride[v]; false for a
+  // variable outside vars or a power beyond the entry's degrees.
+  bool reduce(const coef& c, const std::vector<t_variable*>& vars, const std::vector<uint64_t>& dims,
+              const std::vector<uint64_t>& stride, uint64_t at, std::vector<uint32_t>& a) const {
+    if (c.flag == BH_INTMP) {
+      const uint64_t s = (uint64_t)a[at] + simodp::simodp_mpz_modulo_prime<unsigned int>(intmpof(c), p);
+      a[at] = (uint32_t)(s % p);
+      return true;
+    }
+    if (c.flag != BH_POLP) return zlk_iszero(c);
+    const polplein& q = coef2polp(c);
+    const auto v = std::find(vars.begin(), vars.end(), q.var) - vars.begin();
+    if (v == (long)vars.size()) return false;
+    for (int d = q.degreemin; q.cells && d <= q.degreemax; ++d) {
+      const coef& x = *q.getcoef(d);
+      if (zlk_iszero(x)) continue;
+      if (d < 0 || (uint64_t)d >= dims[v] || !reduce(x, vars, dims, stride, at + (uint64_t)d * stride[v], a)) return false;
+    }
+    return true;
+  }
 };
 
 // acc += the 1-norm of the integer coefficients of a dense polynomial.
@@ -306,28 +385,23 @@ bool series_det(t_cctx* ctx, t_detinterpol_setup& s, int n, coef* det, t_detmodu
     c = 1;
   }
   st.primes = c;
+  // the rebuild divides by 1 .. N - 1 in one variable, by their squares in two
+  uint64_t divisors = 0;
+  for (int count : s.counts) divisors = std::max<uint64_t>(divisors, (uint64_t)count);
+  if (s.counts.size() > 1) divisors *= divisors;
+  divisors = std::min<uint64_t>(divisors, 1u << 16);
   std::vector<coef> images((size_t)c, coef_zero());
-  std::mutex copying;
   std::atomic<bool> ok(true);
   parallel_loop_for_fast3(*ctx, 0, c - 1, [&](int i, t_cctx* cc) {
     if (!ok.load(std::memory_order_relaxed)) return false;
     t_ringModp r;
     r.p = primes[i];
     r.n = n;
-    // each prime reads its own copy of the entries, made one at a time
-    std::vector<t_entry> mine;
-    {
-      std::lock_guard<std::mutex> hold(copying);
-      mine = s.entries;
-      for (t_entry& en : mine) en.c = copycoef(en.c);
-    }
+    r.setinverses(divisors);
+    // every prime reads the shared entries: the ring evaluates them itself
     t_detinterpol_stats gs;
     coef im = coef_zero();
-    const bool made = evalinterpol<t_ringModp>(cc, mine, n, s.vars, s.counts, s.D, s.den, &im, gs, r);
-    {
-      std::lock_guard<std::mutex> hold(copying);
-      for (t_entry& en : mine) annulcoef(&en.c);
-    }
+    const bool made = evalinterpol<t_ringModp>(cc, s.entries, n, s.vars, s.counts, s.D, s.den, &im, gs, r);
     if (!made) {
       annulcoef(&im);
       ok.store(false, std::memory_order_relaxed);

@@ -91,6 +91,34 @@ std::string entry(std::mt19937& g, const std::vector<std::string>& vars, int deg
   return s;
 }
 
+// A sparse entry up to degree 5: zero, a constant, or one or two terms with
+// no constant term, each in one of the variables or in all of them. The
+// numbers are never zero, so that a variable written stays in the entry.
+std::string sparse_entry(std::mt19937& g, const std::vector<std::string>& vars, int digits) {
+  std::uniform_int_distribution<int> kind(0, 3), lead(1, 9), c(-9, 9), d(1, 5), which(0, (int)vars.size());
+  const auto number = [&] {
+    return "(" + std::string(c(g) < 0 ? "-" : "") + std::to_string(lead(g)) + "*10^" + std::to_string(digits) + "+" +
+           std::to_string(c(g)) + ")";
+  };
+  switch (kind(g)) {
+    case 0:
+      return "0";
+    case 1:
+      return number();
+    default: {
+      std::string s = "0";
+      for (int t = kind(g) - 1; t >= 0; --t) {
+        std::string mono = "+" + number();
+        const int w = which(g);  // one variable, or all when w is their count
+        for (int v = 0; v < (int)vars.size(); ++v)
+          if (w == (int)vars.size() || w == v) mono += "*" + vars[v] + "^" + std::to_string(d(g));
+        s += mono;
+      }
+      return s;
+    }
+  }
+}
+
 void against_elimination(const char* home) {
   child_start_kernel(home, true);
   child_run("_modenum = NUMRATMP$", 3);
@@ -103,6 +131,18 @@ void against_elimination(const char* home) {
         t_detmodular_stats st;
         CHILD_EXPECT(recipe(m.c_str(), n, st), m.c_str());
         if (digits == 12 && n >= 3) CHILD_EXPECT(st.primes > 2, (m + " primes").c_str());
+        det_testing::same_as_bareiss("interpol_modular", m);
+      }
+  // zeros, constants and entries without a constant term, of higher degrees:
+  // rows and columns of constants, entries in y alone, many points
+  for (int digits : {1, 12})
+    for (const auto& vars : varsets)
+      for (int n = 2; n <= 5; ++n) {
+        const std::string m = det_testing::matrix_script(n, [&] { return sparse_entry(g, vars, digits); });
+        // a matrix the draw left without a variable is declined
+        const bool variable = m.find_first_of("xy") != std::string::npos;
+        t_detmodular_stats st;
+        CHILD_EXPECT(recipe(m.c_str(), n, st) == variable, m.c_str());
         det_testing::same_as_bareiss("interpol_modular", m);
       }
   exit(0);
