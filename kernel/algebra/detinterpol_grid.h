@@ -326,10 +326,24 @@ class det_interpol_horowitz_sahani_grid {
   // The values are those of a polynomial with integer coefficients at 0, 1,
   // ...: every divided difference is an integer, each division exact.
   coef rebuild1_seq(t_cctx* ctx, const M& delta, uint64_t offset) {
-    using namespace matrix_det_detail;
     const int N = m_counts[0];
-    M q((uint64_t)N, 1), a((uint64_t)N, 1), r((uint64_t)N, 1);
-    for (int i = 0; i < N; ++i) this->m_r.set(q((uint64_t)i, 0), delta(offset + (uint64_t)i, 0));
+    M r((uint64_t)N, 1);
+    monomials1(delta, offset, 1, N, r);
+    coef res = coef_zero();
+    for (int l = 0; l < N; ++l) {
+      if (zlk_iszero(r((uint64_t)l, 0))) continue;
+      coef x = this->m_r.gcoef(r((uint64_t)l, 0));
+      zlk_fscalbacoef_par(ctx, &res, x, 0, m_vars[0], l, 0);
+    }
+    return res;
+  }
+
+  // r(l, 0) := the coefficient of v^l of the polynomial whose values at
+  // v = 0, ..., N - 1 are delta(offset + i * stride, 0).
+  void monomials1(const M& delta, uint64_t offset, uint64_t stride, int N, M& r) {
+    using namespace matrix_det_detail;
+    M q((uint64_t)N, 1), a((uint64_t)N, 1);
+    for (int i = 0; i < N; ++i) this->m_r.set(q((uint64_t)i, 0), delta(offset + (uint64_t)i * stride, 0));
     this->m_r.set(a(0, 0), q(0, 0));
     for (int j = 1; j < N; ++j) {
       for (int i = 0; i <= N - 1 - j; ++i) {
@@ -352,13 +366,6 @@ class det_interpol_horowitz_sahani_grid {
         }
       add(r(0, 0), r(0, 0), a((uint64_t)t, 0));
     }
-    coef res = coef_zero();
-    for (int l = 0; l < N; ++l) {
-      if (zlk_iszero(r((uint64_t)l, 0))) continue;
-      coef x = this->m_r.gcoef(r((uint64_t)l, 0));
-      zlk_fscalbacoef_par(ctx, &res, x, 0, m_vars[0], l, 0);
-    }
-    return res;
   }
 
   R m_r;
@@ -413,11 +420,58 @@ class det_interpol_newton_divided_difference : public det_interpol_horowitz_saha
     stats.reduced = reduced;
     if (!this->evalgrid(ctx, T, E, mask.get(), parallel)) return false;
     this->dets(ctx, T, E, delta, mask.get(), parallel);
+    if constexpr (requires { R::values_above_second; }) {
+      if (last >= 2) {
+        // a ring without exact integer division of polynomials: the values
+        // turn into the coefficients of the variables above the second axis
+        // by axis, then each block of the first two is rebuilt
+        for (int v = 2; v <= last; ++v) axis_to_monomials(ctx, s, delta, mask.get(), T, v, parallel);
+        *det = assemble(ctx, s, delta, last, 0);
+        return true;
+      }
+    }
     *det = rebuild(ctx, s, delta, last, 0, parallel);
     return true;
   }
 
  private:
+  // Along variable v, every line of values (those the mask keeps) replaced by
+  // the coefficients of the powers of v; the mask does not depend on v.
+  void axis_to_monomials(t_cctx* ctx, const std::vector<uint64_t>& s, M& delta, const t_basicvector<bool>* mask,
+                         uint64_t T, int v, bool parallel) {
+    const int nv = this->m_counts[v];
+    const uint64_t lines = T / (uint64_t)nv;
+    auto line = [&](uint64_t L) {
+      const uint64_t base = L % s[v] + (L / s[v]) * s[v] * (uint64_t)nv;
+      if (mask && !(*mask)[base]) return;
+      M r((uint64_t)nv, 1);
+      this->monomials1(delta, base, s[v], nv, r);
+      for (int t = 0; t < nv; ++t) this->m_r.set(delta(base + (uint64_t)t * s[v], 0), r((uint64_t)t, 0));
+    };
+    if (!parallel) {
+      for (uint64_t L = 0; L < lines; ++L) line(L);
+      return;
+    }
+    const uint64_t P = std::min<uint64_t>((uint64_t)std::max(1, zlk_get_gcpu()), lines);
+    parallel_loop_for_fast3(*ctx, 0, (int)P - 1, [&](int t, t_cctx*) {
+      for (uint64_t L = (uint64_t)t; L < lines; L += P) line(L);
+      return true;
+    });
+  }
+
+  // The polynomial of the coefficients of the variables above the second,
+  // from index down, at offset: each block of the first two rebuilt.
+  coef assemble(t_cctx* ctx, const std::vector<uint64_t>& s, const M& delta, int index, uint64_t offset) {
+    if (index < 2) return rebuild2_seq(ctx, s, delta, offset);
+    coef res = coef_zero();
+    for (int e = 0; e < this->m_counts[index]; ++e) {
+      coef sub = assemble(ctx, s, delta, index - 1, offset + (uint64_t)e * s[index]);
+      if (!zlk_iszero(sub)) zlk_fscalbacoef_par(ctx, &res, sub, 0, this->m_vars[index], e, 0);
+      else annulcoef(&sub);
+    }
+    return res;
+  }
+
   coef rebuild(t_cctx* ctx, const std::vector<uint64_t>& s, const M& delta, int index, uint64_t offset,
                bool parallel) {
     if (index < 2) return index == 0 ? this->rebuild1_seq(ctx, delta, offset) : rebuild2_seq(ctx, s, delta, offset);

@@ -228,6 +228,9 @@ uint32_t invmod(uint64_t a, uint32_t p) {  // p prime, a not a multiple of p
 struct t_ringModp {
   typedef t_residue G;
   typedef t_vecnumintmp VI;  // the evaluators' values are integers
+  // residues divide by any point difference: the variables above the second
+  // are rebuilt on the values, not on integer polynomials
+  static constexpr bool values_above_second = true;
   uint32_t p = 0;
   int n = 0;
   std::vector<uint32_t> inverses;  // inverses[j] = 1/j modulo p, for the divisors the rebuild meets
@@ -425,9 +428,7 @@ bool matrix_detevalinterpol_modular_recipe(t_cctx* ctx, const t_tableau* m, int 
 
 bool matrix_detevalinterpol_modular(t_cctx* ctx, const t_tableau* m, int n, coef* det, t_detmodular_stats* stats) {
   return detinterpol_run(ctx, m, n, det, stats, [&](t_cctx* priv, t_detinterpol_setup& s, t_detmodular_stats& st) {
-    // the rebuild above the second variable divides in the integers: three
-    // variables or more are left to the integer recipe
-    return s.ring == BH_INTMP && s.vars.size() <= 2 && series_det(priv, s, n, det, st);
+    return s.ring == BH_INTMP && series_det(priv, s, n, det, st);
   });
 }
 

@@ -41,12 +41,12 @@ struct t_detmodular_stats {
 };
 
 // The recipe "interpol_modular": the determinant of the order-n array m of
-// series and numbers with integer coefficients in one or two variables, from
+// series and numbers with integer coefficients in any number of variables, from
 // its images modulo enough 32-bit primes (taken in parallel) joined term by
 // term by signed Chinese remaindering. The primes' product reaches twice
 // Hadamard's bound over the 1-norms of the entries, which bounds every
 // coefficient. False with det zero when it declines: other numbers, a
-// negative power, blocks, three variables or more, no variable, a bound past
+// negative power, blocks, no variable, a bound past
 // the prime table, a grid above 1,073,741,823 points or whose numbers the
 // memory cannot hold; the caller then runs its next method.
 bool matrix_detevalinterpol_modular(t_cctx* ctx, const t_tableau* m, int n, coef* det,

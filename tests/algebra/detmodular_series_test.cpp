@@ -49,13 +49,14 @@ void takes_and_declines(const char* home) {
       {"M = [x,x:x,x]$", 2, true, 1, "det(M, \"interpol_modular\");"},
       // a zero row: the determinant is 0 with no prime
       {"M = [x,y:0,0]$", 2, true, 0, "det(M, \"interpol_modular\");"},
-      // declined: Gaussian, rational, double entries, a negative power, three
-      // variables, a bound past the prime table; the next recipe gives the value
+      // three variables: the rebuild above the second runs modulo the prime
+      {"M = [x,y:z,1]$", 2, true, 1, "det(M, \"interpol_modular\") - (x-y*z);"},
+      // declined: Gaussian, rational, double entries, a negative power, a
+      // bound past the prime table; the next recipe gives the value
       {"M = [x+i,2:y,x-i]$", 2, false, 0, "det(M, \"interpol_modular\") - (x^2+1-2*y);"},
       {"M = [x/2,1:1,x/3]$", 2, false, 0, "det(M, \"interpol_modular\") - (x^2/6-1);"},
       {"M = [x,1.5:1,x]$", 2, false, 0, "det(M, \"interpol_modular\") - (x^2-1.5);"},
       {"M = [x^(-1),1:1,x]$", 2, false, 0, "det(M, \"interpol_modular\");"},
-      {"M = [x,y:z,1]$", 2, false, 0, "det(M, \"interpol_modular\") - (x-y*z);"},
       {"M = [2^400000*x,1:1,x]$", 2, false, 0, "det(M, \"interpol_modular\") - (2^400000*x^2-1);"},
   };
   for (const Case& c : cases) {
@@ -123,7 +124,7 @@ void against_elimination(const char* home) {
   child_start_kernel(home, true);
   child_run("_modenum = NUMRATMP$", 3);
   std::mt19937 g(7703);
-  const std::vector<std::vector<std::string>> varsets = {{"x"}, {"x", "y"}};
+  const std::vector<std::vector<std::string>> varsets = {{"x"}, {"x", "y"}, {"x", "y", "z"}, {"x", "y", "z", "t"}};
   for (int digits : {1, 12})
     for (const auto& vars : varsets)
       for (int n = 1; n <= 4; ++n) {
@@ -134,13 +135,14 @@ void against_elimination(const char* home) {
         det_testing::same_as_bareiss("interpol_modular", m);
       }
   // zeros, constants and entries without a constant term, of higher degrees:
-  // rows and columns of constants, entries in y alone, many points
+  // rows and columns of constants, entries in y alone, many points (four
+  // variables of degree 5 are too many points for a unit test)
   for (int digits : {1, 12})
-    for (const auto& vars : varsets)
+    for (const auto& vars : {varsets[0], varsets[1], varsets[2]})
       for (int n = 2; n <= 5; ++n) {
         const std::string m = det_testing::matrix_script(n, [&] { return sparse_entry(g, vars, digits); });
         // a matrix the draw left without a variable is declined
-        const bool variable = m.find_first_of("xy") != std::string::npos;
+        const bool variable = m.find_first_of("xyz") != std::string::npos;
         t_detmodular_stats st;
         CHILD_EXPECT(recipe(m.c_str(), n, st) == variable, m.c_str());
         det_testing::same_as_bareiss("interpol_modular", m);

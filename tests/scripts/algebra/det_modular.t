@@ -18,6 +18,17 @@ d = det(M, "bareiss")$
 det(M, "interpol_modular") - d;
 _cpu = 1$
 det(M, "interpol_modular") - d;
+"three and four variables, coefficients above one prime, on every processor and on one";
+M = [x*y-10^12*z,t+2,y^2:3*z*t,x-y,10^11*x*z+1:y*t,z^2-x,x+y+z+t]$
+d = det(M, "bareiss")$
+N = [x-z,y:z*y+1,2*x]$
+e = det(N, "bareiss")$
+_cpu = 4$
+det(M, "interpol_modular") - d;
+det(N, "interpol_modular") - e;
+_cpu = 1$
+det(M, "interpol_modular") - d;
+det(N, "interpol_modular") - e;
 "in the double mode the recipe declines";
 _modenum = NUMDBL$
 M = [x,1:1,x]$ det(M, "interpol_modular") - (x^2-1);
