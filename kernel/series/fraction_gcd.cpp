@@ -23,7 +23,6 @@
 #include "series/idcoef.h"
 #include "series/idobject.h"
 #include "series/polplein.h"
-#include "series/polynome.h"
 #include "series/serie.h"
 
 namespace {
@@ -157,24 +156,6 @@ int univariate_gcd(t_cctx* ctx, coef* a, coef* b) {
   return r;
 }
 
-// g (taken) and every number of the polynomial c: their gcd, the numbers'
-// own (the parts hold GMP integers only).
-coef numbergcd(t_cctx* ctx, coef g, const coef& c) {
-  if (c.flag == BH_POLY) {
-    for (const terme* t = coef2poly(c).getrootterm(); t; t = t->next) g = numbergcd(ctx, g, t->c);
-    return g;
-  }
-  if (c.flag == BH_POLP) {
-    const polplein& p = coef2polp(c);
-    for (int i = 0; i < p.getlen(); ++i)
-      if (!zlk_iszero(p.cells[i])) g = numbergcd(ctx, g, p.cells[i]);
-    return g;
-  }
-  coef r = coef_rec(g).gcd[coef_col(c)](ctx, &g, &c);
-  annulcoef(&g);
-  return r;
-}
-
 // Parts in several variables: the gcd of series of the identifier table on
 // the fresh variables, and both parts divided by it exactly.
 int multivariate_gcd(t_cctx* ctx, coef* a, coef* b) {
@@ -186,10 +167,7 @@ int multivariate_gcd(t_cctx* ctx, coef* a, coef* b) {
     t_freshvars fresh(ctx, *a, *b);
     t_cctx* priv = fresh.ctx();
     zlk::t_idobjectrw A(priv, fresh.tofresh(nullptr, copycoef(*a))), B(priv, fresh.tofresh(nullptr, copycoef(*b)));
-    // the gcd of series takes no constant: with a number, that of the
-    // numbers of both parts
-    const bool number = coef_idflag(*a) == IDF_CONSTANTE || coef_idflag(*b) == IDF_CONSTANTE;
-    zlk::t_idobjectrw g = number ? zlk::t_idobjectrw(priv, zlk_idcoef_createid(numbergcd(priv, numbergcd(priv, coef_zero(), *a), *b))) : zlk::gcd(A, B);
+    zlk::t_idobjectrw g = zlk::gcd(A, B);
     if (!g.getid() || zlk_errorflag()) return 0;
     if (!egal_t_coef_1(static_cast<const t_idcoef*>(g.getid())->getcoef())) {
       A.div_exact_eq(g);
