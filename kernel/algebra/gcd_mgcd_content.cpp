@@ -18,7 +18,7 @@
 
 namespace {
 
-bool numeric(const coef& c) { return coef_idflag(c) == IDF_CONSTANTE; }
+bool is_numbercoef(const coef& c) { return coef_idflag(c) == IDF_CONSTANTE; }
 
 // The content of the leaves (the sub-polynomials in v whose coefficients are
 // all numbers) as they are met: the first leaf unchanged, then the gcd with
@@ -30,7 +30,7 @@ struct t_leafcontent {
   t_upolymodp_of<M> U;
   bool set = false;
   void operator()(const coef& c, bool& more) {
-    if (numeric(c)) {
+    if (is_numbercoef(c)) {
       more = false;
       return;
     }
@@ -49,12 +49,12 @@ struct t_leafcontent {
 
 bool dense_leaf(const polplein& p) {
   for (int d = p.getdegreemin(); d <= p.getdegreemax(); ++d)
-    if (!zlk_iszero(*p.getcoef(d)) && !numeric(*p.getcoef(d))) return false;
+    if (!zlk_iszero(*p.getcoef(d)) && !is_numbercoef(*p.getcoef(d))) return false;
   return true;
 }
 bool sparse_leaf(const polynome& p) {
   for (const terme* t = p.getrootterm(); t; t = t->next)
-    if (!zlk_iszero(t->c) && !numeric(t->c)) return false;
+    if (!zlk_iszero(t->c) && !is_numbercoef(t->c)) return false;
   return true;
 }
 
@@ -67,7 +67,7 @@ template <class F>
 bool browse_cell(const coef& cell, t_variable* v, bool& more, F& f) {
   if (zlk_iszero(cell)) return true;
   if (cell.flag == f.kind) return polrgen_browse_leaf(cell, v, more, f);
-  if (numeric(cell)) {
+  if (is_numbercoef(cell)) {
     f(cell, more);
     return true;
   }
