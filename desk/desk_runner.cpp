@@ -1,6 +1,7 @@
 #include "desk_runner.h"
 #include <fcntl.h>
 #include <unistd.h>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include "desk_history.h"
@@ -213,6 +214,21 @@ ZelkLocation::ZelkLocation(const char* file, int first_line, int firstpos, int l
 
 // ---- threads ----
 
+namespace {
+std::atomic<int> s_runner_threads{0};
+}  // namespace
+
+int zelk_runner_threads() { return s_runner_threads.load(); }
+
+ZelkOutputThread::ZelkOutputThread(int fd, ZelkRendezvous* meeting, ZelkOutputBuffer* buffer)
+    : wxThread(wxTHREAD_DETACHED), m_fd(fd), m_meeting(meeting), m_buffer(buffer) {
+  ++s_runner_threads;
+}
+
+void ZelkOutputThread::OnExit() { --s_runner_threads; }
+
+void ZelkThread::OnExit() { --s_runner_threads; }
+
 wxThread::ExitCode ZelkOutputThread::Entry() {
   FILE* f = m_fd >= 0 ? fdopen(m_fd, "rb") : nullptr;
   m_meeting->meet();  // also when the open failed, so that the runner goes on
@@ -228,6 +244,7 @@ ZelkThread::ZelkThread(ZelkHandover* handover, wxEvtHandler* window, wxString* a
     : wxThread(wxTHREAD_DETACHED), m_handover(handover), m_answer(answer), m_start(start),
       m_script(script ? script : ""), m_hasscript(script != nullptr), m_output(new ZelkOutputBuffer(window)) {
   s_instance = this;
+  ++s_runner_threads;
   Create(STACKSIZE);
 }
 
@@ -258,6 +275,7 @@ void ZelkThread::redirect_output() {
   }
   ZelkOutputThread* reader = new ZelkOutputThread(readfd, &meeting, m_output);
   if (reader->Run() != wxTHREAD_NO_ERROR) {
+    --s_runner_threads;
     delete reader;
     return;
   }

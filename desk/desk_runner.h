@@ -120,11 +120,15 @@ class ZelkLocation {
   wxString m_file;
 };
 
+// The runner's threads still running: the process must not end before they
+// have (the toolkit's clean-up would stop them from the wrong thread).
+int zelk_runner_threads();
+
 class ZelkOutputThread : public wxThread {
  public:
-  ZelkOutputThread(int fd, ZelkRendezvous* meeting, ZelkOutputBuffer* buffer)
-      : wxThread(wxTHREAD_DETACHED), m_fd(fd), m_meeting(meeting), m_buffer(buffer) {}
+  ZelkOutputThread(int fd, ZelkRendezvous* meeting, ZelkOutputBuffer* buffer);
   ExitCode Entry() override;
+  void OnExit() override;
 
  private:
   int m_fd;
@@ -139,6 +143,7 @@ class ZelkThread : public wxThread {
   ZelkThread(ZelkHandover* handover, wxEvtHandler* window, wxString* answer, ZelkRendezvous* start,
              const char* script);
   ExitCode Entry() override;
+  void OnExit() override;
   // The buffer outlives this thread, which deletes itself when the kernel
   // ends while the console may still be emptying it: it lives to the end of
   // the process, as the output thread that fills it does.

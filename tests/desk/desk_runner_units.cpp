@@ -87,6 +87,10 @@ class DeskRunner : public ::testing::Test {
   // own report goes to the streams it had.
   static void TearDownTestSuite() {
     pump([] { return fcntl(1, F_GETFD) == -1; }, 30);
+    // then the runner's threads end; the last step of a detached thread after
+    // its exit hook is to delete itself, which is left a moment
+    pump([] { return zelk_runner_threads() == 0; }, 30);
+    usleep(100000);
     dup2(s_savedout, 1);
     if (::testing::UnitTest::GetInstance()->failed_test_count() > 0)
       fprintf(stderr, "---- kernel output ----\n%s\n----\n", s_console->output.c_str());
