@@ -243,20 +243,7 @@ t_idcommon* gcd_series_dense(t_cctx* ctx, const t_idpolintmod32& A, const t_idpo
 template <class M>
 t_idcommon* gcd_series_modp(t_cctx* ctx, const t_serie* a, const t_serie* b) {
   const M modp = ctx->cgetIntModInfo()->template getmodscalar<typename M::t_integer>();
-  t_mgcd_vars V;
-  const list_variable* la = a->getdescripteur()->getlistvar_const();
-  const list_variable* lb = b->getdescripteur()->getlistvar_const();
-  while (la || lb) {
-    const int o = !la ? 1 : !lb ? -1 : ctx->compareOrder(la->variable, lb->variable);
-    if (o <= 0) {
-      V.push_back(la->variable);
-      if (o == 0) lb = lb->next;
-      la = la->next;
-    } else {
-      V.push_back(lb->variable);
-      lb = lb->next;
-    }
-  }
+  t_mgcd_vars V = gcd_mgcd_mergedvars(ctx, a, b);
   const t_idpolintmod<M> A(static_cast<t_idcoef*>(a->Vcopy()), modp);
   const t_idpolintmod<M> B(static_cast<t_idcoef*>(b->Vcopy()), modp);
   if constexpr (sizeof(typename M::t_integer) == 4)

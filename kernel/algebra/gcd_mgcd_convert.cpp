@@ -4,8 +4,10 @@
 #include "algebra/gcd_mgcd_convert.h"
 #include "coef/intmodcoef.h"
 #include "numeric/tabvar.h"
+#include "runtime/cctx.h"
 #include "runtime/variable.h"
 #include "series/polplein.h"
+#include "series/serie.h"
 
 using mfpoly::t_mfdnode;
 typedef t_intmodcoef<unsigned int> t_mfdresidue;
@@ -115,4 +117,22 @@ t_tabvar* gcd_mgcd_tabvar(const std::vector<t_variable*>& V) {
     e = e->next;
   }
   return t;
+}
+
+std::vector<t_variable*> gcd_mgcd_mergedvars(t_cctx* ctx, const t_serie* a, const t_serie* b) {
+  std::vector<t_variable*> V;
+  const list_variable* la = a->getdescripteur()->getlistvar_const();
+  const list_variable* lb = b->getdescripteur()->getlistvar_const();
+  while (la || lb) {
+    const int o = !la ? 1 : !lb ? -1 : ctx->compareOrder(la->variable, lb->variable);
+    if (o <= 0) {
+      V.push_back(la->variable);
+      if (o == 0) lb = lb->next;
+      la = la->next;
+    } else {
+      V.push_back(lb->variable);
+      lb = lb->next;
+    }
+  }
+  return V;
 }

@@ -10,6 +10,9 @@
 #include "algebra/simodp/mfdpolymodp.h"
 #include "runtime/coef.h"
 
+class t_cctx;
+class t_serie;
+
 class t_tabvar;
 class t_variable;
 
@@ -31,3 +34,6 @@ coef mfdpolymodp_convert_to_polrcoef(const simodp::t_mfdpolymodp& P, const t_tab
 // A new variable array of the variables V in their order (they stay the
 // context's); the caller deletes it with Vdelete.
 t_tabvar* gcd_mgcd_tabvar(const std::vector<t_variable*>& V);
+
+// Every variable of a and of b once, in the kernel's order.
+std::vector<t_variable*> gcd_mgcd_mergedvars(t_cctx* ctx, const t_serie* a, const t_serie* b);

@@ -534,20 +534,7 @@ bool gcd2(t_cctx* ctx, const coef& A, const coef& B, const t_vars& vars, coef& r
 
 t_idcommon* series_gcd(t_cctx* ctx, const t_serie* a, const t_serie* b) {
   // every variable of both once, in the kernel's order
-  t_vars V;
-  const list_variable* la = a->getdescripteur()->getlistvar_const();
-  const list_variable* lb = b->getdescripteur()->getlistvar_const();
-  while (la || lb) {
-    const int o = !la ? 1 : !lb ? -1 : ctx->compareOrder(la->variable, lb->variable);
-    if (o <= 0) {
-      V.push_back(la->variable);
-      if (o == 0) lb = lb->next;
-      la = la->next;
-    } else {
-      V.push_back(lb->variable);
-      lb = lb->next;
-    }
-  }
+  t_vars V = gcd_mgcd_mergedvars(ctx, a, b);
   t_cctx priv;
   priv.pushandcopyLocalCctx(ctx);
   priv.setTronc(nullptr);
