@@ -18,6 +18,17 @@ run_zelk() {
   env -i LANG=en HOME="$home" PATH="$PATH" ZELKDIR="$(dirname "$zelk")" \
     ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" "$zelk" "$1" > "$2" 2>&1
 }
+# gp_values: zelk's value of each of the 24 cases of zelk.txt, a line each in
+# values as a GP expression (the printed terms joined), empty after an error
+# or a case that printed "failed".
+gp_values() {
+  awk '/"case [0-9]+"/ { gsub(/[^0-9]/, ""); c = $0; z[c] = ""; next }
+       c == "" { next }
+       /"failed"|ZELK\[|^\tin |^\t *\^/ { bad[c] = 1; next }
+       { v = $0; gsub(/\*\*/, "^", v); gsub(/^ +| +$/, "", v); if (v != "") z[c] = z[c] " " v }
+       END { for (k = 1; k <= 24; k++) printf "%s\n", (k in bad || !(k in z) || z[k] == "") ? "" : z[k] }' \
+    zelk.txt > values
+}
 # gp_conclude <verdict> <what agreed>: GP's verdict on the 24 cases is "bad 0",
 # or the script fails with the verdict, the cases and zelk's output.
 gp_conclude() {

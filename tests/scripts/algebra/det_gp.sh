@@ -43,14 +43,7 @@ GP
   awk 'NR % 2 == 1 { c = (NR + 1) / 2; printf "\"case %d\";\n%s\n", c, $0 }' cases
 } > cases.t
 run_zelk cases.t zelk.txt
-# zelk's value of each case as a GP expression: the printed terms joined,
-# nothing after an error.
-awk '/"case [0-9]+"/ { gsub(/[^0-9]/, ""); c = $0; z[c] = ""; next }
-     c == "" { next }
-     /ZELK\[|^\tin |^\t *\^/ { bad[c] = 1; next }
-     { v = $0; gsub(/\*\*/, "^", v); gsub(/^ +| +$/, "", v); if (v != "") z[c] = z[c] " " v }
-     END { for (k = 1; k <= 24; k++) printf "%s\n", (k in bad || !(k in z) || z[k] == "") ? "" : z[k] }' \
-  zelk.txt > values
+gp_values
 verdict=$(
   {
     echo 'bad = 0;'
