@@ -117,7 +117,12 @@ int leading_totaldegree(const coef& c) {
 
 template <class M>
 t_idpolintmod<M> UGCD_tab(const std::vector<t_idpolintmod<M> >& tab) {
-  if (tab.empty()) zlk_iceerror(1000, "UGCD_tab", " empty tab");
+  // the gcd of no polynomial: callers pass a polynomial's coefficients, so
+  // this is a fault of the caller, reported, and there is no value
+  if (tab.empty()) {
+    zlk_runerror(473, "UGCD_tab");
+    return t_idpolintmod<M>();
+  }
   t_idpolintmod<M> r = tab[0];
   for (size_t i = 1; i < tab.size() && !r.one_p(); ++i) r = gcd(r, tab[i]);
   return r;
@@ -200,8 +205,12 @@ void primitive_cont_over_poly(const t_idpolintmod<M>& A, t_idpolintmod<M>& prim,
   }
   t_idpolintmod<M> r;
   div_euclid(A, cont, prim, r);
-  if (!r.zero_p())
-    zlk_iceerror(1000, "primitive_cont_over_poly", "Unexpected non-divisibility, implementation bug");
+  if (!r.zero_p()) {
+    // the content divides every coefficient: a remainder is a fault of this
+    // routine, reported; the statement fails and the session goes on
+    zlk_runerror(473, "primitive_cont_over_poly");
+    prim = A;
+  }
 }
 
 #define ZLK_MGCD_CONTENT(M)                                                                                       \

@@ -84,7 +84,7 @@ bool resultant_verif_multivariate(t_cctx* ctx, t_serie* s, const t_variable* x, 
       *high = s->puismax(ctx, x);
       break;
     case 3: zlk_runerror(233); return false;
-    default: zlk_iceerror(1037, "resultant_verif_multivariate");
+    default: zlk_runerror(473, "resultant_verif_multivariate"); return false;
   }
   if (*low < 0) {
     zlk_runerror(232);

@@ -26,7 +26,7 @@ void put(t_idcommon* array, int32_t position, t_idcommon* value) {
   init_elt_tab_idc(static_cast<t_tableau*>(array), value, position);
 }
 
-[[noreturn]] void wrongform(const char* method, const char* marker) { zlk_iceerror(1000, method, marker); }
+void wrongform(const char* method, const char*) { zlk_runerror(473, method); }
 
 void centre_into(t_cctx* ctx, const t_constante* lo, const t_constante* hi, t_idcommon* centres, int32_t at,
                  t_idcommon* halves, int32_t hat) {

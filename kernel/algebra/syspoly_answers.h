@@ -20,7 +20,7 @@ t_idcommon* zero();
 // out replaced by its value in the numeric kinds of ctx.
 void update(t_cctx* ctx, t_idcommon*& out);
 void put(t_idcommon* array, int32_t position, t_idcommon* value);
-[[noreturn]] void wrongform(const char* method, const char* marker);
+void wrongform(const char* method, const char* marker);
 // Centre and half-width of [lo, hi] into slots of two arrays; after an error of
 // the arithmetic both hold the constant 0 and the error stays set.
 void centre_into(t_cctx* ctx, const t_constante* lo, const t_constante* hi, t_idcommon* centres, int32_t at,

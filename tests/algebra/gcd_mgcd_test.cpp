@@ -159,10 +159,10 @@ TEST(ModularGcdDeathTest, ListGcdLeadingCoefficientsAndExponents) {
       const bool exact = l.tab.size() == 1;
       CHILD_EXPECT(exact ? equal(g, pol(c, l.gcd)) : associate(g, pol(c, l.gcd)), l.tab[0]);
     }
-    const t_test_ice e = coef_test_ice([] { UGCD_tab(std::vector<P>{}); });
-    CHILD_EXPECT(e.n == 1000 && e.text.find("UGCD_tab") != std::string::npos &&
-                     e.text.find(" empty tab") != std::string::npos,
-                 "an empty list is internal error 1000");
+    polintmod_testing::clear_errors();
+    const P none = UGCD_tab(std::vector<P>{});
+    CHILD_EXPECT(none.isempty() && zlk_errorflag(), "an empty list is a run-time error and no value");
+    polintmod_testing::clear_errors();
 
     P A = pol(c, "(v+2)*w^2*x + 3*w^2 + (v^3-1)*w*x^4 + 7");
     CHILD_EXPECT(equal(coef_leading(A, vars({"w", "x"})), pol(c, "v+2")), "leading in (w, x)");
