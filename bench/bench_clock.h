@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -78,4 +79,22 @@ std::string bench_spread_of(const std::vector<R>& a, const std::vector<R>& b, do
     snprintf(s, sizeof s, "%.2f [%.2f %.2f]", bench_median(v), *std::min_element(v.begin(), v.end()),
              *std::max_element(v.begin(), v.end()));
   return s;
+}
+
+// The options the benches with peers share: -n runs, -side which side runs
+// alone (its own process), -cpu its workers, -rows the rows to run.
+struct t_bench_args {
+  int runs = 5, cpu = 0;
+  const char* side = "all";
+  std::string rows;
+};
+inline t_bench_args bench_args(int argc, char** argv, const char* rows) {
+  t_bench_args a;
+  a.rows = rows;
+  for (int i = 1; i < argc; ++i)
+    if (!strcmp(argv[i], "-n") && i + 1 < argc) a.runs = std::max(1, atoi(argv[++i]));
+    else if (!strcmp(argv[i], "-side") && i + 1 < argc) a.side = argv[++i];
+    else if (!strcmp(argv[i], "-cpu") && i + 1 < argc) a.cpu = atoi(argv[++i]);
+    else if (!strcmp(argv[i], "-rows") && i + 1 < argc) a.rows = argv[++i];
+  return a;
 }

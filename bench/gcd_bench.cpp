@@ -318,14 +318,10 @@ int oneside(const char* side, const std::string& rows, int cpu) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int runs = 5, cpu = 0;
-  const char* side = "all";
-  std::string rows = "n10,n15,n20,f10,f15,f20";
-  for (int i = 1; i < argc; ++i)
-    if (!strcmp(argv[i], "-n") && i + 1 < argc) runs = std::max(1, atoi(argv[++i]));
-    else if (!strcmp(argv[i], "-side") && i + 1 < argc) side = argv[++i];
-    else if (!strcmp(argv[i], "-cpu") && i + 1 < argc) cpu = atoi(argv[++i]);
-    else if (!strcmp(argv[i], "-rows") && i + 1 < argc) rows = argv[++i];
+  const t_bench_args args = bench_args(argc, argv, "n10,n15,n20,f10,f15,f20");
+  const int runs = args.runs, cpu = args.cpu;
+  const char* side = args.side;
+  const std::string rows = args.rows;
   if (strcmp(side, "all")) return oneside(side, rows, cpu);
   t_cctx* ctx = start();
   if (!ctx) return 1;
