@@ -1,7 +1,7 @@
 #include "desk_preference.h"
 #include <wx/app.h>
 #include <wx/settings.h>
-#include "scscp/plot_programs.h"
+#include "programs/plot_programs.h"
 
 namespace {
 const idepreference* s_current = nullptr;

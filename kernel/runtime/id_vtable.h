@@ -138,7 +138,7 @@ enum t_id_typeinit_pos : short {
   ZLK_IDINIT_SCSCPCLIENT,  // scscp
   ZLK_IDINIT_STRUCT,       // extern
   ZLK_IDINIT_POLINTMOD,    // algebra: modular polynomials
-  ZLK_IDINIT_OCASCLIENT,   // scscp: outside-session clients
+  ZLK_IDINIT_OCASCLIENT,   // programs: outside-session clients
   ZLK_IDINIT_FRACTION,     // series: rational fractions
   ZLK_IDINIT_POLRDENSE,    // polynomials
   ZLK_IDINIT_POLRSPARSE,   // polynomials

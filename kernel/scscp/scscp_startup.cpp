@@ -1,5 +1,5 @@
-// Start-up entry of SCSCP, OpenMath and plotting: every registration of its files,
-// in one place.
+// Start-up entry of SCSCP and OpenMath: every registration of its files, in one
+// place.
 #include "scscp/scscp_startup.h"
 #include "runtime/id_vtable.h"
 #include "scscp/protocol/scscp_xmllib.h"
@@ -10,8 +10,6 @@ void scscp_startup() {
   zlk_id_register_typeinit(ZLK_IDINIT_ALLOWEDHEAD, scscpallowedhead_vtable_init);
   zlk_id_register_typeinit(ZLK_IDINIT_OPENMATH, openmathobj_vtable_init);
   zlk_id_register_typeinit(ZLK_IDINIT_SCSCPCLIENT, idscscpclient_vtable_init);
-  zlk_id_register_typeinit(ZLK_IDINIT_OCASCLIENT, idocas_client_vtable_init);
-  plot_hooks_register();
   scscp_allowed_cd_register();
   // the SCSCP library decodes XML through libxml2, loaded on its first decode
   SCSCP_setxmllib(zlk_xmllib);

@@ -160,6 +160,7 @@ SECTIONS
     *(.text._Z16polpdiv_registerv)
     *(.text._Z16polpmul_registerv)
     *(.text._Z16polyadd_registerv)
+    *(.text._Z16programs_startupv)
     *(.text._Z16runpile_registerv)
     *(.text._Z16s_HDALcache_initP9HDALcache)
     *(.text._Z16serfile_cmd_bindv)

@@ -59,6 +59,7 @@
 #include "numeric/numeric_startup.h"
 #include "parallel/velta.h"
 #include "polynomials/polynomials_startup.h"
+#include "programs/programs_startup.h"
 #include "runtime/id_vtable.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_console.h"
@@ -147,6 +148,7 @@ void zlk_startup_register() {
   algebra_startup();
   extern_startup();
   scscp_startup();
+  programs_startup();
 }
 
 void zlk_sethostinit(void (*step)(t_cctx* cctx)) { s_hostinit = step; }

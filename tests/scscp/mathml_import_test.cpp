@@ -7,8 +7,8 @@
 #include <string>
 #include "language/frontend/treeparse.h"
 #include "language/tree_dump.h"
+#include "programs/mathml_import.h"
 #include "runtime/standin.h"
-#include "scscp/mathml_import.h"
 
 namespace {
 

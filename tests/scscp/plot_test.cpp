@@ -10,10 +10,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include "programs/plot.h"
+#include "programs/plot_programs.h"
+#include "programs/programs_startup.h"
 #include "runtime/standin.h"
-#include "scscp/plot.h"
-#include "scscp/plot_programs.h"
-#include "scscp/scscp_startup.h"
 
 namespace {
 

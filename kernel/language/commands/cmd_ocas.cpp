@@ -10,9 +10,9 @@
 #include "language/commands/cmd_lists.h"
 #include "language/interp/tree_args.h"
 #include "language/interp/tree_int.h"
+#include "programs/ocas.h"
 #include "runtime/id_elt.h"
 #include "runtime/zlk_os.h"
-#include "scscp/ocas.h"
 
 namespace {
 

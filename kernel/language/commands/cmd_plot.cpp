@@ -15,10 +15,10 @@
 #include "language/interp/tree_nodes.h"
 #include "language/interp/tree_run_operands.h"
 #include "numeric/tableau.h"
+#include "programs/plot.h"
+#include "programs/plot_programs.h"
 #include "runtime/idflag.h"
 #include "runtime/zlk_os.h"
-#include "scscp/plot.h"
-#include "scscp/plot_programs.h"
 
 namespace {
 

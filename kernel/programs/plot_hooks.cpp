@@ -3,9 +3,9 @@
 // kept by the settings snapshots.
 #include "language/interp/setting_display.h"
 #include "language/interp/settings_env.h"
+#include "programs/plot.h"
+#include "programs/programs_startup.h"
 #include "runtime/varzelk.h"
-#include "scscp/plot.h"
-#include "scscp/scscp_startup.h"
 
 namespace {
 void* getplotter() { return zlk_plot_getcurrent(); }

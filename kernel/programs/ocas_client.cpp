@@ -4,13 +4,13 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include "programs/ocas.h"
+#include "programs/ocas_session.h"
+#include "programs/programs_startup.h"
 #include "runtime/cctx.h"
 #include "runtime/idcommon_tmpl.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"
-#include "scscp/ocas.h"
-#include "scscp/ocas_session.h"
-#include "scscp/scscp_startup.h"
 
 class t_ocas_client {
  public:

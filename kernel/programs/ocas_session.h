@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
-#include "scscp/ocas.h"
+#include "programs/ocas.h"
 
 class t_cctx;
 class t_id_elt;

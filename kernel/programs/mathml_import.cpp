@@ -3,7 +3,7 @@
 // still finds what the program printed after it. Every element either gives a
 // complete tree or, after a run-time error, none: no tree with an empty operand
 // ever reaches the interpreter.
-#include "scscp/mathml_import.h"
+#include "programs/mathml_import.h"
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>

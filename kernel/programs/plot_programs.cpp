@@ -1,6 +1,6 @@
 // gnuplot runs as a child with its standard input on a pipe; xmgrace reads its
 // commands from a pipe whose descriptor is on its command line.
-#include "scscp/plot_programs.h"
+#include "programs/plot_programs.h"
 #include <cctype>
 #include <cstdio>
 #include <string>

@@ -3,7 +3,7 @@
 // reply tells the kernel that the program has finished: what comes before the
 // reply is the program's answer. Values travel as MathML content markup inside
 // a string of the program's language, and come back as the MathML it prints.
-#include "scscp/ocas.h"
+#include "programs/ocas.h"
 #include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
@@ -15,6 +15,10 @@
 #include "language/interp/tree_nodes.h"
 #include "output/export_ser.h"
 #include "parallel/velta.h"
+#include "programs/mathml_import.h"
+#include "programs/ocas_session.h"
+#include "programs/plot_programs.h"
+#include "programs/programs_startup.h"
 #include "runtime/cctx.h"
 #include "runtime/id_elt.h"
 #include "runtime/idcommon.h"
@@ -23,10 +27,6 @@
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"
 #include "runtime/zlk_state.h"
-#include "scscp/mathml_import.h"
-#include "scscp/ocas_session.h"
-#include "scscp/plot_programs.h"
-#include "scscp/scscp_startup.h"
 #include "series/cdiv_simplify.h"
 #include "series/serie.h"
 

@@ -1,6 +1,6 @@
 // The plotters: the command texts of gnuplot and xmgrace, the current one (the
 // `_graph` setting), and the plots of data files.
-#include "scscp/plot.h"
+#include "programs/plot.h"
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +11,8 @@
 #include "coef/coef_cctxsettings.h"
 #include "numeric/filenum.h"
 #include "numeric/tableau.h"
+#include "programs/plot_programs.h"
+#include "programs/programs_startup.h"
 #include "runtime/chaine.h"
 #include "runtime/detidcommon.h"
 #include "runtime/idflag.h"
@@ -19,8 +21,6 @@
 #include "runtime/varzelk_rows.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_state.h"
-#include "scscp/plot_programs.h"
-#include "scscp/scscp_startup.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "runtime/zlk_os.h"
-#include "scscp/plot_programs.h"
+#include "programs/plot_programs.h"
 
 namespace {
 char* s_Maple_Path = nullptr;
