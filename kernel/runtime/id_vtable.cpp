@@ -324,16 +324,9 @@ t_id_vtable* zlk_id_getvtable() { return g_zlk_id_vtable; }
 
 void zlk_id_vtable_memorize_nbflag() { s_id_vtable_kernelnbtype = g_zlk_id_vtable[0].count; }
 
-void t_id_typeinits::set(t_id_typeinit_pos pos, void (*init)()) {
-  if (pos < 0 || pos >= ZLK_IDINIT_NPOSITION || !init || m_init[pos])
-    zlk_iceerror(1115, "zlk_id_register_typeinit", (int)pos);
-  m_init[pos] = init;
-}
-
 void t_id_typeinits::run() const {
-  for (int p = 0; p < ZLK_IDINIT_NPOSITION; ++p)
-    if (!m_init[p]) zlk_iceerror(1116, "zlk_id_vtable_runtypeinits", p);
-  for (void (*init)() : m_init) init();
+  m_init.check();
+  for (int p = 0; p < ZLK_IDINIT_NPOSITION; ++p) m_init.at(p)();
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include "runtime/modenum_type.h"
 #include "runtime/idcommon.h"
+#include "runtime/zlk_positions.h"
 
 class t_cctx;
 class t_variable;
@@ -152,11 +153,11 @@ enum t_id_typeinit_pos : short {
 // functions register.
 class t_id_typeinits {
  public:
-  void set(t_id_typeinit_pos pos, void (*init)());
+  void set(t_id_typeinit_pos pos, void (*init)()) { m_init.set(pos, init); }
   void run() const;
 
  private:
-  void (*m_init[ZLK_IDINIT_NPOSITION])() = {};
+  t_zlk_positions<void (*)(), ZLK_IDINIT_NPOSITION> m_init{"de type d'identificateur", 1115, 1116};
 };
 // Registered by the owner's start-up function; the kernel's start-up runs them
 // once, in position order, after id_vtable_init.
