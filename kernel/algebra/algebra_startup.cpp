@@ -5,6 +5,13 @@
 #include "algebra/syspoly.h"
 #include "coef/coefvtable.h"
 #include "runtime/id_vtable.h"
+#include "runtime/zlk_os.h"
+#include "runtime/zlk_steps.h"
+
+void algebra_start_simodp() {
+  libsimodp_init();
+  libsimodp_set_memory_functions(t_aligned_staticzlkallocator::allocate, t_aligned_staticzlkallocator::deallocate);
+}
 
 void algebra_startup() {
   zlk_id_register_typeinit(ZLK_IDINIT_VECINTMOD, vecnumintmodsmall_vtable_init);
@@ -22,4 +29,5 @@ void algebra_startup() {
   gcd_mgcd_register();
   syspoly_register();
   gcd_mgcd_multimod_register();
+  zlk_register_startstep(ZLK_START_SIMODP, algebra_start_simodp);
 }

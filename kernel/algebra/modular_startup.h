@@ -13,6 +13,9 @@ void idpolintmod_vtable_init();
 // Registers the cells, hooks, printers and commands of the algebra; called once by
 // the kernel's start-up, before any table is built.
 void algebra_startup();
+// The start-up step of the word-size modular library: started, on the kernel's
+// aligned allocator.
+void algebra_start_simodp();
 // Each file's own registrations, called by algebra_startup.
 void intmodinfo_register();
 // resultant_coef_multivariate_samevar as every pair's resultant entry.

@@ -2,6 +2,13 @@
 // one place.
 #include "blocks/blocks_startup.h"
 #include "coef/coefvtable.h"
+#include "runtime/zlk_steps.h"
+
+void blocks_initmem() { HDALinitmem(0); }
+
+void blocks_exit(t_cctx* cctx) {
+  if (cctx) HDALexit(cctx);
+}
 
 void blocks_startup() {
   coef_register_kindinit([](t_cctx*) { coefhomog_vtable_init(); });
@@ -26,4 +33,12 @@ void blocks_startup() {
   hevalnum_register();
   hfasteval_register();
   hpower_register();
+  zlk_register_startstep(ZLK_START_BLOCKPRODUCTS, HDALmul2bloc_init);
+  zlk_register_startstep(ZLK_START_FOURIER, cf_init);
+  zlk_register_startstep(ZLK_START_BLOCKMEMORY, blocks_initmem);
+  zlk_register_resetstep(ZLK_RESET_BLOCKEXIT, HDALexit);
+  zlk_register_resetstep(ZLK_RESET_BLOCKMEMORY, blocks_initmem);
+  zlk_register_resetstep(ZLK_RESET_HOMOG, zlk_homog_reset);
+  zlk_register_resetstep(ZLK_RESET_FOURIER, cf_reset);
+  zlk_register_exitstep(ZLK_EXIT_BLOCKMEMORY, blocks_exit);
 }

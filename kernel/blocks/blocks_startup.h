@@ -13,6 +13,10 @@ void coefhdal_vtable_init();
 void cf_init();
 void cf_reset();
 void coeffourier_vtable_init();
+// The block memory at its default size (start-up and reset), and released at
+// exit when the kernel has a context.
+void blocks_initmem();
+void blocks_exit(t_cctx* cctx);
 
 // Registers the cells, hooks and printers of the block representations;
 // called once by the kernel's start-up, before any table is built.

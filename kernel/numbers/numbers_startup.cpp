@@ -2,6 +2,8 @@
 // place.
 #include "numbers/numbers_startup.h"
 #include "coef/coefvtable.h"
+#include "numbers/coef_funcmath.h"
+#include "numbers/modenum.h"
 #include "numbers/dblcoef.h"
 #include "numbers/fpmpcoef.h"
 #include "numbers/intcomplcoef.h"
@@ -15,6 +17,7 @@
 #include "numbers/zgmpcoef.h"
 #include "numbers/zquadcoef.h"
 #include "numbers/zratcoef.h"
+#include "runtime/zlk_steps.h"
 
 void numbers_startup() {
   // The kinds in the order their records are filled.
@@ -39,4 +42,7 @@ void numbers_startup() {
   dblcoef_text_register();
   modenum_register();
   modenum_convert_register();
+  zlk_register_startstep(ZLK_START_RANDOM, zlk_random_init);
+  zlk_register_startstep(ZLK_START_RATIONALS, rat_init);
+  zlk_register_startstep(ZLK_START_MODENUM, modenum_init);
 }

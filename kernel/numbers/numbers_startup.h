@@ -1,8 +1,9 @@
 // Start-up entry of the numeric kinds.
 #pragma once
 
-// Registers the cells, hooks, printers and commands of the numeric kinds; called
-// once by the kernel's start-up, before any table is built.
+// Registers the cells, hooks, printers, commands and start-up steps of the
+// numeric kinds; called once by the kernel's start-up, before any table is
+// built.
 void numbers_startup();
 // Each file's own registrations, called by numbers_startup.
 void biasio_register();

@@ -2,6 +2,7 @@
 // of its files, in one place.
 #include "numeric/numeric_startup.h"
 #include "runtime/id_vtable.h"
+#include "runtime/zlk_steps.h"
 
 void numeric_startup() {
   zlk_id_register_typeinit(ZLK_IDINIT_ARRAY, tabser_vtable_init);
@@ -26,4 +27,7 @@ void numeric_startup() {
   vecnum_evalser_register();
   zero_roots_register();
   polr_roots_register();
+  zlk_register_startstep(ZLK_START_INTEGNUM, zlk_integnumfcn_init);
+  zlk_register_startstep(ZLK_START_ELLIP, zlk_ellip_init);
+  zlk_register_resetstep(ZLK_RESET_ELLIP, CleanEllip);
 }

@@ -1,6 +1,32 @@
 // Start-up entry of the scheduler: every registration of its files, in one place.
 #include "parallel/parallel_startup.h"
 
+#include <cstdio>
+#include <cstdlib>
+
+#include "parallel/velta.h"
+#include "runtime/zlk_path.h"
+#include "runtime/zlk_state.h"
+#include "runtime/zlk_steps.h"
+
+namespace {
+void zlk_cleanidle(int) {}
+}  // namespace
+
+void parallel_start_scheduler() { VELTA_init(zlk_getzelkdir(), "etc/numa.cfg"); }
+
+void parallel_start_cpu() {
+  g_cpu = VELTA_getmaxavailablecpu();
+  table_varglobal_int[ZLK_RANGE_cpu][1] = g_cpu;
+  char cpus[16];
+  snprintf(cpus, sizeof cpus, "%d", g_cpu);
+  setenv("OMP_THREAD_LIMIT", cpus, 1);
+  VELTA_setidlefunc(zlk_cleanidle);
+}
+
 void parallel_startup() {
   zlk_threadworkers_register();
+  zlk_register_startstep(ZLK_START_SCHEDULER, parallel_start_scheduler);
+  zlk_register_startstep(ZLK_START_CPU, parallel_start_cpu);
+  zlk_register_exitstep(ZLK_EXIT_SCHEDULER, VELTA_finalize);
 }

@@ -152,6 +152,8 @@ const t_iceentry s_icetable[] = {
     {1114, "Type de tableau numerique et coefficient inconnus (%d '%s' , %d '%s')"},
     {1115, "Initialiseur de type d'identificateur invalide ou deja donne a la position %d"},
     {1116, "Aucun initialiseur de type d'identificateur a la position %d"},
+    {1117, "Etape invalide ou deja donnee a la position %d des etapes %s"},
+    {1118, "Aucune etape a la position %d des etapes %s"},
 };
 
 const char* s_geticeerror(int n) {

@@ -2,6 +2,7 @@
 // place.
 #include "scscp/scscp_startup.h"
 #include "runtime/id_vtable.h"
+#include "runtime/zlk_steps.h"
 #include "scscp/protocol/scscp_xmllib.h"
 #include "scscp/xmllib.h"
 
@@ -13,4 +14,6 @@ void scscp_startup() {
   scscp_allowed_cd_register();
   // the SCSCP library decodes XML through libxml2, loaded on its first decode
   SCSCP_setxmllib(zlk_xmllib);
+  zlk_register_startstep(ZLK_START_OPENMATHCD, zlk_scscpregisterOpenMathCD);
+  zlk_register_exitstep(ZLK_EXIT_XML, zlk_xmllib_exit);
 }

@@ -3,11 +3,15 @@
 #include "series/series_startup.h"
 #include "coef/coefvtable.h"
 #include "runtime/id_vtable.h"
+#include "runtime/zlk_steps.h"
 #include "series/idcoef_ops.h"
 #include "series/polynome.h"
 #include "series/polplein.h"
 #include "series/troncid.h"
+#include "series/troncature.h"
 #include "series/trmonid.h"
+
+void series_reset_truncation(t_cctx* cctx) { usetronc(cctx, nullptr); }
 
 void series_startup() {
   zlk_id_register_typeinit(ZLK_IDINIT_TRUNCATION, troncid_vtable_init);
@@ -39,4 +43,7 @@ void series_startup() {
   troncwork_register();
   varang_register();
   truncated_register();
+  zlk_register_startstep(ZLK_START_FRACTIONS, cdiv_simplifyinit);
+  zlk_register_resetstep(ZLK_RESET_FRACTIONS, cdiv_simplifyreset);
+  zlk_register_resetstep(ZLK_RESET_TRUNCATION, series_reset_truncation);
 }

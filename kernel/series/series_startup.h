@@ -1,9 +1,13 @@
 // Start-up and reset entries of series, truncations and rational fractions.
 #pragma once
 
+class t_cctx;
+
 void coefdiv_vtable_init();
 void cdiv_simplifyinit();
 void cdiv_simplifyreset();
+// The reset step of the truncation: none.
+void series_reset_truncation(t_cctx* cctx);
 
 // Registers the cells, hooks, printers and commands of series, truncations and
 // rational fractions; called once by the kernel's start-up, before any table is

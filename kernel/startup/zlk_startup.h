@@ -22,17 +22,16 @@ void zlk_setrender(t_cctx* cctx, int kind);
 size_t zlk_get_BHSize(signed char kind);
 }
 
-// Every subsystem's registrations (cells, hooks, printers, commands), bottom
-// layer first; the first thing zelk_init does, and a no-op after the first
-// call. A program that uses the kernel without starting it calls this first.
+// Every subsystem's registrations (cells, hooks, printers, commands, steps of
+// start-up, reset and exit), bottom layer first; the first thing zelk_init
+// does, and a no-op after the first call. A program that uses the kernel
+// without starting it calls this first.
 void zlk_startup_register();
 // A host's own start-up step, run by zelk_init once the scheduler and every
 // subsystem are up and before the library's start-up procedures and the start
 // files run (which may define procedures that ask whether loops can be
 // distributed). Null: none.
 void zlk_sethostinit(void (*step)(t_cctx* cctx));
-// Runs the start files; 1 when at least one was run.
-int loadstartfile(t_cctx* cctx);
 // Exit handler registered by zelk_init.
 void zelk_exit();
 // Closes the file that print still writes to, if any: false when what was

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "runtime/couple.h"
+#include "language/interp/interp_startup.h"
 #include "language/interp/runpile.h"
 #include "parallel/velta.h"
 #include "runtime/cctx.h"

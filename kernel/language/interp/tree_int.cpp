@@ -2,6 +2,7 @@
 // running node, one handler per node kind, and the in-use identifiers released
 // after the node.
 #include "language/interp/tree_int.h"
+#include "language/interp/interp_startup.h"
 #include "runtime/zlk_hook.h"
 #include <cstring>
 #include "language/interp/parse_entry.h"

@@ -8,6 +8,7 @@
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "language/interp/arbreid.h"
+#include "language/interp/interp_startup.h"
 #include "language/interp/macro_parametre.h"
 #include "language/interp/macroarg.h"
 #include "language/interp/runpile.h"

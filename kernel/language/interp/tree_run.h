@@ -59,6 +59,3 @@ class t_fileio;
 // The one current file of the ecriture/lecture/print/read/close commands; used
 // from the interpreter's thread only.
 t_fileio*& tree_file_double();
-// Closes that file, if any (kernel start, reset and end); false when what was
-// written to it could not be kept (error 338 shown).
-bool tree_close_file_double();
