@@ -40,7 +40,7 @@
 #include <string>
 #include <vector>
 #include <gmpxx.h>
-#include "algebra/detmodular.h"
+#include "algebra/det/detmodular.h"
 #include "bench_clock.h"
 #include "coef/coefkind.h"
 #include "coef/coefutil.h"

@@ -24,7 +24,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "algebra/polintmod.h"
+#include "algebra/polintmod/polintmod.h"
 #include "bench_clock.h"
 #include "parallel/velta.h"
 #include "runtime/cctx.h"

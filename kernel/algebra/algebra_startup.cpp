@@ -1,8 +1,8 @@
 // Start-up entry of the algebra: every registration of its files, in one place.
-#include "algebra/detinterpol.h"
+#include "algebra/det/detinterpol.h"
 #include "algebra/modular_startup.h"
-#include "algebra/polrdintmod.h"
-#include "algebra/syspoly.h"
+#include "algebra/intmod/polrdintmod.h"
+#include "algebra/syspoly/syspoly.h"
 #include "coef/coefvtable.h"
 #include "runtime/id_vtable.h"
 #include "runtime/zlk_os.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "algebra/intmodinfo.h"
+#include "algebra/intmod/intmodinfo.h"
 #include "output/affpolr.h"
 #include "output/output_testing.h"
 #include "runtime/variable.h"

@@ -4,7 +4,7 @@
 // references; after an error nothing is assigned. An entry that finds no
 // root may leave an output null: the name then gets the constant 0, as
 // roots_interval answers no root.
-#include "algebra/syspoly.h"
+#include "algebra/syspoly/syspoly.h"
 #include "language/commands/cmd_bind.h"
 #include "language/commands/cmd_generic.h"
 #include "language/interp/tree_args.h"

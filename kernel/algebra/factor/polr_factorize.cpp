@@ -1,0 +1,49 @@
+// The factorization entry of dense GMP-integer polynomials (kind 27), and the
+// factorization of a coefficient through it.
+#include "algebra/factor/upoldintmp.h"
+#include "coef/coefarithm.h"
+#include "coef/coefutil.h"
+#include "coef/coefvtable.h"
+#include "algebra/modular_startup.h"
+#include "polynomials/polr_bridge.h"
+#include "polynomials/polr_modes.h"
+#include "polynomials/polr_monomial.h"
+#include "runtime/cctx.h"
+#include "runtime/idcommon.h"
+#include "series/polplein.h"
+#include "series/serie.h"
+
+namespace {
+void polrintmp_factorize(t_cctx*, const coef* a, t_idcommon*& factors, t_idcommon*& multiplicities) {
+  t_upoldintmp u;
+  u = polrdimm_coef2type<t_polrdintmp>(*a);
+  u.factorize(factors, multiplicities, u.get().getvar());
+}
+}  // namespace
+
+void polrdimm_factorize(t_cctx* ctx, const coef* c, t_idcommon*& factors, t_idcommon*& multiplicities) {
+  factors = multiplicities = nullptr;
+  {
+    t_switchcctx2POLPV s(ctx);
+    t_cctx* local = s.getcctx();
+    coef x = copycoef(*c);
+    // a sparse series polynomial becomes a dense one
+    int keep = 0;
+    mode_convert(local, &x, 0, 0, &keep);
+    coef y = coef_zero();
+    if (x.flag == BH_POLP) polr_convert_from_coef(local, y, coef2type<polplein>(x));
+    else y = copycoef(x);
+    coef_rec(y).factorize(local, &y, factors, multiplicities);
+    annulcoef(&x);
+    annulcoef(&y);
+  }
+  if (factors) factors = factors->Vupdatevalue(ctx, true);
+  // multiplicities are counts: modulo p they stay integers (a residue would
+  // read the multiplicity p as 0)
+  if (multiplicities && ctx->getModenum() != NUMINTMOD) multiplicities = multiplicities->Vupdatevalue(ctx, true);
+}
+
+void polr_factorize_register() {
+  coef_register_kindinit([](t_cctx*) { g_zlk_coef_vtable[BH_POLRDINTMP].factorize = &polrintmp_factorize; });
+  zlk_serie_setfactorize(polrdimm_factorize);
+}

@@ -1,0 +1,549 @@
+// The factorization of univariate integer polynomials: content and
+// square-free part split off, a small prime that keeps the polynomial
+// square-free, the factors modulo that prime lifted to p^L on a factor tree,
+// and the lifted factors regrouped into the true factors; multiplicities by
+// repeated exact division.
+//
+// Every acceptance is proven: p^L > 2B + 1 with B bounding |G|_1 |K|_1 for
+// any true factor and its cofactor (scaled by the leading coefficient), so a
+// candidate pair under B multiplies to b F over the integers, not only
+// modulo p^L.
+#include "algebra/factor/upoldintmp_factorize.h"
+#include <algorithm>
+#include <atomic>
+#include "algebra/simodp/primeprod.h"
+#include "coef/coefvalue.h"
+#include "numeric/tableau.h"
+#include "polynomials/polr_bridge.h"
+#include "parallel/zlk_parallel.h"
+#include "runtime/cctx.h"
+#include "runtime/zlk_error.h"
+#include "series/constante.h"
+#include "series/idcoef.h"
+
+// ---- Hensel steps ----
+void hensel_step(const t_upoldmodpl& f, t_upoldmodpl& g, t_upoldmodpl& h, t_upoldmodpl& s, t_upoldmodpl& t,
+                 uint32_t l) {
+  g.set_l(l);
+  h.set_l(l);
+  s.set_l(l);
+  t.set_l(l);
+  const t_upoldmodpl e = f - g * h;
+  t_upoldmodpl q, rho;
+  t_upoldmodpl::div_euclid(s * e, h, q, rho);
+  g = g + q * g;
+  g.fmadd(t, e);
+  h = h + rho;
+  const t_upoldmodpl beta = (s * g + t * h) - 1;
+  t_upoldmodpl c, d;
+  t_upoldmodpl::div_euclid(s * beta, h, c, d);
+  s = s - d;
+  t = t - t * beta;
+  t.fmsub(c, g);
+}
+
+void hensel_step(const t_nodehensel& node, t_nodehensel& outg, t_nodehensel& outh, const t_nodehensel& ing,
+                 const t_nodehensel& inh) {
+  outg = ing;
+  outh = inh;
+  outg.l = outh.l = node.l;
+  hensel_step(node.g, outg.g, outh.g, outg.s, outh.s, node.l);
+}
+
+// ---- lifting the tree ----
+void lift_tree_MCA_seq(std::vector<t_upoldmodpl>& nodes, std::vector<t_upoldmodpl>& bezout, uint32_t l) {
+  const size_t n = nodes.size();
+  for (size_t b = 0; 2 * b + 2 < n; ++b)
+    hensel_step(nodes[b], nodes[2 * b + 1], nodes[2 * b + 2], bezout[2 * b + 1], bezout[2 * b + 2], l);
+}
+
+void lift_tree_MCA_par(std::vector<t_upoldmodpl>& nodes, std::vector<t_upoldmodpl>& bezout, uint32_t l) {
+  const int64_t n = (int64_t)nodes.size();
+  for (int64_t w = 1; w < n - 1; w *= 2) {
+    const int64_t off = w - 1;
+    auto body = [&nodes, &bezout, l, off, n](int index, t_cctx*) {
+      const int64_t b = off + index;
+      if (2 * b + 2 < n)
+        hensel_step(nodes[b], nodes[2 * b + 1], nodes[2 * b + 2], bezout[2 * b + 1], bezout[2 * b + 2], l);
+      return true;
+    };
+    parallel_loop_for_fast3(*t_cctx::getLocalCctx(), 0, (int)(w - 1), body);
+  }
+}
+
+namespace {
+// u := 2u - b u^2 modulo p^(2m): the inverse of b at twice the precision
+void newton_inverse_step(t_intmodpl& u, const t_intmp2& b, uint32_t m2) {
+  u.set_l(m2);
+  const uint16_t p = u.get_p();
+  u = t_intmodpl(p, m2, t_intmp2(2)) * u - t_intmodpl(p, m2, b) * sqr(u);
+}
+// the monic image of f modulo p^m
+t_upoldmodpl monic_image(const t_upoldintmp& f, const t_intmodpl& u, uint32_t m) {
+  return u * t_upoldmodpl(u.get_p(), m, f, false);
+}
+// the smallest k >= 1 with 2^k >= n
+uint32_t ceil_log2_min1(uint64_t n) {
+  uint32_t k = 1;
+  while ((1ull << k) < n) ++k;
+  return k;
+}
+}  // namespace
+
+void lift_tree_shoup(std::vector<t_upoldmodpl>& nodes, std::vector<t_upoldmodpl>& bezout, const t_upoldintmp& f,
+                     uint32_t l, t_intmodpl u) {
+  const t_intmp2 b = f.get_leadingcoef2();
+  for (uint32_t m = 1; m < l; m *= 2) {
+    newton_inverse_step(u, b, 2 * m);
+    nodes[0] = monic_image(f, u, 2 * m);
+    if (t_cctx::getLocalCctx()->couldbeparallel())
+      lift_tree_MCA_par(nodes, bezout, 2 * m);
+    else
+      lift_tree_MCA_seq(nodes, bezout, 2 * m);
+  }
+}
+
+void lift_tree_par_overlap(std::atomic<bool>& flag, uint64_t a, std::vector<t_nodehensel>& dst,
+                           std::vector<t_nodehensel>& src, uint64_t r) {
+  if (!flag.load() || a + 1 >= r) return;
+  if (dst[a].l != src[2 * a + 1].l) hensel_step(dst[a], dst[2 * a + 1], dst[2 * a + 2], src[2 * a + 1], src[2 * a + 2]);
+  if (2 * a + 2 < r) lift_tree_par_overlap(flag, 2 * a + 1, dst, src, r);
+  if (2 * a + 3 < r) lift_tree_par_overlap(flag, 2 * a + 2, dst, src, r);
+}
+
+void lift_tree_par(std::vector<t_nodehensel>& dst, std::vector<t_nodehensel>& src, uint32_t k, uint64_t r,
+                   uint32_t i, uint32_t) {
+  const int64_t N = (int64_t)dst.size();
+  const int64_t F = k > i ? (1ll << (k - i)) - 1 : 0;
+  const int64_t hi = std::min<int64_t>((1ll << k) - 1, (int64_t)r - 1) - 1;
+  const int64_t deep = (1ll << (k - 1)) - 1;
+  std::atomic<bool> flag(true);
+  for (int64_t j = 1; j <= F - 1; ++j) std::swap(dst[j], src[j]);
+  for (int64_t j = F; j <= 2 * F && j < N; ++j) dst[j] = src[j];
+  auto body = [&dst, &src, F, &flag, deep, r](int ai, t_cctx*) {
+    const uint64_t a = (uint64_t)ai;
+    if (src[a].l == src[2 * a + 1].l) {
+      dst[2 * a + 1] = src[2 * a + 1];
+      dst[2 * a + 2] = src[2 * a + 2];
+    } else {
+      hensel_step(src[a], dst[2 * a + 1], dst[2 * a + 2], src[2 * a + 1], src[2 * a + 2]);
+    }
+    if (F == 0) {
+      if (a == 0) flag.store(false);
+      if ((int64_t)a >= deep && flag.load()) {
+        lift_tree_par_overlap(flag, 2 * a + 1, dst, src, r);
+        lift_tree_par_overlap(flag, 2 * a + 2, dst, src, r);
+      }
+    }
+    return true;
+  };
+  if (F <= hi) parallel_loop_for_fast3(*t_cctx::getLocalCctx(), (int)F, (int)hi, body);
+  for (int64_t j = std::max<int64_t>(2 * hi + 3, 0); j < N; ++j)
+    if (dst[j].l <= src[j].l) dst[j] = src[j];
+}
+
+void lift_tree_mg(std::vector<t_upoldmodpl>& nodes, std::vector<t_upoldmodpl>& bezout, const t_upoldintmp& f,
+                  uint32_t l, t_intmodpl u) {
+  const size_t N = nodes.size();
+  const uint64_t r = (N + 1) / 2;
+  std::vector<t_nodehensel> buf[2] = {std::vector<t_nodehensel>(N), std::vector<t_nodehensel>(N)};
+  for (size_t j = 0; j < N; ++j) {
+    buf[0][j].l = 1;
+    buf[0][j].g = nodes[j];
+    buf[0][j].s = bezout[j];
+    buf[1][j].l = 0;
+  }
+  const uint32_t i = ceil_log2_min1(l), D = ceil_log2_min1(r) - 1;
+  const t_intmp2 b = f.get_leadingcoef2();
+  int cur = 0;
+  for (uint32_t k = 1; k <= i + D; ++k) {
+    if (k <= i) {
+      const uint32_t m = buf[cur][0].l;
+      newton_inverse_step(u, b, 2 * m);
+      const t_upoldmodpl root = monic_image(f, u, 2 * m);
+      buf[0][0].g = root;
+      buf[1][0].g = root;
+      buf[0][0].l = buf[1][0].l = 2 * m;
+    }
+    lift_tree_par(buf[1 - cur], buf[cur], k, r, i, D);
+    cur = 1 - cur;
+  }
+  for (size_t j = 0; j < N; ++j) nodes[j].swap(buf[cur][j].g);
+}
+
+void factor_tree_build(const std::vector<t_upoldmodpl>& v, std::vector<t_upoldmodpl>& nodes,
+                       std::vector<t_upoldmodpl>& bezout) {
+  const size_t r = v.size(), N = 2 * r - 1;
+  nodes.assign(N, t_upoldmodpl());
+  bezout.assign(N, t_upoldmodpl());
+  for (size_t k = 0; k < r; ++k) {
+    nodes[2 * r - 2 - k] = v[k];
+    nodes[2 * r - 2 - k].set_monic();
+  }
+  for (size_t i = r - 1; i-- > 0;) {
+    nodes[i] = nodes[2 * i + 1] * nodes[2 * i + 2];
+    t_upoldmodpl g;
+    t_upoldmodpl::gcdext(nodes[2 * i + 1], nodes[2 * i + 2], g, bezout[2 * i + 1], bezout[2 * i + 2]);
+  }
+}
+
+// ---- recombination ----
+namespace {
+// the first subset of size s among r: s ones, then zeros
+std::vector<int> first_subset(uint64_t r, uint64_t s) {
+  std::vector<int> v((size_t)r, 0);
+  std::fill(v.begin(), v.begin() + (ptrdiff_t)s, 1);
+  return v;
+}
+bool next_subset(std::vector<int>& v) { return std::prev_permutation(v.begin(), v.end()); }
+
+// b times the lifted factors of H chosen (want 1) or not chosen (want 0)
+t_upoldmodpl subset_product(const t_intmp2& b, const std::vector<t_upoldmodpl>& lifted, const std::vector<int>& H,
+                            const std::vector<int>& ind, int want) {
+  t_upoldmodpl g = lifted[0].create0(b);
+  for (size_t j = 0; j < ind.size(); ++j)
+    if (ind[j] == want) g = g * lifted[(size_t)H[j]];
+  return g;
+}
+bool norm_test(const t_upoldmodpl& G, const t_upoldmodpl& K, const t_intmp2& B) { return G.norm_one() * K.norm_one() < B; }
+
+// takes the factor of the indicator out of H, r and F
+void take_out(std::list<t_upoldintmp>& list, std::vector<int>& H, uint64_t& r, t_upoldintmp& F,
+              const std::vector<int>& ind, uint64_t s, const t_upoldmodpl& G, const t_upoldmodpl& K) {
+  r -= s;
+  std::vector<int> h;
+  for (size_t j = 0; j < ind.size(); ++j)
+    if (!ind[j]) h.push_back(H[j]);
+  H.swap(h);
+  list.push_back(t_upoldmodpl::coef_Zpl_to_Z(G).primitive());
+  F = t_upoldmodpl::coef_Zpl_to_Z(K).primitive();
+}
+
+// A necessary condition of the norm test, from numbers alone: when
+// |G|_1 |K|_1 < B, both norms are below B < p^L / 2, so G(1) and K(1) are the
+// centred residues of b times the values at 1 of their factors, and
+// |G(1) K(1)| <= |G|_1 |K|_1 < B; the same at -1. A subset that fails here
+// would fail the norm test: its products are never formed.
+class t_valuefilter {
+ public:
+  explicit t_valuefilter(const std::vector<t_upoldmodpl>& lifted) : m_pl(lifted[0].compute_pl()) {
+    for (const t_upoldmodpl& g : lifted) {
+      const t_upoldintmp c = t_upoldmodpl::coef_Zpl_to_Z(g);
+      t_intmp2 at1, atm1;
+      for (int i = c.getdegreemin(); i <= c.getdegree(); ++i) {
+        mpz_add(at1.get_ref(), at1.get_value(), c.get_coef(i));
+        if (i % 2) mpz_sub(atm1.get_ref(), atm1.get_value(), c.get_coef(i));
+        else mpz_add(atm1.get_ref(), atm1.get_value(), c.get_coef(i));
+      }
+      modplmodpl(at1, m_pl);
+      modplmodpl(atm1, m_pl);
+      m_v[0].push_back(std::move(at1));
+      m_v[1].push_back(std::move(atm1));
+    }
+  }
+  bool may_pass(const t_intmp2& b, const std::vector<int>& H, const std::vector<int>& ind, const t_intmp2& B) const {
+    for (int k = 0; k < 2; ++k) {
+      t_intmp2 g = b, h = b;
+      for (size_t j = 0; j < ind.size(); ++j) {
+        t_intmp2& x = ind[j] ? g : h;
+        mpz_mul(x.get_ref(), x.get_value(), m_v[k][(size_t)H[j]].get_value());
+        modplmodpl(x, m_pl);
+      }
+      mpz_mul(g.get_ref(), g.get_value(), h.get_value());
+      if (mpz_cmpabs(g.get_value(), B.get_value()) >= 0) return false;
+    }
+    return true;
+  }
+
+ private:
+  t_intmp2 m_pl;
+  std::vector<t_intmp2> m_v[2];  // the values at 1 and at -1, centred
+};
+
+// Products of b and the chosen (and unchosen) factors over the positions
+// 0 .. j, kept from one subset to the next: a subset recomputes only the
+// positions past the common prefix with the previous one.
+struct t_prefixcache {
+  std::vector<t_upoldmodpl> PG, PK;
+  std::vector<int> prev;
+  bool withK;
+  t_prefixcache(const t_intmp2& b, const t_upoldmodpl& shape, uint64_t r, bool k) : withK(k) {
+    PG.assign((size_t)r + 1, t_upoldmodpl());
+    PG[(size_t)r] = shape.create0(b);
+    if (withK) {
+      PK.assign((size_t)r + 1, t_upoldmodpl());
+      PK[(size_t)r] = PG[(size_t)r];
+    }
+  }
+  void reset() { prev.clear(); }
+  void update(const std::vector<t_upoldmodpl>& lifted, const std::vector<int>& H, const std::vector<int>& ind) {
+    const size_t r = ind.size();
+    size_t c = 0;
+    if (prev.size() == r)
+      while (c < r && prev[c] == ind[c]) ++c;
+    for (size_t j = c; j < r; ++j) {
+      const t_upoldmodpl& g0 = j ? PG[j - 1] : PG[r];
+      PG[j] = ind[j] ? g0 * lifted[(size_t)H[j]] : g0;
+      if (withK) {
+        const t_upoldmodpl& k0 = j ? PK[j - 1] : PK[r];
+        PK[j] = ind[j] ? k0 : k0 * lifted[(size_t)H[j]];
+      }
+    }
+    prev = ind;
+  }
+  const t_upoldmodpl& G() const { return PG[prev.size() - 1]; }
+  const t_upoldmodpl& K() const { return PK[prev.size() - 1]; }
+};
+}  // namespace
+
+void recombination_d_1_test(std::list<t_upoldintmp>& list, const t_intmp2& B, const std::vector<t_upoldmodpl>& lifted,
+                            std::vector<int>& H, uint64_t& r, t_upoldintmp& F) {
+  if (lifted.empty()) return;
+  const uint16_t p = lifted[0].get_p();
+  const uint32_t L = lifted[0].get_l();
+  const t_intmp2 pl = compute_pl(p, L);
+  const bool b_is_1 = mpz_cmp_ui(F.get_leadingcoef(), 1) == 0;
+  t_intmp2 e;
+  {
+    t_upoldmodpl m(p, L, F, false);
+    m.set_monic();
+    t_intmp2 b1, b2;
+    m.compute_rootbound(b1, b2);
+    e = t_intmp2(m.getdegree()) * (b2 < b1 ? b2 : b1);
+  }
+  const uint64_t N = 1;
+  const t_valuefilter values(lifted);
+  uint64_t s = 1;
+  while (2 * s <= r) {
+    std::atomic<bool> search(true);
+    std::vector<int> found;
+    t_upoldmodpl fG, fK;
+    const t_intmp2 b = F.get_leadingcoef2();
+    auto body = [&](int a, t_cctx*) {
+      std::vector<int> ind = first_subset(r, s);
+      bool more = true;
+      for (int k = 0; k < a && more; ++k) more = next_subset(ind);
+      t_intmp2 x;
+      while (more && search.load()) {
+        mpz_set_ui(x.get_ref(), 0);
+        for (size_t j = 0; j < ind.size(); ++j)
+          if (ind[j]) {
+            const t_upoldmodpl& g = lifted[(size_t)H[j]];
+            mpz_add(x.get_ref(), x.get_value(), g.get_coef_check(g.getdegree() - 1).get_value());
+          }
+        if (!b_is_1) x *= b;
+        modplmodpl(x, pl);
+        if (!x.zero_p() && abs(x) < e && values.may_pass(b, H, ind, B)) {
+          t_upoldmodpl G = subset_product(b, lifted, H, ind, 1), K = subset_product(b, lifted, H, ind, 0);
+          if (norm_test(G, K, B)) {
+            if (search.exchange(false)) {
+              found = ind;
+              fG = std::move(G);
+              fK = std::move(K);
+            }
+            break;
+          }
+        }
+        for (uint64_t k = 0; k < N && more; ++k) more = next_subset(ind);
+      }
+      return true;
+    };
+    parallel_loop_for_fast3(*t_cctx::getLocalCctx(), 0, (int)N - 1, body);
+    if (!search.load()) take_out(list, H, r, F, found, s, fG, fK);
+    else ++s;
+  }
+}
+
+void recombination_eval(std::list<t_upoldintmp>& list, const t_intmp2& B, const std::vector<t_upoldmodpl>& lifted,
+                        std::vector<int>& H, uint64_t& r, t_upoldintmp& F) {
+  if (lifted.empty()) return;
+  t_intmp2 vF = F.eval1();
+  if (vF.zero_p()) return;
+  const t_valuefilter values(lifted);
+  uint64_t s = 1;
+  while (2 * s <= r) {
+    const t_intmp2 b = F.get_leadingcoef2();
+    t_prefixcache cache(b, lifted[0], r, false);
+    std::vector<int> ind = first_subset(r, s);
+    bool taken = false;
+    do {
+      if (!values.may_pass(b, H, ind, B)) continue;
+      cache.update(lifted, H, ind);
+      const t_upoldmodpl& G = cache.G();
+      const t_intmp2 w = t_upoldmodpl::coef_Zpl_to_Z(G).primitive().eval1();
+      if (w.zero_p() || !vF.divisible_p(w)) continue;
+      const t_upoldmodpl K = subset_product(b, lifted, H, ind, 0);
+      if (norm_test(G, K, B)) {
+        const t_upoldmodpl g = G;
+        take_out(list, H, r, F, ind, s, g, K);
+        taken = true;
+        break;
+      }
+    } while (next_subset(ind));
+    if (!taken) {
+      ++s;
+      continue;
+    }
+    vF = F.eval1();
+    if (vF.zero_p()) return;
+  }
+}
+
+void recombination(std::list<t_upoldintmp>& list, const t_intmp2& B, const std::vector<t_upoldmodpl>& lifted,
+                   std::vector<int>& H, uint64_t& r, t_upoldintmp& F) {
+  if (lifted.empty()) return;
+  const t_valuefilter values(lifted);
+  uint64_t s = 1;
+  while (2 * s <= r) {
+    const t_intmp2 b = F.get_leadingcoef2();
+    t_prefixcache cache(b, lifted[0], r, true);
+    std::vector<int> ind = first_subset(r, s);
+    bool taken = false;
+    do {
+      if (!values.may_pass(b, H, ind, B)) continue;
+      cache.update(lifted, H, ind);
+      if (norm_test(cache.G(), cache.K(), B)) {
+        const t_upoldmodpl G = cache.G(), K = cache.K();
+        take_out(list, H, r, F, ind, s, G, K);
+        taken = true;
+        break;
+      }
+    } while (next_subset(ind));
+    if (!taken) ++s;
+  }
+}
+
+// ---- the factorization ----
+std::list<t_upoldintmp> t_upoldintmp::factorize_squarefree() const {
+  unsigned short p;
+  return factorize_squarefree(p);
+}
+
+std::list<t_upoldintmp> t_upoldintmp::factorize_squarefree(unsigned short& prime) const {
+  prime = 0;
+  std::list<t_upoldintmp> result;
+  const int n = getdegree();
+  if (n <= 1) {
+    result.push_back(*this);
+    return result;
+  }
+  const t_intmp2 b = get_leadingcoef2();
+  const t_intmp2 A = norm_infinity();
+  t_intmp2 two_n;
+  mpz_setbit(two_n.get_ref(), (mp_bitcnt_t)n);
+  const t_intmp2 B = sqrt_upper(t_intmp2(n + 1)) * two_n * A * b;
+  // the first prime of the table that keeps f's degree and square-freeness
+  unsigned long long cursor = 0;
+  unsigned short p = 0;
+  t_upolymodp16 fp;
+  for (unsigned long long q; (q = simodp::getnextprime_ith(cursor)) != 0;) {
+    if (mpz_divisible_ui_p(b.get_value(), (unsigned long)q)) continue;
+    fp = coef_Z_to_Zp(*this, (unsigned short)q);
+    if (fp.gcd(fp.deriv_modp()).getdegree() == 0) {
+      p = (unsigned short)q;
+      break;
+    }
+  }
+  if (!p) {
+    zlk_runerror(667);
+    return result;
+  }
+  prime = p;
+  t_intmp2 twoB1 = B + B;
+  ++twoB1;
+  const uint32_t l = (uint32_t)get_ulong_p(ceil_log_p(twoB1, p));
+  std::list<t_upolymodp16> fl;
+  std::list<int> ml;
+  fp.factor(fl, ml);
+  std::vector<t_upoldmodpl> v;
+  for (auto& g : fl)
+    if (g.getdegree() > 0) v.push_back(t_upoldmodpl::coef_Zp_to_Zpl(1, g));
+  const size_t r = v.size();
+  if (r <= 1) {
+    result.push_back(*this);
+    return result;
+  }
+  for (size_t i = 0; i + 1 < r / 2; i += 2) v[i].swap(v[r - 1 - i]);
+  std::vector<t_upoldmodpl> nodes, bezout;
+  factor_tree_build(v, nodes, bezout);
+  const t_intmodpl u(p, 1, invert(b, t_intmp2((int)p)));
+  nodes[0] = monic_image(*this, u, 1);
+  if (t_cctx::getLocalCctx()->couldbeparallel()) lift_tree_mg(nodes, bezout, *this, l, u);
+  else lift_tree_shoup(nodes, bezout, *this, l, u);
+  std::vector<t_upoldmodpl> lifted(r);
+  for (size_t k = 0; k < r; ++k) lifted[k].swap(nodes[2 * r - 2 - k]);
+  std::vector<int> H(r);
+  for (size_t k = 0; k < r; ++k) H[k] = (int)k;
+  uint64_t count = r;
+  t_upoldintmp F(*this);
+  recombination_d_1_test(result, B, lifted, H, count, F);
+  recombination_eval(result, B, lifted, H, count, F);
+  recombination(result, B, lifted, H, count, F);
+  result.push_back(std::move(F));
+  return result;
+}
+
+namespace {
+// a factor as a value over v: a series, or a number for a constant
+t_idcommon* factor_value(const t_upoldintmp& g, t_variable* v) {
+  if (g.zero_p()) return zlk_idcoef_createid(coef_zero());
+  if (g.getdegree() == 0 && g.getdegreemin() == 0) return zlk_idcoef_createid(copy2coef(g.get_coef(0)));
+  t_polrdintmp q = g.to_polrdintmp(v);
+  return zlk_idcoef_createid(move2coef(q));
+}
+}  // namespace
+
+void t_upoldintmp::factorize(t_idcommon*& factors, t_idcommon*& multiplicities, t_variable* v) const {
+  factors = multiplicities = nullptr;
+  std::vector<std::pair<t_upoldintmp, int>> out;
+  t_intmp2 c(1);
+  // zero cells at the ends of the stored range carry no degree
+  t_upoldintmp f(*this);
+  f.remove0();
+  if (f.getdegree() <= 1) {
+    out.emplace_back(f, 1);
+  } else {
+    t_upoldintmp P, S;
+    f.primitive_cont(P, c);
+    S = P.square_free();
+    const bool squarefree = S == P;
+    if (mpz_sgn(S.get_leadingcoef()) < 0) {
+      S.negate();
+      mpz_neg(c.get_ref(), c.get_value());
+    }
+    std::list<t_upoldintmp> L = S.factorize_squarefree();
+    if (L.empty()) return;
+    for (t_upoldintmp& g : L) {
+      int e = 1;
+      if (!squarefree) {
+        t_upoldintmp q, rem, q2;
+        div_euclid(f, g, q, rem);
+        for (e = 0;;) {
+          ++e;
+          div_euclid(q, g, q2, rem);
+          if (!rem.zero_p()) break;
+          q = std::move(q2);
+        }
+      }
+      out.emplace_back(std::move(g), e);
+    }
+  }
+  const bool content = mpz_cmp_ui(c.get_value(), 1) != 0;
+  const int32_t m = (int32_t)out.size() + (content ? 1 : 0);
+  t_tableau* fa = creeinit_tab(m);
+  t_tableau* mu = fa ? creeinit_tab(m) : nullptr;
+  if (!fa || !mu) {
+    if (fa) delete_tab(fa);
+    return;
+  }
+  for (size_t k = 0; k < out.size(); ++k) {
+    init_elt_tab_idc(fa, factor_value(out[k].first, v), (int32_t)k);
+    init_elt_tab_idc(mu, new t_constante(nullptr, out[k].second), (int32_t)k);
+  }
+  if (content) {
+    init_elt_tab_idc(fa, new t_constante(nullptr, copy2coef(c.get_value())), m - 1);
+    init_elt_tab_idc(mu, new t_constante(nullptr, 1), m - 1);
+  }
+  factors = fa;
+  multiplicities = mu;
+}

@@ -1,0 +1,155 @@
+// The collectors' helpers and the workspace of the floating-point adapter.
+#include <gmp.h>
+#include <string>
+#include "algebra/syspoly/syspoly_answers.h"
+#include "coef/coefvalue.h"
+#include "coef/coefvtable.h"
+#include "numbers/intmpcoef.h"
+#include "numeric/tableau.h"
+#include "numeric/tableau_coeftabexp.h"
+#include "runtime/coefhooks.h"
+#include "runtime/couple.h"
+#include "runtime/variable.h"
+#include "runtime/zlk_error.h"
+#include "series/constante.h"
+#include "series/serie.h"
+
+namespace syspoly_detail {
+
+t_idcommon* zero() { return new t_constante(nullptr, 0); }
+
+void update(t_cctx* ctx, t_idcommon*& out) {
+  if (out) out = out->Vupdatevalue(ctx, true);
+}
+
+void put(t_idcommon* array, int32_t position, t_idcommon* value) {
+  init_elt_tab_idc(static_cast<t_tableau*>(array), value, position);
+}
+
+void wrongform(const char* method, const char*) { zlk_runerror(473, method); }
+
+void centre_into(t_cctx* ctx, const t_constante* lo, const t_constante* hi, t_idcommon* centres, int32_t at,
+                 t_idcommon* halves, int32_t hat) {
+  t_idcommon *c = nullptr, *h = nullptr;
+  zlk_tableau_get_center_width2(ctx, lo, hi, c, h);
+  put(centres, at, c ? c : zero());
+  put(halves, hat, h ? h : zero());
+}
+
+t_tableau* zeros(int32_t n) {
+  t_tableau* a = creeinit_tab(n);
+  for (int32_t i = 0; i < n; ++i) put(a, i, zero());
+  return a;
+}
+
+t_tableau* join_columns(t_tableau* a, t_tableau* b) {
+  const int32_t n = a->getSize();
+  t_tableau* r = creeinit_tab2D(1, n, 1, 2);
+  for (int32_t i = 0; i < n; ++i) {
+    put(r, 2 * i, tableau_movedata(a->getelt(i), true));
+    put(r, 2 * i + 1, tableau_movedata(b->getelt(i), true));
+  }
+  a->Vdelete();
+  b->Vdelete();
+  return r;
+}
+
+}  // namespace syspoly_detail
+
+namespace {
+
+// An exact number for a floating one: doubles exactly as GMP rationals, the
+// other floating kinds through their own conversion.
+void exactcoef(coef& c) {
+  if (zlk_coef_isringQ(&c)) return;
+  if (c.flag == BH_DBL) {
+    double d = 0;
+    coef2data(d, c);
+    mpq_t q;
+    mpq_init(q);
+    mpq_set_d(q, d);
+    coef_rec(c).deletecoef(&c);
+    c = move2coef(q);
+    mpq_clear(q);
+    return;
+  }
+  coef_rec(c).float2rat(&c);
+}
+
+// The equation with exact coefficients, built again from its terms in the
+// series' own variables; null after an error.
+t_idcommon* exactequation(t_cctx* ctx, const t_idcommon* e) {
+  if (e->getFlag() != IDF_SERIE) {
+    t_idcommon* c = e->Vcopy();
+    if (c->getFlag() == IDF_CONSTANTE) exactcoef(static_cast<t_constante*>(c)->getcoef());
+    return c;
+  }
+  t_serie* s = const_cast<t_serie*>(static_cast<const t_serie*>(e));
+  couple* own = nullptr;
+  for (int i = s->getcountvar() - 1; i >= 0; --i)
+    own = cree_couple_adr(s->getvar(i + 1), nullptr, nullptr, nullptr, own);
+  t_tableau *coefs = nullptr, *exps = nullptr;
+  t_idcommon* r = nullptr;
+  if (coeffs_tabexp(ctx, s, own, &coefs, &exps)) {
+    for (int32_t k = 0; k < coefs->getSize(); ++k) {
+      t_idcommon* v = coefs->getid(k);
+      if (v && v->getFlag() == IDF_CONSTANTE) exactcoef(static_cast<t_constante*>(v)->getcoef());
+    }
+    if (!zlk_errorflag()) {
+      coef c = invcoef_tabexp(ctx, coefs, exps, own);
+      if (!zlk_errorflag())
+        r = zlk_idcoef_createid(c);
+      else
+        zlk_coef_free(&c);
+    }
+    coefs->Vdelete();
+    exps->Vdelete();
+  }
+  efface_liste_t_couple(own);
+  return r;
+}
+
+}  // namespace
+
+bool solver_multivariate_float2rat::init(t_cctx* from, const t_tableau* eq, const couple* vars) {
+  pushandcopyLocalCctx(from);
+  m_active = true;
+  setModenum(NUMRATMP);
+  const int32_t n = eq->getSize();
+  t_tableau* exact = creeinit_tab(n);
+  for (int32_t i = 0; i < n && !zlk_errorflag(); ++i) {
+    t_idcommon* e = exactequation(this, eq->getid(i));
+    if (e) syspoly_detail::put(exact, i, e);
+  }
+  if (zlk_errorflag()) {
+    exact->Vdelete();
+    return false;
+  }
+  couple* pairs = nullptr;
+  couple** tail = &m_vars;
+  int i = 0;
+  for (const couple* c = vars; c; c = c->next, ++i) {
+    // a variable keeps the address of its name: the workspace holds the text
+    m_names.push_back("local_Xb_" + std::to_string(i));
+    t_variable* v = cree_var(m_names.back().c_str());
+    *tail = cree_couple_adr(v, nullptr, nullptr, nullptr, nullptr);
+    tail = &(*tail)->next;
+    pairs = cree_couple_adr(c->var1, nullptr, v, nullptr, pairs);
+  }
+  m_tab = static_cast<t_tableau*>(exact->Vsubstvar(this, pairs, 1));
+  efface_liste_t_couple(pairs);
+  return m_tab != nullptr && !zlk_errorflag();
+}
+
+void solver_multivariate_float2rat::finish() {
+  if (!m_active) return;
+  if (m_tab) m_tab->Vdelete();
+  m_tab = nullptr;
+  // the variables go while this context, where they were made, is current
+  for (couple* c = m_vars; c; c = c->next) delete_var(c->var1);
+  efface_liste_t_couple(m_vars);
+  m_vars = nullptr;
+  m_names.clear();
+  popLocalCctx();
+  m_active = false;
+}

@@ -1,0 +1,311 @@
+// Hensel lifting on the factor tree (the sequential and the pipelined
+// drivers give the same leaves, whose product is the monic image of f), the
+// recombination passes on fixtures where each one must act or stay idle,
+// the choice of the prime, and square-free factorizations whose factors
+// must multiply back and be irreducible (checked against GP).
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <random>
+#include <sstream>
+#include "algebra/simodp/gp_testing.h"
+#include "algebra/factor/upoldintmp_factorize.h"
+#include "algebra/factor/upoldintmp_testing.h"
+#include "runtime/variable.h"
+#include "runtime/zlk_error.h"
+
+namespace {
+
+using HenselTest = UpolTest;
+
+// f = the product of (c_j x - a_j), j < r, with distinct roots modulo p; the
+// leaves are those roots' monic factors modulo p
+struct t_linearcase {
+  t_upoldintmp f;
+  std::vector<t_upoldmodpl> v;
+};
+t_linearcase linear_case(std::mt19937_64& rng, size_t r, uint16_t p) {
+  t_linearcase c;
+  c.f = poly(std::vector<long>{1});
+  std::vector<long> roots;
+  while (c.v.size() < r) {
+    const long cj = 1 + (long)(rng() % 50), aj = (long)(rng() % 2001) - 1000;
+    if (cj % p == 0) continue;
+    // the root aj / cj modulo p
+    const long root = (long)((((aj % p) + p) % p) * (long)mpz_get_ui(invert(t_intmp2((int)cj), t_intmp2((int)p)).get_value()) % p);
+    if (std::find(roots.begin(), roots.end(), root) != roots.end()) continue;
+    roots.push_back(root);
+    c.f = c.f * poly(std::vector<long>{-aj, cj});
+    c.v.emplace_back(p, 1, poly(std::vector<long>{-aj, cj}), false);
+  }
+  return c;
+}
+// the leaves of the tree, in the order of v
+std::vector<std::string> leaves(const std::vector<t_upoldmodpl>& nodes, size_t r) {
+  std::vector<std::string> s;
+  for (size_t k = 0; k < r; ++k) s.push_back(text(nodes[2 * r - 2 - k]));
+  return s;
+}
+t_intmodpl inverse_lc(const t_upoldintmp& f, uint16_t p) {
+  return t_intmodpl(p, 1, invert(f.get_leadingcoef2(), t_intmp2((int)p)));
+}
+// runs one driver on the tree of c: the nodes afterwards
+std::vector<t_upoldmodpl> lifted(const t_linearcase& c, uint16_t p, uint32_t l, bool mg) {
+  std::vector<t_upoldmodpl> nodes, bezout;
+  factor_tree_build(c.v, nodes, bezout);
+  const t_intmodpl u = inverse_lc(c.f, p);
+  nodes[0] = u * t_upoldmodpl(p, 1, c.f, false);
+  if (mg) lift_tree_mg(nodes, bezout, c.f, l, u);
+  else lift_tree_shoup(nodes, bezout, c.f, l, u);
+  return nodes;
+}
+
+TEST_F(HenselTest, DriversGiveTheSameLeaves) {
+  std::mt19937_64 rng(7);
+  const uint16_t p = 101;
+  for (size_t r = 1; r <= 9; ++r) {
+    const t_linearcase c = linear_case(rng, r, p);
+    for (uint32_t l = 1; l <= 9; ++l) {
+      const std::vector<t_upoldmodpl> a = lifted(c, p, l, false), b = lifted(c, p, l, true);
+      uint32_t L = 1;
+      while (L < l) L *= 2;
+      // l = 1: the sequential driver lifts nothing, the pipelined one ends at p^2
+      const uint32_t Lmg = std::max<uint32_t>(L, 2);
+      for (size_t k = 0; k < r; ++k) {
+        EXPECT_EQ(a[2 * r - 2 - k].get_l(), L) << "r = " << r << ", l = " << l;
+        EXPECT_EQ(b[2 * r - 2 - k].get_l(), Lmg) << "r = " << r << ", l = " << l;
+      }
+      if (l == 1) {
+        EXPECT_EQ(leaves(b, r), leaves(lifted(c, p, 2, false), r));
+      } else {
+        EXPECT_EQ(leaves(a, r), leaves(b, r)) << "r = " << r << ", l = " << l;
+      }
+      // the product of the leaves is the monic image of f modulo p^L
+      t_upoldmodpl prod = b[0].create0(1);
+      for (size_t k = 0; k < r; ++k) prod = prod * b[2 * r - 2 - k];
+      t_upoldmodpl image(p, Lmg, c.f, false);
+      image.set_monic();
+      EXPECT_EQ(text(prod), text(image)) << "r = " << r << ", l = " << l;
+    }
+  }
+  // r = 2, l = 5: three doublings, p^8, and the leaves divide f exactly modulo p^8
+  const t_linearcase c = linear_case(rng, 2, p);
+  const std::vector<t_upoldmodpl> b = lifted(c, p, 5, true);
+  EXPECT_EQ(b[1].get_l(), 8u);
+  EXPECT_EQ(b[2].get_l(), 8u);
+}
+
+// the four linear factors of (x^2 - 2)(x^2 - 3) modulo 23, lifted to 23^L
+struct t_recomb {
+  std::vector<t_upoldmodpl> lifted;
+  t_intmp2 B;
+};
+t_recomb lifted_factors(const t_upoldintmp& f, uint16_t p, uint32_t L) {
+  t_upolymodp16 fp = coef_Z_to_Zp(f, p);
+  std::list<t_upolymodp16> fl;
+  std::list<int> ml;
+  fp.factor(fl, ml);
+  std::vector<t_upoldmodpl> v;
+  for (auto& g : fl)
+    if (g.getdegree() > 0) v.push_back(t_upoldmodpl::coef_Zp_to_Zpl(1, g));
+  std::vector<t_upoldmodpl> nodes, bezout;
+  factor_tree_build(v, nodes, bezout);
+  const t_intmodpl u = inverse_lc(f, p);
+  lift_tree_shoup(nodes, bezout, f, L, u);
+  t_recomb r;
+  const size_t n = v.size();
+  for (size_t k = 0; k < n; ++k) r.lifted.push_back(nodes[2 * n - 2 - k]);
+  const int d = f.getdegree();
+  t_intmp2 two;
+  mpz_setbit(two.get_ref(), (mp_bitcnt_t)d);
+  r.B = sqrt_upper(t_intmp2(d + 1)) * two * f.norm_infinity() * f.get_leadingcoef2();
+  return r;
+}
+typedef void (*t_pass)(std::list<t_upoldintmp>&, const t_intmp2&, const std::vector<t_upoldmodpl>&, std::vector<int>&,
+                       uint64_t&, t_upoldintmp&);
+
+TEST_F(HenselTest, RecombinationPasses) {
+  const t_upoldintmp q2 = poly(std::vector<long>{-2, 0, 1}), q3 = poly(std::vector<long>{-3, 0, 1});
+  // two quadratics that split modulo 23: no single factor is accepted, one
+  // pair is, and the search ends with the other quadratic left in F; every
+  // pass finds it (both have a coefficient of degree d - 1 equal to 0, so
+  // the first pass only when the bound lets it)
+  for (t_pass pass : {&recombination_eval, &recombination}) {
+    const t_upoldintmp f = q2 * q3;
+    t_recomb rc = lifted_factors(f, 23, 16);
+    ASSERT_EQ(rc.lifted.size(), 4u);
+    std::vector<int> H = {0, 1, 2, 3};
+    uint64_t r = 4;
+    t_upoldintmp F = f;
+    std::list<t_upoldintmp> list;
+    pass(list, rc.B, rc.lifted, H, r, F);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(r, 2u);
+    EXPECT_EQ(H.size(), 2u);
+    std::vector<std::string> got = {text(list.front()), text(F)}, want = {text(q2), text(q3)};
+    std::sort(got.begin(), got.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(got, want);
+  }
+  // x^2 + x: no negative coefficient, the root bound and so e are 0: the
+  // first pass accepts nothing, the evaluation pass splits it
+  {
+    const t_upoldintmp f = poly(std::vector<long>{0, 1, 1});
+    t_recomb rc = lifted_factors(f, 3, 8);
+    std::vector<int> H = {0, 1};
+    uint64_t r = 2;
+    t_upoldintmp F = f;
+    std::list<t_upoldintmp> list;
+    recombination_d_1_test(list, rc.B, rc.lifted, H, r, F);
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(r, 2u);
+    recombination_eval(list, rc.B, rc.lifted, H, r, F);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(r, 1u);
+    std::vector<std::string> got = {text(list.front()), text(F)}, want = {"0:1 1", "1:1"};
+    std::sort(got.begin(), got.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(got, want);
+  }
+  // F(1) = 0: the evaluation pass does nothing, the plain pass splits off
+  // one linear factor, then (the same size again on the rest) another;
+  // the d - 1 pass finds the factors of x^2 - 5x + 6 = (x - 2)(x - 3)
+  {
+    const t_upoldintmp f = poly(std::vector<long>{-1, 0, 1}) * poly(std::vector<long>{3, 1});
+    t_recomb rc = lifted_factors(f, 5, 8);
+    ASSERT_EQ(rc.lifted.size(), 3u);
+    std::vector<int> H = {0, 1, 2};
+    uint64_t r = 3;
+    t_upoldintmp F = f;
+    std::list<t_upoldintmp> list;
+    recombination_eval(list, rc.B, rc.lifted, H, r, F);
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(r, 3u);
+    recombination(list, rc.B, rc.lifted, H, r, F);
+    EXPECT_EQ(list.size(), 2u);
+    EXPECT_EQ(r, 1u);
+    EXPECT_EQ(F.getdegree(), 1);
+    const t_upoldintmp g = poly(std::vector<long>{6, -5, 1});
+    t_recomb rg = lifted_factors(g, 7, 8);
+    std::vector<int> Hg = {0, 1};
+    uint64_t rg2 = 2;
+    t_upoldintmp G = g;
+    std::list<t_upoldintmp> lg;
+    recombination_d_1_test(lg, rg.B, rg.lifted, Hg, rg2, G);
+    EXPECT_EQ(lg.size(), 1u);
+    EXPECT_EQ(rg2, 1u);
+  }
+}
+
+TEST_F(HenselTest, ChoiceOfThePrime) {
+  struct {
+    std::vector<long> f;
+    unsigned short prime;
+    size_t factors;
+  } cases[] = {
+      {{4, 2, 1}, 5, 1},        // (x + 1)^2 modulo 3: 3 is skipped
+      {{1, 0, 3}, 5, 1},        // 3 divides the leading coefficient
+      {{1, 0, 1}, 3, 1},        // irreducible modulo 3: nothing to recombine
+      {{-1, 0, 1}, 3, 2},       // x^2 - 1
+      {{-6, 0, 0, 0, 1}, 5, 1}, // x^4 - 6: x^4 modulo 3 is not square-free
+  };
+  for (const auto& c : cases) {
+    unsigned short p = 0;
+    const std::list<t_upoldintmp> l = poly(c.f).factorize_squarefree(p);
+    EXPECT_EQ(p, c.prime) << text(poly(c.f));
+    EXPECT_EQ(l.size(), c.factors) << text(poly(c.f));
+  }
+}
+
+// Every small prime divides the leading coefficient of P x^2 + 1, P the
+// product of the primes up to 7919: error 667, no factor, and no arrays (a
+// content alone would read as a factorization).
+TEST_F(HenselTest, NoUsablePrime) {
+  t_upoldintmp f(2);
+  mpz_primorial_ui(f.get_coef_ref(2), 7919);
+  mpz_set_ui(f.get_coef_ref(0), 1);
+  zlk_seterrorflag(0);
+  unsigned short p = 1;
+  EXPECT_TRUE(f.factorize_squarefree(p).empty());
+  EXPECT_EQ(p, 0);
+  EXPECT_TRUE(zlk_errorflag());
+  zlk_seterrorflag(0);
+  t_variable x("x");
+  t_polrdintmp q = (poly(std::vector<long>{3}) * f).to_polrdintmp(&x);
+  t_upoldintmp g;
+  g = q;
+  q.clear();
+  t_idcommon *a = reinterpret_cast<t_idcommon*>(1), *b = a;
+  g.factorize(a, b, &x);
+  EXPECT_TRUE(zlk_errorflag());
+  EXPECT_EQ(a, nullptr);
+  EXPECT_EQ(b, nullptr);
+  zlk_seterrorflag(0);
+}
+
+// Sign, degree and coefficient size of random factors.
+t_upoldintmp random_poly(std::mt19937_64& rng, int d, long cmax) {
+  std::vector<long> c((size_t)d + 1);
+  for (auto& x : c) x = (long)(rng() % (2 * (unsigned long)cmax + 1)) - cmax;
+  if (!c.back()) c.back() = 1;
+  return poly(c);
+}
+std::string gp_text(const t_upoldintmp& a) {
+  std::ostringstream s;
+  s << "Polrev([";
+  for (int i = 0; i <= a.getdegree(); ++i)
+    s << (i ? "," : "") << (i < a.getdegreemin() ? std::string("0") : mpz_text(a.get_coef(i)));
+  s << "])";
+  return s.str();
+}
+
+// Products of random factors, cyclotomic and Swinnerton-Dyer polynomials:
+// the square-free factorization multiplies back to f, and GP says every
+// factor is irreducible and the factors are those of factor(f).
+TEST_F(HenselTest, SquareFreeFactorizationsAgainstGp) {
+  SKIP_WITHOUT_GP();
+  std::mt19937_64 rng(std::random_device{}());
+  const uint64_t seed = rng();
+  rng.seed(seed);
+  std::vector<t_upoldintmp> inputs;
+  // Swinnerton-Dyer polynomials of degree 4 and 8 (16 and 8 roots pairs), x^n - 1
+  inputs.push_back(poly(std::vector<long>{1, 0, -10, 0, 1}));
+  inputs.push_back(poly(std::vector<long>{576, 0, -960, 0, 352, 0, -40, 0, 1}));
+  for (int n : {2, 12, 30, 60, 81}) {
+    std::vector<long> c((size_t)n + 1, 0);
+    c[0] = -1, c[(size_t)n] = 1;
+    inputs.push_back(poly(c));
+  }
+  for (int k = 0; k < 8; ++k) {
+    t_upoldintmp f = poly(std::vector<long>{1});
+    const int nf = 1 + (int)(rng() % 4);
+    for (int j = 0; j < nf; ++j) f = f * random_poly(rng, 1 + (int)(rng() % 12), 100);
+    inputs.push_back(f);
+  }
+  std::ostringstream script;
+  size_t lines = 0;
+  for (t_upoldintmp& f0 : inputs) {
+    // the primitive square-free part with a positive leading coefficient
+    t_upoldintmp f = f0.primitive().square_free().primitive();
+    if (mpz_sgn(f.get_leadingcoef()) < 0) f.negate();
+    f0 = f;
+    const std::list<t_upoldintmp> l = f.factorize_squarefree();
+    t_upoldintmp prod = poly(std::vector<long>{1});
+    script << "f=" << gp_text(f) << "; L=[";
+    bool first = true;
+    for (const t_upoldintmp& g : l) {
+      prod = prod * g;
+      EXPECT_GT(mpz_sgn(g.get_leadingcoef()), 0);
+      script << (first ? "" : ",") << gp_text(g);
+      first = false;
+    }
+    EXPECT_EQ(text(prod), text(f)) << "seed " << seed;
+    script << "]; print(vecsort(apply(x->Vecrev(x),L)) == vecsort(apply(x->Vecrev(x),factor(f)[,1]~)) && "
+              "#select(x->!polisirreducible(x),L) == 0);\n";
+    ++lines;
+  }
+  std::vector<std::string> got;
+  ASSERT_TRUE(gp_lines(script.str(), lines, got)) << "seed " << seed;
+  for (size_t k = 0; k < lines; ++k) EXPECT_EQ(got[k], "1") << text(inputs[k]) << ", seed " << seed;
+}
+
+}  // namespace

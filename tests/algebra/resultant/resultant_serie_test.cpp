@@ -1,0 +1,116 @@
+// The resultant of series in a started kernel: which route the dispatch takes
+// for the shapes that choose it (the methods replaced by recorders that
+// decline), the order in which it tries the methods, and the univariate pair
+// of residues, which has no univariate resultant of its own.
+#include <gtest/gtest.h>
+#include <string>
+#include "algebra/resultant/resultant_serie.h"
+#include "coef/coefutil.h"
+#include "numbers/modenum_convert.h"
+#include "numeric/matrix_testing.h"
+#include "runtime/cctx.h"
+#include "runtime/variable.h"
+#include "runtime/zlk_state.h"
+#include "algebra/intmod/intmodinfo.h"
+#include "series/idcoef.h"
+#include "series/serie.h"
+#include "startup/child_kernel.h"
+#include "startup/child_start.h"
+
+namespace {
+
+// The methods that ran, in order; each declines unless `answer` is set.
+std::string g_trail;
+bool g_answer = false;
+bool record(const char* name, bool& reorder, coef& result) {
+  g_trail += std::string(name) + " ";
+  if (!g_answer) return false;
+  reorder = false;
+  result = copycoef(*ctx()->get1());  // a value no other route gives here
+  return true;
+}
+bool bivariate(t_cctx&, t_serie*, t_serie*, t_variable*, bool& r, coef& c) { return record("bi", r, c); }
+bool multivariate(t_cctx&, t_serie*, t_serie*, t_variable*, bool& r, coef& c) { return record("mpz", r, c); }
+bool rational(t_cctx&, t_serie*, t_serie*, t_variable*, bool& r, coef& c) { return record("mpq", r, c); }
+coef euclid(t_cctx*, t_serie*, t_serie*, t_variable*, long long, bool&) {
+  g_trail += "euclid ";
+  return coef_zero();
+}
+
+t_serie* serie_of(const char* name) { return static_cast<t_serie*>(named(name)->Vcopy()); }
+t_variable* var(const char* name) { return static_cast<t_variable*>(named(name)); }
+
+bool is_value(coef r, const char* want) {
+  t_idcommon* v = zlk_idcoef_createid(r);
+  const bool same = same_value(v, named(want));
+  v->Vdelete();
+  return same;
+}
+
+void routes(const char* home) {
+  child_start_kernel(home, true);
+  resultant_serie_methods() = {bivariate, multivariate, rational, euclid};
+  const struct {
+    const char* setup;  // the mode, A, B and the resultant W
+    long long prime;    // 0: none
+    const char* trail;
+  } cases[] = {
+      // both in x alone: the numeric polynomials' own resultant, no method
+      {"_modenum = NUMRATMP$ A = x^2 + 3$ B = x - 2$ W = 7$", 0, ""},
+      {"_modenum = NUMDBL$ A = x^2 + 3$ B = x - 2$ W = 7$", 0, ""},
+      // machine rationals have none: the general path and its methods
+      {"_modenum = NUMRAT$ A = x^2 + 3$ B = x - 2$ W = 7$", 0, "bi mpz mpq "},
+      {"_modenum = NUMRATMP$ A = x^2 + y$ B = x - y^2$ W = y^4 + y$", 0, "bi mpz mpq "},
+      // one of them in x alone, the other free of x
+      {"_modenum = NUMRATMP$ A = x^2 + 3$ B = y$ W = y^2$", 0, "bi mpz mpq "},
+      // modulo p: the evaluation variant only above a degree sum of 8
+      {"_modenum = NUMRATMP$ A = x^4 + y$ B = x^4 - 1$ W = (y + 1)^4$", 101, ""},
+      {"_modenum = NUMRATMP$ A = x^5 + y$ B = x^4 - 1$ W = y^4 - 1$", 101, "euclid "},
+      {"_modenum = NUMRATMP$ A = x^5 + y*z$ B = x^4 - 1$ W = y^4*z^4 - 1$", 101, "euclid "},
+  };
+  int code = 10;
+  for (const auto& c : cases) {
+    child_run(c.setup, code);
+    g_trail.clear();
+    const long long p = c.prime;
+    coef r = resultant_serie(ctx(), serie_of("A"), serie_of("B"), var("x"), p ? &p : nullptr);
+    if (g_trail != c.trail) child_fail(code + 1, std::string("route ") + c.setup + ": " + g_trail);
+    child_check(!zlk_errorflag() && is_value(r, "W"), code + 2);
+    code += 3;
+  }
+  // the first method that completes gives the result, the others do not run
+  child_run("_modenum = NUMRATMP$ A = x^2 + y$ B = x - y^2$ One = 1$", 50);
+  g_answer = true;
+  g_trail.clear();
+  coef r = resultant_serie(ctx(), serie_of("A"), serie_of("B"), var("x"), nullptr);
+  child_check(g_trail == "bi " && is_value(r, "One"), 51);
+  exit(0);
+}
+
+// A pair of residue polynomials in x alone: the general path, not the
+// univariate entry that their numeric polynomials lack.
+void residues(const char* home) {
+  child_start_kernel(home, true);
+  child_run("_modenum = NUMRATMP$ A = x^2 + 3$ B = x - 2$ W = -4$", 2);
+  for (const char* mode : {"_mode = POLY$", "_mode = POLP$"}) {
+    child_run(mode, 3);
+    t_cctx* top = ctx();
+    t_cctx local;
+    local.pushandcopyLocalCctx(top);
+    local.getIntModInfo()->setprime<unsigned int>(11);
+    local.setModenum(NUMINTMOD);
+    t_serie* a = static_cast<t_serie*>(serie_of("A")->Vupdatevalue(&local, true));
+    t_serie* b = static_cast<t_serie*>(serie_of("B")->Vupdatevalue(&local, true));
+    coef r = resultant_serie(&local, a, b, var("x"), nullptr);
+    child_check(!zlk_errorflag(), 4);
+    modenum_convert(NUMRATMP, &r);  // the symmetric residue of 7 modulo 11
+    local.popLocalCctx();
+    child_check(is_value(r, "W"), 5);
+  }
+  exit(0);
+}
+
+}  // namespace
+
+TEST(ResultantSerieDeathTest, RoutesByShape) { expect_child_passes(routes); }
+TEST(ResultantSerieDeathTest, UnivariateResiduesTakeTheGeneralPath) { expect_child_passes(residues); }
