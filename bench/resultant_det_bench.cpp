@@ -21,7 +21,7 @@
 #include <random>
 #include <string>
 #include <vector>
-#include "algebra/resultant/resultant.h"
+#include "algebra/resultant/resultant_coef.h"
 #include "bench_clock.h"
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include "algebra/det/detminor.h"
 #include "algebra/intmod/intmodinfo.h"
-#include "algebra/resultant/resultant.h"
+#include "algebra/resultant/resultant_coef.h"
 #include "coef/coefarithm.h"
 #include "coef/coefkind.h"
 #include "coef/coefutil.h"

@@ -6,7 +6,7 @@
 // is eliminated fraction-free instead, or, for numbers that round, its
 // determinant is taken without division in a number of products polynomial in
 // the order.
-#include "algebra/resultant/resultant.h"
+#include "algebra/resultant/resultant_coef.h"
 #include <utility>
 #include <vector>
 #include "algebra/det/detminor.h"
