@@ -211,6 +211,66 @@ std::string upward_includes(const t_layers& l, const fs::path& kernel) {
   return bad.str();
 }
 
+// The rooms of the algebra layer (its subfolders, algebra/gcd/ and the like)
+// each show the rest of the repository one header, named after the room
+// (algebra/gcd/gcd.h): every include outside kernel/algebra/ that reaches a
+// file of a room must name that header. The algebra's own files reach any
+// room's headers, and so do the unit tests of the algebra's pieces
+// (tests/algebra/) and the benches, which check and time those pieces one by
+// one. The folders read are those of the repository's sources; the include
+// folders are the includer's own (for a quoted name), then tests/ for a test,
+// then kernel/.
+std::string room_includes(const fs::path& root) {
+  std::ostringstream bad;
+  const fs::path kernel = (root / "kernel").lexically_normal();
+  const fs::path algebra = kernel / "algebra";
+  auto below = [](const fs::path& p, const std::string& dir) {
+    return p.generic_string().compare(0, dir.size() + 1, dir + "/") == 0;
+  };
+  std::vector<std::string> files;
+  for (const char* top : {"kernel", "console", "desk", "mpi", "extensions", "tests"}) {
+    if (!fs::is_directory(root / top)) continue;
+    for (const auto& e : fs::recursive_directory_iterator(root / top)) {
+      if (!e.is_regular_file() || !is_source(e.path())) continue;
+      const fs::path rel = fs::relative(e.path(), root);
+      if (below(rel, "kernel/algebra") || below(rel, "tests/algebra")) continue;
+      files.push_back(rel.generic_string());
+    }
+  }
+  std::sort(files.begin(), files.end());
+  for (const std::string& f : files) {
+    std::ifstream in(root / f);
+    std::string text;
+    int n = 0;
+    while (std::getline(in, text)) {
+      ++n;
+      bool angle = false;
+      const std::string h = included_header(text, &angle);
+      if (h.empty()) continue;
+      std::vector<fs::path> tries;
+      if (!angle) tries.push_back(root / fs::path(f).parent_path() / h);
+      if (below(fs::path(f), "tests")) tries.push_back(root / "tests" / h);
+      tries.push_back(kernel / h);
+      fs::path target;
+      for (const fs::path& t : tries)
+        if (fs::is_regular_file(t)) {
+          target = t.lexically_normal();
+          break;
+        }
+      if (target.empty()) continue;
+      const fs::path inside = target.lexically_relative(algebra);
+      if (inside.empty() || *inside.begin() == "..") continue;
+      auto part = inside.begin();
+      const std::string room = part->string();
+      if (++part == inside.end()) continue;  // a file of the algebra's own folder
+      if (inside.generic_string() == room + "/" + room + ".h") continue;
+      bad << f << ":" << n << ": " << h << " reaches kernel/algebra/" << inside.generic_string()
+          << ": outside the algebra include only algebra/" << room << "/" << room << ".h\n";
+    }
+  }
+  return bad.str();
+}
+
 const fs::path kKernel = fs::path(ZELK_SOURCE_DIR) / "kernel";
 // The global symbols of one object file of the kernel library, as nm -C names
 // them.
@@ -368,6 +428,26 @@ TEST(Layers, FixtureUpwardIncludesFail) {
             "kernel/low/quoted.cpp:3: low includes high/inline.h of the higher layer high\n"
             "kernel/low/quoted.cpp:5: low/gone.h is no file of kernel/\n"
             "layers.txt: exception low/quoted.cpp high/unused.h matches no upward include\n");
+}
+
+TEST(Layers, AlgebraRoomsAreReachedThroughOneHeader) {
+  EXPECT_EQ(room_includes(ZELK_SOURCE_DIR), "");
+}
+
+// A small tree with every form an include of a room's inside can take from
+// outside the algebra, beside the includes that are fine: the room's own
+// header, the algebra's files, the algebra's unit tests and a test helper that
+// only shares a room's path.
+TEST(Layers, FixtureRoomIncludesFail) {
+  EXPECT_EQ(room_includes(fs::path(ZELK_SOURCE_DIR) / "tests" / "rooms_fixture"),
+            "kernel/outside/user.cpp:3: algebra/room/inner.h reaches kernel/algebra/room/inner.h: outside the "
+            "algebra include only algebra/room/room.h\n"
+            "kernel/outside/user.cpp:4: algebra/room/inner.h reaches kernel/algebra/room/inner.h: outside the "
+            "algebra include only algebra/room/room.h\n"
+            "kernel/outside/user.cpp:5: ../algebra/room/deeper/deep.h reaches kernel/algebra/room/deeper/deep.h: "
+            "outside the algebra include only algebra/room/room.h\n"
+            "tests/outside/user_check.cpp:3: algebra/room/inner.h reaches kernel/algebra/room/inner.h: outside the "
+            "algebra include only algebra/room/room.h\n");
 }
 
 // The check itself: which lines count as includes, and the longest-prefix rule

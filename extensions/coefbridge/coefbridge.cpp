@@ -2,7 +2,7 @@
 // functions that scripts call by name; the other exports forward to the
 // operations of script values and to the gcd tables, and nothing registers
 // them.
-#include "algebra/polintmod/polintmod_convert.h"
+#include "algebra/polintmod/polintmod.h"
 #include "extern/externfunc.h"
 #include "runtime/affect.h"
 #include "runtime/cctx.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
-#include "algebra/intmod/intmodinfo.h"
+#include "algebra/intmod/intmod.h"
 #include "output/affmod.h"
 #include "output/output_testing.h"
 

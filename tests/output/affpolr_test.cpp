@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "algebra/intmod/intmodinfo.h"
+#include "algebra/intmod/intmod.h"
 #include "output/affpolr.h"
 #include "output/output_testing.h"
 #include "runtime/variable.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
-#include "algebra/intmod/polrdintmod.h"
+#include "algebra/intmod/intmod.h"
 #include "coef/coefvtable.h"
 #include "polynomials/polr_modes.h"
 #include "polynomials/polr_register.h"

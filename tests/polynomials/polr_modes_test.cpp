@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <random>
 #include <string>
-#include "algebra/intmod/intmodinfo.h"
+#include "algebra/intmod/intmod.h"
 #include "algebra/modular_startup.h"
 #include "coef/bool_struct.h"
 #include "coef/coefarithm.h"

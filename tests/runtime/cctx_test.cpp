@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "algebra/intmod/intmodinfo.h"
+#include "algebra/intmod/intmod.h"
 #include "runtime/mode.h"
 #include "runtime/coef.h"
 #include "coef/coef_testing.h"

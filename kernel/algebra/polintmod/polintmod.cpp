@@ -3,7 +3,6 @@
 #include "algebra/polintmod/polintmod.h"
 #include <utility>
 #include <vector>
-#include "algebra/polintmod/polintmod_convert.h"
 #include "algebra/polintmod/polintmod_univ.h"
 #include "coef/intmodcoef.h"
 #include "numbers/intmpcoef.h"

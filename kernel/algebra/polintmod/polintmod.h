@@ -223,6 +223,11 @@ typedef t_idpolintmod<t_modscalar1<unsigned char> > t_idpolintmod8;
 typedef t_idpolintmod<t_modscalar1<unsigned short> > t_idpolintmod16;
 typedef t_idpolintmod<t_modscalar1<unsigned int> > t_idpolintmod32;
 
+// A POLPFF value with each residue taken as its integer -(p-1)/2 .. (p-1)/2
+// in the numeric mode of cctx; an array with its POLPFF elements so converted;
+// any other value copied. A new object; the argument is left as it is.
+t_idcommon* idpolintmod_convert_to_Z(t_cctx* cctx, const t_idcommon* p);
+
 // Mod(s, p): a new value from an integer series or constant s and a prime p,
 // or null after run-time error 642 (s not integral), 643 (p not an integer),
 // 644 (p out of 3 .. 1073741823) or 645 (p not prime). Temporaries are

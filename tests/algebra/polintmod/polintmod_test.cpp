@@ -10,7 +10,6 @@
 #include <vector>
 #include "algebra/intmod/intmodinfo.h"
 #include "algebra/polintmod/polintmod.h"
-#include "algebra/polintmod/polintmod_convert.h"
 #include "algebra/polintmod/polintmod_testing.h"
 #include "algebra/polintmod/polintmod_univ.h"
 #include "coef/intmodcoef.h"

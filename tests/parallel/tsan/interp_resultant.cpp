@@ -6,7 +6,7 @@
 // process.
 #include <gtest/gtest.h>
 #include <string>
-#include "algebra/resultant/resultant_mpz.h"
+#include "algebra/resultant/resultant.h"
 #include "parallel/tsan/interp_tsan.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_state.h"

@@ -1,0 +1,2 @@
+// A header one folder further inside the room.
+#pragma once

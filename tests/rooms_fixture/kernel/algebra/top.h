@@ -1,0 +1,2 @@
+// A header of the algebra's own folder, beside the rooms.
+#pragma once
