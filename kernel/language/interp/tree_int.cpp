@@ -19,7 +19,6 @@ namespace {
 constexpr int32_t FIRST_KIND = et_lpara_int;  // 0x3fffffff
 constexpr int32_t LAST_KIND = et_last_kind;
 constexpr int NKIND = LAST_KIND - FIRST_KIND + 1;
-static_assert(NKIND == 577);
 
 void (*s_reset)() = nullptr;
 ZLK_HOOKSLOT("tree_int_setreset", s_reset);

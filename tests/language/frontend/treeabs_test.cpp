@@ -331,11 +331,11 @@ TEST(TreeOpenMath, MalformedInputIsRefused) {
   } cases[] = {
       {"unknown tag", omi({48, et_cmd, 0, 0, 0, 1, 0x4000000a, 5})},
       {"empty tag", omi({48, et_cmd, 0, 0, 0, 1, ep_empty, 5})},
-      {"statement object", omi({48, et_cmd, 0, 0, 0, 1, ep_stmt, 0x40000242, -1})},
+      {"statement object", omi({48, et_cmd, 0, 0, 0, 1, ep_stmt, et_last_kind + 3, -1})},
       {"object item", omi({48, et_cmd, 0, 0, 0, 1, ep_char, 12})},
       {"unused kind", omi({48, 0x400001a5, 0, 0, 0, 0})},
       {"kind out of range", omi({48, 0x40000300, 0, 0, 0, 0})},
-      {"class number", omi({48, 0x40000240, 0, 0, 0, 0})},
+      {"class number", omi({48, et_last_kind + 1, 0, 0, 0, 0})},
       {"negative count", omi({48, et_cmd, 0, 0, 0, -1})},
       {"truncated", omi({48, et_cmd, 0, 0, 0, 2, ep_int, 5})},
       {"not an integer", "<OMI>48</OMI><OMI>x</OMI>"},

@@ -203,7 +203,12 @@ TEST(Scanner, MapleBlock) {
 }
 
 TEST(Keywords, TableAndSearch) {
-  EXPECT_STREQ(tab_mots_cles[ZLK_NB_MOTS_CLES - 1].mot, "xyz_to_ell");
+  // every row made from the table of words is there, the last one included
+  const t_mot_cle made[] = {
+#include "treegrammar_keywords.inc"
+  };
+  ASSERT_EQ(ZLK_NB_MOTS_CLES, int(sizeof made / sizeof made[0]));
+  EXPECT_STREQ(tab_mots_cles[ZLK_NB_MOTS_CLES - 1].mot, made[ZLK_NB_MOTS_CLES - 1].mot);
   for (int i = 1; i < ZLK_NB_MOTS_CLES; ++i)
     EXPECT_LT(strcmp(tab_mots_cles[i - 1].mot, tab_mots_cles[i].mot), 0) << tab_mots_cles[i].mot;
   for (int i = 0; i < ZLK_NB_MOTS_CLES; ++i) EXPECT_EQ(rec_id(tab_mots_cles[i].mot), tab_mots_cles[i].code);

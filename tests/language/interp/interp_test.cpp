@@ -133,7 +133,7 @@ TEST(InterpDeathTest, CleaningTransientTagsIsAnInternalError) {
   // Every valid tag has its name; only values outside the tags are "unknown".
   EXPECT_EXIT(tree_runiceerror(1, "f", "eparam[0]", kr_integnum), testing::ExitedWithCode(1),
               "fonction f : eparam\\[0\\]=kr_integnum \\(SETSZVALEUR\\(1\\)");
-  EXPECT_EXIT(tree_runiceerror(1, "f", "eparam[0]", absrun_enum(85)), testing::ExitedWithCode(1),
+  EXPECT_EXIT(tree_runiceerror(1, "f", "eparam[0]", absrun_enum(kr_count)), testing::ExitedWithCode(1),
               "fonction f : eparam\\[0\\]=unknown \\(SETSZVALEUR\\(1\\)");
 }
 
