@@ -16,9 +16,14 @@ The table (kernel/language/frontend/words.txt) has one row a line:
                                         refuses it, its handler: the C++
                                         expression EXPR (written without
                                         spaces) bound by the group GROUP
-    setting TAG FORM [range=LO..HI] [get=EXPR] [set=EXPR] [display=hand]
-                     [write=hand] [env|env=hand] [list=POS,STYLE[,WIDTH]]
+    setting TAG FORM start=VALUE|hand [range=LO..HI] [get=EXPR] [set=EXPR]
+                     [display=hand] [write=hand] [env|env=hand]
+                     [list=POS,STYLE[,WIDTH]]
                                         indented under a word: its setting;
+                                        start=VALUE: the context keeps it in a
+                                        cell of the table's, VALUE at start and
+                                        after reset (get= and set= may then be
+                                        left out); start=hand: C++ keeps it;
                                         list=: its row in the settings listing,
                                         at POS (from 1, each once), its name
                                         padded to WIDTH (11), STYLE int, onoff,
@@ -29,16 +34,19 @@ The table (kernel/language/frontend/words.txt) has one row a line:
 Blank lines and lines starting with # are comments.
 
   words.py TABLE [--grammar IN OUT] [--kinds OUT] [--names OUT] [--rows OUT]
-           [--keywords OUT] [--listing OUT] [--handlers DIR GROUP,...]
-           [--keeps FILE]
+           [--settings OUT] [--ranges OUT] [--cells OUT] [--keywords OUT]
+           [--listing OUT] [--handlers DIR GROUP,...] [--keeps FILE]
 
 --grammar writes IN with its line @TOKENS@ replaced by the %token rows, and
 @HELP_WORDS@, @SETTING_RULES@, @SETTING_READS@ by the rules that name a word
 as a help subject, a setting shown or written, a setting read;
 --kinds writes the node kinds header; --names the kinds' names by value;
---keywords the scanner's keyword rows; --rows the settings, the kinds'
+--keywords the scanner's keyword rows; --rows the settings' rules, the kinds'
 parallel rules and the kinds bound by a group as macro calls (ZLK_SETTING_...,
-ZLK_KIND_...); --listing the rows of the settings listing in their order
+ZLK_KIND_...); --settings the settings in the order of their names
+(ZLK_SETTING_TAG); --ranges the limits of the settings given a range
+(ZLK_SETTING_RANGE, ZLK_SETTING_RANGE_SIZE); --cells the context cells of the
+settings given a start value (ZLK_SETTING_CELL); --listing the rows of the settings listing in their order
 (ZLK_LIST_...);
 --handlers writes in DIR words_handlers_GROUP.inc for each GROUP, the rows
 {et_NAME, EXPR}, of the kinds whose handler that group binds: the group's
@@ -102,6 +110,10 @@ FORMS = {"int": ("int", "int32_t"), "double": ("dbl", "double"), "bool": ("bool"
 LIST_STYLES = {"int": ("int", "bool"), "onoff": ("bool",), "text": ("string",), "hand": tuple(FORMS)}
 LIST_WIDTH = 11  # the padded name's columns unless the row gives its own
 
+# The member of a context cell (runtime/cctx.h, t_cctx::t_settingcell) that holds
+# a setting of each form given a start value.
+CELLS = {"int": "i", "double": "d", "bool": "b", "size": "z"}
+
 
 class Setting:
     def __init__(self, tag, form, word, line):
@@ -111,6 +123,8 @@ class Setting:
         self.display = self.write = True  # made from the table; False: by hand
         self.env = None  # None: not kept by save_env; "table" or "hand"
         self.list = None  # (position, style, width) in the settings listing
+        self.start = None  # C++ value of its context cell at start; "hand": kept in C++
+        self.cell = None  # the number of its context cell, when it has one
 
 
 class Table:
@@ -222,6 +236,8 @@ class Table:
                     st.env = "hand" if value else "table"
                 elif key == "list":
                     st.list = self._listing(value, n)
+                elif key == "start" and value and "," not in value:
+                    st.start = value
                 else:
                     self.fail(n, f"unknown field '{opt}'")
             word.setting = st
@@ -245,6 +261,19 @@ class Table:
         return pos, parts[1], width
 
     def _check(self):
+        # A context cell is made for the plain forms only; the others say where C++ keeps them.
+        cells = 0
+        for st in self.settings:
+            if st.start in (None, "hand"):
+                continue
+            if st.form not in CELLS:
+                self.fail(st.line, f"setting {st.tag} of form {st.form} has no cell: its value is kept by hand (start=hand)")
+            member = CELLS[st.form]
+            st.cell = cells
+            cells += 1
+            st.get = st.get or f"cctx->settingcell({st.cell}).{member}"
+            st.set = st.set or f"cctx->settingcell({st.cell}).{member}=" + ("(v!=0)" if st.form == "bool" else "v")
+
         def once(items, what):
             seen = {}
             for key, line in items:
@@ -305,6 +334,10 @@ class Table:
             if missing:
                 after = min(v for v in rows if v > missing[0])
                 self.fail(rows[after], f"node value {hex(missing[0])} is neither a kind nor unused")
+        # Without a start value a new setting would read whatever its memory held.
+        for st in self.settings:
+            if st.start is None:
+                self.fail(st.line, f"setting {st.tag} has no start value (start=VALUE, or start=hand where C++ keeps it)")
 
 
 def grammar(table, source):
@@ -378,9 +411,8 @@ def cxx_rows(table, source):
     def word(st):
         return f'"{st.word.word}"'
 
-    macros = {"ZLK_SETTING_TAG": 1, "ZLK_SETTING_SHOW": 2, "ZLK_SETTING_SET": 2, "ZLK_KIND_REFUSED": 1,
-              "ZLK_KIND_CONTEXTSAFE": 1, "ZLK_KIND_HANDLER": 1, "ZLK_SETTING_RANGE": 3, "ZLK_SETTING_RANGE_SIZE": 3,
-              "ZLK_SETTING_DISPLAY": 4, "ZLK_SETTING_GET": 3, "ZLK_SETTING_WRITE_INT": 4,
+    macros = {"ZLK_SETTING_SHOW": 2, "ZLK_SETTING_SET": 2, "ZLK_KIND_REFUSED": 1,
+              "ZLK_KIND_CONTEXTSAFE": 1, "ZLK_KIND_HANDLER": 1, "ZLK_SETTING_DISPLAY": 4, "ZLK_SETTING_GET": 3, "ZLK_SETTING_WRITE_INT": 4,
               "ZLK_SETTING_WRITE_DOUBLE": 2, "ZLK_SETTING_WRITE_BOOL": 2, "ZLK_SETTING_WRITE_STRING": 2,
               "ZLK_SETTING_WRITE_SIZE": 5, "ZLK_SETTING_ENV": 4}
 
@@ -389,28 +421,20 @@ def cxx_rows(table, source):
         body.append(f"{macro}({', '.join(args)})")
 
     body = []
-    for st in sorted(table.settings, key=lambda st: st.tag):
-        row("ZLK_SETTING_TAG", st.tag)
     for k in sorted(table.kinds, key=lambda k: k.value):
         st = getattr(k.word, "setting", None) if k.word else None
         for role in ("show", "set"):
             if role in k.roles:
-                row("ZLK_SETTING_" + role.upper(), kind(k), "kr_" + st.tag)
+                row("ZLK_SETTING_" + role.upper(), kind(k), "setting_" + st.tag)
         if k.omp:
             row("ZLK_KIND_" + k.omp.upper(), kind(k))
         if k.handler:
             row("ZLK_KIND_HANDLER", kind(k))
-    ints = [st for st in table.settings if st.range and st.form != "size"]
-    sizes = [st for st in table.settings if st.range and st.form == "size"]
-    for st in ints:
-        row("ZLK_SETTING_RANGE", st.tag, *st.range)
-    for st in sizes:
-        row("ZLK_SETTING_RANGE_SIZE", st.tag, *st.range)
     for st in table.settings:
         suffix, ctype = FORMS[st.form]
         rowname = f"ZLK_RANGE_{st.tag}" if st.range else "-1"
         if st.display:
-            row("ZLK_SETTING_DISPLAY", "kr_" + st.tag, suffix, word(st), st.get)
+            row("ZLK_SETTING_DISPLAY", "setting_" + st.tag, suffix, word(st), st.get)
         for k in st.word.kinds:
             if "get" in k.roles:
                 row("ZLK_SETTING_GET", kind(k), suffix, st.get)
@@ -423,14 +447,42 @@ def cxx_rows(table, source):
                     row("ZLK_SETTING_WRITE_" + st.form.upper(), kind(k), st.set)
         if st.env == "table":
             row("ZLK_SETTING_ENV", st.tag, ctype, st.get, st.set)
+    return macro_rows(source, "Rows of the table of words", macros, body)
+
+
+def macro_rows(source, what, macros, body):
+    """The rows as macro calls between the defaults of the macros and their #undef."""
     head = [f"// Made from {source} when the kernel is built: do not edit.",
-            "// Rows of the table of words as macro calls; an includer defines the macros it",
-            "// uses, the others expand to nothing."]
+            f"// {what}, as macro calls. An includer defines the macros it uses,",
+            "// the others expand to nothing."]
     for m, n in sorted(macros.items()):
         params = ", ".join(f"a{i}" for i in range(n))
         head += [f"#ifndef {m}", f"#define {m}({params})", "#endif"]
     tail = [f"#undef {m}" for m in sorted(macros)]
     return "\n".join(head + body + tail) + "\n"
+
+
+def setting_list(table, source):
+    """The settings in the order of their names: the numbers a slot tagged kr_setting holds."""
+    body = [f"ZLK_SETTING_TAG({st.tag})" for st in sorted(table.settings, key=lambda st: st.tag)]
+    return macro_rows(source, "The settings of the table of words", {"ZLK_SETTING_TAG": 1}, body)
+
+
+def ranges(table, source):
+    """The limits of the integer settings, then of the size settings, given a range."""
+    body = [f"ZLK_SETTING_RANGE({st.tag}, {st.range[0]}, {st.range[1]})"
+            for st in table.settings if st.range and st.form != "size"]
+    body += [f"ZLK_SETTING_RANGE_SIZE({st.tag}, {st.range[0]}, {st.range[1]})"
+             for st in table.settings if st.range and st.form == "size"]
+    return macro_rows(source, "The limits of the settings given a range",
+                      {"ZLK_SETTING_RANGE": 3, "ZLK_SETTING_RANGE_SIZE": 3}, body)
+
+
+def cells(table, source):
+    """The context cells of the settings given a start value: number, member, value."""
+    body = [f"ZLK_SETTING_CELL({st.cell}, {CELLS[st.form]}, {st.start})"
+            for st in sorted((st for st in table.settings if st.cell is not None), key=lambda st: st.cell)]
+    return macro_rows(source, "The context cells of the settings", {"ZLK_SETTING_CELL": 3}, body)
 
 
 def listing(table, source):
@@ -518,6 +570,12 @@ def main(argv):
                 write(args.pop(0), kinds_header(table, source))
             elif opt == "--rows":
                 write(args.pop(0), cxx_rows(table, source))
+            elif opt == "--settings":
+                write(args.pop(0), setting_list(table, source))
+            elif opt == "--ranges":
+                write(args.pop(0), ranges(table, source))
+            elif opt == "--cells":
+                write(args.pop(0), cells(table, source))
             elif opt == "--names":
                 write(args.pop(0), kind_names(table, source))
             elif opt == "--handlers":

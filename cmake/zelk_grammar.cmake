@@ -3,9 +3,10 @@
 # target: <name>.y (the grammar with its token rows), <name>.tab.cpp,
 # <name>.tab.h, <name>_keywords.inc (rows of the scanner's keyword table) and
 # treeabs_kinds.h (with treeabs_kind_names.inc, the kinds'
-# names by value, for the tests' tree dumps), words_rows.inc (the settings
-# and the kinds' rules as macro calls), words_listing.inc (the rows of the
-# settings listing) and words_handlers_GROUP.inc for each group of handlers
+# names by value, for the tests' tree dumps), words_rows.inc (the settings'
+# and the kinds' rules as macro calls), words_settings.inc (the list of
+# settings), words_ranges.inc (their limits), words_cells.inc (their context
+# cells), words_listing.inc (the rows of the settings listing) and words_handlers_GROUP.inc for each group of handlers
 # (the rows its bind function includes), in the current binary folder.
 find_package(BISON 3.8 REQUIRED)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
@@ -23,14 +24,19 @@ function(zelk_grammar target grammar words)
   set(names ${CMAKE_CURRENT_BINARY_DIR}/treeabs_kind_names.inc)
   set(rows ${CMAKE_CURRENT_BINARY_DIR}/words_rows.inc)
   set(listing ${CMAKE_CURRENT_BINARY_DIR}/words_listing.inc)
+  set(settings ${CMAKE_CURRENT_BINARY_DIR}/words_settings.inc)
+  set(ranges ${CMAKE_CURRENT_BINARY_DIR}/words_ranges.inc)
+  set(cells ${CMAKE_CURRENT_BINARY_DIR}/words_cells.inc)
   set(handlers)
   foreach(group IN LISTS ZELK_HANDLER_GROUPS)
     list(APPEND handlers ${CMAKE_CURRENT_BINARY_DIR}/words_handlers_${group}.inc)
   endforeach()
   string(REPLACE ";" "," groups "${ZELK_HANDLER_GROUPS}")
-  add_custom_command(OUTPUT ${out}.y ${out}_keywords.inc ${kinds} ${names} ${rows} ${listing} ${handlers}
+  add_custom_command(OUTPUT ${out}.y ${out}_keywords.inc ${kinds} ${names} ${rows} ${settings} ${ranges} ${cells}
+      ${listing} ${handlers}
     COMMAND ${Python3_EXECUTABLE} ${ZELK_WORDS_SCRIPT} ${words} --grammar ${grammar} ${out}.y
-      --kinds ${kinds} --names ${names} --rows ${rows} --keywords ${out}_keywords.inc --listing ${listing}
+      --kinds ${kinds} --names ${names} --rows ${rows} --settings ${settings} --ranges ${ranges} --cells ${cells}
+      --keywords ${out}_keywords.inc --listing ${listing}
       --handlers ${CMAKE_CURRENT_BINARY_DIR} ${groups}
     DEPENDS ${grammar} ${words} ${ZELK_WORDS_SCRIPT}
     COMMENT "Tokens, node kinds and keywords of ${base}")
@@ -43,7 +49,7 @@ function(zelk_grammar target grammar words)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     COMMENT "Parser of ${base}")
   target_sources(${target} PRIVATE ${out}.tab.cpp ${out}.tab.h ${out}_keywords.inc ${kinds} ${names} ${rows}
-    ${listing} ${handlers})
+    ${settings} ${ranges} ${cells} ${listing} ${handlers})
   # A generated parser is one very large function: optimising it with the
   # sanitizers on takes longer than the rest of a source folder, for parsing
   # speed that checked builds do not need.

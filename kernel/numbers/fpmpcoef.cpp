@@ -22,6 +22,7 @@
 #include "numbers/affnum.h"
 #include "coef/savefcoef_exp.h"
 #include "runtime/cctx.h"
+#include "runtime/setting_ranges.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_state.h"
 #include "runtime/zlk_os.h"

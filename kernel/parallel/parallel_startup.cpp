@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "parallel/velta.h"
+#include "runtime/setting_ranges.h"
 #include "runtime/zlk_path.h"
 #include "runtime/zlk_state.h"
 #include "runtime/zlk_steps.h"

@@ -49,17 +49,12 @@ enum absrun_enum : int32_t {
   kr_opaque = 43,              // owned object
   kr_nd_opaque = 44,           // borrowed object
   kr_unknown = 45,
-  // One tag per setting word, from the table of words (language/frontend/
-  // words.txt) in the order of their names: the display node prints that
-  // setting's value.
-#define ZLK_SETTING_TAG(tag) kr_##tag,
-#include "words_rows.inc"
+  // A setting word: the value's i holds which setting (language/interp/
+  // setting_tags.h), whose value the display node prints.
+  kr_setting = 46,
 };
-// The number of tags: the last setting's tag and one.
-constexpr int kr_count = kr_unknown + 1
-#define ZLK_SETTING_TAG(tag) +1
-#include "words_rows.inc"
-    ;
+// The number of tags.
+constexpr int kr_count = kr_setting + 1;
 
 // The owned column of the tag table: the slot's value is a temporary that a
 // consumer takes over or must free.

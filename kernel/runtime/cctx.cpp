@@ -84,6 +84,15 @@ t_cctx::t_cctx()
   setModenumPrec(64);
   setEndian(zlk_getendian());
   clean_update();
+  startsettingcells();
+}
+
+void t_cctx::startsettingcells() {
+  for (t_settingcell& c : m_settingcells) c.z = 0;
+#define ZLK_SETTING_CELL(n, member, start)                                                \
+  static_assert(n < SETTINGCELLS, "t_cctx::SETTINGCELLS is too small for the settings"); \
+  m_settingcells[n].member = start;
+#include "words_cells.inc"
 }
 
 // Owners free only what this instance owns; members are destroyed in reverse
@@ -255,6 +264,7 @@ void t_cctx::reset() {
   setReadOptionsHistory("");
   m_affdist = eaffdist_rows;
   naf_init(getNAF());
+  startsettingcells();
   zlk_genarbre_destroy(m_tete_arbre_id);
   m_tete_arbre_id = nullptr;
 }

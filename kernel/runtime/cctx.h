@@ -191,6 +191,20 @@ class t_cctx {
   double getTrcoef() const { return m_trcoef; }
   void setTrcoef(double r);
 
+  // ---- settings given a start value in the table of words ----
+  // One cell a setting, numbered by the table (words_cells.inc, made from
+  // language/frontend/words.txt): a new setting needs no field here. Copied with
+  // the context, set to the start values at start and at reset.
+  union t_settingcell {
+    int32_t i;
+    double d;
+    bool b;
+    uint64_t z;
+  };
+  static constexpr int SETTINGCELLS = 16;
+  t_settingcell& settingcell(int n) { return m_settingcells[n]; }
+  const t_settingcell& settingcell(int n) const { return m_settingcells[n]; }
+
   // ---- plain settings ----
   int32_t getHomog_Compact() const { return m_homog_compact; }
   void setHomog_Compact(int32_t v) { m_homog_compact = v; }
@@ -469,6 +483,7 @@ class t_cctx {
   static void zlk_cctx_setsystempath(t_owner<char>& o, const char* s);
   static char* ownbuffer(t_owner<char>& o);
   void setmark(int index, int mark);
+  void startsettingcells();
   bool unsetmark(int index, int mark);
 
   static inline thread_local t_cctx* s_privatecctx = nullptr;
@@ -545,6 +560,7 @@ class t_cctx {
   bool m_openmprun;
   t_idcommon* m_privatesessionocas;
   t_idcommon* m_sparetarget = nullptr;
+  t_settingcell m_settingcells[SETTINGCELLS];
 };
 
 // The settings a remote kernel needs, as 19 OpenMath objects; 1 when all were

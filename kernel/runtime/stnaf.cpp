@@ -29,23 +29,3 @@ void naf_init(stnaf* naf) {
   naf->NULIN_PAD = 0;
   naf->WINDOWS = nullptr;
 }
-
-int32_t* naf_intfield(stnaf* naf, absrun_enum tag) {
-  switch (tag) {
-    case kr_naf_icplx: return &naf->ICPLX;
-    case kr_naf_iprt: return &naf->IPRNAF;
-    case kr_naf_isec: return &naf->ISEC;
-    case kr_naf_iw: return &naf->IW;
-    case kr_naf_nulin: return &naf->NULIN;
-    case kr_naf_tp: return &naf->TP;
-    default: return nullptr;
-  }
-}
-
-double* naf_dblfield(stnaf* naf, absrun_enum tag) {
-  switch (tag) {
-    case kr_naf_dtour: return &naf->DTOUR;
-    case kr_naf_tol: return &naf->TOL;
-    default: return nullptr;
-  }
-}

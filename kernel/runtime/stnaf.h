@@ -3,7 +3,6 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
-#include "runtime/absrun_enum.h"
 
 struct complexe;
 struct list_fenetre_naf;
@@ -42,8 +41,3 @@ struct stnaf {
 // Sets the settings and counters to their defaults; AMPRE, AMPIM and WEIGHT
 // are left as they are.
 void naf_init(stnaf* naf);
-// The integer setting that a setting tag names (_naf_icplx, _naf_iprt, _naf_isec,
-// _naf_iw, _naf_nulin, _naf_tp), the real one (_naf_dtour, _naf_tol); null for
-// any other tag.
-int32_t* naf_intfield(stnaf* naf, absrun_enum tag);
-double* naf_dblfield(stnaf* naf, absrun_enum tag);

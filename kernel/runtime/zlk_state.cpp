@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "runtime/cctx.h"
+#include "runtime/setting_ranges.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_language.h"
 #include "runtime/zlk_os.h"
@@ -23,11 +24,11 @@ double g_dblinf = INFINITY;
 // _modenum_prec is set when the MPFR kind registers.
 int32_t table_varglobal_int[ZLK_RANGES_INT][2] = {
 #define ZLK_SETTING_RANGE(tag, lo, hi) {lo, hi},
-#include "words_rows.inc"
+#include "words_ranges.inc"
 };
 uint64_t table_varglobal_sizet[ZLK_RANGES_SIZE][2] = {
 #define ZLK_SETTING_RANGE_SIZE(tag, lo, hi) {lo, hi},
-#include "words_rows.inc"
+#include "words_ranges.inc"
 };
 
 // Start-up sets them again; these values serve code run before it (unit tests).

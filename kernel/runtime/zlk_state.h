@@ -24,21 +24,6 @@ extern int g_lenbuftab;
 extern double g_dblnan;
 extern double g_dblinf;
 
-// Limits {minimum, maximum} of the integer and of the size settings, one row
-// ZLK_RANGE_<tag> a setting the table of words gives a range.
-enum : int {
-#define ZLK_SETTING_RANGE(tag, lo, hi) ZLK_RANGE_##tag,
-#include "words_rows.inc"
-  ZLK_RANGES_INT
-};
-enum : int {
-#define ZLK_SETTING_RANGE_SIZE(tag, lo, hi) ZLK_RANGE_##tag,
-#include "words_rows.inc"
-  ZLK_RANGES_SIZE
-};
-extern int32_t table_varglobal_int[ZLK_RANGES_INT][2];
-extern uint64_t table_varglobal_sizet[ZLK_RANGES_SIZE][2];
-
 extern "C" {
 // Opens a file; on failure reports error 254 and returns null.
 FILE* zlk_open(const char* path, const char* mode);

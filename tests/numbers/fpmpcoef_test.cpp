@@ -16,6 +16,7 @@
 #include "numbers/intmpcoef.h"
 #include "numbers/ratmpcoef.h"
 #include "numbers/zquadcoef.h"
+#include "runtime/setting_ranges.h"
 #include "runtime/standin.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_state.h"

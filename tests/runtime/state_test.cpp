@@ -7,6 +7,7 @@
 
 #include "runtime/render.h"
 #include "runtime/cctx.h"
+#include "runtime/setting_ranges.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_language.h"
 #include "startup/zlk_startup.h"

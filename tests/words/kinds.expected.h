@@ -14,11 +14,14 @@ enum etreeabs : int32_t {
   et_show_big = 0x40000006,
   et_get_big = 0x40000007,
   et_set_big = 0x40000008,
+  et_show_flag = 0x40000009,
+  et_set_flag = 0x4000000a,
+  et_show_count = 0x4000000b,
 };
 
 // First and last value of the node kinds proper (et_lpara_int aside).
 constexpr int32_t et_first_kind = 0x40000000;
-constexpr int32_t et_last_kind = 0x40000008;
+constexpr int32_t et_last_kind = 0x4000000b;
 // Values between them that name no kind.
 constexpr std::array<int32_t, 2> et_unused_kinds{0x40000003, 0x40000005};
 // Whether a number read from outside is one of the node kinds above.

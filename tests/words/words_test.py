@@ -6,12 +6,14 @@
 BUILT is the kernel's binary folder, where the build made its files.
 
 - the small table of FIXTURES gives the expected grammar, kinds, keywords,
-  rows, settings listing and handler rows of its groups core and extra;
+  rows, list of settings, ranges, context cells, settings listing and handler
+  rows of its groups core and extra;
 - each fixture whose first line reads "# fails: MESSAGE" is refused with a
   message ending in MESSAGE (a word, token, number, kind, setting or listing
-  position given twice, a gap, a setting the table cannot make, a handler
-  given twice, of a group not known or made by the kind's setting, a group
-  that binds nothing);
+  position given twice, a gap, a setting the table cannot make or without a
+  start value, a handler given twice, of a group not known or made by the
+  kind's setting, a group that binds nothing; grammar_*.txt against the small
+  grammar: a word no rule names);
 - a number that moved or went away is caught against a list of kept numbers;
 - the kernel's table keeps every number of FIXTURES/keeps.txt;
 - the files of the build agree with the kernel's table;
@@ -41,10 +43,12 @@ def same(expected, made, what):
 
 
 with tempfile.TemporaryDirectory() as tmp:
-    out = {n: os.path.join(tmp, n) for n in ("g.y", "k.h", "n.inc", "r.inc", "w.inc", "l.inc")}
+    out = {n: os.path.join(tmp, n) for n in ("g.y", "k.h", "n.inc", "r.inc", "s.inc", "ra.inc", "c.inc", "w.inc",
+                                             "l.inc")}
+    made_rows = ["--rows", out["r.inc"], "--settings", out["s.inc"], "--ranges", out["ra.inc"], "--cells", out["c.inc"]]
     small = os.path.join(fixtures, "table.txt")
     rc, err = run(small, "--grammar", os.path.join(fixtures, "grammar.y"), out["g.y"],
-                  "--kinds", out["k.h"], "--names", out["n.inc"], "--rows", out["r.inc"], "--keywords", out["w.inc"],
+                  "--kinds", out["k.h"], "--names", out["n.inc"], *made_rows, "--keywords", out["w.inc"],
                   "--listing", out["l.inc"], "--handlers", tmp, "core,extra")
     if rc:
         faults.append(f"the small table was refused: {err}")
@@ -54,6 +58,9 @@ with tempfile.TemporaryDirectory() as tmp:
         same(os.path.join(fixtures, "keywords.expected.inc"), out["w.inc"], "keywords")
         same(os.path.join(fixtures, "names.expected.inc"), out["n.inc"], "kind names")
         same(os.path.join(fixtures, "rows.expected.inc"), out["r.inc"], "settings and kinds' rules")
+        same(os.path.join(fixtures, "settings.expected.inc"), out["s.inc"], "list of settings")
+        same(os.path.join(fixtures, "ranges.expected.inc"), out["ra.inc"], "settings' ranges")
+        same(os.path.join(fixtures, "cells.expected.inc"), out["c.inc"], "settings' context cells")
         same(os.path.join(fixtures, "listing.expected.inc"), out["l.inc"], "settings listing")
         for g in ("core", "extra"):
             same(os.path.join(fixtures, f"handlers_{g}.expected.inc"), os.path.join(tmp, f"words_handlers_{g}.inc"),
@@ -65,7 +72,10 @@ with tempfile.TemporaryDirectory() as tmp:
         if not first.startswith("# fails: "):
             continue
         message = first[len("# fails: "):].strip()
-        rc, err = run(path, "--kinds", out["k.h"], "--handlers", tmp, "core,extra")
+        if os.path.basename(path).startswith("grammar_"):
+            rc, err = run(path, "--grammar", os.path.join(fixtures, "grammar.y"), out["g.y"])
+        else:
+            rc, err = run(path, "--kinds", out["k.h"], "--handlers", tmp, "core,extra")
         if rc == 0:
             faults.append(f"{path} was accepted")
         elif not err.endswith(message):
@@ -86,7 +96,7 @@ with tempfile.TemporaryDirectory() as tmp:
     made = os.path.join(tmp, "made")
     os.mkdir(made)
     rc, err = run(table, "--grammar", grammar, out["g.y"], "--kinds", out["k.h"], "--names", out["n.inc"],
-                  "--rows", out["r.inc"], "--keywords", out["w.inc"], "--listing", out["l.inc"],
+                  *made_rows, "--keywords", out["w.inc"], "--listing", out["l.inc"],
                   "--handlers", made, ",".join(groups))
     if rc:
         faults.append(f"the kernel's table was refused: {err}")
@@ -96,6 +106,9 @@ with tempfile.TemporaryDirectory() as tmp:
         same(out["n.inc"], os.path.join(built, "treeabs_kind_names.inc"), "built kind names")
         same(out["w.inc"], os.path.join(built, "treegrammar_keywords.inc"), "built keywords")
         same(out["r.inc"], os.path.join(built, "words_rows.inc"), "built settings and kinds' rules")
+        same(out["s.inc"], os.path.join(built, "words_settings.inc"), "built list of settings")
+        same(out["ra.inc"], os.path.join(built, "words_ranges.inc"), "built settings' ranges")
+        same(out["c.inc"], os.path.join(built, "words_cells.inc"), "built settings' context cells")
         same(out["l.inc"], os.path.join(built, "words_listing.inc"), "built settings listing")
         for g in groups:
             name = f"words_handlers_{g}.inc"

@@ -12,11 +12,13 @@
 #include "language/commands/cmd_generic.h"
 #include "language/commands/cmd_vars.h"
 #include "language/interp/setting_display.h"
+#include "language/interp/setting_tags.h"
 #include "language/interp/settings_env.h"
 #include "language/interp/tree_int.h"
 #include "language/interp/tree_nodes.h"
 #include "numbers/modenum.h"
 #include "runtime/mode.h"
+#include "runtime/setting_ranges.h"
 #include "runtime/stnaf.h"
 #include "parallel/velta.h"
 #include "runtime/chaine.h"
@@ -65,9 +67,9 @@ bool dbl_arg(t_cctx* cctx, int index, treeabs* node, double& v) {
   return true;
 }
 
-// The text of the string argument, copied; the slot is left with the show tag of
-// the setting written (nothing to free), so that its echo names that setting.
-bool string_arg(t_cctx* cctx, int index, treeabs* node, char* dest, size_t size, absrun_enum shown) {
+// The text of the string argument, copied; the slot is left showing the setting
+// written (nothing to free), so that its echo names that setting.
+bool string_arg(t_cctx* cctx, int index, treeabs* node, char* dest, size_t size, t_setting shown) {
   absrun_enum* tag;
   absrun_data* value;
   if (!eval_args(cctx, index, node, tag, value)) return false;
@@ -75,7 +77,8 @@ bool string_arg(t_cctx* cctx, int index, treeabs* node, char* dest, size_t size,
   strncpy(dest, s ? s : "", size - 1);
   dest[size - 1] = '\0';
   tree_run_ncleanres(tag, value, 1);
-  *tag = shown;
+  *tag = kr_setting;
+  value->i = shown;
   return true;
 }
 
@@ -189,7 +192,7 @@ void setread(t_cctx* c, int, treeabs* n) { c->setReadOptions(lpara_getint(n->chi
 // The named file is emptied; the name is kept even when that fails.
 void setreadhistory(t_cctx* c, int i, treeabs* n) {
   char text[t_cctx::PATHSIZE];
-  if (!string_arg(c, i, n, text, sizeof text, kr_readoptions_history)) return;
+  if (!string_arg(c, i, n, text, sizeof text, setting_readoptions_history)) return;
   c->setReadOptionsHistory(text);
   const char* path = c->getReadOptionsHistory();
   zlk_readoptions_history_clearfile(path ? path : text);
@@ -201,12 +204,12 @@ void restoreenv(t_cctx* c, int, treeabs*) { restenv(c); }
 
 void setpath(t_cctx* c, int i, treeabs* n) {
   char text[t_cctx::PATHSIZE];
-  if (string_arg(c, i, n, text, sizeof text, kr_path)) c->setPath(text);
+  if (string_arg(c, i, n, text, sizeof text, setting_path)) c->setPath(text);
 }
 
 void setuserlibrarypath(t_cctx* c, int i, treeabs* n) {
   char text[t_cctx::PATHSIZE];
-  if (!string_arg(c, i, n, text, sizeof text, kr_userlibrarypath)) return;
+  if (!string_arg(c, i, n, text, sizeof text, setting_userlibrarypath)) return;
   c->setUserLibraryPath(text);
   const char* p = c->getUserLibraryPath();
   if (p && *p) zlk_libstlmacro_load(c, p, true, true);
@@ -236,7 +239,7 @@ void tree_setvarglobaledbl_int(t_cctx* cctx, int index, treeabs* node, double* d
 }
 
 void tree_setvarglobalestring_int(t_cctx* cctx, int index, treeabs* node, char* dest) {
-  string_arg(cctx, index, node, dest, t_cctx::PATHSIZE, kr_path);
+  string_arg(cctx, index, node, dest, t_cctx::PATHSIZE, setting_path);
 }
 
 int tree_setvarglobalebool_int(t_cctx*, int, treeabs* node, int32_t* dest) {

@@ -1,5 +1,6 @@
 // A displayed setting word prints its current value.
 #include "language/interp/setting_display.h"
+#include "language/interp/setting_tags.h"
 #include "numbers/modenum.h"
 #include "runtime/cctx.h"
 #include "runtime/stnaf.h"
@@ -13,22 +14,22 @@ ZLK_HOOKSLOT("tree_display_setting_setgraph", s_graph_display);
 
 void tree_display_setting_setgraph(t_setting_display_fn fn) { s_graph_display = fn; }
 
-void tree_display_setting(t_cctx* cctx, absrun_enum tag) {
+void tree_display_setting(t_cctx* cctx, t_setting setting) {
   FILE* f = g_stdout;
-  switch (tag) {
+  switch (setting) {
     // The settings the table of words shows by their form; the others below.
-#define ZLK_SETTING_DISPLAY(tag, form, word, get) \
-  case tag: return zlk_varglobale##form##_display(cctx, f, word, get);
+#define ZLK_SETTING_DISPLAY(setting, form, word, get) \
+  case setting: return zlk_varglobale##form##_display(cctx, f, word, get);
 #include "words_rows.inc"
-    case kr_affvar: return aff_liste(cctx, cctx->getAffVar(), true);
-    case kr_endian: return endian_display(cctx);
-    case kr_graph: return zlk_hooked(s_graph_display, "tree_display_setting_setgraph")(cctx);
-    case kr_integnum: return integnumvar_display(cctx);
-    case kr_language: return language_display(cctx);
-    case kr_mode: return mode_display(cctx);
-    case kr_modenum: return modenum_display(cctx);
-    case kr_readoptions: return zlk_readoptions_display(cctx);
-    case kr_readoptions_history: return zlk_readoptions_history_display(cctx);
+    case setting_affvar: return aff_liste(cctx, cctx->getAffVar(), true);
+    case setting_endian: return endian_display(cctx);
+    case setting_graph: return zlk_hooked(s_graph_display, "tree_display_setting_setgraph")(cctx);
+    case setting_integnum: return integnumvar_display(cctx);
+    case setting_language: return language_display(cctx);
+    case setting_mode: return mode_display(cctx);
+    case setting_modenum: return modenum_display(cctx);
+    case setting_readoptions: return zlk_readoptions_display(cctx);
+    case setting_readoptions_history: return zlk_readoptions_history_display(cctx);
     default: return;
   }
 }

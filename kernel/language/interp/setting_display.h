@@ -3,14 +3,16 @@
 #include <cstdint>
 #include <cstdio>
 #include "runtime/coef.h"
-#include "runtime/absrun_enum.h"
 #include "runtime/varzelk.h"
+
+// One of language/interp/setting_tags.h, which only the language includes.
+enum t_setting : int32_t;
 
 class t_cctx;
 struct liste;
 
-// Prints the setting that a setting tag (46 to 84) names.
-void tree_display_setting(t_cctx* cctx, absrun_enum tag);
+// Prints the setting's current value.
+void tree_display_setting(t_cctx* cctx, t_setting setting);
 
 // The display of `_graph` belongs to the plotters, above this layer: they
 // register it at start-up.

@@ -12,6 +12,7 @@
 #include "language/interp/macroarg.h"
 #include "language/interp/runpile.h"
 #include "language/interp/setting_display.h"
+#include "language/interp/setting_tags.h"
 #include "language/interp/tree_nodes.h"
 #include "language/frontend/tree_object.h"
 #include "language/interp/tree_run.h"
@@ -91,12 +92,8 @@ void tree_display_int(t_cctx* cctx, int i, treeabs* node) {
     case kr_nd_opaque:
       if (value->obj) value->obj->display_resume_render(cctx, g_stdout);
       break;
-    default:
-      if (*tag >= kr_affc && *tag <= kr_userlibrarypath) {
-        tree_display_setting(cctx, *tag);
-        break;
-      }
-      tree_runiceerror(1, "tree_display_int", "eres", *tag);
+    case kr_setting: tree_display_setting(cctx, t_setting(value->i)); break;
+    default: tree_runiceerror(1, "tree_display_int", "eres", *tag);
   }
   slot(cctx, i, tag, value);
   tree_run_ncleanres(tag, value, 1);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include "language/interp/parse_entry.h"
 #include "language/interp/runpile.h"
+#include "language/interp/setting_tags.h"
 #include "language/interp/tree_nodes.h"
 #include "language/interp/tree_run.h"
 #include "runtime/cctx.h"
@@ -36,7 +37,7 @@ void tree_notavailable_int(t_cctx* cctx, int index, treeabs* node) {
 // new value was refused, so that a displayed assignment shows the setting.
 struct t_settingkind {
   etreeabs kind;
-  absrun_enum tag;
+  t_setting setting;
 };
 constexpr t_settingkind s_showkinds[] = {
 #define ZLK_SETTING_SHOW(kind, tag) {kind, tag},
@@ -73,24 +74,24 @@ enum : uint8_t { K_KEEPINUSE = 1, K_SHOW = 2, K_SET = 4, K_NONE = 8 };
 struct t_table {
   t_tree_handler handler[NKIND];
   uint8_t flags[NKIND];
-  absrun_enum showtag[NKIND];
+  t_setting showtag[NKIND];
 
   t_table() {
     for (int k = 0; k < NKIND; ++k) {
       handler[k] = tree_notavailable_int;
       flags[k] = 0;
-      showtag[k] = kr_end;
+      showtag[k] = setting_count;
     }
     for (etreeabs k : s_nohandler) flags[k - FIRST_KIND] = K_NONE;
     for (int32_t v : et_unused_kinds) flags[v - FIRST_KIND] = K_NONE;
     for (etreeabs k : s_keepinuse) flags[k - FIRST_KIND] |= K_KEEPINUSE;
     for (const t_settingkind& s : s_showkinds) {
       flags[s.kind - FIRST_KIND] |= K_SHOW;
-      showtag[s.kind - FIRST_KIND] = s.tag;
+      showtag[s.kind - FIRST_KIND] = s.setting;
     }
     for (const t_settingkind& s : s_setkinds) {
       flags[s.kind - FIRST_KIND] |= K_SET;
-      showtag[s.kind - FIRST_KIND] = s.tag;
+      showtag[s.kind - FIRST_KIND] = s.setting;
     }
     tree_nodes_bind(handler, FIRST_KIND);
   }
@@ -116,11 +117,13 @@ t_tree_handler tree_int_gethandler(etreeabs kind) {
   return h == tree_notavailable_int ? nullptr : h;
 }
 
-void tree_varglobaleinfo_int(t_cctx* cctx, int index, absrun_enum tag) {
+// Show form of a setting word: slot index shows that setting.
+static void tree_varglobaleinfo_int(t_cctx* cctx, int index, t_setting setting) {
   absrun_enum* t;
   absrun_data* v;
   tree_getedparam_int(cctx, index, t, v);
-  *t = tag;
+  *t = kr_setting;
+  v->i = setting;
 }
 
 int tree_int(t_cctx* cctx, int index, treeabs* node) {

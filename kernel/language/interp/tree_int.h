@@ -37,5 +37,3 @@ void tree_int_fillhandlers(t_tree_handler* table, int32_t first, const t_tree_ha
   for (const t_tree_handler_row& r : rows) table[r.kind - first] = r.h;
 }
 t_tree_handler tree_int_gethandler(etreeabs kind);
-// Show form of a setting word: slot index takes the setting's tag.
-void tree_varglobaleinfo_int(t_cctx* cctx, int index, absrun_enum tag);

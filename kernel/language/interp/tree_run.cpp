@@ -50,9 +50,7 @@ const char* const s_tagnames[] = {
     "kr_list_tabnum_borne_ellipsis", "kr_list_filenum_action", "kr_list_nd_tabnum", "kr_list_dettabnum_coef",
     "kr_id_elt_tab", "kr_id_elt_tab_val_nd", "kr_id_elt_tab_nom", "kr_list_declare_tabnum", "unknown",
     "kr_list_plot", "kr_list_vartabnum", "kr_list_detidc", "kr_list_eq_integnum", "kr_list_fenetre_naf",
-    "kr_list_arbre_id", "kr_macro", "kr_opaque", "kr_nd_opaque", "kr_unknown",
-#define ZLK_SETTING_TAG(tag) "kr_" #tag,
-#include "words_rows.inc"
+    "kr_list_arbre_id", "kr_macro", "kr_opaque", "kr_nd_opaque", "kr_unknown", "kr_setting",
 };
 static_assert(sizeof(s_tagnames) / sizeof(s_tagnames[0]) == kr_count);
 }  // namespace
@@ -67,13 +65,13 @@ void tree_runiceerror(int n, const char* function, const char* parameter, absrun
 // ---------------------------------------------------------------- clean-up
 
 namespace {
-t_slot_cleaner s_cleaners[kr_userlibrarypath + 1] = {};
+t_slot_cleaner s_cleaners[kr_count] = {};
 }
 
 void tree_run_setcleaner(absrun_enum tag, t_slot_cleaner cleaner) { s_cleaners[tag] = cleaner; }
 
 void tree_run_cleanres(absrun_enum tag, absrun_data* value) {
-  if (tag <= 0 || tag > kr_userlibrarypath) tree_runiceerror(1, "tree_run_cleanres", "p_eflag", tag);
+  if (tag <= 0 || tag >= kr_count) tree_runiceerror(1, "tree_run_cleanres", "p_eflag", tag);
   switch (tag) {
     case kr_coef: annulcoef(&value->c); break;
     case kr_couple: efface_liste_t_couple(static_cast<couple*>(value->p)); break;

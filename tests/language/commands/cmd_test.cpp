@@ -21,6 +21,7 @@
 #include "runtime/chaine.h"
 #include "runtime/detidcommon.h"
 #include "runtime/id_elt.h"
+#include "runtime/setting_ranges.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_simplelist.h"
 #include "runtime/zlk_state.h"

@@ -131,8 +131,8 @@ TEST(InterpDeathTest, CleaningTransientTagsIsAnInternalError) {
     EXPECT_EXIT(tree_run_cleanres(t, &v), testing::ExitedWithCode(1), "tree_run_cleanres") << t;
   }
   // Every valid tag has its name; only values outside the tags are "unknown".
-  EXPECT_EXIT(tree_runiceerror(1, "f", "eparam[0]", kr_integnum), testing::ExitedWithCode(1),
-              "fonction f : eparam\\[0\\]=kr_integnum \\(SETSZVALEUR\\(1\\)");
+  EXPECT_EXIT(tree_runiceerror(1, "f", "eparam[0]", kr_setting), testing::ExitedWithCode(1),
+              "fonction f : eparam\\[0\\]=kr_setting \\(SETSZVALEUR\\(1\\)");
   EXPECT_EXIT(tree_runiceerror(1, "f", "eparam[0]", absrun_enum(kr_count)), testing::ExitedWithCode(1),
               "fonction f : eparam\\[0\\]=unknown \\(SETSZVALEUR\\(1\\)");
 }
@@ -417,7 +417,7 @@ treeabs* statement_node(treeabs* root) {
 
 // Tags whose slot owns nothing: plain numbers and the setting words.
 bool holds_nothing(absrun_enum t) {
-  return t == kr_end || t == kr_entier || t == kr_entierlong || t == kr_double || t == kr_boolean || t >= kr_affc;
+  return t == kr_end || t == kr_entier || t == kr_entierlong || t == kr_double || t == kr_boolean || t == kr_setting;
 }
 
 // A statement's own node that fails leaves none of its slots holding anything: a
