@@ -3,10 +3,13 @@
 
 The table (kernel/language/frontend/words.txt) has one row a line:
   token NAME NUMBER [<type>] ["text"]   a token that is not a word
-  word WORD NUMBER [token=NAME] [also=W,...] [help]
+  word WORD NUMBER [token=NAME] [also=W,...] [help] [rule=none]
                                         a word: its token K_WORD (or NAME) and
                                         its number, other spellings after also=,
-                                        help: a subject of "? WORD"
+                                        help: a subject of "? WORD"; every word
+                                        is named by a rule of the grammar, or
+                                        made here for its setting (rule=none:
+                                        a help subject only)
     kind NAME VALUE [show|set|get] [omp=refused|omp=contextsafe] [rule=hand]
          [handler=GROUP:EXPR]
                                         indented under a word: a node kind its
@@ -80,6 +83,7 @@ class Word(Token):
         super().__init__(name, number, "<ival>", word, line)
         self.word, self.also, self.kinds = word, also, []
         self.help = False  # "? WORD" shows its help page
+        self.rule = True  # named by a rule of the grammar; False: a help subject only
 
 
 class Kind:
@@ -180,7 +184,7 @@ class Table:
                     name = value
                 elif key == "also" and value:
                     also = value.split(",")
-                elif opt == "help":
+                elif opt in ("help", "rule=none"):
                     pass
                 else:
                     self.fail(n, f"unknown field '{opt}'")
@@ -189,6 +193,7 @@ class Table:
                     self.fail(n, f"keyword \"{w}\" is not a word")
             w = Word(word, self._number(args[1], n), name, also, n)
             w.help = "help" in args[2:]
+            w.rule = "rule=none" not in args[2:]
             self.words.append(w)
             self.tokens.append(w)
         elif what == "kind":
@@ -365,6 +370,14 @@ def grammar(table, source):
                 settings.append(f'  | "{w.word}" ' + SET_RULES[w.setting.form] % k.name)
             if "get" in k.roles:
                 reads.append(f'  | "{w.word}" {{ $$ = gnode0(@$, et_{k.name}); }}')
+    # A word no rule names scans as a keyword that every statement refuses.
+    rules = source.split("\n%%", 1)[-1] + "\n".join(settings + reads)
+    for w in table.words:
+        named = f'"{w.word}"' in rules or re.search(rf"\b{w.name}\b", rules)
+        if w.rule and not named:
+            table.fail(w.line, f"the word {w.word} is named by no rule of the grammar (or rule=none: a help subject only)")
+        if not w.rule and named:
+            table.fail(w.line, f"the word {w.word} is named by a rule of the grammar but says rule=none")
     for name, lines in (("TOKENS", rows), ("HELP_WORDS", helps), ("SETTING_RULES", settings),
                         ("SETTING_READS", reads)):
         marker = re.compile(f"^@{name}@$", re.M)
