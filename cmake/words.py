@@ -269,7 +269,10 @@ class Table:
         # A context cell is made for the plain forms only; the others say where C++ keeps them.
         cells = 0
         for st in self.settings:
-            if st.start in (None, "hand"):
+            # Without a start value a new setting would read whatever its memory held.
+            if st.start is None:
+                self.fail(st.line, f"setting {st.tag} has no start value (start=VALUE, or start=hand where C++ keeps it)")
+            if st.start == "hand":
                 continue
             if st.form not in CELLS:
                 self.fail(st.line, f"setting {st.tag} of form {st.form} has no cell: its value is kept by hand (start=hand)")
@@ -339,10 +342,6 @@ class Table:
             if missing:
                 after = min(v for v in rows if v > missing[0])
                 self.fail(rows[after], f"node value {hex(missing[0])} is neither a kind nor unused")
-        # Without a start value a new setting would read whatever its memory held.
-        for st in self.settings:
-            if st.start is None:
-                self.fail(st.line, f"setting {st.tag} has no start value (start=VALUE, or start=hand where C++ keeps it)")
 
 
 def grammar(table, source):
