@@ -49,8 +49,8 @@ parallel rules and the kinds bound by a group as macro calls (ZLK_SETTING_...,
 ZLK_KIND_...); --settings the settings in the order of their names
 (ZLK_SETTING_TAG); --ranges the limits of the settings given a range
 (ZLK_SETTING_RANGE, ZLK_SETTING_RANGE_SIZE); --cells the context cells of the
-settings given a start value (ZLK_SETTING_CELL); --listing the rows of the settings listing in their order
-(ZLK_LIST_...);
+settings given a start value (ZLK_SETTING_CELL); --listing the rows of the
+settings listing in their order (ZLK_LIST_...);
 --handlers writes in DIR words_handlers_GROUP.inc for each GROUP, the rows
 {et_NAME, EXPR}, of the kinds whose handler that group binds: the group's
 bind function includes it in its table, where EXPR is declared;
