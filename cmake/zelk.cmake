@@ -30,7 +30,11 @@ endif()
 # source that forgets an include of the project's own still fails to build.
 # Sources compiled with options of their own (optimisation, rounding) skip it,
 # since a precompiled header must be used with the options it was made with.
-option(ZELK_PCH "Precompile the system headers every source of a target includes" ON)
+# Off by default: clang's precompiled file names its header by absolute path,
+# so a cached one (and every object made with it) serves no clone in another
+# folder, where it cannot even be read once the first clone is gone; without
+# it a fresh clone anywhere (CI) builds from the cache.
+option(ZELK_PCH "Precompile the system headers every source of a target includes" OFF)
 function(zelk_precompile target)
   if(NOT ZELK_PCH)
     return()
