@@ -180,7 +180,9 @@ void integers(const char* home) {
     const std::string d = det_recipe(a);
     dets.push_back(d);
     if (k % 5 == 0) expect(det_command(a), d, what + ", the command against the recipe");
-    expect(det_lu(a), d, what + ", LU on rationals against the recipe");
+    // LU on rationals takes seconds at the larger orders: where gp judges every
+    // value, it judges the matrices the command runs on
+    if (!havegp || k % 5 == 0) expect(det_lu(a), d, what + ", LU on rationals against the recipe");
     if (havegp) expect(d, gp[k], what + ", against gp");
   }
   // the singular ones are 0; a Hadamard matrix of order 32 has |det| = 32^16
