@@ -9,6 +9,7 @@
 #include <cstdint>
 #include "parallel/queue.h"
 #include "parallel/velta.h"
+#include "parallel/veltadist_comm.h"
 
 // A task whose work can be shared between nodes; owned by its user. The join
 // counter counts every hold: the manager's while the task is listed or
@@ -56,26 +57,6 @@ class VELTA_dist_task_empty : public VELTA_dist_task {
   void run_local() override {}
   bool run_dist(void*, bool&) override { return true; }
   bool run_remote(void*) override { return false; }
-};
-
-// The host's communication object. The manager calls the operations below;
-// what comes before them in the table, the transport and what a source is are
-// the host's. The manager thread, the loop's thread and idle workers call it
-// at the same time.
-class VELTA_dist_comm {
- public:
-  virtual ~VELTA_dist_comm() {}
-  virtual void send_task_avail(void* userdata, int32_t node, int32_t target, int32_t flag) = 0;
-  virtual void reply_task_avail(void* source) = 0;
-  // The kind of the next request: 1 steal, 2 finish, 3 failure, 4 avail, 5 exit.
-  virtual int wait_request(int32_t& value, VELTA_dist_task*& task, void*& source) = 0;
-  virtual bool send_request_task_steal(void* userdata, int32_t node, int32_t target, VELTA_dist_task*& portion,
-                                       bool& targetempty) = 0;
-  virtual bool reply_task_steal(void* source, VELTA_dist_task* task) = 0;
-  virtual bool send_task_finish(void* userdata, int32_t node, int32_t target, VELTA_dist_task* portion) = 0;
-  virtual bool send_task_failure(void* userdata, int32_t node, int32_t target, VELTA_dist_task* portion) = 0;
-  virtual void reply_task_end(void* source, bool listempty) = 0;
-  virtual void reply_task_exit(void* source) = 0;
 };
 
 // The job that carries a distributed task to a local worker.
