@@ -2,27 +2,8 @@
 // thread, a local worker's steal conversation waits for its one answer, and
 // every rank's silence is watched.
 #include "mpicomm.h"
-#include <sys/mman.h>
-#include <unistd.h>
-#include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <mutex>
-#include "coef/coefkind.h"
-#include "coef/coefutil.h"
-#include "language/frontend/tree_object.h"
-#include "language/interp/omp_distribute.h"
-#include "runtime/idflag.h"
-#include "runtime/zlk_error.h"
-#include "scscp/om_registry.h"
-#include "series/constante.h"
-#include "series/serie.h"
-#include "scscp/protocol/scscp_client.h"
-#include "scscp/protocol/scscp_msg.h"
-#include "scscp/protocol/scscp_read.h"
-#include "scscp/protocol/scscp_stream.h"
-#include "scscp/protocol/scscp_xmllib.h"
-#include "scscp/xmllib.h"
 
 namespace {
 
@@ -242,7 +223,7 @@ bool t_zelkmpi_comm::send_request_task_steal(void*, int32_t, int32_t target, VEL
   }
   if (id >= 0) {
     std::vector<char> message(reply.begin() + 12, reply.end());
-    portion = new t_zelkmpi_portion(id, std::move(message), runner);
+    portion = zelk_dist_newportion(id, std::move(message), runner);
     return true;
   }
   targetempty = done != 0;
@@ -255,7 +236,7 @@ bool t_zelkmpi_comm::reply_task_steal(void* source, VELTA_dist_task* task) {
   std::vector<char> reply;
   bool sent = false, done = true;
   std::vector<char> message;
-  if (task && !zelkmpi_run_dist(task, sent, done, message)) {
+  if (task && !zelk_dist_writeportion(task, sent, done, message)) {
     if (sent) {
       // the value was taken and cannot travel: its portion fails here
       std::lock_guard<std::mutex> g(m_mutex);
@@ -287,10 +268,9 @@ bool t_zelkmpi_comm::reply_task_steal(void* source, VELTA_dist_task* task) {
 }
 
 bool t_zelkmpi_comm::report(int32_t target, VELTA_dist_task* portion, int tag) {
-  auto* p = static_cast<t_zelkmpi_portion*>(portion);
   std::vector<char> b;
-  put_i64(b, p->getid());
-  delete p;
+  put_i64(b, zelk_dist_portionid(portion));
+  zelk_dist_freeportion(portion);
   std::vector<char> reply;
   return converse(target, tag, b, ZELKMPI_ENDREPLY, reply);
 }
@@ -311,87 +291,3 @@ void t_zelkmpi_comm::reply_task_end(void* source, bool listempty) {
 }
 
 void t_zelkmpi_comm::reply_task_exit(void*) {}
-
-bool zelkmpi_run_dist(VELTA_dist_task* task, bool& sent, bool& done, std::vector<char>& message) {
-  sent = false;
-  done = false;  // without a channel nothing is taken; the next request tries again
-  const int fd = memfd_create("zelkmpi", MFD_CLOEXEC);
-  if (fd < 0) return false;
-  SCSCP_stFileclient* stream = nullptr;
-  SCSCP_status status = SCSCP_status_getinitializer();
-  bool ok = SCSCP_sc_init(&stream, &status, "1.3", nullptr) != 0;
-  if (ok) {
-    SCSCP_fileio_setfile(&stream->write, fd, 0);
-    sent = task->run_dist(stream, done);
-    SCSCP_fileio_setfile(&stream->write, -1, 0);
-    SCSCP_sc_clear(&stream, nullptr);
-  }
-  SCSCP_status_clear(&status);
-  if (ok && sent) {
-    const off_t size = lseek(fd, 0, SEEK_END);
-    ok = size >= 0 && lseek(fd, 0, SEEK_SET) == 0;
-    if (ok) message.resize(size_t(size));
-    for (size_t got = 0; ok && got < message.size();) {
-      const ssize_t n = read(fd, message.data() + got, message.size() - got);
-      if (n < 0 && errno == EINTR) continue;
-      ok = n > 0;
-      if (ok) got += size_t(n);
-    }
-  }
-  close(fd);
-  return ok;
-}
-
-t_idcommon* zelkmpi_read_value(t_cctx* cctx, int flag, SCSCP_stFileclient** stream, SCSCP_omnode_t*& cursor) {
-  if (flag != IDF_SERIE && flag != IDF_CONSTANTE) return tree_object_import_openmath(cctx, flag, stream, cursor);
-  coef c = coef_zero();
-  bool ok = zlk_coef_import_openmath(cctx, stream, cursor, c);
-  // a constant is a number: a polynomial read for one is refused
-  if (ok && flag == IDF_CONSTANTE && (c.flag == BH_POLY || c.flag == BH_POLP)) ok = false;
-  if (!ok) {
-    if (!zlk_iszero(c)) annulcoef(&c);
-    zlk_runerror(516, "import_openmath", flag == IDF_SERIE ? "SERIE" : "CONST");
-    return nullptr;
-  }
-  if (flag == IDF_CONSTANTE) return new t_constante(nullptr, c);
-  return new t_serie(nullptr, c, 0, 0);
-}
-
-bool zelkmpi_run_message(const std::vector<char>& message, t_cctx* parent,
-                         const std::function<bool(int32_t value)>& before) {
-  // the host's own copy of the SCSCP library reads XML with the kernel's
-  // loader of the XML library, as the kernel's copy does
-  static std::once_flag xml;
-  std::call_once(xml, [] { SCSCP_setxmllib(zlk_xmllib); });
-  const int fd = memfd_create("zelkmpi", MFD_CLOEXEC);
-  if (fd < 0) return false;
-  bool ok = true;
-  for (size_t put = 0; ok && put < message.size();) {
-    const ssize_t n = write(fd, message.data() + put, message.size() - put);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) put += size_t(n);
-  }
-  ok = ok && lseek(fd, 0, SEEK_SET) == 0;
-  SCSCP_stFileclient* stream = nullptr;
-  SCSCP_status status = SCSCP_status_getinitializer();
-  if (ok) ok = SCSCP_sc_init(&stream, &status, "1.3", nullptr) != 0;
-  if (ok) {
-    SCSCP_fileio_setfile(&stream->read, fd, 0);
-    SCSCP_msgtype kind = SCSCP_msgtype_ProcedureCall;
-    SCSCP_returnoptions* options = nullptr;
-    SCSCP_omnode_t* content = nullptr;
-    uint64_t handle = 0;
-    int32_t value = 0;
-    ok = SCSCP_ro_init(&options, nullptr) && SCSCP_sc_callrecvheader(&stream, &options, &kind, &status) &&
-         kind == SCSCP_msgtype_ProcedureCompleted && (content = SCSCP_sc_getxmlnode(&stream, &status)) != nullptr;
-    ok = ok && tree_omp_distribute_readheader(content, handle, value) && (!before || before(value));
-    ok = ok && tree_omp_distribute_runmessage(parent, &stream, content, zelkmpi_read_value);
-    SCSCP_ro_clear(&options, nullptr);
-    SCSCP_fileio_setfile(&stream->read, -1, 0);
-    SCSCP_sc_clear(&stream, nullptr);
-  }
-  SCSCP_status_clear(&status);
-  close(fd);
-  return ok;
-}

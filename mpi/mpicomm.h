@@ -10,7 +10,7 @@
 #include <map>
 #include <mutex>
 #include <vector>
-#include "parallel/veltadist.h"
+#include "startup/zelk.h"
 
 // The messages between ranks, one MPI tag each.
 enum t_zelkmpi_tag : int {
@@ -59,7 +59,7 @@ class t_zelkmpi_comm : public VELTA_dist_comm {
   // data of the manager, true on success.
   std::function<void(int rank)> ondeath;
   std::function<void(int rank)> onlost;
-  std::function<bool(const std::vector<char>& message, void* userdata)> runner;
+  zelk_dist_runner runner;
 
   void send_task_avail(void* userdata, int32_t node, int32_t target, int32_t flag) override;
   void reply_task_avail(void* source) override;
@@ -116,38 +116,3 @@ class t_zelkmpi_comm : public VELTA_dist_comm {
   bool m_stopped = false;
   bool m_exit = false;
 };
-
-// A portion stolen from another rank: its iteration message, run here.
-class t_zelkmpi_portion : public VELTA_dist_task {
- public:
-  t_zelkmpi_portion(int64_t id, std::vector<char>&& message,
-                    const std::function<bool(const std::vector<char>&, void*)>& runner)
-      : m_id(id), m_message(std::move(message)), m_runner(runner) {}
-  bool run_remote(void* userdata) override { return m_runner && m_runner(m_message, userdata); }
-  int64_t getid() const { return m_id; }
-
- private:
-  int64_t m_id;
-  std::vector<char> m_message;
-  std::function<bool(const std::vector<char>&, void*)> m_runner;
-};
-
-class t_cctx;
-struct SCSCP_stFileclient;
-
-// The iteration message written by run_dist, as bytes: a memory file is the
-// SCSCP stream's descriptor. False when the channel could not be made.
-bool zelkmpi_run_dist(VELTA_dist_task* task, bool& sent, bool& done, std::vector<char>& message);
-
-// The values of the read globals of an iteration message, by type flag:
-// numbers and series through the kernel's OpenMath readers, the rest through
-// their type's own reader. A new object, or null after a numbered error.
-class t_idcommon;
-struct SCSCP_omnode_t;
-t_idcommon* zelkmpi_read_value(t_cctx* cctx, int flag, SCSCP_stFileclient** stream, SCSCP_omnode_t*& cursor);
-
-// Reads one iteration message and runs it in a private copy of parent; before
-// (when given) sees the iteration value first and may refuse it. False when
-// the message does not read, is refused, or its iteration fails.
-bool zelkmpi_run_message(const std::vector<char>& message, t_cctx* parent,
-                         const std::function<bool(int32_t value)>& before);

@@ -18,13 +18,8 @@
 #include <string>
 #include <thread>
 #include <vector>
-#include "language/interp/parse_entry.h"
 #include "mpicomm.h"
-#include "runtime/cctx.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_path.h"
-#include "runtime/zlk_state.h"
-#include "startup/zlk_startup.h"
+#include "startup/zelk.h"
 
 namespace {
 
@@ -119,12 +114,12 @@ std::atomic<bool> s_failfirst{false};  // ZELKMPI_FAIL_FIRST: the first stolen i
 bool run_message(const std::vector<char>& message, void* userdata) {
   auto* parent = static_cast<t_cctx*>(userdata);
   s_running.fetch_add(1);
-  const bool ok = zelkmpi_run_message(message, parent, [](int32_t value) {
+  const bool ok = zelk_dist_runmessage(message, parent, [](int32_t value) {
     trace("rank " + std::to_string(s_rank) + " ran " + std::to_string(value));
     return !s_failfirst.exchange(false);
   });
   // the error flag is the process's: the last iteration to end clears it
-  if (s_running.fetch_sub(1) == 1) zlk_seterrorflag(0);
+  if (s_running.fetch_sub(1) == 1) zelk_seterrorflag(0);
   return ok;
 }
 
@@ -139,8 +134,7 @@ int s_size = 1;
 void start_manager(t_cctx* cctx) {
   s_cctx = cctx;
   if (s_size <= 1) return;  // one node: loops run in shared memory
-  if (VELTA_LocalThreadManager* local = VELTA_LocalThreadManager::getlocalmanager()) local->ensurestarted();
-  if (!VELTA_dist_init(cctx, s_rank, s_size, *s_comm))
+  if (!zelk_dist_start(cctx, s_rank, s_size, *s_comm))
     fprintf(stderr, "zelkmpi: rank %d: the thread of the distributed manager cannot be created\n", s_rank);
 }
 
@@ -151,37 +145,37 @@ struct t_kernelargs {
 
 void* run_kernel(void* p) {
   auto* a = static_cast<t_kernelargs*>(p);
-  zlk_findzelkdir(nullptr);
+  zelk_finddir(nullptr);
   zlk_sethostinit(start_manager);
   t_cctx* cctx = inizelk();
   if (s_rank != 0) {
     // serves steals until rank 0 has ended (or is gone, which ends this rank)
     while (!s_comm->exitrequested()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    a->status = ZLK_EXIT_SUCCESS;
+    a->status = ZELK_EXIT_SUCCESS;
     return nullptr;
   }
-  a->status = zlk_run_program(cctx, a->script);
-  if (!zlk_closefiles()) a->status = ZLK_EXIT_OUTPUTLOST;
+  a->status = zelk_runprogram(cctx, a->script);
+  if (!zlk_closefiles()) a->status = ZELK_EXIT_OUTPUTLOST;
   return nullptr;
 }
 
 int finish_output(int status) {
   const bool out = fflush(stdout) == 0 && !ferror(stdout);
   const bool err = fflush(stderr) == 0 && !ferror(stderr);
-  return out && err ? status : ZLK_EXIT_OUTPUTLOST;
+  return out && err ? status : ZELK_EXIT_OUTPUTLOST;
 }
 
 int run_rank(const char* script) {
   int provided = 0;
   if (MPI_Init_thread(nullptr, nullptr, MPI_THREAD_MULTIPLE, &provided) != MPI_SUCCESS) {
     fprintf(stderr, "zelkmpi: MPI cannot be started\n");
-    return ZLK_EXIT_FAILED;
+    return ZELK_EXIT_FAILED;
   }
   MPI_Comm_set_errhandler(MPI_COMM_WORLD, MPI_ERRORS_RETURN);
   if (provided < MPI_THREAD_MULTIPLE) {
     fprintf(stderr, "zelkmpi: the MPI library does not let several threads call it at once\n");
     MPI_Finalize();
-    return ZLK_EXIT_FAILED;
+    return ZELK_EXIT_FAILED;
   }
   MPI_Comm_rank(MPI_COMM_WORLD, &s_rank);
   MPI_Comm_size(MPI_COMM_WORLD, &s_size);
@@ -199,16 +193,11 @@ int run_rank(const char* script) {
   s_link.m_comm = s_comm;
   s_comm->runner = run_message;
   s_comm->onlost = [](int rank) {
-    if (VELTA_DistributedThreadManager* m = VELTA_DistributedThreadManager::getinstance()) m->setlost(rank);
-    if (rank == 0 && s_rank != 0) _exit(ZLK_EXIT_FAILED);  // the master stopped answering
+    zelk_dist_setlost(rank);
+    if (rank == 0 && s_rank != 0) _exit(ZELK_EXIT_FAILED);  // the master stopped answering
   };
   s_comm->ondeath = [](int rank) {
-    if (!s_cctx) return;
-    // An error is shown only while none is: the loop's own 505 comes when its
-    // runners see the failed portions, so 781 leaves the flag as it found it.
-    const int was = zlk_errorflag();
-    zlk_runerror(s_cctx, 781, rank);
-    if (!was) zlk_seterrorflag(0);
+    if (s_cctx) zelk_dist_reportdeath(s_cctx, rank);
   };
   // The kernel runs on a thread with a large stack, as in the console; the
   // signals go to it, where its handlers expect them.
@@ -277,7 +266,7 @@ int launch(int count, const char* script) {
   const int fd = mkstemp(path);
   if (fd < 0) {
     fprintf(stderr, "zelkmpi: no file for the job's status can be made: %s\n", strerror(errno));
-    return ZLK_EXIT_FAILED;
+    return ZELK_EXIT_FAILED;
   }
   close(fd);
   char self[4096];
@@ -285,7 +274,7 @@ int launch(int count, const char* script) {
   if (n <= 0) {
     unlink(path);
     fprintf(stderr, "zelkmpi: the program's own path cannot be read\n");
-    return ZLK_EXIT_FAILED;
+    return ZELK_EXIT_FAILED;
   }
   self[n] = 0;
   const std::string ranks = std::to_string(count);
@@ -303,7 +292,7 @@ int launch(int count, const char* script) {
   if (child < 0) {
     unlink(path);
     fprintf(stderr, "zelkmpi: mpirun cannot be started: %s\n", strerror(errno));
-    return ZLK_EXIT_FAILED;
+    return ZELK_EXIT_FAILED;
   }
   if (child == 0) {
     setenv("ZELKMPI_STATUS", path, 1);
@@ -328,7 +317,7 @@ int launch(int count, const char* script) {
   unlink(path);
   if (status >= 0) return status;
   fprintf(stderr, "zelkmpi: rank 0 ended without a status\n");
-  return WIFEXITED(wstatus) && WEXITSTATUS(wstatus) != 0 ? WEXITSTATUS(wstatus) : ZLK_EXIT_FAILED;
+  return WIFEXITED(wstatus) && WEXITSTATUS(wstatus) != 0 ? WEXITSTATUS(wstatus) : ZELK_EXIT_FAILED;
 }
 
 }  // namespace
@@ -339,7 +328,7 @@ int main(int argc, char** argv) {
     const long count = strtol(argv[2], &end, 10);
     if (!end || *end || count < 1 || count > 4096) {
       fprintf(stderr, "zelkmpi: -np needs a number of ranks from 1 to 4096\n");
-      return ZLK_EXIT_FAILED;
+      return ZELK_EXIT_FAILED;
     }
     return launch(int(count), argc > 3 ? argv[3] : nullptr);
   }

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 #include "../../mpi/mpicomm.h"
+#include "parallel/veltadist.h"
 #include "scscp/protocol/scscp_io.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include <set>
 #include <string>
 #include <thread>
-#include "../../../mpi/mpicomm.h"
 #include "parallel/veltadist.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
+#include "startup/zelk.h"
 
 namespace {
 
@@ -53,9 +53,9 @@ class t_loopback_comm : public VELTA_dist_comm {
     if (!task) return true;
     bool sent = false, done = false;
     std::vector<char> message;
-    if (!zelkmpi_run_dist(task, sent, done, message)) return false;
+    if (!zelk_dist_writeportion(task, sent, done, message)) return false;
     if (sent) {
-      const bool ok = zelkmpi_run_message(message, m_cctx, [&](int32_t value) {
+      const bool ok = zelk_dist_runmessage(message, m_cctx, [&](int32_t value) {
         std::lock_guard<std::mutex> g(m_seenmutex);
         m_seen.insert(value);
         return !m_failnext.exchange(false);
