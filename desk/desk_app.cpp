@@ -8,7 +8,7 @@
 #include "desk_msg.h"
 #include "desk_report.h"
 #include "desk_workspace.h"
-#include "runtime/zlk_path.h"
+#include "startup/zelk.h"
 
 class App : public wxApp {
  public:
@@ -29,7 +29,7 @@ bool App::OnInit() {
   const wxString appname = GetAppName();
   m_docmanager = new wxDocManager(0, true);
   // the installation is found from ZELKDIR or the program's own place
-  zlk_findzelkdir(nullptr);
+  zelk_finddir(nullptr);
   wxString path;
   if (!idechangelocale("fr", &path)) {
     wxMessageBox("Can't find '" + path + "'.\n" + appname + " exits.\nCheck your installation !\n\n" +

@@ -23,11 +23,7 @@
 #include "desk_panes.h"
 #include "desk_prefdialog.h"
 #include "desk_workspace.h"
-#include "language/commands/cmd_help.h"
-#include "language/interp/profiler.h"
-#include "runtime/cctx.h"
-#include "runtime/zlk_path.h"
-#include "runtime/zlk_state.h"
+#include "startup/zelk.h"
 
 wxDEFINE_EVENT(wxEVT_ZELK_HELP, wxCommandEvent);
 
@@ -186,13 +182,13 @@ ideframe::ideframe(wxDocManager* manager, const wxString& title, const char* scr
     if (ide_readsize(config, "WIDTH_LISTMACRO_frame", "HEIGHT_LISTMACRO_frame", &size)) p.BestSize(size);
     m_aui.AddPane(m_macros, p.Show());
   }
-  help_sethelper(&ideframe::helperfunc, "html");
+  zelk_sethelpviewer(&ideframe::helperfunc, "html");
   m_helppane.Right().CloseButton().MinSize(100, 100).BestSize(300, 300).Caption(idegetmsg(3)).Name("help").Show();
   data = ide_readstr(config, "HELP_frame_data", &found);
   if (found && config->Read("ShowHELP_frame", &show) && show == 1) {
     m_aui.LoadPaneInfo(data, m_helppane);
     if (ide_readsize(config, "WIDTH_HELP_frame", "HEIGHT_HELP_frame", &size)) m_helppane.BestSize(size);
-    help(-1);
+    zelk_help();
   }
   // the shortcuts hold whichever pane has the keyboard
   wxAcceleratorEntry keys[3];
@@ -252,25 +248,25 @@ void ideframe::CreateMyToolBar() {
 
 void ideframe::OnRunFile(wxCommandEvent&) {
   t_cctx* cctx = ZelkThread::getcctx();
-  const wxString dir = cctx && cctx->getPath() ? wxString(cctx->getPath(), wxConvLocal) : wxString();
+  const wxString dir = zelk_currentdir(cctx) ? wxString(zelk_currentdir(cctx), wxConvLocal) : wxString();
   wxFileDialog dlg(this, "Select a file", dir, wxString(), "*.*", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
   if (dlg.ShowModal() == wxID_OK) m_workspace->ExecuteFile(dlg.GetPath(), false, wxString());
 }
 
 void ideframe::OnProfilingFile(wxCommandEvent&) {
   t_cctx* cctx = ZelkThread::getcctx();
-  const wxString dir = cctx && cctx->getPath() ? wxString(cctx->getPath(), wxConvLocal) : wxString();
+  const wxString dir = zelk_currentdir(cctx) ? wxString(zelk_currentdir(cctx), wxConvLocal) : wxString();
   wxFileDialog dlg(this, "Select a file", dir, wxString(), "*.*", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
   if (dlg.ShowModal() != wxID_OK) return;
   m_profiledscript = dlg.GetPath();
   if (m_profiledscript.empty() || !m_workspace->ZelkIsWaitingCmd()) return;
-  if (!m_profiler) m_profiler = profiler_start();
+  if (!m_profiler) m_profiler = zelk_profiler_start();
   m_workspace->ExecuteFile(m_profiledscript, false, wxString());
 }
 
 void ideframe::OnChangeDir(wxCommandEvent&) {
   t_cctx* cctx = ZelkThread::getcctx();
-  const wxString dir = cctx && cctx->getPath() ? wxString(cctx->getPath(), wxConvLocal) : wxString();
+  const wxString dir = zelk_currentdir(cctx) ? wxString(zelk_currentdir(cctx), wxConvLocal) : wxString();
   wxDirDialog dlg(this, "Select a directory", dir);
   if (dlg.ShowModal() == wxID_OK) m_workspace->ExecutePathOnly(dlg.GetPath());
 }
@@ -291,7 +287,7 @@ void ideframe::set_plot_path() { ideapplyprogrampaths(m_pref); }
 void ideframe::OnAbout(wxCommandEvent&) {
   wxAboutDialogInfo info;
   info.SetName("ZELK");
-  const char* v = zlk_get_Version();
+  const char* v = zelk_version();
   info.SetVersion(wxString::FromUTF8(v ? v : ""));
   info.SetCopyright("(C) the zelk developers");
   info.AddDeveloper("the zelk developers");
@@ -302,19 +298,19 @@ void ideframe::OnExit(wxCommandEvent&) { Close(false); }
 void ideframe::OnCopy(wxCommandEvent& e) { m_workspace->OnCopy(e); }
 void ideframe::OnPaste(wxCommandEvent& e) { m_workspace->OnPaste(e); }
 void ideframe::OnSelectAll(wxCommandEvent& e) { m_workspace->OnSelectAll(e); }
-void ideframe::OnHelpCmd(wxCommandEvent&) { help(-1); }
+void ideframe::OnHelpCmd(wxCommandEvent&) { zelk_help(); }
 
 void ideframe::OnPDF(wxCommandEvent& e) {
   for (const t_pdf& p : s_pdfs)
     if (p.id == e.GetId()) {
-      const char* lang = zlk_get_Language();
+      const char* lang = zelk_language();
       viewPDF(p.file ? wxString(p.file) : wxString::Format("aidemem_%s.pdf", lang ? lang : "fr"));
     }
 }
 
 // The desktop's opener starts the viewer with the file as one argument.
 void ideframe::viewPDF(const wxString& file) {
-  const char* dir = zlk_getzelkdir();
+  const char* dir = zelk_dir();
   wxLaunchDefaultApplication(wxString(dir ? dir : "", wxConvFile) + file);
 }
 
@@ -433,7 +429,7 @@ void ideframe::ProfilingFileFinish() {
     }
   }
   m_profilereport = report;
-  profiler_end(m_profiler, m_profiledscript.mb_str(wxConvLocal), report.mb_str(wxConvLocal), 0);
+  zelk_profiler_end(m_profiler, m_profiledscript.mb_str(wxConvLocal), report.mb_str(wxConvLocal));
   m_profiler = nullptr;
   if (m_reportview) {
     m_aui.DetachPane(m_reportview);
@@ -467,7 +463,7 @@ void ideframe::OnHelp2(wxCommandEvent& e) {
 }
 
 void ideframe::OnHelp(const wxString& address) {
-  const char* d = zlk_getzelkdir();
+  const char* d = zelk_dir();
   const wxString dir(d ? d : "", wxConvFile);
   wxString base = address, anchor;
   if (address.Contains("zelk.html#") || address.Contains("zelk_en.html#")) {
@@ -523,7 +519,7 @@ void ideframe::OnChangeLanguage(wxCommandEvent& e) {
     m_helpwindow = nullptr;
     delete m_helpcontroller;
     m_helpcontroller = nullptr;
-    help(-1);
+    zelk_help();
   }
   m_aui.Update();
 }

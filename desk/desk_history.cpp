@@ -5,13 +5,13 @@
 #include <cstdlib>
 #include <wx/textfile.h>
 #include "desk_runner.h"
-#include "runtime/zlk_console.h"
+#include "startup/zelk.h"
 
 namespace {
 ideeditline* s_editline = nullptr;
 idehistory_t* s_history = nullptr;
 
-const char* ide_prompt(ideeditline*) { return zlk_getprompt(); }
+const char* ide_prompt(ideeditline*) { return zelk_prompt(); }
 
 bool ide_mkdir(const wxString& dir) {
   const wxCharBuffer p = dir.fn_str();

@@ -2,27 +2,26 @@
 #include <clocale>
 #include <memory>
 #include <wx/intl.h>
-#include "runtime/zlk_catalog.h"
-#include "runtime/zlk_path.h"
+#include "startup/zelk.h"
 
 namespace {
-zlk_nl_catd s_catalog = ZLK_CATD_FAILURE;
+t_zlkcatalog* s_catalog = nullptr;
 wxString s_catalogname;
 std::unique_ptr<wxLocale> s_locale;
 constexpr int DESK_MSGSET = 4;
 }  // namespace
 
 wxString idecatalogpath(const char* code) {
-  const char* dir = zlk_getzelkdir();
+  const char* dir = zelk_dir();
   return wxString::Format("%sshare/locale/%s/LC_MESSAGES/zelkdesk.cat", dir ? dir : "", code);
 }
 
 bool idechangelocale(const char* code, wxString* path) {
   const wxString file = idecatalogpath(code);
   if (path) *path = file;
-  zlk_nl_catd cat = zlk_catopen(file.mb_str(), 0);
-  if (cat != ZLK_CATD_FAILURE) {
-    if (s_catalog != ZLK_CATD_FAILURE) zlk_catclose(s_catalog);
+  t_zlkcatalog* cat = zelk_catopen(file.mb_str());
+  if (cat) {
+    if (s_catalog) zelk_catclose(s_catalog);
     s_catalog = cat;
     s_catalogname = wxString::FromUTF8(code);
     // the toolkit's own texts follow, when a GUI has made its locales usable
@@ -36,12 +35,12 @@ bool idechangelocale(const char* code, wxString* path) {
   }
   // the kernel's numbers are printed with a point whatever the language
   setlocale(LC_NUMERIC, "C");
-  return cat != ZLK_CATD_FAILURE;
+  return cat != nullptr;
 }
 
 wxString idegetmsg(int n) {
-  if (s_catalog == ZLK_CATD_FAILURE) return wxString();
-  const char* t = zlk_catgets(s_catalog, DESK_MSGSET, n, "");
+  if (!s_catalog) return wxString();
+  const char* t = zelk_catgets(s_catalog, DESK_MSGSET, n, "");
   return wxString(t ? t : "", wxConvLocal);
 }
 

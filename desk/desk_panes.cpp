@@ -8,20 +8,7 @@
 #include "desk_msg.h"
 #include "desk_runner.h"
 #include "desk_workspace.h"
-#include "language/interp/idclass.h"
-#include "language/interp/macro.h"
-#include "language/interp/runpile.h"
-#include "numeric/tableau.h"
-#include "numeric/vecnum.h"
-#include "runtime/cctx.h"
-#include "runtime/chaine.h"
-#include "runtime/fileio.h"
-#include "runtime/filename.h"
-#include "runtime/idcommon.h"
-#include "runtime/variable.h"
-#include "series/constante.h"
-#include "series/serie.h"
-#include "series/troncid.h"
+#include "startup/zelk.h"
 
 wxDEFINE_EVENT(wxEVT_STACK_REFRESH, wxCommandEvent);
 wxDEFINE_EVENT(wxEVT_STACK_CLOSE, wxCommandEvent);
@@ -31,17 +18,13 @@ wxDEFINE_EVENT(wxEVT_HISTORYCMD_REFRESH, wxCommandEvent);
 namespace {
 constexpr int IDE_ID_LEVELLIST = 6099;
 
-// The kinds whose inspection the kernel provides; any other identifier is
-// skipped, since asking it would be an internal error of the kernel.
-bool ide_caninspect(const t_idcommon* id) {
-  return dynamic_cast<const t_variable*>(id) || dynamic_cast<const t_chaine*>(id) ||
-         dynamic_cast<const t_fileio*>(id) || dynamic_cast<const t_filename*>(id) ||
-         dynamic_cast<const t_serie*>(id) || dynamic_cast<const t_constante*>(id) ||
-         dynamic_cast<const t_tronc*>(id) || dynamic_cast<const t_tableau*>(id) ||
-         dynamic_cast<const t_idclass*>(id) || dynamic_cast<const t_vecnum*>(id);
+void ide_addrow(const char* name, const char* type, const char* value, void* data) {
+  static_cast<idestackframe*>(data)->AddRow(name, type, value);
 }
 
-void ide_addrow(t_idcommon* id, void* data) { static_cast<idestackframe*>(data)->AddRow(id); }
+void ide_addmacro(const char* prototype, void* list) {
+  static_cast<wxListBox*>(list)->Append(wxString(prototype, wxConvLocal));
+}
 }  // namespace
 
 idestackframe::idestackframe(wxWindow* parent)
@@ -83,7 +66,7 @@ void idestackframe::UpdateStack() {
   m_levels->Clear();
   m_levels->Append(idegetmsg(69), static_cast<void*>(nullptr));
   elt_runpile* cursor = nullptr;
-  for (const char* t = tree_run_getpile_string_first(&cursor); t; t = tree_run_getpile_string_next(&cursor)) {
+  for (const char* t = zelk_callstack_first(&cursor); t; t = zelk_callstack_next(&cursor)) {
     m_levels->Insert(wxString(t, wxConvLocal), 1, cursor);
     free(const_cast<char*>(t));
   }
@@ -103,7 +86,7 @@ void idestackframe::FillVariables() {
   if (!cctx) return;
   const int sel = m_levels->GetSelection();
   elt_runpile* level = sel > 0 ? static_cast<elt_runpile*>(m_levels->GetClientData(sel)) : nullptr;
-  tree_run_getpile_foreacharbre(cctx, level, &ide_addrow, this);
+  zelk_foreachidentifier(cctx, level, &ide_addrow, this);
   if (m_vars->GetItemCount() == 0) return;
   for (int c = 0; c < 3; ++c) m_vars->SetColumnWidth(c, wxLIST_AUTOSIZE);
   const int rest = m_vars->GetClientSize().x - m_vars->GetColumnWidth(0) - m_vars->GetColumnWidth(1);
@@ -112,21 +95,10 @@ void idestackframe::FillVariables() {
     if (m_vars->GetColumnWidth(c) < m_headerwidth[c]) m_vars->SetColumnWidth(c, m_headerwidth[c]);
 }
 
-void idestackframe::AddRow(t_idcommon* id) {
-  if (!id || !ide_caninspect(id)) return;
-  const char* name = nullptr;
-  const char* type = nullptr;
-  char* value = nullptr;
-  // the inspection runs in a copy of the kernel's context, on this thread
-  t_cctx local;
-  local.pushandcopyLocalCctx(ZelkThread::getcctx());
-  zlk_id_inspect(id, &name, &type, &value);
-  local.popLocalCctx();
-  const long row = m_vars->InsertItem(m_vars->GetItemCount(), wxString(name ? name : "", wxConvLocal));
-  m_vars->SetItemPtrData(row, wxUIntPtr(id));
-  m_vars->SetItem(row, 1, wxString(type ? type : "", wxConvLocal));
-  m_vars->SetItem(row, 2, wxString(value ? value : "", wxConvLocal));
-  free(value);
+void idestackframe::AddRow(const char* name, const char* type, const char* value) {
+  const long row = m_vars->InsertItem(m_vars->GetItemCount(), wxString(name, wxConvLocal));
+  m_vars->SetItem(row, 1, wxString(type, wxConvLocal));
+  m_vars->SetItem(row, 2, wxString(value, wxConvLocal));
 }
 
 // ---- history pane ----
@@ -187,7 +159,5 @@ void idelistmacro_refresh(wxListBox* list, const ideworkspace* console) {
   t_cctx* cctx = ZelkThread::getcctx();
   if (!console || !console->ZelkIsWaitingCmd() || !cctx) return;
   list->Clear();
-  int cursor = 0;
-  for (t_macro* m = macro_getfirstptr(cctx, &cursor); m; m = macro_getnextptr(cctx, &cursor))
-    list->Append(wxString(m->getPrototype() ? m->getPrototype() : "", wxConvLocal));
+  zelk_foreachprocedure(cctx, &ide_addmacro, list);
 }

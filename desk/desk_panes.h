@@ -7,7 +7,6 @@
 
 class ideworkspace;
 struct ideeditline;
-class t_idcommon;
 
 wxDECLARE_EVENT(wxEVT_STACK_REFRESH, wxCommandEvent);
 wxDECLARE_EVENT(wxEVT_STACK_CLOSE, wxCommandEvent);
@@ -28,7 +27,7 @@ class idestackframe : public wxSplitterWindow {
   void ClearObjects();
   wxListCtrl* getListVar() { return m_vars; }
   // One row: called for each identifier of the level.
-  void AddRow(t_idcommon* id);
+  void AddRow(const char* name, const char* type, const char* value);
 
  private:
   void OnSelectedStack(wxCommandEvent& e);

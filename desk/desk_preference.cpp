@@ -1,7 +1,7 @@
 #include "desk_preference.h"
 #include <wx/app.h>
 #include <wx/settings.h>
-#include "programs/plot_programs.h"
+#include "startup/zelk.h"
 
 namespace {
 const idepreference* s_current = nullptr;
@@ -129,7 +129,10 @@ idepreference GetPreference() { return s_current ? *s_current : idepreference();
 void idesetpreferencesource(const idepreference* current) { s_current = current; }
 
 void ideapplyprogrampaths(const idepreference& p) {
-  zlk_gnuplot_setpath(p.gnuplotsystempath ? nullptr : (const char*)p.gnuplotcustompath.mb_str(wxConvLocal));
-  zlk_grace_setpath(p.gracesystempath ? nullptr : (const char*)p.gracecustompath.mb_str(wxConvLocal));
-  zlk_maple_setpath(p.maplesystempath ? nullptr : (const char*)p.maplecustompath.mb_str(wxConvLocal));
+  const auto set = [](zelk_tool tool, bool system, const wxString& custom) {
+    zelk_settoolpath(tool, system ? nullptr : (const char*)custom.mb_str(wxConvLocal));
+  };
+  set(ZELK_TOOL_GNUPLOT, p.gnuplotsystempath, p.gnuplotcustompath);
+  set(ZELK_TOOL_GRACE, p.gracesystempath, p.gracecustompath);
+  set(ZELK_TOOL_MAPLE, p.maplesystempath, p.maplecustompath);
 }

@@ -3,8 +3,7 @@
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 #include "desk_msg.h"
-#include "runtime/zlk_os.h"
-#include "runtime/zlk_state.h"
+#include "startup/zelk.h"
 
 namespace {
 const char s_supportaddress[] = "support@zelk.invalid";
@@ -13,8 +12,8 @@ const char s_subject[] = "ZELK DESK: defect report";
 
 std::string idebugreport(int code, const char* message) {
   const char* eol = "\r\n";
-  const char* v = zlk_get_Version();
-  const char* os = zlk_getosname();
+  const char* v = zelk_version();
+  const char* os = zelk_osname();
   char icebuf[32];
   snprintf(icebuf, sizeof icebuf, "ICE:%d", code);
   return std::string("version:") + (v ? v : "") + eol + "OS:" + (os ? os : "") + eol + icebuf + eol +

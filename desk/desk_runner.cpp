@@ -6,14 +6,7 @@
 #include <cstring>
 #include "desk_history.h"
 #include "desk_msg.h"
-#include "language/interp/parse_entry.h"
-#include "language/interp/runpile.h"
-#include "runtime/cctx.h"
-#include "runtime/zlk_console.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
-#include "runtime/zlk_state.h"
-#include "startup/zlk_startup.h"
+#include "startup/zelk.h"
 
 wxDEFINE_EVENT(wxEVT_STARTELGETS, wxCommandEvent);
 wxDEFINE_EVENT(wxEVT_ZELK_NORMALEXIT, wxCommandEvent);
@@ -290,20 +283,13 @@ wxThread::ExitCode ZelkThread::Entry() {
   m_hasscript = false;
   m_script.clear();
   m_start->meet();
-  zlk_setfunchook_fatalerror(ZLK_HOOK_GUARD, &iderun_fatalerror);
-  zlk_setfunchook_iceerror(ZLK_HOOK_GUARD, &iderun_iceerror);
-  zlk_setfunchook_msgerror(ZLK_HOOK_GUARD, &iderun_msgerror);
-  zlk_setfunchook_iochar(&idereadchar, &ideclrscr, &idepause);
-  zelk_init(0, 1);
-  zlk_setstderr(stdout);
-  zlk_setstdwarn(stdout);
-  t_cctx* cctx = t_cctx::getLocalCctx();
-  if (hasscript) {
-    zlk_include(cctx, script.c_str(), true);
-    zlk_set_Erreur_Execution(cctx, 0);
-  }
+  zelk_seterrorhooks(&iderun_fatalerror, &iderun_iceerror, &iderun_msgerror);
+  zelk_setconsolehooks(&idereadchar, &ideclrscr, &idepause);
+  t_cctx* cctx = zelk_init(0, 1);
+  zelk_setstreams(nullptr, stdout, stdout);
+  if (hasscript) zelk_runfile(cctx, script.c_str());
   s_cctx.store(cctx, std::memory_order_release);
-  yy_startparse();
+  zelk_readevalloop();
   ide_flush();
   m_output->addstring("\n\tSi vous avez apprecie, vous y reviendrez...\n\n");
   ideposteventto(window(), wxEVT_ZELK_NORMALEXIT);
@@ -329,22 +315,18 @@ struct t_debugstate {
 };
 t_debugstate s_debug;
 
-void iderun_cmdhook(t_cctx*, t_tree_loc loc, void*);
-
 // Only while the runner is parked, or from the runner itself; the profiler's
 // hooks are left alone.
-void ide_unhook() {
-  if (s_absruninfo.before == &iderun_cmdhook) zlk_set_funchookint(nullptr, nullptr, nullptr);
-}
+void ide_unhook() { zelk_setstatementhook(nullptr); }
 
-bool ide_debugfile(const t_tree_loc& loc) {
-  char* name = zlk_run_getcurrentfilename(&loc);
+bool ide_debugfile(const zelk_statement* loc) {
+  char* name = zelk_statementfile(loc);
   const bool same = name && s_debug.file == name;
   free(name);
   return same;
 }
 
-void iderun_cmdhook(t_cctx*, t_tree_loc loc, void*) {
+void iderun_cmdhook(const zelk_statement* loc) {
   ZelkThread* t = ZelkThread::instance();
   if (!t) return;
   // what the statements before printed shows before the stop; never flushed
@@ -356,12 +338,12 @@ void iderun_cmdhook(t_cctx*, t_tree_loc loc, void*) {
       ide_unhook();
       return nullptr;
     }
-    const long line = loc.tl_first_line;
+    const long line = loc->first_line;
     if (line < 0 || !(s_debug.step || s_debug.breakpoints.count(line)) || !ide_debugfile(loc)) return nullptr;
     s_debug.pending = ++s_debug.stops;
     target = s_debug.window;
     wxCommandEvent* e = new wxCommandEvent(wxEVT_ZELK_DEBUGSTOP, 0);
-    e->SetClientData(new ZelkLocation(nullptr, loc.tl_first_line, loc.tl_first_offset, loc.tl_last_offset));
+    e->SetClientData(new ZelkLocation(nullptr, loc->first_line, loc->first_offset, loc->last_offset));
     e->SetExtraLong(s_debug.pending);
     stopped = true;
     return e;
@@ -374,7 +356,7 @@ void iderun_cmdhook(t_cctx*, t_tree_loc loc, void*) {
     if (!s_debug.window) ide_unhook();
   });
   // the statement fails as after a stop asked at a pause
-  if (stop) zlk_seterrorflag(1);
+  if (stop) zelk_seterrorflag(1);
 }
 
 // Answers the pending stop, if any; under the lock.
@@ -398,7 +380,7 @@ void iderun_startdebug(ideeditordoc* doc, wxEvtHandler* window, const wxString& 
     s_debug.breakpoints = std::set<long>(breakpoints.begin(), breakpoints.end());
     s_debug.step = true;
     s_debug.answer = IDEDEBUG_CONTINUE;
-    zlk_set_funchookint(&iderun_cmdhook, nullptr, nullptr);
+    zelk_setstatementhook(&iderun_cmdhook);
   });
 }
 
@@ -449,7 +431,7 @@ const char* ideel_gets(ideeditline* rec, int* count) {
   static std::string line;
   ZelkThread* t = rec->runner;
   ide_flush();
-  const char* lang = zlk_get_Language();
+  const char* lang = zelk_language();
   if (lang && idelocalechanged(lang))
     ideposteventto(t->window(), wxEVT_ZELK_CHANGELANGUAGE, new wxString(wxString::FromUTF8(lang)));
   t->handover()->postandwait(t->window(), ide_newevent(wxEVT_STARTELGETS, rec));

@@ -1,6 +1,6 @@
 #include "desk_syntax.h"
 #include <cstring>
-#include "language/frontend/keywords.h"
+#include "startup/zelk.h"
 
 wxUniChar IterString::operator[](int64_t k) const {
   const int64_t i = int64_t(m_offset) + k;
@@ -15,10 +15,9 @@ int IterString::strcmp(const char* s) const {
 
 std::vector<const char*> idekeywords() {
   std::vector<const char*> words;
-  const t_mot_cle* table = zlk_get_keywords();
-  for (int i = 0; table && i < ZLK_NB_MOTS_CLES; ++i) {
-    words.push_back(table[i].mot);
-    if (std::strcmp(table[i].mot, "xyz_to_ell") == 0) break;
+  for (int i = 0; const char* word = zelk_keyword(i); ++i) {
+    words.push_back(word);
+    if (std::strcmp(word, "xyz_to_ell") == 0) break;
   }
   return words;
 }

@@ -19,8 +19,7 @@
 #include "desk_msg.h"
 #include "desk_panes.h"
 #include "desk_report.h"
-#include "parallel/velta.h"
-#include "runtime/zlk_console.h"
+#include "startup/zelk.h"
 
 namespace {
 constexpr int IDE_TIMER = 6105;
@@ -62,7 +61,7 @@ ideworkspace::ideworkspace(wxWindow* parent, idepreference* pref, const char* sc
     : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL | wxWANTS_CHARS,
                        "panel"),
       m_timer(this, IDE_TIMER), m_pref(pref) {
-  VELTA_setindexcpu(0);
+  zelk_setworkerindex(0);
   m_runner = new ZelkThread(m_handover, this, m_answer, &m_start, script);
   m_output = m_runner->output();
   if (m_runner->Run() != wxTHREAD_NO_ERROR) {
@@ -328,14 +327,14 @@ void ideworkspace::ProcessCompletion() {
   if (line.length() > 0 && ZelkThread::getcctx()) {
     const char* s = upto.data();
     int start = cursor > 0 ? cursor - 1 : 0;
-    while (start > 0 && !zlk_completion_character_is_separator((unsigned char)s[start])) --start;
+    while (start > 0 && !zelk_completion_isseparator((unsigned char)s[start])) --start;
     int len = cursor - start;
-    if (len == 1 && zlk_completion_character_is_separator((unsigned char)s[start]) && s[start] != '%') len = 0;
+    if (len == 1 && zelk_completion_isseparator((unsigned char)s[start]) && s[start] != '%') len = 0;
     if (len > 0) {
       const char** names = nullptr;
       const char** protos = nullptr;
       char* completion = nullptr;
-      count = zlk_completion_fill(ZelkThread::getcctx(), s + start, len, &names, &completion, &protos);
+      count = zelk_completion_fill(ZelkThread::getcctx(), s + start, len, &names, &completion, &protos);
       if (completion) doc->AddStringInCurLine(wxString(completion, wxConvLocal));
       if (count > 1 && protos) {
         wxString tip;
