@@ -271,6 +271,51 @@ std::string room_includes(const fs::path& root) {
   return bad.str();
 }
 
+// The programs outside the kernel reach it through its embedding header alone.
+// Every include of a source of those folders (under root) that reaches a file
+// of root/kernel/, beside its includer or from kernel/ (the include folder the
+// programs are given), by any path, names its file and line unless it is the
+// embedding header; so does an include through a macro.
+std::string embedding_includes(const fs::path& root, const std::vector<std::string>& programs) {
+  const fs::path kernel = (root / "kernel").lexically_normal();
+  const fs::path embedding = kernel / "startup" / "zelk.h";
+  std::vector<std::pair<std::string, std::string>> bad;  // (file:line, complaint)
+  for (const std::string& program : programs) {
+    for (const auto& e : fs::recursive_directory_iterator(root / program)) {
+      if (!e.is_regular_file() || !is_source(e.path())) continue;
+      const std::string rel = fs::relative(e.path(), root).generic_string();
+      std::ifstream in(e.path());
+      std::string text;
+      int n = 0;
+      while (std::getline(in, text)) {
+        ++n;
+        const std::string where = rel + ":" + std::to_string(n);
+        const std::string m = include_macro(text);
+        if (!m.empty()) bad.push_back({where, "#include " + m + " names its header through a macro: name it"});
+        bool angle = false;
+        const std::string h = included_header(text, &angle);
+        if (h.empty()) continue;
+        std::vector<fs::path> tries;
+        if (!angle) tries.push_back(e.path().parent_path() / h);
+        tries.push_back(kernel / h);
+        for (const fs::path& t : tries) {
+          if (fs::path(h).is_absolute() || !fs::is_regular_file(t)) continue;
+          const fs::path target = t.lexically_normal();
+          const fs::path inside = target.lexically_relative(kernel);
+          if (!inside.empty() && inside.begin()->string() != ".." && target != embedding)
+            bad.push_back({where, "includes kernel/" + inside.generic_string() + ": a program outside the kernel "
+                                  "includes startup/zelk.h alone"});
+          break;
+        }
+      }
+    }
+  }
+  std::sort(bad.begin(), bad.end());
+  std::ostringstream out;
+  for (const auto& b : bad) out << b.first << ": " << b.second << "\n";
+  return out.str();
+}
+
 const fs::path kKernel = fs::path(ZELK_SOURCE_DIR) / "kernel";
 // The global symbols of one object file of the kernel library, as nm -C names
 // them.
@@ -408,6 +453,29 @@ TEST(Layers, ListIsWellFormed) {
 
 TEST(Layers, IncludesPointDownTheOrder) {
   EXPECT_EQ(upward_includes(read_layers(kKernel / "layers.txt"), kKernel), "");
+}
+
+TEST(Layers, ProgramsIncludeOnlyTheEmbeddingHeader) {
+  EXPECT_EQ(embedding_includes(fs::path(ZELK_SOURCE_DIR), {"desk", "mpi"}), "");
+}
+
+// A program's own headers, system headers and the embedding header by either
+// path pass; a kernel header in either form, through "..", from a subfolder,
+// or a macro fails.
+TEST(Layers, FixtureProgramIncludesFail) {
+  const fs::path fixture = fs::path(ZELK_SOURCE_DIR) / "tests" / "embedding_fixture";
+  EXPECT_EQ(embedding_includes(fixture, {"desk", "mpi"}),
+            "desk/bad.cpp:2: includes kernel/runtime/cctx.h: a program outside the kernel includes "
+            "startup/zelk.h alone\n"
+            "desk/bad.cpp:3: includes kernel/runtime/cctx.h: a program outside the kernel includes "
+            "startup/zelk.h alone\n"
+            "desk/bad.cpp:4: includes kernel/runtime/cctx.h: a program outside the kernel includes "
+            "startup/zelk.h alone\n"
+            "desk/bad.cpp:5: #include PROGRAM_HEADER names its header through a macro: name it\n"
+            "desk/sub/deep.h:2: includes kernel/runtime/cctx.h: a program outside the kernel includes "
+            "startup/zelk.h alone\n"
+            "mpi/host.h:3: includes kernel/parallel/comm.h: a program outside the kernel includes "
+            "startup/zelk.h alone\n");
 }
 
 // A small tree holding every form an upward include can take, among includes

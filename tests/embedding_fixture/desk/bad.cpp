@@ -1,0 +1,5 @@
+#include "own.h"
+#include "runtime/cctx.h"
+#include <runtime/cctx.h>
+#include "../kernel/runtime/cctx.h"
+#include PROGRAM_HEADER

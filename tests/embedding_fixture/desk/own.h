@@ -1,0 +1,2 @@
+// a header of the program itself
+#pragma once

@@ -1,0 +1,3 @@
+#pragma once
+#include "../../kernel/runtime/../runtime/cctx.h"
+#include "../own.h"

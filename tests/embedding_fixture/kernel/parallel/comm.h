@@ -1,0 +1,2 @@
+// a kernel header
+#pragma once

@@ -1,0 +1,2 @@
+// the embedding header
+#pragma once

@@ -1,0 +1,3 @@
+#pragma once
+#include "startup/zelk.h"
+#include "parallel/comm.h"
