@@ -8,11 +8,7 @@
 #include <cstring>
 #include "kernel_stack.h"
 #include "lineedit.h"
-#include "language/interp/parse_entry.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_path.h"
-#include "runtime/zlk_state.h"
-#include "startup/zlk_startup.h"
+#include "startup/zelk.h"
 
 namespace {
 
@@ -26,13 +22,13 @@ void* run_kernel(void* p) {
   t_args* a = static_cast<t_args*>(p);
   // ZELKDIR when set, else the directory of the running executable (null program
   // path), never the working directory.
-  zlk_findzelkdir(nullptr);
+  zelk_finddir(nullptr);
   const bool editing = a->argc <= 1 && console_lineedit_start();
   t_cctx* cctx = inizelk();
-  a->status = zlk_run_program(cctx, a->argc > 1 ? a->argv[1] : nullptr);
+  a->status = zelk_runprogram(cctx, a->argc > 1 ? a->argv[1] : nullptr);
   if (editing) console_lineedit_end();
   // what print wrote and could not keep is output lost
-  if (!zlk_closefiles()) a->status = ZLK_EXIT_OUTPUTLOST;
+  if (!zlk_closefiles()) a->status = ZELK_EXIT_OUTPUTLOST;
   return nullptr;
 }
 
@@ -45,7 +41,7 @@ int finish(int status) {
   const bool err = fflush(stderr) == 0 && !ferror(stderr);
   if (out && err) return status;
   if (!out) fprintf(stderr, "zelk: the output could not be written%s%s\n", why ? ": " : "", why ? strerror(why) : "");
-  return ZLK_EXIT_OUTPUTLOST;
+  return ZELK_EXIT_OUTPUTLOST;
 }
 
 }  // namespace
