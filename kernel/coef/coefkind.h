@@ -2,86 +2,115 @@
 // value (runtime/coef.h) only carries the kind byte; what a kind does is found
 // through its record of the operation table (coef/coefvtable.h).
 //
-// A new kind touches this folder and its owner's folder:
-// - here, its number: a free one below 64 (the numbers are written into series
-//   files: never renumber, never reuse), or, for a kind no file holds, one
-//   handed out at start-up (zlk_coefnum_register);
-// - in its owner's folder, an initialiser that fills its record: the name,
+// A new kind touches three files:
+// - its row of coef/kinds.txt: a free number below 64 (the numbers are written
+//   into series files: never renumber, never reuse), its name, its record's
+//   name, family and owner folder, and for a number kind its form, sort, the
+//   width, element and value types of its blocks and its initialiser. The
+//   build makes from it the enumerator below, the row of zlk_coefkind_rows,
+//   the kind's place in the lists of number kinds the block layer expands
+//   (its cells there come from the list) and, for a number kind, the
+//   registration of its initialiser by its owner's start-up function
+//   (ZLK_COEF_KINDINITS_<owner>, after the rows before it);
+// - in its owner's folder, the initialiser that fills its record: the name,
 //   copycoef and deletecoef, its own cells and its rows against the kinds it
 //   meets, save and load (binary files), saveF and the text reader (formatted
 //   files), aff_fact_coef and sortie_dist (display), and the per-kind facts
 //   g_BHSize, g_BHZero, gc_BHUn, gc_BHReel and gc_BHCplx. A number kind starts
 //   from the shared numeric entries (coef/coefnum_shared.h), then registers its
 //   standard functions in the order coef/coefnum_register.h gives, and calls
-//   coef_vtable_init_numberpair for each number kind it meets;
-// - the cells that a higher layer owns for the kind (its products with series,
-//   its printers) come through coef_vtable_register_kindcells, which that
-//   layer calls from its start-up function (coef/coefvtable.h);
-// - its owner's start-up function registers the initialiser
-//   (coef_register_kindinit, coef/coefvtable.h) after those of the kinds it
-//   converts into; the kernel's start-up runs it when it builds the table.
+//   coef_vtable_init_numberpair for each number kind it meets. A kind of
+//   another family is registered by its owner's start-up function
+//   (coef_register_kindinit, coef/coefvtable.h);
+// - its test.
+// tests/coef/kinds_test.cpp fails, naming the kind, when its record and its
+// row disagree (no initialiser, another name, width or pair); the build fails
+// when an element type is not as wide as its row says. A kind no file holds
+// takes a number handed out at start-up (zlk_coefnum_register) instead of a
+// row. The cells that a higher layer owns for a kind (its products with
+// series, its printers) come through coef_vtable_register_kindcells, which
+// that layer calls from its start-up function (coef/coefvtable.h); an element
+// type new to the block layer needs its element operations there.
 #pragma once
 #include "runtime/coef.h"
 
-// The numbers are written into series files: never renumber.
+// The kinds of coef/kinds.txt (the numbers are written into series files:
+// never renumber).
 enum eBHTypeCoef : signed char {
-  BH_ZERO = 0,
-  BH_POLY = 1,      // sparse recursive polynomial
-  BH_DBL = 2,
-  BH_ZDBL = 3,
-  BH_POLP = 4,      // dense recursive polynomial
-  BH_HOMOG = 5,     // homogeneous blocks
-  BH_HDAL = 6,      // d'Alembert blocks
-  BH_RAT = 7,       // machine rational
-  BH_ZRAT = 8,
-  BH_QUAD = 9,
-  BH_ZQUAD = 10,
-  BH_INTDBL = 11,
-  BH_ZINTDBL = 12,
-  BH_INTQUAD = 13,
-  BH_ZINTQUAD = 14,
-  BH_DIVISOR = 15,  // rational fraction
-  BH_FOURIER = 16,
-  BH_UNUSED17 = 17,
-  BH_RATMP = 18,
-  BH_ZRATMP = 19,
-  BH_FPMP = 20,
-  BH_ZFPMP = 21,
-  BH_INTMP = 22,
-  BH_ZINTMP = 23,
-  BH_UNUSED24 = 24,
-  BH_POLRDDBL = 25,
-  BH_POLRDZDBL = 26,
-  BH_POLRDINTMP = 27,
-  BH_POLRDZINTMP = 28,
-  BH_POLRDZRATMP = 29,
-  BH_POLRDFPMP = 30,
-  BH_POLRDZFPMP = 31,
-  BH_POLRDQUAD = 32,
-  BH_POLRDZQUAD = 33,
-  BH_POLRDRATMP = 34,
-  BH_POLRSDBL = 35,
-  BH_POLRSZDBL = 36,
-  BH_POLRSINTMP = 37,
-  BH_POLRSZINTMP = 38,
-  BH_POLRSRATMP = 39,
-  BH_POLRSZRATMP = 40,
-  BH_POLRSFPMP = 41,
-  BH_POLRSZFPMP = 42,
-  BH_POLRSQUAD = 43,
-  BH_POLRSZQUAD = 44,
-  BH_POLRSINTDBL = 45,
-  BH_POLRDINTDBL = 54,
-  BH_POLRDINTMODT16 = 57,
-  BH_POLRDINTMODT32 = 60,
-  BH_POLRDINTMODT8 = 62,
+#include "coefkind_enum.inc"
   // 64, 65, 66: residues handed out at start-up (zlk_coefnum_register); read the
   // number from the registration, never from a constant.
   BH_MAXKIND = ZLK_COEF_NKIND - 1,
 };
 
+// A row of the table of kinds: what a kind is, whichever owner fills its record.
+enum class t_coefkind_family : signed char { zero, number, series, blocks, numpoly, residuepoly, unused };
+enum class t_coefkind_form : signed char { none, real, cplx };
+enum class t_coefkind_sort : signed char { none, exact, floating, interval };
+struct t_coefkind_row {
+  int kind;
+  const char* tag;     // BH_<tag>
+  const char* record;  // the name its initialiser gives the record
+  t_coefkind_family family;
+  const char* owner;   // the folder of kernel/ whose initialiser fills the record
+  int real, complex;   // a number kind: the kinds of its real and complex pair
+  t_coefkind_form form;
+  t_coefkind_sort sort;
+  int width;           // a number kind: the bytes of an element of its blocks
+};
+inline constexpr t_coefkind_row zlk_coefkind_rows[] = {
+#include "coefkind_rows.inc"
+};
+inline constexpr int zlk_coefkind_nrows = int(sizeof zlk_coefkind_rows / sizeof *zlk_coefkind_rows);
+// The row of kind k, or null for a number no row holds (the kinds handed out
+// at start-up among them).
+constexpr const t_coefkind_row* coefkind_row(int k) {
+  for (const t_coefkind_row& r : zlk_coefkind_rows)
+    if (r.kind == k) return &r;
+  return nullptr;
+}
+
+// The number kinds, each as a call of the layer's own X (coefkind_lists.inc):
+// ZLK_COEF_NUMBERS(X) X(K, R, Z, ELEMENT, VALUE), ZLK_COEF_REALNUMBERS(X)
+// X(K, Z, ELEMENT, VALUE), ZLK_COEF_COMPLEXNUMBERS(X) X(Z, R, ELEMENT, VALUE),
+// with R and Z the real and complex kinds of K's pair, ELEMENT the type of an
+// element of its blocks, VALUE the type a constant of the kind is read as.
+#include "coefkind_lists.inc"
+
+namespace coefkind_detail {
+// Whether kind k has a row of family f, looked up in a table made once.
+struct t_families {
+  t_coefkind_family of[ZLK_COEF_NKIND];
+  t_coefkind_form form[ZLK_COEF_NKIND];
+  t_coefkind_sort sort[ZLK_COEF_NKIND];
+};
+constexpr t_families families() {
+  t_families t{};
+  for (int k = 0; k < ZLK_COEF_NKIND; ++k) t.of[k] = t_coefkind_family::unused;
+  for (const t_coefkind_row& r : zlk_coefkind_rows) {
+    t.of[r.kind] = r.family;
+    t.form[r.kind] = r.form;
+    t.sort[r.kind] = r.sort;
+  }
+  return t;
+}
+inline constexpr t_families s_families = families();
+constexpr bool in(int k) { return k >= 0 && k < ZLK_COEF_NKIND; }
+}  // namespace coefkind_detail
+
 // The numeric univariate polynomial kinds, dense and sparse: the leaves of
 // series in the modes POLPV and POLYV.
 constexpr bool coefkind_isnumpoly(int k) {
-  return (k >= BH_POLRDDBL && k <= BH_POLRSINTDBL) || k == BH_POLRDINTDBL;
+  return coefkind_detail::in(k) && coefkind_detail::s_families.of[k] == t_coefkind_family::numpoly;
 }
+// The number kinds of the table (not those handed out at start-up).
+constexpr bool coefkind_isnumber(int k) {
+  return coefkind_detail::in(k) && coefkind_detail::s_families.of[k] == t_coefkind_family::number;
+}
+constexpr bool coefkind_iscomplexnumber(int k) {
+  return coefkind_detail::in(k) && coefkind_detail::s_families.form[k] == t_coefkind_form::cplx;
+}
+constexpr bool coefkind_isinterval(int k) {
+  return coefkind_detail::in(k) && coefkind_detail::s_families.sort[k] == t_coefkind_sort::interval;
+}
+

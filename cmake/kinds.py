@@ -1,0 +1,201 @@
+#!/usr/bin/env python3
+"""The table of coefficient kinds and the files the build makes from it.
+
+The table (kernel/coef/kinds.txt) has one row a kind:
+  NUMBER NAME RECORD FAMILY OWNER [FORM SORT WIDTH ELEMENT VALUE INIT]
+the last six for a number kind only (the table's head says what each means).
+Blank lines and lines starting with # are comments.
+
+  kinds.py TABLE --enum OUT --rows OUT --lists OUT
+
+--enum writes the enumerators of eBHTypeCoef (BH_NAME = NUMBER,);
+--rows the kinds' facts as initialisers of t_coefkind_row, in number order;
+--lists the number kinds as macros a layer expands with its own X:
+  ZLK_COEF_NUMBERS(X)         X(K, R, Z, ELEMENT, VALUE) for every number kind
+                              K, R and Z the real and complex kinds of its pair
+  ZLK_COEF_REALNUMBERS(X)     X(K, Z, ELEMENT, VALUE) for the real ones
+  ZLK_COEF_COMPLEXNUMBERS(X)  X(Z, R, ELEMENT, VALUE) for the complex ones
+in number order, and the count of each (ZLK_COEF_NNUMBERS, ...); and for each
+owner folder O of number kinds
+  ZLK_COEF_KINDINITS_O(X)     X(K, INIT) in the order of the rows
+that O's start-up function expands to declare and register the initialisers.
+A file is rewritten only when it changes. Any fault of the table stops with
+"TABLE:LINE: what".
+"""
+import os
+import re
+import sys
+
+NAME = re.compile(r"[A-Z][A-Z0-9_]*$")
+FAMILIES = ("zero", "number", "series", "blocks", "numpoly", "residuepoly", "unused")
+FORMS = ("real", "complex")
+SORTS = ("exact", "float", "interval")
+# The numbers a file may hold; from 64 on, kinds are handed out at start-up.
+NMAX = 64
+
+
+class TableError(Exception):
+    pass
+
+
+class Kind:
+    def __init__(self, line, number, name, record, family, owner):
+        self.line, self.number, self.name, self.record = line, number, name, record
+        self.family, self.owner = family, owner
+        self.form = self.sort = self.element = self.value = None
+        self.width = 0
+        self.real = self.complex = None  # the kinds of its pair, numbers only
+
+
+def read(path):
+    kernel = os.path.dirname(os.path.dirname(os.path.abspath(path)))
+    kinds, bynumber, byname = [], {}, {}
+    with open(path, encoding="utf-8") as f:
+        for n, text in enumerate(f, 1):
+            where = f"{path}:{n}"
+            text = text.strip()
+            if not text or text.startswith("#"):
+                continue
+            cols = text.split()
+            if len(cols) not in (5, 11):
+                raise TableError(f"{where}: {len(cols)} columns, a kind has 5 and a number kind 11")
+            number, name, record, family, owner = cols[:5]
+            if not number.isdigit() or int(number) >= NMAX:
+                raise TableError(f"{where}: number {number} is not one of 0 to {NMAX - 1}")
+            number = int(number)
+            if number in bynumber:
+                raise TableError(f"{where}: number {number} is already kind {bynumber[number].name}")
+            if not NAME.match(name):
+                raise TableError(f"{where}: kind name {name} is not upper-case letters and digits")
+            if name in byname:
+                raise TableError(f"{where}: kind {name} is already number {byname[name].number}")
+            if not re.match(r'"[^"\\]*"$|[A-Za-z0-9_<>()]+$', record):
+                raise TableError(f"{where}: record name {record} is neither a word nor quoted")
+            if record.startswith('"'):
+                record = record[1:-1]
+            if family not in FAMILIES:
+                raise TableError(f"{where}: family {family} is none of {', '.join(FAMILIES)}")
+            if (owner == "-") != (family == "unused"):
+                raise TableError(f"{where}: kind {name}: an unused number has owner -, any other kind an owner")
+            if owner != "-" and not os.path.isdir(os.path.join(kernel, owner)):
+                raise TableError(f"{where}: kind {name}: owner {owner} is no folder of the kernel")
+            k = Kind(n, number, name, record, family, owner)
+            if (len(cols) == 11) != (family == "number"):
+                raise TableError(f"{where}: kind {name}: a number kind has 11 columns, any other 5")
+            if family == "number":
+                k.form, k.sort, width, k.element, k.value, k.init = cols[5:]
+                if not re.match(r"[A-Za-z_][A-Za-z0-9_]*$", k.init):
+                    raise TableError(f"{where}: kind {name}: initialiser {k.init} is no function name")
+                if k.form not in FORMS:
+                    raise TableError(f"{where}: kind {name}: form {k.form} is neither real nor complex")
+                if k.sort not in SORTS:
+                    raise TableError(f"{where}: kind {name}: sort {k.sort} is none of {', '.join(SORTS)}")
+                if not width.isdigit() or int(width) == 0:
+                    raise TableError(f"{where}: kind {name}: width {width} is no positive number of bytes")
+                k.width = int(width)
+            k.order = len(kinds)
+            kinds.append(k)
+            bynumber[number] = byname[name] = k
+    for k in kinds:
+        if k.family != "number":
+            continue
+        where = f"{path}:{k.line}"
+        if k.form == "complex":
+            r = byname.get(k.name[1:]) if k.name.startswith("Z") else None
+            if r is None or r.form != "real":
+                raise TableError(f"{where}: complex kind {k.name} has no real kind {k.name[1:]}")
+            if r.sort != k.sort:
+                raise TableError(f"{where}: complex kind {k.name} is {k.sort}, its real kind {r.name} {r.sort}")
+            k.real, k.complex = r, k
+            r.complex = k
+    for k in kinds:
+        if k.form == "real":
+            if k.complex is None:
+                raise TableError(f"{path}:{k.line}: real kind {k.name} has no complex kind Z{k.name}")
+            k.real = k
+    return sorted(kinds, key=lambda k: k.number)
+
+
+def enum(kinds):
+    return "".join(f"  BH_{k.name} = {k.number},\n" for k in kinds)
+
+
+def rows(kinds):
+    out = []
+    for k in kinds:
+        if k.family == "number":
+            pair = f"BH_{k.real.name}, BH_{k.complex.name}"
+            # float and complex are words of C and C++: the enumerators are floating and cplx
+            form = "cplx" if k.form == "complex" else k.form
+            sort = "floating" if k.sort == "float" else k.sort
+            number = f"t_coefkind_form::{form}, t_coefkind_sort::{sort}, {k.width}"
+        else:
+            pair = "-1, -1"
+            number = "t_coefkind_form::none, t_coefkind_sort::none, 0"
+        out.append(f'  {{BH_{k.name}, "{k.name}", "{k.record}", t_coefkind_family::{k.family}, "{k.owner}", '
+                   f"{pair}, {number}}},\n")
+    return "".join(out)
+
+
+def lists(kinds):
+    numbers = [k for k in kinds if k.family == "number"]
+    real = [k for k in numbers if k.form == "real"]
+    cplx = [k for k in numbers if k.form == "complex"]
+    byrow = sorted(numbers, key=lambda k: k.order)
+
+    def macro(name, items, row):
+        lines = [f"#define {name}(X)"] + [row(k) for k in items]
+        return " \\\n  ".join(lines) + "\n"
+
+    return "".join([
+        macro("ZLK_COEF_NUMBERS", numbers,
+              lambda k: f"X(BH_{k.name}, BH_{k.real.name}, BH_{k.complex.name}, {k.element}, {k.value})"),
+        macro("ZLK_COEF_REALNUMBERS", real, lambda k: f"X(BH_{k.name}, BH_{k.complex.name}, {k.element}, {k.value})"),
+        macro("ZLK_COEF_COMPLEXNUMBERS", cplx, lambda k: f"X(BH_{k.name}, BH_{k.real.name}, {k.element}, {k.value})"),
+        f"#define ZLK_COEF_NNUMBERS {len(numbers)}\n",
+        f"#define ZLK_COEF_NREALNUMBERS {len(real)}\n",
+        f"#define ZLK_COEF_NCOMPLEXNUMBERS {len(cplx)}\n",
+    ] + [macro(f"ZLK_COEF_KINDINITS_{owner}", [k for k in byrow if k.owner == owner],
+               lambda k: f"X(BH_{k.name}, {k.init})")
+         for owner in sorted({k.owner for k in byrow})])
+
+
+HEAD = "// Made by cmake/kinds.py from coef/kinds.txt: edit the table, not this file.\n"
+
+
+def write(path, text):
+    text = HEAD + text
+    try:
+        with open(path, encoding="utf-8") as f:
+            if f.read() == text:
+                return
+    except OSError:
+        pass
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def main(argv):
+    if len(argv) < 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    table, outs, args = argv[1], {}, argv[2:]
+    while args:
+        opt = args.pop(0)
+        if opt not in ("--enum", "--rows", "--lists") or not args:
+            print(f"kinds.py: unknown option or no file: {opt}", file=sys.stderr)
+            return 2
+        outs[opt] = args.pop(0)
+    try:
+        kinds = read(table)
+    except TableError as e:
+        print(e, file=sys.stderr)
+        return 1
+    for opt, make in (("--enum", enum), ("--rows", rows), ("--lists", lists)):
+        if opt in outs:
+            write(outs[opt], make(kinds))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
