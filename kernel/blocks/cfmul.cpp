@@ -68,30 +68,25 @@ void mixed() {
 
 void cf_mul2bloc_numbercells(int a) {
   switch (a) {
-    case BH_DBL: zlk_cf_init_overload_reel<BH_DBL>(); break;
-    case BH_RAT: zlk_cf_init_overload_reel<BH_RAT>(); break;
-    case BH_QUAD: zlk_cf_init_overload_reel<BH_QUAD>(); break;
-    case BH_INTDBL: zlk_cf_init_overload_reel<BH_INTDBL>(); break;
-    case BH_INTQUAD: zlk_cf_init_overload_reel<BH_INTQUAD>(); break;
-    case BH_FPMP: zlk_cf_init_overload_reel<BH_FPMP>(); break;
+#define ZLK_CF_REAL(K, Z, E, C) \
+  case K: zlk_cf_init_overload_reel<K>(); break;
+#define ZLK_CF_COMPLEX(Z, K, E, C) \
+  case Z: zlk_cf_init_overload_cplx<Z, K>(); break;
+    ZLK_COEF_REALNUMBERS(ZLK_CF_REAL)
+    ZLK_COEF_COMPLEXNUMBERS(ZLK_CF_COMPLEX)
+#undef ZLK_CF_REAL
+#undef ZLK_CF_COMPLEX
+    default: return;
+  }
+  switch (a) {
     case BH_INTMP:
-      zlk_cf_init_overload_reel<BH_INTMP>();
       cfmul2bloc_register(BH_INTMP, BH_INTMP, BH_INTMP, cf_mul2bloc_intmp);
       break;
     case BH_RATMP:
-      zlk_cf_init_overload_reel<BH_RATMP>();
       mixed<BH_RATMP, BH_INTMP, BH_RATMP>();
       mixed<BH_INTMP, BH_RATMP, BH_RATMP>();
       break;
-    case BH_ZDBL: zlk_cf_init_overload_cplx<BH_ZDBL, BH_DBL>(); break;
-    case BH_ZRAT: zlk_cf_init_overload_cplx<BH_ZRAT, BH_RAT>(); break;
-    case BH_ZQUAD: zlk_cf_init_overload_cplx<BH_ZQUAD, BH_QUAD>(); break;
-    case BH_ZINTDBL: zlk_cf_init_overload_cplx<BH_ZINTDBL, BH_INTDBL>(); break;
-    case BH_ZINTQUAD: zlk_cf_init_overload_cplx<BH_ZINTQUAD, BH_INTQUAD>(); break;
-    case BH_ZFPMP: zlk_cf_init_overload_cplx<BH_ZFPMP, BH_FPMP>(); break;
-    case BH_ZINTMP: zlk_cf_init_overload_cplx<BH_ZINTMP, BH_INTMP>(); break;
     case BH_ZRATMP:
-      zlk_cf_init_overload_cplx<BH_ZRATMP, BH_RATMP>();
       mixed<BH_ZRATMP, BH_INTMP, BH_ZRATMP>();
       mixed<BH_INTMP, BH_ZRATMP, BH_ZRATMP>();
       mixed<BH_ZRATMP, BH_ZINTMP, BH_ZRATMP>();

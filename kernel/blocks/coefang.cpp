@@ -259,12 +259,8 @@ coef coef_ang(t_cctx* ctx, coef* c, list_varval* l, int keep) {
 namespace {
 void number_cells(int a, t_coefnum_nature) {
   coef_kindrec(a).cherchecoef_ang = cherchecoef_ang_coefnum;
-  switch (a) {
-    case BH_DBL: case BH_ZDBL: case BH_RAT: case BH_ZRAT: case BH_QUAD: case BH_ZQUAD: case BH_INTDBL:
-    case BH_ZINTDBL: case BH_INTQUAD: case BH_ZINTQUAD: case BH_RATMP: case BH_ZRATMP: case BH_FPMP:
-    case BH_ZFPMP: case BH_INTMP: case BH_ZINTMP: hcoef_cherchecoef_ang_cells(coef_kindrec(a)); break;
-    default: break;  // residues: their blocks are refused
-  }
+  // residues, not in the table: their blocks are refused
+  if (coefkind_isnumber(a)) hcoef_cherchecoef_ang_cells(coef_kindrec(a));
 }
 }  // namespace
 

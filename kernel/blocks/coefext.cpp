@@ -156,22 +156,10 @@ void number_cells(int a, t_coefnum_nature) {
     r.cherchecoeflien_ext2_varser = coefnum_cherchecoeflien_ext2_varser;
   }
   switch (a) {
-    case BH_DBL: blocks_of<BH_DBL>(); break;
-    case BH_ZDBL: blocks_of<BH_ZDBL>(); break;
-    case BH_RAT: blocks_of<BH_RAT>(); break;
-    case BH_ZRAT: blocks_of<BH_ZRAT>(); break;
-    case BH_QUAD: blocks_of<BH_QUAD>(); break;
-    case BH_ZQUAD: blocks_of<BH_ZQUAD>(); break;
-    case BH_INTDBL: blocks_of<BH_INTDBL>(); break;
-    case BH_ZINTDBL: blocks_of<BH_ZINTDBL>(); break;
-    case BH_INTQUAD: blocks_of<BH_INTQUAD>(); break;
-    case BH_ZINTQUAD: blocks_of<BH_ZINTQUAD>(); break;
-    case BH_RATMP: blocks_of<BH_RATMP>(); break;
-    case BH_ZRATMP: blocks_of<BH_ZRATMP>(); break;
-    case BH_FPMP: blocks_of<BH_FPMP>(); break;
-    case BH_ZFPMP: blocks_of<BH_ZFPMP>(); break;
-    case BH_INTMP: blocks_of<BH_INTMP>(); break;
-    case BH_ZINTMP: blocks_of<BH_ZINTMP>(); break;
+#define ZLK_COEFEXT_BLOCKS(K, R, Z, E, C) \
+  case K: blocks_of<K>(); break;
+    ZLK_COEF_NUMBERS(ZLK_COEFEXT_BLOCKS)
+#undef ZLK_COEFEXT_BLOCKS
     default: break;  // residues: their blocks are refused by the series search
   }
 }

@@ -21,9 +21,23 @@ void merge(t_coef_vtable& r) {
 // it, so only these pairs arrive (second kind -> kind of the sum).
 void hcoef_addcompact_numbercells(int a) {
   t_coef_vtable& r = coef_kindrec(a);
+  // every kind with itself, a complex kind with its real kind
+  switch (a) {
+#define ZLK_HCOEF_REAL(K, Z, E, C) \
+  case K: merge<K, K, K>(r); break;
+#define ZLK_HCOEF_COMPLEX(Z, K, E, C) \
+  case Z:                          \
+    merge<Z, K, Z>(r);             \
+    merge<Z, Z, Z>(r);             \
+    break;
+    ZLK_COEF_REALNUMBERS(ZLK_HCOEF_REAL)
+    ZLK_COEF_COMPLEXNUMBERS(ZLK_HCOEF_COMPLEX)
+#undef ZLK_HCOEF_REAL
+#undef ZLK_HCOEF_COMPLEX
+    default: return;
+  }
   switch (a) {
     case BH_DBL:
-      merge<BH_DBL, BH_DBL, BH_DBL>(r);
       merge<BH_DBL, BH_RAT, BH_DBL>(r);
       merge<BH_DBL, BH_ZRAT, BH_ZDBL>(r);
       merge<BH_DBL, BH_RATMP, BH_DBL>(r);
@@ -32,8 +46,6 @@ void hcoef_addcompact_numbercells(int a) {
       merge<BH_DBL, BH_ZINTMP, BH_ZDBL>(r);
       break;
     case BH_ZDBL:
-      merge<BH_ZDBL, BH_DBL, BH_ZDBL>(r);
-      merge<BH_ZDBL, BH_ZDBL, BH_ZDBL>(r);
       merge<BH_ZDBL, BH_RAT, BH_ZDBL>(r);
       merge<BH_ZDBL, BH_ZRAT, BH_ZDBL>(r);
       merge<BH_ZDBL, BH_ZRATMP, BH_ZDBL>(r);
@@ -43,59 +55,30 @@ void hcoef_addcompact_numbercells(int a) {
     case BH_RAT:
       merge<BH_RAT, BH_DBL, BH_DBL>(r);
       merge<BH_RAT, BH_ZDBL, BH_ZDBL>(r);
-      merge<BH_RAT, BH_RAT, BH_RAT>(r);
       break;
     case BH_ZRAT:
       merge<BH_ZRAT, BH_DBL, BH_ZDBL>(r);
       merge<BH_ZRAT, BH_ZDBL, BH_ZDBL>(r);
-      merge<BH_ZRAT, BH_RAT, BH_ZRAT>(r);
-      merge<BH_ZRAT, BH_ZRAT, BH_ZRAT>(r);
-      break;
-    case BH_QUAD: merge<BH_QUAD, BH_QUAD, BH_QUAD>(r); break;
-    case BH_ZQUAD:
-      merge<BH_ZQUAD, BH_QUAD, BH_ZQUAD>(r);
-      merge<BH_ZQUAD, BH_ZQUAD, BH_ZQUAD>(r);
-      break;
-    case BH_INTDBL: merge<BH_INTDBL, BH_INTDBL, BH_INTDBL>(r); break;
-    case BH_ZINTDBL:
-      merge<BH_ZINTDBL, BH_INTDBL, BH_ZINTDBL>(r);
-      merge<BH_ZINTDBL, BH_ZINTDBL, BH_ZINTDBL>(r);
-      break;
-    case BH_INTQUAD: merge<BH_INTQUAD, BH_INTQUAD, BH_INTQUAD>(r); break;
-    case BH_ZINTQUAD:
-      merge<BH_ZINTQUAD, BH_INTQUAD, BH_ZINTQUAD>(r);
-      merge<BH_ZINTQUAD, BH_ZINTQUAD, BH_ZINTQUAD>(r);
       break;
     case BH_RATMP:
       merge<BH_RATMP, BH_DBL, BH_DBL>(r);
-      merge<BH_RATMP, BH_RATMP, BH_RATMP>(r);
       merge<BH_RATMP, BH_INTMP, BH_RATMP>(r);
       merge<BH_RATMP, BH_ZINTMP, BH_ZRATMP>(r);
       break;
     case BH_ZRATMP:
       merge<BH_ZRATMP, BH_DBL, BH_ZDBL>(r);
       merge<BH_ZRATMP, BH_ZDBL, BH_ZDBL>(r);
-      merge<BH_ZRATMP, BH_RATMP, BH_ZRATMP>(r);
-      merge<BH_ZRATMP, BH_ZRATMP, BH_ZRATMP>(r);
       merge<BH_ZRATMP, BH_INTMP, BH_ZRATMP>(r);
       merge<BH_ZRATMP, BH_ZINTMP, BH_ZRATMP>(r);
       break;
-    case BH_FPMP: merge<BH_FPMP, BH_FPMP, BH_FPMP>(r); break;
-    case BH_ZFPMP:
-      merge<BH_ZFPMP, BH_FPMP, BH_ZFPMP>(r);
-      merge<BH_ZFPMP, BH_ZFPMP, BH_ZFPMP>(r);
-      break;
     case BH_INTMP:
       merge<BH_INTMP, BH_ZRATMP, BH_ZRATMP>(r);
-      merge<BH_INTMP, BH_INTMP, BH_INTMP>(r);
       break;
     case BH_ZINTMP:
       merge<BH_ZINTMP, BH_DBL, BH_ZDBL>(r);
       merge<BH_ZINTMP, BH_ZDBL, BH_ZDBL>(r);
       merge<BH_ZINTMP, BH_RATMP, BH_ZRATMP>(r);
       merge<BH_ZINTMP, BH_ZRATMP, BH_ZRATMP>(r);
-      merge<BH_ZINTMP, BH_INTMP, BH_ZINTMP>(r);
-      merge<BH_ZINTMP, BH_ZINTMP, BH_ZINTMP>(r);
       break;
     default: break;
   }

@@ -49,32 +49,22 @@ void zlk_Hcoef_init_overload_diff_reel(int kind) {
   integ_pair<Kout, Kin, t_homogtabexp16, t_homogtabexp8>(r);
 }
 
-template <int KZ, int KR>
-void zlk_Hcoef_init_overload_diff_cplx() {
-  zlk_Hcoef_init_overload_diff_reel<KZ, KZ>(KZ);
-}
+// The kind the integrals of kind K are in: its own, but GMP integers and
+// Gaussian integers integrate into GMP rationals and complex GMP rationals.
+template <int K>
+constexpr int integkind = K;
+template <>
+constexpr int integkind<BH_INTMP> = BH_RATMP;
+template <>
+constexpr int integkind<BH_ZINTMP> = BH_ZRATMP;
 
 void hcoef_calculus_numbercells(int a) {
   hcoef_deriv_numbercells(a);
   switch (a) {
-    case BH_DBL: zlk_Hcoef_init_overload_diff_reel<BH_DBL, BH_DBL>(a); break;
-    case BH_RAT: zlk_Hcoef_init_overload_diff_reel<BH_RAT, BH_RAT>(a); break;
-    case BH_QUAD: zlk_Hcoef_init_overload_diff_reel<BH_QUAD, BH_QUAD>(a); break;
-    case BH_INTDBL: zlk_Hcoef_init_overload_diff_reel<BH_INTDBL, BH_INTDBL>(a); break;
-    case BH_INTQUAD: zlk_Hcoef_init_overload_diff_reel<BH_INTQUAD, BH_INTQUAD>(a); break;
-    case BH_RATMP: zlk_Hcoef_init_overload_diff_reel<BH_RATMP, BH_RATMP>(a); break;
-    case BH_FPMP: zlk_Hcoef_init_overload_diff_reel<BH_FPMP, BH_FPMP>(a); break;
-    // GMP integers integrate into GMP rationals
-    case BH_INTMP: zlk_Hcoef_init_overload_diff_reel<BH_RATMP, BH_INTMP>(a); break;
-    case BH_ZDBL: zlk_Hcoef_init_overload_diff_cplx<BH_ZDBL, BH_DBL>(); break;
-    case BH_ZRAT: zlk_Hcoef_init_overload_diff_cplx<BH_ZRAT, BH_RAT>(); break;
-    case BH_ZQUAD: zlk_Hcoef_init_overload_diff_cplx<BH_ZQUAD, BH_QUAD>(); break;
-    case BH_ZINTDBL: zlk_Hcoef_init_overload_diff_cplx<BH_ZINTDBL, BH_INTDBL>(); break;
-    case BH_ZINTQUAD: zlk_Hcoef_init_overload_diff_cplx<BH_ZINTQUAD, BH_INTQUAD>(); break;
-    case BH_ZRATMP: zlk_Hcoef_init_overload_diff_cplx<BH_ZRATMP, BH_RATMP>(); break;
-    case BH_ZFPMP: zlk_Hcoef_init_overload_diff_cplx<BH_ZFPMP, BH_FPMP>(); break;
-    // Gaussian integers integrate into complex GMP rationals
-    case BH_ZINTMP: zlk_Hcoef_init_overload_diff_reel<BH_ZRATMP, BH_ZINTMP>(a); break;
+#define ZLK_HCOEF_CALCULUS(K, R, Z, E, C) \
+  case K: zlk_Hcoef_init_overload_diff_reel<integkind<K>, K>(a); break;
+    ZLK_COEF_NUMBERS(ZLK_HCOEF_CALCULUS)
+#undef ZLK_HCOEF_CALCULUS
     default: break;
   }
 }

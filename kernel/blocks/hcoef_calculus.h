@@ -130,9 +130,6 @@ void hcoef_deriv_numbercells(int k);
 // (8, 16) cannot occur (one degree up never leaves 16-bit exponents).
 template <int Kout, int Kin>
 void zlk_Hcoef_init_overload_diff_reel(int kind);
-// The integration cells of complex kind KZ (real partner KR) in its own record.
-// Integration over an angular variable into KZ blocks comes with its kernels.
-template <int KZ, int KR>
-void zlk_Hcoef_init_overload_diff_cplx();
-// The calls above for number kind a, each kind after its element cells.
+// The call above for number kind a, each kind after its element cells (a
+// complex kind's integration over an angular variable comes with its kernels).
 void hcoef_calculus_numbercells(int a);

@@ -284,14 +284,9 @@ void zlk_Hcoef_init_overload_cplx() {
   product<KR, KZ, KZ>();
   product<KR, KR, KZ>();
 }
-template void zlk_Hcoef_init_overload_cplx<BH_ZDBL, BH_DBL>();
-template void zlk_Hcoef_init_overload_cplx<BH_ZQUAD, BH_QUAD>();
-template void zlk_Hcoef_init_overload_cplx<BH_ZFPMP, BH_FPMP>();
-template void zlk_Hcoef_init_overload_cplx<BH_ZRAT, BH_RAT>();
-template void zlk_Hcoef_init_overload_cplx<BH_ZINTMP, BH_INTMP>();
-template void zlk_Hcoef_init_overload_cplx<BH_ZINTDBL, BH_INTDBL>();
-template void zlk_Hcoef_init_overload_cplx<BH_ZINTQUAD, BH_INTQUAD>();
-template void zlk_Hcoef_init_overload_cplx<BH_ZRATMP, BH_RATMP>();
+#define ZLK_HCOEF_INSTANCE(Z, R, E, C) template void zlk_Hcoef_init_overload_cplx<Z, R>();
+ZLK_COEF_COMPLEXNUMBERS(ZLK_HCOEF_INSTANCE)
+#undef ZLK_HCOEF_INSTANCE
 
 template <int K>
 void hcoef_cplxkernels_reelcells() {
@@ -304,14 +299,9 @@ void hcoef_cplxkernels_reelcells() {
   zerocells<K>(r);
   product<K, K, K>();
 }
-template void hcoef_cplxkernels_reelcells<BH_DBL>();
-template void hcoef_cplxkernels_reelcells<BH_RAT>();
-template void hcoef_cplxkernels_reelcells<BH_QUAD>();
-template void hcoef_cplxkernels_reelcells<BH_FPMP>();
-template void hcoef_cplxkernels_reelcells<BH_INTDBL>();
-template void hcoef_cplxkernels_reelcells<BH_INTQUAD>();
-template void hcoef_cplxkernels_reelcells<BH_INTMP>();
-template void hcoef_cplxkernels_reelcells<BH_RATMP>();
+#define ZLK_HCOEF_INSTANCE(K, Z, E, C) template void hcoef_cplxkernels_reelcells<K>();
+ZLK_COEF_REALNUMBERS(ZLK_HCOEF_INSTANCE)
+#undef ZLK_HCOEF_INSTANCE
 
 template <int K, int R, int D>
 void hcoef_cplxkernels_meetcells() {
@@ -363,23 +353,28 @@ void hcoef_cplxkernels_numbercells(int a) {
   // The one-element reads of kinds held inline in a coefficient (a quad through
   // its double) are copies: no reader of the slot gets a pointer into such a block.
   switch (a) {
+#define ZLK_HCOEF_REALCELLS(K, Z, E, C) \
+  case K: hcoef_cplxkernels_reelcells<K>(); break;
+#define ZLK_HCOEF_COMPLEXCELLS(Z, K, E, C) \
+  case Z: zlk_Hcoef_init_overload_cplx<Z, K>(); break;
+    ZLK_COEF_REALNUMBERS(ZLK_HCOEF_REALCELLS)
+    ZLK_COEF_COMPLEXNUMBERS(ZLK_HCOEF_COMPLEXCELLS)
+#undef ZLK_HCOEF_REALCELLS
+#undef ZLK_HCOEF_COMPLEXCELLS
+    default: return;
+  }
+  switch (a) {
     case BH_DBL:
-      hcoef_cplxkernels_reelcells<BH_DBL>();
       coef_kindrec(BH_DBL).Hcoef_extract = zlk_Hcoef_extractcopy_cplx<double*>;
       break;
     case BH_QUAD:
-      hcoef_cplxkernels_reelcells<BH_QUAD>();
       coef_kindrec(BH_QUAD).Hcoef_extract = zlk_Hcoef_extractcopy_reel<double*>;
       break;
     case BH_FPMP:
-      hcoef_cplxkernels_reelcells<BH_FPMP>();
       mp_owncells(coef_kindrec(BH_FPMP),
                   {fpmp_statHcoef, fpmp_affect1Hcoef, fpmp_setall_1Hcoef, fpmp_modenum_descript_Hcoef});
       break;
-    case BH_INTDBL: hcoef_cplxkernels_reelcells<BH_INTDBL>(); break;
-    case BH_INTQUAD: hcoef_cplxkernels_reelcells<BH_INTQUAD>(); break;
     case BH_INTMP:
-      hcoef_cplxkernels_reelcells<BH_INTMP>();
       mp_owncells(coef_kindrec(BH_INTMP),
                   {intmp_statHcoef, intmp_affect1Hcoef, intmp_setall_1Hcoef, intmp_modenum_descript_Hcoef});
       hcoef_cplxkernels_meetcells<BH_INTMP, BH_DBL, BH_DBL>();
@@ -392,13 +387,11 @@ void hcoef_cplxkernels_numbercells(int a) {
       HDALmul2bloc_register(BH_INTMP, BH_INTMP, BH_INTMP, intmp_hdalmul2bloc_intmpintmpintmp);
       break;
     case BH_RAT:
-      hcoef_cplxkernels_reelcells<BH_RAT>();
       hcoef_cplxkernels_meetcells<BH_RAT, BH_DBL, BH_DBL>();
       product<BH_DBL, BH_RAT, BH_DBL>();
       coef_kindrec(BH_RAT).Hcoef_extract = zlk_Hcoef_extractcopy_cplx<ratovf*>;
       break;
     case BH_RATMP: {
-      hcoef_cplxkernels_reelcells<BH_RATMP>();
       // the hand-written products replace the template's (18,18,18)
       HDALmul2bloc_register(BH_RATMP, BH_RATMP, BH_RATMP, ratmp_hdalmul2bloc_ratmpratmpratmp);
       HDALmul2bloc_register(BH_RATMP, BH_INTMP, BH_RATMP, ratmp_hdalmul2bloc_ratmpintmpratmp);
@@ -437,7 +430,6 @@ void hcoef_cplxkernels_numbercells(int a) {
       break;
     }
     case BH_ZRATMP: {
-      zlk_Hcoef_init_overload_cplx<BH_ZRATMP, BH_RATMP>();
       t_coef_vtable &z = coef_kindrec(BH_ZRATMP), &q = coef_kindrec(BH_RATMP), &n = coef_kindrec(BH_INTMP),
                     &g = coef_kindrec(BH_ZINTMP);
       // with GMP integers and Gaussian integers: complex GMP rationals
@@ -484,7 +476,6 @@ void hcoef_cplxkernels_numbercells(int a) {
       break;
     }
     case BH_ZRAT: {
-      zlk_Hcoef_init_overload_cplx<BH_ZRAT, BH_RAT>();
       // with doubles and complex doubles a machine rational block leaves the
       // exact kinds: every result is a complex double
       hcoef_cplxkernels_meetcells<BH_ZRAT, BH_DBL, BH_ZDBL>();
@@ -505,7 +496,6 @@ void hcoef_cplxkernels_numbercells(int a) {
     case BH_ZINTMP: {
       // The template's products are the exact in-place GMP updates (a zero
       // factor skips its update).
-      zlk_Hcoef_init_overload_cplx<BH_ZINTMP, BH_INTMP>();
       hcoef_cplxkernels_meetcells<BH_ZINTMP, BH_DBL, BH_ZDBL>();
       hcoef_cplxkernels_meetcells<BH_ZINTMP, BH_ZDBL, BH_ZDBL>();
       product<BH_ZDBL, BH_ZINTMP, BH_ZDBL>();
@@ -522,25 +512,20 @@ void hcoef_cplxkernels_numbercells(int a) {
       break;
     }
     case BH_ZDBL:
-      zlk_Hcoef_init_overload_cplx<BH_ZDBL, BH_DBL>();
       coef_kindrec(BH_ZDBL).Hcoef_extract = zlk_Hcoef_extractcopy_cplx<complexe*>;
       break;
     case BH_ZINTDBL:
-      zlk_Hcoef_init_overload_cplx<BH_ZINTDBL, BH_INTDBL>();
       coef_kindrec(BH_ZINTDBL).Hcoef_extractcopy = zlk_Hcoef_extractcopy_cplx<P<BH_ZINTDBL>>;
       coef_kindrec(BH_ZINTDBL).Hcoef_extract = zintdbl_extract_Hcoef;
       break;
     case BH_ZINTQUAD:
-      zlk_Hcoef_init_overload_cplx<BH_ZINTQUAD, BH_INTQUAD>();
       coef_kindrec(BH_ZINTQUAD).Hcoef_extractcopy = zlk_Hcoef_extractcopy_cplx<P<BH_ZINTQUAD>>;
       coef_kindrec(BH_ZINTQUAD).Hcoef_extract = zintquad_extract_Hcoef;
       break;
     case BH_ZQUAD:
-      zlk_Hcoef_init_overload_cplx<BH_ZQUAD, BH_QUAD>();
       coef_kindrec(BH_ZQUAD).Hcoef_extract = zquad_extract_Hcoef;
       break;
     case BH_ZFPMP: {
-      zlk_Hcoef_init_overload_cplx<BH_ZFPMP, BH_FPMP>();
       t_coef_vtable& r = coef_kindrec(BH_ZFPMP);
       r.Hcoef_extract = zfpmp_extract_Hcoef;
       r.Hcoef_affect0 = zfpmp_affect0Hcoef;

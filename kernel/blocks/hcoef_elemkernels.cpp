@@ -80,9 +80,21 @@ void realcells(t_coef_vtable& r) {
 
 void hcoef_elemkernels_numbercells(int a) {
   t_coef_vtable& r = coef_kindrec(a);
+  // every real kind with its complex kind, every complex kind with its real one
+  switch (a) {
+#define ZLK_HCOEF_REALCELLS(K, Z, E, C) \
+  case K: realcells<Z, K>(r); break;
+#define ZLK_HCOEF_COMPLEXCELLS(Z, K, E, C) \
+  case Z: complexcells<Z, K>(r); break;
+    ZLK_COEF_REALNUMBERS(ZLK_HCOEF_REALCELLS)
+    ZLK_COEF_COMPLEXNUMBERS(ZLK_HCOEF_COMPLEXCELLS)
+#undef ZLK_HCOEF_REALCELLS
+#undef ZLK_HCOEF_COMPLEXCELLS
+    default: return;
+  }
+  // and the cells of a kind with the others
   switch (a) {
     case BH_DBL:
-      realcells<BH_ZDBL, BH_DBL>(r);
       // the sum is a double: the rational or integer is read as one, the
       // block stays; a Gaussian number makes the block complex
       promote<BH_DBL, BH_RATMP, BH_DBL>(r);
@@ -91,31 +103,19 @@ void hcoef_elemkernels_numbercells(int a) {
       promote<BH_DBL, BH_ZINTMP, BH_ZDBL>(r);
       break;
     case BH_ZDBL:
-      complexcells<BH_ZDBL, BH_DBL>(r);
       promote<BH_ZDBL, BH_RATMP, BH_ZDBL>(r);
       promote<BH_ZDBL, BH_ZRATMP, BH_ZDBL>(r);
       promote<BH_ZDBL, BH_INTMP, BH_ZDBL>(r);
       promote<BH_ZDBL, BH_ZINTMP, BH_ZDBL>(r);
       break;
-    case BH_RAT: realcells<BH_ZRAT, BH_RAT>(r); break;
-    case BH_ZRAT: complexcells<BH_ZRAT, BH_RAT>(r); break;
-    case BH_QUAD: realcells<BH_ZQUAD, BH_QUAD>(r); break;
-    case BH_ZQUAD: complexcells<BH_ZQUAD, BH_QUAD>(r); break;
-    case BH_INTDBL: realcells<BH_ZINTDBL, BH_INTDBL>(r); break;
-    case BH_ZINTDBL: complexcells<BH_ZINTDBL, BH_INTDBL>(r); break;
-    case BH_INTQUAD: realcells<BH_ZINTQUAD, BH_INTQUAD>(r); break;
-    case BH_ZINTQUAD: complexcells<BH_ZINTQUAD, BH_INTQUAD>(r); break;
     case BH_FPMP:
-      realcells<BH_ZFPMP, BH_FPMP>(r);
       r.Hcoef_div_int_indice[BH_FPMP] = zlk_Hcoef_div_int_indice_Hcoef<t_hcoef_elem<BH_FPMP>, t_hcoef_elem<BH_FPMP>>;
       break;
     case BH_ZFPMP:
-      complexcells<BH_ZFPMP, BH_FPMP>(r);
       r.Hcoef_div_int_indice[BH_ZFPMP] = zlk_Hcoef_div_int_indice_Hcoef<t_hcoef_elem<BH_ZFPMP>, t_hcoef_elem<BH_ZFPMP>>;
       r.Hcoef_div_int_indice[BH_FPMP] = zlk_Hcoef_div_int_indice_Hcoef<t_hcoef_elem<BH_ZFPMP>, t_hcoef_elem<BH_FPMP>>;
       break;
     case BH_RATMP:
-      realcells<BH_ZRATMP, BH_RATMP>(r);
       addcst<BH_RATMP, BH_INTMP>(r);
       // a double or complex double constant makes the block a double or complex double one
       promote<BH_RATMP, BH_DBL, BH_DBL>(r);
@@ -128,7 +128,6 @@ void hcoef_elemkernels_numbercells(int a) {
       r.Hcoef_ppcm_denominateur = ratmp_ppcm_denominateur_Hcoef;
       break;
     case BH_ZRATMP:
-      complexcells<BH_ZRATMP, BH_RATMP>(r);
       addcst<BH_ZRATMP, BH_INTMP>(r);
       addcst<BH_ZRATMP, BH_ZINTMP>(r);
       promote<BH_ZRATMP, BH_DBL, BH_ZDBL>(r);
@@ -136,7 +135,6 @@ void hcoef_elemkernels_numbercells(int a) {
       r.Hcoef_ppcm_denominateur = zratmp_ppcm_denominateur_Hcoef;
       break;
     case BH_INTMP:
-      realcells<BH_ZINTMP, BH_INTMP>(r);
       promote<BH_INTMP, BH_RATMP, BH_RATMP>(r);
       promote<BH_INTMP, BH_ZRATMP, BH_ZRATMP>(r);
       convert<BH_INTMP, BH_RATMP>(r);
@@ -147,7 +145,6 @@ void hcoef_elemkernels_numbercells(int a) {
       r.Hcoef_ppcm_denominateur = intmp_ppcm_denominateur_Hcoef;
       break;
     case BH_ZINTMP:
-      complexcells<BH_ZINTMP, BH_INTMP>(r);
       promote<BH_ZINTMP, BH_ZRATMP, BH_ZRATMP>(r);
       promote<BH_ZINTMP, BH_RATMP, BH_ZRATMP>(r);
       convert<BH_ZINTMP, BH_ZRATMP>(r);

@@ -58,28 +58,14 @@ inline void run(const void* dst, int64_t i0, const void* src, int64_t j0, int co
 // of kind K is read as (its inline value, or the pointer to its heap cell).
 template <int K>
 struct t_hcoef_kindtypes;
-#define ZLK_HCOEF_KINDTYPES(K, E, C) \
-  template <>                        \
-  struct t_hcoef_kindtypes<K> {      \
-    using elem = E;                  \
-    using cst = C;                   \
-  };
-ZLK_HCOEF_KINDTYPES(BH_DBL, double*, double)
-ZLK_HCOEF_KINDTYPES(BH_ZDBL, complexe*, complexe)
-ZLK_HCOEF_KINDTYPES(BH_RAT, ratovf*, rationnel)
-ZLK_HCOEF_KINDTYPES(BH_ZRAT, zratovf*, zrat*)
-ZLK_HCOEF_KINDTYPES(BH_QUAD, double*, double*)
-ZLK_HCOEF_KINDTYPES(BH_ZQUAD, zquad*, zquad*)
-ZLK_HCOEF_KINDTYPES(BH_INTDBL, t_dbiasinterval*, t_dbiasinterval*)
-ZLK_HCOEF_KINDTYPES(BH_ZINTDBL, t_dcbiasinterval*, t_dcbiasinterval*)
-ZLK_HCOEF_KINDTYPES(BH_INTQUAD, t_ldbiasinterval*, t_ldbiasinterval*)
-ZLK_HCOEF_KINDTYPES(BH_ZINTQUAD, t_ldcbiasinterval*, t_ldcbiasinterval*)
-ZLK_HCOEF_KINDTYPES(BH_RATMP, __mpq_struct (*)[1], t_ratmpcell)
-ZLK_HCOEF_KINDTYPES(BH_ZRATMP, t_zratmp*, t_zratmp*)
-ZLK_HCOEF_KINDTYPES(BH_FPMP, __mpfr_struct (*)[1], t_fpmpcell)
-ZLK_HCOEF_KINDTYPES(BH_ZFPMP, __mpc_struct (*)[1], t_zfpmpcell)
-ZLK_HCOEF_KINDTYPES(BH_INTMP, __mpz_struct (*)[1], t_intmpcell)
-ZLK_HCOEF_KINDTYPES(BH_ZINTMP, t_zintmp*, t_zintmp*)
+#define ZLK_HCOEF_KINDTYPES(K, R, Z, E, C)                                              \
+  template <>                                                                         \
+  struct t_hcoef_kindtypes<K> {                                                       \
+    using elem = std::add_pointer_t<E>;                                               \
+    using cst = C;                                                                    \
+  };                                                                                  \
+  static_assert(sizeof(E) == coefkind_row(K)->width, "the width of " #K " in coef/kinds.txt");
+ZLK_COEF_NUMBERS(ZLK_HCOEF_KINDTYPES)
 #undef ZLK_HCOEF_KINDTYPES
 template <int K>
 using t_hcoef_elem = typename t_hcoef_kindtypes<K>::elem;

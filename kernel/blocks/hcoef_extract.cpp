@@ -63,8 +63,6 @@ coef view(int, const t_zintmp& e, int) {
   return mpz_sgn(e.re) == 0 ? coef_zero() : borrowed_arr(BH_INTMP, e.re);
 }
 
-bool isinterval(int k) { return k == BH_INTDBL || k == BH_ZINTDBL || k == BH_INTQUAD || k == BH_ZINTQUAD; }
-
 }  // namespace
 
 coef Hextract(Hcoef const* b, int i) {
@@ -76,7 +74,7 @@ coef Hextract(Hcoef const* b, int i) {
 }
 
 coef Hextractcopy(Hcoef const* b, int i) {
-  if (isinterval(b->kind)) {
+  if (coefkind_isinterval(b->kind)) {
     const coef v = Hextract(b, i);
     return zlk_iszero(v) ? v : coef_rec(v).copycoef(v);
   }

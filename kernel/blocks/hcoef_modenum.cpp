@@ -25,11 +25,10 @@ namespace {
 // The real and complex kinds of a mode (0 for the modular mode, whose kinds
 // are handed out at start-up: its blocks take the generic path).
 void modekinds(t_eModeNum m, eBHTypeCoef& real, eBHTypeCoef& cplx) {
-  static const eBHTypeCoef kinds[][2] = {{BH_DBL, BH_ZDBL},     {BH_RAT, BH_ZRAT},       {BH_RATMP, BH_ZRATMP},
-                                         {BH_QUAD, BH_ZQUAD},   {BH_FPMP, BH_ZFPMP},     {BH_INTDBL, BH_ZINTDBL},
-                                         {BH_INTQUAD, BH_ZINTQUAD}, {BH_ZERO, BH_ZERO}};
-  real = kinds[m][0];
-  cplx = kinds[m][1];
+  // exact blocks of the mode NUMRATMP are rationals, whatever kind its new numbers take
+  static const eBHTypeCoef kinds[] = {BH_DBL, BH_RAT, BH_RATMP, BH_QUAD, BH_FPMP, BH_INTDBL, BH_INTQUAD, BH_ZERO};
+  real = kinds[m];
+  cplx = real == BH_ZERO ? BH_ZERO : (eBHTypeCoef)coefkind_row(real)->complex;
 }
 
 void refuse(int kind, t_eModeNum m) {

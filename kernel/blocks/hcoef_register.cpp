@@ -88,12 +88,21 @@ int resultkind(int a, int b) {
     if (both({BH_INTMP, BH_ZINTMP})) return BH_ZINTMP;
     return cplx ? BH_ZRATMP : BH_RATMP;
   }
-  for (auto [re, im] : {std::pair{BH_QUAD, BH_ZQUAD}, {BH_INTDBL, BH_ZINTDBL}, {BH_INTQUAD, BH_ZINTQUAD},
-                        {BH_FPMP, BH_ZFPMP}})
-    if (both({re, im})) return a == re && b == re ? re : im;
+  // any other pair meets its own kinds only (the kinds above met before)
+#define ZLK_HCOEF_PAIR(K, Z, E, C) \
+  if (both({K, Z})) return a == K && b == K ? K : Z;
+  ZLK_COEF_REALNUMBERS(ZLK_HCOEF_PAIR)
+#undef ZLK_HCOEF_PAIR
   return 0;
 }
 
+// The highest number kind of the table: a result kind is one of them.
+constexpr int lastnumber() {
+  int last = 0;
+  for (const t_coefkind_row& r : zlk_coefkind_rows)
+    if (r.family == t_coefkind_family::number) last = r.kind;
+  return last;
+}
 typedef eBHTypeCoef (*t_resultfn)(eBHTypeCoef, eBHTypeCoef);
 template <int... N>
 t_resultfn resultfn(int k, std::integer_sequence<int, N...>) {
@@ -105,27 +114,19 @@ void resultcells(int a) {
   t_coef_vtable& r = coef_kindrec(a);
   for (int b = 0; b < ZLK_COEF_NKIND; ++b)
     if (const int k = resultkind(a, b))
-      r.Hcoef_getaddtype[b] = r.Hcoef_getmultype[b] = resultfn(k, std::make_integer_sequence<int, BH_ZINTMP + 1>{});
+      r.Hcoef_getaddtype[b] = r.Hcoef_getmultype[b] = resultfn(k, std::make_integer_sequence<int, lastnumber() + 1>{});
 }
 
 void register_number(int a, t_coefnum_nature) {
   switch (a) {
-    case BH_DBL: real<BH_DBL>(); break;
-    case BH_RAT: real<BH_RAT>(); break;
-    case BH_QUAD: real<BH_QUAD>(); break;
-    case BH_INTDBL: real<BH_INTDBL>(); break;
-    case BH_INTQUAD: real<BH_INTQUAD>(); break;
-    case BH_RATMP: real<BH_RATMP>(); break;
-    case BH_FPMP: real<BH_FPMP>(); break;
-    case BH_INTMP: real<BH_INTMP>(); break;
-    case BH_ZDBL: hcoef_register_complex<BH_ZDBL, BH_DBL>(); break;
-    case BH_ZRAT: hcoef_register_complex<BH_ZRAT, BH_RAT>(); break;
-    case BH_ZQUAD: hcoef_register_complex<BH_ZQUAD, BH_QUAD>(); break;
-    case BH_ZINTDBL: hcoef_register_complex<BH_ZINTDBL, BH_INTDBL>(); break;
-    case BH_ZINTQUAD: hcoef_register_complex<BH_ZINTQUAD, BH_INTQUAD>(); break;
-    case BH_ZRATMP: hcoef_register_complex<BH_ZRATMP, BH_RATMP>(); break;
-    case BH_ZFPMP: hcoef_register_complex<BH_ZFPMP, BH_FPMP>(); break;
-    case BH_ZINTMP: hcoef_register_complex<BH_ZINTMP, BH_INTMP>(); break;
+#define ZLK_HCOEF_REAL(K, Z, E, C) \
+  case K: real<K>(); break;
+#define ZLK_HCOEF_COMPLEX(Z, K, E, C) \
+  case Z: hcoef_register_complex<Z, K>(); break;
+    ZLK_COEF_REALNUMBERS(ZLK_HCOEF_REAL)
+    ZLK_COEF_COMPLEXNUMBERS(ZLK_HCOEF_COMPLEX)
+#undef ZLK_HCOEF_REAL
+#undef ZLK_HCOEF_COMPLEX
     default: return;
   }
   // derivation and integration in a homogeneous variable, after the kind's

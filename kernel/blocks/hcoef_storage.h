@@ -67,34 +67,20 @@ struct functor_eBHTypeCompact_INDICE {
 };
 
 // ---- element types ----
-// A kernel is instantiated on the pointer type of its elements: double* (kinds 2
-// and 9), complexe* (3), ratovf* (7), zratovf* (8), zquad* (10), the interval
-// records (11 to 14), t_zratmp* (19), t_zintmp* (23), and for the library
-// records a pointer to a one-record array (__mpq_struct (*)[1] for 18,
-// __mpfr_struct (*)[1] for 20, __mpc_struct (*)[1] for 21, __mpz_struct (*)[1]
-// for 22), whose elements decay to the pointers the library functions take.
+// A kernel is instantiated on the pointer type of its elements, the element
+// column of coef/kinds.txt: for the library records a pointer to a one-record
+// array (__mpq_struct (*)[1], ...), whose elements decay to the pointers the
+// library functions take.
 // Runs f.template operator()<P>() with the element pointer type of a number
 // kind; false for a kind whose blocks have no element type here (kind 0, the
 // representations, the residue kinds handed out at start-up).
 template <class F>
 bool hcoef_forkind(int kind, F&& f) {
   switch (kind) {
-    case BH_DBL:
-    case BH_QUAD: f.template operator()<double*>(); return true;
-    case BH_ZDBL: f.template operator()<complexe*>(); return true;
-    case BH_RAT: f.template operator()<ratovf*>(); return true;
-    case BH_ZRAT: f.template operator()<zratovf*>(); return true;
-    case BH_ZQUAD: f.template operator()<zquad*>(); return true;
-    case BH_INTDBL: f.template operator()<t_dbiasinterval*>(); return true;
-    case BH_ZINTDBL: f.template operator()<t_dcbiasinterval*>(); return true;
-    case BH_INTQUAD: f.template operator()<t_ldbiasinterval*>(); return true;
-    case BH_ZINTQUAD: f.template operator()<t_ldcbiasinterval*>(); return true;
-    case BH_RATMP: f.template operator()<__mpq_struct (*)[1]>(); return true;
-    case BH_ZRATMP: f.template operator()<t_zratmp*>(); return true;
-    case BH_FPMP: f.template operator()<__mpfr_struct (*)[1]>(); return true;
-    case BH_ZFPMP: f.template operator()<__mpc_struct (*)[1]>(); return true;
-    case BH_INTMP: f.template operator()<__mpz_struct (*)[1]>(); return true;
-    case BH_ZINTMP: f.template operator()<t_zintmp*>(); return true;
+#define ZLK_HCOEF_FORKIND(K, R, Z, E, C) \
+  case K: f.template operator()<std::add_pointer_t<E>>(); return true;
+    ZLK_COEF_NUMBERS(ZLK_HCOEF_FORKIND)
+#undef ZLK_HCOEF_FORKIND
     default: return false;
   }
 }
