@@ -74,8 +74,22 @@ void Hcoef_ppcm_denominateur_coef(t_cctx* ctx, coef* lcm, const coef* c) {
   zlk_BH_ppcm_denominateur(ctx, lcm, coef_hpoly(*c).serie);
 }
 
+namespace {
+// The variables, the header and every block's own statistics.
+void homog_statcoef(coef const* c, t_statcount* n1, t_statcount* n2, t_statcount*, t_statcount* bytes) {
+  const Hpoly& h = coef2type<Hpoly>(*c);  // the d'Alembert header starts alike
+  *bytes += 8 * (t_statcount)h.nvar + 16;
+  if (h.serie)
+    for (int i = 0; i < h.serie->getlen(); ++i) {
+      const Hcoef* b = &h.serie->tab[i];
+      coef_kindrec(b->kind).Hcoef_stat(b, n1, n2, bytes);
+    }
+}
+}  // namespace
+
 void homog_query_cells(int k) {
   t_coef_vtable& r = coef_kindrec(k);
+  r.foreach_cmtabanstat = homog_statcoef;
   r.containcplx = Hcoef_containcplx_coef;
   r.getring = Hcoef_getring_coef;
   r.Pmultrmon_count = Hcoef_Pmultrmon_count;

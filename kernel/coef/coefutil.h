@@ -48,6 +48,9 @@ int32_t coeffs_count_BHan(const Hcoef* b);
 
 void statcoef(const coef& c, t_statcount* n1, t_statcount* n2, t_statcount* n3, t_statcount* bytes);
 void stat_hcoef(const Hcoef* b, t_statcount* n1, t_statcount* n2, t_statcount* bytes);
+// The statistics cell of a number held in a heap cell of its kind's width
+// (g_BHSize): one number, the cell's bytes.
+void statcoef_heapcell(coef const* c, t_statcount* n1, t_statcount* n2, t_statcount* n3, t_statcount* bytes);
 // Number overloads: counters 2 and 3 are untouched.
 void statcoef(double x, t_statcount* n1, t_statcount* n2, t_statcount* n3, t_statcount* bytes);
 void statcoef(const complexe& x, t_statcount* n1, t_statcount* n2, t_statcount* n3, t_statcount* bytes);

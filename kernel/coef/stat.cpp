@@ -6,31 +6,12 @@
 #include "runtime/zlk_error.h"
 
 void statcoef(const coef& c, t_statcount* n1, t_statcount* n2, t_statcount* n3, t_statcount* bytes) {
-  switch (c.flag) {
-    case BH_ZRAT:
-    case BH_ZINTDBL:
-    case BH_ZINTQUAD:
-      *bytes += 32;
-      *n1 += 1;
-      break;
-    case BH_INTDBL:
-    case BH_INTQUAD:
-      *bytes += 16;
-      *n1 += 1;
-      break;
-    case BH_HOMOG:
-    case BH_HDAL: {
-      const Hpoly& h = coef2type<Hpoly>(c);  // the d'Alembert header starts alike
-      *bytes += 8 * (t_statcount)h.nvar + 16;
-      if (h.serie)
-        for (int i = 0; i < h.serie->getlen(); ++i) {
-          const Hcoef* b = &h.serie->tab[i];
-          coef_kindrec(b->kind).Hcoef_stat(b, n1, n2, bytes);
-        }
-      break;
-    }
-    default: coef_rec(c).foreach_cmtabanstat(&c, n1, n2, n3, bytes); break;
-  }
+  coef_rec(c).foreach_cmtabanstat(&c, n1, n2, n3, bytes);
+}
+
+void statcoef_heapcell(coef const* c, t_statcount* n1, t_statcount*, t_statcount*, t_statcount* bytes) {
+  *bytes += (t_statcount)g_BHSize[c->flag];
+  *n1 += 1;
 }
 
 void stat_hcoef(const Hcoef* b, t_statcount* n1, t_statcount* n2, t_statcount* bytes) {

@@ -19,7 +19,7 @@ coef zero_func_gen_coef_bool(t_cctx*, coef* c, int keep) { return takecoef(c, ke
 coef zero_func_gen_coef_bool_nan(t_cctx* ctx, coef*, int) {
   coef r = doublcoef(NAN);
   zlk_coef_modenum(ctx, &r);
-  if (r.flag == BH_INTDBL || r.flag == BH_INTQUAD) {
+  if (coefkind_isinterval(r.flag)) {
     // an interval of NaN encloses nothing: outside the domain is an error
     annulcoef(&r);
     zlk_runerror(ctx, 135);

@@ -363,6 +363,7 @@ void register_kind(int k, int kr, const char* name, void* zero, coef (*zint2coef
   gc_BHReel[k] = kr;
   gc_BHCplx[k] = k;
   r.Hcoef_stat = stat_hcoef;
+  r.foreach_cmtabanstat = statcoef_heapcell;
   r.name = name;
   r.zint2coef = zint2coef;
   rr.zint2coef = zint2coef;

@@ -79,6 +79,7 @@ t_coef_vtable& interval_vtable_init_reel(int k, const char* name) {
   r.name = name;
   r.deletecoef = deletecoef<T>;
   r.Hcoef_stat = stat_hcoef;
+  r.foreach_cmtabanstat = statcoef_heapcell;
   r.add[k] = add_coefnum<T*>;
   r.mulnotr[k] = mul_coefnum<T*>;
   r.multr[k] = multr_coefnum<T*>;

@@ -367,11 +367,6 @@ coef zrat_sqrtcoef(t_cctx* ctx, coef* c, int keep) {
   if (!keep) coef_setzero(*c);
   return r;
 }
-void zrat_statcoef(const coef* c, t_statcount* n1, t_statcount*, t_statcount*, t_statcount* bytes) {
-  ++*n1;
-  *bytes += sizeof(zrat);
-  (void)c;
-}
 }  // namespace
 
 // Integer powers go through the overflow-checked product.
@@ -442,7 +437,7 @@ void coefzrat_vtable_init() {
   r.chgcoef = coefnum_chgcoef_keep<0>;
   r.load = zrat_loadcoef;
   r.coef2zdbl = zrat_coef2zdbl;
-  r.foreach_cmtabanstat = zrat_statcoef;
+  r.foreach_cmtabanstat = statcoef_heapcell;
   r.conj = coef_functor_stdfunc<zrat*, coef_stdfunc_conj>;
 
   for (int dk = 0; dk < ZLK_COEF_NKIND; ++dk) {
