@@ -26,6 +26,8 @@ import os
 import re
 import sys
 
+from genfile import write_if_changed
+
 NAME = re.compile(r"[A-Z][A-Z0-9_]*$")
 FAMILIES = ("zero", "number", "series", "blocks", "numpoly", "residuepoly", "unused")
 FORMS = ("real", "complex")
@@ -164,15 +166,7 @@ HEAD = "// Made by cmake/kinds.py from coef/kinds.txt: edit the table, not this 
 
 
 def write(path, text):
-    text = HEAD + text
-    try:
-        with open(path, encoding="utf-8") as f:
-            if f.read() == text:
-                return
-    except OSError:
-        pass
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(text)
+    write_if_changed(path, HEAD + text)
 
 
 def main(argv):

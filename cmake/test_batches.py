@@ -15,6 +15,8 @@ import os
 import re
 import sys
 
+from genfile import write_if_changed
+
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 
@@ -71,10 +73,7 @@ def main():
             part = files[b * len(files) // count:(b + 1) * len(files) // count]
             path = os.path.join(outdir, "batch_%s_%d.cpp" % (tag, b + 1))
             text = batch_text(part, outdir)
-            old = open(path, encoding="utf-8").read() if os.path.exists(path) else None
-            if old != text:
-                with open(path, "w", encoding="utf-8") as f:
-                    f.write(text)
+            write_if_changed(path, text)
             made.append(path)
     # batches of an earlier configuration that no longer exist would be
     # harmless, but stale files mislead whoever reads the folder

@@ -62,6 +62,8 @@ rebuilds no more than what it changes. Any fault of the table stops with
 import re
 import sys
 
+from genfile import write_if_changed
+
 WORD = re.compile(r"[A-Za-z_][A-Za-z0-9_]*$")
 NAME = re.compile(r"[A-Za-z_][A-Za-z0-9_]*$")
 # Node values: the statement list below, the kinds proper from FIRST_KIND.
@@ -554,17 +556,6 @@ def keeps(table, path):
     return lost
 
 
-def write(path, text):
-    try:
-        with open(path, encoding="utf-8") as f:
-            if f.read() == text:
-                return
-    except FileNotFoundError:
-        pass
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(text)
-
-
 def main(argv):
     if not argv:
         sys.exit(__doc__)
@@ -577,29 +568,29 @@ def main(argv):
             if opt == "--grammar":
                 src, out = args.pop(0), args.pop(0)
                 with open(src, encoding="utf-8") as f:
-                    write(out, grammar(table, f.read()))
+                    write_if_changed(out, grammar(table, f.read()))
             elif opt == "--kinds":
-                write(args.pop(0), kinds_header(table, source))
+                write_if_changed(args.pop(0), kinds_header(table, source))
             elif opt == "--rows":
-                write(args.pop(0), cxx_rows(table, source))
+                write_if_changed(args.pop(0), cxx_rows(table, source))
             elif opt == "--settings":
-                write(args.pop(0), setting_list(table, source))
+                write_if_changed(args.pop(0), setting_list(table, source))
             elif opt == "--ranges":
-                write(args.pop(0), ranges(table, source))
+                write_if_changed(args.pop(0), ranges(table, source))
             elif opt == "--cells":
-                write(args.pop(0), cells(table, source))
+                write_if_changed(args.pop(0), cells(table, source))
             elif opt == "--names":
-                write(args.pop(0), kind_names(table, source))
+                write_if_changed(args.pop(0), kind_names(table, source))
             elif opt == "--handlers":
                 folder, groups = args.pop(0), args.pop(0).split(",")
                 if len(set(groups)) != len(groups) or not all(NAME.match(g) for g in groups):
                     raise TableError(f"handler groups '{','.join(groups)}' are not names given once")
                 for g, text in handlers(table, source, groups).items():
-                    write(f"{folder}/words_handlers_{g}.inc", text)
+                    write_if_changed(f"{folder}/words_handlers_{g}.inc", text)
             elif opt == "--keywords":
-                write(args.pop(0), keywords(table, source))
+                write_if_changed(args.pop(0), keywords(table, source))
             elif opt == "--listing":
-                write(args.pop(0), listing(table, source))
+                write_if_changed(args.pop(0), listing(table, source))
             elif opt == "--keeps":
                 lost = keeps(table, args.pop(0))
                 if lost:

@@ -38,7 +38,7 @@ function(zelk_grammar target grammar words)
       --kinds ${kinds} --names ${names} --rows ${rows} --settings ${settings} --ranges ${ranges} --cells ${cells}
       --keywords ${out}_keywords.inc --listing ${listing}
       --handlers ${CMAKE_CURRENT_BINARY_DIR} ${groups}
-    DEPENDS ${grammar} ${words} ${ZELK_WORDS_SCRIPT}
+    DEPENDS ${grammar} ${words} ${ZELK_WORDS_SCRIPT} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/genfile.py
     COMMENT "Tokens, node kinds and keywords of ${base}")
   # Bison is run in the binary folder on relative names: the line directives and
   # the header guard it writes then hold no folder of this checkout, and the

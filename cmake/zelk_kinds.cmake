@@ -9,7 +9,7 @@ function(zelk_kinds target table)
   set(lists ${CMAKE_CURRENT_BINARY_DIR}/coefkind_lists.inc)
   add_custom_command(OUTPUT ${enum} ${rows} ${lists}
     COMMAND ${Python3_EXECUTABLE} ${ZELK_KINDS_SCRIPT} ${table} --enum ${enum} --rows ${rows} --lists ${lists}
-    DEPENDS ${table} ${ZELK_KINDS_SCRIPT}
+    DEPENDS ${table} ${ZELK_KINDS_SCRIPT} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/genfile.py
     COMMENT "Coefficient kinds of ${table}")
   target_sources(${target} PRIVATE ${enum} ${rows} ${lists})
 endfunction()
