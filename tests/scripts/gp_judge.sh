@@ -3,7 +3,10 @@
 # (removed on exit), enters the work folder and draws the seeds: cases from
 # $fixed are the same at every run, those from $drawn are new and printed
 # when a case fails. run_zelk <script> <output> runs the console on a script
-# in the fixed environment of the script tests.
+# in the fixed environment of the script tests. run_gp runs gp on its
+# standard input with a stack that grows as a case needs (a drawn case may
+# outgrow the default 8 MB) and without the warnings of its growth, which
+# would mix with the verdict.
 gp_open() {
   zelk=$(realpath "$1")
   command -v gp > /dev/null || { echo "gp is not installed: $2 are not checked against PARI/GP"; exit 77; }
@@ -13,6 +16,9 @@ gp_open() {
   fixed=20261230
   drawn=$(( (RANDOM << 15) | RANDOM ))
   cd "$work" || exit 1
+}
+run_gp() {
+  gp -q -f -D parisizemax=2G -D debugmem=0 "$@"
 }
 run_zelk() {
   env -i LANG=en HOME="$home" PATH="$PATH" ZELKDIR="$(dirname "$zelk")" \

@@ -12,7 +12,7 @@ set -u
 source "$(dirname "${BASH_SOURCE[0]}")/../gp_judge.sh"
 gp_open "$1" "the determinants"
 # Per case two lines: the zelk statements, then GP's matrix.
-gp -q -f > cases <<GP || { echo "gp failed to make the cases"; exit 1; }
+run_gp > cases <<GP || { echo "gp failed to make the cases"; exit 1; }
 ri(b) = random(2*b + 1) - b;
 \\\\ an entry of kind k: an integer, a polynomial in x of degree <= 2, or of
 \\\\ total degree <= 1 in x and y
@@ -51,5 +51,5 @@ verdict=$(
       if ($2 == "") printf "print(\"case %d: zelk gave no value\"); bad++;\n", NR;
       else printf "z = (%s); if (z != matdet(%s), print(\"case %d failed\"); bad++);\n", $2, $1, NR }'
     echo 'print("bad ", bad);'
-  } | gp -q -f 2>&1)
+  } | run_gp 2>&1)
 gp_conclude "$verdict" "cases"

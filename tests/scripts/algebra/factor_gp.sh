@@ -13,7 +13,7 @@ set -u
 source "$(dirname "${BASH_SOURCE[0]}")/../gp_judge.sh"
 gp_open "$1" "the integer factorizations"
 # One line per case: the polynomial.
-gp -q -f > cases <<GP || { echo "gp failed to make the cases"; exit 1; }
+run_gp > cases <<GP || { echo "gp failed to make the cases"; exit 1; }
 rpol(d, b) = my(l = 0); while (l == 0, l = random(2*b + 1) - b); l * x^d + sum(k = 0, d - 1, (random(2*b + 1) - b) * x^k);
 sd = [x^2 - 2, x^4 - 10*x^2 + 1, x^8 - 40*x^6 + 352*x^4 - 960*x^2 + 576];
 {
@@ -58,5 +58,5 @@ verdict=$(
       if ($2 == "") printf "print(\"case %d: zelk gave no factors\"); bad++;\n", NR;
       else printf "if (!ok(%s, %s, %s), print(\"case %d failed\"); bad++);\n", $1, $2, $3, NR }'
     echo 'print("bad ", bad);'
-  } | gp -q -f 2>&1)
+  } | run_gp 2>&1)
 gp_conclude "$verdict" "integer factorizations"

@@ -14,9 +14,7 @@ set -u
 source "$(dirname "${BASH_SOURCE[0]}")/../gp_judge.sh"
 gp_open "$1" "the factorizations modulo a prime"
 # One line per case: the prime, then the polynomial.
-gp -q -f > cases <<GP || { echo "gp failed to make the cases"; exit 1; }
-\\\\ factoring in two variables modulo a 30-bit prime outgrows the default stack
-default(debugmem, 0); default(parisizemax, 2^31);
+run_gp > cases <<GP || { echo "gp failed to make the cases"; exit 1; }
 rc(b) = random(2*b + 1) - b;
 \\\\ degree d in x, the leading coefficient not 0 mod p
 rpol(d, p) = my(l = 0); while (l % p == 0, l = rc(10^6)); l * x^d + sum(k = 0, d - 1, rc(10^6) * x^k);
@@ -58,7 +56,6 @@ awk 'function close_item() { if (what == "f") { fs = fs sep1 "(" cur ")"; sep1 =
      END { close_case(); for (k = 1; k <= 24; k++) printf "%s\n", (k in out) ? out[k] : "" }' zelk.txt > values
 verdict=$(
   {
-    echo 'default(debugmem, 0); default(parisizemax, 2^31);'
     echo 'bad = 0;'
     echo 'll(h) = my(l = pollead(h, x)); if (type(l) == "t_POL", pollead(l, y), l);'
     echo 'irr(g) = my(G = factor(g), n = 0, m = 0); for (i = 1, #G~, if (poldegree(G[i, 1], x) + poldegree(G[i, 1], y) > 0, n++; m = G[i, 2])); n == 1 && m == 1;'
@@ -70,5 +67,5 @@ verdict=$(
       if ($3 == "") printf "print(\"case %d: zelk gave no factors\"); bad++;\n", NR;
       else printf "if (!ok(%s, %s, %s, %s), print(\"case %d failed\"); bad++);\n", $1, $2, $3, $4, NR }'
     echo 'print("bad ", bad);'
-  } | gp -q -f 2>&1)
+  } | run_gp 2>&1)
 gp_conclude "$verdict" "factorizations modulo a prime"

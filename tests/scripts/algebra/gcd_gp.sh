@@ -10,7 +10,7 @@ set -u
 source "$(dirname "${BASH_SOURCE[0]}")/../gp_judge.sh"
 gp_open "$1" "the gcds in several variables modulo a prime"
 # Per case two lines: the zelk statement, then GP's test of zz, zelk's value.
-gp -q -f > cases <<GP || { echo "gp failed to make the cases"; exit 1; }
+run_gp > cases <<GP || { echo "gp failed to make the cases"; exit 1; }
 vs = [x, y, z, w];
 \\\\ 1 to 4 terms, each variable to a power 0..2, coefficients -100..100 but 0
 rpol(nv) = {
@@ -48,5 +48,5 @@ verdict=$(
       if ($2 == "") printf "print(\"case %d: zelk gave no value\"); bad++;\n", NR;
       else printf "zz = (%s); if (!(%s), print(\"case %d failed\"); bad++);\n", $2, $1, NR }'
     echo 'print("bad ", bad);'
-  } | gp -q -f 2>&1)
+  } | run_gp 2>&1)
 gp_conclude "$verdict" "cases"

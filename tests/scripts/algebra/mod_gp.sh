@@ -13,7 +13,7 @@ set -u
 source "$(dirname "${BASH_SOURCE[0]}")/../gp_judge.sh"
 gp_open "$1" "the values modulo a prime"
 # Per case two lines: the zelk statement, then GP's test of z, zelk's value.
-gp -q -f > cases <<GP || { echo "gp failed to make the cases"; exit 1; }
+run_gp > cases <<GP || { echo "gp failed to make the cases"; exit 1; }
 rc() = random(2*10^9 + 1) - 10^9;
 \\\\ degree d in x (a y term when withy), the leading coefficient not 0 mod p
 rpol(d, p, withy) = {
@@ -67,5 +67,5 @@ verdict=$(
       if ($2 == "") printf "print(\"case %d: zelk gave no value\"); bad++;\n", NR;
       else printf "z = (%s); if (!(%s), print(\"case %d failed\"); bad++);\n", $2, $1, NR }'
     echo 'print("bad ", bad);'
-  } | gp -q -f 2>&1)
+  } | run_gp 2>&1)
 gp_conclude "$verdict" "cases"

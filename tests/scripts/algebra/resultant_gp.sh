@@ -11,7 +11,7 @@ set -u
 source "$(dirname "${BASH_SOURCE[0]}")/../gp_judge.sh"
 gp_open "$1" "the resultants"
 # Per case two lines: the zelk statement, then GP's expected value.
-gp -q -f > cases <<GP || { echo "gp failed to make the cases"; exit 1; }
+run_gp > cases <<GP || { echo "gp failed to make the cases"; exit 1; }
 ri(b) = random(2*b + 1) - b;
 \\\\ a term c*x^d with c in 1..b, so that the degree in x is d
 lead(b, d) = (1 + random(b))*x^d;
@@ -44,11 +44,10 @@ run_zelk cases.t zelk.txt
 gp_values
 verdict=$(
   {
-    echo 'default(debugmem, 0); default(parisizemax, 2^31);'
     echo 'bad = 0;'
     paste -d '\t' <(awk 'NR % 2 == 0' cases) values | awk -F '\t' '{
       if ($2 == "") printf "print(\"case %d: zelk gave no value\"); bad++;\n", NR;
       else printf "v = (%s); if (v != %s, print(\"case %d failed\"); bad++);\n", $2, $1, NR }'
     echo 'print("bad ", bad);'
-  } | gp -q -f 2>&1)
+  } | run_gp 2>&1)
 gp_conclude "$verdict" "resultants"

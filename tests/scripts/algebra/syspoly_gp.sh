@@ -17,7 +17,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../gp_judge.sh"
 gp_open "$1" "the polynomial systems"
 # Per case two lines: the zelk statements, then the kind and GP's data
 # (L, the matrix and the right-hand side; N, the two equations).
-gp -q -f > cases <<GP || { echo "gp failed to make the cases"; exit 1; }
+run_gp > cases <<GP || { echo "gp failed to make the cases"; exit 1; }
 ri(b) = random(2*b + 1) - b;
 rpoly(d) = sum(i = 0, d, sum(j = 0, d - i, ri(5) * x^i * y^j));
 sqfree(R) = poldegree(R) > 0 && poldegree(gcd(R, deriv(R))) == 0;
@@ -94,5 +94,5 @@ GP
       else
         printf "if (!boxes_ok(%s, %s, %s, [%s]), print(\"case %d failed\"); bad++);\n", $2, $3, $4, $5, NR }'
     echo 'print("bad ", bad);'
-  } | gp -q -f 2>&1)
+  } | run_gp 2>&1)
 gp_conclude "$verdict" "polynomial systems"

@@ -12,7 +12,7 @@ set -u
 source "$(dirname "${BASH_SOURCE[0]}")/../gp_judge.sh"
 gp_open "$1" "the complex roots"
 # The polynomials, one a line, from gp's generator.
-gp -q -f > polys <<GP || { echo "gp failed to make the polynomials"; exit 1; }
+run_gp > polys <<GP || { echo "gp failed to make the polynomials"; exit 1; }
 rpol(d) = sum(k = 0, d - 1, (random(2001) - 1000) * x^k) + (1 + random(1000)) * (2 * random(2) - 1) * x^d;
 {
   for (c = 1, 24,
@@ -40,7 +40,7 @@ awk '/"case [0-9]+"/ { gsub(/[^0-9]/, ""); c = $0; z[c] = ""; e[c] = ""; next }
                            else e[c] = e[c] (e[c] == "" ? "" : ",") v }
      END { for (k = 1; k <= 24; k++) printf "N[%d]=%s; Z[%d]=[%s]; E[%d]=[%s];\n", k, (k in n) ? n[k] : -1, k, z[k], k, e[k] }' \
   zelk.txt > answers.gp
-verdict=$(gp -q -f <<GP
+verdict=$(run_gp <<GP
 N = vector(24); Z = vector(24); E = vector(24);
 read("answers.gp");
 P = vector(24); { my(i = 0); P = apply(s -> eval(s), readstr("polys")); }
