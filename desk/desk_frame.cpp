@@ -126,13 +126,17 @@ wxBEGIN_EVENT_TABLE(ideframe, wxDocParentFrame)
   EVT_COMMAND(wxID_ANY, wxEVT_STACK_REFRESH, ideframe::OnPanesRefresh)
   EVT_COMMAND(wxID_ANY, wxEVT_HISTORYCMD_REFRESH, ideframe::OnHistoryCmdRefresh)
   EVT_COMMAND(wxID_ANY, wxEVT_HISTORYCMD_ADD, ideframe::OnHistoryCmdAdd)
-  EVT_CLOSE(ideframe::OnClose)
   EVT_CHILD_FOCUS(ideframe::OnChildFocus)
 wxEND_EVENT_TABLE()
 
 ideframe::ideframe(wxDocManager* manager, const wxString& title, const char* script)
     : wxDocParentFrame(manager, nullptr, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE,
                        "frame") {
+  // OnClose alone closes the window. Bound after the base's own handler, it
+  // comes first and does not pass the event on: the base would close the
+  // documents before the question whether to stop a running kernel, and a
+  // No would leave the console without its view.
+  Bind(wxEVT_CLOSE_WINDOW, &ideframe::OnClose, this);
   m_aui.SetManagedWindow(this);
   idesetpreferencesource(&m_pref);
   CreateMenu();
@@ -531,6 +535,10 @@ void ideframe::OnClose(wxCloseEvent& e) {
       return;
     }
   }
+  if (!GetDocumentManager()->Clear(!e.CanVeto())) {
+    e.Veto();
+    return;
+  }
   iderun_savehistory();
   wxFileConfig* c = ide_openconfig();
   const wxSize s = GetSize();
@@ -559,7 +567,6 @@ void ideframe::OnClose(wxCloseEvent& e) {
   c->Flush();
   delete c;
   m_workspace->StopZelk();
-  m_workspace->SetView(nullptr);
   Destroy();
 }
 

@@ -689,6 +689,10 @@ wxIMPLEMENT_DYNAMIC_CLASS(ideworkspaceview, wxView);
 
 ideworkspace* ide_findconsole();
 
+ideworkspaceview::~ideworkspaceview() {
+  if (m_console && m_console->GetView() == this) m_console->SetView(nullptr);
+}
+
 bool ideworkspaceview::OnCreate(wxDocument* doc, long) {
   m_console = ide_findconsole();
   if (m_console) m_console->SetView(this);

@@ -4,6 +4,7 @@
 #include <wx/docview.h>
 #include <wx/scrolwin.h>
 #include <wx/timer.h>
+#include <wx/weakref.h>
 #include "desk_document.h"
 #include "desk_preference.h"
 #include "desk_runner.h"
@@ -103,6 +104,8 @@ class ideworkspaceview : public wxView {
   wxDECLARE_DYNAMIC_CLASS(ideworkspaceview);
 
  public:
+  // The console stops drawing through the view before any of it goes.
+  ~ideworkspaceview() override;
   bool OnCreate(wxDocument* doc, long flags) override;
   void OnDraw(wxDC* dc) override;
   void OnUpdate(wxView* sender, wxObject* hint) override;
@@ -116,7 +119,8 @@ class ideworkspaceview : public wxView {
   wxPrintout* OnCreatePrintout() override;
 
  private:
-  ideworkspace* m_console = nullptr;
+  // null once the console window is gone
+  wxWeakRef<ideworkspace> m_console;
 };
 
 // Height of a console line in that font.
