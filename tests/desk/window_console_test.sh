@@ -36,12 +36,32 @@ start_desk() {
   win=$(window '^ZELK DESK$')
   xdotool windowactivate --sync "$win"
 }
-# step <name>: a marker line; once it ran, the kernel is back at its prompt
+# step <name>: a marker line. Once it ran, the kernel may still be ending the
+# line: the prompt can come a little later.
 step() { run_line "$1" "" || fail "the marker line $1 did not run"; }
+# the question whether to quit while the kernel runs, in French or English
+asked() { has_window '^(Quitter|Exit)$'; }
+exited_or_asked() { exited $pid || asked; }
+# quit_desk: Ctrl+Q. When it comes while the kernel still ends a marker line,
+# the program asks whether to quit: No, and Ctrl+Q again at the prompt.
 quit_desk() {
-  xdotool key ctrl+q
-  wait_for 60 exited $pid || fail "Ctrl+Q did not end the program"
+  local try
+  for try in 1 2 3; do
+    xdotool key ctrl+q
+    wait_for 60 exited_or_asked || break
+    exited $pid && return 0
+    say_no
+    sleep 2
+    xdotool windowactivate --sync "$win"
+  done
+  fail "Ctrl+Q did not end the program"
   kill $pid 2>/dev/null
+}
+asked_no_more() { ! asked; }
+say_no() {
+  xdotool windowactivate --sync "$(window '^(Quitter|Exit)$')"
+  xdotool key Escape
+  wait_for 10 asked_no_more || fail "the question whether to quit stays open"
 }
 # menu_item <n>: the nth item of the console's right-click menu
 menu_item() {
@@ -135,6 +155,19 @@ printf '! "touch menupaste.mark";\n' | xclip -selection clipboard
 menu_item 2
 wait_for 60 test -e menupaste.mark || fail "Paste from the right-click menu did not run the line"
 
+# ---- Ctrl+Q while a line runs: No keeps the console working ----
+typeline '! "sleep 6";'
+sleep 1
+xdotool key ctrl+q
+if wait_for 30 exited_or_asked && asked; then
+  say_no
+  exited $pid && fail "No to the question ended the program"
+  xdotool windowactivate --sync "$win"
+  step after_no
+else
+  fail "no question whether to quit while a line runs"
+fi
+
 # ---- a colour chosen in the preference dialog ----
 # Edit, then its fifth item (the separator is skipped)
 xdotool key F10 Right Down Down Down Down Return
@@ -216,27 +249,37 @@ for j = 1 to 200 { s = s + j$ };
 T
 reports() { ls "$TMPDIR" | grep -c '^zelkproftmp'; }
 new_report() { [ "$(reports)" -ge 1 ] && [ "$(ls "$TMPDIR")" != "$1" ]; }
-last=none
-start_desk prof.log
-step ready
-for round in 1 2; do
-  # File, its second item
-  xdotool key F10 Down Down Return
-  if wait_for 30 has_window '^Select a file$'; then
+# profile: File, its second item, on prof.t; true once a new report is
+# written (each profile writes one, in place of the last). A choice made
+# before the prompt is back (just after a marker line) is dropped, as typed
+# keys are: it is made again while no report comes.
+profile() {
+  local try
+  for try in 1 2 3; do
+    xdotool key F10 Down Down Return
+    if ! wait_for 30 has_window '^Select a file$'; then
+      fail "no file chooser from File, profile"
+      return 1
+    fi
     xdotool windowactivate --sync "$(window '^Select a file$')"
     # a leading / opens the chooser's location field
     xdotool type --delay 20 "$PWD/prof.t"
     xdotool key Return
-    # each profile writes a new report, in place of the last one
-    wait_for 60 new_report "$last" || fail "no new report after profile $round"
-    last=$(ls "$TMPDIR")
-    wait_for 60 has_window "^Profil : $PWD/prof.t\$" || fail "no report pane after profile $round"
-    [ "$(reports)" = 1 ] || fail "profile $round leaves $(reports) report files: $(ls "$TMPDIR")"
-    grep -qi '<html' "$TMPDIR"/zelkproftmp* || fail "the report of profile $round is not a page"
+    wait_for 60 new_report "$last" && return 0
     xdotool windowactivate --sync "$win"
-  else
-    fail "no file chooser from File, profile"
-  fi
+  done
+  return 1
+}
+last=none
+start_desk prof.log
+step ready
+for round in 1 2; do
+  profile || fail "no new report after profile $round"
+  last=$(ls "$TMPDIR")
+  wait_for 60 has_window "^Profil : $PWD/prof.t\$" || fail "no report pane after profile $round"
+  [ "$(reports)" = 1 ] || fail "profile $round leaves $(reports) report files: $(ls "$TMPDIR")"
+  grep -qi '<html' "$TMPDIR"/zelkproftmp* || fail "the report of profile $round is not a page"
+  xdotool windowactivate --sync "$win"
 done
 quit_desk
 [ "$(reports)" = 0 ] || fail "the report is left after the close: $(ls "$TMPDIR")"
