@@ -309,7 +309,10 @@ void recombination_d_1_test(std::list<t_upoldintmp>& list, const t_intmp2& B, co
     m.set_monic();
     t_intmp2 b1, b2;
     m.compute_rootbound(b1, b2);
-    e = t_intmp2(m.getdegree()) * (b2 < b1 ? b2 : b1);
+    // x below is b times minus the sum of the roots of a factor: up to |b|
+    // times the degree times the root bound. A bound without b let a true
+    // factor pass unseen, and a larger subset took it with a neighbour.
+    e = t_intmp2(m.getdegree()) * (b2 < b1 ? b2 : b1) * abs(F.get_leadingcoef2());
   }
   const uint64_t N = 1;
   const t_valuefilter values(lifted);

@@ -258,6 +258,40 @@ std::string gp_text(const t_upoldintmp& a) {
   return s.str();
 }
 
+// Products whose factors the trace filter of the first recombination pass must
+// let through: leading coefficients above 1 (the trace is b times the sum of
+// the roots), and a factor whose roots sum to 0. A factor it missed was taken
+// later together with a neighbour, one reducible factor for two.
+TEST_F(HenselTest, TraceFilterKeepsEveryTrueFactor) {
+  struct Case {
+    std::vector<std::vector<long>> factors;  // ascending coefficients
+  };
+  const Case cases[] = {
+      {{{-95, -84, -31, 95}, {-35, 36, -73, -77, 42}, {69, 40, 42, 54, 83, 9, 99, 40, 99}}},
+      {{{2, 0, 1}, {1, 1, 0, 1}, {3, -1, 1}}},
+      {{{5, 0, 0, 7}, {-3, 2, 11}, {1, 0, -4, 0, 9}}},
+  };
+  for (const Case& c : cases) {
+    t_upoldintmp f = poly(std::vector<long>{1});
+    std::vector<std::string> want;
+    for (const auto& g : c.factors) {
+      f = f * poly(g);
+      want.push_back(text(poly(g)));
+    }
+    const std::list<t_upoldintmp> l = f.factorize_squarefree();
+    std::vector<std::string> got;
+    t_upoldintmp prod = poly(std::vector<long>{1});
+    for (const t_upoldintmp& g : l) {
+      got.push_back(text(g));
+      prod = prod * g;
+    }
+    std::sort(want.begin(), want.end());
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, want) << text(f);
+    EXPECT_EQ(text(prod), text(f));
+  }
+}
+
 // Products of random factors, cyclotomic and Swinnerton-Dyer polynomials:
 // the square-free factorization multiplies back to f, and GP says every
 // factor is irreducible and the factors are those of factor(f).
