@@ -18,7 +18,12 @@ The table (kernel/language/frontend/words.txt) has one row a line:
                                         rule=hand), whether a parallel region
                                         refuses it, its handler: the C++
                                         expression EXPR (written without
-                                        spaces) bound by the group GROUP
+                                        spaces) bound by the group GROUP;
+                                        a kind with no part in a setting says
+                                        why it has none: handler=interp (the
+                                        interpreter's own), unbuilt (not built
+                                        yet: error 701) or never (no tree holds
+                                        it at run time)
     setting TAG FORM start=VALUE|hand [range=LO..HI] [get=EXPR] [set=EXPR]
                      [display=hand] [write=hand] [env|env=hand]
                      [list=POS,STYLE[,WIDTH]]
@@ -95,6 +100,7 @@ class Kind:
         self.omp = None  # refused, contextsafe: inside a parallel region
         self.rule = True  # its grammar rule as a setting's made here; False: by hand
         self.handler = None  # (group, C++ expression) of the function that binds it
+        self.mark = None  # interp, unbuilt, never: a kind the table gives no handler on purpose
 
 
 # The grammar rule that writes a setting of each form, after its word.
@@ -200,7 +206,7 @@ class Table:
             self.tokens.append(w)
         elif what == "kind":
             if len(args) < 2 or not NAME.match(args[0]):
-                self.fail(n, "a kind row is: kind NAME VALUE [show|set|get] [omp=refused|contextsafe] [handler=G:E]")
+                self.fail(n, "a kind row is: kind NAME VALUE [show|set|get] [omp=refused|contextsafe] [handler=G:E|interp|unbuilt|never]")
             if indented and not self.words:
                 self.fail(n, "an indented kind with no word above it")
             word = self.words[-1] if indented else None
@@ -212,11 +218,15 @@ class Table:
                     k.omp = opt[4:]
                 elif opt == "rule=hand":
                     k.rule = False
+                elif opt in ("handler=interp", "handler=unbuilt", "handler=never"):
+                    if k.handler or k.mark:
+                        self.fail(n, f"kind {k.name} is given two handlers")
+                    k.mark = opt[8:]
                 elif opt.startswith("handler="):
                     group, _, expr = opt[8:].partition(":")
                     if not NAME.match(group) or not expr:
                         self.fail(n, "a handler is: handler=GROUP:EXPR")
-                    if k.handler:
+                    if k.handler or k.mark:
                         self.fail(n, f"kind {k.name} is given two handlers")
                     k.handler = (group, expr)
                 else:
@@ -301,6 +311,12 @@ class Table:
                 self.fail(k.line, f"kind {k.name} reads setting {st.tag}, which has no get=")
             if k.handler and st and ("get" in k.roles or ("set" in k.roles and st.write)):
                 self.fail(k.line, f"kind {k.name} has the handler its setting {st.tag} makes")
+            if not k.handler and not k.mark and not k.roles:
+                self.fail(k.line, f"kind {k.name} has no handler: give it handler=GROUP:EXPR, or "
+                          "handler=interp (the interpreter runs it), unbuilt (not built yet: "
+                          "error 701) or never (no tree holds it at run time)")
+            if k.mark and k.roles:
+                self.fail(k.line, f"kind {k.name} plays a part in a setting: its handler is the setting's")
             if "set" in k.roles and k.rule and st.form not in SET_RULES:
                 self.fail(k.line, f"kind {k.name} writes setting {st.tag} of form {st.form}: its rule is by hand")
         for st in self.settings:
@@ -426,7 +442,7 @@ def cxx_rows(table, source):
         return f'"{st.word.word}"'
 
     macros = {"ZLK_SETTING_SHOW": 2, "ZLK_SETTING_SET": 2, "ZLK_KIND_REFUSED": 1,
-              "ZLK_KIND_CONTEXTSAFE": 1, "ZLK_KIND_HANDLER": 1, "ZLK_SETTING_DISPLAY": 4, "ZLK_SETTING_GET": 3, "ZLK_SETTING_WRITE_INT": 4,
+              "ZLK_KIND_CONTEXTSAFE": 1, "ZLK_KIND_HANDLER": 1, "ZLK_KIND_UNBUILT": 1, "ZLK_KIND_NEVER": 1, "ZLK_SETTING_DISPLAY": 4, "ZLK_SETTING_GET": 3, "ZLK_SETTING_WRITE_INT": 4,
               "ZLK_SETTING_WRITE_DOUBLE": 2, "ZLK_SETTING_WRITE_BOOL": 2, "ZLK_SETTING_WRITE_STRING": 2,
               "ZLK_SETTING_WRITE_SIZE": 5, "ZLK_SETTING_ENV": 4}
 
@@ -444,6 +460,8 @@ def cxx_rows(table, source):
             row("ZLK_KIND_" + k.omp.upper(), kind(k))
         if k.handler:
             row("ZLK_KIND_HANDLER", kind(k))
+        if k.mark in ("unbuilt", "never"):
+            row("ZLK_KIND_" + k.mark.upper(), kind(k))
     for st in table.settings:
         suffix, ctype = FORMS[st.form]
         rowname = f"ZLK_RANGE_{st.tag}" if st.range else "-1"

@@ -2,9 +2,10 @@
 # Runs the statement that each item of the README's "Not built yet" list gives
 # and checks that it still answers error 701 or 473 ("... not available in this
 # version"), so that an item that starts working fails this test until its line
-# goes from the README.
+# goes from the README; and that every word the table of words (its third
+# argument) says is not built yet has a statement in the list.
 set -u
-zelk=$(realpath "$1"); readme="$2"
+zelk=$(realpath "$1"); readme="$2"; words="$3"
 work=$(mktemp -d); home=$(mktemp -d)
 trap 'rm -rf "$work" "$home"' EXIT
 # The list: the sub-items of the bullet "- Not built yet." up to the next bullet.
@@ -17,6 +18,14 @@ grep -o '`[^`]*[;$]`' "$work/list" | sed 's/^`//; s/`$//' > "$work/statements"
 n=$(wc -l < "$work/statements")
 [[ "$n" -gt 0 ]] || { echo "README: the Not built yet list gives no statement"; exit 1; }
 rc=0
+# The words with a node kind marked handler=unbuilt.
+awk '$1 == "word" {w = $2} /^ +kind / && / handler=unbuilt( |$)/ {print w}' "$words" | sort -u > "$work/unbuilt"
+while IFS= read -r word; do
+  if ! grep -qE "(^|[^A-Za-z0-9_])${word}[[:space:]]*[(;]" "$work/statements"; then
+    echo "README: the word '$word' is not built yet (handler=unbuilt) but no statement of the list runs it"
+    rc=1
+  fi
+done < "$work/unbuilt"
 while IFS= read -r stmt; do
   out=$(cd "$work" && printf '%s\n' "$stmt" | env -i LANG=en HOME="$home" PATH="$PATH" \
         ZELKDIR="$(dirname "$zelk")" ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" "$zelk" 2>&1)

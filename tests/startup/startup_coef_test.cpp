@@ -91,6 +91,13 @@ static constexpr etreeabs s_handlerrows[] = {
 #define ZLK_KIND_HANDLER(kind) kind,
 #include "words_rows.inc"
 };
+// Kinds the table says have no handler: a word not built yet, a kind no tree
+// holds at run time. Binding one by hand would hide it from the table.
+static constexpr etreeabs s_unbound[] = {
+#define ZLK_KIND_UNBUILT(kind) kind,
+#define ZLK_KIND_NEVER(kind) kind,
+#include "words_rows.inc"
+};
 static constexpr etreeabs s_settinghandlers[] = {
 #define ZLK_SETTING_GET(kind, form, get) kind,
 #define ZLK_SETTING_WRITE_INT(kind, row, word, set) kind,
@@ -113,6 +120,11 @@ static void startup_and_check_table_bindings(const char* home) {
     if (!bound.insert(k).second || !tree_int_gethandler(k)) {
       fprintf(stderr, "kind %#x: its setting's handler is not its only one\n", unsigned(k));
       exit(4);
+    }
+  for (etreeabs k : s_unbound)
+    if (tree_int_gethandler(k)) {
+      fprintf(stderr, "kind %#x is bound, but its row says it has no handler\n", unsigned(k));
+      exit(6);
     }
   for (int32_t k = et_lpara_int; k <= et_last_kind; ++k)
     if (tree_int_gethandler(etreeabs(k)) && !bound.count(k)) {

@@ -12,7 +12,8 @@ BUILT is the kernel's binary folder, where the build made its files.
   message ending in MESSAGE (a word, token, number, kind, setting or listing
   position given twice, a gap, a setting the table cannot make or without a
   start value, a handler given twice, of a group not known or made by the
-  kind's setting, a group that binds nothing; grammar_*.txt against the small
+  kind's setting, a group that binds nothing, a kind with neither a handler
+  nor the reason it has none; grammar_*.txt against the small
   grammar: a word no rule names);
 - a number that moved or went away is caught against a list of kept numbers;
 - the kernel's table keeps every number of FIXTURES/keeps.txt;

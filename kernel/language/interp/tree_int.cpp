@@ -24,7 +24,8 @@ constexpr int NKIND = LAST_KIND - FIRST_KIND + 1;
 void (*s_reset)() = nullptr;
 ZLK_HOOKSLOT("tree_int_setreset", s_reset);
 
-// A kind that has a handler in the system but whose handler is not built in.
+// A kind with no handler: a word not built yet, or a kind the grammar never
+// leaves in a tree to run, which only a tree read from outside can hold.
 void tree_notavailable_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
@@ -65,10 +66,6 @@ constexpr etreeabs s_keepinuse[] = {
     et_check_variable_or_tabvar, et_check_tab_tabnum_existant, et_check_tabnum_reel, et_macroarg_vector,
 };
 
-// Kinds no tree holds at run time, besides the values that name no kind:
-// internal error 1022.
-constexpr etreeabs s_nohandler[] = {et_unsupported, et_liste_passage, et_extractsymbole};
-
 enum : uint8_t { K_KEEPINUSE = 1, K_SHOW = 2, K_SET = 4, K_NONE = 8 };
 
 struct t_table {
@@ -82,7 +79,6 @@ struct t_table {
       flags[k] = 0;
       showtag[k] = setting_count;
     }
-    for (etreeabs k : s_nohandler) flags[k - FIRST_KIND] = K_NONE;
     for (int32_t v : et_unused_kinds) flags[v - FIRST_KIND] = K_NONE;
     for (etreeabs k : s_keepinuse) flags[k - FIRST_KIND] |= K_KEEPINUSE;
     for (const t_settingkind& s : s_showkinds) {

@@ -9,6 +9,7 @@
 #include "language/interp/macro.h"
 #include "language/interp/tree_nodes.h"
 #include "language/interp/tree_run_names.h"
+#include "../../runtime/standin.h"
 #include "language/interp/tree_run_numbers.h"
 #include "language/frontend/treeparse.h"
 #include "language/frontend/treesharedcode.h"
@@ -110,15 +111,34 @@ TEST_F(Interp, QuitStopsAndReturnsOne) {
   tree_delete(list);
 }
 
-TEST(InterpDeathTest, KindsWithoutHandlerAreInternalError1022) {
+// A kind the grammar never leaves in a tree to run can still come in a tree
+// read from outside (OpenMath): it answers error 701 and the session goes on.
+// A value that names no kind is refused by that reader, so reaching the
+// interpreter is an internal error.
+static constexpr etreeabs s_neverrun[] = {
+#define ZLK_KIND_NEVER(kind) kind,
+#include "words_rows.inc"
+};
+
+TEST_F(Interp, KindsNoTreeHoldsAtRunTimeAnswer701) {
+  ASSERT_GT(std::size(s_neverrun), 0u);
+  for (etreeabs k : s_neverrun) {
+    treeabs* n = tree_newplist(t_tree_loc{}, k, nullptr);
+    EXPECT_TRUE(raises(701, [&] { tree_int(&ctx, 0, n); })) << std::hex << int(k) << ": " << last_error_text();
+    tree_delete(n);
+  }
+}
+
+TEST(InterpDeathTest, ValuesThatNameNoKindAreInternalError1022) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
+  static_assert(et_unused_kinds.size() > 0);
   EXPECT_EXIT(
       {
         t_cctx c;
         t_cctx::setLocalCctx(&c);
         elt_runpile* p = tree_run_setpile(&c, erunpile_console, nullptr, nullptr, nullptr);
         tree_run_addstack(p);
-        treeabs* n = tree_newplist(t_tree_loc{}, etreeabs(0x40000003), nullptr);
+        treeabs* n = tree_newplist(t_tree_loc{}, etreeabs(et_unused_kinds[0]), nullptr);
         tree_int(&c, 0, n);
       },
       testing::ExitedWithCode(1), "tree_int");
