@@ -459,6 +459,26 @@ TEST(Layers, ProgramsIncludeOnlyTheEmbeddingHeader) {
   EXPECT_EQ(embedding_includes(fs::path(ZELK_SOURCE_DIR), {"desk", "mpi"}), "");
 }
 
+// The composition root names the layers by their start-up headers only: what
+// a layer holds is reached through what its start-up function registers.
+TEST(Layers, CompositionRootIncludesOnlyStartupHeaders) {
+  std::ifstream in(fs::path(ZELK_SOURCE_DIR) / "kernel" / "startup" / "zlk_startup.cpp");
+  ASSERT_TRUE(in) << "kernel/startup/zlk_startup.cpp";
+  std::string line, wrong;
+  int layers = 0;
+  for (int n = 1; std::getline(in, line); ++n) {
+    if (line.rfind("#include", 0) != 0) continue;
+    const size_t a = line.find('"'), b = line.rfind('"');
+    const std::string header = a == std::string::npos || b <= a ? line : line.substr(a + 1, b - a - 1);
+    const bool own = header == "startup/zlk_startup.h" || header == "startup/zlk_session.h";
+    const bool startup = header.size() > 10 && header.compare(header.size() - 10, 10, "_startup.h") == 0;
+    if (startup && !own) ++layers;
+    if (!own && !startup) wrong += std::to_string(n) + ": " + line + "\n";
+  }
+  EXPECT_EQ(wrong, "");
+  EXPECT_GE(layers, 10);
+}
+
 // A program's own headers, system headers and the embedding header by either
 // path pass; a kernel header in either form, through "..", from a subfolder,
 // or a macro fails.

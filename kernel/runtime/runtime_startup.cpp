@@ -18,6 +18,7 @@
 #include "runtime/zlk_debug.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_language.h"
+#include "runtime/zlk_os.h"
 #include "runtime/zlk_signal.h"
 #include "runtime/zlk_state.h"
 #include "runtime/zlk_steps.h"
@@ -58,6 +59,8 @@ void runtime_start_idtypes() {
 void runtime_start_eps(t_cctx* cctx) { cctx->setVareps(cree_var("")); }
 
 void runtime_startup() {
+  // before anything is allocated: the heap's rule for large blocks
+  zlk_heap_keepfreed();
   zlk_id_register_typeinit(ZLK_IDINIT_EMPTY, emptyid_vtable_init);
   zlk_id_register_typeinit(ZLK_IDINIT_STRING, chaine_vtable_init);
   zlk_id_register_typeinit(ZLK_IDINIT_VARIABLE, variable_vtable_init);

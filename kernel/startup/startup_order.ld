@@ -742,7 +742,7 @@ SECTIONS
     *(.text._ZN12_GLOBAL__N_121coefnum_multrmoncellsEi16t_coefnum_nature)
     *(.text._ZN12_GLOBAL__N_121coefnum_multrmoncellsEi16t_coefnum_nature.part.0)
     *(.text._ZN12_GLOBAL__N_122polr_rootentries_cellsEP6t_cctx)
-    *(.text._ZN12_GLOBAL__N_122startup_steps_registerEv)
+    *(.text._Z20zlk_session_registerv)
     *(.text._ZN12_GLOBAL__N_13ownER13t_coef_vtable)
     *(.text._ZN12_GLOBAL__N_13setI12t_vecnumfpmpS1_S1_EEvN10vecnum_elt4t_opEPFP10t_idcommonP6t_cctxS5_iS5_iE)
     *(.text._ZN12_GLOBAL__N_13setI13t_vecnumzfpmp12t_vecnumfpmpS1_EEvN10vecnum_elt4t_opEPFP10t_idcommonP6t_cctxS6_iS6_iE)
