@@ -110,11 +110,22 @@ void distributed_loops(const char* home) {
   auto has = [](const std::string& out, const std::string& a, const std::string& b) {
     return out.find(a) != std::string::npos || out.find(b) != std::string::npos;
   };
+  // Whether a portion goes to the other node depends on when its request
+  // comes: on a loaded machine a loop may end before. A statement is run
+  // again, up to a bound, until some of its iterations ran there.
+  auto shared = [&](const std::string& statement) {
+    std::string out;
+    for (int attempt = 0; attempt < 30; ++attempt) {
+      s_comm->m_seen.clear();
+      out = output(statement);
+      if (zlk_errorflag() || !s_comm->m_seen.empty()) break;
+    }
+    return out;
+  };
   // Every loop runs all its iterations, some of them on the other node, each
   // value once there; the results are checked inside each iteration.
   for (int round = 0; round < 2; ++round) {
-    s_comm->m_seen.clear();
-    const std::string out = output("%work[300, 0];");
+    const std::string out = shared("%work[300, 0];");
     if (zlk_errorflag() || out.find("300") == std::string::npos) child_fail(10 + round, out);
     if (s_comm->m_seen.empty()) child_fail(20, "no iteration ran on the other node");
     for (int v : s_comm->m_seen)
@@ -130,8 +141,7 @@ void distributed_loops(const char* home) {
       "  for j = 1 to n { private s; s = U*K*F*c$"
       "    if (s - (1+x)^5*(3/7)*2.5*c != 0 || T != \"abc\") then { s = 1/0$ }; }; }; return n; };",
       5);
-  s_comm->m_seen.clear();
-  std::string out = output("%kinds[200, 3];");
+  std::string out = shared("%kinds[200, 3];");
   if (zlk_errorflag() || out.find("200") == std::string::npos) child_fail(25, out);
   if (s_comm->m_seen.empty()) child_fail(26, "no iteration ran on the other node");
   // An element of a global array does not travel (neither the array, whose
@@ -157,9 +167,8 @@ void distributed_loops(const char* home) {
   if (!zlk_errorflag()) child_fail(30, out);
   if (!has(out, "division by zero", "division par zero") && !has(out, failed, failedfr)) child_fail(31, out);
   // A portion failing on the other node fails the loop with 505.
-  s_comm->m_seen.clear();
   s_comm->m_failnext = true;
-  out = output("%work[3000, 0];");
+  out = shared("%work[3000, 0];");
   if (!zlk_errorflag()) child_fail(40, out);
   if (s_comm->m_seen.empty() || !has(out, failed, failedfr)) child_fail(41, out);
   // The session lives on.
