@@ -201,6 +201,7 @@ bool cf_isnumber(const coef& c) { return s_number[coef_col(c)]; }
 void coeffourier_vtable_init() {
   t_coef_vtable* t = g_zlk_coef_vtable;
   t[BH_FOURIER].name = "FOURCOEF";
+  t[BH_FOURIER].egal_other = egal_t_coef_default;  // a Fourier block equals no other kind
   t[BH_FOURIER].add[BH_FOURIER] = static_cast<coef (*)(t_cctx*, coef*, int, coef*, int, int)>(cf_add);
   t[BH_FOURIER].add[BH_POLP] = cf_add_polp;
   t[BH_POLP].add[BH_FOURIER] = polp_add_cf;

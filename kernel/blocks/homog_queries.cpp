@@ -87,8 +87,15 @@ void homog_statcoef(coef const* c, t_statcount* n1, t_statcount* n2, t_statcount
 }
 }  // namespace
 
+namespace {
+int homog_egal(coef const* a, coef const* b) { return egal_t_homog(coef2type<Hpoly>(*a), coef2type<Hpoly>(*b)); }
+int hdal_egal(coef const* a, coef const* b) { return egal_t_hdal(coef2type<HDALcoef>(*a), coef2type<HDALcoef>(*b)); }
+}  // namespace
+
 void homog_query_cells(int k) {
   t_coef_vtable& r = coef_kindrec(k);
+  r.egal = k == BH_HOMOG ? homog_egal : hdal_egal;
+  r.egal_other = egal_t_coef_default;  // a block series equals no other kind
   r.foreach_cmtabanstat = homog_statcoef;
   r.containcplx = Hcoef_containcplx_coef;
   r.getring = Hcoef_getring_coef;

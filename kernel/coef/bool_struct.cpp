@@ -22,35 +22,82 @@ bool interval_eq(const I* x, const I* y) { return x->inf == y->inf && x->sup == 
 template <class I>
 bool interval_is0(const I* x) { return x->inf == 0.0 && x->sup == 0.0; }
 
-// A quad, complex quad or interval of any form that holds exactly 0.
-bool heldzero(const coef& c) {
-  switch (c.flag) {
-    case BH_QUAD: return *coef_ptr<double*>(c) == 0.0;
-    case BH_ZQUAD: {
-      const zquad* z = coef_ptr<zquad*>(c);
-      return z->re == 0.0 && z->im == 0.0;
-    }
-    case BH_INTDBL: return interval_is0(coef_ptr<t_dbiasinterval*>(c));
-    case BH_INTQUAD: return interval_is0(coef_ptr<t_ldbiasinterval*>(c));
-    case BH_ZINTDBL: {
-      const t_dcbiasinterval* z = coef_ptr<t_dcbiasinterval*>(c);
-      return interval_is0(&z->re) && interval_is0(&z->im);
-    }
-    case BH_ZINTQUAD: {
-      const t_ldcbiasinterval* z = coef_ptr<t_ldcbiasinterval*>(c);
-      return interval_is0(&z->re) && interval_is0(&z->im);
-    }
-    default: return false;
-  }
-}
-bool isquadorinterval(int k) { return k >= BH_QUAD && k <= BH_ZINTQUAD; }
-
 int egal_t_blockvars(t_variable* const* v, t_variable* const* w, int n) {
   for (int i = 0; i < n; ++i)
     if (v[i] != w[i]) return 0;
   return 1;
 }
 }  // namespace
+
+int egal_t_coef_cell(coef const* a, coef const* b) { return cmpeq_cell(*a, *b); }
+int egal_t_coef_one(coef const* c) { return coef_rec(*c).cmp_egal_1(c); }
+bool coef_heldzero_value(coef const* c) { return coef_rec(*c).isreal(c) && coef_rec(*c).coef2dbl(c) == 0.0; }
+bool coef_realvalue_none(coef const*, double*) { return false; }
+bool coef_egal_wide(int k) { return k > BH_FOURIER || k < 0; }
+
+int egal_zdbl(coef const* a, coef const* b) { return egal_t_complexe(coef2type<complexe>(*a), coef2type<complexe>(*b)); }
+int egal_quad(coef const* a, coef const* b) { return *coef_ptr<double*>(*a) == *coef_ptr<double*>(*b); }
+int egal_zquad(coef const* a, coef const* b) {
+  const zquad *x = coef_ptr<zquad*>(*a), *y = coef_ptr<zquad*>(*b);
+  return x->re == y->re && x->im == y->im;
+}
+template <class I>
+int egal_interval(coef const* a, coef const* b) { return interval_eq(coef_ptr<I*>(*a), coef_ptr<I*>(*b)); }
+template <class Z>
+int egal_zinterval(coef const* a, coef const* b) {
+  const Z *x = coef_ptr<Z*>(*a), *y = coef_ptr<Z*>(*b);
+  return interval_eq(&x->re, &y->re) && interval_eq(&x->im, &y->im);
+}
+template int egal_interval<t_dbiasinterval>(coef const*, coef const*);
+template int egal_interval<t_ldbiasinterval>(coef const*, coef const*);
+template int egal_zinterval<t_dcbiasinterval>(coef const*, coef const*);
+template int egal_zinterval<t_ldcbiasinterval>(coef const*, coef const*);
+
+bool heldzero_dbl(coef const* c) { return coef2type<double>(*c) == 0.0; }
+bool heldzero_rat(coef const* c) { return coef2type<rationnel>(*c).num == 0; }
+bool heldzero_quad(coef const* c) { return *coef_ptr<double*>(*c) == 0.0; }
+bool heldzero_zquad(coef const* c) {
+  const zquad* z = coef_ptr<zquad*>(*c);
+  return z->re == 0.0 && z->im == 0.0;
+}
+template <class I>
+bool heldzero_interval(coef const* c) { return interval_is0(coef_ptr<I*>(*c)); }
+template <class Z>
+bool heldzero_zinterval(coef const* c) {
+  const Z* z = coef_ptr<Z*>(*c);
+  return interval_is0(&z->re) && interval_is0(&z->im);
+}
+template bool heldzero_interval<t_dbiasinterval>(coef const*);
+template bool heldzero_interval<t_ldbiasinterval>(coef const*);
+template bool heldzero_zinterval<t_dcbiasinterval>(coef const*);
+template bool heldzero_zinterval<t_ldcbiasinterval>(coef const*);
+
+int egal_other_zero(coef const*, coef const* b) { return coef_rec(*b).heldzero(b); }
+int egal_other_dbl(coef const* a, coef const* b) {
+  if (b->flag == BH_ZERO) return coef2type<double>(*a) == 0.0;
+  return (b->flag == BH_RAT || coef_egal_wide(b->flag)) ? cmpeq_cell(*a, *b) : 0;
+}
+int egal_other_rat(coef const* a, coef const* b) {
+  return (b->flag == BH_DBL || coef_egal_wide(b->flag)) ? cmpeq_cell(*a, *b) : 0;
+}
+int egal_other_zdblzrat(coef const* a, coef const* b) {
+  return (b->flag == BH_ZDBL || b->flag == BH_ZRAT || coef_egal_wide(b->flag)) ? cmpeq_cell(*a, *b) : 0;
+}
+int egal_other_heldzero(coef const* a, coef const* b) { return b->flag == BH_ZERO ? coef_rec(*a).heldzero(a) : 0; }
+
+int egal1_dbl(coef const* c) { return coef2type<double>(*c) == 1.0; }
+int egal1_quad(coef const* c) { return *coef_ptr<double*>(*c) == 1.0; }
+template <class I>
+int egal1_interval(coef const* c) {
+  const I* i = coef_ptr<I*>(*c);
+  return i->inf == 1.0 && i->sup == 1.0;
+}
+template int egal1_interval<t_dbiasinterval>(coef const*);
+template int egal1_interval<t_ldbiasinterval>(coef const*);
+
+bool realvalue_zero(coef const*, double* v) { return *v = 0.0, true; }
+bool realvalue_dbl(coef const* c, double* v) { return *v = coef2type<double>(*c), true; }
+bool realvalue_quad(coef const* c, double* v) { return *v = *coef_ptr<double*>(*c), true; }
 
 int egal_t_Hcoef(Hcoef const* x, Hcoef const* y) {
   if (x->compact != y->compact) return 0;
@@ -89,92 +136,13 @@ int egal_t_hdal(HDALcoef p, HDALcoef q) {
 }
 
 int egal_t_coef(coef a, coef b) {
-  const int ka = a.flag, kb = b.flag;
-  if (ka == kb) {
-    switch (ka) {
-      case BH_ZDBL: return egal_t_complexe(coef2type<complexe>(a), coef2type<complexe>(b));
-      case BH_HOMOG: return egal_t_homog(coef2type<Hpoly>(a), coef2type<Hpoly>(b));
-      case BH_HDAL: return egal_t_hdal(coef2type<HDALcoef>(a), coef2type<HDALcoef>(b));
-      case BH_QUAD: return *coef_ptr<double*>(a) == *coef_ptr<double*>(b);
-      case BH_ZQUAD: {
-        const zquad *x = coef_ptr<zquad*>(a), *y = coef_ptr<zquad*>(b);
-        return x->re == y->re && x->im == y->im;
-      }
-      case BH_INTDBL: return interval_eq(coef_ptr<t_dbiasinterval*>(a), coef_ptr<t_dbiasinterval*>(b));
-      case BH_INTQUAD: return interval_eq(coef_ptr<t_ldbiasinterval*>(a), coef_ptr<t_ldbiasinterval*>(b));
-      case BH_ZINTDBL: {
-        const t_dcbiasinterval *x = coef_ptr<t_dcbiasinterval*>(a), *y = coef_ptr<t_dcbiasinterval*>(b);
-        return interval_eq(&x->re, &y->re) && interval_eq(&x->im, &y->im);
-      }
-      case BH_ZINTQUAD: {
-        const t_ldcbiasinterval *x = coef_ptr<t_ldcbiasinterval*>(a), *y = coef_ptr<t_ldcbiasinterval*>(b);
-        return interval_eq(&x->re, &y->re) && interval_eq(&x->im, &y->im);
-      }
-      case BH_DIVISOR: {
-        const divisor &x = coef2type<divisor>(a), &y = coef2type<divisor>(b);
-        return egal_t_coef(x.numden[0], y.numden[0]) && egal_t_coef(x.numden[1], y.numden[1]);
-      }
-      default: return cmpeq_cell(a, b);
-    }
-  }
-  const bool wide = kb > BH_FOURIER || kb < 0;  // kinds from 17 on, and the negative ones
-  switch (ka) {
-    case BH_ZERO:
-      if (isquadorinterval(kb)) return heldzero(b);
-      if (kb == BH_DBL) return coef2type<double>(b) == 0.0;
-      if (kb == BH_RAT) return coef2type<rationnel>(b).num == 0;
-      return coef_rec(b).isreal(&b) && coef_rec(b).coef2dbl(&b) == 0.0;
-    case BH_DBL:
-      if (kb == BH_ZERO) return coef2type<double>(a) == 0.0;
-      return (kb == BH_RAT || wide) ? cmpeq_cell(a, b) : 0;
-    case BH_ZDBL:
-    case BH_ZRAT:
-      return (kb == BH_ZDBL || kb == BH_ZRAT || wide) ? cmpeq_cell(a, b) : 0;
-    case BH_RAT: return (kb == BH_DBL || wide) ? cmpeq_cell(a, b) : 0;
-    case BH_QUAD:
-    case BH_ZQUAD:
-    case BH_INTDBL:
-    case BH_ZINTDBL:
-    case BH_INTQUAD:
-    case BH_ZINTQUAD:
-      return kb == BH_ZERO ? heldzero(a) : 0;
-    // a fraction over 1 equals its numerator: the fraction's own cell says
-    case BH_DIVISOR: return cmpeq_cell(a, b);
-    case BH_HOMOG:
-    case BH_HDAL:
-    case BH_FOURIER:
-      return 0;
-    default: return cmpeq_cell(a, b);
-  }
+  const t_coef_vtable& r = coef_rec(a);
+  return a.flag == b.flag ? r.egal(&a, &b) : r.egal_other(&a, &b);
 }
 
-int egal_t_coef_1(coef x) {
-  switch (x.flag) {
-    case BH_DBL: return coef2type<double>(x) == 1.0;
-    case BH_QUAD: return *coef_ptr<double*>(x) == 1.0;
-    case BH_INTDBL: {
-      const t_dbiasinterval* i = coef_ptr<t_dbiasinterval*>(x);
-      return i->inf == 1.0 && i->sup == 1.0;
-    }
-    case BH_INTQUAD: {
-      const t_ldbiasinterval* i = coef_ptr<t_ldbiasinterval*>(x);
-      return i->inf == 1.0 && i->sup == 1.0;
-    }
-    default: return coef_rec(x).cmp_egal_1(&x);
-  }
-}
+int egal_t_coef_1(coef x) { return coef_rec(x).egal_1(&x); }
 
 namespace {
-// Zero counts as 0.0; a double or a quad is its value.
-bool realvalue(const coef& c, double& v) {
-  switch (c.flag) {
-    case BH_ZERO: v = 0.0; return true;
-    case BH_DBL: v = coef2type<double>(c); return true;
-    case BH_QUAD: v = *coef_ptr<double*>(c); return true;
-    default: return false;
-  }
-}
-
 using t_cmprow = t_cmpfn[ZLK_COEF_NKIND];
 template <class R>
 int order(t_cmprow t_coef_vtable::*row, coef a, coef b, R rel) {
@@ -182,7 +150,7 @@ int order(t_cmprow t_coef_vtable::*row, coef a, coef b, R rel) {
   // doubles and quads among themselves and with zero answer directly; a
   // double meets a quad only through the table (they are never compared)
   const bool same = a.flag == b.flag || a.flag == BH_ZERO || b.flag == BH_ZERO;
-  if (same && realvalue(a, x) && realvalue(b, y)) return rel(x, y);
+  if (same && coef_rec(a).realvalue(&a, &x) && coef_rec(b).realvalue(&b, &y)) return rel(x, y);
   return cell(coef_rec(a).*row, a, b);
 }
 }  // namespace

@@ -8,15 +8,10 @@
 #include "coef/division.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
-#include "runtime/zlk_hook.h"
 
 void clean_coef_eps_default(t_cctx*, coef*) {}
-namespace {
-t_coef_polyclean s_polyclean = nullptr;
-ZLK_HOOKSLOT("coef_register_polyclean", s_polyclean);
-}  // namespace
-void coef_register_polyclean(t_coef_polyclean f) { s_polyclean = f; }
 void clean_coef_rateps_default(t_cctx*, coef*) {}
+void clean_coef_rat_default(t_cctx*, coef*) {}
 
 namespace {
 bool below(double x, double eps) { return std::fabs(x) < eps; }
@@ -54,7 +49,9 @@ coef setcomplex(coef& c, double re, double im) {
   return c;
 }
 
-void eps_complexe(t_cctx* ctx, coef* c) {
+}  // namespace
+
+void clean_eps_complexe(t_cctx* ctx, coef* c) {
   const double eps = ctx->getCleaneps();
   complexe z = coef2type<complexe>(*c);
   if (below(z.re, eps)) z.re = 0;
@@ -62,7 +59,7 @@ void eps_complexe(t_cctx* ctx, coef* c) {
   setcomplex(*c, z.re, z.im);
 }
 
-void eps_zrat(t_cctx* ctx, coef* c) {
+void clean_eps_zrat(t_cctx* ctx, coef* c) {
   const double eps = ctx->getCleaneps();
   zrat z = *coef_ptr<zrat*>(*c);
   const bool re0 = below(ratvalue(z.re), eps), im0 = below(ratvalue(z.im), eps);
@@ -77,6 +74,7 @@ void eps_zrat(t_cctx* ctx, coef* c) {
   if (!re0) *c = copy2coef(z.re);
 }
 
+namespace {
 void eps_zquad(coef* c, double eps) {
   zquad* z = coef_ptr<zquad*>(*c);
   const bool re0 = below(z->re, eps), im0 = below(z->im, eps);
@@ -100,12 +98,6 @@ void eps_zinterval(coef* c, double eps) {
   const I re = z->re;
   annulcoef(c);
   if (!re0) *c = copy2coef(re);
-}
-
-void eps_fraction(t_cctx* ctx, coef* c) {
-  divisor& d = coef2type<divisor>(*c);
-  clean_coef_eps(ctx, &d.numden[0]);
-  clean_coef_eps(ctx, &d.numden[1]);
 }
 
 coef rat_dbl(t_cctx* ctx, coef c) {
@@ -158,69 +150,50 @@ double clean_dbl_rat_2dbl(t_cctx* ctx, double x) {
   return std::fabs(x - h / k) <= ctx->getCleanrateps() ? h / k : x;
 }
 
-void clean_coef_eps(t_cctx* ctx, coef* c) {
-  const double eps = ctx->getCleaneps(), epsq = ctx->getCleaneps_quad();
-  switch (c->flag) {
-    case BH_ZERO: return;
-    case BH_DBL:
-      if (below(coef2type<double>(*c), eps)) *c = coef_zero();
-      return;
-    case BH_ZDBL: eps_complexe(ctx, c); return;
-    case BH_RAT:
-      if (below(ratvalue(coef2type<rationnel>(*c)), eps)) *c = coef_zero();
-      return;
-    case BH_ZRAT: eps_zrat(ctx, c); return;
-    case BH_QUAD:
-      if (below(*coef_ptr<double*>(*c), epsq)) annulcoef(c);
-      return;
-    case BH_ZQUAD: eps_zquad(c, epsq); return;
-    case BH_INTDBL:
-      if (ibelow(*coef_ptr<t_dbiasinterval*>(*c), eps)) annulcoef(c);
-      return;
-    case BH_INTQUAD:
-      if (ibelow(*coef_ptr<t_ldbiasinterval*>(*c), epsq)) annulcoef(c);
-      return;
-    case BH_ZINTDBL: eps_zinterval<t_dbiasinterval, t_dcbiasinterval>(c, eps); return;
-    case BH_ZINTQUAD: eps_zinterval<t_ldbiasinterval, t_ldcbiasinterval>(c, epsq); return;
-    case BH_DIVISOR: eps_fraction(ctx, c); return;
-    default: coef_rec(*c).clean_eps(ctx, c);
-  }
+void clean_eps_dbl(t_cctx* ctx, coef* c) {
+  if (below(coef2type<double>(*c), ctx->getCleaneps())) *c = coef_zero();
+}
+void clean_eps_rat(t_cctx* ctx, coef* c) {
+  if (below(ratvalue(coef2type<rationnel>(*c)), ctx->getCleaneps())) *c = coef_zero();
+}
+void clean_eps_quad(t_cctx* ctx, coef* c) {
+  if (below(*coef_ptr<double*>(*c), ctx->getCleaneps_quad())) annulcoef(c);
+}
+void clean_eps_zquad(t_cctx* ctx, coef* c) { eps_zquad(c, ctx->getCleaneps_quad()); }
+void clean_eps_intdbl(t_cctx* ctx, coef* c) {
+  if (ibelow(*coef_ptr<t_dbiasinterval*>(*c), ctx->getCleaneps())) annulcoef(c);
+}
+void clean_eps_intquad(t_cctx* ctx, coef* c) {
+  if (ibelow(*coef_ptr<t_ldbiasinterval*>(*c), ctx->getCleaneps_quad())) annulcoef(c);
+}
+void clean_eps_zintdbl(t_cctx* ctx, coef* c) {
+  eps_zinterval<t_dbiasinterval, t_dcbiasinterval>(c, ctx->getCleaneps());
+}
+void clean_eps_zintquad(t_cctx* ctx, coef* c) {
+  eps_zinterval<t_ldbiasinterval, t_ldcbiasinterval>(c, ctx->getCleaneps_quad());
+}
+void clean_rat_dbl(t_cctx* ctx, coef* c) { *c = rat_dbl(ctx, *c); }
+void clean_rat_complexe(t_cctx* ctx, coef* c) { *c = rat_complexe(ctx, *c); }
+void clean_rateps_dbl(t_cctx* ctx, coef* c) {
+  clean_eps_dbl(ctx, c);
+  if (c->flag == BH_DBL) *c = rat_dbl(ctx, *c);
+}
+void clean_rateps_complexe(t_cctx* ctx, coef* c) {
+  clean_eps_complexe(ctx, c);
+  if (c->flag == BH_ZDBL) *c = rat_complexe(ctx, *c);
+  else if (c->flag == BH_DBL) *c = rat_dbl(ctx, *c);
 }
 
+void clean_coef_eps(t_cctx* ctx, coef* c) { coef_rec(*c).clean_eps(ctx, c); }
+
 coef clean_coef_rat(t_cctx* ctx, coef c) {
-  switch (c.flag) {
-    case BH_DBL: return rat_dbl(ctx, c);
-    case BH_ZDBL: return rat_complexe(ctx, c);
-    case BH_POLY:
-    case BH_POLP: zlk_hooked(s_polyclean, "coef_register_polyclean")(ctx, c, clean_coef_rat); return c;
-    default: return c;  // blocks hold no rule of their own yet; every other kind is left as it is
-  }
+  coef_rec(c).clean_rat(ctx, &c);
+  return c;
 }
 
 coef clean_coef_rateps(t_cctx* ctx, coef c) {
-  switch (c.flag) {
-    case BH_DBL:
-      clean_coef_eps(ctx, &c);
-      return c.flag == BH_DBL ? rat_dbl(ctx, c) : c;
-    case BH_ZDBL:
-      clean_coef_eps(ctx, &c);
-      if (c.flag == BH_ZDBL) return rat_complexe(ctx, c);
-      return c.flag == BH_DBL ? rat_dbl(ctx, c) : c;
-    case BH_POLY:
-    case BH_POLP: zlk_hooked(s_polyclean, "coef_register_polyclean")(ctx, c, clean_coef_rateps); return c;
-    case BH_RAT: case BH_ZRAT: case BH_QUAD: case BH_ZQUAD:
-    case BH_INTDBL: case BH_ZINTDBL: case BH_INTQUAD: case BH_ZINTQUAD:
-      clean_coef_eps(ctx, &c);
-      return c;
-    case BH_DIVISOR: {
-      divisor& d = coef2type<divisor>(c);
-      d.numden[0] = clean_coef_rateps(ctx, d.numden[0]);
-      d.numden[1] = clean_coef_rateps(ctx, d.numden[1]);
-      return c;
-    }
-    case BH_ZERO: return c;
-    default: coef_rec(c).clean_rateps(ctx, &c); return c;
-  }
+  coef_rec(c).clean_rateps(ctx, &c);
+  return c;
 }
 
 coef clean_coef(t_cctx* ctx, coef c) {

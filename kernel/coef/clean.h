@@ -16,10 +16,8 @@ void clean_coef_eps(t_cctx* ctx, coef* c);
 coef clean_coef_rat(t_cctx* ctx, coef c);
 coef clean_coef_rateps(t_cctx* ctx, coef c);
 
-// Cleaning of a sparse or dense recursive polynomial: each coefficient through
-// the rule, then the zero ones dropped. The series layer registers it at start-up.
-using t_coef_polyclean = void (*)(t_cctx* ctx, coef& p, coef (*rule)(t_cctx*, coef));
-void coef_register_polyclean(t_coef_polyclean f);
+// Each goes through the kind's cells clean_eps, clean_rat and clean_rateps,
+// filled by the kind's owner; a representation's cells clean its parts.
 
 // Rational approximation by continued fractions: 1 and out filled when x lies
 // within cleanrateps of h/k, k at most the context's largest denominator.
@@ -27,6 +25,26 @@ int dbl2rat(t_cctx* ctx, double x, rationnel* out);
 // The double nearest to the accepted approximation of x, or x itself.
 double clean_dbl_rat_2dbl(t_cctx* ctx, double x);
 
-// Cells of the kinds that cleaning leaves unchanged (exact numbers, residues).
+// Cells of the kinds that cleaning leaves unchanged (exact numbers, residues);
+// the rat rule leaves every kind without a rule of its own as it is.
 void clean_coef_eps_default(t_cctx* ctx, coef* c);
 void clean_coef_rateps_default(t_cctx* ctx, coef* c);
+void clean_coef_rat_default(t_cctx* ctx, coef* c);
+
+// The cells of the machine numbers, in place. The eps rule of the quads and of
+// the long-double intervals compares with the context's quad threshold.
+void clean_eps_dbl(t_cctx* ctx, coef* c);
+void clean_eps_complexe(t_cctx* ctx, coef* c);
+void clean_eps_rat(t_cctx* ctx, coef* c);
+void clean_eps_zrat(t_cctx* ctx, coef* c);
+void clean_eps_quad(t_cctx* ctx, coef* c);
+void clean_eps_zquad(t_cctx* ctx, coef* c);
+void clean_eps_intdbl(t_cctx* ctx, coef* c);
+void clean_eps_intquad(t_cctx* ctx, coef* c);
+void clean_eps_zintdbl(t_cctx* ctx, coef* c);
+void clean_eps_zintquad(t_cctx* ctx, coef* c);
+void clean_rat_dbl(t_cctx* ctx, coef* c);
+void clean_rat_complexe(t_cctx* ctx, coef* c);
+// eps, then rat on what is still a double or a complex double
+void clean_rateps_dbl(t_cctx* ctx, coef* c);
+void clean_rateps_complexe(t_cctx* ctx, coef* c);

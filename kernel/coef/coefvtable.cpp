@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include "coef/bool_struct.h"
+#include "coef/clean.h"
 #include "coef/coefvtable_default.h"
 #include "coef/coefzero.h"
 #include "coef/division.h"
@@ -227,6 +229,10 @@ void coef_vtable_init_default(t_coef_vtable& r) {
   fill1(r.cmpge, coefvtable_default_cmp);
   fill1(r.cmpgt, coefvtable_default_cmp);
   r.cmp_egal_1 = coefvtable_default_cmp_egal_1;
+  r.egal = r.egal_other = egal_t_coef_cell;
+  r.heldzero = coef_heldzero_value;
+  r.egal_1 = egal_t_coef_one;
+  r.realvalue = coef_realvalue_none;
   r.cmp_egal_neg1 = coefvtable_default_cmp_egal_neg1;
   r.isentierlong = coefvtable_default_isentierlong;
   r.iscoefentier = coefvtable_default_iscoefentier;
@@ -249,6 +255,7 @@ void coef_vtable_init_default(t_coef_vtable& r) {
   r.cherchecoef_ang = cherchecoef_ang_error;
   r.clean_rateps = coefvtable_default_clean_rateps;
   r.clean_eps = coefvtable_default_clean_eps;
+  r.clean_rat = clean_coef_rat_default;
   r.saveF = coefvtable_default_saveF;
   r.loadF = coefvtable_default_loadF;
   r.print_bycos = coefvtable_default_print_bycos;

@@ -153,6 +153,12 @@ struct alignas(4096) t_coef_vtable {
   int (*roots_interval_coef)(t_cctx*, coef const*, bool, t_idcommon*&, double);
   int (*roots_num_coef)(t_cctx*, coef const*, bool, int, t_idcommon*&, t_idcommon*&, t_idcommon*&);
   int (*cmp_egal_1)(coef const*);
+  // the cells of egal_t_coef, egal_t_coef_1 and the direct order (bool_struct.h)
+  int (*egal)(coef const*, coef const*);
+  int (*egal_other)(coef const*, coef const*);
+  bool (*heldzero)(coef const*);
+  int (*egal_1)(coef const*);
+  bool (*realvalue)(coef const*, double*);
   int (*cmp_egal_neg1)(coef const*);
   bool (*isentierlong)(coef const*);
   bool (*isreal)(coef const*);
@@ -174,6 +180,7 @@ struct alignas(4096) t_coef_vtable {
   coef (*cherchecoef_ang)(coef*, list_varval*, int);
   void (*clean_rateps)(t_cctx*, coef*);
   void (*clean_eps)(t_cctx*, coef*);
+  void (*clean_rat)(t_cctx*, coef*);  // none: the kind is left as it is
   int (*saveF)(coef const*, FILE*, int, int, int*);
   coef (*loadF)(FILE*, int, int*, int*);
   void (*print_bycos)(t_cctx*, FILE*, coef*, list_sortie*, list_sortie*, list_double_sortie*, coef, int*);

@@ -3,6 +3,7 @@
 // need them (printing as a double, arrays of roots, block kernels).
 #include <cmath>
 #include "coef/bool_struct.h"
+#include "coef/clean.h"
 #include "coef/coef_cctxsettings.h"
 #include "coef/coefnum_shared.h"
 #include "coef/coefutil.h"
@@ -112,6 +113,10 @@ void coefzero_vtable_init() {
   t_coef_vtable& z = t[0];
   // messages about an operation on a zero operand name its kind
   z.name = "ZERO";
+  z.clean_eps = clean_coef_eps_default;
+  z.clean_rateps = clean_coef_rateps_default;
+  z.egal_other = egal_other_zero;
+  z.realvalue = realvalue_zero;
   z.Hcoef_stat = stat_hcoef;
   z.abs = z.sqrt = z.sin = z.tanh = z.asinh = z.atanh = z.arg = zero_func_gen_coef_bool;
   z.acosh = zero_func_gen_coef_bool_nan;

@@ -1,4 +1,6 @@
 #include "numbers/dblcoef.h"
+#include "coef/clean.h"
+#include "coef/bool_struct.h"
 // the typed functions and writers of double, seen by the generic cells below
 #include "numbers/dbl_funcs.h"
 #include "numbers/dblcoef_text.h"
@@ -90,6 +92,13 @@ void coefdbl_vtable_init() {
   const int k = BH_DBL;
   coef_vtable_init_coefnum_reel(k);
   t_coef_vtable& r = g_zlk_coef_vtable[k];
+  r.clean_eps = clean_eps_dbl;
+  r.clean_rat = clean_rat_dbl;
+  r.clean_rateps = clean_rateps_dbl;
+  r.egal_other = egal_other_dbl;
+  r.heldzero = heldzero_dbl;
+  r.egal_1 = egal1_dbl;
+  r.realvalue = realvalue_dbl;
 
   g_BHSize[k] = sizeof(double);
   g_BHZero[k] = &gc_dblzero;

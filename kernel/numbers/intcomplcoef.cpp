@@ -1,4 +1,6 @@
 #include "numbers/intcomplcoef.h"
+#include "coef/clean.h"
+#include "coef/bool_struct.h"
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -403,6 +405,11 @@ void coefzintdbl_vtable_init() {
                                                    zintdbl_zint2coef, zintdbl_saveF_coef,
                                                    sortie_fact_intcplx_file_coef);
   g_zlk_coef_vtable[BH_ZINTDBL].MLConcept_write = zintdbl_MLConcept_write;
+  t_coef_vtable& r = g_zlk_coef_vtable[BH_ZINTDBL];
+  r.clean_eps = r.clean_rateps = clean_eps_zintdbl;
+  r.egal = egal_zinterval<t_dcbiasinterval>;
+  r.egal_other = egal_other_heldzero;
+  r.heldzero = heldzero_zinterval<t_dcbiasinterval>;
 }
 
 void coefzintquad_vtable_init() {
@@ -410,6 +417,11 @@ void coefzintquad_vtable_init() {
                                                      zintquad_zint2coef, zintquad_saveF_coef,
                                                      sortie_fact_zintquad_file_coef);
   g_zlk_coef_vtable[BH_ZINTQUAD].MLConcept_write = zintquad_MLConcept_write;
+  t_coef_vtable& r = g_zlk_coef_vtable[BH_ZINTQUAD];
+  r.clean_eps = r.clean_rateps = clean_eps_zintquad;
+  r.egal = egal_zinterval<t_ldcbiasinterval>;
+  r.egal_other = egal_other_heldzero;
+  r.heldzero = heldzero_zinterval<t_ldcbiasinterval>;
   interval_regconv<zintquad_tozintdbl>(BH_ZINTQUAD, NUMDBLINT);
   for (int kind : {BH_ZDBL, BH_ZRAT, BH_ZQUAD, BH_ZINTDBL}) interval_regconv<zintquad_fromcplx>(kind, NUMQUADINT);
 }

@@ -1,4 +1,6 @@
 #include "numbers/quadcoef.h"
+#include "coef/clean.h"
+#include "coef/bool_struct.h"
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -275,6 +277,12 @@ void coefquad_vtable_init() {
   coef_vtable_init_coefnum_reel(k);
   t_coef_vtable& r = g_zlk_coef_vtable[k];
   r.name = "QUAD";
+  r.clean_eps = r.clean_rateps = clean_eps_quad;
+  r.egal = egal_quad;
+  r.egal_other = egal_other_heldzero;
+  r.heldzero = heldzero_quad;
+  r.egal_1 = egal1_quad;
+  r.realvalue = realvalue_quad;
   r.Hcoef_stat = stat_hcoef;
 
   r.add[k] = add_coefnum<double*>;

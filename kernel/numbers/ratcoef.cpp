@@ -1,4 +1,6 @@
 #include "numbers/ratcoef.h"
+#include "coef/clean.h"
+#include "coef/bool_struct.h"
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -257,6 +259,9 @@ void coefrat_vtable_init() {
   t_coef_vtable* t = g_zlk_coef_vtable;
   t_coef_vtable& r = t[k];
   r.name = "RATIONNEL";
+  r.clean_eps = r.clean_rateps = clean_eps_rat;
+  r.egal_other = egal_other_rat;
+  r.heldzero = heldzero_rat;
 
   static const rationnel zero{0, 1}, one{1, 1};
   g_BHSize[k] = sizeof(rationnel);

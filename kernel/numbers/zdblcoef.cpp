@@ -1,4 +1,6 @@
 #include "numbers/zdblcoef.h"
+#include "coef/clean.h"
+#include "coef/bool_struct.h"
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -181,6 +183,11 @@ void coefzdbl_vtable_init() {
   t_coef_vtable* t = g_zlk_coef_vtable;
   t_coef_vtable& r = t[k];
   t_coef_vtable& rd = t[d];
+  r.clean_eps = clean_eps_complexe;
+  r.clean_rat = clean_rat_complexe;
+  r.clean_rateps = clean_rateps_complexe;
+  r.egal = egal_zdbl;
+  r.egal_other = egal_other_zdblzrat;
 
   g_BHSize[k] = sizeof(complexe);
   g_BHZero[k] = &gc_zdblzero;

@@ -1,4 +1,6 @@
 #include "numbers/zquadcoef.h"
+#include "coef/clean.h"
+#include "coef/bool_struct.h"
 // the typed functions and writers of the quad cells, seen by the generic cells below
 #include "numbers/zquad_funcs.h"
 #include <cctype>
@@ -412,6 +414,10 @@ void coefzquad_vtable_init() {
   t_coef_vtable* t = g_zlk_coef_vtable;
   t_coef_vtable& r = t[k];
   r.name = "ZQUAD";
+  r.clean_eps = r.clean_rateps = clean_eps_zquad;
+  r.egal = egal_zquad;
+  r.egal_other = egal_other_heldzero;
+  r.heldzero = heldzero_zquad;
   g_BHSize[k] = sizeof(zquad);
   g_BHZero[k] = &gc_zquadzero;
   gc_BHReel[k] = BH_QUAD;

@@ -1,4 +1,6 @@
 #include "numbers/zratcoef.h"
+#include "coef/clean.h"
+#include "coef/bool_struct.h"
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -378,6 +380,8 @@ void coefzrat_vtable_init() {
   t_coef_vtable* t = g_zlk_coef_vtable;
   t_coef_vtable& r = t[k];
   r.name = "ZRATIONNEL";
+  r.clean_eps = r.clean_rateps = clean_eps_zrat;
+  r.egal_other = egal_other_zdblzrat;
 
   static const zrat zero{{0, 1}, {0, 1}};
   g_BHSize[k] = sizeof(zrat);

@@ -2,6 +2,8 @@
 // the entry of the parts' own kinds to the numerator and the denominator.
 #include <utility>
 #include "coef/coefutil.h"
+#include "coef/clean.h"
+#include "coef/bool_struct.h"
 #include "coef/coefvtable.h"
 #include "numbers/modenum_convert.h"
 #include "runtime/cctx.h"
@@ -161,6 +163,22 @@ int cmpeq_divother(coef const* a, coef const* b) {
 int cmpeq_otherdiv(coef const* a, coef const* b) { return cmpeq_divother(b, a); }
 int cmpeq_divdiv(coef const* a, coef const* b) { return cdiv_cmp_egal(F(a), F(b)); }
 
+// A fraction is cleaned and compared through its numerator and denominator.
+void clean_eps(t_cctx* ctx, coef* c) {
+  divisor& d = coef2type<divisor>(*c);
+  clean_coef_eps(ctx, &d.numden[0]);
+  clean_coef_eps(ctx, &d.numden[1]);
+}
+void clean_rateps(t_cctx* ctx, coef* c) {
+  divisor& d = coef2type<divisor>(*c);
+  d.numden[0] = clean_coef_rateps(ctx, d.numden[0]);
+  d.numden[1] = clean_coef_rateps(ctx, d.numden[1]);
+}
+int egal(coef const* a, coef const* b) {
+  const divisor &x = coef2type<divisor>(*a), &y = coef2type<divisor>(*b);
+  return egal_t_coef(x.numden[0], y.numden[0]) && egal_t_coef(x.numden[1], y.numden[1]);
+}
+
 void fraction_own(t_coef_vtable& r) {
   r.copycoef = copy;
   r.deletecoef = release;
@@ -194,6 +212,9 @@ void fraction_own(t_coef_vtable& r) {
   r.sptrcstan = sptrcstan_entry;
   r.add[BH_DIVISOR] = cdiv_add;
   r.cmpeq[BH_DIVISOR] = cmpeq_divdiv;
+  r.clean_eps = clean_eps;
+  r.clean_rateps = clean_rateps;
+  r.egal = egal;
 }
 void fraction_row(t_coef_vtable& r, int k) {
   r.mulnotr[k] = cdiv_mulnotr_divcoef;

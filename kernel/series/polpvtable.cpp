@@ -148,15 +148,16 @@ void polp_clean_eps(t_cctx* ctx, coef* c) {
   *c = supzero(*c);
 }
 
-// The rational cleanings of both recursive forms, through the coefficient
-// layer's hook: every coefficient by the rule, then the zeros dropped.
-void recursive_clean(t_cctx* ctx, coef& c, coef (*rule)(t_cctx*, coef)) {
-  if (c.flag != BH_POLP) return polynome_clean(ctx, c, rule);
+// The rational cleanings, the clean_rat and clean_rateps cells: every
+// coefficient by the rule, then the zeros dropped.
+void polp_clean(t_cctx* ctx, coef& c, coef (*rule)(t_cctx*, coef)) {
   polplein& p = coef2polp(c);
   for (int i = 0, n = p.getlen(); i < n; ++i)
     if (!zlk_iszero(p.cells[i])) p.cells[i] = rule(ctx, p.cells[i]);
   c = supzero(c);
 }
+void polp_clean_rat(t_cctx* ctx, coef* c) { polp_clean(ctx, *c, clean_coef_rat); }
+void polp_clean_rateps(t_cctx* ctx, coef* c) { polp_clean(ctx, *c, clean_coef_rateps); }
 int polp_export_coef(t_cctx* ctx, coef const* c, void* user, t_output_info* info, t_export_emit emit, int first) {
   const polplein& p = coef2polp(*c);
   return export_level(ctx, p.var, user, info, emit, first, [&](auto f) {
@@ -342,10 +343,11 @@ void coefpolp_vtable_init() {
   r.chgcoefinv = polp_chgcoefinv;
   r.saveF = polp_saveF;
   r.clean_eps = polp_clean_eps;
+  r.clean_rat = polp_clean_rat;
+  r.clean_rateps = polp_clean_rateps;
   r.export_coef = polp_export_coef;
 }
 
 void polpvtable_register() {
   coef_vtable_register_kindcells({.kind = BH_POLP, .number = coefnum_polpcells});
-  coef_register_polyclean(recursive_clean);
 }

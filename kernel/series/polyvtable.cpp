@@ -1,5 +1,6 @@
 // The kind-1 record of the coefficient table and the "POLY" representation mode.
 #include "coef/coef_cctxsettings.h"
+#include "coef/clean.h"
 #include "coef/coefarithm.h"
 #include "coef/coefcree.h"
 #include "coef/coefutil.h"
@@ -270,6 +271,8 @@ void coefpoly_vtable_init() {
   r.chgcoefinv = polynome_chgcoefinv;
   r.saveF = polynome_saveF;
   r.clean_eps = polr_clean_eps_coef;
+  r.clean_rat = [](t_cctx* ctx, coef* c) { polynome_clean(ctx, *c, clean_coef_rat); };
+  r.clean_rateps = [](t_cctx* ctx, coef* c) { polynome_clean(ctx, *c, clean_coef_rateps); };
   r.export_coef = polr_export_coef;
   r.real = pol_real_coef;
   r.imag = pol_imag_coef;

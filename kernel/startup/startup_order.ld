@@ -387,7 +387,6 @@ SECTIONS
     *(.text._Z23VELTA_executeonallnodesIN12_GLOBAL__N_121zlk_cctx_init_functorEEvRT_)
     *(.text._Z23affmod_register_residuePFbjiRxS_E)
     *(.text._Z23cf_mul2bloc_numbercellsi)
-    *(.text._Z23coef_register_polycleanPFvP6t_cctxR4coefPFS1_S0_S1_EE)
     *(.text._Z23coef_vtable_numberkindsPPKi)
     *(.text._Z23coeffourier_vtable_initv)
     *(.text._Z23coefintquad_vtable_initv)

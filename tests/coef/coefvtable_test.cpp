@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include "blocks/blocks.h"
+#include "coef/clean.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable_default.h"
 #include "coef/coefzero.h"
@@ -311,6 +312,9 @@ TEST(CoefDefault, MissingCellsAreRunTimeErrors) {
       // the zero kind by its name; the remainder and the arc tangent by theirs
       {516, "mod est impossible sur un objet de type (40), ZERO", [&] { g_zlk_coef_vtable[40].mod[0](&a, 1, &z, 1); }},
       {516, "atan2 est impossible sur un objet de type (40), (41)", [&] { g_zlk_coef_vtable[40].atan2[41](&a, 1, &b, 1); }},
+      // cleaning reaches a kind through its cells: a kind without them is refused
+      {516, "clean_eps est impossible sur un objet de type (17)", [&] { coef v = u; clean_coef_eps(nullptr, &v); }},
+      {516, "clean_rateps est impossible sur un objet de type (17)", [&] { clean_coef_rateps(nullptr, u); }},
       {473, "pi2coef", [&] { r.pi2coef(); }},
       {473, "loadF", [&] { r.loadF(nullptr, 0, nullptr, nullptr); }},
   };

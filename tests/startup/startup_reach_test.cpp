@@ -97,7 +97,7 @@ void check_standin_hooks(const char* home) {
   }
   if (empty) exit(9);
   for (const char* name : {"zlk_couple_setconjugate_definition;", "zlk_serie_setfourier;", "tree_run_settabvar_extract;",
-                           "zlk_register_coef_copy;", "coef_register_polyclean;"})
+                           "zlk_register_coef_copy;", "zlk_register_coef_toblocks;"})
     if (listed.find(name) == std::string::npos) exit(10);  // the list reaches the slots of every layer
   if (!extract || !conjugate || !fourier.getvardeg || !fourier.coef2cf || !fourier.convcste || !fourier.cf2coef)
     exit(3);
