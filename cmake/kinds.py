@@ -2,8 +2,8 @@
 """The table of coefficient kinds and the files the build makes from it.
 
 The table (kernel/coef/kinds.txt) has one row a kind:
-  NUMBER NAME RECORD FAMILY OWNER [FORM SORT WIDTH ELEMENT VALUE INIT]
-the last six for a number kind only (the table's head says what each means).
+  NUMBER NAME RECORD FAMILY OWNER [FORM SORT PRECISION MODE WIDTH ELEMENT VALUE INIT]
+the last eight for a number kind only (the table's head says what each means).
 Blank lines and lines starting with # are comments.
 
   kinds.py TABLE --enum OUT --rows OUT --lists OUT
@@ -15,6 +15,8 @@ Blank lines and lines starting with # are comments.
                               K, R and Z the real and complex kinds of its pair
   ZLK_COEF_REALNUMBERS(X)     X(K, Z, ELEMENT, VALUE) for the real ones
   ZLK_COEF_COMPLEXNUMBERS(X)  X(Z, R, ELEMENT, VALUE) for the complex ones
+  ZLK_COEF_EXACTNUMBERS(X), ZLK_COEF_FLOATNUMBERS(X), ZLK_COEF_INTERVALNUMBERS(X)
+                              X(K, R, Z, ELEMENT, VALUE) for the kinds of a sort
 in number order, and the count of each (ZLK_COEF_NNUMBERS, ...); and for each
 owner folder O of number kinds
   ZLK_COEF_KINDINITS_O(X)     X(K, INIT) in the order of the rows
@@ -32,6 +34,9 @@ NAME = re.compile(r"[A-Z][A-Z0-9_]*$")
 FAMILIES = ("zero", "number", "series", "blocks", "numpoly", "residuepoly", "unused")
 FORMS = ("real", "complex")
 SORTS = ("exact", "float", "interval")
+PRECISIONS = ("machine", "multi")
+# The numeric modes (runtime/modenum_type.h) a number kind can be among.
+MODES = ("dbl", "rat", "ratmp", "quad", "fpmp", "dblint", "quadint")
 # The numbers a file may hold; from 64 on, kinds are handed out at start-up.
 NMAX = 64
 
@@ -44,7 +49,7 @@ class Kind:
     def __init__(self, line, number, name, record, family, owner):
         self.line, self.number, self.name, self.record = line, number, name, record
         self.family, self.owner = family, owner
-        self.form = self.sort = self.element = self.value = None
+        self.form = self.sort = self.precision = self.mode = self.element = self.value = None
         self.width = 0
         self.real = self.complex = None  # the kinds of its pair, numbers only
 
@@ -59,8 +64,8 @@ def read(path):
             if not text or text.startswith("#"):
                 continue
             cols = text.split()
-            if len(cols) not in (5, 11):
-                raise TableError(f"{where}: {len(cols)} columns, a kind has 5 and a number kind 11")
+            if len(cols) not in (5, 13):
+                raise TableError(f"{where}: {len(cols)} columns, a kind has 5 and a number kind 13")
             number, name, record, family, owner = cols[:5]
             if not number.isdigit() or int(number) >= NMAX:
                 raise TableError(f"{where}: number {number} is not one of 0 to {NMAX - 1}")
@@ -82,16 +87,20 @@ def read(path):
             if owner != "-" and not os.path.isdir(os.path.join(kernel, owner)):
                 raise TableError(f"{where}: kind {name}: owner {owner} is no folder of the kernel")
             k = Kind(n, number, name, record, family, owner)
-            if (len(cols) == 11) != (family == "number"):
-                raise TableError(f"{where}: kind {name}: a number kind has 11 columns, any other 5")
+            if (len(cols) == 13) != (family == "number"):
+                raise TableError(f"{where}: kind {name}: a number kind has 13 columns, any other 5")
             if family == "number":
-                k.form, k.sort, width, k.element, k.value, k.init = cols[5:]
+                k.form, k.sort, k.precision, k.mode, width, k.element, k.value, k.init = cols[5:]
                 if not re.match(r"[A-Za-z_][A-Za-z0-9_]*$", k.init):
                     raise TableError(f"{where}: kind {name}: initialiser {k.init} is no function name")
                 if k.form not in FORMS:
                     raise TableError(f"{where}: kind {name}: form {k.form} is neither real nor complex")
                 if k.sort not in SORTS:
                     raise TableError(f"{where}: kind {name}: sort {k.sort} is none of {', '.join(SORTS)}")
+                if k.precision not in PRECISIONS:
+                    raise TableError(f"{where}: kind {name}: precision {k.precision} is neither machine nor multi")
+                if k.mode not in MODES:
+                    raise TableError(f"{where}: kind {name}: mode {k.mode} is none of {', '.join(MODES)}")
                 if not width.isdigit() or int(width) == 0:
                     raise TableError(f"{where}: kind {name}: width {width} is no positive number of bytes")
                 k.width = int(width)
@@ -106,8 +115,10 @@ def read(path):
             r = byname.get(k.name[1:]) if k.name.startswith("Z") else None
             if r is None or r.form != "real":
                 raise TableError(f"{where}: complex kind {k.name} has no real kind {k.name[1:]}")
-            if r.sort != k.sort:
-                raise TableError(f"{where}: complex kind {k.name} is {k.sort}, its real kind {r.name} {r.sort}")
+            for fact in ("sort", "precision", "mode"):
+                if getattr(r, fact) != getattr(k, fact):
+                    raise TableError(f"{where}: complex kind {k.name} has {fact} {getattr(k, fact)}, "
+                                     f"its real kind {r.name} {getattr(r, fact)}")
             k.real, k.complex = r, k
             r.complex = k
     for k in kinds:
@@ -130,10 +141,12 @@ def rows(kinds):
             # float and complex are words of C and C++: the enumerators are floating and cplx
             form = "cplx" if k.form == "complex" else k.form
             sort = "floating" if k.sort == "float" else k.sort
-            number = f"t_coefkind_form::{form}, t_coefkind_sort::{sort}, {k.width}"
+            machine = "true" if k.precision == "machine" else "false"
+            number = (f"t_coefkind_form::{form}, t_coefkind_sort::{sort}, {machine}, NUM{k.mode.upper()}, "
+                      f"{k.width}")
         else:
             pair = "-1, -1"
-            number = "t_coefkind_form::none, t_coefkind_sort::none, 0"
+            number = "t_coefkind_form::none, t_coefkind_sort::none, false, NUMDBL, 0"
         out.append(f'  {{BH_{k.name}, "{k.name}", "{k.record}", t_coefkind_family::{k.family}, "{k.owner}", '
                    f"{pair}, {number}}},\n")
     return "".join(out)
@@ -154,6 +167,9 @@ def lists(kinds):
               lambda k: f"X(BH_{k.name}, BH_{k.real.name}, BH_{k.complex.name}, {k.element}, {k.value})"),
         macro("ZLK_COEF_REALNUMBERS", real, lambda k: f"X(BH_{k.name}, BH_{k.complex.name}, {k.element}, {k.value})"),
         macro("ZLK_COEF_COMPLEXNUMBERS", cplx, lambda k: f"X(BH_{k.name}, BH_{k.real.name}, {k.element}, {k.value})"),
+    ] + [macro(f"ZLK_COEF_{sort.upper()}NUMBERS", [k for k in numbers if k.sort == sort],
+               lambda k: f"X(BH_{k.name}, BH_{k.real.name}, BH_{k.complex.name}, {k.element}, {k.value})")
+         for sort in SORTS] + [
         f"#define ZLK_COEF_NNUMBERS {len(numbers)}\n",
         f"#define ZLK_COEF_NREALNUMBERS {len(real)}\n",
         f"#define ZLK_COEF_NCOMPLEXNUMBERS {len(cplx)}\n",

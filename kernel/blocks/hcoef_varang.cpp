@@ -5,6 +5,7 @@
 #include "blocks/hcoef_extract.h"
 #include "blocks/hterme.h"
 #include "coef/coefarithm.h"
+#include "coef/coefkind.h"
 #include "coef/coefutil.h"
 #include "coef/coefvalue.h"
 #include "coef/coefvtable_default.h"
@@ -15,26 +16,9 @@
 
 namespace {
 
-// The numeric mode whose numbers are those of block kind k.
-t_eModeNum family(int k) {
-  switch (k) {
-    case BH_RAT:
-    case BH_ZRAT: return NUMRAT;
-    case BH_QUAD:
-    case BH_ZQUAD: return NUMQUAD;
-    case BH_INTDBL:
-    case BH_ZINTDBL: return NUMDBLINT;
-    case BH_INTQUAD:
-    case BH_ZINTQUAD: return NUMQUADINT;
-    case BH_RATMP:
-    case BH_ZRATMP:
-    case BH_INTMP:
-    case BH_ZINTMP: return NUMRATMP;
-    case BH_FPMP:
-    case BH_ZFPMP: return NUMFPMP;
-    default: return NUMDBL;
-  }
-}
+// The numeric mode whose numbers are those of block kind k (doubles for a
+// kind that is no number).
+t_eModeNum family(int k) { return coefkind_mode(k); }
 
 // c as a number of the family of kind k, owned by the caller; false when it
 // has none.
@@ -254,28 +238,30 @@ void hcoef_varang_numbercells(int a) {
       }))
     return;
   hcoef_forcells([&]<class C, class W>() { derdep_split<C, W>(r); });
+  // a complex kind integrates in itself, from its own or its real kind's
+  // secular blocks; a Gaussian-integer copy as complex GMP rationals (below)
+  auto own = [&]<int Z, int R>() {
+    if constexpr (Z != BH_ZINTMP)
+      if (a == Z) integ_cplx<Z, R>();
+  };
+#define X(Z, R, ELEMENT, VALUE) own.template operator()<Z, R>();
+  ZLK_COEF_COMPLEXNUMBERS(X)
+#undef X
   switch (a) {
-    case BH_ZDBL: integ_cplx<BH_ZDBL, BH_DBL>(); break;
     case BH_ZRAT:
-      integ_cplx<BH_ZRAT, BH_RAT>();
       // an overflowing machine rational falls back to a complex double
       for (int x : {BH_ZERO, BH_RAT, BH_ZRAT, BH_DBL, BH_ZDBL})
         if (r.Hcoef_affectcoef[x] == coefvtable_default_Hcoef_affectcoef) r.Hcoef_affectcoef[x] = zrat_affectcoef;
       break;
-    case BH_ZQUAD: integ_cplx<BH_ZQUAD, BH_QUAD>(); break;
     case BH_ZINTDBL:
-      integ_cplx<BH_ZINTDBL, BH_INTDBL>();
       affectcells<BH_ZINTDBL, BH_INTDBL, BH_ZINTDBL>(r);
       break;
     case BH_ZINTQUAD:
-      integ_cplx<BH_ZINTQUAD, BH_INTQUAD>();
       affectcells<BH_ZINTQUAD, BH_INTQUAD, BH_ZINTQUAD>(r);
       break;
     case BH_ZRATMP:
-      integ_cplx<BH_ZRATMP, BH_RATMP>();
       affectcells<BH_ZRATMP, BH_RATMP, BH_ZRATMP, BH_INTMP, BH_ZINTMP>(r);
       break;
-    case BH_ZFPMP: integ_cplx<BH_ZFPMP, BH_FPMP>(); break;
     // a Gaussian-integer copy integrates as complex GMP rationals
     case BH_ZINTMP:
       integ<BH_ZINTMP, BH_ZRATMP, BH_ZINTMP>(r);

@@ -33,6 +33,7 @@
 // type new to the block layer needs its element operations there.
 #pragma once
 #include "runtime/coef.h"
+#include "runtime/modenum_type.h"
 
 // The kinds of coef/kinds.txt (the numbers are written into series files:
 // never renumber).
@@ -56,6 +57,8 @@ struct t_coefkind_row {
   int real, complex;   // a number kind: the kinds of its real and complex pair
   t_coefkind_form form;
   t_coefkind_sort sort;
+  bool machine;        // a number kind held in machine words and floats, not multiprecision
+  t_eModeNum mode;     // a number kind: the numeric mode whose numbers it is among
   int width;           // a number kind: the bytes of an element of its blocks
 };
 inline constexpr t_coefkind_row zlk_coefkind_rows[] = {
@@ -73,6 +76,8 @@ constexpr const t_coefkind_row* coefkind_row(int k) {
 // The number kinds, each as a call of the layer's own X (coefkind_lists.inc):
 // ZLK_COEF_NUMBERS(X) X(K, R, Z, ELEMENT, VALUE), ZLK_COEF_REALNUMBERS(X)
 // X(K, Z, ELEMENT, VALUE), ZLK_COEF_COMPLEXNUMBERS(X) X(Z, R, ELEMENT, VALUE),
+// ZLK_COEF_EXACTNUMBERS(X), ZLK_COEF_FLOATNUMBERS(X), ZLK_COEF_INTERVALNUMBERS(X)
+// X(K, R, Z, ELEMENT, VALUE) the number kinds of one sort,
 // with R and Z the real and complex kinds of K's pair, ELEMENT the type of an
 // element of its blocks, VALUE the type a constant of the kind is read as.
 #include "coefkind_lists.inc"
@@ -83,6 +88,8 @@ struct t_families {
   t_coefkind_family of[ZLK_COEF_NKIND];
   t_coefkind_form form[ZLK_COEF_NKIND];
   t_coefkind_sort sort[ZLK_COEF_NKIND];
+  bool machine[ZLK_COEF_NKIND];
+  t_eModeNum mode[ZLK_COEF_NKIND];
 };
 constexpr t_families families() {
   t_families t{};
@@ -91,6 +98,8 @@ constexpr t_families families() {
     t.of[r.kind] = r.family;
     t.form[r.kind] = r.form;
     t.sort[r.kind] = r.sort;
+    t.machine[r.kind] = r.machine;
+    t.mode[r.kind] = r.mode;
   }
   return t;
 }
@@ -113,4 +122,9 @@ constexpr bool coefkind_iscomplexnumber(int k) {
 constexpr bool coefkind_isinterval(int k) {
   return coefkind_detail::in(k) && coefkind_detail::s_families.sort[k] == t_coefkind_sort::interval;
 }
-
+// A number kind of the table held in machine words and hardware floats.
+constexpr bool coefkind_ismachine(int k) { return coefkind_isnumber(k) && coefkind_detail::s_families.machine[k]; }
+// The numeric mode whose numbers number kind k is among; NUMDBL for any other kind.
+constexpr t_eModeNum coefkind_mode(int k) {
+  return coefkind_isnumber(k) ? coefkind_detail::s_families.mode[k] : NUMDBL;
+}

@@ -13,23 +13,12 @@
 #include "series/serie.h"
 
 namespace {
-// How a number reads in double precision: real kinds through their double,
-// complex ones through their complex double, any other by its own test.
+// How a number reads in double precision: real machine kinds through their
+// double, complex ones through their complex double, any other by its own test.
 bool reads_real(const coef& c) {
-  switch (c.flag) {
-    case BH_ZERO:
-    case BH_DBL:
-    case BH_RAT:
-    case BH_QUAD:
-    case BH_INTDBL:
-    case BH_INTQUAD: return true;
-    case BH_ZDBL:
-    case BH_ZRAT:
-    case BH_ZQUAD:
-    case BH_ZINTDBL:
-    case BH_ZINTQUAD: return false;
-    default: return coef_rec(c).isreal(&c);
-  }
+  if (c.flag == BH_ZERO) return true;
+  if (coefkind_ismachine(c.flag)) return !coefkind_iscomplexnumber(c.flag);
+  return coef_rec(c).isreal(&c);
 }
 double as_double(const coef& c) { return zlk_iszero(c) ? 0.0 : coef_rec(c).coef2dbl(&c); }
 complexe as_complex(const coef& c) { return evaldbl_coefvalue(c); }

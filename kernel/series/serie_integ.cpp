@@ -29,28 +29,35 @@
 namespace {
 bool contains0(double inf, double sup) { return inf <= 0 && 0 <= sup; }
 bool is0(double inf, double sup) { return inf == 0 && sup == 0; }
+// An interval, real or complex, by its bounds.
 template <class I>
-t_hvarang_class interval(const I& x) {
-  if (is0(x.inf, x.sup)) return HVARANG_SECULAR;
-  return contains0(x.inf, x.sup) ? HVARANG_UNBOUNDED : HVARANG_DIVIDE;
+t_hvarang_class bounds_class(const I& x) {
+  if constexpr (requires { x.re; }) {
+    if (is0(x.re.inf, x.re.sup) && is0(x.im.inf, x.im.sup)) return HVARANG_SECULAR;
+    return contains0(x.re.inf, x.re.sup) && contains0(x.im.inf, x.im.sup) ? HVARANG_UNBOUNDED : HVARANG_DIVIDE;
+  } else {
+    if (is0(x.inf, x.sup)) return HVARANG_SECULAR;
+    return contains0(x.inf, x.sup) ? HVARANG_UNBOUNDED : HVARANG_DIVIDE;
+  }
 }
-template <class Z>
-t_hvarang_class cinterval(const Z& z) {
-  if (is0(z.re.inf, z.re.sup) && is0(z.im.inf, z.im.sup)) return HVARANG_SECULAR;
-  return contains0(z.re.inf, z.re.sup) && contains0(z.im.inf, z.im.sup) ? HVARANG_UNBOUNDED : HVARANG_DIVIDE;
+
+// A floating number read in double precision, by the value it is held as.
+complexe zdbl_of(double x) { return {x, 0.0}; }
+complexe zdbl_of(complexe z) { return z; }
+complexe zdbl_of(const double* x) { return {*x, 0.0}; }
+complexe zdbl_of(const zquad* z) { return {z->re, z->im}; }
+complexe zdbl_of(t_fpmpcell x) { return {mpfr_get_d(*x, MPFR_RNDN), 0.0}; }
+complexe zdbl_of(t_zfpmpcell x) {
+  const __mpc_struct* z = *x;
+  return {mpfr_get_d(mpc_realref(z), MPFR_RNDN), mpfr_get_d(mpc_imagref(z), MPFR_RNDN)};
 }
 
 complexe tozdbl(const coef& f) {
   switch (f.flag) {
-    case BH_DBL: return complexe{coef2type<double>(f), 0.0};
-    case BH_ZDBL: return coef2type<complexe>(f);
-    case BH_QUAD: return complexe{*coef2type<double*>(f), 0.0};
-    case BH_ZQUAD: return complexe{coef2type<zquad*>(f)->re, coef2type<zquad*>(f)->im};
-    case BH_FPMP: return complexe{mpfr_get_d(*coef2type<t_fpmpcell>(f), MPFR_RNDN), 0.0};
-    case BH_ZFPMP: {
-      const __mpc_struct* z = *coef2type<t_zfpmpcell>(f);
-      return complexe{mpfr_get_d(mpc_realref(z), MPFR_RNDN), mpfr_get_d(mpc_imagref(z), MPFR_RNDN)};
-    }
+#define X(K, R, Z, ELEMENT, VALUE) \
+  case K: return zdbl_of(coef2type<VALUE>(f));
+    ZLK_COEF_FLOATNUMBERS(X)
+#undef X
     default: return coef_rec(f).coef2zdbl(&f);
   }
 }
@@ -60,18 +67,17 @@ complexe tozdbl(const coef& f) {
 t_hvarang_class hvarang_classify(const coef& f, double threshold) {
   switch (f.flag) {
     case BH_ZERO: return HVARANG_SECULAR;
-    case BH_INTDBL: return interval(*coef2type<t_dbiasinterval*>(f));
-    case BH_INTQUAD: return interval(*coef2type<t_ldbiasinterval*>(f));
-    case BH_ZINTDBL: return cinterval(*coef2type<t_dcbiasinterval*>(f));
-    case BH_ZINTQUAD: return cinterval(*coef2type<t_ldcbiasinterval*>(f));
+#define X(K, R, Z, ELEMENT, VALUE) \
+  case K: return bounds_class(*coef2type<VALUE>(f));
+    ZLK_COEF_INTERVALNUMBERS(X)
+#undef X
     // exact kinds: only 0 is 0 (zero is the zero kind); a machine rational
     // fallen back to doubles is 0 when both doubles are
-    case BH_RATMP:
-    case BH_ZRATMP:
-    case BH_INTMP:
-    case BH_ZINTMP: return HVARANG_DIVIDE;
-    case BH_RAT:
-    case BH_ZRAT: {
+#define X(K, R, Z, ELEMENT, VALUE) case K:
+    ZLK_COEF_EXACTNUMBERS(X)
+#undef X
+    {
+      if (!coefkind_ismachine(f.flag)) return HVARANG_DIVIDE;
       const complexe z = tozdbl(f);
       return z.re == 0 && z.im == 0 ? HVARANG_SECULAR : HVARANG_DIVIDE;
     }

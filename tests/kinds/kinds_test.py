@@ -23,12 +23,12 @@ faults = []
 SMALL = """\
 # a comment
 0 ZERO ZERO zero coef
-19 ZRATMP ZRATMP number numbers complex exact 64 t_zratmp t_zratmp* zratmp_init
-2 DBL DBL number numbers real float 8 double double dbl_init
-3 ZDBL COMPLEXE number numbers complex float 16 complexe complexe zdbl_init
+19 ZRATMP ZRATMP number numbers complex exact multi ratmp 64 t_zratmp t_zratmp* zratmp_init
+2 DBL DBL number numbers real float machine dbl 8 double double dbl_init
+3 ZDBL COMPLEXE number numbers complex float machine dbl 16 complexe complexe zdbl_init
 1 POLY POLYNOME series series
 17 UNUSED17 "" unused -
-18 RATMP RATMP number numbers real exact 32 __mpq_struct[1] t_ratmpcell ratmp_init
+18 RATMP RATMP number numbers real exact multi ratmp 32 __mpq_struct[1] t_ratmpcell ratmp_init
 """
 EXPECTED = {
     "enum": """\
@@ -41,13 +41,13 @@ EXPECTED = {
   BH_ZRATMP = 19,
 """,
     "rows": """\
-  {BH_ZERO, "ZERO", "ZERO", t_coefkind_family::zero, "coef", -1, -1, t_coefkind_form::none, t_coefkind_sort::none, 0},
-  {BH_POLY, "POLY", "POLYNOME", t_coefkind_family::series, "series", -1, -1, t_coefkind_form::none, t_coefkind_sort::none, 0},
-  {BH_DBL, "DBL", "DBL", t_coefkind_family::number, "numbers", BH_DBL, BH_ZDBL, t_coefkind_form::real, t_coefkind_sort::floating, 8},
-  {BH_ZDBL, "ZDBL", "COMPLEXE", t_coefkind_family::number, "numbers", BH_DBL, BH_ZDBL, t_coefkind_form::cplx, t_coefkind_sort::floating, 16},
-  {BH_UNUSED17, "UNUSED17", "", t_coefkind_family::unused, "-", -1, -1, t_coefkind_form::none, t_coefkind_sort::none, 0},
-  {BH_RATMP, "RATMP", "RATMP", t_coefkind_family::number, "numbers", BH_RATMP, BH_ZRATMP, t_coefkind_form::real, t_coefkind_sort::exact, 32},
-  {BH_ZRATMP, "ZRATMP", "ZRATMP", t_coefkind_family::number, "numbers", BH_RATMP, BH_ZRATMP, t_coefkind_form::cplx, t_coefkind_sort::exact, 64},
+  {BH_ZERO, "ZERO", "ZERO", t_coefkind_family::zero, "coef", -1, -1, t_coefkind_form::none, t_coefkind_sort::none, false, NUMDBL, 0},
+  {BH_POLY, "POLY", "POLYNOME", t_coefkind_family::series, "series", -1, -1, t_coefkind_form::none, t_coefkind_sort::none, false, NUMDBL, 0},
+  {BH_DBL, "DBL", "DBL", t_coefkind_family::number, "numbers", BH_DBL, BH_ZDBL, t_coefkind_form::real, t_coefkind_sort::floating, true, NUMDBL, 8},
+  {BH_ZDBL, "ZDBL", "COMPLEXE", t_coefkind_family::number, "numbers", BH_DBL, BH_ZDBL, t_coefkind_form::cplx, t_coefkind_sort::floating, true, NUMDBL, 16},
+  {BH_UNUSED17, "UNUSED17", "", t_coefkind_family::unused, "-", -1, -1, t_coefkind_form::none, t_coefkind_sort::none, false, NUMDBL, 0},
+  {BH_RATMP, "RATMP", "RATMP", t_coefkind_family::number, "numbers", BH_RATMP, BH_ZRATMP, t_coefkind_form::real, t_coefkind_sort::exact, false, NUMRATMP, 32},
+  {BH_ZRATMP, "ZRATMP", "ZRATMP", t_coefkind_family::number, "numbers", BH_RATMP, BH_ZRATMP, t_coefkind_form::cplx, t_coefkind_sort::exact, false, NUMRATMP, 64},
 """,
     "lists": """\
 #define ZLK_COEF_NUMBERS(X) \\
@@ -61,6 +61,13 @@ EXPECTED = {
 #define ZLK_COEF_COMPLEXNUMBERS(X) \\
   X(BH_ZDBL, BH_DBL, complexe, complexe) \\
   X(BH_ZRATMP, BH_RATMP, t_zratmp, t_zratmp*)
+#define ZLK_COEF_EXACTNUMBERS(X) \\
+  X(BH_RATMP, BH_RATMP, BH_ZRATMP, __mpq_struct[1], t_ratmpcell) \\
+  X(BH_ZRATMP, BH_RATMP, BH_ZRATMP, t_zratmp, t_zratmp*)
+#define ZLK_COEF_FLOATNUMBERS(X) \\
+  X(BH_DBL, BH_DBL, BH_ZDBL, double, double) \\
+  X(BH_ZDBL, BH_DBL, BH_ZDBL, complexe, complexe)
+#define ZLK_COEF_INTERVALNUMBERS(X)
 #define ZLK_COEF_NNUMBERS 4
 #define ZLK_COEF_NREALNUMBERS 2
 #define ZLK_COEF_NCOMPLEXNUMBERS 2
@@ -73,29 +80,32 @@ EXPECTED = {
 }
 HEAD = "// Made by cmake/kinds.py from coef/kinds.txt: edit the table, not this file.\n"
 
-DBL = "2 DBL DBL number numbers real float 8 double double dbl_init\n"
-ZDBL = "3 ZDBL COMPLEXE number numbers complex float 16 complexe complexe zdbl_init\n"
+DBL = "2 DBL DBL number numbers real float machine dbl 8 double double dbl_init\n"
+ZDBL = "3 ZDBL COMPLEXE number numbers complex float machine dbl 16 complexe complexe zdbl_init\n"
 # (table, the end of the message it is refused with)
 CASES = [
-    (DBL + ZDBL + "2 QUAD QUAD number numbers real float 8 double double* quad_init\n", "number 2 is already kind DBL"),
-    (DBL + ZDBL + "9 DBL QUAD number numbers real float 8 double double* quad_init\n", "kind DBL is already number 2"),
-    ("64 RES RES number numbers real exact 1 char char res_init\n", "number 64 is not one of 0 to 63"),
+    (DBL + ZDBL + "2 QUAD QUAD number numbers real float machine quad 8 double double* quad_init\n", "number 2 is already kind DBL"),
+    (DBL + ZDBL + "9 DBL QUAD number numbers real float machine quad 8 double double* quad_init\n", "kind DBL is already number 2"),
+    ("64 RES RES number numbers real exact machine rat 1 char char res_init\n", "number 64 is not one of 0 to 63"),
     (DBL, "real kind DBL has no complex kind ZDBL"),
     (ZDBL, "complex kind ZDBL has no real kind DBL"),
-    (DBL + "3 ZDBL COMPLEXE number numbers complex exact 16 complexe complexe zdbl_init\n",
-     "complex kind ZDBL is exact, its real kind DBL float"),
+    (DBL + ZDBL.replace("float", "exact"), "complex kind ZDBL has sort exact, its real kind DBL float"),
+    (DBL + ZDBL.replace("machine", "multi"), "complex kind ZDBL has precision multi, its real kind DBL machine"),
+    (DBL + ZDBL.replace(" dbl ", " quad "), "complex kind ZDBL has mode quad, its real kind DBL dbl"),
+    (DBL.replace("machine", "hardware") + ZDBL, "kind DBL: precision hardware is neither machine nor multi"),
+    (DBL.replace(" dbl ", " intmod ") + ZDBL, "kind DBL: mode intmod is none of dbl, rat, ratmp, quad, fpmp, dblint, quadint"),
     (DBL.replace("real", "both") + ZDBL, "kind DBL: form both is neither real nor complex"),
     (DBL.replace("float", "fixed") + ZDBL, "kind DBL: sort fixed is none of exact, float, interval"),
     (DBL.replace(" 8 ", " 0 ") + ZDBL, "kind DBL: width 0 is no positive number of bytes"),
-    ("2 DBL DBL number numbers\n", "kind DBL: a number kind has 11 columns, any other 5"),
-    ("1 POLY POLYNOME series series real float 8 double double poly_init\n",
-     "kind POLY: a number kind has 11 columns, any other 5"),
+    ("2 DBL DBL number numbers\n", "kind DBL: a number kind has 13 columns, any other 5"),
+    ("1 POLY POLYNOME series series real float machine dbl 8 double double poly_init\n",
+     "kind POLY: a number kind has 13 columns, any other 5"),
     (DBL.replace("dbl_init", "dbl-init") + ZDBL, "kind DBL: initialiser dbl-init is no function name"),
     ("1 POLY POLYNOME series nowhere\n", "kind POLY: owner nowhere is no folder of the kernel"),
     ("1 POLY POLYNOME rows series\n", "family rows is none of zero, number, series, blocks, numpoly, residuepoly, unused"),
     ("17 UNUSED17 \"\" unused series\n", "kind UNUSED17: an unused number has owner -, any other kind an owner"),
     ("1 Poly POLYNOME series series\n", "kind name Poly is not upper-case letters and digits"),
-    ("1 POLY POLYNOME series\n", "4 columns, a kind has 5 and a number kind 11"),
+    ("1 POLY POLYNOME series\n", "4 columns, a kind has 5 and a number kind 13"),
 ]
 
 

@@ -235,8 +235,8 @@ def needs_kind(tmp):
     real, cplx = sorted(set(range(64)) - used)[:2]
     needed = {KINDS}
     # A real number kind pairs with its complex one: the pair is the addition.
-    c.append(KINDS, f"{real} ZLKPROBE ZLKPROBE number numbers real float 8 double double coefzlkprobe_vtable_init\n"
-                    f"{cplx} ZZLKPROBE ZZLKPROBE number numbers complex float 16 complexe complexe "
+    c.append(KINDS, f"{real} ZLKPROBE ZLKPROBE number numbers real float machine dbl 8 double double coefzlkprobe_vtable_init\n"
+                    f"{cplx} ZZLKPROBE ZZLKPROBE number numbers complex float machine dbl 16 complexe complexe "
                     "coefzzlkprobe_vtable_init\n")
     made, err = c.kinds(os.path.join(tmp, "k"))
     if made is None:
