@@ -117,6 +117,9 @@ TEST(Grammar, Procedures) {
       {"affmac t_gramtype@m;", "affmacstruct(\"t_gramtype\", \"m\")"},
       {"effmacros;", "macro_efface_tout"},
   });
+  // a user type left registered would go, with every type registered after it,
+  // at the next reset of the types in this process
+  zlk_declaretype_remove(t_cctx::getLocalCctx(), "t_gramtype");
 }
 
 TEST(Grammar, ExpressionsAndPrecedence) {
@@ -289,6 +292,7 @@ TEST(Grammar, Declarations) {
        "display(affect(symbole(\"v\"), createsetfromdim(\"dimvar\", settabvnumline_3(settabvnumcol_3("
        "settabvnumdata(symboleval(\"a\")))))))"},
   });
+  zlk_declaretype_remove(t_cctx::getLocalCctx(), "t_gramvec");
 }
 
 TEST(Grammar, NumericalFileAndPlotCommands) {

@@ -220,4 +220,7 @@ TEST(Keywords, TableAndSearch) {
   EXPECT_EQ(rec_id("Abs"), TK_SYMBOLE);  // case matters
   zlk_register_declaretype(100, "t_lexvec", true, true, false, false, true);
   EXPECT_EQ(rec_id("t_lexvec"), TK_NOMTYPE);
+  // left registered, it would take the types registered after it at the next
+  // reset of the types in this process
+  zlk_declaretype_remove(t_cctx::getLocalCctx(), "t_lexvec");
 }
