@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "test_folders.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -171,7 +173,7 @@ const std::map<std::string, int> kRawAllocations = {
 }  // namespace
 
 TEST(HelperHomes, NoHandWrittenCopies) {
-  const fs::path kernel = fs::path(ZELK_SOURCE_DIR) / "kernel";
+  const fs::path kernel = fs::path(test_source_dir()) / "kernel";
   ASSERT_TRUE(fs::is_directory(kernel));
   size_t files = 0;
   std::map<std::string, int> raw;

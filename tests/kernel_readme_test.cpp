@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "test_folders.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -234,11 +236,11 @@ TEST(KernelReadme, PathsAreReadAsPaths) {
                   "`save_env`, `console/main.cpp`");
   const std::vector<std::string> want = {"coef/coefkind.h", "kernel/layers.txt", "tests/scripts/", "console/main.cpp"};
   EXPECT_EQ(got, want);
-  EXPECT_FALSE(exists_for(ZELK_SOURCE_DIR, "coef/no_such_file.h"));
+  EXPECT_FALSE(exists_for(test_source_dir(), "coef/no_such_file.h"));
 }
 
 TEST(KernelReadme, EveryNamedPathExists) {
-  const fs::path root = ZELK_SOURCE_DIR;
+  const fs::path root = test_source_dir();
   const std::string page = read_file(root / "kernel" / "README.md");
   ASSERT_FALSE(page.empty());
   const std::vector<std::string> paths = named_paths(page);
@@ -269,7 +271,7 @@ TEST(KernelReadme, ItemsAndNamesAreRead) {
 // reads: a name its files lack, a name only a comment holds, a name the sources
 // lack; and a table of layers that leaves one out, adds one and swaps two.
 TEST(KernelReadme, FixturePageFails) {
-  const fs::path root = fs::path(ZELK_SOURCE_DIR) / "tests" / "kernel_readme_fixture";
+  const fs::path root = fs::path(test_source_dir()) / "tests" / "kernel_readme_fixture";
   const std::string page = read_file(root / "kernel" / "README.md");
   ASSERT_FALSE(page.empty());
   EXPECT_EQ(false_claims(root, page, sources_below(root / "kernel")),
@@ -283,14 +285,14 @@ TEST(KernelReadme, FixturePageFails) {
 }
 
 TEST(KernelReadme, ClaimsHold) {
-  const fs::path root = ZELK_SOURCE_DIR;
+  const fs::path root = test_source_dir();
   const std::string page = read_file(root / "kernel" / "README.md");
   ASSERT_FALSE(page.empty());
   EXPECT_EQ(false_claims(root, page, sources_below(root / "kernel")), "");
 }
 
 TEST(KernelReadme, TableListsTheLayersInOrder) {
-  const fs::path root = ZELK_SOURCE_DIR;
+  const fs::path root = test_source_dir();
   const std::vector<std::string> order = layer_order(read_file(root / "kernel" / "layers.txt"));
   ASSERT_FALSE(order.empty());
   EXPECT_EQ(table_mismatch(layer_rows(read_file(root / "kernel" / "README.md")), order), "")

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "test_folders.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -316,7 +318,7 @@ std::string embedding_includes(const fs::path& root, const std::vector<std::stri
   return out.str();
 }
 
-const fs::path kKernel = fs::path(ZELK_SOURCE_DIR) / "kernel";
+const fs::path kKernel = fs::path(test_source_dir()) / "kernel";
 // The global symbols of one object file of the kernel library, as nm -C names
 // them.
 struct t_linkobj {
@@ -401,7 +403,7 @@ std::string object_source(const std::string& object, const fs::path& kernel) {
 const std::vector<t_linkobj>& kernel_objects() {
   static const std::vector<t_linkobj> objs = [] {
     std::vector<t_linkobj> v;
-    std::ifstream list(fs::path(ZELK_BUILD_DIR) / "tests" / "zelkcore_objects.txt");
+    std::ifstream list(fs::path(test_build_dir()) / "tests" / "zelkcore_objects.txt");
     std::string cmd = "nm -C -A", path;
     std::map<std::string, size_t> index;
     while (std::getline(list, path)) {
@@ -456,13 +458,13 @@ TEST(Layers, IncludesPointDownTheOrder) {
 }
 
 TEST(Layers, ProgramsIncludeOnlyTheEmbeddingHeader) {
-  EXPECT_EQ(embedding_includes(fs::path(ZELK_SOURCE_DIR), {"desk", "mpi"}), "");
+  EXPECT_EQ(embedding_includes(fs::path(test_source_dir()), {"desk", "mpi"}), "");
 }
 
 // The composition root names the layers by their start-up headers only: what
 // a layer holds is reached through what its start-up function registers.
 TEST(Layers, CompositionRootIncludesOnlyStartupHeaders) {
-  std::ifstream in(fs::path(ZELK_SOURCE_DIR) / "kernel" / "startup" / "zlk_startup.cpp");
+  std::ifstream in(fs::path(test_source_dir()) / "kernel" / "startup" / "zlk_startup.cpp");
   ASSERT_TRUE(in) << "kernel/startup/zlk_startup.cpp";
   std::string line, wrong;
   int layers = 0;
@@ -483,7 +485,7 @@ TEST(Layers, CompositionRootIncludesOnlyStartupHeaders) {
 // path pass; a kernel header in either form, through "..", from a subfolder,
 // or a macro fails.
 TEST(Layers, FixtureProgramIncludesFail) {
-  const fs::path fixture = fs::path(ZELK_SOURCE_DIR) / "tests" / "embedding_fixture";
+  const fs::path fixture = fs::path(test_source_dir()) / "tests" / "embedding_fixture";
   EXPECT_EQ(embedding_includes(fixture, {"desk", "mpi"}),
             "desk/bad.cpp:2: includes kernel/runtime/cctx.h: a program outside the kernel includes "
             "startup/zelk.h alone\n"
@@ -503,7 +505,7 @@ TEST(Layers, FixtureProgramIncludesFail) {
 // that leaves no name for the link check) must fail like a quoted one, a header
 // of any extension and a path through ".." are read, and a macro is refused.
 TEST(Layers, FixtureUpwardIncludesFail) {
-  const fs::path fixture = fs::path(ZELK_SOURCE_DIR) / "tests" / "layers_fixture";
+  const fs::path fixture = fs::path(test_source_dir()) / "tests" / "layers_fixture";
   EXPECT_EQ(upward_includes(read_layers(fixture / "layers.txt"), fixture),
             "kernel/low/angle.cpp:3: low includes high/inline.h of the higher layer high\n"
             "kernel/low/dotdot.cpp:2: low includes high/inline.h of the higher layer high\n"
@@ -519,7 +521,7 @@ TEST(Layers, FixtureUpwardIncludesFail) {
 }
 
 TEST(Layers, AlgebraRoomsAreReachedThroughOneHeader) {
-  EXPECT_EQ(room_includes(ZELK_SOURCE_DIR), "");
+  EXPECT_EQ(room_includes(test_source_dir()), "");
 }
 
 // A small tree with every form an include of a room's inside can take from
@@ -527,7 +529,7 @@ TEST(Layers, AlgebraRoomsAreReachedThroughOneHeader) {
 // header, the algebra's files, the algebra's unit tests and a test helper that
 // only shares a room's path.
 TEST(Layers, FixtureRoomIncludesFail) {
-  EXPECT_EQ(room_includes(fs::path(ZELK_SOURCE_DIR) / "tests" / "rooms_fixture"),
+  EXPECT_EQ(room_includes(fs::path(test_source_dir()) / "tests" / "rooms_fixture"),
             "kernel/outside/user.cpp:3: algebra/room/inner.h reaches kernel/algebra/room/inner.h: outside the "
             "algebra include only algebra/room/room.h\n"
             "kernel/outside/user.cpp:4: algebra/room/inner.h reaches kernel/algebra/room/inner.h: outside the "

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "kernel_objects.h"
+#include "test_folders.h"
 
 namespace fs = std::filesystem;
 
@@ -329,7 +330,7 @@ const t_objects& read_listed(const std::string& list) {
   return it->second;
 }
 
-const fs::path kTests = fs::path(ZELK_BUILD_DIR) / "tests";
+const fs::path kTests = fs::path(test_build_dir()) / "tests";
 
 }  // namespace
 
@@ -373,7 +374,7 @@ TEST(StaticRegistrations, FixtureCasesAreTold) {
 }
 
 TEST(StaticRegistrations, NoneInTheKernel) {
-  const fs::path kernel = fs::path(ZELK_SOURCE_DIR) / "kernel";
+  const fs::path kernel = fs::path(test_source_dir()) / "kernel";
   ASSERT_TRUE(fs::is_directory(kernel));
   const std::set<std::pair<std::string, std::string>>& allowed = kBeforeMain;
   std::set<std::pair<std::string, std::string>> used;

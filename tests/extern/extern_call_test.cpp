@@ -16,10 +16,11 @@
 #include "extern/externfunc_call.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
+#include "test_folders.h"
 
 namespace {
 
-const std::string LIB = std::string(ZELK_BUILD_DIR) + "/tests/extern/libzelkexterntest.so";
+const std::string LIB = std::string(test_build_dir()) + "/tests/extern/libzelkexterntest.so";
 
 // The system tree holds the three functions that coefbridge registers, and
 // none of its forwarding exports.

@@ -8,10 +8,11 @@
 #include "extern/externfunc.h"
 #include "runtime/standin.h"
 #include "runtime/zlk_error.h"
+#include "test_folders.h"
 
 namespace {
 
-const std::string LIB = std::string(ZELK_BUILD_DIR) + "/tests/extern/libzelkexterntest.so";
+const std::string LIB = std::string(test_build_dir()) + "/tests/extern/libzelkexterntest.so";
 
 template <class F>
 std::string captured(F f) {

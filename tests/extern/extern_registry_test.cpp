@@ -7,10 +7,11 @@
 #include "extern/externfunc.h"
 #include "runtime/standin.h"
 #include "runtime/zlk_ltdl.h"
+#include "test_folders.h"
 
 namespace {
 
-const std::string LIB = std::string(ZELK_BUILD_DIR) + "/tests/extern/libzelkexterntest.so";
+const std::string LIB = std::string(test_build_dir()) + "/tests/extern/libzelkexterntest.so";
 
 TEST(ExternRegistry, TypesAreFoundByNameAndReplacedTypesStayAlive) {
   zlk_extern_type_init();

@@ -7,10 +7,11 @@
 #include "extern/externfunc.h"
 #include "extern/langc.h"
 #include "runtime/standin.h"
+#include "test_folders.h"
 
 namespace {
 
-const std::string LIB = std::string(ZELK_BUILD_DIR) + "/tests/extern/libzelkexterntest.so";
+const std::string LIB = std::string(test_build_dir()) + "/tests/extern/libzelkexterntest.so";
 
 // The trees a script's declarations fill, freed with the fixture.
 class Langc : public ::testing::Test {

@@ -17,10 +17,11 @@
 #include "numeric/tableau.h"
 #include "numeric/vecnum_testing.h"
 #include "runtime/standin.h"
+#include "test_folders.h"
 
 namespace {
 
-const std::string s_plugins = std::string(ZELK_BUILD_DIR) + "/tests/integfcn";
+const std::string s_plugins = std::string(test_build_dir()) + "/tests/integfcn";
 
 class IntegnumFcn : public VecnumWorld {
  protected:

@@ -17,6 +17,7 @@
 #include "coef/coefvtable.h"
 #include "startup/child_start.h"
 #include "startup/zlk_startup.h"
+#include "test_folders.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ struct t_field {
   bool rows = false;
 };
 
-std::string source(const char* rel) { return std::string(ZELK_SOURCE_DIR) + "/" + rel; }
+std::string source(const char* rel) { return std::string(test_source_dir()) + "/" + rel; }
 
 // The members of t_coef_vtable read from its declaration; "" when a member
 // is not understood (the dump then names it instead of guessing).

@@ -23,6 +23,7 @@
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
 #include "startup/child_values.h"
+#include "test_folders.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ std::string slurp(const std::string& path) {
 std::string start(const char* home, const std::vector<const char*>& names) {
   const std::string bin = std::string(home) + "/bin";
   child_check(mkdir(bin.c_str(), 0700) == 0, 70);
-  const std::string standin = ZELK_BUILD_DIR "/tests/ocas_standin.py";
+  const std::string standin = test_build_dir() + "/tests/ocas_standin.py";
   for (const char* n : names) child_check(symlink(standin.c_str(), (bin + "/" + n).c_str()) == 0, 71);
   setenv("PATH", (bin + ":/usr/bin:/bin").c_str(), 1);
   setenv("ZLK_STANDIN_TRANSCRIPT", (std::string(home) + "/transcript").c_str(), 1);
@@ -156,7 +157,7 @@ void start_failures(const char* home) {
 
   // the last program tried ends before its reply: 394 then 106, and from then
   // on the kind is not available
-  const std::string standin = ZELK_BUILD_DIR "/tests/ocas_standin.py";
+  const std::string standin = test_build_dir() + "/tests/ocas_standin.py";
   child_check(zlk_maple_setpath(standin.c_str()), 20);
   setenv("ZLK_STANDIN_MODE", "exit_at_start", 1);
   child_check(reported({394, 106}, [&] { slot = ocas_startlocal("maple", 0); }) && slot == -1, 21);

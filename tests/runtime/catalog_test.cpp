@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/zlk_catalog.h"
+#include "test_folders.h"
 
 namespace {
 
@@ -151,7 +152,7 @@ std::map<std::pair<int, int>, std::string> conversions(const std::string& path) 
 // Both languages hold the same messages, each used as a printf format with the same
 // arguments: the conversions must match one for one.
 TEST(Catalog, ShippedCataloguesAgree) {
-  const std::string root = ZELK_SOURCE_DIR "/share/locale/";
+  const std::string root = test_source_dir() + "/share/locale/";
   auto fr = conversions(root + "fr/LC_MESSAGES/zelk_msgfr.cat");
   auto en = conversions(root + "en/LC_MESSAGES/zelk_msgen.cat");
   EXPECT_FALSE(fr.empty());

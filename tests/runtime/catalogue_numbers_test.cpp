@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "test_folders.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -125,7 +127,7 @@ std::map<int, std::set<int>> raised_numbers(const fs::path& root, std::map<int, 
 }
 
 TEST(CatalogueNumbers, EveryRaisedNumberHasATextInBothLanguages) {
-  const fs::path src(ZELK_SOURCE_DIR);
+  const fs::path src(test_source_dir());
   const t_catalogue fr = read_catalogue(src / "share/locale/fr/LC_MESSAGES/zelk_msgfr.cat");
   const t_catalogue en = read_catalogue(src / "share/locale/en/LC_MESSAGES/zelk_msgen.cat");
   std::map<int, std::string> where;

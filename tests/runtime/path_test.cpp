@@ -7,6 +7,7 @@
 #include <string>
 
 #include "runtime/zlk_path.h"
+#include "test_folders.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ TEST(Path, ProgramDirectory) {
   EXPECT_STREQ(zlk_getzelkdir_sharelib(), "/opt/zelk/share/zelk/lib/");
   // Without a usable program path: the directory of the running program.
   zlk_findzelkdir(nullptr);
-  EXPECT_STREQ(zlk_getzelkdir(), ZELK_BUILD_DIR "/");
+  EXPECT_STREQ(zlk_getzelkdir(), (test_build_dir() + "/").c_str());
 }
 
 // A program started by its bare name was found through PATH: a file of that name in
@@ -101,7 +102,7 @@ TEST(Path, BareNameSearchesPathNotTheWorkingDirectory) {
     // Found nowhere on PATH: the running program's directory, still not the cwd.
     t_env path("PATH", other.c_str());
     zlk_findzelkdir("zelk");
-    EXPECT_STREQ(zlk_getzelkdir(), ZELK_BUILD_DIR "/");
+    EXPECT_STREQ(zlk_getzelkdir(), (test_build_dir() + "/").c_str());
   }
   ASSERT_EQ(chdir(old), 0);
   for (const std::string& f : {cwd + "/zelk", cwd + "/sub/zelk", inst + "/zelk"}) remove(f.c_str());
@@ -145,7 +146,7 @@ TEST(Path, AbsoluteAndFiles) {
   EXPECT_EQ(zlk_IsAbsolutePath("x/y"), 0);
   EXPECT_EQ(zlk_IsAbsolutePath(""), 0);
   EXPECT_EQ(zlk_fileexists("/"), 0);  // a directory
-  EXPECT_EQ(zlk_fileexists(ZELK_BUILD_DIR "/zelk"), 1);
+  EXPECT_EQ(zlk_fileexists((test_build_dir() + "/zelk").c_str()), 1);
   EXPECT_EQ(zlk_fileexists("/nonexistent/zelk"), 0);
   char cwd[ZLK_PATH_BUFSIZE + 1];
   zlk_pwd(cwd);

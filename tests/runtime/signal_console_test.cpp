@@ -7,6 +7,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "test_folders.h"
+
 extern char** environ;
 
 namespace {
@@ -55,7 +57,8 @@ TEST(SignalConsole, StopRequestsAndInterrupt) {
     posix_spawn_file_actions_adddup2(&fa, out[1], 1);
     posix_spawn_file_actions_addclose(&fa, in[1]);
     posix_spawn_file_actions_addclose(&fa, out[0]);
-    const char* prog = ZELK_BUILD_DIR "/zelk";
+    const std::string path = test_build_dir() + "/zelk";
+    const char* prog = path.c_str();
     char* argv[] = {const_cast<char*>(prog), nullptr};
     pid_t pid;
     ASSERT_EQ(posix_spawn(&pid, prog, &fa, nullptr, argv, environ), 0);

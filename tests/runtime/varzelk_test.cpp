@@ -16,6 +16,7 @@
 #include "runtime/zlk_language.h"
 #include "runtime/zlk_state.h"
 #include "runtime/standin.h"
+#include "test_folders.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ TEST_F(Varzelk, WholeListingInEachForm) {
                {&html_r, "varzelk_listing.html"},
                {&ml_r, "varzelk_listing.html"}};
   for (const auto& c : cases) {
-    std::ifstream in(std::string(ZELK_SOURCE_DIR) + "/tests/runtime/" + c.file, std::ios::binary);
+    std::ifstream in(std::string(test_source_dir()) + "/tests/runtime/" + c.file, std::ios::binary);
     std::stringstream want;
     if (!(want << in.rdbuf())) {
       ADD_FAILURE() << "cannot read " << c.file;

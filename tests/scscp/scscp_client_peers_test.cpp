@@ -10,9 +10,10 @@
 #include "language/interp/arbreid.h"
 #include "scscp/gap_peer.h"
 #include "scscp/scscp_remote.h"
-#include "scscp/zelkscscp_peer.h"  // runs ZELK_BUILD_DIR/zelkscscp
+#include "scscp/zelkscscp_peer.h"  // runs the build's zelkscscp
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
+#include "test_folders.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "scscp/om_capture.h"
 #include "scscp/protocol/scscp_client.h"
 #include "scscp/protocol/scscp_server.h"
+#include "test_folders.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ TEST(ScscpGap, CapturedCallsDecodeAsTheCompactForm) {
     const char* id;
   } cases[] = {{"gap_call.xml", "t:6DkXHAKF"}, {"gap_call.bin", "t:Fxs3ibc0"}};
   for (const auto& c : cases) {
-    std::ifstream in(std::string(ZELK_SOURCE_DIR) + "/tests/scscp/" + c.file, std::ios::binary);
+    std::ifstream in(std::string(test_source_dir()) + "/tests/scscp/" + c.file, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     std::string bytes = s.str();

@@ -13,9 +13,10 @@
 #include <string>
 #include <vector>
 #include "scscp/gap_peer.h"
-#include "scscp/zelkscscp_peer.h"  // runs ZELK_BUILD_DIR/zelkscscp
+#include "scscp/zelkscscp_peer.h"  // runs the build's zelkscscp
 #include "scscp/om_capture.h"
 #include "scscp/protocol/scscp_client.h"
+#include "test_folders.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <vector>
 #include "scscp/om_capture.h"
 #include "scscp/scscp_peer.h"
+#include "test_folders.h"
 
 namespace {
 
@@ -184,7 +185,7 @@ TEST(ScscpStream, ClosingSaysQuitOnce) {
 
 // The kernel keeps the library to itself: no SCSCP_ name is exported.
 TEST(ScscpStream, NoNameOfTheLibraryIsExported) {
-  std::ifstream list(ZELK_BUILD_DIR "/tests/zelkcore_library.txt");
+  std::ifstream list(test_build_dir() + "/tests/zelkcore_library.txt");
   std::string lib;
   ASSERT_TRUE(std::getline(list, lib));
   FILE* nm = popen(("nm -D -C --defined-only " + lib).c_str(), "r");

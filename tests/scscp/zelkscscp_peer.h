@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "test_folders.h"
+
 inline void writefile(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
 inline std::string readfile(const std::string& path) {
@@ -36,7 +38,7 @@ class t_zelkscscp {
     if (!mkdtemp(dir)) return;
     m_dir = dir;
     writefile(m_dir + "/zelk.ini", kStartFile);
-    const std::string prog = std::string(ZELK_BUILD_DIR) + "/zelkscscp";
+    const std::string prog = std::string(test_build_dir()) + "/zelkscscp";
     m_pid = fork();
     if (m_pid == 0) {
       setpgid(0, 0);

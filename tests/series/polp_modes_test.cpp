@@ -8,14 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "test_folders.h"
+
 namespace {
 
 // The console's output for the script, with the echo of the mode setting removed.
 std::string run(const std::string& dir, const std::string& mode, const std::string& body) {
   const std::string script = dir + "/s.t";
   std::ofstream(script) << "_mode = " << mode << "$\n" << body;
-  const std::string cmd = "cd " + dir + " && env -i LANG=fr HOME=" + dir + " ZELKDIR=" ZELK_BUILD_DIR
-                          " ASAN_OPTIONS=detect_leaks=1 " ZELK_BUILD_DIR "/zelk s.t 2>&1";
+  const std::string cmd = "cd " + dir + " && env -i LANG=fr HOME=" + dir + " ZELKDIR=" + test_build_dir() +
+                          " ASAN_OPTIONS=detect_leaks=1 " + test_build_dir() + "/zelk s.t 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   std::string out;
   char buf[4096];

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "test_folders.h"
+
 namespace {
 
 void writefile(const std::string& path, const char* text) {
@@ -20,7 +22,7 @@ void writefile(const std::string& path, const char* text) {
 // Runs the console on a script from the working directory dir; its exit status,
 // or -1 when it did not exit.
 int runconsole(const std::string& dir, const char* script) {
-  const std::string prog = std::string(ZELK_BUILD_DIR) + "/zelk";
+  const std::string prog = std::string(test_build_dir()) + "/zelk";
   pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(120);
@@ -59,7 +61,7 @@ TEST(ConsoleProgram, StartLoadsNoXmlLibrary) {
   ASSERT_NE(mkdtemp(name), nullptr);
   const std::string dir = name;
   writefile(dir + "/empty.t", "quit;\n");
-  const std::string cmd = "cd " + dir + " && LD_DEBUG=libs " + ZELK_BUILD_DIR + "/zelk empty.t 2>&1 >/dev/null";
+  const std::string cmd = "cd " + dir + " && LD_DEBUG=libs " + test_build_dir() + "/zelk empty.t 2>&1 >/dev/null";
   FILE* p = popen(cmd.c_str(), "r");
   ASSERT_NE(p, nullptr);
   std::string trace;

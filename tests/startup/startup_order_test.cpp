@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "kernel_objects.h"
+#include "test_folders.h"
 
 namespace fs = std::filesystem;
 
@@ -180,7 +181,7 @@ std::set<std::string> defined_names(const t_objects& o) {
   return names;
 }
 
-const fs::path kTests = fs::path(ZELK_BUILD_DIR) / "tests";
+const fs::path kTests = fs::path(test_build_dir()) / "tests";
 
 }  // namespace
 
@@ -214,7 +215,7 @@ TEST(StartupOrder, FixtureListIsStale) {
       "_Z10fx_gone_fnv",                // gone
       "_ZN11t_registrar5resetEv",       // a member the class has not
   };
-  const std::set<std::string> words = source_words(fs::path(ZELK_SOURCE_DIR) / "tests" / "static_registrations_fixture");
+  const std::set<std::string> words = source_words(fs::path(test_source_dir()) / "tests" / "static_registrations_fixture");
   const auto required = startup_functions(o, {"fixture_startup()"});
   EXPECT_EQ(stale_entries(listed, defined_names(o), words, required, false),
             "names fx_gone_fn(), which the kernel no longer has (fx_gone_fn)\n"
@@ -228,7 +229,7 @@ TEST(StartupOrder, FixtureListIsStale) {
 }
 
 TEST(StartupOrder, KernelListIsCurrent) {
-  const fs::path script = fs::path(ZELK_SOURCE_DIR) / "kernel" / "startup" / "startup_order.ld";
+  const fs::path script = fs::path(test_source_dir()) / "kernel" / "startup" / "startup_order.ld";
   std::ifstream in(script);
   ASSERT_TRUE(in.good()) << script;
   std::vector<std::string> malformed;
@@ -252,7 +253,7 @@ TEST(StartupOrder, KernelListIsCurrent) {
 #else
   const bool exact = true;
 #endif
-  EXPECT_EQ(stale_entries(listed, defined, source_words(fs::path(ZELK_SOURCE_DIR) / "kernel"), required, exact), "")
+  EXPECT_EQ(stale_entries(listed, defined, source_words(fs::path(test_source_dir()) / "kernel"), required, exact), "")
       << "kernel/startup/startup_order.ld is stale: run sh scripts/startup-order.sh <release build folder> "
          "(it needs valgrind), or mend its lines by hand";
 }

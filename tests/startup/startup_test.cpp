@@ -18,6 +18,7 @@
 #include "runtime/zlk_path.h"
 #include "runtime/zlk_state.h"
 #include "startup/zlk_startup.h"
+#include "test_folders.h"
 
 namespace {
 
@@ -193,7 +194,7 @@ TEST(Startup, OpenReportsTheFileAndTheSystemError) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "ZELK[ 1 ] : impossible d'ouvrir le fichier '/nonexistent/dir/f.txt' : No such file or directory\n");
   zlk_seterrorflag(0);
-  FILE* f = zlk_open(ZELK_SOURCE_DIR "/README.md", "r");
+  FILE* f = zlk_open((test_source_dir() + "/README.md").c_str(), "r");
   EXPECT_NE(f, nullptr);
   zlk_close(f);
 }

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 #include "script_session.h"
+#include "test_folders.h"
 
 extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t max_size);
 
@@ -320,7 +321,8 @@ bool reaches_outside(const std::string& text) {
 // The command table follows the language: every word it starts with is a word
 // of the table the scanner is made from.
 void check_table() {
-  const char* words_file = ZELK_WORDS_FILE;
+  const std::string words_path = test_source_dir() + "/kernel/language/frontend/words.txt";
+  const char* words_file = words_path.c_str();
   std::ifstream in(words_file);
   if (!in) zelk_fuzz::found("cannot read the table of words", words_file);
   std::set<std::string> words;

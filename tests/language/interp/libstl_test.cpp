@@ -13,6 +13,7 @@
 #include "language/frontend/tree_stmt.h"
 #include "runtime/zlk_console.h"
 #include "runtime/standin.h"
+#include "test_folders.h"
 
 namespace {
 
@@ -245,7 +246,7 @@ std::string extfolder(const char* list) {
   if (!mkdtemp(tmpl)) return "";
   const std::string folder = std::string(tmpl) + "/";
   for (const char* lib : {"zelktestext.so", "zelktestrefuse.so", "zelktestnoentry.so"})
-    fs::create_symlink(std::string(ZELK_BUILD_DIR) + "/tests/extlib/" + lib, folder + lib);
+    fs::create_symlink(std::string(test_build_dir()) + "/tests/extlib/" + lib, folder + lib);
   if (list) std::ofstream(folder + "libstldll.dat") << list;
   return folder;
 }

@@ -19,6 +19,7 @@
 #include "runtime/zlk_path.h"
 #include "runtime/zlk_state.h"
 #include "startup/zlk_startup.h"
+#include "test_folders.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ bool spawnrunner(const char* cpu, const char* only, const std::string& dir, pid_
     if (fd < 0 || dup2(fd, 1) < 0 || dup2(fd, 2) < 0) _exit(121);
     const int in = open("/dev/null", O_RDONLY);
     if (in < 0 || dup2(in, 0) < 0) _exit(122);
-    std::vector<std::string> env = {"LANG=en", "HOME=" + dir, "ZELKDIR=" ZELK_BUILD_DIR};
+    std::vector<std::string> env = {"LANG=en", "HOME=" + dir, "ZELKDIR=" + test_build_dir()};
     for (const char* keep : {"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS"})
       if (const char* v = getenv(keep)) env.push_back(std::string(keep) + "=" + v);
     std::vector<char*> envp;
