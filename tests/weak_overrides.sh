@@ -7,9 +7,9 @@ set -eu
 [ $# -gt 0 ] || { echo "no object files given"; exit 2; }
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-for o in "$@"; do
-  nm -C --defined-only "$o" | awk '$2 == "W" || $2 == "T" { t = $2; sub(/^[^ ]* [^ ]* /, ""); print t "\t" $0 }'
-done > "$tmp/all"
+# One nm for all the objects (it starts and demangles once, not once a file);
+# the lines naming each file have one field and are left out.
+nm -C --defined-only "$@" | awk '$2 == "W" || $2 == "T" { t = $2; sub(/^[^ ]* [^ ]* /, ""); print t "\t" $0 }' > "$tmp/all"
 # Templates, inline functions and the standard library are weak by nature.
 grep '^W' "$tmp/all" | cut -f2- | grep -v -e 'std::' -e '<' -e '^vtable' -e '^typeinfo' | sort -u > "$tmp/weak"
 grep '^T' "$tmp/all" | cut -f2- | sort -u > "$tmp/strong"
