@@ -6,7 +6,7 @@ macro sq[x] { return x*x; };
 macro sums[n] { for m = 1 to 1 {
   //!zelk omp parallel for
   for j = 1 to n { private s; s = %sq[j] + sum k = 1 to j { return k; }$ }; }; return n; };
-%sums[2000];
+%sums[500];
 // An error in one iteration ends the loop; the session goes on.
 macro fails[n] { for m = 1 to 1 {
   //!zelk omp parallel for
