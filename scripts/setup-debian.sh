@@ -1,8 +1,9 @@
 #!/bin/sh
 # Installs every Debian package that the build, the tests and the benchmarks need
-# (gfortran: the test that compiles the Fortran export; python3-numpy: the
-# reference of the vector benchmark; pari-gp: the reference of the modular
-# products and Chinese remaindering; libedit-dev: the console's line editing;
+# (gfortran: the test that compiles the Fortran export; lld: the linker of the
+# checked programs; python3-numpy: the reference of the vector benchmark;
+# pari-gp: the reference of the modular products and Chinese remaindering;
+# libedit-dev: the console's line editing;
 # libopenblas-dev: the BLAS and LAPACK of the matrix products and solvers;
 # gap, gap-scscp: the SCSCP peer of the protocol tests; libwxgtk3.2-dev: the
 # desktop front end; xvfb, xdotool, xclip, x11-utils, imagemagick, openbox, fonts and
@@ -10,7 +11,7 @@
 # MPI host zelkmpi and its tests).
 # Safe to run again: apt-get skips what is already there.
 set -e
-PKGS="build-essential gfortran cmake ninja-build ccache bison flex git python3 clang
+PKGS="build-essential gfortran cmake ninja-build ccache bison flex git python3 clang lld
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libgmp-dev libmpfr-dev libmpc-dev liblapack-dev libopenblas-dev libffi-dev libltdl-dev libxml2-dev
   libflint-dev python3-numpy pari-gp libedit-dev pkg-config gap gap-scscp
