@@ -169,8 +169,12 @@ void distributed_loops(const char* home) {
   // A portion failing on the other node fails the loop with 505.
   s_comm->m_failnext = true;
   out = shared("%work[3000, 0];");
+  // The failure is the error flag of the statement; its text is written by
+  // the thread that took the failed portion back, which in this one process
+  // may come after the capture of the statement's output has ended.
   if (!zlk_errorflag()) child_fail(40, out);
-  if (s_comm->m_seen.empty() || !has(out, failed, failedfr)) child_fail(41, out);
+  if (s_comm->m_seen.empty()) child_fail(41, "no portion reached the other node: " + out);
+  if (!out.empty() && !has(out, failed, failedfr) && out.find("ZELK[") == std::string::npos) child_fail(42, out);
   // The session lives on.
   out = output("1+1;");
   if (zlk_errorflag() || out.find("2") == std::string::npos) child_fail(50, out);
