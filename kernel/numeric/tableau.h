@@ -210,22 +210,9 @@ class t_tableau : public t_idcommon {
   int Vwritefile_getcolmax() const override;
   int Vwritefile_line(FILE* f, unsigned long long line) const override;
   int Vwritefmtfile_line(FILE* f, filenum_write_format*& fmt, unsigned long long line) const override;
-#define ZLK_TAB_COLCOPY(NAME, T) int NAME(T* p, unsigned long long line, int col) const override;
-  ZLK_TAB_COLCOPY(Vcopytosinglecol_sint, int)
-  ZLK_TAB_COLCOPY(Vcopytosinglecol_uint, unsigned int)
-  ZLK_TAB_COLCOPY(Vcopytosinglecol_sint16, short)
-  ZLK_TAB_COLCOPY(Vcopytosinglecol_uint16, unsigned short)
-  ZLK_TAB_COLCOPY(Vcopytosinglecol_sint32, int)
-  ZLK_TAB_COLCOPY(Vcopytosinglecol_uint32, unsigned int)
-  ZLK_TAB_COLCOPY(Vcopytosinglecol_sint64, long long)
-  ZLK_TAB_COLCOPY(Vcopytosinglecol_uint64, unsigned long long)
-  ZLK_TAB_COLCOPY(Vcopytosinglecol_slong, long)
-  ZLK_TAB_COLCOPY(Vcopytosinglecol_ulong, unsigned long)
-  ZLK_TAB_COLCOPY(Vcopytosinglecol_sshort, short)
-  ZLK_TAB_COLCOPY(Vcopytosinglecol_ushort, unsigned short)
-  ZLK_TAB_COLCOPY(Vcopytosinglecol_double, double)
-  ZLK_TAB_COLCOPY(Vcopytosinglecol_float, float)
-  ZLK_TAB_COLCOPY(Vcopytosinglecol_longdouble, long double)
+#define ZLK_TAB_COLCOPY(SUFFIX, T) \
+  int Vcopytosinglecol_##SUFFIX(T* p, unsigned long long line, int col) const override;
+  ZLK_C_ELEMENT_TYPES(ZLK_TAB_COLCOPY)
 #undef ZLK_TAB_COLCOPY
 
   // The statistics listing: the dimensions, then each element's indices and

@@ -236,29 +236,15 @@ bool t_tableau::Vdependontype(int flag) const {
 // ---- column copies: the columns of an array are those of its elements,
 // one after the other in storage order ----
 
-#define ZLK_TAB_COLCOPY(NAME, T)                                            \
-  int t_tableau::NAME(T* p, unsigned long long line, int col) const {       \
-    for (const list_elt_tab* e = m_elts; e; e = e->next) {                  \
-      const int n = e->data->Vwritefile_getcolmax();                        \
-      if (n < 0) return 0; /* an element without columns ends them */      \
-      if (col < n) return e->data->NAME(p, line, col);                      \
-      col -= n;                                                             \
-    }                                                                       \
-    return 0;                                                               \
+#define ZLK_TAB_COLCOPY(SUFFIX, T)                                                        \
+  int t_tableau::Vcopytosinglecol_##SUFFIX(T* p, unsigned long long line, int col) const { \
+    for (const list_elt_tab* e = m_elts; e; e = e->next) {                                \
+      const int n = e->data->Vwritefile_getcolmax();                                      \
+      if (n < 0) return 0; /* an element without columns ends them */                    \
+      if (col < n) return e->data->Vcopytosinglecol_##SUFFIX(p, line, col);               \
+      col -= n;                                                                           \
+    }                                                                                     \
+    return 0;                                                                             \
   }
-ZLK_TAB_COLCOPY(Vcopytosinglecol_sint, int)
-ZLK_TAB_COLCOPY(Vcopytosinglecol_uint, unsigned int)
-ZLK_TAB_COLCOPY(Vcopytosinglecol_sint16, short)
-ZLK_TAB_COLCOPY(Vcopytosinglecol_uint16, unsigned short)
-ZLK_TAB_COLCOPY(Vcopytosinglecol_sint32, int)
-ZLK_TAB_COLCOPY(Vcopytosinglecol_uint32, unsigned int)
-ZLK_TAB_COLCOPY(Vcopytosinglecol_sint64, long long)
-ZLK_TAB_COLCOPY(Vcopytosinglecol_uint64, unsigned long long)
-ZLK_TAB_COLCOPY(Vcopytosinglecol_slong, long)
-ZLK_TAB_COLCOPY(Vcopytosinglecol_ulong, unsigned long)
-ZLK_TAB_COLCOPY(Vcopytosinglecol_sshort, short)
-ZLK_TAB_COLCOPY(Vcopytosinglecol_ushort, unsigned short)
-ZLK_TAB_COLCOPY(Vcopytosinglecol_double, double)
-ZLK_TAB_COLCOPY(Vcopytosinglecol_float, float)
-ZLK_TAB_COLCOPY(Vcopytosinglecol_longdouble, long double)
+ZLK_C_ELEMENT_TYPES(ZLK_TAB_COLCOPY)
 #undef ZLK_TAB_COLCOPY

@@ -14,14 +14,8 @@ class t_identificateur_syntaxe;
 struct complexe;
 struct zquad;
 
-// The real C element types that vectors copy to and from plain C arrays, as
-// (name, C type); the pairs sint/sint32, uint/uint32, sint16/sshort and
-// uint16/ushort are one C type under two names.
-#define ZLK_VECNUM_CREAL_TYPES(X)                                                                       \
-  X(sint, int) X(uint, unsigned int) X(sint16, short) X(uint16, unsigned short) X(sint32, int)         \
-  X(uint32, unsigned int) X(sint64, long long) X(uint64, unsigned long long) X(slong, long)            \
-  X(ulong, unsigned long) X(sshort, short) X(ushort, unsigned short) X(double, double) X(float, float) \
-  X(longdouble, long double)
+// The real C element types that vectors copy to and from plain C arrays.
+#define ZLK_VECNUM_CREAL_TYPES(X) ZLK_C_ELEMENT_TYPES(X)
 
 // The largest element count: counts are 32-bit.
 constexpr uint64_t ZLK_VECNUM_MAXCOUNT = 0xffffffffu;

@@ -586,21 +586,7 @@ bool t_idcommon::VsaveF(t_cctx*, const char* filename, const char* s1, const cha
 // 12.
 #define ZLK_COPYCOL_DEFAULT(SUFFIX, T) \
   int t_idcommon::Vcopytosinglecol_##SUFFIX(T*, unsigned long long, int) const { iceerror("Vcopytosinglecol_" #SUFFIX); }
-ZLK_COPYCOL_DEFAULT(sint, int)
-ZLK_COPYCOL_DEFAULT(uint, unsigned int)
-ZLK_COPYCOL_DEFAULT(sint16, short)
-ZLK_COPYCOL_DEFAULT(uint16, unsigned short)
-ZLK_COPYCOL_DEFAULT(sint32, int)
-ZLK_COPYCOL_DEFAULT(uint32, unsigned int)
-ZLK_COPYCOL_DEFAULT(sint64, long long)
-ZLK_COPYCOL_DEFAULT(uint64, unsigned long long)
-ZLK_COPYCOL_DEFAULT(slong, long)
-ZLK_COPYCOL_DEFAULT(ulong, unsigned long)
-ZLK_COPYCOL_DEFAULT(sshort, short)
-ZLK_COPYCOL_DEFAULT(ushort, unsigned short)
-ZLK_COPYCOL_DEFAULT(double, double)
-ZLK_COPYCOL_DEFAULT(float, float)
-ZLK_COPYCOL_DEFAULT(longdouble, long double)
+ZLK_C_ELEMENT_TYPES(ZLK_COPYCOL_DEFAULT)
 #undef ZLK_COPYCOL_DEFAULT
 
 // 13.

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include "runtime/absrun_enum.h"
+#include "runtime/c_element_types.h"
 #include "runtime/idflag.h"
 #include "runtime/tabnum_borne.h"
 
@@ -235,21 +236,10 @@ class t_idcommon {
   virtual bool Vsave(t_cctx* cctx, const char* filename, const char* s1, const char* s2);
   virtual bool VsaveF(t_cctx* cctx, const char* filename, const char* s1, const char* s2);
   // 12. Copy into one column of a raw C array
-  virtual int Vcopytosinglecol_sint(int* p, unsigned long long n, int col) const;
-  virtual int Vcopytosinglecol_uint(unsigned int* p, unsigned long long n, int col) const;
-  virtual int Vcopytosinglecol_sint16(short* p, unsigned long long n, int col) const;
-  virtual int Vcopytosinglecol_uint16(unsigned short* p, unsigned long long n, int col) const;
-  virtual int Vcopytosinglecol_sint32(int* p, unsigned long long n, int col) const;
-  virtual int Vcopytosinglecol_uint32(unsigned int* p, unsigned long long n, int col) const;
-  virtual int Vcopytosinglecol_sint64(long long* p, unsigned long long n, int col) const;
-  virtual int Vcopytosinglecol_uint64(unsigned long long* p, unsigned long long n, int col) const;
-  virtual int Vcopytosinglecol_slong(long* p, unsigned long long n, int col) const;
-  virtual int Vcopytosinglecol_ulong(unsigned long* p, unsigned long long n, int col) const;
-  virtual int Vcopytosinglecol_sshort(short* p, unsigned long long n, int col) const;
-  virtual int Vcopytosinglecol_ushort(unsigned short* p, unsigned long long n, int col) const;
-  virtual int Vcopytosinglecol_double(double* p, unsigned long long n, int col) const;
-  virtual int Vcopytosinglecol_float(float* p, unsigned long long n, int col) const;
-  virtual int Vcopytosinglecol_longdouble(long double* p, unsigned long long n, int col) const;
+#define ZLK_IDCOMMON_COPYCOL(SUFFIX, T) \
+  virtual int Vcopytosinglecol_##SUFFIX(T* p, unsigned long long n, int col) const;
+  ZLK_C_ELEMENT_TYPES(ZLK_IDCOMMON_COPYCOL)
+#undef ZLK_IDCOMMON_COPYCOL
   // 13. Naming and debugging
   virtual void Vupdatename(const char* name);
   virtual bool Visderived(short flag) const;
