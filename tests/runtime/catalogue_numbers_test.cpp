@@ -105,7 +105,7 @@ std::map<int, std::set<int>> raised_numbers(const fs::path& root, std::map<int, 
   std::map<fs::path, std::string> sources;
   for (const auto& e : fs::recursive_directory_iterator(root)) {
     const auto ext = e.path().extension();
-    if (ext != ".cpp" && ext != ".h") continue;
+    if (ext != ".cpp" && ext != ".h" && ext != ".y") continue;
     sources[e.path()] = slurp(e.path());
     named_constants(sources[e.path()], named);
   }
@@ -122,6 +122,14 @@ std::map<int, std::set<int>> raised_numbers(const fs::path& root, std::map<int, 
       const int set = kind == "warning" ? 3 : 2;
       out[set].insert(n);
       where[set * 100000 + n] = fs::relative(path, root).string();
+    }
+  // an error text taken by number and reported through another call
+  static const std::regex taken("\\bzlk_getmsgerror\\s*\\(\\s*(\\d+)\\s*\\)");
+  for (const auto& [path, s] : sources)
+    for (std::sregex_iterator m(s.begin(), s.end(), taken), end; m != end; ++m) {
+      const int n = std::stoi((*m)[1]);
+      out[2].insert(n);
+      where[2 * 100000 + n] = fs::relative(path, root).string();
     }
   return out;
 }

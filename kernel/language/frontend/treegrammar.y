@@ -716,7 +716,7 @@ expression_composee:
       $$ = gnode(@$, et_evalnum, T($3), B(0), T($7));
     }
   | "evalnum" '(' operande_coef ',' liste_point ')' {
-      zlk_runerror(389);
+      zlk_parserror(nullptr, parse->code, &@$, zlk_getmsgerror(389));
       tree_delete($3);
       tree_delete($5);
       $$ = nullptr;

@@ -54,3 +54,7 @@ macro mixed { V=vnumR(1,2,0.25)$ W=vnumR(3,4,0.25)$ Z=V+I*W$
 _modenum=NUMDBL$ _mode=POLY$ %mixed;
 _modenum=NUMFPMP$ %mixed;
 _mode=POLPV$ %mixed;
+// the kind of the values is given before the points: the statement is refused
+// where it is written
+evalnum(1 + x, (x, 1));
+"after";
