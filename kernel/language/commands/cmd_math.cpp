@@ -166,6 +166,15 @@ void tree_denom_int(t_cctx* cctx, int index, treeabs* node) {
   tree_coef_func_1_arg_int(cctx, index, node, coef_denom, "denom");
 }
 
+// inf(x), sup(x): the point interval at the lower or upper end of an interval;
+// a real number is its own bound.
+void tree_inf_int(t_cctx* cctx, int index, treeabs* node) {
+  tree_coef_func_1_arg_int(cctx, index, node, coef_inf, "inf");
+}
+void tree_sup_int(t_cctx* cctx, int index, treeabs* node) {
+  tree_coef_func_1_arg_int(cctx, index, node, coef_sup, "sup");
+}
+
 namespace {
 // The value made by f from the evaluated arguments (n of them), wrapped by make.
 template <class F, class M>

@@ -773,14 +773,8 @@ expression_composee:
   | "det" '(' expression ',' operande_chaine ')' { $$ = tree_det2_new(@$, $3, $5); }
   | "eigenvalues" '(' expression ')' { $$ = gnode(@$, et_eigenvalues, T($3)); }
   | "read" { $$ = gnode0(@$, et_read); }
-  | "inf" '(' operande_coefnum ')' {
-      $$ = gnode(@$, et_coef_inf, T($3));
-      zlk_parserror(nullptr, parse->code, &@$, "parse error");
-    }
-  | "sup" '(' operande_coefnum ')' {
-      $$ = gnode(@$, et_coef_sup, T($3));
-      zlk_parserror(nullptr, parse->code, &@$, "parse error");
-    }
+  | "inf" '(' operande_coefnum ')' { $$ = gnode(@$, et_coef_inf, T($3)); }
+  | "sup" '(' operande_coefnum ')' { $$ = gnode(@$, et_coef_sup, T($3)); }
   | "inf" '(' expression ',' expression_entiere ')' { $$ = gnode(@$, et_infarray, T($3), T($5)); }
   | "sup" '(' expression ',' expression_entiere ')' { $$ = gnode(@$, et_suparray, T($3), T($5)); }
   | "Mod" '(' expression ',' expression ')' { $$ = gnode(@$, et_modp, T($3), T($5)); }

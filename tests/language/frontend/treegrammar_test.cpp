@@ -430,19 +430,21 @@ TEST(Grammar, Failures) {
   struct {
     const char* text;
     int result;
+    int error;  // the report that stops the parsed text from running
   } cases[] = {
-      {"", 0},
-      {"x = ;", 1},
-      {"a; b; c d;", 1},
-      {"evalnum(s, (x, v));", 0},
-      {"inf(x);", 0},
-      {"x = 1 +;", 1},
-      {"\r;", 1},
+      {"", 0, 0},
+      {"x = ;", 1, 1},
+      {"a; b; c d;", 1, 1},
+      {"evalnum(s, (x, v));", 0, 1},
+      {"inf(x);", 0, 0},
+      {"sup(x); inf(x, 1);", 0, 0},
+      {"x = 1 +;", 1, 1},
+      {"\r;", 1, 1},
   };
   for (auto& c : cases) {
     t_parsed p = parse_text(c.text);
     EXPECT_EQ(p.result, c.result) << c.text;
-    EXPECT_EQ(p.error, c.text[0] ? 1 : 0) << c.text;
+    EXPECT_EQ(p.error, c.error) << c.text;
   }
   EXPECT_EQ(parse_text("").dump, "null");
   EXPECT_EQ(parse_text("a; b; c d;").dump, "null");
