@@ -35,7 +35,31 @@ t_idcommon* best(t_simplelist<t_detidcommon*>& values) {
   }
   return kept;
 }
+
+// Each value folds itself into the running result, which the first one makes;
+// a value that answers null stops the walk.
+template <bool MAX>
+t_idcommon* terms(t_vectorptr<t_detidcommon*>* values) {
+  if (!values) return nullptr;
+  t_idcommon* result = nullptr;
+  for (uint64_t i = 0; i < values->getsize() && !zlk_errorflag(); ++i) {
+    t_detidcommon* d = (*values)[i];
+    if (!d) continue;
+    const bool owner = d->getDelete();
+    t_idcommon* v = d->moveIdc();
+    if (!v) continue;
+    if (!(MAX ? v->VMAXTERME(result, owner) : v->VMINTERME(result, owner))) break;
+  }
+  delete values;
+  if (zlk_errorflag() && result) {
+    result->Vdelete();
+    result = nullptr;
+  }
+  return result;
+}
 }  // namespace
 
 t_idcommon* tabnum_coef_min(t_simplelist<t_detidcommon*>& values) { return best<false>(values); }
 t_idcommon* tabnum_coef_max(t_simplelist<t_detidcommon*>& values) { return best<true>(values); }
+t_idcommon* tabnum_minterme(t_vectorptr<t_detidcommon*>* values) { return terms<false>(values); }
+t_idcommon* tabnum_maxterme(t_vectorptr<t_detidcommon*>* values) { return terms<true>(values); }

@@ -33,6 +33,13 @@ void delete_list_filenum_action(list_filenum_action* l) {
   }
 }
 
+t_idcommon* tree_cmd_slotfile(absrun_enum tag, const absrun_data& value) {
+  if (tag != kr_id_elt_tab && tag != kr_id_elt_tab_val_nd && tag != kr_id_elt_tab_nom) return nullptr;
+  t_idcommon* o = value.elt->getidc();
+  if (o && o->getFlag() == IDF_MACROARG && macroarg_geteflag(o) == 2) o = macroarg_getopaque(o);
+  return o;
+}
+
 namespace {
 
 // The location of argument k (from 1) of the node, or the node's own.
@@ -260,15 +267,6 @@ void tree_readbin_int(t_cctx* cctx, int index, treeabs* node) {
 
 // ---- open files ----
 
-// The file object a reference slot names; a procedure argument passed by
-// value stands for its value.
-t_idcommon* slot_file(absrun_enum tag, const absrun_data& value) {
-  if (tag != kr_id_elt_tab && tag != kr_id_elt_tab_val_nd && tag != kr_id_elt_tab_nom) return nullptr;
-  t_idcommon* o = value.elt->getidc();
-  if (o && o->getFlag() == IDF_MACROARG && macroarg_geteflag(o) == 2) o = macroarg_getopaque(o);
-  return o;
-}
-
 // file_open(name, read) and file_open(name, write): the file object.
 template <bool WRITE>
 void tree_file_open_int(t_cctx* cctx, int index, treeabs* node) {
@@ -285,7 +283,7 @@ void tree_file_close_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
   if (!tree_cmd_args(cctx, index, node, tag, value)) return;
-  filerw_close(slot_file(tag[0], value[0]));
+  filerw_close(tree_cmd_slotfile(tag[0], value[0]));
   tree_run_ncleanres(tag, value, 1);
 }
 
@@ -295,7 +293,7 @@ void tree_file_write_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_data* value;
   if (!tree_cmd_args(cctx, index, node, tag, value)) return;
   run_write(cctx, node, tag, value, 1, [&](tabnum_borne r, t_filenum_columns* columns, const char* format) {
-    filerw_filenum_write(slot_file(tag[0], value[0]), r, columns, format);
+    filerw_filenum_write(tree_cmd_slotfile(tag[0], value[0]), r, columns, format);
   });
 }
 
@@ -307,7 +305,7 @@ void tree_file_read_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_data* value;
   if (!tree_cmd_args_released(cctx, index, node, tag, value)) return;
   run_read(node, tag, value, [&](tabnum_borne r, list_filenum_action* actions) {
-    filerw_filenum_read(cctx, slot_file(tag[0], value[0]), r, actions, APPEND);
+    filerw_filenum_read(cctx, tree_cmd_slotfile(tag[0], value[0]), r, actions, APPEND);
   });
 }
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include "language/commands/cmd_bind.h"
+#include "language/commands/cmd_filenum.h"
 #include "language/commands/cmd_generic.h"
 #include "language/commands/cmd_vars.h"
 #include "language/interp/macroarg.h"
@@ -109,6 +110,16 @@ void tree_msgformat_int(t_cctx* cctx, int index, treeabs* node) {
   if (!tree_cmd_args(cctx, index, node, tag, value)) return;
   msgfmt_stdout(tree_getchar_run(tag[0], value), format_args(tag[1], value[1]), "msg");
   tree_run_ncleanres(tag, value, 2);
+}
+
+// file_writemsg(f, format [, values]): the message into a file open for writing.
+void tree_file_msgformat_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  filerw_msgfmt(tree_cmd_slotfile(tag[0], value[0]), tree_getchar_run(tag[1], value + 1),
+                format_args(tag[2], value[2]));
+  tree_run_ncleanres(tag, value, 3);
 }
 
 void tree_msgformat2str_int(t_cctx* cctx, int index, treeabs* node) {

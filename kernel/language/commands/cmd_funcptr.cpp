@@ -13,6 +13,7 @@
 #include "runtime/detidcommon.h"
 #include "runtime/id_elt.h"
 #include "series/constante.h"
+#include "numeric/tabnum_coef_minmax.h"
 
 namespace {
 // The type a refused operand is named by.
@@ -60,7 +61,10 @@ void tree_list_tabnum_to_tabnum_func_int(t_cctx* cctx, int index, treeabs* node,
   absrun_enum* tag;
   absrun_data* value;
   if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  // the worker destroys the list whatever happens
   t_idcommon* r = f(static_cast<t_vectorptr<t_detidcommon*>*>(value->p));
+  value->p = nullptr;
+  if (!r) return absrun_setend(*tag, *value);
   value->obj = r;
   *tag = kr_opaque;
 }
@@ -123,6 +127,10 @@ namespace {
 template <t_int_to_void_func F>
 void int_to_void(t_cctx* cctx, int index, treeabs* node) {
   tree_func_int_to_void_int(cctx, index, node, F);
+}
+template <t_list_tabnum_to_tabnum_func F>
+void list_to_value(t_cctx* cctx, int index, treeabs* node) {
+  tree_list_tabnum_to_tabnum_func_int(cctx, index, node, F);
 }
 }  // namespace
 

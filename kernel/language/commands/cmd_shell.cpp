@@ -1,5 +1,5 @@
 // The shell escape "!": a command run from a script, its output on the console;
-// and the memory report.
+// clearing the console's screen; and the memory report.
 #include <cstring>
 #include "language/commands/cmd_generic.h"
 #include "language/commands/cmd_output.h"
@@ -7,6 +7,7 @@
 #include "language/interp/tree_int.h"
 #include "output/bilan_mem.h"
 #include "runtime/render.h"
+#include "runtime/zlk_console.h"
 #include "runtime/zlk_os.h"
 #include "runtime/zlk_state.h"
 
@@ -27,6 +28,10 @@ void tree_shell_int(t_cctx* cctx, int index, treeabs* node) {
   fflush(g_stdout);
   tree_run_ncleanres(tag, value, 1);
 }
+
+// cls: the console's own clearing when it installed one, else the terminal's
+// escape (nothing in a marked-up output).
+void tree_clrscr_int(t_cctx*, int, treeabs*) { clrscr(); }
 
 void tree_bilan_mem_int(t_cctx* cctx, int, treeabs*) { bilan_mem(cctx); }
 

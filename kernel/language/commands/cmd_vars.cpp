@@ -22,6 +22,7 @@
 #include "runtime/listvar.h"
 #include "runtime/variable.h"
 #include "series/constante.h"
+#include "numeric/tabvar.h"
 #include "runtime/zlk_os.h"
 
 const char* tree_getchar_run(absrun_enum tag, absrun_data* value) {
@@ -110,6 +111,25 @@ void tree_delete_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_setend(*tag, *value);
   supprime_list_elt_arbre_id(cctx, list);
   list_arbre_id_delete(list);
+}
+
+// ---- listings of the identifiers ----
+
+// bilan: every identifier with its type, table by table.
+void tree_bilan_int(t_cctx* cctx, int, treeabs*) { foreacharbre_run_void(cctx, zlk_bilan); }
+
+// stat with no argument: the statistics of every identifier, type by type.
+void tree_statall_int(t_cctx* cctx, int, treeabs*) { zlk_statall(cctx); }
+
+// tabvar(T): every element of the variable array that holds no variable gets
+// the one named after T and its indices.
+void tree_tabvar_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  if (*tag == kr_nd_opaque && value->obj && value->obj->getFlag() == IDF_TABVAR)
+    tabvar(cctx, static_cast<t_tableau*>(value->obj));
+  tree_run_ncleanres(tag, value, 1);
 }
 
 // ---- typeof of a name ----

@@ -21,8 +21,10 @@ void write_literal(FILE* f, const char* piece) {
 }
 void write_literal(t_chaine* s, const char* piece) { zlk_fprintf(s, piece); }
 
+// firstarg: the number the command's first value has among its arguments.
 template <class T>
-void msgfmt_an(T target, const char* format, const t_vectorptr<t_macroarg*>& args, const char* command) {
+void msgfmt_an(T target, const char* format, const t_vectorptr<t_macroarg*>& args, const char* command,
+               int firstarg) {
   filenum_write_format* pieces = filenum_extract_format(format);
   write_literal(target, pieces->str);
   uint64_t i = 0;
@@ -34,7 +36,7 @@ void msgfmt_an(T target, const char* format, const t_vectorptr<t_macroarg*>& arg
     const t_macroarg* a = args[i++];
     const t_idcommon* v = a && a->isopaque() ? a->getopaque() : nullptr;
     const bool ok = v && v->Visreal() && v->Vexport_msgfmt(target, p->str);
-    if (!ok) zlk_runerror(429, (int)(i + 1), command);
+    if (!ok) zlk_runerror(429, (int)i - 1 + firstarg, command);
   }
   filenum_write_format_free(pieces);
 }
@@ -42,11 +44,11 @@ void msgfmt_an(T target, const char* format, const t_vectorptr<t_macroarg*>& arg
 }  // namespace
 
 void msgfmt(FILE* f, const char* format, const t_vectorptr<t_macroarg*>& args, const char* command) {
-  msgfmt_an<FILE*>(f, format, args, command);
+  msgfmt_an<FILE*>(f, format, args, command, 2);
 }
 
 void msgfmt(t_chaine* s, const char* format, const t_vectorptr<t_macroarg*>& args, const char* command) {
-  msgfmt_an<t_chaine*>(s, format, args, command);
+  msgfmt_an<t_chaine*>(s, format, args, command, 2);
 }
 
 void msgfmt_stdout(const char* format, const t_vectorptr<t_macroarg*>& args, const char* command) {
@@ -57,5 +59,6 @@ void msgfmt_stdout(const char* format, const t_vectorptr<t_macroarg*>& args, con
 }
 
 void filerw_msgfmt(t_idcommon* file, const char* format, const t_vectorptr<t_macroarg*>& args) {
-  if (FILE* f = filerw_getwritestream(file)) msgfmt(f, format, args, "file_writemsg");
+  // the file comes first, then the format
+  if (FILE* f = filerw_getwritestream(file)) msgfmt_an<FILE*>(f, format, args, "file_writemsg", 3);
 }

@@ -108,12 +108,10 @@ void tree_check_tabvar_existant_run(t_cctx* cctx, absrun_enum* tag, absrun_data*
   if (*tag == kr_id_elt_tab) {
     t_idcommon* o = ref_idc(value);
     if (o && o->getFlag() == IDF_TABVAR) return borrow(tag, value, o);
-    zlk_runerror(cctx, 54, value->elt->buildnameinternal());
-    clean1(tag, value);
-    return;
   }
+  // a name that holds nothing yet is named too
+  zlk_runerror(cctx, 54, isnameref(*tag) ? value->elt->buildnameinternal() : "");
   clean1(tag, value);
-  zlk_runerror(cctx, 54, "");
 }
 
 void tree_check_tab_tabnum_existant_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
