@@ -1,5 +1,6 @@
 // One lock around every use of the module loader.
 #include "runtime/zlk_ltdl.h"
+#include <cstring>
 #include <mutex>
 
 namespace {
@@ -13,6 +14,13 @@ void ready() {
 
 lt_dlhandle zlk_ltdl_open(const char* name, const std::vector<std::string>& dirs, bool plainfirst,
                           std::string& error) {
+  // A name ending in a slash names a folder; the loader asserts on one made of
+  // slashes alone, whose file part is empty.
+  const size_t len = std::strlen(name);
+  if (len == 0 || name[len - 1] == '/') {
+    error = "a folder is not a library";
+    return nullptr;
+  }
   std::lock_guard<std::mutex> lock(s_ltdl);
   ready();
   const char* before = lt_dlgetsearchpath();

@@ -38,4 +38,10 @@ extern_function("libzelkexterntest", "S *probe(void);");
 "marker 13";
 extern_function("libzelkexterntest", "void probe(double v[0x100000000]);");
 "marker 14";
+// A folder is no library, whatever its name's form.
+extern_lib("/");
+extern_lib("//");
+extern_lib("lib/");
+extern_function("/", "double sqrt(double);");
+"marker 15";
 extern_display;
