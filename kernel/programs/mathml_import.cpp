@@ -21,6 +21,9 @@ namespace {
 // The most markup one answer may hold: a program that never closes its math
 // element cannot take the kernel's memory.
 constexpr size_t kMathmlMaxBytes = size_t(256) << 20;
+// The longest pause inside one answer: a program that stops writing before its
+// end tag fails the read instead of holding the session.
+constexpr int kMathmlStallMs = 5000;
 
 constexpr char kEndTag[] = "</math>";
 constexpr size_t kEndTagLen = sizeof kEndTag - 1;
@@ -38,10 +41,19 @@ struct t_controlpipe {
   FILE* stream;
   bool done = false;
   bool toolong = false;
+  bool stalled = false;
   size_t total = 0;
   size_t prefix = 0;  // bytes of the declarations delivered
   char window[kEndTagLen] = {};  // the last bytes delivered, oldest first
 };
+
+// A byte can be read without waiting past the pause allowed: it is in the
+// stream's buffer, or comes on its descriptor in time (a memory stream has none).
+bool byteready(FILE* f) {
+  if (f->_IO_read_ptr < f->_IO_read_end) return true;
+  const int fd = fileno(f);
+  return fd < 0 || zlk_waitfordatapipe(fd, kMathmlStallMs) == 1;
+}
 
 int lecture(void* context, char* buffer, int len) {
   t_controlpipe* s = static_cast<t_controlpipe*>(context);
@@ -51,6 +63,10 @@ int lecture(void* context, char* buffer, int len) {
   while (n < len) {
     if (s->total >= kMathmlMaxBytes) {
       s->toolong = true;
+      return -1;
+    }
+    if (!byteready(s->stream)) {
+      s->stalled = true;
       return -1;
     }
     errno = 0;
@@ -366,6 +382,14 @@ treeabs* columnliteral(const std::vector<treeabs*>& elements) {
   return arrayliteral(rows);
 }
 
+// A list, vector, matrix or row without elements: the language has no empty
+// array, so the answer has no value.
+treeabs* fempty(sterr& st) {
+  if (!st.error && !st.quiet) zlk_runerror(112);
+  st.error = 1;
+  return nullptr;
+}
+
 treeabs* fliste(const xmlNode* e, sterr& st) {
   const std::vector<const xmlNode*> c = children(e);
   // a list of equations name = value (how programs give solutions) gives the values
@@ -376,6 +400,7 @@ treeabs* fliste(const xmlNode* e, sterr& st) {
   }
   std::vector<const xmlNode*> elements;
   for (const xmlNode* x : c) elements.push_back(equations ? children(x)[2] : x);
+  if (elements.empty()) return fempty(st);
   std::vector<treeabs*> t = convertall(elements, 0, st);
   if (t.size() != elements.size()) return nullptr;
   return columnliteral(t);
@@ -388,12 +413,18 @@ treeabs* fmatrice(const xmlNode* e, sterr& st) {
       for (treeabs* t : r) tree_delete(t);
     return nullptr;
   };
-  for (const xmlNode* row : children(e)) {
+  const std::vector<const xmlNode*> all = children(e);
+  if (all.empty()) return fempty(st);
+  for (const xmlNode* row : all) {
     if (!isnamed(row, "matrixrow")) {
       release();
       return ferreur(st, row->type == XML_ELEMENT_NODE ? nameof(row) : "matrix");
     }
     const std::vector<const xmlNode*> c = children(row);
+    if (c.empty()) {
+      release();
+      return fempty(st);
+    }
     std::vector<treeabs*> t = convertall(c, 0, st);
     if (t.size() != c.size()) return release();
     rows.push_back(t);
@@ -595,6 +626,7 @@ treeabs* ftree(const xmlNode* e, sterr& st) {
     case h_liste: return fliste(e, st);
     case h_vecteur: {
       const std::vector<const xmlNode*> c = children(e);
+      if (c.empty()) return fempty(st);
       std::vector<treeabs*> t = convertall(c, 0, st);
       if (t.size() != c.size()) return nullptr;
       return columnliteral(t);
@@ -613,7 +645,8 @@ treeabs* ftree(const xmlNode* e, sterr& st) {
 }  // namespace
 
 namespace {
-treeabs* loadpipe(FILE* stream, bool quiet) {
+treeabs* loadpipe(FILE* stream, bool quiet, bool* stalled) {
+  if (stalled) *stalled = false;
   const t_xmllib* lib = zlk_xmllib();
   if (!lib) return nullptr;
   t_controlpipe state;
@@ -622,7 +655,9 @@ treeabs* loadpipe(FILE* stream, bool quiet) {
   // parser's own reports are replaced by the kernel's numbered error.
   xmlDoc* doc = lib->readio(lecture, closing, &state, nullptr, nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
   if (!doc) {
-    if (!quiet) zlk_runerror(112);
+    if (!quiet && state.stalled) zlk_runerror(108, strerror(ETIMEDOUT));
+    else if (!quiet) zlk_runerror(112);
+    if (stalled) *stalled = state.stalled;
     return nullptr;
   }
   sterr st;
@@ -635,12 +670,14 @@ treeabs* loadpipe(FILE* stream, bool quiet) {
 }
 }  // namespace
 
-treeabs* mathml_loadpipe(FILE* stream) { return loadpipe(stream, false); }
-treeabs* mathml_loadpipe_quiet(FILE* stream) { return loadpipe(stream, true); }
+treeabs* mathml_loadpipe(FILE* stream, bool* stalled) { return loadpipe(stream, false, stalled); }
+treeabs* mathml_loadpipe_quiet(FILE* stream, bool* stalled) { return loadpipe(stream, true, stalled); }
 
 treeabs* mldecodeparsefile2tree(FILE* stream, int32_t* error) {
-  if (error) *error = 0;
-  return mathml_loadpipe(stream);
+  bool stalled = false;
+  treeabs* t = mathml_loadpipe(stream, &stalled);
+  if (error) *error = stalled ? ETIMEDOUT : 0;
+  return t;
 }
 
 int mldecodeparse(t_mathml_decode* request) {

@@ -261,13 +261,10 @@ bool maple_readdecodestdout(t_ocas_table* t, treeabs** tree, bool quiet = false)
     c = getc(t->output);
   } while (c == '\n' || c == '\r');
   if (c != '"') return false;
-  if (quiet) {
-    *tree = mathml_loadpipe_quiet(t->output);
-  } else {
-    t_mathml_decode request{t->output, 0, nullptr};
-    mldecodeparse(&request);
-    *tree = request.tree;
-  }
+  bool stalled = false;
+  *tree = quiet ? mathml_loadpipe_quiet(t->output, &stalled) : mathml_loadpipe(t->output, &stalled);
+  // a stalled answer was read to its last byte: no line end is coming
+  if (stalled) return true;
   do c = getc(t->output);
   while (c != '\n' && c != EOF);
   return true;

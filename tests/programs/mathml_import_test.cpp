@@ -3,6 +3,7 @@
 // has no conversion gives no tree and a numbered error, and the stream is read
 // exactly up to the end tag.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <cstdio>
 #include <string>
 #include "language/frontend/treeparse.h"
@@ -120,6 +121,15 @@ TEST(MathmlImport, MarkupWithoutConversionGivesNoTree) {
       {"<cn type='real'>1e</cn>", 783},
       {"<cn type='constant'>&NaN;x</cn>", 783},
       {"<apply><plus/><cn>1</cn></math>", 112},
+      // the language has no empty array
+      {"<matrix/>", 112},
+      {"<matrix></matrix>", 112},
+      {"<matrix><matrixrow/></matrix>", 112},
+      {"<matrix><matrixrow><cn>1</cn></matrixrow><matrixrow/></matrix>", 112},
+      {"<vector/>", 112},
+      {"<list/>", 112},
+      {"<set></set>", 112},
+      {"<apply><plus/><cn>1</cn><list/></apply>", 112},
   };
   for (const auto& c : cases) {
     treeabs* t = reinterpret_cast<treeabs*>(1);
@@ -136,6 +146,25 @@ TEST(MathmlImport, MarkupWithoutConversionGivesNoTree) {
     EXPECT_TRUE(raises(c.error, [&] { t = frommarkup(c.text); })) << c.text;
     EXPECT_EQ(t, nullptr) << c.text;
   }
+}
+
+// A program that stops writing before the end tag, its output still open,
+// fails the read after a pause instead of holding the session.
+TEST(MathmlImport, AnswerWithoutEndTagOnAnOpenPipeFails) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const std::string text = kMath + "<cn>1</cn>\"\n";
+  ASSERT_EQ(write(fds[1], text.data(), text.size()), ssize_t(text.size()));
+  FILE* f = fdopen(fds[0], "r");
+  ASSERT_NE(f, nullptr);
+  setvbuf(f, nullptr, _IONBF, 0);
+  treeabs* t = reinterpret_cast<treeabs*>(1);
+  bool stalled = false;
+  EXPECT_TRUE(raises(108, [&] { t = mathml_loadpipe(f, &stalled); }));
+  EXPECT_EQ(t, nullptr);
+  EXPECT_TRUE(stalled);
+  fclose(f);
+  close(fds[1]);
 }
 
 TEST(MathmlImport, StopsRightAfterTheEndTag) {

@@ -19,6 +19,8 @@ mupad. Environment:
   ZLK_STANDIN_GCDFILE     file read at each gcd request: two lines of markup become
                           the two values, verbatim; without it (or when it does
                           not hold two lines) the canned gcd of the test pair
+  ZLK_STANDIN_MARKUPFILE  file of lines "name markup": a get of the name prints
+                          the markup verbatim (what follows the first space)
 """
 import os
 import re
@@ -102,7 +104,24 @@ MAPLE_GET = re.compile(r'^printf\("\\"%s\\"\\n",MathML\[ExportContent\]\(([^()]*
 MMA_GET = re.compile(r'^ExportString\[([^,]*), "MathML",')
 
 
+def markup_file():
+    path = os.environ.get("ZLK_STANDIN_MARKUPFILE")
+    given = {}
+    try:
+        with open(path) as f:
+            for l in f:
+                name, _, markup = l.rstrip("\n").partition(" ")
+                given[name] = markup
+    except (OSError, TypeError):
+        pass
+    return given
+
+
 def answer_get(name):
+    given = markup_file()
+    if name in given:
+        say("\r\n" + '"' + given[name] + '"\n')
+        return
     markup = CANNED.get(name, stored.get(name, MATH + "<ci>" + name + "</ci></math>"))
     say("\r\n" + '"' + markup + '"\n')
 
