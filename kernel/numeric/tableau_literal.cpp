@@ -298,6 +298,56 @@ dettableau cree_tab_ligne(dettableau a, dettableau b) {
   return r;
 }
 
+namespace {
+// Items of numbers and series only: their kinds never conflict and never make
+// an array of vectors, so that the rows' count alone decides the join.
+bool plainitems(const dettableau* items, int n) {
+  for (int i = 0; i < n; ++i) {
+    if (!items[i].tab) return false;
+    for (const list_elt_tab* e = items[i].tab->getelts(); e; e = e->next) {
+      const short f = e->data->getFlag();
+      if (f != IDF_CONSTANTE && f != IDF_SERIE) return false;
+    }
+  }
+  return true;
+}
+}  // namespace
+
+dettableau cree_tab_lignes(dettableau* items, int n) {
+  if (n <= 0) return dettableau{nullptr, 0};
+  if (!plainitems(items, n)) {
+    dettableau acc = items[0];
+    for (int i = 1; i < n; ++i) acc = cree_tab_ligne(acc, items[i]);
+    return acc;
+  }
+  if (n == 1) return items[0];
+  // One result for all items, each copied once: joining them two at a time
+  // copies the rows built so far at every step.
+  auto refuseall = [&](int err) {
+    zlk_runerror(err);
+    for (int i = 0; i < n; ++i) drop(items[i]);
+    return dettableau{nullptr, 0};
+  };
+  const int32_t cols = items[0].tab->getnbdim() >= 2 ? items[0].tab->getdim2() : 1;
+  int64_t rows = 0;
+  for (int i = 0; i < n; ++i) {
+    const t_tableau* t = items[i].tab;
+    if (t->getnbdim() > 2) return refuseall(262);
+    if ((t->getnbdim() >= 2 ? t->getdim2() : 1) != cols) return refuseall(236);
+    rows += t->getdim1();
+    if (rows > INT32_MAX) return refuseall(236);
+  }
+  t_tableau* t = cols == 1 ? creeinit_tab(int32_t(rows)) : creeinit_tab2D(1, int32_t(rows), 1, cols);
+  if (t) {
+    list_elt_tab* e = t->getelts();
+    for (int i = 0; i < n; ++i)
+      for (list_elt_tab* s = items[i].tab->getelts(); s && e; s = s->next, e = e->next)
+        s_const_to_const(t, e, s, items[i].temporary);
+  }
+  for (int i = 0; i < n; ++i) drop(items[i]);
+  return dettableau{t, t ? 1 : 0};
+}
+
 bool tableau_havetabnum(const t_tableau* array) {
   for (const list_elt_tab* e = array->getelts(); e; e = e->next) {
     const short f = e->data->getFlag();

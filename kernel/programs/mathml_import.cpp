@@ -365,16 +365,17 @@ treeabs* fcnfunc(const xmlNode* e, sterr& st) {
 }
 
 // An array literal of inner lists, each of the given elements.
+// Each list is built in one step: a long answer stays linear.
 treeabs* arrayliteral(const std::vector<std::vector<treeabs*>>& rows) {
-  treeabs* outer = nullptr;
+  std::vector<treeabs*> lines;
+  lines.reserve(rows.size());
+  std::vector<treeabs*> items;
   for (const std::vector<treeabs*>& row : rows) {
-    treeabs* inner = nullptr;
-    for (treeabs* t : row) inner = gappend(noloc(), et_settabvnumcol_3, inner, tree_settabserdata_new(noloc(), t));
-    if (!inner) inner = gappend(noloc(), et_settabvnumcol_3, nullptr);
-    outer = gappend(noloc(), et_settabvnumline_3, outer, inner);
+    items.clear();
+    for (treeabs* t : row) items.push_back(tree_settabserdata_new(noloc(), t));
+    lines.push_back(gappend_items(noloc(), et_settabvnumcol_3, nullptr, items.data(), int(items.size())));
   }
-  if (!outer) outer = gappend(noloc(), et_settabvnumline_3, nullptr);
-  return outer;
+  return gappend_items(noloc(), et_settabvnumline_3, nullptr, lines.data(), int(lines.size()));
 }
 treeabs* columnliteral(const std::vector<treeabs*>& elements) {
   std::vector<std::vector<treeabs*>> rows;

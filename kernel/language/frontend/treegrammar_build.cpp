@@ -48,8 +48,17 @@ treeabs* glnode_items(const t_tree_loc& loc, etreeabs kind, const t_gitem* items
 // As tree_newlisttyped, null trees are not appended.
 treeabs* gappend_items(const t_tree_loc& loc, etreeabs kind, treeabs* list, treeabs* const* trees, int n) {
   list = tree_newlisttypedn(loc, kind, list, 0);
-  for (int i = 0; i < n; ++i)
-    if (trees[i]) list = tree_newlisttypedn(loc, kind, list, 1, trees[i]);
+  if (!list) return list;
+  // the end is found once: a long batch stays linear
+  lparaabs** tail = &list->children;
+  while (*tail) tail = &(*tail)->next;
+  for (int i = 0; i < n; ++i) {
+    if (!trees[i]) continue;
+    lparaabs* cell = lpara_addtree(nullptr, trees[i]);
+    if (!cell) continue;
+    *tail = cell;
+    tail = &cell->next;
+  }
   return list;
 }
 

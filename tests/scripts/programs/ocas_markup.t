@@ -12,4 +12,7 @@ maple_get(open)$
 maple;
 1+1;
 end;
+// A long list is read at once.
+maple_get(long)$ long;
+long[29999] + long[30000];
 "alive";
