@@ -1,7 +1,9 @@
 // Series files, exports and data files are written to a new file beside their
 // target and moved onto it only once every byte, the close included, went out:
 // a failed save leaves neither a partial file nor a damaged older one. A target
-// that is not a regular file (a device, a pipe) is written in place.
+// that is not a regular file (a device, a pipe) is written in place, and one
+// the user could not write in place is refused.
+#include <fcntl.h>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -62,6 +64,11 @@ FILE* zlk_newfile_open(const char* path, const char* mode) {
     std::lock_guard<std::mutex> hold(g_lock);
     registry()[f] = pending{"", path};
     return f;
+  }
+  // the rename would replace a file that its mode keeps from being written
+  if (stat(target.c_str(), &st) == 0 && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+    zlk_runerror(254, path, strerror(errno));
+    return nullptr;
   }
   std::string temp(target);
   const size_t slash = temp.rfind('/');

@@ -7,7 +7,8 @@
 // A new file that takes the place of path only through zlk_newfile_commit:
 // the bytes go to a temporary file beside it (beside the file a link names),
 // or straight to a target that is not a regular file (error 254 with path
-// when it cannot be created or opened).
+// when it cannot be created or opened, or when the user could not write the
+// target in place).
 FILE* zlk_newfile_open(const char* path, const char* mode);
 // Closes f; when ok and every write, the flush and the close succeeded, the
 // file replaces its target, otherwise it is removed and the target is as it
