@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <sys/stat.h>
 #include <unordered_map>
+#include <vector>
 #include "runtime/newfile.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_state.h"
@@ -23,9 +24,11 @@ struct pending {
 };
 
 std::mutex g_lock;
+// Never destroyed: the exit step that commits the files still open runs after
+// the static objects made later than its registration are gone.
 std::unordered_map<FILE*, pending>& registry() {
-  static std::unordered_map<FILE*, pending> files;
-  return files;
+  static auto* files = new std::unordered_map<FILE*, pending>;
+  return *files;
 }
 
 // The permissions a plain fopen would have given: 0666 less the umask. The
@@ -112,4 +115,13 @@ bool zlk_newfile_commit(FILE* f, bool ok) {
   if (ok && rename(p.temp.c_str(), p.target.c_str()) == 0) return true;
   unlink(p.temp.c_str());
   return false;
+}
+
+void zlk_newfile_commitall() {
+  std::vector<FILE*> open;
+  {
+    std::lock_guard<std::mutex> hold(g_lock);
+    for (const auto& [f, p] : registry()) open.push_back(f);
+  }
+  for (FILE* f : open) zlk_newfile_commit(f, true);
 }

@@ -14,3 +14,6 @@ FILE* zlk_newfile_open(const char* path, const char* mode);
 // file replaces its target, otherwise it is removed and the target is as it
 // was. True when the file is in place.
 bool zlk_newfile_commit(FILE* f, bool ok);
+// At exit: every file still open is committed as its close would have done
+// (in place when whole, removed otherwise), so that no temporary stays behind.
+void zlk_newfile_commitall();

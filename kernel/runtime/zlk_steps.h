@@ -105,6 +105,7 @@ enum t_reset_pos : short {
 enum t_exit_pos : short {
   ZLK_EXIT_SCHEDULER,   // parallel: the scheduler ended
   ZLK_EXIT_PRINTFILE,   // language/interp: the file print writes to closed (with a context)
+  ZLK_EXIT_NEWFILES,    // runtime: the files still being written put in place or removed
   ZLK_EXIT_HISTORY,     // startup: the history file closed and saved (with a context)
   ZLK_EXIT_BLOCKMEMORY, // blocks: the block memory released (with a context)
   ZLK_EXIT_PLOT,        // programs: plots

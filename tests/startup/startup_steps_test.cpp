@@ -30,6 +30,7 @@
 #include "parallel/velta.h"
 #include "programs/programs_startup.h"
 #include "runtime/id_vtable.h"
+#include "runtime/newfile.h"
 #include "runtime/runtime_startup.h"
 #include "runtime/zlk_console.h"
 #include "runtime/zlk_steps.h"
@@ -114,6 +115,7 @@ const t_named kReset[] = {
 const t_named kExit[] = {
     {"VELTA_finalize", VELTA_finalize},
     {"interp_exit_printfile", interp_exit_printfile},
+    {"zlk_newfile_commitall", zlk_newfile_commitall},
     {"the history file", {}},
     {"blocks_exit", blocks_exit},
     {"zlk_plot_reset", zlk_plot_reset},

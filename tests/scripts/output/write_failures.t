@@ -1,6 +1,7 @@
 // A write that fails is an error and the older file stays: exports and print
 // to a full device, an export that fails, series files that go beyond the
-// file size limit; the console's status says when its own output was lost.
+// file size limit, files left open at the end; the console's status says when
+// its own output was lost.
 _path = "./"$
 p = (1+x)^2$
 try { sauve_tex(p, "/dev/full"); } catch { "refused"; };
@@ -16,4 +17,5 @@ q = load_filename("older");
 r = loadf_filename("older");
 q - r;
 ! "cat lost.txt";
-! "ls";
+! "cat open.txt whole.txt";
+! "ls -A";
