@@ -214,11 +214,11 @@ t_idcommon* t_idpolintmod<M>::Vupdatevalue(t_cctx* ctx, bool force) {
   return this;
 }
 
+// MathML has no residues: the integers of the series would come back as
+// integers, not modulo p, so the value is refused as a value without export.
 template <class M>
 int t_idpolintmod<M>::Vexport_mlfile(t_cctx* ctx, FILE* f) const {
-  if (!m_id) return 0;
-  t_idpolintmod_switchcctx<M> scope(m_modp, ctx);
-  return m_id->Vexport_mlfile(scope.getcctx(), f);
+  return t_idcommon::Vexport_mlfile(ctx, f);
 }
 
 template <class M>
@@ -241,13 +241,6 @@ void t_idpolintmod<M>::Vstat(t_cctx* ctx, FILE* f) const {
     r->Vformat("NULL\n");
   }
   r->Vformat(" Mod %llu  (%d bits)\n", (unsigned long long)m_modp.getNscalar(), (int)(8 * sizeof(T)));
-}
-
-template <class M>
-bool t_idpolintmod<M>::VsaveF(t_cctx* ctx, const char* filename, const char* s1, const char* s2) {
-  if (!checkheld()) return false;
-  t_idpolintmod_switchcctx<M> scope(m_modp, ctx);
-  return m_id->VsaveF(scope.getcctx(), filename, s1, s2);
 }
 
 template <class M>

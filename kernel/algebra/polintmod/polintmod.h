@@ -145,7 +145,6 @@ class t_idpolintmod : public t_idcommon_tmpl<t_idpolintmod<M>, t_idcommon> {
   void Vstat(t_cctx* ctx, FILE* f) const override;
   const char* Vgettypename() const override { return "POLPFF"; }
   int Vsize(int a, int b) const override { return m_id ? m_id->Vsize(a, b) : -1; }
-  bool VsaveF(t_cctx* ctx, const char* filename, const char* s1, const char* s2) override;
   // -a: a temporary operand becomes the result; nothing after an error.
   t_idcommon* Vneg(t_cctx* ctx, int temporary) override;
 

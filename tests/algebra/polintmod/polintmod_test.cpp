@@ -179,7 +179,8 @@ TEST(PolIntModDeathTest, RefusedOperandsAndEmptyValues) {
     CHILD_EXPECT(!zlk_id_div_euclid(ctx, a, n, nullptr, q, r) && is721(), "div(a, n)");
     CHILD_EXPECT(!zlk_id_cmpeq<bool>(n, a) && is721(), "n == a");
     CHILD_EXPECT(!n->Vneg(ctx, 0) && is721(), "-n");
-    CHILD_EXPECT(!n->VsaveF(ctx, "nfile", "n", "") && is721(), "saveF of n");
+    CHILD_EXPECT(!n->VsaveF(ctx, "nfile", "n", "") && last_error_is(341), "saveF of n is refused by its type");
+    clear_errors();
     // what an empty value keeps: size -1, statistics NULL, display nothing, copy
     CHILD_EXPECT(n->Vsize(1, 1) == -1 && !zlk_errorflag(), "size -1");
     const std::string st = capture_stdout([&] { n->Vstat(ctx, g_stdout); });
@@ -196,16 +197,14 @@ TEST(PolIntModDeathTest, RefusedOperandsAndEmptyValues) {
   });
 }
 
-// The formatted save reaches the residue kind's missing writer: a numbered
-// error and no file; the binary save is 341.
+// Both saves refuse a residue by its type (341): no file is left.
 TEST(PolIntModDeathTest, SavesReportAnErrorAndLeaveNoFile) {
   expect_child_passes([](const char* home) {
     t_cctx* ctx = start(home);
     P* a = polpff("Mod(x^2 + 3*x + 1, 7)");
     const std::string path = std::string(home) + "/a.zlkf";
     clear_errors();
-    CHILD_EXPECT(!a->VsaveF(ctx, path.c_str(), "a", "") && zlk_errorflag(), "saveF fails");
-    CHILD_EXPECT(last_error_is(516), "516 names the writer and the kind");
+    CHILD_EXPECT(!a->VsaveF(ctx, path.c_str(), "a", "") && last_error_is(341), "saveF is 341");
     CHILD_EXPECT(access(path.c_str(), F_OK) != 0, "no file is left");
     clear_errors();
     const std::string bin = std::string(home) + "/a.zlk";
