@@ -280,7 +280,8 @@ void tex_out_coef(t_cctx* ctx, FILE* f, const double& x, int monomial) {
   fprintf(f, "%.15g", m);
 }
 
-int export_mlfile(double x, FILE* f) { return fprintf(f, "<cn type='real'> %.*g </cn>", 15, x) > 0; }
+// 17 digits give back every double.
+int export_mlfile(double x, FILE* f) { return fprintf(f, "<cn type='real'> %.*g </cn>", 17, x) > 0; }
 
 // The zero kind prints as the double 0.
 namespace {

@@ -140,7 +140,7 @@ numeric zdbl_evalnum_coef2num_coef(HomogFastEval*, const coef* c, list_varval*) 
 }
 
 int export_mlfile(const complexe& z, FILE* f) {
-  return fprintf(f, "<cn type='complex-cartesian'> %.*g <sep/> %.*g  </cn>", 15, z.re, 15, z.im) > 0;
+  return fprintf(f, "<cn type='complex-cartesian'> %.*g <sep/> %.*g  </cn>", 17, z.re, 17, z.im) > 0;
 }
 
 // Both parts non-zero: "(re +im\imath ) "; one part zero: that part alone.

@@ -250,7 +250,8 @@ bool ml_inline(int k) {
 void ml_coef(FILE* f, const coef& c) {
   const t_coef_vtable& r = coef_rec(c);
   switch (c.flag) {
-    case BH_DBL: fprintf(f, "<cn type='real'> %.*g </cn>", 15, std::fabs(r.coef2dbl(&c))); break;
+    // 17 digits give back every double
+    case BH_DBL: fprintf(f, "<cn type='real'> %.*g </cn>", 17, std::fabs(r.coef2dbl(&c))); break;
     case BH_QUAD:
       fputs("<cn type='real'> ", f);
       ml_quad(f, std::fabs(r.coef2dbl(&c)));
@@ -258,8 +259,8 @@ void ml_coef(FILE* f, const coef& c) {
       break;
     case BH_ZDBL: {
       const complexe z = r.coef2zdbl(&c);
-      fprintf(f, "<apply> <plus/> <cn type='real'> %.*g </cn> <apply> <times/><cn type='real'> %.*g </cn> ", 15,
-              z.re, 15, z.im);
+      fprintf(f, "<apply> <plus/> <cn type='real'> %.*g </cn> <apply> <times/><cn type='real'> %.*g </cn> ", 17,
+              z.re, 17, z.im);
       fputs("<cn type='constant'> &ImaginaryI; </cn> </apply> </apply>", f);
       break;
     }

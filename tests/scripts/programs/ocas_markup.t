@@ -15,4 +15,12 @@ end;
 // A long list is read at once.
 maple_get(long)$ long;
 long[29999] + long[30000];
+// Values put and got back: a double keeps every digit, a residue (which
+// MathML has no form for) is refused rather than sent as an integer.
+d = 0.1 + 0.2$ e = d$ maple_put(d)$ d = 0$ maple_get(d)$ d - e;
+z = (0.1 + 0.2)*(1 + i/3)$ w = z$ maple_put(z)$ z = 0$ maple_get(z)$ z - w;
+_modenum = NUMRATMP$
+m = Mod(5, 7)$ maple_put(m)$ m;
+r = Mod(x+3, 7)$ maple_put(r)$ r;
+_modenum = NUMDBL$
 "alive";
