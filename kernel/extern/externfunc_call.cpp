@@ -202,6 +202,12 @@ int zlk_externfunc_run_arg_convertarg(t_cctx* cctx, t_externfunc_run* run, int s
     }
     return 1;
   }
+  // no value has the layout of void: a vector would reach the callee as a
+  // word of the call buffer, with no size to stop a read
+  if (a.code == EXTERN_VOID && a.isref()) {
+    zlk_runlocerror(cctx, loc, 531);
+    return 0;
+  }
   // the conversion works on a copy: an inout reference stays in the slot for
   // the write-back
   absrun_enum wtag = *tag;

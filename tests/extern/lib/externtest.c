@@ -67,6 +67,13 @@ void conj2(double _Complex z[2]) {
   for (int k = 0; k < 2; ++k) z[k] = __builtin_complex(__real__ z[k], -__imag__ z[k]);
 }
 
+/* a void pointer read as n doubles: nothing tells how many it holds */
+double vp_sum(void* p, int n) {
+  double s = 0;
+  for (int k = 0; k < n; ++k) s += ((const double*)p)[k];
+  return s;
+}
+
 /* a variadic kernel function: counts its object arguments up to the null */
 static int s_count = -1;
 void vcount(void* context, void* a, ...) {

@@ -82,6 +82,13 @@ extern_function(L, "void conj2(double _Complex z[2]);", "inout")$
 c = vnumC[1+2*i : 3-4*i]$
 conj2(c)$
 afftab(c);
+// no value crosses as void *: a vector has no size the callee could know
+extern_function(L, "double vp_sum(void *p, int n);")$
+v = vnumR(1, 3)$
+vp_sum(v, 1000000);
+vp_sum(2, 1);
+vp_sum("text", 1);
+"marker 5b";
 // the wrong number of arguments calls nothing
 ident(1, 2);
 "marker 6";
