@@ -1,7 +1,13 @@
 // The old-style current-file commands (ecriture, lecture, print, read, close),
 // messages and errors raised by scripts, and conversions to strings.
 #include <cerrno>
+#include <cmath>
 #include <cstring>
+#include <gmp.h>
+#include <mpfr.h>
+#include "coef/coef_numtypes.h"
+#include "coef/coef_reptypes.h"
+#include "coef/coefvtable.h"
 #include "language/commands/cmd_bind.h"
 #include "language/commands/cmd_filenum.h"
 #include "language/commands/cmd_generic.h"
@@ -12,6 +18,10 @@
 #include "language/interp/tree_run.h"
 #include "language/interp/msgfmt_an.h"
 #include "language/interp/tree_int.h"
+#include "language/interp/tree_run_numbers.h"
+#include "numbers/fpmpcoef.h"
+#include "numbers/intmpcoef.h"
+#include "numbers/ratmpcoef.h"
 #include "runtime/cctx.h"
 #include "runtime/chaine.h"
 #include "runtime/fileio.h"
@@ -22,6 +32,8 @@ namespace {
 
 // print and read without a file opened by ecriture or lecture
 constexpr int ZLK_ERR_NO_NUMBERS_FILE = 730;
+// print of a value that a double would change
+constexpr int ZLK_ERR_NOT_A_DOUBLE = 987;
 
 bool is_object(absrun_enum tag) { return tag == kr_opaque || tag == kr_nd_opaque; }
 
@@ -38,12 +50,74 @@ void tree_open_int(t_cctx* cctx, int index, treeabs* node) {
   tree_run_ncleanres(tag, value, 1);
 }
 
+// The double of a real coefficient, and whether it is the value itself: an
+// exact integer, rational, multiprecision number or interval that no double
+// holds would come back from read as another value.
+bool exactdouble(const coef& c, double& x) {
+  if (c.flag == BH_RAT) {
+    // a machine rational has no double entry of its own
+    const rationnel& q = coef2type<rationnel>(c);
+    if (q.den == -1) {
+      memcpy(&x, &q.num, sizeof x);
+      return std::isfinite(x);
+    }
+    mpq_t a, b;
+    mpq_init(a);
+    mpq_init(b);
+    mpq_set_si(a, long(q.num), 1);
+    mpq_set_si(b, long(q.den), 1);
+    mpq_div(a, a, b);
+    x = mpq_get_d(a);
+    mpq_set_d(b, x);
+    const bool same = mpq_equal(a, b) != 0;
+    mpq_clear(a);
+    mpq_clear(b);
+    return same;
+  }
+  x = coef_rec(c).coef2dbl(&c);
+  if (!std::isfinite(x)) return false;
+  switch (c.flag) {
+    case BH_ZERO:
+    case BH_DBL:
+    case BH_QUAD: return true;
+    case BH_INTMP: return mpz_cmp_d(intmpof(c), x) == 0;
+    case BH_RATMP: {
+      mpq_t b;
+      mpq_init(b);
+      mpq_set_d(b, x);
+      const bool same = mpq_equal(ratmpof(c), b) != 0;
+      mpq_clear(b);
+      return same;
+    }
+    case BH_FPMP: return mpfr_cmp_d(fpmpof(c), x) == 0;
+    case BH_INTDBL: {
+      const t_dbiasinterval* i = coef_ptr<t_dbiasinterval*>(c);
+      return i->inf == i->sup && i->inf == x;
+    }
+    case BH_INTQUAD: {
+      const t_ldbiasinterval* i = coef_ptr<t_ldbiasinterval*>(c);
+      return i->inf == i->sup && i->inf == x;
+    }
+    default: return false;
+  }
+}
+
 void tree_print_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
   if (!tree_cmd_args(cctx, index, node, tag, value)) return;
-  const double x = value->d;
+  const treeabs* arg = lpara_gettree(node->children, 1);
+  double x = 0;
+  bool exact = true;
+  if (*tag == kr_double) {
+    x = value->d;
+  } else {
+    tree_check_reel_run(cctx, tag, value, arg ? &arg->loc : &node->loc);
+    if (zlk_errorflag()) return tree_run_ncleanres(tag, value, 1);
+    exact = exactdouble(value->c, x);
+  }
   tree_run_ncleanres(tag, value, 1);
+  if (!exact) return zlk_runerror(cctx, ZLK_ERR_NOT_A_DOUBLE);
   if (!tree_file_double()) return zlk_runerror(cctx, ZLK_ERR_NO_NUMBERS_FILE);
   FILE* f = tree_file_double()->getFile();
   if (!f || !tree_file_double()->isopenwrite()) return zlk_runerror(cctx, 491, tree_file_double()->getFilename());

@@ -398,7 +398,7 @@ commande:
   | "close" { $$ = gnode0(@$, et_close_run); }
   | "ecriture" '(' fichier ')' { $$ = gnode(@$, et_ecriture, T($3)); }
   | "lecture" '(' fichier ')' { $$ = gnode(@$, et_lecture, T($3)); }
-  | "print" '(' expression_double ')' { $$ = gnode(@$, et_print, T($3)); }
+  | "print" '(' expression ')' { $$ = gnode(@$, et_print, T($3)); }
   | "extern_function" '(' fichier_sans_chemin ',' operande_chaine ')' {
       $$ = gnode(@$, et_extern_function, T($3), T($5), TN);
     }
