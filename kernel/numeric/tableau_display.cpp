@@ -155,10 +155,11 @@ int t_tableau::Vinspect(const char** name, const char** typname, char** details)
 }
 
 // A two-dimensional array is a matrix of its rows; any other array is one flat
-// vector in storage order. Stops at the first element that cannot be written.
+// list in storage order (a vector is a numerical vector's). Stops at the first
+// element that cannot be written.
 int t_tableau::Vexport_mlfile(t_cctx* cctx, FILE* f) const {
   const bool matrix = m_nbdim == 2;
-  fputs(matrix ? "<matrix> <matrixrow>" : "<vector>", f);
+  fputs(matrix ? "<matrix> <matrixrow>" : "<list>", f);
   fputs(export_mlgeteol(), f);
   int r = 1;
   int32_t k = 0;
@@ -166,7 +167,7 @@ int t_tableau::Vexport_mlfile(t_cctx* cctx, FILE* f) const {
     r = e->data->Vexport_mlfile(cctx, f);
     if (matrix && ++k % getdim2() == 0 && e->next) fputs("</matrixrow><matrixrow>", f);
   }
-  fputs(matrix ? "</matrixrow></matrix> " : "</vector> ", f);
+  fputs(matrix ? "</matrixrow></matrix> " : "</list> ", f);
   fputs(export_mlgeteol(), f);
   return r;
 }

@@ -377,6 +377,37 @@ treeabs* arrayliteral(const std::vector<std::vector<treeabs*>>& rows) {
   }
   return gappend_items(noloc(), et_settabvnumline_3, nullptr, lines.data(), int(lines.size()));
 }
+// A vector literal, vnumR[a : b : ...] or vnumC[...]: a numerical vector of
+// the numeric mode, whose elements must be numbers.
+treeabs* vectorliteral(const std::vector<treeabs*>& elements, bool complex) {
+  const etreeabs item = complex ? et_modenum_gettabnumcompl_2 : et_modenum_gettabnumreel_2;
+  const etreeabs col = complex ? et_settabvnumcol_2 : et_settabvnumcol;
+  const etreeabs line = complex ? et_settabvnumline_2 : et_settabvnumline;
+  std::vector<treeabs*> lines;
+  lines.reserve(elements.size());
+  for (treeabs* t : elements) {
+    treeabs* e = gnode(noloc(), item, t_gitem(t));
+    lines.push_back(gappend_items(noloc(), col, nullptr, &e, 1));
+  }
+  return gnode(noloc(), et_setvnumR, t_gitem(gappend_items(noloc(), line, nullptr, lines.data(), int(lines.size()))));
+}
+
+// Whether the markup holds the imaginary unit: its vector is complex.
+bool hasimaginary(const xmlNode* e) {
+  for (const xmlNode* c = e; c; c = c->next) {
+    if (c->type == XML_ENTITY_REF_NODE && (strcmp(nameof(c), "ImaginaryI") == 0 || strcmp(nameof(c), "ii") == 0))
+      return true;
+    if (c->type != XML_ELEMENT_NODE) continue;
+    if (isnamed(c, "imaginaryi")) return true;
+    for (const xmlAttr* a = c->properties; a; a = a->next)
+      if (strcmp(reinterpret_cast<const char*>(a->name), "type") == 0 && a->children &&
+          textof(a->children).rfind("complex", 0) == 0)
+        return true;
+    if (c->children && hasimaginary(c->children)) return true;
+  }
+  return false;
+}
+
 treeabs* columnliteral(const std::vector<treeabs*>& elements) {
   std::vector<std::vector<treeabs*>> rows;
   for (treeabs* t : elements) rows.push_back({t});
@@ -626,11 +657,12 @@ treeabs* ftree(const xmlNode* e, sterr& st) {
     }
     case h_liste: return fliste(e, st);
     case h_vecteur: {
+      // a vector stays a numerical vector (a list is an array)
       const std::vector<const xmlNode*> c = children(e);
       if (c.empty()) return fempty(st);
       std::vector<treeabs*> t = convertall(c, 0, st);
       if (t.size() != c.size()) return nullptr;
-      return columnliteral(t);
+      return vectorliteral(t, e->children && hasimaginary(e->children));
     }
     case h_matrice: return fmatrice(e, st);
     case h_semantics: {

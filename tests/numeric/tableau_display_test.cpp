@@ -45,7 +45,7 @@ t_tableau* filled(t_tableau* t, int failing = 0) {
   return t;
 }
 
-TEST_F(TableauDisplay, MathMLRowsOfAMatrixAndOneVectorOtherwise) {
+TEST_F(TableauDisplay, MathMLRowsOfAMatrixAndOneListOtherwise) {
   const std::string eol = export_mlgeteol();
   const struct {
     t_tableau* t;
@@ -57,9 +57,10 @@ TEST_F(TableauDisplay, MathMLRowsOfAMatrixAndOneVectorOtherwise) {
        "<matrix> <matrixrow>" + eol + "<cn>1</cn><cn>2</cn></matrixrow><matrixrow><cn>3</cn><cn>4</cn>" +
            "</matrixrow></matrix> " + eol,
        1},
-      {filled(creeinit_tab(3)), 0, "<vector>" + eol + "<cn>1</cn><cn>2</cn><cn>3</cn></vector> " + eol, 1},
+      // a list, as a numerical vector is a vector
+      {filled(creeinit_tab(3)), 0, "<list>" + eol + "<cn>1</cn><cn>2</cn><cn>3</cn></list> " + eol, 1},
       // the first element that cannot be written ends the elements
-      {filled(creeinit_tab(3), 2), 0, "<vector>" + eol + "<cn>1</cn><cn>2</cn></vector> " + eol, 0},
+      {filled(creeinit_tab(3), 2), 0, "<list>" + eol + "<cn>1</cn><cn>2</cn></list> " + eol, 0},
   };
   for (const auto& c : cases) {
     int r = -1;

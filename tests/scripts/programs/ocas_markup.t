@@ -19,6 +19,10 @@ long[29999] + long[30000];
 // MathML has no form for) is refused rather than sent as an integer.
 d = 0.1 + 0.2$ e = d$ maple_put(d)$ d = 0$ maple_get(d)$ d - e;
 z = (0.1 + 0.2)*(1 + i/3)$ w = z$ maple_put(z)$ z = 0$ maple_get(z)$ z - w;
+// A numerical vector comes back as a vector, an array as an array.
+v = vnumR[0.1 : 2 : 3]$ u = v$ maple_put(v)$ v = 0$ maple_get(v)$ typeof(v); max(abs(v - u));
+c = vnumC[1 : 2*i]$ b = c$ maple_put(c)$ c = 0$ maple_get(c)$ typeof(c); max(abs(c - b));
+dim t[1:2]$ t[1] = x + 1$ t[2] = 3$ maple_put(t)$ t = 0$ maple_get(t)$ typeof(t); t[1]; t[2];
 _modenum = NUMRATMP$
 m = Mod(5, 7)$ maple_put(m)$ m;
 r = Mod(x+3, 7)$ maple_put(r)$ r;
