@@ -228,22 +228,28 @@ int sortie_fact_zintquad_file_coef(t_cctx* cctx, FILE* f, const coef* c, bool pr
                                   numberwritten);
 }
 
+namespace {
+// A bound in all the decimal digits of its double (at most 767): read back,
+// it is that double again, and the interval is not widened.
+void ml_bound(FILE* f, double x) { fprintf(f, "%.767g", x); }
+}  // namespace
+
 int export_mlfile(const t_dbiasinterval& x, FILE* f) {
   fputs("<interval><cn type='real'> ", f);
-  intdbl_write(f, x.inf, -1, 15);
+  ml_bound(f, x.inf);
   fputs("</cn><cn type='real'> ", f);
-  intdbl_write(f, x.sup, 1, 15);
+  ml_bound(f, x.sup);
   fputs("</cn></interval>", f);
   return 1;
 }
 
 namespace {
-// The bounds b[0], b[1] of one interval, quad: with the quad intervals' digits.
-void ml_interval(FILE* f, const double* b, bool quad) {
+// The bounds b[0], b[1] of one interval.
+void ml_interval(FILE* f, const double* b, bool) {
   fputs("<interval> <cn type='real'>", f);
-  quad ? intquad_write(f, b[0], -1) : intdbl_write(f, b[0], -1, 15);
+  ml_bound(f, b[0]);
   fputs("</cn> <cn type='real'>  ", f);
-  quad ? intquad_write(f, b[1], 1) : intdbl_write(f, b[1], 1, 15);
+  ml_bound(f, b[1]);
   fputs("</cn> </interval>", f);
 }
 void ml_cplxinterval(FILE* f, const double* b, bool quad) {

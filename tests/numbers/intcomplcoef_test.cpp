@@ -292,9 +292,12 @@ TEST_F(IntervalKinds, TextAndExportForms) {
   const t_coef_vtable& r = g_zlk_coef_vtable[BH_ZINTDBL];
   EXPECT_EQ(machine_written([&](FILE* f) { r.c_write(f, &z); }), "+(+1.5E0+_Complex_I*+4E0)");
   EXPECT_EQ(machine_written([&](FILE* f) { r.fortran_write(f, &z); }), "+(+1.5D0,+4D0)");
+  // MathML bounds in all their digits, so that they are read back unwidened
   EXPECT_EQ(machine_written([](FILE* f) { export_mlfile(t_dbiasinterval{1, 2}, f); }),
-            "<interval><cn type='real'> +1.000000000000000E0</cn><cn type='real'> +2.000000000000001E0</cn>"
-            "</interval>");
+            "<interval><cn type='real'> 1</cn><cn type='real'> 2</cn></interval>");
+  EXPECT_EQ(machine_written([](FILE* f) { export_mlfile(t_dbiasinterval{0.1, 0.5}, f); }),
+            "<interval><cn type='real'> 0.1000000000000000055511151231257827021181583404541015625</cn>"
+            "<cn type='real'> 0.5</cn></interval>");
   EXPECT_EQ(machine_written([](FILE* f) { sortie_fact_ml(1, f, t_dbiasinterval{1, 2}); }),
             "<mrow><mo>[</mo><mn>+1.000000000000000E0</mn><mo>,</mo><mn>+2.000000000000001E0</mn><mo>]</mo></mrow>");
   // the quad interval writes 16 digits; a non-zero diameter with 3 digits upward

@@ -444,10 +444,8 @@ TEST_F(Vecnumt, ExportsAsMathMLTeXAndStrings) {
       {d, "<vector>\n<cn type='real'> 2.5 </cn>\n<cn type='real'> -1 </cn>\n</vector>\n"},
       {z, "<vector>\n<cn type='complex-cartesian'> 1 <sep/> -2  </cn>\n</vector>\n"},
       {&zq, "<vector>\n<cn type='complex-cartesian'> 0.5<sep/> 3</cn>\n</vector>\n"},
-      // the interval's bounds rounded outward
-      {&iv,
-       "<vector>\n<interval><cn type='real'> +1.000000000000000E0</cn><cn type='real'> +2.000000000000001E0</cn>"
-       "</interval>\n</vector>\n"},
+      // the interval's bounds in all their digits
+      {&iv, "<vector>\n<interval><cn type='real'> 1</cn><cn type='real'> 2</cn></interval>\n</vector>\n"},
       {&e, "<vector>\n</vector>\n"},
   };
   for (const auto& c : ml) {

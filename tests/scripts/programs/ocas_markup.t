@@ -19,6 +19,11 @@ long[29999] + long[30000];
 // MathML has no form for) is refused rather than sent as an integer.
 d = 0.1 + 0.2$ e = d$ maple_put(d)$ d = 0$ maple_get(d)$ d - e;
 z = (0.1 + 0.2)*(1 + i/3)$ w = z$ maple_put(z)$ z = 0$ maple_get(z)$ z - w;
+// An interval comes back with the same bounds, not wider.
+_modenum = NUMDBLINT$
+a = <0.1|0.2>$ b = a$ maple_put(a)$ a = 0$ maple_get(a)$
+if (a == b) then { "same bounds"; } else { "wider"; };
+_modenum = NUMDBL$
 // A numerical vector comes back as a vector, an array as an array.
 v = vnumR[0.1 : 2 : 3]$ u = v$ maple_put(v)$ v = 0$ maple_get(v)$ typeof(v); max(abs(v - u));
 c = vnumC[1 : 2*i]$ b = c$ maple_put(c)$ c = 0$ maple_get(c)$ typeof(c); max(abs(c - b));
