@@ -15,6 +15,7 @@
 #include "runtime/zlk_error.h"
 #include "series/cdiv_simplify.h"
 #include "series/fraction.h"
+#include "series/exponents.h"
 #include "series/polplein.h"
 #include "series/polynome.h"
 
@@ -29,7 +30,7 @@ void each_term(const coef& c, F&& f) {
     for (const terme* t = coef2poly(c).getrootterm(); t; t = t->next) f(t->deg, t->c);
   } else {
     const polplein& p = coef2type<polplein>(c);
-    for (int d = p.degreemin; p.cells && d <= p.degreemax; ++d) f(d, *p.getcoef(d));
+    if (p.cells) for (int d : zlk_degrees(p.degreemin, p.degreemax)) f(d, *p.getcoef(d));
   }
 }
 
@@ -93,7 +94,7 @@ void cf_coef2cf(t_cctx* ctx, coef* c, const fourvardeg* d) {
           supzero_poly(*c);
         } else {
           polplein& p = coef2type<polplein>(*c);
-          for (int k = p.degreemin; p.cells && k <= p.degreemax; ++k) cf_coef2cf(ctx, p.getcoef(k), d);
+          if (p.cells) for (int k : zlk_degrees(p.degreemin, p.degreemax)) cf_coef2cf(ctx, p.getcoef(k), d);
           *c = supzero(*c);
         }
         return;
@@ -184,7 +185,7 @@ void cf_cf2coef(t_cctx* ctx, coef* c) {
       return;
     case BH_POLP: {
       polplein& p = coef2type<polplein>(*c);
-      for (int k = p.degreemin; p.cells && k <= p.degreemax; ++k) cf_cf2coef(ctx, p.getcoef(k));
+      if (p.cells) for (int k : zlk_degrees(p.degreemin, p.degreemax)) cf_cf2coef(ctx, p.getcoef(k));
       return;
     }
     case BH_FOURIER: {

@@ -23,6 +23,7 @@
 #include "runtime/cctx.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
+#include "series/exponents.h"
 #include "series/polplein.h"
 #include "series/polynome.h"
 
@@ -184,7 +185,7 @@ coef mul_outer(t_cctx* ctx, fourcoef f, int kf, coef* c, int kc, int par) {
     for (terme* t = coef2poly(r).getrootterm(); t; t = t->next) cells.push_back(&t->c);
   } else {
     polplein& p = coef2type<polplein>(r);
-    for (int d = p.degreemin; p.cells && d <= p.degreemax; ++d) cells.push_back(p.getcoef(d));
+    if (p.cells) for (int d : zlk_degrees(p.degreemin, p.degreemax)) cells.push_back(p.getcoef(d));
   }
   coef block = cf_coef(f);
   for (size_t i = 0; i < cells.size(); ++i) {

@@ -20,6 +20,7 @@
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"
+#include "series/exponents.h"
 #include "series/polplein.h"
 #include "series/fraction.h"
 #include "series/polynome.h"
@@ -79,7 +80,7 @@ coef polp_cherchecoef_ext(t_cctx* ctx, coef const* c, list_varval* l) {
   coef r = coef_zero();
   list_varval* cell = var_in_listvarval(p.var, l);
   if (!cell) {
-    for (int d = p.degreemin; p.cells && d <= p.degreemax; ++d)
+    if (p.cells) for (int d : zlk_degrees(p.degreemin, p.degreemax))
       rebuild_term(ctx, r, p.getcoef(d), BH_POLP, p.var, d, l);
     return r;
   }

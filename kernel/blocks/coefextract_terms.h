@@ -1,5 +1,6 @@
 // The terms of a recursive polynomial as the extraction walks read them.
 #pragma once
+#include "series/exponents.h"
 #include "series/polplein.h"
 #include "series/polynome.h"
 
@@ -12,7 +13,7 @@ void polr_each_term(const coef& c, G g) {
       if (!g(const_cast<coef*>(&t->c), t->deg)) return;
   } else {
     const polplein& p = coef2type<polplein>(c);
-    for (int d = p.degreemin; p.cells && d <= p.degreemax; ++d)
+    if (p.cells) for (int d : zlk_degrees(p.degreemin, p.degreemax))
       if (!g(const_cast<coef*>(p.getcoef(d)), d)) return;
   }
 }

@@ -22,6 +22,7 @@
 #include "runtime/varzelk.h"
 #include "runtime/zlk_error.h"
 #include "series/foreach_cmtab.h"
+#include "series/exponents.h"
 #include "series/polplein.h"
 #include "series/polynome.h"
 #include "series/serie.h"
@@ -39,7 +40,7 @@ bool exponent(const coef& m, const t_variable* x, int& e) {
   }
   if (m.flag == BH_POLP) {
     const polplein& p = coef2type<polplein>(m);
-    for (int d = p.degreemin; p.cells && d <= p.degreemax; ++d)
+    if (p.cells) for (int d : zlk_degrees(p.degreemin, p.degreemax))
       if (!zlk_iszero(*p.getcoef(d))) return p.var == x ? (e = d, true) : exponent(*p.getcoef(d), x, e);
     return true;
   }

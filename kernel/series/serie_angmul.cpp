@@ -12,6 +12,7 @@
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_hook.h"
 #include "series/fraction.h"
+#include "series/exponents.h"
 #include "series/polplein.h"
 #include "series/polynome.h"
 #include "series/series_calculus.h"
@@ -93,7 +94,7 @@ coef walk(const t_walk& w, coef* s, int keep, const t_variable* marker, int offs
         for (terme* t = coef2poly(*s).getrootterm(); t; t = t->next) add(&t->c, t->deg);
       } else {
         polplein& p = coef2polp(*s);
-        for (int d = p.getdegreemin(); p.cells && d <= p.getdegreemax(); ++d) add(p.getcoef(d), d);
+        if (p.cells) for (int d : zlk_degrees(p.getdegreemin(), p.getdegreemax())) add(p.getcoef(d), d);
       }
       break;
     }

@@ -35,6 +35,7 @@
 #include "runtime/zlk_os.h"
 #include "runtime/zlk_state.h"
 #include "series/idcoef.h"
+#include "series/exponents.h"
 #include "series/polplein.h"
 #include "series/serie.h"
 #include "algebra/det/detinterpol.h"
@@ -78,7 +79,7 @@ inline bool walk(const coef& c, int deg, t_entry& e, __mpz_struct* den) {
       return true;
     case BH_POLP: {
       const polplein& p = coef2polp(c);
-      for (int d = p.degreemin; p.cells && d <= p.degreemax; ++d) {
+      if (p.cells) for (int d : zlk_degrees(p.degreemin, p.degreemax)) {
         const coef& x = *p.getcoef(d);
         if (zlk_iszero(x)) continue;
         if (d < 0) return false;
