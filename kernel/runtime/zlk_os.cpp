@@ -108,6 +108,16 @@ bool zlk_requestok(uint64_t bytes) {
 
 void zlk_runnomemory(size_t n, const char* what) { zlk_runerror(436, n, what); }
 
+bool zlk_blockavailable(size_t n, const char* what) {
+  void* p = malloc(n ? n : 1);
+  if (p == nullptr) {
+    zlk_runnomemory(n, what);
+    return false;
+  }
+  free(p);
+  return true;
+}
+
 void* zlk_requestpart(size_t n, const char* what) {
   void* r = malloc(n);
   if (r == nullptr) zlk_runnomemory(n, what);

@@ -57,6 +57,12 @@ void* zlk_requestpart(size_t n, const char* what = "SYSCHECKMALLOC");
 // Run-time error 436 for a block of n bytes that the system refused: the
 // statement fails, the session lives on.
 void zlk_runnomemory(size_t n, const char* what);
+// Whether the system gives a block of n bytes now, else run-time error 436
+// naming what: the block is asked for and given back at once, its pages never
+// touched. For an array whose size was checked against memory and that is then
+// built by an allocator for which running out is fatal: the address space the
+// process may have (ulimit -v) can be far below the machine's memory.
+bool zlk_blockavailable(size_t n, const char* what);
 // A copy of the text (null for null); running out of memory is fatal.
 char* zlk_strdup(const char* text);
 // The formatted text, to release with free; running out of memory is fatal.

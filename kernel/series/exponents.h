@@ -17,7 +17,8 @@ inline bool zlk_exponents_fit(int64_t lo, int64_t hi) {
 // Whether a dense array of one cell of the given bytes per degree may span
 // lo..hi (formed in 64 bits): the degrees fit in 32 bits (else error 705) and
 // the array, built beside the operands it comes from, twice over in memory
-// (else error 375 with its bytes). An empty span (hi < lo) always fits.
+// (else error 375 with its bytes), and the system gives a block of that size
+// now (else error 436). An empty span (hi < lo) always fits.
 bool zlk_densespan_fits(int64_t lo, int64_t hi, size_t cellbytes);
 
 // The degrees lo..hi in ascending order (none when hi < lo), for a range-for:

@@ -25,9 +25,13 @@ bool zlk_densespan_fits(int64_t lo, int64_t hi, size_t cellbytes) {
   if (!zlk_exponents_fit(lo, hi)) return false;
   // a widened array is built beside the old one: twice its bytes at once
   const unsigned long long bytes = (unsigned long long)(hi - lo + 1) * cellbytes;
-  if (zlk_fitsinmemory(2 * bytes)) return true;
-  zlk_runerror(375, (long long)bytes);
-  return false;
+  if (!zlk_fitsinmemory(2 * bytes)) {
+    zlk_runerror(375, (long long)bytes);
+    return false;
+  }
+  // the cells are then allocated by a path for which running out is fatal;
+  // the check runs at every dense sum, and small arrays are not worth asking
+  return bytes < (32u << 20) || zlk_blockavailable((size_t)bytes, "tcoef_gencalloc");
 }
 
 bool polplein_spanfits(int64_t lo, int64_t hi) { return zlk_densespan_fits(lo, hi, sizeof(coef)); }

@@ -57,7 +57,8 @@ inline const polplein& coef2polp(const coef& c) { return coef2type<polplein>(c);
 coef* polplein_newcells(int dmin, int dmax);
 // Whether a dense polynomial may span the degrees lo..hi, which come from a
 // script or a file: each degree takes a cell, so the span must fit in memory
-// (run-time error 375 with the size) and in 32 bits (run-time error 705).
+// (run-time error 375 with the size, 436 when the system refuses the block)
+// and in 32 bits (run-time error 705).
 bool polplein_spanfits(int64_t lo, int64_t hi);
 // c becomes a kind-4 coefficient over v with that range and array; count 0.
 void polplein_set(coef* c, int dmin, int dmax, t_variable* v, coef* cells);
