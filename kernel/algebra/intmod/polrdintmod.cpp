@@ -29,6 +29,7 @@
 #include "runtime/modenum_type.h"
 #include "runtime/zlk_error.h"
 #include "series/constante.h"
+#include "series/exponents.h"
 #include "series/idcoef.h"
 #include "series/ordoncoef.h"
 #include "series/polplein.h"
@@ -168,6 +169,12 @@ P<T> constant_in(const coef& a, const coef& b) {
   p.init_set(r, coef2type<P<T>>(a).getvar(), 0);
   return p;
 }
+// Whether the library's form of p, every degree from 0 up, may be built (a far
+// lowest power widens it); else a run-time error.
+template <class T>
+bool library_fits(const t_polrdintmod<T>& p) {
+  return zlk_iszero(p) || zlk_densespan_fits(0, p.getdegreemax(), sizeof(T));
+}
 // A polynomial of the library as a coefficient in x.
 template <class T>
 coef tocoef(t_variable* x, const simodp::t_upolymodp<T>& u) {
@@ -179,6 +186,7 @@ coef tocoef(t_variable* x, const simodp::t_upolymodp<T>& u) {
 
 template <class T>
 coef polrdintmod_gcd(t_cctx* ctx, const t_polrdintmod<T>& a, const t_polrdintmod<T>& b) {
+  if (!library_fits(a) || !library_fits(b)) return coef_zero();
   const simodp::t_upolymodp<T> ua = a.to_upoldintmod(ctx), ub = b.to_upoldintmod(ctx);
   coef r = tocoef(a.getvar(), ua.gcd(ub));
   if (r.flag != t_polrdintmod<T>::kind) {
@@ -191,6 +199,8 @@ coef polrdintmod_gcd(t_cctx* ctx, const t_polrdintmod<T>& a, const t_polrdintmod
 template <class T>
 void polrdintmod_gcdext(t_cctx* ctx, const t_polrdintmod<T>& a, const t_polrdintmod<T>& b, coef* g, coef* u,
                         coef* v) {
+  *g = *u = *v = coef_zero();
+  if (!library_fits(a) || !library_fits(b)) return;
   const simodp::t_upolymodp<T> ua = a.to_upoldintmod(ctx), ub = b.to_upoldintmod(ctx);
   simodp::t_upolymodp<T> G, U, V;
   ua.gcdext(ub, G, U, V);

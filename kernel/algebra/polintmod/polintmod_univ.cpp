@@ -10,6 +10,7 @@
 #include "runtime/zlk_error.h"
 #include "numeric/tableau.h"
 #include "series/constante.h"
+#include "series/exponents.h"
 #include "series/polplein.h"
 #include "series/polynome.h"
 #include "series/serie.h"
@@ -31,9 +32,9 @@ bool polintmod_to_upoldintmod(t_upolymodp_of<M>& f, const coef& c, const M& modp
   // a negative power has no place in the dense image
   if (c.flag == BH_POLP) {
     const polplein& p = coef2type<polplein>(c);
-    if (p.getdegreemin() < 0) return false;
+    if (p.getdegreemin() < 0 || !zlk_densespan_fits(0, p.getdegreemax(), sizeof(T))) return false;
     t_upolymodp_of<M> g(p.getdegreemax(), modp);
-    for (int d = p.getdegreemin(); d <= p.getdegreemax(); ++d) {
+    for (int d : zlk_degrees(p.getdegreemin(), p.getdegreemax())) {
       T r;
       t_intmodcoef<T>::coef2data(r, *p.getcoef(d));
       g.set(d, r);
@@ -45,6 +46,8 @@ bool polintmod_to_upoldintmod(t_upolymodp_of<M>& f, const coef& c, const M& modp
     const polynome& p = coef2type<polynome>(c);
     // the terms go up from the lowest power
     if (p.getrootterm() && p.getrootterm()->deg < 0) return false;
+    // the dense image holds every degree up to the highest: a far power is refused
+    if (!zlk_densespan_fits(0, p.getsafedegreemax(), sizeof(T))) return false;
     t_upolymodp_of<M> g(p.getsafedegreemax(), modp);
     for (const terme* t = p.getrootterm(); t; t = t->next) {
       T r;
@@ -141,7 +144,7 @@ bool gcd_univ(const t_idpolintmod<M>& a, const t_idpolintmod<M>& b, t_idpolintmo
 template <class M>
 t_idpolintmod<M> gcd(const t_idpolintmod<M>& a, const t_idpolintmod<M>& b) {
   t_idpolintmod<M> g;
-  if (gcd_univ(a, b, g)) return g;
+  if (gcd_univ(a, b, g) || zlk_errorflag()) return g;
   t_idcommon* r = zlk_id_gcd(univctx(), const_cast<t_idpolintmod<M>*>(&a), 0, const_cast<t_idpolintmod<M>*>(&b), 0);
   t_idpolintmod<M> out;
   if (t_idpolintmod<M>::issametype(r)) out = *t_idpolintmod<M>::cast(r);
@@ -172,7 +175,7 @@ bool gcdext_univ(const t_idpolintmod<M>& a, const t_idpolintmod<M>& b, t_idpolin
 template <class M>
 void gcdext(const t_idpolintmod<M>& a, const t_idpolintmod<M>& b, t_idpolintmod<M>& g, t_idpolintmod<M>& s,
             t_idpolintmod<M>& t) {
-  if (gcdext_univ(a, b, g, s, t)) return;
+  if (gcdext_univ(a, b, g, s, t) || zlk_errorflag()) return;
   t_idcommon *rg = nullptr, *rs = nullptr, *rt = nullptr;
   zlk_id_gcdext(univctx(), &a, &b, rg, rs, rt);
   t_idpolintmod<M>* out[3] = {&g, &s, &t};

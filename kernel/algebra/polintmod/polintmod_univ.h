@@ -62,7 +62,9 @@ void coef_tab(const t_idpolintmod<M>& a, std::vector<t_idpolintmod<M> >& C, std:
 
 // ---- conversions to and from dense polynomials mod p ----
 // f := the residues of the dense (kind 4) or sparse (kind 1) polynomial c;
-// false, f unchanged, for any other kind or a negative power.
+// false, f unchanged, for any other kind or a negative power, and after a
+// run-time error when the dense image would not fit in memory (375 or 436) or
+// its degrees in 32 bits (705).
 template <class M>
 bool polintmod_to_upoldintmod(t_upolymodp_of<M>& f, const coef& c, const M& modp);
 template <class M>

@@ -115,7 +115,8 @@ struct f_gcd_values {
   template <class P>
   t_idcommon* operator()(t_cctx* ctx, const P* a, const P* b) const {
     P g;
-    if (gcd_direct(*a, *b, g)) return g.moveid();
+    // a refused dense image is the answer: the generic gcd would build it again
+    if (gcd_direct(*a, *b, g) || zlk_errorflag()) return g.moveid();
     return zlk_id_gcd(ctx, const_cast<t_idcoef*>(a->getid_const()), 0, const_cast<t_idcoef*>(b->getid_const()), 0);
   }
 };
