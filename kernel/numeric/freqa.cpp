@@ -149,6 +149,10 @@ bool freqa_is(t_cctx* ctx, const t_vecnumdbl* freqs, const t_vecnumdbl* w, doubl
     return zlk_runerror(ctx, 95), false;
   const unsigned m = w->getSize();
   if (m == 0) return zlk_runerror(ctx, 463), false;
+  // each frequency may try every combination up to the order: the whole is
+  // held to the resonance search's bound
+  if (freqareson_combinations(m, maxorder) * std::max<double>(freqs->getSize(), 1) > FREQARESON_MAXTRIES)
+    return zlk_runerror(ctx, 790, maxorder, (long long)FREQARESON_MAXTRIES), false;
   std::vector<t_vecnumdbl*> columns;
   t_tableau* array = vector_array(m, 0, columns);
   auto* fl = new t_vecnumdbl(nullptr, 0);

@@ -30,7 +30,9 @@ void freqa(t_cctx* ctx, const t_vecnumdbl* freqs, const t_vecnumdbl* w, double t
 
 // freqa(freqs, w, K, FL, maxorder, tol, D): K the array 1..m of the
 // coefficient vectors, FL the found flags, D the differences, each of one value
-// per frequency. Errors 95 (two names alike) and 463 (w empty) assign nothing.
+// per frequency. Errors 95 (two names alike), 463 (w empty) and 790 (the
+// frequencies together could try more than FREQARESON_MAXTRIES combinations)
+// assign nothing.
 bool freqa_is(t_cctx* ctx, const t_vecnumdbl* freqs, const t_vecnumdbl* w, double tol, int maxorder,
               t_id_elt* coefs, t_id_elt* flags, t_id_elt* diffs);
 
