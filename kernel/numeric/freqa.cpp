@@ -209,7 +209,11 @@ bool freqareson_is(t_cctx* ctx, double f, const t_vecnumdbl* w, double tol, int 
       const int32_t more = (int32_t)std::min<int64_t>({std::max<int64_t>(10, before), room, INT32_MAX});
       tabnum_reel_resizecopy(df, std::max<int32_t>(more, 1));
       if (df->getSize() == before) return void(full = true);
-      for (t_vecnumdbl* c : columns) tabnum_reel_resizecopy(c, (int32_t)(df->getSize() - before));
+      // a column refused its growth (error 436) stops the search as well
+      for (t_vecnumdbl* c : columns) {
+        tabnum_reel_resizecopy(c, (int32_t)(df->getSize() - before));
+        if (c->getSize() != df->getSize()) return void(full = true);
+      }
     }
     for (unsigned j = 0; j < m; ++j) columns[j]->get(count) = sign * (double)k.k[j];
     df->get(count) = d;

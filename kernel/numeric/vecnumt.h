@@ -219,7 +219,8 @@ class t_vecnumt : public t_vecnum {
     if (cplx && !Vvecnumiscplx()) return zlk_runerror(627);
     vnelt::scratch<datatype> x;
     if (!zlk_vecnum_coef2elt(c, x.v)) return zlk_runerror(626);
-    if (!reset(n, 0, 0)) return;
+    // a refused count keeps the vector as it was
+    if (!reset(n, 0, 0, true)) return;
     setall(x.v);
   }
 

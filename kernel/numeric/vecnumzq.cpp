@@ -133,6 +133,7 @@ t_vecnumratmp* vecnumratmp_init_vnumr(const __mpq_struct* a, const __mpq_struct*
   }
   const uint64_t count = mpz_get_ui(&n.v);
   auto* r = static_cast<t_vecnumratmp*>(t_vecnumratmp::new_vecnum(nullptr, count));
+  if (!r) return nullptr;  // the block was refused: error 375 or 436
   for (uint64_t i = 0; i < count; ++i) {
     mpq_set_ui(&r->get(i), (unsigned long)i, 1);
     mpq_mul(&r->get(i), &r->get(i), s);
