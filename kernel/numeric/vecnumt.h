@@ -322,8 +322,14 @@ class t_vecnumt : public t_vecnum {
   }
 
   // ---- copies, extraction, tests ----
+  // Null after a run-time error when the block cannot be had: a copy of a
+  // large vector is the one request that a script repeats at will.
   t_vecnumt* copy() const {
-    t_vecnumt* r = create(m_size);
+    t_vecnumt* r = create(0);
+    if (!r->reset(m_size, 0, 0, true)) {
+      r->Vdelete();
+      return nullptr;
+    }
     if constexpr (vnelt::live<datatype>)
       for (uint32_t i = 0; i < m_size; ++i) vnelt::assign(r->get(i), get(i));
     else if (m_size)
