@@ -15,7 +15,18 @@
 coef division_with_prepare(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
   coef a2 = coef_zero(), b2 = coef_zero();
   int prepared = coef_rec(*b).prepare_division(ctx, a2, b2, *a, ka, *b, kb);
-  if (zlk_errorflag()) return coef_zero();
+  if (zlk_errorflag()) {
+    // an operand refused before (a divisor too wide to reorder) is released
+    // here: an unprepared pair is still the caller's to hand over
+    if (prepared) {
+      annulcoef(&a2);
+      annulcoef(&b2);
+    } else {
+      dropcoef(a, ka);
+      dropcoef(b, kb);
+    }
+    return coef_zero();
+  }
   if (!prepared) return coef_rec(*a).division[(unsigned char)b->flag](ctx, a, ka, b, kb);
   return coef_rec(a2).division[(unsigned char)b2.flag](ctx, &a2, 0, &b2, 0);
 }
