@@ -61,8 +61,12 @@ bool detinterpol_setup(t_cctx* priv, const t_tableau* m, int n, t_detinterpol_se
   std::sort(vars.begin(), vars.end(),
             [&](const t_variable* a, const t_variable* b) { return priv->compareOrder(a, b) < 0; });
   if (vars.empty()) return false;
-  for (const t_variable* v : vars)
-    s.counts.push_back(rowcolbound(n, [&](int i, int j) { return highest(entries[(size_t)(i * n + j)], v); }) + 1);
+  // a bound of 2^31 - 1 keeps its count at the top of the range: the grid
+  // is then refused by its size
+  for (const t_variable* v : vars) {
+    const int bound = rowcolbound(n, [&](int i, int j) { return highest(entries[(size_t)(i * n + j)], v); });
+    s.counts.push_back(bound == INT32_MAX ? INT32_MAX : bound + 1);
+  }
   s.D = rowcolbound(n, [&](int i, int j) { return entries[(size_t)(i * n + j)].total; });
   return true;
 }
