@@ -27,6 +27,7 @@
 #include "runtime/cctx.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
 #include "series/ordoncoef.h"
 #include "series/polplein.h"
 #include "series/polynome.h"
@@ -112,6 +113,26 @@ bool power_exponents_fit(const coef& x, unsigned int n) {
   if (lo * (int64_t)n >= INT32_MIN && hi * (int64_t)n <= INT32_MAX) return true;
   zlk_runerror(705);
   return false;
+}
+
+// Without a truncation, x^n may hold a term at every degree of its main
+// variable from n times x's lowest to n times its highest: a span that memory
+// cannot hold is refused before the first product (error 375), not after
+// minutes of them.
+bool power_span_fits(const coef& x, unsigned int n) {
+  if (n < 2 || (x.flag != BH_POLY && x.flag != BH_POLP) || coef_cctx_getTronc(t_cctx::getLocalCctx())) return true;
+  int64_t lo = 0, hi = 0;
+  size_t cell = sizeof(coef);
+  if (x.flag == BH_POLP) {
+    lo = coef2polp(x).degreemin;
+    hi = coef2polp(x).degreemax;
+  } else {
+    const terme* t = coef2poly(x).getrootterm();
+    lo = hi = t ? t->deg : 0;
+    for (; t; t = t->next) hi = std::max<int64_t>(hi, t->deg);
+    cell = sizeof(terme);
+  }
+  return zlk_requestok(zlk_requestbytes((uint64_t)(hi - lo) * n + 1, cell));
 }
 
 // A number raised to a real exponent that is not a small non-negative integer;
@@ -423,7 +444,7 @@ coef exponentiation_c2_numreel(coef* a, coef* b) {
   const int64_t n = integer ? rb.coef2entier(b) : 0;
   coef r;
   if (integer && n >= 0 && n <= 0x7fffffff) {
-    if (power_exponents_fit(*a, (unsigned int)n)) {
+    if (power_exponents_fit(*a, (unsigned int)n) && power_span_fits(*a, (unsigned int)n)) {
       r = power_by_squaring(*a, (unsigned int)n);
     } else {
       annulcoef(a);
@@ -481,7 +502,7 @@ coef series_sqrt(t_cctx*, coef* c, int keep) {
 // power_ui: the console's own power, its exponents checked first.
 coef series_power_ui(t_cctx*, coef* c, int keep, unsigned int n) {
   coef x = takecoef(c, keep);
-  if (!power_exponents_fit(x, n)) {
+  if (!power_exponents_fit(x, n) || !power_span_fits(x, n)) {
     annulcoef(&x);
     return coef_zero();
   }
