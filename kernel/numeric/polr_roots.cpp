@@ -143,7 +143,7 @@ int polrdintfpmp_roots_interval_coef2(t_cctx* ctx, const coef* c, bool, t_idcomm
   polrdintfpmp_enclose(q, coef2type<P>(*c));
   // the signs of a NaN or of an infinity decide nothing: the isolation would
   // find no root, or never end
-  for (int d = q.getdegreemin(); d <= q.getdegreemax(); ++d)
+  for (int d : zlk_degrees(q.getdegreemin(), q.getdegreemax()))
     if (!mpfr_number_p(q.getcoef(d)->inf) || !mpfr_number_p(q.getcoef(d)->sup)) {
       q.clear();
       result = nullptr;

@@ -20,6 +20,7 @@
 #include "numeric/matrix.h"
 #include "parallel/zlk_parallel.h"
 #include "runtime/cctx.h"
+#include "series/exponents.h"
 
 namespace {
 
@@ -334,7 +335,7 @@ struct t_ringModp {
     const polplein& q = coef2polp(c);
     const auto v = std::find(vars.begin(), vars.end(), q.var) - vars.begin();
     if (v == (long)vars.size()) return false;
-    for (int d = q.degreemin; q.cells && d <= q.degreemax; ++d) {
+    if (q.cells) for (int d : zlk_degrees(q.degreemin, q.degreemax)) {
       const coef& x = *q.getcoef(d);
       if (zlk_iszero(x)) continue;
       if (d < 0 || (uint64_t)d >= dims[v] || !reduce(x, vars, dims, stride, at + (uint64_t)d * stride[v], a)) return false;
@@ -347,7 +348,7 @@ struct t_ringModp {
 void norm1(const coef& c, __mpz_struct* acc) {
   if (c.flag == BH_POLP) {
     const polplein& p = coef2polp(c);
-    for (int d = p.degreemin; p.cells && d <= p.degreemax; ++d) norm1(*p.getcoef(d), acc);
+    if (p.cells) for (int d : zlk_degrees(p.degreemin, p.degreemax)) norm1(*p.getcoef(d), acc);
   } else if (c.flag == BH_INTMP) {
     const __mpz_struct* z = intmpof(c);
     if (mpz_sgn(z) < 0) mpz_sub(acc, acc, z);

@@ -14,6 +14,7 @@
 #include "polynomials/polr_realroot.h"
 #include "runtime/cctx.h"
 #include "runtime/variable.h"
+#include "series/exponents.h"
 
 // ---- t_intmp2 ----
 t_intmp2 zlk_scalbn(const t_intmp2& x, int e) {
@@ -180,7 +181,7 @@ bool t_upoldintmp::operator==(const t_upoldintmp& b) const {
 }
 bool t_upoldintmp::operator!=(const t_upoldintmp& b) const {
   if (m_p.getdegreemin() != b.m_p.getdegreemin() || m_p.getdegreemax() != b.m_p.getdegreemax()) return true;
-  for (int i = m_p.getdegreemin(); i <= m_p.getdegreemax(); ++i)
+  for (int i : zlk_degrees(m_p.getdegreemin(), m_p.getdegreemax()))
     if (mpz_cmp(get_coef(i), b.get_coef(i))) return true;
   return false;
 }

@@ -11,6 +11,7 @@
 #include "runtime/id_vtable.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
+#include "series/exponents.h"
 #include "series/constante.h"
 #include "series/polplein.h"
 #include "series/polynome.h"
@@ -48,7 +49,7 @@ struct t_leafcontent {
 };
 
 bool dense_leaf(const polplein& p) {
-  for (int d = p.getdegreemin(); d <= p.getdegreemax(); ++d)
+  for (int d : zlk_degrees(p.getdegreemin(), p.getdegreemax()))
     if (!zlk_iszero(*p.getcoef(d)) && !is_numbercoef(*p.getcoef(d))) return false;
   return true;
 }

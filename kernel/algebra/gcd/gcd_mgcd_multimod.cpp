@@ -35,6 +35,7 @@
 #include "runtime/listvar.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
+#include "series/exponents.h"
 #include "series/idcoef.h"
 #include "series/ordoncoef.h"
 #include "series/polplein.h"
@@ -61,7 +62,7 @@ bool each_number(const coef& c, F&& f) {
   if (c.flag == BH_ZERO) return true;
   if (c.flag == BH_POLP) {
     const polplein& P = coef2polp(c);
-    for (int d = P.degreemin; P.cells && d <= P.degreemax; ++d)
+    if (P.cells) for (int d : zlk_degrees(P.degreemin, P.degreemax))
       if (!each_number(*P.getcoef(d), f)) return false;
     return true;
   }
@@ -76,7 +77,7 @@ coef map_numbers(const coef& c, F&& f) {
     const polplein& P = coef2polp(c);
     coef r;
     polplein_allocate(&r, P.degreemin, P.degreemax, P.var);
-    for (int d = P.degreemin; d <= P.degreemax; ++d) *coef2polp(r).getcoef(d) = map_numbers(*P.getcoef(d), f);
+    for (int d : zlk_degrees(P.degreemin, P.degreemax)) *coef2polp(r).getcoef(d) = map_numbers(*P.getcoef(d), f);
     return supzero(r);
   }
   return f(c);
@@ -89,7 +90,7 @@ void degrees(const coef& c, const t_vars& vars, std::vector<int>& deg, bool& neg
   const int v = var_index(vars, P.var);
   if (P.degreemin < 0) negative = true;
   if (v >= 0) deg[(size_t)v] = std::max(deg[(size_t)v], P.degreemax);
-  for (int d = P.degreemin; P.cells && d <= P.degreemax; ++d) degrees(*P.getcoef(d), vars, deg, negative);
+  if (P.cells) for (int d : zlk_degrees(P.degreemin, P.degreemax)) degrees(*P.getcoef(d), vars, deg, negative);
 }
 
 // The lexicographic leading term (the kernel's order): its number, and its
@@ -109,7 +110,7 @@ int total_degree(const coef& c) {
   if (c.flag != BH_POLP) return 0;
   const polplein& P = coef2polp(c);
   int t = 0;
-  for (int d = P.degreemin; P.cells && d <= P.degreemax; ++d)
+  if (P.cells) for (int d : zlk_degrees(P.degreemin, P.degreemax))
     if (!zlk_iszero(*P.getcoef(d))) t = std::max(t, d + total_degree(*P.getcoef(d)));
   return t;
 }
@@ -230,7 +231,7 @@ bool divides_over_Z(t_cctx* ctx, const coef& a, const coef& b, coef& q) {
     // every cell of a by b
     coef r;
     polplein_allocate(&r, A.degreemin, A.degreemax, A.var);
-    for (int d = A.degreemin; d <= A.degreemax; ++d) {
+    for (int d : zlk_degrees(A.degreemin, A.degreemax)) {
       coef qd;
       if (!divides_over_Z(ctx, *A.getcoef(d), b, qd)) {
         annulcoef(&r);

@@ -10,6 +10,7 @@
 #include "coef/coefvalue.h"
 #include "coef/intmodcoef.h"
 #include "numbers/intmpcoef.h"
+#include "series/exponents.h"
 #include "series/polplein.h"
 #include "series/polynome.h"
 
@@ -61,7 +62,7 @@ struct t_walk {
       const polplein& P = coef2polp(c);
       const int v = at(P.var);
       if (v < 0) return false;
-      for (int d = P.degreemin; P.cells && d <= P.degreemax; ++d)
+      if (P.cells) for (int d : zlk_degrees(P.degreemin, P.degreemax))
         if (!term(*P.getcoef(d), v, d)) return false;
       return true;
     }
