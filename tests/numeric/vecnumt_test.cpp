@@ -16,6 +16,7 @@
 #include "runtime/chaine.h"
 #include "runtime/msgfmt.h"
 #include "runtime/standin.h"
+#include "runtime/zlk_os.h"
 #include "series/constante.h"
 
 namespace {
@@ -78,6 +79,30 @@ TEST_F(Vecnumt, CountsBeyond32BitsAreRefused) {
   EXPECT_TRUE(raises(375, [&] { EXPECT_FALSE(v->increasesize(0xffffffffu)); }));
   EXPECT_TRUE(raises(375, [&] { v->Vresize(uint64_t(1) << 33); }));
   EXPECT_EQ(v->getSize(), 2u);
+  v->Vdelete();
+}
+
+// Blocks past the memory the process may have: a copy and a resize with a
+// constant are refused (375) and the vector keeps its elements.
+TEST_F(Vecnumt, BlocksPastTheMemoryLimitAreRefused) {
+  const size_t n = size_t(1) << 17;
+  t_vecnumdbl* v = vec(std::vector<double>(n, 3.0));
+  struct t_limit {
+    t_limit() { zlk_setmemorylimit(n * sizeof(double) / 2); }
+    ~t_limit() { zlk_setmemorylimit(0); }
+  };
+  {
+    t_limit limit;
+    t_vecnum* c = v;
+    EXPECT_TRUE(raises(375, [&] { c = v->copy(); }));
+    EXPECT_EQ(c, nullptr);
+    t_constante seven(nullptr, doublcoef(7));
+    EXPECT_TRUE(raises(375, [&] { v->Vresizecst(2 * n, &seven); }));
+  }
+  expect_values(v, std::vector<double>(n, 3.0), "unchanged");
+  t_vecnum* c = v->copy();
+  expect_values(c, std::vector<double>(n, 3.0), "copy within the limit");
+  c->Vdelete();
   v->Vdelete();
 }
 
