@@ -84,9 +84,15 @@ TEST(ScscpFraming, OutcomesOfOneObject) {
       {"binary text past its object", "\x18\x06\xF0" "ab\x19\n<?scscp end ?>\n"s, -32, nullptr},
       {"binary long text beyond the buffer", "\x18\x86\x00\x01\x00\x00" "ab\x19\n<?scscp end ?>\n"s,
        -32, nullptr},
+      // no object at all: the end is seen at once, not awaited past its first bytes
+      {"empty", "<?scscp end ?>\n", -32, nullptr},
+      {"blank", "\n <?scscp end ?>\n", -32, nullptr},
+      {"object ending where the end begins", "<OMOBJ><OMI>3</OMI></OMOBJ><?scscp end ?>\n", 1, "<OMI>3</OMI>"},
   };
   for (const auto& c : cases) {
     t_socketpeer p;
+    // generous: only a read that waits for bytes never sent runs into it
+    p.stream()->read.readtimeout_ms = 60000;
     ASSERT_TRUE(p.send_raw(c.bytes));
     EXPECT_EQ(read_object(p.stream()), c.result) << c.what;
     if (c.raw && c.result == 1) {

@@ -2,6 +2,7 @@
 // bytes before the instruction that closes the object; whatever follows that
 // instruction stays in the stream's read-ahead buffer for the next read.
 #include "scscp/protocol/scscp_read.h"
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include "scscp/protocol/scscp_io.h"
@@ -81,6 +82,14 @@ void lookforinstruction(SCSCP_readstream* s, int from) {
   }
 }
 
+// How many bytes of the buffer's end could begin an instruction that the next
+// read completes: they are held back, not handed to a decoder.
+int partialinstruction(const SCSCP_readstream* s) {
+  for (int k = kPILength - 1; k > 0; --k)
+    if (s->held >= k && memcmp(s->buffer + s->held - k, kPI, size_t(k)) == 0) return k;
+  return 0;
+}
+
 // Hands k bytes from the start of the buffer to the destination.
 void deliver(SCSCP_readstream* s, char* destination, int k) {
   memcpy(destination, s->buffer, size_t(k));
@@ -121,8 +130,10 @@ int SCSCP_readstream_pre(SCSCP_readstream* s, char* destination, int wanted) {
       int ask = wanted - s->held - delivered;
       if (ask > SCSCP_READAHEAD_SIZE - s->held) ask = SCSCP_READAHEAD_SIZE - s->held;
       if (ask <= 0) {
-        deliver(s, destination + delivered, s->held);
-        delivered += s->held;
+        const int k = s->held - partialinstruction(s);
+        deliver(s, destination + delivered, k);
+        delivered += k;
+        if (k == 0) break;
         continue;
       }
       const int before = s->held;
@@ -136,7 +147,14 @@ int SCSCP_readstream_pre(SCSCP_readstream* s, char* destination, int wanted) {
         break;
       }
     } else {
-      const int k = wanted - delivered;
+      // the start of an instruction at the end waits for the bytes that tell
+      int k = std::min(wanted - delivered, s->held - partialinstruction(s));
+      if (k == 0) {
+        const int before = s->held;
+        if (!readmore(s, SCSCP_READAHEAD_SIZE - s->held)) return delivered > 0 ? delivered : -1;
+        lookforinstruction(s, before - (kPILength - 1));
+        continue;
+      }
       deliver(s, destination + delivered, k);
       delivered += k;
     }
