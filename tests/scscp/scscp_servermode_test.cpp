@@ -178,6 +178,41 @@ TEST(ScscpServerMode, WireDialogue) {
   EXPECT_EQ(server.wait(30), 0) << server.output() << server.errors();
 }
 
+// Messages that are no proper call are answered at once with an error that
+// says what is wrong, and the connection serves the next call.
+TEST(ScscpServerMode, MalformedCallsAreAnswered) {
+  t_zelkscscp server;
+  ASSERT_GT(server.port(), 0) << server.output() << server.errors();
+  t_wire w(server.port());
+  ASSERT_TRUE(w.negotiate());
+  const std::string call = "<OMA><OMS cd=\"scscp1\" name=\"procedure_call\"/>" + kPlus12 + "</OMA>";
+  const struct {
+    const char* what;
+    std::string message;  // between the start and end instructions
+    const char* answer;   // a part of the error's text
+  } cases[] = {
+      {"no attributes", "<OMOBJ>" + call + "</OMOBJ>", "(call_id)"},
+      {"no pairs", "<OMOBJ><OMATTR><OMATP></OMATP>" + call + "</OMATTR></OMOBJ>", "(call_id)"},
+      {"return type without call_id", "<OMOBJ><OMATTR><OMATP>" + kReturnObject + "</OMATP>" + call + "</OMATTR></OMOBJ>",
+       "(call_id)"},
+      // the server used to wait for the rest of an object that never came
+      {"empty", "", "The OpenMath expression isn't valid"},
+      {"blank", "\n", "The OpenMath expression isn't valid"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    w.send("<?scscp start ?>\n" + c.message + "\n<?scscp end ?>\n");
+    const std::string answer = w.until("<?scscp end ?>\n");
+    EXPECT_NE(answer.find("name=\"procedure_terminated\""), std::string::npos) << c.what << "\n" << answer;
+    EXPECT_NE(answer.find(c.answer), std::string::npos) << c.what << "\n" << answer;
+    EXPECT_EQ(answer.find("Success"), std::string::npos) << c.what << "\n" << answer;
+    const std::string id = "after" + std::to_string(++n);
+    EXPECT_EQ(without_runtime(w.call(id, kReturnObject, kPlus12)), completed(id, "<OMI>3</OMI>")) << c.what;
+  }
+  w.call("q", kReturnObject, kQuit);
+  EXPECT_EQ(server.wait(30), 0) << server.output() << server.errors();
+}
+
 // This library's client calls in binary OpenMath and gets binary answers.
 TEST(ScscpServerMode, BinaryCallsGetBinaryAnswers) {
   t_zelkscscp server;

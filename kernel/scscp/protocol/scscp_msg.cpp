@@ -234,13 +234,21 @@ int SCSCP_co_readoptions(SCSCP_stFileclient** stream, SCSCP_calloptions* o, SCSC
   SCSCP_xmlnode_readbeginOMATTR(cursor);
   SCSCP_omnode_t* remembered = *cursor;
   SCSCP_omnode_t* omatp = *cursor;
+  // a call must name itself: without its call_id it is refused, whatever else
+  // it lacks
   if (!SCSCP_omnode_movetotagtype(&omatp, 20, 1, 0)) {
     *cursor = remembered;
+    SCSCP_status_seterror(status, SCSCP_STATUS_CALLIDISNOTSET);
     return 0;
   }
   SCSCP_omnode_t* const pairs = omatp->children;
   SCSCP_omnode_t* c = pairs;
-  if (SCSCP_callid_read(&c, &o->callid, status)) SCSCP_callid_set(&o->callid, o->callid.value);
+  if (!SCSCP_callid_read(&c, &o->callid, status)) {
+    SCSCP_status_seterror(status, SCSCP_STATUS_CALLIDISNOTSET);
+    *cursor = omatp->next;
+    return 0;
+  }
+  SCSCP_callid_set(&o->callid, o->callid.value);
   size_t v = 0;
   if ((c = pairs), SCSCP_xmlnode_readpairOMSOMIsizet(&c, kCD, "option_runtime", &v))
     o->runtimelimit = v, o->set[SCSCP_CO_RUNTIME] = 1;

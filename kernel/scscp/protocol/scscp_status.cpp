@@ -20,7 +20,7 @@ const struct {
     {-7, "The object stream passed to the function is NULL"},
     {-8, "The interrupt message '<?scscp cancel ?> was received"},
     {-9, "The interrupt message '<?scscp quit ?> was received"},
-    {-10, "The call identifier isn't defined in the options"},
+    {-10, "The procedure call has no call identifier (call_id)"},
     {-11, "The return type isn't defined in the options"},
     {-20, " The runtime usage isn't available in the procedure return message"},
     {-21, "The memory usage isn't available in the procedure return message"},
