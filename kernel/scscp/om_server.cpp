@@ -1,6 +1,7 @@
 // The kernel as an SCSCP server.
 #include "scscp/om_server.h"
 #include <netinet/in.h>
+#include <pthread.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -9,6 +10,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
 #include "language/frontend/treeabs.h"
 #include "language/interp/arbreid.h"
 #include "language/interp/runpile.h"
@@ -22,6 +30,7 @@
 #include "runtime/zlk_time.h"
 #include "scscp/om_procmap.h"
 #include "scscp/scscp_startup.h"
+#include "scscp/xmllib.h"
 #include "scscp/protocol/scscp_io.h"
 
 namespace {
@@ -111,27 +120,31 @@ void senderror(SCSCP_stFileclient** stream, const char* callid, double seconds, 
 }
 
 // The identifiers stored for the session of a connection that ended.
-void delete_session_objects(t_cctx* cctx) {
+void delete_session_objects(t_cctx* cctx, const std::vector<std::string>& names) {
+  for (const std::string& name : names)
+    if (recherche_symbole_global(cctx, name.c_str())) zlk_delete(cctx, name.c_str());
+}
+
+// The names a call stored for its session move from the context, which every
+// connection shares, to the connection's own list.
+void keep_session_objects(t_cctx* cctx, std::vector<std::string>& names) {
   const int n = cctx->getCountSessionObject();
-  for (int i = 0; i < n; ++i) {
-    const char* name = cctx->getSessionObject(i);
-    if (name && recherche_symbole_global(cctx, name)) zlk_delete(cctx, name);
-  }
+  for (int i = 0; i < n; ++i)
+    if (const char* name = cctx->getSessionObject(i)) names.emplace_back(name);
   cctx->deleteSessionObjectWholeList();
 }
 
-// One message of a connection; false when the server must stop.
+// What follows one message of a connection.
 enum class t_after { next_message, connection_ends, server_stops };
 
-t_after serve_message(t_cctx* cctx, SCSCP_stFileclient*& client, int port) {
-  t_scscpargs args;
-  SCSCP_status st = SCSCP_status_getinitializer();
+// One message read (received: its header and object were read, else st says
+// why not), answered on the kernel's thread.
+t_after serve_message(t_cctx* cctx, SCSCP_stFileclient*& client, bool received, SCSCP_calloptions*& options,
+                      SCSCP_msgtype kind, const SCSCP_status& st, int port) {
   t_scscp_server::ResetErrorMsg();
-  SCSCP_calloptions* options = nullptr;
-  SCSCP_co_init(&options, nullptr);
-  SCSCP_msgtype kind = SCSCP_msgtype_ProcedureCall;
+  t_scscpargs args;
   t_after after = t_after::next_message;
-  if (SCSCP_ss_callrecvheader(&client, &options, &kind, &st)) {
+  if (received) {
     double user = 0, wall = 0, sys = 0;
     const char* got = nullptr;
     SCSCP_co_get_callid(&options, &got, nullptr);
@@ -157,8 +170,6 @@ t_after serve_message(t_cctx* cctx, SCSCP_stFileclient*& client, int port) {
           sendanswer(cctx, &client, callid, 0, nullptr, false, port);
           sleep(1);
           free(callid);
-          SCSCP_co_clear(&options, nullptr);
-          SCSCP_status_clear(&st);
           return t_after::server_stops;
         }
         if (id && evaluated) id->Vstat(cctx, zlk_getstdout());
@@ -190,44 +201,254 @@ t_after serve_message(t_cctx* cctx, SCSCP_stFileclient*& client, int port) {
     // bounds): nothing more can be read from it
     say("Receive an invalid command '%s'!\n", SCSCP_status_strerror(&st));
     after = t_after::connection_ends;
-  } else if (const char* captured = t_scscp_server::GetErrorMsg()) {
-    say("Receive an invalid command !\n");
-    senderror(&client, "", 0, captured);
   } else {
     say("Receive an invalid command '%s'!\n", SCSCP_status_strerror(&st));
     senderror(&client, "", 0, SCSCP_status_strerror(&st));
   }
-  SCSCP_co_clear(&options, nullptr);
-  SCSCP_status_clear(&st);
   zlk_seterrorflag(0);
   return after;
 }
 
+// The kernel is not reentrant: its work runs on the thread that called the
+// server, one job at a time, handed over by the connections' threads, which
+// themselves only read, wait and negotiate.
+class t_kernel_jobs {
+ public:
+  // Runs job on the kernel's thread and waits for its end; false, the job not
+  // run, once the server stops.
+  bool run(const std::function<void()>& job) {
+    t_job j{&job};
+    std::unique_lock<std::mutex> hold(m_lock);
+    if (m_stopping) return false;
+    m_waiting.push_back(&j);
+    m_changed.notify_all();
+    m_changed.wait(hold, [&] { return j.done || j.refused; });
+    return j.done;
+  }
+  // On the kernel's thread: runs the jobs handed over until stop.
+  void serve() {
+    std::unique_lock<std::mutex> hold(m_lock);
+    for (;;) {
+      m_changed.wait(hold, [&] { return m_stopping || !m_waiting.empty(); });
+      if (m_stopping) break;
+      t_job* j = m_waiting.front();
+      m_waiting.pop_front();
+      hold.unlock();
+      (*j->job)();
+      hold.lock();
+      j->done = true;
+      m_changed.notify_all();
+    }
+    for (t_job* j : m_waiting) j->refused = true;
+    m_waiting.clear();
+    m_changed.notify_all();
+  }
+  // Refuses the jobs not yet run; serve ends after the one it runs.
+  void stop() {
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_stopping = true;
+    m_changed.notify_all();
+  }
+  bool stopping() {
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_stopping;
+  }
+
+ private:
+  struct t_job {
+    const std::function<void()>* job;
+    bool done = false;
+    bool refused = false;
+  };
+  std::mutex m_lock;
+  std::condition_variable m_changed;
+  std::deque<t_job*> m_waiting;
+  bool m_stopping = false;
+};
+
+// Connections served at once: more wait in the listening socket's queue, so
+// that the threads and the messages held stay bounded.
+constexpr size_t kMostConnections = 64;
+// A connection's thread only reads, negotiates and waits.
+constexpr size_t kConnectionStack = size_t(1) << 20;
+// How often the accepting thread looks whether the server stops.
+constexpr int kAcceptPollMs = 200;
+
+class t_server;
+
+struct t_connection {
+  t_server* server;
+  int socket;  // -1 once its thread closes it
+  pthread_t thread;
+  bool finished = false;
+  std::vector<std::string> session;  // touched on the kernel's thread only
+};
+
+// The listening socket, the thread that accepts, and one thread per
+// connection.
+class t_server {
+ public:
+  t_server(t_cctx* cctx, SCSCP_stFileserver* server, int port) : m_cctx(cctx), m_server(server), m_port(port) {}
+
+  // Serves until a client stops the server.
+  void run() {
+    say("\n\nWait for connection on port %d...\n", m_port);
+    pthread_t accepting;
+    const bool started = start_thread(accepting, accept_loop, this);
+    if (started) m_jobs.serve();
+    m_jobs.stop();
+    if (started) pthread_join(accepting, nullptr);
+    // the connections still open are woken from their reads and end
+    std::unique_lock<std::mutex> hold(m_lock);
+    for (t_connection* c : m_connections)
+      if (c->socket >= 0) shutdown(c->socket, SHUT_RDWR);
+    m_slotfree.wait(hold, [&] {
+      for (t_connection* c : m_connections)
+        if (!c->finished) return false;
+      return true;
+    });
+    hold.unlock();
+    reap(true);
+  }
+
+ private:
+  static bool start_thread(pthread_t& t, void* (*body)(void*), void* arg) {
+    pthread_attr_t attr;
+    if (pthread_attr_init(&attr) != 0) return false;
+    pthread_attr_setstacksize(&attr, kConnectionStack);
+    const bool ok = pthread_create(&t, &attr, body, arg) == 0;
+    pthread_attr_destroy(&attr);
+    return ok;
+  }
+
+  // Joins the threads of the connections that ended (all of them when every
+  // one has).
+  void reap(bool all) {
+    std::vector<t_connection*> ended;
+    {
+      std::lock_guard<std::mutex> hold(m_lock);
+      for (auto it = m_connections.begin(); it != m_connections.end();)
+        if ((*it)->finished || all) {
+          ended.push_back(*it);
+          it = m_connections.erase(it);
+        } else {
+          ++it;
+        }
+    }
+    for (t_connection* c : ended) {
+      pthread_join(c->thread, nullptr);
+      delete c;
+    }
+  }
+
+  static void* accept_loop(void* self) {
+    t_server* s = static_cast<t_server*>(self);
+    while (!s->m_jobs.stopping()) {
+      s->reap(false);
+      {
+        std::unique_lock<std::mutex> hold(s->m_lock);
+        if (s->m_connections.size() >= kMostConnections) {
+          s->m_slotfree.wait_for(hold, std::chrono::milliseconds(kAcceptPollMs));
+          continue;
+        }
+      }
+      int fd = -1;
+      SCSCP_status st = SCSCP_status_getinitializer();
+      const bool got = SCSCP_ss_acceptsocket(s->m_server, kAcceptPollMs, &fd, &st);
+      const bool timeout = !got && errno == ETIMEDOUT;
+      SCSCP_status_clear(&st);
+      if (!got) {
+        // out of descriptors or memory: the queue waits a little
+        if (!timeout) usleep(kAcceptPollMs * 1000);
+        continue;
+      }
+      t_connection* c = zlk_new<t_connection>(t_connection{s, fd, {}});
+      std::lock_guard<std::mutex> hold(s->m_lock);
+      if (start_thread(c->thread, serve_connection, c)) {
+        s->m_connections.push_back(c);
+      } else {
+        delete c;
+        SCSCP_ss_closesocketclient(fd);
+      }
+    }
+    return nullptr;
+  }
+
+  // The socket is closed by its own thread; from then on the server does not
+  // touch it.
+  void forget_socket(t_connection* c) {
+    std::lock_guard<std::mutex> hold(m_lock);
+    c->socket = -1;
+  }
+
+  static void* serve_connection(void* connection) {
+    t_connection* c = static_cast<t_connection*>(connection);
+    t_server* s = c->server;
+    SCSCP_stFileclient* client = nullptr;
+    const char* version = nullptr;
+    SCSCP_status st = SCSCP_status_getinitializer();
+    const int fd = c->socket;
+    if (SCSCP_ss_negotiate(s->m_server, fd, &version, &st) &&
+        SCSCP_ss_streamclient(&s->m_server, fd, version, &client, &st)) {
+      s->serve_stream(c, client);
+    } else {
+      s->forget_socket(c);
+      SCSCP_ss_closesocketclient(fd);
+    }
+    SCSCP_status_clear(&st);
+    std::lock_guard<std::mutex> hold(s->m_lock);
+    c->finished = true;
+    s->m_slotfree.notify_all();
+    return nullptr;
+  }
+
+  void serve_stream(t_connection* c, SCSCP_stFileclient*& client) {
+    // an answer leaves in several writes: held back for the client's delayed
+    // acknowledgement, each call would take 40 ms more
+    const int one = 1;
+    setsockopt(SCSCP_sc_getsocket(client), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    t_after after = t_after::next_message;
+    if (!m_jobs.run([&] { say("Connection received on port %d\n", m_port); })) after = t_after::connection_ends;
+    while (after == t_after::next_message) {
+      SCSCP_calloptions* options = nullptr;
+      SCSCP_co_init(&options, nullptr);
+      SCSCP_status st = SCSCP_status_getinitializer();
+      SCSCP_msgtype kind = SCSCP_msgtype_ProcedureCall;
+      const bool received = SCSCP_ss_callrecvheader(&client, &options, &kind, &st) != 0;
+      const bool ran = m_jobs.run([&] {
+        after = serve_message(m_cctx, client, received, options, kind, st, m_port);
+        keep_session_objects(m_cctx, c->session);
+        if (after == t_after::server_stops) m_jobs.stop();
+      });
+      if (!ran) after = t_after::connection_ends;
+      SCSCP_co_clear(&options, nullptr);
+      SCSCP_status_clear(&st);
+    }
+    if (after != t_after::server_stops)
+      m_jobs.run([&] {
+        say("Unbind the remote object of this session.\n");
+        delete_session_objects(m_cctx, c->session);
+      });
+    forget_socket(c);
+    SCSCP_ss_closeincoming(&client, nullptr);
+  }
+
+  t_cctx* m_cctx;
+  SCSCP_stFileserver* m_server;
+  int m_port;
+  t_kernel_jobs m_jobs;
+  std::mutex m_lock;  // the list, each connection's socket and finished flag
+  std::condition_variable m_slotfree;
+  std::vector<t_connection*> m_connections;
+};
+
 bool zlk_loopserverxml(t_cctx* cctx, int port, const char* address) {
   SCSCP_stFileserver* server = nullptr;
   const int P = zlk_scscpserver_init(cctx, port, address, server);
+  // libxml2 is loaded here, on the kernel's thread, before any connection reads
   if (P >= 0) {
-    for (bool running = true; running;) {
-      say("\n\nWait for connection on port %d...\n", P);
-      SCSCP_stFileclient* client = nullptr;
-      SCSCP_status st = SCSCP_status_getinitializer();
-      if (!SCSCP_ss_acceptclient(&server, &client, &st)) {
-        SCSCP_status_clear(&st);
-        continue;
-      }
-      say("Connection received on port %d\n", P);
-      // an answer leaves in several writes: held back for the client's delayed
-      // acknowledgement, each call would take 40 ms more
-      const int one = 1;
-      if (const int fd = SCSCP_sc_getsocket(client); fd >= 0) setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-      t_after after;
-      do after = serve_message(cctx, client, P);
-      while (after == t_after::next_message);
-      SCSCP_ss_closeincoming(&client, nullptr);
-      if (after == t_after::server_stops) break;
-      say("Unbind the remote object of this session.\n");
-      delete_session_objects(cctx);
-    }
+    zlk_xmllib();
+    t_server(cctx, server, P).run();
   }
   if (server) {
     SCSCP_ss_close(&server, nullptr);

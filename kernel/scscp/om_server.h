@@ -1,6 +1,7 @@
-// The kernel as an SCSCP server: one client at a time, each call's object read
-// into a syntax tree, run by the interpreter, and answered with its value, a
-// cookie naming it, or an error.
+// The kernel as an SCSCP server: up to 64 clients at once, each greeted and
+// read on a thread of its own; each call's object read into a syntax tree, run
+// by the interpreter on the kernel's thread one call at a time, and answered
+// with its value, a cookie naming it, or an error.
 #pragma once
 #include "scscp/om_args.h"
 #include "scscp/protocol/scscp_msg.h"

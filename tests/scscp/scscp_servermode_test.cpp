@@ -5,10 +5,12 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
@@ -31,22 +33,29 @@ class t_wire {
   bool send(const std::string& bytes) {
     return ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == ssize_t(bytes.size());
   }
-  // What arrives until the text ends with stop (or 30 s pass, or the peer closes).
-  std::string until(const std::string& stop) {
+  // What arrives until the text ends with stop (or 30 s pass without a byte, or
+  // the peer closes, or the deadline passes).
+  std::string until(const std::string& stop,
+                    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max()) {
     std::string got;
     char c;
     pollfd p{m_fd, POLLIN, 0};
     while (got.size() < stop.size() || got.compare(got.size() - stop.size(), stop.size(), stop) != 0) {
-      if (poll(&p, 1, 30000) != 1 || recv(m_fd, &c, 1, 0) != 1) break;
+      int wait = 30000;
+      if (deadline != std::chrono::steady_clock::time_point::max()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        wait = int(std::max<long long>(0, std::min<long long>(wait, left.count())));
+      }
+      if (poll(&p, 1, wait) != 1 || recv(m_fd, &c, 1, 0) != 1) break;
       got += c;
     }
     return got;
   }
   // The greeting read and version 1.3 agreed.
-  bool negotiate() {
-    const std::string greeting = until("\n");
+  bool negotiate(std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max()) {
+    const std::string greeting = until("\n", deadline);
     if (greeting.find("service_name=\"ZELK\"") == std::string::npos) return false;
-    return send("<?scscp version=\"1.3\" ?>\n") && until("\n") == "<?scscp version=\"1.3\" ?>\n";
+    return send("<?scscp version=\"1.3\" ?>\n") && until("\n", deadline) == "<?scscp version=\"1.3\" ?>\n";
   }
   // One call in XML and its whole answer.
   std::string call(const std::string& callid, const std::string& options, const std::string& object) {
@@ -210,6 +219,72 @@ TEST(ScscpServerMode, MalformedCallsAreAnswered) {
     EXPECT_EQ(without_runtime(w.call(id, kReturnObject, kPlus12)), completed(id, "<OMI>3</OMI>")) << c.what;
   }
   w.call("q", kReturnObject, kQuit);
+  EXPECT_EQ(server.wait(30), 0) << server.output() << server.errors();
+}
+
+// Clients are served at once, each greeted, read and timed out on its own: a
+// crowd connecting together is greeted, silent and idle connections do not
+// hold a working client, and clients beyond the bound wait their turn. The
+// deadlines are generous (a minute for what takes milliseconds): only a server
+// that serves one client at a time runs into them.
+TEST(ScscpServerMode, ClientsAreServedConcurrently) {
+  t_zelkscscp server;
+  ASSERT_GT(server.port(), 0) << server.output() << server.errors();
+  auto deadline = [] { return std::chrono::steady_clock::now() + std::chrono::seconds(60); };
+  {
+    std::vector<std::unique_ptr<t_wire>> crowd;
+    for (int k = 0; k < 50; ++k) crowd.push_back(std::make_unique<t_wire>(server.port()));
+    const auto by = deadline();
+    int greeted = 0;
+    for (auto& w : crowd)
+      if (w->ok() && w->until("\n", by).find("service_name=\"ZELK\"") != std::string::npos) ++greeted;
+    EXPECT_EQ(greeted, 50);
+    // and each then calls, in the reverse order of its arrival
+    const auto calls = deadline();
+    int answered = 0;
+    for (int k = 49; k >= 0; --k) {
+      t_wire& w = *crowd[size_t(k)];
+      const std::string id = "crowd" + std::to_string(k);
+      w.send("<?scscp version=\"1.3\" ?>\n");
+      if (w.until("\n", calls) != "<?scscp version=\"1.3\" ?>\n") continue;
+      w.send("<?scscp start ?>\n<OMOBJ><OMATTR><OMATP><OMS cd=\"scscp1\" name=\"call_id\"/><OMSTR>" + id +
+             "</OMSTR>" + kReturnObject + "</OMATP><OMA><OMS cd=\"scscp1\" name=\"procedure_call\"/>" + kPlus12 +
+             "</OMA></OMATTR></OMOBJ>\n<?scscp end ?>\n");
+      if (without_runtime(w.until("<?scscp end ?>\n", calls)) == completed(id, "<OMI>3</OMI>")) ++answered;
+    }
+    EXPECT_EQ(answered, 50);
+  }
+  {
+    // four that never answer the greeting, three agreed and then silent
+    std::vector<std::unique_ptr<t_wire>> idle;
+    for (int k = 0; k < 7; ++k) {
+      idle.push_back(std::make_unique<t_wire>(server.port()));
+      if (k >= 4) idle.back()->send("<?scscp version=\"1.3\" ?>\n");
+    }
+    t_wire w(server.port());
+    const auto by = deadline();
+    ASSERT_TRUE(w.negotiate(by));
+    w.send("<?scscp start ?>\n<OMOBJ><OMATTR><OMATP><OMS cd=\"scscp1\" name=\"call_id\"/><OMSTR>busy</OMSTR>" +
+           kReturnObject + "</OMATP><OMA><OMS cd=\"scscp1\" name=\"procedure_call\"/>" + kPlus12 +
+           "</OMA></OMATTR></OMOBJ>\n<?scscp end ?>\n");
+    EXPECT_EQ(without_runtime(w.until("<?scscp end ?>\n", by)), completed("busy", "<OMI>3</OMI>"));
+  }
+  {
+    // more than the 64 served at once: each of the others is greeted as soon
+    // as one before it leaves
+    std::vector<std::unique_ptr<t_wire>> many;
+    for (int k = 0; k < 80; ++k) many.push_back(std::make_unique<t_wire>(server.port()));
+    const auto by = deadline();
+    int greeted = 0;
+    for (auto& w : many) {
+      if (w->ok() && w->until("\n", by).find("service_name=\"ZELK\"") != std::string::npos) ++greeted;
+      w.reset();
+    }
+    EXPECT_EQ(greeted, 80);
+  }
+  t_wire last(server.port());
+  ASSERT_TRUE(last.negotiate());
+  last.call("q", kReturnObject, kQuit);
   EXPECT_EQ(server.wait(30), 0) << server.output() << server.errors();
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 #include <vector>
 #include "scscp/protocol/scscp_client.h"
@@ -140,7 +141,7 @@ int SCSCP_ss_listen_an(int* socket_, const char* address, int port, SCSCP_status
   }
   const int one = 1;
   setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-  if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(fd, 5) != 0) {
+  if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(fd, SCSCP_SS_BACKLOG) != 0) {
     SCSCP_status_seterror(status, SCSCP_STATUS_ERRNO);
     const int e = errno;
     close(fd);
@@ -246,25 +247,72 @@ void SCSCP_ss_closesocketclient(int socket) {
   close(socket);
 }
 
-int SCSCP_ss_accept(SCSCP_stFileserver* s, int* socket_, const char** version, SCSCP_status* status) {
-  for (;;) {
-    int fd;
-    do fd = accept4(s->listensocket, nullptr, nullptr, SOCK_CLOEXEC);
-    while (fd < 0 && (errno == EINTR || errno == ECONNABORTED));
-    if (fd < 0) {
+int SCSCP_ss_acceptsocket(SCSCP_stFileserver* s, int timeout_ms, int* socket_, SCSCP_status* status) {
+  *socket_ = -1;
+  int fd;
+  do {
+    if (timeout_ms > 0 && !SCSCP_waitreadable(s->listensocket, timeout_ms)) {
       SCSCP_status_seterror(status, SCSCP_STATUS_ERRNO);
       return 0;
     }
+    fd = accept4(s->listensocket, nullptr, nullptr, SOCK_CLOEXEC);
+  } while (fd < 0 && (errno == EINTR || errno == ECONNABORTED));
+  if (fd < 0) {
+    SCSCP_status_seterror(status, SCSCP_STATUS_ERRNO);
+    return 0;
+  }
+  // a client that stops reading fails the send that waits on it past the
+  // pause bound, instead of holding the server
+  if (s->pausebound_ms > 0) {
+    timeval t{s->pausebound_ms / 1000, (s->pausebound_ms % 1000) * 1000};
+    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &t, sizeof t);
+  }
+  *socket_ = fd;
+  return 1;
+}
+
+int SCSCP_ss_negotiate(SCSCP_stFileserver* s, int socket, const char** version, SCSCP_status* status) {
+  SCSCP_status local = SCSCP_status_getinitializer();
+  const char* v = nullptr;
+  if (SCSCP_ss_writeCIM(s, socket) && SCSCP_ss_readCIM(s, socket, &v, &local) && SCSCP_ss_writeCIMVersion(socket, v)) {
+    *version = v;
+    return 1;
+  }
+  SCSCP_status_copy(status, &local);
+  SCSCP_status_clear(&local);
+  if (SCSCP_status_isclear(status)) SCSCP_status_seterror(status, SCSCP_STATUS_VERSIONNEGOTIATIONFAILED);
+  return 0;
+}
+
+int SCSCP_ss_accept(SCSCP_stFileserver* s, int* socket_, const char** version, SCSCP_status* status) {
+  for (;;) {
+    int fd;
+    if (!SCSCP_ss_acceptsocket(s, 0, &fd, status)) return 0;
     SCSCP_status local = SCSCP_status_getinitializer();
-    const char* v = nullptr;
-    if (SCSCP_ss_writeCIM(s, fd) && SCSCP_ss_readCIM(s, fd, &v, &local) && SCSCP_ss_writeCIMVersion(fd, v)) {
+    const bool ok = SCSCP_ss_negotiate(s, fd, version, &local);
+    SCSCP_status_clear(&local);
+    if (ok) {
       *socket_ = fd;
-      *version = v;
       return 1;
     }
-    SCSCP_status_clear(&local);
     SCSCP_ss_closesocketclient(fd);
   }
+}
+
+int SCSCP_ss_streamclient(SCSCP_stFileserver** server, int socket, const char* version, SCSCP_stFileclient** stream,
+                          SCSCP_status* status) {
+  if (!SCSCP_ss_checkNULL(server, status)) return 0;
+  if (!SCSCP_sc_initv(stream, status, &version, 1)) {
+    if (stream && *stream) SCSCP_sc_clear(stream, nullptr);
+    if (stream) *stream = nullptr;
+    SCSCP_status_seterror(status, SCSCP_STATUS_NOMEM);
+    return 0;
+  }
+  SCSCP_sc_setsocket(*stream, socket);
+  (*stream)->pausebound_ms = (*server)->pausebound_ms;
+  (*stream)->idlebound_ms = (*server)->idlebound_ms;
+  (*stream)->messagebound = (*server)->messagebound;
+  return 1;
 }
 
 int SCSCP_ss_acceptclient(SCSCP_stFileserver** server, SCSCP_stFileclient** stream, SCSCP_status* status) {
@@ -272,18 +320,9 @@ int SCSCP_ss_acceptclient(SCSCP_stFileserver** server, SCSCP_stFileclient** stre
   int fd = -1;
   const char* version = nullptr;
   if (!SCSCP_ss_accept(*server, &fd, &version, status)) return 0;
-  if (!SCSCP_sc_initv(stream, status, &version, 1)) {
-    if (stream && *stream) SCSCP_sc_clear(stream, nullptr);
-    if (stream) *stream = nullptr;
-    close(fd);
-    SCSCP_status_seterror(status, SCSCP_STATUS_NOMEM);
-    return 0;
-  }
-  SCSCP_sc_setsocket(*stream, fd);
-  (*stream)->pausebound_ms = (*server)->pausebound_ms;
-  (*stream)->idlebound_ms = (*server)->idlebound_ms;
-  (*stream)->messagebound = (*server)->messagebound;
-  return 1;
+  if (SCSCP_ss_streamclient(server, fd, version, stream, status)) return 1;
+  close(fd);
+  return 0;
 }
 
 // ---------------------------------------------------------------- an accepted connection

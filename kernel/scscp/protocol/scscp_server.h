@@ -1,8 +1,10 @@
 // The server side: a listening socket, the greeting and version negotiation
 // of each client, and the calls read and answered on an accepted connection.
-// The server serves one client at a time, so what a client can make it wait
-// for is bounded: the negotiation, a pause inside a message, and the silence
-// between calls (the computation of a call itself is not bounded).
+// What a client can make its connection wait for is bounded: the negotiation,
+// a pause inside a message, the silence between calls, and a send it does not
+// read (the computation of a call itself is not bounded here). A server that
+// serves several clients at once accepts with SCSCP_ss_acceptsocket and
+// negotiates on each connection's own thread.
 #pragma once
 #include <cstdint>
 #include "scscp/protocol/scscp_msg.h"
@@ -21,6 +23,9 @@ inline constexpr uint64_t SCSCP_SS_MESSAGE_BOUND = uint64_t(1) << 30;
 
 // The negotiation line of a client, at most this many bytes.
 enum { SCSCP_SS_NEGOTIATION_LINE = 4094 };
+
+// Connections the system holds for the server before it accepts them.
+enum { SCSCP_SS_BACKLOG = 1024 };
 
 struct SCSCP_stFileserver {
   int32_t listensocket;  // -1 when not listening
@@ -60,6 +65,17 @@ int SCSCP_ss_listen_an(int* socket, const char* address, int port, SCSCP_status*
 int SCSCP_ss_getport(SCSCP_stFileserver** server);
 int SCSCP_ss_close(SCSCP_stFileserver** server, SCSCP_status* status);
 
+// The next connection, waiting at most timeout_ms (0: as long as it takes;
+// errno ETIMEDOUT when the time ran out), its sends bounded by the pause bound.
+int SCSCP_ss_acceptsocket(SCSCP_stFileserver* server, int timeout_ms, int* socket, SCSCP_status* status);
+// The greeting and the version agreed on socket, within the negotiation bound;
+// on failure the caller closes the socket (SCSCP_ss_closesocketclient).
+int SCSCP_ss_negotiate(SCSCP_stFileserver* server, int socket, const char** version, SCSCP_status* status);
+// The stream of a negotiated socket, with the server's bounds; on failure the
+// socket stays the caller's.
+int SCSCP_ss_streamclient(SCSCP_stFileserver** server, int socket, const char* version, SCSCP_stFileclient** stream,
+                          SCSCP_status* status);
+// The next connection that agrees on a version (those that do not are closed).
 int SCSCP_ss_accept(SCSCP_stFileserver* server, int* socket, const char** version, SCSCP_status* status);
 int SCSCP_ss_writeCIM(SCSCP_stFileserver* server, int socket);
 int SCSCP_ss_readCIM(SCSCP_stFileserver* server, int socket, const char** version, SCSCP_status* status);
