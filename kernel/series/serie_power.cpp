@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <numeric>
 #include "coef/coef_cctxsettings.h"
 #include "coef/coef_reptypes.h"
 #include "coef/coefarithm.h"
@@ -115,24 +116,44 @@ bool power_exponents_fit(const coef& x, unsigned int n) {
   return false;
 }
 
-// Without a truncation, x^n may hold a term at every degree of its main
-// variable from n times x's lowest to n times its highest: a span that memory
-// cannot hold is refused before the first product (error 375), not after
-// minutes of them.
-bool power_span_fits(const coef& x, unsigned int n) {
-  if (n < 2 || (x.flag != BH_POLY && x.flag != BH_POLP) || coef_cctx_getTronc(t_cctx::getLocalCctx())) return true;
-  int64_t lo = 0, hi = 0;
-  size_t cell = sizeof(coef);
-  if (x.flag == BH_POLP) {
-    lo = coef2polp(x).degreemin;
-    hi = coef2polp(x).degreemax;
+// The terms x^n can hold in x's main variable: the sums of n of x's exponents,
+// at most n (hi - lo) / g + 1 of them (g the greatest common divisor of their
+// differences) and at most the multisets of n among x's t terms. A power whose
+// terms alone cannot be held is refused before the products or the recurrence
+// walk them. Left to them when the main variable is truncated.
+bool power_terms_fit(t_cctx* ctx, const coef& x, unsigned int n) {
+  if ((x.flag != BH_POLY && x.flag != BH_POLP) || n < 2) return true;
+  int64_t first = 0, lo = INT64_MAX, hi = INT64_MIN, g = 0, t = 0;
+  auto see = [&](int64_t d) {
+    if (t++ == 0) first = d;
+    g = std::gcd(g, d - first);
+    lo = std::min(lo, d);
+    hi = std::max(hi, d);
+  };
+  t_variable* v = nullptr;
+  if (x.flag == BH_POLY) {
+    v = coef2poly(x).getvar();
+    for (const terme* e = coef2poly(x).getrootterm(); e; e = e->next)
+      if (!zlk_iszero(e->c)) see(e->deg);
   } else {
-    const terme* t = coef2poly(x).getrootterm();
-    lo = hi = t ? t->deg : 0;
-    for (; t; t = t->next) hi = std::max<int64_t>(hi, t->deg);
-    cell = sizeof(terme);
+    const polplein& p = coef2polp(x);
+    v = p.var;
+    for (int d : zlk_degrees(p.degreemin, p.degreemax))
+      if (!zlk_iszero(*p.getcoef(d))) see(d);
   }
-  return zlk_requestok(zlk_requestbytes((uint64_t)(hi - lo) * n + 1, cell));
+  if (t < 2 || g == 0 || (v && coef_cctx_getTronc(ctx) && ctx->isTruncatedVariable(v))) return true;
+  const double span = double(n) * double((hi - lo) / g) + 1;
+  // multisets of n among t: C(n + t - 1, t - 1), stopped once past the span
+  double multisets = 1;
+  for (int64_t k = 1; k < t && multisets < span; ++k) multisets = multisets * double(n + k) / double(k);
+  const double terms = std::min(span, multisets);
+  // the count saturates: a request past 63 bits is refused as such
+  return zlk_requestok(zlk_requestbytes(terms < 0x1p62 ? uint64_t(terms) : UINT64_MAX, sizeof(terme)));
+}
+
+// What x^n needs checked before any product: its exponents and its terms.
+bool power_fits(const coef& x, unsigned int n) {
+  return power_exponents_fit(x, n) && power_terms_fit(t_cctx::getLocalCctx(), x, n);
 }
 
 // A number raised to a real exponent that is not a small non-negative integer;
@@ -444,7 +465,7 @@ coef exponentiation_c2_numreel(coef* a, coef* b) {
   const int64_t n = integer ? rb.coef2entier(b) : 0;
   coef r;
   if (integer && n >= 0 && n <= 0x7fffffff) {
-    if (power_exponents_fit(*a, (unsigned int)n) && power_span_fits(*a, (unsigned int)n)) {
+    if (power_fits(*a, (unsigned int)n)) {
       r = power_by_squaring(*a, (unsigned int)n);
     } else {
       annulcoef(a);
@@ -502,7 +523,7 @@ coef series_sqrt(t_cctx*, coef* c, int keep) {
 // power_ui: the console's own power, its exponents checked first.
 coef series_power_ui(t_cctx*, coef* c, int keep, unsigned int n) {
   coef x = takecoef(c, keep);
-  if (!power_exponents_fit(x, n) || !power_span_fits(x, n)) {
+  if (!power_fits(x, n)) {
     annulcoef(&x);
     return coef_zero();
   }

@@ -222,6 +222,40 @@ TEST(ScscpServerMode, MalformedCallsAreAnswered) {
   EXPECT_EQ(server.wait(30), 0) << server.output() << server.errors();
 }
 
+// A call refused for its size, as a script's statement would be, answers
+// procedure_terminated with the error's text; its client and the others are
+// served on.
+TEST(ScscpServerMode, RefusedCallsLeaveTheServerUp) {
+  t_zelkscscp server({}, 2000);
+  ASSERT_GT(server.port(), 0) << server.output() << server.errors();
+  t_wire w(server.port()), other(server.port());
+  ASSERT_TRUE(w.negotiate());
+  ASSERT_TRUE(other.negotiate());
+  const std::string xplus1 = "<OMA><OMS cd=\"arith1\" name=\"plus\"/><OMV name=\"x\"/><OMI>1</OMI></OMA>";
+  const struct {
+    const char* what;
+    std::string object;
+  } cases[] = {
+      {"terms past the memory", "<OMA><OMS cd=\"arith1\" name=\"power\"/>" + xplus1 + "<OMI>2147483647</OMI></OMA>"},
+      {"exponents past 32 bits", "<OMA><OMS cd=\"arith1\" name=\"power\"/>" + xplus1 + "<OMI>2147483648</OMI></OMA>"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string id = "big" + std::to_string(++n);
+    const std::string answer = w.call(id, kReturnObject, c.object);
+    EXPECT_NE(answer.find("name=\"procedure_terminated\""), std::string::npos) << c.what << "\n" << answer;
+    EXPECT_NE(answer.find("<OMSTR>" + id + "</OMSTR>"), std::string::npos) << c.what << "\n" << answer;
+    EXPECT_EQ(without_runtime(other.call("o" + id, kReturnObject, kPlus12)), completed("o" + id, "<OMI>3</OMI>"))
+        << c.what;
+  }
+  const std::string small = w.call("small", kReturnObject,
+                                   "<OMA><OMS cd=\"arith1\" name=\"power\"/>" + xplus1 + "<OMI>2</OMI></OMA>");
+  EXPECT_NE(small.find("procedure_completed"), std::string::npos) << small;
+  EXPECT_NE(w.call("size", kReturnObject, cases[0].object).find("size too large"), std::string::npos);
+  other.call("q", kReturnObject, kQuit);
+  EXPECT_EQ(server.wait(30), 0) << server.output() << server.errors();
+}
+
 // Clients are served at once, each greeted, read and timed out on its own: a
 // crowd connecting together is greeted, silent and idle connections do not
 // hold a working client, and clients beyond the bound wait their turn. The

@@ -2,6 +2,7 @@
 // free port in a folder of its own with a start file, bounded in time and
 // killed at the end.
 #pragma once
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <chrono>
@@ -31,9 +32,12 @@ inline const char* const kStartFile = "_modenum = NUMRATMP$\nmacro square[x] { r
 
 // zelkscscp running in a folder of its own (its working directory and home),
 // its standard output in a file; killed at the end if it is still running.
+// With memory_mib it may have at most that much memory, for calls that could
+// take the machine's: the address space of a plain build, the allocator of a
+// sanitized one (whose shadow memory needs a huge address space).
 class t_zelkscscp {
  public:
-  explicit t_zelkscscp(std::vector<std::string> args = {}) {
+  explicit t_zelkscscp(std::vector<std::string> args = {}, int memory_mib = 0) {
     char dir[] = "/tmp/zelk_srvXXXXXX";
     if (!mkdtemp(dir)) return;
     m_dir = dir;
@@ -46,6 +50,20 @@ class t_zelkscscp {
       if (chdir(m_dir.c_str()) != 0) _exit(120);
       setenv("HOME", m_dir.c_str(), 1);
       setenv("LANG", "en", 1);  // the messages compared are the English ones
+      if (memory_mib > 0) {
+#ifdef ZELK_ASAN
+        const std::string m = std::to_string(memory_mib);
+        const char* was = getenv("ASAN_OPTIONS");
+        const std::string asan = std::string(was ? was : "") + (was && *was ? ":" : "") +
+                                 "allocator_may_return_null=1:max_allocation_size_mb=" + m +
+                                 ":hard_rss_limit_mb=" + std::to_string(2 * memory_mib);
+        setenv("ASAN_OPTIONS", asan.c_str(), 1);
+#else
+        const rlim_t bytes = rlim_t(memory_mib) << 20;
+        const rlimit r{bytes, bytes};
+        if (setrlimit(RLIMIT_AS, &r) != 0) _exit(123);
+#endif
+      }
       if (!freopen((m_dir + "/out.txt").c_str(), "w", stdout) || !freopen((m_dir + "/err.txt").c_str(), "w", stderr))
         _exit(121);
       std::vector<char*> argv{const_cast<char*>(prog.c_str())};
