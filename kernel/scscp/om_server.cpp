@@ -407,6 +407,7 @@ class t_server {
     // acknowledgement, each call would take 40 ms more
     const int one = 1;
     setsockopt(SCSCP_sc_getsocket(client), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    SCSCP_sc_set_messagepool(client, &m_messages);
     t_after after = t_after::next_message;
     if (!m_jobs.run([&] { say("Connection received on port %d\n", m_port); })) after = t_after::connection_ends;
     while (after == t_after::next_message) {
@@ -421,6 +422,8 @@ class t_server {
         if (after == t_after::server_stops) m_jobs.stop();
       });
       if (!ran) after = t_after::connection_ends;
+      // the message answered gives its part of the pool back
+      SCSCP_sc_freexmldoc(client);
       SCSCP_co_clear(&options, nullptr);
       SCSCP_status_clear(&st);
     }
@@ -437,6 +440,9 @@ class t_server {
   SCSCP_stFileserver* m_server;
   int m_port;
   t_kernel_jobs m_jobs;
+  // what the messages of every connection hold at once, at most the bound of
+  // one message
+  SCSCP_pool m_messages{SCSCP_SS_MESSAGE_BOUND};
   std::mutex m_lock;  // the list, each connection's socket and finished flag
   std::condition_variable m_slotfree;
   std::vector<t_connection*> m_connections;

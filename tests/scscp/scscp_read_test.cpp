@@ -1,6 +1,7 @@
 // Lines, the framing of objects between their instructions, and the decoders,
 // over a local socket.
 #include <gtest/gtest.h>
+#include <cerrno>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -32,6 +33,40 @@ std::string raw_root_child(SCSCP_stFileclient* s) {
   std::string out = r ? r : "";
   free(r);
   return out;
+}
+
+// Streams that share a pool hold at most the pool together: a message that
+// does not fit beside the others' is dropped as one beyond its bound, and a
+// message freed gives its part back.
+TEST(ScscpFraming, MessagesShareTheirPool) {
+  const std::string message = "<OMOBJ><OMSTR>" + std::string(100000, 'a') + "</OMSTR></OMOBJ>\n<?scscp end ?>\n";
+  SCSCP_pool pool{uint64_t(1) << 40};
+  t_socketpeer a, b;
+  SCSCP_sc_set_messagepool(a.stream(), &pool);
+  SCSCP_sc_set_messagepool(b.stream(), &pool);
+  ASSERT_TRUE(a.send_raw(message));
+  ASSERT_EQ(read_object(a.stream()), 1);
+  const uint64_t one = (uint64_t(1) << 40) - pool.left.load();
+  EXPECT_GE(one, 100000u);
+  EXPECT_EQ(one, a.stream()->messagepooltaken);
+  SCSCP_sc_freexmldoc(a.stream());
+  EXPECT_EQ(pool.left.load(), uint64_t(1) << 40);
+  // room for one message and a half
+  pool.left = one + one / 2;
+  ASSERT_TRUE(a.send_raw(message));
+  ASSERT_EQ(read_object(a.stream()), 1);
+  ASSERT_TRUE(b.send_raw(message));
+  EXPECT_EQ(read_object(b.stream()), SCSCP_STATUS_ERRNO);
+  EXPECT_EQ(errno, EMSGSIZE);
+  EXPECT_EQ(pool.left.load(), one / 2);  // the refused message took nothing for good
+  SCSCP_sc_freexmldoc(a.stream());
+  t_socketpeer c;
+  SCSCP_sc_set_messagepool(c.stream(), &pool);
+  ASSERT_TRUE(c.send_raw(message));
+  EXPECT_EQ(read_object(c.stream()), 1);
+  EXPECT_EQ(raw_root_child(c.stream()).size(), 100000u + 15);
+  SCSCP_sc_freexmldoc(c.stream());
+  EXPECT_EQ(pool.left.load(), one + one / 2);
 }
 
 // An object, its end and the next message in one read: the object is decoded

@@ -83,8 +83,22 @@ bool SCSCP_budget_take(SCSCP_budget* budget, uint64_t bytes) {
     budget->exhausted = 1;
     return false;
   }
+  if (SCSCP_pool* pool = budget->pool) {
+    uint64_t left = pool->left.load(std::memory_order_relaxed);
+    do {
+      if (bytes > left) {
+        budget->exhausted = 1;
+        return false;
+      }
+    } while (!pool->left.compare_exchange_weak(left, left - bytes, std::memory_order_relaxed));
+    budget->pooltaken += bytes;
+  }
   budget->left -= bytes;
   return true;
+}
+
+void SCSCP_pool_give(SCSCP_pool* pool, uint64_t bytes) {
+  if (pool && bytes) pool->left.fetch_add(bytes, std::memory_order_relaxed);
 }
 
 SCSCP_omdoc* SCSCP_omdoc_initbudget(SCSCP_budget* budget) {

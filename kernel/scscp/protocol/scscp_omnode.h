@@ -2,6 +2,7 @@
 // tree, carved out of a few large blocks released together; and the cursor
 // readers that walk it. Every text handed out points into the document.
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -36,13 +37,23 @@ struct SCSCP_omnode_t {
 // What one incoming message may still take, in bytes: the framing charges the
 // bytes it reads, a document the blocks it allocates. Once a charge does not
 // fit, exhausted is set and the read fails.
+// What the messages of several streams may hold together, in bytes: the
+// connections of a server draw on one pool, so that what they take at once is
+// bounded by it, not by their count times the bound of one message.
+struct SCSCP_pool {
+  std::atomic<uint64_t> left;
+};
 struct SCSCP_budget {
   uint64_t left;
   int32_t exhausted;
+  SCSCP_pool* pool;    // null: none
+  uint64_t pooltaken;  // what the message holds of the pool
 };
-// Takes bytes from the budget (null: no bound); false, and exhausted set, when
-// they do not fit.
+// Takes bytes from the budget (null: no bound) and from its pool; false, and
+// exhausted set, when they do not fit.
 bool SCSCP_budget_take(SCSCP_budget* budget, uint64_t bytes);
+// Gives bytes back to the pool (null: none).
+void SCSCP_pool_give(SCSCP_pool* pool, uint64_t bytes);
 
 struct SCSCP_omdoc {
   SCSCP_buffer_list* blocks;

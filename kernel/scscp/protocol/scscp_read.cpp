@@ -342,8 +342,10 @@ int SCSCP_sc_readxmldoc(SCSCP_stFileclient* stream, SCSCP_status* status) {
     SCSCP_status_seterror(status, SCSCP_STATUS_CLIENTOBJECTNULL);
     return 0;
   }
-  SCSCP_budget budget{stream->messagebound, 0};
-  SCSCP_budget* bound = stream->messagebound ? &budget : nullptr;
+  // the last message is let go first, its part of the pool with it
+  SCSCP_sc_freexmldoc(stream);
+  SCSCP_budget budget{stream->messagebound ? stream->messagebound : UINT64_MAX, 0, stream->messagepool, 0};
+  SCSCP_budget* bound = stream->messagebound || stream->messagepool ? &budget : nullptr;
   SCSCP_readstream s{&stream->read, stream->readahead, stream->readaheadlength, SCSCP_status_getinitializer(),
                      0, 0, 1, 0, 0, bound};
   lookforinstruction(&s, 0);
@@ -380,11 +382,12 @@ int SCSCP_sc_readxmldoc(SCSCP_stFileclient* stream, SCSCP_status* status) {
   if (SCSCP_status_isclear(status)) SCSCP_status_copy(status, &s.status);
   SCSCP_status_clear(&s.status);
   if (!doc) {
+    SCSCP_pool_give(stream->messagepool, budget.pooltaken);
     if (SCSCP_status_isclear(status)) SCSCP_status_seterror(status, SCSCP_STATUS_OPENMATHNOTVALID);
     return 0;
   }
-  SCSCP_sc_freexmldoc(stream);
   stream->lastdocument = doc;
+  stream->messagepooltaken = budget.pooltaken;
   return 1;
 }
 

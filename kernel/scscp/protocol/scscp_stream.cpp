@@ -189,6 +189,13 @@ void SCSCP_sc_freexmldoc(SCSCP_stFileclient* stream) {
   if (stream->lastdocument) SCSCP_omdoc_clear(stream->lastdocument);
   stream->lastdocument = nullptr;
   stream->currentnode = nullptr;
+  SCSCP_pool_give(stream->messagepool, stream->messagepooltaken);
+  stream->messagepooltaken = 0;
+}
+
+void SCSCP_sc_set_messagepool(SCSCP_stFileclient* stream, SCSCP_pool* pool) {
+  SCSCP_sc_freexmldoc(stream);
+  stream->messagepool = pool;
 }
 
 int SCSCP_sc_clear(SCSCP_stFileclient** stream, SCSCP_status* status) {

@@ -9,6 +9,7 @@
 #include "scscp/protocol/scscp_status.h"
 
 struct SCSCP_omdoc;
+struct SCSCP_pool;
 struct SCSCP_omnode_t;
 
 enum { SCSCP_FILEIO_BUFFERSIZE = 16000, SCSCP_READAHEAD_SIZE = 16000 };
@@ -45,6 +46,10 @@ struct SCSCP_stFileclient {
   int32_t pausebound_ms;
   // Largest incoming message in bytes, the object read and its nodes (0: none).
   uint64_t messagebound;
+  // The pool the messages read also draw on (null: none), and what the last
+  // one holds of it until it is freed.
+  SCSCP_pool* messagepool;
+  uint64_t messagepooltaken;
 };
 
 // Channel.
@@ -86,6 +91,9 @@ int SCSCP_sc_checkNULL(SCSCP_stFileclient** stream, SCSCP_status* status);
 int SCSCP_sc_set_encodingtype(SCSCP_stFileclient** stream, SCSCP_encodingtype encoding, SCSCP_status* status);
 // The largest message read from now on, in bytes (0: none).
 int SCSCP_sc_set_messagebound(SCSCP_stFileclient** stream, uint64_t bytes, SCSCP_status* status);
+// The pool that the messages read from now on also draw on (null: none); a
+// message holds its part until the stream frees it (SCSCP_sc_freexmldoc).
+void SCSCP_sc_set_messagepool(SCSCP_stFileclient* stream, SCSCP_pool* pool);
 int SCSCP_sc_get_encodingtype(SCSCP_stFileclient** stream, SCSCP_encodingtype* encoding, SCSCP_status* status);
 
 // Utilities.
