@@ -2,6 +2,7 @@
 #include <linux/futex.h>
 #include <signal.h>
 #include <sys/syscall.h>
+#include "runtime/zlk_os.h"
 #include "runtime/zlk_signal.h"
 #include <unistd.h>
 #include <cerrno>
@@ -169,6 +170,20 @@ void VELTA_task_local::getjob(t_funcrun& run, void*& data, char* scratch, bool& 
   m_copy = false;
 }
 
+namespace {
+// A block the system refuses inside a task fails the statement the task
+// serves (error 436, the process-wide error flag) and the task still reaches
+// its join: an exception leaving a worker would end the process.
+template <class F, class... A>
+void runguarded(F f, A... args) {
+  try {
+    f(args...);
+  } catch (const std::bad_alloc& e) {
+    zlk_runnomemory(e);
+  }
+}
+}  // namespace
+
 void VELTA_task_local::run() {
   t_funcrun run;
   void* data;
@@ -178,7 +193,7 @@ void VELTA_task_local::run() {
   getjob(run, data, scratch, copy, join);
   {
     VELTA_grainplainscope measured(0);  // a task decides its own grain
-    run(data, copy);
+    runguarded(run, data, copy);
   }
   join->remove();
 }
@@ -283,7 +298,7 @@ void VELTA_workerthread_data::execute_loop_forfast(void* state, t_fastcopy copy,
   m_fastrun.store(run, std::memory_order_relaxed);
   m_fastjoined.store(0, std::memory_order_release);
   m_fastopen.store(1, std::memory_order_release);
-  run(m_faststate);
+  runguarded(run, m_faststate);
   m_fastopen.store(0, std::memory_order_seq_cst);
   // Closing is one exchange from 0 to -1: a joiner can no longer enter, and
   // one that is inside keeps the count above 0 until it has left.
@@ -303,7 +318,7 @@ bool VELTA_workerthread_data::steal_loop_forfast() {
     if (k != -1) entered = m_fastjoined.compare_exchange_strong(k, k + 1, std::memory_order_acq_rel);
   }
   if (!entered) return false;
-  m_fastrun.load(std::memory_order_relaxed)(m_faststate);
+  runguarded(m_fastrun.load(std::memory_order_relaxed), m_faststate);
   m_fastopen.store(0, std::memory_order_release);  // the range is used up
   m_fastjoined.fetch_sub(1, std::memory_order_acq_rel);
   return true;
@@ -522,8 +537,11 @@ int VELTA_LocalThreadManager::startthread(int index) {
   pthread_sigmask(SIG_BLOCK, &stop, &old);
   // Products and sums of series recurse once per variable, on the worker that
   // runs them: the stack is sized for the most variables the kernel accepts. It
-  // is reserved, not committed; where it cannot be had the default one serves.
-  int rc = pthread_attr_setstacksize(&attr, VELTA_WORKER_STACKSIZE) == 0
+  // is reserved, not committed, but a cap on the address space counts it: there
+  // the workers' stacks share a part of the cap. Where it cannot be had the
+  // default one serves.
+  const size_t stack = zlk_threadstacksize(VELTA_WORKER_STACKSIZE, m_nthread, zlk_addressspacelimit());
+  int rc = pthread_attr_setstacksize(&attr, stack) == 0
                ? pthread_create(getworkerthreaddata(index)->gethandler(), &attr, &threadfunc, start)
                : -1;
   if (rc != 0) {

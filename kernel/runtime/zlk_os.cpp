@@ -11,6 +11,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
@@ -31,6 +32,27 @@ void zlk_heap_keepfreed() {
   // gives its top back whenever a power's arrays are freed.
   mallopt(M_MMAP_THRESHOLD, 32 << 20);
   mallopt(M_TRIM_THRESHOLD, 64 << 20);
+  // A heap of its own for every thread (up to eight a processor) reserves
+  // 64 MB of address space each, which a cap counts as used.
+  if (const uint64_t cap = zlk_addressspacelimit()) {
+    const uint64_t heaps = cap >> 30;
+    mallopt(M_ARENA_MAX, heaps < 1 ? 1 : heaps > 64 ? 64 : (int)heaps);
+  }
+}
+
+uint64_t zlk_addressspacelimit() {
+  struct rlimit r;
+  if (getrlimit(RLIMIT_AS, &r) != 0 || r.rlim_cur == RLIM_INFINITY) return 0;
+  return (uint64_t)r.rlim_cur;
+}
+
+size_t zlk_threadstacksize(size_t wanted, int count, uint64_t cap) {
+  constexpr size_t least = size_t(8) << 20;
+  if (cap == 0 || wanted <= least) return wanted;
+  const uint64_t share = cap / 8 / (uint64_t)(count < 1 ? 1 : count);
+  if (share >= wanted) return wanted;
+  // in 64 KB units: whole pages of any size
+  return share <= least ? least : (size_t)(share & ~(uint64_t)0xFFFF);
 }
 
 int zlk_posix_memalign(void** p, uint64_t alignment, uint64_t size) {
@@ -116,6 +138,12 @@ bool zlk_blockavailable(size_t n, const char* what) {
   }
   free(p);
   return true;
+}
+
+void zlk_runnomemory(const std::bad_alloc& e) {
+  if (zlk_errorflag()) return;
+  const t_zlk_nomemory* known = dynamic_cast<const t_zlk_nomemory*>(&e);
+  zlk_runnomemory(known ? known->bytes() : 0, "new");
 }
 
 void* zlk_requestpart(size_t n, const char* what) {
@@ -205,9 +233,29 @@ static unsigned long long zlk_physpages(unsigned long long& pagesize) {
   return s_machine.first;
 }
 
+// Bytes of address space the process has mapped (its VmSize); 0 when unknown.
+static unsigned long long zlk_addressspaceused() {
+  FILE* f = fopen("/proc/self/statm", "r");
+  if (f == nullptr) return 0;
+  unsigned long long pages = 0;
+  const int got = fscanf(f, "%llu", &pages);
+  fclose(f);
+  return got == 1 ? pages * (unsigned long long)sysconf(_SC_PAGESIZE) : 0;
+}
+
 bool zlk_fitsinmemory(unsigned long long n) {
   const unsigned long long limit = s_memorylimit.load(std::memory_order_relaxed);
   if (limit != 0 && n >= limit) return false;
+  // Under a cap on the address space, a large request must fit in what is
+  // left of it, beside the workers' stacks and heaps: the system would refuse
+  // it, or a later small block, halfway through the work. Small requests skip
+  // the look, which reads a file.
+  if (n >= (16ull << 20)) {
+    if (const uint64_t cap = zlk_addressspacelimit()) {
+      const unsigned long long used = zlk_addressspaceused();
+      if (used >= cap || n >= cap - used) return false;
+    }
+  }
   unsigned long long pagesize = 0;
   const unsigned long long pages = zlk_physpages(pagesize);
   if (pages == 0) return true;

@@ -25,8 +25,10 @@ struct t_aligned_staticzlkallocator {
 // tens of megabytes, instead of going back to the system at every free: the
 // working arrays of a product or a power are freed and asked again at once,
 // and each new page the system hands over is a fault and a page of zeros.
-// Larger blocks still come from and go back to the system. Called once, by
-// the start-up, before the kernel allocates.
+// Larger blocks still come from and go back to the system. Under a cap on the
+// address space, the C library's heaps for the threads (64 MB of address
+// space each) are one per GB of the cap. Called once, by the start-up, before
+// the kernel allocates.
 void zlk_heap_keepfreed();
 
 // Checked allocation: running out of memory is fatal error 436, which names the
@@ -63,6 +65,31 @@ void zlk_runnomemory(size_t n, const char* what);
 // built by an allocator for which running out is fatal: the address space the
 // process may have (ulimit -v) can be far below the machine's memory.
 bool zlk_blockavailable(size_t n, const char* what);
+// What the kernel's own arrays throw when new cannot give their block: a
+// std::bad_alloc that knows its bytes. The statement or the worker's task
+// that catches any std::bad_alloc reports it with zlk_runnomemory(e): error
+// 436 with the bytes when they are known (0 when the C++ library threw).
+class t_zlk_nomemory : public std::bad_alloc {
+ public:
+  explicit t_zlk_nomemory(size_t n) : m_bytes(n) {}
+  size_t bytes() const { return m_bytes; }
+  const char* what() const noexcept override { return "zlk: not enough memory"; }
+
+ private:
+  size_t m_bytes;
+};
+// Nothing more is said when the statement has already failed.
+void zlk_runnomemory(const std::bad_alloc& e);
+// An array of new for the kernel's own containers, whose sizes scripts
+// choose: a block the system refuses throws t_zlk_nomemory with its bytes,
+// also where the checker's allocator would return null.
+template <class T>
+T* zlk_new_array_or_throw(size_t n) {
+  if (n > SIZE_MAX / sizeof(T)) throw t_zlk_nomemory(SIZE_MAX);
+  T* p = new (std::nothrow) T[n];
+  if (!p) throw t_zlk_nomemory(n * sizeof(T));
+  return p;
+}
 // A copy of the text (null for null); running out of memory is fatal.
 char* zlk_strdup(const char* text);
 // The formatted text, to release with free; running out of memory is fatal.
@@ -91,6 +118,15 @@ const char* zlk_getosname();
 // size is unknown): a size that a script or a file chose is checked with it
 // before anything is built.
 bool zlk_fitsinmemory(unsigned long long n);
+// The cap on the process's address space (ulimit -v) in bytes; 0 when none.
+// Under a cap, zlk_fitsinmemory also holds a large request below the address
+// space the process has left.
+uint64_t zlk_addressspacelimit();
+// The stack of each of count threads that the kernel starts alike: wanted,
+// or under a cap on the address space (cap, 0 for none) a share of it, their
+// stacks together an eighth at most and each 8 MB at least: a reserved stack
+// counts against the cap even where it is never used.
+size_t zlk_threadstacksize(size_t wanted, int count, uint64_t cap);
 // Holds zlk_fitsinmemory below the machine's memory (0: the machine's), for a
 // process that runs under a tighter budget than the machine's, such as a fuzzer.
 void zlk_setmemorylimit(unsigned long long bytes);

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <new>
 #include <type_traits>
+#include "runtime/zlk_os.h"
 
 template <class T>
 class t_vector {
@@ -79,11 +80,9 @@ class t_vector {
  private:
   // A count whose bytes exceed the address space is refused as a failed
   // allocation by every compiler (clang would ask the allocator for SIZE_MAX
-  // bytes, which the address checker takes for a fault).
-  static T* block(uint64_t n) {
-    if (n > SIZE_MAX / sizeof(T)) throw std::bad_array_new_length();
-    return new T[n];
-  }
+  // bytes, which the address checker takes for a fault). A refused block
+  // throws its size, which the statement reports as error 436.
+  static T* block(uint64_t n) { return zlk_new_array_or_throw<T>(n); }
 
   T* m_buffer;
   uint64_t m_count;

@@ -156,6 +156,37 @@ TEST(OsInfo, FitsInMemoryBoundIsTheMachines) {
   EXPECT_TRUE(zlk_fitsinmemory(machine - 1));
 }
 
+// Reserved stacks count against a cap on the address space: under one, the
+// threads' stacks together take an eighth of it at most, 8 MB each at least,
+// in whole 64 KB units; without one each gets what it asked.
+TEST(OsInfo, ThreadStacksShareACapOnTheAddressSpace) {
+  const size_t mib = size_t(1) << 20, gib = size_t(1) << 30;
+  struct t_row {
+    size_t wanted;
+    int count;
+    uint64_t cap;
+    size_t expected;  // 0: a share of the cap
+  } rows[] = {
+      {gib, 15, 0, gib},                  // no cap
+      {gib, 15, uint64_t(1) << 40, gib},  // a cap far above
+      {gib, 15, 4000ull * mib, 0},        {gib, 15, 2000ull * mib, 0}, {gib, 1, 2048ull * mib, 256 * mib},
+      {gib, 15, 256ull * mib, 8 * mib},   // the least a thread gets
+      {4 * mib, 15, 256ull * mib, 4 * mib},  // asked below the least: as asked
+      {gib, 0, 4096ull * mib, 512 * mib},    // no count: one thread
+  };
+  for (const t_row& r : rows) {
+    const size_t got = zlk_threadstacksize(r.wanted, r.count, r.cap);
+    SCOPED_TRACE(testing::Message() << r.wanted << " " << r.count << " " << r.cap);
+    if (r.expected) {
+      EXPECT_EQ(got, r.expected);
+    } else {
+      EXPECT_LE((uint64_t)got * (uint64_t)r.count, r.cap / 8);
+      EXPECT_GE(got, 8 * mib);
+      EXPECT_EQ(got % (64 * 1024), 0u);
+    }
+  }
+}
+
 TEST(TempFile, PrivateFreshFiles) {
   char dirtpl[] = "/tmp/zelktmpXXXXXX";
   ASSERT_NE(mkdtemp(dirtpl), nullptr);

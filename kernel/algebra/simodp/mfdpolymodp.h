@@ -30,8 +30,9 @@
 #include "runtime/zlk_stackvector.h"
 
 // Plain heap blocks without an alignment request for the node arrays and the
-// scratch arrays; running out of memory is fatal error 436, as everywhere in
-// the kernel, and a count whose bytes overflow is fatal error 375.
+// scratch arrays. Their sizes follow the degrees of a script's polynomials: a
+// block the system refuses (run-time error 436), or whose bytes overflow,
+// throws, and the statement fails while the session lives on.
 template <class T>
 struct t_unalignedzlkallocator {
   typedef T value_type;
@@ -40,9 +41,11 @@ struct t_unalignedzlkallocator {
   t_unalignedzlkallocator(const t_unalignedzlkallocator<U>&) noexcept {}
 
   T* allocate(size_t n) {
-    if (n > max_size()) zlk_fatalerror(375, -1LL);
+    if (n > max_size()) throw t_zlk_nomemory(SIZE_MAX);
     const size_t bytes = n * sizeof(T);
-    return static_cast<T*>(zlk_malloc(bytes ? bytes : 1, "t_unalignedzlkallocator"));
+    void* p = zlk_requestpart(bytes ? bytes : 1, "t_unalignedzlkallocator");
+    if (!p) throw t_zlk_nomemory(bytes);
+    return static_cast<T*>(p);
   }
   void deallocate(T* p, size_t) noexcept { free(p); }
   static constexpr size_t max_size() noexcept { return std::numeric_limits<uint64_t>::max() / sizeof(T); }

@@ -323,7 +323,8 @@ class t_upolymodp : public t_upolymodp_base {
   void newblock(int d) {
     const uint64_t n = (uint64_t)d + 1;
     coeffs = m_allocator.allocate<T, 64>(n);
-    if (!coeffs) zlk_nomemory(n * sizeof(T), "SYSCHECKPOSIXMEMALIGN");
+    // a degree a script chose: the statement fails with error 436, the session lives
+    if (!coeffs) throw t_zlk_nomemory(n * sizeof(T));
     allocated = (int32_t)n;
   }
   // the internal inverse of the internal k

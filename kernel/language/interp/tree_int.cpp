@@ -12,6 +12,7 @@
 #include "language/interp/tree_run.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
 #include "runtime/zlk_thread.h"
 #include "runtime/zlk_state.h"
 
@@ -143,43 +144,52 @@ int tree_int(t_cctx* cctx, int index, treeabs* node) {
   const int32_t kind = node->kind;
   int status = 0;
   uint8_t flags = 0;
-  switch (kind) {
-    case et_lpara_int: status = lpara_int(cctx, index, node->children); break;
-    case et_lpara_cmd_int: status = lpara_cmd_int(cctx, index, node->children); break;
-    case et_cmd:
-    case et_extractsymbole_adr:
-    case et_extractsymbole_adr_readonly:
-    case et_extractsymbole_val: tree_cmd_int(cctx, index, node, &status); break;
-    case et_quit:
-      cctx->setStopLoop(true);
-      status = 1;
-      break;
-    case et_quiet: break;
-    case et_lpara_getitem:
-    case et_opaque: para_int(cctx, index, node->children->item); break;
-    case et_pause: zlk_pause(cctx); break;
-    case et_reset:
-    case et_reset_2:
-      // The reset restarts every subsystem: start-up, above them all, owns it.
-      if (!s_reset) {
-        zlk_runlocerror(cctx, node->loc, 701);
+  // A block the system refuses below a handler ends that statement with
+  // error 436, never the session: the innermost node catches it, so it
+  // unwinds only the work of one handler, never a frame of the interpreter.
+  try {
+    switch (kind) {
+      case et_lpara_int: status = lpara_int(cctx, index, node->children); break;
+      case et_lpara_cmd_int: status = lpara_cmd_int(cctx, index, node->children); break;
+      case et_cmd:
+      case et_extractsymbole_adr:
+      case et_extractsymbole_adr_readonly:
+      case et_extractsymbole_val: tree_cmd_int(cctx, index, node, &status); break;
+      case et_quit:
+        cctx->setStopLoop(true);
+        status = 1;
         break;
-      }
-      s_reset();
-      if (kind == et_reset_2) zlk_include(cctx, nullptr, false);
-      break;
-    default:
-      if (kind < FIRST_KIND || kind > LAST_KIND || (t.flags[kind - FIRST_KIND] & K_NONE)) {
-        zlk_iceerror(1022, "tree_int", int(kind));
+      case et_quiet: break;
+      case et_lpara_getitem:
+      case et_opaque: para_int(cctx, index, node->children->item); break;
+      case et_pause: zlk_pause(cctx); break;
+      case et_reset:
+      case et_reset_2:
+        // The reset restarts every subsystem: start-up, above them all, owns it.
+        if (!s_reset) {
+          zlk_runlocerror(cctx, node->loc, 701);
+          break;
+        }
+        s_reset();
+        if (kind == et_reset_2) zlk_include(cctx, nullptr, false);
         break;
-      }
-      flags = t.flags[kind - FIRST_KIND];
-      if (flags & K_SHOW) {
-        tree_varglobaleinfo_int(cctx, index, t.showtag[kind - FIRST_KIND]);
-        break;
-      }
-      t.handler[kind - FIRST_KIND](cctx, index, node);
-      if (flags & K_SET) tree_varglobaleinfo_int(cctx, index, t.showtag[kind - FIRST_KIND]);
+      default:
+        if (kind < FIRST_KIND || kind > LAST_KIND || (t.flags[kind - FIRST_KIND] & K_NONE)) {
+          zlk_iceerror(1022, "tree_int", int(kind));
+          break;
+        }
+        flags = t.flags[kind - FIRST_KIND];
+        if (flags & K_SHOW) {
+          tree_varglobaleinfo_int(cctx, index, t.showtag[kind - FIRST_KIND]);
+          break;
+        }
+        t.handler[kind - FIRST_KIND](cctx, index, node);
+        if (flags & K_SET) tree_varglobaleinfo_int(cctx, index, t.showtag[kind - FIRST_KIND]);
+    }
+  } catch (const std::bad_alloc& e) {
+    tree_run_getstack(cctx)->tags[index] = kr_end;
+    zlk_runnomemory(e);
+    status = 0;
   }
   // Handlers pop every frame they push: this is the frame of the node's start.
   pile = tree_run_getpile(cctx);

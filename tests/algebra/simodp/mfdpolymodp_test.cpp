@@ -355,21 +355,33 @@ TEST(MfdPolyModp, ProductsAgreeWithGp) {
   for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], "1") << what[i];
 }
 
-// A heap request that cannot be had ends the process with fatal error 436,
-// the byte count and the allocator; a count whose bytes overflow with 375.
-// The child runs with the sanitizer's allocator returning null as libc does.
-TEST(MfdPolyModpDeathTest, RefusedBlockIsFatal) {
+// A heap request that cannot be had is run-time error 436 and throws its
+// byte count, so that the statement fails and the session lives on; a count
+// whose bytes overflow throws the largest size. The child runs with the
+// sanitizer's allocator returning null as libc does.
+TEST(MfdPolyModpDeathTest, RefusedBlockThrowsItsSize) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const char* prev = getenv("ASAN_OPTIONS");
   const std::string keep = prev ? prev : "";
   setenv("ASAN_OPTIONS", (keep + (keep.empty() ? "" : ":") + "allocator_may_return_null=1").c_str(), 1);
   const size_t huge = size_t(1) << 60;
-  EXPECT_EXIT(t_unalignedzlkallocator<t_mfdnode>().allocate(huge / sizeof(t_mfdnode)), testing::ExitedWithCode(1),
-              "memoire insuffisante pour allouer 1152921504606846976 octets \\(t_unalignedzlkallocator\\)");
-  EXPECT_EXIT(t_unalignedzlkallocator<unsigned long long>().allocate(huge / 8), testing::ExitedWithCode(1),
-              "memoire insuffisante pour allouer 1152921504606846976 octets \\(t_unalignedzlkallocator\\)");
-  EXPECT_EXIT(t_unalignedzlkallocator<unsigned>().allocate(t_unalignedzlkallocator<unsigned>::max_size() + 1),
-              testing::ExitedWithCode(1), "taille trop grande \\(-1\\)");
+  // the size each request throws, and whether it was reported as an error
+  const auto thrown = [](auto request, size_t bytes, bool reported) {
+    zlk_seterrorflag(0);
+    try {
+      request();
+    } catch (const t_zlk_nomemory& e) {
+      exit(e.bytes() == bytes && (zlk_errorflag() != 0) == reported ? 0 : 3);
+    }
+    exit(2);
+  };
+  EXPECT_EXIT(thrown([&] { t_unalignedzlkallocator<t_mfdnode>().allocate(huge / sizeof(t_mfdnode)); }, huge, true),
+              testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(thrown([&] { t_unalignedzlkallocator<unsigned long long>().allocate(huge / 8); }, huge, true),
+              testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(thrown([] { t_unalignedzlkallocator<unsigned>().allocate(t_unalignedzlkallocator<unsigned>::max_size() + 1); },
+                     SIZE_MAX, false),
+              testing::ExitedWithCode(0), "");
   if (prev)
     setenv("ASAN_OPTIONS", keep.c_str(), 1);
   else

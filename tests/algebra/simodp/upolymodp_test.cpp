@@ -219,16 +219,22 @@ TEST(UpolyModpDeathTest, TheKernelInstallsItsPair) {
       testing::ExitedWithCode(0), "");
 }
 
-// A block the pair refuses is fatal error 436 with its byte count.
-TEST(UpolyModpDeathTest, RefusedBlockIsFatal436) {
+// A block the pair refuses throws its byte count, which the statement
+// running the polynomial reports as error 436: the session lives on.
+TEST(UpolyModpDeathTest, RefusedBlockThrowsItsSize) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
         libsimodp_set_memory_functions([](uint64_t, uint64_t, uint64_t) -> void* { return nullptr; },
                                        [](void*, uint64_t, uint64_t, uint64_t) {});
-        const t_upolymodp<unsigned int> p(9, modulus<unsigned int>(7));
+        try {
+          const t_upolymodp<unsigned int> p(9, modulus<unsigned int>(7));
+        } catch (const t_zlk_nomemory& e) {
+          exit(e.bytes() == 40 ? 0 : 3);
+        }
+        exit(2);
       },
-      testing::ExitedWithCode(1), "memoire insuffisante pour allouer 40 octets \\(SYSCHECKPOSIXMEMALIGN\\)");
+      testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
