@@ -19,6 +19,7 @@
 #include "numeric/matrix.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
 #include "series/polplein.h"
 
 namespace {
@@ -32,6 +33,20 @@ coef* coefof(const coef* a, int low, int high, int k) {
 }
 
 coef one() { return copycoef(*t_cctx::getLocalCctx()->get1()); }
+
+// c^n by squaring, c kept: the resultant with an operand constant in x, whose
+// matrix would be n rows of that constant.
+coef powerof(t_cctx* cctx, const coef& c, int n) {
+  coef r = one();
+  coef base = copycoef(c);
+  while (n != 0 && !zlk_errorflag()) {
+    if (n & 1) r = zlk_mulcoef(cctx, r, 0, base, 1);
+    n >>= 1;
+    if (n != 0) base = zlk_mulcoef(cctx, base, 0, copycoef(base), 0);
+  }
+  annulcoef(&base);
+  return r;
+}
 
 }  // namespace
 
@@ -111,6 +126,8 @@ coef hybridbezout(t_cctx* cctx, coef const* a, int lowa, int higha, coef const* 
                   t_resultant_det how) {
   const bool minors = how == t_resultant_det::minors;
   const int N = higha, M = highb;
+  // the order comes from the script's degrees: the cells are sized first
+  if (!zlk_requestok(zlk_requestbytes(zlk_requestbytes((uint64_t)N, (uint64_t)N), sizeof(coef)))) return coef_zero();
   t_basicmatrix<coef> cells((uint64_t)N, (uint64_t)N);
   for (uint64_t i = 0; i < cells.getsize(); ++i) cells.getdata()[i] = coef_zero();
   // the Bezout rows: H[M-j][k-1] = sum over i <= j of a_(N-i+1) b_(M+i-j-k) - b_(M-i+1) a_(N+i-j-k)
@@ -198,6 +215,8 @@ coef resultant_coef_multivariate_samevar(t_cctx* cctx, coef const* a, int lowa, 
   const int n = higha + highb;
   // two constants: one, unless one of them is the zero polynomial
   if (n == 0) return zlk_iszero(*a) || zlk_iszero(*b) ? coef_zero() : one();
+  if (highb == 0) return powerof(cctx, *b, higha);
+  if (higha == 0) return powerof(cctx, *a, highb);
   if (n > 2) return resultant_coef_multivariate_hybridbezout_samevar(cctx, a, lowa, higha, b, lowb, highb);
   return resultant_coef_multivariate_sylvester_samevar(cctx, a, lowa, higha, b, lowb, highb);
 }

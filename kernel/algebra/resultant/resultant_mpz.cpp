@@ -599,6 +599,8 @@ bool resultant_bivariate_mpz(t_cctx& ctx, t_serie* A, t_serie* B, t_variable* x,
     A->ordonner(&ctx);
     B->ordonner(&ctx);
   }
+  // a dense form refused (an exponent of huge span) leaves no operands
+  if (zlk_errorflag()) return false;
   t_variable* y = A->getvar(1) == x ? A->getvar(2) : A->getvar(1);
   const std::vector<t_variable*> vars{x, y};
   couple* chain = chainof(vars);
@@ -679,6 +681,7 @@ bool resultant_multivariate_mpz(t_cctx& ctx, t_serie* A, t_serie* B, t_variable*
     B->ordonner(&ctx);
     reorder = true;
   }
+  if (zlk_errorflag()) return false;
   t_cctx L;
   L.pushandcopyLocalCctx(&ctx);
   bool done = false;

@@ -130,10 +130,11 @@ coef resultant_serie_classic(t_cctx* cctx, t_serie* a, t_serie* b, t_variable* x
       resultant_verif_multivariate(&local, b, x, &lowb, &highb)) {
     both_in_order(&local, a, b);
     const t_resultant_serie_methods& m = resultant_serie_methods();
-    done = m.bivariate_mpz(local, a, b, x, reorder, result);
-    if (!done) done = m.multivariate_mpz(local, a, b, x, reorder, result);
-    if (!done) done = m.multivariate_mpq(local, a, b, x, reorder, result);
-    if (!done) {
+    // a method stopped by an error (a dense form refused) leaves the rest untried
+    done = zlk_errorflag() || m.bivariate_mpz(local, a, b, x, reorder, result);
+    if (!done && !zlk_errorflag()) done = m.multivariate_mpz(local, a, b, x, reorder, result);
+    if (!done && !zlk_errorflag()) done = m.multivariate_mpq(local, a, b, x, reorder, result);
+    if (!done && !zlk_errorflag()) {
       if (local.getMode() != MODE_POLP) {
         reorder = true;
         local.setMode(MODE_POLP);
@@ -141,8 +142,9 @@ coef resultant_serie_classic(t_cctx* cctx, t_serie* a, t_serie* b, t_variable* x
         b->ordonner(&local);
       }
       const coef &ca = a->getcoef(), &cb = b->getcoef();
-      result = coef_rec(ca).resultant_multivariate_samevar[(unsigned char)cb.flag](&local, &ca, lowa, higha, &cb,
-                                                                                  lowb, highb);
+      if (!zlk_errorflag())
+        result = coef_rec(ca).resultant_multivariate_samevar[(unsigned char)cb.flag](&local, &ca, lowa, higha, &cb,
+                                                                                    lowb, highb);
     }
   }
   a->Vdelete();
