@@ -91,7 +91,10 @@ int16_t modenum_gettabnumcompl(t_cctx* ctx) {
 }
 
 const char* modenum_getname(t_eModeNum m) {
-  if ((uint32_t)m > 6) zlk_iceerror(1042, "modenum_display", (int)m);
+  if (!inrange(m)) zlk_iceerror(1042, "modenum_display", (int)m);
+  // the modular mode has no setting's name; messages name it by the word
+  // that makes its values
+  if (m == NUMINTMOD) return "Mod";
   return g_modes[m].name;
 }
 
@@ -114,6 +117,8 @@ void modenum_init(t_cctx* ctx) {
 
 namespace {
 void writesetting(t_cctx* ctx, FILE* f, e_varzelk_form form, bool standalone) {
+  // the modular mode is no setting: only the modular algorithms' own contexts hold it
+  if (ctx->getModenum() == NUMINTMOD) zlk_iceerror(1042, "modenum_display", (int)NUMINTMOD);
   const char* name = modenum_getname(ctx->getModenum());
   if (form == VARZELK_FORM_TEX)
     varzelk_tex_ouput(f, "\\_modenum", name, standalone);

@@ -294,7 +294,11 @@ t_idcommon* serie_gcd_serie(t_cctx* cctx, t_idcommon* a, int ta, t_idcommon* b, 
   sa->ordonner(&local);
   sb->ordonner(&local);
   t_idcommon* r = nullptr;
-  if (local.getModenum() != 7 && !(zlk_coef_isringZ(&sa->getcoef()) && zlk_coef_isringZ(&sb->getcoef()))) {
+  if (zlk_errorflag()) {
+    // a dense form refused (a huge span) leaves no operand to work on
+    sa->Vdelete();
+    sb->Vdelete();
+  } else if (local.getModenum() != 7 && !(zlk_coef_isringZ(&sa->getcoef()) && zlk_coef_isringZ(&sb->getcoef()))) {
     zlk_runerror(cctx, 668);
     sa->Vdelete();
     sb->Vdelete();

@@ -217,7 +217,8 @@ t_idcommon* gcd_series_dense(t_cctx* ctx, const t_idpolintmod32& A, const t_idpo
   t_idcommon* r = nullptr;
   done = true;
   if (!mfdpolymodp_gcd_mgcd2_pgcd(a, b, next, G, needed)) {
-    zlk_runerror(ctx, ZLK_ERR_MGCD_PRIMESMALL, (unsigned long long)modp.getN(), needed);
+    // a level refused for its work has said so
+    if (!zlk_errorflag()) zlk_runerror(ctx, ZLK_ERR_MGCD_PRIMESMALL, (unsigned long long)modp.getN(), needed);
   } else {
     // both divisions at once, each spreading its updates over the workers
     bool exact[2] = {false, false};

@@ -48,6 +48,9 @@ int coef_leading_totaldegree(const t_idpolintmod<M>& a);
 // Run-time error 723: the prime has fewer values than the evaluation points
 // the gcd needs.
 inline constexpr int ZLK_ERR_MGCD_PRIMESMALL = 723;
+// Run-time error 797: a level of the dense gcd would take more work than the
+// bound on one level (points, and residues evaluated at each).
+inline constexpr int ZLK_ERR_MGCD_WORK = 797;
 
 // A gcd of A and B (non-zero, same prime) up to a non-zero constant, over the
 // variables V (every variable of either, outermost first). Empty after

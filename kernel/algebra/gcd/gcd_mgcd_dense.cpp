@@ -13,12 +13,17 @@
 #include "algebra/gcd/gcd_mgcd_images.h"
 #include "parallel/zlk_parallel.h"
 #include "runtime/cctx.h"
+#include "runtime/zlk_error.h"
 
 using simodp::t_mfdpolymodp;
 
 namespace {
 
 typedef t_modscalar1<unsigned int> t_mod;
+
+// Operations of one level at most (points times the residues evaluated at
+// each, and the interpolation): seconds on the workers.
+constexpr uint64_t k_dense_workmax = uint64_t(1) << 32;
 typedef simodp::t_upolymodp<unsigned int> t_upoly;
 
 struct t_dense_slot {
@@ -165,6 +170,16 @@ bool dense_level(const t_mfdpolymodp& A, const t_mfdpolymodp& B, uint32_t& next,
   const int enough = lastvar_degree_bound(pA, pB, L) + gamma.getdegree() + 1;
   const int spare = (uint64_t)A.getmodp().getN() > 4 * (uint64_t)enough ? 1 : 0;
   const int n = enough + spare;
+  // Each point evaluates both operands whole, and the interpolation of n
+  // images costs n^2: a degree of the last variable that a script chose (in
+  // the hundred thousands) would run for minutes. Such a level is refused
+  // before its first point.
+  const uint64_t cost = (uint64_t)n * (pA.get_coeffcount() + pB.get_coeffcount() + (uint64_t)n);
+  if (cost > k_dense_workmax) {
+    zlk_runerror(ZLK_ERR_MGCD_WORK, (long long)n, (long long)(pA.get_coeffcount() + pB.get_coeffcount()));
+    needed = n;
+    return false;
+  }
   std::vector<t_dense_slot> slots((size_t)n);
   std::atomic<uint32_t> counter{next};
   int inner = 0;

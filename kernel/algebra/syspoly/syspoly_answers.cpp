@@ -1,4 +1,5 @@
 // The collectors' helpers and the workspace of the floating-point adapter.
+#include <cmath>
 #include <gmp.h>
 #include <string>
 #include "algebra/syspoly/syspoly_answers.h"
@@ -65,6 +66,11 @@ void exactcoef(coef& c) {
   if (c.flag == BH_DBL) {
     double d = 0;
     coef2data(d, c);
+    // a NaN or an infinity has no fraction (GMP would raise a signal)
+    if (!std::isfinite(d)) {
+      zlk_runerror(792, "roots");
+      return;
+    }
     mpq_t q;
     mpq_init(q);
     mpq_set_d(q, d);

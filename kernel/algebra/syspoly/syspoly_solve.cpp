@@ -3,6 +3,7 @@
 // one handed to a resultant engine through an adapter (exact coefficients as
 // they are, floating ones through an exact copy in fresh variables) and a
 // collector that builds the script's arrays.
+#include <cmath>
 #include <gmp.h>
 #include <cstdio>
 #include <cstring>
@@ -232,6 +233,12 @@ t_idcommon* solve_interval(t_cctx* ctx, const t_tableau* eq, bool realonly, t_id
 t_idcommon* roots_interval(t_cctx* ctx, const t_idcommon* object, bool realonly, t_idcommon*& result, double width,
                            const couple* vars) {
   result = nullptr;
+  // the isolation halves boxes until they are narrower than the width: a NaN
+  // width is never reached
+  if (std::isnan(width)) {
+    zlk_runerror(ctx, 396, "roots_interval");
+    return nullptr;
+  }
   if (ctx->getModenum() != NUMRAT) {
     return vars ? object->Vsolve_interval(ctx, realonly, result, width, vars)
                 : object->Vroots_interval(ctx, realonly, result, width);
