@@ -102,7 +102,8 @@ bool matrix_checkvalues(t_tableau* m, int temp, short& kind, int32_t& rows, int3
 bool matrix_coef_exactzero(const coef& c);
 // Fills a from the elements of m (rows x rows), each in the numeric mode:
 // series, variables and constants in storage order, vector e as column e + 1.
-void matrix_fillcoef(t_cctx* cctx, const t_tableau* m, t_coefmatrix& a, const char* caller);
+// False after error 516 (naming the operation) for an element of another kind.
+bool matrix_fillcoef(t_cctx* cctx, const t_tableau* m, t_coefmatrix& a, const char* operation);
 
 // LU decomposition in place (Crout, implicit partial pivoting): 1 and the
 // exchanges indx[1..n] with the parity *d (owned), or 0 for an exactly zero

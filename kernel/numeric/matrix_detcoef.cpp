@@ -201,8 +201,9 @@ coef matrix_det_recipes(t_cctx* cctx, t_tableau* m, int temp, const char* method
   } else if (idflag_isrealvec(kind) || idflag_iscplxvec(kind) || kind == IDF_SERIE) {
     const int n = rows;
     t_coefmatrix A(n);
-    matrix_fillcoef(cctx, m, A, "matrix_det_recipes");
-    if (kind == IDF_SERIE) {
+    if (!matrix_fillcoef(cctx, m, A, "det")) {
+      // refused: nothing computed
+    } else if (kind == IDF_SERIE) {
       det = det_series(cctx, m, A, method);
     } else if (allintegers(A.rows(), n) && s_detrecipes.integer(cctx, A.rows(), n, &det)) {
       // exact integers: the algebra's multimodular value, the same as LU's

@@ -53,7 +53,7 @@ bool matrix_checkvalues(t_tableau* m, int temp, short& kind, int32_t& rows, int3
 
 bool matrix_coef_exactzero(const coef& c) { return zlk_iszero(c) || (c.flag == BH_DBL && coef2dbl(c) == 0.0); }
 
-void matrix_fillcoef(t_cctx* cctx, const t_tableau* m, t_coefmatrix& a, const char* caller) {
+bool matrix_fillcoef(t_cctx* cctx, const t_tableau* m, t_coefmatrix& a, const char* operation) {
   const int n = a.order();
   int64_t e = 0;
   for (list_elt_tab* p = m->getelts(); p; p = p->next, ++e) {
@@ -70,9 +70,12 @@ void matrix_fillcoef(t_cctx* cctx, const t_tableau* m, t_coefmatrix& a, const ch
         modenum_convert(cctx, &c);
       }
     } else {
-      zlk_iceerror(1072, caller, (int)f);
+      // an element of another kind (a residue among series) has no cell here
+      zlk_runerror(cctx, 516, operation, o->Vgettypename());
+      return false;
     }
   }
+  return true;
 }
 
 // ---- LU decomposition ----
@@ -347,7 +350,10 @@ t_tableau* matrix_inverse_recipes(t_cctx* cctx, t_tableau* m, int temp) {
   } else if (idflag_isrealvec(kind) || idflag_iscplxvec(kind)) {
     const int n = rows;
     t_coefmatrix A(n);
-    matrix_fillcoef(cctx, m, A, "matrix_inverse_recipes");
+    if (!matrix_fillcoef(cctx, m, A, "inverse")) {
+      if (temp) m->Vdelete();
+      return nullptr;
+    }
     int* indx = static_cast<int*>(zlk_calloc((size_t)n + 1, sizeof(int)));
     coef d = coef_zero();
     if (!ludcmp(cctx, A.rows(), n, indx, &d)) {

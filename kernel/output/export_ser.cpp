@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "coef/coefvtable_default.h"
 #include "coef/foreach.h"
@@ -34,7 +35,15 @@ struct t_output_row {
 };
 
 // Process-wide export state: exports run one at a time on the interpreter's thread.
-std::unique_ptr<t_output_info> s_lastinfo;  // the TeX writer's pending term
+// The TeX writer's pending term owns a copy of its coefficient: a leaf may
+// lend a number made for the call alone and free it once the call returns.
+struct t_pendingterm_free {
+  void operator()(t_output_info* t) const {
+    annulcoef(&t->coefterm);
+    delete t;
+  }
+};
+std::unique_ptr<t_output_info, t_pendingterm_free> s_lastinfo;  // the TeX writer's pending term
 int s_tex_etat = -1, s_ml_etat = -1, s_fortran_etat = -1, s_c_etat = -1;
 const char* s_MLConceptEndOfLine = "\n";
 const char* const s_Fortran_blank6 = "      ";
@@ -172,6 +181,7 @@ int tex_ser_out(t_cctx* cctx, void* data, t_output_info* t) {
   int r = 1;
   if (s_lastinfo) r = tex_ser_outan(cctx, f, s_lastinfo.get(), 0);
   s_lastinfo.reset(new t_output_info(*t));
+  s_lastinfo->coefterm = copycoef(t->coefterm);
   return r;
 }
 
