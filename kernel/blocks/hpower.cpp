@@ -4,16 +4,20 @@
 // under that truncation then drops what the coefficients of the lower powers
 // carried past the total degree, and the result goes back into blocks.
 #include "blocks/blocks_startup.h"
+#include <algorithm>
+#include <climits>
 #include "blocks/blocks.h"
 #include "blocks/hdal_state.h"
 #include "blocks/hmul.h"
 #include "blocks/homog_expand.h"
 #include "blocks/homoginfo.h"
+#include "blocks/hterme.h"
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
 #include "series/exponents.h"
 #include "series/ordoncoef.h"
 #include "series/polplein.h"
@@ -70,12 +74,55 @@ coef blocks_dense_truncated(coef s, coef (*f)(t_cctx*, const coef&, const void*)
   return r;
 }
 
+// The highest total degree of the homogeneous blocks in c.
+int64_t blocks_degree(const coef& c) {
+  if (c.flag == BH_HOMOG) return Hpoly_getdegreemax(coef_hpoly(c));
+  int64_t d = 0;
+  if (c.flag == BH_POLY) {
+    for (const terme* t = coef2poly(c).getrootterm(); t; t = t->next) d = std::max(d, blocks_degree(t->c));
+  } else if (c.flag == BH_POLP) {
+    const polplein& p = coef2polp(c);
+    for (int k = p.degreemin; p.cells && k <= p.degreemax; ++k) d = std::max(d, blocks_degree(*p.getcoef(k)));
+  }
+  return d;
+}
+
+// x^n holds blocks of degree n times x's: the exponent table of that degree,
+// and the product table of the squarings' last product (the largest they
+// make), are sized before the squarings build the lower ones (which for
+// (a+b)^2999 took half a minute before the refusal).
+bool blocks_power_fit(const coef& x, unsigned int n) {
+  const int64_t base = blocks_degree(x), d = base * (int64_t)n;
+  if (d <= 0) return true;
+  if (d > INT32_MAX) {
+    zlk_runerror(219, INT32_MAX);
+    return false;
+  }
+  const int count = g_homoginfo.size((int)d);
+  if (count < 0) return false;
+  const uint64_t width = (uint64_t)t_homoginfo::get_size_storage((int)d);
+  if (!g_homoginfo.Hgettabexpb((int)d) &&
+      !zlk_requestok(zlk_requestsum(zlk_requestbytes(zlk_requestbytes((uint64_t)count, (uint64_t)g_homoginfo.nvar()), width),
+                                    zlk_requestbytes((uint64_t)count, sizeof(void*)))))
+    return false;
+  // the last product: x^top times the rest, or the square of x^(n/2)
+  unsigned int top = 1;
+  while (top <= n / 2) top *= 2;
+  const int64_t i = base * (int64_t)(n == top ? top / 2 : n - top), j = d - i;
+  const int rows = g_homoginfo.size((int)i), cols = g_homoginfo.size((int)j);
+  if (rows < 0 || cols < 0) return false;
+  const uint64_t entry = count > 65534 ? 4 : 2;
+  return zlk_requestok(zlk_requestsum(zlk_requestbytes(zlk_requestbytes((uint64_t)rows, (uint64_t)cols), entry),
+                                      zlk_requestbytes((uint64_t)rows, sizeof(void*))));
+}
+
 // exp of a block value is the exponential of series
 void exp_own(t_coef_vtable& r) { r.exp = exponentiel_coef; }
 }  // namespace
 
 void hpower_register() {
   zlk_serie_setdensetruncated_blocks(blocks_dense_truncated);
+  zlk_serie_setpower_blocksfit(blocks_power_fit);
   coef_vtable_register_kindcells({.kind = BH_HOMOG, .own = exp_own});
   coef_vtable_register_kindcells({.kind = BH_HDAL, .own = exp_own});
 }

@@ -1,5 +1,6 @@
 #include "numbers/serfunc.h"
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include "coef/coefarithm.h"
@@ -74,6 +75,25 @@ coef build(t_cctx* ctx, t_variable* x, t_cells& c) {
   return r;
 }
 
+// Exact fractions grow with the degree (1/k! holds k log k bits): the bytes
+// of every coefficient, summed from the bits of term k that bits(k) gives,
+// are checked before any is made, so that a degree whose series cannot be
+// held is run-time error 375 at once instead of after minutes of work. The
+// rounding kinds hold each coefficient in a fixed size, which the cells'
+// check covers. The sum samples a few thousand degrees.
+template <class F>
+bool exactfits(const t_cctx* ctx, int64_t n, int64_t first, F bits) {
+  if (ctx->getModenum() != NUMRATMP || n < first) return true;
+  const int64_t count = n - first + 1, step = count > 4096 ? count / 4096 : 1;
+  double total = 0;
+  for (int64_t k = first; k <= n; k += step) total += (bits(k) / 8 + 2 * sizeof(coef)) * (double)step;
+  if (total < 9.0e18) return zlk_requestok((uint64_t)total);
+  zlk_runerror(375, -1LL);
+  return false;
+}
+// Bits of k!, of a fraction with k! below (and a numerator of that size too).
+double factbits(double k) { return std::lgamma(k + 1) / std::log(2.0); }
+
 bool negative(int n, const char* name) {
   if (n >= 0) return false;
   zlk_runerror(440, name);
@@ -84,6 +104,7 @@ bool negative(int n, const char* name) {
 
 coef zlk_serie_Exp(t_cctx* ctx, t_variable* x, int n) {
   if (negative(n, "Exp")) return coef_zero();
+  if (!exactfits(ctx, n, 0, [](int64_t k) { return factbits((double)k); })) return coef_zero();
   t_cells c(n);
   if (!c) return coef_zero();
   c[0] = one(ctx);
@@ -102,6 +123,8 @@ coef zlk_serie_Log(t_cctx* ctx, t_variable* x, int n) {
 namespace {
 // c_k = c_{k-2} / ((1 - k) k) from c_first = 1, every other degree.
 coef sincos(t_cctx* ctx, t_variable* x, int n, int first) {
+  // every other degree holds 1/k!
+  if (!exactfits(ctx, n, 0, [](int64_t k) { return factbits((double)k) / 2; })) return coef_zero();
   t_cells c(n);
   if (!c) return coef_zero();
   if (first <= n) c[first] = one(ctx);
@@ -125,6 +148,8 @@ coef zlk_serie_Cos(t_cctx* ctx, t_variable* x, int n) {
 // From tan' = 1 + tan^2: T_{a+1} (a + 1) = sum over p + q = a of T_p T_q.
 coef zlk_serie_Tan(t_cctx* ctx, t_variable* x, int n) {
   if (negative(n, "Tan")) return coef_zero();
+  // every other degree holds a fraction of two numbers of about k! each
+  if (!exactfits(ctx, n, 0, [](int64_t k) { return factbits((double)k); })) return coef_zero();
   t_cells c(n);
   if (!c) return coef_zero();
   if (n >= 1) c[1] = one(ctx);
@@ -142,6 +167,8 @@ coef zlk_serie_Tan(t_cctx* ctx, t_variable* x, int n) {
 
 coef zlk_serie_Arcsin(t_cctx* ctx, t_variable* x, int n) {
   if (negative(n, "Arcsin")) return coef_zero();
+  // every other degree holds C(k, k/2) / (2^k k): about 2k bits
+  if (!exactfits(ctx, n, 0, [](int64_t k) { return (double)k; })) return coef_zero();
   t_cells c(n);
   if (!c) return coef_zero();
   if (n >= 1) c[1] = one(ctx);
@@ -166,6 +193,12 @@ coef zlk_serie_Bess(t_cctx* ctx, t_variable* x, int m, int n) {
   // in 64 bits: the order may be -2^31 and the degree below it
   const int64_t a = m < 0 ? -(int64_t)m : m;
   if (n - a + 1 <= 0) return coef_zero();
+  // degree a + k (every other one) holds 1 / (2^(a+k) (k/2)! (a + k/2)!)
+  const auto termbits = [a](int64_t d) {
+    const double k = (double)(d - a);
+    return ((double)d + factbits(k / 2) + factbits((double)a + k / 2)) / 2;
+  };
+  if (!exactfits(ctx, n, a, termbits)) return coef_zero();
   t_cells c(n);
   if (!c) return coef_zero();
   // c_a = 1 / (2^a a!)

@@ -105,9 +105,14 @@ void exponent_range(const coef& c, int64_t& lo, int64_t& hi) {
   }
 }
 
+t_power_blocks_fit_fn s_blocksfit = nullptr;
+ZLK_HOOKSLOT("zlk_serie_setpower_blocksfit", s_blocksfit);
+
 // Every exponent of x^n lies between n times x's extreme exponents: out of the
-// 32-bit range the power is refused before any product is made.
+// 32-bit range the power is refused before any product is made. So is the
+// power of blocks whose tables of the result's degree cannot be had.
 bool power_exponents_fit(const coef& x, unsigned int n) {
+  if (n > 1 && s_blocksfit && zlk_coef_treeholds(x, BH_HOMOG) && !s_blocksfit(x, n)) return false;
   if (x.flag != BH_POLY && x.flag != BH_POLP) return true;
   int64_t lo = 0, hi = 0;
   exponent_range(x, lo, hi);
@@ -376,6 +381,7 @@ ZLK_HOOKSLOT("zlk_serie_setdensetruncated_blocks", s_blocks);
 }  // namespace
 
 void zlk_serie_setdensetruncated_blocks(t_dense_truncated_blocks_fn f) { s_blocks = f; }
+void zlk_serie_setpower_blocksfit(t_power_blocks_fit_fn f) { s_blocksfit = f; }
 
 bool zlk_coef_treeholds(const coef& c, int kind1, int kind2) {
   if (c.flag == kind1 || c.flag == kind2) return true;

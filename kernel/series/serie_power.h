@@ -22,6 +22,12 @@ coef zlk_dense_truncated(coef s, coef (*f)(t_cctx*, const coef&, const void*), c
 // start-up: the expansion runs on their recursive form and comes back in blocks.
 typedef coef (*t_dense_truncated_blocks_fn)(coef s, coef (*f)(t_cctx*, const coef&, const void*), const void* arg);
 void zlk_serie_setdensetruncated_blocks(t_dense_truncated_blocks_fn f);
+// Whether the power x^n of a value holding blocks can be held, which the
+// blocks above register at start-up: the tables of the result's degree are
+// sized before any product builds the lower ones (false after the run-time
+// error that says why).
+typedef bool (*t_power_blocks_fit_fn)(const coef& x, unsigned int n);
+void zlk_serie_setpower_blocksfit(t_power_blocks_fit_fn f);
 // Whether a coefficient of kind1 or kind2 lies anywhere in the polynomial tree
 // of c (c itself included).
 bool zlk_coef_treeholds(const coef& c, int kind1, int kind2 = -1);
