@@ -10,13 +10,10 @@ esac
 "$prog" -max_total_time="$ZELK_FUZZ_SECONDS" "$@"
 status=$?
 # libFuzzer ends with 77 on a fault it finds itself (a leak): the status these
-# tests are skipped by, so it is made a failure.
+# tests are skipped by, so it is made a failure. An input out of time (70) or
+# memory (71) fails as any other fault: the kernel answers every input within
+# seconds and within its memory, so none is set aside.
 if [ "$status" -eq 77 ]; then
   exit 1
 fi
-# In fork mode libFuzzer ends with the status of its last job, also when that
-# job ran out of time (70) or memory (71), which fork mode sets aside.
-case " $* " in
-  *" -fork="*) if [ "$status" -eq 70 ] || [ "$status" -eq 71 ]; then exit 0; fi ;;
-esac
 exit "$status"

@@ -1,6 +1,6 @@
 #!/bin/sh
 # The statuses of bounded_run.sh: a fault libFuzzer reports itself (77, also the
-# skip status) fails; a last job out of time or memory passes in fork mode only.
+# skip status) fails; a job out of time or memory fails, in fork mode too.
 run="$(dirname "$0")/bounded_run.sh"
 stub=$(mktemp)
 trap 'rm -f "$stub"' EXIT
@@ -24,8 +24,8 @@ done <<'CASES'
 77 - 1
 77 -fork=2 1
 70 - 70
-70 -fork=2 0
+70 -fork=2 70
 71 - 71
-71 -fork=1 0
+71 -fork=1 71
 CASES
 exit $bad
