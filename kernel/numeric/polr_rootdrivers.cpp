@@ -201,6 +201,14 @@ int polrd_realroot_float(t_cctx* ctx, const t_polrdintfpmp& p, t_idcommon*& answ
   // ones: a repeated root then ends at the same depth in every attempt
   const int bits = prec;
   const bool par = local.couldbeparallel();
+  // Coefficients that are intervals of their own (from an interval mode) keep
+  // their width at any precision: a sign they leave undecided stays so, and
+  // each attempt, at a quarter more bits, costs more than the last (fifty of
+  // them reach millions of bits). A few attempts settle the rounding.
+  bool wide = false;
+  for (int d = p.getdegreemin(); d <= p.getdegreemax(); ++d)
+    wide = wide || mpfr_cmp(p.getcoef(d)->inf, p.getcoef(d)->sup) != 0;
+  const int attempts = wide ? 4 : 50;
   std::atomic<bool> undecided(false);
   int count = 0;
   for (int attempt = 1;; ++attempt) {
@@ -240,7 +248,7 @@ int polrd_realroot_float(t_cctx* ctx, const t_polrdintfpmp& p, t_idcommon*& answ
     qn.clear();
     clear(lo);
     clear(hi);
-    if (!undecided || attempt == 50) break;
+    if (!undecided || attempt == attempts) break;
     realroot_borne_clear<t_intfpmp>(&list);
     prec = prec * 5 / 4;
   }

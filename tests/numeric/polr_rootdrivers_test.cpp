@@ -169,7 +169,7 @@ void drivers(const char* home) {
     f.clear();
     p.clear();
   }
-  // a sign that never decides: 50 attempts, one line, and what the last one found
+  // a sign that never decides: a few attempts, one line, and what the last one found
   {
     t_polrdintfpmp f;
     f.init_set0(&x, 0, 2);
